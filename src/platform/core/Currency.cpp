@@ -1,0 +1,83 @@
+#include "Currency.h"
+#include "Exception.h"
+#include <QtCore/QRegularExpression>
+#include <cmath>
+
+Currency::Currency(double Value)
+{
+  const double scaled = Value * 10000.0;
+  // Correct binary noise (1.00005 is 10000.4999.. scaled) before rounding halves away from zero.
+  const double nearest = std::round(scaled * 1e6) / 1e6;
+  FRaw = qint64(std::llround(nearest));
+}
+
+bool Currency::TryParse(const QString& Text, Currency& Out)
+{
+  QString t = Text.trimmed();
+  if (t.isEmpty())
+    return false;
+  bool neg = false;
+  if (t.startsWith(u'-') || t.startsWith(u'+')) {
+    neg = t.startsWith(u'-');
+    t.remove(0, 1);
+  }
+  const qsizetype sep = t.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+  const QString intPart = sep < 0 ? t : t.left(sep);
+  QString frac = sep < 0 ? QString() : t.mid(sep + 1);
+  if (intPart.isEmpty() && frac.isEmpty())
+    return false;
+  for (QChar c : intPart + frac)
+    if (!c.isDigit() || c.unicode() > 127)
+      return false;
+  if (intPart.size() > 14)
+    return false;
+  qint64 raw = intPart.isEmpty() ? 0 : intPart.toLongLong() * 10000;
+  int roundDigit = 0;
+  if (frac.size() > 4) {
+    roundDigit = frac.at(4).digitValue();
+    frac.truncate(4);
+  }
+  while (frac.size() < 4)
+    frac += u'0';
+  raw += frac.toLongLong();
+  if (roundDigit >= 5)
+    ++raw;
+  Out = FromRaw(neg ? -raw : raw);
+  return true;
+}
+
+QString Currency::ToString() const
+{
+  const qint64 a = FRaw < 0 ? -FRaw : FRaw;
+  QString s = QString::number(a / 10000);
+  qint64 f = a % 10000;
+  if (f) {
+    QString fs = QString::number(f).rightJustified(4, u'0');
+    while (fs.endsWith(u'0'))
+      fs.chop(1);
+    s += u'.' + fs;
+  }
+  return FRaw < 0 ? u'-' + s : s;
+}
+
+static qint64 DivRound(__int128 n, __int128 d)
+{
+  // Division rounding halves away from zero.
+  const bool neg = (n < 0) != (d < 0);
+  if (n < 0) n = -n;
+  if (d < 0) d = -d;
+  __int128 q = (n + d / 2) / d;
+  return qint64(neg ? -q : q);
+}
+
+Currency Currency::operator*(Currency o) const
+{
+  return FromRaw(DivRound(__int128(FRaw) * o.FRaw, 10000));
+}
+
+Currency Currency::operator/(Currency o) const
+{
+  if (o.FRaw == 0)
+    throw EConvertError(QStringLiteral("Divisão por zero"));
+  return FromRaw(DivRound(__int128(FRaw) * 10000, o.FRaw));
+}
