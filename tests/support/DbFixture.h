@@ -1,0 +1,37 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <QtCore/QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDatabase;
+
+namespace qxtest {
+
+enum class Backend { SQLite, PostgreSQL };
+
+// SQLite always; PostgreSQL too when QX_TEST_PG holds a connection text
+// ("host=... port=... user=... dbname=...").
+std::vector<Backend> Backends();
+std::string BackendName(const ::testing::TestParamInfo<Backend>& Info);
+
+// A fresh, empty database per test, reached through the alias AliasName of a
+// temporary aliases file that the default session uses; Db is open on it.
+class DbTest : public ::testing::TestWithParam<Backend> {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A second, independent open connection to the same database.
+  std::unique_ptr<TDatabase> NewConnection(const QString& DatabaseName);
+  bool IsPostgreSQL() const { return GetParam() == Backend::PostgreSQL; }
+
+  TDatabase* Db = nullptr;
+  QString AliasName = QStringLiteral("QXTEST");
+};
+
+}  // namespace qxtest
+
+#define QX_INSTANTIATE_DB_TEST(Suite) \
+  INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::ValuesIn(::qxtest::Backends()), ::qxtest::BackendName)
