@@ -29,6 +29,16 @@ public:
   using Exception::Exception;
 };
 
+class EInvalidCast : public Exception {
+public:
+  EInvalidCast() : Exception(QStringLiteral("Conversão de tipo inválida")) {}
+};
+
+class EListError : public Exception {
+public:
+  using Exception::Exception;
+};
+
 class EDatabaseError : public Exception {
 public:
   using Exception::Exception;

@@ -26,3 +26,30 @@ Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
 
 enum TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
+
+// Answer of an error handler of post, delete and edit.
+enum TDataAction { daFail, daAbort, daRetry };
+
+// Which cached records a dataset shows.
+enum TUpdateRecordType { rtModified = 1, rtInserted = 2, rtDeleted = 4, rtUnmodified = 8 };
+Q_DECLARE_FLAGS(TUpdateRecordTypes, TUpdateRecordType)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TUpdateRecordTypes)
+
+// How a live dataset finds its row when it writes it back.
+enum TUpdateMode { upWhereAll, upWhereChanged, upWhereKeyOnly };
+
+enum TFilterOption { foCaseInsensitive = 1, foNoPartialCompare = 2 };
+Q_DECLARE_FLAGS(TFilterOptions, TFilterOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFilterOptions)
+
+// Notifications a dataset sends to its data sources and links.
+enum TDataEvent {
+  deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange, deUpdateRecord,
+  deUpdateState, deCheckBrowseMode, dePropertyChange, deFieldListChange, deFocusControl
+};
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+enum TIndexOption { ixPrimary = 1, ixUnique = 2, ixDescending = 4, ixCaseInsensitive = 8 };
+Q_DECLARE_FLAGS(TIndexOptions, TIndexOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TIndexOptions)

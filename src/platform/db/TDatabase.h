@@ -1,10 +1,12 @@
 #pragma once
 #include "DbTypes.h"
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <memory>
 
+class TDataSet;
 class TSession;
 class TSqlBackend;
 
@@ -25,6 +27,10 @@ struct TSqlValue {
 };
 
 // A result being read. Rows come as they are needed.
+// Values by column type: ftSmallint/ftInteger int, ftLargeint qlonglong, ftFloat/ftBCD
+// double, ftString/ftMemo QString, ftDate QDate, ftTime QTime, ftDateTime QDateTime,
+// ftBlob QByteArray, ftBoolean bool; NULL is an invalid QVariant. A string column of
+// Size 0 is an expression of unknown length.
 class TSqlCursor {
 public:
   virtual ~TSqlCursor() = default;
@@ -37,6 +43,11 @@ public:
 // session's aliases file (or through its own DriverName and Params when it has no alias).
 // SQL handed to OpenCursor and Execute uses "?" markers and may use the SQL Server idioms
 // that the backend's dialect adapts. Failures raise EDBEngineError with the engine codes.
+// OpenCursor, Execute and StartTransaction connect a closed database first. A statement
+// "EXEC name args" runs the C++ routine registered under that name (StoredProcRegistry.h).
+// Transactions: StartTransaction while one is active and Commit without one raise
+// EDatabaseError; Rollback without one does nothing. On PostgreSQL a statement that fails
+// inside a transaction aborts it: roll it back (a Commit then raises, nothing is written).
 class TDatabase : public QObject {
   Q_OBJECT
 public:
@@ -71,12 +82,26 @@ public:
   // Value of one parameter line of Params ("" when absent).
   QString ParamValue(const QString& Name) const;
 
+  // Columns of a table's primary key in key order, upper case; empty when it has none.
+  QStringList PrimaryKeyFields(const QString& Table);
+  // Applies the cached updates of DataSets in one transaction and then commits them in
+  // each dataset; on a failure rolls back and every dataset keeps its pending changes.
+  void ApplyUpdates(const QList<TDataSet*>& DataSets);
+
+signals:
+  void AfterConnect();
+  // Before the connection closes: the datasets on it close themselves.
+  void BeforeDisconnect();
+
 protected:
   // The engine's own connect and disconnect; descendants wrap them with their steps.
   virtual void DoConnect();
   virtual void DoDisconnect();
 
 private:
+  friend class TSession;
+  void RunStoredProc(const QString& Name, QList<TSqlValue>& Params, const QString& Sql);
+
   TSession* FSession;
   std::unique_ptr<TSqlBackend> FBackend;
 };
@@ -96,6 +121,8 @@ public:
   TDatabase* FindDatabase(const QString& Name) const;  // by DatabaseName, any case
   // An open database of that name, or a temporary one opened on the alias of that name.
   TDatabase* OpenDatabase(const QString& Name);
+  // Ends one OpenDatabase use; at the last one a temporary database is freed and one
+  // without KeepConnection is closed.
   void CloseDatabase(TDatabase* Database);
 
   bool IsAlias(const QString& Name) const;
@@ -103,6 +130,7 @@ public:
   QString GetAliasDriverName(const QString& Alias) const;   // "" when no such alias
   QStringList GetAliasParams(const QString& Alias) const;   // "NAME=VALUE" lines
   void AddAlias(const QString& Alias, const QString& Driver, const QStringList& Params);
+  // Sets the given parameters of the alias, keeping the others.
   void ModifyAlias(const QString& Alias, const QStringList& Params);
   void DeleteAlias(const QString& Alias);
 
@@ -110,4 +138,5 @@ private:
   friend class TDatabase;
   QString FConfigFile;
   QList<TDatabase*> FDatabases;
+  QHash<TDatabase*, int> FUses;  // OpenDatabase calls not yet closed
 };

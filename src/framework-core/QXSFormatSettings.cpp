@@ -1,0 +1,7 @@
+#include "QXSFormatSettings.h"
+
+TFormatSettings& FormatSettings()
+{
+  static TFormatSettings settings;
+  return settings;
+}

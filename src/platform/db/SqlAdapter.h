@@ -1,0 +1,47 @@
+#pragma once
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <functional>
+#include <vector>
+
+// A small SQL scanner: the statement as a tree of tokens, parenthesised groups nested,
+// so that rewrites never look inside quoted literals, quoted names or comments.
+namespace qxsql {
+
+enum class TTok { Space, Comment, Literal, Name, Word, Number, Marker, Group, Close, Comma, Semicolon, Op, Raw };
+
+struct TNode {
+  TTok Kind = TTok::Raw;
+  QString Text;              // token text; a Group renders "(" Items ")"
+  std::vector<TNode> Items;  // contents of a Group
+};
+using TSeq = std::vector<TNode>;
+
+TSeq Parse(const QString& Sql);
+QString Render(const TSeq& Seq);
+QString Render(const TNode& Node);
+// Index of the next node at or after From that is not blank or comment; Seq.size() when none.
+size_t NextSig(const TSeq& Seq, size_t From);
+bool IsWord(const TNode& Node, const char* UpperText);
+// The comma-separated parts of a group's contents.
+std::vector<TSeq> SplitArgs(const TSeq& Items);
+
+// What a backend decides while a statement is adapted.
+struct TDialectRules {
+  // "?" markers become Prefix + their 1-based position ("?1", "$1").
+  QChar MarkerPrefix = QLatin1Char('?');
+  // Rewrites the call Name(Args) (Name upper case, Args already adapted and trimmed);
+  // false keeps the call as written.
+  std::function<bool(const QString& Name, const QStringList& Args, QString& Out)> Call;
+  // The expression for CAST(Expr AS Type) and CONVERT(Type, Expr).
+  std::function<QString(const QString& Expr, const QString& Type)> Cast;
+};
+
+// Turns the SQL Server idioms of a statement into the backend's; MarkerCount receives
+// the number of "?" markers.
+QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount = nullptr);
+
+// Replaces type names that follow a column name (or AS in a cast) in DDL.
+QString MapDdlTypes(const QString& Ddl, const std::function<QString(const QString& UpperType)>& Map);
+
+}  // namespace qxsql

@@ -1,0 +1,277 @@
+#include "SqlSupport.h"
+#include "core/Currency.h"
+#include "core/Exception.h"
+#include "DbTypes.h"
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtCore/QTimeZone>
+
+QString QxSqlDate(const QDate& D) { return D.toString(QStringLiteral("yyyy-MM-dd")); }
+QString QxSqlDateTime(const QDateTime& D) { return D.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")); }
+QString QxSqlTime(const QTime& T) { return T.toString(QStringLiteral("hh:mm:ss.zzz")); }
+
+namespace {
+
+bool Digits(QStringView s, qsizetype from, qsizetype count, int& out)
+{
+  if (from + count > s.size())
+    return false;
+  out = 0;
+  for (qsizetype i = from; i < from + count; ++i) {
+    if (!s[i].isDigit())
+      return false;
+    out = out * 10 + s[i].digitValue();
+  }
+  return true;
+}
+
+// "hh:mm[:ss[.fff…]]" at the start of s; Used receives the characters read.
+bool ReadTime(QStringView s, QTime& t, qsizetype& used)
+{
+  int h, m, sec = 0, ms = 0;
+  if (!Digits(s, 0, 2, h) || s.size() < 5 || s[2] != u':' || !Digits(s, 3, 2, m))
+    return false;
+  used = 5;
+  if (s.size() >= 8 && s[5] == u':' && Digits(s, 6, 2, sec)) {
+    used = 8;
+    if (s.size() > 8 && (s[8] == u'.' || s[8] == u',')) {
+      qsizetype i = 9, n = 0;
+      while (i < s.size() && s[i].isDigit()) {
+        if (n < 3) { ms = ms * 10 + s[i].digitValue(); ++n; }
+        ++i;
+      }
+      for (; n < 3; ++n) ms *= 10;
+      used = i;
+    }
+  }
+  t = QTime(h, m, sec, ms);
+  return t.isValid();
+}
+
+}  // namespace
+
+bool QxParseSqlDate(QStringView Text, QDate& Out)
+{
+  int y, mo, d;
+  if (Text.size() < 10 || !Digits(Text, 0, 4, y) || Text[4] != u'-' || !Digits(Text, 5, 2, mo) ||
+      Text[7] != u'-' || !Digits(Text, 8, 2, d))
+    return false;
+  Out = QDate(y, mo, d);
+  return Out.isValid();
+}
+
+bool QxParseSqlTime(QStringView Text, QTime& Out)
+{
+  qsizetype used = 0;
+  return ReadTime(Text.trimmed(), Out, used) && used == Text.trimmed().size();
+}
+
+bool QxParseSqlDateTime(QStringView Text, QDateTime& Out)
+{
+  Text = Text.trimmed();
+  QDate d;
+  if (!QxParseSqlDate(Text, d))
+    return false;
+  if (Text.size() == 10) {
+    Out = QDateTime(d, QTime(0, 0));
+    return true;
+  }
+  if (Text[10] != u' ' && Text[10] != u'T')
+    return false;
+  QTime t;
+  qsizetype used = 0;
+  if (!ReadTime(Text.mid(11), t, used))
+    return false;
+  QStringView rest = Text.mid(11 + used).trimmed();
+  if (rest.isEmpty()) {
+    Out = QDateTime(d, t);
+    return true;
+  }
+  int oh = 0, om = 0;
+  if (rest == u"Z") {
+    Out = QDateTime(d, t, Qt::UTC).toLocalTime();
+    return true;
+  }
+  if ((rest[0] != u'+' && rest[0] != u'-') || !Digits(rest, 1, 2, oh))
+    return false;
+  if (rest.size() > 3 && !Digits(rest, rest[3] == u':' ? 4 : 3, 2, om))
+    return false;
+  const int offset = (oh * 3600 + om * 60) * (rest[0] == u'-' ? -1 : 1);
+  Out = QDateTime(d, t, QTimeZone(offset)).toLocalTime();
+  return true;
+}
+
+QString QxEngineErrorText(int ErrorCode)
+{
+  switch (ErrorCode) {
+  case DbiErr::KeyViol: return QStringLiteral("Violação de chave: já existe um registro com esta chave.");
+  case DbiErr::ForeignKey: return QStringLiteral("Violação de chave estrangeira.");
+  case DbiErr::RequiredErr: return QStringLiteral("Campo obrigatório sem valor.");
+  case DbiErr::CheckViol: return QStringLiteral("Valor não permitido por uma restrição de verificação.");
+  case DbiErr::Locked: return QStringLiteral("Registro bloqueado por outro usuário.");
+  case DbiErr::RecChanged:
+    return QStringLiteral("Conflito com a alteração de outro usuário; repita a operação.");
+  case DbiErr::NetworkInit: return QStringLiteral("Falha de comunicação com o servidor de banco de dados.");
+  case DbiErr::InvalidAlias: return QStringLiteral("Alias inválido.");
+  default: return QStringLiteral("Erro de SQL.");
+  }
+}
+
+EDBEngineError QxStatementError(int ErrorCode, int NativeError, const QString& SqlState,
+                                const QString& ServerMessage, const QString& Statement)
+{
+  const QString server = ServerMessage.trimmed();
+  QList<TDBError> errors;
+  errors << TDBError{ErrorCode, NativeError, SqlState, server};
+  if (!Statement.isEmpty())
+    errors << TDBError{ErrorCode, 0, QString(), Statement};
+  QString message = QxEngineErrorText(ErrorCode);
+  if (!server.isEmpty())
+    message += u'\n' + server;
+  return EDBEngineError(ErrorCode, message, errors);
+}
+
+int QxSqlStateNumber(const QString& SqlState)
+{
+  bool ok = false;
+  const int n = SqlState.toInt(&ok);
+  return ok ? n : 0;
+}
+
+void QxSplitTypeName(const QString& Type, QString& Base, QList<int>& Args)
+{
+  const QString t = Type.trimmed().toUpper();
+  const qsizetype p = t.indexOf(u'(');
+  Base = (p < 0 ? t : t.left(p)).simplified();
+  Args.clear();
+  if (p < 0)
+    return;
+  const qsizetype e = t.indexOf(u')', p);
+  for (const QString& a : t.mid(p + 1, (e < 0 ? t.size() : e) - p - 1).split(u','))
+    Args << a.trimmed().toInt();
+}
+
+QString QxDatePartName(const QString& Part)
+{
+  const QString p = Part.trimmed().toUpper();
+  static const char* table[][2] = {
+    {"YEAR", "YEAR"}, {"YY", "YEAR"}, {"YYYY", "YEAR"}, {"MONTH", "MONTH"}, {"MM", "MONTH"}, {"M", "MONTH"},
+    {"DAY", "DAY"}, {"DD", "DAY"}, {"D", "DAY"}, {"HOUR", "HOUR"}, {"HH", "HOUR"}, {"MINUTE", "MINUTE"},
+    {"MI", "MINUTE"}, {"N", "MINUTE"}, {"SECOND", "SECOND"}, {"SS", "SECOND"}, {"S", "SECOND"},
+    {"WEEKDAY", "WEEKDAY"}, {"DW", "WEEKDAY"}};
+  for (const auto& row : table)
+    if (p == QLatin1String(row[0]))
+      return QLatin1String(row[1]);
+  return QString();
+}
+
+bool QxIsCurrency(const QVariant& Value) { return Value.metaType() == QMetaType::fromType<Currency>(); }
+
+int QxNaturalFieldType(const QVariant& Value)
+{
+  if (QxIsCurrency(Value))
+    return ftBCD;
+  switch (Value.metaType().id()) {
+  case QMetaType::QByteArray: return ftBlob;
+  case QMetaType::Bool: return ftBoolean;
+  case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+  case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    return ftInteger;
+  case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong:
+    return ftLargeint;
+  case QMetaType::Double: case QMetaType::Float: return ftFloat;
+  case QMetaType::QDate: return ftDate;
+  case QMetaType::QDateTime: return ftDateTime;
+  case QMetaType::QTime: return ftTime;
+  default: return ftString;
+  }
+}
+
+double QxVariantDouble(const QVariant& Value, bool& Ok)
+{
+  if (QxIsCurrency(Value)) {
+    Ok = true;
+    return Value.value<Currency>().ToDouble();
+  }
+  if (Value.metaType().id() == QMetaType::QString) {
+    QString s = Value.toString().trimmed();
+    s.replace(u',', u'.');
+    return s.toDouble(&Ok);
+  }
+  return Value.toDouble(&Ok);
+}
+
+qint64 QxVariantInt(const QVariant& Value, bool& Ok)
+{
+  if (QxIsCurrency(Value)) {
+    const qint64 raw = Value.value<Currency>().Raw();
+    Ok = raw % 10000 == 0;
+    return raw / 10000;
+  }
+  if (Value.metaType().id() == QMetaType::Bool) {
+    Ok = true;
+    return Value.toBool() ? 1 : 0;
+  }
+  if (Value.metaType().id() == QMetaType::Double || Value.metaType().id() == QMetaType::Float) {
+    const double d = Value.toDouble();
+    Ok = d == double(qint64(d));
+    return qint64(d);
+  }
+  return Value.toString().trimmed().toLongLong(&Ok);
+}
+
+QDate QxVariantDate(const QVariant& Value)
+{
+  switch (Value.metaType().id()) {
+  case QMetaType::QDate: return Value.toDate();
+  case QMetaType::QDateTime: return Value.toDateTime().date();
+  default: {
+    QDateTime dt;
+    return QxParseSqlDateTime(Value.toString(), dt) ? dt.date() : QDate();
+  }
+  }
+}
+
+QDateTime QxVariantDateTime(const QVariant& Value)
+{
+  switch (Value.metaType().id()) {
+  case QMetaType::QDateTime: return Value.toDateTime();
+  case QMetaType::QDate: return QDateTime(Value.toDate(), QTime(0, 0));
+  default: {
+    QDateTime dt;
+    return QxParseSqlDateTime(Value.toString(), dt) ? dt : QDateTime();
+  }
+  }
+}
+
+QTime QxVariantTime(const QVariant& Value)
+{
+  switch (Value.metaType().id()) {
+  case QMetaType::QTime: return Value.toTime();
+  case QMetaType::QDateTime: return Value.toDateTime().time();
+  default: {
+    QTime t;
+    if (QxParseSqlTime(Value.toString(), t))
+      return t;
+    QDateTime dt;
+    return QxParseSqlDateTime(Value.toString(), dt) ? dt.time() : QTime();
+  }
+  }
+}
+
+QString QxVariantDecimal(const QVariant& Value)
+{
+  if (QxIsCurrency(Value))
+    return Value.value<Currency>().ToString();
+  switch (Value.metaType().id()) {
+  case QMetaType::Double: case QMetaType::Float:
+    return QString::number(Value.toDouble(), 'g', QLocale::FloatingPointShortest);
+  case QMetaType::QString: {
+    QString s = Value.toString().trimmed();
+    s.replace(u',', u'.');
+    return s;
+  }
+  default:
+    return Value.toString();
+  }
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+class QDate;
+class QDateTime;
+class QTime;
+class QVariant;
+class EDBEngineError;
+
+// Text forms in which dates travel to and from the backends; they sort as they compare.
+QString QxSqlDate(const QDate& D);              // "yyyy-MM-dd"
+QString QxSqlDateTime(const QDateTime& D);      // "yyyy-MM-dd hh:mm:ss.zzz"
+QString QxSqlTime(const QTime& T);              // "hh:mm:ss.zzz"
+// Reads "yyyy-MM-dd", "yyyy-MM-dd hh:mm[:ss[.f…]]" (or with "T"), with an optional
+// "+hh[:mm]"/"Z" offset; false when the text is none of these.
+bool QxParseSqlDateTime(QStringView Text, QDateTime& Out);
+bool QxParseSqlDate(QStringView Text, QDate& Out);
+bool QxParseSqlTime(QStringView Text, QTime& Out);
+
+// Portuguese headline of an engine error code.
+QString QxEngineErrorText(int ErrorCode);
+// The engine error of a statement the server refused: one entry with the server's
+// code and message, a last one with the statement text.
+EDBEngineError QxStatementError(int ErrorCode, int NativeError, const QString& SqlState,
+                                const QString& ServerMessage, const QString& Statement);
+// The number that BDE-style callers compare for a SQLSTATE ("23505" → 23505, else 0).
+int QxSqlStateNumber(const QString& SqlState);
+
+// "NUMERIC(15, 4)" → "NUMERIC" and {15, 4}; "DOUBLE PRECISION" → "DOUBLE PRECISION".
+void QxSplitTypeName(const QString& Type, QString& Base, QList<int>& Args);
+// The part of DATEPART in one name: "YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND",
+// "WEEKDAY"; "" for any other ("YY", "MM", "DD", "HH", "MI", "SS", "DW" … are accepted).
+QString QxDatePartName(const QString& Part);
+
+// The field type a value binds as when its TSqlValue has none.
+int QxNaturalFieldType(const QVariant& Value);
+bool QxIsCurrency(const QVariant& Value);
+// Readings of a bound value; Ok false when the value is not of that kind.
+double QxVariantDouble(const QVariant& Value, bool& Ok);
+qint64 QxVariantInt(const QVariant& Value, bool& Ok);
+QDate QxVariantDate(const QVariant& Value);
+QDateTime QxVariantDateTime(const QVariant& Value);
+QTime QxVariantTime(const QVariant& Value);
+// An exact decimal text of a number ("12.5", "-0.0001"); Currency keeps its four places.
+QString QxVariantDecimal(const QVariant& Value);

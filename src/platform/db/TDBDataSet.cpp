@@ -1,0 +1,338 @@
+#include "TDBDataSet.h"
+#include "TDatabase.h"
+#include "TField.h"
+#include "core/Currency.h"
+#include "core/Exception.h"
+
+namespace {
+
+bool IsNullV(const QVariant& v)
+{
+  return !v.isValid() || v.isNull();
+}
+
+TFieldType BindType(const TField* Field)
+{
+  switch (Field->DataType) {
+  case ftAutoInc: return ftInteger;
+  case ftFixedChar: case ftWideString: return ftString;
+  default: return Field->DataType;
+  }
+}
+
+TSqlValue SqlValueOf(const TField* Field, const QVariant& Value)
+{
+  TSqlValue v;
+  v.DataType = BindType(Field);
+  v.Value = IsNullV(Value) ? QVariant() : Value;
+  return v;
+}
+
+bool SameValue(const QVariant& A, const QVariant& B)
+{
+  const bool an = IsNullV(A), bn = IsNullV(B);
+  if (an || bn)
+    return an == bn;
+  if (A.typeId() == qMetaTypeId<Currency>() && B.typeId() == qMetaTypeId<Currency>())
+    return A.value<Currency>() == B.value<Currency>();
+  return A == B;
+}
+
+[[noreturn]] void UpdateFailed()
+{
+  throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Update failed"));
+}
+
+}  // namespace
+
+TDBDataSet::TDBDataSet(QObject* Owner) : TDataSet(Owner) {}
+
+TDBDataSet::~TDBDataSet()
+{
+  FCursor.reset();
+  ReleaseDatabase();
+}
+
+TDatabase* TDBDataSet::Database()
+{
+  if (TDatabase* db = FDatabase.data())
+    if (db->DatabaseName.compare(DatabaseName, Qt::CaseInsensitive) == 0)
+      return db;
+  ReleaseDatabase();
+  TDatabase* db = TSession::Default()->OpenDatabase(DatabaseName);
+  FDatabase = db;
+  connect(db, &TDatabase::BeforeDisconnect, this, &TDBDataSet::DatabaseClosing);
+  return db;
+}
+
+void TDBDataSet::ReleaseDatabase()
+{
+  if (TDatabase* db = FDatabase.data()) {
+    disconnect(db, nullptr, this, nullptr);
+    FDatabase.clear();
+    TSession::Default()->CloseDatabase(db);
+  }
+}
+
+void TDBDataSet::DatabaseClosing()
+{
+  if (Active())
+    Close();
+}
+
+void TDBDataSet::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values)
+{
+  FCursor = Database()->OpenCursor(Sql, Values);
+}
+
+void TDBDataSet::CloseCursor()
+{
+  FCursor.reset();
+}
+
+void TDBDataSet::InternalInitFieldDefs()
+{
+  if (!FCursor)
+    return;
+  FieldDefs()->Clear();
+  for (const TColumnInfo& c : FCursor->Columns()) {
+    TFieldDef& d = FieldDefs()->Add(c.Name, c.DataType, c.DataType == ftBCD ? c.Scale : c.Size);
+    d.Precision = c.Precision;
+  }
+}
+
+bool TDBDataSet::InternalFetch(int Max, QList<QVariantList>& Rows)
+{
+  if (!FCursor)
+    return false;
+  const bool more = FCursor->Fetch(Max, Rows);
+  if (!more)
+    FCursor.reset();  // the statement goes as soon as its rows are read
+  return more;
+}
+
+void TDBDataSet::InternalClose()
+{
+  FCursor.reset();
+  TDataSet::InternalClose();
+}
+
+void TDBDataSet::Requery()
+{
+  CheckBrowseMode();
+  FCursor.reset();
+  ClearRecords();
+  ReopenCursor();
+  First();
+}
+
+void TDBDataSet::InternalRefresh()
+{
+  if (UpdatesPending())
+    throw EDatabaseError(QStringLiteral("Não é possível reler os registros com alterações pendentes"));
+  // The current record is found again by its key (or all its columns).
+  QList<TField*> keys;
+  for (const QString& k : UpdateKeyFields())
+    if (TField* f = FindField(k))
+      keys << f;
+  if (keys.isEmpty())
+    for (int i = 0; i < FieldCount(); ++i)
+      if (Fields(i)->FieldKind == fkData && !Fields(i)->IsBlob())
+        keys << Fields(i);
+  QVariantList values;
+  for (TField* f : keys)
+    values << f->Value();
+  const int oldIndex = CurrentRecordIndex();
+  FCursor.reset();
+  ClearRecords();
+  ReopenCursor();
+  int index = -1;
+  if (oldIndex >= 0) {
+    QList<int> cols;
+    for (TField* f : keys)
+      cols << f->FieldNo() - 1;
+    FindRecordIndex(
+        [&](const QVariantList& rec) {
+          for (int i = 0; i < keys.size(); ++i) {
+            const int s = cols.at(i);
+            QVariant v = s >= 0 && s < rec.size() ? rec.at(s) : QVariant();
+            if (!IsNullV(v)) {
+              try {
+                v = keys.at(i)->ConvertValue(v);
+              } catch (const Exception&) {
+              }
+            }
+            if (!SameValue(v, values.at(i)))
+              return false;
+          }
+          return true;
+        },
+        index);
+  }
+  SetCurrentRecordIndex(index >= 0 ? index : oldIndex);
+}
+
+bool TDBDataSet::GetCanModify() const
+{
+  return !UpdateTableName().isEmpty() || CachedUpdates() || UpdateObject();
+}
+
+void TDBDataSet::ApplyRecordUpdate(TUpdateKind UpdateKind)
+{
+  if (UpdateObject()) {
+    TDataSet::ApplyRecordUpdate(UpdateKind);
+    return;
+  }
+  if (UpdateTableName().isEmpty())
+    throw EDatabaseError(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
+  WriteLiveRecord(UpdateKind);
+}
+
+QStringList TDBDataSet::UpdateKeyFields()
+{
+  const QString table = UpdateTableName();
+  if (table.isEmpty())
+    return {};
+  if (table.compare(FKeyTable, Qt::CaseInsensitive) != 0) {
+    FKeyFields = Database()->PrimaryKeyFields(table);
+    FKeyTable = table;
+  }
+  return FKeyFields;
+}
+
+void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
+{
+  const QString table = UpdateTableName();
+  QList<TField*> data;
+  for (int i = 0; i < FieldCount(); ++i) {
+    TField* f = Fields(i);
+    if (f->FieldKind == fkData && f->FieldNo() > 0)
+      data << f;
+  }
+  QList<TSqlValue> values;
+  QString sql;
+  if (UpdateKind == ukInsert) {
+    QStringList cols, marks;
+    for (TField* f : data) {
+      if (f->IsNull())
+        continue;
+      cols << f->FieldName;
+      marks << QStringLiteral("?");
+      values << SqlValueOf(f, f->Value());
+    }
+    sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    Database()->Execute(sql, values);
+    return;
+  }
+
+  // The row is found by its key (all plain columns when the table has none) as read.
+  QList<TField*> where;
+  for (const QString& k : UpdateKeyFields()) {
+    TField* f = FindField(k);
+    if (!f) {
+      where.clear();
+      break;
+    }
+    where << f;
+  }
+  QList<TField*> changed;
+  if (UpdateKind == ukModify)
+    for (TField* f : data)
+      if (!SameValue(f->Value(), f->OldValue()))
+        changed << f;
+  const bool noKey = where.isEmpty();
+  if (noKey || UpdateMode == upWhereAll) {
+    for (TField* f : data)
+      if (!f->IsBlob() && !where.contains(f))
+        where << f;
+  } else if (UpdateMode == upWhereChanged) {
+    for (TField* f : changed)
+      if (!f->IsBlob() && !where.contains(f))
+        where << f;
+  }
+  if (UpdateKind == ukModify) {
+    if (changed.isEmpty())
+      return;
+    QStringList sets;
+    for (TField* f : changed) {
+      sets << f->FieldName + QStringLiteral(" = ?");
+      values << SqlValueOf(f, f->Value());
+    }
+    sql = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", ")));
+  } else {
+    sql = QStringLiteral("DELETE FROM %1").arg(table);
+  }
+  QStringList conds;
+  for (TField* f : where) {
+    const QVariant old = f->OldValue();
+    if (IsNullV(old)) {
+      conds << f->FieldName + QStringLiteral(" IS NULL");
+    } else {
+      conds << f->FieldName + QStringLiteral(" = ?");
+      values << SqlValueOf(f, old);
+    }
+  }
+  if (!conds.isEmpty())
+    sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+  if (Database()->Execute(sql, values) == 0)
+    UpdateFailed();
+}
+
+// ---- TDatabase helpers that belong to the data layer ----
+
+QStringList TDatabase::PrimaryKeyFields(const QString& Table)
+{
+  QString name = Table.trimmed();
+  const int dot = name.lastIndexOf(u'.');
+  if (dot >= 0)
+    name = name.mid(dot + 1);
+  name.remove(u'"');
+  QString sql;
+  TSqlValue v;
+  v.DataType = ftString;
+  v.Value = name;
+  if (EngineDriverName().compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0) {
+    sql = QStringLiteral(
+        "SELECT kcu.column_name FROM information_schema.table_constraints tc "
+        "JOIN information_schema.key_column_usage kcu ON kcu.constraint_name = tc.constraint_name "
+        "AND kcu.table_schema = tc.table_schema AND kcu.table_name = tc.table_name "
+        "WHERE tc.constraint_type = 'PRIMARY KEY' AND tc.table_schema = current_schema() AND tc.table_name = ? "
+        "ORDER BY kcu.ordinal_position");
+    v.Value = name.toLower();  // unquoted names are kept in lower case
+  } else {
+    sql = QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk");
+  }
+  auto cursor = OpenCursor(sql, {v});
+  QStringList out;
+  QList<QVariantList> rows;
+  while (cursor->Fetch(64, rows)) {
+  }
+  for (const QVariantList& r : rows)
+    out << r.value(0).toString().toUpper();
+  return out;
+}
+
+void TDatabase::ApplyUpdates(const QList<TDataSet*>& DataSets)
+{
+  const bool own = !InTransaction();
+  if (own)
+    StartTransaction();
+  try {
+    for (TDataSet* ds : DataSets)
+      ds->ApplyUpdates();
+    if (own)
+      Commit();
+  } catch (...) {
+    if (own) {
+      try {
+        Rollback();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  for (TDataSet* ds : DataSets)
+    ds->CommitUpdates();
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "TDataSet.h"
+#include <QtCore/QPointer>
+#include <memory>
+
+class TDatabase;
+class TSqlCursor;
+struct TSqlValue;
+
+// A dataset over a database of the session: reads a cursor in blocks and writes its
+// records back by key when it is live.
+class TDBDataSet : public TDataSet {
+  Q_OBJECT
+public:
+  explicit TDBDataSet(QObject* Owner = nullptr);
+  ~TDBDataSet() override;
+
+  QString DatabaseName;
+  TUpdateMode UpdateMode = upWhereKeyOnly;
+
+  // The database named DatabaseName, through TSession::Default()->OpenDatabase.
+  TDatabase* Database();
+
+protected:
+  // Opens the cursor of a statement ("?" markers); its columns become the field defs.
+  void OpenCursor(const QString& Sql, const QList<TSqlValue>& Values);
+  void CloseCursor();
+  // Reads the source again: ReopenCursor, then back to the record with the same key.
+  void InternalRefresh() override;
+  // Opens the cursor again for a refresh or a new master record (default: nothing).
+  virtual void ReopenCursor() {}
+  // Reopens the cursor and goes to the first record (scroll events, no open events).
+  void Requery();
+
+  bool InternalFetch(int Max, QList<QVariantList>& Rows) override;
+  void InternalInitFieldDefs() override;
+  void InternalClose() override;
+  void ApplyRecordUpdate(TUpdateKind UpdateKind) override;
+  bool GetCanModify() const override;
+
+  // Live writing: the table written back (empty: not live) and its key columns.
+  virtual QString UpdateTableName() const { return QString(); }
+  virtual QStringList UpdateKeyFields();
+  // Writes the active record to UpdateTableName by its key (old values).
+  void WriteLiveRecord(TUpdateKind UpdateKind);
+
+private:
+  void DatabaseClosing();
+  void ReleaseDatabase();
+  std::unique_ptr<TSqlCursor> FCursor;
+  QPointer<TDatabase> FDatabase;
+  QString FKeyTable;
+  QStringList FKeyFields;
+};

@@ -1,0 +1,1811 @@
+#include "TDataSet.h"
+#include "DataSetFilter.h"
+#include "TDataSource.h"
+#include "TField.h"
+#include "TUpdateSQL.h"
+#include "core/Currency.h"
+#include "core/Exception.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// One record: its values (data columns, then calculated and lookup fields), and under
+// cached updates its status and the values as read.
+struct TRecord {
+  QVariantList Values;
+  std::unique_ptr<QVariantList> Orig;
+  qint64 Serial = 0;
+  TUpdateStatus Status = usUnmodified;
+  quint32 CalcGen = 0;
+  bool Skipped = false;
+  bool Removed = false;
+};
+
+namespace {
+
+constexpr int kChunk = 256;
+constexpr int kFirstFetch = 64;
+constexpr int kMaxFetch = 4096;
+
+const TUpdateRecordTypes kDefaultRecordTypes = TUpdateRecordTypes(rtModified | rtInserted | rtUnmodified);
+
+bool IsNullV(const QVariant& v)
+{
+  return !v.isValid() || v.isNull();
+}
+
+[[noreturn]] void NotEditing()
+{
+  throw EDatabaseError(QStringLiteral("Conjunto de dados não está em modo de edição ou inserção"));
+}
+
+TUpdateRecordType RecordType(TUpdateStatus s)
+{
+  switch (s) {
+  case usModified: return rtModified;
+  case usInserted: return rtInserted;
+  case usDeleted: return rtDeleted;
+  default: return rtUnmodified;
+  }
+}
+
+}  // namespace
+
+struct TDataSetData {
+  // Records are allocated in chunks and never move.
+  std::vector<std::unique_ptr<TRecord[]>> Chunks;
+  int ChunkUsed = kChunk;
+  std::vector<TRecord*> All;       // every record read or inserted, in order
+  std::vector<TRecord*> View;      // the records shown, when some are hidden
+  bool Projected = false;
+  bool EndOfData = true;
+  int FetchSize = kFirstFetch;
+  qint64 Serial = 0;
+  int SlotCount = 0;
+  int CalcCount = 0;
+  std::vector<TField*> CalcFields;
+  TRecord EditRec;
+  TRecord KeyRec;
+  TRecord* Override = nullptr;     // record that fields read while set
+  TRecord* Inserted = nullptr;     // the new record while inserting
+  qint64 SerialBeforeInsert = 0;
+  bool Modified = false;
+  std::unique_ptr<TFilterExpression> FilterExpr;
+  std::vector<TRecord*> UpdateLog; // pending cached changes, in the order they were made
+  int DeletedCount = 0;            // cached deletions kept in All
+  QList<TDataSource*> Sources;
+  TDataSetState DisableState = dsInactive;
+  quint32 CalcGen = 1;
+
+  std::vector<TRecord*>& Rows() { return Projected ? View : All; }
+  TRecord* NewRecord()
+  {
+    if (ChunkUsed == kChunk) {
+      Chunks.push_back(std::make_unique<TRecord[]>(kChunk));
+      ChunkUsed = 0;
+    }
+    TRecord* r = &Chunks.back()[ChunkUsed++];
+    r->Serial = ++Serial;
+    return r;
+  }
+  void ClearRecords()
+  {
+    Chunks.clear();
+    ChunkUsed = kChunk;
+    All.clear();
+    View.clear();
+    UpdateLog.clear();
+    DeletedCount = 0;
+    Override = nullptr;
+    Inserted = nullptr;
+    EndOfData = true;
+    FetchSize = kFirstFetch;
+  }
+};
+
+namespace {
+
+// Sets a record for fields to read and a temporary state; restores both on exit.
+class TTempRecord {
+public:
+  TTempRecord(TDataSetData* D, TRecord* Rec, TDataSetState* StatePtr = nullptr, TDataSetState Temp = dsBrowse)
+      : FD(D), FSaved(D->Override), FStatePtr(StatePtr), FSavedState(StatePtr ? *StatePtr : dsBrowse)
+  {
+    D->Override = Rec;
+    if (StatePtr)
+      *StatePtr = Temp;
+  }
+  ~TTempRecord()
+  {
+    FD->Override = FSaved;
+    if (FStatePtr)
+      *FStatePtr = FSavedState;
+  }
+
+private:
+  TDataSetData* FD;
+  TRecord* FSaved;
+  TDataSetState* FStatePtr;
+  TDataSetState FSavedState;
+};
+
+}  // namespace
+
+TDataSet::TDataSet(QObject* Owner)
+    : QObject(Owner), FFields(std::make_unique<TFields>(this)), FFieldDefs(std::make_unique<TFieldDefs>()),
+      D(std::make_unique<TDataSetData>())
+{
+}
+
+TDataSet::~TDataSet()
+{
+  FState = dsInactive;
+  D->ClearRecords();
+  const auto sources = D->Sources;
+  for (TDataSource* s : sources)
+    s->SetDataSet(nullptr);
+  const auto fields = FFields->FList;
+  FFields->FList.clear();
+  for (TField* f : fields) {
+    f->FDataSet = nullptr;
+    if (f->parent() == this)
+      delete f;
+  }
+}
+
+// ---- fields ----
+
+TField* TDataSet::Fields(int Index) const
+{
+  return FFields->Fields(Index);
+}
+
+int TDataSet::FieldCount() const
+{
+  return FFields->Count();
+}
+
+TField* TDataSet::FieldByName(const QString& FieldName) const
+{
+  return FFields->FieldByName(FieldName);
+}
+
+TField* TDataSet::FindField(const QString& FieldName) const
+{
+  return FFields->FindField(FieldName);
+}
+
+TField* TDataSet::FieldByNumber(int FieldNo) const
+{
+  return FFields->FieldByNumber(FieldNo);
+}
+
+void TDataSet::GetFieldNames(QStringList& List) const
+{
+  FFields->GetFieldNames(List);
+}
+
+void TDataSet::GetFieldList(QList<TField*>& List, const QString& FieldNames) const
+{
+  List.clear();
+  for (const QString& n : FieldNames.split(u';')) {
+    const QString name = n.trimmed();
+    if (!name.isEmpty())
+      List.append(FieldByName(name));
+  }
+}
+
+QVariant TDataSet::FieldValues(const QString& FieldNames) const
+{
+  QList<TField*> fields;
+  GetFieldList(fields, FieldNames);
+  if (fields.size() == 1)
+    return fields.first()->Value();
+  QVariantList out;
+  for (TField* f : fields)
+    out.append(f->Value());
+  return out;
+}
+
+void TDataSet::SetFieldValues(const QString& FieldNames, const QVariant& Values)
+{
+  QList<TField*> fields;
+  GetFieldList(fields, FieldNames);
+  if (fields.size() == 1) {
+    fields.first()->SetValue(Values);
+    return;
+  }
+  const QVariantList list = Values.toList();
+  for (int i = 0; i < fields.size(); ++i)
+    fields.at(i)->SetValue(list.value(i));
+}
+
+void TDataSet::AttachField(TField* Field)
+{
+  Field->FDataSet = this;
+  FFields->FList.append(Field);
+  DataEvent(deFieldListChange);
+}
+
+void TDataSet::DetachField(TField* Field)
+{
+  FFields->FList.removeOne(Field);
+  auto& calc = D->CalcFields;
+  calc.erase(std::remove(calc.begin(), calc.end(), Field), calc.end());
+  Field->FDataSet = nullptr;
+  Field->FSlot = -1;
+  Field->FFieldNo = 0;
+}
+
+void TDataSet::CreateFields()
+{
+  // Data fields for every column the persistent fields do not cover, in column order,
+  // ahead of the calculated and lookup fields.
+  int pos = 0;
+  for (int i = 0; i < FFieldDefs->Count(); ++i) {
+    const TFieldDef& def = FFieldDefs->Items(i);
+    if (TField* existing = FindField(def.Name)) {
+      const int at = FFields->FList.indexOf(existing);
+      if (existing->FieldKind == fkData && at >= pos)
+        FFields->FList.move(at, pos++);
+      continue;
+    }
+    TField* f = CreateFieldOfType(def.DataType, nullptr);
+    f->setParent(this);
+    f->FieldName = def.Name;
+    if (def.DataType == ftString || def.DataType == ftFixedChar || def.DataType == ftWideString ||
+        def.DataType == ftBytes || def.DataType == ftVarBytes)
+      f->Size = def.Size;
+    f->Required = def.Required;
+    f->FDataSet = this;
+    f->FDefaultField = true;
+    FFields->FList.insert(pos++, f);
+  }
+  FDefaultFields = true;
+}
+
+void TDataSet::BindFields()
+{
+  const int columns = FFieldDefs->Count();
+  int calc = 0;
+  D->CalcFields.clear();
+  for (TField* f : FFields->FList) {
+    if (f->FieldKind == fkData || f->FieldKind == fkInternalCalc) {
+      const int i = FFieldDefs->IndexOf(f->FieldName);
+      if (i < 0)
+        throw EDatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(f->FieldName));
+      f->FFieldNo = FFieldDefs->Items(i).FieldNo;
+      f->FSlot = i;
+    } else {
+      f->FFieldNo = 0;
+      f->FSlot = columns + calc++;
+      D->CalcFields.push_back(f);
+    }
+  }
+  D->CalcCount = calc;
+  D->SlotCount = columns + calc;
+}
+
+void TDataSet::UnbindFields()
+{
+  for (TField* f : FFields->FList) {
+    f->FSlot = -1;
+    f->FFieldNo = 0;
+  }
+  D->CalcFields.clear();
+  D->CalcCount = 0;
+}
+
+// ---- field values ----
+
+TRecord* TDataSet::CurrentRec() const
+{
+  auto& rows = D->Rows();
+  return FCur >= 0 && FCur < int(rows.size()) ? rows[FCur] : nullptr;
+}
+
+TRecord* TDataSet::ActiveRec() const
+{
+  if (D->Override)
+    return D->Override;
+  if (FDisplay >= 0 && FDisplay != FCur) {
+    auto& rows = D->Rows();
+    if (FDisplay < int(rows.size()))
+      return rows[FDisplay];
+  }
+  switch (FState) {
+  case dsInactive: case dsOpening: return nullptr;
+  case dsEdit: case dsInsert: return &D->EditRec;
+  case dsSetKey: return &D->KeyRec;
+  default: return CurrentRec();
+  }
+}
+
+const QVariant& TDataSet::FieldValueRef(const TField* Field) const
+{
+  static const QVariant kNull;
+  const TRecord* r = ActiveRec();
+  if (!r)
+    return kNull;
+  const int s = Field->FSlot;
+  if (s < 0 || s >= r->Values.size())
+    return kNull;
+  return r->Values.at(s);
+}
+
+QVariant TDataSet::GetFieldOldValue(const TField* Field) const
+{
+  if (Field->FieldKind != fkData)
+    return GetFieldValue(Field);
+  if (!D->Override && FState == dsInsert)
+    return QVariant();
+  const TRecord* r = D->Override ? D->Override : CurrentRec();
+  if (!r || r->Status == usInserted)
+    return QVariant();
+  const QVariantList& v = r->Orig ? *r->Orig : r->Values;
+  const int s = Field->FSlot;
+  return s >= 0 && s < v.size() ? v.at(s) : QVariant();
+}
+
+QVariant TDataSet::GetFieldCurValue(const TField* Field) const
+{
+  const TRecord* r = D->Override ? D->Override : CurrentRec();
+  const int s = Field->FSlot;
+  return r && s >= 0 && s < r->Values.size() ? r->Values.at(s) : QVariant();
+}
+
+void TDataSet::SetFieldNewValue(TField* Field, const QVariant& Value)
+{
+  TRecord* r = ActiveRec();
+  const int s = Field->FSlot;
+  if (!r || s < 0)
+    return;
+  if (r->Values.size() < D->SlotCount)
+    r->Values.resize(D->SlotCount);
+  r->Values[s] = Value;
+}
+
+void TDataSet::SetFieldData(TField* Field, const QVariant& Value)
+{
+  const TDataSetState st = FState;
+  switch (st) {
+  case dsEdit: case dsInsert: case dsSetKey: case dsCalcFields: case dsFilter: case dsNewValue: case dsInternalCalc:
+    break;
+  default:
+    NotEditing();
+  }
+  if (Field->FieldKind == fkData) {
+    if (st == dsCalcFields)
+      NotEditing();
+    if (Field->ReadOnly && st != dsSetKey && st != dsFilter)
+      throw EDatabaseError(QStringLiteral("O campo '%1' não pode ser modificado").arg(Field->DisplayName()));
+    if (st != dsSetKey)
+      Field->Validate(Value);
+  }
+  TRecord* r = ActiveRec();
+  const int s = Field->FSlot;
+  if (!r || s < 0)
+    NotEditing();
+  if (r->Values.size() < D->SlotCount)
+    r->Values.resize(D->SlotCount);
+  r->Values[s] = Value;
+  if (st != dsCalcFields && st != dsFilter && st != dsNewValue && st != dsInternalCalc)
+    DataEvent(deFieldChange, reinterpret_cast<qintptr>(Field));
+}
+
+// ---- notifications ----
+
+void TDataSet::LinkSource(TDataSource* Source, bool Link)
+{
+  if (Link) {
+    if (!D->Sources.contains(Source))
+      D->Sources.append(Source);
+  } else {
+    D->Sources.removeOne(Source);
+  }
+}
+
+bool TDataSet::IsLinkedTo(TDataSource* DataSource) const
+{
+  for (TDataSource* s = DataSource; s;) {
+    TDataSet* ds = s->DataSet();
+    if (!ds)
+      break;
+    if (ds == this)
+      return true;
+    s = ds->GetDataSource();
+  }
+  return false;
+}
+
+void TDataSet::GetDetailLinkFields(QList<TField*>& MasterFields, QList<TField*>& DetailFields)
+{
+  MasterFields.clear();
+  DetailFields.clear();
+}
+
+void TDataSet::DataEvent(TDataEvent Event, qintptr Info)
+{
+  switch (Event) {
+  case deFieldChange: {
+    auto* f = reinterpret_cast<TField*>(Info);
+    if (f->FieldKind == fkData || f->FieldKind == fkInternalCalc)
+      D->Modified = true;
+    if (FState != dsSetKey) {
+      if (AutoCalcFields && D->CalcCount && f->FieldKind == fkData)
+        CalculateFields(ActiveRec());
+      f->Change();
+    }
+    break;
+  }
+  case deDataSetChange: case deDataSetScroll: case deLayoutChange:
+    ++D->CalcGen;
+    break;
+  default:
+    break;
+  }
+  if (FDisableCount != 0)
+    return;
+  const auto sources = D->Sources;
+  for (TDataSource* s : sources)
+    if (D->Sources.contains(s))
+      s->DataEvent(Event, Info);
+}
+
+void TDataSet::DisableControls()
+{
+  if (FDisableCount == 0)
+    D->DisableState = FState;
+  ++FDisableCount;
+}
+
+void TDataSet::EnableControls()
+{
+  if (FDisableCount == 0)
+    return;
+  if (--FDisableCount != 0)
+    return;
+  if (D->DisableState != FState)
+    DataEvent(deUpdateState);
+  if (D->DisableState != dsInactive && FState != dsInactive)
+    DataEvent(deDataSetChange);
+}
+
+// ---- events ----
+
+void TDataSet::DoBeforeOpen() { if (BeforeOpen) BeforeOpen(this); }
+void TDataSet::DoAfterOpen() { if (AfterOpen) AfterOpen(this); }
+void TDataSet::DoBeforeClose() { if (BeforeClose) BeforeClose(this); }
+void TDataSet::DoAfterClose() { if (AfterClose) AfterClose(this); }
+void TDataSet::DoBeforeInsert() { if (BeforeInsert) BeforeInsert(this); }
+void TDataSet::DoAfterInsert() { if (AfterInsert) AfterInsert(this); }
+void TDataSet::DoBeforeEdit() { if (BeforeEdit) BeforeEdit(this); }
+void TDataSet::DoAfterEdit() { if (AfterEdit) AfterEdit(this); }
+void TDataSet::DoBeforePost() { if (BeforePost) BeforePost(this); }
+void TDataSet::DoAfterPost() { if (AfterPost) AfterPost(this); }
+void TDataSet::DoBeforeCancel() { if (BeforeCancel) BeforeCancel(this); }
+void TDataSet::DoAfterCancel() { if (AfterCancel) AfterCancel(this); }
+void TDataSet::DoBeforeDelete() { if (BeforeDelete) BeforeDelete(this); }
+void TDataSet::DoAfterDelete() { if (AfterDelete) AfterDelete(this); }
+void TDataSet::DoBeforeScroll() { if (BeforeScroll) BeforeScroll(this); }
+void TDataSet::DoAfterScroll() { if (AfterScroll) AfterScroll(this); }
+void TDataSet::DoBeforeRefresh() { if (BeforeRefresh) BeforeRefresh(this); }
+void TDataSet::DoAfterRefresh() { if (AfterRefresh) AfterRefresh(this); }
+void TDataSet::DoOnNewRecord() { if (OnNewRecord) OnNewRecord(this); }
+void TDataSet::DoOnCalcFields() { if (OnCalcFields) OnCalcFields(this); }
+
+// ---- state ----
+
+void TDataSet::SetState(TDataSetState Value)
+{
+  if (FState == Value)
+    return;
+  FState = Value;
+  D->Modified = false;
+  DataEvent(deUpdateState);
+}
+
+bool TDataSet::Modified() const
+{
+  return D->Modified;
+}
+
+void TDataSet::CheckActive() const
+{
+  if (FState == dsInactive || FState == dsOpening)
+    throw EDatabaseError(QStringLiteral("Não é possível executar esta operação em um conjunto de dados fechado"));
+}
+
+void TDataSet::CheckInactive() const
+{
+  if (Active())
+    throw EDatabaseError(QStringLiteral("Não é possível executar esta operação em um conjunto de dados aberto"));
+}
+
+void TDataSet::CheckCanModify() const
+{
+  if (!CanModify())
+    throw EDatabaseError(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
+}
+
+void TDataSet::CheckOperation(const std::function<void()>& Op, const TDataSetErrorEvent& Handler)
+{
+  for (;;) {
+    try {
+      Op();
+      return;
+    } catch (EDatabaseError& E) {
+      TDataAction action = daFail;
+      if (Handler)
+        Handler(this, E, action);
+      if (action == daFail)
+        throw;
+      if (action == daAbort)
+        Abort();
+    }
+  }
+}
+
+// ---- opening and closing ----
+
+void TDataSet::SetActive(bool Value)
+{
+  if (Value == Active())
+    return;
+  if (Value)
+    OpenInternal();
+  else
+    CloseInternal();
+}
+
+void TDataSet::OpenInternal()
+{
+  DoBeforeOpen();
+  FState = dsOpening;
+  try {
+    D->ClearRecords();
+    InternalOpen();
+    D->EndOfData = false;
+    D->FetchSize = kFirstFetch;
+    UpdateFilter();
+    D->Projected = NeedsProjection();
+    FCur = EnsureLoaded(0) ? 0 : -1;
+  } catch (...) {
+    FState = dsInactive;
+    try {
+      InternalClose();
+    } catch (...) {
+    }
+    throw;
+  }
+  FBof = true;
+  FEof = FCur < 0;
+  FState = dsInactive;
+  SetState(dsBrowse);
+  CurrentChanged();
+  DoAfterOpen();
+  if (!IsEmpty())
+    DoAfterScroll();
+}
+
+void TDataSet::CloseInternal()
+{
+  DoBeforeClose();
+  FDisplay = -1;
+  D->Override = nullptr;
+  D->EditRec = TRecord();
+  SetState(dsInactive);
+  InternalClose();
+  FCur = -1;
+  FBof = FEof = true;
+  DoAfterClose();
+}
+
+void TDataSet::InternalOpen()
+{
+  InternalInitFieldDefs();
+  bool persistentData = false;
+  for (TField* f : FFields->FList)
+    if (f->FieldKind == fkData)
+      persistentData = true;
+  FDefaultFields = false;
+  if (!persistentData)
+    CreateFields();
+  BindFields();
+}
+
+void TDataSet::InternalInitFieldDefs() {}
+
+bool TDataSet::InternalFetch(int, QList<QVariantList>&)
+{
+  return false;
+}
+
+void TDataSet::InternalClose()
+{
+  D->ClearRecords();
+  D->FilterExpr.reset();
+  D->Projected = false;
+  UnbindFields();
+  if (FDefaultFields) {
+    const auto fields = FFields->FList;
+    for (TField* f : fields) {
+      if (f->FDefaultField) {
+        FFields->FList.removeOne(f);
+        f->FDataSet = nullptr;
+        delete f;
+      }
+    }
+    FDefaultFields = false;
+  }
+}
+
+void TDataSet::ClearRecords()
+{
+  D->ClearRecords();
+  D->EndOfData = false;
+  FCur = -1;
+  FBof = FEof = true;
+  FDisplay = -1;
+}
+
+// ---- fetching ----
+
+bool TDataSet::FetchBlock() const
+{
+  if (D->EndOfData)
+    return false;
+  QList<QVariantList> rows;
+  rows.reserve(D->FetchSize);
+  const bool more = const_cast<TDataSet*>(this)->InternalFetch(D->FetchSize, rows);
+  if (!more || rows.isEmpty())
+    D->EndOfData = true;
+  D->FetchSize = std::min(D->FetchSize * 2, kMaxFetch);
+  AddFetchedRows(rows);
+  return !rows.isEmpty();
+}
+
+void TDataSet::AddFetchedRows(QList<QVariantList>& Rows) const
+{
+  for (QVariantList& row : Rows) {
+    TRecord* r = D->NewRecord();
+    r->Values = std::move(row);
+    D->All.push_back(r);
+    if (D->Projected && RecordVisible(r))
+      D->View.push_back(r);
+  }
+}
+
+bool TDataSet::EnsureLoaded(int Index) const
+{
+  while (Index >= int(D->Rows().size()) && !D->EndOfData)
+    FetchBlock();
+  return Index >= 0 && Index < int(D->Rows().size());
+}
+
+void TDataSet::FetchAll() const
+{
+  while (!D->EndOfData)
+    FetchBlock();
+}
+
+int TDataSet::LoadedRecordCount() const
+{
+  return int(D->Rows().size());
+}
+
+bool TDataSet::FetchMoreRecords()
+{
+  return FetchBlock();
+}
+
+bool TDataSet::AllRecordsLoaded() const
+{
+  return D->EndOfData;
+}
+
+// ---- visibility ----
+
+bool TDataSet::NeedsProjection() const
+{
+  return FFiltered || FUpdateRecordTypes != kDefaultRecordTypes || D->DeletedCount > 0;
+}
+
+bool TDataSet::RecordVisible(TRecord* Rec) const
+{
+  if (Rec->Removed)
+    return false;
+  if (Rec == D->Inserted)
+    return true;
+  if (!(FUpdateRecordTypes & RecordType(Rec->Status)))
+    return false;
+  if (FFiltered) {
+    if (D->FilterExpr && !D->FilterExpr->Evaluate(Rec->Values))
+      return false;
+    if (OnFilterRecord) {
+      auto* self = const_cast<TDataSet*>(this);
+      if (D->CalcCount && Rec->CalcGen != D->CalcGen)
+        self->CalculateFields(Rec);
+      bool accept = true;
+      TTempRecord temp(D.get(), Rec, &self->FState, dsFilter);
+      OnFilterRecord(self, accept);
+      if (!accept)
+        return false;
+    }
+  }
+  return true;
+}
+
+void TDataSet::RebuildView()
+{
+  TRecord* keep = CurrentRec();
+  int keepAll = -1;
+  if (keep) {
+    const auto it = std::find(D->All.begin(), D->All.end(), keep);
+    keepAll = it == D->All.end() ? -1 : int(it - D->All.begin());
+  }
+  D->Projected = NeedsProjection();
+  D->View.clear();
+  if (D->Projected)
+    for (TRecord* r : D->All)
+      if (RecordVisible(r))
+        D->View.push_back(r);
+  auto& rows = D->Rows();
+  FCur = -1;
+  if (keepAll >= 0) {
+    // The kept record, or the first shown record after it, or the last one.
+    for (int i = keepAll; i < int(D->All.size()) && FCur < 0; ++i) {
+      TRecord* r = D->All[i];
+      if (!D->Projected) {
+        FCur = i;
+      } else {
+        const auto it = std::find(rows.begin(), rows.end(), r);
+        if (it != rows.end())
+          FCur = int(it - rows.begin());
+      }
+    }
+  }
+  if (FCur < 0 && EnsureLoaded(0))
+    FCur = keepAll >= 0 ? int(rows.size()) - 1 : 0;
+  FBof = FCur <= 0;
+  FEof = rows.empty();
+  if (FCur < 0)
+    FBof = FEof = true;
+}
+
+void TDataSet::UpdateFilter()
+{
+  D->FilterExpr.reset();
+  const QString text = EngineFilterText().trimmed();
+  if (!text.isEmpty())
+    D->FilterExpr = std::make_unique<TFilterExpression>(this, text, FFilterOptions);
+}
+
+void TDataSet::SetFilter(const QString& Value)
+{
+  if (Value == FFilterText)
+    return;
+  if (Active() && FFiltered) {
+    CheckBrowseMode();
+    const QString old = FFilterText;
+    FFilterText = Value;
+    try {
+      UpdateFilter();
+    } catch (...) {
+      FFilterText = old;
+      UpdateFilter();
+      throw;
+    }
+    RebuildView();
+    First();
+  } else {
+    FFilterText = Value;
+  }
+}
+
+void TDataSet::SetFiltered(bool Value)
+{
+  if (Value == FFiltered) {
+    // Filtering again re-applies the filter (OnFilterRecord may answer differently now).
+    if (Value && Active()) {
+      CheckBrowseMode();
+      UpdateFilter();
+      RebuildView();
+      First();
+    }
+    return;
+  }
+  if (Active()) {
+    CheckBrowseMode();
+    FFiltered = Value;
+    try {
+      UpdateFilter();
+    } catch (...) {
+      FFiltered = !Value;
+      throw;
+    }
+    RebuildView();
+    First();
+  } else {
+    FFiltered = Value;
+  }
+}
+
+void TDataSet::SetFilterOptions(TFilterOptions Value)
+{
+  if (Value == FFilterOptions)
+    return;
+  FFilterOptions = Value;
+  if (Active() && FFiltered) {
+    CheckBrowseMode();
+    UpdateFilter();
+    RebuildView();
+    First();
+  }
+}
+
+// ---- calculated fields ----
+
+void TDataSet::CalculateFields(TRecord* Rec)
+{
+  if (!D->CalcCount || !Rec)
+    return;
+  if (Rec->Values.size() < D->SlotCount)
+    Rec->Values.resize(D->SlotCount);
+  TTempRecord temp(D.get(), Rec, &FState, dsCalcFields);
+  for (TField* f : D->CalcFields)
+    Rec->Values[f->FSlot] = QVariant();
+  for (TField* f : D->CalcFields) {
+    if (f->FieldKind != fkLookup)
+      continue;
+    TDataSet* lds = f->LookupDataSet.data();
+    if (!lds || !lds->Active() || f->KeyFields.isEmpty())
+      continue;
+    const QVariant keys = FieldValues(f->KeyFields);
+    Rec->Values[f->FSlot] = lds->Lookup(f->LookupKeyFields, keys, f->LookupResultField);
+  }
+  DoOnCalcFields();
+  Rec->CalcGen = D->CalcGen;
+}
+
+void TDataSet::CurrentChanged()
+{
+  if (D->CalcCount)
+    if (TRecord* r = CurrentRec())
+      CalculateFields(r);
+}
+
+void TDataSet::Resync()
+{
+  CheckActive();
+  CurrentChanged();
+  DataEvent(deDataSetChange);
+}
+
+void TDataSet::SetDisplayRecord(int Index)
+{
+  if (Index < 0 || Index == FCur || !EnsureLoaded(Index)) {
+    FDisplay = -1;
+    return;
+  }
+  FDisplay = Index;
+  TRecord* r = D->Rows()[Index];
+  if (D->CalcCount && r->CalcGen != D->CalcGen)
+    CalculateFields(r);
+}
+
+// ---- navigation ----
+
+bool TDataSet::IsEmpty() const
+{
+  if (!Active())
+    return true;
+  return !EnsureLoaded(0);
+}
+
+int TDataSet::RecordCount() const
+{
+  CheckActive();
+  FetchAll();
+  return int(D->Rows().size());
+}
+
+int TDataSet::RecNo() const
+{
+  return FCur + 1;
+}
+
+void TDataSet::MoveToIndex(int Index)
+{
+  CheckBrowseMode();
+  if (!EnsureLoaded(Index))
+    return;
+  DoBeforeScroll();
+  FCur = Index;
+  FBof = FEof = false;
+  CurrentChanged();
+  DataEvent(deDataSetChange);
+  DoAfterScroll();
+}
+
+void TDataSet::SetCurrentRecordIndex(int Index)
+{
+  if (Index < 0 || !EnsureLoaded(Index))
+    Index = Index < 0 ? (EnsureLoaded(0) ? 0 : -1) : int(D->Rows().size()) - 1;
+  FCur = Index;
+  FBof = FEof = FCur < 0;
+}
+
+void TDataSet::SetRecNo(int Value)
+{
+  MoveToIndex(Value - 1);
+}
+
+void TDataSet::First()
+{
+  CheckBrowseMode();
+  DoBeforeScroll();
+  FCur = EnsureLoaded(0) ? 0 : -1;
+  FBof = true;
+  FEof = FCur < 0;
+  CurrentChanged();
+  DataEvent(deDataSetChange);
+  DoAfterScroll();
+}
+
+void TDataSet::Last()
+{
+  CheckBrowseMode();
+  DoBeforeScroll();
+  FetchAll();
+  FCur = int(D->Rows().size()) - 1;
+  FEof = true;
+  FBof = FCur < 0;
+  CurrentChanged();
+  DataEvent(deDataSetChange);
+  DoAfterScroll();
+}
+
+void TDataSet::Next()
+{
+  MoveBy(1);
+}
+
+void TDataSet::Prior()
+{
+  MoveBy(-1);
+}
+
+int TDataSet::MoveBy(int Distance)
+{
+  CheckBrowseMode();
+  DoBeforeScroll();
+  int moved = 0;
+  if ((Distance > 0 && !FEof) || (Distance < 0 && !FBof)) {
+    FBof = false;
+    FEof = false;
+    const int from = FCur;
+    if (Distance > 0) {
+      const int target = FCur + Distance;
+      if (EnsureLoaded(target)) {
+        FCur = target;
+      } else {
+        FCur = int(D->Rows().size()) - 1;
+        FEof = true;
+      }
+    } else {
+      const int target = FCur + Distance;
+      if (target >= 0) {
+        FCur = target;
+      } else {
+        FCur = D->Rows().empty() ? -1 : 0;
+        FBof = true;
+      }
+    }
+    if (FCur < 0)
+      FBof = FEof = true;
+    moved = FCur - from;
+    if (moved != 0) {
+      CurrentChanged();
+      DataEvent(deDataSetScroll, moved);
+    }
+  }
+  DoAfterScroll();
+  return moved;
+}
+
+// ---- bookmarks ----
+
+TBookmark TDataSet::GetBookmark() const
+{
+  TRecord* r = FState == dsInsert ? D->Inserted : CurrentRec();
+  if (!Active() || !r)
+    return TBookmark();
+  const auto it = std::find(D->All.begin(), D->All.end(), r);
+  const qint64 hint = it == D->All.end() ? -1 : qint64(it - D->All.begin());
+  TBookmark b(16, Qt::Uninitialized);
+  std::memcpy(b.data(), &r->Serial, 8);
+  std::memcpy(b.data() + 8, &hint, 8);
+  return b;
+}
+
+namespace {
+TRecord* FindSerial(const std::vector<TRecord*>& All, const TBookmark& B, int* AllIndex)
+{
+  if (B.size() != 16)
+    return nullptr;
+  qint64 serial, hint;
+  std::memcpy(&serial, B.constData(), 8);
+  std::memcpy(&hint, B.constData() + 8, 8);
+  if (hint >= 0 && hint < qint64(All.size()) && All[hint]->Serial == serial) {
+    *AllIndex = int(hint);
+    return All[hint];
+  }
+  for (size_t i = 0; i < All.size(); ++i)
+    if (All[i]->Serial == serial) {
+      *AllIndex = int(i);
+      return All[i];
+    }
+  return nullptr;
+}
+}  // namespace
+
+bool TDataSet::BookmarkValid(const TBookmark& Bookmark) const
+{
+  int ai;
+  TRecord* r = Active() ? FindSerial(D->All, Bookmark, &ai) : nullptr;
+  return r && !r->Removed && RecordVisible(r);
+}
+
+void TDataSet::GotoBookmark(const TBookmark& Bookmark)
+{
+  CheckBrowseMode();
+  int ai = -1;
+  TRecord* r = FindSerial(D->All, Bookmark, &ai);
+  int index = -1;
+  if (r && !r->Removed) {
+    if (!D->Projected) {
+      index = ai;
+    } else {
+      const auto it = std::find(D->View.begin(), D->View.end(), r);
+      if (it != D->View.end())
+        index = int(it - D->View.begin());
+    }
+  }
+  if (index < 0)
+    throw EDatabaseError(QStringLiteral("Registro não encontrado"));
+  DoBeforeScroll();
+  FCur = index;
+  FBof = FEof = false;
+  CurrentChanged();
+  DataEvent(deDataSetChange);
+  DoAfterScroll();
+}
+
+int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) const
+{
+  if (A.isEmpty() || B.isEmpty())
+    return A.isEmpty() == B.isEmpty() ? 0 : (A.isEmpty() ? -1 : 1);
+  int ia = -1, ib = -1;
+  FindSerial(D->All, A, &ia);
+  FindSerial(D->All, B, &ib);
+  return ia < ib ? -1 : (ia == ib ? 0 : 1);
+}
+
+// ---- searching ----
+
+namespace {
+
+bool MatchValue(const TField* Field, const QVariant& Raw, const QVariant& Key, TLocateOptions Options)
+{
+  if (IsNullV(Key))
+    return IsNullV(Raw);
+  if (IsNullV(Raw))
+    return false;
+  QVariant v;
+  try {
+    v = Field->ConvertValue(Raw);
+  } catch (const Exception&) {
+    v = Raw;
+  }
+  if (v.typeId() == QMetaType::QString && Key.typeId() == QMetaType::QString) {
+    const Qt::CaseSensitivity cs = (Options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QString s = v.toString(), k = Key.toString();
+    if (Options & loPartialKey)
+      return s.startsWith(k, cs);
+    return s.compare(k, cs) == 0;
+  }
+  if (v.typeId() == qMetaTypeId<Currency>() && Key.typeId() == qMetaTypeId<Currency>())
+    return v.value<Currency>() == Key.value<Currency>();
+  if (v.typeId() == QMetaType::Double || Key.typeId() == QMetaType::Double)
+    return v.toDouble() == Key.toDouble();
+  return v == Key;
+}
+
+}  // namespace
+
+int TDataSet::LocateIndex(const QList<TField*>& Fields, const QVariantList& Values, TLocateOptions Options) const
+{
+  // Keys converted once to the fields' types; text keys of text fields stay text.
+  QVariantList keys;
+  for (int i = 0; i < Fields.size(); ++i) {
+    const QVariant k = Values.value(i);
+    QVariant c = k;
+    if (!IsNullV(k)) {
+      try {
+        c = Fields.at(i)->ConvertValue(k);
+      } catch (const Exception&) {
+        c = k;
+      }
+      if (c.typeId() == QMetaType::QString && k.typeId() == QMetaType::QString)
+        c = k;  // no truncation of partial or long keys
+    }
+    keys << c;
+  }
+  bool needCalc = false;
+  for (TField* f : Fields)
+    if (f->FieldKind != fkData)
+      needCalc = true;
+  auto* self = const_cast<TDataSet*>(this);
+  for (int i = 0; EnsureLoaded(i); ++i) {
+    TRecord* r = D->Rows()[i];
+    if (needCalc && r->CalcGen != D->CalcGen)
+      self->CalculateFields(r);
+    bool ok = true;
+    for (int k = 0; k < Fields.size() && ok; ++k) {
+      const int s = Fields.at(k)->FSlot;
+      ok = MatchValue(Fields.at(k), s < r->Values.size() ? r->Values.at(s) : QVariant(), keys.at(k), Options);
+    }
+    if (ok)
+      return i;
+  }
+  return -1;
+}
+
+namespace {
+QVariantList KeyList(const QVariant& KeyValues, int Count)
+{
+  if (Count == 1 && KeyValues.typeId() != QMetaType::QVariantList)
+    return {KeyValues};
+  return KeyValues.toList();
+}
+}  // namespace
+
+bool TDataSet::Locate(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options)
+{
+  CheckBrowseMode();
+  QList<TField*> fields;
+  GetFieldList(fields, KeyFields);
+  DoBeforeScroll();
+  const int index = LocateIndex(fields, KeyList(KeyValues, fields.size()), Options);
+  if (index < 0)
+    return false;
+  FCur = index;
+  FBof = FEof = false;
+  CurrentChanged();
+  DataEvent(deDataSetChange);
+  DoAfterScroll();
+  return true;
+}
+
+QVariant TDataSet::Lookup(const QString& KeyFields, const QVariant& KeyValues, const QString& ResultFields)
+{
+  CheckActive();
+  QList<TField*> fields;
+  GetFieldList(fields, KeyFields);
+  const int index = LocateIndex(fields, KeyList(KeyValues, fields.size()), {});
+  if (index < 0)
+    return QVariant();
+  TRecord* r = D->Rows()[index];
+  if (D->CalcCount && r->CalcGen != D->CalcGen)
+    CalculateFields(r);
+  TTempRecord temp(D.get(), r);
+  return FieldValues(ResultFields);
+}
+
+bool TDataSet::FindRecordIndex(const std::function<bool(const QVariantList&)>& Match, int& Index) const
+{
+  for (int i = 0; EnsureLoaded(i); ++i)
+    if (Match(D->Rows()[i]->Values)) {
+      Index = i;
+      return true;
+    }
+  Index = -1;
+  return false;
+}
+
+const QVariantList* TDataSet::CurrentRecordValues() const
+{
+  TRecord* r = CurrentRec();
+  return r ? &r->Values : nullptr;
+}
+
+QVariantList& TDataSet::KeyBuffer()
+{
+  if (D->KeyRec.Values.size() < D->SlotCount)
+    D->KeyRec.Values.resize(D->SlotCount);
+  return D->KeyRec.Values;
+}
+
+// ---- editing ----
+
+bool TDataSet::GetCanModify() const
+{
+  return true;
+}
+
+void TDataSet::InsertIntoRows(TRecord* Rec, int ViewIndex)
+{
+  auto& all = D->All;
+  if (D->Projected) {
+    auto& view = D->View;
+    int allIndex = int(all.size());
+    if (ViewIndex < int(view.size())) {
+      const auto it = std::find(all.begin(), all.end(), view[ViewIndex]);
+      allIndex = int(it - all.begin());
+    }
+    all.insert(all.begin() + allIndex, Rec);
+    view.insert(view.begin() + std::min<int>(ViewIndex, int(view.size())), Rec);
+  } else {
+    all.insert(all.begin() + std::min<int>(ViewIndex, int(all.size())), Rec);
+  }
+}
+
+void TDataSet::RemoveFromRows(TRecord* Rec)
+{
+  auto& all = D->All;
+  all.erase(std::remove(all.begin(), all.end(), Rec), all.end());
+  if (D->Projected) {
+    auto& view = D->View;
+    view.erase(std::remove(view.begin(), view.end(), Rec), view.end());
+  }
+  Rec->Removed = true;
+  Rec->Values.clear();
+  Rec->Orig.reset();
+}
+
+void TDataSet::ApplyDefaults()
+{
+  for (TField* f : FFields->FList) {
+    if (f->FieldKind != fkData || f->DefaultExpression.trimmed().isEmpty())
+      continue;
+    QString e = f->DefaultExpression.trimmed();
+    if (e.size() >= 2 && e.startsWith(u'\'') && e.endsWith(u'\''))
+      e = e.mid(1, e.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    try {
+      D->EditRec.Values[f->FSlot] = f->ConvertValue(e.contains(u'.') && !e.contains(u'/') ? QVariant(e.toDouble()) : QVariant(e));
+    } catch (const Exception&) {
+    }
+  }
+}
+
+void TDataSet::InternalInsert()
+{
+  ApplyDefaults();
+}
+
+void TDataSet::InternalEdit() {}
+
+void TDataSet::InternalCancel() {}
+
+void TDataSet::InternalRefresh() {}
+
+void TDataSet::BeginInsertAppend(bool AppendMode)
+{
+  CheckBrowseMode();
+  CheckCanModify();
+  DoBeforeInsert();
+  DoBeforeScroll();
+  TRecord* prev = CurrentRec();
+  D->SerialBeforeInsert = prev ? prev->Serial : 0;
+  const int prevIndex = FCur;
+  int pos;
+  if (AppendMode) {
+    FetchAll();
+    pos = int(D->Rows().size());
+  } else {
+    pos = FCur < 0 ? 0 : FCur;
+  }
+  TRecord* rec = D->NewRecord();
+  rec->Values = QVariantList(D->SlotCount);
+  rec->Status = usInserted;
+  InsertIntoRows(rec, pos);
+  D->Inserted = rec;
+  FCur = pos;
+  D->EditRec = TRecord();
+  D->EditRec.Values = QVariantList(D->SlotCount);
+  D->EditRec.Status = usInserted;
+  try {
+    InternalInsert();
+    SetState(dsInsert);
+    DoOnNewRecord();
+    CalculateFields(&D->EditRec);
+  } catch (...) {
+    RemoveFromRows(rec);
+    D->Inserted = nullptr;
+    FCur = prevIndex < int(D->Rows().size()) ? prevIndex : int(D->Rows().size()) - 1;
+    SetState(dsBrowse);
+    Resync();
+    throw;
+  }
+  D->Modified = false;
+  FBof = false;
+  FEof = AppendMode;
+  DataEvent(deDataSetChange);
+  DoAfterInsert();
+  DoAfterScroll();
+}
+
+void TDataSet::Insert()
+{
+  BeginInsertAppend(false);
+}
+
+void TDataSet::Append()
+{
+  BeginInsertAppend(true);
+}
+
+void TDataSet::Edit()
+{
+  if (FState == dsEdit || FState == dsInsert)
+    return;
+  CheckActive();
+  if (IsEmpty()) {
+    Append();
+    return;
+  }
+  CheckBrowseMode();
+  CheckCanModify();
+  DoBeforeEdit();
+  CheckOperation([this] { InternalEdit(); }, OnEditError);
+  TRecord* cur = CurrentRec();
+  D->EditRec = TRecord();
+  D->EditRec.Values = cur->Values;
+  if (D->EditRec.Values.size() < D->SlotCount)
+    D->EditRec.Values.resize(D->SlotCount);
+  D->EditRec.Status = cur->Status;
+  SetState(dsEdit);
+  DataEvent(deRecordChange);
+  DoAfterEdit();
+}
+
+void TDataSet::UpdateRecord()
+{
+  switch (FState) {
+  case dsEdit: case dsInsert: case dsSetKey: case dsCalcFields: case dsFilter: case dsNewValue:
+    break;
+  default:
+    NotEditing();
+  }
+  DataEvent(deUpdateRecord);
+}
+
+void TDataSet::CheckRequiredFields()
+{
+  for (TField* f : FFields->FList) {
+    if (f->Required && !f->ReadOnly && f->FieldKind == fkData && f->IsNull()) {
+      f->FocusControl();
+      throw EDatabaseError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayName()));
+    }
+  }
+}
+
+void TDataSet::ApplyRecordUpdate(TUpdateKind UpdateKind)
+{
+  if (TDataSetUpdateObject* u = FUpdateObject.data())
+    u->Apply(UpdateKind);
+}
+
+void TDataSet::InternalPost()
+{
+  CheckRequiredFields();
+  const bool inserting = FState == dsInsert;
+  TRecord* rec = inserting ? D->Inserted : CurrentRec();
+  if (!rec)
+    NotEditing();
+  if (!FCachedUpdates)
+    ApplyRecordUpdate(inserting ? ukInsert : ukModify);
+  if (FCachedUpdates) {
+    if (inserting) {
+      rec->Status = usInserted;
+      D->UpdateLog.push_back(rec);
+    } else if (rec->Status == usUnmodified) {
+      rec->Orig = std::make_unique<QVariantList>(rec->Values);
+      rec->Status = usModified;
+      D->UpdateLog.push_back(rec);
+    }
+  } else {
+    rec->Status = usUnmodified;
+  }
+  rec->Values = D->EditRec.Values;
+  rec->CalcGen = 0;
+}
+
+void TDataSet::Post()
+{
+  UpdateRecord();
+  if (FState == dsSetKey) {
+    SetState(dsBrowse);
+    return;
+  }
+  if (FState != dsEdit && FState != dsInsert)
+    return;
+  DataEvent(deCheckBrowseMode);
+  DoBeforePost();
+  CheckOperation([this] { InternalPost(); }, OnPostError);
+  TRecord* rec = CurrentRec();
+  D->Inserted = nullptr;
+  D->EditRec = TRecord();
+  if (rec && D->Projected && !RecordVisible(rec)) {
+    auto& view = D->View;
+    view.erase(std::remove(view.begin(), view.end(), rec), view.end());
+    if (FCur >= int(view.size()))
+      FCur = int(view.size()) - 1;
+  }
+  FBof = FEof = FCur < 0;
+  SetState(dsBrowse);
+  Resync();
+  DoAfterPost();
+}
+
+void TDataSet::Cancel()
+{
+  if (FState == dsSetKey) {
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+    return;
+  }
+  if (FState != dsEdit && FState != dsInsert)
+    return;
+  DataEvent(deCheckBrowseMode);
+  DoBeforeCancel();
+  const bool wasInsert = FState == dsInsert;
+  InternalCancel();
+  if (wasInsert && D->Inserted) {
+    TRecord* rec = D->Inserted;
+    D->Inserted = nullptr;
+    RemoveFromRows(rec);
+    auto& rows = D->Rows();
+    int index = -1;
+    for (int i = 0; i < int(rows.size()); ++i)
+      if (rows[i]->Serial == D->SerialBeforeInsert) {
+        index = i;
+        break;
+      }
+    if (index < 0)
+      index = std::min<int>(FCur, int(rows.size()) - 1);
+    FCur = index;
+    FBof = FEof = FCur < 0;
+  }
+  D->EditRec = TRecord();
+  SetState(dsBrowse);
+  Resync();
+  DoAfterCancel();
+}
+
+void TDataSet::InternalDelete()
+{
+  TRecord* rec = CurrentRec();
+  if (FCachedUpdates) {
+    auto& log = D->UpdateLog;
+    if (rec->Status == usInserted) {
+      log.erase(std::remove(log.begin(), log.end(), rec), log.end());
+      RemoveFromRows(rec);
+      return;
+    }
+    if (rec->Status == usUnmodified)
+      log.push_back(rec);
+    rec->Status = usDeleted;
+    ++D->DeletedCount;
+    if (!(FUpdateRecordTypes & rtDeleted)) {
+      if (!D->Projected) {
+        RebuildView();
+      } else {
+        auto& view = D->View;
+        view.erase(std::remove(view.begin(), view.end(), rec), view.end());
+      }
+    }
+    return;
+  }
+  {
+    TTempRecord temp(D.get(), rec);
+    ApplyRecordUpdate(ukDelete);
+  }
+  RemoveFromRows(rec);
+}
+
+void TDataSet::Delete()
+{
+  CheckActive();
+  if (FState == dsInsert) {
+    Cancel();
+    return;
+  }
+  if (IsEmpty())
+    throw EDatabaseError(QStringLiteral("Operação não pode ser executada em um conjunto de dados vazio"));
+  CheckCanModify();
+  DataEvent(deCheckBrowseMode);
+  DoBeforeDelete();
+  DoBeforeScroll();
+  CheckOperation([this] { InternalDelete(); }, OnDeleteError);
+  D->EditRec = TRecord();
+  if (!EnsureLoaded(FCur))
+    FCur = int(D->Rows().size()) - 1;
+  FBof = FEof = FCur < 0;
+  SetState(dsBrowse);
+  Resync();
+  DoAfterDelete();
+  DoAfterScroll();
+}
+
+void TDataSet::InsertRecord(const QVariantList& Values)
+{
+  Insert();
+  SetFields(Values);
+  Post();
+}
+
+void TDataSet::AppendRecord(const QVariantList& Values)
+{
+  Append();
+  SetFields(Values);
+  Post();
+}
+
+void TDataSet::SetFields(const QVariantList& Values)
+{
+  if (FState != dsEdit && FState != dsInsert)
+    NotEditing();
+  const int n = std::min<int>(Values.size(), FFields->Count());
+  for (int i = 0; i < n; ++i)
+    FFields->FList.at(i)->SetValue(Values.at(i));
+}
+
+void TDataSet::ClearFields()
+{
+  if (FState != dsEdit && FState != dsInsert && FState != dsSetKey)
+    NotEditing();
+  DataEvent(deCheckBrowseMode);
+  TRecord* r = ActiveRec();
+  r->Values = QVariantList(D->SlotCount);
+  if (FState != dsSetKey)
+    CalculateFields(r);
+  DataEvent(deRecordChange);
+}
+
+void TDataSet::CheckBrowseMode()
+{
+  CheckActive();
+  DataEvent(deCheckBrowseMode);
+  switch (FState) {
+  case dsEdit: case dsInsert:
+    UpdateRecord();
+    if (Modified())
+      Post();
+    else
+      Cancel();
+    break;
+  case dsSetKey:
+    Post();
+    break;
+  default:
+    break;
+  }
+}
+
+void TDataSet::Refresh()
+{
+  CheckBrowseMode();
+  DoBeforeRefresh();
+  InternalRefresh();
+  if (FCur >= int(D->Rows().size()))
+    FCur = int(D->Rows().size()) - 1;
+  if (FCur < 0)
+    FCur = EnsureLoaded(0) ? 0 : -1;
+  FBof = FEof = FCur < 0;
+  Resync();
+  DoAfterRefresh();
+}
+
+// ---- cached updates ----
+
+TDataSetUpdateObject* TDataSet::UpdateObject() const
+{
+  return FUpdateObject.data();
+}
+
+void TDataSet::SetUpdateObject(TDataSetUpdateObject* Value)
+{
+  if (Value == FUpdateObject.data())
+    return;
+  if (TDataSetUpdateObject* old = FUpdateObject.data())
+    if (old->DataSet() == this)
+      old->SetDataSet(nullptr);
+  FUpdateObject = Value;
+  if (Value)
+    Value->SetDataSet(this);
+}
+
+void TDataSet::SetCachedUpdates(bool Value)
+{
+  if (Value == FCachedUpdates)
+    return;
+  if (Active()) {
+    CheckBrowseMode();
+    if (!Value)
+      CancelUpdates();
+  }
+  FCachedUpdates = Value;
+}
+
+bool TDataSet::UpdatesPending() const
+{
+  return !D->UpdateLog.empty();
+}
+
+TUpdateStatus TDataSet::UpdateStatus() const
+{
+  if (FState == dsInsert)
+    return usInserted;
+  const TRecord* r = D->Override ? D->Override : CurrentRec();
+  return r ? r->Status : usUnmodified;
+}
+
+namespace {
+[[noreturn]] void NotCached()
+{
+  throw EDatabaseError(QStringLiteral("O conjunto de dados não está em modo de atualizações em cache"));
+}
+}  // namespace
+
+void TDataSet::ApplyOneUpdate(TRecord* Rec)
+{
+  const TUpdateKind kind =
+      Rec->Status == usInserted ? ukInsert : (Rec->Status == usDeleted ? ukDelete : ukModify);
+  for (;;) {
+    TUpdateAction action = uaFail;
+    try {
+      TTempRecord temp(D.get(), Rec);
+      if (OnUpdateRecord) {
+        OnUpdateRecord(this, kind, action);
+        if (action == uaFail)
+          throw EDatabaseError(QStringLiteral("Atualização do registro não aplicada"));
+      } else {
+        ApplyRecordUpdate(kind);
+        action = uaApplied;
+      }
+    } catch (EDatabaseError& E) {
+      action = uaFail;
+      if (OnUpdateError) {
+        TTempRecord temp(D.get(), Rec);
+        OnUpdateError(this, E, kind, action);
+      }
+      if (action == uaFail)
+        throw;
+    }
+    switch (action) {
+    case uaAbort: Abort();
+    case uaRetry: continue;
+    case uaSkip: Rec->Skipped = true; return;
+    default: return;
+    }
+  }
+}
+
+void TDataSet::ApplyUpdates()
+{
+  CheckActive();
+  if (!FCachedUpdates)
+    NotCached();
+  if (FState != dsBrowse)
+    Post();
+  const auto log = D->UpdateLog;
+  for (TRecord* r : log)
+    r->Skipped = false;
+  for (TRecord* r : log)
+    ApplyOneUpdate(r);
+}
+
+void TDataSet::CommitUpdates()
+{
+  CheckActive();
+  if (!FCachedUpdates)
+    NotCached();
+  std::vector<TRecord*> kept;
+  for (TRecord* r : D->UpdateLog) {
+    if (r->Skipped) {
+      r->Skipped = false;
+      kept.push_back(r);
+      continue;
+    }
+    if (r->Status == usDeleted) {
+      r->Removed = true;
+      --D->DeletedCount;
+    } else {
+      r->Status = usUnmodified;
+      r->Orig.reset();
+    }
+  }
+  D->UpdateLog = kept;
+  auto& all = D->All;
+  all.erase(std::remove_if(all.begin(), all.end(), [](TRecord* r) { return r->Removed; }), all.end());
+  RebuildView();
+  Resync();
+}
+
+namespace {
+void RevertOne(TRecord* r, int& DeletedCount)
+{
+  switch (r->Status) {
+  case usModified:
+    if (r->Orig)
+      r->Values = *r->Orig;
+    break;
+  case usInserted:
+    r->Removed = true;
+    break;
+  case usDeleted:
+    if (r->Orig)
+      r->Values = *r->Orig;
+    --DeletedCount;
+    break;
+  default:
+    break;
+  }
+  r->Orig.reset();
+  r->Status = usUnmodified;
+  r->CalcGen = 0;
+}
+}  // namespace
+
+void TDataSet::CancelUpdates()
+{
+  CheckActive();
+  if (FState == dsEdit || FState == dsInsert)
+    Cancel();
+  if (D->UpdateLog.empty())
+    return;
+  for (TRecord* r : D->UpdateLog)
+    RevertOne(r, D->DeletedCount);
+  D->UpdateLog.clear();
+  auto& all = D->All;
+  all.erase(std::remove_if(all.begin(), all.end(), [](TRecord* r) { return r->Removed; }), all.end());
+  RebuildView();
+  Resync();
+}
+
+void TDataSet::RevertRecord()
+{
+  CheckActive();
+  if (FState == dsEdit || FState == dsInsert)
+    Cancel();
+  TRecord* r = CurrentRec();
+  if (!r || r->Status == usUnmodified)
+    return;
+  auto& log = D->UpdateLog;
+  log.erase(std::remove(log.begin(), log.end(), r), log.end());
+  RevertOne(r, D->DeletedCount);
+  if (r->Removed) {
+    auto& all = D->All;
+    all.erase(std::remove(all.begin(), all.end(), r), all.end());
+    auto& view = D->View;
+    view.erase(std::remove(view.begin(), view.end(), r), view.end());
+    if (FCur >= int(D->Rows().size()))
+      FCur = int(D->Rows().size()) - 1;
+  }
+  RebuildView();
+  Resync();
+}
+
+void TDataSet::SetUpdateRecordTypes(TUpdateRecordTypes Value)
+{
+  if (Value == FUpdateRecordTypes)
+    return;
+  FUpdateRecordTypes = Value;
+  if (Active()) {
+    CheckBrowseMode();
+    RebuildView();
+    Resync();
+  }
+}

@@ -1,0 +1,286 @@
+#pragma once
+#include "DbTypes.h"
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <functional>
+#include <memory>
+
+class EDatabaseError;
+class TDataSet;
+class TDataSource;
+class TDataSetUpdateObject;
+class TField;
+class TFieldDefs;
+class TFields;
+struct TDataSetData;
+struct TRecord;
+
+// A position in a dataset, valid while its record exists.
+using TBookmark = QByteArray;
+
+using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
+using TDataSetErrorEvent = std::function<void(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)>;
+using TFilterRecordEvent = std::function<void(TDataSet* DataSet, bool& Accept)>;
+using TUpdateRecordEvent = std::function<void(TDataSet* DataSet, TUpdateKind UpdateKind, TUpdateAction& UpdateAction)>;
+using TUpdateErrorEvent =
+    std::function<void(TDataSet* DataSet, EDatabaseError& E, TUpdateKind UpdateKind, TUpdateAction& UpdateAction)>;
+
+// The dataset: records with typed fields, states, navigation, events and data links.
+// Records live in memory once read; descendants feed them through InternalFetch (in
+// blocks, as navigation needs them) and write them through ApplyRecordUpdate.
+class TDataSet : public QObject {
+  Q_OBJECT
+public:
+  explicit TDataSet(QObject* Owner = nullptr);
+  ~TDataSet() override;
+
+  QString Name() const { return objectName(); }
+  void SetName(const QString& Name) { setObjectName(Name); }
+  int Tag = 0;
+  bool AutoCalcFields = true;
+
+  // Opening and state.
+  bool Active() const { return FState != dsInactive; }
+  virtual void SetActive(bool Value);
+  void Open() { SetActive(true); }
+  void Close() { SetActive(false); }
+  TDataSetState State() const { return FState; }
+  bool Modified() const;
+  bool CanModify() const { return GetCanModify(); }
+
+  // Fields.
+  TFields* Fields() const { return FFields.get(); }
+  TField* Fields(int Index) const;     // the field at Index (raises when out of range)
+  TFieldDefs* FieldDefs() const { return FFieldDefs.get(); }
+  int FieldCount() const;
+  TField* FieldByName(const QString& FieldName) const;
+  TField* FindField(const QString& FieldName) const;
+  TField* FieldByNumber(int FieldNo) const;
+  void GetFieldNames(QStringList& List) const;
+  // Fields named in a ";" list (an unknown name raises).
+  void GetFieldList(QList<TField*>& List, const QString& FieldNames) const;
+  // One field: its value; several ("A;B"): a QVariantList.
+  QVariant FieldValues(const QString& FieldNames) const;
+  void SetFieldValues(const QString& FieldNames, const QVariant& Values);
+
+  // Editing.
+  void Insert();
+  void Append();
+  void Edit();
+  virtual void Post();
+  virtual void Cancel();
+  void Delete();
+  void InsertRecord(const QVariantList& Values);
+  void AppendRecord(const QVariantList& Values);
+  void SetFields(const QVariantList& Values);
+  void ClearFields();
+  void CheckBrowseMode();
+  void UpdateRecord();
+  void Refresh();
+  void Resync();
+
+  // Navigation.
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  int MoveBy(int Distance);
+  bool Bof() const { return FBof; }
+  bool Eof() const { return FEof; }
+  bool IsEmpty() const;
+  int RecordCount() const;     // reads every remaining row
+  int RecNo() const;           // 1-based; 0 when empty
+  void SetRecNo(int Value);
+
+  // Bookmarks.
+  TBookmark GetBookmark() const;
+  void GotoBookmark(const TBookmark& Bookmark);
+  void FreeBookmark(TBookmark& Bookmark) { Bookmark.clear(); }
+  bool BookmarkValid(const TBookmark& Bookmark) const;
+  int CompareBookmarks(const TBookmark& A, const TBookmark& B) const;
+  TBookmark Bookmark() const { return GetBookmark(); }
+  void SetBookmark(const TBookmark& Value) { GotoBookmark(Value); }
+
+  // Searching: KeyFields "A;B", KeyValues a value or a QVariantList.
+  virtual bool Locate(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options = {});
+  virtual QVariant Lookup(const QString& KeyFields, const QVariant& KeyValues, const QString& ResultFields);
+
+  // Filtering.
+  QString Filter() const { return FFilterText; }
+  void SetFilter(const QString& Value);
+  bool Filtered() const { return FFiltered; }
+  void SetFiltered(bool Value);
+  TFilterOptions FilterOptions() const { return FFilterOptions; }
+  void SetFilterOptions(TFilterOptions Value);
+
+  // Controls.
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return FDisableCount > 0; }
+  // True when DataSource leads back to this dataset through master links.
+  bool IsLinkedTo(TDataSource* DataSource) const;
+  // The master source of a detail dataset (none by default).
+  virtual TDataSource* GetDataSource() const { return nullptr; }
+  // The master's fields and this dataset's fields that link a detail to its master.
+  virtual void GetDetailLinkFields(QList<TField*>& MasterFields, QList<TField*>& DetailFields);
+
+  // Cached updates.
+  bool CachedUpdates() const { return FCachedUpdates; }
+  void SetCachedUpdates(bool Value);
+  bool UpdatesPending() const;
+  TUpdateStatus UpdateStatus() const;
+  virtual void ApplyUpdates();
+  virtual void CommitUpdates();
+  virtual void CancelUpdates();
+  virtual void RevertRecord();
+  TUpdateRecordTypes UpdateRecordTypes() const { return FUpdateRecordTypes; }
+  void SetUpdateRecordTypes(TUpdateRecordTypes Value);
+  TDataSetUpdateObject* UpdateObject() const;
+  void SetUpdateObject(TDataSetUpdateObject* Value);
+
+  // Reading records without moving (lists and grids). Index is 0-based among the
+  // records shown. While a display record is set, fields read that record.
+  int LoadedRecordCount() const;
+  bool FetchMoreRecords();
+  bool AllRecordsLoaded() const;
+  int CurrentRecordIndex() const { return FCur; }
+  void SetDisplayRecord(int Index);     // -1: the current record again
+  int DisplayRecord() const { return FDisplay; }
+
+  // Events.
+  TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+  TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+  TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+  TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+  TDataSetNotifyEvent BeforeRefresh, AfterRefresh;
+  TDataSetNotifyEvent OnNewRecord, OnCalcFields;
+  TFilterRecordEvent OnFilterRecord;
+  TDataSetErrorEvent OnPostError, OnDeleteError, OnEditError;
+  TUpdateRecordEvent OnUpdateRecord;
+  TUpdateErrorEvent OnUpdateError;
+
+  // Values of a field in the buffers of the active record (used by TField).
+  QVariant GetFieldValue(const TField* Field) const { return FieldValueRef(Field); }
+  const QVariant& FieldValueRef(const TField* Field) const;
+  QVariant GetFieldOldValue(const TField* Field) const;
+  QVariant GetFieldCurValue(const TField* Field) const;
+  void SetFieldNewValue(TField* Field, const QVariant& Value);
+  // Stores a field's value in the active record: state checks, OnValidate, the store,
+  // then the change notification (OnChange). Descendants may change what is stored.
+  virtual void SetFieldData(TField* Field, const QVariant& Value);
+
+  // Notifies the data sources and links (Info: the field of field events, the distance of scrolls).
+  virtual void DataEvent(TDataEvent Event, qintptr Info = 0);
+
+protected:
+  // Engine steps, wrapped by descendants.
+  virtual void InternalOpen();              // field defs, fields, bindings
+  virtual void InternalInitFieldDefs();     // fills FieldDefs (default: as given)
+  virtual bool InternalFetch(int Max, QList<QVariantList>& Rows);  // false once exhausted
+  virtual void InternalClose();
+  virtual void InternalEdit();
+  virtual void InternalInsert();
+  virtual void InternalPost();              // required fields, write, store
+  virtual void InternalCancel();
+  virtual void InternalDelete();
+  virtual void InternalRefresh();
+  // Writes the active record to the store behind the dataset (the update object when
+  // there is one; nothing for a memory dataset).
+  virtual void ApplyRecordUpdate(TUpdateKind UpdateKind);
+  // Filter text handed to the filter parser.
+  virtual QString EngineFilterText() const { return FFilterText; }
+
+  virtual void DoBeforeOpen();
+  virtual void DoAfterOpen();
+  virtual void DoBeforeClose();
+  virtual void DoAfterClose();
+  virtual void DoBeforeInsert();
+  virtual void DoAfterInsert();
+  virtual void DoBeforeEdit();
+  virtual void DoAfterEdit();
+  virtual void DoBeforePost();
+  virtual void DoAfterPost();
+  virtual void DoBeforeCancel();
+  virtual void DoAfterCancel();
+  virtual void DoBeforeDelete();
+  virtual void DoAfterDelete();
+  virtual void DoBeforeScroll();
+  virtual void DoAfterScroll();
+  virtual void DoBeforeRefresh();
+  virtual void DoAfterRefresh();
+  virtual void DoOnNewRecord();
+  virtual void DoOnCalcFields();
+
+  void SetState(TDataSetState Value);
+  void CheckActive() const;
+  void CheckInactive() const;
+  void CheckCanModify() const;
+  void CheckRequiredFields();
+  void CreateFields();
+  bool DefaultFields() const { return FDefaultFields; }
+  // Discards the records read; the next reads come from the source again.
+  void ClearRecords();
+  // The key buffer of the set-key state.
+  QVariantList& KeyBuffer();
+  // Runs Op; an EDatabaseError goes to Handler, which may retry or abort.
+  void CheckOperation(const std::function<void()>& Op, const TDataSetErrorEvent& Handler);
+  // The values of the current record as stored (nullptr when there is none).
+  const QVariantList* CurrentRecordValues() const;
+  // Moves to the record at Index among those shown, with scroll events.
+  void MoveToIndex(int Index);
+  // Makes the record at Index current without events (the nearest one when out of range).
+  void SetCurrentRecordIndex(int Index);
+  // Reads all remaining rows.
+  void FetchAll() const;
+  // The first record shown whose stored values match (reading rows as needed).
+  bool FindRecordIndex(const std::function<bool(const QVariantList&)>& Match, int& Index) const;
+  virtual bool GetCanModify() const;
+
+private:
+  friend class TField;
+  friend class TDataSource;
+
+  TRecord* ActiveRec() const;
+  TRecord* CurrentRec() const;
+  void OpenInternal();
+  void CloseInternal();
+  void BeginInsertAppend(bool Append);
+  bool EnsureLoaded(int Index) const;
+  bool FetchBlock() const;
+  void AddFetchedRows(QList<QVariantList>& Rows) const;
+  bool RecordVisible(TRecord* Rec) const;
+  bool NeedsProjection() const;
+  void RebuildView();
+  void CalculateFields(TRecord* Rec);
+  void CurrentChanged();
+  void RemoveFromRows(TRecord* Rec);
+  void InsertIntoRows(TRecord* Rec, int ViewIndex);
+  int LocateIndex(const QList<TField*>& Fields, const QVariantList& Values, TLocateOptions Options) const;
+  void ApplyOneUpdate(TRecord* Rec);
+  void ApplyDefaults();
+  void AttachField(TField* Field);
+  void DetachField(TField* Field);
+  void BindFields();
+  void UnbindFields();
+  void UpdateFilter();
+  void LinkSource(TDataSource* Source, bool Link);
+
+  TDataSetState FState = dsInactive;
+  bool FBof = true;
+  bool FEof = true;
+  int FCur = -1;
+  int FDisplay = -1;
+  bool FFiltered = false;
+  bool FCachedUpdates = false;
+  bool FDefaultFields = false;
+  int FDisableCount = 0;
+  QString FFilterText;
+  TFilterOptions FFilterOptions;
+  TUpdateRecordTypes FUpdateRecordTypes = TUpdateRecordTypes(rtModified | rtInserted | rtUnmodified);
+  QPointer<TDataSetUpdateObject> FUpdateObject;
+  std::unique_ptr<TFields> FFields;
+  std::unique_ptr<TFieldDefs> FFieldDefs;
+  std::unique_ptr<TDataSetData> D;
+};

@@ -1,0 +1,415 @@
+#include "TParams.h"
+#include "TDatabase.h"
+#include "TField.h"
+#include "core/Exception.h"
+
+namespace {
+
+bool IsNullV(const QVariant& v)
+{
+  return !v.isValid() || v.isNull();
+}
+
+TFieldType TypeOfVariant(const QVariant& v)
+{
+  switch (v.typeId()) {
+  case QMetaType::QString: case QMetaType::QChar: return ftString;
+  case QMetaType::Short: case QMetaType::SChar: return ftSmallint;
+  case QMetaType::UShort: case QMetaType::UChar: return ftWord;
+  case QMetaType::Int: return ftInteger;
+  case QMetaType::UInt: return v.toUInt() > 2147483647u ? ftLargeint : ftInteger;
+  case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong: return ftLargeint;
+  case QMetaType::Double: case QMetaType::Float: return ftFloat;
+  case QMetaType::Bool: return ftBoolean;
+  case QMetaType::QDate: return ftDate;
+  case QMetaType::QTime: return ftTime;
+  case QMetaType::QDateTime: return ftDateTime;
+  case QMetaType::QByteArray: return ftBlob;
+  default:
+    return v.typeId() == qMetaTypeId<Currency>() ? ftCurrency : ftUnknown;
+  }
+}
+
+Currency ToCurrency(const QVariant& v)
+{
+  if (IsNullV(v))
+    return Currency();
+  if (v.typeId() == qMetaTypeId<Currency>())
+    return v.value<Currency>();
+  if (v.typeId() == QMetaType::QString) {
+    double d;
+    if (!DbConvert::TryStrToFloat(v.toString(), d))
+      throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(v.toString()));
+    return Currency(d);
+  }
+  return Currency(v.toDouble());
+}
+
+QDateTime ToDateTime(const QVariant& v)
+{
+  switch (v.typeId()) {
+  case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+  case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+  case QMetaType::QDateTime: return v.toDateTime();
+  case QMetaType::QString: {
+    QDateTime dt;
+    if (!DbConvert::TryStrToDateTime(v.toString(), dt))
+      throw EConvertError(QStringLiteral("'%1' não é uma data e hora válida").arg(v.toString()));
+    return dt;
+  }
+  default:
+    if (IsNullV(v))
+      return QDateTime();
+    return DbConvert::SerialToDateTime(v.toDouble());
+  }
+}
+
+bool IsNameChar(QChar c)
+{
+  return c.isLetterOrNumber() || c == u'_';
+}
+
+}  // namespace
+
+// ---- TParam ----
+
+TParam::TParam(TParams* Collection, const QString& Name, TFieldType DataType, TParamType ParamType)
+    : Name(Name), DataType(DataType), ParamType(ParamType), FCollection(Collection)
+{
+}
+
+void TParam::Set(TFieldType Type, const QVariant& Value)
+{
+  DataType = Type;
+  FValue = Value;
+  Bound = true;
+}
+
+void TParam::SetValue(const QVariant& Value)
+{
+  if (IsNullV(Value)) {
+    FValue = QVariant();
+  } else {
+    if (DataType == ftUnknown)
+      DataType = TypeOfVariant(Value);
+    FValue = Value;
+  }
+  Bound = true;
+}
+
+bool TParam::IsNull() const
+{
+  return IsNullV(FValue);
+}
+
+void TParam::Clear()
+{
+  FValue = QVariant();
+}
+
+QString TParam::AsString() const
+{
+  if (IsNull())
+    return QString();
+  switch (FValue.typeId()) {
+  case QMetaType::Double: return DbConvert::FloatToStr(FValue.toDouble());
+  case QMetaType::Bool: return FValue.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+  case QMetaType::QDate: return FValue.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+  case QMetaType::QDateTime: return DbConvert::DateTimeToStr(FValue.toDateTime());
+  case QMetaType::QByteArray: return QString::fromLatin1(FValue.toByteArray());
+  default:
+    if (FValue.typeId() == qMetaTypeId<Currency>())
+      return FValue.value<Currency>().ToString().replace(u'.', u',');
+    return FValue.toString();
+  }
+}
+
+void TParam::SetAsString(const QString& Value) { Set(ftString, Value); }
+void TParam::SetAsInteger(int Value) { Set(ftInteger, Value); }
+void TParam::SetAsSmallInt(int Value) { Set(ftSmallint, Value); }
+void TParam::SetAsWord(int Value) { Set(ftWord, Value); }
+void TParam::SetAsLargeInt(qint64 Value) { Set(ftLargeint, Value); }
+void TParam::SetAsFloat(double Value) { Set(ftFloat, Value); }
+void TParam::SetAsCurrency(Currency Value) { Set(ftCurrency, QVariant::fromValue(Value)); }
+void TParam::SetAsBCD(Currency Value) { Set(ftBCD, QVariant::fromValue(Value)); }
+void TParam::SetAsBoolean(bool Value) { Set(ftBoolean, Value); }
+void TParam::SetAsDate(const QDate& Value) { Set(ftDate, Value.isValid() ? QVariant(Value) : QVariant()); }
+void TParam::SetAsDateTime(const QDateTime& Value) { Set(ftDateTime, Value.isValid() ? QVariant(Value) : QVariant()); }
+void TParam::SetAsTime(const QTime& Value) { Set(ftTime, Value.isValid() ? QVariant(Value) : QVariant()); }
+void TParam::SetAsMemo(const QString& Value) { Set(ftMemo, Value); }
+void TParam::SetAsBlob(const QByteArray& Value) { Set(ftBlob, Value); }
+
+int TParam::AsInteger() const
+{
+  return int(AsLargeInt());
+}
+
+qint64 TParam::AsLargeInt() const
+{
+  if (IsNull())
+    return 0;
+  if (FValue.typeId() == qMetaTypeId<Currency>())
+    return qRound64(FValue.value<Currency>().ToDouble());
+  if (FValue.typeId() == QMetaType::Double)
+    return qRound64(FValue.toDouble());
+  bool ok = false;
+  const qint64 v = FValue.toLongLong(&ok);
+  if (!ok)
+    throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(FValue.toString()));
+  return v;
+}
+
+double TParam::AsFloat() const
+{
+  if (IsNull())
+    return 0;
+  if (FValue.typeId() == qMetaTypeId<Currency>())
+    return FValue.value<Currency>().ToDouble();
+  if (FValue.typeId() == QMetaType::QString) {
+    double d;
+    if (!DbConvert::TryStrToFloat(FValue.toString(), d))
+      throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(FValue.toString()));
+    return d;
+  }
+  return FValue.toDouble();
+}
+
+Currency TParam::AsCurrency() const
+{
+  return ToCurrency(FValue);
+}
+
+bool TParam::AsBoolean() const
+{
+  if (IsNull())
+    return false;
+  if (FValue.typeId() == QMetaType::QString) {
+    const QString s = FValue.toString().toUpper();
+    return s.startsWith(u'T') || s.startsWith(u'S') || s.startsWith(u'Y') || s == QLatin1String("1");
+  }
+  return FValue.toBool();
+}
+
+QDate TParam::AsDate() const
+{
+  return IsNull() ? QDate() : ToDateTime(FValue).date();
+}
+
+QDateTime TParam::AsDateTime() const
+{
+  return IsNull() ? QDateTime() : ToDateTime(FValue);
+}
+
+QTime TParam::AsTime() const
+{
+  return IsNull() ? QTime() : ToDateTime(FValue).time();
+}
+
+QByteArray TParam::AsBlob() const
+{
+  if (FValue.typeId() == QMetaType::QString)
+    return FValue.toString().toUtf8();
+  return FValue.toByteArray();
+}
+
+void TParam::Assign(const TParam& Source)
+{
+  Name = Source.Name;
+  DataType = Source.DataType;
+  ParamType = Source.ParamType;
+  Size = Source.Size;
+  Bound = Source.Bound;
+  FValue = Source.FValue;
+}
+
+void TParam::AssignField(const TField* Field)
+{
+  AssignFieldValue(Field, Field->Value());
+}
+
+void TParam::AssignFieldValue(const TField* Field, const QVariant& Value)
+{
+  TFieldType t = Field->DataType;
+  if (t == ftAutoInc)
+    t = ftInteger;
+  if (t == ftUnknown)
+    t = TypeOfVariant(Value);
+  DataType = t;
+  FValue = IsNullV(Value) ? QVariant() : Value;
+  Bound = true;
+}
+
+TSqlValue TParam::SqlValue() const
+{
+  TSqlValue v;
+  v.DataType = DataType;
+  if (IsNull())
+    return v;
+  switch (DataType) {
+  case ftBCD: case ftCurrency:
+    v.Value = FValue.typeId() == qMetaTypeId<Currency>() ? FValue : QVariant::fromValue(ToCurrency(FValue));
+    break;
+  case ftDate:
+    v.Value = FValue.typeId() == QMetaType::QDate ? FValue : QVariant(ToDateTime(FValue).date());
+    break;
+  case ftTime:
+    v.Value = FValue.typeId() == QMetaType::QTime ? FValue : QVariant(ToDateTime(FValue).time());
+    break;
+  case ftDateTime:
+    v.Value = FValue.typeId() == QMetaType::QDateTime ? FValue : QVariant(ToDateTime(FValue));
+    break;
+  case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary:
+    v.Value = FValue.typeId() == QMetaType::QString ? QVariant(FValue.toString().toUtf8()) : FValue;
+    break;
+  default:
+    v.Value = FValue;
+  }
+  return v;
+}
+
+// ---- TParams ----
+
+TParams::~TParams()
+{
+  Clear();
+}
+
+TParam* TParams::Items(int Index) const
+{
+  if (Index < 0 || Index >= FList.size())
+    throw EDatabaseError(QStringLiteral("Índice de parâmetro fora dos limites: %1").arg(Index));
+  return FList.at(Index);
+}
+
+TParam* TParams::FindParam(const QString& Name) const
+{
+  for (TParam* p : FList)
+    if (p->Name.compare(Name, Qt::CaseInsensitive) == 0)
+      return p;
+  return nullptr;
+}
+
+TParam* TParams::ParamByName(const QString& Name) const
+{
+  TParam* p = FindParam(Name);
+  if (!p)
+    throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(Name));
+  return p;
+}
+
+TParam* TParams::CreateParam(TFieldType DataType, const QString& Name, TParamType ParamType)
+{
+  auto* p = new TParam(this, Name, DataType, ParamType);
+  FList.append(p);
+  return p;
+}
+
+void TParams::RemoveParam(TParam* Param)
+{
+  if (FList.removeOne(Param))
+    delete Param;
+}
+
+void TParams::Clear()
+{
+  qDeleteAll(FList);
+  FList.clear();
+}
+
+void TParams::Assign(const TParams& Source)
+{
+  if (&Source == this)
+    return;
+  Clear();
+  for (const TParam* s : Source.FList) {
+    auto* p = new TParam(this);
+    p->Assign(*s);
+    FList.append(p);
+  }
+}
+
+void TParams::AssignValues(const TParams& Source)
+{
+  for (TParam* p : FList) {
+    if (const TParam* s = Source.FindParam(p->Name)) {
+      const QString name = p->Name;
+      const TParamType kind = p->ParamType;
+      p->Assign(*s);
+      p->Name = name;
+      p->ParamType = kind;
+    }
+  }
+}
+
+QVariant TParams::ParamValues(const QString& Names) const
+{
+  const QStringList names = Names.split(u';', Qt::SkipEmptyParts);
+  if (names.size() == 1)
+    return ParamByName(names.first().trimmed())->Value();
+  QVariantList out;
+  for (const QString& n : names)
+    out << ParamByName(n.trimmed())->Value();
+  return out;
+}
+
+void TParams::SetParamValues(const QString& Names, const QVariant& Values)
+{
+  const QStringList names = Names.split(u';', Qt::SkipEmptyParts);
+  if (names.size() == 1) {
+    ParamByName(names.first().trimmed())->SetValue(Values);
+    return;
+  }
+  const QVariantList list = Values.toList();
+  for (int i = 0; i < names.size(); ++i)
+    ParamByName(names.at(i).trimmed())->SetValue(list.value(i));
+}
+
+QString TParams::ParseSQL(const QString& SQL, QStringList& Names)
+{
+  QString out;
+  out.reserve(SQL.size());
+  Names.clear();
+  const int n = SQL.size();
+  int i = 0;
+  while (i < n) {
+    const QChar c = SQL.at(i);
+    if (c == u'\'' || c == u'"') {
+      const int end = SQL.indexOf(c, i + 1);
+      const int stop = end < 0 ? n : end + 1;
+      out += QStringView(SQL).mid(i, stop - i);
+      i = stop;
+      continue;
+    }
+    if (c == u':') {
+      if (i + 1 < n && SQL.at(i + 1) == u':') {
+        out += QStringLiteral("::");
+        i += 2;
+        continue;
+      }
+      int j = i + 1;
+      while (j < n && IsNameChar(SQL.at(j)))
+        ++j;
+      if (j > i + 1) {
+        Names << SQL.mid(i + 1, j - i - 1);
+        out += u'?';
+        i = j;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+QString TParams::ParseSQL(const QString& SQL, bool DoCreate)
+{
+  QStringList names;
+  const QString out = ParseSQL(SQL, names);
+  if (DoCreate) {
+    Clear();
+    for (const QString& name : names)
+      CreateParam(ftUnknown, name, ptInput);
+  }
+  return out;
+}

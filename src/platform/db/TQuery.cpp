@@ -1,0 +1,318 @@
+#include "TQuery.h"
+#include "TDataSource.h"
+#include "TDatabase.h"
+#include "TField.h"
+#include "TParams.h"
+#include "core/Exception.h"
+
+// Follows the master of a detail query: reopens it as the master moves.
+class TQueryDataLink : public TDataLink {
+public:
+  explicit TQueryDataLink(TQuery* Query) : FQuery(Query) {}
+
+protected:
+  void ActiveChanged() override
+  {
+    if (FQuery->Active())
+      FQuery->RefreshParams();
+  }
+  void RecordChanged(TField* Field) override
+  {
+    if (!Field && FQuery->Active())
+      FQuery->RefreshParams();
+  }
+  void CheckBrowseMode() override
+  {
+    if (FQuery->Active())
+      FQuery->CheckBrowseMode();
+  }
+
+private:
+  TQuery* FQuery;
+};
+
+namespace {
+
+// Words of a statement outside literals and parentheses ("(...)" stands as one word).
+QStringList TopLevelWords(const QString& Sql)
+{
+  QStringList out;
+  QString cur;
+  auto flush = [&] {
+    if (!cur.isEmpty())
+      out << cur;
+    cur.clear();
+  };
+  const int n = Sql.size();
+  for (int i = 0; i < n; ++i) {
+    const QChar c = Sql.at(i);
+    if (c == u'\'') {
+      flush();
+      const int end = Sql.indexOf(u'\'', i + 1);
+      i = end < 0 ? n : end;
+      out << QStringLiteral("'");
+    } else if (c == u'(') {
+      flush();
+      int depth = 1;
+      int j = i + 1;
+      for (; j < n && depth > 0; ++j) {
+        if (Sql.at(j) == u'(')
+          ++depth;
+        else if (Sql.at(j) == u')')
+          --depth;
+        else if (Sql.at(j) == u'\'') {
+          const int end = Sql.indexOf(u'\'', j + 1);
+          j = end < 0 ? n - 1 : end;
+        }
+      }
+      out << QStringLiteral("(") + Sql.mid(i + 1, j - i - 2).trimmed().toUpper() + QStringLiteral(")");
+      i = j - 1;
+    } else if (c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'"' || c == u'$' || c == u'#') {
+      cur += c;
+    } else {
+      flush();
+      if (!c.isSpace())
+        out << QString(c);
+    }
+  }
+  flush();
+  return out;
+}
+
+QString SingleTableOf(const QString& Sql)
+{
+  const QStringList w = TopLevelWords(Sql);
+  auto is = [&](int i, const char* word) {
+    return i < w.size() && w.at(i).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+  };
+  if (!is(0, "SELECT"))
+    return QString();
+  int from = -1;
+  for (int i = 0; i < w.size(); ++i) {
+    for (const char* bad : {"DISTINCT", "UNION", "GROUP", "HAVING", "JOIN", "INTO", "INTERSECT", "EXCEPT"})
+      if (is(i, bad))
+        return QString();
+    if (from < 0 && is(i, "FROM"))
+      from = i;
+  }
+  if (from < 0 || from + 1 >= w.size())
+    return QString();
+  const QString table = w.at(from + 1);
+  if (!(table.at(0).isLetter() || table.at(0) == u'"' || table.at(0) == u'_'))
+    return QString();
+  int j = from + 2;
+  auto isEnd = [&](int i) { return i >= w.size() || is(i, "WHERE") || is(i, "ORDER") || is(i, "FOR") || is(i, "LIMIT"); };
+  if (!isEnd(j) && !is(j, "WITH") && !w.at(j).startsWith(u'(') && w.at(j).at(0).isLetter()) {
+    if (is(j, "AS"))
+      ++j;
+    ++j;  // alias
+  }
+  if (is(j, "WITH"))
+    ++j;
+  if (j < w.size() && w.at(j).startsWith(u'('))
+    ++j;  // table hint
+  if (!isEnd(j))
+    return QString();
+  QString t = table;
+  t.remove(u'"');
+  return t;
+}
+
+}  // namespace
+
+TQuery::TQuery(QObject* Owner)
+    : TDBDataSet(Owner), FParams(std::make_unique<TParams>()), FDataLink(std::make_unique<TQueryDataLink>(this))
+{
+}
+
+TQuery::~TQuery()
+{
+  FDataLink.reset();
+}
+
+void TQuery::SetSQLText(const QString& Text)
+{
+  SQL = Text.split(u'\n');
+  if (Text.isEmpty())
+    SQL.clear();
+}
+
+void TQuery::SyncParams()
+{
+  if (!ParamCheck)
+    return;
+  const QString text = SQLText();
+  if (FParsed && text == FParsedText)
+    return;
+  TParams fresh;
+  fresh.ParseSQL(text, true);
+  fresh.AssignValues(*FParams);
+  FParams->Assign(fresh);
+  FParsedText = text;
+  FParsed = true;
+}
+
+TParams* TQuery::Params()
+{
+  SyncParams();
+  return FParams.get();
+}
+
+TParam* TQuery::ParamByName(const QString& Name)
+{
+  return Params()->ParamByName(Name);
+}
+
+int TQuery::ParamCount()
+{
+  return Params()->Count();
+}
+
+void TQuery::Prepare()
+{
+  SyncParams();
+  FPrepared = true;
+}
+
+void TQuery::UnPrepare()
+{
+  FPrepared = false;
+}
+
+void TQuery::SetPrepared(bool Value)
+{
+  if (Value)
+    Prepare();
+  else
+    UnPrepare();
+}
+
+TDataSource* TQuery::DataSource() const
+{
+  return FDataLink->DataSource();
+}
+
+void TQuery::SetDataSource(TDataSource* Value)
+{
+  if (Value && IsLinkedTo(Value))
+    throw EDatabaseError(QStringLiteral("Circular datalinks are not allowed"));
+  FDataLink->SetDataSource(Value);
+}
+
+QString TQuery::GetStatementText()
+{
+  return SQLText();
+}
+
+void TQuery::SetParamsFromMaster()
+{
+  TDataSource* src = FDataLink->DataSource();
+  TDataSet* master = src ? src->DataSet() : nullptr;
+  if (!master || !master->Active())
+    return;
+  for (TParam* p : *Params()) {
+    if (p->Bound)
+      continue;
+    if (TField* f = master->FindField(p->Name)) {
+      p->AssignField(f);
+      p->Bound = false;  // taken from the master again at the next reopen
+    }
+  }
+}
+
+void TQuery::BuildStatement(QString& Sql, QList<TSqlValue>& Values)
+{
+  SetParamsFromMaster();
+  const QString text = GetStatementText();
+  TParams* params = Params();
+  Values.clear();
+  if (!ParamCheck) {
+    Sql = text;
+    for (TParam* p : *params)
+      Values << p->SqlValue();
+  } else {
+    QStringList names;
+    Sql = TParams::ParseSQL(text, names);
+    for (int i = 0; i < names.size(); ++i) {
+      if (i >= params->Count())
+        throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(names.at(i)));
+      Values << params->Items(i)->SqlValue();
+    }
+  }
+  FText = text;
+}
+
+void TQuery::InternalOpen()
+{
+  QString sql;
+  QList<TSqlValue> values;
+  BuildStatement(sql, values);
+  OpenCursor(sql, values);
+  TDBDataSet::InternalOpen();
+}
+
+void TQuery::ReopenCursor()
+{
+  QString sql;
+  QList<TSqlValue> values;
+  BuildStatement(sql, values);
+  OpenCursor(sql, values);
+}
+
+void TQuery::ExecSQL()
+{
+  QString sql;
+  QList<TSqlValue> values;
+  BuildStatement(sql, values);
+  FRowsAffected = Database()->Execute(sql, values);
+}
+
+void TQuery::RefreshParams()
+{
+  DisableControls();
+  try {
+    TDataSource* src = FDataLink->DataSource();
+    TDataSet* master = src ? src->DataSet() : nullptr;
+    if (master && master->Active() && master->State() != dsSetKey) {
+      Close();
+      Open();
+    }
+  } catch (...) {
+    EnableControls();
+    throw;
+  }
+  EnableControls();
+}
+
+QString TQuery::BaseTableName() const
+{
+  const QString text = SQLText();
+  if (text != FTableText) {
+    FTableText = text;
+    FTableName = SingleTableOf(text);
+  }
+  return FTableName;
+}
+
+QString TQuery::UpdateTableName() const
+{
+  return RequestLive ? BaseTableName() : QString();
+}
+
+void TQuery::GetDetailLinkFields(QList<TField*>& MasterFields, QList<TField*>& DetailFields)
+{
+  MasterFields.clear();
+  DetailFields.clear();
+  TDataSource* src = DataSource();
+  TDataSet* master = src ? src->DataSet() : nullptr;
+  if (!master)
+    return;
+  for (const TParam* p : *Params()) {
+    TField* m = master->FindField(p->Name);
+    TField* d = FindField(p->Name);
+    if (m && d && !MasterFields.contains(m)) {
+      MasterFields << m;
+      DetailFields << d;
+    }
+  }
+}

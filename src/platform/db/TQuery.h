@@ -1,0 +1,71 @@
+#pragma once
+#include "TDBDataSet.h"
+#include <QtCore/QStringList>
+#include <memory>
+
+class TParam;
+class TParams;
+class TQueryDataLink;
+
+// An SQL statement with ":NAME" parameters. Open reads its rows as they are needed;
+// ExecSQL runs a statement that returns none. With a DataSource, parameters that were
+// not given a value take the master's fields of the same names, and the query reopens
+// as the master moves. With RequestLive, a SELECT of a single table writes its posts
+// and deletes back to that table by its primary key.
+class TQuery : public TDBDataSet {
+  Q_OBJECT
+public:
+  explicit TQuery(QObject* Owner = nullptr);
+  ~TQuery() override;
+
+  QStringList SQL;
+  QString SQLText() const { return SQL.join(u'\n'); }
+  void SetSQLText(const QString& Text);
+  bool RequestLive = false;
+  bool ParamCheck = true;      // parameters follow the SQL text
+
+  // One parameter per marker of the SQL text, in text order.
+  TParams* Params();
+  TParam* ParamByName(const QString& Name);
+  int ParamCount();
+
+  void Prepare();
+  void UnPrepare();
+  bool Prepared() const { return FPrepared; }
+  void SetPrepared(bool Value);
+  void ExecSQL();
+  int RowsAffected() const { return FRowsAffected; }
+  // The statement last handed to the engine (before its markers became "?").
+  QString Text() const { return FText; }
+
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* Value);
+  TDataSource* GetDataSource() const override { return DataSource(); }
+  // Master and detail fields named as the parameters.
+  void GetDetailLinkFields(QList<TField*>& MasterFields, QList<TField*>& DetailFields) override;
+  // The single table a live query writes to (empty when the statement is not one).
+  QString BaseTableName() const;
+
+protected:
+  // The statement handed to the engine; descendants rewrite the SQL text here.
+  virtual QString GetStatementText();
+  void InternalOpen() override;
+  void ReopenCursor() override;
+  QString UpdateTableName() const override;
+
+private:
+  friend class TQueryDataLink;
+  void SyncParams();
+  void SetParamsFromMaster();
+  void BuildStatement(QString& Sql, QList<TSqlValue>& Values);
+  void RefreshParams();
+  std::unique_ptr<TParams> FParams;
+  std::unique_ptr<TQueryDataLink> FDataLink;
+  QString FParsedText;
+  bool FParsed = false;
+  QString FText;
+  bool FPrepared = false;
+  int FRowsAffected = -1;
+  mutable QString FTableText;
+  mutable QString FTableName;
+};

@@ -1,0 +1,54 @@
+#pragma once
+#include "DbTypes.h"
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+
+class TDataSet;
+
+// Writes the records of a dataset (cached updates, or posts of a dataset that is not live).
+class TDataSetUpdateObject : public QObject {
+  Q_OBJECT
+public:
+  explicit TDataSetUpdateObject(QObject* Owner = nullptr);
+  ~TDataSetUpdateObject() override;
+  virtual TDataSet* DataSet() const;
+  virtual void SetDataSet(TDataSet* Value);
+  // Writes the dataset's active record as UpdateKind.
+  virtual void Apply(TUpdateKind UpdateKind) = 0;
+
+protected:
+  QPointer<TDataSet> FDataSet;
+};
+
+class TQuery;
+
+// Writes a dataset's records with three statements; ":FIELD" takes the field's new value,
+// ":OLD_FIELD" its value as read. Each statement runs on a query of the dataset's
+// database; a statement that affects no row raises the engine's "Update failed".
+class TUpdateSQL : public TDataSetUpdateObject {
+  Q_OBJECT
+public:
+  explicit TUpdateSQL(QObject* Owner = nullptr);
+  ~TUpdateSQL() override;
+
+  QStringList ModifySQL;
+  QStringList InsertSQL;
+  QStringList DeleteSQL;
+  QStringList& SQL(TUpdateKind UpdateKind);
+
+  // The query of one kind, with the kind's statement and the dataset's database.
+  TQuery* Query(TUpdateKind UpdateKind);
+  // SetParams then ExecSQL.
+  void Apply(TUpdateKind UpdateKind) override;
+  virtual void ExecSQL(TUpdateKind UpdateKind);
+  // Binds the statement's parameters from the dataset's fields.
+  virtual void SetParams(TUpdateKind UpdateKind);
+
+protected:
+  // A new query for one kind (descendants may create their own kind of query).
+  virtual TQuery* CreateQuery();
+
+private:
+  TQuery* FQueries[3] = {nullptr, nullptr, nullptr};
+};

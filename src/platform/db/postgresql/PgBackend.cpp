@@ -1,0 +1,432 @@
+#include "PgBackend.h"
+#include "PgColumnTypes.h"
+#include "PgDialect.h"
+#include "PgErrors.h"
+#include "core/Exception.h"
+#include "db/SqlSupport.h"
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlDriver>
+#include <QtSql/QSqlError>
+#include <libpq-fe.h>
+#include <vector>
+
+namespace {
+
+void SilentNotice(void*, const char*) {}
+
+// The highest "$n" of a statement, outside quotes and comments.
+int MarkerCount(const QByteArray& s)
+{
+  int top = 0;
+  const qsizetype n = s.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = s[i];
+    if (c == '\'' || c == '"') {
+      for (++i; i < n; ++i)
+        if (s[i] == c) {
+          if (i + 1 < n && s[i + 1] == c) { ++i; continue; }
+          break;
+        }
+    } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+      while (i < n && s[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+      const qsizetype e = s.indexOf("*/", i + 2);
+      i = e < 0 ? n : e + 1;
+    } else if (c == '$' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9' &&
+               (i == 0 || !(isalnum(uchar(s[i - 1])) || s[i - 1] == '_'))) {
+      int v = 0;
+      while (i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9') v = v * 10 + (s[++i] - '0');
+      top = qMax(top, v);
+    } else if (c == '$') {
+      qsizetype j = i + 1;
+      while (j < n && (isalnum(uchar(s[j])) || s[j] == '_')) ++j;
+      if (j < n && s[j] == '$' && (i == 0 || !(isalnum(uchar(s[i - 1])) || s[i - 1] == '_'))) {
+        const QByteArray tag = s.mid(i, j - i + 1);
+        const qsizetype e = s.indexOf(tag, j + 1);
+        i = e < 0 ? n : e + tag.size() - 1;
+      }
+    }
+  }
+  return top;
+}
+
+// The parameters of one statement in the arrays libpq takes.
+struct TPgParams {
+  std::vector<TPgColumnTypes::TParam> Items;
+  std::vector<Oid> Types;
+  std::vector<const char*> Values;
+  std::vector<int> Lengths, Formats;
+
+  TPgParams(int Count, const QList<TSqlValue>& Source, const QString& Original)
+  {
+    if (Source.size() < Count)
+      throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
+                             QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(Source.size() + 1),
+                             Original);
+    for (int i = 0; i < Count; ++i)
+      Items.push_back(TPgColumnTypes::Param(Source[i]));
+    for (const auto& p : Items) {
+      Types.push_back(p.Type);
+      Values.push_back(p.Null ? nullptr : p.Data.constData());
+      Lengths.push_back(int(p.Data.size()));
+      Formats.push_back(p.Format);
+    }
+  }
+  int Count() const { return int(Items.size()); }
+};
+
+}  // namespace
+
+// A result read row by row (single-row mode), one row ahead so that the end is known.
+class TPgCursor final : public TSqlCursor {
+public:
+  TPgCursor(TPgBackend* Owner, const QString& Original) : FOwner(Owner), FOriginal(Original)
+  {
+    FOwner->FCursors.append(this);
+  }
+
+  ~TPgCursor() override
+  {
+    if (FNext)
+      PQclear(FNext);
+    if (FStreaming && FOwner) {
+      // outside a transaction the server may stop the query; inside one a cancel would
+      // abort the transaction, so the remaining rows are read and dropped
+      if (!FOwner->FInTransaction) {
+        if (PGcancel* c = PQgetCancel(FOwner->FConn)) {
+          char buffer[256];
+          PQcancel(c, buffer, sizeof buffer);
+          PQfreeCancel(c);
+        }
+      }
+      Finish();
+    }
+    Unregister();
+  }
+
+  // Reads the first result: the columns and the first row.
+  void Start()
+  {
+    FStreaming = true;
+    FNext = Read(true);
+  }
+
+  const QList<TColumnInfo>& Columns() const override { return FColumns; }
+  bool Streaming() const { return FStreaming; }
+
+  bool Fetch(int Max, QList<QVariantList>& Rows) override
+  {
+    int taken = 0;
+    while (taken < Max && !FBuffer.isEmpty()) {
+      Rows << FBuffer.takeFirst();
+      ++taken;
+    }
+    while (taken < Max && FNext) {
+      Rows << Row(FNext);
+      ++taken;
+      PQclear(FNext);
+      FNext = nullptr;
+      if (FStreaming)
+        FNext = Read(false);
+    }
+    if (FBuffer.isEmpty() && !FNext && FError) {
+      auto e = FError;
+      FError = nullptr;
+      std::rethrow_exception(e);
+    }
+    return !FBuffer.isEmpty() || FNext;
+  }
+
+  // The connection is wanted for another statement: the rest of the rows go to the buffer.
+  void Drain()
+  {
+    if (FNext) {
+      FBuffer << Row(FNext);
+      PQclear(FNext);
+      FNext = nullptr;
+    }
+    try {
+      while (FStreaming)
+        if (PGresult* r = Read(false)) {
+          FBuffer << Row(r);
+          PQclear(r);
+        }
+    } catch (...) {
+      FError = std::current_exception();
+    }
+  }
+
+  void Detach()
+  {
+    FStreaming = false;
+    Unregister();
+  }
+
+private:
+  QVariantList Row(const PGresult* r) const
+  {
+    QVariantList row;
+    row.reserve(FColumns.size());
+    for (int i = 0; i < FColumns.size(); ++i)
+      row << TPgColumnTypes::Value(r, 0, i, FTypes[i]);
+    return row;
+  }
+
+  // The next row from the server, or nullptr at the end; raises the statement's error.
+  PGresult* Read(bool First)
+  {
+    PGresult* r = PQgetResult(FOwner->FConn);
+    if (!r) {
+      FStreaming = false;
+      Unregister();
+      return nullptr;
+    }
+    const ExecStatusType status = PQresultStatus(r);
+    if (First && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
+      for (int i = 0; i < PQnfields(r); ++i) {
+        FColumns << TPgColumnTypes::Describe(r, i);
+        FTypes << PQftype(r, i);
+      }
+    }
+    if (status == PGRES_SINGLE_TUPLE)
+      return r;
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+      PQclear(r);
+      Finish();
+      return nullptr;
+    }
+    EDBEngineError e = TPgErrors::Error(FOwner->FConn, r, FOriginal);
+    PQclear(r);
+    Finish();
+    throw e;
+  }
+
+  // Reads what is left of the statement's results, so that the connection is free.
+  void Finish()
+  {
+    if (FOwner)
+      while (PGresult* r = PQgetResult(FOwner->FConn))
+        PQclear(r);
+    FStreaming = false;
+    Unregister();
+  }
+
+  // Only a streaming cursor needs its connection.
+  void Unregister()
+  {
+    if (FOwner)
+      FOwner->FCursors.removeOne(this);
+    FOwner = nullptr;
+  }
+
+  TPgBackend* FOwner;
+  QString FOriginal;
+  QList<TColumnInfo> FColumns;
+  QList<Oid> FTypes;
+  QList<QVariantList> FBuffer;
+  PGresult* FNext = nullptr;
+  std::exception_ptr FError;
+  bool FStreaming = false;
+};
+
+TPgBackend::TPgBackend() = default;
+
+TPgBackend::~TPgBackend() { Close(); }
+
+void TPgBackend::Open(const QMap<QString, QString>& Params)
+{
+  if (FConn)
+    return;
+  QString host = Params.value(QStringLiteral("SERVER NAME")).trimmed();
+  QString port = Params.value(QStringLiteral("PORT")).trimmed();
+  // "host:port" in SERVER NAME when there is no PORT
+  if (port.isEmpty() && host.count(u':') == 1) {
+    port = host.section(u':', 1);
+    host = host.section(u':', 0, 0);
+  }
+  const QString database = Params.value(QStringLiteral("DATABASE NAME")).trimmed();
+  const QString user = Params.value(QStringLiteral("USER NAME")).trimmed();
+  const QString password = Params.value(QStringLiteral("PASSWORD"));
+  const QString where = host.isEmpty() ? QStringLiteral("local") : port.isEmpty() ? host : host + u':' + port;
+
+  const QString name = NewConnectionName();
+  QString failure;
+  bool refused = false;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(host);
+    if (!port.isEmpty())
+      db.setPort(port.toInt());
+    db.setDatabaseName(database);
+    db.setUserName(user);
+    db.setPassword(password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Quarrodex"));
+    const QVariant handle = db.isValid() ? db.driver()->handle() : QVariant();
+    const QByteArrayView type(handle.typeName());
+    if (!db.isValid())
+      failure = QStringLiteral("O driver PostgreSQL do Qt (QPSQL) não está instalado.");
+    else if (!db.open()) {
+      refused = true;
+      failure = db.lastError().databaseText().trimmed();
+    } else if (type == "PGconn*" || type == "pg_conn*")
+      FConn = *static_cast<PGconn* const*>(db.driver()->handle().constData());
+    else
+      failure = QStringLiteral("O driver QPSQL não dá acesso à conexão da libpq (%1).").arg(QString::fromLatin1(type));
+    if (!FConn)
+      db.close();
+  }
+  if (!FConn && !refused) {
+    QSqlDatabase::removeDatabase(name);
+    throw EDBEngineError(DbiErr::GeneralSQL, failure);
+  }
+  if (!FConn) {
+    QSqlDatabase::removeDatabase(name);
+    // was the server there at all?
+    const QByteArray h = host.toUtf8(), p = port.toUtf8(), d = database.toUtf8();
+    const char* keys[] = {"host", "port", "dbname", "connect_timeout", nullptr};
+    const char* values[] = {h.isEmpty() ? nullptr : h.constData(), p.isEmpty() ? nullptr : p.constData(),
+                            d.isEmpty() ? nullptr : d.constData(), "10", nullptr};
+    const PGPing ping = PQpingParams(keys, values, 0);
+    if (ping == PQPING_NO_RESPONSE || ping == PQPING_REJECT)
+      throw EDBEngineError(DbiErr::NetworkInit,
+                           QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: o servidor "
+                                          "não responde ou recusou a conexão.\n%2").arg(where, failure),
+                           {TDBError{DbiErr::NetworkInit, 0, QStringLiteral("08001"), failure}});
+    throw EDBEngineError(DbiErr::GeneralSQL,
+                         QStringLiteral("O servidor de banco de dados %1 recusou o acesso ao banco \"%2\" pelo "
+                                        "usuário \"%3\": verifique o usuário, a senha e o nome do banco.\n%4")
+                             .arg(where, database, user, failure),
+                         {TDBError{DbiErr::GeneralSQL, 0, QStringLiteral("28000"), failure}});
+  }
+  FConnection = name;
+  PQsetNoticeProcessor(FConn, SilentNotice, nullptr);
+  try {
+    Command("SET DATESTYLE TO 'ISO, YMD'");
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void TPgBackend::Close()
+{
+  if (!FConn)
+    return;
+  for (TPgCursor* c : QList<TPgCursor*>(FCursors))
+    c->Detach();
+  FConn = nullptr;
+  FInTransaction = false;
+  {
+    QSqlDatabase db = QSqlDatabase::database(FConnection, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(FConnection);
+  FConnection.clear();
+}
+
+QString TPgBackend::AdaptStatement(const QString& Sql) const { return TPgDialect::AdaptStatement(Sql); }
+
+QString TPgBackend::AdaptSchemaStatement(const QString& Ddl) const { return TPgDialect::AdaptSchemaStatement(Ddl); }
+
+QString TPgBackend::ExclusiveLockStatement(const QString& Table) const
+{
+  return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(Table);
+}
+
+int TPgBackend::StreamingCursors() const
+{
+  int n = 0;
+  for (const TPgCursor* c : FCursors)
+    n += c->Streaming() ? 1 : 0;
+  return n;
+}
+
+void TPgBackend::DrainCursors()
+{
+  for (TPgCursor* c : QList<TPgCursor*>(FCursors))
+    c->Drain();
+}
+
+void TPgBackend::Command(const char* Sql)
+{
+  DrainCursors();
+  PGresult* r = PQexec(FConn, Sql);
+  const ExecStatusType status = PQresultStatus(r);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    EDBEngineError e = TPgErrors::Error(FConn, r, QString::fromUtf8(Sql));
+    PQclear(r);
+    throw e;
+  }
+  PQclear(r);
+}
+
+std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
+                                                    const QString& Original)
+{
+  DrainCursors();
+  const QByteArray text = Sql.toUtf8();
+  TPgParams params(MarkerCount(text), Values, Original);
+  if (!PQsendQueryParams(FConn, text.constData(), params.Count(), params.Types.data(), params.Values.data(),
+                         params.Lengths.data(), params.Formats.data(), 0))
+    throw TPgErrors::Error(FConn, nullptr, Original);
+  PQsetSingleRowMode(FConn);
+  auto cursor = std::make_unique<TPgCursor>(this, Original);
+  cursor->Start();
+  return cursor;
+}
+
+int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& Original)
+{
+  DrainCursors();
+  const QByteArray text = Sql.toUtf8();
+  const int count = MarkerCount(text);
+  PGresult* r;
+  if (count == 0) {
+    r = PQexec(FConn, text.constData());  // may hold several statements
+  } else {
+    TPgParams params(count, Values, Original);
+    r = PQexecParams(FConn, text.constData(), params.Count(), params.Types.data(), params.Values.data(),
+                     params.Lengths.data(), params.Formats.data(), 0);
+  }
+  const ExecStatusType status = PQresultStatus(r);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
+    EDBEngineError e = TPgErrors::Error(FConn, r, Original);
+    PQclear(r);
+    throw e;
+  }
+  const int affected = status == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(r)).toInt() : 0;
+  PQclear(r);
+  return affected;
+}
+
+void TPgBackend::StartTransaction()
+{
+  Command("BEGIN ISOLATION LEVEL READ COMMITTED");
+  FInTransaction = true;
+}
+
+void TPgBackend::Commit()
+{
+  DrainCursors();
+  FInTransaction = false;
+  PGresult* r = PQexec(FConn, "COMMIT");
+  const ExecStatusType status = PQresultStatus(r);
+  const QByteArray tag = PQcmdStatus(r);
+  if (status != PGRES_COMMAND_OK) {
+    EDBEngineError e = TPgErrors::Error(FConn, r, QStringLiteral("COMMIT"));
+    PQclear(r);
+    throw e;
+  }
+  PQclear(r);
+  // the server answers ROLLBACK when a statement of the transaction had failed
+  if (tag == "ROLLBACK")
+    throw QxStatementError(DbiErr::GeneralSQL, 0, QStringLiteral("25P02"),
+                           QStringLiteral("A transação foi desfeita porque um comando dela falhou; nada foi gravado."),
+                           QStringLiteral("COMMIT"));
+}
+
+void TPgBackend::Rollback()
+{
+  FInTransaction = false;
+  Command("ROLLBACK");
+}

@@ -1,0 +1,154 @@
+#include "PgColumnTypes.h"
+#include "db/SqlSupport.h"
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <libpq-fe.h>
+
+namespace {
+
+enum : Oid {
+  BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, TextOid = 25, OidOid = 26,
+  Float4Oid = 700, Float8Oid = 701, BpcharOid = 1042, VarcharOid = 1043, DateOid = 1082, TimeOid = 1083,
+  TimestampOid = 1114, TimestampTzOid = 1184, NumericOid = 1700
+};
+
+}  // namespace
+
+TColumnInfo TPgColumnTypes::Describe(const PGresult* Result, int Column)
+{
+  TColumnInfo c;
+  c.Name = QString::fromUtf8(PQfname(Result, Column)).toUpper();
+  const int mod = PQfmod(Result, Column);
+  switch (PQftype(Result, Column)) {
+  case BoolOid: c.DataType = ftBoolean; break;
+  case Int2Oid: c.DataType = ftSmallint; break;
+  case Int4Oid: c.DataType = ftInteger; break;
+  case Int8Oid: case OidOid: c.DataType = ftLargeint; break;
+  case Float4Oid: case Float8Oid: c.DataType = ftFloat; break;
+  case NumericOid:
+    if (mod >= 4) {
+      c.Precision = ((mod - 4) >> 16) & 0xffff;
+      c.Scale = (mod - 4) & 0xffff;
+    }
+    c.DataType = mod >= 4 && c.Scale <= 4 ? ftBCD : ftFloat;
+    break;
+  case BpcharOid: case VarcharOid:
+    c.DataType = ftString;
+    c.Size = mod >= 4 ? mod - 4 : 0;
+    break;
+  case TextOid:
+    // a TEXT column is a memo; text made by an expression is a string of unknown size
+    c.DataType = PQftable(Result, Column) != InvalidOid ? ftMemo : ftString;
+    break;
+  case DateOid: c.DataType = ftDate; break;
+  case TimeOid: c.DataType = ftTime; break;
+  case TimestampOid: case TimestampTzOid: c.DataType = ftDateTime; break;
+  case ByteaOid: c.DataType = ftBlob; break;
+  default: c.DataType = ftString; break;
+  }
+  return c;
+}
+
+QVariant TPgColumnTypes::Value(const PGresult* Result, int Row, int Column, unsigned TypeOid)
+{
+  if (PQgetisnull(Result, Row, Column))
+    return QVariant();
+  const char* raw = PQgetvalue(Result, Row, Column);
+  const int len = PQgetlength(Result, Row, Column);
+  switch (TypeOid) {
+  case BoolOid: return raw[0] == 't';
+  case Int2Oid: case Int4Oid: return QByteArray::fromRawData(raw, len).toInt();
+  case Int8Oid: case OidOid: return QByteArray::fromRawData(raw, len).toLongLong();
+  case Float4Oid: case Float8Oid: case NumericOid: {
+    bool ok = false;
+    const double d = QByteArray::fromRawData(raw, len).toDouble(&ok);
+    return ok ? QVariant(d) : QVariant(QString::fromLatin1(raw, len));
+  }
+  case DateOid: {
+    QDate d;
+    return QxParseSqlDate(QString::fromLatin1(raw, len), d) ? QVariant(d) : QVariant(QString::fromLatin1(raw, len));
+  }
+  case TimeOid: {
+    QTime t;
+    return QxParseSqlTime(QString::fromLatin1(raw, len), t) ? QVariant(t) : QVariant(QString::fromLatin1(raw, len));
+  }
+  case TimestampOid: case TimestampTzOid: {
+    QDateTime dt;
+    return QxParseSqlDateTime(QString::fromLatin1(raw, len), dt) ? QVariant(dt)
+                                                                 : QVariant(QString::fromLatin1(raw, len));
+  }
+  case ByteaOid: {
+    size_t n = 0;
+    unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(raw), &n);
+    QByteArray b(reinterpret_cast<const char*>(bytes), qsizetype(n));
+    PQfreemem(bytes);
+    return b;
+  }
+  default:
+    return QString::fromUtf8(raw, len);
+  }
+}
+
+TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
+{
+  TParam p;
+  const QVariant& v = Value.Value;
+  if (!v.isValid() || v.isNull())
+    return p;
+  p.Null = false;
+  auto text = [&](const QString& s, Oid type = 0) {
+    p.Data = s.toUtf8();
+    p.Type = type;
+  };
+  const int type = Value.DataType == ftUnknown ? QxNaturalFieldType(v) : int(Value.DataType);
+  bool ok = false;
+  switch (type) {
+  case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary: case ftParadoxOle:
+  case ftDBaseOle:
+    p.Data = v.toByteArray();
+    p.Type = ByteaOid;
+    p.Format = 1;
+    break;
+  case ftBoolean:
+    // "1"/"0" fit a boolean column and an integer one
+    text(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+    break;
+  case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: {
+    const qint64 i = QxVariantInt(v, ok);
+    text(ok ? QString::number(i) : QxVariantDecimal(v));
+    break;
+  }
+  case ftFloat: case ftCurrency: {
+    const double d = QxVariantDouble(v, ok);
+    if (ok)
+      text(QString::number(d, 'g', QLocale::FloatingPointShortest), Float8Oid);
+    else
+      text(v.toString());
+    break;
+  }
+  case ftBCD: {
+    QxVariantDouble(v, ok);
+    text(QxVariantDecimal(v), ok ? NumericOid : 0);
+    break;
+  }
+  case ftDate: {
+    const QDate d = QxVariantDate(v);
+    d.isValid() ? text(QxSqlDate(d), DateOid) : text(v.toString());
+    break;
+  }
+  case ftDateTime: {
+    const QDateTime d = QxVariantDateTime(v);
+    d.isValid() ? text(QxSqlDateTime(d), TimestampOid) : text(v.toString());
+    break;
+  }
+  case ftTime: {
+    const QTime t = QxVariantTime(v);
+    t.isValid() ? text(QxSqlTime(t), TimeOid) : text(v.toString());
+    break;
+  }
+  default:
+    text(v.toString());
+    break;
+  }
+  return p;
+}

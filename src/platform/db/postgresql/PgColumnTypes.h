@@ -1,0 +1,24 @@
+#pragma once
+#include "db/TDatabase.h"
+#include <QtCore/QByteArray>
+
+typedef struct pg_result PGresult;
+
+// Column types and values on PostgreSQL (results in text format), and the parameters
+// of a statement.
+class TPgColumnTypes {
+public:
+  static TColumnInfo Describe(const PGresult* Result, int Column);
+  // NULL gives an invalid QVariant.
+  static QVariant Value(const PGresult* Result, int Row, int Column, unsigned TypeOid);
+
+  // One parameter as libpq takes it: text with the type left to the server, except
+  // binary data (bytea), numbers of floating or decimal point and dates, which are typed.
+  struct TParam {
+    QByteArray Data;
+    unsigned Type = 0;
+    int Format = 0;  // 0 text, 1 binary
+    bool Null = true;
+  };
+  static TParam Param(const TSqlValue& Value);
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <QtCore/QString>
+
+// PostgreSQL's form of the system's statements and of the portable schema dialect.
+class TPgDialect {
+public:
+  // SQL Server idioms adapted (and type names in CREATE/ALTER); "?" markers numbered "$1", "$2" ...
+  // MarkerCount receives their number.
+  static QString AdaptStatement(const QString& Sql, int* MarkerCount = nullptr);
+  // BLOB → BYTEA (and SQL Server type names to PostgreSQL's), then the statement adaptation.
+  static QString AdaptSchemaStatement(const QString& Ddl);
+  // CAST(Expr AS Type) / CONVERT(Type, Expr) with SQL Server's type names mapped.
+  static QString CastExpression(const QString& Expr, const QString& Type);
+  // A type name of SQL Server or of the schema dialect as PostgreSQL names it ("" when the same).
+  static QString TypeName(const QString& UpperType);
+};

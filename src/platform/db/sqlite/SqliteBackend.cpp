@@ -1,0 +1,320 @@
+#include "SqliteBackend.h"
+#include "SqliteColumnTypes.h"
+#include "SqliteDialect.h"
+#include "SqliteErrors.h"
+#include "SqliteFunctions.h"
+#include "core/Exception.h"
+#include "db/SqlSupport.h"
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlDriver>
+#include <QtSql/QSqlError>
+#include <sqlite3.h>
+
+namespace {
+
+// Binds Values to the markers of Stmt ("?n" takes value n).
+void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& Original)
+{
+  const int count = sqlite3_bind_parameter_count(Stmt);
+  for (int i = 1; i <= count; ++i) {
+    const char* name = sqlite3_bind_parameter_name(Stmt, i);
+    const int index = name && name[0] == '?' && name[1] ? QByteArray(name + 1).toInt() : i;
+    if (index < 1 || index > Values.size())
+      throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
+                             QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(index), Original);
+    if (TSqliteColumnTypes::Bind(Stmt, i, Values[index - 1]) != SQLITE_OK)
+      throw TSqliteErrors::Error(Db, Original);
+  }
+}
+
+}  // namespace
+
+// A statement being stepped; rows are read one step ahead, so that the end is known.
+class TSqliteCursor final : public TSqlCursor {
+public:
+  TSqliteCursor(TSqliteBackend* Owner, sqlite3_stmt* Stmt, const QString& Original)
+      : FOwner(Owner), FStmt(Stmt), FOriginal(Original)
+  {
+    FOwner->FCursors.append(this);
+  }
+  ~TSqliteCursor() override { Release(); }
+
+  // First step: the columns, typed by declaration or by the first row.
+  void Start()
+  {
+    Step();
+    const int n = sqlite3_column_count(FStmt);
+    FDeclared.resize(n);
+    for (int i = 0; i < n; ++i) {
+      TColumnInfo c;
+      c.Name = QString::fromUtf8(sqlite3_column_name(FStmt, i)).toUpper();
+      const char* decl = sqlite3_column_decltype(FStmt, i);
+      FDeclared[i] = decl && TSqliteColumnTypes::FromDeclaredType(QString::fromUtf8(decl), c);
+      if (!FDeclared[i]) {
+        if (FHasRow)
+          TSqliteColumnTypes::FromValue(FStmt, i, c);
+        else
+          c.DataType = ftString;
+      }
+      FColumns << c;
+    }
+    if (!FHasRow)
+      Release();
+  }
+
+  const QList<TColumnInfo>& Columns() const override { return FColumns; }
+
+  bool Fetch(int Max, QList<QVariantList>& Rows) override
+  {
+    int taken = 0;
+    while (taken < Max && !FBuffer.isEmpty()) {
+      Rows << FBuffer.takeFirst();
+      ++taken;
+    }
+    while (taken < Max && FHasRow) {
+      Rows << Row();
+      ++taken;
+      Step();
+      if (!FHasRow)
+        Release();
+    }
+    if (FBuffer.isEmpty() && !FHasRow && FError) {
+      auto e = FError;
+      FError = nullptr;
+      std::rethrow_exception(e);
+    }
+    return !FBuffer.isEmpty() || FHasRow;
+  }
+
+  // Reads the remaining rows into the buffer and lets the statement go.
+  void Drain()
+  {
+    try {
+      while (FHasRow) {
+        FBuffer << Row();
+        Step();
+      }
+    } catch (...) {
+      FError = std::current_exception();
+    }
+    Release();
+  }
+
+  // The connection closes: the statement goes, the rows read so far stay.
+  void Detach() { Release(); }
+
+private:
+  QVariantList Row() const
+  {
+    QVariantList r;
+    r.reserve(FColumns.size());
+    for (int i = 0; i < FColumns.size(); ++i)
+      r << TSqliteColumnTypes::Value(FStmt, i, FColumns[i], FDeclared[i]);
+    return r;
+  }
+
+  void Step()
+  {
+    const int rc = sqlite3_step(FStmt);
+    if (rc == SQLITE_ROW) {
+      FHasRow = true;
+      return;
+    }
+    FHasRow = false;
+    if (rc != SQLITE_DONE) {
+      EDBEngineError e = TSqliteErrors::Error(rc, QString::fromUtf8(sqlite3_errmsg(FOwner->FDb)), FOriginal);
+      Release();
+      throw e;
+    }
+  }
+
+  void Release()
+  {
+    FHasRow = false;
+    if (FStmt) {
+      sqlite3_finalize(FStmt);
+      FStmt = nullptr;
+    }
+    if (FOwner) {
+      FOwner->FCursors.removeOne(this);
+      FOwner = nullptr;
+    }
+  }
+
+  TSqliteBackend* FOwner;
+  sqlite3_stmt* FStmt;
+  QString FOriginal;
+  QList<TColumnInfo> FColumns;
+  QList<bool> FDeclared;
+  QList<QVariantList> FBuffer;
+  std::exception_ptr FError;
+  bool FHasRow = false;
+};
+
+TSqliteBackend::TSqliteBackend() = default;
+
+TSqliteBackend::~TSqliteBackend() { Close(); }
+
+void TSqliteBackend::Open(const QMap<QString, QString>& Params)
+{
+  if (FDb)
+    return;
+  const QString path = Params.value(QStringLiteral("DATABASE NAME")).trimmed();
+  if (path.isEmpty())
+    throw EDBEngineError(DbiErr::GeneralSQL,
+                         QStringLiteral("O parâmetro DATABASE NAME (arquivo do banco de dados SQLite) não foi informado."));
+  // how long a statement waits for another connection's write lock
+  bool ok = false;
+  int busy = Params.value(QStringLiteral("BUSY TIMEOUT")).toInt(&ok);
+  if (!ok || busy < 0)
+    busy = 10000;
+  const QString name = NewConnectionName();
+  QString failure;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy));
+    if (!db.isValid())
+      failure = QStringLiteral("O driver SQLite do Qt (QSQLITE) não está instalado.");
+    else if (!db.open())
+      failure = db.lastError().text();
+    else
+      FDb = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+  }
+  if (!FDb) {
+    QSqlDatabase::removeDatabase(name);
+    throw EDBEngineError(DbiErr::GeneralSQL,
+                         QStringLiteral("Não foi possível abrir o banco de dados SQLite \"%1\".\n%2").arg(path, failure));
+  }
+  FConnection = name;
+  sqlite3_extended_result_codes(FDb, 1);
+  try {
+    // case_sensitive_like: LIKE compares as on PostgreSQL
+    Run("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; "
+        "PRAGMA case_sensitive_like=ON;", QString());
+    sqlite3_busy_timeout(FDb, busy);
+    if (!TSqliteFunctions::Register(FDb))
+      throw TSqliteErrors::Error(FDb, QString());
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void TSqliteBackend::Close()
+{
+  if (!FDb)
+    return;
+  for (TSqliteCursor* c : QList<TSqliteCursor*>(FCursors))
+    c->Detach();
+  if (!sqlite3_get_autocommit(FDb))
+    sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+  FDb = nullptr;
+  {
+    QSqlDatabase db = QSqlDatabase::database(FConnection, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(FConnection);
+  FConnection.clear();
+}
+
+QString TSqliteBackend::AdaptStatement(const QString& Sql) const { return TSqliteDialect::AdaptStatement(Sql); }
+
+QString TSqliteBackend::AdaptSchemaStatement(const QString& Ddl) const
+{
+  return TSqliteDialect::AdaptSchemaStatement(Ddl);
+}
+
+void TSqliteBackend::Run(const char* Sql, const QString& Original)
+{
+  char* message = nullptr;
+  const int rc = sqlite3_exec(FDb, Sql, nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_free(message);
+    throw TSqliteErrors::Error(sqlite3_extended_errcode(FDb), text,
+                               Original.isEmpty() ? QString::fromUtf8(Sql) : Original);
+  }
+}
+
+void TSqliteBackend::DrainCursors()
+{
+  for (TSqliteCursor* c : QList<TSqliteCursor*>(FCursors))
+    c->Drain();
+}
+
+std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
+                                                        const QString& Original)
+{
+  const QByteArray utf8 = Sql.toUtf8();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(FDb, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+    throw TSqliteErrors::Error(FDb, Original);
+  if (!st)
+    throw QxStatementError(DbiErr::GeneralSQL, 0, QString(), QStringLiteral("Comando SQL vazio."), Original);
+  try {
+    BindAll(FDb, st, Values, Original);
+  } catch (...) {
+    sqlite3_finalize(st);
+    throw;
+  }
+  if (!sqlite3_stmt_readonly(st))
+    DrainCursors();
+  auto cursor = std::make_unique<TSqliteCursor>(this, st, Original);
+  cursor->Start();
+  return cursor;
+}
+
+int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& Original)
+{
+  DrainCursors();
+  const QByteArray utf8 = Sql.toUtf8();
+  const char* p = utf8.constData();
+  const char* end = p + utf8.size();
+  int affected = 0;
+  while (p < end) {
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(FDb, p, int(end - p), &st, &tail) != SQLITE_OK)
+      throw TSqliteErrors::Error(FDb, Original);
+    p = tail;
+    if (!st)
+      continue;
+    int rc;
+    try {
+      BindAll(FDb, st, Values, Original);
+    } catch (...) {
+      sqlite3_finalize(st);
+      throw;
+    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+      EDBEngineError e = TSqliteErrors::Error(rc, QString::fromUtf8(sqlite3_errmsg(FDb)), Original);
+      sqlite3_finalize(st);
+      throw e;
+    }
+    if (!sqlite3_stmt_readonly(st))
+      affected += sqlite3_changes(FDb);
+    sqlite3_finalize(st);
+  }
+  return affected;
+}
+
+void TSqliteBackend::StartTransaction()
+{
+  // IMMEDIATE: the write lock is taken now (waiting up to the busy timeout), not at the
+  // first write, where a reader's stale snapshot could not be upgraded.
+  Run("BEGIN IMMEDIATE", QStringLiteral("BEGIN TRANSACTION"));
+}
+
+void TSqliteBackend::Commit() { Run("COMMIT", QStringLiteral("COMMIT")); }
+
+void TSqliteBackend::Rollback()
+{
+  // a rollback would abort the statements still reading
+  DrainCursors();
+  Run("ROLLBACK", QStringLiteral("ROLLBACK"));
+}
+
+bool TSqliteBackend::InTransaction() const { return FDb && !sqlite3_get_autocommit(FDb); }

@@ -1,0 +1,48 @@
+#pragma once
+#include "db/TSqlBackend.h"
+
+struct sqlite3;
+class TSqliteCursor;
+
+// A SQLite database file through one connection (WAL, synchronous FULL, foreign keys on;
+// parameters DATABASE NAME, the file, created when missing, and BUSY TIMEOUT, the
+// milliseconds a statement waits for another connection's lock, 10000 by default).
+// Several cursors stream at once; before a statement that writes or a rollback, the live
+// cursors read their remaining rows into their own buffers, so that none of them sees
+// rows change under it or is cut short.
+class TSqliteBackend final : public TSqlBackend {
+public:
+  TSqliteBackend();
+  ~TSqliteBackend() override;
+
+  QString DriverName() const override { return QStringLiteral("SQLITE"); }
+  void Open(const QMap<QString, QString>& Params) override;
+  void Close() override;
+  bool IsOpen() const override { return FDb != nullptr; }
+
+  QString AdaptStatement(const QString& Sql) const override;
+  QString AdaptSchemaStatement(const QString& Ddl) const override;
+  QString SchemaTag() const override { return QStringLiteral("sqlite"); }
+  QString LockClause() const override { return QString(); }
+  QString ExclusiveLockStatement(const QString&) const override { return QString(); }
+
+  std::unique_ptr<TSqlCursor> OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
+                                         const QString& Original) override;
+  int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& Original) override;
+
+  void StartTransaction() override;
+  void Commit() override;
+  void Rollback() override;
+  bool InTransaction() const override;
+
+  sqlite3* Handle() const { return FDb; }
+
+private:
+  friend class TSqliteCursor;
+  void Run(const char* Sql, const QString& Original);
+  void DrainCursors();
+
+  QString FConnection;
+  sqlite3* FDb = nullptr;
+  QList<TSqliteCursor*> FCursors;
+};

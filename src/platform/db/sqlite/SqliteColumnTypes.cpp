@@ -1,0 +1,184 @@
+#include "SqliteColumnTypes.h"
+#include "db/SqlSupport.h"
+#include <QtCore/QDateTime>
+#include <sqlite3.h>
+
+namespace {
+
+QString Text(sqlite3_stmt* st, int i)
+{
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
+QVariant Integer(qint64 v)
+{
+  return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v);
+}
+
+// A value read by its storage class; texts that are ISO dates become dates.
+QVariant Natural(sqlite3_stmt* st, int i)
+{
+  switch (sqlite3_column_type(st, i)) {
+  case SQLITE_INTEGER: return Integer(sqlite3_column_int64(st, i));
+  case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+  case SQLITE_BLOB:
+    return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+  case SQLITE_NULL: return QVariant();
+  default: {
+    const QString s = Text(st, i);
+    if (s.size() >= 10 && s.size() <= 26 && s[4] == u'-') {
+      QDateTime dt;
+      if (QxParseSqlDateTime(s, dt))
+        return s.size() == 10 ? QVariant(dt.date()) : QVariant(dt);
+    }
+    return s;
+  }
+  }
+}
+
+}  // namespace
+
+bool TSqliteColumnTypes::FromDeclaredType(const QString& Declared, TColumnInfo& Column)
+{
+  QString base;
+  QList<int> args;
+  QxSplitTypeName(Declared, base, args);
+  Column.Size = Column.Precision = Column.Scale = 0;
+  static const QStringList strings = {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "CHARACTER", "VARCHAR2",
+                                      "CHARACTER VARYING"};
+  if (base == u"INTEGER" || base == u"INT")
+    Column.DataType = ftInteger;
+  else if (base == u"SMALLINT" || base == u"TINYINT")
+    Column.DataType = ftSmallint;
+  else if (base == u"BIGINT")
+    Column.DataType = ftLargeint;
+  else if (base == u"NUMERIC" || base == u"DECIMAL") {
+    Column.Precision = args.value(0);
+    Column.Scale = args.value(1);
+    Column.DataType = !args.isEmpty() && Column.Scale <= 4 ? ftBCD : ftFloat;
+  } else if (base == u"FLOAT" || base == u"REAL" || base == u"DOUBLE" || base == u"DOUBLE PRECISION")
+    Column.DataType = ftFloat;
+  else if (strings.contains(base)) {
+    Column.DataType = ftString;
+    Column.Size = args.value(0);
+  } else if (base == u"TEXT" || base == u"CLOB" || base == u"NTEXT")
+    Column.DataType = ftMemo;
+  else if (base == u"DATE")
+    Column.DataType = ftDate;
+  else if (base == u"TIME")
+    Column.DataType = ftTime;
+  else if (base == u"TIMESTAMP" || base == u"DATETIME")
+    Column.DataType = ftDateTime;
+  else if (base == u"BLOB" || base == u"BYTEA" || base == u"IMAGE")
+    Column.DataType = ftBlob;
+  else if (base == u"BOOLEAN" || base == u"BOOL" || base == u"BIT")
+    Column.DataType = ftBoolean;
+  else
+    return false;
+  return true;
+}
+
+void TSqliteColumnTypes::FromValue(sqlite3_stmt* Stmt, int Index, TColumnInfo& Column)
+{
+  Column.Size = Column.Precision = Column.Scale = 0;
+  const QVariant v = Natural(Stmt, Index);
+  switch (v.metaType().id()) {
+  case QMetaType::Int: Column.DataType = ftInteger; break;
+  case QMetaType::LongLong: Column.DataType = ftLargeint; break;
+  case QMetaType::Double: Column.DataType = ftFloat; break;
+  case QMetaType::QByteArray: Column.DataType = ftBlob; break;
+  case QMetaType::QDate: Column.DataType = ftDate; break;
+  case QMetaType::QDateTime: Column.DataType = ftDateTime; break;
+  default: Column.DataType = ftString; break;
+  }
+}
+
+QVariant TSqliteColumnTypes::Value(sqlite3_stmt* Stmt, int Index, const TColumnInfo& Column, bool Declared)
+{
+  const int t = sqlite3_column_type(Stmt, Index);
+  if (t == SQLITE_NULL)
+    return QVariant();
+  if (!Declared)
+    return Natural(Stmt, Index);
+  switch (Column.DataType) {
+  case ftSmallint: case ftInteger: case ftLargeint:
+    if (t == SQLITE_INTEGER)
+      return Column.DataType == ftLargeint ? QVariant(qint64(sqlite3_column_int64(Stmt, Index)))
+                                           : Integer(sqlite3_column_int64(Stmt, Index));
+    return Natural(Stmt, Index);
+  case ftFloat: case ftBCD:
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+      return sqlite3_column_double(Stmt, Index);
+    return Text(Stmt, Index);
+  case ftBoolean:
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+      return sqlite3_column_double(Stmt, Index) != 0;
+    return QVariant(Text(Stmt, Index)).toBool();
+  case ftDate: case ftDateTime: case ftTime: {
+    if (t != SQLITE_TEXT)
+      return Natural(Stmt, Index);
+    const QString s = Text(Stmt, Index);
+    if (Column.DataType == ftTime) {
+      const QTime tm = QxVariantTime(s);
+      return tm.isValid() ? QVariant(tm) : QVariant(s);
+    }
+    QDateTime dt;
+    if (!QxParseSqlDateTime(s, dt))
+      return s;
+    return Column.DataType == ftDate ? QVariant(dt.date()) : QVariant(dt);
+  }
+  case ftBlob:
+    if (t == SQLITE_BLOB)
+      return QByteArray(static_cast<const char*>(sqlite3_column_blob(Stmt, Index)), sqlite3_column_bytes(Stmt, Index));
+    return Text(Stmt, Index).toUtf8();
+  default:
+    return Text(Stmt, Index);
+  }
+}
+
+int TSqliteColumnTypes::Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value)
+{
+  const QVariant& v = Value.Value;
+  if (!v.isValid() || v.isNull())
+    return sqlite3_bind_null(Stmt, Index);
+  auto text = [&](const QString& s) {
+    const QByteArray b = s.toUtf8();
+    return sqlite3_bind_text(Stmt, Index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+  };
+  const int type = Value.DataType == ftUnknown ? QxNaturalFieldType(v) : int(Value.DataType);
+  bool ok = false;
+  switch (type) {
+  case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary: case ftParadoxOle:
+  case ftDBaseOle: {
+    const QByteArray b = v.toByteArray();
+    return sqlite3_bind_blob(Stmt, Index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+  }
+  case ftBoolean:
+    return sqlite3_bind_int(Stmt, Index, v.toBool() ? 1 : 0);
+  case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: {
+    const qint64 i = QxVariantInt(v, ok);
+    if (ok)
+      return sqlite3_bind_int64(Stmt, Index, i);
+    const double d = QxVariantDouble(v, ok);
+    return ok ? sqlite3_bind_double(Stmt, Index, d) : text(v.toString());
+  }
+  case ftFloat: case ftCurrency: case ftBCD: {
+    const double d = QxVariantDouble(v, ok);
+    return ok ? sqlite3_bind_double(Stmt, Index, d) : text(v.toString());
+  }
+  case ftDate: {
+    const QDate d = QxVariantDate(v);
+    return d.isValid() ? text(QxSqlDate(d)) : text(v.toString());
+  }
+  case ftDateTime: {
+    const QDateTime d = QxVariantDateTime(v);
+    return d.isValid() ? text(QxSqlDateTime(d)) : text(v.toString());
+  }
+  case ftTime: {
+    const QTime t = QxVariantTime(v);
+    return t.isValid() ? text(QxSqlTime(t)) : text(v.toString());
+  }
+  default:
+    return text(v.toString());
+  }
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "db/TDatabase.h"
+
+struct sqlite3_stmt;
+
+// Column types and values on SQLite: a column's type comes from its declared type; an
+// expression has none and takes it from its first value. Dates are stored as ISO text
+// ("yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss.zzz") and read back as QDate/QDateTime.
+class TSqliteColumnTypes {
+public:
+  // False when the declared type names none of the types of the schema dialect.
+  static bool FromDeclaredType(const QString& Declared, TColumnInfo& Column);
+  static void FromValue(sqlite3_stmt* Stmt, int Index, TColumnInfo& Column);
+  // The value of a column of the current row; NULL gives an invalid QVariant. Declared
+  // false reads the value by what SQLite stored.
+  static QVariant Value(sqlite3_stmt* Stmt, int Index, const TColumnInfo& Column, bool Declared);
+  // Binds one value to the parameter Index (1-based); the SQLite result code.
+  static int Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value);
+};

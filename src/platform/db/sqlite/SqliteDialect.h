@@ -1,0 +1,12 @@
+#pragma once
+#include <QtCore/QString>
+
+// SQLite's form of the system's statements and of the portable schema dialect.
+class TSqliteDialect {
+public:
+  // SQL Server idioms adapted; "?" markers numbered "?1", "?2" ... MarkerCount receives their number.
+  static QString AdaptStatement(const QString& Sql, int* MarkerCount = nullptr);
+  static QString AdaptSchemaStatement(const QString& Ddl);
+  // CAST(Expr AS Type) / CONVERT(Type, Expr) with SQL Server's meaning of Type.
+  static QString CastExpression(const QString& Expr, const QString& Type);
+};

@@ -1,0 +1,288 @@
+#include "DbFixture.h"
+#include "PlenorbQX.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class QueryRoutines : public qxtest::DbTest {
+protected:
+  void SetUp() override
+  {
+    DbTest::SetUp();
+    ExecSQLCommandDB(Db, "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), VALOR NUMERIC(15,4))", {});
+    for (int i = 1; i <= 3; ++i)
+      ExecSQLCommandDB(Db, "INSERT INTO ITEM (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)",
+                       {i, QStringLiteral("item %1").arg(i), i * 1.5});
+  }
+};
+
+TEST_P(QueryRoutines, SingleValuesAndExistence)
+{
+  struct Case { const char* sql; QVariantList values; QVariant expected; } cases[] = {
+    {"SELECT NOME FROM ITEM WHERE ID = :ID", {99}, QStringLiteral("padrão")},          // no row
+    {"SELECT CAST(NULL AS VARCHAR(5)) FROM ITEM WHERE ID = :ID", {1}, QStringLiteral("padrão")},  // NULL
+    {"SELECT COUNT(*) FROM ITEM WHERE ID > :ID", {10}, 0},                             // a real zero
+    {"SELECT NOME FROM ITEM WHERE ID = :ID", {2}, QStringLiteral("item 2")},
+  };
+  for (const auto& c : cases) {
+    const QVariant v = ExecSQLValorDB(Db, QString::fromUtf8(c.sql), c.values, QStringLiteral("padrão"));
+    EXPECT_EQ(v.toString(), c.expected.toString()) << c.sql;
+  }
+  EXPECT_TRUE(ExistsSQLDB(Db, "SELECT CAST(NULL AS INTEGER) FROM ITEM WHERE ID = 1", {}));
+  EXPECT_FALSE(ExistsSQLDB(Db, "SELECT ID FROM ITEM WHERE ID = :ID", {42}));
+  EXPECT_EQ(ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = 'x' WHERE ID = :ID", {42}), 0);
+  EXPECT_EQ(ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = NOME WHERE ID >= :ID", {2}), 2);
+}
+
+TEST_P(QueryRoutines, ValuesGoToMarkersByPositionAndCommentsEndAtTheLine)
+{
+  // Five markers, one name standing twice: five values in marker order.
+  const QVariant n = ExecSQLValorDB(Db,
+      "SELECT COUNT(*) FROM ITEM -- trailing words of a comment\n"
+      "WHERE (ID = :ID OR NOME = :NOME OR ID = :ID) AND VALOR >= :V AND NOME <> :X",
+      {1, QStringLiteral("item 3"), 2, 0.0, QStringLiteral("--")}, -1);
+  EXPECT_EQ(n.toInt(), 3);
+  // Some values but fewer than markers is refused, and nothing runs.
+  EXPECT_THROW(ExecSQLCommandDB(Db, "DELETE FROM ITEM WHERE ID = :A OR ID = :B", {1}), EDatabaseError);
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT COUNT(*) FROM ITEM", {}, 0).toInt(), 3);
+}
+
+TEST_P(QueryRoutines, BindingRules)
+{
+  TQXSQuery q;
+  q.DatabaseName = Db->DatabaseName;
+  q.SetSQLText("SELECT :P FROM ITEM");
+  TParam* p = q.Params()->Items(0);
+  struct Case { QVariant value; TFieldType type; QVariant stored; } cases[] = {
+    {QString(255, u'a'), ftString, QString(255, u'a')},
+    {QString(256, u'a'), ftMemo, QString(256, u'a')},
+    {QVariant(), ftString, QVariant()},
+    {1.23456, ftBCD, QVariant::fromValue(Currency::FromRaw(12346))},
+    {QVariant(4000000000u), ftBCD, QVariant::fromValue(Currency::FromInt(4000000000LL))},
+    {QVariant(7u), ftInteger, 7},
+    {MakeBlobVariant(QByteArray("\x00\x01", 2), 15), ftBlob, QByteArray("\x00\x01", 2)},
+    {MakeBlobVariant("texto", 16), ftMemo, QStringLiteral("texto")},
+  };
+  for (const auto& c : cases) {
+    q.SetParamValue(p, c.value);
+    EXPECT_EQ(p->DataType, c.type) << c.value.toString().left(20).toStdString();
+    if (c.stored.isNull())
+      EXPECT_TRUE(p->IsNull());
+    else if (c.type == ftBCD)
+      EXPECT_EQ(p->AsCurrency(), c.stored.value<Currency>());
+    else
+      EXPECT_EQ(p->Value(), c.stored);
+  }
+  // On InterBase long strings stay strings.
+  Db->Session()->AddAlias(QStringLiteral("IBALIAS"), QStringLiteral("INTRBASE"), {});
+  TQXSQuery ib;
+  ib.DatabaseName = QStringLiteral("IBALIAS");
+  ib.SetSQLText("SELECT :P FROM X");
+  ib.SetParamValue(ib.Params()->Items(0), QString(300, u'b'));
+  EXPECT_EQ(ib.Params()->Items(0)->DataType, ftString);
+  EXPECT_EQ(ib.DatabaseKind(), dkInterBase);
+  Db->Session()->DeleteAlias(QStringLiteral("IBALIAS"));
+  // Long texts and exact values survive a round trip.
+  ExecSQLCommandDB(Db, "CREATE TABLE TXT (ID INTEGER, MEMO TEXT, V NUMERIC(15,4))", {});
+  ExecSQLCommandDB(Db, "INSERT INTO TXT VALUES (1, :M, :V)", {QString(3000, u'z'), 1.23456});
+  auto r = OpenSQLQueryDB(Db, "SELECT MEMO, V FROM TXT", {});
+  EXPECT_EQ(r->Fields(0)->AsString(), QString(3000, u'z'));
+  EXPECT_EQ(r->Fields(1)->AsCurrency(), Currency::FromRaw(12346));
+}
+
+TEST_P(QueryRoutines, OpenWithParamsChecksNamesBeforeClosing)
+{
+  auto q = CreateSQLQueryDB(Db, "SELECT NOME FROM ITEM WHERE ID = :ID OR NOME = :nome", {});
+  q->OpenWithParams("ID", 2);
+  EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("item 2"));
+  EXPECT_THROW(q->OpenWithParams("ID; NAO_EXISTE", QVariantList{1, 2}), EDatabaseError);
+  EXPECT_TRUE(q->Active());  // refused before the query closed
+  q->OpenWithParams(" ID ; NOME ", QVariantList{9, QStringLiteral("item 3")});
+  EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("item 3"));
+  auto ins = CreateSQLQueryDB(Db, "INSERT INTO ITEM (ID, NOME) VALUES (:ID, :NOME)", {});
+  ins->ExecWithParams("ID;NOME", QVariantList{10, QStringLiteral("dez")});
+  EXPECT_TRUE(ExistsSQLDB(Db, "SELECT 1 FROM ITEM WHERE ID = 10", {}));
+}
+
+TEST_P(QueryRoutines, ServerRefusalChangesNothing)
+{
+  try {
+    ExecSQLCommandDB(Db, "INSERT INTO ITEM (ID, NOME) VALUES (:ID, :NOME)", {1, QStringLiteral("dup")});
+    FAIL();
+  } catch (const EDBEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbiErr::KeyViol);
+  }
+  EXPECT_THROW(OpenSQLQueryDB(Db, "SELEC NOME FROM ITEM", {}), EDBEngineError);
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM ITEM WHERE ID = 1", {}, QString()).toString(), QStringLiteral("item 1"));
+}
+
+TEST_P(QueryRoutines, ForEachVisitsEveryRowAndReturnsToTheFirst)
+{
+  QStringList seen;
+  auto q = OpenSQLQueryDB(Db, "SELECT ID, NOME FROM ITEM ORDER BY ID", {});
+  q->Last();
+  DataSetForEach(q.get(), [&](TDataSet* d) { seen << d->FieldByName("NOME")->AsString(); });
+  EXPECT_EQ(seen, QStringList({"item 1", "item 2", "item 3"}));
+  EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 1);
+  EXPECT_FALSE(q->ControlsDisabled());
+  int calls = 0;
+  EXPECT_THROW(DataSetForEach(q.get(), [&](TDataSet*) { if (++calls == 2) throw Exception("falhou"); }), Exception);
+  EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 1);
+  EXPECT_FALSE(q->ControlsDisabled());
+  seen.clear();
+  ForEachSQLRecordDB(Db, "SELECT NOME FROM ITEM WHERE ID > :ID ORDER BY ID", {1},
+                     [&](TDataSet* d) { seen << d->Fields(0)->AsString(); });
+  EXPECT_EQ(seen, QStringList({"item 2", "item 3"}));
+}
+
+TEST_P(QueryRoutines, CacheIsAStandaloneSortedCopy)
+{
+  auto cache = OpenSQLCache("SELECT ID, NOME FROM ITEM WHERE ID <> :ID", {2}, "NOME");
+  ExecSQLCommandDB(Db, "DELETE FROM ITEM", {});
+  ASSERT_EQ(cache->RecordCount(), 2);
+  EXPECT_EQ(cache->FieldByName("NOME")->AsString(), QStringLiteral("item 1"));
+  EXPECT_TRUE(cache->Locate("ID", 3));
+  EXPECT_FALSE(cache->CanModify());
+  cache->SetIndexFieldNames("ID");
+  cache->Last();
+  EXPECT_EQ(cache->FieldByName("ID")->AsInteger(), 3);
+}
+
+TEST_P(QueryRoutines, OrderByClause)
+{
+  auto q = CreateSQLQueryDB(Db,
+      "select id, nome from item where id in (select id from item order by nome) and id >= :id order by nome desc, id",
+      {1});
+  QString cols;
+  GetSQLOrderBy(q.get(), cols);
+  EXPECT_EQ(cols, QStringLiteral("NOME DESC; ID"));
+
+  auto sub = CreateSQLQueryDB(Db, "SELECT ID FROM ITEM WHERE ID IN (SELECT ID FROM ITEM ORDER BY ID)", {});
+  GetSQLOrderBy(sub.get(), cols);
+  EXPECT_EQ(cols, QString());
+
+  q->Open();
+  SetSQLOrderBy(q.get(), "ID DESC");
+  EXPECT_TRUE(q->Active());
+  EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 3);
+  q->Params()->Items(0)->SetAsInteger(2);  // parameters survive the new text
+  q->Close();
+  q->Open();
+  EXPECT_EQ(q->RecordCount(), 2);
+  SetSQLOrderBy(q.get(), "");
+  EXPECT_TRUE(q->Active());
+  GetSQLOrderBy(q.get(), cols);
+  EXPECT_EQ(cols, QString());
+  EXPECT_EQ(q->Params()->Items(0)->AsInteger(), 2);
+  EXPECT_EQ(q->RecordCount(), 2);
+}
+
+TEST_P(QueryRoutines, ServerQuestions)
+{
+  QString version;
+  GetServerVersionText(Db, version);
+  EXPECT_TRUE(version.startsWith(IsPostgreSQL() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"))) << version.toStdString();
+  EXPECT_FALSE(version.contains(u'\n'));
+  const QDateTime server = GetServerDateTime(Db);
+  EXPECT_LT(qAbs(server.secsTo(QDateTime::currentDateTime())), 120);
+  EXPECT_EQ(server.time().msec(), 0);
+  EXPECT_FALSE(IsOracleDatabase(Db));
+  EXPECT_FALSE(IsSQLServerDatabase(Db));
+  EXPECT_FALSE(IsSQLServer6(Db));
+
+  // A Paradox database has no server clock: the workstation's date.
+  Db->Session()->AddAlias(QStringLiteral("PDX"), QStringLiteral("STANDARD"), {});
+  TQXSDatabase pdx;
+  pdx.DatabaseName = QStringLiteral("PDX");
+  pdx.AliasName = QStringLiteral("PDX");
+  EXPECT_EQ(GetServerDate(&pdx), QDate::currentDate());
+  Db->Session()->DeleteAlias(QStringLiteral("PDX"));
+
+  QString hint = QStringLiteral("x");
+  PlenorbQX()->Database = nullptr;
+  GetNoLockHint(hint);
+  EXPECT_EQ(hint, QString());
+  PlenorbQX()->Database = Db;
+  GetNoLockHint(hint);
+  EXPECT_EQ(hint, QString());
+  PlenorbQX()->Database = nullptr;
+}
+
+TEST_P(QueryRoutines, ServicesOverTheEngineDatabase)
+{
+  TBDEServices services(Db);
+  EXPECT_EQ(services.GetServerKind(), IsPostgreSQL() ? skPostgreSQL : skSQLite);
+  EXPECT_EQ(services.ExecSQLValor("SELECT NOME FROM ITEM WHERE ID = :ID", {3}, QString()).toString(),
+            QStringLiteral("item 3"));
+  services.StartTransaction();
+  EXPECT_EQ(services.ExecSQLCommand("DELETE FROM ITEM WHERE ID = :ID", {3}), 1);
+  services.Rollback();
+  EXPECT_TRUE(services.ExistsSQL("SELECT 1 FROM ITEM WHERE ID = :ID", {3}));
+  auto q = services.OpenQuery("SELECT ID FROM ITEM ORDER BY ID", {});
+  services.ReopenQuery(q.get(), {});
+  EXPECT_EQ(q->Fields(0)->AsInteger(), 1);
+  EXPECT_LT(qAbs(services.GetServerNow().secsTo(QDateTime::currentDateTime())), 120);
+
+  struct Case { const char* driver; TServerKind kind; } cases[] = {
+    {"MSSQL", skSQLServer}, {"SQL Server Native Client 11.0", skSQLServer}, {"ORACLE", skOracle},
+    {"INTRBASE", skInterBase}, {"STANDARD", skOther},
+  };
+  for (const auto& c : cases) {
+    Db->Session()->AddAlias(QStringLiteral("K"), QString::fromUtf8(c.driver), {});
+    TDatabase other(nullptr, Db->Session());
+    other.AliasName = QStringLiteral("K");
+    TBDEServices s(&other);
+    EXPECT_EQ(s.GetServerKind(), c.kind) << c.driver;
+    if (c.kind == skOther)
+      EXPECT_EQ(s.GetServerDate(), QDate::currentDate());
+    Db->Session()->DeleteAlias(QStringLiteral("K"));
+  }
+}
+
+TEST_P(QueryRoutines, InstallationCountry)
+{
+  ExecSQLCommandDB(Db, "CREATE TABLE GPARAMS (PAIS VARCHAR(3))", {});
+  struct Case { const char* pais; int expected; } cases[] = {
+    {"PTG", 1}, {"MEX", 2}, {"ANG", 3}, {"ptg", 0}, {"BRA", 0},
+  };
+  for (const auto& c : cases) {
+    TPlenorbQX ctx;
+    ExecSQLCommandDB(Db, "DELETE FROM GPARAMS", {});
+    ExecSQLCommandDB(Db, "INSERT INTO GPARAMS (PAIS) VALUES (:P)", {QString::fromUtf8(c.pais)});
+    EXPECT_EQ(ctx.GetPais(), c.expected) << c.pais;
+  }
+  // No row: Brazil, and the next call reads again.
+  TPlenorbQX ctx;
+  ExecSQLCommandDB(Db, "DELETE FROM GPARAMS", {});
+  EXPECT_TRUE(ctx.IsBrasil());
+  ExecSQLCommandDB(Db, "INSERT INTO GPARAMS (PAIS) VALUES ('MEX')", {});
+  EXPECT_TRUE(ctx.IsMexico());
+  ExecSQLCommandDB(Db, "UPDATE GPARAMS SET PAIS = 'PTG'", {});
+  EXPECT_TRUE(ctx.IsMexico());  // read once, then kept
+  QString name;
+  EXPECT_THROW(ctx.GetDatabaseName(name), Exception);
+  ctx.Database = Db;
+  ctx.GetDatabaseName(name);
+  EXPECT_EQ(name, Db->DatabaseName);
+}
+
+QX_INSTANTIATE_DB_TEST(QueryRoutines);
+
+TEST(QueryRoutinesNoDatabase, ResolveWithoutAnyDatabaseFails)
+{
+  TDatabase* db = nullptr;
+  try {
+    ResolveDatabase(db);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Database NÃO existente!"));
+  }
+  TQuery plain;
+  EXPECT_THROW(ReopenSQLQuery(&plain, {}), EInvalidCast);
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include "DbFixture.h"
+#include "core/Currency.h"
+#include "core/Exception.h"
+#include "db/TDatabase.h"
+#include "db/postgresql/PgBackend.h"
+#include <QtCore/QDateTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<QVariantList> SelectAll(TDatabase& Db, const QString& Sql, const QList<TSqlValue>& Values = {})
+{
+  auto c = Db.OpenCursor(Sql, Values);
+  QList<QVariantList> rows;
+  while (c->Fetch(100, rows)) {
+  }
+  return rows;
+}
+
+QList<QVariantList> Rest(TSqlCursor& C)
+{
+  QList<QVariantList> rows;
+  while (C.Fetch(1000, rows)) {
+  }
+  return rows;
+}
+
+}  // namespace
+
+class BackendCursor : public qxtest::DbTest {
+protected:
+  // Rows 1..N of table NUMEROS (N, TEXTO), made by the server.
+  void Numbers(int N)
+  {
+    Db->Execute(QStringLiteral("CREATE TABLE NUMEROS (N INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(20))"), {});
+    Db->Execute(QStringLiteral("INSERT INTO NUMEROS (N, TEXTO) WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL "
+                               "SELECT N + 1 FROM S WHERE N < ?) SELECT N, 'linha' FROM S"),
+                {{N, ftInteger}});
+  }
+  int StreamingCursors() const
+  {
+    auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+    return pg ? pg->StreamingCursors() : -1;
+  }
+};
+
+TEST_P(BackendCursor, TypesRoundTripByColumn)
+{
+  Db->Execute(QStringLiteral(
+                  "CREATE TABLE TIPOS (I INTEGER, S SMALLINT, V VARCHAR(12), C CHAR(3), N NUMERIC(15,4), "
+                  "Q NUMERIC(15,6), D DATE, H TIMESTAMP, M TEXT, B BLOB)"), {});
+  const QDate day(2024, 2, 29);
+  const QDateTime moment(QDate(2024, 12, 31), QTime(23, 59, 58, 123));
+  const QByteArray bytes("\x00\x01\xff'\\x", 6);
+  const QString memo = QStringLiteral("linha 1\nlinha 2 – ção").repeated(300);
+  Db->Execute(QStringLiteral("INSERT INTO TIPOS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {{-7, ftInteger}, {true, ftBoolean}, {QStringLiteral("João d'Ávila"), ftString},
+               {QStringLiteral("ABC"), ftString}, {QVariant::fromValue(Currency::FromRaw(123456789)), ftBCD},
+               {1.234567, ftFloat}, {day, ftDate}, {moment, ftDateTime}, {memo, ftMemo}, {bytes, ftBlob}});
+  // typed NULLs
+  Db->Execute(QStringLiteral("INSERT INTO TIPOS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {{QVariant(), ftInteger}, {QVariant(), ftSmallint}, {QVariant(), ftString}, {QVariant(), ftString},
+               {QVariant(), ftBCD}, {QVariant(), ftFloat}, {QVariant(), ftDate}, {QVariant(), ftDateTime},
+               {QVariant(), ftMemo}, {QVariant(), ftBlob}});
+
+  auto c = Db->OpenCursor(QStringLiteral("SELECT i, S, V, C, N, Q, D, H, M, B FROM TIPOS ORDER BY I"), {});
+  struct Col { const char* Name; TFieldType Type; int Size, Precision, Scale; } expected[] = {
+    {"I", ftInteger, 0, 0, 0}, {"S", ftSmallint, 0, 0, 0}, {"V", ftString, 12, 0, 0}, {"C", ftString, 3, 0, 0},
+    {"N", ftBCD, 0, 15, 4}, {"Q", ftFloat, 0, 15, 6}, {"D", ftDate, 0, 0, 0}, {"H", ftDateTime, 0, 0, 0},
+    {"M", ftMemo, 0, 0, 0}, {"B", ftBlob, 0, 0, 0}};
+  ASSERT_EQ(c->Columns().size(), 10);
+  for (int i = 0; i < 10; ++i) {
+    const TColumnInfo& col = c->Columns()[i];
+    EXPECT_EQ(col.Name, QLatin1String(expected[i].Name));
+    EXPECT_EQ(col.DataType, expected[i].Type) << expected[i].Name;
+    EXPECT_EQ(col.Size, expected[i].Size) << expected[i].Name;
+    EXPECT_EQ(col.Precision, expected[i].Precision) << expected[i].Name;
+    EXPECT_EQ(col.Scale, expected[i].Scale) << expected[i].Name;
+  }
+  const auto rows = Rest(*c);
+  ASSERT_EQ(rows.size(), 2);
+  const QVariantList& r = rows[IsPostgreSQL() ? 0 : 1];  // NULLs sort first on SQLite, last on PostgreSQL
+  EXPECT_EQ(r[0], QVariant(-7));
+  EXPECT_EQ(r[1].toInt(), 1);
+  EXPECT_EQ(r[2], QVariant(QStringLiteral("João d'Ávila")));
+  EXPECT_EQ(r[3], QVariant(QStringLiteral("ABC")));
+  EXPECT_EQ(Currency(r[4].toDouble()), Currency::FromRaw(123456789));
+  EXPECT_DOUBLE_EQ(r[5].toDouble(), 1.234567);
+  EXPECT_EQ(r[6], QVariant(day));
+  EXPECT_EQ(r[7], QVariant(moment));
+  EXPECT_EQ(r[8], QVariant(memo));
+  EXPECT_EQ(r[9], QVariant(bytes));
+  for (const QVariant& v : rows[IsPostgreSQL() ? 1 : 0])
+    EXPECT_TRUE(v.isNull());
+}
+
+TEST_P(BackendCursor, DatesCompareAndExpressionsKeepTheirTypes)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE MOV (ID INTEGER, DATA DATE, HORA TIMESTAMP, VALOR NUMERIC(15,2))"), {});
+  const QDateTime base(QDate(2024, 1, 31), QTime(9, 5, 7, 40));
+  for (int i = 0; i < 4; ++i)
+    Db->Execute(QStringLiteral("INSERT INTO MOV VALUES (?, ?, ?, ?)"),
+                {{i, ftInteger}, {base.date().addDays(i * 10), ftDate}, {base.addSecs(i * 3600), ftDateTime},
+                 {1.5 * i, ftBCD}});
+  const auto since = SelectAll(*Db, QStringLiteral("SELECT ID FROM MOV WHERE DATA >= ? AND HORA < ? ORDER BY ID"),
+                               {{QDate(2024, 2, 10), ftDate}, {base.addSecs(3 * 3600), ftDateTime}});
+  EXPECT_EQ(since, (QList<QVariantList>{{1}, {2}}));
+  const auto agg = SelectAll(*Db, QStringLiteral("SELECT MAX(DATA) AS ULTIMA, MAX(HORA), COUNT(*), SUM(VALOR) FROM MOV"));
+  EXPECT_EQ(agg[0][0], QVariant(QDate(2024, 3, 1)));
+  EXPECT_EQ(agg[0][1], QVariant(base.addSecs(3 * 3600)));
+  EXPECT_EQ(agg[0][2].toInt(), 4);
+  EXPECT_DOUBLE_EQ(agg[0][3].toDouble(), 9.0);
+  auto c = Db->OpenCursor(QStringLiteral("SELECT MAX(DATA) AS ULTIMA FROM MOV WHERE ID < 0"), {});
+  EXPECT_EQ(c->Columns()[0].Name, "ULTIMA");
+  QList<QVariantList> rows;
+  EXPECT_FALSE(c->Fetch(10, rows));
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_TRUE(rows[0][0].isNull());
+}
+
+TEST_P(BackendCursor, FetchesInPiecesAndReportsTheEnd)
+{
+  Numbers(25);
+  auto c = Db->OpenCursor(QStringLiteral("SELECT N FROM NUMEROS ORDER BY N"), {});
+  QList<QVariantList> rows;
+  EXPECT_TRUE(c->Fetch(10, rows));
+  EXPECT_TRUE(c->Fetch(10, rows));
+  EXPECT_FALSE(c->Fetch(10, rows));
+  EXPECT_FALSE(c->Fetch(10, rows));
+  ASSERT_EQ(rows.size(), 25);
+  EXPECT_EQ(rows.last()[0].toInt(), 25);
+  auto empty = Db->OpenCursor(QStringLiteral("SELECT N, TEXTO FROM NUMEROS WHERE N > 100"), {});
+  EXPECT_EQ(empty->Columns().size(), 2);
+  rows.clear();
+  EXPECT_FALSE(empty->Fetch(10, rows));
+  EXPECT_TRUE(rows.isEmpty());
+}
+
+// Other statements on the connection while a big result is half read lose none of its rows.
+TEST_P(BackendCursor, StreamingCursorSurvivesOtherStatements)
+{
+  const int total = 50000;
+  Numbers(total);
+  Db->Execute(QStringLiteral("CREATE TABLE LOG (N INTEGER)"), {});
+  auto big = Db->OpenCursor(QStringLiteral("SELECT N, TEXTO FROM NUMEROS ORDER BY N"), {});
+  QList<QVariantList> rows;
+  ASSERT_TRUE(big->Fetch(10, rows));
+  if (IsPostgreSQL())
+    EXPECT_EQ(StreamingCursors(), 1);  // rows come as read, not all at open
+
+  Db->StartTransaction();
+  Db->Execute(QStringLiteral("INSERT INTO LOG (N) VALUES (?)"), {{1, ftInteger}});
+  EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT COUNT(*) FROM NUMEROS WHERE N <= 100"))[0][0].toInt(), 100);
+  Db->Execute(QStringLiteral("UPDATE NUMEROS SET TEXTO = 'mudou' WHERE N > ?"), {{total - 5, ftInteger}});
+  Db->Commit();
+  if (IsPostgreSQL())
+    EXPECT_EQ(StreamingCursors(), 0);
+
+  while (big->Fetch(7000, rows)) {
+  }
+  ASSERT_EQ(rows.size(), total);
+  for (int i = 0; i < total; ++i)
+    ASSERT_EQ(rows[i][0].toInt(), i + 1) << "fora de ordem na linha " << i;
+  EXPECT_EQ(rows.last()[1].toString(), "linha");  // read as it was when opened
+}
+
+TEST_P(BackendCursor, InterleavedAndAbandonedCursors)
+{
+  Numbers(3000);
+  auto a = Db->OpenCursor(QStringLiteral("SELECT N FROM NUMEROS ORDER BY N"), {});
+  auto b = Db->OpenCursor(QStringLiteral("SELECT N FROM NUMEROS ORDER BY N DESC"), {});
+  QList<QVariantList> ra, rb;
+  bool moreA = true, moreB = true;
+  while (moreA || moreB) {
+    if (moreA) moreA = a->Fetch(100, ra);
+    if (moreB) moreB = b->Fetch(150, rb);
+  }
+  ASSERT_EQ(ra.size(), 3000);
+  ASSERT_EQ(rb.size(), 3000);
+  EXPECT_EQ(ra[2999][0].toInt(), 3000);
+  EXPECT_EQ(rb[2999][0].toInt(), 1);
+
+  // a cursor dropped half read frees the connection, in and out of a transaction
+  for (bool tx : {false, true}) {
+    if (tx)
+      Db->StartTransaction();
+    auto dropped = Db->OpenCursor(QStringLiteral("SELECT N FROM NUMEROS ORDER BY N"), {});
+    QList<QVariantList> some;
+    dropped->Fetch(5, some);
+    dropped.reset();
+    EXPECT_EQ(Db->Execute(QStringLiteral("UPDATE NUMEROS SET TEXTO = 'x' WHERE N = 1"), {}), 1);
+    if (tx)
+      Db->Commit();
+  }
+  EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT TEXTO FROM NUMEROS WHERE N = 1"))[0][0].toString(), "x");
+}
+
+TEST_P(BackendCursor, CursorOutlivesItsConnection)
+{
+  Numbers(10);
+  auto c = Db->OpenCursor(QStringLiteral("SELECT N FROM NUMEROS ORDER BY N"), {});
+  QList<QVariantList> rows;
+  c->Fetch(2, rows);
+  Db->Close();
+  c->Fetch(100, rows);  // no crash; what was not read is gone
+  c.reset();
+  Db->Open();
+  EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT COUNT(*) FROM NUMEROS"))[0][0].toInt(), 10);
+}
+
+QX_INSTANTIATE_DB_TEST(BackendCursor);

@@ -1,0 +1,105 @@
+#include "DbFixture.h"
+#include "core/Exception.h"
+#include "db/TDatabase.h"
+#include <gtest/gtest.h>
+
+class BackendError : public qxtest::DbTest {
+protected:
+  void SetUp() override
+  {
+    qxtest::DbTest::SetUp();
+    for (const char* ddl : {
+             "CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10) NOT NULL UNIQUE)",
+             "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, IDPAI INTEGER NOT NULL REFERENCES PAI (ID), "
+             "QTD INTEGER CHECK (QTD >= 0))",
+             "INSERT INTO PAI (ID, NOME) VALUES (1, 'um')", "INSERT INTO FILHO (ID, IDPAI, QTD) VALUES (1, 1, 5)"})
+      Db->Execute(QString::fromUtf8(ddl), {});
+  }
+};
+
+// Server refusals and the engine codes that error windows and update handlers compare.
+TEST_P(BackendError, ClassifiesServerErrors)
+{
+  struct Case {
+    const char* Sql;
+    int Code;
+    int SqliteNative;  // extended result code
+    const char* PgState;
+  } cases[] = {
+    {"INSERT INTO PAI (ID, NOME) VALUES (1, 'outro')", DbiErr::KeyViol, 1555, "23505"},
+    {"INSERT INTO PAI (ID, NOME) VALUES (2, 'um')", DbiErr::KeyViol, 2067, "23505"},
+    {"INSERT INTO FILHO (ID, IDPAI) VALUES (2, 99)", DbiErr::ForeignKey, 787, "23503"},
+    {"DELETE FROM PAI WHERE ID = 1", DbiErr::ForeignKey, 787, "23503"},
+    {"INSERT INTO PAI (ID) VALUES (3)", DbiErr::RequiredErr, 1299, "23502"},
+    {"UPDATE FILHO SET QTD = -1", DbiErr::CheckViol, 275, "23514"},
+    {"SELEC * FROM PAI", DbiErr::GeneralSQL, 1, "42601"},
+    {"SELECT * FROM NAO_EXISTE", DbiErr::GeneralSQL, 1, "42P01"},
+  };
+  for (const Case& c : cases) {
+    const QString sql = QString::fromUtf8(c.Sql);
+    try {
+      Db->Execute(sql, {});
+      ADD_FAILURE() << "sem erro: " << c.Sql;
+    } catch (const EDBEngineError& e) {
+      EXPECT_EQ(e.ErrorCode(), c.Code) << c.Sql << "\n" << e.what();
+      ASSERT_EQ(e.Errors().size(), 2) << c.Sql;
+      const TDBError& server = e.Errors().first();
+      EXPECT_EQ(server.ErrorCode, c.Code);
+      if (IsPostgreSQL()) {
+        EXPECT_EQ(server.SqlState, QString::fromLatin1(c.PgState)) << c.Sql;
+      } else {
+        EXPECT_EQ(server.NativeError, c.SqliteNative) << c.Sql;
+      }
+      EXPECT_FALSE(server.Message.isEmpty());
+      EXPECT_TRUE(e.Message().contains(server.Message)) << e.what();
+      // the last entry is the statement, so that a window tells a DELETE from an INSERT
+      EXPECT_EQ(e.Errors().last().Message, sql);
+    }
+  }
+  // nothing of the failed statements was written
+  auto cur = Db->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM PAI"), {});
+  QList<QVariantList> rows;
+  cur->Fetch(1, rows);
+  EXPECT_EQ(rows[0][0].toInt(), 1);
+}
+
+TEST_P(BackendError, ErrorsOfCursorsAndMissingParameters)
+{
+  EXPECT_THROW(Db->OpenCursor(QStringLiteral("SELECT X FROM NAO_EXISTE"), {}), EDBEngineError);
+  try {
+    Db->Execute(QStringLiteral("UPDATE PAI SET NOME = ? WHERE ID = ?"), {{QStringLiteral("x"), ftString}});
+    FAIL();
+  } catch (const EDBEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbiErr::GeneralSQL);
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("O parâmetro 2 do comando não recebeu valor"))) << e.what();
+  }
+  // the connection stays usable
+  EXPECT_EQ(Db->Execute(QStringLiteral("UPDATE PAI SET NOME = ? WHERE ID = ?"),
+                        {{QStringLiteral("x"), ftString}, {1, ftInteger}}), 1);
+}
+
+QX_INSTANTIATE_DB_TEST(BackendError);
+
+TEST_P(BackendError, LockHeldByAnotherConnection)
+{
+  auto holder = NewConnection(QStringLiteral("DONO"));
+  auto waiter = std::make_unique<TDatabase>(nullptr, TSession::Default());
+  waiter->AliasName = AliasName;
+  waiter->Params << QStringLiteral("BUSY TIMEOUT=50");
+  holder->StartTransaction();
+  holder->Execute(QStringLiteral("UPDATE PAI SET NOME = 'dono' WHERE ID = 1"), {});
+  try {
+    if (IsPostgreSQL())
+      waiter->OpenCursor(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 1 FOR UPDATE NOWAIT"), {});
+    else
+      waiter->StartTransaction();
+    FAIL() << "o bloqueio não foi percebido";
+  } catch (const EDBEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbiErr::Locked) << e.what();
+  }
+  EXPECT_FALSE(waiter->InTransaction());
+  holder->Rollback();
+  waiter->StartTransaction();
+  EXPECT_EQ(waiter->Execute(QStringLiteral("UPDATE PAI SET NOME = 'outro' WHERE ID = 1"), {}), 1);
+  waiter->Commit();
+}

@@ -1,0 +1,216 @@
+#include "MemDataSet.h"
+#include "core/Currency.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// One record of every field type, opened and in edit state.
+class FieldFixture : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    Ds.Open();
+    Ds.Edit();
+  }
+  TMemDataSet Ds{{{"S", ftString, 5}, {"I", ftInteger}, {"SI", ftSmallint}, {"F", ftFloat}, {"C", ftCurrency},
+                  {"B", ftBCD}, {"L", ftBoolean}, {"D", ftDate}, {"T", ftTime}, {"DT", ftDateTime},
+                  {"M", ftMemo}, {"BL", ftBlob}, {"LI", ftLargeint}},
+                 {{QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                   QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}}};
+  TField* F(const char* Name) { return Ds.FieldByName(QString::fromUtf8(Name)); }
+};
+
+TEST_F(FieldFixture, DefaultFieldsHaveTheClassOfTheirType)
+{
+  EXPECT_NE(dynamic_cast<TStringField*>(F("S")), nullptr);
+  EXPECT_EQ(F("S")->Size, 5);
+  EXPECT_NE(dynamic_cast<TSmallintField*>(F("SI")), nullptr);
+  EXPECT_NE(dynamic_cast<TCurrencyField*>(F("C")), nullptr);
+  EXPECT_NE(dynamic_cast<TBCDField*>(F("B")), nullptr);
+  EXPECT_NE(dynamic_cast<TDateTimeField*>(F("D")), nullptr);  // TDateField derives from it
+  EXPECT_NE(dynamic_cast<TBlobField*>(F("M")), nullptr);      // TMemoField derives from TBlobField
+  EXPECT_EQ(F("BL")->DataType, ftBlob);
+  EXPECT_EQ(F("M")->DataType, ftMemo);
+  EXPECT_EQ(Ds.FieldByName("dt"), F("DT"));  // any case
+  EXPECT_EQ(F("I")->FieldNo(), 2);
+}
+
+TEST_F(FieldFixture, ConversionsBetweenTypes)
+{
+  F("S")->SetAsInteger(42);
+  EXPECT_EQ(F("S")->Value(), QVariant(QStringLiteral("42")));
+  F("S")->SetAsFloat(1.5);
+  EXPECT_EQ(F("S")->AsString(), QStringLiteral("1,5"));
+  F("S")->SetAsBoolean(true);
+  EXPECT_EQ(F("S")->AsString(), QStringLiteral("T"));
+  EXPECT_TRUE(F("S")->AsBoolean());
+  F("S")->SetAsString(QStringLiteral("abcdefgh"));  // cut to the size
+  EXPECT_EQ(F("S")->AsString(), QStringLiteral("abcde"));
+
+  F("I")->SetAsString(QStringLiteral(" 17 "));
+  EXPECT_EQ(F("I")->AsInteger(), 17);
+  F("I")->SetAsFloat(2.6);
+  EXPECT_EQ(F("I")->AsInteger(), 3);
+  EXPECT_EQ(F("I")->AsString(), QStringLiteral("3"));
+
+  F("F")->SetAsString(QStringLiteral("1.234,5"));
+  EXPECT_DOUBLE_EQ(F("F")->AsFloat(), 1234.5);
+  F("F")->SetAsString(QStringLiteral("0.25"));
+  EXPECT_DOUBLE_EQ(F("F")->AsFloat(), 0.25);
+  EXPECT_EQ(F("F")->AsString(), QStringLiteral("0,25"));
+
+  F("C")->SetAsFloat(0.1 + 0.2);
+  EXPECT_EQ(F("C")->AsCurrency(), Currency::FromRaw(3000));
+  F("B")->SetAsString(QStringLiteral("12,3456"));
+  EXPECT_EQ(F("B")->Value().value<Currency>(), Currency::FromRaw(123456));
+  EXPECT_EQ(F("B")->AsString(), QStringLiteral("12,3456"));
+
+  F("L")->SetAsString(QStringLiteral("Sim"));
+  EXPECT_TRUE(F("L")->AsBoolean());
+  F("L")->SetAsInteger(0);
+  EXPECT_FALSE(F("L")->AsBoolean());
+
+  F("D")->SetAsString(QStringLiteral("31/12/2024"));
+  EXPECT_EQ(F("D")->Value(), QVariant(QDate(2024, 12, 31)));
+  F("D")->SetAsDateTime(QDateTime(QDate(2024, 2, 3), QTime(10, 0)));
+  EXPECT_EQ(F("D")->AsString(), QStringLiteral("03/02/2024"));
+  F("T")->SetAsString(QStringLiteral("08:30"));
+  EXPECT_EQ(F("T")->Value(), QVariant(QTime(8, 30)));
+  F("DT")->SetAsString(QStringLiteral("01/02/2024 13:14:15"));
+  EXPECT_EQ(F("DT")->AsDateTime(), QDateTime(QDate(2024, 2, 1), QTime(13, 14, 15)));
+  EXPECT_EQ(F("DT")->AsString(), QStringLiteral("01/02/2024 13:14:15"));
+  F("DT")->SetAsDateTime(QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+  EXPECT_EQ(F("DT")->AsString(), QStringLiteral("01/02/2024"));
+
+  F("LI")->SetAsLargeInt(5000000000LL);
+  EXPECT_EQ(F("LI")->AsLargeInt(), 5000000000LL);
+  F("BL")->SetValue(QByteArray("\x01\x02", 2));
+  EXPECT_EQ(static_cast<TBlobField*>(F("BL"))->BlobSize(), 2);
+  F("M")->SetAsString(QStringLiteral("texto longo"));
+  EXPECT_EQ(F("M")->AsString(), QStringLiteral("texto longo"));
+}
+
+TEST_F(FieldFixture, ConversionErrorsArePortugueseAndChangeNothing)
+{
+  F("I")->SetAsInteger(5);
+  struct Case { const char* field; QVariant value; const char* message; } cases[] = {
+    {"I", QStringLiteral("abc"), "'abc' não é um valor inteiro válido"},
+    {"F", QStringLiteral("1x"), "'1x' não é um valor de ponto flutuante válido"},
+    {"D", QStringLiteral("32/01/2024"), "'32/01/2024' não é uma data válida"},
+    {"L", QStringLiteral("talvez"), "'talvez' não é um valor booleano válido para o campo 'L'"},
+    {"SI", 40000, "40000 não é um valor válido para o campo 'SI'. O intervalo permitido é de -32768 a 32767"},
+  };
+  for (const auto& c : cases) {
+    try {
+      if (c.value.typeId() == QMetaType::QString)
+        F(c.field)->SetAsString(c.value.toString());
+      else
+        F(c.field)->SetValue(c.value);
+      ADD_FAILURE() << c.field << " accepted " << c.value.toString().toStdString();
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+    }
+  }
+  EXPECT_EQ(F("I")->AsInteger(), 5);
+  EXPECT_THROW(F("D")->AsInteger(), EDatabaseError);  // no integer view of a date
+}
+
+TEST_F(FieldFixture, NullsReadAsEmptyDefaults)
+{
+  for (int i = 0; i < Ds.FieldCount(); ++i) {
+    TField* f = Ds.Fields(i);
+    EXPECT_TRUE(f->IsNull()) << f->FieldName.toStdString();
+    EXPECT_FALSE(f->Value().isValid());
+    EXPECT_EQ(f->AsString(), QString());
+    EXPECT_EQ(f->DisplayText(), QString());
+  }
+  EXPECT_EQ(F("I")->AsInteger(), 0);
+  EXPECT_EQ(F("F")->AsFloat(), 0.0);
+  F("I")->SetAsInteger(3);
+  F("I")->SetAsString(QString());  // empty text clears a number
+  EXPECT_TRUE(F("I")->IsNull());
+  F("S")->SetAsString(QStringLiteral("x"));
+  F("S")->Clear();
+  EXPECT_TRUE(F("S")->IsNull());
+}
+
+TEST_F(FieldFixture, TextAndDisplayText)
+{
+  F("F")->SetAsFloat(1234.5);
+  EXPECT_EQ(F("F")->DisplayText(), QStringLiteral("1234,5"));
+  F("F")->DisplayFormat = QStringLiteral("#,##0.00");
+  EXPECT_EQ(F("F")->DisplayText(), QStringLiteral("1.234,50"));
+  EXPECT_EQ(F("F")->Text(), QStringLiteral("1.234,50"));  // no edit format: the display format
+  F("F")->EditFormat = QStringLiteral("0.###");
+  EXPECT_EQ(F("F")->Text(), QStringLiteral("1234,5"));
+  F("C")->SetAsFloat(-1234.567);
+  EXPECT_EQ(F("C")->DisplayText(), QStringLiteral("-1.234,57"));
+  EXPECT_EQ(F("C")->Text(), QStringLiteral("-1234,57"));
+  F("D")->SetAsString(QStringLiteral("05/03/2024"));
+  F("D")->DisplayFormat = QStringLiteral("dd/mm/yy");
+  EXPECT_EQ(F("D")->DisplayText(), QStringLiteral("05/03/24"));
+  F("DT")->SetAsString(QStringLiteral("05/03/2024 07:08:09"));
+  F("DT")->DisplayFormat = QStringLiteral("dd/mm/yyyy hh:nn");
+  EXPECT_EQ(F("DT")->DisplayText(), QStringLiteral("05/03/2024 07:08"));
+  F("S")->EditMask = QStringLiteral("99-999;0;_");
+  F("S")->SetAsString(QStringLiteral("12345"));
+  EXPECT_EQ(F("S")->DisplayText(), QStringLiteral("12-345"));
+  EXPECT_EQ(F("S")->Text(), QStringLiteral("12345"));
+  auto* b = static_cast<TBooleanField*>(F("L"));
+  b->DisplayValues = QStringLiteral("Sim;Não");
+  b->SetText(QStringLiteral("não"));
+  EXPECT_EQ(b->DisplayText(), QStringLiteral("Não"));
+
+  // OnGetText serves both texts; OnSetText replaces the parse.
+  F("I")->OnGetText = [](TField* f, QString& t, bool display) {
+    t = (display ? QStringLiteral("D") : QStringLiteral("E")) + QString::number(f->AsInteger());
+  };
+  F("I")->OnSetText = [](TField* f, const QString& t) { f->SetAsInteger(t.size()); };
+  F("I")->SetText(QStringLiteral("abcd"));
+  EXPECT_EQ(F("I")->AsInteger(), 4);
+  EXPECT_EQ(F("I")->DisplayText(), QStringLiteral("D4"));
+  EXPECT_EQ(F("I")->Text(), QStringLiteral("E4"));
+}
+
+TEST(DataSetFields, LookupByNameAndPersistentFields)
+{
+  TMemDataSet ds(IdNameValue(), NumberedRows(2));
+  auto* name = new TStringField(&ds);
+  name->FieldName = QStringLiteral("NAME");
+  name->Size = 3;
+  name->DisplayLabel = QStringLiteral("Nome");
+  ds.Open();
+  EXPECT_EQ(ds.FieldCount(), 1);  // persistent data fields: no default fields
+  EXPECT_EQ(ds.FieldByName(QStringLiteral("name")), name);
+  EXPECT_EQ(ds.FindField(QStringLiteral("ID")), nullptr);
+  try {
+    ds.FieldByName(QStringLiteral("ID"));
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Campo 'ID' não encontrado"));
+  }
+  EXPECT_EQ(name->AsString(), QStringLiteral("N1"));
+  ds.Close();
+  EXPECT_EQ(ds.FieldCount(), 1);  // persistent fields outlive the close
+
+  TMemDataSet plain(IdNameValue(), NumberedRows(1));
+  plain.Open();
+  QStringList names;
+  plain.GetFieldNames(names);
+  EXPECT_EQ(names, (QStringList{"ID", "NAME", "VALUE"}));
+  QPointer<TField> f = plain.Fields(0);
+  plain.Close();
+  EXPECT_TRUE(f.isNull());  // default fields go with the close
+  EXPECT_EQ(plain.FieldCount(), 0);
+}
+
+TEST(DataSetFields, PersistentFieldOfAMissingColumnFailsTheOpen)
+{
+  TMemDataSet ds(IdNameValue(), NumberedRows(1));
+  auto* f = new TIntegerField(&ds);
+  f->FieldName = QStringLiteral("CODIGO");
+  EXPECT_THROW(ds.Open(), EDatabaseError);
+  EXPECT_FALSE(ds.Active());
+}
+
+}  // namespace

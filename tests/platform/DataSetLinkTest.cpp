@@ -1,0 +1,164 @@
+#include "MemDataSet.h"
+#include "db/TDataSource.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// A control bound to one field: shows its text, writes its edit back on UpdateData.
+class TTestLink : public TDataLink {
+public:
+  QStringList Log;
+  QString Shown;
+  QString Typed;      // what the user typed, written back at UpdateData
+  QString FieldName = QStringLiteral("NAME");
+
+protected:
+  void ActiveChanged() override { Log << QStringLiteral("active:%1").arg(Active()); Show(); }
+  void EditingChanged() override { Log << QStringLiteral("editing:%1").arg(Editing()); }
+  void DataSetChanged() override { Log << QStringLiteral("changed"); Show(); }
+  void DataSetScrolled(int Distance) override { Log << QStringLiteral("scrolled:%1").arg(Distance); Show(); }
+  void RecordChanged(TField* Field) override
+  {
+    Log << QStringLiteral("record:") + (Field ? Field->FieldName : QStringLiteral("-"));
+    Show();
+  }
+  void UpdateData() override
+  {
+    Log << QStringLiteral("update");
+    if (!Typed.isEmpty())
+      DataSet()->FieldByName(FieldName)->SetAsString(Typed);
+    Typed.clear();
+  }
+  void CheckBrowseMode() override { Log << QStringLiteral("check"); }
+  void FocusControl(TField* Field) override { Log << QStringLiteral("focus:") + Field->FieldName; }
+
+private:
+  void Show() { Shown = Active() ? DataSet()->FieldByName(FieldName)->DisplayText() : QString(); }
+};
+
+TEST(DataLinks, NotificationsFollowTheDataSet)
+{
+  TMemDataSet ds(IdNameValue(), NumberedRows(3));
+  TDataSource src;
+  QStringList srcLog;
+  src.OnStateChange = [&](TDataSource* s) { srcLog << QStringLiteral("state:%1").arg(int(s->State())); };
+  src.OnDataChange = [&](TDataSource*, TField* f) { srcLog << QStringLiteral("data:") + (f ? f->FieldName : "-"); };
+  src.OnUpdateData = [&](TDataSource*) { srcLog << QStringLiteral("updatedata"); };
+  src.SetDataSet(&ds);
+  TTestLink link;
+  link.SetDataSource(&src);
+  EXPECT_FALSE(link.Active());
+
+  ds.Open();
+  EXPECT_EQ(link.Log, (QStringList{"active:1"}));
+  EXPECT_EQ(link.Shown, QStringLiteral("N1"));
+  EXPECT_EQ(srcLog, (QStringList{QStringLiteral("state:%1").arg(int(dsBrowse))}));
+  link.Log.clear();
+  srcLog.clear();
+
+  ds.Next();
+  EXPECT_EQ(link.Log, (QStringList{"check", "scrolled:1"}));
+  EXPECT_EQ(link.Shown, QStringLiteral("N2"));
+  EXPECT_EQ(srcLog, (QStringList{"data:-"}));
+  link.Log.clear();
+
+  // A control puts the record in edit through its link; its typed text is written at post.
+  EXPECT_TRUE(link.Edit());
+  EXPECT_EQ(link.Log, (QStringList{"check", "editing:1", "record:-"}));
+  link.Log.clear();
+  srcLog.clear();
+  link.Typed = QStringLiteral("digitado");
+  ds.Post();
+  EXPECT_EQ(link.Log, (QStringList{"update", "check", "editing:0", "changed"}));
+  EXPECT_EQ(link.Shown, QStringLiteral("digitado"));
+  EXPECT_EQ(srcLog, (QStringList{"data:NAME", "updatedata", QStringLiteral("state:%1").arg(int(dsBrowse)), "data:-"}));
+  link.Log.clear();
+
+  // A field change reaches the links (not the one writing it back).
+  ds.Edit();
+  link.Log.clear();
+  ds.FieldByName(QStringLiteral("ID"))->SetAsInteger(99);
+  EXPECT_EQ(link.Log, (QStringList{"record:ID"}));
+  ds.Cancel();
+  link.Log.clear();
+
+  // A required field that is missing focuses its control first.
+  ds.FieldByName(QStringLiteral("NAME"))->Required = true;
+  ds.Insert();
+  link.Log.clear();
+  EXPECT_THROW(ds.Post(), EDatabaseError);
+  EXPECT_TRUE(link.Log.contains(QStringLiteral("focus:NAME")));
+  ds.Cancel();
+
+  // AutoEdit off: the link cannot start an edit.
+  src.AutoEdit = false;
+  EXPECT_FALSE(link.Edit());
+  EXPECT_EQ(ds.State(), dsBrowse);
+
+  link.Log.clear();
+  ds.Close();
+  EXPECT_EQ(link.Log, (QStringList{"active:0"}));
+  EXPECT_EQ(link.Shown, QString());
+}
+
+TEST(DataLinks, DisableControlsHoldsNotificationsUntilEnabled)
+{
+  TMemDataSet ds(IdNameValue(), NumberedRows(5));
+  TDataSource src;
+  src.SetDataSet(&ds);
+  TTestLink link;
+  link.SetDataSource(&src);
+  ds.Open();
+  link.Log.clear();
+
+  ds.DisableControls();
+  ds.DisableControls();
+  EXPECT_TRUE(ds.ControlsDisabled());
+  while (!ds.Eof()) {
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("VALUE"))->SetAsFloat(0);
+    ds.Post();
+    ds.Next();
+  }
+  ds.First();
+  EXPECT_TRUE(link.Log.isEmpty());
+  ds.EnableControls();
+  EXPECT_TRUE(link.Log.isEmpty());  // still disabled once
+  ds.EnableControls();
+  EXPECT_FALSE(ds.ControlsDisabled());
+  EXPECT_EQ(link.Log, (QStringList{"changed"}));
+
+  // A state change while disabled is reported at the end.
+  link.Log.clear();
+  ds.DisableControls();
+  ds.Edit();
+  ds.EnableControls();
+  EXPECT_EQ(link.Log, (QStringList{"editing:1", "changed"}));
+  ds.Cancel();
+}
+
+TEST(DataLinks, SourcesAndLinksOutliveEachOther)
+{
+  auto ds = std::make_unique<TMemDataSet>(IdNameValue(), NumberedRows(2));
+  auto src = std::make_unique<TDataSource>();
+  TTestLink link;
+  link.SetDataSource(src.get());
+  src->SetDataSet(ds.get());
+  ds->Open();
+  EXPECT_TRUE(link.Active());
+  ds.reset();  // the source forgets its dataset
+  EXPECT_EQ(src->DataSet(), nullptr);
+  EXPECT_FALSE(link.Active());
+  src.reset();  // the link forgets its source
+  EXPECT_EQ(link.DataSource(), nullptr);
+
+  TMemDataSet master(IdNameValue());
+  TDataSource s1;
+  s1.SetDataSet(&master);
+  EXPECT_TRUE(s1.IsLinkedTo(&master));
+  EXPECT_TRUE(master.IsLinkedTo(&s1));
+  s1.SetEnabled(false);
+  EXPECT_EQ(s1.State(), dsInactive);
+}
+
+}  // namespace

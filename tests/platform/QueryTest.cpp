@@ -1,0 +1,327 @@
+#include "PedidoDb.h"
+#include "db/TDataSource.h"
+#include "db/TDatabase.h"
+#include "db/TParams.h"
+#include "db/TQuery.h"
+#include "core/Currency.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class QueryDb : public PedidoDb {};
+
+TEST_P(QueryDb, OpensWithParamsAndTypedFields)
+{
+  auto q = Query("SELECT * FROM TPEDIDO\nWHERE CODCOLIGADA = :CODCOLIGADA AND ID >= :ID ORDER BY ID");
+  ASSERT_EQ(q->ParamCount(), 2);
+  q->ParamByName(QStringLiteral("codcoligada"))->SetAsInteger(2);
+  q->Params()->Items(1)->SetAsInteger(2);
+  q->Open();
+  EXPECT_EQ(q->RecordCount(), 2);
+  EXPECT_NE(dynamic_cast<TSmallintField*>(q->FieldByName(QStringLiteral("CODCOLIGADA"))), nullptr);
+  EXPECT_NE(dynamic_cast<TStringField*>(q->FieldByName(QStringLiteral("CLIENTE"))), nullptr);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CLIENTE"))->Size, 30);
+  EXPECT_NE(dynamic_cast<TBCDField*>(q->FieldByName(QStringLiteral("VALOR"))), nullptr);
+  EXPECT_NE(dynamic_cast<TDateField*>(q->FieldByName(QStringLiteral("DATA"))), nullptr);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Cliente 2.2"));
+  EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR"))->AsCurrency(), Currency::FromRaw(224690));
+  EXPECT_EQ(q->FieldByName(QStringLiteral("DATA"))->Value(), QVariant(QDate(2024, 2, 2)));
+  EXPECT_FALSE(q->CanModify());  // not live
+  EXPECT_THROW(q->Edit(), EDatabaseError);
+
+  // Reopening with new values; parameters keep their values when the text is kept.
+  q->Close();
+  q->ParamByName(QStringLiteral("ID"))->SetAsInteger(3);
+  q->Open();
+  EXPECT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->Text(), q->SQLText());
+  q->Close();
+  q->SQL.append(QStringLiteral(""));
+  EXPECT_EQ(q->ParamByName(QStringLiteral("ID"))->AsInteger(), 3);
+}
+
+TEST_P(QueryDb, MarkersBindByPositionEvenWhenANameRepeats)
+{
+  auto q = Query("SELECT COUNT(*) AS N FROM TITEM WHERE (CODCOLIGADA = :C AND ID = :ID) OR "
+                 "(CODCOLIGADA = :C AND ID = :ID2) OR PRODUTO = ':NAO' ");
+  ASSERT_EQ(q->ParamCount(), 4);
+  EXPECT_EQ(q->Params()->Items(2)->Name, QStringLiteral("C"));
+  q->Params()->Items(0)->SetAsInteger(1);
+  q->Params()->Items(1)->SetAsInteger(2);
+  q->Params()->Items(2)->SetAsInteger(2);
+  q->Params()->Items(3)->SetAsInteger(3);
+  q->Open();
+  EXPECT_EQ(q->Fields(0)->AsInteger(), 2 + 3);
+  EXPECT_EQ(q->ParamByName(QStringLiteral("C"))->AsInteger(), 1);  // the first of that name
+  EXPECT_THROW(q->ParamByName(QStringLiteral("X")), EDatabaseError);
+}
+
+TEST_P(QueryDb, ExecSQLReportsRowsAffected)
+{
+  auto q = Query("UPDATE TITEM SET QTD = :QTD WHERE CODCOLIGADA = :1 AND ID = :2");
+  q->ParamByName(QStringLiteral("QTD"))->SetAsBCD(Currency::FromRaw(70000));
+  q->ParamByName(QStringLiteral("1"))->SetAsInteger(1);
+  q->ParamByName(QStringLiteral("2"))->SetAsInteger(3);
+  q->ExecSQL();
+  EXPECT_EQ(q->RowsAffected(), 3);
+  q->ParamByName(QStringLiteral("2"))->SetAsInteger(99);
+  q->ExecSQL();
+  EXPECT_EQ(q->RowsAffected(), 0);
+  EXPECT_EQ(Value("SELECT SUM(QTD) FROM TITEM WHERE ID = 3 AND CODCOLIGADA = 1").toDouble(), 21.0);
+
+  // NULL values bind as NULL.
+  auto n = Query("UPDATE TPEDIDO SET CLIENTE = :C WHERE ID = 1");
+  n->ParamByName(QStringLiteral("C"))->Clear();
+  n->ExecSQL();
+  EXPECT_EQ(n->RowsAffected(), 2);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM TPEDIDO WHERE CLIENTE IS NULL").toInt(), 2);
+}
+
+TEST_P(QueryDb, BigResultStreamsWhileTheConnectionRunsOtherStatements)
+{
+  Exec("CREATE TABLE TNUM (N INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(20))");
+  Db->StartTransaction();
+  auto ins = Query("INSERT INTO TNUM VALUES (:N, :T)");
+  for (int i = 1; i <= 5000; ++i) {
+    ins->Params()->Items(0)->SetAsInteger(i);
+    ins->Params()->Items(1)->SetAsString(QStringLiteral("n%1").arg(i));
+    ins->ExecSQL();
+  }
+  Db->Commit();
+  auto q = Query("SELECT N, TXT FROM TNUM ORDER BY N");
+  q->Open();
+  qint64 sum = 0;
+  int rows = 0;
+  for (; !q->Eof(); q->Next()) {
+    sum += q->Fields(0)->AsInteger();
+    if (++rows == 10)
+      Exec("UPDATE TPEDIDO SET CLIENTE = 'x' WHERE ID = 1");  // same connection, mid-stream
+  }
+  EXPECT_EQ(rows, 5000);
+  EXPECT_EQ(sum, 5000LL * 5001 / 2);
+  EXPECT_EQ(q->RecordCount(), 5000);
+}
+
+TEST_P(QueryDb, DetailFollowsItsMaster)
+{
+  auto master = Query("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY ID");
+  master->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+  TDataSource src;
+  src.SetDataSet(master.get());
+  auto detail = Query("SELECT * FROM TITEM WHERE CODCOLIGADA = :CODCOLIGADA AND ID = :ID ORDER BY SEQ");
+  detail->SetDataSource(&src);
+  master->Open();
+  detail->Open();
+  int opens = 0;
+  detail->AfterOpen = [&](TDataSet*) { ++opens; };
+  EXPECT_EQ(detail->RecordCount(), 1);
+  master->Next();
+  EXPECT_EQ(detail->RecordCount(), 2);
+  master->Last();
+  EXPECT_EQ(detail->RecordCount(), 3);
+  EXPECT_EQ(opens, 2);
+
+  // Controls disabled on the master hold the detail until they are enabled again.
+  master->DisableControls();
+  master->First();
+  EXPECT_EQ(detail->RecordCount(), 3);
+  master->EnableControls();
+  EXPECT_EQ(detail->RecordCount(), 1);
+
+  // A parameter given by the caller is not taken from the master.
+  detail->ParamByName(QStringLiteral("ID"))->SetAsInteger(3);
+  master->Next();
+  EXPECT_EQ(detail->RecordCount(), 3);
+
+  QList<TField*> m, d;
+  detail->GetDetailLinkFields(m, d);
+  ASSERT_EQ(m.size(), 2);
+  EXPECT_EQ(m.at(1), master->FieldByName(QStringLiteral("ID")));
+  EXPECT_EQ(d.at(1), detail->FieldByName(QStringLiteral("ID")));
+  EXPECT_THROW(master->SetDataSource(&src), EDatabaseError);  // circular
+}
+
+TEST_P(QueryDb, LiveQueryWritesBackByPrimaryKey)
+{
+  auto q = Query("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID");
+  q->RequestLive = true;
+  q->Open();
+  ASSERT_TRUE(q->CanModify());
+  EXPECT_EQ(q->BaseTableName(), QStringLiteral("TPEDIDO"));
+  q->Edit();
+  q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("Marmoraria Sul"));
+  q->FieldByName(QStringLiteral("VALOR"))->SetAsString(QStringLiteral("1.234,5"));
+  q->Post();
+  q->Append();
+  q->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+  q->FieldByName(QStringLiteral("ID"))->SetAsInteger(10);
+  q->FieldByName(QStringLiteral("DATA"))->SetAsString(QStringLiteral("15/03/2024"));
+  q->Post();
+  q->SetRecNo(2);
+  q->Delete();
+
+  auto other = NewConnection(QStringLiteral("OUTRA"));
+  auto check = std::make_unique<TQuery>();
+  check->DatabaseName = QStringLiteral("OUTRA");
+  check->SetSQLText(QStringLiteral("SELECT ID, CLIENTE, VALOR, DATA FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"));
+  check->Open();
+  QStringList rows;
+  for (; !check->Eof(); check->Next())
+    rows << QStringLiteral("%1|%2|%3|%4")
+                .arg(check->Fields(0)->AsString(), check->Fields(1)->AsString(), check->Fields(2)->AsString(),
+                     check->Fields(3)->AsString());
+  EXPECT_EQ(rows, (QStringList{"1|Marmoraria Sul|1234,5|01/01/2024", "3|Cliente 1.3|13,7035|03/01/2024",
+                               "10|||15/03/2024"}));
+  check->Close();
+
+  // Another user deletes the row: the next write of it fails as changed by another user.
+  q->First();
+  TQuery del;
+  del.DatabaseName = QStringLiteral("OUTRA");
+  del.SetSQLText(QStringLiteral("DELETE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 1"));
+  del.ExecSQL();
+  q->Edit();
+  q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("perdido"));
+  try {
+    q->Post();
+    ADD_FAILURE();
+  } catch (const EDBEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed);
+  }
+  EXPECT_EQ(q->State(), dsEdit);
+  q->Cancel();
+}
+
+TEST_P(QueryDb, QueriesThatAreNotOneTableStayReadOnly)
+{
+  for (const char* sql : {"SELECT P.ID, I.SEQ FROM TPEDIDO P JOIN TITEM I ON I.ID = P.ID",
+                          "SELECT DISTINCT CLIENTE FROM TPEDIDO", "SELECT TPEDIDO.ID FROM TPEDIDO, TITEM",
+                          "SELECT CODCOLIGADA, COUNT(*) FROM TITEM GROUP BY CODCOLIGADA"}) {
+    auto q = Query(sql);
+    q->RequestLive = true;
+    q->Open();
+    EXPECT_FALSE(q->CanModify()) << sql;
+  }
+  auto q = Query("SELECT * FROM TPEDIDO P (NOLOCK) WHERE P.ID = 1");
+  EXPECT_EQ(q->BaseTableName(), QStringLiteral("TPEDIDO"));
+}
+
+// A query that rewrites its statement before the engine sees it.
+class TRewritingQuery : public TQuery {
+protected:
+  QString GetStatementText() override
+  {
+    QString s = TQuery::GetStatementText();
+    return s.replace(QStringLiteral("{T}"), QStringLiteral("TITEM")).replace(QStringLiteral("{COND}"), QStringLiteral("SEQ <= :MAXSEQ"));
+  }
+};
+
+TEST_P(QueryDb, StatementTextHookAndRefresh)
+{
+  TRewritingQuery q;
+  q.DatabaseName = AliasName;
+  q.SetSQLText(QStringLiteral("SELECT * FROM {T} WHERE CODCOLIGADA = :C AND {COND} ORDER BY ID"));
+  ASSERT_EQ(q.ParamCount(), 1);
+  q.ParamByName(QStringLiteral("C"))->SetAsInteger(2);
+  EXPECT_THROW(q.Open(), EDatabaseError);  // the hook added a marker without a parameter
+  EXPECT_FALSE(q.Active());
+  q.Params()->CreateParam(ftInteger, QStringLiteral("MAXSEQ"))->SetAsInteger(1);
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 3);
+  EXPECT_TRUE(q.Text().contains(QStringLiteral("TITEM")));
+
+  // Refresh reads the rows again and stays on the same record.
+  q.Last();
+  const int id = q.FieldByName(QStringLiteral("ID"))->AsInteger();
+  Exec("DELETE FROM TITEM WHERE CODCOLIGADA = 2 AND ID = 1");
+  q.Refresh();
+  EXPECT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("ID"))->AsInteger(), id);
+}
+
+TEST_P(QueryDb, CalculatedFieldsBesideTheColumnsAndCloseWithTheDatabase)
+{
+  auto q = Query("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID");
+  auto* twice = new TBCDField(q.get());
+  twice->FieldName = QStringLiteral("DOBRO");
+  twice->FieldKind = fkCalculated;
+  q->OnCalcFields = [](TDataSet* d) {
+    const Currency v = d->FieldByName(QStringLiteral("VALOR"))->AsCurrency();
+    d->FieldByName(QStringLiteral("DOBRO"))->SetAsCurrency(v + v);
+  };
+  q->Open();
+  EXPECT_EQ(q->FieldCount(), 6);  // the columns come too when only calculated fields were declared
+  EXPECT_EQ(q->Fields(5), twice);
+  EXPECT_EQ(twice->AsCurrency(), Currency::FromRaw(224690));
+
+  int closes = 0;
+  q->AfterClose = [&](TDataSet*) { ++closes; };
+  Db->Close();
+  EXPECT_FALSE(q->Active());
+  EXPECT_EQ(closes, 1);
+  q->Open();  // connects again
+  EXPECT_EQ(q->RecordCount(), 3);
+}
+
+QX_INSTANTIATE_DB_TEST(QueryDb);
+
+TEST(Params, MarkersOfAnSqlText)
+{
+  struct Case { const char* sql; const char* text; QStringList names; } cases[] = {
+    {"SELECT * FROM T WHERE A = :A AND B = :B", "SELECT * FROM T WHERE A = ? AND B = ?", {"A", "B"}},
+    {"WHERE X=:1 AND Y=:2 OR X=:1", "WHERE X=? AND Y=? OR X=?", {"1", "2", "1"}},
+    {"SELECT ':A', \":B\" FROM T WHERE C = :C", "SELECT ':A', \":B\" FROM T WHERE C = ?", {"C"}},
+    {"SELECT CAST(X AS INT)::TEXT, Y::int FROM T WHERE Z = :Z_1", "SELECT CAST(X AS INT)::TEXT, Y::int FROM T WHERE Z = ?", {"Z_1"}},
+    {"SELECT '10:30' FROM T WHERE A = : B", "SELECT '10:30' FROM T WHERE A = : B", {}},
+  };
+  for (const auto& c : cases) {
+    QStringList names;
+    EXPECT_EQ(TParams::ParseSQL(QString::fromUtf8(c.sql), names), QString::fromUtf8(c.text)) << c.sql;
+    EXPECT_EQ(names, c.names) << c.sql;
+  }
+}
+
+TEST(Params, ValuesTypesAndAssignment)
+{
+  TParams p;
+  p.ParseSQL(QStringLiteral("X = :A AND Y = :B AND Z = :C AND W = :A"), true);
+  ASSERT_EQ(p.Count(), 4);
+  p.ParamByName(QStringLiteral("a"))->SetAsMemo(QStringLiteral("longo"));
+  EXPECT_EQ(p[0]->DataType, ftMemo);
+  EXPECT_EQ(p[3]->DataType, ftUnknown);  // the second A is a parameter of its own
+  p[1]->SetAsBlob(QByteArray("\x00\x01", 2));
+  EXPECT_EQ(p[1]->DataType, ftBlob);
+  p[2]->SetValue(2.5);
+  EXPECT_EQ(p[2]->DataType, ftFloat);
+  p[2]->SetValue(QStringLiteral("3,5"));  // a typed parameter keeps its type
+  EXPECT_EQ(p[2]->DataType, ftFloat);
+  EXPECT_DOUBLE_EQ(p[2]->AsFloat(), 3.5);
+  p[3]->SetAsBCD(Currency::FromRaw(15000));
+  EXPECT_EQ(p[3]->SqlValue().Value.value<Currency>(), Currency::FromRaw(15000));
+  p[3]->Clear();
+  EXPECT_TRUE(p[3]->IsNull());
+  EXPECT_EQ(p[3]->DataType, ftBCD);
+  p[0]->SetAsDate(QDate(2024, 5, 6));
+  EXPECT_EQ(p[0]->AsDateTime(), QDateTime(QDate(2024, 5, 6), QTime(0, 0)));
+  p[0]->SetAsBoolean(true);
+  EXPECT_EQ(p[0]->AsString(), QStringLiteral("True"));
+
+  TParams q;
+  q.ParseSQL(QStringLiteral(":B :A"), true);
+  q.AssignValues(p);  // by name
+  EXPECT_EQ(q[0]->DataType, ftBlob);
+  EXPECT_TRUE(q[1]->AsBoolean());
+  TParams copy;
+  copy.Assign(p);
+  EXPECT_EQ(copy.Count(), 4);
+  EXPECT_EQ(copy[2]->AsString(), QStringLiteral("3,5"));
+  try {
+    p.ParamByName(QStringLiteral("NADA"));
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Parâmetro 'NADA' não encontrado"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "DbFixture.h"
+#include "core/Exception.h"
+#include "db/SchemaRunner.h"
+#include "db/TDatabase.h"
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Files = QList<QPair<QString, QByteArray>>;
+
+// A file of the source tree: beside this test, or under the source folder of the build
+// that made this program (its CMakeCache.txt).
+QByteArray SourceFile(const QString& Relative)
+{
+  QString root;
+  const QFileInfo self(QStringLiteral(__FILE__));
+  if (self.isAbsolute())
+    root = self.absoluteDir().filePath(QStringLiteral("../.."));
+  else {
+    QFile cache(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath() + QStringLiteral("/../../CMakeCache.txt"));
+    cache.setFileName(QFileInfo(cache.fileName()).absoluteFilePath());
+    if (cache.open(QIODevice::ReadOnly)) {
+      const auto m = QRegularExpression(QStringLiteral("CMAKE_HOME_DIRECTORY:INTERNAL=(.*)")).match(QString::fromUtf8(cache.readAll()));
+      root = m.captured(1).trimmed();
+    }
+  }
+  QFile f(QDir(root).filePath(Relative));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+  return f.readAll();
+}
+
+}  // namespace
+
+TEST(SchemaStatements, SplitsFilesPerBackend)
+{
+  const QByteArray text =
+      "-- header comment\n"
+      "CREATE TABLE A (\n  ID INTEGER, -- key\n  NOME VARCHAR(10) DEFAULT 'x;y'\n);\n"
+      "\n"
+      "INSERT INTO A VALUES (1, 'a;\nb'); -- trailing\n"
+      "-- @postgresql\n"
+      "CREATE FUNCTION F(TEXT) RETURNS TEXT AS $$\n  SELECT 1;\n  SELECT $1;\n$$ LANGUAGE SQL;\n"
+      "-- @end\n"
+      "-- @sqlite\n"
+      "CREATE INDEX IA ON A (NOME);\n"
+      "-- @end\n"
+      "DROP TABLE B\n";
+  const auto pg = SchemaStatements(text, QStringLiteral("postgresql"));
+  ASSERT_EQ(pg.size(), 4);
+  EXPECT_EQ(pg[0].Sql, QStringLiteral("CREATE TABLE A (\n  ID INTEGER, -- key\n  NOME VARCHAR(10) DEFAULT 'x;y'\n)"));
+  EXPECT_EQ(pg[0].Line, 2);
+  EXPECT_FALSE(pg[0].Native);
+  EXPECT_EQ(pg[1].Sql, QStringLiteral("INSERT INTO A VALUES (1, 'a;\nb')"));
+  EXPECT_EQ(pg[2].Sql, QStringLiteral("CREATE FUNCTION F(TEXT) RETURNS TEXT AS $$\n  SELECT 1;\n  SELECT $1;\n$$ LANGUAGE SQL"));
+  EXPECT_TRUE(pg[2].Native);
+  EXPECT_EQ(pg[3].Sql, QStringLiteral("DROP TABLE B"));
+  const auto lite = SchemaStatements(text, QStringLiteral("sqlite"));
+  ASSERT_EQ(lite.size(), 4);
+  EXPECT_EQ(lite[2].Sql, QStringLiteral("CREATE INDEX IA ON A (NOME)"));
+  EXPECT_TRUE(lite[2].Native);
+  EXPECT_EQ(lite[2].Line, 16);
+}
+
+class SchemaRunner : public qxtest::DbTest {
+protected:
+  int Count(const QString& Sql)
+  {
+    QList<QVariantList> rows;
+    Db->OpenCursor(Sql, {})->Fetch(1, rows);
+    return rows[0][0].toInt();
+  }
+  bool TableExists(const QString& Table)
+  {
+    try {
+      Db->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM ") + Table, {});
+      return true;
+    } catch (const EDBEngineError&) {
+      return false;
+    }
+  }
+};
+
+TEST_P(SchemaRunner, AppliesOnceAndRollsBackAFailingFile)
+{
+  const Files good = {
+    {QStringLiteral("01-a.sql"), "CREATE TABLE TA (CODCOLIGADA SMALLINT NOT NULL, FOTO BLOB, VALOR NUMERIC(15,4),\n"
+                                 "  PRIMARY KEY (CODCOLIGADA));\nINSERT INTO TA (CODCOLIGADA) VALUES (1);\n"},
+    {QStringLiteral("02-b.sql"), "CREATE TABLE TB (ID INTEGER NOT NULL PRIMARY KEY, QUANDO TIMESTAMP);\n"
+                                 "CREATE VIEW VB AS SELECT ISNULL(ID, 0) AS ID FROM TB;\n"},
+  };
+  RunSchema(*Db, good);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TA")), 1);
+  EXPECT_TRUE(TableExists(QStringLiteral("VB")));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM QXSCHEMAVERSION")), 2);
+
+  // again: nothing runs (the CREATE TABLE would fail, the INSERT would double)
+  RunSchema(*Db, good);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TA")), 1);
+
+  // a file failing half way leaves nothing of it, and the files after it wait
+  Files more = good;
+  more << QPair<QString, QByteArray>{QStringLiteral("03-c.sql"),
+                                     "CREATE TABLE TC (ID INTEGER);\nINSERT INTO TC VALUES (1);\n"
+                                     "INSERT INTO TA (CODCOLIGADA) VALUES (2);\nCREATE TABLE TC (ID INTEGER);\n"}
+       << QPair<QString, QByteArray>{QStringLiteral("04-d.sql"), "CREATE TABLE TD (ID INTEGER);\n"};
+  try {
+    RunSchema(*Db, more);
+    FAIL() << "o arquivo com erro foi aceito";
+  } catch (const EDBEngineError& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Erro ao aplicar o arquivo de esquema \"03-c.sql\" (linha 4): ")))
+        << e.what();
+    EXPECT_EQ(e.Errors().last().Message, QStringLiteral("CREATE TABLE TC (ID INTEGER)"));
+  }
+  EXPECT_FALSE(Db->InTransaction());
+  EXPECT_FALSE(TableExists(QStringLiteral("TC")));
+  EXPECT_FALSE(TableExists(QStringLiteral("TD")));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TA")), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM QXSCHEMAVERSION")), 2);
+}
+
+// The platform's own schema gives the functions and operators the statements rely on.
+TEST_P(SchemaRunner, PlatformSchemaCompletesTheDialect)
+{
+  RunSchema(*Db, {{QStringLiteral("00-platform.sql"), SourceFile(QStringLiteral("schema/00-platform.sql"))}});
+  Db->Execute(QStringLiteral("CREATE TABLE P (NOME VARCHAR(20), SOBRENOME VARCHAR(20), A NUMERIC(15,4), B FLOAT)"), {});
+  Db->Execute(QStringLiteral("INSERT INTO P VALUES ('Zé', 'Ávila', 1.2345, 2.5)"), {});
+  QList<QVariantList> rows;
+  Db->OpenCursor(QStringLiteral("SELECT QX_UNACCENT(SOBRENOME + ' ' + NOME), ROUND(A * B, 3) FROM P"), {})->Fetch(1, rows);
+  EXPECT_EQ(rows[0][0].toString(), QStringLiteral("avila ze"));
+  EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 3.086);
+  rows.clear();
+  Db->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM P WHERE QX_UNACCENT(NOME) LIKE QX_UNACCENT(?)"),
+                 {{QStringLiteral("ZE%"), ftString}})->Fetch(1, rows);
+  EXPECT_EQ(rows[0][0].toInt(), 1);
+  if (IsPostgreSQL()) {  // "+" of two text columns, which the statement adaptation cannot see
+    rows.clear();
+    Db->OpenCursor(QStringLiteral("SELECT NOME + SOBRENOME FROM P"), {})->Fetch(1, rows);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("ZéÁvila"));
+  }
+}
+
+QX_INSTANTIATE_DB_TEST(SchemaRunner);
