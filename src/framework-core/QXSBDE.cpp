@@ -472,7 +472,7 @@ void TQXSDataSetHooks::InstallSetText()
   FSaved.clear();
   for (int i = 0; i < FDataSet->FieldCount(); ++i) {
     TField* f = FDataSet->Fields(i);
-    if (!qobject_cast<TDateTimeField*>(f))
+    if (!dynamic_cast<TDateTimeField*>(f))
       continue;
     FSaved.append({QPointer<TField>(f), f->OnSetText});
     const int slot = int(FSaved.size()) - 1;

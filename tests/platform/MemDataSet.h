@@ -2,15 +2,11 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "core/Exception.h"
+#include "QtPrinters.h"
 #include <QtCore/QStringList>
 #include <functional>
 #include <ostream>
 
-// Readable strings in test failures.
-inline void PrintTo(const QString& S, std::ostream* Os)
-{
-  *Os << '"' << S.toStdString() << '"';
-}
 
 // A dataset over rows held in the test: rows are handed out in the blocks the dataset
 // asks for, and every write reaching the store is recorded ("I:1,Ana" ...).

@@ -1,4 +1,5 @@
 #pragma once
+#include "QtPrinters.h"
 #include <gtest/gtest.h>
 #include <QtCore/QString>
 #include <memory>
@@ -10,6 +11,7 @@ class TDatabase;
 namespace qxtest {
 
 enum class Backend { SQLite, PostgreSQL };
+inline void PrintTo(Backend B, std::ostream* Os) { *Os << (B == Backend::SQLite ? "SQLite" : "PostgreSQL"); }
 
 // SQLite always; PostgreSQL too when QX_TEST_PG holds a connection text
 // ("host=... port=... user=... dbname=...").
