@@ -1,0 +1,200 @@
+#include "QXSSQLUtils.h"
+#include "PlenorbQX.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include <QtCore/QRegularExpression>
+#include <cmath>
+
+QString GetFieldOriginName(TField* Field)
+{
+  const QString origin = Field->Origin;
+  if (origin.isEmpty())
+    return Field->FieldName;
+  if (origin.count(u'.') >= 2)
+    return origin.mid(origin.indexOf(u'.') + 1);
+  return origin;
+}
+
+QString GetDetailLinkFieldNames(TDataSet* DataSet)
+{
+  QList<TField*> master, detail;
+  DataSet->GetDetailLinkFields(master, detail);
+  QStringList names;
+  for (qsizetype i = 0; i < master.size(); ++i) {
+    if (i >= detail.size())
+      throw EListError(QStringLiteral("Índice da lista fora dos limites (%1)").arg(i));
+    const QString name = GetFieldOriginName(detail.at(i));
+    if (!names.contains(name))
+      names.append(name);
+  }
+  return names.join(u';');
+}
+
+QVariant FieldValueToVariant(TField* Field)
+{
+  if (!Field->IsBlob())
+    return Field->Value();
+  if (Field->DataType == ftMemo && Field->Size > 1)
+    return Field->AsString();
+  const QByteArray data = Field->DataType == ftMemo ? Field->AsString().toUtf8() : Field->Value().toByteArray();
+  return MakeBlobVariant(data, Field->DataType);
+}
+
+void SetFieldValues(TDataSet* DataSet, const QString& FieldNames, const QVariantList& Values)
+{
+  const QStringList names = FieldNames.split(u';');
+  for (qsizetype i = 0; i < names.size() && i < Values.size(); ++i)
+    DataSet->FieldByName(names.at(i).trimmed())->SetValue(Values.at(i));
+}
+
+void SQLNoLockHint(QString& Text)
+{
+  Text = IsSQLServerDatabase() ? QStringLiteral(" (NOLOCK) ") : QString();
+}
+
+namespace {
+// Table and column names go into the text: only plain identifiers are accepted.
+const QString& CheckIdentifier(const QString& Name)
+{
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"));
+  if (!re.match(Name).hasMatch())
+    throw EDatabaseError(QStringLiteral("Nome de tabela ou coluna inválido: '%1'").arg(Name));
+  return Name;
+}
+
+int MapCode(const QString& Code, std::initializer_list<std::pair<const char*, int>> Table)
+{
+  for (const auto& [text, type] : Table)
+    if (Code == QLatin1String(text))
+      return type;
+  return 0;
+}
+}  // namespace
+
+int GetColumnFieldType(const QString& TableName, const QString& ColumnName)
+{
+  CheckIdentifier(TableName);
+  CheckIdentifier(ColumnName);
+  TDatabase* db = PlenorbQX()->Database;
+  if (IsOracleDatabase()) {
+    const QVariant v = ExecSQLValorDB(db,
+        QStringLiteral("SELECT DATA_TYPE FROM SYS.ALL_TAB_COLUMNS WHERE TABLE_NAME = :T AND COLUMN_NAME = :C"),
+        {TableName, ColumnName}, QVariant());
+    return MapCode(v.toString(), {{"NUMBER", 3}, {"VARCHAR2", 1}, {"LONG", 16}, {"LONG RAW", 15}, {"DATE", 9},
+                                  {"FLOAT", 6}});
+  }
+  if (IsInterBaseDatabase()) {
+    const QVariant v = ExecSQLValorDB(db,
+        QStringLiteral("select f.rdb$field_type\nfrom rdb$relation_fields rf, rdb$fields f\n"
+                       "where rf.rdb$relation_name = :T\nand rf.rdb$field_source = f.rdb$field_name\n"
+                       "and rf.rdb$field_name= :C"),
+        {TableName, ColumnName}, QVariant());
+    return MapCode(v.toString(), {{"7", 2}, {"8", 3}, {"10", 6}, {"14", 1}, {"37", 1}, {"35", 9}, {"261", 15}});
+  }
+  if (IsSQLServerDatabase()) {
+    const QVariant v = ExecSQLValorDB(db,
+        QStringLiteral("select type from syscolumns where id=object_id(:T) and name = :C"), {TableName, ColumnName},
+        QVariant());
+    return MapCode(v.toString(), {{"34", 15}, {"35", 16}, {"39", 1}, {"47", 1}, {"52", 2}, {"56", 3}, {"58", 9},
+                                  {"61", 9}, {"62", 6}});
+  }
+  // Any other server: the type of the column as the engine reads it (no row is needed).
+  auto q = OpenSQLQueryDB(db, QStringLiteral("select ") + ColumnName + QStringLiteral(" from ") + TableName +
+                                  QStringLiteral(" where 1 = 0"), {});
+  switch (q->Fields(0)->DataType) {
+  case ftString: case ftFixedChar: case ftWideString: return 1;
+  case ftSmallint: return 2;
+  case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: return 3;
+  case ftFloat: case ftCurrency: case ftBCD: return 6;
+  case ftBlob: return 15;
+  case ftMemo: return 16;
+  case ftDate: case ftTime: case ftDateTime: return 9;
+  default: return 0;
+  }
+}
+
+namespace {
+QVariant KeyValue(const QString& Table, const QString& Field, const QString& Value)
+{
+  if (GetColumnFieldType(Table, Field) == 1)
+    return Value;
+  bool ok = false;
+  const qlonglong n = Value.trimmed().toLongLong(&ok);
+  if (!ok)
+    throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(Value));
+  return n;
+}
+}  // namespace
+
+void SelectColumnValue(const QString& TableName, const QString& KeyField1, const QString& KeyValue1,
+                       const QString& KeyField2, const QString& KeyValue2, const QString& ResultField,
+                       bool UseCompany, QString& Result)
+{
+  Result.clear();
+  if (KeyValue1.isEmpty() && KeyValue2.isEmpty())
+    return;
+  QString hint;
+  SQLNoLockHint(hint);
+  QString sql = QStringLiteral("SELECT %1 FROM %2 %3 WHERE ")
+                    .arg(CheckIdentifier(ResultField), CheckIdentifier(TableName), hint);
+  QVariantList values;
+  if (UseCompany) {
+    sql += QStringLiteral("CODCOLIGADA = :CODCOLIGADA AND ");
+    values << PlenorbQX()->CodColigada;
+  }
+  sql += CheckIdentifier(KeyField1) + QStringLiteral(" = :KEY1 ");
+  values << KeyValue(TableName, KeyField1, KeyValue1);
+  if (!KeyField2.isEmpty() && !KeyValue2.isEmpty()) {
+    sql += QStringLiteral(" AND ") + CheckIdentifier(KeyField2) + QStringLiteral(" = :KEY2 ");
+    values << KeyValue(TableName, KeyField2, KeyValue2);
+  }
+  auto q = OpenSQLQueryDB(PlenorbQX()->Database, sql, values);
+  if (!q->IsEmpty())
+    Result = q->FieldByName(ResultField)->AsString();
+}
+
+void ArredondaCasasRef(double& Value, int Decimals)
+{
+  static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  const double p = kPowers[qBound(0, Decimals, 10)];
+  const double scaled = Value >= 0 ? Value * p + 0.5 : Value * p - 0.5;
+  Value = std::trunc(scaled) / p;
+}
+
+QString DecimalMask(int Decimals)
+{
+  return Decimals <= 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(Decimals, u'0');
+}
+
+QString FormatColumnMask(int Decimals)
+{
+  return Decimals <= 0 ? QStringLiteral("#,##0.") : QStringLiteral("#,##") + DecimalMask(Decimals);
+}
+
+void AdjustMonthOverflow(int& Year, int& Month, int& Day)
+{
+  if (Month > 12) {
+    if (Month % 12 != 0) {
+      Year += Month / 12;
+      Month = Month % 12;
+    } else {
+      Year += Month / 12 - 1;
+      Month = 12;
+    }
+  }
+  if (Day == 31 && (Month == 4 || Month == 6 || Month == 9 || Month == 11))
+    Day = 30;
+  if (Month == 2 && Day >= 29) {
+    const bool leap = Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+    Day = leap ? 29 : 28;
+  }
+}
+
+QString PadAmountInWords(const QString& Text)
+{
+  QString out = Text;
+  for (qsizetype i = 1; i <= 400 - Text.size(); ++i)
+    out += i % 10 == 0 ? QStringLiteral(" x ") : QStringLiteral("-");
+  return out;
+}

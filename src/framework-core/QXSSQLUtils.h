@@ -1,0 +1,28 @@
+#pragma once
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+class TDataSet;
+class TField;
+
+// Fields and datasets.
+QString GetFieldOriginName(TField* Field);
+QString GetDetailLinkFieldNames(TDataSet* DataSet);
+// The field's value as it can be bound again: blobs as blob markers, long memos as text.
+QVariant FieldValueToVariant(TField* Field);
+void SetFieldValues(TDataSet* DataSet, const QString& FieldNames, const QVariantList& Values);
+
+// SELECT builders and column types (field-type codes: 0 unknown, 1 string, 2 small
+// integer, 3 integer, 6 float, 9 date, 15 blob, 16 memo).
+void SQLNoLockHint(QString& Text);
+int GetColumnFieldType(const QString& TableName, const QString& ColumnName);
+void SelectColumnValue(const QString& TableName, const QString& KeyField1, const QString& KeyValue1,
+                       const QString& KeyField2, const QString& KeyValue2, const QString& ResultField,
+                       bool UseCompany, QString& Result);
+
+// Numbers and texts.
+void ArredondaCasasRef(double& Value, int Decimals);
+QString DecimalMask(int Decimals);
+QString FormatColumnMask(int Decimals);
+void AdjustMonthOverflow(int& Year, int& Month, int& Day);
+QString PadAmountInWords(const QString& Text);
