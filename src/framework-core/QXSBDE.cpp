@@ -691,13 +691,7 @@ void TQXSQuery::InternalPost()
 
 void TQXSQuery::DoAfterOpen()
 {
-  try {
-    TQuery::DoAfterOpen();
-  } catch (...) {
-    FHooks.InstallSetText();
-    throw;
-  }
-  FHooks.InstallSetText();
+  FHooks.AfterOpen([this] { TQuery::DoAfterOpen(); });
 }
 
 void TQXSQuery::DoBeforeClose()
@@ -794,13 +788,7 @@ void TQXSTable::DoAfterOpen()
   }
   if (FKeyReadOnly)
     SetKeyFieldsReadOnly(true);
-  try {
-    TTable::DoAfterOpen();
-  } catch (...) {
-    FHooks.InstallSetText();
-    throw;
-  }
-  FHooks.InstallSetText();
+  FHooks.AfterOpen([this] { TTable::DoAfterOpen(); });
 }
 
 void TQXSTable::DoBeforeClose()

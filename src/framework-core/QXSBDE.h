@@ -186,6 +186,17 @@ public:
   void InstallSetText();
   void RestoreSetText();
   static QVariant StoredValue(TField* Field, const QVariant& Value);
+  // Runs the after-open step, then installs the set-text handlers (also when it fails).
+  template <typename F> void AfterOpen(F&& EngineAfterOpen)
+  {
+    try {
+      EngineAfterOpen();
+    } catch (...) {
+      InstallSetText();
+      throw;
+    }
+    InstallSetText();
+  }
   template <typename F> void Post(F&& EnginePost)
   {
     Posting = true;

@@ -1,10 +1,17 @@
 #include "QXSBusiness.h"
 #include "PlenorbQX.h"
+#include "QXSBDE.h"
 #include "QXSFloatText.h"
+#include "QXSPermission.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
 #include "os/DLLInscE32.h"
+#include <QtCore/QRegularExpression>
 #include <cmath>
+#include <optional>
 
 // ---------------------------------------------------------------------------------------
 // Amounts in words
@@ -292,4 +299,266 @@ bool ConsisteInscricaoEstadual(const QString& Inscricao, const QString& UF)
   const QByteArray inscricao = s.trimmed().toLatin1();
   const QByteArray uf = UF.toLatin1();
   return DLLInscE32::ConsisteInscricaoEstadual(inscricao.constData(), uf.constData()) == 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Currency quotations
+
+namespace {
+
+const QString MoedaLocal = QStringLiteral("R$");
+
+struct TCotacao {
+  double Fator = 0;
+  QDate Data;
+};
+
+// The first quotation of Simbolo in Ref that the clause selects.
+std::optional<TCotacao> BuscaCotacao(const QString& Simbolo, const QString& Ref, const QString& Clausula,
+                                     const QDate& Data)
+{
+  QString sql = QStringLiteral("Select * From GCotacao Where Simbolo = :Simbolo And SimboloRef = :SimboloRef");
+  QVariantList values{Simbolo, Ref};
+  if (!Clausula.isEmpty())
+    sql += u'\n' + Clausula;
+  if (Clausula.contains(QLatin1String(":Data")))
+    values << Data;
+  const auto q = OpenSQLQuery(sql, values);
+  if (q->IsEmpty())
+    return std::nullopt;
+  return TCotacao{q->FieldByName(QStringLiteral("FATOR"))->AsFloat(),
+                  q->FieldByName(QStringLiteral("DATA"))->AsDateTime().date()};
+}
+
+[[noreturn]] void SemCotacao(const QString& Simbolo)
+{
+  throw Exception(QStringLiteral("Não foi localizada uma cotação para o símbolo \"%1\"!").arg(Simbolo));
+}
+
+bool NoMes(const QDate& D, const QDate& Mes) { return D.year() == Mes.year() && D.month() == Mes.month(); }
+
+}  // namespace
+
+long double CotacaoMoedaData(const QString& Simbolo, const QString& SimboloRef, bool UsaDefasagem, int Modo,
+                             const QDate& Data, QDate& DataCotacao)
+{
+  int casas = 0, defasagem = 0;
+  QString tipo;
+  {
+    std::unique_ptr<TQXSQuery> q;
+    try {
+      q = OpenSQLQuery(QStringLiteral("Select * From GMoeda Where Simbolo = :Simbolo"), {Simbolo});
+    } catch (const Exception&) {
+    }
+    if (!q || q->IsEmpty())
+      throw Exception(QStringLiteral("Símbolo \"%1\" não localizado!!!").arg(Simbolo));
+    casas = q->FieldByName(QStringLiteral("NUMCASASDECIMAIS"))->AsInteger();
+    if (TField* f = q->FindField(QStringLiteral("DEFASAGEM")))
+      defasagem = f->AsInteger();
+    if (TField* f = q->FindField(QStringLiteral("TIPO")))
+      tipo = f->AsString().trimmed();
+  }
+  QDate dia = Data;
+  if (UsaDefasagem)
+    dia = dia.addMonths(-defasagem);
+  QString ref = SimboloRef;
+  if (ref.isEmpty())
+    ref = tipo == QLatin1String("I") ? Simbolo : MoedaLocal;
+
+  std::optional<TCotacao> c = BuscaCotacao(Simbolo, ref, QStringLiteral(" And Data = :Data"), dia);
+  if (!c) {
+    const QString antes = QStringLiteral(" And Data < :Data Order By Data Desc");
+    const QString depois = QStringLiteral(" And Data > :Data Order By Data");
+    switch (Modo) {
+    case 0: c = BuscaCotacao(Simbolo, ref, antes, dia); break;
+    case 1: c = BuscaCotacao(Simbolo, ref, depois, dia); break;
+    case 3: c = BuscaCotacao(Simbolo, ref, QStringLiteral(" Order By Data Desc"), dia); break;
+    default: {
+      std::optional<TCotacao> anterior = BuscaCotacao(Simbolo, ref, antes, dia);
+      if (anterior && anterior->Fator == 0)
+        anterior.reset();
+      const std::optional<TCotacao> posterior = BuscaCotacao(Simbolo, ref, depois, dia);
+      if (anterior && NoMes(anterior->Data, dia))
+        c = anterior;
+      else if (posterior && NoMes(posterior->Data, dia))
+        c = posterior;
+      else
+        c = anterior ? anterior : posterior;
+    }
+    }
+  }
+  if (!c)
+    SemCotacao(Simbolo);
+  DataCotacao = c->Data;
+  return (long double)c->Fator / std::pow(10.0L, casas);
+}
+
+long double CotacaoMoeda(const QString& Simbolo, const QString& SimboloRef, int Modo, bool UsaDefasagem,
+                         const QDate& Data)
+{
+  QDate encontrada;
+  return CotacaoMoedaData(Simbolo, SimboloRef, UsaDefasagem, Modo, Data, encontrada);
+}
+
+// ---------------------------------------------------------------------------------------
+// Schema probes
+
+namespace {
+
+// Names written into statements: identifiers only, optionally with an owner ("DBO.TABELA").
+bool NomeValido(const QString& Nome)
+{
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"));
+  return Nome.size() <= 128 && re.match(Nome).hasMatch();
+}
+
+}  // namespace
+
+bool CampoExisteNaTabela(const QString& Tabela, const QString& Coluna)
+{
+  if (!NomeValido(Tabela) || !NomeValido(Coluna))
+    return false;
+  TDatabase* db = nullptr;
+  try {
+    ResolveDatabase(db);
+  } catch (...) {
+    return false;
+  }
+  // Inside a transaction the probe runs in a savepoint: a failed statement must not spoil
+  // the transaction (PostgreSQL refuses everything after one until the transaction ends).
+  const bool savepoint = db->InTransaction();
+  try {
+    if (savepoint)
+      ExecSQLCommandDB(db, QStringLiteral("SAVEPOINT QXSPROBE"), {});
+  } catch (...) {
+    return false;
+  }
+  bool exists;
+  try {
+    OpenSQLQueryDB(db, QStringLiteral("SELECT %1 FROM %2 WHERE 0=1").arg(Coluna, Tabela), {});
+    exists = true;
+  } catch (...) {
+    exists = false;
+  }
+  if (savepoint) {
+    if (!exists)
+      ExecSQLCommandDB(db, QStringLiteral("ROLLBACK TO SAVEPOINT QXSPROBE"), {});
+    ExecSQLCommandDB(db, QStringLiteral("RELEASE SAVEPOINT QXSPROBE"), {});
+  }
+  return exists;
+}
+
+bool TabelaTemColigada(const QString& Tabela) { return CampoExisteNaTabela(Tabela, QStringLiteral("CODCOLIGADA")); }
+
+// ---------------------------------------------------------------------------------------
+// Report groups
+
+int NivelGrupoRelatorio(int GrupoRelat, int Modo)
+{
+  const std::shared_ptr<IPermission> permission = PlenorbQX()->Permission;
+  if (!permission)
+    throw Exception(QStringLiteral("Serviço de permissões não disponível."));
+  int nivel1 = 0, nivel2 = 0;
+  permission->NivelGrupoRelatorio(GrupoRelat, nivel1, nivel2);
+  if (Modo == -1)
+    return qMax(nivel1, nivel2);
+  return Modo == 1 ? nivel2 : nivel1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Complementary-field defaults
+
+namespace {
+
+void LeDefaults(const QString& TabDados, QStringList& Lista, bool NoLock)
+{
+  Lista.clear();
+  const QString sql = QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA IN (0,:1) AND APLICACAO = :2 AND "
+                                     "TABDADOS = :3 ORDER BY CODCOLIGADA DESC")
+                          .arg(NoLock ? QStringLiteral("GDEFCOMPL(NOLOCK)") : QStringLiteral("GDEFCOMPL"));
+  TPlenorbQX* ctx = PlenorbQX();
+  const auto q = OpenSQLQuery(sql, {ctx->CodColigada, ctx->CodSistema, TabDados});
+  TField* nome = q->FieldByName(QStringLiteral("NOMECOLUNA"));
+  TField* valor = q->FieldByName(QStringLiteral("VALORDEFAULT"));
+  for (q->First(); !q->Eof(); q->Next())
+    Lista << QStringLiteral("%1=%2").arg(nome->AsString(), valor->AsString());
+}
+
+// The value of the first "NAME=value" line of that name (letter case ignored).
+QString ValorDaLista(const QStringList& Lista, const QString& Nome)
+{
+  for (const QString& linha : Lista) {
+    const qsizetype p = linha.indexOf(u'=');
+    if (p >= 0 && QStringView(linha).left(p).compare(Nome, Qt::CaseInsensitive) == 0)
+      return linha.mid(p + 1);
+  }
+  return QString();
+}
+
+}  // namespace
+
+void CarregaDefaultsCompl(const QString& TabDados, QStringList& Lista) { LeDefaults(TabDados, Lista, false); }
+
+void AplicaDefaultsCompl(const QString& TabDados, TDataSet* DataSet)
+{
+  QStringList defaults;
+  CarregaDefaultsCompl(TabDados, defaults);
+  DataSet->DisableControls();
+  try {
+    TField* fieldName = DataSet->FindField(QStringLiteral("FIELDNAME"));
+    TField* value = DataSet->FindField(QStringLiteral("VALUE"));
+    if (fieldName && value) {
+      for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+        DataSet->Edit();
+        const QString d = ValorDaLista(defaults, fieldName->AsString());
+        if (!d.trimmed().isEmpty())
+          value->SetAsString(d);
+        DataSet->Post();
+      }
+    } else {
+      DataSet->Edit();
+      for (int i = 0; i < DataSet->FieldCount(); ++i) {
+        TField* f = DataSet->Fields(i);
+        const QString d = ValorDaLista(defaults, f->FieldName);
+        if (!d.isEmpty() && f->IsNull())
+          f->SetAsString(d);
+      }
+      DataSet->Post();
+    }
+  } catch (...) {
+    DataSet->EnableControls();
+    throw;
+  }
+  DataSet->EnableControls();
+}
+
+void VerificaComplemento(const QString& Tabela, const QStringList& Chaves, const QVariantList& Valores)
+{
+  if (!NomeValido(Tabela) || Chaves.isEmpty() || Chaves.size() != Valores.size())
+    throw Exception(QStringLiteral("VerificaComplemento: tabela ou chaves inválidas (%1)").arg(Tabela));
+  QStringList defaults;
+  LeDefaults(Tabela, defaults, true);
+  QString condicoes;
+  for (int i = 0; i < Chaves.size(); ++i) {
+    if (!NomeValido(Chaves[i]))
+      throw Exception(QStringLiteral("VerificaComplemento: tabela ou chaves inválidas (%1)").arg(Tabela));
+    condicoes = QStringLiteral("%1 AND %2 = :%3").arg(condicoes, Chaves[i]).arg(i);
+  }
+  condicoes.remove(0, 4);  // the leading " AND"
+  const auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM %1 WHERE%2").arg(Tabela, condicoes), Valores, true);
+  if (!q->IsEmpty())
+    return;
+  // The row is written with its keys and every default of a column the table has.
+  q->Append();
+  for (int i = 0; i < Chaves.size(); ++i)
+    q->FieldByName(Chaves[i])->SetValue(Valores[i]);
+  for (const QString& linha : defaults) {
+    const qsizetype p = linha.indexOf(u'=');
+    const QString nome = linha.left(p), valor = linha.mid(p + 1);
+    TField* f = q->FindField(nome);
+    if (!f || valor.isEmpty() || !f->IsNull() || Chaves.contains(nome, Qt::CaseInsensitive))
+      continue;
+    f->SetAsString(valor);
+  }
+  q->Post();
 }

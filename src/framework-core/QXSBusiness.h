@@ -1,7 +1,12 @@
 #pragma once
 #include "core/Currency.h"
+#include <QtCore/QDate>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <cstdint>
+
+class TDataSet;
 
 // Amounts in words, in the words of the program ("UM MIL, DUZENTOS E TRINTA E QUATRO").
 // Pais is the installation country as the connection context gives it (0 Brazil,
@@ -38,3 +43,40 @@ QString FormataCPFCNPJ(const QString& Texto);
 // State registration ("-", "." and "/" removed, trimmed) checked by the state-registration
 // library for the state code.
 bool ConsisteInscricaoEstadual(const QString& Inscricao, const QString& UF);
+
+// Currency quotations (GMOEDA, GCOTACAO) on the system's database. SimboloRef empty: the
+// symbol itself for an index (TIPO "I"), else the local currency "R$". With UsaDefasagem
+// the date moves back by the currency's lag in months. Without a quotation on the date,
+// Modo picks one: 0 the latest before, 1 the earliest after, 3 the latest of all, 2 (and
+// any other) the nearest in the date's month, before first, then any before, then any
+// after. The result is FATOR over 10^NUMCASASDECIMAIS; DataCotacao the quotation's date.
+// Raises "Símbolo "<s>" não localizado!!!" or "Não foi localizada uma cotação para o
+// símbolo "<s>"!".
+long double CotacaoMoedaData(const QString& Simbolo, const QString& SimboloRef, bool UsaDefasagem, int Modo,
+                             const QDate& Data, QDate& DataCotacao);
+long double CotacaoMoeda(const QString& Simbolo, const QString& SimboloRef, int Modo, bool UsaDefasagem,
+                         const QDate& Data);
+// The two routines take the mode and the lag flag in opposite orders: a call with them
+// swapped would convert silently, so it does not compile.
+long double CotacaoMoedaData(const QString&, const QString&, int, bool, const QDate&, QDate&) = delete;
+long double CotacaoMoeda(const QString&, const QString&, bool, int, const QDate&) = delete;
+
+// True when the table has the column (a probe that fails for any reason gives false).
+// Names that are not plain identifiers give false without asking the database.
+bool CampoExisteNaTabela(const QString& Tabela, const QString& Coluna);
+bool TabelaTemColigada(const QString& Tabela);
+
+// The user's level for a report group from the permission service of the connection
+// context: Modo -1 the larger of its two levels, 1 the second, any other the first.
+int NivelGrupoRelatorio(int GrupoRelat, int Modo);
+
+// Defaults of the complementary columns of a table (GDEFCOMPL) for the current company
+// and system: "COLUNA=VALOR" lines, those of the current company before those of all
+// companies (company 0), so that the company's own default is found first.
+void CarregaDefaultsCompl(const QString& TabDados, QStringList& Lista);
+// Writes the defaults into the dataset: on every row of a name/value grid (fields
+// FIELDNAME and VALUE), else into the null fields of the current record; posts.
+void AplicaDefaultsCompl(const QString& TabDados, TDataSet* DataSet);
+// Makes sure the complementary row of Tabela with the key values exists: when there is
+// none it is inserted with the key values and the table's defaults.
+void VerificaComplemento(const QString& Tabela, const QStringList& Chaves, const QVariantList& Valores);

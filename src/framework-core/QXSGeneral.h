@@ -6,7 +6,6 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
-
 #include <functional>
 
 class QBuffer;
