@@ -123,83 +123,36 @@ void TDBServices::Rollback() { InternalRollback(); }
 // ---------------------------------------------------------------------------
 // TCacheDataSet
 
-TCacheDataSet::TCacheDataSet(QObject* Owner) : TDataSet(Owner) {}
+TCacheDataSet::TCacheDataSet(QObject* Owner) : TClientDataSet(Owner)
+{
+  ReadOnly = true;
+}
+
 TCacheDataSet::~TCacheDataSet() = default;
 
 void TCacheDataSet::LoadFrom(TDataSet* Source)
 {
   Close();
-  FieldDefs()->Clear();
-  FRows.clear();
+  TDataPacket packet;
   QList<TField*> fields;
   for (int i = 0; i < Source->FieldCount(); ++i) {
     TField* f = Source->Fields(i);
     if (f->FieldKind != fkData)
       continue;
-    FieldDefs()->Add(f->FieldName, f->DataType, f->Size, false);
+    TFieldDef d;
+    d.Name = f->FieldName;
+    d.DataType = f->DataType;
+    d.Size = f->Size;
+    d.FieldNo = int(fields.size()) + 1;
+    packet.FieldDefs.append(d);
     fields.append(f);
   }
-  Source->First();
-  while (!Source->Eof()) {
-    QVariantList row;
-    row.reserve(fields.size());
+  for (Source->First(); !Source->Eof(); Source->Next()) {
+    TPacketRow row;
+    row.Values.reserve(fields.size());
     for (TField* f : fields)
-      row.append(f->Value());
-    FRows.append(row);
-    Source->Next();
+      row.Values.append(f->Value());
+    packet.Rows.append(row);
   }
-  SortRows();
-}
-
-void TCacheDataSet::SetIndexFieldNames(const QString& Value)
-{
-  FIndexFieldNames = Value;
-  const bool wasActive = Active();
-  Close();
-  SortRows();
-  if (wasActive)
-    Open();
-}
-
-void TCacheDataSet::SortRows()
-{
-  QList<int> columns;
-  for (const QString& name : FIndexFieldNames.split(u';', Qt::SkipEmptyParts)) {
-    const int i = FieldDefs()->IndexOf(name.trimmed());
-    if (i < 0)
-      throw EDatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(name.trimmed()));
-    columns.append(i);
-  }
-  if (columns.isEmpty())
-    return;
-  std::stable_sort(FRows.begin(), FRows.end(), [&columns](const QVariantList& a, const QVariantList& b) {
-    for (int c : columns) {
-      const QVariant& x = a.at(c);
-      const QVariant& y = b.at(c);
-      if (x.isNull() || y.isNull()) {
-        if (x.isNull() != y.isNull())
-          return x.isNull();
-        continue;
-      }
-      const QPartialOrdering o = QVariant::compare(x, y);
-      if (o == QPartialOrdering::Less)
-        return true;
-      if (o == QPartialOrdering::Greater)
-        return false;
-    }
-    return false;
-  });
-}
-
-bool TCacheDataSet::InternalFetch(int Max, QList<QVariantList>& Rows)
-{
-  while (FNext < FRows.size() && Rows.size() < Max)
-    Rows.append(FRows.at(FNext++));
-  return FNext < FRows.size();
-}
-
-void TCacheDataSet::InternalClose()
-{
-  FNext = 0;
-  TDataSet::InternalClose();
+  SetData(packet);
 }

@@ -4,7 +4,7 @@
 #include <QtCore/QVariant>
 #include <cstdint>
 #include <memory>
-#include "db/TDataSet.h"
+#include "db/TClientDataSet.h"
 
 class TDatabase;
 
@@ -57,25 +57,12 @@ private:
 };
 
 // A read-only copy of a whole result, kept in memory and ordered by IndexFieldNames.
-class TCacheDataSet : public TDataSet {
+class TCacheDataSet : public TClientDataSet {
   Q_OBJECT
 public:
   explicit TCacheDataSet(QObject* Owner = nullptr);
   ~TCacheDataSet() override;
 
-  // Copies the columns and every row of Source (from its first record).
+  // Copies the columns and every row of Source (from its first record) and opens.
   void LoadFrom(TDataSet* Source);
-  QString IndexFieldNames() const { return FIndexFieldNames; }
-  void SetIndexFieldNames(const QString& Value);
-
-protected:
-  bool InternalFetch(int Max, QList<QVariantList>& Rows) override;
-  void InternalClose() override;
-  bool GetCanModify() const override { return false; }
-
-private:
-  void SortRows();
-  QList<QVariantList> FRows;
-  qsizetype FNext = 0;
-  QString FIndexFieldNames;
 };

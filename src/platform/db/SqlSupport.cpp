@@ -6,38 +6,117 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTimeZone>
 
-QString QxSqlDate(const QDate& D) { return D.toString(QStringLiteral("yyyy-MM-dd")); }
-QString QxSqlDateTime(const QDateTime& D) { return D.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")); }
-QString QxSqlTime(const QTime& T) { return T.toString(QStringLiteral("hh:mm:ss.zzz")); }
+namespace {
+
+// Writes Value in Width decimal digits, zero-padded.
+char16_t* PutDigits(char16_t* p, int Value, int Width)
+{
+  for (int i = Width - 1; i >= 0; --i, Value /= 10)
+    p[i] = char16_t(u'0' + Value % 10);
+  return p + Width;
+}
+
+// The date part of the text forms; false for years that four digits cannot hold.
+bool PutDate(char16_t*& p, const QDate& D)
+{
+  int y, m, d;
+  D.getDate(&y, &m, &d);
+  if (y < 1 || y > 9999)
+    return false;
+  p = PutDigits(p, y, 4);
+  *p++ = u'-';
+  p = PutDigits(p, m, 2);
+  *p++ = u'-';
+  p = PutDigits(p, d, 2);
+  return true;
+}
+
+char16_t* PutTime(char16_t* p, const QTime& T)
+{
+  p = PutDigits(p, T.hour(), 2);
+  *p++ = u':';
+  p = PutDigits(p, T.minute(), 2);
+  *p++ = u':';
+  p = PutDigits(p, T.second(), 2);
+  *p++ = u'.';
+  return PutDigits(p, T.msec(), 3);
+}
+
+}  // namespace
+
+QString QxSqlDate(const QDate& D)
+{
+  char16_t buffer[10];
+  char16_t* p = buffer;
+  if (!D.isValid() || !PutDate(p, D))
+    return D.toString(QStringLiteral("yyyy-MM-dd"));
+  return QString(reinterpret_cast<const QChar*>(buffer), p - buffer);
+}
+
+QString QxSqlDateTime(const QDateTime& D)
+{
+  if (!D.isValid())
+    return D.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+  char16_t buffer[23];
+  char16_t* p = buffer;
+  const QDate date = D.date();
+  if (!PutDate(p, date))
+    return D.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+  *p++ = u' ';
+  p = PutTime(p, D.time());
+  return QString(reinterpret_cast<const QChar*>(buffer), p - buffer);
+}
+
+QString QxSqlTime(const QTime& T)
+{
+  if (!T.isValid())
+    return T.toString(QStringLiteral("hh:mm:ss.zzz"));
+  char16_t buffer[12];
+  char16_t* p = PutTime(buffer, T);
+  return QString(reinterpret_cast<const QChar*>(buffer), p - buffer);
+}
 
 namespace {
 
-bool Digits(QStringView s, qsizetype from, qsizetype count, int& out)
+// Characters of the texts read: QChar (QStringView) or Latin-1 bytes (QLatin1String).
+inline char16_t Unit(QChar c) { return c.unicode(); }
+inline char16_t Unit(QLatin1Char c) { return char16_t(uchar(c.toLatin1())); }
+
+inline bool IsDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c > 0x7f && QChar(c).isDigit()); }
+inline int DigitValue(char16_t c) { return c <= 0x7f ? c - u'0' : QChar(c).digitValue(); }
+
+template <typename View>
+bool Digits(View s, qsizetype from, qsizetype count, int& out)
 {
   if (from + count > s.size())
     return false;
   out = 0;
   for (qsizetype i = from; i < from + count; ++i) {
-    if (!s[i].isDigit())
+    const char16_t c = Unit(s[i]);
+    if (!IsDigit(c))
       return false;
-    out = out * 10 + s[i].digitValue();
+    out = out * 10 + DigitValue(c);
   }
   return true;
 }
 
+template <typename View>
+bool Is(View s, qsizetype i, char16_t c) { return Unit(s[i]) == c; }
+
 // "hh:mm[:ss[.fff…]]" at the start of s; Used receives the characters read.
-bool ReadTime(QStringView s, QTime& t, qsizetype& used)
+template <typename View>
+bool ReadTime(View s, QTime& t, qsizetype& used)
 {
   int h, m, sec = 0, ms = 0;
-  if (!Digits(s, 0, 2, h) || s.size() < 5 || s[2] != u':' || !Digits(s, 3, 2, m))
+  if (!Digits(s, 0, 2, h) || s.size() < 5 || !Is(s, 2, u':') || !Digits(s, 3, 2, m))
     return false;
   used = 5;
-  if (s.size() >= 8 && s[5] == u':' && Digits(s, 6, 2, sec)) {
+  if (s.size() >= 8 && Is(s, 5, u':') && Digits(s, 6, 2, sec)) {
     used = 8;
-    if (s.size() > 8 && (s[8] == u'.' || s[8] == u',')) {
+    if (s.size() > 8 && (Is(s, 8, u'.') || Is(s, 8, u','))) {
       qsizetype i = 9, n = 0;
-      while (i < s.size() && s[i].isDigit()) {
-        if (n < 3) { ms = ms * 10 + s[i].digitValue(); ++n; }
+      while (i < s.size() && IsDigit(Unit(s[i]))) {
+        if (n < 3) { ms = ms * 10 + DigitValue(Unit(s[i])); ++n; }
         ++i;
       }
       for (; n < 3; ++n) ms *= 10;
@@ -48,58 +127,69 @@ bool ReadTime(QStringView s, QTime& t, qsizetype& used)
   return t.isValid();
 }
 
-}  // namespace
-
-bool QxParseSqlDate(QStringView Text, QDate& Out)
+template <typename View>
+bool ParseDate(View Text, QDate& Out)
 {
   int y, mo, d;
-  if (Text.size() < 10 || !Digits(Text, 0, 4, y) || Text[4] != u'-' || !Digits(Text, 5, 2, mo) ||
-      Text[7] != u'-' || !Digits(Text, 8, 2, d))
+  if (Text.size() < 10 || !Digits(Text, 0, 4, y) || !Is(Text, 4, u'-') || !Digits(Text, 5, 2, mo) ||
+      !Is(Text, 7, u'-') || !Digits(Text, 8, 2, d))
     return false;
   Out = QDate(y, mo, d);
   return Out.isValid();
 }
 
-bool QxParseSqlTime(QStringView Text, QTime& Out)
+template <typename View>
+bool ParseTime(View Text, QTime& Out)
 {
+  Text = Text.trimmed();
   qsizetype used = 0;
-  return ReadTime(Text.trimmed(), Out, used) && used == Text.trimmed().size();
+  return ReadTime(Text, Out, used) && used == Text.size();
 }
 
-bool QxParseSqlDateTime(QStringView Text, QDateTime& Out)
+template <typename View>
+bool ParseDateTime(View Text, QDateTime& Out)
 {
   Text = Text.trimmed();
   QDate d;
-  if (!QxParseSqlDate(Text, d))
+  if (!ParseDate(Text, d))
     return false;
   if (Text.size() == 10) {
     Out = QDateTime(d, QTime(0, 0));
     return true;
   }
-  if (Text[10] != u' ' && Text[10] != u'T')
+  if (!Is(Text, 10, u' ') && !Is(Text, 10, u'T'))
     return false;
   QTime t;
   qsizetype used = 0;
   if (!ReadTime(Text.mid(11), t, used))
     return false;
-  QStringView rest = Text.mid(11 + used).trimmed();
+  View rest = Text.mid(11 + used).trimmed();
   if (rest.isEmpty()) {
     Out = QDateTime(d, t);
     return true;
   }
   int oh = 0, om = 0;
-  if (rest == u"Z") {
+  if (rest.size() == 1 && Is(rest, 0, u'Z')) {
     Out = QDateTime(d, t, Qt::UTC).toLocalTime();
     return true;
   }
-  if ((rest[0] != u'+' && rest[0] != u'-') || !Digits(rest, 1, 2, oh))
+  if ((!Is(rest, 0, u'+') && !Is(rest, 0, u'-')) || !Digits(rest, 1, 2, oh))
     return false;
-  if (rest.size() > 3 && !Digits(rest, rest[3] == u':' ? 4 : 3, 2, om))
+  if (rest.size() > 3 && !Digits(rest, Is(rest, 3, u':') ? 4 : 3, 2, om))
     return false;
-  const int offset = (oh * 3600 + om * 60) * (rest[0] == u'-' ? -1 : 1);
+  const int offset = (oh * 3600 + om * 60) * (Is(rest, 0, u'-') ? -1 : 1);
   Out = QDateTime(d, t, QTimeZone(offset)).toLocalTime();
   return true;
 }
+
+}  // namespace
+
+bool QxParseSqlDate(QStringView Text, QDate& Out) { return ParseDate(Text, Out); }
+bool QxParseSqlTime(QStringView Text, QTime& Out) { return ParseTime(Text, Out); }
+bool QxParseSqlDateTime(QStringView Text, QDateTime& Out) { return ParseDateTime(Text, Out); }
+bool QxParseSqlDate(QLatin1String Text, QDate& Out) { return ParseDate(Text, Out); }
+bool QxParseSqlTime(QLatin1String Text, QTime& Out) { return ParseTime(Text, Out); }
+bool QxParseSqlDateTime(QLatin1String Text, QDateTime& Out) { return ParseDateTime(Text, Out); }
 
 QString QxEngineErrorText(int ErrorCode)
 {
@@ -212,12 +302,17 @@ qint64 QxVariantInt(const QVariant& Value, bool& Ok)
     Ok = true;
     return Value.toBool() ? 1 : 0;
   }
-  if (Value.metaType().id() == QMetaType::Double || Value.metaType().id() == QMetaType::Float) {
+  switch (Value.metaType().id()) {
+  case QMetaType::Double: case QMetaType::Float: {
     const double d = Value.toDouble();
     Ok = d == double(qint64(d));
     return qint64(d);
   }
-  return Value.toString().trimmed().toLongLong(&Ok);
+  case QMetaType::Int: Ok = true; return *static_cast<const int*>(Value.constData());
+  case QMetaType::UInt: Ok = true; return *static_cast<const uint*>(Value.constData());
+  case QMetaType::LongLong: Ok = true; return *static_cast<const qlonglong*>(Value.constData());
+  default: return Value.toString().trimmed().toLongLong(&Ok);
+  }
 }
 
 QDate QxVariantDate(const QVariant& Value)
@@ -261,8 +356,31 @@ QTime QxVariantTime(const QVariant& Value)
 
 QString QxVariantDecimal(const QVariant& Value)
 {
-  if (QxIsCurrency(Value))
-    return Value.value<Currency>().ToString();
+  if (QxIsCurrency(Value)) {
+    // Currency::ToString's form ("-12.5"), written without temporaries
+    const qint64 raw = static_cast<const Currency*>(Value.constData())->Raw();
+    char16_t buffer[24];
+    char16_t* end = buffer + 24;
+    char16_t* p = end;
+    quint64 a = raw < 0 ? 0 - quint64(raw) : quint64(raw);
+    quint64 fraction = a % 10000;
+    a /= 10000;
+    if (fraction) {
+      int digits = 4;
+      for (; fraction % 10 == 0; fraction /= 10)
+        --digits;
+      for (; digits > 0; --digits, fraction /= 10)
+        *--p = char16_t(u'0' + fraction % 10);
+      *--p = u'.';
+    }
+    do {
+      *--p = char16_t(u'0' + a % 10);
+      a /= 10;
+    } while (a);
+    if (raw < 0)
+      *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
+  }
   switch (Value.metaType().id()) {
   case QMetaType::Double: case QMetaType::Float:
     return QString::number(Value.toDouble(), 'g', QLocale::FloatingPointShortest);

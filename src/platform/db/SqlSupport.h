@@ -17,6 +17,10 @@ QString QxSqlTime(const QTime& T);              // "hh:mm:ss.zzz"
 bool QxParseSqlDateTime(QStringView Text, QDateTime& Out);
 bool QxParseSqlDate(QStringView Text, QDate& Out);
 bool QxParseSqlTime(QStringView Text, QTime& Out);
+// The same on bytes as a server sends them (no QString made).
+bool QxParseSqlDateTime(QLatin1String Text, QDateTime& Out);
+bool QxParseSqlDate(QLatin1String Text, QDate& Out);
+bool QxParseSqlTime(QLatin1String Text, QTime& Out);
 
 // Portuguese headline of an engine error code.
 QString QxEngineErrorText(int ErrorCode);

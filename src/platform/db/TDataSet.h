@@ -130,7 +130,7 @@ public:
   bool CachedUpdates() const { return FCachedUpdates; }
   void SetCachedUpdates(bool Value);
   bool UpdatesPending() const;
-  TUpdateStatus UpdateStatus() const;
+  virtual TUpdateStatus UpdateStatus() const;
   virtual void ApplyUpdates();
   virtual void CommitUpdates();
   virtual void CancelUpdates();

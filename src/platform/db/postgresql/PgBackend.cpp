@@ -8,6 +8,7 @@
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <libpq-fe.h>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -49,6 +50,61 @@ int MarkerCount(const QByteArray& s)
   }
   return top;
 }
+
+// The first word of a statement, upper case, past blanks, comments and parentheses.
+QByteArray FirstWord(const QByteArray& s)
+{
+  qsizetype i = 0;
+  const qsizetype n = s.size();
+  while (i < n) {
+    const char c = s[i];
+    if (isspace(uchar(c)) || c == '(') {
+      ++i;
+    } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+      while (i < n && s[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+      const qsizetype e = s.indexOf("*/", i + 2);
+      i = e < 0 ? n : e + 2;
+    } else {
+      break;
+    }
+  }
+  qsizetype j = i;
+  while (j < n && (isalpha(uchar(s[j])) || s[j] == '_')) ++j;
+  return s.mid(i, j - i).toUpper();
+}
+
+// Statements kept prepared: writes that return no rows, whose plans the server
+// revalidates by itself when a table they name changes.
+bool Cacheable(const QByteArray& Word, const QByteArray& Text)
+{
+  return (Word == "INSERT" || Word == "UPDATE" || Word == "DELETE") && !Text.toUpper().contains("RETURNING");
+}
+
+// Statements after which the prepared ones are dropped: schema changes (parameter types
+// were inferred from the old tables) and the server's own ways of dropping them. A text
+// without parameters may hold several statements: any of these words in it counts.
+bool EndsPrepared(const QByteArray& Text, const QByteArray& Word, bool Script)
+{
+  static const char* const words[] = {"CREATE", "ALTER", "DROP", "DISCARD", "DEALLOCATE"};
+  for (const char* w : words)
+    if (Word == w)
+      return true;
+  if (!Script)
+    return false;
+  const QByteArray upper = Text.toUpper();
+  auto isName = [](char c) { return isalnum(uchar(c)) || c == '_'; };
+  for (const char* w : words) {
+    const qsizetype len = qsizetype(strlen(w));
+    for (qsizetype i = upper.indexOf(w); i >= 0; i = upper.indexOf(w, i + 1))
+      if ((i == 0 || !isName(upper[i - 1])) && (i + len >= upper.size() || !isName(upper[i + len])))
+        return true;
+  }
+  return false;
+}
+
+constexpr int kMaxPrepared = 64;
+constexpr int kMaxAdapted = 512;
 
 // The parameters of one statement in the arrays libpq takes.
 struct TPgParams {
@@ -316,6 +372,7 @@ void TPgBackend::Close()
     c->Detach();
   FConn = nullptr;
   FInTransaction = false;
+  FPrepared.clear();
   {
     QSqlDatabase db = QSqlDatabase::database(FConnection, false);
     db.close();
@@ -324,7 +381,18 @@ void TPgBackend::Close()
   FConnection.clear();
 }
 
-QString TPgBackend::AdaptStatement(const QString& Sql) const { return TPgDialect::AdaptStatement(Sql); }
+QString TPgBackend::AdaptStatement(const QString& Sql) const
+{
+  // the adaptation depends on the text alone; repeated statements skip it
+  const auto it = FAdapted.constFind(Sql);
+  if (it != FAdapted.constEnd())
+    return *it;
+  if (FAdapted.size() >= kMaxAdapted)
+    FAdapted.clear();
+  const QString adapted = TPgDialect::AdaptStatement(Sql);
+  FAdapted.insert(Sql, adapted);
+  return adapted;
+}
 
 QString TPgBackend::AdaptSchemaStatement(const QString& Ddl) const { return TPgDialect::AdaptSchemaStatement(Ddl); }
 
@@ -365,7 +433,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
 {
   DrainCursors();
   const QByteArray text = Sql.toUtf8();
-  TPgParams params(MarkerCount(text), Values, Original);
+  TPgParams params(Info(text).Markers, Values, Original);
   if (!PQsendQueryParams(FConn, text.constData(), params.Count(), params.Types.data(), params.Values.data(),
                          params.Lengths.data(), params.Formats.data(), 0))
     throw TPgErrors::Error(FConn, nullptr, Original);
@@ -375,19 +443,98 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
   return cursor;
 }
 
+const TPgBackend::TStatementInfo& TPgBackend::Info(const QByteArray& Text)
+{
+  auto it = FInfo.constFind(Text);
+  if (it != FInfo.constEnd())
+    return *it;
+  if (FInfo.size() >= kMaxAdapted)
+    FInfo.clear();
+  TStatementInfo info;
+  info.Markers = MarkerCount(Text);
+  const QByteArray word = FirstWord(Text);
+  info.Cacheable = info.Markers > 0 && Cacheable(word, Text);
+  info.EndsPrepared = EndsPrepared(Text, word, info.Markers == 0);
+  return *FInfo.insert(Text, info);
+}
+
+const QByteArray* TPgBackend::Prepared(const QByteArray& Key, const QByteArray& Text, int Count,
+                                       const unsigned* Types, const QString& Original)
+{
+  auto it = FPrepared.find(Key);
+  if (it != FPrepared.end()) {
+    it->LastUse = ++FUses;
+    return &it->Name;
+  }
+  if (FPrepared.size() >= kMaxPrepared) {
+    auto oldest = FPrepared.begin();
+    for (auto i = FPrepared.begin(); i != FPrepared.end(); ++i)
+      if (i->LastUse < oldest->LastUse)
+        oldest = i;
+    PQclear(PQexec(FConn, ("DEALLOCATE " + oldest->Name).constData()));
+    FPrepared.erase(oldest);
+  }
+  const QByteArray name = "qx_stmt_" + QByteArray::number(++FNextStatement);
+  PGresult* r = PQprepare(FConn, name.constData(), Text.constData(), Count, Types);
+  if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+    EDBEngineError e = TPgErrors::Error(FConn, r, Original);
+    PQclear(r);
+    throw e;
+  }
+  PQclear(r);
+  it = FPrepared.insert(Key, TPrepared{name, ++FUses});
+  return &it->Name;
+}
+
+void TPgBackend::ForgetPrepared()
+{
+  if (FPrepared.isEmpty())
+    return;
+  FPrepared.clear();
+  // outside an aborted transaction this frees them on the server; else they stay unused
+  PQclear(PQexec(FConn, "DEALLOCATE ALL"));
+}
+
 int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& Original)
 {
   DrainCursors();
   const QByteArray text = Sql.toUtf8();
-  const int count = MarkerCount(text);
+  const TStatementInfo info = Info(text);
+  const int count = info.Markers;
   PGresult* r;
   if (count == 0) {
     r = PQexec(FConn, text.constData());  // may hold several statements
   } else {
     TPgParams params(count, Values, Original);
-    r = PQexecParams(FConn, text.constData(), params.Count(), params.Types.data(), params.Values.data(),
-                     params.Lengths.data(), params.Formats.data(), 0);
+    if (info.Cacheable) {
+      QByteArray key = text;
+      key.append('\0').append(reinterpret_cast<const char*>(params.Types.data()),
+                               qsizetype(params.Types.size() * sizeof(Oid)));
+      const bool known = FPrepared.contains(key);
+      const QByteArray name = *Prepared(key, text, count, params.Types.data(), Original);
+      r = PQexecPrepared(FConn, name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
+                         params.Formats.data(), 0);
+      if (known && PQresultStatus(r) == PGRES_FATAL_ERROR) {
+        // a table may have changed under a statement prepared before: it is prepared again
+        // next time, and outside a transaction this statement runs again unprepared now
+        const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        if (state.startsWith("22") || state.startsWith("42")) {
+          FPrepared.remove(key);
+          if (!FInTransaction) {
+            PQclear(r);
+            PQclear(PQexec(FConn, ("DEALLOCATE " + name).constData()));
+            r = PQexecParams(FConn, text.constData(), params.Count(), params.Types.data(), params.Values.data(),
+                             params.Lengths.data(), params.Formats.data(), 0);
+          }
+        }
+      }
+    } else {
+      r = PQexecParams(FConn, text.constData(), params.Count(), params.Types.data(), params.Values.data(),
+                       params.Lengths.data(), params.Formats.data(), 0);
+    }
   }
+  if (info.EndsPrepared)
+    ForgetPrepared();
   const ExecStatusType status = PQresultStatus(r);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
     EDBEngineError e = TPgErrors::Error(FConn, r, Original);

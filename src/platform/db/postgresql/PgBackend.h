@@ -39,13 +39,37 @@ public:
   // Cursors of this connection still streaming rows from the server.
   int StreamingCursors() const;
 
+  // Statements of this connection kept prepared on the server.
+  int PreparedStatements() const { return int(FPrepared.size()); }
+
 private:
   friend class TPgCursor;
+  struct TPrepared {
+    QByteArray Name;
+    quint64 LastUse = 0;
+  };
+  // What Execute needs to know of a statement text, worked out once.
+  struct TStatementInfo {
+    int Markers = 0;
+    bool Cacheable = false;     // kept prepared
+    bool EndsPrepared = false;  // drops the prepared ones
+  };
+  const TStatementInfo& Info(const QByteArray& Text);
   void DrainCursors();
   void Command(const char* Sql);
+  // The prepared statement for Key (text and parameter types), prepared when missing;
+  // nullptr when the server refused it (Error then holds the failure).
+  const QByteArray* Prepared(const QByteArray& Key, const QByteArray& Text, int Count, const unsigned* Types,
+                             const QString& Original);
+  void ForgetPrepared();
 
   QString FConnection;
   PGconn* FConn = nullptr;
   bool FInTransaction = false;
   QList<TPgCursor*> FCursors;
+  mutable QHash<QString, QString> FAdapted;  // statement → its adapted text
+  QHash<QByteArray, TPrepared> FPrepared;
+  QHash<QByteArray, TStatementInfo> FInfo;
+  quint64 FUses = 0;
+  int FNextStatement = 0;
 };

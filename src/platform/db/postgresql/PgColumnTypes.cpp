@@ -3,6 +3,9 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <libpq-fe.h>
+#include <charconv>
+#include <climits>
+#include <limits>
 
 namespace {
 
@@ -49,6 +52,45 @@ TColumnInfo TPgColumnTypes::Describe(const PGresult* Result, int Column)
   return c;
 }
 
+namespace {
+
+// A whole number as the server writes it ("-123"); false for anything else.
+bool ReadInteger(const char* p, int len, qint64& out)
+{
+  if (len <= 0 || len > 19)
+    return false;
+  const bool negative = *p == '-';
+  int i = negative ? 1 : 0;
+  if (i == len)
+    return false;
+  quint64 v = 0;
+  for (; i < len; ++i) {
+    const unsigned d = unsigned(uchar(p[i])) - '0';
+    if (d > 9)
+      return false;
+    v = v * 10 + d;
+  }
+  if (v > quint64(std::numeric_limits<qint64>::max()))
+    return false;
+  out = negative ? -qint64(v) : qint64(v);
+  return true;
+}
+
+// A finite number in plain or exponent notation; the rest ("NaN", "Infinity", out of
+// range) is left to QByteArray.
+bool ReadDouble(const char* p, int len, double& out)
+{
+  if (len <= 0)
+    return false;
+  const char first = p[*p == '-' ? 1 : 0];
+  if (!(first >= '0' && first <= '9') && first != '.')
+    return false;
+  const auto r = std::from_chars(p, p + len, out);
+  return r.ec == std::errc() && r.ptr == p + len;
+}
+
+}  // namespace
+
 QVariant TPgColumnTypes::Value(const PGresult* Result, int Row, int Column, unsigned TypeOid)
 {
   if (PQgetisnull(Result, Row, Column))
@@ -57,25 +99,37 @@ QVariant TPgColumnTypes::Value(const PGresult* Result, int Row, int Column, unsi
   const int len = PQgetlength(Result, Row, Column);
   switch (TypeOid) {
   case BoolOid: return raw[0] == 't';
-  case Int2Oid: case Int4Oid: return QByteArray::fromRawData(raw, len).toInt();
-  case Int8Oid: case OidOid: return QByteArray::fromRawData(raw, len).toLongLong();
+  case Int2Oid: case Int4Oid: {
+    qint64 v;
+    if (ReadInteger(raw, len, v) && v >= INT_MIN && v <= INT_MAX)
+      return int(v);
+    return QByteArray::fromRawData(raw, len).toInt();
+  }
+  case Int8Oid: case OidOid: {
+    qint64 v;
+    if (ReadInteger(raw, len, v))
+      return v;
+    return QByteArray::fromRawData(raw, len).toLongLong();
+  }
   case Float4Oid: case Float8Oid: case NumericOid: {
+    double d;
+    if (ReadDouble(raw, len, d))
+      return d;
     bool ok = false;
-    const double d = QByteArray::fromRawData(raw, len).toDouble(&ok);
+    d = QByteArray::fromRawData(raw, len).toDouble(&ok);
     return ok ? QVariant(d) : QVariant(QString::fromLatin1(raw, len));
   }
   case DateOid: {
     QDate d;
-    return QxParseSqlDate(QString::fromLatin1(raw, len), d) ? QVariant(d) : QVariant(QString::fromLatin1(raw, len));
+    return QxParseSqlDate(QLatin1String(raw, len), d) ? QVariant(d) : QVariant(QString::fromLatin1(raw, len));
   }
   case TimeOid: {
     QTime t;
-    return QxParseSqlTime(QString::fromLatin1(raw, len), t) ? QVariant(t) : QVariant(QString::fromLatin1(raw, len));
+    return QxParseSqlTime(QLatin1String(raw, len), t) ? QVariant(t) : QVariant(QString::fromLatin1(raw, len));
   }
   case TimestampOid: case TimestampTzOid: {
     QDateTime dt;
-    return QxParseSqlDateTime(QString::fromLatin1(raw, len), dt) ? QVariant(dt)
-                                                                 : QVariant(QString::fromLatin1(raw, len));
+    return QxParseSqlDateTime(QLatin1String(raw, len), dt) ? QVariant(dt) : QVariant(QString::fromLatin1(raw, len));
   }
   case ByteaOid: {
     size_t n = 0;
@@ -115,7 +169,10 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
     break;
   case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: {
     const qint64 i = QxVariantInt(v, ok);
-    text(ok ? QString::number(i) : QxVariantDecimal(v));
+    if (ok)
+      p.Data = QByteArray::number(i);
+    else
+      text(QxVariantDecimal(v));
     break;
   }
   case ftFloat: case ftCurrency: {

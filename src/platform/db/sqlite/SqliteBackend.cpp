@@ -18,7 +18,17 @@ void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, co
   const int count = sqlite3_bind_parameter_count(Stmt);
   for (int i = 1; i <= count; ++i) {
     const char* name = sqlite3_bind_parameter_name(Stmt, i);
-    const int index = name && name[0] == '?' && name[1] ? QByteArray(name + 1).toInt() : i;
+    int index = i;
+    if (name && name[0] == '?' && name[1]) {
+      index = 0;
+      for (const char* p = name + 1; *p; ++p) {
+        if (*p < '0' || *p > '9' || index > 100000000) {
+          index = 0;
+          break;
+        }
+        index = index * 10 + (*p - '0');
+      }
+    }
     if (index < 1 || index > Values.size())
       throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
                              QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(index), Original);
@@ -26,6 +36,30 @@ void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, co
       throw TSqliteErrors::Error(Db, Original);
   }
 }
+
+// Statements that Execute keeps prepared: writes, which a program repeats with new values.
+bool Cacheable(const QByteArray& Text)
+{
+  qsizetype i = 0;
+  while (i < Text.size() && isspace(uchar(Text[i])))
+    ++i;
+  qsizetype j = i;
+  while (j < Text.size() && isalpha(uchar(Text[j])))
+    ++j;
+  const QByteArray word = Text.mid(i, j - i).toUpper();
+  return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE";
+}
+
+bool OnlyBlanks(const char* p, const char* end)
+{
+  for (; p < end; ++p)
+    if (!isspace(uchar(*p)) && *p != ';')
+      return false;
+  return true;
+}
+
+constexpr int kMaxPrepared = 64;
+constexpr int kMaxAdapted = 512;
 
 }  // namespace
 
@@ -207,6 +241,7 @@ void TSqliteBackend::Close()
     return;
   for (TSqliteCursor* c : QList<TSqliteCursor*>(FCursors))
     c->Detach();
+  FinalizePrepared();
   if (!sqlite3_get_autocommit(FDb))
     sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
   FDb = nullptr;
@@ -218,7 +253,18 @@ void TSqliteBackend::Close()
   FConnection.clear();
 }
 
-QString TSqliteBackend::AdaptStatement(const QString& Sql) const { return TSqliteDialect::AdaptStatement(Sql); }
+QString TSqliteBackend::AdaptStatement(const QString& Sql) const
+{
+  // the adaptation depends on the text alone; repeated statements skip it
+  const auto it = FAdapted.constFind(Sql);
+  if (it != FAdapted.constEnd())
+    return *it;
+  if (FAdapted.size() >= kMaxAdapted)
+    FAdapted.clear();
+  const QString adapted = TSqliteDialect::AdaptStatement(Sql);
+  FAdapted.insert(Sql, adapted);
+  return adapted;
+}
 
 QString TSqliteBackend::AdaptSchemaStatement(const QString& Ddl) const
 {
@@ -265,38 +311,91 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
   return cursor;
 }
 
+int TSqliteBackend::Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& Original)
+{
+  BindAll(FDb, Stmt, Values, Original);
+  int rc;
+  while ((rc = sqlite3_step(Stmt)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE)
+    throw TSqliteErrors::Error(rc, QString::fromUtf8(sqlite3_errmsg(FDb)), Original);
+  return sqlite3_stmt_readonly(Stmt) ? 0 : sqlite3_changes(FDb);
+}
+
+void TSqliteBackend::KeepPrepared(const QByteArray& Text, sqlite3_stmt* Stmt)
+{
+  if (FPrepared.size() >= kMaxPrepared) {
+    auto oldest = FPrepared.end();
+    for (auto i = FPrepared.begin(); i != FPrepared.end(); ++i)
+      if (!i->Busy && (oldest == FPrepared.end() || i->LastUse < oldest->LastUse))
+        oldest = i;
+    if (oldest == FPrepared.end()) {
+      sqlite3_finalize(Stmt);
+      return;
+    }
+    sqlite3_finalize(oldest->Stmt);
+    FPrepared.erase(oldest);
+  }
+  FPrepared.insert(Text, TPrepared{Stmt, ++FUses, false});
+}
+
+void TSqliteBackend::FinalizePrepared()
+{
+  for (const TPrepared& p : std::as_const(FPrepared))
+    sqlite3_finalize(p.Stmt);
+  FPrepared.clear();
+}
+
 int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& Original)
 {
   DrainCursors();
   const QByteArray utf8 = Sql.toUtf8();
+
+  // a statement run before: reset and bound again
+  auto kept = FPrepared.find(utf8);
+  if (kept != FPrepared.end() && !kept->Busy) {
+    sqlite3_stmt* st = kept->Stmt;
+    kept->Busy = true;
+    kept->LastUse = ++FUses;
+    try {
+      const int affected = Step(st, Values, Original);
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+      FPrepared[utf8].Busy = false;
+      return affected;
+    } catch (...) {
+      FPrepared.remove(utf8);
+      sqlite3_finalize(st);
+      throw;
+    }
+  }
+
   const char* p = utf8.constData();
   const char* end = p + utf8.size();
+  const bool cacheable = kept == FPrepared.end() && Cacheable(utf8);
   int affected = 0;
   while (p < end) {
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(FDb, p, int(end - p), &st, &tail) != SQLITE_OK)
       throw TSqliteErrors::Error(FDb, Original);
+    const bool keep = cacheable && p == utf8.constData() && OnlyBlanks(tail, end);
     p = tail;
     if (!st)
       continue;
-    int rc;
     try {
-      BindAll(FDb, st, Values, Original);
+      affected += Step(st, Values, Original);
     } catch (...) {
       sqlite3_finalize(st);
       throw;
     }
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-      EDBEngineError e = TSqliteErrors::Error(rc, QString::fromUtf8(sqlite3_errmsg(FDb)), Original);
+    if (keep) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+      KeepPrepared(utf8, st);
+    } else {
       sqlite3_finalize(st);
-      throw e;
     }
-    if (!sqlite3_stmt_readonly(st))
-      affected += sqlite3_changes(FDb);
-    sqlite3_finalize(st);
   }
   return affected;
 }

@@ -2,6 +2,7 @@
 #include "db/TSqlBackend.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 class TSqliteCursor;
 
 // A SQLite database file through one connection (WAL, synchronous FULL, foreign keys on;
@@ -36,13 +37,27 @@ public:
   bool InTransaction() const override;
 
   sqlite3* Handle() const { return FDb; }
+  // Statements of Execute kept prepared for their next run.
+  int PreparedStatements() const { return int(FPrepared.size()); }
 
 private:
   friend class TSqliteCursor;
+  struct TPrepared {
+    sqlite3_stmt* Stmt = nullptr;
+    quint64 LastUse = 0;
+    bool Busy = false;
+  };
   void Run(const char* Sql, const QString& Original);
   void DrainCursors();
+  // Runs one prepared statement to its end; rows affected.
+  int Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& Original);
+  void KeepPrepared(const QByteArray& Text, sqlite3_stmt* Stmt);
+  void FinalizePrepared();
 
   QString FConnection;
   sqlite3* FDb = nullptr;
   QList<TSqliteCursor*> FCursors;
+  mutable QHash<QString, QString> FAdapted;  // statement → its adapted text
+  QHash<QByteArray, TPrepared> FPrepared;
+  quint64 FUses = 0;
 };

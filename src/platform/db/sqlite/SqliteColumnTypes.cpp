@@ -15,6 +15,18 @@ QVariant Integer(qint64 v)
   return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v);
 }
 
+// The text of a column as bytes when all of them are ASCII (then they read the same as
+// Latin-1 and as UTF-8); an empty view otherwise.
+QLatin1String AsciiText(sqlite3_stmt* st, int i)
+{
+  const char* raw = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+  const int len = sqlite3_column_bytes(st, i);
+  for (int k = 0; k < len; ++k)
+    if (uchar(raw[k]) > 0x7f)
+      return QLatin1String();
+  return QLatin1String(raw, len);
+}
+
 // A value read by its storage class; texts that are ISO dates become dates.
 QVariant Natural(sqlite3_stmt* st, int i)
 {
@@ -25,6 +37,18 @@ QVariant Natural(sqlite3_stmt* st, int i)
     return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
   case SQLITE_NULL: return QVariant();
   default: {
+    const QLatin1String a = AsciiText(st, i);
+    if (a.data()) {
+      if (a.size() >= 10 && a.size() <= 26 && a[4] == QLatin1Char('-')) {
+        QDate d;
+        if (a.size() == 10 && QxParseSqlDate(a, d))
+          return d;
+        QDateTime dt;
+        if (QxParseSqlDateTime(a, dt))
+          return a.size() == 10 ? QVariant(dt.date()) : QVariant(dt);
+      }
+      return QString(a);
+    }
     const QString s = Text(st, i);
     if (s.size() >= 10 && s.size() <= 26 && s[4] == u'-') {
       QDateTime dt;
@@ -117,6 +141,18 @@ QVariant TSqliteColumnTypes::Value(sqlite3_stmt* Stmt, int Index, const TColumnI
   case ftDate: case ftDateTime: case ftTime: {
     if (t != SQLITE_TEXT)
       return Natural(Stmt, Index);
+    if (Column.DataType != ftTime) {
+      // the stored ISO text read as bytes, a date as a QDate
+      const QLatin1String a = AsciiText(Stmt, Index);
+      if (Column.DataType == ftDate && a.size() == 10) {
+        QDate d;
+        if (QxParseSqlDate(a, d))
+          return d;
+      }
+      QDateTime dt;
+      if (a.data() && QxParseSqlDateTime(a, dt))
+        return Column.DataType == ftDate ? QVariant(dt.date()) : QVariant(dt);
+    }
     const QString s = Text(Stmt, Index);
     if (Column.DataType == ftTime) {
       const QTime tm = QxVariantTime(s);

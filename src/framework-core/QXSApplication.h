@@ -1,0 +1,159 @@
+#pragma once
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <functional>
+#include <memory>
+
+class IPermission;
+class QObject;
+class QProgressBar;
+class QStatusBar;
+class TDatabase;
+class TQXSDatabase;
+class TQXSQuery;
+class TQXSUserSetup;
+
+// The current company of the session.
+struct TColigadaAtual {
+  int CodColigada = 0;     // 0: none selected
+  QString MascaraCC;       // GCCUPAR.MASCARACC, at most 30 characters
+  QString MascaraDep;      // GDEPPAR.MASCARADEP, at most 30 characters
+  int ControlaCGC = 0;     // GCOLIGADA.CONTROLACGC
+  QDate DataBase;          // working date
+};
+
+// The logged-in user.
+struct TUsuarioAtual {
+  QString CodUsuario;      // empty: nobody logged in
+  QString Nome;
+  int Status = 0;
+  QDate DataInicio;
+  bool ConfirmaBtnOk = false;
+  bool Supervisor = false;
+};
+
+extern TColigadaAtual ColigadaAtual;
+extern TUsuarioAtual UsuarioAtual;
+// Code letter of the running system ("P" until the main window sets its own).
+extern QString CodSistema;
+// Display name of the application ("QX UNION" until the main window sets its own).
+extern QString ApplicationName;
+// Name of the main window's database component ("ZOVIZER" until it sets its own).
+extern QString DefaultDatabaseName;
+
+using TSessionEvent = std::function<void(QObject* Sender)>;
+// Asks for the user until one is accepted (leaving its code in UsuarioAtual.CodUsuario)
+// or ends the program; installed by the main window.
+using TLoginProc = std::function<void(bool FirstLogin, TDatabase* Database)>;
+extern TLoginProc LoginProc;
+// Called by every MDI child form when it is created and each time it is shown.
+extern TSessionEvent OnCreateChild;
+extern TSessionEvent OnShowChild;
+
+// The session: database, logged-in user, running system and current company. Every
+// company change goes through SetCodColigada, which tells the connection context, the
+// context values, the permission service and OnChangeColigada, in this order.
+class TQXSApplication {
+public:
+  TQXSApplication();
+  virtual ~TQXSApplication();
+
+  // The main window's progress bar and status bar (its panels are the labels it holds);
+  // not owned.
+  QProgressBar* ProgressBar = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  bool PrivateBuild = false;
+  QString TestUserName;
+  QString TestPassword;
+  std::shared_ptr<IPermission> Permission;
+  // The global data module's query of the companies the user may enter (parameters
+  // CODSISTEMA and CODUSUARIO); not owned.
+  TQXSQuery* CompanyQuery = nullptr;
+  TSessionEvent OnChangeColigada;
+  TSessionEvent OnAfterLogin;
+  TSessionEvent OnAfterLogout;
+  TSessionEvent OnAfterConnect;
+
+  virtual int GetCodColigada() const;
+  virtual QString GetCodSistema() const;
+  // Install the child form hooks (the plug-in manager does).
+  virtual void SetOnCreateChild(TSessionEvent Handler);
+  virtual void SetOnShowChild(TSessionEvent Handler);
+  QString GetCodUsuario() const;
+  bool IsLogged() const;
+  bool IsSupervisor() const;
+  // The built-in user of the maker's support.
+  bool IsUsuarioEspecial() const;
+
+  TQXSDatabase* Database() const { return FDatabase; }
+  // Also the connection context's database.
+  void SetDatabase(TQXSDatabase* Value);
+  // "Database ainda não definido" without a database.
+  QString GetDatabaseName() const;
+  // NOMEFANTASIA of the current company; empty when none is selected or on any failure.
+  QString GetNomeFantasia() const;
+  QString GetApplicationName() const;
+  QDate GetDataBase() const;
+  void SetDataBase(const QDate& Value);
+  // GPARAMS.UPCASELOGIN is "T" (read at login).
+  bool IsUpcaseLogin() const;
+  bool IsTerminalServer() const;
+
+  // The steps after the login dialog; ends with no company selected.
+  void Login(bool FirstLogin);
+  void Logout();
+  void SetProgressMax(int Value);
+  // Shown while the position is above 0.
+  void SetProgressPosition(int Value);
+  int GetProgressPosition() const;
+  void StepProgress();
+  // The text of the status bar's second panel.
+  void SetStatusText(const QString& Text);
+
+  // The orderly stop when the program cannot go on: shows the message as an error (with
+  // Help when HelpContext is not 0; nothing when the message is empty), ends the
+  // application and aborts the current operation silently.
+  [[noreturn]] void FatalError(const QString& Message, int HelpContext = 0);
+  // Deletes the files of the database schema cache ("PlenorbQX/Schema" under the
+  // installation root).
+  void ClearSchemaCache();
+  // Selects a company of the user's GPERMIS rows for the running system (0: none);
+  // otherwise "Usuário não tem permissão para esta Coligada!" and nothing changes. When
+  // the permission service refuses, the session stays as it was before.
+  void SetCodColigada(int Code);
+
+  TQXSQuery* QueryUsuario() const { return FQueryUsuario.get(); }
+  TQXSQuery* QueryPermis() const { return FQueryPermis.get(); }
+  TQXSQuery* QueryColigada() const { return FQueryColigada.get(); }
+  TQXSQuery* QuerySistema() const { return FQuerySistema.get(); }
+  TQXSQuery* QueryParams() const { return FQueryParams.get(); }
+
+private:
+  void Attach(TQXSQuery* Query) const;
+  void RestoreCompanyQueries(int Code);
+  TQXSDatabase* FDatabase = nullptr;
+  std::unique_ptr<TQXSQuery> FQueryUsuario;
+  std::unique_ptr<TQXSQuery> FQueryPermis;
+  std::unique_ptr<TQXSQuery> FQueryColigada;
+  std::unique_ptr<TQXSQuery> FQuerySistema;
+  std::unique_ptr<TQXSQuery> FQueryParams;
+};
+
+// The session of the program.
+TQXSApplication* QXSApplication();
+
+// Code of the current company; 0 while none is selected.
+int CurrentCodColigada();
+
+// The preferences of the logged-in user for the running system.
+TQXSUserSetup* QXSUserSetup();
+
+// Installation country of the connection context.
+bool EhBrasil();
+bool EhPortugal();
+bool EhMexico();
+// Systems whose holidays matter: "E", "L" and "U".
+bool SistemaUsaFeriado();
+// Department and cost-centre masks of the connection context's company.
+void LoadMascaras();

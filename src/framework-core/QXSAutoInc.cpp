@@ -1,0 +1,313 @@
+#include "QXSAutoInc.h"
+#include "PlenorbQX.h"
+#include "db/TField.h"
+#include "db/TSqlBackend.h"
+
+namespace {
+
+// Attempts of a draw that met a serialization failure, a deadlock or a busy database.
+constexpr int kMaxAttempts = 50;
+// Re-reads of a row that someone else keeps moving or creating.
+constexpr int kMaxRereads = 100000;
+
+const QString kWhere = QStringLiteral(" WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODAUTOINC = :3");
+
+QString Upper(const QString& S)
+{
+  QString r = S;
+  for (QChar& c : r)
+    if (c >= u'a' && c <= u'z')
+      c = QChar(c.unicode() - 32);
+  return r;
+}
+
+// Upper-cased codes; raises for codes that cannot name a counter.
+void CheckCodes(QString& CodSistema, QString& CodAutoInc)
+{
+  CodSistema = Upper(CodSistema.trimmed());
+  CodAutoInc = Upper(CodAutoInc.trimmed());
+  if (CodAutoInc.isEmpty())
+    throw Exception(QStringLiteral("Código do contador não informado."));
+  if (CodSistema.isEmpty())
+    throw Exception(QStringLiteral("Sistema do contador \"%1\" não informado.").arg(CodAutoInc));
+  if (CodAutoInc.size() > 60 || CodSistema.size() > 10)
+    throw Exception(QStringLiteral("Código de contador inválido: \"%1\" do sistema \"%2\".").arg(CodAutoInc, CodSistema));
+}
+
+int Checked(qint64 V)
+{
+  if (V > INT_MAX || V < INT_MIN)
+    throw EIntOverflow();
+  return int(V);
+}
+
+bool Retryable(const EDBEngineError& E)
+{
+  return E.ErrorCode() == DbiErr::RecChanged || E.ErrorCode() == DbiErr::Locked;
+}
+
+// Runs Work inside a savepoint when a transaction is open, so that a failed statement
+// (a row created meanwhile by another connection) leaves the transaction usable.
+template <typename Exec, typename W> void InSavepoint(bool InTransaction, Exec&& Run, W&& Work)
+{
+  if (!InTransaction) {
+    Work();
+    return;
+  }
+  Run(QStringLiteral("SAVEPOINT QXS_AUTOINC"));
+  try {
+    Work();
+  } catch (...) {
+    try {
+      Run(QStringLiteral("ROLLBACK TO SAVEPOINT QXS_AUTOINC"));
+      Run(QStringLiteral("RELEASE SAVEPOINT QXS_AUTOINC"));
+    } catch (...) {
+    }
+    throw;
+  }
+  Run(QStringLiteral("RELEASE SAVEPOINT QXS_AUTOINC"));
+}
+
+// One draw on a connection whose transaction (if any) is already open.
+int Draw(TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int Value)
+{
+  const QVariantList key{CodColigada, CodSistema, CodAutoInc};
+  auto run = [Db](const QString& Sql) { ExecSQLCommandDB(Db, Sql, {}); };
+  for (int reread = 0;; ++reread) {
+    bool exists = false;
+    qint64 stored = 0;
+    {
+      auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC") + kWhere +
+                                      Db->Backend()->LockClause(), key);
+      exists = !q->IsEmpty();
+      // a row holding NULL counts as one that issued nothing yet
+      if (exists && !q->Fields(0)->IsNull())
+        stored = q->Fields(0)->Value().toLongLong();
+    }
+    const int next = Value != TQXSAutoInc::NoValue ? Value : Checked(stored + 1);
+    if (exists) {
+      ExecSQLCommandDB(Db, QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = :0") + kWhere,
+                       {next, CodColigada, CodSistema, CodAutoInc});
+      return next;
+    }
+    try {
+      InSavepoint(Db->InTransaction(), run, [&] {
+        ExecSQLCommandDB(Db,
+                         QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, VALAUTOINC, CODAUTOINC) "
+                                        "VALUES (:1, :2, :3, :4)"),
+                         {CodColigada, CodSistema, next, CodAutoInc});
+      });
+      return next;
+    } catch (const EDBEngineError& e) {
+      // another connection created the row first: read it (now locked) again
+      if (e.ErrorCode() != DbiErr::KeyViol || reread >= kMaxRereads)
+        throw;
+    }
+  }
+}
+
+TDatabase* CounterDatabase()
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (!db->Connected())
+    db->Open();
+  return db;
+}
+
+}  // namespace
+
+void TQXSAutoInc::SetDatabase(TDatabase* Value, bool External)
+{
+  Database = Value;
+  ExternalTransaction = External;
+}
+
+int TQXSAutoInc::NextValueEx(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int Value)
+{
+  QString sistema = CodSistema, codigo = CodAutoInc;
+  CheckCodes(sistema, codigo);
+  TDatabase* db = CounterDatabase();
+  if (ExternalTransaction)
+    return Draw(db, CodColigada, sistema, codigo, Value);
+  for (int attempt = 1;; ++attempt) {
+    db->StartTransaction();
+    try {
+      const int result = Draw(db, CodColigada, sistema, codigo, Value);
+      db->Commit();
+      return result;
+    } catch (const EDBEngineError& e) {
+      try {
+        db->Rollback();
+      } catch (...) {
+      }
+      if (!Retryable(e) || attempt >= kMaxAttempts)
+        throw;
+    } catch (...) {
+      try {
+        db->Rollback();
+      } catch (...) {
+      }
+      throw;
+    }
+  }
+}
+
+int TQXSAutoInc::NextValueFor(int CodColigada, const QString& CodSistema, const QString& CodAutoInc)
+{
+  return NextValueEx(CodColigada, CodSistema, CodAutoInc, NoValue);
+}
+
+int TQXSAutoInc::NextValue(const QString& CodAutoInc)
+{
+  return NextValueFor(PlenorbQX()->CodColigada, PlenorbQX()->CodSistema, CodAutoInc);
+}
+
+int TQXSAutoInc::NextValueSistema(const QString& CodAutoInc, const QString& CodSistema)
+{
+  return NextValueFor(PlenorbQX()->CodColigada, CodSistema, CodAutoInc);
+}
+
+int TQXSAutoInc::NextValueColigada(int CodColigada, const QString& CodAutoInc, const QString& CodSistema)
+{
+  return NextValueFor(CodColigada, CodSistema, CodAutoInc);
+}
+
+int TQXSAutoInc::NextGlobalValue(const QString& CodAutoInc)
+{
+  return NextValueFor(0, PlenorbQX()->CodSistema, CodAutoInc);
+}
+
+int TQXSAutoInc::NextGlobalValueSistema(const QString& CodAutoInc, const QString& CodSistema)
+{
+  return NextValueFor(0, CodSistema, CodAutoInc);
+}
+
+void TQXSAutoInc::SetValue(const QString& CodAutoInc, const QString& CodSistema, int Next)
+{
+  const int value = Checked(qint64(Next) - 1);
+  // the largest value itself stands for "no explicit value"
+  if (value == NoValue)
+    throw EIntOverflow();
+  NextValueEx(0, CodSistema, CodAutoInc, value);
+}
+
+int TQXSAutoInc::CurrentValueEx(int CodColigada, const QString& CodSistema, const QString& CodAutoInc)
+{
+  QString sistema = CodSistema, codigo = CodAutoInc;
+  CheckCodes(sistema, codigo);
+  const QVariant v = ExecSQLValorDB(CounterDatabase(), QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC") + kWhere,
+                                    {CodColigada, sistema, codigo}, 0);
+  return Checked(v.toLongLong());
+}
+
+int TQXSAutoInc::CurrentValue(const QString& CodAutoInc)
+{
+  return Checked(qint64(CurrentValueEx(PlenorbQX()->CodColigada, PlenorbQX()->CodSistema, CodAutoInc)) + 1);
+}
+
+int TQXSAutoInc::CurrentValueSistema(const QString& CodAutoInc, const QString& CodSistema)
+{
+  return Checked(qint64(CurrentValueEx(PlenorbQX()->CodColigada, CodSistema, CodAutoInc)) + 1);
+}
+
+int TQXSAutoInc::PeekNextValue(const QString& CodAutoInc, const QString& CodSistema)
+{
+  return Checked(qint64(CurrentValueEx(0, CodSistema, CodAutoInc)) + 1);
+}
+
+TQXSAutoInc* QXSAutoInc()
+{
+  static TQXSAutoInc instance;
+  return &instance;
+}
+
+int NextImageId() { return QXSAutoInc()->NextGlobalValueSistema(QStringLiteral("GIMAGEM"), QStringLiteral("QX")); }
+
+// ---------------------------------------------------------------------------
+// TSrvAutoInc
+
+int TSrvAutoInc::ReadValue(const QString& CodSistema, int CodColigada, const QString& CodAutoInc)
+{
+  QString sistema = CodSistema, codigo = CodAutoInc;
+  CheckCodes(sistema, codigo);
+  const QVariant v =
+      ExecSQLValor(QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC") + kWhere, {CodColigada, sistema, codigo}, 0);
+  return Checked(v.toLongLong());
+}
+
+bool TSrvAutoInc::CounterExists(const QString& CodSistema, int CodColigada, const QString& CodAutoInc)
+{
+  QString sistema = CodSistema, codigo = CodAutoInc;
+  CheckCodes(sistema, codigo);
+  return ExistsSQL(QStringLiteral("SELECT CODAUTOINC FROM GAUTOINC") + kWhere, {CodColigada, sistema, codigo});
+}
+
+void TSrvAutoInc::WriteValue(const QString& CodSistema, int CodColigada, int Value, const QString& CodAutoInc)
+{
+  QString sistema = CodSistema, codigo = CodAutoInc;
+  CheckCodes(sistema, codigo);
+  if (ExecSQLCommand(QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = :0") + kWhere,
+                     {Value, CodColigada, sistema, codigo}) == 0)
+    ExecSQLCommand(QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, VALAUTOINC, CODAUTOINC) "
+                                  "VALUES (:1, :2, :3, :4)"),
+                   {CodColigada, sistema, Value, codigo});
+}
+
+int TSrvAutoInc::NextValue(const QString& CodSistema, int CodColigada, const QString& CodAutoInc)
+{
+  QString sistema = CodSistema, codigo = CodAutoInc;
+  CheckCodes(sistema, codigo);
+  EnsureConnected();
+  const QVariantList key{CodColigada, sistema, codigo};
+  auto run = [this](const QString& Sql) { ExecSQLCommand(Sql, {}); };
+  for (int attempt = 0; attempt < kMaxRereads; ++attempt) {
+    try {
+      bool exists = false;
+      qint64 v = 0;
+      {
+        std::unique_ptr<TDataSet> q = OpenQuery(QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC") + kWhere, key);
+        exists = !q->IsEmpty();
+        if (exists && !q->Fields(0)->IsNull())
+          v = q->Fields(0)->Value().toLongLong();
+      }
+      if (!exists) {
+        // a missing row (never created, or deleted meanwhile) starts at 1
+        bool created = false;
+        try {
+          InSavepoint(ADOConnection()->InTransaction(), run, [&] {
+            ExecSQLCommand(QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, VALAUTOINC, CODAUTOINC) "
+                                          "VALUES (:1, :2, 1, :3)"),
+                           key);
+          });
+          created = true;
+        } catch (const EDBEngineError& e) {
+          if (e.ErrorCode() != DbiErr::KeyViol)
+            throw;
+        }
+        if (created)
+          return 1;
+        continue;
+      }
+      if (v == 0) {
+        // NULL or 0: 1, unless someone else wrote it first
+        if (ExecSQLCommand(QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = 1") + kWhere +
+                               QStringLiteral(" AND (VALAUTOINC IS NULL OR VALAUTOINC = 0)"),
+                           key) == 1)
+          return 1;
+        continue;
+      }
+      const int next = Checked(v + 1);
+      if (ExecSQLCommand(QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = :0") + kWhere +
+                             QStringLiteral(" AND VALAUTOINC = :4"),
+                         {next, CodColigada, sistema, codigo, int(v)}) == 1)
+        return next;
+    } catch (const EDBEngineError& e) {
+      // alone, a statement that met a deadlock or a busy database is simply run again
+      if (!Retryable(e) || ADOConnection()->InTransaction())
+        throw;
+    }
+  }
+  throw Exception(QStringLiteral("Não foi possível obter o próximo valor do contador \"%1\" do sistema \"%2\".")
+                      .arg(codigo, sistema));
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include "QXSADO.h"
+#include "core/Exception.h"
+#include <QtCore/QString>
+#include <climits>
+
+class TDatabase;
+
+class EIntOverflow : public Exception {
+public:
+  EIntOverflow() : Exception(QStringLiteral("Estouro de capacidade de inteiro")) {}
+};
+
+// Numbering counters of GAUTOINC: one row per company, system and counter code holding
+// the last value issued. System and counter codes are upper-cased; company 0 holds the
+// counters shared by all companies. Two connections never get the same value: the row
+// stays locked from its read to the end of the transaction that writes it.
+class TQXSAutoInc {
+public:
+  static constexpr int NoValue = INT_MAX;
+
+  // Kept for callers; the statements run on DefaultConnection() (else the session's first
+  // database).
+  TDatabase* Database = nullptr;
+  // The caller has a transaction open on that connection and ends it itself.
+  bool ExternalTransaction = false;
+
+  void SetDatabase(TDatabase* Value, bool External);
+
+  // The next value of the counter (or Value itself when it is not NoValue), stored.
+  int NextValueEx(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int Value);
+  int NextValueFor(int CodColigada, const QString& CodSistema, const QString& CodAutoInc);
+  int NextValue(const QString& CodAutoInc);                                   // current company and system
+  int NextValueSistema(const QString& CodAutoInc, const QString& CodSistema);  // current company
+  int NextValueColigada(int CodColigada, const QString& CodAutoInc, const QString& CodSistema);
+  int NextGlobalValue(const QString& CodAutoInc);                              // company 0, current system
+  int NextGlobalValueSistema(const QString& CodAutoInc, const QString& CodSistema);
+  // Company 0: the next value issued will be Next.
+  void SetValue(const QString& CodAutoInc, const QString& CodSistema, int Next);
+
+  // The stored value (0 when there is no row or it is NULL); changes nothing.
+  int CurrentValueEx(int CodColigada, const QString& CodSistema, const QString& CodAutoInc);
+  // The value the next draw would issue; change nothing.
+  int CurrentValue(const QString& CodAutoInc);
+  int CurrentValueSistema(const QString& CodAutoInc, const QString& CodSistema);
+  int PeekNextValue(const QString& CodAutoInc, const QString& CodSistema);  // company 0
+};
+
+// The program's numbering service.
+TQXSAutoInc* QXSAutoInc();
+
+// Identifier of a new image row (company-0 counter "GIMAGEM" of system "QX").
+int NextImageId();
+
+// The same numbering as a service on the connection of a context text. It opens no
+// transaction: each statement stands alone unless the connection has one open, and a
+// value is claimed by a conditional update repeated until no one else moved the row.
+class TSrvAutoInc : public TPlenorbServices {
+public:
+  explicit TSrvAutoInc(const QString& ContextText) : TPlenorbServices(ContextText) {}
+  explicit TSrvAutoInc(TQXSADOConnection* Connection) : TPlenorbServices(Connection) {}
+  QString ClassName() const override { return QStringLiteral("TSrvAutoInc"); }
+
+  int ReadValue(const QString& CodSistema, int CodColigada, const QString& CodAutoInc);
+  bool CounterExists(const QString& CodSistema, int CodColigada, const QString& CodAutoInc);
+  void WriteValue(const QString& CodSistema, int CodColigada, int Value, const QString& CodAutoInc);
+  int NextValue(const QString& CodSistema, int CodColigada, const QString& CodAutoInc);
+};

@@ -1,0 +1,433 @@
+#include "Forms.h"
+#include "core/Exception.h"
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+namespace {
+
+// Forms and data modules alive, in creation order.
+QList<TForm*>& FormList()
+{
+  static QList<TForm*> list;
+  return list;
+}
+
+QList<TDataModule*>& DataModuleList()
+{
+  static QList<TDataModule*> list;
+  return list;
+}
+
+// Forms in their modal loops, innermost last.
+QList<TForm*>& ModalStack()
+{
+  static QList<TForm*> list;
+  return list;
+}
+
+TModalFormHook& ModalHook()
+{
+  static TModalFormHook hook;
+  return hook;
+}
+
+bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// Brings a window forward (the offscreen platform has no window stack).
+void BringToFront(QWidget* W)
+{
+  if (QGuiApplication::platformName() == u"offscreen") return;
+  W->raise();
+  W->activateWindow();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TForm
+
+TForm::TForm(QWidget* Owner) : QWidget(Owner, Qt::Window)
+{
+  FormList() << this;
+}
+
+TForm::~TForm()
+{
+  FormList().removeOne(this);
+  ModalStack().removeOne(this);
+  if (FLoop) FLoop->quit();
+  if (FSubWindow) FSubWindow->deleteLater();
+}
+
+QMdiArea* TForm::MdiArea() const { return FMdiArea; }
+void TForm::SetMdiArea(QMdiArea* Area) { FMdiArea = Area; }
+QMdiSubWindow* TForm::MdiSubWindow() const { return FSubWindow; }
+
+void TForm::SetCaption(const QString& Value)
+{
+  setWindowTitle(Value);
+  if (FSubWindow) FSubWindow->setWindowTitle(Value);
+}
+
+void TForm::SetFormStyle(TFormStyle Value)
+{
+  FFormStyle = Value;
+  setWindowFlag(Qt::WindowStaysOnTopHint, Value == fsStayOnTop);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle Value)
+{
+  FBorderStyle = Value;
+  Qt::WindowFlags f = windowFlags() & ~(Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+  switch (Value) {
+  case bsNone: f |= Qt::Window | Qt::FramelessWindowHint; break;
+  case bsDialog: f |= Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint; break;
+  case bsToolWindow:
+  case bsSizeToolWin: f |= Qt::Tool; break;
+  default: f |= Qt::Window; break;
+  }
+  setWindowFlags(f);
+}
+
+TWindowState TForm::WindowState() const
+{
+  const QWidget* w = FSubWindow ? static_cast<const QWidget*>(FSubWindow.data()) : this;
+  if (w->isMinimized()) return wsMinimized;
+  if (w->isMaximized()) return wsMaximized;
+  return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState Value)
+{
+  QWidget* w = FSubWindow ? static_cast<QWidget*>(FSubWindow.data()) : this;
+  switch (Value) {
+  case wsMinimized: w->setWindowState(Qt::WindowMinimized); break;
+  case wsMaximized: w->setWindowState(Qt::WindowMaximized); break;
+  default: w->setWindowState(Qt::WindowNoState); break;
+  }
+}
+
+void TForm::SetClientSize(int Width, int Height)
+{
+  resize(Width, Height);
+  if (FBorderStyle == bsDialog) setFixedSize(Width, Height);
+}
+
+bool TForm::Visible() const { return FSubWindow ? FSubWindow->isVisible() && isVisible() : isVisible(); }
+
+void TForm::PlaceOnScreen()
+{
+  if (FPlaced || FSubWindow) return;
+  FPlaced = true;
+  QWidget* ref = nullptr;
+  if (Position == poMainFormCenter && Application->MainForm() != this) ref = Application->MainForm();
+  if (Position == poOwnerFormCenter) ref = parentWidget();
+  if (ref) {
+    move(ref->geometry().center() - rect().center());
+  } else if (Position != poDesigned) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+  }
+}
+
+void TForm::Show()
+{
+  if (FFormStyle == fsMDIChild && !FSubWindow) {
+    TForm* main = Application->MainForm();
+    if (QMdiArea* area = main ? main->MdiArea() : nullptr) {
+      FSubWindow = area->addSubWindow(this);
+      FSubWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+      FSubWindow->setWindowTitle(windowTitle());
+    }
+  }
+  if (FSubWindow) {
+    QWidget::show();
+    FSubWindow->show();
+    if (QMdiArea* area = FSubWindow->mdiArea()) area->setActiveSubWindow(FSubWindow);
+    return;
+  }
+  PlaceOnScreen();
+  QWidget::show();
+  BringToFront(this);
+}
+
+void TForm::Hide()
+{
+  if (FSubWindow) FSubWindow->hide();
+  QWidget::hide();
+}
+
+void TForm::Close()
+{
+  if (FModal) {
+    if (FModalResult == mrNone) SetModalResult(mrCancel);
+    return;
+  }
+  if (FSubWindow)
+    FSubWindow->close();
+  else
+    QWidget::close();
+}
+
+void TForm::Release()
+{
+  Hide();
+  deleteLater();
+}
+
+bool TForm::CloseQuery()
+{
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TForm::DoShow()
+{
+  if (OnShow) OnShow(this);
+}
+
+void TForm::DoHide()
+{
+  if (OnHide) OnHide(this);
+}
+
+void TForm::DoClose(TCloseAction& Action)
+{
+  if (OnClose) OnClose(this, Action);
+}
+
+void TForm::showEvent(QShowEvent* Event)
+{
+  QWidget::showEvent(Event);
+  if (!Event->spontaneous()) RunGuarded([this] { DoShow(); });
+}
+
+void TForm::hideEvent(QHideEvent* Event)
+{
+  QWidget::hideEvent(Event);
+  if (!Event->spontaneous()) RunGuarded([this] { DoHide(); });
+}
+
+void TForm::closeEvent(QCloseEvent* Event)
+{
+  Event->ignore();
+  if (FModal) {
+    // the modal loop asks CloseQuery and OnClose
+    if (FModalResult == mrNone) SetModalResult(mrCancel);
+    return;
+  }
+  RunGuarded([&] {
+    if (!CloseQuery()) return;
+    TCloseAction action = FFormStyle == fsMDIChild ? caMinimize : caHide;
+    DoClose(action);
+    switch (action) {
+    case caNone: break;
+    case caHide: Hide(); break;
+    case caMinimize: SetWindowState(wsMinimized); break;
+    case caFree: Release(); break;
+    }
+  });
+}
+
+void TForm::SetModalResult(int Value)
+{
+  FModalResult = Value;
+  if (FModal && Value != mrNone && FLoop) FLoop->quit();
+}
+
+int TForm::ShowModal()
+{
+  if (!HasGui()) return mrCancel;
+  QPointer<TForm> self(this);
+  FModal = true;
+  FModalResult = mrNone;
+  ModalStack() << this;
+  setWindowModality(Qt::ApplicationModal);
+  PlaceOnScreen();
+  QWidget::show();
+  BringToFront(this);
+  if (ModalHook())
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { ModalHook()(this); }); });
+  TCloseAction action = caHide;
+  for (;;) {
+    if (FModalResult == mrNone) {
+      QEventLoop loop;
+      FLoop = &loop;
+      loop.exec(QEventLoop::DialogExec);
+      if (!self) return mrCancel;
+      FLoop = nullptr;
+    }
+    if (FModalResult == mrNone) continue;
+    bool closing = false;
+    RunGuarded([&] {
+      if (!CloseQuery()) return;
+      action = caHide;
+      DoClose(action);
+      closing = action != caNone;
+    });
+    if (!self) return mrCancel;
+    if (closing) break;
+    FModalResult = mrNone;
+  }
+  const int result = FModalResult;
+  ModalStack().removeOne(this);
+  FModal = false;
+  QWidget::hide();
+  setWindowModality(Qt::NonModal);
+  if (action == caFree) deleteLater();
+  return result;
+}
+
+void BindModalResult(QAbstractButton* Button, int ModalResult)
+{
+  Button->setProperty("ModalResult", ModalResult);
+  QObject::connect(Button, &QAbstractButton::clicked, Button, [Button] {
+    const int result = Button->property("ModalResult").toInt();
+    if (result == mrNone) return;
+    for (QWidget* w = Button->parentWidget(); w; w = w->parentWidget()) {
+      if (auto* form = qobject_cast<TForm*>(w)) {
+        form->SetModalResult(result);
+        if (!form->Modal()) form->Close();
+        return;
+      }
+    }
+  });
+}
+
+TModalFormHook SetModalFormHook(TModalFormHook Hook)
+{
+  TModalFormHook previous = std::move(ModalHook());
+  ModalHook() = std::move(Hook);
+  return previous;
+}
+
+// ---------------------------------------------------------------------------
+// TDataModule, TScreen
+
+TDataModule::TDataModule(QObject* Owner) : QObject(Owner) { DataModuleList() << this; }
+
+TDataModule::~TDataModule() { DataModuleList().removeOne(this); }
+
+QList<TForm*> TScreen::Forms() const { return FormList(); }
+
+QList<TDataModule*> TScreen::DataModules() const { return DataModuleList(); }
+
+TForm* TScreen::ActiveForm() const
+{
+  if (!ModalStack().isEmpty()) return ModalStack().last();
+  if (!HasGui()) return nullptr;
+  for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
+    if (auto* f = qobject_cast<TForm*>(w)) return f;
+  return nullptr;
+}
+
+void TScreen::SetCursor(TCursor Value)
+{
+  if (Value == FCursor) return;
+  if (HasGui()) {
+    if (FCursor != crDefault) QApplication::restoreOverrideCursor();
+    if (Value != crDefault) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  FCursor = Value;
+}
+
+namespace {
+TScreen GScreen;
+}
+TScreen* const Screen = &GScreen;
+
+// ---------------------------------------------------------------------------
+// TApplication
+
+TApplication::TApplication() = default;
+TApplication::~TApplication() = default;
+
+int TApplication::MessageBox(const QString& Text, const QString& Caption, int Flags)
+{
+  TDialogRequest r;
+  r.Kind = TDialogKind::MessageBox;
+  r.Text = Text;
+  r.Caption = Caption;
+  switch (Flags & 0xF) {
+  case MB_OKCANCEL: r.Buttons = mbOKCancel; break;
+  case MB_ABORTRETRYIGNORE: r.Buttons = mbAbortRetryIgnore; break;
+  case MB_YESNOCANCEL: r.Buttons = mbYesNoCancel; break;
+  case MB_YESNO: r.Buttons = mbYes | mbNo; break;
+  case MB_RETRYCANCEL: r.Buttons = mbRetry | mbCancel; break;
+  default: r.Buttons = mbOK; break;
+  }
+  switch (Flags & 0xF0) {
+  case MB_ICONERROR: r.Type = mtError; break;
+  case MB_ICONQUESTION: r.Type = mtConfirmation; break;
+  case MB_ICONWARNING: r.Type = mtWarning; break;
+  case MB_ICONINFORMATION: r.Type = mtInformation; break;
+  default: r.Type = mtCustom; break;
+  }
+  r.DefaultButton = ((Flags & 0xF00) >> 8) + 1;
+  if (r.Caption.isEmpty()) r.Caption = FTitle;
+  return DialogService()->Execute(r).ModalResult;
+}
+
+void TApplication::ShowException(const Exception& E)
+{
+  MessageBox(E.Message(), FTitle, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::HandleException(std::exception_ptr E) noexcept
+{
+  if (!E) return;
+  auto show = [this](const Exception& X) {
+    try {
+      if (OnException)
+        OnException(X);
+      else
+        ShowException(X);
+    } catch (const EAbort&) {
+    } catch (...) {
+      try {
+        ShowException(X);
+      } catch (...) {
+      }
+    }
+  };
+  try {
+    std::rethrow_exception(E);
+  } catch (const EAbort&) {
+  } catch (const Exception& X) {
+    show(X);
+  } catch (const std::exception& X) {
+    show(Exception(QString::fromLocal8Bit(X.what())));
+  } catch (...) {
+    show(Exception(QStringLiteral("Erro desconhecido")));
+  }
+}
+
+void TApplication::ProcessMessages()
+{
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+namespace {
+TApplication& GApplication()
+{
+  static TApplication* app = new TApplication;  // lives to the end of the process
+  return *app;
+}
+}  // namespace
+TApplication* const Application = &GApplication();
+
+void RunGuarded(const std::function<void()>& Body) noexcept
+{
+  try {
+    Body();
+  } catch (const EAbort&) {
+  } catch (...) {
+    Application->HandleException(std::current_exception());
+  }
+}

@@ -1,0 +1,297 @@
+#include "DbFixture.h"
+#include "PlenorbQX.h"
+#include "QXSADO.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "QXSContext.h"
+#include "SchemaFiles.h"
+#include "core/Exception.h"
+#include "db/SchemaRunner.h"
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <thread>
+
+namespace {
+
+void ApplyFrameworkSchema(TDatabase& Db)
+{
+  QList<QPair<QString, QByteArray>> files;
+  for (const auto& f : SchemaFiles())
+    if (f.first == QLatin1String("01-framework-core.sql"))
+      files << f;
+  ASSERT_EQ(files.size(), 1);
+  RunSchema(Db, files);
+}
+
+class AutoInc : public qxtest::DbTest {
+protected:
+  void SetUp() override
+  {
+    DbTest::SetUp();
+    ApplyFrameworkSchema(*Db);
+    Main = std::make_unique<TQXSDatabase>();
+    Main->DatabaseName = QStringLiteral("QXSMAIN");
+    Main->AliasName = AliasName;
+    Main->Open();
+    ASSERT_EQ(DefaultConnection(), Main.get());
+    FColigada = PlenorbQX()->CodColigada;
+    FSistema = PlenorbQX()->CodSistema;
+    PlenorbQX()->CodColigada = 1;
+    PlenorbQX()->CodSistema = QStringLiteral("T");
+  }
+  void TearDown() override
+  {
+    PlenorbQX()->CodColigada = FColigada;
+    PlenorbQX()->CodSistema = FSistema;
+    Main.reset();
+    DbTest::TearDown();
+  }
+  void Row(int Coligada, const char* Sistema, const char* Codigo, const QVariant& Valor)
+  {
+    ExecSQLCommandDB(Db, "INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (:1, :2, :3, :4)",
+                     {Coligada, QString::fromLatin1(Sistema), QString::fromLatin1(Codigo), Valor});
+  }
+  QVariant Stored(int Coligada, const char* Sistema, const char* Codigo)
+  {
+    return ExecSQLValorDB(Db, "SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND "
+                              "CODAUTOINC = :3",
+                          {Coligada, QString::fromLatin1(Sistema), QString::fromLatin1(Codigo)}, QStringLiteral("sem linha"));
+  }
+  int Rows() { return ExecSQLValorDB(Db, "SELECT COUNT(*) FROM GAUTOINC", {}, 0).toInt(); }
+  QString ContextText()
+  {
+    TPlenorbContext c;
+    c.SetConnectionString(BuildADOConnectionString(Db));
+    return c.GetText();
+  }
+
+  std::unique_ptr<TQXSDatabase> Main;
+  TQXSAutoInc& Svc = *QXSAutoInc();
+
+private:
+  int FColigada = 0;
+  QString FSistema;
+};
+
+TEST_P(AutoInc, DrawsStoreTheValueIssued)
+{
+  EXPECT_EQ(Svc.NextValue(QStringLiteral("IDMOV")), 1);
+  EXPECT_EQ(Stored(1, "T", "IDMOV").toInt(), 1);
+  EXPECT_EQ(Svc.NextValue(QStringLiteral("idmov")), 2);  // the same counter in lower case
+  EXPECT_EQ(Svc.NextValueSistema(QStringLiteral("IDMOV"), QStringLiteral("t")), 3);
+
+  Row(1, "T", "IDLOTEPRD", 41);
+  EXPECT_EQ(Svc.CurrentValue(QStringLiteral("IDLOTEPRD")), 42);
+  EXPECT_EQ(Stored(1, "T", "IDLOTEPRD").toInt(), 41);
+  EXPECT_EQ(Svc.NextValue(QStringLiteral("IDLOTEPRD")), 42);
+  EXPECT_EQ(Stored(1, "T", "IDLOTEPRD").toInt(), 42);
+
+  // company 0 and company 1 counters of the same code are apart
+  EXPECT_EQ(Svc.NextGlobalValue(QStringLiteral("IDMOV")), 1);
+  EXPECT_EQ(Svc.NextValueColigada(2, QStringLiteral("IDMOV"), QStringLiteral("T")), 1);
+  EXPECT_EQ(Stored(1, "T", "IDMOV").toInt(), 3);
+  EXPECT_EQ(Svc.CurrentValueEx(0, QStringLiteral("T"), QStringLiteral("IDMOV")), 1);
+  EXPECT_EQ(Svc.CurrentValueEx(5, QStringLiteral("T"), QStringLiteral("NADA")), 0);
+
+  EXPECT_EQ(NextImageId(), 1);
+  EXPECT_EQ(NextImageId(), 2);
+  EXPECT_EQ(Stored(0, "QX", "GIMAGEM").toInt(), 2);
+  EXPECT_FALSE(Main->InTransaction());
+}
+
+TEST_P(AutoInc, SetValueMakesTheNextDraw)
+{
+  Svc.SetValue(QStringLiteral("CODCFO"), QStringLiteral("F"), 500);
+  EXPECT_EQ(Stored(0, "F", "CODCFO").toInt(), 499);
+  EXPECT_EQ(Svc.PeekNextValue(QStringLiteral("CODCFO"), QStringLiteral("F")), 500);
+  EXPECT_EQ(Svc.NextGlobalValueSistema(QStringLiteral("CODCFO"), QStringLiteral("F")), 500);
+  Svc.SetValue(QStringLiteral("CODCFO"), QStringLiteral("F"), 10);
+  EXPECT_EQ(Stored(0, "F", "CODCFO").toInt(), 9);
+  EXPECT_THROW(Svc.SetValue(QStringLiteral("CODCFO"), QStringLiteral("F"), INT_MIN), EIntOverflow);
+  EXPECT_EQ(Stored(0, "F", "CODCFO").toInt(), 9);
+}
+
+TEST_P(AutoInc, NullRowsOverflowAndBadCodes)
+{
+  // a NULL value does not kill the counter: it issues 1
+  Row(1, "T", "NULO", QVariant());
+  EXPECT_EQ(Svc.CurrentValue(QStringLiteral("NULO")), 1);
+  EXPECT_EQ(Svc.NextValue(QStringLiteral("NULO")), 1);
+  EXPECT_EQ(Svc.NextValue(QStringLiteral("NULO")), 2);
+
+  Row(1, "T", "CHEIO", INT_MAX);
+  EXPECT_THROW(Svc.NextValue(QStringLiteral("CHEIO")), EIntOverflow);
+  EXPECT_THROW(Svc.CurrentValue(QStringLiteral("CHEIO")), EIntOverflow);
+  EXPECT_EQ(Stored(1, "T", "CHEIO").toInt(), INT_MAX);
+  EXPECT_FALSE(Main->InTransaction());
+
+  const int rows = Rows();
+  EXPECT_THROW(Svc.NextValue(QString()), Exception);
+  EXPECT_THROW(Svc.NextValueSistema(QStringLiteral("IDMOV"), QStringLiteral("  ")), Exception);
+  EXPECT_THROW(Svc.NextValue(QString(61, u'X')), Exception);
+  EXPECT_EQ(Rows(), rows);
+}
+
+TEST_P(AutoInc, ExternalTransactionIsLeftToTheCaller)
+{
+  TQXSAutoInc own;
+  own.SetDatabase(Main.get(), true);
+  Row(1, "T", "CHEIO", INT_MAX);
+  Main->StartTransaction();
+  EXPECT_EQ(own.NextValue(QStringLiteral("IDMOV")), 1);
+  EXPECT_EQ(own.NextValue(QStringLiteral("IDMOV")), 2);
+  EXPECT_THROW(own.NextValue(QStringLiteral("CHEIO")), EIntOverflow);
+  ASSERT_TRUE(Main->InTransaction());
+  EXPECT_EQ(own.NextValue(QStringLiteral("IDFAT")), 1);  // the transaction is still usable
+  Main->Rollback();
+  EXPECT_EQ(Stored(1, "T", "IDMOV").toString(), QStringLiteral("sem linha"));
+
+  Main->StartTransaction();
+  EXPECT_EQ(own.NextValue(QStringLiteral("IDMOV")), 1);
+  Main->Commit();
+  EXPECT_EQ(Stored(1, "T", "IDMOV").toInt(), 1);
+}
+
+TEST_P(AutoInc, ServiceOnAContextConnection)
+{
+  TSrvAutoInc srv(ContextText());
+  EXPECT_EQ(srv.ClassName(), QStringLiteral("TSrvAutoInc"));
+  EXPECT_FALSE(srv.CounterExists(QStringLiteral("QX"), 0, QStringLiteral("GMAILSEND")));
+  EXPECT_EQ(srv.NextValue(QStringLiteral("QX"), 0, QStringLiteral("gmailsend")), 1);
+  EXPECT_EQ(srv.ReadValue(QStringLiteral("QX"), 0, QStringLiteral("GMAILSEND")), 1);
+  srv.WriteValue(QStringLiteral("QX"), 0, 7, QStringLiteral("GMAILSEND"));
+  EXPECT_EQ(srv.NextValue(QStringLiteral("QX"), 0, QStringLiteral("GMAILSEND")), 8);
+  Row(0, "QX", "NULO", QVariant());
+  EXPECT_EQ(srv.ReadValue(QStringLiteral("QX"), 0, QStringLiteral("NULO")), 0);
+  EXPECT_EQ(srv.NextValue(QStringLiteral("QX"), 0, QStringLiteral("NULO")), 1);
+  srv.WriteValue(QStringLiteral("QX"), 0, 3, QStringLiteral("NOVO"));
+  EXPECT_EQ(Stored(0, "QX", "NOVO").toInt(), 3);
+  Row(0, "QX", "CHEIO", INT_MAX);
+  EXPECT_THROW(srv.NextValue(QStringLiteral("QX"), 0, QStringLiteral("CHEIO")), EIntOverflow);
+}
+
+// A draw holding the new row in an open transaction makes a second connection wait,
+// which then issues the next value instead of a second 1.
+TEST_P(AutoInc, SecondConnectionWaitsForTheRowCreatedByTheFirst)
+{
+  const QString context = ContextText();
+  TQXSAutoInc own;
+  own.SetDatabase(Main.get(), true);
+  Main->StartTransaction();
+  ASSERT_EQ(own.NextValueFor(1, QStringLiteral("T"), QStringLiteral("IDMOV")), 1);
+  std::atomic<int> other{0};
+  QString failure;
+  std::thread t([&] {
+    try {
+      TSrvAutoInc srv(context);
+      other = srv.NextValue(QStringLiteral("T"), 1, QStringLiteral("IDMOV"));
+    } catch (const Exception& e) {
+      failure = e.Message();
+      other = -1;
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(other.load(), 0);  // still waiting
+  Main->Commit();
+  t.join();
+  EXPECT_EQ(failure, QString());
+  EXPECT_EQ(other.load(), 2);
+  EXPECT_EQ(Stored(1, "T", "IDMOV").toInt(), 2);
+}
+
+TEST_P(AutoInc, ConcurrentThreadsNeverShareANumber)
+{
+  const QString context = ContextText();
+  constexpr int kThreads = 6, kDraws = 40;
+  std::vector<std::vector<int>> got(kThreads);
+  std::vector<QString> failures(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      try {
+        TSrvAutoInc srv(context);
+        for (int k = 0; k < kDraws; ++k)
+          got[i].push_back(srv.NextValue(QStringLiteral("T"), 1, QStringLiteral("IDMOV")));
+      } catch (const Exception& e) {
+        failures[i] = e.Message();
+      }
+    });
+  for (auto& t : threads)
+    t.join();
+  std::vector<int> all;
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_EQ(failures[i], QString());
+    all.insert(all.end(), got[i].begin(), got[i].end());
+  }
+  std::sort(all.begin(), all.end());
+  ASSERT_EQ(all.size(), size_t(kThreads * kDraws));
+  for (size_t k = 0; k < all.size(); ++k)
+    ASSERT_EQ(all[k], int(k) + 1);
+  EXPECT_EQ(Stored(1, "T", "IDMOV").toInt(), kThreads * kDraws);
+}
+
+// Several processes, each drawing through the program's numbering service on its own
+// default connection.
+TEST_P(AutoInc, ConcurrentProcessesNeverShareANumber)
+{
+  QTemporaryDir out;
+  constexpr int kProcs = 4, kDraws = 40;
+  const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  std::vector<std::unique_ptr<QProcess>> procs;
+  for (int i = 0; i < kProcs; ++i) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QX_AUTOINC_CHILD"), out.filePath(QString::number(i)));
+    env.insert(QStringLiteral("QX_AUTOINC_ALIASES"), TSession::Default()->ConfigFile());
+    env.insert(QStringLiteral("QX_AUTOINC_ALIAS"), AliasName);
+    env.insert(QStringLiteral("QX_AUTOINC_DRAWS"), QString::number(kDraws));
+    p->setProcessEnvironment(env);
+    p->start(exe, {QStringLiteral("--gtest_filter=AutoIncChild.DISABLED_Draw"),
+                    QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(p->waitForStarted());
+    procs.push_back(std::move(p));
+  }
+  std::vector<int> all;
+  for (int i = 0; i < kProcs; ++i) {
+    ASSERT_TRUE(procs[i]->waitForFinished(120000));
+    EXPECT_EQ(procs[i]->exitCode(), 0) << procs[i]->readAll().toStdString();
+    QFile f(out.filePath(QString::number(i)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QByteArray& l : f.readAll().split('\n'))
+      if (!l.isEmpty())
+        all.push_back(l.toInt());
+  }
+  std::sort(all.begin(), all.end());
+  ASSERT_EQ(all.size(), size_t(kProcs * kDraws));
+  for (size_t k = 0; k < all.size(); ++k)
+    ASSERT_EQ(all[k], int(k) + 1);
+}
+
+QX_INSTANTIATE_DB_TEST(AutoInc);
+
+// The child of the test above; does nothing when run on its own.
+TEST(AutoIncChild, DISABLED_Draw)
+{
+  const QString target = qEnvironmentVariable("QX_AUTOINC_CHILD");
+  if (target.isEmpty())
+    GTEST_SKIP();
+  TSession::Default()->SetConfigFile(qEnvironmentVariable("QX_AUTOINC_ALIASES"));
+  TQXSDatabase db;
+  db.DatabaseName = QStringLiteral("QXSCHILD");
+  db.AliasName = qEnvironmentVariable("QX_AUTOINC_ALIAS");
+  db.Open();
+  QFile f(target);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const int n = qEnvironmentVariableIntValue("QX_AUTOINC_DRAWS");
+  for (int i = 0; i < n; ++i)
+    f.write(QByteArray::number(QXSAutoInc()->NextValueFor(1, QStringLiteral("T"), QStringLiteral("IDMOV"))) + '\n');
+}
+
+}  // namespace

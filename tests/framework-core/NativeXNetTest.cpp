@@ -1,0 +1,218 @@
+#include "DbFixture.h"
+#include "QXSBDE.h"
+#include "QXSMidas.h"
+#include "QXSNativeXNet.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include <QtCore/QLocale>
+#include <QtXml/QDomDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A provider "dspItem" over an in-memory source "ITEM" and a client dataset fed by it.
+class NativeXNet : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    Source.setObjectName(QStringLiteral("ITEM"));
+    Source.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
+    Source.FieldDefs()->Add(QStringLiteral("NOME"), ftString, 20);
+    Source.FieldDefs()->Add(QStringLiteral("MEDIDA"), ftFloat);
+    Source.FieldDefs()->Add(QStringLiteral("ATIVO"), ftBoolean);
+    Source.FieldDefs()->Add(QStringLiteral("DATA"), ftDateTime);
+    Source.FieldDefs()->Add(QStringLiteral("FOTO"), ftBlob);
+    Source.CreateDataSet();
+    Provider.SetName(QStringLiteral("dspItem"));
+    Provider.SetDataSet(&Source);
+    Client.SetProvider(&Provider);
+  }
+  QDomDocument Parse(const QString& Xml)
+  {
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent(Xml)) << Xml.toStdString();
+    return doc;
+  }
+  TClientDataSet Source;
+  TDataSetProvider Provider;
+  TClientDataSet Client;
+};
+
+TEST_F(NativeXNet, EmptyDataGivesTheSchemaAndNoRows)
+{
+  Client.Open();
+  const QDomDocument doc = Parse(TNativeXNet::WriteDataSetXML(&Provider, &Client));
+  const QDomElement root = doc.documentElement();
+  EXPECT_EQ(root.tagName(), QStringLiteral("dspItem"));
+  const QDomElement schema = root.firstChildElement();
+  EXPECT_EQ(schema.tagName(), QStringLiteral("xs:schema"));
+  EXPECT_EQ(schema.attribute(QStringLiteral("id")), QStringLiteral("dspItem"));
+  EXPECT_EQ(schema.attribute(QStringLiteral("xmlns:msdata")), QStringLiteral("urn:schemas-microsoft-com:xml-msdata"));
+  EXPECT_TRUE(schema.nextSiblingElement().isNull());
+  const QDomElement ds = schema.firstChildElement();
+  EXPECT_EQ(ds.attribute(QStringLiteral("msdata:IsDataSet")), QStringLiteral("true"));
+  EXPECT_EQ(ds.attribute(QStringLiteral("msdata:Locale")), QStringLiteral("pt-BR"));
+  const QDomElement table = ds.firstChildElement().firstChildElement().firstChildElement();
+  EXPECT_EQ(table.attribute(QStringLiteral("name")), QStringLiteral("ITEM"));
+  QStringList columns;
+  for (QDomElement c = table.firstChildElement().firstChildElement().firstChildElement(); !c.isNull();
+       c = c.nextSiblingElement())
+    columns << c.attribute(QStringLiteral("name")) + u'=' + c.attribute(QStringLiteral("type")) + u'/' +
+                   c.attribute(QStringLiteral("minOccurs"));
+  EXPECT_EQ(columns, (QStringList{"ID=xs:int/0", "NOME=xs:string/0", "MEDIDA=xs:double/0", "ATIVO=xs:boolean/0",
+                                  "DATA=xs:dateTime/0", "FOTO=xs:base64Binary/0"}));
+}
+
+TEST_F(NativeXNet, RowsOmitNullsAndWriteNumbersDatesAndBlobsInOneFixedForm)
+{
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9, 25));
+  const QByteArray photo(100, 'x');
+  Source.AppendRecord({1, QStringLiteral("bloco"), 1.5, true, when, photo});
+  Source.AppendRecord({});
+  Client.Open();
+  const QString xml = TNativeXNet::WriteDataSetXML(&Provider, &Client);
+  QLocale::setDefault(saved);
+  EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>")));
+  const QDomDocument doc = Parse(xml);
+  const QDomElement row = doc.documentElement().firstChildElement(QStringLiteral("ITEM"));
+  auto text = [&row](const char* Name) { return row.firstChildElement(QString::fromLatin1(Name)).text(); };
+  EXPECT_EQ(text("ID"), QStringLiteral("1"));
+  EXPECT_EQ(text("MEDIDA"), QStringLiteral("1.5"));
+  EXPECT_EQ(text("ATIVO"), QStringLiteral("true"));
+  const int offset = when.offsetFromUtc() / 60;
+  const QString zone = offset == 0 ? QStringLiteral("Z")
+                                   : QStringLiteral("%1%2:%3")
+                                         .arg(offset < 0 ? u'-' : u'+')
+                                         .arg(qAbs(offset) / 60, 2, 10, QLatin1Char('0'))
+                                         .arg(qAbs(offset) % 60, 2, 10, QLatin1Char('0'));
+  EXPECT_EQ(text("DATA"), QStringLiteral("2024-03-05T14:07:09.025") + zone);
+  const QString b64 = text("FOTO");
+  EXPECT_EQ(b64.indexOf(QStringLiteral("\r\n")), 76);
+  EXPECT_EQ(QByteArray::fromBase64(QString(b64).remove(u'\r').remove(u'\n').toLatin1()), photo);
+  const QDomElement empty = row.nextSiblingElement();
+  EXPECT_EQ(empty.tagName(), QStringLiteral("ITEM"));
+  EXPECT_FALSE(empty.hasChildNodes());
+}
+
+QString DiffGram(const QString& Current, const QString& Before)
+{
+  QString xml = QStringLiteral(
+                    "<diffgr:diffgram xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\" "
+                    "xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\"><dspItem>") +
+                Current + QStringLiteral("</dspItem>");
+  if (!Before.isNull())
+    xml += QStringLiteral("<diffgr:before>") + Before + QStringLiteral("</diffgr:before>");
+  return xml + QStringLiteral("</diffgr:diffgram>");
+}
+
+QString Row(int Order, int Id, const char* Name, const char* Changes = nullptr)
+{
+  return QStringLiteral("<ITEM diffgr:id=\"ITEM%1\" msdata:rowOrder=\"%1\"%2><ID>%3</ID><NOME>%4</NOME><MEDIDA>2.25</MEDIDA></ITEM>")
+      .arg(Order)
+      .arg(Changes ? QStringLiteral(" diffgr:hasChanges=\"%1\"").arg(QString::fromLatin1(Changes)) : QString())
+      .arg(Id)
+      .arg(QString::fromUtf8(Name));
+}
+
+QStringList DeltaText(const TDataPacket& P)
+{
+  QStringList out;
+  for (const TPacketRow& r : P.Rows) {
+    const char* k = r.Status == usInserted ? "I" : (r.Status == usDeleted ? "D" : "M");
+    out << QString::fromLatin1(k) + u':' + r.Values.value(0).toString() + u',' + r.Values.value(1).toString() +
+               (r.Orig.isEmpty() ? QString() : u'<' + r.Orig.value(1).toString());
+  }
+  return out;
+}
+
+TEST_F(NativeXNet, DiffGramBecomesTheChangeLog)
+{
+  Client.PacketRecords = 0;
+  Client.Open();
+  const QString text = DiffGram(Row(0, 1, "igual") + Row(1, 2, "novo nome", "modified") + Row(2, 3, "incluído", "inserted"),
+                                Row(1, 2, "velho nome") + Row(3, 4, "excluído"));
+  TNativeXNet::ReadDiffGram(&Provider, &Client, text);
+  EXPECT_EQ(Client.ChangeCount(), 3);
+  EXPECT_EQ(DeltaText(Client.Delta()), (QStringList{"M:2,novo nome<velho nome", "I:3,incluído", "D:4,excluído<excluído"}));
+  EXPECT_EQ(Client.RecordCount(), 3);
+  Client.First();
+  EXPECT_DOUBLE_EQ(Client.FieldByName(QStringLiteral("MEDIDA"))->AsFloat(), 2.25);
+}
+
+TEST_F(NativeXNet, OnlyACurrentPartLogsOnlyInsertedRows)
+{
+  Client.PacketRecords = 0;
+  Client.Open();
+  TNativeXNet::ReadDiffGram(&Provider, &Client, DiffGram(Row(0, 1, "a") + Row(1, 2, "b", "inserted"), QString()));
+  EXPECT_EQ(Client.RecordCount(), 2);
+  EXPECT_EQ(DeltaText(Client.Delta()), (QStringList{"I:2,b"}));
+}
+
+TEST_F(NativeXNet, MalformedXmlAndBadRowOrdersChangeNothing)
+{
+  Client.PacketRecords = 0;
+  Client.Open();
+  EXPECT_THROW(TNativeXNet::ReadDiffGram(&Provider, &Client, QStringLiteral("<diffgr:diffgram><dspItem><ITEM>")),
+               Exception);
+  EXPECT_EQ(Client.RecordCount(), 0);
+  QString bad = DiffGram(Row(0, 1, "a", "inserted"), QString());
+  bad.replace(QStringLiteral("rowOrder=\"0\""), QStringLiteral("rowOrder=\"x\""));
+  EXPECT_THROW(TNativeXNet::ReadDiffGram(&Provider, &Client, bad), EConvertError);
+  EXPECT_EQ(Client.ChangeCount(), 0);
+}
+
+class NetRequests : public qxtest::DbTest {
+protected:
+  void SetUp() override
+  {
+    DbTest::SetUp();
+    ExecSQLCommandDB(Db, "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), MEDIDA FLOAT)", {});
+    ExecSQLCommandDB(Db, "INSERT INTO ITEM VALUES (1, 'um', 1.5)", {});
+    ExecSQLCommandDB(Db, "INSERT INTO ITEM VALUES (2, 'dois', 2.5)", {});
+    Query = new TQXSQuery(&Owner);
+    Query->setObjectName(QStringLiteral("ITEM"));
+    Query->DatabaseName = Db->DatabaseName;
+    Query->SetSQLText(QStringLiteral("SELECT ID, NOME, MEDIDA FROM ITEM ORDER BY ID"));
+    Provider = new TQXSDataSetProvider(&Owner);
+    Provider->SetName(QStringLiteral("dspItem"));
+    Provider->SetDataSet(Query);
+    Provider->UpdateMode = upWhereKeyOnly;
+  }
+  void TearDown() override
+  {
+    delete Provider;
+    delete Query;
+    DbTest::TearDown();
+  }
+  QObject Owner;
+  TQXSQuery* Query;
+  TQXSDataSetProvider* Provider;
+};
+
+TEST_P(NetRequests, ReadAndSaveGoThroughTheProvider)
+{
+  const QString read = Provider->DataRequest(QStringLiteral(".NETRead") + QStringLiteral("ctx")).toString();
+  EXPECT_TRUE(read.contains(QStringLiteral("<NOME>dois</NOME>")));
+  EXPECT_TRUE(read.contains(QStringLiteral("<MEDIDA>2.5</MEDIDA>")));
+  const QString diff = DiffGram(Row(0, 1, "UM", "modified") + Row(1, 3, "três", "inserted"), Row(0, 1, "um"));
+  const QVariant answer = Provider->DataRequest(QStringLiteral(".NETSave") + QStringLiteral("ctx") + QChar(255) + diff);
+  EXPECT_TRUE(answer.isNull());
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM ITEM WHERE ID = 1", {}, QString()).toString(), QStringLiteral("UM"));
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM ITEM WHERE ID = 3", {}, QString()).toString(), QStringLiteral("três"));
+  // A save that fails writes nothing and reports the error.
+  const QString dup = DiffGram(Row(0, 4, "quatro", "inserted") + Row(1, 2, "repetido", "inserted"), QString());
+  EXPECT_THROW(Provider->DataRequest(QStringLiteral(".NETSave") + QChar(255) + dup), EDatabaseError);
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT COUNT(*) FROM ITEM", {}, 0).toInt(), 3);
+  Provider->Options |= poPropogateChanges;
+  const QString after = Provider
+                            ->DataRequest(QStringLiteral(".NETSave") + QChar(255) +
+                                          DiffGram(Row(0, 5, "cinco", "inserted"), QString()))
+                            .toString();
+  EXPECT_TRUE(after.contains(QStringLiteral("<NOME>cinco</NOME>")));
+}
+
+QX_INSTANTIATE_DB_TEST(NetRequests);
+
+}  // namespace

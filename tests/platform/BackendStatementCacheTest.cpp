@@ -1,0 +1,201 @@
+#include "DbFixture.h"
+#include "core/Currency.h"
+#include "core/Exception.h"
+#include "db/SqlSupport.h"
+#include "db/TDatabase.h"
+#include "db/postgresql/PgBackend.h"
+#include "db/sqlite/SqliteBackend.h"
+#include <QtCore/QDateTime>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+QList<QVariantList> SelectAll(TDatabase& Db, const QString& Sql)
+{
+  auto c = Db.OpenCursor(Sql, {});
+  QList<QVariantList> rows;
+  while (c->Fetch(100, rows)) {
+  }
+  return rows;
+}
+
+int KeptStatements(TDatabase& Db)
+{
+  if (auto* pg = dynamic_cast<TPgBackend*>(Db.Backend()))
+    return pg->PreparedStatements();
+  if (auto* lite = dynamic_cast<TSqliteBackend*>(Db.Backend()))
+    return lite->PreparedStatements();
+  return -1;
+}
+
+}  // namespace
+
+class BackendStatements : public qxtest::DbTest {};
+
+// A write run again and again keeps one prepared statement, and its results follow
+// commits, rollbacks and failures as a freshly prepared one would.
+TEST_P(BackendStatements, RepeatedWritesFollowTransactionsAndFailures)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE T (A INTEGER NOT NULL PRIMARY KEY, B VARCHAR(20), D DATE)"), {});
+  const QString insert = QStringLiteral("INSERT INTO T (A, B, D) VALUES (?, ?, ?)");
+  auto add = [&](int a) {
+    return Db->Execute(insert, {{a, ftInteger}, {QStringLiteral("b%1").arg(a), ftString},
+                                {QDate(2024, 2, 28).addDays(a), ftDate}});
+  };
+  auto keyViolation = [&](int a) {
+    try {
+      add(a);
+    } catch (const EDBEngineError& e) {
+      return e.ErrorCode() == DbiErr::KeyViol;
+    }
+    return false;
+  };
+
+  Db->StartTransaction();
+  for (int a = 1; a <= 3; ++a)
+    EXPECT_EQ(add(a), 1);
+  Db->Rollback();
+  Db->StartTransaction();
+  for (int a = 1; a <= 3; ++a)
+    EXPECT_EQ(add(a), 1);  // the rolled back rows are gone
+  Db->Commit();
+  EXPECT_EQ(KeptStatements(*Db), 1);
+
+  EXPECT_EQ(add(4), 1);
+  EXPECT_TRUE(keyViolation(4));
+  EXPECT_EQ(add(5), 1);
+  Db->StartTransaction();
+  EXPECT_EQ(add(6), 1);
+  EXPECT_TRUE(keyViolation(6));
+  Db->Rollback();
+  EXPECT_EQ(add(6), 1);
+  EXPECT_EQ(Db->Execute(QStringLiteral("UPDATE T SET B = ? WHERE A > ?"), {{QStringLiteral("x"), ftString}, {4, ftInteger}}),
+            2);
+  EXPECT_EQ(Db->Execute(QStringLiteral("UPDATE T SET B = ? WHERE A > ?"), {{QStringLiteral("y"), ftString}, {5, ftInteger}}),
+            1);
+
+  EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT A, B, D FROM T ORDER BY A")),
+            (QList<QVariantList>{{1, "b1", QDate(2024, 2, 29)},
+                                 {2, "b2", QDate(2024, 3, 1)},
+                                 {3, "b3", QDate(2024, 3, 2)},
+                                 {4, "b4", QDate(2024, 3, 3)},
+                                 {5, "x", QDate(2024, 3, 4)},
+                                 {6, "y", QDate(2024, 3, 5)}}));
+}
+
+// A table replaced with other column types, through this connection or another one, is
+// written as the new table wants by statements that ran before the change.
+TEST_P(BackendStatements, SchemaChangesReachStatementsRunBefore)
+{
+  for (const bool sameConnection : {true, false}) {
+    SCOPED_TRACE(sameConnection ? "mesma conexão" : "outra conexão");
+    Db->Execute(QStringLiteral("CREATE TABLE S (K INTEGER, V INTEGER)"), {});
+    const QString insert = QStringLiteral("INSERT INTO S (K, V) VALUES (?, ?)");
+    const QString update = QStringLiteral("UPDATE S SET V = ? WHERE K = ?");
+    for (int k = 1; k <= 2; ++k) {
+      Db->Execute(insert, {{k, ftInteger}, {QStringLiteral("5"), ftString}});
+      Db->Execute(update, {{QStringLiteral("7"), ftString}, {k, ftInteger}});
+    }
+
+    std::unique_ptr<TDatabase> other = sameConnection ? nullptr : NewConnection(QStringLiteral("OUTRA"));
+    TDatabase& changer = sameConnection ? *Db : *other;
+    changer.Execute(QStringLiteral("DROP TABLE S"), {});
+    changer.Execute(QStringLiteral("CREATE TABLE S (K INTEGER, V VARCHAR(10))"), {});
+
+    EXPECT_EQ(Db->Execute(insert, {{3, ftInteger}, {QStringLiteral("abc"), ftString}}), 1);
+    EXPECT_EQ(Db->Execute(update, {{QStringLiteral("def"), ftString}, {3, ftInteger}}), 1);
+    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT K, V FROM S")), (QList<QVariantList>{{3, "def"}}));
+    Db->Execute(QStringLiteral("DROP TABLE S"), {});
+  }
+}
+
+QX_INSTANTIATE_DB_TEST(BackendStatements);
+
+// The text forms of dates are Qt's own; reading them back from QString and from the
+// server's bytes gives the same values.
+TEST(SqlSupport, DateTextsRoundTrip)
+{
+  const QTime times[] = {QTime(0, 0), QTime(9, 5, 7, 40), QTime(23, 59, 59, 999)};
+  for (const QDate& d : {QDate(1, 1, 1), QDate(44, 3, 15), QDate(1899, 12, 30), QDate(2024, 2, 29),
+                         QDate(9999, 12, 31), QDate(10000, 1, 1), QDate()}) {
+    SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+    const QString text = QxSqlDate(d);
+    EXPECT_EQ(text, d.toString(QStringLiteral("yyyy-MM-dd")));
+    for (const QTime& t : times) {
+      const QDateTime dt(d, t);
+      EXPECT_EQ(QxSqlDateTime(dt), dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
+      EXPECT_EQ(QxSqlTime(t), t.toString(QStringLiteral("hh:mm:ss.zzz")));
+      if (d.isValid() && d.year() <= 9999) {
+        const QByteArray bytes = QxSqlDateTime(dt).toLatin1();
+        QDateTime a, b;
+        ASSERT_TRUE(QxParseSqlDateTime(QxSqlDateTime(dt), a));
+        ASSERT_TRUE(QxParseSqlDateTime(QLatin1String(bytes), b));
+        EXPECT_EQ(a, dt);
+        EXPECT_EQ(b, dt);
+      }
+    }
+    QDate a, b;
+    const QByteArray bytes = text.toLatin1();
+    const bool readable = d.isValid() && d.year() <= 9999;
+    EXPECT_EQ(QxParseSqlDate(text, a), readable);
+    EXPECT_EQ(QxParseSqlDate(QLatin1String(bytes), b), readable);
+    if (readable) {
+      EXPECT_EQ(a, d);
+      EXPECT_EQ(b, d);
+    }
+  }
+}
+
+TEST(SqlSupport, DateTextsReadTheSameFromBothForms)
+{
+  struct Case { const char* Text; bool Date, DateTime, Time; } cases[] = {
+    {"2024-02-29", true, true, false},
+    {"2024-02-29 10:11", true, true, false},
+    {"2024-02-29T10:11:12.5", true, true, false},
+    {"2024-02-29 10:11:12.123456", true, true, false},
+    {" 2024-02-29 10:11:12,25 ", false, true, false},
+    {"2024-02-29 10:11:12+03", true, true, false},
+    {"2024-02-29 10:11:12-03:30", true, true, false},
+    {"2024-02-29 10:11:12Z", true, true, false},
+    {"2024-02-29 10:11:12 BC", true, false, false},
+    {"2024-02-30", false, false, false},
+    {"2024-13-01", false, false, false},
+    {"2024/02/29", false, false, false},
+    {"24-02-29", false, false, false},
+    {"10:11:12.5", false, false, true},
+    {" 23:59 ", false, false, true},
+    {"24:00", false, false, false},
+    {"", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const QString text = QString::fromLatin1(c.Text);
+    const QLatin1String bytes(c.Text);
+    QDate d1, d2;
+    QDateTime dt1, dt2;
+    QTime t1, t2;
+    EXPECT_EQ(QxParseSqlDate(text, d1), c.Date);
+    EXPECT_EQ(QxParseSqlDate(bytes, d2), c.Date);
+    EXPECT_EQ(d1, d2);
+    EXPECT_EQ(QxParseSqlDateTime(text, dt1), c.DateTime);
+    EXPECT_EQ(QxParseSqlDateTime(bytes, dt2), c.DateTime);
+    EXPECT_EQ(dt1, dt2);
+    EXPECT_EQ(QxParseSqlTime(text, t1), c.Time);
+    EXPECT_EQ(QxParseSqlTime(bytes, t2), c.Time);
+    EXPECT_EQ(t1, t2);
+  }
+  QDateTime offset;
+  ASSERT_TRUE(QxParseSqlDateTime(QLatin1String("2024-02-29 10:11:12-03:30"), offset));
+  EXPECT_EQ(offset.toUTC(), QDateTime(QDate(2024, 2, 29), QTime(13, 41, 12), Qt::UTC));
+}
+
+TEST(SqlSupport, DecimalTextOfCurrencyIsItsOwn)
+{
+  for (const qint64 raw : {qint64(0), qint64(1), qint64(-1), qint64(10), qint64(10000), qint64(-10000), qint64(-5),
+                           qint64(123456789), qint64(1234500), qint64(-1000001), std::numeric_limits<qint64>::max(),
+                           std::numeric_limits<qint64>::min() + 1}) {
+    const Currency c = Currency::FromRaw(raw);
+    EXPECT_EQ(QxVariantDecimal(QVariant::fromValue(c)), c.ToString()) << raw;
+  }
+}

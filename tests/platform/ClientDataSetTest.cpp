@@ -1,0 +1,338 @@
+#include "MemDataSet.h"
+#include "db/TClientDataSet.h"
+#include "db/TDataSource.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows of the dataset as "ID|NAME" in the order shown.
+QStringList Shown(TDataSet* Ds)
+{
+  QStringList out;
+  const TBookmark b = Ds->GetBookmark();
+  Ds->First();
+  while (!Ds->Eof()) {
+    out << Ds->FieldByName(QStringLiteral("ID"))->AsString() + u'|' + Ds->FieldByName(QStringLiteral("NAME"))->AsString();
+    Ds->Next();
+  }
+  if (!b.isEmpty() && Ds->BookmarkValid(b))
+    Ds->GotoBookmark(b);
+  return out;
+}
+
+QStringList DeltaText(const TDataPacket& P)
+{
+  QStringList out;
+  for (const TPacketRow& r : P.Rows) {
+    const char* k = r.Status == usInserted ? "I" : (r.Status == usDeleted ? "D" : "M");
+    out << QString::fromLatin1(k) + u':' + r.Values.value(0).toString() + u',' + r.Values.value(1).toString() +
+               (r.Orig.isEmpty() ? QString() : u'<' + r.Orig.value(1).toString());
+  }
+  return out;
+}
+
+class ClientDataSetTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    Source = new TMemDataSet(IdNameValue(), NumberedRows(5), &Owner);
+    Provider = new TDataSetProvider(&Owner);
+    Provider->SetName(QStringLiteral("dspItens"));
+    Provider->SetDataSet(Source);
+    Cds = new TClientDataSet(&Owner);
+    Cds->SetProviderName(QStringLiteral("dspItens"));
+  }
+  void Edit(const QString& Name)
+  {
+    Cds->Edit();
+    Cds->FieldByName(QStringLiteral("NAME"))->SetAsString(Name);
+    Cds->Post();
+  }
+  QObject Owner;
+  TMemDataSet* Source;
+  TDataSetProvider* Provider;
+  TClientDataSet* Cds;
+};
+
+TEST_F(ClientDataSetTest, ReadsTheProviderFoundByNameAmongTheOwnersComponents)
+{
+  Cds->Open();
+  EXPECT_EQ(Cds->RecordCount(), 5);
+  EXPECT_EQ(Cds->FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("N1"));
+  EXPECT_FALSE(Source->Active());  // read whole: the provider closed what it opened
+  EXPECT_EQ(Cds->ChangeCount(), 0);
+}
+
+TEST_F(ClientDataSetTest, PacketsAreReadOnDemandOrOneByOne)
+{
+  Cds->PacketRecords = 2;
+  Cds->Open();
+  Cds->Last();
+  EXPECT_EQ(Cds->FieldByName(QStringLiteral("ID"))->AsInteger(), 5);
+  EXPECT_FALSE(Source->Active());
+  Cds->Close();
+  Cds->FetchOnDemand = false;
+  Cds->Open();
+  EXPECT_EQ(Cds->RecordCount(), 2);
+  EXPECT_TRUE(Source->Active());  // kept open for the next packet
+  Cds->Next();
+  EXPECT_TRUE(Cds->GetNextPacket());
+  EXPECT_EQ(Cds->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);  // the cursor stays
+  EXPECT_EQ(Cds->RecordCount(), 4);
+  EXPECT_TRUE(Cds->GetNextPacket());
+  EXPECT_FALSE(Cds->GetNextPacket());
+  EXPECT_EQ(Cds->RecordCount(), 5);
+  EXPECT_FALSE(Source->Active());
+}
+
+TEST_F(ClientDataSetTest, ChangeLogKeepsEveryChangeUntilMergedAndDeltaHoldsOneRowPerRecord)
+{
+  Cds->Open();
+  Edit(QStringLiteral("A"));      // record 1 twice
+  Edit(QStringLiteral("B"));
+  Cds->Next();
+  Cds->Delete();                  // record 2
+  Cds->Append();
+  Cds->FieldByName(QStringLiteral("ID"))->SetAsInteger(9);
+  Cds->FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("novo"));
+  Cds->Post();
+  Cds->Append();                  // inserted, then deleted: never reaches the delta
+  Cds->FieldByName(QStringLiteral("ID"))->SetAsInteger(10);
+  Cds->Post();
+  Cds->Delete();
+  EXPECT_EQ(Cds->ChangeCount(), 6);
+  EXPECT_EQ(DeltaText(Cds->Delta()), (QStringList{"M:1,B<N1", "D:2,N2<N2", "I:9,novo"}));
+  EXPECT_EQ(Shown(Cds), (QStringList{"1|B", "3|N3", "4|N4", "5|N5", "9|novo"}));
+  Cds->MergeChangeLog();
+  EXPECT_EQ(Cds->ChangeCount(), 0);
+  EXPECT_TRUE(Cds->Delta().Rows.isEmpty());
+  EXPECT_EQ(Shown(Cds), (QStringList{"1|B", "3|N3", "4|N4", "5|N5", "9|novo"}));
+}
+
+TEST_F(ClientDataSetTest, UndoLastChangeStepsBackOneChangeAtATime)
+{
+  Cds->Open();
+  Edit(QStringLiteral("A"));
+  Edit(QStringLiteral("B"));
+  Cds->Next();
+  Cds->Delete();                                  // record 2; cursor on 3
+  EXPECT_TRUE(Cds->UndoLastChange(true));         // record 2 back, cursor follows
+  EXPECT_EQ(Cds->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+  EXPECT_EQ(Shown(Cds), (QStringList{"1|B", "2|N2", "3|N3", "4|N4", "5|N5"}));
+  EXPECT_TRUE(Cds->UndoLastChange(false));        // second edit of 1; cursor stays on 2
+  EXPECT_EQ(Cds->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+  EXPECT_EQ(Shown(Cds).first(), QStringLiteral("1|A"));
+  Cds->First();
+  EXPECT_EQ(Cds->UpdateStatus(), usModified);
+  EXPECT_TRUE(Cds->UndoLastChange(true));
+  EXPECT_EQ(Cds->UpdateStatus(), usUnmodified);
+  EXPECT_EQ(Shown(Cds).first(), QStringLiteral("1|N1"));
+  EXPECT_FALSE(Cds->UndoLastChange(true));
+  EXPECT_EQ(Cds->ChangeCount(), 0);
+}
+
+TEST_F(ClientDataSetTest, UndoOfTheCurrentRecordLeavesOtherRecordsChangesAlone)
+{
+  Cds->Open();
+  Edit(QStringLiteral("A"));           // record 1
+  Cds->Last();
+  Edit(QStringLiteral("E"));           // record 5: the last change of the log
+  Cds->First();
+  EXPECT_TRUE(Cds->UndoCurrentRecordChange());
+  EXPECT_EQ(Cds->FieldByName(QStringLiteral("ID"))->AsInteger(), 1);
+  EXPECT_EQ(Shown(Cds), (QStringList{"1|N1", "2|N2", "3|N3", "4|N4", "5|E"}));
+  EXPECT_EQ(Cds->ChangeCount(), 1);
+  EXPECT_FALSE(Cds->UndoCurrentRecordChange());  // record 1 has no change left
+}
+
+TEST_F(ClientDataSetTest, RevertRecordAndCancelUpdates)
+{
+  Cds->Open();
+  Edit(QStringLiteral("A"));
+  Edit(QStringLiteral("B"));
+  Cds->Next();
+  Edit(QStringLiteral("C"));
+  Cds->First();
+  Cds->RevertRecord();
+  EXPECT_EQ(Shown(Cds).mid(0, 2), (QStringList{"1|N1", "2|C"}));
+  EXPECT_EQ(Cds->ChangeCount(), 1);
+  Cds->Insert();
+  Cds->FieldByName(QStringLiteral("ID"))->SetAsInteger(0);
+  Cds->Post();
+  Cds->Last();
+  Cds->Delete();
+  Cds->CancelUpdates();
+  EXPECT_EQ(Cds->ChangeCount(), 0);
+  EXPECT_EQ(Shown(Cds), (QStringList{"1|N1", "2|N2", "3|N3", "4|N4", "5|N5"}));
+}
+
+TEST_F(ClientDataSetTest, CreateDataSetAndDataRoundTripWithPendingChanges)
+{
+  TClientDataSet mem;
+  mem.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
+  mem.FieldDefs()->Add(QStringLiteral("NAME"), ftString, 10);
+  mem.CreateDataSet();
+  mem.AppendRecord({1, QStringLiteral("um")});
+  mem.AppendRecord({2, QStringLiteral("dois")});
+  mem.MergeChangeLog();
+  mem.First();
+  mem.Edit();
+  mem.FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("UM"));
+  mem.Post();
+  TClientDataSet copy;
+  copy.SetData(mem.Data());
+  EXPECT_EQ(Shown(&copy), (QStringList{"1|UM", "2|dois"}));
+  EXPECT_EQ(copy.ChangeCount(), 1);
+  EXPECT_EQ(copy.UpdateStatus(), usModified);
+  copy.CancelUpdates();
+  EXPECT_EQ(Shown(&copy), (QStringList{"1|um", "2|dois"}));
+}
+
+TEST_F(ClientDataSetTest, IndexesSortAscendingAndDescendingAndKeepPostedRecordsInOrder)
+{
+  TClientDataSet mem;
+  mem.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
+  mem.FieldDefs()->Add(QStringLiteral("NAME"), ftString, 10);
+  mem.CreateDataSet();
+  for (const auto& [id, name] : QList<QPair<int, const char*>>{{1, "b"}, {2, "a"}, {3, "b"}, {4, "c"}})
+    mem.AppendRecord({id, QString::fromLatin1(name)});
+  struct Case {
+    const char* Fields;
+    const char* Desc;
+    QStringList Expected;
+  };
+  const QList<Case> cases = {
+      {"NAME", "", {"2|a", "1|b", "3|b", "4|c"}},
+      {"NAME;ID", "NAME", {"4|c", "1|b", "3|b", "2|a"}},
+      {"NAME;ID", "NAME;ID", {"4|c", "3|b", "1|b", "2|a"}},
+  };
+  for (const Case& c : cases) {
+    mem.AddIndex(QStringLiteral("IX"), QString::fromLatin1(c.Fields), {}, QString::fromLatin1(c.Desc));
+    mem.SetIndexName(QStringLiteral("IX"));
+    EXPECT_EQ(Shown(&mem), c.Expected) << c.Fields << " desc " << c.Desc;
+  }
+  mem.SetIndexFieldNames(QStringLiteral("NAME;ID"));
+  mem.AppendRecord({5, QStringLiteral("a0")});
+  EXPECT_EQ(mem.FieldByName(QStringLiteral("ID"))->AsInteger(), 5);
+  EXPECT_EQ(Shown(&mem), (QStringList{"2|a", "5|a0", "1|b", "3|b", "4|c"}));
+}
+
+TEST_F(ClientDataSetTest, ReadOnlyRefusesChanges)
+{
+  Cds->ReadOnly = true;
+  Cds->Open();
+  EXPECT_THROW(Cds->Edit(), EDatabaseError);
+}
+
+TEST_F(ClientDataSetTest, ApplyUpdatesThroughBeforeUpdateRecordMergesWhatWasWrittenAndReconcilesTheRest)
+{
+  QStringList written;
+  Provider->BeforeUpdateRecord = [&](QObject*, TDataSet* Src, TDataSet* Delta, TUpdateKind Kind, bool& Applied) {
+    EXPECT_EQ(Src, Source);
+    const QString name = Delta->FieldByName(QStringLiteral("NAME"))->AsString();
+    if (name == QStringLiteral("falha"))
+      throw EDatabaseError(QStringLiteral("recusado"));
+    written << QString::number(int(Kind)) + u':' + Delta->FieldByName(QStringLiteral("NAME"))->OldValue().toString() +
+                   u'>' + name;
+    Applied = true;
+  };
+  Cds->Open();
+  Edit(QStringLiteral("A"));
+  Cds->Next();
+  Edit(QStringLiteral("falha"));
+  QStringList reconciled;
+  Cds->OnReconcileError = [&](TClientDataSet*, EReconcileError& E, TUpdateKind Kind, TReconcileAction& Action) {
+    reconciled << E.Message() + u':' + QString::number(int(Kind));
+    Action = raSkip;
+  };
+  EXPECT_EQ(Cds->ApplyUpdates(-1), 1);
+  EXPECT_EQ(written, (QStringList{"0:N1>A"}));
+  EXPECT_EQ(reconciled, (QStringList{"recusado:0"}));
+  EXPECT_EQ(Cds->ChangeCount(), 1);  // the failed change stays
+  EXPECT_EQ(Cds->UpdateStatus(), usModified);
+  Cds->First();
+  EXPECT_EQ(Cds->UpdateStatus(), usUnmodified);
+
+  written.clear();
+  EXPECT_EQ(Cds->ApplyUpdates(0), 1);    // over the maximum: nothing is merged
+  EXPECT_EQ(Cds->ChangeCount(), 1);
+  Cds->OnReconcileError = [](TClientDataSet*, EReconcileError&, TUpdateKind, TReconcileAction& Action) {
+    Action = raCancel;
+  };
+  EXPECT_EQ(Cds->ApplyUpdates(0), 1);
+  EXPECT_EQ(Cds->ChangeCount(), 0);
+  EXPECT_EQ(Shown(Cds).mid(0, 2), (QStringList{"1|A", "2|N2"}));
+}
+
+TEST_F(ClientDataSetTest, UpdateErrorHandlerAnswersTheFailure)
+{
+  Provider->BeforeUpdateRecord = [](QObject*, TDataSet*, TDataSet*, TUpdateKind, bool&) {
+    throw EDatabaseError(QStringLiteral("recusado"));
+  };
+  QStringList seen;
+  TResolverResponse answer = rrIgnore;
+  Provider->OnUpdateError = [&](QObject*, TDataSet*, EUpdateError& E, TUpdateKind, TResolverResponse& R) {
+    seen << E.Message();
+    R = answer;
+  };
+  Cds->Open();
+  Edit(QStringLiteral("A"));
+  EXPECT_EQ(Cds->ApplyUpdates(0), 0);  // ignored on purpose: merged
+  EXPECT_EQ(seen, (QStringList{"recusado"}));
+  EXPECT_EQ(Cds->ChangeCount(), 0);
+  answer = rrSkip;
+  Edit(QStringLiteral("B"));
+  EXPECT_EQ(Cds->ApplyUpdates(-1), 1);
+  EXPECT_EQ(Cds->ChangeCount(), 1);
+}
+
+TEST_F(ClientDataSetTest, ADetailShowsTheRecordsOfTheMastersCurrentRecord)
+{
+  TClientDataSet items;
+  items.FieldDefs()->Add(QStringLiteral("PEDIDO"), ftInteger);
+  items.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
+  items.FieldDefs()->Add(QStringLiteral("NAME"), ftString, 10);
+  items.CreateDataSet();
+  for (const auto& [order, id] : QList<QPair<int, int>>{{2, 1}, {1, 2}, {2, 3}, {3, 4}})
+    items.AppendRecord({order, id, QStringLiteral("i%1").arg(id)});
+  items.MergeChangeLog();
+  items.SetIndexFieldNames(QStringLiteral("PEDIDO;ID"));
+  TDataSource orders;
+  orders.SetDataSet(Cds);
+  items.SetMasterFields(QStringLiteral("ID"));
+  items.SetMasterSource(&orders);
+  EXPECT_TRUE(items.IsEmpty());  // master closed
+  Cds->Open();
+  EXPECT_EQ(Shown(&items), (QStringList{"2|i2"}));
+  Cds->Next();
+  EXPECT_EQ(Shown(&items), (QStringList{"1|i1", "3|i3"}));
+  items.Append();
+  items.FieldByName(QStringLiteral("ID"))->SetAsInteger(5);
+  items.Post();
+  EXPECT_EQ(items.FieldByName(QStringLiteral("PEDIDO"))->AsInteger(), 2);
+  items.First();
+  items.Delete();
+  EXPECT_EQ(Shown(&items), (QStringList{"3|i3", "5|"}));
+  Cds->Next();
+  Cds->Next();
+  EXPECT_TRUE(items.IsEmpty());
+  EXPECT_EQ(DeltaText(items.Delta()).join(u' '), QStringLiteral("I:2,5 D:2,1<1"));
+  items.CancelUpdates();
+  Cds->Prior();
+  Cds->Prior();
+  EXPECT_EQ(Shown(&items), (QStringList{"1|i1", "3|i3"}));
+  QList<TField*> masterFields, detailFields;
+  items.GetDetailLinkFields(masterFields, detailFields);
+  ASSERT_EQ(detailFields.size(), 1);
+  EXPECT_EQ(detailFields.first()->FieldName, QStringLiteral("PEDIDO"));
+  items.SetMasterSource(nullptr);
+  EXPECT_EQ(items.RecordCount(), 4);
+}
+
+TEST_F(ClientDataSetTest, WithoutProviderOrDataOpeningFails)
+{
+  TClientDataSet lone;
+  EXPECT_THROW(lone.Open(), EDatabaseError);
+}
+
+}  // namespace
