@@ -1,9 +1,11 @@
 #include "QXSApplication.h"
 #include "PlenorbQX.h"
 #include "QXSADO.h"
+#include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "QXSContext.h"
 #include "QXSGeneral.h"
+#include "QXSGeneralForms.h"
 #include "QXSTerminal.h"
 #include "QXSPermission.h"
 #include "QXSUserSetup.h"
@@ -244,6 +246,9 @@ void TQXSApplication::SetCodColigada(int Code)
     if (CompanyQuery) {
       CompanyQuery->OpenWithParams(QStringLiteral("CODSISTEMA;CODUSUARIO"), QVariantList{system, user});
       CompanyQuery->Locate(QStringLiteral("CODCOLIGADA"), Code);
+      // shared-open once, so that the logout's release closes it
+      if (SharedDataSetCount(CompanyQuery) == 0)
+        ActivateDataSets({CompanyQuery});
     }
   }
   if (OnChangeColigada)
@@ -324,6 +329,8 @@ void TQXSApplication::Logout()
 {
   if (!IsLogged())
     return;
+  if (CompanyQuery && SharedDataSetCount(CompanyQuery) > 0)
+    DeactivateDataSets({CompanyQuery});
   SetCodColigada(0);
   if (CompanyQuery)
     CompanyQuery->Close();
@@ -331,6 +338,7 @@ void TQXSApplication::Logout()
   PlenorbQX()->CodUsuario.clear();
   if (OnAfterLogout)
     OnAfterLogout(nullptr);
+  CloseSharedDataSets();
   for (TQXSQuery* q : {FQueryUsuario.get(), FQueryPermis.get(), FQueryColigada.get(), FQuerySistema.get(),
                        FQueryParams.get()})
     q->Close();
@@ -351,6 +359,8 @@ TQXSUserSetup* QXSUserSetup()
   static TQXSUserSetup instance;
   return &instance;
 }
+
+TQXSAutoInc* QXSAutoIncRef() { return QXSAutoInc(); }
 
 bool EhBrasil() { return PlenorbQX()->GetPais() == 0; }
 bool EhPortugal() { return PlenorbQX()->GetPais() == 1; }

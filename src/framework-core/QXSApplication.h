@@ -12,6 +12,7 @@ class QStatusBar;
 class TDatabase;
 class TQXSDatabase;
 class TQXSQuery;
+class TQXSAutoInc;
 class TQXSUserSetup;
 
 // The current company of the session.
@@ -148,6 +149,10 @@ int CurrentCodColigada();
 
 // The preferences of the logged-in user for the running system.
 TQXSUserSetup* QXSUserSetup();
+
+// The numbering service for modules that number through the session (the same object as
+// QXSAutoInc()).
+TQXSAutoInc* QXSAutoIncRef();
 
 // Installation country of the connection context.
 bool EhBrasil();

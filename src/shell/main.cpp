@@ -1,4 +1,5 @@
 #include "QXSBDE.h"
+#include "QXSFirstData.h"
 #include "QXSVersion.h"
 #include "SchemaFiles.h"
 #include "core/Exception.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv)
     db.AliasName = kAlias;
     db.Open();
     RunSchema(db, SchemaFiles());
+    if (GravaDadosIniciais(&db))
+      std::printf("Banco de dados novo: primeiro acesso com o usuário \"%s\" e a senha \"%s\" (troca obrigatória).\n",
+                  qPrintable(UsuarioPrimeiroAcesso), qPrintable(SenhaPrimeiroAcesso));
     QString version;
     GetServerVersionText(&db, version);
     std::printf("Banco de dados %s aberto (%s); esquema criado ou atualizado.\n", qPrintable(kAlias),

@@ -1,0 +1,14 @@
+#pragma once
+#include <QtCore/QString>
+
+class TDatabase;
+
+// The least data a new database needs for a first login: company 1, the system "T", the
+// supervisor user of the first login (its password must be changed then) permitted on
+// company 1, and the global parameters row.
+extern const QString UsuarioPrimeiroAcesso;  // "mestre"
+extern const QString SenhaPrimeiroAcesso;    // "mestre"
+
+// Writes that data in one transaction when GCOLIGADA has no row; True when written. A
+// failure rolls everything back and propagates.
+bool GravaDadosIniciais(TDatabase* Database);

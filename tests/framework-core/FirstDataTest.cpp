@@ -1,0 +1,268 @@
+#include "DbFixture.h"
+#include "PlenorbQX.h"
+#include "QXSApplication.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "QXSContext.h"
+#include "QXSCrypto.h"
+#include "QXSFirstData.h"
+#include "QXSGeneralForms.h"
+#include "QXSLogin.h"
+#include "QXSPermission.h"
+#include "SchemaFiles.h"
+#include "core/Exception.h"
+#include "db/SchemaRunner.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// A new database, its first data, and a session whose login dialog is the connection
+// library's login with the credentials of the test.
+class FirstData : public qxtest::DbTest {
+protected:
+  void SetUp() override
+  {
+    DbTest::SetUp();
+    RunSchema(*Db, SchemaFiles());
+    FSaved = {ColigadaAtual, UsuarioAtual, CodSistema, PlenorbQX()->CodUsuario, PlenorbQX()->CodColigada,
+              PlenorbQX()->CodSistema, PlenorbContext, LoginProc};
+    CodSistema = QStringLiteral("T");
+    ColigadaAtual = TColigadaAtual();
+    UsuarioAtual = TUsuarioAtual();
+    PlenorbQX()->CodUsuario.clear();
+    PlenorbQX()->CodColigada = 0;
+    PlenorbContext = std::make_shared<TPlenorbContext>();
+
+    Main = std::make_unique<TQXSDatabase>();
+    Main->DatabaseName = QStringLiteral("QXSMAIN");
+    Main->AliasName = AliasName;
+    Companies.DatabaseName = Main->DatabaseName;
+    Companies.SQL << QStringLiteral("SELECT C.* FROM GPERMIS P(NOLOCK), GCOLIGADA C(NOLOCK) WHERE P.CODSISTEMA = "
+                                    ":CODSISTEMA AND P.CODUSUARIO = :CODUSUARIO AND P.CODCOLIGADA = C.CODCOLIGADA "
+                                    "AND C.ATIVO <> 'F'");
+    App.SetDatabase(Main.get());
+    App.Permission = Permission;
+    App.CompanyQuery = &Companies;
+    LoginProc = [this](bool, TDatabase*) {
+      QString params;
+      Resultado = LoginConexao(Db, Usuario, Senha, Sistema, Mensagem, params);
+      if (params.isEmpty())
+        throw Exception(Mensagem);
+      UsuarioAtual.CodUsuario = Usuario;
+    };
+  }
+  void TearDown() override
+  {
+    Companies.Close();
+    App.SetDatabase(nullptr);
+    std::tie(ColigadaAtual, UsuarioAtual, CodSistema, PlenorbQX()->CodUsuario, PlenorbQX()->CodColigada,
+             PlenorbQX()->CodSistema, PlenorbContext, LoginProc) = FSaved;
+    Main.reset();
+    DbTest::TearDown();
+  }
+  int Count(const char* Table)
+  {
+    return ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(Table)), {}, 0).toInt();
+  }
+  QString Contexto(const char* Name) { return PlenorbContext->GetValue(QLatin1String(Name)).toString(); }
+
+  QString Usuario = UsuarioPrimeiroAcesso;
+  QString Senha = SenhaPrimeiroAcesso;
+  QString Sistema = QStringLiteral("T");  // the system the login asks for
+  int Resultado = -1;
+  QString Mensagem;
+  std::shared_ptr<TLocalPermission> Permission = std::make_shared<TLocalPermission>();
+  std::unique_ptr<TQXSDatabase> Main;
+  TQXSQuery Companies;
+  TQXSApplication App;
+
+private:
+  std::tuple<TColigadaAtual, TUsuarioAtual, QString, QString, int, QString, std::shared_ptr<IPlenorbContext>, TLoginProc>
+      FSaved;
+};
+
+TEST_P(FirstData, FirstLoginMustChangePasswordAndEntersCompany1)
+{
+  ASSERT_TRUE(GravaDadosIniciais(Db));
+  EXPECT_FALSE(GravaDadosIniciais(Db));  // a database with a company is left alone
+  for (const char* t : {"GCOLIGADA", "GSISTEMA", "GUSUARIO", "GPERMIS", "GPARAMS"})
+    EXPECT_EQ(Count(t), 1) << t;
+
+  // the password is stored transformed, and every security row carries its check value
+  auto u = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GUSUARIO"), {});
+  EXPECT_NE(u->FieldByName(QStringLiteral("SENHA"))->AsString(), SenhaPrimeiroAcesso);
+  EXPECT_TRUE(ConfereChecksum(u->FieldByName(QStringLiteral("SENHA"))->AsString(), SenhaPrimeiroAcesso));
+  EXPECT_EQ(u->FieldByName(QStringLiteral("CONTROLE"))->AsInteger(), ControleUsuario(u.get()));
+  auto p = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GPERMIS"), {});
+  EXPECT_EQ(p->FieldByName(QStringLiteral("CONTROLE"))->AsInteger(), ControlePermis(p.get()));
+  auto c = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GCOLIGADA"), {});
+  const TControleColigada cc = ControleColigada(c.get());
+  EXPECT_EQ(c->FieldByName(QStringLiteral("CONTROLE1"))->AsInteger(), cc.Controle1);
+  EXPECT_EQ(c->FieldByName(QStringLiteral("CONTROLE3"))->AsInteger(), cc.Controle3);
+
+  App.Login(true);
+  EXPECT_EQ(Resultado, LoginTrocaSenha);
+  EXPECT_EQ(Mensagem, MsgSenhaDeveSerTrocada);
+  EXPECT_TRUE(App.IsLogged());
+  EXPECT_EQ(App.GetCodColigada(), 0);
+  EXPECT_FALSE(App.IsSupervisor());
+
+  App.SetCodColigada(1);
+  EXPECT_EQ(ColigadaAtual.CodColigada, 1);
+  EXPECT_EQ(CurrentCodColigada(), 1);
+  EXPECT_EQ(UsuarioAtual.CodUsuario, UsuarioPrimeiroAcesso);
+  EXPECT_EQ(UsuarioAtual.Nome, QStringLiteral("Supervisor"));
+  EXPECT_EQ(UsuarioAtual.Status, 1);
+  EXPECT_TRUE(UsuarioAtual.Supervisor);
+  EXPECT_EQ(App.GetNomeFantasia(), QStringLiteral("Empresa Modelo"));
+  EXPECT_EQ(PlenorbQX()->CodColigada, 1);
+  EXPECT_EQ(PlenorbQX()->CodSistema, QStringLiteral("T"));
+  EXPECT_EQ(PlenorbQX()->CodUsuario, UsuarioPrimeiroAcesso);
+  EXPECT_EQ(Contexto("Global.CodColigada"), QStringLiteral("1"));
+  EXPECT_EQ(PlenorbContext->GetCodUsuario(), UsuarioPrimeiroAcesso);
+  EXPECT_EQ(Permission->CodColigada(), 1);
+  EXPECT_EQ(Permission->CodUsuario(), UsuarioPrimeiroAcesso);
+  EXPECT_TRUE(EhBrasil());
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT ULTIMACOLIGADA FROM GUSUARIO"), {}, 0).toInt(), 1);
+
+  // a second company, not permitted
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, :1, :2, :3)"),
+                   {QStringLiteral("Outra"), QStringLiteral("2"), QStringLiteral("Outra SA")});
+  try {
+    App.SetCodColigada(2);
+    FAIL() << "company 2 accepted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Usuário não tem permissão para esta Coligada!"));
+  }
+  EXPECT_EQ(App.GetCodColigada(), 1);
+  EXPECT_TRUE(UsuarioAtual.Supervisor);
+  EXPECT_EQ(PlenorbQX()->CodColigada, 1);
+  EXPECT_EQ(Contexto("Global.CodColigada"), QStringLiteral("1"));
+  EXPECT_EQ(App.GetNomeFantasia(), QStringLiteral("Empresa Modelo"));
+
+  // the company query is shared-open once however often the company is chosen, and the
+  // logout closes it with every other shared dataset and the connection
+  App.SetCodColigada(1);
+  EXPECT_EQ(SharedDataSetCount(&Companies), 1);
+  TQXSQuery other;
+  other.DatabaseName = Main->DatabaseName;
+  other.SQL << QStringLiteral("SELECT * FROM GSISTEMA");
+  ActivateDataSets({&other});
+  App.Logout();
+  EXPECT_FALSE(App.IsLogged());
+  EXPECT_EQ(App.GetCodColigada(), 0);
+  EXPECT_FALSE(Companies.Active());
+  EXPECT_FALSE(other.Active());
+  EXPECT_EQ(SharedDataSetCount(&Companies), 0);
+  EXPECT_EQ(SharedDataSetCount(&other), 0);
+  EXPECT_FALSE(Main->Connected());
+  EXPECT_TRUE(PlenorbQX()->CodUsuario.isEmpty());
+}
+
+TEST_P(FirstData, RefusedLoginsLeaveTheSessionAsItWas)
+{
+  ASSERT_TRUE(GravaDadosIniciais(Db));
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, SENHA) "
+                                      "VALUES ('inativo', 'Inativo', 0, :1, :2)"),
+                   {QDateTime(QDate(2020, 1, 1), QTime(0, 0)), GeraChecksum(SenhaPrimeiroAcesso)});
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) "
+                                      "VALUES (1, 'T', 'inativo', 0)"),
+                   {});
+  struct Case {
+    const char* Usuario;
+    const char* Senha;
+    const char* CodSistema;
+    int Resultado;
+    QString Mensagem;
+  };
+  const Case cases[] = {
+    {"mestre", "errada", "T", LoginSenhaErrada, QStringLiteral("Senha inválida.")},
+    {"mestre", "MESTRE", "T", LoginSenhaErrada, QStringLiteral("Senha inválida.")},  // case counts without UPCASELOGIN
+    {"ninguem", "mestre", "T", LoginRecusado, QStringLiteral("Usuário inválido ou autorização vencida")},
+    {"inativo", "mestre", "T", LoginRecusado, QStringLiteral("Usuário inválido ou autorização vencida")},
+    {"mestre", "mestre", "F", LoginRecusado, QStringLiteral("Usuário inválido ou autorização vencida")},
+  };
+  int erradas = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(QStringLiteral("%1/%2/%3").arg(QLatin1String(k.Usuario), QLatin1String(k.Senha),
+                                               QLatin1String(k.CodSistema)).toStdString());
+    Usuario = QString::fromUtf8(k.Usuario);
+    Senha = QString::fromUtf8(k.Senha);
+    Sistema = QString::fromUtf8(k.CodSistema);
+    try {
+      App.Login(true);
+      FAIL() << "login accepted";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), k.Mensagem);
+    }
+    EXPECT_EQ(Resultado, k.Resultado);
+    EXPECT_FALSE(App.IsLogged());
+    EXPECT_EQ(App.GetCodColigada(), 0);
+    EXPECT_TRUE(PlenorbQX()->CodUsuario.isEmpty());
+    EXPECT_TRUE(PlenorbContext->GetCodUsuario().isEmpty());
+    EXPECT_FALSE(Main->Connected());
+    if (k.Resultado == LoginSenhaErrada)
+      ++erradas;
+    EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = 'mestre'"),
+                             {}, -1).toInt(),
+              erradas);
+  }
+
+  // the right password clears the count of wrong ones; under UPCASELOGIN the case does not count
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GPARAMS SET UPCASELOGIN = 'T'"), {});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET SENHA = :1 WHERE CODUSUARIO = 'mestre'"),
+                   {GeraChecksum(QStringLiteral("MESTRE"))});
+  Usuario = UsuarioPrimeiroAcesso;
+  Senha = QStringLiteral("Mestre");
+  Sistema = QStringLiteral("T");
+  App.Login(true);
+  EXPECT_EQ(Resultado, LoginTrocaSenha);
+  EXPECT_TRUE(App.IsLogged());
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = 'mestre'"), {},
+                           -1).toInt(),
+            0);
+  App.Logout();
+}
+
+TEST_P(FirstData, AcceptedWithoutChangeOnceThePasswordWasChanged)
+{
+  ASSERT_TRUE(GravaDadosIniciais(Db));
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET SENHA = :1, OBRIGAALTERARSENHA = 'F'"),
+                   {GeraChecksum(QStringLiteral("granito9"))});
+  QString mensagem, params;
+  EXPECT_EQ(LoginConexao(Db, UsuarioPrimeiroAcesso, QStringLiteral("granito9"), QStringLiteral("T"), mensagem, params),
+            LoginAceito);
+  EXPECT_TRUE(mensagem.isEmpty());
+  EXPECT_FALSE(DecriptaTextoPadrao(params).isEmpty());
+  // an expired password must be changed again
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET DTAEXPSENHA = :1"), {QDateTime(QDate(2020, 1, 1), QTime(0, 0))});
+  EXPECT_EQ(LoginConexao(Db, UsuarioPrimeiroAcesso, QStringLiteral("granito9"), QStringLiteral("T"), mensagem, params),
+            LoginTrocaSenha);
+  EXPECT_FALSE(params.isEmpty());
+}
+
+TEST_P(FirstData, AFailureLeavesNothingBehind)
+{
+  // the system row exists already: the third insert fails
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('T', 'Outro')"), {});
+  EXPECT_THROW(GravaDadosIniciais(Db), Exception);
+  EXPECT_FALSE(Db->InTransaction());
+  for (const char* t : {"GCOLIGADA", "GUSUARIO", "GPERMIS", "GPARAMS"})
+    EXPECT_EQ(Count(t), 0) << t;
+  // once the cause is gone it writes
+  ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM GSISTEMA"), {});
+  EXPECT_TRUE(GravaDadosIniciais(Db));
+  EXPECT_EQ(Count("GUSUARIO"), 1);
+}
+
+QX_INSTANTIATE_DB_TEST(FirstData);
+
+TEST(SessionNumbering, TheSessionsReferenceIsTheNumberingService)
+{
+  ASSERT_NE(QXSAutoIncRef(), nullptr);
+  EXPECT_EQ(QXSAutoIncRef(), QXSAutoInc());
+}
+
+}  // namespace
