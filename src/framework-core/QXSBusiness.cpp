@@ -1,5 +1,6 @@
 #include "QXSBusiness.h"
 #include "PlenorbQX.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSFloatText.h"
 #include "QXSPermission.h"
@@ -463,6 +464,16 @@ int NivelGrupoRelatorio(int GrupoRelat, int Modo)
   if (Modo == -1)
     return qMax(nivel1, nivel2);
   return Modo == 1 ? nivel2 : nivel1;
+}
+
+bool AcessoGrupoRelatorio(int GrupoRelat, int NivelExigido, int Modo)
+{
+  if (OpenSQLQuery(QStringLiteral("SELECT * FROM RGRUPO WHERE GRUPORELAT = :1"), {GrupoRelat})->IsEmpty())
+    return true;
+  if (NivelGrupoRelatorio(GrupoRelat, Modo) >= NivelExigido)
+    return true;
+  // The supervisor flag is that of the current company's permission row.
+  return CurrentCodColigada() != 0 && UsuarioAtual.Supervisor;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -69,6 +69,10 @@ bool TabelaTemColigada(const QString& Tabela);
 // The user's level for a report group from the permission service of the connection
 // context: Modo -1 the larger of its two levels, 1 the second, any other the first.
 int NivelGrupoRelatorio(int GrupoRelat, int Modo);
+// True when the user may use a report of the group at the required level: a group missing
+// from RGRUPO is open to all; otherwise the user's level (NivelGrupoRelatorio with Modo)
+// must reach NivelExigido, unless the user is a supervisor of the current company.
+bool AcessoGrupoRelatorio(int GrupoRelat, int NivelExigido, int Modo);
 
 // Defaults of the complementary columns of a table (GDEFCOMPL) for the current company
 // and system: "COLUNA=VALOR" lines, those of the current company before those of all

@@ -1,5 +1,6 @@
 #include "QXSGeneral.h"
 #include "QXSFormatSettings.h"
+#include "core/StringList.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "os/OsInfo.h"
@@ -9,7 +10,15 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaProperty>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
+#include <QtWidgets/QAbstractSlider>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTreeWidget>
 #include <chrono>
 #include <climits>
 #include <thread>
@@ -688,4 +697,267 @@ void FillTreeFromDataSet(TTreeFill& Tree, TTreeFill::TNode RootNode, TDataSet* D
   DataSet->EnableControls();
   Tree.SetSorted(sorted);
   Tree.EndUpdate();
+}
+
+// ---------------------------------------------------------------------------------------
+// Lists holding objects
+
+void FreeStringListObjects(TStringList* List)
+{
+  if (!List)
+    return;
+  QSet<TObject*> freed;
+  for (int i = List->Count() - 1; i >= 0; --i) {
+    TObject* object = List->Objects(i);
+    List->PutObject(i, nullptr);
+    if (object && !freed.contains(object)) {
+      freed.insert(object);
+      delete object;
+    }
+  }
+  List->Clear();
+}
+
+void FreeStringsObjectsAndNil(TStringList*& List)
+{
+  TStringList* list = List;
+  List = nullptr;
+  FreeStringListObjects(list);
+  delete list;
+}
+
+// ---------------------------------------------------------------------------------------
+// Tree views: freeing node data
+
+namespace {
+
+// Runs the given cleanup when the scope ends, also on failure.
+template <class F>
+struct TFinally {
+  F Fn;
+  ~TFinally() { Fn(); }
+};
+template <class F>
+TFinally(F) -> TFinally<F>;
+
+// Frees the data objects of Node (none: every node) and of its descendants, each object once.
+void FreeNodeData(TTreeFill& Tree, TTreeFill::TNode Node, QSet<TObject*>& Freed)
+{
+  if (Node) {
+    TObject* data = Tree.NodeData(Node);
+    Tree.SetNodeData(Node, nullptr);
+    if (data && !Freed.contains(data)) {
+      Freed.insert(data);
+      delete data;
+    }
+  }
+  for (TTreeFill::TNode child : Tree.Children(Node))
+    FreeNodeData(Tree, child, Freed);
+}
+
+}  // namespace
+
+void FreeTreeViewData(TTreeFill& Tree)
+{
+  Tree.BeginUpdate();
+  TFinally endUpdate{[&] { Tree.EndUpdate(); }};
+  QSet<TObject*> freed;
+  FreeNodeData(Tree, nullptr, freed);
+  const bool blocked = Tree.SetChangeBlocked(true);
+  TFinally restore{[&] { Tree.SetChangeBlocked(blocked); }};
+  Tree.Clear();
+}
+
+void FreeTreeViewData(QTreeWidget* Tree)
+{
+  if (!Tree)
+    return;
+  TTreeWidgetFill fill(Tree);
+  FreeTreeViewData(fill);
+}
+
+void DeleteTreeNode(TTreeFill& Tree, TTreeFill::TNode Node)
+{
+  if (!Node)
+    return;
+  QSet<TObject*> freed;
+  FreeNodeData(Tree, Node, freed);
+  Tree.DeleteNode(Node);
+}
+
+void DeleteTreeNode(QTreeWidgetItem* Node)
+{
+  if (!Node)
+    return;
+  TTreeWidgetFill fill(Node->treeWidget());
+  DeleteTreeNode(fill, Node);
+}
+
+// ---------------------------------------------------------------------------------------
+// TTreeWidgetFill
+
+TObject* TTreeWidgetFill::ItemData(const QTreeWidgetItem* Item)
+{
+  return Item ? static_cast<TObject*>(Item->data(0, DataRole).value<void*>()) : nullptr;
+}
+
+void TTreeWidgetFill::SetItemData(QTreeWidgetItem* Item, TObject* Data)
+{
+  if (Item)
+    Item->setData(0, DataRole, Data ? QVariant::fromValue(static_cast<void*>(Data)) : QVariant());
+}
+
+TTreeFill::TNode TTreeWidgetFill::AddChild(TNode Parent, const QString& Text)
+{
+  auto* item = Parent ? new QTreeWidgetItem(Item(Parent)) : new QTreeWidgetItem(FTree);
+  item->setText(0, Text);
+  return item;
+}
+
+void TTreeWidgetFill::SetImageIndexes(TNode Node, int ImageIndex, int SelectedIndex)
+{
+  Item(Node)->setData(0, ImageIndexRole, ImageIndex);
+  Item(Node)->setData(0, SelectedIndexRole, SelectedIndex);
+}
+
+int TTreeWidgetFill::NodeLevel(TNode Node) const
+{
+  int level = 0;
+  for (QTreeWidgetItem* p = Item(Node)->parent(); p; p = p->parent())
+    ++level;
+  return level;
+}
+
+bool TTreeWidgetFill::Sorted() const { return FTree->isSortingEnabled(); }
+
+void TTreeWidgetFill::SetSorted(bool Value) { FTree->setSortingEnabled(Value); }
+
+void TTreeWidgetFill::BeginUpdate()
+{
+  if (FUpdating++ == 0) {
+    FUpdatesWereEnabled = FTree->updatesEnabled();
+    FTree->setUpdatesEnabled(false);
+  }
+}
+
+void TTreeWidgetFill::EndUpdate()
+{
+  if (FUpdating > 0 && --FUpdating == 0)
+    FTree->setUpdatesEnabled(FUpdatesWereEnabled);
+}
+
+QList<TTreeFill::TNode> TTreeWidgetFill::Children(TNode Parent) const
+{
+  QList<TNode> nodes;
+  if (Parent) {
+    for (int i = 0; i < Item(Parent)->childCount(); ++i)
+      nodes << Item(Parent)->child(i);
+  } else if (FTree) {
+    for (int i = 0; i < FTree->topLevelItemCount(); ++i)
+      nodes << FTree->topLevelItem(i);
+  }
+  return nodes;
+}
+
+TObject* TTreeWidgetFill::NodeData(TNode Node) const { return ItemData(Item(Node)); }
+
+void TTreeWidgetFill::SetNodeData(TNode Node, TObject* Data) { SetItemData(Item(Node), Data); }
+
+void TTreeWidgetFill::DeleteNode(TNode Node) { delete Item(Node); }
+
+void TTreeWidgetFill::Clear() { FTree->clear(); }
+
+bool TTreeWidgetFill::SetChangeBlocked(bool Value) { return FTree->blockSignals(Value); }
+
+// ---------------------------------------------------------------------------------------
+// Control values as INI text
+
+namespace {
+
+QStringList IniNames(const QString& Names)
+{
+  return Names.isEmpty() ? QStringList() : Names.split(u';');
+}
+
+[[noreturn]] void Unsupported(const char* Routine, const QWidget* Control)
+{
+  const QString cls = Control ? QString::fromLatin1(Control->metaObject()->className()) : QStringLiteral("nil");
+  throw Exception(QStringLiteral("%1: classe \"%2\" não suportada").arg(QLatin1String(Routine), cls));
+}
+
+QString ControlValue(const QWidget* Control)
+{
+  if (auto* edit = qobject_cast<const QLineEdit*>(Control))
+    return edit->text();
+  if (auto* check = qobject_cast<const QCheckBox*>(Control))
+    return check->isChecked() ? QStringLiteral("T") : QStringLiteral("F");
+  if (auto* radio = qobject_cast<const QRadioButton*>(Control))
+    return radio->isChecked() ? QStringLiteral("T") : QStringLiteral("F");
+  if (auto* spin = qobject_cast<const QSpinBox*>(Control))
+    return QString::number(spin->value());
+  if (auto* combo = qobject_cast<const QComboBox*>(Control))
+    return combo->currentText();
+  if (auto* slider = qobject_cast<const QAbstractSlider*>(Control))
+    return QString::number(slider->value());
+  Unsupported("GetValuesINI", Control);
+}
+
+void SetControlValue(QWidget* Control, const QString& Value)
+{
+  if (auto* edit = qobject_cast<QLineEdit*>(Control)) {
+    edit->setText(Value);
+  } else if (auto* check = qobject_cast<QCheckBox*>(Control)) {
+    check->setChecked(Value.toUpper() == QLatin1String("T"));
+  } else if (auto* radio = qobject_cast<QRadioButton*>(Control)) {
+    // A checked radio button of an exclusive group unchecks only outside the group's rule.
+    const bool checked = Value.toUpper() == QLatin1String("T");
+    const bool exclusive = radio->autoExclusive();
+    if (!checked && exclusive)
+      radio->setAutoExclusive(false);
+    radio->setChecked(checked);
+    radio->setAutoExclusive(exclusive);
+  } else if (auto* spin = qobject_cast<QSpinBox*>(Control)) {
+    spin->setValue(StrToInt(Value.trimmed()));
+  } else if (auto* combo = qobject_cast<QComboBox*>(Control)) {
+    if (combo->isEditable())
+      combo->setEditText(Value);
+    else
+      combo->setCurrentIndex(combo->findText(Value, Qt::MatchExactly | Qt::MatchCaseSensitive));
+  } else if (auto* slider = qobject_cast<QAbstractSlider*>(Control)) {
+    slider->setValue(StrToInt(Value.trimmed()));
+  } else {
+    Unsupported("SetValuesINI", Control);
+  }
+}
+
+}  // namespace
+
+QString GetValuesINI(const QString& Names, const QList<QWidget*>& Controls)
+{
+  const QStringList names = IniNames(Names);
+  QStringList entries;
+  for (qsizetype i = 0; i < Controls.size(); ++i) {
+    if (i >= names.size())
+      throw EListError(QStringLiteral("Índice da lista fora dos limites (%1)").arg(i));
+    entries << QStringLiteral("%1=%2").arg(names.at(i), ControlValue(Controls.at(i)));
+  }
+  return entries.join(u';');
+}
+
+void SetValuesINI(const QString& Names, const QList<QWidget*>& Controls, const QString& Values)
+{
+  const QStringList names = IniNames(Names);
+  for (const QString& entry : Values.split(u';')) {
+    const qsizetype eq = entry.indexOf(u'=');
+    if (eq < 0)
+      continue;
+    const QString name = entry.left(eq);
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < names.size() && index < 0; ++i)
+      if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+        index = i;
+    if (index < 0 || index >= Controls.size())
+      continue;
+    SetControlValue(Controls.at(index), entry.mid(eq + 1));
+  }
 }

@@ -10,8 +10,13 @@
 
 class QBuffer;
 class QObject;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
 class TDataSet;
 class TField;
+class TObject;
+class TStringList;
 
 // Date macros: a head "$Hoje", "$NaSemana", "$NoMes", "$NoAno" (any letter case) or a date
 // in the short date format, and an optional tail: a signed whole number of days, weeks,
@@ -105,8 +110,15 @@ void ConvertFieldToJPEG(TField* Field);
 // A JPEG blob field read into Bitmap (a 24-bit bitmap file image).
 void LoadJPEGFieldIntoBitmap(TField* Field, QByteArray& Bitmap);
 
-// Tree views from datasets. The tree is reached through TTreeFill, which the forms
-// implement over their tree views.
+// Lists holding objects.
+// Frees the object of every entry, from the last to the first (an object held twice is
+// freed once), then clears the list. A null list is left alone.
+void FreeStringListObjects(TStringList* List);
+// Frees the objects of the entries, then the list, and sets List to null.
+void FreeStringsObjectsAndNil(TStringList*& List);
+
+// Tree views. The tree is reached through TTreeFill, which TTreeWidgetFill implements
+// over a QTreeWidget. A node may hold a data object (not owned by the tree).
 class TTreeFill {
 public:
   using TNode = void*;  // nullptr: no node
@@ -119,7 +131,59 @@ public:
   virtual void SetSorted(bool Value) = 0;
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
+  // The children of Parent in order (the top nodes when Parent is nullptr).
+  virtual QList<TNode> Children(TNode Parent) const = 0;
+  virtual TObject* NodeData(TNode Node) const = 0;
+  virtual void SetNodeData(TNode Node, TObject* Data) = 0;
+  // Removes the node with its children (their data objects are not touched).
+  virtual void DeleteNode(TNode Node) = 0;
+  virtual void Clear() = 0;
+  // Detaches (true) or puts back (false) the tree's change handler; gives the state before.
+  virtual bool SetChangeBlocked(bool Value) = 0;
 };
+
+// TTreeFill over a QTreeWidget: nodes are its items, captions column 0; the data object
+// and the image indexes are kept in the item's roles below. The change handler is every
+// signal of the widget itself (currentItemChanged, itemSelectionChanged ...).
+class TTreeWidgetFill : public TTreeFill {
+public:
+  static constexpr int DataRole = 0x0100;  // Qt::UserRole
+  static constexpr int ImageIndexRole = DataRole + 1;
+  static constexpr int SelectedIndexRole = DataRole + 2;
+  explicit TTreeWidgetFill(QTreeWidget* Tree) : FTree(Tree) {}
+  QTreeWidget* Tree() const { return FTree; }
+  static QTreeWidgetItem* Item(TNode Node) { return static_cast<QTreeWidgetItem*>(Node); }
+  static TObject* ItemData(const QTreeWidgetItem* Item);
+  static void SetItemData(QTreeWidgetItem* Item, TObject* Data);
+
+  TNode AddChild(TNode Parent, const QString& Text) override;
+  void SetImageIndexes(TNode Node, int ImageIndex, int SelectedIndex) override;
+  int NodeLevel(TNode Node) const override;
+  bool Sorted() const override;
+  void SetSorted(bool Value) override;
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  QList<TNode> Children(TNode Parent) const override;
+  TObject* NodeData(TNode Node) const override;
+  void SetNodeData(TNode Node, TObject* Data) override;
+  void DeleteNode(TNode Node) override;
+  void Clear() override;
+  bool SetChangeBlocked(bool Value) override;
+
+private:
+  QTreeWidget* FTree;
+  int FUpdating = 0;
+  bool FUpdatesWereEnabled = true;
+};
+
+// With the tree's updates suspended, frees the data object of every node, then removes
+// all nodes while the change handler is detached (put back afterwards).
+void FreeTreeViewData(TTreeFill& Tree);
+void FreeTreeViewData(QTreeWidget* Tree);
+// Frees the node's data object and those of its children (depth first) and deletes the
+// node with them. A null node is left alone.
+void DeleteTreeNode(TTreeFill& Tree, TTreeFill::TNode Node);
+void DeleteTreeNode(QTreeWidgetItem* Node);
 using TTreeAddNodeEvent = std::function<void(TTreeFill::TNode Node, TDataSet* DataSet)>;
 // Adds the records of DataSet below RootNode (nullptr: at the top) by the levels of Levels:
 // field names joined by ";", from the top level down. A name after "*" or "+" is a coded
@@ -128,3 +192,18 @@ using TTreeAddNodeEvent = std::function<void(TTreeFill::TNode Node, TDataSet* Da
 // the record's levels. An unknown field name raises the dataset's error.
 void FillTreeFromDataSet(TTreeFill& Tree, TTreeFill::TNode RootNode, TDataSet* DataSet, const QString& Levels,
                          const TTreeAddNodeEvent& OnAddNode = {});
+
+// Values of dialog controls as one-line INI text "name=value;name=value". Names is
+// ";"-separated, one name per control in the same order. Values by class: line edit
+// (with or without input mask): its text; check box, radio button: "T" or "F"; spin box
+// (spin edit, up-down): the number; slider or scroll bar (up-down): its position; combo
+// box: its text. Any other class raises "GetValuesINI: classe "<class>" não suportada".
+// More controls than names raise EListError.
+QString GetValuesINI(const QString& Names, const QList<QWidget*>& Controls);
+// For every "name=value" entry of Values whose name stands in Names (letter case ignored),
+// the control at that name's position receives the value: a check box or radio button is
+// checked exactly when the value upper-cased is "T"; numbers are the trimmed text as a
+// whole number (EConvertError otherwise); a non-editable combo box selects the item equal
+// to the value, none when absent. Other entries, and names without a control, are
+// ignored. Unsupported classes raise "SetValuesINI: classe "<class>" não suportada".
+void SetValuesINI(const QString& Names, const QList<QWidget*>& Controls, const QString& Values);

@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 #include "PlenorbQX.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
 #include "QXSPermission.h"
@@ -250,6 +251,56 @@ TEST_P(BusinessDb, DefaultsWrittenIntoANameValueGrid)
   for (grid.First(); !grid.Eof(); grid.Next())
     values << grid.FieldByName(QStringLiteral("VALUE"))->AsString();
   EXPECT_EQ(values, (QStringList{"NORTE", "7", "fica"}));
+}
+
+TEST_P(BusinessDb, ReportGroupAccess)
+{
+  Exec("CREATE TABLE RGRUPO (GRUPORELAT INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))");
+  Exec("INSERT INTO RGRUPO (GRUPORELAT, NOME) VALUES (5, 'Estoque')");
+  // The session is put back however the test ends.
+  struct Restore {
+    std::shared_ptr<IPermission> Service = PlenorbQX()->Permission;
+    TColigadaAtual Coligada = ColigadaAtual;
+    bool Supervisor = UsuarioAtual.Supervisor;
+    ~Restore()
+    {
+      PlenorbQX()->Permission = Service;
+      ColigadaAtual = Coligada;
+      UsuarioAtual.Supervisor = Supervisor;
+    }
+  } restore;
+  auto service = std::make_shared<TLocalPermission>();
+  int asked = 0;
+  service->SetLevelReader([&](const QString&, const QString&, int, int Grupo, int& A, int& B) {
+    ++asked;
+    EXPECT_EQ(Grupo, 5);
+    A = 2;
+    B = 4;
+  });
+  service->NotifySession(QStringLiteral("mestre"), QStringLiteral("T"), 1);
+  PlenorbQX()->Permission = service;
+  // group, required level, mode, company, supervisor, access
+  struct Case { int grupo, nivel, modo, coligada; bool supervisor, acesso; } cases[] = {
+      {9, 99, 0, 1, false, true},  // a group missing from RGRUPO is open to all
+      {5, 2, 0, 1, false, true},   {5, 3, 0, 1, false, false}, {5, 3, 1, 1, false, true},
+      {5, 4, -1, 1, false, true},  {5, 5, -1, 1, false, false},
+      {5, 5, -1, 1, true, true},   // a supervisor of the current company
+      {5, 5, -1, 0, true, false},  // without a company there is no supervisor
+  };
+  for (const auto& c : cases) {
+    ColigadaAtual.CodColigada = c.coligada;
+    UsuarioAtual.Supervisor = c.supervisor;
+    asked = 0;
+    EXPECT_EQ(AcessoGrupoRelatorio(c.grupo, c.nivel, c.modo), c.acesso)
+        << c.grupo << " level " << c.nivel << " mode " << c.modo << " supervisor " << c.supervisor;
+    EXPECT_EQ(asked, c.grupo == 5 ? 1 : 0);
+  }
+  // A failing permission service is not hidden by the supervisor flag.
+  PlenorbQX()->Permission.reset();
+  ColigadaAtual.CodColigada = 1;
+  UsuarioAtual.Supervisor = true;
+  EXPECT_THROW(AcessoGrupoRelatorio(5, 1, 0), Exception);
+  EXPECT_TRUE(AcessoGrupoRelatorio(9, 1, 0));
 }
 
 QX_INSTANTIATE_DB_TEST(BusinessDb);

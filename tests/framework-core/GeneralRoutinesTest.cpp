@@ -1,7 +1,9 @@
 #include "QXSGeneral.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include "core/StringList.h"
 #include "os/OsInfo.h"
+#include "TempRoot.h"
 #include <gtest/gtest.h>
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -10,35 +12,24 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QObject>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTreeWidget>
 #include <functional>
+#include <utility>
 
 namespace {
 
 QDate D(int d, int m, int y) { return QDate(y, m, d); }
 
-// The installation root moved to a fresh folder for the test.
-class InstallRootTest : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    FOld = qgetenv("QX_ROOT");
-    ASSERT_TRUE(FDir.isValid());
-    qputenv("QX_ROOT", FDir.path().toUtf8());
-  }
-  void TearDown() override
-  {
-    if (FOld.isNull())
-      qunsetenv("QX_ROOT");
-    else
-      qputenv("QX_ROOT", FOld);
-  }
-  QString Root() const { return FDir.path(); }
-
-private:
-  QTemporaryDir FDir;
-  QByteArray FOld;
-};
+using InstallRootTest = qxtest::TempRootTest;
 
 }  // namespace
 
@@ -679,6 +670,8 @@ private:
 struct Node {
   QString Text;
   int Image = -1, Selected = -1, Level = 0;
+  Node* Parent = nullptr;
+  TObject* Data = nullptr;
   std::vector<std::unique_ptr<Node>> Children;
 };
 
@@ -695,6 +688,7 @@ public:
     auto n = std::make_unique<Node>();
     n->Text = Text;
     n->Level = Parent ? p->Level + 1 : 0;
+    n->Parent = p;
     p->Children.push_back(std::move(n));
     return p->Children.back().get();
   }
@@ -708,6 +702,32 @@ public:
   void SetSorted(bool V) override { IsSorted = V; }
   void BeginUpdate() override { ++Updating; }
   void EndUpdate() override { --Updating; }
+  QList<TNode> Children(TNode Parent) const override
+  {
+    const Node* p = Parent ? static_cast<Node*>(Parent) : &Top;
+    QList<TNode> nodes;
+    for (const auto& c : p->Children)
+      nodes << c.get();
+    return nodes;
+  }
+  TObject* NodeData(TNode N) const override { return static_cast<Node*>(N)->Data; }
+  void SetNodeData(TNode N, TObject* Data) override { static_cast<Node*>(N)->Data = Data; }
+  void DeleteNode(TNode N) override
+  {
+    EXPECT_EQ(static_cast<Node*>(N)->Data, nullptr) << "data not freed before the node";
+    auto& siblings = static_cast<Node*>(N)->Parent->Children;
+    std::erase_if(siblings, [&](const auto& c) { return c.get() == N; });
+  }
+  void Clear() override
+  {
+    ClearedBlocked = ChangeBlocked;
+    ClearedUpdating = Updating;
+    Top.Children.clear();
+  }
+  bool SetChangeBlocked(bool Value) override { return std::exchange(ChangeBlocked, Value); }
+  bool ChangeBlocked = false;
+  bool ClearedBlocked = false;
+  int ClearedUpdating = 0;
 };
 
 // "text(child,child)" with image indexes after "#".
@@ -793,6 +813,246 @@ TEST(TreeFromDataSet, FailuresLeaveTheTreeUsable)
   EXPECT_TRUE(tree.IsSorted);
   EXPECT_EQ(tree.Updating, 0);
   EXPECT_FALSE(ds.ControlsDisabled());
+}
+
+// ---------------------------------------------------------------------------------------
+// Freeing the objects of lists and tree nodes
+
+namespace {
+
+// Writes its name into the log when freed.
+class Tracked : public TObject {
+public:
+  Tracked(QStringList& Log, const QString& Name) : FLog(Log), FName(Name) {}
+  ~Tracked() override { FLog << FName; }
+
+private:
+  QStringList& FLog;
+  QString FName;
+};
+
+}  // namespace
+
+TEST(ObjectLists, ObjectsAreFreedFromTheLastAndOnce)
+{
+  QStringList log;
+  TStringList list;
+  auto* shared = new Tracked(log, QStringLiteral("b"));
+  list.AddObject(QStringLiteral("a"), new Tracked(log, QStringLiteral("a")));
+  list.AddObject(QStringLiteral("b"), shared);
+  list.Add(QStringLiteral("sem objeto"));
+  list.AddObject(QStringLiteral("b outra vez"), shared);
+  list.AddObject(QStringLiteral("c"), new Tracked(log, QStringLiteral("c")));
+  FreeStringListObjects(&list);
+  EXPECT_EQ(log, (QStringList{"c", "b", "a"}));
+  EXPECT_EQ(list.Count(), 0);
+  FreeStringListObjects(nullptr);
+
+  log.clear();
+  auto* owned = new TStringList;
+  owned->AddObject(QStringLiteral("x"), new Tracked(log, QStringLiteral("x")));
+  owned->AddObject(QStringLiteral("y"), new Tracked(log, QStringLiteral("y")));
+  FreeStringsObjectsAndNil(owned);
+  EXPECT_EQ(owned, nullptr);
+  EXPECT_EQ(log.size(), 2);
+  FreeStringsObjectsAndNil(owned);  // a null list is left alone
+}
+
+namespace {
+
+// UF ES > (Vitória, Serra > Centro), UF MG; every node holds an object named after it.
+void BuildTree(TTreeFill& Tree, QStringList& Log)
+{
+  auto add = [&](TTreeFill::TNode Parent, const char* Text) {
+    TTreeFill::TNode n = Tree.AddChild(Parent, QString::fromUtf8(Text));
+    Tree.SetNodeData(n, new Tracked(Log, QString::fromUtf8(Text)));
+    return n;
+  };
+  Tree.SetSorted(false);
+  Tree.BeginUpdate();
+  TTreeFill::TNode es = add(nullptr, "ES");
+  add(es, "Vitória");
+  add(add(es, "Serra"), "Centro");
+  add(nullptr, "MG");
+  Tree.EndUpdate();
+}
+
+}  // namespace
+
+TEST(TreeData, FreeingTheTreeFreesEveryNodeObjectThenClearsItDetached)
+{
+  QStringList log;
+  MemTree tree;
+  BuildTree(tree, log);
+  FreeTreeViewData(tree);
+  log.sort();
+  EXPECT_EQ(log, (QStringList{"Centro", "ES", "MG", "Serra", "Vitória"}));
+  EXPECT_TRUE(tree.Top.Children.empty());
+  EXPECT_TRUE(tree.ClearedBlocked);
+  EXPECT_EQ(tree.ClearedUpdating, 1);
+  EXPECT_FALSE(tree.ChangeBlocked);
+  EXPECT_EQ(tree.Updating, 0);
+
+  // A handler already detached by the caller stays detached.
+  BuildTree(tree, log);
+  tree.ChangeBlocked = true;
+  FreeTreeViewData(tree);
+  EXPECT_TRUE(tree.ChangeBlocked);
+}
+
+TEST(TreeData, DeletingANodeFreesItsBranchDepthFirst)
+{
+  QStringList log;
+  MemTree tree;
+  BuildTree(tree, log);
+  Node* es = tree.Top.Children[0].get();
+  DeleteTreeNode(tree, es->Children[1].get());  // Serra with Centro
+  EXPECT_EQ(log, (QStringList{"Serra", "Centro"}));
+  EXPECT_EQ(Shape(tree.Top), QStringLiteral("ES#-1(Vitória#-1),MG#-1"));
+  log.clear();
+  DeleteTreeNode(tree, es);
+  EXPECT_EQ(log, (QStringList{"ES", "Vitória"}));
+  EXPECT_EQ(Shape(tree.Top), QStringLiteral("MG#-1"));
+  DeleteTreeNode(tree, nullptr);
+  log.clear();
+  FreeTreeViewData(tree);
+  EXPECT_EQ(log, QStringList{"MG"});
+}
+
+namespace {
+
+// The widget tests need an application object; one is made when the program has none.
+class WidgetTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    if (!QCoreApplication::instance())
+      FApp = std::make_unique<QApplication>(FArgc, FArgv);
+  }
+  void TearDown() override { FApp.reset(); }
+
+private:
+  int FArgc = 1;
+  char FName[8] = "test";
+  char* FArgv[2] = {FName, nullptr};
+  std::unique_ptr<QApplication> FApp;
+};
+
+}  // namespace
+
+using TreeWidgetData = WidgetTest;
+
+TEST_F(TreeWidgetData, FillFreeAndDeleteOnATreeWidget)
+{
+  QTreeWidget widget;
+  widget.setSortingEnabled(true);
+  RowsDataSet ds({QStringLiteral("UF"), QStringLiteral("CIDADE")},
+                 {{"MG", "BH"}, {"ES", "Vitória"}, {"ES", "Serra"}});
+  ds.Open();
+  TTreeWidgetFill fill(&widget);
+  QStringList log;
+  FillTreeFromDataSet(fill, nullptr, &ds, QStringLiteral("UF;CIDADE"), [&](TTreeFill::TNode n, TDataSet*) {
+    fill.SetNodeData(n, new Tracked(log, TTreeWidgetFill::Item(n)->text(0)));
+  });
+  EXPECT_TRUE(widget.isSortingEnabled());
+  EXPECT_TRUE(widget.updatesEnabled());
+  ASSERT_EQ(widget.topLevelItemCount(), 2);
+  QTreeWidgetItem* es = widget.topLevelItem(0)->text(0) == QLatin1String("ES") ? widget.topLevelItem(0)
+                                                                              : widget.topLevelItem(1);
+  ASSERT_EQ(es->childCount(), 2);
+  EXPECT_EQ(es->child(0)->data(0, TTreeWidgetFill::ImageIndexRole).toInt(), 1);
+  EXPECT_EQ(fill.NodeLevel(es->child(0)), 1);
+
+  widget.setCurrentItem(es->child(0));
+  DeleteTreeNode(es);
+  EXPECT_EQ(log.size(), 3);
+  EXPECT_TRUE(log.startsWith(QStringLiteral("ES")));
+  ASSERT_EQ(widget.topLevelItemCount(), 1);
+  FreeTreeViewData(&widget);
+  EXPECT_EQ(log.size(), 5);
+  EXPECT_EQ(widget.topLevelItemCount(), 0);
+  EXPECT_FALSE(widget.signalsBlocked());
+  EXPECT_TRUE(widget.updatesEnabled());
+}
+
+// ---------------------------------------------------------------------------------------
+// Control values as INI text
+
+using ControlValues = WidgetTest;
+
+TEST_F(ControlValues, ReadAndWrittenByClass)
+{
+  QLineEdit edit, masked;
+  masked.setInputMask(QStringLiteral("99/99/9999"));
+  QCheckBox check;
+  QRadioButton radio;
+  QSpinBox spin;
+  spin.setRange(-100, 100);
+  QComboBox list, editable;
+  list.addItems({QStringLiteral("Bloco"), QStringLiteral("Chapa")});
+  editable.setEditable(true);
+  editable.addItems({QStringLiteral("Bloco")});
+  QScrollBar upDown;
+  upDown.setRange(0, 50);
+  const QString names = QStringLiteral("Nome;Data;Ativo;Opcao;Qtde;Tipo;Livre;Pos");
+  const QList<QWidget*> controls{&edit, &masked, &check, &radio, &spin, &list, &editable, &upDown};
+
+  SetValuesINI(names, controls,
+               QStringLiteral("nome=Granito=Cinza;DATA=05/03/2024;Ativo=t;Opcao=T;Qtde= 12 ;Tipo=Chapa;"
+                              "Livre=Mármore;Pos=7;Outro=x;sem sinal"));
+  EXPECT_EQ(GetValuesINI(names, controls),
+            QStringLiteral("Nome=Granito=Cinza;Data=05/03/2024;Ativo=T;Opcao=T;Qtde=12;Tipo=Chapa;"
+                           "Livre=Mármore;Pos=7"));
+
+  // Anything but "T" unchecks; a list item that is not there selects none.
+  SetValuesINI(names, controls, QStringLiteral("Ativo=Sim;Opcao=F;Tipo=chapa;Qtde=-3"));
+  EXPECT_FALSE(check.isChecked());
+  EXPECT_FALSE(radio.isChecked());
+  EXPECT_EQ(list.currentIndex(), -1);
+  EXPECT_EQ(spin.value(), -3);
+  EXPECT_EQ(GetValuesINI(QStringLiteral("A;B"), {&check, &list}), QStringLiteral("A=F;B="));
+  EXPECT_EQ(GetValuesINI(QString(), {}), QString());
+}
+
+TEST_F(ControlValues, RadioButtonOfAGroupIsUnchecked)
+{
+  QWidget box;
+  auto* a = new QRadioButton(&box);
+  auto* b = new QRadioButton(&box);
+  a->setChecked(true);
+  SetValuesINI(QStringLiteral("A;B"), {a, b}, QStringLiteral("A=F"));
+  EXPECT_FALSE(a->isChecked());
+  EXPECT_TRUE(a->autoExclusive());
+  SetValuesINI(QStringLiteral("A;B"), {a, b}, QStringLiteral("B=T;A=T"));
+  EXPECT_TRUE(a->isChecked());
+  EXPECT_FALSE(b->isChecked());
+}
+
+TEST_F(ControlValues, Failures)
+{
+  QLineEdit edit;
+  QDoubleSpinBox money;
+  QSpinBox spin;
+  auto message = [](const std::function<void()>& Fn) {
+    try {
+      Fn();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QStringLiteral("no exception");
+  };
+  EXPECT_EQ(message([&] { GetValuesINI(QStringLiteral("A;B"), {&edit, &money}); }),
+            QStringLiteral("GetValuesINI: classe \"QDoubleSpinBox\" não suportada"));
+  EXPECT_EQ(message([&] { SetValuesINI(QStringLiteral("A;B"), {&edit, &money}, QStringLiteral("B=1")); }),
+            QStringLiteral("SetValuesINI: classe \"QDoubleSpinBox\" não suportada"));
+  // An unsupported control is not touched while no value is meant for it.
+  SetValuesINI(QStringLiteral("A;B"), {&edit, &money}, QStringLiteral("A=x"));
+  EXPECT_EQ(edit.text(), QStringLiteral("x"));
+  EXPECT_THROW(GetValuesINI(QStringLiteral("A"), {&edit, &spin}), EListError);
+  EXPECT_THROW(SetValuesINI(QStringLiteral("A"), {&spin}, QStringLiteral("A=1,5")), EConvertError);
+  // A name without a control is ignored.
+  SetValuesINI(QStringLiteral("A;B"), {&edit}, QStringLiteral("B=y"));
+  EXPECT_EQ(edit.text(), QStringLiteral("x"));
 }
 
 #include "GeneralRoutinesTest.moc"

@@ -2,31 +2,14 @@
 #include "os/OsInfo.h"
 #include "os/Paths.h"
 #include "os/Registry.h"
+#include "TempRoot.h"
 #include <gtest/gtest.h>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryDir>
 #include <thread>
 
 namespace {
 
-class OsTest : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    FOld = qgetenv("QX_ROOT");
-    ASSERT_TRUE(FDir.isValid());
-    qputenv("QX_ROOT", FDir.path().toUtf8());
-  }
-  void TearDown() override
-  {
-    if (FOld.isNull())
-      qunsetenv("QX_ROOT");
-    else
-      qputenv("QX_ROOT", FOld);
-  }
-  QTemporaryDir FDir;
-  QByteArray FOld;
-};
+using OsTest = qxtest::TempRootTest;
 
 }  // namespace
 
