@@ -6,6 +6,7 @@
 #include "core/Exception.h"
 #include "os/Paths.h"
 #include <QtCore/QMap>
+#include <QtCore/QThread>
 
 namespace {
 
@@ -32,6 +33,7 @@ EDBEngineError NoAlias(const QString& Alias, const QString& File)
 TDatabase::TDatabase(QObject* Owner, TSession* Session)
     : QObject(Owner), FSession(Session ? Session : TSession::Default())
 {
+  QMutexLocker lock(&FSession->FLock);
   FSession->FDatabases.append(this);
 }
 
@@ -45,6 +47,7 @@ TDatabase::~TDatabase()
     FBackend.reset();
   }
   if (FSession) {
+    QMutexLocker lock(&FSession->FLock);
     FSession->FDatabases.removeOne(this);
     FSession->FUses.remove(this);
   }
@@ -192,7 +195,16 @@ TSession::TSession() = default;
 
 TSession::~TSession()
 {
-  for (TDatabase* d : QList<TDatabase*>(FDatabases)) {
+  QList<TDatabase*> databases;
+  {
+    QMutexLocker lock(&FLock);
+    databases = FDatabases;
+    for (TDatabase* d : databases)
+      d->FSession = nullptr;
+    FDatabases.clear();
+    FUses.clear();
+  }
+  for (TDatabase* d : databases) {
     if (d->Temporary) {
       delete d;
       continue;
@@ -201,9 +213,7 @@ TSession::~TSession()
       d->Close();
     } catch (...) {
     }
-    d->FSession = nullptr;
   }
-  FDatabases.clear();
 }
 
 TSession* TSession::Default()
@@ -213,71 +223,120 @@ TSession* TSession::Default()
   return session;
 }
 
-QString TSession::ConfigFile() const { return FConfigFile.isEmpty() ? QxAliasesFile() : FConfigFile; }
+QString TSession::ConfigFile() const
+{
+  QMutexLocker lock(&FLock);
+  return FConfigFile.isEmpty() ? QxAliasesFile() : FConfigFile;
+}
 
-void TSession::SetConfigFile(const QString& Path) { FConfigFile = Path; }
+void TSession::SetConfigFile(const QString& Path)
+{
+  QMutexLocker lock(&FLock);
+  FConfigFile = Path;
+}
+
+QList<TDatabase*> TSession::Databases() const
+{
+  QMutexLocker lock(&FLock);
+  return FDatabases;
+}
 
 TDatabase* TSession::FindDatabase(const QString& Name) const
 {
+  const QString name = Name.trimmed();
+  if (name.isEmpty())
+    return nullptr;
+  QThread* current = QThread::currentThread();
+  QMutexLocker lock(&FLock);
+  // Only this thread's databases: their names are not written meanwhile, and a
+  // connection of another thread could not be used from this one.
   for (TDatabase* d : FDatabases)
-    if (d->DatabaseName.compare(Name.trimmed(), Qt::CaseInsensitive) == 0 && !Name.trimmed().isEmpty())
+    if (d->thread() == current && d->DatabaseName.compare(name, Qt::CaseInsensitive) == 0)
       return d;
   return nullptr;
 }
 
+int TSession::DatabaseUses(TDatabase* Database) const
+{
+  QMutexLocker lock(&FLock);
+  return FUses.value(Database);
+}
+
 TDatabase* TSession::OpenDatabase(const QString& Name)
 {
-  TDatabase* d = FindDatabase(Name);
-  if (!d) {
-    if (!IsAlias(Name))
-      throw EDBEngineError(DbiErr::InvalidAlias,
-                           QStringLiteral("O banco de dados ou alias \"%1\" não existe.").arg(Name.trimmed()));
-    d = new TDatabase(nullptr, this);
-    d->DatabaseName = Name.trimmed();
-    d->AliasName = Name.trimmed();
-    d->Temporary = true;
-    try {
+  // The lock guards the lists and counts only; connecting runs outside it.
+  if (TDatabase* d = FindDatabase(Name)) {
+    if (!d->Connected())
       d->Open();
-    } catch (...) {
-      delete d;
-      throw;
-    }
-  } else if (!d->Connected()) {
-    d->Open();
+    QMutexLocker lock(&FLock);
+    ++FUses[d];
+    return d;
   }
+  if (!IsAlias(Name))
+    throw EDBEngineError(DbiErr::InvalidAlias,
+                         QStringLiteral("O banco de dados ou alias \"%1\" não existe.").arg(Name.trimmed()));
+  auto* d = new TDatabase(nullptr, this);
+  d->DatabaseName = Name.trimmed();
+  d->AliasName = Name.trimmed();
+  d->Temporary = true;
+  try {
+    d->Open();
+  } catch (...) {
+    delete d;
+    throw;
+  }
+  QMutexLocker lock(&FLock);
   ++FUses[d];
   return d;
 }
 
 void TSession::CloseDatabase(TDatabase* Database)
 {
-  if (!Database || !FDatabases.contains(Database))
-    return;
-  const int left = FUses.value(Database) - 1;
-  if (left > 0) {
-    FUses[Database] = left;
-    return;
+  {
+    QMutexLocker lock(&FLock);
+    if (!Database || !FDatabases.contains(Database))
+      return;
+    const int left = FUses.value(Database) - 1;
+    if (left > 0) {
+      FUses[Database] = left;
+      return;
+    }
+    FUses.remove(Database);
   }
-  FUses.remove(Database);
   if (Database->Temporary)
     delete Database;
   else if (!Database->KeepConnection)
     Database->Close();
 }
 
-bool TSession::IsAlias(const QString& Name) const { return TAliasFile(ConfigFile()).Contains(Name); }
+bool TSession::IsAlias(const QString& Name) const
+{
+  QMutexLocker lock(&FLock);
+  return TAliasFile(ConfigFile()).Contains(Name);
+}
 
-QStringList TSession::GetAliasNames() const { return TAliasFile(ConfigFile()).Names(); }
+QStringList TSession::GetAliasNames() const
+{
+  QMutexLocker lock(&FLock);
+  return TAliasFile(ConfigFile()).Names();
+}
 
 QString TSession::GetAliasDriverName(const QString& Alias) const
 {
+  QMutexLocker lock(&FLock);
   return TAliasFile(ConfigFile()).Value(Alias, QStringLiteral("DRIVER"));
 }
 
-QStringList TSession::GetAliasParams(const QString& Alias) const { return TAliasFile(ConfigFile()).Params(Alias); }
+QStringList TSession::GetAliasParams(const QString& Alias) const
+{
+  QMutexLocker lock(&FLock);
+  return TAliasFile(ConfigFile()).Params(Alias);
+}
 
 void TSession::AddAlias(const QString& Alias, const QString& Driver, const QStringList& Params)
 {
+  // The aliases file is read and rewritten whole: one thread at a time.
+  QMutexLocker lock(&FLock);
   TAliasFile file(ConfigFile());
   if (Alias.trimmed().isEmpty() || file.Contains(Alias))
     throw EDatabaseError(QStringLiteral("O alias \"%1\" já existe ou não tem nome.").arg(Alias));
@@ -290,6 +349,7 @@ void TSession::AddAlias(const QString& Alias, const QString& Driver, const QStri
 
 void TSession::ModifyAlias(const QString& Alias, const QStringList& Params)
 {
+  QMutexLocker lock(&FLock);
   TAliasFile file(ConfigFile());
   if (!file.Contains(Alias))
     throw NoAlias(Alias, ConfigFile());
@@ -301,6 +361,7 @@ void TSession::ModifyAlias(const QString& Alias, const QStringList& Params)
 
 void TSession::DeleteAlias(const QString& Alias)
 {
+  QMutexLocker lock(&FLock);
   TAliasFile file(ConfigFile());
   if (!file.Contains(Alias))
     throw NoAlias(Alias, ConfigFile());

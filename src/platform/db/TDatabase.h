@@ -1,6 +1,7 @@
 #pragma once
 #include "DbTypes.h"
 #include <QtCore/QHash>
+#include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -106,7 +107,10 @@ private:
   std::unique_ptr<TSqlBackend> FBackend;
 };
 
-// The engine session: its databases and the aliases file.
+// The engine session: its databases and the aliases file. Safe to share between
+// threads: its lists and use counts are guarded by a lock that is never held while a
+// database connects, closes or runs SQL. A connection belongs to the thread that
+// created it, so a name is looked up among the databases of the calling thread.
 class TSession {
 public:
   TSession();
@@ -117,10 +121,13 @@ public:
   QString ConfigFile() const;
   void SetConfigFile(const QString& Path);
 
-  QList<TDatabase*> Databases() const { return FDatabases; }
-  TDatabase* FindDatabase(const QString& Name) const;  // by DatabaseName, any case
+  QList<TDatabase*> Databases() const;
+  // By DatabaseName, any case, among the databases of the calling thread.
+  TDatabase* FindDatabase(const QString& Name) const;
   // An open database of that name, or a temporary one opened on the alias of that name.
   TDatabase* OpenDatabase(const QString& Name);
+  // OpenDatabase calls not yet closed.
+  int DatabaseUses(TDatabase* Database) const;
   // Ends one OpenDatabase use; at the last one a temporary database is freed and one
   // without KeepConnection is closed.
   void CloseDatabase(TDatabase* Database);
@@ -136,6 +143,7 @@ public:
 
 private:
   friend class TDatabase;
+  mutable QRecursiveMutex FLock;
   QString FConfigFile;
   QList<TDatabase*> FDatabases;
   QHash<TDatabase*, int> FUses;  // OpenDatabase calls not yet closed
