@@ -1,0 +1,527 @@
+#pragma once
+#include "db/TDataSource.h"
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QAbstractTableModel>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtGui/QImage>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class QToolButton;
+class TDataSet;
+class TField;
+class TQXSDBGrid;
+
+// Component states that matter to the controls (the form designer's).
+enum TQXSComponentStateFlag { csDesigning = 1, csAncestor = 2, csUpdating = 4, csLoading = 8 };
+Q_DECLARE_FLAGS(TQXSComponentState, TQXSComponentStateFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TQXSComponentState)
+
+// ---------------------------------------------------------------------------
+// Data source
+
+class TQXSDataSource : public TDataSource {
+  Q_OBJECT
+public:
+  explicit TQXSDataSource(QObject* Owner = nullptr);
+  ~TQXSDataSource() override;
+
+  TQXSComponentState ComponentState;
+
+  // The linked dataset as it is (nullptr when none).
+  TDataSet* GetDataSet() const { return TDataSource::DataSet(); }
+  // A nil value is ignored only while the source is updated as part of an inherited form.
+  void SetDataSet(TDataSet* Value);
+  bool DataSetActive() const;
+  void SetDataSetActive(bool Value);
+
+  TQXSDataSource* MasterSource() const { return FMasterSource; }
+  // Raises "Circular datalinks are not allowed" for a cycle.
+  void SetMasterSource(TQXSDataSource* Value);
+  const QList<TQXSDataSource*>& DetailSources() const { return FDetailSources; }
+
+private:
+  TQXSDataSource* FMasterSource = nullptr;
+  QList<TQXSDataSource*> FDetailSources;
+};
+
+// ---------------------------------------------------------------------------
+// Field data link: one control bound to one field of a data source.
+
+class TFieldDataLink : public TDataLink {
+public:
+  explicit TFieldDataLink(QWidget* Control = nullptr) : FControl(Control) {}
+  QWidget* Control() const { return FControl; }
+  QString FieldName() const { return FFieldName; }
+  void SetFieldName(const QString& Value);
+  TField* Field() const { return FField; }
+  bool CanModify() const;
+  bool Modified() const { return FModified; }
+  void Modified_() { FModified = true; }
+  // Shows the field's value again; the pending change is dropped.
+  void Reset();
+  // Writes the pending change (if any) into the field.
+  void UpdateRecordNow();
+
+  std::function<void()> OnDataChange;
+  std::function<void()> OnEditingChange;
+  std::function<void()> OnUpdateData;
+  std::function<void()> OnActiveChange;
+  // Asked by FocusControl; the control focuses itself (true when it did).
+  std::function<void()> OnFocusControl;
+
+protected:
+  void ActiveChanged() override;
+  void EditingChanged() override;
+  void LayoutChanged() override;
+  void RecordChanged(TField* Field) override;
+  void UpdateData() override;
+  void FocusControl(TField* Field) override;
+
+private:
+  void UpdateField();
+  QWidget* FControl;
+  QString FFieldName;
+  TField* FField = nullptr;
+  bool FModified = false;
+};
+
+// A control that is bound to a field through a TFieldDataLink.
+class IQXSDataAware {
+public:
+  virtual ~IQXSDataAware() = default;
+  virtual TFieldDataLink* GetDataLink() = 0;
+};
+
+// The modified mark of one control: underlined text while the record is in edit state
+// and the user changed the control's value.
+class TQXSDataLink {
+public:
+  // Link nil: the control's own link (the control must be IQXSDataAware).
+  TQXSDataLink(QWidget* Control, TFieldDataLink* Link = nullptr);
+  ~TQXSDataLink();
+  TQXSDataLink(const TQXSDataLink&) = delete;
+  TQXSDataLink& operator=(const TQXSDataLink&) = delete;
+  void MarkModified();
+  bool Marked() const;
+
+private:
+  void EditingChange();
+  void SetUnderline(bool Value);
+  QWidget* FControl;
+  bool FUnderline;     // the font's underline at creation
+  TFieldDataLink* FLink;
+  std::function<void()> FPreviousEditingChange;
+};
+
+// ---------------------------------------------------------------------------
+// Focus rule
+
+// True while the dataset is inside its own Post (framework query, table, client dataset).
+bool DataSetIsPosting(TDataSet* DataSet);
+// The control and its parents are enabled and showing; a tab page counts as showing
+// when its tab is visible.
+bool ParentChainShowing(QWidget* Control);
+// Makes every tab page among the parents the active page of its tab widget.
+void ShowParentTabSheets(QWidget* Control);
+// The platform's answer, or during a post the parent-chain answer.
+bool QXSCanFocus(QWidget* Control, TField* Field);
+// Focuses the control, bringing its tab pages forward when needed.
+void QXSSetFocus(QWidget* Control);
+
+// ---------------------------------------------------------------------------
+// Controls
+
+class TQXSLabel : public QLabel {
+  Q_OBJECT
+public:
+  enum TQXSLabelAlign { caLeft, caTop };
+  explicit TQXSLabel(QWidget* Parent = nullptr);
+  QWidget* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(QWidget* Value);
+  TQXSLabelAlign FocusControlAlign() const { return FAlign; }
+  void SetFocusControlAlign(TQXSLabelAlign Value);
+  bool FocusControlAligned() const;
+  void SetFocusControlAligned(bool Value);
+  int AlignedLeft() const;
+  int AlignedTop() const;
+
+private:
+  QPointer<QWidget> FFocusControl;
+  TQXSLabelAlign FAlign = caTop;
+};
+
+class TQXSDBText : public QLabel, public IQXSDataAware {
+  Q_OBJECT
+public:
+  explicit TQXSDBText(QWidget* Parent = nullptr);
+  TFieldDataLink* GetDataLink() override { return &FDataLink; }
+  TDataSource* DataSource() const { return FDataLink.DataSource(); }
+  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
+  QString DataField() const { return FDataLink.FieldName(); }
+  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
+  TField* Field() const { return FDataLink.Field(); }
+
+private:
+  TFieldDataLink FDataLink;
+};
+
+class TQXSDBEdit : public QLineEdit, public IQXSDataAware {
+  Q_OBJECT
+public:
+  explicit TQXSDBEdit(QWidget* Parent = nullptr);
+  ~TQXSDBEdit() override;
+  TFieldDataLink* GetDataLink() override { return &FDataLink; }
+  TDataSource* DataSource() const { return FDataLink.DataSource(); }
+  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
+  QString DataField() const { return FDataLink.FieldName(); }
+  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
+  TField* Field() const { return FDataLink.Field(); }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBEdit*>(this), Field()); }
+  void SetFocus() { QXSSetFocus(this); }
+  // The field's edit mask check; a date-time field whose text is the blank mask passes.
+  void ValidateEdit();
+  // What leaving the control does: the typed text goes to the field (raises on bad text).
+  void DoExit();
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+
+private:
+  void DataChange();
+  void EditingChange();
+  void UpdateData();
+  void Change();
+  TFieldDataLink FDataLink;
+  std::unique_ptr<TQXSDataLink> FMark;
+  bool FReadOnly = false;
+  bool FSetting = false;
+};
+
+class TQXSDBMemo : public QPlainTextEdit, public IQXSDataAware {
+  Q_OBJECT
+public:
+  explicit TQXSDBMemo(QWidget* Parent = nullptr);
+  ~TQXSDBMemo() override;
+  TFieldDataLink* GetDataLink() override { return &FDataLink; }
+  TDataSource* DataSource() const { return FDataLink.DataSource(); }
+  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
+  QString DataField() const { return FDataLink.FieldName(); }
+  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
+  TField* Field() const { return FDataLink.Field(); }
+  bool WantReturns = true;
+  bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBMemo*>(this), Field()); }
+  void SetFocus() { QXSSetFocus(this); }
+  void DoExit();
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+
+private:
+  void DataChange();
+  void Change();
+  TFieldDataLink FDataLink;
+  std::unique_ptr<TQXSDataLink> FMark;
+  bool FSetting = false;
+};
+
+class TQXSDBCheckBox : public QCheckBox, public IQXSDataAware {
+  Q_OBJECT
+public:
+  explicit TQXSDBCheckBox(QWidget* Parent = nullptr);
+  ~TQXSDBCheckBox() override;
+  TFieldDataLink* GetDataLink() override { return &FDataLink; }
+  TDataSource* DataSource() const { return FDataLink.DataSource(); }
+  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
+  QString DataField() const { return FDataLink.FieldName(); }
+  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
+  TField* Field() const { return FDataLink.Field(); }
+  // Texts stored for checked and unchecked in a non-boolean field ("S", "N" ...).
+  QString ValueChecked = QStringLiteral("True");
+  QString ValueUnchecked = QStringLiteral("False");
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& Value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  bool Loading = false;     // while the form is being built
+  void Loaded();
+  void AdjustWidth();
+  bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBCheckBox*>(this), Field()); }
+  void SetFocus() { QXSSetFocus(this); }
+
+private:
+  void DataChange();
+  void UpdateData();
+  void Click();
+  TFieldDataLink FDataLink;
+  std::unique_ptr<TQXSDataLink> FMark;
+  bool FWordWrap = false;
+  bool FSetting = false;
+};
+
+class TQXSDBComboBox : public QComboBox, public IQXSDataAware {
+  Q_OBJECT
+public:
+  enum TComboBoxStyle { csDropDown, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+  explicit TQXSDBComboBox(QWidget* Parent = nullptr);
+  ~TQXSDBComboBox() override;
+  TFieldDataLink* GetDataLink() override { return &FDataLink; }
+  TDataSource* DataSource() const { return FDataLink.DataSource(); }
+  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
+  QString DataField() const { return FDataLink.FieldName(); }
+  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
+  TField* Field() const { return FDataLink.Field(); }
+  TComboBoxStyle Style() const { return FStyle; }
+  void SetStyle(TComboBoxStyle Value);
+  void SetItems(const QStringList& Items);
+  bool ReadOnly = false;
+  bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBComboBox*>(this), Field()); }
+  void SetFocus() { QXSSetFocus(this); }
+  void DoExit();
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+
+private:
+  void DataChange();
+  void UpdateData();
+  void Change();
+  TFieldDataLink FDataLink;
+  std::unique_ptr<TQXSDataLink> FMark;
+  TComboBoxStyle FStyle = csDropDown;
+  bool FSetting = false;
+};
+
+class TQXSDBImage : public QLabel, public IQXSDataAware {
+  Q_OBJECT
+public:
+  explicit TQXSDBImage(QWidget* Parent = nullptr);
+  ~TQXSDBImage() override;
+  TFieldDataLink* GetDataLink() override { return &FDataLink; }
+  TDataSource* DataSource() const { return FDataLink.DataSource(); }
+  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
+  QString DataField() const { return FDataLink.FieldName(); }
+  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
+  TField* Field() const { return FDataLink.Field(); }
+  bool AutoDisplay = true;
+  bool JPEGImage() const { return FJPEGImage; }
+  void SetJPEGImage(bool Value);
+  const QImage& Picture() const { return FPicture; }
+  // Reads the blob field as a JPEG picture (raises for a non-blob field or bad data).
+  void LoadPicture();
+  bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBImage*>(this), Field()); }
+  void SetFocus() { QXSSetFocus(this); }
+
+private:
+  void PlatformDataChange();
+  TFieldDataLink FDataLink;
+  bool FJPEGImage = false;
+  QImage FPicture;
+};
+
+class TQXSDBRadioGroup : public QGroupBox, public IQXSDataAware {
+  Q_OBJECT
+public:
+  explicit TQXSDBRadioGroup(QWidget* Parent = nullptr);
+  ~TQXSDBRadioGroup() override;
+  TFieldDataLink* GetDataLink() override { return &FDataLink; }
+  TDataSource* DataSource() const { return FDataLink.DataSource(); }
+  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
+  QString DataField() const { return FDataLink.FieldName(); }
+  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
+  TField* Field() const { return FDataLink.Field(); }
+  // Captions of the buttons, and the values stored for them (empty: the captions).
+  void SetItems(const QStringList& Items);
+  QStringList Values;
+  int ItemIndex() const;
+  void SetItemIndex(int Value);
+  QAbstractButton* Button(int Index) const;
+  bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBRadioGroup*>(this), Field()); }
+  void SetFocus() { QXSSetFocus(this); }
+
+private:
+  void DataChange();
+  void Click(int Index);
+  QString ValueOf(int Index) const;
+  TFieldDataLink FDataLink;
+  std::unique_ptr<TQXSDataLink> FMark;
+  QList<QAbstractButton*> FButtons;
+  QStringList FItems;
+  bool FSetting = false;
+};
+
+class TQXSDBNavigator : public QWidget {
+  Q_OBJECT
+public:
+  enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
+  explicit TQXSDBNavigator(QWidget* Parent = nullptr);
+  ~TQXSDBNavigator() override;
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* Value);
+  QStringList Hints() const;
+  QToolButton* Button(TNavigateBtn Button) const { return FButtons[Button]; }
+  // Delete asks "Excluir registro ?" when set.
+  bool ConfirmDelete = true;
+  void BtnClick(TNavigateBtn Button);
+  void UpdateButtons();
+
+private:
+  class TNavLink;
+  std::unique_ptr<TNavLink> FLink;
+  QToolButton* FButtons[10];
+};
+
+// ---------------------------------------------------------------------------
+// Grid
+
+class TColumnTitle {
+public:
+  QString Caption;
+  QFont Font;
+  QColor Color;      // invalid: the grid's
+};
+
+class TColumn {
+public:
+  QString FieldName;
+  TColumnTitle Title;
+  int Width = 0;
+  TField* Field() const;
+
+private:
+  friend class TQXSDBGrid;
+  TQXSDBGrid* FGrid = nullptr;
+};
+
+// The rows of a dataset as a table model: rows appear as the dataset fetches them.
+class TQXSDataSetModel : public QAbstractTableModel {
+  Q_OBJECT
+public:
+  explicit TQXSDataSetModel(TQXSDBGrid* Grid);
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
+  bool canFetchMore(const QModelIndex& Parent) const override;
+  void fetchMore(const QModelIndex& Parent) override;
+  void Reset();
+  void RowsChanged();
+  void TitlesChanged();
+
+private:
+  TQXSDBGrid* FGrid;
+  int FRows = 0;
+};
+
+class TQXSDBGrid : public QTableView, public IQXSDataAware {
+  Q_OBJECT
+public:
+  explicit TQXSDBGrid(QWidget* Parent = nullptr);
+  ~TQXSDBGrid() override;
+  TFieldDataLink* GetDataLink() override { return nullptr; }
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* Value);
+  TDataSet* DataSet() const;
+
+  // Columns: the ones added, else one per visible field.
+  TColumn* AddColumn(const QString& FieldName, const QString& Caption = QString());
+  int ColumnCount() const { return int(FColumns.size()); }
+  TColumn* Columns(int Index) const { return FColumns.at(Index).get(); }
+  QFont TitleFont() const { return FTitleFont; }
+
+  TQXSComponentState ComponentState;
+  bool MultiSelect = false;     // the platform's multi-selection option
+  bool NewMultiSelect = false;
+  bool SortColumns() const { return FSortColumns; }
+  void SetSortColumns(bool Value);
+  void Loaded();
+  bool MarksShown() const { return FMarksShown; }
+  const QList<TColumn*>& SortedColumns() const { return FSortedColumns; }
+
+  std::function<void(QObject* Sender, TField* Field)> OnMouseOverCell;
+  std::function<void(QObject* Sender, QString& ID)> OnComponentID;
+  std::function<void(QObject* Sender)> BeforeSort;
+  std::function<void(QObject* Sender)> AfterSort;
+  std::function<void(TColumn* Column)> OnTitleClick;
+
+  bool CanSort() const;
+  QString GetSortText() const;
+  void SetSortText(const QString& Value);
+  QString SortItemName(TField* Field) const;
+  static int FindSortItem(const QString& Item, const QString& List);
+  static QString ToggleSortDirection(const QString& Item, const QString& List);
+  void MostraOrdenacao(bool Show);
+  TColumn* FindSortColumn(const QString& Item) const;
+  bool IsDescending(TColumn* Column) const;
+  // A title click (Ctrl: add to or remove from the sort).
+  void TitleClick(int Column, bool Ctrl);
+  // The identity under which the grid's layout is stored.
+  QString ComponentID();
+  // The rows selected (record indexes) with multi-selection.
+  QList<int> SelectedRows() const;
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+
+private:
+  friend class TQXSDataSetModel;
+  void ColumnEnter(int Column);
+  QPoint FLastCell{-2, -2};
+  class TGridLink;
+  void LinkActive();
+  void DataSetChanged();
+  void DataSetScrolled();
+  void BuildDefaultColumns();
+  void ParseSortColumns(const QString& List);
+  void CurrentRowChanged(const QModelIndex& Current);
+  std::unique_ptr<TGridLink> FLink;
+  TQXSDataSetModel* FModel;
+  std::vector<std::unique_ptr<TColumn>> FColumns;
+  bool FDefaultColumns = true;
+  QList<TColumn*> FSortedColumns;
+  bool FSortColumns = false;
+  bool FMarksShown = false;
+  bool FSyncing = false;
+  QFont FTitleFont;
+};
+
+// The first column whose FieldName equals Name (any case), else nullptr.
+TColumn* GetColumnByFieldName(TQXSDBGrid* Grid, const QString& Name);
+
+// ---------------------------------------------------------------------------
+// Lookup datasets whose filter applies only while a record is edited.
+
+class TDataSetList {
+public:
+  void Add(TDataSet* DataSet);
+  void Remove(TDataSet* DataSet);
+  int IndexOf(TDataSet* DataSet) const;
+  int Count() const;
+  TDataSet* Items(int Index) const;
+
+private:
+  void Purge() const;
+  mutable QList<QPointer<TDataSet>> FList;
+};
+
+TDataSetList& EditFilteredLookups();

@@ -1,0 +1,450 @@
+#include "QXSControls.h"
+#include "QXSMidas.h"
+#include "QtPrinters.h"
+#include "UiScript.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include <QtCore/QBuffer>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A form with an edit per field of a client dataset of people.
+class Controls : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    qxui::App();
+    Ds.FieldDefs()->Add("ID", ftInteger);
+    Ds.FieldDefs()->Add("NOME", ftString, 20);
+    Ds.FieldDefs()->Add("NASC", ftDate);
+    Ds.FieldDefs()->Add("ATIVO", ftString, 1);
+    Ds.FieldDefs()->Add("OBS", ftMemo);
+    Ds.CreateDataSet();
+    Ds.AppendRecord({1, "Ana", QDate(1980, 5, 17), "S", "primeira"});
+    Ds.AppendRecord({2, "Bia", QDate(1990, 1, 2), "N", "segunda"});
+    Ds.First();
+    Src.SetDataSet(&Ds);
+    auto* lay = new QVBoxLayout(&Form);
+    for (const char* f : {"ID", "NOME", "NASC"}) {
+      auto* e = new TQXSDBEdit(&Form);
+      e->SetDataSource(&Src);
+      e->SetDataField(f);
+      lay->addWidget(e);
+      Edits[f] = e;
+    }
+    Other = new QLineEdit(&Form);
+    lay->addWidget(Other);
+  }
+
+  // Keys typed into a control (characters as their own key events).
+  static void Type(QWidget* W, const QString& Text)
+  {
+    for (QChar c : Text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(W, &press);
+    }
+  }
+  static void Key(QWidget* W, int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier)
+  {
+    QKeyEvent press(QEvent::KeyPress, Key, Mods);
+    QCoreApplication::sendEvent(W, &press);
+  }
+  static void Leave(QWidget* W)
+  {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(W, &out);
+  }
+
+  bool FApp = qxui::App() != nullptr;   // before any widget
+  TQXSClientDataSet Ds;
+  TQXSDataSource Src;
+  QWidget Form;
+  std::map<std::string, TQXSDBEdit*> Edits;
+  QLineEdit* Other = nullptr;
+};
+
+TEST_F(Controls, TypedValueReachesTheFieldOnExitAndSurvivesPost)
+{
+  TQXSDBEdit* nome = Edits["NOME"];
+  EXPECT_EQ(nome->text(), "Ana");
+  nome->selectAll();
+  Type(nome, "Carla");
+  EXPECT_EQ(Ds.State(), dsEdit);
+  EXPECT_EQ(Ds.FieldByName("NOME")->AsString(), "Ana");   // not before leaving
+  Leave(nome);
+  EXPECT_EQ(Ds.FieldByName("NOME")->AsString(), "Carla");
+  Ds.Post();
+  Ds.Next();
+  Ds.First();
+  EXPECT_EQ(Ds.FieldByName("NOME")->AsString(), "Carla");
+  EXPECT_EQ(nome->text(), "Carla");
+
+  // A value still in the edit is written by the post itself.
+  Edits["ID"]->selectAll();
+  Type(Edits["ID"], "7");
+  Ds.Post();
+  EXPECT_EQ(Ds.FieldByName("ID")->AsInteger(), 7);
+
+  // Escape gives the field's value back.
+  nome->selectAll();
+  Type(nome, "Zé");
+  Key(nome, Qt::Key_Escape);
+  EXPECT_EQ(nome->text(), "Carla");
+  Ds.Cancel();
+}
+
+TEST_F(Controls, MovingTheDataSetUpdatesEveryControl)
+{
+  TQXSDBMemo memo;
+  memo.SetDataSource(&Src);
+  memo.SetDataField("OBS");
+  TQXSDBCheckBox check;
+  check.ValueChecked = "S";
+  check.ValueUnchecked = "N";
+  check.SetDataSource(&Src);
+  check.SetDataField("ATIVO");
+  TQXSDBComboBox combo;
+  combo.SetItems({"Ana", "Bia", "Carla"});
+  combo.SetStyle(TQXSDBComboBox::csDropDownList);
+  combo.SetDataSource(&Src);
+  combo.SetDataField("NOME");
+  TQXSDBText text;
+  text.SetDataSource(&Src);
+  text.SetDataField("NASC");
+
+  struct Expect { const char* id; const char* nome; const char* nasc; const char* obs; bool ativo; };
+  const Expect rows[] = {{"1", "Ana", "17/05/1980", "primeira", true}, {"2", "Bia", "02/01/1990", "segunda", false}};
+  for (const Expect& r : rows) {
+    SCOPED_TRACE(r.nome);
+    EXPECT_EQ(Edits["ID"]->text(), r.id);
+    EXPECT_EQ(Edits["NOME"]->text(), r.nome);
+    EXPECT_EQ(Edits["NASC"]->text(), r.nasc);
+    EXPECT_EQ(memo.toPlainText(), r.obs);
+    EXPECT_EQ(check.isChecked(), r.ativo);
+    EXPECT_EQ(combo.currentText(), r.nome);
+    EXPECT_EQ(text.text(), r.nasc);
+    Ds.Next();
+  }
+  Ds.Close();
+  EXPECT_EQ(Edits["NOME"]->text(), "");
+  EXPECT_EQ(text.text(), "");
+}
+
+TEST_F(Controls, TextThatDoesNotFitTheFieldIsRefusedWithItsMessage)
+{
+  struct Case { const char* field; const char* typed; const char* message; QVariant before; };
+  const Case cases[] = {
+      {"ID", "1a2", "'1a2' não é um valor inteiro válido", 1},
+      {"NASC", "31/02/2024", "'31/02/2024' não é uma data válida", QDate(1980, 5, 17)},
+      {"NASC", "12/13/2024", "'12/13/2024' não é uma data válida", QDate(1980, 5, 17)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    qxui::Script script;
+    script.Answer(mrOk, QString::fromUtf8(c.message));
+    TQXSDBEdit* e = Edits[c.field];
+    e->selectAll();
+    e->insert(QString::fromUtf8(c.typed));   // pasted: the keyboard alone refuses letters in numbers
+    Leave(e);
+    EXPECT_EQ(script.Shown().size(), 1);
+    EXPECT_EQ(Ds.FieldByName(c.field)->Value(), c.before);
+    EXPECT_EQ(e->text(), QString::fromUtf8(c.typed));   // kept for correction
+    Key(e, Qt::Key_Escape);
+    Ds.Cancel();
+  }
+  // Letters typed into an integer edit never get in.
+  Edits["ID"]->selectAll();
+  Type(Edits["ID"], "4x2");
+  EXPECT_EQ(Edits["ID"]->text(), "42");
+  Ds.Cancel();
+}
+
+TEST_F(Controls, ADateEditWithTheBlankMaskClearsAndAHalfFilledMaskIsRefused)
+{
+  TField* nasc = Ds.FieldByName("NASC");
+  nasc->EditMask = "!99/99/0000;1;_";
+  TQXSDBEdit* e = Edits["NASC"];
+  e->selectAll();
+  e->insert("  /  /    ");
+  Leave(e);
+  EXPECT_TRUE(nasc->IsNull());
+  Ds.Cancel();
+
+  qxui::Script script;
+  script.Answer(mrOk, "Valor de entrada inválido");
+  e->selectAll();
+  e->insert("17/05/19  ");
+  Leave(e);
+  EXPECT_EQ(nasc->AsDateTime().date(), QDate(1980, 5, 17));
+  Ds.Cancel();
+}
+
+TEST_F(Controls, UserChangesAreUnderlinedOnlyInEditState)
+{
+  TQXSDBEdit* nome = Edits["NOME"];
+  TQXSDBCheckBox check;
+  check.ValueChecked = "S";
+  check.ValueUnchecked = "N";
+  check.SetDataSource(&Src);
+  check.SetDataField("ATIVO");
+
+  Type(nome, "x");
+  EXPECT_TRUE(nome->font().underline());
+  EXPECT_FALSE(Edits["ID"]->font().underline());
+  check.click();
+  EXPECT_TRUE(check.font().underline());
+  EXPECT_EQ(Ds.FieldByName("ATIVO")->AsString(), "N");
+  Ds.Post();
+  EXPECT_FALSE(nome->font().underline());
+  EXPECT_FALSE(check.font().underline());
+
+  Ds.Append();
+  Type(nome, "Dora");
+  EXPECT_FALSE(nome->font().underline());
+  Ds.Cancel();
+
+  Type(nome, "y");
+  Ds.Cancel();
+  EXPECT_FALSE(nome->font().underline());
+}
+
+TEST_F(Controls, ComboBackspaceClearsTheFieldOfADropDownList)
+{
+  TQXSDBComboBox combo;
+  combo.SetItems({"S", "N"});
+  combo.SetStyle(TQXSDBComboBox::csDropDownList);
+  combo.SetDataSource(&Src);
+  combo.SetDataField("ATIVO");
+  EXPECT_EQ(combo.currentText(), "S");
+  Key(&combo, Qt::Key_Backspace);
+  EXPECT_EQ(Ds.State(), dsEdit);
+  EXPECT_TRUE(Ds.FieldByName("ATIVO")->IsNull());
+  EXPECT_EQ(combo.currentIndex(), -1);
+  Ds.Cancel();
+  combo.ReadOnly = true;
+  Key(&combo, Qt::Key_Backspace);
+  EXPECT_EQ(Ds.State(), dsBrowse);
+}
+
+// A required field whose edit sits on a tab page that is not shown.
+TEST_F(Controls, APostErrorShowsTheTabPageOfItsControl)
+{
+  struct Case { bool posting; bool tabVisible; int pageAfter; };
+  const Case cases[] = {{true, true, 1}, {true, false, 0}, {false, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.posting << c.tabVisible);
+    QWidget form;
+    auto* tabs = new QTabWidget(&form);
+    auto* page1 = new QWidget;
+    auto* page2 = new QWidget;
+    tabs->addTab(page1, "Geral");
+    tabs->addTab(page2, "Outros");
+    tabs->setTabVisible(1, c.tabVisible);
+    auto* e = new TQXSDBEdit(page2);
+    TClientDataSet plain;
+    TQXSClientDataSet qxs;
+    TClientDataSet* ds = c.posting ? static_cast<TClientDataSet*>(&qxs) : &plain;
+    ds->FieldDefs()->Add("ID", ftInteger);
+    ds->FieldDefs()->Add("NOME", ftString, 20, true);
+    ds->CreateDataSet();
+    TQXSDataSource src;
+    src.SetDataSet(ds);
+    e->SetDataSource(&src);
+    e->SetDataField("NOME");
+    form.show();
+    tabs->setCurrentIndex(0);
+    ds->Append();
+    ds->FieldByName("ID")->SetAsInteger(1);
+    EXPECT_THROW(ds->Post(), EDatabaseError);
+    EXPECT_EQ(tabs->currentIndex(), c.pageAfter);
+    ds->Cancel();
+  }
+}
+
+TEST(DataSource, DataSetAndMasterSource)
+{
+  TQXSDataSource a, b, c;
+  EXPECT_EQ(a.GetDataSet(), nullptr);
+  EXPECT_FALSE(a.DataSetActive());
+  a.SetDataSetActive(true);
+  EXPECT_FALSE(a.DataSetActive());
+
+  TQXSClientDataSet ds;
+  ds.FieldDefs()->Add("ID", ftInteger);
+  ds.CreateDataSet();
+  a.SetDataSet(&ds);
+  EXPECT_EQ(a.GetDataSet(), &ds);
+  a.SetDataSetActive(false);
+  EXPECT_FALSE(ds.Active());
+
+  // Nil is ignored only while an inherited form is updated in the designer.
+  a.ComponentState = csDesigning | csAncestor | csUpdating;
+  a.SetDataSet(nullptr);
+  EXPECT_EQ(a.GetDataSet(), &ds);
+  a.ComponentState = csDesigning;
+  a.SetDataSet(nullptr);
+  EXPECT_EQ(a.GetDataSet(), nullptr);
+
+  b.SetMasterSource(&a);
+  c.SetMasterSource(&a);
+  EXPECT_EQ(a.DetailSources(), (QList<TQXSDataSource*>{&b, &c}));
+  c.SetMasterSource(&b);
+  EXPECT_EQ(a.DetailSources(), (QList<TQXSDataSource*>{&b}));
+  EXPECT_EQ(b.DetailSources(), (QList<TQXSDataSource*>{&c}));
+
+  struct Case { TQXSDataSource* source; TQXSDataSource* master; };
+  for (const Case& k : {Case{&a, &c}, Case{&a, &a}, Case{&b, &c}}) {
+    TQXSDataSource* before = k.source->MasterSource();
+    try {
+      k.source->SetMasterSource(k.master);
+      ADD_FAILURE() << "ciclo aceito";
+    } catch (const EDatabaseError& E) {
+      EXPECT_EQ(E.Message(), "Circular datalinks are not allowed");
+    }
+    EXPECT_EQ(k.source->MasterSource(), before);
+  }
+  {
+    TQXSDataSource m;
+    a.SetMasterSource(&m);
+  }
+  EXPECT_EQ(a.MasterSource(), nullptr);
+}
+
+TEST(Navigator, PortugueseHintsInButtonOrder)
+{
+  qxui::App();
+  TQXSDBNavigator nav;
+  EXPECT_EQ(nav.Hints(), (QStringList{"Primeiro", "Anterior", "Próximo", "Último", "Incluir", "Excluir", "Editar",
+                                      "Gravar", "Cancelar", "Atualizar"}));
+}
+
+TEST(EditFilteredLookupsList, ADestroyedDataSetLeavesByItself)
+{
+  auto* a = new TQXSClientDataSet;
+  TQXSClientDataSet b;
+  EditFilteredLookups().Add(a);
+  EditFilteredLookups().Add(&b);
+  EXPECT_EQ(EditFilteredLookups().IndexOf(&b), 1);
+  delete a;
+  EXPECT_EQ(EditFilteredLookups().IndexOf(&b), 0);
+  EditFilteredLookups().Remove(&b);
+  EXPECT_EQ(EditFilteredLookups().Count(), 0);
+}
+
+TEST(Label, AlignsToItsFocusControl)
+{
+  qxui::App();
+  QWidget form;
+  QLineEdit edit(&form);
+  edit.setGeometry(100, 50, 80, 20);
+  TQXSLabel label(&form);
+  label.resize(30, 14);
+  label.SetFocusControl(&edit);
+  EXPECT_FALSE(label.FocusControlAligned());
+  label.SetFocusControlAlign(TQXSLabel::caTop);
+  EXPECT_EQ(label.pos(), QPoint(100, 50 - 14 - 2));
+  EXPECT_TRUE(label.FocusControlAligned());
+  label.SetFocusControlAlign(TQXSLabel::caLeft);
+  EXPECT_EQ(label.pos(), QPoint(100 - 30 - 4, 50 + (20 - 14) / 2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Image, JPEGPicturesFromABlobField)
+{
+  qxui::App();
+  QImage src(8, 6, QImage::Format_RGB32);
+  src.fill(Qt::blue);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(src.save(&buffer, "JPEG"));
+
+  TQXSClientDataSet ds;
+  ds.FieldDefs()->Add("ID", ftInteger);
+  ds.FieldDefs()->Add("FOTO", ftBlob);
+  ds.FieldDefs()->Add("NOME", ftString, 10);
+  ds.CreateDataSet();
+  ds.AppendRecord({1, jpeg, "a"});
+  ds.AppendRecord({2, QVariant(), "b"});
+  ds.AppendRecord({3, QByteArray("não é jpeg"), "c"});
+  ds.First();
+  TQXSDataSource s;
+  s.SetDataSet(&ds);
+  TQXSDBImage image;
+  image.SetJPEGImage(true);
+  image.SetDataSource(&s);
+  image.SetDataField("FOTO");
+  EXPECT_EQ(image.Picture().size(), QSize(8, 6));
+  ds.Next();
+  EXPECT_TRUE(image.Picture().isNull());
+  EXPECT_THROW(ds.Next(), Exception);   // the reader's error reaches the one who moved
+  EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 3);
+  EXPECT_THROW(image.LoadPicture(), Exception);
+  EXPECT_TRUE(image.Picture().isNull());
+  EXPECT_THROW(image.SetDataField("NOME"), EInvalidCast);
+  EXPECT_THROW(image.LoadPicture(), EInvalidCast);
+}
+
+TEST(RadioGroup, StoresTheValueOfTheChosenButtonAndMarksIt)
+{
+  qxui::App();
+  TQXSClientDataSet ds;
+  ds.FieldDefs()->Add("TIPO", ftString, 1);
+  ds.CreateDataSet();
+  ds.AppendRecord({"F"});
+  ds.AppendRecord({"J"});
+  ds.First();
+  TQXSDataSource s;
+  s.SetDataSet(&ds);
+  TQXSDBRadioGroup group;
+  group.Values = QStringList{"F", "J"};
+  group.SetItems({"Física", "Jurídica"});
+  group.SetDataSource(&s);
+  group.SetDataField("TIPO");
+  EXPECT_EQ(group.ItemIndex(), 0);
+  ds.Next();
+  EXPECT_EQ(group.ItemIndex(), 1);
+  group.Button(0)->click();
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_EQ(ds.FieldByName("TIPO")->AsString(), "F");
+  EXPECT_TRUE(group.font().underline());
+  ds.Cancel();
+  EXPECT_EQ(group.ItemIndex(), 1);
+  EXPECT_FALSE(group.font().underline());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CheckBox, WidthFollowsTheCaptionUnlessWordWrapIsOn)
+{
+  qxui::App();
+  TQXSDBCheckBox check;
+  const QFontMetrics fm(check.font());
+  check.SetCaption("Ativo");
+  EXPECT_EQ(check.width(), fm.horizontalAdvance("Ativo") + 21);
+  check.SetWordWrap(true);
+  check.resize(300, check.height());
+  check.SetCaption("Cliente bloqueado para vendas");
+  EXPECT_EQ(check.width(), 300);
+  check.SetWordWrap(false);
+  EXPECT_EQ(check.width(), fm.horizontalAdvance("Cliente bloqueado para vendas") + 21);
+  check.Loading = true;
+  check.SetCaption("X");
+  EXPECT_NE(check.width(), fm.horizontalAdvance("X") + 21);
+  check.Loaded();
+  EXPECT_EQ(check.width(), fm.horizontalAdvance("X") + 21);
+}
+
+}  // namespace

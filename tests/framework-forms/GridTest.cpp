@@ -1,0 +1,354 @@
+#include "DbFixture.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSMidas.h"
+#include "QtPrinters.h"
+#include "UiScript.h"
+#include "db/TField.h"
+#include "db/TTable.h"
+#include <QtGui/QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A dataset that hands out its rows in the blocks it is asked for.
+class TBlockDataSet : public TDataSet {
+public:
+  explicit TBlockDataSet(int Rows) : FTotal(Rows)
+  {
+    FieldDefs()->Add("ID", ftInteger);
+    FieldDefs()->Add("NOME", ftString, 20);
+  }
+  int Handed = 0;
+
+protected:
+  bool InternalFetch(int Max, QList<QVariantList>& Rows) override
+  {
+    while (Handed < FTotal && Rows.size() < Max) {
+      ++Handed;
+      Rows.append({Handed, QStringLiteral("N%1").arg(Handed)});
+    }
+    return Handed < FTotal;
+  }
+  void InternalClose() override
+  {
+    Handed = 0;
+    TDataSet::InternalClose();
+  }
+
+private:
+  int FTotal;
+};
+
+QString Cell(TQXSDBGrid& G, int Row, int Col)
+{
+  return G.model()->data(G.model()->index(Row, Col)).toString();
+}
+
+QString Title(TQXSDBGrid& G, int Col)
+{
+  return G.model()->headerData(Col, Qt::Horizontal).toString();
+}
+
+TEST(Grid, ShowsRowsAsTheyAreFetchedAndFollowsTheDataSet)
+{
+  qxui::App();
+  TBlockDataSet ds(5000);
+  ds.Open();
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBGrid grid;
+  grid.SetDataSource(&src);
+  const int first = grid.model()->rowCount();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 5000);
+  EXPECT_EQ(ds.Handed, first);
+  EXPECT_EQ(Title(grid, 1), "NOME");
+  EXPECT_EQ(Cell(grid, 0, 1), "N1");
+
+  ASSERT_TRUE(grid.model()->canFetchMore(QModelIndex()));
+  grid.model()->fetchMore(QModelIndex());
+  EXPECT_GT(grid.model()->rowCount(), first);
+  EXPECT_EQ(grid.model()->rowCount(), ds.LoadedRecordCount());
+
+  // The dataset moves the grid, and the grid moves the dataset.
+  ds.MoveBy(3);
+  EXPECT_EQ(grid.currentIndex().row(), 3);
+  grid.setCurrentIndex(grid.model()->index(7, 0));
+  EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 8);
+  ds.Last();
+  EXPECT_EQ(grid.model()->rowCount(), 5000);
+  EXPECT_EQ(Cell(grid, 4999, 0), "5000");
+
+  // A changed value shows at once.
+  ds.Edit();
+  ds.FieldByName("NOME")->SetAsString("Último");
+  EXPECT_EQ(Cell(grid, 4999, 1), "Último");
+  ds.Cancel();
+  ds.Close();
+  EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+TEST(Grid, SortListArithmetic)
+{
+  struct Case { const char* item; const char* list; int pos; const char* toggled; };
+  const Case cases[] = {
+      {"NOME", "NOME", 1, "NOME DESC"},
+      {"NOME", "NOME DESC", 1, "NOME ASC"},
+      {"NOME", "NOME ASC", 1, "NOME DESC"},
+      {"NOME", "CODIGO;NOME", 8, "CODIGO;NOME DESC"},
+      {"NOME", "CODIGO;NOME DESC;ID", 8, "CODIGO;ID"},
+      {"NOME", "NOME DESC;ID", 1, "ID"},
+      {"NOME", "CODIGO;NOMES", 0, "CODIGO;NOMES"},
+      {"3", "3", 1, "3 DESC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    EXPECT_EQ(TQXSDBGrid::FindSortItem(c.item, c.list), c.pos);
+    EXPECT_EQ(TQXSDBGrid::ToggleSortDirection(c.item, c.list), c.toggled);
+  }
+}
+
+TEST(Grid, MemoColumnsDoNotSortAndACtrlClickAddsAColumn)
+{
+  qxui::App();
+  TQXSClientDataSet ds;
+  ds.FieldDefs()->Add("CODIGO", ftInteger);
+  ds.FieldDefs()->Add("NOME", ftString, 20);
+  ds.FieldDefs()->Add("OBS", ftMemo);
+  ds.CreateDataSet();
+  ds.AppendRecord({2, "Bia", "x"});
+  ds.AppendRecord({1, "Ana", "y"});
+  ds.AppendRecord({3, "Ana", "z"});
+  ds.SetIndexFieldNames("NOME");
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBGrid grid;
+  grid.SetDataSource(&src);
+  grid.AddColumn("CODIGO", "Código");
+  grid.AddColumn("NOME", "Nome");
+  grid.AddColumn("OBS", "Obs");
+  int clicks = 0;
+  grid.OnTitleClick = [&](TColumn*) { ++clicks; };
+  grid.SetSortColumns(true);
+  EXPECT_EQ(Title(grid, 1), "Nome (1) ");
+  EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+
+  grid.TitleClick(2, false);
+  EXPECT_EQ(grid.GetSortText(), "NOME");
+  EXPECT_EQ(clicks, 0);
+
+  grid.TitleClick(0, true);
+  EXPECT_EQ(grid.GetSortText(), "NOME;CODIGO");
+  EXPECT_EQ(Title(grid, 0), "Código (2) ");
+  EXPECT_EQ(Title(grid, 1), "Nome (1) ");
+  EXPECT_EQ(Cell(grid, 0, 0), "1");
+  EXPECT_EQ(Cell(grid, 1, 0), "3");
+  EXPECT_EQ(clicks, 1);
+
+  grid.TitleClick(0, false);
+  EXPECT_EQ(grid.GetSortText(), "CODIGO");
+  EXPECT_EQ(Title(grid, 0), "Código (1) ");
+  EXPECT_EQ(Title(grid, 1), "Nome");
+  EXPECT_FALSE(grid.model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).isValid());
+}
+
+class GridSort : public qxtest::DbTest {
+protected:
+  void SetUp() override
+  {
+    DbTest::SetUp();
+    qxui::App();
+    ExecSQLCommandDB(Db, "CREATE TABLE CLI (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), OBS TEXT)", {});
+    const char* names[] = {"Carla", "Ana", "Bia", "Ana"};
+    for (int i = 0; i < 4; ++i)
+      ExecSQLCommandDB(Db, "INSERT INTO CLI (CODIGO, NOME) VALUES (:C, :N)", {i + 1, QString::fromUtf8(names[i])});
+    Src.SetDataSet(nullptr);
+    Grid.SetDataSource(&Src);
+  }
+
+  QStringList Column(int Col)
+  {
+    QStringList out;
+    for (int r = 0; r < Grid.model()->rowCount(); ++r)
+      out << Cell(Grid, r, Col);
+    return out;
+  }
+
+  bool FApp = qxui::App() != nullptr;   // before any widget
+  TQXSDataSource Src;
+  TQXSDBGrid Grid;
+};
+
+TEST_P(GridSort, TitleClicksOnAQueryToggleTheDirection)
+{
+  auto q = CreateSQLQueryDB(Db, "SELECT CODIGO, NOME FROM CLI ORDER BY NOME", {});
+  q->Open();
+  Src.SetDataSet(q.get());
+  Grid.SetSortColumns(true);
+  EXPECT_EQ(Title(Grid, 1), "NOME (1) ");
+  int before = 0, after = 0;
+  Grid.BeforeSort = [&](QObject*) { ++before; };
+  Grid.AfterSort = [&](QObject*) { ++after; };
+
+  struct Step { bool ctrl; int col; const char* sort; const char* title1; const char* title0; };
+  const Step steps[] = {
+      {false, 1, "NOME DESC", "NOME (1-)", "CODIGO"},
+      {false, 1, "NOME ASC", "NOME (1) ", "CODIGO"},
+      {false, 1, "NOME DESC", "NOME (1-)", "CODIGO"},
+      {true, 0, "NOME DESC;CODIGO", "NOME (1-)", "CODIGO (2) "},
+      {true, 0, "NOME DESC;CODIGO DESC", "NOME (1-)", "CODIGO (2-)"},
+      {false, 0, "CODIGO", "NOME", "CODIGO (1) "},
+  };
+  for (const Step& s : steps) {
+    Grid.TitleClick(s.col, s.ctrl);
+    EXPECT_EQ(Grid.GetSortText(), s.sort);
+    EXPECT_EQ(Title(Grid, 1), s.title1);
+    EXPECT_EQ(Title(Grid, 0), s.title0);
+  }
+  EXPECT_EQ(before, 6);
+  EXPECT_EQ(after, 6);
+  EXPECT_EQ(Column(0), (QStringList{"1", "2", "3", "4"}));
+  Grid.TitleClick(1, false);
+  EXPECT_EQ(Column(1), (QStringList{"Ana", "Ana", "Bia", "Carla"}));
+  Grid.TitleClick(1, false);
+  EXPECT_EQ(Column(1), (QStringList{"Carla", "Bia", "Ana", "Ana"}));
+
+  // A failing sort still shows the marks again.
+  Grid.BeforeSort = [](QObject*) { throw Exception("falhou"); };
+  EXPECT_THROW(Grid.TitleClick(0, false), Exception);
+  EXPECT_TRUE(Grid.MarksShown());
+  EXPECT_EQ(Title(Grid, 1), "NOME (1-)");
+}
+
+TEST_P(GridSort, AQueryWithoutOrderSortsByColumnNumber)
+{
+  auto q = CreateSQLQueryDB(Db, "SELECT CODIGO, NOME, OBS FROM CLI", {});
+  q->Open();
+  Src.SetDataSet(q.get());
+  Grid.SetSortColumns(true);
+  Grid.TitleClick(1, false);
+  EXPECT_EQ(Grid.GetSortText(), "2");
+  EXPECT_EQ(Title(Grid, 1), "NOME (1) ");
+  Grid.TitleClick(1, false);
+  EXPECT_EQ(Grid.GetSortText(), "2 DESC");
+  EXPECT_EQ(Title(Grid, 1), "NOME (1-)");
+  EXPECT_EQ(Cell(Grid, 0, 1), "Carla");
+  Grid.TitleClick(2, false);   // a memo column
+  EXPECT_EQ(Grid.GetSortText(), "2 DESC");
+}
+
+TEST_P(GridSort, TitleClicksOnATableReplaceOrRemoveColumns)
+{
+  TTable t;
+  t.DatabaseName = AliasName;
+  t.TableName = "CLI";
+  t.SetIndexFieldNames("NOME;CODIGO");
+  t.Open();
+  Src.SetDataSet(&t);
+  Grid.SetSortColumns(true);
+  EXPECT_EQ(Title(Grid, 0), "CODIGO (2) ");
+  Grid.TitleClick(0, true);
+  EXPECT_EQ(Grid.GetSortText(), "NOME");
+  EXPECT_EQ(Title(Grid, 0), "CODIGO");
+  Grid.TitleClick(0, true);
+  EXPECT_EQ(Grid.GetSortText(), "NOME;CODIGO");
+  Grid.TitleClick(1, true);
+  EXPECT_EQ(Grid.GetSortText(), "CODIGO");
+  Grid.TitleClick(1, false);
+  EXPECT_EQ(Grid.GetSortText(), "NOME");
+  Grid.TitleClick(1, false);   // a table is not reversible
+  EXPECT_EQ(Grid.GetSortText(), "NOME");
+  EXPECT_EQ(Cell(Grid, 0, 0), "2");
+}
+
+QX_INSTANTIATE_DB_TEST(GridSort);
+
+}  // namespace
+
+namespace {
+
+void Click(QWidget* W, QPoint At, Qt::KeyboardModifiers Mods = Qt::NoModifier)
+{
+  QMouseEvent press(QEvent::MouseButtonPress, At, W->mapToGlobal(At), Qt::LeftButton, Qt::LeftButton, Mods);
+  QCoreApplication::sendEvent(W, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, At, W->mapToGlobal(At), Qt::LeftButton, Qt::NoButton, Mods);
+  QCoreApplication::sendEvent(W, &release);
+}
+
+TEST(Grid, NewMultiSelectChangesTheSelectionOnlyOnPurpose)
+{
+  qxui::App();
+  TQXSClientDataSet ds;
+  ds.FieldDefs()->Add("CODIGO", ftInteger);
+  ds.FieldDefs()->Add("NOME", ftString, 20);
+  ds.CreateDataSet();
+  for (int i = 1; i <= 5; ++i)
+    ds.AppendRecord({i, QStringLiteral("N%1").arg(i)});
+  ds.First();
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBGrid grid;
+  grid.MultiSelect = true;
+  grid.NewMultiSelect = true;
+  grid.SetDataSource(&src);
+  grid.resize(400, 300);
+  grid.show();
+  auto cell = [&](int Row) { return grid.visualRect(grid.model()->index(Row, 0)).center(); };
+  QWidget* vp = grid.viewport();
+
+  Click(vp, cell(2));
+  EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 3);
+  EXPECT_TRUE(grid.SelectedRows().isEmpty());
+  Click(vp, cell(1), Qt::ControlModifier);
+  Click(vp, cell(3), Qt::ControlModifier);
+  EXPECT_EQ(grid.SelectedRows(), (QList<int>{1, 3}));
+  Click(vp, cell(4));
+  EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 5);
+  EXPECT_EQ(grid.SelectedRows(), (QList<int>{1, 3}));
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QCoreApplication::sendEvent(&grid, &space);
+  EXPECT_EQ(grid.SelectedRows(), (QList<int>{1, 3, 4}));
+  Click(vp, cell(1), Qt::ControlModifier);
+  EXPECT_EQ(grid.SelectedRows(), (QList<int>{3, 4}));
+
+  grid.SetSortColumns(true);
+  grid.TitleClick(1, false);
+  EXPECT_TRUE(grid.SelectedRows().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Grid, MouseOverACellReportsItsFieldOnItsRecordOnce)
+{
+  qxui::App();
+  TQXSClientDataSet ds;
+  ds.FieldDefs()->Add("CODIGO", ftInteger);
+  ds.FieldDefs()->Add("NOME", ftString, 20);
+  ds.CreateDataSet();
+  for (int i = 1; i <= 3; ++i)
+    ds.AppendRecord({i, QStringLiteral("N%1").arg(i)});
+  ds.First();
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBGrid grid;
+  grid.SetDataSource(&src);
+  grid.resize(400, 300);
+  grid.show();
+  QStringList seen;
+  grid.OnMouseOverCell = [&](QObject*, TField* F) { seen << (F ? F->FieldName + u'=' + F->AsString() : QString("-")); };
+  auto move = [&](QPoint At) {
+    QMouseEvent e(QEvent::MouseMove, At, grid.viewport()->mapToGlobal(At), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.viewport(), &e);
+  };
+  const QPoint c21 = grid.visualRect(grid.model()->index(2, 1)).center();
+  move(c21);
+  move(c21 + QPoint(1, 0));
+  move(QPoint(390, 290));
+  EXPECT_EQ(seen, (QStringList{"NOME=N3", "-"}));
+  EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 1);
+}
+
+}  // namespace
