@@ -541,52 +541,7 @@ void TQXSADOQuery::SetParamValue(TParam* Param, const QVariant& Value)
 {
   if (Param->ParamType == ptUnknown)
     Param->ParamType = ptInput;
-  Param->DataType = ftUnknown;
-  Param->Clear();
-  if (IsBlobVariant(Value)) {
-    if (GetBlobVariantType(Value) == ftBlob)
-      Param->SetAsBlob(GetBlobVariantData(Value));
-    else
-      Param->SetAsMemo(QString::fromUtf8(GetBlobVariantData(Value)));
-    return;
-  }
-  if (!Value.isValid() || Value.isNull()) {
-    Param->DataType = ftString;
-    return;
-  }
-  const bool oracle = DatabaseKind() == dkOracle;
-  if (QxIsCurrency(Value)) {
-    if (oracle)
-      Param->SetAsFloat(Value.value<Currency>().ToDouble());
-    else
-      Param->SetAsBCD(Value.value<Currency>());
-    return;
-  }
-  switch (Value.typeId()) {
-  case QMetaType::Float:
-  case QMetaType::Double:
-    if (oracle)
-      Param->SetAsFloat(Value.toDouble());
-    else
-      Param->SetAsBCD(Currency(Value.toDouble()));
-    return;
-  case QMetaType::UInt:
-    if (Value.toUInt() > 2147483647u)
-      Param->SetAsBCD(Currency::FromInt(qint64(Value.toUInt())));
-    else
-      Param->SetAsInteger(int(Value.toUInt()));
-    return;
-  case QMetaType::QString: {
-    const QString s = Value.toString();
-    if (s.size() <= 255 || DatabaseKind() == dkInterBase)
-      Param->SetAsString(s);
-    else
-      Param->SetAsMemo(s);
-    return;
-  }
-  default:
-    Param->SetValue(Value);
-  }
+  BindParamValue(Param, Value, DatabaseKind(), true);
 }
 
 void TQXSADOQuery::OpenWithParams(const QString& ParamNames, const QVariant& Values)

@@ -3,6 +3,7 @@
 #include "db/TDatabase.h"
 #include "QXSTerminal.h"
 #include "os/Registry.h"
+#include "db/SqlSupport.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -589,7 +590,7 @@ void ReopenDataSet(TQXSQuery* Query)
 
 TDatabaseKind TQXSQuery::DatabaseKind() { return GetDataSetDatabaseKind(this); }
 
-void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value)
+void BindParamValue(TParam* Param, const QVariant& Value, TDatabaseKind Kind, bool AdoRules)
 {
   Param->DataType = ftUnknown;
   Param->Clear();
@@ -597,7 +598,7 @@ void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value)
     const int type = GetBlobVariantType(Value);
     if (type == ftBlob)
       Param->SetAsBlob(GetBlobVariantData(Value));
-    else if (type == ftMemo)
+    else if (type == ftMemo || AdoRules)
       Param->SetAsMemo(QString::fromUtf8(GetBlobVariantData(Value)));
     return;
   }
@@ -606,10 +607,21 @@ void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value)
     Param->Clear();
     return;
   }
+  const bool oracleFloats = AdoRules && Kind == dkOracle;
+  if (AdoRules && QxIsCurrency(Value)) {
+    if (oracleFloats)
+      Param->SetAsFloat(Value.value<Currency>().ToDouble());
+    else
+      Param->SetAsBCD(Value.value<Currency>());
+    return;
+  }
   switch (Value.typeId()) {
   case QMetaType::Float:
   case QMetaType::Double:
-    Param->SetAsBCD(Currency(Value.toDouble()));
+    if (oracleFloats)
+      Param->SetAsFloat(Value.toDouble());
+    else
+      Param->SetAsBCD(Currency(Value.toDouble()));
     return;
   case QMetaType::UInt:
     if (Value.toUInt() > 2147483647u)
@@ -619,7 +631,7 @@ void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value)
     return;
   case QMetaType::QString: {
     const QString s = Value.toString();
-    if (s.size() <= 255 || DatabaseKind() == dkInterBase)
+    if (s.size() <= 255 || Kind == dkInterBase)
       Param->SetAsString(s);
     else
       Param->SetAsMemo(s);
@@ -628,6 +640,11 @@ void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value)
   default:
     Param->SetValue(Value);
   }
+}
+
+void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value)
+{
+  BindParamValue(Param, Value, DatabaseKind());
 }
 
 void TQXSQuery::AssignParams(const QString& ParamNames, const QVariant& Values)

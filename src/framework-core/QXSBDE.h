@@ -271,6 +271,11 @@ private:
   bool FBaseTableChanged = false;
 };
 
+// Types and assigns one parameter by the framework's binding rules. With AdoRules (the
+// ADO queries) money is bound as BCD, any blob marker that is not binary as memo, and on
+// Oracle floats and money go as floats.
+void BindParamValue(TParam* Param, const QVariant& Value, TDatabaseKind Kind, bool AdoRules = false);
+
 // Reopens a query unless it has a base table that did not change since.
 void ReopenDataSet(TQXSQuery* Query);
 

@@ -5,6 +5,7 @@
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "QXSSQLUtils.h"
 #include "db/TTable.h"
 #include <QtCore/QFileInfo>
 #include <climits>
@@ -24,32 +25,6 @@ QStringList SplitNames(const QString& Names)
   return out;
 }
 
-// Table and column of a field's origin ("T.C" or "OWNER.T.C"), upper-cased; without an
-// origin the field's name and, for a table, its table name.
-void SplitFieldOrigin(TField* Field, QString& TableName, QString& FieldName)
-{
-  const QString origin = Field->Origin.trimmed();
-  if (!origin.isEmpty()) {
-    const qsizetype dot = origin.indexOf(u'.');
-    TableName = dot < 0 ? QString() : origin.left(dot);
-    FieldName = dot < 0 ? origin : origin.mid(dot + 1);
-    const qsizetype dot2 = FieldName.indexOf(u'.');
-    if (dot2 >= 0) {
-      TableName = FieldName.left(dot2);
-      FieldName = FieldName.mid(dot2 + 1);
-    }
-  } else {
-    FieldName = Field->FieldName;
-    TableName.clear();
-    if (auto* table = qobject_cast<TTable*>(Field->DataSet())) {
-      TableName = table->TableName;
-      if (TableName.contains(u'\\') || TableName.contains(u'/'))
-        TableName = QFileInfo(QString(TableName).replace(u'\\', u'/')).completeBaseName();
-    }
-  }
-  TableName = TableName.toUpper();
-  FieldName = FieldName.toUpper();
-}
 
 // The value a copied field hands to its parameter: memos as text, other blobs as markers.
 QVariant CopyValue(TField* Field)

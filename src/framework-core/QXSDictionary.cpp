@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include "QXSSQLUtils.h"
 #include "db/TTable.h"
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
@@ -44,32 +45,6 @@ TFieldPreferences* TFieldCollection::Find(const QString& FieldName) const
 
 namespace {
 
-// Table and column of a field, upper case: from its origin ("TABLE.FIELD" or
-// "OWNER.TABLE.FIELD"), else its name and the table of a table dataset.
-void SplitFieldOrigin(TField* Field, QString& TableName, QString& FieldName)
-{
-  const QString origin = Field->Origin.trimmed();
-  if (!origin.isEmpty()) {
-    const qsizetype dot = origin.indexOf(u'.');
-    TableName = dot < 0 ? QString() : origin.left(dot);
-    FieldName = dot < 0 ? origin : origin.mid(dot + 1);
-    const qsizetype second = FieldName.indexOf(u'.');
-    if (second >= 0) {
-      TableName = FieldName.left(second);
-      FieldName = FieldName.mid(second + 1);
-    }
-  } else {
-    FieldName = Field->FieldName;
-    TableName.clear();
-    if (auto* table = qobject_cast<TTable*>(Field->DataSet())) {
-      TableName = table->TableName;
-      if (TableName.contains(u'\\') || TableName.contains(u'/'))
-        TableName = QFileInfo(QString(TableName).replace(u'\\', u'/')).completeBaseName();
-    }
-  }
-  TableName = TableName.toUpper();
-  FieldName = FieldName.toUpper();
-}
 
 // Table names go into statements as they are: only plain identifiers are taken.
 bool IsIdentifier(const QString& Name)

@@ -3,6 +3,8 @@
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TField.h"
+#include "db/TTable.h"
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <cmath>
 
@@ -14,6 +16,31 @@ QString GetFieldOriginName(TField* Field)
   if (origin.count(u'.') >= 2)
     return origin.mid(origin.indexOf(u'.') + 1);
   return origin;
+}
+
+void SplitFieldOrigin(TField* Field, QString& TableName, QString& FieldName)
+{
+  const QString origin = Field->Origin.trimmed();
+  if (!origin.isEmpty()) {
+    const qsizetype dot = origin.indexOf(u'.');
+    TableName = dot < 0 ? QString() : origin.left(dot);
+    FieldName = dot < 0 ? origin : origin.mid(dot + 1);
+    const qsizetype second = FieldName.indexOf(u'.');
+    if (second >= 0) {
+      TableName = FieldName.left(second);
+      FieldName = FieldName.mid(second + 1);
+    }
+  } else {
+    FieldName = Field->FieldName;
+    TableName.clear();
+    if (auto* table = qobject_cast<TTable*>(Field->DataSet())) {
+      TableName = table->TableName;
+      if (TableName.contains(u'\\') || TableName.contains(u'/'))
+        TableName = QFileInfo(QString(TableName).replace(u'\\', u'/')).completeBaseName();
+    }
+  }
+  TableName = TableName.toUpper();
+  FieldName = FieldName.toUpper();
 }
 
 QString GetDetailLinkFieldNames(TDataSet* DataSet)

@@ -7,6 +7,9 @@ class TField;
 
 // Fields and datasets.
 QString GetFieldOriginName(TField* Field);
+// Table and column of a field, upper case: from its origin ("TABLE.FIELD" or
+// "OWNER.TABLE.FIELD"), else its name and the table of a table dataset.
+void SplitFieldOrigin(TField* Field, QString& TableName, QString& FieldName);
 QString GetDetailLinkFieldNames(TDataSet* DataSet);
 // The field's value as it can be bound again: blobs as blob markers, long memos as text.
 QVariant FieldValueToVariant(TField* Field);
