@@ -142,7 +142,25 @@ QString NormalizeSQL(const QString& SQL)
   return out.trimmed();
 }
 
+static QString RewriteSQLForKindText(const QString& SQL, TDatabaseKind Kind);
+
 QString RewriteSQLForKind(const QString& SQL, TDatabaseKind Kind)
+{
+  thread_local QHash<QString, QString> cache[dkPostgreSQL + 1];
+  if (Kind > dkPostgreSQL)
+    return RewriteSQLForKindText(SQL, Kind);
+  auto& c = cache[Kind];
+  auto it = c.constFind(SQL);
+  if (it != c.constEnd())
+    return *it;
+  if (c.size() >= 512)
+    c.clear();
+  const QString out = RewriteSQLForKindText(SQL, Kind);
+  c.insert(SQL, out);
+  return out;
+}
+
+static QString RewriteSQLForKindText(const QString& SQL, TDatabaseKind Kind)
 {
   QString s = NormalizeSQL(SQL);
   if (Kind == dkSybase || Kind == dkMSSQL)

@@ -8,6 +8,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 const QString kAlias = QStringLiteral("QUARRODEX");
@@ -27,6 +28,8 @@ void EnsureDefaultAlias()
 
 int main(int argc, char** argv)
 {
+  // Large results are freed and read again: keep the heap rather than hand it back each time.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   QCoreApplication app(argc, argv);
   app.setApplicationName(QXSApplicationTitle());
   std::printf("%s\n", qPrintable(QXSLongTitle()));

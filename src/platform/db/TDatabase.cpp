@@ -172,6 +172,9 @@ int TDatabase::Execute(const QString& Sql, const QList<TSqlValue>& Values)
 
 QString TDatabase::EngineDriverName() const
 {
+  // an open connection is on its backend's driver: the aliases file is not read again
+  if (Connected())
+    return FBackend->DriverName();
   QString driver = DriverName;
   if (FSession && !AliasName.trimmed().isEmpty()) {
     const QString aliasDriver = FSession->GetAliasDriverName(AliasName);

@@ -364,7 +364,26 @@ void TParams::SetParamValues(const QString& Names, const QVariant& Values)
     ParamByName(names.at(i).trimmed())->SetValue(list.value(i));
 }
 
+static QString ParseSQLText(const QString& SQL, QStringList& Names);
+
 QString TParams::ParseSQL(const QString& SQL, QStringList& Names)
+{
+  // statements repeat: the parse of a text is kept
+  struct TParsed { QString Out; QStringList Names; };
+  thread_local QHash<QString, TParsed> cache;
+  auto it = cache.constFind(SQL);
+  if (it != cache.constEnd()) {
+    Names = it->Names;
+    return it->Out;
+  }
+  if (cache.size() >= 512)
+    cache.clear();
+  const QString out = ParseSQLText(SQL, Names);
+  cache.insert(SQL, TParsed{out, Names});
+  return out;
+}
+
+static QString ParseSQLText(const QString& SQL, QStringList& Names)
 {
   QString out;
   out.reserve(SQL.size());

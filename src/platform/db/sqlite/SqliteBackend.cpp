@@ -322,7 +322,7 @@ int TSqliteBackend::Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, con
   return sqlite3_stmt_readonly(Stmt) ? 0 : sqlite3_changes(FDb);
 }
 
-void TSqliteBackend::KeepPrepared(const QByteArray& Text, sqlite3_stmt* Stmt)
+void TSqliteBackend::KeepPrepared(const QString& Text, sqlite3_stmt* Stmt)
 {
   if (FPrepared.size() >= kMaxPrepared) {
     auto oldest = FPrepared.end();
@@ -349,10 +349,9 @@ void TSqliteBackend::FinalizePrepared()
 int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& Original)
 {
   DrainCursors();
-  const QByteArray utf8 = Sql.toUtf8();
 
   // a statement run before: reset and bound again
-  auto kept = FPrepared.find(utf8);
+  auto kept = FPrepared.find(Sql);
   if (kept != FPrepared.end() && !kept->Busy) {
     sqlite3_stmt* st = kept->Stmt;
     kept->Busy = true;
@@ -361,15 +360,16 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
       const int affected = Step(st, Values, Original);
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
-      FPrepared[utf8].Busy = false;
+      FPrepared[Sql].Busy = false;
       return affected;
     } catch (...) {
-      FPrepared.remove(utf8);
+      FPrepared.remove(Sql);
       sqlite3_finalize(st);
       throw;
     }
   }
 
+  const QByteArray utf8 = Sql.toUtf8();
   const char* p = utf8.constData();
   const char* end = p + utf8.size();
   const bool cacheable = kept == FPrepared.end() && Cacheable(utf8);
@@ -392,7 +392,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     if (keep) {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
-      KeepPrepared(utf8, st);
+      KeepPrepared(Sql, st);
     } else {
       sqlite3_finalize(st);
     }

@@ -51,13 +51,13 @@ private:
   void DrainCursors();
   // Runs one prepared statement to its end; rows affected.
   int Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& Original);
-  void KeepPrepared(const QByteArray& Text, sqlite3_stmt* Stmt);
+  void KeepPrepared(const QString& Text, sqlite3_stmt* Stmt);
   void FinalizePrepared();
 
   QString FConnection;
   sqlite3* FDb = nullptr;
   QList<TSqliteCursor*> FCursors;
   mutable QHash<QString, QString> FAdapted;  // statement → its adapted text
-  QHash<QByteArray, TPrepared> FPrepared;
+  QHash<QString, TPrepared> FPrepared;  // by statement text
   quint64 FUses = 0;
 };
