@@ -538,7 +538,7 @@ TDatabaseKind GetDataSetDatabaseKind(TDataSet* DataSet)
   return dkUnknown;
 }
 
-TQXSQuery::TQXSQuery(QObject* Owner) : TQuery(Owner), FHooks(this), FMasterSource(new TDataSource(this)) {}
+TQXSQuery::TQXSQuery(QObject* Owner) : TQuery(Owner), FHooks(this) {}
 
 TQXSQuery::~TQXSQuery()
 {
@@ -547,11 +547,13 @@ TQXSQuery::~TQXSQuery()
 
 TDataSet* TQXSQuery::MasterDataSet() const
 {
-  return TQuery::DataSource() == FMasterSource ? FMasterSource->DataSet() : nullptr;
+  return FMasterSource && TQuery::DataSource() == FMasterSource ? FMasterSource->DataSet() : nullptr;
 }
 
 void TQXSQuery::SetMasterDataSet(TDataSet* Value)
 {
+  if (!FMasterSource)
+    FMasterSource = new TDataSource(this);  // made on first use: most queries have no master
   FMasterSource->SetDataSet(Value);
   TQuery::SetDataSource(Value ? FMasterSource : nullptr);
 }
@@ -559,7 +561,7 @@ void TQXSQuery::SetMasterDataSet(TDataSet* Value)
 TDataSource* TQXSQuery::DataSource() const
 {
   TDataSource* s = TQuery::DataSource();
-  return s == FMasterSource ? nullptr : s;
+  return s && s == FMasterSource ? nullptr : s;
 }
 
 void TQXSQuery::SetDataSource(TDataSource* Value) { TQuery::SetDataSource(Value); }

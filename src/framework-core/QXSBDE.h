@@ -265,7 +265,7 @@ private:
   void AssignParams(const QString& ParamNames, const QVariant& Values);
   void RestoreBaseTable();
   TQXSDataSetHooks FHooks;
-  TDataSource* FMasterSource;
+  TDataSource* FMasterSource = nullptr;
   QPointer<TTable> FBaseTable;
   TDataSetNotifyEvent FSavedAfterDelete, FSavedAfterPost;
   bool FBaseTableChanged = false;
