@@ -133,15 +133,7 @@ template <typename W, typename C> void Guarded(W&& Work, C&& Cleanup)
 
 void BindByPosition(TQXSADOQuery* Query, const QVariantList& Values)
 {
-  if (Values.isEmpty())
-    return;
-  const int count = Query->ParamCount();
-  if (Values.size() < count)
-    throw EDatabaseError(QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)")
-                             .arg(count)
-                             .arg(Values.size()));
-  for (int i = 0; i < count; ++i)
-    Query->SetParamValue(Query->Params()->Items(i), Values.at(i));
+  BindValuesByPosition(Query, Values, [Query](TParam* P, const QVariant& V) { Query->SetParamValue(P, V); });
 }
 
 TQXSADOQuery* AsADOQuery(TDataSet* DataSet)

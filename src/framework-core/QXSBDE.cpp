@@ -662,6 +662,20 @@ void BindParamValue(TParam* Param, const QVariant& Value, TDatabaseKind Kind, bo
   }
 }
 
+void BindValuesByPosition(TQuery* Query, const QVariantList& Values,
+                          const std::function<void(TParam*, const QVariant&)>& Bind)
+{
+  if (Values.isEmpty())
+    return;
+  const int count = Query->ParamCount();
+  if (Values.size() < count)
+    throw EDatabaseError(QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)")
+                             .arg(count)
+                             .arg(Values.size()));
+  for (int i = 0; i < count; ++i)
+    Bind(Query->Params()->Items(i), Values.at(i));
+}
+
 void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value)
 {
   BindParamValue(Param, Value, DatabaseKind());
@@ -1003,15 +1017,7 @@ TQXSQuery* AsQXSQuery(TDataSet* DataSet)
 
 void BindValues(TQXSQuery* Query, const QVariantList& Values)
 {
-  if (Values.isEmpty())
-    return;
-  const int count = Query->ParamCount();
-  if (Values.size() < count)
-    throw EDatabaseError(QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)")
-                             .arg(count)
-                             .arg(Values.size()));
-  for (int i = 0; i < count; ++i)
-    Query->SetParamValue(Query->Params()->Items(i), Values.at(i));
+  BindValuesByPosition(Query, Values, [Query](TParam* P, const QVariant& V) { Query->SetParamValue(P, V); });
 }
 
 QString ServerVersionStatement(TDatabaseKind Kind)

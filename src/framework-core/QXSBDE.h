@@ -276,6 +276,11 @@ private:
 // Oracle floats and money go as floats.
 void BindParamValue(TParam* Param, const QVariant& Value, TDatabaseKind Kind, bool AdoRules = false);
 
+// Binds Values by position to every parameter of the query through Bind; an empty list
+// binds nothing, and fewer values than parameters are refused.
+void BindValuesByPosition(TQuery* Query, const QVariantList& Values,
+                          const std::function<void(TParam*, const QVariant&)>& Bind);
+
 // Reopens a query unless it has a base table that did not change since.
 void ReopenDataSet(TQXSQuery* Query);
 
