@@ -14,14 +14,6 @@ namespace {
 thread_local TQXSADOConnection* tDefaultConnection = nullptr;
 thread_local QString* tDefaultConnectionString = nullptr;
 
-// The engine session keeps its databases in plain lists: connections of several threads
-// register and look themselves up under this lock.
-QRecursiveMutex& SessionMutex()
-{
-  static QRecursiveMutex m;
-  return m;
-}
-
 QStringList SplitEntries(const QString& Text)
 {
   QStringList out;
@@ -104,7 +96,6 @@ std::unique_ptr<TDatabase> NewEngineDatabase(const QString& ConnectionString, TD
         QStringLiteral("O provedor \"%1\" não está disponível nesta instalação: as conexões ADO usam os bancos "
                        "SQLite e PostgreSQL.").arg(provider.isEmpty() ? QStringLiteral("(vazio)") : provider));
   }
-  QMutexLocker lock(&SessionMutex());
   auto db = std::make_unique<TDatabase>(nullptr, TSession::Default());
   db->DatabaseName = QStringLiteral("QXSADO_%1").arg(++gConnectionNumber);
   db->DriverName = driver;
@@ -116,7 +107,6 @@ void DeleteEngineDatabase(std::unique_ptr<TDatabase>& Database)
 {
   if (!Database)
     return;
-  QMutexLocker lock(&SessionMutex());
   Database.reset();
 }
 
@@ -401,18 +391,6 @@ bool TQXSADOConnection::InTransaction() const
 // ---------------------------------------------------------------------------
 // Datasets
 
-TQXSSessionGuard::~TQXSSessionGuard()
-{
-  if (FLocked)
-    SessionMutex().unlock();
-}
-
-void TQXSSessionGuard::LockUntilDestroyed()
-{
-  SessionMutex().lock();
-  FLocked = true;
-}
-
 TQXSADOConnection* TQXSADOConnectionUser::Acquire()
 {
   if (FAcquired)
@@ -463,12 +441,10 @@ TQXSADOQuery::~TQXSADOQuery()
   } catch (...) {
   }
   Release();
-  LockUntilDestroyed();
 }
 
 void TQXSADOQuery::UseConnection(TQXSADOConnection* Connection)
 {
-  QMutexLocker lock(&SessionMutex());
   DatabaseName = Connection->ConnectionObject()->DatabaseName;
   Database();
 }
@@ -563,7 +539,6 @@ TQXSADOTable::~TQXSADOTable()
   } catch (...) {
   }
   Release();
-  LockUntilDestroyed();
 }
 
 QString TQXSADOTable::EngineTableName() const { return TableName.toUpper(); }
@@ -574,7 +549,6 @@ void TQXSADOTable::InternalOpen()
 {
   TQXSADOConnection* c = Acquire();
   {
-    QMutexLocker lock(&SessionMutex());
     DatabaseName = c->ConnectionObject()->DatabaseName;
     Database();
   }
@@ -597,7 +571,6 @@ TQXSADOStoredProc::TQXSADOStoredProc(TQXSADOConnection* Connection, QObject* Own
   if (Connection) {
     if (!Connection->Connected())
       Connection->Open();
-    QMutexLocker lock(&SessionMutex());
     DatabaseName = Connection->ConnectionObject()->DatabaseName;
     Database();
   }

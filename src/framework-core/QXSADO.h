@@ -113,17 +113,7 @@ private:
   bool FAcquired = false;
 };
 
-// Holds the engine session's lock from the derived destructor to the end of the base's.
-class TQXSSessionGuard {
-protected:
-  ~TQXSSessionGuard();
-  void LockUntilDestroyed();
-
-private:
-  bool FLocked = false;
-};
-
-class TQXSADOQuery : public TQXSSessionGuard, public TQuery, public TQXSADOConnectionUser {
+class TQXSADOQuery : public TQuery, public TQXSADOConnectionUser {
 public:
   explicit TQXSADOQuery(QObject* Owner = nullptr);
   ~TQXSADOQuery() override;
@@ -155,7 +145,7 @@ private:
   TQXSOldValues FOldValues;
 };
 
-class TQXSADOTable : public TQXSSessionGuard, public TTable, public TQXSADOConnectionUser {
+class TQXSADOTable : public TTable, public TQXSADOConnectionUser {
 public:
   explicit TQXSADOTable(QObject* Owner = nullptr);
   ~TQXSADOTable() override;

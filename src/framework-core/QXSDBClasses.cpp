@@ -132,27 +132,16 @@ TCacheDataSet::~TCacheDataSet() = default;
 
 void TCacheDataSet::LoadFrom(TDataSet* Source)
 {
+  // Read whole through a provider of its own, then stand alone.
   Close();
-  TDataPacket packet;
-  QList<TField*> fields;
-  for (int i = 0; i < Source->FieldCount(); ++i) {
-    TField* f = Source->Fields(i);
-    if (f->FieldKind != fkData)
-      continue;
-    TFieldDef d;
-    d.Name = f->FieldName;
-    d.DataType = f->DataType;
-    d.Size = f->Size;
-    d.FieldNo = int(fields.size()) + 1;
-    packet.FieldDefs.append(d);
-    fields.append(f);
+  TDataSetProvider provider;
+  provider.SetDataSet(Source);
+  SetProvider(&provider);
+  try {
+    Open();
+  } catch (...) {
+    SetProvider(nullptr);
+    throw;
   }
-  for (Source->First(); !Source->Eof(); Source->Next()) {
-    TPacketRow row;
-    row.Values.reserve(fields.size());
-    for (TField* f : fields)
-      row.Values.append(f->Value());
-    packet.Rows.append(row);
-  }
-  SetData(packet);
+  SetProvider(nullptr);
 }

@@ -885,16 +885,7 @@ void TClientDataSet::SetIndexFieldNames(const QString& Value)
 {
   FIndexFieldNames = Value;
   FIndexName.clear();
-  if (!Active())
-    return;
-  CheckBrowseMode();
-  const int id = RowIdAtCursor();
-  BuildIndexFromFieldNames();
-  while (!FSort.isEmpty() && FProviderMore)
-    ReadFromProvider(false);
-  SortStore();
-  UpdateRange();
-  Reload(id);
+  ApplyIndex();
 }
 
 void TClientDataSet::SetIndexName(const QString& Value)
@@ -902,6 +893,11 @@ void TClientDataSet::SetIndexName(const QString& Value)
   FIndexName = Value;
   if (!Value.isEmpty())
     FIndexFieldNames.clear();
+  ApplyIndex();
+}
+
+void TClientDataSet::ApplyIndex()
+{
   if (!Active())
     return;
   CheckBrowseMode();

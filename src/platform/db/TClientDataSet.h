@@ -213,6 +213,8 @@ private:
   void Undo(const TChange& C);
   void Reload(int FocusRowId);
   void SortStore();
+  // Orders an open dataset by the current index, keeping the current record.
+  void ApplyIndex();
   void BuildIndexFromFieldNames();
   int CompareRows(const QVariantList& A, const QVariantList& B) const;
   void RemoveFromLive(int RowId);
