@@ -5,7 +5,6 @@
 #include "db/TField.h"
 #include "db/SqlSupport.h"
 #include "db/TParams.h"
-#include <QtCore/QMutex>
 #include <QtCore/QRecursiveMutex>
 #include <atomic>
 
@@ -103,12 +102,6 @@ std::unique_ptr<TDatabase> NewEngineDatabase(const QString& ConnectionString, TD
   return db;
 }
 
-void DeleteEngineDatabase(std::unique_ptr<TDatabase>& Database)
-{
-  if (!Database)
-    return;
-  Database.reset();
-}
 
 // Runs Work; on failure runs Cleanup and passes the failure on.
 template <typename W, typename C> void Guarded(W&& Work, C&& Cleanup)
@@ -281,7 +274,7 @@ TQXSADOConnection::~TQXSADOConnection()
   FAdopting = false;
   if (tDefaultConnection == this)
     tDefaultConnection = nullptr;
-  DeleteEngineDatabase(FOwn);
+  FOwn.reset();
 }
 
 QString TQXSADOConnection::ProviderName() const
@@ -328,9 +321,9 @@ void TQXSADOConnection::DoConnect()
       FAdopted->Open();
     return;
   }
-  DeleteEngineDatabase(FOwn);
+  FOwn.reset();
   FOwn = NewEngineDatabase(ConnectionString, kind);
-  Guarded([this] { FOwn->Open(); }, [this] { DeleteEngineDatabase(FOwn); });
+  Guarded([this] { FOwn->Open(); }, [this] { FOwn.reset(); });
   ConfigureSession();
 }
 
