@@ -8,6 +8,9 @@
 const QString MsgUsuarioInvalido = QStringLiteral("Usuário inválido ou autorização vencida");
 const QString MsgSenhaInvalida = QStringLiteral("Senha inválida.");
 const QString MsgSenhaDeveSerTrocada = QStringLiteral("A senha deve ser trocada.");
+const QString MsgUsuarioBloqueado =
+    QStringLiteral("Usuário bloqueado por excesso de tentativas de login com senha inválida.\r"
+                   "Tente novamente em %1 minuto(s).");
 
 namespace {
 
@@ -30,7 +33,7 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
   ParametrosConexao.clear();
   auto u = OpenSQLQueryDB(Database,
                           QStringLiteral("SELECT SENHA, STATUS, DATAINICIO, DATAEXPIRACAO, OBRIGAALTERARSENHA, "
-                                         "DTAEXPSENHA, NUMLOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = :1"),
+                                         "DTAEXPSENHA, NUMLOGININVALIDO, DATALOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = :1"),
                           {Usuario});
   const QDateTime agora = GetServerDateTime(Database);
   const bool valido =
@@ -46,15 +49,36 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
     return LoginRecusado;
   }
 
-  const QString upcase =
-      ExecSQLValorDB(Database, QStringLiteral("SELECT UPCASELOGIN FROM GPARAMS"), {}, QStringLiteral("F")).toString();
-  const QString digitada = upcase.toUpper() == QLatin1String("T") ? Senha.toUpper() : Senha;
+  auto par = OpenSQLQueryDB(Database, QStringLiteral("SELECT UPCASELOGIN, NUMTENTLOGIN, TEMPOUSRBLOQ FROM GPARAMS"), {});
+  const bool upcase = !par->IsEmpty() && par->FieldByName(QStringLiteral("UPCASELOGIN"))->AsString().toUpper() == u"T";
+  const int limite = par->IsEmpty() ? 0 : par->FieldByName(QStringLiteral("NUMTENTLOGIN"))->AsInteger();
+  const int bloqueio = par->IsEmpty() ? 0 : par->FieldByName(QStringLiteral("TEMPOUSRBLOQ"))->AsInteger();
+  par->Close();
+
+  // wrong passwords so far; those of a block that has run out no longer count
+  bool recomeca = false;
+  if (limite > 0 && u->FieldByName(QStringLiteral("NUMLOGININVALIDO"))->AsInteger() >= limite) {
+    const QDateTime ultima = u->FieldByName(QStringLiteral("DATALOGININVALIDO"))->IsNull()
+                                 ? QDateTime()
+                                 : u->FieldByName(QStringLiteral("DATALOGININVALIDO"))->AsDateTime();
+    const qint64 resta = ultima.isValid() ? agora.secsTo(ultima.addSecs(qint64(bloqueio) * 60)) : 0;
+    if (resta > 0) {
+      Mensagem = MsgUsuarioBloqueado.arg((resta + 59) / 60);
+      return LoginBloqueado;
+    }
+    recomeca = true;
+  }
+
+  const QString digitada = upcase ? Senha.toUpper() : Senha;
   if (!ConfereChecksum(u->FieldByName(QStringLiteral("SENHA"))->AsString(), digitada)) {
-    const int tentativas = u->FieldByName(QStringLiteral("NUMLOGININVALIDO"))->AsInteger() + 1;
     u->Close();
-    ExecSQLCommandDB(Database, QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = :1, DATALOGININVALIDO = :2 "
-                                              "WHERE CODUSUARIO = :3"),
-                     {tentativas, agora, Usuario});
+    // counted in the row itself, so that attempts from several workstations all count
+    ExecSQLCommandDB(Database,
+                     recomeca ? QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 1, DATALOGININVALIDO = :1 "
+                                               "WHERE CODUSUARIO = :2")
+                              : QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = COALESCE(NUMLOGININVALIDO, 0) + 1, "
+                                               "DATALOGININVALIDO = :1 WHERE CODUSUARIO = :2"),
+                     {agora, Usuario});
     Mensagem = MsgSenhaInvalida;
     return LoginSenhaErrada;
   }

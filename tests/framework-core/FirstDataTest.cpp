@@ -226,6 +226,87 @@ TEST_P(FirstData, RefusedLoginsLeaveTheSessionAsItWas)
   App.Logout();
 }
 
+// GPARAMS.NUMTENTLOGIN wrong passwords block the user for GPARAMS.TEMPOUSRBLOQ minutes.
+TEST_P(FirstData, TooManyWrongPasswordsBlockTheUserForAWhile)
+{
+  ASSERT_TRUE(GravaDadosIniciais(Db));
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GPARAMS SET NUMTENTLOGIN = 3, TEMPOUSRBLOQ = 10"), {});
+  auto erradas = [this] {
+    return ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = 'mestre'"), {}, -1)
+        .toInt();
+  };
+  auto ultima = [this] {
+    return ExecSQLValorDB(Db, QStringLiteral("SELECT DATALOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = 'mestre'"), {},
+                          QVariant())
+        .toDateTime();
+  };
+  // the last wrong password was that many minutes ago
+  auto haMinutos = [this](int Minutos) {
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET DATALOGININVALIDO = :1 WHERE CODUSUARIO = 'mestre'"),
+                     {GetServerDateTime(Db).addSecs(-60 * Minutos)});
+  };
+  // a login with this user and password: the message of the refusal, empty when accepted
+  auto entra = [this](const char* Quem, const char* Com) {
+    Usuario = QString::fromUtf8(Quem);
+    Senha = QString::fromUtf8(Com);
+    try {
+      App.Login(true);
+    } catch (const Exception& e) {
+      EXPECT_FALSE(App.IsLogged());
+      EXPECT_FALSE(Main->Connected());
+      EXPECT_TRUE(PlenorbQX()->CodUsuario.isEmpty());
+      EXPECT_TRUE(PlenorbContext->GetCodUsuario().isEmpty());
+      return e.Message();
+    }
+    EXPECT_TRUE(App.IsLogged());
+    App.Logout();
+    return QString();
+  };
+  const QString bloqueado = MsgUsuarioBloqueado.arg(10);
+
+  // fewer wrong passwords than the limit: the right one enters and clears the count
+  EXPECT_EQ(entra("mestre", "errada"), MsgSenhaInvalida);
+  EXPECT_EQ(entra("mestre", "errada"), MsgSenhaInvalida);
+  EXPECT_EQ(erradas(), 2);
+  EXPECT_EQ(entra("mestre", "mestre"), QString());
+  EXPECT_EQ(erradas(), 0);
+
+  // the limit reached, even the right password is refused, and the refusals do not count
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_EQ(entra("mestre", "errada"), MsgSenhaInvalida) << i;
+  EXPECT_EQ(erradas(), 3);
+  const QDateTime desde = ultima();
+  EXPECT_EQ(entra("mestre", "mestre"), bloqueado);
+  EXPECT_EQ(Resultado, LoginBloqueado);
+  EXPECT_EQ(entra("mestre", "errada"), bloqueado);
+  EXPECT_EQ(erradas(), 3);
+  EXPECT_EQ(ultima(), desde);
+  // a user that does not exist is refused as before, and nobody's count moves
+  EXPECT_EQ(entra("ninguem", "mestre"), MsgUsuarioInvalido);
+  EXPECT_EQ(Resultado, LoginRecusado);
+  EXPECT_EQ(erradas(), 3);
+
+  haMinutos(9);
+  EXPECT_EQ(entra("mestre", "mestre"), MsgUsuarioBloqueado.arg(1));
+  // the block over, the next wrong password counts from 1 again
+  haMinutos(11);
+  EXPECT_EQ(entra("mestre", "errada"), MsgSenhaInvalida);
+  EXPECT_EQ(erradas(), 1);
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 3"), {});
+  haMinutos(11);
+  EXPECT_EQ(entra("mestre", "mestre"), QString());
+  EXPECT_EQ(erradas(), 0);
+
+  // without a limit, or with a block of no minutes, nothing blocks
+  for (const char* sem : {"NUMTENTLOGIN = 0", "NUMTENTLOGIN = 3, TEMPOUSRBLOQ = 0"}) {
+    SCOPED_TRACE(sem);
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE GPARAMS SET ") + QLatin1String(sem), {});
+    for (int i = 1; i <= 4; ++i)
+      EXPECT_EQ(entra("mestre", "errada"), MsgSenhaInvalida) << i;
+    EXPECT_EQ(entra("mestre", "mestre"), QString());
+  }
+}
+
 TEST_P(FirstData, AcceptedWithoutChangeOnceThePasswordWasChanged)
 {
   ASSERT_TRUE(GravaDadosIniciais(Db));
