@@ -249,13 +249,14 @@ TEST_P(FirstData, TooManyWrongPasswordsBlockTheUserForAWhile)
   auto entra = [this](const char* Quem, const char* Com) {
     Usuario = QString::fromUtf8(Quem);
     Senha = QString::fromUtf8(Com);
+    const QString contexto = PlenorbContext->GetCodUsuario();
     try {
       App.Login(true);
     } catch (const Exception& e) {
       EXPECT_FALSE(App.IsLogged());
       EXPECT_FALSE(Main->Connected());
       EXPECT_TRUE(PlenorbQX()->CodUsuario.isEmpty());
-      EXPECT_TRUE(PlenorbContext->GetCodUsuario().isEmpty());
+      EXPECT_EQ(PlenorbContext->GetCodUsuario(), contexto);
       return e.Message();
     }
     EXPECT_TRUE(App.IsLogged());
