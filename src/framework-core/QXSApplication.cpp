@@ -12,9 +12,12 @@
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "os/Paths.h"
+#include "ui/Actions.h"
+#include "ui/ComponentTag.h"
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStatusBar>
@@ -27,6 +30,7 @@ QString DefaultDatabaseName = QStringLiteral("ZOVIZER");
 TLoginProc LoginProc;
 TSessionEvent OnCreateChild;
 TSessionEvent OnShowChild;
+TUserRightProc UserRightProc;
 
 namespace {
 
@@ -383,4 +387,69 @@ void LoadMascaras()
       ExecSQLValor(QStringLiteral("SELECT MASCARACC FROM GCCUPAR WHERE CODCOLIGADA = :1"), {company}, QString())
           .toString()
           .left(30);
+}
+
+bool UserHasRight(int Code, int Index) { return UserRightProc ? UserRightProc(Code, Index) : true; }
+
+// ---------------------------------------------------------------------------
+// TQXSFormSecurity
+
+TQXSFormSecurity::TQXSFormSecurity() : FActionList(std::make_unique<TActionList>()) {}
+
+TQXSFormSecurity::~TQXSFormSecurity() = default;
+
+void TQXSFormSecurity::MoveActions(TActionList* List)
+{
+  if (!List || List == FActionList.get())
+    return;
+  for (TAction* a : List->ActionsList())
+    a->SetActionList(FActionList.get());
+}
+
+void TQXSFormSecurity::RegisterDataModule(TDataModule* DataModule)
+{
+  if (!DataModule)
+    return;
+  for (TActionList* l : DataModule->findChildren<TActionList*>(QString(), Qt::FindDirectChildrenOnly))
+    MoveActions(l);
+}
+
+TAction* TQXSFormSecurity::FindAction(int MenuCode, int Tag) const
+{
+  const QString category = QString::number(MenuCode);
+  for (TAction* a : FActionList->ActionsList())
+    if (a->Category == category && a->Tag == Tag)
+      return a;
+  return nullptr;
+}
+
+void TQXSFormSecurity::LinkControl(TForm* Form, QAbstractButton* Control)
+{
+  if (!Control)
+    return;
+  const int formTag = ComponentTag(Form);
+  const int controlTag = ComponentTag(Control);
+  TAction* found = FindAction(formTag, controlTag);
+  if (!found)
+    return;
+  auto action = new TAction(Form ? static_cast<QObject*>(Form) : Control);
+  action->SetEnabled(UserHasRight(formTag, controlTag));
+  action->SetHint(found->Hint());
+  action->Category = found->Category;
+  action->Tag = found->Tag;
+  if (std::function<void()> click = ControlOnClick(Control))
+    action->OnExecute = [click](TAction*) { click(); };
+  action->OnUpdate = found->OnUpdate;
+  // the action carries the button's caption, so that the button keeps it whatever the
+  // action changes later
+  const QString caption = Control->text();
+  action->SetCaption(caption);
+  SetControlAction(Control, action);
+  Control->setText(caption);
+}
+
+TQXSFormSecurity* QXSFormSecurity()
+{
+  static TQXSFormSecurity instance;
+  return &instance;
 }

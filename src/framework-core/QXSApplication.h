@@ -6,10 +6,15 @@
 #include <memory>
 
 class IPermission;
+class QAbstractButton;
 class QObject;
 class QProgressBar;
 class QStatusBar;
+class TAction;
+class TActionList;
+class TDataModule;
 class TDatabase;
+class TForm;
 class TQXSDatabase;
 class TQXSQuery;
 class TQXSAutoInc;
@@ -162,3 +167,38 @@ bool EhMexico();
 bool SistemaUsaFeriado();
 // Department and cost-centre masks of the connection context's company.
 void LoadMascaras();
+
+// The logged-in user's right for a right code and a right index. The shell's user
+// authorisation installs it at start-up; without it every right is granted.
+using TUserRightProc = std::function<bool(int Code, int Index)>;
+extern TUserRightProc UserRightProc;
+bool UserHasRight(int Code, int Index);
+
+// The central action list. The data modules that hold the system's actions hand their
+// actions to it; data forms put the rights of those actions on their buttons.
+class TQXSFormSecurity {
+public:
+  TQXSFormSecurity();
+  virtual ~TQXSFormSecurity();
+
+  TActionList* ActionList() const { return FActionList.get(); }
+  // Moves every action of the list into the central list (they leave their list; their
+  // owner still frees them).
+  void MoveActions(TActionList* List);
+  // MoveActions for every action list the data module owns.
+  void RegisterDataModule(TDataModule* DataModule);
+  // The first central action whose category is the decimal text of MenuCode and whose
+  // tag is Tag; nullptr when none.
+  virtual TAction* FindAction(int MenuCode, int Tag) const;
+  // When a central action answers (form tag, control tag), the button gets a new action
+  // owned by the form: enabled by the user's right for those two codes, with the hint,
+  // category, tag and update handler of the central action, running the button's own
+  // click handler. The button keeps its caption. Nothing happens without a button.
+  void LinkControl(TForm* Form, QAbstractButton* Control);
+
+private:
+  std::unique_ptr<TActionList> FActionList;
+};
+
+// The central action list of the program.
+TQXSFormSecurity* QXSFormSecurity();
