@@ -22,8 +22,8 @@ extern const QString MsgUsuarioBloqueado;    // "%1": minutes left
 // transformed; upper-cased first under GPARAMS.UPCASELOGIN "T"). A wrong password counts
 // in NUMLOGININVALIDO and DATALOGININVALIDO; an accepted one clears the count. Once the
 // count reaches GPARAMS.NUMTENTLOGIN (0: no limit) the user is refused, whatever the
-// password, until GPARAMS.TEMPOUSRBLOQ minutes have passed since the last wrong one; the
-// next wrong one after that counts from 1 again. On 0 and 6
+// password, until GPARAMS.TEMPOUSRBLOQ minutes (0: no block) have passed since the last
+// wrong one; the next wrong one after that counts from 1 again. On 0 and 6
 // ParametrosConexao holds the enciphered parameter list of the connection (the alias's,
 // when the database has none of its own); on a refusal it is empty and Mensagem says why.
 int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Senha, const QString& CodSistema,
