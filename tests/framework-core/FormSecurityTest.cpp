@@ -81,7 +81,6 @@ class LinkedButtons : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    qxui::App();
     Form.Tag = 100007;
     Central = NewAction(&Module, List, "100007", 2, "acnIncluir");
     Central->SetHint(QStringLiteral("Incluir registro"));
@@ -95,6 +94,7 @@ protected:
     SetControlOnClick(Button, [this] { ++Clicks; });
   }
 
+  QApplication* App = qxui::App();  // before the form
   TQXSFormSecurity Security;
   TDataModule Module;
   TActionList* List = new TActionList(&Module);
