@@ -54,6 +54,7 @@ protected:
   {
     LimpaCachesModulo();
     IntegracoesColigada = nullptr;
+    CarregaParametrosPecuno = nullptr;
     App.SetDatabase(nullptr);
     std::tie(ColigadaAtual, UsuarioAtual, CodSistema, PlenorbQX()->CodUsuario, PlenorbQX()->CodColigada,
              PlenorbQX()->CodSistema, PlenorbContext, LoginProc) = FSaved;

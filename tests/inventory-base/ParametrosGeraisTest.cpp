@@ -23,6 +23,8 @@ protected:
 TEST_P(ParametrosGeraisDb, LoadingFillsTheSessionCompanyRecord)
 {
   EXPECT_TRUE(ColigadaAtual.MascaraDep.isEmpty());
+  QList<int> financeiro;  // the financial module reloads its parameters with them
+  CarregaParametrosPecuno = [&financeiro](int CodColigada) { financeiro << CodColigada; };
   TCacheParItemGerais* p = ParametrosGeraisAtuais();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->CodColigada(), 1);
@@ -39,6 +41,7 @@ TEST_P(ParametrosGeraisDb, LoadingFillsTheSessionCompanyRecord)
   EXPECT_TRUE(ColigadaAtual.MascaraCC.isEmpty());
   EXPECT_EQ(ColigadaAtual.ControlaCGC, 0);
   EXPECT_FALSE(ParametrosGeraisAtuais()->VisualizarLookupsTodosCCU());
+  EXPECT_EQ(financeiro, (QList<int>{1, 2}));
 }
 
 TEST_P(ParametrosGeraisDb, AnotherCompanysParametersLeaveTheSessionRecordAlone)
