@@ -1093,9 +1093,33 @@ int ExecSQLCommand(const QString& SQL, const QVariantList& Values)
 
 int ExecSQLCommandDB(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
-  auto q = CreateSQLQueryDB(Database, SQL, Values);
-  q->ExecSQL();
-  return q->RowsAffected();
+  ResolveDatabase(Database);
+  if (!Database->Connected()) {
+    auto q = CreateSQLQueryDB(Database, SQL, Values);
+    q->ExecSQL();
+    return q->RowsAffected();
+  }
+  // What a query object would run, without building one: the rewritten text with its
+  // markers, the i-th value bound to the i-th marker by the query's rules.
+  const TDatabaseKind kind = GetDatabaseKind(Database);
+  QStringList names;
+  const QString sql = TParams::ParseSQL(RewriteSQLForKind(SQL, kind), names);
+  if (!Values.isEmpty() && Values.size() < names.size())
+    throw EDatabaseError(QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)")
+                             .arg(names.size())
+                             .arg(Values.size()));
+  QList<TSqlValue> values;
+  values.reserve(names.size());
+  TParam param;
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    if (Values.isEmpty()) {
+      values << TParam().SqlValue();
+      continue;
+    }
+    BindParamValue(&param, Values.at(i), kind);
+    values << param.SqlValue();
+  }
+  return Database->Execute(sql, values);
 }
 
 bool ExistsSQL(const QString& SQL, const QVariantList& Values) { return ExistsSQLDB(nullptr, SQL, Values); }

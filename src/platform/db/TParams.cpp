@@ -399,6 +399,14 @@ static QString ParseSQLText(const QString& SQL, QStringList& Names)
       i = stop;
       continue;
     }
+    if (c == u'-' && i + 1 < n && SQL.at(i + 1) == u'-') {
+      // a line comment holds no markers
+      const int end = SQL.indexOf(u'\n', i);
+      const int stop = end < 0 ? n : end;
+      out += QStringView(SQL).mid(i, stop - i);
+      i = stop;
+      continue;
+    }
     if (c == u':') {
       if (i + 1 < n && SQL.at(i + 1) == u':') {
         out += QStringLiteral("::");

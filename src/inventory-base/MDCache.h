@@ -1,0 +1,119 @@
+#pragma once
+#include "MDDadosApp.h"
+#include "core/StringList.h"
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <functional>
+#include <memory>
+
+class TDataSet;
+class TField;
+class TPlenorbContext;
+
+// A string list whose entries own their objects.
+class TItensList : public TStringList {
+public:
+  TItensList() = default;
+  TItensList(const TItensList&) = delete;
+  TItensList& operator=(const TItensList&) = delete;
+  virtual ~TItensList();
+};
+
+// Frees the object of every entry, first to last; the entries stay, without objects.
+void LiberaObjetosLista(TStringList& List);
+// Frees the object of entry Index and deletes the entry.
+void LiberaObjetoIndice(TStringList& List, int Index);
+
+class TCacheItem;
+// What a cache list creates on a miss: an item for a company, a context text and a key.
+using TCacheItemClass =
+    std::function<std::unique_ptr<TCacheItem>(int CodColigada, const QString& Contexto, const QString& Chave)>;
+
+template <class T>
+TCacheItemClass CacheItemClass()
+{
+  return [](int CodColigada, const QString& Contexto, const QString& Chave) -> std::unique_ptr<TCacheItem> {
+    return std::make_unique<T>(CodColigada, Contexto, Chave);
+  };
+}
+
+// One item loaded from the database for a company and a key. Carrega copies what it
+// needs into the item's own fields; the query it opened is freed after the load.
+class TCacheItem : public TMdDBTempServices {
+public:
+  TCacheItem(int CodColigada, const QString& Contexto, const QString& Chave);
+  ~TCacheItem() override;
+
+  // A new item of the class, Inicializa done.
+  static std::unique_ptr<TCacheItem> Cria(const TCacheItemClass& Classe, int CodColigada, const QString& Contexto,
+                                          const QString& Chave);
+
+  const QString& Chave() const { return FChave; }
+  int CodColigada() const { return FCodColigada; }
+  // The key as a whole number; a key that is not one raises EConvertError.
+  int GetCodigoInt() const;
+
+  virtual void Carrega() = 0;
+  virtual void Inicializa() {}
+
+  // Opens the query into the item's dataset; no row aborts silently.
+  void AbreConsulta(const QString& SQL, const QVariantList& Values);
+  // The field of the item's dataset; nullptr without a dataset.
+  TField* FieldByName(const QString& Name) const;
+  void LiberaConsulta();
+
+private:
+  std::unique_ptr<TDataSet> FDataSet;
+  QString FChave;
+  int FCodColigada;
+};
+
+// The items loaded so far, each under the company, the character 1 and its key (compared
+// ignoring letter case). The list's context gives its current company.
+class TCacheList : public TItensList {
+public:
+  TCacheList(TCacheItemClass ItemClass, const QString& Contexto);
+  ~TCacheList() override;
+
+  // The item, loaded on first use; nullptr for an empty key or a failed load (nothing is
+  // kept then, so the next request loads again).
+  TCacheItem* GetItemColigada(int CodColigada, const QString& Chave);
+  TCacheItem* GetItem(const QString& Chave);
+  TCacheItem* GetItemInt(int Chave);
+  bool Vazia() const { return Count() == 0; }
+  // Frees every item and empties the list.
+  void Limpa();
+  QString GetContexto() const;
+  // A different text gives the list a new context; loaded items stay.
+  void SetContexto(const QString& Contexto);
+
+private:
+  TCacheItemClass FItemClass;
+  std::unique_ptr<TPlenorbContext> FContexto;
+};
+
+// The cache lists registered so far, in registration order.
+const QList<TCacheList*>& ListaCaches();
+void RegistraCache(TCacheList* List);
+// Empties every registered list.
+void LimpaCaches();
+
+// The text of the session's context (empty while there is none).
+QString ContextoGlobalAtual();
+
+// The program's list of class L in Slot: created on the session's context text and
+// registered on first use, re-pointed at the session's context when it changed.
+template <class L>
+L* ObtemCacheGlobal(std::unique_ptr<L>& Slot, TCacheItemClass ItemClass)
+{
+  const QString contexto = ContextoGlobalAtual();
+  if (Slot) {
+    if (Slot->GetContexto() != contexto)
+      Slot->SetContexto(contexto);
+    return Slot.get();
+  }
+  Slot = std::make_unique<L>(std::move(ItemClass), contexto);
+  RegistraCache(Slot.get());
+  return Slot.get();
+}

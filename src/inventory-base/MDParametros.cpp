@@ -1,0 +1,385 @@
+#include "MDParametros.h"
+#include "QXSApplication.h"
+#include "MduString.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+
+std::function<TIntegracoesColigada(int CodColigada)> IntegracoesColigada;
+std::function<void(int CodColigada)> CarregaParametrosPecuno;
+
+namespace {
+
+const QString kNaturezaPadrao = QStringLiteral("Natureza de Operação");
+const QString kSelectNomeNatureza =
+    QStringLiteral(" SELECT NOMETABELANAT FROM          DPARAMETROS (nolock)               WHERE  CODCOLIGADA = :CODCOLIGADA ");
+
+// Column readers: NULL reads 0, empty or a null date.
+QVariant ValorCampo(const TCacheItem& Item, const char* Column)
+{
+  return Item.FieldByName(QString::fromLatin1(Column))->Value();
+}
+
+bool LeFlag(const TCacheItem& Item, const char* Column)
+{
+  const QVariant v = ValorCampo(Item, Column);
+  bool ok = false;
+  return !v.isNull() && v.toString().trimmed().toInt(&ok) == 1 && ok;
+}
+
+bool LeFlagTexto(const TCacheItem& Item, const char* Column)
+{
+  return ValorCampo(Item, Column).toString() == QLatin1String("1");
+}
+
+int LeInteiro(const TCacheItem& Item, const char* Column)
+{
+  const QVariant v = ValorCampo(Item, Column);
+  return v.isNull() ? 0 : v.toInt();
+}
+
+QString LeTexto(const TCacheItem& Item, const char* Column)
+{
+  const QVariant v = ValorCampo(Item, Column);
+  return v.isNull() ? QString() : v.toString();
+}
+
+QString LeTextoOuPadrao(const TCacheItem& Item, const char* Column, const QString& Padrao)
+{
+  const QString t = LeTexto(Item, Column);
+  return t.isEmpty() ? Padrao : t;
+}
+
+QString LeCaracter(const TCacheItem& Item, const char* Column) { return QString(StrToChar(LeTexto(Item, Column))); }
+
+QDateTime LeData(const TCacheItem& Item, const char* Column)
+{
+  TField* f = Item.FieldByName(QString::fromLatin1(Column));
+  return f->IsNull() ? QDateTime() : f->AsDateTime();
+}
+
+Currency LeMoeda(const TCacheItem& Item, const char* Column)
+{
+  TField* f = Item.FieldByName(QString::fromLatin1(Column));
+  return f->IsNull() ? Currency() : f->AsCurrency();
+}
+
+// A text of an integer, 0 when it is not one.
+int TextoParaInteiro(const QString& Text)
+{
+  bool ok = false;
+  const int v = Text.trimmed().toInt(&ok);
+  return ok ? v : 0;
+}
+
+bool Entre1e10(int N) { return N >= 1 && N <= 10; }
+
+}  // namespace
+
+void TCacheParItemGerais::Carrega()
+{
+  FContratosAtivo = FComprasAtivo = FFaturamentoAtivo = FEstoqueAtivo = true;
+  CarregaIntegracao();
+  CarregaValoresPadrao();
+  CarregaZPAR();
+  CarregaTCNTPAR();
+}
+
+void TCacheParItemGerais::CarregaIntegracao()
+{
+  const int company = CodColigada();
+  const TIntegracoesColigada integracoes = IntegracoesColigada ? IntegracoesColigada(company) : TIntegracoesColigada();
+#define QX_COPY(Name) F##Name = integracoes.Name;
+  QX_INTEGRACOES(QX_COPY)
+#undef QX_COPY
+
+  FVisualizarLookupsTodosCCU =
+      ValorSQL(QStringLiteral("SELECT LOOKUPTODOS FROM GCCUPAR WHERE CODCOLIGADA = :CODCOLIGADA"), {company},
+               QStringLiteral("F"))
+          .toString() != QLatin1String("F");
+
+  const QString mascaraDep =
+      ValorSQL(QStringLiteral("SELECT MASCARADEP FROM GDEPPAR WHERE  CODCOLIGADA = :1        "), {company}, QString())
+          .toString()
+          .left(30);
+  const QString mascaraCC =
+      ValorSQL(QStringLiteral("SELECT MASCARACC FROM GCCUPAR WHERE  CODCOLIGADA = :1       "), {company}, QString())
+          .toString()
+          .left(30);
+  const int controlaCGC =
+      ValorSQL(QStringLiteral("SELECT CONTROLACGC FROM GCOLIGADA WHERE  CODCOLIGADA = :1           "), {company}, 0)
+          .toInt();
+  // The session's record describes its own company: another company's values stay out.
+  if (ColigadaAtual.CodColigada == company) {
+    ColigadaAtual.MascaraDep = mascaraDep;
+    ColigadaAtual.MascaraCC = mascaraCC;
+    ColigadaAtual.ControlaCGC = controlaCGC;
+  }
+
+  if (CarregaParametrosPecuno)
+    CarregaParametrosPecuno(company);
+
+  FNaturezaPorFilial = false;
+  if (FIntegradoQxTabro) {
+    const std::unique_ptr<TDataSet> q = AbreSQL(
+        QStringLiteral("SELECT NATUREZAGLOBAL FROM DPARAMETROS NOLOCK WHERE CODCOLIGADA = :CODCOLIGADA"), {company});
+    if (!q->IsEmpty()) {
+      TField* f = q->FieldByName(QStringLiteral("NATUREZAGLOBAL"));
+      FNaturezaPorFilial = !f->IsNull() && f->AsInteger() == 0;
+    }
+  }
+}
+
+void TCacheParItemGerais::GaranteCalendarioPadrao()
+{
+  if (!ExisteSQL(QStringLiteral("Select * From GCALEND Where Codigo = '0000001'"), {}))
+    ExecSQL(QStringLiteral("Insert into GCALEND (Codigo, Nome)  Values ('0000001','CALENDARIO PADRAO')"), {});
+}
+
+void TCacheParItemGerais::CarregaValoresPadrao()
+{
+  GaranteCalendarioPadrao();
+
+  FNomeNaturezaPadrao = kNaturezaPadrao;
+  if (FIntegradoQxTabro)
+    FNomeNaturezaPadrao = ValorSQL(kSelectNomeNatureza, {CodColigada()}, kNaturezaPadrao).toString();
+
+  const auto t = [](const char* s) { return QVariant(QString::fromUtf8(s)); };
+  QList<QPair<QString, QVariant>>& v = FValoresPadrao;
+  v.clear();
+  const auto add = [&v](const char* Column, const QVariant& Value) { v.append({QString::fromLatin1(Column), Value}); };
+  add("CODCOLIGADA", CodColigada());
+  const char* tabNames[] = {"Tipo", "Classe", "Status", "Tabela de Classificação 4", "Tabela de Classificação 5"};
+  for (int i = 1; i <= 5; ++i) {
+    add(QStringLiteral("USATABESTOQUE%1").arg(i).toLatin1().constData(), i <= 3 ? 7 : 0);
+    add(QStringLiteral("NOMETABESTOQUE%1").arg(i).toLatin1().constData(), t(tabNames[i - 1]));
+    add(QStringLiteral("MASCTABESTOQUE%1").arg(i).toLatin1().constData(), i <= 3 ? t("####") : t(""));
+  }
+  add("NOMETABELAPROD", t("Produtos/Serviços"));
+  add("MASCCODPROD", t("##.###"));
+  add("MASCHIERARQPROD", 1);
+  add("USACODREDUZPROD", t("1"));
+  add("MASCCODREDUZPROD", t("####"));
+  add("NOMEPRATELEIRA", t("Grade Numerada"));
+  for (const char* c : {"NUMDECVALORES", "NUMDECPESO", "NUMDECTRIBUTOS", "NUMDECSALDO", "NUMDECCUSTO"})
+    add(c, 2);
+  add("MASCLOCAL", t("##.###"));
+  add("NOMELOCAL", t("Local de Estoque"));
+  add("USARELACNATMEN", 0);
+  add("CONTROLATRIB", 1);
+  add("NOMETRIBUTO", t("Tributo"));
+  for (const char* c : {"NUMMAXTRIBMOV", "NUMMAXTRIBITEM", "NUMMAXTRIBPROD"})
+    add(c, 8);
+  add("NOMECONDPGTO", t("Condições de Pagamento"));
+  add("NUMMAXCONDPGTO", 5);
+  add("MASCVENDEDOR", t("##.###"));
+  add("NOMEVENDEDOR", t("Funcionários"));
+  add("MASCFABRIC", t("##.###"));
+  add("NOMEFABRIC", t("Fabricantes"));
+  add("MASCTABREPRES", t("####"));
+  add("NOMETABREPRES", t("Representantes"));
+  add("NOMETABMENSAGEM", t("Mensagens"));
+  add("ARREDOUTRUNCA", t("A"));
+  add("NOMECUSTOREPOSICAO", t("Custo de Reposição A"));
+  add("NOMECUSTOREPOSICAOB", t("Custo de Reposição B"));
+  for (int i = 5; i <= 10; ++i)
+    add(QStringLiteral("NOMESALDO%1PROD").arg(i).toLatin1().constData(), QStringLiteral("Saldo Físico %1").arg(i));
+  add("CADNIVELESTPROD", 1);
+  add("EDITACUSTOS", 0);
+  add("ALTCUSTOUNITPROD", 1);
+  add("ALTCUSTOMEDPROD", 1);
+  add("ALTCUSTOREPPROD", 1);
+  add("ALTCUSTOREPBPROD", 1);
+  add("RECALCMOVCUSTOMEDIO", 0);
+  add("CONSISTESLDSERVICOS", 0);
+  for (const char* prefix : {"LIMNEGSALDO", "LIMNEGESTSEGSALDO", "LIMNEGESTMINSALDO", "LIMNEGESTMAXSALDO"})
+    for (int i = 1; i <= 10; ++i)
+      add(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i).toLatin1().constData(), t("N"));
+  add("CODCALENDARIO", t("0000001"));
+  add("NOMETABELATIPOAPL", t("Tipo de Aplicação"));
+  add("MASCODTIPOAPL", t("###"));
+  add("NIVELLOCINFO", 0);
+  add("EDICAOPRDDATAEXTRA1", 0);
+  add("EDICAOPRDDATAEXTRA2", 0);
+  add("CPGFATURAPROXIMOMES", 1);
+  add("CAMPODESCPRD", t("N"));
+  add("CAMPODESCCFO", t("N"));
+  add("CAMPODESCFILIAL", t("F"));
+  add("TIPOCTRLLOCBASE", 0);
+  add("NOMENATUREZA", FNomeNaturezaPadrao);
+  add("MASCNATUREZA", t("#.##.###"));
+  add("MASCCODTIPOMOV", t("#.#.##"));
+  add("MAXLINHASFILTROPRD", 1000);
+  add("MAXLINHASFILTROMOV", 1000);
+  add("FIXARDIABASEVENCIMENTO", 0);
+  add("MASCARACODNCM", t(""));
+  add("NOMETRANSPORTADORA", t("Transportadores"));
+}
+
+void TCacheParItemGerais::InsereParametrosPadrao()
+{
+  QStringList columns;
+  QStringList params;
+  QVariantList values;
+  for (const auto& [column, value] : FValoresPadrao) {
+    columns << column;
+    params << QLatin1Char(':') + column;
+    values << value;
+  }
+  columns << QStringLiteral("TIPOINVENTARIO") << QStringLiteral("CONTROLAESTOQUEFISCAL");
+  ExecSQL(QStringLiteral("insert into zPAR (") + columns.join(u',') + QStringLiteral(") values(") + params.join(u',') +
+              QStringLiteral(",0,0)"),
+          values);
+}
+
+void TCacheParItemGerais::CarregaZPAR()
+{
+  const QVariantList company{CodColigada()};
+  const QString existe = QStringLiteral(" SELECT 1 FROM zPAR (NOLOCK)  WHERE CODCOLIGADA = :1      ");
+  // One insert at most: a row still missing after it fails the load.
+  if (!ExisteSQL(existe, company)) {
+    InsereParametrosPadrao();
+    if (!ExisteSQL(existe, company))
+      throw Exception(QStringLiteral("Parâmetros da coligada %1 não encontrados.").arg(CodColigada()));
+  }
+  AbreConsulta(QStringLiteral(" SELECT * FROM zPAR (NOLOCK)  WHERE CODCOLIGADA = :1      "), company);
+  const TCacheItem& r = *this;
+
+#define QX_READ_FLAG(Name, Column) F##Name = LeFlag(r, Column);
+#define QX_READ_FLAG_TEXT(Name, Column) F##Name = LeFlagTexto(r, Column);
+#define QX_READ_INT(Name, Column) F##Name = LeInteiro(r, Column);
+#define QX_READ_TEXT(Name, Column) F##Name = LeTexto(r, Column);
+#define QX_READ_TEXT_DEFAULT(Name, Column, Default) F##Name = LeTextoOuPadrao(r, Column, QStringLiteral(Default));
+#define QX_READ_CHAR(Name, Column) F##Name = LeCaracter(r, Column);
+#define QX_READ_DATE(Name, Column) F##Name = LeData(r, Column);
+#define QX_READ_MONEY(Name, Column) F##Name = LeMoeda(r, Column);
+  QX_ZPAR_FLAGS(QX_READ_FLAG)
+  QX_ZPAR_INTEGERS(QX_READ_INT)
+  QX_ZPAR_TEXTS(QX_READ_TEXT)
+  QX_ZPAR_TEXTS_OR_DEFAULT(QX_READ_TEXT_DEFAULT)
+  QX_ZPAR_CHARS(QX_READ_CHAR)
+  QX_ZPAR_DATES(QX_READ_DATE)
+  QX_ZPAR_MONEY(QX_READ_MONEY)
+
+  FNaoAlterarCodigoPrd = qint16(LeInteiro(r, "NAOALTERARCODIGOPRD"));
+  FCadDescVendaProd = FFaturamentoAtivo && LeFlag(r, "CADDESCVENDAPROD");
+  FCadDescCompraProd = FComprasAtivo && LeFlag(r, "CADDESCCOMPRPROD");
+  FEdicaoPrdDataExtra1 = TextoParaInteiro(LeTexto(r, "EDICAOPRDDATAEXTRA1")) == 1;
+  FEdicaoPrdDataExtra2 = TextoParaInteiro(LeTexto(r, "EDICAOPRDDATAEXTRA2")) == 1;
+  const QString orcamento = LeTexto(r, "CONTROLEORCAMENTO");
+  FControlarOrcamento = orcamento == QLatin1String("S");
+  FControlarOrcamentoNovo = orcamento == QLatin1String("1");
+
+  FNomeNatureza.clear();
+  if (FIntegradoQxTabro)
+    FNomeNatureza = ValorSQL(kSelectNomeNatureza, company, QString()).toString();
+  if (FNomeNatureza.isEmpty())
+    FNomeNatureza = LeTexto(r, "NOMENATUREZA");
+  if (FNomeNatureza.isEmpty())
+    FNomeNatureza = kNaturezaPadrao;
+  FMascNatureza = LeTextoOuPadrao(r, "MASCNATUREZA", QStringLiteral("#.##.###"));
+  const QVariant mascTipoMov = ValorCampo(r, "MASCCODTIPOMOV");
+  FMascCodTipoMov = !mascTipoMov.isNull() && !mascTipoMov.toString().contains(u'_') ? mascTipoMov.toString()
+                                                                                     : QStringLiteral("#.#.##");
+
+  FNomeSaldo[0] = QStringLiteral("Saldo de Balanço");
+  FNomeSaldo[1] = QStringLiteral("Saldo Atual");
+  FNomeSaldo[2] = QStringLiteral("Pedidos a Fornecedores");
+  FNomeSaldo[3] = QStringLiteral("Pedidos de Clientes");
+  for (int i = 5; i <= 10; ++i)
+    FNomeSaldo[i - 1] = LeTexto(r, QStringLiteral("NOMESALDO%1PROD").arg(i).toLatin1().constData());
+  for (int i = 1; i <= 10; ++i) {
+    const auto mode = [&](const char* Prefix) {
+      return StrToChar(LeTexto(r, QStringLiteral("%1%2").arg(QLatin1String(Prefix)).arg(i).toLatin1().constData()));
+    };
+    FLimNegSaldo[i - 1] = mode("LIMNEGSALDO");
+    FLimNegEstSegSaldo[i - 1] = mode("LIMNEGESTSEGSALDO");
+    FLimNegEstMinSaldo[i - 1] = mode("LIMNEGESTMINSALDO");
+    FLimNegEstMaxSaldo[i - 1] = mode("LIMNEGESTMAXSALDO");
+  }
+}
+
+void TCacheParItemGerais::CarregaTCNTPAR()
+{
+  const QVariantList company{CodColigada()};
+  if (!ExisteSQL(QStringLiteral(" SELECT 1 FROM TCNTPAR (NOLOCK)  WHERE CODCOLIGADA = :1         "), company))
+    return;
+  AbreConsulta(QStringLiteral(" SELECT * FROM TCNTPAR (NOLOCK)  WHERE CODCOLIGADA = :1      "), company);
+  const TCacheItem& r = *this;
+  QX_TCNTPAR_FLAGS(QX_READ_FLAG)
+  QX_TCNTPAR_FLAGS_TEXT(QX_READ_FLAG_TEXT)
+  QX_TCNTPAR_INTEGERS(QX_READ_INT)
+  QX_TCNTPAR_TEXTS(QX_READ_TEXT)
+  QX_TCNTPAR_TEXTS_OR_DEFAULT(QX_READ_TEXT_DEFAULT)
+  QX_TCNTPAR_CHARS(QX_READ_CHAR)
+  QX_TCNTPAR_DATES(QX_READ_DATE)
+  QX_TCNTPAR_MONEY(QX_READ_MONEY)
+}
+
+#undef QX_READ_FLAG
+#undef QX_READ_FLAG_TEXT
+#undef QX_READ_INT
+#undef QX_READ_TEXT
+#undef QX_READ_TEXT_DEFAULT
+#undef QX_READ_CHAR
+#undef QX_READ_DATE
+#undef QX_READ_MONEY
+
+QString TCacheParItemGerais::GetNomeSaldo(int N) const { return Entre1e10(N) ? FNomeSaldo[N - 1] : QString(); }
+QChar TCacheParItemGerais::GetLimNegSaldo(int N) const { return Entre1e10(N) ? FLimNegSaldo[N - 1] : QChar(); }
+QChar TCacheParItemGerais::GetLimNegEstSegSaldo(int N) const
+{
+  return Entre1e10(N) ? FLimNegEstSegSaldo[N - 1] : QChar();
+}
+QChar TCacheParItemGerais::GetLimNegEstMinSaldo(int N) const
+{
+  return Entre1e10(N) ? FLimNegEstMinSaldo[N - 1] : QChar();
+}
+QChar TCacheParItemGerais::GetLimNegEstMaxSaldo(int N) const
+{
+  return Entre1e10(N) ? FLimNegEstMaxSaldo[N - 1] : QChar();
+}
+
+namespace {
+
+QDateTime DataFechamento(TCacheParItemGerais& Item, const QString& Column)
+{
+  const QVariant v = Item.ValorSQL(QStringLiteral("SELECT ") + Column +
+                                       QStringLiteral(" FROM zPAR (NOLOCK) WHERE CODCOLIGADA =:CODCOLIGADA "),
+                                   {Item.CodColigada()}, QVariant());
+  return v.isNull() ? QDateTime() : v.toDateTime();
+}
+
+}  // namespace
+
+QDateTime TCacheParItemGerais::DataFechamentoEstoque()
+{
+  return DataFechamento(*this, QStringLiteral("DATAFECHAMENTOESTOQUE"));
+}
+
+QDateTime TCacheParItemGerais::DataFechamentoEstoqueN(int N)
+{
+  // the column's name carries the balance number: only 1 to 10 name a column
+  if (!Entre1e10(N))
+    return QDateTime();
+  return DataFechamento(*this, QStringLiteral("DATAFECHAMENTOESTOQUE%1").arg(N));
+}
+
+// ---- The program's list ----
+
+TCacheParItemGerais* ParametrosGerais(TCacheParGerais* List, int CodColigada)
+{
+  return static_cast<TCacheParItemGerais*>(List->GetItemColigada(CodColigada, QStringLiteral("NULL")));
+}
+
+TCacheParGerais* CacheParGerais()
+{
+  static std::unique_ptr<TCacheParGerais> slot;
+  return ObtemCacheGlobal(slot, CacheItemClass<TCacheParItemGerais>());
+}
+
+TCacheParItemGerais* ParametrosGeraisAtuais() { return ParametrosGerais(CacheParGerais(), MdDadosApp()->GetCodColigada()); }
+
+void LimpaCachesModulo() { LimpaCaches(); }
+
+void LimpaParametrosGerais() { CacheParGerais()->Limpa(); }
