@@ -1,4 +1,6 @@
 #include "QXSApplication.h"
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include "PlenorbQX.h"
 #include "QXSADO.h"
 #include "QXSAutoInc.h"

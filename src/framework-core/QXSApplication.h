@@ -1,5 +1,7 @@
 #pragma once
+#include "QXSUserMessages.h"
 #include <QtCore/QDate>
+#include <QtCore/QStringList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <functional>
@@ -10,6 +12,8 @@ class QAbstractButton;
 class QObject;
 class QProgressBar;
 class QStatusBar;
+class QTcpServer;
+class QTcpSocket;
 class TAction;
 class TActionList;
 class TDataModule;
@@ -129,6 +133,24 @@ public:
   // the permission service refuses, the session stays as it was before.
   void SetCodColigada(int Code);
 
+  // Messages between logged-in users. SendMessage fills Message (user, computer, server
+  // time, the text cut to 512 characters) and sends it to the host; kind 1 asks for a
+  // confirmation and keeps the host pending until it comes. The server endpoint receives
+  // messages into ReceivedMessages and confirms those that ask; it listens only when
+  // someone makes it (nothing in the program does).
+  void SendMessage(const QString& Host, const QString& Text, int Kind);
+  int GetPendingCount() const { return PendingHosts.size(); }
+  void ClearPending() { PendingHosts.clear(); }
+  bool IsMessageServerActive() const;
+  QTcpSocket* ClientSocket();
+  QTcpServer* ServerSocket();
+  TQXSMessageRecord Message;
+  QStringList PendingHosts;
+  QList<TQXSMessageRecord> ReceivedMessages;
+  std::function<void(const QString& Host)> OnMessageConfirmed;
+  std::function<void(const TQXSMessageRecord& Received)> OnMessageReceived;
+  std::function<void(const QString& Host, const QString& Error)> OnMessageError;
+
   TQXSQuery* QueryUsuario() const { return FQueryUsuario.get(); }
   TQXSQuery* QueryPermis() const { return FQueryPermis.get(); }
   TQXSQuery* QueryColigada() const { return FQueryColigada.get(); }
@@ -138,7 +160,11 @@ public:
 private:
   void Attach(TQXSQuery* Query) const;
   void RestoreCompanyQueries(int Code);
+  void ReceiveMessage(QTcpSocket* Socket);
   TQXSDatabase* FDatabase = nullptr;
+  std::unique_ptr<QTcpSocket> FClientSocket;
+  std::unique_ptr<QTcpServer> FServerSocket;
+  QString FClientHost;
   std::unique_ptr<TQXSQuery> FQueryUsuario;
   std::unique_ptr<TQXSQuery> FQueryPermis;
   std::unique_ptr<TQXSQuery> FQueryColigada;
