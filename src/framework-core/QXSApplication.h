@@ -147,6 +147,11 @@ public:
   TQXSMessageRecord Message;
   QStringList PendingHosts;
   QList<TQXSMessageRecord> ReceivedMessages;
+  // The formula engine of the current company, handed over by the main window at each
+  // company change; read by the formula forms.
+  QObject* Formula = nullptr;
+  // Extra lines of the object-reference listing (company, system, out text, object key).
+  std::function<void(int CodColigada, const QString& CodSistema, QString& Text, const QString& Key)> OnGetReferences;
   std::function<void(const QString& Host)> OnMessageConfirmed;
   std::function<void(const TQXSMessageRecord& Received)> OnMessageReceived;
   std::function<void(const QString& Host, const QString& Error)> OnMessageError;
