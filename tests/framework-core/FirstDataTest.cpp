@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "SessionGlobals.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
@@ -26,8 +27,7 @@ protected:
   {
     DbTest::SetUp();
     RunSchema(*Db, SchemaFiles());
-    FSaved = {ColigadaAtual, UsuarioAtual, CodSistema, PlenorbQX()->CodUsuario, PlenorbQX()->CodColigada,
-              PlenorbQX()->CodSistema, PlenorbContext, LoginProc};
+    FSaved = qxtest::SessionGlobals();
     CodSistema = QStringLiteral("T");
     ColigadaAtual = TColigadaAtual();
     UsuarioAtual = TUsuarioAtual();
@@ -57,8 +57,7 @@ protected:
   {
     Companies.Close();
     App.SetDatabase(nullptr);
-    std::tie(ColigadaAtual, UsuarioAtual, CodSistema, PlenorbQX()->CodUsuario, PlenorbQX()->CodColigada,
-             PlenorbQX()->CodSistema, PlenorbContext, LoginProc) = FSaved;
+    FSaved.Restore();
     Main.reset();
     DbTest::TearDown();
   }
@@ -79,8 +78,7 @@ protected:
   TQXSApplication App;
 
 private:
-  std::tuple<TColigadaAtual, TUsuarioAtual, QString, QString, int, QString, std::shared_ptr<IPlenorbContext>, TLoginProc>
-      FSaved;
+  qxtest::SessionGlobals FSaved;
 };
 
 TEST_P(FirstData, FirstLoginMustChangePasswordAndEntersCompany1)

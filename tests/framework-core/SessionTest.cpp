@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "SessionGlobals.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -70,8 +71,7 @@ protected:
     for (const char* sql : rows)
       ExecSQLCommandDB(Db, sql, {});
 
-    FSaved = {ColigadaAtual, UsuarioAtual, CodSistema, PlenorbQX()->CodUsuario, PlenorbQX()->CodColigada,
-              PlenorbQX()->CodSistema, PlenorbContext, LoginProc};
+    FSaved = qxtest::SessionGlobals();
     Main = std::make_unique<TQXSDatabase>();
     Main->DatabaseName = QStringLiteral("QXSMAIN");
     Main->AliasName = AliasName;
@@ -100,8 +100,7 @@ protected:
   {
     Companies.Close();
     App.SetDatabase(nullptr);
-    std::tie(ColigadaAtual, UsuarioAtual, CodSistema, PlenorbQX()->CodUsuario, PlenorbQX()->CodColigada,
-             PlenorbQX()->CodSistema, PlenorbContext, LoginProc) = FSaved;
+    FSaved.Restore();
     Main.reset();
     DbTest::TearDown();
   }
@@ -118,8 +117,7 @@ protected:
   TQXSApplication App;
 
 private:
-  std::tuple<TColigadaAtual, TUsuarioAtual, QString, QString, int, QString, std::shared_ptr<IPlenorbContext>, TLoginProc>
-      FSaved;
+  qxtest::SessionGlobals FSaved;
 };
 
 TEST_P(Session, LoginLeavesNoCompanySelected)

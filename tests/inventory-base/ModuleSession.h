@@ -1,5 +1,6 @@
 #pragma once
 #include "DbFixture.h"
+#include "SessionGlobals.h"
 #include "MDParametros.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
@@ -36,8 +37,7 @@ protected:
     for (const char* sql : rows)
       ExecSQLCommandDB(Db, sql, {});
 
-    FSaved = {ColigadaAtual, UsuarioAtual, CodSistema, PlenorbQX()->CodUsuario, PlenorbQX()->CodColigada,
-              PlenorbQX()->CodSistema, PlenorbContext, LoginProc};
+    FSaved = qxtest::SessionGlobals();
     Main = std::make_unique<TQXSDatabase>();
     Main->DatabaseName = QStringLiteral("QXSMAIN");
     Main->AliasName = AliasName;
@@ -56,8 +56,7 @@ protected:
     IntegracoesColigada = nullptr;
     CarregaParametrosPecuno = nullptr;
     App.SetDatabase(nullptr);
-    std::tie(ColigadaAtual, UsuarioAtual, CodSistema, PlenorbQX()->CodUsuario, PlenorbQX()->CodColigada,
-             PlenorbQX()->CodSistema, PlenorbContext, LoginProc) = FSaved;
+    FSaved.Restore();
     Main.reset();
     DbTest::TearDown();
   }
@@ -71,6 +70,5 @@ protected:
   TQXSApplication App;
 
 private:
-  std::tuple<TColigadaAtual, TUsuarioAtual, QString, QString, int, QString, std::shared_ptr<IPlenorbContext>, TLoginProc>
-      FSaved;
+  qxtest::SessionGlobals FSaved;
 };
