@@ -18,6 +18,8 @@
 #include <QtWidgets/QVBoxLayout>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
+#include <limits>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
@@ -1516,16 +1518,75 @@ void TQXSDBGrid::keyPressEvent(QKeyEvent* Event)
       }
       return;
     }
-    if (MultiSelect && NewMultiSelect && ds && ds->Active() && Event->key() == Qt::Key_Space) {
+    if (RowSelect && (Event->key() == Qt::Key_Left || Event->key() == Qt::Key_Right)) {
       handled = true;
-      const QModelIndex i = FModel->index(ds->CurrentRecordIndex(), 0);
-      selectionModel()->select(i, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+      ScrollColumns(Event->key() == Qt::Key_Right ? 1 : -1);
+      return;
+    }
+    if (MultiSelect && NewMultiSelect && ds && ds->Active()) {
+      // Moves that leave the selection as it is.
+      const int page = VisibleRowCount();
+      handled = true;
+      switch (Event->key()) {
+      case Qt::Key_Space:
+        selectionModel()->select(FModel->index(ds->CurrentRecordIndex(), 0),
+                                 QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        break;
+      case Qt::Key_PageUp: ds->MoveBy(-page); break;
+      case Qt::Key_PageDown: ds->MoveBy(page); break;
+      // Scrolls rather than First/Last: a data set change rebuilds the rows and drops the selection.
+      case Qt::Key_Home: ds->MoveBy(-std::max(0, ds->CurrentRecordIndex())); break;
+      case Qt::Key_End: ds->MoveBy(std::numeric_limits<int>::max() - std::max(0, ds->CurrentRecordIndex())); break;
+      case Qt::Key_Up: ds->MoveBy(ctrl ? -std::max(1, page - 1) : -1); break;
+      case Qt::Key_Down: ds->MoveBy(ctrl ? std::max(1, page - 1) : 1); break;
+      default: handled = false; break;
+      }
     }
   });
-  if (handled)
+  if (handled) {
     Event->accept();
+    return;
+  }
+  TDataSet* ds = DataSet();
+  const bool inserting = ds && ds->State() == dsInsert;
+  QTableView::keyPressEvent(Event);
+  if (ds && !inserting && ds->State() == dsInsert && ColumnCount() > 0)
+    selectionModel()->setCurrentIndex(FModel->index(ds->CurrentRecordIndex(), 0), QItemSelectionModel::NoUpdate);
+}
+
+int TQXSDBGrid::LeftCol() const
+{
+  const int c = columnAt(0);
+  return c < 0 ? 0 : c;
+}
+
+int TQXSDBGrid::VisibleRowCount() const
+{
+  const int h = rowHeight(0) > 0 ? rowHeight(0) : verticalHeader()->defaultSectionSize();
+  return std::max(1, viewport()->height() / std::max(1, h));
+}
+
+void TQXSDBGrid::ScrollColumns(int Distance)
+{
+  const int count = ColumnCount();
+  if (count == 0)
+    return;
+  const int left = LeftCol();
+  int target = left;
+  if (Distance > 0) {
+    const int last = count - 1;
+    const bool lastShown = columnViewportPosition(last) + columnWidth(last) <= viewport()->width();
+    if (left < last && !lastShown)
+      target = left + 1;
+  } else if (left > 0) {
+    target = left - 1;
+  }
+  if (target == left)
+    return;
+  if (horizontalScrollMode() == QAbstractItemView::ScrollPerItem)
+    horizontalScrollBar()->setValue(target);
   else
-    QTableView::keyPressEvent(Event);
+    horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(target));
 }
 
 // ===========================================================================

@@ -448,6 +448,7 @@ public:
 
   TQXSComponentState ComponentState;
   bool MultiSelect = false;     // the platform's multi-selection option
+  bool RowSelect = false;       // the platform's row-select option: Left and Right scroll columns
   bool NewMultiSelect = false;
   bool SortColumns() const { return FSortColumns; }
   void SetSortColumns(bool Value);
@@ -476,6 +477,12 @@ public:
   QString ComponentID();
   // The rows selected (record indexes) with multi-selection.
   QList<int> SelectedRows() const;
+  // The first column shown at the left, and a scroll of the shown columns by one to the
+  // right (Distance 1) or to the left (-1) while there is more to show on that side.
+  int LeftCol() const;
+  void ScrollColumns(int Distance);
+  // Rows that fit in the grid's view.
+  int VisibleRowCount() const;
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override;
