@@ -392,7 +392,8 @@ void TQXSClientDataSet::ApplyDefaults()
     return;
   source->First();
   for (TField* f : *Fields()) {
-    if (f->FieldKind != fkData || !f->IsNull())
+    // Detail rows are not copied: each new nested record takes its own defaults.
+    if (f->FieldKind != fkData || f->DataType == ftDataSet || !f->IsNull())
       continue;
     TField* from = source->FindField(f->FieldName);
     if (!from || from->IsNull())

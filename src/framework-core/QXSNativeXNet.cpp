@@ -484,18 +484,19 @@ public:
     DataSet->Post();
   }
 
-  // The record whose detail rows were just loaded is posted with them: logged when it
-  // or its details carry a change, silently otherwise.
+  // The record whose detail rows were just loaded is posted with them: logged as a
+  // change when only its details changed, silently otherwise.
   static void PostWithDetails(TTreeNode* Node, bool Deleting)
   {
     TClientDataSet* ds = Node->DataSet;
     if (ds->State() != dsEdit && ds->State() != dsInsert)
       return;
-    bool changed = ds->UpdateStatus() != usUnmodified;
+    bool detailsChanged = false;
     for (const auto& c : Node->Children)
       if (c->DataSet->ChangeCount() > 0)
-        changed = true;
-    ds->LogChanges = changed && !Deleting;
+        detailsChanged = true;
+    // A record already logged keeps its one entry; its values take the details anyway.
+    ds->LogChanges = !Deleting && detailsChanged && ds->UpdateStatus() == usUnmodified;
     ds->Post();
   }
 
