@@ -713,8 +713,17 @@ QVariant TQXSDataSetProvider::DataRequest(const QVariant& Input)
       cds.PacketRecords = 0;
       cds.Open();
       if (OnGetDefaults) {
-        for (TField* f : *cds.Fields())
-          f->Required = false;  // a record of defaults, not a row to write
+        // A record of defaults, not a row to write: nothing is required, in the
+        // nested datasets either.
+        std::function<void(TDataSet*)> relax = [&relax](TDataSet* D) {
+          for (TField* f : *D->Fields()) {
+            f->Required = false;
+            if (auto* nested = qobject_cast<TDataSetField*>(f))
+              if (TClientDataSet* n = nested->NestedDataSet())
+                relax(n);
+          }
+        };
+        relax(&cds);
         cds.Append();
         OnGetDefaults(this, &cds);
         cds.Post();
