@@ -304,6 +304,23 @@ void TQXSClientDataSet::Post()
 
 void TQXSClientDataSet::Cancel()
 {
+  // A nested dataset whose edit is all that keeps its parents editing cancels at the
+  // highest of them that holds no change of its own.
+  if (ParentDataSet() && !SyncingFromParent() && (State() == dsEdit || State() == dsInsert)) {
+    bool busy = false;
+    for (TClientDataSet* p = ParentDataSet(); p; p = p->ParentDataSet())
+      if (auto* q = qobject_cast<TQXSClientDataSet*>(p); q && (q->Posting() || q->Cancelling()))
+        busy = true;
+    TClientDataSet* target = this;
+    if (!busy)
+      for (TClientDataSet* p = ParentDataSet(); p && (p->State() == dsEdit || p->State() == dsInsert) && !p->Modified();
+           p = p->ParentDataSet())
+        target = p;
+    if (target != this) {
+      target->Cancel();
+      return;
+    }
+  }
   FCancelling = true;
   try {
     TClientDataSet::Cancel();
@@ -346,19 +363,37 @@ void TQXSClientDataSet::DoAfterCancel()
 
 void TQXSClientDataSet::ApplyDefaults()
 {
-  if (!HasProvider() || !FProviderHasDefaults)
+  // A nested dataset takes its defaults from the same path of nested datasets in the
+  // top dataset's defaults.
+  QStringList path;
+  TClientDataSet* topDataSet = this;
+  for (; topDataSet->ParentDataSet(); topDataSet = topDataSet->ParentDataSet())
+    path.prepend(topDataSet->DataSetFieldName());
+  auto* top = qobject_cast<TQXSClientDataSet*>(topDataSet);
+  if (!top || !top->HasProvider() || !top->FProviderHasDefaults)
     return;
-  if (!FDefaults->Active() || !CacheDefaults || FDefaultsKey != FFetchedDefaultsKey) {
-    const QVariant answer = DataRequest(QVariantList{QStringLiteral("$GetDefaults"), ConnectionContext(), FDefaultsKey});
-    FDefaults->SetData(VariantToPacket(answer));
-    FFetchedDefaultsKey = FDefaultsKey;
+  if (!top->FDefaults->Active() || !top->CacheDefaults || top->FDefaultsKey != top->FFetchedDefaultsKey) {
+    const QVariant answer =
+        top->DataRequest(QVariantList{QStringLiteral("$GetDefaults"), top->ConnectionContext(), top->FDefaultsKey});
+    top->FDefaults->SetData(VariantToPacket(answer));
+    top->FFetchedDefaultsKey = top->FDefaultsKey;
   }
-  TClientDataSet* source = FDefaults.get();
+  TClientDataSet* source = top->FDefaults.get();
+  for (const QString& name : path) {
+    if (!source->Active() || source->IsEmpty())
+      return;
+    source->First();
+    auto* field = qobject_cast<TDataSetField*>(source->FindField(name));
+    if (!field || !field->NestedDataSet())
+      return;
+    source = field->NestedDataSet();
+  }
   if (!source->Active() || source->IsEmpty())
     return;
   source->First();
   for (TField* f : *Fields()) {
-    if (f->FieldKind != fkData || !f->IsNull())
+    // Detail rows are not copied: each new nested record takes its own defaults.
+    if (f->FieldKind != fkData || f->DataType == ftDataSet || !f->IsNull())
       continue;
     TField* from = source->FindField(f->FieldName);
     if (!from || from->IsNull())
@@ -678,8 +713,17 @@ QVariant TQXSDataSetProvider::DataRequest(const QVariant& Input)
       cds.PacketRecords = 0;
       cds.Open();
       if (OnGetDefaults) {
-        for (TField* f : *cds.Fields())
-          f->Required = false;  // a record of defaults, not a row to write
+        // A record of defaults, not a row to write: nothing is required, in the
+        // nested datasets either.
+        std::function<void(TDataSet*)> relax = [&relax](TDataSet* D) {
+          for (TField* f : *D->Fields()) {
+            f->Required = false;
+            if (auto* nested = qobject_cast<TDataSetField*>(f))
+              if (TClientDataSet* n = nested->NestedDataSet())
+                relax(n);
+          }
+        };
+        relax(&cds);
         cds.Append();
         OnGetDefaults(this, &cds);
         cds.Post();

@@ -7,6 +7,8 @@
 #include <QtCore/QTimeZone>
 #include <QtXml/QDomDocument>
 #include <climits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -72,31 +74,35 @@ QString Base64Lines(const QByteArray& Data)
   return out;
 }
 
-QString ValueText(TField* F)
+QString ValueText(TFieldType Type, const QVariant& V)
 {
-  const QVariant v = F->Value();
-  switch (F->DataType) {
+  switch (Type) {
   case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary:
-    return Base64Lines(v.toByteArray());
+    return Base64Lines(V.toByteArray());
   case ftDate: {
-    const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+    const QDateTime dt = V.typeId() == QMetaType::QDate ? QDateTime(V.toDate(), QTime(0, 0)) : V.toDateTime();
     return DateTimeText(dt.toLocalTime());
   }
   case ftDateTime:
-    return DateTimeText(v.toDateTime().toLocalTime());
+    return DateTimeText(V.toDateTime().toLocalTime());
   case ftTime:
-    return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    return V.toTime().toString(QStringLiteral("HH:mm:ss"));
   case ftBoolean:
-    return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return V.toBool() ? QStringLiteral("true") : QStringLiteral("false");
   case ftFloat:
-    return QLocale::c().toString(v.toDouble(), 'g', 15);
+    return QLocale::c().toString(V.toDouble(), 'g', 15);
   case ftBCD: case ftCurrency:
-    return DecimalText(v);
+    return DecimalText(V);
   case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
-    return QString::number(v.toLongLong());
+    return QString::number(V.toLongLong());
   default:
-    return v.toString();
+    return V.toString();
   }
+}
+
+bool IsNullValue(const QVariant& V)
+{
+  return !V.isValid() || V.isNull();
 }
 
 [[noreturn]] void BadValue(TField* F, const QString& Text)
@@ -182,52 +188,181 @@ QString TableName(TDataSetProvider* Provider)
 
 }  // namespace
 
+namespace {
+
+// A table of the DataSet: the provider's dataset or a nested one, with its columns.
+struct TTableShape {
+  QString Name;
+  QList<TFieldDef> Columns;        // without nested columns
+  QList<TFieldDef> Nested;         // nested columns, in field order
+};
+
+TTableShape ShapeOf(const QString& Name, const QList<TFieldDef>& Defs)
+{
+  TTableShape t;
+  t.Name = Name;
+  for (const TFieldDef& d : Defs)
+    (d.DataType == ftDataSet ? t.Nested : t.Columns).append(d);
+  return t;
+}
+
+QStringList LinkNames(const QString& Text)
+{
+  QStringList out;
+  for (const QString& n : Text.split(u';', Qt::SkipEmptyParts))
+    out << n.trimmed();
+  return out;
+}
+
+class TXmlWriter {
+public:
+  QDomDocument Doc;
+  QDomElement Root;
+  QDomElement Choice;
+  QDomElement DataSetElement;
+
+  QDomElement Xs(const char* Tag) { return Doc.createElementNS(kXs, QStringLiteral("xs:") + QLatin1String(Tag)); }
+
+  void TableSchema(const TTableShape& Table)
+  {
+    QDomElement element = Xs("element");
+    element.setAttribute(QStringLiteral("name"), Table.Name);
+    Choice.appendChild(element);
+    QDomElement type = Xs("complexType");
+    element.appendChild(type);
+    QDomElement sequence = Xs("sequence");
+    type.appendChild(sequence);
+    for (const TFieldDef& d : Table.Columns) {
+      QDomElement column = Xs("element");
+      column.setAttribute(QStringLiteral("name"), d.Name);
+      column.setAttribute(QStringLiteral("type"), SchemaType(d.DataType));
+      column.setAttribute(QStringLiteral("minOccurs"), QStringLiteral("0"));
+      sequence.appendChild(column);
+    }
+    for (const TFieldDef& n : Table.Nested)
+      TableSchema(ShapeOf(n.Name, n.ChildDefs));
+  }
+
+  void Constraints(const TTableShape& Table)
+  {
+    if (Table.Nested.isEmpty())
+      return;
+    const QString key = QStringLiteral("PK_%1").arg(Table.Name);
+    QDomElement unique = Xs("unique");
+    unique.setAttribute(QStringLiteral("name"), key);
+    QDomElement selector = Xs("selector");
+    selector.setAttribute(QStringLiteral("xpath"), Table.Name);
+    unique.appendChild(selector);
+    for (const QString& f : LinkNames(Table.Nested.first().MasterFields)) {
+      QDomElement field = Xs("field");
+      field.setAttribute(QStringLiteral("xpath"), f);
+      unique.appendChild(field);
+    }
+    DataSetElement.appendChild(unique);
+    for (const TFieldDef& n : Table.Nested) {
+      QDomElement keyref = Xs("keyref");
+      keyref.setAttribute(QStringLiteral("name"), QStringLiteral("%1_%2").arg(Table.Name, n.Name));
+      keyref.setAttribute(QStringLiteral("refer"), key);
+      QDomElement sel = Xs("selector");
+      sel.setAttribute(QStringLiteral("xpath"), n.Name);
+      keyref.appendChild(sel);
+      for (const QString& f : LinkNames(n.DetailFields)) {
+        QDomElement field = Xs("field");
+        field.setAttribute(QStringLiteral("xpath"), f);
+        keyref.appendChild(field);
+      }
+      DataSetElement.appendChild(keyref);
+    }
+    for (const TFieldDef& n : Table.Nested)
+      Constraints(ShapeOf(n.Name, n.ChildDefs));
+  }
+
+  // Rows of a nested table (of all master records), then their own nested tables.
+  void NestedRows(const TFieldDef& Def, const QList<TDataPacket>& Packets)
+  {
+    const TTableShape shape = ShapeOf(Def.Name, Def.ChildDefs);
+    QList<QList<TDataPacket>> children(shape.Nested.size());
+    for (const TDataPacket& p : Packets)
+      for (const TPacketRow& r : p.Rows) {
+        if (r.Status == usDeleted)
+          continue;
+        QDomElement row = Doc.createElement(Def.Name);
+        for (int c = 0; c < p.FieldDefs.size() && c < r.Values.size(); ++c) {
+          const TFieldDef& d = p.FieldDefs.at(c);
+          const QVariant& v = r.Values.at(c);
+          if (d.DataType == ftDataSet) {
+            for (int n = 0; n < shape.Nested.size(); ++n)
+              if (shape.Nested.at(n).Name == d.Name)
+                children[n].append(VariantToPacket(v));
+            continue;
+          }
+          if (IsNullValue(v))
+            continue;
+          QDomElement value = Doc.createElement(d.Name);
+          value.appendChild(Doc.createTextNode(ValueText(d.DataType, v)));
+          row.appendChild(value);
+        }
+        Root.appendChild(row);
+      }
+    for (int n = 0; n < shape.Nested.size(); ++n)
+      NestedRows(shape.Nested.at(n), children.at(n));
+  }
+};
+
+}  // namespace
+
 QString TNativeXNet::WriteDataSetXML(TDataSetProvider* Provider, TClientDataSet* DataSet)
 {
   const QString p = Provider->Name();
   const QString t = TableName(Provider);
-  QDomDocument doc;
+  TXmlWriter w;
+  QDomDocument& doc = w.Doc;
   doc.appendChild(doc.createProcessingInstruction(
       QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"")));
-  QDomElement root = doc.createElement(p);
-  doc.appendChild(root);
+  w.Root = doc.createElement(p);
+  doc.appendChild(w.Root);
 
-  QDomElement schema = doc.createElementNS(kXs, QStringLiteral("xs:schema"));
+  QDomElement schema = w.Xs("schema");
   schema.setAttribute(QStringLiteral("id"), p);
   schema.setAttribute(QStringLiteral("xmlns"), QString());
   schema.setAttribute(QStringLiteral("xmlns:msdata"), kMsdata);
-  root.appendChild(schema);
-  QDomElement dsElement = doc.createElementNS(kXs, QStringLiteral("xs:element"));
-  dsElement.setAttribute(QStringLiteral("name"), p);
-  dsElement.setAttributeNS(kMsdata, QStringLiteral("msdata:IsDataSet"), QStringLiteral("true"));
-  dsElement.setAttributeNS(kMsdata, QStringLiteral("msdata:Locale"), QStringLiteral("pt-BR"));
-  schema.appendChild(dsElement);
-  QDomElement complex = doc.createElementNS(kXs, QStringLiteral("xs:complexType"));
-  dsElement.appendChild(complex);
-  QDomElement choice = doc.createElementNS(kXs, QStringLiteral("xs:choice"));
-  choice.setAttribute(QStringLiteral("maxOccurs"), QStringLiteral("unbounded"));
-  complex.appendChild(choice);
+  w.Root.appendChild(schema);
+  w.DataSetElement = w.Xs("element");
+  w.DataSetElement.setAttribute(QStringLiteral("name"), p);
+  w.DataSetElement.setAttributeNS(kMsdata, QStringLiteral("msdata:IsDataSet"), QStringLiteral("true"));
+  w.DataSetElement.setAttributeNS(kMsdata, QStringLiteral("msdata:Locale"), QStringLiteral("pt-BR"));
+  schema.appendChild(w.DataSetElement);
+  QDomElement complex = w.Xs("complexType");
+  w.DataSetElement.appendChild(complex);
+  w.Choice = w.Xs("choice");
+  w.Choice.setAttribute(QStringLiteral("maxOccurs"), QStringLiteral("unbounded"));
+  complex.appendChild(w.Choice);
 
+  // The top table's columns follow the dataset's fields.
   QList<TField*> fields;
-  for (TField* f : *DataSet->Fields())
-    if (f->FieldKind == fkData)
+  QList<TField*> nestedFields;
+  TTableShape top;
+  top.Name = t;
+  for (TField* f : *DataSet->Fields()) {
+    if (f->FieldKind != fkData)
+      continue;
+    const TFieldDef* def = DataSet->FieldDefs()->Find(f->FieldName);
+    TFieldDef d = def ? *def : TFieldDef();
+    d.Name = f->FieldName;
+    d.DataType = f->DataType;
+    if (f->DataType == ftDataSet) {
+      nestedFields.append(f);
+      top.Nested.append(d);
+    } else {
       fields.append(f);
-  QDomElement table = doc.createElementNS(kXs, QStringLiteral("xs:element"));
-  table.setAttribute(QStringLiteral("name"), t);
-  choice.appendChild(table);
-  QDomElement tableType = doc.createElementNS(kXs, QStringLiteral("xs:complexType"));
-  table.appendChild(tableType);
-  QDomElement sequence = doc.createElementNS(kXs, QStringLiteral("xs:sequence"));
-  tableType.appendChild(sequence);
-  for (TField* f : fields) {
-    QDomElement column = doc.createElementNS(kXs, QStringLiteral("xs:element"));
-    column.setAttribute(QStringLiteral("name"), f->FieldName);
-    column.setAttribute(QStringLiteral("type"), SchemaType(f->DataType));
-    column.setAttribute(QStringLiteral("minOccurs"), QStringLiteral("0"));
-    sequence.appendChild(column);
+      top.Columns.append(d);
+    }
   }
+  w.TableSchema(top);
+  w.Constraints(top);
 
   if (DataSet->Active()) {
+    QList<QList<TDataPacket>> nested(nestedFields.size());
     const TBookmark here = DataSet->GetBookmark();
     DataSet->DisableControls();
     try {
@@ -237,10 +372,12 @@ QString TNativeXNet::WriteDataSetXML(TDataSetProvider* Provider, TClientDataSet*
           if (f->IsNull())
             continue;
           QDomElement value = doc.createElement(f->FieldName);
-          value.appendChild(doc.createTextNode(ValueText(f)));
+          value.appendChild(doc.createTextNode(ValueText(f->DataType, f->Value())));
           row.appendChild(value);
         }
-        root.appendChild(row);
+        w.Root.appendChild(row);
+        for (int n = 0; n < nestedFields.size(); ++n)
+          nested[n].append(VariantToPacket(nestedFields.at(n)->Value()));
       }
       if (!here.isEmpty() && DataSet->BookmarkValid(here))
         DataSet->GotoBookmark(here);
@@ -249,9 +386,182 @@ QString TNativeXNet::WriteDataSetXML(TDataSetProvider* Provider, TClientDataSet*
       throw;
     }
     DataSet->EnableControls();
+    for (int n = 0; n < nestedFields.size(); ++n)
+      w.NestedRows(top.Nested.at(n), nested.at(n));
   }
   return doc.toString(2);
 }
+
+namespace {
+
+// One table while a DiffGram is read.
+struct TTreeNode {
+  QString Name;
+  TClientDataSet* DataSet = nullptr;
+  TTreeNode* Parent = nullptr;
+  QStringList MasterFields, DetailFields;
+  QDomElement CurrentRow;
+  QDomElement BeforeRow;
+  std::vector<std::unique_ptr<TTreeNode>> Children;
+};
+
+QDomElement FirstRow(const QDomElement& Part, const QString& Name)
+{
+  if (Part.isNull())
+    return QDomElement();
+  for (QDomElement e = Part.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    if (LocalName(e).compare(Name, Qt::CaseInsensitive) == 0)
+      return e;
+  return QDomElement();
+}
+
+void BuildTree(TTreeNode* Node, const QDomElement& CurrentPart, const QDomElement& BeforePart)
+{
+  Node->CurrentRow = FirstRow(CurrentPart, Node->Name);
+  Node->BeforeRow = FirstRow(BeforePart, Node->Name);
+  for (TField* f : *Node->DataSet->Fields()) {
+    auto* nested = qobject_cast<TDataSetField*>(f);
+    if (!nested || f->FieldKind != fkData || !nested->NestedDataSet())
+      continue;
+    auto child = std::make_unique<TTreeNode>();
+    child->Name = f->FieldName;
+    child->DataSet = nested->NestedDataSet();
+    child->Parent = Node;
+    if (const TFieldDef* def = Node->DataSet->FieldDefs()->Find(f->FieldName)) {
+      child->MasterFields = LinkNames(def->MasterFields);
+      child->DetailFields = LinkNames(def->DetailFields);
+    }
+    BuildTree(child.get(), CurrentPart, BeforePart);
+    Node->Children.push_back(std::move(child));
+  }
+}
+
+bool SameLinkText(const QString& A, const QString& B)
+{
+  if (A == B)
+    return true;
+  bool okA = false, okB = false;
+  const double a = QLocale::c().toDouble(A, &okA);
+  const double b = QLocale::c().toDouble(B, &okB);
+  return okA && okB && a == b;
+}
+
+class TDiffGramReader {
+public:
+  int Order(const TTreeNode* Node, const QDomElement& Row) const
+  {
+    if (Row.isNull() || LocalName(Row).compare(Node->Name, Qt::CaseInsensitive) != 0)
+      return INT_MAX;
+    if (Node->Parent)
+      for (int i = 0; i < Node->MasterFields.size() && i < Node->DetailFields.size(); ++i) {
+        TField* m = Node->Parent->DataSet->FindField(Node->MasterFields.at(i));
+        const QString masterText = !m || m->IsNull() ? QString() : ValueText(m->DataType, m->Value());
+        const QString detailText = Row.firstChildElement(Node->DetailFields.at(i)).text().trimmed();
+        if (!SameLinkText(masterText, detailText))
+          return INT_MAX;
+      }
+    const QString text = Row.attribute(QStringLiteral("msdata:rowOrder"));
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok)
+      throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+    return n;
+  }
+
+  static void Fill(TClientDataSet* DataSet, const QDomElement& Row)
+  {
+    for (QDomElement e = Row.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+      if (TField* f = DataSet->FindField(LocalName(e)))
+        if (f->DataType != ftDataSet)
+          SetFromText(f, e.text());
+  }
+
+  static void Append(TClientDataSet* DataSet, const QDomElement& Row)
+  {
+    DataSet->LogChanges = Row.attribute(QStringLiteral("diffgr:hasChanges")) == QStringLiteral("inserted");
+    DataSet->Append();
+    Fill(DataSet, Row);
+    DataSet->Post();
+  }
+
+  // The record whose detail rows were just loaded is posted with them: logged as a
+  // change when only its details changed, silently otherwise.
+  static void PostWithDetails(TTreeNode* Node, bool Deleting)
+  {
+    TClientDataSet* ds = Node->DataSet;
+    if (ds->State() != dsEdit && ds->State() != dsInsert)
+      return;
+    bool detailsChanged = false;
+    for (const auto& c : Node->Children)
+      if (c->DataSet->ChangeCount() > 0)
+        detailsChanged = true;
+    // A record already logged keeps its one entry; its values take the details anyway.
+    ds->LogChanges = !Deleting && detailsChanged && ds->UpdateStatus() == usUnmodified;
+    ds->Post();
+  }
+
+  void MergeChildren(TTreeNode* Node, bool Deleting)
+  {
+    for (const auto& c : Node->Children)
+      Merge(c.get());
+    PostWithDetails(Node, Deleting);
+  }
+
+  void Merge(TTreeNode* Node)
+  {
+    TClientDataSet* ds = Node->DataSet;
+    for (;;) {
+      const int a = Order(Node, Node->CurrentRow);
+      const int b = Order(Node, Node->BeforeRow);
+      if (a == INT_MAX && b == INT_MAX)
+        break;
+      if (b > a) {
+        Append(ds, Node->CurrentRow);
+        MergeChildren(Node, false);
+        Node->CurrentRow = Node->CurrentRow.nextSiblingElement();
+      } else if (b == a) {
+        ds->LogChanges = false;
+        ds->Append();
+        Fill(ds, Node->BeforeRow);
+        ds->Post();
+        ds->LogChanges = true;
+        ds->Edit();
+        Fill(ds, Node->CurrentRow);
+        ds->Post();
+        MergeChildren(Node, false);
+        Node->CurrentRow = Node->CurrentRow.nextSiblingElement();
+        Node->BeforeRow = Node->BeforeRow.nextSiblingElement();
+      } else {
+        Append(ds, Node->BeforeRow);
+        MergeChildren(Node, true);
+        ds->LogChanges = true;
+        ds->Delete();
+        Node->BeforeRow = Node->BeforeRow.nextSiblingElement();
+      }
+    }
+  }
+
+  void AppendRemaining(TTreeNode* Node)
+  {
+    TClientDataSet* ds = Node->DataSet;
+    while (!Node->CurrentRow.isNull() && LocalName(Node->CurrentRow).compare(Node->Name, Qt::CaseInsensitive) == 0) {
+      Append(ds, Node->CurrentRow);
+      Node->CurrentRow = Node->CurrentRow.nextSiblingElement();
+    }
+    for (const auto& c : Node->Children)
+      AppendRemaining(c.get());
+    PostWithDetails(Node, false);
+  }
+};
+
+void RestoreLogging(TTreeNode* Node)
+{
+  Node->DataSet->LogChanges = true;
+  for (const auto& c : Node->Children)
+    RestoreLogging(c.get());
+}
+
+}  // namespace
 
 void TNativeXNet::ReadDiffGram(TDataSetProvider* Provider, TClientDataSet* DataSet, const QString& Text)
 {
@@ -263,70 +573,25 @@ void TNativeXNet::ReadDiffGram(TDataSetProvider* Provider, TClientDataSet* DataS
   const QDomElement root = doc.documentElement();
   const QDomElement currentPart = root.firstChildElement();
   const QDomElement beforePart = currentPart.nextSiblingElement();
-  const QString t = TableName(Provider);
 
-  auto firstRow = [&t](const QDomElement& Part) {
-    for (QDomElement e = Part.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-      if (LocalName(e).compare(t, Qt::CaseInsensitive) == 0)
-        return e;
-    return QDomElement();
-  };
-  auto order = [&t](const QDomElement& Row) {
-    if (Row.isNull() || LocalName(Row).compare(t, Qt::CaseInsensitive) != 0)
-      return INT_MAX;
-    const QString text = Row.attribute(QStringLiteral("msdata:rowOrder"));
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    if (!ok)
-      throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
-    return n;
-  };
-  auto fill = [DataSet](const QDomElement& Row) {
-    for (QDomElement e = Row.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-      if (TField* f = DataSet->FindField(LocalName(e)))
-        SetFromText(f, e.text());
-  };
-  auto append = [&](const QDomElement& Row) {
-    DataSet->LogChanges = Row.attribute(QStringLiteral("diffgr:hasChanges")) == QStringLiteral("inserted");
-    DataSet->Append();
-    fill(Row);
-    DataSet->Post();
-  };
-
-  QDomElement current = firstRow(currentPart);
-  QDomElement before = beforePart.isNull() ? QDomElement() : firstRow(beforePart);
+  // What the dataset held before: put back when the DiffGram cannot be read whole.
+  const TDataPacket saved = DataSet->Data();
+  auto tree = std::make_unique<TTreeNode>();
+  tree->Name = TableName(Provider);
+  tree->DataSet = DataSet;
+  TDiffGramReader reader;
   try {
-    for (;;) {
-      const int a = order(current);
-      const int b = order(before);
-      if (a == INT_MAX && b == INT_MAX)
-        break;
-      if (b > a) {
-        append(current);
-        current = current.nextSiblingElement();
-      } else if (b == a) {
-        DataSet->LogChanges = false;
-        DataSet->Append();
-        fill(before);
-        DataSet->Post();
-        DataSet->LogChanges = true;
-        DataSet->Edit();
-        fill(current);
-        DataSet->Post();
-        current = current.nextSiblingElement();
-        before = before.nextSiblingElement();
-      } else {
-        append(before);
-        DataSet->LogChanges = true;
-        DataSet->Delete();
-        before = before.nextSiblingElement();
-      }
-    }
+    BuildTree(tree.get(), currentPart, beforePart);
+    reader.Merge(tree.get());
+    reader.AppendRemaining(tree.get());
   } catch (...) {
+    RestoreLogging(tree.get());
+    tree.reset();
     if (DataSet->State() == dsEdit || DataSet->State() == dsInsert)
       DataSet->Cancel();
-    DataSet->LogChanges = true;
+    if (!saved.IsEmpty())
+      DataSet->SetData(saved);
     throw;
   }
-  DataSet->LogChanges = true;
+  RestoreLogging(tree.get());
 }

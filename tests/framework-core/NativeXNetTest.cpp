@@ -3,7 +3,9 @@
 #include "QXSMidas.h"
 #include "QXSNativeXNet.h"
 #include "core/Exception.h"
+#include "db/TDataSource.h"
 #include "db/TField.h"
+#include "core/Currency.h"
 #include <QtCore/QLocale>
 #include <QtXml/QDomDocument>
 #include <gtest/gtest.h>
@@ -161,6 +163,189 @@ TEST_F(NativeXNet, MalformedXmlAndBadRowOrdersChangeNothing)
   bad.replace(QStringLiteral("rowOrder=\"0\""), QStringLiteral("rowOrder=\"x\""));
   EXPECT_THROW(TNativeXNet::ReadDiffGram(&Provider, &Client, bad), EConvertError);
   EXPECT_EQ(Client.ChangeCount(), 0);
+}
+
+// Orders "PEDIDO" served by "dspPedido" with their items "ITEM" and instalments
+// "PARCELA" nested: two detail datasets of the provider's dataset.
+class NativeXNetNested : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    Pedido.setObjectName(QStringLiteral("PEDIDO"));
+    Pedido.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
+    Pedido.FieldDefs()->Add(QStringLiteral("CLIENTE"), ftString, 20);
+    Pedido.CreateDataSet();
+    PedidoSource.SetDataSet(&Pedido);
+    Detail(Item, "ITEM", "SEQ", ftFloat);
+    Detail(Parcela, "PARCELA", "NUM", ftBCD);
+    for (int id = 1; id <= 2; ++id) {
+      Pedido.AppendRecord({id, QStringLiteral("C%1").arg(id)});
+      for (int n = 1; n <= id; ++n) {
+        Item.AppendRecord({id, n, 1.5 * n});
+        Parcela.AppendRecord({id, n, QVariant::fromValue(Currency::FromRaw(25000 * n))});
+      }
+    }
+    Provider.SetName(QStringLiteral("dspPedido"));
+    Provider.SetDataSet(&Pedido);
+    Client.SetProvider(&Provider);
+  }
+  void Detail(TClientDataSet& D, const char* Name, const char* Key, TFieldType ValueType)
+  {
+    D.setObjectName(QString::fromLatin1(Name));
+    D.FieldDefs()->Add(QStringLiteral("PEDIDO"), ftInteger);
+    D.FieldDefs()->Add(QString::fromLatin1(Key), ftInteger);
+    D.FieldDefs()->Add(QStringLiteral("VALOR"), ValueType);
+    D.CreateDataSet();
+    D.SetIndexFieldNames(QStringLiteral("PEDIDO"));
+    D.SetMasterFields(QStringLiteral("ID"));
+    D.SetMasterSource(&PedidoSource);
+  }
+  TClientDataSet* Nested(TDataSet* Ds, const char* Name)
+  {
+    return qobject_cast<TDataSetField*>(Ds->FieldByName(QString::fromLatin1(Name)))->NestedDataSet();
+  }
+  TClientDataSet Pedido, Item, Parcela;
+  TDataSource PedidoSource;
+  TDataSetProvider Provider;
+  TClientDataSet Client;
+};
+
+QString NestedDiffGram(const QString& Current, const QString& Before)
+{
+  QString xml = QStringLiteral(
+                    "<diffgr:diffgram xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\" "
+                    "xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\"><dspPedido>") +
+                Current + QStringLiteral("</dspPedido>");
+  if (!Before.isNull())
+    xml += QStringLiteral("<diffgr:before>") + Before + QStringLiteral("</diffgr:before>");
+  return xml + QStringLiteral("</diffgr:diffgram>");
+}
+
+// A row element of a table: its fields as "NAME=value" texts.
+QString XRow(const char* Table, int Order, const QStringList& Fields, const char* Changes = nullptr)
+{
+  QString out = QStringLiteral("<%1 msdata:rowOrder=\"%2\"%3>")
+                    .arg(QString::fromLatin1(Table))
+                    .arg(Order)
+                    .arg(Changes ? QStringLiteral(" diffgr:hasChanges=\"%1\"").arg(QString::fromLatin1(Changes)) : QString());
+  for (const QString& f : Fields) {
+    const QString name = f.section(u'=', 0, 0);
+    out += QStringLiteral("<%1>%2</%1>").arg(name, f.section(u'=', 1));
+  }
+  return out + QStringLiteral("</%1>").arg(QString::fromLatin1(Table));
+}
+
+TEST_F(NativeXNetNested, NestedTablesAreWrittenAsSiblingTablesWithTheirKeys)
+{
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  Client.Open();
+  const QString xml = TNativeXNet::WriteDataSetXML(&Provider, &Client);
+  QLocale::setDefault(saved);
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(xml));
+  const QDomElement ds = doc.documentElement().firstChildElement().firstChildElement();
+  QStringList tables;
+  for (QDomElement t = ds.firstChildElement().firstChildElement().firstChildElement(); !t.isNull(); t = t.nextSiblingElement()) {
+    QStringList columns;
+    for (QDomElement c = t.firstChildElement().firstChildElement().firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+      columns << c.attribute(QStringLiteral("name"));
+    tables << t.attribute(QStringLiteral("name")) + u':' + columns.join(u',');
+  }
+  EXPECT_EQ(tables, (QStringList{"PEDIDO:ID,CLIENTE", "ITEM:PEDIDO,SEQ,VALOR", "PARCELA:PEDIDO,NUM,VALOR"}));
+  QStringList keys;
+  for (QDomElement k = ds.firstChildElement().nextSiblingElement(); !k.isNull(); k = k.nextSiblingElement()) {
+    QStringList parts{k.tagName(), k.attribute(QStringLiteral("name")), k.attribute(QStringLiteral("refer"))};
+    for (QDomElement x = k.firstChildElement(); !x.isNull(); x = x.nextSiblingElement())
+      parts << x.tagName() + u'=' + x.attribute(QStringLiteral("xpath"));
+    keys << parts.join(u' ');
+  }
+  EXPECT_EQ(keys, (QStringList{"xs:unique PK_PEDIDO  xs:selector=PEDIDO xs:field=ID",
+                               "xs:keyref PEDIDO_ITEM PK_PEDIDO xs:selector=ITEM xs:field=PEDIDO",
+                               "xs:keyref PEDIDO_PARCELA PK_PEDIDO xs:selector=PARCELA xs:field=PEDIDO"}));
+  QStringList rows;
+  for (QDomElement r = doc.documentElement().firstChildElement().nextSiblingElement(); !r.isNull(); r = r.nextSiblingElement()) {
+    QStringList values;
+    for (QDomElement v = r.firstChildElement(); !v.isNull(); v = v.nextSiblingElement())
+      values << v.text();
+    rows << r.tagName() + u':' + values.join(u',');
+  }
+  EXPECT_EQ(rows, (QStringList{"PEDIDO:1,C1", "PEDIDO:2,C2", "ITEM:1,1,1.5", "ITEM:2,1,1.5", "ITEM:2,2,3",
+                               "PARCELA:1,1,2.5", "PARCELA:2,1,2.5", "PARCELA:2,2,5"}));
+}
+
+QString Number(const QVariant& V)
+{
+  return QString::number(V.typeId() == qMetaTypeId<Currency>() ? V.value<Currency>().ToDouble() : V.toDouble());
+}
+
+TEST_F(NativeXNetNested, ADiffGramWithNestedTablesBecomesTheChangeLogOfMasterAndDetails)
+{
+  Client.PacketRecords = 0;
+  Client.Open();
+  // Order 1 unchanged with a new item; order 2 renamed, an item changed and one deleted;
+  // order 3 new with an instalment.
+  const QString current =
+      XRow("PEDIDO", 0, {"ID=1", "CLIENTE=C1"}) + XRow("PEDIDO", 1, {"ID=2", "CLIENTE=novo"}, "modified") +
+      XRow("PEDIDO", 2, {"ID=3", "CLIENTE=C3"}, "inserted") + XRow("ITEM", 0, {"PEDIDO=1", "SEQ=1", "VALOR=1.5"}) +
+      XRow("ITEM", 1, {"PEDIDO=1", "SEQ=2", "VALOR=7.25"}, "inserted") +
+      XRow("ITEM", 2, {"PEDIDO=2", "SEQ=1", "VALOR=9.5"}, "modified") +
+      XRow("PARCELA", 0, {"PEDIDO=3", "NUM=1", "VALOR=12.5"}, "inserted");
+  const QString before = XRow("PEDIDO", 1, {"ID=2", "CLIENTE=C2"}) + XRow("ITEM", 2, {"PEDIDO=2", "SEQ=1", "VALOR=1.5"}) +
+                         XRow("ITEM", 3, {"PEDIDO=2", "SEQ=2", "VALOR=3"});
+  TNativeXNet::ReadDiffGram(&Provider, &Client, NestedDiffGram(current, before));
+  EXPECT_EQ(Client.State(), dsBrowse);
+  EXPECT_EQ(Client.RecordCount(), 3);
+  const TDataPacket delta = Client.Delta();
+  const int items = delta.IndexOf(QStringLiteral("ITEM"));
+  const int parcelas = delta.IndexOf(QStringLiteral("PARCELA"));
+  QStringList changes;
+  for (const TPacketRow& r : delta.Rows) {
+    QStringList nested;
+    for (int col : {items, parcelas})
+      for (const TPacketRow& d : VariantToPacket(r.Values.value(col)).Rows)
+        if (d.Status != usUnmodified)
+          nested << QString::number(int(d.Status)) + u':' + d.Values.value(1).toString() + u'=' +
+                        Number(d.Values.value(2)) + (d.Orig.isEmpty() ? QString() : u'<' + Number(d.Orig.value(2)));
+    changes << QString::number(int(r.Status)) + u':' + r.Values.value(0).toString() + u'[' + nested.join(u' ') + u']';
+  }
+  EXPECT_EQ(changes, (QStringList{"1:1[2:2=7.25]", "1:2[1:1=9.5<1.5 3:2=3<3]", "2:3[2:1=12.5]"}));
+  // Unchanged rows came without a logged change, the others each with theirs.
+  Client.First();
+  EXPECT_EQ(Nested(&Client, "ITEM")->RecordCount(), 2);
+  Client.Next();
+  EXPECT_EQ(Client.FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("novo"));
+  EXPECT_EQ(Nested(&Client, "ITEM")->RecordCount(), 1);
+}
+
+TEST_F(NativeXNetNested, AMalformedNestedDiffGramIsRefusedAndChangesNothing)
+{
+  Client.PacketRecords = 0;
+  Client.Open();
+  const QString good = XRow("PEDIDO", 0, {"ID=1", "CLIENTE=C1"}, "inserted") +
+                       XRow("ITEM", 0, {"PEDIDO=1", "SEQ=1", "VALOR=1.5"}, "inserted");
+  QString badOrder = good;
+  badOrder.replace(QStringLiteral("<ITEM msdata:rowOrder=\"0\""), QStringLiteral("<ITEM msdata:rowOrder=\"um\""));
+  QString badValue = good;
+  badValue.replace(QStringLiteral("<VALOR>1.5</VALOR>"), QStringLiteral("<VALOR>1,5x</VALOR>"));
+  const struct {
+    const char* What;
+    QString Text;
+  } cases[] = {
+      {"unclosed element", NestedDiffGram(good, QString()).chopped(20)},
+      {"row order not a number", NestedDiffGram(badOrder, QString())},
+      {"value the field refuses", NestedDiffGram(badValue, QString())},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(TNativeXNet::ReadDiffGram(&Provider, &Client, c.Text), Exception) << c.What;
+    EXPECT_EQ(Client.RecordCount(), 0) << c.What;
+    EXPECT_EQ(Client.ChangeCount(), 0) << c.What;
+    EXPECT_TRUE(Client.LogChanges) << c.What;
+  }
+  // The same dataset still reads a good one.
+  TNativeXNet::ReadDiffGram(&Provider, &Client, NestedDiffGram(good, QString()));
+  EXPECT_EQ(Client.ChangeCount(), 1);
+  EXPECT_EQ(Nested(&Client, "ITEM")->RecordCount(), 1);
 }
 
 class NetRequests : public qxtest::DbTest {

@@ -7,7 +7,7 @@ enum TFieldType : int {
   ftFloat = 6, ftCurrency = 7, ftBCD = 8, ftDate = 9, ftTime = 10, ftDateTime = 11,
   ftBytes = 12, ftVarBytes = 13, ftAutoInc = 14, ftBlob = 15, ftMemo = 16, ftGraphic = 17,
   ftFmtMemo = 18, ftParadoxOle = 19, ftDBaseOle = 20, ftTypedBinary = 21, ftCursor = 22,
-  ftFixedChar = 23, ftWideString = 24, ftLargeint = 25
+  ftFixedChar = 23, ftWideString = 24, ftLargeint = 25, ftDataSet = 26
 };
 
 enum TDataSetState {

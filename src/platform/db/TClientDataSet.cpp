@@ -74,7 +74,7 @@ public:
   explicit TDeltaDataSet(const TDataPacket& Packet) : FPacket(Packet)
   {
     for (const TFieldDef& d : Packet.FieldDefs)
-      FieldDefs()->Add(d.Name, d.DataType, d.Size, false).Precision = d.Precision;
+      FieldDefs()->Add(d).Required = false;
     for (const TPacketRow& r : Packet.Rows)
       if (r.Status != usInserted)
         FOld.append(r.Status == usModified || r.Status == usDeleted ? PadTo(r.Orig.isEmpty() ? r.Values : r.Orig)
@@ -142,6 +142,7 @@ private:
 class TClientMasterLink : public TDataLink {
 public:
   explicit TClientMasterLink(TClientDataSet* Detail) : FDetail(Detail) {}
+  TDataSet* DetailDataSet() const override { return FDetail; }
 
 protected:
   void ActiveChanged() override { FDetail->MasterChanged(); }
@@ -186,6 +187,96 @@ TDataPacket VariantToPacket(const QVariant& Value)
   return VariantIsPacket(Value) ? Value.value<TDataPacket>() : TDataPacket();
 }
 
+namespace {
+
+void MergeNestedColumns(const QList<TFieldDef>& Defs, QVariantList& Values)
+{
+  for (int c = 0; c < Defs.size() && c < Values.size(); ++c) {
+    if (Defs.at(c).DataType != ftDataSet || !VariantIsPacket(Values.at(c)))
+      continue;
+    TDataPacket nested = VariantToPacket(Values.at(c));
+    if (!PacketHasChanges(nested))
+      continue;
+    MergePacketChanges(nested);
+    Values[c] = PacketToVariant(nested);
+  }
+}
+
+}  // namespace
+
+void MergePacketChanges(TDataPacket& Packet)
+{
+  QList<TPacketRow> rows;
+  rows.reserve(Packet.Rows.size());
+  for (TPacketRow& r : Packet.Rows) {
+    if (r.Status == usDeleted)
+      continue;
+    r.Status = usUnmodified;
+    r.Orig.clear();
+    MergeNestedColumns(Packet.FieldDefs, r.Values);
+    rows.append(r);
+  }
+  Packet.Rows = rows;
+}
+
+bool PacketHasChanges(const TDataPacket& Packet)
+{
+  for (const TPacketRow& r : Packet.Rows) {
+    if (r.Status != usUnmodified)
+      return true;
+    for (int c = 0; c < Packet.FieldDefs.size() && c < r.Values.size(); ++c)
+      if (Packet.FieldDefs.at(c).DataType == ftDataSet && PacketHasChanges(VariantToPacket(r.Values.at(c))))
+        return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// TDataSetField
+
+TDataSetField::TDataSetField(QObject* Owner) : TField(Owner)
+{
+  DataType = ftDataSet;
+}
+
+TDataSetField::~TDataSetField()
+{
+  delete FOwnNested.data();
+}
+
+QVariant TDataSetField::ConvertValue(const QVariant& Value) const
+{
+  if (!Value.isValid() || Value.isNull() || VariantIsPacket(Value))
+    return Value;
+  throw EConvertError(QStringLiteral("Valor inválido para o campo '%1'").arg(DisplayName()));
+}
+
+QString TDataSetField::FormatValue(const QVariant&, bool) const
+{
+  return QStringLiteral("(DATASET)");
+}
+
+QVariant TDataSetField::ParseText(const QString&) const
+{
+  throw EConvertError(QStringLiteral("Valor inválido para o campo '%1'").arg(DisplayName()));
+}
+
+TClientDataSet* TDataSetField::NestedDataSet() const
+{
+  auto* owner = qobject_cast<TClientDataSet*>(DataSet());
+  if (!owner)
+    return FOwnNested.data();
+  for (TClientDataSet* n : owner->AttachedNested())
+    if (n->FDataSetFieldName.compare(FieldName, Qt::CaseInsensitive) == 0)
+      return n;
+  if (!FOwnNested) {
+    FOwnNested = new TClientDataSet();
+    FOwnNested->setObjectName(FieldName);
+    FOwnNested->SetDataSetField(owner, FieldName);
+  }
+  return FOwnNested.data();
+}
+
 // ---------------------------------------------------------------------------
 // TClientDataSet
 
@@ -199,6 +290,10 @@ TClientDataSet::~TClientDataSet()
   // A provider still reading for this dataset closes what it opened.
   if (FProviderMore && FProvider)
     FProvider->Reset();
+  if (FParentDataSet)
+    FParentDataSet->FNested.removeAll(QPointer<TClientDataSet>(this));
+  for (TClientDataSet* n : AttachedNested())
+    n->FParentDataSet.clear();
   FMasterLink.reset();
 }
 
@@ -248,7 +343,7 @@ void TClientDataSet::LoadPacket(const TDataPacket& Packet, bool Append)
     ClearStore();
     FieldDefs()->Clear();
     for (const TFieldDef& d : Packet.FieldDefs)
-      FieldDefs()->Add(d.Name, d.DataType, d.Size, d.Required).Precision = d.Precision;
+      FieldDefs()->Add(d);
   }
   const int columns = FieldDefs()->Count();
   for (const TPacketRow& p : Packet.Rows) {
@@ -398,6 +493,7 @@ void TClientDataSet::EmptyDataSet()
   CheckBrowseMode();
   ClearStore();
   Reload(-1);
+  WriteToParent();
 }
 
 QVariant TClientDataSet::DataRequest(const QVariant& Data)
@@ -412,7 +508,9 @@ void TClientDataSet::InternalInitFieldDefs() {}
 
 void TClientDataSet::InternalOpen()
 {
-  if (FHasPending) {
+  if (!FDataSetFieldName.isEmpty()) {
+    OpenFromParent();
+  } else if (FHasPending) {
     LoadPacket(FPending, false);
     FHasPending = false;
     FPending = TDataPacket();
@@ -451,6 +549,8 @@ bool TClientDataSet::InternalFetch(int Max, QList<QVariantList>& Rows)
 
 void TClientDataSet::InternalClose()
 {
+  for (TClientDataSet* n : AttachedNested())
+    n->Close();
   TDataSet::InternalClose();
   const bool reading = FProviderMore;
   ClearStore();
@@ -563,6 +663,7 @@ void TClientDataSet::ApplyRecordUpdate(TUpdateKind UpdateKind)
     break;
   }
   }
+  WriteToParent();
 }
 
 void TClientDataSet::Post()
@@ -647,6 +748,7 @@ bool TClientDataSet::UndoLastChange(bool FollowChange)
   FLog.pop_back();
   Undo(c);
   Reload(FollowChange ? c.RowId : current);
+  WriteToParent();
   return true;
 }
 
@@ -663,6 +765,7 @@ bool TClientDataSet::UndoCurrentRecordChange()
     FLog.erase(FLog.begin() + i);
     Undo(c);
     Reload(id);
+    WriteToParent();
     return true;
   }
   return false;
@@ -685,8 +788,10 @@ void TClientDataSet::RevertRecord()
     Undo(c);
     changed = true;
   }
-  if (changed)
+  if (changed) {
     Reload(id);
+    WriteToParent();
+  }
 }
 
 void TClientDataSet::CancelUpdates()
@@ -703,6 +808,7 @@ void TClientDataSet::CancelUpdates()
     Undo(c);
   }
   Reload(id);
+  WriteToParent();
 }
 
 void TClientDataSet::MergeChangeLog()
@@ -714,9 +820,12 @@ void TClientDataSet::MergeChangeLog()
     }
     it->Status = usUnmodified;
     it->Orig.clear();
+    MergeNestedValues(it->Values);
     ++it;
   }
   FLog.clear();
+  if (Active() && !FNested.isEmpty())
+    Reload(RowIdAtCursor());
 }
 
 int TClientDataSet::ApplyUpdates(int MaxErrors)
@@ -769,6 +878,7 @@ void TClientDataSet::ReconcileErrors(const TDataPacket& Delta, const QList<int>&
     }
     it->Status = usUnmodified;
     it->Orig.clear();
+    MergeNestedValues(it->Values);
   };
   QSet<int> failed;
   for (const TUpdateErrorInfo& e : Errors)
@@ -1013,6 +1123,101 @@ TDataPacket TDataSetProvider::GetRecords(int Count, bool Reset, bool& More, cons
   return packet;
 }
 
+namespace {
+
+// How a dataset and its details become packet columns: its data fields, then one nested
+// column per named detail dataset.
+struct TFeed {
+  TDataSet* DataSet = nullptr;
+  QList<TField*> Fields;
+  QList<TFeed> Details;
+  QList<TFieldDef> Defs;
+};
+
+QString FieldNames(const QList<TField*>& Fields)
+{
+  QStringList names;
+  for (TField* f : Fields)
+    names << f->FieldName;
+  return names.join(u';');
+}
+
+TFeed BuildFeed(TDataSet* DataSet, QList<QPointer<TDataSet>>& Opened, int Depth)
+{
+  if (Depth > 16)
+    throw EDatabaseError(QStringLiteral("Referência circular de conjuntos de dados"));
+  TFeed feed;
+  feed.DataSet = DataSet;
+  for (TField* f : *DataSet->Fields()) {
+    if (f->FieldKind != fkData)
+      continue;
+    TFieldDef d;
+    if (const TFieldDef* src = DataSet->FieldDefs()->Find(f->FieldName))
+      d = *src;
+    d.Name = f->FieldName;
+    d.DataType = f->DataType;
+    d.Size = f->Size;
+    d.Required = f->Required;
+    d.FieldNo = int(feed.Fields.size()) + 1;
+    feed.Defs.append(d);
+    feed.Fields.append(f);
+  }
+  QList<TDataSet*> details;
+  DataSet->GetDetailDataSets(details);
+  for (TDataSet* detail : details) {
+    if (detail->objectName().isEmpty())
+      continue;
+    if (!detail->Active()) {
+      detail->Open();
+      Opened.append(detail);
+    }
+    TFeed child = BuildFeed(detail, Opened, Depth + 1);
+    QList<TField*> masterFields, detailFields;
+    detail->GetDetailLinkFields(masterFields, detailFields);
+    TFieldDef d;
+    d.Name = detail->objectName();
+    d.DataType = ftDataSet;
+    d.FieldNo = int(feed.Defs.size()) + 1;
+    d.ChildDefs = child.Defs;
+    d.MasterFields = FieldNames(masterFields);
+    d.DetailFields = FieldNames(detailFields);
+    feed.Defs.append(d);
+    feed.Details.append(child);
+  }
+  return feed;
+}
+
+// A detail reopens as its master moves: its fields are found again for every read.
+QList<TField*> CurrentFields(const TFeed& Feed)
+{
+  QList<TField*> fields;
+  for (TField* f : Feed.Fields)
+    fields.append(Feed.DataSet->FindField(Feed.Defs.at(fields.size()).Name));
+  return fields;
+}
+
+TPacketRow ReadRow(const TFeed& Feed, const QList<TField*>& Fields)
+{
+  TPacketRow row;
+  row.Values.reserve(Feed.Defs.size());
+  for (TField* f : Fields)
+    row.Values.append(f ? f->Value() : QVariant());
+  for (const TFeed& child : Feed.Details) {
+    TDataPacket nested;
+    nested.FieldDefs = child.Defs;
+    TDataSet* ds = child.DataSet;
+    if (ds->Active()) {
+      const QList<TField*> fields = CurrentFields(child);
+      for (ds->First(); !ds->Eof(); ds->Next())
+        nested.Rows.append(ReadRow(child, fields));
+    }
+    row.Values.append(PacketToVariant(nested));
+  }
+  return row;
+}
+
+}  // namespace
+
 void TDataSetProvider::OpenAndFetch(int Count, bool Reset, bool& More, TDataPacket& Packet)
 {
   TDataSet* ds = DataSet();
@@ -1022,40 +1227,37 @@ void TDataSetProvider::OpenAndFetch(int Count, bool Reset, bool& More, TDataPack
   } else if (Reset) {
     ds->First();
   }
-  QList<TField*> fields;
-  for (TField* f : *ds->Fields()) {
-    if (f->FieldKind != fkData)
-      continue;
-    TFieldDef d;
-    d.Name = f->FieldName;
-    d.DataType = f->DataType;
-    d.Size = f->Size;
-    d.Required = f->Required;
-    d.FieldNo = int(fields.size()) + 1;
-    if (const TFieldDef* src = ds->FieldDefs()->Find(f->FieldName))
-      d.Precision = src->Precision;
-    Packet.FieldDefs.append(d);
-    fields.append(f);
-  }
+  const TFeed feed = BuildFeed(ds, FOpenedDetails, 0);
+  Packet.FieldDefs = feed.Defs;
+  const QList<TField*> fields = CurrentFields(feed);
   int n = 0;
   while (Count != 0 && !ds->Eof() && (Count < 0 || n < Count)) {
-    TPacketRow row;
-    row.Values.reserve(fields.size());
-    for (TField* f : fields)
-      row.Values.append(f->Value());
-    Packet.Rows.append(row);
+    Packet.Rows.append(ReadRow(feed, fields));
     ++n;
     ds->Next();
   }
   More = Count != 0 && !ds->Eof();
-  if (!More && FOpenedSource) {
-    ds->Close();
-    FOpenedSource = false;
+  if (!More) {
+    CloseOpenedDetails();
+    if (FOpenedSource) {
+      ds->Close();
+      FOpenedSource = false;
+    }
   }
+}
+
+void TDataSetProvider::CloseOpenedDetails()
+{
+  // Deepest first: a detail closes before its master.
+  for (int i = int(FOpenedDetails.size()) - 1; i >= 0; --i)
+    if (TDataSet* d = FOpenedDetails.at(i).data())
+      d->Close();
+  FOpenedDetails.clear();
 }
 
 void TDataSetProvider::Reset()
 {
+  CloseOpenedDetails();
   if (FOpenedSource && DataSet() && DataSet()->Active())
     DataSet()->Close();
   FOpenedSource = false;
@@ -1149,23 +1351,140 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The table a source dataset's rows are written to.
+QString TableOf(TDataSet* Source)
+{
+  if (auto* q = qobject_cast<TQuery*>(Source)) {
+    // Comments (clause markers among them) do not hide the table.
+    static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    TQuery bare;
+    bare.SetSQLText(q->SQLText().replace(comments, QStringLiteral(" ")));
+    return bare.BaseTableName();
+  }
+  if (auto* t = qobject_cast<TTable*>(Source))
+    return t->TableName;
+  return QString();
+}
+
+// The detail rows of a nested column to write: the changed ones, or, when the master
+// row is deleted, every row that exists in the database.
+TDataPacket NestedChanges(TDataSet* MasterDelta, TField* Field, bool DeletingMaster)
+{
+  TDataPacket packet = VariantToPacket(DeletingMaster ? Field->OldValue() : Field->Value());
+  TDataPacket out;
+  out.FieldDefs = packet.FieldDefs;
+  if (out.FieldDefs.isEmpty())
+    if (const TFieldDef* def = MasterDelta->FieldDefs()->Find(Field->FieldName))
+      out.FieldDefs = def->ChildDefs;
+  for (const TPacketRow& r : packet.Rows) {
+    if (DeletingMaster) {
+      if (r.Status == usInserted)
+        continue;
+      out.Rows.append({r.Orig.isEmpty() ? r.Values : r.Orig, r.Orig.isEmpty() ? r.Values : r.Orig, usDeleted});
+      continue;
+    }
+    if (r.Status == usDeleted && r.Orig.isEmpty())
+      continue;
+    if (r.Status != usUnmodified) {
+      out.Rows.append({r.Status == usDeleted ? r.Orig : r.Values, r.Orig, r.Status});
+      continue;
+    }
+    bool nestedChanged = false;
+    for (int c = 0; c < packet.FieldDefs.size() && c < r.Values.size(); ++c)
+      if (packet.FieldDefs.at(c).DataType == ftDataSet && PacketHasChanges(VariantToPacket(r.Values.at(c))))
+        nestedChanged = true;
+    if (nestedChanged)
+      out.Rows.append({r.Values, r.Values, usModified});
+  }
+  // New detail rows take the master's link values they lack.
+  if (!DeletingMaster)
+    if (const TFieldDef* def = MasterDelta->FieldDefs()->Find(Field->FieldName)) {
+      const QStringList masters = def->MasterFields.split(u';', Qt::SkipEmptyParts);
+      const QStringList details = def->DetailFields.split(u';', Qt::SkipEmptyParts);
+      for (int i = 0; i < masters.size() && i < details.size(); ++i) {
+        TField* m = MasterDelta->FindField(masters.at(i).trimmed());
+        const int col = out.IndexOf(details.at(i).trimmed());
+        if (!m || col < 0)
+          continue;
+        for (TPacketRow& r : out.Rows)
+          if (r.Status == usInserted && IsNullV(r.Values.value(col))) {
+            r.Values.resize(out.FieldDefs.size());
+            r.Values[col] = m->Value();
+          }
+      }
+    }
+  return out;
+}
+
+}  // namespace
+
+void TDataSetProvider::CheckAllowed(TUpdateKind Kind) const
+{
+  if (Options & poReadOnly)
+    throw EDatabaseError(QStringLiteral("Não é permitido alterar os dados deste provedor"));
+  if (Kind == ukInsert && (Options & poDisableInserts))
+    throw EDatabaseError(QStringLiteral("Não é permitido incluir registros"));
+  if (Kind == ukModify && (Options & poDisableEdits))
+    throw EDatabaseError(QStringLiteral("Não é permitido alterar registros"));
+  if (Kind == ukDelete && (Options & poDisableDeletes))
+    throw EDatabaseError(QStringLiteral("Não é permitido excluir registros"));
+}
+
+void TDataSetProvider::ApplyNested(TDataSet* MasterDelta, TDataSet* MasterSource, bool DeletingMaster)
+{
+  QList<TDataSet*> details;
+  if (MasterSource)
+    MasterSource->GetDetailDataSets(details);
+  TDatabase* db = ResolveDatabase();
+  for (TField* f : *MasterDelta->Fields()) {
+    if (f->DataType != ftDataSet)
+      continue;
+    if (DeletingMaster && (Options & poCascadeDeletes))
+      continue;
+    const TDataPacket changes = NestedChanges(MasterDelta, f, DeletingMaster);
+    if (changes.Rows.isEmpty())
+      continue;
+    TDataSet* detail = nullptr;
+    for (TDataSet* d : details)
+      if (d->objectName().compare(f->FieldName, Qt::CaseInsensitive) == 0)
+        detail = d;
+    const QString table = detail ? TableOf(detail) : QString();
+    const QStringList keys = db && !table.isEmpty() ? db->PrimaryKeyFields(table) : QStringList();
+    TDeltaDataSet delta(changes);
+    for (int i = 0; i < changes.Rows.size(); ++i) {
+      delta.GoToRow(i);
+      const TUpdateKind kind = KindOfStatus(delta.UpdateStatus());
+      CheckAllowed(kind);
+      if (kind == ukDelete)
+        ApplyNested(&delta, detail, true);
+      bool applied = false;
+      if (BeforeUpdateRecord)
+        BeforeUpdateRecord(this, detail, &delta, kind, applied);
+      if (!applied) {
+        if (!db || table.isEmpty())
+          throw EDatabaseError(QStringLiteral("Não foi possível determinar a tabela a atualizar"));
+        WriteChange(&delta, kind, table, keys);
+      }
+      if (kind != ukDelete)
+        ApplyNested(&delta, detail, false);
+      if (AfterUpdateRecord) {
+        bool dummy = true;
+        AfterUpdateRecord(this, detail, &delta, kind, dummy);
+      }
+    }
+  }
+}
+
 void TDataSetProvider::InternalApplyUpdates(TDataSet* Delta, int MaxErrors, QList<TUpdateErrorInfo>& Errors)
 {
   TDataSet* source = DataSet();
   TDatabase* db = ResolveDatabase();
   QString table = UpdateTableName;
-  if (table.isEmpty()) {
-    if (auto* q = qobject_cast<TQuery*>(source)) {
-      // Comments (clause markers among them) do not hide the table.
-      static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/"),
-                                                QRegularExpression::DotMatchesEverythingOption);
-      TQuery bare;
-      bare.SetSQLText(q->SQLText().replace(comments, QStringLiteral(" ")));
-      table = bare.BaseTableName();
-    }
-    else if (auto* t = qobject_cast<TTable*>(source))
-      table = t->TableName;
-  }
+  if (table.isEmpty())
+    table = TableOf(source);
   QStringList keys;
   if (db && !table.isEmpty())
     keys = db->PrimaryKeyFields(table);
@@ -1180,16 +1499,12 @@ void TDataSetProvider::InternalApplyUpdates(TDataSet* Delta, int MaxErrors, QLis
       static_cast<TDeltaDataSet*>(Delta)->GoToRow(i);
       const TUpdateKind kind = KindOfStatus(Delta->UpdateStatus());
       for (int attempt = 0;; ++attempt) {
+        // A record and its detail rows are written together or not at all.
         TSavepoint sp(db, savepoints);
         try {
-          if (Options & poReadOnly)
-            throw EDatabaseError(QStringLiteral("Não é permitido alterar os dados deste provedor"));
-          if (kind == ukInsert && (Options & poDisableInserts))
-            throw EDatabaseError(QStringLiteral("Não é permitido incluir registros"));
-          if (kind == ukModify && (Options & poDisableEdits))
-            throw EDatabaseError(QStringLiteral("Não é permitido alterar registros"));
-          if (kind == ukDelete && (Options & poDisableDeletes))
-            throw EDatabaseError(QStringLiteral("Não é permitido excluir registros"));
+          CheckAllowed(kind);
+          if (kind == ukDelete)
+            ApplyNested(Delta, source, true);
           bool applied = false;
           if (BeforeUpdateRecord)
             BeforeUpdateRecord(this, source, Delta, kind, applied);
@@ -1198,6 +1513,8 @@ void TDataSetProvider::InternalApplyUpdates(TDataSet* Delta, int MaxErrors, QLis
               throw EDatabaseError(QStringLiteral("Não foi possível determinar a tabela a atualizar"));
             WriteChange(Delta, kind, table, keys);
           }
+          if (kind != ukDelete)
+            ApplyNested(Delta, source, false);
           if (AfterUpdateRecord) {
             bool dummy = true;
             AfterUpdateRecord(this, source, Delta, kind, dummy);
@@ -1242,7 +1559,7 @@ void TDataSetProvider::WriteChange(TDataSet* Delta, TUpdateKind Kind, const QStr
   TDatabase* db = ResolveDatabase();
   QList<TField*> fields;
   for (TField* f : *Delta->Fields())
-    if (f->FieldKind == fkData)
+    if (f->FieldKind == fkData && f->DataType != ftDataSet)
       fields.append(f);
   auto value = [](TField* f, const QVariant& v) {
     TSqlValue s;
@@ -1398,5 +1715,216 @@ void TClientDataSet::DoOnNewRecord()
   for (const auto& [col, value] : FRange)
     if (TField* f = FindField(FieldDefs()->Items(col).Name))
       f->SetValue(value);
+  // A new detail row takes the link values of its parent's record.
+  if (TClientDataSet* parent = FParentDataSet.data()) {
+    if (const TFieldDef* def = parent->FieldDefs()->Find(FDataSetFieldName)) {
+      const QStringList masters = def->MasterFields.split(u';', Qt::SkipEmptyParts);
+      const QStringList details = def->DetailFields.split(u';', Qt::SkipEmptyParts);
+      for (int i = 0; i < masters.size() && i < details.size(); ++i) {
+        TField* m = parent->FindField(masters.at(i).trimmed());
+        TField* d = FindField(details.at(i).trimmed());
+        if (m && d && d->IsNull() && !m->IsNull())
+          d->SetValue(m->Value());
+      }
+    }
+  }
   TDataSet::DoOnNewRecord();
+}
+
+// ---- nested datasets ----
+
+void TClientDataSet::MergeNestedValues(QVariantList& Values) const
+{
+  for (int c = 0; c < FieldDefs()->Count() && c < Values.size(); ++c) {
+    if (FieldDefs()->Items(c).DataType != ftDataSet || !VariantIsPacket(Values.at(c)))
+      continue;
+    TDataPacket nested = VariantToPacket(Values.at(c));
+    if (!PacketHasChanges(nested))
+      continue;
+    MergePacketChanges(nested);
+    Values[c] = PacketToVariant(nested);
+  }
+}
+
+QList<TClientDataSet*> TClientDataSet::AttachedNested() const
+{
+  QList<TClientDataSet*> out;
+  for (const QPointer<TClientDataSet>& n : FNested)
+    if (n)
+      out.append(n.data());
+  return out;
+}
+
+TDataSetField* TClientDataSet::DataSetField() const
+{
+  return FParentDataSet ? qobject_cast<TDataSetField*>(FParentDataSet->FindField(FDataSetFieldName)) : nullptr;
+}
+
+void TClientDataSet::SetDataSetField(TDataSetField* Field)
+{
+  auto* parent = Field ? qobject_cast<TClientDataSet*>(Field->DataSet()) : nullptr;
+  if (Field && !parent)
+    throw EDatabaseError(QStringLiteral("O campo '%1' não pertence a um conjunto de dados cliente").arg(Field->FieldName));
+  SetDataSetField(parent, Field ? Field->FieldName : QString());
+}
+
+void TClientDataSet::SetDataSetField(TClientDataSet* Parent, const QString& FieldName)
+{
+  CheckInactive();
+  for (TClientDataSet* p = Parent; p; p = p->FParentDataSet.data())
+    if (p == this)
+      throw EDatabaseError(QStringLiteral("Referência circular de conjuntos de dados"));
+  if (FParentDataSet)
+    FParentDataSet->FNested.removeAll(QPointer<TClientDataSet>(this));
+  FParentDataSet = Parent;
+  FDataSetFieldName = Parent ? FieldName : QString();
+  if (!Parent)
+    return;
+  if (HasProvider())
+    throw EDatabaseError(QStringLiteral("Um conjunto de dados aninhado não tem provedor"));
+  Parent->FNested.append(this);
+  if (Parent->Active())
+    Open();
+}
+
+void TClientDataSet::OpenFromParent()
+{
+  TClientDataSet* parent = FParentDataSet.data();
+  if (!parent || !parent->Active())
+    throw EDatabaseError(QStringLiteral("O conjunto de dados mestre de '%1' não está aberto").arg(objectName()));
+  const TFieldDef* def = parent->FieldDefs()->Find(FDataSetFieldName);
+  if (!def || def->DataType != ftDataSet)
+    throw EDatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(FDataSetFieldName));
+  ClearStore();
+  FieldDefs()->Clear();
+  for (const TFieldDef& d : def->ChildDefs)
+    FieldDefs()->Add(d);
+  TField* f = parent->FindField(FDataSetFieldName);
+  LoadPacket(f ? VariantToPacket(f->Value()) : TDataPacket(), true);
+  FParentBookmark = parent->GetBookmark();
+  FHasPending = false;
+  FLoaded = true;
+}
+
+void TClientDataSet::LoadFromParent()
+{
+  TClientDataSet* parent = FParentDataSet.data();
+  if (!Active() || FWritingParent || !parent)
+    return;
+  TField* f = parent->FindField(FDataSetFieldName);
+  const TDataPacket packet = f ? VariantToPacket(f->Value()) : TDataPacket();
+  const TBookmark mark = parent->GetBookmark();
+  const bool same = !mark.isEmpty() && mark == FParentBookmark && parent->State() != dsInsert;
+  FParentBookmark = mark;
+  const int keep = same ? CurrentRecordIndex() : 0;
+  FSyncing = true;
+  try {
+    if (State() == dsEdit || State() == dsInsert)
+      Cancel();
+    ClearStore();
+    LoadPacket(packet, true);
+    SortStore();
+    ClearRecords();
+    FNext = 0;
+    RebuildShown();
+    SetCurrentRecordIndex(keep);
+    Resync();
+  } catch (...) {
+    FSyncing = false;
+    throw;
+  }
+  FSyncing = false;
+}
+
+void TClientDataSet::EnsureParentEditing()
+{
+  TClientDataSet* parent = FParentDataSet.data();
+  if (!parent || FSyncing || !parent->Active())
+    return;
+  if (parent->State() != dsEdit && parent->State() != dsInsert) {
+    FWritingParent = true;
+    try {
+      parent->Edit();
+    } catch (...) {
+      FWritingParent = false;
+      throw;
+    }
+    FWritingParent = false;
+  }
+}
+
+void TClientDataSet::WriteToParent()
+{
+  TClientDataSet* parent = FParentDataSet.data();
+  if (!parent || FSyncing || !parent->Active())
+    return;
+  TField* f = parent->FindField(FDataSetFieldName);
+  if (!f)
+    return;
+  FWritingParent = true;
+  try {
+    if (parent->State() != dsEdit && parent->State() != dsInsert)
+      parent->Edit();
+    f->SetValue(PacketToVariant(Data()));
+  } catch (...) {
+    FWritingParent = false;
+    throw;
+  }
+  FWritingParent = false;
+}
+
+void TClientDataSet::DoBeforeInsert()
+{
+  EnsureParentEditing();
+  TDataSet::DoBeforeInsert();
+}
+
+void TClientDataSet::DoBeforeEdit()
+{
+  EnsureParentEditing();
+  TDataSet::DoBeforeEdit();
+}
+
+void TClientDataSet::DoBeforeDelete()
+{
+  EnsureParentEditing();
+  TDataSet::DoBeforeDelete();
+}
+
+void TClientDataSet::DoAfterOpen()
+{
+  for (TClientDataSet* n : AttachedNested())
+    if (!n->Active())
+      n->Open();
+  TDataSet::DoAfterOpen();
+}
+
+void TClientDataSet::Cancel()
+{
+  // The details' pending edits go with the record being cancelled.
+  if (State() == dsEdit || State() == dsInsert)
+    for (TClientDataSet* n : AttachedNested())
+      if (n->Active() && (n->State() == dsEdit || n->State() == dsInsert)) {
+        n->FSyncing = true;
+        try {
+          n->Cancel();
+        } catch (...) {
+          n->FSyncing = false;
+          throw;
+        }
+        n->FSyncing = false;
+      }
+  TDataSet::Cancel();
+}
+
+void TClientDataSet::DataEvent(TDataEvent Event, qintptr Info)
+{
+  if (Event == deCheckBrowseMode && !FNested.isEmpty())
+    for (TClientDataSet* n : AttachedNested())
+      if (n->Active() && !n->FWritingParent && (n->State() == dsEdit || n->State() == dsInsert))
+        n->CheckBrowseMode();
+  TDataSet::DataEvent(Event, Info);
+  if ((Event == deDataSetChange || Event == deDataSetScroll) && !FNested.isEmpty())
+    for (TClientDataSet* n : AttachedNested())
+      n->LoadFromParent();
 }

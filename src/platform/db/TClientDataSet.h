@@ -20,16 +20,22 @@ struct TPacketRow {
   QVariantList Values;
   QVariantList Orig;
   TUpdateStatus Status = usUnmodified;
+  bool operator==(const TPacketRow& Other) const
+  {
+    return Status == Other.Status && Values == Other.Values && Orig == Other.Orig;
+  }
 };
 
 // What travels between a client dataset and its provider: the columns and the rows.
 // A client's Data carries its pending changes as row statuses; a Delta holds only the
-// changed rows, in the order they were first changed.
+// changed rows, in the order they were first changed. A nested dataset column holds, in
+// each row, the packet of that row's detail rows.
 struct TDataPacket {
   QList<TFieldDef> FieldDefs;
   QList<TPacketRow> Rows;
   bool IsEmpty() const { return FieldDefs.isEmpty(); }
   int IndexOf(const QString& FieldName) const;
+  bool operator==(const TDataPacket& Other) const { return FieldDefs == Other.FieldDefs && Rows == Other.Rows; }
 };
 Q_DECLARE_METATYPE(TDataPacket)
 
@@ -37,6 +43,11 @@ Q_DECLARE_METATYPE(TDataPacket)
 QVariant PacketToVariant(const TDataPacket& Packet);
 bool VariantIsPacket(const QVariant& Value);
 TDataPacket VariantToPacket(const QVariant& Value);
+// The rows of a packet as merged: deleted rows gone, the others unmodified, nested
+// packets alike.
+void MergePacketChanges(TDataPacket& Packet);
+// Whether a packet, or one nested in it, holds a pending change.
+bool PacketHasChanges(const TDataPacket& Packet);
 
 // One change the provider could not write.
 struct TUpdateErrorInfo {
@@ -158,6 +169,17 @@ public:
   // Platform requests, with the owner-data steps around them.
   QVariant DataRequest(const QVariant& Data);
 
+  // Nested dataset: shows the detail rows held in a dataset field of the parent's
+  // current record. Its changes go back into that record (the parent is put into edit
+  // state) and reach the provider with the parent's ApplyUpdates.
+  TDataSetField* DataSetField() const;
+  void SetDataSetField(TDataSetField* Field);
+  void SetDataSetField(TClientDataSet* Parent, const QString& FieldName);
+  TClientDataSet* ParentDataSet() const { return FParentDataSet.data(); }
+  QString DataSetFieldName() const { return FDataSetFieldName; }
+  void Cancel() override;
+  void DataEvent(TDataEvent Event, qintptr Info = 0) override;
+
   // While OnReconcileError runs: the failed change as its current record (its fields the
   // new values, OldValue the values before the change).
   TDataSet* ReconcileDataSet() const { return FReconcileDataSet; }
@@ -188,6 +210,12 @@ protected:
   void ApplyRecordUpdate(TUpdateKind UpdateKind) override;
   bool GetCanModify() const override;
   void DoOnNewRecord() override;
+  void DoBeforeInsert() override;
+  void DoBeforeEdit() override;
+  void DoBeforeDelete() override;
+  void DoAfterOpen() override;
+  // True while a nested dataset follows its parent's record (no change goes back then).
+  bool SyncingFromParent() const { return FSyncing; }
 
   // Where the open finds its data: true when rows are already in memory.
   bool DataLoaded() const { return FLoaded || FHasPending; }
@@ -225,6 +253,14 @@ private:
   void RebuildShown();
   void ReconcileErrors(const TDataPacket& Delta, const QList<int>& DeltaRowIds,
                        const QList<TUpdateErrorInfo>& Errors, bool RolledBack);
+  void MergeNestedValues(QVariantList& Values) const;
+  // Nested datasets.
+  void OpenFromParent();
+  void LoadFromParent();
+  void WriteToParent();
+  void EnsureParentEditing();
+  QList<TClientDataSet*> AttachedNested() const;
+  friend class TDataSetField;
 
   QString FProviderName;
   mutable QPointer<TDataSetProvider> FProvider;
@@ -250,6 +286,12 @@ private:
   QList<QPair<int, bool>> FSort;    // column, descending
   bool FSortCaseInsensitive = false;
   TDataSet* FReconcileDataSet = nullptr;
+  QPointer<TClientDataSet> FParentDataSet;
+  QString FDataSetFieldName;
+  QList<QPointer<TClientDataSet>> FNested;
+  TBookmark FParentBookmark;
+  bool FSyncing = false;
+  bool FWritingParent = false;
 };
 
 enum TProviderOption {
@@ -325,8 +367,16 @@ protected:
   // The database the changes are written to (the source's).
   virtual TDatabase* ResolveDatabase() const;
 
+  // Refuses a kind of change the options do not allow.
+  void CheckAllowed(TUpdateKind Kind) const;
+
 private:
   void WriteChange(TDataSet* Delta, TUpdateKind Kind, const QString& Table, const QStringList& KeyFields);
+  // Writes the detail rows held in the nested columns of the delta's current record
+  // (all of them as deletions when the record is deleted).
+  void ApplyNested(TDataSet* MasterDelta, TDataSet* MasterSource, bool DeletingMaster);
+  void CloseOpenedDetails();
   QPointer<TDataSet> FDataSet;
+  QList<QPointer<TDataSet>> FOpenedDetails;
   bool FOpenedSource = false;
 };

@@ -424,6 +424,16 @@ void TDataSet::GetDetailLinkFields(QList<TField*>& MasterFields, QList<TField*>&
   DetailFields.clear();
 }
 
+void TDataSet::GetDetailDataSets(QList<TDataSet*>& List) const
+{
+  List.clear();
+  for (TDataSource* s : D->Sources)
+    for (TDataLink* l : s->DataLinks())
+      if (TDataSet* d = l->DetailDataSet())
+        if (!List.contains(d))
+          List.append(d);
+}
+
 void TDataSet::DataEvent(TDataEvent Event, qintptr Info)
 {
   switch (Event) {

@@ -125,6 +125,8 @@ public:
   virtual TDataSource* GetDataSource() const { return nullptr; }
   // The master's fields and this dataset's fields that link a detail to its master.
   virtual void GetDetailLinkFields(QList<TField*>& MasterFields, QList<TField*>& DetailFields);
+  // The datasets that follow this one as their master, in the order they were linked.
+  void GetDetailDataSets(QList<TDataSet*>& List) const;
 
   // Cached updates.
   bool CachedUpdates() const { return FCachedUpdates; }

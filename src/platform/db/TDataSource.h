@@ -28,6 +28,8 @@ public:
   bool Edit();
   // Asks the control to write its pending value into the field.
   void UpdateRecord();
+  // The dataset that follows its master through this link (detail links only).
+  virtual TDataSet* DetailDataSet() const { return nullptr; }
 
 protected:
   virtual void ActiveChanged() {}

@@ -1079,6 +1079,7 @@ TField* CreateFieldOfType(TFieldType DataType, QObject* Owner)
   case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
     f = new TBlobField(Owner); break;
   case ftBytes: case ftVarBytes: f = new TBytesField(Owner); break;
+  case ftDataSet: f = new TDataSetField(Owner); break;
   default: f = new TVariantField(Owner); break;
   }
   f->DataType = DataType == ftUnknown ? ftUnknown : DataType;
@@ -1141,6 +1142,20 @@ TFieldDef& TFieldDefs::Add(const QString& Name, TFieldType DataType, int Size, b
   d.FieldNo = FList.size() + 1;
   FList.append(d);
   return FList.last();
+}
+
+TFieldDef& TFieldDefs::Add(const TFieldDef& Def)
+{
+  FList.append(Def);
+  FList.last().FieldNo = FList.size();
+  return FList.last();
+}
+
+bool TFieldDef::operator==(const TFieldDef& Other) const
+{
+  return Name == Other.Name && DataType == Other.DataType && Size == Other.Size && Precision == Other.Precision &&
+         Required == Other.Required && ChildDefs == Other.ChildDefs && MasterFields == Other.MasterFields &&
+         DetailFields == Other.DetailFields;
 }
 
 int TFieldDefs::IndexOf(const QString& Name) const

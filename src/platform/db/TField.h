@@ -9,6 +9,7 @@
 #include <functional>
 
 class QIODevice;
+class TClientDataSet;
 class TDataSet;
 
 // One column of a dataset. Values are read from and written to the dataset's active
@@ -287,6 +288,23 @@ protected:
   QVariant ParseText(const QString& Text) const override;
 };
 
+// A column whose value is the detail rows of the record (a data packet): NestedDataSet
+// shows them and writes its changes back into the record.
+class TDataSetField : public TField {
+  Q_OBJECT
+public:
+  explicit TDataSetField(QObject* Owner = nullptr);
+  ~TDataSetField() override;
+  QVariant ConvertValue(const QVariant& Value) const override;
+  // The client dataset attached to this field, else one of the field's own.
+  TClientDataSet* NestedDataSet() const;
+protected:
+  QString FormatValue(const QVariant& Value, bool Display) const override;
+  QVariant ParseText(const QString& Text) const override;
+private:
+  mutable QPointer<TClientDataSet> FOwnNested;
+};
+
 // A column whose type the engine could not tell: keeps what it is given.
 class TVariantField : public TField {
   Q_OBJECT
@@ -345,6 +363,12 @@ struct TFieldDef {
   int Precision = 0;
   bool Required = false;
   int FieldNo = 0;        // 1-based column number
+  // A nested dataset column: the detail's columns, and the link fields of master and
+  // detail (";"-separated, pairwise).
+  QList<TFieldDef> ChildDefs;
+  QString MasterFields;
+  QString DetailFields;
+  bool operator==(const TFieldDef& Other) const;
 };
 
 class TFieldDefs {
@@ -353,6 +377,7 @@ public:
   const TFieldDef& Items(int Index) const { return FList.at(Index); }
   const TFieldDef& operator[](int Index) const { return FList.at(Index); }
   TFieldDef& Add(const QString& Name, TFieldType DataType, int Size = 0, bool Required = false);
+  TFieldDef& Add(const TFieldDef& Def);      // a copy, numbered after the others
   int IndexOf(const QString& Name) const;       // any case; -1 when absent
   const TFieldDef* Find(const QString& Name) const;
   void Clear() { FList.clear(); }

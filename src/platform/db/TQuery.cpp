@@ -9,6 +9,7 @@
 class TQueryDataLink : public TDataLink {
 public:
   explicit TQueryDataLink(TQuery* Query) : FQuery(Query) {}
+  TDataSet* DetailDataSet() const override { return FQuery; }
 
 protected:
   void ActiveChanged() override

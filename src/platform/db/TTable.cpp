@@ -9,6 +9,7 @@
 class TTableMasterLink : public TDataLink {
 public:
   explicit TTableMasterLink(TTable* Table) : FTable(Table) {}
+  TDataSet* DetailDataSet() const override { return FTable; }
 
 protected:
   void ActiveChanged() override { Changed(); }
