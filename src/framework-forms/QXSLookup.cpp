@@ -843,6 +843,20 @@ void TPopupDataList::mouseReleaseEvent(QMouseEvent* Event)
 // ===========================================================================
 // TQXSLookupComboBox
 
+void ShowDropDownList(QWidget* Control, TPopupDataList* List, TDropDownAlign Align)
+{
+  QPoint at = Control->mapToGlobal(QPoint(0, Control->height()));
+  const QScreen* scr = Control->screen();
+  if (scr && at.y() + List->height() > scr->availableGeometry().bottom())
+    at.setY(Control->mapToGlobal(QPoint(0, 0)).y() - List->height());
+  if (Align == daRight)
+    at.rx() -= List->width() - Control->width();
+  else if (Align == daCenter)
+    at.rx() -= (List->width() - Control->width()) / 2;
+  List->move(at);
+  List->show();
+}
+
 TQXSLookupComboBox::TQXSLookupComboBox(QWidget* Parent) : TQXSLookupControl(Parent)
 {
   FDataList = new TPopupDataList(this);
@@ -916,20 +930,11 @@ void TQXSLookupComboBox::DropDown()
   FDataList->SetReadOnly(!CanModify());
   FDataList->SetRowCount(DropDownRows);
   FDataList->SetListSource(ListLink()->DataSource());
-  FDataList->SetKeyField(LookupMode() ? LookupField()->LookupKeyFields : KeyField());
+  FDataList->SetKeyField(KeyFieldName());
   UpdateListFields();
   FDataList->SetListFieldIndex(qMax(0, int(ListFields().indexOf(DisplayField()))));
   FDataList->SetKeyValue(KeyValue());
-  QPoint at = mapToGlobal(QPoint(0, height()));
-  const QScreen* scr = screen();
-  if (scr && at.y() + FDataList->height() > scr->availableGeometry().bottom())
-    at.setY(mapToGlobal(QPoint(0, 0)).y() - FDataList->height());
-  if (DropDownAlign == daRight)
-    at.rx() -= FDataList->width() - width();
-  else if (DropDownAlign == daCenter)
-    at.rx() -= (FDataList->width() - width()) / 2;
-  FDataList->move(at);
-  FDataList->show();
+  ShowDropDownList(this, FDataList, DropDownAlign);
   FListVisible = true;
   update();
 }

@@ -93,6 +93,9 @@ protected:
   virtual void DataLinkEditingChanged();
   void SetLookupMode(bool Value);
   void EnsureNoCircularLink();
+  void SetListActive(bool Value) { FListActive = Value; }
+  // The key field names as set (also in lookup-field mode).
+  QString KeyFieldName() const { return FKeyFieldName; }
   bool Loading() const { return ComponentState.testFlag(csLoading); }
   // Raised after the data link's editing state changed.
   std::function<void()> FEditingChangeHook;
@@ -282,6 +285,10 @@ public:
 protected:
   void focusInEvent(QFocusEvent* Event) override;
 };
+
+// Places the drop-down list under the control (above it when it would pass the
+// screen's bottom) and shows it without activating it.
+void ShowDropDownList(QWidget* Control, TPopupDataList* List, TDropDownAlign Align);
 
 // Reopens a framework query with a base table when it is marked for refresh.
 void ReopenLookupList(TDataSet* DataSet);
