@@ -72,6 +72,10 @@ TQXS_LSK_MaskEdit::TQXS_LSK_MaskEdit(TQXSLookupSearchKey* Owner) : QLineEdit(Own
 
 void TQXS_LSK_MaskEdit::keyPressEvent(QKeyEvent* Event)
 {
+  if (!FOwner) {
+    QLineEdit::keyPressEvent(Event);
+    return;
+  }
   bool consumed = false;
   QChar typed;
   RunGuarded([&] {
@@ -117,12 +121,15 @@ void TQXS_LSK_MaskEdit::keyReleaseEvent(QKeyEvent* Event)
 void TQXS_LSK_MaskEdit::focusInEvent(QFocusEvent* Event)
 {
   QLineEdit::focusInEvent(Event);
-  RunGuarded([&] { FOwner->EditEnter(this); });
+  if (FOwner)
+    RunGuarded([&] { FOwner->EditEnter(this); });
 }
 
 void TQXS_LSK_MaskEdit::focusOutEvent(QFocusEvent* Event)
 {
   QLineEdit::focusOutEvent(Event);
+  if (!FOwner)
+    return;
   RunGuarded([&] { FOwner->EditFocusLost(Event); });
   RunGuarded([&] { FOwner->EditExit(this); });
 }
@@ -147,6 +154,7 @@ TQXSLookupSearchKey::TQXSLookupSearchKey(QWidget* Parent) : TQXSLookupControl(Pa
 
 TQXSLookupSearchKey::~TQXSLookupSearchKey()
 {
+  FEdit->DetachOwner();
   SetListDataSet(nullptr);
   FQuery->Close();
   if (FQuery->Prepared())
@@ -174,6 +182,13 @@ void TQXSLookupSearchKey::changeEvent(QEvent* Event)
 int TQXSLookupSearchKey::FieldCount() const { return FQuery->FieldCount(); }
 QString TQXSLookupSearchKey::Text() const { return FEdit->text(); }
 void TQXSLookupSearchKey::SetText(const QString& Value) { FEdit->setText(Value); }
+// The same text again keeps the caret and the selection.
+void TQXSLookupSearchKey::SetEditText(const QString& Value)
+{
+  if (FEdit->text() != Value)
+    FEdit->setText(Value);
+}
+
 QString TQXSLookupSearchKey::SQLText() const { return FQuery->SQLText(); }
 
 void TQXSLookupSearchKey::SetReadOnly(bool Value)
@@ -360,11 +375,11 @@ void TQXSLookupSearchKey::RunQuery()
         anyNull = true;
     }
     if (anyNull) {
-      FEdit->setText(QString());
+      SetEditText(QString());
       return;
     }
     OpenQuery();
-    FEdit->setText(ListText());
+    SetEditText(ListText());
   } catch (...) {
   }
 }

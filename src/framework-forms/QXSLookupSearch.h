@@ -16,6 +16,8 @@ class TQXS_LSK_MaskEdit : public QLineEdit {
   Q_OBJECT
 public:
   explicit TQXS_LSK_MaskEdit(TQXSLookupSearchKey* Owner);
+  // The owner is going away: its handlers are no longer called.
+  void DetachOwner() { FOwner = nullptr; }
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override;
@@ -111,6 +113,7 @@ protected:
   // Text of list field number ListFieldIndex of the query's current row (empty when null).
   QString ListText() const;
   int MaxTextLength() const;
+  void SetEditText(const QString& Value);
 
 private:
   void ListMouseUp(TPopupDataList* Sender, QMouseEvent* Event);
