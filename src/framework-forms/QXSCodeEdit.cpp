@@ -1,0 +1,357 @@
+#include "QXSCodeEdit.h"
+#include "QXSMask.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TDataSource.h"
+#include "db/TField.h"
+#include "db/TTable.h"
+#include "ui/Dialogs.h"
+#include "ui/Forms.h"
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+
+namespace {
+
+QChar MaskAt(const QString& Mask, int Index)
+{
+  return Index >= 0 && Index < Mask.size() ? Mask[Index] : QChar();
+}
+
+// The caret and selection end of an edit.
+void CaretOf(const QLineEdit* E, int& Start, int& End)
+{
+  if (E->hasSelectedText()) {
+    Start = E->selectionStart();
+    End = E->selectionEnd();
+  } else {
+    Start = End = E->cursorPosition();
+  }
+}
+
+void ApplyCaret(QLineEdit* E, const TCodeMaskKey& K)
+{
+  if (E->text() != K.Text)
+    E->setText(K.Text);
+  if (K.End > K.Start)
+    E->setSelection(K.Start, K.End - K.Start);
+  else
+    E->setCursorPosition(K.Start);
+}
+
+}  // namespace
+
+void CodeMaskKeyPress(TCodeMaskKey& K, const QString& Mask, bool RefuseSeparatorAtFullLength)
+{
+  bool ok = true;
+  const int level = NivelDaPosicao(K.Text, K.Start);
+  if (EhSeparadorMascara(K.Key)) {
+    const bool sepAfter = K.Start < K.Text.size() && EhSeparadorMascara(K.Text[K.Start]);
+    const bool sepBefore = K.Start > 0 && EhSeparadorMascara(K.Text[K.Start - 1]);
+    if (sepAfter || sepBefore) {
+      K.Consumed = true;
+      if (sepBefore) {
+        ok = false;
+      } else {
+        ++K.Start;
+        K.End = qMax(K.End, K.Start);
+      }
+    } else {
+      const QString fitted = AplicaMascara(K.Text.left(K.Start), Mask);
+      if (fitted.isEmpty()) {
+        K.Consumed = true;
+        ok = false;
+      } else {
+        const int before = int(K.Text.size());
+        K.Text = fitted + K.Text.mid(K.Start);
+        K.Start += int(K.Text.size()) - before;
+        K.End = qMax(K.End + int(K.Text.size()) - before, K.Start);
+      }
+    }
+  } else if (K.Key.isPrint()) {
+    const QChar m = MaskAt(Mask, K.Start);
+    if (TextoDoNivel(K.Text, level).size() >= TextoDoNivel(Mask, level).size() && !m.isNull() &&
+        EhSeparadorMascara(m) && MaskAt(K.Text, K.Start) != m) {
+      K.Text.insert(K.Start, m);
+      ++K.Start;
+      K.End = qMax(K.End, K.Start);
+    }
+    if (K.End != K.Text.size() && TextoDoNivel(K.Text, level).size() >= TextoDoNivel(Mask, level).size() &&
+        TextoDoNivel(K.Text, level + 1).size() >= TextoDoNivel(Mask, level + 1).size()) {
+      // a full code does not grow in the middle
+      K.Consumed = true;
+      K.Error = true;
+      return;
+    }
+    if (Mask.size() < K.Start + 1 || !CaracterValidoMascara(K.Key, Mask[K.Start]))
+      ok = false;
+  } else {
+    return;
+  }
+  if (!ok) {
+    K.Consumed = true;
+    K.Error = true;
+    return;
+  }
+  if (RefuseSeparatorAtFullLength && K.Text.size() >= Mask.size() && EhSeparadorMascara(K.Key))
+    K.Consumed = true;
+}
+
+QString CompleteCodeText(const QString& Text, const QString& Mask, bool PermiteIncompleto)
+{
+  QString t = Text;
+  if (t.isEmpty())
+    return t;
+  if (t.endsWith(u'.'))
+    t.chop(1);
+  if (!PermiteIncompleto && !t.isEmpty() && !CodigoCompativelMascara(t, Mask, false)) {
+    TCodeMaskKey k;
+    k.Text = t;
+    k.Start = k.End = int(t.size());
+    k.Key = u'.';
+    CodeMaskKeyPress(k, Mask, false);
+    if (!k.Error)
+      t = k.Text;
+  }
+  return t;
+}
+
+bool FocusGoesToCancelButton()
+{
+  auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  return b && b->property("ModalResult").toInt() == mrCancel;
+}
+
+// ===========================================================================
+// qxdbEditMask
+
+qxdbEditMask::qxdbEditMask(QWidget* Parent) : TQXSDBEdit(Parent)
+{
+  // A typed code reaches the record only when it fits the mask, also through a post.
+  TFieldDataLink* link = GetDataLink();
+  auto previous = link->OnUpdateData;
+  link->OnUpdateData = [this, previous] {
+    const QString t = text().trimmed();
+    if (!FMascara.isEmpty() && !t.isEmpty() && !PermiteIncompleto && !CodigoCompativelMascara(t, FMascara, false))
+      throw Exception(QStringLiteral("Os valores digitados não obedecem à máscara %1!").arg(FMascara));
+    if (previous)
+      previous();
+  };
+}
+
+qxdbEditMask::~qxdbEditMask() = default;
+
+void qxdbEditMask::Fail(const std::function<void(QObject*)>& Event)
+{
+  if (Event)
+    Event(this);
+  else
+    QApplication::beep();
+}
+
+void qxdbEditMask::keyPressEvent(QKeyEvent* Event)
+{
+  if (FMascara.isEmpty()) {
+    TQXSDBEdit::keyPressEvent(Event);
+    return;
+  }
+  if (Event->key() == Qt::Key_Escape) {
+    Event->accept();
+    return;
+  }
+  const QString t = Event->text();
+  if (t.isEmpty() || !t.at(0).isPrint() || (Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+      isReadOnly()) {
+    TQXSDBEdit::keyPressEvent(Event);
+    return;
+  }
+  bool consumed = false;
+  QChar key = t.at(0);
+  QX_GUARD({
+    TCodeMaskKey k;
+    k.Text = text();
+    CaretOf(this, k.Start, k.End);
+    k.Key = key;
+    CodeMaskKeyPress(k, FMascara, FAutoSeparator);
+    if (k.Error) {
+      consumed = true;
+      Fail(OnError);
+      return;
+    }
+    ApplyCaret(this, k);
+    FLastValidText = k.Text;
+    consumed = k.Consumed;
+    key = k.Key;
+  });
+  if (consumed) {
+    Event->accept();
+    return;
+  }
+  QKeyEvent typed(QEvent::KeyPress, Event->key(), Event->modifiers(), QString(key));
+  TQXSDBEdit::keyPressEvent(&typed);
+}
+
+void qxdbEditMask::keyReleaseEvent(QKeyEvent* Event)
+{
+  TQXSDBEdit::keyReleaseEvent(Event);
+  if (Event->key() == Qt::Key_Escape && !FMascara.isEmpty()) {
+    setText(FLastValidText);
+    setCursorPosition(int(text().size()));
+  }
+}
+
+bool qxdbEditMask::FindInAux(const QString& Code, int* RecNo)
+{
+  TTable* t = TabelaAux;
+  if (!t->Active())
+    t->Open();
+  t->SetKey();
+  t->FieldByName(DataField())->SetAsString(Code);
+  const bool found = t->GotoKey();
+  if (RecNo)
+    *RecNo = found ? t->RecNo() : 0;
+  return found;
+}
+
+bool qxdbEditMask::ParentExists()
+{
+  if (!TabelaAux)
+    return true;
+  const QString parent = CodigoPai(GetCodeText().trimmed());
+  if (parent.isEmpty())
+    return true;
+  return FindInAux(parent, nullptr);
+}
+
+bool qxdbEditMask::ExistsInAuxTable()
+{
+  TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
+  const QString code = GetCodeText().trimmed();
+  if (!ds || (ds->State() != dsEdit && ds->State() != dsInsert) || !TabelaAux || code.isEmpty())
+    return false;
+  int recNo = 0;
+  return FindInAux(code, &recNo) && recNo != ds->RecNo();
+}
+
+bool qxdbEditMask::CheckExit()
+{
+  if (FMascara.isEmpty())
+    return true;
+  const QString t = text().trimmed();
+  if (t.isEmpty())
+    return true;
+  if (!PermiteIncompleto && !CodigoCompativelMascara(t, FMascara, false)) {
+    Fail(OnError);
+    return false;
+  }
+  if (VerificaNivelSuperior && !ParentExists()) {
+    Fail(OnErrorNivelSuperior);
+    return false;
+  }
+  if (VerificaExistencia && !ExistsInAuxTable()) {
+    Fail(OnErrorExistencia);
+    return false;
+  }
+  return true;
+}
+
+void qxdbEditMask::focusOutEvent(QFocusEvent* Event)
+{
+  QLineEdit::focusOutEvent(Event);
+  QX_GUARD({
+    if (!FMascara.isEmpty() && !text().isEmpty()) {
+      const QString completed = CompleteCodeText(text(), FMascara, PermiteIncompleto);
+      if (completed != text())
+        setText(completed);
+      setCursorPosition(int(text().size()));
+    }
+    if (CheckExit() || FocusGoesToCancelButton()) {
+      DoExit();
+      return;
+    }
+    if (CanFocus()) {
+      SetFocus();
+      throw Exception(QStringLiteral("Os valores digitados não obedecem à máscara %1!").arg(FMascara));
+    }
+  });
+}
+
+// ===========================================================================
+// TQXSLookupMaskSearchKey
+
+TQXSLookupMaskSearchKey::TQXSLookupMaskSearchKey(QWidget* Parent) : TQXSLookupSearchKey(Parent) {}
+
+void TQXSLookupMaskSearchKey::SetMaskActive(bool) {}
+
+void TQXSLookupMaskSearchKey::EditEnter(QObject*)
+{
+  Edit()->selectAll();
+}
+
+void TQXSLookupMaskSearchKey::Fail(const std::function<void(QObject*)>& Event)
+{
+  if (Event)
+    Event(this);
+  else
+    QApplication::beep();
+}
+
+bool TQXSLookupMaskSearchKey::EditKeyPress(QChar& Key)
+{
+  if (TQXSLookupSearchKey::EditKeyPress(Key) || Key.isNull())
+    return true;
+  if (ListVisible() || Key == QChar(27) || !DataLink()->Edit() || EditMask().isEmpty() || !Key.isPrint())
+    return false;
+  TCodeMaskKey k;
+  k.Text = Edit()->text();
+  CaretOf(Edit(), k.Start, k.End);
+  k.Key = Key;
+  CodeMaskKeyPress(k, EditMask(), false);
+  if (k.Error) {
+    Fail(OnError);
+    Key = QChar();
+    return true;
+  }
+  ApplyCaret(Edit(), k);
+  if (k.Consumed) {
+    Key = QChar();
+    return true;
+  }
+  Key = k.Key;
+  return false;
+}
+
+bool TQXSLookupMaskSearchKey::IsLastLevel() const
+{
+  const QString t = Text().trimmed();
+  return !t.isEmpty() && ContaNiveisMascara(t) == ContaNiveisMascara(EditMask()) && t.size() == EditMask().size();
+}
+
+bool TQXSLookupMaskSearchKey::CheckExit()
+{
+  const QString t = Text().trimmed();
+  if (t.isEmpty() ? !PermiteEmBranco : (!PermiteIncompleto && !CodigoCompativelMascara(t, EditMask(), false))) {
+    Fail(OnError);
+    return false;
+  }
+  if (VerificaSeUltimoNivel && !t.isEmpty() && !IsLastLevel()) {
+    Fail(OnErrorUltimoNivel);
+    return false;
+  }
+  return true;
+}
+
+void TQXSLookupMaskSearchKey::EditExit(QObject* Sender)
+{
+  TQXSLookupSearchKey::EditExit(Sender);
+  if (EditMask().isEmpty())
+    return;
+  if (!Text().isEmpty()) {
+    const QString completed = CompleteCodeText(Text(), EditMask(), PermiteIncompleto);
+    if (completed != Text())
+      SetText(completed);
+    Edit()->setCursorPosition(int(Text().size()));
+  }
+  if (!CheckExit() && !FocusGoesToCancelButton())
+    Edit()->setFocus(Qt::OtherFocusReason);
+}

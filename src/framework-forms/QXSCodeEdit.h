@@ -1,0 +1,97 @@
+#pragma once
+#include "QXSControls.h"
+#include "QXSLookupSearch.h"
+#include <QtCore/QPointer>
+
+class TTable;
+
+// One key typed into a code under a hierarchical mask. Text, Start (the caret) and End
+// (the selection end) come in as they stand and go out as the key finds them: the
+// separators the key puts in are already there, and Key, unless Consumed, is then
+// typed at Start over the selection up to End (it may have been made upper case).
+struct TCodeMaskKey {
+  QString Text;
+  int Start = 0;
+  int End = 0;
+  QChar Key;
+  bool Consumed = false;
+  bool Error = false;
+};
+// RefuseSeparatorAtFullLength: a separator typed into a code as long as the mask is
+// consumed (the edit's rule).
+void CodeMaskKeyPress(TCodeMaskKey& K, const QString& Mask, bool RefuseSeparatorAtFullLength);
+// The text as leaving completes it: a trailing "." removed and, unless incomplete codes
+// are allowed, the last level zero-filled.
+QString CompleteCodeText(const QString& Text, const QString& Mask, bool PermiteIncompleto);
+
+// A data-aware edit of a hierarchical code: separators go in by themselves, characters
+// that do not fit the mask are refused, and leaving checks the code against the mask
+// and, as configured, its parent level and its existence in TabelaAux.
+class qxdbEditMask : public TQXSDBEdit {
+  Q_OBJECT
+public:
+  explicit qxdbEditMask(QWidget* Parent = nullptr);
+  ~qxdbEditMask() override;
+
+  QString GetMascara() const { return FMascara; }
+  void SetMascara(const QString& Value) { FMascara = Value.left(255); }
+  bool VerificaNivelSuperior = false;
+  bool VerificaExistencia = true;
+  bool PermiteIncompleto = false;
+  QString LastValidText() const { return FLastValidText; }
+  QPointer<TTable> TabelaAux;
+  std::function<void(QObject* Sender)> OnError;
+  std::function<void(QObject* Sender)> OnErrorNivelSuperior;
+  std::function<void(QObject* Sender)> OnErrorExistencia;
+
+  virtual QString GetCodeText() const { return text(); }
+  bool ParentExists();
+  bool ExistsInAuxTable();
+  // The exit checks; true when the code may leave the control.
+  bool CheckExit();
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+
+private:
+  void Fail(const std::function<void(QObject*)>& Event);
+  bool FindInAux(const QString& Code, int* RecNo);
+  QString FMascara;
+  QString FLastValidText;
+  bool FAutoSeparator = true;
+};
+
+// The framework's masked code edit (modified mark and focus rule of the data-aware edit).
+class TQXSDBEditMask : public qxdbEditMask {
+  Q_OBJECT
+public:
+  using qxdbEditMask::qxdbEditMask;
+};
+
+// The search key whose EditMask is a hierarchical code mask.
+class TQXSLookupMaskSearchKey : public TQXSLookupSearchKey {
+  Q_OBJECT
+public:
+  explicit TQXSLookupMaskSearchKey(QWidget* Parent = nullptr);
+  bool PermiteIncompleto = true;
+  bool PermiteEmBranco = true;
+  bool VerificaSeUltimoNivel = false;
+  std::function<void(QObject* Sender)> OnError;
+  std::function<void(QObject* Sender)> OnErrorUltimoNivel;
+
+  bool IsLastLevel() const;
+  void SetMaskActive(bool Value) override;
+  void EditEnter(QObject* Sender) override;
+  void EditExit(QObject* Sender) override;
+  bool EditKeyPress(QChar& Key) override;
+  // The exit checks; true when the code may leave the control.
+  bool CheckExit();
+
+private:
+  void Fail(const std::function<void(QObject*)>& Event);
+};
+
+// True when the widget getting the focus is a button whose modal result is Cancel.
+bool FocusGoesToCancelButton();
