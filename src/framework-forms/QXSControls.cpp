@@ -101,6 +101,16 @@ void TFieldDataLink::UpdateRecordNow()
     UpdateRecord();
 }
 
+void TFieldDataLink::Detach()
+{
+  OnDataChange = nullptr;
+  OnEditingChange = nullptr;
+  OnUpdateData = nullptr;
+  OnActiveChange = nullptr;
+  OnFocusControl = nullptr;
+  SetDataSource(nullptr);
+}
+
 void TFieldDataLink::UpdateField()
 {
   TField* f = nullptr;
@@ -428,9 +438,7 @@ TQXSDBEdit::TQXSDBEdit(QWidget* Parent) : QLineEdit(Parent), FDataLink(this)
 TQXSDBEdit::~TQXSDBEdit()
 {
   FMark.reset();
-  FDataLink.OnDataChange = nullptr;
-  FDataLink.OnEditingChange = nullptr;
-  FDataLink.SetDataSource(nullptr);
+  FDataLink.Detach();
 }
 
 void TQXSDBEdit::SetReadOnly(bool Value)
@@ -568,9 +576,7 @@ TQXSDBMemo::TQXSDBMemo(QWidget* Parent) : QPlainTextEdit(Parent), FDataLink(this
 TQXSDBMemo::~TQXSDBMemo()
 {
   FMark.reset();
-  FDataLink.OnDataChange = nullptr;
-  FDataLink.OnEditingChange = nullptr;
-  FDataLink.SetDataSource(nullptr);
+  FDataLink.Detach();
 }
 
 void TQXSDBMemo::DataChange()
@@ -653,8 +659,7 @@ TQXSDBCheckBox::TQXSDBCheckBox(QWidget* Parent) : QCheckBox(Parent), FDataLink(t
 TQXSDBCheckBox::~TQXSDBCheckBox()
 {
   FMark.reset();
-  FDataLink.OnDataChange = nullptr;
-  FDataLink.SetDataSource(nullptr);
+  FDataLink.Detach();
 }
 
 void TQXSDBCheckBox::DataChange()
@@ -736,8 +741,7 @@ TQXSDBComboBox::TQXSDBComboBox(QWidget* Parent) : QComboBox(Parent), FDataLink(t
 TQXSDBComboBox::~TQXSDBComboBox()
 {
   FMark.reset();
-  FDataLink.OnDataChange = nullptr;
-  FDataLink.SetDataSource(nullptr);
+  FDataLink.Detach();
 }
 
 void TQXSDBComboBox::SetStyle(TComboBoxStyle Value)
@@ -1601,8 +1605,7 @@ TQXSDBImage::TQXSDBImage(QWidget* Parent) : QLabel(Parent), FDataLink(this)
 
 TQXSDBImage::~TQXSDBImage()
 {
-  FDataLink.OnDataChange = nullptr;
-  FDataLink.SetDataSource(nullptr);
+  FDataLink.Detach();
 }
 
 void TQXSDBImage::SetJPEGImage(bool Value)
@@ -1660,8 +1663,7 @@ TQXSDBRadioGroup::TQXSDBRadioGroup(QWidget* Parent) : QGroupBox(Parent), FDataLi
 TQXSDBRadioGroup::~TQXSDBRadioGroup()
 {
   FMark.reset();
-  FDataLink.OnDataChange = nullptr;
-  FDataLink.SetDataSource(nullptr);
+  FDataLink.Detach();
 }
 
 void TQXSDBRadioGroup::SetItems(const QStringList& Items)

@@ -74,6 +74,8 @@ public:
   void Reset();
   // Writes the pending change (if any) into the field.
   void UpdateRecordNow();
+  // Drops the control's handlers and leaves the data source (the control is going away).
+  void Detach();
 
   std::function<void()> OnDataChange;
   std::function<void()> OnEditingChange;

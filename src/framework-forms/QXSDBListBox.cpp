@@ -16,9 +16,7 @@ TQXSDBListBox::TQXSDBListBox(QWidget* Parent) : QListWidget(Parent), FDataLink(t
 
 TQXSDBListBox::~TQXSDBListBox()
 {
-  FDataLink.OnDataChange = nullptr;
-  FDataLink.OnUpdateData = nullptr;
-  FDataLink.SetDataSource(nullptr);
+  FDataLink.Detach();
 }
 
 void TQXSDBListBox::SetItems(const QStringList& Items)

@@ -125,9 +125,7 @@ TQXSDBEditDate::TQXSDBEditDate(QWidget* Parent) : QLineEdit(Parent), FDataLink(t
 TQXSDBEditDate::~TQXSDBEditDate()
 {
   FMark.reset();
-  FDataLink.OnDataChange = nullptr;
-  FDataLink.OnEditingChange = nullptr;
-  FDataLink.SetDataSource(nullptr);
+  FDataLink.Detach();
 }
 
 void TQXSDBEditDate::SetReadOnly(bool Value)
