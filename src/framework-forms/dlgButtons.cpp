@@ -1,5 +1,7 @@
 #include "dlgButtons.h"
 #include "QXSControls.h"
+#include "QXSForm.h"
+#include "QXSHelp.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
@@ -303,8 +305,12 @@ void tDlgControl::ButtonClick(tDlgButtons B)
       }
       break;
     case dBtnAjuda:
-      if (TForm* f = ParentForm(); doAction && f && f->HelpContext != 0)
-        Application->HelpContext(f->HelpContext);
+      if (TForm* f = ParentForm(); doAction && f && f->HelpContext != 0) {
+        if (auto* qf = qobject_cast<TfQXSForm*>(f))
+          qf->FormHelp(HELP_CONTEXT, f->HelpContext);
+        else if (HelpService() && !ApplicationHelpFile().isEmpty())
+          HelpService()->ShowContext(ApplicationHelpFile(), f->HelpContext);
+      }
       break;
     }
   } catch (const EAbort&) {

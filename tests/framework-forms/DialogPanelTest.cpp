@@ -7,6 +7,7 @@
 #include "db/TField.h"
 #include "dlgButtons.h"
 #include "ui/Forms.h"
+#include "QXSHelp.h"
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -173,15 +174,19 @@ TEST_F(DlgControl, ButtonsActOnTheDataSetUnlessTheEventsTakeOver)
 
 TEST_F(DlgControl, HelpOpensTheFormsHelpContext)
 {
+  struct Recorder : THelpService {
+    QString HelpFile() const override { return "quarrodex.chm"; }
+    void ShowContext(const QString&, int Context) override { Opened = Context; }
+    int Opened = 0;
+  } help;
+  THelpService* previous = SetHelpService(&help);
   auto* p = new tDlgControl(&Form);
-  int opened = 0;
-  Application->OnHelp = [&](int Context) { opened = Context; };
   p->ButtonClick(dBtnAjuda);
-  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(help.Opened, 0);
   Form.HelpContext = 30143;
   p->ButtonClick(dBtnAjuda);
-  EXPECT_EQ(opened, 30143);
-  Application->OnHelp = nullptr;
+  EXPECT_EQ(help.Opened, 30143);
+  SetHelpService(previous);
 }
 
 TEST_F(DlgControl, ForgetsARemovedDataSource)

@@ -420,14 +420,6 @@ void TApplication::HandleException(std::exception_ptr E) noexcept
   }
 }
 
-bool TApplication::HelpContext(int Context)
-{
-  if (Context <= 0 || !OnHelp)
-    return false;
-  OnHelp(Context);
-  return true;
-}
-
 void TApplication::ProcessMessages()
 {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();

@@ -155,11 +155,6 @@ public:
 
   void ProcessMessages();
 
-  // Opens the help at Context through OnHelp (the program's help system); false when
-  // there is none or Context is not positive.
-  bool HelpContext(int Context);
-  std::function<void(int Context)> OnHelp;
-
 private:
   QString FTitle;
   QPointer<TForm> FMainForm;
