@@ -1,6 +1,7 @@
 #pragma once
 #include "QXSChild.h"
 #include "QXSChildCtrl.h"
+#include "QXSControls.h"
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
