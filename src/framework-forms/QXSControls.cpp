@@ -1,4 +1,5 @@
 #include "QXSControls.h"
+#include <algorithm>
 #include "QXSBDE.h"
 #include "QXSMidas.h"
 #include "QXSSQLUtils.h"
@@ -991,6 +992,35 @@ TField* TColumn::Field() const
   return ds && ds->Active() && !FieldName.isEmpty() ? ds->FindField(FieldName) : nullptr;
 }
 
+void TColumn::SetVisible(bool Value)
+{
+  FVisible = Value;
+  if (FGrid)
+    FGrid->ApplyColumnLayout();
+}
+
+int TColumn::Index() const
+{
+  if (FGrid)
+    for (int i = 0; i < FGrid->ColumnCount(); ++i)
+      if (FGrid->Columns(i) == this)
+        return i;
+  return -1;
+}
+
+void TColumn::SetIndex(int Value)
+{
+  if (FGrid)
+    FGrid->MoveColumn(Index(), Value);
+}
+
+void TColumn::SetWidth(int Value)
+{
+  Width = Value;
+  if (FGrid)
+    FGrid->ApplyColumnLayout();
+}
+
 TQXSDataSetModel::TQXSDataSetModel(TQXSDBGrid* Grid) : QAbstractTableModel(Grid), FGrid(Grid) {}
 
 int TQXSDataSetModel::rowCount(const QModelIndex& Parent) const
@@ -1150,7 +1180,32 @@ TColumn* TQXSDBGrid::AddColumn(const QString& FieldName, const QString& Caption)
   TColumn* out = c.get();
   FColumns.push_back(std::move(c));
   FModel->Reset();
+  ApplyColumnLayout();
   return out;
+}
+
+void TQXSDBGrid::MoveColumn(int From, int To)
+{
+  const int n = ColumnCount();
+  if (From < 0 || From >= n)
+    return;
+  To = std::clamp(To, 0, n - 1);
+  if (From == To)
+    return;
+  auto c = std::move(FColumns[From]);
+  FColumns.erase(FColumns.begin() + From);
+  FColumns.insert(FColumns.begin() + To, std::move(c));
+  FModel->Reset();
+  ApplyColumnLayout();
+}
+
+void TQXSDBGrid::ApplyColumnLayout()
+{
+  for (int i = 0; i < ColumnCount(); ++i) {
+    setColumnHidden(i, !FColumns[i]->Visible());
+    if (FColumns[i]->Width > 0)
+      setColumnWidth(i, FColumns[i]->Width);
+  }
 }
 
 void TQXSDBGrid::BuildDefaultColumns()
@@ -1171,6 +1226,7 @@ void TQXSDBGrid::BuildDefaultColumns()
     c->Title.Font = FTitleFont;
     FColumns.push_back(std::move(c));
   }
+  ApplyColumnLayout();
 }
 
 void TQXSDBGrid::LinkActive()
@@ -1180,6 +1236,7 @@ void TQXSDBGrid::LinkActive()
     BuildDefaultColumns();
   }
   FModel->Reset();
+  ApplyColumnLayout();
   if (FSortColumns && !FMarksShown)
     MostraOrdenacao(true);
   DataSetScrolled();
@@ -1188,6 +1245,7 @@ void TQXSDBGrid::LinkActive()
 void TQXSDBGrid::DataSetChanged()
 {
   FModel->Reset();
+  ApplyColumnLayout();
   DataSetScrolled();
 }
 

@@ -406,10 +406,19 @@ public:
   TColumnTitle Title;
   int Width = 0;
   TField* Field() const;
+  TQXSDBGrid* Grid() const { return FGrid; }
+  // Shown in the grid; a hidden column keeps its place among the columns.
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  // Position among the grid's columns; setting it moves the column there.
+  int Index() const;
+  void SetIndex(int Value);
+  void SetWidth(int Value);
 
 private:
   friend class TQXSDBGrid;
   TQXSDBGrid* FGrid = nullptr;
+  bool FVisible = true;
 };
 
 // The rows of a dataset as a table model: rows appear as the dataset fetches them.
@@ -446,6 +455,9 @@ public:
   TColumn* AddColumn(const QString& FieldName, const QString& Caption = QString());
   int ColumnCount() const { return int(FColumns.size()); }
   TColumn* Columns(int Index) const { return FColumns.at(Index).get(); }
+  // Moves a column to another position; shows the columns' visibility and widths.
+  void MoveColumn(int From, int To);
+  void ApplyColumnLayout();
   QFont TitleFont() const { return FTitleFont; }
 
   TQXSComponentState ComponentState;

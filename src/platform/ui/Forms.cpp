@@ -69,6 +69,18 @@ QMdiArea* TForm::MdiArea() const { return FMdiArea; }
 void TForm::SetMdiArea(QMdiArea* Area) { FMdiArea = Area; }
 QMdiSubWindow* TForm::MdiSubWindow() const { return FSubWindow; }
 
+void TForm::LeaveMdiArea()
+{
+  if (!FSubWindow) return;
+  QMdiSubWindow* sub = FSubWindow;
+  FSubWindow = nullptr;
+  QWidget::hide();
+  sub->setWidget(nullptr);
+  setParent(Application->MainForm(), Qt::Window);
+  sub->deleteLater();
+  FFormStyle = fsNormal;
+}
+
 void TForm::SetCaption(const QString& Value)
 {
   setWindowTitle(Value);

@@ -15,7 +15,7 @@ class QMdiSubWindow;
 
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
-enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter, poDefault };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
@@ -65,6 +65,8 @@ public:
   QMdiArea* MdiArea() const;
   void SetMdiArea(QMdiArea* Area);
   QMdiSubWindow* MdiSubWindow() const;
+  // An MDI child becomes a hidden window of its own again, owned by the main form.
+  void LeaveMdiArea();
 
   virtual bool CloseQuery();
 

@@ -1,0 +1,99 @@
+#include "QXSChild.h"
+#include "QXSApplication.h"
+#include "QXSGeneralForms.h"
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+
+TfQXSChild::TfQXSChild(QWidget* Owner) : TfQXSForm(Owner)
+{
+  setObjectName(QStringLiteral("fQXSChild"));
+  Position = poScreenCenter;
+}
+
+TfQXSChild::~TfQXSChild() = default;
+
+void TfQXSChild::FormCreate()
+{
+  TfQXSForm::FormCreate();
+  ChildPopupMenu = new QMenu(this);
+  ChildPopupMenu->setObjectName(QStringLiteral("ChildPopupMenu"));
+  if (OnCreateChild) OnCreateChild(this);
+}
+
+void TfQXSChild::FormShow()
+{
+  if (OnShowChild) OnShowChild(this);
+}
+
+void TfQXSChild::FormClose(TCloseAction& Action) { Action = caFree; }
+
+void TfQXSChild::DoShow()
+{
+  if (Modal()) {
+    if (Position != poDesigned && Position != poScreenCenter) Position = poScreenCenter;
+  } else if (MdiSubWindow()) {
+    FitToMDIClient();
+    Position = poDesigned;
+  }
+  FormShow();
+  TfQXSForm::DoShow();
+}
+
+void TfQXSChild::DoClose(TCloseAction& Action)
+{
+  FormClose(Action);
+  TfQXSForm::DoClose(Action);
+}
+
+void TfQXSChild::ShowChild()
+{
+  const TForm* active = Screen->ActiveForm();
+  if (active && active->Modal()) {
+    ShowModal();
+    return;
+  }
+  SetFormStyle(fsMDIChild);
+  Show();
+}
+
+int TfQXSChild::ShowModal()
+{
+  AfterConstruction();
+  if (QMdiSubWindow* sub = MdiSubWindow()) {
+    // keep the place the child had on the screen
+    QPoint topLeft = sub->geometry().topLeft();
+    if (QMdiArea* area = sub->mdiArea()) topLeft = area->viewport()->mapToGlobal(topLeft);
+    LeaveMdiArea();
+    move(topLeft + QPoint(2, 2));
+  }
+  SetBorderStyle(bsSingle);
+  setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                  Qt::WindowSystemMenuHint) &
+                 ~Qt::WindowMinMaxButtonsHint);
+  if (Position != poDesigned && Position != poScreenCenter) Position = poScreenCenter;
+  return TfQXSForm::ShowModal();
+}
+
+TForm* FindFormOfClass(const TFormClass& FormClass)
+{
+  if (!FormClass.Type) return nullptr;
+  return QXSFormsDetail::FindForm(*FormClass.Type);
+}
+
+TForm* TfQXSChild::ShowChildForm(const TFormReference& Reference, const TFormClass& FormClass, bool Modal)
+{
+  if (!FormClass.Create) return nullptr;
+  Screen->SetCursor(crHourGlass);
+  TForm* form = nullptr;
+  try {
+    form = FindFormOfClass(FormClass);
+    if (!form) form = FormClass.Create(Application->MainForm());
+    Reference.Assign(form);
+  } catch (...) {
+    Screen->SetCursor(crDefault);
+    throw;
+  }
+  QXSFormsDetail::ShowFoundOrNew(form, Modal);
+  return form;
+}

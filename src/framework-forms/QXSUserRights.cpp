@@ -1,0 +1,28 @@
+#include "QXSUserRights.h"
+
+namespace {
+TFieldRightsService*& Current()
+{
+  static TFieldRightsService* service = nullptr;
+  return service;
+}
+}  // namespace
+
+TFieldRightsService* FieldRightsService() { return Current(); }
+
+TFieldRightsService* SetFieldRightsService(TFieldRightsService* Service)
+{
+  TFieldRightsService* previous = Current();
+  Current() = Service;
+  return previous;
+}
+
+bool UserPodeAlterar(const QString& Table, const QString& Column)
+{
+  return Current() ? Current()->PodeAlterar(Table, Column) : true;
+}
+
+void AplicaPermissoesCampos(TForm* Form)
+{
+  if (Current()) Current()->AplicaPermissoesCampos(Form);
+}
