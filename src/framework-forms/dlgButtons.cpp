@@ -198,16 +198,20 @@ void tDlgControl::Error(tDlgButtons B, const QString& Message)
     OnErrorAction(this, B, Message);
 }
 
-bool tDlgControl::DoSave(tDlgButtons B, bool DoAction)
+// Runs the bound dataset's own action unless the owner handles it; an error goes to
+// OnErrorAction and a silent abort stops quietly, both answering false.
+bool tDlgControl::DoDataAction(tDlgButtons B, bool DoAction, const TDataAction& Handler, bool NeedsEditing,
+                               const std::function<void(TDataSet*)>& Action)
 {
   TDataSet* ds = BoundDataSet();
   if (!ds)
     return true;
-  if (OnDataSave)
-    return OnDataSave(this, B, ds);
-  if (DoAction && (ds->State() == dsEdit || ds->State() == dsInsert || ds->State() == dsSetKey)) {
+  if (Handler)
+    return Handler(this, B, ds);
+  const bool editing = ds->State() == dsEdit || ds->State() == dsInsert || ds->State() == dsSetKey;
+  if (DoAction && (editing || !NeedsEditing)) {
     try {
-      ds->Post();
+      Action(ds);
     } catch (const EAbort&) {
       return false;
     } catch (const Exception& E) {
@@ -216,46 +220,21 @@ bool tDlgControl::DoSave(tDlgButtons B, bool DoAction)
     }
   }
   return true;
+}
+
+bool tDlgControl::DoSave(tDlgButtons B, bool DoAction)
+{
+  return DoDataAction(B, DoAction, OnDataSave, true, [](TDataSet* D) { D->Post(); });
 }
 
 bool tDlgControl::DoCancel(tDlgButtons B, bool DoAction)
 {
-  TDataSet* ds = BoundDataSet();
-  if (!ds)
-    return true;
-  if (OnDataCancel)
-    return OnDataCancel(this, B, ds);
-  if (DoAction && (ds->State() == dsEdit || ds->State() == dsInsert || ds->State() == dsSetKey)) {
-    try {
-      ds->Cancel();
-    } catch (const EAbort&) {
-      return false;
-    } catch (const Exception& E) {
-      Error(B, E.Message());
-      return false;
-    }
-  }
-  return true;
+  return DoDataAction(B, DoAction, OnDataCancel, true, [](TDataSet* D) { D->Cancel(); });
 }
 
 bool tDlgControl::DoDelete(tDlgButtons B, bool DoAction)
 {
-  TDataSet* ds = BoundDataSet();
-  if (!ds)
-    return true;
-  if (OnDataDelete)
-    return OnDataDelete(this, B, ds);
-  if (DoAction) {
-    try {
-      ds->Delete();
-    } catch (const EAbort&) {
-      return false;
-    } catch (const Exception& E) {
-      Error(B, E.Message());
-      return false;
-    }
-  }
-  return true;
+  return DoDataAction(B, DoAction, OnDataDelete, false, [](TDataSet* D) { D->Delete(); });
 }
 
 void tDlgControl::ButtonClick(tDlgButtons B)

@@ -72,6 +72,9 @@ private:
   bool DoCancel(tDlgButtons B, bool DoAction);
   bool DoDelete(tDlgButtons B, bool DoAction);
   void Error(tDlgButtons B, const QString& Message);
+  using TDataAction = tNotifyDlgActionData;
+  bool DoDataAction(tDlgButtons B, bool DoAction, const TDataAction& Handler, bool NeedsEditing,
+                    const std::function<void(TDataSet*)>& Action);
   TDataSet* BoundDataSet() const;
   TForm* ParentForm() const;
 
