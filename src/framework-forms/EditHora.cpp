@@ -238,9 +238,7 @@ void TDBEditHora::keyPressEvent(QKeyEvent* Event)
       return;
     }
     const QString t = Event->text();
-    const bool editKey = (!t.isEmpty() && t.at(0).isPrint()) || Event->key() == Qt::Key_Backspace ||
-                         Event->key() == Qt::Key_Delete || Event->matches(QKeySequence::Paste) ||
-                         Event->matches(QKeySequence::Cut);
+    const bool editKey = QXSIsEditKey(Event);
     if (!editKey || isReadOnly())
       return;
     if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit()) {

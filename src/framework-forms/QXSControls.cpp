@@ -282,6 +282,13 @@ bool QXSCanFocus(QWidget* Control, TField* Field)
   return ParentChainShowing(Control);
 }
 
+bool QXSIsEditKey(const QKeyEvent* Event)
+{
+  const QString t = Event->text();
+  return (!t.isEmpty() && t.at(0).isPrint()) || Event->key() == Qt::Key_Backspace || Event->key() == Qt::Key_Delete ||
+         Event->matches(QKeySequence::Paste) || Event->matches(QKeySequence::Cut);
+}
+
 void QXSSetFocus(QWidget* Control)
 {
   if (!PlatformCanFocus(Control))

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QKeyEvent;
 class QToolButton;
 class TDataSet;
 class TField;
@@ -142,6 +143,8 @@ void ShowParentTabSheets(QWidget* Control);
 bool QXSCanFocus(QWidget* Control, TField* Field);
 // Focuses the control, bringing its tab pages forward when needed.
 void QXSSetFocus(QWidget* Control);
+// A key that changes an edit's text: a printable character, Backspace, Delete, paste, cut.
+bool QXSIsEditKey(const QKeyEvent* Event);
 
 // ---------------------------------------------------------------------------
 // Controls

@@ -310,11 +310,7 @@ void TQXSDBEditDate::keyPressEvent(QKeyEvent* Event)
       handled = true;
       return;
     }
-    const QString t = Event->text();
-    const bool editKey = (!t.isEmpty() && t.at(0).isPrint()) || Event->key() == Qt::Key_Backspace ||
-                         Event->key() == Qt::Key_Delete || Event->matches(QKeySequence::Paste) ||
-                         Event->matches(QKeySequence::Cut);
-    if (!editKey || isReadOnly() || !Field())
+    if (!QXSIsEditKey(Event) || isReadOnly() || !Field())
       return;
     if (!FDataLink.Edit())
       handled = true;
