@@ -7,7 +7,8 @@
 #include "UiScript.h"
 #include "core/Exception.h"
 #include "db/TField.h"
-#include "db/TTable.h"
+#include "QXTable.h"
+#include "db/TDataSource.h"
 #include "ui/Forms.h"
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -151,7 +152,7 @@ protected:
   TQXSDBEditMask* Edit = nullptr;
   QLineEdit* Other = nullptr;
   QPushButton* Cancel = nullptr;
-  TTable Aux;
+  tQXTable Aux;
   int Errors = 0, ParentErrors = 0;
 };
 

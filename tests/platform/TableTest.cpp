@@ -120,15 +120,16 @@ TEST_P(TableDb, RangeRestrictsTheRowsToAKeyInterval)
     EXPECT_EQ(Walk(*t, "CODCOLIGADA;ID;SEQ"), c.rows);
   }
 
-  // key searches see only the range; it stays over reopening until cancelled
+  // key searches see only the range; cancelling or closing lifts it
   t->SetRange({1, 2}, {1, 2});
   EXPECT_FALSE(t->FindKey({1, 3, 1}));
   EXPECT_TRUE(t->FindKey({1, 2, 2}));
+  t->CancelRange();
+  EXPECT_EQ(t->RecordCount(), 12);
+  t->SetRange({2}, {2});
   t->Close();
   t->Open();
-  EXPECT_EQ(t->RecordCount(), 2);
-  EXPECT_TRUE(t->RangeActive());
-  t->CancelRange();
+  EXPECT_FALSE(t->RangeActive());
   EXPECT_EQ(t->RecordCount(), 12);
   EXPECT_THROW(t->SetRange({1, 1, 1, 1}, {1, 1, 1, 1}), EDatabaseError);
 }

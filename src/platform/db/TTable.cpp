@@ -323,6 +323,14 @@ void TTable::InternalOpen()
   TDBDataSet::InternalOpen();
 }
 
+void TTable::InternalClose()
+{
+  TDBDataSet::InternalClose();
+  FRangeActive = false;
+  FRangeStart.clear();
+  FRangeEnd.clear();
+}
+
 void TTable::ReopenCursor()
 {
   QString sql;

@@ -69,7 +69,7 @@ public:
 
   // Ranges: only the records whose first index fields lie between Start and End
   // (inclusive, compared as one key; a shorter list leaves the later fields free) are
-  // read. The range stays over closing and reopening until CancelRange.
+  // read. Closing cancels it; a range set on a closed table applies at the next opening.
   void SetRange(const QVariantList& Start, const QVariantList& End);
   void CancelRange();
   bool RangeActive() const { return FRangeActive; }
@@ -81,6 +81,7 @@ protected:
   virtual QString EngineTableName() const { return TableName; }
   void InternalOpen() override;
   void ReopenCursor() override;
+  void InternalClose() override;
   void DoOnNewRecord() override;
   bool GetCanModify() const override;
   QString UpdateTableName() const override;
