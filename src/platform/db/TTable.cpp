@@ -296,7 +296,7 @@ void TTable::SetRange(const QVariantList& Start, const QVariantList& End)
   FRangeStart = Start;
   FRangeEnd = End;
   FRangeActive = true;
-  if (Active())
+  if (Active() && State() != dsOpening)
     Requery();
 }
 
@@ -307,7 +307,7 @@ void TTable::CancelRange()
   FRangeActive = false;
   FRangeStart.clear();
   FRangeEnd.clear();
-  if (Active())
+  if (Active() && State() != dsOpening)
     Requery();
 }
 
