@@ -4,7 +4,7 @@
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
-#include "db/TTable.h"
+#include "QXTable.h"
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
 #include <QtGui/QKeyEvent>
@@ -167,6 +167,8 @@ void qxdbEditMask::keyPressEvent(QKeyEvent* Event)
   }
   bool consumed = false;
   QChar key = t.at(0);
+  // Separators put in here are no modification of the user's.
+  const bool wasModified = isModified();
   QX_GUARD({
     TCodeMaskKey k;
     k.Text = text();
@@ -183,6 +185,7 @@ void qxdbEditMask::keyPressEvent(QKeyEvent* Event)
     consumed = k.Consumed;
     key = k.Key;
   });
+  setModified(wasModified);
   if (consumed) {
     Event->accept();
     return;
@@ -200,12 +203,24 @@ void qxdbEditMask::keyReleaseEvent(QKeyEvent* Event)
   }
 }
 
-bool qxdbEditMask::FindInAux(const QString& Code, int* RecNo)
+bool qxdbEditMask::FindInAux(const QString& Code, bool OwnRange, int* RecNo)
 {
-  TTable* t = TabelaAux;
+  tQXTable* t = TabelaAux;
+  TDataSet* edited = DataSource() ? DataSource()->DataSet() : nullptr;
+  const tQXTable* range = qobject_cast<tQXTable*>(edited);
+  if (!range && OwnRange)
+    range = t;
   if (!t->Active())
     t->Open();
   t->SetKey();
+  if (range) {
+    const std::pair<const QString&, int> values[] = {{range->CampoCodColigada, range->CodColigada},
+                                                     {range->Campo2Range, range->ConteudoCampo2},
+                                                     {range->Campo3Range, range->ConteudoCampo3}};
+    for (const auto& [name, value] : values)
+      if (value != 0 && !name.isEmpty())
+        t->FieldByName(name)->SetAsInteger(value);
+  }
   t->FieldByName(DataField())->SetAsString(Code);
   const bool found = t->GotoKey();
   if (RecNo)
@@ -220,7 +235,7 @@ bool qxdbEditMask::ParentExists()
   const QString parent = CodigoPai(GetCodeText().trimmed());
   if (parent.isEmpty())
     return true;
-  return FindInAux(parent, nullptr);
+  return FindInAux(parent, true, nullptr);
 }
 
 bool qxdbEditMask::ExistsInAuxTable()
@@ -230,7 +245,7 @@ bool qxdbEditMask::ExistsInAuxTable()
   if (!ds || (ds->State() != dsEdit && ds->State() != dsInsert) || !TabelaAux || code.isEmpty())
     return false;
   int recNo = 0;
-  return FindInAux(code, &recNo) && recNo != ds->RecNo();
+  return FindInAux(code, false, &recNo) && recNo != ds->RecNo();
 }
 
 bool qxdbEditMask::CheckExit()
@@ -273,6 +288,265 @@ void qxdbEditMask::focusOutEvent(QFocusEvent* Event)
       SetFocus();
       throw Exception(QStringLiteral("Os valores digitados não obedecem à máscara %1!").arg(FMascara));
     }
+  });
+}
+
+// ===========================================================================
+// qxdbComboMask
+
+TQXSComboMaskEdit::TQXSComboMaskEdit(qxdbComboMask* Owner) : QLineEdit(Owner), FOwner(Owner)
+{
+  setFrame(false);
+}
+
+void TQXSComboMaskEdit::keyPressEvent(QKeyEvent* Event)
+{
+  bool consumed = false;
+  if (FOwner)
+    QX_GUARD(consumed = FOwner->EditKeyPress(Event));
+  if (!consumed)
+    QLineEdit::keyPressEvent(Event);
+}
+
+void TQXSComboMaskEdit::keyReleaseEvent(QKeyEvent* Event)
+{
+  QLineEdit::keyReleaseEvent(Event);
+  if (FOwner)
+    QX_GUARD(FOwner->EditKeyRelease(Event));
+}
+
+void TQXSComboMaskEdit::focusInEvent(QFocusEvent* Event)
+{
+  QLineEdit::focusInEvent(Event);
+  if (FOwner)
+    FOwner->EditFocusIn(Event);
+}
+
+void TQXSComboMaskEdit::focusOutEvent(QFocusEvent* Event)
+{
+  QLineEdit::focusOutEvent(Event);
+  if (FOwner)
+    FOwner->EditFocusOut(Event);
+}
+
+qxdbComboMask::qxdbComboMask(QWidget* Parent) : TQXSDBLookupComboBox(Parent)
+{
+  FEdit = new TQXSComboMaskEdit(this);
+  setFocusProxy(FEdit);
+  FEdit->setGeometry(2, 2, qMax(0, width() - ButtonWidth() - 4), qMax(0, height() - 4));
+}
+
+qxdbComboMask::~qxdbComboMask()
+{
+  FEdit->DetachOwner();
+}
+
+void qxdbComboMask::resizeEvent(QResizeEvent* Event)
+{
+  TQXSDBLookupComboBox::resizeEvent(Event);
+  FEdit->setGeometry(2, 2, qMax(0, width() - ButtonWidth() - 4), qMax(0, height() - 4));
+}
+
+QString qxdbComboMask::GetCodeText() const
+{
+  return FEdit->text();
+}
+
+void qxdbComboMask::ShowKeyText()
+{
+  if (FEdit->text() != Text())
+    FEdit->setText(Text());
+}
+
+void qxdbComboMask::KeyValueChanged()
+{
+  TQXSDBLookupComboBox::KeyValueChanged();
+  ShowKeyText();
+}
+
+void qxdbComboMask::DataLinkChanged(TField* Field)
+{
+  TQXSDBLookupComboBox::DataLinkChanged(Field);
+  // A record put back (cancel) leaves the key as it was but not the typed text.
+  ShowKeyText();
+}
+
+void qxdbComboMask::Fail(const std::function<void(QObject*)>& Event)
+{
+  if (Event)
+    Event(this);
+  else
+    QApplication::beep();
+}
+
+void qxdbComboMask::SetLookupFiltered(bool Value)
+{
+  SetListFiltered(Value);
+}
+
+void qxdbComboMask::DropDown()
+{
+  if (DataSource())
+    SetLookupFiltered(true);
+  TQXSLookupComboBox::DropDown();
+}
+
+void qxdbComboMask::CloseUp(bool Accept)
+{
+  TQXSLookupComboBox::CloseUp(Accept);
+  if (DataSource())
+    SetLookupFiltered(false);
+}
+
+bool qxdbComboMask::EditKeyPress(QKeyEvent* Event)
+{
+  const int key = Event->key();
+  const Qt::KeyboardModifiers mods = Event->modifiers();
+  if (key == Qt::Key_R && (mods & Qt::ControlModifier)) {
+    if (TDataSet* ds = ListDataSet(); ds && ds->Active()) {
+      ds->Close();
+      ds->Open();
+    }
+    return true;
+  }
+  // The list's own keys: dropping down, moving through the rows, choosing.
+  if (ListVisible() || key == Qt::Key_Up || key == Qt::Key_Down)
+    return ComboKey(Event);
+  if (key == Qt::Key_Escape)
+    return false;
+  const QString t = Event->text();
+  const bool printable = !t.isEmpty() && t.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+  const bool editing = printable || key == Qt::Key_Backspace || key == Qt::Key_Delete;
+  if (!editing)
+    return false;
+  if (ReadOnly() || !CanModify() || !DataLink()->Edit())
+    return true;
+  if (!printable || FMascara.isEmpty())
+    return false;
+  TCodeMaskKey k;
+  k.Text = FEdit->text();
+  CaretOf(FEdit, k.Start, k.End);
+  k.Key = t.at(0);
+  CodeMaskKeyPress(k, FMascara, false);
+  if (k.Error) {
+    Fail(OnError);
+    return true;
+  }
+  ApplyCaret(FEdit, k);
+  FLastValidText = k.Text;
+  if (k.Consumed)
+    return true;
+  if (k.Key != t.at(0)) {
+    FEdit->insert(QString(k.Key));
+    return true;
+  }
+  return false;
+}
+
+void qxdbComboMask::EditKeyRelease(QKeyEvent* Event)
+{
+  if (Event->key() == Qt::Key_Escape && !FMascara.isEmpty()) {
+    FEdit->setText(FLastValidText);
+    FEdit->setCursorPosition(int(FEdit->text().size()));
+  }
+}
+
+void qxdbComboMask::EditFocusIn(QFocusEvent* Event)
+{
+  QX_GUARD(TQXSDBLookupComboBox::focusInEvent(Event));
+}
+
+bool qxdbComboMask::LookupExists()
+{
+  const QString t = GetCodeText().trimmed();
+  if (t.isEmpty())
+    return false;
+  try {
+    if (FSearchField.isEmpty()) {
+      if (!Selected.isEmpty())
+        FSearchField = Selected.first().section(u'\t', 0, 0);
+      else if (DisplayField())
+        FSearchField = DisplayField()->FieldName;
+    }
+    if (DataSource() && (DataSource()->State() == dsEdit || DataSource()->State() == dsInsert))
+      SetLookupFiltered(true);
+    TDataSet* ds = ListDataSet();
+    return ds && ds->Locate(FSearchField, t, {});
+  } catch (...) {
+    return false;
+  }
+}
+
+bool qxdbComboMask::IsLastLevel() const
+{
+  const QString t = GetCodeText().trimmed();
+  return !t.isEmpty() && ContaNiveisMascara(t) == ContaNiveisMascara(FMascara);
+}
+
+bool qxdbComboMask::CheckExit()
+{
+  if (FMascara.isEmpty())
+    return true;
+  const QString t = GetCodeText().trimmed();
+  if (t.isEmpty() ? !PermiteEmBranco : (!PermiteIncompleto && !CodigoCompativelMascara(t, FMascara, false))) {
+    Fail(OnError);
+    return false;
+  }
+  if (!t.isEmpty() && VerificaExistencia && !LookupExists()) {
+    Fail(OnErrorExistencia);
+    return false;
+  }
+  if (VerificaSeUltimonivel && !t.isEmpty() && !IsLastLevel()) {
+    Fail(OnErrorUltimoNivel);
+    return false;
+  }
+  return true;
+}
+
+void qxdbComboMask::CommitText()
+{
+  const QString t = GetCodeText().trimmed();
+  if (t.isEmpty() || t == Text() || !ListActive()) {
+    ShowKeyText();
+    return;
+  }
+  TDataSet* ds = ListLinkDataSet();
+  const QString field = FSearchField.isEmpty() && DisplayField() ? DisplayField()->FieldName : FSearchField;
+  bool found = false;
+  try {
+    found = ds && ds->Locate(field, t, {});
+  } catch (...) {
+  }
+  // A code without a row leaves the record as it was.
+  if (found && CanModify()) {
+    const QVariantList keys = FieldValues(KeyFields());
+    SelectKeyValue(keys.size() == 1 ? keys.first() : QVariant(keys));
+  }
+  ShowKeyText();
+}
+
+void qxdbComboMask::EditFocusOut(QFocusEvent* Event)
+{
+  QX_GUARD({
+    TQXSDBLookupComboBox::focusOutEvent(Event);
+    if (!FMascara.isEmpty() && !FEdit->text().isEmpty()) {
+      const QString completed = CompleteCodeText(FEdit->text(), FMascara, PermiteIncompleto);
+      if (completed != FEdit->text())
+        FEdit->setText(completed);
+      FEdit->setCursorPosition(int(FEdit->text().size()));
+    }
+    if (FEdit->text().isEmpty() && DataSource() && DataSource()->DataSet()) {
+      const TDataSetState s = DataSource()->State();
+      if (s == dsEdit || s == dsInsert || s == dsSetKey)
+        if (TField* f = DataSource()->DataSet()->FindField(DataField()))
+          f->Clear();
+    }
+    if (CheckExit() || FocusGoesToCancelButton()) {
+      CommitText();
+      return;
+    }
+    if (CanFocus())
+      SetFocus();
   });
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 #include "QXSControls.h"
 #include "QXSLookupSearch.h"
+#include <QtWidgets/QLineEdit>
 #include <QtCore/QPointer>
 
-class TTable;
+class tQXTable;
 
 // One key typed into a code under a hierarchical mask. Text, Start (the caret) and End
 // (the selection end) come in as they stand and go out as the key finds them: the
@@ -39,7 +40,7 @@ public:
   bool VerificaExistencia = true;
   bool PermiteIncompleto = false;
   QString LastValidText() const { return FLastValidText; }
-  QPointer<TTable> TabelaAux;
+  QPointer<tQXTable> TabelaAux;
   std::function<void(QObject* Sender)> OnError;
   std::function<void(QObject* Sender)> OnErrorNivelSuperior;
   std::function<void(QObject* Sender)> OnErrorExistencia;
@@ -57,7 +58,9 @@ protected:
 
 private:
   void Fail(const std::function<void(QObject*)>& Event);
-  bool FindInAux(const QString& Code, int* RecNo);
+  // Key search in TabelaAux for Code, with the company range values of the edited table
+  // (or, with OwnRange, of TabelaAux itself when the edited data set is no tQXTable).
+  bool FindInAux(const QString& Code, bool OwnRange, int* RecNo);
   QString FMascara;
   QString FLastValidText;
   bool FAutoSeparator = true;
@@ -68,6 +71,88 @@ class TQXSDBEditMask : public qxdbEditMask {
   Q_OBJECT
 public:
   using qxdbEditMask::qxdbEditMask;
+};
+
+class qxdbComboMask;
+
+// The text part of the masked lookup combo: its keys and focus go to the combo.
+class TQXSComboMaskEdit : public QLineEdit {
+  Q_OBJECT
+public:
+  explicit TQXSComboMaskEdit(qxdbComboMask* Owner);
+  void DetachOwner() { FOwner = nullptr; }
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+
+private:
+  qxdbComboMask* FOwner;
+};
+
+// A lookup combo in which the user types a hierarchical code under Mascara. Leaving it
+// checks the code against the mask and, as configured, its existence in the lookup
+// table and its being a last-level code; a code that passes selects its row, one that
+// fails keeps the focus and leaves the record as it was.
+class qxdbComboMask : public TQXSDBLookupComboBox {
+  Q_OBJECT
+public:
+  explicit qxdbComboMask(QWidget* Parent = nullptr);
+  ~qxdbComboMask() override;
+
+  QString GetMascara() const { return FMascara; }
+  void SetMascara(const QString& Value) { FMascara = Value.left(255); }
+  bool VerificaExistencia = true;
+  bool PermiteEmBranco = false;
+  bool PermiteIncompleto = false;
+  bool VerificaSeUltimonivel = false;
+  QString LastValidText() const { return FLastValidText; }
+  // The display list ("FIELD\twidth\ttitle" per line); its first field is the search field.
+  QStringList Selected;
+  std::function<void(QObject* Sender)> OnError;
+  std::function<void(QObject* Sender)> OnErrorExistencia;
+  std::function<void(QObject* Sender)> OnErrorUltimoNivel;
+
+  TQXSComboMaskEdit* Edit() const { return FEdit; }
+  virtual QString GetCodeText() const;
+  virtual bool LookupExists();
+  bool IsLastLevel() const;
+  void SetLookupFiltered(bool Value);
+  void DropDown() override;
+  void CloseUp(bool Accept) override;
+  // The exit checks; true when the code may leave the control.
+  bool CheckExit();
+
+  // Handlers of the inner edit; true when the key was consumed.
+  bool EditKeyPress(QKeyEvent* Event);
+  void EditKeyRelease(QKeyEvent* Event);
+  void EditFocusIn(QFocusEvent* Event);
+  void EditFocusOut(QFocusEvent* Event);
+
+protected:
+  void KeyValueChanged() override;
+  void DataLinkChanged(TField* Field) override;
+  void resizeEvent(QResizeEvent* Event) override;
+
+private:
+  void Fail(const std::function<void(QObject*)>& Event);
+  void ShowKeyText();
+  // The platform's exit step: the typed code selects its row (or the text goes back).
+  void CommitText();
+  TQXSComboMaskEdit* FEdit;
+  QString FMascara;
+  QString FLastValidText;
+  QString FSearchField;
+  bool FAutoSeparator = true;
+};
+
+// The framework's masked lookup combo.
+class TQXSDBLookupComboMask : public qxdbComboMask {
+  Q_OBJECT
+public:
+  using qxdbComboMask::qxdbComboMask;
 };
 
 // The search key whose EditMask is a hierarchical code mask.

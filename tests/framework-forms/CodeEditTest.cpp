@@ -7,7 +7,8 @@
 #include "UiScript.h"
 #include "core/Exception.h"
 #include "db/TField.h"
-#include "db/TTable.h"
+#include "QXTable.h"
+#include "db/TDataSource.h"
 #include "ui/Forms.h"
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -151,7 +152,7 @@ protected:
   TQXSDBEditMask* Edit = nullptr;
   QLineEdit* Other = nullptr;
   QPushButton* Cancel = nullptr;
-  TTable Aux;
+  tQXTable Aux;
   int Errors = 0, ParentErrors = 0;
 };
 
@@ -172,6 +173,16 @@ TEST_P(CodeEdit, ACodeIsCompletedOnLeavingAndReachesTheRecord)
   Type(Edit, "4");
   Key(Edit, Qt::Key_Escape);
   EXPECT_EQ(Edit->text(), "3");
+
+  // zero-filling a level keeps the edit's modified flag as the user's typing left it
+  Edit->SetMascara("##");
+  Edit->selectAll();
+  Type(Edit, "5");
+  ASSERT_TRUE(Edit->isModified());
+  Type(Edit, ".");
+  EXPECT_EQ(Edit->text(), "05");
+  EXPECT_TRUE(Edit->isModified());
+  Edit->SetMascara("##.##");
   Rec->Cancel();
 }
 
@@ -276,6 +287,191 @@ TEST_P(CodeEdit, MaskSearchKeyTypesAndChecksTheCode)
   sk.SetDataSource(nullptr);
 }
 
+TEST_P(CodeEdit, ComboMaskSelectsOnlyACompleteExistingLastLevelCode)
+{
+  ExecSQLCommandDB(Db, "INSERT INTO GDEPTO (CODDEPTO, NOME) VALUES ('01.01.001', 'Serraria')", {});
+  Aux.Close();
+  Aux.Open();
+  TQXSClientDataSet r;
+  r.FieldDefs()->Add("CODDEPTO", ftString, 10);
+  r.CreateDataSet();
+  r.AppendRecord({"02"});
+  TQXSDataSource src;
+  src.SetDataSet(&r);
+  auto* combo = new TQXSDBLookupComboMask(&Form);
+  Form.layout()->addWidget(combo);
+  combo->SetListDataSet(&Aux);
+  combo->SetKeyField("CODDEPTO");
+  combo->SetListField("CODDEPTO;NOME");
+  combo->SetDataSource(&src);
+  combo->SetDataField("CODDEPTO");
+  combo->SetMascara("##.##.###");
+  combo->VerificaSeUltimonivel = true;
+  int errors = 0, missing = 0, notLast = 0;
+  combo->OnError = [&](QObject*) { ++errors; };
+  combo->OnErrorExistencia = [&](QObject*) { ++missing; };
+  combo->OnErrorUltimoNivel = [&](QObject*) { ++notLast; };
+  combo->show();
+  qxui::Script noDialogs;
+  EXPECT_EQ(combo->Edit()->text(), "02");
+
+  struct Case { const char* typed; bool paste; int errors, missing, notLast; const char* value; };
+  const Case cases[] = {
+      {"01.x", true, 1, 0, 0, "02"},             // not a code of the mask
+      {"9", false, 0, 1, 0, "02"},               // completed to 09, which has no row
+      {"1.1", false, 0, 0, 1, "02"},             // 01.01 exists but is no last-level code
+      {"1.1.1", false, 0, 0, 0, "01.01.001"},    // zero-filled on the way: 01.01.001
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    errors = missing = notLast = 0;
+    combo->setFocus();
+    ASSERT_TRUE(combo->Edit()->hasFocus());
+    combo->Edit()->selectAll();
+    if (c.paste)
+      combo->Edit()->insert(c.typed);
+    else
+      Type(combo->Edit(), c.typed);
+    Other->setFocus();
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(missing, c.missing);
+    EXPECT_EQ(notLast, c.notLast);
+    EXPECT_EQ(r.FieldByName("CODDEPTO")->AsString(), c.value);
+    const bool refused = c.errors + c.missing + c.notLast > 0;
+    EXPECT_EQ(combo->Edit()->hasFocus(), refused);
+    if (refused) {
+      // leaving through Cancel is allowed; the record put back shows its code again
+      Cancel->setFocus();
+      EXPECT_TRUE(Cancel->hasFocus());
+      r.Cancel();
+      EXPECT_EQ(combo->Edit()->text(), "02");
+    }
+  }
+
+  // an empty text clears the field of the edited record, and is refused unless allowed
+  errors = 0;
+  combo->setFocus();
+  combo->Edit()->selectAll();
+  Key(combo->Edit(), Qt::Key_Backspace);
+  EXPECT_EQ(r.State(), dsEdit);
+  Other->setFocus();
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(r.FieldByName("CODDEPTO")->IsNull());
+  combo->PermiteEmBranco = true;
+  Other->setFocus();
+  EXPECT_TRUE(Other->hasFocus());
+  EXPECT_EQ(errors, 1);
+  r.Cancel();
+  combo->SetDataSource(nullptr);
+}
+
+// Departments of companies and branches: CODCOLIGADA, CODFILIAL, CODDEPTO.
+class CompanyCodes : public CodeEdit {
+protected:
+  void SetUp() override
+  {
+    CodeEdit::SetUp();
+    ExecSQLCommandDB(Db, "CREATE TABLE GFILDEPTO (CODCOLIGADA SMALLINT NOT NULL, CODFILIAL SMALLINT NOT NULL, "
+                         "CODDEPTO VARCHAR(10) NOT NULL, NOME VARCHAR(40), PRIMARY KEY (CODCOLIGADA, CODFILIAL, CODDEPTO))",
+                     {});
+    const QVariantList rows[] = {{1, 3, "01"}, {1, 3, "01.01"}, {1, 4, "01"}, {1, 4, "02"},
+                                 {2, 3, "01"}, {2, 3, "03"}, {2, 3, "03.01"}};
+    for (const QVariantList& row : rows)
+      ExecSQLCommandDB(Db, "INSERT INTO GFILDEPTO (CODCOLIGADA, CODFILIAL, CODDEPTO) VALUES (:C, :F, :D)", row);
+  }
+  void Use(tQXTable& T, int Coligada, int Filial)
+  {
+    T.DatabaseName = AliasName;
+    T.TableName = "GFILDEPTO";
+    T.CampoCodColigada = "CODCOLIGADA";
+    T.Campo2Range = "CODFILIAL";
+    T.AutoSetRange = true;
+    T.CodColigada = Coligada;
+    T.ConteudoCampo2 = Filial;
+  }
+  QStringList Rows(TDataSet& T)
+  {
+    QStringList out;
+    for (T.First(); !T.Eof(); T.Next())
+      out << QString("%1|%2|%3").arg(T.FieldByName("CODCOLIGADA")->AsString(), T.FieldByName("CODFILIAL")->AsString(),
+                                     T.FieldByName("CODDEPTO")->AsString());
+    return out;
+  }
+};
+
+TEST_P(CompanyCodes, TableShowsOnlyTheRowsOfItsCompanyAndBranch)
+{
+  tQXTable t;
+  Use(t, 1, 3);
+  int changes = 0;
+  t.OnIndexFieldNamesChange = [&](QObject* Sender) {
+    EXPECT_EQ(Sender, &t);
+    ++changes;
+  };
+  t.Open();
+  EXPECT_EQ(Rows(t), (QStringList{"1|3|01", "1|3|01.01"}));
+  EXPECT_EQ(changes, 1);
+
+  // a current row inside the new range stays current
+  t.Close();
+  t.ConteudoCampo2 = 0;
+  t.Open();
+  EXPECT_EQ(Rows(t), (QStringList{"1|3|01", "1|3|01.01", "1|4|01", "1|4|02"}));
+  ASSERT_TRUE(t.FindKey({1, 3, "01.01"}));
+  t.ConteudoCampo2 = 3;
+  t.ApplyCompanyRange();
+  EXPECT_EQ(t.RecordCount(), 2);
+  EXPECT_EQ(t.FieldByName("CODDEPTO")->AsString(), "01.01");
+
+  // company 0: no range, and the event all the same
+  t.Close();
+  t.CodColigada = 0;
+  t.Open();
+  EXPECT_EQ(t.RecordCount(), 7);
+  EXPECT_EQ(changes, 4);
+}
+
+TEST_P(CompanyCodes, EditChecksParentAndExistenceInsideTheEditedCompany)
+{
+  tQXTable rec, aux;
+  Use(rec, 1, 3);
+  Use(aux, 0, 0);  // all rows: the key search gets the company from the edited table
+  rec.Open();
+  ASSERT_TRUE(rec.FindKey({1, 3, "01.01"}));
+  rec.Edit();
+  TQXSDataSource src;
+  src.SetDataSet(&rec);
+  Edit->SetDataSource(&src);
+  ASSERT_EQ(Edit->Field()->DataSet(), &rec);  // moved between two open sources
+  Edit->TabelaAux = &aux;
+  Edit->VerificaNivelSuperior = true;
+  Edit->VerificaExistencia = true;
+  int missing = 0;
+  Edit->OnErrorExistencia = [&](QObject*) { ++missing; };
+
+  struct Case { const char* typed; int parentErrors, missing; const char* value; };
+  const Case cases[] = {
+      {"03.01", 1, 0, "01.01"},  // its parent 03 is of company 2
+      {"03", 0, 1, "01.01"},     // of company 2 only
+      {"01", 0, 0, "01"},        // another record of company 1, branch 3
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ParentErrors = missing = 0;
+    qxui::Script script;
+    if (c.parentErrors + c.missing)
+      script.Answer(mrOk, QString::fromUtf8("Os valores digitados não obedecem à máscara ##.##!"));
+    TypeAndLeave(c.typed, Other);
+    EXPECT_EQ(ParentErrors, c.parentErrors);
+    EXPECT_EQ(missing, c.missing);
+    EXPECT_EQ(rec.FieldByName("CODDEPTO")->AsString(), c.value);
+    EXPECT_EQ(Edit->hasFocus(), c.parentErrors + c.missing > 0);
+  }
+  rec.Cancel();
+  Edit->SetDataSource(&Src);
+}
+
 QX_INSTANTIATE_DB_TEST(CodeEdit);
+QX_INSTANTIATE_DB_TEST(CompanyCodes);
 
 }  // namespace

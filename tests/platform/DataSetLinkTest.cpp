@@ -159,6 +159,23 @@ TEST(DataLinks, SourcesAndLinksOutliveEachOther)
   EXPECT_TRUE(master.IsLinkedTo(&s1));
   s1.SetEnabled(false);
   EXPECT_EQ(s1.State(), dsInactive);
+
+  // a link moved from one open source to another shows the new dataset
+  TMemDataSet a(IdNameValue(), NumberedRows(1)), b(IdNameValue(), NumberedRows(2));
+  a.Open();
+  b.Open();
+  b.Last();
+  TDataSource sa, sb;
+  sa.SetDataSet(&a);
+  sb.SetDataSet(&b);
+  TTestLink moved;
+  moved.SetDataSource(&sa);
+  const QString first = moved.Shown;
+  moved.Log.clear();
+  moved.SetDataSource(&sb);
+  EXPECT_EQ(moved.Log, (QStringList{"active:0", "active:1"}));
+  EXPECT_EQ(moved.Shown, b.FieldByName(QStringLiteral("NAME"))->DisplayText());
+  EXPECT_NE(moved.Shown, first);
 }
 
 }  // namespace

@@ -101,6 +101,39 @@ TEST_P(TableDb, KeysFindExactAndNearestRecords)
   EXPECT_EQ(t->RecordCount(), 12);
 }
 
+TEST_P(TableDb, RangeRestrictsTheRowsToAKeyInterval)
+{
+  auto t = Table("TITEM");
+  t->SetRange({1}, {1});  // set before opening
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 6);
+
+  struct Case { QVariantList start, end; QStringList rows; };
+  const Case cases[] = {
+      {{1, 2}, {1, 2}, {"1|2|1", "1|2|2"}},
+      {{1, 2, 2}, {2, 1, 1}, {"1|2|2", "1|3|1", "1|3|2", "1|3|3", "2|1|1"}},  // one key, not field by field
+      {{2, 3}, {}, {"2|3|1", "2|3|2", "2|3|3"}},                              // no end
+      {{}, {1, 1}, {"1|1|1"}},                                                // no start
+  };
+  for (const Case& c : cases) {
+    t->SetRange(c.start, c.end);
+    EXPECT_EQ(Walk(*t, "CODCOLIGADA;ID;SEQ"), c.rows);
+  }
+
+  // key searches see only the range; cancelling or closing lifts it
+  t->SetRange({1, 2}, {1, 2});
+  EXPECT_FALSE(t->FindKey({1, 3, 1}));
+  EXPECT_TRUE(t->FindKey({1, 2, 2}));
+  t->CancelRange();
+  EXPECT_EQ(t->RecordCount(), 12);
+  t->SetRange({2}, {2});
+  t->Close();
+  t->Open();
+  EXPECT_FALSE(t->RangeActive());
+  EXPECT_EQ(t->RecordCount(), 12);
+  EXPECT_THROW(t->SetRange({1, 1, 1, 1}, {1, 1, 1, 1}), EDatabaseError);
+}
+
 TEST_P(TableDb, DetailTableFollowsItsMasterAndFillsNewRecords)
 {
   auto master = Table("TPEDIDO");

@@ -16,8 +16,12 @@ void TDataLink::SetDataSource(TDataSource* Value)
 {
   if (Value == FDataSource)
     return;
-  if (FDataSource)
+  if (FDataSource) {
     FDataSource->FLinks.removeOne(this);
+    // Leaving the old source first: a link moved between two open sources rebinds.
+    FDataSource = nullptr;
+    UpdateState();
+  }
   FDataSource = Value;
   if (FDataSource)
     FDataSource->FLinks.append(this);

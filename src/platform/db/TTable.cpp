@@ -220,13 +220,13 @@ void TTable::BuildSelect(QString& Sql, QList<TSqlValue>& Values)
   Values.clear();
   Sql = QStringLiteral("SELECT * FROM ") + EngineTableName();
   const QStringList index = CurrentIndexFields();
+  QStringList conds;
   TDataSource* src = FMasterLink->DataSource();
   TDataSet* master = src ? src->DataSet() : nullptr;
   const QStringList masterFields = SplitNames(FMasterFields);
   if (master && master->Active() && !masterFields.isEmpty()) {
     if (masterFields.size() > index.size())
       throw EDatabaseError(QStringLiteral("Campos de ligação com o mestre sem índice correspondente em %1").arg(TableName));
-    QStringList conds;
     for (int i = 0; i < masterFields.size(); ++i) {
       const TField* mf = master->FieldByName(masterFields.at(i));
       if (mf->IsNull()) {
@@ -239,10 +239,76 @@ void TTable::BuildSelect(QString& Sql, QList<TSqlValue>& Values)
         Values << v;
       }
     }
-    Sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
   }
+  if (FRangeActive)
+    AddRangeConditions(index, conds, Values);
+  if (!conds.isEmpty())
+    Sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
   if (!index.isEmpty())
     Sql += QStringLiteral(" ORDER BY ") + index.join(QStringLiteral(", "));
+}
+
+void TTable::AddRangeConditions(const QStringList& Index, QStringList& Conds, QList<TSqlValue>& Values)
+{
+  const int n = int(qMax(FRangeStart.size(), FRangeEnd.size()));
+  if (n > Index.size())
+    throw EDatabaseError(QStringLiteral("Faixa com mais campos que o índice de %1").arg(TableName));
+  auto valueOf = [this](const QString& Field, const QVariant& V) {
+    TSqlValue s;
+    s.Value = V;
+    const TField* f = FindField(Field);
+    s.DataType = !f || f->DataType == ftAutoInc ? ftUnknown : f->DataType;
+    return s;
+  };
+  auto at = [](const QVariantList& L, int I) { return I < L.size() ? L.at(I) : QVariant(); };
+  // Fields with equal bounds are plain equalities; from the first that differs on, the
+  // bounds compare as row values, each over the fields it gives.
+  int i = 0;
+  for (; i < n; ++i) {
+    const QVariant s = at(FRangeStart, i), e = at(FRangeEnd, i);
+    if (IsNullV(s) || IsNullV(e) || CompareKey(s, e) != 0)
+      break;
+    Conds << Index.at(i) + QStringLiteral(" = ?");
+    Values << valueOf(Index.at(i), s);
+  }
+  auto bound = [&](const QVariantList& L, const QString& Op) {
+    QStringList cols, marks;
+    for (int j = i; j < n && !IsNullV(at(L, j)); ++j) {
+      cols << Index.at(j);
+      marks << QStringLiteral("?");
+      Values << valueOf(Index.at(j), at(L, j));
+    }
+    if (cols.size() == 1)
+      Conds << cols.first() + Op + QStringLiteral("?");
+    else if (!cols.isEmpty())
+      Conds << QStringLiteral("(%1)%2(%3)").arg(cols.join(QStringLiteral(", ")), Op, marks.join(QStringLiteral(", ")));
+  };
+  bound(FRangeStart, QStringLiteral(" >= "));
+  bound(FRangeEnd, QStringLiteral(" <= "));
+}
+
+void TTable::SetRange(const QVariantList& Start, const QVariantList& End)
+{
+  if (FRangeActive && FRangeStart == Start && FRangeEnd == End)
+    return;
+  if (Active() && qMax(Start.size(), End.size()) > CurrentIndexFields().size())
+    throw EDatabaseError(QStringLiteral("Faixa com mais campos que o índice de %1").arg(TableName));
+  FRangeStart = Start;
+  FRangeEnd = End;
+  FRangeActive = true;
+  if (Active() && State() != dsOpening)
+    Requery();
+}
+
+void TTable::CancelRange()
+{
+  if (!FRangeActive)
+    return;
+  FRangeActive = false;
+  FRangeStart.clear();
+  FRangeEnd.clear();
+  if (Active() && State() != dsOpening)
+    Requery();
 }
 
 void TTable::InternalOpen()
@@ -255,6 +321,14 @@ void TTable::InternalOpen()
   BuildSelect(sql, values);
   OpenCursor(sql, values);
   TDBDataSet::InternalOpen();
+}
+
+void TTable::InternalClose()
+{
+  TDBDataSet::InternalClose();
+  FRangeActive = false;
+  FRangeStart.clear();
+  FRangeEnd.clear();
 }
 
 void TTable::ReopenCursor()

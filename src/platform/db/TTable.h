@@ -67,11 +67,21 @@ public:
   bool FindKey(const QVariantList& KeyValues);
   void FindNearest(const QVariantList& KeyValues);
 
+  // Ranges: only the records whose first index fields lie between Start and End
+  // (inclusive, compared as one key; a shorter list leaves the later fields free) are
+  // read. Closing cancels it; a range set on a closed table applies at the next opening.
+  void SetRange(const QVariantList& Start, const QVariantList& End);
+  void CancelRange();
+  bool RangeActive() const { return FRangeActive; }
+  QVariantList RangeStart() const { return FRangeStart; }
+  QVariantList RangeEnd() const { return FRangeEnd; }
+
 protected:
   // The table name and the key of the rows handed to the engine; descendants adjust them.
   virtual QString EngineTableName() const { return TableName; }
   void InternalOpen() override;
   void ReopenCursor() override;
+  void InternalClose() override;
   void DoOnNewRecord() override;
   bool GetCanModify() const override;
   QString UpdateTableName() const override;
@@ -81,6 +91,7 @@ private:
   QStringList CurrentIndexFields();
   void ReadIndexDefs();
   void BuildSelect(QString& Sql, QList<TSqlValue>& Values);
+  void AddRangeConditions(const QStringList& Index, QStringList& Conds, QList<TSqlValue>& Values);
   void MasterChanged();
   int SearchKey(bool Nearest);
   QString FIndexFieldNames;
@@ -89,4 +100,6 @@ private:
   std::unique_ptr<TIndexDefs> FIndexDefs;
   bool FIndexDefsRead = false;
   std::unique_ptr<TTableMasterLink> FMasterLink;
+  QVariantList FRangeStart, FRangeEnd;
+  bool FRangeActive = false;
 };
