@@ -166,4 +166,5 @@ private:
   TDataSource* FMainDataSource = nullptr;
   QPointer<TDataSet> FSharedDataSet;
   bool FDestroyed = false;
+  TDataSetState FLastState = dsInactive;
 };
