@@ -145,7 +145,15 @@ TfQXSDBChild::TfQXSDBChild(QWidget* Owner) : TfQXSChild(Owner)
 
   dsChild = new TQXSDataSource(this);
   dsChild->setObjectName(QStringLiteral("dsChild"));
-  dsChild->OnStateChange = [this](TDataSource* S) { RunGuarded([&] { dsChildStateChange(S); }); };
+  dsChild->OnStateChange = [this](TDataSource* S) {
+    RunGuarded([&] {
+      const TDataSetState previous = FLastChildState;
+      FLastChildState = S->State();
+      dsChildStateChange(S);
+      // an opened dataset is a data change too
+      if (previous == dsInactive && FLastChildState != dsInactive) dsChildDataChange(S, nullptr);
+    });
+  };
   dsChild->OnDataChange = [this](TDataSource* S, TField* F) { RunGuarded([&] { dsChildDataChange(S, F); }); };
   dsChild->OnUpdateData = [this](TDataSource* S) { dsChildUpdateData(S); };
   ChildCtrl = new TQXSChildCtrl(this);

@@ -167,4 +167,5 @@ private:
   QPointer<TDataSet> FSharedDataSet;
   bool FDestroyed = false;
   TDataSetState FLastState = dsInactive;
+  TDataSetState FLastChildState = dsInactive;
 };
