@@ -166,4 +166,6 @@ private:
   TDataSource* FMainDataSource = nullptr;
   QPointer<TDataSet> FSharedDataSet;
   bool FDestroyed = false;
+  TDataSetState FLastState = dsInactive;
+  TDataSetState FLastChildState = dsInactive;
 };

@@ -1,0 +1,114 @@
+#pragma once
+#include "QXSDBChild.h"
+#include <QtGui/QColor>
+
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+// A control bound to a key field, enabled or disabled with the record's state.
+class TKeyFieldItem {
+public:
+  QWidget* Control = nullptr;
+  TField* Field = nullptr;
+  TDataSet* DataSet = nullptr;
+};
+
+// The field of a data-aware control (nullptr when none).
+TField* ControlField(QObject* Control);
+// A field is part of the key of its table (the dynamic property "InKey" of the field,
+// set by the dataset's owner).
+bool IsKeyField(const TField* Field);
+void SetKeyField(TField* Field, bool Value);
+
+// The dialog "Copiar Registros Entre Coligadas" and the field preferences dialog belong to
+// the view tools, which install them at start-up; without them the buttons do nothing.
+extern std::function<void(class TfQXSEdit* Form, const TQXSCopyRecordsEvent& OnCopyRecords)> CopyRecordsDialogProc;
+extern std::function<void(class TfQXSEdit* Form, const QList<TDataSet*>& DataSets)> FieldPreferencesDialogProc;
+
+// Base of the registry edit forms: one record of the main dataset on the pages of
+// PageCtrl, with New, Save, Undo, OK, Cancel and Delete.
+class TfQXSEdit : public TfQXSDBChild {
+  Q_OBJECT
+public:
+  explicit TfQXSEdit(QWidget* Owner = nullptr);
+  ~TfQXSEdit() override;
+
+  QTabWidget* PageCtrl = nullptr;
+  QWidget* pnlButtons = nullptr;
+  QPushButton* btnNovo = nullptr;
+  QPushButton* btnSalvar = nullptr;
+  QPushButton* btnDesfazer = nullptr;
+  QPushButton* btnOK = nullptr;
+  QPushButton* btnCancelar = nullptr;
+  QPushButton* btnExcluir = nullptr;
+  QPushButton* btnAjuda = nullptr;
+  QToolButton* btnView = nullptr;
+  QToolButton* btnCopiarRegistros = nullptr;
+  QToolButton* btnCopy = nullptr;
+  QToolButton* btnPaste = nullptr;
+  TAction* acnCopy = nullptr;
+  TAction* acnPaste = nullptr;
+  QMenu* popFieldProp = nullptr;
+  QAction* mnuPreferencias = nullptr;
+  QAction* mnuRequired = nullptr;
+  QMenu* mnuDefaultValue = nullptr;
+  QAction* mnuUseAsDefault = nullptr;
+  QAction* mnuClearDefault = nullptr;
+  QAction* mnuSeparador2 = nullptr;
+  QAction* mnuActualDefault = nullptr;
+  QAction* mnuAllPreferences = nullptr;
+
+  bool AlwaysConfirmOK = false;
+  bool CanInsert = true;
+  bool CanDelete = true;
+  bool CanEdit = true;
+  QList<TDataSet*> PreferenceDataSets;
+  QMap<QString, QColor> RequiredColors;  // control name = its colour before painting
+  QList<TKeyFieldItem> KeyFields;
+
+  void Commit() override;
+  void DoDataChange(TField* Field) override;
+  void DoStateChange() override;
+
+  void UpdateToolbar();
+  void AplicaPreferenciasCampos();
+  void ApplyKeyFieldState();
+  void CollectKeyFields();
+  // The copy and paste of values belongs to the view tools; the sources are kept for them.
+  void SetCopyPasteSources(const QList<TDataSource*>& Sources, const QList<QWidget*>& Excluded);
+
+  void btnNovoClick();
+  void btnSalvarClick();
+  void btnDesfazerClick();
+  void btnOKClick();
+  void btnCancelarClick();
+  void btnExcluirClick();
+  void btnAjudaClick();
+  void btnViewClick();
+  void btnCopiarRegistrosClick();
+
+  // "Usar %s como Default" and "Default: %s" shorten their values with it.
+  static QString ShortenDisplayText(const TField* Field, const QString& Text, int Maximum);
+
+protected:
+  void FormCreate() override;
+  void FormShow() override;
+  void FormDestroy() override;
+  void btnScrollClick(TAction* Sender) override;
+  virtual void PageCtrlChange() {}
+  void ActionsUpdate();
+  void popFieldPropPopup(QWidget* Control);
+  void mnupopFieldPropClick(QAction* Item);
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // Enter as Tab; true when the key was taken.
+  bool FormKeyPress(QWidget* Receiver, int Key);
+
+private:
+  void AddControlSearchFields(QWidget* Parent);
+  bool Modifiable() const;
+  QList<QWidget*> DataControls() const;
+  QPointer<QWidget> FPopupControl;
+  QList<QPointer<TDataSource>> FCopyPasteSources;
+  class QTimer* FActionTimer = nullptr;
+};

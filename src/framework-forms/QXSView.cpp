@@ -1,0 +1,404 @@
+#include "QXSView.h"
+#include "QXSADO.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSSQLUtils.h"
+#include "QXSUserRights.h"
+#include "QXSUserSetup.h"
+#include "core/Exception.h"
+#include "db/TClientDataSet.h"
+#include "db/TField.h"
+#include "ui/Actions.h"
+#include "ui/ComponentTag.h"
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+QToolButton* NewButton(QWidget* Parent, const QString& Name, const QString& Hint, int Tag = 0)
+{
+  auto* b = new QToolButton(Parent);
+  b->setObjectName(Name);
+  b->setToolTip(Hint);
+  b->setText(Hint);
+  b->setAutoRaise(true);
+  if (Tag) SetComponentTag(b, Tag);
+  Parent->layout()->addWidget(b);
+  return b;
+}
+
+void SetButton(QAbstractButton* Button, bool Enabled)
+{
+  TAction* a = ControlAction(Button);
+  if (!a || a->Enabled()) Button->setEnabled(Enabled);
+}
+
+const QString SOrderSection = QStringLiteral("OrdenacaoVisao");
+
+}  // namespace
+
+TfQXSView::TfQXSView(QWidget* Owner) : TfQXSDBChild(Owner)
+{
+  setObjectName(QStringLiteral("fQXSView"));
+  Position = poDefault;
+  btnNovo = NewButton(ToolbarAction, QStringLiteral("btnNovo"), QStringLiteral("Novo"), 1);
+  btnExcluir = NewButton(ToolbarAction, QStringLiteral("btnExcluir"), QStringLiteral("Excluir"), 2);
+  btnEditar = NewButton(ToolbarAction, QStringLiteral("btnEditar"), QStringLiteral("Editar"), 3);
+  btnConfigurar = NewButton(ToolbarAction, QStringLiteral("btnConfigurar"), QStringLiteral("Configurar Colunas"));
+  btnRefresh = NewButton(ToolbarAction, QStringLiteral("btnRefresh"), QStringLiteral("Atualizar Visão"));
+  btnMultiUpdate = NewButton(ToolbarAction, QStringLiteral("btnMultiUpdate"), QStringLiteral("Atualização de Múltiplos Registros"));
+  btnExecSQL = NewButton(ToolbarAction, QStringLiteral("btnExecSQL"), QStringLiteral("Executar Consulta SQL"));
+  btnReport = NewButton(ToolbarAction, QStringLiteral("btnReport"), QStringLiteral("Imprimir relatório simplificado"));
+  btnReport->hide();
+  static_cast<QHBoxLayout*>(ToolbarAction->layout())->addStretch(1);
+  SetControlOnClick(btnNovo, [this] { btnNovoClick(); });
+  SetControlOnClick(btnExcluir, [this] { btnExcluirClick(); });
+  SetControlOnClick(btnEditar, [this] { btnEditarClick(); });
+  SetControlOnClick(btnConfigurar, [this] { btnConfigurarClick(); });
+
+  acnRefresh = new TAction(this);
+  acnRefresh->SetName(QStringLiteral("acnRefresh"));
+  acnRefresh->SetHint(QStringLiteral("Atualizar Visão"));
+  acnRefresh->OnExecute = [this](TAction*) { btnRefreshClick(); };
+  acnRefresh->OnUpdate = [this](TAction* A) { btnRefreshUpdate(A); };
+  acnRefresh->SetActionList(Actions);
+  acnMultiUpdate = new TAction(this);
+  acnMultiUpdate->SetName(QStringLiteral("acnMultiUpdate"));
+  acnMultiUpdate->SetHint(QStringLiteral("Atualização de Múltiplos Registros"));
+  acnMultiUpdate->OnExecute = [this](TAction*) { btnMultiUpdateClick(); };
+  acnMultiUpdate->OnUpdate = [this](TAction* A) { btnMultiUpdateUpdate(A); };
+  acnMultiUpdate->SetActionList(Actions);
+  acnExecSQL = new TAction(this);
+  acnExecSQL->SetName(QStringLiteral("acnExecSQL"));
+  acnExecSQL->SetHint(QStringLiteral("Executar Consulta SQL"));
+  acnExecSQL->OnExecute = [this](TAction*) { btnExecSQLClick(); };
+  acnExecSQL->SetActionList(Actions);
+  SetControlAction(btnRefresh, acnRefresh);
+  SetControlAction(btnMultiUpdate, acnMultiUpdate);
+  SetControlAction(btnExecSQL, acnExecSQL);
+
+  Grid = new TQXSDBGrid(ClientArea);
+  Grid->setObjectName(QStringLiteral("Grid"));
+  ClientArea->layout()->addWidget(Grid);
+  Grid->SetDataSource(dsChild);
+  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Grid->setAlternatingRowColors(true);
+  QPalette p = Grid->palette();
+  p.setColor(QPalette::Base, Qt::white);
+  p.setColor(QPalette::AlternateBase, QColor(230, 242, 255));
+  Grid->setPalette(p);
+  Grid->setFont(QFont(QStringLiteral("Tahoma"), 8));
+  QFont title = Grid->horizontalHeader()->font();
+  title.setBold(true);
+  Grid->horizontalHeader()->setFont(title);
+  Grid->SetSortColumns(true);
+  Grid->BeforeSort = [this](QObject*) { RunGuarded([this] { LoadLayout(); }); };
+  Grid->AfterSort = [this](QObject*) { RunGuarded([this] { LoadLayout(); }); };
+  Grid->OnTitleClick = [this](TColumn*) {
+    RunGuarded([this] {
+      SaveLayout();
+      RefreshSearchBar();
+    });
+  };
+  connect(Grid, &QAbstractItemView::doubleClicked, this, Guarded([this] { GridDblClick(); }));
+  connect(Grid->horizontalHeader(), &QHeaderView::sectionMoved, this, Guarded([this] { SaveLayout(); }));
+
+  qApp->installEventFilter(this);
+}
+
+TfQXSView::~TfQXSView()
+{
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+// ---------------------------------------------------------------------------
+// Set-up, show, close
+
+void TfQXSView::FormCreate()
+{
+  ViewCaption = Caption();
+  CanInsert = btnNovo->isEnabled();
+  CanDelete = btnExcluir->isEnabled();
+  HasEditForm = HasLinkForm();
+  ToolbarAction->setFocusPolicy(Qt::TabFocus);
+  TfQXSDBChild::FormCreate();
+  // rights hold for every user: no login name passes by them
+  if (Tag != 0) RegisterSecurityControls({btnNovo, btnExcluir, btnEditar});
+  MultiUpdateFields.clear();
+}
+
+bool TfQXSView::SaveOrders() const
+{
+  return QXSUserSetup()->ReadValue(SOrderSection, QStringLiteral("SalvaOrdenacao"), false).toBool();
+}
+
+bool TfQXSView::IsValidOrder(const QString& Order) const
+{
+  TDataSet* ds = GetDataSet();
+  if (Order.trimmed().isEmpty() || !ds) return false;
+  QString text = Order;
+  text.replace(u';', u',');
+  const QStringList parts = text.split(QRegularExpression(QStringLiteral("[, ]")), Qt::SkipEmptyParts);
+  for (QString part : parts) {
+    part = part.trimmed();
+    const int dot = part.indexOf(u'.');
+    if (dot >= 0) part = part.mid(dot + 1);
+    if (part.isEmpty()) continue;
+    if (part.compare(QStringLiteral("ASC"), Qt::CaseInsensitive) == 0 ||
+        part.compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0)
+      continue;
+    if (part.at(0).isDigit()) {
+      bool ok = false;
+      const int n = part.toInt(&ok);
+      if (!ok || n > ds->FieldCount()) return false;
+      continue;
+    }
+    if (!ds->FindField(part)) return false;
+  }
+  return true;
+}
+
+void TfQXSView::ApplySavedOrder(const QString& Order)
+{
+  TDataSet* ds = GetDataSet();
+  if (!ds) return;
+  const QString previous = DataSetOrder(ds);
+  const bool wasOpen = ds->Active();
+  try {
+    if (previous != Order) SetDataSetOrder(ds, Order);
+    if (!ds->Active()) ds->Open();
+  } catch (...) {
+    try {
+      SetDataSetOrder(ds, previous);
+      if (wasOpen && !ds->Active()) ds->Open();
+    } catch (...) {
+    }
+  }
+}
+
+void TfQXSView::FormShow()
+{
+  if (SaveOrders()) {
+    const QString order = QXSUserSetup()->ReadValue(SOrderSection, Name(), QString()).toString();
+    if (IsValidOrder(order)) ApplySavedOrder(order);
+  }
+  Grid->MostraOrdenacao(false);
+  TfQXSDBChild::FormShow();
+  Grid->MostraOrdenacao(true);
+  LoadLayout();
+  FillSearchFields();
+  btnMultiUpdate->setVisible(!MultiUpdateFields.isEmpty());
+  btnExecSQL->setVisible(ChildCtrl->ExecSQL);
+  btnNovo->setToolTip(btnNovo->toolTip() + QStringLiteral(" (Ctrl + Ins)"));
+  btnExcluir->setToolTip(btnExcluir->toolTip() + QStringLiteral(" (Ctrl + Del)"));
+  btnEditar->setToolTip(btnEditar->toolTip() + QStringLiteral(" (Ctrl + Enter)"));
+  btnRefresh->setToolTip(btnRefresh->toolTip() + QStringLiteral(" (F5)"));
+  DoStateChange();
+  DoDataChange(nullptr);
+  dsChildDataChange(dsChild, nullptr);
+  Actions->UpdateActions();
+}
+
+void TfQXSView::FormClose(TCloseAction& Action)
+{
+  TfQXSDBChild::FormClose(Action);
+  if (SaveOrders())
+    QXSUserSetup()->WriteValue(SOrderSection, Name(), DataSetOrder(GetDataSet()));
+  SaveLayout();
+}
+
+void TfQXSView::FormDestroy()
+{
+  MultiUpdateFields.clear();
+  TfQXSDBChild::FormDestroy();
+}
+
+void TfQXSView::SaveLayout()
+{
+  if (btnConfigurar->isEnabled() && GridToolProcs().SaveLayout) GridToolProcs().SaveLayout(Grid);
+}
+
+void TfQXSView::LoadLayout()
+{
+  if (btnConfigurar->isEnabled() && GridToolProcs().LoadLayout) GridToolProcs().LoadLayout(Grid);
+}
+
+void TfQXSView::SetMultiUpdateFields(const QStringList& FieldNames)
+{
+  TDataSet* ds = Grid->DataSet();
+  for (const QString& name : FieldNames) {
+    TField* f = ds ? ds->FindField(name) : nullptr;
+    if (!f) continue;
+    QString table, column;
+    SplitFieldOrigin(f, table, column);
+    if (UserPodeAlterar(table, column)) MultiUpdateFields << name;
+  }
+  if (!MultiUpdateFields.isEmpty()) Grid->MultiSelect = true;
+}
+
+void TfQXSView::FillSearchFields()
+{
+  eProcurarPor->clear();
+  for (int i = 0; i < Grid->ColumnCount(); ++i) {
+    TColumn* c = Grid->Columns(i);
+    AddSearchField(c->Field(), c->Title.Caption);
+  }
+  RefreshSearchBar();
+}
+
+// ---------------------------------------------------------------------------
+// States and title
+
+void TfQXSView::DoDataChange(TField* Field)
+{
+  TfQXSDBChild::DoDataChange(Field);
+  TDataSet* ds = GetDataSet();
+  const bool open = ds && ds->Active();
+  SetButton(btnEditar, HasEditForm && open && !ds->IsEmpty());
+  SetButton(btnExcluir, CanDelete && open && ds->CanModify() && !ds->IsEmpty());
+}
+
+void TfQXSView::DoStateChange()
+{
+  TfQXSDBChild::DoStateChange();
+  TDataSet* ds = GetDataSet();
+  const bool open = ds && ds->Active();
+  SetButton(btnNovo, CanInsert && HasEditForm && open && ds->CanModify());
+  // a record edited in the paired form locks the list
+  Grid->setEnabled(!ds || ds->State() == dsBrowse || ds->State() == dsInactive);
+}
+
+void TfQXSView::dsChildDataChange(TDataSource* Sender, TField* Field)
+{
+  TfQXSDBChild::dsChildDataChange(Sender, Field);
+  TDataSet* ds = GetDataSet();
+  if (ds && ds->Active() && ds->State() == dsBrowse)
+    SetCaption(ViewCaption + QStringLiteral(" (") + QString::number(ds->RecordCount()) + u')');
+  Grid->viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void TfQXSView::btnNovoClick() { GetLinkForm()->NewRecord(ChildCtrl->ModalLinkForm); }
+
+void TfQXSView::btnEditarClick() { GetLinkForm()->ShowRecord(ChildCtrl->ModalLinkForm); }
+
+void TfQXSView::GridDblClick()
+{
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  btnEditarClick();
+}
+
+void TfQXSView::btnExcluirClick()
+{
+  const QList<int> rows = Grid->SelectedRows();
+  if (rows.size() < 2) {
+    DeleteRecord();
+    return;
+  }
+  TDataSet* ds = GetDataSet();
+  QList<TBookmark> marks;
+  QList<int> sorted = rows;
+  std::sort(sorted.begin(), sorted.end());
+  for (int row : sorted) {
+    ds->SetRecNo(row + 1);
+    marks << ds->GetBookmark();
+  }
+  DeleteSelected(marks);
+}
+
+void TfQXSView::btnConfigurarClick()
+{
+  if (GridToolProcs().ConfigureColumns) GridToolProcs().ConfigureColumns(Grid);
+}
+
+void TfQXSView::btnRefreshClick()
+{
+  TDataSet* ds = GetDataSet();
+  if (!ds) return;
+  SaveLayout();
+  CancelPendingUpdates();
+  if (dynamic_cast<TQXSADOQuery*>(ds) || qobject_cast<TQXSQuery*>(ds)) {
+    const TBookmark mark = ds->GetBookmark();
+    ds->Close();
+    ds->Open();
+    try {
+      if (!mark.isEmpty() && ds->BookmarkValid(mark)) ds->GotoBookmark(mark);
+    } catch (...) {
+    }
+  } else {
+    ds->Refresh();
+  }
+  LoadLayout();
+}
+
+void TfQXSView::btnRefreshUpdate(TAction* Sender)
+{
+  TDataSet* ds = GetDataSet();
+  const bool known = qobject_cast<TQXSTable*>(ds) || qobject_cast<TQXSQuery*>(ds) || qobject_cast<TClientDataSet*>(ds) ||
+                     dynamic_cast<TQXSADOQuery*>(ds);
+  Sender->SetEnabled(known && ds->State() == dsBrowse);
+}
+
+void TfQXSView::btnMultiUpdateClick()
+{
+  if (GridToolProcs().MultiUpdate) GridToolProcs().MultiUpdate(Grid, MultiUpdateFields);
+}
+
+void TfQXSView::btnMultiUpdateUpdate(TAction* Sender)
+{
+  TDataSet* ds = GetDataSet();
+  Sender->SetEnabled(!Grid->SelectedRows().isEmpty() && ds && ds->CanModify() && !MultiUpdateFields.isEmpty() &&
+                     btnEditar->isEnabled());
+}
+
+void TfQXSView::btnExecSQLClick()
+{
+  if (QueryServices()) QueryServices()->ShowStoredSQL(this, GetDataSet());
+}
+
+// ---------------------------------------------------------------------------
+// Shortcuts
+
+bool TfQXSView::FormShortCut(int Key, Qt::KeyboardModifiers Modifiers)
+{
+  if (Modifiers == Qt::ControlModifier) {
+    QAbstractButton* button = nullptr;
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter)
+      button = btnEditar;
+    else if (Key == Qt::Key_Insert)
+      button = btnNovo;
+    else if (Key == Qt::Key_Delete)
+      button = btnExcluir;
+    if (!button) return false;
+    if (button->isEnabled()) button->click();
+    return true;
+  }
+  if (Key == Qt::Key_F5 && !(Modifiers & Qt::ControlModifier)) {
+    acnRefresh->Update();
+    if (acnRefresh->Enabled()) btnRefresh->click();
+    return true;
+  }
+  return false;
+}
+
+bool TfQXSView::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() == QEvent::KeyPress && Watched->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(Watched);
+    if (w == this || isAncestorOf(w)) {
+      auto* key = static_cast<QKeyEvent*>(Event);
+      bool taken = false;
+      RunGuarded([&] { taken = FormShortCut(key->key(), key->modifiers() & ~Qt::KeypadModifier); });
+      if (taken) return true;
+    }
+  }
+  return TfQXSDBChild::eventFilter(Watched, Event);
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include "QXSDBChild.h"
+#include "QXSViewServices.h"
+
+class QToolButton;
+class TQXSDBGrid;
+
+// Base of the list views: a read-only grid over the main dataset, New, Edit and Delete
+// through the paired edit form, refresh, column layout and sort order per user, and the
+// record count in the title.
+class TfQXSView : public TfQXSDBChild {
+  Q_OBJECT
+public:
+  explicit TfQXSView(QWidget* Owner = nullptr);
+  ~TfQXSView() override;
+
+  QToolButton* btnNovo = nullptr;
+  QToolButton* btnExcluir = nullptr;
+  QToolButton* btnEditar = nullptr;
+  QToolButton* btnConfigurar = nullptr;
+  QToolButton* btnRefresh = nullptr;
+  QToolButton* btnMultiUpdate = nullptr;
+  QToolButton* btnExecSQL = nullptr;
+  QToolButton* btnReport = nullptr;
+  TQXSDBGrid* Grid = nullptr;
+  TAction* acnRefresh = nullptr;
+  TAction* acnMultiUpdate = nullptr;
+  TAction* acnExecSQL = nullptr;
+
+  QString ViewCaption;
+  bool HasEditForm = false;
+  bool CanInsert = true;
+  bool CanDelete = true;
+  QStringList MultiUpdateFields;
+
+  bool IsListView() const override { return true; }
+  void DoDataChange(TField* Field) override;
+  void DoStateChange() override;
+
+  void SetMultiUpdateFields(const QStringList& FieldNames);
+  void ClearMultiUpdateFields() { MultiUpdateFields.clear(); }
+  void FillSearchFields();
+  // A saved order that names only existing fields, column numbers and directions.
+  bool IsValidOrder(const QString& Order) const;
+  void ApplySavedOrder(const QString& Order);
+
+  void btnNovoClick();
+  void btnEditarClick();
+  void btnExcluirClick();
+  void btnConfigurarClick();
+  void btnRefreshClick();
+  void btnRefreshUpdate(TAction* Sender);
+  void btnMultiUpdateClick();
+  void btnMultiUpdateUpdate(TAction* Sender);
+  void btnExecSQLClick();
+  void GridDblClick();
+  // Ctrl+Enter, Ctrl+Ins, Ctrl+Del and F5; true when the key was taken.
+  bool FormShortCut(int Key, Qt::KeyboardModifiers Modifiers);
+
+protected:
+  void FormCreate() override;
+  void FormShow() override;
+  void FormClose(TCloseAction& Action) override;
+  void FormDestroy() override;
+  void dsChildDataChange(TDataSource* Sender, TField* Field) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  bool SaveOrders() const;
+  void SaveLayout();
+  void LoadLayout();
+};

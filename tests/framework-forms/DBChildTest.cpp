@@ -1,0 +1,306 @@
+#include "DbFixture.h"
+#include "MdiFixture.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSDBChild.h"
+#include "QXSFormRegistry.h"
+#include "QXSMidas.h"
+#include "core/Exception.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include <QtCore/QPointer>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The rows of CLI as "code=name", read through a fresh statement.
+QStringList Rows(TDatabase* Db)
+{
+  QStringList out;
+  auto q = OpenSQLQueryDB(Db, "SELECT CODIGO, NOME FROM CLI ORDER BY CODIGO", {});
+  for (; !q->Eof(); q->Next())
+    out << q->FieldByName("CODIGO")->AsString() + "=" + q->FieldByName("NOME")->AsString();
+  return out;
+}
+
+// A data module holding the query of CLI, written through cached updates.
+class TdmCli : public TDataModule {
+  Q_OBJECT
+public:
+  explicit TdmCli(QObject* Owner = nullptr) : TDataModule(Owner)
+  {
+    SetName("dmCli");
+    ++Made;
+    Cli = new TQXSQuery(this);
+    Cli->setObjectName("Cli");
+    Cli->DatabaseName = QStringLiteral("QXTEST");
+    Cli->RequestLive = true;
+    Cli->SetCachedUpdates(true);
+    Cli->SetSQLText("SELECT * FROM CLI ORDER BY CODIGO");
+  }
+  ~TdmCli() override { ++Freed; }
+  TQXSQuery* Cli;
+  static inline int Made = 0;
+  static inline int Freed = 0;
+};
+TdmCli* dmCli = nullptr;
+
+class TfdCliTest : public TfQXSDBChild {
+  Q_OBJECT
+public:
+  explicit TfdCliTest(QWidget* Owner = nullptr) : TfQXSDBChild(Owner)
+  {
+    SetName("fdCliTest");
+    SetCaption("Clientes");
+  }
+
+protected:
+  void FormCreate() override
+  {
+    TfQXSDBChild::FormCreate();
+    AcquireDataModule(dmCli);
+    dsChild->SetDataSet(dmCli->Cli);
+    SetMainDataSource(dsChild);
+  }
+  void FormDestroy() override
+  {
+    ReleaseDataModule(dmCli);
+    TfQXSDBChild::FormDestroy();
+  }
+};
+TfdCliTest* fdCliTest = nullptr;
+
+class TfvCliTest : public TfdCliTest {
+  Q_OBJECT
+public:
+  using TfdCliTest::TfdCliTest;
+  bool IsListView() const override { return true; }
+};
+TfvCliTest* fvCliTest = nullptr;
+using TfTestPlain = TfQXSChild;
+
+class DBChild : public qxtest::DbTest {
+protected:
+  void SetUp() override
+  {
+    DbTest::SetUp();
+    Main = std::make_unique<qxforms::TMainWindow>();
+    ExecSQLCommandDB(Db, "CREATE TABLE CLI (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), NASC DATE)", {});
+    for (int i = 1; i <= 6; ++i)
+      ExecSQLCommandDB(Db, "INSERT INTO CLI (CODIGO, NOME) VALUES (:C, :N)", {i, QStringLiteral("Nome %1").arg(i)});
+  }
+  void TearDown() override
+  {
+    for (TForm* f : Screen->Forms())
+      if (qobject_cast<TfQXSDBChild*>(f)) f->Release();
+    qxforms::FlushDeletes();
+    Main.reset();
+    DbTest::TearDown();
+  }
+  TfdCliTest* Open()
+  {
+    auto* f = CreateForm<TfdCliTest>(Main->Form);
+    f->ShowChild();
+    return f;
+  }
+  std::unique_ptr<qxforms::TMainWindow> Main;
+};
+
+TEST_P(DBChild, ClosingWithPendingUpdatesAsksToAbandonThem)
+{
+  QPointer<TfdCliTest> f = Open();
+  TDataSet* ds = f->GetDataSet();
+  ASSERT_TRUE(ds->Active());
+  ds->Edit();
+  ds->FieldByName("NOME")->SetAsString("Mudado");
+  ds->Post();  // pending in the cache
+  ASSERT_TRUE(f->HasPendingUpdates());
+  {
+    qxui::Script script;
+    script.Answer(mrNo, "Abandona as alterações ?");
+    f->Close();
+    qxforms::FlushDeletes();
+  }
+  ASSERT_FALSE(f.isNull());
+  EXPECT_TRUE(f->HasPendingUpdates());
+  {
+    qxui::Script script;
+    script.Answer(mrYes, "Abandona as alterações ?");
+    f->Close();
+    qxforms::FlushDeletes();
+  }
+  EXPECT_TRUE(f.isNull());
+  EXPECT_EQ(Rows(Db).at(0), "1=Nome 1");
+  EXPECT_EQ(TdmCli::Made, TdmCli::Freed);  // the last user freed the module
+}
+
+TEST_P(DBChild, PostQuestionOnMovesFollowsTheAnswerAndConfirmUpdate)
+{
+  TfdCliTest* f = Open();
+  TDataSet* ds = f->GetDataSet();
+  struct TCase {
+    bool ConfirmUpdate;
+    int Answer;  // mrNone: no question
+    QString Expected;
+  } cases[] = {{true, mrNo, "1=Nome 1"}, {true, mrYes, "1=A"}, {false, mrNone, "1=B"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expected.toStdString());
+    f->ChildCtrl->ConfirmUpdate = c.ConfirmUpdate;
+    ds->First();
+    ds->Edit();
+    ds->FieldByName("NOME")->SetAsString(c.Expected.mid(2));
+    {
+      qxui::Script script;
+      if (c.Answer != mrNone) script.Answer(c.Answer, "Confirma a alteração ?");
+      f->MoveNext();
+    }
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(ds->FieldByName("CODIGO")->AsInteger(), 2);  // the move went on
+    EXPECT_EQ(Rows(Db).at(0), c.Expected);                   // posted and committed, or not at all
+    EXPECT_FALSE(f->HasPendingUpdates());
+  }
+}
+
+TEST_P(DBChild, DeleteAsksAndRefusalLeavesTheRowsSelectedRowsGoLastToFirst)
+{
+  TfdCliTest* f = Open();
+  TDataSet* ds = f->GetDataSet();
+  {
+    qxui::Script script;
+    script.Answer(mrNo, "Confirma a exclusão ?");
+    QX_GUARD(f->DeleteRecord());
+  }
+  EXPECT_EQ(Rows(Db).size(), 6);
+  {
+    qxui::Script script;
+    script.Answer(mrYes, "Confirma a exclusão ?");
+    f->DeleteRecord();
+  }
+  EXPECT_EQ(Rows(Db).first(), "2=Nome 2");
+
+  QList<TBookmark> marks;
+  QList<int> order;
+  ds->BeforeDelete = [&](TDataSet* D) { order << D->FieldByName("CODIGO")->AsInteger(); };
+  for (ds->First(); !ds->Eof(); ds->Next()) marks << ds->GetBookmark();
+  {
+    qxui::Script script;
+    script.Answer(mrYes, "Confirma a exclusão do(s) registro(s) selecionado(s) ?");
+    f->DeleteSelected(marks);
+  }
+  ds->BeforeDelete = nullptr;
+  EXPECT_EQ(order, QList<int>({6, 5, 4, 3, 2}));
+  EXPECT_TRUE(Rows(Db).isEmpty());
+}
+
+TEST_P(DBChild, ACommitThatFailsWritesNothing)
+{
+  TfdCliTest* f = Open();
+  TDataSet* ds = f->GetDataSet();
+  f->CommitOnPost = false;
+  ds->First();
+  ds->Edit();
+  ds->FieldByName("NOME")->SetAsString("Primeiro");
+  ds->Post();
+  ds->Append();
+  ds->FieldByName("CODIGO")->SetAsInteger(2);  // a key that exists
+  ds->FieldByName("NOME")->SetAsString("Duplicado");
+  ds->Post();
+  EXPECT_THROW(f->Commit(), Exception);
+  EXPECT_EQ(Rows(Db).first(), "1=Nome 1");
+  EXPECT_EQ(Rows(Db).size(), 6);
+  EXPECT_TRUE(f->HasPendingUpdates());
+}
+
+TEST_P(DBChild, RecordTextFollowsTheTitle)
+{
+  TfdCliTest* f = Open();
+  f->ChildCtrl->OnChangeCaption = [](QObject* Sender, QString& Text) {
+    Text = static_cast<TfQXSDBChild*>(Sender)->GetDataSet()->FieldByName("NOME")->AsString();
+  };
+  TDataSet* ds = f->GetDataSet();
+  ds->Last();
+  EXPECT_EQ(f->windowTitle(), "Clientes: Nome 6");
+  ds->Insert();
+  EXPECT_EQ(f->windowTitle(), "Clientes: <novo>");
+  ds->Cancel();
+  ExecSQLCommandDB(Db, "DELETE FROM CLI", {});
+  ds->Close();
+  ds->Open();
+  EXPECT_EQ(f->windowTitle(), "Clientes");
+}
+
+TEST_P(DBChild, SearchBarPicksTheOrderFieldAndConvertsBeforeLocating)
+{
+  TfdCliTest* f = Open();
+  TDataSet* ds = f->GetDataSet();
+  for (int i = 0; i < ds->FieldCount(); ++i) f->AddSearchField(ds->Fields(i));
+  ds->FieldByName("NOME")->DisplayLabel = "Nome (completo)";
+  f->eProcurarPor->clear();
+  for (int i = 0; i < ds->FieldCount(); ++i) f->AddSearchField(ds->Fields(i));
+  EXPECT_EQ(f->eProcurarPor->itemText(2), "Nome");  // cut before the blank ahead of "("
+
+  EXPECT_EQ(TfQXSDBChild::LastOrderField(ds, "CODCOLIGADA;T.CODIGO DESC"), ds->FieldByName("CODIGO"));
+  EXPECT_EQ(TfQXSDBChild::LastOrderField(ds, "2"), ds->FieldByName("NOME"));
+  f->RefreshSearchBar();
+  EXPECT_EQ(f->GetSearchField(), ds->FieldByName("CODIGO"));  // the query's ORDER BY
+
+  f->eProcurarPor->setCurrentIndex(f->eProcurarPor->findText("Nome"));
+  f->eProcurar->setText("nome 4");
+  f->btnProcurarClick();
+  EXPECT_EQ(ds->FieldByName("CODIGO")->AsInteger(), 4);
+  {
+    qxui::Script script;
+    script.Answer(mrOk, "Nenhum registro foi encontrado.");
+    f->eProcurar->setText("xyz");
+    f->btnProcurarClick();
+  }
+  f->eProcurarPor->setCurrentIndex(f->eProcurarPor->findText("NASC"));
+  f->eProcurar->setText("31/02/2024");
+  bool located = false;
+  ds->AfterScroll = [&](TDataSet*) { located = true; };
+  EXPECT_THROW(f->btnProcurarClick(), EConvertError);
+  ds->AfterScroll = nullptr;
+  EXPECT_FALSE(located);
+}
+
+TEST_P(DBChild, PairedFormIsSharedAndMustBeADataChild)
+{
+  TFormRegistry& registry = *FormRegistry;
+  const int before = registry.Count();
+  registry.RegisterPair(fvCliTest, fdCliTest);
+  auto* view = CreateForm<TfvCliTest>(Main->Form);
+  view->ShowChild();
+  EXPECT_TRUE(view->HasLinkForm());
+  TfQXSDBChild* edit = view->GetLinkForm();
+  EXPECT_EQ(edit, fdCliTest);
+  EXPECT_EQ(edit->GetDataSet(), view->GetDataSet());  // one module for both
+  EXPECT_EQ(dmCli->Tag, 2);
+  EXPECT_EQ(view->GetLinkForm(), edit);  // the open one is taken again
+
+  // a pair whose edit class is not a data child
+  TfTestPlain* plain = nullptr;
+  view->ChildCtrl->OnLinkForm = [&](QObject*, TFormReference& R, TFormClass& C) {
+    R = TFormReference(plain);
+    C = FormClassOf<TfQXSChild>();
+  };
+  try {
+    view->GetLinkForm();
+    ADD_FAILURE();
+  } catch (const EAbort&) {
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Form deve ser DESCENDENTE de TfQXDBChild");
+  }
+  view->ChildCtrl->OnLinkForm = [](QObject*, TFormReference&, TFormClass&) {};
+  EXPECT_FALSE(view->HasLinkForm());
+  EXPECT_THROW(view->GetLinkForm(), EAbort);
+  (void)before;
+}
+
+QX_INSTANTIATE_DB_TEST(DBChild);
+
+}  // namespace
+
+#include "DBChildTest.moc"

@@ -1,0 +1,272 @@
+#include "DbFixture.h"
+#include "MdiFixture.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSEdit.h"
+#include "QXSMidas.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include "ui/Actions.h"
+#include <QtCore/QPointer>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Rows(TDatabase* Db)
+{
+  QStringList out;
+  auto q = OpenSQLQueryDB(Db, "SELECT CODIGO, NOME FROM CLI ORDER BY CODIGO", {});
+  for (; !q->Eof(); q->Next()) out << q->FieldByName("CODIGO")->AsString() + "=" + q->FieldByName("NOME")->AsString();
+  return out;
+}
+
+// An edit form over CLI: the code and the name on one page. With a client dataset the
+// rows come through a provider.
+class TfdCliEdit : public TfQXSEdit {
+  Q_OBJECT
+public:
+  explicit TfdCliEdit(QWidget* Owner = nullptr) : TfQXSEdit(Owner)
+  {
+    SetName("fdCliEdit");
+    SetCaption("Cliente");
+    Tag = 900;
+    Query = new TQXSQuery(this);
+    Query->DatabaseName = QStringLiteral("QXTEST");
+    Query->RequestLive = true;
+    Query->SetCachedUpdates(true);
+    Query->SetSQLText("SELECT * FROM CLI ORDER BY CODIGO");
+    auto* page = new QWidget;
+    PageCtrl->addTab(page, "Identificação");
+    auto* layout = new QVBoxLayout(page);
+    eCodigo = new TQXSDBEdit(page);
+    eCodigo->setObjectName("eCodigo");
+    eCodigo->SetDataSource(dsChild);
+    eCodigo->SetDataField("CODIGO");
+    eNome = new TQXSDBEdit(page);
+    eNome->setObjectName("eNome");
+    eNome->SetDataSource(dsChild);
+    eNome->SetDataField("NOME");
+    layout->addWidget(eCodigo);
+    layout->addWidget(eNome);
+  }
+  TQXSQuery* Query;
+  TQXSDataSetProvider* Provider = nullptr;
+  TQXSClientDataSet* Client = nullptr;
+  TQXSDBEdit* eCodigo;
+  TQXSDBEdit* eNome;
+  static inline bool UseClient = false;
+
+protected:
+  void FormCreate() override
+  {
+    TfQXSEdit::FormCreate();
+    if (UseClient) {
+      Provider = new TQXSDataSetProvider(this);
+      Provider->SetName("dspCli");
+      Provider->SetDataSet(Query);
+      Provider->UpdateTableName = "CLI";
+      Client = new TQXSClientDataSet(this);
+      Client->SetProviderName("dspCli");
+      dsChild->SetDataSet(Client);
+      CommitOnPost = false;
+    } else {
+      dsChild->SetDataSet(Query);
+    }
+    SetMainDataSource(dsChild);
+  }
+};
+
+class EditForm : public qxtest::DbTest {
+protected:
+  void SetUp() override
+  {
+    DbTest::SetUp();
+    Main = std::make_unique<qxforms::TMainWindow>();
+    ExecSQLCommandDB(Db, "CREATE TABLE CLI (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), NASC DATE)", {});
+    for (int i = 1; i <= 3; ++i)
+      ExecSQLCommandDB(Db, "INSERT INTO CLI (CODIGO, NOME) VALUES (:C, :N)", {i, QStringLiteral("Nome %1").arg(i)});
+    FSavedRights = UserRightProc;
+    FSavedUser = UsuarioAtual;
+  }
+  void TearDown() override
+  {
+    for (TForm* f : Screen->Forms())
+      if (qobject_cast<TfQXSDBChild*>(f)) f->Release();
+    qxforms::FlushDeletes();
+    Main.reset();
+    UserRightProc = FSavedRights;
+    UsuarioAtual = FSavedUser;
+    TfdCliEdit::UseClient = false;
+    DbTest::TearDown();
+  }
+  TfdCliEdit* Open()
+  {
+    auto* f = CreateForm<TfdCliEdit>(Main->Form);
+    f->ShowChild();
+    return f;
+  }
+  std::unique_ptr<qxforms::TMainWindow> Main;
+  TUserRightProc FSavedRights;
+  TUsuarioAtual FSavedUser;
+};
+
+TEST_P(EditForm, OkCommitsAndClosesAskingOnlyWhenTheUserOrFormWantsIt)
+{
+  struct TCase {
+    bool ConfirmaBtnOk, AlwaysConfirm;
+    int Answer;  // mrNone: not asked
+    bool Closed;
+    QString Row1;
+  } cases[] = {
+      {false, false, mrNone, true, "1=A"},
+      {true, false, mrYes, true, "1=B"},
+      {false, true, mrNo, false, "1=B"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Row1.toStdString());
+    UsuarioAtual.ConfirmaBtnOk = c.ConfirmaBtnOk;
+    QPointer<TfdCliEdit> f = Open();
+    f->AlwaysConfirmOK = c.AlwaysConfirm;
+    TDataSet* ds = f->GetDataSet();
+    ds->Edit();
+    ds->FieldByName("NOME")->SetAsString(c.Closed ? c.Row1.mid(2) : "Recusado");
+    {
+      qxui::Script script;
+      if (c.Answer != mrNone) script.Answer(c.Answer, "Confirma a alteração ?");
+      f->btnOK->click();
+      qxforms::FlushDeletes();
+    }
+    EXPECT_EQ(f.isNull(), c.Closed);
+    EXPECT_EQ(Rows(Db).at(0), c.Row1);
+    if (f) {
+      EXPECT_EQ(f->GetDataSet()->State(), dsEdit);  // the record as it was, still open
+      qxui::Script script;
+      script.Answer(mrYes, "Confirma o cancelamento ?");
+      f->btnDesfazer->click();
+      f->Release();
+      qxforms::FlushDeletes();
+    }
+  }
+}
+
+TEST_P(EditForm, OkOnAnUnchangedRecordClosesAModalFormWithOk)
+{
+  TfdCliEdit* f = CreateForm<TfdCliEdit>(Main->Form);
+  TModalFormHook hook = SetModalFormHook([](TForm* F) { static_cast<TfdCliEdit*>(F)->btnOK->click(); });
+  const int result = f->ShowModal();
+  SetModalFormHook(hook);
+  EXPECT_EQ(result, mrOk);
+}
+
+TEST_P(EditForm, RightsDisablePagesAndButtonsForEveryUserName)
+{
+  TActionList central;
+  auto* insert = new TAction(&central);
+  insert->Category = "900";
+  insert->Tag = 1;
+  insert->SetActionList(&central);
+  auto* edit = new TAction(&central);
+  edit->Category = "900";
+  edit->Tag = 3;
+  edit->SetActionList(&central);
+  QXSFormSecurity()->MoveActions(&central);
+  UserRightProc = [](int, int Index) { return Index == 0; };  // access only
+  UsuarioAtual.CodUsuario = "rirara";                        // no name passes by the rights
+  TfdCliEdit* f = Open();
+  QWidget* page = f->PageCtrl->widget(0);
+  EXPECT_FALSE(f->CanEdit);
+  EXPECT_FALSE(page->isEnabled());
+  EXPECT_FALSE(f->btnNovo->isEnabled());
+  UserRightProc = [](int, int Index) { return Index != 3; };
+  f->Release();
+  qxforms::FlushDeletes();
+  f = Open();
+  EXPECT_FALSE(f->PageCtrl->widget(0)->isEnabled());
+  ASSERT_TRUE(f->btnNovo->isEnabled());
+  f->btnNovo->click();
+  EXPECT_TRUE(f->PageCtrl->widget(0)->isEnabled());  // the new record may be filled
+  EXPECT_TRUE(f->btnSalvar->isEnabled());
+  f->GetDataSet()->Cancel();
+  QXSFormSecurity()->MoveActions(nullptr);
+  delete insert;
+  delete edit;
+}
+
+TEST_P(EditForm, KeyFieldsOpenOnlyForNewRecordsAndRequiredFieldsArePainted)
+{
+  TfdCliEdit* f = CreateForm<TfdCliEdit>(Main->Form);
+  f->ChildCtrl->ReadOnlyPrimaryKey = true;
+  f->Query->AfterOpen = [](TDataSet* D) {
+    SetKeyField(D->FieldByName("CODIGO"), true);
+    D->FieldByName("NOME")->Required = true;
+  };
+  f->ShowChild();
+  EXPECT_FALSE(f->eCodigo->isEnabled());
+  EXPECT_TRUE(f->eNome->isEnabled());
+  f->btnNovo->click();
+  EXPECT_TRUE(f->eCodigo->isEnabled());
+  f->GetDataSet()->Cancel();
+  EXPECT_FALSE(f->eCodigo->isEnabled());
+  EXPECT_EQ(f->eNome->palette().color(QPalette::Base), QColor(255, 255, 225));
+  EXPECT_NE(f->eCodigo->palette().color(QPalette::Base), QColor(255, 255, 225));
+}
+
+TEST_P(EditForm, UndoOnAClientDataSetTakesBackOnlyTheCurrentRecord)
+{
+  TfdCliEdit::UseClient = true;
+  TfdCliEdit* f = Open();
+  TDataSet* ds = f->GetDataSet();
+  ASSERT_TRUE(f->IsClientDataSet());
+  for (int i = 0; i < 2; ++i) {
+    ds->Edit();
+    ds->FieldByName("NOME")->SetAsString(QStringLiteral("Mudado %1").arg(i + 1));
+    ds->Post();
+    ds->Next();
+  }
+  ds->Prior();  // row 2
+  ASSERT_TRUE(f->HasPendingUpdates());
+  {
+    qxui::Script script;
+    script.Answer(mrYes, "Confirma o cancelamento ?");
+    f->btnDesfazer->click();
+  }
+  EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Nome 2");
+  ds->First();
+  EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Mudado 1");
+  EXPECT_EQ(f->Client->ChangeCount(), 1);
+  f->btnSalvar->click();
+  EXPECT_EQ(Rows(Db), QStringList({"1=Mudado 1", "2=Nome 2", "3=Nome 3"}));
+}
+
+TEST_P(EditForm, EnterMovesToTheNextFieldExceptInTheSearchBox)
+{
+  TfdCliEdit* f = Open();
+  QApplication::setActiveWindow(Main->Form);
+  f->eCodigo->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), f->eCodigo);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(f->eCodigo, &enter);
+  EXPECT_EQ(QApplication::focusWidget(), f->eNome);
+  f->eProcurar->setFocus();
+  QApplication::sendEvent(f->eProcurar, &enter);
+  EXPECT_EQ(QApplication::focusWidget(), f->eProcurar);
+}
+
+TEST(EditFormText, ShortenedDefaultsKeepTheirFirstCharactersInQuotes)
+{
+  TStringField text;
+  TIntegerField number;
+  EXPECT_EQ(TfQXSEdit::ShortenDisplayText(&text, QString(25, 'a'), 20), '"' + QString(16, 'a') + "...\"");
+  EXPECT_EQ(TfQXSEdit::ShortenDisplayText(&text, "curto", 20), "\"curto\"");
+  EXPECT_EQ(TfQXSEdit::ShortenDisplayText(&number, "1234567", 5), "1...");
+}
+
+QX_INSTANTIATE_DB_TEST(EditForm);
+
+}  // namespace
+
+#include "EditFormTest.moc"

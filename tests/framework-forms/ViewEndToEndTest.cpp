@@ -1,0 +1,380 @@
+#include "DbFixture.h"
+#include "MdiFixture.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSEdit.h"
+#include "QXSFormRegistry.h"
+#include "QXSUserSetup.h"
+#include "QXSView.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include "ui/Actions.h"
+#include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Rows(TDatabase* Db)
+{
+  QStringList out;
+  auto q = OpenSQLQueryDB(Db, "SELECT CODIGO, NOME FROM TCLIENTE ORDER BY CODIGO", {});
+  for (; !q->Eof(); q->Next()) out << q->FieldByName("CODIGO")->AsString() + "=" + q->FieldByName("NOME")->AsString();
+  return out;
+}
+
+// The registry of customers: its data module, list view and edit form.
+class TdmCliente : public TDataModule {
+  Q_OBJECT
+public:
+  explicit TdmCliente(QObject* Owner = nullptr) : TDataModule(Owner)
+  {
+    SetName("dmCliente");
+    Cliente = new TQXSQuery(this);
+    Cliente->setObjectName("Cliente");
+    Cliente->DatabaseName = QStringLiteral("QXTEST");
+    Cliente->RequestLive = true;
+    Cliente->SetCachedUpdates(true);
+    Cliente->SetSQLText("SELECT CODIGO, NOME FROM TCLIENTE ORDER BY CODIGO");
+  }
+  TQXSQuery* Cliente;
+};
+TdmCliente* dmCliente = nullptr;
+
+class TfvCliente : public TfQXSView {
+  Q_OBJECT
+public:
+  explicit TfvCliente(QWidget* Owner = nullptr) : TfQXSView(Owner)
+  {
+    SetName("fvCliente");
+    SetCaption("Clientes");
+    Tag = 910;
+  }
+
+protected:
+  void FormCreate() override
+  {
+    TfQXSView::FormCreate();
+    AcquireDataModule(dmCliente);
+    dsChild->SetDataSet(dmCliente->Cliente);
+    SetMainDataSource(dsChild);
+  }
+  void FormDestroy() override
+  {
+    ReleaseDataModule(dmCliente);
+    TfQXSView::FormDestroy();
+  }
+};
+TfvCliente* fvCliente = nullptr;
+
+class TfdCliente : public TfQXSEdit {
+  Q_OBJECT
+public:
+  explicit TfdCliente(QWidget* Owner = nullptr) : TfQXSEdit(Owner)
+  {
+    SetName("fdCliente");
+    SetCaption("Cliente");
+    Tag = 910;
+    auto* page = new QWidget;
+    PageCtrl->addTab(page, "Identificação");
+    auto* layout = new QVBoxLayout(page);
+    eCodigo = new TQXSDBEdit(page);
+    eCodigo->setObjectName("eCodigo");
+    eCodigo->SetDataSource(dsChild);
+    eCodigo->SetDataField("CODIGO");
+    eNome = new TQXSDBEdit(page);
+    eNome->setObjectName("eNome");
+    eNome->SetDataSource(dsChild);
+    eNome->SetDataField("NOME");
+    layout->addWidget(eCodigo);
+    layout->addWidget(eNome);
+  }
+  TQXSDBEdit* eCodigo;
+  TQXSDBEdit* eNome;
+
+protected:
+  void FormCreate() override
+  {
+    TfQXSEdit::FormCreate();
+    AcquireDataModule(dmCliente);
+    dsChild->SetDataSet(dmCliente->Cliente);
+    SetMainDataSource(dsChild);
+  }
+  void FormDestroy() override
+  {
+    ReleaseDataModule(dmCliente);
+    TfQXSEdit::FormDestroy();
+  }
+};
+TfdCliente* fdCliente = nullptr;
+
+class ViewEndToEnd : public qxtest::DbTest {
+protected:
+  void SetUp() override
+  {
+    DbTest::SetUp();
+    static bool registered = false;
+    if (!registered) FormRegistry->RegisterPair(fvCliente, fdCliente);
+    registered = true;
+    Main = std::make_unique<qxforms::TMainWindow>(1000, 700);
+    ExecSQLCommandDB(Db, "CREATE TABLE TCLIENTE (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))", {});
+    ExecSQLCommandDB(Db, "CREATE TABLE GUSRPAR (CODUSUARIO VARCHAR(20) NOT NULL, CODSISTEMA VARCHAR(10) NOT NULL, "
+                         "PREFERENCIAS TEXT, PRIMARY KEY (CODUSUARIO, CODSISTEMA))", {});
+    const char* names[] = {"Carla", "Ana", "Bia"};
+    for (int i = 0; i < 3; ++i)
+      ExecSQLCommandDB(Db, "INSERT INTO TCLIENTE (CODIGO, NOME) VALUES (:C, :N)", {i + 1, QString::fromUtf8(names[i])});
+    FSavedRights = UserRightProc;
+    FSavedUser = UsuarioAtual;
+    UsuarioAtual.ConfirmaBtnOk = true;
+  }
+  void TearDown() override
+  {
+    for (TForm* f : Screen->Forms())
+      if (qobject_cast<TfQXSDBChild*>(f)) f->Release();
+    qxforms::FlushDeletes();
+    for (TDataModule* m : Screen->DataModules()) EXPECT_NE(m->Name(), "dmCliente") << "módulo ainda vivo";
+    dmCliente = nullptr;
+    Main.reset();
+    UserRightProc = FSavedRights;
+    UsuarioAtual = FSavedUser;
+    DbTest::TearDown();
+  }
+  TfvCliente* OpenView()
+  {
+    TfQXSChild::ShowChildForm(TFormReference(fvCliente), FormClassOf<TfvCliente>(), false);
+    return fvCliente;
+  }
+  void Type(TQXSDBEdit* Edit, const QString& Text)
+  {
+    Edit->setFocus();
+    Edit->selectAll();
+    Edit->insert(Text);
+  }
+  std::unique_ptr<qxforms::TMainWindow> Main;
+  TUserRightProc FSavedRights;
+  TUsuarioAtual FSavedUser;
+};
+
+TEST_P(ViewEndToEnd, NewEditDeleteRefreshAndSortThroughTheForms)
+{
+  QApplication::setActiveWindow(Main->Form);
+  TfvCliente* view = OpenView();
+  TDataSet* ds = view->GetDataSet();
+  EXPECT_EQ(view->windowTitle(), "Clientes (3)");
+  EXPECT_NE(view->MdiSubWindow(), nullptr);
+  ASSERT_TRUE(view->btnNovo->isEnabled());
+
+  // new, saved with OK answering the question
+  view->btnNovo->click();
+  QPointer<TfdCliente> edit = fdCliente;
+  ASSERT_FALSE(edit.isNull());
+  EXPECT_EQ(ds->State(), dsInsert);
+  EXPECT_FALSE(view->Grid->isEnabled());  // the list waits for the edit
+  Type(edit->eCodigo, "4");
+  Type(edit->eNome, "Dora");
+  {
+    qxui::Script script;
+    script.Answer(mrYes, "Confirma a inclusão ?");
+    edit->btnOK->click();
+    qxforms::FlushDeletes();
+  }
+  EXPECT_TRUE(edit.isNull());
+  EXPECT_EQ(Rows(Db), QStringList({"1=Carla", "2=Ana", "3=Bia", "4=Dora"}));
+  EXPECT_EQ(view->windowTitle(), "Clientes (4)");
+  EXPECT_TRUE(view->Grid->isEnabled());
+
+  // edit, then cancel: the changed record is given up after asking
+  ds->First();
+  view->btnEditar->click();
+  edit = fdCliente;
+  ASSERT_FALSE(edit.isNull());
+  Type(edit->eNome, "Carolina");
+  edit->UpdateRecordIfEditing();
+  {
+    qxui::Script script;
+    script.Answer(mrNo, "Confirma o cancelamento ?");
+    edit->btnCancelar->click();
+    qxforms::FlushDeletes();
+  }
+  ASSERT_FALSE(edit.isNull());
+  {
+    qxui::Script script;
+    script.Answer(mrYes, "Confirma o cancelamento ?");
+    edit->btnCancelar->click();
+    qxforms::FlushDeletes();
+  }
+  EXPECT_TRUE(edit.isNull());
+  EXPECT_EQ(Rows(Db).first(), "1=Carla");
+
+  // delete from the list
+  ds->Last();
+  {
+    qxui::Script script;
+    script.Answer(mrYes, "Confirma a exclusão ?");
+    view->btnExcluir->click();
+  }
+  EXPECT_EQ(Rows(Db).size(), 3);
+  EXPECT_EQ(view->windowTitle(), "Clientes (3)");
+
+  // refresh with F5 shows rows written elsewhere
+  ExecSQLCommandDB(Db, "INSERT INTO TCLIENTE (CODIGO, NOME) VALUES (9, 'Eva')", {});
+  view->Grid->setFocus();
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+  QApplication::sendEvent(view->Grid, &f5);
+  EXPECT_EQ(view->windowTitle(), "Clientes (4)");
+
+  // sort by the name column
+  view->Grid->TitleClick(1, false);
+  ds->First();
+  EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Ana");
+  EXPECT_EQ(view->GetSearchField(), ds->FieldByName("NOME"));
+}
+
+TEST_P(ViewEndToEnd, RefusedQuestionsKeepTheFormOpenAndAFailedPostWritesNothing)
+{
+  QApplication::setActiveWindow(Main->Form);
+  TfvCliente* view = OpenView();
+  TDataSet* ds = view->GetDataSet();
+  view->btnNovo->click();
+  QPointer<TfdCliente> edit = fdCliente;
+  ASSERT_FALSE(edit.isNull());
+  edit->CommitOnPost = false;  // posts stay in the cache until OK
+  Type(edit->eCodigo, "10");
+  Type(edit->eNome, "Nova");
+  {
+    qxui::Script script;
+    script.Answer(mrNo, "Confirma a inclusão ?");
+    edit->btnOK->click();
+    qxforms::FlushDeletes();
+  }
+  ASSERT_FALSE(edit.isNull());
+  EXPECT_EQ(Rows(Db).size(), 3);
+
+  // a second new record posts the first one into the cache, then OK fails on a key that exists
+  {
+    qxui::Script script;
+    script.Answer(mrYes, "Confirma a inclusão ?");
+    edit->btnNovo->click();
+  }
+  Type(edit->eCodigo, "2");
+  Type(edit->eNome, "Repetida");
+  {
+    qxui::Script script;
+    script.Answer(mrYes, "Confirma a inclusão ?");
+    script.Answer(mrOk);  // the database error
+    edit->btnOK->click();
+    qxforms::FlushDeletes();
+  }
+  ASSERT_FALSE(edit.isNull());
+  EXPECT_EQ(Rows(Db), QStringList({"1=Carla", "2=Ana", "3=Bia"}));  // the first row was rolled back too
+
+  // cancel: the pending rows are given up after asking; No keeps the form
+  {
+    qxui::Script script;
+    script.Answer(mrNo, "Abandona as alterações ?");
+    edit->btnCancelar->click();
+    qxforms::FlushDeletes();
+  }
+  ASSERT_FALSE(edit.isNull());
+  {
+    qxui::Script script;
+    script.Answer(mrYes, "Abandona as alterações ?");
+    edit->btnCancelar->click();
+    qxforms::FlushDeletes();
+  }
+  EXPECT_TRUE(edit.isNull());
+  EXPECT_EQ(Rows(Db), QStringList({"1=Carla", "2=Ana", "3=Bia"}));
+  EXPECT_EQ(ds->RecordCount(), 3);
+  EXPECT_EQ(view->windowTitle(), "Clientes (3)");
+
+  // a refused delete changes nothing
+  {
+    qxui::Script script;
+    script.Answer(mrNo, "Confirma a exclusão ?");
+    view->btnExcluir->click();
+  }
+  EXPECT_EQ(Rows(Db).size(), 3);
+}
+
+TEST_P(ViewEndToEnd, RightsSwitchTheButtonsOffAndShortcutsRespectThem)
+{
+  TActionList central;
+  QList<TAction*> actions;
+  for (int tag : {1, 2, 3}) {
+    auto* a = new TAction(&central);
+    a->Category = "910";
+    a->Tag = tag;
+    a->SetActionList(&central);
+    actions << a;
+  }
+  QXSFormSecurity()->MoveActions(&central);
+  UserRightProc = [](int, int Index) { return Index == 0 || Index == 3; };  // no insert, no delete
+  UsuarioAtual.CodUsuario = "rirara";
+  qxui::Script script;  // no dialog may show
+  QApplication::setActiveWindow(Main->Form);
+  TfvCliente* view = OpenView();
+  EXPECT_FALSE(view->btnNovo->isEnabled());
+  EXPECT_FALSE(view->btnExcluir->isEnabled());
+  EXPECT_TRUE(view->btnEditar->isEnabled());
+  view->Grid->setFocus();
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+  QApplication::sendEvent(view->Grid, &del);  // taken, nothing happens
+  EXPECT_EQ(Rows(Db).size(), 3);
+  QXSFormSecurity()->MoveActions(nullptr);
+  qDeleteAll(actions);
+}
+
+TEST_P(ViewEndToEnd, SavedOrdersAreCheckedBeforeUse)
+{
+  QApplication::setActiveWindow(Main->Form);
+  TfvCliente* view = OpenView();
+  EXPECT_TRUE(view->IsValidOrder("NOME DESC;T.CODIGO"));
+  EXPECT_TRUE(view->IsValidOrder("2"));
+  EXPECT_FALSE(view->IsValidOrder("SUMIDO"));
+  EXPECT_FALSE(view->IsValidOrder("7"));
+  EXPECT_FALSE(view->IsValidOrder(""));
+  view->ApplySavedOrder("NOME");
+  view->GetDataSet()->First();
+  EXPECT_EQ(view->GetDataSet()->FieldByName("NOME")->AsString(), "Ana");
+
+  // remembered per user when the user's switch is on
+  UsuarioAtual.CodUsuario = "ana";
+  QXSUserSetup()->WriteValue("OrdenacaoVisao", "SalvaOrdenacao", true);
+  view->Close();
+  qxforms::FlushDeletes();
+  EXPECT_EQ(QXSUserSetup()->ReadValue("OrdenacaoVisao", "fvCliente", QString()).toString(), "NOME");
+  QXSUserSetup()->WriteValue("OrdenacaoVisao", "fvCliente", "SUMIDO");  // no longer valid: ignored
+  view = OpenView();
+  view->GetDataSet()->First();
+  EXPECT_EQ(view->GetDataSet()->FieldByName("NOME")->AsString(), "Carla");
+}
+
+TEST_P(ViewEndToEnd, TwoViewsKeepTheirOwnCounts)
+{
+  QApplication::setActiveWindow(Main->Form);
+  TfvCliente* view = OpenView();
+  auto* other = CreateForm<TfQXSView>(Main->Form);
+  other->ViewCaption = "Outra";
+  auto q = std::make_unique<TQXSQuery>();
+  q->DatabaseName = QStringLiteral("QXTEST");
+  q->SetSQLText("SELECT * FROM TCLIENTE WHERE CODIGO < 3");
+  other->dsChild->SetDataSet(q.get());
+  other->SetMainDataSource(other->dsChild);
+  other->ShowChild();
+  EXPECT_EQ(view->windowTitle(), "Clientes (3)");
+  EXPECT_EQ(other->windowTitle(), "Outra (2)");
+  EXPECT_FALSE(other->btnNovo->isEnabled());  // no paired edit form
+  EXPECT_FALSE(other->btnEditar->isEnabled());
+  delete other;
+}
+
+QX_INSTANTIATE_DB_TEST(ViewEndToEnd);
+
+}  // namespace
+
+#include "ViewEndToEndTest.moc"
