@@ -242,6 +242,31 @@ TEST_P(EditForm, UndoOnAClientDataSetTakesBackOnlyTheCurrentRecord)
   EXPECT_EQ(Rows(Db), QStringList({"1=Mudado 1", "2=Nome 2", "3=Nome 3"}));
 }
 
+TEST_P(EditForm, ARefusedPostQuestionKeepsAnEarlierAcceptedChange)
+{
+  TfdCliEdit::UseClient = true;
+  TfdCliEdit* f = Open();
+  TDataSet* ds = f->GetDataSet();
+  ASSERT_TRUE(f->IsClientDataSet());
+  ds->Edit();
+  ds->FieldByName("NOME")->SetAsString(QStringLiteral("Aceito"));
+  ds->Post();  // row 1: an accepted change, pending in the log
+  ds->Next();
+  ds->Edit();
+  ds->FieldByName("NOME")->SetAsString(QStringLiteral("Recusado"));
+  {
+    qxui::Script script;
+    script.Answer(mrNo, "Confirma a alteração ?");
+    f->MoveNext();
+  }
+  EXPECT_EQ(ds->State(), dsBrowse);
+  EXPECT_EQ(f->Client->ChangeCount(), 1);
+  ds->First();
+  EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Aceito");
+  ds->Next();
+  EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Nome 2");
+}
+
 TEST_P(EditForm, EnterMovesToTheNextFieldExceptInTheSearchBox)
 {
   TfdCliEdit* f = Open();
