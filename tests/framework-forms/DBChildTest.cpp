@@ -1,3 +1,4 @@
+#include "QXSCodeEdit.h"
 #include "DbFixture.h"
 #include "MdiFixture.h"
 #include "QXSBDE.h"
