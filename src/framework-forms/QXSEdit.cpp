@@ -277,9 +277,13 @@ void TfQXSEdit::FormShow()
   btnCopiarRegistros->setVisible(bool(ChildCtrl->OnCopyRecords));
   if (DetailTabs->Count() > 0) DetailTabs->ActivateTab(nullptr);
   ConfigureCopyPaste();
-  // without a form identifier copy and paste stay hidden; their shortcuts still work
-  acnCopy->SetVisible(!FormID().isEmpty() && CopyPasteActive());
-  acnPaste->SetVisible(!FormID().isEmpty() && CopyPasteActive());
+  // without a form identifier the buttons stay hidden; the actions keep their shortcuts
+  // (a hidden action takes no shortcut, so the buttons leave them instead)
+  const bool shown = !FormID().isEmpty() && CopyPasteActive();
+  SetControlAction(btnCopy, shown ? acnCopy : nullptr);
+  SetControlAction(btnPaste, shown ? acnPaste : nullptr);
+  btnCopy->setVisible(shown);
+  btnPaste->setVisible(shown);
   AplicaPreferenciasCampos();
   btnView->setEnabled(!IsModal());
   UpdateToolbar();
