@@ -1,5 +1,6 @@
 #include "QXSUtilClasses.h"
 #include "QXSGeneralForms.h"
+#include "db/TDataSet.h"
 #include "core/Exception.h"
 #include "os/VersionResource.h"
 #include <QtCore/QDateTime>
@@ -79,7 +80,7 @@ void TTabDataSets::RegisterTab(QWidget* TabSheet, const QList<TDataSet*>& DataSe
     FItems << created;
     item = created.get();
   }
-  item->DataSets << DataSets;
+  for (TDataSet* d : DataSets) item->DataSets << d;
 }
 
 void TTabDataSets::ActivateTab(QWidget* TabSheet)
@@ -87,7 +88,10 @@ void TTabDataSets::ActivateTab(QWidget* TabSheet)
   TTabDataSetsItem* item = Find(TabSheet);
   if (!item || item->Opened)
     return;
-  ActivateDataSets(item->DataSets);
+  QList<TDataSet*> live;
+  for (const QPointer<TDataSet>& d : item->DataSets)
+    if (d) live << d.data();
+  ActivateDataSets(live);
   item->Opened = true;
 }
 
@@ -96,7 +100,9 @@ void TTabDataSets::DeactivateTab(QWidget* TabSheet)
   TTabDataSetsItem* item = Find(TabSheet);
   if (!item || !item->Opened)
     return;
-  QList<TDataSet*> reversed(item->DataSets.rbegin(), item->DataSets.rend());
+  QList<TDataSet*> reversed;
+  for (auto d = item->DataSets.rbegin(); d != item->DataSets.rend(); ++d)
+    if (*d) reversed << d->data();
   DeactivateDataSets(reversed);
   item->Opened = false;
 }

@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -30,7 +31,7 @@ class TTabDataSetsItem {
 public:
   QWidget* TabSheet = nullptr;
   bool Opened = false;
-  QList<TDataSet*> DataSets;   // not owned
+  QList<QPointer<TDataSet>> DataSets;   // not owned; a freed one is passed over
   std::unique_ptr<QObject> ShowWatcher;
 };
 

@@ -458,6 +458,8 @@ void TQXSDBEdit::SetReadOnly(bool Value)
 
 void TQXSDBEdit::DataChange()
 {
+  if (!DataSource())
+    return;   // an unbound edit keeps what was typed
   FSetting = true;
   TField* f = Field();
   if (!f) {
@@ -475,12 +477,12 @@ void TQXSDBEdit::DataChange()
 
 void TQXSDBEdit::EditingChange()
 {
-  QLineEdit::setReadOnly(FReadOnly || !FDataLink.Active() || !Field() || !FDataLink.CanModify());
+  QLineEdit::setReadOnly(FReadOnly || (DataSource() && (!FDataLink.Active() || !Field() || !FDataLink.CanModify())));
 }
 
 void TQXSDBEdit::Change()
 {
-  if (FSetting)
+  if (FSetting || !DataSource())
     return;
   if (!FDataLink.Editing()) {
     // Text that came in without a key (paste, insert): the record goes into edit first.
@@ -544,7 +546,7 @@ void TQXSDBEdit::keyPressEvent(QKeyEvent* Event)
       handled = true;
       return;
     }
-    if (!IsEditKey(Event) || isReadOnly())
+    if (!IsEditKey(Event) || isReadOnly() || !DataSource())
       return;
     TField* f = Field();
     const QString t = Event->text();

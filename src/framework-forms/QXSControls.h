@@ -183,6 +183,7 @@ private:
   TFieldDataLink FDataLink;
 };
 
+// Without a data source the edit is a plain one.
 class TQXSDBEdit : public QLineEdit, public IQXSDataAware {
   Q_OBJECT
 public:

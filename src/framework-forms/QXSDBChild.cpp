@@ -1,4 +1,5 @@
 #include "QXSDBChild.h"
+#include "QXSCodeEdit.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -121,8 +122,12 @@ TfQXSDBChild::TfQXSDBChild(QWidget* Owner) : TfQXSChild(Owner)
   eProcurarPor->setToolTip(QStringLiteral("Procurar Por"));
   eProcurarPor->setEditable(false);
   locateLayout->addWidget(eProcurarPor);
-  eProcurar = new QLineEdit(ToolbarLocate);
+  eProcurar = new TQXSDBEditMask(ToolbarLocate);
   eProcurar->setObjectName(QStringLiteral("eProcurar"));
+  // a search text is a prefix of a code: no completion, parent or existence checks
+  eProcurar->VerificaExistencia = false;
+  eProcurar->VerificaNivelSuperior = false;
+  eProcurar->PermiteIncompleto = true;
   locateLayout->addWidget(eProcurar);
   lOrdenar = new QLabel(QStringLiteral("Ordenar:"), ToolbarLocate);
   lOrdenar->setObjectName(QStringLiteral("lOrdenar"));
@@ -224,7 +229,7 @@ void TfQXSDBChild::FormCreate()
   SetMainDataSource(dsChild);
   SearchMasks.clear();
   SecurityControls.clear();
-  eProcurar->setInputMask(QString());
+  eProcurar->SetMascara(QString());
 }
 
 void TfQXSDBChild::FormShow()
@@ -766,9 +771,8 @@ void TfQXSDBChild::ApplySearchField()
     eProcurar->setMaxLength(length);
     if (eProcurar->text().size() > length) eProcurar->setText(eProcurar->text().left(length));
   }
-  // the code mask of the field (the search box shows it as typed text)
-  eProcurar->setProperty("EditMask", SearchMasks.value(field->FieldName));
-  eProcurar->setProperty("MaskOn", !SearchMasks.value(field->FieldName).isEmpty());
+  // the code mask of the field; an empty one switches the masking off
+  eProcurar->SetMascara(SearchMasks.value(field->FieldName));
 }
 
 void TfQXSDBChild::eProcurarChange() { btnProcurar->setEnabled(!eProcurar->text().isEmpty()); }

@@ -16,6 +16,7 @@ class TActionList;
 class TDataSource;
 class TField;
 class TQXSDataSource;
+class TQXSDBEditMask;
 
 // The confirmation texts of the data forms.
 extern const QString SConfirmCancel;          // "Confirma o cancelamento ?"
@@ -45,7 +46,7 @@ public:
   QToolButton* btnNext = nullptr;
   QToolButton* btnLast = nullptr;
   QComboBox* eProcurarPor = nullptr;
-  QLineEdit* eProcurar = nullptr;
+  TQXSDBEditMask* eProcurar = nullptr;  // unbound; takes the code mask of the search field
   QLabel* lOrdenar = nullptr;
   QLabel* lProcurar = nullptr;
   QComboBox* eOrdenar = nullptr;

@@ -1,9 +1,13 @@
 #include "QXSEdit.h"
 #include "QXSApplication.h"
+#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSDictionary.h"
 #include "QXSHelp.h"
+#include "QXSParam.h"
 #include "QXSSQLUtils.h"
+#include "QXSUtilClasses.h"
+#include "QXSViewTools.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
@@ -19,9 +23,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
-
-std::function<void(TfQXSEdit*, const TQXSCopyRecordsEvent&)> CopyRecordsDialogProc;
-std::function<void(TfQXSEdit*, const QList<TDataSet*>&)> FieldPreferencesDialogProc;
 
 TField* ControlField(QObject* Control)
 {
@@ -161,9 +162,10 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
   acnPaste->SetActionList(Actions);
   SetControlAction(btnCopy, acnCopy);
   SetControlAction(btnPaste, acnPaste);
-  // copy and paste of values stay off until the view tools serve them
-  acnCopy->OnUpdate = [](TAction* A) { A->SetEnabled(false); };
-  acnPaste->OnUpdate = [](TAction* A) { A->SetEnabled(false); };
+  acnCopy->OnExecute = [this](TAction*) { btnCopyClick(); };
+  acnPaste->OnExecute = [this](TAction*) { btnPasteClick(); };
+  acnCopy->OnUpdate = [this](TAction*) { acnCopyPasteUpdate(); };
+  acnPaste->OnUpdate = [this](TAction*) { acnCopyPasteUpdate(); };
   for (TAction* a : {acnFirst, acnPrior, acnNext, acnLast, acnCopy, acnPaste}) {
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(a);
@@ -185,6 +187,9 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
   for (QAction* a : {mnuRequired, mnuUseAsDefault, mnuClearDefault, mnuAllPreferences})
     connect(a, &QAction::triggered, this, Guarded([this, a] { mnupopFieldPropClick(a); }));
 
+  DetailTabs = std::make_unique<TTabDataSets>();
+  CopyPaste = std::make_unique<TfQXSCopyAndPaste>();
+
   qApp->installEventFilter(this);
 }
 
@@ -202,6 +207,11 @@ void TfQXSEdit::FormCreate()
   CanDelete = btnExcluir->isEnabled();
   // the toolbar update enables them when they apply, for every user alike
   for (QPushButton* b : {btnNovo, btnExcluir, btnSalvar, btnDesfazer}) b->setEnabled(false);
+  for (TQXSViewPanel* panel : findChildren<TQXSViewPanel*>()) {
+    if (!panel->DBGridConfig() || panel->OnDBGridConfig) continue;
+    panel->OnDBGridConfig = [this](QObject* Sender) { DBGridConfig(Sender); };
+    panel->OnDBGridLoad = [this](QObject* Sender) { DBGridLoad(Sender); };
+  }
   TfQXSDBChild::FormCreate();
   CanEdit = true;
   if (Tag != 0) {
@@ -265,9 +275,15 @@ void TfQXSEdit::FormShow()
     RefreshSearchBar();
   }
   btnCopiarRegistros->setVisible(bool(ChildCtrl->OnCopyRecords));
-  // without a form identifier copy and paste stay hidden; their shortcuts still work
-  acnCopy->SetVisible(!FormID().isEmpty());
-  acnPaste->SetVisible(!FormID().isEmpty());
+  if (DetailTabs->Count() > 0) DetailTabs->ActivateTab(nullptr);
+  ConfigureCopyPaste();
+  // without a form identifier the buttons stay hidden; the actions keep their shortcuts
+  // (a hidden action takes no shortcut, so the buttons leave them instead)
+  const bool shown = !FormID().isEmpty() && CopyPasteActive();
+  SetControlAction(btnCopy, shown ? acnCopy : nullptr);
+  SetControlAction(btnPaste, shown ? acnPaste : nullptr);
+  btnCopy->setVisible(shown);
+  btnPaste->setVisible(shown);
   AplicaPreferenciasCampos();
   btnView->setEnabled(!IsModal());
   UpdateToolbar();
@@ -289,18 +305,40 @@ void TfQXSEdit::FormDestroy()
     }
     DataDictionary()->SaveAll();
   }
+  DetailTabs->Clear();
+  CopyPaste.reset();
   PreferenceDataSets.clear();
   RequiredColors.clear();
   KeyFields.clear();
   TfQXSDBChild::FormDestroy();
 }
 
+// The copy fields come from the fields of the sources' datasets, which exist once they
+// are open: the scan waits for the first show.
 void TfQXSEdit::SetCopyPasteSources(const QList<TDataSource*>& Sources, const QList<QWidget*>& Excluded)
 {
-  (void)Excluded;
-  FCopyPasteSources.clear();
   for (TDataSource* s : Sources) FCopyPasteSources << s;
+  for (QWidget* w : Excluded) FCopyPasteExcluded << w;
+  FCopyPasteConfigured = false;
+  if (isVisible()) ConfigureCopyPaste();
 }
+
+void TfQXSEdit::ConfigureCopyPaste()
+{
+  if (FCopyPasteConfigured || !CopyPaste || FCopyPasteSources.isEmpty()) return;
+  FCopyPasteConfigured = true;
+  QList<TDataSource*> sources;
+  for (const QPointer<TDataSource>& s : FCopyPasteSources)
+    if (s) sources << s.data();
+  QList<QWidget*> excluded;
+  for (const QPointer<QWidget>& w : FCopyPasteExcluded)
+    if (w) excluded << w.data();
+  FCopyPasteSources.clear();
+  FCopyPasteExcluded.clear();
+  CopyPaste->Configure(this, sources, excluded);
+}
+
+bool TfQXSEdit::CopyPasteActive() const { return CopyPaste && CopyPaste->FirstSource(); }
 
 // ---------------------------------------------------------------------------
 // States
@@ -482,10 +520,46 @@ void TfQXSEdit::btnViewClick()
 void TfQXSEdit::btnCopiarRegistrosClick()
 {
   if (!ChildCtrl->OnCopyRecords) return;
-  if (CopyRecordsDialogProc) CopyRecordsDialogProc(this, ChildCtrl->OnCopyRecords);
+  std::unique_ptr<TfQXSCopy> dialog(new TfQXSCopy(this));
+  dialog->CopyEvent = ChildCtrl->OnCopyRecords;
+  dialog->CarregaColigadasPermitidas();
 }
 
-void TfQXSEdit::btnScrollClick(TAction* Sender) { TfQXSDBChild::btnScrollClick(Sender); }
+void TfQXSEdit::btnCopyClick()
+{
+  if (CopyPaste) CopyPaste->CopyValues();
+}
+
+void TfQXSEdit::btnPasteClick()
+{
+  if (CopyPaste) CopyPaste->PasteValues();
+}
+
+void TfQXSEdit::acnCopyPasteUpdate()
+{
+  const bool active = CopyPasteActive();
+  acnCopy->SetEnabled(active && CopyPaste->CanCopy());
+  acnPaste->SetEnabled(active && CopyPaste->CanPaste());
+}
+
+void TfQXSEdit::DBGridConfig(QObject* Sender)
+{
+  auto* grid = qobject_cast<TQXSDBGrid*>(Sender);
+  if (!grid) return;
+  std::unique_ptr<TfQXSViewConfig> dialog(new TfQXSViewConfig(this));
+  dialog->Executa(grid);
+}
+
+void TfQXSEdit::DBGridLoad(QObject* Sender)
+{
+  if (auto* grid = qobject_cast<TQXSDBGrid*>(Sender)) CarregaConfigGrid(grid);
+}
+
+void TfQXSEdit::btnScrollClick(TAction* Sender)
+{
+  DetailTabs->DeactivateHidden();
+  TfQXSDBChild::btnScrollClick(Sender);
+}
 
 // ---------------------------------------------------------------------------
 // Enter as Tab
@@ -554,7 +628,7 @@ void TfQXSEdit::popFieldPropPopup(QWidget* Control)
 void TfQXSEdit::mnupopFieldPropClick(QAction* Item)
 {
   if (Item == mnuAllPreferences) {
-    if (FieldPreferencesDialogProc) FieldPreferencesDialogProc(this, PreferenceDataSets);
+    ShowFieldPreferences(new TfQXSFieldPreferences(this), PreferenceDataSets, ChildCtrl->OnGetPreference);
     return;
   }
   TField* f = FPopupControl ? ControlField(FPopupControl) : nullptr;

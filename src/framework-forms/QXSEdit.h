@@ -1,10 +1,14 @@
 #pragma once
 #include "QXSDBChild.h"
 #include <QtGui/QColor>
+#include <memory>
 
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class TQXSDBGrid;
+class TTabDataSets;
+class TfQXSCopyAndPaste;
 
 // A control bound to a key field, enabled or disabled with the record's state.
 class TKeyFieldItem {
@@ -20,11 +24,6 @@ TField* ControlField(QObject* Control);
 // set by the dataset's owner).
 bool IsKeyField(const TField* Field);
 void SetKeyField(TField* Field, bool Value);
-
-// The dialog "Copiar Registros Entre Coligadas" and the field preferences dialog belong to
-// the view tools, which install them at start-up; without them the buttons do nothing.
-extern std::function<void(class TfQXSEdit* Form, const TQXSCopyRecordsEvent& OnCopyRecords)> CopyRecordsDialogProc;
-extern std::function<void(class TfQXSEdit* Form, const QList<TDataSet*>& DataSets)> FieldPreferencesDialogProc;
 
 // Base of the registry edit forms: one record of the main dataset on the pages of
 // PageCtrl, with New, Save, Undo, OK, Cancel and Delete.
@@ -64,8 +63,13 @@ public:
   bool CanDelete = true;
   bool CanEdit = true;
   QList<TDataSet*> PreferenceDataSets;
+  // Copy and paste of field values between records (a dialog of its own, no owner).
+  std::unique_ptr<TfQXSCopyAndPaste> CopyPaste;
   QMap<QString, QColor> RequiredColors;  // control name = its colour before painting
   QList<TKeyFieldItem> KeyFields;
+  // Datasets of the detail pages: they open with their page and close on a move while
+  // their page is hidden.
+  std::unique_ptr<TTabDataSets> DetailTabs;
 
   void Commit() override;
   void DoDataChange(TField* Field) override;
@@ -75,8 +79,9 @@ public:
   void AplicaPreferenciasCampos();
   void ApplyKeyFieldState();
   void CollectKeyFields();
-  // The copy and paste of values belongs to the view tools; the sources are kept for them.
+  // The data sources whose fields are copied and pasted, and the controls left out.
   void SetCopyPasteSources(const QList<TDataSource*>& Sources, const QList<QWidget*>& Excluded);
+  bool CopyPasteActive() const;
 
   void btnNovoClick();
   void btnSalvarClick();
@@ -87,6 +92,12 @@ public:
   void btnAjudaClick();
   void btnViewClick();
   void btnCopiarRegistrosClick();
+  void btnCopyClick();
+  void btnPasteClick();
+  void acnCopyPasteUpdate();
+  // The column configuration and the saved layout of a grid of a button panel.
+  void DBGridConfig(QObject* Sender);
+  void DBGridLoad(QObject* Sender);
 
   // "Usar %s como Default" and "Default: %s" shorten their values with it.
   static QString ShortenDisplayText(const TField* Field, const QString& Text, int Maximum);
@@ -109,6 +120,9 @@ private:
   bool Modifiable() const;
   QList<QWidget*> DataControls() const;
   QPointer<QWidget> FPopupControl;
+  void ConfigureCopyPaste();
   QList<QPointer<TDataSource>> FCopyPasteSources;
+  QList<QPointer<QWidget>> FCopyPasteExcluded;
+  bool FCopyPasteConfigured = false;
   class QTimer* FActionTimer = nullptr;
 };

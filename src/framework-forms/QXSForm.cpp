@@ -148,8 +148,7 @@ void TfQXSForm::FitToMDIClient()
     sub->setGeometry(0, 0, areaW, areaH);
     return;
   }
-  const QMargins frame = sub->contentsMargins();
-  QSize size = FDesignedSize.isValid() ? FDesignedSize.grownBy(frame) : sub->size();
+  const QSize size = sub->size();
   const int w = qMin(size.width(), areaW);
   const int h = qMin(size.height(), areaH);
   sub->setGeometry((areaW - w) / 2, (areaH - h) / 2, w, h);
@@ -174,12 +173,6 @@ void TfQXSForm::showEvent(QShowEvent* Event)
   // a form made with new and shown straight away gets its set-up now
   if (!FSetUpDone && !FInSetUp) RunGuarded([this] { AfterConstruction(); });
   TForm::showEvent(Event);
-}
-
-void TfQXSForm::setVisible(bool Visible)
-{
-  if (Visible && !isVisible() && MdiSubWindow() && !FDesignedSize.isValid()) FDesignedSize = size();
-  TForm::setVisible(Visible);
 }
 
 void TfQXSForm::keyPressEvent(QKeyEvent* Event)

@@ -137,11 +137,9 @@ protected:
   // the resource library replaces the program's.
   void ReadFormResources();
   void showEvent(QShowEvent* Event) override;
-  void setVisible(bool Visible) override;
   void keyPressEvent(QKeyEvent* Event) override;
 
 private:
-  QSize FDesignedSize;  // the size the form had before it entered the MDI area
   QString FFormCaption;
   QString FFormID;
   int FRecordCount = -1;

@@ -6,6 +6,7 @@
 #include "QXSSQLUtils.h"
 #include "QXSUserRights.h"
 #include "QXSUserSetup.h"
+#include "QXSViewTools.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
@@ -220,12 +221,12 @@ void TfQXSView::FormDestroy()
 
 void TfQXSView::SaveLayout()
 {
-  if (btnConfigurar->isEnabled() && GridToolProcs().SaveLayout) GridToolProcs().SaveLayout(Grid);
+  if (btnConfigurar->isEnabled()) SalvaConfigGrid(Grid);
 }
 
 void TfQXSView::LoadLayout()
 {
-  if (btnConfigurar->isEnabled() && GridToolProcs().LoadLayout) GridToolProcs().LoadLayout(Grid);
+  if (btnConfigurar->isEnabled()) CarregaConfigGrid(Grid);
 }
 
 void TfQXSView::SetMultiUpdateFields(const QStringList& FieldNames)
@@ -316,7 +317,8 @@ void TfQXSView::btnExcluirClick()
 
 void TfQXSView::btnConfigurarClick()
 {
-  if (GridToolProcs().ConfigureColumns) GridToolProcs().ConfigureColumns(Grid);
+  std::unique_ptr<TfQXSViewConfig> dialog(new TfQXSViewConfig(this));
+  dialog->Executa(Grid);
 }
 
 void TfQXSView::btnRefreshClick()
@@ -349,7 +351,7 @@ void TfQXSView::btnRefreshUpdate(TAction* Sender)
 
 void TfQXSView::btnMultiUpdateClick()
 {
-  if (GridToolProcs().MultiUpdate) GridToolProcs().MultiUpdate(Grid, MultiUpdateFields);
+  ShowMultiUpdate(FormClassOf<TfQXSMultiUpdate>(), Grid, MultiUpdateFields);
 }
 
 void TfQXSView::btnMultiUpdateUpdate(TAction* Sender)

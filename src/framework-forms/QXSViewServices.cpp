@@ -16,9 +16,3 @@ TQueryServices* SetQueryServices(TQueryServices* Services)
   Current() = Services;
   return previous;
 }
-
-TGridToolProcs& GridToolProcs()
-{
-  static TGridToolProcs procs;
-  return procs;
-}

@@ -1,6 +1,5 @@
 #pragma once
 #include <QtCore/QString>
-#include <functional>
 
 class TDataSet;
 class TQXSDBGrid;
@@ -23,13 +22,3 @@ public:
 
 TQueryServices* QueryServices();
 TQueryServices* SetQueryServices(TQueryServices* Services);
-
-// The view tools' grid services (column layout per user, column configuration and
-// multiple update dialogs), installed by the view tools; without them nothing happens.
-struct TGridToolProcs {
-  std::function<void(TQXSDBGrid* Grid)> SaveLayout;       // SalvaConfigGrid
-  std::function<void(TQXSDBGrid* Grid)> LoadLayout;       // CarregaConfigGrid
-  std::function<void(TQXSDBGrid* Grid)> ConfigureColumns;  // the column configuration dialog
-  std::function<void(TQXSDBGrid* Grid, const QStringList& Fields)> MultiUpdate;  // "Atualização de Múltiplos Registros"
-};
-TGridToolProcs& GridToolProcs();

@@ -1,3 +1,4 @@
+#include "QXSCodeEdit.h"
 #include "DbFixture.h"
 #include "MdiFixture.h"
 #include "QXSBDE.h"
@@ -11,6 +12,8 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -256,6 +259,21 @@ TEST_P(DBChild, SearchBarPicksTheOrderFieldAndConvertsBeforeLocating)
     f->eProcurar->setText("xyz");
     f->btnProcurarClick();
   }
+  // a field with a code mask: the search box types under it and keeps the text on leaving
+  f->SearchMasks["CODIGO"] = "#.##";
+  f->eProcurarPor->setCurrentIndex(f->eProcurarPor->findText("CODIGO"));
+  f->eProcurar->clear();
+  for (const char* key : {"1", "2"}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_1 + (key[0] - '1'), Qt::NoModifier, QString::fromLatin1(key));
+    QApplication::sendEvent(f->eProcurar, &press);
+  }
+  EXPECT_EQ(f->eProcurar->text(), "1.2");
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(f->eProcurar, &out);
+  EXPECT_EQ(f->eProcurar->text(), "1.2");
+  f->eProcurarPor->setCurrentIndex(f->eProcurarPor->findText("Nome"));
+  EXPECT_TRUE(f->eProcurar->GetMascara().isEmpty());
+
   f->eProcurarPor->setCurrentIndex(f->eProcurarPor->findText("NASC"));
   f->eProcurar->setText("31/02/2024");
   bool located = false;

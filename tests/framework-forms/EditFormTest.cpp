@@ -1,3 +1,4 @@
+#include "QXSCodeEdit.h"
 #include "DbFixture.h"
 #include "MdiFixture.h"
 #include "QXSApplication.h"
@@ -12,6 +13,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+#include "QXSUtilClasses.h"
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -279,6 +282,39 @@ TEST_P(EditForm, EnterMovesToTheNextFieldExceptInTheSearchBox)
   f->eProcurar->setFocus();
   QApplication::sendEvent(f->eProcurar, &enter);
   EXPECT_EQ(QApplication::focusWidget(), f->eProcurar);
+}
+
+TEST_P(EditForm, DetailPageDataSetsOpenWithTheirPageAndCloseOnAMoveWhileHidden)
+{
+  auto* f = CreateForm<TfdCliEdit>(Main->Form);
+  auto* compras = new QWidget;
+  f->PageCtrl->addTab(compras, "Compras");
+  QPointer<TQXSQuery> detail = new TQXSQuery(f);
+  detail->DatabaseName = QStringLiteral("QXTEST");
+  detail->SetSQLText("SELECT * FROM CLI WHERE CODIGO = 1");
+  auto* loose = new TQXSQuery(f);
+  loose->DatabaseName = QStringLiteral("QXTEST");
+  loose->SetSQLText("SELECT * FROM CLI WHERE CODIGO = 2");
+  f->DetailTabs->RegisterTab(compras, {detail.data()});
+  f->DetailTabs->RegisterTab(nullptr, {loose});
+  f->ShowChild();
+  EXPECT_TRUE(loose->Active());
+  EXPECT_FALSE(detail->Active());
+  f->PageCtrl->setCurrentIndex(1);
+  EXPECT_TRUE(detail->Active());
+  f->PageCtrl->setCurrentIndex(0);
+  f->acnNext->Execute();
+  EXPECT_FALSE(detail->Active());  // closed by the move while its page is hidden
+  EXPECT_TRUE(loose->Active());
+  EXPECT_EQ(f->GetDataSet()->FieldByName("CODIGO")->AsInteger(), 2);
+  f->PageCtrl->setCurrentIndex(1);
+  EXPECT_TRUE(detail->Active());
+  // copy and paste keep their shortcuts although the buttons are hidden
+  EXPECT_TRUE(f->btnPaste->isHidden());
+  EXPECT_TRUE(f->acnPaste->isVisible());
+  delete detail.data();  // a dataset freed before the form is passed over
+  f->Release();
+  qxforms::FlushDeletes();
 }
 
 TEST(EditFormText, ShortenedDefaultsKeepTheirFirstCharactersInQuotes)

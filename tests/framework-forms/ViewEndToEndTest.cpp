@@ -5,13 +5,22 @@
 #include "QXSControls.h"
 #include "QXSEdit.h"
 #include "QXSFormRegistry.h"
+#include "QXSParam.h"
+#include "QXSProgress.h"
 #include "QXSUserSetup.h"
 #include "QXSView.h"
+#include "QXSViewTools.h"
+#include "SessionGlobals.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
@@ -20,12 +29,27 @@
 
 namespace {
 
-QStringList Rows(TDatabase* Db)
+QStringList Rows(TDatabase* Db, int CodColigada = 1)
 {
   QStringList out;
-  auto q = OpenSQLQueryDB(Db, "SELECT CODIGO, NOME FROM TCLIENTE ORDER BY CODIGO", {});
+  auto q = OpenSQLQueryDB(Db, "SELECT CODIGO, NOME FROM TCLIENTE WHERE CODCOLIGADA = :C ORDER BY CODIGO", {CodColigada});
   for (; !q->Eof(); q->Next()) out << q->FieldByName("CODIGO")->AsString() + "=" + q->FieldByName("NOME")->AsString();
   return out;
+}
+
+// Runs Action on the modal form of class T once it is shown (inside its modal loop).
+template <class T>
+void WhenModal(std::function<void(T*)> Action, int Tries = 200)
+{
+  QTimer::singleShot(5, [Action, Tries] {
+    if (auto* form = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      Action(form);
+    } else if (Tries > 0) {
+      WhenModal<T>(Action, Tries - 1);
+    } else {
+      ADD_FAILURE() << "diálogo modal não apareceu";
+    }
+  });
 }
 
 // The registry of customers: its data module, list view and edit form.
@@ -40,7 +64,8 @@ public:
     Cliente->DatabaseName = QStringLiteral("QXTEST");
     Cliente->RequestLive = true;
     Cliente->SetCachedUpdates(true);
-    Cliente->SetSQLText("SELECT CODIGO, NOME FROM TCLIENTE ORDER BY CODIGO");
+    Cliente->SetSQLText("SELECT CODIGO, NOME, CODCOLIGADA FROM TCLIENTE WHERE CODCOLIGADA = 1 ORDER BY CODIGO");
+    Cliente->OnNewRecord = [](TDataSet* D) { D->FieldByName("CODCOLIGADA")->SetAsInteger(1); };
   }
   TQXSQuery* Cliente;
 };
@@ -93,9 +118,33 @@ public:
     eNome->SetDataField("NOME");
     layout->addWidget(eCodigo);
     layout->addWidget(eNome);
+    ChildCtrl->OnCopyRecords = [this](QObject*, int From, int To, bool CopyAll, bool Overwrite) {
+      CopiaClientes(From, To, CopyAll, Overwrite);
+    };
   }
   TQXSDBEdit* eCodigo;
   TQXSDBEdit* eNome;
+
+  // The customers (the current one or all) of one company written to another.
+  void CopiaClientes(int From, int To, bool CopyAll, bool Overwrite)
+  {
+    TDataSet* ds = GetDataSet();
+    QList<QPair<int, QString>> rows;
+    if (CopyAll) {
+      auto q = OpenSQLQuery("SELECT CODIGO, NOME FROM TCLIENTE WHERE CODCOLIGADA = :C", {From});
+      for (; !q->Eof(); q->Next()) rows.append({q->FieldByName("CODIGO")->AsInteger(), q->FieldByName("NOME")->AsString()});
+    } else {
+      rows.append({ds->FieldByName("CODIGO")->AsInteger(), ds->FieldByName("NOME")->AsString()});
+    }
+    for (const auto& [codigo, nome] : rows) {
+      const bool exists =
+          ExecSQLValor("SELECT COUNT(*) FROM TCLIENTE WHERE CODCOLIGADA = :C AND CODIGO = :K", {To, codigo}, 0).toInt() > 0;
+      if (!exists)
+        ExecSQLCommand("INSERT INTO TCLIENTE (CODCOLIGADA, CODIGO, NOME) VALUES (:C, :K, :N)", {To, codigo, nome});
+      else if (Overwrite)
+        ExecSQLCommand("UPDATE TCLIENTE SET NOME = :N WHERE CODCOLIGADA = :C AND CODIGO = :K", {nome, To, codigo});
+    }
+  }
 
 protected:
   void FormCreate() override
@@ -122,12 +171,14 @@ protected:
     if (!registered) FormRegistry->RegisterPair(fvCliente, fdCliente);
     registered = true;
     Main = std::make_unique<qxforms::TMainWindow>(1000, 700);
-    ExecSQLCommandDB(Db, "CREATE TABLE TCLIENTE (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))", {});
+    ExecSQLCommandDB(Db, "CREATE TABLE TCLIENTE (CODCOLIGADA INTEGER NOT NULL, CODIGO INTEGER NOT NULL, NOME VARCHAR(40), "
+                         "PRIMARY KEY (CODCOLIGADA, CODIGO))", {});
     ExecSQLCommandDB(Db, "CREATE TABLE GUSRPAR (CODUSUARIO VARCHAR(20) NOT NULL, CODSISTEMA VARCHAR(10) NOT NULL, "
                          "PREFERENCIAS TEXT, PRIMARY KEY (CODUSUARIO, CODSISTEMA))", {});
     const char* names[] = {"Carla", "Ana", "Bia"};
     for (int i = 0; i < 3; ++i)
-      ExecSQLCommandDB(Db, "INSERT INTO TCLIENTE (CODIGO, NOME) VALUES (:C, :N)", {i + 1, QString::fromUtf8(names[i])});
+      ExecSQLCommandDB(Db, "INSERT INTO TCLIENTE (CODCOLIGADA, CODIGO, NOME) VALUES (1, :C, :N)",
+                       {i + 1, QString::fromUtf8(names[i])});
     FSavedRights = UserRightProc;
     FSavedUser = UsuarioAtual;
     UsuarioAtual.ConfirmaBtnOk = true;
@@ -222,7 +273,7 @@ TEST_P(ViewEndToEnd, NewEditDeleteRefreshAndSortThroughTheForms)
   EXPECT_EQ(view->windowTitle(), "Clientes (3)");
 
   // refresh with F5 shows rows written elsewhere
-  ExecSQLCommandDB(Db, "INSERT INTO TCLIENTE (CODIGO, NOME) VALUES (9, 'Eva')", {});
+  ExecSQLCommandDB(Db, "INSERT INTO TCLIENTE (CODCOLIGADA, CODIGO, NOME) VALUES (1, 9, 'Eva')", {});
   view->Grid->setFocus();
   QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
   QApplication::sendEvent(view->Grid, &f5);
@@ -371,6 +422,102 @@ TEST_P(ViewEndToEnd, TwoViewsKeepTheirOwnCounts)
   EXPECT_FALSE(other->btnNovo->isEnabled());  // no paired edit form
   EXPECT_FALSE(other->btnEditar->isEnabled());
   delete other;
+}
+
+TEST_P(ViewEndToEnd, MultipleUpdateShowsItsProgressAndStopsWhereItIsCancelled)
+{
+  ExecSQLCommandDB(Db, "INSERT INTO TCLIENTE (CODCOLIGADA, CODIGO, NOME) VALUES (1, 4, 'Dora')", {});
+  QApplication::setActiveWindow(Main->Form);
+  TfvCliente* view = OpenView();
+  TDataSet* ds = view->GetDataSet();
+  view->SetMultiUpdateFields({"NOME", "SUMIDO"});
+  EXPECT_EQ(view->MultiUpdateFields, QStringList{"NOME"});
+  view->Grid->NewMultiSelect = true;
+  view->Grid->setSelectionMode(QAbstractItemView::MultiSelection);
+  ds->SetRecNo(3);
+  for (int r = 0; r < 4; ++r)
+    view->Grid->selectionModel()->select(view->Grid->model()->index(r, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  view->acnMultiUpdate->Update();
+  ASSERT_EQ(view->Grid->SelectedRows(), (QList<int>{0, 1, 2, 3}));
+  ASSERT_TRUE(view->btnEditar->isEnabled());
+  ASSERT_TRUE(view->acnMultiUpdate->Enabled());
+
+  // the progress is cancelled while the second row is written
+  QPointer<TfQXSMultiUpdate> dialog;
+  QList<int> percents;
+  bool progressShown = false;
+  ds->AfterPost = [&](TDataSet* D) {
+    TfQXSProgress* w = dialog->Progress->Window();
+    progressShown = w->isVisible();
+    percents << w->cProgressBar->value();
+    if (D->FieldByName("CODIGO")->AsInteger() == 2) w->btnCancel->click();
+  };
+  qxui::Script script;
+  script.Answer(mrYes, "Confirma atualização do campo \"NOME\" nos 4 registros selecionados?");
+  script.Answer(mrYes, "Confirma o cancelamento do processo?");
+  WhenModal<TfQXSMultiUpdate>([&](TfQXSMultiUpdate* D) {
+    dialog = D;
+    EXPECT_EQ(D->eCampo->count(), 1);
+    D->eCampo->setCurrentIndex(0);
+    D->eValor->setText("Zeca");
+    D->btnOK->click();
+  });
+  view->acnMultiUpdate->Execute();
+  qxforms::FlushDeletes();
+  ds->AfterPost = nullptr;
+  EXPECT_TRUE(dialog.isNull());  // freed after use
+  EXPECT_TRUE(progressShown);
+  EXPECT_EQ(percents, (QList<int>{0, 25}));
+  EXPECT_EQ(Rows(Db), QStringList({"1=Zeca", "2=Zeca", "3=Bia", "4=Dora"}));
+  EXPECT_EQ(ds->State(), dsBrowse);
+  EXPECT_EQ(ds->RecNo(), 3);  // back on the row that was current
+  EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Bia");
+}
+
+TEST_P(ViewEndToEnd, ARecordIsCopiedToThePermittedCompaniesOnly)
+{
+  qxtest::SessionGlobals saved;
+  ExecSQLCommandDB(Db, "CREATE TABLE GCOLIGADA (CODCOLIGADA INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60))", {});
+  ExecSQLCommandDB(Db, "CREATE TABLE GPERMIS (CODCOLIGADA INTEGER NOT NULL, CODSISTEMA VARCHAR(10) NOT NULL, "
+                       "CODUSUARIO VARCHAR(20) NOT NULL, PRIMARY KEY (CODCOLIGADA, CODSISTEMA, CODUSUARIO))", {});
+  for (int c : {1, 2, 3, 4})
+    ExecSQLCommandDB(Db, "INSERT INTO GCOLIGADA (CODCOLIGADA, NOME) VALUES (:1, :2)", {c, QString("Pedreira %1").arg(c)});
+  for (int c : {1, 2, 4})
+    ExecSQLCommandDB(Db, "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO) VALUES (:1, 'G', 'ana')", {c});
+  ExecSQLCommandDB(Db, "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO) VALUES (3, 'G', 'beto')", {});
+  // company 4 has customer 2 already: kept, as the dialog's default says
+  ExecSQLCommandDB(Db, "INSERT INTO TCLIENTE (CODCOLIGADA, CODIGO, NOME) VALUES (4, 2, 'Antiga')", {});
+  UsuarioAtual.CodUsuario = "ana";
+  CodSistema = "G";
+  ColigadaAtual.CodColigada = 1;
+
+  QApplication::setActiveWindow(Main->Form);
+  TfvCliente* view = OpenView();
+  view->GetDataSet()->SetRecNo(2);
+  view->btnEditar->click();
+  QPointer<TfdCliente> edit = fdCliente;
+  ASSERT_FALSE(edit.isNull());
+  ASSERT_TRUE(edit->btnCopiarRegistros->isEnabled());
+
+  QStringList offered;
+  qxui::Script script;
+  script.Answer(mrYes, "Confirma a cópia do(s) registro(s)?");
+  WhenModal<TfQXSCopy>([&](TfQXSCopy* D) {
+    for (int i = 0; i < D->eColigadas->count(); ++i) offered << D->eColigadas->item(i)->text();
+    D->btnMarcarTodas->click();
+    D->btnOK->click();
+  });
+  edit->btnCopiarRegistros->click();
+  qxforms::FlushDeletes();
+  offered.sort();
+  EXPECT_EQ(offered, (QStringList{"2 - Pedreira 2", "4 - Pedreira 4"}));
+  EXPECT_EQ(Rows(Db, 2), QStringList{"2=Ana"});
+  EXPECT_TRUE(Rows(Db, 3).isEmpty());
+  EXPECT_EQ(Rows(Db, 4), QStringList{"2=Antiga"});
+  EXPECT_EQ(Rows(Db), QStringList({"1=Carla", "2=Ana", "3=Bia"}));
+  EXPECT_TRUE(edit->findChildren<TfQXSCopy*>().isEmpty());  // freed after use
+  saved.Restore();
 }
 
 QX_INSTANTIATE_DB_TEST(ViewEndToEnd);

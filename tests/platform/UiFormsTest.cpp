@@ -206,10 +206,14 @@ TEST(Form, MdiChildLivesInTheMainFormAreaAndFreesOnClose)
   child->SetCaption(QStringLiteral("Moedas"));
   child->SetFormStyle(fsMDIChild);
   child->OnClose = [](TForm*, TCloseAction& Action) { Action = caFree; };
+  child->resize(420, 260);
   EXPECT_TRUE(Screen->Forms().contains(child.data()));
+  main->resize(900, 700);
+  main->Show();
   child->Show();
   ASSERT_EQ(area->subWindowList().size(), 1);
   EXPECT_EQ(area->subWindowList()[0]->widget(), child.data());
+  EXPECT_EQ(child->size(), QSize(420, 260));  // the form's own size, not the area's default
   EXPECT_EQ(area->subWindowList()[0]->windowTitle(), QStringLiteral("Moedas"));
   child->Close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

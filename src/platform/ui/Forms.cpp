@@ -152,9 +152,14 @@ void TForm::Show()
   if (FFormStyle == fsMDIChild && !FSubWindow) {
     TForm* main = Application->MainForm();
     if (QMdiArea* area = main ? main->MdiArea() : nullptr) {
+      const QSize own = size();
       FSubWindow = area->addSubWindow(this);
       FSubWindow->setAttribute(Qt::WA_DeleteOnClose, false);
       FSubWindow->setWindowTitle(windowTitle());
+      // the sub-window takes the form's own size around its frame and title
+      FSubWindow->ensurePolished();
+      const QMargins frame = FSubWindow->contentsMargins();
+      FSubWindow->resize(own.grownBy(frame));
     }
   }
   if (FSubWindow) {
