@@ -168,18 +168,8 @@ void TDBEditHora::EditingChange()
 
 void TDBEditHora::Change()
 {
-  if (FSetting)
+  if (FSetting || !QXSLineEditToEditState(this, FDataLink, FSetting))
     return;
-  if (!FDataLink.Editing()) {
-    const QString typed = text();
-    if (!FDataLink.Edit()) {
-      FDataLink.Reset();
-      return;
-    }
-    FSetting = true;
-    setText(typed);
-    FSetting = false;
-  }
   FDataLink.Modified_();
 }
 

@@ -282,6 +282,23 @@ bool QXSCanFocus(QWidget* Control, TField* Field)
   return ParentChainShowing(Control);
 }
 
+bool QXSLineEditToEditState(QLineEdit* Edit, TFieldDataLink& Link, bool& Setting)
+{
+  if (Link.Editing())
+    return true;
+  const QString typed = Edit->text();
+  const int cursor = Edit->cursorPosition();
+  if (!Link.Edit()) {
+    Link.Reset();
+    return false;
+  }
+  Setting = true;
+  Edit->setText(typed);
+  Edit->setCursorPosition(cursor);
+  Setting = false;
+  return true;
+}
+
 bool QXSIsEditKey(const QKeyEvent* Event)
 {
   const QString t = Event->text();
@@ -303,16 +320,6 @@ void FocusFromField(QWidget* Control, TField* Field)
 {
   if (QXSCanFocus(Control, Field))
     QXSSetFocus(Control);
-}
-
-bool IsEditKey(QKeyEvent* E)
-{
-  if (E->key() == Qt::Key_Backspace || E->key() == Qt::Key_Delete)
-    return true;
-  if (E->matches(QKeySequence::Paste) || E->matches(QKeySequence::Cut))
-    return true;
-  const QString t = E->text();
-  return !t.isEmpty() && t.at(0).isPrint();
 }
 
 // The characters a field accepts from the keyboard.
@@ -482,21 +489,8 @@ void TQXSDBEdit::EditingChange()
 
 void TQXSDBEdit::Change()
 {
-  if (FSetting || !DataSource())
+  if (FSetting || !DataSource() || !QXSLineEditToEditState(this, FDataLink, FSetting))
     return;
-  if (!FDataLink.Editing()) {
-    // Text that came in without a key (paste, insert): the record goes into edit first.
-    const QString typed = text();
-    const int cursor = cursorPosition();
-    if (!FDataLink.Edit()) {
-      FDataLink.Reset();
-      return;
-    }
-    FSetting = true;
-    setText(typed);
-    setCursorPosition(cursor);
-    FSetting = false;
-  }
   FDataLink.Modified_();
   FMark->MarkModified();
 }
@@ -546,7 +540,7 @@ void TQXSDBEdit::keyPressEvent(QKeyEvent* Event)
       handled = true;
       return;
     }
-    if (!IsEditKey(Event) || isReadOnly() || !DataSource())
+    if (!QXSIsEditKey(Event) || isReadOnly() || !DataSource())
       return;
     TField* f = Field();
     const QString t = Event->text();
@@ -639,7 +633,7 @@ void TQXSDBMemo::keyPressEvent(QKeyEvent* Event)
       handled = true;
       return;
     }
-    if (IsEditKey(Event) && !isReadOnly() && !FDataLink.Edit())
+    if (QXSIsEditKey(Event) && !isReadOnly() && !FDataLink.Edit())
       handled = true;
   });
   if (handled)

@@ -145,6 +145,9 @@ bool QXSCanFocus(QWidget* Control, TField* Field);
 void QXSSetFocus(QWidget* Control);
 // A key that changes an edit's text: a printable character, Backspace, Delete, paste, cut.
 bool QXSIsEditKey(const QKeyEvent* Event);
+// Text that came into a data-aware line edit without a key (paste, insert) puts the record
+// into edit first, keeping the text and cursor; false (the field's text back) when it cannot.
+bool QXSLineEditToEditState(QLineEdit* Edit, TFieldDataLink& Link, bool& Setting);
 
 // ---------------------------------------------------------------------------
 // Controls

@@ -212,20 +212,8 @@ void TQXSDBEditDate::EditingChange()
 
 void TQXSDBEditDate::Change()
 {
-  if (FSetting || !Field())
+  if (FSetting || !Field() || !QXSLineEditToEditState(this, FDataLink, FSetting))
     return;
-  if (!FDataLink.Editing()) {
-    const QString typed = text();
-    const int cursor = cursorPosition();
-    if (!FDataLink.Edit()) {
-      FDataLink.Reset();
-      return;
-    }
-    FSetting = true;
-    setText(typed);
-    setCursorPosition(cursor);
-    FSetting = false;
-  }
   FDataLink.Modified_();
   FMark->MarkModified();
 }
