@@ -910,12 +910,23 @@ void TQXSLookupComboBox::ListFieldsChanged()
   KeyValueChanged();
 }
 
-void TQXSLookupComboBox::UpdateListFields()
+void TQXSLookupControl::ShowListDropDown(TPopupDataList* List, const QPalette& Palette, int Width, int Rows,
+                                         TDropDownAlign Align)
 {
+  List->setPalette(Palette);
+  List->setFont(font());
+  List->resize(Width > 0 ? Width : width(), List->height());
+  List->SetReadOnly(!CanModify());
+  List->SetRowCount(Rows);
+  List->SetListSource(ListLink()->DataSource());
+  List->SetKeyField(KeyFieldName());
   QString names;
   for (TField* f : ListFields())
     names += f->FieldName + u';';
-  FDataList->SetListField(names);
+  List->SetListField(names);
+  List->SetListFieldIndex(qMax(0, int(ListFields().indexOf(DisplayField()))));
+  List->SetKeyValue(KeyValue());
+  ShowDropDownList(this, List, Align);
 }
 
 void TQXSLookupComboBox::DropDown()
@@ -924,17 +935,7 @@ void TQXSLookupComboBox::DropDown()
     return;
   if (OnDropDown)
     OnDropDown(this);
-  FDataList->setPalette(palette());
-  FDataList->setFont(font());
-  FDataList->resize(DropDownWidth > 0 ? DropDownWidth : width(), FDataList->height());
-  FDataList->SetReadOnly(!CanModify());
-  FDataList->SetRowCount(DropDownRows);
-  FDataList->SetListSource(ListLink()->DataSource());
-  FDataList->SetKeyField(KeyFieldName());
-  UpdateListFields();
-  FDataList->SetListFieldIndex(qMax(0, int(ListFields().indexOf(DisplayField()))));
-  FDataList->SetKeyValue(KeyValue());
-  ShowDropDownList(this, FDataList, DropDownAlign);
+  ShowListDropDown(FDataList, palette(), DropDownWidth, DropDownRows, DropDownAlign);
   FListVisible = true;
   update();
 }

@@ -27,6 +27,9 @@ QVariantList FieldValues(const QList<TField*>& Fields);
 // The clock of the incremental search (milliseconds); replaceable for tests.
 extern std::function<qint64()> LookupSearchClock;
 
+class TPopupDataList;
+enum TDropDownAlign : int;
+
 // A key held in one or more fields of the edited record, bound to the rows of a list
 // dataset. The key value is null, one value, or a QVariantList with one element per
 // key-receiving field.
@@ -96,6 +99,9 @@ protected:
   void SetListActive(bool Value) { FListActive = Value; }
   // The key field names as set (also in lookup-field mode).
   QString KeyFieldName() const { return FKeyFieldName; }
+  // Fills the drop-down List from the list source (key, list fields, current key) and
+  // shows it under the control.
+  void ShowListDropDown(TPopupDataList* List, const QPalette& Palette, int Width, int Rows, TDropDownAlign Align);
   bool Loading() const { return ComponentState.testFlag(csLoading); }
   // Raised after the data link's editing state changed.
   std::function<void()> FEditingChangeHook;
@@ -199,7 +205,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* Event) override;
 };
 
-enum TDropDownAlign { daLeft, daRight, daCenter };
+enum TDropDownAlign : int { daLeft, daRight, daCenter };
 
 // Shows the displayed field of the key's row and drops the list down.
 class TQXSLookupComboBox : public TQXSLookupControl {
@@ -224,7 +230,6 @@ public:
 protected:
   void KeyValueChanged() override;
   void ListFieldsChanged() override;
-  void UpdateListFields();
   void paintEvent(QPaintEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;

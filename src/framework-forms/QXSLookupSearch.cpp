@@ -584,20 +584,7 @@ void TQXSLookupSearchKey::DropDown()
     return;
   if (OnDropDown)
     OnDropDown(this);
-  FDataList->setPalette(FEdit->palette());
-  FDataList->setFont(font());
-  FDataList->resize(DropDownWidth > 0 ? DropDownWidth : width(), FDataList->height());
-  FDataList->SetReadOnly(!CanModify());
-  FDataList->SetRowCount(DropDownRows);
-  FDataList->SetListSource(ListLink()->DataSource());
-  FDataList->SetKeyField(KeyFieldName());
-  QString names;
-  for (TField* f : ListFields())
-    names += f->FieldName + u';';
-  FDataList->SetListField(names);
-  FDataList->SetListFieldIndex(qMax(0, int(ListFields().indexOf(DisplayField()))));
-  FDataList->SetKeyValue(KeyValue());
-  ShowDropDownList(this, FDataList, DropDownAlign);
+  ShowListDropDown(FDataList, FEdit->palette(), DropDownWidth, DropDownRows, DropDownAlign);
   FListVisible = true;
   update();
 }
