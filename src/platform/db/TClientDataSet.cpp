@@ -1,4 +1,5 @@
 #include "TClientDataSet.h"
+#include <QtCore/QScopedValueRollback>
 #include "TDatabase.h"
 #include "TDataSource.h"
 #include "TParams.h"
@@ -1817,23 +1818,17 @@ void TClientDataSet::LoadFromParent()
   const bool same = !mark.isEmpty() && mark == FParentBookmark && parent->State() != dsInsert;
   FParentBookmark = mark;
   const int keep = same ? CurrentRecordIndex() : 0;
-  FSyncing = true;
-  try {
-    if (State() == dsEdit || State() == dsInsert)
-      Cancel();
-    ClearStore();
-    LoadPacket(packet, true);
-    SortStore();
-    ClearRecords();
-    FNext = 0;
-    RebuildShown();
-    SetCurrentRecordIndex(keep);
-    Resync();
-  } catch (...) {
-    FSyncing = false;
-    throw;
-  }
-  FSyncing = false;
+  const QScopedValueRollback<bool> syncing(FSyncing, true);
+  if (State() == dsEdit || State() == dsInsert)
+    Cancel();
+  ClearStore();
+  LoadPacket(packet, true);
+  SortStore();
+  ClearRecords();
+  FNext = 0;
+  RebuildShown();
+  SetCurrentRecordIndex(keep);
+  Resync();
 }
 
 void TClientDataSet::EnsureParentEditing()
@@ -1842,14 +1837,8 @@ void TClientDataSet::EnsureParentEditing()
   if (!parent || FSyncing || !parent->Active())
     return;
   if (parent->State() != dsEdit && parent->State() != dsInsert) {
-    FWritingParent = true;
-    try {
-      parent->Edit();
-    } catch (...) {
-      FWritingParent = false;
-      throw;
-    }
-    FWritingParent = false;
+    const QScopedValueRollback<bool> writing(FWritingParent, true);
+    parent->Edit();
   }
 }
 
@@ -1861,16 +1850,10 @@ void TClientDataSet::WriteToParent()
   TField* f = parent->FindField(FDataSetFieldName);
   if (!f)
     return;
-  FWritingParent = true;
-  try {
-    if (parent->State() != dsEdit && parent->State() != dsInsert)
-      parent->Edit();
-    f->SetValue(PacketToVariant(Data()));
-  } catch (...) {
-    FWritingParent = false;
-    throw;
-  }
-  FWritingParent = false;
+  const QScopedValueRollback<bool> writing(FWritingParent, true);
+  if (parent->State() != dsEdit && parent->State() != dsInsert)
+    parent->Edit();
+  f->SetValue(PacketToVariant(Data()));
 }
 
 void TClientDataSet::DoBeforeInsert()
@@ -1905,14 +1888,8 @@ void TClientDataSet::Cancel()
   if (State() == dsEdit || State() == dsInsert)
     for (TClientDataSet* n : AttachedNested())
       if (n->Active() && (n->State() == dsEdit || n->State() == dsInsert)) {
-        n->FSyncing = true;
-        try {
-          n->Cancel();
-        } catch (...) {
-          n->FSyncing = false;
-          throw;
-        }
-        n->FSyncing = false;
+        const QScopedValueRollback<bool> syncing(n->FSyncing, true);
+        n->Cancel();
       }
   TDataSet::Cancel();
 }
