@@ -525,29 +525,44 @@ void qxdbComboMask::CommitText()
   ShowKeyText();
 }
 
+bool qxdbComboMask::FinishTyping()
+{
+  if (!FMascara.isEmpty() && !FEdit->text().isEmpty()) {
+    const QString completed = CompleteCodeText(FEdit->text(), FMascara, PermiteIncompleto);
+    if (completed != FEdit->text())
+      FEdit->setText(completed);
+    FEdit->setCursorPosition(int(FEdit->text().size()));
+  }
+  if (FEdit->text().isEmpty() && DataSource() && DataSource()->DataSet()) {
+    const TDataSetState s = DataSource()->State();
+    if (s == dsEdit || s == dsInsert || s == dsSetKey)
+      if (TField* f = DataSource()->DataSet()->FindField(DataField()))
+        f->Clear();
+  }
+  return CheckExit();
+}
+
 void qxdbComboMask::EditFocusOut(QFocusEvent* Event)
 {
   QX_GUARD({
     TQXSDBLookupComboBox::focusOutEvent(Event);
-    if (!FMascara.isEmpty() && !FEdit->text().isEmpty()) {
-      const QString completed = CompleteCodeText(FEdit->text(), FMascara, PermiteIncompleto);
-      if (completed != FEdit->text())
-        FEdit->setText(completed);
-      FEdit->setCursorPosition(int(FEdit->text().size()));
-    }
-    if (FEdit->text().isEmpty() && DataSource() && DataSource()->DataSet()) {
-      const TDataSetState s = DataSource()->State();
-      if (s == dsEdit || s == dsInsert || s == dsSetKey)
-        if (TField* f = DataSource()->DataSet()->FindField(DataField()))
-          f->Clear();
-    }
-    if (CheckExit() || FocusGoesToCancelButton()) {
+    if (FinishTyping() || FocusGoesToCancelButton()) {
       CommitText();
       return;
     }
     if (CanFocus())
       SetFocus();
   });
+}
+
+void qxdbComboMask::UpdateRecordData()
+{
+  // A post while the code is still being typed: it must pass the same checks as leaving.
+  if (!FEdit->hasFocus())
+    return;
+  if (!FinishTyping())
+    throw Exception(QStringLiteral("Os valores digitados não obedecem à máscara %1!").arg(FMascara));
+  CommitText();
 }
 
 // ===========================================================================

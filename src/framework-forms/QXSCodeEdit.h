@@ -134,6 +134,7 @@ public:
 protected:
   void KeyValueChanged() override;
   void DataLinkChanged(TField* Field) override;
+  void UpdateRecordData() override;
   void resizeEvent(QResizeEvent* Event) override;
 
 private:
@@ -141,6 +142,8 @@ private:
   void ShowKeyText();
   // The platform's exit step: the typed code selects its row (or the text goes back).
   void CommitText();
+  // Completes the typed code and clears the field for an empty text; true when it passes.
+  bool FinishTyping();
   TQXSComboMaskEdit* FEdit;
   QString FMascara;
   QString FLastValidText;

@@ -136,6 +136,7 @@ protected:
   void ActiveChanged() override { FControl->UpdateDataFields(); }
   void RecordChanged(TField* Field) override { FControl->DataLinkChanged(Field); }
   void EditingChanged() override { FControl->DataLinkEditingChanged(); }
+  void UpdateData() override { FControl->UpdateRecordData(); }
   void FocusControl(TField* Field) override
   {
     if (Field && Field == FControl->FLookupField && FControl->isEnabled() && FControl->isVisible()) {

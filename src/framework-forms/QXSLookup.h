@@ -94,6 +94,8 @@ protected:
   virtual void ListDataChanged() {}
   virtual void UpdateDataFields();
   virtual void DataLinkEditingChanged();
+  // The edited record is about to be posted: a control holding typed text writes it.
+  virtual void UpdateRecordData() {}
   void SetLookupMode(bool Value);
   void EnsureNoCircularLink();
   void SetListActive(bool Value) { FListActive = Value; }

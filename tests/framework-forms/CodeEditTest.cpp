@@ -348,6 +348,21 @@ TEST_P(CodeEdit, ComboMaskSelectsOnlyACompleteExistingLastLevelCode)
     }
   }
 
+  // a post while the code is still being typed writes it only when it passes
+  combo->setFocus();
+  combo->Edit()->selectAll();
+  Type(combo->Edit(), "9");
+  EXPECT_THROW(r.Post(), Exception);
+  EXPECT_EQ(missing, 1);
+  EXPECT_EQ(r.State(), dsEdit);
+  EXPECT_EQ(r.FieldByName("CODDEPTO")->AsString(), "01.01.001");
+  r.FieldByName("CODDEPTO")->Clear();
+  combo->Edit()->selectAll();
+  Type(combo->Edit(), "1.1.1");
+  ASSERT_TRUE(r.FieldByName("CODDEPTO")->IsNull());
+  r.Post();
+  EXPECT_EQ(r.FieldByName("CODDEPTO")->AsString(), "01.01.001");
+
   // an empty text clears the field of the edited record, and is refused unless allowed
   errors = 0;
   combo->setFocus();
