@@ -4,6 +4,8 @@
 #include "QXSControls.h"
 #include "QXSDictionary.h"
 #include "QXSHelp.h"
+#include "QXSLookup.h"
+#include "QXSLookupSearch.h"
 #include "QXSParam.h"
 #include "QXSSQLUtils.h"
 #include "QXSUtilClasses.h"
@@ -568,8 +570,12 @@ bool TfQXSEdit::FormKeyPress(QWidget* Receiver, int Key)
 {
   if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return false;
   if (Receiver == eProcurarPor || Receiver == eProcurar || qobject_cast<QAbstractButton*>(Receiver)) return false;
-  for (QWidget* w = Receiver; w && w != this; w = w->parentWidget())
+  // an open list takes Enter as its choice
+  for (QWidget* w = Receiver; w && w != this; w = w->parentWidget()) {
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view() && combo->view()->isVisible()) return false;
+    if (auto* lookup = qobject_cast<TQXSLookupComboBox*>(w); lookup && lookup->ListVisible()) return false;
+    if (auto* search = qobject_cast<TQXSLookupSearchKey*>(w); search && search->ListVisible()) return false;
+  }
   QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
   QCoreApplication::sendEvent(Receiver, &tab);
   return true;

@@ -75,6 +75,31 @@ bool ControlDataField(QWidget* Control, QString& DataField, TDataSource*& Source
   return true;
 }
 
+// Sends a client dataset's change log to its provider; a change the provider refuses
+// raises its message instead of staying quietly in the log.
+void ApplyClientChanges(TClientDataSet* DataSet, int MaxErrors)
+{
+  QString message;
+  const TReconcileErrorEvent previous = DataSet->OnReconcileError;
+  DataSet->OnReconcileError = [&message, &previous](TClientDataSet* D, EReconcileError& E, TUpdateKind Kind,
+                                                    TReconcileAction& Action) {
+    if (message.isEmpty())
+      message = E.Message();
+    if (previous)
+      previous(D, E, Kind, Action);
+  };
+  int errors = 0;
+  try {
+    errors = DataSet->TClientDataSet::ApplyUpdates(MaxErrors);
+  } catch (...) {
+    DataSet->OnReconcileError = previous;
+    throw;
+  }
+  DataSet->OnReconcileError = previous;
+  if (errors > 0)
+    throw EDatabaseError(message);
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -520,7 +545,7 @@ void TfQXSMultiUpdate::ProgressExecute(QObject*)
         ds->Post();
         if (auto* cds = qobject_cast<TClientDataSet*>(ds)) {
           if (!cds->ProviderName().isEmpty() && cds->ChangeCount() > 0)
-            cds->ApplyUpdates(-1);
+            ApplyClientChanges(cds, -1);
         } else if (auto* bde = qobject_cast<TDBDataSet*>(ds); bde && bde->CachedUpdates() && bde->UpdatesPending()) {
           bde->Database()->ApplyUpdates({bde});
         }
@@ -1023,8 +1048,14 @@ void TQXSViewPanel::DeleteClick()
   if (!AutoCommit)
     return;
   if (auto* cds = qobject_cast<TClientDataSet*>(ds)) {
-    if (!cds->ProviderName().isEmpty() && cds->ChangeCount() > 0)
-      cds->ApplyUpdates(0);
+    if (!cds->ProviderName().isEmpty() && cds->ChangeCount() > 0) {
+      try {
+        ApplyClientChanges(cds, 0);
+      } catch (...) {
+        cds->UndoLastChange(true);   // the refused row comes back
+        throw;
+      }
+    }
   } else if (auto* bde = qobject_cast<TDBDataSet*>(ds); bde && bde->CachedUpdates() && bde->UpdatesPending()) {
     bde->Database()->ApplyUpdates({bde});
   }

@@ -5,6 +5,8 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSEdit.h"
+#include "QXSLookup.h"
+#include "QXSLookupSearch.h"
 #include "QXSMidas.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -282,6 +284,67 @@ TEST_P(EditForm, EnterMovesToTheNextFieldExceptInTheSearchBox)
   f->eProcurar->setFocus();
   QApplication::sendEvent(f->eProcurar, &enter);
   EXPECT_EQ(QApplication::focusWidget(), f->eProcurar);
+}
+
+// Enter in a lookup whose list is open picks the row and keeps the focus; with the list
+// closed it moves on like in any other field.
+TEST_P(EditForm, EnterInAnOpenLookupListPicksTheRow)
+{
+  TfdCliEdit* f = Open();
+  QWidget* page = f->PageCtrl->widget(0);
+  TQXSClientDataSet rec;
+  rec.FieldDefs()->Add("CODCLI", ftInteger);
+  rec.CreateDataSet();
+  rec.AppendRecord({1});
+  TQXSDataSource src;
+  src.SetDataSet(&rec);
+  auto list = CreateSQLQueryDB(Db, "SELECT CODIGO, NOME FROM CLI ORDER BY CODIGO", {});
+  list->Open();
+  auto* combo = new TQXSDBLookupComboBox(page);
+  combo->SetListDataSet(list.get());
+  combo->SetKeyField("CODIGO");
+  combo->SetListField("NOME");
+  combo->SetDataSource(&src);
+  combo->SetDataField("CODCLI");
+  auto* search = new TQXSLookupSearchKey(page);
+  search->AlternateDBName = AliasName;
+  search->ComponentState |= csLoading;
+  search->SetListTableName("CLI");
+  search->SetKeyField("CODIGO");
+  search->SetListField("NOME");
+  search->SetDataSource(&src);
+  search->SetDataField("CODCLI");
+  search->Loaded();
+  page->layout()->addWidget(combo);
+  page->layout()->addWidget(search);
+  combo->show();
+  search->show();
+  QApplication::setActiveWindow(Main->Form);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+
+  combo->setFocus();
+  combo->DropDown();
+  ASSERT_TRUE(combo->ListVisible());
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(combo, &down);
+  QApplication::sendEvent(combo, &enter);
+  EXPECT_FALSE(combo->ListVisible());
+  EXPECT_EQ(QApplication::focusWidget(), combo);
+  EXPECT_EQ(rec.FieldByName("CODCLI")->AsInteger(), 2);
+  QApplication::sendEvent(combo, &enter);
+  EXPECT_NE(QApplication::focusWidget(), combo);
+
+  search->Edit()->setFocus();
+  search->Edit()->setText("Nome");
+  search->DropDown();
+  ASSERT_TRUE(search->ListVisible());
+  QApplication::sendEvent(search->Edit(), &enter);
+  EXPECT_FALSE(search->ListVisible());
+  EXPECT_EQ(QApplication::focusWidget(), search->Edit());
+
+  if (rec.State() != dsBrowse) rec.Cancel();
+  delete combo;
+  delete search;
 }
 
 TEST_P(EditForm, DetailPageDataSetsOpenWithTheirPageAndCloseOnAMoveWhileHidden)

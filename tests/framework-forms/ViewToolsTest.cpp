@@ -233,6 +233,49 @@ TEST_F(MultiUpdate, AFailedRowIsPassedOverOrStopsTheRun)
   EXPECT_EQ(Ds.FieldByName("LIMITE")->AsInteger(), 10);
 }
 
+// A provider that refuses the changes sent by its FailOn-th apply.
+class TRefusingProvider : public TDataSetProvider {
+public:
+  using TDataSetProvider::TDataSetProvider;
+  int Calls = 0;
+  int FailOn = 1;
+
+protected:
+  void InternalApplyUpdates(TDataSet* Delta, int, QList<TUpdateErrorInfo>& Errors) override
+  {
+    if (++Calls != FailOn)
+      return;
+    int row = 0;
+    for (Delta->First(); !Delta->Eof(); Delta->Next())
+      Errors.append({row++, ukModify, QStringLiteral("recusado pelo servidor"), 0});
+  }
+};
+
+// Changes the provider refuses are reported, not left quietly in the log.
+TEST_F(MultiUpdate, ARowTheProviderRefusesIsReportedAndTakenBack)
+{
+  Ds.BeforePost = nullptr;
+  TQXSClientDataSet dummy;
+  TRefusingProvider provider;
+  provider.SetName("dspClientes");
+  provider.SetDataSet(&dummy);
+  provider.FailOn = 2;
+  Ds.MergeChangeLog();
+  Ds.SetProvider(&provider);
+  Dlg->eCampo->setCurrentIndex(0);
+  Dlg->eValor->setText("Guarapari");
+  {
+    qxui::Script script;
+    script.Answer(mrYes, "Confirma atualização");
+    script.Answer(mrYes, "recusado pelo servidor");
+    Dlg->btnOKClick();
+  }
+  EXPECT_EQ(provider.Calls, 3);
+  EXPECT_EQ(Ds.ChangeCount(), 0);
+  EXPECT_EQ(Cities(), (QStringList{"Guarapari", "Serra", "Guarapari"}));
+  Ds.SetProvider(nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Copy and paste
 
@@ -443,6 +486,24 @@ TEST_F(ViewTools, PanelButtonsFollowTheDataSetAndNeedALinkedForm)
   script.Answer(mrYes, "Confirma exclusão ?");
   panel.DeleteClick();
   EXPECT_EQ(Ds.RecordCount(), 2);
+
+  // a delete the provider refuses is reported and the row comes back
+  TQXSClientDataSet dummy;
+  TRefusingProvider provider;
+  provider.SetName("dspClientes");
+  provider.SetDataSet(&dummy);
+  Ds.MergeChangeLog();
+  Ds.SetProvider(&provider);
+  script.Answer(mrYes, "Confirma exclusão ?");
+  try {
+    panel.DeleteClick();
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), "recusado pelo servidor");
+  }
+  EXPECT_EQ(Ds.RecordCount(), 2);
+  EXPECT_EQ(Ds.ChangeCount(), 0);
+  Ds.SetProvider(nullptr);
 
   int configured = 0;
   panel.SetDBGridConfig(true);
