@@ -355,7 +355,9 @@ void TfQXSDBChild::ApplyPendingUpdates()
     if (auto* db = qobject_cast<TDBDataSet*>(ds)) {
       db->Database()->ApplyUpdates({ds});
     } else if (auto* qcds = qobject_cast<TQXSClientDataSet*>(ds)) {
-      if (qcds->ApplyUpdates(0) > 0) throw EDatabaseError(qcds->LastReconcileError);
+      // without a reconcile handler the dataset raises the error itself; with one, the
+      // handler has reported it and the action stops without a second message
+      if (qcds->ApplyUpdates(0) > 0) Abort();
     } else if (auto* cds = qobject_cast<TClientDataSet*>(ds)) {
       cds->ApplyUpdates(0);
     }
@@ -472,11 +474,14 @@ void TfQXSDBChild::DeleteRecord()
   TDataSet* ds = GetDataSet();
   if (!ds) return;
   ConfirmDelete();
+  auto* cds = qobject_cast<TClientDataSet*>(ds);
+  const int changes = cds ? cds->ChangeCount() : 0;
   try {
     ds->Delete();
     if (CommitOnPost) Commit();
   } catch (...) {
-    if (auto* cds = qobject_cast<TClientDataSet*>(ds)) {
+    // take back the delete only when it was logged: an earlier change is not ours to undo
+    if (cds && cds->ChangeCount() > changes) {
       try {
         cds->UndoLastChange(true);
       } catch (...) {

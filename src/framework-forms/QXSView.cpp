@@ -391,8 +391,20 @@ bool TfQXSView::FormShortCut(int Key, Qt::KeyboardModifiers Modifiers)
   return false;
 }
 
+bool TfQXSView::GridKeyDown(int Key)
+{
+  TDataSet* ds = GetDataSet();
+  if (Key != Qt::Key_Space || !Grid->MultiSelect || !ds || !ds->Active() || ds->IsEmpty()) return false;
+  Grid->selectionModel()->select(Grid->model()->index(ds->CurrentRecordIndex(), 0),
+                                 QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+  return true;
+}
+
 bool TfQXSView::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Event->type() == QEvent::KeyPress && Watched == Grid &&
+      GridKeyDown(static_cast<QKeyEvent*>(Event)->key()))
+    return true;
   if (Event->type() == QEvent::KeyPress && Watched->isWidgetType()) {
     auto* w = static_cast<QWidget*>(Watched);
     if (w == this || isAncestorOf(w)) {

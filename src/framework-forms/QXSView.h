@@ -54,6 +54,8 @@ public:
   void btnMultiUpdateUpdate(TAction* Sender);
   void btnExecSQLClick();
   void GridDblClick();
+  // Space toggles the current row of the multi-selection; true when the key was taken.
+  bool GridKeyDown(int Key);
   // Ctrl+Enter, Ctrl+Ins, Ctrl+Del and F5; true when the key was taken.
   bool FormShortCut(int Key, Qt::KeyboardModifiers Modifiers);
 

@@ -7,6 +7,7 @@
 #include "QXSFormRegistry.h"
 #include "QXSMidas.h"
 #include "core/Exception.h"
+#include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <QtCore/QPointer>
@@ -197,6 +198,47 @@ TEST_P(DBChild, DeleteAsksAndRefusalLeavesTheRowsSelectedRowsGoLastToFirst)
   EXPECT_TRUE(Rows(Db).isEmpty());
 }
 
+// A delete that fails takes back only itself: earlier changes of a client dataset stay.
+TEST_P(DBChild, AFailedDeleteOfAClientDataSetUndoesOnlyTheDelete)
+{
+  TfdCliTest* f = Open();
+  struct TCase {
+    const char* Name;
+    bool FailBefore;  // the delete fails before it is logged, else after
+  } cases[] = {{"before", true}, {"after", false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TClientDataSet mem;
+    mem.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
+    mem.FieldDefs()->Add(QStringLiteral("NAME"), ftString, 10);
+    mem.CreateDataSet();
+    for (int i = 1; i <= 3; ++i) mem.AppendRecord({i, QStringLiteral("n%1").arg(i)});
+    mem.MergeChangeLog();
+    f->dsChild->SetDataSet(&mem);
+    f->SetMainDataSource(f->dsChild);
+    f->ChildCtrl->ConfirmUpdate = false;
+    mem.First();
+    mem.Edit();
+    mem.FieldByName("NAME")->SetAsString("Mudado");
+    mem.Post();
+    mem.Next();
+    auto fail = [](TDataSet*) { throw Exception(QStringLiteral("recusado")); };
+    if (c.FailBefore)
+      mem.BeforeDelete = fail;
+    else
+      mem.AfterDelete = fail;
+    EXPECT_THROW(f->DeleteRecord(), Exception);
+    mem.BeforeDelete = nullptr;
+    mem.AfterDelete = nullptr;
+    EXPECT_EQ(mem.RecordCount(), 3);
+    EXPECT_EQ(mem.ChangeCount(), 1);
+    mem.First();
+    EXPECT_EQ(mem.FieldByName("NAME")->AsString(), "Mudado");
+    f->dsChild->SetDataSet(nullptr);
+    f->SetMainDataSource(f->dsChild);
+  }
+}
+
 TEST_P(DBChild, ACommitThatFailsWritesNothing)
 {
   TfdCliTest* f = Open();
@@ -214,6 +256,55 @@ TEST_P(DBChild, ACommitThatFailsWritesNothing)
   EXPECT_EQ(Rows(Db).first(), "1=Nome 1");
   EXPECT_EQ(Rows(Db).size(), 6);
   EXPECT_TRUE(f->HasPendingUpdates());
+}
+
+// A client dataset whose apply fails reports the error once: through its reconcile handler
+// when it has one (the commit then stops quietly), else as the database error.
+TEST_P(DBChild, AFailedApplyOfAClientDataSetIsReportedOnce)
+{
+  TfdCliTest* f = Open();
+  for (const bool handler : {true, false}) {
+    SCOPED_TRACE(handler);
+    QObject owner;
+    auto* query = new TQXSQuery(&owner);
+    query->DatabaseName = Db->DatabaseName;
+    query->SetSQLText("SELECT * FROM CLI ORDER BY CODIGO");
+    auto* provider = new TQXSDataSetProvider(&owner);
+    provider->SetName("dspCli");
+    provider->SetDataSet(query);
+    auto* client = new TQXSClientDataSet(&owner);
+    client->SetProviderName("dspCli");
+    int reported = 0;
+    if (handler)
+      client->OnReconcileError = [&](TClientDataSet*, EReconcileError&, TUpdateKind, TReconcileAction& Action) {
+        ++reported;
+        Action = raSkip;
+      };
+    client->Open();
+    f->dsChild->SetDataSet(client);
+    f->SetMainDataSource(f->dsChild);
+    client->Append();
+    client->FieldByName("CODIGO")->SetAsInteger(2);  // a key that exists
+    client->FieldByName("NOME")->SetAsString("Duplicado");
+    client->Post();
+    try {
+      f->Commit();
+      ADD_FAILURE() << "the commit went through";
+    } catch (const EAbort&) {
+      EXPECT_TRUE(handler);
+    } catch (const Exception& e) {
+      EXPECT_FALSE(handler);
+      EXPECT_FALSE(e.Message().isEmpty());
+    }
+    EXPECT_EQ(reported, handler ? 1 : 0);
+    EXPECT_TRUE(f->HasPendingUpdates());
+    EXPECT_EQ(Rows(Db).size(), 6);
+    f->dsChild->SetDataSet(nullptr);
+    f->SetMainDataSource(f->dsChild);
+    delete client;
+    delete provider;
+    delete query;
+  }
 }
 
 TEST_P(DBChild, RecordTextFollowsTheTitle)

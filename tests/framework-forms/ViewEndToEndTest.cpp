@@ -475,6 +475,32 @@ TEST_P(ViewEndToEnd, MultipleUpdateShowsItsProgressAndStopsWhereItIsCancelled)
   EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Bia");
 }
 
+TEST_P(ViewEndToEnd, SpaceTogglesTheCurrentRowOfTheMultiSelection)
+{
+  QApplication::setActiveWindow(Main->Form);
+  TfvCliente* view = OpenView();
+  TDataSet* ds = view->GetDataSet();
+  view->SetMultiUpdateFields({"NOME"});
+  ASSERT_TRUE(view->Grid->MultiSelect);
+  view->Grid->setFocus();
+  auto space = [&] {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(view->Grid, &key);
+  };
+  for (const bool newMultiSelect : {false, true}) {
+    SCOPED_TRACE(newMultiSelect);
+    view->Grid->NewMultiSelect = newMultiSelect;
+    ds->SetRecNo(2);
+    view->Grid->selectionModel()->clearSelection();
+    space();
+    EXPECT_EQ(view->Grid->SelectedRows(), (QList<int>{1}));
+    space();
+    EXPECT_TRUE(view->Grid->SelectedRows().isEmpty());
+    space();
+    EXPECT_EQ(view->Grid->SelectedRows(), (QList<int>{1}));
+  }
+}
+
 TEST_P(ViewEndToEnd, ARecordIsCopiedToThePermittedCompaniesOnly)
 {
   qxtest::SessionGlobals saved;
