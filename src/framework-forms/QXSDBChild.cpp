@@ -315,7 +315,7 @@ namespace {
 bool ClientPending(TDataSet* DataSet)
 {
   auto* cds = qobject_cast<TClientDataSet*>(DataSet);
-  return cds && cds->ChangeCount() > 0 && (cds->HasProvider() || !cds->ProviderName().isEmpty());
+  return cds && cds->ChangeCount() > 0 && (cds->HasProvider() || !cds->ProviderName().isEmpty() || cds->DataSetField());
 }
 }  // namespace
 

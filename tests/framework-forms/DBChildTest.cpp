@@ -307,6 +307,40 @@ TEST_P(DBChild, AFailedApplyOfAClientDataSetIsReportedOnce)
   }
 }
 
+// A detail nested in its master's dataset field has pending changes like a provider's.
+TEST_P(DBChild, ANestedClientDataSetCountsAsModifiedAndPending)
+{
+  TfdCliTest* f = Open();
+  TClientDataSet master, items;
+  TFieldDef itens;
+  itens.Name = QStringLiteral("ITENS");
+  itens.DataType = ftDataSet;
+  TFieldDef pedido, produto;
+  pedido.Name = QStringLiteral("PEDIDO");
+  pedido.DataType = ftInteger;
+  produto.Name = QStringLiteral("PRODUTO");
+  produto.DataType = ftString;
+  produto.Size = 20;
+  itens.ChildDefs = {pedido, produto};
+  itens.MasterFields = QStringLiteral("ID");
+  itens.DetailFields = QStringLiteral("PEDIDO");
+  master.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
+  master.FieldDefs()->Add(itens);
+  items.SetDataSetField(&master, QStringLiteral("ITENS"));
+  master.CreateDataSet();
+  master.AppendRecord({1});
+  master.MergeChangeLog();
+  f->dsChild->SetDataSet(&items);
+  f->SetMainDataSource(f->dsChild);
+  EXPECT_FALSE(f->IsModified());
+  items.AppendRecord({1, QStringLiteral("Chapa")});
+  EXPECT_GT(items.ChangeCount(), 0);
+  EXPECT_TRUE(f->IsModified());
+  EXPECT_TRUE(f->HasPendingUpdates());
+  f->dsChild->SetDataSet(nullptr);
+  f->SetMainDataSource(f->dsChild);
+}
+
 TEST_P(DBChild, RecordTextFollowsTheTitle)
 {
   TfdCliTest* f = Open();

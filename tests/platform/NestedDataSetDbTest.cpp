@@ -129,6 +129,20 @@ TEST_P(NestedDataSetDb, AMasterWithTwoDetailsIsEditedAppliedAndReadAgain)
   EXPECT_TRUE(CdsParcelas->IsEmpty());
 }
 
+TEST_P(NestedDataSetDb, ADetailAppliesThroughItsTopDataSet)
+{
+  GoTo(1);
+  CdsItens->First();
+  CdsItens->Edit();
+  CdsItens->FieldByName(QStringLiteral("PRODUTO"))->SetAsString(QStringLiteral("pelo detalhe"));
+  CdsItens->Post();
+  EXPECT_GT(CdsItens->ChangeCount(), 0);
+  EXPECT_EQ(CdsItens->ApplyUpdates(0), 0);
+  EXPECT_EQ(Cds.ChangeCount(), 0);
+  EXPECT_EQ(Rows("SELECT PRODUTO FROM TITEM WHERE CODCOLIGADA = 1 AND ID = 1 AND SEQ = 1"),
+            (QStringList{"pelo detalhe"}));
+}
+
 TEST_P(NestedDataSetDb, AFailingDetailRollsBackItsMasterToo)
 {
   // Order 1 renamed with an item that already exists: nothing of order 1 is written.

@@ -832,6 +832,9 @@ void TClientDataSet::MergeChangeLog()
 int TClientDataSet::ApplyUpdates(int MaxErrors)
 {
   CheckBrowseMode();
+  // A nested dataset's changes live in its master's records: the top dataset applies them.
+  if (TClientDataSet* parent = FParentDataSet.data())
+    return parent->ApplyUpdates(MaxErrors);
   if (FLog.empty())
     return 0;
   TDataSetProvider* provider = Provider();
