@@ -1,4 +1,5 @@
 #include "QXSMidas.h"
+#include <QtCore/QScopeGuard>
 #include "QXSADO.h"
 #include "QXSContext.h"
 #include "QXSLogAuditoria.h"
@@ -416,8 +417,29 @@ void TQXSClientDataSet::DoOnNewRecord()
   TClientDataSet::DoOnNewRecord();
 }
 
+void ApplyClientChanges(TClientDataSet* DataSet, int MaxErrors)
+{
+  QString message;
+  const TReconcileErrorEvent previous = DataSet->OnReconcileError;
+  const auto restore = qScopeGuard([&] { DataSet->OnReconcileError = previous; });
+  DataSet->OnReconcileError = [&message, &previous](TClientDataSet* D, EReconcileError& E, TUpdateKind Kind,
+                                                    TReconcileAction& Action) {
+    if (message.isEmpty())
+      message = E.Message();
+    if (previous)
+      previous(D, E, Kind, Action);
+  };
+  if (DataSet->TClientDataSet::ApplyUpdates(MaxErrors) > 0)
+    throw EDatabaseError(message);
+}
+
 int TQXSClientDataSet::ApplyUpdates(int MaxErrors)
 {
+  // a nested dataset's changes are applied, and reported, by its top dataset
+  if (auto* parent = qobject_cast<TQXSClientDataSet*>(ParentDataSet())) {
+    CheckBrowseMode();
+    return parent->ApplyUpdates(MaxErrors);
+  }
   if (PreviewData && HasProvider()) {
     CheckBrowseMode();
     const int recNo = RecNo();

@@ -29,6 +29,10 @@ QVariant ContextValue(const QString& ContextText, const QString& Name, bool& Kno
 // takes default values of new records from its provider, sorts by field lists with DESC
 // and ASC marks, stores empty strings as NULL and keeps the old values of the record
 // being edited.
+// Sends a client dataset's change log to its provider; a change the provider refuses
+// raises its message instead of staying quietly in the log.
+void ApplyClientChanges(TClientDataSet* DataSet, int MaxErrors);
+
 class TQXSClientDataSet : public TClientDataSet {
   Q_OBJECT
 public:

@@ -359,7 +359,7 @@ void TfQXSDBChild::ApplyPendingUpdates()
       // handler has reported it and the action stops without a second message
       if (qcds->ApplyUpdates(0) > 0) Abort();
     } else if (auto* cds = qobject_cast<TClientDataSet*>(ds)) {
-      cds->ApplyUpdates(0);
+      ApplyClientChanges(cds, 0);
     }
   }
   DoStateChange();

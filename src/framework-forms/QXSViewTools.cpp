@@ -4,6 +4,7 @@
 #include "QXSDictionary.h"
 #include "QXSGeneral.h"
 #include "QXSHelp.h"
+#include "QXSMidas.h"
 #include "QXSProgress.h"
 #include "QXSSQLUtils.h"
 #include "QXSStringIni.h"
@@ -73,31 +74,6 @@ bool ControlDataField(QWidget* Control, QString& DataField, TDataSource*& Source
     return false;
   Source = qobject_cast<TDataSource*>(GetObjectPropValue(Control, QStringLiteral("DataSource")));
   return true;
-}
-
-// Sends a client dataset's change log to its provider; a change the provider refuses
-// raises its message instead of staying quietly in the log.
-void ApplyClientChanges(TClientDataSet* DataSet, int MaxErrors)
-{
-  QString message;
-  const TReconcileErrorEvent previous = DataSet->OnReconcileError;
-  DataSet->OnReconcileError = [&message, &previous](TClientDataSet* D, EReconcileError& E, TUpdateKind Kind,
-                                                    TReconcileAction& Action) {
-    if (message.isEmpty())
-      message = E.Message();
-    if (previous)
-      previous(D, E, Kind, Action);
-  };
-  int errors = 0;
-  try {
-    errors = DataSet->TClientDataSet::ApplyUpdates(MaxErrors);
-  } catch (...) {
-    DataSet->OnReconcileError = previous;
-    throw;
-  }
-  DataSet->OnReconcileError = previous;
-  if (errors > 0)
-    throw EDatabaseError(message);
 }
 
 }  // namespace

@@ -307,6 +307,40 @@ TEST_P(DBChild, AFailedApplyOfAClientDataSetIsReportedOnce)
   }
 }
 
+// A plain client dataset's refused change stops the commit with the server's message.
+TEST_P(DBChild, AFailedApplyOfAPlainClientDataSetIsNotASuccess)
+{
+  TfdCliTest* f = Open();
+  QObject owner;
+  auto* query = new TQXSQuery(&owner);
+  query->DatabaseName = Db->DatabaseName;
+  query->SetSQLText("SELECT * FROM CLI ORDER BY CODIGO");
+  auto* provider = new TQXSDataSetProvider(&owner);
+  provider->SetName("dspCli");
+  provider->SetDataSet(query);
+  auto* client = new TClientDataSet(&owner);
+  client->SetProviderName("dspCli");
+  client->Open();
+  f->dsChild->SetDataSet(client);
+  f->SetMainDataSource(f->dsChild);
+  client->Append();
+  client->FieldByName("CODIGO")->SetAsInteger(2);  // a key that exists
+  client->FieldByName("NOME")->SetAsString("Duplicado");
+  client->Post();
+  try {
+    f->Commit();
+    ADD_FAILURE() << "the commit went through";
+  } catch (const EAbort&) {
+    ADD_FAILURE() << "the refusal was silent";
+  } catch (const Exception& e) {
+    EXPECT_FALSE(e.Message().isEmpty());
+  }
+  EXPECT_TRUE(f->HasPendingUpdates());
+  EXPECT_EQ(Rows(Db).size(), 6);
+  f->dsChild->SetDataSet(nullptr);
+  f->SetMainDataSource(f->dsChild);
+}
+
 // A detail nested in its master's dataset field has pending changes like a provider's.
 TEST_P(DBChild, ANestedClientDataSetCountsAsModifiedAndPending)
 {
