@@ -259,12 +259,16 @@ TEST_P(DBChild, ACommitThatFailsWritesNothing)
 }
 
 // A client dataset whose apply fails reports the error once: through its reconcile handler
-// when it has one (the commit then stops quietly), else as the database error.
+// when it has one (the commit then stops quietly), else as the database error; a plain
+// client dataset's refusal is never taken for success.
 TEST_P(DBChild, AFailedApplyOfAClientDataSetIsReportedOnce)
 {
   TfdCliTest* f = Open();
-  for (const bool handler : {true, false}) {
-    SCOPED_TRACE(handler);
+  struct TCase {
+    bool Framework, Handler;
+  } cases[] = {{true, true}, {true, false}, {false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "framework " << c.Framework << " handler " << c.Handler);
     QObject owner;
     auto* query = new TQXSQuery(&owner);
     query->DatabaseName = Db->DatabaseName;
@@ -272,10 +276,10 @@ TEST_P(DBChild, AFailedApplyOfAClientDataSetIsReportedOnce)
     auto* provider = new TQXSDataSetProvider(&owner);
     provider->SetName("dspCli");
     provider->SetDataSet(query);
-    auto* client = new TQXSClientDataSet(&owner);
+    TClientDataSet* client = c.Framework ? new TQXSClientDataSet(&owner) : new TClientDataSet(&owner);
     client->SetProviderName("dspCli");
     int reported = 0;
-    if (handler)
+    if (c.Handler)
       client->OnReconcileError = [&](TClientDataSet*, EReconcileError&, TUpdateKind, TReconcileAction& Action) {
         ++reported;
         Action = raSkip;
@@ -291,12 +295,12 @@ TEST_P(DBChild, AFailedApplyOfAClientDataSetIsReportedOnce)
       f->Commit();
       ADD_FAILURE() << "the commit went through";
     } catch (const EAbort&) {
-      EXPECT_TRUE(handler);
+      EXPECT_TRUE(c.Handler);
     } catch (const Exception& e) {
-      EXPECT_FALSE(handler);
+      EXPECT_FALSE(c.Handler);
       EXPECT_FALSE(e.Message().isEmpty());
     }
-    EXPECT_EQ(reported, handler ? 1 : 0);
+    EXPECT_EQ(reported, c.Handler ? 1 : 0);
     EXPECT_TRUE(f->HasPendingUpdates());
     EXPECT_EQ(Rows(Db).size(), 6);
     f->dsChild->SetDataSet(nullptr);
@@ -305,40 +309,6 @@ TEST_P(DBChild, AFailedApplyOfAClientDataSetIsReportedOnce)
     delete provider;
     delete query;
   }
-}
-
-// A plain client dataset's refused change stops the commit with the server's message.
-TEST_P(DBChild, AFailedApplyOfAPlainClientDataSetIsNotASuccess)
-{
-  TfdCliTest* f = Open();
-  QObject owner;
-  auto* query = new TQXSQuery(&owner);
-  query->DatabaseName = Db->DatabaseName;
-  query->SetSQLText("SELECT * FROM CLI ORDER BY CODIGO");
-  auto* provider = new TQXSDataSetProvider(&owner);
-  provider->SetName("dspCli");
-  provider->SetDataSet(query);
-  auto* client = new TClientDataSet(&owner);
-  client->SetProviderName("dspCli");
-  client->Open();
-  f->dsChild->SetDataSet(client);
-  f->SetMainDataSource(f->dsChild);
-  client->Append();
-  client->FieldByName("CODIGO")->SetAsInteger(2);  // a key that exists
-  client->FieldByName("NOME")->SetAsString("Duplicado");
-  client->Post();
-  try {
-    f->Commit();
-    ADD_FAILURE() << "the commit went through";
-  } catch (const EAbort&) {
-    ADD_FAILURE() << "the refusal was silent";
-  } catch (const Exception& e) {
-    EXPECT_FALSE(e.Message().isEmpty());
-  }
-  EXPECT_TRUE(f->HasPendingUpdates());
-  EXPECT_EQ(Rows(Db).size(), 6);
-  f->dsChild->SetDataSet(nullptr);
-  f->SetMainDataSource(f->dsChild);
 }
 
 // A detail nested in its master's dataset field has pending changes like a provider's.
