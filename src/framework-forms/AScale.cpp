@@ -1,4 +1,5 @@
 #include "AScale.h"
+#include "QXSForm.h"
 #include "core/Exception.h"
 #include "ui/Forms.h"
 #include <QtCore/QEvent>
@@ -49,6 +50,25 @@ TAutoScale::TAutoScale(QObject* Owner) : QObject(Owner), FForm(qobject_cast<TFor
   if (!FForm)
     throw Exception(QStringLiteral("TAutoScale deve pertencer a um formulário"));
   FForm->installEventFilter(this);
+  // Scale in front of the form's own creation handler.
+  if (auto* form = qobject_cast<TfQXSForm*>(FForm.data())) {
+    QPointer<TAutoScale> self(this);
+    form->OnCreate = [self, previous = std::move(form->OnCreate)](TForm* Sender) {
+      if (self)
+        self->AdjustAtCreation();
+      if (previous)
+        previous(Sender);
+    };
+  }
+}
+
+void TAutoScale::AdjustAtCreation()
+{
+  if (FDone)
+    return;
+  FDone = true;
+  if (QScreen* s = QGuiApplication::primaryScreen())
+    AdjustForm(s->size());
 }
 
 bool TAutoScale::NeedsAdjust(int ScreenW) const
@@ -83,11 +103,7 @@ void TAutoScale::AdjustForm(const QSize& Screen)
 bool TAutoScale::eventFilter(QObject* Watched, QEvent* Event)
 {
   if (!FDone && Watched == FForm && (Event->type() == QEvent::Polish || Event->type() == QEvent::Show)) {
-    FDone = true;
-    RunGuarded([this] {
-      if (QScreen* s = QGuiApplication::primaryScreen())
-        AdjustForm(s->size());
-    });
+    RunGuarded([this] { AdjustAtCreation(); });
   }
   return QObject::eventFilter(Watched, Event);
 }

@@ -22,6 +22,9 @@ public:
   bool NeedsAdjust(int ScreenW) const;
   // Scales the form for a screen of the given size (when an adjustment is asked for).
   void AdjustForm(const QSize& Screen);
+  // The adjustment for the screen, once: when the form is created (in front of its own
+  // creation handler) or at the latest when it is first shown.
+  void AdjustAtCreation();
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

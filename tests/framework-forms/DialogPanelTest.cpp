@@ -7,7 +7,9 @@
 #include "db/TField.h"
 #include "dlgButtons.h"
 #include "ui/Forms.h"
+#include "QXSForm.h"
 #include "QXSHelp.h"
+#include <QtGui/QScreen>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -344,6 +346,38 @@ TEST(AutoScale, EnlargesOnlyWhenAskedTo)
   EXPECT_EQ(form.size(), QSize(803, 603));
   EXPECT_EQ(AutoScaleRound(2.5), 3);
   EXPECT_EQ(AutoScaleRound(2.49), 2);
+}
+
+// A form designed for twice the screen: it is scaled before its own creation handlers
+// run, and they still run.
+class TScaledForm : public TfQXSForm {
+public:
+  explicit TScaledForm(QWidget* Owner = nullptr) : TfQXSForm(Owner)
+  {
+    resize(500, 400);
+    OnCreate = [this](TForm*) { Seen << QStringLiteral("OnCreate %1x%2").arg(width()).arg(height()); };
+    auto* scale = new TAutoScale(this);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    scale->ScreenWidth = 2 * screen.width();
+    scale->ScreenHeight = 2 * screen.height();
+  }
+  QStringList Seen;
+
+protected:
+  void FormCreate() override
+  {
+    Seen << QStringLiteral("FormCreate %1x%2").arg(width()).arg(height());
+    TfQXSForm::FormCreate();
+  }
+};
+
+TEST(AutoScale, ScalesTheFormBeforeItsCreationHandlers)
+{
+  qxui::App();
+  std::unique_ptr<TScaledForm> form(CreateForm<TScaledForm>());
+  EXPECT_EQ(form->Seen, QStringList({"OnCreate 253x203", "FormCreate 253x203"}));
+  form->show();   // scaled once only
+  EXPECT_EQ(form->size(), QSize(253, 203));
 }
 
 }  // namespace
