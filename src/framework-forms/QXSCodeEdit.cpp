@@ -371,6 +371,8 @@ void qxdbComboMask::ShowKeyText()
 {
   if (FEdit->text() != Text())
     FEdit->setText(Text());
+  // Esc takes back only a key typed into the code shown.
+  FLastValidText = FEdit->text();
 }
 
 void qxdbComboMask::KeyValueChanged()

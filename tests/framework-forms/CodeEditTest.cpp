@@ -420,6 +420,14 @@ TEST_P(CodeEdit, ComboMaskSelectsOnlyACompleteExistingLastLevelCode)
   EXPECT_TRUE(Other->hasFocus());
   EXPECT_EQ(errors, 1);
   r.Cancel();
+
+  // Esc takes back no key typed into a code the record no longer shows
+  ASSERT_EQ(combo->Edit()->text(), "01.01.001");
+  combo->setFocus();
+  Key(combo->Edit(), Qt::Key_Escape);
+  EXPECT_EQ(combo->Edit()->text(), "01.01.001");
+  Other->setFocus();
+  EXPECT_EQ(r.FieldByName("CODDEPTO")->AsString(), "01.01.001");
   combo->SetDataSource(nullptr);
 }
 
