@@ -131,12 +131,24 @@ qxdbEditMask::qxdbEditMask(QWidget* Parent) : TQXSDBEdit(Parent)
   TFieldDataLink* link = GetDataLink();
   auto previous = link->OnUpdateData;
   link->OnUpdateData = [this, previous] {
-    const QString t = text().trimmed();
-    if (!FMascara.isEmpty() && !t.isEmpty() && !PermiteIncompleto && !CodigoCompativelMascara(t, FMascara, false))
+    if (!FitsMask())
       throw Exception(QStringLiteral("Os valores digitados não obedecem à máscara %1!").arg(FMascara));
     if (previous)
       previous();
   };
+  // Esc takes back only a key typed into the code the record shows.
+  auto shown = link->OnDataChange;
+  link->OnDataChange = [this, shown] {
+    if (shown)
+      shown();
+    FLastValidText = text();
+  };
+}
+
+bool qxdbEditMask::FitsMask() const
+{
+  const QString t = text().trimmed();
+  return FMascara.isEmpty() || t.isEmpty() || PermiteIncompleto || CodigoCompativelMascara(t, FMascara, false);
 }
 
 qxdbEditMask::~qxdbEditMask() = default;
@@ -280,8 +292,11 @@ void qxdbEditMask::focusOutEvent(QFocusEvent* Event)
         setText(completed);
       setCursorPosition(int(text().size()));
     }
-    if (CheckExit() || FocusGoesToCancelButton()) {
-      DoExit();
+    const bool passes = CheckExit();
+    if (passes || FocusGoesToCancelButton()) {
+      // towards Cancel a code outside the mask is left unwritten, without an error
+      if (passes || FitsMask())
+        DoExit();
       return;
     }
     if (CanFocus()) {
@@ -356,6 +371,8 @@ void qxdbComboMask::ShowKeyText()
 {
   if (FEdit->text() != Text())
     FEdit->setText(Text());
+  // Esc takes back only a key typed into the code shown.
+  FLastValidText = FEdit->text();
 }
 
 void qxdbComboMask::KeyValueChanged()

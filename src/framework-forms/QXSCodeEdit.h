@@ -58,6 +58,9 @@ protected:
 
 private:
   void Fail(const std::function<void(QObject*)>& Event);
+  // The text may reach the field: empty, or a code of the mask (complete unless
+  // PermiteIncompleto).
+  bool FitsMask() const;
   // Key search in TabelaAux for Code, with the company range values of the edited table
   // (or, with OwnRange, of TabelaAux itself when the edited data set is no tQXTable).
   bool FindInAux(const QString& Code, bool OwnRange, int* RecNo);

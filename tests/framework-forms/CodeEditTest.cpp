@@ -237,6 +237,49 @@ TEST_P(CodeEdit, ACodeThatFailsTheChecksKeepsTheFocusAndTheRecordsValue)
   }
 }
 
+TEST_P(CodeEdit, LeavingTowardsCancelNeverRaisesAndWritesNoCodeOutsideTheMask)
+{
+  const char* pasted[] = {"1x", "1.2.3"};
+  for (const char* p : pasted) {
+    SCOPED_TRACE(p);
+    Errors = 0;
+    qxui::Script none;
+    Edit->setFocus();
+    Edit->selectAll();
+    Edit->insert(p);
+    Cancel->setFocus();
+    EXPECT_TRUE(Cancel->hasFocus());
+    EXPECT_TRUE(none.Shown().isEmpty());
+    EXPECT_EQ(Errors, 1);
+    EXPECT_EQ(Code(), "02");
+    Rec->Cancel();
+    EXPECT_EQ(Edit->text(), "02");
+  }
+}
+
+TEST_P(CodeEdit, EscTakesBackOnlyAKeyTypedIntoTheCodeShown)
+{
+  qxui::Script none;
+  // a key typed into another record's code is not taken back into this one
+  TypeAndLeave("1.2", Other);
+  ASSERT_EQ(Code(), "01.02");
+  Rec->Cancel();
+  ASSERT_EQ(Edit->text(), "02");
+  Edit->setFocus();
+  Key(Edit, Qt::Key_Escape);
+  EXPECT_EQ(Edit->text(), "02");
+  Other->setFocus();
+  EXPECT_EQ(Code(), "02");
+  // within the code shown it still is
+  Edit->setFocus();
+  Edit->setCursorPosition(2);
+  Key(Edit, 0, "7");
+  ASSERT_EQ(Edit->text(), "02.7");
+  Key(Edit, Qt::Key_Escape);
+  EXPECT_EQ(Edit->text(), "02.");   // the separator the key put in stays
+  Rec->Cancel();
+}
+
 TEST_P(CodeEdit, MaskSearchKeyTypesAndChecksTheCode)
 {
   TQXSClientDataSet r;
@@ -377,6 +420,14 @@ TEST_P(CodeEdit, ComboMaskSelectsOnlyACompleteExistingLastLevelCode)
   EXPECT_TRUE(Other->hasFocus());
   EXPECT_EQ(errors, 1);
   r.Cancel();
+
+  // Esc takes back no key typed into a code the record no longer shows
+  ASSERT_EQ(combo->Edit()->text(), "01.01.001");
+  combo->setFocus();
+  Key(combo->Edit(), Qt::Key_Escape);
+  EXPECT_EQ(combo->Edit()->text(), "01.01.001");
+  Other->setFocus();
+  EXPECT_EQ(r.FieldByName("CODDEPTO")->AsString(), "01.01.001");
   combo->SetDataSource(nullptr);
 }
 
