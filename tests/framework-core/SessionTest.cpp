@@ -318,6 +318,21 @@ TEST_P(Session, LogoutEndsTheSession)
   Events.clear();
   App.Logout();   // nobody logged in: nothing happens
   EXPECT_TRUE(Events.isEmpty());
+
+  // a logout the permission service refuses leaves the user in the company
+  App.Login(false);
+  App.SetCodColigada(2);
+  Events.clear();
+  Permission->Fail = true;
+  EXPECT_THROW(App.Logout(), Exception);
+  Permission->Fail = false;
+  EXPECT_TRUE(App.IsLogged());
+  EXPECT_EQ(App.GetCodColigada(), 2);
+  EXPECT_EQ(App.GetNomeFantasia(), QStringLiteral("Mármore Sul"));
+  EXPECT_FALSE(Events.contains(QStringLiteral("logout")));
+  App.Logout();
+  EXPECT_FALSE(App.IsLogged());
+  EXPECT_FALSE(Companies.Active());
 }
 
 TEST_P(Session, MasksOfTheContextsCompany)
