@@ -139,6 +139,39 @@ void TQXSApplication::Login(bool FirstLogin)
 {
   if (!FDatabase)
     throw Exception(QStringLiteral("Database ainda não definido"));
+  // a login that fails on the way leaves the session as it found it
+  const TUsuarioAtual oldUsuario = UsuarioAtual;
+  const TColigadaAtual oldColigada = ColigadaAtual;
+  TPlenorbQX* ctx = PlenorbQX();
+  const QString oldCtxUsuario = ctx->CodUsuario;
+  const QDate oldCtxDate = ctx->GetContextDate();
+  const std::shared_ptr<IPlenorbContext> context = PlenorbContext;
+  const QString oldContextUsuario = context ? context->GetCodUsuario() : QString();
+  const QString oldConnectionString = context ? context->GetConnectionString() : QString();
+  const bool wasConnected = FDatabase->Connected();
+  try {
+    DoLogin(FirstLogin);
+  } catch (...) {
+    UsuarioAtual = oldUsuario;
+    ColigadaAtual = oldColigada;
+    ctx->CodUsuario = oldCtxUsuario;
+    ctx->SetContextDate(oldCtxDate);
+    if (context) {
+      context->SetCodUsuario(oldContextUsuario);
+      context->SetConnectionString(oldConnectionString);
+    }
+    if (!wasConnected) {
+      try {
+        FDatabase->Close();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+}
+
+void TQXSApplication::DoLogin(bool FirstLogin)
+{
   FDatabase->Locked = false;
   if (LoginProc)
     LoginProc(FirstLogin, FDatabase);
@@ -228,6 +261,7 @@ void TQXSApplication::SetCodColigada(int Code)
     ColigadaAtual.ControlaCGC = 0;
     UsuarioAtual.Supervisor = false;
   }
+  bool serviceTold = false;
   try {
     ctx->CodColigada = Code;
     ctx->CodSistema = system;
@@ -235,6 +269,18 @@ void TQXSApplication::SetCodColigada(int Code)
       PlenorbContext->SetCodColigada(Code);
     if (Permission)
       Permission->NotifySession(user, system, Code);
+    serviceTold = true;
+    if (Code != 0) {
+      if (CompanyQuery) {
+        CompanyQuery->OpenWithParams(QStringLiteral("CODSISTEMA;CODUSUARIO"), QVariantList{system, user});
+        CompanyQuery->Locate(QStringLiteral("CODCOLIGADA"), Code);
+      }
+      ExecSQLCommandDB(FDatabase, QStringLiteral("UPDATE GUSUARIO SET ULTIMACOLIGADA=:A WHERE CODUSUARIO=:USUARIO"),
+                       {Code, user});
+      // shared-open once, so that the logout's release closes it
+      if (CompanyQuery && SharedDataSetCount(CompanyQuery) == 0)
+        ActivateDataSets({CompanyQuery});
+    }
   } catch (...) {
     ColigadaAtual = oldColigada;
     UsuarioAtual.Supervisor = oldSupervisor;
@@ -242,40 +288,43 @@ void TQXSApplication::SetCodColigada(int Code)
     ctx->CodSistema = oldCtxSistema;
     if (PlenorbContext)
       PlenorbContext->SetValue(contextName, oldContext);
+    // the service took the new company: it hears of the old one again
+    if (serviceTold && Permission) {
+      try {
+        Permission->NotifySession(user, system, oldColigada.CodColigada);
+      } catch (...) {
+      }
+    }
     RestoreCompanyQueries(oldColigada.CodColigada);
     throw;
   }
 
-  if (Code != 0) {
-    ExecSQLCommandDB(FDatabase, QStringLiteral("UPDATE GUSUARIO SET ULTIMACOLIGADA=:A WHERE CODUSUARIO=:USUARIO"),
-                     {Code, user});
-    if (CompanyQuery) {
-      CompanyQuery->OpenWithParams(QStringLiteral("CODSISTEMA;CODUSUARIO"), QVariantList{system, user});
-      CompanyQuery->Locate(QStringLiteral("CODCOLIGADA"), Code);
-      // shared-open once, so that the logout's release closes it
-      if (SharedDataSetCount(CompanyQuery) == 0)
-        ActivateDataSets({CompanyQuery});
-    }
-  }
   if (OnChangeColigada)
     OnChangeColigada(nullptr);
 }
 
-// The session's queries back on a company after a refused change; failures leave them as
-// they are, the refusal being what the caller must see.
+// The session's queries back on a company after a refused or failed change; failures leave
+// them as they are, the first error being what the caller must see.
 void TQXSApplication::RestoreCompanyQueries(int Code)
 {
   try {
-    if (Code == 0) {
+    if (Code == 0)
       FQueryColigada->Close();
-      return;
+    else if (!FQueryColigada->Active() || FQueryColigada->IsEmpty() ||
+             FQueryColigada->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger() != Code) {
+      FQueryColigada->OpenWithParams(QStringLiteral("CodColigada"), Code);
+      if (FQueryPermis->Active())
+        FQueryPermis->Locate(QStringLiteral("CODCOLIGADA"), Code);
     }
-    if (FQueryColigada->Active() && !FQueryColigada->IsEmpty() &&
-        FQueryColigada->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger() == Code)
-      return;
-    FQueryColigada->OpenWithParams(QStringLiteral("CodColigada"), Code);
-    if (FQueryPermis->Active())
-      FQueryPermis->Locate(QStringLiteral("CODCOLIGADA"), Code);
+  } catch (...) {
+  }
+  try {
+    if (Code != 0 && CompanyQuery) {
+      if (!CompanyQuery->Active())
+        CompanyQuery->OpenWithParams(QStringLiteral("CODSISTEMA;CODUSUARIO"),
+                                     QVariantList{::CodSistema, UsuarioAtual.CodUsuario});
+      CompanyQuery->Locate(QStringLiteral("CODCOLIGADA"), Code);
+    }
   } catch (...) {
   }
 }

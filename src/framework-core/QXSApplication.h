@@ -110,7 +110,8 @@ public:
   bool IsUpcaseLogin() const;
   bool IsTerminalServer() const;
 
-  // The steps after the login dialog; ends with no company selected.
+  // The steps after the login dialog; ends with no company selected. A login that fails
+  // leaves the session as it was before.
   void Login(bool FirstLogin);
   void Logout();
   void SetProgressMax(int Value);
@@ -164,6 +165,7 @@ public:
 
 private:
   void Attach(TQXSQuery* Query) const;
+  void DoLogin(bool FirstLogin);
   void RestoreCompanyQueries(int Code);
   void ReceiveMessage(QTcpSocket* Socket);
   TQXSDatabase* FDatabase = nullptr;

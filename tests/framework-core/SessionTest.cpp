@@ -30,6 +30,8 @@ class TRecordingPermission : public IPermission {
 public:
   explicit TRecordingPermission(Log& L) : FLog(L) {}
   bool Fail = false;
+  int FailOnCall = 0;   // refuses only this call (counted from 1)
+  int Calls = 0;
   void NivelGrupoRelatorio(int, int& Nivel1, int& Nivel2) override { Nivel1 = Nivel2 = 0; }
   void NotifySession(const QString& CodUsuario, const QString& CodSistema, int CodColigada) override
   {
@@ -38,7 +40,7 @@ public:
                 .arg(CodColigada)
                 .arg(PlenorbQX()->CodColigada)
                 .arg(PlenorbContext->GetValue(QStringLiteral("Global.CodColigada")).toString());
-    if (Fail)
+    if (Fail || ++Calls == FailOnCall)
       throw Exception(QStringLiteral("Serviço de permissão recusou"));
   }
 
@@ -216,6 +218,93 @@ TEST_P(Session, RefusedPermissionServiceLeavesTheSessionAsItWas)
   EXPECT_FALSE(Events.contains(QStringLiteral("coligada 0")));
 }
 
+TEST_P(Session, RefusedLoginLeavesTheSessionAsItWas)
+{
+  const QDate workDate(2020, 5, 4);
+  const struct {
+    const char* Name;
+    std::function<void()> Arrange;
+  } cases[] = {
+    {"servico recusa o usuario", [this] { Permission->FailOnCall = 1; }},
+    {"servico recusa a coligada 0", [this] { Permission->FailOnCall = 2; }},
+    {"dialogo encerra", [this] {
+       LoginProc = [](bool, TDatabase*) {
+         UsuarioAtual.CodUsuario = QStringLiteral("ANA");
+         Abort();
+       };
+     }},
+    {"usuario sem tabela de parametros", [this] { ExecSQLCommandDB(Db, "DROP TABLE GPARAMS", {}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TLoginProc dialog = LoginProc;
+    Permission->Calls = 0;
+    App.SetDataBase(workDate);
+    c.Arrange();
+    EXPECT_ANY_THROW(App.Login(true));
+    EXPECT_FALSE(App.IsLogged());
+    EXPECT_TRUE(UsuarioAtual.Nome.isEmpty());
+    EXPECT_EQ(App.GetCodColigada(), 0);
+    EXPECT_EQ(App.GetDataBase(), workDate);
+    EXPECT_EQ(PlenorbQX()->GetContextDate(), workDate);
+    EXPECT_TRUE(PlenorbQX()->CodUsuario.isEmpty());
+    EXPECT_TRUE(PlenorbContext->GetCodUsuario().isEmpty());
+    EXPECT_TRUE(PlenorbContext->GetConnectionString().isEmpty());
+    EXPECT_FALSE(Main->Connected());
+    Permission->FailOnCall = 0;
+    LoginProc = dialog;
+  }
+}
+
+TEST_P(Session, FailedCompanyChangeLeavesTheSessionAsItWas)
+{
+  App.Login(false);
+  App.SetCodColigada(2);
+  const QStringList companiesSQL = Companies.SQL;
+  const struct {
+    const char* Name;
+    std::function<void()> Arrange, Undo;
+    bool CompaniesReopen;   // the company query can be put back on the old company
+  } cases[] = {
+    {"consulta das coligadas falha",
+     [this] {
+       Companies.Close();
+       Companies.SQL.clear();
+       Companies.SQL << QStringLiteral("SELECT * FROM GCOLIGADA_INEXISTENTE WHERE CODSISTEMA = :CODSISTEMA "
+                                       "AND CODUSUARIO = :CODUSUARIO");
+     },
+     [&] {
+       Companies.Close();
+       Companies.SQL = companiesSQL;
+     },
+     false},
+    {"gravacao da ultima coligada falha",
+     [this] { ExecSQLCommandDB(Db, "ALTER TABLE GUSUARIO RENAME TO GUSUARIO_FORA", {}); },
+     [this] { ExecSQLCommandDB(Db, "ALTER TABLE GUSUARIO_FORA RENAME TO GUSUARIO", {}); },
+     true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Events.clear();
+    c.Arrange();
+    EXPECT_ANY_THROW(App.SetCodColigada(1));
+    c.Undo();
+    EXPECT_EQ(App.GetCodColigada(), 2);
+    EXPECT_TRUE(App.IsSupervisor());
+    EXPECT_EQ(PlenorbQX()->CodColigada, 2);
+    EXPECT_EQ(PlenorbContext->GetCodColigada(), 2);
+    EXPECT_EQ(UserColumn("ULTIMACOLIGADA").toInt(), 2);
+    EXPECT_FALSE(Events.contains(QStringLiteral("coligada 1")));
+    ASSERT_FALSE(Events.isEmpty());
+    EXPECT_TRUE(Events.last().startsWith(QStringLiteral("permissao ANA T 2 "))) << Events.last().toStdString();  // told again
+    EXPECT_EQ(App.QueryColigada()->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), 2);
+    if (c.CompaniesReopen)
+      EXPECT_EQ(App.GetNomeFantasia(), QStringLiteral("Mármore Sul"));
+  }
+  App.SetCodColigada(1);   // the session goes on
+  EXPECT_EQ(App.GetNomeFantasia(), QStringLiteral("Pedra Azul"));
+}
+
 TEST_P(Session, LogoutEndsTheSession)
 {
   App.Login(false);
@@ -229,6 +318,21 @@ TEST_P(Session, LogoutEndsTheSession)
   Events.clear();
   App.Logout();   // nobody logged in: nothing happens
   EXPECT_TRUE(Events.isEmpty());
+
+  // a logout the permission service refuses leaves the user in the company
+  App.Login(false);
+  App.SetCodColigada(2);
+  Events.clear();
+  Permission->Fail = true;
+  EXPECT_THROW(App.Logout(), Exception);
+  Permission->Fail = false;
+  EXPECT_TRUE(App.IsLogged());
+  EXPECT_EQ(App.GetCodColigada(), 2);
+  EXPECT_EQ(App.GetNomeFantasia(), QStringLiteral("Mármore Sul"));
+  EXPECT_FALSE(Events.contains(QStringLiteral("logout")));
+  App.Logout();
+  EXPECT_FALSE(App.IsLogged());
+  EXPECT_FALSE(Companies.Active());
 }
 
 TEST_P(Session, MasksOfTheContextsCompany)
