@@ -236,6 +236,14 @@ void TQXSLookupControl::SetListSource(TDataSource* Value)
 }
 
 TDataSet* TQXSLookupControl::ListDataSet() const { return FListDataSet.data(); }
+
+void TQXSLookupControl::ReleaseListDataSet()
+{
+  FListDataSet = nullptr;
+  FListSource = nullptr;
+  FListLink->SetDataSource(nullptr);
+  FInternalListSource->SetDataSet(nullptr);
+}
 TDataSource* TQXSLookupControl::ListSource() const { return FLookupMode ? nullptr : FListSource.data(); }
 
 void TQXSLookupControl::SetListDataSet(TDataSet* Value)

@@ -155,7 +155,7 @@ TQXSLookupSearchKey::TQXSLookupSearchKey(QWidget* Parent) : TQXSLookupControl(Pa
 TQXSLookupSearchKey::~TQXSLookupSearchKey()
 {
   FEdit->DetachOwner();
-  SetListDataSet(nullptr);
+  ReleaseListDataSet();
   FQuery->Close();
   if (FQuery->Prepared())
     FQuery->UnPrepareQuery();
