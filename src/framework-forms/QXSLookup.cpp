@@ -93,6 +93,21 @@ QString LastFieldName(const QString& Names)
   return p < 0 ? Names : Names.mid(p + 1);
 }
 
+namespace {
+
+// One element of a key array against a value: by value, whatever the numeric type.
+bool ElementEqual(const QVariant& A, const QVariant& B)
+{
+  const bool nullA = !A.isValid() || A.isNull(), nullB = !B.isValid() || B.isNull();
+  if (nullA || nullB)
+    return nullA && nullB;
+  if (IsArray(A) || IsArray(B))
+    return false;
+  return A == B;
+}
+
+}  // namespace
+
 bool KeyValuesEqual(const QVariant& A, const QVariant& B)
 {
   try {
@@ -101,13 +116,13 @@ bool KeyValuesEqual(const QVariant& A, const QVariant& B)
       if (a.size() != b.size())
         return false;
       for (qsizetype i = 0; i < a.size(); ++i)
-        if (!KeyValuesEqual(a[i], b[i]))
+        if (!ElementEqual(a[i], b[i]))
           return false;
       return true;
     }
     if (IsArray(A)) {
       const QVariantList a = A.toList();
-      return !a.isEmpty() && KeyValuesEqual(a.first(), B);
+      return !a.isEmpty() && ElementEqual(a.first(), B);
     }
     if (A.isNull() || B.isNull())
       return A.isNull() && B.isNull() && A.typeId() == B.typeId();
@@ -236,6 +251,14 @@ void TQXSLookupControl::SetListSource(TDataSource* Value)
 }
 
 TDataSet* TQXSLookupControl::ListDataSet() const { return FListDataSet.data(); }
+
+void TQXSLookupControl::ReleaseListDataSet()
+{
+  FListDataSet = nullptr;
+  FListSource = nullptr;
+  FListLink->SetDataSource(nullptr);
+  FInternalListSource->SetDataSet(nullptr);
+}
 TDataSource* TQXSLookupControl::ListSource() const { return FLookupMode ? nullptr : FListSource.data(); }
 
 void TQXSLookupControl::SetListDataSet(TDataSet* Value)

@@ -99,6 +99,8 @@ protected:
   void SetLookupMode(bool Value);
   void EnsureNoCircularLink();
   void SetListActive(bool Value) { FListActive = Value; }
+  // Unbinds the list dataset in any mode (for destruction: never raises).
+  void ReleaseListDataSet();
   // The key field names as set (also in lookup-field mode).
   QString KeyFieldName() const { return FKeyFieldName; }
   // Fills the drop-down List from the list source (key, list fields, current key) and

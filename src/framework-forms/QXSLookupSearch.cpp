@@ -155,7 +155,7 @@ TQXSLookupSearchKey::TQXSLookupSearchKey(QWidget* Parent) : TQXSLookupControl(Pa
 TQXSLookupSearchKey::~TQXSLookupSearchKey()
 {
   FEdit->DetachOwner();
-  SetListDataSet(nullptr);
+  ReleaseListDataSet();
   FQuery->Close();
   if (FQuery->Prepared())
     FQuery->UnPrepareQuery();
@@ -471,9 +471,9 @@ bool TQXSLookupSearchKey::EditKeyDown(QKeyEvent* Event)
       FQuery->MoveBy(key == Qt::Key_Up ? -1 : 1);
     else
       FQuery->First();
-    SelectKeyValue(FieldValues(KeyFields()).size() == 1 ? FieldValues(KeyFields()).first()
-                                                         : QVariant(FieldValues(KeyFields())));
-    FEdit->setText(ListText());
+    // the typed text stays: it still names the matches the arrows walk
+    const QVariantList values = FieldValues(KeyFields());
+    SelectKeyValue(values.size() == 1 ? values.first() : QVariant(values));
     return true;
   }
   if (FListVisible && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||

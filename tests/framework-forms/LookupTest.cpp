@@ -50,6 +50,12 @@ TEST(LookupNames, FieldListsAndKeyValues)
       {5, 5, true},
       {QVariant(), QVariant(), true},
       {QVariant(), 0, false},
+      // elements of an array compare by value
+      {QVariantList{QVariant::fromValue<short>(2), "001"}, QVariantList{2, "001"}, true},
+      {QVariantList{qint64(2), "001"}, QVariantList{2, "001"}, true},
+      {QVariantList{QVariant(), "001"}, QVariantList{QVariant(), "001"}, true},
+      {QVariantList{QVariant(), "001"}, QVariantList{0, "001"}, false},
+      {QVariantList{qint64(7)}, 7, true},
   };
   for (const Keys& k : keys)
     EXPECT_EQ(KeyValuesEqual(k.a, k.b), k.equal) << k.a.toString().toStdString() << " / " << k.b.toString().toStdString();
@@ -400,7 +406,66 @@ TEST_P(SearchKey, TypedTextIsCutToTheFieldAndPadded)
   EXPECT_EQ(Sk.Text(), "000042");
 }
 
+TEST_P(SearchKey, ArrowsWalkTheMatchesOfTheTypedText)
+{
+  TypeAndLeave(Sk, "granitos");
+  ASSERT_TRUE(Sk.ListVisible());
+  Key(Sk.Edit(), Qt::Key_Escape);
+  ASSERT_FALSE(Sk.ListVisible());
+  // Bahia, Serra by name; the record holds Serra
+  const struct { int key; const char* rec; } steps[] = {{Qt::Key_Up, "2/002"}, {Qt::Key_Down, "2/001"}};
+  for (const auto& s : steps) {
+    Key(Sk.Edit(), s.key);
+    EXPECT_EQ(RecKey(), s.rec);
+    EXPECT_EQ(Sk.Text(), "granitos");
+    EXPECT_EQ(Sk.Query()->RecordCount(), 2);
+  }
+  // leaving keeps the row picked last
+  qxui::Script script;
+  Leave(Sk.Edit());
+  EXPECT_EQ(RecKey(), "2/001");
+}
+
 QX_INSTANTIATE_DB_TEST(SearchKey);
+
+}  // namespace
+
+namespace {
+
+// A search key bound to a lookup field can go away while its record is still bound.
+TEST(SearchKeyLookupField, DestroyedWhileBound)
+{
+  qxui::App();
+  TQXSClientDataSet cidades;
+  cidades.FieldDefs()->Add("CODCIDADE", ftInteger);
+  cidades.FieldDefs()->Add("NOMECIDADE", ftString, 30);
+  cidades.CreateDataSet();
+  cidades.AppendRecord({7, "Vitória"});
+  TQXSClientDataSet rec;
+  auto* cod = new TIntegerField(&rec);
+  cod->FieldName = "CODCIDADE";
+  cod->SetDataSet(&rec);
+  auto* look = new TStringField(&rec);
+  look->FieldName = "NOMECIDADE";
+  look->FieldKind = fkLookup;
+  look->LookupDataSet = &cidades;
+  look->KeyFields = "CODCIDADE";
+  look->LookupKeyFields = "CODCIDADE";
+  look->LookupResultField = "NOMECIDADE";
+  look->Size = 30;
+  look->SetDataSet(&rec);
+  rec.CreateDataSet();
+  rec.AppendRecord({7});
+  TQXSDataSource src;
+  src.SetDataSet(&rec);
+  auto sk = std::make_unique<TQXSLookupSearchKey>();
+  sk->SetDataSource(&src);
+  sk->SetDataField("NOMECIDADE");
+  ASSERT_TRUE(sk->LookupMode());
+  ASSERT_EQ(sk->KeyReceivingFields(), QList<TField*>{cod});
+  sk.reset();
+  EXPECT_EQ(rec.FieldByName("CODCIDADE")->AsInteger(), 7);
+}
 
 }  // namespace
 
