@@ -1,4 +1,5 @@
 #include "QXSGeneralForms.h"
+#include "QXSFormat.h"
 #include "db/TDataSet.h"
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
@@ -219,42 +220,11 @@ namespace {
 
 TMsgDlgButtons WithHelp(TMsgDlgButtons Buttons, int HelpCtx) { return HelpCtx != 0 ? Buttons | mbHelp : Buttons; }
 
-// Delphi's Format for the conversions the callers use (%s %d %f %.Nf %%).
 QString FormatArgs(const QString& Format, const QVariantList& Args)
 {
-  QString out;
-  int arg = 0;
-  for (int i = 0; i < Format.size(); ++i) {
-    const QChar c = Format[i];
-    if (c != u'%' || i + 1 >= Format.size()) {
-      out += c;
-      continue;
-    }
-    int j = i + 1;
-    if (Format[j] == u'%') {
-      out += u'%';
-      i = j;
-      continue;
-    }
-    QString widthPrec;
-    while (j < Format.size() && (Format[j].isDigit() || Format[j] == u'.' || Format[j] == u'-')) widthPrec += Format[j++];
-    if (j >= Format.size()) {
-      out += Format.mid(i);
-      break;
-    }
-    const QChar conv = Format[j].toLower();
-    const QVariant v = Args.value(arg++);
-    const int dot = widthPrec.indexOf(u'.');
-    const int prec = dot >= 0 ? widthPrec.mid(dot + 1).toInt() : 2;
-    switch (conv.unicode()) {
-    case 'd': out += QString::number(v.toLongLong()); break;
-    case 'f':
-    case 'n': out += QString::number(v.toDouble(), 'f', prec).replace(u'.', u','); break;
-    default: out += v.toString(); break;
-    }
-    i = j;
-  }
-  return out;
+  QList<TFormatArg> args;
+  for (const QVariant& v : Args) args << TFormatArg(v);
+  return FormatExt(Format, args);
 }
 
 }  // namespace

@@ -120,6 +120,26 @@ TEST(Dialogs, FrameworkDialogsTypesButtonsAndHelp)
   EXPECT_EQ(r[4].Buttons, TMsgDlgButtons(mbYes | mbNo | mbHelp));
 }
 
+TEST(Dialogs, FormattedMessageFollowsTheFormatRules)
+{
+  struct Case {
+    const char* Format;
+    QVariantList Args;
+    const char* Text;
+  } cases[] = {
+      {"%n kg", {1234567.5}, "1.234.567,50 kg"},
+      {"[%5d]", {42}, "[   42]"},
+      {"[%-4s]", {QStringLiteral("ab")}, "[ab  ]"},
+      {"%s: %d itens, %.1f%%", {QStringLiteral("Total"), 3, 2.25}, "Total: 3 itens, 2,3%"},
+  };
+  qxui::Script s;
+  for (const Case& c : cases) {
+    s.Answer(mrOk);
+    MessageDlgFmt(QString::fromUtf8(c.Format), mtInformation, mbOK, 0, c.Args);
+    EXPECT_EQ(s.Shown().last().Text, QString::fromUtf8(c.Text)) << c.Format;
+  }
+}
+
 TEST(Dialogs, DialogsWithCallerButtons)
 {
   qxui::Script s;
