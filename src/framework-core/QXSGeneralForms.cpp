@@ -91,6 +91,10 @@ QDate FirstDayOfMonthOf(const QDate& Date) { return FirstDayOfMonth(Date.month()
 
 QDate LastDayOfMonthOf(const QDate& Date) { return LastDayOfMonth(Date.month(), Date.year()); }
 
+QString MailServidorSMTP;
+QString MailUsuario;
+QString MailSenha;
+
 QString FormatElapsed(qint64 Milliseconds)
 {
   qint64 secs = (Milliseconds / 1000) % 86400;
