@@ -94,6 +94,21 @@ TEST(StringIni, TextRoundTrip)
   EXPECT_TRUE(TextToLines(QString()).isEmpty());
 }
 
+TEST(DBMemoIniStatement, KeyPiecesJoinedWithoutABlankAndNamesChecked)
+{
+  TDBMemoIni ini;
+  ini.TableName = QStringLiteral("TMEMOINI");
+  ini.KeyFieldNames = QStringLiteral("CODCOLIGADA; CODIGO");
+  EXPECT_EQ(ini.RowStatement(),
+            QStringLiteral("SELECT * FROM TMEMOINI WHERE (CODCOLIGADA = :CODCOLIGADA)AND (CODIGO = :CODIGO)"));
+  ini.KeyFieldNames = QStringLiteral("CODIGO");
+  EXPECT_EQ(ini.RowStatement(), QStringLiteral("SELECT * FROM TMEMOINI WHERE (CODIGO = :CODIGO)"));
+  for (const char* bad : {"CODIGO = 1 OR 1", "CODIGO;", "A B"}) {
+    ini.KeyFieldNames = QString::fromLatin1(bad);
+    EXPECT_THROW(ini.RowStatement(), EDatabaseError) << bad;
+  }
+}
+
 // The program's tables on a fresh database, the main connection as the default one and
 // a logged-in user of system "T".
 class ShellDb : public qxtest::DbTest {
