@@ -104,6 +104,17 @@ TEST_P(ListAndCtrlGrid, AListBoxShowsTheFieldAndWritesTheChosenItem)
   Key(&list, Qt::Key_Down);
   EXPECT_EQ(Table.State(), dsBrowse);
   EXPECT_EQ(list.ItemIndex(), -1);
+
+  // Made read-only while the record is already in edit: nothing reaches the field.
+  list.SetReadOnly(false);
+  Table.Edit();
+  list.SetReadOnly(true);
+  list.Click(0);
+  Key(&list, Qt::Key_Down);
+  Leave(&list);
+  EXPECT_EQ(list.ItemIndex(), -1);
+  EXPECT_EQ(Table.FieldByName("UF")->AsString(), "XX");
+  Table.Cancel();
 }
 
 TEST_P(ListAndCtrlGrid, AControlGridShowsOneRecordPerPanelAndFollowsTheDataSet)
