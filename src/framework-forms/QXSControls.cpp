@@ -258,8 +258,11 @@ bool ParentChainShowing(QWidget* Control)
     if (QTabWidget* tabs = TabSheetOf(p, index)) {
       if (!tabs->isTabVisible(index))
         return false;
-    } else if (p->isHidden() && !qobject_cast<QStackedWidget*>(p)) {
-      return false;
+    } else if (p->isHidden()) {
+      // A tab widget's own page stack shows whatever its current page is.
+      const bool tabStack = qobject_cast<QStackedWidget*>(p) && qobject_cast<QTabWidget*>(p->parentWidget());
+      if (!tabStack)
+        return false;
     }
   }
   return true;

@@ -10,6 +10,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
@@ -303,6 +304,39 @@ TEST(ListBox, AFieldFocusRequestShowsItsTabPageOnlyDuringAPost)
       ds.FieldByName("UF")->FocusControl();
     EXPECT_EQ(tabs->currentIndex(), c.pageAfter);
     ds.Cancel();
+  }
+}
+
+// Which parents count as showing for a control focused during a post.
+TEST(FocusRule, ParentChainShowing)
+{
+  qxui::App();
+  struct Case { const char* name; bool hideStack; bool tabVisible; bool disableBox; bool expected; };
+  const Case cases[] = {
+      {"page not current, tab visible", false, true, false, true},
+      {"tab hidden", false, false, false, false},
+      {"disabled parent", false, true, true, false},
+      {"hidden plain stack", true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget form;
+    auto* lay = new QVBoxLayout(&form);
+    auto* tabs = new QTabWidget;
+    lay->addWidget(tabs);
+    tabs->addTab(new QWidget, "Geral");
+    auto* page2 = new QWidget;
+    tabs->addTab(page2, "Outros");
+    tabs->setTabVisible(1, c.tabVisible);
+    auto* stack = new QStackedWidget(page2);
+    auto* box = new QWidget;
+    stack->addWidget(box);
+    auto* edit = new QLineEdit(box);
+    form.show();
+    tabs->setCurrentIndex(0);
+    stack->setVisible(!c.hideStack);
+    box->setEnabled(!c.disableBox);
+    EXPECT_EQ(ParentChainShowing(edit), c.expected);
   }
 }
 
