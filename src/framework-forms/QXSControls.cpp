@@ -1279,8 +1279,15 @@ void TQXSDBGrid::CurrentRowChanged(const QModelIndex& Current)
   if (FSyncing || !Current.isValid() || !ds || !ds->Active())
     return;
   const int distance = Current.row() - ds->CurrentRecordIndex();
-  if (distance != 0)
+  if (distance == 0)
+    return;
+  try {
     ds->MoveBy(distance);
+  } catch (...) {
+    // The move was refused: the current row goes back to the data set's record.
+    DataSetScrolled();
+    throw;
+  }
 }
 
 QList<int> TQXSDBGrid::SelectedRows() const
