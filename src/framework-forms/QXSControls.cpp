@@ -258,8 +258,11 @@ bool ParentChainShowing(QWidget* Control)
     if (QTabWidget* tabs = TabSheetOf(p, index)) {
       if (!tabs->isTabVisible(index))
         return false;
-    } else if (p->isHidden() && !qobject_cast<QStackedWidget*>(p)) {
-      return false;
+    } else if (p->isHidden()) {
+      // A tab widget's own page stack shows whatever its current page is.
+      const bool tabStack = qobject_cast<QStackedWidget*>(p) && qobject_cast<QTabWidget*>(p->parentWidget());
+      if (!tabStack)
+        return false;
     }
   }
   return true;
@@ -1276,8 +1279,15 @@ void TQXSDBGrid::CurrentRowChanged(const QModelIndex& Current)
   if (FSyncing || !Current.isValid() || !ds || !ds->Active())
     return;
   const int distance = Current.row() - ds->CurrentRecordIndex();
-  if (distance != 0)
+  if (distance == 0)
+    return;
+  try {
     ds->MoveBy(distance);
+  } catch (...) {
+    // The move was refused: the current row goes back to the data set's record.
+    DataSetScrolled();
+    throw;
+  }
 }
 
 QList<int> TQXSDBGrid::SelectedRows() const

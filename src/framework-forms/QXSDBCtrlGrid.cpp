@@ -37,12 +37,17 @@ TDBCtrlGrid::TDBCtrlGrid(QWidget* Parent)
             TDataSet* ds = DataSet();
             if (!ds || !ds->Active())
               return;
-            switch (Action) {
-            case QAbstractSlider::SliderSingleStepAdd: ds->MoveBy(1); break;
-            case QAbstractSlider::SliderSingleStepSub: ds->MoveBy(-1); break;
-            case QAbstractSlider::SliderPageStepAdd: ds->MoveBy(PanelCount()); break;
-            case QAbstractSlider::SliderPageStepSub: ds->MoveBy(-PanelCount()); break;
-            default: break;
+            try {
+              switch (Action) {
+              case QAbstractSlider::SliderSingleStepAdd: ds->MoveBy(1); break;
+              case QAbstractSlider::SliderSingleStepSub: ds->MoveBy(-1); break;
+              case QAbstractSlider::SliderPageStepAdd: ds->MoveBy(PanelCount()); break;
+              case QAbstractSlider::SliderPageStepSub: ds->MoveBy(-PanelCount()); break;
+              default: break;
+              }
+            } catch (...) {
+              Sync();   // the bar goes back to the record the data set stayed on
+              throw;
             }
           }));
   Relayout();

@@ -11,7 +11,10 @@ TQXSDBListBox::TQXSDBListBox(QWidget* Parent) : QListWidget(Parent), FDataLink(t
   setSelectionMode(QAbstractItemView::SingleSelection);
   FDataLink.OnDataChange = [this] { DataChange(); };
   FDataLink.OnUpdateData = [this] { UpdateData(); };
-  FDataLink.OnFocusControl = [this] { QXSSetFocus(this); };
+  FDataLink.OnFocusControl = [this] {
+    if (CanFocus())
+      SetFocus();
+  };
 }
 
 TQXSDBListBox::~TQXSDBListBox()
@@ -50,7 +53,7 @@ void TQXSDBListBox::UpdateData()
 
 void TQXSDBListBox::Click(int Index)
 {
-  if (!Field() || !FDataLink.Edit())
+  if (ReadOnly() || !Field() || !FDataLink.Edit())
     return;
   FSetting = true;
   setCurrentRow(Index);
@@ -78,7 +81,7 @@ void TQXSDBListBox::keyPressEvent(QKeyEvent* Event)
     return;
   }
   bool editing = false;
-  RunGuarded([&] { editing = Field() && FDataLink.Edit(); });
+  RunGuarded([&] { editing = !ReadOnly() && Field() && FDataLink.Edit(); });
   if (!editing) {
     Event->accept();   // the record cannot change
     return;

@@ -1,4 +1,5 @@
 #include "QXSControls.h"
+#include "QXSDBListBox.h"
 #include "QXSMidas.h"
 #include "QtPrinters.h"
 #include "UiScript.h"
@@ -9,6 +10,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
@@ -265,6 +267,76 @@ TEST_F(Controls, APostErrorShowsTheTabPageOfItsControl)
     EXPECT_THROW(ds->Post(), EDatabaseError);
     EXPECT_EQ(tabs->currentIndex(), c.pageAfter);
     ds->Cancel();
+  }
+}
+
+// A list box takes the focus a field asks for only when it can: during a post its hidden
+// tab page is shown, outside a post the page the user sees stays.
+TEST(ListBox, AFieldFocusRequestShowsItsTabPageOnlyDuringAPost)
+{
+  qxui::App();
+  struct Case { bool duringPost; int pageAfter; };
+  const Case cases[] = {{true, 1}, {false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.duringPost);
+    QWidget form;
+    auto* tabs = new QTabWidget(&form);
+    tabs->addTab(new QWidget, "Geral");
+    auto* page2 = new QWidget;
+    tabs->addTab(page2, "Outros");
+    auto* list = new TQXSDBListBox(page2);
+    list->SetItems({"RJ", "SP"});
+    TQXSClientDataSet ds;
+    ds.FieldDefs()->Add("ID", ftInteger);
+    ds.FieldDefs()->Add("UF", ftString, 2, true);
+    ds.CreateDataSet();
+    TQXSDataSource src;
+    src.SetDataSet(&ds);
+    list->SetDataSource(&src);
+    list->SetDataField("UF");
+    form.show();
+    tabs->setCurrentIndex(0);
+    ds.Append();
+    ds.FieldByName("ID")->SetAsInteger(1);
+    if (c.duringPost)
+      EXPECT_THROW(ds.Post(), EDatabaseError);
+    else
+      ds.FieldByName("UF")->FocusControl();
+    EXPECT_EQ(tabs->currentIndex(), c.pageAfter);
+    ds.Cancel();
+  }
+}
+
+// Which parents count as showing for a control focused during a post.
+TEST(FocusRule, ParentChainShowing)
+{
+  qxui::App();
+  struct Case { const char* name; bool hideStack; bool tabVisible; bool disableBox; bool expected; };
+  const Case cases[] = {
+      {"page not current, tab visible", false, true, false, true},
+      {"tab hidden", false, false, false, false},
+      {"disabled parent", false, true, true, false},
+      {"hidden plain stack", true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget form;
+    auto* lay = new QVBoxLayout(&form);
+    auto* tabs = new QTabWidget;
+    lay->addWidget(tabs);
+    tabs->addTab(new QWidget, "Geral");
+    auto* page2 = new QWidget;
+    tabs->addTab(page2, "Outros");
+    tabs->setTabVisible(1, c.tabVisible);
+    auto* stack = new QStackedWidget(page2);
+    auto* box = new QWidget;
+    stack->addWidget(box);
+    auto* edit = new QLineEdit(box);
+    form.show();
+    tabs->setCurrentIndex(0);
+    stack->setVisible(!c.hideStack);
+    box->setEnabled(!c.disableBox);
+    EXPECT_EQ(ParentChainShowing(edit), c.expected);
   }
 }
 

@@ -317,6 +317,37 @@ TEST(Grid, NewMultiSelectChangesTheSelectionOnlyOnPurpose)
   EXPECT_TRUE(grid.SelectedRows().isEmpty());
 }
 
+// A click on another row while the record cannot be posted leaves the grid on the
+// record the data set is still on.
+TEST(Grid, ARefusedMoveKeepsTheCurrentRowOnTheRecord)
+{
+  qxui::App();
+  TQXSClientDataSet ds;
+  ds.FieldDefs()->Add("CODIGO", ftInteger);
+  ds.FieldDefs()->Add("NOME", ftString, 20, true);
+  ds.CreateDataSet();
+  for (int i = 1; i <= 3; ++i)
+    ds.AppendRecord({i, QStringLiteral("N%1").arg(i)});
+  ds.First();
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBGrid grid;
+  grid.SetDataSource(&src);
+  grid.resize(400, 300);
+  grid.show();
+  ds.Edit();
+  ds.FieldByName("NOME")->Clear();
+  {
+    qxui::Script script;
+    script.Answer(mrOk, QString::fromUtf8("deve ter um valor"));
+    Click(grid.viewport(), grid.visualRect(grid.model()->index(2, 0)).center());
+  }
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 1);
+  EXPECT_EQ(grid.currentIndex().row(), ds.CurrentRecordIndex());
+  ds.Cancel();
+}
+
 }  // namespace
 
 namespace {

@@ -104,6 +104,17 @@ TEST_P(ListAndCtrlGrid, AListBoxShowsTheFieldAndWritesTheChosenItem)
   Key(&list, Qt::Key_Down);
   EXPECT_EQ(Table.State(), dsBrowse);
   EXPECT_EQ(list.ItemIndex(), -1);
+
+  // Made read-only while the record is already in edit: nothing reaches the field.
+  list.SetReadOnly(false);
+  Table.Edit();
+  list.SetReadOnly(true);
+  list.Click(0);
+  Key(&list, Qt::Key_Down);
+  Leave(&list);
+  EXPECT_EQ(list.ItemIndex(), -1);
+  EXPECT_EQ(Table.FieldByName("UF")->AsString(), "XX");
+  Table.Cancel();
 }
 
 TEST_P(ListAndCtrlGrid, AControlGridShowsOneRecordPerPanelAndFollowsTheDataSet)
@@ -166,6 +177,40 @@ TEST_P(ListAndCtrlGrid, AControlGridShowsOneRecordPerPanelAndFollowsTheDataSet)
 }
 
 QX_INSTANTIATE_DB_TEST(ListAndCtrlGrid);
+
+// A scroll or panel click the data set refuses (its record cannot be posted) leaves the
+// scroll bar and the edited panel on that record.
+TEST(CtrlGrid, ARefusedMoveLeavesTheScrollBarOnTheRecord)
+{
+  qxui::App();
+  TQXSClientDataSet ds;
+  ds.FieldDefs()->Add("CODIGO", ftInteger);
+  ds.FieldDefs()->Add("NOME", ftString, 20, true);
+  ds.CreateDataSet();
+  for (int i = 1; i <= 4; ++i)
+    ds.AppendRecord({i, QStringLiteral("N%1").arg(i)});
+  ds.First();
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TQXSDBCtrlGrid grid;
+  grid.SetDataSource(&src);
+  grid.show();
+  auto* bar = grid.findChild<QScrollBar*>();
+  ASSERT_NE(bar, nullptr);
+  ds.Edit();
+  ds.FieldByName("NOME")->Clear();
+  for (auto action : {QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderPageStepAdd}) {
+    qxui::Script script;
+    script.Answer(mrOk, QString::fromUtf8("deve ter um valor"));
+    bar->triggerAction(action);
+    EXPECT_EQ(ds.FieldByName("CODIGO")->AsInteger(), 1);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(grid.PanelIndex(), 0);
+  }
+  ds.Cancel();
+}
+
+
 
 // ---------------------------------------------------------------------------
 // Grid keys
