@@ -221,6 +221,19 @@ TEST_P(GridSort, TitleClicksOnAQueryToggleTheDirection)
   EXPECT_EQ(Title(Grid, 1), "NOME (1-)");
 }
 
+TEST_P(GridSort, ADescendingOrderWithATablePrefixIsMarkedWhateverTheCase)
+{
+  for (const char* order : {"C.NOME DESC", "c.nome desc"}) {
+    SCOPED_TRACE(order);
+    auto q = CreateSQLQueryDB(Db, QStringLiteral("SELECT C.CODIGO, C.NOME FROM CLI C ORDER BY %1").arg(order), {});
+    q->Open();
+    Src.SetDataSet(q.get());
+    Grid.SetSortColumns(true);
+    EXPECT_EQ(Title(Grid, 1).toUpper(), "NOME (1-)");
+    Src.SetDataSet(nullptr);
+  }
+}
+
 TEST_P(GridSort, AQueryWithoutOrderSortsByColumnNumber)
 {
   auto q = CreateSQLQueryDB(Db, "SELECT CODIGO, NOME, OBS FROM CLI", {});
