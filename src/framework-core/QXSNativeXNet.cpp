@@ -446,6 +446,29 @@ bool SameLinkText(const QString& A, const QString& B)
   return okA && okB && a == b;
 }
 
+// Link values are compared as values: a date written without milliseconds or in
+// another offset, and a text with its own blanks, still match.
+bool SameLinkValue(TField* Master, const QString& DetailText)
+{
+  if (!Master || Master->IsNull())
+    return DetailText.trimmed().isEmpty();
+  switch (Master->DataType) {
+  case ftDate: case ftDateTime: {
+    const QDateTime detail = ParseDateTime(DetailText.trimmed());
+    if (!detail.isValid())
+      return false;
+    const QVariant v = Master->Value();
+    if (Master->DataType == ftDate)
+      return detail.date() == (v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().toLocalTime().date());
+    return detail == v.toDateTime();
+  }
+  case ftString: case ftMemo: case ftFmtMemo: case ftFixedChar: case ftWideString:
+    return Master->Value().toString() == DetailText;
+  default:
+    return SameLinkText(ValueText(Master->DataType, Master->Value()), DetailText.trimmed());
+  }
+}
+
 class TDiffGramReader {
 public:
   int Order(const TTreeNode* Node, const QDomElement& Row) const
@@ -455,9 +478,8 @@ public:
     if (Node->Parent)
       for (int i = 0; i < Node->MasterFields.size() && i < Node->DetailFields.size(); ++i) {
         TField* m = Node->Parent->DataSet->FindField(Node->MasterFields.at(i));
-        const QString masterText = !m || m->IsNull() ? QString() : ValueText(m->DataType, m->Value());
-        const QString detailText = Row.firstChildElement(Node->DetailFields.at(i)).text().trimmed();
-        if (!SameLinkText(masterText, detailText))
+        const QString detailText = Row.firstChildElement(Node->DetailFields.at(i)).text();
+        if (!SameLinkValue(m, detailText))
           return INT_MAX;
       }
     const QString text = Row.attribute(QStringLiteral("msdata:rowOrder"));

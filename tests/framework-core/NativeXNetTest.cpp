@@ -318,6 +318,61 @@ TEST_F(NativeXNetNested, ADiffGramWithNestedTablesBecomesTheChangeLogOfMasterAnd
   EXPECT_EQ(Nested(&Client, "ITEM")->RecordCount(), 1);
 }
 
+// Detail rows find their master by the link values, however the link texts are written.
+TEST(NativeXNetLinks, DetailRowsFindTheirMasterByValue)
+{
+  struct Case {
+    TFieldType Type;
+    int Size;
+    const char* MasterText;
+    const char* DetailText;
+  } cases[] = {
+      {ftDate, 0, "2024-01-02T00:00:00.000Z", "2024-01-02T00:00:00Z"},
+      {ftDateTime, 0, "2024-01-02T10:30:00.000Z", "2024-01-02T07:30:00-03:00"},
+      {ftString, 10, "A ", "A "},
+      {ftInteger, 0, "7", " 7 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.DetailText);
+    TClientDataSet master, detail, client;
+    TDataSource source;
+    master.setObjectName(QStringLiteral("MESTRE"));
+    master.FieldDefs()->Add(QStringLiteral("CHAVE"), c.Type, c.Size);
+    master.CreateDataSet();
+    source.SetDataSet(&master);
+    detail.setObjectName(QStringLiteral("DETALHE"));
+    detail.FieldDefs()->Add(QStringLiteral("CHAVE"), c.Type, c.Size);
+    detail.FieldDefs()->Add(QStringLiteral("SEQ"), ftInteger);
+    detail.CreateDataSet();
+    detail.SetIndexFieldNames(QStringLiteral("CHAVE"));
+    detail.SetMasterFields(QStringLiteral("CHAVE"));
+    detail.SetMasterSource(&source);
+    TDataSetProvider provider;
+    provider.SetName(QStringLiteral("dspMestre"));
+    provider.SetDataSet(&master);
+    client.SetProvider(&provider);
+    client.PacketRecords = 0;
+    client.Open();
+    const QString xml =
+        QStringLiteral("<diffgr:diffgram xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\" "
+                       "xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\"><dspMestre>"
+                       "<MESTRE msdata:rowOrder=\"0\" diffgr:hasChanges=\"inserted\"><CHAVE>%1</CHAVE></MESTRE>"
+                       "<MESTRE msdata:rowOrder=\"1\" diffgr:hasChanges=\"inserted\"><CHAVE>%3</CHAVE></MESTRE>"
+                       "<DETALHE msdata:rowOrder=\"0\" diffgr:hasChanges=\"inserted\"><CHAVE>%2</CHAVE><SEQ>1</SEQ></DETALHE>"
+                       "</dspMestre></diffgr:diffgram>")
+            .arg(QString::fromLatin1(c.MasterText), QString::fromLatin1(c.DetailText),
+                 c.Type == ftInteger ? QStringLiteral("8") : c.Type == ftString ? QStringLiteral("B")
+                                                                                 : QStringLiteral("2025-05-05T00:00:00Z"));
+    TNativeXNet::ReadDiffGram(&provider, &client, xml);
+    ASSERT_EQ(client.RecordCount(), 2);
+    client.First();
+    auto* nested = qobject_cast<TDataSetField*>(client.FieldByName(QStringLiteral("DETALHE")))->NestedDataSet();
+    EXPECT_EQ(nested->RecordCount(), 1);
+    client.Next();
+    EXPECT_EQ(nested->RecordCount(), 0);
+  }
+}
+
 TEST_F(NativeXNetNested, AMalformedNestedDiffGramIsRefusedAndChangesNothing)
 {
   Client.PacketRecords = 0;
