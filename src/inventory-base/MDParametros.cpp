@@ -125,7 +125,8 @@ void TCacheParItemGerais::CarregaIntegracao()
         QStringLiteral("SELECT NATUREZAGLOBAL FROM DPARAMETROS NOLOCK WHERE CODCOLIGADA = :CODCOLIGADA"), {company});
     if (!q->IsEmpty()) {
       TField* f = q->FieldByName(QStringLiteral("NATUREZAGLOBAL"));
-      FNaturezaPorFilial = !f->IsNull() && f->AsInteger() == 0;
+      // an unset value reads 0
+      FNaturezaPorFilial = f->IsNull() || f->AsInteger() == 0;
     }
   }
 }

@@ -241,6 +241,9 @@ TEST_P(ParametrosGeraisDb, FiscalBooksIntegration)
     EXPECT_FALSE(p.NaturezaPorFilial());
     EXPECT_EQ(p.NomeNatureza(), QStringLiteral("Naturezas"));
   }
+  // an unset NATUREZAGLOBAL reads as 0
+  Exec("UPDATE DPARAMETROS SET NATUREZAGLOBAL = NULL");
+  EXPECT_TRUE(Recarrega().NaturezaPorFilial());
   Exec("DELETE FROM DPARAMETROS");
   EXPECT_FALSE(Recarrega().NaturezaPorFilial());
 
