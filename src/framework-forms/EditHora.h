@@ -13,11 +13,6 @@ public:
   ~TDBEditHora() override;
 
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
-  TDataSource* DataSource() const { return FDataLink.DataSource(); }
-  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-  QString DataField() const { return FDataLink.FieldName(); }
-  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-  TField* Field() const { return FDataLink.Field(); }
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
   TTipoHora TipodaHora() const { return FTipo; }

@@ -106,6 +106,24 @@ class IQXSDataAware {
 public:
   virtual ~IQXSDataAware() = default;
   virtual TFieldDataLink* GetDataLink() = 0;
+  // The binding every data-aware control publishes, through its field link (a control
+  // without one, such as the grid, binds in its own way).
+  TDataSource* DataSource() const { return Link() ? Link()->DataSource() : nullptr; }
+  void SetDataSource(TDataSource* Value)
+  {
+    if (Link())
+      Link()->SetDataSource(Value);
+  }
+  QString DataField() const { return Link() ? Link()->FieldName() : QString(); }
+  void SetDataField(const QString& Value)
+  {
+    if (Link())
+      Link()->SetFieldName(Value);
+  }
+  TField* Field() const { return Link() ? Link()->Field() : nullptr; }
+
+private:
+  TFieldDataLink* Link() const { return const_cast<IQXSDataAware*>(this)->GetDataLink(); }
 };
 
 // The modified mark of one control: underlined text while the record is in edit state
@@ -176,11 +194,6 @@ class TQXSDBText : public QLabel, public IQXSDataAware {
 public:
   explicit TQXSDBText(QWidget* Parent = nullptr);
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
-  TDataSource* DataSource() const { return FDataLink.DataSource(); }
-  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-  QString DataField() const { return FDataLink.FieldName(); }
-  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-  TField* Field() const { return FDataLink.Field(); }
 
 private:
   TFieldDataLink FDataLink;
@@ -193,11 +206,6 @@ public:
   explicit TQXSDBEdit(QWidget* Parent = nullptr);
   ~TQXSDBEdit() override;
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
-  TDataSource* DataSource() const { return FDataLink.DataSource(); }
-  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-  QString DataField() const { return FDataLink.FieldName(); }
-  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-  TField* Field() const { return FDataLink.Field(); }
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
   bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBEdit*>(this), Field()); }
@@ -228,11 +236,6 @@ public:
   explicit TQXSDBMemo(QWidget* Parent = nullptr);
   ~TQXSDBMemo() override;
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
-  TDataSource* DataSource() const { return FDataLink.DataSource(); }
-  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-  QString DataField() const { return FDataLink.FieldName(); }
-  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-  TField* Field() const { return FDataLink.Field(); }
   bool WantReturns = true;
   bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBMemo*>(this), Field()); }
   void SetFocus() { QXSSetFocus(this); }
@@ -256,11 +259,6 @@ public:
   explicit TQXSDBCheckBox(QWidget* Parent = nullptr);
   ~TQXSDBCheckBox() override;
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
-  TDataSource* DataSource() const { return FDataLink.DataSource(); }
-  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-  QString DataField() const { return FDataLink.FieldName(); }
-  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-  TField* Field() const { return FDataLink.Field(); }
   // Texts stored for checked and unchecked in a non-boolean field ("S", "N" ...).
   QString ValueChecked = QStringLiteral("True");
   QString ValueUnchecked = QStringLiteral("False");
@@ -291,11 +289,6 @@ public:
   explicit TQXSDBComboBox(QWidget* Parent = nullptr);
   ~TQXSDBComboBox() override;
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
-  TDataSource* DataSource() const { return FDataLink.DataSource(); }
-  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-  QString DataField() const { return FDataLink.FieldName(); }
-  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-  TField* Field() const { return FDataLink.Field(); }
   TComboBoxStyle Style() const { return FStyle; }
   void SetStyle(TComboBoxStyle Value);
   void SetItems(const QStringList& Items);
@@ -324,11 +317,6 @@ public:
   explicit TQXSDBImage(QWidget* Parent = nullptr);
   ~TQXSDBImage() override;
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
-  TDataSource* DataSource() const { return FDataLink.DataSource(); }
-  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-  QString DataField() const { return FDataLink.FieldName(); }
-  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-  TField* Field() const { return FDataLink.Field(); }
   bool AutoDisplay = true;
   bool JPEGImage() const { return FJPEGImage; }
   void SetJPEGImage(bool Value);
@@ -351,11 +339,6 @@ public:
   explicit TQXSDBRadioGroup(QWidget* Parent = nullptr);
   ~TQXSDBRadioGroup() override;
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
-  TDataSource* DataSource() const { return FDataLink.DataSource(); }
-  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-  QString DataField() const { return FDataLink.FieldName(); }
-  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-  TField* Field() const { return FDataLink.Field(); }
   // Captions of the buttons, and the values stored for them (empty: the captions).
   void SetItems(const QStringList& Items);
   QStringList Values;

@@ -10,11 +10,6 @@ public:
   explicit TQXSDBListBox(QWidget* Parent = nullptr);
   ~TQXSDBListBox() override;
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
-  TDataSource* DataSource() const { return FDataLink.DataSource(); }
-  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-  QString DataField() const { return FDataLink.FieldName(); }
-  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-  TField* Field() const { return FDataLink.Field(); }
   void SetItems(const QStringList& Items);
   int ItemIndex() const { return currentRow(); }
   bool ReadOnly() const { return FDataLink.ReadOnly; }

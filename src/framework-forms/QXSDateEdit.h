@@ -21,11 +21,6 @@ public:
   explicit TQXSDBEditDate(QWidget* Parent = nullptr);
   ~TQXSDBEditDate() override;
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
-  TDataSource* DataSource() const { return FDataLink.DataSource(); }
-  void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-  QString DataField() const { return FDataLink.FieldName(); }
-  void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-  TField* Field() const { return FDataLink.Field(); }
 
   QString EditText() const { return text(); }
   void SetEditText(const QString& Value) { setText(Value); }
