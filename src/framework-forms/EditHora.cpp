@@ -220,25 +220,7 @@ void TDBEditHora::DoExit()
 void TDBEditHora::keyPressEvent(QKeyEvent* Event)
 {
   bool handled = false;
-  QX_GUARD({
-    if (Event->key() == Qt::Key_Escape) {
-      FDataLink.Reset();
-      selectAll();
-      handled = true;
-      return;
-    }
-    const QString t = Event->text();
-    const bool editKey = QXSIsEditKey(Event);
-    if (!editKey || isReadOnly())
-      return;
-    if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit()) {
-      QApplication::beep();
-      handled = true;
-      return;
-    }
-    if (!FDataLink.Edit())
-      handled = true;
-  });
+  QX_GUARD(handled = QXSLineEditKey(this, FDataLink, Event, true, false, [](QChar C) { return C.isDigit(); }));
   if (handled)
     Event->accept();
   else

@@ -302,6 +302,24 @@ bool QXSLineEditToEditState(QLineEdit* Edit, TFieldDataLink& Link, bool& Setting
   return true;
 }
 
+bool QXSLineEditKey(QLineEdit* Edit, TFieldDataLink& Link, QKeyEvent* Event, bool Bound, bool EscapeNeedsChange,
+                    const std::function<bool(QChar)>& Accept)
+{
+  if (Event->key() == Qt::Key_Escape && (!EscapeNeedsChange || Link.Modified())) {
+    Link.Reset();
+    Edit->selectAll();
+    return true;
+  }
+  if (!QXSIsEditKey(Event) || Edit->isReadOnly() || !Bound)
+    return false;
+  const QString t = Event->text();
+  if (Accept && !t.isEmpty() && t.at(0).isPrint() && !Accept(t.at(0))) {
+    QApplication::beep();
+    return true;
+  }
+  return !Link.Edit();
+}
+
 bool QXSIsEditKey(const QKeyEvent* Event)
 {
   const QString t = Event->text();
@@ -536,25 +554,10 @@ void TQXSDBEdit::DoExit()
 void TQXSDBEdit::keyPressEvent(QKeyEvent* Event)
 {
   bool handled = false;
-  QX_GUARD({
-    if (Event->key() == Qt::Key_Escape && FDataLink.Modified()) {
-      FDataLink.Reset();
-      selectAll();
-      handled = true;
-      return;
-    }
-    if (!QXSIsEditKey(Event) || isReadOnly() || !DataSource())
-      return;
-    TField* f = Field();
-    const QString t = Event->text();
-    if (f && !t.isEmpty() && t.at(0).isPrint() && !IsValidChar(f, t.at(0))) {
-      QApplication::beep();
-      handled = true;
-      return;
-    }
-    if (!FDataLink.Edit())
-      handled = true;
-  });
+  QX_GUARD(handled = QXSLineEditKey(this, FDataLink, Event, DataSource() != nullptr, true, [this](QChar C) {
+             TField* f = Field();
+             return !f || IsValidChar(f, C);
+           }));
   if (handled)
     Event->accept();
   else

@@ -163,6 +163,12 @@ bool QXSCanFocus(QWidget* Control, TField* Field);
 void QXSSetFocus(QWidget* Control);
 // A key that changes an edit's text: a printable character, Backspace, Delete, paste, cut.
 bool QXSIsEditKey(const QKeyEvent* Event);
+// The keys of a data-aware line edit: Esc takes back the field's value (with
+// EscapeNeedsChange, only when there is a pending change); a key that edits a bound edit
+// puts the record into edit, and is refused (a beep) when Accept refuses its character or
+// the record cannot be edited. True when the key was dealt with here.
+bool QXSLineEditKey(QLineEdit* Edit, TFieldDataLink& Link, QKeyEvent* Event, bool Bound, bool EscapeNeedsChange,
+                    const std::function<bool(QChar)>& Accept = {});
 // Text that came into a data-aware line edit without a key (paste, insert) puts the record
 // into edit first, keeping the text and cursor; false (the field's text back) when it cannot.
 bool QXSLineEditToEditState(QLineEdit* Edit, TFieldDataLink& Link, bool& Setting);

@@ -291,18 +291,7 @@ void TQXSDBEditDate::ShowCalendar()
 void TQXSDBEditDate::keyPressEvent(QKeyEvent* Event)
 {
   bool handled = false;
-  QX_GUARD({
-    if (Event->key() == Qt::Key_Escape && FDataLink.Modified()) {
-      FDataLink.Reset();
-      selectAll();
-      handled = true;
-      return;
-    }
-    if (!QXSIsEditKey(Event) || isReadOnly() || !Field())
-      return;
-    if (!FDataLink.Edit())
-      handled = true;
-  });
+  QX_GUARD(handled = QXSLineEditKey(this, FDataLink, Event, Field() != nullptr, true));
   if (handled)
     Event->accept();
   else
