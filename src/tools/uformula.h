@@ -29,10 +29,27 @@ struct TValorFormula {
   };
 };
 
-TValorFormula ValorNumero(double Valor);
-TValorFormula ValorData(TDataPacked Data);
+inline TValorFormula ValorNumero(double Valor)
+{
+  TValorFormula v;
+  v.Numero = Valor;
+  return v;
+}
+inline TValorFormula ValorData(TDataPacked Data)
+{
+  TValorFormula v;
+  v.Tipo = tvfData;
+  v.Data = Data;
+  return v;
+}
 // Text value over a length-prefixed text (Texto[0] is the length).
-TValorFormula ValorTexto(const quint8* Texto);
+inline TValorFormula ValorTexto(const quint8* Texto)
+{
+  TValorFormula v;
+  v.Tipo = tvfTexto;
+  v.Texto = Texto;
+  return v;
+}
 // The characters of a text value (empty for other kinds).
 QString TextoDoValor(const TValorFormula& Valor);
 QByteArray BytesDoValor(const TValorFormula& Valor);

@@ -52,29 +52,6 @@ QString DeWindows1252(const char* Dados, qsizetype Tamanho)
   return r;
 }
 
-TValorFormula ValorNumero(double Valor)
-{
-  TValorFormula v;
-  v.Numero = Valor;
-  return v;
-}
-
-TValorFormula ValorData(TDataPacked Data)
-{
-  TValorFormula v;
-  v.Tipo = tvfData;
-  v.Data = Data;
-  return v;
-}
-
-TValorFormula ValorTexto(const quint8* Texto)
-{
-  TValorFormula v;
-  v.Tipo = tvfTexto;
-  v.Texto = Texto;
-  return v;
-}
-
 QByteArray BytesDoValor(const TValorFormula& Valor)
 {
   if (Valor.Tipo != tvfTexto || !Valor.Texto)
@@ -340,6 +317,34 @@ int Intrinseca(int Op, double& X)
   return 0;
 }
 
+// An operand followed by "-", "+", "*" or "/" on two numbers is applied at once,
+// without pushing it; false leaves it to the general path.
+inline bool OperaDireto(qint32 Op, TValorFormula& A, double Y)
+{
+  double r;
+  switch (Op) {
+  case 1: r = A.Numero - Y; break;
+  case 2: r = A.Numero + Y; break;
+  case 3: r = A.Numero * Y; break;
+  case 4:
+    if (Y == 0.0)
+      return false;
+    r = A.Numero / Y;
+    break;
+  default: return false;
+  }
+  A.Numero = Verifica(r);
+  return true;
+}
+
+// Copies a value field by field: a value a callback has just written is read back
+// without a wide load over narrower stores.
+inline void Copia(TValorFormula& Destino, const TValorFormula& Origem)
+{
+  Destino.Tipo = Origem.Tipo;
+  std::memcpy(&Destino.Numero, &Origem.Numero, sizeof(double));
+}
+
 // Raw slots: the stack and the variables are not cleared on each run.
 union TSlot {
   TValorFormula V;
@@ -350,20 +355,24 @@ QString TextoPasso(const QString& Texto) { return Texto.left(255); }
 
 }  // namespace
 
-int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis,
-                         const TFormulaTrace& Trace, TValorFormula& Resultado, const TEntradaFuncao* Funcoes)
+namespace {
+
+// The run, with and without the trace (the untraced one carries no trace tests).
+template <bool Rastreia>
+int Executa(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis, const TFormulaTrace& Trace,
+            TValorFormula& Resultado, const TEntradaFuncao* Funcoes)
 {
   TSlot pilha[TamanhoPilhaFormula + 1];
   TSlot variaveis[MaxVariaveisFormula];
   const int numVariaveis = Codigo.NumVariaveis;
   for (int i = 0; i < numVariaveis; ++i)
     variaveis[i].V = ValorNumero(0.0);
-  const bool rastreia = bool(Trace);
+  constexpr bool rastreia = Rastreia;
   int sp = 0;
   int pc = 0;
   TValorFormula corrente;
   auto falha = [&](int Erro) {
-    if (rastreia)
+    if constexpr (rastreia)
       Trace(TextoPasso(QStringLiteral("Erro : %1").arg(MensagemErroExecucao(Erro))), 0, nullptr);
     return Erro;
   };
@@ -377,13 +386,20 @@ int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSis
     const qint32 u = Codigo.Codigo[pc++];
     if (u >= 50) {
       if (u <= 99) {
+        const TValorFormula& k = Codigo.Constantes[u - 50];
+        if (!rastreia && pc < TamanhoCodigoFormula && quint32(Codigo.Codigo[pc] - 1) < 4 && sp > 0 &&
+            k.Tipo == tvfNumero && pilha[sp].V.Tipo == tvfNumero &&
+            OperaDireto(Codigo.Codigo[pc], pilha[sp].V, k.Numero)) {
+          ++pc;
+          continue;
+        }
         if (sp >= TamanhoPilhaFormula) [[unlikely]]
           return falha(erPilha);
         TValorFormula& v = pilha[++sp].V;
         v = Codigo.Constantes[u - 50];
         if (v.Tipo == tvfTexto)
           v.Texto = &Codigo.Textos[v.PosicaoTexto];
-        if (rastreia)
+        if constexpr (rastreia)
           passo(QStringLiteral("Constante literal"), 1, &v);
       } else if (u <= 9999) {
         const TEntradaFuncao& f = Funcoes[u - 100];
@@ -392,40 +408,49 @@ int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSis
           return falha(erPilha);
         const TValorFormula* argumentos = &pilha[sp - n + 1].V;
         const QString nome = rastreia ? QString::fromLatin1(f.Nome) : QString();
-        if (rastreia)
+        if constexpr (rastreia)
           passo(QStringLiteral("Chamada a funcao %1").arg(nome), qMin(n, 3), argumentos);
         TValorFormula& r = pilha[0].V;
-        r = ValorNumero(0.0);
+        r.Tipo = tvfNumero;
+        r.Numero = 0.0;
         if (f.Callback)
           f.Callback(r, argumentos, n - 1);
         sp -= n;
-        pilha[++sp].V = r;
-        if (rastreia)
+        Copia(pilha[++sp].V, r);
+        if constexpr (rastreia)
           passo(QStringLiteral("Resultado da funcao %1").arg(nome), 1, &pilha[sp].V);
       } else if (u <= 29999) {
         if (sp >= TamanhoPilhaFormula) [[unlikely]]
           return falha(erPilha);
         const TEntradaVariavelSistema& e = Variaveis[u - 10000];
-        TValorFormula& r = pilha[0].V;
-        r = ValorNumero(0.0);
+        // the value is written straight into its stack slot
+        TValorFormula& r = pilha[sp + 1].V;
+        r.Tipo = tvfNumero;
+        r.Numero = 0.0;
         if (e.Callback)
           e.Callback(r);
-        pilha[++sp].V = r;
-        if (rastreia)
+        if (!rastreia && pc < TamanhoCodigoFormula && quint32(Codigo.Codigo[pc] - 1) < 4 && sp > 0 &&
+            r.Tipo == tvfNumero && pilha[sp].V.Tipo == tvfNumero &&
+            OperaDireto(Codigo.Codigo[pc], pilha[sp].V, r.Numero)) {
+          ++pc;
+          continue;
+        }
+        ++sp;
+        if constexpr (rastreia)
           passo(QStringLiteral("Variável %1").arg(QString::fromLatin1(e.Nome)), 1, &r);
       } else if (u < cfDescarta) {
         const int n = u - 30000;
         if (n >= numVariaveis || sp >= TamanhoPilhaFormula) [[unlikely]]
           return falha(erPilha);
-        pilha[++sp].V = variaveis[n].V;
-        if (rastreia)
+        Copia(pilha[++sp].V, variaveis[n].V);
+        if constexpr (rastreia)
           passo(QStringLiteral("Valor atual da %1a. variável").arg(n + 1), 1, &pilha[sp].V);
       } else if (u == cfDescarta) {
         if (sp > 0)
           --sp;
       } else if (u == cfResultado) {
         if (sp > 0)
-          corrente = pilha[sp].V;
+          Copia(corrente, pilha[sp].V);
       } else {
         return falha(erPilha);
       }
@@ -435,21 +460,21 @@ int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSis
           return falha(erPilha);
         const TValorFormula& b = pilha[sp].V;
         TValorFormula& a = pilha[sp - 1].V;
-        if (rastreia) {
+        if constexpr (rastreia) {
           const TValorFormula ops[2] = {a, b};
           passo(NomeOperacaoFormula(u), 2, ops);
         }
         if (const int e = Opera(u, a, b))
           return falha(e);
         --sp;
-        if (rastreia)
+        if constexpr (rastreia)
           passo(QStringLiteral("Resultado %1").arg(NomeOperacaoFormula(u)), 1, &a);
       } else if (u >= 20 && u <= 43) {
         const bool dois = u == 40 || u == 41 || u == 43;
         if (sp < (dois ? 2 : 1)) [[unlikely]]
           return falha(erPilha);
         TValorFormula& x = pilha[sp].V;
-        if (rastreia) {
+        if constexpr (rastreia) {
           const QString nome = u == 20 ? QStringLiteral("Troca de sinal")
                                        : QStringLiteral("Funcao interna %1").arg(QLatin1String(NomesIntrinsecas[u - 21]));
           passo(nome, dois ? 2 : 1, dois ? &pilha[sp - 1].V : &x);
@@ -459,10 +484,10 @@ int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSis
           if (ref.Tipo != tvfReferencia || ref.Variavel < 0 || ref.Variavel >= numVariaveis)
             return falha(erAtribuicao);
           const int n = ref.Variavel;
-          variaveis[n].V = x;
-          ref = x;
+          Copia(variaveis[n].V, x);
+          Copia(ref, x);
           --sp;
-          if (rastreia)
+          if constexpr (rastreia)
             passo(QStringLiteral("Atribui valor a %1 a. variável").arg(n + 1), 1, &ref);
           continue;
         }
@@ -478,7 +503,7 @@ int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSis
         } else if (const int e = Intrinseca(u, x.Numero)) {
           return falha(e);
         }
-        if (rastreia)
+        if constexpr (rastreia)
           passo(QStringLiteral("Resultado da funcao interna"), 1, &pilha[sp].V);
       } else {
         return falha(erPilha);
@@ -486,10 +511,10 @@ int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSis
     } else if (u == cfFim) {
       if (sp == 0)
         return falha(erSemRetorno);
-      corrente = pilha[sp].V;
-      if (rastreia)
+      Copia(corrente, pilha[sp].V);
+      if constexpr (rastreia)
         passo(QStringLiteral("Resultado da formula"), 1, &corrente);
-      Resultado = corrente;
+      Copia(Resultado, corrente);
       return 0;
     } else if (u <= -30000) {
       if (sp >= TamanhoPilhaFormula) [[unlikely]]
@@ -507,12 +532,22 @@ int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSis
         return falha(erTipoCondicao);
       if (c.Numero == 0.0) {
         const int destino = -u - 1;
-        if (rastreia)
+        if constexpr (rastreia)
           passo(destino > pc ? QStringLiteral("Executa SENAO") : QStringLiteral("Volta Início do REPITA"), 1, &c);
         pc = destino;
-      } else if (rastreia) {
+      } else if constexpr (rastreia) {
         passo(QStringLiteral("Condição verdadeira: Executa ENTAO ou Fim do REPITA"), 1, &c);
       }
     }
   }
+}
+
+}  // namespace
+
+int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis,
+                         const TFormulaTrace& Trace, TValorFormula& Resultado, const TEntradaFuncao* Funcoes)
+{
+  if (Trace)
+    return Executa<true>(Codigo, Variaveis, Trace, Resultado, Funcoes);
+  return Executa<false>(Codigo, Variaveis, Trace, Resultado, Funcoes);
 }
