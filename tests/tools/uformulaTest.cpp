@@ -568,6 +568,8 @@ TEST(FormulaEvaluation, TraceFollowsEachStep)
 TEST(FormulaCompiler, AnyTextGivesACodeAndAPlaceNeverACrash)
 {
   Host h;
+  h.Valores[0] = 2;
+  h.Valores[1] = -0.5;
   QRandomGenerator rng(20261212);
   const QByteArray alfabeto = "0123456789.@ABCDEFSEOUNAOMAXPIXYZ+-*/%^<>=(),;'\" \n\t/**/";
   const QStringList palavras = {S("SE"),    S("ENTAO"), S("SENAO"),  S("FIMSE"), S("REPITA"), S("ATE"),
@@ -645,11 +647,25 @@ TEST(FormulaCompiler, AnyTextGivesACodeAndAPlaceNeverACrash)
     ++compilados;
     if (texto.contains("REPITA"))
       continue;   // a loop may never end
-    TValorFormula v;
-    try {
-      const int e = ExecutaCodigoFormula(*codigo, h.Variaveis.data(), {}, v, h.Funcoes.data());
-      ASSERT_TRUE(e >= 0 && e <= 9) << texto.toStdString();   // never a stack fault
-    } catch (const EMathError&) {
+    // The run with a trace takes the long way through every step: both agree.
+    const auto executa = [&](const TFormulaTrace& Trace, TValorFormula& V) {
+      try {
+        return ExecutaCodigoFormula(*codigo, h.Variaveis.data(), Trace, V, h.Funcoes.data());
+      } catch (const EInvalidOp&) {
+        return -1;
+      } catch (const EZeroDivide&) {
+        return -2;
+      } catch (const EOverflow&) {
+        return -3;
+      }
+    };
+    TValorFormula v, w;
+    const int e = executa({}, v);
+    ASSERT_TRUE(e < 0 || e <= 9) << texto.toStdString();   // never a stack fault
+    ASSERT_EQ(executa([](const QString&, int, const TValorFormula*) {}, w), e) << texto.toStdString();
+    if (e == 0) {
+      ASSERT_EQ(v.Tipo, w.Tipo) << texto.toStdString();
+      ASSERT_EQ(std::memcmp(&v.Numero, &w.Numero, sizeof(double)), 0) << texto.toStdString();
     }
   }
   EXPECT_GT(compilados, 1000);
