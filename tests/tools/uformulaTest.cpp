@@ -211,6 +211,9 @@ TEST(FormulaEvaluation, DatesAndTexts)
       {"30 + '01/03/2006'", tvfData, 0, DataPacked(31, 3, 2006), ""},
       {"'01/03/2006' - 1", tvfData, 0, DataPacked(28, 2, 2006), ""},
       {"'31/12/2006' + 1.9", tvfData, 0, DataPacked(1, 1, 2007), ""},
+      {"'01/03/2006' + (-1)", tvfData, 0, DataPacked(28, 2, 2006), ""},   // a negative count moves back
+      {"'28/02/2006' - (-1)", tvfData, 0, DataPacked(1, 3, 2006), ""},
+      {"'01/03/2006' - '01/03/2006'", tvfNumero, 0, 0, ""},
       {"SE '01/03/2006' < '02/03/2006' ENTAO 1 SENAO 0 FIMSE", tvfNumero, 1, 0, ""},
       {"SE 'ABC' < 'ABD' ENTAO 1 SENAO 0 FIMSE", tvfNumero, 1, 0, ""},
       {"SE 'AB' < 'ABC' E 'a' > 'B' ENTAO 1 SENAO 0 FIMSE", tvfNumero, 1, 0, ""},
