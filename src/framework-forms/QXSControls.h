@@ -197,6 +197,8 @@ private:
 
 class TQXSDBText : public QLabel, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBText(QWidget* Parent = nullptr);
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
@@ -208,6 +210,8 @@ private:
 // Without a data source the edit is a plain one.
 class TQXSDBEdit : public QLineEdit, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBEdit(QWidget* Parent = nullptr);
   ~TQXSDBEdit() override;
@@ -238,6 +242,8 @@ private:
 
 class TQXSDBMemo : public QPlainTextEdit, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBMemo(QWidget* Parent = nullptr);
   ~TQXSDBMemo() override;
@@ -261,6 +267,8 @@ private:
 
 class TQXSDBCheckBox : public QCheckBox, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBCheckBox(QWidget* Parent = nullptr);
   ~TQXSDBCheckBox() override;
@@ -290,6 +298,8 @@ private:
 
 class TQXSDBComboBox : public QComboBox, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   enum TComboBoxStyle { csDropDown, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
   explicit TQXSDBComboBox(QWidget* Parent = nullptr);
@@ -319,6 +329,8 @@ private:
 
 class TQXSDBImage : public QLabel, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBImage(QWidget* Parent = nullptr);
   ~TQXSDBImage() override;
@@ -341,6 +353,8 @@ private:
 
 class TQXSDBRadioGroup : public QGroupBox, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBRadioGroup(QWidget* Parent = nullptr);
   ~TQXSDBRadioGroup() override;
