@@ -7,6 +7,8 @@
 #include "db/TField.h"
 #include "ui/Forms.h"
 #include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QMdiArea>
@@ -228,6 +230,28 @@ TEST_F(Interop, RuntimeAndObjectCreation)
   framework.SyncContext(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
   ASSERT_EQ(sync.size(), 1);
   EXPECT_EQ(sync.first().Args, (QVariantList{"a", "b", "c"}));
+}
+
+TEST_F(Interop, IdleWhileTheMessageLoopWaits)
+{
+  int idle = 0;
+  Handle(kFramework, QStringLiteral("Idle"), [&](const THostedCall&) {
+    ++idle;
+    return QVariant();
+  });
+  auto wait = [] {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
+  {
+    TQXSInterop framework;
+    wait();
+    EXPECT_GT(idle, 0);
+  }
+  const int seen = idle;
+  wait();
+  EXPECT_EQ(idle, seen) << "a freed host calls nothing";
 }
 
 // A main window with an MDI client area, where the handlers open their windows.
