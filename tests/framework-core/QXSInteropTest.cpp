@@ -342,6 +342,7 @@ TEST_F(InteropWindows, AnOpenWindowIsReused)
 
 TEST_F(Interop, HostWithoutObject)
 {
+  { TQXSInterop first; }  // the interop classes are in place from the first host on
   UnregisterHostedClass(QStringLiteral("QX.Lib.Interop.QXSInterop, QX.Lib.Interop"));
   struct Restore {
     ~Restore()
