@@ -275,6 +275,12 @@ TEST_P(BackendCursor, ManyHalfReadResultsAndTableLocks)
     Db->Execute(QStringLiteral("SELECT set_config('application_name', 'qx-teste', false)"), {});
     EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT current_setting('application_name')"))[0][0].toString(),
               "qx-teste");
+    // a SELECT of a function that writes runs, and its write stays
+    Db->Execute(QStringLiteral("CREATE TABLE LOG (N INTEGER)"), {});
+    Db->Execute(QStringLiteral("CREATE FUNCTION QX_GRAVA(INTEGER) RETURNS INTEGER AS $$ INSERT INTO LOG VALUES ($1); "
+                               "SELECT $1 $$ LANGUAGE SQL"), {});
+    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT QX_GRAVA(?)"), {{5, ftInteger}})[0][0].toInt(), 5);
+    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT SUM(N) FROM LOG"))[0][0].toInt(), 5);
   }
 }
 
