@@ -104,6 +104,13 @@ TEST_P(QueryDb, BigResultStreamsWhileTheConnectionRunsOtherStatements)
   EXPECT_EQ(q->RecordCount(), 5000);
 }
 
+QString ExecValue(TQuery* Q)
+{
+  Q->Close();
+  Q->Open();
+  return Q->Fields(0)->AsString();
+}
+
 // A list over a big table holds the rows read and few more, while the same connection
 // starts and ends transactions and runs lookups and writes.
 TEST_P(QueryDb, BigResultHoldsFewRowsWhileOtherStatementsRun)
@@ -142,6 +149,21 @@ TEST_P(QueryDb, BigResultHoldsFewRowsWhileOtherStatementsRun)
   }
   EXPECT_EQ(rows, total);
   EXPECT_EQ(sum, qint64(total) * (total + 1) / 2);
+
+  // inside a transaction, where the list reads on the transaction's own connection
+  Db->StartTransaction();
+  list->Close();
+  list->Open();
+  list->MoveBy(99);
+  Exec("UPDATE TNUM SET TXT = 'de novo' WHERE N = 1");
+  EXPECT_EQ(ExecValue(lookup.get()), QStringLiteral("mudou"));
+  EXPECT_LT(held(list.get()), 2000);
+  rows = 100;
+  for (list->Next(); !list->Eof(); list->Next())
+    ASSERT_EQ(list->Fields(0)->AsInteger(), ++rows);
+  EXPECT_EQ(rows, total);
+  EXPECT_EQ(list->Fields(1)->AsString(), QStringLiteral("mudou"));
+  Db->Commit();
 }
 
 TEST_P(QueryDb, DetailFollowsItsMaster)

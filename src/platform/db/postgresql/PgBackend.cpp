@@ -8,7 +8,9 @@
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <libpq-fe.h>
+#include <QtCore/QDataStream>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryFile>
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -178,6 +180,8 @@ struct TPgParams {
 }  // namespace
 
 static std::atomic<qint64> gBufferedRows{0};
+// Rows read ahead that a cursor keeps in memory; the rest waits in a temporary file.
+constexpr int kMemoryRows = 1000;
 
 // A result read row by row (single-row mode), one row ahead so that the end is known; on
 // the main connection or on a read connection that it holds until its rows are read.
@@ -223,7 +227,11 @@ public:
   bool Fetch(int Max, QList<QVariantList>& Rows) override
   {
     int taken = 0;
-    while (taken < Max && !FBuffer.isEmpty()) {
+    while (taken < Max) {
+      if (FBuffer.isEmpty() && FSpilled > 0)
+        Unspill();
+      if (FBuffer.isEmpty())
+        break;
       Rows << FBuffer.takeFirst();
       --gBufferedRows;
       ++taken;
@@ -236,12 +244,12 @@ public:
       if (FStreaming)
         FNext = Read(false);
     }
-    if (FBuffer.isEmpty() && !FNext && FError) {
+    if (FBuffer.isEmpty() && FSpilled == 0 && !FNext && FError) {
       auto e = FError;
       FError = nullptr;
       std::rethrow_exception(e);
     }
-    return !FBuffer.isEmpty() || FNext;
+    return !FBuffer.isEmpty() || FSpilled > 0 || FNext;
   }
 
   // The connection is wanted for another statement: the rest of the rows go to the buffer.
@@ -249,23 +257,27 @@ public:
   std::exception_ptr Drain()
   {
     if (FNext) {
-      FBuffer << Row(FNext);
-      ++gBufferedRows;
+      Keep(FNext);
       PQclear(FNext);
       FNext = nullptr;
     }
     try {
       while (FStreaming)
         if (PGresult* r = Read(false)) {
-          FBuffer << Row(r);
-          ++gBufferedRows;
-          PQclear(r);
+          std::unique_ptr<PGresult, decltype(&PQclear)> row(r, PQclear);
+          Keep(r);
         }
     } catch (...) {
       FError = std::current_exception();
-      return FError;
+      if (FStreaming)
+        Finish();  // what the server still sends is dropped: the connection must be free
     }
-    return nullptr;
+    if (FSpill) {
+      FSpill->flush();
+      FSpill->seek(0);
+      FSpillStream.resetStatus();
+    }
+    return FError;
   }
 
   // The connection is closing: what was not read is gone.
@@ -279,6 +291,50 @@ public:
   }
 
 private:
+  // A row read ahead: in memory while few, else in the temporary file.
+  void Keep(const PGresult* r)
+  {
+    if (!FSpill && FBuffer.size() >= kMemoryRows) {
+      auto file = std::make_unique<QTemporaryFile>();
+      if (file->open()) {
+        FSpill = std::move(file);
+        FSpillStream.setDevice(FSpill.get());
+      }
+    }
+    if (FSpill) {
+      FSpillStream << Row(r);
+      if (FSpillStream.status() == QDataStream::Ok) {
+        ++FSpilled;
+        return;
+      }
+      throw EDBEngineError(DbiErr::GeneralSQL,
+                           QStringLiteral("Não foi possível guardar as linhas lidas no arquivo temporário %1.")
+                               .arg(FSpill->fileName()));
+    }
+    FBuffer << Row(r);
+    ++gBufferedRows;
+  }
+
+  // The next rows of the temporary file into memory.
+  void Unspill()
+  {
+    for (int i = 0; i < kMemoryRows && FSpilled > 0; ++i) {
+      QVariantList row;
+      FSpillStream >> row;
+      if (FSpillStream.status() != QDataStream::Ok)
+        throw EDBEngineError(DbiErr::GeneralSQL,
+                             QStringLiteral("Não foi possível ler as linhas guardadas no arquivo temporário %1.")
+                                 .arg(FSpill->fileName()));
+      FBuffer << row;
+      ++gBufferedRows;
+      --FSpilled;
+    }
+    if (FSpilled == 0) {
+      FSpillStream.setDevice(nullptr);
+      FSpill.reset();
+    }
+  }
+
   QVariantList Row(const PGresult* r) const
   {
     QVariantList row;
@@ -353,6 +409,9 @@ private:
   PGresult* FNext = nullptr;
   std::exception_ptr FError;
   bool FStreaming = false;
+  std::unique_ptr<QTemporaryFile> FSpill;
+  QDataStream FSpillStream;
+  qint64 FSpilled = 0;  // rows in the file not yet read back
 };
 
 TPgBackend::TPgBackend() = default;

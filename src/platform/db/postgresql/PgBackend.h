@@ -10,8 +10,9 @@ class TPgCursor;
 // leave it streaming and the rows held stay few however big the result. On the main
 // connection (inside a transaction, or for reads bound to the session: locks, INTO, session
 // settings) a cursor streams while it is the connection's last statement; before the
-// connection runs any other statement it reads its remaining rows into its own buffer, and
-// an error met there inside a transaction is raised at once, as itself. Statements that lock
+// connection runs any other statement it reads its remaining rows ahead (a thousand kept in
+// memory, the rest in a temporary file), and an error met there inside a transaction is
+// raised at once, as itself. Statements that lock
 // whole tables (ALTER, DROP, TRUNCATE, LOCK ...) first do the same to the read connections'
 // cursors, which would otherwise hold them up. A statement that fails inside a transaction
 // aborts that transaction on the server: the caller must roll it back (a Commit of such a
