@@ -139,7 +139,7 @@ bool PlainRead(const QByteArray& Word, const QByteArray& Text)
 // Statements that take locks a reader of the table holds up.
 bool LocksTables(const QByteArray& Text, const QByteArray& Word, bool Script)
 {
-  static const auto words = {"ALTER", "DROP", "TRUNCATE", "LOCK", "REINDEX", "VACUUM", "CLUSTER"};
+  static const auto words = {"ALTER", "DROP", "TRUNCATE", "LOCK", "REINDEX", "VACUUM", "CLUSTER", "REFRESH"};
   for (const char* w : words)
     if (Word == w)
       return true;
