@@ -1,5 +1,6 @@
 #include "QXSAutoInc.h"
 #include "PlenorbQX.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
 
@@ -106,6 +107,42 @@ int Draw(TDatabase* Db, int CodColigada, const QString& CodSistema, const QStrin
   }
 }
 
+// Advances an existing counter and returns the value it now holds, in one statement: the
+// row stays locked to the end of the transaction it runs in (its own, outside one). A NULL
+// counts as 0. False, with nothing changed, when there is no row or it holds the largest
+// value (the caller then takes the long way, which creates the row or raises the overflow).
+const QString kAdvance = QStringLiteral(
+    "UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + 1 WHERE CODCOLIGADA = ? AND CODSISTEMA = ? "
+    "AND CODAUTOINC = ? AND (VALAUTOINC IS NULL OR VALAUTOINC < 2147483647) RETURNING VALAUTOINC");
+
+bool Advance(TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int& Result)
+{
+  QList<QVariantList> rows;
+  {
+    auto c = Db->OpenCursor(kAdvance, {TSqlValue{CodColigada, ftInteger}, TSqlValue{CodSistema, ftString},
+                                       TSqlValue{CodAutoInc, ftString}});
+    while (c->Fetch(2, rows)) {
+    }
+  }
+  if (rows.isEmpty())
+    return false;
+  Result = rows[0][0].toInt();
+  return true;
+}
+
+// Advance with the retries of a statement that stands alone.
+bool AdvanceAlone(TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int& Result)
+{
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return Advance(Db, CodColigada, CodSistema, CodAutoInc, Result);
+    } catch (const EDBEngineError& e) {
+      if (!Retryable(e) || Db->InTransaction() || attempt >= kMaxAttempts)
+        throw;
+    }
+  }
+}
+
 TDatabase* CounterDatabase()
 {
   TDatabase* db = nullptr;
@@ -128,6 +165,13 @@ int TQXSAutoInc::NextValueEx(int CodColigada, const QString& CodSistema, const Q
   QString sistema = CodSistema, codigo = CodAutoInc;
   CheckCodes(sistema, codigo);
   TDatabase* db = CounterDatabase();
+  // the usual draw, an existing counter advanced by one: one statement
+  if (Value == NoValue) {
+    int result = 0;
+    if (ExternalTransaction ? Advance(db, CodColigada, sistema, codigo, result)
+                            : !db->InTransaction() && AdvanceAlone(db, CodColigada, sistema, codigo, result))
+      return result;
+  }
   if (ExternalTransaction)
     return Draw(db, CodColigada, sistema, codigo, Value);
   for (int attempt = 1;; ++attempt) {
@@ -259,6 +303,8 @@ int TSrvAutoInc::NextValue(const QString& CodSistema, int CodColigada, const QSt
   QString sistema = CodSistema, codigo = CodAutoInc;
   CheckCodes(sistema, codigo);
   EnsureConnected();
+  if (int result = 0; AdvanceAlone(ADOConnection()->ConnectionObject(), CodColigada, sistema, codigo, result))
+    return result;
   const QVariantList key{CodColigada, sistema, codigo};
   auto run = [this](const QString& Sql) { ExecSQLCommand(Sql, {}); };
   for (int attempt = 0; attempt < kMaxRereads; ++attempt) {

@@ -14,7 +14,8 @@ public:
 // Numbering counters of GAUTOINC: one row per company, system and counter code holding
 // the last value issued. System and counter codes are upper-cased; company 0 holds the
 // counters shared by all companies. Two connections never get the same value: the row
-// stays locked from its read to the end of the transaction that writes it.
+// stays locked from its read to the end of the transaction that writes it (an existing
+// counter is read and advanced by one statement).
 class TQXSAutoInc {
 public:
   static constexpr int NoValue = INT_MAX;
@@ -53,8 +54,9 @@ TQXSAutoInc* QXSAutoInc();
 int NextImageId();
 
 // The same numbering as a service on the connection of a context text. It opens no
-// transaction: each statement stands alone unless the connection has one open, and a
-// value is claimed by a conditional update repeated until no one else moved the row.
+// transaction: each statement stands alone unless the connection has one open. An existing
+// counter advances in one statement; otherwise a value is claimed by a conditional update
+// repeated until no one else moved the row.
 class TSrvAutoInc : public TPlenorbServices {
 public:
   explicit TSrvAutoInc(const QString& ContextText) : TPlenorbServices(ContextText) {}

@@ -5,6 +5,7 @@
 #include "db/postgresql/PgBackend.h"
 #include <QtCore/QDateTime>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -153,8 +154,10 @@ TEST_P(BackendCursor, StreamingCursorSurvivesOtherStatements)
   EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT COUNT(*) FROM NUMEROS WHERE N <= 100"))[0][0].toInt(), 100);
   Db->Execute(QStringLiteral("UPDATE NUMEROS SET TEXTO = 'mudou' WHERE N > ?"), {{total - 5, ftInteger}});
   Db->Commit();
-  if (IsPostgreSQL())
-    EXPECT_EQ(StreamingCursors(), 0);
+  if (IsPostgreSQL()) {
+    EXPECT_EQ(StreamingCursors(), 1);  // still streaming on a connection of its own
+    EXPECT_EQ(TPgBackend::BufferedRows(), 0);
+  }
 
   while (big->Fetch(7000, rows)) {
   }
@@ -206,6 +209,79 @@ TEST_P(BackendCursor, CursorOutlivesItsConnection)
   c.reset();
   Db->Open();
   EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT COUNT(*) FROM NUMEROS"))[0][0].toInt(), 10);
+}
+
+// An error met half way through a result is reported as itself: by the read, or, inside a
+// transaction that it aborted, by the next statement (not as an aborted-transaction error).
+TEST_P(BackendCursor, ErrorHalfWayIsReportedAsItself)
+{
+  Numbers(5000);
+  const QString sql = QStringLiteral("SELECT N, 100 / (N - 4000) FROM (SELECT N FROM NUMEROS ORDER BY N LIMIT 100000) T");
+  auto divisionByZero = [](const EDBEngineError& E) {
+    return !E.Errors().isEmpty() && E.Errors().first().SqlState == QLatin1String("22012");
+  };
+  for (bool tx : {false, true}) {
+    SCOPED_TRACE(tx ? "in a transaction" : "outside a transaction");
+    if (tx)
+      Db->StartTransaction();
+    auto c = Db->OpenCursor(sql, {});
+    QList<QVariantList> rows;
+    ASSERT_TRUE(c->Fetch(10, rows));
+    if (!IsPostgreSQL()) {  // SQLite divides by zero into NULL
+      Rest(*c);
+      if (tx)
+        Db->Commit();
+      continue;
+    }
+    try {
+      Db->Execute(QStringLiteral("UPDATE NUMEROS SET TEXTO = 'x' WHERE N = 1"), {});
+      EXPECT_FALSE(tx) << "a transaction aborted by the read went on";
+      Rest(*c);
+      FAIL() << "o erro da leitura se perdeu";
+    } catch (const EDBEngineError& e) {
+      EXPECT_TRUE(divisionByZero(e)) << e.what();
+    }
+    if (tx)
+      Db->Rollback();
+    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT COUNT(*) FROM NUMEROS WHERE TEXTO = 'x'"))[0][0].toInt(),
+              tx ? 0 : 1);
+    Db->Execute(QStringLiteral("UPDATE NUMEROS SET TEXTO = 'linha'"), {});
+  }
+}
+
+// Read connections are few: results left half read beyond them stream on the main
+// connection, and a table-wide lock waits for no reader of this connection.
+TEST_P(BackendCursor, ManyHalfReadResultsAndTableLocks)
+{
+  Numbers(3000);
+  std::vector<std::unique_ptr<TSqlCursor>> open;
+  QList<QVariantList> rows;
+  for (int i = 0; i < 8; ++i) {
+    open.push_back(Db->OpenCursor(QStringLiteral("SELECT N FROM NUMEROS WHERE N > ? ORDER BY N"), {{i, ftInteger}}));
+    ASSERT_TRUE(open.back()->Fetch(1, rows));
+  }
+  if (IsPostgreSQL())
+    EXPECT_LE(dynamic_cast<TPgBackend*>(Db->Backend())->ReadConnections(), 4);
+  Db->Execute(QStringLiteral("ALTER TABLE NUMEROS ADD EXTRA INTEGER"), {});  // would wait forever for a reader
+  for (int i = 0; i < 8; ++i) {
+    QList<QVariantList> all;
+    while (open[i]->Fetch(500, all)) {
+    }
+    ASSERT_EQ(all.size(), 3000 - i - 1) << i;
+    EXPECT_EQ(all.first()[0].toInt(), i + 2);
+  }
+  // session settings and functions of this connection read here, not on another one
+  if (IsPostgreSQL()) {
+    Db->Execute(QStringLiteral("SELECT set_config('application_name', 'qx-teste', false)"), {});
+    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT current_setting('application_name')"))[0][0].toString(),
+              "qx-teste");
+    // a SELECT of a function that writes runs, and its write stays
+    Db->Execute(QStringLiteral("CREATE TABLE LOG (N INTEGER)"), {});
+    Db->Execute(QStringLiteral("CREATE FUNCTION QX_GRAVA(INTEGER) RETURNS INTEGER AS $$ INSERT INTO LOG VALUES ($1); "
+                               "SELECT $1 $$ LANGUAGE SQL"), {});
+    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT QX_GRAVA(?)"), {{5, ftInteger}})[0][0].toInt(), 5);
+    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT SUM(N) FROM LOG"))[0][0].toInt(), 5);
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(BackendCursor);

@@ -3,6 +3,7 @@
 #include "db/TDatabase.h"
 #include "db/TParams.h"
 #include "db/TQuery.h"
+#include "db/postgresql/PgBackend.h"
 #include "core/Currency.h"
 #include <gtest/gtest.h>
 
@@ -101,6 +102,68 @@ TEST_P(QueryDb, BigResultStreamsWhileTheConnectionRunsOtherStatements)
   EXPECT_EQ(rows, 5000);
   EXPECT_EQ(sum, 5000LL * 5001 / 2);
   EXPECT_EQ(q->RecordCount(), 5000);
+}
+
+QString ExecValue(TQuery* Q)
+{
+  Q->Close();
+  Q->Open();
+  return Q->Fields(0)->AsString();
+}
+
+// A list over a big table holds the rows read and few more, while the same connection
+// starts and ends transactions and runs lookups and writes.
+TEST_P(QueryDb, BigResultHoldsFewRowsWhileOtherStatementsRun)
+{
+  const int total = 200000;
+  Exec("CREATE TABLE TNUM (N INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(20))");
+  Exec("INSERT INTO TNUM (N, TXT) WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < ?) "
+       "SELECT N, 'linha' FROM S",
+       {total});
+  auto held = [&](TQuery* Q) {
+    auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+    return Q->LoadedRecordCount() + (pg ? TPgBackend::BufferedRows() : 0);
+  };
+  auto list = Query("SELECT N, TXT FROM TNUM ORDER BY N");
+  list->Open();
+  list->MoveBy(99);
+  EXPECT_EQ(list->Fields(0)->AsInteger(), 100);
+
+  Db->StartTransaction();
+  Exec("UPDATE TPEDIDO SET CLIENTE = 'x' WHERE ID = 1");
+  auto lookup = Query("SELECT TXT FROM TNUM WHERE N = :N");
+  lookup->ParamByName(QStringLiteral("N"))->SetAsInteger(total);
+  lookup->Open();
+  EXPECT_EQ(lookup->Fields(0)->AsString(), QStringLiteral("linha"));
+  Db->Commit();
+  lookup->Close();
+  lookup->Open();
+  Exec("UPDATE TNUM SET TXT = 'mudou' WHERE N = ?", {total});
+  EXPECT_LT(held(list.get()), 2000);
+
+  int rows = 100;
+  qint64 sum = 100LL * 101 / 2;
+  for (list->Next(); !list->Eof(); list->Next()) {
+    sum += list->Fields(0)->AsInteger();
+    ++rows;
+  }
+  EXPECT_EQ(rows, total);
+  EXPECT_EQ(sum, qint64(total) * (total + 1) / 2);
+
+  // inside a transaction, where the list reads on the transaction's own connection
+  Db->StartTransaction();
+  list->Close();
+  list->Open();
+  list->MoveBy(99);
+  Exec("UPDATE TNUM SET TXT = 'de novo' WHERE N = 1");
+  EXPECT_EQ(ExecValue(lookup.get()), QStringLiteral("mudou"));
+  EXPECT_LT(held(list.get()), 2000);
+  rows = 100;
+  for (list->Next(); !list->Eof(); list->Next())
+    ASSERT_EQ(list->Fields(0)->AsInteger(), ++rows);
+  EXPECT_EQ(rows, total);
+  EXPECT_EQ(list->Fields(1)->AsString(), QStringLiteral("mudou"));
+  Db->Commit();
 }
 
 TEST_P(QueryDb, DetailFollowsItsMaster)

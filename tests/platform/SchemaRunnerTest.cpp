@@ -14,7 +14,7 @@ using Files = QList<QPair<QString, QByteArray>>;
 
 // A file of the source tree: beside this test, or under the source folder of the build
 // that made this program (its CMakeCache.txt).
-QByteArray SourceFile(const QString& Relative)
+QString SourceRoot()
 {
   QString root;
   const QFileInfo self(QStringLiteral(__FILE__));
@@ -28,7 +28,12 @@ QByteArray SourceFile(const QString& Relative)
       root = m.captured(1).trimmed();
     }
   }
-  QFile f(QDir(root).filePath(Relative));
+  return root;
+}
+
+QByteArray SourceFile(const QString& Relative)
+{
+  QFile f(QDir(SourceRoot()).filePath(Relative));
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
   return f.readAll();
 }
@@ -141,6 +146,61 @@ TEST_P(SchemaRunner, PlatformSchemaCompletesTheDialect)
     Db->OpenCursor(QStringLiteral("SELECT NOME + SOBRENOME FROM P"), {})->Fetch(1, rows);
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("ZéÁvila"));
   }
+}
+
+// Steps run in name order whatever order they come in, a step missing below later ones is
+// still applied, and an applied step whose text changed stops everything before it runs.
+TEST_P(SchemaRunner, StepsRunOnceInOrderAndAnAppliedStepNeverChanges)
+{
+  const QPair<QString, QByteArray> a{QStringLiteral("01-a.sql"), "CREATE TABLE TA (ID INTEGER);\n"},
+      b{QStringLiteral("02-b.sql"), "INSERT INTO TA (ID) VALUES (2);\n"},
+      c{QStringLiteral("10-c.sql"), "INSERT INTO TA (ID) SELECT MAX(ID) * 10 FROM TA;\n"};
+  RunSchema(*Db, {c, a});  // 01 first, or 10 has no table
+  EXPECT_EQ(Count(QStringLiteral("SELECT MAX(ID) FROM TA")), 0);
+  RunSchema(*Db, {c, b, a});  // 02 landed after 10 was applied: it runs, 10 does not again
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TA")), 2);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM QXSCHEMAVERSION")), 3);
+
+  // the same text with Windows line ends is the same step
+  QPair<QString, QByteArray> crlf = b;
+  crlf.second.replace("\n", "\r\n");
+  RunSchema(*Db, {a, crlf, c});
+
+  QPair<QString, QByteArray> changed = b, later{QStringLiteral("11-d.sql"), "CREATE TABLE TD (ID INTEGER);\n"};
+  changed.second = "INSERT INTO TA (ID) VALUES (3);\n";
+  try {
+    RunSchema(*Db, {a, changed, c, later});
+    FAIL() << "um passo aplicado e alterado foi aceito";
+  } catch (const ESchemaStepChanged& e) {
+    EXPECT_EQ(e.File, QStringLiteral("02-b.sql"));
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("O passo de esquema \"02-b.sql\" foi alterado depois de aplicado a este banco de dados")))
+        << e.what();
+  }
+  EXPECT_FALSE(TableExists(QStringLiteral("TD")));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TA")), 2);
+  EXPECT_FALSE(Db->InTransaction());
+}
+
+// A database made by the first schema step alone, with data in it, upgrades to every step.
+TEST_P(SchemaRunner, UpgradesADatabaseMadeByTheFirstStep)
+{
+  Files all;
+  const QDir dir(QDir(SourceRoot()).filePath(QStringLiteral("schema")));
+  for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+    all << QPair<QString, QByteArray>{name, SourceFile(QStringLiteral("schema/") + name)};
+  ASSERT_GE(all.size(), 2);
+  RunSchema(*Db, {all.first()});
+  Db->Execute(QStringLiteral("CREATE TABLE ANTIGA (ID INTEGER)"), {});
+  Db->Execute(QStringLiteral("INSERT INTO ANTIGA (ID) VALUES (7)"), {});
+  EXPECT_FALSE(TableExists(QStringLiteral("GAUTOINC")));
+
+  RunSchema(*Db, all);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM QXSCHEMAVERSION")), all.size());
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GAUTOINC")), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT ID FROM ANTIGA")), 7);
+  RunSchema(*Db, all);  // nothing left to do
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM QXSCHEMAVERSION")), all.size());
 }
 
 QX_INSTANTIATE_DB_TEST(SchemaRunner);

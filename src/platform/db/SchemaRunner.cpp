@@ -4,11 +4,10 @@
 #include "core/Exception.h"
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
-#include <QtCore/QLoggingCategory>
+#include <QtCore/QHash>
+#include <algorithm>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSchema, "qx.schema")
 
 // Whether a line (in the lexical state Quote/Dollar carried over lines) ends a statement;
 // the state is updated.
@@ -53,18 +52,24 @@ bool EndsStatement(const QString& Line, QChar& Quote, QString& Dollar)
   return Quote.isNull() && Dollar.isEmpty() && last == u';';
 }
 
-QString Checksum(const QByteArray& Text)
+// The text's SHA-256; line ends count as "\n" whatever the checkout made of them.
+QString Checksum(QByteArray Text)
 {
+  Text.replace("\r\n", "\n");
   return QString::fromLatin1(QCryptographicHash::hash(Text, QCryptographicHash::Sha256).toHex());
 }
 
-QString AppliedChecksum(TDatabase& Db, const QString& File)
+// The checksums recorded, by step.
+QHash<QString, QString> AppliedSteps(TDatabase& Db)
 {
-  auto c = Db.OpenCursor(QStringLiteral("SELECT CHECKSUM FROM QXSCHEMAVERSION WHERE FILENAME = ?"),
-                         {TSqlValue{File, ftString}});
+  auto c = Db.OpenCursor(QStringLiteral("SELECT FILENAME, CHECKSUM FROM QXSCHEMAVERSION"), {});
   QList<QVariantList> rows;
-  c->Fetch(1, rows);
-  return rows.isEmpty() ? QString() : rows[0][0].toString();
+  while (c->Fetch(256, rows)) {
+  }
+  QHash<QString, QString> out;
+  for (const QVariantList& r : rows)
+    out.insert(r.value(0).toString(), r.value(1).toString().trimmed().toLower());
+  return out;
 }
 
 }  // namespace
@@ -116,6 +121,15 @@ QList<TSchemaStatement> SchemaStatements(const QByteArray& Text, const QString& 
   return out;
 }
 
+ESchemaStepChanged::ESchemaStepChanged(const QString& StepFile)
+    : EDatabaseError(QStringLiteral("O passo de esquema \"%1\" foi alterado depois de aplicado a este banco de dados; "
+                                    "o programa não pode continuar. Um passo aplicado nunca muda: restaure o texto "
+                                    "com que ele foi aplicado e faça a mudança em um novo arquivo de esquema.")
+                         .arg(StepFile)),
+      File(StepFile)
+{
+}
+
 void RunSchema(TDatabase& Database, const QList<QPair<QString, QByteArray>>& Files)
 {
   if (!Database.Connected())
@@ -126,47 +140,53 @@ void RunSchema(TDatabase& Database, const QList<QPair<QString, QByteArray>>& Fil
       "CHECKSUM VARCHAR(64) NOT NULL, APPLIED TIMESTAMP NOT NULL)");
   backend->Execute(backend->AdaptSchemaStatement(table), {}, table);
 
-  for (const auto& [file, text] : Files) {
+  QList<QPair<QString, QByteArray>> steps = Files;
+  std::stable_sort(steps.begin(), steps.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+
+  // every applied step must be as it was applied before any step runs
+  QHash<QString, QString> applied = AppliedSteps(Database);
+  for (const auto& [file, text] : steps) {
+    const auto it = applied.constFind(file);
+    if (it != applied.constEnd() && *it != Checksum(text))
+      throw ESchemaStepChanged(file);
+  }
+
+  for (const auto& [file, text] : steps) {
+    if (applied.contains(file))
+      continue;
     const QString sum = Checksum(text);
-    QString applied = AppliedChecksum(Database, file);
-    if (applied.isEmpty()) {
-      int line = 0;
-      QString statement;
-      Database.StartTransaction();
-      try {
-        const QString lock = backend->ExclusiveLockStatement(QStringLiteral("QXSCHEMAVERSION"));
-        if (!lock.isEmpty())
-          backend->Execute(lock, {}, lock);
-        // another workstation may have applied it meanwhile
-        applied = AppliedChecksum(Database, file);
-        if (applied.isEmpty()) {
-          for (const TSchemaStatement& s : SchemaStatements(text, backend->SchemaTag())) {
-            line = s.Line;
-            statement = s.Sql;
-            backend->Execute(s.Native ? s.Sql : backend->AdaptSchemaStatement(s.Sql), {}, s.Sql);
-          }
-          line = 0;
-          Database.Execute(QStringLiteral("INSERT INTO QXSCHEMAVERSION (FILENAME, CHECKSUM, APPLIED) VALUES (?, ?, ?)"),
-                           {TSqlValue{file, ftString}, TSqlValue{sum, ftString},
-                            TSqlValue{QDateTime::currentDateTime(), ftDateTime}});
+    int line = 0;
+    Database.StartTransaction();
+    try {
+      const QString lock = backend->ExclusiveLockStatement(QStringLiteral("QXSCHEMAVERSION"));
+      if (!lock.isEmpty())
+        backend->Execute(lock, {}, lock);
+      // another workstation may have applied it meanwhile
+      applied = AppliedSteps(Database);
+      if (const auto it = applied.constFind(file); it == applied.constEnd()) {
+        for (const TSchemaStatement& s : SchemaStatements(text, backend->SchemaTag())) {
+          line = s.Line;
+          backend->Execute(s.Native ? s.Sql : backend->AdaptSchemaStatement(s.Sql), {}, s.Sql);
         }
-        Database.Commit();
-      } catch (const EDBEngineError& e) {
-        Database.Rollback();
-        const QString where = line > 0 ? QStringLiteral(" (linha %1)").arg(line) : QString();
-        throw EDBEngineError(e.ErrorCode(),
-                             QStringLiteral("Erro ao aplicar o arquivo de esquema \"%1\"%2: %3")
-                                 .arg(file, where, e.Message()),
-                             e.Errors());
-      } catch (...) {
-        Database.Rollback();
-        throw;
+        line = 0;
+        Database.Execute(QStringLiteral("INSERT INTO QXSCHEMAVERSION (FILENAME, CHECKSUM, APPLIED) VALUES (?, ?, ?)"),
+                         {TSqlValue{file, ftString}, TSqlValue{sum, ftString},
+                          TSqlValue{QDateTime::currentDateTime(), ftDateTime}});
+        applied.insert(file, sum);
+      } else if (*it != sum) {
+        throw ESchemaStepChanged(file);
       }
-      if (applied.isEmpty())
-        continue;
+      Database.Commit();
+    } catch (const EDBEngineError& e) {
+      Database.Rollback();
+      const QString where = line > 0 ? QStringLiteral(" (linha %1)").arg(line) : QString();
+      throw EDBEngineError(e.ErrorCode(),
+                           QStringLiteral("Erro ao aplicar o arquivo de esquema \"%1\"%2: %3")
+                               .arg(file, where, e.Message()),
+                           e.Errors());
+    } catch (...) {
+      Database.Rollback();
+      throw;
     }
-    if (applied != sum)
-      qCWarning(lcSchema, "O arquivo de esquema %s mudou depois de aplicado; as mudanças não são aplicadas.",
-                qPrintable(file));
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Exception.h"
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QPair>
@@ -18,8 +19,17 @@ struct TSchemaStatement {
 // belong to that backend only.
 QList<TSchemaStatement> SchemaStatements(const QByteArray& Text, const QString& BackendTag);
 
-// Applies the schema files (name, text) in order. The table QXSCHEMAVERSION records each
-// file applied (FILENAME, CHECKSUM, APPLIED); a file not yet applied runs whole in one
-// transaction, so that a failure leaves the database as it was and raises the error with
-// the file name and line. A file already applied is not run again.
+// Applies the schema steps (file name, text) in name order. Each step runs once: the table
+// QXSCHEMAVERSION records the steps applied (FILENAME, CHECKSUM of the text, APPLIED). A step
+// not yet applied runs whole in one transaction, so that a failure leaves the database as it
+// was and raises the error with the file name and line. A step is never edited after it has
+// landed: one already applied whose text differs raises ESchemaStepChanged before anything
+// runs. Steps recorded by the database that the list does not hold are left alone.
 void RunSchema(TDatabase& Database, const QList<QPair<QString, QByteArray>>& Files);
+
+// An applied schema step whose text has changed since.
+class ESchemaStepChanged : public EDatabaseError {
+public:
+  explicit ESchemaStepChanged(const QString& File);
+  QString File;
+};

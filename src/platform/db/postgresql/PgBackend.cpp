@@ -8,6 +8,10 @@
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <libpq-fe.h>
+#include <QtCore/QDataStream>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryFile>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -103,6 +107,48 @@ bool EndsPrepared(const QByteArray& Text, const QByteArray& Word, bool Script)
   return false;
 }
 
+// Whether the upper-case text holds one of Words as a word of its own.
+bool HasWord(const QByteArray& Upper, std::initializer_list<const char*> Words)
+{
+  auto isName = [](char c) { return isalnum(uchar(c)) || c == '_'; };
+  for (const char* w : Words) {
+    const qsizetype len = qsizetype(strlen(w));
+    for (qsizetype i = Upper.indexOf(w); i >= 0; i = Upper.indexOf(w, i + 1))
+      if ((i == 0 || !isName(Upper[i - 1])) && (i + len >= Upper.size() || !isName(Upper[i + len])))
+        return true;
+  }
+  return false;
+}
+
+// A SELECT that reads the same on any connection of the database: no row locks, no table
+// made from it, nothing of the session (settings, sequences of the session, temporary tables).
+bool PlainRead(const QByteArray& Word, const QByteArray& Text)
+{
+  if (Word != "SELECT" && Word != "VALUES")
+    return false;
+  const QByteArray upper = Text.toUpper();
+  if (HasWord(upper, {"INTO", "CURRENT_SETTING", "SET_CONFIG", "PG_BACKEND_PID", "LASTVAL", "CURRVAL", "NEXTVAL",
+                      "SETVAL", "PG_TEMP", "TXID_CURRENT", "PG_CURRENT_XACT_ID", "PG_MY_TEMP_SCHEMA",
+                      "INET_CLIENT_PORT", "PG_ADVISORY_LOCK", "PG_TRY_ADVISORY_LOCK", "PG_ADVISORY_XACT_LOCK",
+                      "PG_ADVISORY_UNLOCK", "PG_ADVISORY_UNLOCK_ALL", "PG_NOTIFY"}))
+    return false;
+  static const QRegularExpression locking(QStringLiteral("\\bFOR\\s+(UPDATE|SHARE|NO\\s+KEY|KEY\\s+SHARE)\\b"));
+  return !locking.match(QString::fromUtf8(upper)).hasMatch();
+}
+
+// Statements that take locks a reader of the table holds up.
+bool LocksTables(const QByteArray& Text, const QByteArray& Word, bool Script)
+{
+  static const auto words = {"ALTER", "DROP", "TRUNCATE", "LOCK", "REINDEX", "VACUUM", "CLUSTER", "REFRESH"};
+  for (const char* w : words)
+    if (Word == w)
+      return true;
+  return Script && HasWord(Text.toUpper(), words);
+}
+
+constexpr int kMaxReaders = 4;      // read connections at most, busy or idle
+constexpr int kMaxIdleReaders = 2;  // kept open when free
+
 constexpr int kMaxPrepared = 64;
 constexpr int kMaxAdapted = 512;
 
@@ -133,10 +179,16 @@ struct TPgParams {
 
 }  // namespace
 
-// A result read row by row (single-row mode), one row ahead so that the end is known.
+static std::atomic<qint64> gBufferedRows{0};
+// Rows read ahead that a cursor keeps in memory; the rest waits in a temporary file.
+constexpr int kMemoryRows = 1000;
+
+// A result read row by row (single-row mode), one row ahead so that the end is known; on
+// the main connection or on a read connection that it holds until its rows are read.
 class TPgCursor final : public TSqlCursor {
 public:
-  TPgCursor(TPgBackend* Owner, const QString& Original) : FOwner(Owner), FOriginal(Original)
+  TPgCursor(TPgBackend* Owner, PGconn* Conn, bool Reader, const QString& Original)
+      : FOwner(Owner), FConn(Conn), FReader(Reader), FOriginal(Original)
   {
     FOwner->FCursors.append(this);
   }
@@ -148,8 +200,8 @@ public:
     if (FStreaming && FOwner) {
       // outside a transaction the server may stop the query; inside one a cancel would
       // abort the transaction, so the remaining rows are read and dropped
-      if (!FOwner->FInTransaction) {
-        if (PGcancel* c = PQgetCancel(FOwner->FConn)) {
+      if (FReader || !FOwner->FInTransaction) {
+        if (PGcancel* c = PQgetCancel(FConn)) {
           char buffer[256];
           PQcancel(c, buffer, sizeof buffer);
           PQfreeCancel(c);
@@ -158,6 +210,7 @@ public:
       Finish();
     }
     Unregister();
+    gBufferedRows -= FBuffer.size();
   }
 
   // Reads the first result: the columns and the first row.
@@ -169,12 +222,18 @@ public:
 
   const QList<TColumnInfo>& Columns() const override { return FColumns; }
   bool Streaming() const { return FStreaming; }
+  bool OnReader() const { return FReader; }
 
   bool Fetch(int Max, QList<QVariantList>& Rows) override
   {
     int taken = 0;
-    while (taken < Max && !FBuffer.isEmpty()) {
+    while (taken < Max) {
+      if (FBuffer.isEmpty() && FSpilled > 0)
+        Unspill();
+      if (FBuffer.isEmpty())
+        break;
       Rows << FBuffer.takeFirst();
+      --gBufferedRows;
       ++taken;
     }
     while (taken < Max && FNext) {
@@ -185,40 +244,97 @@ public:
       if (FStreaming)
         FNext = Read(false);
     }
-    if (FBuffer.isEmpty() && !FNext && FError) {
+    if (FBuffer.isEmpty() && FSpilled == 0 && !FNext && FError) {
       auto e = FError;
       FError = nullptr;
       std::rethrow_exception(e);
     }
-    return !FBuffer.isEmpty() || FNext;
+    return !FBuffer.isEmpty() || FSpilled > 0 || FNext;
   }
 
   // The connection is wanted for another statement: the rest of the rows go to the buffer.
-  void Drain()
+  // The error that ended the read, if any, is kept for Fetch and returned.
+  std::exception_ptr Drain()
   {
     if (FNext) {
-      FBuffer << Row(FNext);
+      Keep(FNext);
       PQclear(FNext);
       FNext = nullptr;
     }
     try {
       while (FStreaming)
         if (PGresult* r = Read(false)) {
-          FBuffer << Row(r);
-          PQclear(r);
+          std::unique_ptr<PGresult, decltype(&PQclear)> row(r, PQclear);
+          Keep(r);
         }
     } catch (...) {
       FError = std::current_exception();
+      if (FStreaming)
+        Finish();  // what the server still sends is dropped: the connection must be free
     }
+    if (FSpill) {
+      FSpill->flush();
+      FSpill->seek(0);
+      FSpillStream.resetStatus();
+    }
+    return FError;
   }
 
+  // The connection is closing: what was not read is gone.
   void Detach()
   {
     FStreaming = false;
-    Unregister();
+    if (FOwner)
+      FOwner->FCursors.removeOne(this);
+    FOwner = nullptr;
+    FConn = nullptr;
   }
 
 private:
+  // A row read ahead: in memory while few, else in the temporary file.
+  void Keep(const PGresult* r)
+  {
+    if (!FSpill && FBuffer.size() >= kMemoryRows) {
+      auto file = std::make_unique<QTemporaryFile>();
+      if (file->open()) {
+        FSpill = std::move(file);
+        FSpillStream.setDevice(FSpill.get());
+      }
+    }
+    if (FSpill) {
+      FSpillStream << Row(r);
+      if (FSpillStream.status() == QDataStream::Ok) {
+        ++FSpilled;
+        return;
+      }
+      throw EDBEngineError(DbiErr::GeneralSQL,
+                           QStringLiteral("Não foi possível guardar as linhas lidas no arquivo temporário %1.")
+                               .arg(FSpill->fileName()));
+    }
+    FBuffer << Row(r);
+    ++gBufferedRows;
+  }
+
+  // The next rows of the temporary file into memory.
+  void Unspill()
+  {
+    for (int i = 0; i < kMemoryRows && FSpilled > 0; ++i) {
+      QVariantList row;
+      FSpillStream >> row;
+      if (FSpillStream.status() != QDataStream::Ok)
+        throw EDBEngineError(DbiErr::GeneralSQL,
+                             QStringLiteral("Não foi possível ler as linhas guardadas no arquivo temporário %1.")
+                                 .arg(FSpill->fileName()));
+      FBuffer << row;
+      ++gBufferedRows;
+      --FSpilled;
+    }
+    if (FSpilled == 0) {
+      FSpillStream.setDevice(nullptr);
+      FSpill.reset();
+    }
+  }
+
   QVariantList Row(const PGresult* r) const
   {
     QVariantList row;
@@ -231,7 +347,11 @@ private:
   // The next row from the server, or nullptr at the end; raises the statement's error.
   PGresult* Read(bool First)
   {
-    PGresult* r = PQgetResult(FOwner->FConn);
+    if (!FConn) {
+      FStreaming = false;
+      return nullptr;
+    }
+    PGresult* r = PQgetResult(FConn);
     if (!r) {
       FStreaming = false;
       Unregister();
@@ -251,7 +371,7 @@ private:
       Finish();
       return nullptr;
     }
-    EDBEngineError e = TPgErrors::Error(FOwner->FConn, r, FOriginal);
+    EDBEngineError e = TPgErrors::Error(FConn, r, FOriginal);
     PQclear(r);
     Finish();
     throw e;
@@ -260,22 +380,28 @@ private:
   // Reads what is left of the statement's results, so that the connection is free.
   void Finish()
   {
-    if (FOwner)
-      while (PGresult* r = PQgetResult(FOwner->FConn))
+    if (FOwner && FConn)
+      while (PGresult* r = PQgetResult(FConn))
         PQclear(r);
     FStreaming = false;
     Unregister();
   }
 
-  // Only a streaming cursor needs its connection.
+  // Only a streaming cursor needs its connection; a read connection goes back to the pool.
   void Unregister()
   {
-    if (FOwner)
+    if (FOwner) {
       FOwner->FCursors.removeOne(this);
+      if (FReader && FConn)
+        FOwner->ReleaseReader(FConn);
+    }
     FOwner = nullptr;
+    FConn = nullptr;
   }
 
   TPgBackend* FOwner;
+  PGconn* FConn;
+  bool FReader;
   QString FOriginal;
   QList<TColumnInfo> FColumns;
   QList<Oid> FTypes;
@@ -283,6 +409,9 @@ private:
   PGresult* FNext = nullptr;
   std::exception_ptr FError;
   bool FStreaming = false;
+  std::unique_ptr<QTemporaryFile> FSpill;
+  QDataStream FSpillStream;
+  qint64 FSpilled = 0;  // rows in the file not yet read back
 };
 
 TPgBackend::TPgBackend() = default;
@@ -355,6 +484,21 @@ void TPgBackend::Open(const QMap<QString, QString>& Params)
                          {TDBError{DbiErr::GeneralSQL, 0, QStringLiteral("28000"), failure}});
   }
   FConnection = name;
+  FReaderKeys.clear();
+  FReaderValues.clear();
+  auto key = [this](const char* Key, const QString& Value) {
+    if (!Value.isEmpty()) {
+      FReaderKeys << QByteArray(Key);
+      FReaderValues << Value.toUtf8();
+    }
+  };
+  key("host", host);
+  key("port", port);
+  key("dbname", database);
+  key("user", user);
+  key("password", password);
+  key("connect_timeout", QStringLiteral("10"));
+  key("application_name", QStringLiteral("Quarrodex"));
   PQsetNoticeProcessor(FConn, SilentNotice, nullptr);
   try {
     Command("SET DATESTYLE TO 'ISO, YMD'");
@@ -370,6 +514,10 @@ void TPgBackend::Close()
     return;
   for (TPgCursor* c : QList<TPgCursor*>(FCursors))
     c->Detach();
+  for (PGconn* r : FReaders)
+    PQfinish(r);
+  FReaders.clear();
+  FIdleReaders.clear();
   FConn = nullptr;
   FInTransaction = false;
   FPrepared.clear();
@@ -411,8 +559,70 @@ int TPgBackend::StreamingCursors() const
 
 void TPgBackend::DrainCursors()
 {
+  std::exception_ptr failure;
   for (TPgCursor* c : QList<TPgCursor*>(FCursors))
-    c->Drain();
+    if (!c->OnReader())
+      if (auto e = c->Drain(); e && !failure)
+        failure = e;
+  // the error has aborted the transaction: it is the one to report, not the next statement's
+  if (failure && FInTransaction)
+    std::rethrow_exception(failure);
+}
+
+void TPgBackend::DrainReaders()
+{
+  for (TPgCursor* c : QList<TPgCursor*>(FCursors))
+    if (c->OnReader())
+      c->Drain();
+}
+
+qint64 TPgBackend::BufferedRows() { return gBufferedRows; }
+
+PGconn* TPgBackend::AcquireReader()
+{
+  while (!FIdleReaders.isEmpty()) {
+    PGconn* r = FIdleReaders.takeLast();
+    if (PQstatus(r) == CONNECTION_OK)
+      return r;
+    FReaders.removeOne(r);
+    PQfinish(r);
+  }
+  if (FReaders.size() >= kMaxReaders)
+    return nullptr;
+  std::vector<const char*> keys, values;
+  for (int i = 0; i < FReaderKeys.size(); ++i) {
+    keys.push_back(FReaderKeys[i].constData());
+    values.push_back(FReaderValues[i].constData());
+  }
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  PGconn* r = PQconnectdbParams(keys.data(), values.data(), 0);
+  if (PQstatus(r) == CONNECTION_OK) {
+    PQsetNoticeProcessor(r, SilentNotice, nullptr);
+    PGresult* set = PQexec(r, "SET DATESTYLE TO 'ISO, YMD'; SET default_transaction_read_only = on");
+    const bool ok = PQresultStatus(set) == PGRES_COMMAND_OK;
+    PQclear(set);
+    if (ok) {
+      FReaders << r;
+      return r;
+    }
+  }
+  // the main connection reads instead
+  PQfinish(r);
+  return nullptr;
+}
+
+void TPgBackend::ReleaseReader(PGconn* Reader)
+{
+  if (!FReaders.contains(Reader))
+    return;
+  if (PQstatus(Reader) != CONNECTION_OK || PQtransactionStatus(Reader) != PQTRANS_IDLE ||
+      FIdleReaders.size() >= kMaxIdleReaders) {
+    FReaders.removeOne(Reader);
+    PQfinish(Reader);
+    return;
+  }
+  FIdleReaders << Reader;
 }
 
 void TPgBackend::Command(const char* Sql)
@@ -431,14 +641,35 @@ void TPgBackend::Command(const char* Sql)
 std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
                                                     const QString& Original)
 {
-  DrainCursors();
   const QByteArray text = Sql.toUtf8();
-  TPgParams params(Info(text).Markers, Values, Original);
-  if (!PQsendQueryParams(FConn, text.constData(), params.Count(), params.Types.data(), params.Values.data(),
-                         params.Lengths.data(), params.Formats.data(), 0))
-    throw TPgErrors::Error(FConn, nullptr, Original);
-  PQsetSingleRowMode(FConn);
-  auto cursor = std::make_unique<TPgCursor>(this, Original);
+  const TStatementInfo info = Info(text);
+  if (!FInTransaction && info.ReadOnly)
+    if (PGconn* reader = AcquireReader()) {
+      try {
+        return Start(reader, true, text, info.Markers, Values, Original);
+      } catch (const EDBEngineError& e) {
+        // a function that writes refused by the read connection: the main one runs it
+        if (e.Errors().isEmpty() || e.Errors().first().SqlState != QLatin1String("25006"))
+          throw;
+      }
+    }
+  DrainCursors();
+  return Start(FConn, false, text, info.Markers, Values, Original);
+}
+
+std::unique_ptr<TSqlCursor> TPgBackend::Start(PGconn* Conn, bool Reader, const QByteArray& Text, int Markers,
+                                              const QList<TSqlValue>& Values, const QString& Original)
+{
+  TPgParams params(Markers, Values, Original);
+  if (!PQsendQueryParams(Conn, Text.constData(), params.Count(), params.Types.data(), params.Values.data(),
+                         params.Lengths.data(), params.Formats.data(), 0)) {
+    EDBEngineError e = TPgErrors::Error(Conn, nullptr, Original);
+    if (Reader)
+      ReleaseReader(Conn);
+    throw e;
+  }
+  PQsetSingleRowMode(Conn);
+  auto cursor = std::make_unique<TPgCursor>(this, Conn, Reader, Original);
   cursor->Start();
   return cursor;
 }
@@ -455,6 +686,8 @@ const TPgBackend::TStatementInfo& TPgBackend::Info(const QByteArray& Text)
   const QByteArray word = FirstWord(Text);
   info.Cacheable = info.Markers > 0 && Cacheable(word, Text);
   info.EndsPrepared = EndsPrepared(Text, word, info.Markers == 0);
+  info.ReadOnly = PlainRead(word, Text);
+  info.LocksTables = LocksTables(Text, word, info.Markers == 0);
   return *FInfo.insert(Text, info);
 }
 
@@ -500,6 +733,8 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
   DrainCursors();
   const QByteArray text = Sql.toUtf8();
   const TStatementInfo info = Info(text);
+  if (info.LocksTables)
+    DrainReaders();
   const int count = info.Markers;
   PGresult* r;
   if (count == 0) {

@@ -5,11 +5,18 @@ typedef struct pg_conn PGconn;
 class TPgCursor;
 
 // A PostgreSQL database through one connection, at read committed. A cursor streams its
-// rows (libpq single-row mode) while it is the connection's last statement; before the
-// connection runs any other statement, every live cursor reads its remaining rows into its
-// own buffer, so that no row is lost and the order stays. A statement that fails inside a
-// transaction aborts that transaction on the server: the caller must roll it back (a
-// Commit of such a transaction raises, and nothing is committed).
+// rows (libpq single-row mode). Outside a transaction a plain SELECT reads on a read
+// connection of its own (a few are kept open beside the main one), so that other statements
+// leave it streaming and the rows held stay few however big the result. On the main
+// connection (inside a transaction, or for reads bound to the session: locks, INTO, session
+// settings) a cursor streams while it is the connection's last statement; before the
+// connection runs any other statement it reads its remaining rows ahead (a thousand kept in
+// memory, the rest in a temporary file), and an error met there inside a transaction is
+// raised at once, as itself. Statements that lock
+// whole tables (ALTER, DROP, TRUNCATE, LOCK ...) first do the same to the read connections'
+// cursors, which would otherwise hold them up. A statement that fails inside a transaction
+// aborts that transaction on the server: the caller must roll it back (a Commit of such a
+// transaction raises, and nothing is committed).
 class TPgBackend final : public TSqlBackend {
 public:
   TPgBackend();
@@ -38,6 +45,10 @@ public:
   PGconn* Handle() const { return FConn; }
   // Cursors of this connection still streaming rows from the server.
   int StreamingCursors() const;
+  // Read connections open beside the main one.
+  int ReadConnections() const { return int(FReaders.size()); }
+  // Rows that the cursors of every PostgreSQL connection of the process hold read ahead.
+  static qint64 BufferedRows();
 
   // Statements of this connection kept prepared on the server.
   int PreparedStatements() const { return int(FPrepared.size()); }
@@ -53,9 +64,17 @@ private:
     int Markers = 0;
     bool Cacheable = false;     // kept prepared
     bool EndsPrepared = false;  // drops the prepared ones
+    bool ReadOnly = false;      // a plain SELECT that any connection may run
+    bool LocksTables = false;   // waits for the readers of the tables it names
   };
   const TStatementInfo& Info(const QByteArray& Text);
   void DrainCursors();
+  void DrainReaders();
+  // A free read connection (opened when there are fewer than the most kept), or nullptr.
+  PGconn* AcquireReader();
+  void ReleaseReader(PGconn* Reader);
+  std::unique_ptr<TSqlCursor> Start(PGconn* Conn, bool Reader, const QByteArray& Text, int Markers,
+                                    const QList<TSqlValue>& Values, const QString& Original);
   void Command(const char* Sql);
   // The prepared statement for Key (text and parameter types), prepared when missing;
   // nullptr when the server refused it (Error then holds the failure).
@@ -65,6 +84,9 @@ private:
 
   QString FConnection;
   PGconn* FConn = nullptr;
+  QList<QByteArray> FReaderKeys, FReaderValues;  // how a read connection reaches the server
+  QList<PGconn*> FReaders;                       // open read connections
+  QList<PGconn*> FIdleReaders;
   bool FInTransaction = false;
   QList<TPgCursor*> FCursors;
   mutable QHash<QString, QString> FAdapted;  // statement → its adapted text
