@@ -224,6 +224,45 @@ TEST_P(FormulaSql, SentenceFailuresAreRaisedWithTheirMessages)
   EXPECT_DOUBLE_EQ(Roda(S("R2")).Numero, 0);
 }
 
+TEST_P(FormulaSql, ReportFieldsByParmQry)
+{
+  TQXSQuery relatorio;
+  relatorio.DatabaseName = QStringLiteral("QXSMAIN");
+  // one column per line of the select list
+  relatorio.SQL = QStringList{S("SELECT P.NOME AS APELIDO,"), S("  P.VALOR AS V,"), S("  P.ENTRADA"),
+                              S("FROM PEDRAS P WHERE P.VALOR = 20.5")};
+  relatorio.Open();
+  Motor->RaiseOnTextResult = false;
+  struct Caso {
+    const char* Formula;
+    const char* Texto;   // nullptr: the number
+    double Numero;
+  } casos[] = {
+      {"PARMQRY('APELIDO')", "a:b", 0},
+      {"PARMQRY('V')", nullptr, 20.5},
+      {"PARMQRY('VALOR')", nullptr, 20.5},  // by the ".VALOR" line of the select list
+      {"PARMQRY('NOME')", "a:b", 0},
+      {"MESDT(PARMQRY('ENTRADA'))", nullptr, 2},
+      {"PARMQRY('NADA')", "Campo 'NADA' não encontrado", 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Formula);
+    Motor->ReportDataSet = &relatorio;
+    TValorFormula v;
+    Motor->ExecuteText(S(c.Formula), {}, v);
+    EXPECT_TRUE(Motor->UsesParmQry);
+    if (c.Texto) {
+      ASSERT_EQ(v.Tipo, tvfTexto);
+      EXPECT_EQ(TextoDoValor(v), S(c.Texto));
+    } else {
+      ASSERT_EQ(v.Tipo, tvfNumero);
+      EXPECT_DOUBLE_EQ(v.Numero, c.Numero);
+    }
+  }
+  // the report's dataset is let go when the outermost run ends
+  EXPECT_EQ(Motor->ReportDataSet, nullptr);
+}
+
 QX_INSTANTIATE_DB_TEST(FormulaBuiltins);
 QX_INSTANTIATE_DB_TEST(FormulaSql);
 
