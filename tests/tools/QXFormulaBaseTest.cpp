@@ -103,6 +103,27 @@ TEST_P(FormulaBuiltins, WrongKindsAndFaults)
   EXPECT_EQ(ProfundidadeInstancias(), 0);
 }
 
+TEST_P(FormulaBuiltins, CurrencyQuotationOnADate)
+{
+  Exec(S("CREATE TABLE GMOEDA (SIMBOLO VARCHAR(10) NOT NULL PRIMARY KEY, NUMCASASDECIMAIS SMALLINT, "
+         "DEFASAGEM SMALLINT, TIPO VARCHAR(1))"));
+  Exec(S("CREATE TABLE GCOTACAO (SIMBOLO VARCHAR(10) NOT NULL, SIMBOLOREF VARCHAR(10) NOT NULL, "
+         "DATA DATE NOT NULL, FATOR NUMERIC(18,4), PRIMARY KEY (SIMBOLO, SIMBOLOREF, DATA))"));
+  Exec(S("INSERT INTO GMOEDA (SIMBOLO, NUMCASASDECIMAIS, DEFASAGEM, TIPO) VALUES ('US$', 4, 0, 'M')"));
+  Exec(S("INSERT INTO GCOTACAO (SIMBOLO, SIMBOLOREF, DATA, FATOR) VALUES ('US$', 'R$', :1, 52000)"),
+       {QDate(2024, 3, 1)});
+  // the exact date, then the latest quotation before it
+  EXPECT_DOUBLE_EQ(Texto(S("COTACAOMOEDA('US$', MTDATA(1, 3, 2024))")).Numero, 5.2);
+  EXPECT_DOUBLE_EQ(Texto(S("COTACAOMOEDA('US$', MTDATA(9, 3, 2024))")).Numero, 5.2);
+  TValorFormula v;
+  try {
+    Motor->ExecuteText(S("COTACAOMOEDA('EUR', MTDATA(1, 3, 2024))"), {}, v);
+    ADD_FAILURE() << "an unknown currency was quoted";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), S("Símbolo \"EUR\" não localizado!!!"));
+  }
+}
+
 TEST_P(FormulaBuiltins, NestedFormulasByFor)
 {
   Formula(S("A"), S("2 * 3"));
