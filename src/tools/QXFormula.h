@@ -3,6 +3,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <map>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -156,3 +158,176 @@ struct TTabelasFormula {
   std::vector<TEntradaFuncao> Funcoes;
 };
 TTabelasFormula MontaTabelasFormula(const TFuncoesFormula& Catalogo);
+
+// ---------------------------------------------------------------------------
+// The formula engine.
+
+class TDataSet;
+class TQXSQuery;
+class TQXFormula;
+class QObject;
+
+// The context values a host exchanges with a run.
+using TContextoFormula = QVariantList;
+
+// Failures of formulas reported by the engine.
+class EQXFormula : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// The per-run instance: a data area of its own, so that a nested run cannot disturb an
+// outer one. Hosts derive from it.
+class TInstanceFormula {
+public:
+  explicit TInstanceFormula(int DataSize);
+  virtual ~TInstanceFormula() = default;
+  virtual void Initialize() {}
+  virtual void Finalize() {}
+  virtual void Capture(const TContextoFormula& Contexto, TQXFormula* Engine);
+  int DataSize() const { return int(Data.size()); }
+  QByteArray Data;
+};
+
+// Creates the per-run instance of an engine (the instance class).
+using TInstanceClass = std::function<std::unique_ptr<TInstanceFormula>(int DataSize)>;
+// The base instance class.
+std::unique_ptr<TInstanceFormula> NewInstanceFormula(int DataSize);
+
+// One entry of the instance stack: the run in progress is the top.
+struct rinstancia {
+  QString Formula;
+  std::unique_ptr<TInstanceFormula> Instancia;
+  TValorFormula HostValue;
+  TDataSet* ReportDataSet = nullptr;
+};
+
+// The run in progress (nullptr between runs) and the depth of the stack.
+rinstancia* InstanciaCorrente();
+int ProfundidadeInstancias();
+
+// A compiled stored formula.
+struct TItemFormula {
+  QString Texto;
+  TCodigoFormula Codigo;
+};
+
+// A list of owned objects by name; names are trimmed and upper-cased.
+class TCache {
+public:
+  TCache() = default;
+  TCache(const TCache&) = delete;
+  TCache& operator=(const TCache&) = delete;
+  ~TCache() { Clear(); }
+  void Add(const QString& Nome, QObject* Objeto);
+  QObject* Find(const QString& Nome) const;
+  void Clear();
+  int Count() const { return int(FNomes.size()); }
+
+private:
+  QStringList FNomes;
+  QList<QObject*> FObjetos;
+};
+
+// The engine of the current host; every catalogue callback reaches the engine through it.
+extern TQXFormula* FormulaCorrente;
+// The trace hook of every run (empty: no trace).
+extern TFormulaTrace FormulaTraceHook;
+
+class TQXFormula {
+public:
+  TQXFormula(TInstanceClass InstanceClass, int ContextCount, int InstanceDataSize, int HostDataSize,
+             const QString& DatabaseName, const QString& Application, int Company);
+  virtual ~TQXFormula();
+  TQXFormula(const TQXFormula&) = delete;
+  TQXFormula& operator=(const TQXFormula&) = delete;
+
+  bool RaiseOnTextResult = true;
+  bool AllowNegative = true;
+  bool HostSwitch = true;
+  QString DatabaseName;
+  QString FormulaCode;
+  int ErrorLine = 0;
+  int ErrorColumn = 0;
+  int ErrorLength = 0;
+  int ErrorPosition = 0;
+  int HostDataSize = 0;
+  int InstanceDataSize = 0;
+  int ContextCount = 0;
+  int RunCompany = 0;
+  int Company = 0;
+  QString Application;
+  int RunDepth = 0;
+  QString ContextSearchField;
+  TInstanceClass InstanceClass;
+  int Decimals = 2;
+  quint8 RoundingMode = 1;
+  bool UsesParmQry = false;
+  QByteArray HostData;
+  TValorFormula HostValue;
+  TDataSet* ReportDataSet = nullptr;
+  TCache ValueCache;
+  TCache QueryCache;
+  TCache SentenceCache;
+
+  // The cached compiled formula of a code (read and compiled on first use).
+  TItemFormula* GetFormula(const QString& Code);
+  // Number of stored formulas held compiled.
+  int FormulaCacheCount() const { return int(FFormulaCache.size()); }
+  int TempStringCount() const { return int(FTempStrings.size()); }
+
+  virtual void Run(const QString& Text, const TCodigoFormula& Code, const TContextoFormula& Context,
+                   TValorFormula& Result);
+  virtual void SetContext(const TContextoFormula&) {}
+  virtual void OpenContext() {}
+  virtual void FreeContext() {}
+  virtual void CloseContext() {}
+  virtual void ExecuteFormula(TValorFormula& Result, const TContextoFormula& Context);
+  virtual void ExecuteText(const QString& Text, const TContextoFormula& Context, TValorFormula& Result);
+  virtual int Compile(const QString& Text, TCodigoFormula& Code);
+  virtual QString BuildContextSQL() { return QString(); }
+  virtual QString ContextText(TDataSet*) { return QString(); }
+  virtual bool GetContextKeys(int, TDataSet*, TContextoFormula&) { return true; }
+  virtual bool GetParamDefs(TContextoFormula&) { return true; }
+
+  void ClearCaches();
+  void Clear() { ClearCaches(); }
+  void Reset();
+  // Texts of function results: kept until the next ClearCaches.
+  const quint8* NewString(const QString& Text);
+  const quint8* NewResultString(const QString& Text);
+  TQXSQuery* GetQuery(const QString& Name) const;
+  TQXSQuery* PrepareQuery(const QString& Name);
+  void SetValue(const QString& Name, const TValorFormula& Value);
+  // The value stored under Name, or nullptr.
+  const TValorFormula* GetValue(const QString& Name) const;
+
+  // The run-time name tables built from the catalogue.
+  static const TTabelasFormula& Tabelas();
+
+private:
+  std::map<QString, std::shared_ptr<TItemFormula>> FFormulaCache;
+  QList<QByteArray> FTempStrings;
+  QList<QByteArray> FResultStrings;
+};
+
+// ---------------------------------------------------------------------------
+// Built-in functions.
+
+// Fills the catalogue and the command list (emptied first) with the documented commands,
+// the intrinsics and the base functions. Run by every host before its own registrations.
+void RegistraFuncoesBase(TFuncoesFormula& Catalogo = FuncoesFormula(),
+                         TComandosFormula& Comandos = ComandosFormula());
+// Registers the built-in callbacks (dates, texts, nested formulas, named values, report
+// fields, stored sentences) under their names, as hosts do after the base registration.
+void RegistraFuncoesInternas(TFuncoesFormula& Catalogo = FuncoesFormula());
+
+// True when the argument has the expected kind; otherwise shows "Parâmetro %d da função
+// %s deve ser do tipo %s", sets the result to 0 and returns false.
+bool VerificaParametro(const QString& Funcao, const TValorFormula* Argumentos, int Tipo, int Indice,
+                       TValorFormula& Resultado);
+// The value of a column of a dataset as a formula value (see PARMQRY).
+void GetValorCampoFormula(TDataSet* DataSet, const QString& Funcao, const TValorFormula* Argumentos,
+                          TValorFormula& Resultado);
+// The text of a number by a picture of the function STR.
+QString FormataStrFormula(double Valor, const QString& Mascara);

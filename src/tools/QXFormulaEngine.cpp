@@ -1,0 +1,325 @@
+#include "QXFormula.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSRound.h"
+#include "ui/Dialogs.h"
+#include <QtCore/QObject>
+#include <QtCore/QtAlgorithms>
+#include <utility>
+
+TQXFormula* FormulaCorrente = nullptr;
+TFormulaTrace FormulaTraceHook;
+
+namespace {
+
+std::vector<std::unique_ptr<rinstancia>>& Pilha()
+{
+  static std::vector<std::unique_ptr<rinstancia>> pilha;
+  return pilha;
+}
+
+TTabelasFormula& TabelasModulo()
+{
+  static TTabelasFormula tabelas = [] {
+    TTabelasFormula t;
+    t.Variaveis.push_back({});
+    t.Funcoes.push_back({});
+    return t;
+  }();
+  return tabelas;
+}
+
+QString ChaveCache(const QString& Nome) { return Nome.trimmed().toUpper(); }
+
+bool TemSufixoTipo(const QString& Codigo)
+{
+  if (Codigo.size() <= 2 || Codigo[Codigo.size() - 2] != u'_')
+    return false;
+  const QChar c = Codigo.back().toUpper();
+  return c == u'D' || c == u'N' || c == u'S' || c == u'V';
+}
+
+QString ErroSintaxe(int Codigo)
+{
+  return QStringLiteral("Não foi possível compilar a fórmula!\r\rErro de sintaxe: %1").arg(MensagemErroSintaxe(Codigo));
+}
+
+// A named value of ATRIBUI.
+class TItemValor : public QObject {
+public:
+  TValorFormula Valor;
+};
+
+}  // namespace
+
+TInstanceFormula::TInstanceFormula(int DataSize) : Data(qMax(DataSize, 0), '\0') {}
+
+void TInstanceFormula::Capture(const TContextoFormula&, TQXFormula*) {}
+
+std::unique_ptr<TInstanceFormula> NewInstanceFormula(int DataSize)
+{
+  return std::make_unique<TInstanceFormula>(DataSize);
+}
+
+rinstancia* InstanciaCorrente() { return Pilha().empty() ? nullptr : Pilha().back().get(); }
+
+int ProfundidadeInstancias() { return int(Pilha().size()); }
+
+void TCache::Add(const QString& Nome, QObject* Objeto)
+{
+  FNomes.append(ChaveCache(Nome));
+  FObjetos.append(Objeto);
+}
+
+QObject* TCache::Find(const QString& Nome) const
+{
+  const qsizetype i = FNomes.indexOf(ChaveCache(Nome));
+  return i < 0 ? nullptr : FObjetos[i];
+}
+
+void TCache::Clear()
+{
+  const QList<QObject*> objetos = std::exchange(FObjetos, {});
+  FNomes.clear();
+  qDeleteAll(objetos);
+}
+
+TQXFormula::TQXFormula(TInstanceClass InstanceClass_, int ContextCount_, int InstanceDataSize_, int HostDataSize_,
+                       const QString& DatabaseName_, const QString& Application_, int Company_)
+    : DatabaseName(DatabaseName_), HostDataSize(HostDataSize_), InstanceDataSize(InstanceDataSize_),
+      ContextCount(ContextCount_), Company(Company_), Application(Application_),
+      InstanceClass(InstanceClass_ ? std::move(InstanceClass_) : TInstanceClass(NewInstanceFormula)),
+      HostData(qMax(HostDataSize_, 0), '\0')
+{
+  // Constructors do not dispatch to a subclass: hosts open their context in their own.
+  OpenContext();
+  HostValue.Tipo = tvfNenhum;
+  FormulaTraceHook = nullptr;
+  TabelasModulo() = MontaTabelasFormula(FuncoesFormula());
+}
+
+TQXFormula::~TQXFormula()
+{
+  FreeContext();
+  ClearCaches();
+  if (FormulaCorrente == this)
+    FormulaCorrente = nullptr;
+}
+
+const TTabelasFormula& TQXFormula::Tabelas() { return TabelasModulo(); }
+
+TItemFormula* TQXFormula::GetFormula(const QString& Code)
+{
+  const QString codigo = Code.trimmed();
+  const QString chave = ChaveCache(codigo);
+  if (auto it = FFormulaCache.find(chave); it != FFormulaCache.end())
+    return it->second.get();
+
+  auto le = [this](const QString& Codigo, QString& Texto) {
+    // codes compare without regard to case, as on SQL Server
+    auto q = OpenSQLQuery(QStringLiteral("SELECT TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND "
+                                         "UPPER(CODIGO) = :3"),
+                          {CurrentCodColigada(), Application, Codigo.toUpper()});
+    if (q->IsEmpty())
+      return false;
+    Texto = q->FieldByName(QStringLiteral("TEXTO"))->AsString();
+    return true;
+  };
+  auto item = std::make_shared<TItemFormula>();
+  QString procurado = codigo;
+  bool achou = le(codigo, item->Texto);
+  if (!achou && TemSufixoTipo(codigo)) {
+    procurado.chop(2);
+    achou = le(procurado, item->Texto);
+  }
+  if (!achou)
+    throw EQXFormula(QStringLiteral("Fórmula %1 não encontrada!").arg(procurado));
+
+  const int erro = Compile(item->Texto, item->Codigo);
+  if (erro != 0)
+    throw EQXFormula(ErroSintaxe(erro));
+  FFormulaCache[chave] = item;
+  return item.get();
+}
+
+int TQXFormula::Compile(const QString& Text, TCodigoFormula& Code)
+{
+  const TTabelasFormula& t = TabelasModulo();
+  const int erro = CompilaFormula(Text, Code, t.Variaveis.data(), t.Funcoes.data());
+  if (erro == 0) {
+    ErrorLine = ErrorColumn = ErrorLength = ErrorPosition = 0;
+  } else {
+    const TLocalErroFormula local = LocalErroFormula(Code);
+    ErrorPosition = local.Posicao - 1;
+    ErrorLine = local.Linha;
+    ErrorColumn = local.PosicaoNaLinha - 1;
+    ErrorLength = local.Coluna - ErrorColumn - 1;
+  }
+  return erro;
+}
+
+void TQXFormula::ExecuteFormula(TValorFormula& Result, const TContextoFormula& Context)
+{
+  GetFormula(FormulaCode);
+  // held by the run, so that a cache cleared inside it does not free the code under way
+  const std::shared_ptr<TItemFormula> item = FFormulaCache[ChaveCache(FormulaCode)];
+  Run(item->Texto, item->Codigo, Context, Result);
+}
+
+void TQXFormula::ExecuteText(const QString& Text, const TContextoFormula& Context, TValorFormula& Result)
+{
+  auto codigo = std::make_unique<TCodigoFormula>();
+  const int erro = Compile(Text, *codigo);
+  if (erro != 0)
+    throw EQXFormula(ErroSintaxe(erro));
+  Run(Text, *codigo, Context, Result);
+}
+
+void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TContextoFormula& Context,
+                     TValorFormula& Result)
+{
+  ++RunDepth;
+  QString pendente;
+  rinstancia* entrada = nullptr;
+  auto termina = [&] {
+    auto& pilha = Pilha();
+    for (auto it = pilha.begin(); it != pilha.end(); ++it)
+      if (it->get() == entrada) {
+        std::unique_ptr<rinstancia> e = std::move(*it);
+        pilha.erase(it);
+        if (pilha.empty())
+          ReportDataSet = nullptr;
+        if (e->Instancia)
+          e->Instancia->Finalize();
+        break;
+      }
+    entrada = nullptr;
+    if (--RunDepth == 0) {
+      ValueCache.Clear();
+      QueryCache.Clear();
+      SentenceCache.Clear();
+    }
+  };
+  try {
+    auto e = std::make_unique<rinstancia>();
+    e->Formula = FormulaCode;
+    e->Instancia = InstanceClass(InstanceDataSize);
+    e->Instancia->Initialize();
+    e->HostValue = HostValue;
+    e->ReportDataSet = ReportDataSet;
+    entrada = e.get();
+    Pilha().push_back(std::move(e));
+
+    SetContext(Context);
+    entrada->Instancia->Capture(Context, this);
+    RunCompany = Company;
+    UsesParmQry = Text.toUpper().contains(QLatin1String("PARMQRY"));
+
+    const TTabelasFormula& t = TabelasModulo();
+    TValorFormula valor;
+    const int erro = ExecutaCodigoFormula(Code, t.Variaveis.data(), FormulaTraceHook, valor, t.Funcoes.data());
+    if (erro != 0) {
+      pendente = QStringLiteral("Erro %1 na execução da fórmula %2: %3")
+                     .arg(erro)
+                     .arg(entrada->Formula, MensagemErroExecucao(erro));
+      Result = ValorNumero(0);
+    } else if (valor.Tipo != tvfNumero) {
+      // texts may live in the compiled form's pool: keep a copy of our own
+      const QString texto = valor.Tipo == tvfData ? FormataDataPacked(valor.Data) : TextoDoValor(valor);
+      if (RaiseOnTextResult) {
+        ShowMessage(texto);
+        pendente = texto.contains(QLatin1String("%s")) ? QString(texto).replace(
+                                                             texto.indexOf(QLatin1String("%s")), 2, entrada->Formula)
+                                                       : texto;
+        Result = ValorNumero(0);
+      } else if (valor.Tipo == tvfTexto) {
+        Result = ValorTexto(NewString(texto));
+      } else {
+        Result = valor;
+      }
+    } else {
+      double v = valor.Numero;
+      if (v < 0 && !AllowNegative)
+        v = 0;
+      if (RoundingMode == 1)
+        v = ArredondaDouble(v, Decimals);
+      else if (RoundingMode == 2)
+        v = TruncaDouble(v, Decimals);
+      Result = ValorNumero(v);
+    }
+  } catch (...) {
+    termina();
+    throw;
+  }
+  termina();
+  if (!pendente.isEmpty())
+    throw EQXFormula(pendente);
+}
+
+void TQXFormula::ClearCaches()
+{
+  FTempStrings.clear();
+  FResultStrings.clear();
+  FFormulaCache.clear();
+  ValueCache.Clear();
+  QueryCache.Clear();
+  SentenceCache.Clear();
+}
+
+void TQXFormula::Reset()
+{
+  ClearCaches();
+  CloseContext();
+  FormulaCode.clear();
+}
+
+const quint8* TQXFormula::NewString(const QString& Text)
+{
+  FTempStrings.append(TextoPrefixado(Text));
+  return reinterpret_cast<const quint8*>(FTempStrings.back().constData());
+}
+
+const quint8* TQXFormula::NewResultString(const QString& Text)
+{
+  FResultStrings.append(TextoPrefixado(Text));
+  return reinterpret_cast<const quint8*>(FResultStrings.back().constData());
+}
+
+TQXSQuery* TQXFormula::GetQuery(const QString& Name) const
+{
+  return static_cast<TQXSQuery*>(QueryCache.Find(Name));
+}
+
+TQXSQuery* TQXFormula::PrepareQuery(const QString& Name)
+{
+  if (TQXSQuery* q = GetQuery(Name)) {
+    q->Close();
+    return q;
+  }
+  auto* q = new TQXSQuery();
+  q->DatabaseName = DatabaseName;
+  QueryCache.Add(Name, q);
+  return q;
+}
+
+void TQXFormula::SetValue(const QString& Name, const TValorFormula& Value)
+{
+  auto* item = new TItemValor();
+  item->Valor = Value;
+  if (Value.Tipo == tvfTexto)
+    item->Valor.Texto = NewResultString(TextoDoValor(Value));
+  // replaces the previous value of the name
+  TCache& c = ValueCache;
+  if (QObject* antigo = c.Find(Name)) {
+    static_cast<TItemValor*>(antigo)->Valor = item->Valor;
+    delete item;
+    return;
+  }
+  c.Add(Name, item);
+}
+
+const TValorFormula* TQXFormula::GetValue(const QString& Name) const
+{
+  QObject* o = ValueCache.Find(Name);
+  return o ? &static_cast<TItemValor*>(o)->Valor : nullptr;
+}
