@@ -75,6 +75,7 @@ TQXSRPSetup::TQXSRPSetup(QWidget* Owner) : TfQXSForm(Owner)
   SetCaption(QStringLiteral("Configuração de impressão"));
   Position = poScreenCenter;
   SetBorderStyle(bsDialog);
+  setMinimumWidth(520);  // the four page tabs side by side
   auto* main = new QVBoxLayout(this);
   lblImpressora = Named(new QLabel(QStringLiteral("Impressora selecionada:")), "lblImpressora");
   lblImpressora->setFrameShape(QFrame::StyledPanel);

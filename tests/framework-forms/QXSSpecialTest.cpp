@@ -107,12 +107,7 @@ protected:
     ExecSQLCommandDB(Db, "INSERT INTO RRELTIP VALUES (5, 'NF', 'F')", {});
     PlenorbQX()->CodSistema = "T";
   }
-  void TearDown() override
-  {
-    Globals.Restore();
-    DbTest::TearDown();
-  }
-  qxtest::SessionGlobals Globals;
+  qxtest::SessionGlobals Globals;  // puts the system code back
 };
 
 TEST_P(ReportLookups, GroupAndTypeOfAReport)
