@@ -3,6 +3,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSQuickList.h"
 #include "QXSSQLUtils.h"
 #include "QXSUserRights.h"
 #include "QXSUserSetup.h"
@@ -40,6 +41,39 @@ void SetButton(QAbstractButton* Button, bool Enabled)
 
 const QString SOrderSection = QStringLiteral("OrdenacaoVisao");
 
+// The company's trade name and the server's date and time; empty parts when the
+// database cannot tell them.
+QString ReportHeaderText()
+{
+  QString name, now;
+  try {
+    name = ExecSQLValor(QStringLiteral("SELECT NOMEFANTASIA FROM GCOLIGADA WHERE CODCOLIGADA = :CODCOLIGADA"),
+                        {CurrentCodColigada()}, QString())
+               .toString();
+  } catch (const Exception&) {
+  }
+  try {
+    now = GetServerDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+  } catch (const Exception&) {
+  }
+  return name + QStringLiteral(" - ") + now;
+}
+
+bool IsReportableField(const TField* F)
+{
+  switch (F->DataType) {
+  case ftBlob:
+  case ftMemo:
+  case ftGraphic:
+  case ftFmtMemo:
+  case ftParadoxOle:
+  case ftDBaseOle:
+  case ftTypedBinary:
+  case ftCursor: return false;
+  default: return true;
+  }
+}
+
 }  // namespace
 
 TfQXSView::TfQXSView(QWidget* Owner) : TfQXSDBChild(Owner)
@@ -54,12 +88,12 @@ TfQXSView::TfQXSView(QWidget* Owner) : TfQXSDBChild(Owner)
   btnMultiUpdate = NewButton(ToolbarAction, QStringLiteral("btnMultiUpdate"), QStringLiteral("Atualização de Múltiplos Registros"));
   btnExecSQL = NewButton(ToolbarAction, QStringLiteral("btnExecSQL"), QStringLiteral("Executar Consulta SQL"));
   btnReport = NewButton(ToolbarAction, QStringLiteral("btnReport"), QStringLiteral("Imprimir relatório simplificado"));
-  btnReport->hide();
   static_cast<QHBoxLayout*>(ToolbarAction->layout())->addStretch(1);
   SetControlOnClick(btnNovo, [this] { btnNovoClick(); });
   SetControlOnClick(btnExcluir, [this] { btnExcluirClick(); });
   SetControlOnClick(btnEditar, [this] { btnEditarClick(); });
   SetControlOnClick(btnConfigurar, [this] { btnConfigurarClick(); });
+  SetControlOnClick(btnReport, [this] { btnReportClick(); });
 
   acnRefresh = new TAction(this);
   acnRefresh->SetName(QStringLiteral("acnRefresh"));
@@ -109,6 +143,9 @@ TfQXSView::TfQXSView(QWidget* Owner) : TfQXSDBChild(Owner)
   connect(Grid, &QAbstractItemView::doubleClicked, this, Guarded([this] { GridDblClick(); }));
   connect(Grid->horizontalHeader(), &QHeaderView::sectionMoved, this, Guarded([this] { SaveLayout(); }));
 
+  Report = new QXSQuickList(this);
+  Report->setObjectName(QStringLiteral("Report"));
+
   qApp->installEventFilter(this);
 }
 
@@ -131,6 +168,10 @@ void TfQXSView::FormCreate()
   // rights hold for every user: no login name passes by them
   if (Tag != 0) RegisterSecurityControls({btnNovo, btnExcluir, btnEditar});
   MultiUpdateFields.clear();
+  Report->TotalizaValores = true;
+  Report->NomeEmpresa = ReportHeaderText();
+  Report->NumberFormat = QStringLiteral("#,##0.00");
+  Report->DataSet = dsChild->GetDataSet();
 }
 
 bool TfQXSView::SaveOrders() const
@@ -364,6 +405,30 @@ void TfQXSView::btnMultiUpdateUpdate(TAction* Sender)
 void TfQXSView::btnExecSQLClick()
 {
   if (QueryServices()) QueryServices()->ShowStoredSQL(this, GetDataSet());
+}
+
+int TfQXSView::ReportColumnChars(int WidthPixels) const
+{
+  const QFontMetrics fm(Grid->font());
+  const int avg = std::max(1, fm.averageCharWidth());
+  return (WidthPixels + avg / 2 - 3) / avg;
+}
+
+void TfQXSView::btnReportClick()
+{
+  QStringList fields;
+  for (int i = 0; i < Grid->ColumnCount(); ++i) {
+    TColumn* c = Grid->Columns(i);
+    TField* f = c->Field();
+    const QString title = Grid->model()->headerData(i, Qt::Horizontal).toString();
+    if (!c->Visible() || !f || title.trimmed().isEmpty() || !IsReportableField(f)) continue;
+    const int width = c->Width > 0 ? c->Width : Grid->columnWidth(i);
+    fields << QStringLiteral("%1;%2").arg(c->FieldName).arg(ReportColumnChars(width));
+  }
+  Report->FieldsToPrint = fields;
+  Report->DataSet = dsChild->GetDataSet();  // descendants bind dsChild after the set-up
+  Report->CampoTotal = nullptr;
+  Report->Imprime();
 }
 
 // ---------------------------------------------------------------------------

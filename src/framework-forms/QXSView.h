@@ -3,6 +3,8 @@
 #include "QXSViewServices.h"
 
 class QToolButton;
+class QXSQuickList;
+class TColumn;
 class TQXSDBGrid;
 
 // Base of the list views: a read-only grid over the main dataset, New, Edit and Delete
@@ -26,6 +28,7 @@ public:
   TAction* acnRefresh = nullptr;
   TAction* acnMultiUpdate = nullptr;
   TAction* acnExecSQL = nullptr;
+  QXSQuickList* Report = nullptr;
 
   QString ViewCaption;
   bool HasEditForm = false;
@@ -53,6 +56,10 @@ public:
   void btnMultiUpdateClick();
   void btnMultiUpdateUpdate(TAction* Sender);
   void btnExecSQLClick();
+  // Prints the visible grid columns as a simplified report.
+  void btnReportClick();
+  // Width of a grid column in characters of the grid's font.
+  int ReportColumnChars(int WidthPixels) const;
   void GridDblClick();
   // Space toggles the current row of the multi-selection; true when the key was taken.
   bool GridKeyDown(int Key);

@@ -9,13 +9,17 @@
 #include "QXSProgress.h"
 #include "QXSUserSetup.h"
 #include "QXSView.h"
+#include "QXReportSystem.h"
+#include "QXSQuickList.h"
 #include "QXSViewTools.h"
 #include "SessionGlobals.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtWidgets/QRadioButton>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -543,6 +547,52 @@ TEST_P(ViewEndToEnd, ARecordIsCopiedToThePermittedCompaniesOnly)
   EXPECT_EQ(Rows(Db, 4), QStringList{"2=Antiga"});
   EXPECT_EQ(Rows(Db), QStringList({"1=Carla", "2=Ana", "3=Bia"}));
   EXPECT_TRUE(edit->findChildren<TfQXSCopy*>().isEmpty());  // freed after use
+}
+
+TEST_P(ViewEndToEnd, ReportPrintsTheVisibleColumnsOfTheGrid)
+{
+  QApplication::setActiveWindow(Main->Form);
+  TfvCliente* view = OpenView();
+  EXPECT_FALSE(view->btnReport->isHidden());
+  EXPECT_TRUE(view->Report->TotalizaValores);
+  EXPECT_EQ(view->Report->NumberFormat, "#,##0.00");
+  EXPECT_TRUE(view->Report->NomeEmpresa.contains(" - "));
+  // widths in characters of the grid's font, rounded to the nearest
+  const int avg = QFontMetrics(view->Grid->font()).averageCharWidth();
+  EXPECT_EQ(view->ReportColumnChars(10 * avg + 3), 10);
+  EXPECT_EQ(view->ReportColumnChars(10 * avg + 3 - avg / 2), 10);
+  EXPECT_EQ(view->ReportColumnChars(10 * avg + 3 - avg / 2 - 1), 9);
+  EXPECT_EQ(view->ReportColumnChars(11 * avg + 3 - avg / 2), 11);
+
+  TColumn* codigo = nullptr;
+  for (int i = 0; i < view->Grid->ColumnCount(); ++i)
+    if (view->Grid->Columns(i)->FieldName == "CODCOLIGADA") view->Grid->Columns(i)->SetVisible(false);
+    else if (view->Grid->Columns(i)->FieldName == "CODIGO") codigo = view->Grid->Columns(i);
+  ASSERT_NE(codigo, nullptr);
+  codigo->SetWidth(8 * avg + 3);
+
+  QTemporaryDir dir;
+  const QString name = dir.filePath("clientes.txt");
+  qxui::Script script;
+  const TModalFormHook previous = SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TQXSRPSetup*>(F);
+    ASSERT_NE(d, nullptr);
+    d->rbArquivo->setChecked(true);
+    d->edtArquivo->setText(name);
+    d->btnOK->click();
+  });
+  view->btnReport->click();
+  SetModalFormHook(previous);
+  EXPECT_EQ(view->Report->FieldsToPrint.first(), "CODIGO;8");
+  EXPECT_EQ(view->Report->FieldsToPrint.size(), 2) << "coluna oculta fica de fora";
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromLatin1(f.readAll()).split("\r\n");
+  ASSERT_GE(lines.size(), 9);
+  EXPECT_EQ(lines[1], "Listagem - Clientes (3)");
+  EXPECT_TRUE(lines[3].startsWith("CODIGO   NOME"));
+  EXPECT_TRUE(lines[5].startsWith("       1 Carla")) << lines[5].toStdString();
+  EXPECT_EQ(lines.size(), 9) << "sem linha de total: não há valores";
 }
 
 QX_INSTANTIATE_DB_TEST(ViewEndToEnd);
