@@ -1,4 +1,5 @@
 #include "EditHora.h"
+#include <QtCore/QScopedValueRollback>
 #include "QXSDates.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -37,27 +38,16 @@ Qt::Alignment AlignmentOf(TAlignment A)
 
 }  // namespace
 
-TDBEditHora::TDBEditHora(QWidget* Parent) : QLineEdit(Parent), FDataLink(this)
+TDBEditHora::TDBEditHora(QWidget* Parent) : TQXSDBLineEdit(Parent, false, true)
 {
-  FDataLink.OnDataChange = [this] { DataChange(); };
-  FDataLink.OnEditingChange = [this] { EditingChange(); };
   FDataLink.OnActiveChange = [this] { EditingChange(); };
-  FDataLink.OnUpdateData = [this] { UpdateData(); };
   FDataLink.OnFocusControl = [this] { setFocus(Qt::OtherFocusReason); };
+  FocusOnRefusal = false;
   QLineEdit::setReadOnly(true);
   resize(40, height());
   SetEditMask(QStringLiteral("00:00;0;0"));
   setToolTip(HintOf(FTipo));
   DataChange();
-  connect(this, &QLineEdit::textEdited, this, Guarded([this] { Change(); }));
-}
-
-TDBEditHora::~TDBEditHora()
-{
-  FDataLink.OnDataChange = nullptr;
-  FDataLink.OnEditingChange = nullptr;
-  FDataLink.OnActiveChange = nullptr;
-  FDataLink.SetDataSource(nullptr);
 }
 
 QString TDBEditHora::MaskOf(TTipoHora Tipo)
@@ -99,17 +89,8 @@ void TDBEditHora::SetEditMask(const QString& Value)
   if (FEditMask == Value)
     return;
   FEditMask = Value;
-  const bool setting = FSetting;
-  FSetting = true;
+  const QScopedValueRollback setting(FSetting, true);
   setInputMask(QtInputMask(Value));
-  FSetting = setting;
-}
-
-void TDBEditHora::SetReadOnly(bool Value)
-{
-  FReadOnly = Value;
-  FDataLink.ReadOnly = Value;
-  EditingChange();
 }
 
 QString TDBEditHora::FormatHora(TTipoHora Tipo, int Minutes)
@@ -139,7 +120,7 @@ bool TDBEditHora::ParseHora(TTipoHora Tipo, const QString& Text, int& Minutes)
 
 void TDBEditHora::DataChange()
 {
-  FSetting = true;
+  const QScopedValueRollback setting(FSetting, true);
   TField* f = Field();
   SetEditMask(MaskOf(FTipo));
   if (!f) {
@@ -158,7 +139,6 @@ void TDBEditHora::DataChange()
     if (t != text())
       setText(t);
   }
-  FSetting = false;
 }
 
 void TDBEditHora::EditingChange()
@@ -166,11 +146,9 @@ void TDBEditHora::EditingChange()
   QLineEdit::setReadOnly(FReadOnly || !FDataLink.Active() || !Field() || !FDataLink.CanModify());
 }
 
-void TDBEditHora::Change()
+std::function<bool(QChar)> TDBEditHora::CharFilter()
 {
-  if (FSetting || !QXSLineEditToEditState(this, FDataLink, FSetting))
-    return;
-  FDataLink.Modified_();
+  return [](QChar C) { return C.isDigit(); };
 }
 
 // A time that is refused leaves the field as it was and stops whatever asked for the
@@ -204,31 +182,4 @@ void TDBEditHora::UpdateData()
     selectAll();
     throw EAbort();
   }
-}
-
-void TDBEditHora::DoExit()
-{
-  try {
-    FDataLink.UpdateRecordNow();
-  } catch (...) {
-    selectAll();
-    throw;
-  }
-  DataChange();
-}
-
-void TDBEditHora::keyPressEvent(QKeyEvent* Event)
-{
-  bool handled = false;
-  QX_GUARD(handled = QXSLineEditKey(this, FDataLink, Event, true, false, [](QChar C) { return C.isDigit(); }));
-  if (handled)
-    Event->accept();
-  else
-    QLineEdit::keyPressEvent(Event);
-}
-
-void TDBEditHora::focusOutEvent(QFocusEvent* Event)
-{
-  QLineEdit::focusOutEvent(Event);
-  QX_GUARD(DoExit());
 }

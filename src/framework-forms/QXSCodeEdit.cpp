@@ -309,39 +309,26 @@ void qxdbEditMask::focusOutEvent(QFocusEvent* Event)
 // ===========================================================================
 // qxdbComboMask
 
-TQXSComboMaskEdit::TQXSComboMaskEdit(qxdbComboMask* Owner) : QLineEdit(Owner), FOwner(Owner)
-{
-  setFrame(false);
-}
-
-void TQXSComboMaskEdit::keyPressEvent(QKeyEvent* Event)
+bool qxdbComboMask::InnerKeyPress(QKeyEvent* Event)
 {
   bool consumed = false;
-  if (FOwner)
-    QX_GUARD(consumed = FOwner->EditKeyPress(Event));
-  if (!consumed)
-    QLineEdit::keyPressEvent(Event);
+  QX_GUARD(consumed = EditKeyPress(Event));
+  return consumed;
 }
 
-void TQXSComboMaskEdit::keyReleaseEvent(QKeyEvent* Event)
+void qxdbComboMask::InnerKeyRelease(QKeyEvent* Event)
 {
-  QLineEdit::keyReleaseEvent(Event);
-  if (FOwner)
-    QX_GUARD(FOwner->EditKeyRelease(Event));
+  QX_GUARD(EditKeyRelease(Event));
 }
 
-void TQXSComboMaskEdit::focusInEvent(QFocusEvent* Event)
+void qxdbComboMask::InnerFocusIn(QFocusEvent* Event)
 {
-  QLineEdit::focusInEvent(Event);
-  if (FOwner)
-    FOwner->EditFocusIn(Event);
+  EditFocusIn(Event);
 }
 
-void TQXSComboMaskEdit::focusOutEvent(QFocusEvent* Event)
+void qxdbComboMask::InnerFocusOut(QFocusEvent* Event)
 {
-  QLineEdit::focusOutEvent(Event);
-  if (FOwner)
-    FOwner->EditFocusOut(Event);
+  EditFocusOut(Event);
 }
 
 qxdbComboMask::qxdbComboMask(QWidget* Parent) : TQXSDBLookupComboBox(Parent)

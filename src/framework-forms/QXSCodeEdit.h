@@ -76,24 +76,8 @@ public:
   using qxdbEditMask::qxdbEditMask;
 };
 
-class qxdbComboMask;
-
 // The text part of the masked lookup combo: its keys and focus go to the combo.
-class TQXSComboMaskEdit : public QLineEdit {
-  Q_OBJECT
-public:
-  explicit TQXSComboMaskEdit(qxdbComboMask* Owner);
-  void DetachOwner() { FOwner = nullptr; }
-
-protected:
-  void keyPressEvent(QKeyEvent* Event) override;
-  void keyReleaseEvent(QKeyEvent* Event) override;
-  void focusInEvent(QFocusEvent* Event) override;
-  void focusOutEvent(QFocusEvent* Event) override;
-
-private:
-  qxdbComboMask* FOwner;
-};
+using TQXSComboMaskEdit = TQXS_LSK_MaskEdit;
 
 // A lookup combo in which the user types a hierarchical code under Mascara. Leaving it
 // checks the code against the mask and, as configured, its existence in the lookup
@@ -133,6 +117,10 @@ public:
   void EditKeyRelease(QKeyEvent* Event);
   void EditFocusIn(QFocusEvent* Event);
   void EditFocusOut(QFocusEvent* Event);
+  bool InnerKeyPress(QKeyEvent* Event) override;
+  void InnerKeyRelease(QKeyEvent* Event) override;
+  void InnerFocusIn(QFocusEvent* Event) override;
+  void InnerFocusOut(QFocusEvent* Event) override;
 
 protected:
   void KeyValueChanged() override;

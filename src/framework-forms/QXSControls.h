@@ -207,37 +207,60 @@ private:
   TFieldDataLink FDataLink;
 };
 
+// The base of the data-bound line edits: the field link, the modified mark, read-only,
+// the guard while the control itself sets its text, the keys and what leaving does.
+class TQXSDBLineEdit : public QLineEdit, public IQXSDataAware {
+  Q_OBJECT
+public:
+  ~TQXSDBLineEdit() override;
+  TFieldDataLink* GetDataLink() override { return &FDataLink; }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBLineEdit*>(this), Field()); }
+  void SetFocus() { QXSSetFocus(this); }
+  // What leaving the control does: the typed text goes to the field; on a refusal the
+  // text is selected (and focused again, with FocusOnRefusal) and the error raised.
+  virtual void DoExit();
+
+protected:
+  // Marked: the modified mark underlines a changed text. EditedOnly: only the user's
+  // edits (not text set by code) count as changes.
+  TQXSDBLineEdit(QWidget* Parent, bool Marked, bool EditedOnly);
+  void keyPressEvent(QKeyEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+
+  virtual void DataChange() = 0;
+  virtual void UpdateData() = 0;
+  // Read-only while the bound record cannot be edited.
+  virtual void EditingChange();
+  // Keys and changes go through the link only when bound.
+  virtual bool Bound() const { return DataSource() != nullptr; }
+  virtual bool EscapeNeedsChange() const { return true; }
+  // The typed characters refused with a beep (empty: every one is accepted).
+  virtual std::function<bool(QChar)> CharFilter() { return {}; }
+  void Change();
+
+  TFieldDataLink FDataLink;
+  std::unique_ptr<TQXSDataLink> FMark;
+  bool FReadOnly = false;
+  bool FSetting = false;
+  bool FocusOnRefusal = true;
+};
+
 // Without a data source the edit is a plain one.
-class TQXSDBEdit : public QLineEdit, public IQXSDataAware {
+class TQXSDBEdit : public TQXSDBLineEdit {
   Q_OBJECT
   Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
   Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBEdit(QWidget* Parent = nullptr);
-  ~TQXSDBEdit() override;
-  TFieldDataLink* GetDataLink() override { return &FDataLink; }
-  bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value);
-  bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBEdit*>(this), Field()); }
-  void SetFocus() { QXSSetFocus(this); }
   // The field's edit mask check; a date-time field whose text is the blank mask passes.
   void ValidateEdit();
-  // What leaving the control does: the typed text goes to the field (raises on bad text).
-  void DoExit();
 
 protected:
-  void keyPressEvent(QKeyEvent* Event) override;
-  void focusOutEvent(QFocusEvent* Event) override;
-
-private:
-  void DataChange();
-  void EditingChange();
-  void UpdateData();
-  void Change();
-  TFieldDataLink FDataLink;
-  std::unique_ptr<TQXSDataLink> FMark;
-  bool FReadOnly = false;
-  bool FSetting = false;
+  void DataChange() override;
+  void UpdateData() override;
+  std::function<bool(QChar)> CharFilter() override;
 };
 
 class TQXSDBMemo : public QPlainTextEdit, public IQXSDataAware {

@@ -1,4 +1,5 @@
 #include "QXSDBListBox.h"
+#include <QtCore/QScopedValueRollback>
 #include "db/TField.h"
 #include "ui/Forms.h"
 #include <QtGui/QKeyEvent>
@@ -24,16 +25,17 @@ TQXSDBListBox::~TQXSDBListBox()
 
 void TQXSDBListBox::SetItems(const QStringList& Items)
 {
-  FSetting = true;
-  clear();
-  addItems(Items);
-  FSetting = false;
+  {
+    const QScopedValueRollback setting(FSetting, true);
+    clear();
+    addItems(Items);
+  }
   DataChange();
 }
 
 void TQXSDBListBox::DataChange()
 {
-  FSetting = true;
+  const QScopedValueRollback setting(FSetting, true);
   TField* f = Field();
   int index = -1;
   if (f)
@@ -42,7 +44,6 @@ void TQXSDBListBox::DataChange()
   setCurrentRow(index);
   if (index < 0)
     clearSelection();
-  FSetting = false;
 }
 
 void TQXSDBListBox::UpdateData()
@@ -55,9 +56,10 @@ void TQXSDBListBox::Click(int Index)
 {
   if (ReadOnly() || !Field() || !FDataLink.Edit())
     return;
-  FSetting = true;
-  setCurrentRow(Index);
-  FSetting = false;
+  {
+    const QScopedValueRollback setting(FSetting, true);
+    setCurrentRow(Index);
+  }
   FDataLink.Modified_();
 }
 

@@ -1,4 +1,5 @@
 #include "QXSDateEdit.h"
+#include <QtCore/QScopedValueRollback>
 #include "QXSDateLookup.h"
 #include "QXSFormatSettings.h"
 #include "QXSGeneral.h"
@@ -109,30 +110,12 @@ QString FormatDateShort(const QDate& Date)
 // ===========================================================================
 // TQXSDBEditDate
 
-TQXSDBEditDate::TQXSDBEditDate(QWidget* Parent) : QLineEdit(Parent), FDataLink(this)
+TQXSDBEditDate::TQXSDBEditDate(QWidget* Parent) : TQXSDBLineEdit(Parent, true, false)
 {
-  FDataLink.OnDataChange = [this] { DataChange(); };
-  FDataLink.OnEditingChange = [this] { EditingChange(); };
-  FDataLink.OnUpdateData = [this] { UpdateData(); };
   FDataLink.OnFocusControl = [this] { QXSSetFocus(this); };
-  FMark = std::make_unique<TQXSDataLink>(this);
   FButton = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
   FButton->setObjectName(QStringLiteral("Button"));
   connect(FButton, &QAction::triggered, this, Guarded([this] { ShowCalendar(); }));
-  connect(this, &QLineEdit::textChanged, this, Guarded([this] { Change(); }));
-}
-
-TQXSDBEditDate::~TQXSDBEditDate()
-{
-  FMark.reset();
-  FDataLink.Detach();
-}
-
-void TQXSDBEditDate::SetReadOnly(bool Value)
-{
-  FReadOnly = Value;
-  FDataLink.ReadOnly = Value;
-  EditingChange();
 }
 
 bool TQXSDBEditDate::IsBlankMask(const QString& Text) const
@@ -178,9 +161,8 @@ QString TQXSDBEditDate::NormalizeText()
         throw EConvertError(s);
       const QString result = EditTime ? DbConvert::DateTimeToStr(value) : FormatDateShort(value.date());
       if (result != text()) {
-        FSetting = true;
+        const QScopedValueRollback setting(FSetting, true);
         setText(result);
-        FSetting = false;
       }
     }
   } catch (const Exception&) {
@@ -191,7 +173,7 @@ QString TQXSDBEditDate::NormalizeText()
 
 void TQXSDBEditDate::DataChange()
 {
-  FSetting = true;
+  const QScopedValueRollback setting(FSetting, true);
   TField* f = Field();
   if (!f) {
     if (FDataLink.DataSource())
@@ -201,21 +183,6 @@ void TQXSDBEditDate::DataChange()
     if (t != text())
       setText(t);
   }
-  FSetting = false;
-}
-
-void TQXSDBEditDate::EditingChange()
-{
-  const bool bound = FDataLink.DataSource() != nullptr;
-  QLineEdit::setReadOnly(FReadOnly || (bound && (!FDataLink.Active() || !Field() || !FDataLink.CanModify())));
-}
-
-void TQXSDBEditDate::Change()
-{
-  if (FSetting || !Field() || !QXSLineEditToEditState(this, FDataLink, FSetting))
-    return;
-  FDataLink.Modified_();
-  FMark->MarkModified();
 }
 
 void TQXSDBEditDate::UpdateData()
@@ -230,18 +197,15 @@ void TQXSDBEditDate::UpdateData()
 
 void TQXSDBEditDate::DoExit()
 {
+  if (DataSource() && DataSource()->DataSet())
+    return TQXSDBLineEdit::DoExit();
   try {
-    if (!DataSource() || !DataSource()->DataSet()) {
-      NormalizeText();
-      return;
-    }
-    FDataLink.UpdateRecordNow();
+    NormalizeText();
   } catch (...) {
     selectAll();
     setFocus(Qt::OtherFocusReason);
     throw;
   }
-  DataChange();
 }
 
 QPoint TQXSDBEditDate::PickerPlace(const QRect& EditRect, const QSize& PickerSize, const QRect& ScreenRect)
@@ -286,20 +250,4 @@ void TQXSDBEditDate::ShowCalendar()
     setText(result);
   }
   selectAll();
-}
-
-void TQXSDBEditDate::keyPressEvent(QKeyEvent* Event)
-{
-  bool handled = false;
-  QX_GUARD(handled = QXSLineEditKey(this, FDataLink, Event, Field() != nullptr, true));
-  if (handled)
-    Event->accept();
-  else
-    QLineEdit::keyPressEvent(Event);
-}
-
-void TQXSDBEditDate::focusOutEvent(QFocusEvent* Event)
-{
-  QLineEdit::focusOutEvent(Event);
-  QX_GUARD(DoExit());
 }

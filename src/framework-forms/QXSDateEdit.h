@@ -15,22 +15,18 @@ QString FormatDateShort(const QDate& Date);
 
 // The data-aware date edit: typed with or without separators, checked against the
 // range 01/01/1753 to 01/01/9999, with a button that opens the date picker.
-class TQXSDBEditDate : public QLineEdit, public IQXSDataAware {
+class TQXSDBEditDate : public TQXSDBLineEdit {
   Q_OBJECT
   Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
   Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBEditDate(QWidget* Parent = nullptr);
-  ~TQXSDBEditDate() override;
-  TFieldDataLink* GetDataLink() override { return &FDataLink; }
 
   QString EditText() const { return text(); }
   void SetEditText(const QString& Value) { setText(Value); }
   QString EditMask;
   bool EditTime = false;
   bool AllowDynamicDates = false;
-  bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value);
   // Replaces the picker when assigned (the button runs only this).
   std::function<void(TQXSDBEditDate* Sender)> OnCustomDlg;
 
@@ -42,24 +38,15 @@ public:
   // the given area.
   static QPoint PickerPlace(const QRect& EditRect, const QSize& PickerSize, const QRect& ScreenRect);
   // What leaving the control does (raises on a bad date; the field keeps its value).
-  void DoExit();
+  void DoExit() override;
   QAction* Button() const { return FButton; }
-  bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBEditDate*>(this), Field()); }
-  void SetFocus() { QXSSetFocus(this); }
 
 protected:
-  void keyPressEvent(QKeyEvent* Event) override;
-  void focusOutEvent(QFocusEvent* Event) override;
+  void DataChange() override;
+  void UpdateData() override;
+  bool Bound() const override { return Field() != nullptr; }
 
 private:
-  void DataChange();
-  void EditingChange();
-  void UpdateData();
-  void Change();
   bool IsBlankMask(const QString& Text) const;
-  TFieldDataLink FDataLink;
-  std::unique_ptr<TQXSDataLink> FMark;
   QAction* FButton = nullptr;
-  bool FReadOnly = false;
-  bool FSetting = false;
 };

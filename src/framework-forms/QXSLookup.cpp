@@ -1,4 +1,5 @@
 #include "QXSLookup.h"
+#include <QtCore/QScopedValueRollback>
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -621,8 +622,8 @@ void TQXSLookupListBox::MoveSelection(int Delta, bool ToFirst, bool ToLast)
     if (!LocateKey())
       KeyValueChanged();
   }
-  FLockPosition = true;
-  try {
+  {
+    const QScopedValueRollback locking(FLockPosition, true);
     if (ToFirst)
       ds->First();
     else if (ToLast)
@@ -630,11 +631,7 @@ void TQXSLookupListBox::MoveSelection(int Delta, bool ToFirst, bool ToLast)
     else
       ds->MoveBy(Delta);
     SelectKeyValue(OneOrArray(FieldValues(KeyFields())));
-  } catch (...) {
-    FLockPosition = false;
-    throw;
   }
-  FLockPosition = false;
   ListDataChanged();
 }
 
@@ -644,15 +641,11 @@ void TQXSLookupListBox::SelectRowAt(int Y)
   if (!ListActive() || !ds || FRecordCount == 0)
     return;
   const int row = qBound(0, qBound(0, Y, height() - 1) / qMax(1, RowHeight()), FRecordCount - 1);
-  FLockPosition = true;
-  try {
+  {
+    const QScopedValueRollback locking(FLockPosition, true);
     ds->MoveBy(FTop + row - ds->CurrentRecordIndex());
     SelectKeyValue(OneOrArray(FieldValues(KeyFields())));
-  } catch (...) {
-    FLockPosition = false;
-    throw;
   }
-  FLockPosition = false;
   ListDataChanged();
 }
 

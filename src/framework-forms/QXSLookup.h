@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class QFocusEvent;
+class QKeyEvent;
 class QTimer;
 class TDataLink;
 class TDataSet;
@@ -70,6 +72,12 @@ public:
   bool CanModify() const;
   // One typed character of the incremental search.
   void ProcessSearchKey(QChar Key);
+  // The keys and focus of an inner edit (TQXS_LSK_MaskEdit) come here; true when the key
+  // was consumed.
+  virtual bool InnerKeyPress(QKeyEvent*) { return false; }
+  virtual void InnerKeyRelease(QKeyEvent*) {}
+  virtual void InnerFocusIn(QFocusEvent*) {}
+  virtual void InnerFocusOut(QFocusEvent*) {}
 
   bool ListActive() const { return FListActive; }
   bool LookupMode() const { return FLookupMode; }

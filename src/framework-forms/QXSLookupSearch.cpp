@@ -65,59 +65,14 @@ QString LookupTableCondition(const QString& TableName)
 // ===========================================================================
 // TQXS_LSK_MaskEdit
 
-TQXS_LSK_MaskEdit::TQXS_LSK_MaskEdit(TQXSLookupSearchKey* Owner) : QLineEdit(Owner), FOwner(Owner)
+TQXS_LSK_MaskEdit::TQXS_LSK_MaskEdit(TQXSLookupControl* Owner) : QLineEdit(Owner), FOwner(Owner)
 {
-  // The data dictionary finds the key's field from its inner edit.
-  static const bool redirected = [] {
-    AddControlFieldRedirect([](QObject* Control) -> QObject* {
-      auto* edit = qobject_cast<TQXS_LSK_MaskEdit*>(Control);
-      return edit ? edit->FOwner : nullptr;
-    });
-    return true;
-  }();
-  Q_UNUSED(redirected);
   setFrame(false);
-  setObjectName(QStringLiteral("x%1").arg(QDateTime::currentMSecsSinceEpoch()));
 }
 
 void TQXS_LSK_MaskEdit::keyPressEvent(QKeyEvent* Event)
 {
-  if (!FOwner) {
-    QLineEdit::keyPressEvent(Event);
-    return;
-  }
-  bool consumed = false;
-  QChar typed;
-  RunGuarded([&] {
-    if (FOwner->EditKeyDown(Event)) {
-      consumed = true;
-      return;
-    }
-    QChar key;
-    switch (Event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: key = QChar(13); break;
-    case Qt::Key_Escape: key = QChar(27); break;
-    case Qt::Key_Backspace: key = QChar(8); break;
-    default:
-      if (!Event->text().isEmpty() && Event->text().at(0).isPrint() &&
-          !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        key = Event->text().at(0);
-    }
-    if (key.isNull())
-      return;
-    QChar k = key;
-    consumed = FOwner->EditKeyPress(k);
-    if (!consumed && k != key) {
-      // the key was changed (a letter made upper case): that one goes in
-      consumed = true;
-      if (!k.isNull())
-        typed = k;
-    }
-  });
-  if (!typed.isNull())
-    insert(QString(typed));
-  if (consumed)
+  if (FOwner && FOwner->InnerKeyPress(Event))
     Event->accept();
   else
     QLineEdit::keyPressEvent(Event);
@@ -126,22 +81,22 @@ void TQXS_LSK_MaskEdit::keyPressEvent(QKeyEvent* Event)
 void TQXS_LSK_MaskEdit::keyReleaseEvent(QKeyEvent* Event)
 {
   QLineEdit::keyReleaseEvent(Event);
+  if (FOwner)
+    FOwner->InnerKeyRelease(Event);
 }
 
 void TQXS_LSK_MaskEdit::focusInEvent(QFocusEvent* Event)
 {
   QLineEdit::focusInEvent(Event);
   if (FOwner)
-    RunGuarded([&] { FOwner->EditEnter(this); });
+    FOwner->InnerFocusIn(Event);
 }
 
 void TQXS_LSK_MaskEdit::focusOutEvent(QFocusEvent* Event)
 {
   QLineEdit::focusOutEvent(Event);
-  if (!FOwner)
-    return;
-  RunGuarded([&] { FOwner->EditFocusLost(Event); });
-  RunGuarded([&] { FOwner->EditExit(this); });
+  if (FOwner)
+    FOwner->InnerFocusOut(Event);
 }
 
 // ===========================================================================
@@ -153,7 +108,17 @@ TQXSLookupSearchKey::TQXSLookupSearchKey(QWidget* Parent) : TQXSLookupControl(Pa
   FDataList->hide();
   FDataList->OnMouseUp = [this](TPopupDataList* S, QMouseEvent* E) { ListMouseUp(S, E); };
   FQuery = new TQXSQuery(this);
+  // The data dictionary finds the key's field from its inner edit.
+  static const bool redirected = [] {
+    AddControlFieldRedirect([](QObject* Control) -> QObject* {
+      auto* edit = qobject_cast<TQXS_LSK_MaskEdit*>(Control);
+      return edit ? qobject_cast<TQXSLookupSearchKey*>(edit->Owner()) : nullptr;
+    });
+    return true;
+  }();
+  Q_UNUSED(redirected);
   FEdit = new TQXS_LSK_MaskEdit(this);
+  FEdit->setObjectName(QStringLiteral("x%1").arg(QDateTime::currentMSecsSinceEpoch()));
   setFocusProxy(FEdit);
   setFocusPolicy(Qt::ClickFocus);     // TabStop off: the inner edit takes the tab
   connect(FEdit, &QLineEdit::textChanged, this, Guarded([this] { EditChange(FEdit); }));
@@ -677,4 +642,54 @@ void TQXSLookupSearchKey::paintEvent(QPaintEvent*)
   style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &p, this);
   p.setPen(palette().color(QPalette::Mid));
   p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// ===========================================================================
+// The inner edit's keys and focus
+
+bool TQXSLookupSearchKey::InnerKeyPress(QKeyEvent* Event)
+{
+  bool consumed = false;
+  QChar typed;
+  RunGuarded([&] {
+    if (EditKeyDown(Event)) {
+      consumed = true;
+      return;
+    }
+    QChar key;
+    switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = QChar(13); break;
+    case Qt::Key_Escape: key = QChar(27); break;
+    case Qt::Key_Backspace: key = QChar(8); break;
+    default:
+      if (!Event->text().isEmpty() && Event->text().at(0).isPrint() &&
+          !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        key = Event->text().at(0);
+    }
+    if (key.isNull())
+      return;
+    QChar k = key;
+    consumed = EditKeyPress(k);
+    if (!consumed && k != key) {
+      // the key was changed (a letter made upper case): that one goes in
+      consumed = true;
+      if (!k.isNull())
+        typed = k;
+    }
+  });
+  if (!typed.isNull())
+    FEdit->insert(QString(typed));
+  return consumed;
+}
+
+void TQXSLookupSearchKey::InnerFocusIn(QFocusEvent*)
+{
+  RunGuarded([&] { EditEnter(FEdit); });
+}
+
+void TQXSLookupSearchKey::InnerFocusOut(QFocusEvent* Event)
+{
+  RunGuarded([&] { EditFocusLost(Event); });
+  RunGuarded([&] { EditExit(FEdit); });
 }

@@ -11,11 +11,13 @@ QStringList& LookupTableConditions();
 // The condition of a table (empty when it has none).
 QString LookupTableCondition(const QString& TableName);
 
-// The edit inside a search key: its focus and keys go to the search key.
+// The edit inside a search key or a masked lookup combo: its focus and keys go to the
+// owning control.
 class TQXS_LSK_MaskEdit : public QLineEdit {
   Q_OBJECT
 public:
-  explicit TQXS_LSK_MaskEdit(TQXSLookupSearchKey* Owner);
+  explicit TQXS_LSK_MaskEdit(TQXSLookupControl* Owner);
+  TQXSLookupControl* Owner() const { return FOwner; }
   // The owner is going away: its handlers are no longer called.
   void DetachOwner() { FOwner = nullptr; }
 
@@ -26,7 +28,7 @@ protected:
   void focusOutEvent(QFocusEvent* Event) override;
 
 private:
-  TQXSLookupSearchKey* FOwner;
+  TQXSLookupControl* FOwner;
 };
 
 // An edit in which the user types a code or part of a description: its own query on
@@ -99,6 +101,9 @@ public:
   bool EditKeyDown(QKeyEvent* Event);
   virtual bool EditKeyPress(QChar& Key);
   void EditFocusLost(QFocusEvent* Event);
+  bool InnerKeyPress(QKeyEvent* Event) override;
+  void InnerFocusIn(QFocusEvent* Event) override;
+  void InnerFocusOut(QFocusEvent* Event) override;
 
 protected:
   void DataLinkChanged(TField* Field) override;

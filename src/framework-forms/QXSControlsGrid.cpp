@@ -1,0 +1,806 @@
+#include "QXSControls.h"
+#include <QtCore/QScopedValueRollback>
+#include <QtCore/QSignalBlocker>
+#include <algorithm>
+#include <limits>
+#include "QXSBDE.h"
+#include "QXSMidas.h"
+#include "QXSSQLUtils.h"
+#include "core/Exception.h"
+#include "db/TClientDataSet.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include "db/TQuery.h"
+#include "db/TTable.h"
+#include "ui/Dialogs.h"
+#include "ui/Forms.h"
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
+
+// ===========================================================================
+// Grid
+
+class TQXSDBGrid::TGridLink : public TDataLink {
+public:
+  explicit TGridLink(TQXSDBGrid* Grid) : FGrid(Grid) {}
+protected:
+  void ActiveChanged() override { FGrid->LinkActive(); }
+  void DataSetChanged() override { FGrid->DataSetChanged(); }
+  void DataSetScrolled(int) override { FGrid->DataSetScrolled(); }
+  void LayoutChanged() override { FGrid->LinkActive(); }
+  void RecordChanged(TField*) override { FGrid->DataSetScrolled(); }
+  void EditingChanged() override { FGrid->DataSetChanged(); }
+private:
+  TQXSDBGrid* FGrid;
+};
+
+TField* TColumn::Field() const
+{
+  TDataSet* ds = FGrid ? FGrid->DataSet() : nullptr;
+  return ds && ds->Active() && !FieldName.isEmpty() ? ds->FindField(FieldName) : nullptr;
+}
+
+void TColumn::SetVisible(bool Value)
+{
+  FVisible = Value;
+  if (FGrid)
+    FGrid->ApplyColumnLayout();
+}
+
+int TColumn::Index() const
+{
+  if (FGrid)
+    for (int i = 0; i < FGrid->ColumnCount(); ++i)
+      if (FGrid->Columns(i) == this)
+        return i;
+  return -1;
+}
+
+void TColumn::SetIndex(int Value)
+{
+  if (FGrid)
+    FGrid->MoveColumn(Index(), Value);
+}
+
+void TColumn::SetWidth(int Value)
+{
+  Width = Value;
+  if (FGrid)
+    FGrid->ApplyColumnLayout();
+}
+
+TQXSDataSetModel::TQXSDataSetModel(TQXSDBGrid* Grid) : QAbstractTableModel(Grid), FGrid(Grid) {}
+
+int TQXSDataSetModel::rowCount(const QModelIndex& Parent) const
+{
+  return Parent.isValid() ? 0 : FRows;
+}
+
+int TQXSDataSetModel::columnCount(const QModelIndex& Parent) const
+{
+  return Parent.isValid() ? 0 : FGrid->ColumnCount();
+}
+
+QVariant TQXSDataSetModel::data(const QModelIndex& Index, int Role) const
+{
+  if (Role != Qt::DisplayRole && Role != Qt::TextAlignmentRole)
+    return QVariant();
+  TDataSet* ds = FGrid->DataSet();
+  if (!ds || !ds->Active() || Index.row() >= ds->LoadedRecordCount())
+    return QVariant();
+  TField* f = FGrid->Columns(Index.column())->Field();
+  if (!f)
+    return QVariant();
+  if (Role == Qt::TextAlignmentRole) {
+    const int h = f->Alignment == taRightJustify ? Qt::AlignRight : f->Alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    return int(h | Qt::AlignVCenter);
+  }
+  QString text;
+  QX_GUARD({
+    ds->SetDisplayRecord(Index.row());
+    try {
+      text = f->DisplayText();
+    } catch (...) {
+      ds->SetDisplayRecord(-1);
+      throw;
+    }
+    ds->SetDisplayRecord(-1);
+  });
+  return text;
+}
+
+QVariant TQXSDataSetModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
+{
+  if (Orientation == Qt::Vertical) {
+    TDataSet* ds = FGrid->DataSet();
+    if (Role == Qt::DisplayRole && ds && ds->Active() && ds->CurrentRecordIndex() == Section)
+      return QStringLiteral("▶");
+    return Role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+  }
+  if (Section < 0 || Section >= FGrid->ColumnCount())
+    return QVariant();
+  const TColumnTitle& t = FGrid->Columns(Section)->Title;
+  switch (Role) {
+  case Qt::DisplayRole: return t.Caption;
+  case Qt::FontRole: return t.Font;
+  case Qt::ForegroundRole: return t.Color.isValid() ? QVariant(t.Color) : QVariant();
+  default: return QVariant();
+  }
+}
+
+bool TQXSDataSetModel::canFetchMore(const QModelIndex& Parent) const
+{
+  TDataSet* ds = FGrid->DataSet();
+  if (Parent.isValid() || !ds || !ds->Active())
+    return false;
+  return ds->LoadedRecordCount() > FRows || !ds->AllRecordsLoaded();
+}
+
+void TQXSDataSetModel::fetchMore(const QModelIndex& Parent)
+{
+  if (Parent.isValid())
+    return;
+  TDataSet* ds = FGrid->DataSet();
+  if (!ds || !ds->Active())
+    return;
+  QX_GUARD({
+    if (ds->LoadedRecordCount() <= FRows)
+      ds->FetchMoreRecords();
+  });
+  RowsChanged();
+}
+
+void TQXSDataSetModel::Reset()
+{
+  beginResetModel();
+  TDataSet* ds = FGrid->DataSet();
+  FRows = ds && ds->Active() ? ds->LoadedRecordCount() : 0;
+  endResetModel();
+}
+
+void TQXSDataSetModel::RowsChanged()
+{
+  TDataSet* ds = FGrid->DataSet();
+  const int n = ds && ds->Active() ? ds->LoadedRecordCount() : 0;
+  if (n > FRows) {
+    beginInsertRows(QModelIndex(), FRows, n - 1);
+    FRows = n;
+    endInsertRows();
+  } else if (n < FRows) {
+    Reset();
+    return;
+  }
+  if (FRows > 0)
+    emit dataChanged(index(0, 0), index(FRows - 1, std::max(0, columnCount() - 1)));
+  emit headerDataChanged(Qt::Vertical, 0, std::max(0, FRows - 1));
+}
+
+void TQXSDataSetModel::TitlesChanged()
+{
+  if (columnCount() > 0)
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+TQXSDBGrid::TQXSDBGrid(QWidget* Parent)
+    : QTableView(Parent), FLink(std::make_unique<TGridLink>(this)), FModel(new TQXSDataSetModel(this))
+{
+  FTitleFont = horizontalHeader()->font();
+  setModel(FModel);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSortingEnabled(false);
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setSectionsMovable(true);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+          Guarded([this](int Section, int, int NewSize) { SectionResized(Section, NewSize); }));
+  connect(horizontalHeader(), &QHeaderView::sectionMoved, this,
+          Guarded([this](int, int OldVisual, int NewVisual) { SectionMoved(OldVisual, NewVisual); }));
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, Guarded([this](int Section) {
+            TitleClick(Section, QApplication::keyboardModifiers() & Qt::ControlModifier);
+          }));
+  setMouseTracking(true);
+  connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+          Guarded([this](const QModelIndex& Current, const QModelIndex&) { ColumnEnter(Current.column()); }));
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          Guarded([this](const QModelIndex& Current, const QModelIndex&) { CurrentRowChanged(Current); }));
+}
+
+TQXSDBGrid::~TQXSDBGrid()
+{
+  FLink->SetDataSource(nullptr);
+}
+
+TDataSource* TQXSDBGrid::DataSource() const { return FLink->DataSource(); }
+
+void TQXSDBGrid::SetDataSource(TDataSource* Value)
+{
+  FLink->SetDataSource(Value);
+  LinkActive();
+}
+
+TDataSet* TQXSDBGrid::DataSet() const { return FLink->DataSet(); }
+
+TColumn* TQXSDBGrid::AddColumn(const QString& FieldName, const QString& Caption)
+{
+  if (FDefaultColumns) {
+    FColumns.clear();
+    FDefaultColumns = false;
+  }
+  auto c = std::make_unique<TColumn>();
+  c->FGrid = this;
+  c->FieldName = FieldName;
+  c->Title.Caption = Caption.isEmpty() ? FieldName : Caption;
+  c->Title.Font = FTitleFont;
+  TColumn* out = c.get();
+  FColumns.push_back(std::move(c));
+  FModel->Reset();
+  ApplyColumnLayout();
+  return out;
+}
+
+void TQXSDBGrid::MoveColumn(int From, int To)
+{
+  const int n = ColumnCount();
+  if (From < 0 || From >= n)
+    return;
+  To = std::clamp(To, 0, n - 1);
+  if (From == To)
+    return;
+  auto c = std::move(FColumns[From]);
+  FColumns.erase(FColumns.begin() + From);
+  FColumns.insert(FColumns.begin() + To, std::move(c));
+  const QScopedValueRollback laying(FLayingOut, true);
+  FModel->Reset();
+  ApplyColumnLayout();
+}
+
+void TQXSDBGrid::ApplyColumnLayout()
+{
+  const QScopedValueRollback laying(FLayingOut, true);
+  for (int i = 0; i < ColumnCount(); ++i) {
+    setColumnHidden(i, !FColumns[i]->Visible());
+    if (FColumns[i]->Width > 0)
+      setColumnWidth(i, FColumns[i]->Width);
+  }
+}
+
+void TQXSDBGrid::SectionResized(int Section, int NewSize)
+{
+  if (FLayingOut || NewSize <= 0 || Section < 0 || Section >= ColumnCount() || isColumnHidden(Section))
+    return;
+  FColumns[Section]->Width = NewSize;
+}
+
+// A title dragged to another place: the header's order goes back to the columns' order and
+// the column itself moves, so column N is always section N.
+void TQXSDBGrid::SectionMoved(int OldVisual, int NewVisual)
+{
+  if (FLayingOut)
+    return;
+  {
+    const QScopedValueRollback laying(FLayingOut, true);
+    const QSignalBlocker block(horizontalHeader());
+    horizontalHeader()->moveSection(NewVisual, OldVisual);
+  }
+  MoveColumn(OldVisual, NewVisual);
+}
+
+void TQXSDBGrid::BuildDefaultColumns()
+{
+  FColumns.clear();
+  FSortedColumns.clear();
+  TDataSet* ds = DataSet();
+  if (!ds || !ds->Active())
+    return;
+  for (int i = 0; i < ds->FieldCount(); ++i) {
+    TField* f = ds->Fields(i);
+    if (!f->Visible)
+      continue;
+    auto c = std::make_unique<TColumn>();
+    c->FGrid = this;
+    c->FieldName = f->FieldName;
+    c->Title.Caption = f->DisplayName();
+    c->Title.Font = FTitleFont;
+    FColumns.push_back(std::move(c));
+  }
+  ApplyColumnLayout();
+}
+
+void TQXSDBGrid::LinkActive()
+{
+  if (FDefaultColumns) {
+    FMarksShown = false;
+    BuildDefaultColumns();
+  }
+  FModel->Reset();
+  ApplyColumnLayout();
+  if (FSortColumns && !FMarksShown)
+    MostraOrdenacao(true);
+  DataSetScrolled();
+}
+
+void TQXSDBGrid::DataSetChanged()
+{
+  FModel->Reset();
+  ApplyColumnLayout();
+  DataSetScrolled();
+}
+
+void TQXSDBGrid::DataSetScrolled()
+{
+  FModel->RowsChanged();
+  TDataSet* ds = DataSet();
+  if (!ds || !ds->Active())
+    return;
+  const int row = ds->CurrentRecordIndex();
+  if (row < 0 || row >= FModel->rowCount() || currentIndex().row() == row)
+    return;
+  const QScopedValueRollback setting(FSyncing, true);
+  const int col = std::max(0, currentIndex().column());
+  selectionModel()->setCurrentIndex(FModel->index(row, col), MultiSelect && NewMultiSelect
+                                                                  ? QItemSelectionModel::NoUpdate
+                                                                  : QItemSelectionModel::ClearAndSelect |
+                                                                        QItemSelectionModel::Rows);
+}
+
+void TQXSDBGrid::CurrentRowChanged(const QModelIndex& Current)
+{
+  TDataSet* ds = DataSet();
+  if (FSyncing || !Current.isValid() || !ds || !ds->Active())
+    return;
+  const int distance = Current.row() - ds->CurrentRecordIndex();
+  if (distance == 0)
+    return;
+  try {
+    ds->MoveBy(distance);
+  } catch (...) {
+    // The move was refused: the current row goes back to the data set's record.
+    DataSetScrolled();
+    throw;
+  }
+}
+
+QList<int> TQXSDBGrid::SelectedRows() const
+{
+  QList<int> out;
+  for (const QModelIndex& i : selectionModel()->selectedRows())
+    out << i.row();
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void TQXSDBGrid::SetSortColumns(bool Value)
+{
+  FSortColumns = Value;
+  if (Value && !FMarksShown)
+    MostraOrdenacao(true);
+}
+
+void TQXSDBGrid::Loaded()
+{
+  ComponentState &= ~TQXSComponentState(csLoading);
+  if (FSortColumns && !FMarksShown)
+    MostraOrdenacao(true);
+}
+
+QString TQXSDBGrid::ComponentID()
+{
+  QString id;
+  if (OnComponentID)
+    OnComponentID(this, id);
+  else
+    id = (window() ? window()->objectName() : QString()) + u'.' + objectName();
+  return id;
+}
+
+bool TQXSDBGrid::CanSort() const
+{
+  if ((ComponentState & csDesigning) || !FSortColumns)
+    return false;
+  TDataSet* ds = DataSet();
+  if (!ds || !ds->Active())
+    return false;
+  return qobject_cast<TTable*>(ds) || qobject_cast<TQXSQuery*>(ds) || qobject_cast<TQXSClientDataSet*>(ds);
+}
+
+QString TQXSDBGrid::GetSortText() const
+{
+  TDataSet* ds = DataSet();
+  QString s;
+  if (auto* t = qobject_cast<TTable*>(ds))
+    s = t->IndexFieldNames();
+  else if (qobject_cast<TQXSQuery*>(ds))
+    GetSQLOrderBy(ds, s);
+  else if (auto* c = qobject_cast<TQXSClientDataSet*>(ds))
+    s = c->IndexFieldNames();
+  while (s.contains(QLatin1String(" ;")) || s.contains(QLatin1String("; "))) {
+    s.replace(QLatin1String(" ;"), QLatin1String(";"));
+    s.replace(QLatin1String("; "), QLatin1String(";"));
+  }
+  return s.trimmed().toUpper();
+}
+
+void TQXSDBGrid::SetSortText(const QString& Value)
+{
+  TDataSet* ds = DataSet();
+  if (auto* t = qobject_cast<TTable*>(ds))
+    t->SetIndexFieldNames(Value);
+  else if (qobject_cast<TQXSQuery*>(ds))
+    SetSQLOrderBy(ds, Value);
+  else if (auto* c = qobject_cast<TQXSClientDataSet*>(ds))
+    c->SetIndexFieldNames(Value);
+  if (ds && ds->Filtered())
+    ds->SetFiltered(true);
+}
+
+namespace {
+QString AfterFirstDot(const QString& S)
+{
+  return S.mid(S.indexOf(u'.') + 1);
+}
+}  // namespace
+
+QString TQXSDBGrid::SortItemName(TField* Field) const
+{
+  TDataSet* ds = DataSet();
+  TField* f = Field;
+  if (f->Calculated()) {
+    QString origin = f->Origin;
+    if (origin.count(u'.') == 2)
+      origin = AfterFirstDot(origin);
+    f = origin.isEmpty() ? nullptr : ds->FindField(AfterFirstDot(origin));
+    if (!f)
+      return QString();
+  }
+  QString item;
+  if (auto* q = qobject_cast<TQuery*>(ds)) {
+    const QString list = GetSortText();
+    if (!q->RequestLive && (list.isEmpty() || list.at(0).isDigit()))
+      item = QString::number(f->FieldNo());
+    else
+      item = f->Origin;
+  }
+  if (item.isEmpty())
+    item = f->FullName();
+  if (item.count(u'.') >= 2)
+    item = AfterFirstDot(item);
+  return item.toUpper();
+}
+
+int TQXSDBGrid::FindSortItem(const QString& Item, const QString& List)
+{
+  const QString l = u';' + List + u';';
+  qsizetype p = l.indexOf(u';' + Item + u';');
+  if (p < 0)
+    p = l.indexOf(u';' + Item + QLatin1String(" ASC;"));
+  if (p < 0)
+    p = l.indexOf(u';' + Item + QLatin1String(" DESC;"));
+  return p < 0 ? 0 : int(p) + 1;
+}
+
+QString TQXSDBGrid::ToggleSortDirection(const QString& Item, const QString& List)
+{
+  QString list = List;
+  const int start = FindSortItem(Item, list) - 1;
+  if (start < 0)
+    return list;
+  qsizetype end = list.indexOf(u';', start);
+  if (end < 0)
+    end = list.size();
+  const QString seg = list.mid(start, end - start);
+  if (!seg.contains(QLatin1String(" DESC")) && !seg.contains(QLatin1String(" ASC"))) {
+    list.insert(start + Item.size(), QLatin1String(" DESC"));
+  } else if (seg.contains(QLatin1String(" ASC"))) {
+    const qsizetype i = list.indexOf(Item + QLatin1String(" ASC"));
+    list.replace(i, Item.size() + 4, Item + QLatin1String(" DESC"));
+  } else {
+    list.remove(start, seg.size() + 1);
+    if (list.startsWith(u';'))
+      list.remove(0, 1);
+    if (list.endsWith(u';'))
+      list.chop(1);
+    if (list.trimmed().isEmpty())
+      list = Item + QLatin1String(" ASC");
+  }
+  return list;
+}
+
+TColumn* GetColumnByFieldName(TQXSDBGrid* Grid, const QString& Name)
+{
+  for (int i = 0; i < Grid->ColumnCount(); ++i)
+    if (Grid->Columns(i)->FieldName.compare(Name, Qt::CaseInsensitive) == 0)
+      return Grid->Columns(i);
+  return nullptr;
+}
+
+TColumn* TQXSDBGrid::FindSortColumn(const QString& Item) const
+{
+  TColumn* found = nullptr;
+  if (!Item.isEmpty() && Item.at(0).isDigit()) {
+    const int n = Item.section(u' ', 0, 0).toInt();
+    for (const auto& c : FColumns)
+      if (TField* f = c->Field(); f && f->FieldNo() == n) {
+        found = c.get();
+        break;
+      }
+  } else {
+    QString name = Item;
+    if (qobject_cast<TQuery*>(DataSet()))
+      name = AfterFirstDot(name);
+    found = GetColumnByFieldName(const_cast<TQXSDBGrid*>(this), name);
+  }
+  if (!found)
+    for (const auto& c : FColumns)
+      if (TField* f = c->Field(); f && f->Calculated() && AfterFirstDot(f->Origin) == Item)
+        found = c.get();
+  return found;
+}
+
+void TQXSDBGrid::ParseSortColumns(const QString& List)
+{
+  FSortedColumns.clear();
+  if (List.isEmpty())
+    return;
+  for (const QString& item : List.split(u';'))
+    FSortedColumns.append(FindSortColumn(item.section(u' ', 0, 0)));
+}
+
+bool TQXSDBGrid::IsDescending(TColumn* Column) const
+{
+  const QString list = GetSortText();
+  QString name = Column->FieldName;
+  if (!list.isEmpty() && list.at(0).isDigit())
+    if (TField* f = Column->Field())
+      name = QString::number(f->FieldNo());
+  return (u';' + list).toUpper().contains(u';' + name.toUpper() + QLatin1String(" DESC")) ||
+         list.contains(u'.' + name + QLatin1String(" DESC"));
+}
+
+void TQXSDBGrid::MostraOrdenacao(bool Show)
+{
+  if (!CanSort())
+    return;
+  if (Show) {
+    ParseSortColumns(GetSortText());
+    int n = 0;
+    for (TColumn* c : FSortedColumns) {
+      if (!c)
+        continue;
+      ++n;
+      c->Title.Color = QColor(Qt::red);
+      c->Title.Caption = IsDescending(c) ? QStringLiteral("%1 (%2-)").arg(c->Title.Caption).arg(n)
+                                         : QStringLiteral("%1 (%2) ").arg(c->Title.Caption).arg(n);
+    }
+  } else {
+    for (TColumn* c : FSortedColumns) {
+      if (!c)
+        continue;
+      c->Title.Font = FTitleFont;
+      c->Title.Color = QColor();
+      const qsizetype p = c->Title.Caption.indexOf(u'(');
+      if (p >= 0)
+        c->Title.Caption = c->Title.Caption.left(std::max<qsizetype>(p - 1, 0));
+    }
+  }
+  FMarksShown = Show;
+  FModel->TitlesChanged();
+}
+
+void TQXSDBGrid::TitleClick(int ColumnIndex, bool Ctrl)
+{
+  if (ColumnIndex < 0 || ColumnIndex >= ColumnCount())
+    return;
+  TColumn* column = FColumns.at(ColumnIndex).get();
+  TField* field = column->Field();
+  if (!CanSort() || !field || field->FieldKind == fkLookup || field->FieldKind == fkInternalCalc ||
+      field->FieldKind == fkAggregate) {
+    if (OnTitleClick)
+      OnTitleClick(column);
+    return;
+  }
+  TDataSet* ds = DataSet();
+  QString list = GetSortText();
+  const QString link = qobject_cast<TQuery*>(ds) ? QString() : GetDetailLinkFieldNames(ds);
+  const QString item = SortItemName(field);
+  if (item.isEmpty())
+    return;
+  const int type = int(field->DataType);
+  if ((type >= ftBytes && type <= ftFixedChar) || (type >= 26 && type <= 29))
+    return;
+  if (!link.isEmpty() && link.contains(item))
+    return;
+  const bool reversible =
+      qobject_cast<TQXSQuery*>(ds) || (qobject_cast<TQXSClientDataSet*>(ds) && field->Origin.isEmpty());
+  const int position = FindSortItem(item, list);
+  if (!Ctrl) {
+    if (position > 0 && !list.contains(u';') && reversible)
+      list = ToggleSortDirection(item, list);
+    else
+      list = link.isEmpty() ? item : link + u';' + item;
+  } else if (position > 0 && reversible) {
+    list = ToggleSortDirection(item, list);
+  } else if (position > 0) {
+    list.remove(position - 1, item.size());
+    if (position - 1 >= list.size())
+      list.chop(1);
+    else
+      list.remove(position - 1, 1);
+  } else {
+    list = list.isEmpty() ? item : list + u';' + item;
+  }
+  if (MultiSelect && NewMultiSelect)
+    selectionModel()->clearSelection();
+  MostraOrdenacao(false);
+  try {
+    if (BeforeSort)
+      BeforeSort(this);
+    SetSortText(list);
+    if (AfterSort)
+      AfterSort(this);
+  } catch (...) {
+    if (!FMarksShown)
+      MostraOrdenacao(true);
+    throw;
+  }
+  if (!FMarksShown)   // a reopened dataset may have shown them already
+    MostraOrdenacao(true);
+  if (OnTitleClick)
+    OnTitleClick(column);
+}
+
+void TQXSDBGrid::keyPressEvent(QKeyEvent* Event)
+{
+  bool handled = false;
+  QX_GUARD({
+    TDataSet* ds = DataSet();
+    const bool ctrl = Event->modifiers() & Qt::ControlModifier;
+    if (ctrl && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
+      handled = true;
+      if (ds && FLink->Active()) {
+        const TDataSetState s = ds->State();
+        if (s == dsEdit || s == dsInsert || s == dsSetKey)
+          ds->Post();
+      }
+      return;
+    }
+    if (RowSelect && (Event->key() == Qt::Key_Left || Event->key() == Qt::Key_Right)) {
+      handled = true;
+      ScrollColumns(Event->key() == Qt::Key_Right ? 1 : -1);
+      return;
+    }
+    if (MultiSelect && NewMultiSelect && ds && ds->Active()) {
+      // Moves that leave the selection as it is.
+      const int page = VisibleRowCount();
+      handled = true;
+      switch (Event->key()) {
+      case Qt::Key_Space:
+        selectionModel()->select(FModel->index(ds->CurrentRecordIndex(), 0),
+                                 QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        break;
+      case Qt::Key_PageUp: ds->MoveBy(-page); break;
+      case Qt::Key_PageDown: ds->MoveBy(page); break;
+      // Scrolls rather than First/Last: a data set change rebuilds the rows and drops the selection.
+      case Qt::Key_Home: ds->MoveBy(-std::max(0, ds->CurrentRecordIndex())); break;
+      case Qt::Key_End: ds->MoveBy(std::numeric_limits<int>::max() - std::max(0, ds->CurrentRecordIndex())); break;
+      case Qt::Key_Up: ds->MoveBy(ctrl ? -std::max(1, page - 1) : -1); break;
+      case Qt::Key_Down: ds->MoveBy(ctrl ? std::max(1, page - 1) : 1); break;
+      default: handled = false; break;
+      }
+    }
+  });
+  if (handled) {
+    Event->accept();
+    return;
+  }
+  TDataSet* ds = DataSet();
+  const bool inserting = ds && ds->State() == dsInsert;
+  QTableView::keyPressEvent(Event);
+  if (ds && !inserting && ds->State() == dsInsert && ColumnCount() > 0)
+    selectionModel()->setCurrentIndex(FModel->index(ds->CurrentRecordIndex(), 0), QItemSelectionModel::NoUpdate);
+}
+
+int TQXSDBGrid::LeftCol() const
+{
+  const int c = columnAt(0);
+  return c < 0 ? 0 : c;
+}
+
+int TQXSDBGrid::VisibleRowCount() const
+{
+  const int h = rowHeight(0) > 0 ? rowHeight(0) : verticalHeader()->defaultSectionSize();
+  return std::max(1, viewport()->height() / std::max(1, h));
+}
+
+void TQXSDBGrid::ScrollColumns(int Distance)
+{
+  const int count = ColumnCount();
+  if (count == 0)
+    return;
+  const int left = LeftCol();
+  int target = left;
+  if (Distance > 0) {
+    const int last = count - 1;
+    const bool lastShown = columnViewportPosition(last) + columnWidth(last) <= viewport()->width();
+    if (left < last && !lastShown)
+      target = left + 1;
+  } else if (left > 0) {
+    target = left - 1;
+  }
+  if (target == left)
+    return;
+  if (horizontalScrollMode() == QAbstractItemView::ScrollPerItem)
+    horizontalScrollBar()->setValue(target);
+  else
+    horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(target));
+}
+
+// ===========================================================================
+// Grid mouse
+
+void TQXSDBGrid::mousePressEvent(QMouseEvent* Event)
+{
+  setSelectionMode(MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  const bool ctrl = Event->modifiers() & Qt::ControlModifier;
+  if (MultiSelect && NewMultiSelect && !ctrl && Event->type() != QEvent::MouseButtonDblClick) {
+    const QModelIndex i = indexAt(Event->position().toPoint());
+    if (!i.isValid())
+      return;   // outside every cell
+    // A plain click moves to the row and leaves every selection as it was.
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    return;
+  }
+  if (MultiSelect && NewMultiSelect && ctrl) {
+    const QModelIndex i = indexAt(Event->position().toPoint());
+    if (i.isValid())
+      selectionModel()->setCurrentIndex(i, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    return;
+  }
+  QTableView::mousePressEvent(Event);
+}
+
+void TQXSDBGrid::mouseReleaseEvent(QMouseEvent* Event)
+{
+  if (Event->position().y() >= 0)
+    QTableView::mouseReleaseEvent(Event);
+}
+
+void TQXSDBGrid::mouseMoveEvent(QMouseEvent* Event)
+{
+  QTableView::mouseMoveEvent(Event);
+  if (!OnMouseOverCell)
+    return;
+  const QModelIndex i = indexAt(Event->position().toPoint());
+  const QPoint cell = i.isValid() ? QPoint(i.column(), i.row()) : QPoint(-1, -1);
+  if (cell == FLastCell)
+    return;
+  FLastCell = cell;
+  QX_GUARD({
+    if (!i.isValid()) {
+      OnMouseOverCell(this, nullptr);
+      return;
+    }
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active())
+      return;
+    ds->SetDisplayRecord(i.row());
+    try {
+      OnMouseOverCell(this, Columns(i.column())->Field());
+    } catch (...) {
+      ds->SetDisplayRecord(-1);
+      throw;
+    }
+    ds->SetDisplayRecord(-1);
+  });
+}
+
+void TQXSDBGrid::ColumnEnter(int Column)
+{
+  if (Column < 0 || Column >= ColumnCount())
+    return;
+  TField* f = Columns(Column)->Field();
+  if (f && f->FieldKind == fkLookup)
+    if (auto* q = qobject_cast<TQXSQuery*>(f->LookupDataSet.data()); q && q->BaseTable())
+      ReopenDataSet(q);
+}
