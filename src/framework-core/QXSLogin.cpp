@@ -141,13 +141,13 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
        agora.date() >= u->FieldByName(QStringLiteral("DTAEXPSENHA"))->AsDateTime().date());
   const bool contava = u->FieldByName(QStringLiteral("NUMLOGININVALIDO"))->AsInteger() != 0;
   u->Close();
-  if (contava)
-    ExecSQLCommandDB(Database, QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 0 WHERE CODUSUARIO = :1"),
-                     {Usuario});
   if (!valido) {
     Mensagem = MsgUsuarioInvalido;
     return LoginRecusado;
   }
+  if (contava)
+    ExecSQLCommandDB(Database, QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 0 WHERE CODUSUARIO = :1"),
+                     {Usuario});
   // a row that holds only the old transform gets the strong hash now
   if (hash.isEmpty())
     GravaSenhaUsuario(Database, Usuario, digitada);

@@ -153,8 +153,10 @@ TfQXSMDI::TfQXSMDI(QWidget* Owner) : TfQXSForm(Owner)
   MdiClient->setObjectName(QStringLiteral("MdiClient"));
   layout->addWidget(MdiClient, 1);
   SetMdiArea(MdiClient);
-  logo = new QLabel(MdiClient->viewport());
+  // the picture sits on the area, not among its windows; none is installed yet
+  logo = new QLabel(MdiClient);
   logo->setObjectName(QStringLiteral("logo"));
+  logo->hide();
   StatusBar = new QStatusBar(this);
   StatusBar->setObjectName(QStringLiteral("StatusBar"));
   StatusBar->setSizeGripEnabled(false);
@@ -191,7 +193,14 @@ TfQXSMDI::~TfQXSMDI()
     } catch (...) {
     }
   }
-  QXSApplication()->Permission.reset();
+  TQXSApplication* session = QXSApplication();
+  if (session->Database() == Union)
+    session->SetDatabase(nullptr);
+  session->OnChangeColigada = nullptr;
+  session->OnAfterLogin = nullptr;
+  session->OnAfterLogout = nullptr;
+  LoginProc = nullptr;
+  session->Permission.reset();
   PlenorbQX()->Permission.reset();
 }
 
