@@ -5,6 +5,7 @@
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "QXSContext.h"
+#include "Calculadora.h"
 #include "QXSDataLkp.h"
 #include "QXSGblActions.h"
 #include "QXSMDIManager.h"
@@ -108,6 +109,10 @@ void RegistraFrameworkForms()
 {
   RegisterGlobalCreator(QStringLiteral("TdmQXSDataLkp"), [](QObject* Owner) -> QObject* { return new TdmQXSDataLkp(Owner); });
   RegisterGlobalCreator(QStringLiteral("TdmGblActions"), [](QObject* Owner) -> QObject* { return new TdmGblActions(Owner); });
+  RegisterMenuTarget(QStringLiteral("Calculadora"), [] {
+    TCalc calc;
+    ExecutaCalculadora(&calc);
+  });
 }
 
 TLoginControlFactory SetLoginControlFactory(TLoginControlFactory Factory)

@@ -381,6 +381,14 @@ TEST_P(Shell, MenuCommandsWithoutTheirWindowStayDisabledWithTheReason)
   EXPECT_EQ(opened, 1);
   UnregisterMenuTarget(QStringLiteral("TfvColig"));
   EXPECT_FALSE(colig->isEnabled());
+  // the about box names the program, its version and the alias
+  When<TfQXSAbout>([this](TfQXSAbout* A) {
+    EXPECT_EQ(A->Caption(), QStringLiteral("Sobre o ") + kTitulo);
+    EXPECT_TRUE(A->lVersaoSistema->text().startsWith(QStringLiteral("Versão 12.1.2506.7 - ")));
+    EXPECT_EQ(A->lAlias->text(), QStringLiteral("Nome do Alias: ") + AliasName);
+    A->SetModalResult(mrOk);
+  });
+  Frame->Item(QStringLiteral("mnuSobre"))->trigger();
   // the frame's own commands and the shell's dialogs are there
   for (const char* n : {"mnuSelecionarColigada", "mnuLogoutLogin", "mnuTrocaSenha", "mnuSair", "mnuSobre"})
     EXPECT_TRUE(Frame->Item(QString::fromUtf8(n))->isEnabled()) << n;
