@@ -51,7 +51,7 @@ protected:
     qputenv("QX_ROOT", FRoot.path().toUtf8());
     RunSchema(*Db, SchemaFiles());
     ASSERT_TRUE(GravaDadosIniciais(Db));
-    FSaved = qxtest::SessionGlobals();
+    FSaved = std::make_unique<qxtest::SessionGlobals>();
     ColigadaAtual = TColigadaAtual();
     UsuarioAtual = TUsuarioAtual();
     RegistraShell();
@@ -90,7 +90,7 @@ protected:
     delete Frame;
     SetModalFormHook(FOldHook);
     EXPECT_TRUE(Steps.empty()) << "passos não usados";
-    FSaved.Restore();
+    FSaved.reset();
     Base.reset();
     if (FOldRoot.isNull())
       qunsetenv("QX_ROOT");
@@ -132,7 +132,7 @@ protected:
 private:
   QTemporaryDir FRoot;
   QByteArray FOldRoot;
-  qxtest::SessionGlobals FSaved;
+  std::unique_ptr<qxtest::SessionGlobals> FSaved;
   TModalFormHook FOldHook;
   int FUnexpected = 0;
 };
