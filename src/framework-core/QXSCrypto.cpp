@@ -5,6 +5,7 @@
 #include <QtCore/QDate>
 #include <array>
 #include <cstring>
+#include <sodium.h>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -245,6 +246,36 @@ QString GeraChecksum(const QString& Senha, const QTime& Hora)
 }
 
 QString GeraChecksum(const QString& Senha) { return GeraChecksum(Senha, QTime::currentTime()); }
+
+namespace {
+void IniciaSodium()
+{
+  static const bool ok = sodium_init() >= 0;
+  if (!ok)
+    throw Exception(QStringLiteral("Não foi possível iniciar a biblioteca de criptografia."));
+}
+}  // namespace
+
+QString GeraHashSenha(const QString& Senha)
+{
+  IniciaSodium();
+  const QByteArray texto = Senha.toUtf8();
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(hash, texto.constData(), quint64(texto.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    throw Exception(QStringLiteral("Memória insuficiente para gravar a senha."));
+  return QString::fromLatin1(hash);
+}
+
+bool ConfereHashSenha(const QString& Hash, const QString& Digitado)
+{
+  if (Hash.isEmpty())
+    return false;
+  IniciaSodium();
+  const QByteArray hash = Hash.toLatin1();
+  const QByteArray texto = Digitado.toUtf8();
+  return crypto_pwhash_str_verify(hash.constData(), texto.constData(), quint64(texto.size())) == 0;
+}
 
 bool ConfereChecksum(const QString& Armazenado, const QString& Digitado)
 {

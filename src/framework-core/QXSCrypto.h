@@ -39,6 +39,12 @@ bool ConfereChecksum(const QString& Armazenado, const QString& Digitado);
 // The four check letters of a text under a salt number.
 QString ChecksumTexto(const QString& Texto, std::int32_t Semente);
 
+// Strong password hashes (Argon2id, salted, in libsodium's text form), stored in a column
+// of their own beside the old four-letter value.
+QString GeraHashSenha(const QString& Senha);
+// False for an empty or malformed hash.
+bool ConfereHashSenha(const QString& Hash, const QString& Digitado);
+
 // ---------------------------------------------------------------------------
 // The framework string cipher (DES in CBC mode over a key derived from a text).
 // Enciphered texts hold only letters, digits and "\XX" escapes.

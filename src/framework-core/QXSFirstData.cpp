@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kColigada = 1;
 const QString kSistema = QStringLiteral("T");
+// a new database blocks a user for 15 minutes after 5 wrong passwords
+constexpr int kTentativas = 5;
+constexpr int kMinutosBloqueio = 15;
 
 // The row check values of the rows just written.
 void GravaControles(TDatabase* Db)
@@ -49,17 +52,17 @@ void Grava(TDatabase* Db)
                    {kSistema, QStringLiteral("Quarrodex EC")});
   const QDateTime hoje(GetServerDate(Db), QTime(0, 0));
   ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK, "
-                                      "SENHA, OBRIGAALTERARSENHA, NUMLOGININVALIDO, ACESSONET) "
+                                      "SENHAHASH, OBRIGAALTERARSENHA, NUMLOGININVALIDO, ACESSONET) "
                                       "VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9)"),
                    {UsuarioPrimeiroAcesso, QStringLiteral("Supervisor"), 1, hoje, 1,
-                    GeraChecksum(SenhaPrimeiroAcesso), QStringLiteral("T"), 0, QStringLiteral("F")});
+                    GeraHashSenha(SenhaPrimeiroAcesso), QStringLiteral("T"), 0, QStringLiteral("F")});
   ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR, CRIARELAT) "
                                       "VALUES (:1, :2, :3, :4, :5)"),
                    {kColigada, kSistema, UsuarioPrimeiroAcesso, 1, 1});
   if (!ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GPARAMS"), {}))
     ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GPARAMS (UNIFIEDLOGON, USAULTIMACOLIGADA, NUMTENTLOGIN, "
                                         "TEMPOUSRBLOQ, UPCASELOGIN, PAIS) VALUES (:1, :2, :3, :4, :5, :6)"),
-                     {0, QStringLiteral("F"), 0, 0, QStringLiteral("F"), QStringLiteral("BRA")});
+                     {0, QStringLiteral("F"), kTentativas, kMinutosBloqueio, QStringLiteral("F"), QStringLiteral("BRA")});
   GravaControles(Db);
 }
 

@@ -5,7 +5,8 @@ class TDatabase;
 
 // The least data a new database needs for a first login: company 1, the system "T", the
 // supervisor user of the first login (its password must be changed then) permitted on
-// company 1, and the global parameters row.
+// company 1, and the global parameters row (5 wrong passwords block a user for 15
+// minutes).
 extern const QString UsuarioPrimeiroAcesso;  // "mestre"
 extern const QString SenhaPrimeiroAcesso;    // "mestre"
 

@@ -3,10 +3,11 @@
 #include "QXSCrypto.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "core/Exception.h"
 #include <QtCore/QDateTime>
 
 const QString MsgUsuarioInvalido = QStringLiteral("Usuário inválido ou autorização vencida");
-const QString MsgSenhaInvalida = QStringLiteral("Senha inválida.");
+const QString MsgSenhaInvalida = QStringLiteral("Usuário ou senha inválidos.");
 const QString MsgSenhaDeveSerTrocada = QStringLiteral("A senha deve ser trocada.");
 const QString MsgUsuarioBloqueado =
     QStringLiteral("Usuário bloqueado por excesso de tentativas de login com senha inválida.\r"
@@ -26,34 +27,77 @@ QString ParametrosDe(TDatabase* Db)
 
 }  // namespace
 
+namespace {
+
+// A hash checked in place of a missing user's, so that an unknown name takes as long
+// as a wrong password.
+const QString& HashFicticio()
+{
+  static const QString hash = GeraHashSenha(QStringLiteral("usuario-inexistente"));
+  return hash;
+}
+
+}  // namespace
+
+bool ConfereSenhaArmazenada(const QString& Hash, const QString& Antiga, const QString& Digitada)
+{
+  if (!Hash.isEmpty())
+    return ConfereHashSenha(Hash, Digitada);
+  return !Antiga.isEmpty() && ConfereChecksum(Antiga, Digitada);
+}
+
+bool ConfereSenhaUsuario(TDatabase* Database, const QString& Usuario, const QString& Digitada)
+{
+  auto u = OpenSQLQueryDB(Database, QStringLiteral("SELECT SENHA, SENHAHASH FROM GUSUARIO WHERE CODUSUARIO = :1"),
+                          {Usuario});
+  if (u->IsEmpty()) {
+    ConfereHashSenha(HashFicticio(), Digitada);
+    return false;
+  }
+  return ConfereSenhaArmazenada(u->FieldByName(QStringLiteral("SENHAHASH"))->AsString(),
+                                u->FieldByName(QStringLiteral("SENHA"))->AsString(), Digitada);
+}
+
+void GravaSenhaUsuario(TDatabase* Database, const QString& Usuario, const QString& Senha,
+                       const std::function<void(TDataSet*)>& Tambem)
+{
+  const QString hash = GeraHashSenha(Senha);
+  auto u = OpenSQLQueryDB(Database, QStringLiteral("SELECT * FROM GUSUARIO WHERE CODUSUARIO = :1"), {Usuario}, true);
+  if (u->IsEmpty())
+    throw Exception(MsgUsuarioInvalido);
+  u->Edit();
+  u->FieldByName(QStringLiteral("SENHAHASH"))->SetAsString(hash);
+  // the old transform is never written again
+  u->FieldByName(QStringLiteral("SENHA"))->Clear();
+  if (Tambem)
+    Tambem(u.get());
+  u->FieldByName(QStringLiteral("CONTROLE"))->SetAsInteger(ControleUsuario(u.get()));
+  u->Post();
+}
+
 int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Senha, const QString& CodSistema,
                  QString& Mensagem, QString& ParametrosConexao)
 {
   Mensagem.clear();
   ParametrosConexao.clear();
-  auto u = OpenSQLQueryDB(Database,
-                          QStringLiteral("SELECT SENHA, STATUS, DATAINICIO, DATAEXPIRACAO, OBRIGAALTERARSENHA, "
-                                         "DTAEXPSENHA, NUMLOGININVALIDO, DATALOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = :1"),
-                          {Usuario});
-  const QDateTime agora = GetServerDateTime(Database);
-  const bool valido =
-      !u->IsEmpty() && u->FieldByName(QStringLiteral("STATUS"))->AsInteger() != 0 &&
-      (u->FieldByName(QStringLiteral("DATAINICIO"))->IsNull() ||
-       u->FieldByName(QStringLiteral("DATAINICIO"))->AsDateTime() <= agora) &&
-      (u->FieldByName(QStringLiteral("DATAEXPIRACAO"))->IsNull() ||
-       u->FieldByName(QStringLiteral("DATAEXPIRACAO"))->AsDateTime() >= agora) &&
-      ExistsSQLDB(Database, QStringLiteral("SELECT 1 FROM GPERMIS WHERE CODUSUARIO = :1 AND CODSISTEMA = :2"),
-                  {Usuario, CodSistema});
-  if (!valido) {
-    Mensagem = MsgUsuarioInvalido;
-    return LoginRecusado;
-  }
-
   auto par = OpenSQLQueryDB(Database, QStringLiteral("SELECT UPCASELOGIN, NUMTENTLOGIN, TEMPOUSRBLOQ FROM GPARAMS"), {});
   const bool upcase = !par->IsEmpty() && par->FieldByName(QStringLiteral("UPCASELOGIN"))->AsString().toUpper() == u"T";
   const int limite = par->IsEmpty() ? 0 : par->FieldByName(QStringLiteral("NUMTENTLOGIN"))->AsInteger();
   const int bloqueio = par->IsEmpty() ? 0 : par->FieldByName(QStringLiteral("TEMPOUSRBLOQ"))->AsInteger();
   par->Close();
+  const QString digitada = upcase ? Senha.toUpper() : Senha;
+
+  auto u = OpenSQLQueryDB(Database,
+                          QStringLiteral("SELECT SENHA, SENHAHASH, STATUS, DATAINICIO, DATAEXPIRACAO, OBRIGAALTERARSENHA, "
+                                         "DTAEXPSENHA, NUMLOGININVALIDO, DATALOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = :1"),
+                          {Usuario});
+  const QDateTime agora = GetServerDateTime(Database);
+  // an unknown name gets the answer of a wrong password, so that names cannot be probed
+  if (u->IsEmpty()) {
+    ConfereHashSenha(HashFicticio(), digitada);
+    Mensagem = MsgSenhaInvalida;
+    return LoginSenhaErrada;
+  }
 
   // wrong passwords so far; those of a block that has run out no longer count
   bool recomeca = false;
@@ -69,8 +113,8 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
     recomeca = true;
   }
 
-  const QString digitada = upcase ? Senha.toUpper() : Senha;
-  if (!ConfereChecksum(u->FieldByName(QStringLiteral("SENHA"))->AsString(), digitada)) {
+  const QString hash = u->FieldByName(QStringLiteral("SENHAHASH"))->AsString();
+  if (!ConfereSenhaArmazenada(hash, u->FieldByName(QStringLiteral("SENHA"))->AsString(), digitada)) {
     u->Close();
     // counted in the row itself, so that attempts from several workstations all count
     ExecSQLCommandDB(Database,
@@ -83,15 +127,30 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
     return LoginSenhaErrada;
   }
 
+  const bool valido =
+      u->FieldByName(QStringLiteral("STATUS"))->AsInteger() != 0 &&
+      (u->FieldByName(QStringLiteral("DATAINICIO"))->IsNull() ||
+       u->FieldByName(QStringLiteral("DATAINICIO"))->AsDateTime() <= agora) &&
+      (u->FieldByName(QStringLiteral("DATAEXPIRACAO"))->IsNull() ||
+       u->FieldByName(QStringLiteral("DATAEXPIRACAO"))->AsDateTime() >= agora) &&
+      ExistsSQLDB(Database, QStringLiteral("SELECT 1 FROM GPERMIS WHERE CODUSUARIO = :1 AND CODSISTEMA = :2"),
+                  {Usuario, CodSistema});
   const bool troca =
       u->FieldByName(QStringLiteral("OBRIGAALTERARSENHA"))->AsString().toUpper() == QLatin1String("T") ||
       (!u->FieldByName(QStringLiteral("DTAEXPSENHA"))->IsNull() &&
        agora.date() >= u->FieldByName(QStringLiteral("DTAEXPSENHA"))->AsDateTime().date());
   const bool contava = u->FieldByName(QStringLiteral("NUMLOGININVALIDO"))->AsInteger() != 0;
   u->Close();
+  if (!valido) {
+    Mensagem = MsgUsuarioInvalido;
+    return LoginRecusado;
+  }
   if (contava)
     ExecSQLCommandDB(Database, QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 0 WHERE CODUSUARIO = :1"),
                      {Usuario});
+  // a row that holds only the old transform gets the strong hash now
+  if (hash.isEmpty())
+    GravaSenhaUsuario(Database, Usuario, digitada);
   ParametrosConexao = ParametrosDe(Database);
   if (troca) {
     Mensagem = MsgSenhaDeveSerTrocada;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QtCore/QString>
+#include <functional>
 
+class TDataSet;
 class TDatabase;
 
 // Result codes of the connection library's login.
@@ -13,13 +15,26 @@ enum : int {
 };
 
 extern const QString MsgUsuarioInvalido;     // "Usuário inválido ou autorização vencida"
-extern const QString MsgSenhaInvalida;       // "Senha inválida."
+extern const QString MsgSenhaInvalida;       // "Usuário ou senha inválidos." (also an unknown name)
 extern const QString MsgSenhaDeveSerTrocada;
 extern const QString MsgUsuarioBloqueado;    // "%1": minutes left
 
+// A typed password against a user row: the strong hash when the row has one, else the
+// old four-letter transform (an empty one matches nothing).
+bool ConfereSenhaArmazenada(const QString& Hash, const QString& Antiga, const QString& Digitada);
+// The same for the row of a user (false for an unknown one).
+bool ConfereSenhaUsuario(TDatabase* Database, const QString& Usuario, const QString& Digitada);
+// Stores a new password of a user as its strong hash, clears the old transform and
+// recomputes the row's check value; Tambem may change other columns in the same post.
+void GravaSenhaUsuario(TDatabase* Database, const QString& Usuario, const QString& Senha,
+                       const std::function<void(TDataSet*)>& Tambem = {});
+
 // The login of the connection library ("DIDerovad.Login"), run on a connection to the
 // chosen database: checks the user, its rights in the system and the password (stored
-// transformed; upper-cased first under GPARAMS.UPCASELOGIN "T"). A wrong password counts
+// as a strong hash, or the old transform until the next accepted login replaces it;
+// upper-cased first under GPARAMS.UPCASELOGIN "T"). An unknown name and a wrong password
+// get the same answer; inactive or expired users are told so only after the right
+// password. A wrong password counts
 // in NUMLOGININVALIDO and DATALOGININVALIDO; an accepted one clears the count. Once the
 // count reaches GPARAMS.NUMTENTLOGIN (0: no limit) the user is refused, whatever the
 // password, until GPARAMS.TEMPOUSRBLOQ minutes (0: no block) have passed since the last

@@ -66,10 +66,14 @@ TEST_P(FirstData, FirstLoginMustChangePasswordAndEntersCompany1)
   for (const char* t : {"GCOLIGADA", "GSISTEMA", "GUSUARIO", "GPERMIS", "GPARAMS"})
     EXPECT_EQ(Count(t), 1) << t;
 
-  // the password is stored transformed, and every security row carries its check value
+  // the password is stored as a strong hash only, and every security row carries its check value
   auto u = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GUSUARIO"), {});
-  EXPECT_NE(u->FieldByName(QStringLiteral("SENHA"))->AsString(), SenhaPrimeiroAcesso);
-  EXPECT_TRUE(ConfereChecksum(u->FieldByName(QStringLiteral("SENHA"))->AsString(), SenhaPrimeiroAcesso));
+  EXPECT_TRUE(u->FieldByName(QStringLiteral("SENHA"))->IsNull());
+  EXPECT_TRUE(ConfereHashSenha(u->FieldByName(QStringLiteral("SENHAHASH"))->AsString(), SenhaPrimeiroAcesso));
+  EXPECT_FALSE(ConfereHashSenha(u->FieldByName(QStringLiteral("SENHAHASH"))->AsString(), QStringLiteral("Mestre")));
+  // a new database blocks after 5 wrong passwords for 15 minutes
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMTENTLOGIN FROM GPARAMS"), {}, 0).toInt(), 5);
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT TEMPOUSRBLOQ FROM GPARAMS"), {}, 0).toInt(), 15);
   EXPECT_EQ(u->FieldByName(QStringLiteral("CONTROLE"))->AsInteger(), ControleUsuario(u.get()));
   auto p = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GPERMIS"), {});
   EXPECT_EQ(p->FieldByName(QStringLiteral("CONTROLE"))->AsInteger(), ControlePermis(p.get()));
@@ -154,9 +158,12 @@ TEST_P(FirstData, RefusedLoginsLeaveTheSessionAsItWas)
     QString Mensagem;
   };
   const Case cases[] = {
-    {"mestre", "errada", "T", LoginSenhaErrada, QStringLiteral("Senha inválida.")},
-    {"mestre", "MESTRE", "T", LoginSenhaErrada, QStringLiteral("Senha inválida.")},  // case counts without UPCASELOGIN
-    {"ninguem", "mestre", "T", LoginRecusado, QStringLiteral("Usuário inválido ou autorização vencida")},
+    {"mestre", "errada", "T", LoginSenhaErrada, QStringLiteral("Usuário ou senha inválidos.")},
+    {"mestre", "MESTRE", "T", LoginSenhaErrada, QStringLiteral("Usuário ou senha inválidos.")},  // case counts without UPCASELOGIN
+    // an unknown name is answered as a wrong password: names cannot be probed
+    {"ninguem", "mestre", "T", LoginSenhaErrada, QStringLiteral("Usuário ou senha inválidos.")},
+    {"inativo", "errada", "T", LoginSenhaErrada, QStringLiteral("Usuário ou senha inválidos.")},
+    // only the right password learns that the user may not enter
     {"inativo", "mestre", "T", LoginRecusado, QStringLiteral("Usuário inválido ou autorização vencida")},
     {"mestre", "mestre", "F", LoginRecusado, QStringLiteral("Usuário inválido ou autorização vencida")},
   };
@@ -179,7 +186,7 @@ TEST_P(FirstData, RefusedLoginsLeaveTheSessionAsItWas)
     EXPECT_TRUE(PlenorbQX()->CodUsuario.isEmpty());
     EXPECT_TRUE(PlenorbContext->GetCodUsuario().isEmpty());
     EXPECT_FALSE(Main->Connected());
-    if (k.Resultado == LoginSenhaErrada)
+    if (k.Resultado == LoginSenhaErrada && Usuario == QLatin1String("mestre"))
       ++erradas;
     EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = 'mestre'"),
                              {}, -1).toInt(),
@@ -188,7 +195,7 @@ TEST_P(FirstData, RefusedLoginsLeaveTheSessionAsItWas)
 
   // the right password clears the count of wrong ones; under UPCASELOGIN the case does not count
   ExecSQLCommandDB(Db, QStringLiteral("UPDATE GPARAMS SET UPCASELOGIN = 'T'"), {});
-  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET SENHA = :1 WHERE CODUSUARIO = 'mestre'"),
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET SENHA = :1, SENHAHASH = NULL WHERE CODUSUARIO = 'mestre'"),
                    {GeraChecksum(QStringLiteral("MESTRE"))});
   Usuario = UsuarioPrimeiroAcesso;
   Senha = QStringLiteral("Mestre");
@@ -258,9 +265,9 @@ TEST_P(FirstData, TooManyWrongPasswordsBlockTheUserForAWhile)
   EXPECT_EQ(entra("mestre", "errada"), bloqueado);
   EXPECT_EQ(erradas(), 3);
   EXPECT_EQ(ultima(), desde);
-  // a user that does not exist is refused as before, and nobody's count moves
-  EXPECT_EQ(entra("ninguem", "mestre"), MsgUsuarioInvalido);
-  EXPECT_EQ(Resultado, LoginRecusado);
+  // a user that does not exist gets the answer of a wrong password, and nobody's count moves
+  EXPECT_EQ(entra("ninguem", "mestre"), MsgSenhaInvalida);
+  EXPECT_EQ(Resultado, LoginSenhaErrada);
   EXPECT_EQ(erradas(), 3);
 
   haMinutos(9);
@@ -287,13 +294,21 @@ TEST_P(FirstData, TooManyWrongPasswordsBlockTheUserForAWhile)
 TEST_P(FirstData, AcceptedWithoutChangeOnceThePasswordWasChanged)
 {
   ASSERT_TRUE(GravaDadosIniciais(Db));
-  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET SENHA = :1, OBRIGAALTERARSENHA = 'F'"),
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET SENHA = :1, SENHAHASH = NULL, OBRIGAALTERARSENHA = 'F'"),
                    {GeraChecksum(QStringLiteral("granito9"))});
   QString mensagem, params;
   EXPECT_EQ(LoginConexao(Db, UsuarioPrimeiroAcesso, QStringLiteral("granito9"), QStringLiteral("T"), mensagem, params),
             LoginAceito);
   EXPECT_TRUE(mensagem.isEmpty());
   EXPECT_FALSE(DecriptaTextoPadrao(params).isEmpty());
+  // the row held only the old transform: the accepted login replaced it by the strong hash
+  auto u = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GUSUARIO"), {});
+  EXPECT_TRUE(u->FieldByName(QStringLiteral("SENHA"))->IsNull());
+  EXPECT_TRUE(ConfereHashSenha(u->FieldByName(QStringLiteral("SENHAHASH"))->AsString(), QStringLiteral("granito9")));
+  EXPECT_EQ(u->FieldByName(QStringLiteral("CONTROLE"))->AsInteger(), ControleUsuario(u.get()));
+  u->Close();
+  EXPECT_EQ(LoginConexao(Db, UsuarioPrimeiroAcesso, QStringLiteral("granito8"), QStringLiteral("T"), mensagem, params),
+            LoginSenhaErrada);
   // an expired password must be changed again
   ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET DTAEXPSENHA = :1"), {QDateTime(QDate(2020, 1, 1), QTime(0, 0))});
   EXPECT_EQ(LoginConexao(Db, UsuarioPrimeiroAcesso, QStringLiteral("granito9"), QStringLiteral("T"), mensagem, params),

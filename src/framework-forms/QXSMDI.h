@@ -1,0 +1,137 @@
+#pragma once
+#include "QXSChildCtrl.h"
+#include "QXSForm.h"
+#include <QtCore/QStringList>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QStatusBar;
+class TDatabase;
+class TMDIManager;
+class TQXSDatabase;
+
+// The login control the frame keeps for the run; the shell installs the factory.
+class ILoginControl {
+public:
+  virtual ~ILoginControl();
+  virtual void SetStoredLogin(const QString& User, const QString& Password) = 0;
+  // The session login: leaves the accepted user in the session or ends the program.
+  virtual void Login(bool Automatic, TDatabase* Database) = 0;
+  virtual void DatabaseClosed(TDatabase*) {}
+  // The database account of the login settings (both empty: the alias's own).
+  virtual void LeConfiguracaoLogin(QString& User, QString& Password) = 0;
+};
+using TLoginControlFactory = std::function<std::unique_ptr<ILoginControl>()>;
+TLoginControlFactory SetLoginControlFactory(TLoginControlFactory Factory);
+
+// Targets of the menu commands (a form class, a dialog, a named action), registered by
+// name by the folders that own them. A command whose target nobody registered stays in
+// the menu, disabled, with the reason in its hint.
+void RegisterMenuTarget(const QString& Name, std::function<void()> Command);
+void UnregisterMenuTarget(const QString& Name);
+bool IsMenuTargetRegistered(const QString& Name);
+// "Ainda não disponível: %1 não faz parte desta versão do programa."
+QString MenuTargetMissingHint(const QString& Name);
+
+// The program's global objects and its module data modules, made through one ordered
+// registry of named creators that each folder fills in its registration routine. A
+// name nobody registered is skipped, so start-up runs with whatever has landed.
+using TObjectCreator = std::function<QObject*(QObject* Owner)>;
+void RegisterGlobalCreator(const QString& Name, TObjectCreator Creator);
+TObjectCreator FindGlobalCreator(const QString& Name);
+// Module data modules, rebuilt at every company change in registration order.
+void RegisterModuleCreator(const QString& Name, TObjectCreator Creator);
+void UnregisterModuleCreator(const QString& Name);
+QList<QPair<QString, TObjectCreator>> ModuleCreators();
+// The creators of this folder (the lookup and global-actions data modules).
+void RegistraFrameworkForms();
+
+extern const QString MsgFecheJanelas;  // "Feche todas as janelas para continuar... "
+
+// The MDI frame: the program's main window descends from it. It connects, logs the user
+// in, selects the company, follows every company change of the session, and carries the
+// framework's menu tree.
+class TfQXSMDI : public TfQXSForm {
+  Q_OBJECT
+public:
+  explicit TfQXSMDI(QWidget* Owner = nullptr);
+  ~TfQXSMDI() override;
+
+  TQXSMDICtrl* MDICtrl = nullptr;
+  // The program's product version ("12.1.2506.7").
+  QString ProductVersion;
+  QMenuBar* mmnuPrincipal = nullptr;
+  QMdiArea* MdiClient = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  QLabel* StatusPanels[4] = {};
+  QProgressBar* ProgressBar = nullptr;
+  QLabel* logo = nullptr;
+  TQXSDatabase* Union = nullptr;
+  TQXSDatabase* SysDatabase = nullptr;
+  TMDIManager* MDIManager = nullptr;
+  ILoginControl* LoginControl() const { return FLoginControl.get(); }
+
+  // Menu items and menus by component name (nullptr when none).
+  QAction* Item(const QString& Name) const;
+  QMenu* Menu(const QString& Name) const;
+  // Adds an item to a menu of the tree; with a target name the item runs that target
+  // and is disabled while it is not registered.
+  QAction* AddItem(QMenu* Parent, const QString& Name, const QString& Caption, int Tag,
+                   const QString& Target = QString());
+  QMenu* AddMenu(QMenu* Parent, const QString& Name, const QString& Caption, int Tag);
+  // Makes an item run Command (replaces its target).
+  void SetCommand(const QString& ItemName, std::function<void()> Command);
+
+  bool FirstLogin() const { return FFirstLogin; }
+  QString CommandLineUser, CommandLinePassword;
+
+  void ConectaBanco();
+  void SelecionaColigadaInicial();
+  virtual void ColigadaAlterada();
+  void AplicaPermissoes();
+  void AtualizaStatusBar();
+  void DoAfterLogin();
+  void DoAfterLogout();
+  void Logout();
+  void VerificaJanelas();
+  bool UsaSeguranca() const;
+  [[noreturn]] void ErroFatal(const QString& Message, int HelpContext);
+  void UnionAfterConnect();
+  void UnionAfterDisconnect();
+  void LeParametros(const QStringList& Arguments);
+  // Targets registered or removed later: their items follow.
+  void AtualizaAlvos();
+  // Product version "12.1.2506.7" as "12.1.2506 (7)".
+  QString VersaoFormatada() const;
+  // The about box of the program.
+  void mnuSobreClick();
+  void mnuLogoutLoginClick();
+  void mnuSelecionarColigadaClick();
+  void mnuTrocaSenhaClick();
+
+  bool CloseQuery() override;
+
+protected:
+  void FormCreate() override;
+  void showEvent(QShowEvent* Event) override;
+  void DoClose(TCloseAction& Action) override;
+  // The frame's menu tree.
+  virtual void ConfiguraMenus();
+  void InicializaSessao();
+
+private:
+  void BuildMenus();
+  bool AplicaItem(QAction* Item, bool HideMode);
+  void HabilitaItens(const QStringList& Names);
+  void FormClose();
+  std::unique_ptr<ILoginControl> FLoginControl;
+  bool FFirstLogin = true;
+  bool FConnecting = false;
+  bool FClosing = false;
+};

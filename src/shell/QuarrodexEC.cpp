@@ -1,0 +1,161 @@
+#include "QuarrodexEC.h"
+#include "Main.h"
+#include "QXSAbout.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSFirstData.h"
+#include "QXSLoginControl.h"
+#include "QXSPermission.h"
+#include "QXSVersion.h"
+#include "SchemaFiles.h"
+#include "SelColigada.h"
+#include "Senha.h"
+#include "core/Exception.h"
+#include "db/SchemaRunner.h"
+#include "db/TField.h"
+#include "os/Paths.h"
+#include <QtCore/QDir>
+#include <QtWidgets/QApplication>
+#include <cstdio>
+
+const QStringList& GlobalObjectNames()
+{
+  static const QStringList names = {
+      QStringLiteral("TdmPlenorb"),    QStringLiteral("TdmQXSDataLkp"), QStringLiteral("TdmQXSData"),
+      QStringLiteral("TdmGblActions"), QStringLiteral("TdmTabDinam"),   QStringLiteral("TMainform"),
+      QStringLiteral("TdmPais"),       QStringLiteral("TdmParamTmv"),   QStringLiteral("TdmClass"),
+      QStringLiteral("TdmFrente"),     QStringLiteral("TdmEndereco"),   QStringLiteral("TfDlgSenha"),
+      QStringLiteral("TfRastreio"),    QStringLiteral("TfdInventario"), QStringLiteral("TfrmBaixaResiduo"),
+      QStringLiteral("TfVincMov"),     QStringLiteral("TdmStatusIUC"),  QStringLiteral("Tromanio2")};
+  return names;
+}
+
+QList<QPointer<QObject>> CreateGlobalObjects(QObject* Owner)
+{
+  QList<QPointer<QObject>> made;
+  for (const QString& name : GlobalObjectNames()) {
+    if (name == QLatin1String("TMainform")) {
+      Mainform = CreateForm<TMainform>();
+      Application->SetMainForm(Mainform);
+      InstalaLeitorNiveis(QXSApplication()->Permission);
+      if (!QXSApplication()->CompanyQuery) {
+        ConsultaColigadas()->DatabaseName = DefaultDatabaseName;
+        QXSApplication()->CompanyQuery = ConsultaColigadas();
+      }
+      made << Mainform;
+      continue;
+    }
+    if (TObjectCreator creator = FindGlobalCreator(name)) {
+      QObject* o = creator(Owner);
+      // forms among them are made hidden and shown on demand
+      if (auto* w = qobject_cast<QWidget*>(o))
+        w->hide();
+      made << o;
+    }
+  }
+  return made;
+}
+
+void LeNiveisGrupoRelatorio(const QString& CodUsuario, const QString& CodSistema, int CodColigada, int GrupoRelat,
+                            int& Nivel1, int& Nivel2)
+{
+  auto q = OpenSQLQuery(QStringLiteral("SELECT MAX(R.NIVELEMISSAO) AS NIVEL1, MAX(R.NIVELALTERACAO) AS NIVEL2 "
+                                       "FROM GUSRPERFIL U, GPERFIL P, RPERMIS R "
+                                       "WHERE U.CODCOLIGADA = :1 AND U.CODUSUARIO = :2 AND U.CODSISTEMA = :3 "
+                                       "AND P.CODSISTEMA = U.CODSISTEMA AND P.CODPERFIL = U.CODPERFIL AND P.STATUS = 1 "
+                                       "AND R.CODSISTEMA = U.CODSISTEMA AND R.CODPERFIL = U.CODPERFIL "
+                                       "AND R.GRUPORELAT = :4"),
+                        {CodColigada, CodUsuario, CodSistema, GrupoRelat});
+  Nivel1 = q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("NIVEL1"))->AsInteger();
+  Nivel2 = q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("NIVEL2"))->AsInteger();
+}
+
+void InstalaLeitorNiveis(const std::shared_ptr<IPermission>& Permission)
+{
+  if (auto* local = dynamic_cast<TLocalPermission*>(Permission.get()))
+    local->SetLevelReader(&LeNiveisGrupoRelatorio);
+}
+
+void RegistraShell()
+{
+  SetLoginControlFactory([] { return std::make_unique<TLoginControl>(); });
+  RegisterMenuTarget(QStringLiteral("TfdSelColigada"), [] {
+    std::unique_ptr<TfdSelColigada> dlg(CreateForm<TfdSelColigada>());
+    dlg->ShowModal();
+  });
+  RegisterMenuTarget(QStringLiteral("TfdSenha"), [] {
+    QString user, password;
+    if (TfdSenha::TrocaSenha(user, password))
+      TSrvLogin(QXSApplication()->Database()).SetSenha(user, password);
+  });
+  RegisterGlobalCreator(QStringLiteral("TfDlgSenha"), [](QObject*) -> QObject* { return new TfDlgSenha; });
+}
+
+namespace {
+
+const QString kAlias = QStringLiteral("QUARRODEX");
+
+// The embedded database is the default: a first start creates its alias.
+void EnsureDefaultAlias()
+{
+  TSession* session = TSession::Default();
+  if (session->IsAlias(kAlias))
+    return;
+  const QString dataDir = QxInstallRoot() + QStringLiteral("/data");
+  QDir().mkpath(dataDir);
+  session->AddAlias(kAlias, QStringLiteral("SQLITE"),
+                    {QStringLiteral("DATABASE NAME=") + dataDir + QStringLiteral("/quarrodex.db")});
+}
+
+// Creates or upgrades the database and writes the first data of a new one.
+void PreparaBanco()
+{
+  TQXSDatabase db;
+  db.DatabaseName = QStringLiteral("QXSETUP");
+  db.AliasName = kAlias;
+  db.Open();
+  RunSchema(db, SchemaFiles());
+  if (GravaDadosIniciais(&db))
+    std::printf("Banco de dados novo: primeiro acesso com o usuário \"%s\" (troca de senha obrigatória).\n",
+                qPrintable(UsuarioPrimeiroAcesso));
+  db.Close();
+}
+
+}  // namespace
+
+int QuarrodexEC(int argc, char** argv)
+{
+  QApplication app(argc, argv);
+  app.setApplicationName(QXSApplicationTitle());
+  Application->SetTitle(QXSApplicationTitle());
+  // a second start hands over to the running one
+  TSingleInstanceGuard guard(SingleInstanceName(QStringLiteral("quarrodex")));
+  if (!guard.Acquire()) {
+    std::printf("%s já está em execução.\n", qPrintable(QXSApplicationTitle()));
+    return 0;
+  }
+  try {
+    EnsureDefaultAlias();
+    PreparaBanco();
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+    return 1;
+  }
+  int rc = 0;
+  QList<QPointer<QObject>> globals;
+  try {
+    RegistraFrameworkForms();
+    RegistraShell();
+    globals = CreateGlobalObjects(&app);
+    Mainform->Show();
+    rc = app.exec();
+  } catch (const EAbort&) {
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+    rc = 1;
+  }
+  delete Mainform;
+  for (const QPointer<QObject>& o : globals)
+    delete o.data();
+  return rc;
+}

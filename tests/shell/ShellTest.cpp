@@ -1,0 +1,431 @@
+#include "DbFixture.h"
+#include "Main.h"
+#include "PlenorbQX.h"
+#include "QXSAbout.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSCrypto.h"
+#include "QXSFirstData.h"
+#include "QXSLogin.h"
+#include "QXSLoginControl.h"
+#include "QXSLoginDlg.h"
+#include "QXSPermission.h"
+#include "QuarrodexEC.h"
+#include "SchemaFiles.h"
+#include "SelColigada.h"
+#include "Senha.h"
+#include "SessionGlobals.h"
+#include "UiScript.h"
+#include "core/Exception.h"
+#include "db/SchemaRunner.h"
+#include "db/TDatabase.h"
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <cstdlib>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Quarrodex EC - Gestão  Rochas Ornamentais | Versão: 12.1.2506.7");
+
+// A new database with its first data, the shell's registrations and a main window on
+// it; modal forms are handled in turn by the steps the test queues.
+class Shell : public qxtest::DbTest {
+protected:
+  void SetUp() override
+  {
+    DbTest::SetUp();
+    qxui::App();
+    // a dialog no test answers fails the test instead of waiting
+    Base = std::make_unique<qxui::Script>();
+    ASSERT_TRUE(FRoot.isValid());
+    FOldRoot = qgetenv("QX_ROOT");
+    qputenv("QX_ROOT", FRoot.path().toUtf8());
+    RunSchema(*Db, SchemaFiles());
+    ASSERT_TRUE(GravaDadosIniciais(Db));
+    FSaved = std::make_unique<qxtest::SessionGlobals>();
+    ColigadaAtual = TColigadaAtual();
+    UsuarioAtual = TUsuarioAtual();
+    RegistraShell();
+    FOldHook = SetModalFormHook([this](TForm* F) {
+      if (Steps.empty()) {
+        ADD_FAILURE() << "janela modal sem passo: " << F->Caption().toStdString();
+        // a login loop that never ends must not hang the test program
+        if (++FUnexpected > 3)
+          std::abort();
+        F->SetModalResult(mrCancel);
+        return;
+      }
+      auto step = std::move(Steps.front());
+      Steps.pop_front();
+      step(F);
+      if (F->ModalResult() == mrNone) {
+        ADD_FAILURE() << "o passo deixou a janela aberta: " << F->Caption().toStdString();
+        F->SetModalResult(mrCancel);
+      }
+    });
+    Frame = CreateForm<TMainform>();
+    Application->SetMainForm(Frame);
+    Frame->Union->AliasName = AliasName;
+    Frame->Union->DatabaseName = QStringLiteral("ZOVIZER");
+    InstalaLeitorNiveis(QXSApplication()->Permission);
+    ConsultaColigadas()->DatabaseName = QStringLiteral("ZOVIZER");
+    QXSApplication()->CompanyQuery = ConsultaColigadas();
+  }
+  void TearDown() override
+  {
+    if (QXSApplication()->IsLogged())
+      QXSApplication()->Logout();
+    ConsultaColigadas()->Close();
+    QXSApplication()->CompanyQuery = nullptr;
+    Application->SetMainForm(nullptr);
+    delete Frame;
+    SetModalFormHook(FOldHook);
+    EXPECT_TRUE(Steps.empty()) << "passos não usados";
+    FSaved.reset();
+    Base.reset();
+    if (FOldRoot.isNull())
+      qunsetenv("QX_ROOT");
+    else
+      qputenv("QX_ROOT", FOldRoot);
+    DbTest::TearDown();
+  }
+
+  // The login dialog's fields filled and its OK pressed.
+  static void Entra(TfQXSLogin* D, const QString& User, const QString& Password, const QString& Confirm = QString())
+  {
+    if (!User.isNull())
+      D->eUsuario->setText(User);
+    D->eSenha->setText(Password);
+    D->eConfirmacao->setText(Confirm);
+    D->ImageOK->click();
+  }
+  template <class T>
+  void When(std::function<void(T*)> Step)
+  {
+    Steps.push_back([Step](TForm* F) {
+      auto* f = qobject_cast<T*>(F);
+      if (!f) {
+        ADD_FAILURE() << "esperava outra janela: " << F->Caption().toStdString();
+        F->SetModalResult(mrCancel);
+        return;
+      }
+      Step(f);
+    });
+  }
+  QVariant Valor(const QString& Sql) { return ExecSQLValorDB(Db, Sql, {}, QVariant()); }
+  void Exec(const QString& Sql) { ExecSQLCommandDB(Db, Sql, {}); }
+  void SemTroca() { Exec(QStringLiteral("UPDATE GUSUARIO SET OBRIGAALTERARSENHA = 'F'")); }
+
+  std::unique_ptr<qxui::Script> Base;
+  TMainform* Frame = nullptr;
+  std::deque<std::function<void(TForm*)>> Steps;
+
+private:
+  QTemporaryDir FRoot;
+  QByteArray FOldRoot;
+  std::unique_ptr<qxtest::SessionGlobals> FSaved;
+  TModalFormHook FOldHook;
+  int FUnexpected = 0;
+};
+
+TEST_P(Shell, FirstAccessChangesThePasswordAndEntersCompany1)
+{
+  qxui::Script script;
+  script.Answer(mrOk, QStringLiteral("A senha deve ser trocada"));
+  script.Answer(mrOk, QStringLiteral("A senha deve ter no mínimo 6 caracteres."));
+  script.Answer(mrOk, QStringLiteral("Nova senha deve ser diferente da senha atual"));
+  When<TfQXSLogin>([](TfQXSLogin* D) {
+    EXPECT_EQ(D->Caption(), QStringLiteral("TRIVAX | Login"));
+    Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre"));
+    // accepted, but the password must change first: the dialog stays, in change mode
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    EXPECT_TRUE(D->ChangePasswordMode());
+    EXPECT_FALSE(D->eUsuario->isEnabled());
+    EXPECT_FALSE(D->eConfirmacao->isHidden());
+    EXPECT_TRUE(D->eAlias->isHidden());
+    Entra(D, QString(), QStringLiteral("curta"), QStringLiteral("curta"));
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    Entra(D, QString(), QStringLiteral("mestre"), QStringLiteral("mestre"));
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    Entra(D, QString(), QStringLiteral("granito9"), QStringLiteral("granito9"));
+    EXPECT_EQ(D->ModalResult(), mrOk);
+  });
+  Frame->ConectaBanco();
+  // one permitted company: entered without a dialog
+  EXPECT_EQ(QXSApplication()->GetCodUsuario(), QStringLiteral("mestre"));
+  EXPECT_EQ(QXSApplication()->GetCodColigada(), 1);
+  EXPECT_EQ(Frame->Caption(), kTitulo + QStringLiteral(" | Empresa Modelo (1)"));
+  EXPECT_EQ(Frame->StatusPanels[1]->text(), QStringLiteral("Usuário: MESTRE"));
+  EXPECT_EQ(Frame->StatusPanels[2]->text(), QStringLiteral("BD: ") + AliasName.toUpper());
+  EXPECT_EQ(Frame->VersaoFormatada(), QStringLiteral("12.1.2506 (7)"));
+  EXPECT_EQ(Frame->CodColigadaModulos(), 1);
+  // the new password is stored as the strong hash only, and need not change again
+  EXPECT_TRUE(Valor(QStringLiteral("SELECT SENHA FROM GUSUARIO")).isNull());
+  EXPECT_TRUE(ConfereHashSenha(Valor(QStringLiteral("SELECT SENHAHASH FROM GUSUARIO")).toString(),
+                               QStringLiteral("granito9")));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT OBRIGAALTERARSENHA FROM GUSUARIO")).toString(), QStringLiteral("F"));
+  EXPECT_EQ(LeUltimoUsuario(), QStringLiteral("mestre"));
+}
+
+TEST_P(Shell, WrongPasswordsAreRefusedCountedAndBlock)
+{
+  SemTroca();
+  qxui::Script script;
+  for (int i = 0; i < 5; ++i)
+    script.Answer(mrOk, QStringLiteral("Usuário ou senha inválidos."));
+  script.Answer(mrOk, QStringLiteral("Usuário ou senha inválidos."));
+  script.Answer(mrOk, QStringLiteral("Usuário bloqueado"));
+  script.Answer(mrYes, QStringLiteral("Deseja sair do sistema?"));
+  When<TfQXSLogin>([this](TfQXSLogin* D) {
+    // an unknown name gets the same answer and counts for nobody
+    Entra(D, QStringLiteral("ninguem"), QStringLiteral("mestre"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO")).toInt(), 0);
+    for (int i = 1; i <= 4; ++i) {
+      Entra(D, QStringLiteral("mestre"), QStringLiteral("errada"));
+      EXPECT_TRUE(D->eSenha->text().isEmpty());
+      EXPECT_EQ(Valor(QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO")).toInt(), i);
+    }
+    // a new database blocks after 5 wrong passwords
+    Entra(D, QStringLiteral("mestre"), QStringLiteral("errada2"));
+    Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre"));
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    D->SetModalResult(mrCancel);
+  });
+  EXPECT_THROW(Frame->ConectaBanco(), EAbort);
+  EXPECT_FALSE(QXSApplication()->IsLogged());
+}
+
+TEST_P(Shell, ACompanyWithoutPermissionCannotBePicked)
+{
+  SemTroca();
+  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                      "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
+  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                      "(3, 'Serraria', '2', 'Serraria', 'T')"));
+  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                      "(4, 'Inativa', '3', 'Inativa', 'F')"));
+  Exec(QStringLiteral("DELETE FROM GPERMIS"));
+  for (int c : {2, 3, 4})
+    Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (%1, 'T', "
+                        "'mestre', 0)")
+             .arg(c));
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  // two active companies permitted: the selection opens, without cancel at the first one
+  When<TfdSelColigada>([](TfdSelColigada* D) {
+    ASSERT_EQ(D->Grid->rowCount(), 2);
+    EXPECT_EQ(D->Grid->item(0, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(D->Grid->item(1, 0)->text(), QStringLiteral("3"));
+    EXPECT_FALSE(D->btnCancelar->isEnabled());
+    D->Grid->selectRow(1);
+    D->btnOK->click();
+  });
+  Frame->ConectaBanco();
+  EXPECT_EQ(QXSApplication()->GetCodColigada(), 3);
+  {
+    qxui::Script script;
+    script.Answer(mrOk, QStringLiteral("Usuário não tem permissão para esta Coligada!"));
+    // asked directly, the session refuses company 1 and keeps company 3
+    RunGuarded([] { QXSApplication()->SetCodColigada(1); });
+    EXPECT_EQ(QXSApplication()->GetCodColigada(), 3);
+  }
+}
+
+TEST_P(Shell, LogoutWithOpenWindowsIsRefused)
+{
+  SemTroca();
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  Frame->ConectaBanco();
+  auto* child = new TForm(Frame);
+  child->SetCaption(QStringLiteral("Filha"));
+  child->SetFormStyle(fsMDIChild);
+  child->Show();
+  {
+    qxui::Script script;
+    script.Answer(mrOk, QStringLiteral("Feche todas as janelas para continuar... "));
+    script.Answer(mrOk, QStringLiteral("Feche todas as janelas para continuar... "));
+    Frame->Item(QStringLiteral("mnuLogoutLogin"))->trigger();
+    Frame->Item(QStringLiteral("mnuSelecionarColigada"))->trigger();
+    EXPECT_EQ(script.Shown().value(0).Text, QStringLiteral("Feche todas as janelas para continuar... "));
+  }
+  EXPECT_TRUE(QXSApplication()->IsLogged());
+  EXPECT_EQ(QXSApplication()->GetCodColigada(), 1);
+  delete child;
+  // the windows closed, logout and login run: the second login does not start up again
+  int startups = 0, logins = 0;
+  Frame->MDICtrl->OnStartup = [&](QObject*) { ++startups; };
+  Frame->MDICtrl->AfterLogin = [&](QObject*) { ++logins; };
+  When<TfQXSLogin>([](TfQXSLogin* D) {
+    EXPECT_EQ(D->eUsuario->text(), QStringLiteral("mestre"));  // the last login name
+    Entra(D, QString(), QStringLiteral("mestre"));
+  });
+  Frame->Item(QStringLiteral("mnuLogoutLogin"))->trigger();
+  EXPECT_EQ(startups, 0);
+  EXPECT_EQ(logins, 1);
+  EXPECT_TRUE(QXSApplication()->IsLogged());
+}
+
+TEST_P(Shell, AFailingModuleDataModuleUndoesTheCompanyChange)
+{
+  SemTroca();
+  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                      "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
+  Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 1)"));
+  int made = 0;
+  RegisterModuleCreator(QStringLiteral("TdmBom"), [&](QObject* Owner) {
+    ++made;
+    return new QObject(Owner);
+  });
+  RegisterModuleCreator(QStringLiteral("TdmRuim"), [](QObject* Owner) -> QObject* {
+    if (CurrentCodColigada() == 2)
+      throw Exception(QStringLiteral("sem parâmetros para a empresa"));
+    return new QObject(Owner);
+  });
+  struct Unregister {
+    ~Unregister()
+    {
+      UnregisterModuleCreator(QStringLiteral("TdmBom"));
+      UnregisterModuleCreator(QStringLiteral("TdmRuim"));
+    }
+  } unregister;
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  When<TfdSelColigada>([](TfdSelColigada* D) { D->btnOK->click(); });  // company 1
+  Frame->ConectaBanco();
+  ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
+  ASSERT_EQ(Frame->ModuleDataModules.size(), 2);
+  const QPointer<QObject> first = Frame->ModuleDataModules.at(0);
+  qxui::Script script;
+  script.Answer(mrOk, QStringLiteral("sem parâmetros para a empresa"));
+  When<TfdSelColigada>([](TfdSelColigada* D) {
+    EXPECT_TRUE(D->btnCancelar->isEnabled());
+    D->Grid->selectRow(1);
+    D->btnOK->click();
+    // refused and undone: the dialog stays open
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    D->btnCancelar->click();
+  });
+  Frame->Item(QStringLiteral("mnuSelecionarColigada"))->trigger();
+  EXPECT_EQ(QXSApplication()->GetCodColigada(), 1);
+  EXPECT_EQ(PlenorbQX()->CodColigada, 1);
+  EXPECT_EQ(Frame->CodColigadaModulos(), 1);
+  EXPECT_EQ(Frame->ModuleDataModules.size(), 2);
+  EXPECT_EQ(Frame->ModuleDataModules.at(0), first);  // the old modules are kept
+  EXPECT_EQ(Frame->Caption(), kTitulo + QStringLiteral(" | Empresa Modelo (1)"));
+}
+
+TEST_P(Shell, ReportGroupLevelsComeFromTheProfiles)
+{
+  SemTroca();
+  Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', 'VENDAS', 'Vendas', 1)"));
+  Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', 'FISCAL', 'Fiscal', 1)"));
+  Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', 'VELHO', 'Velho', 0)"));
+  for (const char* p : {"VENDAS", "FISCAL", "VELHO"})
+    Exec(QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
+                        "VALUES (1, 'mestre', 'T', '%1', 1)")
+             .arg(QLatin1String(p)));
+  Exec(QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO) "
+                      "VALUES ('T', 'VENDAS', 7, 3, 1)"));
+  Exec(QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO) "
+                      "VALUES ('T', 'FISCAL', 7, 2, 4)"));
+  Exec(QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO) "
+                      "VALUES ('T', 'VELHO', 7, 9, 9)"));
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  Frame->ConectaBanco();
+  // case: group → the two levels (an inactive profile gives nothing)
+  struct Case { int grupo, n1, n2; } cases[] = {{7, 3, 4}, {8, 0, 0}};
+  for (const Case& c : cases) {
+    int n1 = -1, n2 = -1;
+    QXSApplication()->Permission->NivelGrupoRelatorio(c.grupo, n1, n2);
+    EXPECT_EQ(n1, c.n1) << c.grupo;
+    EXPECT_EQ(n2, c.n2) << c.grupo;
+  }
+}
+
+TEST_P(Shell, PasswordServiceUsesTheStoredTransformAndTheStrongHash)
+{
+  TSrvLogin srv(Db);
+  Exec(QStringLiteral("UPDATE GPARAMS SET UPCASELOGIN = 'T'"));
+  srv.SetSenha(QStringLiteral("mestre"), QStringLiteral("Granito9"));
+  EXPECT_TRUE(Valor(QStringLiteral("SELECT SENHA FROM GUSUARIO")).isNull());
+  EXPECT_TRUE(ConfereHashSenha(Valor(QStringLiteral("SELECT SENHAHASH FROM GUSUARIO")).toString(), QStringLiteral("GRANITO9")));
+  // a right password in any case is accepted under upper-case logins, a wrong one never
+  EXPECT_TRUE(srv.ConfereSenha(QStringLiteral("mestre"), QStringLiteral("granito9")));
+  EXPECT_FALSE(srv.ConfereSenha(QStringLiteral("mestre"), QStringLiteral("granito8")));
+  EXPECT_FALSE(srv.ConfereSenha(QStringLiteral("ninguem"), QStringLiteral("granito9")));
+  // a row that still holds only the old transform is checked by it
+  Exec(QStringLiteral("UPDATE GUSUARIO SET SENHAHASH = NULL, SENHA = '") + GeraChecksum(QStringLiteral("ANTIGA1")) +
+       QStringLiteral("'"));
+  EXPECT_TRUE(srv.ConfereSenha(QStringLiteral("mestre"), QStringLiteral("antiga1")));
+  EXPECT_FALSE(srv.ConfereSenha(QStringLiteral("mestre"), QStringLiteral("antiga2")));
+}
+
+TEST_P(Shell, MenuCommandsWithoutTheirWindowStayDisabledWithTheReason)
+{
+  QAction* colig = Frame->Item(QStringLiteral("mnuColigadas"));
+  ASSERT_NE(colig, nullptr);
+  EXPECT_FALSE(colig->isEnabled());
+  EXPECT_TRUE(colig->isVisible());
+  EXPECT_EQ(colig->statusTip(), MenuTargetMissingHint(QStringLiteral("TfvColig")));
+  int opened = 0;
+  RegisterMenuTarget(QStringLiteral("TfvColig"), [&] { ++opened; });
+  EXPECT_TRUE(colig->isEnabled());
+  colig->trigger();
+  EXPECT_EQ(opened, 1);
+  UnregisterMenuTarget(QStringLiteral("TfvColig"));
+  EXPECT_FALSE(colig->isEnabled());
+  // the about box names the program, its version and the alias
+  When<TfQXSAbout>([this](TfQXSAbout* A) {
+    EXPECT_EQ(A->Caption(), QStringLiteral("Sobre o ") + kTitulo);
+    EXPECT_TRUE(A->lVersaoSistema->text().startsWith(QStringLiteral("Versão 12.1.2506.7 - ")));
+    EXPECT_EQ(A->lAlias->text(), QStringLiteral("Nome do Alias: ") + AliasName);
+    A->SetModalResult(mrOk);
+  });
+  Frame->Item(QStringLiteral("mnuSobre"))->trigger();
+  // the frame's own commands and the shell's dialogs are there
+  for (const char* n : {"mnuSelecionarColigada", "mnuLogoutLogin", "mnuTrocaSenha", "mnuSair", "mnuSobre"})
+    EXPECT_TRUE(Frame->Item(QString::fromUtf8(n))->isEnabled()) << n;
+}
+
+QX_INSTANTIATE_DB_TEST(Shell);
+
+TEST(SingleInstance, ASecondStartHandsOverToTheFirst)
+{
+  qxui::App();
+  const QString name = QStringLiteral("QXTEST-") + QString::number(QCoreApplication::applicationPid());
+  int activated = 0;
+  TSingleInstanceGuard first(name);
+  first.OnActivate = [&] { ++activated; };
+  ASSERT_TRUE(first.Acquire());
+  TSingleInstanceGuard second(name);
+  EXPECT_FALSE(second.Acquire());
+  QElapsedTimer t;
+  t.start();
+  while (activated == 0 && t.elapsed() < 3000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(activated, 1);
+}
+
+TEST(LoginAliases, FilterAndChosenAlias)
+{
+  const QStringList aliases = {QStringLiteral("QUARRODEX"), QStringLiteral("QUARRODEX_TESTE"), QStringLiteral("OUTRO")};
+  const QString p = QStringLiteral("QUARRODEX");
+  struct Case { QStringList args; QStringList expected; } cases[] = {
+      {{}, {"QUARRODEX", "QUARRODEX_TESTE"}},
+      {{"aliasfilter=teste"}, {"QUARRODEX_TESTE"}},
+      {{"ALIAS=outro", "ALIAS=quarrodex_teste"}, {"QUARRODEX_TESTE"}},  // the last one wins
+      {{"ALIASFILTER=nada"}, {"QUARRODEX"}},  // nothing kept: the program's alias alone
+      {{"ALIAS=inexistente"}, {"QUARRODEX", "QUARRODEX_TESTE"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AliasesDoLogin(aliases, c.args, p), c.expected) << c.args.join(' ').toStdString();
+}
+
+}  // namespace
