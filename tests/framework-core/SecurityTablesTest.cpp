@@ -158,7 +158,9 @@ TEST_P(SecurityTables, AnOlderDatabaseIsUpgraded)
       older << f;
   ASSERT_LT(older.size(), SchemaFiles().size());
   RunSchema(*Db, older);
-  ASSERT_TRUE(GravaDadosIniciais(Db));
+  // the supervisor as a database of that time holds it (columns of that time only)
+  ExecSQLCommandDB(Db, "INSERT INTO GUSUARIO (CODUSUARIO, NOME, DATAINICIO) VALUES ('mestre', 'Supervisor', :1)",
+                   {QDateTime(QDate(2024, 1, 2), QTime(8, 0))});
   EXPECT_THROW(ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM GPERFIL"), {}, 0), Exception);
 
   RunSchema(*Db, SchemaFiles());
