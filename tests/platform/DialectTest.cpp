@@ -59,6 +59,8 @@ const Case kStatements[] = {
   // nothing inside literals, quoted names or comments changes
   {"SELECT 'ISNULL(X,0) (NOLOCK) TOP 1 ? + ''GETDATE()''' FROM T -- ISNULL(?) TOP 1\nWHERE A = ?", nullptr,
    "SELECT 'ISNULL(X,0) (NOLOCK) TOP 1 ? + ''GETDATE()''' FROM T -- ISNULL(?) TOP 1\nWHERE A = $1"},
+  // a line comment ends at a carriage return alone, on every backend
+  {"SELECT A -- nota\rFROM T WHERE B = ? /* ? */", nullptr, "SELECT A -- nota\n\rFROM T WHERE B = $1 /* ? */"},
   {"UPDATE T SET \"ISNULL\" = 'O''NEIL + X' WHERE A = ?", nullptr,
    "UPDATE T SET \"ISNULL\" = 'O''NEIL + X' WHERE A = $1"},
 };

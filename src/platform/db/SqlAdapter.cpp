@@ -28,6 +28,9 @@ std::vector<TNode> Tokenize(const QString& s)
     } else if (const qsizetype e = QxCommentEnd(s, i); e > i) {
       i = e;
       push(TTok::Comment, start, i);
+      // SQLite ends a line comment at a line feed only: a carriage return alone gets one
+      if (c == u'-' && i < n && s[i] == u'\r' && (i + 1 >= n || s[i + 1] != u'\n'))
+        out.back().Text += u'\n';
     } else if (c == u'\'' || c == u'"' ||
                (c == u'[' && !(i > 0 && (IsWordChar(s[i - 1]) || s[i - 1] == u')' || s[i - 1] == u']')))) {
       // "[" right after a name or ")" is array syntax, not a quoted name
