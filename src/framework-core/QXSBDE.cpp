@@ -1221,6 +1221,21 @@ bool IsOracleDatabase(TDatabase* Database)
   return GetDatabaseKind(Database) == dkOracle;
 }
 
+QString GetSQLDateFormat(TDatabaseKind Kind)
+{
+  switch (Kind) {
+  case dkSQLite: case dkPostgreSQL: return QStringLiteral("yyyy-mm-dd");
+  case dkOracle: return QStringLiteral("mm-dd-yyyy");
+  default: return QStringLiteral("mm/dd/yyyy");
+  }
+}
+
+QString GetSQLDateFormat(TDatabase* Database)
+{
+  ResolveDatabase(Database);
+  return GetSQLDateFormat(GetDatabaseKind(Database));
+}
+
 bool IsSQLServerDatabase(TDatabase* Database)
 {
   ResolveDatabase(Database);

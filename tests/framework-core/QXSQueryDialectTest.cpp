@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 #include "QXSBDE.h"
+#include "QXSGeneral.h"
 #include "SchemaFiles.h"
 #include "core/Exception.h"
 #include "db/SchemaRunner.h"
@@ -201,6 +202,21 @@ TEST_P(SqlServerForms, StatementsGiveSqlServerResults)
     {{}, none, -1, "SELECT [NOME] FROM [CLI] WHERE [ID] = 1", "Ana"},
   };
   RunCases(cases);
+}
+
+// Date conditions built by the date macros, in the database kind's date format or in SQL
+// Server's, find the same rows.
+TEST_P(SqlServerForms, DateMacroConditionsInEitherFormat)
+{
+  EXPECT_EQ(GetSQLDateFormat(Db), QStringLiteral("yyyy-mm-dd"));
+  EXPECT_EQ(GetSQLDateFormat(dkMSSQL), QStringLiteral("mm/dd/yyyy"));
+  const QDate today(2024, 3, 16);
+  for (const QString& format : {GetSQLDateFormat(Db), QStringLiteral("mm/dd/yyyy")}) {
+    const QString day = DateMacroToSQL("DATA", "=", "$Hoje", format, today);
+    const QString month = DateMacroToSQL("DATA", "<", "$NoMes", format, today);
+    EXPECT_EQ(Rows("SELECT ID FROM PED WHERE " + day), QStringLiteral("11")) << day.toStdString();
+    EXPECT_EQ(Rows("SELECT ID FROM PED WHERE " + month), QStringLiteral("12")) << month.toStdString();
+  }
 }
 
 TEST_P(SqlServerForms, IdentityOfTheLastInsert)
