@@ -124,9 +124,7 @@ QString NormalizeSQL(const QString& SQL)
     }
     // A line comment ends at the line break; it must not swallow the rest of the text.
     if (c == u'-' && i + 1 < n && SQL.at(i + 1) == u'-') {
-      while (i < n && SQL.at(i) != u'\n' && SQL.at(i) != u'\r')
-        ++i;
-      --i;
+      i = QxCommentEnd(SQL, i) - 1;
       continue;
     }
     if (IsBlank(c)) {
@@ -165,7 +163,8 @@ static QString RewriteSQLForKindText(const QString& SQL, TDatabaseKind Kind)
   QString s = NormalizeSQL(SQL);
   if (Kind == dkSybase || Kind == dkMSSQL)
     s.replace(QLatin1String("||"), QLatin1String("+"));
-  if (Kind != dkMSSQL)
+  // SQLite and PostgreSQL: the dialect layer drops table hints with their WITH
+  if (Kind != dkMSSQL && Kind != dkSQLite && Kind != dkPostgreSQL)
     s.remove(QLatin1String("(NOLOCK)"));
   return s;
 }
@@ -1220,6 +1219,21 @@ bool IsOracleDatabase(TDatabase* Database)
 {
   ResolveDatabase(Database);
   return GetDatabaseKind(Database) == dkOracle;
+}
+
+QString GetSQLDateFormat(TDatabaseKind Kind)
+{
+  switch (Kind) {
+  case dkSQLite: case dkPostgreSQL: return QStringLiteral("yyyy-mm-dd");
+  case dkOracle: return QStringLiteral("mm-dd-yyyy");
+  default: return QStringLiteral("mm/dd/yyyy");
+  }
+}
+
+QString GetSQLDateFormat(TDatabase* Database)
+{
+  ResolveDatabase(Database);
+  return GetSQLDateFormat(GetDatabaseKind(Database));
 }
 
 bool IsSQLServerDatabase(TDatabase* Database)

@@ -129,6 +129,11 @@ void DataSetForEach(TDataSet* DataSet, const TDataSetMethod& Method);
 // Questions about the server.
 bool IsOracleDatabase(TDatabase* Database = nullptr);
 bool IsSQLServerDatabase(TDatabase* Database = nullptr);
+// The date format (the system's format letters) in which a statement's date literals are
+// written for the database kind: "mm/dd/yyyy" as SQL Server reads them, "mm-dd-yyyy" on
+// Oracle (its session date format), "yyyy-mm-dd" on SQLite and PostgreSQL.
+QString GetSQLDateFormat(TDatabaseKind Kind);
+QString GetSQLDateFormat(TDatabase* Database = nullptr);
 bool IsInterBaseDatabase(TDatabase* Database = nullptr);
 bool IsSQLServer6(TDatabase* Database = nullptr);
 void GetServerVersionText(TDatabase* Database, QString& Text);

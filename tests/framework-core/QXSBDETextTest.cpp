@@ -34,7 +34,8 @@ TEST(StatementText, RewritingByKind)
     {"select * from t (nolock)", dkOracle, "SELECT * FROM T "},
     {"select * from t (NOLOCK) where x=1", dkOracle, "SELECT * FROM T  WHERE X=1"},
     {"select * from t (nolock)", dkMSSQL, "SELECT * FROM T (NOLOCK)"},
-    {"select * from t (nolock)", dkPostgreSQL, "SELECT * FROM T "},
+    // SQLite and PostgreSQL: the dialect layer drops the hint, with a WITH before it
+    {"select * from t with (nolock)", dkPostgreSQL, "SELECT * FROM T WITH (NOLOCK)"},
     {"  \t\r\nselect   1  ", dkMSSQL, "SELECT 1"},
     // A line comment ends at its line break and takes nothing after it.
     {"select a -- the code\nfrom t where b = '--x'", dkMSSQL, "SELECT A FROM T WHERE B = '--x'"},

@@ -48,6 +48,10 @@ TEST_P(BackendDialect, IdiomsGiveTheSameResults)
   if (IsPostgreSQL())
     EXPECT_EQ(Value(QStringLiteral("SELECT UPPER('ação')")).toString(), QStringLiteral("AÇÃO"));
 
+  // a line comment ends at a carriage return alone, also for SQLite's own scanner
+  EXPECT_EQ(Value(QStringLiteral("SELECT COD -- nota\rFROM P WHERE ID = ?"), {{2, ftInteger}}).toString(),
+            QStringLiteral("2.1"));
+
   const QDateTime now = Value(QStringLiteral("SELECT GETDATE()")).toDateTime();
   EXPECT_LT(qAbs(now.secsTo(QDateTime::currentDateTime())), 5);
   Db->Execute(QStringLiteral("DELETE P WHERE ID = ?"), {{2, ftInteger}});

@@ -29,7 +29,9 @@ const Case kStatements[] = {
   // "+" between texts
   {"SELECT CODTMV + ' - ' + NOME FROM TTMV(NOLOCK) WHERE NOME <> 'A + B'", nullptr,
    "SELECT CODTMV || ' - ' || NOME FROM TTMV WHERE NOME <> 'A + B'"},
-  {"SELECT RGLOTE+' - '+DESCRICAOLOTE, QTD + 1, (A + B) * 2 FROM Z", nullptr,
+  // SQLite: "+" whose operand types the text does not show is decided by the values
+  {"SELECT RGLOTE+' - '+DESCRICAOLOTE, QTD + 1, (A + B) * 2 FROM Z",
+   "SELECT RGLOTE||' - '||DESCRICAOLOTE, QX_ADD(QTD, 1), (QX_ADD(A, B)) * 2 FROM Z",
    "SELECT RGLOTE||' - '||DESCRICAOLOTE, QTD + 1, (A + B) * 2 FROM Z"},
   {"WHERE CAST(IDLOTE AS VARCHAR)+'-'+NUMBOX IN (SELECT Z.NUMBOX+CAST(Z.IDLOTE AS VARCHAR(10)) FROM Z)",
    "WHERE CAST(IDLOTE AS TEXT)||'-'||NUMBOX IN (SELECT Z.NUMBOX||SUBSTR(CAST(Z.IDLOTE AS TEXT), 1, 10) FROM Z)",
@@ -39,7 +41,7 @@ const Case kStatements[] = {
   // conversions and text functions
   {"SELECT CONVERT(VARCHAR(10), NUMERO), CONVERT(INT, X), CAST(D AS DATETIME) FROM T",
    "SELECT SUBSTR(CAST(NUMERO AS TEXT), 1, 10), CAST(X AS INTEGER), STRFTIME('%Y-%m-%d %H:%M:%f', D) FROM T",
-   "SELECT CAST(NUMERO AS VARCHAR(10)), CAST(X AS INT), CAST(D AS TIMESTAMP) FROM T"},
+   "SELECT CAST(NUMERO AS VARCHAR(10)), CAST(TRUNC(CAST(X AS NUMERIC)) AS INT), CAST(D AS TIMESTAMP) FROM T"},
   {"SELECT LEN(NOME), SUBSTRING(ENDERECO,1,3), LEFT(CODTMV,3), RIGHT(CODTMV, 2) FROM T",
    "SELECT LEN(NOME), SUBSTR(ENDERECO, 1, 3), SUBSTR(CODTMV, 1, 3), SUBSTR(CODTMV, -(2), 2) FROM T",
    "SELECT LENGTH(RTRIM(NOME)), SUBSTRING(ENDERECO,1,3), LEFT(CODTMV,3), RIGHT(CODTMV, 2) FROM T"},
@@ -57,6 +59,8 @@ const Case kStatements[] = {
   // nothing inside literals, quoted names or comments changes
   {"SELECT 'ISNULL(X,0) (NOLOCK) TOP 1 ? + ''GETDATE()''' FROM T -- ISNULL(?) TOP 1\nWHERE A = ?", nullptr,
    "SELECT 'ISNULL(X,0) (NOLOCK) TOP 1 ? + ''GETDATE()''' FROM T -- ISNULL(?) TOP 1\nWHERE A = $1"},
+  // a line comment ends at a carriage return alone, on every backend
+  {"SELECT A -- nota\rFROM T WHERE B = ? /* ? */", nullptr, "SELECT A -- nota\n\rFROM T WHERE B = $1 /* ? */"},
   {"UPDATE T SET \"ISNULL\" = 'O''NEIL + X' WHERE A = ?", nullptr,
    "UPDATE T SET \"ISNULL\" = 'O''NEIL + X' WHERE A = $1"},
 };

@@ -1,5 +1,9 @@
 #include "SqlAdapter.h"
+#include "SqlSupport.h"
+#include "core/Exception.h"
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <algorithm>
 
 namespace qxsql {
 
@@ -21,13 +25,12 @@ std::vector<TNode> Tokenize(const QString& s)
     if (c.isSpace()) {
       while (i < n && s[i].isSpace()) ++i;
       push(TTok::Space, start, i);
-    } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-      while (i < n && s[i] != u'\n') ++i;
+    } else if (const qsizetype e = QxCommentEnd(s, i); e > i) {
+      i = e;
       push(TTok::Comment, start, i);
-    } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-      const qsizetype e = s.indexOf(QStringLiteral("*/"), i + 2);
-      i = e < 0 ? n : e + 2;
-      push(TTok::Comment, start, i);
+      // SQLite ends a line comment at a line feed only: a carriage return alone gets one
+      if (c == u'-' && i < n && s[i] == u'\r' && (i + 1 >= n || s[i + 1] != u'\n'))
+        out.back().Text += u'\n';
     } else if (c == u'\'' || c == u'"' ||
                (c == u'[' && !(i > 0 && (IsWordChar(s[i - 1]) || s[i - 1] == u')' || s[i - 1] == u']')))) {
       // "[" right after a name or ")" is array syntax, not a quoted name
@@ -175,11 +178,349 @@ struct TAdapter {
         Process(n.Items, false);
     RemoveHints(seq);
     Prefixes(seq);
+    Literals(seq);
     Concat(seq);
     Calls(seq);
+    RuntimeAdd(seq);
+    Like(seq);
     Top(seq);
-    if (root)
-      DeleteInsert(seq);
+    if (root) {
+      SetColumns(seq);
+      if (!DeleteFrom(seq) && !UpdateFrom(seq)) {
+        DeleteInsert(seq);
+        SelectInto(seq);
+        TempCreate(seq);
+      }
+    }
+  }
+
+  // Date literals as SQL Server reads them ('mm/dd/yyyy [hh:mm[:ss[.fff]]]' and ISO) in the
+  // backend's stored form; the pattern of a LIKE stays text. @@IDENTITY.
+  void Literals(TSeq& seq)
+  {
+    const TNode* prev = nullptr;
+    for (TNode& n : seq) {
+      if (n.Kind == TTok::Space || n.Kind == TTok::Comment)
+        continue;
+      if (n.Kind == TTok::Literal && R.DateLiteral && !(prev && IsWord(*prev, "LIKE"))) {
+        QDateTime dt;
+        if (DateLiteralValue(n.Text, dt))
+          n.Text = R.DateLiteral(dt);
+      } else if (n.Kind == TTok::Word && !R.Identity.isEmpty() && IsWord(n, "@@IDENTITY")) {
+        n = TNode{TTok::Raw, R.Identity, {}};
+      }
+      prev = &n;
+    }
+  }
+
+  static bool DateLiteralValue(const QString& Quoted, QDateTime& Out)
+  {
+    if (Quoted.size() < 10 || Quoted.size() > 27 || !Quoted.endsWith(u'\''))
+      return false;
+    static const QRegularExpression us(QStringLiteral(
+        "^'(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?)?'$"));
+    static const QRegularExpression iso(QStringLiteral(
+        "^'(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?)?'$"));
+    QRegularExpressionMatch m = us.match(Quoted);
+    int y, mo, d;
+    if (m.hasMatch()) {
+      mo = m.captured(1).toInt();
+      d = m.captured(2).toInt();
+      y = m.captured(3).toInt();
+    } else {
+      m = iso.match(Quoted);
+      if (!m.hasMatch())
+        return false;
+      y = m.captured(1).toInt();
+      mo = m.captured(2).toInt();
+      d = m.captured(3).toInt();
+    }
+    const QDate date(y, mo, d);
+    QString ms = m.captured(7);
+    while (!ms.isEmpty() && ms.size() < 3) ms += u'0';
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms.toInt());
+    if (!date.isValid() || !time.isValid())
+      return false;
+    Out = QDateTime(date, time);
+    return true;
+  }
+
+  // SQLite, "+" whose operands' types only the data shows: a chain of operands joined by "+"
+  // (with nothing of higher precedence around it) becomes nested calls of AddFunction.
+  void RuntimeAdd(TSeq& seq)
+  {
+    if (R.AddFunction.isEmpty())
+      return;
+    auto sig = SigIndexes(seq);
+    size_t p = 0;
+    while (p < sig.size()) {
+      bool s = false;
+      size_t e = Operand(seq, sig, p, s);
+      if (e == 0) { ++p; continue; }
+      std::vector<std::pair<size_t, size_t>> operands{{p, e}};
+      while (e < sig.size() && IsPlus(seq[sig[e]])) {
+        const size_t e2 = Operand(seq, sig, e + 1, s);
+        if (e2 == 0)
+          break;
+        operands.push_back({e + 1, e2});
+        e = e2;
+      }
+      static const QSet<QString> before = {"-", "+", "*", "/", "%", "||", "&", "|", "^", "~"};
+      static const QSet<QString> after = {"*", "/", "%", "||"};
+      const bool alone = (p == 0 || seq[sig[p - 1]].Kind != TTok::Op || !before.contains(seq[sig[p - 1]].Text)) &&
+                         (e >= sig.size() || seq[sig[e]].Kind != TTok::Op || !after.contains(seq[sig[e]].Text));
+      if (operands.size() < 2 || !alone) {
+        p = e;
+        continue;
+      }
+      auto text = [&](const std::pair<size_t, size_t>& o) {
+        return Trimmed(TSeq(seq.begin() + sig[o.first], seq.begin() + sig[o.second - 1] + 1));
+      };
+      QString out = text(operands[0]);
+      for (size_t k = 1; k < operands.size(); ++k)
+        out = QStringLiteral("%1(%2, %3)").arg(R.AddFunction, out, text(operands[k]));
+      const size_t from = sig[p], to = sig[e - 1] + 1;
+      seq.erase(seq.begin() + from + 1, seq.begin() + to);
+      seq[from] = TNode{TTok::Raw, out, {}};
+      sig = SigIndexes(seq);
+      p = std::lower_bound(sig.begin(), sig.end(), from) - sig.begin() + 1;
+    }
+  }
+
+  // Where an operand of a comparison ends: a comma, ";", a comparison or a keyword that is
+  // no function call.
+  bool Boundary(const TSeq& seq, const std::vector<size_t>& sig, size_t k) const
+  {
+    const TNode& n = seq[sig[k]];
+    if (n.Kind == TTok::Comma || n.Kind == TTok::Semicolon)
+      return true;
+    if (n.Kind == TTok::Op) {
+      static const QSet<QString> cmp = {"=", "<", ">", "<=", ">=", "<>", "!="};
+      return cmp.contains(n.Text);
+    }
+    if (n.Kind == TTok::Word && Keywords().contains(Upper(n)))
+      return !(k + 1 < sig.size() && seq[sig[k + 1]].Kind == TTok::Group && !NonCallWords().contains(Upper(n)));
+    return false;
+  }
+
+  // "A [NOT] LIKE B" → "F(A) [NOT] LIKE F(B) ESCAPE ''" (case and accents ignored).
+  void Like(TSeq& seq)
+  {
+    if (R.LikeFold.isEmpty())
+      return;
+    auto sig = SigIndexes(seq);
+    for (size_t k = 0; k < sig.size(); ++k) {
+      if (!IsWord(seq[sig[k]], "LIKE"))
+        continue;
+      size_t lend = k;
+      if (lend > 0 && IsWord(seq[sig[lend - 1]], "NOT"))
+        --lend;
+      size_t l0 = lend;
+      while (l0 > 0 && !Boundary(seq, sig, l0 - 1)) --l0;
+      size_t r1 = k + 1;
+      while (r1 < sig.size() && !Boundary(seq, sig, r1)) ++r1;
+      if (l0 == lend || r1 == k + 1)
+        continue;
+      const bool escape = r1 < sig.size() && IsWord(seq[sig[r1]], "ESCAPE");
+      auto fold = [&](size_t a, size_t b) {
+        return QString(R.LikeFold).arg(Trimmed(TSeq(seq.begin() + sig[a], seq.begin() + sig[b - 1] + 1)));
+      };
+      const QString left = fold(l0, lend), right = fold(k + 1, r1) + (escape ? QString() : QStringLiteral(" ESCAPE ''"));
+      TSeq out(seq.begin(), seq.begin() + sig[l0]);
+      out.push_back(TNode{TTok::Raw, left, {}});
+      out.insert(out.end(), seq.begin() + sig[lend - 1] + 1, seq.begin() + sig[k] + 1);
+      out.push_back(TNode{TTok::Raw, QStringLiteral(" ") + right, {}});
+      out.insert(out.end(), seq.begin() + sig[r1 - 1] + 1, seq.end());
+      seq = std::move(out);
+      sig = SigIndexes(seq);
+      k = l0 + (lend < k ? 2 : 1);
+    }
+  }
+
+  // The column of "SET T.COL = ..." loses its qualifier (neither backend takes one).
+  void SetColumns(TSeq& seq)
+  {
+    const auto sig = SigIndexes(seq);
+    if (sig.empty() || !IsWord(seq[sig[0]], "UPDATE"))
+      return;
+    bool inSet = false, start = false;
+    for (size_t k = 1; k < sig.size(); ++k) {
+      TNode& n = seq[sig[k]];
+      if (IsWord(n, "SET")) { inSet = start = true; continue; }
+      if (!inSet)
+        continue;
+      if (IsWord(n, "FROM") || IsWord(n, "WHERE"))
+        break;
+      if (n.Kind == TTok::Comma) { start = true; continue; }
+      if (start && n.Kind == TTok::Word && n.Text.contains(u'.'))
+        n.Text = n.Text.mid(n.Text.lastIndexOf(u'.') + 1);
+      start = false;
+    }
+  }
+
+  struct TTableRef { QString Table, Alias; };
+
+  // The table references of a FROM list (derived tables and functions left out).
+  static std::vector<TTableRef> FromRefs(const TSeq& from)
+  {
+    std::vector<TTableRef> refs;
+    const auto sig = SigIndexes(from);
+    for (size_t k = 0; k < sig.size(); ++k) {
+      const bool start = k == 0 || from[sig[k - 1]].Kind == TTok::Comma || IsWord(from[sig[k - 1]], "JOIN");
+      const TNode& n = from[sig[k]];
+      if (!start || (n.Kind != TTok::Word && n.Kind != TTok::Name) ||
+          (k + 1 < sig.size() && from[sig[k + 1]].Kind == TTok::Group))
+        continue;
+      TTableRef r{n.Text, QString()};
+      size_t a = k + 1;
+      if (a < sig.size() && IsWord(from[sig[a]], "AS"))
+        ++a;
+      if (a < sig.size() && (from[sig[a]].Kind == TTok::Name ||
+                             (from[sig[a]].Kind == TTok::Word && !Keywords().contains(Upper(from[sig[a]])))))
+        r.Alias = from[sig[a]].Text;
+      refs.push_back(r);
+    }
+    return refs;
+  }
+
+  // The reference of the FROM list that a DELETE or UPDATE target names: its alias, else
+  // the one reference of that table.
+  static const TTableRef* Target(const std::vector<TTableRef>& refs, const QString& target)
+  {
+    for (const TTableRef& r : refs)
+      if (r.Alias.compare(target, Qt::CaseInsensitive) == 0)
+        return &r;
+    const TTableRef* found = nullptr;
+    for (const TTableRef& r : refs)
+      if (r.Table.compare(target, Qt::CaseInsensitive) == 0) {
+        if (found)
+          RefuseForm(QStringLiteral("FROM com a tabela %1 mais de uma vez sem apelido").arg(target));
+        found = &r;
+      }
+    return found;
+  }
+
+  // Index (in sig) of the first top-level word Word at or after From; sig.size() when none.
+  static size_t FindWord(const TSeq& seq, const std::vector<size_t>& sig, size_t From, const char* Word)
+  {
+    for (size_t k = From; k < sig.size(); ++k)
+      if (IsWord(seq[sig[k]], Word))
+        return k;
+    return sig.size();
+  }
+
+  static QString Slice(const TSeq& seq, const std::vector<size_t>& sig, size_t a, size_t b)
+  {
+    if (a >= b)
+      return QString();
+    return Trimmed(TSeq(seq.begin() + sig[a], seq.begin() + sig[b - 1] + 1));
+  }
+
+  // The end (in sig) of a statement, before a final ";".
+  static size_t StatementEnd(const TSeq& seq, const std::vector<size_t>& sig)
+  {
+    size_t e = sig.size();
+    while (e > 0 && seq[sig[e - 1]].Kind == TTok::Semicolon) --e;
+    return e;
+  }
+
+  // SQL Server's "DELETE [FROM] T FROM <tables> [WHERE ...]": the rows of T that the join finds.
+  bool DeleteFrom(TSeq& seq)
+  {
+    const auto sig = SigIndexes(seq);
+    if (sig.size() < 4 || !IsWord(seq[sig[0]], "DELETE"))
+      return false;
+    size_t t = IsWord(seq[sig[1]], "FROM") ? 2 : 1;
+    if (t + 1 >= sig.size() || !IsWord(seq[sig[t + 1]], "FROM"))
+      return false;
+    const QString target = seq[sig[t]].Text;
+    const size_t end = StatementEnd(seq, sig);
+    const size_t where = FindWord(seq, sig, t + 2, "WHERE");
+    const size_t fromEnd = std::min(where, end);
+    const TSeq from(seq.begin() + sig[t + 2], seq.begin() + sig[fromEnd - 1] + 1);
+    const auto refs = FromRefs(from);
+    const TTableRef* ref = Target(refs, target);
+    const QString cond = where < end ? Slice(seq, sig, where + 1, end) : QString();
+    QString out;
+    if (ref) {
+      const QString name = ref->Alias.isEmpty() ? ref->Table : ref->Alias;
+      out = QStringLiteral("DELETE FROM %1 AS QX_D WHERE EXISTS (SELECT 1 FROM %2 WHERE QX_D.%3 = %4.%3%5)")
+                .arg(ref->Table, Render(from).trimmed(), R.RowId, name,
+                     cond.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(cond));
+    } else {
+      out = QStringLiteral("DELETE FROM %1 WHERE EXISTS (SELECT 1 FROM %2%3)")
+                .arg(target, Render(from).trimmed(), cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond);
+    }
+    seq = TSeq{TNode{TTok::Raw, out, {}}};
+    return true;
+  }
+
+  // "UPDATE T SET ... FROM <tables with T again> [WHERE ...]": the rows of T that the join
+  // finds, each set from its row of the join (the first one, where several match).
+  bool UpdateFrom(TSeq& seq)
+  {
+    const auto sig = SigIndexes(seq);
+    if (sig.size() < 4 || !IsWord(seq[sig[0]], "UPDATE") || !IsWord(seq[sig[2]], "SET"))
+      return false;
+    const size_t f = FindWord(seq, sig, 3, "FROM");
+    const size_t end = StatementEnd(seq, sig);
+    if (f >= end)
+      return false;
+    const size_t where = FindWord(seq, sig, f + 1, "WHERE");
+    const size_t fromEnd = std::min(where, end);
+    const TSeq from(seq.begin() + sig[f + 1], seq.begin() + sig[fromEnd - 1] + 1);
+    const auto refs = FromRefs(from);
+    const TTableRef* ref = Target(refs, seq[sig[1]].Text);
+    if (!ref)
+      return false;  // T stands outside the FROM list: the backends join it as SQL Server does
+    const QString name = ref->Alias.isEmpty() ? ref->Table : ref->Alias;
+    const QString cond = where < end ? Slice(seq, sig, where + 1, end) : QString();
+    const QString join = QStringLiteral("FROM %1 WHERE QX_U.%2 = %3.%2%4")
+                             .arg(Render(from).trimmed(), R.RowId, name,
+                                  cond.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(cond));
+    QStringList sets;
+    size_t a = 3;
+    while (a < f) {
+      size_t b = a;
+      while (b < f && seq[sig[b]].Kind != TTok::Comma) ++b;
+      if (b - a < 3 || seq[sig[a + 1]].Kind != TTok::Op || seq[sig[a + 1]].Text != u"=")
+        RefuseForm(QStringLiteral("UPDATE ... SET %1").arg(Slice(seq, sig, a, b)));
+      sets << QStringLiteral("%1 = (SELECT %2 %3 LIMIT 1)").arg(seq[sig[a]].Text, Slice(seq, sig, a + 2, b), join);
+      a = b + 1;
+    }
+    const QString out = QStringLiteral("UPDATE %1 AS QX_U SET %2 WHERE EXISTS (SELECT 1 %3)")
+                            .arg(ref->Table, sets.join(QStringLiteral(", ")), join);
+    seq = TSeq{TNode{TTok::Raw, out, {}}};
+    return true;
+  }
+
+  // "SELECT ... INTO T FROM ..." → "CREATE TABLE T AS SELECT ... FROM ..." (#T temporary).
+  void SelectInto(TSeq& seq)
+  {
+    const auto sig = SigIndexes(seq);
+    if (sig.empty() || !IsWord(seq[sig[0]], "SELECT"))
+      return;
+    const size_t into = FindWord(seq, sig, 1, "INTO");
+    if (into + 1 >= sig.size() || FindWord(seq, sig, 1, "FROM") < into)
+      return;
+    const TNode& target = seq[sig[into + 1]];
+    const bool temp = target.Text.startsWith(QLatin1String("\"#"));
+    const QString head = QStringLiteral("CREATE %1TABLE %2 AS ").arg(temp ? QStringLiteral("TEMP ") : QString(), target.Text);
+    size_t to = sig[into + 1] + 1;
+    if (to < seq.size() && seq[to].Kind == TTok::Space)
+      ++to;
+    seq.erase(seq.begin() + sig[into], seq.begin() + to);
+    seq.insert(seq.begin() + sig[0], TNode{TTok::Raw, head, {}});
+  }
+
+  // "CREATE TABLE #T" is a temporary table.
+  void TempCreate(TSeq& seq)
+  {
+    const auto sig = SigIndexes(seq);
+    if (sig.size() < 3 || !IsWord(seq[sig[0]], "CREATE") || !IsWord(seq[sig[1]], "TABLE") ||
+        !seq[sig[2]].Text.startsWith(QLatin1String("\"#")))
+      return;
+    seq.insert(seq.begin() + sig[1], TNode{TTok::Raw, QStringLiteral("TEMP "), {}});
   }
 
   // "(NOLOCK)" and "WITH (NOLOCK, ROWLOCK)" after a table name.
@@ -223,6 +564,13 @@ struct TAdapter {
       if (n.Kind == TTok::Word && (n.Text == u"N" || n.Text == u"n") && i + 1 < seq.size() &&
           seq[i + 1].Kind == TTok::Literal) {
         seq.erase(seq.begin() + i);
+        continue;
+      }
+      if (n.Kind == TTok::Word && n.Text.startsWith(u'#') && n.Text.size() > 1) {
+        // temporary tables: "#T" as a quoted name, in upper case as SQL Server compares it
+        const qsizetype dot = n.Text.indexOf(u'.');
+        const QString name = dot < 0 ? n.Text : n.Text.left(dot);
+        n = TNode{TTok::Name, u'"' + name.toUpper() + u'"' + (dot < 0 ? QString() : n.Text.mid(dot)), {}};
         continue;
       }
       if (n.Kind == TTok::Name && n.Text.startsWith(u'[') && n.Text.size() > 2) {
@@ -366,7 +714,14 @@ struct TAdapter {
           }
       } else if (name == u"CONVERT" && R.Cast) {
         const auto args = SplitArgs(items);
-        if (args.size() >= 2) {
+        if (args.size() == 3 && R.ConvertStyle) {
+          bool ok = false;
+          const int style = Trimmed(args[2]).toInt(&ok);
+          if (!ok)
+            RefuseForm(QStringLiteral("CONVERT com estilo %1").arg(Trimmed(args[2])));
+          out = R.ConvertStyle(Trimmed(args[1]), Trimmed(args[0]), style);
+          done = true;
+        } else if (args.size() >= 2) {
           out = R.Cast(Trimmed(args[1]), Trimmed(args[0]));
           done = true;
         }
@@ -388,6 +743,9 @@ struct TAdapter {
   {
     const auto sig = SigIndexes(seq);
     for (size_t k = 0; k < sig.size(); ++k) {
+      if (k + 1 < sig.size() && IsWord(seq[sig[k + 1]], "TOP") &&
+          (IsWord(seq[sig[k]], "DELETE") || IsWord(seq[sig[k]], "UPDATE") || IsWord(seq[sig[k]], "INSERT")))
+        RefuseForm(Upper(seq[sig[k]]) + QStringLiteral(" TOP"));
       if (!IsWord(seq[sig[k]], "SELECT"))
         continue;
       size_t t = k + 1;
@@ -403,16 +761,20 @@ struct TAdapter {
         const auto in = SigIndexes(v.Items);
         if (in.size() == 1 && v.Items[in[0]].Kind == TTok::Number)
           count = v.Items[in[0]].Text;
+        else if (in.size() == 1 && v.Items[in[0]].Kind == TTok::Marker)
+          count = QStringLiteral("CAST(%1 AS INTEGER)").arg(v.Items[in[0]].Text);
       }
       if (count.isEmpty())
-        return;
+        RefuseForm(QStringLiteral("TOP %1").arg(Render(v)));
       size_t last = t + 1;
       const bool percent = last + 1 < sig.size() && IsWord(seq[sig[last + 1]], "PERCENT");
       if (percent) {
         if (count.toDouble() != 100)
-          return;
+          RefuseForm(QStringLiteral("TOP %1 PERCENT").arg(count));
         ++last;
       }
+      if (last + 2 < sig.size() && IsWord(seq[sig[last + 1]], "WITH") && IsWord(seq[sig[last + 2]], "TIES"))
+        RefuseForm(QStringLiteral("TOP %1 WITH TIES").arg(count));
       // remove "TOP n [PERCENT]" and the blank after it
       size_t from = sig[t], to = sig[last] + 1;
       if (to < seq.size() && seq[to].Kind == TTok::Space)
@@ -465,6 +827,12 @@ void MapTypes(TSeq& seq, const std::function<QString(const QString&)>& Map)
 }
 
 }  // namespace
+
+void RefuseForm(const QString& Form)
+{
+  throw EDatabaseError(
+      QStringLiteral("A forma \"%1\" do SQL Server não pode ser executada neste banco de dados.").arg(Form));
+}
 
 TSeq Parse(const QString& Sql)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -35,7 +36,24 @@ struct TDialectRules {
   std::function<bool(const QString& Name, const QStringList& Args, QString& Out)> Call;
   // The expression for CAST(Expr AS Type) and CONVERT(Type, Expr).
   std::function<QString(const QString& Expr, const QString& Type)> Cast;
+  // CONVERT(Type, Expr, Style) for a date style (raises RefuseForm for a style it cannot give).
+  std::function<QString(const QString& Expr, const QString& Type, int Style)> ConvertStyle;
+  // A date or date-time literal in the backend's stored form, quotes included.
+  std::function<QString(const QDateTime& Value)> DateLiteral;
+  // The column that names a row of a table ("rowid", "ctid").
+  QString RowId;
+  // What @@IDENTITY becomes.
+  QString Identity;
+  // A function of two values that adds numbers and joins texts, for "+" between operands
+  // whose types the statement does not show; empty keeps such a "+" as written.
+  QString AddFunction;
+  // An expression ("%1" the operand) applied to both sides of LIKE, then without an escape
+  // character as SQL Server's LIKE has none; empty keeps LIKE as written.
+  QString LikeFold;
 };
+
+// Raises the error for a SQL Server form that this database cannot be given safely.
+[[noreturn]] void RefuseForm(const QString& Form);
 
 // Turns the SQL Server idioms of a statement into the backend's; MarkerCount receives
 // the number of "?" markers.

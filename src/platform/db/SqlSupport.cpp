@@ -191,6 +191,24 @@ bool QxParseSqlDate(QLatin1String Text, QDate& Out) { return ParseDate(Text, Out
 bool QxParseSqlTime(QLatin1String Text, QTime& Out) { return ParseTime(Text, Out); }
 bool QxParseSqlDateTime(QLatin1String Text, QDateTime& Out) { return ParseDateTime(Text, Out); }
 
+qsizetype QxCommentEnd(QStringView Sql, qsizetype From)
+{
+  const qsizetype n = Sql.size();
+  if (From + 1 >= n)
+    return From;
+  if (Sql[From] == u'-' && Sql[From + 1] == u'-') {
+    qsizetype i = From + 2;
+    while (i < n && Sql[i] != u'\n' && Sql[i] != u'\r')
+      ++i;
+    return i;
+  }
+  if (Sql[From] == u'/' && Sql[From + 1] == u'*') {
+    const qsizetype e = Sql.indexOf(QLatin1String("*/"), From + 2);
+    return e < 0 ? n : e + 2;
+  }
+  return From;
+}
+
 QString QxEngineErrorText(int ErrorCode)
 {
   switch (ErrorCode) {
@@ -253,6 +271,48 @@ QString QxDatePartName(const QString& Part)
     if (p == QLatin1String(row[0]))
       return QLatin1String(row[1]);
   return QString();
+}
+
+QString QxDateAddPartName(const QString& Part)
+{
+  const QString p = Part.trimmed().toUpper();
+  static const char* table[][2] = {{"QUARTER", "QUARTER"}, {"QQ", "QUARTER"},  {"Q", "QUARTER"},
+                                   {"WEEK", "WEEK"},       {"WK", "WEEK"},     {"WW", "WEEK"},
+                                   {"DAYOFYEAR", "DAYOFYEAR"}, {"DY", "DAYOFYEAR"}, {"Y", "DAYOFYEAR"},
+                                   {"MILLISECOND", "MILLISECOND"}, {"MS", "MILLISECOND"}};
+  for (const auto& row : table)
+    if (p == QLatin1String(row[0]))
+      return QLatin1String(row[1]);
+  return QxDatePartName(p);
+}
+
+bool QxConvertDateStyle(int Style, QString* QtPattern, QString* PgPattern)
+{
+  static const struct { int Style; const char* Qt; const char* Pg; } styles[] = {
+    {1, "MM/dd/yy", "MM/DD/YY"},       {101, "MM/dd/yyyy", "MM/DD/YYYY"},
+    {2, "yy.MM.dd", "YY.MM.DD"},       {102, "yyyy.MM.dd", "YYYY.MM.DD"},
+    {3, "dd/MM/yy", "DD/MM/YY"},       {103, "dd/MM/yyyy", "DD/MM/YYYY"},
+    {4, "dd.MM.yy", "DD.MM.YY"},       {104, "dd.MM.yyyy", "DD.MM.YYYY"},
+    {5, "dd-MM-yy", "DD-MM-YY"},       {105, "dd-MM-yyyy", "DD-MM-YYYY"},
+    {10, "MM-dd-yy", "MM-DD-YY"},      {110, "MM-dd-yyyy", "MM-DD-YYYY"},
+    {11, "yy/MM/dd", "YY/MM/DD"},      {111, "yyyy/MM/dd", "YYYY/MM/DD"},
+    {12, "yyMMdd", "YYMMDD"},          {112, "yyyyMMdd", "YYYYMMDD"},
+    {8, "HH:mm:ss", "HH24:MI:SS"},     {108, "HH:mm:ss", "HH24:MI:SS"},
+    {14, "HH:mm:ss:zzz", "HH24:MI:SS:MS"}, {114, "HH:mm:ss:zzz", "HH24:MI:SS:MS"},
+    {20, "yyyy-MM-dd HH:mm:ss", "YYYY-MM-DD HH24:MI:SS"}, {120, "yyyy-MM-dd HH:mm:ss", "YYYY-MM-DD HH24:MI:SS"},
+    {21, "yyyy-MM-dd HH:mm:ss.zzz", "YYYY-MM-DD HH24:MI:SS.MS"},
+    {121, "yyyy-MM-dd HH:mm:ss.zzz", "YYYY-MM-DD HH24:MI:SS.MS"},
+    {23, "yyyy-MM-dd", "YYYY-MM-DD"},
+    {126, "yyyy-MM-dd'T'HH:mm:ss.zzz", "YYYY-MM-DD\"T\"HH24:MI:SS.MS"}};
+  for (const auto& s : styles)
+    if (s.Style == Style) {
+      if (QtPattern)
+        *QtPattern = QLatin1String(s.Qt);
+      if (PgPattern)
+        *PgPattern = QLatin1String(s.Pg);
+      return true;
+    }
+  return false;
 }
 
 bool QxIsCurrency(const QVariant& Value) { return Value.metaType() == QMetaType::fromType<Currency>(); }

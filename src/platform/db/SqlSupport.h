@@ -22,6 +22,11 @@ bool QxParseSqlDateTime(QLatin1String Text, QDateTime& Out);
 bool QxParseSqlDate(QLatin1String Text, QDate& Out);
 bool QxParseSqlTime(QLatin1String Text, QTime& Out);
 
+// Where a comment that starts at From ends (exclusive): "--" runs to the next line feed or
+// carriage return, "/*" past the next "*/" (or the end of the text). From itself when no
+// comment starts there. One rule for every scanner of statements.
+qsizetype QxCommentEnd(QStringView Sql, qsizetype From);
+
 // Portuguese headline of an engine error code.
 QString QxEngineErrorText(int ErrorCode);
 // The engine error of a statement the server refused: one entry with the server's
@@ -36,6 +41,14 @@ void QxSplitTypeName(const QString& Type, QString& Base, QList<int>& Args);
 // The part of DATEPART in one name: "YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND",
 // "WEEKDAY"; "" for any other ("YY", "MM", "DD", "HH", "MI", "SS", "DW" … are accepted).
 QString QxDatePartName(const QString& Part);
+
+// DATEADD/DATEDIFF parts as well: "QUARTER" (QQ, Q), "WEEK" (WK, WW), "DAYOFYEAR" (DY, Y),
+// "MILLISECOND" (MS); "" for any other.
+QString QxDateAddPartName(const QString& Part);
+// The picture of a date style of SQL Server's CONVERT (103 "dd/mm/yyyy" ...) as Qt's
+// QDateTime::toString pattern and as PostgreSQL's TO_CHAR pattern; false for a style
+// that is not a date style the system uses.
+bool QxConvertDateStyle(int Style, QString* QtPattern, QString* PgPattern);
 
 // The field type a value binds as when its TSqlValue has none.
 int QxNaturalFieldType(const QVariant& Value);

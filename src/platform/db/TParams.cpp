@@ -1,6 +1,7 @@
 #include "TParams.h"
 #include "TDatabase.h"
 #include "TField.h"
+#include "SqlSupport.h"
 #include "core/Exception.h"
 
 namespace {
@@ -399,13 +400,14 @@ static QString ParseSQLText(const QString& SQL, QStringList& Names)
       i = stop;
       continue;
     }
-    if (c == u'-' && i + 1 < n && SQL.at(i + 1) == u'-') {
-      // a line comment holds no markers
-      const int end = SQL.indexOf(u'\n', i);
-      const int stop = end < 0 ? n : end;
-      out += QStringView(SQL).mid(i, stop - i);
-      i = stop;
-      continue;
+    if (c == u'-' || c == u'/') {
+      // comments hold no markers
+      const int stop = int(QxCommentEnd(SQL, i));
+      if (stop > i) {
+        out += QStringView(SQL).mid(i, stop - i);
+        i = stop;
+        continue;
+      }
     }
     if (c == u':') {
       if (i + 1 < n && SQL.at(i + 1) == u':') {

@@ -2,13 +2,26 @@
 #include "PgFunctions.h"
 #include "db/SqlAdapter.h"
 #include "db/SqlSupport.h"
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 
 namespace {
 
 const qxsql::TDialectRules& Rules()
 {
-  static const qxsql::TDialectRules r{QLatin1Char('$'), &TPgFunctions::Rewrite, &TPgDialect::CastExpression};
+  static const qxsql::TDialectRules r = [] {
+    qxsql::TDialectRules d;
+    d.MarkerPrefix = QLatin1Char('$');
+    d.Call = &TPgFunctions::Rewrite;
+    d.Cast = &TPgDialect::CastExpression;
+    d.ConvertStyle = &TPgDialect::ConvertExpression;
+    d.DateLiteral = [](const QDateTime& V) { return u'\'' + QxSqlDateTime(V) + u'\''; };
+    d.RowId = QStringLiteral("ctid");
+    d.Identity = QStringLiteral("lastval()");
+    // "+" between texts is an operator of the schema; LIKE ignores case and accents
+    d.LikeFold = QStringLiteral("LOWER(public.unaccent('public.unaccent'::regdictionary, CAST(%1 AS TEXT)))");
+    return d;
+  }();
   return r;
 }
 
@@ -43,6 +56,10 @@ QString TPgDialect::CastExpression(const QString& Expr, const QString& Type)
   QString base;
   QList<int> args;
   QxSplitTypeName(Type, base, args);
+  static const QStringList whole = {"INT", "INTEGER", "SMALLINT", "BIGINT", "TINYINT"};
+  if (whole.contains(base))  // SQL Server drops the fraction where PostgreSQL rounds
+    return QStringLiteral("CAST(TRUNC(CAST(%1 AS NUMERIC)) AS %2)")
+        .arg(Expr, base == u"TINYINT" ? QStringLiteral("SMALLINT") : base);
   const QString mapped = TypeName(base);
   QString type = Type.trimmed();
   if (!mapped.isEmpty()) {
@@ -55,4 +72,26 @@ QString TPgDialect::CastExpression(const QString& Expr, const QString& Type)
     }
   }
   return QStringLiteral("CAST(%1 AS %2)").arg(Expr, type);
+}
+
+QString TPgDialect::ConvertExpression(const QString& Expr, const QString& Type, int Style)
+{
+  QString base;
+  QList<int> args;
+  QxSplitTypeName(Type, base, args);
+  static const QStringList text = {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "CHARACTER", "VARCHAR2"};
+  static const QStringList dates = {"DATETIME", "DATETIME2", "SMALLDATETIME", "DATE", "TIMESTAMP"};
+  QString pattern;
+  const bool dateStyle = QxConvertDateStyle(Style, nullptr, &pattern);
+  if (!dateStyle && Style != 0 && Style != 100 && (text.contains(base) || dates.contains(base)))
+    qxsql::RefuseForm(QStringLiteral("CONVERT com estilo %1").arg(Style));
+  if (!dateStyle)
+    return CastExpression(Expr, Type);
+  if (text.contains(base)) {
+    const QString f = QStringLiteral("TO_CHAR(CAST(%1 AS TIMESTAMP), '%2')").arg(Expr, pattern);
+    return args.isEmpty() || args[0] <= 0 ? f : QStringLiteral("CAST(%1 AS VARCHAR(%2))").arg(f).arg(args[0]);
+  }
+  if (dates.contains(base))
+    return QStringLiteral("CAST(TO_TIMESTAMP(%1, '%2') AS TIMESTAMP)").arg(Expr, pattern);
+  return CastExpression(Expr, Type);
 }

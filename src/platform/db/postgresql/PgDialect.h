@@ -11,6 +11,8 @@ public:
   static QString AdaptSchemaStatement(const QString& Ddl);
   // CAST(Expr AS Type) / CONVERT(Type, Expr) with SQL Server's type names mapped.
   static QString CastExpression(const QString& Expr, const QString& Type);
+  // CONVERT(Type, Expr, Style) with a date style of SQL Server.
+  static QString ConvertExpression(const QString& Expr, const QString& Type, int Style);
   // A type name of SQL Server or of the schema dialect as PostgreSQL names it ("" when the same).
   static QString TypeName(const QString& UpperType);
 };

@@ -223,9 +223,8 @@ void TSqliteBackend::Open(const QMap<QString, QString>& Params)
   FConnection = name;
   sqlite3_extended_result_codes(FDb, 1);
   try {
-    // case_sensitive_like: LIKE compares as on PostgreSQL
-    Run("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; "
-        "PRAGMA case_sensitive_like=ON;", QString());
+    // LIKE is the registered like(), which ignores case and accents
+    Run("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", QString());
     sqlite3_busy_timeout(FDb, busy);
     if (!TSqliteFunctions::Register(FDb))
       throw TSqliteErrors::Error(FDb, QString());

@@ -207,18 +207,18 @@ int TSqliteColumnTypes::Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Val
     int y = 0, m = 0, day = 0;
     d.getDate(&y, &m, &day);
     if (d.isValid() && y >= 1 && y <= 9999) {
-      // QxSqlDate's "yyyy-MM-dd", written straight into the bound bytes
-      char b[10];
+      // a date is stored as the date-time at midnight ("yyyy-MM-dd 00:00:00.000"), so that
+      // it compares with date-times; written straight into the bound bytes
+      char b[] = "0000-00-00 00:00:00.000";
       for (int i = 3; i >= 0; --i, y /= 10)
         b[i] = char('0' + y % 10);
-      b[4] = b[7] = '-';
       b[5] = char('0' + m / 10);
       b[6] = char('0' + m % 10);
       b[8] = char('0' + day / 10);
       b[9] = char('0' + day % 10);
-      return sqlite3_bind_text(Stmt, Index, b, 10, SQLITE_TRANSIENT);
+      return sqlite3_bind_text(Stmt, Index, b, 23, SQLITE_TRANSIENT);
     }
-    return d.isValid() ? text(QxSqlDate(d)) : text(v.toString());
+    return d.isValid() ? text(QxSqlDateTime(QDateTime(d, QTime(0, 0)))) : text(v.toString());
   }
   case ftDateTime: {
     const QDateTime d = QxVariantDateTime(v);

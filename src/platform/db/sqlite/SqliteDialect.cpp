@@ -2,12 +2,25 @@
 #include "SqliteFunctions.h"
 #include "db/SqlAdapter.h"
 #include "db/SqlSupport.h"
+#include <QtCore/QDateTime>
 
 namespace {
 
 const qxsql::TDialectRules& Rules()
 {
-  static const qxsql::TDialectRules r{QLatin1Char('?'), &TSqliteFunctions::Rewrite, &TSqliteDialect::CastExpression};
+  static const qxsql::TDialectRules r = [] {
+    qxsql::TDialectRules d;
+    d.MarkerPrefix = QLatin1Char('?');
+    d.Call = &TSqliteFunctions::Rewrite;
+    d.Cast = &TSqliteDialect::CastExpression;
+    d.ConvertStyle = &TSqliteDialect::ConvertExpression;
+    // dates and date-times are stored in one text form, which compares as it sorts
+    d.DateLiteral = [](const QDateTime& V) { return u'\'' + QxSqlDateTime(V) + u'\''; };
+    d.RowId = QStringLiteral("rowid");
+    d.Identity = QStringLiteral("last_insert_rowid()");
+    d.AddFunction = QStringLiteral("QX_ADD");
+    return d;  // LIKE: the registered like() ignores case and accents
+  }();
   return r;
 }
 
@@ -45,8 +58,8 @@ QString TSqliteDialect::CastExpression(const QString& Expr, const QString& Type)
   }
   if (real.contains(base))
     return QStringLiteral("CAST(%1 AS REAL)").arg(Expr);
-  if (base == u"DATE")
-    return QStringLiteral("DATE(%1)").arg(Expr);
+  if (base == u"DATE")  // a date is a date-time at midnight, as stored
+    return QStringLiteral("STRFTIME('%Y-%m-%d 00:00:00.000', %1)").arg(Expr);
   if (base == u"TIME")
     return QStringLiteral("TIME(%1)").arg(Expr);
   if (base == u"DATETIME" || base == u"DATETIME2" || base == u"SMALLDATETIME" || base == u"TIMESTAMP")
@@ -54,4 +67,25 @@ QString TSqliteDialect::CastExpression(const QString& Expr, const QString& Type)
   if (base == u"BLOB" || base == u"VARBINARY" || base == u"BINARY" || base == u"IMAGE")
     return QStringLiteral("CAST(%1 AS BLOB)").arg(Expr);
   return QStringLiteral("CAST(%1 AS %2)").arg(Expr, Type);
+}
+
+QString TSqliteDialect::ConvertExpression(const QString& Expr, const QString& Type, int Style)
+{
+  QString base;
+  QList<int> args;
+  QxSplitTypeName(Type, base, args);
+  static const QStringList text = {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "CHARACTER", "VARCHAR2"};
+  static const QStringList dates = {"DATETIME", "DATETIME2", "SMALLDATETIME", "DATE", "TIMESTAMP"};
+  const bool dateStyle = QxConvertDateStyle(Style, nullptr, nullptr);
+  if (!dateStyle && Style != 0 && Style != 100 && (text.contains(base) || dates.contains(base)))
+    qxsql::RefuseForm(QStringLiteral("CONVERT com estilo %1").arg(Style));
+  if (!dateStyle)
+    return CastExpression(Expr, Type);
+  if (text.contains(base)) {
+    const QString f = QStringLiteral("QX_DATEFORMAT(%1, %2)").arg(Expr).arg(Style);
+    return args.isEmpty() || args[0] <= 0 ? f : QStringLiteral("SUBSTR(%1, 1, %2)").arg(f).arg(args[0]);
+  }
+  if (dates.contains(base))
+    return QStringLiteral("QX_DATEPARSE(%1, %2)").arg(Expr).arg(Style);
+  return CastExpression(Expr, Type);
 }

@@ -9,4 +9,6 @@ public:
   static QString AdaptSchemaStatement(const QString& Ddl);
   // CAST(Expr AS Type) / CONVERT(Type, Expr) with SQL Server's meaning of Type.
   static QString CastExpression(const QString& Expr, const QString& Type);
+  // CONVERT(Type, Expr, Style) with a date style of SQL Server.
+  static QString ConvertExpression(const QString& Expr, const QString& Type, int Style);
 };
