@@ -53,6 +53,14 @@ QString QuoteItem(const QString& Item)
                           .arg(Text, Name, QString::fromLatin1(Type)));
 }
 
+// Values never written to the diagnostic copy: the connection string and passwords.
+bool IsSecretLine(const QString& Line)
+{
+  const QString name = Line.left(Line.indexOf(u'=')).toUpper();
+  return name == kConnectionString.toUpper() || name.contains(QLatin1String("PASSWORD")) ||
+         name.contains(QLatin1String("SENHA")) || name.contains(QLatin1String("PWD"));
+}
+
 QString BoolText(bool Value) { return Value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 }  // namespace
@@ -108,10 +116,18 @@ QString TValuesList::GetText() const
 
 QString TValuesList::GetDelimitedText() const
 {
-  // a diagnostic copy; it does not matter when it cannot be written
+  // a diagnostic copy, for its owner's eyes only and without secrets; it does not matter
+  // when it cannot be written
+  const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   QFile f(ContextCopyFile());
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-    f.write(GetText().toUtf8());
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, owner)) {
+    f.setPermissions(owner);
+    QString copy;
+    for (const QString& line : Values)
+      if (!IsSecretLine(line))
+        copy += line + u'\n';
+    f.write(copy.toUtf8());
+  }
   QStringList items;
   for (const QString& line : Values)
     items.append(QuoteItem(line));

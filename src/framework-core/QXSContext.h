@@ -28,7 +28,8 @@ public:
   // All lines, each ended by a line break.
   QString GetText() const override;
   // The lines joined by ";" (items holding blanks, ";", quotes or control characters
-  // quoted); a copy of the lines goes to the file ContextCopyFile() first, failures ignored.
+  // quoted); a copy of the lines goes to the file ContextCopyFile() first (readable by its
+  // owner only, without the connection string and passwords), failures ignored.
   QString GetDelimitedText() const override;
 
 protected:

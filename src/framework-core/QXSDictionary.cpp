@@ -1,4 +1,5 @@
 #include "QXSDictionary.h"
+#include <vector>
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "QXSGeneral.h"
@@ -53,10 +54,10 @@ bool IsIdentifier(const QString& Name)
   return re.match(Name).hasMatch();
 }
 
-std::function<QObject*(QObject*)>& ControlRedirect()
+std::vector<std::function<QObject*(QObject*)>>& ControlRedirects()
 {
-  static std::function<QObject*(QObject*)> redirect;
-  return redirect;
+  static std::vector<std::function<QObject*(QObject*)>> redirects;
+  return redirects;
 }
 
 }  // namespace
@@ -315,18 +316,27 @@ TDataDictionary* DataDictionary()
 
 // ---------------------------------------------------------------------------
 
+void AddControlFieldRedirect(std::function<QObject*(QObject* Control)> Redirect)
+{
+  if (Redirect)
+    ControlRedirects().push_back(std::move(Redirect));
+}
+
 void SetControlFieldRedirect(std::function<QObject*(QObject* Control)> Redirect)
 {
-  ControlRedirect() = std::move(Redirect);
+  ControlRedirects().clear();
+  AddControlFieldRedirect(std::move(Redirect));
 }
 
 TField* GetControlField(QObject* Control)
 {
   if (!Control)
     return nullptr;
-  if (ControlRedirect())
-    if (QObject* other = ControlRedirect()(Control))
+  for (const auto& redirect : ControlRedirects())
+    if (QObject* other = redirect(Control)) {
       Control = other;
+      break;
+    }
   QString names;
   if (!GetStrPropValue(Control, QStringLiteral("DataField"), names))
     return nullptr;

@@ -105,5 +105,7 @@ TDataDictionary* DataDictionary();
 // or nullptr. Controls that stand for another one are redirected first.
 TField* GetControlField(QObject* Control);
 // Forms install the redirection of composite controls (the inner edit of a search key to
-// the key, a postal-code frame to its edit).
+// the key, a postal-code frame to its edit): each redirect answers the control it stands
+// for, or nullptr. Add appends one; Set replaces them all (an empty one removes them).
+void AddControlFieldRedirect(std::function<QObject*(QObject* Control)> Redirect);
 void SetControlFieldRedirect(std::function<QObject*(QObject* Control)> Redirect);

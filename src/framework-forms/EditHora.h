@@ -8,6 +8,8 @@ enum TTipoHora { cthoradia, ctnumhorasdia, ctnumhoras, ctnumhorasM };
 // hours and minutes.
 class TDBEditHora : public QLineEdit, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TDBEditHora(QWidget* Parent = nullptr);
   ~TDBEditHora() override;

@@ -197,6 +197,8 @@ private:
 
 class TQXSDBText : public QLabel, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBText(QWidget* Parent = nullptr);
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
@@ -208,6 +210,8 @@ private:
 // Without a data source the edit is a plain one.
 class TQXSDBEdit : public QLineEdit, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBEdit(QWidget* Parent = nullptr);
   ~TQXSDBEdit() override;
@@ -238,6 +242,8 @@ private:
 
 class TQXSDBMemo : public QPlainTextEdit, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBMemo(QWidget* Parent = nullptr);
   ~TQXSDBMemo() override;
@@ -261,6 +267,8 @@ private:
 
 class TQXSDBCheckBox : public QCheckBox, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBCheckBox(QWidget* Parent = nullptr);
   ~TQXSDBCheckBox() override;
@@ -290,6 +298,8 @@ private:
 
 class TQXSDBComboBox : public QComboBox, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   enum TComboBoxStyle { csDropDown, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
   explicit TQXSDBComboBox(QWidget* Parent = nullptr);
@@ -319,6 +329,8 @@ private:
 
 class TQXSDBImage : public QLabel, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBImage(QWidget* Parent = nullptr);
   ~TQXSDBImage() override;
@@ -341,6 +353,8 @@ private:
 
 class TQXSDBRadioGroup : public QGroupBox, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBRadioGroup(QWidget* Parent = nullptr);
   ~TQXSDBRadioGroup() override;
@@ -451,7 +465,9 @@ public:
   TColumn* AddColumn(const QString& FieldName, const QString& Caption = QString());
   int ColumnCount() const { return int(FColumns.size()); }
   TColumn* Columns(int Index) const { return FColumns.at(Index).get(); }
-  // Moves a column to another position; shows the columns' visibility and widths.
+  // Moves a column to another position; shows the columns' visibility and widths. The
+  // user drags titles to move columns and their borders to size them: both reach the
+  // columns, so the layout saved per user is what the screen shows.
   void MoveColumn(int From, int To);
   void ApplyColumnLayout();
   QFont TitleFont() const { return FTitleFont; }
@@ -519,7 +535,10 @@ private:
   bool FSortColumns = false;
   bool FMarksShown = false;
   bool FSyncing = false;
+  bool FLayingOut = false;  // the grid itself sizes, hides or moves sections
   QFont FTitleFont;
+  void SectionResized(int Section, int NewSize);
+  void SectionMoved(int OldVisual, int NewVisual);
 };
 
 // The first column whose FieldName equals Name (any case), else nullptr.

@@ -6,6 +6,8 @@
 // item writes its text into the field when the control is left or the record posted.
 class TQXSDBListBox : public QListWidget, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBListBox(QWidget* Parent = nullptr);
   ~TQXSDBListBox() override;

@@ -17,6 +17,8 @@ QString FormatDateShort(const QDate& Date);
 // range 01/01/1753 to 01/01/9999, with a button that opens the date picker.
 class TQXSDBEditDate : public QLineEdit, public IQXSDataAware {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBEditDate(QWidget* Parent = nullptr);
   ~TQXSDBEditDate() override;

@@ -35,6 +35,8 @@ enum TDropDownAlign : int;
 // key-receiving field.
 class TQXSLookupControl : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+  Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSLookupControl(QWidget* Parent = nullptr);
   ~TQXSLookupControl() override;

@@ -1,5 +1,6 @@
 #include "QXSLookupSearch.h"
 #include "QXSBDE.h"
+#include "QXSDictionary.h"
 #include "db/TDBDataSet.h"
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
@@ -66,6 +67,15 @@ QString LookupTableCondition(const QString& TableName)
 
 TQXS_LSK_MaskEdit::TQXS_LSK_MaskEdit(TQXSLookupSearchKey* Owner) : QLineEdit(Owner), FOwner(Owner)
 {
+  // The data dictionary finds the key's field from its inner edit.
+  static const bool redirected = [] {
+    AddControlFieldRedirect([](QObject* Control) -> QObject* {
+      auto* edit = qobject_cast<TQXS_LSK_MaskEdit*>(Control);
+      return edit ? edit->FOwner : nullptr;
+    });
+    return true;
+  }();
+  Q_UNUSED(redirected);
   setFrame(false);
   setObjectName(QStringLiteral("x%1").arg(QDateTime::currentMSecsSinceEpoch()));
 }

@@ -83,4 +83,27 @@ TEST_F(Context, DelimitedTextQuotesAndLeavesACopyUnderTheInstallationRoot)
   EXPECT_EQ(v.GetDelimitedText().left(7), QStringLiteral("\"A=x;y\""));
 }
 
+TEST_F(Context, TheCopyKeepsNoSecretAndOnlyItsOwnerReadsIt)
+{
+  TPlenorbContext c;
+  c.SetCodUsuario(QStringLiteral("mestre"));
+  c.SetConnectionString(QStringLiteral("Host=db;Password=segredo"));
+  c.SetValue(QStringLiteral("Mail.SenhaSMTP"), QStringLiteral("x1"));
+  c.SetValue(QStringLiteral("Ws.Password"), QStringLiteral("x2"));
+  // an older copy, readable by all, is replaced
+  QFile old(ContextCopyFile());
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("Global.ConnectionString=antigo\n");
+  old.close();
+  old.setPermissions(old.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+
+  const QString text = c.GetDelimitedText();
+  EXPECT_TRUE(text.contains(QStringLiteral("Global.ConnectionString="))) << "the callers still get it";
+  QFile f(ContextCopyFile());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("Global.CodUsuario=mestre\n"));
+  EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
+}
+
 }  // namespace

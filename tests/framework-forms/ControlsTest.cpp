@@ -1,5 +1,11 @@
+#include "EditHora.h"
+#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSDBListBox.h"
+#include "QXSDateEdit.h"
+#include "QXSDictionary.h"
+#include "QXSLookup.h"
+#include "QXSLookupSearch.h"
 #include "QXSMidas.h"
 #include "QtPrinters.h"
 #include "UiScript.h"
@@ -517,6 +523,52 @@ TEST(CheckBox, WidthFollowsTheCaptionUnlessWordWrapIsOn)
   EXPECT_NE(check.width(), fm.horizontalAdvance("X") + 21);
   check.Loaded();
   EXPECT_EQ(check.width(), fm.horizontalAdvance("X") + 21);
+}
+
+}  // namespace
+
+namespace {
+
+// Every data-aware control of the framework publishes its binding by name, so the data
+// dictionary (field preferences, defaults, required marks) finds the field it shows; the
+// inner edit of a search key stands for the key.
+TEST(ControlField, EveryDataAwareControlGivesItsField)
+{
+  qxui::App();
+  TQXSClientDataSet ds;
+  for (const char* n : {"CODIGO", "NOME", "HORA", "NASC", "OBS"})
+    ds.FieldDefs()->Add(QString::fromLatin1(n), QByteArray(n) == "NASC" ? ftDate : ftString, 20);
+  ds.CreateDataSet();
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  QWidget form;
+
+  auto bind = [&](auto* Control, const char* Field) {
+    Control->SetDataSource(&src);
+    Control->SetDataField(QString::fromLatin1(Field));
+    return std::make_pair(static_cast<QObject*>(Control), ds.FieldByName(QString::fromLatin1(Field)));
+  };
+  auto* key = new TQXSLookupSearchKey(&form);
+  const std::vector<std::pair<QObject*, TField*>> cases = {
+      bind(new TQXSDBEdit(&form), "NOME"),           bind(new qxdbEditMask(&form), "CODIGO"),
+      bind(new TQXSDBEditDate(&form), "NASC"),       bind(new TDBEditHora(&form), "HORA"),
+      bind(new TQXSDBMemo(&form), "OBS"),            bind(new TQXSDBText(&form), "NOME"),
+      bind(new TQXSDBCheckBox(&form), "CODIGO"),     bind(new TQXSDBComboBox(&form), "NOME"),
+      bind(new TQXSDBRadioGroup(&form), "CODIGO"),   bind(new TQXSDBListBox(&form), "NOME"),
+      bind(new TQXSDBImage(&form), "OBS"),           bind(new TQXSDBLookupComboBox(&form), "CODIGO"),
+      bind(new TQXSDBLookupComboMask(&form), "CODIGO"), bind(key, "CODIGO"),
+  };
+  for (const auto& [control, field] : cases)
+    EXPECT_EQ(GetControlField(control), field) << control->metaObject()->className();
+
+  auto* inner = key->findChild<TQXS_LSK_MaskEdit*>();
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(GetControlField(inner), ds.FieldByName("CODIGO"));
+
+  auto* unbound = new TQXSDBEdit(&form);
+  unbound->SetDataField("NOME");
+  EXPECT_EQ(GetControlField(unbound), nullptr);   // no data source
+  EXPECT_EQ(GetControlField(new QLineEdit(&form)), nullptr);
 }
 
 }  // namespace
