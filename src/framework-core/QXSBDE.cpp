@@ -7,6 +7,7 @@
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TUpdateSQL.h"
 #include "PlenorbQX.h"
 #include <QtCore/QRegularExpression>
 #include <array>
@@ -609,7 +610,9 @@ void ReopenDataSet(TQXSQuery* Query)
 
 TDatabaseKind TQXSQuery::DatabaseKind() { return GetDataSetDatabaseKind(this); }
 
-void BindParamValue(TParam* Param, const QVariant& Value, TDatabaseKind Kind, bool AdoRules)
+namespace {
+
+void BindTypedValue(TParam* Param, const QVariant& Value, TDatabaseKind Kind, bool AdoRules)
 {
   Param->DataType = ftUnknown;
   Param->Clear();
@@ -659,6 +662,22 @@ void BindParamValue(TParam* Param, const QVariant& Value, TDatabaseKind Kind, bo
   default:
     Param->SetValue(Value);
   }
+}
+
+}  // namespace
+
+void BindParamValue(TParam* Param, const QVariant& Value, TDatabaseKind Kind, bool AdoRules)
+{
+  const TFieldType given = Param->DataType;
+  BindTypedValue(Param, Value, Kind, AdoRules);
+  // An ADO parameter that already has a type keeps it (variable bytes that receive a
+  // blob become a blob); only an untyped one takes the type chosen for the value.
+  if (!AdoRules || given == ftUnknown || given == Param->DataType || (given == ftVarBytes && Param->DataType == ftBlob))
+    return;
+  const QVariant bound = Param->Value();
+  Param->DataType = given;
+  if (QxIsCurrency(bound) && given != ftBCD && given != ftCurrency)
+    Param->SetValue(given == ftFloat ? QVariant(bound.value<Currency>().ToDouble()) : QVariant(QxVariantDecimal(bound)));
 }
 
 void BindValuesByPosition(TQuery* Query, const QVariantList& Values,
@@ -732,6 +751,22 @@ QString TQXSQuery::GetStatementText()
 void TQXSQuery::SetFieldData(TField* Field, const QVariant& Value)
 {
   TQuery::SetFieldData(Field, TQXSDataSetHooks::StoredValue(Field, Value));
+}
+
+bool TQXSQuery::ProviderUpdateRecord(TUpdateKind UpdateKind, TDataSet* Delta)
+{
+  auto* u = qobject_cast<TUpdateSQL*>(UpdateObject());
+  if (!u)
+    return TQuery::ProviderUpdateRecord(UpdateKind, Delta);
+  const QPointer<TDataSet> saved = u->DataSet();
+  try {
+    const bool applied = TQuery::ProviderUpdateRecord(UpdateKind, Delta);
+    u->SetDataSet(saved);
+    return applied;
+  } catch (...) {
+    u->SetDataSet(saved);
+    throw;
+  }
 }
 
 void TQXSQuery::InternalPost()

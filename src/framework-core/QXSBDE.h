@@ -256,6 +256,8 @@ public:
   TDatabaseKind DatabaseKind();
 
   void SetFieldData(TField* Field, const QVariant& Value) override;
+  // The update object's dataset is given back after the engine's provider update.
+  bool ProviderUpdateRecord(TUpdateKind UpdateKind, TDataSet* Delta) override;
 
 protected:
   QString GetStatementText() override;
@@ -277,8 +279,8 @@ private:
 };
 
 // Types and assigns one parameter by the framework's binding rules. With AdoRules (the
-// ADO queries) money is bound as BCD, any blob marker that is not binary as memo, and on
-// Oracle floats and money go as floats.
+// ADO queries) money is bound as BCD, any blob marker that is not binary as memo, on
+// Oracle floats and money go as floats, and a parameter that already has a type keeps it.
 void BindParamValue(TParam* Param, const QVariant& Value, TDatabaseKind Kind, bool AdoRules = false);
 
 // Binds Values by position to every parameter of the query through Bind; an empty list

@@ -3,6 +3,7 @@
 #include "QXSContext.h"
 #include "QXSTerminal.h"
 #include "core/Exception.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include <gtest/gtest.h>
@@ -77,6 +78,51 @@ TEST(ADOQuery, ParameterTypesFollowTheValueAndTheKind)
     q.SetParamValue(q.Params()->Items(0), c.Value);
     EXPECT_EQ(q.Params()->Items(0)->DataType, c.Type) << c.Provider << " " << c.Value.toString().left(10).toStdString();
   }
+}
+
+TEST(ADOQuery, AParameterThatHasATypeKeepsIt)
+{
+  struct Case {
+    TFieldType Given;
+    QVariant Value;
+    TFieldType Type;
+    const char* Bound;  // nullptr: NULL
+  };
+  const Case cases[] = {
+    {ftInteger, QStringLiteral("12"), ftInteger, "12"},
+    {ftDate, QVariant(), ftDate, nullptr},
+    {ftString, 2.5, ftString, "2.5"},
+    {ftFloat, QVariant::fromValue(Currency::FromRaw(12500)), ftFloat, "1.25"},
+    {ftVarBytes, MakeBlobVariant("\x01\x02", ftBlob), ftBlob, "\x01\x02"},
+  };
+  TQXSADOConnection conn;
+  conn.ConnectionString = QStringLiteral("Provider=SQLOLEDB");
+  for (const Case& c : cases) {
+    TQXSADOQuery q;
+    q.SetConnection(&conn);
+    q.SetSQLText(QStringLiteral("SELECT :P"));
+    TParam* p = q.Params()->Items(0);
+    p->DataType = c.Given;
+    q.SetParamValue(p, c.Value);
+    EXPECT_EQ(p->DataType, c.Type) << int(c.Given);
+    const TSqlValue v = p->SqlValue();
+    EXPECT_EQ(v.DataType, c.Type) << int(c.Given);
+    if (c.Bound)
+      EXPECT_EQ(v.Value.toString(), QString::fromLatin1(c.Bound)) << int(c.Given);
+    else
+      EXPECT_TRUE(v.Value.isNull()) << int(c.Given);
+    // bound again, the type chosen the first time stays
+    q.SetParamValue(p, QStringLiteral("3"));
+    EXPECT_EQ(p->DataType, c.Type) << int(c.Given);
+  }
+
+  // The engine's queries type the parameter after each value anew.
+  TQXSQuery bde;
+  bde.SetSQLText(QStringLiteral("SELECT :P"));
+  TParam* p = bde.Params()->Items(0);
+  p->DataType = ftInteger;
+  bde.SetParamValue(p, QStringLiteral("abc"));
+  EXPECT_EQ(p->DataType, ftString);
 }
 
 TEST(ADOConnection, ProvidersOfOtherServersAreRefusedWithAMessage)

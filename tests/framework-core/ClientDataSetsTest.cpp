@@ -293,6 +293,50 @@ TEST_P(ClientDataSets, AFailingUpdateErrorHandlerNeverHidesTheError)
   EXPECT_FALSE(Db->InTransaction());
 }
 
+TEST_P(ClientDataSets, ChangesGoThroughTheUpdateObjectOfTheSourceQuery)
+{
+  TQXSUpdateSQL upd;
+  upd.ModifySQL << QStringLiteral("UPDATE TPEDIDO SET CLIENTE = :CLIENTE, ID = :ID + 10 "
+                                  "WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID");
+  upd.InsertSQL << QStringLiteral("INSERT INTO TPEDIDO (CODCOLIGADA, ID, CLIENTE) VALUES (:CODCOLIGADA, :ID + 20, :CLIENTE)");
+  // no statement for deletions: the provider writes them itself
+  Query->SetUpdateObject(&upd);
+  Client->FilterServer = QStringLiteral("CODCOLIGADA = 1");
+  Client->Open();
+  Client->Edit();
+  Client->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("um"));
+  Client->Post();
+  Client->Next();
+  Client->Delete();
+  Client->AppendRecord({1, 5, QStringLiteral("cinco")});
+  EXPECT_EQ(Client->ApplyUpdates(0), 0);
+  auto rows = [&] {
+    QStringList out;
+    auto q = OpenSQLQueryDB(Db, "SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID", {});
+    for (; !q->Eof(); q->Next())
+      out << q->Fields(0)->AsString() + u'|' + q->Fields(1)->AsString();
+    return out;
+  };
+  EXPECT_EQ(rows(), (QStringList{"3|Cliente 1.3", "11|um", "25|cinco"}));
+  EXPECT_EQ(upd.DataSet(), Query);
+
+  // A statement of the update object that finds no row is a change by another user.
+  ExecSQLCommandDB(Db, "DELETE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 3", {});
+  ASSERT_TRUE(Client->Locate(QStringLiteral("ID"), 3));
+  Client->Edit();
+  Client->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("tres"));
+  Client->Post();
+  int code = 0;
+  Provider->OnUpdateError = [&](QObject*, TDataSet*, EUpdateError& E, TUpdateKind, TResolverResponse&) {
+    code = E.ErrorCode();
+  };
+  EXPECT_EQ(Client->ApplyUpdates(-1), 1);
+  EXPECT_EQ(code, DbiErr::UpdateFailed);
+  EXPECT_EQ(rows(), (QStringList{"11|um", "25|cinco"}));
+  EXPECT_EQ(upd.DataSet(), Query);
+  Query->SetUpdateObject(nullptr);
+}
+
 TEST_P(ClientDataSets, PreviewDataLetsTheProviderReworkTheChangesBeforeTheyAreApplied)
 {
   Provider->OnPreviewData = [](TDataSetProvider*, TClientDataSet* D) {

@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 #include "QXSBDE.h"
+#include "QXSError.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -228,6 +229,30 @@ TEST_P(QueryClasses, UpdateObjectRebindsMemosFromTheFields)
     EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed);
   }
   EXPECT_TRUE(q->UpdatesPending());
+}
+
+TEST_P(QueryClasses, TheSecondUserToSaveARecordIsToldAnotherUserChangedIt)
+{
+  auto other = NewConnection(QStringLiteral("OUTRO"));
+  auto first = CreateSQLQueryDB(other.get(), "SELECT ID, NOME, NASC, OBS FROM CLI ORDER BY ID", {}, true);
+  first->Open();
+  auto second = LiveQuery();
+  first->Edit();
+  first->FieldByName("NOME")->SetAsString("Ana Lima");
+  first->Post();
+  second->Edit();
+  second->FieldByName("NASC")->SetAsString("18/05/1980");
+  try {
+    second->Post();
+    FAIL();
+  } catch (const EDBEngineError& e) {
+    QString msg;
+    EXPECT_EQ(BDEErrorCode(e, msg), 10259);
+    EXPECT_EQ(DBErrorMessageText(BDEErrorCode(e, msg)), QStringLiteral("Este registro foi alterado por outro usuário."));
+  }
+  second->Cancel();
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM CLI WHERE ID = 1", {}, QString()).toString(), QStringLiteral("Ana Lima"));
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NASC FROM CLI WHERE ID = 1", {}, QString()).toDate(), QDate(1980, 5, 17));
 }
 
 QX_INSTANTIATE_DB_TEST(QueryClasses);

@@ -168,6 +168,130 @@ TEST_P(CachedUpdatesDb, PostsOfANonCachedDataSetGoThroughTheUpdateObject)
   EXPECT_EQ(upd.DataSet(), nullptr);
 }
 
+TEST_P(CachedUpdatesDb, AKeyViolationInTheMiddleIsSkippedRetriedOrAborted)
+{
+  struct Case {
+    TUpdateAction Action;
+    QStringList Written;
+    int Pending;
+  };
+  const QStringList before{"1|Cliente 1.1", "2|Cliente 1.2", "3|Cliente 1.3"};
+  const Case cases[] = {
+    {uaSkip, {"1|primeiro", "2|Cliente 1.2", "3|Cliente 1.3", "8|oitavo"}, 1},
+    {uaRetry, {"1|primeiro", "2|Cliente 1.2", "3|Cliente 1.3", "8|oitavo", "9|repetido"}, 0},
+    {uaAbort, before, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.Action));
+    // Order 1 renamed, order 3 inserted again (a key violation), then order 8 new.
+    Orders->Edit();
+    F("CLIENTE")->SetAsString(QStringLiteral("primeiro"));
+    Orders->Post();
+    for (int id : {3, 8}) {
+      Orders->Append();
+      F("CODCOLIGADA")->SetAsInteger(1);
+      F("ID")->SetAsInteger(id);
+      F("CLIENTE")->SetAsString(id == 3 ? QStringLiteral("repetido") : QStringLiteral("oitavo"));
+      Orders->Post();
+    }
+    QList<int> codes, seen;
+    Orders->OnUpdateError = [&](TDataSet* ds, EDatabaseError& E, TUpdateKind, TUpdateAction& a) {
+      codes << (dynamic_cast<EDBEngineError*>(&E) ? static_cast<EDBEngineError&>(E).ErrorCode() : 0);
+      // the transaction still works: the handler reads through it and mends the record
+      seen << Value("SELECT COUNT(*) FROM TPEDIDO WHERE CODCOLIGADA = 1 AND CLIENTE = 'primeiro'").toInt();
+      if (c.Action == uaRetry)
+        ds->FieldByName(QStringLiteral("ID"))->SetNewValue(9);
+      a = c.Action;
+    };
+    if (c.Action == uaAbort)
+      EXPECT_THROW(Db->ApplyUpdates({Orders.get()}), EAbort);
+    else
+      Db->ApplyUpdates({Orders.get()});
+    EXPECT_EQ(codes, QList<int>{DbiErr::KeyViol});
+    EXPECT_EQ(seen, QList<int>{1});
+    EXPECT_FALSE(Db->InTransaction());
+    EXPECT_EQ(Rows("SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"), c.Written);
+    int pending = 0;
+    Orders->SetUpdateRecordTypes(TUpdateRecordTypes(rtModified | rtInserted | rtDeleted));
+    for (Orders->First(); !Orders->Eof(); Orders->Next())
+      ++pending;
+    Orders->SetUpdateRecordTypes(TUpdateRecordTypes(rtModified | rtInserted | rtUnmodified));
+    EXPECT_EQ(pending, c.Pending);
+
+    Orders->OnUpdateError = nullptr;
+    Orders->CancelUpdates();
+    Orders->Close();
+    Exec("DELETE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID > 3");
+    Exec("UPDATE TPEDIDO SET CLIENTE = 'Cliente 1.1' WHERE CODCOLIGADA = 1 AND ID = 1");
+    Orders->Open();
+  }
+}
+
+TEST_P(CachedUpdatesDb, ARecordAnotherUserChangedSinceItWasReadIsNotOverwritten)
+{
+  auto q = Query("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");
+  q->RequestLive = true;
+  EXPECT_EQ(q->UpdateMode, upWhereAll);
+  q->Open();
+  auto other = NewConnection(QStringLiteral("OUTRO"));
+  other->Execute(QStringLiteral("UPDATE TPEDIDO SET VALOR = 99 WHERE CODCOLIGADA = 2 AND ID = 1"), {});
+  const QStringList after{"1|Cliente 2.1|99", "2|Cliente 2.2|22,469", "3|Cliente 2.3|23,7035"};
+
+  // A change of another column, and a deletion, both find the row changed.
+  q->Edit();
+  q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("meu"));
+  for (int step = 0; step < 2; ++step) {
+    try {
+      step == 0 ? q->Post() : q->Delete();
+      ADD_FAILURE() << step;
+    } catch (const EDBEngineError& e) {
+      EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed) << step;
+    }
+    if (step == 0)
+      q->Cancel();
+    EXPECT_EQ(Rows("SELECT ID, CLIENTE, VALOR FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID"), after);
+  }
+
+  // Read again, the record is saved; the same in cached updates.
+  q->Refresh();
+  q->Edit();
+  q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("meu"));
+  q->Post();
+  EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 AND ID = 1").toString(), QStringLiteral("meu"));
+  q->SetCachedUpdates(true);
+  q->Next();
+  q->Edit();
+  q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("meu"));
+  q->Post();
+  other->Execute(QStringLiteral("UPDATE TPEDIDO SET DATA = NULL WHERE CODCOLIGADA = 2 AND ID = 2"), {});
+  try {
+    Db->ApplyUpdates({q.get()});
+    ADD_FAILURE();
+  } catch (const EDBEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed);
+  }
+  EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 AND ID = 2").toString(), QStringLiteral("Cliente 2.2"));
+  EXPECT_TRUE(q->UpdatesPending());
+}
+
+TEST_P(CachedUpdatesDb, WhereAllLeavesOutColumnsThatNeedNotReadBackExactly)
+{
+  // Memos, floats and date-times are not compared; money kept as a double is compared
+  // to its four places.
+  Exec("CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, OBS TEXT, PESO NUMERIC(15,6), "
+       "MOMENTO TIMESTAMP, VALOR NUMERIC(15,4), NOME VARCHAR(10))");
+  Exec("INSERT INTO TNOTA VALUES (1, 'obs', 0.1234567, CURRENT_TIMESTAMP, 0.1, 'a')");
+  Exec("UPDATE TNOTA SET VALOR = VALOR + 0.2, PESO = PESO / 3");
+  auto q = Query("SELECT * FROM TNOTA");
+  q->RequestLive = true;
+  q->Open();
+  q->Edit();
+  q->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("b"));
+  q->Post();
+  q->Delete();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM TNOTA").toInt(), 0);
+}
+
 QX_INSTANTIATE_DB_TEST(CachedUpdatesDb);
 
 }  // namespace

@@ -118,6 +118,36 @@ TEST_P(ClientDataSetDb, ValuesGoAsParametersNeverAsText)
   EXPECT_EQ(Value("SELECT COUNT(*) FROM TITEM").toInt(), 12);
 }
 
+TEST_P(ClientDataSetDb, WhereAllLeavesOutColumnsThatNeedNotReadBackExactly)
+{
+  // Memos, floats and date-times (microseconds on PostgreSQL, seconds only from
+  // SQLite's clock) are not compared; money kept as a double is compared to four places.
+  Exec("CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, OBS TEXT, PESO NUMERIC(15,6), "
+       "MOMENTO TIMESTAMP, VALOR NUMERIC(15,4), NOME VARCHAR(10))");
+  Exec("INSERT INTO TNOTA VALUES (1, 'obs', 0.1234567, CURRENT_TIMESTAMP, 0.1, 'a')");
+  Exec("UPDATE TNOTA SET VALOR = VALOR + 0.2, PESO = PESO / 3");
+  auto source = Query("SELECT * FROM TNOTA");
+  TDataSetProvider provider(&Owner);
+  provider.SetName(QStringLiteral("dspNota"));
+  provider.SetDataSet(source.get());
+  TClientDataSet notas(&Owner);
+  notas.SetProviderName(QStringLiteral("dspNota"));
+  notas.Open();
+  notas.Edit();
+  notas.FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("b"));
+  notas.Post();
+  EXPECT_EQ(notas.ApplyUpdates(0), 0);
+  EXPECT_EQ(Value("SELECT NOME FROM TNOTA").toString(), QStringLiteral("b"));
+
+  // A compared column that another user changed still stops the write.
+  Exec("UPDATE TNOTA SET NOME = 'c'");
+  notas.Edit();
+  notas.FieldByName(QStringLiteral("VALOR"))->SetAsString(QStringLiteral("5"));
+  notas.Post();
+  EXPECT_EQ(notas.ApplyUpdates(-1), 1);
+  EXPECT_EQ(Value("SELECT NOME FROM TNOTA").toString(), QStringLiteral("c"));
+}
+
 QX_INSTANTIATE_DB_TEST(ClientDataSetDb);
 
 }  // namespace

@@ -1467,6 +1467,8 @@ void TDataSetProvider::ApplyNested(TDataSet* MasterDelta, TDataSet* MasterSource
       bool applied = false;
       if (BeforeUpdateRecord)
         BeforeUpdateRecord(this, detail, &delta, kind, applied);
+      if (!applied && detail)
+        applied = detail->ProviderUpdateRecord(kind, &delta);
       if (!applied) {
         if (!db || table.isEmpty())
           throw EDatabaseError(QStringLiteral("Não foi possível determinar a tabela a atualizar"));
@@ -1512,6 +1514,8 @@ void TDataSetProvider::InternalApplyUpdates(TDataSet* Delta, int MaxErrors, QLis
           bool applied = false;
           if (BeforeUpdateRecord)
             BeforeUpdateRecord(this, source, Delta, kind, applied);
+          if (!applied && source)
+            applied = source->ProviderUpdateRecord(kind, Delta);
           if (!applied) {
             if (!db || table.isEmpty())
               throw EDatabaseError(QStringLiteral("Não foi possível determinar a tabela a atualizar"));
@@ -1606,10 +1610,11 @@ void TDataSetProvider::WriteChange(TDataSet* Delta, TUpdateKind Kind, const QStr
   for (TField* f : fields) {
     const bool key = KeyFields.contains(f->FieldName.toUpper());
     bool use;
+    const bool noKey = KeyFields.isEmpty();
     switch (UpdateMode) {
-    case upWhereKeyOnly: use = KeyFields.isEmpty() ? !f->IsBlob() : key; break;
-    case upWhereChanged: use = key || (!f->IsBlob() && changed(f)); break;
-    default: use = !f->IsBlob(); break;
+    case upWhereKeyOnly: use = noKey ? !f->IsBlob() : key; break;
+    case upWhereChanged: use = key || (changed(f) && (noKey ? !f->IsBlob() : QxComparableField(f))); break;
+    default: use = key || (noKey ? !f->IsBlob() : QxComparableField(f)); break;
     }
     if (!use)
       continue;
@@ -1617,7 +1622,7 @@ void TDataSetProvider::WriteChange(TDataSet* Delta, TUpdateKind Kind, const QStr
     if (IsNullV(old)) {
       where << f->FieldName + QStringLiteral(" IS NULL");
     } else {
-      where << f->FieldName + QStringLiteral(" = ?");
+      where << (key ? f->FieldName + QStringLiteral(" = ?") : QxCompareCondition(f));
       values << value(f, old);
     }
   }

@@ -310,8 +310,9 @@ using TResolverErrorEvent = std::function<void(QObject* Sender, TDataSet* DataSe
 using TDataRequestEvent = std::function<QVariant(QObject* Sender, const QVariant& Input)>;
 
 // Serves a source dataset to client datasets: its rows as packets, and their changes
-// written back as SQL through the source's database inside one transaction (rolled
-// back when the errors exceed the maximum allowed).
+// written back through the source's update object (when it has one) or as SQL of its
+// own, on the source's database inside one transaction (rolled back when the errors
+// exceed the maximum allowed).
 class TDataSetProvider : public QObject {
   Q_OBJECT
 public:

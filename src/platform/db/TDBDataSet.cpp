@@ -1,6 +1,7 @@
 #include "TDBDataSet.h"
 #include "TDatabase.h"
 #include "TField.h"
+#include "TUpdateSQL.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
 
@@ -188,6 +189,33 @@ void TDBDataSet::ApplyRecordUpdate(TUpdateKind UpdateKind)
   WriteLiveRecord(UpdateKind);
 }
 
+void TDBDataSet::ApplyUpdateAttempt(const std::function<void()>& Attempt)
+{
+  TDatabase* db = Database();
+  if (!db->InTransaction()) {
+    Attempt();
+    return;
+  }
+  db->Execute(QStringLiteral("SAVEPOINT QXRECORD"), {});
+  try {
+    Attempt();
+  } catch (...) {
+    try {
+      db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXRECORD"), {});
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXRECORD"), {});
+    } catch (...) {
+    }
+    throw;
+  }
+  db->Execute(QStringLiteral("RELEASE SAVEPOINT QXRECORD"), {});
+}
+
+bool TDBDataSet::ProviderUpdateRecord(TUpdateKind UpdateKind, TDataSet* Delta)
+{
+  TDataSetUpdateObject* u = UpdateObject();
+  return u && u->ApplyTo(Delta, UpdateKind);
+}
+
 QStringList TDBDataSet::UpdateKeyFields()
 {
   const QString table = UpdateTableName();
@@ -242,16 +270,17 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     for (TField* f : data)
       if (!SameValue(f->Value(), f->OldValue()))
         changed << f;
-  const bool noKey = where.isEmpty();
-  if (noKey || UpdateMode == upWhereAll) {
-    for (TField* f : data)
-      if (!f->IsBlob() && !where.contains(f))
-        where << f;
-  } else if (UpdateMode == upWhereChanged) {
-    for (TField* f : changed)
-      if (!f->IsBlob() && !where.contains(f))
-        where << f;
-  }
+  // Besides the key, where-all compares every column as read and where-changed the
+  // changed ones, so that a row another user changed since is not overwritten.
+  const QList<TField*> keys = where;
+  QList<TField*> compared;
+  if (keys.isEmpty() || UpdateMode == upWhereAll)
+    compared = data;
+  else if (UpdateMode == upWhereChanged)
+    compared = changed;
+  for (TField* f : compared)
+    if (!where.contains(f) && (keys.isEmpty() ? !f->IsBlob() : QxComparableField(f)))
+      where << f;
   if (UpdateKind == ukModify) {
     if (changed.isEmpty())
       return;
@@ -270,7 +299,7 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     if (IsNullV(old)) {
       conds << f->FieldName + QStringLiteral(" IS NULL");
     } else {
-      conds << f->FieldName + QStringLiteral(" = ?");
+      conds << (keys.contains(f) ? f->FieldName + QStringLiteral(" = ?") : QxCompareCondition(f));
       values << SqlValueOf(f, old);
     }
   }
@@ -278,6 +307,24 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
   if (Database()->Execute(sql, values) == 0)
     UpdateFailed();
+}
+
+bool QxComparableField(const TField* Field)
+{
+  if (Field->IsBlob())
+    return false;
+  switch (Field->DataType) {
+  case ftFloat: case ftCurrency: case ftDateTime: case ftTime: case ftDataSet: return false;
+  default: return true;
+  }
+}
+
+QString QxCompareCondition(const TField* Field)
+{
+  // a value kept as a double (SQLite) need not equal its four-place reading
+  if (Field->DataType == ftBCD)
+    return QStringLiteral("ABS(%1 - ?) < 0.00005").arg(Field->FieldName);
+  return Field->FieldName + QStringLiteral(" = ?");
 }
 
 // ---- TDatabase helpers that belong to the data layer ----

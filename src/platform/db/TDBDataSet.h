@@ -16,10 +16,12 @@ public:
   ~TDBDataSet() override;
 
   QString DatabaseName;
-  TUpdateMode UpdateMode = upWhereKeyOnly;
+  TUpdateMode UpdateMode = upWhereAll;
 
   // The database named DatabaseName, through TSession::Default()->OpenDatabase.
   TDatabase* Database();
+  // Through the update object when there is one.
+  bool ProviderUpdateRecord(TUpdateKind UpdateKind, TDataSet* Delta) override;
 
 protected:
   // Opens the cursor of a statement ("?" markers); its columns become the field defs.
@@ -36,6 +38,9 @@ protected:
   void InternalInitFieldDefs() override;
   void InternalClose() override;
   void ApplyRecordUpdate(TUpdateKind UpdateKind) override;
+  // Inside a transaction each record is written behind a savepoint: a failure undoes
+  // that record alone and the transaction stays usable (PostgreSQL aborts it otherwise).
+  void ApplyUpdateAttempt(const std::function<void()>& Attempt) override;
   bool GetCanModify() const override;
 
   // Live writing: the table written back (empty: not live) and its key columns.
@@ -52,3 +57,12 @@ private:
   QString FKeyTable;
   QStringList FKeyFields;
 };
+
+class TField;
+
+// Whether a where-all or where-changed write compares a column that is not part of the
+// key with its value as read: blobs and memos never, nor floats, date-times and times,
+// whose stored value may hold more than the field reads (PostgreSQL keeps microseconds).
+bool QxComparableField(const TField* Field);
+// The comparison of such a column with one "?" marker (BCD to its four places).
+QString QxCompareCondition(const TField* Field);

@@ -1401,6 +1401,11 @@ void TDataSet::CheckRequiredFields()
   }
 }
 
+bool TDataSet::ProviderUpdateRecord(TUpdateKind, TDataSet*)
+{
+  return false;
+}
+
 void TDataSet::ApplyRecordUpdate(TUpdateKind UpdateKind)
 {
   if (TDataSetUpdateObject* u = FUpdateObject.data())
@@ -1676,15 +1681,17 @@ void TDataSet::ApplyOneUpdate(TRecord* Rec)
   for (;;) {
     TUpdateAction action = uaFail;
     try {
-      TTempRecord temp(D.get(), Rec);
-      if (OnUpdateRecord) {
-        OnUpdateRecord(this, kind, action);
-        if (action == uaFail)
-          throw EDatabaseError(QStringLiteral("Atualização do registro não aplicada"));
-      } else {
-        ApplyRecordUpdate(kind);
-        action = uaApplied;
-      }
+      ApplyUpdateAttempt([&] {
+        TTempRecord temp(D.get(), Rec);
+        if (OnUpdateRecord) {
+          OnUpdateRecord(this, kind, action);
+          if (action == uaFail)
+            throw EDatabaseError(QStringLiteral("Atualização do registro não aplicada"));
+        } else {
+          ApplyRecordUpdate(kind);
+          action = uaApplied;
+        }
+      });
     } catch (EDatabaseError& E) {
       action = uaFail;
       if (OnUpdateError) {

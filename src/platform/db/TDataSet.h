@@ -141,6 +141,9 @@ public:
   void SetUpdateRecordTypes(TUpdateRecordTypes Value);
   TDataSetUpdateObject* UpdateObject() const;
   void SetUpdateObject(TDataSetUpdateObject* Value);
+  // A provider over this dataset writes one change of a client (Delta's active record)
+  // through the dataset's own means; false leaves the writing to the provider.
+  virtual bool ProviderUpdateRecord(TUpdateKind UpdateKind, TDataSet* Delta);
 
   // Reading records without moving (lists and grids). Index is 0-based among the
   // records shown. While a display record is set, fields read that record.
@@ -191,6 +194,10 @@ protected:
   // Writes the active record to the store behind the dataset (the update object when
   // there is one; nothing for a memory dataset).
   virtual void ApplyRecordUpdate(TUpdateKind UpdateKind);
+  // Runs one attempt at writing a cached record (OnUpdateRecord or ApplyRecordUpdate).
+  // A failed attempt must leave the store as it was before it, so that the update-error
+  // handler may skip, retry or abort (descendants on a database use a savepoint).
+  virtual void ApplyUpdateAttempt(const std::function<void()>& Attempt) { Attempt(); }
   // Filter text handed to the filter parser.
   virtual QString EngineFilterText() const { return FFilterText; }
 

@@ -19,6 +19,20 @@ void TDataSetUpdateObject::SetDataSet(TDataSet* Value)
   FDataSet = Value;
 }
 
+bool TDataSetUpdateObject::ApplyTo(TDataSet* Values, TUpdateKind UpdateKind)
+{
+  const QPointer<TDataSet> saved = FDataSet;
+  FDataSet = Values;
+  try {
+    Apply(UpdateKind);
+  } catch (...) {
+    FDataSet = saved;
+    throw;
+  }
+  FDataSet = saved;
+  return true;
+}
+
 // ---- TUpdateSQL ----
 
 TUpdateSQL::TUpdateSQL(QObject* Owner) : TDataSetUpdateObject(Owner) {}
@@ -87,4 +101,12 @@ void TUpdateSQL::Apply(TUpdateKind UpdateKind)
 {
   SetParams(UpdateKind);
   ExecSQL(UpdateKind);
+}
+
+bool TUpdateSQL::ApplyTo(TDataSet* Values, TUpdateKind UpdateKind)
+{
+  if (SQL(UpdateKind).join(QString()).trimmed().isEmpty())
+    return false;
+  Query(UpdateKind);  // takes the database of the dataset before Values stands in for it
+  return TDataSetUpdateObject::ApplyTo(Values, UpdateKind);
 }

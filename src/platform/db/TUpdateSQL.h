@@ -16,6 +16,10 @@ public:
   virtual void SetDataSet(TDataSet* Value);
   // Writes the dataset's active record as UpdateKind.
   virtual void Apply(TUpdateKind UpdateKind) = 0;
+  // Writes the active record of Values (a provider's delta) in place of the dataset's,
+  // on the dataset's database; the dataset is given back afterwards. False when this
+  // object has nothing to write for the kind.
+  virtual bool ApplyTo(TDataSet* Values, TUpdateKind UpdateKind);
 
 protected:
   QPointer<TDataSet> FDataSet;
@@ -41,6 +45,8 @@ public:
   TQuery* Query(TUpdateKind UpdateKind);
   // SetParams then ExecSQL.
   void Apply(TUpdateKind UpdateKind) override;
+  // False when the kind has no statement.
+  bool ApplyTo(TDataSet* Values, TUpdateKind UpdateKind) override;
   virtual void ExecSQL(TUpdateKind UpdateKind);
   // Binds the statement's parameters from the dataset's fields.
   virtual void SetParams(TUpdateKind UpdateKind);
