@@ -413,3 +413,38 @@ TPLMail* PLMail()
   static TPLMail instance;
   return &instance;
 }
+
+int ExcluiEmailsEnviados(TDatabase* Database, const QDate& Until, const QString& CodSistema, const QString& User)
+{
+  QString sql = QStringLiteral("SELECT CODSISTEMA, IDENVIO FROM GMAILSEND WHERE SENDTIME < :1 AND CODSISTEMA = :2");
+  QVariantList values{QDateTime(Until.addDays(1), QTime(0, 0)), CodSistema};
+  if (!User.isEmpty()) {
+    sql += QStringLiteral(" AND CODUSUARIO = :3");
+    values << User;
+  }
+  sql += QStringLiteral(" ORDER BY SENDTIME");
+  int count = 0;
+  try {
+    QList<QVariantList> keys;
+    {
+      auto q = OpenSQLQueryDB(Database, sql, values);
+      for (; !q->Eof(); q->Next())
+        keys << QVariantList{q->FieldByName(QStringLiteral("CODSISTEMA"))->AsString(),
+                             q->FieldByName(QStringLiteral("IDENVIO"))->AsInteger()};
+    }
+    Database->StartTransaction();
+    try {
+      for (const QVariantList& k : keys) {
+        ExecSQLCommandDB(Database, QStringLiteral("DELETE FROM GMAILSENDATTACH WHERE CODSISTEMA = :1 AND IDENVIO = :2"), k);
+        count += ExecSQLCommandDB(Database, QStringLiteral("DELETE FROM GMAILSEND WHERE CODSISTEMA = :1 AND IDENVIO = :2"), k);
+      }
+      Database->Commit();
+    } catch (...) {
+      Database->Rollback();
+      throw;
+    }
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("Erro na operação de exclusão de emails.\r%1").arg(e.Message()));
+  }
+  return count;
+}

@@ -115,3 +115,9 @@ private:
 
 // The program's queue sender.
 TPLMail* PLMail();
+
+// Deletes, in one transaction of Database, the logged mails of the system sent before the
+// day after Until (only those of User when User is not empty: what the list shows) with
+// their attachments; answers how many mails were deleted. A failure rolls back and
+// raises "Erro na operação de exclusão de emails.\r%s".
+int ExcluiEmailsEnviados(TDatabase* Database, const QDate& Until, const QString& CodSistema, const QString& User);
