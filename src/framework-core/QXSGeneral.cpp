@@ -24,7 +24,7 @@
 #include <thread>
 
 // ---------------------------------------------------------------------------------------
-// Conversions of the original's runtime used by the date macros
+// Conversions of the Delphi runtime's date formats, used by the date macros
 
 namespace {
 
@@ -126,7 +126,7 @@ const char* const LongDayNames[] = {"domingo", "segunda-feira", "terça-feira", 
 
 QString Pad(int Value, int Width) { return QString::number(Value).rightJustified(Width, u'0'); }
 
-// A date written with the letters of the original's date formats: d dd ddd dddd ddddd,
+// A date written with the letters of the Delphi date formats: d dd ddd dddd ddddd,
 // m mm mmm mmmm (minutes after an hour), yy yyyy, h hh, n nn, s ss, z zzz, "/" the date
 // separator, ":" the time separator, texts in single or double quotes as they are.
 QString FormatDateText(const QString& Format, const QDate& Date)

@@ -25,7 +25,7 @@ class TStringList;
 void DateMacroRange(const QString& Text, QDate& FromDate, QDate& ToDate);
 void DateMacroRange(const QString& Text, QDate& FromDate, QDate& ToDate, const QDate& Today);
 // SQL condition comparing FieldName with the range of the macro; the dates are written
-// with DateFormat (letters as the original's date formats: d dd m mm mmm mmmm yy yyyy ...)
+// with DateFormat (letters as the Delphi date formats: d dd m mm mmm mmmm yy yyyy ...)
 // inside single quotes. Operators "=", "<>", ">", "<", ">=", "<="; any other raises
 // "Expressão inválida: <field> <operator> <value>".
 QString DateMacroToSQL(const QString& FieldName, const QString& Operator, const QString& Value,

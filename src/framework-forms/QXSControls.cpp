@@ -1,4 +1,6 @@
 #include "QXSControls.h"
+#include <QtCore/QScopedValueRollback>
+#include <QtCore/QSignalBlocker>
 #include <algorithm>
 #include "QXSBDE.h"
 #include "QXSMidas.h"
@@ -1150,6 +1152,11 @@ TQXSDBGrid::TQXSDBGrid(QWidget* Parent)
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSortingEnabled(false);
   horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setSectionsMovable(true);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+          Guarded([this](int Section, int, int NewSize) { SectionResized(Section, NewSize); }));
+  connect(horizontalHeader(), &QHeaderView::sectionMoved, this,
+          Guarded([this](int, int OldVisual, int NewVisual) { SectionMoved(OldVisual, NewVisual); }));
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, Guarded([this](int Section) {
             TitleClick(Section, QApplication::keyboardModifiers() & Qt::ControlModifier);
           }));
@@ -1204,17 +1211,40 @@ void TQXSDBGrid::MoveColumn(int From, int To)
   auto c = std::move(FColumns[From]);
   FColumns.erase(FColumns.begin() + From);
   FColumns.insert(FColumns.begin() + To, std::move(c));
+  const QScopedValueRollback laying(FLayingOut, true);
   FModel->Reset();
   ApplyColumnLayout();
 }
 
 void TQXSDBGrid::ApplyColumnLayout()
 {
+  const QScopedValueRollback laying(FLayingOut, true);
   for (int i = 0; i < ColumnCount(); ++i) {
     setColumnHidden(i, !FColumns[i]->Visible());
     if (FColumns[i]->Width > 0)
       setColumnWidth(i, FColumns[i]->Width);
   }
+}
+
+void TQXSDBGrid::SectionResized(int Section, int NewSize)
+{
+  if (FLayingOut || NewSize <= 0 || Section < 0 || Section >= ColumnCount() || isColumnHidden(Section))
+    return;
+  FColumns[Section]->Width = NewSize;
+}
+
+// A title dragged to another place: the header's order goes back to the columns' order and
+// the column itself moves, so column N is always section N.
+void TQXSDBGrid::SectionMoved(int OldVisual, int NewVisual)
+{
+  if (FLayingOut)
+    return;
+  {
+    const QScopedValueRollback laying(FLayingOut, true);
+    const QSignalBlocker block(horizontalHeader());
+    horizontalHeader()->moveSection(NewVisual, OldVisual);
+  }
+  MoveColumn(OldVisual, NewVisual);
 }
 
 void TQXSDBGrid::BuildDefaultColumns()

@@ -451,7 +451,9 @@ public:
   TColumn* AddColumn(const QString& FieldName, const QString& Caption = QString());
   int ColumnCount() const { return int(FColumns.size()); }
   TColumn* Columns(int Index) const { return FColumns.at(Index).get(); }
-  // Moves a column to another position; shows the columns' visibility and widths.
+  // Moves a column to another position; shows the columns' visibility and widths. The
+  // user drags titles to move columns and their borders to size them: both reach the
+  // columns, so the layout saved per user is what the screen shows.
   void MoveColumn(int From, int To);
   void ApplyColumnLayout();
   QFont TitleFont() const { return FTitleFont; }
@@ -519,7 +521,10 @@ private:
   bool FSortColumns = false;
   bool FMarksShown = false;
   bool FSyncing = false;
+  bool FLayingOut = false;  // the grid itself sizes, hides or moves sections
   QFont FTitleFont;
+  void SectionResized(int Section, int NewSize);
+  void SectionMoved(int OldVisual, int NewVisual);
 };
 
 // The first column whose FieldName equals Name (any case), else nullptr.

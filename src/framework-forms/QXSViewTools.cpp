@@ -91,8 +91,8 @@ void SalvaConfigGrid(TQXSDBGrid* Grid, TStringIni* Setup)
   QString text;
   for (int i = 0; i < Grid->ColumnCount(); ++i) {
     TColumn* c = Grid->Columns(i);
-    if (c->Visible())
-      text += QStringLiteral("%1,%2;").arg(c->FieldName).arg(c->Width);
+    if (c->Visible())  // a column never sized keeps the width the screen gives it
+      text += QStringLiteral("%1,%2;").arg(c->FieldName).arg(c->Width > 0 ? c->Width : Grid->columnWidth(i));
   }
   text.chop(text.isEmpty() ? 0 : 1);
   StoreOf(Setup)->WriteValue(QStringLiteral("Grids"), GridLayoutKey(Grid), text);

@@ -1,5 +1,4 @@
-#include "DbFixture.h"
-#include "SessionGlobals.h"
+#include "SessionFixture.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
@@ -21,28 +20,15 @@ namespace {
 
 // A new database, its first data, and a session whose login dialog is the connection
 // library's login with the credentials of the test.
-class FirstData : public qxtest::DbTest {
+class FirstData : public qxtest::SessionDbTest {
 protected:
   void SetUp() override
   {
-    DbTest::SetUp();
-    RunSchema(*Db, SchemaFiles());
-    FSaved = qxtest::SessionGlobals();
-    CodSistema = QStringLiteral("T");
-    ColigadaAtual = TColigadaAtual();
-    UsuarioAtual = TUsuarioAtual();
-    PlenorbQX()->CodUsuario.clear();
-    PlenorbQX()->CodColigada = 0;
-    PlenorbContext = std::make_shared<TPlenorbContext>();
-
-    Main = std::make_unique<TQXSDatabase>();
-    Main->DatabaseName = QStringLiteral("QXSMAIN");
-    Main->AliasName = AliasName;
+    SessionDbTest::SetUp();
     Companies.DatabaseName = Main->DatabaseName;
     Companies.SQL << QStringLiteral("SELECT C.* FROM GPERMIS P(NOLOCK), GCOLIGADA C(NOLOCK) WHERE P.CODSISTEMA = "
                                     ":CODSISTEMA AND P.CODUSUARIO = :CODUSUARIO AND P.CODCOLIGADA = C.CODCOLIGADA "
                                     "AND C.ATIVO <> 'F'");
-    App.SetDatabase(Main.get());
     App.Permission = Permission;
     App.CompanyQuery = &Companies;
     LoginProc = [this](bool, TDatabase*) {
@@ -56,10 +42,7 @@ protected:
   void TearDown() override
   {
     Companies.Close();
-    App.SetDatabase(nullptr);
-    FSaved.Restore();
-    Main.reset();
-    DbTest::TearDown();
+    SessionDbTest::TearDown();
   }
   int Count(const char* Table)
   {
@@ -73,12 +56,7 @@ protected:
   int Resultado = -1;
   QString Mensagem;
   std::shared_ptr<TLocalPermission> Permission = std::make_shared<TLocalPermission>();
-  std::unique_ptr<TQXSDatabase> Main;
   TQXSQuery Companies;
-  TQXSApplication App;
-
-private:
-  qxtest::SessionGlobals FSaved;
 };
 
 TEST_P(FirstData, FirstLoginMustChangePasswordAndEntersCompany1)

@@ -54,7 +54,6 @@ protected:
   {
     SetDefaultADOConnection(nullptr);
     Ado.reset();
-    Saved.Restore();
     DbTest::TearDown();
   }
   void Params(int Coligada, const QString& Server, const QString& Auth = QStringLiteral("F"),

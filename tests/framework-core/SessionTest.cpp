@@ -1,5 +1,4 @@
-#include "DbFixture.h"
-#include "SessionGlobals.h"
+#include "SessionFixture.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -48,12 +47,11 @@ private:
   Log& FLog;
 };
 
-class Session : public qxtest::DbTest {
+class Session : public qxtest::SessionDbTest {
 protected:
   void SetUp() override
   {
-    DbTest::SetUp();
-    RunSchema(*Db, SchemaFiles());
+    SessionDbTest::SetUp();
     const char* rows[] = {
       "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra Azul', '1', 'Pedra Azul SA')",
       "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Mármore Sul', '2', 'Mármore Sul SA')",
@@ -73,20 +71,11 @@ protected:
     for (const char* sql : rows)
       ExecSQLCommandDB(Db, sql, {});
 
-    FSaved = qxtest::SessionGlobals();
-    Main = std::make_unique<TQXSDatabase>();
-    Main->DatabaseName = QStringLiteral("QXSMAIN");
-    Main->AliasName = AliasName;
-    CodSistema = QStringLiteral("T");
-    ColigadaAtual = TColigadaAtual();
-    UsuarioAtual = TUsuarioAtual();
-    PlenorbContext = std::make_shared<TPlenorbContext>();
     Permission = std::make_shared<TRecordingPermission>(Events);
 
     Companies.DatabaseName = Main->DatabaseName;
     Companies.SQL << QStringLiteral("SELECT   C.* FROM   GPERMIS P(NOLOCK),   GCOLIGADA C(NOLOCK) WHERE   P.CODSISTEMA = "
                                     ":CODSISTEMA AND   P.CODUSUARIO IN ( :CODUSUARIO) AND   P.CODCOLIGADA = C.CODCOLIGADA");
-    App.SetDatabase(Main.get());
     App.Permission = Permission;
     App.CompanyQuery = &Companies;
     App.OnAfterConnect = [this](QObject*) { Events << QStringLiteral("conectou"); };
@@ -101,10 +90,7 @@ protected:
   void TearDown() override
   {
     Companies.Close();
-    App.SetDatabase(nullptr);
-    FSaved.Restore();
-    Main.reset();
-    DbTest::TearDown();
+    SessionDbTest::TearDown();
   }
   QVariant UserColumn(const char* Column)
   {
@@ -114,12 +100,7 @@ protected:
 
   Log Events;
   std::shared_ptr<TRecordingPermission> Permission;
-  std::unique_ptr<TQXSDatabase> Main;
   TQXSQuery Companies;
-  TQXSApplication App;
-
-private:
-  qxtest::SessionGlobals FSaved;
 };
 
 TEST_P(Session, LoginLeavesNoCompanySelected)

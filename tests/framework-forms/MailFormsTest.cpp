@@ -58,7 +58,6 @@ protected:
     Main.Close();
     SetDefaultADOConnection(nullptr);
     Ado.reset();
-    Saved.Restore();
     DbTest::TearDown();
   }
   void Server(const QString& Host)

@@ -44,7 +44,6 @@ protected:
   void TearDown() override
   {
     ReportMailGenerator = FGenerator;
-    Saved.Restore();
     DbTest::TearDown();
     if (FOldRoot.isNull())
       qunsetenv("QX_ROOT");

@@ -543,7 +543,6 @@ TEST_P(ViewEndToEnd, ARecordIsCopiedToThePermittedCompaniesOnly)
   EXPECT_EQ(Rows(Db, 4), QStringList{"2=Antiga"});
   EXPECT_EQ(Rows(Db), QStringList({"1=Carla", "2=Ana", "3=Bia"}));
   EXPECT_TRUE(edit->findChildren<TfQXSCopy*>().isEmpty());  // freed after use
-  saved.Restore();
 }
 
 QX_INSTANTIATE_DB_TEST(ViewEndToEnd);

@@ -9,6 +9,7 @@
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
@@ -82,6 +83,31 @@ TEST_F(ViewTools, ColumnLayoutIsStoredAndLoadedPerGrid)
 
   Grid->OnComponentID = [](QObject*, QString& ID) { ID = "outra"; };
   EXPECT_EQ(GridLayoutKey(Grid), "outra");
+}
+
+// As the user does it: a title border dragged wider and a title dragged to the front; the
+// grid made again over the same data (the window closed and opened) shows that layout.
+TEST_F(ViewTools, ColumnsWidenedAndMovedOnTheScreenAreTheLayoutSaved)
+{
+  QHeaderView* header = Grid->horizontalHeader();
+  header->resizeSection(1, 234);   // NOME
+  header->moveSection(2, 0);       // CIDADE to the front
+  EXPECT_EQ(Grid->Columns(0)->FieldName, "CIDADE");
+  EXPECT_EQ(header->visualIndex(0), 0);   // column N stays section N
+  EXPECT_EQ(Grid->Columns(2)->Width, 234);
+  SalvaConfigGrid(Grid, &Store);
+  const QString saved = Store.ReadValue("Grids", "fvClientes.dbgLista", QString()).toString();
+  EXPECT_FALSE(saved.contains(",0")) << saved.toStdString();
+
+  delete Grid;
+  Grid = new TQXSDBGrid(&Form);
+  Grid->setObjectName("dbgLista");
+  Grid->SetDataSource(&Src);
+  CarregaConfigGrid(Grid, &Store);
+  EXPECT_EQ(VisibleColumns(), (QStringList{"CIDADE", "CODIGO", "NOME", "LIMITE"}));
+  EXPECT_EQ(Grid->columnWidth(2), 234);
+  EXPECT_EQ(Grid->Columns(0)->Width, Grid->horizontalHeader()->defaultSectionSize());
+  EXPECT_EQ(Grid->model()->headerData(0, Qt::Horizontal).toString(), "CIDADE");
 }
 
 TEST_F(ViewTools, ConfigurationDialogMovesColumnsAndAppliesThem)

@@ -1,24 +1,18 @@
 #pragma once
-#include "DbFixture.h"
-#include "SessionGlobals.h"
+#include "SessionFixture.h"
 #include "MDParametros.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSContext.h"
-#include "SchemaFiles.h"
-#include "db/SchemaRunner.h"
-#include <memory>
-#include <tuple>
 
 // A logged-in session on company 1 of two companies, over a fresh database; the
 // module's caches are emptied around every test.
-class ModuleSession : public qxtest::DbTest {
+class ModuleSession : public qxtest::SessionDbTest {
 protected:
   void SetUp() override
   {
-    DbTest::SetUp();
-    RunSchema(*Db, SchemaFiles());
+    SessionDbTest::SetUp();
     const char* rows[] = {
       "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, CONTROLACGC) VALUES (1, 'Pedra Azul', '11', 'Pedra Azul SA', 2)",
       "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Mármore Sul', '22', 'Mármore Sul SA')",
@@ -36,39 +30,13 @@ protected:
                      {QDateTime(QDate(2024, 3, 1), QTime(8, 0))});
     for (const char* sql : rows)
       ExecSQLCommandDB(Db, sql, {});
-
-    FSaved = qxtest::SessionGlobals();
-    Main = std::make_unique<TQXSDatabase>();
-    Main->DatabaseName = QStringLiteral("QXSMAIN");
-    Main->AliasName = AliasName;
-    CodSistema = QStringLiteral("T");
-    ColigadaAtual = TColigadaAtual();
-    UsuarioAtual = TUsuarioAtual();
-    PlenorbContext = std::make_shared<TPlenorbContext>();
-    App.SetDatabase(Main.get());
-    LoginProc = [](bool, TDatabase*) { UsuarioAtual.CodUsuario = QStringLiteral("ANA"); };
-    App.Login(false);
-    App.SetCodColigada(1);
+    LoginAs(QStringLiteral("ANA"), 1);
   }
   void TearDown() override
   {
     LimpaCachesModulo();
     IntegracoesColigada = nullptr;
     CarregaParametrosPecuno = nullptr;
-    App.SetDatabase(nullptr);
-    FSaved.Restore();
-    Main.reset();
-    DbTest::TearDown();
+    SessionDbTest::TearDown();
   }
-  void Exec(const QString& SQL, const QVariantList& Values = {}) { ExecSQLCommandDB(Db, SQL, Values); }
-  QVariant Valor(const QString& SQL, const QVariantList& Values = {})
-  {
-    return ExecSQLValorDB(Db, SQL, Values, QVariant());
-  }
-
-  std::unique_ptr<TQXSDatabase> Main;
-  TQXSApplication App;
-
-private:
-  qxtest::SessionGlobals FSaved;
 };

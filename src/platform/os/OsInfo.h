@@ -2,8 +2,8 @@
 #include <QtCore/QString>
 #include <cstdint>
 
-// Folders of the original mapped under the installation root (QxInstallRoot), created
-// when missing. Both end with "/", as the original's folder texts ended with "\".
+// The Windows folders the system uses, mapped under the installation root (QxInstallRoot),
+// created when missing. Both end with "/", as the Windows folder texts end with "\".
 QString QxProgramDir();  // <root>/bin/
 QString QxTempDir();     // <root>/temp/
 
@@ -11,5 +11,5 @@ QString QxTempDir();     // <root>/temp/
 QString QxComputerName();
 // The name of the logged-in account, at most 256 characters.
 QString QxUserName();
-// Milliseconds since the system started, wrapping at 2^32 like the original tick count.
+// Milliseconds since the system started, wrapping at 2^32 like the Windows tick count.
 std::uint32_t QxTickCount();

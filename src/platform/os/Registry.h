@@ -8,7 +8,7 @@
 class QSettings;
 class QVariant;
 
-// Root keys, with the values the original gave them.
+// Root keys, with the values Windows gives them.
 using HKEY = std::uint32_t;
 constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
 constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;

@@ -1,0 +1,107 @@
+// One formula compiled once and evaluated 1,000,000 times, with its four variables read
+// through system-variable callbacks, beside the same expression in muParser (when built
+// with it). ARRED of the formula language takes one argument: rounding D to two places
+// is written ARRED(D * 100) / 100 in both.
+//   formula_eval:  ExecutaCodigoFormula of the compiled expression
+//   muparser_eval: mu::Parser::Eval of the same expression
+//   formula_compile: CompilaFormula of the expression
+// "allocs" counts the calls of malloc per evaluation.
+#include "uformula.h"
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+#ifdef QX_HAVE_MUPARSER
+#include <muParser.h>
+#endif
+
+namespace {
+long long Alocacoes = 0;
+}  // namespace
+
+extern "C" void* __libc_malloc(size_t);
+extern "C" void* malloc(size_t Tamanho)
+{
+  ++Alocacoes;
+  return __libc_malloc(Tamanho);
+}
+
+namespace {
+
+const char* const Expressao = "(A * B + C) / 2 - ARRED(D * 100) / 100";
+
+struct Valores {
+  double A = 3.25, B = 17.5, C = 0.125, D = 2.34567;
+};
+
+void formula_eval(benchmark::State& State)
+{
+  Valores v;
+  const std::vector<TEntradaVariavelSistema> variaveis = {
+      {"A", [&v](TValorFormula& R) { R = ValorNumero(v.A); }},
+      {"B", [&v](TValorFormula& R) { R = ValorNumero(v.B); }},
+      {"C", [&v](TValorFormula& R) { R = ValorNumero(v.C); }},
+      {"D", [&v](TValorFormula& R) { R = ValorNumero(v.D); }},
+      {},
+  };
+  const std::vector<TEntradaFuncao> funcoes = {{}};
+  auto codigo = std::make_unique<TCodigoFormula>();
+  if (CompilaFormula(QString::fromLatin1(Expressao), *codigo, variaveis.data(), funcoes.data()) != 0) {
+    State.SkipWithError("a expressão não compila");
+    return;
+  }
+  const TFormulaTrace semTrace;
+  TValorFormula r;
+  double soma = 0;
+  const long long antes = Alocacoes;
+  for (auto _ : State) {
+    ExecutaCodigoFormula(*codigo, variaveis.data(), semTrace, r, funcoes.data());
+    soma += r.Numero;
+    v.C += 1e-9;
+  }
+  benchmark::DoNotOptimize(soma);
+  State.counters["allocs"] = benchmark::Counter(double(Alocacoes - antes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(formula_eval)->Iterations(1000000);
+
+#ifdef QX_HAVE_MUPARSER
+double Arred(double X) { return std::floor(X + 0.5); }
+
+void muparser_eval(benchmark::State& State)
+{
+  Valores v;
+  mu::Parser p;
+  p.DefineVar("A", &v.A);
+  p.DefineVar("B", &v.B);
+  p.DefineVar("C", &v.C);
+  p.DefineVar("D", &v.D);
+  p.DefineFun("ARRED", Arred);
+  p.SetExpr(Expressao);
+  double soma = p.Eval();
+  const long long antes = Alocacoes;
+  for (auto _ : State) {
+    soma += p.Eval();
+    v.C += 1e-9;
+  }
+  benchmark::DoNotOptimize(soma);
+  State.counters["allocs"] = benchmark::Counter(double(Alocacoes - antes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(muparser_eval)->Iterations(1000000);
+#endif
+
+void formula_compile(benchmark::State& State)
+{
+  const std::vector<TEntradaVariavelSistema> variaveis = {
+      {"A", nullptr}, {"B", nullptr}, {"C", nullptr}, {"D", nullptr}, {}};
+  const std::vector<TEntradaFuncao> funcoes = {{}};
+  auto codigo = std::make_unique<TCodigoFormula>();
+  const QByteArray texto(Expressao);
+  for (auto _ : State)
+    benchmark::DoNotOptimize(CompilaFormula(texto, *codigo, variaveis.data(), funcoes.data()));
+}
+BENCHMARK(formula_compile);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,553 @@
+#include "uformula.h"
+#include <cmath>
+#include <cstring>
+
+// The formula evaluator and the value helpers.
+
+EInvalidOp::EInvalidOp() : EMathError(QStringLiteral("Operação inválida de ponto flutuante")) {}
+EZeroDivide::EZeroDivide() : EMathError(QStringLiteral("Divisão por zero em ponto flutuante")) {}
+EOverflow::EOverflow() : EMathError(QStringLiteral("Estouro de ponto flutuante")) {}
+
+namespace {
+
+// Windows-1252 characters 0x80-0x9F; 0 where the code page has none.
+const char16_t Cp1252Altos[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+}  // namespace
+
+QByteArray ParaWindows1252(const QString& Texto)
+{
+  QByteArray r(Texto.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < Texto.size(); ++i) {
+    const char16_t c = Texto[i].unicode();
+    char b = '?';
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      b = char(c);
+    } else {
+      for (int k = 0; k < 32; ++k)
+        if (Cp1252Altos[k] == c || (Cp1252Altos[k] == 0 && c == 0x80 + k)) {
+          b = char(0x80 + k);
+          break;
+        }
+    }
+    r[i] = b;
+  }
+  return r;
+}
+
+QString DeWindows1252(const char* Dados, qsizetype Tamanho)
+{
+  QString r(Tamanho, Qt::Uninitialized);
+  for (qsizetype i = 0; i < Tamanho; ++i) {
+    const quint8 b = quint8(Dados[i]);
+    char16_t c = b;
+    if (b >= 0x80 && b <= 0x9F && Cp1252Altos[b - 0x80])
+      c = Cp1252Altos[b - 0x80];
+    r[i] = QChar(c);
+  }
+  return r;
+}
+
+QByteArray BytesDoValor(const TValorFormula& Valor)
+{
+  if (Valor.Tipo != tvfTexto || !Valor.Texto)
+    return QByteArray();
+  return QByteArray(reinterpret_cast<const char*>(Valor.Texto + 1), Valor.Texto[0]);
+}
+
+QString TextoDoValor(const TValorFormula& Valor)
+{
+  if (Valor.Tipo != tvfTexto || !Valor.Texto)
+    return QString();
+  return DeWindows1252(reinterpret_cast<const char*>(Valor.Texto + 1), Valor.Texto[0]);
+}
+
+QByteArray TextoPrefixado(const QString& Texto)
+{
+  const QByteArray b = ParaWindows1252(Texto.left(255));
+  return char(quint8(b.size())) + b;
+}
+
+QString MensagemErroExecucao(int Codigo)
+{
+  static const char* const Textos[] = {
+      "Nenhum erro",
+      "Erro interno: tag expressão condicional",
+      "Parâmetro não numérico para função intrínseca",
+      "Operação inválida para os tipos dos operandos",
+      "Função não existente",
+      "Divisão por zero",
+      "Parâmetro de COTAN inválido",
+      "Atribuição inválida",
+      "Nenhum valor de retorno",
+      "Parâmetro de RAIZ inválido",
+      "Código de erro inválido - Contate o suporte",
+      "Estouro/underflow de pilha",
+  };
+  if (Codigo < 0 || Codigo > 11)
+    Codigo = 10;
+  return QString::fromUtf8(Textos[Codigo]);
+}
+
+QString NomeOperacaoFormula(int Codigo)
+{
+  static const char* const Nomes[] = {
+      "Nenhum erro",      "Subtracao",       "Adicao",          "Multiplicacao",   "Divisao",
+      "Resto da divisao", "Exponenciacao",   "Comparacao (<)",  "Comparacao (>)",  "Comparacao (=)",
+      "Comparacao (<=)",  "Comparacao (>=)", "Comparacao (<>)", "E logico",        "OU logico",
+      "Operador invalido - Contacte o suporte ",
+  };
+  if (Codigo < 0 || Codigo > 15)
+    Codigo = 15;
+  return QString::fromLatin1(Nomes[Codigo]);
+}
+
+namespace {
+
+constexpr int erTipoCondicao = 1;
+constexpr int erNaoNumerico = 2;
+constexpr int erTipos = 3;
+constexpr int erFuncaoInexistente = 4;
+constexpr int erDivisaoZero = 5;
+constexpr int erCotan = 6;
+constexpr int erAtribuicao = 7;
+constexpr int erSemRetorno = 8;
+constexpr int erRaiz = 9;
+constexpr int erPilha = 11;
+
+const char* const NomesIntrinsecas[] = {
+    "ABS",  "ATAN", "COS",  "EXP",   "INT",  "LOG",   "LN",  "NAO", "SEN",  "RAIZ", "TAN",
+    "ASEN", "ACOS", "SINH", "COSH",  "TANH", "COTAN", "TETO", "ARRED", "MAX", "MIN", "FRAC",
+    "SETVAR",
+};
+
+[[noreturn]] void FalhaPontoFlutuante(double Valor)
+{
+  if (std::isnan(Valor))
+    throw EInvalidOp();
+  throw EOverflow();
+}
+
+inline double Verifica(double Valor)
+{
+  if (!std::isfinite(Valor)) [[unlikely]]
+    FalhaPontoFlutuante(Valor);
+  return Valor;
+}
+
+// A whole number of a double, as Trunc: out of the 64-bit range is an invalid operation.
+qint64 Trunca(double Valor)
+{
+  const double t = std::trunc(Valor);
+  if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0))
+    throw EInvalidOp();
+  return qint64(t);
+}
+
+double Potencia(double Base, double Expoente)
+{
+  if (Base == 0.0) {
+    if (Expoente == 0.0)
+      return 1.0;
+    if (Expoente < 0.0)
+      throw EZeroDivide();
+    return 0.0;
+  }
+  if (Base < 0.0 && std::trunc(Expoente) != Expoente)
+    throw EInvalidOp();
+  // A negative base with a whole exponent keeps its sign by parity: (-2) ^ 3 is -8.
+  return Verifica(std::pow(Base, Expoente));
+}
+
+double Logaritmo(double Valor, bool Decimal)
+{
+  if (Valor == 0.0)
+    throw EZeroDivide();
+  if (Valor < 0.0)
+    throw EInvalidOp();
+  return Decimal ? std::log10(Valor) : std::log(Valor);
+}
+
+int ComparaTextos(const quint8* A, const quint8* B)
+{
+  const int na = A[0], nb = B[0];
+  const int r = std::memcmp(A + 1, B + 1, size_t(qMin(na, nb)));
+  if (r != 0)
+    return r < 0 ? -1 : 1;
+  return na < nb ? -1 : (na > nb ? 1 : 0);
+}
+
+// 1.0 or 0.0 for comparison Op (7-12) from the comparison's sign.
+inline double Comparacao(int Op, int Sinal)
+{
+  switch (Op) {
+  case 7: return Sinal < 0;
+  case 8: return Sinal > 0;
+  case 9: return Sinal == 0;
+  case 10: return Sinal <= 0;
+  case 11: return Sinal >= 0;
+  default: return Sinal != 0;
+  }
+}
+
+qint32 DiasInteiros(double Valor)
+{
+  const double t = std::trunc(Valor);
+  if (!(t >= -2147483648.0 && t <= 2147483647.0))
+    throw EInvalidOp();
+  return qint32(t);
+}
+
+// Binary operator Op on A (left, receives the result) and B.
+int Opera(int Op, TValorFormula& A, const TValorFormula& B)
+{
+  if (A.Tipo == tvfNumero && B.Tipo == tvfNumero) [[likely]] {
+    const double x = A.Numero, y = B.Numero;
+    double r;
+    switch (Op) {
+    case 1: r = x - y; break;
+    case 2: r = x + y; break;
+    case 3: r = x * y; break;
+    case 4:
+      if (y == 0.0)
+        return erDivisaoZero;
+      r = x / y;
+      break;
+    case 5: {
+      const qint64 a = Trunca(x), b = Trunca(y);
+      if (b == 0)
+        return erDivisaoZero;
+      r = b == -1 ? 0.0 : double(a % b);
+      break;
+    }
+    case 6: r = Potencia(x, y); break;
+    case 7: case 8: case 9: case 10: case 11: case 12: {
+      const int sinal = std::fabs(x - y) <= 0.000001 ? 0 : (x < y ? -1 : 1);
+      r = Comparacao(Op, sinal);
+      break;
+    }
+    case 13: r = x * y; break;
+    case 14: r = x + y; break;
+    default: return erTipos;
+    }
+    A.Numero = Verifica(r);
+    return 0;
+  }
+  if (A.Tipo == tvfData && B.Tipo == tvfData) {
+    if (Op == 1) {
+      A = ValorNumero(DiasEntreDatas(B.Data, A.Data));
+      return 0;
+    }
+    if (Op >= 7 && Op <= 12) {
+      A = ValorNumero(Comparacao(Op, ComparaDataPacked(A.Data, B.Data)));
+      return 0;
+    }
+    return erTipos;
+  }
+  if (A.Tipo == tvfTexto && B.Tipo == tvfTexto) {
+    if (Op >= 7 && Op <= 12) {
+      A = ValorNumero(Comparacao(Op, ComparaTextos(A.Texto, B.Texto)));
+      return 0;
+    }
+    return erTipos;
+  }
+  if (A.Tipo == tvfData && B.Tipo == tvfNumero && (Op == 1 || Op == 2)) {
+    TDataPacked d = A.Data;
+    const qint32 dias = DiasInteiros(B.Numero);
+    if (Op == 2)
+      SomaDias(d, dias);
+    else
+      SubtraiDias(d, dias);
+    A = ValorData(d);
+    return 0;
+  }
+  if (A.Tipo == tvfNumero && B.Tipo == tvfData && Op == 2) {
+    TDataPacked d = B.Data;
+    SomaDias(d, DiasInteiros(A.Numero));
+    A = ValorData(d);
+    return 0;
+  }
+  return erTipos;
+}
+
+// Sign change and one-operand intrinsics on X.
+int Intrinseca(int Op, double& X)
+{
+  const double x = X;
+  double r;
+  switch (Op) {
+  case 20: r = -x; break;
+  case 21: r = std::fabs(x); break;
+  case 23: r = std::cos(x); break;
+  case 24: r = std::exp(x); break;
+  case 25: r = std::trunc(x); break;
+  case 26: r = Logaritmo(x, true); break;
+  case 27: r = Logaritmo(x, false); break;
+  case 28: r = x == 0.0 ? 1.0 : 0.0; break;
+  case 29: r = std::sin(x); break;
+  case 30:
+    if (x < 0.0)
+      return erRaiz;
+    r = std::sqrt(x);
+    break;
+  case 31: {
+    const double c = std::cos(x);
+    if (c == 0.0)
+      return erCotan;
+    r = std::sin(x) / c;
+    break;
+  }
+  case 37: {
+    const double s = std::sin(x);
+    if (s == 0.0)
+      return erCotan;
+    r = std::cos(x) / s;
+    break;
+  }
+  case 38: r = std::ceil(x); break;
+  case 39: r = std::floor(x + 0.5); break;
+  case 42: r = x - std::trunc(x); break;
+  default: return erFuncaoInexistente;   // ATAN, ASEN, ACOS, SINH, COSH, TANH
+  }
+  X = Verifica(r);
+  return 0;
+}
+
+// An operand followed by "-", "+", "*" or "/" on two numbers is applied at once,
+// without pushing it; false leaves it to the general path.
+inline bool OperaDireto(qint32 Op, TValorFormula& A, double Y)
+{
+  double r;
+  switch (Op) {
+  case 1: r = A.Numero - Y; break;
+  case 2: r = A.Numero + Y; break;
+  case 3: r = A.Numero * Y; break;
+  case 4:
+    if (Y == 0.0)
+      return false;
+    r = A.Numero / Y;
+    break;
+  default: return false;
+  }
+  A.Numero = Verifica(r);
+  return true;
+}
+
+// Copies a value field by field: a value a callback has just written is read back
+// without a wide load over narrower stores.
+inline void Copia(TValorFormula& Destino, const TValorFormula& Origem)
+{
+  Destino.Tipo = Origem.Tipo;
+  std::memcpy(&Destino.Numero, &Origem.Numero, sizeof(double));
+}
+
+// Raw slots: the stack and the variables are not cleared on each run.
+union TSlot {
+  TValorFormula V;
+  TSlot() {}
+};
+
+QString TextoPasso(const QString& Texto) { return Texto.left(255); }
+
+}  // namespace
+
+namespace {
+
+// The run, with and without the trace (the untraced one carries no trace tests).
+template <bool Rastreia>
+int Executa(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis, const TFormulaTrace& Trace,
+            TValorFormula& Resultado, const TEntradaFuncao* Funcoes)
+{
+  TSlot pilha[TamanhoPilhaFormula + 1];
+  TSlot variaveis[MaxVariaveisFormula];
+  const int numVariaveis = Codigo.NumVariaveis;
+  for (int i = 0; i < numVariaveis; ++i)
+    variaveis[i].V = ValorNumero(0.0);
+  constexpr bool rastreia = Rastreia;
+  int sp = 0;
+  int pc = 0;
+  TValorFormula corrente;
+  auto falha = [&](int Erro) {
+    if constexpr (rastreia)
+      Trace(TextoPasso(QStringLiteral("Erro : %1").arg(MensagemErroExecucao(Erro))), 0, nullptr);
+    return Erro;
+  };
+  auto passo = [&](const QString& Texto, int Quantos, const TValorFormula* Valores) {
+    Trace(TextoPasso(Texto), Quantos, Valores);
+  };
+
+  for (;;) {
+    if (pc < 0 || pc >= TamanhoCodigoFormula) [[unlikely]]
+      return falha(erPilha);
+    const qint32 u = Codigo.Codigo[pc++];
+    if (u >= 50) {
+      if (u <= 99) {
+        const TValorFormula& k = Codigo.Constantes[u - 50];
+        if (!rastreia && pc < TamanhoCodigoFormula && quint32(Codigo.Codigo[pc] - 1) < 4 && sp > 0 &&
+            k.Tipo == tvfNumero && pilha[sp].V.Tipo == tvfNumero &&
+            OperaDireto(Codigo.Codigo[pc], pilha[sp].V, k.Numero)) {
+          ++pc;
+          continue;
+        }
+        if (sp >= TamanhoPilhaFormula) [[unlikely]]
+          return falha(erPilha);
+        TValorFormula& v = pilha[++sp].V;
+        v = Codigo.Constantes[u - 50];
+        if (v.Tipo == tvfTexto)
+          v.Texto = &Codigo.Textos[v.PosicaoTexto];
+        if constexpr (rastreia)
+          passo(QStringLiteral("Constante literal"), 1, &v);
+      } else if (u <= 9999) {
+        const TEntradaFuncao& f = Funcoes[u - 100];
+        const int n = f.NumParametros;
+        if (sp < n || sp - n >= TamanhoPilhaFormula) [[unlikely]]
+          return falha(erPilha);
+        const TValorFormula* argumentos = &pilha[sp - n + 1].V;
+        const QString nome = rastreia ? QString::fromLatin1(f.Nome) : QString();
+        if constexpr (rastreia)
+          passo(QStringLiteral("Chamada a funcao %1").arg(nome), qMin(n, 3), argumentos);
+        TValorFormula& r = pilha[0].V;
+        r.Tipo = tvfNumero;
+        r.Numero = 0.0;
+        if (f.Callback)
+          f.Callback(r, argumentos, n - 1);
+        sp -= n;
+        Copia(pilha[++sp].V, r);
+        if constexpr (rastreia)
+          passo(QStringLiteral("Resultado da funcao %1").arg(nome), 1, &pilha[sp].V);
+      } else if (u <= 29999) {
+        if (sp >= TamanhoPilhaFormula) [[unlikely]]
+          return falha(erPilha);
+        const TEntradaVariavelSistema& e = Variaveis[u - 10000];
+        // the value is written straight into its stack slot
+        TValorFormula& r = pilha[sp + 1].V;
+        r.Tipo = tvfNumero;
+        r.Numero = 0.0;
+        if (e.Callback)
+          e.Callback(r);
+        if (!rastreia && pc < TamanhoCodigoFormula && quint32(Codigo.Codigo[pc] - 1) < 4 && sp > 0 &&
+            r.Tipo == tvfNumero && pilha[sp].V.Tipo == tvfNumero &&
+            OperaDireto(Codigo.Codigo[pc], pilha[sp].V, r.Numero)) {
+          ++pc;
+          continue;
+        }
+        ++sp;
+        if constexpr (rastreia)
+          passo(QStringLiteral("Variável %1").arg(QString::fromLatin1(e.Nome)), 1, &r);
+      } else if (u < cfDescarta) {
+        const int n = u - 30000;
+        if (n >= numVariaveis || sp >= TamanhoPilhaFormula) [[unlikely]]
+          return falha(erPilha);
+        Copia(pilha[++sp].V, variaveis[n].V);
+        if constexpr (rastreia)
+          passo(QStringLiteral("Valor atual da %1a. variável").arg(n + 1), 1, &pilha[sp].V);
+      } else if (u == cfDescarta) {
+        if (sp > 0)
+          --sp;
+      } else if (u == cfResultado) {
+        if (sp > 0)
+          Copia(corrente, pilha[sp].V);
+      } else {
+        return falha(erPilha);
+      }
+    } else if (u > 0) {
+      if (u <= 14) {
+        if (sp < 2) [[unlikely]]
+          return falha(erPilha);
+        const TValorFormula& b = pilha[sp].V;
+        TValorFormula& a = pilha[sp - 1].V;
+        if constexpr (rastreia) {
+          const TValorFormula ops[2] = {a, b};
+          passo(NomeOperacaoFormula(u), 2, ops);
+        }
+        if (const int e = Opera(u, a, b))
+          return falha(e);
+        --sp;
+        if constexpr (rastreia)
+          passo(QStringLiteral("Resultado %1").arg(NomeOperacaoFormula(u)), 1, &a);
+      } else if (u >= 20 && u <= 43) {
+        const bool dois = u == 40 || u == 41 || u == 43;
+        if (sp < (dois ? 2 : 1)) [[unlikely]]
+          return falha(erPilha);
+        TValorFormula& x = pilha[sp].V;
+        if constexpr (rastreia) {
+          const QString nome = u == 20 ? QStringLiteral("Troca de sinal")
+                                       : QStringLiteral("Funcao interna %1").arg(QLatin1String(NomesIntrinsecas[u - 21]));
+          passo(nome, dois ? 2 : 1, dois ? &pilha[sp - 1].V : &x);
+        }
+        if (u == 43) {
+          TValorFormula& ref = pilha[sp - 1].V;
+          if (ref.Tipo != tvfReferencia || ref.Variavel < 0 || ref.Variavel >= numVariaveis)
+            return falha(erAtribuicao);
+          const int n = ref.Variavel;
+          Copia(variaveis[n].V, x);
+          Copia(ref, x);
+          --sp;
+          if constexpr (rastreia)
+            passo(QStringLiteral("Atribui valor a %1 a. variável").arg(n + 1), 1, &ref);
+          continue;
+        }
+        if (x.Tipo != tvfNumero)
+          return falha(erNaoNumerico);
+        if (dois) {
+          TValorFormula& a = pilha[sp - 1].V;
+          if (a.Tipo != tvfNumero)
+            return falha(erNaoNumerico);
+          if (u == 40 ? a.Numero < x.Numero : a.Numero > x.Numero)
+            a.Numero = x.Numero;
+          --sp;
+        } else if (const int e = Intrinseca(u, x.Numero)) {
+          return falha(e);
+        }
+        if constexpr (rastreia)
+          passo(QStringLiteral("Resultado da funcao interna"), 1, &pilha[sp].V);
+      } else {
+        return falha(erPilha);
+      }
+    } else if (u == cfFim) {
+      if (sp == 0)
+        return falha(erSemRetorno);
+      Copia(corrente, pilha[sp].V);
+      if constexpr (rastreia)
+        passo(QStringLiteral("Resultado da formula"), 1, &corrente);
+      Copia(Resultado, corrente);
+      return 0;
+    } else if (u <= -30000) {
+      if (sp >= TamanhoPilhaFormula) [[unlikely]]
+        return falha(erPilha);
+      TValorFormula& v = pilha[++sp].V;
+      v.Tipo = tvfReferencia;
+      v.Variavel = -u - 30000;
+    } else if (u <= -20000) {
+      pc = -u - 20000;
+    } else {
+      if (sp < 1) [[unlikely]]
+        return falha(erPilha);
+      const TValorFormula c = pilha[sp--].V;
+      if (c.Tipo != tvfNumero)
+        return falha(erTipoCondicao);
+      if (c.Numero == 0.0) {
+        const int destino = -u - 1;
+        if constexpr (rastreia)
+          passo(destino > pc ? QStringLiteral("Executa SENAO") : QStringLiteral("Volta Início do REPITA"), 1, &c);
+        pc = destino;
+      } else if constexpr (rastreia) {
+        passo(QStringLiteral("Condição verdadeira: Executa ENTAO ou Fim do REPITA"), 1, &c);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis,
+                         const TFormulaTrace& Trace, TValorFormula& Resultado, const TEntradaFuncao* Funcoes)
+{
+  if (Trace)
+    return Executa<true>(Codigo, Variaveis, Trace, Resultado, Funcoes);
+  return Executa<false>(Codigo, Variaveis, Trace, Resultado, Funcoes);
+}

@@ -1,0 +1,46 @@
+#include "SessionFixture.h"
+#include "SchemaFiles.h"
+#include "db/SchemaRunner.h"
+
+namespace qxtest {
+
+void SessionDbTest::SetUp()
+{
+  DbTest::SetUp();
+  RunSchema(*Db, SchemaFiles());
+  FSaved.emplace();
+  CodSistema = QStringLiteral("T");
+  ColigadaAtual = TColigadaAtual();
+  UsuarioAtual = TUsuarioAtual();
+  PlenorbQX()->CodUsuario.clear();
+  PlenorbQX()->CodColigada = 0;
+  PlenorbContext = std::make_shared<TPlenorbContext>();
+  Main = std::make_unique<TQXSDatabase>();
+  Main->DatabaseName = QStringLiteral("QXSMAIN");
+  Main->AliasName = AliasName;
+  App.SetDatabase(Main.get());
+}
+
+void SessionDbTest::TearDown()
+{
+  App.SetDatabase(nullptr);
+  FSaved.reset();
+  Main.reset();
+  DbTest::TearDown();
+}
+
+void SessionDbTest::LoginAs(const QString& User, int Company)
+{
+  LoginProc = [User](bool, TDatabase*) { UsuarioAtual.CodUsuario = User; };
+  App.Login(false);
+  App.SetCodColigada(Company);
+}
+
+void SessionDbTest::Exec(const QString& SQL, const QVariantList& Values) { ExecSQLCommandDB(Db, SQL, Values); }
+
+QVariant SessionDbTest::Valor(const QString& SQL, const QVariantList& Values)
+{
+  return ExecSQLValorDB(Db, SQL, Values, QVariant());
+}
+
+}  // namespace qxtest
