@@ -1,0 +1,276 @@
+#include "PLMailForms.h"
+#include "PLMailMgr.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSContext.h"
+#include "QXSHelp.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include "ui/ComponentTag.h"
+#include <QtGui/QBrush>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+const QString kNaoInformado = QStringLiteral("< não informado >");
+
+QPushButton* Button(QWidget* Parent, QBoxLayout* Layout, const char* Name, const QString& Caption)
+{
+  auto* b = new QPushButton(Caption, Parent);
+  b->setObjectName(QString::fromLatin1(Name));
+  Layout->addWidget(b);
+  return b;
+}
+
+QString RegisteredEmail(const QString& SQL, const QVariant& Key)
+{
+  auto q = OpenSQLQuery(SQL, {Key});
+  if (q->IsEmpty())
+    return QStringLiteral("<não cadastrado>");
+  return q->FieldByName(QStringLiteral("EMAIL"))->AsString();
+}
+
+}  // namespace
+
+// ===========================================================================
+// TfdMailTest
+
+TfdMailTest::TfdMailTest(QWidget* Owner) : TfQXSForm(Owner)
+{
+  setObjectName(QStringLiteral("fdMailTest"));
+  SetCaption(QStringLiteral("Teste de e-mail"));
+  SetBorderStyle(bsDialog);
+  auto* lay = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  lblServidor = new QLabel(this);
+  lblServidor->setObjectName(QStringLiteral("lblServidor"));
+  lblUsuario = new QLabel(this);
+  lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
+  cbDe = new QComboBox(this);
+  cbDe->setObjectName(QStringLiteral("cbDe"));
+  edtPara = new QLineEdit(this);
+  edtPara->setObjectName(QStringLiteral("edtPara"));
+  form->addRow(QStringLiteral("Servidor:"), lblServidor);
+  form->addRow(QStringLiteral("Usuário:"), lblUsuario);
+  form->addRow(QStringLiteral("De:"), cbDe);
+  form->addRow(QStringLiteral("Para:"), edtPara);
+  lay->addLayout(form);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  btnEnviar = Button(this, buttons, "btnEnviar", QStringLiteral("Enviar"));
+  btnCancelar = Button(this, buttons, "btnCancelar", QStringLiteral("Cancelar"));
+  lay->addLayout(buttons);
+  connect(btnEnviar, &QPushButton::clicked, this, Guarded([this] { btnEnviarClick(); }));
+  BindModalResult(btnCancelar, mrCancel);
+}
+
+TfdMailTest::~TfdMailTest() = default;
+
+void TfdMailTest::Prepare(const QString& Server, const QString& User, const QString& Password, bool Authenticate)
+{
+  FServer = Server;
+  FUser = User;
+  FPassword = Password;
+  FAuthenticate = Authenticate;
+  lblServidor->setText(Server);
+  lblUsuario->setText(User.isEmpty() ? kNaoInformado : User);
+  QString usuario = QStringLiteral("Usuário");
+  QString coligada = QStringLiteral("Coligada");
+  const QString u = RegisteredEmail(QStringLiteral("SELECT EMAIL FROM GUSUARIO WHERE CODUSUARIO = :1"),
+                                    QXSApplication()->GetCodUsuario());
+  if (!u.trimmed().isEmpty())
+    usuario += QStringLiteral(" - ") + u;
+  const QString c = RegisteredEmail(QStringLiteral("SELECT EMAIL FROM GCOLIGADA WHERE CODCOLIGADA = :1"),
+                                    CurrentCodColigada());
+  if (!c.trimmed().isEmpty())
+    coligada += QStringLiteral(" - ") + c;
+  cbDe->clear();
+  cbDe->addItems({usuario, coligada, MailFrameworkSenderAddress});
+  cbDe->setCurrentIndex(-1);
+}
+
+bool TfdMailTest::Execute(const QString& Server, const QString& User, const QString& Password, bool Authenticate)
+{
+  std::unique_ptr<TfdMailTest> f(CreateForm<TfdMailTest>(Application->MainForm()));
+  f->Prepare(Server, User, Password, Authenticate);
+  return f->ShowModal() == mrOk;
+}
+
+void TfdMailTest::btnEnviarClick()
+{
+  if (cbDe->currentIndex() < 0 || edtPara->text().trimmed().isEmpty())
+    throw Exception(QStringLiteral("Informe os parâmetros para o envio do e-mail."));
+  const QString shownUser = lblUsuario->text();
+  const QString user = shownUser == kNaoInformado ? QString() : shownUser;
+  const QStringList body{
+      QStringLiteral("Mensagem de teste para envio de e-mails\r\rServidor: %1      Usuário: \"%2\"\r\rEnviada pelo %3 "
+                     "no %4 em %5")
+          .arg(FServer, shownUser, QXSApplication()->GetCodUsuario(), QXSApplication()->GetApplicationName(),
+               QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))};
+  TSrvMail mail(PlenorbContext ? PlenorbContext->GetText() : QString());
+  mail.SendMailVia(cbDe->currentIndex(), QXSApplication()->GetCodSistema(), FServer, user, FPassword, FAuthenticate,
+                   edtPara->text().trimmed(), QString(), QString(), QStringLiteral("Mensagem de Teste"), &body, false,
+                   nullptr);
+  SetModalResult(mrOk);
+}
+
+// ===========================================================================
+// TfdMail
+
+TfdMail::TfdMail(QWidget* Owner) : TfQXSChild(Owner)
+{
+  setObjectName(QStringLiteral("fdMail"));
+  SetCaption(QStringLiteral("Fila de e-Mails"));
+  SetFormID(QStringLiteral("105089"));
+  HelpContext = 30160;
+  Tag = 100064;
+  auto* lay = new QVBoxLayout(this);
+  Grid = new QTableWidget(0, 6, this);
+  Grid->setObjectName(QStringLiteral("Grid"));
+  Grid->setHorizontalHeaderLabels({QStringLiteral("Remetente"), QStringLiteral("Endereço do Remetente"),
+                                   QStringLiteral("Destinatários"), QStringLiteral("Cópia Para"),
+                                   QStringLiteral("Assunto"), QStringLiteral("Identificador do Evento")});
+  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  lay->addWidget(Grid, 2);
+  mmBody = new QPlainTextEdit(this);
+  mmBody->setObjectName(QStringLiteral("mmBody"));
+  mmBody->setReadOnly(true);
+  lay->addWidget(mmBody, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  btnExcluir = Button(this, buttons, "btnExcluir", QStringLiteral("&Excluir"));
+  SetComponentTag(btnExcluir, 2);
+  btnEnviar = Button(this, buttons, "btnEnviar", QStringLiteral("E&nviar"));
+  SetComponentTag(btnEnviar, 1);
+  btnFechar = Button(this, buttons, "btnFechar", QStringLiteral("&Fechar"));
+  btnAjuda = Button(this, buttons, "btnAjuda", QStringLiteral("&Ajuda"));
+  lay->addLayout(buttons);
+  connect(Grid, &QTableWidget::currentCellChanged, this, [this](int Row) {
+    mmBody->setPlainText(Row >= 0 && Row < FRows.size() ? FRows.at(Row).Body : QString());
+  });
+  connect(btnExcluir, &QPushButton::clicked, this, Guarded([this] { btnExcluirClick(); }));
+  connect(btnEnviar, &QPushButton::clicked, this, Guarded([this] { btnEnviarClick(); }));
+  connect(btnFechar, &QPushButton::clicked, this, [this] { Close(); });
+  connect(btnAjuda, &QPushButton::clicked, this, Guarded([this] { FormHelp(HELP_CONTEXT, HelpContext); }));
+}
+
+TfdMail::~TfdMail() = default;
+
+void TfdMail::FormShow()
+{
+  TfQXSChild::FormShow();
+  if (PLMail()->Started()) {
+    PLMail()->Stop();
+    FRestart = true;
+  }
+  QXSFormSecurity()->LinkControl(this, btnExcluir);
+  QXSFormSecurity()->LinkControl(this, btnEnviar);
+  Reabre();
+}
+
+void TfdMail::FormClose(TCloseAction& Action)
+{
+  if (FRestart)
+    PLMail()->Start();
+  FRestart = false;
+  TfQXSChild::FormClose(Action);
+}
+
+void TfdMail::Reabre()
+{
+  const int current = Grid->currentRow();
+  FRows.clear();
+  Grid->setRowCount(0);
+  auto q = OpenSQLQueryADO(QStringLiteral("SELECT * FROM GMAILFILA WHERE CODSISTEMA = :CODSISTEMA ORDER BY "
+                                          "REQUESTTIME, IDFILA"),
+                           {QXSApplication()->GetCodSistema()});
+  for (; !q->Eof(); q->Next()) {
+    TRow r;
+    r.IdFila = q->FieldByName(QStringLiteral("IDFILA"))->AsInteger();
+    r.IdEvento = q->FieldByName(QStringLiteral("IDEVENTO"))->AsString();
+    r.Body = q->FieldByName(QStringLiteral("BODY"))->AsString();
+    r.Started = !q->FieldByName(QStringLiteral("STARTTIME"))->IsNull();
+    r.Finished = !q->FieldByName(QStringLiteral("FINISHTIME"))->IsNull();
+    const int row = Grid->rowCount();
+    Grid->insertRow(row);
+    const QStringList texts{q->FieldByName(QStringLiteral("SENDER"))->AsString(),
+                            q->FieldByName(QStringLiteral("SENDERADDR"))->AsString(),
+                            q->FieldByName(QStringLiteral("TOADDR"))->AsString().left(255),
+                            q->FieldByName(QStringLiteral("CCADDR"))->AsString().left(255),
+                            q->FieldByName(QStringLiteral("SUBJECT"))->AsString(), r.IdEvento};
+    // sent rows in red, rows in progress in yellow
+    const QBrush brush = r.Finished ? QBrush(Qt::red) : r.Started ? QBrush(Qt::yellow) : QBrush();
+    for (int c = 0; c < texts.size(); ++c) {
+      auto* item = new QTableWidgetItem(texts.at(c));
+      if (r.Finished || r.Started)
+        item->setForeground(brush);
+      Grid->setItem(row, c, item);
+    }
+    FRows << r;
+  }
+  if (!FRows.isEmpty())
+    Grid->setCurrentCell(qBound(0, current, FRows.size() - 1), 0);
+  else
+    mmBody->clear();
+}
+
+void TfdMail::btnExcluirClick()
+{
+  const int row = Grid->currentRow();
+  if (row < 0 || row >= FRows.size())
+    return;
+  if (MessageDlg(QStringLiteral("Confirma exclusão?"), mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  PLMail()->DeleteEvent(FRows.at(row).IdEvento);
+  Reabre();
+}
+
+void TfdMail::btnEnviarClick()
+{
+  const int row = Grid->currentRow();
+  if (row < 0 || row >= FRows.size())
+    return;
+  const TRow r = FRows.at(row);
+  if (r.Started && MessageDlg(QStringLiteral("Esta mensagem já foi enviada. Deseja fazê-lo novamente?"),
+                              mtConfirmation, mbYes | mbNo) == mrNo)
+    Abort();
+  PLMail()->SendEvent(r.IdEvento, r.Started ? r.IdFila : 0);
+  Reabre();
+}
+
+// ===========================================================================
+
+void ExcluiEmailsEnviadosDialog()
+{
+  QString text;
+  if (!InputQuery(QStringLiteral("Exclusão de emails"),
+                  QStringLiteral("Informe uma data final para a exclusão de emails.\rSerão excluidos todos os emails "
+                                 "até a data final informada."),
+                  text) ||
+      text.trimmed().isEmpty())
+    return;
+  QDate until = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+  if (!until.isValid())
+    until = QDate::fromString(text.trimmed(), QStringLiteral("d/M/yyyy"));
+  if (!until.isValid())
+    throw Exception(QStringLiteral("Informações inválidas!\r%1")
+                        .arg(QStringLiteral("'%1' não é uma data válida").arg(text.trimmed())));
+  if (MessageDlg(QStringLiteral("Atenção: \rTodos os emails até o dia %1 (inclusive) serão excluidos.\rConfirma a "
+                                "exclusão dos emails?")
+                     .arg(until.toString(QStringLiteral("dd/MM/yyyy"))),
+                 mtConfirmation, mbYes | mbNo) == mrNo)
+    return;
+  TQXSApplication* s = QXSApplication();
+  ExcluiEmailsEnviados(s->Database(), until, s->GetCodSistema(), s->IsSupervisor() ? QString() : s->GetCodUsuario());
+}
