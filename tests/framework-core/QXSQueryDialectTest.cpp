@@ -206,6 +206,17 @@ TEST_P(SqlServerForms, StatementsGiveSqlServerResults)
 
 // Date conditions built by the date macros, in the database kind's date format or in SQL
 // Server's, find the same rows.
+// A temporary table belongs to the connection that made it: read outside a transaction, it
+// is still found (no other connection of the database reads it).
+TEST_P(SqlServerForms, TemporaryTablesAreReadOutsideATransaction)
+{
+  Exec("SELECT ID, NOME INTO #FORA FROM CLI WHERE ID > 1");
+  EXPECT_EQ(Rows("SELECT NOME FROM #FORA ORDER BY ID"), "Bruno;ana");
+  Exec("CREATE TABLE #T2 (N INT)");
+  Exec("INSERT INTO #T2 VALUES (7)");
+  EXPECT_EQ(Rows("SELECT N FROM #T2"), "7");
+}
+
 TEST_P(SqlServerForms, DateMacroConditionsInEitherFormat)
 {
   EXPECT_EQ(GetSQLDateFormat(Db), QStringLiteral("yyyy-mm-dd"));

@@ -126,6 +126,8 @@ bool PlainRead(const QByteArray& Word, const QByteArray& Text)
 {
   if (Word != "SELECT" && Word != "VALUES")
     return false;
+  if (Text.contains("\"#"))  // a temporary table ("#T") lives on this connection only
+    return false;
   const QByteArray upper = Text.toUpper();
   if (HasWord(upper, {"INTO", "CURRENT_SETTING", "SET_CONFIG", "PG_BACKEND_PID", "LASTVAL", "CURRVAL", "NEXTVAL",
                       "SETVAL", "PG_TEMP", "TXID_CURRENT", "PG_CURRENT_XACT_ID", "PG_MY_TEMP_SCHEMA",
