@@ -14,6 +14,7 @@
 #include "db/TDatabase.h"
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <cstdio>
@@ -31,30 +32,11 @@ struct TTarget {
   QString Context;  // context text of the service connections
 };
 
-[[noreturn]] void Fail(const QString& What)
-{
-  std::fprintf(stderr, "bench_autoinc: %s\n", qPrintable(What));
-  std::exit(1);
-}
+using qxbench::Fail;
+using qxbench::PgText;
 
-QString PgText() { return qEnvironmentVariable("QX_TEST_PG").trimmed(); }
 QString PgDatabase() { return QStringLiteral("qxbench_autoinc_%1").arg(getpid()); }
 
-void PgAdmin(const QByteArray& Sql)
-{
-  PGconn* c = PQconnectdb(PgText().toUtf8().constData());
-  if (PQstatus(c) != CONNECTION_OK)
-    Fail(QString::fromUtf8(PQerrorMessage(c)));
-  PGresult* r = PQexec(c, Sql.constData());
-  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-  const QString error = QString::fromUtf8(PQresultErrorMessage(r));
-  PQclear(r);
-  PQfinish(c);
-  if (!ok)
-    Fail(error);
-}
-
-void DropPg() { PgAdmin("DROP DATABASE IF EXISTS " + PgDatabase().toUtf8() + " WITH (FORCE)"); }
 
 // The counter starts over before each benchmark (the others reset it on their own connections).
 void ResetCounter()
@@ -142,20 +124,7 @@ int main(int argc, char** argv)
   targets << TTarget{QStringLiteral("SQLite"), QStringLiteral("BENCHLITE"), QStringLiteral("SQLITE"),
                      {QStringLiteral("DATABASE NAME=") + dir.filePath(QStringLiteral("bench.db"))}, QString()};
   if (!PgText().isEmpty()) {
-    PgAdmin("DROP DATABASE IF EXISTS " + PgDatabase().toUtf8() + " WITH (FORCE)");
-    PgAdmin("CREATE DATABASE " + PgDatabase().toUtf8());
-    std::atexit(DropPg);
-    QStringList params;
-    PQconninfoOption* options = PQconninfoParse(PgText().toUtf8().constData(), nullptr);
-    for (PQconninfoOption* o = options; o && o->keyword; ++o) {
-      const QString v = QString::fromUtf8(o->val);
-      if (qstrcmp(o->keyword, "host") == 0) params << QStringLiteral("SERVER NAME=") + v;
-      else if (qstrcmp(o->keyword, "port") == 0) params << QStringLiteral("PORT=") + v;
-      else if (qstrcmp(o->keyword, "user") == 0) params << QStringLiteral("USER NAME=") + v;
-      else if (qstrcmp(o->keyword, "password") == 0) params << QStringLiteral("PASSWORD=") + v;
-    }
-    PQconninfoFree(options);
-    params << QStringLiteral("DATABASE NAME=") + PgDatabase();
+    const QStringList params = qxbench::PgOwnDatabase(PgDatabase()).AliasParams();
     targets << TTarget{QStringLiteral("PostgreSQL"), QStringLiteral("BENCHPG"), QStringLiteral("POSTGRESQL"), params,
                        QString()};
   }

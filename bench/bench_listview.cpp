@@ -15,6 +15,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <cstdio>
@@ -35,11 +36,8 @@ struct TTarget {
   std::unique_ptr<TDatabase> Db;
 };
 
-[[noreturn]] void Fail(const QString& What)
-{
-  std::fprintf(stderr, "bench_listview: %s\n", qPrintable(What));
-  std::exit(1);
-}
+using qxbench::Fail;
+using qxbench::PgText;
 
 long ResidentKb()
 {
@@ -101,31 +99,7 @@ void Screen(benchmark::State& State, TTarget* T, const QString& Table, int Rows)
 
 // ---- backends ----
 
-QString PgText() { return qEnvironmentVariable("QX_TEST_PG").trimmed(); }
 QString PgDatabase() { return QStringLiteral("qxbench_listview_%1").arg(getpid()); }
-bool gPgCreated = false;
-
-void PgAdmin(const QByteArray& Sql)
-{
-  PGconn* c = PQconnectdb(PgText().toUtf8().constData());
-  if (PQstatus(c) != CONNECTION_OK)
-    Fail(QString::fromUtf8(PQerrorMessage(c)));
-  PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-  PGresult* r = PQexec(c, Sql.constData());
-  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-  const QString error = QString::fromUtf8(PQresultErrorMessage(r));
-  PQclear(r);
-  PQfinish(c);
-  if (!ok)
-    Fail(QString::fromUtf8(Sql) + QStringLiteral(": ") + error);
-}
-
-void DropPg()
-{
-  if (gPgCreated)
-    PgAdmin("DROP DATABASE IF EXISTS " + PgDatabase().toUtf8() + " WITH (FORCE)");
-  gPgCreated = false;
-}
 
 std::unique_ptr<TDatabase> OpenAlias(const QString& Alias)
 {
@@ -134,23 +108,6 @@ std::unique_ptr<TDatabase> OpenAlias(const QString& Alias)
   db->AliasName = Alias;
   db->Open();
   return db;
-}
-
-QStringList PgParams()
-{
-  QStringList params;
-  PQconninfoOption* options = PQconninfoParse(PgText().toUtf8().constData(), nullptr);
-  if (!options)
-    Fail(QStringLiteral("QX_TEST_PG inválido"));
-  for (PQconninfoOption* o = options; o->keyword; ++o) {
-    const QString v = QString::fromUtf8(o->val);
-    if (qstrcmp(o->keyword, "host") == 0) params << QStringLiteral("SERVER NAME=") + v;
-    else if (qstrcmp(o->keyword, "port") == 0) params << QStringLiteral("PORT=") + v;
-    else if (qstrcmp(o->keyword, "user") == 0) params << QStringLiteral("USER NAME=") + v;
-    else if (qstrcmp(o->keyword, "password") == 0) params << QStringLiteral("PASSWORD=") + v;
-  }
-  PQconninfoFree(options);
-  return params << QStringLiteral("DATABASE NAME=") + PgDatabase();
 }
 
 }  // namespace
@@ -176,11 +133,8 @@ int main(int argc, char** argv)
     lite->Db = OpenAlias(QStringLiteral("QXBENCH_SQLITE"));
     targets.push_back(std::move(lite));
     if (!PgText().isEmpty()) {
-      PgAdmin("DROP DATABASE IF EXISTS " + PgDatabase().toUtf8() + " WITH (FORCE)");
-      PgAdmin("CREATE DATABASE " + PgDatabase().toUtf8());
-      gPgCreated = true;
-      std::atexit(DropPg);
-      TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), PgParams());
+      TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"),
+                                    qxbench::PgOwnDatabase(PgDatabase()).AliasParams());
       auto pg = std::make_unique<TTarget>();
       pg->Name = QStringLiteral("PostgreSQL");
       pg->Db = OpenAlias(QStringLiteral("QXBENCH_PG"));
@@ -206,6 +160,6 @@ int main(int argc, char** argv)
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   targets.clear();
-  DropPg();
+  qxbench::DropPgDatabase();
   return 0;
 }

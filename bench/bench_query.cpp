@@ -17,6 +17,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <cstdio>
@@ -48,11 +49,7 @@ struct TTarget {
   QSqlDatabase Qt() const { return QSqlDatabase::database(QtConnection, false); }
 };
 
-[[noreturn]] void Fail(const QString& What)
-{
-  std::fprintf(stderr, "bench_query: %s\n", qPrintable(What));
-  std::exit(1);
-}
+using qxbench::Fail;
 
 void QtExec(QSqlDatabase Db, const QString& Sql)
 {
@@ -260,67 +257,13 @@ std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
   return t;
 }
 
-struct TPgServer {
-  QString Host, Port, User, Password;
-  QString Database = QStringLiteral("qxbench_%1").arg(getpid());
-  bool Created = false;
-};
-
-TPgServer& PgServer()
-{
-  static TPgServer s;
-  return s;
-}
-
-void PgAdmin(const QByteArray& Sql)
-{
-  const QByteArray conn = qgetenv("QX_TEST_PG");
-  PGconn* c = PQconnectdb(conn.constData());
-  if (PQstatus(c) != CONNECTION_OK)
-    Fail(QString::fromUtf8(PQerrorMessage(c)));
-  PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-  PGresult* r = PQexec(c, Sql.constData());
-  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-  const QString error = QString::fromUtf8(PQresultErrorMessage(r));
-  PQclear(r);
-  PQfinish(c);
-  if (!ok)
-    Fail(QString::fromUtf8(Sql) + QStringLiteral(": ") + error);
-}
-
-void DropPgDatabase()
-{
-  if (PgServer().Created)
-    PgAdmin("DROP DATABASE IF EXISTS " + PgServer().Database.toUtf8() + " WITH (FORCE)");
-  PgServer().Created = false;
-}
-
 std::unique_ptr<TTarget> PgTarget()
 {
-  TPgServer& s = PgServer();
-  char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(qgetenv("QX_TEST_PG").constData(), &error);
-  if (!options)
-    Fail(QStringLiteral("QX_TEST_PG inválido: ") + QString::fromUtf8(error ? error : ""));
-  for (PQconninfoOption* o = options; o->keyword; ++o) {
-    const QString v = QString::fromUtf8(o->val);
-    if (qstrcmp(o->keyword, "host") == 0) s.Host = v;
-    else if (qstrcmp(o->keyword, "port") == 0) s.Port = v;
-    else if (qstrcmp(o->keyword, "user") == 0) s.User = v;
-    else if (qstrcmp(o->keyword, "password") == 0) s.Password = v;
-  }
-  PQconninfoFree(options);
-  PgAdmin("DROP DATABASE IF EXISTS " + s.Database.toUtf8() + " WITH (FORCE)");
-  PgAdmin("CREATE DATABASE " + s.Database.toUtf8());
-  s.Created = true;
-  std::atexit(DropPgDatabase);
+  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_%1").arg(getpid()));
 
   auto t = std::make_unique<TTarget>();
   t->Name = QStringLiteral("PostgreSQL");
-  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"),
-                                {QStringLiteral("SERVER NAME=") + s.Host, QStringLiteral("PORT=") + s.Port,
-                                 QStringLiteral("DATABASE NAME=") + s.Database, QStringLiteral("USER NAME=") + s.User,
-                                 QStringLiteral("PASSWORD=") + s.Password});
+  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), s.AliasParams());
   t->Db = OpenOurs(QStringLiteral("QXBENCH_PG"));
   t->QtConnection = QStringLiteral("bench_qt_pg");
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), t->QtConnection);
@@ -383,6 +326,6 @@ int main(int argc, char** argv)
     QSqlDatabase::database(name, false).close();
     QSqlDatabase::removeDatabase(name);
   }
-  DropPgDatabase();
+  qxbench::DropPgDatabase();
   return 0;
 }
