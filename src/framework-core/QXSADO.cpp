@@ -63,14 +63,6 @@ QString QuoteValue(const QString& V)
   return u'"' + s + u'"';
 }
 
-QString ParamOf(const QStringList& Lines, const QString& Name)
-{
-  for (const QString& l : Lines)
-    if (l.contains(u'=') && l.section(u'=', 0, 0).trimmed().compare(Name, Qt::CaseInsensitive) == 0)
-      return l.section(u'=', 1);
-  return QString();
-}
-
 std::atomic<int> gConnectionNumber{0};
 
 // The engine database of an ADO connection.

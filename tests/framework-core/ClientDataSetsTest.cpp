@@ -370,9 +370,10 @@ TEST_P(ClientDataSets, ApplyOnAFrameworkDatabaseMakesItTheDefaultAndMarksItsSess
   Client->Post();
   EXPECT_EQ(Client->ApplyUpdates(0), 0);
   EXPECT_EQ(DefaultConnection(), &qdb);
-  if (IsPostgreSQL())
+  if (IsPostgreSQL()) {
     EXPECT_EQ(ExecSQLValorDB(&qdb, "SELECT current_setting('application_name')", {}, QString()).toString(),
               QStringLiteral("TQXSDataSetProvider"));
+  }
   Client->Close();
   Query->Close();
   SetDefaultConnection(nullptr);

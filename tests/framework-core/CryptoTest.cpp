@@ -72,8 +72,9 @@ TEST(Crypto, RoundTripsAndLengths)
     const QString e = EncriptaTextoPadrao(c.Plain);
     for (QChar ch : e)
       EXPECT_TRUE(ch.isLetterOrNumber() || ch == u'\\') << e.toStdString();
-    if (c.Bytes >= 0)
+    if (c.Bytes >= 0) {
       EXPECT_EQ(ByteCount(e), c.Bytes) << c.Plain.toStdString();
+    }
     EXPECT_EQ(DecriptaTextoPadrao(e), c.Plain);
     EXPECT_EQ(TPlenorbCrypto().Decripta(TPlenorbCrypto().Encripta(c.Plain)), c.Plain);
     EXPECT_EQ(DecriptaTexto(EncriptaTexto(c.Plain, QString()), QString()), c.Plain);

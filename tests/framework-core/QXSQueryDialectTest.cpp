@@ -71,8 +71,9 @@ protected:
       try {
         for (qsizetype i = 0; i < c.Run.size(); ++i) {
           const int n = Exec(c.Run.at(i), i + 1 == c.Run.size() ? c.Values : QVariantList());
-          if (i + 1 == c.Run.size() && c.Count >= 0)
+          if (i + 1 == c.Run.size() && c.Count >= 0) {
             EXPECT_EQ(n, c.Count) << where;
+          }
         }
         EXPECT_EQ(Rows(QString::fromUtf8(c.Query), c.Run.isEmpty() ? c.Values : QVariantList()),
                   QString::fromUtf8(c.Expected))

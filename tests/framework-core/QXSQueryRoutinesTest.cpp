@@ -272,8 +272,9 @@ TEST_P(QueryRoutines, ServicesOverTheEngineDatabase)
     other.AliasName = QStringLiteral("K");
     TBDEServices s(&other);
     EXPECT_EQ(s.GetServerKind(), c.kind) << c.driver;
-    if (c.kind == skOther)
+    if (c.kind == skOther) {
       EXPECT_EQ(s.GetServerDate(), QDate::currentDate());
+    }
     Db->Session()->DeleteAlias(QStringLiteral("K"));
   }
 }

@@ -279,8 +279,9 @@ TEST_P(Session, FailedCompanyChangeLeavesTheSessionAsItWas)
     ASSERT_FALSE(Events.isEmpty());
     EXPECT_TRUE(Events.last().startsWith(QStringLiteral("permissao ANA T 2 "))) << Events.last().toStdString();  // told again
     EXPECT_EQ(App.QueryColigada()->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), 2);
-    if (c.CompaniesReopen)
+    if (c.CompaniesReopen) {
       EXPECT_EQ(App.GetNomeFantasia(), QStringLiteral("Mármore Sul"));
+    }
   }
   App.SetCodColigada(1);   // the session goes on
   EXPECT_EQ(App.GetNomeFantasia(), QStringLiteral("Pedra Azul"));

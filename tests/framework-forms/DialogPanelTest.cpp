@@ -247,8 +247,9 @@ TEST_F(EditHoraTest, ChecksTypedTimesByKind)
     int m = -1;
     const bool ok = TDBEditHora::ParseHora(c.Tipo, c.Text, m);
     EXPECT_EQ(ok, c.Minutes >= 0) << c.Text;
-    if (ok)
+    if (ok) {
       EXPECT_EQ(m, c.Minutes) << c.Text;
+    }
   }
 }
 

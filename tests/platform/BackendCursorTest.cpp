@@ -148,10 +148,11 @@ TEST_P(BackendCursor, StreamingCursorSurvivesOtherStatements)
   auto big = Db->OpenCursor(QStringLiteral("SELECT N, TEXTO FROM NUMEROS ORDER BY N"), {});
   QList<QVariantList> rows;
   ASSERT_TRUE(big->Fetch(10, rows));
-  if (IsPostgreSQL())
+  if (IsPostgreSQL()) {
     EXPECT_EQ(StreamingCursors(), 1);  // rows come as read, not all at open
 
   Db->StartTransaction();
+  }
   Db->Execute(QStringLiteral("INSERT INTO LOG (N) VALUES (?)"), {{1, ftInteger}});
   EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT COUNT(*) FROM NUMEROS WHERE N <= 100"))[0][0].toInt(), 100);
   Db->Execute(QStringLiteral("UPDATE NUMEROS SET TEXTO = 'mudou' WHERE N > ?"), {{total - 5, ftInteger}});
@@ -262,8 +263,9 @@ TEST_P(BackendCursor, ManyHalfReadResultsAndTableLocks)
     open.push_back(Db->OpenCursor(QStringLiteral("SELECT N FROM NUMEROS WHERE N > ? ORDER BY N"), {{i, ftInteger}}));
     ASSERT_TRUE(open.back()->Fetch(1, rows));
   }
-  if (IsPostgreSQL())
+  if (IsPostgreSQL()) {
     EXPECT_LE(dynamic_cast<TPgBackend*>(Db->Backend())->ReadConnections(), 4);
+  }
   Db->Execute(QStringLiteral("ALTER TABLE NUMEROS ADD EXTRA INTEGER"), {});  // would wait forever for a reader
   for (int i = 0; i < 8; ++i) {
     QList<QVariantList> all;

@@ -45,8 +45,9 @@ TEST_P(BackendDialect, IdiomsGiveTheSameResults)
     else
       EXPECT_EQ(v.toString(), cases[i].Expected.toString()) << cases[i].Sql;
   }
-  if (IsPostgreSQL())
+  if (IsPostgreSQL()) {
     EXPECT_EQ(Value(QStringLiteral("SELECT UPPER('ação')")).toString(), QStringLiteral("AÇÃO"));
+  }
 
   // a line comment ends at a carriage return alone, also for SQLite's own scanner
   EXPECT_EQ(Value(QStringLiteral("SELECT COD -- nota\rFROM P WHERE ID = ?"), {{2, ftInteger}}).toString(),

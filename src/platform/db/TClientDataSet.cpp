@@ -1195,8 +1195,8 @@ TFeed BuildFeed(TDataSet* DataSet, QList<QPointer<TDataSet>>& Opened, int Depth)
 QList<TField*> CurrentFields(const TFeed& Feed)
 {
   QList<TField*> fields;
-  for (TField* f : Feed.Fields)
-    fields.append(Feed.DataSet->FindField(Feed.Defs.at(fields.size()).Name));
+  for (qsizetype i = 0; i < Feed.Fields.size(); ++i)
+    fields.append(Feed.DataSet->FindField(Feed.Defs.at(i).Name));
   return fields;
 }
 

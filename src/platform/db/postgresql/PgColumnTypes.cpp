@@ -185,7 +185,7 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
   }
   case ftBCD: {
     QxVariantDouble(v, ok);
-    text(QxVariantDecimal(v), ok ? NumericOid : 0);
+    text(QxVariantDecimal(v), ok ? Oid(NumericOid) : Oid(0));
     break;
   }
   case ftDate: {
