@@ -150,9 +150,9 @@ TEST_P(BackendCursor, StreamingCursorSurvivesOtherStatements)
   ASSERT_TRUE(big->Fetch(10, rows));
   if (IsPostgreSQL()) {
     EXPECT_EQ(StreamingCursors(), 1);  // rows come as read, not all at open
+  }
 
   Db->StartTransaction();
-  }
   Db->Execute(QStringLiteral("INSERT INTO LOG (N) VALUES (?)"), {{1, ftInteger}});
   EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT COUNT(*) FROM NUMEROS WHERE N <= 100"))[0][0].toInt(), 100);
   Db->Execute(QStringLiteral("UPDATE NUMEROS SET TEXTO = 'mudou' WHERE N > ?"), {{total - 5, ftInteger}});
