@@ -45,13 +45,21 @@ THelpService* SetHelpService(THelpService* Service)
   return previous;
 }
 
+static QString& OwnHelpFile()
+{
+  static QString file;
+  return file;
+}
+
 QString ApplicationHelpFile()
 {
   if (!HostHelpFile().isEmpty()) return HostHelpFile();
+  if (!OwnHelpFile().isEmpty()) return OwnHelpFile();
   return HelpService() ? HelpService()->HelpFile() : QString();
 }
 
 void SetHostHelpFile(const QString& HelpFile) { HostHelpFile() = HelpFile; }
+void SetApplicationHelpFile(const QString& HelpFile) { OwnHelpFile() = HelpFile; }
 
 int ComponentHelpContext(const QObject* Component)
 {

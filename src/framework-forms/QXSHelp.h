@@ -26,6 +26,8 @@ THelpService* SetHelpService(THelpService* Service);
 // library, the host's.
 QString ApplicationHelpFile();
 void SetHostHelpFile(const QString& HelpFile);
+// The program's own help file (the main window sets it).
+void SetApplicationHelpFile(const QString& HelpFile);
 
 // The context a request ends at: a context found in the active form's or the main
 // window's menus is kept; otherwise the deepest active tab page's, the outer page's or

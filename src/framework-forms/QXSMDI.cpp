@@ -7,6 +7,8 @@
 #include "QXSContext.h"
 #include "Calculadora.h"
 #include "QXSDataLkp.h"
+#include "QXSDBControlHint.h"
+#include "QXSHelp.h"
 #include "QXSGblActions.h"
 #include "QXSMDIManager.h"
 #include "QXSPermission.h"
@@ -14,6 +16,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "ui/ComponentTag.h"
+#include "os/OsInfo.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
@@ -198,6 +201,7 @@ TfQXSMDI::~TfQXSMDI()
     } catch (...) {
     }
   }
+  SetApplicationHelpFile(QString());
   TQXSApplication* session = QXSApplication();
   if (session->Database() == Union)
     session->SetDatabase(nullptr);
@@ -412,6 +416,7 @@ void TfQXSMDI::ConfiguraMenus()
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar->setGeometry(0, 2, 300, 20);
   ProgressBar->setVisible(false);
+  SetApplicationHelpFile(GetHelpFile());
   AtualizaAlvos();
 }
 
@@ -447,6 +452,7 @@ void TfQXSMDI::FormCreate()
   if (!MDICtrl->ApplicationPrefix.isEmpty())
     CodSistema = MDICtrl->ApplicationPrefix;
   ConfiguraMenus();
+  InstalaEventosAplicacao();
   InicializaSessao();
   Raise(MDICtrl->OnCreate, this);
   Raise(MDICtrl->OnHelpContext, this);
@@ -618,12 +624,43 @@ void TfQXSMDI::mnuSobreClick()
   delete about;
 }
 
+namespace {
+
+// The open-login row of this workstation, which the messages window reads. A row
+// left by a program that ended without logging out is replaced.
+void RemoveLoginRow(const QString& User)
+{
+  ExecSQLCommand(QStringLiteral("DELETE FROM GLOGIN WHERE COMPUTERNAME = :1 AND USERNAME = :2 AND CODSISTEMA = :3 "
+                                "AND CLIENTTYPE = 'EXE'"),
+                 {QxComputerName(), User, QXSApplication()->GetCodSistema()});
+}
+
+void WriteLoginRow(bool LoggingIn)
+{
+  const QString user = QXSApplication()->GetCodUsuario();
+  if (user.isEmpty())
+    return;
+  try {
+    RemoveLoginRow(user);
+    if (LoggingIn)
+      ExecSQLCommand(QStringLiteral("INSERT INTO GLOGIN (COMPUTERNAME, USERNAME, CODSISTEMA, CLIENTTYPE, LOGINTIME) "
+                                    "VALUES (:1, :2, :3, 'EXE', :4)"),
+                     {QxComputerName(), user, QXSApplication()->GetCodSistema(), QDateTime::currentDateTime()});
+  } catch (const std::exception& E) {
+    // the list of open logins is a courtesy to the messages window: never stops a login
+    qWarning("GLOGIN: %s", E.what());
+  }
+}
+
+}  // namespace
+
 void TfQXSMDI::DoAfterLogin()
 {
   if (FFirstLogin) {
     FFirstLogin = false;
     Raise(MDICtrl->OnStartup, this);
   }
+  WriteLoginRow(true);
   Raise(MDICtrl->AfterLogin, this);
 }
 
@@ -749,8 +786,10 @@ void TfQXSMDI::VerificaJanelas()
 
 void TfQXSMDI::Logout()
 {
-  if (QXSApplication()->IsLogged())
+  if (QXSApplication()->IsLogged()) {
+    WriteLoginRow(false);
     QXSApplication()->Logout();
+  }
   AtualizaStatusBar();
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class TDBControlHint;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -117,6 +118,15 @@ public:
 
   bool CloseQuery() override;
 
+  // Help contexts of the frame's menu items (the default OnHelpContext of MDICtrl).
+  void MDICtrlHelpContext();
+  // <program folder>../Help/<name>.CHM, else <program folder>Help/<name>.CHM.
+  QString GetHelpFile() const;
+  // The application's help hook: always handled.
+  bool ApplicationEventsHelp(int Command, int Data);
+  // After the plug-ins load: warns when the audit-log plug-in is older than the log.
+  void MDICtrlAfterLoadPlugins();
+
 protected:
   void FormCreate() override;
   void showEvent(QShowEvent* Event) override;
@@ -130,6 +140,9 @@ private:
   bool AplicaItem(QAction* Item, bool HideMode);
   void HabilitaItens(const QStringList& Names);
   void FormClose();
+  void InstalaEventosAplicacao();
+  QObject* FApplicationEvents = nullptr;
+  std::unique_ptr<TDBControlHint> FControlHint;
   std::unique_ptr<ILoginControl> FLoginControl;
   bool FFirstLogin = true;
   bool FConnecting = false;

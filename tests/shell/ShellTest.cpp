@@ -4,8 +4,10 @@
 #include "QXSAbout.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSControls.h"
 #include "QXSCrypto.h"
 #include "QXSFirstData.h"
+#include "QXSHelp.h"
 #include "QXSLogin.h"
 #include "QXSLoginControl.h"
 #include "QXSLoginDlg.h"
@@ -18,15 +20,21 @@
 #include "UiScript.h"
 #include "core/Exception.h"
 #include "db/SchemaRunner.h"
+#include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
+#include "os/OsInfo.h"
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <cstdlib>
 #include <deque>
@@ -174,6 +182,13 @@ TEST_P(Shell, FirstAccessChangesThePasswordAndEntersCompany1)
                                QStringLiteral("granito9")));
   EXPECT_EQ(Valor(QStringLiteral("SELECT OBRIGAALTERARSENHA FROM GUSUARIO")).toString(), QStringLiteral("F"));
   EXPECT_EQ(LeUltimoUsuario(), QStringLiteral("mestre"));
+  // the open login is listed for the messages window until the logout
+  const QString logins = QStringLiteral("SELECT COUNT(*) FROM GLOGIN WHERE COMPUTERNAME = :1 AND USERNAME = :2 AND "
+                                        "CODSISTEMA = :3 AND CLIENTTYPE = 'EXE' AND LOGINTIME IS NOT NULL");
+  const QVariantList key{QxComputerName(), QStringLiteral("mestre"), QXSApplication()->GetCodSistema()};
+  EXPECT_EQ(ExecSQLValorDB(Db, logins, key, QVariant()).toInt(), 1);
+  Frame->Logout();
+  EXPECT_EQ(ExecSQLValorDB(Db, logins, key, QVariant()).toInt(), 0);
 }
 
 TEST_P(Shell, WrongPasswordsAreRefusedCountedAndBlock)
@@ -392,6 +407,88 @@ TEST_P(Shell, MenuCommandsWithoutTheirWindowStayDisabledWithTheReason)
   // the frame's own commands and the shell's dialogs are there
   for (const char* n : {"mnuSelecionarColigada", "mnuLogoutLogin", "mnuTrocaSenha", "mnuSair", "mnuSobre"})
     EXPECT_TRUE(Frame->Item(QString::fromUtf8(n))->isEnabled()) << n;
+}
+
+// Keys and the wheel are seen by the main window before any other window.
+TEST_P(Shell, ApplicationKeysAndWheel)
+{
+  auto key = [](QWidget* W, int Key, Qt::KeyboardModifiers Mods, const QString& Text = QString()) {
+    QKeyEvent ev(QEvent::KeyPress, Key, Mods, Text);
+    QCoreApplication::sendEvent(W, &ev);
+  };
+  QWidget host;
+  auto* edit = new QLineEdit(&host);
+  key(edit, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+  key(edit, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+  key(edit, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+  EXPECT_EQ(edit->text(), QStringLiteral("1,5"));
+  // the period of the main keyboard stays a period
+  key(edit, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+  EXPECT_EQ(edit->text(), QStringLiteral("1,5."));
+
+  {
+    qxui::Script script;
+    script.Answer(mrOk, QStringLiteral("Ajuda OnLine !"));
+    key(edit, Qt::Key_F1, Qt::NoModifier);
+  }
+
+  // Ctrl+Tab moves the page control holding the focus, skipping hidden pages, round the end
+  auto* tabs = new QTabWidget(&host);
+  auto* first = new QLineEdit;
+  tabs->addTab(first, QStringLiteral("A"));
+  tabs->addTab(new QWidget, QStringLiteral("B"));
+  tabs->addTab(new QWidget, QStringLiteral("C"));
+  tabs->setTabVisible(1, false);
+  key(first, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 2);
+  key(first, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  key(first, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(tabs->currentIndex(), 2);
+
+  // the wheel over a focused grid moves its data set instead of scrolling
+  TClientDataSet ds;
+  ds.FieldDefs()->Add("ID", ftInteger);
+  ds.CreateDataSet();
+  for (int i = 1; i <= 3; ++i)
+    ds.AppendRecord({i});
+  ds.First();
+  TDataSource src;
+  src.SetDataSet(&ds);
+  auto* grid = new TQXSDBGrid(&host);
+  grid->SetDataSource(&src);
+  host.show();
+  QApplication::setActiveWindow(&host);
+  grid->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  auto wheel = [grid](int Delta) {
+    QWheelEvent ev(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, Delta), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(grid->viewport(), &ev);
+  };
+  wheel(-120);
+  wheel(-120);
+  EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 3);
+  wheel(120);
+  EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 2);
+}
+
+TEST_P(Shell, HelpContextsAndHelpFile)
+{
+  EXPECT_EQ(ComponentHelpContext(Frame->Item(QStringLiteral("mnuSobre"))), 30286);
+  EXPECT_EQ(ComponentHelpContext(Frame->Item(QStringLiteral("mnuSistema"))), 30228);
+  // the help file beside the program folder wins over the one under it
+  const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".CHM");
+  EXPECT_EQ(Frame->GetHelpFile(), QxProgramDir() + QStringLiteral("Help/") + name);
+  ASSERT_TRUE(QDir().mkpath(QxProgramDir() + QStringLiteral("../Help")));
+  QFile up(QxProgramDir() + QStringLiteral("../Help/") + name);
+  ASSERT_TRUE(up.open(QIODevice::WriteOnly));
+  up.close();
+  EXPECT_EQ(Frame->GetHelpFile(), up.fileName());
+  // a request with no context anywhere has no help
+  qxui::Script script;
+  script.Answer(mrOk, QStringLiteral("Não há ajuda disponível"));
+  EXPECT_TRUE(Frame->ApplicationEventsHelp(HELP_CONTEXT, 0));
 }
 
 QX_INSTANTIATE_DB_TEST(Shell);
