@@ -15,7 +15,7 @@ QStringList KeyNames(const QString& KeyFieldNames)
 }
 
 // Names go into the statement as they are: only plain identifiers are taken.
-void CheckIdentifier(const QString& Name)
+void CheckMemoIniName(const QString& Name)
 {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
   if (!re.match(Name).hasMatch())
@@ -69,10 +69,10 @@ bool TDBMemoIni::Active() const { return FTable && FTable->Active(); }
 
 QString TDBMemoIni::RowStatement() const
 {
-  CheckIdentifier(TableName);
+  CheckMemoIniName(TableName);
   QString where;
   for (const QString& name : KeyNames(KeyFieldNames)) {
-    CheckIdentifier(name);
+    CheckMemoIniName(name);
     where += QStringLiteral("AND (%1 = :%1)").arg(name);
   }
   QString sql = QStringLiteral("SELECT * FROM ") + TableName;
@@ -98,7 +98,7 @@ QVariantList TDBMemoIni::KeyValues(TQXSADOQuery* Probe) const
 void TDBMemoIni::Open()
 {
   const QString sql = RowStatement();
-  CheckIdentifier(FieldName);
+  CheckMemoIniName(FieldName);
   // the key columns' types, from a statement that reads no row
   QVariantList values;
   {

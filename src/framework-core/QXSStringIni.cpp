@@ -13,7 +13,7 @@ qint32 ToInt32(const QVariant& Value)
   return qint32(v);
 }
 
-qint32 StrToInt(const QString& Text)
+qint32 IniStrToInt(const QString& Text)
 {
   bool ok = false;
   const int v = Text.trimmed().toInt(&ok);
@@ -137,7 +137,7 @@ QVariant TStringIni::ReadValue(const QString& Section, const QString& Key, const
   if (Lines.isEmpty())
     BeforeRead(Lines);
   if (IsIniIntegerValue(Default))
-    return StrToInt(ReadString(Section, Key, QString::number(ToInt32(Default))));
+    return IniStrToInt(ReadString(Section, Key, QString::number(ToInt32(Default))));
   if (Default.typeId() == QMetaType::Bool)
     return ReadString(Section, Key, Default.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE")) ==
            QLatin1String("TRUE");

@@ -4,6 +4,7 @@
 #include "QXSBDE.h"
 #include "QXSContext.h"
 #include "QXSHelp.h"
+#include "ui/Forms.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "ui/ComponentTag.h"
@@ -22,14 +23,6 @@
 namespace {
 
 const QString kNaoInformado = QStringLiteral("< não informado >");
-
-QPushButton* Button(QWidget* Parent, QBoxLayout* Layout, const char* Name, const QString& Caption)
-{
-  auto* b = new QPushButton(Caption, Parent);
-  b->setObjectName(QString::fromLatin1(Name));
-  Layout->addWidget(b);
-  return b;
-}
 
 QString RegisteredEmail(const QString& SQL, const QVariant& Key)
 {
@@ -66,8 +59,8 @@ TfdMailTest::TfdMailTest(QWidget* Owner) : TfQXSForm(Owner)
   lay->addLayout(form);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  btnEnviar = Button(this, buttons, "btnEnviar", QStringLiteral("Enviar"));
-  btnCancelar = Button(this, buttons, "btnCancelar", QStringLiteral("Cancelar"));
+  btnEnviar = AddButton(this, buttons, "btnEnviar", QStringLiteral("Enviar"));
+  btnCancelar = AddButton(this, buttons, "btnCancelar", QStringLiteral("Cancelar"));
   lay->addLayout(buttons);
   connect(btnEnviar, &QPushButton::clicked, this, Guarded([this] { btnEnviarClick(); }));
   BindModalResult(btnCancelar, mrCancel);
@@ -149,12 +142,12 @@ TfdMail::TfdMail(QWidget* Owner) : TfQXSChild(Owner)
   lay->addWidget(mmBody, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  btnExcluir = Button(this, buttons, "btnExcluir", QStringLiteral("&Excluir"));
+  btnExcluir = AddButton(this, buttons, "btnExcluir", QStringLiteral("&Excluir"));
   SetComponentTag(btnExcluir, 2);
-  btnEnviar = Button(this, buttons, "btnEnviar", QStringLiteral("E&nviar"));
+  btnEnviar = AddButton(this, buttons, "btnEnviar", QStringLiteral("E&nviar"));
   SetComponentTag(btnEnviar, 1);
-  btnFechar = Button(this, buttons, "btnFechar", QStringLiteral("&Fechar"));
-  btnAjuda = Button(this, buttons, "btnAjuda", QStringLiteral("&Ajuda"));
+  btnFechar = AddButton(this, buttons, "btnFechar", QStringLiteral("&Fechar"));
+  btnAjuda = AddButton(this, buttons, "btnAjuda", QStringLiteral("&Ajuda"));
   lay->addLayout(buttons);
   connect(Grid, &QTableWidget::currentCellChanged, this, [this](int Row) {
     mmBody->setPlainText(Row >= 0 && Row < FRows.size() ? FRows.at(Row).Body : QString());

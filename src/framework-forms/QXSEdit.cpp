@@ -58,13 +58,6 @@ QToolButton* NewToolButton(QWidget* Parent, const QString& Name, const QString& 
   return b;
 }
 
-// Sets the button's state unless an action of its own is disabled.
-void SetButton(QAbstractButton* Button, bool Enabled)
-{
-  TAction* a = ControlAction(Button);
-  if (!a || a->Enabled()) Button->setEnabled(Enabled);
-}
-
 QString ControlKey(const QWidget* Control)
 {
   return Control->objectName().isEmpty() ? QString::number(quintptr(Control)) : Control->objectName();
@@ -355,14 +348,14 @@ void TfQXSEdit::UpdateToolbar()
 {
   TDataSet* ds = GetDataSet();
   const bool modifiable = Modifiable();
-  SetButton(btnNovo, CanInsert && modifiable);
-  SetButton(btnOK, true);
-  SetButton(btnCancelar, true);
+  SetButtonEnabled(btnNovo, CanInsert && modifiable);
+  SetButtonEnabled(btnOK, true);
+  SetButtonEnabled(btnCancelar, true);
   const bool changing = modifiable && (IsEditing() || HasPendingUpdates());
-  SetButton(btnSalvar, changing);
-  SetButton(btnDesfazer, changing);
+  SetButtonEnabled(btnSalvar, changing);
+  SetButtonEnabled(btnDesfazer, changing);
   if (ds) EnablePages(PageCtrl, ds->State() == dsBrowse && !CanEdit);
-  SetButton(btnExcluir, CanDelete && modifiable && !ds->IsEmpty());
+  SetButtonEnabled(btnExcluir, CanDelete && modifiable && !ds->IsEmpty());
   if (TAction* a = ControlAction(btnCopiarRegistros); !a || a->Enabled())
     btnCopiarRegistros->setEnabled(ds && ds->Active() && !ds->IsEmpty() && ds->State() == dsBrowse);
 }

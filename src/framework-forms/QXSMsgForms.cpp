@@ -2,6 +2,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSHelp.h"
+#include "ui/Forms.h"
 #include "QXSTerminal.h"
 #include "db/TField.h"
 #include <QtGui/QKeyEvent>
@@ -42,14 +43,6 @@ public:
     return true;
   }
 };
-
-QPushButton* Button(QWidget* Parent, QBoxLayout* Layout, const char* Name, const QString& Caption)
-{
-  auto* b = new QPushButton(Caption, Parent);
-  b->setObjectName(QString::fromLatin1(Name));
-  Layout->addWidget(b);
-  return b;
-}
 
 QLabel* CountLabel(QWidget* Parent)
 {
@@ -112,9 +105,9 @@ TfEnviaMsg::TfEnviaMsg(QWidget* Owner) : TfQXSChild(Owner)
   lay->addWidget(pbEnvio);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  btnEnviar = Button(this, buttons, "btnEnviar", QStringLiteral("&Enviar"));
-  btnCancelar = Button(this, buttons, "btnCancelar", QStringLiteral("&Cancelar"));
-  btnAjuda = Button(this, buttons, "btnAjuda", QStringLiteral("&Ajuda"));
+  btnEnviar = AddButton(this, buttons, "btnEnviar", QStringLiteral("&Enviar"));
+  btnCancelar = AddButton(this, buttons, "btnCancelar", QStringLiteral("&Cancelar"));
+  btnAjuda = AddButton(this, buttons, "btnAjuda", QStringLiteral("&Ajuda"));
   lay->addLayout(buttons);
   lblStatus = new QLabel(this);
   lblStatus->setObjectName(QStringLiteral("StatusBar"));
@@ -328,10 +321,10 @@ TfMsgRcv::TfMsgRcv(QWidget* Owner) : TfQXSChild(Owner)
   lay->addWidget(lblCaracteres);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  btnResponder = Button(this, buttons, "btnResponder", QStringLiteral("&Responder"));
-  btnProxima = Button(this, buttons, "btnProxima", QStringLiteral("&Próxima"));
-  btnFechar = Button(this, buttons, "btnFechar", QStringLiteral("&Fechar"));
-  btnAjuda = Button(this, buttons, "btnAjuda", QStringLiteral("&Ajuda"));
+  btnResponder = AddButton(this, buttons, "btnResponder", QStringLiteral("&Responder"));
+  btnProxima = AddButton(this, buttons, "btnProxima", QStringLiteral("&Próxima"));
+  btnFechar = AddButton(this, buttons, "btnFechar", QStringLiteral("&Fechar"));
+  btnAjuda = AddButton(this, buttons, "btnAjuda", QStringLiteral("&Ajuda"));
   lay->addLayout(buttons);
   connect(mmMensagem, &QPlainTextEdit::textChanged, this, [this] { UpdateControls(); });
   connect(btnResponder, &QPushButton::clicked, this, Guarded([this] { btnResponderClick(); }));

@@ -1,28 +1,28 @@
 #include "QXSUserRights.h"
 
 namespace {
-TFieldRightsService*& Current()
+TFieldRightsService*& CurrentRights()
 {
   static TFieldRightsService* service = nullptr;
   return service;
 }
 }  // namespace
 
-TFieldRightsService* FieldRightsService() { return Current(); }
+TFieldRightsService* FieldRightsService() { return CurrentRights(); }
 
 TFieldRightsService* SetFieldRightsService(TFieldRightsService* Service)
 {
-  TFieldRightsService* previous = Current();
-  Current() = Service;
+  TFieldRightsService* previous = CurrentRights();
+  CurrentRights() = Service;
   return previous;
 }
 
 bool UserPodeAlterar(const QString& Table, const QString& Column)
 {
-  return Current() ? Current()->PodeAlterar(Table, Column) : true;
+  return CurrentRights() ? CurrentRights()->PodeAlterar(Table, Column) : true;
 }
 
 void AplicaPermissoesCampos(TForm* Form)
 {
-  if (Current()) Current()->AplicaPermissoesCampos(Form);
+  if (CurrentRights()) CurrentRights()->AplicaPermissoesCampos(Form);
 }

@@ -33,12 +33,6 @@ QToolButton* NewButton(QWidget* Parent, const QString& Name, const QString& Hint
   return b;
 }
 
-void SetButton(QAbstractButton* Button, bool Enabled)
-{
-  TAction* a = ControlAction(Button);
-  if (!a || a->Enabled()) Button->setEnabled(Enabled);
-}
-
 const QString SOrderSection = QStringLiteral("OrdenacaoVisao");
 
 // The company's trade name and the server's date and time; empty parts when the
@@ -301,8 +295,8 @@ void TfQXSView::DoDataChange(TField* Field)
   TfQXSDBChild::DoDataChange(Field);
   TDataSet* ds = GetDataSet();
   const bool open = ds && ds->Active();
-  SetButton(btnEditar, HasEditForm && open && !ds->IsEmpty());
-  SetButton(btnExcluir, CanDelete && open && ds->CanModify() && !ds->IsEmpty());
+  SetButtonEnabled(btnEditar, HasEditForm && open && !ds->IsEmpty());
+  SetButtonEnabled(btnExcluir, CanDelete && open && ds->CanModify() && !ds->IsEmpty());
 }
 
 void TfQXSView::DoStateChange()
@@ -310,7 +304,7 @@ void TfQXSView::DoStateChange()
   TfQXSDBChild::DoStateChange();
   TDataSet* ds = GetDataSet();
   const bool open = ds && ds->Active();
-  SetButton(btnNovo, CanInsert && HasEditForm && open && ds->CanModify());
+  SetButtonEnabled(btnNovo, CanInsert && HasEditForm && open && ds->CanModify());
   // a record edited in the paired form locks the list
   Grid->setEnabled(!ds || ds->State() == dsBrowse || ds->State() == dsInactive);
 }

@@ -1,18 +1,18 @@
 #include "QXSViewServices.h"
 
 namespace {
-TQueryServices*& Current()
+TQueryServices*& CurrentServices()
 {
   static TQueryServices* services = nullptr;
   return services;
 }
 }  // namespace
 
-TQueryServices* QueryServices() { return Current(); }
+TQueryServices* QueryServices() { return CurrentServices(); }
 
 TQueryServices* SetQueryServices(TQueryServices* Services)
 {
-  TQueryServices* previous = Current();
-  Current() = Services;
+  TQueryServices* previous = CurrentServices();
+  CurrentServices() = Services;
   return previous;
 }

@@ -17,7 +17,6 @@
 
 namespace {
 
-QString S(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 QString FormulaEmCurso()
 {
@@ -28,7 +27,7 @@ QString FormulaEmCurso()
 TQXFormula* Motor()
 {
   if (!FormulaCorrente)
-    throw EQXFormula(S("Nenhum motor de fórmulas definido"));
+    throw EQXFormula(QStringLiteral("Nenhum motor de fórmulas definido"));
   return FormulaCorrente;
 }
 
@@ -39,7 +38,7 @@ qint64 Inteiro(const TValorFormula& V) { return qint64(std::trunc(V.Numero)); }
 
 [[noreturn]] void DataInvalida()
 {
-  throw EConvertError(S("Argumento inválido para codificação de data"));
+  throw EConvertError(QStringLiteral("Argumento inválido para codificação de data"));
 }
 
 void AvisoFormula(const QString& Falha)
@@ -60,7 +59,7 @@ bool Confere(const char* Funcao, const TValorFormula* A, TValorFormula& R, const
 
 // --- power
 
-double Potencia(double Base, double Expoente)
+double ElevaPotencia(double Base, double Expoente)
 {
   if (Expoente == 0)
     return 1;
@@ -130,7 +129,7 @@ QStringList FormulasDaSentenca(TQXFormula* F, const QString& Sentenca, const QSt
     if (c != u':')
       continue;
     if (Texto.mid(i + 1, 4).toUpper() != QLatin1String("FRM_"))
-      throw EQXFormula(S("Sentença SQL %1 inválida").arg(Sentenca));
+      throw EQXFormula(QStringLiteral("Sentença SQL %1 inválida").arg(Sentenca));
     qsizetype fim = i + 5;
     while (fim < Texto.size() && CaracterDeCodigo(Texto[fim]))
       ++fim;
@@ -142,7 +141,7 @@ QStringList FormulasDaSentenca(TQXFormula* F, const QString& Sentenca, const QSt
       const bool sufixo = codigo.size() > 2 && codigo[codigo.size() - 2] == u'_' &&
                           QStringLiteral("DNSV").contains(codigo.back().toUpper());
       if (!sufixo || !ExisteFormula(F, codigo.left(codigo.size() - 2)))
-        throw EQXFormula(S("Parâmetro: %1 inválido da sentença %2").arg(codigo, Sentenca));
+        throw EQXFormula(QStringLiteral("Parâmetro: %1 inválido da sentença %2").arg(codigo, Sentenca));
       codigo.chop(2);
     }
     if (!lista.contains(codigo, Qt::CaseInsensitive))
@@ -180,7 +179,7 @@ void ExecSql(TValorFormula& R, const TValorFormula* A, int)
     try {
       texto = GetConsSQLCompactText(f->Company, f->Application, codigo);
     } catch (const Exception& E) {
-      throw EQXFormula(S("Falha na fórmula %1: consulta sql %2.\rErro: %3.").arg(formula, codigo, E.Message()));
+      throw EQXFormula(QStringLiteral("Falha na fórmula %1: consulta sql %2.\rErro: %3.").arg(formula, codigo, E.Message()));
     }
   }
 
@@ -194,7 +193,7 @@ void ExecSql(TValorFormula& R, const TValorFormula* A, int)
 
   TContextoFormula contexto(qMax(f->ContextCount, 0));
   if (!f->GetParamDefs(contexto))
-    throw EQXFormula(S("Fórmula: %1 não está em execução").arg(formula));
+    throw EQXFormula(QStringLiteral("Fórmula: %1 não está em execução").arg(formula));
 
   TQXSQuery* q = f->PrepareQuery(codigo);
   if (q->SQLText() != texto)
@@ -229,7 +228,7 @@ void ExecSql(TValorFormula& R, const TValorFormula* A, int)
   try {
     q->Open();
   } catch (const Exception&) {
-    throw EQXFormula(S("Erro de execução da consulta: %1").arg(codigo));
+    throw EQXFormula(QStringLiteral("Erro de execução da consulta: %1").arg(codigo));
   }
   R = ValorNumero(q->IsEmpty() ? 0 : 1);
 }
@@ -239,11 +238,11 @@ TQXSQuery* ConsultaAberta(const QString& Codigo)
 {
   TQXSQuery* q = Motor()->GetQuery(Codigo);
   if (!q) {
-    AvisoFormula(S("Consulta \"%1\" não foi inicializada!").arg(Codigo));
+    AvisoFormula(QStringLiteral("Consulta \"%1\" não foi inicializada!").arg(Codigo));
     return nullptr;
   }
   if (!q->Active()) {
-    AvisoFormula(S("Consulta '%1' não foi aberta").arg(Codigo));
+    AvisoFormula(QStringLiteral("Consulta '%1' não foi aberta").arg(Codigo));
     return nullptr;
   }
   return q;
@@ -261,7 +260,7 @@ void ResultSql(TValorFormula& R, const TValorFormula* A, int)
     return;
   TField* campo = q->FindField(coluna);
   if (!campo) {
-    AvisoFormula(S("Coluna '%1' não foi encontrada na consulta '%2'").arg(coluna, codigo));
+    AvisoFormula(QStringLiteral("Coluna '%1' não foi encontrada na consulta '%2'").arg(coluna, codigo));
     return;
   }
   switch (campo->DataType) {
@@ -307,7 +306,7 @@ void For(TValorFormula& R, const TValorFormula* A, int)
   TValorFormula v;
   const int erro = ExecutaCodigoFormula(item->Codigo, t.Variaveis.data(), FormulaTraceHook, v, t.Funcoes.data());
   if (erro != 0)
-    throw EQXFormula(S("Erro %1 na execução da fórmula %2: %3").arg(erro).arg(codigo.trimmed(), MensagemErroExecucao(erro)));
+    throw EQXFormula(QStringLiteral("Erro %1 na execução da fórmula %2: %3").arg(erro).arg(codigo.trimmed(), MensagemErroExecucao(erro)));
   if (v.Tipo == tvfTexto)
     Texto(R, TextoDoValor(v));
   else
@@ -417,7 +416,7 @@ void GetValorCampoFormula(TDataSet* DataSet, const QString&, const TValorFormula
 {
   try {
     if (!DataSet)
-      throw EQXFormula(S("Não há consulta de relatório"));
+      throw EQXFormula(QStringLiteral("Não há consulta de relatório"));
     const QString nome = TextoDoValor(Argumentos[0]).trimmed();
     TField* campo = DataSet->FindField(nome);
     if (!campo) {
@@ -468,7 +467,7 @@ void GetValorCampoFormula(TDataSet* DataSet, const QString&, const TValorFormula
     case ftDateTime:
       Resultado = ValorData(campo->IsNull() ? TDataPacked(0) : DateToDataPacked(campo->AsDateTime()));
       break;
-    default: throw EQXFormula(S("Tipo do campo %1 inválido").arg(campo->FieldName));
+    default: throw EQXFormula(QStringLiteral("Tipo do campo %1 inválido").arg(campo->FieldName));
     }
   } catch (const Exception& E) {
     Texto(Resultado, E.Message());
@@ -503,7 +502,7 @@ void RegistraFuncoesBase(TFuncoesFormula& Catalogo, TComandosFormula& Comandos)
       {"Vezes", "*", 12},
   };
   for (const Cmd& c : cmds)
-    Comandos.Add(S(c.Nome), S(c.Modelo), c.Categoria);
+    Comandos.Add(QString::fromUtf8(c.Nome), QString::fromUtf8(c.Modelo), c.Categoria);
 
   struct Intr {
     const char* Nome;
@@ -522,22 +521,22 @@ void RegistraFuncoesBase(TFuncoesFormula& Catalogo, TComandosFormula& Comandos)
   };
   for (const Intr& i : intrinsecas) {
     if (i.Parametros == 0)
-      Catalogo.Add(S(i.Nome), S(i.Descricao), 12, {13}, nullptr, kfIntrinseca);
+      Catalogo.Add(QString::fromUtf8(i.Nome), QString::fromUtf8(i.Descricao), 12, {13}, nullptr, kfIntrinseca);
     else if (i.Parametros == 1)
-      Catalogo.Add(S(i.Nome), S(i.Descricao), tpValor, {tpValor}, nullptr, kfIntrinseca);
+      Catalogo.Add(QString::fromUtf8(i.Nome), QString::fromUtf8(i.Descricao), tpValor, {tpValor}, nullptr, kfIntrinseca);
     else
-      Catalogo.Add(S(i.Nome), S(i.Descricao), tpValor, {tpValor, tpValor}, nullptr, kfIntrinseca);
+      Catalogo.Add(QString::fromUtf8(i.Nome), QString::fromUtf8(i.Descricao), tpValor, {tpValor, tpValor}, nullptr, kfIntrinseca);
   }
-  Catalogo.Add(S("POTENCIA"), S("Potenciação"), tpValor, {tpValor, tpValor},
+  Catalogo.Add(QStringLiteral("POTENCIA"), QStringLiteral("Potenciação"), tpValor, {tpValor, tpValor},
                [](TValorFormula& R, const TValorFormula* A, int) {
                  static const int tipos[] = {tpValor, tpValor};
                  if (Confere("POTENCIA", A, R, tipos))
-                   R = ValorNumero(Potencia(A[0].Numero, A[1].Numero));
+                   R = ValorNumero(ElevaPotencia(A[0].Numero, A[1].Numero));
                },
                kfFuncao);
-  Catalogo.Add(S("USUARIOCORRENTE"), S("Usuário corrente"), tpString, {tpSemParametros},
+  Catalogo.Add(QStringLiteral("USUARIOCORRENTE"), QStringLiteral("Usuário corrente"), tpString, {tpSemParametros},
                [](TValorFormula& R) { Texto(R, PlenorbQX()->CodUsuario); }, kfVariavelSistema);
-  Catalogo.Add(S("COTACAOMOEDA"), S("Cotação da Moeda"), tpValor, {tpString, tpData},
+  Catalogo.Add(QStringLiteral("COTACAOMOEDA"), QStringLiteral("Cotação da Moeda"), tpValor, {tpString, tpData},
                [](TValorFormula& R, const TValorFormula* A, int) {
                  static const int tipos[] = {tpString, tpData};
                  if (Confere("COTACAOMOEDA", A, R, tipos))
@@ -545,17 +544,17 @@ void RegistraFuncoesBase(TFuncoesFormula& Catalogo, TComandosFormula& Comandos)
                        CotacaoMoeda(TextoDoValor(A[0]), QString(), 0, false, DataPackedToDate(A[1].Data))));
                },
                kfFuncao);
-  Catalogo.Add(S("ULTDIAMES"), S("Último dia do mês"), tpData, {tpData}, UltDiaMes, kfFuncao);
+  Catalogo.Add(QStringLiteral("ULTDIAMES"), QStringLiteral("Último dia do mês"), tpData, {tpData}, UltDiaMes, kfFuncao);
 }
 
 void RegistraFuncoesInternas(TFuncoesFormula& C)
 {
   using P = QList<int>;
-  C.Add(S("COLIGADACORRENTE"), S("Número da Coligada corrente"), tpValor, {tpSemParametros},
+  C.Add(QStringLiteral("COLIGADACORRENTE"), QStringLiteral("Número da Coligada corrente"), tpValor, {tpSemParametros},
         [](TValorFormula& R) { R = ValorNumero(CurrentCodColigada()); }, kfVariavelSistema);
-  C.Add(S("DATANULA"), S("Data nula"), tpValor, {tpSemParametros}, [](TValorFormula& R) { R = ValorData(0); },
+  C.Add(QStringLiteral("DATANULA"), QStringLiteral("Data nula"), tpValor, {tpSemParametros}, [](TValorFormula& R) { R = ValorData(0); },
         kfVariavelSistema);
-  C.Add(S("MTDATA"), S("Monta data"), tpData, P{tpValor, tpValor, tpValor},
+  C.Add(QStringLiteral("MTDATA"), QStringLiteral("Monta data"), tpData, P{tpValor, tpValor, tpValor},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpValor, tpValor, tpValor};
           if (Confere("MTDATA", A, R, tipos))
@@ -571,14 +570,14 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
                                  {"MESDT", "Mes de uma data", MesDe},
                                  {"ANODT", "Ano de uma data", AnoDe}};
   for (const Parte& p : partes)
-    C.Add(S(p.Nome), S(p.Descricao), tpValor, P{tpData},
+    C.Add(QString::fromUtf8(p.Nome), QString::fromUtf8(p.Descricao), tpValor, P{tpData},
           [p](TValorFormula& R, const TValorFormula* A, int) {
             static const int tipos[] = {tpData};
             if (Confere(p.Nome, A, R, tipos))
               R = ValorNumero(p.Le(A[0].Data));
           },
           kfFuncao);
-  C.Add(S("DIASEMANA"), S("Dia da Semana"), tpValor, P{tpData},
+  C.Add(QStringLiteral("DIASEMANA"), QStringLiteral("Dia da Semana"), tpValor, P{tpData},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpData};
           if (!Confere("DIASEMANA", A, R, tipos))
@@ -589,7 +588,7 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
           R = ValorNumero(d.dayOfWeek() % 7 + 1);
         },
         kfFuncao);
-  C.Add(S("INCMES"), S("Incrementa mes"), tpValor, P{tpValor, tpValor},
+  C.Add(QStringLiteral("INCMES"), QStringLiteral("Incrementa mes"), tpValor, P{tpValor, tpValor},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpValor, tpValor};
           if (!Confere("INCMES", A, R, tipos))
@@ -600,7 +599,7 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
           R = ValorNumero(double(m));
         },
         kfFuncao);
-  C.Add(S("DECMES"), S("Decrementa mes"), tpValor, P{tpValor, tpValor},
+  C.Add(QStringLiteral("DECMES"), QStringLiteral("Decrementa mes"), tpValor, P{tpValor, tpValor},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpValor, tpValor};
           if (!Confere("DECMES", A, R, tipos))
@@ -611,7 +610,7 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
           R = ValorNumero(double(m));
         },
         kfFuncao);
-  C.Add(S("INCANO"), S("Retorna ano apos incrementar n meses"), tpValor, P{tpValor, tpValor, tpValor},
+  C.Add(QStringLiteral("INCANO"), QStringLiteral("Retorna ano apos incrementar n meses"), tpValor, P{tpValor, tpValor, tpValor},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpValor, tpValor, tpValor};
           if (!Confere("INCANO", A, R, tipos))
@@ -621,7 +620,7 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
           R = ValorNumero(double(Inteiro(A[1]) + k));
         },
         kfFuncao);
-  C.Add(S("DECANO"), S("Retorna ano apos decrementar n meses"), tpValor, P{tpValor, tpValor, tpValor},
+  C.Add(QStringLiteral("DECANO"), QStringLiteral("Retorna ano apos decrementar n meses"), tpValor, P{tpValor, tpValor, tpValor},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpValor, tpValor, tpValor};
           if (!Confere("DECANO", A, R, tipos))
@@ -633,14 +632,14 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
           R = ValorNumero(double(a));
         },
         kfFuncao);
-  C.Add(S("CONCAT"), S("Concatenação de strings"), tpString, P{tpString, tpString},
+  C.Add(QStringLiteral("CONCAT"), QStringLiteral("Concatenação de strings"), tpString, P{tpString, tpString},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpString, tpString};
           if (Confere("CONCAT", A, R, tipos))
             Texto(R, (TextoDoValor(A[0]) + TextoDoValor(A[1])).left(255));
         },
         kfFuncao);
-  C.Add(S("SUBSTR"), S("Substring"), tpString, P{tpString, tpValor, tpValor},
+  C.Add(QStringLiteral("SUBSTR"), QStringLiteral("Substring"), tpString, P{tpString, tpValor, tpValor},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpString, tpValor, tpValor};
           if (!Confere("SUBSTR", A, R, tipos))
@@ -651,14 +650,14 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
           Texto(R, pos > t.size() || n < 1 ? QString() : t.mid(pos - 1, qMin<qint64>(n, t.size())));
         },
         kfFuncao);
-  C.Add(S("TAMANHOSTR"), S("Retorna o número de caracteres de um texto"), tpValor, P{tpString},
+  C.Add(QStringLiteral("TAMANHOSTR"), QStringLiteral("Retorna o número de caracteres de um texto"), tpValor, P{tpString},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpString};
           if (Confere("TAMANHOSTR", A, R, tipos))
             R = ValorNumero(TextoDoValor(A[0]).size());
         },
         kfFuncao);
-  C.Add(S("RETIRACARACTERES"), S("Retira os caracteres indicados do texto"), tpString, P{tpString, tpString},
+  C.Add(QStringLiteral("RETIRACARACTERES"), QStringLiteral("Retira os caracteres indicados do texto"), tpString, P{tpString, tpString},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpString, tpString};
           if (!Confere("RETIRACARACTERES", A, R, tipos))
@@ -669,7 +668,7 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
           Texto(R, t);
         },
         kfFuncao);
-  C.Add(S("VAL"), S("Converte String em valor."), tpValor, P{tpString},
+  C.Add(QStringLiteral("VAL"), QStringLiteral("Converte String em valor."), tpValor, P{tpString},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpString};
           if (!Confere("VAL", A, R, tipos))
@@ -677,18 +676,18 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
           const QString t = TextoDoValor(A[0]);
           double v = 0;
           if (!ReadDecimal(t.trimmed(), FormatSettings().DecimalSeparator, v))
-            throw EConvertError(S("'%1' não é um valor numérico válido").arg(t));
+            throw EConvertError(QStringLiteral("'%1' não é um valor numérico válido").arg(t));
           R = ValorNumero(v);
         },
         kfFuncao);
-  C.Add(S("STR"), S("Valor em String."), tpValor, P{tpValor, tpString},
+  C.Add(QStringLiteral("STR"), QStringLiteral("Valor em String."), tpValor, P{tpValor, tpString},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpValor, tpString};
           if (Confere("STR", A, R, tipos))
             Texto(R, FormataStrFormula(A[0].Numero, TextoDoValor(A[1])));
         },
         kfFuncao);
-  C.Add(S("CHR"), S("Caracter ASCII correspondente ao indíce informado"), tpString, P{tpValor},
+  C.Add(QStringLiteral("CHR"), QStringLiteral("Caracter ASCII correspondente ao indíce informado"), tpString, P{tpValor},
         [](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpValor};
           if (!Confere("CHR", A, R, tipos))
@@ -697,18 +696,18 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
           Texto(R, DeWindows1252(&c, 1));
         },
         kfFuncao);
-  TDadosFuncao* f = C.Add(S("FOR"), S("Retorna resultado de uma fórmula"), tpIndefinido, P{tpString}, For, kfFuncao);
+  TDadosFuncao* f = C.Add(QStringLiteral("FOR"), QStringLiteral("Retorna resultado de uma fórmula"), tpIndefinido, P{tpString}, For, kfFuncao);
   C.AddParamLookup(f, 0, QStringLiteral("GFORMULA"), QStringLiteral("CODIGO"),
                    {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")});
-  C.Add(S("ATRIBUI"), S("Atribui valor a memória"), tpIndefinido, P{tpIndefinido, tpIndefinido}, Atribui, kfFuncao);
-  C.Add(S("PARMQRY"), S("Valor de um campo da query do relatório"), tpIndefinido, P{tpString}, ParmQry, kfFuncao);
+  C.Add(QStringLiteral("ATRIBUI"), QStringLiteral("Atribui valor a memória"), tpIndefinido, P{tpIndefinido, tpIndefinido}, Atribui, kfFuncao);
+  C.Add(QStringLiteral("PARMQRY"), QStringLiteral("Valor de um campo da query do relatório"), tpIndefinido, P{tpString}, ParmQry, kfFuncao);
   const QStringList sentenca = {QStringLiteral("CODSENTENCA"), QStringLiteral("TITULO")};
-  f = C.Add(S("EXECSQL"), S("Execução de SQL"), tpValor, P{tpString}, ExecSql, kfFuncao);
+  f = C.Add(QStringLiteral("EXECSQL"), QStringLiteral("Execução de SQL"), tpValor, P{tpString}, ExecSql, kfFuncao);
   C.AddParamLookup(f, 0, QStringLiteral("GCONSSQL"), QStringLiteral("CODSENTENCA"), sentenca);
-  f = C.Add(S("RESULTSQL"), S("Retorna valor de um campo da consulta SQL"), tpIndefinido, P{tpString, tpString},
+  f = C.Add(QStringLiteral("RESULTSQL"), QStringLiteral("Retorna valor de um campo da consulta SQL"), tpIndefinido, P{tpString, tpString},
             ResultSql, kfFuncao);
   C.AddParamLookup(f, 0, QStringLiteral("GCONSSQL"), QStringLiteral("CODSENTENCA"), sentenca);
-  f = C.Add(S("PROXREGSQL"), S("Avança para o próximo registro da consulta SQL"), tpValor, P{tpString}, ProxRegSql,
+  f = C.Add(QStringLiteral("PROXREGSQL"), QStringLiteral("Avança para o próximo registro da consulta SQL"), tpValor, P{tpString}, ProxRegSql,
             kfFuncao);
   C.AddParamLookup(f, 0, QStringLiteral("GCONSSQL"), QStringLiteral("CODSENTENCA"), sentenca);
 }

@@ -41,7 +41,7 @@ struct TPalavra {
   int Token;
 };
 
-const TPalavra Palavras[] = {
+const TPalavra PalavrasReservadas[] = {
     {"SE", 0, tkSe},      {"ENTAO", 0, tkEntao}, {"SENAO", 0, tkSenao}, {"REPITA", 0, tkRepita},
     {"ATE", 0, tkAte},    {"DECL", 0, tkDecl},   {"FIMSE", 0, tkFimSe}, {"E", 0, 13},
     {"OU", 0, 14},        {"PI", 0, 50},         {"VERDADE", 0, 51},    {"FALSO", 0, 52},
@@ -55,7 +55,7 @@ const TPalavra Palavras[] = {
 
 int ArgumentosIntrinseca(int Token)
 {
-  for (const TPalavra& p : Palavras)
+  for (const TPalavra& p : PalavrasReservadas)
     if (p.Token == Token)
       return p.Argumentos;
   return 0;
@@ -304,7 +304,7 @@ int TCompilador::LeNome()
     Avanca();
   }
   Token.Fim = Pos;
-  for (const TPalavra& p : Palavras)
+  for (const TPalavra& p : PalavrasReservadas)
     if (int(std::strlen(p.Palavra)) == n && std::memcmp(p.Palavra, nome, size_t(n)) == 0)
       return p.Token;
   int encontrado = 0;

@@ -9,16 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+using qxtest::SelectAll;
 
-QList<QVariantList> SelectAll(TDatabase& Db, const QString& Sql, const QList<TSqlValue>& Values = {})
-{
-  auto c = Db.OpenCursor(Sql, Values);
-  QList<QVariantList> rows;
-  while (c->Fetch(100, rows)) {
-  }
-  return rows;
-}
+namespace {
 
 // A session of its own on an aliases file written by the test.
 struct ScratchSession {

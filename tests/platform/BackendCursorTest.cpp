@@ -7,16 +7,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace {
+using qxtest::SelectAll;
 
-QList<QVariantList> SelectAll(TDatabase& Db, const QString& Sql, const QList<TSqlValue>& Values = {})
-{
-  auto c = Db.OpenCursor(Sql, Values);
-  QList<QVariantList> rows;
-  while (c->Fetch(100, rows)) {
-  }
-  return rows;
-}
+namespace {
 
 QList<QVariantList> Rest(TSqlCursor& C)
 {

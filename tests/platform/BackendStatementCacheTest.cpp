@@ -9,16 +9,9 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace {
+using qxtest::SelectAll;
 
-QList<QVariantList> SelectAll(TDatabase& Db, const QString& Sql)
-{
-  auto c = Db.OpenCursor(Sql, {});
-  QList<QVariantList> rows;
-  while (c->Fetch(100, rows)) {
-  }
-  return rows;
-}
+namespace {
 
 int KeptStatements(TDatabase& Db)
 {

@@ -176,4 +176,13 @@ std::unique_ptr<TDatabase> DbTest::NewConnection(const QString& DatabaseName)
   return d;
 }
 
+QList<QVariantList> SelectAll(TDatabase& Db, const QString& Sql, const QList<TSqlValue>& Values)
+{
+  auto c = Db.OpenCursor(Sql, Values);
+  QList<QVariantList> rows;
+  while (c->Fetch(100, rows)) {
+  }
+  return rows;
+}
+
 }  // namespace qxtest

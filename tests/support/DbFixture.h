@@ -2,11 +2,13 @@
 #include "QtPrinters.h"
 #include <gtest/gtest.h>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <memory>
 #include <string>
 #include <vector>
 
 class TDatabase;
+struct TSqlValue;
 
 namespace qxtest {
 
@@ -32,6 +34,9 @@ protected:
   TDatabase* Db = nullptr;
   QString AliasName = QStringLiteral("QXTEST");
 };
+
+// Every row of a statement run straight on the connection.
+QList<QVariantList> SelectAll(TDatabase& Db, const QString& Sql, const QList<TSqlValue>& Values = {});
 
 }  // namespace qxtest
 

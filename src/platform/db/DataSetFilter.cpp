@@ -6,16 +6,14 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
 #include <vector>
+#include "DbValues.h"
+
+using qxdb::IsNullV;
 
 namespace {
 
 enum class NodeKind { Const, Field, Not, And, Or, Cmp, IsNull, Like, In, Func, Arith, Neg };
 enum class CmpOp { Eq, Ne, Lt, Gt, Le, Ge };
-
-bool IsNullV(const QVariant& v)
-{
-  return !v.isValid() || v.isNull();
-}
 
 bool IsNumeric(const QVariant& v)
 {

@@ -1,4 +1,6 @@
+#include "DbValues.h"
 #include "TField.h"
+#include "core/Currency.h"
 #include <QtCore/QRegularExpression>
 #include <cmath>
 
@@ -12,7 +14,7 @@ const bool kZoneNamed = [] {
   return true;
 }();
 
-const QDate kSerialBase(1899, 12, 30);
+using qxdb::kSerialBase;
 
 // Two-digit years fall within the 70 years before the current year and the 30 after.
 int ExpandYear(int Year, int Digits)
@@ -430,3 +432,24 @@ QDateTime SerialToDateTime(double Serial)
 }
 
 }  // namespace DbConvert
+
+namespace qxdb {
+
+const QDate kSerialBase(1899, 12, 30);
+
+bool IsNullV(const QVariant& V)
+{
+  return !V.isValid() || V.isNull();
+}
+
+bool SameValue(const QVariant& A, const QVariant& B)
+{
+  const bool an = IsNullV(A), bn = IsNullV(B);
+  if (an || bn)
+    return an == bn;
+  if (A.typeId() == qMetaTypeId<Currency>() && B.typeId() == qMetaTypeId<Currency>())
+    return A.value<Currency>() == B.value<Currency>();
+  return A == B;
+}
+
+}  // namespace qxdb

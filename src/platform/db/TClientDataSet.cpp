@@ -11,20 +11,12 @@
 #include <QtCore/QSet>
 #include <algorithm>
 #include <cstring>
+#include "DbValues.h"
+
+using qxdb::IsNullV;
+using qxdb::SameValue;
 
 namespace {
-
-bool IsNullV(const QVariant& V)
-{
-  return !V.isValid() || V.isNull();
-}
-
-bool SameValue(const QVariant& A, const QVariant& B)
-{
-  if (IsNullV(A) || IsNullV(B))
-    return IsNullV(A) == IsNullV(B);
-  return A == B;
-}
 
 int CompareValues(const QVariant& A, const QVariant& B, bool CaseInsensitive)
 {

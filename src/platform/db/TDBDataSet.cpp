@@ -4,13 +4,12 @@
 #include "TUpdateSQL.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
+#include "DbValues.h"
+
+using qxdb::IsNullV;
+using qxdb::SameValue;
 
 namespace {
-
-bool IsNullV(const QVariant& v)
-{
-  return !v.isValid() || v.isNull();
-}
 
 TFieldType BindType(const TField* Field)
 {
@@ -27,16 +26,6 @@ TSqlValue SqlValueOf(const TField* Field, const QVariant& Value)
   v.DataType = BindType(Field);
   v.Value = IsNullV(Value) ? QVariant() : Value;
   return v;
-}
-
-bool SameValue(const QVariant& A, const QVariant& B)
-{
-  const bool an = IsNullV(A), bn = IsNullV(B);
-  if (an || bn)
-    return an == bn;
-  if (A.typeId() == qMetaTypeId<Currency>() && B.typeId() == qMetaTypeId<Currency>())
-    return A.value<Currency>() == B.value<Currency>();
-  return A == B;
 }
 
 [[noreturn]] void UpdateFailed()

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "DbValues.h"
+
+using qxdb::IsNullV;
 
 // One record: its values (data columns, then calculated and lookup fields), and under
 // cached updates its status and the values as read.
@@ -28,11 +31,6 @@ constexpr int kFirstFetch = 64;
 constexpr int kMaxFetch = 4096;
 
 const TUpdateRecordTypes kDefaultRecordTypes = TUpdateRecordTypes(rtModified | rtInserted | rtUnmodified);
-
-bool IsNullV(const QVariant& v)
-{
-  return !v.isValid() || v.isNull();
-}
 
 [[noreturn]] void NotEditing()
 {

@@ -1,4 +1,5 @@
 #include "TField.h"
+#include "DbValues.h"
 #include "TDataSet.h"
 #include "core/Exception.h"
 #include <QtCore/QFile>
@@ -41,7 +42,7 @@ VK Kind(const QVariant& v)
   }
 }
 
-const QDate kSerialBase(1899, 12, 30);
+using qxdb::kSerialBase;
 
 QDateTime LocalDateTime(const QDateTime& dt)
 {

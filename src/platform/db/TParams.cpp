@@ -3,13 +3,11 @@
 #include "TField.h"
 #include "SqlSupport.h"
 #include "core/Exception.h"
+#include "DbValues.h"
+
+using qxdb::IsNullV;
 
 namespace {
-
-bool IsNullV(const QVariant& v)
-{
-  return !v.isValid() || v.isNull();
-}
 
 TFieldType TypeOfVariant(const QVariant& v)
 {

@@ -8,6 +8,9 @@
 // quote. Failures raise EDBEngineError.
 class TSqlBackend {
 public:
+  // Cached statements per connection: prepared, and adapted texts.
+  static constexpr int kMaxPrepared = 64;
+  static constexpr int kMaxAdapted = 512;
   virtual ~TSqlBackend();
   // The backend of an engine driver name ("SQLITE", "POSTGRESQL"); nullptr for any other.
   static std::unique_ptr<TSqlBackend> Create(const QString& DriverName);

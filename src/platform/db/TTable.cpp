@@ -4,6 +4,9 @@
 #include "TField.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
+#include "DbValues.h"
+
+using qxdb::IsNullV;
 
 // Follows the master of a detail table: reads the detail's range again as it moves.
 class TTableMasterLink : public TDataLink {
@@ -34,11 +37,6 @@ private:
 };
 
 namespace {
-
-bool IsNullV(const QVariant& v)
-{
-  return !v.isValid() || v.isNull();
-}
 
 QStringList SplitNames(const QString& Names)
 {

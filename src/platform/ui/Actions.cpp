@@ -142,3 +142,10 @@ TAction* ControlAction(const QAbstractButton* Control)
   TControlLink* link = FindLink(Control);
   return link ? link->FAction.data() : nullptr;
 }
+
+void SetButtonEnabled(QAbstractButton* Button, bool Enabled)
+{
+  TAction* a = ControlAction(Button);
+  if (!a || a->Enabled())
+    Button->setEnabled(Enabled);
+}

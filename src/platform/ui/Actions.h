@@ -76,3 +76,5 @@ std::function<void()> ControlOnClick(const QAbstractButton* Control);
 // hint, enabled and visible states and follows their changes; a click triggers it.
 void SetControlAction(QAbstractButton* Control, TAction* Action);
 TAction* ControlAction(const QAbstractButton* Control);
+// Sets the button's state unless an action of its own is disabled.
+void SetButtonEnabled(QAbstractButton* Button, bool Enabled);

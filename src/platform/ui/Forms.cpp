@@ -1,4 +1,6 @@
 #include "Forms.h"
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QPushButton>
 #include "core/Exception.h"
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
@@ -447,4 +449,12 @@ void RunGuarded(const std::function<void()>& Body) noexcept
   } catch (...) {
     Application->HandleException(std::current_exception());
   }
+}
+
+QPushButton* AddButton(QWidget* Parent, QBoxLayout* Layout, const char* Name, const QString& Caption)
+{
+  auto* b = new QPushButton(Caption, Parent);
+  b->setObjectName(QString::fromLatin1(Name));
+  Layout->addWidget(b);
+  return b;
 }

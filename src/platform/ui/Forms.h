@@ -9,6 +9,8 @@
 
 class Exception;
 class QAbstractButton;
+class QBoxLayout;
+class QPushButton;
 class QEventLoop;
 class QMdiArea;
 class QMdiSubWindow;
@@ -96,6 +98,9 @@ private:
 
 // A button that sets its form's ModalResult when clicked (mrNone: nothing).
 void BindModalResult(QAbstractButton* Button, int ModalResult);
+
+// A push button named Name with the caption, added to the layout.
+QPushButton* AddButton(QWidget* Parent, QBoxLayout* Layout, const char* Name, const QString& Caption);
 
 // Called once every form shown modally is on screen, inside its loop: tests read the
 // form and close it (SetModalResult). Returns the previous hook.

@@ -151,8 +151,6 @@ bool LocksTables(const QByteArray& Text, const QByteArray& Word, bool Script)
 constexpr int kMaxReaders = 4;      // read connections at most, busy or idle
 constexpr int kMaxIdleReaders = 2;  // kept open when free
 
-constexpr int kMaxPrepared = 64;
-constexpr int kMaxAdapted = 512;
 
 // The parameters of one statement in the arrays libpq takes.
 struct TPgParams {
@@ -537,7 +535,7 @@ QString TPgBackend::AdaptStatement(const QString& Sql) const
   const auto it = FAdapted.constFind(Sql);
   if (it != FAdapted.constEnd())
     return *it;
-  if (FAdapted.size() >= kMaxAdapted)
+  if (FAdapted.size() >= TSqlBackend::kMaxAdapted)
     FAdapted.clear();
   const QString adapted = TPgDialect::AdaptStatement(Sql);
   FAdapted.insert(Sql, adapted);
@@ -681,7 +679,7 @@ const TPgBackend::TStatementInfo& TPgBackend::Info(const QByteArray& Text)
   auto it = FInfo.constFind(Text);
   if (it != FInfo.constEnd())
     return *it;
-  if (FInfo.size() >= kMaxAdapted)
+  if (FInfo.size() >= TSqlBackend::kMaxAdapted)
     FInfo.clear();
   TStatementInfo info;
   info.Markers = MarkerCount(Text);
@@ -701,7 +699,7 @@ const QByteArray* TPgBackend::Prepared(const QByteArray& Key, const QByteArray& 
     it->LastUse = ++FUses;
     return &it->Name;
   }
-  if (FPrepared.size() >= kMaxPrepared) {
+  if (FPrepared.size() >= TSqlBackend::kMaxPrepared) {
     auto oldest = FPrepared.begin();
     for (auto i = FPrepared.begin(); i != FPrepared.end(); ++i)
       if (i->LastUse < oldest->LastUse)

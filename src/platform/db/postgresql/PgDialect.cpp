@@ -7,7 +7,7 @@
 
 namespace {
 
-const qxsql::TDialectRules& Rules()
+const qxsql::TDialectRules& PgRules()
 {
   static const qxsql::TDialectRules r = [] {
     qxsql::TDialectRules d;
@@ -32,8 +32,8 @@ QString TPgDialect::AdaptStatement(const QString& Sql, int* MarkerCount)
   // DDL of the system (user-defined tables and fields) names SQL Server's types
   const QString head = Sql.trimmed().left(7).toUpper();
   if (head.startsWith(QLatin1String("CREATE ")) || head.startsWith(QLatin1String("ALTER ")))
-    return qxsql::AdaptStatement(qxsql::MapDdlTypes(Sql, &TPgDialect::TypeName), Rules(), MarkerCount);
-  return qxsql::AdaptStatement(Sql, Rules(), MarkerCount);
+    return qxsql::AdaptStatement(qxsql::MapDdlTypes(Sql, &TPgDialect::TypeName), PgRules(), MarkerCount);
+  return qxsql::AdaptStatement(Sql, PgRules(), MarkerCount);
 }
 
 QString TPgDialect::TypeName(const QString& UpperType)
@@ -48,7 +48,7 @@ QString TPgDialect::TypeName(const QString& UpperType)
 
 QString TPgDialect::AdaptSchemaStatement(const QString& Ddl)
 {
-  return qxsql::AdaptStatement(qxsql::MapDdlTypes(Ddl, &TPgDialect::TypeName), Rules());
+  return qxsql::AdaptStatement(qxsql::MapDdlTypes(Ddl, &TPgDialect::TypeName), PgRules());
 }
 
 QString TPgDialect::CastExpression(const QString& Expr, const QString& Type)

@@ -58,8 +58,6 @@ bool OnlyBlanks(const char* p, const char* end)
   return true;
 }
 
-constexpr int kMaxPrepared = 64;
-constexpr int kMaxAdapted = 512;
 
 }  // namespace
 
@@ -258,7 +256,7 @@ QString TSqliteBackend::AdaptStatement(const QString& Sql) const
   const auto it = FAdapted.constFind(Sql);
   if (it != FAdapted.constEnd())
     return *it;
-  if (FAdapted.size() >= kMaxAdapted)
+  if (FAdapted.size() >= TSqlBackend::kMaxAdapted)
     FAdapted.clear();
   const QString adapted = TSqliteDialect::AdaptStatement(Sql);
   FAdapted.insert(Sql, adapted);
@@ -323,7 +321,7 @@ int TSqliteBackend::Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, con
 
 void TSqliteBackend::KeepPrepared(const QString& Text, sqlite3_stmt* Stmt)
 {
-  if (FPrepared.size() >= kMaxPrepared) {
+  if (FPrepared.size() >= TSqlBackend::kMaxPrepared) {
     auto oldest = FPrepared.end();
     for (auto i = FPrepared.begin(); i != FPrepared.end(); ++i)
       if (!i->Busy && (oldest == FPrepared.end() || i->LastUse < oldest->LastUse))

@@ -6,7 +6,7 @@
 
 namespace {
 
-const qxsql::TDialectRules& Rules()
+const qxsql::TDialectRules& SqliteRules()
 {
   static const qxsql::TDialectRules r = [] {
     qxsql::TDialectRules d;
@@ -28,13 +28,13 @@ const qxsql::TDialectRules& Rules()
 
 QString TSqliteDialect::AdaptStatement(const QString& Sql, int* MarkerCount)
 {
-  return qxsql::AdaptStatement(Sql, Rules(), MarkerCount);
+  return qxsql::AdaptStatement(Sql, SqliteRules(), MarkerCount);
 }
 
 QString TSqliteDialect::AdaptSchemaStatement(const QString& Ddl)
 {
   // SQLite takes the portable type names as written (they give the column affinities).
-  return qxsql::AdaptStatement(Ddl, Rules());
+  return qxsql::AdaptStatement(Ddl, SqliteRules());
 }
 
 QString TSqliteDialect::CastExpression(const QString& Expr, const QString& Type)
