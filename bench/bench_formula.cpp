@@ -3,9 +3,12 @@
 // with it). ARRED of the formula language takes one argument: rounding D to two places
 // is written ARRED(D * 100) / 100 in both.
 //   formula_eval:  ExecutaCodigoFormula of the compiled expression
+//   frm_eval:      RunFormula of the compact language, its names served by the engine
+//                  object's host functions (TFrmEngine.CallFunction)
 //   muparser_eval: mu::Parser::Eval of the same expression
 //   formula_compile: CompilaFormula of the expression
 // "allocs" counts the calls of malloc per evaluation.
+#include "QXSFormula.h"
 #include "uformula.h"
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -64,6 +67,38 @@ void formula_eval(benchmark::State& State)
   State.counters["allocs"] = benchmark::Counter(double(Alocacoes - antes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(formula_eval)->Iterations(1000000);
+
+void frm_eval(benchmark::State& State)
+{
+  Valores v;
+  TFrmProvider provider;
+  const auto valor = [](const double* X) {
+    return [X](TFrmProvider*, const QVariantList&, QVariant& R) { R = *X; };
+  };
+  provider.AddFunctionNoArgs("A", "A", fvtDouble, valor(&v.A));
+  provider.AddFunctionNoArgs("B", "B", fvtDouble, valor(&v.B));
+  provider.AddFunctionNoArgs("C", "C", fvtDouble, valor(&v.C));
+  provider.AddFunctionNoArgs("D", "D", fvtDouble, valor(&v.D));
+  TFrmEngine engine;
+  engine.AddProvider(&provider);
+  auto image = std::make_unique<TFormulaImage>();
+  if (CompileFormula(QString::fromLatin1(Expressao), *image, engine.NameTable(), engine.FunctionTable()) != 0) {
+    State.SkipWithError("a expressão não compila");
+    return;
+  }
+  const TFrmTrace semTrace;
+  TaggedVal r;
+  double soma = 0;
+  const long long antes = Alocacoes;
+  for (auto _ : State) {
+    RunFormula(*image, engine.NameTable(), engine.FunctionTable(), r, semTrace, &engine);
+    soma += r.Num;
+    v.C += 1e-9;
+  }
+  benchmark::DoNotOptimize(soma);
+  State.counters["allocs"] = benchmark::Counter(double(Alocacoes - antes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(frm_eval)->Iterations(1000000);
 
 #ifdef QX_HAVE_MUPARSER
 double Arred(double X) { return std::floor(X + 0.5); }

@@ -4,6 +4,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSFirstData.h"
+#include "QXSFormula.h"
 #include "QXSLoginControl.h"
 #include "QXSPermission.h"
 #include "QXSVersion.h"
@@ -26,7 +27,8 @@ const QStringList& GlobalObjectNames()
       QStringLiteral("TdmPais"),       QStringLiteral("TdmParamTmv"),   QStringLiteral("TdmClass"),
       QStringLiteral("TdmFrente"),     QStringLiteral("TdmEndereco"),   QStringLiteral("TfDlgSenha"),
       QStringLiteral("TfRastreio"),    QStringLiteral("TfdInventario"), QStringLiteral("TfrmBaixaResiduo"),
-      QStringLiteral("TfVincMov"),     QStringLiteral("TdmStatusIUC"),  QStringLiteral("Tromanio2")};
+      QStringLiteral("TfVincMov"),     QStringLiteral("TdmStatusIUC"),  QStringLiteral("Tromanio2"),
+      QStringLiteral("FrmEngine"),     QStringLiteral("PLFrmProvider"), QStringLiteral("FormDebug")};
   return names;
 }
 
@@ -146,6 +148,7 @@ int QuarrodexEC(int argc, char** argv)
   try {
     RegistraFrameworkForms();
     RegistraShell();
+    RegistraFormulaEngine();
     globals = CreateGlobalObjects(&app);
     Mainform->Show();
     rc = app.exec();
