@@ -950,9 +950,10 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
         Trace(QStringLiteral("Variável %1").arg(QString::fromLatin1(e.Name)), 0, nullptr);
       if (!Host)
         return fail(4);
-      TaggedVal r;
+      TaggedVal& r = stack[sp];
+      r.SetNumber(0);
       Host->CallFunction(e.Index, r, nullptr, 0);
-      Assign(stack[sp++], r);
+      ++sp;
     } else if (w >= 30000 && w <= 32765) {
       if (sp >= FrmStackSize)
         return fail(rfStack);
@@ -964,8 +965,13 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
       if (sp < 2)
         return fail(rfStack);
       TaggedVal& a = stack[sp - 2];
-      if (const int e = Operate(w, a, stack[sp - 1]))
+      const TaggedVal& b = stack[sp - 1];
+      if (a.Kind == tgNumber && b.Kind == tgNumber && w <= 3) [[likely]] {
+        // "-", "+" and "*" of two numbers, the common case, inline
+        a.Num = Checked(w == 1 ? a.Num - b.Num : (w == 2 ? a.Num + b.Num : a.Num * b.Num));
+      } else if (const int e = Operate(w, a, b)) {
         return fail(e);
+      }
       --sp;
       if (tracing)
         Trace(QStringLiteral("Resultado %1").arg(OperationText(w)), 1, &a);

@@ -242,6 +242,11 @@ void TFrmEngine::CallFunction(int Index, TaggedVal& Result, TaggedVal* Args, int
 
 void TFrmEngine::VariantToTagged(const QVariant& Value, TaggedVal& Cell)
 {
+  // the common case read in place
+  if (Value.metaType() == QMetaType::fromType<double>()) [[likely]] {
+    Cell.SetNumber(*static_cast<const double*>(Value.constData()));
+    return;
+  }
   switch (Value.typeId()) {
   case QMetaType::Int: Cell.SetNumber(Value.toInt()); return;
   case QMetaType::Float:
