@@ -200,9 +200,9 @@ void TFrmEngine::Execute(const QString& Code, QVariant& Result)
   const std::shared_ptr<const TFormulaImage> image = formula->Image;
   TaggedVal cell;
   const int code = RunFormula(*image, FNames.data(), FFunctionTable.data(), cell, TFrmTrace(), this);
+  Result = TaggedToVariant(cell);
   if (code != 0)
     throw Exception(QStringLiteral("Erro %1 na execução da fórmula \"%2\": %3").arg(code).arg(Code, RunErrorText(code)));
-  Result = TaggedToVariant(cell);
 }
 
 TFormula* TFrmEngine::LoadFormula(const QString& Code)

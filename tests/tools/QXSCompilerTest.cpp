@@ -72,6 +72,7 @@ TEST(QXSCompiler, FormulasGiveTheirValues)
       {"(-2)^2", 4.0},
       {"10 % 3", 1.0},
       {"-7 % 2", -1.0},
+      {"-9223372036854775808 % (-1)", 0.0},
       {"2*(-3)", -6.0},
       {"1 - 2 - 3", -4.0},
       {"8 / 2 / 2", 2.0},
@@ -287,6 +288,8 @@ TEST(QXSCompiler, RunErrorsAndFloatingPointFaults)
   EXPECT_THROW(Eval(QStringLiteral("(-2) ^ 3")), EInvalidOp);
   EXPECT_THROW(Eval(QStringLiteral("EXP(1000)")), EOverflow);
   EXPECT_THROW(Eval(QStringLiteral("1@300 * 1@300")), EOverflow);
+  EXPECT_THROW(Eval(QStringLiteral("1@300 % 2")), EInvalidOp);
+  EXPECT_THROW(Eval(QStringLiteral("'25/12/2004' + 1@12")), EInvalidOp);
 }
 
 TEST(QXSCompiler, EndlessLoopStopsWithARunError)

@@ -163,6 +163,8 @@ TEST_P(FrmEngineTest, ProviderFunctions)
       {"INCMES(1, 30)", 7.0},
       {"DECMES(2, 3)", 11.0},
       {"DECMES(2, 26)", 12.0},
+      {"INCMES(1, 1@12)", 5.0},   // at once, not by 12 at a time
+      {"DECMES(1, 1@12)", 9.0},
       {"INCANO(11, 2004, 3)", 2005.0},
       {"DECANO(2, 2005, 3)", 2004.0},
       {"MTDATA(29, 2, 2004)", QDate(2004, 2, 29)},
