@@ -3,6 +3,7 @@
 #include "QXSAbout.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSData.h"
 #include "QXSFirstData.h"
 #include "QXSLoginControl.h"
 #include "QXSPermission.h"
@@ -89,6 +90,7 @@ void RegistraShell()
       TSrvLogin(QXSApplication()->Database()).SetSenha(user, password);
   });
   RegisterGlobalCreator(QStringLiteral("TfDlgSenha"), [](QObject*) -> QObject* { return new TfDlgSenha; });
+  RegistraQXSData();
 }
 
 namespace {
