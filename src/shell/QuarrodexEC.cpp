@@ -4,6 +4,7 @@
 #include "QXSAbout.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSData.h"
 #include "QXSFirstData.h"
 #include "QXSLoginControl.h"
 #include "QXSPermission.h"
@@ -91,6 +92,7 @@ void RegistraShell()
   });
   RegisterGlobalCreator(QStringLiteral("TfDlgSenha"), [](QObject*) -> QObject* { return new TfDlgSenha; });
   RegisterGlobalCreator(QStringLiteral("TdmPlenorb"), [](QObject* Owner) -> QObject* { return TdmPlenorb::Cria(Owner); });
+  RegistraQXSData();
 }
 
 namespace {
