@@ -349,7 +349,12 @@ void TdmQXSData::CriaSeguranca()
                                    "     WHERE CODSISTEMA = :CODSISTEMA "),
                     true);
   UsrPerfil = Tabela(this, "UsrPerfil", "GUSRPERFIL");
-  Permis = Tabela(this, "Permis", "GPERMIS", "CODCOLIGADA;CODSISTEMA;CODUSUARIO");
+  // a permission row goes in one transaction with the user's rows that depend on it
+  auto* permis = Novo<TQXSTabelaTx>(this, "Permis");
+  permis->TableName = QStringLiteral("GPERMIS");
+  permis->UpdateMode = upWhereKeyOnly;
+  permis->SetIndexFieldNames(QStringLiteral("CODCOLIGADA;CODSISTEMA;CODUSUARIO"));
+  Permis = permis;
   PermissRel = Tabela(this, "PermissRel", "RPERMIS", "CODSISTEMA;CODPERFIL");
   Mestre(PermissRel, Perfil, "CODSISTEMA;CODPERFIL");
   Acesso = Tabela(this, "Acesso", "GACESSO", "CODACESSO");
