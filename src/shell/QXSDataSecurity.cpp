@@ -469,22 +469,24 @@ void TdmQXSData::UsuarioAfterPost()
   }
   TDatabase* db = Usuario->Database();
   try {
-    // the row's other changes are written under the old code first
-    if (Usuario->UpdatesPending())
+    // the row's other changes are written under the old code first, in the rename's
+    // transaction: a failure leaves them pending in the data set
+    EmTransacao(db, [&] {
       Usuario->ApplyUpdates();
-    RenomeiaUsuario(db, antigo, novo);
+      RenomeiaUsuario(db, antigo, novo);
+    });
+    Usuario->CommitUpdates();
     resultado = novo;
   } catch (const EAbort&) {
     throw;
   } catch (const Exception&) {
     MessageDlg(QStringLiteral("Não foi possível alterar o código do usuário\rdevido a outros registros relacionados!"),
                mtError, mbOK);
+    return;
   }
-  if (!Usuario->UpdatesPending()) {
-    Usuario->Close();
-    Usuario->Open();
-    Usuario->Locate(QStringLiteral("CODUSUARIO"), resultado);
-  }
+  Usuario->Close();
+  Usuario->Open();
+  Usuario->Locate(QStringLiteral("CODUSUARIO"), resultado);
 }
 
 void TdmQXSData::UsuarioBeforeDelete()
