@@ -155,7 +155,7 @@ TdmPlenorb::TdmPlenorb(QObject* Owner) : TDataModule(Owner)
   MailParams =
       NewQuery("MailParams", {QStringLiteral("SELECT * FROM GMAILPARAMS WHERE CODCOLIGADA = :CODCOLIGADA")}, true);
   MailParams->BeforeOpen = [this](TDataSet*) {
-    if (!MailParams->DataSource())
+    if (!MailParams->GetDataSource())
       SetParam(MailParams, QStringLiteral("CODCOLIGADA"), CurrentCodColigada());
   };
   MailParams->OnNewRecord = [](TDataSet* D) { Campo(D, "CODCOLIGADA")->SetValue(CurrentCodColigada()); };

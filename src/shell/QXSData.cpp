@@ -1,4 +1,5 @@
 #include "QXSData.h"
+#include "PLmPlenorb.h"
 #include "QXSApplication.h"
 #include "QXSBusiness.h"
 #include "QXSDataLkp.h"
@@ -139,6 +140,8 @@ TdmQXSData::TdmQXSData(QObject* Owner) : TDataModule(Owner)
   QXSApplication()->CompanyQuery = Coligada;
   if (dmQXSDataLkp)
     dmQXSDataLkp->SetColigada(Coligada);
+  if (dmPlenorb)
+    dmPlenorb->SetColigada(Coligada);
   SenhaDigitada.clear();
   PermissoesMenu.clear();
   ArvoreCampos = nullptr;
@@ -157,6 +160,8 @@ TdmQXSData::~TdmQXSData()
     QXSApplication()->CompanyQuery = nullptr;
   if (dmQXSDataLkp)
     dmQXSDataLkp->SetColigada(nullptr);
+  if (dmPlenorb)
+    dmPlenorb->SetColigada(nullptr);
   if (dmQXSData == this)
     dmQXSData = nullptr;
 }

@@ -1,7 +1,9 @@
 #include "PLmPlenorb.h"
 #include "QXSADO.h"
 #include "QXSCrypto.h"
+#include "QXSData.h"
 #include "QXSGeneral.h"
+#include "QXSGeneralForms.h"
 #include "QXSMidas.h"
 #include "SessionFixture.h"
 #include "TempRoot.h"
@@ -366,6 +368,28 @@ TEST_P(Plenorb, ConexaoSecundariaSegueADOUnion)
   EXPECT_EQ(ExecSQLValorADO(QStringLiteral("SELECT COUNT(*) FROM GUSUARIO"), {}, 0, &segunda).toInt(), 3);
   Dm->ADOUnion->Close();
   EXPECT_FALSE(segunda.Connected());
+}
+
+// Made after the service module, the global data module makes its company dataset the
+// master of the company's mail parameters.
+TEST_P(Plenorb, ParametrosDeEmailSeguemAColigada)
+{
+  Exec(QStringLiteral("INSERT INTO GMAILPARAMS (CODCOLIGADA, SERVIDORSMTP) VALUES (1, 'smtp.azul')"));
+  Exec(QStringLiteral("INSERT INTO GMAILPARAMS (CODCOLIGADA, SERVIDORSMTP) VALUES (2, 'smtp.sul')"));
+  auto dados = std::make_unique<TdmQXSData>();
+  App.CompanyQuery = dados->Coligada;
+  LoginAs(QStringLiteral("ANA"), 1);
+  if (!dados->Coligada->Active())
+    dados->Coligada->Open();
+  ASSERT_TRUE(dados->Coligada->Locate(QStringLiteral("CODCOLIGADA"), 1));
+  Dm->MailParams->Open();
+  EXPECT_EQ(Dm->MailParams->FieldByName(QStringLiteral("SERVIDORSMTP"))->AsString(), QStringLiteral("smtp.azul"));
+  ASSERT_TRUE(dados->Coligada->Locate(QStringLiteral("CODCOLIGADA"), 2));
+  EXPECT_EQ(Dm->MailParams->FieldByName(QStringLiteral("SERVIDORSMTP"))->AsString(), QStringLiteral("smtp.sul"));
+  Dm->MailParams->Close();
+  App.CompanyQuery = nullptr;
+  CloseSharedDataSets();
+  dados.reset();
 }
 
 QX_INSTANTIATE_DB_TEST(Plenorb);
