@@ -462,7 +462,11 @@ double TdmQXSData::GetFatorConversao(const QString& De, const QString& Para, con
     return CotacaoMoeda(Simbolo, QString(), Modo, false, Data);
   };
   const long double de = taxa(De);
-  return double(de / taxa(Para));
+  const long double para = taxa(Para);
+  // a quotation of zero converts nothing into that currency
+  if (para == 0)
+    throw Exception(QStringLiteral("Não foi localizada uma cotação para o símbolo \"%1\"!").arg(Para));
+  return double(de / para);
 }
 
 namespace {

@@ -439,7 +439,10 @@ TEST_P(GlobalData, FormulasAndDepartmentsAreCopiedIntoAnotherCompany)
   EXPECT_EQ(F(Dm->Formula, "CODIGO")->AsString(),
             QStringLiteral("A"));  // back where it was
 
+  // branch 0 exists in company 1 only: its department fails alone
+  Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 0, 'Depósito')"));
   Dm->Depto->Open();
+  NovoDepto(0, QStringLiteral("05"));
   NovoDepto(1, QStringLiteral("01"));
   NovoDepto(1, QStringLiteral("01.01"));
   const QString deptos2 = QStringLiteral("SELECT CODFILIAL, CODDEPARTAMENTO, NOME FROM GDEPTO "
@@ -451,6 +454,8 @@ TEST_P(GlobalData, FormulasAndDepartmentsAreCopiedIntoAnotherCompany)
   EXPECT_EQ(Linhas(deptos2), QStringList());
   Dm->CopiaDeptos(1, 2, true, false);
   EXPECT_EQ(Linhas(deptos2), (QStringList{"1|01|Depto 01", "1|01.01|Depto 01.01"}));
+  EXPECT_EQ(ErrosCopia.size(), 1);
+  ErrosCopia.clear();
   Exec(QStringLiteral("UPDATE GDEPTO SET NOME = 'Mudado' WHERE CODCOLIGADA = 1"));
   Dm->Depto->Refresh();
   ASSERT_TRUE(Dm->Depto->Locate(QStringLiteral("CODDEPARTAMENTO"), QStringLiteral("01.01")));
@@ -553,6 +558,12 @@ TEST_P(GlobalData, CurrencyConversion)
   EXPECT_EQ(Falha([&] { Dm->GetFatorConversao(QStringLiteral("XYZ"), QStringLiteral("R$"), meio, 0); }),
             QStringLiteral("Símbolo \"XYZ\" não localizado!!!"));
   EXPECT_EQ(Falha([&] { Dm->GetFatorConversao(QStringLiteral("R$"), QStringLiteral("EUR"), meio, 1); }),
+            QStringLiteral("Não foi localizada uma cotação para o símbolo \"EUR\"!"));
+  // a quotation of zero is none to divide by
+  Exec(QStringLiteral("INSERT INTO GCOTACAO (SIMBOLO, SIMBOLOREF, DATA, FATOR) VALUES ('EUR', 'R$', :1, 0)"),
+       {QDate(2024, 5, 1)});
+  EXPECT_DOUBLE_EQ(Dm->GetFatorConversao(QStringLiteral("R$"), QStringLiteral("EUR"), meio, 0), 1.0 / 5.4321);
+  EXPECT_EQ(Falha([&] { Dm->GetFatorConversao(QStringLiteral("US$"), QStringLiteral("EUR"), meio, 1); }),
             QStringLiteral("Não foi localizada uma cotação para o símbolo \"EUR\"!"));
 }
 
