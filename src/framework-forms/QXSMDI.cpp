@@ -769,6 +769,13 @@ void TfQXSMDI::UnionAfterConnect()
   SysDatabase->AliasName = Union->AliasName;
   SysDatabase->Params = Union->Params;
   SysDatabase->Open();
+  // the thread's ADO connection (the service data module's) follows Union
+  if (TQXSADOConnection* ado = DefaultADOConnection()) {
+    ado->Close();
+    ado->ConnectionString = BuildADOConnectionString(Union);
+    SetDefaultADOConnectionString(ado->ConnectionString);
+    ado->Open();
+  }
   QXSAutoInc()->SetDatabase(SysDatabase, false);
 }
 
@@ -776,6 +783,8 @@ void TfQXSMDI::UnionAfterDisconnect()
 {
   if (SysDatabase && SysDatabase->Connected())
     SysDatabase->Close();
+  if (TQXSADOConnection* ado = DefaultADOConnection())
+    ado->Close();
 }
 
 bool TfQXSMDI::CloseQuery()

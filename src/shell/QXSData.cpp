@@ -1,4 +1,5 @@
 #include "QXSData.h"
+#include "PLmPlenorb.h"
 #include "QXSApplication.h"
 #include "QXSBusiness.h"
 #include "QXSDataLkp.h"
@@ -139,6 +140,8 @@ TdmQXSData::TdmQXSData(QObject* Owner) : TDataModule(Owner)
   QXSApplication()->CompanyQuery = Coligada;
   if (dmQXSDataLkp)
     dmQXSDataLkp->SetColigada(Coligada);
+  if (dmPlenorb)
+    dmPlenorb->SetColigada(Coligada);
   SenhaDigitada.clear();
   PermissoesMenu.clear();
   ArvoreCampos = nullptr;
@@ -157,6 +160,8 @@ TdmQXSData::~TdmQXSData()
     QXSApplication()->CompanyQuery = nullptr;
   if (dmQXSDataLkp)
     dmQXSDataLkp->SetColigada(nullptr);
+  if (dmPlenorb)
+    dmPlenorb->SetColigada(nullptr);
   if (dmQXSData == this)
     dmQXSData = nullptr;
 }
@@ -349,7 +354,12 @@ void TdmQXSData::CriaSeguranca()
                                    "     WHERE CODSISTEMA = :CODSISTEMA "),
                     true);
   UsrPerfil = Tabela(this, "UsrPerfil", "GUSRPERFIL");
-  Permis = Tabela(this, "Permis", "GPERMIS", "CODCOLIGADA;CODSISTEMA;CODUSUARIO");
+  // a permission row goes in one transaction with the user's rows that depend on it
+  auto* permis = Novo<TQXSTabelaTx>(this, "Permis");
+  permis->TableName = QStringLiteral("GPERMIS");
+  permis->UpdateMode = upWhereKeyOnly;
+  permis->SetIndexFieldNames(QStringLiteral("CODCOLIGADA;CODSISTEMA;CODUSUARIO"));
+  Permis = permis;
   PermissRel = Tabela(this, "PermissRel", "RPERMIS", "CODSISTEMA;CODPERFIL");
   Mestre(PermissRel, Perfil, "CODSISTEMA;CODPERFIL");
   Acesso = Tabela(this, "Acesso", "GACESSO", "CODACESSO");

@@ -6,6 +6,7 @@
 #include <QtCore/QPair>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <functional>
 
 class Exception;
@@ -37,6 +38,24 @@ public:
 protected:
   void InternalPost() override;
 };
+
+// A menu right code's permission text of a profile, as the profile editor hands it.
+struct TStrPermissoes {
+  int TagMenu = 0;
+  QString Permissoes;  // the right flags; blank removes the row
+  bool Alterado = false;
+};
+
+// A field of the profile editor's field tree: the data of a node (QTreeWidgetItem
+// data, column 0, role Qt::UserRole).
+struct TCampoPermissao {
+  QString Tabela;
+  QString Coluna;
+  bool Alterado = false;
+  bool PodeConsultar = true;
+  bool PodeAlterar = true;
+};
+Q_DECLARE_METATYPE(TCampoPermissao)
 
 // The framework's global data module: the shared registries (companies,
 // branches, departments, cost centres, currencies, states, banks, calendars,
@@ -97,7 +116,7 @@ public:
   TQXSQuery* LookUsuario;
   TQXSQuery* Perfil;
   TQXSTable* UsrPerfil;
-  TQXSTable* Permis;
+  TQXSTabelaTx* Permis;
   TQXSTable* PermissRel;
   TQXSTable* Acesso;
   TQXSTable* tTmvPermis;
@@ -113,9 +132,18 @@ public:
 
   // Working state of the user and profile handlers.
   QString SenhaDigitada;
-  QStringList PermissoesMenu;
+  QList<TStrPermissoes> PermissoesMenu;
   QTreeWidget* ArvoreCampos = nullptr;
   QString CodTmvAtual;
+
+  // Recomputes CONTROLE of the current user: in the row being posted, else in the
+  // database.
+  void AtuQtdePerfisUsuario();
+  // Write the changed menu and field permissions of the current profile.
+  void GravaPermissoesMenu();
+  void GravaPermissoesCampos();
+  // Posts Permis when it is in edit or insert state.
+  void PostPermis();
 
   // Captions of the edit forms: the code and the name of the current row, " - "
   // between.
@@ -174,6 +202,14 @@ private:
   // The rules of the security tables (users, profiles, permissions, access
   // codes, movement-type rights).
   void InstalaRegrasSeguranca();
+  void UsuarioBeforePost();
+  void UsuarioAfterPost();
+  void UsuarioBeforeDelete();
+  void PerfilAfterPost();
+  void UsrPerfilBeforePost();
+  void AcessoBeforePost();
+  void AcessoBeforeDelete();
+  void TmvPermisBeforeEdit();
   void InstalaRegrasMoeda();
   // Rewrites every quotation of the currency from Antes to Depois decimal
   // places.
@@ -186,6 +222,16 @@ private:
   // change)
   int FReescalaDe = -1;
   int FReescalaPara = -1;
+  // user being posted: new, password changed, code and days when the edit began, the
+  // code it is renamed to
+  bool FUsuarioNovo = false;
+  bool FSenhaAlterada = false;
+  QString FCodUsuarioEdicao;
+  QVariant FDiasExpSenhaEdicao;
+  QString FNovoCodUsuario;
+  // the user of the user-profile row being deleted and its index
+  QString FUsrPerfilUsuario;
+  int FUsrPerfilIndice = 0;
 };
 
 // The program's global data module (created at start-up).
@@ -198,3 +244,27 @@ extern std::function<void()> ReiniciaMotorFormulas;
 
 // Registers the creator of the global data module.
 void RegistraQXSData();
+
+// Rules of the security tables that every module writing them keeps.
+// Deleting a user who is the only supervisor of a company and system is refused.
+void ConfereUnicoSupervisor(TDatabase* Db, const QString& CodUsuario);
+// Every row that refers to the user, and with ExcluiUsuario the user's own row, in one
+// transaction: a failure leaves all of them.
+void ExcluiDependenciasUsuario(TDatabase* Db, const QString& CodUsuario, bool ExcluiUsuario);
+// The password expiry for DIASEXPSENHA Dias (null: none); an expiry already set moves by
+// the change of the days, else it is Hoje plus the days.
+QVariant ExpiracaoSenha(const QVariant& Dias, const QVariant& DiasAnteriores, const QVariant& Expiracao,
+                        const QDate& Hoje);
+// Numbers the user's profiles 1..n again (index order) and recomputes their CONTROLE.
+void RenumeraPerfisUsuario(TDatabase* Db, const QString& CodUsuario);
+// Recomputes CONTROLE of the user's row.
+void AtualizaControleUsuario(TDatabase* Db, const QString& CodUsuario);
+// The rights and holder rows of a profile (holders' profiles renumbered), in one
+// transaction.
+void ExcluiDependenciasPerfil(TDatabase* Db, const QString& CodSistema, const QString& CodPerfil);
+// The user's profiles and appointments of a company and system (the rest renumbered), in
+// one transaction.
+void ExcluiDependenciasPermis(TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodUsuario);
+// Moves a user to a new code with its permission rows, profiles, preferences, filters
+// and movement-type rights, in one transaction.
+void RenomeiaUsuario(TDatabase* Db, const QString& Antigo, const QString& Novo);

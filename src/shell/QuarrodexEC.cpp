@@ -1,5 +1,6 @@
 #include "QuarrodexEC.h"
 #include "Main.h"
+#include "PLmPlenorb.h"
 #include "QXSAbout.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -92,6 +93,7 @@ void RegistraShell()
       TSrvLogin(QXSApplication()->Database()).SetSenha(user, password);
   });
   RegisterGlobalCreator(QStringLiteral("TfDlgSenha"), [](QObject*) -> QObject* { return new TfDlgSenha; });
+  RegisterGlobalCreator(QStringLiteral("TdmPlenorb"), [](QObject* Owner) -> QObject* { return TdmPlenorb::Cria(Owner); });
   RegistraQXSData();
 }
 
@@ -140,6 +142,7 @@ int QuarrodexEC(int argc, char** argv)
   }
   try {
     EnsureDefaultAlias();
+    RegistraVersaoAcessoDados();
     PreparaBanco();
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
