@@ -8,6 +8,8 @@
 #include <QtCore/QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 

@@ -7,6 +7,7 @@
 #include <QtCore/QDataStream>
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
+#include <algorithm>
 
 namespace {
 

@@ -5,10 +5,12 @@
 #include "db/SqlSupport.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TQuery.h"
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
+#include <algorithm>
 
 namespace {
 
@@ -142,6 +144,16 @@ QString TextOf(TDataSet* D, const char* Name)
   return f ? f->AsString() : QString();
 }
 
+// An editable query on the service's connection (a live single-table SELECT).
+std::unique_ptr<TDataSet> Editavel(TDBServices& Srv, const QString& SQL, const QVariantList& Values)
+{
+  auto q = Srv.CreateQueryParams(SQL, Values, true);
+  if (auto* t = qobject_cast<TQuery*>(q.get()))
+    t->RequestLive = true;
+  q->Open();
+  return q;
+}
+
 QByteArray ReadFile(const QString& FileName)
 {
   QFile f(FileName);
@@ -212,7 +224,7 @@ QString TSrvCubeDB::CodUsuario() const
 void TSrvCubeDB::SaveCubeBlobToFile(int IdCubo, const QString& FileName)
 {
   auto q = OpenQuery(QStringLiteral("SELECT CUBO FROM QCUBO WHERE IDCUBO = :IDCUBO"), {IdCubo});
-  const QByteArray b = q->IsEmpty() ? QByteArray() : q->Fields(0)->AsBytes();
+  const QByteArray b = q->IsEmpty() ? QByteArray() : q->Fields(0)->AsVariant().toByteArray();
   QFile f(FileName);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(b) != b.size())
     throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(FileName, f.errorString()));
@@ -254,8 +266,7 @@ bool TSrvCubeDB::CopyCube(int SourceId, const QString& NewName, int& NewId)
     auto origem = OpenQuery(QStringLiteral("SELECT * FROM QCUBO WHERE IDCUBO = :IDCUBO"), {SourceId});
     if (origem->IsEmpty())
       throw Exception(QStringLiteral("Cubo %1 não encontrado.").arg(SourceId));
-    auto destino = CreateQueryParams(QStringLiteral("SELECT * FROM QCUBO WHERE IDCUBO = :IDCUBO"), {-1}, true);
-    destino->Open();
+    auto destino = Editavel(*this, QStringLiteral("SELECT * FROM QCUBO WHERE IDCUBO = :IDCUBO"), {-1});
     destino->Append();
     for (int i = 0; i < origem->FieldCount(); ++i)
       if (TField* f = destino->FindField(origem->Fields(i)->FieldName))
@@ -359,8 +370,7 @@ QString TSrvCubeDB::GetParamValues(int IdCubo, const QString& SQL)
 
 void TSrvCubeDB::SaveParams(int IdCubo, const QString& ParamText)
 {
-  auto q = CreateQueryParams(QStringLiteral("SELECT * FROM QCUBOPARAMS WHERE IDCUBO = :IDCUBO"), {IdCubo}, true);
-  q->Open();
+  auto q = Editavel(*this, QStringLiteral("SELECT * FROM QCUBOPARAMS WHERE IDCUBO = :IDCUBO"), {IdCubo});
   if (q->IsEmpty())
     q->Append();
   else
@@ -505,10 +515,9 @@ void TSrvCubeDB::DeleteUserVars(int IdCubo)
 
 void TSrvCubeDB::SyncUserVars(int IdCubo, const QString& VariableText)
 {
-  auto q = CreateQueryParams(
-      QStringLiteral("SELECT IDCUBO, CODUSUARIO, VARIAVEL, VALOR FROM QCUBOUSRVAR WHERE IDCUBO = :IDCUBO"), {IdCubo},
-      true);
-  q->Open();
+  auto q = Editavel(
+      *this, QStringLiteral("SELECT IDCUBO, CODUSUARIO, VARIAVEL, VALOR FROM QCUBOUSRVAR WHERE IDCUBO = :IDCUBO"),
+      {IdCubo});
   QStringList usuarios;
   auto u = OpenQuery(QStringLiteral("SELECT DISTINCT CODUSUARIO FROM QCUBOUSRVAR WHERE IDCUBO = :IDCUBO"), {IdCubo});
   for (; !u->Eof(); u->Next())
@@ -625,9 +634,8 @@ void TSrvCubeDB::LoadUserView(int IdCubo, TDCube* Cube)
 void TSrvCubeDB::SaveUserView(int IdCubo, TDCube* Cube)
 {
   const QString layout = GetLayout(Cube, true);
-  auto q = CreateQueryParams(QStringLiteral("SELECT * FROM QCUBOUSRVIEW WHERE CODUSUARIO =:1 AND IDCUBO =:2"),
-                             {CodUsuario(), IdCubo}, true);
-  q->Open();
+  auto q = Editavel(*this, QStringLiteral("SELECT * FROM QCUBOUSRVIEW WHERE CODUSUARIO =:1 AND IDCUBO =:2"),
+                    {CodUsuario(), IdCubo});
   if (q->IsEmpty())
     q->Append();
   else

@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <cstring>
 
 int PosCharFrom(QChar C, const QString& Text, int Start)
 {
@@ -45,12 +46,13 @@ bool TranslateStep(QString& S, bool Case)
     return true;
   }
   if (S.contains(QLatin1String("CASE")) && !Case) {
-    const QString antes = S;
+    if (!S.contains(QLatin1String("CASE ")))
+      return false;
     S.replace(QLatin1String("CASE "), QLatin1String("DECODE("));
     S.replace(QLatin1String("WHEN "), QLatin1String(","));
     S.replace(QLatin1String("THEN "), QLatin1String(","));
     S.replace(QLatin1String("END)"), QLatin1String("))"));
-    return S != antes && !S.contains(QLatin1String("CASE "));
+    return true;
   }
   if (S.contains(QLatin1String("SUBSTRING"))) {
     S.replace(QLatin1String("SUBSTRING"), QLatin1String("SUBSTR"));

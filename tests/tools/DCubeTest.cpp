@@ -158,6 +158,7 @@ TEST_P(PivotCube, FiltersOnDimensionValues)
   // Removing an item removes its data.
   cube.FindField("ANO")->FindItem("2005")->SetVisible(true);
   regiao->FindItem("SUL")->SetVisible(true);
+  regiao->FindItem("NORTE")->SetVisible(true);
   regiao->RemoveItem(2);
   EXPECT_EQ(Grade(cube), L({"2004 2005 Total", "LESTE: - 7 7", "NORTE: 400 -10 390", "Total: 400 -3 397"}));
 }

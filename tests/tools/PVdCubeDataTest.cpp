@@ -209,7 +209,9 @@ TEST_P(CubeStorage, VariablesPerUserAndTheirSubstitution)
   const QString valores = Srv->GetVariables(3, sql, true, false);
   EXPECT_EQ(valores, S("REG_S=SUL\r\nANO_N=2005\r\nCODCOLIGADA_N=1\r\nCODUSUARIO_S=ANA\r\n"));
   EXPECT_TRUE(Srv->VariablesChanged(3, sql));
-  Srv->SaveParams(3, valores);
+  // Stored as the window stores them: ordinary parameters, then the variables with "$".
+  Srv->SaveParams(3, S("X_N=1\r\n$REG_S=SUL\r\n$ANO_N=2005\r\n$CODCOLIGADA_N=1\r\n$CODUSUARIO_S=ANA\r\n"));
+  EXPECT_EQ(Srv->GetStoredVariables(3), valores);
   EXPECT_FALSE(Srv->VariablesChanged(3, sql));
   EXPECT_EQ(Srv->GetVariables(3, S("SELECT 1"), true, false), QString());
 
