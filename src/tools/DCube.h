@@ -18,7 +18,7 @@ struct TDCubeStore;
 constexpr int DCColumn = 1;
 constexpr int DCRow = 2;
 constexpr int DCData = 3;
-constexpr int DCPage = 4; // query area
+constexpr int DCPage = 4;  // query area
 
 // Aggregate of a data field.
 constexpr int DCAggSum = 0;
@@ -33,8 +33,8 @@ constexpr int DCSubTotal = 1;
 constexpr int DCSubAverage = 2;
 constexpr int DCSubCount = 3;
 
-// Relative value of a data field: share of the row's total, of the grand total,
-// of the column's total.
+// Relative value of a data field: share of the row's total, of the grand total, of the
+// column's total.
 constexpr int DCRelNone = 0;
 constexpr int DCRelRow = 1;
 constexpr int DCRelGrand = 2;
@@ -61,21 +61,20 @@ class TDCubeItem {
 public:
   QString Name() const { return FName; }
   QString Text() const { return FText; }
-  void SetText(const QString &Value);
+  void SetText(const QString& Value);
   bool Visible() const { return FVisible; }
-  // False (and the cube's error 1017) when it would hide the field's last
-  // visible item.
+  // False (and the cube's error 1017) when it would hide the field's last visible item.
   bool SetVisible(bool Value);
   QVariant Key() const { return FKey; }
 
 private:
   friend class TDCube;
   friend class TDCubeField;
-  TDCubeField *FField = nullptr;
+  TDCubeField* FField = nullptr;
   QString FName;
   QString FText;
-  QVariant FKey;    // the value as read, for ordering
-  int FMember = -1; // member number in the cube's data
+  QVariant FKey;     // the value as read, for ordering
+  int FMember = -1;  // member number in the cube's data
   bool FVisible = true;
 };
 
@@ -83,7 +82,7 @@ class TDCubeField {
 public:
   QString Name() const { return FName; }
   QString Caption() const { return FCaption; }
-  void SetCaption(const QString &Value);
+  void SetCaption(const QString& Value);
   int Orientation() const { return FOrientation; }
   // Moves the field to the end of the other area.
   void SetOrientation(int Value);
@@ -99,30 +98,29 @@ public:
   int AggregateFunction() const { return FAggregate; }
   void SetAggregateFunction(int Value);
   QString TotalCaption() const { return FTotalCaption; }
-  void SetTotalCaption(const QString &Value);
+  void SetTotalCaption(const QString& Value);
   int RelativeValue() const { return FRelative; }
   void SetRelativeValue(int Value);
   QString NumberFormat() const { return FNumberFormat; }
-  void SetNumberFormat(const QString &Value);
+  void SetNumberFormat(const QString& Value);
   int RankOrder() const { return FRankOrder; }
   void SetRankOrder(int Value);
-  // Index among all fields of the data field the items are ranked by; -1: by
-  // item name.
+  // Index among all fields of the data field the items are ranked by; -1: by item name.
   int RankField() const { return FRankField; }
   void SetRankField(int Value);
   int DataKind() const { return FDataKind; }
   void SetDataKind(int Value);
 
   int ItemCount() const { return int(FItems.size()); }
-  TDCubeItem *Item(int Index) const;
-  TDCubeItem *FindItem(const QString &Name) const;
+  TDCubeItem* Item(int Index) const;
+  TDCubeItem* FindItem(const QString& Name) const;
   // Removes the item and the data of that value.
   void RemoveItem(int Index);
 
 private:
   friend class TDCube;
   friend class TDCubeItem;
-  TDCube *FCube = nullptr;
+  TDCube* FCube = nullptr;
   QString FName;
   QString FCaption;
   int FOrientation = DCPage;
@@ -140,14 +138,13 @@ private:
   std::vector<std::unique_ptr<TDCubeItem>> FItems;
 };
 
-// The pivot cube: the SQL sentence, its fields in four areas and the fetched
-// data, aggregated by the distinct values of its dimension fields (memory
-// follows the distinct combinations, not the rows read). The grid (TDCubeGrid)
-// shows one.
+// The pivot cube: the SQL sentence, its fields in four areas and the fetched data,
+// aggregated by the distinct values of its dimension fields (memory follows the
+// distinct combinations, not the rows read). The grid (TDCubeGrid) shows one.
 class TDCube : public QObject {
   Q_OBJECT
 public:
-  explicit TDCube(QObject *Owner = nullptr);
+  explicit TDCube(QObject* Owner = nullptr);
   ~TDCube() override;
 
   // Settings.
@@ -160,28 +157,26 @@ public:
   QString HeaderCaption;
   QString FooterCaption;
   int GridColor = 0;
-  QString Font, FieldFont, HeadingsFont, TotalsFont, PrinterFont,
-      PrinterFontHeadings, PrinterFontTotals;
+  QString Font, FieldFont, HeadingsFont, TotalsFont, PrinterFont, PrinterFontHeadings, PrinterFontTotals;
   bool PrinterSizeToFit = false;
   // Where FetchData reads (nullptr: the thread's default ADO connection).
-  TQXSADOConnection *Connection = nullptr;
+  TQXSADOConnection* Connection = nullptr;
 
   // Selection in data cells (0-based, inclusive).
   int SelStartCol = 0, SelEndCol = 0, SelStartRow = 0, SelEndRow = 0;
 
   // Fields.
   int FieldCount() const { return int(FFields.size()); }
-  TDCubeField *Field(int Index) const;
-  TDCubeField *FindField(const QString &Name) const;
-  int IndexOfField(const TDCubeField *Field) const;
-  TDCubeField *AddField(const QString &Name, const QString &Caption,
-                        int Orientation);
+  TDCubeField* Field(int Index) const;
+  TDCubeField* FindField(const QString& Name) const;
+  int IndexOfField(const TDCubeField* Field) const;
+  TDCubeField* AddField(const QString& Name, const QString& Caption, int Orientation);
   // The fields of one area, by position.
-  QList<TDCubeField *> AreaFields(int Orientation) const;
-  QList<TDCubeField *> RowFields() const { return AreaFields(DCRow); }
-  QList<TDCubeField *> ColumnFields() const { return AreaFields(DCColumn); }
-  QList<TDCubeField *> DataFields() const { return AreaFields(DCData); }
-  QList<TDCubeField *> PageFields() const { return AreaFields(DCPage); }
+  QList<TDCubeField*> AreaFields(int Orientation) const;
+  QList<TDCubeField*> RowFields() const { return AreaFields(DCRow); }
+  QList<TDCubeField*> ColumnFields() const { return AreaFields(DCColumn); }
+  QList<TDCubeField*> DataFields() const { return AreaFields(DCData); }
+  QList<TDCubeField*> PageFields() const { return AreaFields(DCPage); }
   void ClearFields();
   // Removes every item of every field, from the last to the first.
   void RemoveAllItems();
@@ -189,10 +184,9 @@ public:
   // Data.
   // Reads DCRecordSource on Connection and replaces the data.
   void FetchData();
-  // Replaces the data by the rows of an open dataset (from its current row on).
-  // A cube without fields gets one per column: numbers as data, the rest in the
-  // query area.
-  void LoadData(TDataSet *Source);
+  // Replaces the data by the rows of an open dataset (from its current row on). A cube
+  // without fields gets one per column: numbers as data, the rest in the query area.
+  void LoadData(TDataSet* Source);
   bool HasData() const;
   void ClearData();
   // Recomputes the grid from the fields (pivot, filter and sort changes).
@@ -202,7 +196,7 @@ public:
   int DataRows() const;
   int DataCols() const;
   int RowHeadingLevels(int Row) const;
-  QString RowHeading(int Row, int Level) const; // Level from 1
+  QString RowHeading(int Row, int Level) const;  // Level from 1
   int ColumnHeadingLevels(int Col) const;
   QString ColumnHeading(int Col, int Level) const;
   bool IsTotalRow(int Row) const;
@@ -210,16 +204,16 @@ public:
   // Null when no fetched row falls in the cell.
   QVariant DataValue(int Row, int Col) const;
   // The data field of a data column.
-  TDCubeField *DataFieldOfCol(int Col) const;
+  TDCubeField* DataFieldOfCol(int Col) const;
   // The value written with the data field's number format.
   QString FormattedValue(int Row, int Col) const;
 
   // Files.
-  void SaveToFile(const QString &FileName, bool WithData) const;
-  void LoadFromFile(const QString &FileName);
+  void SaveToFile(const QString& FileName, bool WithData) const;
+  void LoadFromFile(const QString& FileName);
   QByteArray SaveToBytes(bool WithData) const;
   // Reads the whole cube or raises EDCubeError and keeps the current one.
-  void LoadFromBytes(const QByteArray &Bytes);
+  void LoadFromBytes(const QByteArray& Bytes);
 
 signals:
   void Changed();
@@ -234,8 +228,8 @@ private:
   friend class TDCubeItem;
   void Invalidate();
   void Renumber(int Orientation);
-  const TDCubePivot &Pivot() const;
-  void RemoveMember(TDCubeField *Field, int Member);
+  const TDCubePivot& Pivot() const;
+  void RemoveMember(TDCubeField* Field, int Member);
 
   std::vector<std::unique_ptr<TDCubeField>> FFields;
   std::unique_ptr<TDCubeStore> FStore;
@@ -243,7 +237,6 @@ private:
   bool FLoading = false;
 };
 
-// Text of a number by a format of "#,##0.00"-style sections
-// ("positive;negative"), with "," for thousands and "." for the decimals
-// written the Brazilian way.
-QString FormatCubeNumber(const QString &Format, double Value);
+// Text of a number by a format of "#,##0.00"-style sections ("positive;negative"),
+// with "," for thousands and "." for the decimals written the Brazilian way.
+QString FormatCubeNumber(const QString& Format, double Value);

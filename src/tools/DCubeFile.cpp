@@ -1,6 +1,6 @@
-// The cube file: a header (mark, format version, flags, payload size and its
-// SHA-256) and the compressed payload with the settings, the fields with their
-// items and, when saved with data, the aggregated cells.
+// The cube file: a header (mark, format version, flags, payload size and its SHA-256)
+// and the compressed payload with the settings, the fields with their items and,
+// when saved with data, the aggregated cells.
 #include "DCube.h"
 #include "DCubeStore.h"
 #include <QtCore/QCryptographicHash>
@@ -15,52 +15,47 @@ const QByteArray Marca("QXDCUBE\0", 8);
 constexpr quint32 ComDados = 1;
 constexpr int HashSize = 32;
 
-[[noreturn]] void Corrompido() {
-  throw EDCubeError(
-      QStringLiteral("O arquivo de cubo está incompleto ou corrompido."));
-}
+[[noreturn]] void Corrompido() { throw EDCubeError(QStringLiteral("O arquivo de cubo está incompleto ou corrompido.")); }
 
 template <typename T>
-void WriteVector(QDataStream &S, const std::vector<T> &V) {
+void WriteVector(QDataStream& S, const std::vector<T>& V)
+{
   S << quint64(V.size());
-  for (const T &x : V)
+  for (const T& x : V)
     S << x;
 }
 
 template <typename T>
-void ReadVector(QDataStream &S, std::vector<T> &V, quint64 Limit) {
+void ReadVector(QDataStream& S, std::vector<T>& V, quint64 Limit)
+{
   quint64 n = 0;
   S >> n;
   if (S.status() != QDataStream::Ok || n > Limit)
     Corrompido();
   V.resize(size_t(n));
-  for (T &x : V)
+  for (T& x : V)
     S >> x;
 }
 
-} // namespace
+}  // namespace
 
-QByteArray TDCube::SaveToBytes(bool WithData) const {
+QByteArray TDCube::SaveToBytes(bool WithData) const
+{
   QByteArray raw;
   {
     QDataStream s(&raw, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
-    s << DCRecordSource << qint32(DCConnectType) << DCConnect << DCDatabaseName
-      << QueryByPass << AutoDataRefresh << HeaderCaption << FooterCaption
-      << qint32(GridColor) << Font << FieldFont << HeadingsFont << TotalsFont
-      << PrinterFont << PrinterFontHeadings << PrinterFontTotals
-      << PrinterSizeToFit;
+    s << DCRecordSource << qint32(DCConnectType) << DCConnect << DCDatabaseName << QueryByPass << AutoDataRefresh
+      << HeaderCaption << FooterCaption << qint32(GridColor) << Font << FieldFont << HeadingsFont << TotalsFont
+      << PrinterFont << PrinterFontHeadings << PrinterFontTotals << PrinterSizeToFit;
     s << quint32(FFields.size());
-    for (const auto &f : FFields) {
-      s << f->FName << f->FCaption << qint32(f->FOrientation)
-        << qint32(f->FPosition) << f->FWidth << f->FExpanded
-        << qint32(f->FSubTotal) << qint32(f->FAggregate) << f->FTotalCaption
-        << qint32(f->FRelative) << f->FNumberFormat << qint32(f->FRankOrder)
-        << qint32(f->FRankField) << qint32(f->FDataKind);
+    for (const auto& f : FFields) {
+      s << f->FName << f->FCaption << qint32(f->FOrientation) << qint32(f->FPosition) << f->FWidth << f->FExpanded
+        << qint32(f->FSubTotal) << qint32(f->FAggregate) << f->FTotalCaption << qint32(f->FRelative)
+        << f->FNumberFormat << qint32(f->FRankOrder) << qint32(f->FRankField) << qint32(f->FDataKind);
       s << quint32(f->FItems.size());
-      for (const auto &i : f->FItems)
-        s << i->FName << i->FText << i->FKey
-          << qint32(WithData ? i->FMember : -1) << i->FVisible;
+      for (const auto& i : f->FItems)
+        s << i->FName << i->FText << i->FKey << qint32(WithData ? i->FMember : -1) << i->FVisible;
     }
     if (WithData) {
       WriteVector(s, FStore->Dims);
@@ -74,16 +69,15 @@ QByteArray TDCube::SaveToBytes(bool WithData) const {
   QByteArray out;
   QDataStream h(&out, QIODevice::WriteOnly);
   h.writeRawData(Marca.constData(), int(Marca.size()));
-  h << DCubeFileVersion << quint32(WithData ? ComDados : 0)
-    << quint64(payload.size());
-  const QByteArray hash =
-      QCryptographicHash::hash(payload, QCryptographicHash::Sha256);
+  h << DCubeFileVersion << quint32(WithData ? ComDados : 0) << quint64(payload.size());
+  const QByteArray hash = QCryptographicHash::hash(payload, QCryptographicHash::Sha256);
   h.writeRawData(hash.constData(), int(hash.size()));
   h.writeRawData(payload.constData(), int(payload.size()));
   return out;
 }
 
-void TDCube::LoadFromBytes(const QByteArray &Bytes) {
+void TDCube::LoadFromBytes(const QByteArray& Bytes)
+{
   if (!Bytes.startsWith(Marca))
     throw EDCubeError(QStringLiteral("O arquivo não é um arquivo de cubo."));
   QDataStream h(Bytes);
@@ -94,12 +88,10 @@ void TDCube::LoadFromBytes(const QByteArray &Bytes) {
   if (h.status() != QDataStream::Ok)
     Corrompido();
   if (versao > DCubeFileVersion || versao == 0)
-    throw EDCubeError(
-        QStringLiteral("O arquivo de cubo está no formato %1, que esta versão "
-                       "do programa não lê (formato "
-                       "%2 ou anterior). Atualize o programa para abri-lo.")
-            .arg(versao)
-            .arg(DCubeFileVersion));
+    throw EDCubeError(QStringLiteral("O arquivo de cubo está no formato %1, que esta versão do programa não lê (formato "
+                                     "%2 ou anterior). Atualize o programa para abri-lo.")
+                          .arg(versao)
+                          .arg(DCubeFileVersion));
   QByteArray hash(HashSize, '\0');
   if (h.readRawData(hash.data(), HashSize) != HashSize)
     Corrompido();
@@ -115,13 +107,11 @@ void TDCube::LoadFromBytes(const QByteArray &Bytes) {
 
   QDataStream s(raw);
   s.setVersion(QDataStream::Qt_6_0);
-  QString src, conn, dbname, header, footer, font, fieldFont, headFont, totFont,
-      prFont, prHead, prTot;
+  QString src, conn, dbname, header, footer, font, fieldFont, headFont, totFont, prFont, prHead, prTot;
   qint32 connType = 0, gridColor = 0;
   bool bypass = false, autoRefresh = false, sizeToFit = false;
-  s >> src >> connType >> conn >> dbname >> bypass >> autoRefresh >> header >>
-      footer >> gridColor >> font >> fieldFont >> headFont >> totFont >>
-      prFont >> prHead >> prTot >> sizeToFit;
+  s >> src >> connType >> conn >> dbname >> bypass >> autoRefresh >> header >> footer >> gridColor >> font >>
+      fieldFont >> headFont >> totFont >> prFont >> prHead >> prTot >> sizeToFit;
   quint32 nf = 0;
   s >> nf;
   if (s.status() != QDataStream::Ok || nf > 100000)
@@ -130,11 +120,9 @@ void TDCube::LoadFromBytes(const QByteArray &Bytes) {
   for (quint32 k = 0; k < nf; ++k) {
     auto f = std::make_unique<TDCubeField>();
     f->FCube = this;
-    qint32 ori = 0, pos = 0, sub = 0, agg = 0, rel = 0, rank = 0, rankField = 0,
-           kind = 0;
-    s >> f->FName >> f->FCaption >> ori >> pos >> f->FWidth >> f->FExpanded >>
-        sub >> agg >> f->FTotalCaption >> rel >> f->FNumberFormat >> rank >>
-        rankField >> kind;
+    qint32 ori = 0, pos = 0, sub = 0, agg = 0, rel = 0, rank = 0, rankField = 0, kind = 0;
+    s >> f->FName >> f->FCaption >> ori >> pos >> f->FWidth >> f->FExpanded >> sub >> agg >> f->FTotalCaption >> rel >>
+        f->FNumberFormat >> rank >> rankField >> kind;
     if (ori < DCColumn || ori > DCPage)
       Corrompido();
     f->FOrientation = ori;
@@ -169,8 +157,7 @@ void TDCube::LoadFromBytes(const QByteArray &Bytes) {
     ReadVector(s, store->Members, limite);
     ReadVector(s, store->Acc, limite);
     store->Cells = size_t(cells);
-    if (s.status() != QDataStream::Ok ||
-        store->Members.size() != store->Cells * store->Dims.size() ||
+    if (s.status() != QDataStream::Ok || store->Members.size() != store->Cells * store->Dims.size() ||
         store->Acc.size() != store->Cells * store->Stride())
       Corrompido();
     for (int d : store->Dims)
@@ -180,12 +167,10 @@ void TDCube::LoadFromBytes(const QByteArray &Bytes) {
       if (m < 0 || quint32(m) >= nf)
         Corrompido();
     for (size_t d = 0; d < store->Dims.size(); ++d) {
-      const TDCubeField *f = campos[size_t(store->Dims[d])].get();
+      const TDCubeField* f = campos[size_t(store->Dims[d])].get();
       for (size_t c = 0; c < store->Cells; ++c) {
         const qint32 m = store->Members[c * store->Dims.size() + d];
-        if (m < 0 ||
-            std::none_of(f->FItems.begin(), f->FItems.end(),
-                         [m](const auto &I) { return I->FMember == m; }))
+        if (m < 0 || std::none_of(f->FItems.begin(), f->FItems.end(), [m](const auto& I) { return I->FMember == m; }))
           Corrompido();
       }
     }
@@ -220,7 +205,8 @@ void TDCube::LoadFromBytes(const QByteArray &Bytes) {
   emit Changed();
 }
 
-void TDCube::SaveToFile(const QString &FileName, bool WithData) const {
+void TDCube::SaveToFile(const QString& FileName, bool WithData) const
+{
   QSaveFile f(FileName);
   if (!f.open(QIODevice::WriteOnly))
     throw EDCubeError(f.errorString());
@@ -229,7 +215,8 @@ void TDCube::SaveToFile(const QString &FileName, bool WithData) const {
     throw EDCubeError(f.errorString());
 }
 
-void TDCube::LoadFromFile(const QString &FileName) {
+void TDCube::LoadFromFile(const QString& FileName)
+{
   QFile f(FileName);
   if (!f.open(QIODevice::ReadOnly))
     throw EDCubeError(f.errorString());

@@ -13,10 +13,10 @@
 // The grid as one table: H heading rows on top, R heading columns at the left.
 class TDCubeGridModel : public QAbstractTableModel {
 public:
-  explicit TDCubeGridModel(TDCube *Cube, QObject *Owner)
-      : QAbstractTableModel(Owner), FCube(Cube) {}
+  explicit TDCubeGridModel(TDCube* Cube, QObject* Owner) : QAbstractTableModel(Owner), FCube(Cube) {}
 
-  void Reload() {
+  void Reload()
+  {
     beginResetModel();
     FRowLevels = 0;
     FColLevels = 0;
@@ -31,17 +31,16 @@ public:
   int HeadingRows() const { return FColLevels; }
   int HeadingCols() const { return FRowLevels; }
 
-  int rowCount(const QModelIndex &P = {}) const override {
-    return P.isValid() ? 0 : FColLevels + FCube->DataRows();
-  }
-  int columnCount(const QModelIndex &P = {}) const override {
+  int rowCount(const QModelIndex& P = {}) const override { return P.isValid() ? 0 : FColLevels + FCube->DataRows(); }
+  int columnCount(const QModelIndex& P = {}) const override
+  {
     return P.isValid() ? 0 : FRowLevels + FCube->DataCols();
   }
 
-  QVariant data(const QModelIndex &I, int Role) const override {
+  QVariant data(const QModelIndex& I, int Role) const override
+  {
     const int r = I.row() - FColLevels, c = I.column() - FRowLevels;
-    const bool total =
-        (r >= 0 && FCube->IsTotalRow(r)) || (c >= 0 && FCube->IsTotalCol(c));
+    const bool total = (r >= 0 && FCube->IsTotalRow(r)) || (c >= 0 && FCube->IsTotalCol(c));
     if (Role == Qt::FontRole && (total || r < 0 || c < 0)) {
       QFont f;
       f.setBold(true);
@@ -53,30 +52,25 @@ public:
       return int(Qt::AlignRight | Qt::AlignVCenter);
     if (Role == Qt::ForegroundRole && r >= 0 && c >= 0) {
       const QVariant v = FCube->DataValue(r, c);
-      return QBrush(!v.isNull() && v.toDouble() < 0 ? QColor(255, 0, 0)
-                                                    : QColor(0, 0, 0));
+      return QBrush(!v.isNull() && v.toDouble() < 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
     }
     if (Role != Qt::DisplayRole)
       return {};
-    if (r < 0 && c < 0) { // the corner names the row fields
-      const QList<TDCubeField *> rows = FCube->RowFields();
-      return I.row() == FColLevels - 1 && I.column() < rows.size()
-                 ? rows[I.column()]->Caption()
-                 : QString();
+    if (r < 0 && c < 0) {  // the corner names the row fields
+      const QList<TDCubeField*> rows = FCube->RowFields();
+      return I.row() == FColLevels - 1 && I.column() < rows.size() ? rows[I.column()]->Caption() : QString();
     }
-    if (r < 0) { // column headings, repeated ones left blank
+    if (r < 0) {  // column headings, repeated ones left blank
       const int level = I.row() + 1;
       const QString h = FCube->ColumnHeading(c, level);
-      if (c > 0 && h == FCube->ColumnHeading(c - 1, level) &&
-          SamePrefix(false, c, level))
+      if (c > 0 && h == FCube->ColumnHeading(c - 1, level) && SamePrefix(false, c, level))
         return QString();
       return h;
     }
     if (c < 0) {
       const int level = I.column() + 1;
       const QString h = FCube->RowHeading(r, level);
-      if (r > 0 && h == FCube->RowHeading(r - 1, level) &&
-          SamePrefix(true, r, level))
+      if (r > 0 && h == FCube->RowHeading(r - 1, level) && SamePrefix(true, r, level))
         return QString();
       return h;
     }
@@ -84,21 +78,23 @@ public:
   }
 
 private:
-  bool SamePrefix(bool Row, int N, int Level) const {
+  bool SamePrefix(bool Row, int N, int Level) const
+  {
     for (int l = 1; l < Level; ++l)
       if ((Row ? FCube->RowHeading(N, l) : FCube->ColumnHeading(N, l)) !=
           (Row ? FCube->RowHeading(N - 1, l) : FCube->ColumnHeading(N - 1, l)))
         return false;
     return true;
   }
-  TDCube *FCube;
+  TDCube* FCube;
   int FRowLevels = 1;
   int FColLevels = 1;
 };
 
-TDCubeGrid::TDCubeGrid(QWidget *Owner) : QWidget(Owner) {
+TDCubeGrid::TDCubeGrid(QWidget* Owner) : QWidget(Owner)
+{
   FCube = new TDCube(this);
-  auto *l = new QVBoxLayout(this);
+  auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
   FPages = new QLabel(this);
   FPages->setObjectName(QStringLiteral("lblPages"));
@@ -112,29 +108,29 @@ TDCubeGrid::TDCubeGrid(QWidget *Owner) : QWidget(Owner) {
   FView->setGridStyle(Qt::SolidLine);
   l->addWidget(FView);
   connect(FCube, &TDCube::Changed, this, &TDCubeGrid::RefreshDisplay);
-  connect(FView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &TDCubeGrid::SelectionChanged);
+  connect(FView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TDCubeGrid::SelectionChanged);
   RefreshDisplay();
 }
 
 TDCubeGrid::~TDCubeGrid() = default;
 
-void TDCubeGrid::RefreshDisplay() {
+void TDCubeGrid::RefreshDisplay()
+{
   FModel->Reload();
   QStringList paginas;
-  for (TDCubeField *f : FCube->PageFields())
+  for (TDCubeField* f : FCube->PageFields())
     paginas << f->Caption();
   FPages->setText(paginas.join(QStringLiteral("   ")));
   FPages->setVisible(!paginas.isEmpty());
   FView->resizeColumnsToContents();
 }
 
-void TDCubeGrid::SelectionChanged() {
+void TDCubeGrid::SelectionChanged()
+{
   const QModelIndexList sel = FView->selectionModel()->selectedIndexes();
   int r0 = INT_MAX, r1 = -1, c0 = INT_MAX, c1 = -1;
-  for (const QModelIndex &i : sel) {
-    const int r = i.row() - FModel->HeadingRows(),
-              c = i.column() - FModel->HeadingCols();
+  for (const QModelIndex& i : sel) {
+    const int r = i.row() - FModel->HeadingRows(), c = i.column() - FModel->HeadingCols();
     if (r < 0 || c < 0)
       continue;
     r0 = std::min(r0, r);

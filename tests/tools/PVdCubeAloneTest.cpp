@@ -1,6 +1,6 @@
-#include "PVdCubeAlone.h"
 #include "CubeFixture.h"
 #include "DCubeGrid.h"
+#include "PVdCubeAlone.h"
 #include "PVuCubeUtils.h"
 #include "UiScript.h"
 #include <QtCore/QFile>
@@ -12,41 +12,42 @@
 
 namespace {
 
-QString S(const char *Utf8) { return QString::fromUtf8(Utf8); }
+QString S(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 class CubeViewer : public qxtest::CubeDbTest {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     qxui::App();
     CubeDbTest::SetUp();
     FDialog = TfdCubeAlone::FileDialog;
     FShift = TfdCubeAlone::ShiftDown;
-    TfdCubeAlone::FileDialog = [this](QWidget *, const QString &,
-                                      const QString &Filter, bool Save) {
+    TfdCubeAlone::FileDialog = [this](QWidget*, const QString&, const QString& Filter, bool Save) {
       Filtros << Filter;
       EXPECT_TRUE(Save || Arquivo.endsWith(S(".cub")));
       return Arquivo;
     };
     TfdCubeAlone::ShiftDown = [this] { return Shift; };
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     TfdCubeAlone::FileDialog = FDialog;
     TfdCubeAlone::ShiftDown = FShift;
     CubeDbTest::TearDown();
   }
-  // A cube file of FATO: regions by year, with a date dimension in the query
-  // area.
-  QString ArquivoDeCubo(bool WithData) {
+  // A cube file of FATO: regions by year, with a date dimension in the query area.
+  QString ArquivoDeCubo(bool WithData)
+  {
     TDCube c;
     Monta(c, {"REGIAO"}, {"ANO"}, {"VALOR"}, {"PRODUTO"});
     const QString f = Dir.filePath(WithData ? S("com.cub") : S("sem.cub"));
     c.SaveToFile(f, WithData);
     return f;
   }
-  static QString Ler(const QString &F) {
+  static QString Ler(const QString& F)
+  {
     QFile f(F);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll())
-                                       : S("(sem arquivo)");
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : S("(sem arquivo)");
   }
 
   QTemporaryDir Dir;
@@ -59,7 +60,8 @@ private:
   decltype(TfdCubeAlone::ShiftDown) FShift;
 };
 
-TEST_P(CubeViewer, OpensAFileAndSaysWhenItHoldsNoRows) {
+TEST_P(CubeViewer, OpensAFileAndSaysWhenItHoldsNoRows)
+{
   qxui::Script s;
   TfdCubeAlone f;
   EXPECT_EQ(f.Caption(), S("Cubo"));
@@ -86,14 +88,14 @@ TEST_P(CubeViewer, OpensAFileAndSaysWhenItHoldsNoRows) {
   EXPECT_EQ(f.CubeData()->FieldCount(), 4);
 }
 
-TEST_P(CubeViewer, ExportsTheGridAsTextAndTheCubeWithOrWithoutData) {
+TEST_P(CubeViewer, ExportsTheGridAsTextAndTheCubeWithOrWithoutData)
+{
   qxui::Script s;
   TfdCubeAlone f;
   f.OpenCubeFile(ArquivoDeCubo(true));
   const QList<QVariantList> m = f.ExportGrid();
   ASSERT_EQ(m.size(), 5);
-  EXPECT_EQ(m[0],
-            QVariantList({S("REGIAO"), S("2004"), S("2005"), S("Total")}));
+  EXPECT_EQ(m[0], QVariantList({S("REGIAO"), S("2004"), S("2005"), S("Total")}));
   EXPECT_EQ(m[2], QVariantList({S("NORTE"), 400.0, -10.0, 390.0}));
   EXPECT_TRUE(m[1][1].isNull());
 
@@ -101,9 +103,8 @@ TEST_P(CubeViewer, ExportsTheGridAsTextAndTheCubeWithOrWithoutData) {
   Arquivo = Dir.filePath(S("vendas.txt"));
   s.Answer(mrOk, S("Cubo exportado com sucesso!"));
   f.btnExportToCSV->click();
-  EXPECT_EQ(Ler(Dir.filePath(S("vendas.csv"))),
-            S("REGIAO;2004;2005;Total\r\nLESTE;;7;7\r\nNORTE;400;-10;390\r\n"
-              "SUL;150;30;180\r\nTotal;550;27;577\r\n"));
+  EXPECT_EQ(Ler(Dir.filePath(S("vendas.csv"))), S("REGIAO;2004;2005;Total\r\nLESTE;;7;7\r\nNORTE;400;-10;390\r\n"
+                                                    "SUL;150;30;180\r\nTotal;550;27;577\r\n"));
   EXPECT_FALSE(QFile::exists(Arquivo));
 
   Arquivo = Dir.filePath(S("copia.x"));
@@ -111,24 +112,23 @@ TEST_P(CubeViewer, ExportsTheGridAsTextAndTheCubeWithOrWithoutData) {
   TDCube lido;
   lido.LoadFromFile(Dir.filePath(S("copia.cub")));
   EXPECT_EQ(qxtest::Grade(lido), qxtest::Grade(*f.CubeData()));
-  Shift = true; // structure only
+  Shift = true;  // structure only
   f.btnExportToCub->click();
   lido.LoadFromFile(Dir.filePath(S("copia.cub")));
   EXPECT_FALSE(lido.HasData());
   EXPECT_EQ(lido.FieldCount(), 4);
 
   Arquivo = Dir.filePath(S(".cub"));
-  s.Answer(mrOk,
-           S("É necessário informar um nome para o arquivo de exportação."));
+  s.Answer(mrOk, S("É necessário informar um nome para o arquivo de exportação."));
   f.btnExportToCub->click();
 }
 
-TEST_P(CubeViewer, DateHeadingsSqlViewAndTheLastItemOfADimension) {
+TEST_P(CubeViewer, DateHeadingsSqlViewAndTheLastItemOfADimension)
+{
   qxui::Script s;
   TfdCubeAlone f;
-  TDCube *c = f.CubeData();
-  c->DCRecordSource =
-      S("select regiao, data, valor from fato where produto <> 'x'");
+  TDCube* c = f.CubeData();
+  c->DCRecordSource = S("select regiao, data, valor from fato where produto <> 'x'");
   c->Connection = Ado.get();
   c->AddField(S("VALOR"), S("Valor"), DCData);
   c->AddField(S("DATA"), S("Data"), DCRow);
@@ -139,25 +139,23 @@ TEST_P(CubeViewer, DateHeadingsSqlViewAndTheLastItemOfADimension) {
   EXPECT_EQ(m[3][0], QVariant(S("Total")));
 
   QString visto;
-  const TModalFormHook anterior = SetModalFormHook([&](TForm *Form) {
+  const TModalFormHook anterior = SetModalFormHook([&](TForm* Form) {
     EXPECT_EQ(Form->Caption(), S("Consulta SQL"));
-    visto = Form->findChild<QPlainTextEdit *>(S("Memo"))->toPlainText();
+    visto = Form->findChild<QPlainTextEdit*>(S("Memo"))->toPlainText();
     Form->SetModalResult(mrOk);
   });
   f.btnSQL->setEnabled(true);
   f.btnSQL->click();
   SetModalFormHook(anterior);
-  EXPECT_EQ(visto,
-            S("SELECT REGIAO, DATA, VALOR FROM FATO WHERE PRODUTO <> 'x'"));
+  EXPECT_EQ(visto, S("SELECT REGIAO, DATA, VALOR FROM FATO WHERE PRODUTO <> 'x'"));
 
-  TDCubeField *regiao = c->FindField(S("REGIAO"));
+  TDCubeField* regiao = c->FindField(S("REGIAO"));
   regiao->FindItem(S("LESTE"))->SetVisible(false);
   regiao->FindItem(S("NORTE"))->SetVisible(false);
-  s.Answer(mrOk,
-           S("Não é permitido desmarcar todos os registros de uma dimensão."));
+  s.Answer(mrOk, S("Não é permitido desmarcar todos os registros de uma dimensão."));
   EXPECT_FALSE(regiao->FindItem(S("SUL"))->SetVisible(false));
 }
 
 QX_INSTANTIATE_DB_TEST(CubeViewer);
 
-} // namespace
+}  // namespace
