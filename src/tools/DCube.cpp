@@ -157,6 +157,18 @@ bool IsNumber(const QVariant& V)
   }
 }
 
+bool IsInteger(const QVariant& V)
+{
+  switch (V.typeId()) {
+  case QMetaType::Int:
+  case QMetaType::UInt:
+  case QMetaType::LongLong:
+  case QMetaType::Short:
+  case QMetaType::UShort: return true;
+  default: return false;
+  }
+}
+
 bool IsDate(const QVariant& V) { return V.typeId() == QMetaType::QDate || V.typeId() == QMetaType::QDateTime; }
 
 int CompareKeys(const QVariant& A, const QVariant& B)
@@ -349,6 +361,7 @@ void TDCube::LoadData(TDataSet* Source)
   }
   const size_t nd = dimCols.size(), nm = measCols.size(), stride = store->Stride();
   std::vector<QHash<QString, int>> index(nd);
+  std::vector<QHash<qint64, int>> porNumero(nd);
   std::vector<std::vector<QVariant>> keys(nd);
   std::unordered_map<std::string, size_t> cells;
   std::string key(nd * sizeof(qint32), '\0');
@@ -356,6 +369,21 @@ void TDCube::LoadData(TDataSet* Source)
   for (; !Source->Eof(); Source->Next()) {
     for (size_t d = 0; d < nd; ++d) {
       const QVariant v = dimCols[d]->AsVariant();
+      if (IsInteger(v)) {  // the common case, without a text per row
+        const qint64 n = v.toLongLong();
+        auto it = porNumero[d].constFind(n);
+        if (it == porNumero[d].constEnd()) {
+          const QString nome = MemberName(v);
+          auto t = index[d].constFind(nome);
+          if (t == index[d].constEnd()) {
+            t = index[d].insert(nome, int(keys[d].size()));
+            keys[d].push_back(v);
+          }
+          it = porNumero[d].insert(n, t.value());
+        }
+        ids[d] = it.value();
+        continue;
+      }
       const QString nome = MemberName(v);
       auto it = index[d].constFind(nome);
       if (it == index[d].constEnd()) {
