@@ -96,9 +96,13 @@ TFrmTreeTimer::TFrmTreeTimer(TTreeTimer* Timer, QWidget* Owner) : TForm(Owner), 
                              QStringLiteral("(%)"), QStringLiteral("Tempo"), QStringLiteral("Segs."),
                              QStringLiteral("Mins."), QStringLiteral("Calls"), QStringLiteral("MemLeak")});
   ListView->header()->setSectionsClickable(true);
+  const int larguras[] = {36, 42, 220, 50, 70, 70, 70, 50, 80};
+  for (int c = 0; c < 9; ++c)
+    ListView->setColumnWidth(c, larguras[c]);
   split->addWidget(TreeView);
   split->addWidget(ListView);
   split->setStretchFactor(1, 3);
+  split->setSizes({200, 700});
   lay->addWidget(split, 1);
   StatusBar = new QStatusBar(this);
   StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -109,7 +113,7 @@ TFrmTreeTimer::TFrmTreeTimer(TTreeTimer* Timer, QWidget* Owner) : TForm(Owner), 
   connect(ListView->header(), &QHeaderView::sectionClicked, this, [this](int Column) {
     RunGuarded([&] { SortBy(Column); });
   });
-  resize(760, 420);
+  resize(900, 420);
   FTimer->Window = this;
   FTimer->OnChange = [this] { Rebuild(); };
   Rebuild();
