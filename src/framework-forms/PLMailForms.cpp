@@ -372,6 +372,10 @@ TfvSendMail::TfvSendMail(QWidget* Owner) : TfQXSView(Owner)
   HelpContext = 30157;
   ChildCtrl->ModalLinkForm = true;
   btnNovo->setEnabled(false);  // a log: mails are written by sending them
+  Grid->AddColumn(QStringLiteral("SENDER"), QStringLiteral("De"));
+  Grid->AddColumn(QStringLiteral("TOADDR"), QStringLiteral("Para"));
+  Grid->AddColumn(QStringLiteral("SUBJECT"), QStringLiteral("Assunto"));
+  Grid->AddColumn(QStringLiteral("SENDTIME"), QStringLiteral("Hora de envio"));
   btnExcluirEmails = new QToolButton(ToolbarAction);
   btnExcluirEmails->setObjectName(QStringLiteral("btnExcluirEmails"));
   btnExcluirEmails->setText(QStringLiteral("Excluir e-Mails enviados até uma determinada data"));
@@ -431,11 +435,13 @@ TfdSendMail::TfdSendMail(QWidget* Owner) : TfQXSEdit(Owner)
 {
   SetName(QStringLiteral("fdSendMail"));
   SetCaption(QStringLiteral("Email enviado"));
+  Position = poMainFormCenter;
+  resize(620, 560);
   Tag = 100070;
   HelpContext = 30158;
-  CanInsert = false;
-  CanEdit = false;
-  CanDelete = false;
+  // read-only: nothing is added, changed or deleted here
+  btnNovo->setEnabled(false);
+  btnExcluir->setEnabled(false);
   auto* page = new QWidget;
   PageCtrl->addTab(page, QStringLiteral("Email"));
   auto* lay = new QVBoxLayout(page);
