@@ -6,6 +6,7 @@
 #include "UiScript.h"
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtPrintSupport/QPrinter>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QLabel>
@@ -160,6 +161,13 @@ TEST_P(ReferenceFinder, TheDialogShowsSavesAndCopiesTheListing)
     return dir.filePath(Proposto);
   };
   bool mostrou = false;
+  auto imprimir = TfdFindReference::PrintDialog;
+  const QString pdf = dir.filePath(S("lista.pdf"));
+  TfdFindReference::PrintDialog = [&](QWidget*, QPrinter* P) {
+    P->setOutputFormat(QPrinter::PdfFormat);
+    P->setOutputFileName(pdf);
+    return true;
+  };
   auto gancho = SetModalFormHook([&](TForm* F) {
     auto* d = qobject_cast<TfdFindReference*>(F);
     ASSERT_NE(d, nullptr);
@@ -169,12 +177,17 @@ TEST_P(ReferenceFinder, TheDialogShowsSavesAndCopiesTheListing)
     EXPECT_EQ(d->Memo->toPlainText(), d->Reference->Listing.join(u'\n'));
     d->btnSave->click();
     d->btnClipboard->click();
+    d->btnPrint->click();
     d->btnClose->click();
   });
   ShowReferences(1, 1, S("T"), S("S1"));
   SetModalFormHook(gancho);
   TfdFindReference::SaveDialog = salvar;
+  TfdFindReference::PrintDialog = imprimir;
   EXPECT_TRUE(mostrou);
+  QFile impresso(pdf);
+  ASSERT_TRUE(impresso.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(impresso.readAll().startsWith("%PDF"));
   EXPECT_EQ(proposto, S("RefS1.txt"));
   QFile f(dir.filePath(S("RefS1.txt")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
