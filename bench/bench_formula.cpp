@@ -3,9 +3,14 @@
 // with it). ARRED of the formula language takes one argument: rounding D to two places
 // is written ARRED(D * 100) / 100 in both.
 //   formula_eval:  ExecutaCodigoFormula of the compiled expression
+//   frm_eval:      RunFormula of the compact language, its names served by the engine
+//                  object's host functions (TFrmEngine.CallFunction)
+//   frm_core_eval: the same image, its names served by a host that writes the cells
+//                  directly: the interpreter alone, without the variant round trip
 //   muparser_eval: mu::Parser::Eval of the same expression
 //   formula_compile: CompilaFormula of the expression
 // "allocs" counts the calls of malloc per evaluation.
+#include "QXSFormula.h"
 #include "uformula.h"
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -64,6 +69,77 @@ void formula_eval(benchmark::State& State)
   State.counters["allocs"] = benchmark::Counter(double(Alocacoes - antes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(formula_eval)->Iterations(1000000);
+
+void frm_eval(benchmark::State& State)
+{
+  Valores v;
+  TFrmProvider provider;
+  const auto valor = [](const double* X) {
+    return [X](TFrmProvider*, const QVariantList&, QVariant& R) { R = *X; };
+  };
+  provider.AddFunctionNoArgs("A", "A", fvtDouble, valor(&v.A));
+  provider.AddFunctionNoArgs("B", "B", fvtDouble, valor(&v.B));
+  provider.AddFunctionNoArgs("C", "C", fvtDouble, valor(&v.C));
+  provider.AddFunctionNoArgs("D", "D", fvtDouble, valor(&v.D));
+  TFrmEngine engine;
+  engine.AddProvider(&provider);
+  auto image = std::make_unique<TFormulaImage>();
+  if (CompileFormula(QString::fromLatin1(Expressao), *image, engine.NameTable(), engine.FunctionTable()) != 0) {
+    State.SkipWithError("a expressão não compila");
+    return;
+  }
+  const TFrmTrace semTrace;
+  TaggedVal r;
+  double soma = 0;
+  const long long antes = Alocacoes;
+  for (auto _ : State) {
+    RunFormula(*image, engine.NameTable(), engine.FunctionTable(), r, semTrace, &engine);
+    soma += r.Num;
+    v.C += 1e-9;
+  }
+  benchmark::DoNotOptimize(soma);
+  State.counters["allocs"] = benchmark::Counter(double(Alocacoes - antes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(frm_eval)->Iterations(1000000);
+
+// A host that serves the four names straight from the values.
+class HostDireto : public TFrmHost {
+public:
+  explicit HostDireto(const Valores& V) : FV(V) {}
+  void CallFunction(int Index, TaggedVal& Result, TaggedVal*, int) override
+  {
+    const double* x[] = {&FV.A, &FV.B, &FV.C, &FV.D};
+    Result.SetNumber(*x[Index]);
+  }
+
+private:
+  const Valores& FV;
+};
+
+void frm_core_eval(benchmark::State& State)
+{
+  Valores v;
+  HostDireto host(v);
+  const std::vector<TNameEntry> nomes = {{"A", 0}, {"B", 1}, {"C", 2}, {"D", 3}, {}};
+  const std::vector<TFunctionEntry> funcoes = {{}};
+  auto image = std::make_unique<TFormulaImage>();
+  if (CompileFormula(QString::fromLatin1(Expressao), *image, nomes.data(), funcoes.data()) != 0) {
+    State.SkipWithError("a expressão não compila");
+    return;
+  }
+  const TFrmTrace semTrace;
+  TaggedVal r;
+  double soma = 0;
+  const long long antes = Alocacoes;
+  for (auto _ : State) {
+    RunFormula(*image, nomes.data(), funcoes.data(), r, semTrace, &host);
+    soma += r.Num;
+    v.C += 1e-9;
+  }
+  benchmark::DoNotOptimize(soma);
+  State.counters["allocs"] = benchmark::Counter(double(Alocacoes - antes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(frm_core_eval)->Iterations(1000000);
 
 #ifdef QX_HAVE_MUPARSER
 double Arred(double X) { return std::floor(X + 0.5); }

@@ -296,10 +296,14 @@ void TQXSADOConnection::SetConnected(bool Value)
     return;
   if (Value) {
     DoConnect();
+    if (AfterConnect)
+      AfterConnect(this);
     return;
   }
   if (TDatabase* db = ConnectionObject())
     db->Close();
+  if (AfterDisconnect)
+    AfterDisconnect(this);
 }
 
 void TQXSADOConnection::DoConnect()

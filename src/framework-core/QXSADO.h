@@ -7,6 +7,7 @@
 #include "db/TTable.h"
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <functional>
 #include <memory>
 
 class TPlenorbContext;
@@ -48,6 +49,9 @@ public:
   int CommandTimeout = 30;
   int ConnectionTimeout = 15;
   QString Context;          // a context text (TPlenorbContext)
+  // Raised after the connection opens and after it closes.
+  std::function<void(TQXSADOConnection* Sender)> AfterConnect;
+  std::function<void(TQXSADOConnection* Sender)> AfterDisconnect;
 
   bool Connected() const;
   void SetConnected(bool Value);

@@ -105,6 +105,8 @@ void TTreeTimer::Reset()
   FRoot->Level = 1;
   FRoot->Info.Clear();
   FMarkers << FRoot.get();
+  if (Window)
+    Window->hide();
   TForm* active = Screen->ActiveForm();
   Title = active ? active->Name() + QStringLiteral(" - ") + active->Caption() : QString();
   if (OnChange)

@@ -1,14 +1,23 @@
 #pragma once
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <functional>
 #include <memory>
+#include "ui/Forms.h"
 
+class QAction;
+class QFont;
 class QObject;
+class QStatusBar;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 // A timing marker.
@@ -81,6 +90,8 @@ public:
 
   // Raised when the tree changes, for the window.
   std::function<void()> OnChange;
+  // The window "Cronômetro" (hidden by Reset).
+  QPointer<QWidget> Window;
 
 private:
   std::unique_ptr<TTimerNode> FRoot;
@@ -89,6 +100,55 @@ private:
 
 // The program's timing tree.
 TTreeTimer* TreeTimer();
+
+// "Cronômetro": the markers of a timing tree in a tree and, for the selected node, a list
+// with their figures; reports and marker files.
+class TFrmTreeTimer : public TForm {
+  Q_OBJECT
+public:
+  explicit TFrmTreeTimer(TTreeTimer* Timer, QWidget* Owner = nullptr);
+  ~TFrmTreeTimer() override;
+
+  // The list's columns.
+  enum { colNumero, colNivel, colMarcador, colPercentual, colTempo, colSegs, colMins, colCalls, colMemLeak };
+
+  QTreeWidget* TreeView = nullptr;
+  QTreeWidget* ListView = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  QToolBar* ToolBar = nullptr;
+  QAction* acnFonte = nullptr;
+  QAction* acnIdentar = nullptr;
+  QAction* acnFolhas = nullptr;
+  QAction* acnRelatorioAntigo = nullptr;
+  QAction* acnRelatorio = nullptr;
+  QAction* acnSalvar = nullptr;
+  QAction* acnAbrir = nullptr;
+  QAction* acnDiferenca = nullptr;
+
+  // The tree again from the timing tree (the root selected).
+  void Rebuild();
+  // Lists the node of the tree item (and its children; every descendant for the root).
+  void ListNode(QTreeWidgetItem* Item);
+  // Sorts the list by a column: as numbers, as text (Marcador) or as times (Tempo).
+  void SortBy(int Column);
+  void TrocarFonte();
+  void RelatorioAntigo();
+  void GerarRelatorio();
+  void SalvarMarcacao();
+  void AbrirMarcacao();
+
+  // File and font dialogs (an empty answer is a cancel). Tests replace them.
+  static std::function<QString(QWidget* Parent, const QString& Title)> SaveFileDialog;
+  static std::function<QString(QWidget* Parent, const QString& Title)> OpenFileDialog;
+  static std::function<bool(QWidget* Parent, QFont& Font)> FontDialog;
+
+private:
+  TTreeTimer* FTimer;
+  QHash<QTreeWidgetItem*, TTimerNode*> FNodes;
+};
+
+// The window of the program's timing tree, made on first use.
+TFrmTreeTimer* TreeTimerForm();
 
 // Opens a text file with the desktop's text editor; with Create the file is made empty
 // first (an error then is ignored). A failure shows "Erro ao tentar abrir o NOTEPAD.EXE".

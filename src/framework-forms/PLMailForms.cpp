@@ -8,7 +8,15 @@
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "ui/ComponentTag.h"
+#include "QXSControls.h"
+#include "QXSFormRegistry.h"
+#include "db/TDataSource.h"
+#include "db/TParams.h"
+#include <QtCore/QFile>
 #include <QtGui/QBrush>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -266,4 +274,287 @@ void ExcluiEmailsEnviadosDialog()
     return;
   TQXSApplication* s = QXSApplication();
   ExcluiEmailsEnviados(s->Database(), until, s->GetCodSistema(), s->IsSupervisor() ? QString() : s->GetCodUsuario());
+}
+
+// ---------------------------------------------------------------------------
+// The sent-mail log
+
+TdmSendMail* dmSendMail = nullptr;
+TfvSendMail* fvSendMail = nullptr;
+TfdSendMail* fdSendMail = nullptr;
+
+namespace {
+
+void Rotulo(TDataSet* D, const char* Campo, const char* Texto, bool Visivel)
+{
+  if (TField* f = D->FindField(QString::fromLatin1(Campo))) {
+    f->DisplayLabel = QString::fromUtf8(Texto);
+    f->Visible = Visivel;
+  }
+}
+
+}  // namespace
+
+TdmSendMail::TdmSendMail(QObject* Owner) : TDataModule(Owner)
+{
+  SetName(QStringLiteral("dmSendMail"));
+  SendMail = new TQXSQuery(this);
+  SendMail->SetName(QStringLiteral("SendMail"));
+  SendMail->RequestLive = true;
+  SendMail->SetSQLText(QStringLiteral("SELECT * FROM GMAILSEND WHERE CODSISTEMA = :CODSISTEMA"));
+  SendMail->BeforeOpen = [this](TDataSet*) {
+    TQXSApplication* s = QXSApplication();
+    if (s->Database())
+      SendMail->DatabaseName = s->Database()->DatabaseName;
+    if (s->IsSupervisor()) {
+      SendMail->SetSQLText(QStringLiteral("SELECT * FROM GMAILSEND WHERE CODSISTEMA = :CODSISTEMA"));
+    } else {
+      SendMail->SetSQLText(
+          QStringLiteral("SELECT * FROM GMAILSEND WHERE CODSISTEMA = :CODSISTEMA AND CODUSUARIO = :CODUSUARIO"));
+      SendMail->ParamByName(QStringLiteral("CODUSUARIO"))->SetValue(s->GetCodUsuario());
+    }
+    SendMail->ParamByName(QStringLiteral("CODSISTEMA"))->SetValue(s->GetCodSistema());
+  };
+  SendMail->AfterOpen = [](TDataSet* D) {
+    Rotulo(D, "CODSISTEMA", "Sistema", false);
+    Rotulo(D, "IDENVIO", "IDENVIO", false);
+    Rotulo(D, "CODUSUARIO", "Usuário", false);
+    Rotulo(D, "SENDER", "De", true);
+    Rotulo(D, "SENDERADDR", "SENDERADDR", false);
+    Rotulo(D, "TOADDR", "Para", true);
+    Rotulo(D, "CCADDR", "Cc", false);
+    Rotulo(D, "BCCADDR", "Cco", false);
+    Rotulo(D, "SUBJECT", "Assunto", true);
+    Rotulo(D, "BODY", "Corpo", false);
+    Rotulo(D, "MSGTYPE", "Tipo", false);
+    Rotulo(D, "SENDTIME", "Hora de envio", true);
+    if (TField* f = D->FindField(QStringLiteral("TOADDR")))
+      f->OnGetText = [](TField* F, QString& Text, bool) { Text = F->AsString().replace(u';', u','); };
+  };
+  // the attachments of a mail go with it, by its whole key
+  SendMail->BeforeDelete = [this](TDataSet* D) {
+    ExecSQLCommandDB(SendMail->Database(),
+                     QStringLiteral("DELETE FROM GMAILSENDATTACH WHERE CODSISTEMA = :1 AND IDENVIO = :2"),
+                     {D->FieldByName(QStringLiteral("CODSISTEMA"))->AsString(),
+                      D->FieldByName(QStringLiteral("IDENVIO"))->AsInteger()});
+  };
+  dsSendMail = new TDataSource(this);
+  dsSendMail->SetDataSet(SendMail);
+  // by the whole key of the mail: another system's mail of the same number is not this one
+  SendMailAttach = new TQXSQuery(this);
+  SendMailAttach->SetName(QStringLiteral("SendMailAttach"));
+  SendMailAttach->SetSQLText(
+      QStringLiteral("SELECT * FROM GMAILSENDATTACH\nWHERE CODSISTEMA = :CODSISTEMA AND IDENVIO = :IDENVIO"));
+  SendMailAttach->SetDataSource(dsSendMail);
+  SendMailAttach->BeforeOpen = [this](TDataSet*) { SendMailAttach->DatabaseName = SendMail->DatabaseName; };
+}
+
+TdmSendMail::~TdmSendMail()
+{
+  if (dmSendMail == this)
+    dmSendMail = nullptr;
+}
+
+TfvSendMail::TfvSendMail(QWidget* Owner) : TfQXSView(Owner)
+{
+  static const bool registrado = (FormRegistry->RegisterPair(fvSendMail, fdSendMail), true);
+  Q_UNUSED(registrado);
+  SetName(QStringLiteral("fvSendMail"));
+  SetCaption(QStringLiteral("Emails enviados"));
+  Tag = 100070;
+  HelpContext = 30157;
+  ChildCtrl->ModalLinkForm = true;
+  btnNovo->setEnabled(false);  // a log: mails are written by sending them
+  Grid->AddColumn(QStringLiteral("SENDER"), QStringLiteral("De"));
+  Grid->AddColumn(QStringLiteral("TOADDR"), QStringLiteral("Para"));
+  Grid->AddColumn(QStringLiteral("SUBJECT"), QStringLiteral("Assunto"));
+  Grid->AddColumn(QStringLiteral("SENDTIME"), QStringLiteral("Hora de envio"));
+  btnExcluirEmails = new QToolButton(ToolbarAction);
+  btnExcluirEmails->setObjectName(QStringLiteral("btnExcluirEmails"));
+  btnExcluirEmails->setText(QStringLiteral("Excluir e-Mails enviados até uma determinada data"));
+  btnExcluirEmails->setToolTip(btnExcluirEmails->text());
+  btnExcluirEmails->setAutoRaise(true);
+  static_cast<QBoxLayout*>(ToolbarAction->layout())->insertWidget(ToolbarAction->layout()->indexOf(btnExcluir) + 1,
+                                                                   btnExcluirEmails);
+  connect(btnExcluirEmails, &QToolButton::clicked, this, Guarded([this] { btnExcluirEmailsClick(); }));
+}
+
+TfvSendMail::~TfvSendMail() = default;
+
+void TfvSendMail::FormCreate()
+{
+  TfQXSView::FormCreate();
+  AcquireDataModule(dmSendMail);
+  dsChild->SetDataSet(dmSendMail->SendMail);
+  SetMainDataSource(dsChild);
+}
+
+void TfvSendMail::FormShow()
+{
+  TfQXSView::FormShow();
+  btnExcluirEmails->setEnabled(btnExcluir->isEnabled());
+}
+
+void TfvSendMail::FormDestroy()
+{
+  ReleaseDataModule(dmSendMail);
+  TfQXSView::FormDestroy();
+}
+
+void TfvSendMail::DoDataChange(TField* Field)
+{
+  TfQXSView::DoDataChange(Field);
+  btnExcluirEmails->setEnabled(btnExcluir->isEnabled());
+}
+
+void TfvSendMail::DoStateChange()
+{
+  TfQXSView::DoStateChange();
+  btnExcluirEmails->setEnabled(btnExcluir->isEnabled());
+}
+
+void TfvSendMail::btnExcluirEmailsClick()
+{
+  ExcluiEmailsEnviadosDialog();
+  btnRefreshClick();
+}
+
+std::function<QString(QWidget*, const QString&)> TfdSendMail::SaveDialog = [](QWidget* Parent,
+                                                                             const QString& Proposed) {
+  return QFileDialog::getSaveFileName(Parent, QString(), Proposed);
+};
+
+TfdSendMail::TfdSendMail(QWidget* Owner) : TfQXSEdit(Owner)
+{
+  SetName(QStringLiteral("fdSendMail"));
+  SetCaption(QStringLiteral("Email enviado"));
+  Position = poMainFormCenter;
+  resize(620, 560);
+  Tag = 100070;
+  HelpContext = 30158;
+  // read-only: nothing is added, changed or deleted here
+  btnNovo->setEnabled(false);
+  btnExcluir->setEnabled(false);
+  auto* page = new QWidget;
+  PageCtrl->addTab(page, QStringLiteral("Email"));
+  auto* lay = new QVBoxLayout(page);
+  auto* form = new QFormLayout;
+  lay->addLayout(form);
+  auto campo = [&](TQXSDBEdit*& E, const char* Nome, const char* Campo, const char* Texto) {
+    E = new TQXSDBEdit(page);
+    E->setObjectName(QString::fromLatin1(Nome));
+    E->SetDataSource(dsChild);
+    E->SetDataField(QString::fromLatin1(Campo));
+    E->SetReadOnly(true);
+    form->addRow(QString::fromUtf8(Texto), E);
+  };
+  campo(eSender, "eSender", "SENDER", "De:");
+  campo(eSendTime, "eSendTime", "SENDTIME", "Hora de envio:");
+  campo(eTo, "eTo", "TOADDR", "Para:");
+  campo(eCc, "eCc", "CCADDR", "Cc:");
+  campo(eBcc, "eBcc", "BCCADDR", "Cco:");
+  campo(eSubject, "eSubject", "SUBJECT", "Assunto:");
+  campo(eUsuario, "eUsuario", "CODUSUARIO", "Usuário:");
+  mmBody = new TQXSDBMemo(page);
+  mmBody->setObjectName(QStringLiteral("mmBody"));
+  mmBody->SetDataSource(dsChild);
+  mmBody->SetDataField(QStringLiteral("BODY"));
+  mmBody->setReadOnly(true);
+  lay->addWidget(mmBody, 1);
+  lblAnexos = new QLabel(QStringLiteral("Anexos:"), page);
+  lblAnexos->setObjectName(QStringLiteral("lblAnexos"));
+  lay->addWidget(lblAnexos);
+  auto* linha = new QHBoxLayout;
+  lbAnexos = new QListWidget(page);
+  lbAnexos->setObjectName(QStringLiteral("lbAnexos"));
+  lbAnexos->setMaximumHeight(90);
+  linha->addWidget(lbAnexos, 1);
+  btnSalvarAnexo = new QPushButton(QStringLiteral("Salvar arquivo anexo"), page);
+  btnSalvarAnexo->setObjectName(QStringLiteral("btnSalvarAnexo"));
+  linha->addWidget(btnSalvarAnexo, 0, Qt::AlignTop);
+  lay->addLayout(linha);
+  connect(btnSalvarAnexo, &QPushButton::clicked, this, Guarded([this] { btnSalvarAnexoClick(); }));
+  connect(lbAnexos, &QListWidget::itemDoubleClicked, this, Guarded([this] { btnSalvarAnexoClick(); }));
+  connect(lbAnexos, &QListWidget::currentRowChanged, this, [this] { AtualizaBotao(); });
+}
+
+TfdSendMail::~TfdSendMail() = default;
+
+void TfdSendMail::FormCreate()
+{
+  TfQXSEdit::FormCreate();
+  AcquireDataModule(dmSendMail);
+  dsChild->SetDataSet(dmSendMail->SendMail);
+  SetMainDataSource(dsChild);
+  FAfterScroll = dmSendMail->SendMail->AfterScroll;
+  dmSendMail->SendMail->AfterScroll = [this](TDataSet* D) {
+    if (FAfterScroll)
+      FAfterScroll(D);
+    RunGuarded([this] { CarregaAnexos(); });
+  };
+}
+
+void TfdSendMail::FormShow()
+{
+  TfQXSEdit::FormShow();
+  btnExcluir->setVisible(false);
+  FPodeSalvar = btnSalvarAnexo->isEnabled();
+  CarregaAnexos();
+}
+
+void TfdSendMail::FormClose(TCloseAction& Action)
+{
+  FAnexos.clear();
+  lbAnexos->clear();
+  if (dmSendMail)
+    dmSendMail->SendMailAttach->Close();
+  TfQXSEdit::FormClose(Action);
+}
+
+void TfdSendMail::FormDestroy()
+{
+  if (dmSendMail) {
+    dmSendMail->SendMail->AfterScroll = FAfterScroll;
+    dmSendMail->SendMailAttach->Close();
+  }
+  ReleaseDataModule(dmSendMail);
+  TfQXSEdit::FormDestroy();
+}
+
+void TfdSendMail::CarregaAnexos()
+{
+  FAnexos.clear();
+  lbAnexos->clear();
+  TQXSQuery* q = dmSendMail->SendMailAttach;
+  if (dmSendMail->SendMail->Active()) {
+    if (q->Active())
+      q->Close();
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next()) {
+      const QString arquivo = q->FieldByName(QStringLiteral("FILEATTACHMENT"))->AsString().trimmed();
+      const QString nome = arquivo.mid(qMax(arquivo.lastIndexOf(u'/'), arquivo.lastIndexOf(u'\\')) + 1);
+      FAnexos << TAnexo{nome, q->FieldByName(QStringLiteral("ATTACHMENT"))->Value().toByteArray()};
+      lbAnexos->addItem(nome);
+    }
+  }
+  const bool tem = !FAnexos.isEmpty();
+  lbAnexos->setVisible(tem);
+  lblAnexos->setVisible(tem);
+  btnSalvarAnexo->setVisible(tem);
+  AtualizaBotao();
+}
+
+void TfdSendMail::AtualizaBotao() { btnSalvarAnexo->setEnabled(FPodeSalvar && lbAnexos->currentRow() >= 0); }
+
+void TfdSendMail::btnSalvarAnexoClick()
+{
+  const int i = lbAnexos->currentRow();
+  if (i < 0 || i >= FAnexos.size() || !FPodeSalvar)
+    return;
+  const QString nome = SaveDialog(this, FAnexos[i].Nome);
+  if (nome.isEmpty())
+    return;
+  QFile f(nome);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(FAnexos[i].Conteudo) != FAnexos[i].Conteudo.size())
+    throw Exception(QStringLiteral("Não foi possível salvar o arquivo \"%1\"!").arg(nome));
 }

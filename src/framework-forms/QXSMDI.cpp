@@ -808,6 +808,13 @@ void TfQXSMDI::UnionAfterConnect()
   SysDatabase->AliasName = Union->AliasName;
   SysDatabase->Params = Union->Params;
   SysDatabase->Open();
+  // the thread's ADO connection (the service data module's) follows Union
+  if (TQXSADOConnection* ado = DefaultADOConnection()) {
+    ado->Close();
+    ado->ConnectionString = BuildADOConnectionString(Union);
+    SetDefaultADOConnectionString(ado->ConnectionString);
+    ado->Open();
+  }
   QXSAutoInc()->SetDatabase(SysDatabase, false);
 }
 
@@ -815,6 +822,8 @@ void TfQXSMDI::UnionAfterDisconnect()
 {
   if (SysDatabase && SysDatabase->Connected())
     SysDatabase->Close();
+  if (TQXSADOConnection* ado = DefaultADOConnection())
+    ado->Close();
 }
 
 bool TfQXSMDI::CloseQuery()

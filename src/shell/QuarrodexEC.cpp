@@ -1,9 +1,12 @@
 #include "QuarrodexEC.h"
 #include "Main.h"
+#include "PLmPlenorb.h"
 #include "QXSAbout.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSData.h"
 #include "QXSFirstData.h"
+#include "QXSFormula.h"
 #include "QXSLoginControl.h"
 #include "QXSPermission.h"
 #include "QXSVersion.h"
@@ -26,7 +29,8 @@ const QStringList& GlobalObjectNames()
       QStringLiteral("TdmPais"),       QStringLiteral("TdmParamTmv"),   QStringLiteral("TdmClass"),
       QStringLiteral("TdmFrente"),     QStringLiteral("TdmEndereco"),   QStringLiteral("TfDlgSenha"),
       QStringLiteral("TfRastreio"),    QStringLiteral("TfdInventario"), QStringLiteral("TfrmBaixaResiduo"),
-      QStringLiteral("TfVincMov"),     QStringLiteral("TdmStatusIUC"),  QStringLiteral("Tromanio2")};
+      QStringLiteral("TfVincMov"),     QStringLiteral("TdmStatusIUC"),  QStringLiteral("Tromanio2"),
+      QStringLiteral("FrmEngine"),     QStringLiteral("PLFrmProvider"), QStringLiteral("FormDebug")};
   return names;
 }
 
@@ -89,6 +93,8 @@ void RegistraShell()
       TSrvLogin(QXSApplication()->Database()).SetSenha(user, password);
   });
   RegisterGlobalCreator(QStringLiteral("TfDlgSenha"), [](QObject*) -> QObject* { return new TfDlgSenha; });
+  RegisterGlobalCreator(QStringLiteral("TdmPlenorb"), [](QObject* Owner) -> QObject* { return TdmPlenorb::Cria(Owner); });
+  RegistraQXSData();
 }
 
 namespace {
@@ -136,6 +142,7 @@ int QuarrodexEC(int argc, char** argv)
   }
   try {
     EnsureDefaultAlias();
+    RegistraVersaoAcessoDados();
     PreparaBanco();
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
@@ -146,6 +153,7 @@ int QuarrodexEC(int argc, char** argv)
   try {
     RegistraFrameworkForms();
     RegistraShell();
+    RegistraFormulaEngine();
     globals = CreateGlobalObjects(&app);
     Mainform->Show();
     rc = app.exec();

@@ -1,7 +1,12 @@
 #include "PLmConsSQL.h"
+#include "PLdFindReferences.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSCopyRecord.h"
+#include "QXSGeneralForms.h"
+#include "QXSSQLInspector.h"
+#include "db/TDatabase.h"
 #include "db/TParams.h"
 #include "db/TField.h"
 #include "core/Exception.h"
@@ -247,4 +252,215 @@ QString ValidateSQLSentence(const QString& Text)
   if (GetSQLClause(Text, scFrom).isEmpty())
     return S("Os campos da cláusula FROM não foram informados!");
   return TestSQLSentence(Text);
+}
+
+// ---------------------------------------------------------------------------
+// TdmConsSQL
+
+namespace {
+
+struct TCampo {
+  const char* Nome;
+  TFieldType Tipo;
+  int Tamanho;
+};
+
+// TAMANHO is an integer: a sentence longer than 32,767 characters is stored whole.
+const TCampo CamposConsSQL[] = {
+    {"CODCOLIGADA", ftSmallint, 0},     {"APLICACAO", ftString, 1},         {"CODSENTENCA", ftString, 16},
+    {"TITULO", ftString, 150},          {"SENTENCA", ftMemo, 0},            {"TAMANHO", ftInteger, 0},
+    {"DISPONIVEL", ftSmallint, 0},      {"IDGRUPO", ftSmallint, 0},         {"NIVEL", ftInteger, 0},
+    {"DTULTALTERACAO", ftDateTime, 0},  {"USRULTALTERACAO", ftString, 20},  {"DISPONIVELFILTRO", ftSmallint, 0},
+    {"DISPONIVELRELATORIO", ftSmallint, 0}, {"DISPONIVELVISAO", ftSmallint, 0}, {"IDDBCONNECTION", ftInteger, 0},
+    {"PODEALTERAR", ftString, 1},       {"PODEEXCLUIR", ftString, 1},       {"DISPONIVELMENU", ftSmallint, 0},
+    {"GUID", ftString, 255},            {"SEMSEGESTENDIDA", ftSmallint, 0},
+};
+
+TField* NovoCampo(TDataSet* DataSet, const TCampo& C)
+{
+  TField* f = nullptr;
+  switch (C.Tipo) {
+  case ftSmallint: f = new TSmallintField(DataSet); break;
+  case ftInteger: f = new TIntegerField(DataSet); break;
+  case ftMemo: f = new TMemoField(DataSet); break;
+  case ftDateTime: f = new TDateTimeField(DataSet); break;
+  default: f = new TStringField(DataSet); break;
+  }
+  f->FieldName = QString::fromLatin1(C.Nome);
+  f->Size = C.Tamanho;
+  return f;
+}
+
+const char* const SConfirmaReferencias =
+    "Antes de confirmar, verifique se esta Consulta SQL não é utilizada em\r";
+
+}  // namespace
+
+TdmConsSQL::TdmConsSQL(QObject* Owner) : TDataModule(Owner)
+{
+  SetName(QStringLiteral("dmConsSQL"));
+  qConsSQL = new TQXSQuery(this);
+  qConsSQL->SetName(QStringLiteral("qConsSQL"));
+  qConsSQL->DatabaseName = QStringLiteral("zoVizer");
+  qConsSQL->SetCachedUpdates(true);
+  qConsSQL->RequestLive = true;
+  qConsSQL->UpdateMode = upWhereKeyOnly;
+  qConsSQL->SQL = QStringList{QStringLiteral("SELECT * FROM GCONSSQL"), QStringLiteral("WHERE"),
+                              QStringLiteral("((CODCOLIGADA = 0) OR (CODCOLIGADA = :CODCOLIGADA)) AND"),
+                              QStringLiteral("(APLICACAO = :APLICACAO)")};
+  qConsSQL->ParamByName(QStringLiteral("CODCOLIGADA"))->DataType = ftSmallint;
+  qConsSQL->ParamByName(QStringLiteral("APLICACAO"))->DataType = ftString;
+  QStringList nomes;
+  for (const TCampo& c : CamposConsSQL) {
+    NovoCampo(qConsSQL, c);
+    nomes << QString::fromLatin1(c.Nome);
+  }
+  qConsSQL->FieldByName(QStringLiteral("DTULTALTERACAO"))->DisplayFormat = QStringLiteral("dd/mm/yyyy hh:nn");
+
+  QXSUpdateSQL1 = new TQXSUpdateSQL(this);
+  QXSUpdateSQL1->setObjectName(QStringLiteral("QXSUpdateSQL1"));
+  QStringList atribuicoes, parametros;
+  for (const QString& n : nomes) {
+    atribuicoes << QStringLiteral("  %1 = :%1").arg(n);
+    parametros << u':' + n;
+  }
+  const QString chave = QStringLiteral(
+      "WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND APLICACAO = :OLD_APLICACAO AND CODSENTENCA = :OLD_CODSENTENCA");
+  QXSUpdateSQL1->ModifySQL = QStringList{QStringLiteral("UPDATE GCONSSQL SET"), atribuicoes.join(QStringLiteral(",\n")), chave};
+  QXSUpdateSQL1->InsertSQL = QStringList{QStringLiteral("INSERT INTO GCONSSQL"), u'(' + nomes.join(QStringLiteral(", ")) + u')',
+                                         QStringLiteral("VALUES"), u'(' + parametros.join(QStringLiteral(", ")) + u')'};
+  QXSUpdateSQL1->DeleteSQL = QStringList{QStringLiteral("DELETE FROM GCONSSQL"), chave};
+  qConsSQL->SetUpdateObject(QXSUpdateSQL1);
+
+  qConsSQL->BeforeOpen = [this](TDataSet* D) { qConsSQLBeforeOpen(D); };
+  qConsSQL->OnNewRecord = [this](TDataSet* D) { qConsSQLNewRecord(D); };
+  qConsSQL->BeforePost = [this](TDataSet* D) { qConsSQLBeforePost(D); };
+  qConsSQL->BeforeDelete = [this](TDataSet* D) { qConsSQLBeforeDelete(D); };
+  qConsSQL->AfterPost = [this](TDataSet* D) { qConsSQLAfterUpdate(D); };
+  qConsSQL->AfterDelete = [this](TDataSet* D) { qConsSQLAfterUpdate(D); };
+  qConsSQL->AfterCancel = [this](TDataSet* D) { qConsSQLAfterCancel(D); };
+
+  QXSFormSecurity()->RegisterDataModule(this);
+}
+
+TdmConsSQL::~TdmConsSQL() = default;
+
+void TdmConsSQL::qConsSQLBeforeOpen(TDataSet*)
+{
+  qConsSQL->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(CurrentCodColigada());
+  qConsSQL->ParamByName(QStringLiteral("APLICACAO"))->SetValue(PlenorbQX()->CodSistema);
+}
+
+void TdmConsSQL::qConsSQLNewRecord(TDataSet* DataSet)
+{
+  DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  DataSet->FieldByName(QStringLiteral("APLICACAO"))->SetAsString(PlenorbQX()->CodSistema);
+  for (const char* n : {"DISPONIVELFILTRO", "DISPONIVELRELATORIO", "DISPONIVELVISAO"})
+    DataSet->FieldByName(QString::fromLatin1(n))->SetAsInteger(1);
+}
+
+void TdmConsSQL::qConsSQLBeforePost(TDataSet* DataSet)
+{
+  TField* codigo = DataSet->FieldByName(QStringLiteral("CODSENTENCA"));
+  TField* sentenca = DataSet->FieldByName(QStringLiteral("SENTENCA"));
+  if (codigo->AsString().contains(u'-'))
+    throw EDatabaseError(S("O caracter \"-\" não pode ser utilizado\rno código da sentença."));
+  const QString digitado = sentenca->AsString();
+  sentenca->SetAsString(digitado.toUpper());
+  if (!IsSelectOnly(sentenca->AsString()))
+    throw EDatabaseError(S("A sentença SQL deve ser um SELECT!"));
+  CheckFormulaParams(digitado);
+  const QString msg = ValidateSQLSentence(sentenca->AsString());
+  if (!msg.isEmpty())
+    throw EDatabaseError(S("A sentença SQL não é válida!\r\r%1").arg(msg));
+  const bool inserindo = DataSet->State() == dsInsert;
+  if (!inserindo) {
+    const int r = MessageDlgWithDetails(
+        S("A responsabilidade pela alteração de Consultas SQL é do usuário.\r") + S(SConfirmaReferencias) +
+            S("Relatórios ou Fórmulas através do botão \"Procurar Referências\".\r\rConfirma alteração?"),
+        mtConfirmation, mbYes | mbNo, S("&Procurar Referências"), [this] { ProcurarReferencias(); }, 0);
+    if (r != mrYes)
+      Abort();
+  }
+  DataSet->FieldByName(QStringLiteral("TAMANHO"))->SetAsInteger(int(sentenca->AsString().size()));
+  if (inserindo || sentenca->Value() != sentenca->OldValue()) {
+    DataSet->FieldByName(QStringLiteral("DTULTALTERACAO"))->SetAsDateTime(GetServerDateTime());
+    DataSet->FieldByName(QStringLiteral("USRULTALTERACAO"))->SetAsString(PlenorbQX()->CodUsuario);
+  }
+}
+
+void TdmConsSQL::qConsSQLBeforeDelete(TDataSet*)
+{
+  const int r = MessageDlgWithDetails(
+      S("A responsabilidade pela exclusão de Consultas SQL é do usuário.\r") + S(SConfirmaReferencias) +
+          S("Relatórios,Fórmulas ou Filtros através do botão \"Procurar Referências\".\r\rConfirma exclusão?"),
+      mtConfirmation, mbYes | mbNo, S("&Procurar Referências"), [this] { ProcurarReferencias(); }, 0);
+  if (r != mrYes)
+    Abort();
+}
+
+void TdmConsSQL::qConsSQLAfterUpdate(TDataSet*)
+{
+  try {
+    qConsSQL->Database()->ApplyUpdates({qConsSQL});
+  } catch (...) {
+    // nothing of a failed write stays behind in the cache
+    qConsSQL->CancelUpdates();
+    throw;
+  }
+  Modified = true;
+}
+
+void TdmConsSQL::qConsSQLAfterCancel(TDataSet*)
+{
+  if (!qConsSQL->Active())
+    return;
+  qConsSQL->CancelUpdates();
+  qConsSQL->Resync();
+}
+
+void TdmConsSQL::ProcurarReferencias()
+{
+  TField* codigo = qConsSQL->FieldByName(QStringLiteral("CODSENTENCA"));
+  const QString cod = qConsSQL->State() == dsEdit ? codigo->OldValue().toString() : codigo->AsString();
+  ShowReferences(1, qConsSQL->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(),
+                 qConsSQL->FieldByName(QStringLiteral("APLICACAO"))->AsString(), cod);
+}
+
+void TdmConsSQL::CopyConsSQL(int FromColigada, int ToColigada, bool CopyAll, bool Overwrite)
+{
+  FFromColigada = FromColigada;
+  FToColigada = ToColigada;
+  FOverwrite = Overwrite;
+  FCopyRecord = std::make_unique<TQXSCopyRecord>(qConsSQL, QStringLiteral("CODCOLIGADA;APLICACAO;CODSENTENCA"),
+                                                 QStringLiteral("GCONSSQL"), qConsSQL->Database());
+  auto copia = [this](TDataSet*) {
+    try {
+      FCopyRecord->CopyRecord(QStringLiteral("CODCOLIGADA"), {FToColigada}, FOverwrite);
+    } catch (const EAbort&) {
+      throw;
+    } catch (const Exception& E) {
+      Application->ShowException(E);
+    }
+  };
+  const TBookmark posicao = qConsSQL->GetBookmark();
+  try {
+    if (CopyAll) {
+      DataSetForEach(qConsSQL, copia);
+      qConsSQL->GotoBookmark(posicao);
+    } else {
+      copia(qConsSQL);
+    }
+  } catch (...) {
+    FCopyRecord.reset();
+    throw;
+  }
+  FCopyRecord.reset();
+}
+
+QString GetConsSQLCaption(TdmConsSQL* DataModule)
+{
+  TDataSet* q = DataModule->qConsSQL;
+  return q->FieldByName(QStringLiteral("CODSENTENCA"))->AsString() + QStringLiteral(" - ") +
+         q->FieldByName(QStringLiteral("TITULO"))->AsString();
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include "ui/Forms.h"
+#include <memory>
 
+class TDataSet;
 class TDatabase;
 class TQuery;
 
@@ -44,3 +47,48 @@ QString TestSQLSentence(const QString& Text);
 // Runs of blanks, tabs and line breaks outside apostrophes become one blank; the text
 // upper-cased and trimmed.
 QString CompactUpperSQL(const QString& Text);
+
+// ---------------------------------------------------------------------------
+// The data module of the stored SQL sentences (GCONSSQL), shared by the stored-SQL forms.
+
+class TQXSCopyRecord;
+class TQXSQuery;
+class TQXSUpdateSQL;
+
+class TdmConsSQL : public TDataModule {
+  Q_OBJECT
+public:
+  explicit TdmConsSQL(QObject* Owner = nullptr);
+  ~TdmConsSQL() override;
+
+  // The sentences of the current company and the shared ones (company 0) of the current
+  // application; cached updates, applied at once after every post and delete.
+  TQXSQuery* qConsSQL = nullptr;
+  TQXSUpdateSQL* QXSUpdateSQL1 = nullptr;
+
+  // Set after every post or delete that reached the database; the list clears it.
+  bool Modified = false;
+
+  // Copies the current row, or every row of qConsSQL, to the company ToColigada; an
+  // existing row is overwritten only when asked. A row that fails is shown and the rest go on.
+  void CopyConsSQL(int FromColigada, int ToColigada, bool CopyAll, bool Overwrite);
+  // Lists where the current sentence is used (its code as stored while it is edited).
+  void ProcurarReferencias();
+
+private:
+  void qConsSQLBeforeOpen(TDataSet* DataSet);
+  void qConsSQLNewRecord(TDataSet* DataSet);
+  void qConsSQLBeforePost(TDataSet* DataSet);
+  void qConsSQLBeforeDelete(TDataSet* DataSet);
+  void qConsSQLAfterUpdate(TDataSet* DataSet);
+  void qConsSQLAfterCancel(TDataSet* DataSet);
+
+  // The copy between companies while it runs.
+  int FFromColigada = 0;
+  int FToColigada = 0;
+  bool FOverwrite = false;
+  std::unique_ptr<TQXSCopyRecord> FCopyRecord;
+};
+
+// CODSENTENCA " - " TITULO of the module's current sentence.
+QString GetConsSQLCaption(TdmConsSQL* DataModule);

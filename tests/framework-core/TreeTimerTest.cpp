@@ -10,6 +10,8 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+#include <QtGui/QAction>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -175,6 +177,101 @@ TEST(TreeTimer, MdiChildFillsTheFreeClientArea)
   ASSERT_NE(child->MdiSubWindow(), nullptr);
   EXPECT_EQ(child->MdiSubWindow()->geometry(), QRect(0, 0, 796, 600 - 4 - 30 - 20));
   Application->SetMainForm(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The list of the timing window as rows of its texts.
+QList<QStringList> Linhas(TFrmTreeTimer& F, std::initializer_list<int> Colunas)
+{
+  QList<QStringList> out;
+  for (int i = 0; i < F.ListView->topLevelItemCount(); ++i) {
+    QStringList l;
+    for (int c : Colunas)
+      l << F.ListView->topLevelItem(i)->text(c);
+    out << l;
+  }
+  return out;
+}
+
+TEST(TreeTimer, TheWindowListsSortsReportsAndKeepsMarkerFiles)
+{
+  qxui::Script script;
+  QTemporaryDir dir;
+  TTreeTimer tree;
+  TTimerNode* a = tree.AddMarker("Abertura");
+  TTimerNode* a1 = tree.AddMarker("Leitura", a);
+  TTimerNode* b = tree.AddMarker("Baixa");
+  a->Info.Total = 9.0 / 86400;    // 9 s: before 10 s as a number, after it as a text
+  a1->Info.Total = 10.0 / 86400;
+  b->Info.Total = 75.0 / 86400;
+  a->Info.Calls = 3;
+  TFrmTreeTimer f(&tree);
+  using F = TFrmTreeTimer;
+
+  // the root lists every node; another node itself and its children
+  EXPECT_EQ(Linhas(f, {F::colNumero, F::colNivel, F::colMarcador, F::colSegs, F::colTempo}),
+            (QList<QStringList>{{"01", "01", tree.Root()->Name, "0.00", "00:00:00"},
+                                {"02", "02", "Abertura", "9.00", "00:00:09"},
+                                {"03", "03", "Leitura", "10.00", "00:00:10"},
+                                {"04", "02", "Baixa", "75.00", "00:01:15"}}));
+  f.TreeView->setCurrentItem(f.TreeView->topLevelItem(0)->child(0));
+  EXPECT_EQ(Linhas(f, {F::colMarcador, F::colCalls}), (QList<QStringList>{{"Abertura", "3"}, {"Leitura", "0"}}));
+
+  // leaves only, indented by level
+  f.TreeView->setCurrentItem(f.TreeView->topLevelItem(0));
+  f.acnFolhas->trigger();
+  f.acnIdentar->trigger();
+  EXPECT_EQ(Linhas(f, {F::colMarcador}), (QList<QStringList>{{"     Leitura"}, {"   Baixa"}}));
+  f.acnFolhas->trigger();
+  f.acnIdentar->trigger();
+
+  // sorting: seconds as numbers, names as texts, times as times
+  f.SortBy(F::colSegs);
+  EXPECT_EQ(Linhas(f, {F::colMarcador}).mid(1), (QList<QStringList>{{"Abertura"}, {"Leitura"}, {"Baixa"}}));
+  f.SortBy(F::colMarcador);
+  EXPECT_EQ(Linhas(f, {F::colMarcador}).mid(0, 3), (QList<QStringList>{{"Abertura"}, {"Baixa"}, {tree.Root()->Name}}));
+  f.SortBy(F::colTempo);
+  EXPECT_EQ(Linhas(f, {F::colMarcador}).back(), QStringList{"Baixa"});
+
+  // the report goes to the file asked for and is opened in the editor
+  QStringList abertos;
+  auto abre = OpenTextFileProc;
+  OpenTextFileProc = [&](const QString& N) {
+    abertos << N;
+    return true;
+  };
+  auto salvar = TFrmTreeTimer::SaveFileDialog;
+  auto abrir = TFrmTreeTimer::OpenFileDialog;
+  QString resposta = dir.filePath("relatorio.txt");
+  TFrmTreeTimer::SaveFileDialog = [&](QWidget*, const QString&) { return resposta; };
+  TFrmTreeTimer::OpenFileDialog = [&](QWidget*, const QString&) { return resposta; };
+  f.acnRelatorio->trigger();
+  QFile r(resposta);
+  ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+  const QString texto = QString::fromUtf8(r.readAll());
+  EXPECT_TRUE(texto.startsWith(QString(80, u'=') + "\nExecução # ")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("03 Leitura")) << texto.toStdString();
+  EXPECT_EQ(abertos, QStringList{resposta});
+
+  // a marker file saved and opened again rebuilds the same tree
+  resposta = dir.filePath("marcas.ini");
+  f.acnSalvar->trigger();
+  EXPECT_FALSE(f.acnAbrir->isEnabled());
+  EXPECT_FALSE(f.acnDiferenca->isEnabled());
+  tree.Reset();
+  EXPECT_EQ(f.TreeView->topLevelItem(0)->childCount(), 0);
+  f.AbrirMarcacao();
+  ASSERT_EQ(f.TreeView->topLevelItemCount(), 1);
+  ASSERT_EQ(f.TreeView->topLevelItem(0)->childCount(), 2);
+  EXPECT_EQ(f.TreeView->topLevelItem(0)->child(0)->child(0)->text(0), "Leitura");
+  EXPECT_EQ(f.ListView->topLevelItemCount(), 4);
+
+  TFrmTreeTimer::SaveFileDialog = salvar;
+  TFrmTreeTimer::OpenFileDialog = abrir;
+  OpenTextFileProc = abre;
 }
 
 }  // namespace

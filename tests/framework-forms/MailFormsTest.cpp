@@ -1,4 +1,15 @@
 #include "DbFixture.h"
+#include "MdiFixture.h"
+#include "QXSChild.h"
+#include "QXSControls.h"
+#include "ui/Forms.h"
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolButton>
 #include "PLMailForms.h"
 #include "PLMailMgr.h"
 #include "QXSADO.h"
@@ -192,6 +203,97 @@ TEST_P(MailForms, PurgeDeletesOnlyTheMailsTheListShows)
   ExcluiEmailsEnviadosDialog();
   EXPECT_EQ(keys(), (QStringList{"F1", "T3"}));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM GMAILSEND"), 2);
+}
+
+// Two mails of system T (ANA's with two attachments, BIA's) and one of system X with
+// the same number and an attachment of its own.
+TEST_P(MailForms, SentMailListShowsTheUsersMailsAndTheViewerTheirAttachments)
+{
+  const QDateTime quando(QDate(2024, 3, 10), QTime(9, 30));
+  const char* envio = "INSERT INTO GMAILSEND (CODSISTEMA, IDENVIO, CODUSUARIO, SENDER, SENDERADDR, TOADDR, SUBJECT, "
+                      "BODY, MSGTYPE, SENDTIME) VALUES (:1, :2, :3, 'Pedra', 'p@x.com', 'a@x.com;b@x.com', :4, "
+                      "'Corpo', 0, :5)";
+  ExecSQLCommandDB(Db, envio, {"T", 1, "ANA", "Pedido", quando});
+  ExecSQLCommandDB(Db, envio, {"T", 2, "BIA", "Outro", quando});
+  ExecSQLCommandDB(Db, envio, {"X", 1, "ANA", "Sistema X", quando});
+  const char* anexo = "INSERT INTO GMAILSENDATTACH (CODSISTEMA, IDENVIO, ID, FILEATTACHMENT, ATTACHMENT) "
+                      "VALUES (:1, :2, :3, :4, :5)";
+  const QByteArray pdf("%PDF\x00\x01\xff fim", 12);
+  ExecSQLCommandDB(Db, anexo, {"T", 1, 1, "/tmp/docs/pedido.pdf", pdf});
+  ExecSQLCommandDB(Db, anexo, {"T", 1, 2, "C:\\Docs\\nota.txt", QByteArray("nota")});
+  ExecSQLCommandDB(Db, anexo, {"X", 1, 1, "/tmp/outro.txt", QByteArray("x")});
+  qxforms::TMainWindow janela(1000, 700);
+  QApplication::setActiveWindow(janela.Form);
+
+  TfQXSChild::ShowChildForm(TFormReference(fvSendMail), FormClassOf<TfvSendMail>(), false);
+  QPointer<TfvSendMail> view = fvSendMail;
+  ASSERT_FALSE(view.isNull());
+  TDataSet* ds = view->GetDataSet();
+  ASSERT_TRUE(ds->Active());
+  // a user who is no supervisor sees only the mails she sent, of the session's system
+  EXPECT_EQ(ds->RecordCount(), 1);
+  EXPECT_EQ(ds->FieldByName("SUBJECT")->AsString(), "Pedido");
+  EXPECT_EQ(ds->FieldByName("TOADDR")->DisplayText(), "a@x.com,b@x.com");
+  EXPECT_FALSE(view->btnNovo->isEnabled());
+  EXPECT_EQ(view->btnExcluirEmails->isEnabled(), view->btnExcluir->isEnabled());
+
+  // the viewer lists the attachments by name and saves their bytes
+  QTemporaryDir dir;
+  QString proposto;
+  auto salvar = TfdSendMail::SaveDialog;
+  TfdSendMail::SaveDialog = [&](QWidget*, const QString& P) {
+    proposto = P;
+    return dir.filePath(P);
+  };
+  bool viu = false;
+  auto gancho = SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TfdSendMail*>(F);
+    if (!d) {
+      F->SetModalResult(mrCancel);
+      return;
+    }
+    viu = true;
+    EXPECT_FALSE(d->btnExcluir->isVisible());
+    EXPECT_EQ(d->eSubject->text(), "Pedido");
+    ASSERT_EQ(d->lbAnexos->count(), 2);
+    EXPECT_EQ(d->lbAnexos->item(0)->text(), "pedido.pdf");
+    EXPECT_EQ(d->lbAnexos->item(1)->text(), "nota.txt");
+    EXPECT_TRUE(d->btnSalvarAnexo->isVisible());
+    d->lbAnexos->setCurrentRow(0);
+    d->btnSalvarAnexo->click();
+    d->SetModalResult(mrCancel);
+  });
+  view->btnEditar->click();
+  SetModalFormHook(gancho);
+  TfdSendMail::SaveDialog = salvar;
+  qxforms::FlushDeletes();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(proposto, "pedido.pdf");
+  QFile f(dir.filePath("pedido.pdf"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), pdf);
+
+  // deleting a mail takes its attachments by the whole key: system X's stay
+  {
+    qxui::Script script;
+    script.Answer(mrYes, "Confirma a exclusão ?");
+    view->btnExcluir->click();
+  }
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM GMAILSEND"), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM GMAILSENDATTACH WHERE CODSISTEMA = 'T'"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM GMAILSENDATTACH WHERE CODSISTEMA = 'X'"), 1);
+  view->Release();
+  qxforms::FlushDeletes();
+
+  // a supervisor sees every mail of the system
+  UsuarioAtual.Supervisor = true;
+  TfQXSChild::ShowChildForm(TFormReference(fvSendMail), FormClassOf<TfvSendMail>(), false);
+  view = fvSendMail;
+  ASSERT_FALSE(view.isNull());
+  EXPECT_EQ(view->GetDataSet()->RecordCount(), 1);  // BIA's; ANA's was deleted above
+  EXPECT_EQ(view->GetDataSet()->FieldByName("SUBJECT")->AsString(), "Outro");
+  view->Release();
+  qxforms::FlushDeletes();
 }
 
 QX_INSTANTIATE_DB_TEST(MailForms);

@@ -2,7 +2,13 @@
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "db/TParams.h"
+#include "PLdFindReferences.h"
+#include "QXSApplication.h"
+#include "ReferenceTables.h"
 #include "SessionFixture.h"
+#include "UiScript.h"
+#include "db/TField.h"
+#include <QtWidgets/QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,5 +141,227 @@ TEST_P(SentenceChecks, SaveTimeChecks)
 }
 
 QX_INSTANTIATE_DB_TEST(SentenceChecks);
+
+// The data module over company 1 of application "T", user ANA: the shared sentence COMUM
+// (company 0), MINHA of company 1 and sentences that it must not show.
+class ConsSQLModule : public SentenceChecks {
+protected:
+  void SetUp() override
+  {
+    SentenceChecks::SetUp();
+    PlenorbQX()->CodUsuario = S("ANA");
+    Sentenca(0, "T", "COMUM", "SELECT NOME FROM TPRD");
+    Sentenca(1, "T", "MINHA", "SELECT PRECO FROM TPRD");
+    Sentenca(2, "T", "OUTRA", "SELECT 1 FROM TPRD");
+    Sentenca(1, "X", "SISTEMA", "SELECT 1 FROM TPRD");
+    Exec(S("UPDATE GCONSSQL SET DTULTALTERACAO = :1, USRULTALTERACAO = 'OLGA', TAMANHO = 0"), {Antigo});
+    Dm = std::make_unique<TdmConsSQL>();
+    Dm->qConsSQL->DatabaseName = Main->DatabaseName;
+  }
+  void TearDown() override
+  {
+    Dm.reset();
+    PlenorbQX()->CodUsuario.clear();
+    SentenceChecks::TearDown();
+  }
+  void Sentenca(int Coligada, const char* Aplicacao, const char* Codigo, const char* Texto)
+  {
+    Exec(S("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, TITULO, SENTENCA) VALUES (:1, :2, :3, :4, :5)"),
+         {Coligada, S(Aplicacao), S(Codigo), S("Título ") + S(Codigo), S(Texto)});
+  }
+  QVariant Coluna(const char* Coluna, const char* Codigo, int Coligada = 1)
+  {
+    return Valor(S("SELECT %1 FROM GCONSSQL WHERE CODCOLIGADA = :1 AND APLICACAO = 'T' AND CODSENTENCA = :2")
+                     .arg(QLatin1String(Coluna)),
+                 {Coligada, S(Codigo)});
+  }
+  TField* Campo(const char* Nome) { return Dm->qConsSQL->FieldByName(S(Nome)); }
+  // Posts, giving back the failure's message (empty: posted).
+  QString Grava()
+  {
+    try {
+      Dm->qConsSQL->Post();
+    } catch (const EAbort&) {
+      return S("<abort>");
+    } catch (const Exception& E) {
+      return E.Message();
+    }
+    return QString();
+  }
+
+  const QDateTime Antigo = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5));
+  std::unique_ptr<TdmConsSQL> Dm;
+};
+
+TEST_P(ConsSQLModule, OpensTheCompanyAndSharedSentences)
+{
+  Dm->qConsSQL->Open();
+  QStringList codigos;
+  for (Dm->qConsSQL->First(); !Dm->qConsSQL->Eof(); Dm->qConsSQL->Next())
+    codigos << Campo("CODSENTENCA")->AsString().trimmed();
+  codigos.sort();
+  EXPECT_EQ(codigos, (QStringList{S("COMUM"), S("MINHA")}));
+  ASSERT_TRUE(Dm->qConsSQL->Locate(S("CODSENTENCA"), S("MINHA")));
+  EXPECT_EQ(GetConsSQLCaption(Dm.get()), S("MINHA - Título MINHA"));
+
+  // a company change shows that company's sentences at the next open
+  Dm->qConsSQL->Close();
+  ColigadaAtual.CodColigada = 2;
+  Dm->qConsSQL->Open();
+  EXPECT_TRUE(Dm->qConsSQL->Locate(S("CODSENTENCA"), S("OUTRA")));
+  EXPECT_FALSE(Dm->qConsSQL->Locate(S("CODSENTENCA"), S("MINHA")));
+}
+
+TEST_P(ConsSQLModule, NewSentencesAreCheckedInOrderBeforeTheyAreSaved)
+{
+  struct Caso {
+    const char* Codigo;
+    const char* Texto;
+    const char* Mensagem;  // "" saved; "*" any message of the engine after the prefix
+  } casos[] = {
+      // the code is refused before the text is looked at
+      {"A-1", "DELETE FROM TPRD", "O caracter \"-\" não pode ser utilizado\rno código da sentença."},
+      {"N1", "SELECT * FROM TPRD WHERE NOME = 'X'; DELETE FROM TPRD", "A sentença SQL deve ser um SELECT!"},
+      {"N2", "UPDATE TPRD SET NOME = 'X'", "A sentença SQL deve ser um SELECT!"},
+      {"N3", "SELECT * FROM TPRD WHERE PRECO > :FRM_CUSTO_V",
+       "Parâmetro \"FRM_CUSTO_V\" é inválido: \rFórmula \"CUSTO\" inexistente!"},
+      {"N4", "SELECT FROM TPRD", "A sentença SQL não é válida!\r\rOs campos da cláusula SELECT não foram informados!"},
+      {"N5", "SELECT NADA FROM TPRD", "*"},
+      {"N6", "select 'DELETE' from tprd", ""},
+      {"N7", "SELECT * FROM TPRD -- DROP", ""},
+      {"N8", "select nome from tprd where preco > :FRM_PRECO_V and nome = :nome", ""},
+  };
+  Dm->qConsSQL->Open();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Codigo);
+    Dm->qConsSQL->Insert();
+    Campo("CODSENTENCA")->SetAsString(S(c.Codigo));
+    Campo("TITULO")->SetAsString(S("Nova"));
+    Campo("SENTENCA")->SetAsString(S(c.Texto));
+    const QString msg = Grava();
+    if (S(c.Mensagem) == u"*") {
+      EXPECT_TRUE(msg.startsWith(S("A sentença SQL não é válida!\r\r")) && msg.size() > 30) << msg.toStdString();
+    } else {
+      EXPECT_EQ(msg, S(c.Mensagem));
+    }
+    if (msg.isEmpty())
+      continue;
+    // a refused row stays in insert state with its values, and nothing is written
+    EXPECT_EQ(Dm->qConsSQL->State(), dsInsert);
+    EXPECT_EQ(Campo("CODSENTENCA")->AsString(), S(c.Codigo));
+    Dm->qConsSQL->Cancel();
+    EXPECT_FALSE(Coluna("CODSENTENCA", c.Codigo).isValid());
+  }
+  EXPECT_TRUE(Dm->Modified);
+  // a new row: company, application, flags, size and change stamp
+  EXPECT_EQ(Coluna("SENTENCA", "N8").toString(),
+            S("SELECT NOME FROM TPRD WHERE PRECO > :FRM_PRECO_V AND NOME = :NOME"));
+  EXPECT_EQ(Coluna("TAMANHO", "N8").toInt(), 65);
+  EXPECT_EQ(Coluna("USRULTALTERACAO", "N8").toString().trimmed(), S("ANA"));
+  EXPECT_GT(Coluna("DTULTALTERACAO", "N8").toDateTime(), Antigo);
+  for (const char* f : {"DISPONIVELFILTRO", "DISPONIVELRELATORIO", "DISPONIVELVISAO"})
+    EXPECT_EQ(Coluna(f, "N6").toInt(), 1) << f;
+  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM GCONSSQL WHERE CODCOLIGADA = 1 AND APLICACAO = 'T'")).toInt(), 4);
+}
+
+TEST_P(ConsSQLModule, ChangesAskAndStampOnlyAChangedText)
+{
+  qxui::Script script;
+  Dm->qConsSQL->Open();
+  ASSERT_TRUE(Dm->qConsSQL->Locate(S("CODSENTENCA"), S("MINHA")));
+
+  // the title alone: the size is rewritten, the stamp stays
+  Dm->qConsSQL->Edit();
+  Campo("TITULO")->SetAsString(S("Novo título"));
+  script.Answer(mrYes, S("Consultas SQL é do usuário.\rAntes de confirmar"));
+  EXPECT_EQ(Grava(), QString());
+  EXPECT_EQ(Coluna("TITULO", "MINHA").toString().trimmed(), S("Novo título"));
+  EXPECT_EQ(Coluna("TAMANHO", "MINHA").toInt(), 22);
+  EXPECT_EQ(Coluna("USRULTALTERACAO", "MINHA").toString().trimmed(), S("OLGA"));
+  EXPECT_EQ(Coluna("DTULTALTERACAO", "MINHA").toDateTime(), Antigo);
+  EXPECT_TRUE(Dm->Modified);
+
+  // answered No: nothing is written and the row stays in edit state
+  Dm->Modified = false;
+  Dm->qConsSQL->Edit();
+  Campo("SENTENCA")->SetAsString(S("SELECT NOME, PRECO FROM TPRD"));
+  script.Answer(mrNo, S("Confirma alteração?"));
+  EXPECT_EQ(Grava(), S("<abort>"));
+  EXPECT_EQ(Dm->qConsSQL->State(), dsEdit);
+  EXPECT_FALSE(Dm->Modified);
+  EXPECT_EQ(Coluna("SENTENCA", "MINHA").toString(), S("SELECT PRECO FROM TPRD"));
+
+  // the references of the sentence as stored, though its code was changed in the form;
+  // then Yes: the new text is stamped
+  CreateReferenceTables(Db);
+  QString rotulo;
+  auto gancho = SetModalFormHook([&](TForm* F) {
+    if (auto* d = qobject_cast<TfdFindReference*>(F))
+      rotulo = d->lblCodigo->text();
+    F->SetModalResult(mrCancel);
+  });
+  Campo("CODSENTENCA")->SetAsString(S("MINHA2"));
+  script.Click(0, S("Confirma alteração?"));
+  script.Answer(mrYes);
+  EXPECT_EQ(Grava(), QString());
+  SetModalFormHook(gancho);
+  EXPECT_EQ(rotulo, S("MINHA - Novo título"));
+  EXPECT_FALSE(Coluna("SENTENCA", "MINHA").isValid());
+  EXPECT_EQ(Coluna("SENTENCA", "MINHA2").toString(), S("SELECT NOME, PRECO FROM TPRD"));
+  EXPECT_EQ(Coluna("USRULTALTERACAO", "MINHA2").toString().trimmed(), S("ANA"));
+  EXPECT_GT(Coluna("DTULTALTERACAO", "MINHA2").toDateTime(), Antigo);
+}
+
+TEST_P(ConsSQLModule, DeletesAskFirst)
+{
+  qxui::Script script;
+  Dm->qConsSQL->Open();
+  ASSERT_TRUE(Dm->qConsSQL->Locate(S("CODSENTENCA"), S("MINHA")));
+  script.Answer(mrNo, S("Relatórios,Fórmulas ou Filtros através do botão \"Procurar Referências\".\r\rConfirma exclusão?"));
+  EXPECT_THROW(Dm->qConsSQL->Delete(), EAbort);
+  EXPECT_TRUE(Coluna("SENTENCA", "MINHA").isValid());
+  EXPECT_FALSE(Dm->Modified);
+  script.Answer(mrYes, S("Confirma exclusão?"));
+  Dm->qConsSQL->Delete();
+  EXPECT_FALSE(Coluna("SENTENCA", "MINHA").isValid());
+  EXPECT_TRUE(Coluna("SENTENCA", "COMUM", 0).isValid());
+  EXPECT_TRUE(Dm->Modified);
+}
+
+TEST_P(ConsSQLModule, ASentenceLongerThanASmallIntegerIsStoredWhole)
+{
+  const QString texto = S("SELECT NOME FROM TPRD WHERE NOME <> '") + QString(40000, u'X') + S("'");
+  Dm->qConsSQL->Open();
+  Dm->qConsSQL->Insert();
+  Campo("CODSENTENCA")->SetAsString(S("LONGA"));
+  Campo("SENTENCA")->SetAsString(texto);
+  EXPECT_EQ(Grava(), QString());
+  EXPECT_EQ(Coluna("TAMANHO", "LONGA").toInt(), texto.size());
+  EXPECT_EQ(Coluna("SENTENCA", "LONGA").toString(), texto);
+}
+
+TEST_P(ConsSQLModule, CopiesToAnotherCompany)
+{
+  qxui::Script script;
+  Dm->qConsSQL->Open();
+  ASSERT_TRUE(Dm->qConsSQL->Locate(S("CODSENTENCA"), S("MINHA")));
+  Dm->CopyConsSQL(1, 2, false, false);
+  EXPECT_EQ(Coluna("SENTENCA", "MINHA", 2).toString(), S("SELECT PRECO FROM TPRD"));
+  EXPECT_FALSE(Coluna("SENTENCA", "COMUM", 2).isValid());
+
+  // every row: the one already there stays as it is and the walk goes on
+  Exec(S("UPDATE GCONSSQL SET SENTENCA = 'SELECT 2' WHERE CODCOLIGADA = 2 AND CODSENTENCA = 'MINHA'"));
+  Dm->CopyConsSQL(1, 2, true, false);
+  EXPECT_TRUE(script.Shown().isEmpty());
+  EXPECT_EQ(Coluna("SENTENCA", "MINHA", 2).toString(), S("SELECT 2"));
+  EXPECT_EQ(Coluna("SENTENCA", "COMUM", 2).toString(), S("SELECT NOME FROM TPRD"));
+  EXPECT_EQ(Campo("CODSENTENCA")->AsString().trimmed(), S("MINHA"));  // back where it was
+
+  // overwrite
+  Dm->CopyConsSQL(1, 2, true, true);
+  EXPECT_EQ(Coluna("SENTENCA", "MINHA", 2).toString(), S("SELECT PRECO FROM TPRD"));
+}
+
+QX_INSTANTIATE_DB_TEST(ConsSQLModule);
 
 }  // namespace

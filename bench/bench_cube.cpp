@@ -1,0 +1,155 @@
+// Pivoting a fact sentence into a cube beside the same aggregation done by the database
+// (GROUP BY), on SQLite (a temporary file) and on PostgreSQL when QX_TEST_PG holds a
+// connection text. 1,000,000 rows, dimensions of 10, 100 and 1,000 members, 2 measures
+// summed; the pivot shows D1 by D2 with D3 in the query area.
+#include "BenchPg.h"
+#include "DCube.h"
+#include "QXSADO.h"
+#include "QXSBDE.h"
+#include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 1000000;
+using qxbench::Fail;
+
+struct TTarget {
+  QString Name;
+  std::unique_ptr<TDatabase> Db;
+  std::unique_ptr<TQXSADOConnection> Ado;
+};
+
+std::unique_ptr<TDatabase> OpenOurs(const QString& Alias)
+{
+  auto db = std::make_unique<TDatabase>(nullptr, TSession::Default());
+  db->DatabaseName = Alias;
+  db->AliasName = Alias;
+  db->Open();
+  return db;
+}
+
+void Fill(TTarget& T, bool Pg)
+{
+  ExecSQLCommandDB(T.Db.get(), QStringLiteral("CREATE TABLE BCUBE (D1 INTEGER, D2 INTEGER, D3 INTEGER, M1 INTEGER, "
+                                              "M2 NUMERIC(15,2))"),
+                   {});
+  const QString cols = QStringLiteral("i % 10, (i / 10) % 100, (i / 37) % 1000, i % 7, (i % 1000) / 100.0");
+  const QString sql =
+      Pg ? QStringLiteral("INSERT INTO BCUBE SELECT %1 FROM generate_series(0, %2) AS g(i)").arg(cols).arg(kRows - 1)
+         : QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %2) "
+                          "INSERT INTO BCUBE SELECT %1 FROM s")
+               .arg(cols)
+               .arg(kRows - 1);
+  ExecSQLCommandDB(T.Db.get(), sql, {});
+  if (Pg)
+    ExecSQLCommandDB(T.Db.get(), QStringLiteral("ANALYZE BCUBE"), {});
+  T.Ado = std::make_unique<TQXSADOConnection>();
+  T.Ado->ConnectionString = BuildADOConnectionString(T.Db.get());
+}
+
+void Pivot(benchmark::State& State, TTarget* T)
+{
+  size_t cells = 0;
+  for (auto _ : State) {
+    TDCube cube;
+    cube.Connection = T->Ado.get();
+    cube.DCRecordSource = QStringLiteral("SELECT D1, D2, D3, M1, M2 FROM BCUBE");
+    cube.AddField(QStringLiteral("M1"), QString(), DCData);
+    cube.AddField(QStringLiteral("M2"), QString(), DCData);
+    cube.AddField(QStringLiteral("D3"), QString(), DCPage);
+    cube.AddField(QStringLiteral("D1"), QString(), DCRow);
+    cube.AddField(QStringLiteral("D2"), QString(), DCColumn);
+    cube.FetchData();
+    benchmark::DoNotOptimize(cube.DataValue(cube.DataRows() - 1, cube.DataCols() - 1));
+    cells = size_t(cube.DataRows()) * size_t(cube.DataCols());
+  }
+  State.counters["grid_cells"] = double(cells);
+  State.SetItemsProcessed(State.iterations() * kRows);
+}
+
+// Reading the rows alone, every field as a value: what any pivot over the query layer pays.
+void Walk(benchmark::State& State, TTarget* T)
+{
+  for (auto _ : State) {
+    auto q = OpenSQLQueryADO(QStringLiteral("SELECT D1, D2, D3, M1, M2 FROM BCUBE"), {}, T->Ado.get());
+    double s = 0;
+    for (; !q->Eof(); q->Next())
+      for (int i = 0; i < 5; ++i)
+        s += q->Fields(i)->AsVariant().toDouble();
+    benchmark::DoNotOptimize(s);
+  }
+  State.SetItemsProcessed(State.iterations() * kRows);
+}
+
+void GroupBy(benchmark::State& State, TTarget* T)
+{
+  for (auto _ : State) {
+    auto q = OpenSQLQueryADO(QStringLiteral("SELECT D1, D2, D3, SUM(M1), SUM(M2) FROM BCUBE GROUP BY D1, D2, D3"), {},
+                             T->Ado.get());
+    double s = 0;
+    for (; !q->Eof(); q->Next())
+      s += q->Fields(3)->AsFloat();
+    benchmark::DoNotOptimize(s);
+  }
+  State.SetItemsProcessed(State.iterations() * kRows);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
+  if (!dir.isValid())
+    Fail(QStringLiteral("pasta temporária"));
+  TSession::Default()->SetConfigFile(dir.filePath(QStringLiteral("aliases.ini")));
+  std::vector<std::unique_ptr<TTarget>> targets;
+  try {
+    auto s = std::make_unique<TTarget>();
+    s->Name = QStringLiteral("SQLite");
+    TSession::Default()->AddAlias(QStringLiteral("QXBENCH_SQLITE"), QStringLiteral("SQLITE"),
+                                  {QStringLiteral("DATABASE NAME=") + dir.filePath(QStringLiteral("cube.db"))});
+    s->Db = OpenOurs(QStringLiteral("QXBENCH_SQLITE"));
+    Fill(*s, false);
+    targets.push_back(std::move(s));
+    if (!qEnvironmentVariable("QX_TEST_PG").trimmed().isEmpty()) {
+      const qxbench::TPgServer& srv = qxbench::PgOwnDatabase(QStringLiteral("qxbench_cube_%1").arg(getpid()));
+      auto p = std::make_unique<TTarget>();
+      p->Name = QStringLiteral("PostgreSQL");
+      TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), srv.AliasParams());
+      p->Db = OpenOurs(QStringLiteral("QXBENCH_PG"));
+      Fill(*p, true);
+      targets.push_back(std::move(p));
+    }
+  } catch (const std::exception& e) {
+    Fail(QString::fromUtf8(e.what()));
+  }
+  for (auto& t : targets) {
+    const std::string n = t->Name.toStdString();
+    benchmark::RegisterBenchmark(("pivot/" + n).c_str(), Pivot, t.get())->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("walk/" + n).c_str(), Walk, t.get())->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("groupby/" + n).c_str(), GroupBy, t.get())
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (auto& t : targets) {
+    t->Ado.reset();
+    t->Db.reset();
+  }
+  qxbench::DropPgDatabase();
+  return 0;
+}

@@ -1,0 +1,312 @@
+#include "PVdCubeAlone.h"
+#include "DCube.h"
+#include "DCubeGrid.h"
+#include "PVuCubeUtils.h"
+#include "core/Exception.h"
+#include "ui/Dialogs.h"
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtGui/QFont>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+std::function<QString(QWidget*, const QString&, const QString&, bool)> TfdCubeAlone::FileDialog =
+    [](QWidget* Parent, const QString& Title, const QString& Filter, bool Save) {
+      QString f = Filter;
+      f.replace(u'|', QLatin1String(";;"));
+      return Save ? QFileDialog::getSaveFileName(Parent, Title, QString(), f)
+                  : QFileDialog::getOpenFileName(Parent, Title, QString(), f);
+    };
+
+std::function<bool()> TfdCubeAlone::ShiftDown = [] {
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+};
+
+namespace {
+
+// "Título|*.x|Outro|*.y" as the file dialogs read it: "Título (*.x);;Outro (*.y)".
+QString Filtro(const QString& Vcl)
+{
+  const QStringList p = Vcl.split(u'|');
+  QStringList r;
+  for (int i = 0; i + 1 < p.size(); i += 2)
+    r << (p[i].contains(u'(') ? p[i].trimmed() : QStringLiteral("%1 (%2)").arg(p[i].trimmed(), p[i + 1]));
+  return r.join(u'|');
+}
+
+QVariant HeadingValue(const QString& H)
+{
+  if (H.contains(u':') || H.contains(u'/') || H.contains(u'-'))
+    for (const char* f : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "dd/MM/yyyy"}) {
+      const QDateTime d = QDateTime::fromString(H.trimmed(), QLatin1String(f));
+      if (d.isValid())
+        return d;
+    }
+  return H;
+}
+
+QString CellText(const QVariant& V)
+{
+  if (V.isNull())
+    return QString();
+  if (V.typeId() == QMetaType::QDateTime) {
+    const QDateTime d = V.toDateTime();
+    return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy"))
+                                   : d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+  }
+  if (V.typeId() == QMetaType::Double)
+    return QString::number(V.toDouble(), 'g', 15).replace(u'.', u',');
+  return V.toString();
+}
+
+}  // namespace
+
+TfdCubeAlone::TfdCubeAlone(QWidget* Owner) : TForm(Owner)
+{
+  SetName(QStringLiteral("fdCubeAlone"));
+  SetCaption(QStringLiteral("Cubo"));
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  PageCtrl = new QTabWidget(this);
+  PageCtrl->setObjectName(QStringLiteral("PageCtrl"));
+  PageCube = new QWidget;
+  PageCube->setObjectName(QStringLiteral("PageCube"));
+  PageChart = new QWidget;
+  PageChart->setObjectName(QStringLiteral("PageChart"));
+  PageCtrl->addTab(PageCube, QStringLiteral("Cubo de Decisão"));
+  PageCtrl->addTab(PageChart, QStringLiteral("Gráfico"));
+  l->addWidget(PageCtrl);
+
+  auto* pc = new QVBoxLayout(PageCube);
+  pc->setContentsMargins(2, 2, 2, 2);
+  Toolbar = new QWidget(PageCube);
+  Toolbar->setObjectName(QStringLiteral("Toolbar"));
+  auto* tb = new QHBoxLayout(Toolbar);
+  tb->setContentsMargins(0, 0, 0, 0);
+  auto botao = [&](const char* Nome, const char* Texto, const char* Dica, int Tag) {
+    auto* b = new QToolButton(Toolbar);
+    b->setObjectName(QLatin1String(Nome));
+    b->setText(QString::fromUtf8(Texto));
+    b->setToolTip(QString::fromUtf8(Dica));
+    b->setAutoRaise(true);
+    b->setProperty("Tag", Tag);
+    tb->addWidget(b);
+    return b;
+  };
+  btnOpenCube = botao("btnOpenCube", "Abrir", "Abrir Cubo", 0);
+  btnConfigPrint = botao("btnConfigPrint", "Configurar", "Configurar Impressão", 8);
+  btnPrintCube = botao("btnPrintCube", "Imprimir", "Visualizar/Imprimir Cubo", 8);
+  btnExportToExcel = botao("btnExportToExcel", "Excel", "Exportar para o Excel", 7);
+  btnExportToCSV = botao("btnExportToCSV", "Arquivo", "Exportar para Arquivo", 7);
+  btnExportToCub = botao("btnExportToCub", "Cubo", "Exportar Cubo", 5);
+  btnSQL = botao("btnSQL", "SQL", "Visualizar sentença SQL", 0);
+  btnFilters = botao("btnFilters", "Filtros", "Visualizar filtros sobre as dimensões", 0);
+  btnSort = botao("btnSort", "Ordenação", "Ordenação das dimensões", 2);
+  btnSort->hide();
+  tb->addStretch();
+  pc->addWidget(Toolbar);
+  Cube = new TDCubeGrid(PageCube);
+  Cube->setObjectName(QStringLiteral("Cube"));
+  pc->addWidget(Cube);
+
+  auto* status = new QStatusBar(this);
+  status->setObjectName(QStringLiteral("StatusBar"));
+  const int larguras[] = {290, 90, 233, 50};
+  const char* textos[] = {"Cubo atual", "", "Última atualização: ", "Tempo de Atualização:"};
+  for (int i = 0; i < 4; ++i) {
+    StatusPanels[i] = new QLabel(QString::fromUtf8(textos[i]), status);
+    StatusPanels[i]->setMinimumWidth(larguras[i]);
+    status->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
+  }
+  l->addWidget(status);
+
+  connect(btnOpenCube, &QToolButton::clicked, this, Guarded([this] { btnOpenCubeClick(); }));
+  for (QToolButton* b : {btnExportToCSV, btnExportToCub})
+    connect(b, &QToolButton::clicked, this, Guarded([this, b] { btnExportClick(b); }));
+  connect(btnSQL, &QToolButton::clicked, this, Guarded([this] { btnSQLClick(); }));
+  // The print, spreadsheet, filter and sort commands and the chart come with their dialogs.
+  for (QToolButton* b : {btnConfigPrint, btnPrintCube, btnExportToExcel, btnFilters, btnSort}) {
+    b->setEnabled(false);
+    b->setProperty("Pendente", true);
+  }
+  PageCtrl->setTabEnabled(1, false);
+
+  TDCube* c = Cube->Cube();
+  connect(c, &TDCube::Error, this, [](int Code) {
+    QX_GUARD(if (Code == DCErrAllItemsHidden) throw Exception(QStringLiteral(
+                 "Não é permitido desmarcar todos os registros de uma dimensão.\r\rSe não deseja mais as informações "
+                 "desta dimensão, basta arrastá-lapara a área de dimensões.")));
+  });
+  connect(c, &TDCube::InvalidFilter, this, [this] {
+    MessageDlg(QStringLiteral("O filtro aplicado restringe o resultado da consulta a nenhum registro!"), mtError, mbOK);
+    resize(width() - 1, height());
+    resize(width() + 1, height());
+  });
+  connect(c, &TDCube::Pivoted, this, [this] {
+    RestoreFieldWidths();
+    ShowRowCount(CubeData()->DataRows());
+  });
+  connect(c, &TDCube::Filtered, this, [this] {
+    RestoreFieldWidths();
+    ShowRowCount(CubeData()->DataRows());
+  });
+  connect(c, &TDCube::LoadCompleted, this, [this] { ShowRowCount(CubeData()->DataRows()); });
+  EnableCommands(false);
+  resize(800, 560);
+}
+
+TfdCubeAlone::~TfdCubeAlone() = default;
+
+TDCube* TfdCubeAlone::CubeData() const { return Cube->Cube(); }
+
+void TfdCubeAlone::EnableCommands(bool HasRows)
+{
+  for (QToolButton* b : {btnExportToCSV, btnExportToCub, btnSQL})
+    b->setEnabled(HasRows);
+}
+
+void TfdCubeAlone::ShowRowCount(int Count) { StatusPanels[1]->setText(QStringLiteral("%1 linhas").arg(Count)); }
+
+void TfdCubeAlone::SaveFieldWidths()
+{
+  FieldWidths.clear();
+  TDCube* c = CubeData();
+  for (int i = 0; i < c->FieldCount(); ++i)
+    FieldWidths << QStringLiteral("%1=%2").arg(c->Field(i)->Name()).arg(int(c->Field(i)->Width()));
+}
+
+void TfdCubeAlone::RestoreFieldWidths()
+{
+  TDCube* c = CubeData();
+  for (const QString& l : FieldWidths) {
+    const qsizetype p = l.indexOf(u'=');
+    TDCubeField* f = c->FindField(l.left(p));
+    const int w = l.mid(p + 1).toInt();
+    if (f && w > 0)
+      f->SetWidth(w);
+  }
+}
+
+void TfdCubeAlone::OpenCubeFile(const QString& Name)
+{
+  FileName = Name;
+  LoadCubeFile(CubeData(), Name);
+  CubeData()->Refresh();
+  const bool temLinhas = CubeData()->DataRows() > 0;
+  EnableCommands(temLinhas);
+  ShowRowCount(CubeData()->DataRows());
+  if (!temLinhas)
+    MessageDlg(QStringLiteral("Este arquivo de cubo não possui informações!"), mtError, mbOK);
+}
+
+void TfdCubeAlone::btnOpenCubeClick()
+{
+  const QString f = FileDialog(this, QStringLiteral("Abrir"), Filtro(QStringLiteral("Cubos do QX Pivora|*.cub")), false);
+  if (!f.isEmpty())
+    OpenCubeFile(f);
+}
+
+QList<QVariantList> TfdCubeAlone::ExportGrid()
+{
+  TDCube* c = CubeData();
+  for (TDCubeField* f : c->RowFields())
+    f->SetExpanded(true);
+  for (TDCubeField* f : c->ColumnFields())
+    f->SetExpanded(true);
+  const QList<TDCubeField*> linhas = c->RowFields();
+  const int R = int(linhas.size()), C = c->DataCols(), N = c->DataRows();
+  QList<QVariantList> m;
+  QVariantList topo(R + C);
+  for (int i = 0; i < R; ++i)
+    topo[i] = linhas[i]->Caption();
+  const QList<TDCubeField*> dados = c->DataFields();
+  for (int col = 0; col < C; ++col) {
+    const int niveis = c->ColumnHeadingLevels(col);
+    QStringList h;
+    for (int l = 1; l <= niveis; ++l)
+      h << c->ColumnHeading(col, l);
+    topo[R + col] = niveis > 0 ? h.join(u'/')
+                               : (col < dados.size() ? dados[col]->Caption() : QString());
+  }
+  m << topo;
+  for (int r = 0; r < N; ++r) {
+    QVariantList linha(R + C);
+    for (int l = 1; l <= c->RowHeadingLevels(r) && l <= R; ++l)
+      linha[l - 1] = HeadingValue(c->RowHeading(r, l));
+    for (int col = 0; col < C; ++col) {
+      const QVariant v = c->DataValue(r, col);
+      linha[R + col] = v.isNull() ? QVariant() : QVariant(v.toDouble());
+    }
+    m << linha;
+  }
+  return m;
+}
+
+void TfdCubeAlone::ExportToCSV(const QList<QVariantList>& Matrix)
+{
+  QString f = FileDialog(this, QString(),
+                         Filtro(QStringLiteral("Arquivos separados por vírgula (*.csv)|*.csv| Arquivos Texto "
+                                               "(*.txt)|*.txt|Todos os arquivos (*.*)|*.*")),
+                         true);
+  if (f.isEmpty())
+    return;
+  const QFileInfo fi(f);
+  f = fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".csv");
+  QByteArray texto;
+  for (const QVariantList& l : Matrix) {
+    QStringList cel;
+    for (const QVariant& v : l)
+      cel << CellText(v);
+    texto += cel.join(u';').toUtf8() + "\r\n";
+  }
+  QFile out(f);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(texto) != texto.size())
+    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(f, out.errorString()));
+  out.close();
+  MessageDlg(QStringLiteral("Cubo exportado com sucesso!"), mtInformation, mbOK);
+}
+
+void TfdCubeAlone::btnExportClick(QToolButton* Sender)
+{
+  const bool shift = ShiftDown();
+  if (Sender == btnExportToCub) {
+    QString f = FileDialog(this, QStringLiteral("Salvar Cubo"), Filtro(QStringLiteral("Arquivo de Cubo|*.cub")), true);
+    if (f.isNull())
+      return;
+    const QFileInfo fi(f);
+    if (fi.completeBaseName().trimmed().isEmpty())
+      throw Exception(QStringLiteral("É necessário informar um nome para o arquivo de exportação."));
+    f = fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".cub");
+    SaveCubeFile(CubeData(), f, !shift);
+    return;
+  }
+  ExportToCSV(ExportGrid());
+}
+
+void TfdCubeAlone::btnSQLClick()
+{
+  TForm f(this);
+  f.SetName(QStringLiteral("fSQL"));
+  f.SetCaption(QStringLiteral("Consulta SQL"));
+  f.Position = poScreenCenter;
+  f.SetClientSize(450, 300);
+  auto* l = new QVBoxLayout(&f);
+  l->setContentsMargins(0, 0, 0, 0);
+  auto* memo = new QPlainTextEdit(&f);
+  memo->setObjectName(QStringLiteral("Memo"));
+  memo->setReadOnly(true);
+  memo->setFont(QFont(QStringLiteral("Courier New")));
+  memo->setStyleSheet(QStringLiteral("color: #808080"));
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo->setPlainText(UpperOutsideQuotes(CubeData()->DCRecordSource));
+  l->addWidget(memo);
+  f.ShowModal();
+}

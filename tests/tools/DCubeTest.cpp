@@ -1,0 +1,301 @@
+#include "CubeFixture.h"
+#include "DCube.h"
+#include <QtCore/QDataStream>
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qxtest::Grade;
+
+QString S(const char* Utf8) { return QString::fromUtf8(Utf8); }
+QStringList L(std::initializer_list<const char*> Items)
+{
+  QStringList r;
+  for (const char* i : Items)
+    r << S(i);
+  return r;
+}
+
+class PivotCube : public qxtest::CubeDbTest {};
+
+TEST_P(PivotCube, TotalsOfRowsColumnsAndGrandTotalWithAPageFilter)
+{
+  TDCube cube;
+  Monta(cube, {"REGIAO"}, {"PRODUTO"}, {"VALOR", "QTD"}, {"ANO"});
+  EXPECT_EQ(Grade(cube), L({"GRANITO/VALOR GRANITO/QTD MARMORE/VALOR MARMORE/QTD Total/VALOR Total/QTD",
+                            "LESTE: - - 7 1 7 1", "NORTE: 400 4 -10 5 390 9", "SUL: 130 5 50 1 180 6",
+                            "Total: 530 9 47 7 577 16"}));
+  EXPECT_TRUE(cube.IsTotalRow(3));
+  EXPECT_FALSE(cube.IsTotalRow(2));
+  EXPECT_TRUE(cube.IsTotalCol(5));
+
+  // The year in the query area, 2005 unticked: only 2004 is summed.
+  TDCubeField* ano = cube.FindField("ANO");
+  ASSERT_EQ(ano->ItemCount(), 2);
+  EXPECT_EQ(ano->Item(0)->Name(), "2004");
+  ASSERT_TRUE(ano->FindItem("2005")->SetVisible(false));
+  cube.Refresh();
+  EXPECT_EQ(Grade(cube), L({"GRANITO/VALOR GRANITO/QTD MARMORE/VALOR MARMORE/QTD Total/VALOR Total/QTD",
+                            "NORTE: 400 4 - - 400 4", "SUL: 100 2 50 1 150 3", "Total: 500 6 50 1 550 7"}));
+
+  // Pivoting: the region to the columns, the product to the rows, one data field.
+  cube.FindField("QTD")->SetOrientation(DCPage);
+  cube.FindField("REGIAO")->SetOrientation(DCColumn);
+  cube.FindField("PRODUTO")->SetOrientation(DCRow);
+  EXPECT_EQ(Grade(cube), L({"NORTE SUL Total", "GRANITO: 400 100 500", "MARMORE: - 50 50", "Total: 400 150 550"}));
+}
+
+TEST_P(PivotCube, ExpandCollapseAndSubtotals)
+{
+  TDCube cube;
+  Monta(cube, {"REGIAO", "PRODUTO"}, {"ANO"}, {"VALOR"});
+  const QStringList aberto = L({"2004 2005 Total", "LESTE/MARMORE: - 7 7", "LESTE Total: - 7 7",
+                                "NORTE/GRANITO: 400 - 400", "NORTE/MARMORE: - -10 -10", "NORTE Total: 400 -10 390",
+                                "SUL/GRANITO: 100 30 130", "SUL/MARMORE: 50 - 50", "SUL Total: 150 30 180",
+                                "Total: 550 27 577"});
+  EXPECT_EQ(Grade(cube), aberto);
+
+  TDCubeField* regiao = cube.FindField("REGIAO");
+  regiao->SetExpanded(false);
+  EXPECT_EQ(Grade(cube), L({"2004 2005 Total", "LESTE: - 7 7", "NORTE: 400 -10 390", "SUL: 150 30 180",
+                            "Total: 550 27 577"}));
+  regiao->SetExpanded(true);
+  EXPECT_EQ(Grade(cube), aberto);
+
+  // Subtotals that count the rows read, and none at all.
+  regiao->SetSubTotalFunction(DCSubCount);
+  regiao->SetTotalCaption(S("Quantidade"));
+  const QStringList g = Grade(cube);
+  EXPECT_EQ(g[2], S("LESTE Quantidade: - 1 1"));
+  EXPECT_EQ(g[5], S("NORTE Quantidade: 1 1 2"));
+  EXPECT_EQ(g[8], S("SUL Quantidade: 2 1 3"));
+  regiao->SetSubTotalFunction(DCSubNone);
+  EXPECT_EQ(cube.DataRows(), 6);
+}
+
+TEST_P(PivotCube, AggregatesAndRelativeValues)
+{
+  TDCube cube;
+  Monta(cube, {"REGIAO"}, {}, {"VALOR"});
+  TDCubeField* valor = cube.FindField("VALOR");
+  struct Caso {
+    int Agregado;
+    const char* Linhas;
+  } casos[] = {
+      {DCAggSum, "7 390 180 577"},   {DCAggCount, "1 2 3 6"},       {DCAggAverage, "7 195 60 96.1667"},
+      {DCAggMin, "7 -10 30 -10"},    {DCAggMax, "7 400 100 400"},
+  };
+  for (const Caso& c : casos) {
+    valor->SetAggregateFunction(c.Agregado);
+    QStringList v;
+    for (int r = 0; r < cube.DataRows(); ++r)
+      v << QString::number(cube.DataValue(r, 0).toDouble());
+    EXPECT_EQ(v.join(u' '), S(c.Linhas)) << c.Agregado;
+  }
+  EXPECT_EQ(cube.ColumnHeadingLevels(0), 0);  // no column field: the data field's caption heads it
+
+  valor->SetAggregateFunction(DCAggSum);
+  valor->SetRelativeValue(DCRelGrand);
+  EXPECT_DOUBLE_EQ(cube.DataValue(1, 0).toDouble(), 390.0 / 577.0);
+  EXPECT_DOUBLE_EQ(cube.DataValue(3, 0).toDouble(), 1.0);
+  valor->SetNumberFormat(S("#,##0.00%;(#,##0.00%)"));
+  EXPECT_EQ(cube.FormattedValue(1, 0), S("67,59%"));
+}
+
+TEST_P(PivotCube, RankingByADataFieldOrByName)
+{
+  TDCube cube;
+  Monta(cube, {"REGIAO"}, {}, {"VALOR"});
+  TDCubeField* regiao = cube.FindField("REGIAO");
+  auto ordem = [&] {
+    QStringList r;
+    for (int i = 0; i < cube.DataRows(); ++i)
+      r << cube.RowHeading(i, 1);
+    return r.join(u' ');
+  };
+  EXPECT_EQ(ordem(), S("LESTE NORTE SUL Total"));
+  regiao->SetRankField(cube.IndexOfField(cube.FindField("VALOR")));
+  regiao->SetRankOrder(DCRankDescending);
+  EXPECT_EQ(ordem(), S("NORTE SUL LESTE Total"));
+  regiao->SetRankOrder(DCRankAscending);
+  EXPECT_EQ(ordem(), S("LESTE SUL NORTE Total"));
+  regiao->SetRankField(-1);
+  regiao->SetRankOrder(DCRankDescending);
+  EXPECT_EQ(ordem(), S("SUL NORTE LESTE Total"));
+}
+
+TEST_P(PivotCube, FiltersOnDimensionValues)
+{
+  TDCube cube;
+  Monta(cube, {"REGIAO"}, {"ANO"}, {"VALOR"});
+  QList<int> erros;
+  int vazio = 0;
+  QObject::connect(&cube, &TDCube::Error, [&](int Code) { erros << Code; });
+  QObject::connect(&cube, &TDCube::InvalidFilter, [&] { ++vazio; });
+  TDCubeField* regiao = cube.FindField("REGIAO");
+  ASSERT_TRUE(regiao->FindItem("LESTE")->SetVisible(false));
+  ASSERT_TRUE(regiao->FindItem("NORTE")->SetVisible(false));
+  // The last visible item of a dimension cannot be unticked.
+  EXPECT_FALSE(regiao->FindItem("SUL")->SetVisible(false));
+  EXPECT_EQ(erros, QList<int>{DCErrAllItemsHidden});
+  EXPECT_TRUE(regiao->FindItem("SUL")->Visible());
+  EXPECT_EQ(Grade(cube), L({"2004 2005 Total", "SUL: 150 30 180", "Total: 150 30 180"}));
+
+  // A filter that leaves no row is reported.
+  regiao->FindItem("LESTE")->SetVisible(true);
+  regiao->FindItem("SUL")->SetVisible(false);
+  cube.FindField("ANO")->FindItem("2005")->SetVisible(false);
+  cube.Refresh();
+  EXPECT_EQ(cube.DataRows(), 0);
+  EXPECT_EQ(vazio, 1);
+
+  // A new fetch keeps what was unticked.
+  cube.FetchData();
+  EXPECT_FALSE(regiao->FindItem("SUL")->Visible());
+  EXPECT_FALSE(cube.FindField("ANO")->FindItem("2005")->Visible());
+
+  // Removing an item removes its data.
+  cube.FindField("ANO")->FindItem("2005")->SetVisible(true);
+  regiao->FindItem("SUL")->SetVisible(true);
+  regiao->FindItem("NORTE")->SetVisible(true);
+  regiao->RemoveItem(2);
+  EXPECT_EQ(Grade(cube), L({"2004 2005 Total", "LESTE: - 7 7", "NORTE: 400 -10 390", "Total: 400 -3 397"}));
+}
+
+TEST_P(PivotCube, FileRoundTripWithAndWithoutData)
+{
+  TDCube cube;
+  Monta(cube, {"REGIAO", "PRODUTO"}, {"ANO"}, {"VALOR", "QTD"});
+  cube.HeaderCaption = S("Vendas por região");
+  TDCubeField* valor = cube.FindField("VALOR");
+  valor->SetNumberFormat(S("      #,##0.00;      (#,##0.00)"));
+  valor->SetAggregateFunction(DCAggAverage);
+  valor->SetWidth(88);
+  cube.FindField("REGIAO")->SetCaption(S("Região"));
+  cube.FindField("REGIAO")->SetRankField(0);
+  cube.FindField("REGIAO")->SetRankOrder(DCRankDescending);
+  cube.FindField("PRODUTO")->SetExpanded(false);
+  cube.FindField("PRODUTO")->FindItem("MARMORE")->SetText(S("Mármore"));
+  cube.FindField("ANO")->FindItem("2004")->SetVisible(false);
+  const QStringList antes = Grade(cube);
+  ASSERT_GT(cube.DataRows(), 2);
+
+  QTemporaryDir dir;
+  const QString com = dir.filePath("com.cub"), sem = dir.filePath("sem.cub");
+  cube.SaveToFile(com, true);
+  cube.SaveToFile(sem, false);
+
+  auto mesmaEstrutura = [&](const TDCube& Lido) {
+    EXPECT_EQ(Lido.DCRecordSource, cube.DCRecordSource);
+    EXPECT_EQ(Lido.HeaderCaption, cube.HeaderCaption);
+    ASSERT_EQ(Lido.FieldCount(), cube.FieldCount());
+    for (int i = 0; i < cube.FieldCount(); ++i) {
+      const TDCubeField* a = cube.Field(i);
+      const TDCubeField* b = Lido.Field(i);
+      EXPECT_EQ(b->Name(), a->Name());
+      EXPECT_EQ(b->Caption(), a->Caption());
+      EXPECT_EQ(b->Orientation(), a->Orientation());
+      EXPECT_EQ(b->Position(), a->Position());
+      EXPECT_EQ(b->Width(), a->Width());
+      EXPECT_EQ(b->Expanded(), a->Expanded());
+      EXPECT_EQ(b->AggregateFunction(), a->AggregateFunction());
+      EXPECT_EQ(b->NumberFormat(), a->NumberFormat());
+      EXPECT_EQ(b->RankOrder(), a->RankOrder());
+      EXPECT_EQ(b->RankField(), a->RankField());
+      ASSERT_EQ(b->ItemCount(), a->ItemCount());
+      for (int j = 0; j < a->ItemCount(); ++j) {
+        EXPECT_EQ(b->Item(j)->Name(), a->Item(j)->Name());
+        EXPECT_EQ(b->Item(j)->Text(), a->Item(j)->Text());
+        EXPECT_EQ(b->Item(j)->Visible(), a->Item(j)->Visible());
+      }
+    }
+  };
+
+  TDCube comDados;
+  comDados.LoadFromFile(com);
+  mesmaEstrutura(comDados);
+  EXPECT_EQ(Grade(comDados), antes);
+
+  TDCube soEstrutura;
+  soEstrutura.LoadFromFile(sem);
+  mesmaEstrutura(soEstrutura);
+  EXPECT_FALSE(soEstrutura.HasData());
+  EXPECT_EQ(soEstrutura.DataRows(), 0);
+  EXPECT_LT(QFileInfo(sem).size(), QFileInfo(com).size());
+  soEstrutura.Connection = Ado.get();
+  soEstrutura.FetchData();
+  EXPECT_EQ(Grade(soEstrutura), antes);
+}
+
+TEST(CubeFile, CutCorruptOrNewerFileIsRefusedAndTheCubeKept)
+{
+  TDCube origem;
+  origem.DCRecordSource = S("SELECT 1");
+  origem.AddField("A", "A", DCRow);
+  const QByteArray bom = origem.SaveToBytes(true);
+
+  QByteArray novo = bom;
+  {
+    QDataStream s(&novo, QIODevice::ReadWrite);
+    s.skipRawData(8);
+    s << quint32(DCubeFileVersion + 1);
+  }
+  QByteArray virado = bom;
+  virado[virado.size() - 3] = char(virado[virado.size() - 3] ^ 0x5A);
+  const QString corrompido = S("O arquivo de cubo está incompleto ou corrompido.");
+  struct Caso {
+    const char* Nome;
+    QByteArray Bytes;
+    QString Mensagem;
+  } casos[] = {
+      {"cortado", bom.left(bom.size() - 7), corrompido},
+      {"só o cabeçalho", bom.left(20), corrompido},
+      {"byte trocado", virado, corrompido},
+      {"mais novo", novo,
+       S("O arquivo de cubo está no formato 2, que esta versão do programa não lê (formato 1 ou anterior). "
+         "Atualize o programa para abri-lo.")},
+      {"outro arquivo", QByteArray("PK\x03\x04 planilha"), S("O arquivo não é um arquivo de cubo.")},
+  };
+  for (const Caso& c : casos) {
+    TDCube cube;
+    cube.DCRecordSource = S("SELECT ANTES");
+    cube.AddField("B", "B", DCData);
+    try {
+      cube.LoadFromBytes(c.Bytes);
+      ADD_FAILURE() << c.Nome << ": was read";
+    } catch (const EDCubeError& E) {
+      EXPECT_EQ(E.Message(), c.Mensagem) << c.Nome;
+    }
+    EXPECT_EQ(cube.DCRecordSource, S("SELECT ANTES")) << c.Nome;
+    ASSERT_EQ(cube.FieldCount(), 1) << c.Nome;
+    EXPECT_EQ(cube.Field(0)->Name(), S("B")) << c.Nome;
+  }
+  TDCube lido;
+  lido.LoadFromBytes(bom);
+  EXPECT_EQ(lido.DCRecordSource, S("SELECT 1"));
+}
+
+TEST(CubeNumberFormat, SectionsThousandsDecimalsAndPercent)
+{
+  struct Caso {
+    const char* Formato;
+    double Valor;
+    const char* Texto;
+  } casos[] = {
+      {"      #,##0;      (#,##0)", 1234567.4, "      1.234.567"},
+      {"      #,##0;      (#,##0)", -1234567.6, "      (1.234.568)"},
+      {"#,##0.00", 0.5, "0,50"},
+      {"#,##0.00", -12.346, "-12,35"},
+      {"#,##0.000", 3.14159, "3,142"},
+      {"#,##0.00%", 0.256, "25,60%"},
+      {"#,##0.##", 10, "10"},
+      {"#,##0.##", 10.5, "10,5"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(FormatCubeNumber(S(c.Formato), c.Valor), S(c.Texto)) << c.Formato << " " << c.Valor;
+}
+
+QX_INSTANTIATE_DB_TEST(PivotCube);
+
+}  // namespace
