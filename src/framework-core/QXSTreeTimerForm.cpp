@@ -17,7 +17,6 @@
 
 namespace {
 
-QString S(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 const QString kFiltroIni = QStringLiteral("Marcação (*.ini)");
 const QString kFiltroTexto = QStringLiteral("Arquivo Texto (*.txt)");
@@ -53,17 +52,17 @@ std::function<bool(QWidget*, QFont&)> TFrmTreeTimer::FontDialog = [](QWidget* Pa
 TFrmTreeTimer::TFrmTreeTimer(TTreeTimer* Timer, QWidget* Owner) : TForm(Owner), FTimer(Timer)
 {
   setObjectName(QStringLiteral("FrmTreeTimer"));
-  SetCaption(S("Cronômetro"));
+  SetCaption(QStringLiteral("Cronômetro"));
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   ToolBar = new QToolBar(this);
   ToolBar->setObjectName(QStringLiteral("ToolBar"));
   auto botao = [this](QAction*& A, const char* Nome, const char* Texto, const char* Dica, bool Marcavel,
                       std::function<void()> Faz) {
-    A = ToolBar->addAction(S(Texto));
+    A = ToolBar->addAction(QString::fromUtf8(Texto));
     A->setObjectName(QString::fromLatin1(Nome));
-    A->setToolTip(S(Dica));
-    A->setStatusTip(S(Dica));
+    A->setToolTip(QString::fromUtf8(Dica));
+    A->setStatusTip(QString::fromUtf8(Dica));
     A->setCheckable(Marcavel);
     if (Faz)
       connect(A, &QAction::triggered, this, Guarded(std::move(Faz)));
@@ -145,7 +144,7 @@ void TFrmTreeTimer::Rebuild()
   if (TreeView->topLevelItemCount() > 0)
     TreeView->setCurrentItem(TreeView->topLevelItem(0));
   if (!FTimer->Title.isEmpty())
-    SetCaption(S("Cronômetro") + QStringLiteral(" - ") + FTimer->Title);
+    SetCaption(QStringLiteral("Cronômetro") + QStringLiteral(" - ") + FTimer->Title);
 }
 
 void TFrmTreeTimer::ListNode(QTreeWidgetItem* Item)
@@ -206,7 +205,7 @@ void TFrmTreeTimer::TrocarFonte()
 
 void TFrmTreeTimer::RelatorioAntigo()
 {
-  const QString nome = SaveFileDialog(this, S("Relatório antigo"));
+  const QString nome = SaveFileDialog(this, QStringLiteral("Relatório antigo"));
   if (nome.isEmpty())
     return;
   FTimer->LogFileName = nome;
@@ -217,12 +216,12 @@ void TFrmTreeTimer::RelatorioAntigo()
 
 void TFrmTreeTimer::GerarRelatorio()
 {
-  const QString nome = SaveFileDialog(this, S("Gerar relatório"));
+  const QString nome = SaveFileDialog(this, QStringLiteral("Gerar relatório"));
   if (nome.isEmpty())
     return;
   QFile f(nome);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-    throw Exception(S("Não foi possível salvar o arquivo \"%1\"!").arg(nome));
+    throw Exception(QStringLiteral("Não foi possível salvar o arquivo \"%1\"!").arg(nome));
   const QString app = Application ? Application->Title() : QString();
   f.write((FTimer->ReportLines(app, QxUserName()).join(u'\n') + u'\n').toUtf8());
   f.close();
@@ -232,14 +231,14 @@ void TFrmTreeTimer::GerarRelatorio()
 
 void TFrmTreeTimer::SalvarMarcacao()
 {
-  const QString nome = SaveFileDialog(this, S("Salvar marcação (.INI)"));
+  const QString nome = SaveFileDialog(this, QStringLiteral("Salvar marcação (.INI)"));
   if (!nome.isEmpty())
     FTimer->SaveIni(nome);
 }
 
 void TFrmTreeTimer::AbrirMarcacao()
 {
-  const QString nome = OpenFileDialog(this, S("Abre marcação (.INI)"));
+  const QString nome = OpenFileDialog(this, QStringLiteral("Abre marcação (.INI)"));
   if (nome.isEmpty())
     return;
   FTimer->LoadIni(nome);

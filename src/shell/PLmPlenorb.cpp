@@ -28,11 +28,11 @@ std::pair<int, int> MaiorMenor(const QString& Versao)
   return {p.value(0).toInt(), p.value(1).toInt()};
 }
 
-TField* Campo(TDataSet* DataSet, const char* Nome) { return DataSet->FindField(QString::fromLatin1(Nome)); }
+TField* CampoOpcional(TDataSet* DataSet, const char* Nome) { return DataSet->FindField(QString::fromLatin1(Nome)); }
 
 void Rotulo(TDataSet* DataSet, const char* Nome, const char* Texto)
 {
-  if (TField* f = Campo(DataSet, Nome))
+  if (TField* f = CampoOpcional(DataSet, Nome))
     f->DisplayLabel = QString::fromUtf8(Texto);
 }
 
@@ -158,11 +158,11 @@ TdmPlenorb::TdmPlenorb(QObject* Owner) : TDataModule(Owner)
     if (!MailParams->GetDataSource())
       SetParam(MailParams, QStringLiteral("CODCOLIGADA"), CurrentCodColigada());
   };
-  MailParams->OnNewRecord = [](TDataSet* D) { Campo(D, "CODCOLIGADA")->SetValue(CurrentCodColigada()); };
+  MailParams->OnNewRecord = [](TDataSet* D) { CampoOpcional(D, "CODCOLIGADA")->SetValue(CurrentCodColigada()); };
   MailParams->BeforePost = [this](TDataSet* D) { MailParamsBeforePost(D); };
   MailParamsGlobal = NewQuery(
       "MailParamsGlobal", {QStringLiteral("SELECT * FROM GMAILPARAMS"), QStringLiteral("WHERE CODCOLIGADA = 0")}, true);
-  MailParamsGlobal->OnNewRecord = [](TDataSet* D) { Campo(D, "CODCOLIGADA")->SetValue(0); };
+  MailParamsGlobal->OnNewRecord = [](TDataSet* D) { CampoOpcional(D, "CODCOLIGADA")->SetValue(0); };
   MailParamsGlobal->BeforePost = [this](TDataSet* D) { MailParamsBeforePost(D); };
 
   // the mail queue; grids show copies of the address memos
@@ -174,8 +174,8 @@ TdmPlenorb::TdmPlenorb(QObject* Owner) : TDataModule(Owner)
   NovoCampo(FilaMail, new TStringField(FilaMail), "CALCCCADDR", fkCalculated, 255, nullptr);
   FilaMail->BeforeOpen = [this](TDataSet*) { SetParam(FilaMail, QStringLiteral("CODSISTEMA"), ::CodSistema); };
   FilaMail->OnCalcFields = [](TDataSet* D) {
-    Campo(D, "CALCTOADDR")->SetAsString(Campo(D, "TOADDR")->AsString().left(255));
-    Campo(D, "CALCCCADDR")->SetAsString(Campo(D, "CCADDR")->AsString().left(255));
+    CampoOpcional(D, "CALCTOADDR")->SetAsString(CampoOpcional(D, "TOADDR")->AsString().left(255));
+    CampoOpcional(D, "CALCCCADDR")->SetAsString(CampoOpcional(D, "CCADDR")->AsString().left(255));
   };
 
   // sent mails and their attachments
@@ -194,10 +194,10 @@ TdmPlenorb::TdmPlenorb(QObject* Owner) : TDataModule(Owner)
     Rotulo(D, "BODY", "Corpo");
     Rotulo(D, "MSGTYPE", "Tipo");
     Rotulo(D, "SENDTIME", "Hora de envio");
-    if (TField* to = Campo(D, "TOADDR"))
+    if (TField* to = CampoOpcional(D, "TOADDR"))
       to->OnGetText = [](TField* F, QString& Text, bool) { Text = F->AsString().replace(u';', u','); };
   };
-  SendMail->OnCalcFields = [](TDataSet* D) { Campo(D, "CALCPARA")->SetValue(Campo(D, "TOADDR")->Value()); };
+  SendMail->OnCalcFields = [](TDataSet* D) { CampoOpcional(D, "CALCPARA")->SetValue(CampoOpcional(D, "TOADDR")->Value()); };
   SendMail->BeforeDelete = [this](TDataSet* D) { SendMailBeforeDelete(D); };
   SendMailAttach =
       NewQuery("SendMailAttach", {QStringLiteral("SELECT * FROM GMAILSENDATTACH WHERE IDENVIO = :IDENVIO")}, true);
@@ -245,7 +245,7 @@ TdmPlenorb::TdmPlenorb(QObject* Owner) : TDataModule(Owner)
     Rotulo(D, "MENSAGEMSTATUS", "Mensagem");
     Rotulo(D, "DATAHORAAGENDADO", "Hora Agendado");
     Rotulo(D, "PRIORIDADE", "Prioridade");
-    if (TField* status = Campo(D, "STATUS"))
+    if (TField* status = CampoOpcional(D, "STATUS"))
       status->OnGetText = [](TField* F, QString& Text, bool) { Text = TextoStatusJob(F->Value()); };
   };
 
@@ -256,17 +256,17 @@ TdmPlenorb::TdmPlenorb(QObject* Owner) : TDataModule(Owner)
   GrupoRel->TableName = QStringLiteral("RGRUPO");
   GrupoRel->SetIndexFieldNames(QStringLiteral("GRUPORELAT"));
   GrupoRel->AfterOpen = [](TDataSet* D) {
-    if (TField* id = Campo(D, "GRUPORELAT")) {
+    if (TField* id = CampoOpcional(D, "GRUPORELAT")) {
       id->DisplayLabel = QStringLiteral("Id. Grupo");
       id->Required = true;
     }
     Rotulo(D, "DESCRICAO", "Descrição");
   };
   GrupoRel->OnNewRecord = [this](TDataSet* D) {
-    Campo(D, "GRUPORELAT")->SetValue(ProximoGrupoRel(GrupoRel->Database()));
+    CampoOpcional(D, "GRUPORELAT")->SetValue(ProximoGrupoRel(GrupoRel->Database()));
   };
   GrupoRel->BeforePost = [](TDataSet* D) {
-    if (Campo(D, "GRUPORELAT")->AsInteger() <= 0)
+    if (CampoOpcional(D, "GRUPORELAT")->AsInteger() <= 0)
       throw Exception(QStringLiteral("O Identificador do grupo de Relatórios / Planilhas "
                                      "não pode assumir valor menor ou igual a zero."));
   };
@@ -316,7 +316,7 @@ TdmPlenorb::TdmPlenorb(QObject* Owner) : TDataModule(Owner)
                       false);
   CompData->SetMasterDataSet(AgendaData);
   CompData->AfterOpen = [](TDataSet* D) {
-    if (TField* f = Campo(D, "EXECUTADO"))
+    if (TField* f = CampoOpcional(D, "EXECUTADO"))
       f->OnGetText = [](TField*, QString& Text, bool) { Text.clear(); };
   };
   DadosComp = new TDadosComp;
@@ -443,7 +443,7 @@ int TdmPlenorb::ProximoGrupoRel(TDatabase* Database)
 
 void TdmPlenorb::MailParamsBeforePost(TDataSet* DataSet)
 {
-  TField* senha = Campo(DataSet, "SENHA");
+  TField* senha = CampoOpcional(DataSet, "SENHA");
   if (DataSet->State() != dsInsert && senha->Value() == senha->OldValue())
     return;
   if (senha->AsString().isEmpty())
@@ -470,7 +470,7 @@ void TdmPlenorb::SendMailBeforeDelete(TDataSet* DataSet)
 {
   ExecSQLCommandDB(SendMail->Database(),
                    QStringLiteral("DELETE FROM GMAILSENDATTACH WHERE CODSISTEMA = :1 AND IDENVIO = :2"),
-                   {Campo(DataSet, "CODSISTEMA")->Value(), Campo(DataSet, "IDENVIO")->Value()});
+                   {CampoOpcional(DataSet, "CODSISTEMA")->Value(), CampoOpcional(DataSet, "IDENVIO")->Value()});
 }
 
 void TdmPlenorb::GrupoRelBeforeDelete(TDataSet* DataSet)
@@ -478,7 +478,7 @@ void TdmPlenorb::GrupoRelBeforeDelete(TDataSet* DataSet)
   // spreadsheets leave the group, its reports fall back to group 0 and its
   // report permissions go, all or nothing
   TDatabase* db = GrupoRel->Database();
-  const QVariant id = Campo(DataSet, "GRUPORELAT")->Value();
+  const QVariant id = CampoOpcional(DataSet, "GRUPORELAT")->Value();
   const bool planilhas = ExisteTabela(db, QStringLiteral("GPLAN"));
   const bool relatorios = ExisteTabela(db, QStringLiteral("RRELAT"));
   EmTransacao(db, [&] {

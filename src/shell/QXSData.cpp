@@ -643,3 +643,8 @@ void RegistraQXSData()
 {
   RegisterGlobalCreator(QStringLiteral("TdmQXSData"), [](QObject* Owner) -> QObject* { return new TdmQXSData(Owner); });
 }
+
+TField* qxdata::Campo(TDataSet* D, const char* Nome)
+{
+  return D->FieldByName(QString::fromLatin1(Nome));
+}

@@ -11,6 +11,7 @@
 
 class Exception;
 class TDataSet;
+class TField;
 class TDatabase;
 class TQXSClientDataSet;
 class TQXSDataSetProvider;
@@ -56,6 +57,11 @@ struct TCampoPermissao {
   bool PodeAlterar = true;
 };
 Q_DECLARE_METATYPE(TCampoPermissao)
+
+namespace qxdata {
+// The field of the data set (raises when it has none).
+TField* Campo(TDataSet* D, const char* Nome);
+}  // namespace qxdata
 
 // The framework's global data module: the shared registries (companies,
 // branches, departments, cost centres, currencies, states, banks, calendars,

@@ -15,9 +15,9 @@
 #include "db/TField.h"
 #include "db/TParams.h"
 
-namespace {
+using qxdata::Campo;
 
-TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+namespace {
 
 bool SoDigitos(const QString& Texto)
 {

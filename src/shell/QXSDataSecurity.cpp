@@ -17,9 +17,9 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QTreeWidgetItemIterator>
 
-namespace {
+using qxdata::Campo;
 
-TField* Campo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+namespace {
 
 // One statement of a cascade: the table it needs and how many times the code is bound.
 struct TPasso {

@@ -22,7 +22,6 @@
 
 namespace {
 
-QString S(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 // Blanks, tabs and line breaks (every character below 33) taken out, upper-cased.
 QString SemBrancos(const QString& Texto)
@@ -76,7 +75,7 @@ TObjReference::TObjReference(int Kind, const QString& Code, const QString& Appli
   BuildListing();
 }
 
-QString TObjReference::KindName() const { return Kind == 0 ? S("Fórmula") : S("Consulta SQL"); }
+QString TObjReference::KindName() const { return Kind == 0 ? QStringLiteral("Fórmula") : QStringLiteral("Consulta SQL"); }
 
 void TObjReference::ReadTitle()
 {
@@ -198,7 +197,7 @@ void TObjReference::FindReportFilters()
 void TObjReference::BuildListing()
 {
   Listing.clear();
-  Listing << QStringLiteral("--------------------") << S("Lista de referências") << QStringLiteral("--------------------")
+  Listing << QStringLiteral("--------------------") << QStringLiteral("Lista de referências") << QStringLiteral("--------------------")
           << QString();
   Listing << QStringLiteral("%1: %2 - %3").arg(KindName(), Code, Title);
   const QString sistema = ExecSQLValor(QStringLiteral("SELECT NOMESISTEMA FROM GSISTEMA WHERE CODSISTEMA = :1"),
@@ -215,17 +214,17 @@ void TObjReference::BuildListing()
   auto secao = [this](const QString& Titulo, const QStringList& Entradas) {
     Listing << QString() << Titulo << QString(Titulo.size(), u'-');
     if (Entradas.isEmpty())
-      Listing << QStringLiteral("  <") + S("Nenhuma referência") + u'>';
+      Listing << QStringLiteral("  <") + QStringLiteral("Nenhuma referência") + u'>';
     for (const QString& e : Entradas)
       Listing << QStringLiteral("  ") + e;
   };
-  secao(S("Relatórios:"), Reports);
-  secao(S("Fórmulas:"), Formulas);
+  secao(QStringLiteral("Relatórios:"), Reports);
+  secao(QStringLiteral("Fórmulas:"), Formulas);
   if (Kind == 0) {
-    secao(S("Consultas SQL:"), Sentences);
+    secao(QStringLiteral("Consultas SQL:"), Sentences);
   } else {
-    secao(S("Filtros:"), Filters);
-    secao(S("Filtros do Gerador de Relatórios:"), ReportFilters);
+    secao(QStringLiteral("Filtros:"), Filters);
+    secao(QStringLiteral("Filtros do Gerador de Relatórios:"), ReportFilters);
   }
   TQXSApplication* app = QXSApplication();
   if (app && app->OnGetReferences) {
@@ -245,14 +244,14 @@ void TObjReference::SaveToFile(const QString& FileName) const
   QFile f(FileName);
   QByteArray dados = Listing.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(dados) != dados.size() || !f.flush())
-    throw Exception(S("Não foi possível gravar o arquivo \"%1\"!").arg(FileName));
+    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\"!").arg(FileName));
 }
 
 void TObjReference::PrintListing(QPrinter* Printer) const
 {
   QPainter p;
   if (!p.begin(Printer))
-    throw Exception(S("Não foi possível imprimir."));
+    throw Exception(QStringLiteral("Não foi possível imprimir."));
   QFont fonte(QStringLiteral("Courier New"));
   fonte.setPointSize(10);
   p.setFont(fonte);
@@ -293,7 +292,7 @@ TfdFindReference::TfdFindReference(QWidget* Owner) : TfQXSForm(Owner)
   setObjectName(QStringLiteral("fdFindReference"));
   SetBorderStyle(bsDialog);
   Position = poScreenCenter;
-  SetCaption(S("Referências encontradas:"));
+  SetCaption(QStringLiteral("Referências encontradas:"));
   auto* lay = new QVBoxLayout(this);
   lblCodigo = new QLabel(this);
   lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
@@ -313,7 +312,7 @@ TfdFindReference::TfdFindReference(QWidget* Owner) : TfQXSForm(Owner)
   lay->addWidget(Memo, 1);
   auto* botoes = new QHBoxLayout;
   auto botao = [&](QPushButton*& B, const char* Nome, const char* Texto) {
-    B = new QPushButton(S(Texto), this);
+    B = new QPushButton(QString::fromUtf8(Texto), this);
     B->setObjectName(QString::fromLatin1(Nome));
     botoes->addWidget(B);
   };
@@ -343,7 +342,7 @@ void TfdFindReference::SetReference(TObjReference* Value)
   Reference = Value;
   if (!Value)
     return;
-  SetCaption(S("Referências encontradas da %1:").arg(Value->KindName()));
+  SetCaption(QStringLiteral("Referências encontradas da %1:").arg(Value->KindName()));
   lblCodigo->setText(Value->Code + QStringLiteral(" - ") + Value->Title);
   Memo->setPlainText(Value->Listing.join(u'\n'));
 }

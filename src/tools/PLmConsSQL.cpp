@@ -17,7 +17,6 @@ namespace {
 
 const char* const Clausulas[] = {"SELECT", "FROM", "WHERE", "GROUP BY", "ORDER BY"};
 
-QString S(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 // Only plain names are asked of the database.
 bool NomeSimples(const QString& Palavra)
@@ -206,7 +205,7 @@ void CheckFormulaParams(const QString& Text)
       if (existe(codigo))
         continue;
     }
-    throw EDatabaseError(S("Parâmetro \"%1\" é inválido: \rFórmula \"%2\" inexistente!").arg(nome, codigo));
+    throw EDatabaseError(QStringLiteral("Parâmetro \"%1\" é inválido: \rFórmula \"%2\" inexistente!").arg(nome, codigo));
   }
 }
 
@@ -248,9 +247,9 @@ QString TestSQLSentence(const QString& Text)
 QString ValidateSQLSentence(const QString& Text)
 {
   if (GetSQLClause(Text, scSelect).isEmpty())
-    return S("Os campos da cláusula SELECT não foram informados!");
+    return QStringLiteral("Os campos da cláusula SELECT não foram informados!");
   if (GetSQLClause(Text, scFrom).isEmpty())
-    return S("Os campos da cláusula FROM não foram informados!");
+    return QStringLiteral("Os campos da cláusula FROM não foram informados!");
   return TestSQLSentence(Text);
 }
 
@@ -364,21 +363,21 @@ void TdmConsSQL::qConsSQLBeforePost(TDataSet* DataSet)
   TField* codigo = DataSet->FieldByName(QStringLiteral("CODSENTENCA"));
   TField* sentenca = DataSet->FieldByName(QStringLiteral("SENTENCA"));
   if (codigo->AsString().contains(u'-'))
-    throw EDatabaseError(S("O caracter \"-\" não pode ser utilizado\rno código da sentença."));
+    throw EDatabaseError(QStringLiteral("O caracter \"-\" não pode ser utilizado\rno código da sentença."));
   const QString digitado = sentenca->AsString();
   sentenca->SetAsString(digitado.toUpper());
   if (!IsSelectOnly(sentenca->AsString()))
-    throw EDatabaseError(S("A sentença SQL deve ser um SELECT!"));
+    throw EDatabaseError(QStringLiteral("A sentença SQL deve ser um SELECT!"));
   CheckFormulaParams(digitado);
   const QString msg = ValidateSQLSentence(sentenca->AsString());
   if (!msg.isEmpty())
-    throw EDatabaseError(S("A sentença SQL não é válida!\r\r%1").arg(msg));
+    throw EDatabaseError(QStringLiteral("A sentença SQL não é válida!\r\r%1").arg(msg));
   const bool inserindo = DataSet->State() == dsInsert;
   if (!inserindo) {
     const int r = MessageDlgWithDetails(
-        S("A responsabilidade pela alteração de Consultas SQL é do usuário.\r") + S(SConfirmaReferencias) +
-            S("Relatórios ou Fórmulas através do botão \"Procurar Referências\".\r\rConfirma alteração?"),
-        mtConfirmation, mbYes | mbNo, S("&Procurar Referências"), [this] { ProcurarReferencias(); }, 0);
+        QStringLiteral("A responsabilidade pela alteração de Consultas SQL é do usuário.\r") + QString::fromUtf8(SConfirmaReferencias) +
+            QStringLiteral("Relatórios ou Fórmulas através do botão \"Procurar Referências\".\r\rConfirma alteração?"),
+        mtConfirmation, mbYes | mbNo, QStringLiteral("&Procurar Referências"), [this] { ProcurarReferencias(); }, 0);
     if (r != mrYes)
       Abort();
   }
@@ -392,9 +391,9 @@ void TdmConsSQL::qConsSQLBeforePost(TDataSet* DataSet)
 void TdmConsSQL::qConsSQLBeforeDelete(TDataSet*)
 {
   const int r = MessageDlgWithDetails(
-      S("A responsabilidade pela exclusão de Consultas SQL é do usuário.\r") + S(SConfirmaReferencias) +
-          S("Relatórios,Fórmulas ou Filtros através do botão \"Procurar Referências\".\r\rConfirma exclusão?"),
-      mtConfirmation, mbYes | mbNo, S("&Procurar Referências"), [this] { ProcurarReferencias(); }, 0);
+      QStringLiteral("A responsabilidade pela exclusão de Consultas SQL é do usuário.\r") + QString::fromUtf8(SConfirmaReferencias) +
+          QStringLiteral("Relatórios,Fórmulas ou Filtros através do botão \"Procurar Referências\".\r\rConfirma exclusão?"),
+      mtConfirmation, mbYes | mbNo, QStringLiteral("&Procurar Referências"), [this] { ProcurarReferencias(); }, 0);
   if (r != mrYes)
     Abort();
 }

@@ -14,7 +14,6 @@ IFormulaGateway* FormulaGateway = nullptr;
 
 namespace {
 
-QString S(const char* Text) { return QString::fromUtf8(Text); }
 
 QVariant MainResult(const TValorFormula& V)
 {
@@ -64,14 +63,14 @@ void TFormDebug::Run()
   TestedCount = 0;
   IFormulaGateway* gateway = Gateway ? Gateway : FormulaGateway;
   if (!DataSet || !gateway)
-    throw Exception(S("Teste de fórmulas sem dados de teste ou sem engine de comparação"));
+    throw Exception(QStringLiteral("Teste de fórmulas sem dados de teste ou sem engine de comparação"));
   FProgress->SetMax(DataSet->RecordCount() + 1);
   FProgress->SetPosition(1);
   TPlenorbQX* s = PlenorbQX();
-  gateway->SetContext(S("COLIGADA=%1;SISTEMA=%2;USUARIO=%3").arg(s->CodColigada).arg(s->CodSistema, s->CodUsuario));
-  QString sql = S("SELECT CODIGO FROM GFORMULA(NOLOCK) WHERE (CODCOLIGADA = :1) AND (APLICACAO = :2) ");
+  gateway->SetContext(QStringLiteral("COLIGADA=%1;SISTEMA=%2;USUARIO=%3").arg(s->CodColigada).arg(s->CodSistema, s->CodUsuario));
+  QString sql = QStringLiteral("SELECT CODIGO FROM GFORMULA(NOLOCK) WHERE (CODCOLIGADA = :1) AND (APLICACAO = :2) ");
   if (!Condition.isEmpty())
-    sql += S(" AND ") + Condition;
+    sql += QStringLiteral(" AND ") + Condition;
   const QString dataSql = qobject_cast<TQuery*>(DataSet) ? static_cast<TQuery*>(DataSet)->SQLText() : QString();
   DataSet->First();
   while (!DataSet->Eof()) {
@@ -82,14 +81,14 @@ void TFormDebug::Run()
     } catch (const EAbortProgress&) {
       throw;
     } catch (const Exception& E) {
-      Log << S("---> ") + E.Message();
+      Log << QStringLiteral("---> ") + E.Message();
       ++ErrorCount;
     }
     DataSet->Next();
     FProgress->SetPosition(1);
   }
   if (ErrorCount) {
-    Log << QString(80, u'-') << S("Total de Erros: %1").arg(ErrorCount) << QString(80, u'-');
+    Log << QString(80, u'-') << QStringLiteral("Total de Erros: %1").arg(ErrorCount) << QString(80, u'-');
   }
 }
 
@@ -101,7 +100,7 @@ void TFormDebug::TestFormula(const QString& Code)
   try {
     TQXFormula* f = MainEngine ? MainEngine : FormulaCorrente;
     if (!f)
-      throw Exception(S("Nenhum motor de fórmulas definido"));
+      throw Exception(QStringLiteral("Nenhum motor de fórmulas definido"));
     f->RaiseOnTextResult = false;
     f->AllowNegative = true;
     TContextoFormula context;
@@ -114,7 +113,7 @@ void TFormDebug::TestFormula(const QString& Code)
   } catch (const Exception& E) {
     ++ErrorCount;
     failed = true;
-    Log << S("---> Erro na execução da fórmula \"%1\" no ANTIGO Engine! - %2").arg(Code, E.Message());
+    Log << QStringLiteral("---> Erro na execução da fórmula \"%1\" no ANTIGO Engine! - %2").arg(Code, E.Message());
   }
   try {
     IFormulaGateway* gateway = Gateway ? Gateway : FormulaGateway;
@@ -122,11 +121,11 @@ void TFormDebug::TestFormula(const QString& Code)
   } catch (const Exception& E) {
     ++ErrorCount;
     failed = true;
-    Log << S("---> Erro na execução da fórmula \"%1\" no NOVO Engine! - %2").arg(Code, E.Message());
+    Log << QStringLiteral("---> Erro na execução da fórmula \"%1\" no NOVO Engine! - %2").arg(Code, E.Message());
   }
   if (!failed && Differ(oldValue, newValue)) {
     ++ErrorCount;
-    Log << S("===> Valores diferentes para fórmula: %1 - OLD: %2 - NEW: %3")
+    Log << QStringLiteral("===> Valores diferentes para fórmula: %1 - OLD: %2 - NEW: %3")
                .arg(Code, ValueText(oldValue), ValueText(newValue));
   }
 }
@@ -156,7 +155,7 @@ class TPLFrmProviderHolder : public QObject {
 public:
   explicit TPLFrmProviderHolder(QObject* Owner) : QObject(Owner)
   {
-    PLFrmProvider = FProvider = new TPLFrmProvider(S("CODCOLIGADA;CHAPA"));
+    PLFrmProvider = FProvider = new TPLFrmProvider(QStringLiteral("CODCOLIGADA;CHAPA"));
     if (FrmEngine) {
       FrmEngine->AddProvider(FProvider);
       FGateway = std::make_unique<TFrmEngineGateway>(FrmEngine, FProvider);
@@ -193,8 +192,8 @@ public:
 
 void RegistraFormulaEngine()
 {
-  RegisterGlobalCreator(S("FrmEngine"), [](QObject* Owner) -> QObject* { return new TFrmEngineHolder(Owner); });
-  RegisterGlobalCreator(S("PLFrmProvider"),
+  RegisterGlobalCreator(QStringLiteral("FrmEngine"), [](QObject* Owner) -> QObject* { return new TFrmEngineHolder(Owner); });
+  RegisterGlobalCreator(QStringLiteral("PLFrmProvider"),
                         [](QObject* Owner) -> QObject* { return new TPLFrmProviderHolder(Owner); });
-  RegisterGlobalCreator(S("FormDebug"), [](QObject* Owner) -> QObject* { return new TFormDebugHolder(Owner); });
+  RegisterGlobalCreator(QStringLiteral("FormDebug"), [](QObject* Owner) -> QObject* { return new TFormDebugHolder(Owner); });
 }

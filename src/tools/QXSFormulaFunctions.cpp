@@ -12,9 +12,8 @@
 
 namespace {
 
-QString S(const char* Text) { return QString::fromUtf8(Text); }
 
-[[noreturn]] void InvalidDate() { throw EConvertError(S("Argumento inválido para codificação de data")); }
+[[noreturn]] void InvalidDate() { throw EConvertError(QStringLiteral("Argumento inválido para codificação de data")); }
 
 // A whole number of a double as the platform's Round (halves to even) and Trunc do it.
 qint64 RoundWhole(double V)
@@ -40,7 +39,7 @@ double TextToNumber(const QString& Text)
 {
   double v = 0;
   if (!ReadDecimal(Text.trimmed(), FormatSettings().DecimalSeparator, v))
-    throw EConvertError(S("'%1' não é um valor numérico válido").arg(Text));
+    throw EConvertError(QStringLiteral("'%1' não é um valor numérico válido").arg(Text));
   return v;
 }
 
@@ -89,7 +88,7 @@ QVariant FieldValue(TField* F)
 TSQL::TSQL(const QString& Code, TFrmEngine* Engine) : Code(Code)
 {
   {
-    auto q = OpenSQLQuery(S("SELECT SENTENCA FROM GCONSSQL WHERE (CODCOLIGADA = :COL) AND (APLICACAO = :APL) AND "
+    auto q = OpenSQLQuery(QStringLiteral("SELECT SENTENCA FROM GCONSSQL WHERE (CODCOLIGADA = :COL) AND (APLICACAO = :APL) AND "
                             "(CODSENTENCA = :COD)"),
                           {PlenorbQX()->CodColigada, PlenorbQX()->CodSistema, Code});
     if (!q->IsEmpty())
@@ -115,33 +114,33 @@ TSQL::~TSQL() = default;
 TPLFrmProvider::TPLFrmProvider(const QString& KeyFields) : TFrmProvider(KeyFields)
 {
   using A = const QVariantList&;
-  AddFunction(S("INCMES"), S("Incrementa Mês"), {fvtDouble, fvtDouble}, fvtInteger,
+  AddFunction(QStringLiteral("INCMES"), QStringLiteral("Incrementa Mês"), {fvtDouble, fvtDouble}, fvtInteger,
               [](TFrmProvider*, A a, QVariant& r) {
                 double m = a[0].toDouble() + a[1].toDouble();
                 if (m > 12)
                   m -= 12 * std::ceil((m - 12) / 12);
                 r = m;
               });
-  AddFunction(S("DECMES"), S("Decrementa Mês"), {fvtDouble, fvtDouble}, fvtInteger,
+  AddFunction(QStringLiteral("DECMES"), QStringLiteral("Decrementa Mês"), {fvtDouble, fvtDouble}, fvtInteger,
               [](TFrmProvider*, A a, QVariant& r) {
                 double m = a[0].toDouble() - a[1].toDouble();
                 if (m < 1)
                   m += 12 * std::ceil((1 - m) / 12);
                 r = m;
               });
-  AddFunction(S("INCANO"), S("Retorna o Ano após incrementar n meses"), {fvtDouble, fvtDouble, fvtDouble}, fvtInteger,
+  AddFunction(QStringLiteral("INCANO"), QStringLiteral("Retorna o Ano após incrementar n meses"), {fvtDouble, fvtDouble, fvtDouble}, fvtInteger,
               [](TFrmProvider*, A a, QVariant& r) {
                 r = FirstOfMonth(a[0].toDouble(), a[1].toDouble())
                         .addMonths(ToInt(RoundWhole(a[2].toDouble())))
                         .year();
               });
-  AddFunction(S("DECANO"), S("Retorna o Ano após decrementar n meses"), {fvtDouble, fvtDouble, fvtDouble}, fvtInteger,
+  AddFunction(QStringLiteral("DECANO"), QStringLiteral("Retorna o Ano após decrementar n meses"), {fvtDouble, fvtDouble, fvtDouble}, fvtInteger,
               [](TFrmProvider*, A a, QVariant& r) {
                 r = FirstOfMonth(a[0].toDouble(), a[1].toDouble())
                         .addMonths(-ToInt(RoundWhole(a[2].toDouble())))
                         .year();
               });
-  AddFunction(S("MTDATA"), S("Monta Data"), {fvtDouble, fvtDouble, fvtDouble}, fvtDate,
+  AddFunction(QStringLiteral("MTDATA"), QStringLiteral("Monta Data"), {fvtDouble, fvtDouble, fvtDouble}, fvtDate,
               [](TFrmProvider*, A a, QVariant& r) {
                 const QDate d(ToInt(TruncWhole(a[2].toDouble())), ToInt(TruncWhole(a[1].toDouble())),
                               ToInt(TruncWhole(a[0].toDouble())));
@@ -149,17 +148,17 @@ TPLFrmProvider::TPLFrmProvider(const QString& KeyFields) : TFrmProvider(KeyField
                   InvalidDate();
                 r = d;
               });
-  AddFunction(S("DIADT"), S("Dia de uma Data"), {fvtDate}, fvtInteger,
+  AddFunction(QStringLiteral("DIADT"), QStringLiteral("Dia de uma Data"), {fvtDate}, fvtInteger,
               [](TFrmProvider*, A a, QVariant& r) { r = a[0].toDate().day(); });
-  AddFunction(S("MESDT"), S("Mês de uma Data"), {fvtDate}, fvtInteger,
+  AddFunction(QStringLiteral("MESDT"), QStringLiteral("Mês de uma Data"), {fvtDate}, fvtInteger,
               [](TFrmProvider*, A a, QVariant& r) { r = a[0].toDate().month(); });
-  AddFunction(S("ANODT"), S("Ano de uma Data"), {fvtDate}, fvtInteger,
+  AddFunction(QStringLiteral("ANODT"), QStringLiteral("Ano de uma Data"), {fvtDate}, fvtInteger,
               [](TFrmProvider*, A a, QVariant& r) { r = a[0].toDate().year(); });
-  AddFunctionNoArgs(S("HOJE"), S("Data de Hoje"), fvtDate,
+  AddFunctionNoArgs(QStringLiteral("HOJE"), QStringLiteral("Data de Hoje"), fvtDate,
                     [](TFrmProvider*, A, QVariant& r) { r = QDate::currentDate(); });
-  AddFunctionNoArgs(S("DATANULA"), S("Data de Hoje"), fvtDate,
+  AddFunctionNoArgs(QStringLiteral("DATANULA"), QStringLiteral("Data de Hoje"), fvtDate,
                     [](TFrmProvider*, A, QVariant& r) { r = QDate(1899, 12, 30); });
-  AddFunction(S("SUBSTR"), S("Retorna pedaço de uma string"), {fvtString, fvtDouble, fvtDouble}, fvtString,
+  AddFunction(QStringLiteral("SUBSTR"), QStringLiteral("Retorna pedaço de uma string"), {fvtString, fvtDouble, fvtDouble}, fvtString,
               [](TFrmProvider*, A a, QVariant& r) {
                 const QString s = a[0].toString();
                 const qint64 start = qMax<qint64>(1, TruncWhole(a[1].toDouble()));
@@ -169,52 +168,52 @@ TPLFrmProvider::TPLFrmProvider(const QString& KeyFields) : TFrmProvider(KeyField
                 else
                   r = s.mid(qsizetype(start - 1), qsizetype(qMin<qint64>(count, s.size())));
               });
-  AddFunction(S("CONCAT"), S("Concatena duas strings"), {fvtString, fvtString}, fvtString,
+  AddFunction(QStringLiteral("CONCAT"), QStringLiteral("Concatena duas strings"), {fvtString, fvtString}, fvtString,
               [](TFrmProvider*, A a, QVariant& r) { r = a[0].toString() + a[1].toString(); });
-  AddFunction(S("VAL"), S("Converte string para número"), {fvtString}, fvtDouble,
+  AddFunction(QStringLiteral("VAL"), QStringLiteral("Converte string para número"), {fvtString}, fvtDouble,
               [](TFrmProvider*, A a, QVariant& r) { r = TextToNumber(a[0].toString()); });
-  AddFunction(S("STRLEFT"), S("Retorna \"n\" caracteres da string à partir da direita para a esquerda"),
+  AddFunction(QStringLiteral("STRLEFT"), QStringLiteral("Retorna \"n\" caracteres da string à partir da direita para a esquerda"),
               {fvtString, fvtDouble}, fvtString, [](TFrmProvider*, A a, QVariant& r) {
                 const qint64 n = qBound(qint64(0), TruncWhole(a[1].toDouble()), qint64(INT_MAX));
                 r = a[0].toString().right(qsizetype(n));
               });
-  AddFunction(S("STRRIGHT"), S("Retorna \"n\" caracteres da string à partir da esquerda para a direita"),
+  AddFunction(QStringLiteral("STRRIGHT"), QStringLiteral("Retorna \"n\" caracteres da string à partir da esquerda para a direita"),
               {fvtString, fvtDouble}, fvtString, [](TFrmProvider*, A a, QVariant& r) {
                 const qint64 n = qBound(qint64(0), TruncWhole(a[1].toDouble()), qint64(INT_MAX));
                 r = a[0].toString().left(qsizetype(n));
               });
-  AddFunction(S("TAMSTR"), S("Retorna tamanho de uma string"), {fvtString}, fvtDouble,
+  AddFunction(QStringLiteral("TAMSTR"), QStringLiteral("Retorna tamanho de uma string"), {fvtString}, fvtDouble,
               [](TFrmProvider*, A a, QVariant& r) { r = int(a[0].toString().size()); });
-  AddFunction(S("RETIRACARACTERES"), S("Retira caracteres de uma String"), {fvtString, fvtString}, fvtString,
+  AddFunction(QStringLiteral("RETIRACARACTERES"), QStringLiteral("Retira caracteres de uma String"), {fvtString, fvtString}, fvtString,
               [](TFrmProvider*, A a, QVariant& r) {
                 const QString remove = a[0].toString();
                 QString t = a[1].toString();
                 t.removeIf([&](QChar c) { return remove.contains(c); });
                 r = t;
               });
-  AddFunction(S("ASCII"), S("Retorna o código ASCII de um caracter"), {fvtString}, fvtInteger,
+  AddFunction(QStringLiteral("ASCII"), QStringLiteral("Retorna o código ASCII de um caracter"), {fvtString}, fvtInteger,
               [](TFrmProvider*, A a, QVariant& r) {
                 const QByteArray b = ParaWindows1252(a[0].toString().left(1));
                 r = b.isEmpty() ? 0 : int(quint8(b[0]));
               });
-  AddFunction(S("CHR"), S("Retorna um caracter a partir de um código ASCII"), {fvtDouble}, fvtString,
+  AddFunction(QStringLiteral("CHR"), QStringLiteral("Retorna um caracter a partir de um código ASCII"), {fvtDouble}, fvtString,
               [](TFrmProvider*, A a, QVariant& r) {
                 const char c = char(quint8(RoundWhole(a[0].toDouble()) & 0xFF));
                 r = DeWindows1252(&c, 1);
               });
-  AddFunction(S("STR"), S("Formatação de valor"), {fvtString, fvtString}, fvtString,
+  AddFunction(QStringLiteral("STR"), QStringLiteral("Formatação de valor"), {fvtString, fvtString}, fvtString,
               [](TFrmProvider*, A a, QVariant& r) {
                 r = FormataStrFormula(TextToNumber(a[0].toString()), a[1].toString());
               });
-  AddFunction(S("FOR"), S("Execução de fórmula"), {fvtString}, fvtAny,
+  AddFunction(QStringLiteral("FOR"), QStringLiteral("Execução de fórmula"), {fvtString}, fvtAny,
               [](TFrmProvider* p, A a, QVariant& r) { p->Engine()->Execute(a[0].toString(), r); });
-  AddFunction(S("EXECSQL"), S("Execução de Sentença SQL"), {fvtString}, fvtInteger,
+  AddFunction(QStringLiteral("EXECSQL"), QStringLiteral("Execução de Sentença SQL"), {fvtString}, fvtInteger,
               [this](TFrmProvider*, A a, QVariant& r) { r = ExecSQL(a[0].toString()); });
-  AddFunction(S("PROXREGSQL"), S("Avança a sentença SQL para o próximo registro"), {fvtString}, fvtInteger,
+  AddFunction(QStringLiteral("PROXREGSQL"), QStringLiteral("Avança a sentença SQL para o próximo registro"), {fvtString}, fvtInteger,
               [this](TFrmProvider*, A a, QVariant& r) { r = NextSQL(a[0].toString()); });
-  AddFunction(S("RESULTSQL"), S("Valor de uma coluna da Sentença SQL"), {fvtString, fvtString}, fvtAny,
+  AddFunction(QStringLiteral("RESULTSQL"), QStringLiteral("Valor de uma coluna da Sentença SQL"), {fvtString, fvtString}, fvtAny,
               [this](TFrmProvider*, A a, QVariant& r) { r = ResultSQL(a[0].toString(), a[1].toString()); });
-  AddFunction(S("ARREDVALOR"), S("Arredonda um valor"), {fvtDouble, fvtDouble}, fvtInteger,
+  AddFunction(QStringLiteral("ARREDVALOR"), QStringLiteral("Arredonda um valor"), {fvtDouble, fvtDouble}, fvtInteger,
               [](TFrmProvider*, A a, QVariant& r) {
                 const Currency v(a[0].toDouble());
                 const qint64 n = TruncWhole(a[1].toDouble());
@@ -226,9 +225,9 @@ TPLFrmProvider::TPLFrmProvider(const QString& KeyFields) : TFrmProvider(KeyField
                 const qint64 whole = v.Raw() / 10000;
                 r = QVariant::fromValue(Currency::FromInt(whole + n - (rest / 10000) % n));
               });
-  AddFunction(S("MEMORIA"), S("Busca um valor da memória"), {fvtAny}, fvtAny,
+  AddFunction(QStringLiteral("MEMORIA"), QStringLiteral("Busca um valor da memória"), {fvtAny}, fvtAny,
               [](TFrmProvider* p, A a, QVariant& r) { r = p->Engine()->GetMemory(a[0].toString()); });
-  AddFunction(S("ATRIBUI"), S("Atribui um valor à uma posição da memória"), {fvtAny, fvtAny}, fvtAny,
+  AddFunction(QStringLiteral("ATRIBUI"), QStringLiteral("Atribui um valor à uma posição da memória"), {fvtAny, fvtAny}, fvtAny,
               [](TFrmProvider* p, A a, QVariant& r) {
                 p->Engine()->SetMemory(a[0].toString(), a[1]);
                 r = a[1];
@@ -249,7 +248,7 @@ TSQL* TPLFrmProvider::Sentence(const QString& Code) const
 {
   TSQL* s = OpenSentence(Code);
   if (!s)
-    throw Exception(S("Consulta \"%1\" não foi inicializada!").arg(Code));
+    throw Exception(QStringLiteral("Consulta \"%1\" não foi inicializada!").arg(Code));
   return s;
 }
 
@@ -280,6 +279,6 @@ QVariant TPLFrmProvider::ResultSQL(const QString& Code, const QString& Column) c
   TSQL* s = Sentence(Code);
   TField* f = s->Query->FindField(Column);
   if (!f)
-    throw Exception(S("Coluna \"%1\" não foi encontrada na sentença \"%2\"!").arg(Column, Code));
+    throw Exception(QStringLiteral("Coluna \"%1\" não foi encontrada na sentença \"%2\"!").arg(Column, Code));
   return FieldValue(f);
 }
