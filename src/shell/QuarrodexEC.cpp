@@ -3,6 +3,7 @@
 #include "QXSAbout.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSData.h"
 #include "QXSFirstData.h"
 #include "QXSFormula.h"
 #include "QXSLoginControl.h"
@@ -91,6 +92,7 @@ void RegistraShell()
       TSrvLogin(QXSApplication()->Database()).SetSenha(user, password);
   });
   RegisterGlobalCreator(QStringLiteral("TfDlgSenha"), [](QObject*) -> QObject* { return new TfDlgSenha; });
+  RegistraQXSData();
 }
 
 namespace {

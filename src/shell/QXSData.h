@@ -1,0 +1,200 @@
+#pragma once
+#include "QXSBDE.h"
+#include "ui/Forms.h"
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <functional>
+
+class Exception;
+class TDataSet;
+class TDatabase;
+class TQXSClientDataSet;
+class TQXSDataSetProvider;
+class TQXSWorkTable;
+class QTreeWidget;
+
+// A table whose deletes run in one transaction with the work of AntesExcluir
+// (the cascade before the row goes): a failure anywhere leaves every row as it
+// was.
+class TQXSTabelaTx : public TQXSTable {
+public:
+  using TQXSTable::TQXSTable;
+  std::function<void(TDataSet* DataSet)> AntesExcluir;
+
+protected:
+  void InternalDelete() override;
+};
+
+// A live query whose posts run in one transaction with the work of AntesGravar.
+class TQXSQueryTx : public TQXSQuery {
+public:
+  using TQXSQuery::TQXSQuery;
+  std::function<void(TDataSet* DataSet)> AntesGravar;
+
+protected:
+  void InternalPost() override;
+};
+
+// The framework's global data module: the shared registries (companies,
+// branches, departments, cost centres, currencies, states, banks, calendars,
+// formulas, filters, the security tables and the global parameters), the
+// registry of named queries, the caption texts and the currency quotations. One
+// instance lives for the whole run; its datasets open on the main window's
+// database and follow the current company through Coligada.
+class TdmQXSData : public TDataModule {
+  Q_OBJECT
+public:
+  explicit TdmQXSData(QObject* Owner = nullptr);
+  ~TdmQXSData() override;
+
+  // Companies and branches.
+  TQXSTable* Colig;
+  TQXSQuery* Coligada;
+  TQXSTable* Filial;
+  TQXSQuery* LookFilial;
+  TQXSTable* LogotipoColigada;
+  TQXSTable* LogoFilial;
+  // Departments, cost centres and their masks.
+  TQXSTable* Depto;
+  TQXSQuery* LookDepto;
+  TQXSTable* CCusto;
+  TQXSQuery* LookCCusto;
+  TQXSTable* tDepPar;
+  TQXSTable* tCCuPar;
+  // Currencies and quotations.
+  TQXSQueryTx* Moeda;
+  TQXSQuery* Cotacao;
+  TQXSQuery* LookMoeda;
+  // States and countries.
+  TQXSTable* Etd;
+  TQXSQuery* LookEstado;
+  TQXSWorkTable* LookEstNac;
+  TQXSQuery* LookPais;
+  // Banks, agencies and financial applications.
+  TQXSTabelaTx* Bancos;
+  TQXSTable* Agencias;
+  TQXSQuery* qAplFin;
+  // Calendars and holidays.
+  TQXSTable* Calendario;
+  TQXSTable* Feriados;
+  // Formulas.
+  TQXSQuery* qFormula;
+  TQXSUpdateSQL* QXSUpdateSQL1;
+  TQXSDataSetProvider* pFormula;
+  TQXSClientDataSet* Formula;
+  TQXSTable* LookFormula;
+  // Complementary fields and stored filters.
+  TQXSTable* GDefCompl;
+  TQXSTable* Filtros;
+  TQXSQuery* FiltroUsu;
+  TQXSTable* FiltroUsuario;
+  // Security tables.
+  TQXSQuery* Usuario;
+  TQXSUpdateSQL* updUsuario;
+  TQXSQuery* LookUsuario;
+  TQXSQuery* Perfil;
+  TQXSTable* UsrPerfil;
+  TQXSTable* Permis;
+  TQXSTable* PermissRel;
+  TQXSTable* Acesso;
+  TQXSTable* tTmvPermis;
+  TQXSQuery* UserPorColigada;
+  TQXSQuery* ContaSupervisores;
+  TQXSQuery* PermColig;
+  TQXSQuery* Sistemas;
+  TQXSQuery* SelectAutzTab;
+  TQXSQuery* InsertAutzTab;
+  TQXSQuery* UpdateAutzTab;
+  // Global parameters (one row).
+  TQXSTable* Params;
+
+  // Working state of the user and profile handlers.
+  QString SenhaDigitada;
+  QStringList PermissoesMenu;
+  QTreeWidget* ArvoreCampos = nullptr;
+  QString CodTmvAtual;
+
+  // Captions of the edit forms: the code and the name of the current row, " - "
+  // between.
+  QString TituloColigada() const;
+  QString TituloFilial() const;
+  QString TituloDepto() const;
+  QString TituloMoeda() const;
+  QString TituloEstado() const;
+
+  // Named queries: modules register a query under its table's name. A name may
+  // stand twice; FindQuery (letter case ignored) returns the first. RemoveQuery
+  // of a name not registered raises the list's index error.
+  void AddQuery(const QString& Name, TQXSQuery* Query);
+  void RemoveQuery(const QString& Name);
+  TQXSQuery* FindQuery(const QString& Name) const;
+
+  // Quotation of a currency on a date (see CotacaoMoedaData), and the date of
+  // the quotation used.
+  double GetCotacaoData(const QString& Simbolo, QDate& DataCotacao, const QDate& Data, const QString& SimboloRef,
+                        int Modo, bool UsaDefasagem);
+  double GetCotacao(const QString& Simbolo, const QString& SimboloRef, const QDate& Data, int Modo, bool UsaDefasagem);
+  // The rate that turns an amount in De into one in Para: quotation(De) /
+  // quotation(Para), each against the base currency "R$" (1 for it), unrounded.
+  // 1 when De equals Para.
+  double GetFatorConversao(const QString& De, const QString& Para, const QDate& Data, int Modo);
+
+  // Copies the current formula (or every formula of Formula) into another
+  // company; a row that fails is reported through OnErroCopia and the copy goes
+  // on.
+  void CopiaFormulas(int DeColigada, int ParaColigada, bool CopiaTodos, bool Sobrescreve);
+  // The same for the departments of Depto. Refused before anything is written
+  // when the two companies' department masks differ, or, for one department,
+  // when its superior level is missing in the target company.
+  void CopiaDeptos(int DeColigada, int ParaColigada, bool CopiaTodos, bool Sobrescreve);
+  // True when departments of lower levels exist under the code in the branch of
+  // the current company.
+  bool ExisteDeptoInferior(const QString& Filial, const QString& Codigo);
+
+  // Where the copies report a row that failed (default: the framework's error
+  // window for departments, the application's exception display for formulas).
+  std::function<void(const Exception& E)> OnErroCopia;
+
+  // The base currency.
+  static const QString MoedaBase;
+
+private:
+  void CriaEmpresas();
+  void CriaDepartamentos();
+  void CriaMoedas();
+  void CriaCadastros();
+  void CriaFormulas();
+  void CriaSeguranca();
+  // The rules of the registries (departments, cost centres, banks, holidays,
+  // states, formulas, parameters).
+  void InstalaRegrasCadastros();
+  // The rules of the security tables (users, profiles, permissions, access
+  // codes, movement-type rights).
+  void InstalaRegrasSeguranca();
+  void InstalaRegrasMoeda();
+  // Rewrites every quotation of the currency from Antes to Depois decimal
+  // places.
+  void ReescalonaCotacoes(TDatabase* Db, const QString& Simbolo, int Antes, int Depois);
+  void ReportaErroCopia(const Exception& E, bool JanelaErro);
+
+  QList<QPair<QString, QPointer<TQXSQuery>>> FQueries;
+  int FCasasDecimais = 0;
+  // decimal places of the currency being posted: before and after (-1: no
+  // change)
+  int FReescalaDe = -1;
+  int FReescalaPara = -1;
+};
+
+// The program's global data module (created at start-up).
+extern TdmQXSData* dmQXSData;
+
+// Drops the compiled formulas of the application's formula engine after a
+// formula is saved; installed by the formula engine's owner (nothing by
+// default).
+extern std::function<void()> ReiniciaMotorFormulas;
+
+// Registers the creator of the global data module.
+void RegistraQXSData();
