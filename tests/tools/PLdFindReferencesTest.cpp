@@ -57,8 +57,8 @@ protected:
            "(1, 1, 'NOT IN', 'S1', ''), (1, 3, '=', 'S1', 'S1')"));
     Exec(S("INSERT INTO GFILTROS (CODCOLIGADA, CODAPLICACAO, ID, TABELA, DESCRICAO) VALUES "
            "(1, 'T', 7, 'TPRD', 'Produtos de S1'), (1, 'T', 8, 'TLOC', 'Igualdade'), (1, 'T', 9, 'TMOV', 'Usa G0')"));
-    Exec(S("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, OPERADOR, VALOR) VALUES "
-           "(1, 7, 'IN', 'S1'), (1, 7, 'IN', 'S1'), (1, 8, '=', 'S1'), (1, 9, 'IN', 'G0')"));
+    Exec(S("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, OPERADOR, VALOR) VALUES "
+           "(1, 7, 1, 'IN', 'S1'), (1, 7, 2, 'IN', 'S1'), (1, 8, 1, '=', 'S1'), (1, 9, 1, 'IN', 'G0')"));
   }
   void TearDown() override
   {
