@@ -435,7 +435,11 @@ void TdmConsSQL::CopyConsSQL(int FromColigada, int ToColigada, bool CopyAll, boo
                                                  QStringLiteral("GCONSSQL"), qConsSQL->Database());
   auto copia = [this](TDataSet*) {
     try {
-      FCopyRecord->CopyRecord(QStringLiteral("CODCOLIGADA"), {FToColigada}, FOverwrite);
+      // without overwrite an existing sentence is a key violation, reported like any failure
+      if (FOverwrite)
+        FCopyRecord->CopyRecord(QStringLiteral("CODCOLIGADA"), {FToColigada}, true);
+      else
+        FCopyRecord->Insert(QStringLiteral("CODCOLIGADA"), {FToColigada});
     } catch (const EAbort&) {
       throw;
     } catch (const Exception& E) {

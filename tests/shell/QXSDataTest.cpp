@@ -430,9 +430,11 @@ TEST_P(GlobalData, FormulasAndDepartmentsAreCopiedIntoAnotherCompany)
   Dm->CopiaFormulas(1, 2, false, false);
   EXPECT_EQ(Linhas(formulas2), (QStringList{"A|Origem A", "B|Destino B"}));
   EXPECT_TRUE(ErrosCopia.isEmpty());
-  // without overwrite the rows the target has stay as they are
+  // without overwrite a row the target has fails, is reported and stays as it is; the rest go on
   Dm->CopiaFormulas(1, 2, true, false);
   EXPECT_EQ(Linhas(formulas2), (QStringList{"A|Origem A", "B|Destino B"}));
+  EXPECT_EQ(ErrosCopia.size(), 2);
+  ErrosCopia.clear();
   Dm->CopiaFormulas(1, 2, true, true);
   EXPECT_EQ(Linhas(formulas2), (QStringList{"A|Origem A", "B|Origem B"}));
   EXPECT_TRUE(ErrosCopia.isEmpty());
