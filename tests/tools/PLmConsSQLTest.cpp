@@ -349,10 +349,11 @@ TEST_P(ConsSQLModule, CopiesToAnotherCompany)
   EXPECT_EQ(Coluna("SENTENCA", "MINHA", 2).toString(), S("SELECT PRECO FROM TPRD"));
   EXPECT_FALSE(Coluna("SENTENCA", "COMUM", 2).isValid());
 
-  // every row: the one already there stays as it is and the walk goes on
+  // every row without overwrite: the one already there fails, is shown and stays as it is;
+  // the walk goes on
   Exec(S("UPDATE GCONSSQL SET SENTENCA = 'SELECT 2' WHERE CODCOLIGADA = 2 AND CODSENTENCA = 'MINHA'"));
+  script.Answer(mrOk, S("Violação de chave"));
   Dm->CopyConsSQL(1, 2, true, false);
-  EXPECT_TRUE(script.Shown().isEmpty());
   EXPECT_EQ(Coluna("SENTENCA", "MINHA", 2).toString(), S("SELECT 2"));
   EXPECT_EQ(Coluna("SENTENCA", "COMUM", 2).toString(), S("SELECT NOME FROM TPRD"));
   EXPECT_EQ(Campo("CODSENTENCA")->AsString().trimmed(), S("MINHA"));  // back where it was
