@@ -10,10 +10,15 @@
 
 using qxdb::IsNullV;
 
-namespace {
-
+// The node kinds name the types of TFilterNode's fields, which has external linkage.
+namespace qxfilter {
 enum class NodeKind { Const, Field, Not, And, Or, Cmp, IsNull, Like, In, Func, Arith, Neg };
 enum class CmpOp { Eq, Ne, Lt, Gt, Le, Ge };
+}  // namespace qxfilter
+using qxfilter::CmpOp;
+using qxfilter::NodeKind;
+
+namespace {
 
 bool IsNumeric(const QVariant& v)
 {
