@@ -9,12 +9,18 @@
 #include "QXSMDI.h"
 #include "QXSPermission.h"
 #include "QXSSQLUtils.h"
+#include "QXSUtilClasses.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "ui/ComponentTag.h"
+#include "ui/Dialogs.h"
 #include "ui/Forms.h"
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 // ---------------------------------------------------------------------------
 // Object permissions
@@ -283,6 +289,75 @@ void TUserAutz::AplicaPermissoesMenus()
     throw Exception(QStringLiteral("Formulário principal não encontrado"));
   if (auto* mdi = qobject_cast<TfQXSMDI*>(main))
     mdi->AplicaPermissoes();
+  if (IsDebugBuild())
+    VerificaTagsDuplicadas();
+}
+
+namespace {
+const TVersionInfo& ProgramVersion()
+{
+  static const TVersionInfo info(QCoreApplication::applicationFilePath());
+  return info;
+}
+}  // namespace
+
+bool IsPrivateBuild() { return ProgramVersion().PrivateBuild; }
+
+bool IsDebugBuild() { return ProgramVersion().Debug && !ProgramVersion().PrivateBuild; }
+
+namespace {
+void ListaItens(const QList<QAction*>& Itens, QStringList& Lista)
+{
+  for (QAction* a : Itens) {
+    if (a->isSeparator() || a->text() == QLatin1String("-"))
+      continue;
+    Lista << QString::asprintf("%12d-", ComponentTag(a)) + a->text();
+    if (QMenu* sub = a->menu())
+      ListaItens(sub->actions(), Lista);
+  }
+}
+
+void ListaMenusDe(QWidget* Form, QStringList& Lista)
+{
+  for (QMenuBar* bar : Form->findChildren<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+    ListaItens(bar->actions(), Lista);
+}
+}  // namespace
+
+void TUserAutz::ListaTagsMenus(QStringList& Lista)
+{
+  Lista.clear();
+  TForm* main = FormPrincipal();
+  if (!main)
+    return;
+  ListaMenusDe(main, Lista);
+  for (TForm* child : Screen->Forms())
+    if (child->FormStyle() == fsMDIChild)
+      ListaMenusDe(child, Lista);
+}
+
+QString TUserAutz::VerificaTagsDuplicadas()
+{
+  QStringList lista;
+  ListaTagsMenus(lista);
+  lista.sort();
+  QString report;
+  bool temAnterior = false;
+  int anterior = 0;
+  QString linhaAnterior;
+  for (const QString& linha : lista) {
+    const int tag = linha.left(12).trimmed().toInt();
+    if (tag == -1)
+      continue;
+    if (temAnterior && tag == anterior)
+      report += u'\r' + linhaAnterior + u'\r' + linha;
+    temAnterior = true;
+    anterior = tag;
+    linhaAnterior = linha;
+  }
+  if (!report.isEmpty())
+    ShowMessage(QStringLiteral("Tags de menu duplicados:\r%1").arg(report));
+  return report;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 #include "QXSUserRights.h"
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <functional>
 #include <memory>
 
@@ -71,10 +72,20 @@ public:
   static void HabilitaControlesPorTag(QWidget* Owner, int Tag, bool Enabled);
   // Applies the menu rights to the main form's menus.
   void AplicaPermissoesMenus();
+  // One line "%12d-%s" (tag, caption) per item of the menus of the main form and of its
+  // MDI children, depth first; separators are left out with their sub-items.
+  static void ListaTagsMenus(QStringList& Lista);
+  // Shows the menu items that share a right code (developer items aside); returns the report.
+  static QString VerificaTagsDuplicadas();
 
 private:
   std::unique_ptr<TCltPermissions> FCltPermissions;
 };
+
+// The program file's version resource carries the private-build flag.
+bool IsPrivateBuild();
+// It carries the debug flag and not the private-build flag.
+bool IsDebugBuild();
 
 // The installed authorisation object; nullptr when none.
 TUserAutz* UserAutz();

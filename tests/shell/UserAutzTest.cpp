@@ -9,7 +9,11 @@
 #include "UserAutz.h"
 #include "core/Exception.h"
 #include "db/TField.h"
+#include "ui/ComponentTag.h"
 #include "ui/Forms.h"
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtCore/QDateTime>
 #include <gtest/gtest.h>
 
@@ -308,6 +312,39 @@ TEST_P(Autz, ObjectRights)
   TCltPermissions::SetCreator(nullptr);
   EXPECT_EQ(pedidos, QStringList({QStringLiteral("F|Lancamento|1|810001000|22"),
                                   QStringLiteral("F|Lancamento|1|810001000|23")}));
+}
+
+// Menu items that share a right code are reported in pairs; developer items (-1) and
+// separators are not.
+TEST(UserAutzMenus, DuplicateTagsAreReported)
+{
+  qxui::Script script;
+  TForm main;
+  auto* bar = new QMenuBar(&main);
+  QMenu* cad = bar->addMenu(QStringLiteral("Cadastros"));
+  SetComponentTag(cad->menuAction(), 100006);
+  const struct {
+    const char* Caption;
+    int Tag;
+  } itens[] = {{"Clientes", 1234}, {"-", 1234}, {"Depurar", -1}, {"Rastrear", -1}, {"Fornecedores", 1234},
+               {"Moedas", 55}};
+  for (const auto& i : itens)
+    SetComponentTag(cad->addAction(QString::fromUtf8(i.Caption)), i.Tag);
+  cad->addSeparator();
+  Application->SetMainForm(&main);
+  QStringList lista;
+  TUserAutz::ListaTagsMenus(lista);
+  EXPECT_EQ(lista.size(), 6);
+  EXPECT_EQ(lista.value(0), QStringLiteral("      100006-Cadastros"));
+  script.Answer(mrOk, QStringLiteral("Tags de menu duplicados:"));
+  EXPECT_EQ(TUserAutz::VerificaTagsDuplicadas(),
+            QStringLiteral("\r        1234-Clientes\r        1234-Fornecedores"));
+  // developer items only: nothing to say
+  for (QAction* a : cad->actions())
+    if (ComponentTag(a) == 1234)
+      cad->removeAction(a);
+  EXPECT_EQ(TUserAutz::VerificaTagsDuplicadas(), QString());
+  Application->SetMainForm(nullptr);
 }
 
 QX_INSTANTIATE_DB_TEST(Autz);
