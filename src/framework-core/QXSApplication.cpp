@@ -440,7 +440,7 @@ void LoadMascaras()
           .left(30);
 }
 
-bool UserHasRight(int Code, int Index) { return UserRightProc ? UserRightProc(Code, Index) : true; }
+bool UserHasRight(int Code, int Index) { return UserRightProc ? UserRightProc(Code, Index) : false; }
 
 // ---------------------------------------------------------------------------
 // TQXSFormSecurity

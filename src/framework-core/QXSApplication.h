@@ -202,7 +202,7 @@ bool SistemaUsaFeriado();
 void LoadMascaras();
 
 // The logged-in user's right for a right code and a right index. The shell's user
-// authorisation installs it at start-up; without it every right is granted.
+// authorisation installs it at start-up; without it every right is denied.
 using TUserRightProc = std::function<bool(int Code, int Index)>;
 extern TUserRightProc UserRightProc;
 bool UserHasRight(int Code, int Index);

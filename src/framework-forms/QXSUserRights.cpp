@@ -19,7 +19,10 @@ TFieldRightsService* SetFieldRightsService(TFieldRightsService* Service)
 
 bool UserPodeAlterar(const QString& Table, const QString& Column)
 {
-  return CurrentRights() ? CurrentRights()->PodeAlterar(Table, Column) : true;
+  // a column whose table is unknown restricts nothing
+  if (Table.isEmpty() || Column.isEmpty())
+    return true;
+  return CurrentRights() ? CurrentRights()->PodeAlterar(Table, Column) : false;
 }
 
 void AplicaPermissoesCampos(TForm* Form)

@@ -4,7 +4,8 @@
 class TForm;
 
 // The user's table-column rights, served by the security subsystem, which installs its
-// service at start-up. Without one every column may be changed and no control changes.
+// service at start-up. Without one no column may be changed (and controls stay as they are);
+// a column without a table restricts nothing.
 class TFieldRightsService {
 public:
   virtual ~TFieldRightsService() = default;

@@ -12,6 +12,7 @@
 #include "QXSVersion.h"
 #include "SchemaFiles.h"
 #include "SelColigada.h"
+#include "UserAutz.h"
 #include "Senha.h"
 #include "core/Exception.h"
 #include "db/SchemaRunner.h"
@@ -42,6 +43,7 @@ QList<QPointer<QObject>> CreateGlobalObjects(QObject* Owner)
       Mainform = CreateForm<TMainform>();
       Application->SetMainForm(Mainform);
       InstalaLeitorNiveis(QXSApplication()->Permission);
+      InstalaLeitoresDireitos(QXSApplication()->Permission);
       if (!QXSApplication()->CompanyQuery) {
         ConsultaColigadas()->DatabaseName = DefaultDatabaseName;
         QXSApplication()->CompanyQuery = ConsultaColigadas();
@@ -150,6 +152,9 @@ int QuarrodexEC(int argc, char** argv)
   }
   int rc = 0;
   QList<QPointer<QObject>> globals;
+  // answers every right question from before the first form until the program ends
+  TUserAutz autz;
+  InstalaUserAutz(&autz);
   try {
     RegistraFrameworkForms();
     RegistraShell();

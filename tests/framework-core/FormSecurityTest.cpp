@@ -153,11 +153,11 @@ TEST_F(LinkedButtons, WithoutAnAnsweringActionTheButtonStaysAsItWas)
     EXPECT_TRUE(rights.Asked.isEmpty());
   }
 
-  // nobody installed the user's rights: granted
+  // nobody installed the user's rights: denied
   ASSERT_FALSE(UserRightProc);
-  EXPECT_TRUE(UserHasRight(100007, 2));
+  EXPECT_FALSE(UserHasRight(100007, 2));
   Security.LinkControl(&Form, Button);
-  EXPECT_TRUE(Button->isEnabled());
+  EXPECT_FALSE(Button->isEnabled());
   ASSERT_NE(ControlAction(Button), nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "QXSControls.h"
 #include "QXSMidas.h"
 #include "QXSStringIni.h"
+#include "QXSUserRights.h"
 #include "QXSViewTools.h"
 #include "QtPrinters.h"
 #include "UiScript.h"
@@ -394,7 +395,17 @@ protected:
     SetModalFormHook(nullptr);
   }
 
+  // the user may change every column
+  struct TTodasAsColunas : TFieldRightsService {
+    TTodasAsColunas() : Old(SetFieldRightsService(this)) {}
+    ~TTodasAsColunas() override { SetFieldRightsService(Old); }
+    bool PodeAlterar(const QString&, const QString&) override { return true; }
+    void AplicaPermissoesCampos(TForm*) override {}
+    TFieldRightsService* Old;
+  };
+
   bool FApp = qxui::App() != nullptr;
+  TTodasAsColunas Direitos;
   TQXSClientDataSet Cidades;
   TQXSClientDataSet Ds;
   TQXSDataSource Src;

@@ -15,6 +15,7 @@
 #include "QuarrodexEC.h"
 #include "SchemaFiles.h"
 #include "SelColigada.h"
+#include "UserAutz.h"
 #include "Senha.h"
 #include "SessionGlobals.h"
 #include "UiScript.h"
@@ -85,6 +86,8 @@ protected:
     Frame->Union->AliasName = AliasName;
     Frame->Union->DatabaseName = QStringLiteral("ZOVIZER");
     InstalaLeitorNiveis(QXSApplication()->Permission);
+    InstalaLeitoresDireitos(QXSApplication()->Permission);
+    InstalaUserAutz(&Autorizacao);
     ConsultaColigadas()->DatabaseName = QStringLiteral("ZOVIZER");
     QXSApplication()->CompanyQuery = ConsultaColigadas();
   }
@@ -96,6 +99,7 @@ protected:
     QXSApplication()->CompanyQuery = nullptr;
     Application->SetMainForm(nullptr);
     delete Frame;
+    InstalaUserAutz(nullptr);
     SetModalFormHook(FOldHook);
     EXPECT_TRUE(Steps.empty()) << "passos não usados";
     FSaved.reset();
@@ -134,6 +138,7 @@ protected:
   void SemTroca() { Exec(QStringLiteral("UPDATE GUSUARIO SET OBRIGAALTERARSENHA = 'F'")); }
 
   std::unique_ptr<qxui::Script> Base;
+  TUserAutz Autorizacao;
   TMainform* Frame = nullptr;
   std::deque<std::function<void(TForm*)>> Steps;
 
@@ -489,6 +494,72 @@ TEST_P(Shell, HelpContextsAndHelpFile)
   qxui::Script script;
   script.Answer(mrOk, QStringLiteral("Não há ajuda disponível"));
   EXPECT_TRUE(Frame->ApplicationEventsHelp(HELP_CONTEXT, 0));
+
+// A user who is no supervisor sees enabled exactly the menus that the profiles of the
+// current company grant, after the login and again after a company change.
+TEST_P(Shell, MenusFollowTheProfilesOfTheCompany)
+{
+  SemTroca();
+  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                      "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
+  Exec(QStringLiteral("UPDATE GPERMIS SET SUPERVISOR = 0"));
+  Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 0)"));
+  for (const char* p : {"VENDAS", "FISCAL"})
+    Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', '%1', '%1', 1)")
+             .arg(QLatin1String(p)));
+  // VENDAS in company 1: company selection, companies (local code) and dynamic tables;
+  // FISCAL in company 2: departments (local code) and municipalities
+  const struct {
+    const char* Perfil;
+    int Tag;
+    const char* Permissoes;
+  } menus[] = {{"VENDAS", 100001, "*"}, {"VENDAS", 800000010, "*"}, {"VENDAS", 100120, "*"}, {"VENDAS", 100074, " *"},
+               {"FISCAL", 800000002, "*"}, {"FISCAL", 100074, "*"}};
+  for (const auto& m : menus)
+    Exec(QStringLiteral("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES ('T', '%1', %2, '%3')")
+             .arg(QLatin1String(m.Perfil))
+             .arg(m.Tag)
+             .arg(QLatin1String(m.Permissoes)));
+  Exec(QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
+                      "VALUES (1, 'mestre', 'T', 'VENDAS', 1)"));
+  Exec(QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
+                      "VALUES (2, 'mestre', 'T', 'FISCAL', 2)"));
+  const QStringList itens = {QStringLiteral("mnuColigadas"), QStringLiteral("mnuTabelasDinam"),
+                             QStringLiteral("mnuDepartamentos"), QStringLiteral("mnuMunicipios"),
+                             QStringLiteral("mnuPais")};
+  const QStringList alvos = {QStringLiteral("TfvColig"), QStringLiteral("TfvTabDinam"), QStringLiteral("TfvDepto"),
+                             QStringLiteral("TfvMunicipioGlobal"), QStringLiteral("TfvPais")};
+  for (const QString& a : alvos)
+    RegisterMenuTarget(a, [] {});
+  struct Unregister {
+    QStringList Alvos;
+    ~Unregister()
+    {
+      for (const QString& a : Alvos)
+        UnregisterMenuTarget(a);
+    }
+  } unregister{alvos};
+  auto habilitados = [&] {
+    QStringList out;
+    for (const QString& i : itens)
+      if (Frame->Item(i)->isEnabled())
+        out << i;
+    return out;
+  };
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  When<TfdSelColigada>([](TfdSelColigada* D) { D->btnOK->click(); });  // company 1
+  Frame->ConectaBanco();
+  ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
+  EXPECT_EQ(habilitados(), QStringList({itens[0], itens[1]}));
+  EXPECT_TRUE(Frame->Item(QStringLiteral("mnuCadastros"))->isEnabled());
+  When<TfdSelColigada>([](TfdSelColigada* D) {
+    D->Grid->selectRow(1);
+    D->btnOK->click();
+  });
+  Frame->Item(QStringLiteral("mnuSelecionarColigada"))->trigger();
+  ASSERT_EQ(QXSApplication()->GetCodColigada(), 2);
+  EXPECT_EQ(habilitados(), QStringList({itens[2], itens[3]}));
+  EXPECT_FALSE(Frame->Item(QStringLiteral("mnuSelecionarColigada"))->isEnabled());
 }
 
 QX_INSTANTIATE_DB_TEST(Shell);
