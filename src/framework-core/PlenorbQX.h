@@ -28,6 +28,8 @@ public:
   bool IsBrasil() { return GetPais() == 0; }
   bool IsPortugal() { return GetPais() == 1; }
   bool IsMexico() { return GetPais() == 2; }
+  // The country code as GPARAMS.PAIS holds it; empty reads it again.
+  void SetPais(const QString& Pais) { FPais = Pais; }
 
 private:
   QDate FContextDate;

@@ -148,6 +148,7 @@ TdmQXSData::TdmQXSData(QObject* Owner) : TDataModule(Owner)
   CodTmvAtual.clear();
 
   InstalaRegrasMoeda();
+  InstalaRegrasEmpresas();
   InstalaRegrasCadastros();
   InstalaRegrasSeguranca();
   if (!dmQXSData)
@@ -181,7 +182,11 @@ void TdmQXSData::CriaEmpresas()
   Coligada->SetFilter(QStringLiteral("ATIVO <> 'F'"));
   Coligada->SetFiltered(true);
 
-  Filial = Tabela(this, "Filial", "GFILIAL", "CODCOLIGADA;CODFILIAL");
+  auto* filial = Novo<TQXSTabelaTx>(this, "Filial");
+  filial->TableName = QStringLiteral("GFILIAL");
+  filial->UpdateMode = upWhereKeyOnly;
+  filial->SetIndexFieldNames(QStringLiteral("CODCOLIGADA;CODFILIAL"));
+  Filial = filial;
   Mestre(Filial, Coligada, "CODCOLIGADA");
   LookFilial = Consulta(this, "LookFilial",
                         QStringLiteral("select CODCOLIGADA,CODFILIAL,NOME, NOMEFANTASIA "

@@ -17,6 +17,7 @@ class TQXSClientDataSet;
 class TQXSDataSetProvider;
 class TQXSWorkTable;
 class QTreeWidget;
+class QImage;
 
 // A table whose deletes run in one transaction with the work of AntesExcluir
 // (the cascade before the row goes): a failure anywhere leaves every row as it
@@ -78,7 +79,7 @@ public:
   // Companies and branches.
   TQXSTable* Colig;
   TQXSQuery* Coligada;
-  TQXSTable* Filial;
+  TQXSTabelaTx* Filial;
   TQXSQuery* LookFilial;
   TQXSTable* LogotipoColigada;
   TQXSTable* LogoFilial;
@@ -159,6 +160,22 @@ public:
   QString TituloMoeda() const;
   QString TituloEstado() const;
 
+  // Companies and branches: an empty registration passes; one without its state,
+  // or that the state's check refuses, raises.
+  void ValidaInscricaoEstadual(const QString& Inscricao, const QString& Estado);
+  // Stores the picture as the JPEG of the logo row of Dono (Logo is its GIMAGEM
+  // detail): a row is made first when Dono has none (its ID from the counter
+  // "GIMAGEM" of system "QX"), and Dono then receives IDIMAGEM. A bitmap is
+  // converted to JPEG.
+  void AlteraLogo(TDataSet* Logo, TDataSet* Dono, const QImage& Imagem);
+  // The picture of the file; "Não foi possível carregar a imagem.\r%s" when it
+  // cannot be read.
+  void AlteraLogoArquivo(TDataSet* Logo, TDataSet* Dono, const QString& Arquivo);
+  // Clears the picture of Dono's logo row (the row and IDIMAGEM stay).
+  void ExcluiLogo(TDataSet* Logo, TDataSet* Dono);
+  // The picture of the logo row (null when there is none).
+  static QImage LeLogo(TDataSet* Logo);
+
   // Named queries: modules register a query under its table's name. A name may
   // stand twice; FindQuery (letter case ignored) returns the first. RemoveQuery
   // of a name not registered raises the list's index error.
@@ -217,6 +234,10 @@ private:
   void AcessoBeforeDelete();
   void TmvPermisBeforeEdit();
   void InstalaRegrasMoeda();
+  // The rules of the companies and branches.
+  void InstalaRegrasEmpresas();
+  // the company row's before-edit rule is suspended while its logo is linked
+  bool FSuspendeAntesEditarColig = false;
   // Rewrites every quotation of the currency from Antes to Depois decimal
   // places.
   void ReescalonaCotacoes(TDatabase* Db, const QString& Simbolo, int Antes, int Depois);
@@ -250,6 +271,15 @@ extern std::function<void()> ReiniciaMotorFormulas;
 
 // Registers the creator of the global data module.
 void RegistraQXSData();
+
+// The code of a new company, drawn under the lock of the company-0 counter
+// "GCOLIGADA" of system "QX" on Db: above every code in GCOLIGADA and never
+// issued twice, also to connections that draw at once.
+int NovoCodigoColigada(TDatabase* Db);
+// Portuguese taxpayer number: 9 digits with the check digit of modulus 11.
+bool ValidaNIF(const QString& Texto);
+// A valid CNPJ, else CPF, else CEI (12 digits).
+bool ValidaCNPJCPFCEI(const QString& Texto);
 
 // Rules of the security tables that every module writing them keeps.
 // Deleting a user who is the only supervisor of a company and system is refused.

@@ -1,0 +1,348 @@
+// Rules of the companies (Colig) and branches (Filial) of the global data
+// module, and their logos in GIMAGEM.
+#include "PlenorbQX.h"
+#include "QXSApplication.h"
+#include "QXSAutoInc.h"
+#include "QXSBusiness.h"
+#include "QXSCrypto.h"
+#include "QXSData.h"
+#include "core/Exception.h"
+#include "db/TDBDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+
+namespace {
+
+TField *Campo(TDataSet *D, const char *Nome) {
+  return D->FieldByName(QString::fromLatin1(Nome));
+}
+
+const QString kDocumentoInvalido =
+    QStringLiteral("Informe um número de CNPJ, CPF ou CEI válido");
+const QString kNIFInvalido =
+    QStringLiteral("Número do contribuinte inválido!.");
+const QString kImagemInvalida =
+    QStringLiteral("Não foi possível carregar a imagem.\r%1");
+
+bool Editando(TDataSet *D) {
+  return D->State() == dsEdit || D->State() == dsInsert;
+}
+
+bool Retentavel(const EDBEngineError &E) {
+  return E.ErrorCode() == DbiErr::KeyViol || E.ErrorCode() == DbiErr::Locked ||
+         E.ErrorCode() == DbiErr::RecChanged;
+}
+
+int TentaCodigoColigada(TDatabase *Db) {
+  const QVariantList chave{0, QStringLiteral("QX"),
+                           QStringLiteral("GCOLIGADA")};
+  const QString onde = QStringLiteral(
+      " WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODAUTOINC = :3");
+  // the update takes the counter's lock first: a second connection waits here
+  // until this transaction ends
+  ExecSQLCommandDB(
+      Db,
+      QStringLiteral(
+          "UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + 1") +
+          onde,
+      chave);
+  const QVariant contador = ExecSQLValorDB(
+      Db, QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC") + onde, chave, {});
+  const int maior =
+      ExecSQLValorDB(
+          Db, QStringLiteral("SELECT MAX(CODCOLIGADA) FROM GCOLIGADA"), {}, 0)
+          .toInt();
+  int codigo = maior + 1;
+  if (contador.isNull()) {
+    ExecSQLCommandDB(
+        Db,
+        QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, "
+                       "CODAUTOINC, VALAUTOINC) "
+                       "VALUES (:1, :2, :3, :4)"),
+        {0, QStringLiteral("QX"), QStringLiteral("GCOLIGADA"), codigo});
+    return codigo;
+  }
+  codigo = qMax(codigo, contador.toInt());
+  if (codigo > 32767)
+    throw EIntOverflow();
+  if (codigo != contador.toInt())
+    ExecSQLCommandDB(
+        Db, QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = :0") + onde,
+        {codigo, 0, QStringLiteral("QX"), QStringLiteral("GCOLIGADA")});
+  return codigo;
+}
+
+// CGC of the company the branches belong to.
+QString CGCColigada(TdmQXSData *Dm) {
+  TField *f = Dm->Coligada->Active()
+                  ? Dm->Coligada->FindField(QStringLiteral("CGC"))
+                  : nullptr;
+  return f ? f->AsString() : QString();
+}
+
+} // namespace
+
+int NovoCodigoColigada(TDatabase *Db) {
+  for (int tentativa = 1;; ++tentativa) {
+    const bool propria = !Db->InTransaction();
+    if (propria)
+      Db->StartTransaction();
+    try {
+      const int codigo = TentaCodigoColigada(Db);
+      if (propria)
+        Db->Commit();
+      return codigo;
+    } catch (const EDBEngineError &e) {
+      if (propria) {
+        try {
+          Db->Rollback();
+        } catch (...) {
+        }
+      }
+      if (!propria || !Retentavel(e) || tentativa >= 50)
+        throw;
+    } catch (...) {
+      if (propria) {
+        try {
+          Db->Rollback();
+        } catch (...) {
+        }
+      }
+      throw;
+    }
+  }
+}
+
+bool ValidaNIF(const QString &Texto) {
+  const QString s = Texto.trimmed();
+  if (s.size() != 9)
+    return false;
+  int soma = 0;
+  for (int i = 0; i < 9; ++i) {
+    if (s[i] < u'0' || s[i] > u'9')
+      return false;
+    if (i < 8)
+      soma += (s[i].unicode() - '0') * (9 - i);
+  }
+  const int resto = soma % 11;
+  const int digito = resto < 2 ? 0 : 11 - resto;
+  return s[8].unicode() - '0' == digito;
+}
+
+bool ValidaCNPJCPFCEI(const QString &Texto) {
+  return ValidaCNPJ(Texto) || ValidaCPF(Texto) || ValidaDocumento12(Texto);
+}
+
+void TdmQXSData::ValidaInscricaoEstadual(const QString &Inscricao,
+                                         const QString &Estado) {
+  if (Inscricao.trimmed().isEmpty())
+    return;
+  if (Estado.trimmed().isEmpty())
+    throw Exception(QStringLiteral("Ao preencher a inscrição estadual, você "
+                                   "deve preencher o campo Estado."));
+  if (!ConsisteInscricaoEstadual(Inscricao, Estado))
+    throw Exception(
+        QStringLiteral("Inscrição Estadual inválida para %1!").arg(Estado));
+}
+
+void TdmQXSData::InstalaRegrasEmpresas() {
+  // Companies
+  // -----------------------------------------------------------------------------------
+  Colig->AfterOpen = [](TDataSet *D) {
+    Campo(D, "CGC")->OnValidate = [](TField *F) {
+      const QString cgc = F->AsString();
+      if (cgc.trimmed().isEmpty() || SomenteDigitos(cgc).isEmpty())
+        return;
+      if (PlenorbQX()->IsPortugal()) {
+        if (!ValidaNIF(cgc))
+          throw Exception(kNIFInvalido);
+      } else if (!ValidaCNPJCPFCEI(cgc))
+        throw Exception(kDocumentoInvalido);
+    };
+  };
+  Colig->OnNewRecord = [](TDataSet *D) {
+    auto *t = static_cast<TQXSTable *>(D);
+    TField *codigo = Campo(D, "CODCOLIGADA");
+    codigo->ReadOnly = false;
+    codigo->SetAsInteger(NovoCodigoColigada(t->Database()));
+    codigo->ReadOnly = true;
+    Campo(D, "PRODUTORRURAL")->SetAsString(QStringLiteral("F"));
+    Campo(D, "ATIVO")->SetAsString(QStringLiteral("T"));
+    Campo(D, "IMPORTADA")->SetAsString(QStringLiteral("F"));
+  };
+  Colig->BeforeEdit = [this](TDataSet *D) {
+    if (FSuspendeAntesEditarColig)
+      return;
+    Campo(D, "CODCOLIGADA")->ReadOnly = true;
+    Campo(D, "CGC")->ReadOnly = !QXSApplication()->IsSupervisor();
+  };
+  Colig->BeforePost = [this](TDataSet *D) {
+    if (Campo(D, "ATIVO")->AsString() == QLatin1String("F") &&
+        Campo(D, "CODCOLIGADA")->AsInteger() == CurrentCodColigada())
+      throw Exception(
+          QStringLiteral("Impossível desativar a coligada em uso!"));
+    ValidaInscricaoEstadual(Campo(D, "INSCRICAOESTADUAL")->AsString(),
+                            Campo(D, "ESTADO")->AsString());
+    const TControleColigada c = ControleColigada(D);
+    Campo(D, "CONTROLE1")->SetAsInteger(c.Controle1);
+    Campo(D, "CONTROLE2")->SetAsInteger(c.Controle2);
+    Campo(D, "CONTROLE3")->SetAsInteger(c.Controle3);
+  };
+  const auto tiraMascara = [](TDataSet *D) {
+    if (TField *f = D->FindField(QStringLiteral("CGC")))
+      f->EditMask.clear();
+  };
+  Colig->AfterPost = tiraMascara;
+  Colig->AfterCancel = tiraMascara;
+
+  // Branches
+  // -----------------------------------------------------------------------------------
+  Filial->AfterOpen = [this](TDataSet *D) {
+    // the branch's number follows the company's: without a valid one there is
+    // nothing to follow
+    const bool valido = ValidaCNPJCPFCEI(CGCColigada(this));
+    TField *cgc = Campo(D, "CGC");
+    cgc->ReadOnly = !valido;
+    cgc->Required = valido;
+    cgc->OnValidate = [this](TField *F) {
+      const QString valor = F->AsString();
+      if (PlenorbQX()->IsPortugal()) {
+        if (!ValidaNIF(valor.trimmed()))
+          throw Exception(kNIFInvalido);
+        return;
+      }
+      if (!PlenorbQX()->IsBrasil())
+        return;
+      const QString coligada = SomenteDigitos(CGCColigada(this));
+      if (!ValidaCNPJCPFCEI(coligada))
+        return;
+      const QString digitos = SomenteDigitos(valor);
+      const QString abandona = QStringLiteral(
+          "\rDigite o valor correto ou pressione <ESC> para abandonar.");
+      if (ValidaCNPJ(valor)) {
+        if (digitos.left(8) != coligada.left(8))
+          throw Exception(
+              QStringLiteral("Início do CNPJ difere do CNPJ da Coligada.") +
+              abandona);
+      } else if (ValidaCPF(valor)) {
+        if (digitos != coligada)
+          throw Exception(QStringLiteral("CPF difere do CPF da Coligada.") +
+                          abandona);
+      } else {
+        if (!ValidaDocumento12(valor))
+          throw Exception(kDocumentoInvalido);
+        if (digitos != coligada)
+          throw Exception(QStringLiteral("CEI difere do CEI da Coligada.") +
+                          abandona);
+      }
+    };
+  };
+  Filial->OnNewRecord = [](TDataSet *D) {
+    Campo(D, "PRODUTORRURAL")->SetAsString(QStringLiteral("F"));
+  };
+  Filial->BeforePost = [this](TDataSet *D) {
+    if (Campo(D, "CODFILIAL")->IsNull() ||
+        Campo(D, "CODFILIAL")->AsInteger() < 1)
+      throw Exception(QStringLiteral(
+          "O código da filial deve possuir valor maior que 0 !"));
+    ValidaInscricaoEstadual(Campo(D, "INSCRICAOESTADUAL")->AsString(),
+                            Campo(D, "ESTADO")->AsString());
+  };
+  // in Portugal the branch's extension row goes with it, in the same
+  // transaction
+  Filial->AntesExcluir = [](TDataSet *D) {
+    if (!PlenorbQX()->IsPortugal())
+      return;
+    ExecSQLCommandDB(
+        static_cast<TQXSTabelaTx *>(D)->Database(),
+        QStringLiteral(
+            "DELETE FROM GFILIALPT WHERE CODCOLIGADA = :1 AND CODFILIAL = :2"),
+        {Campo(D, "CODCOLIGADA")->Value(), Campo(D, "CODFILIAL")->Value()});
+  };
+}
+
+// ---------------------------------------------------------------------------------------
+// Logos
+
+void TdmQXSData::AlteraLogo(TDataSet *Logo, TDataSet *Dono,
+                            const QImage &Imagem) {
+  if (Imagem.isNull())
+    throw Exception(QStringLiteral("Imagem vazia."));
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!Imagem.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG"))
+      throw Exception(QStringLiteral("Formato JPEG indisponível."));
+  }
+  if (!Logo->Active())
+    Logo->Open();
+  const bool novo = Campo(Dono, "IDIMAGEM")->IsNull() || Logo->IsEmpty();
+  int id = 0;
+  if (novo) {
+    id = QXSAutoInc()->NextValueFor(0, QStringLiteral("QX"),
+                                    QStringLiteral("GIMAGEM"));
+    Logo->Insert();
+    Campo(Logo, "ID")->SetAsInteger(id);
+    Campo(Logo, "CODSISTEMA")->SetAsString(QStringLiteral("G"));
+  } else
+    Logo->Edit();
+  Campo(Logo, "IMAGEM")->SetValue(QVariant(jpeg));
+  Logo->Post();
+  if (!novo)
+    return;
+  // the owner's read-only fields stay as they are while it takes the new ID
+  const bool suspende = Dono == Colig;
+  if (suspende)
+    FSuspendeAntesEditarColig = true;
+  try {
+    Dono->Edit();
+    Campo(Dono, "IDIMAGEM")->SetAsInteger(id);
+    Dono->Post();
+  } catch (...) {
+    FSuspendeAntesEditarColig = false;
+    throw;
+  }
+  FSuspendeAntesEditarColig = false;
+}
+
+void TdmQXSData::AlteraLogoArquivo(TDataSet *Logo, TDataSet *Dono,
+                                   const QString &Arquivo) {
+  try {
+    QImageReader leitor(Arquivo);
+    const QImage imagem = leitor.read();
+    if (imagem.isNull())
+      throw Exception(leitor.errorString());
+    AlteraLogo(Logo, Dono, imagem);
+  } catch (const Exception &e) {
+    throw Exception(kImagemInvalida.arg(e.Message()));
+  }
+}
+
+void TdmQXSData::ExcluiLogo(TDataSet *Logo, TDataSet *Dono) {
+  if (!Logo->Active())
+    Logo->Open();
+  if (Logo->IsEmpty() || Campo(Dono, "IDIMAGEM")->IsNull())
+    return;
+  if (Editando(Logo))
+    Logo->Post();
+  ExecSQLCommandDB(
+      static_cast<TDBDataSet *>(Logo)->Database(),
+      QStringLiteral(
+          "UPDATE GIMAGEM SET IMAGEM = NULL WHERE CODSISTEMA = :1 AND ID = :2"),
+      {QStringLiteral("G"), Campo(Dono, "IDIMAGEM")->Value()});
+  Logo->Close();
+  Logo->Open();
+}
+
+QImage TdmQXSData::LeLogo(TDataSet *Logo) {
+  if (!Logo->Active() || Logo->IsEmpty())
+    return {};
+  TField *f = Campo(Logo, "IMAGEM");
+  if (f->IsNull())
+    return {};
+  return QImage::fromData(f->Value().toByteArray());
+}
