@@ -1,4 +1,5 @@
 #include "QXSViewTools.h"
+#include "ui/Forms.h"
 #include "QXSApplication.h"
 #include "QXSControls.h"
 #include "QXSDictionary.h"
@@ -43,14 +44,6 @@ namespace {
 TStringIni* StoreOf(TStringIni* Setup)
 {
   return Setup ? Setup : QXSUserSetup();
-}
-
-QPushButton* AddButton(QWidget* Parent, QLayout* Layout, const char* Name, const QString& Caption)
-{
-  auto* b = new QPushButton(Caption, Parent);
-  b->setObjectName(QString::fromLatin1(Name));
-  Layout->addWidget(b);
-  return b;
 }
 
 bool Editing(TDataSet* DataSet)

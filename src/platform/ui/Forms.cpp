@@ -1,5 +1,5 @@
 #include "Forms.h"
-#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 #include "core/Exception.h"
 #include <QtCore/QEventLoop>
@@ -451,7 +451,7 @@ void RunGuarded(const std::function<void()>& Body) noexcept
   }
 }
 
-QPushButton* AddButton(QWidget* Parent, QBoxLayout* Layout, const char* Name, const QString& Caption)
+QPushButton* AddButton(QWidget* Parent, QLayout* Layout, const char* Name, const QString& Caption)
 {
   auto* b = new QPushButton(Caption, Parent);
   b->setObjectName(QString::fromLatin1(Name));

@@ -9,7 +9,7 @@
 
 class Exception;
 class QAbstractButton;
-class QBoxLayout;
+class QLayout;
 class QPushButton;
 class QEventLoop;
 class QMdiArea;
@@ -100,7 +100,7 @@ private:
 void BindModalResult(QAbstractButton* Button, int ModalResult);
 
 // A push button named Name with the caption, added to the layout.
-QPushButton* AddButton(QWidget* Parent, QBoxLayout* Layout, const char* Name, const QString& Caption);
+QPushButton* AddButton(QWidget* Parent, QLayout* Layout, const char* Name, const QString& Caption);
 
 // Called once every form shown modally is on screen, inside its loop: tests read the
 // form and close it (SetModalResult). Returns the previous hook.
