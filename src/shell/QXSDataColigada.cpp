@@ -14,11 +14,9 @@
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 
-namespace {
+using qxdata::Campo;
 
-TField *Campo(TDataSet *D, const char *Nome) {
-  return D->FieldByName(QString::fromLatin1(Nome));
-}
+namespace {
 
 const QString kDocumentoInvalido =
     QStringLiteral("Informe um número de CNPJ, CPF ou CEI válido");
