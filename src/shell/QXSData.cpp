@@ -653,3 +653,8 @@ TField* qxdata::Campo(TDataSet* D, const char* Nome)
 {
   return D->FieldByName(QString::fromLatin1(Nome));
 }
+
+bool qxdata::Editando(TDataSet* D)
+{
+  return D->State() == dsEdit || D->State() == dsInsert;
+}

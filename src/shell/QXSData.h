@@ -62,6 +62,8 @@ Q_DECLARE_METATYPE(TCampoPermissao)
 namespace qxdata {
 // The field of the data set (raises when it has none).
 TField* Campo(TDataSet* D, const char* Nome);
+// Whether the data set is in edit or insert state.
+bool Editando(TDataSet* D);
 }  // namespace qxdata
 
 // The framework's global data module: the shared registries (companies,

@@ -15,6 +15,7 @@
 #include <QtGui/QImageReader>
 
 using qxdata::Campo;
+using qxdata::Editando;
 
 namespace {
 
@@ -24,10 +25,6 @@ const QString kNIFInvalido =
     QStringLiteral("Número do contribuinte inválido!.");
 const QString kImagemInvalida =
     QStringLiteral("Não foi possível carregar a imagem.\r%1");
-
-bool Editando(TDataSet *D) {
-  return D->State() == dsEdit || D->State() == dsInsert;
-}
 
 bool Retentavel(const EDBEngineError &E) {
   return E.ErrorCode() == DbiErr::KeyViol || E.ErrorCode() == DbiErr::Locked ||

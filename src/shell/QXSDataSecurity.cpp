@@ -18,6 +18,7 @@
 #include <QtWidgets/QTreeWidgetItemIterator>
 
 using qxdata::Campo;
+using qxdata::Editando;
 
 namespace {
 
@@ -238,8 +239,6 @@ void RenomeiaUsuario(TDatabase* Db, const QString& Antigo, const QString& Novo)
 // The handlers of the global data module
 
 namespace {
-
-bool Editando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
 
 QString Aspas(QString S) { return S.replace(u'\'', QStringLiteral("''")); }
 
