@@ -494,6 +494,7 @@ TEST_P(Shell, HelpContextsAndHelpFile)
   qxui::Script script;
   script.Answer(mrOk, QStringLiteral("Não há ajuda disponível"));
   EXPECT_TRUE(Frame->ApplicationEventsHelp(HELP_CONTEXT, 0));
+}
 
 // A user who is no supervisor sees enabled exactly the menus that the profiles of the
 // current company grant, after the login and again after a company change.
