@@ -4,7 +4,7 @@
 
 // One open connection to a database engine, as the data layer needs it; one implementation
 // per backend (sqlite/, postgresql/). Statements given to OpenCursor and Execute are already
-// in the backend's dialect (see AdaptStatement); Original is the caller's text, which errors
+// in the backend's dialect (see AdaptStatement); CallerSql is the caller's text, which errors
 // quote. Failures raise EDBEngineError.
 class TSqlBackend {
 public:
@@ -37,9 +37,9 @@ public:
   virtual QString ExclusiveLockStatement(const QString& Table) const = 0;
 
   virtual std::unique_ptr<TSqlCursor> OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
-                                                 const QString& Original) = 0;
+                                                 const QString& CallerSql) = 0;
   // Rows affected.
-  virtual int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& Original) = 0;
+  virtual int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) = 0;
 
   virtual void StartTransaction() = 0;
   virtual void Commit() = 0;

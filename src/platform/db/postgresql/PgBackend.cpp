@@ -159,12 +159,12 @@ struct TPgParams {
   std::vector<const char*> Values;
   std::vector<int> Lengths, Formats;
 
-  TPgParams(int Count, const QList<TSqlValue>& Source, const QString& Original)
+  TPgParams(int Count, const QList<TSqlValue>& Source, const QString& CallerSql)
   {
     if (Source.size() < Count)
       throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
                              QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(Source.size() + 1),
-                             Original);
+                             CallerSql);
     for (int i = 0; i < Count; ++i)
       Items.push_back(TPgColumnTypes::Param(Source[i]));
     for (const auto& p : Items) {
@@ -187,8 +187,8 @@ constexpr int kMemoryRows = 1000;
 // the main connection or on a read connection that it holds until its rows are read.
 class TPgCursor final : public TSqlCursor {
 public:
-  TPgCursor(TPgBackend* Owner, PGconn* Conn, bool Reader, const QString& Original)
-      : FOwner(Owner), FConn(Conn), FReader(Reader), FOriginal(Original)
+  TPgCursor(TPgBackend* Owner, PGconn* Conn, bool Reader, const QString& CallerSql)
+      : FOwner(Owner), FConn(Conn), FReader(Reader), FCallerSql(CallerSql)
   {
     FOwner->FCursors.append(this);
   }
@@ -371,7 +371,7 @@ private:
       Finish();
       return nullptr;
     }
-    EDBEngineError e = TPgErrors::Error(FConn, r, FOriginal);
+    EDBEngineError e = TPgErrors::Error(FConn, r, FCallerSql);
     PQclear(r);
     Finish();
     throw e;
@@ -402,7 +402,7 @@ private:
   TPgBackend* FOwner;
   PGconn* FConn;
   bool FReader;
-  QString FOriginal;
+  QString FCallerSql;
   QList<TColumnInfo> FColumns;
   QList<Oid> FTypes;
   QList<QVariantList> FBuffer;
@@ -639,14 +639,14 @@ void TPgBackend::Command(const char* Sql)
 }
 
 std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
-                                                    const QString& Original)
+                                                    const QString& CallerSql)
 {
   const QByteArray text = Sql.toUtf8();
   const TStatementInfo info = Info(text);
   if (!FInTransaction && info.ReadOnly)
     if (PGconn* reader = AcquireReader()) {
       try {
-        return Start(reader, true, text, info.Markers, Values, Original);
+        return Start(reader, true, text, info.Markers, Values, CallerSql);
       } catch (const EDBEngineError& e) {
         // a function that writes refused by the read connection: the main one runs it
         if (e.Errors().isEmpty() || e.Errors().first().SqlState != QLatin1String("25006"))
@@ -654,22 +654,22 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
       }
     }
   DrainCursors();
-  return Start(FConn, false, text, info.Markers, Values, Original);
+  return Start(FConn, false, text, info.Markers, Values, CallerSql);
 }
 
 std::unique_ptr<TSqlCursor> TPgBackend::Start(PGconn* Conn, bool Reader, const QByteArray& Text, int Markers,
-                                              const QList<TSqlValue>& Values, const QString& Original)
+                                              const QList<TSqlValue>& Values, const QString& CallerSql)
 {
-  TPgParams params(Markers, Values, Original);
+  TPgParams params(Markers, Values, CallerSql);
   if (!PQsendQueryParams(Conn, Text.constData(), params.Count(), params.Types.data(), params.Values.data(),
                          params.Lengths.data(), params.Formats.data(), 0)) {
-    EDBEngineError e = TPgErrors::Error(Conn, nullptr, Original);
+    EDBEngineError e = TPgErrors::Error(Conn, nullptr, CallerSql);
     if (Reader)
       ReleaseReader(Conn);
     throw e;
   }
   PQsetSingleRowMode(Conn);
-  auto cursor = std::make_unique<TPgCursor>(this, Conn, Reader, Original);
+  auto cursor = std::make_unique<TPgCursor>(this, Conn, Reader, CallerSql);
   cursor->Start();
   return cursor;
 }
@@ -692,7 +692,7 @@ const TPgBackend::TStatementInfo& TPgBackend::Info(const QByteArray& Text)
 }
 
 const QByteArray* TPgBackend::Prepared(const QByteArray& Key, const QByteArray& Text, int Count,
-                                       const unsigned* Types, const QString& Original)
+                                       const unsigned* Types, const QString& CallerSql)
 {
   auto it = FPrepared.find(Key);
   if (it != FPrepared.end()) {
@@ -710,7 +710,7 @@ const QByteArray* TPgBackend::Prepared(const QByteArray& Key, const QByteArray& 
   const QByteArray name = "qx_stmt_" + QByteArray::number(++FNextStatement);
   PGresult* r = PQprepare(FConn, name.constData(), Text.constData(), Count, Types);
   if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-    EDBEngineError e = TPgErrors::Error(FConn, r, Original);
+    EDBEngineError e = TPgErrors::Error(FConn, r, CallerSql);
     PQclear(r);
     throw e;
   }
@@ -728,7 +728,7 @@ void TPgBackend::ForgetPrepared()
   PQclear(PQexec(FConn, "DEALLOCATE ALL"));
 }
 
-int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& Original)
+int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
   DrainCursors();
   const QByteArray text = Sql.toUtf8();
@@ -740,13 +740,13 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
   if (count == 0) {
     r = PQexec(FConn, text.constData());  // may hold several statements
   } else {
-    TPgParams params(count, Values, Original);
+    TPgParams params(count, Values, CallerSql);
     if (info.Cacheable) {
       QByteArray key = text;
       key.append('\0').append(reinterpret_cast<const char*>(params.Types.data()),
                                qsizetype(params.Types.size() * sizeof(Oid)));
       const bool known = FPrepared.contains(key);
-      const QByteArray name = *Prepared(key, text, count, params.Types.data(), Original);
+      const QByteArray name = *Prepared(key, text, count, params.Types.data(), CallerSql);
       r = PQexecPrepared(FConn, name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
                          params.Formats.data(), 0);
       if (known && PQresultStatus(r) == PGRES_FATAL_ERROR) {
@@ -772,7 +772,7 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
     ForgetPrepared();
   const ExecStatusType status = PQresultStatus(r);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
-    EDBEngineError e = TPgErrors::Error(FConn, r, Original);
+    EDBEngineError e = TPgErrors::Error(FConn, r, CallerSql);
     PQclear(r);
     throw e;
   }

@@ -34,8 +34,8 @@ public:
   QString ExclusiveLockStatement(const QString& Table) const override;
 
   std::unique_ptr<TSqlCursor> OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
-                                         const QString& Original) override;
-  int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& Original) override;
+                                         const QString& CallerSql) override;
+  int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
 
   void StartTransaction() override;
   void Commit() override;
@@ -74,12 +74,12 @@ private:
   PGconn* AcquireReader();
   void ReleaseReader(PGconn* Reader);
   std::unique_ptr<TSqlCursor> Start(PGconn* Conn, bool Reader, const QByteArray& Text, int Markers,
-                                    const QList<TSqlValue>& Values, const QString& Original);
+                                    const QList<TSqlValue>& Values, const QString& CallerSql);
   void Command(const char* Sql);
   // The prepared statement for Key (text and parameter types), prepared when missing;
   // nullptr when the server refused it (Error then holds the failure).
   const QByteArray* Prepared(const QByteArray& Key, const QByteArray& Text, int Count, const unsigned* Types,
-                             const QString& Original);
+                             const QString& CallerSql);
   void ForgetPrepared();
 
   QString FConnection;

@@ -13,7 +13,7 @@
 namespace {
 
 // Binds Values to the markers of Stmt ("?n" takes value n).
-void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& Original)
+void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
   const int count = sqlite3_bind_parameter_count(Stmt);
   for (int i = 1; i <= count; ++i) {
@@ -31,9 +31,9 @@ void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, co
     }
     if (index < 1 || index > Values.size())
       throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
-                             QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(index), Original);
+                             QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(index), CallerSql);
     if (TSqliteColumnTypes::Bind(Stmt, i, Values[index - 1]) != SQLITE_OK)
-      throw TSqliteErrors::Error(Db, Original);
+      throw TSqliteErrors::Error(Db, CallerSql);
   }
 }
 
@@ -64,8 +64,8 @@ bool OnlyBlanks(const char* p, const char* end)
 // A statement being stepped; rows are read one step ahead, so that the end is known.
 class TSqliteCursor final : public TSqlCursor {
 public:
-  TSqliteCursor(TSqliteBackend* Owner, sqlite3_stmt* Stmt, const QString& Original)
-      : FOwner(Owner), FStmt(Stmt), FOriginal(Original)
+  TSqliteCursor(TSqliteBackend* Owner, sqlite3_stmt* Stmt, const QString& CallerSql)
+      : FOwner(Owner), FStmt(Stmt), FCallerSql(CallerSql)
   {
     FOwner->FCursors.append(this);
   }
@@ -154,7 +154,7 @@ private:
     }
     FHasRow = false;
     if (rc != SQLITE_DONE) {
-      EDBEngineError e = TSqliteErrors::Error(rc, QString::fromUtf8(sqlite3_errmsg(FOwner->FDb)), FOriginal);
+      EDBEngineError e = TSqliteErrors::Error(rc, QString::fromUtf8(sqlite3_errmsg(FOwner->FDb)), FCallerSql);
       Release();
       throw e;
     }
@@ -175,7 +175,7 @@ private:
 
   TSqliteBackend* FOwner;
   sqlite3_stmt* FStmt;
-  QString FOriginal;
+  QString FCallerSql;
   QList<TColumnInfo> FColumns;
   QList<bool> FDeclared;
   QList<QVariantList> FBuffer;
@@ -268,7 +268,7 @@ QString TSqliteBackend::AdaptSchemaStatement(const QString& Ddl) const
   return TSqliteDialect::AdaptSchemaStatement(Ddl);
 }
 
-void TSqliteBackend::Run(const char* Sql, const QString& Original)
+void TSqliteBackend::Run(const char* Sql, const QString& CallerSql)
 {
   char* message = nullptr;
   const int rc = sqlite3_exec(FDb, Sql, nullptr, nullptr, &message);
@@ -276,7 +276,7 @@ void TSqliteBackend::Run(const char* Sql, const QString& Original)
     const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_free(message);
     throw TSqliteErrors::Error(sqlite3_extended_errcode(FDb), text,
-                               Original.isEmpty() ? QString::fromUtf8(Sql) : Original);
+                               CallerSql.isEmpty() ? QString::fromUtf8(Sql) : CallerSql);
   }
 }
 
@@ -287,35 +287,35 @@ void TSqliteBackend::DrainCursors()
 }
 
 std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
-                                                        const QString& Original)
+                                                        const QString& CallerSql)
 {
   const QByteArray utf8 = Sql.toUtf8();
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(FDb, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
-    throw TSqliteErrors::Error(FDb, Original);
+    throw TSqliteErrors::Error(FDb, CallerSql);
   if (!st)
-    throw QxStatementError(DbiErr::GeneralSQL, 0, QString(), QStringLiteral("Comando SQL vazio."), Original);
+    throw QxStatementError(DbiErr::GeneralSQL, 0, QString(), QStringLiteral("Comando SQL vazio."), CallerSql);
   try {
-    BindAll(FDb, st, Values, Original);
+    BindAll(FDb, st, Values, CallerSql);
   } catch (...) {
     sqlite3_finalize(st);
     throw;
   }
   if (!sqlite3_stmt_readonly(st))
     DrainCursors();
-  auto cursor = std::make_unique<TSqliteCursor>(this, st, Original);
+  auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql);
   cursor->Start();
   return cursor;
 }
 
-int TSqliteBackend::Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& Original)
+int TSqliteBackend::Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
-  BindAll(FDb, Stmt, Values, Original);
+  BindAll(FDb, Stmt, Values, CallerSql);
   int rc;
   while ((rc = sqlite3_step(Stmt)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE)
-    throw TSqliteErrors::Error(rc, QString::fromUtf8(sqlite3_errmsg(FDb)), Original);
+    throw TSqliteErrors::Error(rc, QString::fromUtf8(sqlite3_errmsg(FDb)), CallerSql);
   return sqlite3_stmt_readonly(Stmt) ? 0 : sqlite3_changes(FDb);
 }
 
@@ -343,7 +343,7 @@ void TSqliteBackend::FinalizePrepared()
   FPrepared.clear();
 }
 
-int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& Original)
+int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
   DrainCursors();
 
@@ -354,7 +354,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     kept->Busy = true;
     kept->LastUse = ++FUses;
     try {
-      const int affected = Step(st, Values, Original);
+      const int affected = Step(st, Values, CallerSql);
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
       FPrepared[Sql].Busy = false;
@@ -375,13 +375,13 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(FDb, p, int(end - p), &st, &tail) != SQLITE_OK)
-      throw TSqliteErrors::Error(FDb, Original);
+      throw TSqliteErrors::Error(FDb, CallerSql);
     const bool keep = cacheable && p == utf8.constData() && OnlyBlanks(tail, end);
     p = tail;
     if (!st)
       continue;
     try {
-      affected += Step(st, Values, Original);
+      affected += Step(st, Values, CallerSql);
     } catch (...) {
       sqlite3_finalize(st);
       throw;

@@ -28,8 +28,8 @@ public:
   QString ExclusiveLockStatement(const QString&) const override { return QString(); }
 
   std::unique_ptr<TSqlCursor> OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
-                                         const QString& Original) override;
-  int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& Original) override;
+                                         const QString& CallerSql) override;
+  int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
 
   void StartTransaction() override;
   void Commit() override;
@@ -47,10 +47,10 @@ private:
     quint64 LastUse = 0;
     bool Busy = false;
   };
-  void Run(const char* Sql, const QString& Original);
+  void Run(const char* Sql, const QString& CallerSql);
   void DrainCursors();
   // Runs one prepared statement to its end; rows affected.
-  int Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& Original);
+  int Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql);
   void KeepPrepared(const QString& Text, sqlite3_stmt* Stmt);
   void FinalizePrepared();
 
