@@ -703,27 +703,6 @@ int TCompiler::Run()
 // ---------------------------------------------------------------------------
 // Interpreter
 
-[[noreturn]] void FloatFault(double Value)
-{
-  if (std::isnan(Value))
-    throw EInvalidOp();
-  throw EOverflow();
-}
-
-inline double Checked(double Value)
-{
-  if (!std::isfinite(Value)) [[unlikely]]
-    FloatFault(Value);
-  return Value;
-}
-
-qint64 Trunc64(double Value)
-{
-  const double t = std::trunc(Value);
-  if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0))
-    throw EInvalidOp();
-  return qint64(t);
-}
 
 qint32 Trunc32(double Value)
 {
@@ -746,7 +725,7 @@ double Power(double Base, double Exponent)
 {
   if (Base < 0 && std::trunc(Exponent) == Exponent && std::fmod(Exponent, 2.0) == 0.0)
     Base = -Base;
-  return Checked(std::exp(Exponent * Ln(Base)));
+  return Verifica(std::exp(Exponent * Ln(Base)));
 }
 
 int CompareStrings(const TaggedVal& A, const TaggedVal& B)
@@ -775,24 +754,24 @@ int Operate(int Op, TaggedVal& A, const TaggedVal& B)
   if (A.Kind == tgNumber && B.Kind == tgNumber) [[likely]] {
     const double x = A.Num, y = B.Num;
     switch (Op) {
-    case 1: A.Num = Checked(x - y); return 0;
-    case 2: A.Num = Checked(x + y); return 0;
-    case 3: A.Num = Checked(x * y); return 0;
+    case 1: A.Num = Verifica(x - y); return 0;
+    case 2: A.Num = Verifica(x + y); return 0;
+    case 3: A.Num = Verifica(x * y); return 0;
     case 4:
       if (y == 0.0)
         return 5;
-      A.Num = Checked(x / y);
+      A.Num = Verifica(x / y);
       return 0;
     case 5: {
-      const qint64 a = Trunc64(x), b = Trunc64(y);
+      const qint64 a = Trunca(x), b = Trunca(y);
       if (b == 0)
         return 5;
       A.Num = b == -1 ? 0.0 : double(a % b);
       return 0;
     }
     case 6: A.Num = Power(x, y); return 0;
-    case 13: A.Num = Checked(x * y); return 0;
-    case 14: A.Num = Checked(x + y); return 0;
+    case 13: A.Num = Verifica(x * y); return 0;
+    case 14: A.Num = Verifica(x + y); return 0;
     default: A.Num = FromCompare(Op, x < y ? -1 : (x > y ? 1 : 0)); return 0;
     }
   }
@@ -864,30 +843,30 @@ int Builtin(int Fn, TaggedVal* Top, std::vector<TaggedVal>& Locals, int& Used)
   double r = 0;
   switch (Fn) {
   case 21: r = std::fabs(x); break;
-  case 23: r = Checked(std::cos(x)); break;
-  case 24: r = Checked(std::exp(x)); break;
+  case 23: r = Verifica(std::cos(x)); break;
+  case 24: r = Verifica(std::exp(x)); break;
   case 25: r = std::trunc(x); break;
   case 26: r = Ln(x) / std::log(10.0); break;
   case 27: r = Ln(x); break;
   case tkNAO: r = x == 0.0 ? 1 : 0; break;
-  case 29: r = Checked(std::sin(x)); break;
+  case 29: r = Verifica(std::sin(x)); break;
   case 30:
     if (x < 0)
       return 9;
     r = std::sqrt(x);
     break;
   case 31: {
-    const double c = Checked(std::cos(x));
+    const double c = Verifica(std::cos(x));
     if (c == 0.0)
       return 6;
-    r = Checked(std::sin(x) / c);
+    r = Verifica(std::sin(x) / c);
     break;
   }
   case 37: {
-    const double s = Checked(std::sin(x));
+    const double s = Verifica(std::sin(x));
     if (s == 0.0)
       return 6;
-    r = Checked(std::cos(x) / s);
+    r = Verifica(std::cos(x) / s);
     break;
   }
   case 38: r = std::trunc(x) == x ? x : std::trunc(x + 1); break;
@@ -968,7 +947,7 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
       const TaggedVal& b = stack[sp - 1];
       if (a.Kind == tgNumber && b.Kind == tgNumber && w <= 3) [[likely]] {
         // "-", "+" and "*" of two numbers, the common case, inline
-        a.Num = Checked(w == 1 ? a.Num - b.Num : (w == 2 ? a.Num + b.Num : a.Num * b.Num));
+        a.Num = Verifica(w == 1 ? a.Num - b.Num : (w == 2 ? a.Num + b.Num : a.Num * b.Num));
       } else if (const int e = Operate(w, a, b)) {
         return fail(e);
       }
@@ -1066,29 +1045,8 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
 
 QString CompileErrorText(int Code)
 {
-  static const char* const Texts[] = {
-      "Nenhum erro",
-      "Falta parênteses da direita",
-      "Falta operando ou operador",
-      "Muitos parênteses à direita",
-      "Estouro/underflow de pilha",
-      "Número errado de parâmetros",
-      "Lista de parâmetros sem função",
-      "Atribuição inválida",
-      "Formato numérico inválido (muitos @'s)",
-      "Variável ou função desconhecida",
-      "Formato numérico inválido (muitos .'s)",
-      "String ou constante muito longa",
-      "Caracter inválido",
-      "Delimitador de string sem par",
-      "Muitas constantes",
-      "Variável já declarada",
-      "Variável com nome de função ou variável do sistema",
-      "Fim de comentário não encontrado",
-      "Código de erro inválido - Contate o suporte",
-  };
-  constexpr int n = int(sizeof(Texts) / sizeof(Texts[0]));
-  return QString::fromUtf8(Texts[Code >= 0 && Code < n ? Code : n - 1]);
+  // the same syntax errors as the first engine
+  return MensagemErroSintaxe(Code);
 }
 
 QString RunErrorText(int Code)

@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <cmath>
 #include <functional>
 
 // The formula language: values, the compiled form, the compiler and the evaluator.
@@ -119,6 +120,18 @@ int CompilaFormula(const QByteArray& Texto, TCodigoFormula& Codigo,
 int CompilaFormula(const QString& Texto, TCodigoFormula& Codigo,
                    const TEntradaVariavelSistema* Variaveis, const TEntradaFuncao* Funcoes);
 QString MensagemErroSintaxe(int Codigo);
+
+// Floating-point faults of the formula engines: not a number is an invalid operation,
+// an infinity an overflow.
+[[noreturn]] void FalhaPontoFlutuante(double Valor);
+inline double Verifica(double Valor)
+{
+  if (!std::isfinite(Valor)) [[unlikely]]
+    FalhaPontoFlutuante(Valor);
+  return Valor;
+}
+// A whole number of a double, as Trunc: out of the 64-bit range is an invalid operation.
+qint64 Trunca(double Valor);
 
 // Trace hook: a step text and Quantos (0-3) values. An empty hook traces nothing.
 using TFormulaTrace = std::function<void(const QString& Passo, int Quantos, const TValorFormula* Valores)>;

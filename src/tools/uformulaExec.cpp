@@ -125,28 +125,6 @@ const char* const NomesIntrinsecas[] = {
     "SETVAR",
 };
 
-[[noreturn]] void FalhaPontoFlutuante(double Valor)
-{
-  if (std::isnan(Valor))
-    throw EInvalidOp();
-  throw EOverflow();
-}
-
-inline double Verifica(double Valor)
-{
-  if (!std::isfinite(Valor)) [[unlikely]]
-    FalhaPontoFlutuante(Valor);
-  return Valor;
-}
-
-// A whole number of a double, as Trunc: out of the 64-bit range is an invalid operation.
-qint64 Trunca(double Valor)
-{
-  const double t = std::trunc(Valor);
-  if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0))
-    throw EInvalidOp();
-  return qint64(t);
-}
 
 double Potencia(double Base, double Expoente)
 {
@@ -550,4 +528,19 @@ int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSis
   if (Trace)
     return Executa<true>(Codigo, Variaveis, Trace, Resultado, Funcoes);
   return Executa<false>(Codigo, Variaveis, Trace, Resultado, Funcoes);
+}
+
+void FalhaPontoFlutuante(double Valor)
+{
+  if (std::isnan(Valor))
+    throw EInvalidOp();
+  throw EOverflow();
+}
+
+qint64 Trunca(double Valor)
+{
+  const double t = std::trunc(Valor);
+  if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0))
+    throw EInvalidOp();
+  return qint64(t);
 }
