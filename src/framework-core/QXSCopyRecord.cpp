@@ -186,6 +186,14 @@ void TQXSCopyRecord::CopyRecord(const QString& FieldNames, const QVariantList& V
   savepoint.Release();
 }
 
+void TQXSCopyRecord::CopyInto(const QString& FieldNames, const QVariantList& Values, bool Overwrite)
+{
+  if (Overwrite)
+    CopyRecord(FieldNames, Values, true);
+  else
+    Insert(FieldNames, Values);
+}
+
 // ---- Free routines ----
 
 bool CopyRecordFields(TDataSet* Source, TDataSet* Target, bool FireEvents)

@@ -36,6 +36,9 @@ public:
   // record's own. Inside a transaction the insert runs under a savepoint, so that a key
   // violation leaves the transaction usable for the update.
   void CopyRecord(const QString& FieldNames, const QVariantList& Values, bool AllowUpdate);
+  // A copy into another company: with Overwrite a row the target has is updated; without
+  // it that row's key violation raises, so that the caller reports it.
+  void CopyInto(const QString& FieldNames, const QVariantList& Values, bool Overwrite);
   void Insert(const QString& FieldNames, const QVariantList& Values);
   // Nothing when every copied field is a key field.
   void Update(const QString& FieldNames, const QVariantList& Values);

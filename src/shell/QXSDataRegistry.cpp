@@ -319,13 +319,7 @@ void TdmQXSData::CopiaDeptos(int DeColigada, int ParaColigada, bool CopiaTodos, 
   TQXSCopyRecord copia(Depto, QStringLiteral("CODCOLIGADA;CODFILIAL;CODDEPARTAMENTO"), QStringLiteral("GDEPTO"), db);
   const auto copiaLinha = [&] {
     try {
-      EmTransacao(db, [&] {
-        // without overwrite an existing row is a key violation, reported like any failure
-        if (Sobrescreve)
-          copia.CopyRecord(QStringLiteral("CODCOLIGADA"), {ParaColigada}, true);
-        else
-          copia.Insert(QStringLiteral("CODCOLIGADA"), {ParaColigada});
-      });
+      EmTransacao(db, [&] { copia.CopyInto(QStringLiteral("CODCOLIGADA"), {ParaColigada}, Sobrescreve); });
     } catch (const Exception& e) {
       ReportaErroCopia(e, true);
     }
@@ -369,13 +363,7 @@ void TdmQXSData::CopiaFormulas(int DeColigada, int ParaColigada, bool CopiaTodos
   TQXSCopyRecord copia(Formula, QStringLiteral("CODCOLIGADA;APLICACAO;CODIGO"), QStringLiteral("GFORMULA"), db);
   const auto copiaLinha = [&] {
     try {
-      EmTransacao(db, [&] {
-        // without overwrite an existing row is a key violation, reported like any failure
-        if (Sobrescreve)
-          copia.CopyRecord(QStringLiteral("CODCOLIGADA"), {ParaColigada}, true);
-        else
-          copia.Insert(QStringLiteral("CODCOLIGADA"), {ParaColigada});
-      });
+      EmTransacao(db, [&] { copia.CopyInto(QStringLiteral("CODCOLIGADA"), {ParaColigada}, Sobrescreve); });
     } catch (const Exception& e) {
       ReportaErroCopia(e, false);
     }

@@ -435,11 +435,7 @@ void TdmConsSQL::CopyConsSQL(int FromColigada, int ToColigada, bool CopyAll, boo
                                                  QStringLiteral("GCONSSQL"), qConsSQL->Database());
   auto copia = [this](TDataSet*) {
     try {
-      // without overwrite an existing sentence is a key violation, reported like any failure
-      if (FOverwrite)
-        FCopyRecord->CopyRecord(QStringLiteral("CODCOLIGADA"), {FToColigada}, true);
-      else
-        FCopyRecord->Insert(QStringLiteral("CODCOLIGADA"), {FToColigada});
+      FCopyRecord->CopyInto(QStringLiteral("CODCOLIGADA"), {FToColigada}, FOverwrite);
     } catch (const EAbort&) {
       throw;
     } catch (const Exception& E) {
