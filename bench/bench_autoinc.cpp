@@ -37,12 +37,16 @@ using qxbench::PgText;
 
 QString PgDatabase() { return QStringLiteral("qxbench_autoinc_%1").arg(getpid()); }
 
-
 // The counter starts over before each benchmark (the others reset it on their own connections).
 void ResetCounter()
 {
-  ExecSQLCommand(QStringLiteral("DELETE FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = 'IDMOV'"), {});
-  ExecSQLCommand(QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'IDMOV', 0)"), {});
+  ExecSQLCommand(QStringLiteral(
+                     "DELETE FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = 'IDMOV'"),
+                 {});
+  ExecSQLCommand(
+      QStringLiteral(
+          "INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'IDMOV', 0)"),
+      {});
 }
 
 void BM_QXSAutoInc(benchmark::State& State, const TTarget* Target)
@@ -80,13 +84,16 @@ void BM_Bare(benchmark::State& State, const TTarget* Target)
   db.Open();
   const QList<TSqlValue> key{{1, ftInteger}, {QStringLiteral("T"), ftString}, {QStringLiteral("IDMOV"), ftString}};
   const bool pg = Target->Driver == QLatin1String("POSTGRESQL");
-  const QString update = QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = VALAUTOINC + 1 WHERE CODCOLIGADA = ? AND "
-                                        "CODSISTEMA = ? AND CODAUTOINC = ?");
-  const QString select = QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = ? AND CODSISTEMA = ? "
-                                        "AND CODAUTOINC = ?");
+  const QString update = QStringLiteral(
+      "UPDATE GAUTOINC SET VALAUTOINC = VALAUTOINC + 1 WHERE CODCOLIGADA = ? AND "
+      "CODSISTEMA = ? AND CODAUTOINC = ?");
+  const QString select = QStringLiteral(
+      "SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = ? AND CODSISTEMA = ? "
+      "AND CODAUTOINC = ?");
   if (State.thread_index() == 0)
     db.Execute(QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = 0 WHERE CODCOLIGADA = ? AND CODSISTEMA = ? AND "
-                              "CODAUTOINC = ?"), key);
+                              "CODAUTOINC = ?"),
+               key);
   QList<QVariantList> rows;
   int busy = 0;
   for (auto _ : State) {
@@ -121,8 +128,11 @@ int main(int argc, char** argv)
   QTemporaryDir dir;
   const QString aliases = dir.filePath(QStringLiteral("aliases.ini"));
   QList<TTarget> targets;
-  targets << TTarget{QStringLiteral("SQLite"), QStringLiteral("BENCHLITE"), QStringLiteral("SQLITE"),
-                     {QStringLiteral("DATABASE NAME=") + dir.filePath(QStringLiteral("bench.db"))}, QString()};
+  targets << TTarget{QStringLiteral("SQLite"),
+                     QStringLiteral("BENCHLITE"),
+                     QStringLiteral("SQLITE"),
+                     {QStringLiteral("DATABASE NAME=") + dir.filePath(QStringLiteral("bench.db"))},
+                     QString()};
   if (!PgText().isEmpty()) {
     const QStringList params = qxbench::PgOwnDatabase(PgDatabase()).AliasParams();
     targets << TTarget{QStringLiteral("PostgreSQL"), QStringLiteral("BENCHPG"), QStringLiteral("POSTGRESQL"), params,
@@ -133,8 +143,8 @@ int main(int argc, char** argv)
     if (!f.open(QIODevice::WriteOnly))
       Fail(aliases);
     for (const TTarget& t : targets)
-      f.write((u'[' + t.Alias + QStringLiteral("]\nDRIVER=") + t.Driver + u'\n' + t.Params.join(u'\n') + u'\n')
-                  .toUtf8());
+      f.write(
+          (u'[' + t.Alias + QStringLiteral("]\nDRIVER=") + t.Driver + u'\n' + t.Params.join(u'\n') + u'\n').toUtf8());
   }
   TSession::Default()->SetConfigFile(aliases);
 
@@ -160,8 +170,7 @@ int main(int argc, char** argv)
   for (const TTarget& t : targets) {
     const std::string n = t.Name.toStdString();
     benchmark::RegisterBenchmark((n + "/QXSAutoInc").c_str(), BM_QXSAutoInc, &t)->UseRealTime();
-    benchmark::RegisterBenchmark((n + "/SrvAutoInc").c_str(), BM_SrvAutoInc, &t)
-        ->Threads(1)->Threads(8)->UseRealTime();
+    benchmark::RegisterBenchmark((n + "/SrvAutoInc").c_str(), BM_SrvAutoInc, &t)->Threads(1)->Threads(8)->UseRealTime();
     benchmark::RegisterBenchmark((n + "/Bare").c_str(), BM_Bare, &t)->Threads(1)->Threads(8)->UseRealTime();
   }
   benchmark::RunSpecifiedBenchmarks();

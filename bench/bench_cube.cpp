@@ -39,14 +39,16 @@ std::unique_ptr<TDatabase> OpenOurs(const QString& Alias)
 
 void Fill(TTarget& T, bool Pg)
 {
-  ExecSQLCommandDB(T.Db.get(), QStringLiteral("CREATE TABLE BCUBE (D1 INTEGER, D2 INTEGER, D3 INTEGER, M1 INTEGER, "
-                                              "M2 NUMERIC(15,2))"),
+  ExecSQLCommandDB(T.Db.get(),
+                   QStringLiteral("CREATE TABLE BCUBE (D1 INTEGER, D2 INTEGER, D3 INTEGER, M1 INTEGER, "
+                                  "M2 NUMERIC(15,2))"),
                    {});
   const QString cols = QStringLiteral("i % 10, (i / 10) % 100, (i / 37) % 1000, i % 7, (i % 1000) / 100.0");
   const QString sql =
       Pg ? QStringLiteral("INSERT INTO BCUBE SELECT %1 FROM generate_series(0, %2) AS g(i)").arg(cols).arg(kRows - 1)
-         : QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %2) "
-                          "INSERT INTO BCUBE SELECT %1 FROM s")
+         : QStringLiteral(
+               "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < %2) "
+               "INSERT INTO BCUBE SELECT %1 FROM s")
                .arg(cols)
                .arg(kRows - 1);
   ExecSQLCommandDB(T.Db.get(), sql, {});

@@ -74,9 +74,7 @@ void frm_eval(benchmark::State& State)
 {
   Valores v;
   TFrmProvider provider;
-  const auto valor = [](const double* X) {
-    return [X](TFrmProvider*, const QVariantList&, QVariant& R) { R = *X; };
-  };
+  const auto valor = [](const double* X) { return [X](TFrmProvider*, const QVariantList&, QVariant& R) { R = *X; }; };
   provider.AddFunctionNoArgs("A", "A", fvtDouble, valor(&v.A));
   provider.AddFunctionNoArgs("B", "B", fvtDouble, valor(&v.B));
   provider.AddFunctionNoArgs("C", "C", fvtDouble, valor(&v.C));

@@ -52,16 +52,18 @@ long ResidentKb()
 void MakeTable(TDatabase* Db, const QString& Name, int Rows)
 {
   Db->Execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), "
-                             "CIDADE VARCHAR(40), VALOR NUMERIC(15,4), DATA DATE)").arg(Name), {});
+                             "CIDADE VARCHAR(40), VALOR NUMERIC(15,4), DATA DATE)")
+                  .arg(Name),
+              {});
   Db->Execute(QStringLiteral("INSERT INTO %1 (ID, NOME, CIDADE, VALOR, DATA) WITH RECURSIVE S(N) AS (SELECT 1 "
                              "UNION ALL SELECT N + 1 FROM S WHERE N < ?) SELECT N, 'Granito Branco Itaúnas ' || N, "
-                             "'Cachoeiro de Itapemirim', N * 1.2345, ? FROM S").arg(Name),
+                             "'Cachoeiro de Itapemirim', N * 1.2345, ? FROM S")
+                  .arg(Name),
               {{Rows, ftInteger}, {QDate(2020, 1, 1), ftDate}});
 }
 
 // One first screen: the list's query, its first rows and a lookup. Returns what the list holds.
-qint64 FirstScreen(TDatabase* Db, const QString& Table, int Rows, qint64& Check,
-                   std::unique_ptr<TQuery>& List)
+qint64 FirstScreen(TDatabase* Db, const QString& Table, int Rows, qint64& Check, std::unique_ptr<TQuery>& List)
 {
   List = std::make_unique<TQuery>();
   List->DatabaseName = Db->DatabaseName;

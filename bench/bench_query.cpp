@@ -38,8 +38,9 @@ const char* const kWalkSql = "SELECT ID, NOME, CIDADE, VALOR, DATA FROM BENCH OR
 const char* const kInsertSql = "INSERT INTO BENCH_INS (ID, NOME, VALOR, DATA) VALUES (:A, :B, :C, :D)";
 const char* const kInsertSqlQt = "INSERT INTO BENCH_INS (ID, NOME, VALOR, DATA) VALUES (?, ?, ?, ?)";
 
-const char* const kCities[] = {"Cachoeiro de Itapemirim", "Vitória", "Nova Venécia", "Barra de São Francisco",
-                               "Castelo", "Ecoporanga", "Santo Antônio de Pádua", "Itaúnas"};
+const char* const kCities[] = {"Cachoeiro de Itapemirim", "Vitória", "Nova Venécia",
+                               "Barra de São Francisco",  "Castelo", "Ecoporanga",
+                               "Santo Antônio de Pádua",  "Itaúnas"};
 
 // One backend: our connection and a bare Qt connection to the same database.
 struct TTarget {
@@ -67,9 +68,11 @@ void CreateTables(TTarget& T, const QString& NumericType)
 {
   QSqlDatabase db = T.Qt();
   QtExec(db, QStringLiteral("CREATE TABLE BENCH (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), "
-                            "CIDADE VARCHAR(40), VALOR %1, DATA DATE)").arg(NumericType));
+                            "CIDADE VARCHAR(40), VALOR %1, DATA DATE)")
+                 .arg(NumericType));
   QtExec(db, QStringLiteral("CREATE TABLE BENCH_INS (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), "
-                            "VALOR %1, DATA DATE)").arg(NumericType));
+                            "VALOR %1, DATA DATE)")
+                 .arg(NumericType));
   if (!db.transaction())
     Fail(db.lastError().text());
   QSqlQuery q(db);
@@ -99,8 +102,7 @@ struct TFaults {
   long Start = MinorFaults();
   void Report(benchmark::State& State) const
   {
-    State.counters["faults"] =
-        benchmark::Counter(double(MinorFaults() - Start), benchmark::Counter::kAvgIterations);
+    State.counters["faults"] = benchmark::Counter(double(MinorFaults() - Start), benchmark::Counter::kAvgIterations);
   }
 };
 
@@ -174,10 +176,7 @@ void WalkQt(benchmark::State& State, TTarget* T)
 
 // ---- inserting ----
 
-void EmptyInsertTable(TTarget* T)
-{
-  T->Db->Execute(QStringLiteral("DELETE FROM BENCH_INS"), {});
-}
+void EmptyInsertTable(TTarget* T) { T->Db->Execute(QStringLiteral("DELETE FROM BENCH_INS"), {}); }
 
 void InsertQx(benchmark::State& State, TTarget* T)
 {

@@ -24,7 +24,8 @@ void PgAdmin(const QByteArray& Sql)
   PGconn* c = PQconnectdb(PgText().toUtf8().constData());
   if (PQstatus(c) != CONNECTION_OK)
     Fail(QString::fromUtf8(PQerrorMessage(c)));
-  PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      c, [](void*, const char*) {}, nullptr);
   PGresult* r = PQexec(c, Sql.constData());
   const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
   const QString error = QString::fromUtf8(PQresultErrorMessage(r));
@@ -36,8 +37,9 @@ void PgAdmin(const QByteArray& Sql)
 
 QStringList TPgServer::AliasParams() const
 {
-  return {QStringLiteral("SERVER NAME=") + Host, QStringLiteral("PORT=") + Port, QStringLiteral("DATABASE NAME=") + Database,
-          QStringLiteral("USER NAME=") + User, QStringLiteral("PASSWORD=") + Password};
+  return {QStringLiteral("SERVER NAME=") + Host, QStringLiteral("PORT=") + Port,
+          QStringLiteral("DATABASE NAME=") + Database, QStringLiteral("USER NAME=") + User,
+          QStringLiteral("PASSWORD=") + Password};
 }
 
 const TPgServer& PgOwnDatabase(const QString& Name)
@@ -48,10 +50,14 @@ const TPgServer& PgOwnDatabase(const QString& Name)
     Fail(QStringLiteral("QX_TEST_PG inválido: ") + QString::fromUtf8(error ? error : ""));
   for (PQconninfoOption* o = options; o->keyword; ++o) {
     const QString v = QString::fromUtf8(o->val);
-    if (qstrcmp(o->keyword, "host") == 0) gServer.Host = v;
-    else if (qstrcmp(o->keyword, "port") == 0) gServer.Port = v;
-    else if (qstrcmp(o->keyword, "user") == 0) gServer.User = v;
-    else if (qstrcmp(o->keyword, "password") == 0) gServer.Password = v;
+    if (qstrcmp(o->keyword, "host") == 0)
+      gServer.Host = v;
+    else if (qstrcmp(o->keyword, "port") == 0)
+      gServer.Port = v;
+    else if (qstrcmp(o->keyword, "user") == 0)
+      gServer.User = v;
+    else if (qstrcmp(o->keyword, "password") == 0)
+      gServer.Password = v;
   }
   PQconninfoFree(options);
   gServer.Database = Name;

@@ -58,9 +58,7 @@ void TSrvMail::GetSender(int SenderKind, QString& Name, QString& Address)
       throw Exception(QStringLiteral("O e-mail da coligada não está cadastrado corretamente!"));
     break;
   }
-  default:
-    Name = MailFrameworkSenderName;
-    Address = MailFrameworkSenderAddress;
+  default: Name = MailFrameworkSenderName; Address = MailFrameworkSenderAddress;
   }
 }
 
@@ -76,8 +74,7 @@ void TSrvMail::SendMail(const QString& SystemCode, const QString& SenderName, co
   if (!password.isEmpty())
     password = DecriptaTextoPadrao(password);
   const QString user = q->FieldByName(QStringLiteral("USUARIO"))->AsString();
-  const bool authenticate =
-      q->FieldByName(QStringLiteral("AUTENTICACAO"))->AsString() == u"T" && !password.isEmpty();
+  const bool authenticate = q->FieldByName(QStringLiteral("AUTENTICACAO"))->AsString() == u"T" && !password.isEmpty();
   q.reset();
   SendAndRecord(SystemCode, SenderName, SenderAddress, ToAddr, CcAddr, BccAddr, Subject, Body, IsHtml, Attachments,
                 server, user, password, authenticate);
@@ -115,8 +112,8 @@ void TSrvMail::SendAndRecord(const QString& SystemCode, const QString& SenderNam
                                    "e-mail estão preenchidos corretamente")
                         .arg(Subject, ToAddr));
   auto sendFailure = [&](const QString& Text) {
-    return Exception(
-        QStringLiteral("Não foi possível enviar o e-mail de assunto \"%1\" para \"%2\".\r\r%3").arg(Subject, ToAddr, Text));
+    return Exception(QStringLiteral("Não foi possível enviar o e-mail de assunto \"%1\" para \"%2\".\r\r%3")
+                         .arg(Subject, ToAddr, Text));
   };
 
   TMailMessage m;
@@ -186,8 +183,8 @@ void TSrvMail::Record(const QString& SystemCode, const QString& SenderName, cons
       } catch (...) {
       }
     }
-    const QString text = dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message()
-                                                             : QString::fromUtf8(e.what());
+    const QString text =
+        dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message() : QString::fromUtf8(e.what());
     throw EMailNaoGravado(QStringLiteral("Erro na gravação de email enviado!\rErro: %1").arg(text));
   }
 }
@@ -288,8 +285,9 @@ void TPLMail::ReleaseStaleStarts()
 {
   try {
     const QDateTime limit = WithoutMs(ServerDateTimeADO()).addSecs(-qint64(StaleMinutes) * 60);
-    ExecSQLCommandADO(
-        QStringLiteral("UPDATE GMAILFILA SET STARTTIME = NULL WHERE STARTTIME < :1 AND FINISHTIME IS NULL"), {limit});
+    ExecSQLCommandADO(QStringLiteral(
+                          "UPDATE GMAILFILA SET STARTTIME = NULL WHERE STARTTIME < :1 AND FINISHTIME IS NULL"),
+                      {limit});
   } catch (const std::exception&) {
     // released at the next run
   }
@@ -371,7 +369,7 @@ int TPLMail::SendRows(const QList<TRow>& Rows, int Max, const QList<int>& Again)
         taken = false;
       }
       if (!taken)
-        continue;   // another sender has it
+        continue;  // another sender has it
       ++attempted;
       SendRow(r);
     }
@@ -395,10 +393,11 @@ int TPLMail::TimerRun()
 void TPLMail::SendEvent(const QString& IdEvento, int Resend)
 {
   ReleaseStaleStarts();
-  const QList<TRow> rows = ReadRows(
-      QStringLiteral("SELECT * FROM GMAILFILA WHERE CODSISTEMA = :1 AND IDEVENTO LIKE :2 AND (FINISHTIME IS NULL OR "
-                     "IDFILA = :3) ORDER BY REQUESTTIME, IDFILA"),
-      {QXSApplication()->GetCodSistema(), IdEvento, Resend});
+  const QList<TRow> rows =
+      ReadRows(QStringLiteral(
+                   "SELECT * FROM GMAILFILA WHERE CODSISTEMA = :1 AND IDEVENTO LIKE :2 AND (FINISHTIME IS NULL OR "
+                   "IDFILA = :3) ORDER BY REQUESTTIME, IDFILA"),
+               {QXSApplication()->GetCodSistema(), IdEvento, Resend});
   SendRows(rows, 0, {Resend});
 }
 
@@ -435,8 +434,10 @@ int ExcluiEmailsEnviados(TDatabase* Database, const QDate& Until, const QString&
     Database->StartTransaction();
     try {
       for (const QVariantList& k : keys) {
-        ExecSQLCommandDB(Database, QStringLiteral("DELETE FROM GMAILSENDATTACH WHERE CODSISTEMA = :1 AND IDENVIO = :2"), k);
-        count += ExecSQLCommandDB(Database, QStringLiteral("DELETE FROM GMAILSEND WHERE CODSISTEMA = :1 AND IDENVIO = :2"), k);
+        ExecSQLCommandDB(Database, QStringLiteral("DELETE FROM GMAILSENDATTACH WHERE CODSISTEMA = :1 AND IDENVIO = :2"),
+                         k);
+        count += ExecSQLCommandDB(Database,
+                                  QStringLiteral("DELETE FROM GMAILSEND WHERE CODSISTEMA = :1 AND IDENVIO = :2"), k);
       }
       Database->Commit();
     } catch (...) {

@@ -10,7 +10,7 @@ class QTimer;
 enum TMailSenderKind { mskUsuario = 0, mskColigada = 1, mskFramework = 2 };
 
 // The framework's own sender (kind 2).
-extern const QString MailFrameworkSenderName;     // "QX Plenorb"
+extern const QString MailFrameworkSenderName;  // "QX Plenorb"
 extern const QString MailFrameworkSenderAddress;
 
 // The mail went out but could not be recorded in the sent-mail log.
@@ -49,9 +49,9 @@ private:
                      const QString& ToAddr, const QString& CcAddr, const QString& BccAddr, const QString& Subject,
                      const QStringList* Body, bool IsHtml, const QStringList* Attachments, const QString& Server,
                      const QString& User, const QString& Password, bool Authenticate);
-  void Record(const QString& SystemCode, const QString& SenderName, const QString& SenderAddress,
-              const QString& ToAddr, const QString& CcAddr, const QString& BccAddr, const QString& Subject,
-              const QString& Body, const QStringList& Files, const QList<QByteArray>& Contents);
+  void Record(const QString& SystemCode, const QString& SenderName, const QString& SenderAddress, const QString& ToAddr,
+              const QString& CcAddr, const QString& BccAddr, const QString& Subject, const QString& Body,
+              const QStringList& Files, const QList<QByteArray>& Contents);
 };
 
 // The mail queue sender: works off GMAILFILA of the session's system, by timer or on

@@ -154,8 +154,7 @@ int TPluginServices::Count() const
 
 TQXSPlugin::TQXSPlugin(QObject* Owner)
     : QObject(Owner), FCommands(std::make_unique<TCommandList>()), FServices(std::make_unique<TPluginServices>())
-{
-}
+{}
 
 TQXSPlugin::~TQXSPlugin()
 {
@@ -210,8 +209,8 @@ void TQXSPlugin::DoAfterLoad(const QString& Filename)
     OnAfterLoad(this, Filename);
 }
 
-void TQXSPlugin::DoNewCommand(const QString& Caption, const QString& Hint, TBitmapHandle Bitmap, bool Process,
-                              int Tag, const TNotifyEvent& Event)
+void TQXSPlugin::DoNewCommand(const QString& Caption, const QString& Hint, TBitmapHandle Bitmap, bool Process, int Tag,
+                              const TNotifyEvent& Event)
 {
   if (OnNewCommand)
     OnNewCommand(this, Caption, Hint, Bitmap, Process, Tag, Event);

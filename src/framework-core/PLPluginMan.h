@@ -98,8 +98,7 @@ public:
   void Add(std::shared_ptr<IPluginService> Service);
   int Count() const;
   // The first service that supports the interface T; nullptr when none does.
-  template <class T>
-  std::shared_ptr<T> GetService() const
+  template <class T> std::shared_ptr<T> GetService() const
   {
     QMutexLocker lock(&FLock);
     for (const auto& s : FList)

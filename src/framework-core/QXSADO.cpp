@@ -85,7 +85,8 @@ std::unique_ptr<TDatabase> NewEngineDatabase(const QString& ConnectionString, TD
     const QString provider = value("Provider");
     throw EDatabaseError(
         QStringLiteral("O provedor \"%1\" não está disponível nesta instalação: as conexões ADO usam os bancos "
-                       "SQLite e PostgreSQL.").arg(provider.isEmpty() ? QStringLiteral("(vazio)") : provider));
+                       "SQLite e PostgreSQL.")
+            .arg(provider.isEmpty() ? QStringLiteral("(vazio)") : provider));
   }
   auto db = std::make_unique<TDatabase>(nullptr, TSession::Default());
   db->DatabaseName = QStringLiteral("QXSADO_%1").arg(++gConnectionNumber);
@@ -93,7 +94,6 @@ std::unique_ptr<TDatabase> NewEngineDatabase(const QString& ConnectionString, TD
   db->Params = params;
   return db;
 }
-
 
 // Runs Work; on failure runs Cleanup and passes the failure on.
 template <typename W, typename C> void Guarded(W&& Work, C&& Cleanup)
@@ -241,8 +241,8 @@ void SetDefaultADOConnectionString(const QString& Value)
 TDatabaseKind GetADODatabaseKind(TQXSADOConnection* Connection)
 {
   TQXSADOConnection* c = Connection ? Connection : DefaultADOConnection();
-  return c ? c->GetDatabaseKind() : ADOProviderKind(ADOConnectionStringValue(DefaultADOConnectionString(),
-                                                                            QStringLiteral("Provider")));
+  return c ? c->GetDatabaseKind()
+           : ADOProviderKind(ADOConnectionStringValue(DefaultADOConnectionString(), QStringLiteral("Provider")));
 }
 
 bool IsSQLServerADO(TQXSADOConnection* Connection) { return GetADODatabaseKind(Connection) == dkMSSQL; }
@@ -310,8 +310,8 @@ void TQXSADOConnection::DoConnect()
 {
   KeepConnection = true;
   const TDatabaseKind kind = GetDatabaseKind();
-  ConnectionString = AdjustADOConnectionString(ConnectionString, kind,
-                                               kind == dkMSSQL ? GetClientHostName() : QString());
+  ConnectionString =
+      AdjustADOConnectionString(ConnectionString, kind, kind == dkMSSQL ? GetClientHostName() : QString());
   if (FAdopting) {
     if (FAdopted && !FAdopted->Connected())
       FAdopted->Open();
@@ -337,15 +337,16 @@ void TQXSADOConnection::ConfigureSession()
     }
     ConfigureDBLibClient();
   } else if (kind == dkOracle) {
-    const QString charset = ExecSQLValorADO(
-        QStringLiteral("SELECT VALUE FROM NLS_DATABASE_PARAMETERS WHERE PARAMETER = 'NLS_CHARACTERSET'"), {}, QString(),
-        this).toString();
+    const QString charset =
+        ExecSQLValorADO(QStringLiteral(
+                            "SELECT VALUE FROM NLS_DATABASE_PARAMETERS WHERE PARAMETER = 'NLS_CHARACTERSET'"),
+                        {}, QString(), this)
+            .toString();
     if (charset == QLatin1String("WE8ISO8859P1"))
-      for (const char* s : {"ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'", "ALTER SESSION SET NLS_CURRENCY = '$'",
-                            "ALTER SESSION SET NLS_ISO_CURRENCY = 'AMERICA'",
-                            "ALTER SESSION SET NLS_CALENDAR = 'GREGORIAN'",
-                            "ALTER SESSION SET NLS_DATE_LANGUAGE = 'AMERICAN'",
-                            "ALTER SESSION SET NLS_SORT = 'XWEST_EUROPEAN'"})
+      for (const char* s :
+           {"ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'", "ALTER SESSION SET NLS_CURRENCY = '$'",
+            "ALTER SESSION SET NLS_ISO_CURRENCY = 'AMERICA'", "ALTER SESSION SET NLS_CALENDAR = 'GREGORIAN'",
+            "ALTER SESSION SET NLS_DATE_LANGUAGE = 'AMERICAN'", "ALTER SESSION SET NLS_SORT = 'XWEST_EUROPEAN'"})
         ExecSQLCommandADO(QString::fromLatin1(s), {}, this);
     ExecSQLCommandADO(QStringLiteral("ALTER SESSION SET NLS_DATE_FORMAT = 'MM-DD-YYYY'"), {}, this);
   }
@@ -440,10 +441,7 @@ void TQXSADOQuery::UseConnection(TQXSADOConnection* Connection)
 
 TDatabaseKind TQXSADOQuery::DatabaseKind() { return GetADODatabaseKind(Connection()); }
 
-bool TQXSADOQuery::InTransaction()
-{
-  return Connection() && Connection()->WorksOnAdopted();
-}
+bool TQXSADOQuery::InTransaction() { return Connection() && Connection()->WorksOnAdopted(); }
 
 QString TQXSADOQuery::GetStatementText() { return RewriteSQLForKind(TQuery::GetStatementText(), DatabaseKind()); }
 
@@ -650,8 +648,8 @@ QString ServerVersionADO(TQXSADOConnection* Connection)
     break;
   case dkOracle:
     try {
-      text = ExecSQLValorADO(QStringLiteral("SELECT 'Oracle ' || VERSION FROM V$INSTANCE"), {}, QString(), c)
-                 .toString();
+      text =
+          ExecSQLValorADO(QStringLiteral("SELECT 'Oracle ' || VERSION FROM V$INSTANCE"), {}, QString(), c).toString();
     } catch (const Exception&) {
       try {
         text = ExecSQLValorADO(QStringLiteral("SELECT 'Oracle ' || VERSION_TEXT FROM SM$VERSION"), {}, QString(), c)
@@ -664,11 +662,8 @@ QString ServerVersionADO(TQXSADOConnection* Connection)
   case dkSQLite:
     text = ExecSQLValorADO(QStringLiteral("SELECT 'SQLite ' || sqlite_version()"), {}, QString(), c).toString();
     break;
-  case dkPostgreSQL:
-    text = ExecSQLValorADO(QStringLiteral("SELECT version()"), {}, QString(), c).toString();
-    break;
-  default:
-    break;
+  case dkPostgreSQL: text = ExecSQLValorADO(QStringLiteral("SELECT version()"), {}, QString(), c).toString(); break;
+  default: break;
   }
   const qsizetype lf = text.indexOf(u'\n');
   return lf >= 0 ? text.left(lf) : text;
@@ -710,10 +705,8 @@ TQXSADOConnection* NewServiceConnection(const QString& ConnectionString)
 
 }  // namespace
 
-TADOServices::TADOServices(const QString& ConnectionString)
-    : TDBServices(NewServiceConnection(ConnectionString), true)
-{
-}
+TADOServices::TADOServices(const QString& ConnectionString) : TDBServices(NewServiceConnection(ConnectionString), true)
+{}
 
 TADOServices::TADOServices(TQXSADOConnection* Connection) : TDBServices(Connection, false) {}
 
@@ -773,8 +766,7 @@ void TADOServices::EnsureConnected()
 TPlenorbServices::TPlenorbServices(const QString& ContextText)
     : TADOServices(TPlenorbContext(ContextText).GetConnectionString()),
       FContext(std::make_unique<TPlenorbContext>(ContextText)), FOwner(true)
-{
-}
+{}
 
 TPlenorbServices::TPlenorbServices(TQXSADOConnection* Connection) : TADOServices(Connection) {}
 

@@ -43,12 +43,12 @@ public:
   ~TQXSADOConnection() override;
 
   QString ConnectionString;
-  QString Provider;         // empty: the string's "Provider" entry
+  QString Provider;  // empty: the string's "Provider" entry
   bool LoginPrompt = false;
   bool KeepConnection = true;
   int CommandTimeout = 30;
   int ConnectionTimeout = 15;
-  QString Context;          // a context text (TPlenorbContext)
+  QString Context;  // a context text (TPlenorbContext)
   // Raised after the connection opens and after it closes.
   std::function<void(TQXSADOConnection* Sender)> AfterConnect;
   std::function<void(TQXSADOConnection* Sender)> AfterDisconnect;

@@ -56,18 +56,21 @@ QString SpecialUserName()
 }
 
 // The context values' text of one name ("" while absent).
-QString ContextValue(const QString& Name) { return PlenorbContext ? PlenorbContext->GetValue(Name).toString() : QString(); }
+QString ContextValue(const QString& Name)
+{
+  return PlenorbContext ? PlenorbContext->GetValue(Name).toString() : QString();
+}
 
 }  // namespace
 
 TQXSApplication::TQXSApplication()
     : FQueryUsuario(SessionQuery("SELECT * FROM GUSUARIO(NOLOCK) WHERE CODUSUARIO = :CodUsuario")),
-      FQueryPermis(SessionQuery("SELECT * FROM GPERMIS(NOLOCK) WHERE CODSISTEMA = :CodSistema AND CODUSUARIO = :CodUsuario")),
+      FQueryPermis(
+          SessionQuery("SELECT * FROM GPERMIS(NOLOCK) WHERE CODSISTEMA = :CodSistema AND CODUSUARIO = :CodUsuario")),
       FQueryColigada(SessionQuery("SELECT * FROM GCOLIGADA(NOLOCK) WHERE CODCOLIGADA = :CodColigada")),
       FQuerySistema(SessionQuery("SELECT * FROM GSISTEMA(NOLOCK) WHERE CODSISTEMA = :CodSistema")),
       FQueryParams(SessionQuery("SELECT * FROM GPARAMS(NOLOCK)"))
-{
-}
+{}
 
 TQXSApplication::~TQXSApplication() = default;
 
@@ -375,10 +378,7 @@ void TQXSApplication::FatalError(const QString& Message, int HelpContext)
   Abort();
 }
 
-void TQXSApplication::ClearSchemaCache()
-{
-  DeleteFiles(QxInstallRoot() + QStringLiteral("/PlenorbQX/Schema/*.*"));
-}
+void TQXSApplication::ClearSchemaCache() { DeleteFiles(QxInstallRoot() + QStringLiteral("/PlenorbQX/Schema/*.*")); }
 
 void TQXSApplication::Logout()
 {
@@ -394,8 +394,8 @@ void TQXSApplication::Logout()
   if (OnAfterLogout)
     OnAfterLogout(nullptr);
   CloseSharedDataSets();
-  for (TQXSQuery* q : {FQueryUsuario.get(), FQueryPermis.get(), FQueryColigada.get(), FQuerySistema.get(),
-                       FQueryParams.get()})
+  for (TQXSQuery* q :
+       {FQueryUsuario.get(), FQueryPermis.get(), FQueryColigada.get(), FQuerySistema.get(), FQueryParams.get()})
     q->Close();
   if (FDatabase)
     FDatabase->Close();

@@ -26,16 +26,16 @@ class TQXSUserSetup;
 
 // The current company of the session.
 struct TColigadaAtual {
-  int CodColigada = 0;     // 0: none selected
-  QString MascaraCC;       // GCCUPAR.MASCARACC, at most 30 characters
-  QString MascaraDep;      // GDEPPAR.MASCARADEP, at most 30 characters
-  int ControlaCGC = 0;     // GCOLIGADA.CONTROLACGC
-  QDate DataBase;          // working date
+  int CodColigada = 0;  // 0: none selected
+  QString MascaraCC;  // GCCUPAR.MASCARACC, at most 30 characters
+  QString MascaraDep;  // GDEPPAR.MASCARADEP, at most 30 characters
+  int ControlaCGC = 0;  // GCOLIGADA.CONTROLACGC
+  QDate DataBase;  // working date
 };
 
 // The logged-in user.
 struct TUsuarioAtual {
-  QString CodUsuario;      // empty: nobody logged in
+  QString CodUsuario;  // empty: nobody logged in
   QString Nome;
   int Status = 0;
   QDate DataInicio;

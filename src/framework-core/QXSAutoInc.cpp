@@ -32,7 +32,8 @@ void CheckCodes(QString& CodSistema, QString& CodAutoInc)
   if (CodSistema.isEmpty())
     throw Exception(QStringLiteral("Sistema do contador \"%1\" não informado.").arg(CodAutoInc));
   if (CodAutoInc.size() > 60 || CodSistema.size() > 10)
-    throw Exception(QStringLiteral("Código de contador inválido: \"%1\" do sistema \"%2\".").arg(CodAutoInc, CodSistema));
+    throw Exception(
+        QStringLiteral("Código de contador inválido: \"%1\" do sistema \"%2\".").arg(CodAutoInc, CodSistema));
 }
 
 int Checked(qint64 V)
@@ -78,8 +79,9 @@ int Draw(TDatabase* Db, int CodColigada, const QString& CodSistema, const QStrin
     bool exists = false;
     qint64 stored = 0;
     {
-      auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC") + kWhere +
-                                      Db->Backend()->LockClause(), key);
+      auto q =
+          OpenSQLQueryDB(Db, QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC") + kWhere + Db->Backend()->LockClause(),
+                         key);
       exists = !q->IsEmpty();
       // a row holding NULL counts as one that issued nothing yet
       if (exists && !q->Fields(0)->IsNull())

@@ -31,10 +31,10 @@ public:
   // The next value of the counter (or Value itself when it is not NoValue), stored.
   int NextValueEx(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int Value);
   int NextValueFor(int CodColigada, const QString& CodSistema, const QString& CodAutoInc);
-  int NextValue(const QString& CodAutoInc);                                   // current company and system
+  int NextValue(const QString& CodAutoInc);  // current company and system
   int NextValueSistema(const QString& CodAutoInc, const QString& CodSistema);  // current company
   int NextValueColigada(int CodColigada, const QString& CodAutoInc, const QString& CodSistema);
-  int NextGlobalValue(const QString& CodAutoInc);                              // company 0, current system
+  int NextGlobalValue(const QString& CodAutoInc);  // company 0, current system
   int NextGlobalValueSistema(const QString& CodAutoInc, const QString& CodSistema);
   // Company 0: the next value issued will be Next.
   void SetValue(const QString& CodAutoInc, const QString& CodSistema, int Next);

@@ -14,20 +14,35 @@
 
 namespace {
 
-constexpr std::array<const char*, 27> kDriverTypeNames = {
-  "dtUnknown", "dtStandard", "dtAsciiDrv", "dtIntrbase", "dtOracle", "dtSybase", "dtInformix",
-  "dtMSSQL", "dtDB2", "dtMSAccess", "dtInterbase_4_x_Driver_by_Visigen",
-  "dtInterbase_5_x_Driver_by_Visigen", "dtMicrosoft_Access_Driver", "dtMicrosoft_dBase_Driver",
-  "dtMicrosoft_Excel_Driver", "dtMicrosoft_FoxPro_Driver", "dtMicrosoft_ODBC_for_Oracle",
-  "dtMicrosoft_Text_Driver", "dtMicrosoft_Visual_FoxPro_Driver", "dtSQL_Server",
-  "dtMicrosoft_Paradox_Driver", "dtWBEM_ODBC_Driver", "dtOracle73",
-  "dtSQL_Server_Native_Client_10_0", "dtSQL_Server_Native_Client_11_0",
-  "dtODBC_Driver_11_for_SQL_Server", "dtODBC_Driver_13_for_SQL_Server"};
+constexpr std::array<const char*, 27> kDriverTypeNames = {"dtUnknown",
+                                                          "dtStandard",
+                                                          "dtAsciiDrv",
+                                                          "dtIntrbase",
+                                                          "dtOracle",
+                                                          "dtSybase",
+                                                          "dtInformix",
+                                                          "dtMSSQL",
+                                                          "dtDB2",
+                                                          "dtMSAccess",
+                                                          "dtInterbase_4_x_Driver_by_Visigen",
+                                                          "dtInterbase_5_x_Driver_by_Visigen",
+                                                          "dtMicrosoft_Access_Driver",
+                                                          "dtMicrosoft_dBase_Driver",
+                                                          "dtMicrosoft_Excel_Driver",
+                                                          "dtMicrosoft_FoxPro_Driver",
+                                                          "dtMicrosoft_ODBC_for_Oracle",
+                                                          "dtMicrosoft_Text_Driver",
+                                                          "dtMicrosoft_Visual_FoxPro_Driver",
+                                                          "dtSQL_Server",
+                                                          "dtMicrosoft_Paradox_Driver",
+                                                          "dtWBEM_ODBC_Driver",
+                                                          "dtOracle73",
+                                                          "dtSQL_Server_Native_Client_10_0",
+                                                          "dtSQL_Server_Native_Client_11_0",
+                                                          "dtODBC_Driver_11_for_SQL_Server",
+                                                          "dtODBC_Driver_13_for_SQL_Server"};
 
-bool IsBlank(QChar c)
-{
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 }  // namespace
 
@@ -55,30 +70,33 @@ TDriverType DriverTypeFromName(const QString& DriverName)
 TDatabaseKind DatabaseKindFromDriverType(TDriverType Type)
 {
   switch (Type) {
-  case dtStandard: case dtMicrosoft_Paradox_Driver:
-    return dkParadox;
-  case dtIntrbase: case dtInterbase_4_x_Driver_by_Visigen: case dtInterbase_5_x_Driver_by_Visigen:
-    return dkInterBase;
-  case dtOracle: case dtMicrosoft_ODBC_for_Oracle: case dtOracle73:
-    return dkOracle;
-  case dtSybase:
-    return dkSybase;
-  case dtDB2:
-    return dkDB2;
-  case dtMSSQL: case dtSQL_Server: case dtSQL_Server_Native_Client_10_0:
-  case dtSQL_Server_Native_Client_11_0: case dtODBC_Driver_11_for_SQL_Server:
-  case dtODBC_Driver_13_for_SQL_Server:
-    return dkMSSQL;
-  case dtMSAccess: case dtMicrosoft_Access_Driver:
-    return dkAccess;
-  case dtInformix:
-    return dkInformix;
-  case dtAsciiDrv: case dtMicrosoft_dBase_Driver: case dtMicrosoft_Excel_Driver:
-  case dtMicrosoft_FoxPro_Driver: case dtMicrosoft_Text_Driver: case dtMicrosoft_Visual_FoxPro_Driver:
-  case dtWBEM_ODBC_Driver:
-    return dkODBC;
-  case dtUnknown:
-    break;
+  case dtStandard:
+  case dtMicrosoft_Paradox_Driver: return dkParadox;
+  case dtIntrbase:
+  case dtInterbase_4_x_Driver_by_Visigen:
+  case dtInterbase_5_x_Driver_by_Visigen: return dkInterBase;
+  case dtOracle:
+  case dtMicrosoft_ODBC_for_Oracle:
+  case dtOracle73: return dkOracle;
+  case dtSybase: return dkSybase;
+  case dtDB2: return dkDB2;
+  case dtMSSQL:
+  case dtSQL_Server:
+  case dtSQL_Server_Native_Client_10_0:
+  case dtSQL_Server_Native_Client_11_0:
+  case dtODBC_Driver_11_for_SQL_Server:
+  case dtODBC_Driver_13_for_SQL_Server: return dkMSSQL;
+  case dtMSAccess:
+  case dtMicrosoft_Access_Driver: return dkAccess;
+  case dtInformix: return dkInformix;
+  case dtAsciiDrv:
+  case dtMicrosoft_dBase_Driver:
+  case dtMicrosoft_Excel_Driver:
+  case dtMicrosoft_FoxPro_Driver:
+  case dtMicrosoft_Text_Driver:
+  case dtMicrosoft_Visual_FoxPro_Driver:
+  case dtWBEM_ODBC_Driver: return dkODBC;
+  case dtUnknown: break;
   }
   return dkUnknown;
 }
@@ -191,10 +209,7 @@ QVariant MakeBlobVariant(const QByteArray& Data, int BlobType)
   return QVariantList{QVariant(Data), QVariant(BlobType)};
 }
 
-bool IsBlobVariant(const QVariant& V)
-{
-  return V.typeId() == QMetaType::QVariantList;
-}
+bool IsBlobVariant(const QVariant& V) { return V.typeId() == QMetaType::QVariantList; }
 
 QByteArray GetBlobVariantData(const QVariant& V)
 {
@@ -282,27 +297,33 @@ TQXSDatabase::~TQXSDatabase()
 void TQXSDatabase::DoConnect()
 {
   if (Locked && !Designing)
-    throw EDatabaseError(QStringLiteral(
-        "TENTATIVA DE CONEXÃO COM BANCO DE DADOS LOCKED!!!\r\rPROVAVELMENTE O BANCO DE DADOS ESTÁ ABERTO EM DESIGN-TIME"));
+    throw EDatabaseError(
+        QStringLiteral("TENTATIVA DE CONEXÃO COM BANCO DE DADOS LOCKED!!!\r\rPROVAVELMENTE O BANCO DE DADOS ESTÁ "
+                       "ABERTO EM DESIGN-TIME"));
   const TDatabaseKind kind = Kind();
   if (UsePlenorbParams) {
     ApplyPlenorbParams(Params, kind);
     if (!AliasName.isEmpty()) {
       if (!Session()->IsAlias(AliasName))
-        throw EDatabaseError(QStringLiteral(
-            "Alias  não existe   !\r\rVerifique no BDE Administrator se o alias  existe e se seus parâmetros estão preenchidos corretamente."));
+        throw EDatabaseError(
+            QStringLiteral("Alias  não existe   !\r\rVerifique no BDE Administrator se o alias  existe e se seus "
+                           "parâmetros estão preenchidos corretamente."));
       QStringList aliasParams = Session()->GetAliasParams(AliasName);
       if (ApplyPlenorbParams(aliasParams, kind)) {
         try {
           Session()->ModifyAlias(AliasName, aliasParams);
         } catch (...) {
-          QString msg = QStringLiteral(
-              "Não foi possível configurar o BDE com os parâmetros exigidos pelas aplicações do Quarrodex. "
-              "Realize a correta configuração do BDE e reinicie o sistema.\r\r"
-              "Em System\\Init:\r    LOCAL SHARE = FALSE\r    LANGDRIVER = ANSII850\r"
-              "No alias ") + AliasName + QStringLiteral(":\r    LANGDRIVER = \"\"\r    ENABLE BCD = TRUE\r"
-              "    ENABLE SCHEMA CACHE = FALSE\r    SCHEMA CACHE SIZE = 32\r    SCHEMA CACHE DIR = \"\"\r"
-              "    SQLPASSTHRU MODE = SHARED AUTOCOMMIT");
+          QString msg =
+              QStringLiteral(
+                  "Não foi possível configurar o BDE com os parâmetros exigidos pelas aplicações do Quarrodex. "
+                  "Realize a correta configuração do BDE e reinicie o sistema.\r\r"
+                  "Em System\\Init:\r    LOCAL SHARE = FALSE\r    LANGDRIVER = ANSII850\r"
+                  "No alias ") +
+              AliasName +
+              QStringLiteral(
+                  ":\r    LANGDRIVER = \"\"\r    ENABLE BCD = TRUE\r"
+                  "    ENABLE SCHEMA CACHE = FALSE\r    SCHEMA CACHE SIZE = 32\r    SCHEMA CACHE DIR = \"\"\r"
+                  "    SQLPASSTHRU MODE = SHARED AUTOCOMMIT");
           if (kind == dkOracle)
             msg += QStringLiteral("\r    OBJECT MODE = FALSE\r    ENABLE INTEGERS = TRUE\r    ROWSET SIZE = 0");
           if (kind == dkMSSQL && !IsTerminalServer())
@@ -320,8 +341,9 @@ void TQXSDatabase::DoConnect()
     if (version.left(30) == QLatin1String("Microsoft SQL Server  2000 - 8")) {
       const QString dbName = ParamOf(Session()->GetAliasParams(AliasName), QStringLiteral("DATABASE NAME"));
       if (!dbName.isEmpty())
-        collationOk = ExecSQLValorDB(this, QStringLiteral("SELECT DATABASEPROPERTYEX(:1,'Collation')"), {dbName},
-                                     QString()).toString() == QLatin1String("SQL_Latin1_General_CP1_CI_AI");
+        collationOk =
+            ExecSQLValorDB(this, QStringLiteral("SELECT DATABASEPROPERTYEX(:1,'Collation')"), {dbName}, QString())
+                .toString() == QLatin1String("SQL_Latin1_General_CP1_CI_AI");
     }
     if (!collationOk)
       ConfigureDBLibClient();
@@ -329,9 +351,11 @@ void TQXSDatabase::DoConnect()
     ConfigureDBLibClient();
   }
   if (kind == dkOracle) {
-    const QString charset = ExecSQLValorDB(
-        this, QStringLiteral("SELECT VALUE FROM NLS_DATABASE_PARAMETERS WHERE PARAMETER = 'NLS_CHARACTERSET'"), {},
-        QString()).toString();
+    const QString charset =
+        ExecSQLValorDB(this,
+                       QStringLiteral("SELECT VALUE FROM NLS_DATABASE_PARAMETERS WHERE PARAMETER = 'NLS_CHARACTERSET'"),
+                       {}, QString())
+            .toString();
     QStringList stmts;
     if (charset == QLatin1String("WE8ISO8859P1"))
       stmts << QStringLiteral("ALTER SESSION SET NLS_LANGUAGE = 'AMERICAN'")
@@ -433,17 +457,23 @@ QString BlankMaskText(const QString& EditMask, QChar Blank)
   for (qsizetype i = 0; i < mask.size(); ++i) {
     const QChar c = mask.at(i);
     switch (c.unicode()) {
-    case '!': case '>': case '<':
-      break;
+    case '!':
+    case '>':
+    case '<': break;
     case '\\':
       if (i + 1 < mask.size())
         out += mask.at(++i);
       break;
-    case '0': case '9': case '#': case 'L': case 'l': case 'A': case 'a': case 'C': case 'c':
-      out += Blank;
-      break;
-    default:
-      out += c;
+    case '0':
+    case '9':
+    case '#':
+    case 'L':
+    case 'l':
+    case 'A':
+    case 'a':
+    case 'C':
+    case 'c': out += Blank; break;
+    default: out += c;
     }
   }
   return out;
@@ -540,10 +570,7 @@ TDatabaseKind GetDataSetDatabaseKind(TDataSet* DataSet)
 
 TQXSQuery::TQXSQuery(QObject* Owner) : TQuery(Owner), FHooks(this) {}
 
-TQXSQuery::~TQXSQuery()
-{
-  RestoreBaseTable();
-}
+TQXSQuery::~TQXSQuery() { RestoreBaseTable(); }
 
 TDataSet* TQXSQuery::MasterDataSet() const
 {
@@ -659,8 +686,7 @@ void BindTypedValue(TParam* Param, const QVariant& Value, TDatabaseKind Kind, bo
       Param->SetAsMemo(s);
     return;
   }
-  default:
-    Param->SetValue(Value);
+  default: Param->SetValue(Value);
   }
 }
 
@@ -677,7 +703,8 @@ void BindParamValue(TParam* Param, const QVariant& Value, TDatabaseKind Kind, bo
   const QVariant bound = Param->Value();
   Param->DataType = given;
   if (QxIsCurrency(bound) && given != ftBCD && given != ftCurrency)
-    Param->SetValue(given == ftFloat ? QVariant(bound.value<Currency>().ToDouble()) : QVariant(QxVariantDecimal(bound)));
+    Param->SetValue(given == ftFloat ? QVariant(bound.value<Currency>().ToDouble())
+                                     : QVariant(QxVariantDecimal(bound)));
 }
 
 void BindValuesByPosition(TQuery* Query, const QVariantList& Values,
@@ -687,17 +714,13 @@ void BindValuesByPosition(TQuery* Query, const QVariantList& Values,
     return;
   const int count = Query->ParamCount();
   if (Values.size() < count)
-    throw EDatabaseError(QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)")
-                             .arg(count)
-                             .arg(Values.size()));
+    throw EDatabaseError(
+        QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)").arg(count).arg(Values.size()));
   for (int i = 0; i < count; ++i)
     Bind(Query->Params()->Items(i), Values.at(i));
 }
 
-void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value)
-{
-  BindParamValue(Param, Value, DatabaseKind());
-}
+void TQXSQuery::SetParamValue(TParam* Param, const QVariant& Value) { BindParamValue(Param, Value, DatabaseKind()); }
 
 void TQXSQuery::AssignParams(const QString& ParamNames, const QVariant& Values)
 {
@@ -743,10 +766,7 @@ void TQXSQuery::UnPrepareQuery()
 
 void TQXSQuery::ForEach(const TDataSetMethod& Method) { DataSetForEach(this, Method); }
 
-QString TQXSQuery::GetStatementText()
-{
-  return RewriteSQLForKind(TQuery::GetStatementText(), DatabaseKind());
-}
+QString TQXSQuery::GetStatementText() { return RewriteSQLForKind(TQuery::GetStatementText(), DatabaseKind()); }
 
 void TQXSQuery::SetFieldData(TField* Field, const QVariant& Value)
 {
@@ -1120,10 +1140,7 @@ std::unique_ptr<TQXSQuery> OpenSQLQueryDB(TDatabase* Database, const QString& SQ
   return q;
 }
 
-int ExecSQLCommand(const QString& SQL, const QVariantList& Values)
-{
-  return ExecSQLCommandDB(nullptr, SQL, Values);
-}
+int ExecSQLCommand(const QString& SQL, const QVariantList& Values) { return ExecSQLCommandDB(nullptr, SQL, Values); }
 
 int ExecSQLCommandDB(TDatabase* Database, const QString& SQL, const QVariantList& Values)
 {
@@ -1139,9 +1156,8 @@ int ExecSQLCommandDB(TDatabase* Database, const QString& SQL, const QVariantList
   QStringList names;
   const QString sql = TParams::ParseSQL(RewriteSQLForKind(SQL, kind), names);
   if (!Values.isEmpty() && Values.size() < names.size())
-    throw EDatabaseError(QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)")
-                             .arg(names.size())
-                             .arg(Values.size()));
+    throw EDatabaseError(
+        QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)").arg(names.size()).arg(Values.size()));
   QList<TSqlValue> values;
   values.reserve(names.size());
   TParam param;
@@ -1259,7 +1275,8 @@ bool IsOracleDatabase(TDatabase* Database)
 QString GetSQLDateFormat(TDatabaseKind Kind)
 {
   switch (Kind) {
-  case dkSQLite: case dkPostgreSQL: return QStringLiteral("yyyy-mm-dd");
+  case dkSQLite:
+  case dkPostgreSQL: return QStringLiteral("yyyy-mm-dd");
   case dkOracle: return QStringLiteral("mm-dd-yyyy");
   default: return QStringLiteral("mm/dd/yyyy");
   }
@@ -1307,8 +1324,9 @@ void GetServerVersionText(TDatabase* Database, QString& Text)
                  .toString();
     } catch (...) {
       try {
-        Text = ExecSQLValorDB(Database, QStringLiteral("SELECT 'Oracle ' || VERSION_TEXT FROM SM$VERSION"), {},
-                              QString()).toString();
+        Text =
+            ExecSQLValorDB(Database, QStringLiteral("SELECT 'Oracle ' || VERSION_TEXT FROM SM$VERSION"), {}, QString())
+                .toString();
       } catch (...) {
         Text.clear();
       }
@@ -1330,7 +1348,9 @@ QDateTime GetServerNow(TDatabase* Database)
   switch (GetDatabaseKind(Database)) {
   case dkInterBase: sql = QStringLiteral("SELECT CAST(\"NOW\" AS DATE) FROM GPARAMS"); break;
   case dkOracle: sql = QStringLiteral("SELECT SYSDATE FROM DUAL"); break;
-  case dkMSSQL: case dkSQLite: case dkPostgreSQL: sql = QStringLiteral("SELECT GETDATE()"); break;
+  case dkMSSQL:
+  case dkSQLite:
+  case dkPostgreSQL: sql = QStringLiteral("SELECT GETDATE()"); break;
   default: break;
   }
   if (sql.isEmpty())
@@ -1384,7 +1404,8 @@ void SetSQLOrderBy(TDataSet* Query, const QString& Columns)
   TQXSQuery* q = AsQXSQuery(Query);
   QString head, tail;
   SplitOrderBy(q, head, tail);
-  const QString newTail = Columns.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + QString(Columns).replace(u';', u',');
+  const QString newTail =
+      Columns.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + QString(Columns).replace(u';', u',');
   const bool wasActive = q->Active();
   TParams saved;
   saved.Assign(*q->Params());
@@ -1417,10 +1438,7 @@ std::unique_ptr<TDataSet> TBDEServices::CreateQuery(const QString& SQL, bool Req
   return q;
 }
 
-void TBDEServices::SetParams(TDataSet* DataSet, const QVariantList& Values)
-{
-  BindValues(AsQXSQuery(DataSet), Values);
-}
+void TBDEServices::SetParams(TDataSet* DataSet, const QVariantList& Values) { BindValues(AsQXSQuery(DataSet), Values); }
 
 int TBDEServices::ExecSQL(TDataSet* DataSet)
 {

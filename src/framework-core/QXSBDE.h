@@ -8,22 +8,51 @@
 #include <memory>
 #include "db/TDatabase.h"
 
-
 // Kind of a database, derived from its engine driver. SQLite and PostgreSQL are
 // kinds of their own after the ten the engine knows.
 enum TDatabaseKind : std::uint8_t {
-  dkUnknown = 0, dkParadox = 1, dkInterBase = 2, dkOracle = 3, dkSybase = 4, dkDB2 = 5,
-  dkMSSQL = 6, dkAccess = 7, dkInformix = 8, dkODBC = 9, dkSQLite = 10, dkPostgreSQL = 11
+  dkUnknown = 0,
+  dkParadox = 1,
+  dkInterBase = 2,
+  dkOracle = 3,
+  dkSybase = 4,
+  dkDB2 = 5,
+  dkMSSQL = 6,
+  dkAccess = 7,
+  dkInformix = 8,
+  dkODBC = 9,
+  dkSQLite = 10,
+  dkPostgreSQL = 11
 };
 
 enum TDriverType : std::uint8_t {
-  dtUnknown, dtStandard, dtAsciiDrv, dtIntrbase, dtOracle, dtSybase, dtInformix, dtMSSQL, dtDB2,
-  dtMSAccess, dtInterbase_4_x_Driver_by_Visigen, dtInterbase_5_x_Driver_by_Visigen,
-  dtMicrosoft_Access_Driver, dtMicrosoft_dBase_Driver, dtMicrosoft_Excel_Driver,
-  dtMicrosoft_FoxPro_Driver, dtMicrosoft_ODBC_for_Oracle, dtMicrosoft_Text_Driver,
-  dtMicrosoft_Visual_FoxPro_Driver, dtSQL_Server, dtMicrosoft_Paradox_Driver, dtWBEM_ODBC_Driver,
-  dtOracle73, dtSQL_Server_Native_Client_10_0, dtSQL_Server_Native_Client_11_0,
-  dtODBC_Driver_11_for_SQL_Server, dtODBC_Driver_13_for_SQL_Server
+  dtUnknown,
+  dtStandard,
+  dtAsciiDrv,
+  dtIntrbase,
+  dtOracle,
+  dtSybase,
+  dtInformix,
+  dtMSSQL,
+  dtDB2,
+  dtMSAccess,
+  dtInterbase_4_x_Driver_by_Visigen,
+  dtInterbase_5_x_Driver_by_Visigen,
+  dtMicrosoft_Access_Driver,
+  dtMicrosoft_dBase_Driver,
+  dtMicrosoft_Excel_Driver,
+  dtMicrosoft_FoxPro_Driver,
+  dtMicrosoft_ODBC_for_Oracle,
+  dtMicrosoft_Text_Driver,
+  dtMicrosoft_Visual_FoxPro_Driver,
+  dtSQL_Server,
+  dtMicrosoft_Paradox_Driver,
+  dtWBEM_ODBC_Driver,
+  dtOracle73,
+  dtSQL_Server_Native_Client_10_0,
+  dtSQL_Server_Native_Client_11_0,
+  dtODBC_Driver_11_for_SQL_Server,
+  dtODBC_Driver_13_for_SQL_Server
 };
 
 // Driver name to driver type and kind ("SQLITE" and "POSTGRESQL" are our own engines).
@@ -46,7 +75,6 @@ QVariant MakeBlobVariant(const QByteArray& Data, int BlobType);
 bool IsBlobVariant(const QVariant& V);
 QByteArray GetBlobVariantData(const QVariant& V);
 int GetBlobVariantType(const QVariant& V);
-
 
 // The framework's connection: applies the framework's engine settings to itself
 // and to its alias before connecting, and the per-server session settings after.

@@ -20,27 +20,29 @@
 namespace {
 
 const char* const Unidades[10] = {"", "UM", "DOIS", "TRES", "QUATRO", "CINCO", "SEIS", "SETE", "OITO", "NOVE"};
-const char* const DezADezenove[10] = {"DEZ", "ONZE", "DOZE", "TREZE", "QUATORZE",
+const char* const DezADezenove[10] = {"DEZ",    "ONZE",      "DOZE",      "TREZE",   "QUATORZE",
                                       "QUINZE", "DEZESSEIS", "DEZESSETE", "DEZOITO", "DEZENOVE"};
-const char* const Dezenas[10] = {"", "DEZ", "VINTE", "TRINTA", "QUARENTA",
+const char* const Dezenas[10] = {"",          "DEZ",      "VINTE",   "TRINTA",  "QUARENTA",
                                  "CINQUENTA", "SESSENTA", "SETENTA", "OITENTA", "NOVENTA"};
-const char* const VinteAVinteENove[10] = {"VINTE", "VINTE E UM", "VINTE E DOIS", "VINTE E TRES",
-                                          "VINTE E QUATRO", "VINTE E CINCO", "VINTE E SEIS",
-                                          "VINTE E SETE", "VINTE E OITO", "VINTE E NOVE"};
-const char* const Centenas[10] = {"", "CENTO", "DUZENTOS", "TREZENTOS", "QUATROCENTOS",
+const char* const VinteAVinteENove[10] = {"VINTE",          "VINTE E UM",    "VINTE E DOIS", "VINTE E TRES",
+                                          "VINTE E QUATRO", "VINTE E CINCO", "VINTE E SEIS", "VINTE E SETE",
+                                          "VINTE E OITO",   "VINTE E NOVE"};
+const char* const Centenas[10] = {"",           "CENTO",      "DUZENTOS",   "TREZENTOS",  "QUATROCENTOS",
                                   "QUINHENTOS", "SEISCENTOS", "SETECENTOS", "OITOCENTOS", "NOVECENTOS"};
 // Scale words of the groups from trillions to thousands: singular, plural.
-const char* const Escalas[4][2] = {{"TRILHAO", "TRILHOES"}, {"BILHAO", "BILHOES"},
-                                   {"MILHAO", "MILHOES"}, {"MIL", "MIL"}};
+const char* const Escalas[4][2] = {{"TRILHAO", "TRILHOES"},
+                                   {"BILHAO", "BILHOES"},
+                                   {"MILHAO", "MILHOES"},
+                                   {"MIL", "MIL"}};
 
 constexpr qint64 MaiorNumero = 999'999'999'999'999;
 constexpr int Portugal = 1;
 constexpr int Mexico = 2;
 
 struct TJuncoes {
-  QString AposDezena;    // before a units word after tens
-  QString Dezena;        // before the tens part
-  QString AposCentena;   // before a units word after hundreds
+  QString AposDezena;  // before a units word after tens
+  QString Dezena;  // before the tens part
+  QString AposCentena;  // before a units word after hundreds
   QString SeparadorGrupo;
   QString JuncaoGrupo;
   QString JuncaoFracao;  // between the whole part and the fraction
@@ -129,8 +131,7 @@ QString NumeroPorExtenso(qint64 Numero, int Pais)
 QString ValorPorExtenso(long double Valor, const QString& UnidadeSingular, const QString& UnidadePlural,
                         const QString& FracaoSingular, const QString& FracaoPlural)
 {
-  return ValorPorExtenso(Valor, UnidadeSingular, UnidadePlural, FracaoSingular, FracaoPlural,
-                         PlenorbQX()->GetPais());
+  return ValorPorExtenso(Valor, UnidadeSingular, UnidadePlural, FracaoSingular, FracaoPlural, PlenorbQX()->GetPais());
 }
 
 QString ValorPorExtenso(long double Valor, const QString& UnidadeSingular, const QString& UnidadePlural,
@@ -172,12 +173,12 @@ QString ValorPorExtenso(long double Valor, const QString& UnidadeSingular, const
 QString ValorPorExtenso(Currency Valor, const QString& UnidadeSingular, const QString& UnidadePlural,
                         const QString& FracaoSingular, const QString& FracaoPlural)
 {
-  return ValorPorExtenso((long double)Valor.Raw() / 10000.0L, UnidadeSingular, UnidadePlural,
-                         FracaoSingular, FracaoPlural);
+  return ValorPorExtenso((long double)Valor.Raw() / 10000.0L, UnidadeSingular, UnidadePlural, FracaoSingular,
+                         FracaoPlural);
 }
 
-void ValorPorExtenso(QString& Texto, long double Valor, const QString& UnidadeSingular,
-                     const QString& UnidadePlural, const QString& FracaoSingular, const QString& FracaoPlural)
+void ValorPorExtenso(QString& Texto, long double Valor, const QString& UnidadeSingular, const QString& UnidadePlural,
+                     const QString& FracaoSingular, const QString& FracaoPlural)
 {
   Texto = ValorPorExtenso(Valor, UnidadeSingular, UnidadePlural, FracaoSingular, FracaoPlural);
 }
@@ -269,24 +270,17 @@ bool ValidaPIS(const QString& Texto)
   return Texto[10].unicode() == u'0' + DigitoMod11(s);
 }
 
-bool ValidaDocumento(const QString& Texto)
-{
-  return ValidaCNPJ(Texto) || ValidaCPF(Texto) || ValidaDocumento12(Texto);
-}
+bool ValidaDocumento(const QString& Texto) { return ValidaCNPJ(Texto) || ValidaCPF(Texto) || ValidaDocumento12(Texto); }
 
 QString FormataCPFCNPJ(const QString& Texto)
 {
   QString s = Texto;
   s.remove(u'-').remove(u'.').remove(u'/');
   switch (s.size()) {
-  case 11:
-    return s.mid(0, 3) + u'.' + s.mid(3, 3) + u'.' + s.mid(6, 3) + u'-' + s.mid(9, 2);
-  case 14:
-    return s.mid(0, 2) + u'.' + s.mid(2, 3) + u'.' + s.mid(5, 3) + u'/' + s.mid(8, 4) + u'-' + s.mid(12, 2);
-  case 12:
-    return s.mid(0, 2) + u'-' + s.mid(2, 3) + u'-' + s.mid(5, 2) + u'.' + s.mid(7, 3) + u'/' + s.mid(10, 2);
-  default:
-    return Texto;
+  case 11: return s.mid(0, 3) + u'.' + s.mid(3, 3) + u'.' + s.mid(6, 3) + u'-' + s.mid(9, 2);
+  case 14: return s.mid(0, 2) + u'.' + s.mid(2, 3) + u'.' + s.mid(5, 3) + u'/' + s.mid(8, 4) + u'-' + s.mid(12, 2);
+  case 12: return s.mid(0, 2) + u'-' + s.mid(2, 3) + u'-' + s.mid(5, 2) + u'.' + s.mid(7, 3) + u'/' + s.mid(10, 2);
+  default: return Texto;
   }
 }
 
@@ -484,8 +478,9 @@ namespace {
 void LeDefaults(const QString& TabDados, QStringList& Lista, bool NoLock)
 {
   Lista.clear();
-  const QString sql = QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA IN (0,:1) AND APLICACAO = :2 AND "
-                                     "TABDADOS = :3 ORDER BY CODCOLIGADA DESC")
+  const QString sql = QStringLiteral(
+                          "SELECT * FROM %1 WHERE CODCOLIGADA IN (0,:1) AND APLICACAO = :2 AND "
+                          "TABDADOS = :3 ORDER BY CODCOLIGADA DESC")
                           .arg(NoLock ? QStringLiteral("GDEFCOMPL(NOLOCK)") : QStringLiteral("GDEFCOMPL"));
   TPlenorbQX* ctx = PlenorbQX();
   const auto q = OpenSQLQuery(sql, {ctx->CodColigada, ctx->CodSistema, TabDados});

@@ -24,12 +24,12 @@ QString ValorPorExtenso(long double Valor, const QString& UnidadeSingular, const
 QString ValorPorExtenso(Currency Valor, const QString& UnidadeSingular, const QString& UnidadePlural,
                         const QString& FracaoSingular, const QString& FracaoPlural);
 // The same, returning the text through its first argument.
-void ValorPorExtenso(QString& Texto, long double Valor, const QString& UnidadeSingular,
-                     const QString& UnidadePlural, const QString& FracaoSingular, const QString& FracaoPlural);
+void ValorPorExtenso(QString& Texto, long double Valor, const QString& UnidadeSingular, const QString& UnidadePlural,
+                     const QString& FracaoSingular, const QString& FracaoPlural);
 
 // Tax numbers: true when the digits of the text (at most 20 kept) form a valid number.
-bool ValidaCPF(const QString& Texto);          // 11 digits; eleven equal digits are refused
-bool ValidaCNPJ(const QString& Texto);         // 14 digits
+bool ValidaCPF(const QString& Texto);  // 11 digits; eleven equal digits are refused
+bool ValidaCNPJ(const QString& Texto);  // 14 digits
 bool ValidaDocumento12(const QString& Texto);  // 12 digits
 // A text of exactly 11 characters; a character that is not a digit counts as 0.
 bool ValidaPIS(const QString& Texto);

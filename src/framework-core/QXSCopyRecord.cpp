@@ -25,7 +25,6 @@ QStringList SplitNames(const QString& Names)
   return out;
 }
 
-
 // The value a copied field hands to its parameter: memos as text, other blobs as markers.
 QVariant CopyValue(TField* Field)
 {
@@ -112,8 +111,8 @@ TQXSCopyRecord::TQXSCopyRecord(TDataSet* Source, const QString& KeyFields, const
   QStringList markers;
   for (int i = 1; i <= columns.size(); ++i)
     markers << QStringLiteral(":%1").arg(i);
-  const QString insert = QStringLiteral("INSERT INTO ") + FTableName + QStringLiteral("\r  (") +
-                         columns.join(u',') + QStringLiteral(")\r  VALUES (") + markers.join(u',') + u')';
+  const QString insert = QStringLiteral("INSERT INTO ") + FTableName + QStringLiteral("\r  (") + columns.join(u',') +
+                         QStringLiteral(")\r  VALUES (") + markers.join(u',') + u')';
 
   QStringList sets;
   int n = 0;
@@ -322,12 +321,18 @@ void SetParamsByName(TQXSQuery* Query, const QString& Names, const QVariant& Val
           p->SetAsString(v.toString());
         break;
       case QMetaType::Float:
-      case QMetaType::Double:
-        p->SetAsBCD(Currency(v.toDouble()));
-        break;
-      case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Char:
-      case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
-      case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong: {
+      case QMetaType::Double: p->SetAsBCD(Currency(v.toDouble())); break;
+      case QMetaType::SChar:
+      case QMetaType::UChar:
+      case QMetaType::Char:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::Long:
+      case QMetaType::ULong:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong: {
         const qlonglong n = v.toLongLong();
         if (n >= INT_MIN && n <= INT_MAX)
           p->SetAsInteger(int(n));
@@ -336,9 +341,7 @@ void SetParamsByName(TQXSQuery* Query, const QString& Names, const QVariant& Val
         break;
       }
       case QMetaType::QDate:
-      case QMetaType::QDateTime:
-        p->SetAsDateTime(v.toDateTime());
-        break;
+      case QMetaType::QDateTime: p->SetAsDateTime(v.toDateTime()); break;
       default:
         if (v.typeId() == qMetaTypeId<Currency>()) {
           p->SetAsBCD(v.value<Currency>());
@@ -384,10 +387,14 @@ void SetFieldValueVariant(TField* Field, const QVariant& Value)
       Field->Clear();
     } else {
       switch (Field->DataType) {
-      case ftString: case ftFixedChar: case ftWideString:
-        Field->SetAsString(Value.toString());
-        break;
-      case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: {
+      case ftString:
+      case ftFixedChar:
+      case ftWideString: Field->SetAsString(Value.toString()); break;
+      case ftSmallint:
+      case ftInteger:
+      case ftWord:
+      case ftAutoInc:
+      case ftLargeint: {
         bool ok = false;
         const qlonglong n = Value.toLongLong(&ok);
         if (!ok)
@@ -395,7 +402,9 @@ void SetFieldValueVariant(TField* Field, const QVariant& Value)
         Field->SetAsLargeInt(n);
         break;
       }
-      case ftFloat: case ftCurrency: case ftBCD: {
+      case ftFloat:
+      case ftCurrency:
+      case ftBCD: {
         Currency c;
         if (Value.typeId() == qMetaTypeId<Currency>()) {
           c = Value.value<Currency>();
@@ -413,7 +422,8 @@ void SetFieldValueVariant(TField* Field, const QVariant& Value)
         Field->SetAsCurrency(c);
         break;
       }
-      case ftDate: case ftDateTime: {
+      case ftDate:
+      case ftDateTime: {
         QDateTime dt;
         if (Value.typeId() == QMetaType::QDate)
           dt = Value.toDate().startOfDay();
@@ -432,8 +442,7 @@ void SetFieldValueVariant(TField* Field, const QVariant& Value)
         Field->SetAsDateTime(dt);
         break;
       }
-      default:
-        throw Exception(QStringLiteral("Tipo de dado desconhecido para o campo: ") + Field->FieldName);
+      default: throw Exception(QStringLiteral("Tipo de dado desconhecido para o campo: ") + Field->FieldName);
       }
     }
   } catch (...) {

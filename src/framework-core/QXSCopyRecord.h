@@ -18,8 +18,7 @@ class TQXSCopyRecord {
 public:
   // KeyFields: ";" list of source fields. No key, or a key the source lacks, raises
   // before anything is written. Database nullptr: the default database.
-  TQXSCopyRecord(TDataSet* Source, const QString& KeyFields, const QString& TableName,
-                 TDatabase* Database = nullptr);
+  TQXSCopyRecord(TDataSet* Source, const QString& KeyFields, const QString& TableName, TDatabase* Database = nullptr);
   ~TQXSCopyRecord();
   TQXSCopyRecord(const TQXSCopyRecord&) = delete;
   TQXSCopyRecord& operator=(const TQXSCopyRecord&) = delete;

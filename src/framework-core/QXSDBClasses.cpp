@@ -6,8 +6,7 @@
 
 TDBServices::TDBServices(QObject* Connection, bool OwnsConnection)
     : FConnection(Connection), FOwnsConnection(OwnsConnection)
-{
-}
+{}
 
 TDBServices::~TDBServices()
 {
@@ -16,7 +15,7 @@ TDBServices::~TDBServices()
 }
 
 std::unique_ptr<TDataSet> TDBServices::CreateQueryParams(const QString& SQL, const QVariantList& Values,
-                                                        bool RequestLive)
+                                                         bool RequestLive)
 {
   std::unique_ptr<TDataSet> q = CreateQuery(SQL, RequestLive);
   SetParams(q.get(), Values);
@@ -61,7 +60,9 @@ QDateTime TDBServices::GetServerNow()
   QString sql;
   switch (GetServerKind()) {
   case skOracle: sql = QStringLiteral("SELECT SYSDATE FROM DUAL"); break;
-  case skSQLServer: case skSQLite: case skPostgreSQL: sql = QStringLiteral("SELECT GETDATE()"); break;
+  case skSQLServer:
+  case skSQLite:
+  case skPostgreSQL: sql = QStringLiteral("SELECT GETDATE()"); break;
   case skInterBase: sql = QStringLiteral("SELECT CAST(\"NOW\" AS DATE) FROM GPARAMS"); break;
   case skOther: break;
   }
@@ -88,7 +89,8 @@ void TDBServices::GetServerVersionText(QString& Text)
       Text = ExecSQLValor(QStringLiteral("SELECT 'Oracle ' || VERSION FROM V$INSTANCE"), {}, QString()).toString();
     } catch (...) {
       try {
-        Text = ExecSQLValor(QStringLiteral("SELECT 'Oracle ' || VERSION_TEXT FROM SM$VERSION"), {}, QString()).toString();
+        Text =
+            ExecSQLValor(QStringLiteral("SELECT 'Oracle ' || VERSION_TEXT FROM SM$VERSION"), {}, QString()).toString();
       } catch (...) {
         Text.clear();
       }
@@ -100,11 +102,8 @@ void TDBServices::GetServerVersionText(QString& Text)
   case skSQLite:
     Text = ExecSQLValor(QStringLiteral("SELECT 'SQLite ' || sqlite_version()"), {}, QString()).toString();
     break;
-  case skPostgreSQL:
-    Text = ExecSQLValor(QStringLiteral("SELECT version()"), {}, QString()).toString();
-    break;
-  default:
-    break;
+  case skPostgreSQL: Text = ExecSQLValor(QStringLiteral("SELECT version()"), {}, QString()).toString(); break;
+  default: break;
   }
   const qsizetype lf = Text.indexOf(u'\n');
   if (lf >= 0)
@@ -123,10 +122,7 @@ void TDBServices::Rollback() { InternalRollback(); }
 // ---------------------------------------------------------------------------
 // TCacheDataSet
 
-TCacheDataSet::TCacheDataSet(QObject* Owner) : TClientDataSet(Owner)
-{
-  ReadOnly = true;
-}
+TCacheDataSet::TCacheDataSet(QObject* Owner) : TClientDataSet(Owner) { ReadOnly = true; }
 
 TCacheDataSet::~TCacheDataSet() = default;
 

@@ -9,7 +9,14 @@
 class TDatabase;
 
 // Server kind as the database services see it (our own engines after the four).
-enum TServerKind : std::uint8_t { skOther = 0, skOracle = 1, skSQLServer = 2, skInterBase = 3, skSQLite = 4, skPostgreSQL = 5 };
+enum TServerKind : std::uint8_t {
+  skOther = 0,
+  skOracle = 1,
+  skSQLServer = 2,
+  skInterBase = 3,
+  skSQLite = 4,
+  skPostgreSQL = 5
+};
 
 // Runs SQL, transactions and server questions over one connection, whatever its engine.
 class TDBServices {

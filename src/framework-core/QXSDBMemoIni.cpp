@@ -25,8 +25,10 @@ void CheckMemoIniName(const QString& Name)
 QString TrimControls(const QString& Text)
 {
   qsizetype b = 0, e = Text.size();
-  while (b < e && Text.at(b).unicode() <= 32) ++b;
-  while (e > b && Text.at(e - 1).unicode() <= 32) --e;
+  while (b < e && Text.at(b).unicode() <= 32)
+    ++b;
+  while (e > b && Text.at(e - 1).unicode() <= 32)
+    --e;
   return Text.mid(b, e - b);
 }
 
@@ -52,8 +54,7 @@ QVariant KeyValue(TFieldType Type, const QString& Text)
       throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(Text));
     return v;
   }
-  default:
-    return Text;
+  default: return Text;
   }
 }
 
@@ -195,4 +196,7 @@ bool TDBMemoIni::ReadBool(const QString& Section, const QString& Key, bool Defau
   return ReadValue(Section, Key, Default).toBool();
 }
 
-void TDBMemoIni::WriteInteger(const QString& Section, const QString& Key, int Value) { WriteValue(Section, Key, Value); }
+void TDBMemoIni::WriteInteger(const QString& Section, const QString& Key, int Value)
+{
+  WriteValue(Section, Key, Value);
+}

@@ -21,11 +21,11 @@ public:
   void SetName(const QString& Value) { setObjectName(Value); }
 
   QString TableName;
-  QString DataBaseName;       // kept, not used
-  QString FieldName;          // the memo column
-  QStringList KeyFieldValues; // in the order of KeyFieldNames
-  QString KeyFieldNames;      // "CODCOLIGADA;ID"
-  bool AutoInsert = true;     // a missing row is inserted with the key values
+  QString DataBaseName;  // kept, not used
+  QString FieldName;  // the memo column
+  QStringList KeyFieldValues;  // in the order of KeyFieldNames
+  QString KeyFieldNames;  // "CODCOLIGADA;ID"
+  bool AutoInsert = true;  // a missing row is inserted with the key values
 
   // The connection of the row's query; none: the one ADO datasets choose by default.
   void SetConnection(TQXSADOConnection* Value);

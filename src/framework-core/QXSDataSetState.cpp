@@ -46,10 +46,10 @@ struct TEventSlot {
 
 // The handlers held off during batch work; BeforePost only on request (the last one).
 constexpr TEventSlot kSlots[] = {
-  {"AfterInsert", &TDataSet::AfterInsert}, {"AfterEdit", &TDataSet::AfterEdit},
-  {"AfterPost", &TDataSet::AfterPost},     {"AfterScroll", &TDataSet::AfterScroll},
-  {"BeforeEdit", &TDataSet::BeforeEdit},   {"BeforeScroll", &TDataSet::BeforeScroll},
-  {"BeforePost", &TDataSet::BeforePost},
+    {"AfterInsert", &TDataSet::AfterInsert}, {"AfterEdit", &TDataSet::AfterEdit},
+    {"AfterPost", &TDataSet::AfterPost},     {"AfterScroll", &TDataSet::AfterScroll},
+    {"BeforeEdit", &TDataSet::BeforeEdit},   {"BeforeScroll", &TDataSet::BeforeScroll},
+    {"BeforePost", &TDataSet::BeforePost},
 };
 
 int SlotCount(bool IncludeBeforePost) { return IncludeBeforePost ? 7 : 6; }
@@ -229,8 +229,7 @@ QString BuildKeySelect(TDataSet* DataSet, const QString& Table, const QStringLis
   QString sql = QStringLiteral("SELECT * FROM ") + Table;
   for (qsizetype i = 0; i < KeyFields.size(); ++i) {
     const QString key = KeyFields.at(i).trimmed();
-    sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral("AND ")) + key + QStringLiteral(" = :") + key +
-           u' ';
+    sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral("AND ")) + key + QStringLiteral(" = :") + key + u' ';
     TField* field = DataSet->FieldByName(key);
     Values << (GetColumnDataType(Table, key) == 1 ? QVariant(field->AsString()) : field->Value());
   }
@@ -254,13 +253,10 @@ double DateSerial(const QVariant& V)
 bool SameValue(TField* Stored, TField* Current)
 {
   switch (Stored->DataType) {
-  case ftFloat:
-    return Stored->AsString() == Current->AsString();
+  case ftFloat: return Stored->AsString() == Current->AsString();
   case ftMemo:
-  case ftFmtMemo:
-    return true;
-  default:
-    break;
+  case ftFmtMemo: return true;
+  default: break;
   }
   if (IsDateTimeType(Stored->DataType)) {
     if (Stored->IsNull() || Current->IsNull())

@@ -9,15 +9,9 @@ TDataPacked DataPacked(quint8 Dia, quint8 Mes, quint16 Ano)
   return TDataPacked(Dia) | (TDataPacked(Mes) << 8) | (TDataPacked(Ano) << 16);
 }
 
-bool DataPackedVazia(TDataPacked D)
-{
-  return D == 0;
-}
+bool DataPackedVazia(TDataPacked D) { return D == 0; }
 
-bool AnoBissexto(int Ano)
-{
-  return Ano % 4 == 0 && (Ano % 100 != 0 || Ano % 400 == 0);
-}
+bool AnoBissexto(int Ano) { return Ano % 4 == 0 && (Ano % 100 != 0 || Ano % 400 == 0); }
 
 int DiasDoMes(int Mes, int Ano)
 {
@@ -126,10 +120,7 @@ TDataPacked DateToDataPacked(const QDate& Date)
   return DataPacked(quint8(Date.day()), quint8(Date.month()), quint16(Date.year()));
 }
 
-TDataPacked DateToDataPacked(const QDateTime& Date)
-{
-  return DateToDataPacked(Date.date());
-}
+TDataPacked DateToDataPacked(const QDateTime& Date) { return DateToDataPacked(Date.date()); }
 
 QString FormataDataPacked(TDataPacked D)
 {
@@ -212,10 +203,7 @@ int ParseDataShortFormat(const QString& Texto, TDataPacked& Data)
   return 0;
 }
 
-int AnoDaData(const QDate& Date)
-{
-  return Date.year();
-}
+int AnoDaData(const QDate& Date) { return Date.year(); }
 
 QString DataParaTexto(const QString& Texto)
 {
@@ -239,15 +227,9 @@ QString FormataDDMMAA(const QString& Texto)
   return QString(8, u' ');
 }
 
-bool DuracaoValida(qint32 Minutos)
-{
-  return Minutos >= 0 || Minutos == HoraVazia;
-}
+bool DuracaoValida(qint32 Minutos) { return Minutos >= 0 || Minutos == HoraVazia; }
 
-bool HoraValida(qint32 Minutos)
-{
-  return Minutos >= 0 && Minutos <= 24 * 60;
-}
+bool HoraValida(qint32 Minutos) { return Minutos >= 0 && Minutos <= 24 * 60; }
 
 QString HoraParaTexto(qint32 Minutos)
 {
@@ -278,9 +260,8 @@ const QStringList& MesesAbreviados()
 
 const QStringList& NomesDosMeses()
 {
-  static const QStringList Names = {"MES INVALIDO", "Janeiro", "Fevereiro", "Março", "Abril",
-                                    "Maio", "Junho", "Julho", "Agosto", "Setembro",
-                                    "Outubro", "Novembro", "Dezembro"};
+  static const QStringList Names = {"MES INVALIDO", "Janeiro", "Fevereiro", "Março",   "Abril",    "Maio",    "Junho",
+                                    "Julho",        "Agosto",  "Setembro",  "Outubro", "Novembro", "Dezembro"};
   return Names;
 }
 

@@ -14,12 +14,12 @@ inline int MesDe(TDataPacked D) { return int((D >> 8) & 0xFF); }
 inline int AnoDe(TDataPacked D) { return int(D >> 16); }
 
 bool DataPackedVazia(TDataPacked D);
-bool DataPackedValida(TDataPacked D);       // a real calendar date, or the empty date
-int DiasDoMes(int Mes, int Ano);            // 0 for a month outside 1-12
+bool DataPackedValida(TDataPacked D);  // a real calendar date, or the empty date
+int DiasDoMes(int Mes, int Ano);  // 0 for a month outside 1-12
 bool AnoBissexto(int Ano);
-int ComparaDataPacked(TDataPacked A, TDataPacked B);   // 1, 0 or -1
-qint32 DataPackedDias(TDataPacked D);       // day count; 0 for the empty date
-qint32 DiasEntreDatas(TDataPacked A, TDataPacked B);   // -1 when B is empty
+int ComparaDataPacked(TDataPacked A, TDataPacked B);  // 1, 0 or -1
+qint32 DataPackedDias(TDataPacked D);  // day count; 0 for the empty date
+qint32 DiasEntreDatas(TDataPacked A, TDataPacked B);  // -1 when B is empty
 // Move the date by N days; false (date unchanged) when it is not a real date or the
 // result falls outside the years 1 to 65535. A negative N moves the other way.
 bool SomaDias(TDataPacked& D, qint32 N);
@@ -28,8 +28,8 @@ bool SubtraiDias(TDataPacked& D, qint32 N);
 QDate DataPackedToDate(TDataPacked D);
 TDataPacked DateToDataPacked(const QDate& Date);
 TDataPacked DateToDataPacked(const QDateTime& Date);
-QString FormataDataPacked(TDataPacked D);   // "dd/mm/yyyy"; empty for the empty date
-QString FormataDataCurta(TDataPacked D);    // by the system's short date format
+QString FormataDataPacked(TDataPacked D);  // "dd/mm/yyyy"; empty for the empty date
+QString FormataDataCurta(TDataPacked D);  // by the system's short date format
 // Reads a text in the system's short date format. Codes: 0 ok (or empty text, giving
 // the empty date), 1 wrong length, 2 day, 3 month, 4 year not a digit, 5 separator
 // differs, 6 not a valid date (Data is then empty).
@@ -42,15 +42,15 @@ QString DataParaTexto(const QString& Texto);
 QString FormataDDMMAA(const QString& Texto);
 
 // Times of day and durations as signed minute counts.
-constexpr qint32 HoraVazia = 65460;         // no time
+constexpr qint32 HoraVazia = 65460;  // no time
 inline qint32 HorasDe(qint32 Minutos) { return Minutos / 60; }
 inline qint32 MinutosDe(qint32 Minutos) { return Minutos % 60; }
-bool DuracaoValida(qint32 Minutos);         // 0 or more, or empty
-bool HoraValida(qint32 Minutos);            // 00:00 to 23:59, or exactly 24:00
-QString HoraParaTexto(qint32 Minutos);      // "hh:mm"; "00:00" when invalid; 5 blanks when empty
-int ComparaHora(qint32 A, qint32 B);        // the empty time is the smaller
+bool DuracaoValida(qint32 Minutos);  // 0 or more, or empty
+bool HoraValida(qint32 Minutos);  // 00:00 to 23:59, or exactly 24:00
+QString HoraParaTexto(qint32 Minutos);  // "hh:mm"; "00:00" when invalid; 5 blanks when empty
+int ComparaHora(qint32 A, qint32 B);  // the empty time is the smaller
 
 // Name tables; index 0 holds a filler ("###", "MES INVALIDO", "inv").
-const QStringList& MesesAbreviados();      // "JAN" .. "DEZ"
-const QStringList& NomesDosMeses();        // "Janeiro" .. "Dezembro"
+const QStringList& MesesAbreviados();  // "JAN" .. "DEZ"
+const QStringList& NomesDosMeses();  // "Janeiro" .. "Dezembro"
 const QStringList& DiasDaSemanaAbreviados();  // "DOM" .. "SAB", 1 = Sunday

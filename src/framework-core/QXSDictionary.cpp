@@ -46,7 +46,6 @@ TFieldPreferences* TFieldCollection::Find(const QString& FieldName) const
 
 namespace {
 
-
 // Table names go into statements as they are: only plain identifiers are taken.
 bool IsIdentifier(const QString& Name)
 {
@@ -106,8 +105,9 @@ void TTablePreferences::Save()
   try {
     if (own)
       db->StartTransaction();
-    ExecSQLCommandDB(db, QStringLiteral("DELETE FROM GPREFCAMPOS WHERE (CODCOLIGADA = :0) AND (CODSISTEMA = :1) AND "
-                                        "(NOMETABELA = :2)"),
+    ExecSQLCommandDB(db,
+                     QStringLiteral("DELETE FROM GPREFCAMPOS WHERE (CODCOLIGADA = :0) AND (CODSISTEMA = :1) AND "
+                                    "(NOMETABELA = :2)"),
                      {ctx->CodColigada, ctx->CodSistema, TableName});
     for (int i = 0; i < FFields->Count(); ++i) {
       TFieldPreferences* p = FFields->Items(i);
@@ -282,7 +282,8 @@ void TDataDictionary::ApplyDefaults(TDataSetListItem* Item, TDataSet* DataSet)
     } catch (const Exception&) {
       QString table, column;
       SplitFieldOrigin(f, table, column);
-      throw Exception(QStringLiteral("\"%1\" não é válido para o Valor Default do campo %2").arg(p->DefaultValue(), column));
+      throw Exception(
+          QStringLiteral("\"%1\" não é válido para o Valor Default do campo %2").arg(p->DefaultValue(), column));
     }
   }
 }

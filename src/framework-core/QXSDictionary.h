@@ -53,7 +53,7 @@ public:
   TFieldCollection* Fields() const { return FFields.get(); }
   bool Modified() const { return FFields->Modified; }
   QStringList FieldNames;  // the table's columns, sorted
-  QString TableName;       // the key
+  QString TableName;  // the key
 
   // Columns of the table and the GPREFCAMPOS rows of the key for the context's company
   // and system; rows of columns that no longer exist are dropped.

@@ -41,7 +41,8 @@ QString MemoText(const QString& Text) { return QString(Text).replace(u'\r', u'\n
 bool ContainsAny(const QString& Text, std::initializer_list<const char*> Parts, Qt::CaseSensitivity Cs)
 {
   for (const char* p : Parts)
-    if (Text.contains(QLatin1String(p), Cs)) return true;
+    if (Text.contains(QLatin1String(p), Cs))
+      return true;
   return false;
 }
 
@@ -49,8 +50,7 @@ bool ContainsAny(const QString& Text, std::initializer_list<const char*> Parts, 
 
 EQXSError::EQXSError(const QString& Message, const QString& Details, const QString& Reasons)
     : Exception(Message), Details(Details), Reasons(Reasons)
-{
-}
+{}
 
 QString DBErrorMessageText(int ErrorCode)
 {
@@ -146,7 +146,8 @@ TfQXSError::TfQXSError(QWidget* Owner) : TForm(Owner)
   lay->addLayout(msg);
   lay->addWidget(pgDetalhes, 1);
 
-  if (!Application->Title().isEmpty()) SetCaption(Application->Title());
+  if (!Application->Title().isEmpty())
+    SetCaption(Application->Title());
 }
 
 // The reasons are shown on their own page, in front, whenever there are any.
@@ -168,7 +169,8 @@ void TfQXSError::ShowError(const Exception& E)
     const int code = db->ErrorCode();
     vMessage->setText(DBErrorMessageText(code));
     QStringList lines;
-    for (const TDBError& e : db->Errors()) lines << OneLine(e.Message);
+    for (const TDBError& e : db->Errors())
+      lines << OneLine(e.Message);
     vDetails->setPlainText(lines.join(u'\n'));
     const QString details = vDetails->toPlainText();
     QString reasons;
@@ -192,8 +194,7 @@ void TfQXSError::ShowError(const Exception& E)
                     Qt::CaseSensitive)) {
       vMessage->setText(DBErrorMessageText(DbiErr::KeyViol));
       reasons = SDuplicateKeyReason;
-    } else if (ContainsAny(text, {"DELETE STATEMENT CONFLICTED", "VIOLATED - CHILD RECORD FOUND"},
-                           Qt::CaseSensitive)) {
+    } else if (ContainsAny(text, {"DELETE STATEMENT CONFLICTED", "VIOLATED - CHILD RECORD FOUND"}, Qt::CaseSensitive)) {
       vMessage->setText(DBErrorMessageText(DbiErr::ForeignKey));
       reasons = SDeleteReason;
     } else if (ContainsAny(text, {"INSERT STATEMENT CONFLICTED", "VIOLATED - PARENT KEY NOT FOUND"},
@@ -231,8 +232,8 @@ int BDEErrorCode(const std::exception& E, QString& Msg, int MsgSize)
 {
   const int size = qMax(0, qMin(255, MsgSize));
   if (auto* db = dynamic_cast<const EDBEngineError*>(&E)) {
-    const TDBError first = db->Errors().isEmpty() ? TDBError{db->ErrorCode(), 0, {}, db->Message()}
-                                                  : db->Errors().first();
+    const TDBError first =
+        db->Errors().isEmpty() ? TDBError{db->ErrorCode(), 0, {}, db->Message()} : db->Errors().first();
     Msg = first.Message.left(size);
     return first.ErrorCode & 0xFFFF;
   }

@@ -8,7 +8,7 @@ class TDatabase;
 // company 1, and the global parameters row (5 wrong passwords block a user for 15
 // minutes).
 extern const QString UsuarioPrimeiroAcesso;  // "mestre"
-extern const QString SenhaPrimeiroAcesso;    // "mestre"
+extern const QString SenhaPrimeiroAcesso;  // "mestre"
 
 // Writes that data in one transaction when GCOLIGADA has no row; True when written. A
 // failure rolls everything back and propagates.

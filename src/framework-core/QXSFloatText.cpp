@@ -54,8 +54,7 @@ TDecimalDigits DecimalDigits(long double Value, int Significant)
     return d;
   Significant = qBound(1, Significant, 40);
   char buf[128];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific,
-                               Significant - 1);
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific, Significant - 1);
   const QString s = QString::fromLatin1(buf, r.ptr - buf);
   const qsizetype e = s.indexOf(u'e');
   QString mant = s.left(e);
@@ -170,8 +169,7 @@ QString ExponentText(const TDecimalDigits& D, int Precision, QChar Point, int Ex
 }
 
 namespace {
-template <typename T>
-bool ReadNumber(const QString& Text, QChar Point, T& Out)
+template <typename T> bool ReadNumber(const QString& Text, QChar Point, T& Out)
 {
   QByteArray b;
   b.reserve(Text.size());
@@ -205,12 +203,6 @@ bool ReadNumber(const QString& Text, QChar Point, T& Out)
 }
 }  // namespace
 
-bool ReadDecimal(const QString& Text, QChar Point, long double& Out)
-{
-  return ReadNumber(Text, Point, Out);
-}
+bool ReadDecimal(const QString& Text, QChar Point, long double& Out) { return ReadNumber(Text, Point, Out); }
 
-bool ReadDecimal(const QString& Text, QChar Point, double& Out)
-{
-  return ReadNumber(Text, Point, Out);
-}
+bool ReadDecimal(const QString& Text, QChar Point, double& Out) { return ReadNumber(Text, Point, Out); }

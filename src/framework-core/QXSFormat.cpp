@@ -30,21 +30,16 @@ qint64 ArgToInt(const TFormatArg* A)
     return 0;
   switch (A->Kind) {
   case TFormatArg::fkInteger:
-  case TFormatArg::fkInt64:
-    return A->Int;
-  case TFormatArg::fkChar:
-    return A->Text.isEmpty() ? 0 : A->Text[0].unicode();
+  case TFormatArg::fkInt64: return A->Int;
+  case TFormatArg::fkChar: return A->Text.isEmpty() ? 0 : A->Text[0].unicode();
   case TFormatArg::fkString: {
     bool ok = false;
     const qint64 v = A->Text.trimmed().toLongLong(&ok);
     return ok ? v : 0;
   }
-  case TFormatArg::fkFloat:
-    return std::isfinite(A->Float) && std::fabs(A->Float) < 9.2e18L ? qint64(A->Float) : 0;
-  case TFormatArg::fkCurrency:
-    return A->Money.Raw() / 10000;
-  case TFormatArg::fkVariant:
-    return A->Var.toLongLong();
+  case TFormatArg::fkFloat: return std::isfinite(A->Float) && std::fabs(A->Float) < 9.2e18L ? qint64(A->Float) : 0;
+  case TFormatArg::fkCurrency: return A->Money.Raw() / 10000;
+  case TFormatArg::fkVariant: return A->Var.toLongLong();
   }
   return 0;
 }
@@ -55,14 +50,12 @@ QChar ArgToChar(const TFormatArg* A)
     return u' ';
   switch (A->Kind) {
   case TFormatArg::fkChar:
-  case TFormatArg::fkString:
-    return A->Text.isEmpty() ? QChar(u' ') : A->Text[0];
+  case TFormatArg::fkString: return A->Text.isEmpty() ? QChar(u' ') : A->Text[0];
   case TFormatArg::fkVariant: {
     const QString s = A->Var.toString();
     return s.isEmpty() ? QChar(u' ') : s[0];
   }
-  default:
-    return QChar(char16_t(ArgToInt(A)));
+  default: return QChar(char16_t(ArgToInt(A)));
   }
 }
 
@@ -106,17 +99,13 @@ QString ArgToText(const TFormatArg* A)
     return QString();
   switch (A->Kind) {
   case TFormatArg::fkChar:
-  case TFormatArg::fkString:
-    return A->Text;
+  case TFormatArg::fkString: return A->Text;
   case TFormatArg::fkInteger:
-  case TFormatArg::fkInt64:
-    return QString::number(A->Int);
-  case TFormatArg::fkFloat:
-    return GeneralText(A->Float, 15, FormatSettings().DecimalSeparator);
+  case TFormatArg::fkInt64: return QString::number(A->Int);
+  case TFormatArg::fkFloat: return GeneralText(A->Float, 15, FormatSettings().DecimalSeparator);
   case TFormatArg::fkCurrency:
     return GeneralText((long double)A->Money.Raw() / 10000.0L, 15, FormatSettings().DecimalSeparator);
-  case TFormatArg::fkVariant:
-    return A->Var.toString();
+  case TFormatArg::fkVariant: return A->Var.toString();
   }
   return QString();
 }
@@ -199,28 +188,14 @@ QString FormatExt(const QString& Format, const QList<TFormatArg>& Args)
       }
       break;
     }
-    case u'u':
-      out += Align(Unsigned(args.Next(), 10, false), width, left, fill);
-      break;
-    case u'o':
-      out += Align(Unsigned(args.Next(), 8, false), width, left, fill);
-      break;
+    case u'u': out += Align(Unsigned(args.Next(), 10, false), width, left, fill); break;
+    case u'o': out += Align(Unsigned(args.Next(), 8, false), width, left, fill); break;
     case u'x':
-    case u'X':
-      out += Align(Unsigned(args.Next(), 16, letter == u'X'), width, left, fill);
-      break;
-    case u'b':
-      out += Align(Unsigned(args.Next(), 2, false), width, left, fill);
-      break;
-    case u'c':
-      out += Align(QString(ArgToChar(args.Next())), width, left, u' ');
-      break;
-    case u's':
-      out += Align(ArgToText(args.Next()).left(precision), width, left, fill);
-      break;
-    case u'k':
-      out += QString(qMax(width, 1), ArgToChar(args.Next()));
-      break;
+    case u'X': out += Align(Unsigned(args.Next(), 16, letter == u'X'), width, left, fill); break;
+    case u'b': out += Align(Unsigned(args.Next(), 2, false), width, left, fill); break;
+    case u'c': out += Align(QString(ArgToChar(args.Next())), width, left, u' '); break;
+    case u's': out += Align(ArgToText(args.Next()).left(precision), width, left, fill); break;
+    case u'k': out += QString(qMax(width, 1), ArgToChar(args.Next())); break;
     case u'h':
     case u'H': {
       const qint64 v = ArgToInt(args.Next());
@@ -242,15 +217,9 @@ QString FormatExt(const QString& Format, const QList<TFormatArg>& Args)
       const bool deflt = precision == DefaultPrecision;
       QString t;
       switch (letter.unicode()) {
-      case u'e':
-        t = ExponentText(ArgToDigits(a, 18), deflt ? 15 : qMax(precision, 1), fs.DecimalSeparator);
-        break;
-      case u'f':
-        t = FixedText(ArgToDigits(a, 18), deflt ? 2 : precision, fs.DecimalSeparator);
-        break;
-      case u'g':
-        t = GeneralText(ArgToFloat(a), deflt ? 15 : qBound(1, precision, 18), fs.DecimalSeparator, 3);
-        break;
+      case u'e': t = ExponentText(ArgToDigits(a, 18), deflt ? 15 : qMax(precision, 1), fs.DecimalSeparator); break;
+      case u'f': t = FixedText(ArgToDigits(a, 18), deflt ? 2 : precision, fs.DecimalSeparator); break;
+      case u'g': t = GeneralText(ArgToFloat(a), deflt ? 15 : qBound(1, precision, 18), fs.DecimalSeparator, 3); break;
       case u'n':
         t = FixedText(ArgToDigits(a, 18), deflt ? 2 : precision, fs.DecimalSeparator, fs.ThousandSeparator);
         break;
@@ -265,9 +234,7 @@ QString FormatExt(const QString& Format, const QList<TFormatArg>& Args)
           t.prepend(u'-');
         break;
       }
-      case u'p':
-        t = QString::number(quint64(ArgToInt(a)), 16).toUpper().rightJustified(8, u'0');
-        break;
+      case u'p': t = QString::number(quint64(ArgToInt(a)), 16).toUpper().rightJustified(8, u'0'); break;
       }
       // The standard formatter right-aligns in the width with blanks.
       t = Align(t, hasWidth ? width : 0, left, u' ');
@@ -279,9 +246,7 @@ QString FormatExt(const QString& Format, const QList<TFormatArg>& Args)
       out += t;
       break;
     }
-    default:
-      out += letter;
-      break;
+    default: out += letter; break;
     }
   }
   return out;
@@ -320,11 +285,8 @@ QString FormatPicture(const QString& Picture, long double Value)
       if (nextDigit() == u' ')
         r[i] = u' ';
       break;
-    case u'-':
-      r[i] = Value < 0 ? u'-' : u' ';
-      break;
-    default:
-      break;
+    case u'-': r[i] = Value < 0 ? u'-' : u' '; break;
+    default: break;
     }
   }
   return r;
@@ -361,10 +323,7 @@ QString FormatNumberMask(const QString& Picture, qint32 Value)
   return r.left(15);
 }
 
-QString FormatZeroPad(int Width, qint32 Value)
-{
-  return FormatNumberMask(QString(qBound(0, Width, 15), u'@'), Value);
-}
+QString FormatZeroPad(int Width, qint32 Value) { return FormatNumberMask(QString(qBound(0, Width, 15), u'@'), Value); }
 
 QString FloatToStrPonto(double Value)
 {
@@ -384,20 +343,11 @@ QString PontoParaDecimal(const QString& Text)
   return t;
 }
 
-int BoolToInt(bool Value)
-{
-  return Value ? 1 : 0;
-}
+int BoolToInt(bool Value) { return Value ? 1 : 0; }
 
-QString FormatInteger(int Width, const QString& Text)
-{
-  return PadRightChar(Width, u' ', Text);
-}
+QString FormatInteger(int Width, const QString& Text) { return PadRightChar(Width, u' ', Text); }
 
-QString FormatIntegerRight(int Width, QChar Fill, const QString& Text)
-{
-  return PadLeftChar(Width, Fill, Text);
-}
+QString FormatIntegerRight(int Width, QChar Fill, const QString& Text) { return PadLeftChar(Width, Fill, Text); }
 
 QString PadLeftChar(int Width, QChar Fill, const QString& Text)
 {
@@ -420,15 +370,9 @@ QString CenterStr(int Width, QChar Fill, const QString& Text)
   return QString(before, Fill) + Text + QString(w - Text.size() - before, Fill);
 }
 
-QString PadCharLeft(int Count, QChar C)
-{
-  return QString(ClampWidth(Count), C);
-}
+QString PadCharLeft(int Count, QChar C) { return QString(ClampWidth(Count), C); }
 
-QString PadShortString(int Count, QChar C)
-{
-  return PadCharLeft(Count, C);
-}
+QString PadShortString(int Count, QChar C) { return PadCharLeft(Count, C); }
 
 QString TrimRightStr(const QString& Text)
 {
@@ -446,10 +390,7 @@ QString TrimLeftStr(const QString& Text)
   return Text.mid(b);
 }
 
-QString TrimBoth(const QString& Text)
-{
-  return TrimLeftStr(TrimRightStr(Text));
-}
+QString TrimBoth(const QString& Text) { return TrimLeftStr(TrimRightStr(Text)); }
 
 QString RemoveBlanks(const QString& Text)
 {
@@ -468,10 +409,7 @@ QString RemoveChars(const QString& Chars, const QString& Text)
   return r;
 }
 
-bool IsDigit(QChar C)
-{
-  return C >= u'0' && C <= u'9';
-}
+bool IsDigit(QChar C) { return C >= u'0' && C <= u'9'; }
 
 QString ExtractDigits(const QString& Text, int Count)
 {
@@ -487,10 +425,7 @@ QString ExtractDigits(const QString& Text, int Count)
   return r;
 }
 
-QString TrimShortString(const QString& Text)
-{
-  return ExtractDigits(Text.left(30), 0);
-}
+QString TrimShortString(const QString& Text) { return ExtractDigits(Text.left(30), 0); }
 
 int StrToIntNoBlanks(const QString& Text)
 {

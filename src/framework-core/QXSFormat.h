@@ -20,10 +20,8 @@ struct TFormatArg {
   TFormatArg(const QString& S) : Kind(fkString), Text(S) {}
   TFormatArg(const char* S) : Kind(fkString), Text(QString::fromUtf8(S)) {}
   template <std::integral T>
-    requires(!std::same_as<T, char>)
-  TFormatArg(T V) : Kind(sizeof(T) <= 4 ? fkInteger : fkInt64), Int(qint64(V)) {}
-  template <std::floating_point T>
-  TFormatArg(T V) : Kind(fkFloat), Float(V) {}
+  requires(!std::same_as<T, char>) TFormatArg(T V) : Kind(sizeof(T) <= 4 ? fkInteger : fkInt64), Int(qint64(V)) {}
+  template <std::floating_point T> TFormatArg(T V) : Kind(fkFloat), Float(V) {}
   TFormatArg(Currency V) : Kind(fkCurrency), Money(V) {}
   TFormatArg(const QVariant& V) : Kind(fkVariant), Var(V) {}
 };
@@ -54,12 +52,12 @@ int BoolToInt(bool Value);
 
 // Padding and cutting: a text longer than Width comes back cut to its first Width
 // characters. Widths are 0 to 255.
-QString FormatInteger(int Width, const QString& Text);                       // blanks after
-QString FormatIntegerRight(int Width, QChar Fill, const QString& Text);      // fill before
+QString FormatInteger(int Width, const QString& Text);  // blanks after
+QString FormatIntegerRight(int Width, QChar Fill, const QString& Text);  // fill before
 QString PadLeftChar(int Width, QChar Fill, const QString& Text);
 QString PadRightChar(int Width, QChar Fill, const QString& Text);
 QString CenterStr(int Width, QChar Fill, const QString& Text);
-QString PadCharLeft(int Count, QChar C);     // Count copies of C (0 to 255)
+QString PadCharLeft(int Count, QChar C);  // Count copies of C (0 to 255)
 QString PadShortString(int Count, QChar C);  // same as PadCharLeft
 
 // Cleaning. "Blank" is the space character only.
@@ -72,8 +70,8 @@ QString RemoveChars(const QString& Chars, const QString& Text);  // Chars: the s
 // its first Count kept.
 QString ExtractDigits(const QString& Text, int Count);
 QString TrimShortString(const QString& Text);  // the digits among the first 30 characters
-int StrToIntNoBlanks(const QString& Text);     // 0 when not an integer
-QString UpperStr(const QString& Text);         // "a".."z" only
+int StrToIntNoBlanks(const QString& Text);  // 0 when not an integer
+QString UpperStr(const QString& Text);  // "a".."z" only
 bool IsDigit(QChar C);
 QString RemoveAcentos(const QString& Text);
 // Removes and returns the leading token of Text up to the first delimiter; then drops

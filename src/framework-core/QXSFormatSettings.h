@@ -8,7 +8,7 @@ struct TFormatSettings {
   QChar ThousandSeparator = u'.';
   QChar DateSeparator = u'/';
   QString ShortDateFormat = QStringLiteral("dd/mm/yyyy");
-  QString CurrencyString;              // empty: amounts print without a symbol
+  QString CurrencyString;  // empty: amounts print without a symbol
   int CurrencyDecimals = 2;
   int TwoDigitYearCenturyWindow = 70;  // two-digit years fall within the 70 years before now
 };

@@ -94,9 +94,14 @@ QDate StrToDate(const QString& Text, const QDate& Today)
   int day = 0, month = 0, year = Today.year();
   if (parts.size() == 3) {
     for (int i = 0; i < 3; ++i) {
-      if (order[i] == u'D') day = values[i];
-      else if (order[i] == u'M') month = values[i];
-      else { year = values[i]; yearDigits = int(parts[i].size()); }
+      if (order[i] == u'D')
+        day = values[i];
+      else if (order[i] == u'M')
+        month = values[i];
+      else {
+        year = values[i];
+        yearDigits = int(parts[i].size());
+      }
     }
   } else {
     // Two numbers: day and month in the format's order, the year left out.
@@ -118,11 +123,11 @@ QDate StrToDate(const QString& Text, const QDate& Today)
 
 const char* const ShortMonthNames[] = {"jan", "fev", "mar", "abr", "mai", "jun",
                                        "jul", "ago", "set", "out", "nov", "dez"};
-const char* const LongMonthNames[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
-                                      "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
+const char* const LongMonthNames[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                      "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
 const char* const ShortDayNames[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
-const char* const LongDayNames[] = {"domingo", "segunda-feira", "terça-feira", "quarta-feira",
-                                    "quinta-feira", "sexta-feira", "sábado"};
+const char* const LongDayNames[] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                                    "quinta-feira", "sexta-feira",   "sábado"};
 
 QString Pad(int Value, int Width) { return QString::number(Value).rightJustified(Width, u'0'); }
 
@@ -154,20 +159,30 @@ QString FormatDateText(const QString& Format, const QDate& Date)
     }
     if (lc == u'd') {
       const int n = runOf(u'd');
-      if (n == 1) out += QString::number(Date.day());
-      else if (n == 2) out += Pad(Date.day(), 2);
-      else if (n == 3) out += QString::fromUtf8(ShortDayNames[dow]);
-      else if (n == 4) out += QString::fromUtf8(LongDayNames[dow]);
-      else out += FormatDateText(fs.ShortDateFormat, Date);
+      if (n == 1)
+        out += QString::number(Date.day());
+      else if (n == 2)
+        out += Pad(Date.day(), 2);
+      else if (n == 3)
+        out += QString::fromUtf8(ShortDayNames[dow]);
+      else if (n == 4)
+        out += QString::fromUtf8(LongDayNames[dow]);
+      else
+        out += FormatDateText(fs.ShortDateFormat, Date);
       i += n;
       afterHour = false;
     } else if (lc == u'm') {
       const int n = runOf(u'm');
-      if (afterHour) out += n >= 2 ? QStringLiteral("00") : QStringLiteral("0");
-      else if (n == 1) out += QString::number(Date.month());
-      else if (n == 2) out += Pad(Date.month(), 2);
-      else if (n == 3) out += QString::fromUtf8(ShortMonthNames[Date.month() - 1]);
-      else out += QString::fromUtf8(LongMonthNames[Date.month() - 1]);
+      if (afterHour)
+        out += n >= 2 ? QStringLiteral("00") : QStringLiteral("0");
+      else if (n == 1)
+        out += QString::number(Date.month());
+      else if (n == 2)
+        out += Pad(Date.month(), 2);
+      else if (n == 3)
+        out += QString::fromUtf8(ShortMonthNames[Date.month() - 1]);
+      else
+        out += QString::fromUtf8(LongMonthNames[Date.month() - 1]);
       i += n;
       afterHour = false;
     } else if (lc == u'y') {
@@ -480,8 +495,7 @@ void DeleteFiles(const QString& Mask)
   if (pattern == QLatin1String("*.*"))
     pattern = QStringLiteral("*");
   QDir dir = info.dir();
-  const QStringList names =
-      dir.entryList(QStringList{pattern}, QDir::Files | QDir::Hidden | QDir::System);
+  const QStringList names = dir.entryList(QStringList{pattern}, QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& name : names)
     QFile::remove(dir.filePath(name));
 }
@@ -568,8 +582,8 @@ static QByteArray FieldPicture(TField* Field)
     return QByteArray();
   auto* blob = qobject_cast<TBlobField*>(Field);
   if (!blob)
-    throw EInvalidGraphic(QStringLiteral("Cannot assign a %1 to a TBitmap")
-                              .arg(QString::fromLatin1(Field->metaObject()->className())));
+    throw EInvalidGraphic(
+        QStringLiteral("Cannot assign a %1 to a TBitmap").arg(QString::fromLatin1(Field->metaObject()->className())));
   QByteArray data = blob->AsBytes();
   // Graphic fields of some engines begin with a header: count 1, type 0x0100, size.
   if (data.size() > 8 && data.startsWith(QByteArray::fromRawData("\x01\x00\x00\x01", 4))) {
@@ -732,13 +746,11 @@ void FreeStringsObjectsAndNil(TStringList*& List)
 namespace {
 
 // Runs the given cleanup when the scope ends, also on failure.
-template <class F>
-struct TFinally {
+template <class F> struct TFinally {
   F Fn;
   ~TFinally() { Fn(); }
 };
-template <class F>
-TFinally(F) -> TFinally<F>;
+template <class F> TFinally(F) -> TFinally<F>;
 
 // Frees the data objects of Node (none: every node) and of its descendants, each object once.
 void FreeNodeData(TTreeFill& Tree, TTreeFill::TNode Node, QSet<TObject*>& Freed)
@@ -874,10 +886,7 @@ bool TTreeWidgetFill::SetChangeBlocked(bool Value) { return FTree->blockSignals(
 
 namespace {
 
-QStringList IniNames(const QString& Names)
-{
-  return Names.isEmpty() ? QStringList() : Names.split(u';');
-}
+QStringList IniNames(const QString& Names) { return Names.isEmpty() ? QStringList() : Names.split(u';'); }
 
 [[noreturn]] void Unsupported(const char* Routine, const QWidget* Control)
 {

@@ -19,14 +19,16 @@ namespace QXSFormsDetail {
 TForm* FindForm(const std::type_info& Class)
 {
   for (TForm* f : Screen->Forms())
-    if (typeid(*f) == Class) return f;
+    if (typeid(*f) == Class)
+      return f;
   return nullptr;
 }
 
 TDataModule* FindDataModule(const std::type_info& Class)
 {
   for (TDataModule* m : Screen->DataModules())
-    if (typeid(*m) == Class) return m;
+    if (typeid(*m) == Class)
+      return m;
   return nullptr;
 }
 
@@ -35,7 +37,8 @@ void ShowFoundOrNew(TForm* Form, bool Modal)
   struct TRestoreCursor {
     ~TRestoreCursor() { Screen->SetCursor(crDefault); }
   } restore;
-  if (Form->WindowState() == wsMinimized) Form->SetWindowState(wsNormal);
+  if (Form->WindowState() == wsMinimized)
+    Form->SetWindowState(wsNormal);
   const TForm* active = Screen->ActiveForm();
   if (Modal || (active && active->Modal())) {
     Screen->SetCursor(crDefault);
@@ -51,15 +54,18 @@ void ShowFoundOrNew(TForm* Form, bool Modal)
 QObject* FindActiveFormComponent(const QMetaObject& Class)
 {
   TForm* form = Screen->ActiveForm();
-  if (!form) return nullptr;
+  if (!form)
+    return nullptr;
   for (QObject* o : form->findChildren<QObject*>())
-    if (o->metaObject()->inherits(&Class)) return o;
+    if (o->metaObject()->inherits(&Class))
+      return o;
   return nullptr;
 }
 
 QWidget* FindActiveControl(const QMetaObject& Class)
 {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return nullptr;
   QWidget* focused = QApplication::focusWidget();
   TForm* form = Screen->ActiveForm();
   if (!focused && form) {
@@ -73,7 +79,8 @@ QWidget* FindActiveControl(const QMetaObject& Class)
     }
   }
   for (QWidget* w = focused; w; w = w->parentWidget())
-    if (w->metaObject()->inherits(&Class)) return w;
+    if (w->metaObject()->inherits(&Class))
+      return w;
   return qobject_cast<QWidget*>(FindActiveFormComponent(Class));
 }
 
@@ -98,7 +105,8 @@ QString MailSenha;
 QString FormatElapsed(qint64 Milliseconds)
 {
   qint64 secs = (Milliseconds / 1000) % 86400;
-  if (secs < 0) secs += 86400;
+  if (secs < 0)
+    secs += 86400;
   return QStringLiteral("%1:%2:%3")
       .arg(secs / 3600, 2, 10, QLatin1Char('0'))
       .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
@@ -109,12 +117,15 @@ bool RunAndWait(const QString& CommandLine, int ShowMode, bool Wait)
 {
   Q_UNUSED(ShowMode);
   QStringList args = QProcess::splitCommand(CommandLine);
-  if (args.isEmpty()) return false;
+  if (args.isEmpty())
+    return false;
   const QString program = args.takeFirst();
-  if (!Wait) return QProcess::startDetached(program, args);
+  if (!Wait)
+    return QProcess::startDetached(program, args);
   QProcess p;
   p.start(program, args);
-  if (!p.waitForStarted()) return false;
+  if (!p.waitForStarted())
+    return false;
   p.waitForFinished(-1);
   return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
@@ -123,7 +134,8 @@ void CheckFormsClosed(std::initializer_list<std::reference_wrapper<const std::ty
                       const QString& Message)
 {
   for (const std::type_info& c : FormClasses)
-    if (QXSFormsDetail::FindForm(c)) throw Exception(Message);
+    if (QXSFormsDetail::FindForm(c))
+      throw Exception(Message);
 }
 
 void SetFormCaption(TForm* Form, const QString& Code, const QString& Title)
@@ -136,8 +148,10 @@ void SetFormCaption(TForm* Form, const QString& Code, const QString& Title)
 
 void ReleaseDataModuleRef(TDataModule* DataModule)
 {
-  if (!DataModule) return;
-  if (DataModule->Tag-- == 1) delete DataModule;
+  if (!DataModule)
+    return;
+  if (DataModule->Tag-- == 1)
+    delete DataModule;
 }
 
 namespace {
@@ -158,17 +172,19 @@ int SharedIndex(TDataSet* DataSet)
 {
   QList<TSharedEntry>& list = SharedList();
   for (int i = list.size() - 1; i >= 0; --i)
-    if (!list[i].DataSet) list.removeAt(i);  // freed while shared
+    if (!list[i].DataSet)
+      list.removeAt(i);  // freed while shared
   for (int i = 0; i < list.size(); ++i)
-    if (list[i].DataSet == DataSet) return i;
+    if (list[i].DataSet == DataSet)
+      return i;
   return -1;
 }
 
-template <class L>
-void Activate(const L& DataSets)
+template <class L> void Activate(const L& DataSets)
 {
   for (TDataSet* d : DataSets) {
-    if (!d) continue;
+    if (!d)
+      continue;
     int i = SharedIndex(d);
     if (i < 0) {
       d->Open();
@@ -179,11 +195,11 @@ void Activate(const L& DataSets)
   }
 }
 
-template <class L>
-void Deactivate(const L& DataSets)
+template <class L> void Deactivate(const L& DataSets)
 {
   for (TDataSet* d : DataSets) {
-    if (!d) continue;
+    if (!d)
+      continue;
     const int i = SharedIndex(d);
     if (i < 0) {
       d->Close();
@@ -208,7 +224,8 @@ void CloseSharedDataSets()
   const QList<TSharedEntry> list = SharedList();
   SharedList().clear();
   for (const TSharedEntry& e : list)
-    if (e.DataSet) e.DataSet->Close();
+    if (e.DataSet)
+      e.DataSet->Close();
 }
 
 int SharedDataSetCount(TDataSet* DataSet)
@@ -227,7 +244,8 @@ TMsgDlgButtons WithHelp(TMsgDlgButtons Buttons, int HelpCtx) { return HelpCtx !=
 QString FormatArgs(const QString& Format, const QVariantList& Args)
 {
   QList<TFormatArg> args;
-  for (const QVariant& v : Args) args << TFormatArg(v);
+  for (const QVariant& v : Args)
+    args << TFormatArg(v);
   return FormatExt(Format, args);
 }
 
@@ -241,10 +259,7 @@ int MessageDlgFmt(const QString& Format, TMsgDlgType DlgType, TMsgDlgButtons But
 
 int ErrorDlg(const QString& Msg, int HelpCtx) { return MessageDlg(Msg, mtError, WithHelp(mbOK, HelpCtx), HelpCtx); }
 
-int WarningDlg(const QString& Msg, int HelpCtx)
-{
-  return MessageDlg(Msg, mtWarning, WithHelp(mbOK, HelpCtx), HelpCtx);
-}
+int WarningDlg(const QString& Msg, int HelpCtx) { return MessageDlg(Msg, mtWarning, WithHelp(mbOK, HelpCtx), HelpCtx); }
 
 int InfoDlg(const QString& Msg, int HelpCtx)
 {
@@ -256,10 +271,11 @@ bool ConfirmDlg(const QString& Msg, int HelpCtx)
   return MessageDlg(Msg, mtConfirmation, WithHelp(mbYes | mbNo, HelpCtx), HelpCtx) == mrYes;
 }
 
-int MessageDlgWithDetails(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                          const QString& ExtraCaption, const TNotifyClick& ExtraClick, int ExtraResult)
+int MessageDlgWithDetails(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, const QString& ExtraCaption,
+                          const TNotifyClick& ExtraClick, int ExtraResult)
 {
-  if (Buttons == 0) throw Exception(QStringLiteral("A janela MessageDlgWithDetails deve conter ao menos um botão!"));
+  if (Buttons == 0)
+    throw Exception(QStringLiteral("A janela MessageDlgWithDetails deve conter ao menos um botão!"));
   TDialogRequest r;
   r.Kind = TDialogKind::MessageDlg;
   r.Text = Msg;
@@ -270,8 +286,8 @@ int MessageDlgWithDetails(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButton
 }
 
 int MessageDlgWithDetailsEx(const QString& Msg, TMsgDlgType DlgType, const QStringList& ButtonCaptions,
-                            const QList<int>& ButtonResults, const QList<TNotifyClick>& ButtonClicks,
-                            int DefaultButton, const QString& Caption)
+                            const QList<int>& ButtonResults, const QList<TNotifyClick>& ButtonClicks, int DefaultButton,
+                            const QString& Caption)
 {
   if (ButtonResults.size() != ButtonCaptions.size())
     throw Exception(QStringLiteral("Quantidade de elementos de ButtonResults difere de ButtonCaptions"));
@@ -283,7 +299,8 @@ int MessageDlgWithDetailsEx(const QString& Msg, TMsgDlgType DlgType, const QStri
   r.Type = DlgType;
   r.Buttons = 0;
   r.Caption = Caption;
-  for (int i = 0; i < ButtonCaptions.size(); ++i) r.ExtraButtons << TDialogButton{ButtonCaptions[i], ButtonResults[i], ButtonClicks[i]};
+  for (int i = 0; i < ButtonCaptions.size(); ++i)
+    r.ExtraButtons << TDialogButton{ButtonCaptions[i], ButtonResults[i], ButtonClicks[i]};
   r.DefaultButton = DefaultButton;
   return DialogService()->Execute(r).ModalResult;
 }
@@ -296,7 +313,8 @@ QPointer<TForm> GStatusForm;
 
 void CenterOnScreen(QWidget* W)
 {
-  if (QScreen* s = QGuiApplication::primaryScreen()) W->move(s->availableGeometry().center() - W->rect().center());
+  if (QScreen* s = QGuiApplication::primaryScreen())
+    W->move(s->availableGeometry().center() - W->rect().center());
 }
 }  // namespace
 
@@ -308,7 +326,8 @@ void ShowStatusMessage(const QString& Text)
     delete GStatusForm.data();
     return;
   }
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return;
   if (!GStatusForm) {
     GStatusForm = new TForm;
     GStatusForm->SetName(QStringLiteral("fStatusMessage"));
@@ -349,14 +368,16 @@ void ExecModal(const QString& Text, const TExecModalWork& Work)
   label->setAlignment(Qt::AlignCenter);
   label->move(16, 16);
   label->adjustSize();
-  if (label->width() < 300) label->resize(300, label->height());
+  if (label->width() < 300)
+    label->resize(300, label->height());
   form->SetClientSize(label->width() + 32, label->height() + 32);
   panel->setGeometry(0, 0, label->width() + 32, label->height() + 32);
   std::exception_ptr failure;
   QTimer::singleShot(0, form.get(), [&] {
     exec.Form->repaint();
     try {
-      if (exec.Work) exec.Work(&exec);
+      if (exec.Work)
+        exec.Work(&exec);
       exec.Form->SetModalResult(mrOk);
     } catch (...) {
       failure = std::current_exception();
@@ -365,5 +386,6 @@ void ExecModal(const QString& Text, const TExecModalWork& Work)
   });
   form->ShowModal();
   form.reset();
-  if (failure) std::rethrow_exception(failure);
+  if (failure)
+    std::rethrow_exception(failure);
 }

@@ -20,11 +20,7 @@ void ShowFoundOrNew(TForm* Form, bool Modal);
 }  // namespace QXSFormsDetail
 
 // The first form whose class is exactly T (a descendant does not match).
-template <class T>
-T* FindFormByClass()
-{
-  return static_cast<T*>(QXSFormsDetail::FindForm(typeid(T)));
-}
+template <class T> T* FindFormByClass() { return static_cast<T*>(QXSFormsDetail::FindForm(typeid(T))); }
 
 // Raises Message when a form of any of the classes is open.
 void CheckFormsClosed(std::initializer_list<std::reference_wrapper<const std::type_info>> FormClasses,
@@ -33,13 +29,13 @@ void CheckFormsClosed(std::initializer_list<std::reference_wrapper<const std::ty
 // The open form of class T (restored when minimised) or a new one owned by the main
 // form, shown modally when Modal or a modal form is active, else as an MDI child
 // (a class deriving directly from TForm is shown as a normal window).
-template <class T>
-void ShowFormByClass(T*& Form, bool Modal)
+template <class T> void ShowFormByClass(T*& Form, bool Modal)
 {
   Screen->SetCursor(crHourGlass);
   try {
     Form = FindFormByClass<T>();
-    if (!Form) Form = new T(Application->MainForm());
+    if (!Form)
+      Form = new T(Application->MainForm());
     QXSFormsDetail::ShowFoundOrNew(Form, Modal);
   } catch (...) {
     Screen->SetCursor(crDefault);
@@ -57,8 +53,7 @@ QWidget* FindActiveControl(const QMetaObject& Class);
 
 // The first component of the active form of class T or a descendant (nullptr when no
 // form is active).
-template <class T>
-T* FindActiveFormComponent()
+template <class T> T* FindActiveFormComponent()
 {
   return static_cast<T*>(QXSFormsDetail::FindActiveFormComponent(T::staticMetaObject));
 }
@@ -66,8 +61,7 @@ T* FindActiveFormComponent()
 // From the focused control up through its parents, the first of class T or a
 // descendant (the active form first focuses its first control when none has the
 // focus); else FindActiveFormComponent<T>().
-template <class T>
-T* FindActiveControl()
+template <class T> T* FindActiveControl()
 {
   return static_cast<T*>(QXSFormsDetail::FindActiveControl(T::staticMetaObject));
 }
@@ -88,11 +82,11 @@ bool RunAndWait(const QString& CommandLine, int ShowMode, bool Wait);
 // ---------------------------------------------------------------------------
 // Shared data modules: one instance per class, its users counted in Tag.
 
-template <class T>
-T* GetDataModuleRef(T*& DataModule)
+template <class T> T* GetDataModuleRef(T*& DataModule)
 {
   DataModule = static_cast<T*>(QXSFormsDetail::FindDataModule(typeid(T)));
-  if (!DataModule) DataModule = new T(Application);
+  if (!DataModule)
+    DataModule = new T(Application);
   ++DataModule->Tag;
   return DataModule;
 }
@@ -125,12 +119,12 @@ bool ConfirmDlg(const QString& Msg, int HelpCtx = 0);
 using TNotifyClick = std::function<void()>;
 // The standard dialog with one more button after the standard ones; with ExtraResult 0
 // the extra button runs ExtraClick and the dialog stays open.
-int MessageDlgWithDetails(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                          const QString& ExtraCaption, const TNotifyClick& ExtraClick, int ExtraResult);
+int MessageDlgWithDetails(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, const QString& ExtraCaption,
+                          const TNotifyClick& ExtraClick, int ExtraResult);
 // A dialog whose buttons are all given; DefaultButton counts from 1 (0: none).
 int MessageDlgWithDetailsEx(const QString& Msg, TMsgDlgType DlgType, const QStringList& ButtonCaptions,
-                            const QList<int>& ButtonResults, const QList<TNotifyClick>& ButtonClicks,
-                            int DefaultButton, const QString& Caption);
+                            const QList<int>& ButtonResults, const QList<TNotifyClick>& ButtonClicks, int DefaultButton,
+                            const QString& Caption);
 
 // ---------------------------------------------------------------------------
 // Windows that show a text

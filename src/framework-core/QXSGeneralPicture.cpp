@@ -22,8 +22,18 @@ struct TRgbImage {
 
 quint32 U32(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
 quint16 U16(const uchar* p) { return quint16(p[0] | p[1] << 8); }
-void Put32(uchar* p, quint32 v) { p[0] = uchar(v); p[1] = uchar(v >> 8); p[2] = uchar(v >> 16); p[3] = uchar(v >> 24); }
-void Put16(uchar* p, quint16 v) { p[0] = uchar(v); p[1] = uchar(v >> 8); }
+void Put32(uchar* p, quint32 v)
+{
+  p[0] = uchar(v);
+  p[1] = uchar(v >> 8);
+  p[2] = uchar(v >> 16);
+  p[3] = uchar(v >> 24);
+}
+void Put16(uchar* p, quint16 v)
+{
+  p[0] = uchar(v);
+  p[1] = uchar(v >> 8);
+}
 
 struct TChannel {
   quint32 Mask = 0;
@@ -133,9 +143,13 @@ TRgbImage DecodeBitmap(const QByteArray& Data)
     if (hdrSize < 52)
       paletteAt += compression == 6 ? 16 : 12;
   } else if (compression == 0 && bpp == 16) {
-    masks[0] = 0x7C00; masks[1] = 0x03E0; masks[2] = 0x001F;
+    masks[0] = 0x7C00;
+    masks[1] = 0x03E0;
+    masks[2] = 0x001F;
   } else if (compression == 0 && bpp == 32) {
-    masks[0] = 0xFF0000; masks[1] = 0xFF00; masks[2] = 0xFF;
+    masks[0] = 0xFF0000;
+    masks[1] = 0xFF00;
+    masks[2] = 0xFF;
   }
 
   // Palette.
@@ -196,7 +210,11 @@ TRgbImage DecodeBitmap(const QByteArray& Data)
       case 1: std::memcpy(o, palette[(in[x >> 3] >> (7 - (x & 7))) & 1], 3); break;
       case 4: std::memcpy(o, palette[(x & 1) ? in[x >> 1] & 0x0F : in[x >> 1] >> 4], 3); break;
       case 8: std::memcpy(o, palette[in[x]], 3); break;
-      case 24: o[0] = in[3 * x + 2]; o[1] = in[3 * x + 1]; o[2] = in[3 * x]; break;
+      case 24:
+        o[0] = in[3 * x + 2];
+        o[1] = in[3 * x + 1];
+        o[2] = in[3 * x];
+        break;
       default: {
         const quint32 px = bpp == 16 ? U16(in + 2 * x) : U32(in + 4 * x);
         for (int c = 0; c < 3; ++c)
@@ -256,7 +274,7 @@ void JpegSilent(j_common_ptr) {}
 
 struct TJpegDecoded {
   unsigned char* Pixels = nullptr;  // malloc'd RGB rows
-  unsigned char* Row = nullptr;     // malloc'd scanline
+  unsigned char* Row = nullptr;  // malloc'd scanline
   int Width = 0;
   int Height = 0;
 };
@@ -308,7 +326,12 @@ bool DecodeJpegC(const unsigned char* Data, unsigned long Size, TJpegDecoded* Ou
     } else if (comps == 4) {
       for (int x = 0; x < w; ++x) {
         int c = row[4 * x], m = row[4 * x + 1], yy = row[4 * x + 2], k = row[4 * x + 3];
-        if (!inverted) { c = 255 - c; m = 255 - m; yy = 255 - yy; k = 255 - k; }
+        if (!inverted) {
+          c = 255 - c;
+          m = 255 - m;
+          yy = 255 - yy;
+          k = 255 - k;
+        }
         o[3 * x] = (unsigned char)(c * k / 255);
         o[3 * x + 1] = (unsigned char)(m * k / 255);
         o[3 * x + 2] = (unsigned char)(yy * k / 255);
@@ -412,8 +435,7 @@ QByteArray BitmapToJPEG(const QByteArray& Bitmap)
   const TRgbImage img = DecodeBitmap(Bitmap);
   TJpegError err;
   TJpegMemDest dest;
-  if (!EncodeJpegC(reinterpret_cast<const unsigned char*>(img.Pixels.constData()), img.Width, img.Height,
-                   &dest, &err))
+  if (!EncodeJpegC(reinterpret_cast<const unsigned char*>(img.Pixels.constData()), img.Width, img.Height, &dest, &err))
     JpegFailed(err);
   QByteArray r(reinterpret_cast<const char*>(dest.Buffer), qsizetype(dest.Length));
   std::free(dest.Buffer);

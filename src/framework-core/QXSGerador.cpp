@@ -25,8 +25,7 @@ QString ProgramVersion() { return QXSLongTitle().section(QStringLiteral("Versão
 QLibrary* GeradorLibrary = nullptr;
 
 // Calls into the library: its failures reach the caller as plain exceptions.
-template <class F>
-void Forward(F&& Call)
+template <class F> void Forward(F&& Call)
 {
   try {
     Call();
@@ -58,8 +57,7 @@ IGerador* GetGeradorInterface()
   const QString file = GeradorLibraryFile();
   if (!GeradorLibrary) {
     if (!QFileInfo::exists(file))
-      QXSApplication()->FatalError(
-          QStringLiteral("Arquivo \"%1\" não encontrado!").arg(QFileInfo(file).fileName()));
+      QXSApplication()->FatalError(QStringLiteral("Arquivo \"%1\" não encontrado!").arg(QFileInfo(file).fileName()));
     auto library = std::make_unique<QLibrary>(file);
     if (!library->load() || !library->resolve("GetGerador"))
       QXSApplication()->FatalError(QStringLiteral("DLL \"%1\" não pode ser carregada.").arg(file));
@@ -69,10 +67,10 @@ IGerador* GetGeradorInterface()
   return getGerador();
 }
 
-void GeradorImprimir(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros,
-                     QString& Saida, int Valor, quint8 Flag, const TGeradorCallback& Callback, const QVariant& P1,
-                     const QVariant& P2, const QVariant& P3, const QVariant& P4, const QVariant& P5,
-                     const QVariant& P6, const QVariant& P7, const QVariant& P8)
+void GeradorImprimir(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros, QString& Saida,
+                     int Valor, quint8 Flag, const TGeradorCallback& Callback, const QVariant& P1, const QVariant& P2,
+                     const QVariant& P3, const QVariant& P4, const QVariant& P5, const QVariant& P6, const QVariant& P7,
+                     const QVariant& P8)
 {
   IGerador* gerador = GetGeradorInterface();
   Forward([&] {
@@ -93,15 +91,15 @@ void GeradorProcessar(const QString& CodColigada, const QString& IdRelatorio, co
   });
 }
 
-void GeradorGravar(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros,
-                   QString& Saida, int Valor, QStringList& Texto, quint8 TipoSaida)
+void GeradorGravar(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros, QString& Saida,
+                   int Valor, QStringList& Texto, quint8 TipoSaida)
 {
   IGerador* gerador = Loaded();
   Forward([&] { gerador->Gravar(CodColigada, IdRelatorio, Filtros, Saida, Valor, Texto, TipoSaida); });
 }
 
-void GeradorExecutar(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros,
-                     QString& Saida, int Valor, QString& Arquivo, quint8 Flag1, quint8 Flag2)
+void GeradorExecutar(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros, QString& Saida,
+                     int Valor, QString& Arquivo, quint8 Flag1, quint8 Flag2)
 {
   IGerador* gerador = GetGeradorInterface();
   Forward([&] { gerador->Executar(CodColigada, IdRelatorio, Filtros, Saida, Valor, Arquivo, Flag1, Flag2); });

@@ -25,12 +25,12 @@ struct TUsuarioAtual;
 // The program context handed to the generator library at every company change; the
 // references are lent, not owned.
 struct TPlenorbEXE {
-  TDataModule* DataModule = nullptr;        // the framework's global data module
+  TDataModule* DataModule = nullptr;  // the framework's global data module
   TDataModule* LookupDataModule = nullptr;  // the framework's lookup data module
   TApplication* Application = nullptr;
-  TSession* Session = nullptr;              // the engine's default session
-  TQXSDatabase* Connection = nullptr;       // the framework's default connection
-  TDatabase* Database = nullptr;            // the main window's database
+  TSession* Session = nullptr;  // the engine's default session
+  TQXSDatabase* Connection = nullptr;  // the framework's default connection
+  TDatabase* Database = nullptr;  // the main window's database
   TPlenorbQX* PlenorbQX = nullptr;
   TQXSApplication* QXSApplication = nullptr;
   TQXSFormSecurity* FormSecurity = nullptr;
@@ -39,7 +39,7 @@ struct TPlenorbEXE {
   TQXSPlugin* Plugin = nullptr;
   TColigadaAtual* CurrentCompany = nullptr;
   TUsuarioAtual* CurrentUser = nullptr;
-  QString Version;                          // the program's version
+  QString Version;  // the program's version
   IPlenorbContext* Context = nullptr;
   INewFormulaEngine* FormulaEngine = nullptr;
 };
@@ -58,9 +58,9 @@ using TGeradorTipoRelatorio = std::function<bool(const QVariant& NaoUsado, int I
 class IGerador {
 public:
   virtual long QueryInterface(const void* IID, void** Object) = 0;  // 0
-  virtual unsigned long AddRef() = 0;                                  // 1
-  virtual unsigned long Release() = 0;                                 // 2
-  virtual void Reservado3() = 0;                                       // 3
+  virtual unsigned long AddRef() = 0;  // 1
+  virtual unsigned long Release() = 0;  // 2
+  virtual void Reservado3() = 0;  // 3
   // 4: at every company change, the main window's restriction filter
   virtual void RegistraFiltroRestricao(TGeradorFiltroRestricao Filtro) = 0;
   // 5: at every company change, a fresh program context (freed after the call)
@@ -111,21 +111,19 @@ QString GeradorLibraryFile();
 // session's fatal-error routine. Does not store the interface.
 IGerador* GetGeradorInterface();
 
-void GeradorImprimir(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros,
-                     QString& Saida, int Valor, quint8 Flag, const TGeradorCallback& Callback,
-                     const QVariant& P1 = {}, const QVariant& P2 = {}, const QVariant& P3 = {},
-                     const QVariant& P4 = {}, const QVariant& P5 = {}, const QVariant& P6 = {},
-                     const QVariant& P7 = {}, const QVariant& P8 = {});
+void GeradorImprimir(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros, QString& Saida,
+                     int Valor, quint8 Flag, const TGeradorCallback& Callback, const QVariant& P1 = {},
+                     const QVariant& P2 = {}, const QVariant& P3 = {}, const QVariant& P4 = {}, const QVariant& P5 = {},
+                     const QVariant& P6 = {}, const QVariant& P7 = {}, const QVariant& P8 = {});
 void GeradorProcessar(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros,
-                      QString& Saida, int Valor, quint8 Flag, const TGeradorCallback& Callback,
-                      const QVariant& P1 = {}, const QVariant& P2 = {}, const QVariant& P3 = {},
-                      const QVariant& P4 = {}, const QVariant& P5 = {}, const QVariant& P6 = {},
-                      const QVariant& P7 = {}, const QVariant& P8 = {}, const QVariant& P9 = {},
-                      const QVariant& P10 = {});
-void GeradorGravar(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros,
-                   QString& Saida, int Valor, QStringList& Texto, quint8 TipoSaida);
-void GeradorExecutar(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros,
-                     QString& Saida, int Valor, QString& Arquivo, quint8 Flag1 = 0, quint8 Flag2 = 0);
+                      QString& Saida, int Valor, quint8 Flag, const TGeradorCallback& Callback, const QVariant& P1 = {},
+                      const QVariant& P2 = {}, const QVariant& P3 = {}, const QVariant& P4 = {},
+                      const QVariant& P5 = {}, const QVariant& P6 = {}, const QVariant& P7 = {},
+                      const QVariant& P8 = {}, const QVariant& P9 = {}, const QVariant& P10 = {});
+void GeradorGravar(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros, QString& Saida,
+                   int Valor, QStringList& Texto, quint8 TipoSaida);
+void GeradorExecutar(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros, QString& Saida,
+                     int Valor, QString& Arquivo, quint8 Flag1 = 0, quint8 Flag2 = 0);
 
 // The program context of this moment; the three objects of the main window are given.
 TPlenorbEXE NewPlenorbEXE(TDataModule* DataModule, TDataModule* LookupDataModule, TDatabase* Database);

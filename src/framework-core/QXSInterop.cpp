@@ -101,8 +101,7 @@ private:
 
 // Runs a hosted call: the abort marker is swallowed, anything else passes (a foreign
 // failure as the base exception class).
-template <class F>
-void RunHosted(F&& Call, bool UpperCaseErrors)
+template <class F> void RunHosted(F&& Call, bool UpperCaseErrors)
 {
   try {
     Call();
@@ -349,15 +348,14 @@ TInteropOpenForms& TQXSInterop::OpenForms()
 
 TQXSInterop::TQXSInterop()
     : TQXSInteropHost(OpenForms(), kInteropType, QxProgramDir() + QStringLiteral("QX.Lib.Interop.dll"))
-{
-}
+{}
 
 void TQXSInterop::MigratedExecute(const QString& Name, const QString& Params, bool ForceNew, bool Flag)
 {
   OpenCall(Name, ForceNew, false, [&](const TInteropCallValues& v) {
     Invoke(QStringLiteral("MigratedExecute"),
-           {v.Title, Handle(v.Client), v.Area.left(), v.Area.top(), v.Area.width(), v.Area.height(),
-            v.ConnectionString, v.CodUsuario, v.ContextText, Name, Params, Flag});
+           {v.Title, Handle(v.Client), v.Area.left(), v.Area.top(), v.Area.width(), v.Area.height(), v.ConnectionString,
+            v.CodUsuario, v.ContextText, Name, Params, Flag});
   });
 }
 
@@ -372,7 +370,8 @@ QString TQXSInterop::ExecuteMethod(const QString& A, const QString& B, const QSt
 {
   return MethodCall([&] {
     const TInteropCallValues v = CallValues(false);
-    return Invoke(QStringLiteral("ExecuteMethod"), {v.Title, v.ConnectionString, v.CodUsuario, v.ContextText, A, B, C, D});
+    return Invoke(QStringLiteral("ExecuteMethod"),
+                  {v.Title, v.ConnectionString, v.CodUsuario, v.ContextText, A, B, C, D});
   });
 }
 
@@ -385,16 +384,16 @@ TInteropOpenForms& TQXSInteropX::OpenForms()
 }
 
 TQXSInteropX::TQXSInteropX()
-    : TQXSInteropHost(OpenForms(), kInteropXType, QxInstallRoot() + QStringLiteral("/Trivax/Trivax.Net/Trivax.InteropX.dll"))
-{
-}
+    : TQXSInteropHost(OpenForms(), kInteropXType,
+                      QxInstallRoot() + QStringLiteral("/Trivax/Trivax.Net/Trivax.InteropX.dll"))
+{}
 
 void TQXSInteropX::Execute(const QString& Name, const QString& Params, bool ForceNew)
 {
   OpenCall(Name, ForceNew, false, [&](const TInteropCallValues& v) {
-    Invoke(QStringLiteral("Execute"), {Name, Handle(v.Client), v.Area.left(), v.Area.top(), v.Area.width(),
-                                       v.Area.height(), v.ConnectionString, v.CodUsuario, ContextCodColigada(), Params,
-                                       Params});
+    Invoke(QStringLiteral("Execute"),
+           {Name, Handle(v.Client), v.Area.left(), v.Area.top(), v.Area.width(), v.Area.height(), v.ConnectionString,
+            v.CodUsuario, ContextCodColigada(), Params, Params});
   });
 }
 
@@ -402,8 +401,8 @@ void TQXSInteropX::ExecuteX(const QString& Name, const QString& Params, bool For
 {
   OpenCall(Name, ForceNew, false, [&](const TInteropCallValues& v) {
     Invoke(QStringLiteral("ExecuteX"),
-           {v.Title, Handle(v.Client), v.Area.left(), v.Area.top(), v.Area.width(), v.Area.height(),
-            v.ConnectionString, v.CodUsuario, v.ContextText, Name, Params});
+           {v.Title, Handle(v.Client), v.Area.left(), v.Area.top(), v.Area.width(), v.Area.height(), v.ConnectionString,
+            v.CodUsuario, v.ContextText, Name, Params});
   });
 }
 
@@ -411,8 +410,8 @@ void TQXSInteropX::ExecuteZ(const QString& Name, const QString& Params, const QS
 {
   OpenCall(Name, ForceNew, true, [&](const TInteropCallValues& v) {
     Invoke(QStringLiteral("ExecuteZ"),
-           {v.Title, Handle(v.Client), v.Area.left(), v.Area.top(), v.Area.width(), v.Area.height(),
-            v.ConnectionString, v.CodUsuario, v.ContextText, Name, Params, Namespace, ContextCodColigada()});
+           {v.Title, Handle(v.Client), v.Area.left(), v.Area.top(), v.Area.width(), v.Area.height(), v.ConnectionString,
+            v.CodUsuario, v.ContextText, Name, Params, Namespace, ContextCodColigada()});
   });
 }
 
@@ -447,8 +446,7 @@ QString HostedResultToText(const QVariant& Value)
   if (!Value.isValid() || Value.isNull())
     return QString();
   switch (Value.typeId()) {
-  case QMetaType::Bool:
-    return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+  case QMetaType::Bool: return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
   case QMetaType::Double:
   case QMetaType::Float: {
     QString text = QString::number(Value.toDouble(), 'g', 15).toUpper();
@@ -457,8 +455,7 @@ QString HostedResultToText(const QVariant& Value)
       text[point] = FormatSettings().DecimalSeparator;
     return text;
   }
-  default:
-    return Value.toString();
+  default: return Value.toString();
   }
 }
 

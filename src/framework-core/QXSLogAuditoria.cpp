@@ -16,9 +16,8 @@ TLogProcessAction LogProcessAction(TDatabaseKind Kind, const QString& ServerVers
   case dkSQLite: return lpaNone;
   case dkPostgreSQL: return lpaApplicationName;
   case dkMSSQL:
-    return ServerVersion.startsWith(QLatin1String("Microsoft SQL Server  7.00"), Qt::CaseInsensitive)
-               ? lpaZLogProcessos
-               : lpaContextInfo;
+    return ServerVersion.startsWith(QLatin1String("Microsoft SQL Server  7.00"), Qt::CaseInsensitive) ? lpaZLogProcessos
+                                                                                                      : lpaContextInfo;
   case dkODBC: return lpaContextInfo;
   default: return lpaClientInfo;
   }
@@ -35,8 +34,8 @@ QString LogWorkstationName()
   return name.isEmpty() ? GetComputerName() : name;
 }
 
-void WriteZLogProcessos(const std::function<int(const QString&, const QVariantList&)>& Exec,
-                        const QString& Detail1, const QString& Detail2, const QString& UserName)
+void WriteZLogProcessos(const std::function<int(const QString&, const QVariantList&)>& Exec, const QString& Detail1,
+                        const QString& Detail2, const QString& UserName)
 {
   const QString computer = LogWorkstationName();
   Exec(QStringLiteral("DELETE FROM ZLOGPROCESSOS WHERE COMPUTERNAME=:1"), {computer});

@@ -6,10 +6,10 @@
 
 // How a session is marked with the process that writes through it.
 enum TLogProcessAction : std::uint8_t {
-  lpaNone,             // SQLite: a session of its own process, nothing to mark
-  lpaZLogProcessos,    // SQL Server 7: one ZLOGPROCESSOS row per workstation
-  lpaContextInfo,      // later SQL Server and ODBC: SET CONTEXT_INFO
-  lpaClientInfo,       // Oracle and the others: DBMS_APPLICATION_INFO.SET_CLIENT_INFO
+  lpaNone,  // SQLite: a session of its own process, nothing to mark
+  lpaZLogProcessos,  // SQL Server 7: one ZLOGPROCESSOS row per workstation
+  lpaContextInfo,  // later SQL Server and ODBC: SET CONTEXT_INFO
+  lpaClientInfo,  // Oracle and the others: DBMS_APPLICATION_INFO.SET_CLIENT_INFO
   lpaApplicationName,  // PostgreSQL: the session's application_name
 };
 
@@ -26,7 +26,7 @@ public:
 };
 
 // The workstation's row of ZLOGPROCESSOS replaced through Exec (statement, values).
-void WriteZLogProcessos(const std::function<int(const QString&, const QVariantList&)>& Exec,
-                        const QString& Detail1, const QString& Detail2, const QString& UserName);
+void WriteZLogProcessos(const std::function<int(const QString&, const QVariantList&)>& Exec, const QString& Detail1,
+                        const QString& Detail2, const QString& UserName);
 // The client's name on a terminal server, else this computer's.
 QString LogWorkstationName();

@@ -9,9 +9,9 @@
 const QString MsgUsuarioInvalido = QStringLiteral("Usuário inválido ou autorização vencida");
 const QString MsgSenhaInvalida = QStringLiteral("Usuário ou senha inválidos.");
 const QString MsgSenhaDeveSerTrocada = QStringLiteral("A senha deve ser trocada.");
-const QString MsgUsuarioBloqueado =
-    QStringLiteral("Usuário bloqueado por excesso de tentativas de login com senha inválida.\r"
-                   "Tente novamente em %1 minuto(s).");
+const QString MsgUsuarioBloqueado = QStringLiteral(
+    "Usuário bloqueado por excesso de tentativas de login com senha inválida.\r"
+    "Tente novamente em %1 minuto(s).");
 
 namespace {
 
@@ -80,7 +80,8 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
 {
   Mensagem.clear();
   ParametrosConexao.clear();
-  auto par = OpenSQLQueryDB(Database, QStringLiteral("SELECT UPCASELOGIN, NUMTENTLOGIN, TEMPOUSRBLOQ FROM GPARAMS"), {});
+  auto par =
+      OpenSQLQueryDB(Database, QStringLiteral("SELECT UPCASELOGIN, NUMTENTLOGIN, TEMPOUSRBLOQ FROM GPARAMS"), {});
   const bool upcase = !par->IsEmpty() && par->FieldByName(QStringLiteral("UPCASELOGIN"))->AsString().toUpper() == u"T";
   const int limite = par->IsEmpty() ? 0 : par->FieldByName(QStringLiteral("NUMTENTLOGIN"))->AsInteger();
   const int bloqueio = par->IsEmpty() ? 0 : par->FieldByName(QStringLiteral("TEMPOUSRBLOQ"))->AsInteger();
@@ -88,8 +89,9 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
   const QString digitada = upcase ? Senha.toUpper() : Senha;
 
   auto u = OpenSQLQueryDB(Database,
-                          QStringLiteral("SELECT SENHA, SENHAHASH, STATUS, DATAINICIO, DATAEXPIRACAO, OBRIGAALTERARSENHA, "
-                                         "DTAEXPSENHA, NUMLOGININVALIDO, DATALOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = :1"),
+                          QStringLiteral(
+                              "SELECT SENHA, SENHAHASH, STATUS, DATAINICIO, DATAEXPIRACAO, OBRIGAALTERARSENHA, "
+                              "DTAEXPSENHA, NUMLOGININVALIDO, DATALOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = :1"),
                           {Usuario});
   const QDateTime agora = GetServerDateTime(Database);
   // an unknown name gets the answer of a wrong password, so that names cannot be probed
@@ -118,10 +120,11 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
     u->Close();
     // counted in the row itself, so that attempts from several workstations all count
     ExecSQLCommandDB(Database,
-                     recomeca ? QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 1, DATALOGININVALIDO = :1 "
-                                               "WHERE CODUSUARIO = :2")
-                              : QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = COALESCE(NUMLOGININVALIDO, 0) + 1, "
-                                               "DATALOGININVALIDO = :1 WHERE CODUSUARIO = :2"),
+                     recomeca
+                         ? QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 1, DATALOGININVALIDO = :1 "
+                                          "WHERE CODUSUARIO = :2")
+                         : QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = COALESCE(NUMLOGININVALIDO, 0) + 1, "
+                                          "DATALOGININVALIDO = :1 WHERE CODUSUARIO = :2"),
                      {agora, Usuario});
     Mensagem = MsgSenhaInvalida;
     return LoginSenhaErrada;
@@ -135,10 +138,9 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
        u->FieldByName(QStringLiteral("DATAEXPIRACAO"))->AsDateTime() >= agora) &&
       ExistsSQLDB(Database, QStringLiteral("SELECT 1 FROM GPERMIS WHERE CODUSUARIO = :1 AND CODSISTEMA = :2"),
                   {Usuario, CodSistema});
-  const bool troca =
-      u->FieldByName(QStringLiteral("OBRIGAALTERARSENHA"))->AsString().toUpper() == QLatin1String("T") ||
-      (!u->FieldByName(QStringLiteral("DTAEXPSENHA"))->IsNull() &&
-       agora.date() >= u->FieldByName(QStringLiteral("DTAEXPSENHA"))->AsDateTime().date());
+  const bool troca = u->FieldByName(QStringLiteral("OBRIGAALTERARSENHA"))->AsString().toUpper() == QLatin1String("T") ||
+                     (!u->FieldByName(QStringLiteral("DTAEXPSENHA"))->IsNull() &&
+                      agora.date() >= u->FieldByName(QStringLiteral("DTAEXPSENHA"))->AsDateTime().date());
   const bool contava = u->FieldByName(QStringLiteral("NUMLOGININVALIDO"))->AsInteger() != 0;
   u->Close();
   if (!valido) {

@@ -8,16 +8,16 @@ class TDatabase;
 // Result codes of the connection library's login.
 enum : int {
   LoginAceito = 0,
-  LoginRecusado = 1,     // unknown, inactive or expired user, or no right in the system
-  LoginBloqueado = 2,    // too many wrong passwords: blocked for a while
+  LoginRecusado = 1,  // unknown, inactive or expired user, or no right in the system
+  LoginBloqueado = 2,  // too many wrong passwords: blocked for a while
   LoginSenhaErrada = 5,
-  LoginTrocaSenha = 6,   // accepted; the password must be changed
+  LoginTrocaSenha = 6,  // accepted; the password must be changed
 };
 
-extern const QString MsgUsuarioInvalido;     // "Usuário inválido ou autorização vencida"
-extern const QString MsgSenhaInvalida;       // "Usuário ou senha inválidos." (also an unknown name)
+extern const QString MsgUsuarioInvalido;  // "Usuário inválido ou autorização vencida"
+extern const QString MsgSenhaInvalida;  // "Usuário ou senha inválidos." (also an unknown name)
 extern const QString MsgSenhaDeveSerTrocada;
-extern const QString MsgUsuarioBloqueado;    // "%1": minutes left
+extern const QString MsgUsuarioBloqueado;  // "%1": minutes left
 
 // A typed password against a user row: the strong hash when the row has one, else the
 // old four-letter transform (an empty one matches nothing).

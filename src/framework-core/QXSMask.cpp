@@ -21,20 +21,11 @@ QString Level(const QString& Texto, int Nivel)
   return lvl == Nivel ? r : QString();
 }
 
-bool IsAsciiLetter(QChar C)
-{
-  return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z');
-}
+bool IsAsciiLetter(QChar C) { return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z'); }
 
-bool IsAsciiDigit(QChar C)
-{
-  return C >= u'0' && C <= u'9';
-}
+bool IsAsciiDigit(QChar C) { return C >= u'0' && C <= u'9'; }
 
-QChar UpCase(QChar C)
-{
-  return C >= u'a' && C <= u'z' ? QChar(C.unicode() - 32) : C;
-}
+QChar UpCase(QChar C) { return C >= u'a' && C <= u'z' ? QChar(C.unicode() - 32) : C; }
 }  // namespace
 
 bool EhSeparadorMascara(QChar C)
@@ -47,10 +38,8 @@ bool EhSeparadorMascara(QChar C)
   case u'-':
   case u'.':
   case u'/':
-  case u':':
-    return true;
-  default:
-    return false;
+  case u':': return true;
+  default: return false;
   }
 }
 
@@ -72,10 +61,7 @@ QString CodigoPai(const QString& Texto)
   return e > 0 ? Texto.left(e - 1) : QString();
 }
 
-QString TextoDoNivel(const QString& Texto, int Nivel)
-{
-  return Level(Texto, Nivel);
-}
+QString TextoDoNivel(const QString& Texto, int Nivel) { return Level(Texto, Nivel); }
 
 QString RemoveSeparadoresMascara(const QString& Texto)
 {
@@ -99,27 +85,22 @@ int NivelDaPosicao(const QString& Texto, int Posicao)
 bool CaracterValidoMascara(QChar& C, QChar CharMascara)
 {
   switch (CharMascara.unicode()) {
-  case u'#':
-    return IsAsciiDigit(C);
+  case u'#': return IsAsciiDigit(C);
   case u'A':
     if (!IsAsciiLetter(C) && !IsAsciiDigit(C))
       return false;
     C = UpCase(C);
     return true;
-  case u'a':
-    return IsAsciiLetter(C) || IsAsciiDigit(C);
+  case u'a': return IsAsciiLetter(C) || IsAsciiDigit(C);
   case u'L':
     if (!IsAsciiLetter(C))
       return false;
     C = UpCase(C);
     return true;
-  case u'l':
-    return IsAsciiLetter(C);
+  case u'l': return IsAsciiLetter(C);
   case u'Q':
-  case u'q':
-    return true;
-  default:
-    return false;
+  case u'q': return true;
+  default: return false;
   }
 }
 
@@ -215,10 +196,8 @@ int ContaDigitosMascara(const QString& Texto)
     case u'-':
     case u'.':
     case u'/':
-    case u':':
-      break;
-    default:
-      ++n;
+    case u':': break;
+    default: ++n;
     }
   return n;
 }

@@ -9,10 +9,10 @@
 
 bool EhSeparadorMascara(QChar C);
 int ContaNiveisMascara(const QString& Texto);
-QString CodigoPai(const QString& Texto);                  // the code without its last level
-QString TextoDoNivel(const QString& Texto, int Nivel);    // empty when there is no such level
+QString CodigoPai(const QString& Texto);  // the code without its last level
+QString TextoDoNivel(const QString& Texto, int Nivel);  // empty when there is no such level
 QString RemoveSeparadoresMascara(const QString& Texto);
-int NivelDaPosicao(const QString& Texto, int Posicao);    // 1-based; -1 beyond the end
+int NivelDaPosicao(const QString& Texto, int Posicao);  // 1-based; -1 beyond the end
 bool CaracterValidoMascara(QChar& C, QChar CharMascara);  // may upper-case C
 bool CodigoCompativelMascara(const QString& Codigo, const QString& Mascara, bool Parcial);
 // Completes a typed code to the mask (zero-padding short levels, inserting

@@ -71,15 +71,9 @@ QVariant ContextValue(const QString& ContextText, const QString& Name, bool& Kno
 
 namespace {
 
-std::uint32_t VersionOf(const QVariant& V)
-{
-  return std::uint32_t(V.toULongLong());
-}
+std::uint32_t VersionOf(const QVariant& V) { return std::uint32_t(V.toULongLong()); }
 
-QObject* ConnectionOf(const QVariant& V)
-{
-  return V.canConvert<QObject*>() ? V.value<QObject*>() : nullptr;
-}
+QObject* ConnectionOf(const QVariant& V) { return V.canConvert<QObject*>() ? V.value<QObject*>() : nullptr; }
 
 }  // namespace
 
@@ -88,8 +82,7 @@ QObject* ConnectionOf(const QVariant& V)
 
 TQXSClientDataSet::TQXSClientDataSet(QObject* Owner)
     : TClientDataSet(Owner), FHooks(this), FDefaults(std::make_unique<TClientDataSet>())
-{
-}
+{}
 
 TQXSClientDataSet::~TQXSClientDataSet()
 {
@@ -132,8 +125,7 @@ QString TQXSClientDataSet::ConnectionContext() const
 
 void TQXSClientDataSet::Wrap(QVariant& OwnerData)
 {
-  OwnerData = QVariantList{QVariant::fromValue(quint32(QXSMidasVersion)), OwnerData, ConnectionContext(),
-                           FilterServer,
+  OwnerData = QVariantList{QVariant::fromValue(quint32(QXSMidasVersion)), OwnerData, ConnectionContext(), FilterServer,
                            ADOConnection ? QVariant::fromValue<QObject*>(static_cast<QObject*>(ADOConnection.data()))
                                          : QVariant()};
 }
@@ -272,10 +264,7 @@ void TQXSClientDataSet::Execute()
   TClientDataSet::Execute();
 }
 
-void TQXSClientDataSet::ForEach(const TDataSetMethod& Method)
-{
-  DataSetForEach(this, Method);
-}
+void TQXSClientDataSet::ForEach(const TDataSetMethod& Method) { DataSetForEach(this, Method); }
 
 void TQXSClientDataSet::SetFieldData(TField* Field, const QVariant& Value)
 {
@@ -833,8 +822,9 @@ QString DCOMConnectionErrorText(const QString& ServerName, const QString& Failur
 {
   const int dot = int(ServerName.indexOf(u'.'));
   const QString library = dot < 0 ? QString() : ServerName.left(dot);
-  return QStringLiteral("Ocorreu um erro ao tentar instanciar %1.dll.\n"
-                        "Verifique se esta DLL está instalada e devidamente registrada.\n\nErro: %2")
+  return QStringLiteral(
+             "Ocorreu um erro ao tentar instanciar %1.dll.\n"
+             "Verifique se esta DLL está instalada e devidamente registrada.\n\nErro: %2")
       .arg(library, Failure);
 }
 

@@ -18,25 +18,37 @@ const QString kMsdata = QStringLiteral("urn:schemas-microsoft-com:xml-msdata");
 QString SchemaType(TFieldType Type)
 {
   switch (Type) {
-  case ftString: case ftMemo: case ftFmtMemo: case ftFixedChar: case ftWideString: return QStringLiteral("xs:string");
+  case ftString:
+  case ftMemo:
+  case ftFmtMemo:
+  case ftFixedChar:
+  case ftWideString: return QStringLiteral("xs:string");
   case ftSmallint: return QStringLiteral("xs:short");
-  case ftInteger: case ftWord: case ftAutoInc: return QStringLiteral("xs:int");
+  case ftInteger:
+  case ftWord:
+  case ftAutoInc: return QStringLiteral("xs:int");
   case ftLargeint: return QStringLiteral("xs:long");
   case ftBoolean: return QStringLiteral("xs:boolean");
   // Double precision: a single-precision column would lose digits of measures.
   case ftFloat: return QStringLiteral("xs:double");
-  case ftBCD: case ftCurrency: return QStringLiteral("xs:decimal");
+  case ftBCD:
+  case ftCurrency: return QStringLiteral("xs:decimal");
   case ftDate: return QStringLiteral("xs:date");
   case ftTime: return QStringLiteral("xs:time");
   case ftDateTime: return QStringLiteral("xs:dateTime");
-  case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary: return QStringLiteral("xs:base64Binary");
+  case ftBlob:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes:
+  case ftTypedBinary: return QStringLiteral("xs:base64Binary");
   default: return QString();
   }
 }
 
 QString DecimalText(const QVariant& V)
 {
-  qint64 raw = V.typeId() == qMetaTypeId<Currency>() ? V.value<Currency>().Raw() : qint64(qRound64(V.toDouble() * 10000));
+  qint64 raw =
+      V.typeId() == qMetaTypeId<Currency>() ? V.value<Currency>().Raw() : qint64(qRound64(V.toDouble() * 10000));
   const bool negative = raw < 0;
   if (negative)
     raw = -raw;
@@ -77,33 +89,31 @@ QString Base64Lines(const QByteArray& Data)
 QString ValueText(TFieldType Type, const QVariant& V)
 {
   switch (Type) {
-  case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary:
-    return Base64Lines(V.toByteArray());
+  case ftBlob:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes:
+  case ftTypedBinary: return Base64Lines(V.toByteArray());
   case ftDate: {
     const QDateTime dt = V.typeId() == QMetaType::QDate ? QDateTime(V.toDate(), QTime(0, 0)) : V.toDateTime();
     return DateTimeText(dt.toLocalTime());
   }
-  case ftDateTime:
-    return DateTimeText(V.toDateTime().toLocalTime());
-  case ftTime:
-    return V.toTime().toString(QStringLiteral("HH:mm:ss"));
-  case ftBoolean:
-    return V.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-  case ftFloat:
-    return QLocale::c().toString(V.toDouble(), 'g', 15);
-  case ftBCD: case ftCurrency:
-    return DecimalText(V);
-  case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
-    return QString::number(V.toLongLong());
-  default:
-    return V.toString();
+  case ftDateTime: return DateTimeText(V.toDateTime().toLocalTime());
+  case ftTime: return V.toTime().toString(QStringLiteral("HH:mm:ss"));
+  case ftBoolean: return V.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+  case ftFloat: return QLocale::c().toString(V.toDouble(), 'g', 15);
+  case ftBCD:
+  case ftCurrency: return DecimalText(V);
+  case ftSmallint:
+  case ftInteger:
+  case ftWord:
+  case ftAutoInc:
+  case ftLargeint: return QString::number(V.toLongLong());
+  default: return V.toString();
   }
 }
 
-bool IsNullValue(const QVariant& V)
-{
-  return !V.isValid() || V.isNull();
-}
+bool IsNullValue(const QVariant& V) { return !V.isValid() || V.isNull(); }
 
 [[noreturn]] void BadValue(TField* F, const QString& Text)
 {
@@ -126,13 +136,18 @@ QDateTime ParseDateTime(const QString& Text)
 void SetFromText(TField* F, const QString& Text)
 {
   switch (F->DataType) {
-  case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary: {
+  case ftBlob:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes:
+  case ftTypedBinary: {
     QString compact = Text;
     compact.remove(u'\r').remove(u'\n').remove(u' ');
     F->SetValue(QByteArray::fromBase64(compact.toLatin1()));
     return;
   }
-  case ftDate: case ftDateTime: {
+  case ftDate:
+  case ftDateTime: {
     const QDateTime dt = ParseDateTime(Text.trimmed());
     if (!dt.isValid())
       BadValue(F, Text);
@@ -146,10 +161,10 @@ void SetFromText(TField* F, const QString& Text)
     F->SetValue(t);
     return;
   }
-  case ftBoolean:
-    F->SetAsString(Text);
-    return;
-  case ftFloat: case ftBCD: case ftCurrency: {
+  case ftBoolean: F->SetAsString(Text); return;
+  case ftFloat:
+  case ftBCD:
+  case ftCurrency: {
     bool ok = false;
     const double d = QLocale::c().toDouble(Text.trimmed(), &ok);
     if (!ok)
@@ -160,7 +175,11 @@ void SetFromText(TField* F, const QString& Text)
       F->SetValue(QVariant::fromValue(Currency::FromRaw(qRound64(d * 10000))));
     return;
   }
-  case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: {
+  case ftSmallint:
+  case ftInteger:
+  case ftWord:
+  case ftAutoInc:
+  case ftLargeint: {
     bool ok = false;
     const qint64 n = Text.trimmed().toLongLong(&ok);
     if (!ok)
@@ -168,8 +187,7 @@ void SetFromText(TField* F, const QString& Text)
     F->SetValue(n);
     return;
   }
-  default:
-    F->SetValue(Text);
+  default: F->SetValue(Text);
   }
 }
 
@@ -193,8 +211,8 @@ namespace {
 // A table of the DataSet: the provider's dataset or a nested one, with its columns.
 struct TTableShape {
   QString Name;
-  QList<TFieldDef> Columns;        // without nested columns
-  QList<TFieldDef> Nested;         // nested columns, in field order
+  QList<TFieldDef> Columns;  // without nested columns
+  QList<TFieldDef> Nested;  // nested columns, in field order
 };
 
 TTableShape ShapeOf(const QString& Name, const QList<TFieldDef>& Defs)
@@ -317,8 +335,9 @@ QString TNativeXNet::WriteDataSetXML(TDataSetProvider* Provider, TClientDataSet*
   const QString t = TableName(Provider);
   TXmlWriter w;
   QDomDocument& doc = w.Doc;
-  doc.appendChild(doc.createProcessingInstruction(
-      QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"")));
+  doc.appendChild(
+      doc.createProcessingInstruction(QStringLiteral("xml"),
+                                      QStringLiteral("version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"")));
   w.Root = doc.createElement(p);
   doc.appendChild(w.Root);
 
@@ -453,7 +472,8 @@ bool SameLinkValue(TField* Master, const QString& DetailText)
   if (!Master || Master->IsNull())
     return DetailText.trimmed().isEmpty();
   switch (Master->DataType) {
-  case ftDate: case ftDateTime: {
+  case ftDate:
+  case ftDateTime: {
     const QDateTime detail = ParseDateTime(DetailText.trimmed());
     if (!detail.isValid())
       return false;
@@ -462,10 +482,12 @@ bool SameLinkValue(TField* Master, const QString& DetailText)
       return detail.date() == (v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().toLocalTime().date());
     return detail == v.toDateTime();
   }
-  case ftString: case ftMemo: case ftFmtMemo: case ftFixedChar: case ftWideString:
-    return Master->Value().toString() == DetailText;
-  default:
-    return SameLinkText(ValueText(Master->DataType, Master->Value()), DetailText.trimmed());
+  case ftString:
+  case ftMemo:
+  case ftFmtMemo:
+  case ftFixedChar:
+  case ftWideString: return Master->Value().toString() == DetailText;
+  default: return SameLinkText(ValueText(Master->DataType, Master->Value()), DetailText.trimmed());
   }
 }
 

@@ -49,7 +49,4 @@ void TLocalPermission::NotifySession(const QString& CodUsuario, const QString& C
   FCodColigada = CodColigada;
 }
 
-std::shared_ptr<IPermission> CreatePermissionService()
-{
-  return std::make_shared<TLocalPermission>();
-}
+std::shared_ptr<IPermission> CreatePermissionService() { return std::make_shared<TLocalPermission>(); }

@@ -25,14 +25,14 @@ public:
 // installs; a question without its reader is denied.
 class TLocalPermission : public IPermission {
 public:
-  using TLevelReader = std::function<void(const QString& CodUsuario, const QString& CodSistema,
-                                          int CodColigada, int GrupoRelat, int& Nivel1, int& Nivel2)>;
+  using TLevelReader = std::function<void(const QString& CodUsuario, const QString& CodSistema, int CodColigada,
+                                          int GrupoRelat, int& Nivel1, int& Nivel2)>;
 
-  using TMenuReader = std::function<bool(const QString& CodUsuario, const QString& CodSistema, int CodColigada,
-                                         int Code, int Index)>;
-  using TFieldReader = std::function<void(const QString& CodUsuario, const QString& CodSistema, int CodColigada,
-                                          const QString& Tabela, const QString& Coluna, bool& PodeConsultar,
-                                          bool& PodeAlterar)>;
+  using TMenuReader =
+      std::function<bool(const QString& CodUsuario, const QString& CodSistema, int CodColigada, int Code, int Index)>;
+  using TFieldReader =
+      std::function<void(const QString& CodUsuario, const QString& CodSistema, int CodColigada, const QString& Tabela,
+                         const QString& Coluna, bool& PodeConsultar, bool& PodeAlterar)>;
 
   void NivelGrupoRelatorio(int GrupoRelat, int& Nivel1, int& Nivel2) override;
   void NotifySession(const QString& CodUsuario, const QString& CodSistema, int CodColigada) override;

@@ -18,7 +18,8 @@ QString TimeOfDay(double Ms)
 {
   qint64 secs = static_cast<qint64>(std::floor(Ms / 1000.0));
   secs %= 86400;
-  if (secs < 0) secs += 86400;
+  if (secs < 0)
+    secs += 86400;
   return QStringLiteral("%1:%2:%3")
       .arg(secs / 3600, 2, 10, QLatin1Char('0'))
       .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
@@ -79,7 +80,8 @@ TfQXSProgress::TfQXSProgress(QWidget* Owner) : TForm(Owner)
   FAnimation = new QTimer(this);
   FAnimation->setInterval(100);
   connect(FAnimation, &QTimer::timeout, this, [this] {
-    static const QString frames[] = {QStringLiteral("|"), QStringLiteral("/"), QStringLiteral("-"), QStringLiteral("\\")};
+    static const QString frames[] = {QStringLiteral("|"), QStringLiteral("/"), QStringLiteral("-"),
+                                     QStringLiteral("\\")};
     FFrame = (FFrame + 1) % 12;
     cAnimate->setText(frames[FFrame % 4]);
   });
@@ -106,7 +108,8 @@ void TfQXSProgress::closeEvent(QCloseEvent* Event)
   // while the work runs, closing the window asks for a cancel
   if (FWorking) {
     Event->ignore();
-    if (btnCancel->isEnabled()) FCancelRequested = true;
+    if (btnCancel->isEnabled())
+      FCancelRequested = true;
     return;
   }
   TForm::closeEvent(Event);
@@ -155,7 +158,8 @@ bool TQXSProgress::Execute()
   w->FRefreshCountdown = 0;
   w->FCancelRequested = false;
   w->cProgressBar->setValue(0);
-  if (!FCaption.isEmpty()) w->SetCaption(FCaption);
+  if (!FCaption.isEmpty())
+    w->SetCaption(FCaption);
   w->cMessage->setText(SWait);
   w->cEstimated->setText(SEstimated.arg(QStringLiteral("00:00:00"), QStringLiteral("00:00:00")));
   w->cInc->setText(FAbsoluteInc ? QString() : QStringLiteral("0%"));
@@ -171,7 +175,8 @@ bool TQXSProgress::Execute()
     w->FWorking = true;
     int result = mrOk;
     try {
-      if (w->FWork) w->FWork(w);
+      if (w->FWork)
+        w->FWork(w);
       QApplication::beep();
     } catch (const EAbortProgress&) {
       result = mrCancel;
@@ -201,10 +206,12 @@ void TQXSProgress::SetPosition(int Steps)
 {
   TfQXSProgress* w = FWindow;
   int position = 0;
-  if (__builtin_add_overflow(w->FPosition, Steps, &position)) throw Exception(QStringLiteral("Integer overflow"));
+  if (__builtin_add_overflow(w->FPosition, Steps, &position))
+    throw Exception(QStringLiteral("Integer overflow"));
   w->FPosition = position;
   if (w->FRefreshCountdown <= 0) {
-    if (w->FMax == 0) throw Exception(QStringLiteral("QXSProgress: Falta informar o valor de MaxCount"));
+    if (w->FMax == 0)
+      throw Exception(QStringLiteral("QXSProgress: Falta informar o valor de MaxCount"));
     RepaintFigures();
     w->FRefreshCountdown = w->FMax / 500;
   } else {
@@ -221,7 +228,8 @@ void TQXSProgress::SetPosition(int Steps)
 bool TQXSProgress::Aborted()
 {
   const std::exception_ptr e = std::current_exception();
-  if (!e) return false;
+  if (!e)
+    return false;
   try {
     std::rethrow_exception(e);
   } catch (const EAbortProgress&) {

@@ -22,15 +22,9 @@ Currency ArredondaValor(Currency Value, int Places, bool Truncate)
   return Currency::FromRaw(neg ? -mag : mag);
 }
 
-Currency ArredondaPara(Currency Value, int Places)
-{
-  return ArredondaValor(Value, Places, false);
-}
+Currency ArredondaPara(Currency Value, int Places) { return ArredondaValor(Value, Places, false); }
 
-Currency TruncaPara(Currency Value, int Places)
-{
-  return ArredondaValor(Value, Places, true);
-}
+Currency TruncaPara(Currency Value, int Places) { return ArredondaValor(Value, Places, true); }
 
 long double ArredondaFormat(long double Value, int Places)
 {
@@ -42,10 +36,7 @@ long double ArredondaFormat(long double Value, int Places)
   return std::signbit(Value) && r == 0 ? -0.0L : r;
 }
 
-long double ArredondaExtended(long double Value, int Places)
-{
-  return ArredondaFormat(Value, Places);
-}
+long double ArredondaExtended(long double Value, int Places) { return ArredondaFormat(Value, Places); }
 
 double ArredondaDouble(double Value, int Places)
 {
@@ -59,8 +50,7 @@ double ArredondaDouble(double Value, int Places)
 
 namespace {
 // Cuts the 15-digit general text after Places decimals and reads it back.
-template <typename T>
-bool CutText(T Value, int Places, T& Out)
+template <typename T> bool CutText(T Value, int Places, T& Out)
 {
   if (!std::isfinite(Value))
     return false;
@@ -83,10 +73,7 @@ long double ArredondaStr(long double Value, int Places)
   return CutText(Value, Places, r) ? r : Value;
 }
 
-long double ArredondaStrWrap(long double Value, int Places)
-{
-  return ArredondaStr(Value, Places);
-}
+long double ArredondaStrWrap(long double Value, int Places) { return ArredondaStr(Value, Places); }
 
 double TruncaDouble(double Value, int Places)
 {
@@ -96,8 +83,7 @@ double TruncaDouble(double Value, int Places)
 
 long double ArredondaCasas(long double Value, int Places)
 {
-  static const long double Powers[11] = {1.0L,     10.0L,     100.0L,     1e3L,     1e4L,   1e5L,
-                                         1e6L,     1e7L,      1e8L,       1e9L,     1e10L};
+  static const long double Powers[11] = {1.0L, 10.0L, 100.0L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L, 1e10L};
   const long double p = Powers[qBound(0, Places, 10)];
   const long double x = Value >= 0 ? Value * p + 0.5L : Value * p - 0.5L;
   return std::trunc(x) / p;

@@ -75,10 +75,7 @@ void SetFieldValues(TDataSet* DataSet, const QString& FieldNames, const QVariant
     DataSet->FieldByName(names.at(i).trimmed())->SetValue(Values.at(i));
 }
 
-void SQLNoLockHint(QString& Text)
-{
-  Text = IsSQLServerDatabase() ? QStringLiteral(" (NOLOCK) ") : QString();
-}
+void SQLNoLockHint(QString& Text) { Text = IsSQLServerDatabase() ? QStringLiteral(" (NOLOCK) ") : QString(); }
 
 namespace {
 // Table and column names go into the text: only plain identifiers are accepted.
@@ -105,38 +102,51 @@ int GetColumnFieldType(const QString& TableName, const QString& ColumnName)
   CheckIdentifier(ColumnName);
   TDatabase* db = PlenorbQX()->Database;
   if (IsOracleDatabase()) {
-    const QVariant v = ExecSQLValorDB(db,
-        QStringLiteral("SELECT DATA_TYPE FROM SYS.ALL_TAB_COLUMNS WHERE TABLE_NAME = :T AND COLUMN_NAME = :C"),
+    const QVariant v = ExecSQLValorDB(
+        db, QStringLiteral("SELECT DATA_TYPE FROM SYS.ALL_TAB_COLUMNS WHERE TABLE_NAME = :T AND COLUMN_NAME = :C"),
         {TableName, ColumnName}, QVariant());
-    return MapCode(v.toString(), {{"NUMBER", 3}, {"VARCHAR2", 1}, {"LONG", 16}, {"LONG RAW", 15}, {"DATE", 9},
-                                  {"FLOAT", 6}});
+    return MapCode(v.toString(),
+                   {{"NUMBER", 3}, {"VARCHAR2", 1}, {"LONG", 16}, {"LONG RAW", 15}, {"DATE", 9}, {"FLOAT", 6}});
   }
   if (IsInterBaseDatabase()) {
-    const QVariant v = ExecSQLValorDB(db,
-        QStringLiteral("select f.rdb$field_type\nfrom rdb$relation_fields rf, rdb$fields f\n"
-                       "where rf.rdb$relation_name = :T\nand rf.rdb$field_source = f.rdb$field_name\n"
-                       "and rf.rdb$field_name= :C"),
-        {TableName, ColumnName}, QVariant());
+    const QVariant v =
+        ExecSQLValorDB(db,
+                       QStringLiteral("select f.rdb$field_type\nfrom rdb$relation_fields rf, rdb$fields f\n"
+                                      "where rf.rdb$relation_name = :T\nand rf.rdb$field_source = f.rdb$field_name\n"
+                                      "and rf.rdb$field_name= :C"),
+                       {TableName, ColumnName}, QVariant());
     return MapCode(v.toString(), {{"7", 2}, {"8", 3}, {"10", 6}, {"14", 1}, {"37", 1}, {"35", 9}, {"261", 15}});
   }
   if (IsSQLServerDatabase()) {
-    const QVariant v = ExecSQLValorDB(db,
-        QStringLiteral("select type from syscolumns where id=object_id(:T) and name = :C"), {TableName, ColumnName},
-        QVariant());
-    return MapCode(v.toString(), {{"34", 15}, {"35", 16}, {"39", 1}, {"47", 1}, {"52", 2}, {"56", 3}, {"58", 9},
-                                  {"61", 9}, {"62", 6}});
+    const QVariant v =
+        ExecSQLValorDB(db, QStringLiteral("select type from syscolumns where id=object_id(:T) and name = :C"),
+                       {TableName, ColumnName}, QVariant());
+    return MapCode(
+        v.toString(),
+        {{"34", 15}, {"35", 16}, {"39", 1}, {"47", 1}, {"52", 2}, {"56", 3}, {"58", 9}, {"61", 9}, {"62", 6}});
   }
   // Any other server: the type of the column as the engine reads it (no row is needed).
-  auto q = OpenSQLQueryDB(db, QStringLiteral("select ") + ColumnName + QStringLiteral(" from ") + TableName +
-                                  QStringLiteral(" where 1 = 0"), {});
+  auto q = OpenSQLQueryDB(db,
+                          QStringLiteral("select ") + ColumnName + QStringLiteral(" from ") + TableName +
+                              QStringLiteral(" where 1 = 0"),
+                          {});
   switch (q->Fields(0)->DataType) {
-  case ftString: case ftFixedChar: case ftWideString: return 1;
+  case ftString:
+  case ftFixedChar:
+  case ftWideString: return 1;
   case ftSmallint: return 2;
-  case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: return 3;
-  case ftFloat: case ftCurrency: case ftBCD: return 6;
+  case ftInteger:
+  case ftWord:
+  case ftAutoInc:
+  case ftLargeint: return 3;
+  case ftFloat:
+  case ftCurrency:
+  case ftBCD: return 6;
   case ftBlob: return 15;
   case ftMemo: return 16;
-  case ftDate: case ftTime: case ftDateTime: return 9;
+  case ftDate:
+  case ftTime:
+  case ftDateTime: return 9;
   default: return 0;
   }
 }
@@ -155,16 +165,16 @@ QVariant KeyValue(const QString& Table, const QString& Field, const QString& Val
 }  // namespace
 
 void SelectColumnValue(const QString& TableName, const QString& KeyField1, const QString& KeyValue1,
-                       const QString& KeyField2, const QString& KeyValue2, const QString& ResultField,
-                       bool UseCompany, QString& Result)
+                       const QString& KeyField2, const QString& KeyValue2, const QString& ResultField, bool UseCompany,
+                       QString& Result)
 {
   Result.clear();
   if (KeyValue1.isEmpty() && KeyValue2.isEmpty())
     return;
   QString hint;
   SQLNoLockHint(hint);
-  QString sql = QStringLiteral("SELECT %1 FROM %2 %3 WHERE ")
-                    .arg(CheckIdentifier(ResultField), CheckIdentifier(TableName), hint);
+  QString sql =
+      QStringLiteral("SELECT %1 FROM %2 %3 WHERE ").arg(CheckIdentifier(ResultField), CheckIdentifier(TableName), hint);
   QVariantList values;
   if (UseCompany) {
     sql += QStringLiteral("CODCOLIGADA = :CODCOLIGADA AND ");

@@ -20,8 +20,8 @@ void SetFieldValues(TDataSet* DataSet, const QString& FieldNames, const QVariant
 void SQLNoLockHint(QString& Text);
 int GetColumnFieldType(const QString& TableName, const QString& ColumnName);
 void SelectColumnValue(const QString& TableName, const QString& KeyField1, const QString& KeyValue1,
-                       const QString& KeyField2, const QString& KeyValue2, const QString& ResultField,
-                       bool UseCompany, QString& Result);
+                       const QString& KeyField2, const QString& KeyValue2, const QString& ResultField, bool UseCompany,
+                       QString& Result);
 
 // Numbers and texts.
 void ArredondaCasasRef(double& Value, int Decimals);

@@ -7,16 +7,10 @@ namespace {
 std::weak_ptr<TpcsSignalServer> GServer;
 int GClientCount = 0;
 
-bool SameName(const QString& A, const QString& B)
-{
-  return A.compare(B, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
 }  // namespace
 
-TpcsSignalServer* TpcsSignalServer::Instance()
-{
-  return GServer.lock().get();
-}
+TpcsSignalServer* TpcsSignalServer::Instance() { return GServer.lock().get(); }
 
 void TpcsSignalServer::AddClient(TpcsSignalClient* Client, const QString& Name)
 {
@@ -69,10 +63,7 @@ TpcsSignalClient::~TpcsSignalClient()
   --GClientCount;
 }
 
-void TpcsSignalClient::Subscribe(const QString& Name)
-{
-  FServer->AddClient(this, Name);
-}
+void TpcsSignalClient::Subscribe(const QString& Name) { FServer->AddClient(this, Name); }
 
 void TpcsSignalClient::SendSignal(const QString& Name, const QString& UserInfo, qint32 IntUserInfo, QObject* Obj)
 {
@@ -80,7 +71,4 @@ void TpcsSignalClient::SendSignal(const QString& Name, const QString& UserInfo, 
   server->Broadcast(this, Name, UserInfo, IntUserInfo, Obj);
 }
 
-int TpcsSignalClient::ClientCount()
-{
-  return GClientCount;
-}
+int TpcsSignalClient::ClientCount() { return GClientCount; }

@@ -9,8 +9,7 @@ class TpcsSignalClient;
 
 // Sender is the receiving client; the sender's identity is not passed.
 using TSignalChange = std::function<void(TpcsSignalClient* Sender, const QString& strKeyParm,
-                                         const QString& strUserInfoParm, qint32 intUserInfoParm,
-                                         QObject* objectParm)>;
+                                         const QString& strUserInfoParm, qint32 intUserInfoParm, QObject* objectParm)>;
 
 // The one registry of subscriptions of the process; it exists while a client exists.
 class TpcsSignalServer {
@@ -21,8 +20,8 @@ public:
   // Removes the client's subscriptions of that name; "*" removes all of them.
   void RemoveClient(TpcsSignalClient* Client, const QString& Name);
   // Calls every other client subscribed to Name, synchronously, in list order.
-  void Broadcast(TpcsSignalClient* Sender, const QString& Name, const QString& UserInfo,
-                 qint32 IntUserInfo, QObject* Obj);
+  void Broadcast(TpcsSignalClient* Sender, const QString& Name, const QString& UserInfo, qint32 IntUserInfo,
+                 QObject* Obj);
   int Count() const { return int(FList.size()); }
 
   // The current server, or null when no client lives.

@@ -36,10 +36,8 @@ bool IsIniIntegerValue(const QVariant& Value)
   case QMetaType::UChar:
   case QMetaType::UShort:
   case QMetaType::UInt:
-  case QMetaType::LongLong:
-    return true;
-  default:
-    return false;
+  case QMetaType::LongLong: return true;
+  default: return false;
   }
 }
 

@@ -11,8 +11,8 @@ QString GetClientHostName();
 
 // Machine identity.
 QString GetComputerName();  // at most 15 characters
-QString GetUserName();      // at most 256 characters
-QString GetUserDomain();    // empty: no account domain here
+QString GetUserName();  // at most 256 characters
+QString GetUserDomain();  // empty: no account domain here
 QString GetWindowsDir();
 
 // Number of the operating system: 0 Windows 95 ... 7 NT family 6.x, 8 anything else.

@@ -101,7 +101,8 @@ void TTreeTimer::Reset()
     FreeNode(FRoot.get());
   FMarkers.clear();
   FRoot = std::make_unique<TTimerNode>();
-  FRoot->Name = QStringLiteral("Inicio: ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  FRoot->Name =
+      QStringLiteral("Inicio: ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
   FRoot->Level = 1;
   FRoot->Info.Clear();
   FMarkers << FRoot.get();
@@ -201,7 +202,7 @@ void TTreeTimer::LoadIni(const QString& FileName)
   FMarkers.clear();
   FRoot.reset();
   TTimerNode* previous = nullptr;
-  QList<TTimerNode*> parents;   // the open parent of each level
+  QList<TTimerNode*> parents;  // the open parent of each level
   for (const TSection& s : sections) {
     const int level = s.Keys.value(QStringLiteral("Level"), QStringLiteral("1")).toInt();
     TTimerNode* n;
@@ -260,9 +261,9 @@ QStringList TTreeTimer::ReportLines(const QString& Application, const QString& U
              QString(8, u'-') + u' ' + QString(8, u'-') + u' ' + QString(8, u'-');
   for (TTimerNode* n : Nodes())
     out << QString::asprintf("%2.2d", n->Level) + u' ' + col(n->Name, 30, true) + u' ' +
-               col(QString::number(n->Info.Percent, 'f', 1), 8) + u' ' + col(FormatTimerTime(n->Info.Total), 8) +
-               u' ' + col(FormatTimerFigure(n->Info.Seconds()), 8) + u' ' +
-               col(FormatTimerFigure(n->Info.Minutes()), 8) + u' ' + col(QString::number(n->Info.Calls), 8);
+               col(QString::number(n->Info.Percent, 'f', 1), 8) + u' ' + col(FormatTimerTime(n->Info.Total), 8) + u' ' +
+               col(FormatTimerFigure(n->Info.Seconds()), 8) + u' ' + col(FormatTimerFigure(n->Info.Minutes()), 8) +
+               u' ' + col(QString::number(n->Info.Calls), 8);
   out << QString(80, u'-') << QStringLiteral(" ") << QStringLiteral(" ");
   return out;
 }
@@ -274,7 +275,9 @@ void TTreeTimer::WriteReport() const
     return;
   auto col = [](const QString& S, int W) { return S.left(W).rightJustified(W); };
   QStringList out;
-  out << QString() << QStringLiteral("Gerado em: %1").arg(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
+  out << QString()
+      << QStringLiteral("Gerado em: %1")
+             .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
       << QString()
       << col(QStringLiteral("Marcador"), 60) + u' ' + col(QStringLiteral("Seg."), 6) + u' ' +
              col(QStringLiteral("Min."), 5) + u' ' + col(QStringLiteral("Calls"), 5) + u' ' +
@@ -350,10 +353,12 @@ int PropertyIndex(const QObject* Object, const QString& Name)
 
 QString EventName(const QByteArray& Signal)
 {
-  static const QHash<QByteArray, QString> known = {
-    {"clicked", QStringLiteral("OnClick")},       {"doubleClicked", QStringLiteral("OnDblClick")},
-    {"pressed", QStringLiteral("OnMouseDown")},   {"released", QStringLiteral("OnMouseUp")},
-    {"textChanged", QStringLiteral("OnChange")},  {"destroyed", QStringLiteral("OnDestroy")}};
+  static const QHash<QByteArray, QString> known = {{"clicked", QStringLiteral("OnClick")},
+                                                   {"doubleClicked", QStringLiteral("OnDblClick")},
+                                                   {"pressed", QStringLiteral("OnMouseDown")},
+                                                   {"released", QStringLiteral("OnMouseUp")},
+                                                   {"textChanged", QStringLiteral("OnChange")},
+                                                   {"destroyed", QStringLiteral("OnDestroy")}};
   if (known.contains(Signal))
     return known.value(Signal);
   QString s = QString::fromLatin1(Signal);

@@ -24,10 +24,10 @@ class QWidget;
 class TTimerInfo {
 public:
   QDateTime StartTime;
-  double Total = 0;       // days
+  double Total = 0;  // days
   double Percent = 0;
   int Calls = 0;
-  qint64 Memory = 0;      // bytes allocated at the start; after a stop the difference − 1220
+  qint64 Memory = 0;  // bytes allocated at the start; after a stop the difference − 1220
 
   void Start();
   // Adds the time since the last start (when later) and counts one call.
@@ -64,7 +64,7 @@ public:
   static QString LogFileNameOf(const QString& ProgramFile);
   QString LogFileName;
   int RunNumber = 0;
-  QString Title;         // "<active form's name> - <its caption>"
+  QString Title;  // "<active form's name> - <its caption>"
 
   // Frees every marker and makes the root anew.
   void Reset();
@@ -95,7 +95,7 @@ public:
 
 private:
   std::unique_ptr<TTimerNode> FRoot;
-  QList<TTimerNode*> FMarkers;   // by name, in creation order; the root first
+  QList<TTimerNode*> FMarkers;  // by name, in creation order; the root first
 };
 
 // The program's timing tree.

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 const QString kFiltroIni = QStringLiteral("Marcação (*.ini)");
 const QString kFiltroTexto = QStringLiteral("Arquivo Texto (*.txt)");
 
@@ -32,12 +31,12 @@ double Numero(const QString& Texto)
 }  // namespace
 
 std::function<QString(QWidget*, const QString&)> TFrmTreeTimer::SaveFileDialog = [](QWidget* Parent,
-                                                                                   const QString& Title) {
+                                                                                    const QString& Title) {
   return QFileDialog::getSaveFileName(Parent, Title, QString(), Title.contains(u".INI") ? kFiltroIni : kFiltroTexto);
 };
 
 std::function<QString(QWidget*, const QString&)> TFrmTreeTimer::OpenFileDialog = [](QWidget* Parent,
-                                                                                   const QString& Title) {
+                                                                                    const QString& Title) {
   return QFileDialog::getOpenFileName(Parent, Title, QString(), kFiltroIni);
 };
 
@@ -107,11 +106,9 @@ TFrmTreeTimer::TFrmTreeTimer(TTreeTimer* Timer, QWidget* Owner) : TForm(Owner), 
   StatusBar->setObjectName(QStringLiteral("StatusBar"));
   lay->addWidget(StatusBar);
 
-  connect(TreeView, &QTreeWidget::currentItemChanged, this,
-          Guarded([this] { ListNode(TreeView->currentItem()); }));
-  connect(ListView->header(), &QHeaderView::sectionClicked, this, [this](int Column) {
-    RunGuarded([&] { SortBy(Column); });
-  });
+  connect(TreeView, &QTreeWidget::currentItemChanged, this, Guarded([this] { ListNode(TreeView->currentItem()); }));
+  connect(ListView->header(), &QHeaderView::sectionClicked, this,
+          [this](int Column) { RunGuarded([&] { SortBy(Column); }); });
   resize(900, 420);
   FTimer->Window = this;
   FTimer->OnChange = [this] { Rebuild(); };

@@ -4,7 +4,8 @@
 
 namespace {
 
-const QString kSelect = QStringLiteral("SELECT PREFERENCIAS  FROM GUSRPAR(nolock) WHERE CODUSUARIO=:USER AND CODSISTEMA=:SIS");
+const QString kSelect =
+    QStringLiteral("SELECT PREFERENCIAS  FROM GUSRPAR(nolock) WHERE CODUSUARIO=:USER AND CODSISTEMA=:SIS");
 
 const QString kUsuario = QStringLiteral("Usuario");
 const QString kOrdenacao = QStringLiteral("OrdenacaoVisao");

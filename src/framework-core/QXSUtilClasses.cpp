@@ -21,7 +21,10 @@ double NowInDays()
 // Calls back when the watched sheet is shown.
 class TShowWatcher : public QObject {
 public:
-  TShowWatcher(QWidget* Sheet, std::function<void()> OnShow) : FOnShow(std::move(OnShow)) { Sheet->installEventFilter(this); }
+  TShowWatcher(QWidget* Sheet, std::function<void()> OnShow) : FOnShow(std::move(OnShow))
+  {
+    Sheet->installEventFilter(this);
+  }
   bool eventFilter(QObject*, QEvent* Event) override
   {
     if (Event->type() == QEvent::Show)
@@ -80,7 +83,8 @@ void TTabDataSets::RegisterTab(QWidget* TabSheet, const QList<TDataSet*>& DataSe
     FItems << created;
     item = created.get();
   }
-  for (TDataSet* d : DataSets) item->DataSets << d;
+  for (TDataSet* d : DataSets)
+    item->DataSets << d;
 }
 
 void TTabDataSets::ActivateTab(QWidget* TabSheet)
@@ -90,7 +94,8 @@ void TTabDataSets::ActivateTab(QWidget* TabSheet)
     return;
   QList<TDataSet*> live;
   for (const QPointer<TDataSet>& d : item->DataSets)
-    if (d) live << d.data();
+    if (d)
+      live << d.data();
   ActivateDataSets(live);
   item->Opened = true;
 }
@@ -102,7 +107,8 @@ void TTabDataSets::DeactivateTab(QWidget* TabSheet)
     return;
   QList<TDataSet*> reversed;
   for (auto d = item->DataSets.rbegin(); d != item->DataSets.rend(); ++d)
-    if (*d) reversed << d->data();
+    if (*d)
+      reversed << d->data();
   DeactivateDataSets(reversed);
   item->Opened = false;
 }
@@ -276,10 +282,11 @@ void TVersionInfo::Read(const QByteArray& Resource)
     translation = QStringLiteral("040904E4");
 
   const std::pair<const char*, QString*> fields[] = {
-    {"CompanyName", &CompanyName},         {"FileDescription", &FileDescription}, {"FileVersion", &FileVersion},
-    {"InternalName", &InternalName},       {"LegalCopyright", &LegalCopyright},   {"LegalTrademarks", &LegalTrademarks},
-    {"OriginalFilename", &OriginalFilename}, {"ProductName", &ProductName},       {"ProductVersion", &ProductVersion},
-    {"Comments", &Comments}};
+      {"CompanyName", &CompanyName},           {"FileDescription", &FileDescription},
+      {"FileVersion", &FileVersion},           {"InternalName", &InternalName},
+      {"LegalCopyright", &LegalCopyright},     {"LegalTrademarks", &LegalTrademarks},
+      {"OriginalFilename", &OriginalFilename}, {"ProductName", &ProductName},
+      {"ProductVersion", &ProductVersion},     {"Comments", &Comments}};
   ForEachChild(Resource, root, [&](const TVerNode& n) {
     if (n.Key != QLatin1String("StringFileInfo"))
       return;
@@ -407,7 +414,8 @@ void TLog::EndGroup()
   WriteLine(QString());
   const QString duration = FormatElapsed(group->Ticks);
   if (group->Errors || group->Warnings)
-    WriteLine(QStringLiteral("  Erros: %1 Avisos: %2 Duração %3").arg(group->Errors).arg(group->Warnings).arg(duration));
+    WriteLine(
+        QStringLiteral("  Erros: %1 Avisos: %2 Duração %3").arg(group->Errors).arg(group->Warnings).arg(duration));
   else
     WriteLine(QStringLiteral("  Executado SEM erros/avisos. Duração %1").arg(duration));
   if (!FGroups.isEmpty()) {
@@ -427,7 +435,7 @@ QString SubstituiTexto(const QString& Text, const QString& Old, const QString& N
   if (Old.isEmpty())
     return Text;
   QString result = Text;
-  if (New.contains(Old))   // would never end: replace each occurrence once
+  if (New.contains(Old))  // would never end: replace each occurrence once
     return result.replace(Old, New);
   int at;
   while ((at = result.indexOf(Old)) >= 0)

@@ -31,7 +31,7 @@ class TTabDataSetsItem {
 public:
   QWidget* TabSheet = nullptr;
   bool Opened = false;
-  QList<QPointer<TDataSet>> DataSets;   // not owned; a freed one is passed over
+  QList<QPointer<TDataSet>> DataSets;  // not owned; a freed one is passed over
   std::unique_ptr<QObject> ShowWatcher;
 };
 
@@ -86,8 +86,8 @@ public:
   // From the bytes of a version resource.
   static TVersionInfo FromResource(const QByteArray& Resource);
 
-  QString CompanyName, FileDescription, FileVersion, InternalName, LegalCopyright, LegalTrademarks,
-      OriginalFilename, ProductName, ProductVersion, Comments;
+  QString CompanyName, FileDescription, FileVersion, InternalName, LegalCopyright, LegalTrademarks, OriginalFilename,
+      ProductName, ProductVersion, Comments;
   bool PreRelease = false, PrivateBuild = false, Debug = false, SpecialBuild = false, Patched = false;
 
 private:

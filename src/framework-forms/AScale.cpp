@@ -7,10 +7,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QLayout>
 
-int AutoScaleRound(double Value)
-{
-  return int(Value + 0.5);
-}
+int AutoScaleRound(double Value) { return int(Value + 0.5); }
 
 namespace {
 

@@ -23,20 +23,11 @@
 
 namespace {
 
-bool IsBinary(QChar K)
-{
-  return K == u'*' || K == u'/' || K == u'+' || K == u'-';
-}
+bool IsBinary(QChar K) { return K == u'*' || K == u'/' || K == u'+' || K == u'-'; }
 
-int PrecedenceOf(QChar K)
-{
-  return K == u'*' || K == u'/' ? 9 : 8;
-}
+int PrecedenceOf(QChar K) { return K == u'*' || K == u'/' ? 9 : 8; }
 
-QChar Separator()
-{
-  return FormatSettings().DecimalSeparator;
-}
+QChar Separator() { return FormatSettings().DecimalSeparator; }
 
 QString Group(const QString& Digits)
 {
@@ -53,7 +44,7 @@ QString Group(const QString& Digits)
 // The value with 15 significant digits written out without an exponent.
 QString PlainDecimal(double Value)
 {
-  const QString e = QString::number(std::fabs(Value), 'e', 14);   // d.dddddddddddddde+XX
+  const QString e = QString::number(std::fabs(Value), 'e', 14);  // d.dddddddddddddde+XX
   const qsizetype ep = e.indexOf(u'e');
   const QString digits = e.left(ep).remove(u'.');
   const int exp = e.mid(ep + 1).toInt();
@@ -131,8 +122,7 @@ Tfrmcalc::Tfrmcalc(QWidget* Owner) : TForm(Owner)
   btnpercent = button("btnpercent", QStringLiteral("%"), u'%', 1, 2);
   btndivide = button("btndivide", QStringLiteral("÷"), u'/', 1, 3);
   BSBut = button("BSBut", QStringLiteral("Bs"), KeyBackspace, 1, 4);
-  const char* const digitNames[10] = {"btn0", "btn1", "btn2", "btn3", "btn4",
-                                      "btn5", "btn6", "btn7", "btn8", "bnt9"};
+  const char* const digitNames[10] = {"btn0", "btn1", "btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "btn8", "bnt9"};
   const int rows[10] = {5, 4, 4, 4, 3, 3, 3, 2, 2, 2};
   const int cols[10] = {0, 0, 1, 2, 0, 1, 2, 0, 1, 2};
   for (int d = 0; d < 10; ++d)
@@ -226,10 +216,7 @@ void Tfrmcalc::SetTapeVisible(bool Value)
   adjustSize();
 }
 
-QString Tfrmcalc::VisorText() const
-{
-  return edtvisor->text();
-}
+QString Tfrmcalc::VisorText() const { return edtvisor->text(); }
 
 QStringList Tfrmcalc::TapeLines() const
 {
@@ -314,10 +301,7 @@ void Tfrmcalc::ReplaceLastTape(const QString& Line)
   mmtape->setPlainText(lines.join(u'\n'));
 }
 
-void Tfrmcalc::LimparFita()
-{
-  mmtape->clear();
-}
+void Tfrmcalc::LimparFita() { mmtape->clear(); }
 
 QStringList Tfrmcalc::TapePrintLines() const
 {
@@ -430,7 +414,7 @@ bool Tfrmcalc::Apply()
     }
     break;
   default:
-    FOperators.removeLast();   // not an operator that takes values
+    FOperators.removeLast();  // not an operator that takes values
     return true;
   }
   FOperators.removeLast();
@@ -510,8 +494,7 @@ bool Tfrmcalc::Command(QChar Key, bool& Handled)
     }
     return BinaryOperator(Key, PrecedenceOf(Key));
   case u'+':
-  case u'-':
-    return BinaryOperator(Key, PrecedenceOf(Key));
+  case u'-': return BinaryOperator(Key, PrecedenceOf(Key));
   case u'%':
     if (hoursOff) {
       QApplication::beep();
@@ -552,8 +535,7 @@ bool Tfrmcalc::Command(QChar Key, bool& Handled)
     if (!FValues.isEmpty())
       FValue = FValues.last();
     return true;
-  case u'=':
-    return Equal();
+  case u'=': return Equal();
   case u'C': {
     Clear();
     RefreshVisor();
@@ -587,15 +569,9 @@ bool Tfrmcalc::Command(QChar Key, bool& Handled)
       FEntryNegative = !FEntryNegative;
     RefreshVisor();
     return false;
-  case u'F':
-    SetTapeVisible(!FTapeVisible);
-    return false;
-  case u'N':
-    NestedCalculator();
-    return false;
-  case u'X':
-    Transfer();
-    return false;
+  case u'F': SetTapeVisible(!FTapeVisible); return false;
+  case u'N': NestedCalculator(); return false;
+  case u'X': Transfer(); return false;
   default:
     if (Key == KeyEscape) {
       FResult = FValue;
@@ -648,7 +624,7 @@ bool Tfrmcalc::NumberEntry(QChar Key)
   }
   if (!EntryValid(Key))
     return false;
-  if (!FEntering) {   // the first digit after an operator or a result
+  if (!FEntering) {  // the first digit after an operator or a result
     FEntering = true;
     FResultShown = false;
     FEntry.clear();
@@ -719,7 +695,7 @@ QString Tfrmcalc::TransferText() const
   if (!std::isfinite(FValue))
     return QString();
   QString t;
-  if (FOverflow)   // the display shows an exponent form: the whole value goes
+  if (FOverflow)  // the display shows an exponent form: the whole value goes
     return PlainDecimal(FValue).replace(u'.', Separator());
   t = edtvisor->text().trimmed();
   t.remove(u'+');

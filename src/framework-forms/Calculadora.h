@@ -54,10 +54,10 @@ public:
   QPushButton* btntape;
   QPushButton* NcBut;
   QPushButton* TransfBut;
-  QPushButton* btnDigits[10];   // btn0 ... bnt9
+  QPushButton* btnDigits[10];  // btn0 ... bnt9
   QPushButton* btnpoint;
   QPushButton* BSBut;
-  QPushButton* SpeedButton1;    // hours mode
+  QPushButton* SpeedButton1;  // hours mode
 
   void Key(QChar Key);
   void Keys(const QString& Keys);

@@ -90,8 +90,8 @@ void TfdMailTest::Prepare(const QString& Server, const QString& User, const QStr
                                     QXSApplication()->GetCodUsuario());
   if (!u.trimmed().isEmpty())
     usuario += QStringLiteral(" - ") + u;
-  const QString c = RegisteredEmail(QStringLiteral("SELECT EMAIL FROM GCOLIGADA WHERE CODCOLIGADA = :1"),
-                                    CurrentCodColigada());
+  const QString c =
+      RegisteredEmail(QStringLiteral("SELECT EMAIL FROM GCOLIGADA WHERE CODCOLIGADA = :1"), CurrentCodColigada());
   if (!c.trimmed().isEmpty())
     coligada += QStringLiteral(" - ") + c;
   cbDe->clear();
@@ -157,9 +157,8 @@ TfdMail::TfdMail(QWidget* Owner) : TfQXSChild(Owner)
   btnFechar = AddButton(this, buttons, "btnFechar", QStringLiteral("&Fechar"));
   btnAjuda = AddButton(this, buttons, "btnAjuda", QStringLiteral("&Ajuda"));
   lay->addLayout(buttons);
-  connect(Grid, &QTableWidget::currentCellChanged, this, [this](int Row) {
-    mmBody->setPlainText(Row >= 0 && Row < FRows.size() ? FRows.at(Row).Body : QString());
-  });
+  connect(Grid, &QTableWidget::currentCellChanged, this,
+          [this](int Row) { mmBody->setPlainText(Row >= 0 && Row < FRows.size() ? FRows.at(Row).Body : QString()); });
   connect(btnExcluir, &QPushButton::clicked, this, Guarded([this] { btnExcluirClick(); }));
   connect(btnEnviar, &QPushButton::clicked, this, Guarded([this] { btnEnviarClick(); }));
   connect(btnFechar, &QPushButton::clicked, this, [this] { Close(); });
@@ -209,7 +208,8 @@ void TfdMail::Reabre()
                             q->FieldByName(QStringLiteral("SENDERADDR"))->AsString(),
                             q->FieldByName(QStringLiteral("TOADDR"))->AsString().left(255),
                             q->FieldByName(QStringLiteral("CCADDR"))->AsString().left(255),
-                            q->FieldByName(QStringLiteral("SUBJECT"))->AsString(), r.IdEvento};
+                            q->FieldByName(QStringLiteral("SUBJECT"))->AsString(),
+                            r.IdEvento};
     // sent rows in red, rows in progress in yellow
     const QBrush brush = r.Finished ? QBrush(Qt::red) : r.Started ? QBrush(Qt::yellow) : QBrush();
     for (int c = 0; c < texts.size(); ++c) {
@@ -243,8 +243,8 @@ void TfdMail::btnEnviarClick()
   if (row < 0 || row >= FRows.size())
     return;
   const TRow r = FRows.at(row);
-  if (r.Started && MessageDlg(QStringLiteral("Esta mensagem já foi enviada. Deseja fazê-lo novamente?"),
-                              mtConfirmation, mbYes | mbNo) == mrNo)
+  if (r.Started && MessageDlg(QStringLiteral("Esta mensagem já foi enviada. Deseja fazê-lo novamente?"), mtConfirmation,
+                              mbYes | mbNo) == mrNo)
     Abort();
   PLMail()->SendEvent(r.IdEvento, r.Started ? r.IdFila : 0);
   Reabre();
@@ -374,8 +374,8 @@ TfvSendMail::TfvSendMail(QWidget* Owner) : TfQXSView(Owner)
   btnExcluirEmails->setText(QStringLiteral("Excluir e-Mails enviados até uma determinada data"));
   btnExcluirEmails->setToolTip(btnExcluirEmails->text());
   btnExcluirEmails->setAutoRaise(true);
-  static_cast<QBoxLayout*>(ToolbarAction->layout())->insertWidget(ToolbarAction->layout()->indexOf(btnExcluir) + 1,
-                                                                   btnExcluirEmails);
+  static_cast<QBoxLayout*>(ToolbarAction->layout())
+      ->insertWidget(ToolbarAction->layout()->indexOf(btnExcluir) + 1, btnExcluirEmails);
   connect(btnExcluirEmails, &QToolButton::clicked, this, Guarded([this] { btnExcluirEmailsClick(); }));
 }
 
@@ -419,10 +419,8 @@ void TfvSendMail::btnExcluirEmailsClick()
   btnRefreshClick();
 }
 
-std::function<QString(QWidget*, const QString&)> TfdSendMail::SaveDialog = [](QWidget* Parent,
-                                                                             const QString& Proposed) {
-  return QFileDialog::getSaveFileName(Parent, QString(), Proposed);
-};
+std::function<QString(QWidget*, const QString&)> TfdSendMail::SaveDialog =
+    [](QWidget* Parent, const QString& Proposed) { return QFileDialog::getSaveFileName(Parent, QString(), Proposed); };
 
 TfdSendMail::TfdSendMail(QWidget* Owner) : TfQXSEdit(Owner)
 {

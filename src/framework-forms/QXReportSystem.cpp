@@ -55,14 +55,17 @@ TPrintText::TPrintText(const QString& FileName) : FFile(std::make_unique<QSaveFi
 
 TPrintText::~TPrintText()
 {
-  if (FFile && FFile->isOpen()) FFile->cancelWriting();
+  if (FFile && FFile->isOpen())
+    FFile->cancelWriting();
 }
 
 void TPrintText::Write(const QString& Text)
 {
-  if (!FFile || !FFile->isOpen()) throw Exception(IOErrorText(FFileName, QStringLiteral("arquivo fechado")));
+  if (!FFile || !FFile->isOpen())
+    throw Exception(IOErrorText(FFileName, QStringLiteral("arquivo fechado")));
   const QByteArray bytes = ToWindows1252(Text);
-  if (FFile->write(bytes) != bytes.size()) throw Exception(IOErrorText(FFileName, FFile->errorString()));
+  if (FFile->write(bytes) != bytes.size())
+    throw Exception(IOErrorText(FFileName, FFile->errorString()));
 }
 
 void TPrintText::EscreveLinha(const QString& Text) { Write(Text + QStringLiteral("\r\n")); }
@@ -75,8 +78,10 @@ void TPrintText::Escreve(const QString& Text)
 
 void TPrintText::Close()
 {
-  if (!FFile || !FFile->isOpen()) return;
-  if (!FFile->commit()) throw Exception(IOErrorText(FFileName, FFile->errorString()));
+  if (!FFile || !FFile->isOpen())
+    return;
+  if (!FFile->commit())
+    throw Exception(IOErrorText(FFileName, FFile->errorString()));
 }
 
 // ---------------------------------------------------------------------------
@@ -98,8 +103,10 @@ TQXReportSystem::~TQXReportSystem()
 int TQXReportSystem::LinhasPorPolegada(int Size)
 {
   static const int lpi[] = {19, 15, 12, 10, 8, 7, 7, 6, 6, 5, 5, 4, 4, 4};
-  if (Size < 3) return lpi[0];
-  if (Size > 16) return lpi[13];
+  if (Size < 3)
+    return lpi[0];
+  if (Size > 16)
+    return lpi[13];
   return lpi[Size - 3];
 }
 
@@ -109,7 +116,8 @@ QString TQXReportSystem::FonteImpressora(const QStringList& Fonts, bool Comprime
   for (const char* kind : {"DRAFT", "ROMAN", "SANS SERIF"})
     for (const QString& f : Fonts) {
       const QString u = f.toUpper();
-      if (u.contains(QLatin1String(kind)) && u.contains(pitch)) return f;
+      if (u.contains(QLatin1String(kind)) && u.contains(pitch))
+        return f;
     }
   return QStringLiteral("Courier New");
 }
@@ -126,7 +134,8 @@ bool TQXReportSystem::Executa()
 
 void TQXReportSystem::SetFonte(const QString& Name, int Size)
 {
-  if (ArquivoTexto && !SaltarPagina) return;
+  if (ArquivoTexto && !SaltarPagina)
+    return;
   FontName = Name;
   FontSize = ModoTexto ? 10 : Size;
   if (ModoTexto && ReportDest == rdPrinter)
@@ -138,13 +147,16 @@ void TQXReportSystem::SetFonte(const QString& Name, int Size)
 
 void TQXReportSystem::Imprime(const QString& Text)
 {
-  if (Aborted()) throw EAbort();
+  if (Aborted())
+    throw EAbort();
   if (ArquivoTexto) {
-    if (FPrintText) FPrintText->Escreve(Text);
+    if (FPrintText)
+      FPrintText->Escreve(Text);
   } else {
     const QString t = ModoTexto ? RemoveAcentos(Text) : Text;
     const int reserve = ModoTexto ? 3 : 0;
-    if (LinesLeft() <= reserve && !InNewPage()) NewPage();
+    if (LinesLeft() <= reserve && !InNewPage())
+      NewPage();
     Print(t);
   }
   if (OnPrintLine && !FInPrintLine) {
@@ -166,13 +178,16 @@ void TQXReportSystem::ImprimeLinha(const QString& Text)
     NewLine();
     return;
   }
-  if (Aborted()) throw EAbort();
-  if (!FPrintText) return;
+  if (Aborted())
+    throw EAbort();
+  if (!FPrintText)
+    return;
   if (!SaltarPagina) {
     FPrintText->EscreveLinha(Text);
     return;
   }
-  if (LinesLeft() == 0 && InNewPage()) FPrintText->EscreveLinha(QString());
+  if (LinesLeft() == 0 && InNewPage())
+    FPrintText->EscreveLinha(QString());
   FPrintText->Escreve(Text);
   NewLine();
   if (LinesLeft() == 0 && !InNewPage())
@@ -183,15 +198,18 @@ void TQXReportSystem::ImprimeLinha(const QString& Text)
 
 void TQXReportSystem::NovaPagina()
 {
-  if (ArquivoTexto && !SaltarPagina) return;
+  if (ArquivoTexto && !SaltarPagina)
+    return;
   NewPage();
 }
 
 void TQXReportSystem::SetNegrito(bool On)
 {
   Negrito = On;
-  if (ArquivoTexto) return;
-  if (ModoTexto && ReportDest == rdPrinter) return;
+  if (ArquivoTexto)
+    return;
+  if (ModoTexto && ReportDest == rdPrinter)
+    return;
   SetBold(On);
 }
 
@@ -210,7 +228,8 @@ void TQXReportSystem::AjustaMargens()
 void TQXReportSystem::DoBeforeGenerate()
 {
   FPrintText.reset();
-  if (ArquivoTexto) FPrintText = std::make_unique<TPrintText>(NomeArquivoTexto);
+  if (ArquivoTexto)
+    FPrintText = std::make_unique<TPrintText>(NomeArquivoTexto);
   // a run started from the preview keeps the caller's events already kept
   if (!FWrapped) {
     FCallerHeader = OnPrintHeader;
@@ -221,16 +240,21 @@ void TQXReportSystem::DoBeforeGenerate()
   OnPrintHeader = [this](TReportSystem* S) {
     SetFonte(FontName, FontSize);
     AjustaMargens();
-    if (FCallerHeader) FCallerHeader(S);
+    if (FCallerHeader)
+      FCallerHeader(S);
   };
   if (ArquivoTexto) {
     OnPrintFooter = [this](TReportSystem* S) {
-      if (FCallerFooter) FCallerFooter(S);
-      if (SaltarPagina && LinesLeft() == 0 && FPrintText) FPrintText->EscreveLinha(QStringLiteral("\f"));
+      if (FCallerFooter)
+        FCallerFooter(S);
+      if (SaltarPagina && LinesLeft() == 0 && FPrintText)
+        FPrintText->EscreveLinha(QStringLiteral("\f"));
     };
     OnAfterPrint = [this](TReportSystem* S) {
-      if (FCallerAfterPrint) FCallerAfterPrint(S);
-      if (FPrintText) FPrintText->Close();
+      if (FCallerAfterPrint)
+        FCallerAfterPrint(S);
+      if (FPrintText)
+        FPrintText->Close();
       FPrintText.reset();
     };
   }
@@ -241,7 +265,8 @@ void TQXReportSystem::DoRunEnd(bool Ok)
   (void)Ok;
   // an unfinished text file is dropped with its writer
   FPrintText.reset();
-  if (!FWrapped) return;
+  if (!FWrapped)
+    return;
   OnPrintHeader = FCallerHeader;
   OnPrintFooter = FCallerFooter;
   OnAfterPrint = FCallerAfterPrint;
@@ -256,7 +281,8 @@ bool TQXReportSystem::DoSetup()
   SetupForm->ReportSystem = this;
   SetupForm->Prepara();
   const bool ok = SetupForm->ShowModal() == mrOk;
-  if (ok) Opcoes = SetupForm->GetOpcoes();
+  if (ok)
+    Opcoes = SetupForm->GetOpcoes();
   delete SetupForm.data();
   return ok;
 }
@@ -272,7 +298,8 @@ void TQXReportSystem::DoStatusShow()
 
 void TQXReportSystem::DoStatusUpdate(const QString& Text)
 {
-  if (!StatusForm) return;
+  if (!StatusForm)
+    return;
   StatusForm->StatusLabel->setText(Text);
   QApplication::processEvents();
 }

@@ -34,8 +34,7 @@ const QString SNomesOpcoes = QStringLiteral(
     "INVERTEIMPRESSAO;COLLATE;DUPLEX;LIVRO;BLOCO;PAGINICIAL;PAGFINAL;FONTSIZEINDEX;MARGEMACIMA;MARGEMABAIXO;"
     "MARGEMESQUERDA;MARGEMDIREITA");
 
-template <class T>
-T* Named(T* W, const char* Name)
+template <class T> T* Named(T* W, const char* Name)
 {
   W->setObjectName(QString::fromLatin1(Name));
   return W;
@@ -60,7 +59,8 @@ QString ChangeFileExt(const QString& Name, const QString& Ext)
 {
   const QFileInfo fi(Name);
   const QString suffix = fi.suffix();
-  if (suffix.isEmpty() || fi.fileName().startsWith(QLatin1Char('.'))) return Name + Ext;
+  if (suffix.isEmpty() || fi.fileName().startsWith(QLatin1Char('.')))
+    return Name + Ext;
   return Name.left(Name.size() - suffix.size() - 1) + Ext;
 }
 
@@ -118,7 +118,8 @@ TQXSRPSetup::TQXSRPSetup(QWidget* Owner) : TfQXSForm(Owner)
   auto* lfonte = new QHBoxLayout;
   lblFonte = Named(new QLabel(QStringLiteral("Tamanho da Fonte:")), "lblFonte");
   cbFonte = Named(new QComboBox, "cbFonte");
-  for (int s = 16; s >= 3; --s) cbFonte->addItem(QString::number(s));
+  for (int s = 16; s >= 3; --s)
+    cbFonte->addItem(QString::number(s));
   cbFonte->setCurrentText(QStringLiteral("8"));
   lfonte->addWidget(lblFonte);
   lfonte->addWidget(cbFonte);
@@ -206,10 +207,12 @@ TQXSRPSetup::TQXSRPSetup(QWidget* Owner) : TfQXSForm(Owner)
             AtualizaControles();
           }));
   connect(rbLivro, &QRadioButton::toggled, this, [this](bool On) {
-    if (On) rbBloco->setChecked(false);
+    if (On)
+      rbBloco->setChecked(false);
   });
   connect(rbBloco, &QRadioButton::toggled, this, [this](bool On) {
-    if (On) rbLivro->setChecked(false);
+    if (On)
+      rbLivro->setChecked(false);
   });
 }
 
@@ -217,9 +220,9 @@ TQXSRPSetup::~TQXSRPSetup() = default;
 
 QList<QWidget*> TQXSRPSetup::OptionControls() const
 {
-  return {rbImpressora,   rbVisualizar, rbArquivo,     edtArquivo,    cbTipoArquivo,     ckSaltarPagina,
-          edtColunas,     edtCopias,    ckModoTexto,   ckComprime,    ckInverte,         ckCollate,
-          ckDuplex,       rbLivro,      rbBloco,       edtPagInicial, edtPagFinal,       cbFonte,
+  return {rbImpressora,   rbVisualizar,    rbArquivo,         edtArquivo,      cbTipoArquivo, ckSaltarPagina,
+          edtColunas,     edtCopias,       ckModoTexto,       ckComprime,      ckInverte,     ckCollate,
+          ckDuplex,       rbLivro,         rbBloco,           edtPagInicial,   edtPagFinal,   cbFonte,
           edtMargemAcima, edtMargemAbaixo, edtMargemEsquerda, edtMargemDireita};
 }
 
@@ -275,11 +278,14 @@ void TQXSRPSetup::Prepara()
   MargensNaoEditaveis = rs->MargensNaoEditaveis || !(p->Units == unInch || p->Units == unMM || p->Units == unCM);
   rs->MargensNaoEditaveis = MargensNaoEditaveis;
   PageControl->setTabVisible(3, !MargensNaoEditaveis);
-  if (!MargensNaoEditaveis) MostraMargens();
+  if (!MargensNaoEditaveis)
+    MostraMargens();
   if (!rs->Opcoes.isEmpty()) {
     SetOpcoes(rs->Opcoes);
-    if (cbTipoArquivo->currentIndex() < 0) cbTipoArquivo->setCurrentIndex(0);
-    if (!MargensNaoEditaveis) VerificaMargens();
+    if (cbTipoArquivo->currentIndex() < 0)
+      cbTipoArquivo->setCurrentIndex(0);
+    if (!MargensNaoEditaveis)
+      VerificaMargens();
   }
   AtualizaPainel();
   FPrepared = true;
@@ -288,7 +294,8 @@ void TQXSRPSetup::Prepara()
 
 void TQXSRPSetup::AtualizaControles()
 {
-  if (!ReportSystem) return;
+  if (!ReportSystem)
+    return;
   TReportPrinter* p = ReportSystem->Printer();
   const bool arquivo = rbArquivo->isChecked();
   edtArquivo->setEnabled(arquivo);
@@ -296,9 +303,11 @@ void TQXSRPSetup::AtualizaControles()
   const bool txt = cbTipoArquivo->currentIndex() == 0;
   ckSaltarPagina->setEnabled(txt);
   edtColunas->setEnabled(txt);
-  if (!txt) ckSaltarPagina->setChecked(false);
+  if (!txt)
+    ckSaltarPagina->setChecked(false);
   ckComprime->setEnabled(ckModoTexto->isChecked());
-  if (!ckModoTexto->isChecked()) ckComprime->setChecked(false);
+  if (!ckModoTexto->isChecked())
+    ckComprime->setChecked(false);
   // without a printer the report can still be previewed or written to a file
   btnOK->setEnabled(!p->Name().isEmpty() || !rbImpressora->isChecked());
   ckCollate->setEnabled(ReportSystem->AllowCollate && p->CanCollate());
@@ -318,7 +327,8 @@ void TQXSRPSetup::cbTipoArquivoChange()
   const QString name = edtArquivo->text();
   if (cbTipoArquivo->currentIndex() == 0) {
     edtColunas->setValue(132);
-    if (name.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive)) edtArquivo->setText(ChangeFileExt(name, QStringLiteral(".TXT")));
+    if (name.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive))
+      edtArquivo->setText(ChangeFileExt(name, QStringLiteral(".TXT")));
   } else if (!name.isEmpty()) {
     edtArquivo->setText(ChangeFileExt(name, QStringLiteral(".PDF")));
   }
@@ -336,13 +346,13 @@ void TQXSRPSetup::edtArquivoExit()
 
 void TQXSRPSetup::btnDefinirArquivoClick()
 {
-  QFileDialog dlg(this, QString(), edtArquivo->text(),
-                  QStringLiteral("Text File (*.txt);;Adobe Acrobat (*.pdf)"));
+  QFileDialog dlg(this, QString(), edtArquivo->text(), QStringLiteral("Text File (*.txt);;Adobe Acrobat (*.pdf)"));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setDefaultSuffix(QStringLiteral("txt"));
   dlg.selectNameFilter(cbTipoArquivo->currentIndex() == 1 ? QStringLiteral("Adobe Acrobat (*.pdf)")
                                                           : QStringLiteral("Text File (*.txt)"));
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    return;
   const QString name = dlg.selectedFiles().first();
   edtArquivo->setText(name);
   cbTipoArquivo->setCurrentIndex(name.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive) ? 1 : 0);
@@ -357,7 +367,8 @@ void TQXSRPSetup::btnConfigurarClick()
   }
   if (p->ExecuteSetupDialog(this)) {
     AtualizaPainel();
-    if (!MargensNaoEditaveis) VerificaMargens();
+    if (!MargensNaoEditaveis)
+      VerificaMargens();
   }
 }
 
@@ -366,7 +377,8 @@ void TQXSRPSetup::VerificaMargens()
   const QMarginsF u = ReportSystem->Printer()->Unprintable();
   auto raise = [](QLineEdit* Edit, double MinInches) {
     const double min = MinInches * 2.54;
-    if (ReadCentimetres(Edit) < min - 0.0005) Edit->setText(Centimetres(min));
+    if (ReadCentimetres(Edit) < min - 0.0005)
+      Edit->setText(Centimetres(min));
   };
   raise(edtMargemAcima, u.top());
   raise(edtMargemAbaixo, u.bottom());
@@ -379,7 +391,8 @@ void TQXSRPSetup::btnOKClick()
   TQXReportSystem* rs = ReportSystem;
   TReportPrinter* p = rs->Printer();
   const QString name = edtArquivo->text().trimmed();
-  if (rbArquivo->isChecked() && name.isEmpty()) throw Exception(QStringLiteral("O nome do arquivo não foi especificado."));
+  if (rbArquivo->isChecked() && name.isEmpty())
+    throw Exception(QStringLiteral("O nome do arquivo não foi especificado."));
   if (edtPagInicial->value() > edtPagFinal->value())
     throw Exception(QStringLiteral("A página inicial (%1) é maior que a final (%2).")
                         .arg(edtPagInicial->value())
@@ -389,11 +402,13 @@ void TQXSRPSetup::btnOKClick()
   if (rbArquivo->isChecked()) {
     const QFileInfo dir(QFileInfo(fileName).absolutePath());
     if (!dir.isDir() || !dir.isWritable())
-      throw Exception(QStringLiteral("Não é possível gravar na pasta \"%1\".").arg(QDir::toNativeSeparators(dir.filePath())));
+      throw Exception(
+          QStringLiteral("Não é possível gravar na pasta \"%1\".").arg(QDir::toNativeSeparators(dir.filePath())));
   }
   bool sizeOk = false;
   const int size = cbFonte->currentText().toInt(&sizeOk);
-  if (!sizeOk) throw Exception(QStringLiteral("Tamanho do Fonte inválido."));
+  if (!sizeOk)
+    throw Exception(QStringLiteral("Tamanho do Fonte inválido."));
 
   rs->FirstPage = edtPagInicial->value();
   rs->LastPage = edtPagFinal->value();
@@ -418,8 +433,10 @@ void TQXSRPSetup::btnOKClick()
       rs->OutputFileName = fi.absolutePath() + QStringLiteral("/__") + fi.fileName();
     }
   }
-  if (rs->AllowCopies) p->Copies = std::max(1, edtCopias->value());
-  if (rs->AllowCollate) p->Collate = ckCollate->isChecked();
+  if (rs->AllowCopies)
+    p->Copies = std::max(1, edtCopias->value());
+  if (rs->AllowCollate)
+    p->Collate = ckCollate->isChecked();
   if (rs->AllowDuplex)
     p->Duplex = !ckDuplex->isChecked() ? dupSimplex : rbBloco->isChecked() ? dupHorizontal : dupVertical;
   p->Selection = ckInverte->isChecked() ? QStringLiteral("R") : QString();
@@ -445,7 +462,8 @@ void TQXSRPSetup::DoClose(TCloseAction& Action)
 QString TQXSRPSetup::GetOpcoes() const
 {
   TReportPrinter* p = ReportSystem->Printer();
-  if (!p->PaperNames().contains(p->Paper())) throw Exception(QStringLiteral("Papel não encontrado!"));
+  if (!p->PaperNames().contains(p->Paper()))
+    throw Exception(QStringLiteral("Papel não encontrado!"));
   return QStringLiteral("PRINTER=%1;PAPER=%2;ORIENTATION=%3;").arg(p->Name(), p->Paper()).arg(int(p->Orientation)) +
          GetValuesINI(SNomesOpcoes, OptionControls());
 }
@@ -455,7 +473,8 @@ void TQXSRPSetup::SetOpcoes(const QString& Opcoes)
   QHash<QString, QString> values;
   for (const QString& pair : Opcoes.split(QLatin1Char(';'))) {
     const int eq = pair.indexOf(QLatin1Char('='));
-    if (eq > 0) values.insert(pair.left(eq).trimmed().toUpper(), pair.mid(eq + 1));
+    if (eq > 0)
+      values.insert(pair.left(eq).trimmed().toUpper(), pair.mid(eq + 1));
   }
   TReportPrinter* p = ReportSystem->Printer();
   const QString upper = Opcoes.toUpper();
@@ -464,7 +483,8 @@ void TQXSRPSetup::SetOpcoes(const QString& Opcoes)
     const QString printer = values.value(QStringLiteral("PRINTER"), p->Name());
     const QString paper = values.value(QStringLiteral("PAPER"), p->Paper());
     bool ok = true;
-    const int orientation = values.value(QStringLiteral("ORIENTATION"), QString::number(int(p->Orientation))).toInt(&ok);
+    const int orientation =
+        values.value(QStringLiteral("ORIENTATION"), QString::number(int(p->Orientation))).toInt(&ok);
     if (!p->SelectPrinter(printer) || !p->SelectPaper(paper) || !ok)
       throw Exception(QStringLiteral("Não foi possível setar impressora!"));
     p->Orientation = orientation == 1 ? poLandScape : poPortrait;
@@ -602,7 +622,8 @@ void TQXSRPPreview::SetZoom(int Percent)
 
 void TQXSRPPreview::Render()
 {
-  if (!ReportSystem) return;
+  if (!ReportSystem)
+    return;
   const int count = int(ReportSystem->Pages().size());
   lblPagina->setText(QStringLiteral("Pag. %1 de %2").arg(count ? FPage : 0).arg(count));
   edtPagina->setText(QString::number(FPage));
@@ -633,7 +654,8 @@ void TQXSRPPreview::Render()
 
 void TQXSRPPreview::btnImprimirClick()
 {
-  if (!ReportSystem || !ReportSystem->AllowPrintFromPreview) return;
+  if (!ReportSystem || !ReportSystem->AllowPrintFromPreview)
+    return;
   TQXReportSystem* rs = ReportSystem;
   if (!rs->ModoTexto) {
     const QString sel = edtSelecao->text().trimmed();
@@ -675,26 +697,35 @@ bool TQXSRPPreview::HandleKey(int Key, Qt::KeyboardModifiers Modifiers)
   const int count = ReportSystem ? int(ReportSystem->Pages().size()) : 0;
   switch (Key) {
   case Qt::Key_PageUp:
-    if (ctrl) GoToPage(FPage - 1);
-    else v->setValue(v->value() - Scroll->viewport()->height());
+    if (ctrl)
+      GoToPage(FPage - 1);
+    else
+      v->setValue(v->value() - Scroll->viewport()->height());
     return true;
   case Qt::Key_PageDown:
-    if (ctrl) GoToPage(FPage + 1);
-    else v->setValue(v->value() + Scroll->viewport()->height());
+    if (ctrl)
+      GoToPage(FPage + 1);
+    else
+      v->setValue(v->value() + Scroll->viewport()->height());
     return true;
   case Qt::Key_Home:
-    if (ctrl) GoToPage(1);
-    else v->setValue(v->minimum());
+    if (ctrl)
+      GoToPage(1);
+    else
+      v->setValue(v->minimum());
     return true;
   case Qt::Key_End:
-    if (ctrl) GoToPage(count);
-    else v->setValue(v->maximum());
+    if (ctrl)
+      GoToPage(count);
+    else
+      v->setValue(v->maximum());
     return true;
   case Qt::Key_Up: v->setValue(v->value() - v->singleStep()); return true;
   case Qt::Key_Down: v->setValue(v->value() + v->singleStep()); return true;
   case Qt::Key_Left:
   case Qt::Key_Right: {
-    if (!ctrl) return false;
+    if (!ctrl)
+      return false;
     const int step = shift ? Scroll->viewport()->width() : h->singleStep();
     h->setValue(h->value() + (Key == Qt::Key_Left ? -step : step));
     return true;
@@ -712,17 +743,20 @@ bool TQXSRPPreview::eventFilter(QObject* Watched, QEvent* Event)
         bool ok = false;
         if (Watched == edtZoom) {
           const int z = edtZoom->cleanText().toInt(&ok);
-          if (ok) SetZoom(z);
+          if (ok)
+            SetZoom(z);
         } else {
           const int p = edtPagina->text().toInt(&ok);
-          if (ok) GoToPage(p);
+          if (ok)
+            GoToPage(p);
         }
       });
       return true;
     }
     bool handled = false;
     RunGuarded([&] { handled = HandleKey(k->key(), k->modifiers()); });
-    if (handled) return true;
+    if (handled)
+      return true;
   }
   return TForm::eventFilter(Watched, Event);
 }

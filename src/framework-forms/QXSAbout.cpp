@@ -104,7 +104,8 @@ int TfQXSAbout::Exibe(const QString& ApplicationName, const QString& Version)
   SetCaption(QStringLiteral("Sobre o %1").arg(ApplicationName));
   lApplication->setText(ApplicationName);
   const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
-  lVersaoSistema->setText(QStringLiteral("Versão %1 - %2").arg(Version, built.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+  lVersaoSistema->setText(
+      QStringLiteral("Versão %1 - %2").arg(Version, built.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
   lMDACVersion->setText(lMDACVersion->text() + GetMDACVersion());
   return ShowModal();
 }
@@ -132,10 +133,10 @@ void TfQXSAbout::btnParamDBClick()
 
 QString SingleInstanceName(const QString& Title)
 {
-  const QByteArray where = QCryptographicHash::hash((QxInstallRoot() + QLatin1Char('|') + QxUserName()).toUtf8(),
-                                                    QCryptographicHash::Sha1)
-                               .toHex()
-                               .left(12);
+  const QByteArray where =
+      QCryptographicHash::hash((QxInstallRoot() + QLatin1Char('|') + QxUserName()).toUtf8(), QCryptographicHash::Sha1)
+          .toHex()
+          .left(12);
   return Title.toUpper() + QLatin1Char('-') + QString::fromLatin1(where);
 }
 

@@ -18,12 +18,14 @@ void TfQXSChild::FormCreate()
   TfQXSForm::FormCreate();
   ChildPopupMenu = new QMenu(this);
   ChildPopupMenu->setObjectName(QStringLiteral("ChildPopupMenu"));
-  if (OnCreateChild) OnCreateChild(this);
+  if (OnCreateChild)
+    OnCreateChild(this);
 }
 
 void TfQXSChild::FormShow()
 {
-  if (OnShowChild) OnShowChild(this);
+  if (OnShowChild)
+    OnShowChild(this);
 }
 
 void TfQXSChild::FormClose(TCloseAction& Action) { Action = caFree; }
@@ -31,7 +33,8 @@ void TfQXSChild::FormClose(TCloseAction& Action) { Action = caFree; }
 void TfQXSChild::DoShow()
 {
   if (Modal()) {
-    if (Position != poDesigned && Position != poScreenCenter) Position = poScreenCenter;
+    if (Position != poDesigned && Position != poScreenCenter)
+      Position = poScreenCenter;
   } else if (MdiSubWindow()) {
     FitToMDIClient();
     Position = poDesigned;
@@ -63,7 +66,8 @@ int TfQXSChild::ShowModal()
   if (QMdiSubWindow* sub = MdiSubWindow()) {
     // keep the place the child had on the screen
     QPoint topLeft = sub->geometry().topLeft();
-    if (QMdiArea* area = sub->mdiArea()) topLeft = area->viewport()->mapToGlobal(topLeft);
+    if (QMdiArea* area = sub->mdiArea())
+      topLeft = area->viewport()->mapToGlobal(topLeft);
     LeaveMdiArea();
     move(topLeft + QPoint(2, 2));
   }
@@ -71,24 +75,28 @@ int TfQXSChild::ShowModal()
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                   Qt::WindowSystemMenuHint) &
                  ~Qt::WindowMinMaxButtonsHint);
-  if (Position != poDesigned && Position != poScreenCenter) Position = poScreenCenter;
+  if (Position != poDesigned && Position != poScreenCenter)
+    Position = poScreenCenter;
   return TfQXSForm::ShowModal();
 }
 
 TForm* FindFormOfClass(const TFormClass& FormClass)
 {
-  if (!FormClass.Type) return nullptr;
+  if (!FormClass.Type)
+    return nullptr;
   return QXSFormsDetail::FindForm(*FormClass.Type);
 }
 
 TForm* TfQXSChild::ShowChildForm(const TFormReference& Reference, const TFormClass& FormClass, bool Modal)
 {
-  if (!FormClass.Create) return nullptr;
+  if (!FormClass.Create)
+    return nullptr;
   Screen->SetCursor(crHourGlass);
   TForm* form = nullptr;
   try {
     form = FindFormOfClass(FormClass);
-    if (!form) form = FormClass.Create(Application->MainForm());
+    if (!form)
+      form = FormClass.Create(Application->MainForm());
     Reference.Assign(form);
   } catch (...) {
     Screen->SetCursor(crDefault);

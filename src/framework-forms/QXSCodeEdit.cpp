@@ -13,10 +13,7 @@
 
 namespace {
 
-QChar MaskAt(const QString& Mask, int Index)
-{
-  return Index >= 0 && Index < Mask.size() ? Mask[Index] : QChar();
-}
+QChar MaskAt(const QString& Mask, int Index) { return Index >= 0 && Index < Mask.size() ? Mask[Index] : QChar(); }
 
 // The caret and selection end of an edit.
 void CaretOf(const QLineEdit* E, int& Start, int& End)
@@ -316,20 +313,11 @@ bool qxdbComboMask::InnerKeyPress(QKeyEvent* Event)
   return consumed;
 }
 
-void qxdbComboMask::InnerKeyRelease(QKeyEvent* Event)
-{
-  QX_GUARD(EditKeyRelease(Event));
-}
+void qxdbComboMask::InnerKeyRelease(QKeyEvent* Event) { QX_GUARD(EditKeyRelease(Event)); }
 
-void qxdbComboMask::InnerFocusIn(QFocusEvent* Event)
-{
-  EditFocusIn(Event);
-}
+void qxdbComboMask::InnerFocusIn(QFocusEvent* Event) { EditFocusIn(Event); }
 
-void qxdbComboMask::InnerFocusOut(QFocusEvent* Event)
-{
-  EditFocusOut(Event);
-}
+void qxdbComboMask::InnerFocusOut(QFocusEvent* Event) { EditFocusOut(Event); }
 
 qxdbComboMask::qxdbComboMask(QWidget* Parent) : TQXSDBLookupComboBox(Parent)
 {
@@ -338,10 +326,7 @@ qxdbComboMask::qxdbComboMask(QWidget* Parent) : TQXSDBLookupComboBox(Parent)
   FEdit->setGeometry(2, 2, qMax(0, width() - ButtonWidth() - 4), qMax(0, height() - 4));
 }
 
-qxdbComboMask::~qxdbComboMask()
-{
-  FEdit->DetachOwner();
-}
+qxdbComboMask::~qxdbComboMask() { FEdit->DetachOwner(); }
 
 void qxdbComboMask::resizeEvent(QResizeEvent* Event)
 {
@@ -349,10 +334,7 @@ void qxdbComboMask::resizeEvent(QResizeEvent* Event)
   FEdit->setGeometry(2, 2, qMax(0, width() - ButtonWidth() - 4), qMax(0, height() - 4));
 }
 
-QString qxdbComboMask::GetCodeText() const
-{
-  return FEdit->text();
-}
+QString qxdbComboMask::GetCodeText() const { return FEdit->text(); }
 
 void qxdbComboMask::ShowKeyText()
 {
@@ -383,10 +365,7 @@ void qxdbComboMask::Fail(const std::function<void(QObject*)>& Event)
     QApplication::beep();
 }
 
-void qxdbComboMask::SetLookupFiltered(bool Value)
-{
-  SetListFiltered(Value);
-}
+void qxdbComboMask::SetLookupFiltered(bool Value) { SetListFiltered(Value); }
 
 void qxdbComboMask::DropDown()
 {
@@ -455,10 +434,7 @@ void qxdbComboMask::EditKeyRelease(QKeyEvent* Event)
   }
 }
 
-void qxdbComboMask::EditFocusIn(QFocusEvent* Event)
-{
-  QX_GUARD(TQXSDBLookupComboBox::focusInEvent(Event));
-}
+void qxdbComboMask::EditFocusIn(QFocusEvent* Event) { QX_GUARD(TQXSDBLookupComboBox::focusInEvent(Event)); }
 
 bool qxdbComboMask::LookupExists()
 {
@@ -576,10 +552,7 @@ TQXSLookupMaskSearchKey::TQXSLookupMaskSearchKey(QWidget* Parent) : TQXSLookupSe
 
 void TQXSLookupMaskSearchKey::SetMaskActive(bool) {}
 
-void TQXSLookupMaskSearchKey::EditEnter(QObject*)
-{
-  Edit()->selectAll();
-}
+void TQXSLookupMaskSearchKey::EditEnter(QObject*) { Edit()->selectAll(); }
 
 void TQXSLookupMaskSearchKey::Fail(const std::function<void(QObject*)>& Event)
 {

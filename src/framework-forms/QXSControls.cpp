@@ -50,10 +50,7 @@ void TQXSDataSource::SetDataSet(TDataSet* Value)
   TDataSource::SetDataSet(Value);
 }
 
-bool TQXSDataSource::DataSetActive() const
-{
-  return GetDataSet() && GetDataSet()->Active();
-}
+bool TQXSDataSource::DataSetActive() const { return GetDataSet() && GetDataSet()->Active(); }
 
 void TQXSDataSource::SetDataSetActive(bool Value)
 {
@@ -86,10 +83,7 @@ void TFieldDataLink::SetFieldName(const QString& Value)
   UpdateField();
 }
 
-bool TFieldDataLink::CanModify() const
-{
-  return !ReadOnly && FField && FField->CanModify();
-}
+bool TFieldDataLink::CanModify() const { return !ReadOnly && FField && FField->CanModify(); }
 
 void TFieldDataLink::Reset()
 {
@@ -138,10 +132,7 @@ void TFieldDataLink::EditingChanged()
     OnEditingChange();
 }
 
-void TFieldDataLink::LayoutChanged()
-{
-  UpdateField();
-}
+void TFieldDataLink::LayoutChanged() { UpdateField(); }
 
 void TFieldDataLink::RecordChanged(TField* Field)
 {
@@ -200,10 +191,7 @@ void TQXSDataLink::MarkModified()
     SetUnderline(true);
 }
 
-bool TQXSDataLink::Marked() const
-{
-  return FControl->font().underline() && !FUnderline;
-}
+bool TQXSDataLink::Marked() const { return FControl->font().underline() && !FUnderline; }
 
 void TQXSDataLink::EditingChange()
 {
@@ -350,12 +338,15 @@ void FocusFromField(QWidget* Control, TField* Field)
 bool IsValidChar(TField* Field, QChar C)
 {
   switch (Field->DataType) {
-  case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
-    return C.isDigit() || C == u'+' || C == u'-';
-  case ftFloat: case ftCurrency: case ftBCD:
-    return C.isDigit() || C == u'+' || C == u'-' || C == u',' || C == u'.' || C == u'E' || C == u'e';
-  default:
-    return true;
+  case ftSmallint:
+  case ftInteger:
+  case ftWord:
+  case ftAutoInc:
+  case ftLargeint: return C.isDigit() || C == u'+' || C == u'-';
+  case ftFloat:
+  case ftCurrency:
+  case ftBCD: return C.isDigit() || C == u'+' || C == u'-' || C == u',' || C == u'.' || C == u'E' || C == u'e';
+  default: return true;
   }
 }
 
@@ -395,10 +386,25 @@ bool MaskTextValid(const QString& EditMask, const QString& Text)
       continue;
     }
     switch (m.unicode()) {
-    case u'0': case u'9': if (!c.isDigit()) return false; break;
-    case u'#': if (!c.isDigit() && c != u'+' && c != u'-') return false; break;
-    case u'L': case u'l': if (!c.isLetter()) return false; break;
-    case u'A': case u'a': if (!c.isLetterOrNumber()) return false; break;
+    case u'0':
+    case u'9':
+      if (!c.isDigit())
+        return false;
+      break;
+    case u'#':
+      if (!c.isDigit() && c != u'+' && c != u'-')
+        return false;
+      break;
+    case u'L':
+    case u'l':
+      if (!c.isLetter())
+        return false;
+      break;
+    case u'A':
+    case u'a':
+      if (!c.isLetterOrNumber())
+        return false;
+      break;
     default: break;
     }
   }
@@ -406,10 +412,7 @@ bool MaskTextValid(const QString& EditMask, const QString& Text)
 }
 
 // The blank form of an edit mask (the mask formatted with an empty text).
-QString BlankMaskText(const QString& EditMask)
-{
-  return DbConvert::FormatMaskText(EditMask, QString());
-}
+QString BlankMaskText(const QString& EditMask) { return DbConvert::FormatMaskText(EditMask, QString()); }
 
 }  // namespace
 
@@ -442,10 +445,7 @@ int TQXSLabel::AlignedTop() const
   return FAlign == caTop ? c->y() - height() - 2 : c->y() + (c->height() - height()) / 2;
 }
 
-bool TQXSLabel::FocusControlAligned() const
-{
-  return FFocusControl && x() == AlignedLeft() && y() == AlignedTop();
-}
+bool TQXSLabel::FocusControlAligned() const { return FFocusControl && x() == AlignedLeft() && y() == AlignedTop(); }
 
 void TQXSLabel::SetFocusControlAligned(bool)
 {
@@ -542,17 +542,17 @@ TQXSDBEdit::TQXSDBEdit(QWidget* Parent) : TQXSDBLineEdit(Parent, true, false) {}
 void TQXSDBEdit::DataChange()
 {
   if (!DataSource())
-    return;   // an unbound edit keeps what was typed
+    return;  // an unbound edit keeps what was typed
   const QScopedValueRollback setting(FSetting, true);
   TField* f = Field();
   if (!f) {
     setText(QString());
   } else {
     const int max = f->DataType == ftString && f->Size > 0 ? f->Size : 32767;
-    if (max != maxLength())   // setting it drops the selection
+    if (max != maxLength())  // setting it drops the selection
       setMaxLength(max);
     const QString t = hasFocus() || FDataLink.Editing() ? f->Text() : f->DisplayText();
-    if (t != text())   // the same text keeps the selection
+    if (t != text())  // the same text keeps the selection
       setText(t);
   }
 }
@@ -581,8 +581,7 @@ void TQXSDBEdit::UpdateData()
   ValidateEdit();
   TField* f = Field();
   const QString t = text();
-  if (dynamic_cast<TDateTimeField*>(f) && !f->EditMask.isEmpty() && t == BlankMaskText(f->EditMask) &&
-      !f->OnSetText)
+  if (dynamic_cast<TDateTimeField*>(f) && !f->EditMask.isEmpty() && t == BlankMaskText(f->EditMask) && !f->OnSetText)
     f->Clear();
   else
     f->SetText(t);
@@ -745,10 +744,7 @@ void TQXSDBCheckBox::Loaded()
     AdjustWidth();
 }
 
-void TQXSDBCheckBox::AdjustWidth()
-{
-  resize(QFontMetrics(font()).horizontalAdvance(text()) + 21, height());
-}
+void TQXSDBCheckBox::AdjustWidth() { resize(QFontMetrics(font()).horizontalAdvance(text()) + 21, height()); }
 
 // ===========================================================================
 // TQXSDBComboBox
@@ -858,18 +854,20 @@ void TQXSDBComboBox::focusOutEvent(QFocusEvent* Event)
 class TQXSDBNavigator::TNavLink : public TDataLink {
 public:
   explicit TNavLink(TQXSDBNavigator* Nav) : FNav(Nav) {}
+
 protected:
   void ActiveChanged() override { FNav->UpdateButtons(); }
   void EditingChanged() override { FNav->UpdateButtons(); }
   void DataSetChanged() override { FNav->UpdateButtons(); }
+
 private:
   TQXSDBNavigator* FNav;
 };
 
 TQXSDBNavigator::TQXSDBNavigator(QWidget* Parent) : QWidget(Parent), FLink(std::make_unique<TNavLink>(this))
 {
-  static const char* const hints[] = {"Primeiro", "Anterior", "Próximo", "Último", "Incluir",
-                                      "Excluir", "Editar", "Gravar", "Cancelar", "Atualizar"};
+  static const char* const hints[] = {"Primeiro", "Anterior", "Próximo", "Último",   "Incluir",
+                                      "Excluir",  "Editar",   "Gravar",  "Cancelar", "Atualizar"};
   static const char* const glyphs[] = {"|<", "<", ">", ">|", "+", "-", "^", "✓", "x", "↻"};
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -1004,10 +1002,7 @@ TQXSDBImage::TQXSDBImage(QWidget* Parent) : QLabel(Parent), FDataLink(this)
   FDataLink.OnFocusControl = [this] { FocusFromField(this, Field()); };
 }
 
-TQXSDBImage::~TQXSDBImage()
-{
-  FDataLink.Detach();
-}
+TQXSDBImage::~TQXSDBImage() { FDataLink.Detach(); }
 
 void TQXSDBImage::SetJPEGImage(bool Value)
 {

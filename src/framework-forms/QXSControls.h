@@ -142,7 +142,7 @@ private:
   void EditingChange();
   void SetUnderline(bool Value);
   QWidget* FControl;
-  bool FUnderline;     // the font's underline at creation
+  bool FUnderline;  // the font's underline at creation
   TFieldDataLink* FLink;
   std::function<void()> FPreviousEditingChange;
 };
@@ -303,7 +303,7 @@ public:
   void SetCaption(const QString& Value);
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
-  bool Loading = false;     // while the form is being built
+  bool Loading = false;  // while the form is being built
   void Loaded();
   void AdjustWidth();
   bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBCheckBox*>(this), Field()); }
@@ -430,7 +430,7 @@ class TColumnTitle {
 public:
   QString Caption;
   QFont Font;
-  QColor Color;      // invalid: the grid's
+  QColor Color;  // invalid: the grid's
 };
 
 class TColumn {
@@ -496,8 +496,8 @@ public:
   QFont TitleFont() const { return FTitleFont; }
 
   TQXSComponentState ComponentState;
-  bool MultiSelect = false;     // the platform's multi-selection option
-  bool RowSelect = false;       // the platform's row-select option: Left and Right scroll columns
+  bool MultiSelect = false;  // the platform's multi-selection option
+  bool RowSelect = false;  // the platform's row-select option: Left and Right scroll columns
   bool NewMultiSelect = false;
   bool SortColumns() const { return FSortColumns; }
   void SetSortColumns(bool Value);

@@ -26,6 +26,7 @@
 class TQXSDBGrid::TGridLink : public TDataLink {
 public:
   explicit TGridLink(TQXSDBGrid* Grid) : FGrid(Grid) {}
+
 protected:
   void ActiveChanged() override { FGrid->LinkActive(); }
   void DataSetChanged() override { FGrid->DataSetChanged(); }
@@ -33,6 +34,7 @@ protected:
   void LayoutChanged() override { FGrid->LinkActive(); }
   void RecordChanged(TField*) override { FGrid->DataSetScrolled(); }
   void EditingChanged() override { FGrid->DataSetChanged(); }
+
 private:
   TQXSDBGrid* FGrid;
 };
@@ -74,10 +76,7 @@ void TColumn::SetWidth(int Value)
 
 TQXSDataSetModel::TQXSDataSetModel(TQXSDBGrid* Grid) : QAbstractTableModel(Grid), FGrid(Grid) {}
 
-int TQXSDataSetModel::rowCount(const QModelIndex& Parent) const
-{
-  return Parent.isValid() ? 0 : FRows;
-}
+int TQXSDataSetModel::rowCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : FRows; }
 
 int TQXSDataSetModel::columnCount(const QModelIndex& Parent) const
 {
@@ -95,7 +94,9 @@ QVariant TQXSDataSetModel::data(const QModelIndex& Index, int Role) const
   if (!f)
     return QVariant();
   if (Role == Qt::TextAlignmentRole) {
-    const int h = f->Alignment == taRightJustify ? Qt::AlignRight : f->Alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    const int h = f->Alignment == taRightJustify ? Qt::AlignRight
+                  : f->Alignment == taCenter     ? Qt::AlignHCenter
+                                                 : Qt::AlignLeft;
     return int(h | Qt::AlignVCenter);
   }
   QString text;
@@ -207,10 +208,7 @@ TQXSDBGrid::TQXSDBGrid(QWidget* Parent)
           Guarded([this](const QModelIndex& Current, const QModelIndex&) { CurrentRowChanged(Current); }));
 }
 
-TQXSDBGrid::~TQXSDBGrid()
-{
-  FLink->SetDataSource(nullptr);
-}
+TQXSDBGrid::~TQXSDBGrid() { FLink->SetDataSource(nullptr); }
 
 TDataSource* TQXSDBGrid::DataSource() const { return FLink->DataSource(); }
 
@@ -339,10 +337,10 @@ void TQXSDBGrid::DataSetScrolled()
     return;
   const QScopedValueRollback setting(FSyncing, true);
   const int col = std::max(0, currentIndex().column());
-  selectionModel()->setCurrentIndex(FModel->index(row, col), MultiSelect && NewMultiSelect
-                                                                  ? QItemSelectionModel::NoUpdate
-                                                                  : QItemSelectionModel::ClearAndSelect |
-                                                                        QItemSelectionModel::Rows);
+  selectionModel()->setCurrentIndex(FModel->index(row, col),
+                                    MultiSelect && NewMultiSelect
+                                        ? QItemSelectionModel::NoUpdate
+                                        : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TQXSDBGrid::CurrentRowChanged(const QModelIndex& Current)
@@ -436,10 +434,7 @@ void TQXSDBGrid::SetSortText(const QString& Value)
 }
 
 namespace {
-QString AfterFirstDot(const QString& S)
-{
-  return S.mid(S.indexOf(u'.') + 1);
-}
+QString AfterFirstDot(const QString& S) { return S.mid(S.indexOf(u'.') + 1); }
 }  // namespace
 
 QString TQXSDBGrid::SortItemName(TField* Field) const
@@ -644,7 +639,7 @@ void TQXSDBGrid::TitleClick(int ColumnIndex, bool Ctrl)
       MostraOrdenacao(true);
     throw;
   }
-  if (!FMarksShown)   // a reopened dataset may have shown them already
+  if (!FMarksShown)  // a reopened dataset may have shown them already
     MostraOrdenacao(true);
   if (OnTitleClick)
     OnTitleClick(column);
@@ -746,7 +741,7 @@ void TQXSDBGrid::mousePressEvent(QMouseEvent* Event)
   if (MultiSelect && NewMultiSelect && !ctrl && Event->type() != QEvent::MouseButtonDblClick) {
     const QModelIndex i = indexAt(Event->position().toPoint());
     if (!i.isValid())
-      return;   // outside every cell
+      return;  // outside every cell
     // A plain click moves to the row and leaves every selection as it was.
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
     return;

@@ -67,10 +67,8 @@ bool IsSearchableType(TFieldType Type)
   case ftDate:
   case ftTime:
   case ftDateTime:
-  case ftWideString:
-    return true;
-  default:
-    return false;
+  case ftWideString: return true;
+  default: return false;
   }
 }
 
@@ -112,7 +110,8 @@ TfQXSDBChild::TfQXSDBChild(QWidget* Owner) : TfQXSChild(Owner)
   auto* locateLayout = new QHBoxLayout(ToolbarLocate);
   locateLayout->setContentsMargins(2, 2, 2, 2);
   locateLayout->setSpacing(1);
-  btnProcurar = NewButton(ToolbarLocate, QStringLiteral("btnProcurar"), QStringLiteral("Localizar"), QStringLiteral("Localizar"));
+  btnProcurar =
+      NewButton(ToolbarLocate, QStringLiteral("btnProcurar"), QStringLiteral("Localizar"), QStringLiteral("Localizar"));
   btnFirst = NewButton(ToolbarLocate, QStringLiteral("btnFirst"), QStringLiteral("<<"), QString());
   btnPrior = NewButton(ToolbarLocate, QStringLiteral("btnPrior"), QStringLiteral("<"), QString());
   btnNext = NewButton(ToolbarLocate, QStringLiteral("btnNext"), QStringLiteral(">"), QString());
@@ -156,7 +155,8 @@ TfQXSDBChild::TfQXSDBChild(QWidget* Owner) : TfQXSChild(Owner)
       FLastChildState = S->State();
       dsChildStateChange(S);
       // an opened dataset is a data change too
-      if (previous == dsInactive && FLastChildState != dsInactive) dsChildDataChange(S, nullptr);
+      if (previous == dsInactive && FLastChildState != dsInactive)
+        dsChildDataChange(S, nullptr);
     });
   };
   dsChild->OnDataChange = [this](TDataSource* S, TField* F) { RunGuarded([&] { dsChildDataChange(S, F); }); };
@@ -165,17 +165,23 @@ TfQXSDBChild::TfQXSDBChild(QWidget* Owner) : TfQXSChild(Owner)
 
   Actions = new TActionList(this);
   Actions->SetName(QStringLiteral("Actions"));
-  acnFirst = NewAction(Actions, this, QStringLiteral("acnFirst"), QStringLiteral("Primeiro"), QStringLiteral("Primeiro registro"));
-  acnPrior = NewAction(Actions, this, QStringLiteral("acnPrior"), QStringLiteral("Anterior"), QStringLiteral("Registro anterior"));
-  acnNext = NewAction(Actions, this, QStringLiteral("acnNext"), QStringLiteral("Próximo"), QStringLiteral("Próximo registro"));
-  acnLast = NewAction(Actions, this, QStringLiteral("acnLast"), QStringLiteral("Último"), QStringLiteral("Último registro"));
-  const QList<QPair<QToolButton*, TAction*>> scroll = {
-      {btnFirst, acnFirst}, {btnPrior, acnPrior}, {btnNext, acnNext}, {btnLast, acnLast}};
+  acnFirst = NewAction(Actions, this, QStringLiteral("acnFirst"), QStringLiteral("Primeiro"),
+                       QStringLiteral("Primeiro registro"));
+  acnPrior = NewAction(Actions, this, QStringLiteral("acnPrior"), QStringLiteral("Anterior"),
+                       QStringLiteral("Registro anterior"));
+  acnNext = NewAction(Actions, this, QStringLiteral("acnNext"), QStringLiteral("Próximo"),
+                      QStringLiteral("Próximo registro"));
+  acnLast =
+      NewAction(Actions, this, QStringLiteral("acnLast"), QStringLiteral("Último"), QStringLiteral("Último registro"));
+  const QList<QPair<QToolButton*, TAction*>> scroll = {{btnFirst, acnFirst},
+                                                       {btnPrior, acnPrior},
+                                                       {btnNext, acnNext},
+                                                       {btnLast, acnLast}};
   for (const auto& [button, action] : scroll) {
     action->OnExecute = [this](TAction* A) { btnScrollClick(A); };
     action->OnUpdate = [this](TAction* A) { btnScrollUpdate(A); };
     SetControlAction(button, action);
-    button->setText(action == acnFirst ? QStringLiteral("<<")
+    button->setText(action == acnFirst   ? QStringLiteral("<<")
                     : action == acnPrior ? QStringLiteral("<")
                     : action == acnNext  ? QStringLiteral(">")
                                          : QStringLiteral(">>"));
@@ -183,7 +189,8 @@ TfQXSDBChild::TfQXSDBChild(QWidget* Owner) : TfQXSChild(Owner)
 
   connect(btnProcurar, &QToolButton::clicked, this, Guarded([this] { btnProcurarClick(); }));
   connect(eProcurar, &QLineEdit::textChanged, this, Guarded([this] { eProcurarChange(); }));
-  connect(eProcurarPor, qOverload<int>(&QComboBox::currentIndexChanged), this, Guarded([this] { eProcurarPorChange(); }));
+  connect(eProcurarPor, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          Guarded([this] { eProcurarPorChange(); }));
   eProcurar->installEventFilter(this);
 }
 
@@ -192,9 +199,11 @@ TfQXSDBChild::~TfQXSDBChild()
   if (!FDestroyed) {
     // freed without Release: at least give the shared dataset back
     FDestroyed = true;
-    if (FSharedDataSet) DeactivateDataSets({FSharedDataSet.data()});
+    if (FSharedDataSet)
+      DeactivateDataSets({FSharedDataSet.data()});
   }
-  if (InternalSource) InternalSource->SetDataSet(nullptr);
+  if (InternalSource)
+    InternalSource->SetDataSet(nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -202,12 +211,14 @@ TfQXSDBChild::~TfQXSDBChild()
 
 void TfQXSDBChild::FormCreate()
 {
-  if (ChildCtrl->OnHelpContext) ChildCtrl->OnHelpContext(this);
+  if (ChildCtrl->OnHelpContext)
+    ChildCtrl->OnHelpContext(this);
   CommitOnPost = true;
   ControlUpdates = true;
   ApplyFieldRights = true;
   SetFormID(ChildCtrl->FormID);
-  if (ChildCtrl->OnCreate) ChildCtrl->OnCreate(this);
+  if (ChildCtrl->OnCreate)
+    ChildCtrl->OnCreate(this);
   TfQXSChild::FormCreate();
   FlatToolbarButtons(ToolbarAction);
   FlatToolbarButtons(ToolbarLocate);
@@ -222,7 +233,8 @@ void TfQXSDBChild::FormCreate()
       FLastState = Source->State();
       DoStateChange();
       // an opened dataset is a new record for the title too
-      if (previous == dsInactive && FLastState != dsInactive) DoDataChange(nullptr);
+      if (previous == dsInactive && FLastState != dsInactive)
+        DoDataChange(nullptr);
     });
   };
   InternalSource->OnUpdateData = [this](TDataSource*) { DoUpdateData(); };
@@ -236,19 +248,23 @@ void TfQXSDBChild::FormShow()
 {
   TfQXSChild::FormShow();
   for (const QPointer<QWidget>& c : SecurityControls)
-    if (auto* b = qobject_cast<QAbstractButton*>(c.data())) QXSFormSecurity()->LinkControl(this, b);
+    if (auto* b = qobject_cast<QAbstractButton*>(c.data()))
+      QXSFormSecurity()->LinkControl(this, b);
   InternalSource->SetEnabled(true);
   if (FMainDataSource && FMainDataSource->DataSet() && dsChild->DataSet() && !FSharedDataSet) {
     FSharedDataSet = dsChild->DataSet();
     ActivateDataSets({FSharedDataSet.data()});
   }
-  if (ApplyFieldRights) AplicaPermissoesCampos(this);
+  if (ApplyFieldRights)
+    AplicaPermissoesCampos(this);
 }
 
 void TfQXSDBChild::FormCloseQuery()
 {
-  if (ControlUpdates && (HasPendingUpdates() || IsModified())) Rollback();
-  if (IsEditing()) GetDataSet()->Cancel();
+  if (ControlUpdates && (HasPendingUpdates() || IsModified()))
+    Rollback();
+  if (IsEditing())
+    GetDataSet()->Cancel();
 }
 
 bool TfQXSDBChild::CloseQuery()
@@ -264,12 +280,14 @@ bool TfQXSDBChild::CloseQuery()
 void TfQXSDBChild::FormClose(TCloseAction& Action)
 {
   TfQXSChild::FormClose(Action);
-  if (ChildCtrl->OnDestroy) ChildCtrl->OnDestroy(this);
+  if (ChildCtrl->OnDestroy)
+    ChildCtrl->OnDestroy(this);
 }
 
 void TfQXSDBChild::FormDestroy()
 {
-  if (FSharedDataSet) DeactivateDataSets({FSharedDataSet.data()});
+  if (FSharedDataSet)
+    DeactivateDataSets({FSharedDataSet.data()});
   FSharedDataSet = nullptr;
   SecurityControls.clear();
   SearchMasks.clear();
@@ -277,17 +295,22 @@ void TfQXSDBChild::FormDestroy()
 
 void TfQXSDBChild::BeforeDestruction()
 {
-  if (FDestroyed) return;
+  if (FDestroyed)
+    return;
   FDestroyed = true;
-  if (InternalSource) InternalSource->SetEnabled(false);
+  if (InternalSource)
+    InternalSource->SetEnabled(false);
   RunGuarded([this] { FormDestroy(); });
 }
 
 bool TfQXSDBChild::event(QEvent* Event)
 {
-  if (Event->type() == QEvent::DeferredDelete) BeforeDestruction();
-  if (Event->type() == QEvent::WindowActivate) RunGuarded([this] { FormActivate(); });
-  if (Event->type() == QEvent::WindowDeactivate) RunGuarded([this] { FormDeactivate(); });
+  if (Event->type() == QEvent::DeferredDelete)
+    BeforeDestruction();
+  if (Event->type() == QEvent::WindowActivate)
+    RunGuarded([this] { FormActivate(); });
+  if (Event->type() == QEvent::WindowDeactivate)
+    RunGuarded([this] { FormDeactivate(); });
   return TfQXSChild::event(Event);
 }
 
@@ -299,7 +322,8 @@ TDataSet* TfQXSDBChild::GetDataSet() const { return FMainDataSource ? FMainDataS
 void TfQXSDBChild::SetMainDataSource(TDataSource* Value)
 {
   FMainDataSource = Value;
-  if (InternalSource) InternalSource->SetDataSet(Value ? Value->DataSet() : nullptr);
+  if (InternalSource)
+    InternalSource->SetDataSet(Value ? Value->DataSet() : nullptr);
   btnProcurar->setEnabled(false);
 }
 
@@ -322,27 +346,34 @@ bool ClientPending(TDataSet* DataSet)
 bool TfQXSDBChild::IsModified()
 {
   TDataSet* ds = GetDataSet();
-  if (!ds) return false;
+  if (!ds)
+    return false;
   return ds->Modified() || ClientPending(ds);
 }
 
 bool TfQXSDBChild::HasPendingUpdates()
 {
-  if (!ControlUpdates) return false;
+  if (!ControlUpdates)
+    return false;
   TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active()) return false;
-  if (qobject_cast<TDBDataSet*>(ds) && ds->CachedUpdates() && ds->UpdatesPending()) return true;
+  if (!ds || !ds->Active())
+    return false;
+  if (qobject_cast<TDBDataSet*>(ds) && ds->CachedUpdates() && ds->UpdatesPending())
+    return true;
   return ClientPending(ds);
 }
 
 void TfQXSDBChild::UpdateRecordIfEditing()
 {
-  if (!IsEditing()) return;
+  if (!IsEditing())
+    return;
   QWidget* focused = QApplication::focusWidget();
-  if (!focused || !isAncestorOf(focused)) return;
+  if (!focused || !isAncestorOf(focused))
+    return;
   for (QWidget* w = focused; w && w != this; w = w->parentWidget()) {
     if (auto* aware = dynamic_cast<IQXSDataAware*>(w)) {
-      if (TFieldDataLink* link = aware->GetDataLink()) link->UpdateRecordNow();
+      if (TFieldDataLink* link = aware->GetDataLink())
+        link->UpdateRecordNow();
       return;
     }
   }
@@ -357,7 +388,8 @@ void TfQXSDBChild::ApplyPendingUpdates()
     } else if (auto* qcds = qobject_cast<TQXSClientDataSet*>(ds)) {
       // without a reconcile handler the dataset raises the error itself; with one, the
       // handler has reported it and the action stops without a second message
-      if (qcds->ApplyUpdates(0) > 0) Abort();
+      if (qcds->ApplyUpdates(0) > 0)
+        Abort();
     } else if (auto* cds = qobject_cast<TClientDataSet*>(ds)) {
       ApplyClientChanges(cds, 0);
     }
@@ -380,14 +412,18 @@ void TfQXSDBChild::CancelPendingUpdates()
 void TfQXSDBChild::Commit()
 {
   TDataSet* ds = GetDataSet();
-  if (!ds) return;
-  if (IsEditing()) ds->Post();
-  if (ControlUpdates) ApplyPendingUpdates();
+  if (!ds)
+    return;
+  if (IsEditing())
+    ds->Post();
+  if (ControlUpdates)
+    ApplyPendingUpdates();
 }
 
 void TfQXSDBChild::Rollback()
 {
-  if (ControlUpdates) ConfirmRollback();
+  if (ControlUpdates)
+    ConfirmRollback();
   CancelRecord();
 }
 
@@ -399,52 +435,64 @@ bool TfQXSDBChild::Confirm(const QString& Text) { return MessageDlg(Text, mtConf
 void TfQXSDBChild::ConfirmPost()
 {
   TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active()) return;
+  if (!ds || !ds->Active())
+    return;
   UpdateRecordIfEditing();
   if (!IsModified()) {
-    if (IsEditing()) ds->Cancel();
+    if (IsEditing())
+      ds->Cancel();
     return;
   }
-  if (!ControlUpdates && ds->State() == dsBrowse) return;
+  if (!ControlUpdates && ds->State() == dsBrowse)
+    return;
   const bool browsing = ds->State() == dsBrowse;
   const QString text = ds->State() == dsInsert ? SConfirmInsert : SConfirmEdit;
   if (!ChildCtrl->ConfirmUpdate || Confirm(text)) {
     PostRecord();
-    if (IsClientDataSet()) Commit();
+    if (IsClientDataSet())
+      Commit();
     return;
   }
   ds->Cancel();
   // the question was about the pending change itself only when nothing was being edited;
   // a refused edit never takes an earlier, separate change with it
   if (browsing)
-    if (auto* cds = qobject_cast<TClientDataSet*>(ds)) cds->UndoLastChange(true);
+    if (auto* cds = qobject_cast<TClientDataSet*>(ds))
+      cds->UndoLastChange(true);
 }
 
 void TfQXSDBChild::ConfirmCancel()
 {
   if (!IsModified()) {
-    if (IsEditing()) GetDataSet()->Cancel();
+    if (IsEditing())
+      GetDataSet()->Cancel();
     return;
   }
-  if (ChildCtrl->ConfirmUpdate && !Confirm(SConfirmCancel)) Abort();
+  if (ChildCtrl->ConfirmUpdate && !Confirm(SConfirmCancel))
+    Abort();
 }
 
 void TfQXSDBChild::ConfirmRollback()
 {
-  if (!HasPendingUpdates()) return;
-  if (!Confirm(SConfirmRollback)) Abort();
-  if (IsEditing()) GetDataSet()->Cancel();
+  if (!HasPendingUpdates())
+    return;
+  if (!Confirm(SConfirmRollback))
+    Abort();
+  if (IsEditing())
+    GetDataSet()->Cancel();
   CancelPendingUpdates();
 }
 
 void TfQXSDBChild::ConfirmDelete()
 {
-  if (ChildCtrl->ConfirmUpdate && !Confirm(SConfirmDelete)) Abort();
+  if (ChildCtrl->ConfirmUpdate && !Confirm(SConfirmDelete))
+    Abort();
 }
 
 void TfQXSDBChild::ConfirmDeleteSelected()
 {
-  if (ChildCtrl->ConfirmUpdate && !Confirm(SConfirmDeleteSelected)) Abort();
+  if (ChildCtrl->ConfirmUpdate && !Confirm(SConfirmDeleteSelected))
+    Abort();
 }
 
 // ---------------------------------------------------------------------------
@@ -452,19 +500,24 @@ void TfQXSDBChild::ConfirmDeleteSelected()
 
 void TfQXSDBChild::PostRecord()
 {
-  if (IsEditing()) GetDataSet()->Post();
-  if (CommitOnPost) Commit();
+  if (IsEditing())
+    GetDataSet()->Post();
+  if (CommitOnPost)
+    Commit();
 }
 
 void TfQXSDBChild::CancelRecord()
 {
   TDataSet* ds = GetDataSet();
-  if (!ds) return;
+  if (!ds)
+    return;
   ConfirmCancel();
-  if (IsEditing()) ds->Cancel();
+  if (IsEditing())
+    ds->Cancel();
   // undo takes back the current record's pending change only; other records keep theirs
   if (auto* cds = qobject_cast<TClientDataSet*>(ds); cds && HasPendingUpdates()) {
-    if (cds->UpdateStatus() != usUnmodified) cds->RevertRecord();
+    if (cds->UpdateStatus() != usUnmodified)
+      cds->RevertRecord();
     DoStateChange();
   }
 }
@@ -472,13 +525,15 @@ void TfQXSDBChild::CancelRecord()
 void TfQXSDBChild::DeleteRecord()
 {
   TDataSet* ds = GetDataSet();
-  if (!ds) return;
+  if (!ds)
+    return;
   ConfirmDelete();
   auto* cds = qobject_cast<TClientDataSet*>(ds);
   const int changes = cds ? cds->ChangeCount() : 0;
   try {
     ds->Delete();
-    if (CommitOnPost) Commit();
+    if (CommitOnPost)
+      Commit();
   } catch (...) {
     // take back the delete only when it was logged: an earlier change is not ours to undo
     if (cds && cds->ChangeCount() > changes) {
@@ -494,43 +549,50 @@ void TfQXSDBChild::DeleteRecord()
 void TfQXSDBChild::DeleteSelected(const QList<TBookmark>& Bookmarks)
 {
   TDataSet* ds = GetDataSet();
-  if (!ds || Bookmarks.isEmpty()) return;
+  if (!ds || Bookmarks.isEmpty())
+    return;
   ConfirmDeleteSelected();
   for (int i = Bookmarks.size() - 1; i >= 0; --i) {
     ds->GotoBookmark(Bookmarks[i]);
     ds->Delete();
-    if (CommitOnPost) Commit();
+    if (CommitOnPost)
+      Commit();
   }
 }
 
 void TfQXSDBChild::InsertRecord()
 {
   ConfirmPost();
-  if (TDataSet* ds = GetDataSet()) AppendOrInsert(ds);
+  if (TDataSet* ds = GetDataSet())
+    AppendOrInsert(ds);
 }
 
 void TfQXSDBChild::MoveFirst()
 {
   ConfirmPost();
-  if (TDataSet* ds = GetDataSet()) ds->First();
+  if (TDataSet* ds = GetDataSet())
+    ds->First();
 }
 
 void TfQXSDBChild::MovePrior()
 {
   ConfirmPost();
-  if (TDataSet* ds = GetDataSet()) ds->Prior();
+  if (TDataSet* ds = GetDataSet())
+    ds->Prior();
 }
 
 void TfQXSDBChild::MoveNext()
 {
   ConfirmPost();
-  if (TDataSet* ds = GetDataSet()) ds->Next();
+  if (TDataSet* ds = GetDataSet())
+    ds->Next();
 }
 
 void TfQXSDBChild::MoveLast()
 {
   ConfirmPost();
-  if (TDataSet* ds = GetDataSet()) ds->Last();
+  if (TDataSet* ds = GetDataSet())
+    ds->Last();
 }
 
 void TfQXSDBChild::btnScrollClick(TAction* Sender)
@@ -552,7 +614,8 @@ void TfQXSDBChild::btnScrollUpdate(TAction* Sender) { Sender->SetEnabled(true); 
 
 void TfQXSDBChild::DoDataChange(TField* Field)
 {
-  if (!Field) RefreshRecordCaption();
+  if (!Field)
+    RefreshRecordCaption();
 }
 
 void TfQXSDBChild::DoStateChange() {}
@@ -563,7 +626,8 @@ void TfQXSDBChild::dsChildUpdateData(TDataSource*) {}
 
 void TfQXSDBChild::RefreshRecordCaption()
 {
-  if (!ChildCtrl->OnChangeCaption) return;
+  if (!ChildCtrl->OnChangeCaption)
+    return;
   TDataSet* ds = GetDataSet();
   QString text;
   if (ds && ds->State() == dsInsert)
@@ -597,7 +661,8 @@ bool TfQXSDBChild::HasLinkForm()
   TFormReference ref;
   TFormClass cls;
   FindLinkForm(ref, cls);
-  if (cls.IsNull()) return false;
+  if (cls.IsNull())
+    return false;
   TForm* open = FindFormOfClass(cls);
   return !(open && open->Modal());
 }
@@ -607,11 +672,13 @@ TfQXSDBChild* TfQXSDBChild::GetLinkForm()
   TFormReference ref;
   TFormClass cls;
   FindLinkForm(ref, cls);
-  if (ref.IsNull() || cls.IsNull() || !cls.Create) Abort();
+  if (ref.IsNull() || cls.IsNull() || !cls.Create)
+    Abort();
   if (!cls.InheritsFrom(TfQXSDBChild::staticMetaObject))
     throw Exception(QStringLiteral("Form deve ser DESCENDENTE de TfQXDBChild"));
   TForm* form = FindFormOfClass(cls);
-  if (!form) form = cls.Create(Application->MainForm());
+  if (!form)
+    form = cls.Create(Application->MainForm());
   ref.Assign(form);
   return static_cast<TfQXSDBChild*>(form);
 }
@@ -620,9 +687,11 @@ void TfQXSDBChild::NewRecord(bool Modal)
 {
   TDataSet* ds = GetDataSet();
   if (auto* grid = qobject_cast<TQXSDBGrid*>(QApplication::focusWidget()); grid && ds && grid->DataSet() == ds) {
-    if (QWidget* next = grid->nextInFocusChain(); next && next != grid) next->setFocus(Qt::TabFocusReason);
+    if (QWidget* next = grid->nextInFocusChain(); next && next != grid)
+      next->setFocus(Qt::TabFocusReason);
   }
-  if (ds) AppendOrInsert(ds);
+  if (ds)
+    AppendOrInsert(ds);
   if (Modal)
     ShowModal();
   else
@@ -642,18 +711,22 @@ void TfQXSDBChild::ShowRecord(bool Modal)
 
 void TfQXSDBChild::RegisterSecurityControls(const QList<QWidget*>& Controls)
 {
-  for (QWidget* c : Controls) SecurityControls << c;
+  for (QWidget* c : Controls)
+    SecurityControls << c;
 }
 
 void TfQXSDBChild::FlatToolbarButtons(QWidget* Panel)
 {
-  if (!Panel) return;
-  for (QToolButton* b : Panel->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) b->setAutoRaise(true);
+  if (!Panel)
+    return;
+  for (QToolButton* b : Panel->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+    b->setAutoRaise(true);
 }
 
 void TfQXSDBChild::EnablePages(QTabWidget* PageControl, bool Disable)
 {
-  if (!PageControl) return;
+  if (!PageControl)
+    return;
   for (int i = 0; i < PageControl->count(); ++i) {
     QWidget* page = PageControl->widget(i);
     const QList<QWidget*> kids = page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -671,13 +744,17 @@ void TfQXSDBChild::EnablePages(QTabWidget* PageControl, bool Disable)
 
 void TfQXSDBChild::AddSearchField(TField* Field, const QString& Label)
 {
-  if (!Field || !Field->Visible || Field->FieldKind != fkData || !IsSearchableType(Field->DataType)) return;
+  if (!Field || !Field->Visible || Field->FieldKind != fkData || !IsSearchableType(Field->DataType))
+    return;
   QString label = (Label.isEmpty() ? Field->DisplayName() : Label).trimmed();
   const int paren = label.indexOf(QLatin1Char('('));
-  if (paren >= 0) label = label.left(qMax(0, paren - 1));
-  if (label.isEmpty() || eProcurarPor->findText(label) >= 0) return;
+  if (paren >= 0)
+    label = label.left(qMax(0, paren - 1));
+  if (label.isEmpty() || eProcurarPor->findText(label) >= 0)
+    return;
   int at = 0;
-  while (at < eProcurarPor->count() && QString::localeAwareCompare(eProcurarPor->itemText(at), label) < 0) ++at;
+  while (at < eProcurarPor->count() && QString::localeAwareCompare(eProcurarPor->itemText(at), label) < 0)
+    ++at;
   const QSignalBlocker block(eProcurarPor);
   eProcurarPor->insertItem(at, label, Field->FieldNo() > 0 ? Field->FieldNo() : Field->Index() + 1);
 }
@@ -685,20 +762,25 @@ void TfQXSDBChild::AddSearchField(TField* Field, const QString& Label)
 TField* TfQXSDBChild::GetSearchField() const
 {
   TDataSet* ds = GetDataSet();
-  if (!ds || eProcurarPor->currentIndex() < 0) return nullptr;
+  if (!ds || eProcurarPor->currentIndex() < 0)
+    return nullptr;
   const int number = eProcurarPor->currentData().toInt();
   for (int i = 0; i < ds->FieldCount(); ++i) {
     TField* f = ds->Fields(i);
-    if ((f->FieldNo() > 0 ? f->FieldNo() : f->Index() + 1) == number) return f;
+    if ((f->FieldNo() > 0 ? f->FieldNo() : f->Index() + 1) == number)
+      return f;
   }
   return nullptr;
 }
 
 QString TfQXSDBChild::DataSetOrder(TDataSet* DataSet)
 {
-  if (!DataSet) return QString();
-  if (auto* cds = qobject_cast<TClientDataSet*>(DataSet)) return cds->IndexFieldNames();
-  if (auto* table = qobject_cast<TTable*>(DataSet)) return table->IndexFieldNames();
+  if (!DataSet)
+    return QString();
+  if (auto* cds = qobject_cast<TClientDataSet*>(DataSet))
+    return cds->IndexFieldNames();
+  if (auto* table = qobject_cast<TTable*>(DataSet))
+    return table->IndexFieldNames();
   if (qobject_cast<TQXSQuery*>(DataSet)) {
     QString columns;
     GetSQLOrderBy(DataSet, columns);
@@ -719,25 +801,32 @@ void TfQXSDBChild::SetDataSetOrder(TDataSet* DataSet, const QString& Order)
 
 TField* TfQXSDBChild::LastOrderField(TDataSet* DataSet, const QString& Order)
 {
-  if (!DataSet) return nullptr;
+  if (!DataSet)
+    return nullptr;
   const QStringList items = Order.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-  if (items.isEmpty()) return nullptr;
+  if (items.isEmpty())
+    return nullptr;
   QString last = items.last().trimmed();
-  if (last.isEmpty()) return nullptr;
+  if (last.isEmpty())
+    return nullptr;
   if (last.at(0).isDigit()) {
     bool ok = false;
     const int number = last.section(QLatin1Char(' '), 0, 0).toInt(&ok);
-    if (!ok) return nullptr;
+    if (!ok)
+      return nullptr;
     for (int i = 0; i < DataSet->FieldCount(); ++i) {
       TField* f = DataSet->Fields(i);
-      if ((f->FieldNo() > 0 ? f->FieldNo() : f->Index() + 1) == number) return f;
+      if ((f->FieldNo() > 0 ? f->FieldNo() : f->Index() + 1) == number)
+        return f;
     }
     return nullptr;
   }
   const int blank = last.indexOf(QLatin1Char(' '));
-  if (blank >= 0) last = last.left(blank);
+  if (blank >= 0)
+    last = last.left(blank);
   const int dot = last.lastIndexOf(QLatin1Char('.'));
-  if (dot >= 0) last = last.mid(dot + 1);
+  if (dot >= 0)
+    last = last.mid(dot + 1);
   return DataSet->FindField(last);
 }
 
@@ -756,7 +845,8 @@ void TfQXSDBChild::RefreshSearchBar()
   if (TField* order = GetOrderField()) {
     const int number = order->FieldNo() > 0 ? order->FieldNo() : order->Index() + 1;
     const int found = eProcurarPor->findData(number);
-    if (found >= 0) index = found;
+    if (found >= 0)
+      index = found;
   }
   {
     const QSignalBlocker block(eProcurarPor);
@@ -768,13 +858,15 @@ void TfQXSDBChild::RefreshSearchBar()
 void TfQXSDBChild::ApplySearchField()
 {
   TField* field = GetSearchField();
-  if (!field) return;
+  if (!field)
+    return;
   const int length = (field->DataType == ftString || field->DataType == ftWideString) && field->Size > 0
                          ? field->Size
                          : field->GetDisplayWidth();
   if (length > 0) {
     eProcurar->setMaxLength(length);
-    if (eProcurar->text().size() > length) eProcurar->setText(eProcurar->text().left(length));
+    if (eProcurar->text().size() > length)
+      eProcurar->setText(eProcurar->text().left(length));
   }
   // the code mask of the field; an empty one switches the masking off
   eProcurar->SetMascara(SearchMasks.value(field->FieldName));
@@ -796,7 +888,8 @@ bool TfQXSDBChild::eventFilter(QObject* Watched, QEvent* Event)
     if (Event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(Event)->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (btnProcurar->isEnabled()) btnProcurar->click();
+        if (btnProcurar->isEnabled())
+          btnProcurar->click();
         return true;
       }
     } else if (Event->type() == QEvent::FocusIn) {
@@ -809,12 +902,14 @@ bool TfQXSDBChild::eventFilter(QObject* Watched, QEvent* Event)
 void TfQXSDBChild::btnProcurarClick()
 {
   TField* field = GetSearchField();
-  if (!field) return;
+  if (!field)
+    return;
   ConfirmPost();
   TCursorRestore restore;
   Screen->SetCursor(crHourGlass);
   QString text = eProcurar->text();
-  if (eProcurar->maxLength() > 0) text = text.left(eProcurar->maxLength());
+  if (eProcurar->maxLength() > 0)
+    text = text.left(eProcurar->maxLength());
   switch (field->DataType) {
   case ftSmallint:
   case ftInteger:
@@ -822,7 +917,8 @@ void TfQXSDBChild::btnProcurarClick()
   case ftLargeint: {
     bool ok = false;
     text.trimmed().toLongLong(&ok);
-    if (!ok) throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+    if (!ok)
+      throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
     break;
   }
   case ftFloat:
@@ -836,11 +932,11 @@ void TfQXSDBChild::btnProcurarClick()
   case ftDate:
   case ftDateTime: {
     QDateTime dt;
-    if (!DbConvert::TryStrToDateTime(text, dt)) throw EConvertError(QStringLiteral("'%1' não é uma data e hora válida").arg(text));
+    if (!DbConvert::TryStrToDateTime(text, dt))
+      throw EConvertError(QStringLiteral("'%1' não é uma data e hora válida").arg(text));
     break;
   }
-  default:
-    break;
+  default: break;
   }
   if (!GetDataSet()->Locate(field->FieldName, text, TLocateOptions(loCaseInsensitive | loPartialKey)))
     MessageDlg(QStringLiteral("Nenhum registro foi encontrado."), mtWarning, mbOK);

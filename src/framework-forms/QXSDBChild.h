@@ -19,12 +19,12 @@ class TQXSDataSource;
 class TQXSDBEditMask;
 
 // The confirmation texts of the data forms.
-extern const QString SConfirmCancel;          // "Confirma o cancelamento ?"
-extern const QString SConfirmDelete;          // "Confirma a exclusão ?"
+extern const QString SConfirmCancel;  // "Confirma o cancelamento ?"
+extern const QString SConfirmDelete;  // "Confirma a exclusão ?"
 extern const QString SConfirmDeleteSelected;  // "Confirma a exclusão do(s) registro(s) selecionado(s) ?"
-extern const QString SConfirmInsert;          // "Confirma a inclusão ?"
-extern const QString SConfirmEdit;            // "Confirma a alteração ?"
-extern const QString SConfirmRollback;        // "Abandona as alterações ?"
+extern const QString SConfirmInsert;  // "Confirma a inclusão ?"
+extern const QString SConfirmEdit;  // "Confirma a alteração ?"
+extern const QString SConfirmRollback;  // "Abandona as alterações ?"
 
 // Base of the forms that show and edit the rows of one main dataset: its paired form,
 // shared data module and dataset, confirmations, cached updates, the record text in the
@@ -89,11 +89,7 @@ public:
   bool HasPendingUpdates();
   void UpdateRecordIfEditing();
 
-  template <class T>
-  T* AcquireDataModule(T*& Reference)
-  {
-    return GetDataModuleRef(Reference);
-  }
+  template <class T> T* AcquireDataModule(T*& Reference) { return GetDataModuleRef(Reference); }
   void ReleaseDataModule(TDataModule* Module) { ReleaseDataModuleRef(Module); }
 
   void FindLinkForm(TFormReference& Reference, TFormClass& FormClass);

@@ -14,10 +14,7 @@ TDBControlHint::TDBControlHint() = default;
 
 TDBControlHint::~TDBControlHint() = default;
 
-void TDBControlHint::Check()
-{
-  Check(Screen->ActiveForm(), QGuiApplication::queryKeyboardModifiers(), QCursor::pos());
-}
+void TDBControlHint::Check() { Check(Screen->ActiveForm(), QGuiApplication::queryKeyboardModifiers(), QCursor::pos()); }
 
 void TDBControlHint::Hide()
 {

@@ -46,17 +46,14 @@ TDBCtrlGrid::TDBCtrlGrid(QWidget* Parent)
               default: break;
               }
             } catch (...) {
-              Sync();   // the bar goes back to the record the data set stayed on
+              Sync();  // the bar goes back to the record the data set stayed on
               throw;
             }
           }));
   Relayout();
 }
 
-TDBCtrlGrid::~TDBCtrlGrid()
-{
-  FLink->SetDataSource(nullptr);
-}
+TDBCtrlGrid::~TDBCtrlGrid() { FLink->SetDataSource(nullptr); }
 
 TDataSource* TDBCtrlGrid::DataSource() const { return FLink->DataSource(); }
 
@@ -255,8 +252,18 @@ void TDBCtrlGrid::keyPressEvent(QKeyEvent* Event)
     case Qt::Key_Right: ds->MoveBy(1); break;
     case Qt::Key_PageUp: ds->MoveBy(-PanelCount()); break;
     case Qt::Key_PageDown: ds->MoveBy(PanelCount()); break;
-    case Qt::Key_Home: if (ctrl) ds->First(); else handled = false; break;
-    case Qt::Key_End: if (ctrl) ds->Last(); else handled = false; break;
+    case Qt::Key_Home:
+      if (ctrl)
+        ds->First();
+      else
+        handled = false;
+      break;
+    case Qt::Key_End:
+      if (ctrl)
+        ds->Last();
+      else
+        handled = false;
+      break;
     default: handled = false; break;
     }
   });

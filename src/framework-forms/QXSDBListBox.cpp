@@ -18,10 +18,7 @@ TQXSDBListBox::TQXSDBListBox(QWidget* Parent) : QListWidget(Parent), FDataLink(t
   };
 }
 
-TQXSDBListBox::~TQXSDBListBox()
-{
-  FDataLink.Detach();
-}
+TQXSDBListBox::~TQXSDBListBox() { FDataLink.Detach(); }
 
 void TQXSDBListBox::SetItems(const QStringList& Items)
 {
@@ -85,7 +82,7 @@ void TQXSDBListBox::keyPressEvent(QKeyEvent* Event)
   bool editing = false;
   RunGuarded([&] { editing = !ReadOnly() && Field() && FDataLink.Edit(); });
   if (!editing) {
-    Event->accept();   // the record cannot change
+    Event->accept();  // the record cannot change
     return;
   }
   const int before = currentRow();

@@ -30,8 +30,8 @@ TdmQXSDataLkp::TdmQXSDataLkp(QObject* Owner) : TDataModule(Owner)
   TipoAgenciaLkp->SetRecords({QStringLiteral("0;Agências Ordinárias"), QStringLiteral("1;Agências Pagto. de Folha")});
 
   LookGFilial = NewQuery("LookGFilial",
-                         {QStringLiteral("select CODCOLIGADA,CODFILIAL,NOME, NOMEFANTASIA"), QStringLiteral("from GFILIAL "),
-                          QStringLiteral("where CODCOLIGADA = :CODCOLIGADA")},
+                         {QStringLiteral("select CODCOLIGADA,CODFILIAL,NOME, NOMEFANTASIA"),
+                          QStringLiteral("from GFILIAL "), QStringLiteral("where CODCOLIGADA = :CODCOLIGADA")},
                          true);
   LookGCCusto = NewQuery("LookGCCusto",
                          {QStringLiteral("SELECT CODCCUSTO, NOME, ATIVO FROM GCCUSTO"),
@@ -41,7 +41,8 @@ TdmQXSDataLkp::TdmQXSDataLkp(QObject* Owner) : TDataModule(Owner)
   AddString(LookGCCusto, "CODCCUSTO", 25, "Código");
   AddString(LookGCCusto, "NOME", 60, "Nome");
   AddString(LookGCCusto, "ATIVO", 1);
-  LookGMoeda = NewQuery("LookGMoeda", {QStringLiteral("SELECT SIMBOLO, DESCRICAO"), QStringLiteral("FROM GMOEDA")}, false);
+  LookGMoeda =
+      NewQuery("LookGMoeda", {QStringLiteral("SELECT SIMBOLO, DESCRICAO"), QStringLiteral("FROM GMOEDA")}, false);
   LookGDepto = NewQuery("LookGDepto", {QStringLiteral("SELECT * FROM GDEPTO WHERE CODCOLIGADA = :CODCOLIGADA")}, true);
   LookGDepto->SetFilter(QStringLiteral("ATIVO='T'"));
   LookGEtd = NewQuery("LookGEtd", {QStringLiteral("SELECT * FROM GETD")}, false);
@@ -54,7 +55,8 @@ TdmQXSDataLkp::TdmQXSDataLkp(QObject* Owner) : TDataModule(Owner)
   LookTVen = NewQuery("LookTVen", {QStringLiteral("SELECT * FROM TVEN WHERE CODCOLIGADA = :CODCOLIGADA")}, true);
   LookTTra = NewQuery("LookTTra", {QStringLiteral("SELECT * FROM TTRA WHERE CODCOLIGADA = :CODCOLIGADA")}, true);
   LookFBan = NewQuery("LookFBan", {QStringLiteral("SELECT * FROM FBAN")}, true);
-  LookTipoFeriado = NewQuery("LookTipoFeriado", {QStringLiteral("SELECT CODCLIENTE, DESCRICAO FROM GTPFERIADO")}, false);
+  LookTipoFeriado =
+      NewQuery("LookTipoFeriado", {QStringLiteral("SELECT CODCLIENTE, DESCRICAO FROM GTPFERIADO")}, false);
 
   LookTabelasFiltro = new TQXSClientDataSet(this);
   LookTabelasFiltro->SetName(QStringLiteral("LookTabelasFiltro"));
@@ -64,7 +66,8 @@ TdmQXSDataLkp::TdmQXSDataLkp(QObject* Owner) : TDataModule(Owner)
   LookSimNao->SetName(QStringLiteral("LookSimNao"));
   LookSimNao->FieldDefs()->Add(QStringLiteral("Codigo"), ftString, 1);
   LookSimNao->FieldDefs()->Add(QStringLiteral("Descricao"), ftString, 3);
-  LookSimNao->SetRecords({QStringLiteral("T;Sim"), QStringLiteral("t;Sim"), QStringLiteral("F;Não"), QStringLiteral("f;Não")});
+  LookSimNao->SetRecords(
+      {QStringLiteral("T;Sim"), QStringLiteral("t;Sim"), QStringLiteral("F;Não"), QStringLiteral("f;Não")});
 
   LookGColigada = NewQuery("LookGColigada",
                            {QStringLiteral("SELECT CODCOLIGADA, NOMEFANTASIA FROM GCOLIGADA (NOLOCK)"),

@@ -129,9 +129,9 @@ TfdDateLookup::~TfdDateLookup() = default;
 
 QString TfdDateLookup::MacroOf(const QString& LabelName)
 {
-  static const std::pair<const char*, const char*> macros[] = {
-      {"vOntem", "$Hoje-1"}, {"vHoje", "$Hoje"},   {"vAmanha", "$Hoje+1"},
-      {"vNaSemana", "$NaSemana"}, {"vNoMes", "$NoMes"}, {"vNoAno", "$NoAno"}};
+  static const std::pair<const char*, const char*> macros[] = {{"vOntem", "$Hoje-1"},  {"vHoje", "$Hoje"},
+                                                               {"vAmanha", "$Hoje+1"}, {"vNaSemana", "$NaSemana"},
+                                                               {"vNoMes", "$NoMes"},   {"vNoAno", "$NoAno"}};
   for (const auto& m : macros)
     if (LabelName == QLatin1String(m.first))
       return QString::fromLatin1(m.second);
@@ -144,7 +144,7 @@ int TfdDateLookup::CalendarHeaderHeight() const
   if (auto* nav = Calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar")); nav && nav->isVisible())
     h += nav->height();
   if (auto* view = Calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
-    h += view->rowHeight(0) + view->frameWidth();   // the weekday names are the view's first row
+    h += view->rowHeight(0) + view->frameWidth();  // the weekday names are the view's first row
   return h;
 }
 
@@ -259,14 +259,13 @@ bool TfdDateLookup::eventFilter(QObject* Watched, QEvent* Event)
     break;
   case QEvent::MouseMove:
   case QEvent::MouseButtonPress:
-    if (auto* w = qobject_cast<QWidget*>(Watched); w && Calendar->isAncestorOf(w) && w->parentWidget() &&
-                                                   qobject_cast<QTableView*>(w->parentWidget())) {
+    if (auto* w = qobject_cast<QWidget*>(Watched);
+        w && Calendar->isAncestorOf(w) && w->parentWidget() && qobject_cast<QTableView*>(w->parentWidget())) {
       const QPoint p = w->mapTo(Calendar, static_cast<QMouseEvent*>(Event)->position().toPoint());
       CalendarMouseMove(p.y());
     }
     break;
-  default:
-    break;
+  default: break;
   }
   return TForm::eventFilter(Watched, Event);
 }

@@ -96,16 +96,15 @@ void TfdDebugDB::Carrega()
     TDataSet* d = sets.at(i);
     auto* query = qobject_cast<TQuery*>(d);
     auto* table = qobject_cast<TTable*>(d);
-    const QStringList texts{
-        QString(),
-        (d->parent() ? d->parent()->objectName() : QStringLiteral("nil")).left(30),
-        d->objectName().left(30),
-        QString::fromLatin1(d->metaObject()->className()),
-        (d->Active() ? QString::number(d->RecordCount()) : QStringLiteral("Closed")).left(10),
-        table ? table->TableName : QString(),
-        d->Filtered() ? d->Filter().left(60) : QString(),
-        query ? query->SQLText() : QString(),
-        query ? ParamsText(query) : QString()};
+    const QStringList texts{QString(),
+                            (d->parent() ? d->parent()->objectName() : QStringLiteral("nil")).left(30),
+                            d->objectName().left(30),
+                            QString::fromLatin1(d->metaObject()->className()),
+                            (d->Active() ? QString::number(d->RecordCount()) : QStringLiteral("Closed")).left(10),
+                            table ? table->TableName : QString(),
+                            d->Filtered() ? d->Filter().left(60) : QString(),
+                            query ? query->SQLText() : QString(),
+                            query ? ParamsText(query) : QString()};
     Grid->insertRow(i);
     Grid->setItem(i, colNum, new TNumberItem(i + 1));
     for (int c = colOwner; c < texts.size(); ++c)

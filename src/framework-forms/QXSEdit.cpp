@@ -29,7 +29,8 @@
 TField* ControlField(QObject* Control)
 {
   if (auto* aware = dynamic_cast<IQXSDataAware*>(Control))
-    if (TFieldDataLink* link = aware->GetDataLink()) return link->Field();
+    if (TFieldDataLink* link = aware->GetDataLink())
+      return link->Field();
   return GetControlField(Control);
 }
 
@@ -43,7 +44,8 @@ QPushButton* NewPushButton(QWidget* Parent, const QString& Name, const QString& 
 {
   auto* b = new QPushButton(Caption, Parent);
   b->setObjectName(Name);
-  if (Tag) SetComponentTag(b, Tag);
+  if (Tag)
+    SetComponentTag(b, Tag);
   Parent->layout()->addWidget(b);
   return b;
 }
@@ -78,10 +80,8 @@ bool IsBlobField(const TField* Field)
   case ftFmtMemo:
   case ftParadoxOle:
   case ftDBaseOle:
-  case ftTypedBinary:
-    return true;
-  default:
-    return false;
+  case ftTypedBinary: return true;
+  default: return false;
   }
 }
 
@@ -128,8 +128,8 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
   SetControlOnClick(btnAjuda, [this] { btnAjudaClick(); });
 
   btnView = NewToolButton(ToolbarLocate, QStringLiteral("btnView"), QStringLiteral("Visão"));
-  btnCopiarRegistros =
-      NewToolButton(ToolbarLocate, QStringLiteral("btnCopiarRegistros"), QStringLiteral("Copiar registros entre coligadas"));
+  btnCopiarRegistros = NewToolButton(ToolbarLocate, QStringLiteral("btnCopiarRegistros"),
+                                     QStringLiteral("Copiar registros entre coligadas"));
   btnCopy = NewToolButton(ToolbarLocate, QStringLiteral("btnCopy"), QStringLiteral("Copiar Valores"));
   btnPaste = NewToolButton(ToolbarLocate, QStringLiteral("btnPaste"), QStringLiteral("Colar Valores"));
   SetControlOnClick(btnView, [this] { btnViewClick(); });
@@ -190,7 +190,8 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
 
 TfQXSEdit::~TfQXSEdit()
 {
-  if (qApp) qApp->removeEventFilter(this);
+  if (qApp)
+    qApp->removeEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -201,9 +202,11 @@ void TfQXSEdit::FormCreate()
   CanInsert = btnNovo->isEnabled();
   CanDelete = btnExcluir->isEnabled();
   // the toolbar update enables them when they apply, for every user alike
-  for (QPushButton* b : {btnNovo, btnExcluir, btnSalvar, btnDesfazer}) b->setEnabled(false);
+  for (QPushButton* b : {btnNovo, btnExcluir, btnSalvar, btnDesfazer})
+    b->setEnabled(false);
   for (TQXSViewPanel* panel : findChildren<TQXSViewPanel*>()) {
-    if (!panel->DBGridConfig() || panel->OnDBGridConfig) continue;
+    if (!panel->DBGridConfig() || panel->OnDBGridConfig)
+      continue;
     panel->OnDBGridConfig = [this](QObject* Sender) { DBGridConfig(Sender); };
     panel->OnDBGridLoad = [this](QObject* Sender) { DBGridLoad(Sender); };
   }
@@ -212,7 +215,8 @@ void TfQXSEdit::FormCreate()
   if (Tag != 0) {
     RegisterSecurityControls({btnNovo, btnExcluir, btnCopiarRegistros});
     const int editRight = ComponentTag(btnExcluir) + 1;
-    if (QXSFormSecurity()->FindAction(Tag, editRight)) CanEdit = UserHasRight(Tag, editRight);
+    if (QXSFormSecurity()->FindAction(Tag, editRight))
+      CanEdit = UserHasRight(Tag, editRight);
   }
   btnView->setVisible(HasLinkForm());
   RequiredColors.clear();
@@ -223,9 +227,12 @@ QList<QWidget*> TfQXSEdit::DataControls() const
 {
   QList<QWidget*> out;
   for (QWidget* w : findChildren<QWidget*>()) {
-    if (w == eProcurar || w == eProcurarPor) continue;
-    if (!dynamic_cast<IQXSDataAware*>(w) && !w->property("DataField").isValid()) continue;
-    if (ControlField(w)) out << w;
+    if (w == eProcurar || w == eProcurarPor)
+      continue;
+    if (!dynamic_cast<IQXSDataAware*>(w) && !w->property("DataField").isValid())
+      continue;
+    if (ControlField(w))
+      out << w;
   }
   return out;
 }
@@ -247,13 +254,17 @@ void TfQXSEdit::FormShow()
     const QString check = ChildCtrl->TableCheckPreferences;
     for (QWidget* w : DataControls()) {
       TField* f = ControlField(w);
-      if (IsBlobField(f)) continue;
+      if (IsBlobField(f))
+        continue;
       QString table, column;
       SplitFieldOrigin(f, table, column);
-      if (table.isEmpty() || column.isEmpty()) continue;
-      if (!check.isEmpty() && !(check + u';').contains(table + u';', Qt::CaseInsensitive)) continue;
+      if (table.isEmpty() || column.isEmpty())
+        continue;
+      if (!check.isEmpty() && !(check + u';').contains(table + u';', Qt::CaseInsensitive))
+        continue;
       DataDictionary()->RegisterDataSet(f, check, ChildCtrl->OnGetPreference);
-      if (!PreferenceDataSets.contains(f->DataSet())) PreferenceDataSets << f->DataSet();
+      if (!PreferenceDataSets.contains(f->DataSet()))
+        PreferenceDataSets << f->DataSet();
       if (w->contextMenuPolicy() == Qt::DefaultContextMenu && QXSApplication()->IsSupervisor()) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this, Guarded([this, w](const QPoint& At) {
@@ -263,14 +274,16 @@ void TfQXSEdit::FormShow()
       }
     }
   }
-  if (ChildCtrl->ReadOnlyPrimaryKey && KeyFields.isEmpty()) CollectKeyFields();
+  if (ChildCtrl->ReadOnlyPrimaryKey && KeyFields.isEmpty())
+    CollectKeyFields();
   if (!ToolbarLocate->isHidden() && GetDataSet()) {
     eProcurarPor->clear();
     AddControlSearchFields(this);
     RefreshSearchBar();
   }
   btnCopiarRegistros->setVisible(bool(ChildCtrl->OnCopyRecords));
-  if (DetailTabs->Count() > 0) DetailTabs->ActivateTab(nullptr);
+  if (DetailTabs->Count() > 0)
+    DetailTabs->ActivateTab(nullptr);
   ConfigureCopyPaste();
   // without a form identifier the buttons stay hidden; the actions keep their shortcuts
   // (a hidden action takes no shortcut, so the buttons leave them instead)
@@ -288,7 +301,8 @@ void TfQXSEdit::FormShow()
 void TfQXSEdit::AddControlSearchFields(QWidget* Parent)
 {
   for (QWidget* w : DataControls())
-    if (Parent->isAncestorOf(w)) AddSearchField(ControlField(w));
+    if (Parent->isAncestorOf(w))
+      AddSearchField(ControlField(w));
 }
 
 void TfQXSEdit::FormDestroy()
@@ -296,7 +310,8 @@ void TfQXSEdit::FormDestroy()
   if (ChildCtrl->UseFieldPreferences) {
     for (QWidget* w : DataControls()) {
       TField* f = ControlField(w);
-      if (f && !IsBlobField(f)) DataDictionary()->UnregisterDataSet(f);
+      if (f && !IsBlobField(f))
+        DataDictionary()->UnregisterDataSet(f);
     }
     DataDictionary()->SaveAll();
   }
@@ -312,22 +327,28 @@ void TfQXSEdit::FormDestroy()
 // are open: the scan waits for the first show.
 void TfQXSEdit::SetCopyPasteSources(const QList<TDataSource*>& Sources, const QList<QWidget*>& Excluded)
 {
-  for (TDataSource* s : Sources) FCopyPasteSources << s;
-  for (QWidget* w : Excluded) FCopyPasteExcluded << w;
+  for (TDataSource* s : Sources)
+    FCopyPasteSources << s;
+  for (QWidget* w : Excluded)
+    FCopyPasteExcluded << w;
   FCopyPasteConfigured = false;
-  if (isVisible()) ConfigureCopyPaste();
+  if (isVisible())
+    ConfigureCopyPaste();
 }
 
 void TfQXSEdit::ConfigureCopyPaste()
 {
-  if (FCopyPasteConfigured || !CopyPaste || FCopyPasteSources.isEmpty()) return;
+  if (FCopyPasteConfigured || !CopyPaste || FCopyPasteSources.isEmpty())
+    return;
   FCopyPasteConfigured = true;
   QList<TDataSource*> sources;
   for (const QPointer<TDataSource>& s : FCopyPasteSources)
-    if (s) sources << s.data();
+    if (s)
+      sources << s.data();
   QList<QWidget*> excluded;
   for (const QPointer<QWidget>& w : FCopyPasteExcluded)
-    if (w) excluded << w.data();
+    if (w)
+      excluded << w.data();
   FCopyPasteSources.clear();
   FCopyPasteExcluded.clear();
   CopyPaste->Configure(this, sources, excluded);
@@ -354,7 +375,8 @@ void TfQXSEdit::UpdateToolbar()
   const bool changing = modifiable && (IsEditing() || HasPendingUpdates());
   SetButtonEnabled(btnSalvar, changing);
   SetButtonEnabled(btnDesfazer, changing);
-  if (ds) EnablePages(PageCtrl, ds->State() == dsBrowse && !CanEdit);
+  if (ds)
+    EnablePages(PageCtrl, ds->State() == dsBrowse && !CanEdit);
   SetButtonEnabled(btnExcluir, CanDelete && modifiable && !ds->IsEmpty());
   if (TAction* a = ControlAction(btnCopiarRegistros); !a || a->Enabled())
     btnCopiarRegistros->setEnabled(ds && ds->Active() && !ds->IsEmpty() && ds->State() == dsBrowse);
@@ -377,14 +399,16 @@ void TfQXSEdit::DoStateChange()
 void TfQXSEdit::ActionsUpdate()
 {
   Actions->UpdateActions();
-  if (!KeyFields.isEmpty()) ApplyKeyFieldState();
+  if (!KeyFields.isEmpty())
+    ApplyKeyFieldState();
 }
 
 void TfQXSEdit::ApplyKeyFieldState()
 {
   TDataSet* main = dsChild->DataSet();
   for (const TKeyFieldItem& item : KeyFields) {
-    if (!item.Control || !item.Field || !item.DataSet) continue;
+    if (!item.Control || !item.Field || !item.DataSet)
+      continue;
     bool enabled;
     if (auto* cds = qobject_cast<TClientDataSet*>(item.DataSet))
       enabled = cds->State() == dsInsert || cds->UpdateStatus() != usUnmodified || !IsKeyField(item.Field);
@@ -401,12 +425,15 @@ void TfQXSEdit::AplicaPreferenciasCampos()
     TField* f = ControlField(w);
     bool required = f->Required;
     if (!required && ChildCtrl->UseFieldPreferences)
-      if (TFieldPreferences* p = DataDictionary()->GetFieldPreferences(f, ChildCtrl->OnGetPreference)) required = p->Required();
+      if (TFieldPreferences* p = DataDictionary()->GetFieldPreferences(f, ChildCtrl->OnGetPreference))
+        required = p->Required();
     const QString key = ControlKey(w);
-    const bool paintable = !qobject_cast<TQXSDBText*>(w) && !qobject_cast<TQXSDBRadioGroup*>(w) && !qobject_cast<TQXSDBCheckBox*>(w);
+    const bool paintable =
+        !qobject_cast<TQXSDBText*>(w) && !qobject_cast<TQXSDBRadioGroup*>(w) && !qobject_cast<TQXSDBCheckBox*>(w);
     QPalette p = w->palette();
     if (required && paintable) {
-      if (!RequiredColors.contains(key)) RequiredColors.insert(key, p.color(QPalette::Base));
+      if (!RequiredColors.contains(key))
+        RequiredColors.insert(key, p.color(QPalette::Base));
       p.setColor(QPalette::Base, requiredColor);
       w->setPalette(p);
     } else if (RequiredColors.contains(key)) {
@@ -434,7 +461,8 @@ void TfQXSEdit::Commit()
     }
   }
   auto restore = [&] {
-    if (focused && focused->isEnabled() && focused->isVisible()) focused->setFocus();
+    if (focused && focused->isEnabled() && focused->isVisible())
+      focused->setFocus();
   };
   try {
     TfQXSDBChild::Commit();
@@ -487,18 +515,21 @@ void TfQXSEdit::btnOKClick()
       Commit();
     } else if (ControlUpdates || ds->State() != dsBrowse) {
       const QString text = ds->State() == dsInsert ? SConfirmInsert : SConfirmEdit;
-      if ((AlwaysConfirmOK || UsuarioAtual.ConfirmaBtnOk) && !Confirm(text)) Abort();
+      if ((AlwaysConfirmOK || UsuarioAtual.ConfirmaBtnOk) && !Confirm(text))
+        Abort();
       Commit();
     }
   }
   SetModalResult(mrOk);
-  if (!Modal()) Close();
+  if (!Modal())
+    Close();
 }
 
 void TfQXSEdit::btnCancelarClick()
 {
   SetModalResult(mrCancel);
-  if (!Modal()) Close();
+  if (!Modal())
+    Close();
 }
 
 void TfQXSEdit::btnAjudaClick() { FormHelp(HELP_CONTEXT, 0); }
@@ -514,7 +545,8 @@ void TfQXSEdit::btnViewClick()
 
 void TfQXSEdit::btnCopiarRegistrosClick()
 {
-  if (!ChildCtrl->OnCopyRecords) return;
+  if (!ChildCtrl->OnCopyRecords)
+    return;
   std::unique_ptr<TfQXSCopy> dialog(new TfQXSCopy(this));
   dialog->CopyEvent = ChildCtrl->OnCopyRecords;
   dialog->CarregaColigadasPermitidas();
@@ -522,12 +554,14 @@ void TfQXSEdit::btnCopiarRegistrosClick()
 
 void TfQXSEdit::btnCopyClick()
 {
-  if (CopyPaste) CopyPaste->CopyValues();
+  if (CopyPaste)
+    CopyPaste->CopyValues();
 }
 
 void TfQXSEdit::btnPasteClick()
 {
-  if (CopyPaste) CopyPaste->PasteValues();
+  if (CopyPaste)
+    CopyPaste->PasteValues();
 }
 
 void TfQXSEdit::acnCopyPasteUpdate()
@@ -540,14 +574,16 @@ void TfQXSEdit::acnCopyPasteUpdate()
 void TfQXSEdit::DBGridConfig(QObject* Sender)
 {
   auto* grid = qobject_cast<TQXSDBGrid*>(Sender);
-  if (!grid) return;
+  if (!grid)
+    return;
   std::unique_ptr<TfQXSViewConfig> dialog(new TfQXSViewConfig(this));
   dialog->Executa(grid);
 }
 
 void TfQXSEdit::DBGridLoad(QObject* Sender)
 {
-  if (auto* grid = qobject_cast<TQXSDBGrid*>(Sender)) CarregaConfigGrid(grid);
+  if (auto* grid = qobject_cast<TQXSDBGrid*>(Sender))
+    CarregaConfigGrid(grid);
 }
 
 void TfQXSEdit::btnScrollClick(TAction* Sender)
@@ -561,13 +597,18 @@ void TfQXSEdit::btnScrollClick(TAction* Sender)
 
 bool TfQXSEdit::FormKeyPress(QWidget* Receiver, int Key)
 {
-  if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return false;
-  if (Receiver == eProcurarPor || Receiver == eProcurar || qobject_cast<QAbstractButton*>(Receiver)) return false;
+  if (Key != Qt::Key_Return && Key != Qt::Key_Enter)
+    return false;
+  if (Receiver == eProcurarPor || Receiver == eProcurar || qobject_cast<QAbstractButton*>(Receiver))
+    return false;
   // an open list takes Enter as its choice
   for (QWidget* w = Receiver; w && w != this; w = w->parentWidget()) {
-    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view() && combo->view()->isVisible()) return false;
-    if (auto* lookup = qobject_cast<TQXSLookupComboBox*>(w); lookup && lookup->ListVisible()) return false;
-    if (auto* search = qobject_cast<TQXSLookupSearchKey*>(w); search && search->ListVisible()) return false;
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view() && combo->view()->isVisible())
+      return false;
+    if (auto* lookup = qobject_cast<TQXSLookupComboBox*>(w); lookup && lookup->ListVisible())
+      return false;
+    if (auto* search = qobject_cast<TQXSLookupSearchKey*>(w); search && search->ListVisible())
+      return false;
   }
   QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
   QCoreApplication::sendEvent(Receiver, &tab);
@@ -583,7 +624,8 @@ bool TfQXSEdit::eventFilter(QObject* Watched, QEvent* Event)
       if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
         bool taken = false;
         RunGuarded([&] { taken = FormKeyPress(w, key->key()); });
-        if (taken) return true;
+        if (taken)
+          return true;
       }
     }
   }
@@ -596,7 +638,8 @@ bool TfQXSEdit::eventFilter(QObject* Watched, QEvent* Event)
 QString TfQXSEdit::ShortenDisplayText(const TField* Field, const QString& Text, int Maximum)
 {
   QString r = Text.size() > Maximum ? Text.left(Maximum - 4) + QStringLiteral("...") : Text;
-  if (IsTextField(Field)) r = u'"' + r + u'"';
+  if (IsTextField(Field))
+    r = u'"' + r + u'"';
   return r;
 }
 
@@ -604,7 +647,8 @@ void TfQXSEdit::popFieldPropPopup(QWidget* Control)
 {
   FPopupControl = Control;
   TField* f = ControlField(Control);
-  if (!f) return;
+  if (!f)
+    return;
   TFieldPreferences* pref = DataDictionary()->GetFieldPreferences(f, ChildCtrl->OnGetPreference);
   QString table, column;
   SplitFieldOrigin(f, table, column);
@@ -631,12 +675,14 @@ void TfQXSEdit::mnupopFieldPropClick(QAction* Item)
     return;
   }
   TField* f = FPopupControl ? ControlField(FPopupControl) : nullptr;
-  if (!f) return;
+  if (!f)
+    return;
   const TDataSetState s = f->DataSet()->State();
   if (s == dsEdit || s == dsInsert || s == dsSetKey)
     throw Exception(QStringLiteral("Termine a edição do registro para modificar as preferências dos campos!"));
   TFieldPreferences* pref = DataDictionary()->GetFieldPreferences(f, ChildCtrl->OnGetPreference);
-  if (!pref) return;
+  if (!pref)
+    return;
   if (Item == mnuRequired && !f->Required)
     pref->SetRequired(mnuRequired->isChecked());  // the check mark has already turned
   else if (Item == mnuUseAsDefault && f->DefaultExpression.isEmpty())

@@ -13,7 +13,8 @@
 
 bool TFormClass::operator==(const TFormClass& Other) const
 {
-  if (Type == Other.Type) return true;
+  if (Type == Other.Type)
+    return true;
   return Type && Other.Type && *Type == *Other.Type;
 }
 
@@ -24,7 +25,8 @@ bool TFormClass::InheritsFrom(const QMetaObject& Base) const { return Meta && Me
 TFormClass TFormClass::Of(const TForm* Form)
 {
   TFormClass c;
-  if (!Form) return c;
+  if (!Form)
+    return c;
   c.Type = &typeid(*Form);
   c.Meta = Form->metaObject();
   return c;
@@ -32,17 +34,22 @@ TFormClass TFormClass::Of(const TForm* Form)
 
 void TFormReference::Assign(TForm* Form) const
 {
-  if (!FAddress) return;
+  if (!FAddress)
+    return;
   if (Form && FMeta && !Form->metaObject()->inherits(FMeta))
-    throw Exception(QStringLiteral("Form %1 não é da classe %2").arg(QString::fromLatin1(Form->metaObject()->className()),
-                                                                      QString::fromLatin1(FMeta->className())));
+    throw Exception(
+        QStringLiteral("Form %1 não é da classe %2")
+            .arg(QString::fromLatin1(Form->metaObject()->className()), QString::fromLatin1(FMeta->className())));
   FAssign(FAddress, Form);
 }
 
 // ---------------------------------------------------------------------------
 // Form definitions
 
-void TFormResources::Add(const QString& ClassName, TFormDefinition Definition) { FItems.insert(ClassName, std::move(Definition)); }
+void TFormResources::Add(const QString& ClassName, TFormDefinition Definition)
+{
+  FItems.insert(ClassName, std::move(Definition));
+}
 
 TFormResources* ProgramResources()
 {
@@ -76,7 +83,8 @@ TfQXSForm::~TfQXSForm() = default;
 
 void TfQXSForm::AfterConstruction()
 {
-  if (FSetUpDone || FInSetUp) return;
+  if (FSetUpDone || FInSetUp)
+    return;
   FInSetUp = true;
   struct TDone {
     TfQXSForm* F;
@@ -84,14 +92,16 @@ void TfQXSForm::AfterConstruction()
   } done{this};
   ReadFormResources();
   FSetUpDone = true;
-  if (OnCreate) OnCreate(this);
+  if (OnCreate)
+    OnCreate(this);
   FormCreate();
 }
 
 void TfQXSForm::ReadFormResources()
 {
   QList<const QMetaObject*> chain;
-  for (const QMetaObject* m = metaObject(); m && m != &TForm::staticMetaObject; m = m->superClass()) chain.prepend(m);
+  for (const QMetaObject* m = metaObject(); m && m != &TForm::staticMetaObject; m = m->superClass())
+    chain.prepend(m);
   TFormResources* library = ResourceLibrary();
   for (const QMetaObject* m : chain) {
     const QString name = QString::fromLatin1(m->className());
@@ -100,7 +110,8 @@ void TfQXSForm::ReadFormResources()
       def = library->Find(name);
     else
       def = ProgramResources()->Find(name);
-    if (def) def(this);
+    if (def)
+      def(this);
   }
 }
 
@@ -140,7 +151,8 @@ void TfQXSForm::UpdateCaption() { TForm::SetCaption(FFormCaption); }
 void TfQXSForm::FitToMDIClient()
 {
   QMdiSubWindow* sub = MdiSubWindow();
-  if (!sub || !sub->mdiArea()) return;
+  if (!sub || !sub->mdiArea())
+    return;
   QWidget* client = sub->mdiArea()->viewport();
   const int areaW = client->width() - 4;
   const int areaH = client->height() - 4;
@@ -171,7 +183,8 @@ void TfQXSForm::FormHelp(int Command, int Data)
 void TfQXSForm::showEvent(QShowEvent* Event)
 {
   // a form made with new and shown straight away gets its set-up now
-  if (!FSetUpDone && !FInSetUp) RunGuarded([this] { AfterConstruction(); });
+  if (!FSetUpDone && !FInSetUp)
+    RunGuarded([this] { AfterConstruction(); });
   TForm::showEvent(Event);
 }
 

@@ -32,11 +32,9 @@ struct TFormClass {
 };
 
 // Makes a form of class T with its set-up done (constructor, then AfterConstruction).
-template <class T>
-T* CreateForm(QWidget* Owner = nullptr);
+template <class T> T* CreateForm(QWidget* Owner = nullptr);
 
-template <class T>
-TFormClass FormClassOf()
+template <class T> TFormClass FormClassOf()
 {
   static_assert(std::is_base_of_v<TForm, T>);
   TFormClass c;
@@ -51,8 +49,7 @@ TFormClass FormClassOf()
 class TFormReference {
 public:
   TFormReference() = default;
-  template <class T>
-  TFormReference(T*& Variable)  // NOLINT: a variable converts to its reference
+  template <class T> TFormReference(T*& Variable)  // NOLINT: a variable converts to its reference
       : FAddress(&Variable), FAssign([](void* A, TForm* F) { *static_cast<T**>(A) = static_cast<T*>(F); }),
         FMeta(&T::staticMetaObject)
   {
@@ -147,8 +144,7 @@ private:
   bool FInSetUp = false;
 };
 
-template <class T>
-T* CreateForm(QWidget* Owner)
+template <class T> T* CreateForm(QWidget* Owner)
 {
   T* form = new T(Owner);
   if constexpr (std::is_base_of_v<TfQXSForm, T>) {

@@ -2,7 +2,8 @@
 
 TFormRegistry::~TFormRegistry()
 {
-  while (!FItems.isEmpty()) delete FItems.takeLast();
+  while (!FItems.isEmpty())
+    delete FItems.takeLast();
 }
 
 int TFormRegistry::RegisterPair(const TFormReference& ViewReference, const TFormClass& ViewClass,
@@ -21,7 +22,8 @@ void TFormRegistry::FindView(const TFormClass& EditClass, TFormReference& ViewRe
 {
   ViewReference = TFormReference();
   ViewClass = TFormClass();
-  if (EditClass.IsNull()) return;
+  if (EditClass.IsNull())
+    return;
   for (const TRegisterItem* item : FItems)
     if (item->EditClass == EditClass) {
       ViewReference = item->ViewReference;
@@ -34,7 +36,8 @@ void TFormRegistry::FindEdit(const TFormClass& ViewClass, TFormReference& EditRe
 {
   EditReference = TFormReference();
   EditClass = TFormClass();
-  if (ViewClass.IsNull()) return;
+  if (ViewClass.IsNull())
+    return;
   for (const TRegisterItem* item : FItems)
     if (item->ViewClass == ViewClass) {
       EditReference = item->EditReference;

@@ -23,8 +23,7 @@ public:
   int RegisterPair(const TFormReference& ViewReference, const TFormClass& ViewClass,
                    const TFormReference& EditReference, const TFormClass& EditClass);
   // The pair of the two form variables' classes.
-  template <class V, class E>
-  int RegisterPair(V*& ViewReference, E*& EditReference)
+  template <class V, class E> int RegisterPair(V*& ViewReference, E*& EditReference)
   {
     return RegisterPair(TFormReference(ViewReference), FormClassOf<V>(), TFormReference(EditReference),
                         FormClassOf<E>());

@@ -11,17 +11,17 @@ const struct {
   const char* Hint;
   int Tag;
 } kCubeActions[] = {
-  {"Excluir Cubo", 1},
-  {"Alterar informações do cubo", 2},
-  {"Atualizar Cubo", 3},
-  {"Importar Cubo", 4},
-  {"Salvar Cubo", 6},
-  {"Imprimir Cubo", 8},
-  {"Proteger o Cubo com Senha", 10},
-  {"Exportar Cubo para o Visualizador de Cubos", 5},
-  {"Exportar Cubo para o Excel ou Texto ", 7},
-  {"Salvar Gráfico", 9},
-  {"Criar Cópia do Cubo", 11},
+    {"Excluir Cubo", 1},
+    {"Alterar informações do cubo", 2},
+    {"Atualizar Cubo", 3},
+    {"Importar Cubo", 4},
+    {"Salvar Cubo", 6},
+    {"Imprimir Cubo", 8},
+    {"Proteger o Cubo com Senha", 10},
+    {"Exportar Cubo para o Visualizador de Cubos", 5},
+    {"Exportar Cubo para o Excel ou Texto ", 7},
+    {"Salvar Gráfico", 9},
+    {"Criar Cópia do Cubo", 11},
 };
 
 }  // namespace

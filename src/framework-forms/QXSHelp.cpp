@@ -17,9 +17,11 @@ QString& HostHelpFile()
 
 bool MenuHoldsContext(const QWidget* Form, int Context)
 {
-  if (!Form) return false;
+  if (!Form)
+    return false;
   for (const QAction* a : Form->findChildren<QAction*>())
-    if (ComponentHelpContext(a) == Context) return true;
+    if (ComponentHelpContext(a) == Context)
+      return true;
   return false;
 }
 
@@ -28,9 +30,12 @@ QTabWidget* FirstPageControl(const QWidget* Parent)
 {
   for (QObject* o : Parent->children()) {
     auto* w = qobject_cast<QWidget*>(o);
-    if (!w) continue;
-    if (auto* t = qobject_cast<QTabWidget*>(w)) return t;
-    if (QTabWidget* t = FirstPageControl(w)) return t;
+    if (!w)
+      continue;
+    if (auto* t = qobject_cast<QTabWidget*>(w))
+      return t;
+    if (QTabWidget* t = FirstPageControl(w))
+      return t;
   }
   return nullptr;
 }
@@ -53,8 +58,10 @@ static QString& OwnHelpFile()
 
 QString ApplicationHelpFile()
 {
-  if (!HostHelpFile().isEmpty()) return HostHelpFile();
-  if (!OwnHelpFile().isEmpty()) return OwnHelpFile();
+  if (!HostHelpFile().isEmpty())
+    return HostHelpFile();
+  if (!OwnHelpFile().isEmpty())
+    return OwnHelpFile();
   return HelpService() ? HelpService()->HelpFile() : QString();
 }
 
@@ -63,8 +70,10 @@ void SetApplicationHelpFile(const QString& HelpFile) { OwnHelpFile() = HelpFile;
 
 int ComponentHelpContext(const QObject* Component)
 {
-  if (!Component) return 0;
-  if (auto* f = qobject_cast<const TForm*>(Component)) return f->HelpContext;
+  if (!Component)
+    return 0;
+  if (auto* f = qobject_cast<const TForm*>(Component))
+    return f->HelpContext;
   return Component->property("HelpContext").toInt();
 }
 
@@ -82,16 +91,22 @@ int FindHelpContext(int Command, int Context)
   TForm* main = Application->MainForm();
   if (Command == HELP_CONTEXT && Context > 0 && (MenuHoldsContext(active, Context) || MenuHoldsContext(main, Context)))
     return Context;
-  if (!active || active == main) return Context;
+  if (!active || active == main)
+    return Context;
   QTabWidget* pages = FirstPageControl(active);
-  if (!pages) return active->HelpContext;
+  if (!pages)
+    return active->HelpContext;
   QWidget* outer = pages->currentWidget();
-  if (!outer) return Context;
+  if (!outer)
+    return Context;
   QWidget* deepest = outer;
-  for (QTabWidget* inner = FirstPageControl(deepest); inner && inner->currentWidget(); inner = FirstPageControl(deepest))
+  for (QTabWidget* inner = FirstPageControl(deepest); inner && inner->currentWidget();
+       inner = FirstPageControl(deepest))
     deepest = inner->currentWidget();
   int result = ComponentHelpContext(deepest);
-  if (result == 0) result = ComponentHelpContext(outer);
-  if (result == 0) result = active->HelpContext;
+  if (result == 0)
+    result = ComponentHelpContext(outer);
+  if (result == 0)
+    result = active->HelpContext;
   return result;
 }

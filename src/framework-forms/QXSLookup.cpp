@@ -40,15 +40,9 @@ QStringList SplitNames(const QString& Names)
   return r;
 }
 
-QVariant OneOrArray(const QVariantList& Values)
-{
-  return Values.size() == 1 ? Values.first() : QVariant(Values);
-}
+QVariant OneOrArray(const QVariantList& Values) { return Values.size() == 1 ? Values.first() : QVariant(Values); }
 
-bool IsArray(const QVariant& V)
-{
-  return V.typeId() == QMetaType::QVariantList;
-}
+bool IsArray(const QVariant& V) { return V.typeId() == QMetaType::QVariantList; }
 
 bool IsKeyNull(const QVariant& V)
 {
@@ -181,10 +175,8 @@ private:
 // TQXSLookupControl
 
 TQXSLookupControl::TQXSLookupControl(QWidget* Parent)
-    : QWidget(Parent),
-      FInternalListSource(std::make_unique<TDataSource>()),
-      FListLink(std::make_unique<TListSourceLink>(this)),
-      FDataLink(std::make_unique<TDataSourceLink>(this))
+    : QWidget(Parent), FInternalListSource(std::make_unique<TDataSource>()),
+      FListLink(std::make_unique<TListSourceLink>(this)), FDataLink(std::make_unique<TDataSourceLink>(this))
 {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -202,10 +194,7 @@ TDataLink* TQXSLookupControl::ListLink() const { return FListLink.get(); }
 TDataSet* TQXSLookupControl::ListLinkDataSet() const { return FListLink->DataSet(); }
 TDataSource* TQXSLookupControl::DataSource() const { return FDataLink->DataSource(); }
 
-void TQXSLookupControl::SetDataSource(TDataSource* Value)
-{
-  FDataLink->SetDataSource(Value);
-}
+void TQXSLookupControl::SetDataSource(TDataSource* Value) { FDataLink->SetDataSource(Value); }
 
 void TQXSLookupControl::SetDataField(const QString& Value)
 {
@@ -274,10 +263,7 @@ void TQXSLookupControl::SetListDataSet(TDataSet* Value)
 
 bool TQXSLookupControl::ReadOnly() const { return FDataLink->ReadOnly; }
 
-void TQXSLookupControl::SetReadOnly(bool Value)
-{
-  FDataLink->ReadOnly = Value;
-}
+void TQXSLookupControl::SetReadOnly(bool Value) { FDataLink->ReadOnly = Value; }
 
 QVariant TQXSLookupControl::KeyValue() const
 {
@@ -379,7 +365,7 @@ void TQXSLookupControl::ListFieldsChanged()
     if (FListFields.isEmpty())
       FListFields = FKeyFields;
     FListField = FListFieldIndex >= 0 && FListFieldIndex < FListFields.size() ? FListFields[FListFieldIndex]
-                                                                                : FListFields.first();
+                                                                              : FListFields.first();
   }
   FListActive = true;
 }
@@ -500,15 +486,9 @@ TQXSLookupListBox::TQXSLookupListBox(QWidget* Parent) : TQXSLookupControl(Parent
 
 TQXSLookupListBox::~TQXSLookupListBox() = default;
 
-int TQXSLookupListBox::RowHeight() const
-{
-  return QFontMetrics(font()).height();
-}
+int TQXSLookupListBox::RowHeight() const { return QFontMetrics(font()).height(); }
 
-int TQXSLookupListBox::FrameHeight() const
-{
-  return FBorderStyle == bsSingle ? 4 : 0;
-}
+int TQXSLookupListBox::FrameHeight() const { return FBorderStyle == bsSingle ? 4 : 0; }
 
 void TQXSLookupListBox::SetRowCount(int Value)
 {
@@ -673,16 +653,37 @@ void TQXSLookupListBox::keyPressEvent(QKeyEvent* Event)
   QX_GUARD({
     const bool move = CanModify();
     switch (Event->key()) {
-    case Qt::Key_PageUp: if (move) MoveSelection(-(FRowCount - 1)); break;
-    case Qt::Key_PageDown: if (move) MoveSelection(FRowCount - 1); break;
-    case Qt::Key_End: if (move) MoveSelection(0, false, true); break;
-    case Qt::Key_Home: if (move) MoveSelection(0, true, false); break;
+    case Qt::Key_PageUp:
+      if (move)
+        MoveSelection(-(FRowCount - 1));
+      break;
+    case Qt::Key_PageDown:
+      if (move)
+        MoveSelection(FRowCount - 1);
+      break;
+    case Qt::Key_End:
+      if (move)
+        MoveSelection(0, false, true);
+      break;
+    case Qt::Key_Home:
+      if (move)
+        MoveSelection(0, true, false);
+      break;
     case Qt::Key_Left:
-    case Qt::Key_Up: if (move) MoveSelection(-1); break;
+    case Qt::Key_Up:
+      if (move)
+        MoveSelection(-1);
+      break;
     case Qt::Key_Right:
-    case Qt::Key_Down: if (move) MoveSelection(1); break;
+    case Qt::Key_Down:
+      if (move)
+        MoveSelection(1);
+      break;
     case Qt::Key_Backspace: ProcessSearchKey(QChar(8)); break;
-    case Qt::Key_Escape: ProcessSearchKey(QChar(27)); handled = false; break;
+    case Qt::Key_Escape:
+      ProcessSearchKey(QChar(27));
+      handled = false;
+      break;
     default:
       if (!Event->text().isEmpty() && Event->text().at(0).isPrint())
         ProcessSearchKey(Event->text().at(0));
@@ -778,10 +779,7 @@ void TQXSLookupListBox::mouseReleaseEvent(QMouseEvent* Event)
   });
 }
 
-void TQXSLookupListBox::wheelEvent(QWheelEvent* Event)
-{
-  QX_GUARD(ScrollCommand(Event->angleDelta().y() > 0 ? 0 : 1));
-}
+void TQXSLookupListBox::wheelEvent(QWheelEvent* Event) { QX_GUARD(ScrollCommand(Event->angleDelta().y() > 0 ? 0 : 1)); }
 
 void TQXSLookupListBox::paintEvent(QPaintEvent*)
 {
@@ -791,7 +789,7 @@ void TQXSLookupListBox::paintEvent(QPaintEvent*)
   const int rh = RowHeight();
   const int cw = QFontMetrics(font()).horizontalAdvance(u'0');
   const QColor lineColor = pal.color(QPalette::Button) == pal.color(QPalette::Base) ? pal.color(QPalette::Dark)
-                                                                                      : pal.color(QPalette::Button);
+                                                                                    : pal.color(QPalette::Button);
   TDataSet* ds = ListLinkDataSet();
   const bool drawRows = ListActive() && ds && ds->Active();
   for (int row = 0; row < FRowCount; ++row) {
@@ -885,10 +883,7 @@ TQXSLookupComboBox::TQXSLookupComboBox(QWidget* Parent) : TQXSLookupControl(Pare
 
 TQXSLookupComboBox::~TQXSLookupComboBox() = default;
 
-int TQXSLookupComboBox::ButtonWidth() const
-{
-  return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-}
+int TQXSLookupComboBox::ButtonWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
 
 void TQXSLookupComboBox::ForceHeight()
 {
@@ -1151,10 +1146,7 @@ TQXSDBLookupComboBox::TQXSDBLookupComboBox(QWidget* Parent) : TQXSLookupComboBox
   FEditingChangeHook = [this] { EditingStateChanged(); };
 }
 
-TQXSDBLookupComboBox::~TQXSDBLookupComboBox()
-{
-  FEditingChangeHook = nullptr;
-}
+TQXSDBLookupComboBox::~TQXSDBLookupComboBox() { FEditingChangeHook = nullptr; }
 
 TDataSet* TQXSDBLookupComboBox::ListDataSet() const
 {
@@ -1252,10 +1244,7 @@ bool TQXSDBLookupComboBox::CanFocus() const
   return QXSCanFocus(const_cast<TQXSDBLookupComboBox*>(this), DataFields().isEmpty() ? nullptr : DataFields().first());
 }
 
-void TQXSDBLookupComboBox::SetFocus()
-{
-  QXSSetFocus(this);
-}
+void TQXSDBLookupComboBox::SetFocus() { QXSSetFocus(this); }
 
 void TQXSDBLookupComboBox::focusInEvent(QFocusEvent* Event)
 {
@@ -1285,10 +1274,7 @@ bool TQXSDBLookupListBox::CanFocus() const
   return QXSCanFocus(const_cast<TQXSDBLookupListBox*>(this), DataFields().isEmpty() ? nullptr : DataFields().first());
 }
 
-void TQXSDBLookupListBox::SetFocus()
-{
-  QXSSetFocus(this);
-}
+void TQXSDBLookupListBox::SetFocus() { QXSSetFocus(this); }
 
 void TQXSDBLookupListBox::focusInEvent(QFocusEvent* Event)
 {

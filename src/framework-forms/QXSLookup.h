@@ -167,7 +167,7 @@ public:
   // The list moves by Delta rows (or to an end) and the current row's key is selected.
   void MoveSelection(int Delta, bool ToFirst = false, bool ToLast = false);
   void SelectRowAt(int Y);
-  void ScrollCommand(int Command);     // 0 line up, 1 line down, 2 page up, 3 page down, 4 first, 5 last
+  void ScrollCommand(int Command);  // 0 line up, 1 line down, 2 page up, 3 page down, 4 first, 5 last
   int ScrollPosition() const { return FScrollPos; }
   int ScrollMax() const { return FScrollMax; }
 

@@ -37,10 +37,8 @@ bool IsNumericParam(TFieldType T)
   case ftBoolean:
   case ftFloat:
   case ftCurrency:
-  case ftBCD:
-    return true;
-  default:
-    return false;
+  case ftBCD: return true;
+  default: return false;
   }
 }
 
@@ -65,10 +63,7 @@ QString LookupTableCondition(const QString& TableName)
 // ===========================================================================
 // TQXS_LSK_MaskEdit
 
-TQXS_LSK_MaskEdit::TQXS_LSK_MaskEdit(TQXSLookupControl* Owner) : QLineEdit(Owner), FOwner(Owner)
-{
-  setFrame(false);
-}
+TQXS_LSK_MaskEdit::TQXS_LSK_MaskEdit(TQXSLookupControl* Owner) : QLineEdit(Owner), FOwner(Owner) { setFrame(false); }
 
 void TQXS_LSK_MaskEdit::keyPressEvent(QKeyEvent* Event)
 {
@@ -120,7 +115,7 @@ TQXSLookupSearchKey::TQXSLookupSearchKey(QWidget* Parent) : TQXSLookupControl(Pa
   FEdit = new TQXS_LSK_MaskEdit(this);
   FEdit->setObjectName(QStringLiteral("x%1").arg(QDateTime::currentMSecsSinceEpoch()));
   setFocusProxy(FEdit);
-  setFocusPolicy(Qt::ClickFocus);     // TabStop off: the inner edit takes the tab
+  setFocusPolicy(Qt::ClickFocus);  // TabStop off: the inner edit takes the tab
   connect(FEdit, &QLineEdit::textChanged, this, Guarded([this] { EditChange(FEdit); }));
   resize(145, QFontMetrics(font()).height() + 8);
   setFixedHeight(QFontMetrics(font()).height() + 8);
@@ -136,10 +131,7 @@ TQXSLookupSearchKey::~TQXSLookupSearchKey()
     FQuery->UnPrepareQuery();
 }
 
-int TQXSLookupSearchKey::ButtonWidth() const
-{
-  return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-}
+int TQXSLookupSearchKey::ButtonWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
 
 void TQXSLookupSearchKey::resizeEvent(QResizeEvent* Event)
 {
@@ -185,10 +177,7 @@ void TQXSLookupSearchKey::SetEditMask(const QString& Value)
     SetMaskActive(true);
 }
 
-void TQXSLookupSearchKey::SetMaskActive(bool Value)
-{
-  FEdit->setInputMask(Value ? FEditMask : QString());
-}
+void TQXSLookupSearchKey::SetMaskActive(bool Value) { FEdit->setInputMask(Value ? FEditMask : QString()); }
 
 void TQXSLookupSearchKey::SetListTableName(const QString& Value)
 {
@@ -260,7 +249,7 @@ void TQXSLookupSearchKey::BuildQuery()
   if (typed) {
     // The typed text is the one parameter; the comparison ignores case and accents.
     const QString field = ListFieldIndex() >= 0 && ListFieldIndex() < listNames.size() ? listNames[ListFieldIndex()]
-                                                                                        : FirstFieldName(ListField());
+                                                                                       : FirstFieldName(ListField());
     sql << QStringLiteral("WHERE QX_UNACCENT(CAST(%1 AS VARCHAR(255))) LIKE QX_UNACCENT(:TEXTO)").arg(field);
     if (!FFilter.isEmpty())
       sql << QStringLiteral("AND (") + FFilter + u')';
@@ -307,7 +296,8 @@ QString TQXSLookupSearchKey::ListText() const
   const QStringList names = SplitList(ListField());
   if (names.isEmpty())
     return QString();
-  const QString name = ListFieldIndex() >= 0 && ListFieldIndex() < names.size() ? names[ListFieldIndex()] : names.first();
+  const QString name =
+      ListFieldIndex() >= 0 && ListFieldIndex() < names.size() ? names[ListFieldIndex()] : names.first();
   TField* f = FQuery->FindField(name);
   return f && !f->IsNull() ? f->AsString() : QString();
 }
@@ -363,7 +353,7 @@ void TQXSLookupSearchKey::OpenQuery()
 {
   FQuery->Open();
   if (!FQuery->IsEmpty()) {
-    FQuery->RecordCount();     // every row at once
+    FQuery->RecordCount();  // every row at once
     FQuery->First();
   }
   if (!HintField.isEmpty())

@@ -38,7 +38,6 @@ const QString MsgFecheJanelas = QStringLiteral("Feche todas as janelas para cont
 
 ILoginControl::~ILoginControl() = default;
 
-
 namespace {
 
 TLoginControlFactory& LoginFactory()
@@ -90,7 +89,10 @@ QList<QPair<QString, TObjectCreator>>& ModuleList()
 }
 }  // namespace
 
-void RegisterGlobalCreator(const QString& Name, TObjectCreator Creator) { GlobalCreators().insert(Name, std::move(Creator)); }
+void RegisterGlobalCreator(const QString& Name, TObjectCreator Creator)
+{
+  GlobalCreators().insert(Name, std::move(Creator));
+}
 TObjectCreator FindGlobalCreator(const QString& Name) { return GlobalCreators().value(Name); }
 
 void RegisterModuleCreator(const QString& Name, TObjectCreator Creator)
@@ -110,8 +112,10 @@ QList<QPair<QString, TObjectCreator>> ModuleCreators() { return ModuleList(); }
 
 void RegistraFrameworkForms()
 {
-  RegisterGlobalCreator(QStringLiteral("TdmQXSDataLkp"), [](QObject* Owner) -> QObject* { return new TdmQXSDataLkp(Owner); });
-  RegisterGlobalCreator(QStringLiteral("TdmGblActions"), [](QObject* Owner) -> QObject* { return new TdmGblActions(Owner); });
+  RegisterGlobalCreator(QStringLiteral("TdmQXSDataLkp"),
+                        [](QObject* Owner) -> QObject* { return new TdmQXSDataLkp(Owner); });
+  RegisterGlobalCreator(QStringLiteral("TdmGblActions"),
+                        [](QObject* Owner) -> QObject* { return new TdmGblActions(Owner); });
   RegisterMenuTarget(QStringLiteral("Calculadora"), [] {
     TCalc calc;
     ExecutaCalculadora(&calc);
@@ -302,8 +306,8 @@ void TfQXSMDI::BuildMenus()
   };
   auto add = [this](QMenu* Menu, std::initializer_list<Row> Rows) {
     for (const Row& r : Rows) {
-      QAction* a = AddItem(Menu, QString::fromUtf8(r.Name), QString::fromUtf8(r.Caption), r.Tag,
-                           QString::fromUtf8(r.Target));
+      QAction* a =
+          AddItem(Menu, QString::fromUtf8(r.Name), QString::fromUtf8(r.Caption), r.Tag, QString::fromUtf8(r.Target));
       a->setVisible(!r.Hidden);
     }
   };
@@ -380,7 +384,8 @@ void TfQXSMDI::BuildMenus()
 
   m = AddMenu(nullptr, QStringLiteral("mnuAjuda"), QStringLiteral("&Ajuda"), 0);
   AddItem(m, QStringLiteral("mnuSobre"), QStringLiteral("&Sobre"), 0);
-  AddItem(m, QStringLiteral("Novidadesdaverso1"), QStringLiteral("Novidades da Versão"), 0, QStringLiteral("Novidades"));
+  AddItem(m, QStringLiteral("Novidadesdaverso1"), QStringLiteral("Novidades da Versão"), 0,
+          QStringLiteral("Novidades"));
 
   // the frame's own commands
   SetCommand(QStringLiteral("mnuSelecionarColigada"), [this] { mnuSelecionarColigadaClick(); });
@@ -738,8 +743,7 @@ void TfQXSMDI::AplicaPermissoes()
   // supervisors of the company reach the security items; no user name does by itself
   if (QXSApplication()->IsSupervisor())
     HabilitaItens({QStringLiteral("mnuSistema"), QStringLiteral("mnuCadastros"), QStringLiteral("mnuSegurancao"),
-                   QStringLiteral("mnuUsuarios"), QStringLiteral("mnuPerfil"),
-                   QStringLiteral("mnuPermisseoesAcesso")});
+                   QStringLiteral("mnuUsuarios"), QStringLiteral("mnuPerfil"), QStringLiteral("mnuPermisseoesAcesso")});
   if (QAction* v = Item(QStringLiteral("mnuVersaoExigida")))
     v->setEnabled(QXSApplication()->IsSupervisor() && IsMenuTargetRegistered(QStringLiteral("TfdVersaoExigida")));
   for (const char* n : {"mnuSistema", "mnuSair", "mnuJanela"})

@@ -28,21 +28,55 @@ struct THelpItem {
   int Context;
 };
 
-const THelpItem kHelpContexts[] = {
-    {"mnuSistema", 30228}, {"mnuSelecionarColigada", 30229}, {"mnuLogoutLogin", 30230}, {"mnuServer", 30231},
-    {"mnuSair", 30232}, {"mnuCadastros", 30233}, {"mnuColigadas", 30234}, {"mnuFiliais", 30235},
-    {"mnuDepartamentos", 30236}, {"mnuCentrosdeCustos", 30237}, {"mnuMoedas", 30238}, {"mnuFormulas", 30239},
-    {"mnuEstado", 30240}, {"mnuBancos", 30241}, {"mnuCalendario", 30242}, {"mnuTabelasDinam", 30243},
-    {"mnuSegurancao", 30244}, {"mnuPerfil", 30245}, {"mnuUsuarios", 30246}, {"mnuPermisseoesAcesso", 30247},
-    {"Cdigosdeacesso1", 30248}, {"mnuRelatorios", 30249}, {"mnuGeradorRelatorios", 30250}, {"mnuOpcoes", 30253},
-    {"mnuParametros", 30258}, {"mnuParametrosGlobais", 30259}, {"mnuUtilitarios", 30260},
-    {"mnuImpColigadas", 30261}, {"mnuTransferenciaDados", 30262}, {"mnuConsultasSQL", 30263},
-    {"mnuCalculadora", 30264}, {"mnuLiberacoes", 30265}, {"mnuConversoes", 30266}, {"mnuVersaoExigida", 30268},
-    {"mnuAgenda", 30269}, {"mnuEnviodeMensagens", 30270}, {"mnuLeiturademensagensrecebidas", 30271},
-    {"mnuEmailEnviado", 30272}, {"mnuMsgAutomatica", 30273}, {"mnuCustomizacao", 30274}, {"mnuJanela", 30275},
-    {"mnuEmCascata", 30276}, {"mnuLadoALadoHorizontal", 30277}, {"mnuLadoALadoVertical", 30278},
-    {"mnuFecharTodas", 30279}, {"mnuOrganizarIcones", 30280}, {"mnuAjuda", 30281}, {"mnuSobre", 30286},
-    {"mnuImpCEP", 30443}};
+const THelpItem kHelpContexts[] = {{"mnuSistema", 30228},
+                                   {"mnuSelecionarColigada", 30229},
+                                   {"mnuLogoutLogin", 30230},
+                                   {"mnuServer", 30231},
+                                   {"mnuSair", 30232},
+                                   {"mnuCadastros", 30233},
+                                   {"mnuColigadas", 30234},
+                                   {"mnuFiliais", 30235},
+                                   {"mnuDepartamentos", 30236},
+                                   {"mnuCentrosdeCustos", 30237},
+                                   {"mnuMoedas", 30238},
+                                   {"mnuFormulas", 30239},
+                                   {"mnuEstado", 30240},
+                                   {"mnuBancos", 30241},
+                                   {"mnuCalendario", 30242},
+                                   {"mnuTabelasDinam", 30243},
+                                   {"mnuSegurancao", 30244},
+                                   {"mnuPerfil", 30245},
+                                   {"mnuUsuarios", 30246},
+                                   {"mnuPermisseoesAcesso", 30247},
+                                   {"Cdigosdeacesso1", 30248},
+                                   {"mnuRelatorios", 30249},
+                                   {"mnuGeradorRelatorios", 30250},
+                                   {"mnuOpcoes", 30253},
+                                   {"mnuParametros", 30258},
+                                   {"mnuParametrosGlobais", 30259},
+                                   {"mnuUtilitarios", 30260},
+                                   {"mnuImpColigadas", 30261},
+                                   {"mnuTransferenciaDados", 30262},
+                                   {"mnuConsultasSQL", 30263},
+                                   {"mnuCalculadora", 30264},
+                                   {"mnuLiberacoes", 30265},
+                                   {"mnuConversoes", 30266},
+                                   {"mnuVersaoExigida", 30268},
+                                   {"mnuAgenda", 30269},
+                                   {"mnuEnviodeMensagens", 30270},
+                                   {"mnuLeiturademensagensrecebidas", 30271},
+                                   {"mnuEmailEnviado", 30272},
+                                   {"mnuMsgAutomatica", 30273},
+                                   {"mnuCustomizacao", 30274},
+                                   {"mnuJanela", 30275},
+                                   {"mnuEmCascata", 30276},
+                                   {"mnuLadoALadoHorizontal", 30277},
+                                   {"mnuLadoALadoVertical", 30278},
+                                   {"mnuFecharTodas", 30279},
+                                   {"mnuOrganizarIcones", 30280},
+                                   {"mnuAjuda", 30281},
+                                   {"mnuSobre", 30286},
+                                   {"mnuImpCEP", 30443}};
 
 // The page control that holds the widget: the nearest among its parents, else the first
 // one the form owns.
@@ -183,8 +217,10 @@ void TfQXSMDI::MDICtrlAfterLoadPlugins()
   const TVersionInfo plugin(QxProgramDir() + QStringLiteral("QXSPlgLog.PQX"));
   if (plugin.ProductVersion.isEmpty())
     return;
-  const QString ativo = ExecSQLValor(QStringLiteral("SELECT LOGATIVO FROM ZLOGPARAMS"), {}, QStringLiteral("N")).toString();
-  if (ativo.toUpper() == QStringLiteral("S") && CompareVersions(QStringLiteral("5.03.00"), plugin.ProductVersion, 0) > 0)
+  const QString ativo =
+      ExecSQLValor(QStringLiteral("SELECT LOGATIVO FROM ZLOGPARAMS"), {}, QStringLiteral("N")).toString();
+  if (ativo.toUpper() == QStringLiteral("S") &&
+      CompareVersions(QStringLiteral("5.03.00"), plugin.ProductVersion, 0) > 0)
     MessageDlg(QStringLiteral("O Log de Auditoria sofreu algumas evoluções.\rPara seu correto funcionamento, é "
                               "necessário a atualização do mesmo.\r\rPara isto, entre em contato com o Suporte "
                               "Técnico da TRIVAX."),

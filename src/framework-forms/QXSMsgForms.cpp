@@ -33,8 +33,8 @@ public:
       return false;
     auto* memo = static_cast<QPlainTextEdit*>(Watched);
     auto* key = static_cast<QKeyEvent*>(Event);
-    const bool typing = !key->text().isEmpty() && (key->text().at(0).isPrint() || key->key() == Qt::Key_Return ||
-                                                   key->key() == Qt::Key_Enter);
+    const bool typing = !key->text().isEmpty() &&
+                        (key->text().at(0).isPrint() || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
     if (key->key() == Qt::Key_Backspace || !typing)
       return false;
     if (memo->toPlainText().size() < QXSMaxMessageText || memo->textCursor().hasSelection())
@@ -80,9 +80,9 @@ TfEnviaMsg::TfEnviaMsg(QWidget* Owner) : TfQXSChild(Owner)
   auto* group = new QGroupBox(QStringLiteral("Seleção de usuários destino :"), this);
   group->setObjectName(QStringLiteral("rgDestino"));
   auto* g = new QVBoxLayout(group);
-  rbModulo = new QRadioButton(QStringLiteral("Apenas para os usuários do  módulo ") +
-                                  QXSApplication()->GetApplicationName(),
-                              group);
+  rbModulo =
+      new QRadioButton(QStringLiteral("Apenas para os usuários do  módulo ") + QXSApplication()->GetApplicationName(),
+                       group);
   rbModulo->setObjectName(QStringLiteral("rbModulo"));
   rbTodos = new QRadioButton(QStringLiteral("Todos os usuários"), group);
   rbTodos->setObjectName(QStringLiteral("rbTodos"));
@@ -356,9 +356,9 @@ void TfMsgRcv::btnProximaClick()
     mmMensagem->setEnabled(false);
   } else {
     FCurrent = queue.takeFirst();
-    SetCaption(QStringLiteral("Mensagem recebida de %1 @ %2 às %3")
-                   .arg(FCurrent.Sender, FCurrent.Computer,
-                        FCurrent.SentAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
+    SetCaption(
+        QStringLiteral("Mensagem recebida de %1 @ %2 às %3")
+            .arg(FCurrent.Sender, FCurrent.Computer, FCurrent.SentAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
     mmMensagem->setPlainText(FCurrent.Text);
     mmMensagem->setEnabled(true);
   }

@@ -46,10 +46,7 @@ TQXSRadioGroup::TQXSRadioGroup(const QString& Caption, const QStringList& Items,
   }
 }
 
-int TQXSRadioGroup::ItemIndex() const
-{
-  return FGroup->checkedId();
-}
+int TQXSRadioGroup::ItemIndex() const { return FGroup->checkedId(); }
 
 void TQXSRadioGroup::SetItemIndex(int Value)
 {
@@ -115,10 +112,7 @@ void TfQXSParam::btnCancelarClick()
   SetModalResult(mrCancel);
 }
 
-void TfQXSParam::btnAjudaClick()
-{
-  FormHelp(HELP_CONTEXT, 0);
-}
+void TfQXSParam::btnAjudaClick() { FormHelp(HELP_CONTEXT, 0); }
 
 // ===========================================================================
 // Copy to other companies
@@ -151,8 +145,9 @@ TfQXSCopy::TfQXSCopy(QWidget* Owner) : TfQXSParam(Owner)
   bold.setUnderline(true);
   lblAtencao->setFont(bold);
   lay->addWidget(lblAtencao);
-  eCopiar = new TQXSRadioGroup(QStringLiteral("Copiar"),
-                               {QStringLiteral("Apenas o registro atual"), QStringLiteral("Todos os registros")}, TabCopy);
+  eCopiar =
+      new TQXSRadioGroup(QStringLiteral("Copiar"),
+                         {QStringLiteral("Apenas o registro atual"), QStringLiteral("Todos os registros")}, TabCopy);
   eCopiar->setObjectName(QStringLiteral("eCopiar"));
   eCopiar->SetItemIndex(0);
   eSeExistir = new TQXSRadioGroup(QStringLiteral("Se registro existir no destino"),
@@ -181,8 +176,9 @@ void TfQXSCopy::FillColigadas()
     const int code = q->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
     if (code == CurrentCodColigada())
       continue;
-    auto* item = new QListWidgetItem(
-        QStringLiteral("%1 - %2").arg(code).arg(q->FieldByName(QStringLiteral("NOME"))->AsString()), eColigadas);
+    auto* item =
+        new QListWidgetItem(QStringLiteral("%1 - %2").arg(code).arg(q->FieldByName(QStringLiteral("NOME"))->AsString()),
+                            eColigadas);
     item->setData(Qt::UserRole, code);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
@@ -204,10 +200,7 @@ QList<int> TfQXSCopy::CheckedColigadas() const
   return out;
 }
 
-int TfQXSCopy::CheckedCount() const
-{
-  return int(CheckedColigadas().size());
-}
+int TfQXSCopy::CheckedCount() const { return int(CheckedColigadas().size()); }
 
 void TfQXSCopy::btnMarcarTodasClick()
 {
@@ -224,7 +217,7 @@ void TfQXSCopy::btnDesmarcarTodasClick()
 void TfQXSCopy::btnOKClick()
 {
   TfQXSParam::btnOKClick();
-  SetModalResult(mrNone);   // open until the copy is done
+  SetModalResult(mrNone);  // open until the copy is done
   if (CopyEvent) {
     if (CheckedCount() == 0)
       throw Exception(QStringLiteral("Selecione pelo menos UMA coligada de destino"));
@@ -239,10 +232,7 @@ void TfQXSCopy::btnOKClick()
   SetModalResult(mrOk);
 }
 
-void TfQXSCopy::btnAjudaClick()
-{
-  FormHelp(HELP_CONTEXT, 30036);
-}
+void TfQXSCopy::btnAjudaClick() { FormHelp(HELP_CONTEXT, 30036); }
 
 // ===========================================================================
 // Wizard
@@ -256,7 +246,7 @@ TfQXSWizard::TfQXSWizard(QWidget* Owner) : TfQXSForm(Owner)
   PageControl = new QTabWidget(this);
   PageControl->setObjectName(QStringLiteral("PageControl"));
   PageControl->setTabPosition(QTabWidget::East);
-  PageControl->tabBar()->hide();   // pages change through Back and Next only
+  PageControl->tabBar()->hide();  // pages change through Back and Next only
   lay->addWidget(PageControl, 1);
 
   auto titled = [this](const char* Name, QLabel*& Title) {
@@ -329,25 +319,13 @@ void TfQXSWizard::DoShow()
   GoToPage(0);
 }
 
-int TfQXSWizard::PageCount() const
-{
-  return PageControl->count();
-}
+int TfQXSWizard::PageCount() const { return PageControl->count(); }
 
-QWidget* TfQXSWizard::GetActivePage() const
-{
-  return PageControl->currentWidget();
-}
+QWidget* TfQXSWizard::GetActivePage() const { return PageControl->currentWidget(); }
 
-bool TfQXSWizard::PageEnabled(int Index) const
-{
-  return PageControl->isTabEnabled(Index);
-}
+bool TfQXSWizard::PageEnabled(int Index) const { return PageControl->isTabEnabled(Index); }
 
-void TfQXSWizard::SetPageEnabled(int Index, bool Enabled)
-{
-  PageControl->setTabEnabled(Index, Enabled);
-}
+void TfQXSWizard::SetPageEnabled(int Index, bool Enabled) { PageControl->setTabEnabled(Index, Enabled); }
 
 int TfQXSWizard::AddPage(QWidget* Page, const QString& Caption)
 {

@@ -37,7 +37,8 @@ QXSQuickList::~QXSQuickList() = default;
 QString QXSQuickList::OwnerCaption() const
 {
   for (QObject* o = parent(); o; o = o->parent())
-    if (auto* f = qobject_cast<TForm*>(o)) return f->Caption();
+    if (auto* f = qobject_cast<TForm*>(o))
+      return f->Caption();
   return QString();
 }
 
@@ -54,9 +55,11 @@ QList<QXSQuickList::TColuna> QXSQuickList::Colunas() const
       bool ok = false;
       width = e.mid(semi + 1).trimmed().toInt(&ok);
       if (!name.isEmpty() && (!ok || width < 0))
-        throw EConvertError(QStringLiteral("Largura inválida para o campo %1: \"%2\".").arg(name, e.mid(semi + 1).trimmed()));
+        throw EConvertError(
+            QStringLiteral("Largura inválida para o campo %1: \"%2\".").arg(name, e.mid(semi + 1).trimmed()));
     }
-    if (name.isEmpty()) continue;
+    if (name.isEmpty())
+      continue;
     TField* f = DataSet->FieldByName(name);
     r.append({f, width < 0 ? f->GetDisplayWidth() : width});
   }
@@ -114,11 +117,13 @@ void QXSQuickList::PrintBody()
         if (IsLeftAligned(c.Field))
           line += FormatExt(QStringLiteral("%-*.*s "), {c.Width, c.Width, c.Field->DisplayText()});
         else if (IsMoney(c.Field)) {
-          line += FormatExt(QStringLiteral("%*.*s "), {c.Width, c.Width, MoneyText(NumberFormat, c.Field->AsCurrency())});
+          line +=
+              FormatExt(QStringLiteral("%*.*s "), {c.Width, c.Width, MoneyText(NumberFormat, c.Field->AsCurrency())});
           totals[i] += c.Field->AsCurrency();
         } else
           line += FormatExt(QStringLiteral("%*.*s "), {c.Width, c.Width, c.Field->DisplayText()});
-        if (c.Field == CampoTotal && !IsMoney(c.Field)) totals[i] += Currency(c.Field->AsFloat());
+        if (c.Field == CampoTotal && !IsMoney(c.Field))
+          totals[i] += Currency(c.Field->AsFloat());
       }
       FReport->ImprimeLinha(line);
       DataSet->Next();

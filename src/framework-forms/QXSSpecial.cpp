@@ -48,7 +48,8 @@ void TGRCustomField::SetRedimensiona(bool Value)
 {
   const bool was = FRedimensiona;
   FRedimensiona = Value;
-  if (Value && !was) resize(width() + 1, height());
+  if (Value && !was)
+    resize(width() + 1, height());
 }
 
 void TGRCustomField::SetCaption(const QString& Value)
@@ -82,7 +83,8 @@ QString JustificaTexto(const QString& Text, int FreeBlanks)
   const QString t = Text.trimmed();
   const QStringList words = t.split(QLatin1Char(' '));
   const int gaps = int(words.size()) - 1;
-  if (gaps <= 0 || FreeBlanks <= 0) return t;
+  if (gaps <= 0 || FreeBlanks <= 0)
+    return t;
   QString r = words.first();
   for (int g = 0; g < gaps; ++g) {
     const int extra = FreeBlanks / gaps + (g < FreeBlanks % gaps ? 1 : 0);
@@ -93,7 +95,8 @@ QString JustificaTexto(const QString& Text, int FreeBlanks)
 
 QString TGRCustomField::DisplayText() const
 {
-  if (FAlignment != taJustif) return text();
+  if (FAlignment != taJustif)
+    return text();
   const QFontMetrics fm(font());
   const QString t = text().trimmed();
   const int blank = std::max(1, fm.horizontalAdvance(QLatin1Char(' ')));
@@ -102,7 +105,8 @@ QString TGRCustomField::DisplayText() const
 
 QColor TGRCustomField::FrameColor() const
 {
-  if (!FVisible) return Qt::red;
+  if (!FVisible)
+    return Qt::red;
   return FBorder != 0 ? Qt::black : QColor(Qt::lightGray);
 }
 
@@ -129,15 +133,13 @@ void TGRCustomField::paintEvent(QPaintEvent*)
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-TGRField::TGRField(QWidget* Parent) : TGRCustomField(Parent)
-{
-  SetRedimensiona(DefaultRedimensiona);
-}
+TGRField::TGRField(QWidget* Parent) : TGRCustomField(Parent) { SetRedimensiona(DefaultRedimensiona); }
 
 void TGRField::SetConsistente(bool Value)
 {
   FConsistente = Value;
-  if (!Value) Caminho.clear();
+  if (!Value)
+    Caminho.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -159,14 +161,16 @@ void TGRCustomImage::SetVisible(bool Value)
 
 QColor TGRCustomImage::FrameColor() const
 {
-  if (!FVisible) return Qt::red;
+  if (!FVisible)
+    return Qt::red;
   return FBorder != 0 ? Qt::black : QColor(Qt::lightGray);
 }
 
 void TGRCustomImage::paintEvent(QPaintEvent* Event)
 {
   const bool empty = pixmap().isNull();
-  if (!empty) QLabel::paintEvent(Event);
+  if (!empty)
+    QLabel::paintEvent(Event);
   QPainter p(this);
   p.setPen(FrameColor());
   p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -183,10 +187,12 @@ TGRImage::TGRImage(QWidget* Parent) : TGRCustomImage(Parent)
   if (Parent) {
     auto taken = [Parent, this](const QString& N) {
       for (QObject* o : Parent->children())
-        if (o != this && o->objectName() == N) return true;
+        if (o != this && o->objectName() == N)
+          return true;
       return false;
     };
-    for (int n = 1; taken(name); ++n) name = QStringLiteral("Imagem%1").arg(n);
+    for (int n = 1; taken(name); ++n)
+      name = QStringLiteral("Imagem%1").arg(n);
   }
   setObjectName(name);
   setToolTip(name);
@@ -212,11 +218,13 @@ TGRSchema* GRSchema()
 
 bool GetGrupoCampoRelatorio(int IdRelatorio, int CodColigada, const QString& Tabela, int& Grupo)
 {
-  auto q = OpenSQLQuery(QStringLiteral("SELECT MIN(IDGRP) AS GRUPO FROM RCAMREL WHERE CODCOLIGADA = :p1 AND IDRELATORIO "
-                                       "= :p2    AND DESCCAMPO LIKE :p3"),
-                        {CodColigada, IdRelatorio, Tabela + QStringLiteral(".%")});
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT MIN(IDGRP) AS GRUPO FROM RCAMREL WHERE CODCOLIGADA = :p1 AND IDRELATORIO "
+                                  "= :p2    AND DESCCAMPO LIKE :p3"),
+                   {CodColigada, IdRelatorio, Tabela + QStringLiteral(".%")});
   TField* f = q->FieldByName(QStringLiteral("GRUPO"));
-  if (q->IsEmpty() || f->IsNull()) return false;
+  if (q->IsEmpty() || f->IsNull())
+    return false;
   Grupo = f->AsInteger();
   return true;
 }
@@ -225,22 +233,27 @@ int GetIdTipoRelatorio(const QString& CodTipo)
 {
   auto q = OpenSQLQuery(QStringLiteral("SELECT ID as IDTIPO FROM RRELTIP WHERE CODTIPO = :P1 AND CODAPLIC = :P2"),
                         {CodTipo, PlenorbQX()->CodSistema});
-  if (q->IsEmpty() || q->FieldByName(QStringLiteral("IDTIPO"))->IsNull()) return -1;
+  if (q->IsEmpty() || q->FieldByName(QStringLiteral("IDTIPO"))->IsNull())
+    return -1;
   return q->FieldByName(QStringLiteral("IDTIPO"))->AsInteger();
 }
 
 QString GetCampoConsulta(TQXSQuery* Query, const QString& Coluna)
 {
-  if (!Query) return QString();
+  if (!Query)
+    return QString();
   const QString col = QLatin1Char('.') + Coluna.toLower();
   for (int i = 0; i < Query->SQL.size(); ++i) {
     const QString line = Query->SQL.at(i).toLower();
     if (line.contains(col + QLatin1Char(',')) || line.contains(col + QLatin1Char(' ')) || line.endsWith(col)) {
-      if (!Query->Active()) Query->Open();
-      if (i < 1 || i - 1 >= Query->FieldCount()) return QString();
+      if (!Query->Active())
+        Query->Open();
+      if (i < 1 || i - 1 >= Query->FieldCount())
+        return QString();
       return Query->Fields(i - 1)->FieldName;
     }
-    if (line.contains(QLatin1String("from "))) break;
+    if (line.contains(QLatin1String("from ")))
+      break;
   }
   return QString();
 }

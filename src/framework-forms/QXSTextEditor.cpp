@@ -156,7 +156,7 @@ void TfQXSTextEditor::Abrir()
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
     throw Exception(QStringLiteral("Não foi possível abrir o arquivo \"%1\"!").arg(name));
   QString text = QString::fromUtf8(f.readAll());
-  if (text.endsWith(u'\n'))   // the last line break ends the last line
+  if (text.endsWith(u'\n'))  // the last line break ends the last line
     text.chop(1);
   Memo->setPlainText(text);
   FFileName = name;

@@ -27,5 +27,6 @@ bool UserPodeAlterar(const QString& Table, const QString& Column)
 
 void AplicaPermissoesCampos(TForm* Form)
 {
-  if (CurrentRights()) CurrentRights()->AplicaPermissoesCampos(Form);
+  if (CurrentRights())
+    CurrentRights()->AplicaPermissoesCampos(Form);
 }

@@ -28,7 +28,8 @@ QToolButton* NewButton(QWidget* Parent, const QString& Name, const QString& Hint
   b->setToolTip(Hint);
   b->setText(Hint);
   b->setAutoRaise(true);
-  if (Tag) SetComponentTag(b, Tag);
+  if (Tag)
+    SetComponentTag(b, Tag);
   Parent->layout()->addWidget(b);
   return b;
 }
@@ -79,7 +80,8 @@ TfQXSView::TfQXSView(QWidget* Owner) : TfQXSDBChild(Owner)
   btnEditar = NewButton(ToolbarAction, QStringLiteral("btnEditar"), QStringLiteral("Editar"), 3);
   btnConfigurar = NewButton(ToolbarAction, QStringLiteral("btnConfigurar"), QStringLiteral("Configurar Colunas"));
   btnRefresh = NewButton(ToolbarAction, QStringLiteral("btnRefresh"), QStringLiteral("Atualizar Visão"));
-  btnMultiUpdate = NewButton(ToolbarAction, QStringLiteral("btnMultiUpdate"), QStringLiteral("Atualização de Múltiplos Registros"));
+  btnMultiUpdate =
+      NewButton(ToolbarAction, QStringLiteral("btnMultiUpdate"), QStringLiteral("Atualização de Múltiplos Registros"));
   btnExecSQL = NewButton(ToolbarAction, QStringLiteral("btnExecSQL"), QStringLiteral("Executar Consulta SQL"));
   btnReport = NewButton(ToolbarAction, QStringLiteral("btnReport"), QStringLiteral("Imprimir relatório simplificado"));
   static_cast<QHBoxLayout*>(ToolbarAction->layout())->addStretch(1);
@@ -145,7 +147,8 @@ TfQXSView::TfQXSView(QWidget* Owner) : TfQXSDBChild(Owner)
 
 TfQXSView::~TfQXSView()
 {
-  if (qApp) qApp->removeEventFilter(this);
+  if (qApp)
+    qApp->removeEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -160,7 +163,8 @@ void TfQXSView::FormCreate()
   ToolbarAction->setFocusPolicy(Qt::TabFocus);
   TfQXSDBChild::FormCreate();
   // rights hold for every user: no login name passes by them
-  if (Tag != 0) RegisterSecurityControls({btnNovo, btnExcluir, btnEditar});
+  if (Tag != 0)
+    RegisterSecurityControls({btnNovo, btnExcluir, btnEditar});
   MultiUpdateFields.clear();
   Report->TotalizaValores = true;
   Report->NomeEmpresa = ReportHeaderText();
@@ -176,25 +180,30 @@ bool TfQXSView::SaveOrders() const
 bool TfQXSView::IsValidOrder(const QString& Order) const
 {
   TDataSet* ds = GetDataSet();
-  if (Order.trimmed().isEmpty() || !ds) return false;
+  if (Order.trimmed().isEmpty() || !ds)
+    return false;
   QString text = Order;
   text.replace(u';', u',');
   const QStringList parts = text.split(QRegularExpression(QStringLiteral("[, ]")), Qt::SkipEmptyParts);
   for (QString part : parts) {
     part = part.trimmed();
     const int dot = part.indexOf(u'.');
-    if (dot >= 0) part = part.mid(dot + 1);
-    if (part.isEmpty()) continue;
+    if (dot >= 0)
+      part = part.mid(dot + 1);
+    if (part.isEmpty())
+      continue;
     if (part.compare(QStringLiteral("ASC"), Qt::CaseInsensitive) == 0 ||
         part.compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0)
       continue;
     if (part.at(0).isDigit()) {
       bool ok = false;
       const int n = part.toInt(&ok);
-      if (!ok || n > ds->FieldCount()) return false;
+      if (!ok || n > ds->FieldCount())
+        return false;
       continue;
     }
-    if (!ds->FindField(part)) return false;
+    if (!ds->FindField(part))
+      return false;
   }
   return true;
 }
@@ -202,16 +211,20 @@ bool TfQXSView::IsValidOrder(const QString& Order) const
 void TfQXSView::ApplySavedOrder(const QString& Order)
 {
   TDataSet* ds = GetDataSet();
-  if (!ds) return;
+  if (!ds)
+    return;
   const QString previous = DataSetOrder(ds);
   const bool wasOpen = ds->Active();
   try {
-    if (previous != Order) SetDataSetOrder(ds, Order);
-    if (!ds->Active()) ds->Open();
+    if (previous != Order)
+      SetDataSetOrder(ds, Order);
+    if (!ds->Active())
+      ds->Open();
   } catch (...) {
     try {
       SetDataSetOrder(ds, previous);
-      if (wasOpen && !ds->Active()) ds->Open();
+      if (wasOpen && !ds->Active())
+        ds->Open();
     } catch (...) {
     }
   }
@@ -221,7 +234,8 @@ void TfQXSView::FormShow()
 {
   if (SaveOrders()) {
     const QString order = QXSUserSetup()->ReadValue(SOrderSection, Name(), QString()).toString();
-    if (IsValidOrder(order)) ApplySavedOrder(order);
+    if (IsValidOrder(order))
+      ApplySavedOrder(order);
   }
   Grid->MostraOrdenacao(false);
   TfQXSDBChild::FormShow();
@@ -256,12 +270,14 @@ void TfQXSView::FormDestroy()
 
 void TfQXSView::SaveLayout()
 {
-  if (btnConfigurar->isEnabled()) SalvaConfigGrid(Grid);
+  if (btnConfigurar->isEnabled())
+    SalvaConfigGrid(Grid);
 }
 
 void TfQXSView::LoadLayout()
 {
-  if (btnConfigurar->isEnabled()) CarregaConfigGrid(Grid);
+  if (btnConfigurar->isEnabled())
+    CarregaConfigGrid(Grid);
 }
 
 void TfQXSView::SetMultiUpdateFields(const QStringList& FieldNames)
@@ -269,12 +285,15 @@ void TfQXSView::SetMultiUpdateFields(const QStringList& FieldNames)
   TDataSet* ds = Grid->DataSet();
   for (const QString& name : FieldNames) {
     TField* f = ds ? ds->FindField(name) : nullptr;
-    if (!f) continue;
+    if (!f)
+      continue;
     QString table, column;
     SplitFieldOrigin(f, table, column);
-    if (UserPodeAlterar(table, column)) MultiUpdateFields << name;
+    if (UserPodeAlterar(table, column))
+      MultiUpdateFields << name;
   }
-  if (!MultiUpdateFields.isEmpty()) Grid->MultiSelect = true;
+  if (!MultiUpdateFields.isEmpty())
+    Grid->MultiSelect = true;
 }
 
 void TfQXSView::FillSearchFields()
@@ -328,7 +347,8 @@ void TfQXSView::btnEditarClick() { GetLinkForm()->ShowRecord(ChildCtrl->ModalLin
 void TfQXSView::GridDblClick()
 {
   TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return;
+  if (!ds || !ds->Active() || ds->IsEmpty())
+    return;
   btnEditarClick();
 }
 
@@ -359,7 +379,8 @@ void TfQXSView::btnConfigurarClick()
 void TfQXSView::btnRefreshClick()
 {
   TDataSet* ds = GetDataSet();
-  if (!ds) return;
+  if (!ds)
+    return;
   SaveLayout();
   CancelPendingUpdates();
   if (dynamic_cast<TQXSADOQuery*>(ds) || qobject_cast<TQXSQuery*>(ds)) {
@@ -367,7 +388,8 @@ void TfQXSView::btnRefreshClick()
     ds->Close();
     ds->Open();
     try {
-      if (!mark.isEmpty() && ds->BookmarkValid(mark)) ds->GotoBookmark(mark);
+      if (!mark.isEmpty() && ds->BookmarkValid(mark))
+        ds->GotoBookmark(mark);
     } catch (...) {
     }
   } else {
@@ -379,15 +401,12 @@ void TfQXSView::btnRefreshClick()
 void TfQXSView::btnRefreshUpdate(TAction* Sender)
 {
   TDataSet* ds = GetDataSet();
-  const bool known = qobject_cast<TQXSTable*>(ds) || qobject_cast<TQXSQuery*>(ds) || qobject_cast<TClientDataSet*>(ds) ||
-                     dynamic_cast<TQXSADOQuery*>(ds);
+  const bool known = qobject_cast<TQXSTable*>(ds) || qobject_cast<TQXSQuery*>(ds) ||
+                     qobject_cast<TClientDataSet*>(ds) || dynamic_cast<TQXSADOQuery*>(ds);
   Sender->SetEnabled(known && ds->State() == dsBrowse);
 }
 
-void TfQXSView::btnMultiUpdateClick()
-{
-  ShowMultiUpdate(FormClassOf<TfQXSMultiUpdate>(), Grid, MultiUpdateFields);
-}
+void TfQXSView::btnMultiUpdateClick() { ShowMultiUpdate(FormClassOf<TfQXSMultiUpdate>(), Grid, MultiUpdateFields); }
 
 void TfQXSView::btnMultiUpdateUpdate(TAction* Sender)
 {
@@ -398,7 +417,8 @@ void TfQXSView::btnMultiUpdateUpdate(TAction* Sender)
 
 void TfQXSView::btnExecSQLClick()
 {
-  if (QueryServices()) QueryServices()->ShowStoredSQL(this, GetDataSet());
+  if (QueryServices())
+    QueryServices()->ShowStoredSQL(this, GetDataSet());
 }
 
 int TfQXSView::ReportColumnChars(int WidthPixels) const
@@ -415,7 +435,8 @@ void TfQXSView::btnReportClick()
     TColumn* c = Grid->Columns(i);
     TField* f = c->Field();
     const QString title = Grid->model()->headerData(i, Qt::Horizontal).toString();
-    if (!c->Visible() || !f || title.trimmed().isEmpty() || !IsReportableField(f)) continue;
+    if (!c->Visible() || !f || title.trimmed().isEmpty() || !IsReportableField(f))
+      continue;
     const int width = c->Width > 0 ? c->Width : Grid->columnWidth(i);
     fields << QStringLiteral("%1;%2").arg(c->FieldName).arg(ReportColumnChars(width));
   }
@@ -438,13 +459,16 @@ bool TfQXSView::FormShortCut(int Key, Qt::KeyboardModifiers Modifiers)
       button = btnNovo;
     else if (Key == Qt::Key_Delete)
       button = btnExcluir;
-    if (!button) return false;
-    if (button->isEnabled()) button->click();
+    if (!button)
+      return false;
+    if (button->isEnabled())
+      button->click();
     return true;
   }
   if (Key == Qt::Key_F5 && !(Modifiers & Qt::ControlModifier)) {
     acnRefresh->Update();
-    if (acnRefresh->Enabled()) btnRefresh->click();
+    if (acnRefresh->Enabled())
+      btnRefresh->click();
     return true;
   }
   return false;
@@ -453,7 +477,8 @@ bool TfQXSView::FormShortCut(int Key, Qt::KeyboardModifiers Modifiers)
 bool TfQXSView::GridKeyDown(int Key)
 {
   TDataSet* ds = GetDataSet();
-  if (Key != Qt::Key_Space || !Grid->MultiSelect || !ds || !ds->Active() || ds->IsEmpty()) return false;
+  if (Key != Qt::Key_Space || !Grid->MultiSelect || !ds || !ds->Active() || ds->IsEmpty())
+    return false;
   Grid->selectionModel()->select(Grid->model()->index(ds->CurrentRecordIndex(), 0),
                                  QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
   return true;
@@ -461,8 +486,7 @@ bool TfQXSView::GridKeyDown(int Key)
 
 bool TfQXSView::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (Event->type() == QEvent::KeyPress && Watched == Grid &&
-      GridKeyDown(static_cast<QKeyEvent*>(Event)->key()))
+  if (Event->type() == QEvent::KeyPress && Watched == Grid && GridKeyDown(static_cast<QKeyEvent*>(Event)->key()))
     return true;
   if (Event->type() == QEvent::KeyPress && Watched->isWidgetType()) {
     auto* w = static_cast<QWidget*>(Watched);
@@ -470,7 +494,8 @@ bool TfQXSView::eventFilter(QObject* Watched, QEvent* Event)
       auto* key = static_cast<QKeyEvent*>(Event);
       bool taken = false;
       RunGuarded([&] { taken = FormShortCut(key->key(), key->modifiers() & ~Qt::KeypadModifier); });
-      if (taken) return true;
+      if (taken)
+        return true;
     }
   }
   return TfQXSDBChild::eventFilter(Watched, Event);

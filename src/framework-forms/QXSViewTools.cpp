@@ -41,10 +41,7 @@
 
 namespace {
 
-TStringIni* StoreOf(TStringIni* Setup)
-{
-  return Setup ? Setup : QXSUserSetup();
-}
+TStringIni* StoreOf(TStringIni* Setup) { return Setup ? Setup : QXSUserSetup(); }
 
 bool Editing(TDataSet* DataSet)
 {
@@ -74,10 +71,7 @@ bool ControlDataField(QWidget* Control, QString& DataField, TDataSource*& Source
 // ===========================================================================
 // Column layout per user
 
-QString GridLayoutKey(TQXSDBGrid* Grid)
-{
-  return Grid->ComponentID();
-}
+QString GridLayoutKey(TQXSDBGrid* Grid) { return Grid->ComponentID(); }
 
 void SalvaConfigGrid(TQXSDBGrid* Grid, TStringIni* Setup)
 {
@@ -168,7 +162,7 @@ void TColumnListBox::dropEvent(QDropEvent* Event)
     Event->ignore();
     return;
   }
-  Event->setDropAction(Qt::IgnoreAction);   // the dialog moves the items itself
+  Event->setDropAction(Qt::IgnoreAction);  // the dialog moves the items itself
   Event->accept();
   const int row = indexAt(Event->position().toPoint()).row();
   RunGuarded([&] { FDialog->MoveItems(source, this, row < 0 ? count() : row); });
@@ -335,10 +329,7 @@ void TfQXSViewConfig::MoveItems(QListWidget* Source, QListWidget* Target, int Po
   UpdateButtons();
 }
 
-void TfQXSViewConfig::btnInsertClick()
-{
-  MoveItems(eAllColumns, eColumns, eColumns->count());
-}
+void TfQXSViewConfig::btnInsertClick() { MoveItems(eAllColumns, eColumns, eColumns->count()); }
 
 void TfQXSViewConfig::btnInsertAllClick()
 {
@@ -346,10 +337,7 @@ void TfQXSViewConfig::btnInsertAllClick()
   btnInsertClick();
 }
 
-void TfQXSViewConfig::btnRemoveClick()
-{
-  MoveItems(eColumns, eAllColumns, eAllColumns->count());
-}
+void TfQXSViewConfig::btnRemoveClick() { MoveItems(eColumns, eAllColumns, eAllColumns->count()); }
 
 void TfQXSViewConfig::btnRemoveAllClick()
 {
@@ -396,10 +384,7 @@ void TfQXSViewConfig::btnOKClick()
   SetModalResult(mrOk);
 }
 
-void TfQXSViewConfig::btnAjudaClick()
-{
-  FormHelp(HELP_CONTEXT, 30172);
-}
+void TfQXSViewConfig::btnAjudaClick() { FormHelp(HELP_CONTEXT, 30172); }
 
 // ===========================================================================
 // Multiple update
@@ -468,8 +453,9 @@ void TfQXSMultiUpdate::btnOKClick()
   if (eValor->text().trimmed().isEmpty())
     throw Exception(QStringLiteral("Preencha o novo valor para o campo \"%1\"!").arg(caption));
   const int count = FGrid ? int(FGrid->SelectedRows().size()) : 0;
-  if (MessageDlg(QStringLiteral("Confirma atualização do campo \"%1\" nos %2 registros selecionados?").arg(caption).arg(count),
-                 mtConfirmation, mbYes | mbNo, HelpContext) == mrYes) {
+  if (MessageDlg(
+          QStringLiteral("Confirma atualização do campo \"%1\" nos %2 registros selecionados?").arg(caption).arg(count),
+          mtConfirmation, mbYes | mbNo, HelpContext) == mrYes) {
     Progress->Execute();
     SetModalResult(mrOk);
   } else {
@@ -477,10 +463,7 @@ void TfQXSMultiUpdate::btnOKClick()
   }
 }
 
-void TfQXSMultiUpdate::btnCancelarClick()
-{
-  SetModalResult(mrCancel);
-}
+void TfQXSMultiUpdate::btnCancelarClick() { SetModalResult(mrCancel); }
 
 void TfQXSMultiUpdate::ProgressExecute(QObject*)
 {
@@ -529,11 +512,12 @@ void TfQXSMultiUpdate::ProgressExecute(QObject*)
           cds->CancelUpdates();
         ++FHandled;
         if (!IgnoreAllErrors) {
-          const int answer = MessageDlg(
-              QStringLiteral("Ocorreu um erro quando da atualização de um dos registros:\r\r%1\r\rIgnora o erro e "
+          const int answer =
+              MessageDlg(QStringLiteral(
+                             "Ocorreu um erro quando da atualização de um dos registros:\r\r%1\r\rIgnora o erro e "
                              "continua a atualização dos outros registros?")
-                  .arg(E.Message()),
-              mtError, mbYes | mbNo | mbYesToAll, HelpContext);
+                             .arg(E.Message()),
+                         mtError, mbYes | mbNo | mbYesToAll, HelpContext);
           if (answer == mrNo)
             break;
           if (answer == mrYesToAll)
@@ -618,15 +602,9 @@ TfQXSCopyAndPaste::TfQXSCopyAndPaste(QWidget* Owner) : TfQXSChild(Owner)
 
 TfQXSCopyAndPaste::~TfQXSCopyAndPaste() = default;
 
-void TfQXSCopyAndPaste::FormClose(TCloseAction& Action)
-{
-  Action = caHide;
-}
+void TfQXSCopyAndPaste::FormClose(TCloseAction& Action) { Action = caHide; }
 
-TStringIni* TfQXSCopyAndPaste::Store() const
-{
-  return StoreOf(Setup);
-}
+TStringIni* TfQXSCopyAndPaste::Store() const { return StoreOf(Setup); }
 
 TCopyField* TfQXSCopyAndPaste::CopyField(const QString& Key) const
 {
@@ -709,10 +687,7 @@ void TfQXSCopyAndPaste::AddCopyField(TDataSet* DataSet, const QString& DataField
   CopyFieldKeys << key;
 }
 
-TDataSource* TfQXSCopyAndPaste::FirstSource() const
-{
-  return Sources.isEmpty() ? nullptr : Sources.first().data();
-}
+TDataSource* TfQXSCopyAndPaste::FirstSource() const { return Sources.isEmpty() ? nullptr : Sources.first().data(); }
 
 bool TfQXSCopyAndPaste::CanCopy() const
 {
@@ -720,10 +695,7 @@ bool TfQXSCopyAndPaste::CanCopy() const
   return s && s->DataSet() && s->DataSet()->State() == dsBrowse;
 }
 
-bool TfQXSCopyAndPaste::CanPaste() const
-{
-  return HasCopy;
-}
+bool TfQXSCopyAndPaste::CanPaste() const { return HasCopy; }
 
 void TfQXSCopyAndPaste::FillList()
 {
@@ -780,7 +752,8 @@ void TfQXSCopyAndPaste::PasteValues()
 {
   if (!CanPaste())
     Abort();
-  const bool anyChecked = std::any_of(CopyFields.begin(), CopyFields.end(), [](const auto& P) { return P.second->Checked; });
+  const bool anyChecked =
+      std::any_of(CopyFields.begin(), CopyFields.end(), [](const auto& P) { return P.second->Checked; });
   if (!anyChecked)
     Abort();
   TDataSource* first = FirstSource();
@@ -815,10 +788,7 @@ void TfQXSCopyAndPaste::PasteValues()
 // ===========================================================================
 // Button panel
 
-TQXSViewButton::TQXSViewButton(QWidget* Parent) : FButton(new QToolButton(Parent))
-{
-  FButton->setAutoRaise(true);
-}
+TQXSViewButton::TQXSViewButton(QWidget* Parent) : FButton(new QToolButton(Parent)) { FButton->setAutoRaise(true); }
 
 QString TQXSViewButton::Hint() const { return FButton->toolTip(); }
 void TQXSViewButton::SetHint(const QString& Value) { FButton->setToolTip(Value); }
@@ -835,7 +805,12 @@ TQXSViewPanel::TQXSViewPanel(QWidget* Parent) : QFrame(Parent)
   ButtonDelete = new TQXSViewButton(this);
   ButtonEdit = new TQXSViewButton(this);
   ButtonConfig = new TQXSViewButton(this);
-  const struct { TQXSViewButton* B; const char* Name; const char* Hint; void (TQXSViewPanel::*Click)(); } defs[] = {
+  const struct {
+    TQXSViewButton* B;
+    const char* Name;
+    const char* Hint;
+    void (TQXSViewPanel::*Click)();
+  } defs[] = {
       {ButtonNew, "ButtonNew", "Novo", &TQXSViewPanel::NewClick},
       {ButtonDelete, "ButtonDelete", "Excluir", &TQXSViewPanel::DeleteClick},
       {ButtonEdit, "ButtonEdit", "Editar", &TQXSViewPanel::EditClick},
@@ -1021,7 +996,7 @@ void TQXSViewPanel::DeleteClick()
       try {
         ApplyClientChanges(cds, 0);
       } catch (...) {
-        cds->UndoLastChange(true);   // the refused row comes back
+        cds->UndoLastChange(true);  // the refused row comes back
         throw;
       }
     }
@@ -1047,7 +1022,8 @@ TfQXSFieldPreferences::TfQXSFieldPreferences(QWidget* Owner) : TfQXSChild(Owner)
   lvFieldPref = new QTreeWidget(this);
   lvFieldPref->setObjectName(QStringLiteral("lvFieldPref"));
   lvFieldPref->setRootIsDecorated(false);
-  lvFieldPref->setHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Obrigatório"), QStringLiteral("Valor Default")});
+  lvFieldPref->setHeaderLabels(
+      {QStringLiteral("Campo"), QStringLiteral("Obrigatório"), QStringLiteral("Valor Default")});
   lvFieldPref->setColumnWidth(0, 170);
   lvFieldPref->setColumnWidth(1, 70);
   lvFieldPref->setColumnWidth(2, 250);

@@ -44,32 +44,23 @@ tDlgControl::tDlgControl(QWidget* Parent) : QFrame(Parent), FLink(std::make_uniq
   UpdateButtons();
 }
 
-tDlgControl::~tDlgControl()
-{
-  FLink->SetDataSource(nullptr);
-}
+tDlgControl::~tDlgControl() { FLink->SetDataSource(nullptr); }
 
-int tDlgControl::MinWidth() const
-{
-  return 7 * FButtonsWidth + 6 * FSpaceGap + 2 * FSpaceSide;
-}
+int tDlgControl::MinWidth() const { return 7 * FButtonsWidth + 6 * FSpaceGap + 2 * FSpaceSide; }
 
-int tDlgControl::MinHeight() const
-{
-  return 2 * FSpaceHoriz + FButtonsHeight;
-}
+int tDlgControl::MinHeight() const { return 2 * FSpaceHoriz + FButtonsHeight; }
 
 void tDlgControl::Relayout()
 {
   setMinimumSize(MinWidth(), MinHeight());
   if (width() < MinWidth() || height() < MinHeight()) {
     resize(qMax(width(), MinWidth()), qMax(height(), MinHeight()));
-    return;   // the resize lays the buttons out
+    return;  // the resize lays the buttons out
   }
   const int step = FButtonsWidth + FSpaceGap;
   for (int i = 0; i < 7; ++i) {
-    const int left = FButtonsAlign == alButtonsRight ? width() - FSpaceSide - FButtonsWidth - (6 - i) * step
-                                                     : FSpaceSide + i * step;
+    const int left =
+        FButtonsAlign == alButtonsRight ? width() - FSpaceSide - FButtonsWidth - (6 - i) * step : FSpaceSide + i * step;
     FButtons[i]->setGeometry(left, FSpaceHoriz, FButtonsWidth, FButtonsHeight);
   }
 }
@@ -91,12 +82,36 @@ void tDlgControl::showEvent(QShowEvent* Event)
   }
 }
 
-void tDlgControl::SetButtonsHeight(int Value) { FButtonsHeight = Value; Relayout(); }
-void tDlgControl::SetButtonsWidth(int Value) { FButtonsWidth = Value; Relayout(); }
-void tDlgControl::SetButtonsAlign(tDlgButtonsAlign Value) { FButtonsAlign = Value; Relayout(); }
-void tDlgControl::SetSpaceSide(int Value) { FSpaceSide = Value; Relayout(); }
-void tDlgControl::SetSpaceGap(int Value) { FSpaceGap = Value; Relayout(); }
-void tDlgControl::SetSpaceHoriz(int Value) { FSpaceHoriz = Value; Relayout(); }
+void tDlgControl::SetButtonsHeight(int Value)
+{
+  FButtonsHeight = Value;
+  Relayout();
+}
+void tDlgControl::SetButtonsWidth(int Value)
+{
+  FButtonsWidth = Value;
+  Relayout();
+}
+void tDlgControl::SetButtonsAlign(tDlgButtonsAlign Value)
+{
+  FButtonsAlign = Value;
+  Relayout();
+}
+void tDlgControl::SetSpaceSide(int Value)
+{
+  FSpaceSide = Value;
+  Relayout();
+}
+void tDlgControl::SetSpaceGap(int Value)
+{
+  FSpaceGap = Value;
+  Relayout();
+}
+void tDlgControl::SetSpaceHoriz(int Value)
+{
+  FSpaceHoriz = Value;
+  Relayout();
+}
 
 void tDlgControl::SetButtonsInUse(tDlgButtonSet Value)
 {
@@ -104,10 +119,7 @@ void tDlgControl::SetButtonsInUse(tDlgButtonSet Value)
   UpdateButtons();
 }
 
-TDataSource* tDlgControl::DataSource() const
-{
-  return FLink->DataSource();
-}
+TDataSource* tDlgControl::DataSource() const { return FLink->DataSource(); }
 
 void tDlgControl::SetDataSource(TDataSource* Value)
 {
@@ -115,7 +127,7 @@ void tDlgControl::SetDataSource(TDataSource* Value)
     disconnect(FLink->DataSource(), &QObject::destroyed, this, nullptr);
   FEverLinked = true;
   FLink->SetDataSource(Value);
-  if (Value)   // a removed data source is forgotten
+  if (Value)  // a removed data source is forgotten
     connect(Value, &QObject::destroyed, this, [this] {
       FLink->SetDataSource(nullptr);
       UpdateButtons();
@@ -123,10 +135,7 @@ void tDlgControl::SetDataSource(TDataSource* Value)
   UpdateButtons();
 }
 
-TDataSet* tDlgControl::BoundDataSet() const
-{
-  return FLink->DataSource() ? FLink->DataSource()->DataSet() : nullptr;
-}
+TDataSet* tDlgControl::BoundDataSet() const { return FLink->DataSource() ? FLink->DataSource()->DataSet() : nullptr; }
 
 void tDlgControl::UpdateButtons()
 {
@@ -161,8 +170,7 @@ void tDlgControl::UpdateButtons()
     set(dBtnSalvar, inUse(dBtnSalvar));
     set(dBtnDesfazer, inUse(dBtnDesfazer));
     break;
-  default:
-    return;
+  default: return;
   }
   for (tDlgButtons b : {dBtnOk, dBtnCancelar, dBtnAjuda})
     set(b, inUse(b));
@@ -259,9 +267,7 @@ void tDlgControl::ButtonClick(tDlgButtons B)
       SendExit();
       DoSave(B, doAction);
       break;
-    case dBtnDesfazer:
-      DoCancel(B, doAction);
-      break;
+    case dBtnDesfazer: DoCancel(B, doAction); break;
     case dBtnOk:
       SendExit();
       if (TForm* f = ParentForm()) {

@@ -21,7 +21,8 @@ TAbrePlanilha& Opener()
 {
   static TAbrePlanilha opener = [](const QString& FileName) {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FileName)))
-      throw Exception(QStringLiteral("Não foi possível abrir a planilha \"%1\".").arg(QDir::toNativeSeparators(FileName)));
+      throw Exception(
+          QStringLiteral("Não foi possível abrir a planilha \"%1\".").arg(QDir::toNativeSeparators(FileName)));
   };
   return opener;
 }
@@ -71,32 +72,39 @@ void TTrExcel::Conecta(bool Visivel, bool AutoQuit)
 {
   (void)AutoQuit;
   if (FileName.isEmpty())
-    FileName = QDir::temp().filePath(
-        QStringLiteral("TRIVAX_%1.xlsx").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmsszzz"))));
+    FileName =
+        QDir::temp().filePath(QStringLiteral("TRIVAX_%1.xlsx")
+                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmsszzz"))));
   const QFileInfo dir(QFileInfo(FileName).absolutePath());
   if (!dir.isDir() || !dir.isWritable())
-    throw Exception(QStringLiteral("Não é possível gravar na pasta \"%1\".").arg(QDir::toNativeSeparators(dir.filePath())));
+    throw Exception(
+        QStringLiteral("Não é possível gravar na pasta \"%1\".").arg(QDir::toNativeSeparators(dir.filePath())));
   SetVisivel(Visivel);
 }
 
 void TTrExcel::NovaPlanilha(const QString& Nome)
 {
-  if (FileName.isEmpty()) Conecta(FVisivel, false);
+  if (FileName.isEmpty())
+    Conecta(FVisivel, false);
   lxw_workbook_options options{};
   options.constant_memory = LXW_FALSE;
   const QByteArray tmp = QDir::tempPath().toLocal8Bit();
   options.tmpdir = const_cast<char*>(tmp.constData());
   const QByteArray name = QFile::encodeName(FileName);
   FBook = workbook_new_opt(name.constData(), &options);
-  if (!FBook) throw Exception(QStringLiteral("Não foi possível criar a planilha \"%1\".").arg(FileName));
+  if (!FBook)
+    throw Exception(QStringLiteral("Não foi possível criar a planilha \"%1\".").arg(FileName));
   FSheet = workbook_add_worksheet(FBook, Nome.toUtf8().constData());
-  if (!FSheet) throw Exception(QStringLiteral("Nome de planilha inválido: \"%1\".").arg(Nome));
+  if (!FSheet)
+    throw Exception(QStringLiteral("Nome de planilha inválido: \"%1\".").arg(Nome));
 }
 
 lxw_format* TTrExcel::Format(TFormatoCelula Formato)
 {
-  if (Formato == fcGeral) return nullptr;
-  if (lxw_format* f = FFormats.value(Formato)) return f;
+  if (Formato == fcGeral)
+    return nullptr;
+  if (lxw_format* f = FFormats.value(Formato))
+    return f;
   lxw_format* f = workbook_add_format(FBook);
   switch (Formato) {
   case fcInteiro: format_set_num_format(f, "0"); break;
@@ -112,12 +120,14 @@ lxw_format* TTrExcel::Format(TFormatoCelula Formato)
 
 void TTrExcel::SetCelula(int Row, int Column, bool Formula, const QVariant& Value, TFormatoCelula Formato)
 {
-  if (!FSheet) throw Exception(QStringLiteral("Nenhuma planilha aberta."));
+  if (!FSheet)
+    throw Exception(QStringLiteral("Nenhuma planilha aberta."));
   const lxw_row_t r = lxw_row_t(Row - 1);
   const lxw_col_t c = lxw_col_t(Column - 1);
   int err = LXW_NO_ERROR;
   QString shown;
-  if (!Value.isValid() || Value.isNull()) return;
+  if (!Value.isValid() || Value.isNull())
+    return;
   switch (Value.typeId()) {
   case QMetaType::Double:
   case QMetaType::Float:
@@ -138,18 +148,24 @@ void TTrExcel::SetCelula(int Row, int Column, bool Formula, const QVariant& Valu
     TFormatoCelula f = Formato;
     if (Value.typeId() == QMetaType::QDate) {
       d = QDateTime(Value.toDate(), QTime(0, 0));
-      if (f == fcGeral) f = fcData;
+      if (f == fcGeral)
+        f = fcData;
     } else if (Value.typeId() == QMetaType::QTime) {
       d = QDateTime(QDate(1899, 12, 31), Value.toTime());
-      if (f == fcGeral) f = fcHora;
+      if (f == fcGeral)
+        f = fcHora;
     } else {
       d = Value.toDateTime();
-      if (f == fcGeral) f = fcDataHora;
+      if (f == fcGeral)
+        f = fcDataHora;
     }
     lxw_datetime dt = ToLxw(d);
-    if (f == fcHora) dt.year = dt.month = dt.day = 0;
+    if (f == fcHora)
+      dt.year = dt.month = dt.day = 0;
     err = worksheet_write_datetime(FSheet, r, c, &dt, Format(f));
-    shown = f == fcData ? QStringLiteral("00/00/0000") : f == fcHora ? QStringLiteral("00:00:00") : QStringLiteral("00/00/0000 00:00:00");
+    shown = f == fcData   ? QStringLiteral("00/00/0000")
+            : f == fcHora ? QStringLiteral("00:00:00")
+                          : QStringLiteral("00/00/0000 00:00:00");
     break;
   }
   default: {
@@ -162,15 +178,17 @@ void TTrExcel::SetCelula(int Row, int Column, bool Formula, const QVariant& Valu
   }
   }
   if (err != LXW_NO_ERROR)
-    throw Exception(QStringLiteral("Não foi possível realizar a gravação de valores no Excel.\rVerifique as configurações "
-                                   "regionais da máquina.\r%1")
-                        .arg(QString::fromUtf8(lxw_strerror(lxw_error(err)))));
+    throw Exception(
+        QStringLiteral("Não foi possível realizar a gravação de valores no Excel.\rVerifique as configurações "
+                       "regionais da máquina.\r%1")
+            .arg(QString::fromUtf8(lxw_strerror(lxw_error(err)))));
   FLargura[Column] = std::max(FLargura.value(Column), int(shown.size()));
 }
 
 void TTrExcel::AjustaColuna(int Column, int Width)
 {
-  if (!FSheet) return;
+  if (!FSheet)
+    return;
   const double w = Width < 0 ? std::clamp(FLargura.value(Column) + 2, 9, 100) : Width;
   Check(worksheet_set_column(FSheet, lxw_col_t(Column - 1), lxw_col_t(Column - 1), w, nullptr),
         QStringLiteral("Largura da coluna %1").arg(Column));
@@ -178,7 +196,8 @@ void TTrExcel::AjustaColuna(int Column, int Width)
 
 void TTrExcel::Fecha()
 {
-  if (!FBook) return;
+  if (!FBook)
+    return;
   lxw_workbook* book = FBook;
   FBook = nullptr;
   FSheet = nullptr;
@@ -199,7 +218,8 @@ namespace {
 QVariant CellValue(const TField* F, TFormatoCelula& Formato)
 {
   Formato = fcGeral;
-  if (F->IsNull()) return QVariant();
+  if (F->IsNull())
+    return QVariant();
   switch (F->DataType) {
   case ftFloat: return F->AsFloat();
   case ftCurrency:
@@ -221,7 +241,8 @@ QVariant CellValue(const TField* F, TFormatoCelula& Formato)
 QString ExportaGridExcel(TQXSDBGrid* Grid, const QString& Heading, const QString& Title)
 {
   TDataSet* ds = Grid ? Grid->DataSet() : nullptr;
-  if (!ds || !ds->Active() || ds->IsEmpty()) return QString();
+  if (!ds || !ds->Active() || ds->IsEmpty())
+    return QString();
   ds->DisableControls();
   QString file;
   try {
@@ -229,12 +250,14 @@ QString ExportaGridExcel(TQXSDBGrid* Grid, const QString& Heading, const QString
     excel.Conecta(true, false);
     excel.NovaPlanilha(QStringLiteral("TRIVAX"));
     excel.SetCelula(1, 1, false,
-                    Title + QStringLiteral(" - ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+                    Title + QStringLiteral(" - ") +
+                        QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     excel.SetCelula(2, 1, false, QStringLiteral("Listagem - ") + Heading);
     QList<TField*> fields;
     for (int i = 0; i < Grid->ColumnCount(); ++i) {
       TColumn* c = Grid->Columns(i);
-      if (!c->Visible() || !c->Field()) continue;
+      if (!c->Visible() || !c->Field())
+        continue;
       fields << c->Field();
       excel.SetCelula(4, int(fields.size()), false, Grid->model()->headerData(i, Qt::Horizontal).toString());
     }
@@ -249,18 +272,20 @@ QString ExportaGridExcel(TQXSDBGrid* Grid, const QString& Heading, const QString
       ++row;
       ds->Next();
     }
-    for (int col = 2; col <= fields.size(); ++col) excel.AjustaColuna(col, -1);
+    for (int col = 2; col <= fields.size(); ++col)
+      excel.AjustaColuna(col, -1);
     excel.Fecha();
     file = excel.FileName;
     Opener()(file);
   } catch (const std::exception& E) {
     ds->EnableControls();
     ds->First();
-    const QString msg = dynamic_cast<const Exception*>(&E) ? static_cast<const Exception&>(E).Message()
-                                                           : QString::fromUtf8(E.what());
-    throw Exception(QStringLiteral("Não foi possível realizar a exportação! \r - Verifique se o Excel está instalado.\r - "
-                                   "Verifique se as Configurações Regionais do Windows estão corretas.\rMensagem de Erro : ") +
-                    msg);
+    const QString msg =
+        dynamic_cast<const Exception*>(&E) ? static_cast<const Exception&>(E).Message() : QString::fromUtf8(E.what());
+    throw Exception(
+        QStringLiteral("Não foi possível realizar a exportação! \r - Verifique se o Excel está instalado.\r - "
+                       "Verifique se as Configurações Regionais do Windows estão corretas.\rMensagem de Erro : ") +
+        msg);
   }
   ds->EnableControls();
   ds->First();
@@ -285,10 +310,12 @@ struct TPlanilhaLib {
 
   bool Load()
   {
-    if (Tried) return Executa != nullptr;
+    if (Tried)
+      return Executa != nullptr;
     Tried = true;
     Lib.setFileName(QDir(QxInstallRoot()).filePath(QStringLiteral("TRIVAX/API/TRV002")));
-    if (!Lib.load()) return false;
+    if (!Lib.load())
+      return false;
     Inicia = reinterpret_cast<TIniciaPlan>(Lib.resolve("InitializePlan"));
     Finaliza = reinterpret_cast<TSemArgumentos>(Lib.resolve("FinalizePlan"));
     Executa = reinterpret_cast<TSemArgumentos>(Lib.resolve("ExecutePlanilha"));
@@ -315,7 +342,8 @@ bool PlanilhaCarregada() { return Planilha().Load(); }
 void IniciaPlanilha(TDatabase* Database, QObject* ADOConnection, const QString& CodSistema, const QString& CodUsuario,
                     int CodColigada)
 {
-  if (!Planilha().Load()) return;
+  if (!Planilha().Load())
+    return;
   const QByteArray sistema = CodSistema.toLocal8Bit();
   const QByteArray usuario = CodUsuario.toLocal8Bit();
   Planilha().Inicia(Database, ADOConnection, sistema.constData(), usuario.constData(), qint32(CodColigada));
@@ -323,7 +351,8 @@ void IniciaPlanilha(TDatabase* Database, QObject* ADOConnection, const QString& 
 
 void FinalizaPlanilha()
 {
-  if (Planilha().Load()) Planilha().Finaliza();
+  if (Planilha().Load())
+    Planilha().Finaliza();
 }
 
 void ExecutaPlanilha()

@@ -25,8 +25,7 @@ void LiberaObjetoIndice(TStringList& List, int Index)
 
 TCacheItem::TCacheItem(int CodColigada, const QString& Contexto, const QString& Chave)
     : TMdDBTempServices(Contexto), FChave(Chave), FCodColigada(CodColigada)
-{
-}
+{}
 
 TCacheItem::~TCacheItem() = default;
 
@@ -57,10 +56,7 @@ void TCacheItem::AbreConsulta(const QString& SQL, const QVariantList& Values)
   }
 }
 
-TField* TCacheItem::FieldByName(const QString& Name) const
-{
-  return FDataSet ? FDataSet->FieldByName(Name) : nullptr;
-}
+TField* TCacheItem::FieldByName(const QString& Name) const { return FDataSet ? FDataSet->FieldByName(Name) : nullptr; }
 
 void TCacheItem::LiberaConsulta() { FDataSet.reset(); }
 
@@ -68,8 +64,7 @@ void TCacheItem::LiberaConsulta() { FDataSet.reset(); }
 
 TCacheList::TCacheList(TCacheItemClass ItemClass, const QString& Contexto)
     : FItemClass(std::move(ItemClass)), FContexto(std::make_unique<TPlenorbContext>(Contexto))
-{
-}
+{}
 
 TCacheList::~TCacheList() = default;
 

@@ -30,8 +30,7 @@ class TCacheItem;
 using TCacheItemClass =
     std::function<std::unique_ptr<TCacheItem>(int CodColigada, const QString& Contexto, const QString& Chave)>;
 
-template <class T>
-TCacheItemClass CacheItemClass()
+template <class T> TCacheItemClass CacheItemClass()
 {
   return [](int CodColigada, const QString& Contexto, const QString& Chave) -> std::unique_ptr<TCacheItem> {
     return std::make_unique<T>(CodColigada, Contexto, Chave);
@@ -104,8 +103,7 @@ QString ContextoGlobalAtual();
 
 // The program's list of class L in Slot: created on the session's context text and
 // registered on first use, re-pointed at the session's context when it changed.
-template <class L>
-L* ObtemCacheGlobal(std::unique_ptr<L>& Slot, TCacheItemClass ItemClass)
+template <class L> L* ObtemCacheGlobal(std::unique_ptr<L>& Slot, TCacheItemClass ItemClass)
 {
   const QString contexto = ContextoGlobalAtual();
   if (Slot) {

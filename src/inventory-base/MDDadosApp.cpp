@@ -65,8 +65,7 @@ TMdDBTempServices::TMdDBTempServices(const QString& Contexto, TDatabase* Connect
 
 TMdDBTempServices::TMdDBTempServices(TQXSADOConnection* Connection)
     : FContexto(std::make_unique<TPlenorbContext>(Connection ? Connection->Context : QString()))
-{
-}
+{}
 
 TMdDBTempServices::~TMdDBTempServices() = default;
 

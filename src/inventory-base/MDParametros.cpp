@@ -11,8 +11,8 @@ std::function<void(int CodColigada)> CarregaParametrosPecuno;
 namespace {
 
 const QString kNaturezaPadrao = QStringLiteral("Natureza de Operação");
-const QString kSelectNomeNatureza =
-    QStringLiteral(" SELECT NOMETABELANAT FROM          DPARAMETROS (nolock)               WHERE  CODCOLIGADA = :CODCOLIGADA ");
+const QString kSelectNomeNatureza = QStringLiteral(
+    " SELECT NOMETABELANAT FROM          DPARAMETROS (nolock)               WHERE  CODCOLIGADA = :CODCOLIGADA ");
 
 // Column readers: NULL reads 0, empty or a null date.
 QVariant ValorCampo(const TCacheItem& Item, const char* Column)
@@ -121,8 +121,9 @@ void TCacheParItemGerais::CarregaIntegracao()
 
   FNaturezaPorFilial = false;
   if (FIntegradoQxTabro) {
-    const std::unique_ptr<TDataSet> q = AbreSQL(
-        QStringLiteral("SELECT NATUREZAGLOBAL FROM DPARAMETROS NOLOCK WHERE CODCOLIGADA = :CODCOLIGADA"), {company});
+    const std::unique_ptr<TDataSet> q =
+        AbreSQL(QStringLiteral("SELECT NATUREZAGLOBAL FROM DPARAMETROS NOLOCK WHERE CODCOLIGADA = :CODCOLIGADA"),
+                {company});
     if (!q->IsEmpty()) {
       TField* f = q->FieldByName(QStringLiteral("NATUREZAGLOBAL"));
       // an unset value reads 0
@@ -281,7 +282,7 @@ void TCacheParItemGerais::CarregaZPAR()
   FMascNatureza = LeTextoOuPadrao(r, "MASCNATUREZA", QStringLiteral("#.##.###"));
   const QVariant mascTipoMov = ValorCampo(r, "MASCCODTIPOMOV");
   FMascCodTipoMov = !mascTipoMov.isNull() && !mascTipoMov.toString().contains(u'_') ? mascTipoMov.toString()
-                                                                                     : QStringLiteral("#.#.##");
+                                                                                    : QStringLiteral("#.#.##");
 
   FNomeSaldo[0] = QStringLiteral("Saldo de Balanço");
   FNomeSaldo[1] = QStringLiteral("Saldo Atual");
@@ -379,7 +380,10 @@ TCacheParGerais* CacheParGerais()
   return ObtemCacheGlobal(slot, CacheItemClass<TCacheParItemGerais>());
 }
 
-TCacheParItemGerais* ParametrosGeraisAtuais() { return ParametrosGerais(CacheParGerais(), MdDadosApp()->GetCodColigada()); }
+TCacheParItemGerais* ParametrosGeraisAtuais()
+{
+  return ParametrosGerais(CacheParGerais(), MdDadosApp()->GetCodColigada());
+}
 
 void LimpaCachesModulo() { LimpaCaches(); }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 // Settings read from zPAR, by kind: the property, then its column.
+// clang-format off
 
 // True when the integer column holds 1.
 #define QX_ZPAR_FLAGS(X)                                                                                     \
@@ -145,6 +146,7 @@
   X(IntegradoQxReparana) X(IntegradoQxHavro) X(IntegradoQXRatium) X(IntegradoQXSanio)
 
 struct TIntegracoesColigada {
+// clang-format on
 #define QX_DECLARE(Name) bool Name = false;
   QX_INTEGRACOES(QX_DECLARE)
 #undef QX_DECLARE
@@ -165,11 +167,16 @@ public:
 
   void Carrega() override;
 
-#define QX_GET_BOOL(Name, ...) bool Name() const { return F##Name; }
-#define QX_GET_INT(Name, ...) int Name() const { return F##Name; }
-#define QX_GET_TEXT(Name, ...) const QString& Name() const { return F##Name; }
-#define QX_GET_DATE(Name, ...) const QDateTime& Name() const { return F##Name; }
-#define QX_GET_MONEY(Name, ...) Currency Name() const { return F##Name; }
+#define QX_GET_BOOL(Name, ...) \
+  bool Name() const { return F##Name; }
+#define QX_GET_INT(Name, ...) \
+  int Name() const { return F##Name; }
+#define QX_GET_TEXT(Name, ...) \
+  const QString& Name() const { return F##Name; }
+#define QX_GET_DATE(Name, ...) \
+  const QDateTime& Name() const { return F##Name; }
+#define QX_GET_MONEY(Name, ...) \
+  Currency Name() const { return F##Name; }
   QX_ZPAR_FLAGS(QX_GET_BOOL)
   QX_ZPAR_INTEGERS(QX_GET_INT)
   QX_ZPAR_TEXTS(QX_GET_TEXT)

@@ -160,8 +160,9 @@ TdmPlenorb::TdmPlenorb(QObject* Owner) : TDataModule(Owner)
   };
   MailParams->OnNewRecord = [](TDataSet* D) { CampoOpcional(D, "CODCOLIGADA")->SetValue(CurrentCodColigada()); };
   MailParams->BeforePost = [this](TDataSet* D) { MailParamsBeforePost(D); };
-  MailParamsGlobal = NewQuery(
-      "MailParamsGlobal", {QStringLiteral("SELECT * FROM GMAILPARAMS"), QStringLiteral("WHERE CODCOLIGADA = 0")}, true);
+  MailParamsGlobal =
+      NewQuery("MailParamsGlobal",
+               {QStringLiteral("SELECT * FROM GMAILPARAMS"), QStringLiteral("WHERE CODCOLIGADA = 0")}, true);
   MailParamsGlobal->OnNewRecord = [](TDataSet* D) { CampoOpcional(D, "CODCOLIGADA")->SetValue(0); };
   MailParamsGlobal->BeforePost = [this](TDataSet* D) { MailParamsBeforePost(D); };
 
@@ -197,7 +198,9 @@ TdmPlenorb::TdmPlenorb(QObject* Owner) : TDataModule(Owner)
     if (TField* to = CampoOpcional(D, "TOADDR"))
       to->OnGetText = [](TField* F, QString& Text, bool) { Text = F->AsString().replace(u';', u','); };
   };
-  SendMail->OnCalcFields = [](TDataSet* D) { CampoOpcional(D, "CALCPARA")->SetValue(CampoOpcional(D, "TOADDR")->Value()); };
+  SendMail->OnCalcFields = [](TDataSet* D) {
+    CampoOpcional(D, "CALCPARA")->SetValue(CampoOpcional(D, "TOADDR")->Value());
+  };
   SendMail->BeforeDelete = [this](TDataSet* D) { SendMailBeforeDelete(D); };
   SendMailAttach =
       NewQuery("SendMailAttach", {QStringLiteral("SELECT * FROM GMAILSENDATTACH WHERE IDENVIO = :IDENVIO")}, true);
@@ -267,8 +270,9 @@ TdmPlenorb::TdmPlenorb(QObject* Owner) : TDataModule(Owner)
   };
   GrupoRel->BeforePost = [](TDataSet* D) {
     if (CampoOpcional(D, "GRUPORELAT")->AsInteger() <= 0)
-      throw Exception(QStringLiteral("O Identificador do grupo de Relatórios / Planilhas "
-                                     "não pode assumir valor menor ou igual a zero."));
+      throw Exception(
+          QStringLiteral("O Identificador do grupo de Relatórios / Planilhas "
+                         "não pode assumir valor menor ou igual a zero."));
   };
   GrupoRel->BeforeDelete = [this](TDataSet* D) { GrupoRelBeforeDelete(D); };
 
@@ -370,44 +374,48 @@ QString TdmPlenorb::SQLPermisUsr(bool Oracle)
   // the user's profile assignments with the user's permission row of the
   // company and system, then the profiles nobody holds there; only where the
   // user is supervisor
-  const QString datas = Oracle ? QStringLiteral("TO_CHAR(U.DATAINICIO, 'DD/MM/YYYY HH24:MI') DATAINICIO, "
-                                                "TO_CHAR(U.DATAEXPIRACAO, 'DD/MM/YYYY HH24:MI') "
-                                                "DATAEXPIRACAO, ")
+  const QString datas = Oracle ? QStringLiteral(
+                                     "TO_CHAR(U.DATAINICIO, 'DD/MM/YYYY HH24:MI') DATAINICIO, "
+                                     "TO_CHAR(U.DATAEXPIRACAO, 'DD/MM/YYYY HH24:MI') "
+                                     "DATAEXPIRACAO, ")
                                : QStringLiteral("U.DATAINICIO, U.DATAEXPIRACAO, ");
-  const QString perfil = Oracle ? QStringLiteral("P.CODSISTEMA || P.CODPERFIL NOT IN (SELECT UP.CODSISTEMA "
-                                                 "|| UP.CODPERFIL "
-                                                 "FROM GUSRPERFIL UP WHERE UP.CODCOLIGADA = S.CODCOLIGADA)")
-                                : QStringLiteral("NOT EXISTS (SELECT 1 FROM GUSRPERFIL UP WHERE "
-                                                 "UP.CODCOLIGADA = S.CODCOLIGADA "
-                                                 "AND UP.CODSISTEMA = P.CODSISTEMA AND "
-                                                 "UP.CODPERFIL = P.CODPERFIL)");
-  return QStringLiteral("SELECT UP.CODCOLIGADA, C.NOMEFANTASIA NOMECOLIGADA, "
-                        "UP.CODSISTEMA, G.NOMESISTEMA, "
-                        "UP.CODPERFIL, P.NOME NOMEPERFIL, UP.CODUSUARIO, U.NOME "
-                        "NOMEUSUARIO, %1"
-                        "PM.SUPERVISOR, PM.CRIARELAT "
-                        "FROM GUSRPERFIL UP, GPERMIS PM, GUSUARIO U, GPERFIL P, GCOLIGADA "
-                        "C, GSISTEMA G, GPERMIS S "
-                        "WHERE PM.CODCOLIGADA = UP.CODCOLIGADA AND PM.CODSISTEMA = "
-                        "UP.CODSISTEMA "
-                        "AND PM.CODUSUARIO = UP.CODUSUARIO AND U.CODUSUARIO = "
-                        "UP.CODUSUARIO "
-                        "AND P.CODSISTEMA = UP.CODSISTEMA AND P.CODPERFIL = UP.CODPERFIL "
-                        "AND C.CODCOLIGADA = UP.CODCOLIGADA AND G.CODSISTEMA = "
-                        "UP.CODSISTEMA "
-                        "AND S.CODCOLIGADA = UP.CODCOLIGADA AND S.CODSISTEMA = "
-                        "UP.CODSISTEMA "
-                        "AND S.CODUSUARIO = :CODUSUARIO AND S.SUPERVISOR = 1 "
-                        "UNION ALL "
-                        "SELECT S.CODCOLIGADA, C.NOMEFANTASIA, P.CODSISTEMA, "
-                        "G.NOMESISTEMA, P.CODPERFIL, P.NOME, "
-                        "NULL, NULL, NULL, NULL, 0, 0 "
-                        "FROM GPERFIL P, GPERMIS S, GCOLIGADA C, GSISTEMA G "
-                        "WHERE S.CODSISTEMA = P.CODSISTEMA AND S.CODUSUARIO = :CODUSUARIO "
-                        "AND S.SUPERVISOR = 1 "
-                        "AND C.CODCOLIGADA = S.CODCOLIGADA AND G.CODSISTEMA = "
-                        "P.CODSISTEMA AND %2 "
-                        "ORDER BY 1, 2, 3, 5")
+  const QString perfil = Oracle ? QStringLiteral(
+                                      "P.CODSISTEMA || P.CODPERFIL NOT IN (SELECT UP.CODSISTEMA "
+                                      "|| UP.CODPERFIL "
+                                      "FROM GUSRPERFIL UP WHERE UP.CODCOLIGADA = S.CODCOLIGADA)")
+                                : QStringLiteral(
+                                      "NOT EXISTS (SELECT 1 FROM GUSRPERFIL UP WHERE "
+                                      "UP.CODCOLIGADA = S.CODCOLIGADA "
+                                      "AND UP.CODSISTEMA = P.CODSISTEMA AND "
+                                      "UP.CODPERFIL = P.CODPERFIL)");
+  return QStringLiteral(
+             "SELECT UP.CODCOLIGADA, C.NOMEFANTASIA NOMECOLIGADA, "
+             "UP.CODSISTEMA, G.NOMESISTEMA, "
+             "UP.CODPERFIL, P.NOME NOMEPERFIL, UP.CODUSUARIO, U.NOME "
+             "NOMEUSUARIO, %1"
+             "PM.SUPERVISOR, PM.CRIARELAT "
+             "FROM GUSRPERFIL UP, GPERMIS PM, GUSUARIO U, GPERFIL P, GCOLIGADA "
+             "C, GSISTEMA G, GPERMIS S "
+             "WHERE PM.CODCOLIGADA = UP.CODCOLIGADA AND PM.CODSISTEMA = "
+             "UP.CODSISTEMA "
+             "AND PM.CODUSUARIO = UP.CODUSUARIO AND U.CODUSUARIO = "
+             "UP.CODUSUARIO "
+             "AND P.CODSISTEMA = UP.CODSISTEMA AND P.CODPERFIL = UP.CODPERFIL "
+             "AND C.CODCOLIGADA = UP.CODCOLIGADA AND G.CODSISTEMA = "
+             "UP.CODSISTEMA "
+             "AND S.CODCOLIGADA = UP.CODCOLIGADA AND S.CODSISTEMA = "
+             "UP.CODSISTEMA "
+             "AND S.CODUSUARIO = :CODUSUARIO AND S.SUPERVISOR = 1 "
+             "UNION ALL "
+             "SELECT S.CODCOLIGADA, C.NOMEFANTASIA, P.CODSISTEMA, "
+             "G.NOMESISTEMA, P.CODPERFIL, P.NOME, "
+             "NULL, NULL, NULL, NULL, 0, 0 "
+             "FROM GPERFIL P, GPERMIS S, GCOLIGADA C, GSISTEMA G "
+             "WHERE S.CODSISTEMA = P.CODSISTEMA AND S.CODUSUARIO = :CODUSUARIO "
+             "AND S.SUPERVISOR = 1 "
+             "AND C.CODCOLIGADA = S.CODCOLIGADA AND G.CODSISTEMA = "
+             "P.CODSISTEMA AND %2 "
+             "ORDER BY 1, 2, 3, 5")
       .arg(datas, perfil);
 }
 
@@ -416,14 +424,10 @@ QString TdmPlenorb::TextoStatusJob(const QVariant& Status)
   if (Status.isNull() || Status.toString().trimmed().isEmpty())
     return QStringLiteral("Aguardando Execução");
   switch (Status.toInt()) {
-  case 0:
-    return QStringLiteral("Aguardando Execução");
-  case 1:
-    return QStringLiteral("Executando...");
-  case -1:
-    return QStringLiteral("Cancelado");
-  default:
-    return QString();
+  case 0: return QStringLiteral("Aguardando Execução");
+  case 1: return QStringLiteral("Executando...");
+  case -1: return QStringLiteral("Cancelado");
+  default: return QString();
   }
 }
 
@@ -459,8 +463,9 @@ void TdmPlenorb::SendMailBeforeOpen(TDataSet*)
   if (UsuarioAtual.Supervisor) {
     SendMail->SetSQLText(QStringLiteral("SELECT * FROM GMAILSEND WHERE CODSISTEMA = :CODSISTEMA"));
   } else {
-    SendMail->SetSQLText(QStringLiteral("SELECT * FROM GMAILSEND WHERE CODSISTEMA = :CODSISTEMA "
-                                        "AND CODUSUARIO = :CODUSUARIO"));
+    SendMail->SetSQLText(
+        QStringLiteral("SELECT * FROM GMAILSEND WHERE CODSISTEMA = :CODSISTEMA "
+                       "AND CODUSUARIO = :CODUSUARIO"));
     SetParam(SendMail, QStringLiteral("CODUSUARIO"), UsuarioAtual.CodUsuario);
   }
   SetParam(SendMail, QStringLiteral("CODSISTEMA"), ::CodSistema);

@@ -281,23 +281,26 @@ void TdmQXSData::CriaFormulas()
   qFormula->UpdateMode = upWhereKeyOnly;
   QXSUpdateSQL1 = new TQXSUpdateSQL(this);
   QXSUpdateSQL1->setObjectName(QStringLiteral("QXSUpdateSQL1"));
-  QXSUpdateSQL1->ModifySQL << QStringLiteral("UPDATE GFORMULA SET CODCOLIGADA = :CODCOLIGADA, APLICACAO = :APLICACAO, "
-                                             "CODIGO = :CODIGO, TITULO = :TITULO, "
-                                             "CRITICAGLOBAL = :CRITICAGLOBAL, NUMERODECIMAIS = :NUMERODECIMAIS, GRUPO "
-                                             "= :GRUPO, TEXTO = :TEXTO, "
-                                             "INDSELECAO = :INDSELECAO, ULTALTUSUARIO = :ULTALTUSUARIO, ULTALTDATA = "
-                                             ":ULTALTDATA, CODTIPO = :CODTIPO "
-                                             "WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND APLICACAO = :OLD_APLICACAO AND "
-                                             "CODIGO = :OLD_CODIGO");
-  QXSUpdateSQL1->InsertSQL << QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, "
-                                             "CRITICAGLOBAL, NUMERODECIMAIS, GRUPO, TEXTO, "
-                                             "INDSELECAO, ULTALTUSUARIO, ULTALTDATA, CODTIPO) VALUES (:CODCOLIGADA, "
-                                             ":APLICACAO, :CODIGO, :TITULO, "
-                                             ":CRITICAGLOBAL, :NUMERODECIMAIS, :GRUPO, :TEXTO, :INDSELECAO, "
-                                             ":ULTALTUSUARIO, :ULTALTDATA, :CODTIPO)");
-  QXSUpdateSQL1->DeleteSQL << QStringLiteral("DELETE FROM GFORMULA WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND APLICACAO "
-                                             "= :OLD_APLICACAO AND CODIGO = "
-                                             ":OLD_CODIGO");
+  QXSUpdateSQL1->ModifySQL << QStringLiteral(
+      "UPDATE GFORMULA SET CODCOLIGADA = :CODCOLIGADA, APLICACAO = :APLICACAO, "
+      "CODIGO = :CODIGO, TITULO = :TITULO, "
+      "CRITICAGLOBAL = :CRITICAGLOBAL, NUMERODECIMAIS = :NUMERODECIMAIS, GRUPO "
+      "= :GRUPO, TEXTO = :TEXTO, "
+      "INDSELECAO = :INDSELECAO, ULTALTUSUARIO = :ULTALTUSUARIO, ULTALTDATA = "
+      ":ULTALTDATA, CODTIPO = :CODTIPO "
+      "WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND APLICACAO = :OLD_APLICACAO AND "
+      "CODIGO = :OLD_CODIGO");
+  QXSUpdateSQL1->InsertSQL << QStringLiteral(
+      "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, "
+      "CRITICAGLOBAL, NUMERODECIMAIS, GRUPO, TEXTO, "
+      "INDSELECAO, ULTALTUSUARIO, ULTALTDATA, CODTIPO) VALUES (:CODCOLIGADA, "
+      ":APLICACAO, :CODIGO, :TITULO, "
+      ":CRITICAGLOBAL, :NUMERODECIMAIS, :GRUPO, :TEXTO, :INDSELECAO, "
+      ":ULTALTUSUARIO, :ULTALTDATA, :CODTIPO)");
+  QXSUpdateSQL1->DeleteSQL << QStringLiteral(
+      "DELETE FROM GFORMULA WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND APLICACAO "
+      "= :OLD_APLICACAO AND CODIGO = "
+      ":OLD_CODIGO");
   qFormula->SetUpdateObject(QXSUpdateSQL1);
 
   pFormula = new TQXSDataSetProvider(this);
@@ -320,35 +323,38 @@ void TdmQXSData::CriaSeguranca()
   Usuario = Novo<TQXSQuery>(this, "Usuario");
   Usuario->SetSQLText(
       QStringLiteral("SELECT %1 FROM GUSUARIO")
-          .arg(QStringList{
-              QStringLiteral("CODUSUARIO"), QStringLiteral("NOME"), QStringLiteral("SENHA"), QStringLiteral("STATUS"),
-              QStringLiteral("DATAINICIO"), QStringLiteral("DATAEXPIRACAO"), QStringLiteral("CONFIRMABTNOK"),
-              QStringLiteral("CONTROLE"), QStringLiteral("ULTIMACOLIGADA"), QStringLiteral("CODACESSO"),
-              QStringLiteral("DTAEXPSENHA"), QStringLiteral("DIASEXPSENHA"), QStringLiteral("OBRIGAALTERARSENHA"),
-              QStringLiteral("NUMLOGININVALIDO"), QStringLiteral("DATALOGININVALIDO"), QStringLiteral("EMAIL")}
+          .arg(QStringList{QStringLiteral("CODUSUARIO"), QStringLiteral("NOME"), QStringLiteral("SENHA"),
+                           QStringLiteral("STATUS"), QStringLiteral("DATAINICIO"), QStringLiteral("DATAEXPIRACAO"),
+                           QStringLiteral("CONFIRMABTNOK"), QStringLiteral("CONTROLE"),
+                           QStringLiteral("ULTIMACOLIGADA"), QStringLiteral("CODACESSO"), QStringLiteral("DTAEXPSENHA"),
+                           QStringLiteral("DIASEXPSENHA"), QStringLiteral("OBRIGAALTERARSENHA"),
+                           QStringLiteral("NUMLOGININVALIDO"), QStringLiteral("DATALOGININVALIDO"),
+                           QStringLiteral("EMAIL")}
                    .join(QStringLiteral(", "))));
   Usuario->SetCachedUpdates(true);
   updUsuario = new TQXSUpdateSQL(this);
   updUsuario->setObjectName(QStringLiteral("updUsuario"));
-  updUsuario->ModifySQL << QStringLiteral("UPDATE GUSUARIO SET CODUSUARIO = :CODUSUARIO, NOME = :NOME, SENHA = "
-                                          ":SENHA, STATUS = :STATUS, "
-                                          "DATAINICIO = :DATAINICIO, DATAEXPIRACAO = :DATAEXPIRACAO, CONFIRMABTNOK "
-                                          "= :CONFIRMABTNOK, "
-                                          "CONTROLE = :CONTROLE, ULTIMACOLIGADA = :ULTIMACOLIGADA, CODACESSO = "
-                                          ":CODACESSO, DTAEXPSENHA = :DTAEXPSENHA, "
-                                          "DIASEXPSENHA = :DIASEXPSENHA, OBRIGAALTERARSENHA = :OBRIGAALTERARSENHA, "
-                                          "NUMLOGININVALIDO = :NUMLOGININVALIDO, "
-                                          "DATALOGININVALIDO = :DATALOGININVALIDO, EMAIL = :EMAIL WHERE CODUSUARIO "
-                                          "= :OLD_CODUSUARIO");
-  updUsuario->InsertSQL << QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, SENHA, STATUS, DATAINICIO, "
-                                          "DATAEXPIRACAO, CONFIRMABTNOK, CONTROLE, "
-                                          "ULTIMACOLIGADA, CODACESSO, DTAEXPSENHA, DIASEXPSENHA, "
-                                          "OBRIGAALTERARSENHA, NUMLOGININVALIDO, "
-                                          "DATALOGININVALIDO, EMAIL) VALUES (:CODUSUARIO, :NOME, :SENHA, :STATUS, "
-                                          ":DATAINICIO, :DATAEXPIRACAO, "
-                                          ":CONFIRMABTNOK, :CONTROLE, :ULTIMACOLIGADA, :CODACESSO, :DTAEXPSENHA, "
-                                          ":DIASEXPSENHA, :OBRIGAALTERARSENHA, "
-                                          ":NUMLOGININVALIDO, :DATALOGININVALIDO, :EMAIL)");
+  updUsuario->ModifySQL << QStringLiteral(
+      "UPDATE GUSUARIO SET CODUSUARIO = :CODUSUARIO, NOME = :NOME, SENHA = "
+      ":SENHA, STATUS = :STATUS, "
+      "DATAINICIO = :DATAINICIO, DATAEXPIRACAO = :DATAEXPIRACAO, CONFIRMABTNOK "
+      "= :CONFIRMABTNOK, "
+      "CONTROLE = :CONTROLE, ULTIMACOLIGADA = :ULTIMACOLIGADA, CODACESSO = "
+      ":CODACESSO, DTAEXPSENHA = :DTAEXPSENHA, "
+      "DIASEXPSENHA = :DIASEXPSENHA, OBRIGAALTERARSENHA = :OBRIGAALTERARSENHA, "
+      "NUMLOGININVALIDO = :NUMLOGININVALIDO, "
+      "DATALOGININVALIDO = :DATALOGININVALIDO, EMAIL = :EMAIL WHERE CODUSUARIO "
+      "= :OLD_CODUSUARIO");
+  updUsuario->InsertSQL << QStringLiteral(
+      "INSERT INTO GUSUARIO (CODUSUARIO, NOME, SENHA, STATUS, DATAINICIO, "
+      "DATAEXPIRACAO, CONFIRMABTNOK, CONTROLE, "
+      "ULTIMACOLIGADA, CODACESSO, DTAEXPSENHA, DIASEXPSENHA, "
+      "OBRIGAALTERARSENHA, NUMLOGININVALIDO, "
+      "DATALOGININVALIDO, EMAIL) VALUES (:CODUSUARIO, :NOME, :SENHA, :STATUS, "
+      ":DATAINICIO, :DATAEXPIRACAO, "
+      ":CONFIRMABTNOK, :CONTROLE, :ULTIMACOLIGADA, :CODACESSO, :DTAEXPSENHA, "
+      ":DIASEXPSENHA, :OBRIGAALTERARSENHA, "
+      ":NUMLOGININVALIDO, :DATALOGININVALIDO, :EMAIL)");
   updUsuario->DeleteSQL << QStringLiteral("DELETE FROM GUSUARIO WHERE CODUSUARIO = :OLD_CODUSUARIO");
   Usuario->SetUpdateObject(updUsuario);
 
@@ -649,12 +655,6 @@ void RegistraQXSData()
   RegisterGlobalCreator(QStringLiteral("TdmQXSData"), [](QObject* Owner) -> QObject* { return new TdmQXSData(Owner); });
 }
 
-TField* qxdata::Campo(TDataSet* D, const char* Nome)
-{
-  return D->FieldByName(QString::fromLatin1(Nome));
-}
+TField* qxdata::Campo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
 
-bool qxdata::Editando(TDataSet* D)
-{
-  return D->State() == dsEdit || D->State() == dsInsert;
-}
+bool qxdata::Editando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }

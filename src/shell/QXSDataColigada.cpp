@@ -19,68 +19,53 @@ using qxdata::Editando;
 
 namespace {
 
-const QString kDocumentoInvalido =
-    QStringLiteral("Informe um número de CNPJ, CPF ou CEI válido");
-const QString kNIFInvalido =
-    QStringLiteral("Número do contribuinte inválido!.");
-const QString kImagemInvalida =
-    QStringLiteral("Não foi possível carregar a imagem.\r%1");
+const QString kDocumentoInvalido = QStringLiteral("Informe um número de CNPJ, CPF ou CEI válido");
+const QString kNIFInvalido = QStringLiteral("Número do contribuinte inválido!.");
+const QString kImagemInvalida = QStringLiteral("Não foi possível carregar a imagem.\r%1");
 
-bool Retentavel(const EDBEngineError &E) {
-  return E.ErrorCode() == DbiErr::KeyViol || E.ErrorCode() == DbiErr::Locked ||
-         E.ErrorCode() == DbiErr::RecChanged;
+bool Retentavel(const EDBEngineError& E)
+{
+  return E.ErrorCode() == DbiErr::KeyViol || E.ErrorCode() == DbiErr::Locked || E.ErrorCode() == DbiErr::RecChanged;
 }
 
-int TentaCodigoColigada(TDatabase *Db) {
-  const QVariantList chave{0, QStringLiteral("QX"),
-                           QStringLiteral("GCOLIGADA")};
-  const QString onde = QStringLiteral(
-      " WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODAUTOINC = :3");
+int TentaCodigoColigada(TDatabase* Db)
+{
+  const QVariantList chave{0, QStringLiteral("QX"), QStringLiteral("GCOLIGADA")};
+  const QString onde = QStringLiteral(" WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODAUTOINC = :3");
   // the update takes the counter's lock first: a second connection waits here
   // until this transaction ends
-  ExecSQLCommandDB(
-      Db,
-      QStringLiteral(
-          "UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + 1") +
-          onde,
-      chave);
-  const QVariant contador = ExecSQLValorDB(
-      Db, QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC") + onde, chave, {});
-  const int maior =
-      ExecSQLValorDB(
-          Db, QStringLiteral("SELECT MAX(CODCOLIGADA) FROM GCOLIGADA"), {}, 0)
-          .toInt();
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + 1") + onde, chave);
+  const QVariant contador = ExecSQLValorDB(Db, QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC") + onde, chave, {});
+  const int maior = ExecSQLValorDB(Db, QStringLiteral("SELECT MAX(CODCOLIGADA) FROM GCOLIGADA"), {}, 0).toInt();
   int codigo = maior + 1;
   if (contador.isNull()) {
-    ExecSQLCommandDB(
-        Db,
-        QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, "
-                       "CODAUTOINC, VALAUTOINC) "
-                       "VALUES (:1, :2, :3, :4)"),
-        {0, QStringLiteral("QX"), QStringLiteral("GCOLIGADA"), codigo});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, "
+                                    "CODAUTOINC, VALAUTOINC) "
+                                    "VALUES (:1, :2, :3, :4)"),
+                     {0, QStringLiteral("QX"), QStringLiteral("GCOLIGADA"), codigo});
     return codigo;
   }
   codigo = qMax(codigo, contador.toInt());
   if (codigo > 32767)
     throw EIntOverflow();
   if (codigo != contador.toInt())
-    ExecSQLCommandDB(
-        Db, QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = :0") + onde,
-        {codigo, 0, QStringLiteral("QX"), QStringLiteral("GCOLIGADA")});
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = :0") + onde,
+                     {codigo, 0, QStringLiteral("QX"), QStringLiteral("GCOLIGADA")});
   return codigo;
 }
 
 // CGC of the company the branches belong to.
-QString CGCColigada(TdmQXSData *Dm) {
-  TField *f = Dm->Coligada->Active()
-                  ? Dm->Coligada->FindField(QStringLiteral("CGC"))
-                  : nullptr;
+QString CGCColigada(TdmQXSData* Dm)
+{
+  TField* f = Dm->Coligada->Active() ? Dm->Coligada->FindField(QStringLiteral("CGC")) : nullptr;
   return f ? f->AsString() : QString();
 }
 
-} // namespace
+}  // namespace
 
-int NovoCodigoColigada(TDatabase *Db) {
+int NovoCodigoColigada(TDatabase* Db)
+{
   for (int tentativa = 1;; ++tentativa) {
     const bool propria = !Db->InTransaction();
     if (propria)
@@ -90,7 +75,7 @@ int NovoCodigoColigada(TDatabase *Db) {
       if (propria)
         Db->Commit();
       return codigo;
-    } catch (const EDBEngineError &e) {
+    } catch (const EDBEngineError& e) {
       if (propria) {
         try {
           Db->Rollback();
@@ -111,7 +96,8 @@ int NovoCodigoColigada(TDatabase *Db) {
   }
 }
 
-bool ValidaNIF(const QString &Texto) {
+bool ValidaNIF(const QString& Texto)
+{
   const QString s = Texto.trimmed();
   if (s.size() != 9)
     return false;
@@ -127,27 +113,29 @@ bool ValidaNIF(const QString &Texto) {
   return s[8].unicode() - '0' == digito;
 }
 
-bool ValidaCNPJCPFCEI(const QString &Texto) {
+bool ValidaCNPJCPFCEI(const QString& Texto)
+{
   return ValidaCNPJ(Texto) || ValidaCPF(Texto) || ValidaDocumento12(Texto);
 }
 
-void TdmQXSData::ValidaInscricaoEstadual(const QString &Inscricao,
-                                         const QString &Estado) {
+void TdmQXSData::ValidaInscricaoEstadual(const QString& Inscricao, const QString& Estado)
+{
   if (Inscricao.trimmed().isEmpty())
     return;
   if (Estado.trimmed().isEmpty())
-    throw Exception(QStringLiteral("Ao preencher a inscrição estadual, você "
-                                   "deve preencher o campo Estado."));
-  if (!ConsisteInscricaoEstadual(Inscricao, Estado))
     throw Exception(
-        QStringLiteral("Inscrição Estadual inválida para %1!").arg(Estado));
+        QStringLiteral("Ao preencher a inscrição estadual, você "
+                       "deve preencher o campo Estado."));
+  if (!ConsisteInscricaoEstadual(Inscricao, Estado))
+    throw Exception(QStringLiteral("Inscrição Estadual inválida para %1!").arg(Estado));
 }
 
-void TdmQXSData::InstalaRegrasEmpresas() {
+void TdmQXSData::InstalaRegrasEmpresas()
+{
   // Companies
   // -----------------------------------------------------------------------------------
-  Colig->AfterOpen = [](TDataSet *D) {
-    Campo(D, "CGC")->OnValidate = [](TField *F) {
+  Colig->AfterOpen = [](TDataSet* D) {
+    Campo(D, "CGC")->OnValidate = [](TField* F) {
       const QString cgc = F->AsString();
       if (cgc.trimmed().isEmpty() || SomenteDigitos(cgc).isEmpty())
         return;
@@ -158,9 +146,9 @@ void TdmQXSData::InstalaRegrasEmpresas() {
         throw Exception(kDocumentoInvalido);
     };
   };
-  Colig->OnNewRecord = [](TDataSet *D) {
-    auto *t = static_cast<TQXSTable *>(D);
-    TField *codigo = Campo(D, "CODCOLIGADA");
+  Colig->OnNewRecord = [](TDataSet* D) {
+    auto* t = static_cast<TQXSTable*>(D);
+    TField* codigo = Campo(D, "CODCOLIGADA");
     codigo->ReadOnly = false;
     codigo->SetAsInteger(NovoCodigoColigada(t->Database()));
     codigo->ReadOnly = true;
@@ -168,26 +156,24 @@ void TdmQXSData::InstalaRegrasEmpresas() {
     Campo(D, "ATIVO")->SetAsString(QStringLiteral("T"));
     Campo(D, "IMPORTADA")->SetAsString(QStringLiteral("F"));
   };
-  Colig->BeforeEdit = [this](TDataSet *D) {
+  Colig->BeforeEdit = [this](TDataSet* D) {
     if (FSuspendeAntesEditarColig)
       return;
     Campo(D, "CODCOLIGADA")->ReadOnly = true;
     Campo(D, "CGC")->ReadOnly = !QXSApplication()->IsSupervisor();
   };
-  Colig->BeforePost = [this](TDataSet *D) {
+  Colig->BeforePost = [this](TDataSet* D) {
     if (Campo(D, "ATIVO")->AsString() == QLatin1String("F") &&
         Campo(D, "CODCOLIGADA")->AsInteger() == CurrentCodColigada())
-      throw Exception(
-          QStringLiteral("Impossível desativar a coligada em uso!"));
-    ValidaInscricaoEstadual(Campo(D, "INSCRICAOESTADUAL")->AsString(),
-                            Campo(D, "ESTADO")->AsString());
+      throw Exception(QStringLiteral("Impossível desativar a coligada em uso!"));
+    ValidaInscricaoEstadual(Campo(D, "INSCRICAOESTADUAL")->AsString(), Campo(D, "ESTADO")->AsString());
     const TControleColigada c = ControleColigada(D);
     Campo(D, "CONTROLE1")->SetAsInteger(c.Controle1);
     Campo(D, "CONTROLE2")->SetAsInteger(c.Controle2);
     Campo(D, "CONTROLE3")->SetAsInteger(c.Controle3);
   };
-  const auto tiraMascara = [](TDataSet *D) {
-    if (TField *f = D->FindField(QStringLiteral("CGC")))
+  const auto tiraMascara = [](TDataSet* D) {
+    if (TField* f = D->FindField(QStringLiteral("CGC")))
       f->EditMask.clear();
   };
   Colig->AfterPost = tiraMascara;
@@ -195,14 +181,14 @@ void TdmQXSData::InstalaRegrasEmpresas() {
 
   // Branches
   // -----------------------------------------------------------------------------------
-  Filial->AfterOpen = [this](TDataSet *D) {
+  Filial->AfterOpen = [this](TDataSet* D) {
     // the branch's number follows the company's: without a valid one there is
     // nothing to follow
     const bool valido = ValidaCNPJCPFCEI(CGCColigada(this));
-    TField *cgc = Campo(D, "CGC");
+    TField* cgc = Campo(D, "CGC");
     cgc->ReadOnly = !valido;
     cgc->Required = valido;
-    cgc->OnValidate = [this](TField *F) {
+    cgc->OnValidate = [this](TField* F) {
       const QString valor = F->AsString();
       if (PlenorbQX()->IsPortugal()) {
         if (!ValidaNIF(valor.trimmed()))
@@ -215,55 +201,43 @@ void TdmQXSData::InstalaRegrasEmpresas() {
       if (!ValidaCNPJCPFCEI(coligada))
         return;
       const QString digitos = SomenteDigitos(valor);
-      const QString abandona = QStringLiteral(
-          "\rDigite o valor correto ou pressione <ESC> para abandonar.");
+      const QString abandona = QStringLiteral("\rDigite o valor correto ou pressione <ESC> para abandonar.");
       if (ValidaCNPJ(valor)) {
         if (digitos.left(8) != coligada.left(8))
-          throw Exception(
-              QStringLiteral("Início do CNPJ difere do CNPJ da Coligada.") +
-              abandona);
+          throw Exception(QStringLiteral("Início do CNPJ difere do CNPJ da Coligada.") + abandona);
       } else if (ValidaCPF(valor)) {
         if (digitos != coligada)
-          throw Exception(QStringLiteral("CPF difere do CPF da Coligada.") +
-                          abandona);
+          throw Exception(QStringLiteral("CPF difere do CPF da Coligada.") + abandona);
       } else {
         if (!ValidaDocumento12(valor))
           throw Exception(kDocumentoInvalido);
         if (digitos != coligada)
-          throw Exception(QStringLiteral("CEI difere do CEI da Coligada.") +
-                          abandona);
+          throw Exception(QStringLiteral("CEI difere do CEI da Coligada.") + abandona);
       }
     };
   };
-  Filial->OnNewRecord = [](TDataSet *D) {
-    Campo(D, "PRODUTORRURAL")->SetAsString(QStringLiteral("F"));
-  };
-  Filial->BeforePost = [this](TDataSet *D) {
-    if (Campo(D, "CODFILIAL")->IsNull() ||
-        Campo(D, "CODFILIAL")->AsInteger() < 1)
-      throw Exception(QStringLiteral(
-          "O código da filial deve possuir valor maior que 0 !"));
-    ValidaInscricaoEstadual(Campo(D, "INSCRICAOESTADUAL")->AsString(),
-                            Campo(D, "ESTADO")->AsString());
+  Filial->OnNewRecord = [](TDataSet* D) { Campo(D, "PRODUTORRURAL")->SetAsString(QStringLiteral("F")); };
+  Filial->BeforePost = [this](TDataSet* D) {
+    if (Campo(D, "CODFILIAL")->IsNull() || Campo(D, "CODFILIAL")->AsInteger() < 1)
+      throw Exception(QStringLiteral("O código da filial deve possuir valor maior que 0 !"));
+    ValidaInscricaoEstadual(Campo(D, "INSCRICAOESTADUAL")->AsString(), Campo(D, "ESTADO")->AsString());
   };
   // in Portugal the branch's extension row goes with it, in the same
   // transaction
-  Filial->AntesExcluir = [](TDataSet *D) {
+  Filial->AntesExcluir = [](TDataSet* D) {
     if (!PlenorbQX()->IsPortugal())
       return;
-    ExecSQLCommandDB(
-        static_cast<TQXSTabelaTx *>(D)->Database(),
-        QStringLiteral(
-            "DELETE FROM GFILIALPT WHERE CODCOLIGADA = :1 AND CODFILIAL = :2"),
-        {Campo(D, "CODCOLIGADA")->Value(), Campo(D, "CODFILIAL")->Value()});
+    ExecSQLCommandDB(static_cast<TQXSTabelaTx*>(D)->Database(),
+                     QStringLiteral("DELETE FROM GFILIALPT WHERE CODCOLIGADA = :1 AND CODFILIAL = :2"),
+                     {Campo(D, "CODCOLIGADA")->Value(), Campo(D, "CODFILIAL")->Value()});
   };
 }
 
 // ---------------------------------------------------------------------------------------
 // Logos
 
-void TdmQXSData::AlteraLogo(TDataSet *Logo, TDataSet *Dono,
-                            const QImage &Imagem) {
+void TdmQXSData::AlteraLogo(TDataSet* Logo, TDataSet* Dono, const QImage& Imagem)
+{
   if (Imagem.isNull())
     throw Exception(QStringLiteral("Imagem vazia."));
   QByteArray jpeg;
@@ -278,8 +252,7 @@ void TdmQXSData::AlteraLogo(TDataSet *Logo, TDataSet *Dono,
   const bool novo = Campo(Dono, "IDIMAGEM")->IsNull() || Logo->IsEmpty();
   int id = 0;
   if (novo) {
-    id = QXSAutoInc()->NextValueFor(0, QStringLiteral("QX"),
-                                    QStringLiteral("GIMAGEM"));
+    id = QXSAutoInc()->NextValueFor(0, QStringLiteral("QX"), QStringLiteral("GIMAGEM"));
     Logo->Insert();
     Campo(Logo, "ID")->SetAsInteger(id);
     Campo(Logo, "CODSISTEMA")->SetAsString(QStringLiteral("G"));
@@ -304,39 +277,39 @@ void TdmQXSData::AlteraLogo(TDataSet *Logo, TDataSet *Dono,
   FSuspendeAntesEditarColig = false;
 }
 
-void TdmQXSData::AlteraLogoArquivo(TDataSet *Logo, TDataSet *Dono,
-                                   const QString &Arquivo) {
+void TdmQXSData::AlteraLogoArquivo(TDataSet* Logo, TDataSet* Dono, const QString& Arquivo)
+{
   try {
     QImageReader leitor(Arquivo);
     const QImage imagem = leitor.read();
     if (imagem.isNull())
       throw Exception(leitor.errorString());
     AlteraLogo(Logo, Dono, imagem);
-  } catch (const Exception &e) {
+  } catch (const Exception& e) {
     throw Exception(kImagemInvalida.arg(e.Message()));
   }
 }
 
-void TdmQXSData::ExcluiLogo(TDataSet *Logo, TDataSet *Dono) {
+void TdmQXSData::ExcluiLogo(TDataSet* Logo, TDataSet* Dono)
+{
   if (!Logo->Active())
     Logo->Open();
   if (Logo->IsEmpty() || Campo(Dono, "IDIMAGEM")->IsNull())
     return;
   if (Editando(Logo))
     Logo->Post();
-  ExecSQLCommandDB(
-      static_cast<TDBDataSet *>(Logo)->Database(),
-      QStringLiteral(
-          "UPDATE GIMAGEM SET IMAGEM = NULL WHERE CODSISTEMA = :1 AND ID = :2"),
-      {QStringLiteral("G"), Campo(Dono, "IDIMAGEM")->Value()});
+  ExecSQLCommandDB(static_cast<TDBDataSet*>(Logo)->Database(),
+                   QStringLiteral("UPDATE GIMAGEM SET IMAGEM = NULL WHERE CODSISTEMA = :1 AND ID = :2"),
+                   {QStringLiteral("G"), Campo(Dono, "IDIMAGEM")->Value()});
   Logo->Close();
   Logo->Open();
 }
 
-QImage TdmQXSData::LeLogo(TDataSet *Logo) {
+QImage TdmQXSData::LeLogo(TDataSet* Logo)
+{
   if (!Logo->Active() || Logo->IsEmpty())
     return {};
-  TField *f = Campo(Logo, "IMAGEM");
+  TField* f = Campo(Logo, "IMAGEM");
   if (f->IsNull())
     return {};
   return QImage::fromData(f->Value().toByteArray());

@@ -104,15 +104,17 @@ void TdmQXSData::InstalaRegrasCadastros()
   Depto->OnNewRecord = [](TDataSet* D) { Campo(D, "ATIVO")->SetAsString(QStringLiteral("T")); };
   const auto exigeMascara = [](TDataSet*) {
     if (ColigadaAtual.MascaraDep.trimmed().isEmpty())
-      throw Exception(QStringLiteral("A máscara de Departamentos ainda não foi "
-                                     "cadastrada.\rPor favor cadastre-a no "
-                                     "menu Opções / Parâmetros / Globais."));
+      throw Exception(
+          QStringLiteral("A máscara de Departamentos ainda não foi "
+                         "cadastrada.\rPor favor cadastre-a no "
+                         "menu Opções / Parâmetros / Globais."));
   };
   Depto->BeforeInsert = exigeMascara;
   Depto->BeforeDelete = [this](TDataSet* D) {
     if (ExisteDeptoInferior(Campo(D, "CODFILIAL")->AsString(), Campo(D, "CODDEPARTAMENTO")->AsString()))
-      throw Exception(QStringLiteral("Departamento não pode ser excluído!\rExistem "
-                                     "departamentos de graus inferiores."));
+      throw Exception(
+          QStringLiteral("Departamento não pode ser excluído!\rExistem "
+                         "departamentos de graus inferiores."));
   };
 
   // Cost centres: the department insert check; they have no department to look
@@ -181,8 +183,9 @@ void TdmQXSData::InstalaRegrasCadastros()
       throw Exception(QStringLiteral("Código da agência deve conter apenas números!"));
     for (QChar c : Campo(D, "DIGAG")->AsString())
       if (!(c.isDigit() && c.unicode() < 128) && !QStringLiteral("XxPpSs").contains(c))
-        throw Exception(QStringLiteral("Dígito da agência deve conter apenas\rnúmeros ou "
-                                       "os caracter X, P ou S!"));
+        throw Exception(
+            QStringLiteral("Dígito da agência deve conter apenas\rnúmeros ou "
+                           "os caracter X, P ou S!"));
   };
 
   // Financial applications
@@ -350,9 +353,8 @@ void TdmQXSData::CopiaDeptos(int DeColigada, int ParaColigada, bool CopiaTodos, 
                                                          "CODFILIAL = :2 AND "
                                                          "CODDEPARTAMENTO = :3"),
                                           {ParaColigada, Campo(Depto, "CODFILIAL")->Value(), superior}))
-    throw Exception(QStringLiteral("O Depto %1 não tem seu grau superior cadastrado na Coligada %2.")
-                        .arg(codigo)
-                        .arg(ParaColigada));
+    throw Exception(
+        QStringLiteral("O Depto %1 não tem seu grau superior cadastrado na Coligada %2.").arg(codigo).arg(ParaColigada));
   copiaLinha();
 }
 

@@ -102,8 +102,9 @@ void ConfereUnicoSupervisor(TDatabase* Db, const QString& CodUsuario)
                                          "AND O.CODCOLIGADA = P.CODCOLIGADA AND O.CODSISTEMA = P.CODSISTEMA)"),
                           {CodUsuario, CodUsuario});
   if (!q->IsEmpty())
-    throw Exception(QStringLiteral("Não é possível excluir este usuário porque ele é o único supervisor em algumas "
-                                   "licenças (coligada/sistema) da base de dados."));
+    throw Exception(
+        QStringLiteral("Não é possível excluir este usuário porque ele é o único supervisor em algumas "
+                       "licenças (coligada/sistema) da base de dados."));
 }
 
 void ExcluiDependenciasUsuario(TDatabase* Db, const QString& CodUsuario, bool ExcluiUsuario)
@@ -170,9 +171,10 @@ void ExcluiDependenciasPerfil(TDatabase* Db, const QString& CodSistema, const QS
       ExecSQLCommandDB(Db, QString::fromLatin1(p->SQL), {CodSistema, CodPerfil});
     // the holders of the profile lose it; their other profiles close ranks
     QStringList usuarios;
-    ForEachSQLRecordDB(
-        Db, QStringLiteral("SELECT DISTINCT CODUSUARIO FROM GUSRPERFIL WHERE CODSISTEMA = :1 AND CODPERFIL = :2"),
-        {CodSistema, CodPerfil}, [&](TDataSet* D) { usuarios << Campo(D, "CODUSUARIO")->AsString(); });
+    ForEachSQLRecordDB(Db,
+                       QStringLiteral(
+                           "SELECT DISTINCT CODUSUARIO FROM GUSRPERFIL WHERE CODSISTEMA = :1 AND CODPERFIL = :2"),
+                       {CodSistema, CodPerfil}, [&](TDataSet* D) { usuarios << Campo(D, "CODUSUARIO")->AsString(); });
     ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM GUSRPERFIL WHERE CODSISTEMA = :1 AND CODPERFIL = :2"),
                      {CodSistema, CodPerfil});
     for (const QString& u : usuarios) {
@@ -185,18 +187,21 @@ void ExcluiDependenciasPerfil(TDatabase* Db, const QString& CodSistema, const QS
 void ExcluiDependenciasPermis(TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodUsuario)
 {
   EmTransacao(Db, [&] {
-    ExecSQLCommandDB(
-        Db, QStringLiteral("DELETE FROM GUSRPERFIL WHERE CODUSUARIO = :1 AND CODSISTEMA = :2 AND CODCOLIGADA = :3"),
-        {CodUsuario, CodSistema, CodColigada});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral(
+                         "DELETE FROM GUSRPERFIL WHERE CODUSUARIO = :1 AND CODSISTEMA = :2 AND CODCOLIGADA = :3"),
+                     {CodUsuario, CodSistema, CodColigada});
     RenumeraPerfisUsuario(Db, CodUsuario);
     AtualizaControleUsuario(Db, CodUsuario);
     // the user's appointments of that company and system, with their dates
-    ExecSQLCommandDB(
-        Db, QStringLiteral("DELETE FROM GAGENDA WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODUSUARIO = :3"),
-        {CodColigada, CodSistema, CodUsuario});
-    ExecSQLCommandDB(
-        Db, QStringLiteral("DELETE FROM GCOMPROMISSO WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODUSUARIO = :3"),
-        {CodColigada, CodSistema, CodUsuario});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral(
+                         "DELETE FROM GAGENDA WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODUSUARIO = :3"),
+                     {CodColigada, CodSistema, CodUsuario});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral(
+                         "DELETE FROM GCOMPROMISSO WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODUSUARIO = :3"),
+                     {CodColigada, CodSistema, CodUsuario});
   });
 }
 
@@ -302,8 +307,7 @@ void TdmQXSData::InstalaRegrasSeguranca()
   ativo->Size = 4;
   ativo->SetDataSet(Perfil);
   Perfil->OnCalcFields = [](TDataSet* D) {
-    Campo(D, "Ativo")
-        ->SetAsString(Campo(D, "STATUS")->AsInteger() != 0 ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    Campo(D, "Ativo")->SetAsString(Campo(D, "STATUS")->AsInteger() != 0 ? QStringLiteral("Sim") : QStringLiteral("Não"));
   };
   Perfil->BeforeOpen = [this](TDataSet*) { Perfil->ParamByName(QStringLiteral("CODSISTEMA"))->SetValue(::CodSistema); };
   Perfil->OnNewRecord = [](TDataSet* D) {
@@ -492,8 +496,9 @@ void TdmQXSData::UsuarioBeforeDelete()
 {
   const QString codigo = Campo(Usuario, "CODUSUARIO")->AsString();
   if (codigo.compare(UsuarioAtual.CodUsuario, Qt::CaseInsensitive) == 0)
-    throw Exception(QStringLiteral("Este é o usuário que está acessando o sistema e não pode ser excluído.\rO usuário "
-                                   "não pode excluir ele mesmo."));
+    throw Exception(
+        QStringLiteral("Este é o usuário que está acessando o sistema e não pode ser excluído.\rO usuário "
+                       "não pode excluir ele mesmo."));
   TDatabase* db = Usuario->Database();
   ConfereUnicoSupervisor(db, codigo);
   // the user's row itself goes when the data set's changes are applied

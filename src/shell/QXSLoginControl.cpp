@@ -42,7 +42,8 @@ QString LeUltimoUsuario()
 void GravaUltimoUsuario(const QString& User)
 {
   try {
-    RegistryWriteString(QStringLiteral("HKEY_CURRENT_USER"), ChaveUltimoUsuario(), QStringLiteral("LastUserName"), User);
+    RegistryWriteString(QStringLiteral("HKEY_CURRENT_USER"), ChaveUltimoUsuario(), QStringLiteral("LastUserName"),
+                        User);
   } catch (...) {
   }
 }

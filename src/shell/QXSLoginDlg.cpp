@@ -127,8 +127,8 @@ void TfQXSLogin::FormCreate()
   if (!password.isEmpty())
     dbLogin->Params << QStringLiteral("PASSWORD=") + password;
   // the program's aliases begin with the name of its own alias
-  const QStringList aliases = AliasesDoLogin(TSession::Default()->GetAliasNames(),
-                                             QCoreApplication::arguments().mid(1), QStringLiteral("QUARRODEX"));
+  const QStringList aliases = AliasesDoLogin(TSession::Default()->GetAliasNames(), QCoreApplication::arguments().mid(1),
+                                             QStringLiteral("QUARRODEX"));
   eAlias->addItems(aliases);
   const int i = eAlias->findText(FAlias, Qt::MatchFixedString);
   eAlias->setCurrentIndex(i >= 0 ? i : 0);
@@ -181,8 +181,8 @@ void TfQXSLogin::Conecta()
 
 void TfQXSLogin::AtualizaSenha()
 {
-  const bool unified = !FChangePasswordMode && UnifiedLogon &&
-                       eUsuario->text().compare(QxUserName(), Qt::CaseInsensitive) == 0;
+  const bool unified =
+      !FChangePasswordMode && UnifiedLogon && eUsuario->text().compare(QxUserName(), Qt::CaseInsensitive) == 0;
   if (unified)
     eSenha->clear();
   eSenha->setReadOnly(unified);
@@ -280,10 +280,9 @@ void TfQXSLogin::eAliasDblClick()
   QString version;
   GetServerVersionText(dbLogin, version);
   const QStringList params = TSession::Default()->GetAliasParams(FAlias);
-  auto value = [&params](const QString& Name, bool& Found) {
-    return ParamDaLinha(params, Name, Found);
-  };
-  QString text = QStringLiteral("Alias: ") + FAlias + QStringLiteral("\r") + QStringLiteral("Banco de Dados: ") + version;
+  auto value = [&params](const QString& Name, bool& Found) { return ParamDaLinha(params, Name, Found); };
+  QString text =
+      QStringLiteral("Alias: ") + FAlias + QStringLiteral("\r") + QStringLiteral("Banco de Dados: ") + version;
   bool found = false;
   for (const char* n : {"SERVER NAME", "ODBC DSN", "PATH"}) {
     const QString v = value(QString::fromUtf8(n), found);

@@ -95,7 +95,8 @@ void RegistraShell()
       TSrvLogin(QXSApplication()->Database()).SetSenha(user, password);
   });
   RegisterGlobalCreator(QStringLiteral("TfDlgSenha"), [](QObject*) -> QObject* { return new TfDlgSenha; });
-  RegisterGlobalCreator(QStringLiteral("TdmPlenorb"), [](QObject* Owner) -> QObject* { return TdmPlenorb::Cria(Owner); });
+  RegisterGlobalCreator(QStringLiteral("TdmPlenorb"),
+                        [](QObject* Owner) -> QObject* { return TdmPlenorb::Cria(Owner); });
   RegistraQXSData();
 }
 

@@ -15,8 +15,9 @@ TQXSQuery* ConsultaColigadas()
     auto* q = new TQXSQuery;
     q->setObjectName(QStringLiteral("Coligada"));
     q->DatabaseName = DefaultDatabaseName;
-    q->SQL << QStringLiteral("SELECT C.* FROM GCOLIGADA C(NOLOCK), GPERMIS P(NOLOCK) WHERE P.CODCOLIGADA = C.CODCOLIGADA "
-                             "AND P.CODSISTEMA = :CODSISTEMA AND P.CODUSUARIO = :CODUSUARIO ORDER BY C.CODCOLIGADA");
+    q->SQL << QStringLiteral(
+        "SELECT C.* FROM GCOLIGADA C(NOLOCK), GPERMIS P(NOLOCK) WHERE P.CODCOLIGADA = C.CODCOLIGADA "
+        "AND P.CODSISTEMA = :CODSISTEMA AND P.CODUSUARIO = :CODUSUARIO ORDER BY C.CODCOLIGADA");
     return q;
   }();
   return query;
@@ -68,7 +69,8 @@ void TfdSelColigada::FormCreate()
   FInicial = session->GetCodColigada();
   TQXSQuery* q = ConsultaColigadas();
   q->Close();
-  q->OpenWithParams(QStringLiteral("CODSISTEMA;CODUSUARIO"), QVariantList{session->GetCodSistema(), session->GetCodUsuario()});
+  q->OpenWithParams(QStringLiteral("CODSISTEMA;CODUSUARIO"),
+                    QVariantList{session->GetCodSistema(), session->GetCodUsuario()});
   int current = -1;
   for (q->First(); !q->Eof(); q->Next()) {
     // only active companies are offered
@@ -114,7 +116,8 @@ bool TfdSelColigada::CloseQuery()
     return false;
   if (ModalResult() == mrOk || QXSApplication()->GetCodColigada() > 0)
     return true;
-  if (MessageDlg(QStringLiteral("Para utilizar o sistema é necessário selecionar uma coligada.\rDeseja realmente sair?"),
+  if (MessageDlg(QStringLiteral(
+                     "Para utilizar o sistema é necessário selecionar uma coligada.\rDeseja realmente sair?"),
                  mtConfirmation, mbYes | mbNo) == mrYes)
     QXSApplication()->FatalError(QString());
   return false;

@@ -81,8 +81,9 @@ void TfdSenha::bOkClick()
   if (comAtual && !TSrvLogin(QXSApplication()->Database()).ConfereSenha(cUsuario->text(), cSenhaAtual->text())) {
     cSenhaAtual->clear();
     cSenhaAtual->setFocus();
-    throw Exception(QStringLiteral("Senha incorreta!\r\rPor favor redigite a sua senha.\rVerifique se a tecla CAPS "
-                                   "LOCK não está pressionada acidentalmente."));
+    throw Exception(
+        QStringLiteral("Senha incorreta!\r\rPor favor redigite a sua senha.\rVerifique se a tecla CAPS "
+                       "LOCK não está pressionada acidentalmente."));
   }
   if (cNovaSenha->text() != cConfirmacao->text()) {
     cNovaSenha->clear();

@@ -82,14 +82,15 @@ bool TUserAutz::TemPermissaoPerfil(int Codigo, int Indice)
   if (Indice < 0)
     return false;
   // only the profiles of the running system count
-  auto q = OpenSQLQuery(
-      QStringLiteral("SELECT PERMISSOES FROM GAUTZMENU, GUSRPERFIL, GPERFIL WHERE GAUTZMENU.TAGMENU = :1 AND "
-                     "GUSRPERFIL.CODCOLIGADA = :2 AND GAUTZMENU.CODSISTEMA = GUSRPERFIL.CODSISTEMA AND "
-                     "GAUTZMENU.CODPERFIL = GUSRPERFIL.CODPERFIL AND GAUTZMENU.CODSISTEMA = GPERFIL.CODSISTEMA AND "
-                     "GAUTZMENU.CODPERFIL = GPERFIL.CODPERFIL AND GPERFIL.STATUS = 1 AND GUSRPERFIL.CODUSUARIO = :3 "
-                     "AND GAUTZMENU.CODSISTEMA = :4"),
-      {Codigo, QXSApplication()->GetCodColigada(), QXSApplication()->GetCodUsuario(),
-       QXSApplication()->GetCodSistema()});
+  auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT PERMISSOES FROM GAUTZMENU, GUSRPERFIL, GPERFIL WHERE GAUTZMENU.TAGMENU = :1 AND "
+                       "GUSRPERFIL.CODCOLIGADA = :2 AND GAUTZMENU.CODSISTEMA = GUSRPERFIL.CODSISTEMA AND "
+                       "GAUTZMENU.CODPERFIL = GUSRPERFIL.CODPERFIL AND GAUTZMENU.CODSISTEMA = GPERFIL.CODSISTEMA AND "
+                       "GAUTZMENU.CODPERFIL = GPERFIL.CODPERFIL AND GPERFIL.STATUS = 1 AND GUSRPERFIL.CODUSUARIO = :3 "
+                       "AND GAUTZMENU.CODSISTEMA = :4"),
+                   {Codigo, QXSApplication()->GetCodColigada(), QXSApplication()->GetCodUsuario(),
+                    QXSApplication()->GetCodSistema()});
   for (q->First(); !q->Eof(); q->Next()) {
     const QString p = q->FieldByName(QStringLiteral("PERMISSOES"))->AsString();
     if (Indice < p.size() && p.at(Indice) == u'*')
@@ -257,8 +258,8 @@ void TUserAutz::AplicaPermissoesCampos(TForm* Form)
     Application->HandleException(failure);
 }
 
-bool TUserAutz::VerificaPermissaoObjeto(const QString& CodSistema, const QString& Objeto, int CodColigada,
-                                        int Codigo, int Indice)
+bool TUserAutz::VerificaPermissaoObjeto(const QString& CodSistema, const QString& Objeto, int CodColigada, int Codigo,
+                                        int Indice)
 {
   return FCltPermissions->VerificaPermissaoObjeto(CodSistema, Objeto, CodColigada, Codigo, Indice);
 }
@@ -435,13 +436,13 @@ void LeDireitoCampo(const QString& CodUsuario, const QString& CodSistema, int Co
     PodeAlterar = true;
     return;
   }
-  auto q = OpenSQLQuery(
-      QStringLiteral("SELECT T.INDPODECONSULTAR, T.INDPODEALTERAR FROM GUSRPERFIL U "
-                     "JOIN GPERFIL P ON P.CODSISTEMA = U.CODSISTEMA AND P.CODPERFIL = U.CODPERFIL "
-                     "LEFT JOIN GAUTZTAB T ON T.CODSISTEMA = U.CODSISTEMA AND T.CODPERFIL = U.CODPERFIL "
-                     "AND T.TABELA = :1 AND T.COLUNA = :2 "
-                     "WHERE U.CODCOLIGADA = :3 AND U.CODUSUARIO = :4 AND U.CODSISTEMA = :5 AND P.STATUS = 1"),
-      {Tabela, Coluna, CodColigada, CodUsuario, CodSistema});
+  auto q = OpenSQLQuery(QStringLiteral(
+                            "SELECT T.INDPODECONSULTAR, T.INDPODEALTERAR FROM GUSRPERFIL U "
+                            "JOIN GPERFIL P ON P.CODSISTEMA = U.CODSISTEMA AND P.CODPERFIL = U.CODPERFIL "
+                            "LEFT JOIN GAUTZTAB T ON T.CODSISTEMA = U.CODSISTEMA AND T.CODPERFIL = U.CODPERFIL "
+                            "AND T.TABELA = :1 AND T.COLUNA = :2 "
+                            "WHERE U.CODCOLIGADA = :3 AND U.CODUSUARIO = :4 AND U.CODSISTEMA = :5 AND P.STATUS = 1"),
+                        {Tabela, Coluna, CodColigada, CodUsuario, CodSistema});
   for (q->First(); !q->Eof(); q->Next()) {
     if (q->FieldByName(QStringLiteral("INDPODECONSULTAR"))->AsString() != QLatin1String("F"))
       PodeConsultar = true;

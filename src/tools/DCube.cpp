@@ -446,7 +446,8 @@ void TDCube::LoadData(TDataSet* Source)
         }
       f->FItems.push_back(std::move(it));
     }
-    if (!f->FItems.empty() && std::none_of(f->FItems.begin(), f->FItems.end(), [](const auto& I) { return I->FVisible; }))
+    if (!f->FItems.empty() &&
+        std::none_of(f->FItems.begin(), f->FItems.end(), [](const auto& I) { return I->FVisible; }))
       for (const auto& i : f->FItems)
         i->FVisible = true;
   }

@@ -73,7 +73,7 @@ private:
   TDCubeField* FField = nullptr;
   QString FName;
   QString FText;
-  QVariant FKey;     // the value as read, for ordering
+  QVariant FKey;  // the value as read, for ordering
   int FMember = -1;  // member number in the cube's data
   bool FVisible = true;
 };

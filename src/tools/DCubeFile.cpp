@@ -15,18 +15,19 @@ const QByteArray Marca("QXDCUBE\0", 8);
 constexpr quint32 ComDados = 1;
 constexpr int HashSize = 32;
 
-[[noreturn]] void Corrompido() { throw EDCubeError(QStringLiteral("O arquivo de cubo está incompleto ou corrompido.")); }
+[[noreturn]] void Corrompido()
+{
+  throw EDCubeError(QStringLiteral("O arquivo de cubo está incompleto ou corrompido."));
+}
 
-template <typename T>
-void WriteVector(QDataStream& S, const std::vector<T>& V)
+template <typename T> void WriteVector(QDataStream& S, const std::vector<T>& V)
 {
   S << quint64(V.size());
   for (const T& x : V)
     S << x;
 }
 
-template <typename T>
-void ReadVector(QDataStream& S, std::vector<T>& V, quint64 Limit)
+template <typename T> void ReadVector(QDataStream& S, std::vector<T>& V, quint64 Limit)
 {
   quint64 n = 0;
   S >> n;
@@ -51,8 +52,8 @@ QByteArray TDCube::SaveToBytes(bool WithData) const
     s << quint32(FFields.size());
     for (const auto& f : FFields) {
       s << f->FName << f->FCaption << qint32(f->FOrientation) << qint32(f->FPosition) << f->FWidth << f->FExpanded
-        << qint32(f->FSubTotal) << qint32(f->FAggregate) << f->FTotalCaption << qint32(f->FRelative)
-        << f->FNumberFormat << qint32(f->FRankOrder) << qint32(f->FRankField) << qint32(f->FDataKind);
+        << qint32(f->FSubTotal) << qint32(f->FAggregate) << f->FTotalCaption << qint32(f->FRelative) << f->FNumberFormat
+        << qint32(f->FRankOrder) << qint32(f->FRankField) << qint32(f->FDataKind);
       s << quint32(f->FItems.size());
       for (const auto& i : f->FItems)
         s << i->FName << i->FText << i->FKey << qint32(WithData ? i->FMember : -1) << i->FVisible;
@@ -88,10 +89,11 @@ void TDCube::LoadFromBytes(const QByteArray& Bytes)
   if (h.status() != QDataStream::Ok)
     Corrompido();
   if (versao > DCubeFileVersion || versao == 0)
-    throw EDCubeError(QStringLiteral("O arquivo de cubo está no formato %1, que esta versão do programa não lê (formato "
-                                     "%2 ou anterior). Atualize o programa para abri-lo.")
-                          .arg(versao)
-                          .arg(DCubeFileVersion));
+    throw EDCubeError(
+        QStringLiteral("O arquivo de cubo está no formato %1, que esta versão do programa não lê (formato "
+                       "%2 ou anterior). Atualize o programa para abri-lo.")
+            .arg(versao)
+            .arg(DCubeFileVersion));
   QByteArray hash(HashSize, '\0');
   if (h.readRawData(hash.data(), HashSize) != HashSize)
     Corrompido();

@@ -32,10 +32,7 @@ public:
   int HeadingCols() const { return FRowLevels; }
 
   int rowCount(const QModelIndex& P = {}) const override { return P.isValid() ? 0 : FColLevels + FCube->DataRows(); }
-  int columnCount(const QModelIndex& P = {}) const override
-  {
-    return P.isValid() ? 0 : FRowLevels + FCube->DataCols();
-  }
+  int columnCount(const QModelIndex& P = {}) const override { return P.isValid() ? 0 : FRowLevels + FCube->DataCols(); }
 
   QVariant data(const QModelIndex& I, int Role) const override
   {

@@ -9,7 +9,7 @@ class TDCubeField;
 // values, with four accumulators per measure (sum, count, min, max) and the count of
 // rows read.
 struct TDCubeStore {
-  std::vector<int> Dims;      // field indexes of the dimensions
+  std::vector<int> Dims;  // field indexes of the dimensions
   std::vector<int> Measures;  // field indexes of the measures
   std::vector<qint32> Members;
   std::vector<double> Acc;

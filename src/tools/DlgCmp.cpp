@@ -22,13 +22,14 @@ const QString kMaster = QStringLiteral("Master");
 const QString kFields = QStringLiteral("Fields");
 const QString kSubDetails = QStringLiteral("SubDetails");
 constexpr int RoleKind = Qt::UserRole;
-constexpr int RoleKey = Qt::UserRole + 1;    // TABLE.FIELD, "F:" + code, or detail name
+constexpr int RoleKey = Qt::UserRole + 1;  // TABLE.FIELD, "F:" + code, or detail name
 constexpr int RoleTable = Qt::UserRole + 2;
 constexpr int RoleColumn = Qt::UserRole + 3;
 
 QStringList SplitList(const QString& Value)
 {
-  if (Value.isEmpty()) return {};
+  if (Value.isEmpty())
+    return {};
   return Value.split(QLatin1Char(';'));
 }
 
@@ -50,17 +51,21 @@ protected:
     QTreeWidgetItem* moving = currentItem();
     Event->setDropAction(Qt::IgnoreAction);
     Event->accept();
-    if (target && moving && target != moving) RunGuarded([&] { FOwner->MoveEntry(moving, target); });
+    if (target && moving && target != moving)
+      RunGuarded([&] { FOwner->MoveEntry(moving, target); });
   }
   void mousePressEvent(QMouseEvent* Event) override
   {
     QTreeWidget::mousePressEvent(Event);
     QTreeWidgetItem* item = itemAt(Event->position().toPoint());
-    if (!item) return;
-    if (Event->button() == Qt::LeftButton) RunGuarded([&] { FOwner->SyncDetailTab(item); });
+    if (!item)
+      return;
+    if (Event->button() == Qt::LeftButton)
+      RunGuarded([&] { FOwner->SyncDetailTab(item); });
     if (Event->button() == Qt::RightButton) {
       const QString hint = FOwner->EntryHint(item);
-      if (!hint.isEmpty()) RunGuarded([&] { ShowMessage(hint); });
+      if (!hint.isEmpty())
+        RunGuarded([&] { ShowMessage(hint); });
     }
   }
   void keyPressEvent(QKeyEvent* Event) override
@@ -85,16 +90,18 @@ void TFilterIni::BeforeRead(QStringList& Target)
 {
   auto q = OpenSQLQueryDB(Database, QStringLiteral("SELECT CONFIG FROM GFILTROS WHERE CODCOLIGADA = :1 AND ID = :2"),
                           {CodColigada, IdFiltro});
-  if (q->Eof()) throw Exception(QString::fromUtf8("Não foi possível encontrar filtro."));
+  if (q->Eof())
+    throw Exception(QString::fromUtf8("Não foi possível encontrar filtro."));
   Target = TextToLines(q->FieldByName(QStringLiteral("CONFIG"))->AsString());
 }
 
 void TFilterIni::AfterWrite(QStringList& Source)
 {
-  const int n = ExecSQLCommandDB(Database,
-                                 QStringLiteral("UPDATE GFILTROS SET CONFIG = :p1 WHERE CODCOLIGADA = :2 AND ID = :3"),
-                                 {LinesToText(Source), CodColigada, IdFiltro});
-  if (n == 0) throw Exception(QString::fromUtf8("Não foi possível encontrar filtro."));
+  const int n =
+      ExecSQLCommandDB(Database, QStringLiteral("UPDATE GFILTROS SET CONFIG = :p1 WHERE CODCOLIGADA = :2 AND ID = :3"),
+                       {LinesToText(Source), CodColigada, IdFiltro});
+  if (n == 0)
+    throw Exception(QString::fromUtf8("Não foi possível encontrar filtro."));
 }
 
 QString TFilterIni::Read(const QString& Section, const QString& Key)
@@ -105,7 +112,8 @@ QString TFilterIni::Read(const QString& Section, const QString& Key)
 void TFilterIni::AppendValue(const QString& Section, const QString& Key, const QString& Item)
 {
   QString v = Read(Section, Key);
-  if (!v.isEmpty()) v += QLatin1Char(';');
+  if (!v.isEmpty())
+    v += QLatin1Char(';');
   WriteValue(Section, Key, v + Item);
 }
 
@@ -165,11 +173,13 @@ void TfmDlgCmp::CheckConnection() const
   TDatabase* db = FIni.Database;
   try {
     ResolveDatabase(db);
-    if (!db->Connected()) db->Open();
+    if (!db->Connected())
+      db->Open();
   } catch (const Exception&) {
     db = nullptr;
   }
-  if (!db || !db->Connected()) throw Exception(QString::fromUtf8("Não existe conexão com o banco."));
+  if (!db || !db->Connected())
+    throw Exception(QString::fromUtf8("Não existe conexão com o banco."));
 }
 
 void TfmDlgCmp::ReadChoice()
@@ -180,9 +190,11 @@ void TfmDlgCmp::ReadChoice()
   FChosenDetails = SplitList(FIni.Read(kMaster, kSubDetails));
   for (const QString& e : FChosen) {
     const int dot = e.indexOf(QLatin1Char('.'));
-    if (dot < 0) continue;
+    if (dot < 0)
+      continue;
     const QString t = e.left(dot);
-    if (!FChosenTables.contains(t) && t.compare(FFiltro->TableInSelect, Qt::CaseInsensitive) != 0) FChosenTables << t;
+    if (!FChosenTables.contains(t) && t.compare(FFiltro->TableInSelect, Qt::CaseInsensitive) != 0)
+      FChosenTables << t;
   }
   TGroupItems& groups = FFiltro->ReportGroups();
   for (int i = 0; i < groups.Count(); ++i)
@@ -190,7 +202,8 @@ void TfmDlgCmp::ReadChoice()
   for (const QString& d : FSubDetails) {
     CheckConnection();
     const QStringList f = SplitList(FIni.Read(d, kFields));
-    if (!f.isEmpty()) FDetailFields.insert(d, f);
+    if (!f.isEmpty())
+      FDetailFields.insert(d, f);
   }
 }
 
@@ -199,14 +212,16 @@ void TfmDlgCmp::GroupSelectItems(QStringList& List) const
   TGroupItems& groups = FFiltro->ReportGroups();
   for (int i = 0; i < groups.Count(); ++i) {
     const QString q = groups.GetItem(i)->QualifiedName();
-    if (!FChosen.contains(q) && !List.contains(q)) List << q;
+    if (!FChosen.contains(q) && !List.contains(q))
+      List << q;
   }
 }
 
 QTreeWidget* TfmDlgCmp::TabList(const QString& TabName) const
 {
   for (int i = 0; i < pcFields->count(); ++i)
-    if (pcFields->widget(i)->objectName() == TabName) return static_cast<QTreeWidget*>(pcFields->widget(i));
+    if (pcFields->widget(i)->objectName() == TabName)
+      return static_cast<QTreeWidget*>(pcFields->widget(i));
   return nullptr;
 }
 
@@ -238,19 +253,23 @@ void TfmDlgCmp::PlaceChoice(QTreeWidget* List, const QStringList& Stored, bool M
   for (const QString& s : Stored) {
     for (int i = next; i < List->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = List->topLevelItem(i);
-      if (MainList && item->data(0, RoleKind).toInt() == ekDetail) continue;
-      if (item->data(0, RoleKey).toString() != s) continue;
+      if (MainList && item->data(0, RoleKind).toInt() == ekDetail)
+        continue;
+      if (item->data(0, RoleKey).toString() != s)
+        continue;
       List->takeTopLevelItem(i);
       List->insertTopLevelItem(next++, item);
       item->setCheckState(0, Qt::Checked);
       break;
     }
   }
-  if (!MainList) return;
+  if (!MainList)
+    return;
   for (const QString& d : FChosenDetails) {
     for (int i = next; i < List->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = List->topLevelItem(i);
-      if (item->data(0, RoleKind).toInt() != ekDetail || item->data(0, RoleKey).toString() != d) continue;
+      if (item->data(0, RoleKind).toInt() != ekDetail || item->data(0, RoleKey).toString() != d)
+        continue;
       List->takeTopLevelItem(i);
       List->insertTopLevelItem(next++, item);
       item->setCheckState(0, Qt::Checked);
@@ -268,14 +287,16 @@ void TfmDlgCmp::DoShow()
 
 void TfmDlgCmp::FormShow()
 {
-  if (FFilled) return;
+  if (FFilled)
+    return;
   FFilled = true;
   TGroupItems& groups = FFiltro->ReportGroups();
   for (int i = 0; i < groups.Count(); ++i) {
     TGroupItem* g = groups.GetItem(i);
-    if (g->TableName.compare(FFiltro->TableInSelect, Qt::CaseInsensitive) == 0 || !(g->Title || g->Total)) continue;
-    QTreeWidget* list = OpenTab(QStringLiteral("ts") + NoBlanks(g->TableName + QString::number(g->ID)),
-                                g->Description, g->TableName);
+    if (g->TableName.compare(FFiltro->TableInSelect, Qt::CaseInsensitive) == 0 || !(g->Title || g->Total))
+      continue;
+    QTreeWidget* list =
+        OpenTab(QStringLiteral("ts") + NoBlanks(g->TableName + QString::number(g->ID)), g->Description, g->TableName);
     PlaceChoice(list, g->Fields, false);
   }
   auto add = [this](const QString& Caption, TEntryKind Kind, const QString& Key) {
@@ -294,9 +315,11 @@ void TfmDlgCmp::FormShow()
     add(f->Description, ekField, f->QualifiedName());
   }
   for (const QString& d : FSubDetails) {
-    const QVariant desc = ExecSQLValor(
-        QStringLiteral("SELECT DESCRICAO FROM GCAMPOS WHERE TABELA = :p1\nAND GCAMPOS.COLUNA = '#'"), {d}, QVariant());
-    if (desc.isValid() && !desc.isNull()) add(desc.toString(), ekDetail, d);
+    const QVariant desc =
+        ExecSQLValor(QStringLiteral("SELECT DESCRICAO FROM GCAMPOS WHERE TABELA = :p1\nAND GCAMPOS.COLUNA = '#'"), {d},
+                     QVariant());
+    if (desc.isValid() && !desc.isNull())
+      add(desc.toString(), ekDetail, d);
   }
   auto q = OpenSQLQuery(QStringLiteral("SELECT CODIGO,TITULO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2"),
                         {FFiltro->CodColigada.toInt(), FFiltro->CodAplicacao});
@@ -310,12 +333,14 @@ void TfmDlgCmp::FormShow()
 
 void TfmDlgCmp::SyncDetailTab(QTreeWidgetItem* Item)
 {
-  if (Item->data(0, RoleKind).toInt() != ekDetail) return;
+  if (Item->data(0, RoleKind).toInt() != ekDetail)
+    return;
   const QString detail = Item->data(0, RoleKey).toString();
   const QString name = QStringLiteral("ts") + NoBlanks(detail);
   QTreeWidget* tab = TabList(name);
   if (Item->checkState(0) == Qt::Checked) {
-    if (tab) return;
+    if (tab)
+      return;
     QTreeWidget* list = OpenTab(name, Item->text(0), detail);
     PlaceChoice(list, FDetailFields.value(detail), false);
   } else if (tab) {
@@ -328,12 +353,9 @@ QString TfmDlgCmp::EntryHint(QTreeWidgetItem* Item) const
 {
   const QString key = Item->data(0, RoleKey).toString();
   switch (Item->data(0, RoleKind).toInt()) {
-    case ekField:
-      return key;
-    case ekFormula:
-      return key.mid(2);
-    default:
-      return QString();
+  case ekField: return key;
+  case ekFormula: return key.mid(2);
+  default: return QString();
   }
 }
 
@@ -341,7 +363,8 @@ void TfmDlgCmp::MoveEntry(QTreeWidgetItem* Item, QTreeWidgetItem* Target)
 {
   const int to = lvInativos->indexOfTopLevelItem(Target);
   const int from = lvInativos->indexOfTopLevelItem(Item);
-  if (from < 0 || to < 0) return;
+  if (from < 0 || to < 0)
+    return;
   lvInativos->takeTopLevelItem(from);
   lvInativos->insertTopLevelItem(to, Item);
   lvInativos->setCurrentItem(Item);
@@ -352,12 +375,14 @@ void TfmDlgCmp::Save()
   CheckConnection();
   // The stored text is emptied first; every append below is written at once.
   FIni.Clear();
-  if (ExecSQLCommandDB(FIni.Database, QStringLiteral("UPDATE GFILTROS SET CONFIG = :p1 WHERE CODCOLIGADA = :2 AND ID = :3"),
+  if (ExecSQLCommandDB(FIni.Database,
+                       QStringLiteral("UPDATE GFILTROS SET CONFIG = :p1 WHERE CODCOLIGADA = :2 AND ID = :3"),
                        {QString(), FIni.CodColigada, FIni.IdFiltro}) == 0)
     throw Exception(QString::fromUtf8("Não foi possível encontrar filtro."));
   for (int i = 0; i < lvInativos->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = lvInativos->topLevelItem(i);
-    if (item->checkState(0) != Qt::Checked) continue;
+    if (item->checkState(0) != Qt::Checked)
+      continue;
     const QString key = item->data(0, RoleKey).toString();
     FIni.AppendValue(kMaster, item->data(0, RoleKind).toInt() == ekDetail ? kSubDetails : kFields, key);
   }

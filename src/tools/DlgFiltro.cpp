@@ -21,10 +21,7 @@ TFilterDialogHost* SetFilterDialogHost(TFilterDialogHost* Host)
   return old;
 }
 
-void SplitByChar(const QString& Text, QChar Char, QStringList& List)
-{
-  List = Text.split(Char);
-}
+void SplitByChar(const QString& Text, QChar Char, QStringList& List) { List = Text.split(Char); }
 
 TComplemento ParseComplemento(const QString& Linha)
 {
@@ -61,13 +58,16 @@ TDataSet* TDlgFiltro::DataSet() const { return DataSource ? DataSource->DataSet(
 
 void TDlgFiltro::ParseComplementos()
 {
-  if (!FComplementos.empty()) return;
-  for (const QString& linha : CamposComplementares) FComplementos.push_back(ParseComplemento(linha));
+  if (!FComplementos.empty())
+    return;
+  for (const QString& linha : CamposComplementares)
+    FComplementos.push_back(ParseComplemento(linha));
 }
 
 bool TDlgFiltro::CheckTableInSelect()
 {
-  if (!TableInSelect.isEmpty()) return true;
+  if (!TableInSelect.isEmpty())
+    return true;
   MessageDlg(QString::fromUtf8("A propriedade \"TableInSelect\" deve ser definida, pois é a referência individual do "
                                "conjunto de filtros que se deseja usar."),
              mtError, mbOK);
@@ -76,26 +76,31 @@ bool TDlgFiltro::CheckTableInSelect()
 
 void TDlgFiltro::DefaultUser()
 {
-  if (User.isEmpty()) User = PlenorbQX()->CodUsuario;
+  if (User.isEmpty())
+    User = PlenorbQX()->CodUsuario;
 }
 
 bool TDlgFiltro::Execute()
 {
-  if (!CheckTableInSelect()) return false;
+  if (!CheckTableInSelect())
+    return false;
   ParseComplementos();
   DefaultUser();
   TDataSet* data = DataSet();
-  if (data) data->DisableControls();
+  if (data)
+    data->DisableControls();
   struct Enable {
     TDataSet* D;
     ~Enable()
     {
-      if (D) D->EnableControls();
+      if (D)
+        D->EnableControls();
     }
   } enable{data};
   FComponentId = QStringLiteral("%1.%2.%3.%4")
                      .arg(CodColigada, CodAplicacao, parent() ? parent()->objectName() : QString(), objectName());
-  if (OnComponentId) OnComponentId(FComponentId);
+  if (OnComponentId)
+    OnComponentId(FComponentId);
 
   TFilterDialogHost* host = FilterDialogHost();
   if (!host) {
@@ -106,33 +111,34 @@ bool TDlgFiltro::Execute()
   QString clausula, nome;
   int id = 0;
   const TFilterDialogHost::TResult r = host->Execute(this, clausula, nome, id);
-  if (r != TFilterDialogHost::frConfig) Clausula = clausula;
+  if (r != TFilterDialogHost::frConfig)
+    Clausula = clausula;
   switch (r) {
-    case TFilterDialogHost::frApplied:
-      FilterName = nome;
-      IdFiltro = id;
-      return true;
-    case TFilterDialogHost::frConfig:
-      return true;
-    case TFilterDialogHost::frTodos:
-      Clausula.clear();
-      FilterName = QStringLiteral("Todos");
-      IdFiltro = 0;
-      return true;
-    case TFilterDialogHost::frClosed:
-      break;
+  case TFilterDialogHost::frApplied:
+    FilterName = nome;
+    IdFiltro = id;
+    return true;
+  case TFilterDialogHost::frConfig: return true;
+  case TFilterDialogHost::frTodos:
+    Clausula.clear();
+    FilterName = QStringLiteral("Todos");
+    IdFiltro = 0;
+    return true;
+  case TFilterDialogHost::frClosed: break;
   }
   return false;
 }
 
 QString TDlgFiltro::GetClausula(int Id, bool UseOrigin)
 {
-  if (!CheckTableInSelect()) return QString();
+  if (!CheckTableInSelect())
+    return QString();
   ParseComplementos();
   DefaultUser();
   OriginBased = OriginBased && UseOrigin;
   TFilterDialogHost* host = FilterDialogHost();
-  if (!host) return QString();
+  if (!host)
+    return QString();
   try {
     return host->BuildClausula(this, Id);
   } catch (const Exception&) {
@@ -143,12 +149,14 @@ QString TDlgFiltro::GetClausula(int Id, bool UseOrigin)
 void TDlgFiltro::LoadReportGroups(int Id)
 {
   FReportGroups.Clear();
-  auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM GCONDICAO WHERE\n(CODCOLIGADA = :1) AND\n(IDFILTRO = :2)\nORDER BY "
-                                       "ORDEM"),
-                        {CodColigada.toInt(), Id});
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM GCONDICAO WHERE\n(CODCOLIGADA = :1) AND\n(IDFILTRO = :2)\nORDER BY "
+                                  "ORDEM"),
+                   {CodColigada.toInt(), Id});
   for (; !q->Eof(); q->Next()) {
     const QString campo = q->FieldByName(QStringLiteral("CAMPO"))->AsString();
-    if (campo == QLatin1String("[FILTRO]")) continue;
+    if (campo == QLatin1String("[FILTRO]"))
+      continue;
     TGroupItem* g = FReportGroups.Add();
     g->Description = campo;
     g->Title = q->FieldByName(QStringLiteral("TITULO"))->AsInteger() != 0;
@@ -171,7 +179,8 @@ void TDlgFiltro::BuildReportSQL(int Id)
   QStringList tabelas;
   for (int i = 0; i < FReportGroups.Count(); ++i) {
     const QString t = FReportGroups.GetItem(i)->TableName;
-    if (!t.isEmpty() && t.compare(TableInSelect, Qt::CaseInsensitive) != 0 && !tabelas.contains(t)) tabelas << t;
+    if (!t.isEmpty() && t.compare(TableInSelect, Qt::CaseInsensitive) != 0 && !tabelas.contains(t))
+      tabelas << t;
   }
   TJoinControl join;
   TfmDlgCmp chooser(this, Id);
@@ -195,10 +204,13 @@ void TDlgFiltro::BuildReportSQL(int Id)
   join.SetListTableName(chooser.ChosenTables() + tabelas);
   join.SetActive(true);
   sql += join.FromText().isEmpty() ? TableInSelect : join.FromText();
-  if (!Clausula.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + Clausula;
+  if (!Clausula.trimmed().isEmpty())
+    sql += QStringLiteral(" WHERE ") + Clausula;
   QStringList ordem;
-  for (int i = 0; i < FReportGroups.Count(); ++i) ordem << FReportGroups.GetItem(i)->QualifiedName();
-  if (!ordem.isEmpty()) sql += QStringLiteral(" ORDER BY ") + ordem.join(QLatin1Char(','));
+  for (int i = 0; i < FReportGroups.Count(); ++i)
+    ordem << FReportGroups.GetItem(i)->QualifiedName();
+  if (!ordem.isEmpty())
+    sql += QStringLiteral(" ORDER BY ") + ordem.join(QLatin1Char(','));
   ReportSQL = sql;
 }
 
@@ -207,28 +219,33 @@ int TDlgFiltro::ShowFieldChooser(int Id)
   LoadReportGroups(Id);
   TfmDlgCmp chooser(this, Id);
   const int r = chooser.ShowModal();
-  if (r == mrOk) chooser.Save();
+  if (r == mrOk)
+    chooser.Save();
   return r;
 }
 
 void TDlgFiltro::ListReportFields(QStringList& List, QList<TGroupItem*>* Items)
 {
   List.clear();
-  if (Items) Items->clear();
+  if (Items)
+    Items->clear();
   for (int i = 0; i < FAvailableFields.Count(); ++i) {
     List << FAvailableFields.GetItem(i)->Description;
-    if (Items) Items->append(FAvailableFields.GetItem(i));
+    if (Items)
+      Items->append(FAvailableFields.GetItem(i));
   }
 }
 
 void TDlgFiltro::DoLoad(int Id)
 {
-  if (OnLoad) OnLoad(this, Id);
+  if (OnLoad)
+    OnLoad(this, Id);
 }
 
 QString TDlgFiltro::DoNeedCondition(int Id)
 {
-  if (!OnNeedCodition) return QString();
+  if (!OnNeedCodition)
+    return QString();
   DoLoad(Id);
   QString condition;
   OnNeedCodition(condition);

@@ -16,9 +16,9 @@ enum TUserMode { umGlobal, umUser };
 // A parsed complementary field description.
 struct TComplemento {
   QString Campo;
-  QString Valores;       // stored values, ";"-separated
-  QString ValoresExibir; // display values, ";"-separated
-  QStringList Nomes;     // field names shown with the field
+  QString Valores;  // stored values, ";"-separated
+  QString ValoresExibir;  // display values, ";"-separated
+  QStringList Nomes;  // field names shown with the field
   QString MasterTable;
   bool TemValores = false;
   bool TemLista = false;

@@ -29,7 +29,8 @@ protected:
 
 QString ValueText(const QVariant& Value)
 {
-  if (Value.typeId() == QMetaType::Bool) return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+  if (Value.typeId() == QMetaType::Bool)
+    return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
   return Value.toString();
 }
 
@@ -58,34 +59,30 @@ QString TControlItem::DisplayName() const
 void TControlItem::SetValue(const QVariant& Value)
 {
   FValue = Value;
-  if (!FControl) return;
+  if (!FControl)
+    return;
   switch (ControlType) {
-    case ctEdit:
-      static_cast<QLineEdit*>(FControl.data())->setText(ValueText(Value));
-      break;
-    case ctComboBox: {
-      auto* combo = static_cast<QComboBox*>(FControl.data());
-      if (DataBound()) {
-        combo->setCurrentIndex(combo->findData(Value.toString()));
-        break;
-      }
-      int index = -1;
-      if (!Values.isEmpty()) {
-        const int pos = Values.indexOf(ValueText(Value));
-        if (pos >= 0 && pos < combo->count()) index = pos;
-      }
-      if (index < 0) index = combo->findText(ValueText(Value), Qt::MatchExactly);
-      combo->setCurrentIndex(index);
+  case ctEdit: static_cast<QLineEdit*>(FControl.data())->setText(ValueText(Value)); break;
+  case ctComboBox: {
+    auto* combo = static_cast<QComboBox*>(FControl.data());
+    if (DataBound()) {
+      combo->setCurrentIndex(combo->findData(Value.toString()));
       break;
     }
-    case ctCheckbox:
-      static_cast<QCheckBox*>(FControl.data())->setChecked(ValueIsTrue(Value));
-      break;
-    case ctRadioButton:
-      static_cast<QRadioButton*>(FControl.data())->setChecked(ValueIsTrue(Value));
-      break;
-    case ctNone:
-      break;
+    int index = -1;
+    if (!Values.isEmpty()) {
+      const int pos = Values.indexOf(ValueText(Value));
+      if (pos >= 0 && pos < combo->count())
+        index = pos;
+    }
+    if (index < 0)
+      index = combo->findText(ValueText(Value), Qt::MatchExactly);
+    combo->setCurrentIndex(index);
+    break;
+  }
+  case ctCheckbox: static_cast<QCheckBox*>(FControl.data())->setChecked(ValueIsTrue(Value)); break;
+  case ctRadioButton: static_cast<QRadioButton*>(FControl.data())->setChecked(ValueIsTrue(Value)); break;
+  case ctNone: break;
   }
 }
 
@@ -93,29 +90,22 @@ QVariant TControlItem::GetValue()
 {
   if (FControl) {
     switch (ControlType) {
-      case ctEdit:
-        FValue = static_cast<QLineEdit*>(FControl.data())->text();
-        break;
-      case ctComboBox: {
-        auto* combo = static_cast<QComboBox*>(FControl.data());
-        if (DataBound())
-          FValue = combo->currentIndex() < 0 ? QVariant() : combo->currentData();
-        else if (Values.isEmpty())
-          FValue = combo->currentText();
-        else if (combo->currentIndex() < 0 || combo->currentIndex() >= Values.size())
-          FValue = QString();
-        else
-          FValue = Values.at(combo->currentIndex());
-        break;
-      }
-      case ctCheckbox:
-        FValue = static_cast<QCheckBox*>(FControl.data())->isChecked();
-        break;
-      case ctRadioButton:
-        FValue = static_cast<QRadioButton*>(FControl.data())->isChecked();
-        break;
-      case ctNone:
-        break;
+    case ctEdit: FValue = static_cast<QLineEdit*>(FControl.data())->text(); break;
+    case ctComboBox: {
+      auto* combo = static_cast<QComboBox*>(FControl.data());
+      if (DataBound())
+        FValue = combo->currentIndex() < 0 ? QVariant() : combo->currentData();
+      else if (Values.isEmpty())
+        FValue = combo->currentText();
+      else if (combo->currentIndex() < 0 || combo->currentIndex() >= Values.size())
+        FValue = QString();
+      else
+        FValue = Values.at(combo->currentIndex());
+      break;
+    }
+    case ctCheckbox: FValue = static_cast<QCheckBox*>(FControl.data())->isChecked(); break;
+    case ctRadioButton: FValue = static_cast<QRadioButton*>(FControl.data())->isChecked(); break;
+    case ctNone: break;
     }
   }
   return FValue;
@@ -145,7 +135,8 @@ void TControlItem::ClearControlRef()
 
 void TControlItem::CreateControl(QWidget* Parent)
 {
-  if (ControlType == ctNone) return;
+  if (ControlType == ctNone)
+    return;
   int top = ControlPosition.Top;
   if (ControlType == ctEdit || ControlType == ctComboBox) {
     FLabel = new QLabel(Description, Parent);
@@ -155,39 +146,35 @@ void TControlItem::CreateControl(QWidget* Parent)
   }
   QWidget* control = nullptr;
   switch (ControlType) {
-    case ctEdit:
-      control = new QLineEdit(Parent);
-      break;
-    case ctComboBox:
-      if (DataBound()) {
-        auto* combo = new QComboBox(Parent);
-        FLookupQuery = std::shared_ptr<TQXSQuery>(OpenSQLQuery(Items.join(QLatin1Char('\n')), {}).release());
-        for (TDataSet* q = FLookupQuery.get(); !q->Eof(); q->Next())
-          combo->addItem(q->FieldByName(ListField)->AsString(), q->FieldByName(KeyField)->AsString());
-        combo->setCurrentIndex(-1);
-        control = combo;
-      } else {
-        auto* combo = new TClearableCombo(Parent);
-        combo->addItems(Items);
-        combo->setCurrentIndex(-1);
-        control = combo;
-      }
-      break;
-    case ctCheckbox:
-      control = new QCheckBox(Description, Parent);
-      break;
-    case ctRadioButton:
-      control = new QRadioButton(Description, Parent);
-      break;
-    case ctNone:
-      break;
+  case ctEdit: control = new QLineEdit(Parent); break;
+  case ctComboBox:
+    if (DataBound()) {
+      auto* combo = new QComboBox(Parent);
+      FLookupQuery = std::shared_ptr<TQXSQuery>(OpenSQLQuery(Items.join(QLatin1Char('\n')), {}).release());
+      for (TDataSet* q = FLookupQuery.get(); !q->Eof(); q->Next())
+        combo->addItem(q->FieldByName(ListField)->AsString(), q->FieldByName(KeyField)->AsString());
+      combo->setCurrentIndex(-1);
+      control = combo;
+    } else {
+      auto* combo = new TClearableCombo(Parent);
+      combo->addItems(Items);
+      combo->setCurrentIndex(-1);
+      control = combo;
+    }
+    break;
+  case ctCheckbox: control = new QCheckBox(Description, Parent); break;
+  case ctRadioButton: control = new QRadioButton(Description, Parent); break;
+  case ctNone: break;
   }
   control->setGeometry(ControlPosition.Left, top, ControlPosition.Width, ControlPosition.Height);
-  if (FLabel) FLabel->setBuddy(control);
+  if (FLabel)
+    FLabel->setBuddy(control);
   control->show();
-  if (FLabel) FLabel->show();
+  if (FLabel)
+    FLabel->show();
   FControl = control;
-  if (FValue.isValid()) SetValue(FValue);
+  if (FValue.isValid())
+    SetValue(FValue);
 }
 
 // ---------------------------------------------------------------------------
@@ -201,31 +188,37 @@ TControlItem* TControlItems::Add()
 
 void TControlItems::Assign(const TControlItems& Source)
 {
-  if (&Source == this) return;
+  if (&Source == this)
+    return;
   FItems.clear();
-  for (const auto& item : Source.FItems) Add()->Assign(*item);
+  for (const auto& item : Source.FItems)
+    Add()->Assign(*item);
 }
 
 TSaveGroupBox::TSaveGroupBox(QWidget* Parent) : QGroupBox(Parent) { setObjectName(QStringLiteral("SaveGroupBox")); }
 
 void TSaveGroupBox::DoSave()
 {
-  if (OnSave) OnSave(this);
+  if (OnSave)
+    OnSave(this);
 }
 
 void TSaveGroupBox::DoLoad(int IdFiltro)
 {
-  if (OnLoad) OnLoad(this, IdFiltro);
+  if (OnLoad)
+    OnLoad(this, IdFiltro);
 }
 
 void TSaveGroupBox::CreateControls()
 {
-  for (int i = 0; i < FControlItems.Count(); ++i) FControlItems.GetItem(i)->CreateControl(this);
+  for (int i = 0; i < FControlItems.Count(); ++i)
+    FControlItems.GetItem(i)->CreateControl(this);
 }
 
 void TSaveGroupBox::ClearControlRefs()
 {
-  for (int i = 0; i < FControlItems.Count(); ++i) FControlItems.GetItem(i)->ClearControlRef();
+  for (int i = 0; i < FControlItems.Count(); ++i)
+    FControlItems.GetItem(i)->ClearControlRef();
 }
 
 TGroupItem* TGroupItems::Add()
@@ -238,14 +231,17 @@ TGroupItem* TGroupItems::Add()
 TGroupItem* TGroupItems::FindGroupItem(const QString& Description) const
 {
   for (const auto& item : FItems)
-    if (item->Description == Description) return item.get();
+    if (item->Description == Description)
+      return item.get();
   return nullptr;
 }
 
 QString TFilterLookupItem::DisplayName() const
 {
-  if (!LookupTableName.isEmpty()) return LookupTableName;
-  if (!FieldName.isEmpty()) return FieldName;
+  if (!LookupTableName.isEmpty())
+    return LookupTableName;
+  if (!FieldName.isEmpty())
+    return FieldName;
   return QStringLiteral("TFilterLookupItem");
 }
 

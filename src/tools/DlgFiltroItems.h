@@ -34,7 +34,7 @@ public:
   QString Description;
   QString KeyField;
   QString ListField;
-  QStringList Items;   // plain combo: entries; data-bound combo: the lines of its SELECT
+  QStringList Items;  // plain combo: entries; data-bound combo: the lines of its SELECT
   QStringList Values;  // plain combo: stored value per entry (empty: the entry itself)
 
   QString DisplayName() const;

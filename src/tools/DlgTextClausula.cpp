@@ -45,6 +45,7 @@ void TDlgTextClausula::btnImprimirClick()
   QPrinter printer;
   printer.setDocName(Text());
   QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.exec() != QDialog::Accepted)
+    return;
   REVerClausula->print(&printer);
 }

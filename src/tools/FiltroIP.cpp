@@ -24,14 +24,17 @@
 namespace {
 
 const QString kFiltro = QStringLiteral("[FILTRO]");
-const QStringList kBaseOps = {QStringLiteral("="),  QStringLiteral(">"),      QStringLiteral(">="),
-                              QStringLiteral("<"),  QStringLiteral("<="),     QStringLiteral("<>"),
-                              QStringLiteral("IN"), QStringLiteral("NOT IN"), QStringLiteral("IS NULL"),
+const QStringList kBaseOps = {QStringLiteral("="),          QStringLiteral(">"),      QStringLiteral(">="),
+                              QStringLiteral("<"),          QStringLiteral("<="),     QStringLiteral("<>"),
+                              QStringLiteral("IN"),         QStringLiteral("NOT IN"), QStringLiteral("IS NULL"),
                               QStringLiteral("IS NOT NULL")};
 const QStringList kLikeOps = {QStringLiteral("LIKE"), QStringLiteral("NOT LIKE")};
 const QStringList kSecondOps = {QStringLiteral("<"), QStringLiteral("<=")};
 
-bool IsListOperator(const QString& Op) { return Op.toUpper().contains(QLatin1String("IN")) && !Op.toUpper().contains(QLatin1String("LIKE")); }
+bool IsListOperator(const QString& Op)
+{
+  return Op.toUpper().contains(QLatin1String("IN")) && !Op.toUpper().contains(QLatin1String("LIKE"));
+}
 
 bool IsDateType(TFieldType T) { return T == ftDate || T == ftDateTime; }
 bool IsTextType(TFieldType T) { return T == ftString || T == ftFixedChar || T == ftWideString; }
@@ -129,9 +132,9 @@ TDlgMontaSql::TDlgMontaSql(QWidget* Owner, TDlgFiltro* Filtro, TDataSet* DataSet
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->hide();
   }
-  const QStringList titles = {QStringLiteral("Campo"),  QString::fromUtf8("1º Op."), QString::fromUtf8("1º Valor"),
-                              QString::fromUtf8("2º Op."), QString::fromUtf8("2º Valor"),
-                              QString::fromUtf8("Op. Lógico")};
+  const QStringList titles = {QStringLiteral("Campo"),       QString::fromUtf8("1º Op."),
+                              QString::fromUtf8("1º Valor"), QString::fromUtf8("2º Op."),
+                              QString::fromUtf8("2º Valor"), QString::fromUtf8("Op. Lógico")};
   QWidget* ws[] = {wwDBComboBox1, wwDBComboBox2, wwDBComboBox6, wwDBComboBox5, wwDBComboBox4, wwDBComboBox3};
   for (int i = 0; i < 6; ++i) {
     editors->addWidget(new QLabel(titles.at(i), this), 0, i);
@@ -152,19 +155,31 @@ TDlgMontaSql::TDlgMontaSql(QWidget* Owner, TDlgFiltro* Filtro, TDataSet* DataSet
   layout->addWidget(tDlgControl1);
   tDlgControl1->OnButtonClick = [this](tDlgControl*, tDlgButtons B, bool& DoAction) {
     switch (B) {
-      case dBtnNovo: DoAction = false; NewClick(); break;
-      case dBtnSalvar: DoAction = false; SaveClick(); break;
-      case dBtnOk: DoAction = false; OkClick(); break;
-      case dBtnCancelar: DoAction = false; CancelClick(); break;
-      case dBtnExcluir:
-        FClosing = false;
-        DoAction = false;
-        if (!TblCondicoes->IsEmpty()) {
-          TblCondicoes->Delete();
-          ApplyConditions();
-        }
-        break;
-      default: FClosing = false; break;
+    case dBtnNovo:
+      DoAction = false;
+      NewClick();
+      break;
+    case dBtnSalvar:
+      DoAction = false;
+      SaveClick();
+      break;
+    case dBtnOk:
+      DoAction = false;
+      OkClick();
+      break;
+    case dBtnCancelar:
+      DoAction = false;
+      CancelClick();
+      break;
+    case dBtnExcluir:
+      FClosing = false;
+      DoAction = false;
+      if (!TblCondicoes->IsEmpty()) {
+        TblCondicoes->Delete();
+        ApplyConditions();
+      }
+      break;
+    default: FClosing = false; break;
     }
   };
 
@@ -196,10 +211,12 @@ TDlgMontaSql::TDlgMontaSql(QWidget* Owner, TDlgFiltro* Filtro, TDataSet* DataSet
   value(wwDBComboBox6, QStringLiteral("VALOR"));
   value(wwDBComboBox4, QStringLiteral("VALOR2"));
   connect(QXSDBEditDate1, &QDateEdit::dateChanged, this, Guarded([this](QDate D) {
-            if (QXSDBEditDate1->isVisible()) EditorChanged(QStringLiteral("VALOR"), D.toString(QStringLiteral("dd/MM/yyyy")));
+            if (QXSDBEditDate1->isVisible())
+              EditorChanged(QStringLiteral("VALOR"), D.toString(QStringLiteral("dd/MM/yyyy")));
           }));
   connect(QXSDBEditDate2, &QDateEdit::dateChanged, this, Guarded([this](QDate D) {
-            if (QXSDBEditDate2->isVisible()) EditorChanged(QStringLiteral("VALOR2"), D.toString(QStringLiteral("dd/MM/yyyy")));
+            if (QXSDBEditDate2->isVisible())
+              EditorChanged(QStringLiteral("VALOR2"), D.toString(QStringLiteral("dd/MM/yyyy")));
           }));
   connect(sbtnConfigurar, &QToolButton::clicked, this, Guarded([this] { FFiltro->ShowFieldChooser(FIdFiltro); }));
   // Grid columns: the key columns stay hidden; the report flags only in report mode.
@@ -208,17 +225,23 @@ TDlgMontaSql::TDlgMontaSql(QWidget* Owner, TDlgFiltro* Filtro, TDataSet* DataSet
     const char* Title;
     int Width;
     bool Report;
-  } gridCols[] = {{"ORDEM", "Ordem", 5, false},         {"CAMPO", "Campo", 20, false},
-              {"TITULO", "Tit.", 5, true},          {"TOTAL", "Tot.", 5, true},
-              {"AVANCAPAGINA", "Avança", 5, true},  {"QUEBRA", "Quebra", 5, true},
-              {"OPERADOR", "1º Op.", 14, false},    {"VALOR", "1º Valor", 15, false},
-              {"OPERADOR2", "2º Op.", 8, false},    {"VALOR2", "2º Valor", 15, false},
-              {"OPERADORLOGICO", "Op. Lógico", 9, false}};
-    for (const Col& c : gridCols) {
-      if (c.Report && FFiltro->TipoRelatorio.isEmpty()) continue;
-      TColumn* col = wwDBGrid1->AddColumn(QLatin1String(c.Name), QString::fromUtf8(c.Title));
-      col->Width = qMax(56, c.Width * 8);
-    }
+  } gridCols[] = {{"ORDEM", "Ordem", 5, false},
+                  {"CAMPO", "Campo", 20, false},
+                  {"TITULO", "Tit.", 5, true},
+                  {"TOTAL", "Tot.", 5, true},
+                  {"AVANCAPAGINA", "Avança", 5, true},
+                  {"QUEBRA", "Quebra", 5, true},
+                  {"OPERADOR", "1º Op.", 14, false},
+                  {"VALOR", "1º Valor", 15, false},
+                  {"OPERADOR2", "2º Op.", 8, false},
+                  {"VALOR2", "2º Valor", 15, false},
+                  {"OPERADORLOGICO", "Op. Lógico", 9, false}};
+  for (const Col& c : gridCols) {
+    if (c.Report && FFiltro->TipoRelatorio.isEmpty())
+      continue;
+    TColumn* col = wwDBGrid1->AddColumn(QLatin1String(c.Name), QString::fromUtf8(c.Title));
+    col->Width = qMax(56, c.Width * 8);
+  }
   BuildCatalogue();
 }
 
@@ -226,15 +249,13 @@ TDlgMontaSql::~TDlgMontaSql()
 {
   SaveGroupBox->ClearControlRefs();
   FFiltro->SetControlItems(SaveGroupBox->ControlItems());
-  for (int i = 0; i < FFiltro->ControlItems().Count(); ++i) FFiltro->ControlItems().GetItem(i)->ClearControlRef();
+  for (int i = 0; i < FFiltro->ControlItems().Count(); ++i)
+    FFiltro->ControlItems().GetItem(i)->ClearControlRef();
 }
 
 TField* TDlgMontaSql::Field(const QString& Name) const { return FDataSet ? FDataSet->FindField(Name) : nullptr; }
 
-bool TDlgMontaSql::RestrictionMode() const
-{
-  return FFiltro->User.toUpper() == QLatin1String("<RESTRICAO>");
-}
+bool TDlgMontaSql::RestrictionMode() const { return FFiltro->User.toUpper() == QLatin1String("<RESTRICAO>"); }
 
 bool TDlgMontaSql::SpecialUserMode() const
 {
@@ -256,10 +277,12 @@ void TDlgMontaSql::BuildCatalogue()
   auto add = [&](TTabelas t) {
     const TComplemento* comp = nullptr;
     for (const TComplemento& c : FFiltro->Complementos())
-      if (c.Campo.compare(t.DisplayLabel, Qt::CaseInsensitive) == 0) comp = &c;
+      if (c.Campo.compare(t.DisplayLabel, Qt::CaseInsensitive) == 0)
+        comp = &c;
     if (!comp)
       for (const TComplemento& c : FFiltro->Complementos())
-        if (c.Campo.compare(t.FieldName, Qt::CaseInsensitive) == 0) comp = &c;
+        if (c.Campo.compare(t.FieldName, Qt::CaseInsensitive) == 0)
+          comp = &c;
     if (comp) {
       t.Flag = comp->TemValores ? 1 : 0;
       t.Valores = comp->Valores;
@@ -306,16 +329,20 @@ QStringList TDlgMontaSql::FieldItems() const
   if (!FFiltro->TipoRelatorio.isEmpty()) {
     QStringList names;
     FFiltro->ListReportFields(names);
-    for (const QString& n : names) items << n + QLatin1Char('\t') + n;
+    for (const QString& n : names)
+      items << n + QLatin1Char('\t') + n;
   } else if (FDataSet) {
     for (int i = 0; i < FDataSet->FieldCount(); ++i) {
       TField* f = FDataSet->Fields(i);
-      if (FFiltro->ApenasCamposVisiveis && !f->Visible) continue;
-      if (f->FieldKind != fkData || f->DataType == ftMemo || f->DataType == ftFmtMemo) continue;
+      if (FFiltro->ApenasCamposVisiveis && !f->Visible)
+        continue;
+      if (f->FieldKind != fkData || f->DataType == ftMemo || f->DataType == ftFmtMemo)
+        continue;
       if (RestrictionMode()) {
         QString table, column;
         SplitFieldOrigin(f, table, column);
-        if (!table.isEmpty() && table.compare(FFiltro->TableInSelect, Qt::CaseInsensitive) != 0) continue;
+        if (!table.isEmpty() && table.compare(FFiltro->TableInSelect, Qt::CaseInsensitive) != 0)
+          continue;
       }
       items << f->DisplayName() + QLatin1Char('\t') + f->FieldName;
     }
@@ -327,7 +354,8 @@ QStringList TDlgMontaSql::FieldItems() const
 QStringList TDlgMontaSql::Operators() const
 {
   QStringList ops = kBaseOps + kLikeOps;
-  if (SpecialUserMode()) ops.removeAll(QStringLiteral("IS NULL")), ops.removeAll(QStringLiteral("IS NOT NULL"));
+  if (SpecialUserMode())
+    ops.removeAll(QStringLiteral("IS NULL")), ops.removeAll(QStringLiteral("IS NOT NULL"));
   ops.sort();
   return ops;
 }
@@ -352,21 +380,23 @@ TValueSource TDlgMontaSql::ValueSource()
     r.Kind = TValueSource::vsList;
     if (FFilterNames)
       for (const QString& n : FFilterNames())
-        if (n != FDescricao) r.Items << n;
+        if (n != FDescricao)
+          r.Items << n;
     return r;
   }
-  if (!Field(campo)) return r;
+  if (!Field(campo))
+    return r;
   if (!IsListOperator(op)) {
     for (int i = 0; i < FFiltro->Lookups().Count(); ++i) {
       TFilterLookupItem* l = FFiltro->Lookups().GetItem(i);
       if (l->FieldName != campo || l->LookupTableName.isEmpty() || l->LookupKeyField.isEmpty() ||
           l->LookupListFields.isEmpty())
         continue;
-      if (FFiltro->IgnoraLookup) return r;
+      if (FFiltro->IgnoraLookup)
+        return r;
       const QString list = QString(l->LookupListFields).replace(QLatin1Char(';'), QLatin1Char(','));
-      const QString select = list.toUpper().contains(l->LookupKeyField.toUpper())
-                                 ? list
-                                 : l->LookupKeyField + QLatin1Char(',') + list;
+      const QString select =
+          list.toUpper().contains(l->LookupKeyField.toUpper()) ? list : l->LookupKeyField + QLatin1Char(',') + list;
       QStringList conds;
       if (CampoExisteNaTabela(l->LookupTableName, QStringLiteral("CODCOLIGADA")))
         conds << QStringLiteral("(CODCOLIGADA = %1)").arg(coligada);
@@ -378,11 +408,14 @@ TValueSource TDlgMontaSql::ValueSource()
       if (l->OnLookup) {
         QString extra;
         l->OnLookup(l, extra);
-        if (!extra.isEmpty()) conds << extra;
+        if (!extra.isEmpty())
+          conds << extra;
       }
       r.SQL = QStringLiteral("SELECT %1 FROM %2").arg(select, l->LookupTableName);
-      if (!conds.isEmpty()) r.SQL += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-      if (!l->LookupOrderBy.isEmpty()) r.SQL += QStringLiteral(" ORDER BY ") + l->LookupOrderBy;
+      if (!conds.isEmpty())
+        r.SQL += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+      if (!l->LookupOrderBy.isEmpty())
+        r.SQL += QStringLiteral(" ORDER BY ") + l->LookupOrderBy;
       r.Kind = TValueSource::vsLookup;
       r.LookupField = QString(l->LookupKeyField).replace(QLatin1Char(','), QLatin1Char(';'));
       QStringList shown;
@@ -400,8 +433,9 @@ TValueSource TDlgMontaSql::ValueSource()
   }
   if (IsListOperator(op)) {
     r.Kind = TValueSource::vsLookup;
-    r.SQL = QStringLiteral("select CODSENTENCA, TITULO FROM GCONSSQL WHERE CODCOLIGADA IN (0, %1) AND APLICACAO = '%2' "
-                           "ORDER BY CODSENTENCA")
+    r.SQL = QStringLiteral(
+                "select CODSENTENCA, TITULO FROM GCONSSQL WHERE CODCOLIGADA IN (0, %1) AND APLICACAO = '%2' "
+                "ORDER BY CODSENTENCA")
                 .arg(coligada)
                 .arg(QString(CodSistema).replace(QLatin1Char('\''), QStringLiteral("''")));
     r.LookupField = QStringLiteral("CODSENTENCA");
@@ -410,21 +444,25 @@ TValueSource TDlgMontaSql::ValueSource()
   }
   const TTabelas* t = nullptr;
   for (auto it = FCatalogue.cbegin(); it != FCatalogue.cend(); ++it)
-    if (it->FieldName.compare(campo, Qt::CaseInsensitive) == 0) t = &*it;
-  if (!t) return r;
+    if (it->FieldName.compare(campo, Qt::CaseInsensitive) == 0)
+      t = &*it;
+  if (!t)
+    return r;
   QString master, masterField;
   if (!FFiltro->IgnoraLookup) {
     master = t->MasterTable;
     masterField = t->MasterField;
     for (const TComplemento& c : FFiltro->Complementos()) {
-      if (c.Campo.compare(campo, Qt::CaseInsensitive) != 0 || c.MasterTable.isEmpty()) continue;
+      if (c.Campo.compare(campo, Qt::CaseInsensitive) != 0 || c.MasterTable.isEmpty())
+        continue;
       master = c.MasterTable;
       masterField = ExecSQLValorDB(FDatabase,
                                    QStringLiteral("SELECT MASTERFIELD FROM GLINKSREL WHERE MASTERTABLE = :1 AND "
                                                   "CHILDTABLE = :2"),
                                    {master, t->TableName}, QString())
                         .toString();
-      if (masterField.isEmpty()) return r;  // no link to take the key from
+      if (masterField.isEmpty())
+        return r;  // no link to take the key from
     }
   }
   if (master.isEmpty()) {
@@ -437,32 +475,40 @@ TValueSource TDlgMontaSql::ValueSource()
   QString key = masterField;
   if (key != QLatin1String("CODCOLIGADA")) {
     const QStringList parts = key.split(QLatin1Char(','));
-    if (parts.size() > 2) return r;
+    if (parts.size() > 2)
+      return r;
     key = (parts.size() == 2 ? parts.at(1) : parts.at(0)).trimmed();
   }
   QStringList listFields, orderCols, shownCols;
   for (const TComplemento& c : FFiltro->Complementos())
-    if (c.Campo.compare(key, Qt::CaseInsensitive) == 0) listFields = c.Nomes;
+    if (c.Campo.compare(key, Qt::CaseInsensitive) == 0)
+      listFields = c.Nomes;
   for (const QString& lf : listFields) {
     const QStringList p = lf.split(QLatin1Char(';'));
     shownCols << p.at(0);
-    if (p.size() > 1) orderCols << p.at(1);
+    if (p.size() > 1)
+      orderCols << p.at(1);
   }
   QString select = key;
-  if (!shownCols.isEmpty()) select += QStringLiteral(", ") + shownCols.join(QStringLiteral(", "));
+  if (!shownCols.isEmpty())
+    select += QStringLiteral(", ") + shownCols.join(QStringLiteral(", "));
   const QString order = orderCols.isEmpty() ? key : orderCols.join(QStringLiteral(", "));
   QString cond;
   if (CampoExisteNaTabela(master, QStringLiteral("CODCOLIGADA"))) {
-    if (select != QLatin1String("CODCOLIGADA")) select += QStringLiteral(", CODCOLIGADA");
+    if (select != QLatin1String("CODCOLIGADA"))
+      select += QStringLiteral(", CODCOLIGADA");
     cond = QStringLiteral(" WHERE ( CODCOLIGADA = %1").arg(coligada);
-    if (FFiltro->FiltraPorGlobais) cond += QStringLiteral(" OR CODCOLIGADA = 0 ");
+    if (FFiltro->FiltraPorGlobais)
+      cond += QStringLiteral(" OR CODCOLIGADA = 0 ");
     cond += QStringLiteral(" ) ");
   }
   r.Kind = TValueSource::vsLookup;
-  r.SQL = QStringLiteral(" SELECT ") + select + QStringLiteral(" FROM ") + master + cond + QStringLiteral(" ORDER BY ") + order;
+  r.SQL = QStringLiteral(" SELECT ") + select + QStringLiteral(" FROM ") + master + cond +
+          QStringLiteral(" ORDER BY ") + order;
   r.LookupField = key;
   r.Columns << key + QStringLiteral("\t25\t") + key + QStringLiteral("\tNo");
-  for (const QString& s : shownCols) r.Columns << s + QStringLiteral("\t35\t") + s + QStringLiteral("\tNo");
+  for (const QString& s : shownCols)
+    r.Columns << s + QStringLiteral("\t35\t") + s + QStringLiteral("\tNo");
   return r;
 }
 
@@ -515,10 +561,11 @@ void TDlgMontaSql::TblCondicoesNewRecord(TDataSet* D)
   TQXSAutoInc* counter = QXSAutoInc();
   const QString code = QStringLiteral("GCONDICAO");
   int id = counter->NextValueFor(coligada, QStringLiteral("G"), code);
-  const int stored = ExecSQLValorDB(FDatabase, QStringLiteral("SELECT MAX(ID) FROM GCONDICAO WHERE CODCOLIGADA = :1"),
-                                    {coligada}, 0)
-                         .toInt();
-  if (id <= stored) id = counter->NextValueEx(coligada, QStringLiteral("G"), code, stored + 1);
+  const int stored =
+      ExecSQLValorDB(FDatabase, QStringLiteral("SELECT MAX(ID) FROM GCONDICAO WHERE CODCOLIGADA = :1"), {coligada}, 0)
+          .toInt();
+  if (id <= stored)
+    id = counter->NextValueEx(coligada, QStringLiteral("G"), code, stored + 1);
   SetStr(D, "ID", id);
   SetStr(D, "ORDEM", FLastOrdem + 1);
   FLastId = id;
@@ -530,13 +577,16 @@ void TDlgMontaSql::TblCondicoesNewRecord(TDataSet* D)
 
 void TDlgMontaSql::TblCondicoesBeforePost(TDataSet* D)
 {
-  if (Str(D, "OPERADOR2").trimmed().isEmpty()) SetStr(D, "VALOR2", QString());
+  if (Str(D, "OPERADOR2").trimmed().isEmpty())
+    SetStr(D, "VALOR2", QString());
   const bool report = !FFiltro->TipoRelatorio.isEmpty();
   const QString campo = Str(D, "CAMPO");
   if (!report && !D->IsEmpty()) {
     QStringList missing;
-    if (campo.trimmed().isEmpty()) missing << QStringLiteral("Campo");
-    if (Str(D, "OPERADOR").trimmed().isEmpty()) missing << QString::fromUtf8("1º Op.");
+    if (campo.trimmed().isEmpty())
+      missing << QStringLiteral("Campo");
+    if (Str(D, "OPERADOR").trimmed().isEmpty())
+      missing << QString::fromUtf8("1º Op.");
     if (!missing.isEmpty()) {
       MessageDlg(missing.size() == 1
                      ? QString::fromUtf8("O campo obrigatório %1 deve ser preenchido.").arg(missing.at(0))
@@ -558,15 +608,18 @@ void TDlgMontaSql::TblCondicoesBeforePost(TDataSet* D)
   // Operators are those the builder offers, and nothing else reaches the clause.
   const int ordem = D->FieldByName(QStringLiteral("ORDEM"))->AsInteger();
   const QString op2 = Str(D, "OPERADOR2").trimmed();
-  const bool opOk = op.isEmpty() ? report : campo == kFiltro ? (op == QLatin1String("=") || op == QLatin1String("<>"))
-                                                              : Operators().contains(op);
+  const bool opOk = op.isEmpty()       ? report
+                    : campo == kFiltro ? (op == QLatin1String("=") || op == QLatin1String("<>"))
+                                       : Operators().contains(op);
   if (!opOk || (!op2.isEmpty() && !kSecondOps.contains(op2)))
     throw Exception(QString::fromUtf8("Operador inválido em %1").arg(ordem));
-  if (!op.isEmpty()) SetStr(D, "OPERADOR", op);
+  if (!op.isEmpty())
+    SetStr(D, "OPERADOR", op);
   if (RestrictionMode() && campo != kFiltro) {
     TField* f = Field(campo);
     QString table, column;
-    if (f) SplitFieldOrigin(f, table, column);
+    if (f)
+      SplitFieldOrigin(f, table, column);
     if (!f || (!table.isEmpty() && table.compare(FFiltro->TableInSelect, Qt::CaseInsensitive) != 0))
       throw Exception(QString::fromUtf8("Campo %1 não encontrado.").arg(campo));
   }
@@ -589,8 +642,10 @@ void TDlgMontaSql::TblCondicoesBeforePost(TDataSet* D)
         throw Exception(QString::fromUtf8("Formato de %1 inválido.").arg(campo));
     }
   for (const char* name : {"TITULO", "TOTAL", "AVANCAPAGINA"})
-    if (D->FieldByName(QLatin1String(name))->IsNull()) SetStr(D, name, 0);
-  if (Str(D, "OPERADORLOGICO").trimmed().isEmpty()) SetStr(D, "OPERADORLOGICO", QStringLiteral("E"));
+    if (D->FieldByName(QLatin1String(name))->IsNull())
+      SetStr(D, name, 0);
+  if (Str(D, "OPERADORLOGICO").trimmed().isEmpty())
+    SetStr(D, "OPERADORLOGICO", QStringLiteral("E"));
 }
 
 void TDlgMontaSql::ApplyConditions()
@@ -601,7 +656,8 @@ void TDlgMontaSql::ApplyConditions()
 
 void TDlgMontaSql::PostAndApply()
 {
-  if (TblCondicoes->State() == dsEdit || TblCondicoes->State() == dsInsert) TblCondicoes->Post();
+  if (TblCondicoes->State() == dsEdit || TblCondicoes->State() == dsInsert)
+    TblCondicoes->Post();
   ApplyConditions();
 }
 
@@ -619,7 +675,8 @@ bool TDlgMontaSql::CheckRestricao()
     if (forbidden.contains(Str(q.get(), "OPERADOR").trimmed().toUpper()) ||
         forbidden.contains(Str(q.get(), "OPERADOR2").trimmed().toUpper()))
       ids << q->FieldByName(QStringLiteral("ID"))->AsInteger();
-  if (ids.isEmpty()) return false;
+  if (ids.isEmpty())
+    return false;
   for (int id : ids)
     if (TblCondicoes->Locate(QStringLiteral("CODCOLIGADA;IDFILTRO;ID"),
                              QVariantList{FCodColigada.toInt(), FIdFiltro, id})) {
@@ -633,7 +690,8 @@ bool TDlgMontaSql::CheckRestricao()
 bool TDlgMontaSql::CheckConectores()
 {
   TDataSet* d = TblCondicoes;
-  if (d->IsEmpty()) return true;
+  if (d->IsEmpty())
+    return true;
   d->Last();
   if (!Str(d, "OPERADORLOGICO").isEmpty()) {
     d->Edit();
@@ -678,8 +736,10 @@ void TDlgMontaSql::OkClick()
   FClosing = true;
   if (!TblCondicoes->IsEmpty() || TblCondicoes->State() == dsInsert) {
     PostAndApply();
-    if (!CheckConectores()) return;
-    if (CheckRestricao()) Cancelado = true;
+    if (!CheckConectores())
+      return;
+    if (CheckRestricao())
+      Cancelado = true;
   }
   TblCondicoes->Close();
   SaveGroupBox->DoSave();
@@ -691,7 +751,8 @@ void TDlgMontaSql::CancelClick()
 {
   FClosing = false;
   Cancelado = true;
-  if (TblCondicoes->State() == dsEdit || TblCondicoes->State() == dsInsert) TblCondicoes->Cancel();
+  if (TblCondicoes->State() == dsEdit || TblCondicoes->State() == dsInsert)
+    TblCondicoes->Cancel();
   TblCondicoes->CancelUpdates();
   TblCondicoes->Close();
   SetModalResult(mrCancel);
@@ -699,9 +760,12 @@ void TDlgMontaSql::CancelClick()
 
 void TDlgMontaSql::EditorChanged(const QString& FieldName, const QString& Value)
 {
-  if (!TblCondicoes->Active()) return;
-  if (TblCondicoes->IsEmpty() && TblCondicoes->State() != dsInsert) TblCondicoes->Append();
-  if (TblCondicoes->State() == dsBrowse) TblCondicoes->Edit();
+  if (!TblCondicoes->Active())
+    return;
+  if (TblCondicoes->IsEmpty() && TblCondicoes->State() != dsInsert)
+    TblCondicoes->Append();
+  if (TblCondicoes->State() == dsBrowse)
+    TblCondicoes->Edit();
   TblCondicoes->FieldByName(FieldName)->SetAsString(Value);
 }
 
@@ -721,7 +785,8 @@ void TDlgMontaSql::OperatorChanged()
 
 void TDlgMontaSql::ShowRow()
 {
-  if (!TblCondicoes->Active()) return;
+  if (!TblCondicoes->Active())
+    return;
   const QString campo = Str(TblCondicoes, "CAMPO");
   wwDBComboBox1->setCurrentIndex(wwDBComboBox1->findData(campo));
   SetupEditors();
@@ -734,7 +799,8 @@ void TDlgMontaSql::ShowRow()
 
 void TDlgMontaSql::SetupEditors()
 {
-  if (FClosing || !TblCondicoes->Active()) return;
+  if (FClosing || !TblCondicoes->Active())
+    return;
   const QString campo = Str(TblCondicoes, "CAMPO");
   const QString op = Str(TblCondicoes, "OPERADOR");
   QStringList ops = Operators();
@@ -764,9 +830,11 @@ void TDlgMontaSql::SetupEditors()
         const QString key = src.LookupField.split(QLatin1Char(';')).value(0);
         for (; !q->Eof(); q->Next()) {
           QStringList shown;
-          for (const QString& c : src.Columns) shown << q->FieldByName(c.section(QLatin1Char('\t'), 0, 0))->AsString();
+          for (const QString& c : src.Columns)
+            shown << q->FieldByName(c.section(QLatin1Char('\t'), 0, 0))->AsString();
           wwDBComboBox6->addItem(shown.join(QStringLiteral(" - ")), q->FieldByName(key)->AsString());
-          if (!IsListOperator(op)) wwDBComboBox4->addItem(shown.join(QStringLiteral(" - ")), q->FieldByName(key)->AsString());
+          if (!IsListOperator(op))
+            wwDBComboBox4->addItem(shown.join(QStringLiteral(" - ")), q->FieldByName(key)->AsString());
         }
       }
     }

@@ -39,10 +39,10 @@ struct TTabelas {
 // Where the values of a condition come from.
 struct TValueSource {
   enum TKind { vsNone, vsLookup, vsList } Kind = vsNone;
-  QString SQL;         // lookup: the statement of QryCondicoes
-  QString LookupField; // lookup: the stored key field(s), ";"-separated
-  QStringList Columns; // lookup: "FIELD\tWIDTH\tFIELD\tNo"
-  QStringList Items;   // value list: the display values
+  QString SQL;  // lookup: the statement of QryCondicoes
+  QString LookupField;  // lookup: the stored key field(s), ";"-separated
+  QStringList Columns;  // lookup: "FIELD\tWIDTH\tFIELD\tNo"
+  QStringList Items;  // value list: the display values
 };
 
 // Edits the conditions (GCONDICAO rows) of one stored filter.
@@ -56,8 +56,8 @@ public:
   ~TDlgMontaSql() override;
 
   // Shows the dialog modally; the result is the modal result.
-  int Execute(const QString& CodColigada, const QString& CodAplicacao, const QString& Descricao,
-              const QString& Caption, const QString& Tabela, const QString& Database, const QString& IdFiltro);
+  int Execute(const QString& CodColigada, const QString& CodAplicacao, const QString& Descricao, const QString& Caption,
+              const QString& Tabela, const QString& Database, const QString& IdFiltro);
   bool Cancelado = false;
 
   // Opens the conditions of the filter (done by Execute before it shows the dialog).
@@ -119,8 +119,8 @@ private:
   QString FCodAplicacao;
   QString FDescricao;
   int FIdFiltro = 0;
-  int FLastId = 0;    // highest condition id of the filter
-  int FLastOrdem = 0; // ORDEM of that condition
+  int FLastId = 0;  // highest condition id of the filter
+  int FLastOrdem = 0;  // ORDEM of that condition
   bool FClosing = false;
   bool FShowing = false;
 };

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 // Blanks, tabs and line breaks (every character below 33) taken out, upper-cased.
 QString SemBrancos(const QString& Texto)
 {
@@ -75,17 +74,22 @@ TObjReference::TObjReference(int Kind, const QString& Code, const QString& Appli
   BuildListing();
 }
 
-QString TObjReference::KindName() const { return Kind == 0 ? QStringLiteral("Fórmula") : QStringLiteral("Consulta SQL"); }
+QString TObjReference::KindName() const
+{
+  return Kind == 0 ? QStringLiteral("Fórmula") : QStringLiteral("Consulta SQL");
+}
 
 void TObjReference::ReadTitle()
 {
-  const QString sql = Kind == 1 ? QStringLiteral("SELECT %1 FROM GCONSSQL WHERE CODCOLIGADA = :1 AND \rAPLICACAO = :2 "
-                                                 "AND CODSENTENCA = :3")
-                                : QStringLiteral("SELECT %1 FROM GFORMULA WHERE CODCOLIGADA = :1 AND \rAPLICACAO = :2 "
-                                                 "AND CODIGO = :3");
+  const QString sql = Kind == 1 ? QStringLiteral(
+                                      "SELECT %1 FROM GCONSSQL WHERE CODCOLIGADA = :1 AND \rAPLICACAO = :2 "
+                                      "AND CODSENTENCA = :3")
+                                : QStringLiteral(
+                                      "SELECT %1 FROM GFORMULA WHERE CODCOLIGADA = :1 AND \rAPLICACAO = :2 "
+                                      "AND CODIGO = :3");
   Title = ExecSQLValor(sql.arg(QStringLiteral("TITULO")), {Company, Application, Code}, QString()).toString();
-  Shadowed = ExistsSQL(sql.arg(QStringLiteral("CODCOLIGADA")),
-                       {Company != 0 ? 0 : CurrentCodColigada(), Application, Code});
+  Shadowed =
+      ExistsSQL(sql.arg(QStringLiteral("CODCOLIGADA")), {Company != 0 ? 0 : CurrentCodColigada(), Application, Code});
 }
 
 void TObjReference::FindFormulas()
@@ -116,9 +120,10 @@ void TObjReference::FindReports()
                                ? QStringLiteral("(R.CODCOLIGADA = 0 OR R.CODCOLIGADA = %1)").arg(CurrentCodColigada())
                                : QStringLiteral("R.CODCOLIGADA = %1").arg(Company);
   const QString sql =
-      QStringLiteral("SELECT DISTINCT R.CODRELATORIO, R.CODCOLIGADA, R.DESCRELATORIO, C.DESCCAMPO, C.TIPOCAMPO \r"
-                     "FROM RCAMREL C, RRELAT R \r"
-                     "WHERE C.CODCOLIGADA = R.CODCOLIGADA AND C.IDRELATORIO = R.ID AND\r") +
+      QStringLiteral(
+          "SELECT DISTINCT R.CODRELATORIO, R.CODCOLIGADA, R.DESCRELATORIO, C.DESCCAMPO, C.TIPOCAMPO \r"
+          "FROM RCAMREL C, RRELAT R \r"
+          "WHERE C.CODCOLIGADA = R.CODCOLIGADA AND C.IDRELATORIO = R.ID AND\r") +
       coligada +
       QStringLiteral(" AND R.CODAPLIC = :1 AND C.TIPOCAMPO = :2 AND \rC.DESCCAMPO LIKE :3 ORDER BY R.CODRELATORIO");
   ForEachSQLRecord(sql, {Application, Kind == 0 ? 5 : 11, u'%' + Code + u'%'}, [&](TDataSet* D) {
@@ -181,13 +186,15 @@ void TObjReference::FindReportFilters()
   const TDatabaseKind k = GetDatabaseKind(db);
   const bool charIndex = IsSQLServerDatabase() || k == dkSQLite || k == dkPostgreSQL;
   const QString sql =
-      QStringLiteral("SELECT DISTINCT R.CODRELATORIO RELATORIO, R.DESCRELATORIO DESCRICAO FROM RRELAT R, RSELREL S "
-                     "WHERE R.ID = S.IDRELATORIO AND R.CODCOLIGADA = S.CODCOLIGADA AND ") +
+      QStringLiteral(
+          "SELECT DISTINCT R.CODRELATORIO RELATORIO, R.DESCRELATORIO DESCRICAO FROM RRELAT R, RSELREL S "
+          "WHERE R.ID = S.IDRELATORIO AND R.CODCOLIGADA = S.CODCOLIGADA AND ") +
       (charIndex ? QStringLiteral("CHARINDEX('IN',S.OPERADOR) <> 0 AND ")
                  : QStringLiteral("INSTR(S.OPERADOR,'IN') <> 0 AND ")) +
       QStringLiteral("S.CODCOLIGADA = :1 AND (S.INICIO = :2 OR S.FIM = :2)");
   auto busca = [&](int Coligada) {
-    ForEachSQLRecord(sql, {Coligada, Code, Code}, [&](TDataSet* D) { ReportFilters << Entrada(D, "RELATORIO", "DESCRICAO"); });
+    ForEachSQLRecord(sql, {Coligada, Code, Code},
+                     [&](TDataSet* D) { ReportFilters << Entrada(D, "RELATORIO", "DESCRICAO"); });
   };
   busca(Company);
   if (Company == 0)
@@ -197,13 +204,13 @@ void TObjReference::FindReportFilters()
 void TObjReference::BuildListing()
 {
   Listing.clear();
-  Listing << QStringLiteral("--------------------") << QStringLiteral("Lista de referências") << QStringLiteral("--------------------")
-          << QString();
+  Listing << QStringLiteral("--------------------") << QStringLiteral("Lista de referências")
+          << QStringLiteral("--------------------") << QString();
   Listing << QStringLiteral("%1: %2 - %3").arg(KindName(), Code, Title);
-  const QString sistema = ExecSQLValor(QStringLiteral("SELECT NOMESISTEMA FROM GSISTEMA WHERE CODSISTEMA = :1"),
-                                       {Application}, QString())
-                              .toString()
-                              .trimmed();
+  const QString sistema =
+      ExecSQLValor(QStringLiteral("SELECT NOMESISTEMA FROM GSISTEMA WHERE CODSISTEMA = :1"), {Application}, QString())
+          .toString()
+          .trimmed();
   Listing << QStringLiteral("Sistema: %1").arg(sistema);
   const QString nome =
       ExecSQLValor(QStringLiteral("SELECT NOME FROM GCOLIGADA WHERE CODCOLIGADA = :1"), {Company}, QString())
@@ -274,7 +281,7 @@ void TObjReference::PrintListing(QPrinter* Printer) const
 // TfdFindReference
 
 std::function<QString(QWidget*, const QString&)> TfdFindReference::SaveDialog = [](QWidget* Parent,
-                                                                                  const QString& Proposed) {
+                                                                                   const QString& Proposed) {
   QFileDialog d(Parent, QString(), Proposed, QStringLiteral("Arquivo Texto (*.txt)"));
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setDefaultSuffix(QStringLiteral("txt"));

@@ -17,7 +17,6 @@ namespace {
 
 const char* const Clausulas[] = {"SELECT", "FROM", "WHERE", "GROUP BY", "ORDER BY"};
 
-
 // Only plain names are asked of the database.
 bool NomeSimples(const QString& Palavra)
 {
@@ -95,10 +94,7 @@ QString GetSQLClause(const QString& Text, int Index)
   return Text.mid(inicio).trimmed();
 }
 
-void CollectFromTables(const QString& Text, QStringList& List)
-{
-  CollectFromTablesDB(nullptr, Text, List);
-}
+void CollectFromTables(const QString& Text, QStringList& List) { CollectFromTablesDB(nullptr, Text, List); }
 
 void CollectFromTablesDB(TDatabase* Database, const QString& Text, QStringList& List)
 {
@@ -205,7 +201,8 @@ void CheckFormulaParams(const QString& Text)
       if (existe(codigo))
         continue;
     }
-    throw EDatabaseError(QStringLiteral("Parâmetro \"%1\" é inválido: \rFórmula \"%2\" inexistente!").arg(nome, codigo));
+    throw EDatabaseError(
+        QStringLiteral("Parâmetro \"%1\" é inválido: \rFórmula \"%2\" inexistente!").arg(nome, codigo));
   }
 }
 
@@ -266,13 +263,26 @@ struct TCampo {
 
 // TAMANHO is an integer: a sentence longer than 32,767 characters is stored whole.
 const TCampo CamposConsSQL[] = {
-    {"CODCOLIGADA", ftSmallint, 0},     {"APLICACAO", ftString, 1},         {"CODSENTENCA", ftString, 16},
-    {"TITULO", ftString, 150},          {"SENTENCA", ftMemo, 0},            {"TAMANHO", ftInteger, 0},
-    {"DISPONIVEL", ftSmallint, 0},      {"IDGRUPO", ftSmallint, 0},         {"NIVEL", ftInteger, 0},
-    {"DTULTALTERACAO", ftDateTime, 0},  {"USRULTALTERACAO", ftString, 20},  {"DISPONIVELFILTRO", ftSmallint, 0},
-    {"DISPONIVELRELATORIO", ftSmallint, 0}, {"DISPONIVELVISAO", ftSmallint, 0}, {"IDDBCONNECTION", ftInteger, 0},
-    {"PODEALTERAR", ftString, 1},       {"PODEEXCLUIR", ftString, 1},       {"DISPONIVELMENU", ftSmallint, 0},
-    {"GUID", ftString, 255},            {"SEMSEGESTENDIDA", ftSmallint, 0},
+    {"CODCOLIGADA", ftSmallint, 0},
+    {"APLICACAO", ftString, 1},
+    {"CODSENTENCA", ftString, 16},
+    {"TITULO", ftString, 150},
+    {"SENTENCA", ftMemo, 0},
+    {"TAMANHO", ftInteger, 0},
+    {"DISPONIVEL", ftSmallint, 0},
+    {"IDGRUPO", ftSmallint, 0},
+    {"NIVEL", ftInteger, 0},
+    {"DTULTALTERACAO", ftDateTime, 0},
+    {"USRULTALTERACAO", ftString, 20},
+    {"DISPONIVELFILTRO", ftSmallint, 0},
+    {"DISPONIVELRELATORIO", ftSmallint, 0},
+    {"DISPONIVELVISAO", ftSmallint, 0},
+    {"IDDBCONNECTION", ftInteger, 0},
+    {"PODEALTERAR", ftString, 1},
+    {"PODEEXCLUIR", ftString, 1},
+    {"DISPONIVELMENU", ftSmallint, 0},
+    {"GUID", ftString, 255},
+    {"SEMSEGESTENDIDA", ftSmallint, 0},
 };
 
 TField* NovoCampo(TDataSet* DataSet, const TCampo& C)
@@ -290,8 +300,7 @@ TField* NovoCampo(TDataSet* DataSet, const TCampo& C)
   return f;
 }
 
-const char* const SConfirmaReferencias =
-    "Antes de confirmar, verifique se esta Consulta SQL não é utilizada em\r";
+const char* const SConfirmaReferencias = "Antes de confirmar, verifique se esta Consulta SQL não é utilizada em\r";
 
 }  // namespace
 
@@ -325,9 +334,11 @@ TdmConsSQL::TdmConsSQL(QObject* Owner) : TDataModule(Owner)
   }
   const QString chave = QStringLiteral(
       "WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND APLICACAO = :OLD_APLICACAO AND CODSENTENCA = :OLD_CODSENTENCA");
-  QXSUpdateSQL1->ModifySQL = QStringList{QStringLiteral("UPDATE GCONSSQL SET"), atribuicoes.join(QStringLiteral(",\n")), chave};
-  QXSUpdateSQL1->InsertSQL = QStringList{QStringLiteral("INSERT INTO GCONSSQL"), u'(' + nomes.join(QStringLiteral(", ")) + u')',
-                                         QStringLiteral("VALUES"), u'(' + parametros.join(QStringLiteral(", ")) + u')'};
+  QXSUpdateSQL1->ModifySQL =
+      QStringList{QStringLiteral("UPDATE GCONSSQL SET"), atribuicoes.join(QStringLiteral(",\n")), chave};
+  QXSUpdateSQL1->InsertSQL =
+      QStringList{QStringLiteral("INSERT INTO GCONSSQL"), u'(' + nomes.join(QStringLiteral(", ")) + u')',
+                  QStringLiteral("VALUES"), u'(' + parametros.join(QStringLiteral(", ")) + u')'};
   QXSUpdateSQL1->DeleteSQL = QStringList{QStringLiteral("DELETE FROM GCONSSQL"), chave};
   qConsSQL->SetUpdateObject(QXSUpdateSQL1);
 
@@ -375,7 +386,8 @@ void TdmConsSQL::qConsSQLBeforePost(TDataSet* DataSet)
   const bool inserindo = DataSet->State() == dsInsert;
   if (!inserindo) {
     const int r = MessageDlgWithDetails(
-        QStringLiteral("A responsabilidade pela alteração de Consultas SQL é do usuário.\r") + QString::fromUtf8(SConfirmaReferencias) +
+        QStringLiteral("A responsabilidade pela alteração de Consultas SQL é do usuário.\r") +
+            QString::fromUtf8(SConfirmaReferencias) +
             QStringLiteral("Relatórios ou Fórmulas através do botão \"Procurar Referências\".\r\rConfirma alteração?"),
         mtConfirmation, mbYes | mbNo, QStringLiteral("&Procurar Referências"), [this] { ProcurarReferencias(); }, 0);
     if (r != mrYes)
@@ -391,8 +403,10 @@ void TdmConsSQL::qConsSQLBeforePost(TDataSet* DataSet)
 void TdmConsSQL::qConsSQLBeforeDelete(TDataSet*)
 {
   const int r = MessageDlgWithDetails(
-      QStringLiteral("A responsabilidade pela exclusão de Consultas SQL é do usuário.\r") + QString::fromUtf8(SConfirmaReferencias) +
-          QStringLiteral("Relatórios,Fórmulas ou Filtros através do botão \"Procurar Referências\".\r\rConfirma exclusão?"),
+      QStringLiteral("A responsabilidade pela exclusão de Consultas SQL é do usuário.\r") +
+          QString::fromUtf8(SConfirmaReferencias) +
+          QStringLiteral(
+              "Relatórios,Fórmulas ou Filtros através do botão \"Procurar Referências\".\r\rConfirma exclusão?"),
       mtConfirmation, mbYes | mbNo, QStringLiteral("&Procurar Referências"), [this] { ProcurarReferencias(); }, 0);
   if (r != mrYes)
     Abort();

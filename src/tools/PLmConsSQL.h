@@ -19,11 +19,11 @@ constexpr int scGroupBy = 3;
 constexpr int scOrderBy = 4;
 
 // Parameter kinds by name suffix.
-constexpr int ptInteiro = 0;   // "_N"
-constexpr int ptDecimal = 1;   // "_V"
+constexpr int ptInteiro = 0;  // "_N"
+constexpr int ptDecimal = 1;  // "_V"
 constexpr int ptDataHora = 2;  // "_D"
-constexpr int ptTexto = 3;     // "_S"
-constexpr int ptNenhum = 4;    // no suffix: inferred from the column
+constexpr int ptTexto = 3;  // "_S"
+constexpr int ptNenhum = 4;  // no suffix: inferred from the column
 
 // The clause after the first occurrence of the keyword of Index, trimmed; empty when
 // the keyword does not occur.

@@ -142,8 +142,8 @@ TfdCubeAlone::TfdCubeAlone(QWidget* Owner) : TForm(Owner)
   TDCube* c = Cube->Cube();
   connect(c, &TDCube::Error, this, [](int Code) {
     QX_GUARD(if (Code == DCErrAllItemsHidden) throw Exception(QStringLiteral(
-                 "Não é permitido desmarcar todos os registros de uma dimensão.\r\rSe não deseja mais as informações "
-                 "desta dimensão, basta arrastá-lapara a área de dimensões.")));
+        "Não é permitido desmarcar todos os registros de uma dimensão.\r\rSe não deseja mais as informações "
+        "desta dimensão, basta arrastá-lapara a área de dimensões.")));
   });
   connect(c, &TDCube::InvalidFilter, this, [this] {
     MessageDlg(QStringLiteral("O filtro aplicado restringe o resultado da consulta a nenhum registro!"), mtError, mbOK);
@@ -209,7 +209,8 @@ void TfdCubeAlone::OpenCubeFile(const QString& Name)
 
 void TfdCubeAlone::btnOpenCubeClick()
 {
-  const QString f = FileDialog(this, QStringLiteral("Abrir"), Filtro(QStringLiteral("Cubos do QX Pivora|*.cub")), false);
+  const QString f =
+      FileDialog(this, QStringLiteral("Abrir"), Filtro(QStringLiteral("Cubos do QX Pivora|*.cub")), false);
   if (!f.isEmpty())
     OpenCubeFile(f);
 }
@@ -233,8 +234,7 @@ QList<QVariantList> TfdCubeAlone::ExportGrid()
     QStringList h;
     for (int l = 1; l <= niveis; ++l)
       h << c->ColumnHeading(col, l);
-    topo[R + col] = niveis > 0 ? h.join(u'/')
-                               : (col < dados.size() ? dados[col]->Caption() : QString());
+    topo[R + col] = niveis > 0 ? h.join(u'/') : (col < dados.size() ? dados[col]->Caption() : QString());
   }
   m << topo;
   for (int r = 0; r < N; ++r) {

@@ -18,8 +18,9 @@ const QChar Marca255(0xFF);
 
 QString MsgSemValor()
 {
-  return QStringLiteral("A variável %1 não possui valor definido para o usuário %2.\r\rPara visualizar este cubo é "
-                        "necessário que o usuário possua associação às variáveis deste cubo.");
+  return QStringLiteral(
+      "A variável %1 não possui valor definido para o usuário %2.\r\rPara visualizar este cubo é "
+      "necessário que o usuário possua associação às variáveis deste cubo.");
 }
 
 [[noreturn]] void ValorInvalido(const QString& Nome, const QString& Valor)
@@ -101,11 +102,12 @@ QString Literal(const QString& Name, const QString& Value, TServerKind Kind)
     if (!d.isValid())
       ValorInvalido(Name, Value);
     if (Kind == skOracle)
-      return QStringLiteral("TO_DATE('%1','%2')").arg(d.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("dd/mm/yyyy"));
+      return QStringLiteral("TO_DATE('%1','%2')")
+          .arg(d.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("dd/mm/yyyy"));
     return QStringLiteral("'%1'").arg(d.toString(QStringLiteral("MM/dd/yyyy")));
   }
   case 3: return Quoted(Value);  // text
-  case 1: {                      // real: decimal comma, "." as thousands beside it
+  case 1: {  // real: decimal comma, "." as thousands beside it
     if (v.isEmpty())
       return QStringLiteral("NULL");
     QString n = v;
@@ -236,8 +238,9 @@ void TSrvCubeDB::SaveCube(int IdCubo, const QString& FileName, const QDateTime& 
   const QByteArray b = ReadFile(FileName);
   StartTransaction();
   try {
-    ExecSQLCommand(QStringLiteral("UPDATE QCUBO SET CUBO = :CUBO, DATAATUALIZACAO = :2, TEMPOATUALIZACAO = :3, TAMANHO = "
-                                  ":4 WHERE IDCUBO = :IDCUBO"),
+    ExecSQLCommand(QStringLiteral(
+                       "UPDATE QCUBO SET CUBO = :CUBO, DATAATUALIZACAO = :2, TEMPOATUALIZACAO = :3, TAMANHO = "
+                       ":4 WHERE IDCUBO = :IDCUBO"),
                    {b, DataDate.isValid() ? QVariant(DataDate) : QVariant(QMetaType(QMetaType::QDateTime)), LoadSeconds,
                     int(b.size()), IdCubo});
     if (!ParamText.isEmpty())
@@ -249,10 +252,7 @@ void TSrvCubeDB::SaveCube(int IdCubo, const QString& FileName, const QDateTime& 
   }
 }
 
-int TSrvCubeDB::NewCubeId()
-{
-  return ExecSQLValor(QStringLiteral("SELECT MAX(IDCUBO) FROM QCUBO"), {}, 0).toInt() + 1;
-}
+int TSrvCubeDB::NewCubeId() { return ExecSQLValor(QStringLiteral("SELECT MAX(IDCUBO) FROM QCUBO"), {}, 0).toInt() + 1; }
 
 bool TSrvCubeDB::CopyCube(int SourceId, const QString& NewName, int& NewId)
 {
@@ -300,10 +300,11 @@ QString TSrvCubeDB::GetVariableValue(int IdCubo, const QString& Name)
     } catch (const Exception&) {
     }
   } else {
-    valor = ExecSQLValor(QStringLiteral("SELECT VALOR FROM QCUBOUSRVAR WHERE CODUSUARIO =:1 AND IDCUBO = :2 AND VARIAVEL "
-                                        "= :VARIAVEL"),
-                         {CodUsuario(), IdCubo, Name}, QString())
-                .toString();
+    valor =
+        ExecSQLValor(QStringLiteral("SELECT VALOR FROM QCUBOUSRVAR WHERE CODUSUARIO =:1 AND IDCUBO = :2 AND VARIAVEL "
+                                    "= :VARIAVEL"),
+                     {CodUsuario(), IdCubo, Name}, QString())
+            .toString();
   }
   if (valor.isEmpty())
     throw Exception(MsgSemValor().arg(Name, CodUsuario()));
@@ -343,7 +344,8 @@ QString TSrvCubeDB::GetVariables(int IdCubo, const QString& SQL, bool WithValues
 
 bool TSrvCubeDB::HasUpdateDate(int IdCubo)
 {
-  return ExistsSQL(QStringLiteral("SELECT DATAATUALIZACAO FROM QCUBO WHERE IDCUBO = :1 AND DATAATUALIZACAO IS NOT NULL"),
+  return ExistsSQL(QStringLiteral(
+                       "SELECT DATAATUALIZACAO FROM QCUBO WHERE IDCUBO = :1 AND DATAATUALIZACAO IS NOT NULL"),
                    {IdCubo});
 }
 
@@ -461,8 +463,9 @@ void TSrvCubeDB::LoadData(TDCube* Cube, const QString& ProcName, int& LoadSecond
     senha = ADOConnectionStringValue(Context()->GetConnectionString(), QStringLiteral("Password"));
   } catch (const Exception&) {
   }
-  Cube->DCDatabaseName = QStringLiteral("zoVizer;%1;%2")
-                             .arg(senha, GetServerKind() == skOracle ? QStringLiteral("ORACLE") : QStringLiteral("MSSQL"));
+  Cube->DCDatabaseName =
+      QStringLiteral("zoVizer;%1;%2")
+          .arg(senha, GetServerKind() == skOracle ? QStringLiteral("ORACLE") : QStringLiteral("MSSQL"));
   Cube->DCConnectType = 4;
   Cube->DCConnect.clear();
   const QString guardada = Cube->DCRecordSource;
@@ -474,15 +477,17 @@ void TSrvCubeDB::LoadData(TDCube* Cube, const QString& ProcName, int& LoadSecond
     try {
       Cube->FetchData();
     } catch (const Exception& E) {
-      throw Exception(QStringLiteral("Não foi possível atualizar os dados do cubo.\rVerifique se a conexão com o banco de "
-                                     "dados está funcionando corretamente.\r\r%1")
-                          .arg(E.Message()));
+      throw Exception(
+          QStringLiteral("Não foi possível atualizar os dados do cubo.\rVerifique se a conexão com o banco de "
+                         "dados está funcionando corretamente.\r\r%1")
+              .arg(E.Message()));
     }
   }
   if (Cube->DataRows() < 1)
-    throw Exception(QStringLiteral("Esta base de dados não possui informações suficientes para carregar este cubo.\r\rA "
-                                   "sentença SQL e possíveis filtros, por parâmetros ou variáveis, utilizados não "
-                                   "retornam dados."));
+    throw Exception(
+        QStringLiteral("Esta base de dados não possui informações suficientes para carregar este cubo.\r\rA "
+                       "sentença SQL e possíveis filtros, por parâmetros ou variáveis, utilizados não "
+                       "retornam dados."));
   for (int i = 0; i < Cube->FieldCount(); ++i) {
     TDCubeField* f = Cube->Field(i);
     for (int j = 0; j < f->ItemCount(); ++j)
@@ -515,9 +520,10 @@ void TSrvCubeDB::DeleteUserVars(int IdCubo)
 
 void TSrvCubeDB::SyncUserVars(int IdCubo, const QString& VariableText)
 {
-  auto q = Editavel(
-      *this, QStringLiteral("SELECT IDCUBO, CODUSUARIO, VARIAVEL, VALOR FROM QCUBOUSRVAR WHERE IDCUBO = :IDCUBO"),
-      {IdCubo});
+  auto q =
+      Editavel(*this,
+               QStringLiteral("SELECT IDCUBO, CODUSUARIO, VARIAVEL, VALOR FROM QCUBOUSRVAR WHERE IDCUBO = :IDCUBO"),
+               {IdCubo});
   QStringList usuarios;
   auto u = OpenQuery(QStringLiteral("SELECT DISTINCT CODUSUARIO FROM QCUBOUSRVAR WHERE IDCUBO = :IDCUBO"), {IdCubo});
   for (; !u->Eof(); u->Next())
@@ -553,7 +559,8 @@ void TSrvCubeDB::SyncUserVars(int IdCubo, const QString& VariableText)
 QString TSrvCubeDB::GetStoredVariables(int IdCubo)
 {
   const QString t =
-      ExecSQLValor(QStringLiteral("SELECT PARAMS FROM QCUBOPARAMS WHERE IDCUBO = :IDCUBO"), {IdCubo}, QString()).toString();
+      ExecSQLValor(QStringLiteral("SELECT PARAMS FROM QCUBOPARAMS WHERE IDCUBO = :IDCUBO"), {IdCubo}, QString())
+          .toString();
   QString r;
   for (const auto& [n, v] : CubeParamLines(t))
     if (n.startsWith(u'$'))

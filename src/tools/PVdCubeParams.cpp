@@ -19,9 +19,10 @@ TfdCubeParams::TfdCubeParams(QWidget* Owner) : TForm(Owner)
   Position = poScreenCenter;
   SetBorderStyle(bsDialog);
   auto* l = new QVBoxLayout(this);
-  lblInfo = new QLabel(QStringLiteral("O cubo a ser aberto/atualizado possui parâmetros de execução. Por favor informe o "
-                                      "valor destes parâmetros utilizando-se da grade abaixo."),
-                       this);
+  lblInfo =
+      new QLabel(QStringLiteral("O cubo a ser aberto/atualizado possui parâmetros de execução. Por favor informe o "
+                                "valor destes parâmetros utilizando-se da grade abaixo."),
+                 this);
   lblInfo->setObjectName(QStringLiteral("lblInfo"));
   lblInfo->setWordWrap(true);
   l->addWidget(lblInfo);

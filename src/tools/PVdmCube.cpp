@@ -138,8 +138,8 @@ void TdmCube::CubosCalcFields(TDataSet* D)
   TField* data = D->FieldByName(QStringLiteral("DATAULTALTER"));
   if (!usr->IsNull() && !data->IsNull())
     D->FieldByName(QStringLiteral("ULTALTER"))
-        ->SetAsString(QStringLiteral("%1 - %2").arg(
-            usr->AsString(), data->AsVariant().toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+        ->SetAsString(QStringLiteral("%1 - %2").arg(usr->AsString(), data->AsVariant().toDateTime().toString(
+                                                                         QStringLiteral("dd/MM/yyyy hh:mm"))));
 }
 
 void TdmCube::CuboBeforePost(TDataSet* D)

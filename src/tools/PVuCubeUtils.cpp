@@ -181,10 +181,11 @@ void LoadCubeFile(TDCube* Cube, const QString& FileName)
     Cube->LoadFromFile(FileName);
     Cube->AutoDataRefresh = false;
   } catch (const Exception& E) {
-    throw Exception(QStringLiteral("Erro de leitura do arquivo \"%1\"!\rVerifique se existem tem permissões suficientes "
-                                   "para ler o arquivo e tente novamente. Caso ainda não seja possível abrí-lo, é "
-                                   "possível que o arquivo esteja corrompido!\r\r%2")
-                        .arg(FileName, E.Message()));
+    throw Exception(
+        QStringLiteral("Erro de leitura do arquivo \"%1\"!\rVerifique se existem tem permissões suficientes "
+                       "para ler o arquivo e tente novamente. Caso ainda não seja possível abrí-lo, é "
+                       "possível que o arquivo esteja corrompido!\r\r%2")
+            .arg(FileName, E.Message()));
   }
 }
 

@@ -10,8 +10,7 @@ namespace {
 }
 
 // Shows "Titulo\r<message>" in a message box and raises the failure again.
-template <class F>
-auto Protegido(const QString& Titulo, F Corpo)
+template <class F> auto Protegido(const QString& Titulo, F Corpo)
 {
   try {
     return Corpo();
@@ -76,9 +75,8 @@ TDadosFuncao* TFuncoesFormula::Add(const QString& Nome, const QString& Descricao
   });
 }
 
-void TFuncoesFormula::AddParamLookup(TDadosFuncao* Funcao, int Indice, const QString& Tabela,
-                                     const QString& CampoChave, const QStringList& CamposExibicao,
-                                     TFiltroParametro Filtro)
+void TFuncoesFormula::AddParamLookup(TDadosFuncao* Funcao, int Indice, const QString& Tabela, const QString& CampoChave,
+                                     const QStringList& CamposExibicao, TFiltroParametro Filtro)
 {
   Protegido(QStringLiteral("Erro ao Adicionar informações complementares do Parâmetro"), [&] {
     if (!Funcao)

@@ -34,15 +34,11 @@ struct TCallbackFormula {
   TCallbackFormula() = default;
   TCallbackFormula(std::nullptr_t) {}
   template <class F>
-    requires std::is_invocable_v<F&, TValorFormula&>
-  TCallbackFormula(F Proc) : Variavel(std::move(Proc))
-  {
-  }
+  requires std::is_invocable_v<F&, TValorFormula&> TCallbackFormula(F Proc) : Variavel(std::move(Proc)) {}
   template <class F>
-    requires std::is_invocable_v<F&, TValorFormula&, const TValorFormula*, int>
-  TCallbackFormula(F Proc) : Funcao(std::move(Proc))
-  {
-  }
+  requires std::is_invocable_v<F&, TValorFormula&, const TValorFormula*, int> TCallbackFormula(F Proc)
+      : Funcao(std::move(Proc))
+  {}
   explicit operator bool() const { return bool(Variavel) || bool(Funcao); }
 };
 
@@ -99,8 +95,8 @@ class TFuncoesFormula {
 public:
   // Appends an entry; TiposParametros {11} means no parameters. A failure is shown
   // in a message box and raised again.
-  TDadosFuncao* Add(const QString& Nome, const QString& Descricao, int TipoResultado,
-                    const QList<int>& TiposParametros, TCallbackFormula Callback, quint8 Tipo);
+  TDadosFuncao* Add(const QString& Nome, const QString& Descricao, int TipoResultado, const QList<int>& TiposParametros,
+                    TCallbackFormula Callback, quint8 Tipo);
   // Lookup data of parameter Indice (from 0) of Funcao.
   void AddParamLookup(TDadosFuncao* Funcao, int Indice, const QString& Tabela, const QString& CampoChave,
                       const QStringList& CamposExibicao, TFiltroParametro Filtro = nullptr);
@@ -316,8 +312,7 @@ private:
 
 // Fills the catalogue and the command list (emptied first) with the documented commands,
 // the intrinsics and the base functions. Run by every host before its own registrations.
-void RegistraFuncoesBase(TFuncoesFormula& Catalogo = FuncoesFormula(),
-                         TComandosFormula& Comandos = ComandosFormula());
+void RegistraFuncoesBase(TFuncoesFormula& Catalogo = FuncoesFormula(), TComandosFormula& Comandos = ComandosFormula());
 // Registers the built-in callbacks (dates, texts, nested formulas, named values, report
 // fields, stored sentences) under their names, as hosts do after the base registration.
 void RegistraFuncoesInternas(TFuncoesFormula& Catalogo = FuncoesFormula());

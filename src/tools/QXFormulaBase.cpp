@@ -17,7 +17,6 @@
 
 namespace {
 
-
 QString FormulaEmCurso()
 {
   const rinstancia* r = InstanciaCorrente();
@@ -36,20 +35,15 @@ void Texto(TValorFormula& R, const QString& T) { R = ValorTexto(Motor()->NewStri
 // Whole numbers: truncated toward zero.
 qint64 Inteiro(const TValorFormula& V) { return qint64(std::trunc(V.Numero)); }
 
-[[noreturn]] void DataInvalida()
-{
-  throw EConvertError(QStringLiteral("Argumento inválido para codificação de data"));
-}
+[[noreturn]] void DataInvalida() { throw EConvertError(QStringLiteral("Argumento inválido para codificação de data")); }
 
 void AvisoFormula(const QString& Falha)
 {
-  Application->MessageBox(QStringLiteral("Fórmula %1 : %2").arg(FormulaEmCurso(), Falha), Application->Title(),
-                          MB_OK);
+  Application->MessageBox(QStringLiteral("Fórmula %1 : %2").arg(FormulaEmCurso(), Falha), Application->Title(), MB_OK);
 }
 
 // Checks every argument against the kinds of the function.
-template <size_t N>
-bool Confere(const char* Funcao, const TValorFormula* A, TValorFormula& R, const int (&Tipos)[N])
+template <size_t N> bool Confere(const char* Funcao, const TValorFormula* A, TValorFormula& R, const int (&Tipos)[N])
 {
   for (size_t i = 0; i < N; ++i)
     if (!VerificaParametro(QString::fromLatin1(Funcao), A, Tipos[i], int(i), R))
@@ -179,7 +173,8 @@ void ExecSql(TValorFormula& R, const TValorFormula* A, int)
     try {
       texto = GetConsSQLCompactText(f->Company, f->Application, codigo);
     } catch (const Exception& E) {
-      throw EQXFormula(QStringLiteral("Falha na fórmula %1: consulta sql %2.\rErro: %3.").arg(formula, codigo, E.Message()));
+      throw EQXFormula(
+          QStringLiteral("Falha na fórmula %1: consulta sql %2.\rErro: %3.").arg(formula, codigo, E.Message()));
     }
   }
 
@@ -270,9 +265,7 @@ void ResultSql(TValorFormula& R, const TValorFormula* A, int)
   case ftWideString:
   case ftFmtMemo: Texto(R, campo->AsString()); break;
   case ftDate:
-  case ftDateTime:
-    R = ValorData(campo->IsNull() ? TDataPacked(0) : DateToDataPacked(campo->AsDateTime()));
-    break;
+  case ftDateTime: R = ValorData(campo->IsNull() ? TDataPacked(0) : DateToDataPacked(campo->AsDateTime())); break;
   default: R = ValorNumero(campo->AsFloat());
   }
 }
@@ -306,7 +299,9 @@ void For(TValorFormula& R, const TValorFormula* A, int)
   TValorFormula v;
   const int erro = ExecutaCodigoFormula(item->Codigo, t.Variaveis.data(), FormulaTraceHook, v, t.Funcoes.data());
   if (erro != 0)
-    throw EQXFormula(QStringLiteral("Erro %1 na execução da fórmula %2: %3").arg(erro).arg(codigo.trimmed(), MensagemErroExecucao(erro)));
+    throw EQXFormula(QStringLiteral("Erro %1 na execução da fórmula %2: %3")
+                         .arg(erro)
+                         .arg(codigo.trimmed(), MensagemErroExecucao(erro)));
   if (v.Tipo == tvfTexto)
     Texto(R, TextoDoValor(v));
   else
@@ -411,8 +406,7 @@ bool VerificaParametro(const QString& Funcao, const TValorFormula* Argumentos, i
   return false;
 }
 
-void GetValorCampoFormula(TDataSet* DataSet, const QString&, const TValorFormula* Argumentos,
-                          TValorFormula& Resultado)
+void GetValorCampoFormula(TDataSet* DataSet, const QString&, const TValorFormula* Argumentos, TValorFormula& Resultado)
 {
   try {
     if (!DataSet)
@@ -510,57 +504,64 @@ void RegistraFuncoesBase(TFuncoesFormula& Catalogo, TComandosFormula& Comandos)
     int Parametros;
   };
   static const Intr intrinsecas[] = {
-      {"ABS", "Valor Absoluto       ", 1}, {"COS", "Cosseno              ", 1},
-      {"EXP", "Exponencial          ", 1}, {"INT", "Inteiro              ", 1},
-      {"LOG", "Logaritimo           ", 1}, {"LN", "Logaritimo Neperiano ", 1},
-      {"NAO", "Não                  ", 0}, {"SEN", "Seno                 ", 1},
-      {"RAIZ", "Raiz Quadrada        ", 1}, {"TAN", "Tangente             ", 1},
+      {"ABS", "Valor Absoluto       ", 1},   {"COS", "Cosseno              ", 1},
+      {"EXP", "Exponencial          ", 1},   {"INT", "Inteiro              ", 1},
+      {"LOG", "Logaritimo           ", 1},   {"LN", "Logaritimo Neperiano ", 1},
+      {"NAO", "Não                  ", 0},   {"SEN", "Seno                 ", 1},
+      {"RAIZ", "Raiz Quadrada        ", 1},  {"TAN", "Tangente             ", 1},
       {"COTAN", "Cotangente           ", 1}, {"TETO", "Teto                 ", 1},
       {"ARRED", "Arredonda            ", 1}, {"MAX", "Valor Máximo         ", 2},
-      {"MIN", "Valor Minimo         ", 2}, {"FRAC", "Parte Fracionária    ", 1},
+      {"MIN", "Valor Minimo         ", 2},   {"FRAC", "Parte Fracionária    ", 1},
   };
   for (const Intr& i : intrinsecas) {
     if (i.Parametros == 0)
       Catalogo.Add(QString::fromUtf8(i.Nome), QString::fromUtf8(i.Descricao), 12, {13}, nullptr, kfIntrinseca);
     else if (i.Parametros == 1)
-      Catalogo.Add(QString::fromUtf8(i.Nome), QString::fromUtf8(i.Descricao), tpValor, {tpValor}, nullptr, kfIntrinseca);
+      Catalogo.Add(QString::fromUtf8(i.Nome), QString::fromUtf8(i.Descricao), tpValor, {tpValor}, nullptr,
+                   kfIntrinseca);
     else
-      Catalogo.Add(QString::fromUtf8(i.Nome), QString::fromUtf8(i.Descricao), tpValor, {tpValor, tpValor}, nullptr, kfIntrinseca);
+      Catalogo.Add(QString::fromUtf8(i.Nome), QString::fromUtf8(i.Descricao), tpValor, {tpValor, tpValor}, nullptr,
+                   kfIntrinseca);
   }
-  Catalogo.Add(QStringLiteral("POTENCIA"), QStringLiteral("Potenciação"), tpValor, {tpValor, tpValor},
-               [](TValorFormula& R, const TValorFormula* A, int) {
-                 static const int tipos[] = {tpValor, tpValor};
-                 if (Confere("POTENCIA", A, R, tipos))
-                   R = ValorNumero(ElevaPotencia(A[0].Numero, A[1].Numero));
-               },
-               kfFuncao);
-  Catalogo.Add(QStringLiteral("USUARIOCORRENTE"), QStringLiteral("Usuário corrente"), tpString, {tpSemParametros},
-               [](TValorFormula& R) { Texto(R, PlenorbQX()->CodUsuario); }, kfVariavelSistema);
-  Catalogo.Add(QStringLiteral("COTACAOMOEDA"), QStringLiteral("Cotação da Moeda"), tpValor, {tpString, tpData},
-               [](TValorFormula& R, const TValorFormula* A, int) {
-                 static const int tipos[] = {tpString, tpData};
-                 if (Confere("COTACAOMOEDA", A, R, tipos))
-                   R = ValorNumero(double(
-                       CotacaoMoeda(TextoDoValor(A[0]), QString(), 0, false, DataPackedToDate(A[1].Data))));
-               },
-               kfFuncao);
+  Catalogo.Add(
+      QStringLiteral("POTENCIA"), QStringLiteral("Potenciação"), tpValor, {tpValor, tpValor},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpValor, tpValor};
+        if (Confere("POTENCIA", A, R, tipos))
+          R = ValorNumero(ElevaPotencia(A[0].Numero, A[1].Numero));
+      },
+      kfFuncao);
+  Catalogo.Add(
+      QStringLiteral("USUARIOCORRENTE"), QStringLiteral("Usuário corrente"), tpString, {tpSemParametros},
+      [](TValorFormula& R) { Texto(R, PlenorbQX()->CodUsuario); }, kfVariavelSistema);
+  Catalogo.Add(
+      QStringLiteral("COTACAOMOEDA"), QStringLiteral("Cotação da Moeda"), tpValor, {tpString, tpData},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpString, tpData};
+        if (Confere("COTACAOMOEDA", A, R, tipos))
+          R = ValorNumero(double(CotacaoMoeda(TextoDoValor(A[0]), QString(), 0, false, DataPackedToDate(A[1].Data))));
+      },
+      kfFuncao);
   Catalogo.Add(QStringLiteral("ULTDIAMES"), QStringLiteral("Último dia do mês"), tpData, {tpData}, UltDiaMes, kfFuncao);
 }
 
 void RegistraFuncoesInternas(TFuncoesFormula& C)
 {
   using P = QList<int>;
-  C.Add(QStringLiteral("COLIGADACORRENTE"), QStringLiteral("Número da Coligada corrente"), tpValor, {tpSemParametros},
-        [](TValorFormula& R) { R = ValorNumero(CurrentCodColigada()); }, kfVariavelSistema);
-  C.Add(QStringLiteral("DATANULA"), QStringLiteral("Data nula"), tpValor, {tpSemParametros}, [](TValorFormula& R) { R = ValorData(0); },
-        kfVariavelSistema);
-  C.Add(QStringLiteral("MTDATA"), QStringLiteral("Monta data"), tpData, P{tpValor, tpValor, tpValor},
-        [](TValorFormula& R, const TValorFormula* A, int) {
-          static const int tipos[] = {tpValor, tpValor, tpValor};
-          if (Confere("MTDATA", A, R, tipos))
-            R = ValorData(DataPacked(quint8(Inteiro(A[0])), quint8(Inteiro(A[1])), quint16(Inteiro(A[2]))));
-        },
-        kfFuncao);
+  C.Add(
+      QStringLiteral("COLIGADACORRENTE"), QStringLiteral("Número da Coligada corrente"), tpValor, {tpSemParametros},
+      [](TValorFormula& R) { R = ValorNumero(CurrentCodColigada()); }, kfVariavelSistema);
+  C.Add(
+      QStringLiteral("DATANULA"), QStringLiteral("Data nula"), tpValor, {tpSemParametros},
+      [](TValorFormula& R) { R = ValorData(0); }, kfVariavelSistema);
+  C.Add(
+      QStringLiteral("MTDATA"), QStringLiteral("Monta data"), tpData, P{tpValor, tpValor, tpValor},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpValor, tpValor, tpValor};
+        if (Confere("MTDATA", A, R, tipos))
+          R = ValorData(DataPacked(quint8(Inteiro(A[0])), quint8(Inteiro(A[1])), quint16(Inteiro(A[2]))));
+      },
+      kfFuncao);
   struct Parte {
     const char* Nome;
     const char* Descricao;
@@ -570,144 +571,163 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
                                  {"MESDT", "Mes de uma data", MesDe},
                                  {"ANODT", "Ano de uma data", AnoDe}};
   for (const Parte& p : partes)
-    C.Add(QString::fromUtf8(p.Nome), QString::fromUtf8(p.Descricao), tpValor, P{tpData},
-          [p](TValorFormula& R, const TValorFormula* A, int) {
-            static const int tipos[] = {tpData};
-            if (Confere(p.Nome, A, R, tipos))
-              R = ValorNumero(p.Le(A[0].Data));
-          },
-          kfFuncao);
-  C.Add(QStringLiteral("DIASEMANA"), QStringLiteral("Dia da Semana"), tpValor, P{tpData},
-        [](TValorFormula& R, const TValorFormula* A, int) {
+    C.Add(
+        QString::fromUtf8(p.Nome), QString::fromUtf8(p.Descricao), tpValor, P{tpData},
+        [p](TValorFormula& R, const TValorFormula* A, int) {
           static const int tipos[] = {tpData};
-          if (!Confere("DIASEMANA", A, R, tipos))
-            return;
-          const QDate d = DataPackedToDate(A[0].Data);
-          if (!d.isValid() || DataPackedVazia(A[0].Data))
-            DataInvalida();
-          R = ValorNumero(d.dayOfWeek() % 7 + 1);
+          if (Confere(p.Nome, A, R, tipos))
+            R = ValorNumero(p.Le(A[0].Data));
         },
         kfFuncao);
-  C.Add(QStringLiteral("INCMES"), QStringLiteral("Incrementa mes"), tpValor, P{tpValor, tpValor},
-        [](TValorFormula& R, const TValorFormula* A, int) {
-          static const int tipos[] = {tpValor, tpValor};
-          if (!Confere("INCMES", A, R, tipos))
-            return;
-          qint64 m = Inteiro(A[0]) + Inteiro(A[1]);
-          while (m > 12)
-            m -= 12;
-          R = ValorNumero(double(m));
-        },
-        kfFuncao);
-  C.Add(QStringLiteral("DECMES"), QStringLiteral("Decrementa mes"), tpValor, P{tpValor, tpValor},
-        [](TValorFormula& R, const TValorFormula* A, int) {
-          static const int tipos[] = {tpValor, tpValor};
-          if (!Confere("DECMES", A, R, tipos))
-            return;
-          qint64 m = Inteiro(A[0]) - Inteiro(A[1]) % 12;
-          if (m < 1)
-            m += 12;
-          R = ValorNumero(double(m));
-        },
-        kfFuncao);
-  C.Add(QStringLiteral("INCANO"), QStringLiteral("Retorna ano apos incrementar n meses"), tpValor, P{tpValor, tpValor, tpValor},
-        [](TValorFormula& R, const TValorFormula* A, int) {
-          static const int tipos[] = {tpValor, tpValor, tpValor};
-          if (!Confere("INCANO", A, R, tipos))
-            return;
-          const qint64 excesso = Inteiro(A[0]) + Inteiro(A[2]) - 12;
-          const qint64 k = excesso > 0 ? (excesso + 11) / 12 : 0;
-          R = ValorNumero(double(Inteiro(A[1]) + k));
-        },
-        kfFuncao);
-  C.Add(QStringLiteral("DECANO"), QStringLiteral("Retorna ano apos decrementar n meses"), tpValor, P{tpValor, tpValor, tpValor},
-        [](TValorFormula& R, const TValorFormula* A, int) {
-          static const int tipos[] = {tpValor, tpValor, tpValor};
-          if (!Confere("DECANO", A, R, tipos))
-            return;
-          const qint64 n = Inteiro(A[2]);
-          qint64 a = Inteiro(A[1]) - n / 12;
-          if (Inteiro(A[0]) - n % 12 < 1)
-            --a;
-          R = ValorNumero(double(a));
-        },
-        kfFuncao);
-  C.Add(QStringLiteral("CONCAT"), QStringLiteral("Concatenação de strings"), tpString, P{tpString, tpString},
-        [](TValorFormula& R, const TValorFormula* A, int) {
-          static const int tipos[] = {tpString, tpString};
-          if (Confere("CONCAT", A, R, tipos))
-            Texto(R, (TextoDoValor(A[0]) + TextoDoValor(A[1])).left(255));
-        },
-        kfFuncao);
-  C.Add(QStringLiteral("SUBSTR"), QStringLiteral("Substring"), tpString, P{tpString, tpValor, tpValor},
-        [](TValorFormula& R, const TValorFormula* A, int) {
-          static const int tipos[] = {tpString, tpValor, tpValor};
-          if (!Confere("SUBSTR", A, R, tipos))
-            return;
-          const QString t = TextoDoValor(A[0]);
-          const qint64 pos = qMax<qint64>(Inteiro(A[1]), 1);
-          const qint64 n = Inteiro(A[2]);
-          Texto(R, pos > t.size() || n < 1 ? QString() : t.mid(pos - 1, qMin<qint64>(n, t.size())));
-        },
-        kfFuncao);
-  C.Add(QStringLiteral("TAMANHOSTR"), QStringLiteral("Retorna o número de caracteres de um texto"), tpValor, P{tpString},
-        [](TValorFormula& R, const TValorFormula* A, int) {
-          static const int tipos[] = {tpString};
-          if (Confere("TAMANHOSTR", A, R, tipos))
-            R = ValorNumero(TextoDoValor(A[0]).size());
-        },
-        kfFuncao);
-  C.Add(QStringLiteral("RETIRACARACTERES"), QStringLiteral("Retira os caracteres indicados do texto"), tpString, P{tpString, tpString},
-        [](TValorFormula& R, const TValorFormula* A, int) {
-          static const int tipos[] = {tpString, tpString};
-          if (!Confere("RETIRACARACTERES", A, R, tipos))
-            return;
-          const QString tirar = TextoDoValor(A[0]);
-          QString t = TextoDoValor(A[1]);
-          t.removeIf([&](QChar c) { return tirar.contains(c); });
-          Texto(R, t);
-        },
-        kfFuncao);
-  C.Add(QStringLiteral("VAL"), QStringLiteral("Converte String em valor."), tpValor, P{tpString},
-        [](TValorFormula& R, const TValorFormula* A, int) {
-          static const int tipos[] = {tpString};
-          if (!Confere("VAL", A, R, tipos))
-            return;
-          const QString t = TextoDoValor(A[0]);
-          double v = 0;
-          if (!ReadDecimal(t.trimmed(), FormatSettings().DecimalSeparator, v))
-            throw EConvertError(QStringLiteral("'%1' não é um valor numérico válido").arg(t));
-          R = ValorNumero(v);
-        },
-        kfFuncao);
-  C.Add(QStringLiteral("STR"), QStringLiteral("Valor em String."), tpValor, P{tpValor, tpString},
-        [](TValorFormula& R, const TValorFormula* A, int) {
-          static const int tipos[] = {tpValor, tpString};
-          if (Confere("STR", A, R, tipos))
-            Texto(R, FormataStrFormula(A[0].Numero, TextoDoValor(A[1])));
-        },
-        kfFuncao);
-  C.Add(QStringLiteral("CHR"), QStringLiteral("Caracter ASCII correspondente ao indíce informado"), tpString, P{tpValor},
-        [](TValorFormula& R, const TValorFormula* A, int) {
-          static const int tipos[] = {tpValor};
-          if (!Confere("CHR", A, R, tipos))
-            return;
-          const char c = char(quint8(Inteiro(A[0]) & 0xFF));
-          Texto(R, DeWindows1252(&c, 1));
-        },
-        kfFuncao);
-  TDadosFuncao* f = C.Add(QStringLiteral("FOR"), QStringLiteral("Retorna resultado de uma fórmula"), tpIndefinido, P{tpString}, For, kfFuncao);
+  C.Add(
+      QStringLiteral("DIASEMANA"), QStringLiteral("Dia da Semana"), tpValor, P{tpData},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpData};
+        if (!Confere("DIASEMANA", A, R, tipos))
+          return;
+        const QDate d = DataPackedToDate(A[0].Data);
+        if (!d.isValid() || DataPackedVazia(A[0].Data))
+          DataInvalida();
+        R = ValorNumero(d.dayOfWeek() % 7 + 1);
+      },
+      kfFuncao);
+  C.Add(
+      QStringLiteral("INCMES"), QStringLiteral("Incrementa mes"), tpValor, P{tpValor, tpValor},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpValor, tpValor};
+        if (!Confere("INCMES", A, R, tipos))
+          return;
+        qint64 m = Inteiro(A[0]) + Inteiro(A[1]);
+        while (m > 12)
+          m -= 12;
+        R = ValorNumero(double(m));
+      },
+      kfFuncao);
+  C.Add(
+      QStringLiteral("DECMES"), QStringLiteral("Decrementa mes"), tpValor, P{tpValor, tpValor},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpValor, tpValor};
+        if (!Confere("DECMES", A, R, tipos))
+          return;
+        qint64 m = Inteiro(A[0]) - Inteiro(A[1]) % 12;
+        if (m < 1)
+          m += 12;
+        R = ValorNumero(double(m));
+      },
+      kfFuncao);
+  C.Add(
+      QStringLiteral("INCANO"), QStringLiteral("Retorna ano apos incrementar n meses"), tpValor,
+      P{tpValor, tpValor, tpValor},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpValor, tpValor, tpValor};
+        if (!Confere("INCANO", A, R, tipos))
+          return;
+        const qint64 excesso = Inteiro(A[0]) + Inteiro(A[2]) - 12;
+        const qint64 k = excesso > 0 ? (excesso + 11) / 12 : 0;
+        R = ValorNumero(double(Inteiro(A[1]) + k));
+      },
+      kfFuncao);
+  C.Add(
+      QStringLiteral("DECANO"), QStringLiteral("Retorna ano apos decrementar n meses"), tpValor,
+      P{tpValor, tpValor, tpValor},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpValor, tpValor, tpValor};
+        if (!Confere("DECANO", A, R, tipos))
+          return;
+        const qint64 n = Inteiro(A[2]);
+        qint64 a = Inteiro(A[1]) - n / 12;
+        if (Inteiro(A[0]) - n % 12 < 1)
+          --a;
+        R = ValorNumero(double(a));
+      },
+      kfFuncao);
+  C.Add(
+      QStringLiteral("CONCAT"), QStringLiteral("Concatenação de strings"), tpString, P{tpString, tpString},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpString, tpString};
+        if (Confere("CONCAT", A, R, tipos))
+          Texto(R, (TextoDoValor(A[0]) + TextoDoValor(A[1])).left(255));
+      },
+      kfFuncao);
+  C.Add(
+      QStringLiteral("SUBSTR"), QStringLiteral("Substring"), tpString, P{tpString, tpValor, tpValor},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpString, tpValor, tpValor};
+        if (!Confere("SUBSTR", A, R, tipos))
+          return;
+        const QString t = TextoDoValor(A[0]);
+        const qint64 pos = qMax<qint64>(Inteiro(A[1]), 1);
+        const qint64 n = Inteiro(A[2]);
+        Texto(R, pos > t.size() || n < 1 ? QString() : t.mid(pos - 1, qMin<qint64>(n, t.size())));
+      },
+      kfFuncao);
+  C.Add(
+      QStringLiteral("TAMANHOSTR"), QStringLiteral("Retorna o número de caracteres de um texto"), tpValor, P{tpString},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpString};
+        if (Confere("TAMANHOSTR", A, R, tipos))
+          R = ValorNumero(TextoDoValor(A[0]).size());
+      },
+      kfFuncao);
+  C.Add(
+      QStringLiteral("RETIRACARACTERES"), QStringLiteral("Retira os caracteres indicados do texto"), tpString,
+      P{tpString, tpString},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpString, tpString};
+        if (!Confere("RETIRACARACTERES", A, R, tipos))
+          return;
+        const QString tirar = TextoDoValor(A[0]);
+        QString t = TextoDoValor(A[1]);
+        t.removeIf([&](QChar c) { return tirar.contains(c); });
+        Texto(R, t);
+      },
+      kfFuncao);
+  C.Add(
+      QStringLiteral("VAL"), QStringLiteral("Converte String em valor."), tpValor, P{tpString},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpString};
+        if (!Confere("VAL", A, R, tipos))
+          return;
+        const QString t = TextoDoValor(A[0]);
+        double v = 0;
+        if (!ReadDecimal(t.trimmed(), FormatSettings().DecimalSeparator, v))
+          throw EConvertError(QStringLiteral("'%1' não é um valor numérico válido").arg(t));
+        R = ValorNumero(v);
+      },
+      kfFuncao);
+  C.Add(
+      QStringLiteral("STR"), QStringLiteral("Valor em String."), tpValor, P{tpValor, tpString},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpValor, tpString};
+        if (Confere("STR", A, R, tipos))
+          Texto(R, FormataStrFormula(A[0].Numero, TextoDoValor(A[1])));
+      },
+      kfFuncao);
+  C.Add(
+      QStringLiteral("CHR"), QStringLiteral("Caracter ASCII correspondente ao indíce informado"), tpString, P{tpValor},
+      [](TValorFormula& R, const TValorFormula* A, int) {
+        static const int tipos[] = {tpValor};
+        if (!Confere("CHR", A, R, tipos))
+          return;
+        const char c = char(quint8(Inteiro(A[0]) & 0xFF));
+        Texto(R, DeWindows1252(&c, 1));
+      },
+      kfFuncao);
+  TDadosFuncao* f = C.Add(QStringLiteral("FOR"), QStringLiteral("Retorna resultado de uma fórmula"), tpIndefinido,
+                          P{tpString}, For, kfFuncao);
   C.AddParamLookup(f, 0, QStringLiteral("GFORMULA"), QStringLiteral("CODIGO"),
                    {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")});
-  C.Add(QStringLiteral("ATRIBUI"), QStringLiteral("Atribui valor a memória"), tpIndefinido, P{tpIndefinido, tpIndefinido}, Atribui, kfFuncao);
-  C.Add(QStringLiteral("PARMQRY"), QStringLiteral("Valor de um campo da query do relatório"), tpIndefinido, P{tpString}, ParmQry, kfFuncao);
+  C.Add(QStringLiteral("ATRIBUI"), QStringLiteral("Atribui valor a memória"), tpIndefinido,
+        P{tpIndefinido, tpIndefinido}, Atribui, kfFuncao);
+  C.Add(QStringLiteral("PARMQRY"), QStringLiteral("Valor de um campo da query do relatório"), tpIndefinido, P{tpString},
+        ParmQry, kfFuncao);
   const QStringList sentenca = {QStringLiteral("CODSENTENCA"), QStringLiteral("TITULO")};
   f = C.Add(QStringLiteral("EXECSQL"), QStringLiteral("Execução de SQL"), tpValor, P{tpString}, ExecSql, kfFuncao);
   C.AddParamLookup(f, 0, QStringLiteral("GCONSSQL"), QStringLiteral("CODSENTENCA"), sentenca);
-  f = C.Add(QStringLiteral("RESULTSQL"), QStringLiteral("Retorna valor de um campo da consulta SQL"), tpIndefinido, P{tpString, tpString},
-            ResultSql, kfFuncao);
+  f = C.Add(QStringLiteral("RESULTSQL"), QStringLiteral("Retorna valor de um campo da consulta SQL"), tpIndefinido,
+            P{tpString, tpString}, ResultSql, kfFuncao);
   C.AddParamLookup(f, 0, QStringLiteral("GCONSSQL"), QStringLiteral("CODSENTENCA"), sentenca);
-  f = C.Add(QStringLiteral("PROXREGSQL"), QStringLiteral("Avança para o próximo registro da consulta SQL"), tpValor, P{tpString}, ProxRegSql,
-            kfFuncao);
+  f = C.Add(QStringLiteral("PROXREGSQL"), QStringLiteral("Avança para o próximo registro da consulta SQL"), tpValor,
+            P{tpString}, ProxRegSql, kfFuncao);
   C.AddParamLookup(f, 0, QStringLiteral("GCONSSQL"), QStringLiteral("CODSENTENCA"), sentenca);
 }

@@ -228,9 +228,9 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
       const QString texto = valor.Tipo == tvfData ? FormataDataPacked(valor.Data) : TextoDoValor(valor);
       if (RaiseOnTextResult) {
         ShowMessage(texto);
-        pendente = texto.contains(QLatin1String("%s")) ? QString(texto).replace(
-                                                             texto.indexOf(QLatin1String("%s")), 2, entrada->Formula)
-                                                       : texto;
+        pendente = texto.contains(QLatin1String("%s"))
+                       ? QString(texto).replace(texto.indexOf(QLatin1String("%s")), 2, entrada->Formula)
+                       : texto;
         Result = ValorNumero(0);
       } else if (valor.Tipo == tvfTexto) {
         Result = ValorTexto(NewString(texto));
@@ -285,10 +285,7 @@ const quint8* TQXFormula::NewResultString(const QString& Text)
   return reinterpret_cast<const quint8*>(FResultStrings.back().constData());
 }
 
-TQXSQuery* TQXFormula::GetQuery(const QString& Name) const
-{
-  return static_cast<TQXSQuery*>(QueryCache.Find(Name));
-}
+TQXSQuery* TQXFormula::GetQuery(const QString& Name) const { return static_cast<TQXSQuery*>(QueryCache.Find(Name)); }
 
 TQXSQuery* TQXFormula::PrepareQuery(const QString& Name)
 {

@@ -51,15 +51,13 @@ struct TKeyword {
   int Params;
 };
 const TKeyword Keywords[] = {
-    {"SE", tkSE, 0},      {"ENTAO", tkENTAO, 0},   {"SENAO", tkSENAO, 0}, {"REPITA", tkREPITA, 0},
-    {"ATE", tkATE, 0},    {"DECL", tkDECL, 0},     {"FIMSE", tkFIMSE, 0}, {"E", 13, 0},
-    {"OU", 14, 0},        {"PI", 50, 0},           {"VERDADE", 51, 0},    {"FALSO", 52, 0},
-    {"ABS", 21, 1},       {"ATAN", 22, 1},         {"COS", 23, 1},        {"EXP", 24, 1},
-    {"INT", 25, 1},       {"LOG", 26, 1},          {"LN", 27, 1},         {"NAO", tkNAO, 0},
-    {"SEN", 29, 1},       {"RAIZ", 30, 1},         {"TAN", 31, 1},        {"ASEN", 32, 1},
-    {"ACOS", 33, 1},      {"SINH", 34, 1},         {"COSH", 35, 1},       {"TANH", 36, 1},
-    {"COTAN", 37, 1},     {"TETO", 38, 1},         {"ARRED", 39, 1},      {"MAX", 40, 2},
-    {"MIN", 41, 2},       {"FRAC", 42, 1},         {"SETVAR", tkSETVAR, 2},
+    {"SE", tkSE, 0},     {"ENTAO", tkENTAO, 0}, {"SENAO", tkSENAO, 0}, {"REPITA", tkREPITA, 0}, {"ATE", tkATE, 0},
+    {"DECL", tkDECL, 0}, {"FIMSE", tkFIMSE, 0}, {"E", 13, 0},          {"OU", 14, 0},           {"PI", 50, 0},
+    {"VERDADE", 51, 0},  {"FALSO", 52, 0},      {"ABS", 21, 1},        {"ATAN", 22, 1},         {"COS", 23, 1},
+    {"EXP", 24, 1},      {"INT", 25, 1},        {"LOG", 26, 1},        {"LN", 27, 1},           {"NAO", tkNAO, 0},
+    {"SEN", 29, 1},      {"RAIZ", 30, 1},       {"TAN", 31, 1},        {"ASEN", 32, 1},         {"ACOS", 33, 1},
+    {"SINH", 34, 1},     {"COSH", 35, 1},       {"TANH", 36, 1},       {"COTAN", 37, 1},        {"TETO", 38, 1},
+    {"ARRED", 39, 1},    {"MAX", 40, 2},        {"MIN", 41, 2},        {"FRAC", 42, 1},         {"SETVAR", tkSETVAR, 2},
 };
 
 const char* BuiltinName(int Token)
@@ -91,9 +89,18 @@ int Precedence(int T)
     return 7;
   switch (T) {
   case 6: return 6;
-  case 3: case 4: case 5: case fwNegate: return 5;
-  case 1: case 2: return 4;
-  case 7: case 8: case 9: case 10: case 11: case 12: return 3;
+  case 3:
+  case 4:
+  case 5:
+  case fwNegate: return 5;
+  case 1:
+  case 2: return 4;
+  case 7:
+  case 8:
+  case 9:
+  case 10:
+  case 11:
+  case 12: return 3;
   case 14: return 2;
   case 13: return 1;
   default: return 0;
@@ -110,16 +117,15 @@ enum TPendingKind : quint8 { pkOp, pkParen, pkComma, pkSE, pkBranch, pkLoop, pkA
 struct TPending {
   TPendingKind Kind;
   int Token = 0;
-  int Pos = 0;          // branch: reserved jump; loop: start of the body
-  int SenaoPos = -1;    // branch with SENAO: its placeholder jump
+  int Pos = 0;  // branch: reserved jump; loop: start of the body
+  int SenaoPos = -1;  // branch with SENAO: its placeholder jump
 };
 
 class TCompiler {
 public:
   TCompiler(const QByteArray& Text, TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions)
       : T(Text), Img(Image), Names(Names), Functions(Functions)
-  {
-  }
+  {}
   int Run();
 
 private:
@@ -135,7 +141,8 @@ private:
   // compiler
   TPending Stack[FrmMaxPending];
   int Depth = 0;
-  bool NaoMisplaced = false, Decl = false, Operand = false, StmtStart = true, AfterName = false, AfterNeg = false, AssignNext = false;
+  bool NaoMisplaced = false, Decl = false, Operand = false, StmtStart = true, AfterName = false, AfterNeg = false,
+       AssignNext = false;
   enum { ckNone, ckSE, ckATE } Cond = ckNone;
   bool CmpSeen = false;
   std::vector<QByteArray> Locals;
@@ -322,8 +329,7 @@ int TCompiler::AddConstant(const TaggedVal& V)
       continue;
     if ((V.Kind == tgNumber && c.Num == V.Num) || (V.Kind == tgDate && c.Date == V.Date))
       return 50 + i;
-    if (V.Kind == tgString && Img.Pool[c.Offset] == V.Len &&
-        std::memcmp(Img.Pool + c.Offset + 1, V.Str, V.Len) == 0)
+    if (V.Kind == tgString && Img.Pool[c.Offset] == V.Len && std::memcmp(Img.Pool + c.Offset + 1, V.Str, V.Len) == 0)
       return 50 + i;
   }
   if (ConstCount >= FrmMaxConstants)
@@ -703,7 +709,6 @@ int TCompiler::Run()
 // ---------------------------------------------------------------------------
 // Interpreter
 
-
 qint32 Trunc32(double Value)
 {
   const double t = std::trunc(Value);
@@ -878,19 +883,17 @@ int Builtin(int Fn, TaggedVal* Top, std::vector<TaggedVal>& Locals, int& Used)
   return 0;
 }
 
-
 }  // namespace
 
-int CompileFormula(const QString& Text, TFormulaImage& Image, const TNameEntry* Names,
-                   const TFunctionEntry* Functions)
+int CompileFormula(const QString& Text, TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions)
 {
   const QByteArray bytes = ParaWindows1252(Text);
   TCompiler c(bytes, Image, Names, Functions);
   return c.Run();
 }
 
-int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions,
-               TaggedVal& Result, const TFrmTrace& Trace, TFrmHost* Host)
+int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions, TaggedVal& Result,
+               const TFrmTrace& Trace, TFrmHost* Host)
 {
   if (!Host)
     Host = FrmHost;
@@ -974,8 +977,7 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
       if (sp < need)
         return fail(rfStack);
       if (tracing)
-        Trace(QStringLiteral("Funcao interna %1").arg(QString::fromLatin1(BuiltinName(w))), need,
-              &stack[sp - need]);
+        Trace(QStringLiteral("Funcao interna %1").arg(QString::fromLatin1(BuiltinName(w))), need, &stack[sp - need]);
       const int target = w == tkSETVAR && stack[sp - 2].Kind == tgReference ? stack[sp - 2].Ref + 1 : 0;
       int used = 0;
       if (const int e = Builtin(w, &stack[sp - 1], locals, used))
@@ -1073,10 +1075,10 @@ QString RunErrorText(int Code)
 QString OperationText(int Code)
 {
   static const char* const Texts[] = {
-      "Nenhum erro",         "Subtracao",        "Adicao",           "Multiplicacao",
-      "Divisao",             "Resto da divisao", "Exponenciacao",    "Comparacao (<)",
-      "Comparacao (>)",      "Comparacao (=)",   "Comparacao (<=)",  "Comparacao (>=)",
-      "Comparacao (<>)",     "E logico",         "OU logico",        "Operador invalido - Contacte a TRIVAX",
+      "Nenhum erro",     "Subtracao",        "Adicao",          "Multiplicacao",
+      "Divisao",         "Resto da divisao", "Exponenciacao",   "Comparacao (<)",
+      "Comparacao (>)",  "Comparacao (=)",   "Comparacao (<=)", "Comparacao (>=)",
+      "Comparacao (<>)", "E logico",         "OU logico",       "Operador invalido - Contacte a TRIVAX",
   };
   constexpr int n = int(sizeof(Texts) / sizeof(Texts[0]));
   return QString::fromUtf8(Texts[Code >= 0 && Code < n ? Code : n - 1]);

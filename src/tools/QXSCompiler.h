@@ -20,9 +20,9 @@ struct TaggedVal {
   quint8 Kind = tgNumber;
   union {
     double Num = 0.0;
-    TDataPacked Date;   // all zero is the null date
-    qint32 Ref;         // local variable index
-    qint32 Offset;      // string constants of an image
+    TDataPacked Date;  // all zero is the null date
+    qint32 Ref;  // local variable index
+    qint32 Offset;  // string constants of an image
   };
   quint8 Len = 0;
   char Str[255];
@@ -39,7 +39,7 @@ struct TaggedVal {
   }
   void SetString(const char* Data, int Size);
   void SetString(const QString& Text);
-  QString Text() const;   // the characters of a string (empty for other kinds)
+  QString Text() const;  // the characters of a string (empty for other kinds)
 };
 
 // Limits of the image and of compilation.
@@ -52,7 +52,7 @@ constexpr int FrmNameLength = 15;
 constexpr int FrmNumberLength = 31;
 // Limits of a run: value stack depth and loop repetitions.
 constexpr int FrmStackSize = 128;
-extern qint64 FrmLoopLimit;   // 10,000,000 backward jumps of REPITA per run
+extern qint64 FrmLoopLimit;  // 10,000,000 backward jumps of REPITA per run
 
 // Special code words.
 constexpr qint32 fwEnd = 0;
@@ -72,8 +72,8 @@ struct TFormulaImage {
 
 // Host tables: each ends at the first entry whose name is empty.
 struct TNameEntry {
-  QByteArray Name;      // up to 19 characters
-  qint32 Index = 0;     // engine function index
+  QByteArray Name;  // up to 19 characters
+  qint32 Index = 0;  // engine function index
 };
 struct TFunctionEntry {
   QByteArray Name;
@@ -95,10 +95,9 @@ extern TFrmHost* FrmHost;
 using TFrmTrace = std::function<void(const QString& Text, int Kind, const TaggedVal* Values)>;
 
 // Compile errors 1-17, run errors 1-12.
-int CompileFormula(const QString& Text, TFormulaImage& Image, const TNameEntry* Names,
-                   const TFunctionEntry* Functions);
-int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions,
-               TaggedVal& Result, const TFrmTrace& Trace, TFrmHost* Host = nullptr);
+int CompileFormula(const QString& Text, TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions);
+int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions, TaggedVal& Result,
+               const TFrmTrace& Trace, TFrmHost* Host = nullptr);
 
 QString CompileErrorText(int Code);
 QString RunErrorText(int Code);

@@ -27,7 +27,7 @@ QVariant EmptyOfType(int Type)
   switch (Type) {
   case fvtInteger: return 0;
   case fvtDouble: return 0.0;
-  case fvtDate: return QDate(1899, 12, 30);   // the date value 0
+  case fvtDate: return QDate(1899, 12, 30);  // the date value 0
   case fvtString: return QString();
   default: return QVariant();
   }
@@ -53,8 +53,7 @@ void TFrmFunction::Call(QVariantList& Args, QVariant& Result) const
   Callback(Provider, Args, Result);
 }
 
-TFrmProvider::TFrmProvider(const QString& KeyFields)
-    : FKeyFields(KeyFields.split(u';', Qt::SkipEmptyParts))
+TFrmProvider::TFrmProvider(const QString& KeyFields) : FKeyFields(KeyFields.split(u';', Qt::SkipEmptyParts))
 {
   for (QString& f : FKeyFields)
     f = f.trimmed();
@@ -186,9 +185,8 @@ void TFrmEngine::Execute(const QString& Code, QVariant& Result)
     }
   } depth{this};
   if (++FDepth > MaxNesting)
-    throw Exception(QStringLiteral("Erro na execução da fórmula \"%1\": mais de %2 fórmulas encadeadas")
-                        .arg(Code)
-                        .arg(MaxNesting));
+    throw Exception(
+        QStringLiteral("Erro na execução da fórmula \"%1\": mais de %2 fórmulas encadeadas").arg(Code).arg(MaxNesting));
   auto* formula = static_cast<TFormula*>(FCache.Get(Code));
   if (!formula) {
     std::unique_ptr<TFormula> f(LoadFormula(Code));
@@ -202,13 +200,15 @@ void TFrmEngine::Execute(const QString& Code, QVariant& Result)
   const int code = RunFormula(*image, FNames.data(), FFunctionTable.data(), cell, TFrmTrace(), this);
   Result = TaggedToVariant(cell);
   if (code != 0)
-    throw Exception(QStringLiteral("Erro %1 na execução da fórmula \"%2\": %3").arg(code).arg(Code, RunErrorText(code)));
+    throw Exception(
+        QStringLiteral("Erro %1 na execução da fórmula \"%2\": %3").arg(code).arg(Code, RunErrorText(code)));
 }
 
 TFormula* TFrmEngine::LoadFormula(const QString& Code)
 {
-  auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM GFORMULA WHERE  CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3"),
-                        {PlenorbQX()->CodColigada, PlenorbQX()->CodSistema, Code});
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM GFORMULA WHERE  CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3"),
+                   {PlenorbQX()->CodColigada, PlenorbQX()->CodSistema, Code});
   if (q->IsEmpty())
     throw Exception(QStringLiteral("Fórmula \"%1\" não encontrada").arg(Code));
   auto* f = new TFormula;

@@ -106,7 +106,7 @@ public:
   int OpenSentenceCount() const { return int(FSentences.size()); }
 
 private:
-  TSQL* Sentence(const QString& Code) const;   // raises when not open
+  TSQL* Sentence(const QString& Code) const;  // raises when not open
   double ExecSQL(const QString& Code);
   double NextSQL(const QString& Code);
   QVariant ResultSQL(const QString& Code, const QString& Column) const;
@@ -118,12 +118,11 @@ class EFormulaError : public Exception {
 public:
   EFormulaError(const QString& Message, int Line, int Column, int Length, int Position)
       : Exception(Message), Line(Line), Column(Column), Length(Length), Position(Position)
-  {
-  }
-  int Line;       // from 1
-  int Column;     // from 0
+  {}
+  int Line;  // from 1
+  int Column;  // from 0
   int Length;
-  int Position;   // from 0
+  int Position;  // from 0
 };
 
 // A stored formula: its text and its compiled image.
@@ -206,8 +205,7 @@ class TFrmEngineGateway : public IFormulaGateway {
 public:
   TFrmEngineGateway(TFrmEngine* Engine, TFrmProvider* Provider) : FEngine(Engine), FProvider(Provider) {}
   void SetContext(const QString& Context) override { this->Context = Context; }
-  void SetRow(TDataSet* Row, const QStringList& KeyFields, const QVariantList& KeyValues,
-              const QString& SQL) override;
+  void SetRow(TDataSet* Row, const QStringList& KeyFields, const QVariantList& KeyValues, const QString& SQL) override;
   QVariant Evaluate(const QString& Code) override;
   QString Context;
 
@@ -227,12 +225,12 @@ public:
   TFormDebug& operator=(const TFormDebug&) = delete;
 
   TDataSet* DataSet = nullptr;
-  QString Condition;              // extra condition on GFORMULA (may be empty)
+  QString Condition;  // extra condition on GFORMULA (may be empty)
   QStringList Log;
   int ErrorCount = 0;
   int TestedCount = 0;
-  TQXFormula* MainEngine = nullptr;         // none: the current main engine
-  IFormulaGateway* Gateway = nullptr;       // none: the program's gateway
+  TQXFormula* MainEngine = nullptr;  // none: the current main engine
+  IFormulaGateway* Gateway = nullptr;  // none: the program's gateway
   TQXSProgress* Progress() const { return FProgress.get(); }
 
   // The execute handler of the progress window.

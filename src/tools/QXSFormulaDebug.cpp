@@ -14,7 +14,6 @@ IFormulaGateway* FormulaGateway = nullptr;
 
 namespace {
 
-
 QVariant MainResult(const TValorFormula& V)
 {
   switch (V.Tipo) {
@@ -67,7 +66,8 @@ void TFormDebug::Run()
   FProgress->SetMax(DataSet->RecordCount() + 1);
   FProgress->SetPosition(1);
   TPlenorbQX* s = PlenorbQX();
-  gateway->SetContext(QStringLiteral("COLIGADA=%1;SISTEMA=%2;USUARIO=%3").arg(s->CodColigada).arg(s->CodSistema, s->CodUsuario));
+  gateway->SetContext(
+      QStringLiteral("COLIGADA=%1;SISTEMA=%2;USUARIO=%3").arg(s->CodColigada).arg(s->CodSistema, s->CodUsuario));
   QString sql = QStringLiteral("SELECT CODIGO FROM GFORMULA(NOLOCK) WHERE (CODCOLIGADA = :1) AND (APLICACAO = :2) ");
   if (!Condition.isEmpty())
     sql += QStringLiteral(" AND ") + Condition;
@@ -192,8 +192,10 @@ public:
 
 void RegistraFormulaEngine()
 {
-  RegisterGlobalCreator(QStringLiteral("FrmEngine"), [](QObject* Owner) -> QObject* { return new TFrmEngineHolder(Owner); });
+  RegisterGlobalCreator(QStringLiteral("FrmEngine"),
+                        [](QObject* Owner) -> QObject* { return new TFrmEngineHolder(Owner); });
   RegisterGlobalCreator(QStringLiteral("PLFrmProvider"),
                         [](QObject* Owner) -> QObject* { return new TPLFrmProviderHolder(Owner); });
-  RegisterGlobalCreator(QStringLiteral("FormDebug"), [](QObject* Owner) -> QObject* { return new TFormDebugHolder(Owner); });
+  RegisterGlobalCreator(QStringLiteral("FormDebug"),
+                        [](QObject* Owner) -> QObject* { return new TFormDebugHolder(Owner); });
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 [[noreturn]] void InvalidDate() { throw EConvertError(QStringLiteral("Argumento inválido para codificação de data")); }
 
 // A whole number of a double as the platform's Round (halves to even) and Trunc do it.
@@ -88,8 +87,9 @@ QVariant FieldValue(TField* F)
 TSQL::TSQL(const QString& Code, TFrmEngine* Engine) : Code(Code)
 {
   {
-    auto q = OpenSQLQuery(QStringLiteral("SELECT SENTENCA FROM GCONSSQL WHERE (CODCOLIGADA = :COL) AND (APLICACAO = :APL) AND "
-                            "(CODSENTENCA = :COD)"),
+    auto q = OpenSQLQuery(QStringLiteral(
+                              "SELECT SENTENCA FROM GCONSSQL WHERE (CODCOLIGADA = :COL) AND (APLICACAO = :APL) AND "
+                              "(CODSENTENCA = :COD)"),
                           {PlenorbQX()->CodColigada, PlenorbQX()->CodSistema, Code});
     if (!q->IsEmpty())
       Text = q->Fields(0)->AsString();
@@ -128,17 +128,13 @@ TPLFrmProvider::TPLFrmProvider(const QString& KeyFields) : TFrmProvider(KeyField
                   m += 12 * std::ceil((1 - m) / 12);
                 r = m;
               });
-  AddFunction(QStringLiteral("INCANO"), QStringLiteral("Retorna o Ano após incrementar n meses"), {fvtDouble, fvtDouble, fvtDouble}, fvtInteger,
-              [](TFrmProvider*, A a, QVariant& r) {
-                r = FirstOfMonth(a[0].toDouble(), a[1].toDouble())
-                        .addMonths(ToInt(RoundWhole(a[2].toDouble())))
-                        .year();
+  AddFunction(QStringLiteral("INCANO"), QStringLiteral("Retorna o Ano após incrementar n meses"),
+              {fvtDouble, fvtDouble, fvtDouble}, fvtInteger, [](TFrmProvider*, A a, QVariant& r) {
+                r = FirstOfMonth(a[0].toDouble(), a[1].toDouble()).addMonths(ToInt(RoundWhole(a[2].toDouble()))).year();
               });
-  AddFunction(QStringLiteral("DECANO"), QStringLiteral("Retorna o Ano após decrementar n meses"), {fvtDouble, fvtDouble, fvtDouble}, fvtInteger,
-              [](TFrmProvider*, A a, QVariant& r) {
-                r = FirstOfMonth(a[0].toDouble(), a[1].toDouble())
-                        .addMonths(-ToInt(RoundWhole(a[2].toDouble())))
-                        .year();
+  AddFunction(QStringLiteral("DECANO"), QStringLiteral("Retorna o Ano após decrementar n meses"),
+              {fvtDouble, fvtDouble, fvtDouble}, fvtInteger, [](TFrmProvider*, A a, QVariant& r) {
+                r = FirstOfMonth(a[0].toDouble(), a[1].toDouble()).addMonths(-ToInt(RoundWhole(a[2].toDouble()))).year();
               });
   AddFunction(QStringLiteral("MTDATA"), QStringLiteral("Monta Data"), {fvtDouble, fvtDouble, fvtDouble}, fvtDate,
               [](TFrmProvider*, A a, QVariant& r) {
@@ -158,8 +154,8 @@ TPLFrmProvider::TPLFrmProvider(const QString& KeyFields) : TFrmProvider(KeyField
                     [](TFrmProvider*, A, QVariant& r) { r = QDate::currentDate(); });
   AddFunctionNoArgs(QStringLiteral("DATANULA"), QStringLiteral("Data de Hoje"), fvtDate,
                     [](TFrmProvider*, A, QVariant& r) { r = QDate(1899, 12, 30); });
-  AddFunction(QStringLiteral("SUBSTR"), QStringLiteral("Retorna pedaço de uma string"), {fvtString, fvtDouble, fvtDouble}, fvtString,
-              [](TFrmProvider*, A a, QVariant& r) {
+  AddFunction(QStringLiteral("SUBSTR"), QStringLiteral("Retorna pedaço de uma string"),
+              {fvtString, fvtDouble, fvtDouble}, fvtString, [](TFrmProvider*, A a, QVariant& r) {
                 const QString s = a[0].toString();
                 const qint64 start = qMax<qint64>(1, TruncWhole(a[1].toDouble()));
                 const qint64 count = TruncWhole(a[2].toDouble());
@@ -172,20 +168,22 @@ TPLFrmProvider::TPLFrmProvider(const QString& KeyFields) : TFrmProvider(KeyField
               [](TFrmProvider*, A a, QVariant& r) { r = a[0].toString() + a[1].toString(); });
   AddFunction(QStringLiteral("VAL"), QStringLiteral("Converte string para número"), {fvtString}, fvtDouble,
               [](TFrmProvider*, A a, QVariant& r) { r = TextToNumber(a[0].toString()); });
-  AddFunction(QStringLiteral("STRLEFT"), QStringLiteral("Retorna \"n\" caracteres da string à partir da direita para a esquerda"),
+  AddFunction(QStringLiteral("STRLEFT"),
+              QStringLiteral("Retorna \"n\" caracteres da string à partir da direita para a esquerda"),
               {fvtString, fvtDouble}, fvtString, [](TFrmProvider*, A a, QVariant& r) {
                 const qint64 n = qBound(qint64(0), TruncWhole(a[1].toDouble()), qint64(INT_MAX));
                 r = a[0].toString().right(qsizetype(n));
               });
-  AddFunction(QStringLiteral("STRRIGHT"), QStringLiteral("Retorna \"n\" caracteres da string à partir da esquerda para a direita"),
+  AddFunction(QStringLiteral("STRRIGHT"),
+              QStringLiteral("Retorna \"n\" caracteres da string à partir da esquerda para a direita"),
               {fvtString, fvtDouble}, fvtString, [](TFrmProvider*, A a, QVariant& r) {
                 const qint64 n = qBound(qint64(0), TruncWhole(a[1].toDouble()), qint64(INT_MAX));
                 r = a[0].toString().left(qsizetype(n));
               });
   AddFunction(QStringLiteral("TAMSTR"), QStringLiteral("Retorna tamanho de uma string"), {fvtString}, fvtDouble,
               [](TFrmProvider*, A a, QVariant& r) { r = int(a[0].toString().size()); });
-  AddFunction(QStringLiteral("RETIRACARACTERES"), QStringLiteral("Retira caracteres de uma String"), {fvtString, fvtString}, fvtString,
-              [](TFrmProvider*, A a, QVariant& r) {
+  AddFunction(QStringLiteral("RETIRACARACTERES"), QStringLiteral("Retira caracteres de uma String"),
+              {fvtString, fvtString}, fvtString, [](TFrmProvider*, A a, QVariant& r) {
                 const QString remove = a[0].toString();
                 QString t = a[1].toString();
                 t.removeIf([&](QChar c) { return remove.contains(c); });
@@ -196,8 +194,8 @@ TPLFrmProvider::TPLFrmProvider(const QString& KeyFields) : TFrmProvider(KeyField
                 const QByteArray b = ParaWindows1252(a[0].toString().left(1));
                 r = b.isEmpty() ? 0 : int(quint8(b[0]));
               });
-  AddFunction(QStringLiteral("CHR"), QStringLiteral("Retorna um caracter a partir de um código ASCII"), {fvtDouble}, fvtString,
-              [](TFrmProvider*, A a, QVariant& r) {
+  AddFunction(QStringLiteral("CHR"), QStringLiteral("Retorna um caracter a partir de um código ASCII"), {fvtDouble},
+              fvtString, [](TFrmProvider*, A a, QVariant& r) {
                 const char c = char(quint8(RoundWhole(a[0].toDouble()) & 0xFF));
                 r = DeWindows1252(&c, 1);
               });
@@ -209,15 +207,16 @@ TPLFrmProvider::TPLFrmProvider(const QString& KeyFields) : TFrmProvider(KeyField
               [](TFrmProvider* p, A a, QVariant& r) { p->Engine()->Execute(a[0].toString(), r); });
   AddFunction(QStringLiteral("EXECSQL"), QStringLiteral("Execução de Sentença SQL"), {fvtString}, fvtInteger,
               [this](TFrmProvider*, A a, QVariant& r) { r = ExecSQL(a[0].toString()); });
-  AddFunction(QStringLiteral("PROXREGSQL"), QStringLiteral("Avança a sentença SQL para o próximo registro"), {fvtString}, fvtInteger,
-              [this](TFrmProvider*, A a, QVariant& r) { r = NextSQL(a[0].toString()); });
-  AddFunction(QStringLiteral("RESULTSQL"), QStringLiteral("Valor de uma coluna da Sentença SQL"), {fvtString, fvtString}, fvtAny,
+  AddFunction(QStringLiteral("PROXREGSQL"), QStringLiteral("Avança a sentença SQL para o próximo registro"),
+              {fvtString}, fvtInteger, [this](TFrmProvider*, A a, QVariant& r) { r = NextSQL(a[0].toString()); });
+  AddFunction(QStringLiteral("RESULTSQL"), QStringLiteral("Valor de uma coluna da Sentença SQL"),
+              {fvtString, fvtString}, fvtAny,
               [this](TFrmProvider*, A a, QVariant& r) { r = ResultSQL(a[0].toString(), a[1].toString()); });
   AddFunction(QStringLiteral("ARREDVALOR"), QStringLiteral("Arredonda um valor"), {fvtDouble, fvtDouble}, fvtInteger,
               [](TFrmProvider*, A a, QVariant& r) {
                 const Currency v(a[0].toDouble());
                 const qint64 n = TruncWhole(a[1].toDouble());
-                const qint64 rest = v.Raw() % 100000;   // the value's remainder toward 10
+                const qint64 rest = v.Raw() % 100000;  // the value's remainder toward 10
                 if (n < 1 || rest == 0) {
                   r = QVariant::fromValue(v);
                   return;
@@ -227,8 +226,8 @@ TPLFrmProvider::TPLFrmProvider(const QString& KeyFields) : TFrmProvider(KeyField
               });
   AddFunction(QStringLiteral("MEMORIA"), QStringLiteral("Busca um valor da memória"), {fvtAny}, fvtAny,
               [](TFrmProvider* p, A a, QVariant& r) { r = p->Engine()->GetMemory(a[0].toString()); });
-  AddFunction(QStringLiteral("ATRIBUI"), QStringLiteral("Atribui um valor à uma posição da memória"), {fvtAny, fvtAny}, fvtAny,
-              [](TFrmProvider* p, A a, QVariant& r) {
+  AddFunction(QStringLiteral("ATRIBUI"), QStringLiteral("Atribui um valor à uma posição da memória"), {fvtAny, fvtAny},
+              fvtAny, [](TFrmProvider* p, A a, QVariant& r) {
                 p->Engine()->SetMemory(a[0].toString(), a[1]);
                 r = a[1];
               });

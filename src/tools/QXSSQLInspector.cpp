@@ -81,11 +81,11 @@ const QStringList& PalavrasProibidasSQL()
   // the ten words of a pure query, then statements that change data, schema or
   // rights, or call code, under other names
   static const QStringList palavras = {
-      QStringLiteral("INTO"),   QStringLiteral("INSERT"),   QStringLiteral("DELETE"),   QStringLiteral("UPDATE"),
-      QStringLiteral("EXEC"),   QStringLiteral("DROP"),     QStringLiteral("CREATE"),   QStringLiteral("GRANT"),
-      QStringLiteral("ALTER"),  QStringLiteral("SHUTDOWN"), QStringLiteral("MERGE"),    QStringLiteral("TRUNCATE"),
-      QStringLiteral("EXECUTE"), QStringLiteral("CALL"),    QStringLiteral("REVOKE"),   QStringLiteral("UPSERT"),
-      QStringLiteral("ATTACH"), QStringLiteral("DETACH"),   QStringLiteral("PRAGMA"),   QStringLiteral("VACUUM"),
+      QStringLiteral("INTO"),    QStringLiteral("INSERT"),   QStringLiteral("DELETE"), QStringLiteral("UPDATE"),
+      QStringLiteral("EXEC"),    QStringLiteral("DROP"),     QStringLiteral("CREATE"), QStringLiteral("GRANT"),
+      QStringLiteral("ALTER"),   QStringLiteral("SHUTDOWN"), QStringLiteral("MERGE"),  QStringLiteral("TRUNCATE"),
+      QStringLiteral("EXECUTE"), QStringLiteral("CALL"),     QStringLiteral("REVOKE"), QStringLiteral("UPSERT"),
+      QStringLiteral("ATTACH"),  QStringLiteral("DETACH"),   QStringLiteral("PRAGMA"), QStringLiteral("VACUUM"),
       QStringLiteral("REINDEX"),
   };
   return palavras;
@@ -99,8 +99,8 @@ bool IsSelectOnly(const QString& Text)
   QStringList t = Tokens(inspetor.Text());
   while (!t.isEmpty() && t.back() == u';')
     t.removeLast();
-  if (t.isEmpty() || (t.first() != QLatin1String("SELECT") && t.first() != QLatin1String("WITH") &&
-                      t.first() != QLatin1String("(")))
+  if (t.isEmpty() ||
+      (t.first() != QLatin1String("SELECT") && t.first() != QLatin1String("WITH") && t.first() != QLatin1String("(")))
     return false;
   // one statement only
   return !t.contains(QStringLiteral(";"));

@@ -23,8 +23,7 @@ const char* Comparacao(TLinkOption L)
 
 TJoinField::TJoinField(const QString& MasterFields_, const QString& ChildFields_, TLinkOption Link)
     : MasterFields(Nome(MasterFields_)), ChildFields(Nome(ChildFields_)), LinkOption(Link)
-{
-}
+{}
 
 bool TJoinField::IsValid() const
 {
@@ -142,9 +141,8 @@ void TJoinControl::LoadRelations()
       if (!aceita)
         continue;
     }
-    auto it = std::find_if(FJoinItems.begin(), FJoinItems.end(), [&](const TJoinItem& i) {
-      return i.MasterTable == mestre && i.ChildTable == filha;
-    });
+    auto it = std::find_if(FJoinItems.begin(), FJoinItems.end(),
+                           [&](const TJoinItem& i) { return i.MasterTable == mestre && i.ChildTable == filha; });
     if (it == FJoinItems.end()) {
       TJoinItem item;
       item.MasterTable = mestre;

@@ -41,7 +41,7 @@ public:
   QString MasterTable;
   QString ChildTable;
   std::vector<TJoinField> JoinFields;
-  std::vector<TJoinItem> JoinItems;   // nested items: copied, not rendered
+  std::vector<TJoinItem> JoinItems;  // nested items: copied, not rendered
   TOuterJoin OuterJoin = ojInner;
   // The item's join text; empty when it has no table or no condition.
   QString Text() const;

@@ -30,9 +30,9 @@ constexpr int tkSetVar = 43;
 
 // Markers of the operator stack besides "(" and ",".
 constexpr int mkSe = -100;
-constexpr int mkDesvio = -101;   // after ENTAO: remembers the branch slot
-constexpr int mkSenao = -102;    // after SENAO: remembers the end-jump slot
-constexpr int mkRepita = -103;   // remembers the loop start
+constexpr int mkDesvio = -101;  // after ENTAO: remembers the branch slot
+constexpr int mkSenao = -102;  // after SENAO: remembers the end-jump slot
+constexpr int mkRepita = -103;  // remembers the loop start
 constexpr int mkAte = -104;
 
 struct TPalavra {
@@ -42,15 +42,13 @@ struct TPalavra {
 };
 
 const TPalavra PalavrasReservadas[] = {
-    {"SE", 0, tkSe},      {"ENTAO", 0, tkEntao}, {"SENAO", 0, tkSenao}, {"REPITA", 0, tkRepita},
-    {"ATE", 0, tkAte},    {"DECL", 0, tkDecl},   {"FIMSE", 0, tkFimSe}, {"E", 0, 13},
-    {"OU", 0, 14},        {"PI", 0, 50},         {"VERDADE", 0, 51},    {"FALSO", 0, 52},
-    {"ABS", 1, 21},       {"ATAN", 1, 22},       {"COS", 1, 23},        {"EXP", 1, 24},
-    {"INT", 1, 25},       {"LOG", 1, 26},        {"LN", 1, 27},         {"NAO", 0, 28},
-    {"SEN", 1, 29},       {"RAIZ", 1, 30},       {"TAN", 1, 31},        {"ASEN", 1, 32},
-    {"ACOS", 1, 33},      {"SINH", 1, 34},       {"COSH", 1, 35},       {"TANH", 1, 36},
-    {"COTAN", 1, 37},     {"TETO", 1, 38},       {"ARRED", 1, 39},      {"MAX", 2, 40},
-    {"MIN", 2, 41},       {"FRAC", 1, 42},       {"SETVAR", 2, 43},
+    {"SE", 0, tkSe},     {"ENTAO", 0, tkEntao}, {"SENAO", 0, tkSenao}, {"REPITA", 0, tkRepita}, {"ATE", 0, tkAte},
+    {"DECL", 0, tkDecl}, {"FIMSE", 0, tkFimSe}, {"E", 0, 13},          {"OU", 0, 14},           {"PI", 0, 50},
+    {"VERDADE", 0, 51},  {"FALSO", 0, 52},      {"ABS", 1, 21},        {"ATAN", 1, 22},         {"COS", 1, 23},
+    {"EXP", 1, 24},      {"INT", 1, 25},        {"LOG", 1, 26},        {"LN", 1, 27},           {"NAO", 0, 28},
+    {"SEN", 1, 29},      {"RAIZ", 1, 30},       {"TAN", 1, 31},        {"ASEN", 1, 32},         {"ACOS", 1, 33},
+    {"SINH", 1, 34},     {"COSH", 1, 35},       {"TANH", 1, 36},       {"COTAN", 1, 37},        {"TETO", 1, 38},
+    {"ARRED", 1, 39},    {"MAX", 2, 40},        {"MIN", 2, 41},        {"FRAC", 1, 42},         {"SETVAR", 2, 43},
 };
 
 int ArgumentosIntrinseca(int Token)
@@ -124,8 +122,7 @@ public:
               const TEntradaFuncao* Funcoes)
       : S(reinterpret_cast<const quint8*>(Texto.constData())), N(int(qMin<qsizetype>(Texto.size(), 1 << 30))),
         C(Codigo), TabVariaveis(Variaveis), TabFuncoes(Funcoes)
-  {
-  }
+  {}
 
   int Compila();
   const TLugar& UltimoLugar() const { return Token; }
@@ -161,7 +158,7 @@ private:
   bool EmCondicaoAte = false;
   bool ComparacaoPendente = false;
   bool Declarando = false;
-  int SetVar = 0;   // 1 "(" expected, 2 the variable, 3 "," expected
+  int SetVar = 0;  // 1 "(" expected, 2 the variable, 3 "," expected
   int SeAbertos = 0;
   int RepitaAbertos = 0;
 
@@ -288,8 +285,7 @@ int TCompilador::LeToken()
       const bool subtracao = a == tkFechaPar || EhOperando(a) || (a >= 1 && a <= 6);
       return subtracao ? 1 : cfTrocaSinal;
     }
-    default:
-      Falha(12);
+    default: Falha(12);
     }
   }
 }
@@ -389,7 +385,7 @@ int TCompilador::LeNumero()
   double valor = 0.0;
   const auto [fim, erro] = std::from_chars(texto.constData(), texto.constData() + texto.size(), valor);
   if (erro == std::errc::result_out_of_range && expoente.startsWith('-'))
-    valor = 0.0;   // too small: zero
+    valor = 0.0;  // too small: zero
   else if (erro != std::errc() || fim != texto.constData() + texto.size() || !std::isfinite(valor))
     Falha(11);
   for (int i = 0; i < NumConstantes; ++i)
@@ -811,8 +807,7 @@ int TCompilador::Compila()
         Declarando = true;
         Estado = 12;
         break;
-      default:
-        Falha(2);
+      default: Falha(2);
       }
     }
     Anterior = t;

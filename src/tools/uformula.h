@@ -12,8 +12,8 @@
 constexpr quint8 tvfNumero = 0;
 constexpr quint8 tvfData = 1;
 constexpr quint8 tvfTexto = 2;
-constexpr quint8 tvfReferencia = 3;   // reference to a declared variable
-constexpr quint8 tvfNenhum = 4;       // no value (host slots only)
+constexpr quint8 tvfReferencia = 3;  // reference to a declared variable
+constexpr quint8 tvfNenhum = 4;  // no value (host slots only)
 
 // One value. A text is a length-prefixed Windows-1252 text of at most 255 characters
 // that lives elsewhere (the pool of the running compiled formula, or storage the host
@@ -65,8 +65,7 @@ QString DeWindows1252(const char* Dados, qsizetype Tamanho);
 // Callbacks of the run-time name tables. A system variable writes its value into the
 // result; a function gets its arguments (first argument first, Alto the highest index).
 using TProcVariavelSistema = std::function<void(TValorFormula& Resultado)>;
-using TProcFuncao =
-    std::function<void(TValorFormula& Resultado, const TValorFormula* Argumentos, int Alto)>;
+using TProcFuncao = std::function<void(TValorFormula& Resultado, const TValorFormula* Argumentos, int Alto)>;
 
 // Run-time name tables, each ended by an entry with an empty name. Names keep their
 // first 15 characters.
@@ -81,11 +80,11 @@ struct TEntradaFuncao {
 };
 
 // Limits of the compiled form.
-constexpr int MaxConstantesFormula = 50;     // constant tokens 50-99; three are predefined
-constexpr int TamanhoTextosFormula = 1024;   // pool positions 1-1023
+constexpr int MaxConstantesFormula = 50;  // constant tokens 50-99; three are predefined
+constexpr int TamanhoTextosFormula = 1024;  // pool positions 1-1023
 constexpr int TamanhoCodigoFormula = 2048;
 constexpr int MaxVariaveisFormula = 255;
-constexpr int TamanhoPilhaFormula = 30;      // evaluation stack, above the result slot
+constexpr int TamanhoPilhaFormula = 30;  // evaluation stack, above the result slot
 constexpr int TamanhoNomeFormula = 15;
 
 // Special code units.
@@ -106,19 +105,19 @@ struct TCodigoFormula {
 
 // Place of a syntax error, read from a compiled form that failed.
 struct TLocalErroFormula {
-  int Posicao = 0;          // from 1
-  int Linha = 0;            // from 1
-  int PosicaoNaLinha = 0;   // from 1
-  int Coluna = 0;           // column counter: one past the token's end
+  int Posicao = 0;  // from 1
+  int Linha = 0;  // from 1
+  int PosicaoNaLinha = 0;  // from 1
+  int Coluna = 0;  // column counter: one past the token's end
 };
 TLocalErroFormula LocalErroFormula(const TCodigoFormula& Codigo);
 
 // Compiles Texto into Codigo; 0 or a syntax error code (1-17). Either table may be
 // null (no names). One compilation at a time.
-int CompilaFormula(const QByteArray& Texto, TCodigoFormula& Codigo,
-                   const TEntradaVariavelSistema* Variaveis, const TEntradaFuncao* Funcoes);
-int CompilaFormula(const QString& Texto, TCodigoFormula& Codigo,
-                   const TEntradaVariavelSistema* Variaveis, const TEntradaFuncao* Funcoes);
+int CompilaFormula(const QByteArray& Texto, TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis,
+                   const TEntradaFuncao* Funcoes);
+int CompilaFormula(const QString& Texto, TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis,
+                   const TEntradaFuncao* Funcoes);
 QString MensagemErroSintaxe(int Codigo);
 
 // Floating-point faults of the formula engines: not a number is an invalid operation,
@@ -140,8 +139,7 @@ using TFormulaTrace = std::function<void(const QString& Passo, int Quantos, cons
 // constants refer into Codigo's pool, so Codigo must outlive the result. Floating-point
 // faults and callback failures are raised as exceptions.
 int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis,
-                         const TFormulaTrace& Trace, TValorFormula& Resultado,
-                         const TEntradaFuncao* Funcoes);
+                         const TFormulaTrace& Trace, TValorFormula& Resultado, const TEntradaFuncao* Funcoes);
 QString MensagemErroExecucao(int Codigo);
 QString NomeOperacaoFormula(int Codigo);
 

@@ -96,10 +96,10 @@ QString MensagemErroExecucao(int Codigo)
 QString NomeOperacaoFormula(int Codigo)
 {
   static const char* const Nomes[] = {
-      "Nenhum erro",      "Subtracao",       "Adicao",          "Multiplicacao",   "Divisao",
-      "Resto da divisao", "Exponenciacao",   "Comparacao (<)",  "Comparacao (>)",  "Comparacao (=)",
-      "Comparacao (<=)",  "Comparacao (>=)", "Comparacao (<>)", "E logico",        "OU logico",
-      "Operador invalido - Contacte o suporte ",
+      "Nenhum erro",     "Subtracao",        "Adicao",          "Multiplicacao",
+      "Divisao",         "Resto da divisao", "Exponenciacao",   "Comparacao (<)",
+      "Comparacao (>)",  "Comparacao (=)",   "Comparacao (<=)", "Comparacao (>=)",
+      "Comparacao (<>)", "E logico",         "OU logico",       "Operador invalido - Contacte o suporte ",
   };
   if (Codigo < 0 || Codigo > 15)
     Codigo = 15;
@@ -120,11 +120,9 @@ constexpr int erRaiz = 9;
 constexpr int erPilha = 11;
 
 const char* const NomesIntrinsecas[] = {
-    "ABS",  "ATAN", "COS",  "EXP",   "INT",  "LOG",   "LN",  "NAO", "SEN",  "RAIZ", "TAN",
-    "ASEN", "ACOS", "SINH", "COSH",  "TANH", "COTAN", "TETO", "ARRED", "MAX", "MIN", "FRAC",
-    "SETVAR",
+    "ABS",  "ATAN", "COS",  "EXP",  "INT",   "LOG",  "LN",    "NAO", "SEN", "RAIZ", "TAN",    "ASEN",
+    "ACOS", "SINH", "COSH", "TANH", "COTAN", "TETO", "ARRED", "MAX", "MIN", "FRAC", "SETVAR",
 };
-
 
 double Potencia(double Base, double Expoente)
 {
@@ -203,7 +201,12 @@ int Opera(int Op, TValorFormula& A, const TValorFormula& B)
       break;
     }
     case 6: r = Potencia(x, y); break;
-    case 7: case 8: case 9: case 10: case 11: case 12: {
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12: {
       const int sinal = std::fabs(x - y) <= 0.000001 ? 0 : (x < y ? -1 : 1);
       r = Comparacao(Op, sinal);
       break;
@@ -289,7 +292,7 @@ int Intrinseca(int Op, double& X)
   case 38: r = std::ceil(x); break;
   case 39: r = std::floor(x + 0.5); break;
   case 42: r = x - std::trunc(x); break;
-  default: return erFuncaoInexistente;   // ATAN, ASEN, ACOS, SINH, COSH, TANH
+  default: return erFuncaoInexistente;  // ATAN, ASEN, ACOS, SINH, COSH, TANH
   }
   X = Verifica(r);
   return 0;
@@ -336,9 +339,9 @@ QString TextoPasso(const QString& Texto) { return Texto.left(255); }
 namespace {
 
 // The run, with and without the trace (the untraced one carries no trace tests).
-template <bool Rastreia>
-int Executa(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis, const TFormulaTrace& Trace,
-            TValorFormula& Resultado, const TEntradaFuncao* Funcoes)
+template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis,
+                                     const TFormulaTrace& Trace, TValorFormula& Resultado,
+                                     const TEntradaFuncao* Funcoes)
 {
   TSlot pilha[TamanhoPilhaFormula + 1];
   TSlot variaveis[MaxVariaveisFormula];
@@ -453,8 +456,9 @@ int Executa(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variave
           return falha(erPilha);
         TValorFormula& x = pilha[sp].V;
         if constexpr (rastreia) {
-          const QString nome = u == 20 ? QStringLiteral("Troca de sinal")
-                                       : QStringLiteral("Funcao interna %1").arg(QLatin1String(NomesIntrinsecas[u - 21]));
+          const QString nome = u == 20
+                                   ? QStringLiteral("Troca de sinal")
+                                   : QStringLiteral("Funcao interna %1").arg(QLatin1String(NomesIntrinsecas[u - 21]));
           passo(nome, dois ? 2 : 1, dois ? &pilha[sp - 1].V : &x);
         }
         if (u == 43) {

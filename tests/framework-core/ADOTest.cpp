@@ -39,9 +39,10 @@ TEST(ADOConnectionString, ProviderKinds)
     TServerKind Server;
   };
   const Case cases[] = {
-    {"SQLOLEDB", dkMSSQL, skSQLServer},       {"SQLNCLI11", dkMSSQL, skOther},     {"MSDASQL", dkMSSQL, skOther},
-    {"MSDAORA", dkOracle, skOracle},          {"OraOLEDB.Oracle", dkOracle, skOther},
-    {"LCPI.IBProvider", dkInterBase, skOther}, {"SQLite", dkSQLite, skSQLite},     {"PostgreSQL", dkPostgreSQL, skPostgreSQL},
+      {"SQLOLEDB", dkMSSQL, skSQLServer},     {"SQLNCLI11", dkMSSQL, skOther},
+      {"MSDASQL", dkMSSQL, skOther},          {"MSDAORA", dkOracle, skOracle},
+      {"OraOLEDB.Oracle", dkOracle, skOther}, {"LCPI.IBProvider", dkInterBase, skOther},
+      {"SQLite", dkSQLite, skSQLite},         {"PostgreSQL", dkPostgreSQL, skPostgreSQL},
   };
   for (const Case& c : cases) {
     const QString text = QStringLiteral("Provider=%1;Data Source=x").arg(QString::fromLatin1(c.Provider));
@@ -62,12 +63,15 @@ TEST(ADOQuery, ParameterTypesFollowTheValueAndTheKind)
   };
   const QString longText(300, u'x');
   const Case cases[] = {
-    {"SQLOLEDB", longText, ftMemo},     {"LCPI.IBProvider", longText, ftString},
-    {"SQLOLEDB", QStringLiteral("abc"), ftString},
-    {"SQLOLEDB", 2.5, ftBCD},           {"MSDAORA", 2.5, ftFloat},
-    {"SQLOLEDB", QVariant(3000000000u), ftBCD}, {"SQLOLEDB", QVariant(7u), ftInteger},
-    {"SQLOLEDB", QVariant(), ftString},
-    {"SQLOLEDB", MakeBlobVariant("\x01\x02", ftBlob), ftBlob},
+      {"SQLOLEDB", longText, ftMemo},
+      {"LCPI.IBProvider", longText, ftString},
+      {"SQLOLEDB", QStringLiteral("abc"), ftString},
+      {"SQLOLEDB", 2.5, ftBCD},
+      {"MSDAORA", 2.5, ftFloat},
+      {"SQLOLEDB", QVariant(3000000000u), ftBCD},
+      {"SQLOLEDB", QVariant(7u), ftInteger},
+      {"SQLOLEDB", QVariant(), ftString},
+      {"SQLOLEDB", MakeBlobVariant("\x01\x02", ftBlob), ftBlob},
   };
   for (const Case& c : cases) {
     TQXSADOConnection conn;
@@ -89,11 +93,11 @@ TEST(ADOQuery, AParameterThatHasATypeKeepsIt)
     const char* Bound;  // nullptr: NULL
   };
   const Case cases[] = {
-    {ftInteger, QStringLiteral("12"), ftInteger, "12"},
-    {ftDate, QVariant(), ftDate, nullptr},
-    {ftString, 2.5, ftString, "2.5"},
-    {ftFloat, QVariant::fromValue(Currency::FromRaw(12500)), ftFloat, "1.25"},
-    {ftVarBytes, MakeBlobVariant("\x01\x02", ftBlob), ftBlob, "\x01\x02"},
+      {ftInteger, QStringLiteral("12"), ftInteger, "12"},
+      {ftDate, QVariant(), ftDate, nullptr},
+      {ftString, 2.5, ftString, "2.5"},
+      {ftFloat, QVariant::fromValue(Currency::FromRaw(12500)), ftFloat, "1.25"},
+      {ftVarBytes, MakeBlobVariant("\x01\x02", ftBlob), ftBlob, "\x01\x02"},
   };
   TQXSADOConnection conn;
   conn.ConnectionString = QStringLiteral("Provider=SQLOLEDB");
@@ -163,7 +167,8 @@ TEST_P(ADODb, FirstConnectionOfTheThreadIsItsDefault)
     EXPECT_EQ(ADOConnectionStringValue(first.ConnectionString, QStringLiteral("Persist Security Info")),
               QStringLiteral("True"));
     EXPECT_EQ(ExecSQLCommandADO("INSERT INTO TADOT (ID, NOME) VALUES (:1, :2)", {1, QStringLiteral("Ana")}), 1);
-    EXPECT_EQ(ExecSQLValorADO("SELECT NOME FROM TADOT WHERE ID = :1", {1}, QString()).toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(ExecSQLValorADO("SELECT NOME FROM TADOT WHERE ID = :1", {1}, QString()).toString(),
+              QStringLiteral("Ana"));
     EXPECT_EQ(ExecSQLValorADO("SELECT OBS FROM TADOT WHERE ID = :1", {1}, QStringLiteral("nada")).toString(),
               QStringLiteral("nada"));
     EXPECT_TRUE(ServerDateTimeADO().isValid());

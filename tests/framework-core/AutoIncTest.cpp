@@ -55,14 +55,17 @@ protected:
   }
   void Row(int Coligada, const char* Sistema, const char* Codigo, const QVariant& Valor)
   {
-    ExecSQLCommandDB(Db, "INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (:1, :2, :3, :4)",
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (:1, :2, :3, :4)",
                      {Coligada, QString::fromLatin1(Sistema), QString::fromLatin1(Codigo), Valor});
   }
   QVariant Stored(int Coligada, const char* Sistema, const char* Codigo)
   {
-    return ExecSQLValorDB(Db, "SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND "
-                              "CODAUTOINC = :3",
-                          {Coligada, QString::fromLatin1(Sistema), QString::fromLatin1(Codigo)}, QStringLiteral("sem linha"));
+    return ExecSQLValorDB(Db,
+                          "SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND "
+                          "CODAUTOINC = :3",
+                          {Coligada, QString::fromLatin1(Sistema), QString::fromLatin1(Codigo)},
+                          QStringLiteral("sem linha"));
   }
   int Rows() { return ExecSQLValorDB(Db, "SELECT COUNT(*) FROM GAUTOINC", {}, 0).toInt(); }
   QString ContextText()
@@ -254,7 +257,7 @@ TEST_P(AutoInc, ConcurrentProcessesNeverShareANumber)
     env.insert(QStringLiteral("QX_AUTOINC_DRAWS"), QString::number(kDraws));
     p->setProcessEnvironment(env);
     p->start(exe, {QStringLiteral("--gtest_filter=AutoIncChild.DISABLED_Draw"),
-                    QStringLiteral("--gtest_also_run_disabled_tests")});
+                   QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(p->waitForStarted());
     procs.push_back(std::move(p));
   }

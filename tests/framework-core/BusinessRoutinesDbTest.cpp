@@ -22,15 +22,19 @@ protected:
     FSistema = PlenorbQX()->CodSistema;
     PlenorbQX()->CodColigada = 1;
     PlenorbQX()->CodSistema = QStringLiteral("T");
-    Exec("CREATE TABLE GMOEDA (SIMBOLO VARCHAR(10) NOT NULL PRIMARY KEY, NUMCASASDECIMAIS SMALLINT, "
-         "DEFASAGEM SMALLINT, TIPO VARCHAR(1))");
-    Exec("CREATE TABLE GCOTACAO (SIMBOLO VARCHAR(10) NOT NULL, SIMBOLOREF VARCHAR(10) NOT NULL, "
-         "DATA DATE NOT NULL, FATOR NUMERIC(18,4), PRIMARY KEY (SIMBOLO, SIMBOLOREF, DATA))");
-    Exec("CREATE TABLE GDEFCOMPL (CODCOLIGADA SMALLINT NOT NULL, APLICACAO VARCHAR(1) NOT NULL, "
-         "TABDADOS VARCHAR(30) NOT NULL, NOMECOLUNA VARCHAR(30) NOT NULL, VALORDEFAULT VARCHAR(60), "
-         "PRIMARY KEY (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA))");
-    Exec("CREATE TABLE FCFOCOMPL (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(10) NOT NULL, "
-         "REGIAO VARCHAR(10), LIMITE NUMERIC(15,2), VAZIO VARCHAR(5), PRIMARY KEY (CODCOLIGADA, CODCFO))");
+    Exec(
+        "CREATE TABLE GMOEDA (SIMBOLO VARCHAR(10) NOT NULL PRIMARY KEY, NUMCASASDECIMAIS SMALLINT, "
+        "DEFASAGEM SMALLINT, TIPO VARCHAR(1))");
+    Exec(
+        "CREATE TABLE GCOTACAO (SIMBOLO VARCHAR(10) NOT NULL, SIMBOLOREF VARCHAR(10) NOT NULL, "
+        "DATA DATE NOT NULL, FATOR NUMERIC(18,4), PRIMARY KEY (SIMBOLO, SIMBOLOREF, DATA))");
+    Exec(
+        "CREATE TABLE GDEFCOMPL (CODCOLIGADA SMALLINT NOT NULL, APLICACAO VARCHAR(1) NOT NULL, "
+        "TABDADOS VARCHAR(30) NOT NULL, NOMECOLUNA VARCHAR(30) NOT NULL, VALORDEFAULT VARCHAR(60), "
+        "PRIMARY KEY (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA))");
+    Exec(
+        "CREATE TABLE FCFOCOMPL (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(10) NOT NULL, "
+        "REGIAO VARCHAR(10), LIMITE NUMERIC(15,2), VAZIO VARCHAR(5), PRIMARY KEY (CODCOLIGADA, CODCFO))");
   }
   void TearDown() override
   {
@@ -51,10 +55,11 @@ protected:
   }
   void Default(int Coligada, const char* Aplicacao, const char* Tabela, const char* Coluna, const char* Valor)
   {
-    Exec("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, VALORDEFAULT) "
-         "VALUES (:1, :2, :3, :4, :5)",
-         {Coligada, QString::fromUtf8(Aplicacao), QString::fromUtf8(Tabela), QString::fromUtf8(Coluna),
-          QString::fromUtf8(Valor)});
+    Exec(
+        "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, VALORDEFAULT) "
+        "VALUES (:1, :2, :3, :4, :5)",
+        {Coligada, QString::fromUtf8(Aplicacao), QString::fromUtf8(Tabela), QString::fromUtf8(Coluna),
+         QString::fromUtf8(Valor)});
   }
 
 private:
@@ -81,28 +86,37 @@ TEST_P(BusinessDb, QuotationSearchModes)
   Cotacao("Z", "R$", D(28, 2, 2024), 0);  // a zero quotation counts as none before the date
   Cotacao("Z", "R$", D(5, 4, 2024), 52000);
 
-  struct Case { const char* simbolo; const char* ref; int modo; QDate data; double cotacao; QDate encontrada; } cases[] = {
-      {"A", "", 2, D(15, 3, 2024), 5.0, D(10, 3, 2024)},
-      {"B", "", 2, D(15, 3, 2024), 5.1, D(20, 3, 2024)},
-      {"C", "", 2, D(15, 3, 2024), 4.9, D(28, 2, 2024)},
-      {"Z", "", 2, D(15, 3, 2024), 5.2, D(5, 4, 2024)},
-      {"C", "", 7, D(15, 3, 2024), 4.9, D(28, 2, 2024)},   // any other mode searches as 2
-      {"A", "", 1, D(10, 3, 2024), 5.0, D(10, 3, 2024)},   // the day itself first
-      {"A", "", 0, D(15, 3, 2024), 5.0, D(10, 3, 2024)},
-      {"A", "", 1, D(15, 3, 2024), 5.1, D(20, 3, 2024)},
-      {"A", "", 3, D(1, 1, 2000), 5.1, D(20, 3, 2024)},    // the newest, whatever the date
+  struct Case {
+    const char* simbolo;
+    const char* ref;
+    int modo;
+    QDate data;
+    double cotacao;
+    QDate encontrada;
+  } cases[] = {
+      {"A", "", 2, D(15, 3, 2024), 5.0, D(10, 3, 2024)},    {"B", "", 2, D(15, 3, 2024), 5.1, D(20, 3, 2024)},
+      {"C", "", 2, D(15, 3, 2024), 4.9, D(28, 2, 2024)},    {"Z", "", 2, D(15, 3, 2024), 5.2, D(5, 4, 2024)},
+      {"C", "", 7, D(15, 3, 2024), 4.9, D(28, 2, 2024)},  // any other mode searches as 2
+      {"A", "", 1, D(10, 3, 2024), 5.0, D(10, 3, 2024)},  // the day itself first
+      {"A", "", 0, D(15, 3, 2024), 5.0, D(10, 3, 2024)},    {"A", "", 1, D(15, 3, 2024), 5.1, D(20, 3, 2024)},
+      {"A", "", 3, D(1, 1, 2000), 5.1, D(20, 3, 2024)},  // the newest, whatever the date
       {"A", "US$", 2, D(15, 3, 2024), 0.9, D(20, 3, 2024)},
   };
   for (const auto& c : cases) {
     QDate found;
-    const long double v = CotacaoMoedaData(QString::fromUtf8(c.simbolo), QString::fromUtf8(c.ref), false, c.modo,
-                                           c.data, found);
+    const long double v =
+        CotacaoMoedaData(QString::fromUtf8(c.simbolo), QString::fromUtf8(c.ref), false, c.modo, c.data, found);
     EXPECT_NEAR(double(v), c.cotacao, 1e-9) << c.simbolo << " mode " << c.modo;
     EXPECT_EQ(found, c.encontrada) << c.simbolo << " mode " << c.modo;
   }
   EXPECT_NEAR(double(CotacaoMoeda(QStringLiteral("A"), QString(), 0, false, D(15, 3, 2024))), 5.0, 1e-9);
 
-  struct Fail { const char* simbolo; int modo; QDate data; const char* message; } fails[] = {
+  struct Fail {
+    const char* simbolo;
+    int modo;
+    QDate data;
+    const char* message;
+  } fails[] = {
       {"A", 1, D(25, 3, 2024), "Não foi localizada uma cotação para o símbolo \"A\"!"},
       {"A", 0, D(1, 3, 2024), "Não foi localizada uma cotação para o símbolo \"A\"!"},
       {"E", 2, D(1, 3, 2024), "Não foi localizada uma cotação para o símbolo \"E\"!"},
@@ -124,13 +138,14 @@ TEST_P(BusinessDb, QuotationOfAnIndexAndWithLag)
 {
   Moeda("UFIR", 2, 0, "I");
   Moeda("EUR", 4, 2, "M");
-  Cotacao("UFIR", "UFIR", D(1, 3, 2024), 10641);   // an index is quoted in itself
+  Cotacao("UFIR", "UFIR", D(1, 3, 2024), 10641);  // an index is quoted in itself
   Cotacao("UFIR", "R$", D(1, 3, 2024), 99999);
   Cotacao("EUR", "R$", D(15, 1, 2024), 54321);
   Cotacao("EUR", "R$", D(29, 2, 2024), 53000);
 
   QDate found;
-  EXPECT_NEAR(double(CotacaoMoedaData(QStringLiteral("UFIR"), QString(), false, 0, D(1, 3, 2024), found)), 106.41, 1e-9);
+  EXPECT_NEAR(double(CotacaoMoedaData(QStringLiteral("UFIR"), QString(), false, 0, D(1, 3, 2024), found)), 106.41,
+              1e-9);
   // Two months back: 15/03 looks for 15/01, 30/04 for 29/02 (the end of that month).
   EXPECT_NEAR(double(CotacaoMoedaData(QStringLiteral("EUR"), QString(), true, 1, D(15, 3, 2024), found)), 5.4321, 1e-9);
   EXPECT_EQ(found, D(15, 1, 2024));
@@ -280,11 +295,13 @@ TEST_P(BusinessDb, ReportGroupAccess)
   service->NotifySession(QStringLiteral("mestre"), QStringLiteral("T"), 1);
   PlenorbQX()->Permission = service;
   // group, required level, mode, company, supervisor, access
-  struct Case { int grupo, nivel, modo, coligada; bool supervisor, acesso; } cases[] = {
+  struct Case {
+    int grupo, nivel, modo, coligada;
+    bool supervisor, acesso;
+  } cases[] = {
       {9, 99, 0, 1, false, true},  // a group missing from RGRUPO is open to all
-      {5, 2, 0, 1, false, true},   {5, 3, 0, 1, false, false}, {5, 3, 1, 1, false, true},
-      {5, 4, -1, 1, false, true},  {5, 5, -1, 1, false, false},
-      {5, 5, -1, 1, true, true},   // a supervisor of the current company
+      {5, 2, 0, 1, false, true},   {5, 3, 0, 1, false, false}, {5, 3, 1, 1, false, true}, {5, 4, -1, 1, false, true},
+      {5, 5, -1, 1, false, false}, {5, 5, -1, 1, true, true},  // a supervisor of the current company
       {5, 5, -1, 0, true, false},  // without a company there is no supervisor
   };
   for (const auto& c : cases) {
@@ -317,7 +334,9 @@ TEST(ReportGroups, LevelsFromThePermissionService)
   });
   service->NotifySession(QStringLiteral("mestre"), QStringLiteral("T"), 1);
   PlenorbQX()->Permission = service;
-  struct Case { int n1, n2, modo, nivel; } cases[] = {
+  struct Case {
+    int n1, n2, modo, nivel;
+  } cases[] = {
       {3, 7, -1, 7}, {3, 7, 1, 7}, {3, 7, 0, 3}, {3, 7, 2, 3}, {5, 2, -1, 5}, {5, 2, 1, 2},
   };
   for (const auto& c : cases) {

@@ -12,7 +12,10 @@ constexpr int Brasil = 0, Portugal = 1, Mexico = 2;
 
 TEST(Extenso, NumbersInWords)
 {
-  struct Case { qint64 n; const char* words; } cases[] = {
+  struct Case {
+    qint64 n;
+    const char* words;
+  } cases[] = {
       {0, ""},
       {1, "UM"},
       {5, "CINCO"},
@@ -35,9 +38,10 @@ TEST(Extenso, NumbersInWords)
       {1000100, "UM MILHAO E CEM"},
       {2000000001, "DOIS BILHOES E UM"},
       {1000000000000, "UM TRILHAO"},
-      {999999999999999, "NOVECENTOS E NOVENTA E NOVE TRILHOES, NOVECENTOS E NOVENTA E NOVE BILHOES, "
-                        "NOVECENTOS E NOVENTA E NOVE MILHOES, NOVECENTOS E NOVENTA E NOVE MIL, "
-                        "NOVECENTOS E NOVENTA E NOVE"},
+      {999999999999999,
+       "NOVECENTOS E NOVENTA E NOVE TRILHOES, NOVECENTOS E NOVENTA E NOVE BILHOES, "
+       "NOVECENTOS E NOVENTA E NOVE MILHOES, NOVECENTOS E NOVENTA E NOVE MIL, "
+       "NOVECENTOS E NOVENTA E NOVE"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(NumeroPorExtenso(c.n, Brasil), QString::fromLatin1(c.words)) << c.n;
@@ -60,7 +64,10 @@ TEST(Extenso, AmountsInWords)
 {
   const QString real = QStringLiteral("REAL"), reais = QStringLiteral("REAIS");
   const QString centavo = QStringLiteral("CENTAVO"), centavos = QStringLiteral("CENTAVOS");
-  struct Case { long double v; const char* words; } cases[] = {
+  struct Case {
+    long double v;
+    const char* words;
+  } cases[] = {
       {1234.56L, "UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS"},
       {1.00L, "UM REAL"},
       {0.05L, "CINCO CENTAVOS"},
@@ -80,7 +87,10 @@ TEST(Extenso, PortugalWritesThousandWithoutOne)
 {
   const QString eu = QStringLiteral("EURO"), eus = QStringLiteral("EUROS");
   const QString ct = QStringLiteral("CENTIMO"), cts = QStringLiteral("CENTIMOS");
-  struct Case { long double v; const char* words; } cases[] = {
+  struct Case {
+    long double v;
+    const char* words;
+  } cases[] = {
       {1234.56L, "MIL, DUZENTOS E TRINTA E QUATRO EUROS E CINQUENTA E SEIS CENTIMOS"},
       {1500.0L, "MIL E QUINHENTOS EUROS"},
       {1000.0L, "MIL EUROS"},
@@ -112,11 +122,22 @@ TEST(Extenso, AmountsOutOfRangeRaise)
 
 TEST(TaxNumbers, CPF)
 {
-  struct Case { const char* text; bool valid; } cases[] = {
-      {"111.444.777-35", true},  {"11144477735", true},   {"529.982.247-25", true},
-      {"111.444.777-36", false}, {"111.444.777-53", false},
-      {"000.000.000-00", false}, {"111.111.111-11", false}, {"999.999.999-99", false},  // equal digits
-      {"1114447773", false},     {"111444777350", false}, {"", false}, {"abc", false},
+  struct Case {
+    const char* text;
+    bool valid;
+  } cases[] = {
+      {"111.444.777-35", true},
+      {"11144477735", true},
+      {"529.982.247-25", true},
+      {"111.444.777-36", false},
+      {"111.444.777-53", false},
+      {"000.000.000-00", false},
+      {"111.111.111-11", false},
+      {"999.999.999-99", false},  // equal digits
+      {"1114447773", false},
+      {"111444777350", false},
+      {"", false},
+      {"abc", false},
       {"CPF: 111 444 777 35", true},
   };
   for (const auto& c : cases)
@@ -125,14 +146,15 @@ TEST(TaxNumbers, CPF)
 
 TEST(TaxNumbers, CNPJ)
 {
-  struct Case { const char* text; bool valid; } cases[] = {
-      {"11.222.333/0001-81", true},
-      {"00.000.000/0001-91", true},  // Banco do Brasil
+  struct Case {
+    const char* text;
+    bool valid;
+  } cases[] = {
+      {"11.222.333/0001-81", true},  {"00.000.000/0001-91", true},  // Banco do Brasil
       {"33.000.167/0001-01", true},  // Petrobras
       {"60.701.190/0001-04", true},  // Itaú Unibanco
-      {"11.222.333/0001-80", false}, {"11.222.333/0001-18", false},
-      {"00.000.000/0000-00", false}, {"11.111.111/1111-11", false},
-      {"1122233300018", false},      {"", false},
+      {"11.222.333/0001-80", false}, {"11.222.333/0001-18", false}, {"00.000.000/0000-00", false},
+      {"11.111.111/1111-11", false}, {"1122233300018", false},      {"", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ValidaCNPJ(QString::fromLatin1(c.text)), c.valid) << c.text;
@@ -145,14 +167,12 @@ TEST(TaxNumbers, TwelveDigitsAndPIS)
   EXPECT_FALSE(ValidaDocumento12(QStringLiteral("123456789011")));
   EXPECT_FALSE(ValidaDocumento12(QStringLiteral("12345678901")));
 
-  struct Case { const char* text; bool valid; } pis[] = {
-      {"17033259504", true},
-      {"17033259505", false},
-      {"170.33259.50-4", false},   // the text itself must have 11 characters
-      {"00000000000", true},
-      {"0000000000X", false},
-      {"1703325950", false},
-      {"", false},
+  struct Case {
+    const char* text;
+    bool valid;
+  } pis[] = {
+      {"17033259504", true}, {"17033259505", false}, {"170.33259.50-4", false},  // the text itself must have 11 characters
+      {"00000000000", true}, {"0000000000X", false}, {"1703325950", false},     {"", false},
   };
   for (const auto& c : pis)
     EXPECT_EQ(ValidaPIS(QString::fromLatin1(c.text)), c.valid) << c.text;
@@ -168,7 +188,10 @@ TEST(TaxNumbers, TwelveDigitsAndPIS)
 TEST(TaxNumbers, DigitsAndPunctuation)
 {
   EXPECT_EQ(SomenteDigitos(QStringLiteral("a1-2.3/4 ５")), QStringLiteral("1234"));
-  struct Case { const char* in; const char* out; } cases[] = {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
       {"11144477735", "111.444.777-35"},
       {"111.444.777-35", "111.444.777-35"},
       {"11222333000181", "11.222.333/0001-81"},

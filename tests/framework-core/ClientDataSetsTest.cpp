@@ -142,11 +142,14 @@ protected:
   void SetUp() override
   {
     DbTest::SetUp();
-    ExecSQLCommandDB(Db, "CREATE TABLE TPEDIDO (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, "
-                         "CLIENTE VARCHAR(30), PRIMARY KEY (CODCOLIGADA, ID))", {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE TPEDIDO (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, "
+                     "CLIENTE VARCHAR(30), PRIMARY KEY (CODCOLIGADA, ID))",
+                     {});
     for (int c = 1; c <= 2; ++c)
       for (int id = 1; id <= 3; ++id)
-        ExecSQLCommandDB(Db, "INSERT INTO TPEDIDO VALUES (:C, :I, :N)", {c, id, QStringLiteral("Cliente %1.%2").arg(c).arg(id)});
+        ExecSQLCommandDB(Db, "INSERT INTO TPEDIDO VALUES (:C, :I, :N)",
+                         {c, id, QStringLiteral("Cliente %1.%2").arg(c).arg(id)});
     Query = new TQXSQuery(&Owner);
     Query->setObjectName(QStringLiteral("qryPedido"));
     Query->DatabaseName = Db->DatabaseName;
@@ -221,7 +224,8 @@ TEST_P(ClientDataSets, EmptyFilterLeavesTheMarkersAndAnotherVersionIsRefused)
     Provider->GetRecords(-1, true, more, QString(), nullptr, owner);
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("TQXSClientDataSet - versão 22000000\rTQXSDataSetProvider - versão 23042004")));
+    EXPECT_TRUE(e.Message().contains(
+        QStringLiteral("TQXSClientDataSet - versão 22000000\rTQXSDataSetProvider - versão 23042004")));
   }
 }
 
@@ -231,13 +235,15 @@ TEST_P(ClientDataSets, NewRecordsTakeTheProvidersDefaults)
   Provider->OnGetDefaults = [&](TDataSetProvider* P, TClientDataSet* D) {
     ++requests;
     D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
-    D->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("padrão ") +
-                                                           static_cast<TQXSDataSetProvider*>(P)->DefaultsKey);
+    D->FieldByName(QStringLiteral("CLIENTE"))
+        ->SetAsString(QStringLiteral("padrão ") + static_cast<TQXSDataSetProvider*>(P)->DefaultsKey);
   };
   Client->SetDefaultsKey(QStringLiteral("A"));
   Client->Open();
   Client->FieldByName(QStringLiteral("CLIENTE"))->ReadOnly = true;
-  Client->OnNewRecord = [](TDataSet* D) { D->FieldByName(QStringLiteral("ID"))->SetAsInteger(D->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger() + 9); };
+  Client->OnNewRecord = [](TDataSet* D) {
+    D->FieldByName(QStringLiteral("ID"))->SetAsInteger(D->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger() + 9);
+  };
   Client->Append();
   EXPECT_EQ(Client->FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("padrão A"));
   EXPECT_EQ(Client->FieldByName(QStringLiteral("ID"))->AsInteger(), 10);  // defaults come first
@@ -296,9 +302,11 @@ TEST_P(ClientDataSets, AFailingUpdateErrorHandlerNeverHidesTheError)
 TEST_P(ClientDataSets, ChangesGoThroughTheUpdateObjectOfTheSourceQuery)
 {
   TQXSUpdateSQL upd;
-  upd.ModifySQL << QStringLiteral("UPDATE TPEDIDO SET CLIENTE = :CLIENTE, ID = :ID + 10 "
-                                  "WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID");
-  upd.InsertSQL << QStringLiteral("INSERT INTO TPEDIDO (CODCOLIGADA, ID, CLIENTE) VALUES (:CODCOLIGADA, :ID + 20, :CLIENTE)");
+  upd.ModifySQL << QStringLiteral(
+      "UPDATE TPEDIDO SET CLIENTE = :CLIENTE, ID = :ID + 10 "
+      "WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID");
+  upd.InsertSQL << QStringLiteral(
+      "INSERT INTO TPEDIDO (CODCOLIGADA, ID, CLIENTE) VALUES (:CODCOLIGADA, :ID + 20, :CLIENTE)");
   // no statement for deletions: the provider writes them itself
   Query->SetUpdateObject(&upd);
   Client->FilterServer = QStringLiteral("CODCOLIGADA = 1");
@@ -343,7 +351,8 @@ TEST_P(ClientDataSets, PreviewDataLetsTheProviderReworkTheChangesBeforeTheyAreAp
     for (D->First(); !D->Eof(); D->Next())
       if (D->UpdateStatus() == usInserted) {
         D->Edit();
-        D->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(D->FieldByName(QStringLiteral("CLIENTE"))->AsString().toUpper());
+        D->FieldByName(QStringLiteral("CLIENTE"))
+            ->SetAsString(D->FieldByName(QStringLiteral("CLIENTE"))->AsString().toUpper());
         D->Post();
       }
   };
@@ -409,11 +418,13 @@ TEST(DCOMConnection, AMissingServerLibraryIsNamedInTheMessage)
     c.Open();
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Ocorreu um erro ao tentar instanciar QXServer.dll.\n"
-                                                      "Verifique se esta DLL está instalada e devidamente registrada.\n\nErro: ")));
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("Ocorreu um erro ao tentar instanciar QXServer.dll.\n"
+                       "Verifique se esta DLL está instalada e devidamente registrada.\n\nErro: ")));
   }
   EXPECT_EQ(DCOMConnectionErrorText(QStringLiteral("SemPonto"), QStringLiteral("x")),
-            QStringLiteral("Ocorreu um erro ao tentar instanciar .dll.\nVerifique se esta DLL está instalada e devidamente registrada.\n\nErro: x"));
+            QStringLiteral("Ocorreu um erro ao tentar instanciar .dll.\nVerifique se esta DLL está instalada e "
+                           "devidamente registrada.\n\nErro: x"));
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST_F(Context, ConnectionStringTravelsEnciphered)
   EXPECT_EQ(DecriptaTextoPadrao(c.GetValue(QStringLiteral("Global.ConnectionString")).toString()), conn);
 
   TValuesList copy(c.GetText());
-  EXPECT_EQ(copy.GetValue(QStringLiteral("Global.ConnectionString")), c.GetValue(QStringLiteral("Global.ConnectionString")));
+  EXPECT_EQ(copy.GetValue(QStringLiteral("Global.ConnectionString")),
+            c.GetValue(QStringLiteral("Global.ConnectionString")));
   TPlenorbContext rebuilt(c.GetText());
   EXPECT_EQ(rebuilt.GetConnectionString(), conn);
   EXPECT_EQ(rebuilt.GetCodSistema(), QStringLiteral("T"));

@@ -16,10 +16,12 @@ protected:
   {
     DbTest::SetUp();
     PlenorbQX()->Database = Db;
-    Exec("CREATE TABLE GCOPIA (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, NOME VARCHAR(40) NOT NULL, "
-         "VALOR NUMERIC(15,4), DATA DATE, OBS TEXT, FOTO BLOB, PRIMARY KEY (CODCOLIGADA, ID))");
-    Exec("CREATE TABLE GGRUPO (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, DESCR VARCHAR(20), "
-         "PRIMARY KEY (CODCOLIGADA, ID))");
+    Exec(
+        "CREATE TABLE GCOPIA (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, NOME VARCHAR(40) NOT NULL, "
+        "VALOR NUMERIC(15,4), DATA DATE, OBS TEXT, FOTO BLOB, PRIMARY KEY (CODCOLIGADA, ID))");
+    Exec(
+        "CREATE TABLE GGRUPO (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, DESCR VARCHAR(20), "
+        "PRIMARY KEY (CODCOLIGADA, ID))");
     Exec("CREATE TABLE GCHAVE (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, ID))");
     ExecSQLCommandDB(Db, "INSERT INTO GCOPIA VALUES (1, 10, 'Granito', 12.3456, :D, :O, :F)",
                      {QDate(2024, 3, 5), QString(300, u'x'), MakeBlobVariant(QByteArray("\x01\x00\xff", 3), ftBlob)});
@@ -43,8 +45,8 @@ protected:
       return out;
     for (TField* f : *q->Fields())
       out << (f->FieldName == QLatin1String("CODCOLIGADA") ? QString()
-              : f->IsBlob() && f->DataType == ftBlob ? QString::fromLatin1(f->Value().toByteArray().toHex())
-                                                     : f->AsString());
+              : f->IsBlob() && f->DataType == ftBlob       ? QString::fromLatin1(f->Value().toByteArray().toHex())
+                                                           : f->AsString());
     return out;
   }
 };
@@ -103,7 +105,7 @@ TEST_P(CopyRecordDb, InsideATransactionAViolationDoesNotSpoilItAndOtherErrorsRol
   TQXSCopyRecord copier(src.get(), "CODCOLIGADA;ID", "GCOPIA", Db);
 
   Db->StartTransaction();
-  copier.CopyRecord("CODCOLIGADA", {2}, true);   // violation turned into an update
+  copier.CopyRecord("CODCOLIGADA", {2}, true);  // violation turned into an update
   src->Next();
   copier.CopyRecord("CODCOLIGADA", {2}, false);  // plain insert after it
   Db->Commit();
@@ -122,8 +124,9 @@ TEST_P(CopyRecordDb, InsideATransactionAViolationDoesNotSpoilItAndOtherErrorsRol
 
 TEST_P(CopyRecordDb, FieldsOfAnotherTableAreNotCopied)
 {
-  auto src = Open("SELECT C.*, G.DESCR FROM GCOPIA C JOIN GGRUPO G ON G.CODCOLIGADA = C.CODCOLIGADA "
-                  "AND G.ID = C.ID");
+  auto src = Open(
+      "SELECT C.*, G.DESCR FROM GCOPIA C JOIN GGRUPO G ON G.CODCOLIGADA = C.CODCOLIGADA "
+      "AND G.ID = C.ID");
   src->FieldByName("DESCR")->Origin = QStringLiteral("GGRUPO.DESCR");
   src->FieldByName("NOME")->Origin = QStringLiteral("dbo.gcopia.nome");
   TQXSCopyRecord copier(src.get(), "CODCOLIGADA;ID", "GCOPIA", Db);
@@ -174,8 +177,11 @@ TEST(CopyRecord, SetParamsByNameTypesByValueAndNullsWhatIsMissing)
   q.Params();
   SetParamsByName(&q, " A ; B ;C;D;E;F",
                   QVariantList{QString(256, u'm'), 1.23456, qlonglong(5000000000LL), QDate(2024, 1, 2), "curto"});
-  struct Case { const char* name; TFieldType type; } cases[] = {
-    {"A", ftMemo}, {"B", ftBCD}, {"C", ftLargeint}, {"D", ftDateTime}, {"E", ftString},
+  struct Case {
+    const char* name;
+    TFieldType type;
+  } cases[] = {
+      {"A", ftMemo}, {"B", ftBCD}, {"C", ftLargeint}, {"D", ftDateTime}, {"E", ftString},
   };
   for (const auto& c : cases)
     EXPECT_EQ(q.ParamByName(c.name)->DataType, c.type) << c.name;
@@ -240,7 +246,10 @@ TEST(CopyRecord, CopyDataSetStructureModes)
   auto src = Memory({{"ID", ftInteger}, {"NOME", ftString}, {"VALOR", ftFloat}},
                     {{1, "a", 1.5}, {2, "b", 2.5}, {3, "c", 3.5}});
   src->Next();
-  struct Case { int mode; QList<int> ids; } cases[] = {{0, {}}, {1, {2}}, {2, {1, 2, 3}}};
+  struct Case {
+    int mode;
+    QList<int> ids;
+  } cases[] = {{0, {}}, {1, {2}}, {2, {1, 2, 3}}};
   for (const auto& c : cases) {
     TClientDataSet client;
     client.FieldDefs()->Add(QStringLiteral("VELHO"), ftString, 5);

@@ -61,12 +61,12 @@ TEST(Crypto, RoundTripsAndLengths)
     int Bytes;
   };
   const Case cases[] = {
-    {QString(), 8},
-    {QStringLiteral("1234567"), 8},
-    {QStringLiteral("12345678"), 16},
-    {QStringLiteral("C:\\dados\\{x}~y"), -1},
-    {QStringLiteral("Provider=SQLOLEDB;Password=\"a;b\";Data Source=srv"), -1},
-    {QStringLiteral("Ação ÇÉ ü | linha\r\noutra"), -1},
+      {QString(), 8},
+      {QStringLiteral("1234567"), 8},
+      {QStringLiteral("12345678"), 16},
+      {QStringLiteral("C:\\dados\\{x}~y"), -1},
+      {QStringLiteral("Provider=SQLOLEDB;Password=\"a;b\";Data Source=srv"), -1},
+      {QStringLiteral("Ação ÇÉ ü | linha\r\noutra"), -1},
   };
   for (const Case& c : cases) {
     const QString e = EncriptaTextoPadrao(c.Plain);
@@ -87,7 +87,7 @@ TEST(Crypto, RoundTripsAndLengths)
 TEST(Crypto, CorruptInputGivesTheFixedText)
 {
   const QString e = EncriptaTextoPadrao(QStringLiteral("senha do servidor"));
-  EXPECT_EQ(DecriptaTextoPadrao(QStringLiteral("ABCDEFGHI")), SenhaCorrompida);     // 9 bytes
+  EXPECT_EQ(DecriptaTextoPadrao(QStringLiteral("ABCDEFGHI")), SenhaCorrompida);  // 9 bytes
   EXPECT_EQ(DecriptaTextoPadrao(QString()), SenhaCorrompida);
   EXPECT_EQ(DecriptaTextoPadrao(e.left(e.size() - 1)), SenhaCorrompida);
   int wrongKey = 0;
@@ -125,11 +125,14 @@ class CheckValues : public qxtest::DbTest {};
 
 TEST_P(CheckValues, UserRowTrimsTextsAndStoresNegativeValues)
 {
-  ExecSQLCommandDB(Db, "CREATE TABLE GUSUARIO (CODUSUARIO VARCHAR(20), NOME VARCHAR(60), SENHA VARCHAR(8), "
-                       "STATUS SMALLINT, DATAINICIO DATE, DATAEXPIRACAO DATE, CODACESSO VARCHAR(10), "
-                       "DTAEXPSENHA DATE, DIASEXPSENHA SMALLINT, CONTROLE SMALLINT)", {});
-  const char* insert = "INSERT INTO GUSUARIO (CODUSUARIO, NOME, SENHA, STATUS, DATAINICIO, DATAEXPIRACAO, "
-                       "CODACESSO, DTAEXPSENHA, DIASEXPSENHA) VALUES (:1, :2, 'AbCdEfGh', 1, :3, NULL, NULL, NULL, 30)";
+  ExecSQLCommandDB(Db,
+                   "CREATE TABLE GUSUARIO (CODUSUARIO VARCHAR(20), NOME VARCHAR(60), SENHA VARCHAR(8), "
+                   "STATUS SMALLINT, DATAINICIO DATE, DATAEXPIRACAO DATE, CODACESSO VARCHAR(10), "
+                   "DTAEXPSENHA DATE, DIASEXPSENHA SMALLINT, CONTROLE SMALLINT)",
+                   {});
+  const char* insert =
+      "INSERT INTO GUSUARIO (CODUSUARIO, NOME, SENHA, STATUS, DATAINICIO, DATAEXPIRACAO, "
+      "CODACESSO, DTAEXPSENHA, DIASEXPSENHA) VALUES (:1, :2, 'AbCdEfGh', 1, :3, NULL, NULL, NULL, 30)";
   ExecSQLCommandDB(Db, insert, {QStringLiteral("ana"), QStringLiteral("Ana Maria"), QDate(2024, 1, 2)});
   ExecSQLCommandDB(Db, insert, {QStringLiteral("ana2"), QStringLiteral("Ana Maria   "), QDate(2024, 1, 2)});
   auto value = [&](const char* user) {
@@ -161,10 +164,11 @@ TEST_P(CheckValues, MissingColumnsRaiseAndOptionalOnesAreSkipped)
   auto r = OpenSQLQueryDB(Db, "SELECT 1 AS CODCOLIGADA, 'T' AS CODSISTEMA, 'ana' AS CODUSUARIO, 0 AS SUPERVISOR", {});
   EXPECT_NE(ControlePermis(p.get()), ControlePermis(r.get()));
 
-  const char* company = "SELECT 5 AS CODCOLIGADA, 'X' AS NOMEFANTASIA, '1' AS CGC, 'Xis' AS NOME, "
-                        "'' AS INSCRICAOESTADUAL, '' AS TELEFONE, '' AS FAX, '' AS EMAIL, 'Rua A' AS RUA, "
-                        "'1' AS NUMERO, '' AS COMPLEMENTO, '' AS BAIRRO, 'Vitória' AS CIDADE, 'ES' AS ESTADO, "
-                        "'Brasil' AS PAIS, '29000' AS CEP, 1 AS CONTROLACGC";
+  const char* company =
+      "SELECT 5 AS CODCOLIGADA, 'X' AS NOMEFANTASIA, '1' AS CGC, 'Xis' AS NOME, "
+      "'' AS INSCRICAOESTADUAL, '' AS TELEFONE, '' AS FAX, '' AS EMAIL, 'Rua A' AS RUA, "
+      "'1' AS NUMERO, '' AS COMPLEMENTO, '' AS BAIRRO, 'Vitória' AS CIDADE, 'ES' AS ESTADO, "
+      "'Brasil' AS PAIS, '29000' AS CEP, 1 AS CONTROLACGC";
   auto c = OpenSQLQueryDB(Db, company, {});
   auto ci = OpenSQLQueryDB(Db, QString::fromUtf8(company) + QStringLiteral(", 'S' AS IMPORTADA"), {});
   const TControleColigada a = ControleColigada(c.get()), b = ControleColigada(ci.get());

@@ -32,8 +32,10 @@ protected:
   {
     DbTest::SetUp();
     RunSchema(*Db, SchemaFiles());
-    ExecSQLCommandDB(Db, "CREATE TABLE TDDMOV (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, SERIE VARCHAR(5), "
-                         "QTD INTEGER, OBS VARCHAR(20), PRIMARY KEY (CODCOLIGADA, IDMOV))", {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE TDDMOV (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, SERIE VARCHAR(5), "
+                     "QTD INTEGER, OBS VARCHAR(20), PRIMARY KEY (CODCOLIGADA, IDMOV))",
+                     {});
     Main = std::make_unique<TQXSDatabase>();
     Main->DatabaseName = QStringLiteral("QXSMAIN");
     Main->AliasName = AliasName;
@@ -61,10 +63,12 @@ protected:
   QStringList Stored(const char* Tabela)
   {
     QStringList rows;
-    ForEachSQLRecordDB(Db, "SELECT NOMECOLUNA, OBRIGATORIO, VALORDEFAULT FROM GPREFCAMPOS WHERE CODCOLIGADA = 1 AND "
-                           "NOMETABELA = :1 ORDER BY NOMECOLUNA", {QString::fromLatin1(Tabela)},
-                       [&](TDataSet* D) {
-                         rows << D->Fields(0)->AsString() + u'/' + D->Fields(1)->AsString() + u'/' + D->Fields(2)->AsString();
+    ForEachSQLRecordDB(Db,
+                       "SELECT NOMECOLUNA, OBRIGATORIO, VALORDEFAULT FROM GPREFCAMPOS WHERE CODCOLIGADA = 1 AND "
+                       "NOMETABELA = :1 ORDER BY NOMECOLUNA",
+                       {QString::fromLatin1(Tabela)}, [&](TDataSet* D) {
+                         rows << D->Fields(0)->AsString() + u'/' + D->Fields(1)->AsString() + u'/' +
+                                     D->Fields(2)->AsString();
                        });
     return rows;
   }
@@ -87,7 +91,7 @@ private:
 TEST_P(DataDictionary, VariantKeyReadsColumnsOfItsTableAndRowsOfItsOwn)
 {
   Pref(1, "TDDMOV_1", "SERIE", "T", "A");
-  Pref(1, "TDDMOV_1", "SUMIU", "T", "");   // column no longer in the table
+  Pref(1, "TDDMOV_1", "SUMIU", "T", "");  // column no longer in the table
   Pref(1, "TDDMOV", "SERIE", "F", "B");
   Pref(2, "TDDMOV_1", "OBS", "T", "x");
   TFieldPreferences* serie = Dictionary->GetPreferences(QStringLiteral("TDDMOV_1"), QStringLiteral("SERIE"));
@@ -95,7 +99,7 @@ TEST_P(DataDictionary, VariantKeyReadsColumnsOfItsTableAndRowsOfItsOwn)
   EXPECT_TRUE(serie->Required());
   EXPECT_EQ(serie->DefaultValue(), QStringLiteral("A"));
   TFieldPreferences* obs = Dictionary->GetPreferences(QStringLiteral("TDDMOV_1"), QStringLiteral("OBS"));
-  ASSERT_NE(obs, nullptr);   // a column without a row gets empty preferences
+  ASSERT_NE(obs, nullptr);  // a column without a row gets empty preferences
   EXPECT_FALSE(obs->Required());
   EXPECT_EQ(Dictionary->GetPreferences(QStringLiteral("TDDMOV_1"), QStringLiteral("SUMIU")), nullptr);
   EXPECT_EQ(Dictionary->GetPreferences(QStringLiteral("TDDMOV_1"), QString()), nullptr);
@@ -152,14 +156,14 @@ TEST_P(DataDictionary, NewRecordsTakeDefaultsAfterTheDataSetsOwnHandler)
   t->Insert();
   EXPECT_EQ(calls.first(), QStringLiteral("own"));
   EXPECT_EQ(t->FieldByName(QStringLiteral("SERIE"))->AsString(), QStringLiteral("A1"));
-  EXPECT_NE(t->FieldByName(QStringLiteral("QTD"))->AsString(), QStringLiteral("7"));   // its own default expression
-  EXPECT_TRUE(t->FieldByName(QStringLiteral("OBS"))->IsNull());                       // read-only
+  EXPECT_NE(t->FieldByName(QStringLiteral("QTD"))->AsString(), QStringLiteral("7"));  // its own default expression
+  EXPECT_TRUE(t->FieldByName(QStringLiteral("OBS"))->IsNull());  // read-only
   t->Cancel();
 
   Dictionary->UnregisterDataSet(t->FieldByName(QStringLiteral("SERIE")));
   EXPECT_FALSE(Dictionary->IsRegistered(t.get()));
   t->Insert();
-  EXPECT_EQ(t->FieldByName(QStringLiteral("SERIE"))->AsString(), QStringLiteral("Z"));   // own handler back
+  EXPECT_EQ(t->FieldByName(QStringLiteral("SERIE"))->AsString(), QStringLiteral("Z"));  // own handler back
   t->Cancel();
 }
 
@@ -199,7 +203,8 @@ TEST_P(DataDictionary, RequiredColumnsOfTheCheckedTablesStopThePost)
   EXPECT_EQ(t->State(), dsInsert);
   t->FieldByName(QStringLiteral("OBS"))->SetAsString(QStringLiteral("ok"));
   t->Post();
-  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT OBS FROM TDDMOV WHERE IDMOV = 10", {}, QString()).toString(), QStringLiteral("ok"));
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT OBS FROM TDDMOV WHERE IDMOV = 10", {}, QString()).toString(),
+            QStringLiteral("ok"));
 
   // a table outside the list, an invisible field: not checked
   Dictionary->UnregisterDataSet(t->FieldByName(QStringLiteral("IDMOV")));
@@ -223,7 +228,7 @@ TEST_P(DataDictionary, OriginsAndControls)
   Pref(1, "TDDMOV", "SERIE", "T", "S1");
   auto q = OpenSQLQueryDB(Main.get(), "SELECT IDMOV, SERIE AS S FROM TDDMOV", {});
   TField* s = q->FieldByName(QStringLiteral("S"));
-  EXPECT_EQ(Dictionary->GetFieldPreferences(s, {}), nullptr);   // a query field without origin
+  EXPECT_EQ(Dictionary->GetFieldPreferences(s, {}), nullptr);  // a query field without origin
   s->Origin = QStringLiteral("dbo.tddmov.serie");
   ASSERT_NE(Dictionary->GetFieldPreferences(s, {}), nullptr);
   EXPECT_EQ(Dictionary->GetFieldPreferences(s, {})->DefaultValue(), QStringLiteral("S1"));
@@ -233,12 +238,12 @@ TEST_P(DataDictionary, OriginsAndControls)
   source.SetDataSet(q.get());
   ddtest::TFakeDBEdit control;
   control.DataField = QStringLiteral("IDMOV;S");
-  EXPECT_EQ(GetControlField(&control), nullptr);   // no data source
+  EXPECT_EQ(GetControlField(&control), nullptr);  // no data source
   control.DataSource = &source;
   EXPECT_EQ(GetControlField(&control), s);
   control.DataField = QStringLiteral("NADA");
   EXPECT_EQ(GetControlField(&control), nullptr);
-  QObject plain;   // no DataField property
+  QObject plain;  // no DataField property
   EXPECT_EQ(GetControlField(&plain), nullptr);
   // an inner control stands for its owner
   ddtest::TFakeDBEdit inner;

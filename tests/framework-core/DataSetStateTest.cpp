@@ -49,8 +49,8 @@ TEST(DataSetState, HandlersAreHeldOffAndGivenBackBeforePostOnlyWhenAsked)
     ds->Post();
     ds->Edit();
     ds->Cancel();
-    const QStringList during = includeBeforePost ? QStringList{"AfterCancel"}
-                                                 : QStringList{"BeforePost", "AfterCancel"};
+    const QStringList during =
+        includeBeforePost ? QStringList{"AfterCancel"} : QStringList{"BeforePost", "AfterCancel"};
     EXPECT_EQ(calls, during) << includeBeforePost;
 
     calls.clear();
@@ -58,8 +58,7 @@ TEST(DataSetState, HandlersAreHeldOffAndGivenBackBeforePostOnlyWhenAsked)
     ds->Prior();
     ds->Edit();
     ds->Post();
-    EXPECT_EQ(calls, (QStringList{"BeforeScroll", "AfterScroll", "BeforeEdit", "AfterEdit", "BeforePost",
-                                  "AfterPost"}))
+    EXPECT_EQ(calls, (QStringList{"BeforeScroll", "AfterScroll", "BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}))
         << includeBeforePost;
   }
 }
@@ -70,11 +69,11 @@ TEST(DataSetState, FilterControlsAndPosition)
     bool filtered, saveFilter, restoreFilter, controlsOff;
     bool filteredDuring, filteredAfter, controlsOffAfter;
   } cases[] = {
-    {true, true, true, false, false, true, false},
-    {true, true, false, false, false, false, false},  // switched off and left off
-    {true, false, true, false, true, true, false},    // not asked: the filter stays
-    {false, true, true, false, false, false, false},  // nothing to switch on again
-    {false, true, true, true, false, false, true},    // disabled before: stays disabled
+      {true, true, true, false, false, true, false},
+      {true, true, false, false, false, false, false},  // switched off and left off
+      {true, false, true, false, true, true, false},  // not asked: the filter stays
+      {false, true, true, false, false, false, false},  // nothing to switch on again
+      {false, true, true, true, false, false, true},  // disabled before: stays disabled
   };
   for (const auto& c : cases) {
     auto ds = Memory({{1, "a"}, {2, "b"}, {3, "c"}});
@@ -176,8 +175,9 @@ protected:
     PlenorbQX()->Database = Db;
     FSavedName = DefaultDatabaseName;
     DefaultDatabaseName = Db->DatabaseName;
-    Exec("CREATE TABLE TMOV (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, NUMEROMOV VARCHAR(35), "
-         "DATAEMISSAO TIMESTAMP, VALOR NUMERIC(15,2), HISTORICO TEXT, PRIMARY KEY (CODCOLIGADA, IDMOV))");
+    Exec(
+        "CREATE TABLE TMOV (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, NUMEROMOV VARCHAR(35), "
+        "DATAEMISSAO TIMESTAMP, VALOR NUMERIC(15,2), HISTORICO TEXT, PRIMARY KEY (CODCOLIGADA, IDMOV))");
     Exec("INSERT INTO TMOV VALUES (1, 10, '000010', '2024-03-05 10:00:00', 150.25, 'texto')");
     Exec("INSERT INTO TMOV VALUES (1, 11, 'O''Brien', '2024-03-06 00:00:00', 1, NULL)");
   }

@@ -8,7 +8,10 @@ QString S(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 // Sets the short date format for one test and puts the system's back.
 struct ShortDateFormat {
-  explicit ShortDateFormat(const char* F) : Saved(FormatSettings().ShortDateFormat) { FormatSettings().ShortDateFormat = S(F); }
+  explicit ShortDateFormat(const char* F) : Saved(FormatSettings().ShortDateFormat)
+  {
+    FormatSettings().ShortDateFormat = S(F);
+  }
   ~ShortDateFormat() { FormatSettings().ShortDateFormat = Saved; }
   QString Saved;
 };
@@ -24,15 +27,26 @@ TEST(DataPacked, CalendarRules)
   EXPECT_TRUE(DataPackedVazia(0));
   EXPECT_FALSE(DataPackedVazia(d));
 
-  struct Month { int month, year, days; } months[] = {
-    {2, 2000, 29}, {2, 2024, 29}, {2, 1900, 28}, {2, 2023, 28}, {4, 2024, 30}, {12, 2024, 31}, {13, 2024, 0}, {0, 2024, 0},
+  struct Month {
+    int month, year, days;
+  } months[] = {
+      {2, 2000, 29}, {2, 2024, 29},  {2, 1900, 28}, {2, 2023, 28},
+      {4, 2024, 30}, {12, 2024, 31}, {13, 2024, 0}, {0, 2024, 0},
   };
   for (const auto& c : months)
     EXPECT_EQ(DiasDoMes(c.month, c.year), c.days) << c.month << "/" << c.year;
 
-  struct Valid { TDataPacked date; bool valid; } valids[] = {
-    {0, true}, {DataPacked(31, 4, 2024), false}, {DataPacked(30, 4, 2024), true}, {DataPacked(29, 2, 2023), false},
-    {DataPacked(29, 2, 2024), true}, {DataPacked(0, 1, 2024), false}, {DataPacked(1, 13, 2024), false},
+  struct Valid {
+    TDataPacked date;
+    bool valid;
+  } valids[] = {
+      {0, true},
+      {DataPacked(31, 4, 2024), false},
+      {DataPacked(30, 4, 2024), true},
+      {DataPacked(29, 2, 2023), false},
+      {DataPacked(29, 2, 2024), true},
+      {DataPacked(0, 1, 2024), false},
+      {DataPacked(1, 13, 2024), false},
   };
   for (const auto& c : valids)
     EXPECT_EQ(DataPackedValida(c.date), c.valid) << FormataDataPacked(c.date).toStdString();
@@ -58,13 +72,18 @@ TEST(DataPacked, DayCountsAndDifferences)
 
 TEST(DataPacked, MovingByDays)
 {
-  struct Case { TDataPacked from; qint32 n; TDataPacked plus; TDataPacked minus; } cases[] = {
-    {DataPacked(30, 1, 2024), 3, DataPacked(2, 2, 2024), DataPacked(27, 1, 2024)},
-    {DataPacked(2, 3, 2024), 2, DataPacked(4, 3, 2024), DataPacked(29, 2, 2024)},
-    {DataPacked(31, 12, 2024), 1, DataPacked(1, 1, 2025), DataPacked(30, 12, 2024)},
-    {DataPacked(1, 1, 2024), 366, DataPacked(1, 1, 2025), DataPacked(31, 12, 2022)},
-    {DataPacked(15, 6, 2024), 0, DataPacked(15, 6, 2024), DataPacked(15, 6, 2024)},
-    {DataPacked(15, 6, 2024), -10, DataPacked(5, 6, 2024), DataPacked(25, 6, 2024)},
+  struct Case {
+    TDataPacked from;
+    qint32 n;
+    TDataPacked plus;
+    TDataPacked minus;
+  } cases[] = {
+      {DataPacked(30, 1, 2024), 3, DataPacked(2, 2, 2024), DataPacked(27, 1, 2024)},
+      {DataPacked(2, 3, 2024), 2, DataPacked(4, 3, 2024), DataPacked(29, 2, 2024)},
+      {DataPacked(31, 12, 2024), 1, DataPacked(1, 1, 2025), DataPacked(30, 12, 2024)},
+      {DataPacked(1, 1, 2024), 366, DataPacked(1, 1, 2025), DataPacked(31, 12, 2022)},
+      {DataPacked(15, 6, 2024), 0, DataPacked(15, 6, 2024), DataPacked(15, 6, 2024)},
+      {DataPacked(15, 6, 2024), -10, DataPacked(5, 6, 2024), DataPacked(25, 6, 2024)},
   };
   for (const auto& c : cases) {
     TDataPacked d = c.from;
@@ -108,9 +127,12 @@ TEST(DataPacked, ConversionsAndTexts)
 
   EXPECT_EQ(FormataDataCurta(DataPacked(5, 3, 2024)), S("05/03/2024"));
   EXPECT_EQ(FormataDataCurta(0), QString());
-  struct Case { const char* format; const char* expected; } cases[] = {
-    {"dd/MM/yyyy", "05/03/2024"}, {"d/M/yy", "5/3/24"}, {"yyyy-mm-dd", "2024-03-05"}, {"", ""},
-    {"dd.mm.yyyy", "05.03.2024"},
+  struct Case {
+    const char* format;
+    const char* expected;
+  } cases[] = {
+      {"dd/MM/yyyy", "05/03/2024"}, {"d/M/yy", "5/3/24"}, {"yyyy-mm-dd", "2024-03-05"}, {"", ""},
+      {"dd.mm.yyyy", "05.03.2024"},
   };
   for (const auto& c : cases) {
     ShortDateFormat f(c.format);
@@ -120,19 +142,24 @@ TEST(DataPacked, ConversionsAndTexts)
 
 TEST(DataPacked, ParsingTheShortDateFormat)
 {
-  struct Case { const char* format; const char* text; int code; TDataPacked date; } cases[] = {
-    {"dd/MM/yyyy", "05/03/2024", 0, DataPacked(5, 3, 2024)},
-    {"dd/MM/yyyy", "", 0, 0},
-    {"dd/MM/yyyy", "5/3/2024", 1, 0},
-    {"dd/MM/yyyy", "x5/03/2024", 2, 0},
-    {"dd/MM/yyyy", "05/0x/2024", 3, 0},
-    {"dd/MM/yyyy", "05/03/20x4", 4, 0},
-    {"dd/MM/yyyy", "05-03-2024", 5, 0},
-    {"dd/MM/yyyy", "31/02/2024", 6, 0},
-    {"dd/MM/yyyy", "00/00/0000", 0, 0},  // reads as the empty date
-    {"dd/MM/yy", "05/03/24", 0, DataPacked(5, 3, 2024)},
-    {"dd/MM/yy", "05/03/99", 0, DataPacked(5, 3, 2099)},  // the century is always 20
-    {"dd/mm/yyyy", "٠٥/03/2024", 2, 0},                    // only ASCII digits
+  struct Case {
+    const char* format;
+    const char* text;
+    int code;
+    TDataPacked date;
+  } cases[] = {
+      {"dd/MM/yyyy", "05/03/2024", 0, DataPacked(5, 3, 2024)},
+      {"dd/MM/yyyy", "", 0, 0},
+      {"dd/MM/yyyy", "5/3/2024", 1, 0},
+      {"dd/MM/yyyy", "x5/03/2024", 2, 0},
+      {"dd/MM/yyyy", "05/0x/2024", 3, 0},
+      {"dd/MM/yyyy", "05/03/20x4", 4, 0},
+      {"dd/MM/yyyy", "05-03-2024", 5, 0},
+      {"dd/MM/yyyy", "31/02/2024", 6, 0},
+      {"dd/MM/yyyy", "00/00/0000", 0, 0},  // reads as the empty date
+      {"dd/MM/yy", "05/03/24", 0, DataPacked(5, 3, 2024)},
+      {"dd/MM/yy", "05/03/99", 0, DataPacked(5, 3, 2099)},  // the century is always 20
+      {"dd/mm/yyyy", "٠٥/03/2024", 2, 0},  // only ASCII digits
   };
   for (const auto& c : cases) {
     ShortDateFormat f(c.format);
@@ -147,14 +174,24 @@ TEST(DataPacked, ParsingTheShortDateFormat)
 
 TEST(Dates, SqlAndImportTexts)
 {
-  struct Case { const char* text; const char* sql; } cases[] = {
-    {"25/12/2024", "12/25/2024"}, {"25/12/24 10:00", ""}, {"25-12-2024", ""}, {"25/12", ""}, {"", ""}, {"//2024", "//2024"},
+  struct Case {
+    const char* text;
+    const char* sql;
+  } cases[] = {
+      {"25/12/2024", "12/25/2024"}, {"25/12/24 10:00", ""}, {"25-12-2024", ""}, {"25/12", ""}, {"", ""},
+      {"//2024", "//2024"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DataParaTexto(S(c.text)), S(c.sql)) << c.text;
 
-  struct Ddmmaa { const char* text; const char* expected; } imports[] = {
-    {"050324", "05/03/24"}, {"05032024", "05/03/24"}, {"5324", "        "}, {"", "        "},
+  struct Ddmmaa {
+    const char* text;
+    const char* expected;
+  } imports[] = {
+      {"050324", "05/03/24"},
+      {"05032024", "05/03/24"},
+      {"5324", "        "},
+      {"", "        "},
   };
   for (const auto& c : imports)
     EXPECT_EQ(FormataDDMMAA(S(c.text)), S(c.expected)) << c.text;
@@ -162,10 +199,15 @@ TEST(Dates, SqlAndImportTexts)
 
 TEST(Dates, MinuteCounts)
 {
-  struct Case { qint32 minutes; const char* text; bool hora; bool duracao; } cases[] = {
-    {0, "00:00", true, true},       {1439, "23:59", true, true},     {1440, "24:00", true, true},
-    {1441, "00:00", false, true},   {-5, "00:00", false, false},     {HoraVazia, "     ", false, true},
-    {754, "12:34", true, true},
+  struct Case {
+    qint32 minutes;
+    const char* text;
+    bool hora;
+    bool duracao;
+  } cases[] = {
+      {0, "00:00", true, true},     {1439, "23:59", true, true}, {1440, "24:00", true, true},
+      {1441, "00:00", false, true}, {-5, "00:00", false, false}, {HoraVazia, "     ", false, true},
+      {754, "12:34", true, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(HoraParaTexto(c.minutes), S(c.text)) << c.minutes;
@@ -176,7 +218,7 @@ TEST(Dates, MinuteCounts)
   EXPECT_EQ(MinutosDe(754), 34);
   EXPECT_EQ(ComparaHora(60, 60), 0);
   EXPECT_EQ(ComparaHora(61, 60), 1);
-  EXPECT_EQ(ComparaHora(HoraVazia, 0), -1);   // the empty time is the smaller
+  EXPECT_EQ(ComparaHora(HoraVazia, 0), -1);  // the empty time is the smaller
   EXPECT_EQ(ComparaHora(0, HoraVazia), 1);
   EXPECT_EQ(ComparaHora(HoraVazia, HoraVazia), 0);
 }

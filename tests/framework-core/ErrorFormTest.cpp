@@ -59,9 +59,9 @@ TEST(ErrorForm, EngineCodesChooseTheMessage)
   qxui::Script script;
   Application->SetTitle(QStringLiteral("Quarrodex EC"));
   for (const Case& c : cases) {
-    const Shown s = ShowInWindow(EDBEngineError(c.Code, QStringLiteral("linha 1\nlinha 2"),
-                                                {{c.Code, 0, {}, QStringLiteral("servidor\ndisse")},
-                                                 {0, 0, {}, QStringLiteral("SELECT 1")}}));
+    const Shown s = ShowInWindow(
+        EDBEngineError(c.Code, QStringLiteral("linha 1\nlinha 2"),
+                       {{c.Code, 0, {}, QStringLiteral("servidor\ndisse")}, {0, 0, {}, QStringLiteral("SELECT 1")}}));
     EXPECT_EQ(s.Count, 1);
     EXPECT_EQ(s.Message, QString::fromUtf8(c.Message)) << c.Code;
     EXPECT_EQ(s.Details, QStringLiteral("servidordisse\nSELECT 1"));
@@ -82,9 +82,9 @@ TEST(ErrorForm, ForeignKeyReasonFollowsTheStatement)
       {"SELECT 1", nullptr},
   };
   for (const Case& c : cases) {
-    const Shown s = ShowInWindow(EDBEngineError(
-        DbiErr::ForeignKey, QStringLiteral("fk"),
-        {{DbiErr::ForeignKey, 0, {}, QStringLiteral("fk")}, {0, 0, {}, QString::fromUtf8(c.Statement)}}));
+    const Shown s = ShowInWindow(EDBEngineError(DbiErr::ForeignKey, QStringLiteral("fk"),
+                                                {{DbiErr::ForeignKey, 0, {}, QStringLiteral("fk")},
+                                                 {0, 0, {}, QString::fromUtf8(c.Statement)}}));
     EXPECT_EQ(s.Reasons, c.Reason ? Memo(*c.Reason) : QString()) << c.Statement;
     EXPECT_EQ(s.ReasonsPage, c.Reason != nullptr) << c.Statement;
   }
@@ -108,22 +108,25 @@ TEST(ErrorForm, ProviderErrorsByTheirText)
     const char* Message;  // nullptr: the standard display
     const QString* Reason;
   } cases[] = {
-      {"Violation of PRIMARY KEY constraint 'PK_X'. Cannot insert duplicate key.", "Chave duplicada.", &SDuplicateKeyReason},
-      {"ORA-00001: unique constraint violated; The DELETE statement conflicted", "Chave duplicada.", &SDuplicateKeyReason},
-      {"The DELETE statement conflicted with the REFERENCE constraint",
-       "Tentativa de violação de chave estrangeira.", &SDeleteReason},
+      {"Violation of PRIMARY KEY constraint 'PK_X'. Cannot insert duplicate key.", "Chave duplicada.",
+       &SDuplicateKeyReason},
+      {"ORA-00001: unique constraint violated; The DELETE statement conflicted", "Chave duplicada.",
+       &SDuplicateKeyReason},
+      {"The DELETE statement conflicted with the REFERENCE constraint", "Tentativa de violação de chave estrangeira.",
+       &SDeleteReason},
       {"ORA-02292: integrity constraint violated - child record found", "Tentativa de violação de chave estrangeira.",
        &SDeleteReason},
       {"The INSERT statement conflicted with the FOREIGN KEY constraint", "Tentativa de violação de chave estrangeira.",
        &SInsertUpdateReason},
-      {"ORA-02291: integrity constraint violated - parent key not found",
-       "Tentativa de violação de chave estrangeira.", &SInsertUpdateReason},
+      {"ORA-02291: integrity constraint violated - parent key not found", "Tentativa de violação de chave estrangeira.",
+       &SInsertUpdateReason},
       {"Timeout expired", nullptr, nullptr},
   };
   qxui::Script script;
   for (const Case& c : cases) {
     const QString text = QString::fromUtf8(c.Text) + QStringLiteral("\nsegunda linha");
-    if (!c.Message) script.Answer(mrOk, QStringLiteral("Timeout expired"));
+    if (!c.Message)
+      script.Answer(mrOk, QStringLiteral("Timeout expired"));
     const Shown s = ShowInWindow(EOleException(text));
     if (!c.Message) {
       EXPECT_EQ(s.Count, 0);
@@ -170,11 +173,12 @@ protected:
   void SetUp() override
   {
     qxtest::DbTest::SetUp();
-    for (const char* ddl : {"CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10))",
-                            "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, "
-                            "IDPAI INTEGER NOT NULL REFERENCES PAI (ID))",
-                            "INSERT INTO PAI (ID, NOME) VALUES (1, 'um')", "INSERT INTO PAI (ID, NOME) VALUES (2, 'dois')",
-                            "INSERT INTO FILHO (ID, IDPAI) VALUES (1, 1)"})
+    for (const char* ddl :
+         {"CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10))",
+          "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, "
+          "IDPAI INTEGER NOT NULL REFERENCES PAI (ID))",
+          "INSERT INTO PAI (ID, NOME) VALUES (1, 'um')", "INSERT INTO PAI (ID, NOME) VALUES (2, 'dois')",
+          "INSERT INTO FILHO (ID, IDPAI) VALUES (1, 1)"})
       Db->Execute(QString::fromUtf8(ddl), {});
   }
 

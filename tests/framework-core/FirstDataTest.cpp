@@ -26,9 +26,10 @@ protected:
   {
     SessionDbTest::SetUp();
     Companies.DatabaseName = Main->DatabaseName;
-    Companies.SQL << QStringLiteral("SELECT C.* FROM GPERMIS P(NOLOCK), GCOLIGADA C(NOLOCK) WHERE P.CODSISTEMA = "
-                                    ":CODSISTEMA AND P.CODUSUARIO = :CODUSUARIO AND P.CODCOLIGADA = C.CODCOLIGADA "
-                                    "AND C.ATIVO <> 'F'");
+    Companies.SQL << QStringLiteral(
+        "SELECT C.* FROM GPERMIS P(NOLOCK), GCOLIGADA C(NOLOCK) WHERE P.CODSISTEMA = "
+        ":CODSISTEMA AND P.CODUSUARIO = :CODUSUARIO AND P.CODCOLIGADA = C.CODCOLIGADA "
+        "AND C.ATIVO <> 'F'");
     App.Permission = Permission;
     App.CompanyQuery = &Companies;
     LoginProc = [this](bool, TDatabase*) {
@@ -108,7 +109,9 @@ TEST_P(FirstData, FirstLoginMustChangePasswordAndEntersCompany1)
   EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT ULTIMACOLIGADA FROM GUSUARIO"), {}, 0).toInt(), 1);
 
   // a second company, not permitted
-  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, :1, :2, :3)"),
+  ExecSQLCommandDB(Db,
+                   QStringLiteral(
+                       "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, :1, :2, :3)"),
                    {QStringLiteral("Outra"), QStringLiteral("2"), QStringLiteral("Outra SA")});
   try {
     App.SetCodColigada(2);
@@ -144,11 +147,13 @@ TEST_P(FirstData, FirstLoginMustChangePasswordAndEntersCompany1)
 TEST_P(FirstData, RefusedLoginsLeaveTheSessionAsItWas)
 {
   ASSERT_TRUE(GravaDadosIniciais(Db));
-  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, SENHA) "
-                                      "VALUES ('inativo', 'Inativo', 0, :1, :2)"),
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, SENHA) "
+                                  "VALUES ('inativo', 'Inativo', 0, :1, :2)"),
                    {QDateTime(QDate(2020, 1, 1), QTime(0, 0)), GeraChecksum(SenhaPrimeiroAcesso)});
-  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) "
-                                      "VALUES (1, 'T', 'inativo', 0)"),
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) "
+                                  "VALUES (1, 'T', 'inativo', 0)"),
                    {});
   struct Case {
     const char* Usuario;
@@ -158,19 +163,21 @@ TEST_P(FirstData, RefusedLoginsLeaveTheSessionAsItWas)
     QString Mensagem;
   };
   const Case cases[] = {
-    {"mestre", "errada", "T", LoginSenhaErrada, QStringLiteral("Usuário ou senha inválidos.")},
-    {"mestre", "MESTRE", "T", LoginSenhaErrada, QStringLiteral("Usuário ou senha inválidos.")},  // case counts without UPCASELOGIN
-    // an unknown name is answered as a wrong password: names cannot be probed
-    {"ninguem", "mestre", "T", LoginSenhaErrada, QStringLiteral("Usuário ou senha inválidos.")},
-    {"inativo", "errada", "T", LoginSenhaErrada, QStringLiteral("Usuário ou senha inválidos.")},
-    // only the right password learns that the user may not enter
-    {"inativo", "mestre", "T", LoginRecusado, QStringLiteral("Usuário inválido ou autorização vencida")},
-    {"mestre", "mestre", "F", LoginRecusado, QStringLiteral("Usuário inválido ou autorização vencida")},
+      {"mestre", "errada", "T", LoginSenhaErrada, QStringLiteral("Usuário ou senha inválidos.")},
+      {"mestre", "MESTRE", "T", LoginSenhaErrada,
+       QStringLiteral("Usuário ou senha inválidos.")},  // case counts without UPCASELOGIN
+      // an unknown name is answered as a wrong password: names cannot be probed
+      {"ninguem", "mestre", "T", LoginSenhaErrada, QStringLiteral("Usuário ou senha inválidos.")},
+      {"inativo", "errada", "T", LoginSenhaErrada, QStringLiteral("Usuário ou senha inválidos.")},
+      // only the right password learns that the user may not enter
+      {"inativo", "mestre", "T", LoginRecusado, QStringLiteral("Usuário inválido ou autorização vencida")},
+      {"mestre", "mestre", "F", LoginRecusado, QStringLiteral("Usuário inválido ou autorização vencida")},
   };
   int erradas = 0;
   for (const Case& k : cases) {
-    SCOPED_TRACE(QStringLiteral("%1/%2/%3").arg(QLatin1String(k.Usuario), QLatin1String(k.Senha),
-                                               QLatin1String(k.CodSistema)).toStdString());
+    SCOPED_TRACE(QStringLiteral("%1/%2/%3")
+                     .arg(QLatin1String(k.Usuario), QLatin1String(k.Senha), QLatin1String(k.CodSistema))
+                     .toStdString());
     Usuario = QString::fromUtf8(k.Usuario);
     Senha = QString::fromUtf8(k.Senha);
     Sistema = QString::fromUtf8(k.CodSistema);
@@ -189,7 +196,8 @@ TEST_P(FirstData, RefusedLoginsLeaveTheSessionAsItWas)
     if (k.Resultado == LoginSenhaErrada && Usuario == QLatin1String("mestre"))
       ++erradas;
     EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = 'mestre'"),
-                             {}, -1).toInt(),
+                             {}, -1)
+                  .toInt(),
               erradas);
   }
 
@@ -204,7 +212,8 @@ TEST_P(FirstData, RefusedLoginsLeaveTheSessionAsItWas)
   EXPECT_EQ(Resultado, LoginTrocaSenha);
   EXPECT_TRUE(App.IsLogged());
   EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = 'mestre'"), {},
-                           -1).toInt(),
+                           -1)
+                .toInt(),
             0);
   App.Logout();
 }
@@ -215,7 +224,8 @@ TEST_P(FirstData, TooManyWrongPasswordsBlockTheUserForAWhile)
   ASSERT_TRUE(GravaDadosIniciais(Db));
   ExecSQLCommandDB(Db, QStringLiteral("UPDATE GPARAMS SET NUMTENTLOGIN = 3, TEMPOUSRBLOQ = 10"), {});
   auto erradas = [this] {
-    return ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = 'mestre'"), {}, -1)
+    return ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = 'mestre'"), {},
+                          -1)
         .toInt();
   };
   auto ultima = [this] {
@@ -310,7 +320,8 @@ TEST_P(FirstData, AcceptedWithoutChangeOnceThePasswordWasChanged)
   EXPECT_EQ(LoginConexao(Db, UsuarioPrimeiroAcesso, QStringLiteral("granito8"), QStringLiteral("T"), mensagem, params),
             LoginSenhaErrada);
   // an expired password must be changed again
-  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET DTAEXPSENHA = :1"), {QDateTime(QDate(2020, 1, 1), QTime(0, 0))});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET DTAEXPSENHA = :1"),
+                   {QDateTime(QDate(2020, 1, 1), QTime(0, 0))});
   EXPECT_EQ(LoginConexao(Db, UsuarioPrimeiroAcesso, QStringLiteral("granito9"), QStringLiteral("T"), mensagem, params),
             LoginTrocaSenha);
   EXPECT_FALSE(params.isEmpty());

@@ -61,7 +61,7 @@ TEST(FormSecurity, DataModulesHandTheirActionsToTheCentralList)
     int MenuCode, Tag;
     TAction* Expected;
   } finds[] = {
-    {100007, 1, novo}, {0, 4, zero}, {100007, 2, nullptr}, {1000070, 1, nullptr}, {100008, 1, nullptr},
+      {100007, 1, novo}, {0, 4, zero}, {100007, 2, nullptr}, {1000070, 1, nullptr}, {100008, 1, nullptr},
   };
   for (const auto& f : finds)
     EXPECT_EQ(security.FindAction(f.MenuCode, f.Tag), f.Expected) << f.MenuCode << "/" << f.Tag;

@@ -146,8 +146,9 @@ TEST(Dialogs, DialogsWithCallerButtons)
   int found = 0;
   s.Click(0, QStringLiteral("Excluir"));
   s.Answer(mrYes);
-  EXPECT_EQ(MessageDlgWithDetails(QStringLiteral("Excluir a sentença?"), mtConfirmation, mbYes | mbNo,
-                                  QStringLiteral("&Procurar Referências"), [&] { ++found; }, 0),
+  EXPECT_EQ(MessageDlgWithDetails(
+                QStringLiteral("Excluir a sentença?"), mtConfirmation, mbYes | mbNo,
+                QStringLiteral("&Procurar Referências"), [&] { ++found; }, 0),
             mrYes);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(s.Shown()[0].ExtraButtons[0].Caption, QStringLiteral("&Procurar Referências"));
@@ -176,8 +177,9 @@ TEST(Dialogs, DialogsWithCallerButtons)
   };
   for (const Case& c : cases) {
     try {
-      MessageDlgWithDetailsEx(QStringLiteral("x"), mtWarning, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
-                              c.Results, c.Clicks, 0, QString());
+      MessageDlgWithDetailsEx(QStringLiteral("x"), mtWarning,
+                              {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, c.Results, c.Clicks, 0,
+                              QString());
       ADD_FAILURE() << c.Message;
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), QString::fromUtf8(c.Message));
@@ -271,9 +273,8 @@ TEST(TextWindows, StatusWindowAndWaitWindow)
   EXPECT_EQ(StatusMessageForm(), nullptr);
 
   bool ran = false;
-  ExecModal(QStringLiteral("Processando"), [&](TExecModal* E) {
-    ran = E->Form->Modal() && E->Label->text() == QStringLiteral("Processando");
-  });
+  ExecModal(QStringLiteral("Processando"),
+            [&](TExecModal* E) { ran = E->Form->Modal() && E->Label->text() == QStringLiteral("Processando"); });
   EXPECT_TRUE(ran);
   EXPECT_THROW(ExecModal(QStringLiteral("x"), [](TExecModal*) { throw EConvertError(QStringLiteral("falhou")); }),
                EConvertError);

@@ -39,7 +39,10 @@ using InstallRootTest = qxtest::TempRootTest;
 TEST(DateMacro, RangesRelativeToToday)
 {
   const QDate sunday = D(10, 3, 2024), wednesday = D(13, 3, 2024), march31 = D(31, 3, 2024);
-  struct Case { const char* text; QDate today, from, to; } cases[] = {
+  struct Case {
+    const char* text;
+    QDate today, from, to;
+  } cases[] = {
       {"$Hoje", sunday, D(10, 3, 2024), D(11, 3, 2024)},
       {"$Hoje+1", sunday, D(11, 3, 2024), D(12, 3, 2024)},
       {"$hoje+1", sunday, D(11, 3, 2024), D(12, 3, 2024)},
@@ -56,9 +59,9 @@ TEST(DateMacro, RangesRelativeToToday)
       {"05/03/2024", sunday, D(5, 3, 2024), D(6, 3, 2024)},
       {" 5/3/2024 ", sunday, D(5, 3, 2024), D(6, 3, 2024)},
       {"29/02/2024", sunday, D(29, 2, 2024), D(1, 3, 2024)},
-      {"05/03/24", sunday, D(5, 3, 2024), D(6, 3, 2024)},   // two-digit year: century window
+      {"05/03/24", sunday, D(5, 3, 2024), D(6, 3, 2024)},  // two-digit year: century window
       {"05/03/80", sunday, D(5, 3, 1980), D(6, 3, 1980)},
-      {"05/03", sunday, D(5, 3, 2024), D(6, 3, 2024)},      // year left out: this year
+      {"05/03", sunday, D(5, 3, 2024), D(6, 3, 2024)},  // year left out: this year
       {"31/12/2024+5", sunday, D(31, 12, 2024), D(1, 1, 2025)},  // a date ignores the tail
   };
   for (const auto& c : cases) {
@@ -71,9 +74,8 @@ TEST(DateMacro, RangesRelativeToToday)
 
 TEST(DateMacro, MalformedTextRaisesConversionError)
 {
-  for (const char* text : {"$Hoje+x", "$Hoje+", "$Hoje+1.5", "$Ontem", "", "31/02/2024", "05/13/2024",
-                           "2024", "aa/bb/cccc", "05/03/2024/1", "$Hoje+99999999999", "$NoAno+9000",
-                           "05/03/2024+abc"}) {
+  for (const char* text : {"$Hoje+x", "$Hoje+", "$Hoje+1.5", "$Ontem", "", "31/02/2024", "05/13/2024", "2024",
+                           "aa/bb/cccc", "05/03/2024/1", "$Hoje+99999999999", "$NoAno+9000", "05/03/2024+abc"}) {
     QDate from, to;
     EXPECT_THROW(DateMacroRange(QString::fromUtf8(text), from, to, D(10, 3, 2024)), EConvertError) << text;
   }
@@ -84,7 +86,10 @@ TEST(DateMacro, MalformedTextRaisesConversionError)
 TEST(DateMacro, SQLConditionsByOperator)
 {
   const QDate today = D(10, 3, 2024);
-  struct Case { const char* op; const char* sql; } cases[] = {
+  struct Case {
+    const char* op;
+    const char* sql;
+  } cases[] = {
       {"=", "((DATAEMISSAO >= '2024-03-05') AND (DATAEMISSAO < '2024-03-06'))"},
       {"<>", "((DATAEMISSAO < '2024-03-05') OR (DATAEMISSAO >= '2024-03-06'))"},
       {">", "(DATAEMISSAO >= '2024-03-06')"},
@@ -149,15 +154,16 @@ TEST(Dates, CurrentMomentHasNoMilliseconds)
 
 TEST(Text, StringReplaceAllSearchesAgainFromTheStart)
 {
-  struct Case { const char* s; const char* search; const char* repl; const char* result; } cases[] = {
-      {"a  b   c", "  ", " ", "a b c"},      // repeated until no double blank is left
-      {"aaa", "aa", "a", "a"},
-      {"xabcbcy", "bc", "", "xay"},
-      {"abc", "x", "y", "abc"},
-      {"", "a", "b", ""},
-      {"abc", "", "z", "abc"},
-      {"aab", "ab", "ba", "baa"},            // a replacement forms a new occurrence before it
-      {"ABab", "ab", "-", "AB-"},            // letter case counts
+  struct Case {
+    const char* s;
+    const char* search;
+    const char* repl;
+    const char* result;
+  } cases[] = {
+      {"a  b   c", "  ", " ", "a b c"},  // repeated until no double blank is left
+      {"aaa", "aa", "a", "a"},          {"xabcbcy", "bc", "", "xay"}, {"abc", "x", "y", "abc"}, {"", "a", "b", ""},
+      {"abc", "", "z", "abc"},          {"aab", "ab", "ba", "baa"},  // a replacement forms a new occurrence before it
+      {"ABab", "ab", "-", "AB-"},  // letter case counts
   };
   for (const auto& c : cases)
     EXPECT_EQ(StringReplaceAll(QString::fromUtf8(c.s), QString::fromUtf8(c.search), QString::fromUtf8(c.repl)),
@@ -260,10 +266,15 @@ TEST(Versions, SplitTakesTheDigitsOfEachPart)
 
 TEST(Versions, CompareByDepth)
 {
-  struct Case { const char* a; const char* b; int depth; int result; } cases[] = {
-      {"5.03.00", "5.3.1", 0, 0},   {"5.03.00", "5.3.1", 1, -1}, {"5.03.00", "5.3.1", 2, -1},
+  struct Case {
+    const char* a;
+    const char* b;
+    int depth;
+    int result;
+  } cases[] = {
+      {"5.03.00", "5.3.1", 0, 0},   {"5.03.00", "5.3.1", 1, -1},  {"5.03.00", "5.3.1", 2, -1},
       {"10.1", "9.9", 0, 1},        {"2.8.0.5", "2.8.0.4", 1, 0}, {"2.8.0.5", "2.8.0.4", 2, 1},
-      {"2.8.0.5", "2.8.0.4", 7, 0}, {"2.6", "2.8", 0, -1},       {"3", "3.0.0.0", 2, 0},
+      {"2.8.0.5", "2.8.0.4", 7, 0}, {"2.6", "2.8", 0, -1},        {"3", "3.0.0.0", 2, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CompareVersions(QString::fromUtf8(c.a), QString::fromUtf8(c.b), c.depth), c.result)
@@ -382,7 +393,9 @@ TEST_F(FileRoutines, TemporaryFiles)
 
 namespace {
 
-struct Rgb { int r, g, b; };
+struct Rgb {
+  int r, g, b;
+};
 const Rgb Red{255, 0, 0}, Blue{0, 0, 255};
 
 // 32 x 32: red in the top-left and bottom-right quarters, blue in the others.
@@ -513,8 +526,8 @@ TEST(Pictures, BitmapFormsRoundTripThroughJPEG)
     const QByteArray bmp = JPEGToBitmap(jpeg);
     ASSERT_TRUE(bmp.startsWith("BM")) << form;
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{4, 4}, {27, 4}, {4, 27}, {27, 27}})
-      ExpectNear(PixelOf(bmp, x, y), IsRed(x, y) ? Red : Blue, form + " at " + std::to_string(x) + "," +
-                                                                  std::to_string(y));
+      ExpectNear(PixelOf(bmp, x, y), IsRed(x, y) ? Red : Blue,
+                 form + " at " + std::to_string(x) + "," + std::to_string(y));
   }
 }
 
@@ -553,8 +566,8 @@ TEST(Pictures, MalformedPicturesRaise)
   Put32(badOffset, 10, 0x7FFFFFF0);
   QByteArray minHeight = good;
   Put32(minHeight, 22, 0x80000000u);
-  for (const QByteArray& bmp : {QByteArray(), QByteArray("BM"), good.left(100), QByteArray(500, 'x'), huge,
-                                zeroWidth, badDepth, badOffset, minHeight})
+  for (const QByteArray& bmp : {QByteArray(), QByteArray("BM"), good.left(100), QByteArray(500, 'x'), huge, zeroWidth,
+                                badDepth, badOffset, minHeight})
     EXPECT_THROW(BitmapToJPEG(bmp), EInvalidGraphic);
 
   const QByteArray jpeg = BitmapToJPEG(good);
@@ -755,7 +768,11 @@ QList<QVariantList> Column(std::initializer_list<const char*> Values)
 
 TEST(TreeFromDataSet, CodedLevelsFollowTheirCodes)
 {
-  struct Case { const char* levels; QList<QVariantList> rows; const char* shape; } cases[] = {
+  struct Case {
+    const char* levels;
+    QList<QVariantList> rows;
+    const char* shape;
+  } cases[] = {
       {"+CODCCUSTO", Column({"01", "01.001", "01.001.002", "02", "02.001"}),
        "01#0(01.001#0(01.001.002#0)),02#0(02.001#0)"},
       // With "+" the parent's code must be followed by "."; with "*" any prefix counts.
@@ -778,10 +795,13 @@ TEST(TreeFromDataSet, CodedLevelsFollowTheirCodes)
 
 TEST(TreeFromDataSet, PlainLevelsBelowARootNode)
 {
-  RowsDataSet ds({QStringLiteral("UF"), QStringLiteral("CIDADE"), QStringLiteral("NOME")},
-                 {{"ES", "Vitória", "Ana"}, {"ES", "Vitória", "Bia"}, {"ES", "Serra", "Caio"},
-                  {"MG", QVariant(), "Duda"}, {QVariant(), "X", "Eva"}, {"MG", "BH", "Fábio"},
-                  {"ES", "Serra", "Gil"}});
+  RowsDataSet ds({QStringLiteral("UF"), QStringLiteral("CIDADE"), QStringLiteral("NOME")}, {{"ES", "Vitória", "Ana"},
+                                                                                            {"ES", "Vitória", "Bia"},
+                                                                                            {"ES", "Serra", "Caio"},
+                                                                                            {"MG", QVariant(), "Duda"},
+                                                                                            {QVariant(), "X", "Eva"},
+                                                                                            {"MG", "BH", "Fábio"},
+                                                                                            {"ES", "Serra", "Gil"}});
   ds.Open();
   MemTree tree;
   tree.Top.Children.push_back(std::make_unique<Node>());
@@ -794,9 +814,8 @@ TEST(TreeFromDataSet, PlainLevelsBelowARootNode)
       node->Text = QStringLiteral("UF ") + d->FieldByName(QStringLiteral("UF"))->AsString();
     seen.push_back(node->Text);
   });
-  EXPECT_EQ(Shape(tree.Top),
-            QStringLiteral("Brasil#-1(UF ES#1(Vitória#2(Ana#3,Bia#3),Serra#2(Caio#3)),"
-                           "UF MG#1(BH#2(Fábio#3)),UF ES#1(Serra#2(Gil#3)))"));
+  EXPECT_EQ(Shape(tree.Top), QStringLiteral("Brasil#-1(UF ES#1(Vitória#2(Ana#3,Bia#3),Serra#2(Caio#3)),"
+                                            "UF MG#1(BH#2(Fábio#3)),UF ES#1(Serra#2(Gil#3)))"));
   EXPECT_EQ(seen.size(), 12u);
 }
 
@@ -946,8 +965,7 @@ TEST_F(TreeWidgetData, FillFreeAndDeleteOnATreeWidget)
 {
   QTreeWidget widget;
   widget.setSortingEnabled(true);
-  RowsDataSet ds({QStringLiteral("UF"), QStringLiteral("CIDADE")},
-                 {{"MG", "BH"}, {"ES", "Vitória"}, {"ES", "Serra"}});
+  RowsDataSet ds({QStringLiteral("UF"), QStringLiteral("CIDADE")}, {{"MG", "BH"}, {"ES", "Vitória"}, {"ES", "Serra"}});
   ds.Open();
   TTreeWidgetFill fill(&widget);
   QStringList log;
@@ -957,8 +975,8 @@ TEST_F(TreeWidgetData, FillFreeAndDeleteOnATreeWidget)
   EXPECT_TRUE(widget.isSortingEnabled());
   EXPECT_TRUE(widget.updatesEnabled());
   ASSERT_EQ(widget.topLevelItemCount(), 2);
-  QTreeWidgetItem* es = widget.topLevelItem(0)->text(0) == QLatin1String("ES") ? widget.topLevelItem(0)
-                                                                              : widget.topLevelItem(1);
+  QTreeWidgetItem* es =
+      widget.topLevelItem(0)->text(0) == QLatin1String("ES") ? widget.topLevelItem(0) : widget.topLevelItem(1);
   ASSERT_EQ(es->childCount(), 2);
   EXPECT_EQ(es->child(0)->data(0, TTreeWidgetFill::ImageIndexRole).toInt(), 1);
   EXPECT_EQ(fill.NodeLevel(es->child(0)), 1);
@@ -1041,9 +1059,13 @@ TEST_F(ControlValues, Failures)
     }
     return QStringLiteral("no exception");
   };
-  EXPECT_EQ(message([&] { GetValuesINI(QStringLiteral("A;B"), {&edit, &money}); }),
+  EXPECT_EQ(message([&] {
+              GetValuesINI(QStringLiteral("A;B"), {&edit, &money});
+            }),
             QStringLiteral("GetValuesINI: classe \"QDoubleSpinBox\" não suportada"));
-  EXPECT_EQ(message([&] { SetValuesINI(QStringLiteral("A;B"), {&edit, &money}, QStringLiteral("B=1")); }),
+  EXPECT_EQ(message([&] {
+              SetValuesINI(QStringLiteral("A;B"), {&edit, &money}, QStringLiteral("B=1"));
+            }),
             QStringLiteral("SetValuesINI: classe \"QDoubleSpinBox\" não suportada"));
   // An unsupported control is not touched while no value is meant for it.
   SetValuesINI(QStringLiteral("A;B"), {&edit, &money}, QStringLiteral("A=x"));

@@ -16,15 +16,15 @@ TEST(LogAuditoria, ActionPerServer)
     TLogProcessAction Action;
   };
   const Case cases[] = {
-    {dkMSSQL, "Microsoft SQL Server  7.00 - 7.00.623 (Intel X86)", lpaZLogProcessos},
-    {dkMSSQL, "MICROSOFT SQL SERVER  7.00", lpaZLogProcessos},
-    {dkMSSQL, "Microsoft SQL Server 7.00", lpaContextInfo},  // one blank only
-    {dkMSSQL, "Microsoft SQL Server 2005 - 9.00.1399.06", lpaContextInfo},
-    {dkODBC, "Microsoft SQL Server  7.00", lpaContextInfo},
-    {dkOracle, "", lpaClientInfo},
-    {dkInterBase, "", lpaClientInfo},
-    {dkPostgreSQL, "", lpaApplicationName},
-    {dkSQLite, "", lpaNone},
+      {dkMSSQL, "Microsoft SQL Server  7.00 - 7.00.623 (Intel X86)", lpaZLogProcessos},
+      {dkMSSQL, "MICROSOFT SQL SERVER  7.00", lpaZLogProcessos},
+      {dkMSSQL, "Microsoft SQL Server 7.00", lpaContextInfo},  // one blank only
+      {dkMSSQL, "Microsoft SQL Server 2005 - 9.00.1399.06", lpaContextInfo},
+      {dkODBC, "Microsoft SQL Server  7.00", lpaContextInfo},
+      {dkOracle, "", lpaClientInfo},
+      {dkInterBase, "", lpaClientInfo},
+      {dkPostgreSQL, "", lpaApplicationName},
+      {dkSQLite, "", lpaNone},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LogProcessAction(c.Kind, QString::fromLatin1(c.Version)), c.Action) << c.Version;

@@ -111,7 +111,9 @@ QString DiffGram(const QString& Current, const QString& Before)
 
 QString Row(int Order, int Id, const char* Name, const char* Changes = nullptr)
 {
-  return QStringLiteral("<ITEM diffgr:id=\"ITEM%1\" msdata:rowOrder=\"%1\"%2><ID>%3</ID><NOME>%4</NOME><MEDIDA>2.25</MEDIDA></ITEM>")
+  return QStringLiteral(
+             "<ITEM diffgr:id=\"ITEM%1\" "
+             "msdata:rowOrder=\"%1\"%2><ID>%3</ID><NOME>%4</NOME><MEDIDA>2.25</MEDIDA></ITEM>")
       .arg(Order)
       .arg(Changes ? QStringLiteral(" diffgr:hasChanges=\"%1\"").arg(QString::fromLatin1(Changes)) : QString())
       .arg(Id)
@@ -133,11 +135,13 @@ TEST_F(NativeXNet, DiffGramBecomesTheChangeLog)
 {
   Client.PacketRecords = 0;
   Client.Open();
-  const QString text = DiffGram(Row(0, 1, "igual") + Row(1, 2, "novo nome", "modified") + Row(2, 3, "incluído", "inserted"),
-                                Row(1, 2, "velho nome") + Row(3, 4, "excluído"));
+  const QString text =
+      DiffGram(Row(0, 1, "igual") + Row(1, 2, "novo nome", "modified") + Row(2, 3, "incluído", "inserted"),
+               Row(1, 2, "velho nome") + Row(3, 4, "excluído"));
   TNativeXNet::ReadDiffGram(&Provider, &Client, text);
   EXPECT_EQ(Client.ChangeCount(), 3);
-  EXPECT_EQ(DeltaText(Client.Delta()), (QStringList{"M:2,novo nome<velho nome", "I:3,incluído", "D:4,excluído<excluído"}));
+  EXPECT_EQ(DeltaText(Client.Delta()),
+            (QStringList{"M:2,novo nome<velho nome", "I:3,incluído", "D:4,excluído<excluído"}));
   EXPECT_EQ(Client.RecordCount(), 3);
   Client.First();
   EXPECT_DOUBLE_EQ(Client.FieldByName(QStringLiteral("MEDIDA"))->AsFloat(), 2.25);
@@ -224,10 +228,11 @@ QString NestedDiffGram(const QString& Current, const QString& Before)
 // A row element of a table: its fields as "NAME=value" texts.
 QString XRow(const char* Table, int Order, const QStringList& Fields, const char* Changes = nullptr)
 {
-  QString out = QStringLiteral("<%1 msdata:rowOrder=\"%2\"%3>")
-                    .arg(QString::fromLatin1(Table))
-                    .arg(Order)
-                    .arg(Changes ? QStringLiteral(" diffgr:hasChanges=\"%1\"").arg(QString::fromLatin1(Changes)) : QString());
+  QString out =
+      QStringLiteral("<%1 msdata:rowOrder=\"%2\"%3>")
+          .arg(QString::fromLatin1(Table))
+          .arg(Order)
+          .arg(Changes ? QStringLiteral(" diffgr:hasChanges=\"%1\"").arg(QString::fromLatin1(Changes)) : QString());
   for (const QString& f : Fields) {
     const QString name = f.section(u'=', 0, 0);
     out += QStringLiteral("<%1>%2</%1>").arg(name, f.section(u'=', 1));
@@ -246,9 +251,11 @@ TEST_F(NativeXNetNested, NestedTablesAreWrittenAsSiblingTablesWithTheirKeys)
   ASSERT_TRUE(doc.setContent(xml));
   const QDomElement ds = doc.documentElement().firstChildElement().firstChildElement();
   QStringList tables;
-  for (QDomElement t = ds.firstChildElement().firstChildElement().firstChildElement(); !t.isNull(); t = t.nextSiblingElement()) {
+  for (QDomElement t = ds.firstChildElement().firstChildElement().firstChildElement(); !t.isNull();
+       t = t.nextSiblingElement()) {
     QStringList columns;
-    for (QDomElement c = t.firstChildElement().firstChildElement().firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+    for (QDomElement c = t.firstChildElement().firstChildElement().firstChildElement(); !c.isNull();
+         c = c.nextSiblingElement())
       columns << c.attribute(QStringLiteral("name"));
     tables << t.attribute(QStringLiteral("name")) + u':' + columns.join(u',');
   }
@@ -264,7 +271,8 @@ TEST_F(NativeXNetNested, NestedTablesAreWrittenAsSiblingTablesWithTheirKeys)
                                "xs:keyref PEDIDO_ITEM PK_PEDIDO xs:selector=ITEM xs:field=PEDIDO",
                                "xs:keyref PEDIDO_PARCELA PK_PEDIDO xs:selector=PARCELA xs:field=PEDIDO"}));
   QStringList rows;
-  for (QDomElement r = doc.documentElement().firstChildElement().nextSiblingElement(); !r.isNull(); r = r.nextSiblingElement()) {
+  for (QDomElement r = doc.documentElement().firstChildElement().nextSiblingElement(); !r.isNull();
+       r = r.nextSiblingElement()) {
     QStringList values;
     for (QDomElement v = r.firstChildElement(); !v.isNull(); v = v.nextSiblingElement())
       values << v.text();
@@ -291,7 +299,8 @@ TEST_F(NativeXNetNested, ADiffGramWithNestedTablesBecomesTheChangeLogOfMasterAnd
       XRow("ITEM", 1, {"PEDIDO=1", "SEQ=2", "VALOR=7.25"}, "inserted") +
       XRow("ITEM", 2, {"PEDIDO=2", "SEQ=1", "VALOR=9.5"}, "modified") +
       XRow("PARCELA", 0, {"PEDIDO=3", "NUM=1", "VALOR=12.5"}, "inserted");
-  const QString before = XRow("PEDIDO", 1, {"ID=2", "CLIENTE=C2"}) + XRow("ITEM", 2, {"PEDIDO=2", "SEQ=1", "VALOR=1.5"}) +
+  const QString before = XRow("PEDIDO", 1, {"ID=2", "CLIENTE=C2"}) +
+                         XRow("ITEM", 2, {"PEDIDO=2", "SEQ=1", "VALOR=1.5"}) +
                          XRow("ITEM", 3, {"PEDIDO=2", "SEQ=2", "VALOR=3"});
   TNativeXNet::ReadDiffGram(&Provider, &Client, NestedDiffGram(current, before));
   EXPECT_EQ(Client.State(), dsBrowse);
@@ -354,15 +363,17 @@ TEST(NativeXNetLinks, DetailRowsFindTheirMasterByValue)
     client.PacketRecords = 0;
     client.Open();
     const QString xml =
-        QStringLiteral("<diffgr:diffgram xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\" "
-                       "xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\"><dspMestre>"
-                       "<MESTRE msdata:rowOrder=\"0\" diffgr:hasChanges=\"inserted\"><CHAVE>%1</CHAVE></MESTRE>"
-                       "<MESTRE msdata:rowOrder=\"1\" diffgr:hasChanges=\"inserted\"><CHAVE>%3</CHAVE></MESTRE>"
-                       "<DETALHE msdata:rowOrder=\"0\" diffgr:hasChanges=\"inserted\"><CHAVE>%2</CHAVE><SEQ>1</SEQ></DETALHE>"
-                       "</dspMestre></diffgr:diffgram>")
+        QStringLiteral(
+            "<diffgr:diffgram xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\" "
+            "xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\"><dspMestre>"
+            "<MESTRE msdata:rowOrder=\"0\" diffgr:hasChanges=\"inserted\"><CHAVE>%1</CHAVE></MESTRE>"
+            "<MESTRE msdata:rowOrder=\"1\" diffgr:hasChanges=\"inserted\"><CHAVE>%3</CHAVE></MESTRE>"
+            "<DETALHE msdata:rowOrder=\"0\" diffgr:hasChanges=\"inserted\"><CHAVE>%2</CHAVE><SEQ>1</SEQ></DETALHE>"
+            "</dspMestre></diffgr:diffgram>")
             .arg(QString::fromLatin1(c.MasterText), QString::fromLatin1(c.DetailText),
-                 c.Type == ftInteger ? QStringLiteral("8") : c.Type == ftString ? QStringLiteral("B")
-                                                                                 : QStringLiteral("2025-05-05T00:00:00Z"));
+                 c.Type == ftInteger  ? QStringLiteral("8")
+                 : c.Type == ftString ? QStringLiteral("B")
+                                      : QStringLiteral("2025-05-05T00:00:00Z"));
     TNativeXNet::ReadDiffGram(&provider, &client, xml);
     ASSERT_EQ(client.RecordCount(), 2);
     client.First();
@@ -446,10 +457,10 @@ TEST_P(NetRequests, ReadAndSaveGoThroughTheProvider)
   EXPECT_THROW(Provider->DataRequest(QStringLiteral(".NETSave") + QChar(255) + dup), EDatabaseError);
   EXPECT_EQ(ExecSQLValorDB(Db, "SELECT COUNT(*) FROM ITEM", {}, 0).toInt(), 3);
   Provider->Options |= poPropogateChanges;
-  const QString after = Provider
-                            ->DataRequest(QStringLiteral(".NETSave") + QChar(255) +
-                                          DiffGram(Row(0, 5, "cinco", "inserted"), QString()))
-                            .toString();
+  const QString after =
+      Provider
+          ->DataRequest(QStringLiteral(".NETSave") + QChar(255) + DiffGram(Row(0, 5, "cinco", "inserted"), QString()))
+          .toString();
   EXPECT_TRUE(after.contains(QStringLiteral("<NOME>cinco</NOME>")));
 }
 

@@ -15,22 +15,30 @@ protected:
   void SetUp() override
   {
     DbTest::SetUp();
-    ExecSQLCommandDB(Db, "CREATE TABLE TPEDIDO (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, "
-                         "CLIENTE VARCHAR(30), PRIMARY KEY (CODCOLIGADA, ID))", {});
-    ExecSQLCommandDB(Db, "CREATE TABLE TITEM (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, SEQ INTEGER NOT NULL, "
-                         "PRODUTO VARCHAR(20), PRIMARY KEY (CODCOLIGADA, ID, SEQ))", {});
-    ExecSQLCommandDB(Db, "CREATE TABLE TPARCELA (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, NUM INTEGER NOT NULL, "
-                         "VALOR NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, ID, NUM))", {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE TPEDIDO (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, "
+                     "CLIENTE VARCHAR(30), PRIMARY KEY (CODCOLIGADA, ID))",
+                     {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE TITEM (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, SEQ INTEGER NOT NULL, "
+                     "PRODUTO VARCHAR(20), PRIMARY KEY (CODCOLIGADA, ID, SEQ))",
+                     {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE TPARCELA (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, NUM INTEGER NOT NULL, "
+                     "VALOR NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, ID, NUM))",
+                     {});
     for (int id = 1; id <= 2; ++id) {
       ExecSQLCommandDB(Db, "INSERT INTO TPEDIDO VALUES (1, :I, :N)", {id, QStringLiteral("Cliente %1").arg(id)});
       for (int n = 1; n <= 2; ++n) {
-        ExecSQLCommandDB(Db, "INSERT INTO TITEM VALUES (1, :I, :S, :P)", {id, n, QStringLiteral("P%1.%2").arg(id).arg(n)});
+        ExecSQLCommandDB(Db, "INSERT INTO TITEM VALUES (1, :I, :S, :P)",
+                         {id, n, QStringLiteral("P%1.%2").arg(id).arg(n)});
         ExecSQLCommandDB(Db, "INSERT INTO TPARCELA VALUES (1, :I, :N, :V)", {id, n, 100 * n});
       }
     }
     Master = Query("qryPedido", "SELECT * FROM TPEDIDO /*where*/ ORDER BY ID");
     Source.SetDataSet(Master);
-    Query("qryItem", "SELECT * FROM TITEM WHERE CODCOLIGADA = :CODCOLIGADA AND ID = :ID ORDER BY SEQ")->SetDataSource(&Source);
+    Query("qryItem", "SELECT * FROM TITEM WHERE CODCOLIGADA = :CODCOLIGADA AND ID = :ID ORDER BY SEQ")
+        ->SetDataSource(&Source);
     Query("qryParcela", "SELECT * FROM TPARCELA WHERE CODCOLIGADA = :CODCOLIGADA AND ID = :ID ORDER BY NUM")
         ->SetDataSource(&Source);
     Provider = new TQXSDataSetProvider(&Owner);
@@ -65,7 +73,8 @@ protected:
   {
     QStringList out;
     for (Itens->First(); !Itens->Eof(); Itens->Next())
-      out << Itens->FieldByName(QStringLiteral("SEQ"))->AsString() + u'|' + Itens->FieldByName(QStringLiteral("PRODUTO"))->AsString();
+      out << Itens->FieldByName(QStringLiteral("SEQ"))->AsString() + u'|' +
+                 Itens->FieldByName(QStringLiteral("PRODUTO"))->AsString();
     return out;
   }
   void AddItem(int Seq, const char* Produto)
@@ -180,11 +189,13 @@ TEST_P(NestedClientDataSets, NetSaveWritesANestedDiffGramWholeOrNotAtAll)
   EXPECT_TRUE(read.contains(QStringLiteral("<qryItem>")));
   EXPECT_TRUE(read.contains(QStringLiteral("name=\"PK_qryPedido\"")));
 
-  const QString order = QStringLiteral("<qryPedido msdata:rowOrder=\"0\"><CODCOLIGADA>1</CODCOLIGADA><ID>1</ID>"
-                                       "<CLIENTE>Cliente 1</CLIENTE></qryPedido>");
+  const QString order = QStringLiteral(
+      "<qryPedido msdata:rowOrder=\"0\"><CODCOLIGADA>1</CODCOLIGADA><ID>1</ID>"
+      "<CLIENTE>Cliente 1</CLIENTE></qryPedido>");
   auto item = [](int Order, int Seq, const char* Produto, const char* Changes) {
-    return QStringLiteral("<qryItem msdata:rowOrder=\"%1\" diffgr:hasChanges=\"%4\"><CODCOLIGADA>1</CODCOLIGADA>"
-                          "<ID>1</ID><SEQ>%2</SEQ><PRODUTO>%3</PRODUTO></qryItem>")
+    return QStringLiteral(
+               "<qryItem msdata:rowOrder=\"%1\" diffgr:hasChanges=\"%4\"><CODCOLIGADA>1</CODCOLIGADA>"
+               "<ID>1</ID><SEQ>%2</SEQ><PRODUTO>%3</PRODUTO></qryItem>")
         .arg(Order)
         .arg(Seq)
         .arg(QString::fromLatin1(Produto), QString::fromLatin1(Changes));

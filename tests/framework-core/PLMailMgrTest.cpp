@@ -28,12 +28,18 @@ protected:
     qxui::App();
     DbTest::SetUp();
     RunSchema(*Db, SchemaFiles());
-    ExecSQLCommandDB(Db, "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, EMAIL) "
-                         "VALUES (1, 'Pedra Azul', '1', 'Pedra Azul SA', 'vendas@pedraazul.com.br')", {});
-    ExecSQLCommandDB(Db, "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) "
-                         "VALUES (2, 'Mármore Sul', '2', 'Mármore Sul SA')", {});
-    ExecSQLCommandDB(Db, "INSERT INTO GUSUARIO (CODUSUARIO, NOME, DATAINICIO, EMAIL) VALUES "
-                         "('ANA', 'Ana Conceição', :1, 'ana@pedraazul.com.br')", {QDateTime(QDate(2024, 3, 1), QTime())});
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, EMAIL) "
+                     "VALUES (1, 'Pedra Azul', '1', 'Pedra Azul SA', 'vendas@pedraazul.com.br')",
+                     {});
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) "
+                     "VALUES (2, 'Mármore Sul', '2', 'Mármore Sul SA')",
+                     {});
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO GUSUARIO (CODUSUARIO, NOME, DATAINICIO, EMAIL) VALUES "
+                     "('ANA', 'Ana Conceição', :1, 'ana@pedraazul.com.br')",
+                     {QDateTime(QDate(2024, 3, 1), QTime())});
     ExecSQLCommandDB(Db, "INSERT INTO GUSUARIO (CODUSUARIO, NOME, DATAINICIO) VALUES ('BIA', 'Bia', :1)",
                      {QDateTime(QDate(2024, 3, 1), QTime())});
     TPlenorbContext c;
@@ -59,8 +65,9 @@ protected:
   void Params(int Coligada, const QString& Server, const QString& Auth = QStringLiteral("F"),
               const QString& User = QString(), const QString& Password = QString(), int PerRun = 0)
   {
-    ExecSQLCommandDB(Db, "INSERT INTO GMAILPARAMS (CODCOLIGADA, SERVIDORSMTP, AUTENTICACAO, USUARIO, SENHA, "
-                         "INTERVALO, NUMEROMAILS) VALUES (:1, :2, :3, :4, :5, 1, :6)",
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO GMAILPARAMS (CODCOLIGADA, SERVIDORSMTP, AUTENTICACAO, USUARIO, SENHA, "
+                     "INTERVALO, NUMEROMAILS) VALUES (:1, :2, :3, :4, :5, 1, :6)",
                      {Coligada, Server, Auth, User,
                       Password.isEmpty() ? QVariant(QString()) : QVariant(EncriptaTextoPadrao(Password)), PerRun});
   }
@@ -160,15 +167,15 @@ TEST_P(Mail, SendersAndTheSharedParametersOfCompanyZero)
   TSrvMail mail(Context);
   mail.SendMailFrom(mskColigada, QStringLiteral("T"), QStringLiteral("a@b.com"), {}, {}, QStringLiteral("Olá"), nullptr,
                     false, nullptr);
-  mail.SendMailFrom(mskFramework, QStringLiteral("T"), QStringLiteral("a@b.com"), {}, {}, QStringLiteral("x"),
-                    nullptr, false, nullptr);
+  mail.SendMailFrom(mskFramework, QStringLiteral("T"), QStringLiteral("a@b.com"), {}, {}, QStringLiteral("x"), nullptr,
+                    false, nullptr);
   const auto got = smtp.WaitFor(2);
   ASSERT_EQ(got.size(), 2);
   EXPECT_EQ(got[0][u"from"].toString(), QStringLiteral("Pedra Azul <vendas@pedraazul.com.br>"));
   EXPECT_EQ(got[0][u"login"].toString(), QStringLiteral("smtpuser"));
   EXPECT_EQ(got[0][u"content_type"].toString(), QStringLiteral("text/plain"));
-  EXPECT_EQ(got[1][u"from"].toString(), MailFrameworkSenderName + QStringLiteral(" <") + MailFrameworkSenderAddress +
-                                            QStringLiteral(">"));
+  EXPECT_EQ(got[1][u"from"].toString(),
+            MailFrameworkSenderName + QStringLiteral(" <") + MailFrameworkSenderAddress + QStringLiteral(">"));
 
   // senders without an address
   TPlenorbContext other(Context);
@@ -202,14 +209,27 @@ TEST_P(Mail, FailuresGiveTheSystemsMessageAndLogNothing)
     QStringList Files;
     const char* Text;
   } cases[] = {
-    {QString(), QStringLiteral("segredo"), QStringLiteral("a@b.com"), {},
-     "Não é possível enviar o e-mail de assunto \"Teste\" para \"a@b.com\".\r\rServidor SMTP não informado!"},
-    {closed, QStringLiteral("segredo"), QStringLiteral("a@b.com"), {}, "Não foi possível conectar ao servidor SMTP \""},
-    {smtp.Host(), QStringLiteral("errada"), QStringLiteral("a@b.com"), {},
-     "Não foi possível enviar o e-mail de assunto \"Teste\" para \"a@b.com\".\r\r"},
-    {smtp.Host(), QStringLiteral("segredo"), QStringLiteral("a@b.com;recusado@b.com"), {},
-     "Não foi possível enviar o e-mail de assunto \"Teste\" para \"a@b.com;recusado@b.com\".\r\r"},
-    {smtp.Host(), QStringLiteral("segredo"), QStringLiteral("a@b.com"), {missing}, "nao-existe.pdf"},
+      {QString(),
+       QStringLiteral("segredo"),
+       QStringLiteral("a@b.com"),
+       {},
+       "Não é possível enviar o e-mail de assunto \"Teste\" para \"a@b.com\".\r\rServidor SMTP não informado!"},
+      {closed,
+       QStringLiteral("segredo"),
+       QStringLiteral("a@b.com"),
+       {},
+       "Não foi possível conectar ao servidor SMTP \""},
+      {smtp.Host(),
+       QStringLiteral("errada"),
+       QStringLiteral("a@b.com"),
+       {},
+       "Não foi possível enviar o e-mail de assunto \"Teste\" para \"a@b.com\".\r\r"},
+      {smtp.Host(),
+       QStringLiteral("segredo"),
+       QStringLiteral("a@b.com;recusado@b.com"),
+       {},
+       "Não foi possível enviar o e-mail de assunto \"Teste\" para \"a@b.com;recusado@b.com\".\r\r"},
+      {smtp.Host(), QStringLiteral("segredo"), QStringLiteral("a@b.com"), {missing}, "nao-existe.pdf"},
   };
   TSrvMail mail(Context);
   for (const Case& c : cases) {
@@ -262,10 +282,12 @@ protected:
              const QVariant& Start = QVariant(QMetaType(QMetaType::QDateTime)),
              const QString& Sistema = QStringLiteral("T"))
   {
-    ExecSQLCommandDB(Db, "INSERT INTO GMAILFILA (CODSISTEMA, IDEVENTO, SENDER, SENDERADDR, TOADDR, SUBJECT, BODY, "
-                         "MSGTYPE, REQUESTTIME, STARTTIME) VALUES (:1, :2, 'Fila', 'fila@b.com', :3, :4, 'corpo', 0, :5, :6)",
-                     {Sistema, QString::fromLatin1(Evento), To, QStringLiteral("Assunto %1").arg(Minute),
-                      QDateTime(QDate(2026, 1, 1), QTime(8, Minute)), Start});
+    ExecSQLCommandDB(
+        Db,
+        "INSERT INTO GMAILFILA (CODSISTEMA, IDEVENTO, SENDER, SENDERADDR, TOADDR, SUBJECT, BODY, "
+        "MSGTYPE, REQUESTTIME, STARTTIME) VALUES (:1, :2, 'Fila', 'fila@b.com', :3, :4, 'corpo', 0, :5, :6)",
+        {Sistema, QString::fromLatin1(Evento), To, QStringLiteral("Assunto %1").arg(Minute),
+         QDateTime(QDate(2026, 1, 1), QTime(8, Minute)), Start});
   }
   QStringList Subjects(const SmtpServer& S, int N)
   {
@@ -300,7 +322,7 @@ TEST_P(MailQueue, TimerRunSendsUpToTheMailsPerRunInRequestOrder)
     TPLMail sender;
     for (int m : {5, 1, 3, 2, 4, 6})
       Queue("EV", m);
-    Queue("EV", 0, QStringLiteral("a@b.com"), QVariant(), QStringLiteral("F"));   // another system
+    Queue("EV", 0, QStringLiteral("a@b.com"), QVariant(), QStringLiteral("F"));  // another system
     const int before = smtp.Messages().size();
     EXPECT_EQ(sender.TimerRun(), c.Sent);
     QStringList expected;
@@ -320,7 +342,7 @@ TEST_P(MailQueue, RowsAreTakenOneByOneAndStaleStartsAreReleased)
   ASSERT_TRUE(smtp.Ready());
   Params(0, smtp.Host(), QStringLiteral("F"), {}, {}, 1);
   const QDateTime now = ServerDateTimeADO();
-  Queue("OUTRO", 1, QStringLiteral("a@b.com"), now.addSecs(-60));        // in progress elsewhere
+  Queue("OUTRO", 1, QStringLiteral("a@b.com"), now.addSecs(-60));  // in progress elsewhere
   Queue("VELHO", 2, QStringLiteral("a@b.com"), now.addSecs(-2 * 3600));  // left by a crashed sender
   Queue("EV", 3);
   Queue("EV", 4);

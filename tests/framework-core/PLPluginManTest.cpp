@@ -104,7 +104,8 @@ TEST(CommandList, FailuresOfCommands)
   EXPECT_FALSE(list.ExecuteCommand(QStringLiteral("C"), QStringLiteral("ccOnSo"), &param));
 
   // an ordinary error stops the walk and reaches the caller as the plug-in error class
-  list.Add(QStringLiteral("A"), ev, 0, 0, [](QObject*) { throw EDatabaseError(QStringLiteral("Tabela TMOV bloqueada")); });
+  list.Add(QStringLiteral("A"), ev, 0, 0,
+           [](QObject*) { throw EDatabaseError(QStringLiteral("Tabela TMOV bloqueada")); });
   QObject failed;
   try {
     list.Execute(ev, false, &failed);

@@ -19,9 +19,11 @@ QStringList CountLines(int Max, bool Absolute, const QList<int>& Steps, QList<in
     for (int i = 1; i <= Steps.last(); ++i) {
       p.SetPosition(1);
       const QString now = p.Window()->cInc->text();
-      if (Repaints && now != last) *Repaints << i;
+      if (Repaints && now != last)
+        *Repaints << i;
       last = now;
-      if (Steps.contains(i)) lines << now;
+      if (Steps.contains(i))
+        lines << now;
     }
   };
   EXPECT_TRUE(p.Execute());
@@ -59,7 +61,8 @@ TEST(Progress, EstimateIsATimeOfDay)
       {5, 10, 3600 * 1000, "Tempo Estimado:   Restante= 01:00:00    Total= 02:00:00"},
       {1, 25, 3600 * 1000, "Tempo Estimado:   Restante= 00:00:00    Total= 01:00:00"},  // 24 h and 25 h
   };
-  for (const Case& c : cases) EXPECT_EQ(ProgressEstimateText(c.Position, c.Max, c.Ms), QString::fromUtf8(c.Text));
+  for (const Case& c : cases)
+    EXPECT_EQ(ProgressEstimateText(c.Position, c.Max, c.Ms), QString::fromUtf8(c.Text));
 }
 
 TEST(Progress, MissingMaximumFailsAndIsShown)
@@ -69,7 +72,8 @@ TEST(Progress, MissingMaximumFailsAndIsShown)
   for (bool setZero : {false, true}) {
     TQXSProgress p;
     p.OnExecute = [&](QObject*) {
-      if (setZero) p.SetMax(0);
+      if (setZero)
+        p.SetMax(0);
       p.SetPosition(1);
     };
     s.Answer(mrOk, QStringLiteral("QXSProgress: Falta informar o valor de MaxCount"));
@@ -91,7 +95,8 @@ TEST(Progress, CancelAskedAndConfirmed)
     p.SetMax(10);
     try {
       for (int i = 0; i < 10; ++i) {
-        if (i == 3 || i == 6) p.Window()->btnCancel->click();
+        if (i == 3 || i == 6)
+          p.Window()->btnCancel->click();
         p.SetPosition(1);
         ++done;
       }

@@ -4,20 +4,23 @@
 
 TEST(DatabaseKind, DriverNamesMapToKinds)
 {
-  struct Case { const char* driver; TDatabaseKind kind; } cases[] = {
-    {"Microsoft ODBC for Oracle", dkOracle},
-    {"SQL Server Native Client 11.0", dkMSSQL},
-    {"Microsoft Excel Driver (*.xls)", dkODBC},
-    {"Microsoft Access Driver (*.mdb)", dkAccess},
-    {"INTRBASE", dkInterBase},
-    {"mssql", dkMSSQL},
-    {"STANDARD", dkParadox},
-    {"ORACLE73", dkOracle},
-    {"ODBC Driver 13 for SQL Server", dkMSSQL},
-    {"SQLITE", dkSQLite},
-    {"PostgreSQL", dkPostgreSQL},
-    {"", dkUnknown},
-    {"Some Other Engine", dkUnknown},
+  struct Case {
+    const char* driver;
+    TDatabaseKind kind;
+  } cases[] = {
+      {"Microsoft ODBC for Oracle", dkOracle},
+      {"SQL Server Native Client 11.0", dkMSSQL},
+      {"Microsoft Excel Driver (*.xls)", dkODBC},
+      {"Microsoft Access Driver (*.mdb)", dkAccess},
+      {"INTRBASE", dkInterBase},
+      {"mssql", dkMSSQL},
+      {"STANDARD", dkParadox},
+      {"ORACLE73", dkOracle},
+      {"ODBC Driver 13 for SQL Server", dkMSSQL},
+      {"SQLITE", dkSQLite},
+      {"PostgreSQL", dkPostgreSQL},
+      {"", dkUnknown},
+      {"Some Other Engine", dkUnknown},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DatabaseKindFromDriverName(QString::fromUtf8(c.driver)), c.kind) << c.driver;
@@ -27,20 +30,24 @@ TEST(DatabaseKind, DriverNamesMapToKinds)
 
 TEST(StatementText, RewritingByKind)
 {
-  struct Case { const char* in; TDatabaseKind kind; const char* out; } cases[] = {
-    {"select a || b from t\n where c = 'x  Y'", dkMSSQL, "SELECT A + B FROM T WHERE C = 'x  Y'"},
-    {"select a || b from t", dkSybase, "SELECT A + B FROM T"},
-    {"select a || b from t", dkOracle, "SELECT A || B FROM T"},
-    {"select * from t (nolock)", dkOracle, "SELECT * FROM T "},
-    {"select * from t (NOLOCK) where x=1", dkOracle, "SELECT * FROM T  WHERE X=1"},
-    {"select * from t (nolock)", dkMSSQL, "SELECT * FROM T (NOLOCK)"},
-    // SQLite and PostgreSQL: the dialect layer drops the hint, with a WITH before it
-    {"select * from t with (nolock)", dkPostgreSQL, "SELECT * FROM T WITH (NOLOCK)"},
-    {"  \t\r\nselect   1  ", dkMSSQL, "SELECT 1"},
-    // A line comment ends at its line break and takes nothing after it.
-    {"select a -- the code\nfrom t where b = '--x'", dkMSSQL, "SELECT A FROM T WHERE B = '--x'"},
-    {"select a from t -- trailing", dkMSSQL, "SELECT A FROM T"},
-    {"update t set b = 'it''s  ok'", dkMSSQL, "UPDATE T SET B = 'it''s  ok'"},
+  struct Case {
+    const char* in;
+    TDatabaseKind kind;
+    const char* out;
+  } cases[] = {
+      {"select a || b from t\n where c = 'x  Y'", dkMSSQL, "SELECT A + B FROM T WHERE C = 'x  Y'"},
+      {"select a || b from t", dkSybase, "SELECT A + B FROM T"},
+      {"select a || b from t", dkOracle, "SELECT A || B FROM T"},
+      {"select * from t (nolock)", dkOracle, "SELECT * FROM T "},
+      {"select * from t (NOLOCK) where x=1", dkOracle, "SELECT * FROM T  WHERE X=1"},
+      {"select * from t (nolock)", dkMSSQL, "SELECT * FROM T (NOLOCK)"},
+      // SQLite and PostgreSQL: the dialect layer drops the hint, with a WITH before it
+      {"select * from t with (nolock)", dkPostgreSQL, "SELECT * FROM T WITH (NOLOCK)"},
+      {"  \t\r\nselect   1  ", dkMSSQL, "SELECT 1"},
+      // A line comment ends at its line break and takes nothing after it.
+      {"select a -- the code\nfrom t where b = '--x'", dkMSSQL, "SELECT A FROM T WHERE B = '--x'"},
+      {"select a from t -- trailing", dkMSSQL, "SELECT A FROM T"},
+      {"update t set b = 'it''s  ok'", dkMSSQL, "UPDATE T SET B = 'it''s  ok'"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RewriteSQLForKind(QString::fromUtf8(c.in), c.kind), QString::fromUtf8(c.out)) << c.in;

@@ -82,16 +82,21 @@ TEST(QXSDatabase, FirstCreatedIsTheDefaultConnectionUntilFreed)
 TEST(QXSDatabase, ConnectionStringPerKind)
 {
   TSession session;
-  session.SetConfigFile(QDir::tempPath() + QStringLiteral("/qx-connstr-%1.ini").arg(QCoreApplication::applicationPid()));
+  session.SetConfigFile(QDir::tempPath() +
+                        QStringLiteral("/qx-connstr-%1.ini").arg(QCoreApplication::applicationPid()));
   const QStringList server = {QStringLiteral("SERVER NAME=srv01"), QStringLiteral("DATABASE NAME=CORPORE")};
   session.AddAlias(QStringLiteral("MS"), QStringLiteral("SQL Server"), server);
   session.AddAlias(QStringLiteral("ORA"), QStringLiteral("ORACLE"), server);
   session.AddAlias(QStringLiteral("NC"), QStringLiteral("Microsoft Excel Driver (*.xls)"), server);
   session.AddAlias(QStringLiteral("LITE"), QStringLiteral("SQLITE"), {QStringLiteral("DATABASE NAME=/tmp/x.db")});
-  struct Case { const char* alias; const char* text; } cases[] = {
-    {"MS", "Provider=SQLOLEDB;User ID=sa;Password=pw;Data Source=srv01;Initial Catalog=CORPORE;Persist Security Info=True"},
-    {"ORA", "Provider=MSDAORA;User ID=sa;Password=pw;Data Source=srv01;Persist Security Info=True"},
-    {"NC", "Provider=SQLNCLI11;User ID=sa;Password=pw;Data Source=srv01;Persist Security Info=True"},
+  struct Case {
+    const char* alias;
+    const char* text;
+  } cases[] = {
+      {"MS",
+       "Provider=SQLOLEDB;User ID=sa;Password=pw;Data Source=srv01;Initial Catalog=CORPORE;Persist Security Info=True"},
+      {"ORA", "Provider=MSDAORA;User ID=sa;Password=pw;Data Source=srv01;Persist Security Info=True"},
+      {"NC", "Provider=SQLNCLI11;User ID=sa;Password=pw;Data Source=srv01;Persist Security Info=True"},
   };
   for (const auto& c : cases) {
     TQXSDatabase db(nullptr, &session);

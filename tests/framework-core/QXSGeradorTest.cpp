@@ -96,8 +96,9 @@ TEST_F(GeradorBinding, LoadsTheLibraryAndForwardsTheCalls)
   GeradorTrocaColigada(nullptr, nullptr, nullptr);
 
   int printed = 0;
-  GeradorImprimir(QStringLiteral("1"), QStringLiteral("REL01"), filtros, saida, -1, 1,
-                  [&](QObject*) { ++printed; }, 0, {}, {}, {}, {}, {}, {}, QStringLiteral("fim"));
+  GeradorImprimir(
+      QStringLiteral("1"), QStringLiteral("REL01"), filtros, saida, -1, 1, [&](QObject*) { ++printed; }, 0, {}, {}, {},
+      {}, {}, {}, QStringLiteral("fim"));
   EXPECT_EQ(saida, QStringLiteral("impresso"));
   EXPECT_EQ(printed, 1);
   GeradorProcessar(QStringLiteral("1"), QStringLiteral("REL02"), filtros, saida, -1, 0, nullptr, {}, {}, {}, {}, {}, {},
@@ -107,10 +108,10 @@ TEST_F(GeradorBinding, LoadsTheLibraryAndForwardsTheCalls)
   QString arquivo = QStringLiteral("/tmp/saida");
   GeradorExecutar(QStringLiteral("1"), QStringLiteral("REL04"), {}, saida, -1, arquivo);
   EXPECT_EQ(arquivo, QStringLiteral("relatorio.pdf"));
-  EXPECT_EQ(calls, (QStringList{"9", "5|5|12.1.2506.7|ok", "5|6|12.1.2506.7|ok",
-                                "10|1|REL01|CODCOLIGADA=1,IDMOV=10|-1|1|0|fim",
-                                "11|1|REL02|CODCOLIGADA=1,IDMOV=10|-1|0|dez|1", "12|2|REL03|CODCOLIGADA=1,IDMOV=10|-1|2",
-                                "13|1|REL04||-1|/tmp/saida|0|0"}));
+  EXPECT_EQ(calls,
+            (QStringList{"9", "5|5|12.1.2506.7|ok", "5|6|12.1.2506.7|ok",
+                         "10|1|REL01|CODCOLIGADA=1,IDMOV=10|-1|1|0|fim", "11|1|REL02|CODCOLIGADA=1,IDMOV=10|-1|0|dez|1",
+                         "12|2|REL03|CODCOLIGADA=1,IDMOV=10|-1|2", "13|1|REL04||-1|/tmp/saida|0|0"}));
 
   // a failure inside the library reaches the caller as the base class, same message
   try {
@@ -120,7 +121,6 @@ TEST_F(GeradorBinding, LoadsTheLibraryAndForwardsTheCalls)
     EXPECT_EQ(typeid(e), typeid(Exception));
     EXPECT_EQ(e.Message(), QStringLiteral("Relatório ERRO não existe"));
   }
-
 }
 
 }  // namespace

@@ -130,8 +130,9 @@ TEST_F(Interop, FailuresAbortsAndMissingActions)
          [](const THostedCall&) -> QVariant { throw Exception(QStringLiteral("Lote inválido")); });
   Handle(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmFin"),
          [](const THostedCall&) -> QVariant { throw Exception(QStringLiteral("Lote inválido")); });
-  Handle(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovCancel"),
-         [](const THostedCall&) -> QVariant { throw Exception(QStringLiteral("System.Qxsabortexception: cancelado")); });
+  Handle(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovCancel"), [](const THostedCall&) -> QVariant {
+    throw Exception(QStringLiteral("System.Qxsabortexception: cancelado"));
+  });
   Handle(kFramework, QStringLiteral("EstPrdAction"), [](const THostedCall&) -> QVariant { throw EHostedAbort(); });
 
   struct Case {
@@ -152,13 +153,15 @@ TEST_F(Interop, FailuresAbortsAndMissingActions)
       {"cancelamento em qualquer caixa",
        [&] { maker.ExecuteZ(QStringLiteral("Trivax.Ws.frmMovCancel"), QString(), QStringLiteral("Trivax.Ws"), false); },
        nullptr},
-      {"cancelamento de um método", [&] { EXPECT_EQ(framework.ExecuteMethod(QStringLiteral("EstPrdAction"), {}, {}, {}), QString()); },
-       nullptr},
+      {"cancelamento de um método",
+       [&] { EXPECT_EQ(framework.ExecuteMethod(QStringLiteral("EstPrdAction"), {}, {}, {}), QString()); }, nullptr},
       {"ação sem tratador",
        [&] { framework.MigratedExecute(QStringLiteral("CadastroInexistenteAction"), QString(), false, false); },
        "A ação \"CadastroInexistenteAction\" de \"QX.Lib.Interop\" não está disponível nesta instalação."},
       {"formulário sem tratador",
-       [&] { maker.ExecuteZ(QStringLiteral("Trivax.Export.frmNada"), QString(), QStringLiteral("Trivax.Export"), false); },
+       [&] {
+         maker.ExecuteZ(QStringLiteral("Trivax.Export.frmNada"), QString(), QStringLiteral("Trivax.Export"), false);
+       },
        "A AÇÃO \"TRIVAX.EXPORT.FRMNADA\" DE \"TRIVAX.EXPORT\" NÃO ESTÁ DISPONÍVEL NESTA INSTALAÇÃO."},
   };
   for (const Case& c : cases) {
@@ -214,8 +217,9 @@ TEST_F(Interop, RuntimeAndObjectCreation)
   EXPECT_EQ(framework.CreateInstance(QStringLiteral("Nada.Tipo"), QStringLiteral("Nada.dll")), nullptr);
 
   // a class that raises while it is created: the same message, as the base class
-  RegisterHostedClass(QStringLiteral("Falha.Tipo, Falha"),
-                      []() -> std::shared_ptr<IHostedObject> { throw EConvertError(QStringLiteral("Tipo corrompido")); });
+  RegisterHostedClass(QStringLiteral("Falha.Tipo, Falha"), []() -> std::shared_ptr<IHostedObject> {
+    throw EConvertError(QStringLiteral("Tipo corrompido"));
+  });
   try {
     framework.CreateInstance(QStringLiteral("Falha.Tipo"), QStringLiteral("Falha.dll"));
     FAIL();
@@ -342,7 +346,9 @@ TEST_F(InteropWindows, AnOpenWindowIsReused)
 
 TEST_F(Interop, HostWithoutObject)
 {
-  { TQXSInterop first; }  // the interop classes are in place from the first host on
+  {
+    TQXSInterop first;
+  }  // the interop classes are in place from the first host on
   UnregisterHostedClass(QStringLiteral("QX.Lib.Interop.QXSInterop, QX.Lib.Interop"));
   struct Restore {
     ~Restore()

@@ -13,8 +13,10 @@ protected:
   void SetUp() override
   {
     DbTest::SetUp();
-    ExecSQLCommandDB(Db, "CREATE TABLE CLI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), NASC DATE, "
-                         "OBS TEXT)", {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE CLI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), NASC DATE, "
+                     "OBS TEXT)",
+                     {});
     ExecSQLCommandDB(Db, "INSERT INTO CLI (ID, NOME, NASC) VALUES (1, 'Ana', :D)", {QDate(1980, 5, 17)});
     ExecSQLCommandDB(Db, "INSERT INTO CLI (ID, NOME) VALUES (2, 'Bia')", {});
   }
@@ -35,11 +37,14 @@ TEST_P(QueryClasses, OldValuesLiveFromEditToPostOrCancel)
   q->FieldByName("NASC")->Clear();
   TQXSOldValues& old = q->OldValues();
   EXPECT_EQ(old.GetOldValue("NOME").toString(), QStringLiteral("Ana"));
-  struct Case { const char* field; bool changed; } cases[] = {
-    {"NOME", true},   // both set, different
-    {"NASC", true},   // set before, NULL now
-    {"OBS", false},   // NULL before and now
-    {"ID", false},
+  struct Case {
+    const char* field;
+    bool changed;
+  } cases[] = {
+      {"NOME", true},  // both set, different
+      {"NASC", true},  // set before, NULL now
+      {"OBS", false},  // NULL before and now
+      {"ID", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(old.FieldChanged(c.field), c.changed) << c.field;
@@ -50,7 +55,8 @@ TEST_P(QueryClasses, OldValuesLiveFromEditToPostOrCancel)
   q->FieldByName("NOME")->SetAsString("Ana Paula");
   q->Post();
   EXPECT_THROW(old.GetOldValue("NOME"), EListError);
-  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM CLI WHERE ID = 1", {}, QString()).toString(), QStringLiteral("Ana Paula"));
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM CLI WHERE ID = 1", {}, QString()).toString(),
+            QStringLiteral("Ana Paula"));
 }
 
 TEST_P(QueryClasses, EmptyStringsAreWrittenAsNullAndPostingIsTrueOnlyWhilePosting)
@@ -158,8 +164,10 @@ TEST_P(QueryClasses, ReopenDataSetFollowsTheBaseTable)
 
 TEST_P(QueryClasses, TableNumbersItsIndexAndKeepsKeysReadOnly)
 {
-  ExecSQLCommandDB(Db, "CREATE TABLE ITM (PED INTEGER NOT NULL, SEQ INTEGER NOT NULL, DESCR VARCHAR(10), "
-                       "PRIMARY KEY (PED, SEQ))", {});
+  ExecSQLCommandDB(Db,
+                   "CREATE TABLE ITM (PED INTEGER NOT NULL, SEQ INTEGER NOT NULL, DESCR VARCHAR(10), "
+                   "PRIMARY KEY (PED, SEQ))",
+                   {});
   for (int s : {10, 20, 30})
     ExecSQLCommandDB(Db, "INSERT INTO ITM VALUES (1, :S, :D)", {s, QStringLiteral("s%1").arg(s)});
   TQXSTable t;
@@ -248,10 +256,12 @@ TEST_P(QueryClasses, TheSecondUserToSaveARecordIsToldAnotherUserChangedIt)
   } catch (const EDBEngineError& e) {
     QString msg;
     EXPECT_EQ(BDEErrorCode(e, msg), 10259);
-    EXPECT_EQ(DBErrorMessageText(BDEErrorCode(e, msg)), QStringLiteral("Este registro foi alterado por outro usuário."));
+    EXPECT_EQ(DBErrorMessageText(BDEErrorCode(e, msg)),
+              QStringLiteral("Este registro foi alterado por outro usuário."));
   }
   second->Cancel();
-  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM CLI WHERE ID = 1", {}, QString()).toString(), QStringLiteral("Ana Lima"));
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM CLI WHERE ID = 1", {}, QString()).toString(),
+            QStringLiteral("Ana Lima"));
   EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NASC FROM CLI WHERE ID = 1", {}, QString()).toDate(), QDate(1980, 5, 17));
 }
 

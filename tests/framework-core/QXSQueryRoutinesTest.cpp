@@ -13,7 +13,8 @@ protected:
   void SetUp() override
   {
     DbTest::SetUp();
-    ExecSQLCommandDB(Db, "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), VALOR NUMERIC(15,4))", {});
+    ExecSQLCommandDB(Db, "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), VALOR NUMERIC(15,4))",
+                     {});
     for (int i = 1; i <= 3; ++i)
       ExecSQLCommandDB(Db, "INSERT INTO ITEM (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)",
                        {i, QStringLiteral("item %1").arg(i), i * 1.5});
@@ -22,11 +23,15 @@ protected:
 
 TEST_P(QueryRoutines, SingleValuesAndExistence)
 {
-  struct Case { const char* sql; QVariantList values; QVariant expected; } cases[] = {
-    {"SELECT NOME FROM ITEM WHERE ID = :ID", {99}, QStringLiteral("padrão")},          // no row
-    {"SELECT CAST(NULL AS VARCHAR(5)) FROM ITEM WHERE ID = :ID", {1}, QStringLiteral("padrão")},  // NULL
-    {"SELECT COUNT(*) FROM ITEM WHERE ID > :ID", {10}, 0},                             // a real zero
-    {"SELECT NOME FROM ITEM WHERE ID = :ID", {2}, QStringLiteral("item 2")},
+  struct Case {
+    const char* sql;
+    QVariantList values;
+    QVariant expected;
+  } cases[] = {
+      {"SELECT NOME FROM ITEM WHERE ID = :ID", {99}, QStringLiteral("padrão")},  // no row
+      {"SELECT CAST(NULL AS VARCHAR(5)) FROM ITEM WHERE ID = :ID", {1}, QStringLiteral("padrão")},  // NULL
+      {"SELECT COUNT(*) FROM ITEM WHERE ID > :ID", {10}, 0},  // a real zero
+      {"SELECT NOME FROM ITEM WHERE ID = :ID", {2}, QStringLiteral("item 2")},
   };
   for (const auto& c : cases) {
     const QVariant v = ExecSQLValorDB(Db, QString::fromUtf8(c.sql), c.values, QStringLiteral("padrão"));
@@ -42,9 +47,9 @@ TEST_P(QueryRoutines, ValuesGoToMarkersByPositionAndCommentsEndAtTheLine)
 {
   // Five markers, one name standing twice: five values in marker order.
   const QVariant n = ExecSQLValorDB(Db,
-      "SELECT COUNT(*) FROM ITEM -- trailing words of a comment\n"
-      "WHERE (ID = :ID OR NOME = :NOME OR ID = :ID) AND VALOR >= :V AND NOME <> :X",
-      {1, QStringLiteral("item 3"), 2, 0.0, QStringLiteral("--")}, -1);
+                                    "SELECT COUNT(*) FROM ITEM -- trailing words of a comment\n"
+                                    "WHERE (ID = :ID OR NOME = :NOME OR ID = :ID) AND VALOR >= :V AND NOME <> :X",
+                                    {1, QStringLiteral("item 3"), 2, 0.0, QStringLiteral("--")}, -1);
   EXPECT_EQ(n.toInt(), 3);
   // Some values but fewer than markers is refused, and nothing runs.
   EXPECT_THROW(ExecSQLCommandDB(Db, "DELETE FROM ITEM WHERE ID = :A OR ID = :B", {1}), EDatabaseError);
@@ -54,15 +59,18 @@ TEST_P(QueryRoutines, ValuesGoToMarkersByPositionAndCommentsEndAtTheLine)
 TEST_P(QueryRoutines, CommandWritesWhatAQueryObjectWrites)
 {
   // ExecSQLCommand runs without a query object: each value must arrive as a query binds it.
-  ExecSQLCommandDB(Db, "CREATE TABLE BIND (ID INTEGER NOT NULL PRIMARY KEY, T VARCHAR(400), N NUMERIC(15,4), "
-                       "D DATE, M TEXT, B BLOB)", {});
+  ExecSQLCommandDB(Db,
+                   "CREATE TABLE BIND (ID INTEGER NOT NULL PRIMARY KEY, T VARCHAR(400), N NUMERIC(15,4), "
+                   "D DATE, M TEXT, B BLOB)",
+                   {});
   if (IsPostgreSQL())
     ExecSQLCommandDB(Db, "ALTER TABLE BIND ALTER COLUMN B TYPE BYTEA USING NULL", {});
   const QString longText(300, u'g');
   const QVariantList values = {QVariant(), 1.234567, QDate(2024, 2, 29), longText,
                                MakeBlobVariant(QByteArray("\x00\x01pedra", 7), 15)};
-  const QString insert = QStringLiteral("INSERT INTO BIND (ID, T, N, D, M, B) -- no marker here: :X\n"
-                                        "VALUES (:ID, :T, :N, :D, :M, :B)");
+  const QString insert = QStringLiteral(
+      "INSERT INTO BIND (ID, T, N, D, M, B) -- no marker here: :X\n"
+      "VALUES (:ID, :T, :N, :D, :M, :B)");
   ExecSQLCommandDB(Db, insert, QVariantList{1} + values);
   TQXSQuery q;
   q.DatabaseName = Db->DatabaseName;
@@ -92,15 +100,19 @@ TEST_P(QueryRoutines, BindingRules)
   q.DatabaseName = Db->DatabaseName;
   q.SetSQLText("SELECT :P FROM ITEM");
   TParam* p = q.Params()->Items(0);
-  struct Case { QVariant value; TFieldType type; QVariant stored; } cases[] = {
-    {QString(255, u'a'), ftString, QString(255, u'a')},
-    {QString(256, u'a'), ftMemo, QString(256, u'a')},
-    {QVariant(), ftString, QVariant()},
-    {1.23456, ftBCD, QVariant::fromValue(Currency::FromRaw(12346))},
-    {QVariant(4000000000u), ftBCD, QVariant::fromValue(Currency::FromInt(4000000000LL))},
-    {QVariant(7u), ftInteger, 7},
-    {MakeBlobVariant(QByteArray("\x00\x01", 2), 15), ftBlob, QByteArray("\x00\x01", 2)},
-    {MakeBlobVariant("texto", 16), ftMemo, QStringLiteral("texto")},
+  struct Case {
+    QVariant value;
+    TFieldType type;
+    QVariant stored;
+  } cases[] = {
+      {QString(255, u'a'), ftString, QString(255, u'a')},
+      {QString(256, u'a'), ftMemo, QString(256, u'a')},
+      {QVariant(), ftString, QVariant()},
+      {1.23456, ftBCD, QVariant::fromValue(Currency::FromRaw(12346))},
+      {QVariant(4000000000u), ftBCD, QVariant::fromValue(Currency::FromInt(4000000000LL))},
+      {QVariant(7u), ftInteger, 7},
+      {MakeBlobVariant(QByteArray("\x00\x01", 2), 15), ftBlob, QByteArray("\x00\x01", 2)},
+      {MakeBlobVariant("texto", 16), ftMemo, QStringLiteral("texto")},
   };
   for (const auto& c : cases) {
     q.SetParamValue(p, c.value);
@@ -152,7 +164,8 @@ TEST_P(QueryRoutines, ServerRefusalChangesNothing)
     EXPECT_EQ(e.ErrorCode(), DbiErr::KeyViol);
   }
   EXPECT_THROW(OpenSQLQueryDB(Db, "SELEC NOME FROM ITEM", {}), EDBEngineError);
-  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM ITEM WHERE ID = 1", {}, QString()).toString(), QStringLiteral("item 1"));
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM ITEM WHERE ID = 1", {}, QString()).toString(),
+            QStringLiteral("item 1"));
 }
 
 TEST_P(QueryRoutines, ForEachVisitsEveryRowAndReturnsToTheFirst)
@@ -165,7 +178,12 @@ TEST_P(QueryRoutines, ForEachVisitsEveryRowAndReturnsToTheFirst)
   EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 1);
   EXPECT_FALSE(q->ControlsDisabled());
   int calls = 0;
-  EXPECT_THROW(DataSetForEach(q.get(), [&](TDataSet*) { if (++calls == 2) throw Exception("falhou"); }), Exception);
+  EXPECT_THROW(DataSetForEach(q.get(),
+                              [&](TDataSet*) {
+                                if (++calls == 2)
+                                  throw Exception("falhou");
+                              }),
+               Exception);
   EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 1);
   EXPECT_FALSE(q->ControlsDisabled());
   seen.clear();
@@ -189,7 +207,8 @@ TEST_P(QueryRoutines, CacheIsAStandaloneSortedCopy)
 
 TEST_P(QueryRoutines, OrderByClause)
 {
-  auto q = CreateSQLQueryDB(Db,
+  auto q = CreateSQLQueryDB(
+      Db,
       "select id, nome from item where id in (select id from item order by nome) and id >= :id order by nome desc, id",
       {1});
   QString cols;
@@ -220,7 +239,8 @@ TEST_P(QueryRoutines, ServerQuestions)
 {
   QString version;
   GetServerVersionText(Db, version);
-  EXPECT_TRUE(version.startsWith(IsPostgreSQL() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"))) << version.toStdString();
+  EXPECT_TRUE(version.startsWith(IsPostgreSQL() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")))
+      << version.toStdString();
   EXPECT_FALSE(version.contains(u'\n'));
   const QDateTime server = GetServerDateTime(Db);
   EXPECT_LT(qAbs(server.secsTo(QDateTime::currentDateTime())), 120);
@@ -262,9 +282,13 @@ TEST_P(QueryRoutines, ServicesOverTheEngineDatabase)
   EXPECT_EQ(q->Fields(0)->AsInteger(), 1);
   EXPECT_LT(qAbs(services.GetServerNow().secsTo(QDateTime::currentDateTime())), 120);
 
-  struct Case { const char* driver; TServerKind kind; } cases[] = {
-    {"MSSQL", skSQLServer}, {"SQL Server Native Client 11.0", skSQLServer}, {"ORACLE", skOracle},
-    {"INTRBASE", skInterBase}, {"STANDARD", skOther},
+  struct Case {
+    const char* driver;
+    TServerKind kind;
+  } cases[] = {
+      {"MSSQL", skSQLServer}, {"SQL Server Native Client 11.0", skSQLServer},
+      {"ORACLE", skOracle},   {"INTRBASE", skInterBase},
+      {"STANDARD", skOther},
   };
   for (const auto& c : cases) {
     Db->Session()->AddAlias(QStringLiteral("K"), QString::fromUtf8(c.driver), {});
@@ -282,8 +306,11 @@ TEST_P(QueryRoutines, ServicesOverTheEngineDatabase)
 TEST_P(QueryRoutines, InstallationCountry)
 {
   ExecSQLCommandDB(Db, "CREATE TABLE GPARAMS (PAIS VARCHAR(3))", {});
-  struct Case { const char* pais; int expected; } cases[] = {
-    {"PTG", 1}, {"MEX", 2}, {"ANG", 3}, {"ptg", 0}, {"BRA", 0},
+  struct Case {
+    const char* pais;
+    int expected;
+  } cases[] = {
+      {"PTG", 1}, {"MEX", 2}, {"ANG", 3}, {"ptg", 0}, {"BRA", 0},
   };
   for (const auto& c : cases) {
     TPlenorbQX ctx;

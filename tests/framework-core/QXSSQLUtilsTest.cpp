@@ -15,8 +15,12 @@ TEST(SQLUtils, NumbersAndTexts)
   EXPECT_EQ(DecimalMask(3), QStringLiteral("0.000"));
   EXPECT_EQ(DecimalMask(-1), QStringLiteral("0"));
 
-  struct Round { double in; int dec; double out; } rounds[] = {
-    {2.345, 2, 2.35}, {-2.345, 2, -2.35}, {1.5, 0, 2.0}, {-0.5, 0, -1.0}, {0.123456789, 10, 0.123456789},
+  struct Round {
+    double in;
+    int dec;
+    double out;
+  } rounds[] = {
+      {2.345, 2, 2.35}, {-2.345, 2, -2.35}, {1.5, 0, 2.0}, {-0.5, 0, -1.0}, {0.123456789, 10, 0.123456789},
   };
   for (const auto& r : rounds) {
     double v = r.in;
@@ -24,9 +28,11 @@ TEST(SQLUtils, NumbersAndTexts)
     EXPECT_DOUBLE_EQ(v, r.out) << r.in;
   }
 
-  struct Month { int y, m, d, ey, em, ed; } months[] = {
-    {2023, 14, 31, 2024, 2, 29}, {2023, 24, 15, 2024, 12, 15}, {2023, 6, 31, 2023, 6, 30},
-    {1900, 2, 30, 1900, 2, 28}, {2000, 2, 31, 2000, 2, 29}, {2023, 13, 5, 2024, 1, 5},
+  struct Month {
+    int y, m, d, ey, em, ed;
+  } months[] = {
+      {2023, 14, 31, 2024, 2, 29}, {2023, 24, 15, 2024, 12, 15}, {2023, 6, 31, 2023, 6, 30},
+      {1900, 2, 30, 1900, 2, 28},  {2000, 2, 31, 2000, 2, 29},   {2023, 13, 5, 2024, 1, 5},
   };
   for (auto c : months) {
     AdjustMonthOverflow(c.y, c.m, c.d);
@@ -46,9 +52,11 @@ protected:
     DbTest::SetUp();
     PlenorbQX()->Database = Db;
     PlenorbQX()->CodColigada = 1;
-    ExecSQLCommandDB(Db, "CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
-                         "NUMERO INTEGER, NOME VARCHAR(60), VALOR NUMERIC(15,2), DATA DATE, FOTO BLOB, OBS TEXT, "
-                         "PRIMARY KEY (CODCOLIGADA, CODCFO))", {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
+                     "NUMERO INTEGER, NOME VARCHAR(60), VALOR NUMERIC(15,2), DATA DATE, FOTO BLOB, OBS TEXT, "
+                     "PRIMARY KEY (CODCOLIGADA, CODCFO))",
+                     {});
     ExecSQLCommandDB(Db, "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NUMERO, NOME) VALUES (1, 'C01', 7, 'Pedreira')", {});
     ExecSQLCommandDB(Db, "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NUMERO, NOME) VALUES (2, 'C01', 8, 'Outra')", {});
   }
@@ -62,8 +70,11 @@ protected:
 
 TEST_P(SQLUtilsDb, ColumnTypesOfThisServer)
 {
-  struct Case { const char* column; int type; } cases[] = {
-    {"CODCFO", 1}, {"CODCOLIGADA", 2}, {"NUMERO", 3}, {"VALOR", 6}, {"DATA", 9}, {"FOTO", 15}, {"OBS", 16},
+  struct Case {
+    const char* column;
+    int type;
+  } cases[] = {
+      {"CODCFO", 1}, {"CODCOLIGADA", 2}, {"NUMERO", 3}, {"VALOR", 6}, {"DATA", 9}, {"FOTO", 15}, {"OBS", 16},
   };
   for (const auto& c : cases)
     EXPECT_EQ(GetColumnFieldType("FCFO", QString::fromUtf8(c.column)), c.type) << c.column;
@@ -90,8 +101,13 @@ TEST_P(SQLUtilsDb, FieldRoutines)
 {
   auto q = OpenSQLQueryDB(Db, "SELECT CODCOLIGADA, CODCFO, NOME, FOTO, OBS FROM FCFO ORDER BY CODCOLIGADA", {}, true);
   TField* nome = q->FieldByName("NOME");
-  struct Case { const char* origin; const char* name; } cases[] = {
-    {"", "NOME"}, {"FCFO.NOME", "FCFO.NOME"}, {"DBO.FCFO.NOME", "FCFO.NOME"},
+  struct Case {
+    const char* origin;
+    const char* name;
+  } cases[] = {
+      {"", "NOME"},
+      {"FCFO.NOME", "FCFO.NOME"},
+      {"DBO.FCFO.NOME", "FCFO.NOME"},
   };
   for (const auto& c : cases) {
     nome->Origin = QString::fromUtf8(c.origin);

@@ -13,18 +13,34 @@ Currency Money(const char* Text)
 
 TEST(Rounding, MoneyRoundsHalvesAwayAndTruncatesTowardZero)
 {
-  struct Case { const char* value; int places; const char* rounded; const char* cut; } cases[] = {
-    {"2.345", 2, "2.35", "2.34"},       {"-2.345", 2, "-2.35", "-2.34"},
-    {"2.3449", 2, "2.34", "2.34"},      {"0.995", 2, "1", "0.99"},
-    {"19.9999", 2, "20", "19.99"},      {"0.005", 2, "0.01", "0"},
-    {"-0.005", 2, "-0.01", "0"},        {"1234.5", 0, "1235", "1234"},
-    {"-0.5", 0, "-1", "0"},             {"7.5", -3, "8", "7"},
-    {"2.3456", 3, "2.346", "2.345"},    {"2.3456", 6, "2.3456", "2.3456"},
-    {"-2.3455", 3, "-2.346", "-2.345"}, {"-19.9995", 3, "-20", "-19.999"},
-    {"0.0005", 3, "0.001", "0"},        {"0.0004", 3, "0", "0"},
-    {"-1.05", 1, "-1.1", "-1"},         {"999999.9999", 3, "1000000", "999999.999"},
-    {"12.3456", 4, "12.3456", "12.3456"}, {"-12.3456", 100, "-12.3456", "-12.3456"},
-    {"0", 2, "0", "0"},                 {"5", 2, "5", "5"},
+  struct Case {
+    const char* value;
+    int places;
+    const char* rounded;
+    const char* cut;
+  } cases[] = {
+      {"2.345", 2, "2.35", "2.34"},
+      {"-2.345", 2, "-2.35", "-2.34"},
+      {"2.3449", 2, "2.34", "2.34"},
+      {"0.995", 2, "1", "0.99"},
+      {"19.9999", 2, "20", "19.99"},
+      {"0.005", 2, "0.01", "0"},
+      {"-0.005", 2, "-0.01", "0"},
+      {"1234.5", 0, "1235", "1234"},
+      {"-0.5", 0, "-1", "0"},
+      {"7.5", -3, "8", "7"},
+      {"2.3456", 3, "2.346", "2.345"},
+      {"2.3456", 6, "2.3456", "2.3456"},
+      {"-2.3455", 3, "-2.346", "-2.345"},
+      {"-19.9995", 3, "-20", "-19.999"},
+      {"0.0005", 3, "0.001", "0"},
+      {"0.0004", 3, "0", "0"},
+      {"-1.05", 1, "-1.1", "-1"},
+      {"999999.9999", 3, "1000000", "999999.999"},
+      {"12.3456", 4, "12.3456", "12.3456"},
+      {"-12.3456", 100, "-12.3456", "-12.3456"},
+      {"0", 2, "0", "0"},
+      {"5", 2, "5", "5"},
   };
   for (const auto& c : cases) {
     const Currency v = Money(c.value);
@@ -46,10 +62,15 @@ TEST(Rounding, MoneyAtTheLimitsDoesNotOverflow)
 
 TEST(Rounding, PatternRoundsTheDecimalDigitsHalfUp)
 {
-  struct Case { long double value; int places; long double expected; } cases[] = {
-    {0.125L, 2, 0.13L}, {-0.125L, 2, -0.13L}, {2.5L, 0, 3.0L}, {0.5L, 0, 1.0L}, {-0.5L, 0, -1.0L},
-    {1.005, 2, 1.00L},  // a double just below 1.005
-    {0.9999L, 3, 1.0L}, {123.456L, -2, 123.0L}, {1234.5678L, 10, 1234.5678L}, {0.0L, 2, 0.0L},
+  struct Case {
+    long double value;
+    int places;
+    long double expected;
+  } cases[] = {
+      {0.125L, 2, 0.13L}, {-0.125L, 2, -0.13L},   {2.5L, 0, 3.0L},
+      {0.5L, 0, 1.0L},    {-0.5L, 0, -1.0L},      {1.005, 2, 1.00L},  // a double just below 1.005
+      {0.9999L, 3, 1.0L}, {123.456L, -2, 123.0L}, {1234.5678L, 10, 1234.5678L},
+      {0.0L, 2, 0.0L},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ArredondaFormat(c.value, c.places), c.expected) << double(c.value) << " @" << c.places;
@@ -65,12 +86,16 @@ TEST(Rounding, PatternRoundsTheDecimalDigitsHalfUp)
 
 TEST(Rounding, TextTruncationCutsTowardZero)
 {
-  struct Case { long double value; int places; long double expected; } cases[] = {
-    {2.349L, 2, 2.34L}, {-2.349L, 2, -2.34L}, {2.675, 2, 2.67L},
-    {0.00001L, 2, 0.00001L}, {0.00001L, 9, 0.00001L},  // scientific text: unchanged
-    {1e20L, 2, 1e20L}, {12.0L, 0, 12.0L}, {12.0L, 2, 12.0L},
-    {2.5L, 0, 2.0L}, {-2.5L, 0, -2.0L}, {2.5L, -1, 2.0L}, {2.5L, 3, 2.5L},
-    {0.0001L, 3, 0.0L}, {123456789.987654L, 3, 123456789.987L},
+  struct Case {
+    long double value;
+    int places;
+    long double expected;
+  } cases[] = {
+      {2.349L, 2, 2.34L},      {-2.349L, 2, -2.34L},    {2.675, 2, 2.67L},
+      {0.00001L, 2, 0.00001L}, {0.00001L, 9, 0.00001L},  // scientific text: unchanged
+      {1e20L, 2, 1e20L},       {12.0L, 0, 12.0L},       {12.0L, 2, 12.0L},
+      {2.5L, 0, 2.0L},         {-2.5L, 0, -2.0L},       {2.5L, -1, 2.0L},
+      {2.5L, 3, 2.5L},         {0.0001L, 3, 0.0L},      {123456789.987654L, 3, 123456789.987L},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ArredondaStr(c.value, c.places), c.expected) << double(c.value) << " @" << c.places;
@@ -86,9 +111,14 @@ TEST(Rounding, TextTruncationCutsTowardZero)
 
 TEST(Rounding, PowerTableRoundsOnTheBinaryValue)
 {
-  struct Case { long double value; int places; long double expected; } cases[] = {
-    {0.125L, 2, 0.13L}, {-0.125L, 2, -0.13L}, {2.675, 2, 2.67L}, {2.5L, 0, 3.0L}, {-2.5L, 0, -3.0L},
-    {1.23456789012L, 10, 1.2345678901L}, {7.77L, 11, 7.77L}, {7.77L, -1, 8.0L},
+  struct Case {
+    long double value;
+    int places;
+    long double expected;
+  } cases[] = {
+      {0.125L, 2, 0.13L}, {-0.125L, 2, -0.13L}, {2.675, 2, 2.67L},
+      {2.5L, 0, 3.0L},    {-2.5L, 0, -3.0L},    {1.23456789012L, 10, 1.2345678901L},
+      {7.77L, 11, 7.77L}, {7.77L, -1, 8.0L},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ArredondaCasas(c.value, c.places), c.expected) << double(c.value) << " @" << c.places;

@@ -23,7 +23,8 @@ protected:
   {
     QList<QVariantList> rows;
     auto c = Db->OpenCursor(Sql, Values);
-    while (c->Fetch(100, rows) > 0) {}
+    while (c->Fetch(100, rows) > 0) {
+    }
     return rows;
   }
 
@@ -37,8 +38,9 @@ protected:
                                                "WHERE contype = 'f' AND conrelid = to_regclass(?)"),
                                 {TSqlValue{rel, ftString}}))
         ForeignKeys << r[0].toString().split(u' ');
-      for (const auto& r : Rows(QStringLiteral("SELECT CAST(indkey AS TEXT) FROM pg_index WHERE indrelid = to_regclass(?)"),
-                                {TSqlValue{rel, ftString}}))
+      for (const auto& r :
+           Rows(QStringLiteral("SELECT CAST(indkey AS TEXT) FROM pg_index WHERE indrelid = to_regclass(?)"),
+                {TSqlValue{rel, ftString}}))
         Indexes << r[0].toString().split(u' ');
       return;
     }
@@ -72,14 +74,16 @@ TEST_P(SecurityTables, AFreshDatabaseHoldsTheSecurityTablesWithTheirKeys)
   RunSchema(*Db, SchemaFiles());
   ASSERT_TRUE(GravaDadosIniciais(Db));
   const char* inserts[] = {
-    "INSERT INTO GACESSO (CODACESSO, DESCRICAO, DBUSERNAME, DBPASSWORD) VALUES ('PADRAO', 'Acesso padrão', 'u', 's')",
-    "INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME) VALUES ('T', 'VENDAS', 'Vendas')",
-    "INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) VALUES (1, 'mestre', 'T', 'VENDAS', 1)",
-    "INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES ('T', 'VENDAS', 800000001, '* *')",
-    "INSERT INTO GAUTZTAB (CODSISTEMA, CODPERFIL, TABELA, COLUNA, INDPODECONSULTAR, INDPODEALTERAR) "
-    "VALUES ('T', 'VENDAS', 'GCOLIGADA', 'IDIMAGEM', 'T', 'F')",
-    "INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO) VALUES ('T', 'VENDAS', 3, 2, 1)",
-    "INSERT INTO GIMAGEM (ID, CODSISTEMA, IMAGEM) VALUES (1, 'G', NULL)",
+      "INSERT INTO GACESSO (CODACESSO, DESCRICAO, DBUSERNAME, DBPASSWORD) VALUES ('PADRAO', 'Acesso padrão', 'u', 's')",
+      "INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME) VALUES ('T', 'VENDAS', 'Vendas')",
+      "INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) VALUES (1, 'mestre', 'T', "
+      "'VENDAS', 1)",
+      "INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES ('T', 'VENDAS', 800000001, '* *')",
+      "INSERT INTO GAUTZTAB (CODSISTEMA, CODPERFIL, TABELA, COLUNA, INDPODECONSULTAR, INDPODEALTERAR) "
+      "VALUES ('T', 'VENDAS', 'GCOLIGADA', 'IDIMAGEM', 'T', 'F')",
+      "INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO) VALUES ('T', 'VENDAS', 3, "
+      "2, 1)",
+      "INSERT INTO GIMAGEM (ID, CODSISTEMA, IMAGEM) VALUES (1, 'G', NULL)",
   };
   for (const char* s : inserts)
     ExecSQLCommandDB(Db, QString::fromUtf8(s), {});
@@ -90,8 +94,8 @@ TEST_P(SecurityTables, AFreshDatabaseHoldsTheSecurityTablesWithTheirKeys)
     const char* Table;
     std::function<std::int16_t(TDataSet*)> Controle;
   } checks[] = {
-    {"GACESSO", ControleAcesso},     {"GPERFIL", ControlePerfil},     {"GUSRPERFIL", ControleUsrPerfil},
-    {"GAUTZMENU", ControleAutzMenu}, {"RPERMIS", ControlePermisRel},
+      {"GACESSO", ControleAcesso},     {"GPERFIL", ControlePerfil},    {"GUSRPERFIL", ControleUsrPerfil},
+      {"GAUTZMENU", ControleAutzMenu}, {"RPERMIS", ControlePermisRel},
   };
   for (const auto& k : checks) {
     SCOPED_TRACE(k.Table);
@@ -108,22 +112,27 @@ TEST_P(SecurityTables, AFreshDatabaseHoldsTheSecurityTablesWithTheirKeys)
   // keys and references hold
   ExpectRefused("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME) VALUES ('T', 'VENDAS', 'Outra')");
   ExpectRefused("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME) VALUES ('X', 'VENDAS', 'Sem sistema')");
-  ExpectRefused("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
-                "VALUES (1, 'mestre', 'T', 'COMPRAS', 2)");
-  ExpectRefused("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
-                "VALUES (1, 'ninguem', 'T', 'VENDAS', 1)");
-  ExpectRefused("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
-                "VALUES (9, 'mestre', 'T', 'VENDAS', 1)");
-  ExpectRefused("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES ('T', 'VENDAS', 800000001, '*')");
-  ExpectRefused("INSERT INTO GAUTZTAB (CODSISTEMA, CODPERFIL, TABELA, COLUNA) VALUES ('T', 'COMPRAS', 'GCOLIGADA', 'CGC')");
+  ExpectRefused(
+      "INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
+      "VALUES (1, 'mestre', 'T', 'COMPRAS', 2)");
+  ExpectRefused(
+      "INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
+      "VALUES (1, 'ninguem', 'T', 'VENDAS', 1)");
+  ExpectRefused(
+      "INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
+      "VALUES (9, 'mestre', 'T', 'VENDAS', 1)");
+  ExpectRefused(
+      "INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES ('T', 'VENDAS', 800000001, '*')");
+  ExpectRefused(
+      "INSERT INTO GAUTZTAB (CODSISTEMA, CODPERFIL, TABELA, COLUNA) VALUES ('T', 'COMPRAS', 'GCOLIGADA', 'CGC')");
   ExpectRefused("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT) VALUES ('T', 'COMPRAS', 1)");
   ExpectRefused("INSERT INTO GACESSO (CODACESSO, DESCRICAO, DBPASSWORD) VALUES ('OUTRO', 'Sem usuário', 's')");
   ExpectRefused("DELETE FROM GPERFIL WHERE CODPERFIL = 'VENDAS'");  // its rows still refer to it
 
   // the profile goes once its rows are gone, in the order the delete cascade runs
   for (const char* t : {"GAUTZTAB", "GAUTZMENU", "RPERMIS", "GUSRPERFIL", "GPERFIL"})
-    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM %1 WHERE CODPERFIL = 'VENDAS' AND CODSISTEMA = 'T'")
-                             .arg(QLatin1String(t)), {});
+    ExecSQLCommandDB(
+        Db, QStringLiteral("DELETE FROM %1 WHERE CODPERFIL = 'VENDAS' AND CODSISTEMA = 'T'").arg(QLatin1String(t)), {});
   EXPECT_FALSE(ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GPERFIL"), {}));
 }
 
@@ -132,14 +141,16 @@ TEST_P(SecurityTables, EveryForeignKeyHasAnIndex)
 {
   RunSchema(*Db, SchemaFiles());
   int checked = 0;
-  for (const char* t : {"GCOLIGADA", "GSISTEMA", "GUSUARIO", "GPERMIS", "GPARAMS", "GUSRPAR", "GDEPPAR", "GCCUPAR",
-                        "GPREFCAMPOS", "GACESSO", "GPERFIL", "GUSRPERFIL", "GAUTZMENU", "GAUTZTAB", "RPERMIS", "GIMAGEM"}) {
+  for (const char* t :
+       {"GCOLIGADA", "GSISTEMA", "GUSUARIO", "GPERMIS", "GPARAMS", "GUSRPAR", "GDEPPAR", "GCCUPAR", "GPREFCAMPOS",
+        "GACESSO", "GPERFIL", "GUSRPERFIL", "GAUTZMENU", "GAUTZTAB", "RPERMIS", "GIMAGEM"}) {
     SCOPED_TRACE(t);
     QList<QStringList> fks, indexes;
     Keys(QLatin1String(t), fks, indexes);
     for (const QStringList& fk : fks) {
       const bool covered = std::any_of(indexes.begin(), indexes.end(), [&](const QStringList& i) {
-        return i.size() >= fk.size() && QSet<QString>(i.begin(), i.begin() + fk.size()) == QSet<QString>(fk.begin(), fk.end());
+        return i.size() >= fk.size() &&
+               QSet<QString>(i.begin(), i.begin() + fk.size()) == QSet<QString>(fk.begin(), fk.end());
       });
       EXPECT_TRUE(covered) << fk.join(u',').toStdString();
       ++checked;

@@ -29,7 +29,7 @@ class TRecordingPermission : public IPermission {
 public:
   explicit TRecordingPermission(Log& L) : FLog(L) {}
   bool Fail = false;
-  int FailOnCall = 0;   // refuses only this call (counted from 1)
+  int FailOnCall = 0;  // refuses only this call (counted from 1)
   int Calls = 0;
   void NivelGrupoRelatorio(int, int& Nivel1, int& Nivel2) override { Nivel1 = Nivel2 = 0; }
   void NotifySession(const QString& CodUsuario, const QString& CodSistema, int CodColigada) override
@@ -53,20 +53,21 @@ protected:
   {
     SessionDbTest::SetUp();
     const char* rows[] = {
-      "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra Azul', '1', 'Pedra Azul SA')",
-      "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Mármore Sul', '2', 'Mármore Sul SA')",
-      "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (3, 'Granito Norte', '3', 'Granito SA')",
-      "INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('T', 'Rochas')",
-      "INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('F', 'Financeiro')",
-      "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', 'ANA', 2)",
-      "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'ANA', 1)",
-      "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (3, 'F', 'ANA', 1)",
-      "INSERT INTO GDEPPAR (CODCOLIGADA, MASCARADEP) VALUES (2, '##.##')",
-      "INSERT INTO GCCUPAR (CODCOLIGADA, MASCARACC) VALUES (2, '#.###.##')",
-      "INSERT INTO GPARAMS (UPCASELOGIN, PAIS) VALUES ('t', 'BRA')",
+        "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra Azul', '1', 'Pedra Azul SA')",
+        "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Mármore Sul', '2', 'Mármore Sul SA')",
+        "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (3, 'Granito Norte', '3', 'Granito SA')",
+        "INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('T', 'Rochas')",
+        "INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('F', 'Financeiro')",
+        "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', 'ANA', 2)",
+        "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'ANA', 1)",
+        "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (3, 'F', 'ANA', 1)",
+        "INSERT INTO GDEPPAR (CODCOLIGADA, MASCARADEP) VALUES (2, '##.##')",
+        "INSERT INTO GCCUPAR (CODCOLIGADA, MASCARACC) VALUES (2, '#.###.##')",
+        "INSERT INTO GPARAMS (UPCASELOGIN, PAIS) VALUES ('t', 'BRA')",
     };
-    ExecSQLCommandDB(Db, "INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK, ULTIMACOLIGADA) "
-                         "VALUES ('ANA', 'Ana Lima', 1, :1, 1, 2)",
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK, ULTIMACOLIGADA) "
+                     "VALUES ('ANA', 'Ana Lima', 1, :1, 1, 2)",
                      {QDateTime(QDate(2024, 3, 1), QTime(8, 0))});
     for (const char* sql : rows)
       ExecSQLCommandDB(Db, sql, {});
@@ -74,8 +75,9 @@ protected:
     Permission = std::make_shared<TRecordingPermission>(Events);
 
     Companies.DatabaseName = Main->DatabaseName;
-    Companies.SQL << QStringLiteral("SELECT   C.* FROM   GPERMIS P(NOLOCK),   GCOLIGADA C(NOLOCK) WHERE   P.CODSISTEMA = "
-                                    ":CODSISTEMA AND   P.CODUSUARIO IN ( :CODUSUARIO) AND   P.CODCOLIGADA = C.CODCOLIGADA");
+    Companies.SQL << QStringLiteral(
+        "SELECT   C.* FROM   GPERMIS P(NOLOCK),   GCOLIGADA C(NOLOCK) WHERE   P.CODSISTEMA = "
+        ":CODSISTEMA AND   P.CODUSUARIO IN ( :CODUSUARIO) AND   P.CODCOLIGADA = C.CODCOLIGADA");
     App.Permission = Permission;
     App.CompanyQuery = &Companies;
     App.OnAfterConnect = [this](QObject*) { Events << QStringLiteral("conectou"); };
@@ -94,7 +96,8 @@ protected:
   }
   QVariant UserColumn(const char* Column)
   {
-    return ExecSQLValorDB(Db, QStringLiteral("SELECT %1 FROM GUSUARIO WHERE CODUSUARIO = 'ANA'").arg(QLatin1String(Column)),
+    return ExecSQLValorDB(Db,
+                          QStringLiteral("SELECT %1 FROM GUSUARIO WHERE CODUSUARIO = 'ANA'").arg(QLatin1String(Column)),
                           {}, QVariant());
   }
 
@@ -110,7 +113,7 @@ TEST_P(Session, LoginLeavesNoCompanySelected)
   EXPECT_EQ(Events, Log({"dialogo 1", "conectou", "permissao ANA T 0 (ctx 0, valores )", "login",
                          "permissao ANA T 0 (ctx 0, valores 0)", "coligada 0"}));
   EXPECT_TRUE(App.IsLogged());
-  EXPECT_EQ(App.GetCodColigada(), 0);   // even with a last company stored
+  EXPECT_EQ(App.GetCodColigada(), 0);  // even with a last company stored
   EXPECT_FALSE(App.IsSupervisor());
   EXPECT_EQ(UsuarioAtual.Nome, QStringLiteral("Ana Lima"));
   EXPECT_EQ(UsuarioAtual.Status, 1);
@@ -139,10 +142,10 @@ TEST_P(Session, CompanySelectionChecksPermissionsAndNotifiesInOrder)
     bool Supervisor;
   };
   const Case cases[] = {
-    {1, true, false},   // SUPERVISOR 2 is no supervisor
-    {3, false, false},  // a company of another system only
-    {9, false, false},  // no row at all
-    {2, true, true},
+      {1, true, false},  // SUPERVISOR 2 is no supervisor
+      {3, false, false},  // a company of another system only
+      {9, false, false},  // no row at all
+      {2, true, true},
   };
   int current = 0;
   for (const Case& c : cases) {
@@ -171,7 +174,7 @@ TEST_P(Session, CompanySelectionChecksPermissionsAndNotifiesInOrder)
             Log({"permissao ANA T 2 (ctx 2, valores 2)", "coligada 2"}));  // context, values, service, event
 
   Events.clear();
-  App.SetCodColigada(0);   // still notifies everyone
+  App.SetCodColigada(0);  // still notifies everyone
   EXPECT_EQ(Events, Log({"permissao ANA T 0 (ctx 0, valores 0)", "coligada 0"}));
   EXPECT_FALSE(App.IsSupervisor());
   EXPECT_TRUE(App.GetNomeFantasia().isEmpty());
@@ -206,15 +209,16 @@ TEST_P(Session, RefusedLoginLeavesTheSessionAsItWas)
     const char* Name;
     std::function<void()> Arrange;
   } cases[] = {
-    {"servico recusa o usuario", [this] { Permission->FailOnCall = 1; }},
-    {"servico recusa a coligada 0", [this] { Permission->FailOnCall = 2; }},
-    {"dialogo encerra", [this] {
-       LoginProc = [](bool, TDatabase*) {
-         UsuarioAtual.CodUsuario = QStringLiteral("ANA");
-         Abort();
-       };
-     }},
-    {"usuario sem tabela de parametros", [this] { ExecSQLCommandDB(Db, "DROP TABLE GPARAMS", {}); }},
+      {"servico recusa o usuario", [this] { Permission->FailOnCall = 1; }},
+      {"servico recusa a coligada 0", [this] { Permission->FailOnCall = 2; }},
+      {"dialogo encerra",
+       [this] {
+         LoginProc = [](bool, TDatabase*) {
+           UsuarioAtual.CodUsuario = QStringLiteral("ANA");
+           Abort();
+         };
+       }},
+      {"usuario sem tabela de parametros", [this] { ExecSQLCommandDB(Db, "DROP TABLE GPARAMS", {}); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -245,24 +249,24 @@ TEST_P(Session, FailedCompanyChangeLeavesTheSessionAsItWas)
   const struct {
     const char* Name;
     std::function<void()> Arrange, Undo;
-    bool CompaniesReopen;   // the company query can be put back on the old company
+    bool CompaniesReopen;  // the company query can be put back on the old company
   } cases[] = {
-    {"consulta das coligadas falha",
-     [this] {
-       Companies.Close();
-       Companies.SQL.clear();
-       Companies.SQL << QStringLiteral("SELECT * FROM GCOLIGADA_INEXISTENTE WHERE CODSISTEMA = :CODSISTEMA "
-                                       "AND CODUSUARIO = :CODUSUARIO");
-     },
-     [&] {
-       Companies.Close();
-       Companies.SQL = companiesSQL;
-     },
-     false},
-    {"gravacao da ultima coligada falha",
-     [this] { ExecSQLCommandDB(Db, "ALTER TABLE GUSUARIO RENAME TO GUSUARIO_FORA", {}); },
-     [this] { ExecSQLCommandDB(Db, "ALTER TABLE GUSUARIO_FORA RENAME TO GUSUARIO", {}); },
-     true},
+      {"consulta das coligadas falha",
+       [this] {
+         Companies.Close();
+         Companies.SQL.clear();
+         Companies.SQL << QStringLiteral(
+             "SELECT * FROM GCOLIGADA_INEXISTENTE WHERE CODSISTEMA = :CODSISTEMA "
+             "AND CODUSUARIO = :CODUSUARIO");
+       },
+       [&] {
+         Companies.Close();
+         Companies.SQL = companiesSQL;
+       },
+       false},
+      {"gravacao da ultima coligada falha",
+       [this] { ExecSQLCommandDB(Db, "ALTER TABLE GUSUARIO RENAME TO GUSUARIO_FORA", {}); },
+       [this] { ExecSQLCommandDB(Db, "ALTER TABLE GUSUARIO_FORA RENAME TO GUSUARIO", {}); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -277,13 +281,14 @@ TEST_P(Session, FailedCompanyChangeLeavesTheSessionAsItWas)
     EXPECT_EQ(UserColumn("ULTIMACOLIGADA").toInt(), 2);
     EXPECT_FALSE(Events.contains(QStringLiteral("coligada 1")));
     ASSERT_FALSE(Events.isEmpty());
-    EXPECT_TRUE(Events.last().startsWith(QStringLiteral("permissao ANA T 2 "))) << Events.last().toStdString();  // told again
+    EXPECT_TRUE(Events.last().startsWith(QStringLiteral("permissao ANA T 2 ")))
+        << Events.last().toStdString();  // told again
     EXPECT_EQ(App.QueryColigada()->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), 2);
     if (c.CompaniesReopen) {
       EXPECT_EQ(App.GetNomeFantasia(), QStringLiteral("Mármore Sul"));
     }
   }
-  App.SetCodColigada(1);   // the session goes on
+  App.SetCodColigada(1);  // the session goes on
   EXPECT_EQ(App.GetNomeFantasia(), QStringLiteral("Pedra Azul"));
 }
 
@@ -298,7 +303,7 @@ TEST_P(Session, LogoutEndsTheSession)
   EXPECT_TRUE(PlenorbQX()->CodUsuario.isEmpty());
   EXPECT_FALSE(Main->Connected());
   Events.clear();
-  App.Logout();   // nobody logged in: nothing happens
+  App.Logout();  // nobody logged in: nothing happens
   EXPECT_TRUE(Events.isEmpty());
 
   // a logout the permission service refuses leaves the user in the company
@@ -388,11 +393,11 @@ TEST(SessionState, ProgressAndStatusOfTheMainWindow)
   static int argc = 1;
   static char arg0[] = "test";
   static char* argv[] = {arg0, nullptr};
-  std::unique_ptr<QApplication> own;   // only for this test, when the program has none
+  std::unique_ptr<QApplication> own;  // only for this test, when the program has none
   if (!QCoreApplication::instance())
     own = std::make_unique<QApplication>(argc, argv);
   TQXSApplication app;
-  app.StepProgress();   // no bar: nothing to do
+  app.StepProgress();  // no bar: nothing to do
   app.SetStatusText(QStringLiteral("x"));
   QProgressBar bar;
   QStatusBar status;

@@ -8,7 +8,8 @@ struct Log {
   QStringList Lines;
   void Listen(TpcsSignalClient& C, const QString& Id)
   {
-    C.OnSignalChange = [this, Id, &C](TpcsSignalClient* Sender, const QString& Key, const QString& Text, qint32 N, QObject*) {
+    C.OnSignalChange = [this, Id, &C](TpcsSignalClient* Sender, const QString& Key, const QString& Text, qint32 N,
+                                      QObject*) {
       EXPECT_EQ(Sender, &C);
       Lines << QStringLiteral("%1:%2:%3:%4").arg(Id, Key, Text).arg(N);
     };

@@ -26,7 +26,7 @@ TEST(TreeTimer, StopAddsTheSpanSinceTheLastStartEachTime)
   const double once = t.Seconds();
   EXPECT_GE(once, 0.029);
   QThread::msleep(30);
-  t.Stop();   // no new start: the whole span since the start again
+  t.Stop();  // no new start: the whole span since the start again
   EXPECT_EQ(t.Calls, 2);
   EXPECT_GE(t.Seconds(), 2 * once + 0.029);
   EXPECT_DOUBLE_EQ(t.Minutes(), t.Total * 1440.0);
@@ -204,7 +204,7 @@ TEST(TreeTimer, TheWindowListsSortsReportsAndKeepsMarkerFiles)
   TTimerNode* a = tree.AddMarker("Abertura");
   TTimerNode* a1 = tree.AddMarker("Leitura", a);
   TTimerNode* b = tree.AddMarker("Baixa");
-  a->Info.Total = 9.0 / 86400;    // 9 s: before 10 s as a number, after it as a text
+  a->Info.Total = 9.0 / 86400;  // 9 s: before 10 s as a number, after it as a text
   a1->Info.Total = 10.0 / 86400;
   b->Info.Total = 75.0 / 86400;
   a->Info.Calls = 3;

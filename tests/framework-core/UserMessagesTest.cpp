@@ -16,9 +16,9 @@ TEST(MessageRecord, PacksAtItsOffsets)
   TQXSMessageRecord m;
   m.Kind = 1;
   m.Sender = QStringLiteral("ANA");
-  m.Computer = QString(40, QLatin1Char('C'));   // cut to 30
+  m.Computer = QString(40, QLatin1Char('C'));  // cut to 30
   m.SentAt = QDateTime(QDate(2026, 12, 12), QTime(18, 0));
-  m.Text = QString(600, QLatin1Char('x'));      // cut to 512
+  m.Text = QString(600, QLatin1Char('x'));  // cut to 512
   const QByteArray d = m.Pack();
   ASSERT_EQ(d.size(), 600);
   EXPECT_EQ(qFromLittleEndian<qint32>(d.constData()), 1);
@@ -109,7 +109,7 @@ TEST_P(UserMessages, ConfirmationEmptiesThePendingHosts)
 
 TEST_P(UserMessages, UnreachableHostRaisesTheErrorAndStaysPending)
 {
-  QTcpServer probe;   // a port that nobody listens on once the probe is closed
+  QTcpServer probe;  // a port that nobody listens on once the probe is closed
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
   QXSMessagePort = probe.serverPort();
   probe.close();

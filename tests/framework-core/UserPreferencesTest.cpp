@@ -16,6 +16,7 @@ namespace {
 class TCountingIni : public TStringIni {
 public:
   int Reads = 0, Writes = 0;
+
 protected:
   void BeforeRead(QStringList&) override { ++Reads; }
   void AfterWrite(QStringList&) override { ++Writes; }
@@ -52,13 +53,13 @@ TEST(StringIni, ValuesByType)
     QVariant Expected;
   };
   const Case cases[] = {
-    {"Barra", QStringLiteral("d"), QStringLiteral("d")},  // no "=": never a key
-    {"Flag", true, false},                                 // only "TRUE" is true
-    {"Num", 0, 12},
-    {"Missing", -1, -1},
-    {"Missing", true, true},
-    {"Text", QString(), QStringLiteral("a=b")},            // the value after the first "="
-    {"Num", 2.5, QVariant()},                              // floats are not read
+      {"Barra", QStringLiteral("d"), QStringLiteral("d")},  // no "=": never a key
+      {"Flag", true, false},  // only "TRUE" is true
+      {"Num", 0, 12},
+      {"Missing", -1, -1},
+      {"Missing", true, true},
+      {"Text", QString(), QStringLiteral("a=b")},  // the value after the first "="
+      {"Num", 2.5, QVariant()},  // floats are not read
   };
   for (const Case& c : cases)
     EXPECT_EQ(ini.ReadValue(QStringLiteral("S"), QString::fromLatin1(c.Key), c.Default), c.Expected) << c.Key;
@@ -189,7 +190,7 @@ TEST_P(UserSetup, FirstPreferencesOfANewUserAreSaved)
 TEST_P(UserSetup, WritesKeepWhatAnotherWorkstationStoredMeanwhile)
 {
   TQXSUserSetup here, there;
-  EXPECT_FALSE(here.GetBarra());   // loaded before the other write
+  EXPECT_FALSE(here.GetBarra());  // loaded before the other write
   there.SetMostrarQtdeRegistros(false);
   here.SetBarra(true);
   TQXSUserSetup check;
@@ -210,7 +211,7 @@ TEST_P(UserSetup, RowPerUserAndSystemAndNothingWhileNobodyIsLoggedIn)
   UsuarioAtual.CodUsuario.clear();
   setup.Clear();
   EXPECT_EQ(setup.GetUsarEnterComoTab(), -1);
-  setup.SetBarra(true);   // kept in memory only
+  setup.SetBarra(true);  // kept in memory only
   EXPECT_EQ(ExecSQLValorDB(Db, "SELECT COUNT(*) FROM GUSRPAR", {}, 0).toInt(), 2);
 }
 
@@ -221,8 +222,10 @@ protected:
   void SetUp() override
   {
     ShellDb::SetUp();
-    ExecSQLCommandDB(Db, "CREATE TABLE TMEMOINI (CODCOLIGADA SMALLINT NOT NULL, CODIGO VARCHAR(10) NOT NULL, "
-                         "CONFIG TEXT, PRIMARY KEY (CODCOLIGADA, CODIGO))", {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE TMEMOINI (CODCOLIGADA SMALLINT NOT NULL, CODIGO VARCHAR(10) NOT NULL, "
+                     "CONFIG TEXT, PRIMARY KEY (CODCOLIGADA, CODIGO))",
+                     {});
     Conn.ConnectionString = BuildADOConnectionString(Db);
   }
   void TearDown() override
@@ -261,7 +264,7 @@ TEST_P(DBMemoIni, InsertsTheMissingRowAndKeepsTheTextInIt)
   again.Open();
   EXPECT_EQ(again.ReadString(QStringLiteral("condicoes"), QStringLiteral("serie"), QString()), QStringLiteral("NF"));
   EXPECT_TRUE(again.ReadBool(QStringLiteral("Condicoes"), QStringLiteral("Datas"), false));
-  EXPECT_TRUE(again.Active());   // opened by the caller: stays open
+  EXPECT_TRUE(again.Active());  // opened by the caller: stays open
   again.Close();
   EXPECT_EQ(ExecSQLValorDB(Db, "SELECT COUNT(*) FROM TMEMOINI", {}, 0).toInt(), 1);
 }
@@ -288,11 +291,11 @@ TEST_P(DBMemoIni, KeyValuesAreBoundNotPasted)
   TDBMemoIni ini;
   Setup(ini, {QStringLiteral("1"), QStringLiteral("x' OR 'a'='a")});
   ini.AutoInsert = false;
-  EXPECT_THROW(ini.Open(), Exception);   // no row has that code
+  EXPECT_THROW(ini.Open(), Exception);  // no row has that code
   Setup(ini, {QStringLiteral("1"), QStringLiteral("B")});
   EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), QStringLiteral("b"));
   Setup(ini, {QStringLiteral("1 OR 1=1"), QStringLiteral("B")});
-  EXPECT_THROW(ini.Open(), EConvertError);   // a numeric key must be a number
+  EXPECT_THROW(ini.Open(), EConvertError);  // a numeric key must be a number
   ini.TableName = QStringLiteral("TMEMOINI; DELETE FROM TMEMOINI");
   EXPECT_THROW(ini.Open(), EDatabaseError);
   EXPECT_EQ(ExecSQLValorDB(Db, "SELECT COUNT(*) FROM TMEMOINI", {}, 0).toInt(), 1);
@@ -314,7 +317,9 @@ class ShellSchema : public ShellDb {};
 
 TEST_P(ShellSchema, PermissionsFollowUsersCompaniesAndSystems)
 {
-  ExecSQLCommandDB(Db, "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra', '1', 'Pedra SA')", {});
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra', '1', 'Pedra SA')",
+                   {});
   ExecSQLCommandDB(Db, "INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('T', 'Rochas')", {});
   const char* insert = "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (:1, :2, :3, 1)";
   ExecSQLCommandDB(Db, insert, {1, QStringLiteral("T"), QStringLiteral("ANA")});
@@ -327,8 +332,9 @@ TEST_P(ShellSchema, PermissionsFollowUsersCompaniesAndSystems)
   ExecSQLCommandDB(Db, "INSERT INTO GPREFCAMPOS VALUES(:1,:2,:3,:4,:5,:6)",
                    {1, QStringLiteral("T"), QStringLiteral("TMOV_1"), QStringLiteral("SERIE"), QStringLiteral("T"),
                     QStringLiteral("NF")});
-  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT VALORDEFAULT FROM GPREFCAMPOS WHERE NOMECOLUNA = 'SERIE'", {}, QString()).toString(),
-            QStringLiteral("NF"));
+  EXPECT_EQ(
+      ExecSQLValorDB(Db, "SELECT VALORDEFAULT FROM GPREFCAMPOS WHERE NOMECOLUNA = 'SERIE'", {}, QString()).toString(),
+      QStringLiteral("NF"));
 }
 
 QX_INSTANTIATE_DB_TEST(ShellSchema);

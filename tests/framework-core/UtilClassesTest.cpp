@@ -40,7 +40,7 @@ TEST(QXSCache, LeastRecentlyUsedEntryIsFreed)
   TQXSCache cache(2);
   cache.Add(QStringLiteral(" a "), a);
   cache.Add(QStringLiteral("B"), b);
-  EXPECT_EQ(cache.Get(QStringLiteral("A")), a);   // case and blanks do not matter
+  EXPECT_EQ(cache.Get(QStringLiteral("A")), a);  // case and blanks do not matter
   cache.Add(QStringLiteral("c"), c);
   EXPECT_TRUE(bFreed);
   EXPECT_EQ(cache.Entries(), QStringList({"C", "A"}));
@@ -132,7 +132,11 @@ public:
   }
   static void Put16(QByteArray& D, quint16 V) { D.append(char(V & 0xFF)).append(char(V >> 8)); }
   static void Put32(QByteArray& D, quint32 V) { Put16(D, V & 0xFFFF), Put16(D, V >> 16); }
-  static void Pad(QByteArray& D) { while (D.size() % 4) D.append('\0'); }
+  static void Pad(QByteArray& D)
+  {
+    while (D.size() % 4)
+      D.append('\0');
+  }
 };
 
 QByteArray SampleResource()
@@ -140,19 +144,20 @@ QByteArray SampleResource()
   QByteArray fixed;
   TVerWriter::Put32(fixed, 0xFEEF04BD);
   for (int i = 1; i < 13; ++i)
-    TVerWriter::Put32(fixed, i == 10 ? (2 | 8) : 0);   // file flags: pre-release, private build
+    TVerWriter::Put32(fixed, i == 10 ? (2 | 8) : 0);  // file flags: pre-release, private build
   QByteArray translation;
   TVerWriter::Put16(translation, 0x0416);
   TVerWriter::Put16(translation, 0x04E4);
   return TVerWriter::Node(
       QStringLiteral("VS_VERSION_INFO"), fixed, 52, false,
-      {TVerWriter::Node(QStringLiteral("StringFileInfo"), {}, 0, true,
-                        {TVerWriter::Node(QStringLiteral("040904E4"), {}, 0, true,
-                                          {TVerWriter::String(QStringLiteral("ProductName"), QStringLiteral("Errado"))}),
-                         TVerWriter::Node(QStringLiteral("041604e4"), {}, 0, true,
-                                          {TVerWriter::String(QStringLiteral("CompanyName"), QStringLiteral("Pedreira Sul")),
-                                           TVerWriter::String(QStringLiteral("ProductName"), QStringLiteral("Quarrodex")),
-                                           TVerWriter::String(QStringLiteral("FileVersion"), QStringLiteral("12.1.2506.7"))})}),
+      {TVerWriter::Node(
+           QStringLiteral("StringFileInfo"), {}, 0, true,
+           {TVerWriter::Node(QStringLiteral("040904E4"), {}, 0, true,
+                             {TVerWriter::String(QStringLiteral("ProductName"), QStringLiteral("Errado"))}),
+            TVerWriter::Node(QStringLiteral("041604e4"), {}, 0, true,
+                             {TVerWriter::String(QStringLiteral("CompanyName"), QStringLiteral("Pedreira Sul")),
+                              TVerWriter::String(QStringLiteral("ProductName"), QStringLiteral("Quarrodex")),
+                              TVerWriter::String(QStringLiteral("FileVersion"), QStringLiteral("12.1.2506.7"))})}),
        TVerWriter::Node(QStringLiteral("VarFileInfo"), {}, 0, true,
                         {TVerWriter::Node(QStringLiteral("Translation"), translation, 4, false, {})})});
 }
@@ -167,10 +172,10 @@ QByteArray PeWith(const QByteArray& Resource)
   qToLittleEndian<quint32>(0x40, img.data() + 0x3C);
   img.replace(0x40, 4, QByteArray("PE\0\0", 4));
   const int coff = 0x44, opt = coff + 20, optSize = 224;
-  qToLittleEndian<quint16>(1, img.data() + coff + 2);              // one section
+  qToLittleEndian<quint16>(1, img.data() + coff + 2);  // one section
   qToLittleEndian<quint16>(optSize, img.data() + coff + 16);
-  qToLittleEndian<quint16>(0x10B, img.data() + opt);               // PE32
-  qToLittleEndian<quint32>(sectionRva, img.data() + opt + 96 + 16); // resource directory
+  qToLittleEndian<quint16>(0x10B, img.data() + opt);  // PE32
+  qToLittleEndian<quint32>(sectionRva, img.data() + opt + 96 + 16);  // resource directory
 
   // type 16 -> id 1 -> language 0x0416 -> data entry -> data
   QByteArray rsrc;
@@ -266,7 +271,7 @@ TEST_P(TabDataSets, SheetDataSetsOpenOnceAtTheirFirstShow)
     sets.RegisterTab(second, {a.get(), b.get()});
     sets.RegisterTab(nullptr, {free.get()});
     sets.RegisterTab(first, {other.get()});
-    tabs.show();   // the first sheet shows
+    tabs.show();  // the first sheet shows
     EXPECT_EQ(opensFree, 1);
     EXPECT_EQ(opensOther, 1);
     EXPECT_EQ(opensA, 0);
@@ -276,7 +281,7 @@ TEST_P(TabDataSets, SheetDataSetsOpenOnceAtTheirFirstShow)
     EXPECT_EQ(opensA, 1);
     EXPECT_EQ(opensB, 1);
     EXPECT_TRUE(a->Active() && b->Active());
-    sets.DeactivateHidden();   // the first sheet is hidden now
+    sets.DeactivateHidden();  // the first sheet is hidden now
     EXPECT_FALSE(other->Active());
     EXPECT_TRUE(a->Active());
   }

@@ -24,12 +24,14 @@ protected:
 
 TEST_F(Calculator, EvaluatesWithPrecedenceAndParentheses)
 {
-  struct Case { const char* Keys; double Result; };
+  struct Case {
+    const char* Keys;
+    double Result;
+  };
   const Case cases[] = {
-      {"2+3*4=", 14},    {"2*3+4=", 10},      {"2+*3=", 6},       {"(2+3)*4=", 20},
-      {"((1+2)*3)=", 9}, {"200*5%=", 10},     {"10-4-3=", 3},     {"8/4/2=", 1},
-      {"1,5+2.25=", 3.75}, {"9R", 3},         {"7T+10=", 3},      {"2*(3+(4-1))=", 12},
-      {"12345\b6=", 12346}, {"0,1+0,2=", 0.3},
+      {"2+3*4=", 14},  {"2*3+4=", 10},       {"2+*3=", 6},         {"(2+3)*4=", 20},    {"((1+2)*3)=", 9},
+      {"200*5%=", 10}, {"10-4-3=", 3},       {"8/4/2=", 1},        {"1,5+2.25=", 3.75}, {"9R", 3},
+      {"7T+10=", 3},   {"2*(3+(4-1))=", 12}, {"12345\b6=", 12346}, {"0,1+0,2=", 0.3},
   };
   for (const Case& c : cases) {
     Calc->Key(u'C');
@@ -44,7 +46,7 @@ TEST_F(Calculator, EvaluatesWithPrecedenceAndParentheses)
 TEST_F(Calculator, ParenthesesAreLimitedAndBalanced)
 {
   Calc->Key(u'C');
-  Calc->Key(u')');   // none open: refused
+  Calc->Key(u')');  // none open: refused
   EXPECT_EQ(Calc->ParenDepth(), 0);
   for (int i = 0; i < 21; ++i)
     Calc->Key(u'(');
@@ -63,7 +65,7 @@ TEST_F(Calculator, DivisionByZeroIsReportedAndTheCalculatorStaysUsable)
   Calc->Keys("C1/0=");
   EXPECT_EQ(Calc->CurrentValue(), 1);
   script.Answer(mrOk, "divisao por zero");
-  Calc->Keys("C5+8/0+");   // the pending calculation is dropped
+  Calc->Keys("C5+8/0+");  // the pending calculation is dropped
   Calc->Keys("C2+3=");
   EXPECT_EQ(Calc->CurrentValue(), 5);
 
@@ -81,7 +83,7 @@ TEST_F(Calculator, MemoryRegisters)
   EXPECT_EQ(Calc->CurrentValue(), 42);
   Calc->Keys("+1=");
   EXPECT_EQ(Calc->CurrentValue(), 43);
-  Calc->Keys("SX");   // a letter cancels the store
+  Calc->Keys("SX");  // a letter cancels the store
   EXPECT_EQ(Calc->Register(3), 42);
   EXPECT_FALSE(Calc->Transferred());
   Calc->Keys("S9");
@@ -93,12 +95,15 @@ TEST_F(Calculator, HoursModeAddsTimes)
   Calc->SetHoursMode(true);
   EXPECT_FALSE(Calc->btntimes->isEnabled());
   EXPECT_FALSE(Calc->btnleftpar->isEnabled());
-  struct Case { const char* Keys; double Result; };
+  struct Case {
+    const char* Keys;
+    double Result;
+  };
   const Case cases[] = {
-      {"1,45+0,30=", 2.15}, {"1,50+0,20=", 2.10}, {"2,00-0,30=", 1.30}, {"0,30-1,00=", -0.30},
-      {"1,456=", 1.45},     // a third digit after the separator is refused
-      {"1,6=", 1},          // tens of minutes are 0 to 5
-      {"3*2=", 32},         // "*" is off in the hours mode
+      {"1,45+0,30=", 2.15},  {"1,50+0,20=", 2.10}, {"2,00-0,30=", 1.30},
+      {"0,30-1,00=", -0.30}, {"1,456=", 1.45},  // a third digit after the separator is refused
+      {"1,6=", 1},  // tens of minutes are 0 to 5
+      {"3*2=", 32},  // "*" is off in the hours mode
   };
   for (const Case& c : cases) {
     Calc->Key(u'C');
@@ -111,9 +116,9 @@ TEST_F(Calculator, HoursModeAddsTimes)
 
 TEST_F(Calculator, EntryLimits)
 {
-  Calc->Keys("C12345678901234567");   // 15 whole digits at most
+  Calc->Keys("C12345678901234567");  // 15 whole digits at most
   EXPECT_EQ(Calc->CurrentValue(), 123456789012345.0);
-  Calc->Keys("C1,2,3");               // one separator
+  Calc->Keys("C1,2,3");  // one separator
   EXPECT_DOUBLE_EQ(Calc->CurrentValue(), 1.23);
   Calc->Keys("C1234");
   EXPECT_EQ(Visor(), "+1.234");
@@ -121,10 +126,12 @@ TEST_F(Calculator, EntryLimits)
 
 TEST_F(Calculator, DisplayNeverShowsAnotherNumber)
 {
-  struct Case { double Value; const char* Text; };
+  struct Case {
+    double Value;
+    const char* Text;
+  };
   const Case cases[] = {
-      {0, "+0,"}, {14, "+14,"}, {-1234.5, "-1.234,5"}, {12345678901.0, "+12.345.678.901,"},
-      {0.25, "+0,25"},
+      {0, "+0,"}, {14, "+14,"}, {-1234.5, "-1.234,5"}, {12345678901.0, "+12.345.678.901,"}, {0.25, "+0,25"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Tfrmcalc::FormatVisor(c.Value).trimmed(), c.Text) << c.Value;
@@ -148,7 +155,7 @@ TEST_F(Calculator, TapeRecordsResults)
   Calc->SetTapeVisible(true);
   Calc->Keys("C2+3*4=");
   EXPECT_EQ(Calc->TapeLines(), (QStringList{"             +2, +", "             +3, *", "            +14, ="}));
-  Calc->Keys("5+-");   // "-" replaces "+" on the tape too
+  Calc->Keys("5+-");  // "-" replaces "+" on the tape too
   EXPECT_EQ(Calc->TapeLines().last(), "             +5, -");
   EXPECT_EQ(Calc->TapePrintLines().first(), "Impressao de fita da calculadora");
   Calc->LimparFita();
@@ -216,7 +223,7 @@ TEST_F(CalculatorTransfer, TransferWritesIntoTheActiveFieldAndTheClipboard)
   EXPECT_DOUBLE_EQ(Ds.FieldByName("VALOR")->AsFloat(), 30.5);
 
   c.Value = 0;
-  EXPECT_TRUE(Run(c, "1234567=x", Edit));   // whole numbers go without separators
+  EXPECT_TRUE(Run(c, "1234567=x", Edit));  // whole numbers go without separators
   Ds.Post();
   EXPECT_DOUBLE_EQ(Ds.FieldByName("VALOR")->AsFloat(), 1234567);
 

@@ -48,18 +48,24 @@ QString TypeCode(const QString& Mask, QString Text, const QStringList& Keys, int
 
 TEST(CodeMask, KeysFollowTheMaskLevelByLevel)
 {
-  struct Case { const char* mask; const char* start; QStringList keys; const char* text; int errors; };
+  struct Case {
+    const char* mask;
+    const char* start;
+    QStringList keys;
+    const char* text;
+    int errors;
+  };
   const Case cases[] = {
       {"##.##", "", {"1", "."}, "01.", 0},
       {"##.##", "", {"1", "2", "3"}, "12.3", 0},
-      {"##.##", "", {"1", ".", "."}, "01.", 1},           // a separator after a separator
-      {"##.##", "12.34", {"@2."}, "12.34", 0},            // over the separator that is there
-      {"##.##", "12.34", {"@15"}, "12.34", 1},            // a full code does not grow in the middle
-      {"##.##", "", {"a"}, "", 1},                        // a letter under "#"
-      {"AA.##", "", {"a", "b", "1"}, "AB.1", 0},          // upper-cased under "A"
+      {"##.##", "", {"1", ".", "."}, "01.", 1},  // a separator after a separator
+      {"##.##", "12.34", {"@2."}, "12.34", 0},  // over the separator that is there
+      {"##.##", "12.34", {"@15"}, "12.34", 1},  // a full code does not grow in the middle
+      {"##.##", "", {"a"}, "", 1},  // a letter under "#"
+      {"AA.##", "", {"a", "b", "1"}, "AB.1", 0},  // upper-cased under "A"
       {"LL", "", {"x", "9"}, "X", 1},
       {"#####-###", "", {"2", "9", "1", "0", "0", "1", "2", "3"}, "29100-123", 0},
-      {"##.##", "12.34", {"."}, "12.34", 0},              // a separator at full length (edit)
+      {"##.##", "12.34", {"."}, "12.34", 0},  // a separator at full length (edit)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mask) + " " + c.keys.join(",").toStdString());
@@ -68,10 +74,15 @@ TEST(CodeMask, KeysFollowTheMaskLevelByLevel)
     EXPECT_EQ(errors, c.errors);
   }
 
-  struct Leave { const char* mask; const char* text; bool incompleto; const char* completed; };
-  const Leave leaves[] = {{"###", "5", false, "005"}, {"###", "5", true, "5"}, {"##.##", "01.", false, "01"},
-                          {"##.##", "1", false, "01"}, {"##.##", "01.2", false, "01.02"},
-                          {"##.##.###", "01.02", false, "01.02"}};
+  struct Leave {
+    const char* mask;
+    const char* text;
+    bool incompleto;
+    const char* completed;
+  };
+  const Leave leaves[] = {{"###", "5", false, "005"},        {"###", "5", true, "5"},
+                          {"##.##", "01.", false, "01"},     {"##.##", "1", false, "01"},
+                          {"##.##", "01.2", false, "01.02"}, {"##.##.###", "01.02", false, "01.02"}};
   for (const Leave& l : leaves)
     EXPECT_EQ(CompleteCodeText(l.text, l.mask, l.incompleto), l.completed) << l.mask << " " << l.text;
 }
@@ -276,7 +287,7 @@ TEST_P(CodeEdit, EscTakesBackOnlyAKeyTypedIntoTheCodeShown)
   Key(Edit, 0, "7");
   ASSERT_EQ(Edit->text(), "02.7");
   Key(Edit, Qt::Key_Escape);
-  EXPECT_EQ(Edit->text(), "02.");   // the separator the key put in stays
+  EXPECT_EQ(Edit->text(), "02.");  // the separator the key put in stays
   Rec->Cancel();
 }
 
@@ -358,12 +369,17 @@ TEST_P(CodeEdit, ComboMaskSelectsOnlyACompleteExistingLastLevelCode)
   qxui::Script noDialogs;
   EXPECT_EQ(combo->Edit()->text(), "02");
 
-  struct Case { const char* typed; bool paste; int errors, missing, notLast; const char* value; };
+  struct Case {
+    const char* typed;
+    bool paste;
+    int errors, missing, notLast;
+    const char* value;
+  };
   const Case cases[] = {
-      {"01.x", true, 1, 0, 0, "02"},             // not a code of the mask
-      {"9", false, 0, 1, 0, "02"},               // completed to 09, which has no row
-      {"1.1", false, 0, 0, 1, "02"},             // 01.01 exists but is no last-level code
-      {"1.1.1", false, 0, 0, 0, "01.01.001"},    // zero-filled on the way: 01.01.001
+      {"01.x", true, 1, 0, 0, "02"},  // not a code of the mask
+      {"9", false, 0, 1, 0, "02"},  // completed to 09, which has no row
+      {"1.1", false, 0, 0, 1, "02"},  // 01.01 exists but is no last-level code
+      {"1.1.1", false, 0, 0, 0, "01.01.001"},  // zero-filled on the way: 01.01.001
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -437,11 +453,12 @@ protected:
   void SetUp() override
   {
     CodeEdit::SetUp();
-    ExecSQLCommandDB(Db, "CREATE TABLE GFILDEPTO (CODCOLIGADA SMALLINT NOT NULL, CODFILIAL SMALLINT NOT NULL, "
-                         "CODDEPTO VARCHAR(10) NOT NULL, NOME VARCHAR(40), PRIMARY KEY (CODCOLIGADA, CODFILIAL, CODDEPTO))",
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE GFILDEPTO (CODCOLIGADA SMALLINT NOT NULL, CODFILIAL SMALLINT NOT NULL, "
+                     "CODDEPTO VARCHAR(10) NOT NULL, NOME VARCHAR(40), PRIMARY KEY (CODCOLIGADA, CODFILIAL, CODDEPTO))",
                      {});
-    const QVariantList rows[] = {{1, 3, "01"}, {1, 3, "01.01"}, {1, 4, "01"}, {1, 4, "02"},
-                                 {2, 3, "01"}, {2, 3, "03"}, {2, 3, "03.01"}};
+    const QVariantList rows[] = {{1, 3, "01"}, {1, 3, "01.01"}, {1, 4, "01"},   {1, 4, "02"},
+                                 {2, 3, "01"}, {2, 3, "03"},    {2, 3, "03.01"}};
     for (const QVariantList& row : rows)
       ExecSQLCommandDB(Db, "INSERT INTO GFILDEPTO (CODCOLIGADA, CODFILIAL, CODDEPTO) VALUES (:C, :F, :D)", row);
   }
@@ -459,8 +476,9 @@ protected:
   {
     QStringList out;
     for (T.First(); !T.Eof(); T.Next())
-      out << QString("%1|%2|%3").arg(T.FieldByName("CODCOLIGADA")->AsString(), T.FieldByName("CODFILIAL")->AsString(),
-                                     T.FieldByName("CODDEPTO")->AsString());
+      out << QString("%1|%2|%3")
+                 .arg(T.FieldByName("CODCOLIGADA")->AsString(), T.FieldByName("CODFILIAL")->AsString(),
+                      T.FieldByName("CODDEPTO")->AsString());
     return out;
   }
 };
@@ -515,11 +533,15 @@ TEST_P(CompanyCodes, EditChecksParentAndExistenceInsideTheEditedCompany)
   int missing = 0;
   Edit->OnErrorExistencia = [&](QObject*) { ++missing; };
 
-  struct Case { const char* typed; int parentErrors, missing; const char* value; };
+  struct Case {
+    const char* typed;
+    int parentErrors, missing;
+    const char* value;
+  };
   const Case cases[] = {
       {"03.01", 1, 0, "01.01"},  // its parent 03 is of company 2
-      {"03", 0, 1, "01.01"},     // of company 2 only
-      {"01", 0, 0, "01"},        // another record of company 1, branch 3
+      {"03", 0, 1, "01.01"},  // of company 2 only
+      {"01", 0, 0, "01"},  // another record of company 1, branch 3
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -70,7 +70,7 @@ protected:
     QCoreApplication::sendEvent(W, &out);
   }
 
-  bool FApp = qxui::App() != nullptr;   // before any widget
+  bool FApp = qxui::App() != nullptr;  // before any widget
   TQXSClientDataSet Ds;
   TQXSDataSource Src;
   QWidget Form;
@@ -85,7 +85,7 @@ TEST_F(Controls, TypedValueReachesTheFieldOnExitAndSurvivesPost)
   nome->selectAll();
   Type(nome, "Carla");
   EXPECT_EQ(Ds.State(), dsEdit);
-  EXPECT_EQ(Ds.FieldByName("NOME")->AsString(), "Ana");   // not before leaving
+  EXPECT_EQ(Ds.FieldByName("NOME")->AsString(), "Ana");  // not before leaving
   Leave(nome);
   EXPECT_EQ(Ds.FieldByName("NOME")->AsString(), "Carla");
   Ds.Post();
@@ -127,7 +127,13 @@ TEST_F(Controls, MovingTheDataSetUpdatesEveryControl)
   text.SetDataSource(&Src);
   text.SetDataField("NASC");
 
-  struct Expect { const char* id; const char* nome; const char* nasc; const char* obs; bool ativo; };
+  struct Expect {
+    const char* id;
+    const char* nome;
+    const char* nasc;
+    const char* obs;
+    bool ativo;
+  };
   const Expect rows[] = {{"1", "Ana", "17/05/1980", "primeira", true}, {"2", "Bia", "02/01/1990", "segunda", false}};
   for (const Expect& r : rows) {
     SCOPED_TRACE(r.nome);
@@ -147,7 +153,12 @@ TEST_F(Controls, MovingTheDataSetUpdatesEveryControl)
 
 TEST_F(Controls, TextThatDoesNotFitTheFieldIsRefusedWithItsMessage)
 {
-  struct Case { const char* field; const char* typed; const char* message; QVariant before; };
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* message;
+    QVariant before;
+  };
   const Case cases[] = {
       {"ID", "1a2", "'1a2' não é um valor inteiro válido", 1},
       {"NASC", "31/02/2024", "'31/02/2024' não é uma data válida", QDate(1980, 5, 17)},
@@ -159,11 +170,11 @@ TEST_F(Controls, TextThatDoesNotFitTheFieldIsRefusedWithItsMessage)
     script.Answer(mrOk, QString::fromUtf8(c.message));
     TQXSDBEdit* e = Edits[c.field];
     e->selectAll();
-    e->insert(QString::fromUtf8(c.typed));   // pasted: the keyboard alone refuses letters in numbers
+    e->insert(QString::fromUtf8(c.typed));  // pasted: the keyboard alone refuses letters in numbers
     Leave(e);
     EXPECT_EQ(script.Shown().size(), 1);
     EXPECT_EQ(Ds.FieldByName(c.field)->Value(), c.before);
-    EXPECT_EQ(e->text(), QString::fromUtf8(c.typed));   // kept for correction
+    EXPECT_EQ(e->text(), QString::fromUtf8(c.typed));  // kept for correction
     Key(e, Qt::Key_Escape);
     Ds.Cancel();
   }
@@ -244,7 +255,11 @@ TEST_F(Controls, ComboBackspaceClearsTheFieldOfADropDownList)
 // A required field whose edit sits on a tab page that is not shown.
 TEST_F(Controls, APostErrorShowsTheTabPageOfItsControl)
 {
-  struct Case { bool posting; bool tabVisible; int pageAfter; };
+  struct Case {
+    bool posting;
+    bool tabVisible;
+    int pageAfter;
+  };
   const Case cases[] = {{true, true, 1}, {true, false, 0}, {false, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.posting << c.tabVisible);
@@ -281,7 +296,10 @@ TEST_F(Controls, APostErrorShowsTheTabPageOfItsControl)
 TEST(ListBox, AFieldFocusRequestShowsItsTabPageOnlyDuringAPost)
 {
   qxui::App();
-  struct Case { bool duringPost; int pageAfter; };
+  struct Case {
+    bool duringPost;
+    int pageAfter;
+  };
   const Case cases[] = {{true, 1}, {false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.duringPost);
@@ -317,7 +335,13 @@ TEST(ListBox, AFieldFocusRequestShowsItsTabPageOnlyDuringAPost)
 TEST(FocusRule, ParentChainShowing)
 {
   qxui::App();
-  struct Case { const char* name; bool hideStack; bool tabVisible; bool disableBox; bool expected; };
+  struct Case {
+    const char* name;
+    bool hideStack;
+    bool tabVisible;
+    bool disableBox;
+    bool expected;
+  };
   const Case cases[] = {
       {"page not current, tab visible", false, true, false, true},
       {"tab hidden", false, false, false, false},
@@ -377,7 +401,10 @@ TEST(DataSource, DataSetAndMasterSource)
   EXPECT_EQ(a.DetailSources(), (QList<TQXSDataSource*>{&b}));
   EXPECT_EQ(b.DetailSources(), (QList<TQXSDataSource*>{&c}));
 
-  struct Case { TQXSDataSource* source; TQXSDataSource* master; };
+  struct Case {
+    TQXSDataSource* source;
+    TQXSDataSource* master;
+  };
   for (const Case& k : {Case{&a, &c}, Case{&a, &a}, Case{&b, &c}}) {
     TQXSDataSource* before = k.source->MasterSource();
     try {
@@ -465,7 +492,7 @@ TEST(Image, JPEGPicturesFromABlobField)
   EXPECT_EQ(image.Picture().size(), QSize(8, 6));
   ds.Next();
   EXPECT_TRUE(image.Picture().isNull());
-  EXPECT_THROW(ds.Next(), Exception);   // the reader's error reaches the one who moved
+  EXPECT_THROW(ds.Next(), Exception);  // the reader's error reaches the one who moved
   EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 3);
   EXPECT_THROW(image.LoadPicture(), Exception);
   EXPECT_TRUE(image.Picture().isNull());
@@ -550,13 +577,20 @@ TEST(ControlField, EveryDataAwareControlGivesItsField)
   };
   auto* key = new TQXSLookupSearchKey(&form);
   const std::vector<std::pair<QObject*, TField*>> cases = {
-      bind(new TQXSDBEdit(&form), "NOME"),           bind(new qxdbEditMask(&form), "CODIGO"),
-      bind(new TQXSDBEditDate(&form), "NASC"),       bind(new TDBEditHora(&form), "HORA"),
-      bind(new TQXSDBMemo(&form), "OBS"),            bind(new TQXSDBText(&form), "NOME"),
-      bind(new TQXSDBCheckBox(&form), "CODIGO"),     bind(new TQXSDBComboBox(&form), "NOME"),
-      bind(new TQXSDBRadioGroup(&form), "CODIGO"),   bind(new TQXSDBListBox(&form), "NOME"),
-      bind(new TQXSDBImage(&form), "OBS"),           bind(new TQXSDBLookupComboBox(&form), "CODIGO"),
-      bind(new TQXSDBLookupComboMask(&form), "CODIGO"), bind(key, "CODIGO"),
+      bind(new TQXSDBEdit(&form), "NOME"),
+      bind(new qxdbEditMask(&form), "CODIGO"),
+      bind(new TQXSDBEditDate(&form), "NASC"),
+      bind(new TDBEditHora(&form), "HORA"),
+      bind(new TQXSDBMemo(&form), "OBS"),
+      bind(new TQXSDBText(&form), "NOME"),
+      bind(new TQXSDBCheckBox(&form), "CODIGO"),
+      bind(new TQXSDBComboBox(&form), "NOME"),
+      bind(new TQXSDBRadioGroup(&form), "CODIGO"),
+      bind(new TQXSDBListBox(&form), "NOME"),
+      bind(new TQXSDBImage(&form), "OBS"),
+      bind(new TQXSDBLookupComboBox(&form), "CODIGO"),
+      bind(new TQXSDBLookupComboMask(&form), "CODIGO"),
+      bind(key, "CODIGO"),
   };
   for (const auto& [control, field] : cases)
     EXPECT_EQ(GetControlField(control), field) << control->metaObject()->className();
@@ -567,7 +601,7 @@ TEST(ControlField, EveryDataAwareControlGivesItsField)
 
   auto* unbound = new TQXSDBEdit(&form);
   unbound->SetDataField("NOME");
-  EXPECT_EQ(GetControlField(unbound), nullptr);   // no data source
+  EXPECT_EQ(GetControlField(unbound), nullptr);  // no data source
   EXPECT_EQ(GetControlField(new QLineEdit(&form)), nullptr);
 }
 

@@ -98,7 +98,8 @@ protected:
   void TearDown() override
   {
     for (TForm* f : Screen->Forms())
-      if (qobject_cast<TfQXSDBChild*>(f)) f->Release();
+      if (qobject_cast<TfQXSDBChild*>(f))
+        f->Release();
     qxforms::FlushDeletes();
     Main.reset();
     DbTest::TearDown();
@@ -157,12 +158,13 @@ TEST_P(DBChild, PostQuestionOnMovesFollowsTheAnswerAndConfirmUpdate)
     ds->FieldByName("NOME")->SetAsString(c.Expected.mid(2));
     {
       qxui::Script script;
-      if (c.Answer != mrNone) script.Answer(c.Answer, "Confirma a alteração ?");
+      if (c.Answer != mrNone)
+        script.Answer(c.Answer, "Confirma a alteração ?");
       f->MoveNext();
     }
     EXPECT_EQ(ds->State(), dsBrowse);
     EXPECT_EQ(ds->FieldByName("CODIGO")->AsInteger(), 2);  // the move went on
-    EXPECT_EQ(Rows(Db).at(0), c.Expected);                   // posted and committed, or not at all
+    EXPECT_EQ(Rows(Db).at(0), c.Expected);  // posted and committed, or not at all
     EXPECT_FALSE(f->HasPendingUpdates());
   }
 }
@@ -187,7 +189,8 @@ TEST_P(DBChild, DeleteAsksAndRefusalLeavesTheRowsSelectedRowsGoLastToFirst)
   QList<TBookmark> marks;
   QList<int> order;
   ds->BeforeDelete = [&](TDataSet* D) { order << D->FieldByName("CODIGO")->AsInteger(); };
-  for (ds->First(); !ds->Eof(); ds->Next()) marks << ds->GetBookmark();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    marks << ds->GetBookmark();
   {
     qxui::Script script;
     script.Answer(mrYes, "Confirma a exclusão do(s) registro(s) selecionado(s) ?");
@@ -212,7 +215,8 @@ TEST_P(DBChild, AFailedDeleteOfAClientDataSetUndoesOnlyTheDelete)
     mem.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
     mem.FieldDefs()->Add(QStringLiteral("NAME"), ftString, 10);
     mem.CreateDataSet();
-    for (int i = 1; i <= 3; ++i) mem.AppendRecord({i, QStringLiteral("n%1").arg(i)});
+    for (int i = 1; i <= 3; ++i)
+      mem.AppendRecord({i, QStringLiteral("n%1").arg(i)});
     mem.MergeChangeLog();
     f->dsChild->SetDataSet(&mem);
     f->SetMainDataSource(f->dsChild);
@@ -367,10 +371,12 @@ TEST_P(DBChild, SearchBarPicksTheOrderFieldAndConvertsBeforeLocating)
 {
   TfdCliTest* f = Open();
   TDataSet* ds = f->GetDataSet();
-  for (int i = 0; i < ds->FieldCount(); ++i) f->AddSearchField(ds->Fields(i));
+  for (int i = 0; i < ds->FieldCount(); ++i)
+    f->AddSearchField(ds->Fields(i));
   ds->FieldByName("NOME")->DisplayLabel = "Nome (completo)";
   f->eProcurarPor->clear();
-  for (int i = 0; i < ds->FieldCount(); ++i) f->AddSearchField(ds->Fields(i));
+  for (int i = 0; i < ds->FieldCount(); ++i)
+    f->AddSearchField(ds->Fields(i));
   EXPECT_EQ(f->eProcurarPor->itemText(2), "Nome");  // cut before the blank ahead of "("
 
   EXPECT_EQ(TfQXSDBChild::LastOrderField(ds, "CODCOLIGADA;T.CODIGO DESC"), ds->FieldByName("CODIGO"));

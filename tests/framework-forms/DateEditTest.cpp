@@ -66,7 +66,12 @@ private:
 TEST(DateEdit, TypedTextIsCompletedOrRefusedWithTheTypedText)
 {
   qxui::App();
-  struct Case { const char* typed; bool time; bool dynamic; const char* result; };   // result null: refused
+  struct Case {
+    const char* typed;
+    bool time;
+    bool dynamic;
+    const char* result;
+  };  // result null: refused
   const Case cases[] = {
       {"31122023", false, false, "31/12/2023"},
       {"311223", false, false, "31/12/2023"},
@@ -136,7 +141,8 @@ protected:
   {
     DbTest::SetUp();
     qxui::App();
-    ExecSQLCommandDB(Db, "CREATE TABLE AGENDA (CODIGO INTEGER NOT NULL PRIMARY KEY, DATA DATE, FILTRO VARCHAR(20))", {});
+    ExecSQLCommandDB(Db, "CREATE TABLE AGENDA (CODIGO INTEGER NOT NULL PRIMARY KEY, DATA DATE, FILTRO VARCHAR(20))",
+                     {});
     ExecSQLCommandDB(Db, "INSERT INTO AGENDA (CODIGO, DATA, FILTRO) VALUES (1, :D, NULL)", {QDate(2020, 6, 15)});
     Table.DatabaseName = AliasName;
     Table.TableName = "AGENDA";
@@ -146,10 +152,7 @@ protected:
     Edit.SetDataField("DATA");
   }
 
-  QDate Stored()
-  {
-    return ExecSQLValorDB(Db, "SELECT DATA FROM AGENDA WHERE CODIGO = 1", {}, QVariant()).toDate();
-  }
+  QDate Stored() { return ExecSQLValorDB(Db, "SELECT DATA FROM AGENDA WHERE CODIGO = 1", {}, QVariant()).toDate(); }
 
   bool FApp = qxui::App() != nullptr;
   TTable Table;
@@ -191,7 +194,7 @@ TEST_P(DateEditDb, AnImpossibleDateOrAYearOutOfRangeIsRefusedAndTheFieldKeepsIts
     Leave(&Edit);
     EXPECT_EQ(script.Shown().size(), 1);
     EXPECT_EQ(Table.FieldByName("DATA")->AsDate(), QDate(2020, 6, 15));
-    EXPECT_EQ(Edit.text(), QString::fromUtf8(typed));   // kept for correction
+    EXPECT_EQ(Edit.text(), QString::fromUtf8(typed));  // kept for correction
     // A post with the bad text still in the edit fails and writes nothing.
     EXPECT_THROW(Table.Post(), EConvertError);
     EXPECT_EQ(Stored(), QDate(2020, 6, 15));
@@ -267,8 +270,13 @@ QX_INSTANTIATE_DB_TEST(DateEditDb);
 TEST(DatePicker, EachMacroLinkAndLetterGivesItsRange)
 {
   qxui::App();
-  const QDate today(2024, 5, 15);   // a Wednesday
-  struct Case { int key; const char* link; const char* macro; QDate from, to; };
+  const QDate today(2024, 5, 15);  // a Wednesday
+  struct Case {
+    int key;
+    const char* link;
+    const char* macro;
+    QDate from, to;
+  };
   const Case cases[] = {
       {Qt::Key_O, "vOntem", "$Hoje-1", QDate(2024, 5, 14), QDate(2024, 5, 15)},
       {Qt::Key_H, "vHoje", "$Hoje", QDate(2024, 5, 15), QDate(2024, 5, 16)},
@@ -279,7 +287,7 @@ TEST(DatePicker, EachMacroLinkAndLetterGivesItsRange)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.macro);
-    for (bool dynamic : {true, false}) {   // letters work also with the column hidden
+    for (bool dynamic : {true, false}) {  // letters work also with the column hidden
       PickerHook hook([&](TfdDateLookup* p) { Key(p->Calendar, c.key); });
       TfdDateLookup picker;
       EXPECT_EQ(picker.ShowDateLookup(10, 10, dynamic, "01/01/2024"), mrOk);
@@ -296,8 +304,12 @@ TEST(DatePicker, EachMacroLinkAndLetterGivesItsRange)
 TEST(DatePicker, KeysMoveTheCalendarDate)
 {
   qxui::App();
-  struct Case { int key; Qt::KeyboardModifiers mods; QDate expected; };
-  const QDate start(2024, 5, 15);   // Wednesday
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    QDate expected;
+  };
+  const QDate start(2024, 5, 15);  // Wednesday
   const Case cases[] = {
       {Qt::Key_PageUp, Qt::NoModifier, QDate(2024, 4, 15)},
       {Qt::Key_PageDown, Qt::NoModifier, QDate(2024, 6, 15)},
@@ -350,16 +362,16 @@ TEST(DatePicker, OnlyAClickOnTheDaysChooses)
                      Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &move);
     EXPECT_TRUE(p->OverDays());
-    QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &release);
     EXPECT_EQ(p->ModalResult(), mrOk);
   });
   TfdDateLookup picker;
-  EXPECT_EQ(picker.ShowDateLookup(0, 0, true, "$NoMes"), mrOk);   // a macro starts at today
+  EXPECT_EQ(picker.ShowDateLookup(0, 0, true, "$NoMes"), mrOk);  // a macro starts at today
   EXPECT_EQ(hook.Shown, 1);
   QDateTime chosen;
   EXPECT_TRUE(TryTextToDate(picker.ResultText(), false, chosen));
@@ -370,10 +382,13 @@ TEST(DatePicker, OpensUnderTheEditOrAboveItNearTheBottomAndEndsAtTheRightEdge)
 {
   const QRect screen(0, 0, 1024, 768);
   const QSize size(262, 139);
-  struct Case { QRect edit; QPoint expected; };
+  struct Case {
+    QRect edit;
+    QPoint expected;
+  };
   const Case cases[] = {
       {QRect(100, 100, 120, 21), QPoint(100, 121)},
-      {QRect(100, 600, 120, 21), QPoint(100, 600 - 139)},   // 621 + 139 > 768 - 40
+      {QRect(100, 600, 120, 21), QPoint(100, 600 - 139)},  // 621 + 139 > 768 - 40
       {QRect(900, 100, 120, 21), QPoint(1024 - 262, 121)},
       {QRect(900, 700, 120, 21), QPoint(1024 - 262, 700 - 139)},
   };

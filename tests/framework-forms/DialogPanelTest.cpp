@@ -54,7 +54,7 @@ using DlgControl = DialogFixture;
 TEST_F(DlgControl, GrowsToItsMinimumAndPacksTheButtons)
 {
   auto* p = new tDlgControl(&Form);
-  Form.show();   // resize events reach shown widgets only
+  Form.show();  // resize events reach shown widgets only
   EXPECT_GE(p->width(), 489);
   EXPECT_GE(p->height(), 33);
   p->resize(100, 10);
@@ -70,7 +70,7 @@ TEST_F(DlgControl, GrowsToItsMinimumAndPacksTheButtons)
   EXPECT_EQ(p->Button(dBtnNovo)->x(), 4);
   EXPECT_EQ(p->Button(dBtnExcluir)->x(), 73);
 
-  p->SetButtonsWidth(100);   // 7 * 100 + 6 * 2 + 8
+  p->SetButtonsWidth(100);  // 7 * 100 + 6 * 2 + 8
   EXPECT_EQ(p->width(), 720);
   EXPECT_EQ(p->Button(dBtnExcluir)->x(), 106);
 }
@@ -84,13 +84,13 @@ TEST_F(DlgControl, ButtonStatesFollowTheDataSource)
       s += p->Button(tDlgButtons(b))->isEnabled() ? u'1' : u'0';
     return s;
   };
-  EXPECT_EQ(states(), "0000111");   // before any data source
+  EXPECT_EQ(states(), "0000111");  // before any data source
   p->SetButtonsInUse(AllDlgButtons & ~DlgButton(dBtnAjuda));
   EXPECT_EQ(states(), "0000110");
 
   p->SetButtonsInUse(AllDlgButtons);
   p->SetDataSource(&Src);
-  EXPECT_EQ(states(), "1100111");   // browsing
+  EXPECT_EQ(states(), "1100111");  // browsing
   Ds.Edit();
   EXPECT_EQ(states(), "1011111");
   Ds.Cancel();
@@ -98,7 +98,7 @@ TEST_F(DlgControl, ButtonStatesFollowTheDataSource)
   TQXSDataSource closedSrc;
   closedSrc.SetDataSet(&closed);
   p->SetDataSource(&closedSrc);
-  EXPECT_EQ(states(), "0000111");   // inactive
+  EXPECT_EQ(states(), "0000111");  // inactive
   p->SetDataSource(&Src);
   p->SetButtonsInUse(AllDlgButtons & ~DlgButton(dBtnExcluir));
   EXPECT_EQ(states(), "1000111");
@@ -108,16 +108,14 @@ TEST_F(DlgControl, ButtonStatesFollowTheDataSource)
 
 TEST_F(DlgControl, OkPostsAndClosesOrKeepsTheDialogOpenOnAFailedPost)
 {
-  qxui::Script script;   // no message box may appear
+  qxui::Script script;  // no message box may appear
   auto* p = new tDlgControl(&Form);
   p->SetDataSource(&Src);
   QStringList errors;
-  p->OnErrorAction = [&](tDlgControl*, tDlgButtons B, const QString& E) {
-    errors << QString::number(B) + ":" + E;
-  };
+  p->OnErrorAction = [&](tDlgControl*, tDlgButtons B, const QString& E) { errors << QString::number(B) + ":" + E; };
 
   Ds.Edit();
-  Ds.FieldByName("NOME")->Clear();   // required
+  Ds.FieldByName("NOME")->Clear();  // required
   p->ButtonClick(dBtnOk);
   EXPECT_EQ(Form.ModalResult(), mrNone);
   ASSERT_EQ(errors.size(), 1);
@@ -137,7 +135,7 @@ TEST_F(DlgControl, ButtonsActOnTheDataSetUnlessTheEventsTakeOver)
   auto* p = new tDlgControl(&Form);
   p->SetDataSource(&Src);
 
-  p->ButtonClick(dBtnNovo);   // nothing to save: inserts
+  p->ButtonClick(dBtnNovo);  // nothing to save: inserts
   EXPECT_EQ(Ds.State(), dsInsert);
   p->ButtonClick(dBtnDesfazer);
   EXPECT_EQ(Ds.State(), dsBrowse);
@@ -199,7 +197,7 @@ TEST_F(DlgControl, ForgetsARemovedDataSource)
   p->SetDataSource(src);
   delete src;
   EXPECT_EQ(p->DataSource(), nullptr);
-  p->ButtonClick(dBtnSalvar);   // no data source: nothing to do
+  p->ButtonClick(dBtnSalvar);  // no data source: nothing to do
 }
 
 // ---------------------------------------------------------------------------
@@ -209,9 +207,13 @@ using EditHoraTest = DialogFixture;
 
 TEST_F(EditHoraTest, ShowsMinutesAsHoursOfEachKind)
 {
-  struct Case { TTipoHora Tipo; int Minutes; const char* Text; };
+  struct Case {
+    TTipoHora Tipo;
+    int Minutes;
+    const char* Text;
+  };
   const Case cases[] = {
-      {cthoradia, 545, "09:05"}, {ctnumhorasdia, 1440, "24:00"}, {ctnumhoras, 6000, "100:00"},
+      {cthoradia, 545, "09:05"},      {ctnumhorasdia, 1440, "24:00"}, {ctnumhoras, 6000, "100:00"},
       {ctnumhorasM, 6000, "0100:00"}, {ctnumhoras, 0, "000:00"},
   };
   auto* e = new TDBEditHora(&Form);
@@ -236,12 +238,16 @@ TEST_F(EditHoraTest, ShowsMinutesAsHoursOfEachKind)
 
 TEST_F(EditHoraTest, ChecksTypedTimesByKind)
 {
-  struct Case { TTipoHora Tipo; const char* Text; int Minutes; };   // -1: refused
+  struct Case {
+    TTipoHora Tipo;
+    const char* Text;
+    int Minutes;
+  };  // -1: refused
   const Case cases[] = {
-      {cthoradia, "09:05", 545},     {cthoradia, "23:59", 1439},   {cthoradia, "24:00", -1},
-      {ctnumhorasdia, "24:00", 1440}, {ctnumhorasdia, "24:01", -1}, {ctnumhorasdia, "25:00", -1},
-      {cthoradia, "12:60", -1},     {cthoradia, "1a:00", -1},     {cthoradia, "  :  ", -1},
-      {ctnumhoras, "100:00", 6000},  {ctnumhoras, "999:59", 59999}, {ctnumhorasM, "1000:30", 60030},
+      {cthoradia, "09:05", 545},      {cthoradia, "23:59", 1439},    {cthoradia, "24:00", -1},
+      {ctnumhorasdia, "24:00", 1440}, {ctnumhorasdia, "24:01", -1},  {ctnumhorasdia, "25:00", -1},
+      {cthoradia, "12:60", -1},       {cthoradia, "1a:00", -1},      {cthoradia, "  :  ", -1},
+      {ctnumhoras, "100:00", 6000},   {ctnumhoras, "999:59", 59999}, {ctnumhorasM, "1000:30", 60030},
   };
   for (const Case& c : cases) {
     int m = -1;
@@ -272,11 +278,16 @@ TEST_F(EditHoraTest, TypedTimeReachesTheFieldOnPost)
 // with the old value while the screen shows another one.
 TEST_F(EditHoraTest, RefusedTimeStopsThePost)
 {
-  struct Case { TTipoHora Tipo; const char* Field; const char* Typed; const char* Warning; };
+  struct Case {
+    TTipoHora Tipo;
+    const char* Field;
+    const char* Typed;
+    const char* Warning;
+  };
   const Case cases[] = {
       {cthoradia, "INICIO", "2400", "Hora inválida. Deve estar entre 00:00 e 23:59!"},
       {ctnumhorasdia, "INICIO", "2430", "Hora inválida. Deve estar entre 00:00 e 24:00!"},
-      {ctnumhoras, "INICIO", "10a070", "Número de horas inválido!"},   // the letter is refused
+      {ctnumhoras, "INICIO", "10a070", "Número de horas inválido!"},  // the letter is refused
       {ctnumhoras, "DURACAO", "99900", "Quantidade inválida!\rA quantidade máxima de horas"},
   };
   for (const Case& c : cases) {
@@ -318,7 +329,7 @@ TEST(AutoScale, ShrinksAFormDesignedForALargerScreen)
   scale->ScreenWidth = 800;
   scale->ScreenHeight = 600;
 
-  scale->AdjustForm(QSize(1024, 768));   // wider: only with AjustToHigh
+  scale->AdjustForm(QSize(1024, 768));  // wider: only with AjustToHigh
   EXPECT_EQ(form.width(), 800);
 
   scale->AdjustForm(QSize(640, 480));
@@ -377,7 +388,7 @@ TEST(AutoScale, ScalesTheFormBeforeItsCreationHandlers)
   qxui::App();
   std::unique_ptr<TScaledForm> form(CreateForm<TScaledForm>());
   EXPECT_EQ(form->Seen, QStringList({"OnCreate 253x203", "FormCreate 253x203"}));
-  form->show();   // scaled once only
+  form->show();  // scaled once only
   EXPECT_EQ(form->size(), QSize(253, 203));
 }
 

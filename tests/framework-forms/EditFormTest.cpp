@@ -25,7 +25,8 @@ QStringList Rows(TDatabase* Db)
 {
   QStringList out;
   auto q = OpenSQLQueryDB(Db, "SELECT CODIGO, NOME FROM CLI ORDER BY CODIGO", {});
-  for (; !q->Eof(); q->Next()) out << q->FieldByName("CODIGO")->AsString() + "=" + q->FieldByName("NOME")->AsString();
+  for (; !q->Eof(); q->Next())
+    out << q->FieldByName("CODIGO")->AsString() + "=" + q->FieldByName("NOME")->AsString();
   return out;
 }
 
@@ -100,7 +101,8 @@ protected:
   void TearDown() override
   {
     for (TForm* f : Screen->Forms())
-      if (qobject_cast<TfQXSDBChild*>(f)) f->Release();
+      if (qobject_cast<TfQXSDBChild*>(f))
+        f->Release();
     qxforms::FlushDeletes();
     Main.reset();
     UserRightProc = FSavedRights;
@@ -141,7 +143,8 @@ TEST_P(EditForm, OkCommitsAndClosesAskingOnlyWhenTheUserOrFormWantsIt)
     ds->FieldByName("NOME")->SetAsString(c.Closed ? c.Row1.mid(2) : "Recusado");
     {
       qxui::Script script;
-      if (c.Answer != mrNone) script.Answer(c.Answer, "Confirma a alteração ?");
+      if (c.Answer != mrNone)
+        script.Answer(c.Answer, "Confirma a alteração ?");
       f->btnOK->click();
       qxforms::FlushDeletes();
     }
@@ -180,7 +183,7 @@ TEST_P(EditForm, RightsDisablePagesAndButtonsForEveryUserName)
   edit->SetActionList(&central);
   QXSFormSecurity()->MoveActions(&central);
   UserRightProc = [](int, int Index) { return Index == 0; };  // access only
-  UsuarioAtual.CodUsuario = "rirara";                        // no name passes by the rights
+  UsuarioAtual.CodUsuario = "rirara";  // no name passes by the rights
   TfdCliEdit* f = Open();
   QWidget* page = f->PageCtrl->widget(0);
   EXPECT_FALSE(f->CanEdit);
@@ -342,7 +345,8 @@ TEST_P(EditForm, EnterInAnOpenLookupListPicksTheRow)
   EXPECT_FALSE(search->ListVisible());
   EXPECT_EQ(QApplication::focusWidget(), search->Edit());
 
-  if (rec.State() != dsBrowse) rec.Cancel();
+  if (rec.State() != dsBrowse)
+    rec.Cancel();
   delete combo;
   delete search;
 }

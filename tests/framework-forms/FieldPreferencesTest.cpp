@@ -21,8 +21,10 @@ protected:
     DbTest::SetUp();
     qxui::App();
     RunSchema(*Db, SchemaFiles());
-    ExecSQLCommandDB(Db, "CREATE TABLE TDDMOV (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, SERIE VARCHAR(5), "
-                         "QTD INTEGER, OBS VARCHAR(20), PRIMARY KEY (CODCOLIGADA, IDMOV))", {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE TDDMOV (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, SERIE VARCHAR(5), "
+                     "QTD INTEGER, OBS VARCHAR(20), PRIMARY KEY (CODCOLIGADA, IDMOV))",
+                     {});
     Main = std::make_unique<TQXSDatabase>();
     Main->DatabaseName = QStringLiteral("QXSMAIN");
     Main->AliasName = AliasName;
@@ -50,8 +52,8 @@ TEST_P(FieldPreferences, ListsRequiredFieldsAndDefaults)
 {
   auto pref = [&](const char* Col, const char* Req, const char* Def) {
     ExecSQLCommandDB(Db, "INSERT INTO GPREFCAMPOS VALUES(:1,:2,:3,:4,:5,:6)",
-                     {1, QStringLiteral("T"), QStringLiteral("TDDMOV"), QString::fromLatin1(Col), QString::fromLatin1(Req),
-                      QString::fromLatin1(Def)});
+                     {1, QStringLiteral("T"), QStringLiteral("TDDMOV"), QString::fromLatin1(Col),
+                      QString::fromLatin1(Req), QString::fromLatin1(Def)});
   };
   pref("SERIE", "T", "");
   pref("QTD", "F", "1");
@@ -61,7 +63,7 @@ TEST_P(FieldPreferences, ListsRequiredFieldsAndDefaults)
   ds.CreateDataSet();
   for (const char* n : {"IDMOV", "SERIE", "QTD", "OBS"})
     ds.FieldByName(n)->Origin = QStringLiteral("TDDMOV.") + n;
-  ds.FieldByName("OBS")->Required = true;   // required by the field only: no preference line
+  ds.FieldByName("OBS")->Required = true;  // required by the field only: no preference line
 
   auto* dlg = new TfQXSFieldPreferences;
   SetModalFormHook([](TForm* F) { F->SetModalResult(mrOk); });
@@ -74,7 +76,7 @@ TEST_P(FieldPreferences, ListsRequiredFieldsAndDefaults)
   }
   ShowFieldPreferences(dlg, {&ds}, nullptr);
   SetModalFormHook(nullptr);
-  EXPECT_FALSE(alive);   // freed after showing
+  EXPECT_FALSE(alive);  // freed after showing
   EXPECT_EQ(lines, (QStringList{"TDDMOV.SERIE|Sim|", "TDDMOV.QTD|Não|1"}));
 }
 

@@ -31,19 +31,19 @@ TEST(GblActions, CreationHandsEveryRightActionToFormSecurity)
       int Code, Tag;
       const char* Hint;  // nullptr: no action
     } cases[] = {
-      {811001015, 2, "Excluir Paises"},
-      {800000010, 1, "Incluir Coligadas"},
-      {800000010, 2, nullptr},
-      {800000010, 3, "Editar Coligadas"},
-      {800000003, 4, "Preencher intervalo de Cotações"},
-      {100018, 3, "Editar Usuários"},
-      {100012, 2, "Remover fórmula"},
-      {805001009, 1, "Inserir Classificação de Centro de Custos"},
-      {100026, 5, "Editar Sentenças SQL na planilha"},  // the spreadsheet menu's code
-      {800000013, 1, nullptr},
-      {100068, 10, "Proteger o Cubo com Senha"},
-      {100068, 5, nullptr},  // the export actions come with the menus
-      {800000902, 4, "Exclusão em bloco de relatórios gerados"},
+        {811001015, 2, "Excluir Paises"},
+        {800000010, 1, "Incluir Coligadas"},
+        {800000010, 2, nullptr},
+        {800000010, 3, "Editar Coligadas"},
+        {800000003, 4, "Preencher intervalo de Cotações"},
+        {100018, 3, "Editar Usuários"},
+        {100012, 2, "Remover fórmula"},
+        {805001009, 1, "Inserir Classificação de Centro de Custos"},
+        {100026, 5, "Editar Sentenças SQL na planilha"},  // the spreadsheet menu's code
+        {800000013, 1, nullptr},
+        {100068, 10, "Proteger o Cubo com Senha"},
+        {100068, 5, nullptr},  // the export actions come with the menus
+        {800000902, 4, "Exclusão em bloco de relatórios gerados"},
     };
     for (const auto& c : cases) {
       TAction* a = QXSFormSecurity()->FindAction(c.Code, c.Tag);

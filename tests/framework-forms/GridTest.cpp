@@ -40,15 +40,9 @@ private:
   int FTotal;
 };
 
-QString Cell(TQXSDBGrid& G, int Row, int Col)
-{
-  return G.model()->data(G.model()->index(Row, Col)).toString();
-}
+QString Cell(TQXSDBGrid& G, int Row, int Col) { return G.model()->data(G.model()->index(Row, Col)).toString(); }
 
-QString Title(TQXSDBGrid& G, int Col)
-{
-  return G.model()->headerData(Col, Qt::Horizontal).toString();
-}
+QString Title(TQXSDBGrid& G, int Col) { return G.model()->headerData(Col, Qt::Horizontal).toString(); }
 
 TEST(Grid, ShowsRowsAsTheyAreFetchedAndFollowsTheDataSet)
 {
@@ -91,7 +85,12 @@ TEST(Grid, ShowsRowsAsTheyAreFetchedAndFollowsTheDataSet)
 
 TEST(Grid, SortListArithmetic)
 {
-  struct Case { const char* item; const char* list; int pos; const char* toggled; };
+  struct Case {
+    const char* item;
+    const char* list;
+    int pos;
+    const char* toggled;
+  };
   const Case cases[] = {
       {"NOME", "NOME", 1, "NOME DESC"},
       {"NOME", "NOME DESC", 1, "NOME ASC"},
@@ -175,7 +174,7 @@ protected:
     return out;
   }
 
-  bool FApp = qxui::App() != nullptr;   // before any widget
+  bool FApp = qxui::App() != nullptr;  // before any widget
   TQXSDataSource Src;
   TQXSDBGrid Grid;
 };
@@ -191,7 +190,13 @@ TEST_P(GridSort, TitleClicksOnAQueryToggleTheDirection)
   Grid.BeforeSort = [&](QObject*) { ++before; };
   Grid.AfterSort = [&](QObject*) { ++after; };
 
-  struct Step { bool ctrl; int col; const char* sort; const char* title1; const char* title0; };
+  struct Step {
+    bool ctrl;
+    int col;
+    const char* sort;
+    const char* title1;
+    const char* title0;
+  };
   const Step steps[] = {
       {false, 1, "NOME DESC", "NOME (1-)", "CODIGO"},
       {false, 1, "NOME ASC", "NOME (1) ", "CODIGO"},
@@ -247,7 +252,7 @@ TEST_P(GridSort, AQueryWithoutOrderSortsByColumnNumber)
   EXPECT_EQ(Grid.GetSortText(), "2 DESC");
   EXPECT_EQ(Title(Grid, 1), "NOME (1-)");
   EXPECT_EQ(Cell(Grid, 0, 1), "Carla");
-  Grid.TitleClick(2, false);   // a memo column
+  Grid.TitleClick(2, false);  // a memo column
   EXPECT_EQ(Grid.GetSortText(), "2 DESC");
 }
 
@@ -270,7 +275,7 @@ TEST_P(GridSort, TitleClicksOnATableReplaceOrRemoveColumns)
   EXPECT_EQ(Grid.GetSortText(), "CODIGO");
   Grid.TitleClick(1, false);
   EXPECT_EQ(Grid.GetSortText(), "NOME");
-  Grid.TitleClick(1, false);   // a table is not reversible
+  Grid.TitleClick(1, false);  // a table is not reversible
   EXPECT_EQ(Grid.GetSortText(), "NOME");
   EXPECT_EQ(Cell(Grid, 0, 0), "2");
 }

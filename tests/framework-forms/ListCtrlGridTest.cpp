@@ -32,8 +32,8 @@ void Leave(QWidget* W)
 
 void Click(QWidget* W, const QPoint& At)
 {
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(At), W->mapToGlobal(QPointF(At)), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(At), W->mapToGlobal(QPointF(At)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QCoreApplication::sendEvent(W, &press);
 }
 
@@ -43,8 +43,10 @@ protected:
   {
     DbTest::SetUp();
     qxui::App();
-    ExecSQLCommandDB(Db, "CREATE TABLE CONTATO (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), "
-                         "UF VARCHAR(2))", {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE CONTATO (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), "
+                     "UF VARCHAR(2))",
+                     {});
     const char* rows[][2] = {{"Ana", "SP"}, {"Bia", "RJ"}, {"Caio", "MG"}, {"Davi", "ES"}, {"Eva", "SP"}};
     for (int i = 0; i < 5; ++i)
       ExecSQLCommandDB(Db, "INSERT INTO CONTATO (CODIGO, NOME, UF) VALUES (:C, :N, :U)",
@@ -210,8 +212,6 @@ TEST(CtrlGrid, ARefusedMoveLeavesTheScrollBarOnTheRecord)
   ds.Cancel();
 }
 
-
-
 // ---------------------------------------------------------------------------
 // Grid keys
 
@@ -247,10 +247,10 @@ TEST_F(GridKeys, WithRowSelectLeftAndRightScrollTheColumns)
   Grid.RowSelect = true;
   EXPECT_EQ(Grid.LeftCol(), 0);
   Key(&Grid, Qt::Key_Left);
-  EXPECT_EQ(Grid.LeftCol(), 0);   // nothing before the first column
+  EXPECT_EQ(Grid.LeftCol(), 0);  // nothing before the first column
   Key(&Grid, Qt::Key_Right);
   EXPECT_EQ(Grid.LeftCol(), 1);
-  EXPECT_EQ(Ds.FieldByName("ID")->AsInteger(), 1);   // the record stays
+  EXPECT_EQ(Ds.FieldByName("ID")->AsInteger(), 1);  // the record stays
   for (int i = 0; i < 20; ++i)
     Key(&Grid, Qt::Key_Right);
   const int last = Grid.ColumnCount() - 1;
@@ -258,7 +258,7 @@ TEST_F(GridKeys, WithRowSelectLeftAndRightScrollTheColumns)
   EXPECT_LE(Grid.columnViewportPosition(last) + Grid.columnWidth(last), Grid.viewport()->width());
   const int right = Grid.LeftCol();
   Key(&Grid, Qt::Key_Right);
-  EXPECT_EQ(Grid.LeftCol(), right);   // the last column is shown: no more scrolling
+  EXPECT_EQ(Grid.LeftCol(), right);  // the last column is shown: no more scrolling
   Key(&Grid, Qt::Key_Left);
   EXPECT_EQ(Grid.LeftCol(), right - 1);
 }
@@ -273,7 +273,11 @@ TEST_F(GridKeys, WithNewMultiSelectMovesLeaveTheSelectionAsItIs)
   Key(&Grid, Qt::Key_Space, Qt::NoModifier, " ");
   EXPECT_EQ(Grid.SelectedRows(), (QList<int>{0}));
 
-  struct Step { int key; Qt::KeyboardModifiers mods; int id; };
+  struct Step {
+    int key;
+    Qt::KeyboardModifiers mods;
+    int id;
+  };
   const Step steps[] = {
       {Qt::Key_Down, Qt::NoModifier, 2},
       {Qt::Key_PageDown, Qt::NoModifier, 2 + page},

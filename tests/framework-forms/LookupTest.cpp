@@ -29,9 +29,17 @@ void Type(QWidget* W, const QString& Text)
 
 TEST(LookupNames, FieldListsAndKeyValues)
 {
-  struct Names { const char* text; int count; const char* first; const char* last; };
-  const Names names[] = {{"", 0, "", ""}, {"CODCFO", 1, "CODCFO", "CODCFO"}, {"A;B", 2, "A", "B"},
-                         {"A;B;", 2, "A", ""}, {"A;B;C", 3, "A", "C"}};
+  struct Names {
+    const char* text;
+    int count;
+    const char* first;
+    const char* last;
+  };
+  const Names names[] = {{"", 0, "", ""},
+                         {"CODCFO", 1, "CODCFO", "CODCFO"},
+                         {"A;B", 2, "A", "B"},
+                         {"A;B;", 2, "A", ""},
+                         {"A;B;C", 3, "A", "C"}};
   for (const Names& n : names) {
     SCOPED_TRACE(n.text);
     EXPECT_EQ(FieldNameCount(n.text), n.count);
@@ -39,14 +47,17 @@ TEST(LookupNames, FieldListsAndKeyValues)
     EXPECT_EQ(LastFieldName(n.text), n.last);
   }
 
-  struct Keys { QVariant a, b; bool equal; };
+  struct Keys {
+    QVariant a, b;
+    bool equal;
+  };
   const Keys keys[] = {
       {QVariantList{1, "001"}, QVariantList{1, "001"}, true},
       {QVariantList{1, "001"}, QVariantList{2, "001"}, false},
       {QVariantList{1, "001"}, QVariantList{1}, false},
       {QVariantList{7, "x"}, 7, true},
       {7, QVariantList{7}, false},
-      {QVariant::fromValue<short>(5), 5, false},   // a small integer is not an integer
+      {QVariant::fromValue<short>(5), 5, false},  // a small integer is not an integer
       {5, 5, true},
       {QVariant(), QVariant(), true},
       {QVariant(), 0, false},
@@ -58,7 +69,8 @@ TEST(LookupNames, FieldListsAndKeyValues)
       {QVariantList{qint64(7)}, 7, true},
   };
   for (const Keys& k : keys)
-    EXPECT_EQ(KeyValuesEqual(k.a, k.b), k.equal) << k.a.toString().toStdString() << " / " << k.b.toString().toStdString();
+    EXPECT_EQ(KeyValuesEqual(k.a, k.b), k.equal)
+        << k.a.toString().toStdString() << " / " << k.b.toString().toStdString();
 }
 
 // Customers and suppliers of two companies; the edited record holds a company and a
@@ -69,10 +81,15 @@ protected:
   {
     DbTest::SetUp();
     qxui::App();
-    ExecSQLCommandDB(Db, "CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
-                         "NOME VARCHAR(60), PRIMARY KEY (CODCOLIGADA, CODCFO))", {});
-    const struct { int col; const char* cfo; const char* nome; } rows[] = {
-        {1, "001", "Mármores do Sul"}, {2, "001", "Granitos Serra"}, {2, "002", "Ardósias Minas"}};
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
+                     "NOME VARCHAR(60), PRIMARY KEY (CODCOLIGADA, CODCFO))",
+                     {});
+    const struct {
+      int col;
+      const char* cfo;
+      const char* nome;
+    } rows[] = {{1, "001", "Mármores do Sul"}, {2, "001", "Granitos Serra"}, {2, "002", "Ardósias Minas"}};
     for (const auto& r : rows)
       ExecSQLCommandDB(Db, "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME) VALUES (:A, :B, :C)",
                        {r.col, r.cfo, QString::fromUtf8(r.nome)});
@@ -100,7 +117,10 @@ protected:
     List.reset();
     DbTest::TearDown();
   }
-  QString RecKey() const { return Rec.FieldByName("CODCOLCFO")->AsString() + "/" + Rec.FieldByName("CODCFO")->AsString(); }
+  QString RecKey() const
+  {
+    return Rec.FieldByName("CODCOLCFO")->AsString() + "/" + Rec.FieldByName("CODCFO")->AsString();
+  }
 
   bool FApp = qxui::App() != nullptr;
   std::unique_ptr<TQXSQuery> List;
@@ -161,7 +181,7 @@ TEST_P(LookupCombo, IncrementalSearchFindsByTheDisplayedText)
   EXPECT_EQ(RecKey(), "1/001");
   EXPECT_EQ(Combo.SearchText(), "m");
   Key(&Combo, Qt::Key_Backspace);
-  EXPECT_EQ(Rec.FieldByName("CODCFO")->IsNull(), true);   // Backspace clears the key
+  EXPECT_EQ(Rec.FieldByName("CODCFO")->IsNull(), true);  // Backspace clears the key
   EXPECT_EQ(Combo.SearchText(), "m");
 
   // with no key the list stays on the row found last: a miss must not pick that row
@@ -261,15 +281,22 @@ protected:
     for (const auto& f : SchemaFiles())
       if (f.first == QLatin1String("00-platform.sql"))
         RunSchema(*Db, {f});
-    ExecSQLCommandDB(Db, "CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
-                         "NOME VARCHAR(60), ATIVO SMALLINT, PRIMARY KEY (CODCOLIGADA, CODCFO))", {});
-    const struct { int col; const char* cfo; const char* nome; int ativo; } rows[] = {
-        {1, "001", "Mármores do Sul", 1},   {2, "001", "Granitos Serra", 1}, {2, "002", "Granitos Bahia", 1},
-        {2, "003", "Ardósias Minas", 1},    {2, "004", "Granitos Parados", 0}, {2, "000042", "Quartzitos", 1}};
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
+                     "NOME VARCHAR(60), ATIVO SMALLINT, PRIMARY KEY (CODCOLIGADA, CODCFO))",
+                     {});
+    const struct {
+      int col;
+      const char* cfo;
+      const char* nome;
+      int ativo;
+    } rows[] = {{1, "001", "Mármores do Sul", 1}, {2, "001", "Granitos Serra", 1},   {2, "002", "Granitos Bahia", 1},
+                {2, "003", "Ardósias Minas", 1},  {2, "004", "Granitos Parados", 0}, {2, "000042", "Quartzitos", 1}};
     for (const auto& r : rows)
       ExecSQLCommandDB(Db, "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, ATIVO) VALUES (:A, :B, :C, :D)",
                        {r.col, r.cfo, QString::fromUtf8(r.nome), r.ativo});
-    LookupTableConditions() << "GCCUSTO=ATIVO='T'" << "fcfo=ATIVO=1";
+    LookupTableConditions() << "GCCUSTO=ATIVO='T'"
+                            << "fcfo=ATIVO=1";
     Rec.FieldDefs()->Add("ID", ftInteger);
     Rec.FieldDefs()->Add("CODCOLCFO", ftSmallint);
     Rec.FieldDefs()->Add("CODCFO", ftString, 25);
@@ -293,7 +320,10 @@ protected:
     Sk.SetDataSource(nullptr);
     DbTest::TearDown();
   }
-  QString RecKey() const { return Rec.FieldByName("CODCOLCFO")->AsString() + "/" + Rec.FieldByName("CODCFO")->AsString(); }
+  QString RecKey() const
+  {
+    return Rec.FieldByName("CODCOLCFO")->AsString() + "/" + Rec.FieldByName("CODCFO")->AsString();
+  }
 
   bool FApp = qxui::App() != nullptr;
   TQXSClientDataSet Rec;
@@ -303,9 +333,10 @@ protected:
 
 TEST_P(SearchKey, KeyLookupShowsTheRowOfTheRecordsKey)
 {
-  EXPECT_EQ(Sk.SQLText(), "SELECT NOME,CODCOLIGADA,CODCFO FROM FCFO\n"
-                          "WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO AND (CODCOLIGADA = 2)\n"
-                          "ORDER BY NOME");
+  EXPECT_EQ(Sk.SQLText(),
+            "SELECT NOME,CODCOLIGADA,CODCFO FROM FCFO\n"
+            "WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO AND (CODCOLIGADA = 2)\n"
+            "ORDER BY NOME");
   EXPECT_EQ(Sk.Text(), "Granitos Serra");
   Rec.AppendRecord({2, 2, "003"});
   EXPECT_EQ(Sk.Text(), QString::fromUtf8("Ardósias Minas"));
@@ -334,8 +365,11 @@ TEST_P(SearchKey, FindsByPartOfTheNameAndByCode)
   EXPECT_FALSE(Sk.SearchMode());
 
   // one match fills the key; case and accents do not matter, nor where the part stands
-  const struct { const char* typed; const char* key; const char* text; } cases[] = {
-      {"ARDOSIA", "2/003", "Ardósias Minas"}, {"%serra", "2/001", "Granitos Serra"}};
+  const struct {
+    const char* typed;
+    const char* key;
+    const char* text;
+  } cases[] = {{"ARDOSIA", "2/003", "Ardósias Minas"}, {"%serra", "2/001", "Granitos Serra"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     TypeAndLeave(Sk, c.typed);
@@ -357,8 +391,10 @@ TEST_P(SearchKey, FindsByPartOfTheNameAndByCode)
 TEST_P(SearchKey, TextThatMatchesNothingShowsTheMessageAndKeepsTheKey)
 {
   const QString hostile = "x' OR '1'='1";
-  const struct { QString typed; QString message; } cases[] = {
-      {"zzz", ""}, {hostile, ""}, {"Mármores", "Registro não existente"}};   // another company's
+  const struct {
+    QString typed;
+    QString message;
+  } cases[] = {{"zzz", ""}, {hostile, ""}, {"Mármores", "Registro não existente"}};  // another company's
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
     if (!c.message.isEmpty())
@@ -413,7 +449,10 @@ TEST_P(SearchKey, ArrowsWalkTheMatchesOfTheTypedText)
   Key(Sk.Edit(), Qt::Key_Escape);
   ASSERT_FALSE(Sk.ListVisible());
   // Bahia, Serra by name; the record holds Serra
-  const struct { int key; const char* rec; } steps[] = {{Qt::Key_Up, "2/002"}, {Qt::Key_Down, "2/001"}};
+  const struct {
+    int key;
+    const char* rec;
+  } steps[] = {{Qt::Key_Up, "2/002"}, {Qt::Key_Down, "2/001"}};
   for (const auto& s : steps) {
     Key(Sk.Edit(), s.key);
     EXPECT_EQ(RecKey(), s.rec);
@@ -475,7 +514,9 @@ class DataLkp : public qxtest::DbTest {};
 
 TEST_P(DataLkp, CompanyQueriesFollowTheCompanyDataSet)
 {
-  ExecSQLCommandDB(Db, "CREATE TABLE TVEN (CODCOLIGADA SMALLINT NOT NULL, CODVEN VARCHAR(16) NOT NULL, NOME VARCHAR(40))", {});
+  ExecSQLCommandDB(Db,
+                   "CREATE TABLE TVEN (CODCOLIGADA SMALLINT NOT NULL, CODVEN VARCHAR(16) NOT NULL, NOME VARCHAR(40))",
+                   {});
   for (const auto& r : {QVariantList{1, "V1", "Ana"}, QVariantList{2, "V2", "Bia"}, QVariantList{2, "V3", "Caio"}})
     ExecSQLCommandDB(Db, "INSERT INTO TVEN (CODCOLIGADA, CODVEN, NOME) VALUES (:A, :B, :C)", r);
   TQXSClientDataSet coligada;
@@ -496,7 +537,8 @@ TEST_P(DataLkp, CompanyQueriesFollowTheCompanyDataSet)
   dm.LookSimNao->Open();
   QStringList rows;
   for (dm.LookSimNao->First(); !dm.LookSimNao->Eof(); dm.LookSimNao->Next())
-    rows << dm.LookSimNao->FieldByName("Codigo")->AsString() + "=" + dm.LookSimNao->FieldByName("Descricao")->AsString();
+    rows << dm.LookSimNao->FieldByName("Codigo")->AsString() + "=" +
+                dm.LookSimNao->FieldByName("Descricao")->AsString();
   EXPECT_EQ(rows, QStringList({"T=Sim", "t=Sim", "F=Não", "f=Não"}));
   EXPECT_EQ(dm.LookGCCusto->FieldByName("CODCCUSTO")->DisplayLabel, "Código");
 }

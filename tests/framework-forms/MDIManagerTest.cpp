@@ -109,7 +109,7 @@ TEST_F(MDIManager, TheWindowMenuListsTheWindowsOfTheAreaTopmostFirst)
 
   emit Menu->aboutToShow();
   EXPECT_EQ(Listed(), (QStringList{"Externa*", "Pedidos", "Clientes"}));
-  EXPECT_TRUE(Menu->actions().contains(Own));   // the menu's own items stay
+  EXPECT_TRUE(Menu->actions().contains(Own));  // the menu's own items stay
   EXPECT_EQ(SavedClicks, 2);
 
   // Choosing an entry brings its window to the top; the list is built anew each time.
@@ -143,10 +143,10 @@ TEST_F(MDIManager, CloseAllClosesTheFormsAndTheOtherWindows)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(a.isNull());
   EXPECT_TRUE(b.isNull());
-  ASSERT_FALSE(kept.isNull());   // its close query said no
+  ASSERT_FALSE(kept.isNull());  // its close query said no
   EXPECT_TRUE(kept->Visible());
   EXPECT_FALSE(ext->isVisible());
-  EXPECT_EQ(Closed, (QStringList{"Clientes", "Pedidos"}));   // last to first
+  EXPECT_EQ(Closed, (QStringList{"Clientes", "Pedidos"}));  // last to first
   EXPECT_EQ(Manager->MDIChildren(), (QList<TForm*>{kept.data()}));
 }
 
@@ -247,12 +247,13 @@ protected:
 TEST_P(ControlHint, NamesTheColumnBehindTheControlUnderTheMouse)
 {
   const Qt::KeyboardModifiers keys = Qt::ControlModifier | Qt::ShiftModifier;
-  struct Case { QWidget* control; const char* description; };
+  struct Case {
+    QWidget* control;
+    const char* description;
+  };
   const Case cases[] = {
-      {Edits[0], "AGENDA.DATA"},
-      {Edits[1], "< campo calculado pelo sistema >"},
-      {Edits[2], "AGENDA.TIPO"},
-      {Edits[3], "AGENDA.CODIGO/DATA"},
+      {Edits[0], "AGENDA.DATA"}, {Edits[1], "< campo calculado pelo sistema >"},
+      {Edits[2], "AGENDA.TIPO"}, {Edits[3], "AGENDA.CODIGO/DATA"},
       {Date, "AGENDA.DATA"},
   };
   TDBControlHint hint;

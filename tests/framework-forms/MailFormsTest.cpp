@@ -41,9 +41,12 @@ protected:
     qxui::App();
     DbTest::SetUp();
     RunSchema(*Db, SchemaFiles());
-    ExecSQLCommandDB(Db, "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra', '1', 'P')", {});
-    ExecSQLCommandDB(Db, "INSERT INTO GUSUARIO (CODUSUARIO, NOME, DATAINICIO, EMAIL) VALUES "
-                         "('ANA', 'Ana', :1, 'ana@pedraazul.com.br')", {QDateTime(QDate(2024, 3, 1), QTime())});
+    ExecSQLCommandDB(Db, "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra', '1', 'P')",
+                     {});
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO GUSUARIO (CODUSUARIO, NOME, DATAINICIO, EMAIL) VALUES "
+                     "('ANA', 'Ana', :1, 'ana@pedraazul.com.br')",
+                     {QDateTime(QDate(2024, 3, 1), QTime())});
     TPlenorbContext c;
     c.SetConnectionString(BuildADOConnectionString(Db));
     c.SetCodUsuario("ANA");
@@ -122,11 +125,13 @@ TEST_P(MailForms, QueueWindowResendsOnlyAfterAskingAndDeletesTheEvent)
   ASSERT_TRUE(smtp.Ready());
   Server(smtp.Host());
   const QDateTime t(QDate(2026, 1, 1), QTime(8, 0));
-  const char* insert = "INSERT INTO GMAILFILA (CODSISTEMA, IDEVENTO, SENDER, TOADDR, SUBJECT, BODY, REQUESTTIME, "
-                       "STARTTIME, FINISHTIME) VALUES (:1, :2, 'Fila', 'a@b.com', :3, :4, :5, :6, :7)";
+  const char* insert =
+      "INSERT INTO GMAILFILA (CODSISTEMA, IDEVENTO, SENDER, TOADDR, SUBJECT, BODY, REQUESTTIME, "
+      "STARTTIME, FINISHTIME) VALUES (:1, :2, 'Fila', 'a@b.com', :3, :4, :5, :6, :7)";
   const QVariant none(QMetaType(QMetaType::QDateTime));
   ExecSQLCommandDB(Db, insert, {"T", "PED-1", "Pendente", "corpo 1", t, none, none});
-  ExecSQLCommandDB(Db, insert, {"T", "PED-2", "Andamento", "corpo 2", t.addSecs(60), QDateTime::currentDateTime(), none});
+  ExecSQLCommandDB(Db, insert,
+                   {"T", "PED-2", "Andamento", "corpo 2", t.addSecs(60), QDateTime::currentDateTime(), none});
   ExecSQLCommandDB(Db, insert, {"T", "PED-3", "Enviado", "corpo 3", t.addSecs(120), t, t});
   ExecSQLCommandDB(Db, insert, {"F", "PED-3", "Outro sistema", "x", t, none, none});
   qxui::Script script;
@@ -161,8 +166,10 @@ TEST_P(MailForms, QueueWindowResendsOnlyAfterAskingAndDeletesTheEvent)
 // unless a supervisor, and each mail's own attachments by its whole key.
 TEST_P(MailForms, PurgeDeletesOnlyTheMailsTheListShows)
 {
-  const char* mail = "INSERT INTO GMAILSEND (CODSISTEMA, IDENVIO, CODUSUARIO, SUBJECT, SENDTIME) VALUES (:1, :2, :3, :4, :5)";
-  const char* attach = "INSERT INTO GMAILSENDATTACH (CODSISTEMA, IDENVIO, ID, FILEATTACHMENT) VALUES (:1, :2, 1, 'a.pdf')";
+  const char* mail =
+      "INSERT INTO GMAILSEND (CODSISTEMA, IDENVIO, CODUSUARIO, SUBJECT, SENDTIME) VALUES (:1, :2, :3, :4, :5)";
+  const char* attach =
+      "INSERT INTO GMAILSENDATTACH (CODSISTEMA, IDENVIO, ID, FILEATTACHMENT) VALUES (:1, :2, 1, 'a.pdf')";
   struct Row {
     const char* Sistema;
     int Id;
@@ -210,14 +217,16 @@ TEST_P(MailForms, PurgeDeletesOnlyTheMailsTheListShows)
 TEST_P(MailForms, SentMailListShowsTheUsersMailsAndTheViewerTheirAttachments)
 {
   const QDateTime quando(QDate(2024, 3, 10), QTime(9, 30));
-  const char* envio = "INSERT INTO GMAILSEND (CODSISTEMA, IDENVIO, CODUSUARIO, SENDER, SENDERADDR, TOADDR, SUBJECT, "
-                      "BODY, MSGTYPE, SENDTIME) VALUES (:1, :2, :3, 'Pedra', 'p@x.com', 'a@x.com;b@x.com', :4, "
-                      "'Corpo', 0, :5)";
+  const char* envio =
+      "INSERT INTO GMAILSEND (CODSISTEMA, IDENVIO, CODUSUARIO, SENDER, SENDERADDR, TOADDR, SUBJECT, "
+      "BODY, MSGTYPE, SENDTIME) VALUES (:1, :2, :3, 'Pedra', 'p@x.com', 'a@x.com;b@x.com', :4, "
+      "'Corpo', 0, :5)";
   ExecSQLCommandDB(Db, envio, {"T", 1, "ANA", "Pedido", quando});
   ExecSQLCommandDB(Db, envio, {"T", 2, "BIA", "Outro", quando});
   ExecSQLCommandDB(Db, envio, {"X", 1, "ANA", "Sistema X", quando});
-  const char* anexo = "INSERT INTO GMAILSENDATTACH (CODSISTEMA, IDENVIO, ID, FILEATTACHMENT, ATTACHMENT) "
-                      "VALUES (:1, :2, :3, :4, :5)";
+  const char* anexo =
+      "INSERT INTO GMAILSENDATTACH (CODSISTEMA, IDENVIO, ID, FILEATTACHMENT, ATTACHMENT) "
+      "VALUES (:1, :2, :3, :4, :5)";
   const QByteArray pdf("%PDF\x00\x01\xff fim", 12);
   ExecSQLCommandDB(Db, anexo, {"T", 1, 1, "/tmp/docs/pedido.pdf", pdf});
   ExecSQLCommandDB(Db, anexo, {"T", 1, 2, "C:\\Docs\\nota.txt", QByteArray("nota")});

@@ -20,8 +20,7 @@
 
 namespace {
 
-template <class Done>
-bool Wait(Done IsDone)
+template <class Done> bool Wait(Done IsDone)
 {
   QDeadlineTimer deadline(5000);
   while (!IsDone() && !deadline.hasExpired())
@@ -38,10 +37,7 @@ QStringList Items(QListWidget* L)
   return out;
 }
 
-void Select(QListWidget* L, const QString& Text)
-{
-  L->findItems(Text, Qt::MatchExactly).first()->setSelected(true);
-}
+void Select(QListWidget* L, const QString& Text) { L->findItems(Text, Qt::MatchExactly).first()->setSelected(true); }
 
 void Type(QWidget* W, Qt::Key Key, const QString& Text)
 {
@@ -152,7 +148,7 @@ TEST_P(MsgForms, SendIsEnabledByTextLengthAndTarget)
   f->mmMensagem->moveCursor(QTextCursor::End);
   Type(f->mmMensagem, Qt::Key_Backspace, QString());
   EXPECT_EQ(f->mmMensagem->toPlainText().size(), 499);
-  f->mmMensagem->setPlainText(QString(501, u'x'));   // pasted
+  f->mmMensagem->setPlainText(QString(501, u'x'));  // pasted
   EXPECT_FALSE(f->btnEnviar->isEnabled());
 
   // nobody else logged in
@@ -165,7 +161,7 @@ TEST_P(MsgForms, SendingCountsConfirmationsAndErrors)
 {
   ASSERT_TRUE(Receiver.ServerSocket()->listen(QHostAddress::LocalHost, 0));
   QXSMessagePort = Receiver.ServerSocket()->serverPort();
-  QTcpServer probe;   // 127.0.0.2 answers nobody on that port
+  QTcpServer probe;  // 127.0.0.2 answers nobody on that port
   Login("127.0.0.1", "ANA", "T");
   Login("127.0.0.2", "BIA", "T");
   qxui::Script script;

@@ -191,7 +191,7 @@ TEST(Wizard, NextAndBackSkipDisabledPagesAndTheLastPageFinishes)
 
   w.btnNextExecute();
   w.Refuse = true;
-  EXPECT_THROW(w.btnNextExecute(), Exception);   // validation keeps the page
+  EXPECT_THROW(w.btnNextExecute(), Exception);  // validation keeps the page
   EXPECT_EQ(w.CurrentPage, 2);
   w.Refuse = false;
   w.btnNextExecute();

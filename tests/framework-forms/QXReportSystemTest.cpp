@@ -33,7 +33,8 @@ private:
 void PrintLines(TQXReportSystem* R, int Count)
 {
   R->OnPrint = [R, Count](TReportSystem*) {
-    for (int i = 1; i <= Count; ++i) R->ImprimeLinha(QStringLiteral("linha %1").arg(i));
+    for (int i = 1; i <= Count; ++i)
+      R->ImprimeLinha(QStringLiteral("linha %1").arg(i));
   };
 }
 
@@ -78,7 +79,8 @@ TEST(ReportSystem, PageSelectionsAreReadOrRefused)
 TEST(QXReportSystem, LinesPerInchAndPrinterFontOfTextMode)
 {
   const int lpi[][2] = {{3, 19}, {4, 15}, {5, 12}, {6, 10}, {7, 8}, {8, 7}, {9, 7}, {10, 6}, {12, 5}, {14, 4}, {16, 4}};
-  for (const auto& c : lpi) EXPECT_EQ(TQXReportSystem::LinhasPorPolegada(c[0]), c[1]) << c[0];
+  for (const auto& c : lpi)
+    EXPECT_EQ(TQXReportSystem::LinhasPorPolegada(c[0]), c[1]) << c[0];
 
   const QStringList all = {"Arial", "Roman 10cpi", "Sans Serif 17cpi", "Draft 17CPI", "Roman 17CPI", "Draft 10CPI"};
   EXPECT_EQ(TQXReportSystem::FonteImpressora(all, true), "Draft 17CPI");
@@ -118,7 +120,8 @@ TEST(QXReportSystem, TextModeBreaksThePageWithThreeLinesLeft)
     rs.ModoTexto = TextMode;
     rs.OnPrint = [&](TReportSystem*) {
       LinesPerPage = rs.LinesLeft();
-      for (int i = 0; i < LinesPerPage; ++i) rs.ImprimeLinha(QStringLiteral("ação %1").arg(i));
+      for (int i = 0; i < LinesPerPage; ++i)
+        rs.ImprimeLinha(QStringLiteral("ação %1").arg(i));
     };
     rs.Executa();
     return rs.CurrentPage();
@@ -161,13 +164,16 @@ TEST(QXReportSystem, OptionStringRoundTripsThroughTheDialog)
     });
     ASSERT_TRUE(rs.Executa());
   }
-  const QString prefix = QStringLiteral("PRINTER=%1;PAPER=%2;ORIENTATION=0;").arg(rs.Printer()->Name(), rs.Printer()->Paper());
+  const QString prefix =
+      QStringLiteral("PRINTER=%1;PAPER=%2;ORIENTATION=0;").arg(rs.Printer()->Name(), rs.Printer()->Paper());
   ASSERT_TRUE(rs.Opcoes.startsWith(prefix)) << rs.Opcoes.toStdString();
-  EXPECT_TRUE(rs.Opcoes.contains(QStringLiteral(
-      ";IMPRESSORA=F;VISUALIZAR=F;ARQUIVO=T;NOMEARQUIVO=%1;TIPOTXT=Adobe Acrobat (PDF);SALTARPAGINA=F;NUMCOLUNAS=132;"
-      "NUMCOPIAS=3;MODOTEXTO=T;COMPRIME=T;INVERTEIMPRESSAO=F;COLLATE=F;DUPLEX=F;LIVRO=F;BLOCO=F;PAGINICIAL=1;"
-      "PAGFINAL=7;FONTSIZEINDEX=12;MARGEMACIMA=1,500;MARGEMABAIXO=")
-                                     .arg(dir.filePath("lista.PDF"))))
+  EXPECT_TRUE(rs.Opcoes.contains(
+      QStringLiteral(
+          ";IMPRESSORA=F;VISUALIZAR=F;ARQUIVO=T;NOMEARQUIVO=%1;TIPOTXT=Adobe Acrobat "
+          "(PDF);SALTARPAGINA=F;NUMCOLUNAS=132;"
+          "NUMCOPIAS=3;MODOTEXTO=T;COMPRIME=T;INVERTEIMPRESSAO=F;COLLATE=F;DUPLEX=F;LIVRO=F;BLOCO=F;PAGINICIAL=1;"
+          "PAGFINAL=7;FONTSIZEINDEX=12;MARGEMACIMA=1,500;MARGEMABAIXO=")
+          .arg(dir.filePath("lista.PDF"))))
       << rs.Opcoes.toStdString();
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("lista.PDF")));
   EXPECT_EQ(rs.Printer()->Copies, 3);
@@ -202,7 +208,10 @@ TEST(QXReportSystem, OlderFontSizeKeyAndPrinterValuesOfTheOptionString)
   std::unique_ptr<TQXSRPSetup> d(CreateForm<TQXSRPSetup>(nullptr));
   d->ReportSystem = &rs;
   d->Prepara();
-  const char* cases[][2] = {{"FONTSIZE=2", "3"}, {"FONTSIZE=16", "15"}, {"FONTSIZE=12", "12"}, {"FONTSIZE=4;FONTSIZEINDEX=9", "9"}};
+  const char* cases[][2] = {{"FONTSIZE=2", "3"},
+                            {"FONTSIZE=16", "15"},
+                            {"FONTSIZE=12", "12"},
+                            {"FONTSIZE=4;FONTSIZEINDEX=9", "9"}};
   for (const auto& c : cases) {
     d->SetOpcoes(QString::fromLatin1(c[0]));
     EXPECT_EQ(d->cbFonte->currentText(), QString::fromLatin1(c[1])) << c[0];

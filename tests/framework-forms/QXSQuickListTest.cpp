@@ -68,8 +68,10 @@ protected:
   {
     DbTest::SetUp();
     qxui::App();
-    ExecSQLCommandDB(Db, "CREATE TABLE QLPRODUTO (CODIGO VARCHAR(10) NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
-                         "PRECO NUMERIC(15,2), DATA DATE)", {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE QLPRODUTO (CODIGO VARCHAR(10) NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
+                     "PRECO NUMERIC(15,2), DATA DATE)",
+                     {});
   }
   void Insert(int Rows)
   {
@@ -147,7 +149,8 @@ TEST_P(QuickList, TextFileWithPageBreaksSeparatesPagesWithAFormFeed)
     list->Imprime();
   }
   TReportPrinter* printer = list->ReportSystem()->Printer();
-  const double printable = printer->PageSize().height() - printer->Unprintable().top() - printer->Unprintable().bottom();
+  const double printable =
+      printer->PageSize().height() - printer->Unprintable().top() - printer->Unprintable().bottom();
   const int perPage = int(printable * TQXReportSystem::LinhasPorPolegada(8) + 1e-6);
   ASSERT_LT(perPage, 95) << "a listagem deve ocupar duas páginas";
 
@@ -158,7 +161,8 @@ TEST_P(QuickList, TextFileWithPageBreaksSeparatesPagesWithAFormFeed)
   const QStringList second = pages[1].split(QStringLiteral("\r\n"));
   EXPECT_EQ(first.size(), perPage);
   EXPECT_EQ(first.first(), Header(1));
-  EXPECT_TRUE(first.last().startsWith(QStringLiteral("P%1   Granito %2").arg(perPage - 5, 3, 10, QChar('0')).arg(perPage - 5)))
+  EXPECT_TRUE(
+      first.last().startsWith(QStringLiteral("P%1   Granito %2").arg(perPage - 5, 3, 10, QChar('0')).arg(perPage - 5)))
       << first.last().toStdString();
   EXPECT_EQ(second.first(), Header(2));
   EXPECT_EQ(second[4], QString(116, '='));

@@ -25,7 +25,8 @@ TEST(ReportLayout, JustifiedTextSpreadsTheBlanksFromTheLeft)
       {"a b", 0, "a b"},
       {" a b ", -2, "a b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(JustificaTexto(c.Text, c.Blanks), c.Expected) << c.Text;
+  for (const Case& c : cases)
+    EXPECT_EQ(JustificaTexto(c.Text, c.Blanks), c.Expected) << c.Text;
 
   qxui::App();
   QWidget parent;
@@ -94,8 +95,10 @@ protected:
   void SetUp() override
   {
     DbTest::SetUp();
-    ExecSQLCommandDB(Db, "CREATE TABLE RCAMREL (CODCOLIGADA INTEGER, IDRELATORIO INTEGER, IDGRP INTEGER, "
-                         "DESCCAMPO VARCHAR(60))", {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE RCAMREL (CODCOLIGADA INTEGER, IDRELATORIO INTEGER, IDGRP INTEGER, "
+                     "DESCCAMPO VARCHAR(60))",
+                     {});
     ExecSQLCommandDB(Db, "CREATE TABLE RRELTIP (ID INTEGER, CODTIPO VARCHAR(10), CODAPLIC VARCHAR(2))", {});
     ExecSQLCommandDB(Db, "CREATE TABLE QLMOV (IDMOV INTEGER, CODCLI INTEGER)", {});
     ExecSQLCommandDB(Db, "CREATE TABLE QLCLI (CODCLI INTEGER, NOME VARCHAR(20))", {});

@@ -30,8 +30,10 @@ protected:
     qputenv("QX_ROOT", FRoot.path().toUtf8());
     DbTest::SetUp();
     RunSchema(*Db, SchemaFiles());
-    ExecSQLCommandDB(Db, "INSERT INTO GUSUARIO (CODUSUARIO, NOME, DATAINICIO, EMAIL) VALUES "
-                         "('ANA', 'Ana', :1, 'ana@pedraazul.com.br')", {QDateTime(QDate(2024, 3, 1), QTime())});
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO GUSUARIO (CODUSUARIO, NOME, DATAINICIO, EMAIL) VALUES "
+                     "('ANA', 'Ana', :1, 'ana@pedraazul.com.br')",
+                     {QDateTime(QDate(2024, 3, 1), QTime())});
     TPlenorbContext c;
     c.SetConnectionString(BuildADOConnectionString(Db));
     c.SetCodUsuario("ANA");
@@ -112,10 +114,12 @@ TEST_P(SendEmail, OneReportPerAddresseeAndEveryOutcomeLogged)
   const QString log = send.Log().join("\n");
   EXPECT_EQ(send.Log().mid(0, 1), QStringList{"Log do envio de e-mails "});
   EXPECT_TRUE(send.Log().contains("Total: 3"));
-  EXPECT_TRUE(log.contains(QString(60, u'-') + "\n>> 0  - Email: ana@cliente.com\nSUCESSO - Email enviado com sucessso."));
+  EXPECT_TRUE(
+      log.contains(QString(60, u'-') + "\n>> 0  - Email: ana@cliente.com\nSUCESSO - Email enviado com sucessso."));
   EXPECT_TRUE(log.contains(">> 1  - Email: SEM EMAIL\nERRO - Não tem email cadastrado\n"));
-  EXPECT_TRUE(log.contains(">> 2  - Email: bia@cliente.com\nERRO - Não foi possível o envio.\r\nMensagem de erro: "
-                           "\r\nRelatório sem dados\n"));
+  EXPECT_TRUE(
+      log.contains(">> 2  - Email: bia@cliente.com\nERRO - Não foi possível o envio.\r\nMensagem de erro: "
+                   "\r\nRelatório sem dados\n"));
   try {
     send.CurrentItem();
     ADD_FAILURE() << "sem falha";
@@ -130,7 +134,8 @@ TEST_P(SendEmail, ReportAsTheBodyAndTheLogShownAtTheEnd)
   ASSERT_TRUE(smtp.Ready());
   Server(smtp.Host());
   ReportMailGenerator.Gravar = [](const QString&, int, const QStringList&, QStringList& Body) {
-    Body << "Saldo: 1.200,00" << "Vencimento: 10/04/2024";
+    Body << "Saldo: 1.200,00"
+         << "Vencimento: 10/04/2024";
   };
   QStringList shown;
   const TModalFormHook previous = SetModalFormHook([&](TForm* F) {

@@ -90,7 +90,7 @@ TEST(TextEditor, SaveOpenAndNewAskBeforeLosingChanges)
   QFile(locked).open(QIODevice::WriteOnly);
   QFile::setPermissions(locked, QFileDevice::Permissions());
   dialogs.Open(locked);
-  if (!QFile(locked).open(QIODevice::ReadOnly)) {   // root reads anything
+  if (!QFile(locked).open(QIODevice::ReadOnly)) {  // root reads anything
     try {
       e->Abrir();
       ADD_FAILURE() << "sem falha";

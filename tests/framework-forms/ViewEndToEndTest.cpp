@@ -36,14 +36,15 @@ namespace {
 QStringList Rows(TDatabase* Db, int CodColigada = 1)
 {
   QStringList out;
-  auto q = OpenSQLQueryDB(Db, "SELECT CODIGO, NOME FROM TCLIENTE WHERE CODCOLIGADA = :C ORDER BY CODIGO", {CodColigada});
-  for (; !q->Eof(); q->Next()) out << q->FieldByName("CODIGO")->AsString() + "=" + q->FieldByName("NOME")->AsString();
+  auto q =
+      OpenSQLQueryDB(Db, "SELECT CODIGO, NOME FROM TCLIENTE WHERE CODCOLIGADA = :C ORDER BY CODIGO", {CodColigada});
+  for (; !q->Eof(); q->Next())
+    out << q->FieldByName("CODIGO")->AsString() + "=" + q->FieldByName("NOME")->AsString();
   return out;
 }
 
 // Runs Action on the modal form of class T once it is shown (inside its modal loop).
-template <class T>
-void WhenModal(std::function<void(T*)> Action, int Tries = 200)
+template <class T> void WhenModal(std::function<void(T*)> Action, int Tries = 200)
 {
   QTimer::singleShot(5, [Action, Tries] {
     if (auto* form = qobject_cast<T*>(QApplication::activeModalWidget())) {
@@ -136,13 +137,15 @@ public:
     QList<QPair<int, QString>> rows;
     if (CopyAll) {
       auto q = OpenSQLQuery("SELECT CODIGO, NOME FROM TCLIENTE WHERE CODCOLIGADA = :C", {From});
-      for (; !q->Eof(); q->Next()) rows.append({q->FieldByName("CODIGO")->AsInteger(), q->FieldByName("NOME")->AsString()});
+      for (; !q->Eof(); q->Next())
+        rows.append({q->FieldByName("CODIGO")->AsInteger(), q->FieldByName("NOME")->AsString()});
     } else {
       rows.append({ds->FieldByName("CODIGO")->AsInteger(), ds->FieldByName("NOME")->AsString()});
     }
     for (const auto& [codigo, nome] : rows) {
       const bool exists =
-          ExecSQLValor("SELECT COUNT(*) FROM TCLIENTE WHERE CODCOLIGADA = :C AND CODIGO = :K", {To, codigo}, 0).toInt() > 0;
+          ExecSQLValor("SELECT COUNT(*) FROM TCLIENTE WHERE CODCOLIGADA = :C AND CODIGO = :K", {To, codigo}, 0).toInt() >
+          0;
       if (!exists)
         ExecSQLCommand("INSERT INTO TCLIENTE (CODCOLIGADA, CODIGO, NOME) VALUES (:C, :K, :N)", {To, codigo, nome});
       else if (Overwrite)
@@ -172,13 +175,18 @@ protected:
   {
     DbTest::SetUp();
     static bool registered = false;
-    if (!registered) FormRegistry->RegisterPair(fvCliente, fdCliente);
+    if (!registered)
+      FormRegistry->RegisterPair(fvCliente, fdCliente);
     registered = true;
     Main = std::make_unique<qxforms::TMainWindow>(1000, 700);
-    ExecSQLCommandDB(Db, "CREATE TABLE TCLIENTE (CODCOLIGADA INTEGER NOT NULL, CODIGO INTEGER NOT NULL, NOME VARCHAR(40), "
-                         "PRIMARY KEY (CODCOLIGADA, CODIGO))", {});
-    ExecSQLCommandDB(Db, "CREATE TABLE GUSRPAR (CODUSUARIO VARCHAR(20) NOT NULL, CODSISTEMA VARCHAR(10) NOT NULL, "
-                         "PREFERENCIAS TEXT, PRIMARY KEY (CODUSUARIO, CODSISTEMA))", {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE TCLIENTE (CODCOLIGADA INTEGER NOT NULL, CODIGO INTEGER NOT NULL, NOME VARCHAR(40), "
+                     "PRIMARY KEY (CODCOLIGADA, CODIGO))",
+                     {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE GUSRPAR (CODUSUARIO VARCHAR(20) NOT NULL, CODSISTEMA VARCHAR(10) NOT NULL, "
+                     "PREFERENCIAS TEXT, PRIMARY KEY (CODUSUARIO, CODSISTEMA))",
+                     {});
     const char* names[] = {"Carla", "Ana", "Bia"};
     for (int i = 0; i < 3; ++i)
       ExecSQLCommandDB(Db, "INSERT INTO TCLIENTE (CODCOLIGADA, CODIGO, NOME) VALUES (1, :C, :N)",
@@ -190,9 +198,11 @@ protected:
   void TearDown() override
   {
     for (TForm* f : Screen->Forms())
-      if (qobject_cast<TfQXSDBChild*>(f)) f->Release();
+      if (qobject_cast<TfQXSDBChild*>(f))
+        f->Release();
     qxforms::FlushDeletes();
-    for (TDataModule* m : Screen->DataModules()) EXPECT_NE(m->Name(), "dmCliente") << "módulo ainda vivo";
+    for (TDataModule* m : Screen->DataModules())
+      EXPECT_NE(m->Name(), "dmCliente") << "módulo ainda vivo";
     dmCliente = nullptr;
     Main.reset();
     UserRightProc = FSavedRights;
@@ -455,7 +465,8 @@ TEST_P(ViewEndToEnd, MultipleUpdateShowsItsProgressAndStopsWhereItIsCancelled)
     TfQXSProgress* w = dialog->Progress->Window();
     progressShown = w->isVisible();
     percents << w->cProgressBar->value();
-    if (D->FieldByName("CODIGO")->AsInteger() == 2) w->btnCancel->click();
+    if (D->FieldByName("CODIGO")->AsInteger() == 2)
+      w->btnCancel->click();
   };
   qxui::Script script;
   script.Answer(mrYes, "Confirma atualização do campo \"NOME\" nos 4 registros selecionados?");
@@ -509,10 +520,13 @@ TEST_P(ViewEndToEnd, ARecordIsCopiedToThePermittedCompaniesOnly)
 {
   qxtest::SessionGlobals saved;
   ExecSQLCommandDB(Db, "CREATE TABLE GCOLIGADA (CODCOLIGADA INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60))", {});
-  ExecSQLCommandDB(Db, "CREATE TABLE GPERMIS (CODCOLIGADA INTEGER NOT NULL, CODSISTEMA VARCHAR(10) NOT NULL, "
-                       "CODUSUARIO VARCHAR(20) NOT NULL, PRIMARY KEY (CODCOLIGADA, CODSISTEMA, CODUSUARIO))", {});
+  ExecSQLCommandDB(Db,
+                   "CREATE TABLE GPERMIS (CODCOLIGADA INTEGER NOT NULL, CODSISTEMA VARCHAR(10) NOT NULL, "
+                   "CODUSUARIO VARCHAR(20) NOT NULL, PRIMARY KEY (CODCOLIGADA, CODSISTEMA, CODUSUARIO))",
+                   {});
   for (int c : {1, 2, 3, 4})
-    ExecSQLCommandDB(Db, "INSERT INTO GCOLIGADA (CODCOLIGADA, NOME) VALUES (:1, :2)", {c, QString("Pedreira %1").arg(c)});
+    ExecSQLCommandDB(Db, "INSERT INTO GCOLIGADA (CODCOLIGADA, NOME) VALUES (:1, :2)",
+                     {c, QString("Pedreira %1").arg(c)});
   for (int c : {1, 2, 4})
     ExecSQLCommandDB(Db, "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO) VALUES (:1, 'G', 'ana')", {c});
   ExecSQLCommandDB(Db, "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO) VALUES (3, 'G', 'beto')", {});
@@ -534,7 +548,8 @@ TEST_P(ViewEndToEnd, ARecordIsCopiedToThePermittedCompaniesOnly)
   qxui::Script script;
   script.Answer(mrYes, "Confirma a cópia do(s) registro(s)?");
   WhenModal<TfQXSCopy>([&](TfQXSCopy* D) {
-    for (int i = 0; i < D->eColigadas->count(); ++i) offered << D->eColigadas->item(i)->text();
+    for (int i = 0; i < D->eColigadas->count(); ++i)
+      offered << D->eColigadas->item(i)->text();
     D->btnMarcarTodas->click();
     D->btnOK->click();
   });
@@ -566,8 +581,10 @@ TEST_P(ViewEndToEnd, ReportPrintsTheVisibleColumnsOfTheGrid)
 
   TColumn* codigo = nullptr;
   for (int i = 0; i < view->Grid->ColumnCount(); ++i)
-    if (view->Grid->Columns(i)->FieldName == "CODCOLIGADA") view->Grid->Columns(i)->SetVisible(false);
-    else if (view->Grid->Columns(i)->FieldName == "CODIGO") codigo = view->Grid->Columns(i);
+    if (view->Grid->Columns(i)->FieldName == "CODCOLIGADA")
+      view->Grid->Columns(i)->SetVisible(false);
+    else if (view->Grid->Columns(i)->FieldName == "CODIGO")
+      codigo = view->Grid->Columns(i);
   ASSERT_NE(codigo, nullptr);
   codigo->SetWidth(8 * avg + 3);
 

@@ -91,10 +91,10 @@ TEST_F(ViewTools, ColumnLayoutIsStoredAndLoadedPerGrid)
 TEST_F(ViewTools, ColumnsWidenedAndMovedOnTheScreenAreTheLayoutSaved)
 {
   QHeaderView* header = Grid->horizontalHeader();
-  header->resizeSection(1, 234);   // NOME
-  header->moveSection(2, 0);       // CIDADE to the front
+  header->resizeSection(1, 234);  // NOME
+  header->moveSection(2, 0);  // CIDADE to the front
   EXPECT_EQ(Grid->Columns(0)->FieldName, "CIDADE");
-  EXPECT_EQ(header->visualIndex(0), 0);   // column N stays section N
+  EXPECT_EQ(header->visualIndex(0), 0);  // column N stays section N
   EXPECT_EQ(Grid->Columns(2)->Width, 234);
   SalvaConfigGrid(Grid, &Store);
   const QString saved = Store.ReadValue("Grids", "fvClientes.dbgLista", QString()).toString();
@@ -122,7 +122,7 @@ TEST_F(ViewTools, ConfigurationDialogMovesColumnsAndAppliesThem)
   EXPECT_EQ(Items(dlg.eAllColumns), (QStringList{"LIMITE"}));
 
   dlg.eColumns->item(2)->setSelected(true);
-  dlg.btnMoveDownClick();   // the last one stays last
+  dlg.btnMoveDownClick();  // the last one stays last
   EXPECT_EQ(Items(dlg.eColumns), (QStringList{"CODIGO", "NOME", "CIDADE"}));
   dlg.btnMoveUpClick();
   EXPECT_EQ(Items(dlg.eColumns), (QStringList{"CODIGO", "CIDADE", "NOME"}));
@@ -132,7 +132,7 @@ TEST_F(ViewTools, ConfigurationDialogMovesColumnsAndAppliesThem)
   dlg.eColumns->item(0)->setSelected(true);
   dlg.btnRemoveClick();
   EXPECT_EQ(Items(dlg.eAllColumns), (QStringList{"LIMITE", "CODIGO"}));
-  EXPECT_TRUE(dlg.eColumns->item(0)->isSelected());   // the next one is selected
+  EXPECT_TRUE(dlg.eColumns->item(0)->isSelected());  // the next one is selected
 
   dlg.eAllColumns->clearSelection();
   dlg.eAllColumns->item(0)->setSelected(true);
@@ -227,7 +227,7 @@ TEST_F(MultiUpdate, AFailedRowIsPassedOverOrStopsTheRun)
   }
   EXPECT_EQ(Dlg->ModalResult(), mrOk);
   EXPECT_EQ(Dlg->Handled(), 3);
-  EXPECT_EQ(Ds.RecNo(), 3);   // back on the row that was current
+  EXPECT_EQ(Ds.RecNo(), 3);  // back on the row that was current
   EXPECT_EQ(Ds.State(), dsBrowse);
   EXPECT_EQ(Cities(), (QStringList{"Guarapari", "Serra", "Guarapari"}));
 
@@ -358,8 +358,7 @@ protected:
   }
 
   // An edit form with an edit per field name.
-  template <class F>
-  std::unique_ptr<TfQXSForm> MakeForm(const QStringList& Fields)
+  template <class F> std::unique_ptr<TfQXSForm> MakeForm(const QStringList& Fields)
   {
     auto f = std::make_unique<F>();
     auto* lay = new QVBoxLayout(f.get());
@@ -386,8 +385,7 @@ protected:
       ASSERT_EQ(F, &C);
       for (int i = 0; i < C.lvFields->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = C.lvFields->topLevelItem(i);
-        item->setCheckState(0, Checked.contains(item->data(0, Qt::UserRole).toString()) ? Qt::Checked
-                                                                                          : Qt::Unchecked);
+        item->setCheckState(0, Checked.contains(item->data(0, Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked);
       }
       C.SetModalResult(mrOk);
     });
@@ -488,7 +486,7 @@ TEST_F(CopyAndPaste, ChoiceIsKeptPerFormAndAnEmptyChoiceChangesNothing)
 
   Copy(other, {});
   Ds.Next();
-  qxui::Script script;   // no question either
+  qxui::Script script;  // no question either
   EXPECT_THROW(other.PasteValues(), EAbort);
   EXPECT_EQ(Ds.State(), dsBrowse);
   EXPECT_EQ(Ds.FieldByName("NOME")->AsString(), "Bia");
@@ -505,7 +503,7 @@ TEST_F(ViewTools, PanelButtonsFollowTheDataSetAndNeedALinkedForm)
   EXPECT_TRUE(panel.ButtonNew->Button()->isEnabled());
   EXPECT_TRUE(panel.ButtonDelete->Button()->isEnabled());
   EXPECT_EQ(panel.ButtonConfig->Hint(), "Configurar");
-  EXPECT_THROW(panel.NewClick(), EAbort);   // no OnLinkForm: a silent end
+  EXPECT_THROW(panel.NewClick(), EAbort);  // no OnLinkForm: a silent end
   EXPECT_THROW(panel.EditClick(), EAbort);
   EXPECT_EQ(Ds.State(), dsBrowse);
 

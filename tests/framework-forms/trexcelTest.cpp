@@ -20,19 +20,22 @@ namespace {
 QByteArray ZipEntry(const QString& Zip, const QString& Entry)
 {
   QFile f(Zip);
-  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+  if (!f.open(QIODevice::ReadOnly))
+    return QByteArray();
   const QByteArray z = f.readAll();
   auto u16 = [&z](qsizetype At) { return quint32(quint8(z[At])) | quint32(quint8(z[At + 1])) << 8; };
   auto u32 = [&](qsizetype At) { return u16(At) | u16(At + 2) << 16; };
   const qsizetype eocd = z.lastIndexOf(QByteArray("PK\x05\x06", 4));
-  if (eocd < 0) return QByteArray();
+  if (eocd < 0)
+    return QByteArray();
   qsizetype at = u32(eocd + 16);
   for (quint32 n = u16(eocd + 10); n > 0; --n) {
     const quint32 method = u16(at + 10), packed = u32(at + 20), size = u32(at + 24);
     const quint32 nameLen = u16(at + 28), extraLen = u16(at + 30), commentLen = u16(at + 32), local = u32(at + 42);
     if (z.mid(at + 46, nameLen) == Entry.toUtf8()) {
       const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
-      if (method == 0) return z.mid(data, size);
+      if (method == 0)
+        return z.mid(data, size);
       QByteArray out(size, Qt::Uninitialized);
       z_stream s{};
       inflateInit2(&s, -MAX_WBITS);
@@ -70,7 +73,8 @@ TSheet ReadWorkbook(const QString& File)
   QDomDocument shared;
   shared.setContent(ZipEntry(File, "xl/sharedStrings.xml"));
   const QDomNodeList si = shared.elementsByTagName("si");
-  for (int i = 0; i < si.size(); ++i) strings << si.at(i).toElement().text();
+  for (int i = 0; i < si.size(); ++i)
+    strings << si.at(i).toElement().text();
 
   QDomDocument styles;
   styles.setContent(ZipEntry(File, "xl/styles.xml"));
@@ -84,7 +88,8 @@ TSheet ReadWorkbook(const QString& File)
   const QDomNodeList cellXfs = styles.elementsByTagName("cellXfs");
   if (!cellXfs.isEmpty()) {
     const QDomNodeList xf = cellXfs.at(0).toElement().elementsByTagName("xf");
-    for (int i = 0; i < xf.size(); ++i) xfs << xf.at(i).toElement().attribute("numFmtId").toInt();
+    for (int i = 0; i < xf.size(); ++i)
+      xfs << xf.at(i).toElement().attribute("numFmtId").toInt();
   }
 
   QDomDocument book;
@@ -106,7 +111,8 @@ TSheet ReadWorkbook(const QString& File)
   const QDomNodeList cols = sheet.elementsByTagName("col");
   for (int i = 0; i < cols.size(); ++i) {
     const QDomElement e = cols.at(i).toElement();
-    for (int n = e.attribute("min").toInt(); n <= e.attribute("max").toInt(); ++n) r.Widths[n] = e.attribute("width").toDouble();
+    for (int n = e.attribute("min").toInt(); n <= e.attribute("max").toInt(); ++n)
+      r.Widths[n] = e.attribute("width").toDouble();
   }
   return r;
 }
@@ -126,8 +132,10 @@ protected:
   {
     DbTest::SetUp();
     qxui::App();
-    ExecSQLCommandDB(Db, "CREATE TABLE XLPEDRA (CODIGO VARCHAR(10) NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
-                         "PRECO NUMERIC(15,2), PESO FLOAT, QTD INTEGER, DATA DATE, OBS VARCHAR(20))", {});
+    ExecSQLCommandDB(Db,
+                     "CREATE TABLE XLPEDRA (CODIGO VARCHAR(10) NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
+                     "PRECO NUMERIC(15,2), PESO FLOAT, QTD INTEGER, DATA DATE, OBS VARCHAR(20))",
+                     {});
   }
   std::unique_ptr<TQXSQuery> Open()
   {
@@ -163,7 +171,8 @@ TEST_P(ExcelExport, WorkbookHoldsTitlesAndTypedCellsOfTheVisibleColumns)
   EXPECT_TRUE(s.Cells["A1"].Value.startsWith("Quarrodex - ")) << s.Cells["A1"].Value.toStdString();
   EXPECT_EQ(s.Cells["A2"].Value, "Listagem - Pedras");
   const char* titles[] = {"A4", "CODIGO", "B4", "NOME", "C4", "PRECO", "D4", "PESO", "E4", "QTD", "F4", "DATA"};
-  for (int i = 0; i < 12; i += 2) EXPECT_EQ(s.Cells[titles[i]].Value, titles[i + 1]);
+  for (int i = 0; i < 12; i += 2)
+    EXPECT_EQ(s.Cells[titles[i]].Value, titles[i + 1]);
   EXPECT_FALSE(s.Cells.contains("G4")) << "coluna oculta não vai para a planilha";
 
   struct Case {
@@ -191,7 +200,8 @@ TEST_P(ExcelExport, WorkbookHoldsTitlesAndTypedCellsOfTheVisibleColumns)
   EXPECT_FALSE(s.Cells.contains("B7")) << "nulo fica vazio";
   EXPECT_FALSE(s.Cells.contains("G6"));
   EXPECT_FALSE(s.Widths.contains(1)) << "a primeira coluna guarda sua largura";
-  for (int col = 2; col <= 6; ++col) EXPECT_TRUE(s.Widths.contains(col)) << col;
+  for (int col = 2; col <= 6; ++col)
+    EXPECT_TRUE(s.Widths.contains(col)) << col;
   EXPECT_GE(s.Widths.value(2), 19) << "largura do texto mais longo";
 }
 
@@ -221,7 +231,8 @@ TEST_P(ExcelExport, EmptyGridWritesNothingAndAFailureSaysWhy)
     ExportaGridExcel(&grid, "Pedras", "Quarrodex");
     ADD_FAILURE() << "exportou";
   } catch (const Exception& E) {
-    EXPECT_TRUE(E.Message().startsWith("Não foi possível realizar a exportação! \r - Verifique se o Excel está instalado."));
+    EXPECT_TRUE(
+        E.Message().startsWith("Não foi possível realizar a exportação! \r - Verifique se o Excel está instalado."));
     EXPECT_TRUE(E.Message().contains("Mensagem de Erro : Não é possível gravar na pasta")) << E.Message().toStdString();
   }
   if (old.isNull())

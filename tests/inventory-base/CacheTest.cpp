@@ -155,7 +155,8 @@ TEST_P(CacheDb, ServicesWorkOnTheirConnectionWithTheirContext)
   EXPECT_EQ(s.DataServidor(), s.DataHoraServidor().date());
 
   s.StartTransaction();
-  EXPECT_EQ(s.ExecSQL(QStringLiteral("UPDATE GCOLIGADA SET NOME = :1 WHERE CODCOLIGADA > :2"), {QStringLiteral("X"), 0}),
+  EXPECT_EQ(s.ExecSQL(QStringLiteral("UPDATE GCOLIGADA SET NOME = :1 WHERE CODCOLIGADA > :2"),
+                      {QStringLiteral("X"), 0}),
             2);
   s.Rollback();
   EXPECT_EQ(Valor("SELECT NOME FROM GCOLIGADA WHERE CODCOLIGADA = 2").toString(), QStringLiteral("Mármore Sul SA"));

@@ -115,69 +115,73 @@ TEST_P(ParametrosGeraisDb, ReadingRules)
     Check Expect;
   };
   const Case cases[] = {
-    {"NOMETABESTOQUE1 = '', NOMETABELAPROD = NULL, NOMETRANSPORTADORA = ''",
-     [](TCacheParItemGerais& p) {
-       EXPECT_EQ(p.NomeTabEstoque1(), QStringLiteral("Tipo"));
-       EXPECT_EQ(p.NomeTabelaProd(), QStringLiteral("Produtos/Serviços"));
-       EXPECT_EQ(p.NomeTabelaTra(), QStringLiteral("Transportadores"));
-     }},
-    {"NOMETABESTOQUE1 = 'Bloco', NOMETRANSPORTADORA = 'Fretes'",
-     [](TCacheParItemGerais& p) {
-       EXPECT_EQ(p.NomeTabEstoque1(), QStringLiteral("Bloco"));
-       EXPECT_EQ(p.NomeTabelaTra(), QStringLiteral("Fretes"));
-     }},
-    {"MASCCODTIPOMOV = NULL", [](TCacheParItemGerais& p) { EXPECT_EQ(p.MascCodTipoMov(), QStringLiteral("#.#.##")); }},
-    {"MASCCODTIPOMOV = '##.#_'", [](TCacheParItemGerais& p) { EXPECT_EQ(p.MascCodTipoMov(), QStringLiteral("#.#.##")); }},
-    {"MASCCODTIPOMOV = '##.###'", [](TCacheParItemGerais& p) { EXPECT_EQ(p.MascCodTipoMov(), QStringLiteral("##.###")); }},
-    {"MASCNATUREZA = ''", [](TCacheParItemGerais& p) { EXPECT_EQ(p.MascNatureza(), QStringLiteral("#.##.###")); }},
-    {"CONTROLEORCAMENTO = 'S'",
-     [](TCacheParItemGerais& p) {
-       EXPECT_TRUE(p.ControlarOrcamento());
-       EXPECT_FALSE(p.ControlarOrcamentoNovo());
-     }},
-    {"CONTROLEORCAMENTO = '1'",
-     [](TCacheParItemGerais& p) {
-       EXPECT_FALSE(p.ControlarOrcamento());
-       EXPECT_TRUE(p.ControlarOrcamentoNovo());
-     }},
-    {"CONTROLEORCAMENTO = 'N'",
-     [](TCacheParItemGerais& p) {
-       EXPECT_FALSE(p.ControlarOrcamento());
-       EXPECT_FALSE(p.ControlarOrcamentoNovo());
-     }},
-    {"USANUMDECPROD = 2, USAPRECOPROD3 = 1, GRADENUMERADA2D = NULL",
-     [](TCacheParItemGerais& p) {
-       EXPECT_FALSE(p.UsaNumDecProd());
-       EXPECT_TRUE(p.UsaPrecoProd3());
-       EXPECT_FALSE(p.GradeNumerada2D());
-     }},
-    {"ARREDOUTRUNCA = ''", [](TCacheParItemGerais& p) { EXPECT_EQ(p.ArredondaOuTrunca(), QStringLiteral(" ")); }},
-    {"ARREDOUTRUNCA = 'TRUNCA'", [](TCacheParItemGerais& p) { EXPECT_EQ(p.ArredondaOuTrunca(), QStringLiteral("T")); }},
-    {"CADDESCVENDAPROD = 1, CADDESCCOMPRPROD = 1, EDICAOPRDDATAEXTRA1 = 1, EDICAOPRDDATAEXTRA2 = 2",
-     [](TCacheParItemGerais& p) {
-       EXPECT_TRUE(p.CadDescVendaProd());
-       EXPECT_TRUE(p.CadDescCompraProd());
-       EXPECT_TRUE(p.EdicaoPrdDataExtra1());
-       EXPECT_FALSE(p.EdicaoPrdDataExtra2());
-     }},
-    {"NOMESALDO7PROD = NULL, LIMNEGESTMINSALDO3 = 'A', NAOALTERARCODIGOPRD = 1, NUMDECSALDO = NULL",
-     [](TCacheParItemGerais& p) {
-       EXPECT_TRUE(p.GetNomeSaldo(7).isEmpty());
-       EXPECT_EQ(p.GetLimNegEstMinSaldo(3), QChar(u'A'));
-       EXPECT_EQ(p.NaoAlterarCodigoPrd(), 1);
-       EXPECT_EQ(p.NumDecSaldo(), 0);
-     }},
-    {"DATACONVCUSTOFILIAL = NULL, TAXAMENSALJUROS = 1.25, DATAINICIOMOV = '2025-02-01 00:00:00'",
-     [](TCacheParItemGerais& p) {
-       EXPECT_FALSE(p.DataConvCustoFilial().isValid());
-       EXPECT_EQ(p.TaxaMensalJuros(), Currency::FromRaw(12500));
-       EXPECT_EQ(p.DataInicioMov().date(), QDate(2025, 2, 1));
-     }},
-    {"NOMENATUREZA = 'Naturezas', NOMETABELATIPOAPL = NULL",
-     [](TCacheParItemGerais& p) {
-       EXPECT_EQ(p.NomeNatureza(), QStringLiteral("Naturezas"));
-       EXPECT_EQ(p.NomeTabelaTipoAplicacao(), QStringLiteral("Tipo de Aplicação"));
-     }},
+      {"NOMETABESTOQUE1 = '', NOMETABELAPROD = NULL, NOMETRANSPORTADORA = ''",
+       [](TCacheParItemGerais& p) {
+         EXPECT_EQ(p.NomeTabEstoque1(), QStringLiteral("Tipo"));
+         EXPECT_EQ(p.NomeTabelaProd(), QStringLiteral("Produtos/Serviços"));
+         EXPECT_EQ(p.NomeTabelaTra(), QStringLiteral("Transportadores"));
+       }},
+      {"NOMETABESTOQUE1 = 'Bloco', NOMETRANSPORTADORA = 'Fretes'",
+       [](TCacheParItemGerais& p) {
+         EXPECT_EQ(p.NomeTabEstoque1(), QStringLiteral("Bloco"));
+         EXPECT_EQ(p.NomeTabelaTra(), QStringLiteral("Fretes"));
+       }},
+      {"MASCCODTIPOMOV = NULL",
+       [](TCacheParItemGerais& p) { EXPECT_EQ(p.MascCodTipoMov(), QStringLiteral("#.#.##")); }},
+      {"MASCCODTIPOMOV = '##.#_'",
+       [](TCacheParItemGerais& p) { EXPECT_EQ(p.MascCodTipoMov(), QStringLiteral("#.#.##")); }},
+      {"MASCCODTIPOMOV = '##.###'",
+       [](TCacheParItemGerais& p) { EXPECT_EQ(p.MascCodTipoMov(), QStringLiteral("##.###")); }},
+      {"MASCNATUREZA = ''", [](TCacheParItemGerais& p) { EXPECT_EQ(p.MascNatureza(), QStringLiteral("#.##.###")); }},
+      {"CONTROLEORCAMENTO = 'S'",
+       [](TCacheParItemGerais& p) {
+         EXPECT_TRUE(p.ControlarOrcamento());
+         EXPECT_FALSE(p.ControlarOrcamentoNovo());
+       }},
+      {"CONTROLEORCAMENTO = '1'",
+       [](TCacheParItemGerais& p) {
+         EXPECT_FALSE(p.ControlarOrcamento());
+         EXPECT_TRUE(p.ControlarOrcamentoNovo());
+       }},
+      {"CONTROLEORCAMENTO = 'N'",
+       [](TCacheParItemGerais& p) {
+         EXPECT_FALSE(p.ControlarOrcamento());
+         EXPECT_FALSE(p.ControlarOrcamentoNovo());
+       }},
+      {"USANUMDECPROD = 2, USAPRECOPROD3 = 1, GRADENUMERADA2D = NULL",
+       [](TCacheParItemGerais& p) {
+         EXPECT_FALSE(p.UsaNumDecProd());
+         EXPECT_TRUE(p.UsaPrecoProd3());
+         EXPECT_FALSE(p.GradeNumerada2D());
+       }},
+      {"ARREDOUTRUNCA = ''", [](TCacheParItemGerais& p) { EXPECT_EQ(p.ArredondaOuTrunca(), QStringLiteral(" ")); }},
+      {"ARREDOUTRUNCA = 'TRUNCA'",
+       [](TCacheParItemGerais& p) { EXPECT_EQ(p.ArredondaOuTrunca(), QStringLiteral("T")); }},
+      {"CADDESCVENDAPROD = 1, CADDESCCOMPRPROD = 1, EDICAOPRDDATAEXTRA1 = 1, EDICAOPRDDATAEXTRA2 = 2",
+       [](TCacheParItemGerais& p) {
+         EXPECT_TRUE(p.CadDescVendaProd());
+         EXPECT_TRUE(p.CadDescCompraProd());
+         EXPECT_TRUE(p.EdicaoPrdDataExtra1());
+         EXPECT_FALSE(p.EdicaoPrdDataExtra2());
+       }},
+      {"NOMESALDO7PROD = NULL, LIMNEGESTMINSALDO3 = 'A', NAOALTERARCODIGOPRD = 1, NUMDECSALDO = NULL",
+       [](TCacheParItemGerais& p) {
+         EXPECT_TRUE(p.GetNomeSaldo(7).isEmpty());
+         EXPECT_EQ(p.GetLimNegEstMinSaldo(3), QChar(u'A'));
+         EXPECT_EQ(p.NaoAlterarCodigoPrd(), 1);
+         EXPECT_EQ(p.NumDecSaldo(), 0);
+       }},
+      {"DATACONVCUSTOFILIAL = NULL, TAXAMENSALJUROS = 1.25, DATAINICIOMOV = '2025-02-01 00:00:00'",
+       [](TCacheParItemGerais& p) {
+         EXPECT_FALSE(p.DataConvCustoFilial().isValid());
+         EXPECT_EQ(p.TaxaMensalJuros(), Currency::FromRaw(12500));
+         EXPECT_EQ(p.DataInicioMov().date(), QDate(2025, 2, 1));
+       }},
+      {"NOMENATUREZA = 'Naturezas', NOMETABELATIPOAPL = NULL",
+       [](TCacheParItemGerais& p) {
+         EXPECT_EQ(p.NomeNatureza(), QStringLiteral("Naturezas"));
+         EXPECT_EQ(p.NomeTabelaTipoAplicacao(), QStringLiteral("Tipo de Aplicação"));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Set);
@@ -193,9 +197,11 @@ TEST_P(ParametrosGeraisDb, ContractSettingsOnlyWithTheirRow)
   EXPECT_FALSE(p->FaturaCntEmDiasFixos());
   EXPECT_EQ(p->DiaFinalCarencia(), 0);
 
-  Exec("INSERT INTO TCNTPAR (CODCOLIGADA, FATURAEMDIASFIXOS, EDICAOTB2PCN, EDICAOTBFAT5, DIAFINALCARENCIA, TIPOHISTORICO, "
-       "CODTMV, NOMECAMPOLIVRE2CNT, ARREDONDAMENTOREAJUSTE, VALORMINIMONF) "
-       "VALUES (1, 1, '1', '2', 15, 3, '2.2.01', 'Obra', 'C', 50)");
+  Exec(
+      "INSERT INTO TCNTPAR (CODCOLIGADA, FATURAEMDIASFIXOS, EDICAOTB2PCN, EDICAOTBFAT5, DIAFINALCARENCIA, "
+      "TIPOHISTORICO, "
+      "CODTMV, NOMECAMPOLIVRE2CNT, ARREDONDAMENTOREAJUSTE, VALORMINIMONF) "
+      "VALUES (1, 1, '1', '2', 15, 3, '2.2.01', 'Obra', 'C', 50)");
   TCacheParItemGerais& q = Recarrega();
   EXPECT_TRUE(q.FaturaCntEmDiasFixos());
   EXPECT_TRUE(q.EdicaoTB2PCn());

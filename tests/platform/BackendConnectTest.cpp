@@ -66,7 +66,9 @@ TEST_P(BackendConnect, ConnectsByAliasAndRunsStatements)
   ASSERT_TRUE(Db->Connected());
   EXPECT_EQ(Db->EngineDriverName(), IsPostgreSQL() ? "POSTGRESQL" : "SQLITE");
   Db->Execute(QStringLiteral("CREATE TABLE T (A INTEGER NOT NULL PRIMARY KEY, B VARCHAR(20))"), {});
-  EXPECT_EQ(Db->Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)"), {{1, ftInteger}, {QStringLiteral("um"), ftString}}), 1);
+  EXPECT_EQ(Db->Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)"),
+                        {{1, ftInteger}, {QStringLiteral("um"), ftString}}),
+            1);
   EXPECT_EQ(Db->Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (2, 'dois')"), {}), 1);
   EXPECT_EQ(Db->Execute(QStringLiteral("UPDATE T SET B = B WHERE A > ?"), {{0, ftInteger}}), 2);
   const auto rows = SelectAll(*Db, QStringLiteral("SELECT A, B FROM T ORDER BY A"));
@@ -177,7 +179,8 @@ TEST(BackendConnectPg, UnreachableServerGivesNetworkError)
   d.AliasName = QStringLiteral("pg");
   const EDBEngineError e = ConnectError(d);
   EXPECT_EQ(e.ErrorCode(), DbiErr::NetworkInit);
-  EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Não foi possível conectar ao servidor de banco de dados 127.0.0.1:")))
+  EXPECT_TRUE(
+      e.Message().startsWith(QStringLiteral("Não foi possível conectar ao servidor de banco de dados 127.0.0.1:")))
       << e.what();
   EXPECT_FALSE(d.Connected());
 }
@@ -189,8 +192,10 @@ TEST(BackendConnectPg, RefusedLoginIsNotANetworkError)
     GTEST_SKIP() << "QX_TEST_PG não definido";
   QByteArray host = "localhost", port = "5432";
   for (const QByteArray& part : conn.split(' ')) {
-    if (part.startsWith("host=")) host = part.mid(5);
-    if (part.startsWith("port=")) port = part.mid(5);
+    if (part.startsWith("host="))
+      host = part.mid(5);
+    if (part.startsWith("port="))
+      port = part.mid(5);
   }
   ScratchSession s("[PG]\nDRIVER=POSTGRESQL\nSERVER NAME=" + host + "\nPORT=" + port +
                    "\nDATABASE NAME=postgres\nUSER NAME=qx_usuario_inexistente\nPASSWORD=x\n");
@@ -204,21 +209,24 @@ TEST(BackendConnectPg, RefusedLoginIsNotANetworkError)
 
 TEST(BackendAliases, ModifyAliasKeepsOtherSectionsAndKeys)
 {
-  ScratchSession s("; aliases\n[OUTRO]\nDRIVER=SQLITE\nDATABASE NAME=/tmp/outro.db\n\n"
-                   "[Principal]\nDriver=POSTGRESQL\nServer Name=srv\nPORT=5432\nLANGDRIVER=\n");
+  ScratchSession s(
+      "; aliases\n[OUTRO]\nDRIVER=SQLITE\nDATABASE NAME=/tmp/outro.db\n\n"
+      "[Principal]\nDriver=POSTGRESQL\nServer Name=srv\nPORT=5432\nLANGDRIVER=\n");
   TSession& t = s.Session;
   EXPECT_EQ(t.GetAliasNames(), (QStringList{QStringLiteral("OUTRO"), QStringLiteral("Principal")}));
   EXPECT_TRUE(t.IsAlias(QStringLiteral("principal")));
   EXPECT_EQ(t.GetAliasDriverName(QStringLiteral("PRINCIPAL")), "POSTGRESQL");
   EXPECT_EQ(t.GetAliasDriverName(QStringLiteral("NENHUM")), "");
   EXPECT_EQ(t.GetAliasParams(QStringLiteral("principal")),
-            (QStringList{QStringLiteral("Server Name=srv"), QStringLiteral("PORT=5432"), QStringLiteral("LANGDRIVER=")}));
+            (QStringList{QStringLiteral("Server Name=srv"), QStringLiteral("PORT=5432"),
+                         QStringLiteral("LANGDRIVER=")}));
 
-  t.ModifyAlias(QStringLiteral("PRINCIPAL"),
-                {QStringLiteral("SERVER NAME=novo"), QStringLiteral("USER NAME=ana"), QStringLiteral("ENABLE BCD=TRUE")});
-  EXPECT_EQ(s.FileText(),
-            "; aliases\n[OUTRO]\nDRIVER=SQLITE\nDATABASE NAME=/tmp/outro.db\n\n"
-            "[Principal]\nDriver=POSTGRESQL\nSERVER NAME=novo\nPORT=5432\nLANGDRIVER=\nUSER NAME=ana\nENABLE BCD=TRUE\n");
+  t.ModifyAlias(QStringLiteral("PRINCIPAL"), {QStringLiteral("SERVER NAME=novo"), QStringLiteral("USER NAME=ana"),
+                                              QStringLiteral("ENABLE BCD=TRUE")});
+  EXPECT_EQ(
+      s.FileText(),
+      "; aliases\n[OUTRO]\nDRIVER=SQLITE\nDATABASE NAME=/tmp/outro.db\n\n"
+      "[Principal]\nDriver=POSTGRESQL\nSERVER NAME=novo\nPORT=5432\nLANGDRIVER=\nUSER NAME=ana\nENABLE BCD=TRUE\n");
   EXPECT_THROW(t.ModifyAlias(QStringLiteral("NENHUM"), {QStringLiteral("A=1")}), EDBEngineError);
 
   t.AddAlias(QStringLiteral("NOVO"), QStringLiteral("SQLITE"), {QStringLiteral("DATABASE NAME=/tmp/novo.db")});

@@ -40,28 +40,45 @@ protected:
 
 TEST_P(BackendCursor, TypesRoundTripByColumn)
 {
-  Db->Execute(QStringLiteral(
-                  "CREATE TABLE TIPOS (I INTEGER, S SMALLINT, V VARCHAR(12), C CHAR(3), N NUMERIC(15,4), "
-                  "Q NUMERIC(15,6), D DATE, H TIMESTAMP, M TEXT, B BLOB)"), {});
+  Db->Execute(QStringLiteral("CREATE TABLE TIPOS (I INTEGER, S SMALLINT, V VARCHAR(12), C CHAR(3), N NUMERIC(15,4), "
+                             "Q NUMERIC(15,6), D DATE, H TIMESTAMP, M TEXT, B BLOB)"),
+              {});
   const QDate day(2024, 2, 29);
   const QDateTime moment(QDate(2024, 12, 31), QTime(23, 59, 58, 123));
   const QByteArray bytes("\x00\x01\xff'\\x", 6);
   const QString memo = QStringLiteral("linha 1\nlinha 2 – ção").repeated(300);
   Db->Execute(QStringLiteral("INSERT INTO TIPOS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {{-7, ftInteger}, {true, ftBoolean}, {QStringLiteral("João d'Ávila"), ftString},
-               {QStringLiteral("ABC"), ftString}, {QVariant::fromValue(Currency::FromRaw(123456789)), ftBCD},
-               {1.234567, ftFloat}, {day, ftDate}, {moment, ftDateTime}, {memo, ftMemo}, {bytes, ftBlob}});
+              {{-7, ftInteger},
+               {true, ftBoolean},
+               {QStringLiteral("João d'Ávila"), ftString},
+               {QStringLiteral("ABC"), ftString},
+               {QVariant::fromValue(Currency::FromRaw(123456789)), ftBCD},
+               {1.234567, ftFloat},
+               {day, ftDate},
+               {moment, ftDateTime},
+               {memo, ftMemo},
+               {bytes, ftBlob}});
   // typed NULLs
-  Db->Execute(QStringLiteral("INSERT INTO TIPOS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {{QVariant(), ftInteger}, {QVariant(), ftSmallint}, {QVariant(), ftString}, {QVariant(), ftString},
-               {QVariant(), ftBCD}, {QVariant(), ftFloat}, {QVariant(), ftDate}, {QVariant(), ftDateTime},
-               {QVariant(), ftMemo}, {QVariant(), ftBlob}});
+  Db->Execute(QStringLiteral("INSERT INTO TIPOS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), {{QVariant(), ftInteger},
+                                                                                          {QVariant(), ftSmallint},
+                                                                                          {QVariant(), ftString},
+                                                                                          {QVariant(), ftString},
+                                                                                          {QVariant(), ftBCD},
+                                                                                          {QVariant(), ftFloat},
+                                                                                          {QVariant(), ftDate},
+                                                                                          {QVariant(), ftDateTime},
+                                                                                          {QVariant(), ftMemo},
+                                                                                          {QVariant(), ftBlob}});
 
   auto c = Db->OpenCursor(QStringLiteral("SELECT i, S, V, C, N, Q, D, H, M, B FROM TIPOS ORDER BY I"), {});
-  struct Col { const char* Name; TFieldType Type; int Size, Precision, Scale; } expected[] = {
-    {"I", ftInteger, 0, 0, 0}, {"S", ftSmallint, 0, 0, 0}, {"V", ftString, 12, 0, 0}, {"C", ftString, 3, 0, 0},
-    {"N", ftBCD, 0, 15, 4}, {"Q", ftFloat, 0, 15, 6}, {"D", ftDate, 0, 0, 0}, {"H", ftDateTime, 0, 0, 0},
-    {"M", ftMemo, 0, 0, 0}, {"B", ftBlob, 0, 0, 0}};
+  struct Col {
+    const char* Name;
+    TFieldType Type;
+    int Size, Precision, Scale;
+  } expected[] = {{"I", ftInteger, 0, 0, 0}, {"S", ftSmallint, 0, 0, 0}, {"V", ftString, 12, 0, 0},
+                  {"C", ftString, 3, 0, 0},  {"N", ftBCD, 0, 15, 4},     {"Q", ftFloat, 0, 15, 6},
+                  {"D", ftDate, 0, 0, 0},    {"H", ftDateTime, 0, 0, 0}, {"M", ftMemo, 0, 0, 0},
+                  {"B", ftBlob, 0, 0, 0}};
   ASSERT_EQ(c->Columns().size(), 10);
   for (int i = 0; i < 10; ++i) {
     const TColumnInfo& col = c->Columns()[i];
@@ -93,16 +110,19 @@ TEST_P(BackendCursor, DatesCompareAndExpressionsKeepTheirTypes)
   Db->Execute(QStringLiteral("CREATE TABLE MOV (ID INTEGER, DATA DATE, HORA TIMESTAMP, VALOR NUMERIC(15,2))"), {});
   const QDateTime base(QDate(2024, 1, 31), QTime(9, 5, 7, 40));
   for (int i = 0; i < 4; ++i)
-    Db->Execute(QStringLiteral("INSERT INTO MOV VALUES (?, ?, ?, ?)"),
-                {{i, ftInteger}, {base.date().addDays(i * 10), ftDate}, {base.addSecs(i * 3600), ftDateTime},
-                 {1.5 * i, ftBCD}});
+    Db->Execute(QStringLiteral("INSERT INTO MOV VALUES (?, ?, ?, ?)"), {{i, ftInteger},
+                                                                        {base.date().addDays(i * 10), ftDate},
+                                                                        {base.addSecs(i * 3600), ftDateTime},
+                                                                        {1.5 * i, ftBCD}});
   const auto since = SelectAll(*Db, QStringLiteral("SELECT ID FROM MOV WHERE DATA >= ? AND HORA < ? ORDER BY ID"),
                                {{QDate(2024, 2, 10), ftDate}, {base.addSecs(3 * 3600), ftDateTime}});
   EXPECT_EQ(since, (QList<QVariantList>{{1}, {2}}));
-  const auto agg = SelectAll(*Db, QStringLiteral("SELECT MAX(DATA) AS ULTIMA, MAX(HORA), COUNT(*), SUM(VALOR) FROM MOV"));
+  const auto agg =
+      SelectAll(*Db, QStringLiteral("SELECT MAX(DATA) AS ULTIMA, MAX(HORA), COUNT(*), SUM(VALOR) FROM MOV"));
   // SQLite stores a date as the date-time at midnight (one form that every comparison
   // respects), so an expression over it reads as that date-time
-  EXPECT_EQ(agg[0][0], IsPostgreSQL() ? QVariant(QDate(2024, 3, 1)) : QVariant(QDateTime(QDate(2024, 3, 1), QTime(0, 0))));
+  EXPECT_EQ(agg[0][0],
+            IsPostgreSQL() ? QVariant(QDate(2024, 3, 1)) : QVariant(QDateTime(QDate(2024, 3, 1), QTime(0, 0))));
   EXPECT_EQ(agg[0][1], QVariant(base.addSecs(3 * 3600)));
   EXPECT_EQ(agg[0][2].toInt(), 4);
   EXPECT_DOUBLE_EQ(agg[0][3].toDouble(), 9.0);
@@ -171,8 +191,10 @@ TEST_P(BackendCursor, InterleavedAndAbandonedCursors)
   QList<QVariantList> ra, rb;
   bool moreA = true, moreB = true;
   while (moreA || moreB) {
-    if (moreA) moreA = a->Fetch(100, ra);
-    if (moreB) moreB = b->Fetch(150, rb);
+    if (moreA)
+      moreA = a->Fetch(100, ra);
+    if (moreB)
+      moreB = b->Fetch(150, rb);
   }
   ASSERT_EQ(ra.size(), 3000);
   ASSERT_EQ(rb.size(), 3000);
@@ -212,7 +234,8 @@ TEST_P(BackendCursor, CursorOutlivesItsConnection)
 TEST_P(BackendCursor, ErrorHalfWayIsReportedAsItself)
 {
   Numbers(5000);
-  const QString sql = QStringLiteral("SELECT N, 100 / (N - 4000) FROM (SELECT N FROM NUMEROS ORDER BY N LIMIT 100000) T");
+  const QString sql =
+      QStringLiteral("SELECT N, 100 / (N - 4000) FROM (SELECT N FROM NUMEROS ORDER BY N LIMIT 100000) T");
   auto divisionByZero = [](const EDBEngineError& E) {
     return !E.Errors().isEmpty() && E.Errors().first().SqlState == QLatin1String("22012");
   };
@@ -275,7 +298,8 @@ TEST_P(BackendCursor, ManyHalfReadResultsAndTableLocks)
     // a SELECT of a function that writes runs, and its write stays
     Db->Execute(QStringLiteral("CREATE TABLE LOG (N INTEGER)"), {});
     Db->Execute(QStringLiteral("CREATE FUNCTION QX_GRAVA(INTEGER) RETURNS INTEGER AS $$ INSERT INTO LOG VALUES ($1); "
-                               "SELECT $1 $$ LANGUAGE SQL"), {});
+                               "SELECT $1 $$ LANGUAGE SQL"),
+                {});
     EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT QX_GRAVA(?)"), {{5, ftInteger}})[0][0].toInt(), 5);
     EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT SUM(N) FROM LOG"))[0][0].toInt(), 5);
   }

@@ -17,24 +17,30 @@ protected:
 // The SQL Server idioms give the same answers on every backend.
 TEST_P(BackendDialect, IdiomsGiveTheSameResults)
 {
-  Db->Execute(QStringLiteral("CREATE TABLE P (ID INTEGER, NOME VARCHAR(20), COD VARCHAR(10), DATA DATE, QTD NUMERIC(15,4))"), {});
+  Db->Execute(QStringLiteral(
+                  "CREATE TABLE P (ID INTEGER, NOME VARCHAR(20), COD VARCHAR(10), DATA DATE, QTD NUMERIC(15,4))"),
+              {});
   Db->Execute(QStringLiteral("INSERT INTO P VALUES (1, 'João  ', '1.2.03', ?, 2.5)"), {{QDate(2024, 3, 9), ftDate}});
   Db->Execute(QStringLiteral("INSERT INTO P VALUES (2, NULL, '2.1', ?, NULL)"), {{QDate(2023, 12, 31), ftDate}});
-  struct Case { const char* Sql; QVariant Expected; } cases[] = {
-    {"SELECT ISNULL(NOME, 'sem') FROM P WHERE ID = 2", QStringLiteral("sem")},
-    {"SELECT ISNULL(SUM(QTD), 0) FROM P WHERE ID > 5", 0},
-    {"SELECT LEN(NOME) FROM P WHERE ID = 1", 4},
-    {"SELECT SUBSTRING(COD, 3, 1) FROM P WHERE ID = 1", QStringLiteral("2")},
-    {"SELECT LEFT(COD, 3) + '|' + RIGHT(COD, 2) FROM P WHERE ID = 1", QStringLiteral("1.2|03")},
-    {"SELECT CHARINDEX('.0', COD) FROM P WHERE ID = 1", 4},
-    {"SELECT CONVERT(VARCHAR(3), ID * 1000) + '-' + CAST(ID AS VARCHAR) FROM P WHERE ID = 2", QStringLiteral("200-2")},
-    {"SELECT CONVERT(INT, '42') FROM P WHERE ID = 1", 42},
-    {"SELECT YEAR(DATA) * 100 + MONTH(DATA) FROM P WHERE ID = 1", 202403},
-    {"SELECT DATEPART(DAY, DATA) FROM P WHERE ID = 2", 31},
-    {"SELECT TOP 1 ID FROM P (NOLOCK) ORDER BY DATA", 2},
-    {"SELECT COUNT(*) FROM P WHERE ID IN (SELECT TOP 1 ID FROM P WITH (NOLOCK) ORDER BY ID DESC)", 1},
-    {"SELECT QX_UNACCENT('ÁGUA Çedilha') FROM P WHERE ID = 1", QStringLiteral("agua cedilha")},
-    {"SELECT UPPER('ação') FROM P WHERE ID = 1", QStringLiteral("AÇÃO")},
+  struct Case {
+    const char* Sql;
+    QVariant Expected;
+  } cases[] = {
+      {"SELECT ISNULL(NOME, 'sem') FROM P WHERE ID = 2", QStringLiteral("sem")},
+      {"SELECT ISNULL(SUM(QTD), 0) FROM P WHERE ID > 5", 0},
+      {"SELECT LEN(NOME) FROM P WHERE ID = 1", 4},
+      {"SELECT SUBSTRING(COD, 3, 1) FROM P WHERE ID = 1", QStringLiteral("2")},
+      {"SELECT LEFT(COD, 3) + '|' + RIGHT(COD, 2) FROM P WHERE ID = 1", QStringLiteral("1.2|03")},
+      {"SELECT CHARINDEX('.0', COD) FROM P WHERE ID = 1", 4},
+      {"SELECT CONVERT(VARCHAR(3), ID * 1000) + '-' + CAST(ID AS VARCHAR) FROM P WHERE ID = 2",
+       QStringLiteral("200-2")},
+      {"SELECT CONVERT(INT, '42') FROM P WHERE ID = 1", 42},
+      {"SELECT YEAR(DATA) * 100 + MONTH(DATA) FROM P WHERE ID = 1", 202403},
+      {"SELECT DATEPART(DAY, DATA) FROM P WHERE ID = 2", 31},
+      {"SELECT TOP 1 ID FROM P (NOLOCK) ORDER BY DATA", 2},
+      {"SELECT COUNT(*) FROM P WHERE ID IN (SELECT TOP 1 ID FROM P WITH (NOLOCK) ORDER BY ID DESC)", 1},
+      {"SELECT QX_UNACCENT('ÁGUA Çedilha') FROM P WHERE ID = 1", QStringLiteral("agua cedilha")},
+      {"SELECT UPPER('ação') FROM P WHERE ID = 1", QStringLiteral("AÇÃO")},
   };
   // PostgreSQL takes QX_UNACCENT from the schema
   const qsizetype n = IsPostgreSQL() ? std::size(cases) - 2 : std::size(cases);

@@ -8,11 +8,11 @@ protected:
   void SetUp() override
   {
     qxtest::DbTest::SetUp();
-    for (const char* ddl : {
-             "CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10) NOT NULL UNIQUE)",
-             "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, IDPAI INTEGER NOT NULL REFERENCES PAI (ID), "
-             "QTD INTEGER CHECK (QTD >= 0))",
-             "INSERT INTO PAI (ID, NOME) VALUES (1, 'um')", "INSERT INTO FILHO (ID, IDPAI, QTD) VALUES (1, 1, 5)"})
+    for (const char* ddl :
+         {"CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10) NOT NULL UNIQUE)",
+          "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, IDPAI INTEGER NOT NULL REFERENCES PAI (ID), "
+          "QTD INTEGER CHECK (QTD >= 0))",
+          "INSERT INTO PAI (ID, NOME) VALUES (1, 'um')", "INSERT INTO FILHO (ID, IDPAI, QTD) VALUES (1, 1, 5)"})
       Db->Execute(QString::fromUtf8(ddl), {});
   }
 };
@@ -26,14 +26,14 @@ TEST_P(BackendError, ClassifiesServerErrors)
     int SqliteNative;  // extended result code
     const char* PgState;
   } cases[] = {
-    {"INSERT INTO PAI (ID, NOME) VALUES (1, 'outro')", DbiErr::KeyViol, 1555, "23505"},
-    {"INSERT INTO PAI (ID, NOME) VALUES (2, 'um')", DbiErr::KeyViol, 2067, "23505"},
-    {"INSERT INTO FILHO (ID, IDPAI) VALUES (2, 99)", DbiErr::ForeignKey, 787, "23503"},
-    {"DELETE FROM PAI WHERE ID = 1", DbiErr::ForeignKey, 787, "23503"},
-    {"INSERT INTO PAI (ID) VALUES (3)", DbiErr::RequiredErr, 1299, "23502"},
-    {"UPDATE FILHO SET QTD = -1", DbiErr::CheckViol, 275, "23514"},
-    {"SELEC * FROM PAI", DbiErr::GeneralSQL, 1, "42601"},
-    {"SELECT * FROM NAO_EXISTE", DbiErr::GeneralSQL, 1, "42P01"},
+      {"INSERT INTO PAI (ID, NOME) VALUES (1, 'outro')", DbiErr::KeyViol, 1555, "23505"},
+      {"INSERT INTO PAI (ID, NOME) VALUES (2, 'um')", DbiErr::KeyViol, 2067, "23505"},
+      {"INSERT INTO FILHO (ID, IDPAI) VALUES (2, 99)", DbiErr::ForeignKey, 787, "23503"},
+      {"DELETE FROM PAI WHERE ID = 1", DbiErr::ForeignKey, 787, "23503"},
+      {"INSERT INTO PAI (ID) VALUES (3)", DbiErr::RequiredErr, 1299, "23502"},
+      {"UPDATE FILHO SET QTD = -1", DbiErr::CheckViol, 275, "23514"},
+      {"SELEC * FROM PAI", DbiErr::GeneralSQL, 1, "42601"},
+      {"SELECT * FROM NAO_EXISTE", DbiErr::GeneralSQL, 1, "42P01"},
   };
   for (const Case& c : cases) {
     const QString sql = QString::fromUtf8(c.Sql);
@@ -75,7 +75,8 @@ TEST_P(BackendError, ErrorsOfCursorsAndMissingParameters)
   }
   // the connection stays usable
   EXPECT_EQ(Db->Execute(QStringLiteral("UPDATE PAI SET NOME = ? WHERE ID = ?"),
-                        {{QStringLiteral("x"), ftString}, {1, ftInteger}}), 1);
+                        {{QStringLiteral("x"), ftString}, {1, ftInteger}}),
+            1);
 }
 
 QX_INSTANTIATE_DB_TEST(BackendError);

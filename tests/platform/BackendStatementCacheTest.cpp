@@ -33,7 +33,8 @@ TEST_P(BackendStatements, RepeatedWritesFollowTransactionsAndFailures)
   Db->Execute(QStringLiteral("CREATE TABLE T (A INTEGER NOT NULL PRIMARY KEY, B VARCHAR(20), D DATE)"), {});
   const QString insert = QStringLiteral("INSERT INTO T (A, B, D) VALUES (?, ?, ?)");
   auto add = [&](int a) {
-    return Db->Execute(insert, {{a, ftInteger}, {QStringLiteral("b%1").arg(a), ftString},
+    return Db->Execute(insert, {{a, ftInteger},
+                                {QStringLiteral("b%1").arg(a), ftString},
                                 {QDate(2024, 2, 28).addDays(a), ftDate}});
   };
   auto keyViolation = [&](int a) {
@@ -63,9 +64,11 @@ TEST_P(BackendStatements, RepeatedWritesFollowTransactionsAndFailures)
   EXPECT_TRUE(keyViolation(6));
   Db->Rollback();
   EXPECT_EQ(add(6), 1);
-  EXPECT_EQ(Db->Execute(QStringLiteral("UPDATE T SET B = ? WHERE A > ?"), {{QStringLiteral("x"), ftString}, {4, ftInteger}}),
+  EXPECT_EQ(Db->Execute(QStringLiteral("UPDATE T SET B = ? WHERE A > ?"),
+                        {{QStringLiteral("x"), ftString}, {4, ftInteger}}),
             2);
-  EXPECT_EQ(Db->Execute(QStringLiteral("UPDATE T SET B = ? WHERE A > ?"), {{QStringLiteral("y"), ftString}, {5, ftInteger}}),
+  EXPECT_EQ(Db->Execute(QStringLiteral("UPDATE T SET B = ? WHERE A > ?"),
+                        {{QStringLiteral("y"), ftString}, {5, ftInteger}}),
             1);
 
   EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT A, B, D FROM T ORDER BY A")),
@@ -110,8 +113,8 @@ QX_INSTANTIATE_DB_TEST(BackendStatements);
 TEST(SqlSupport, DateTextsRoundTrip)
 {
   const QTime times[] = {QTime(0, 0), QTime(9, 5, 7, 40), QTime(23, 59, 59, 999)};
-  for (const QDate& d : {QDate(1, 1, 1), QDate(44, 3, 15), QDate(1899, 12, 30), QDate(2024, 2, 29),
-                         QDate(9999, 12, 31), QDate(10000, 1, 1), QDate()}) {
+  for (const QDate& d : {QDate(1, 1, 1), QDate(44, 3, 15), QDate(1899, 12, 30), QDate(2024, 2, 29), QDate(9999, 12, 31),
+                         QDate(10000, 1, 1), QDate()}) {
     SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
     const QString text = QxSqlDate(d);
     EXPECT_EQ(text, d.toString(QStringLiteral("yyyy-MM-dd")));
@@ -142,24 +145,27 @@ TEST(SqlSupport, DateTextsRoundTrip)
 
 TEST(SqlSupport, DateTextsReadTheSameFromBothForms)
 {
-  struct Case { const char* Text; bool Date, DateTime, Time; } cases[] = {
-    {"2024-02-29", true, true, false},
-    {"2024-02-29 10:11", true, true, false},
-    {"2024-02-29T10:11:12.5", true, true, false},
-    {"2024-02-29 10:11:12.123456", true, true, false},
-    {" 2024-02-29 10:11:12,25 ", false, true, false},
-    {"2024-02-29 10:11:12+03", true, true, false},
-    {"2024-02-29 10:11:12-03:30", true, true, false},
-    {"2024-02-29 10:11:12Z", true, true, false},
-    {"2024-02-29 10:11:12 BC", true, false, false},
-    {"2024-02-30", false, false, false},
-    {"2024-13-01", false, false, false},
-    {"2024/02/29", false, false, false},
-    {"24-02-29", false, false, false},
-    {"10:11:12.5", false, false, true},
-    {" 23:59 ", false, false, true},
-    {"24:00", false, false, false},
-    {"", false, false, false},
+  struct Case {
+    const char* Text;
+    bool Date, DateTime, Time;
+  } cases[] = {
+      {"2024-02-29", true, true, false},
+      {"2024-02-29 10:11", true, true, false},
+      {"2024-02-29T10:11:12.5", true, true, false},
+      {"2024-02-29 10:11:12.123456", true, true, false},
+      {" 2024-02-29 10:11:12,25 ", false, true, false},
+      {"2024-02-29 10:11:12+03", true, true, false},
+      {"2024-02-29 10:11:12-03:30", true, true, false},
+      {"2024-02-29 10:11:12Z", true, true, false},
+      {"2024-02-29 10:11:12 BC", true, false, false},
+      {"2024-02-30", false, false, false},
+      {"2024-13-01", false, false, false},
+      {"2024/02/29", false, false, false},
+      {"24-02-29", false, false, false},
+      {"10:11:12.5", false, false, true},
+      {" 23:59 ", false, false, true},
+      {"24:00", false, false, false},
+      {"", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);

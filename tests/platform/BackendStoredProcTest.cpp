@@ -11,11 +11,11 @@ TEST(StoredProcCall, ParsesNamesAndArguments)
     const char* Name;
     QList<QVariant> Args;
   } cases[] = {
-    {"EXEC DBO.SP_COMPOECUSTO ?, ? ", "DBO.SP_COMPOECUSTO", {1, 2}},
-    {"exec dbo.SP_GERAREMESSA(?,?,?) ", "dbo.SP_GERAREMESSA", {1, 2, 3}},
-    {"EXECUTE COPIASUBITEM ?, 'T', -5, 2.5, NULL", "COPIASUBITEM", {1, QStringLiteral("T"), -5, 2.5, QVariant()}},
-    {"EXEC SP_X @A = ?, @B = 'O''NEIL', @C = ? OUTPUT", "SP_X", {1, QStringLiteral("O'NEIL"), 2}},
-    {"EXEC SP_VAZIO", "SP_VAZIO", {}},
+      {"EXEC DBO.SP_COMPOECUSTO ?, ? ", "DBO.SP_COMPOECUSTO", {1, 2}},
+      {"exec dbo.SP_GERAREMESSA(?,?,?) ", "dbo.SP_GERAREMESSA", {1, 2, 3}},
+      {"EXECUTE COPIASUBITEM ?, 'T', -5, 2.5, NULL", "COPIASUBITEM", {1, QStringLiteral("T"), -5, 2.5, QVariant()}},
+      {"EXEC SP_X @A = ?, @B = 'O''NEIL', @C = ? OUTPUT", "SP_X", {1, QStringLiteral("O'NEIL"), 2}},
+      {"EXEC SP_VAZIO", "SP_VAZIO", {}},
   };
   const QList<TSqlValue> values = {{1, ftInteger}, {2, ftInteger}, {3, ftInteger}};
   for (const Case& c : cases) {
@@ -54,7 +54,8 @@ TEST_P(BackendStoredProc, ExecRunsTheRoutineInTheCallersTransaction)
   });
   Db->StartTransaction();
   Db->Execute(QStringLiteral("EXEC DBO.SP_ACERTA ?, 3"), {{42, ftInteger}});
-  EXPECT_EQ(seen, (QStringList{QStringLiteral("SP_ACERTA"), QStringLiteral("42"), QStringLiteral("3"), QStringLiteral("tx")}));
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("SP_ACERTA"), QStringLiteral("42"), QStringLiteral("3"),
+                               QStringLiteral("tx")}));
   auto c = Db->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM T"), {});
   QList<QVariantList> rows;
   c->Fetch(1, rows);

@@ -15,8 +15,9 @@ protected:
     Orders->SetCachedUpdates(true);
     Upd.ModifySQL << QStringLiteral("UPDATE TPEDIDO SET ID = :ID, CLIENTE = :CLIENTE")
                   << QStringLiteral("WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID");
-    Upd.InsertSQL << QStringLiteral("INSERT INTO TPEDIDO (CODCOLIGADA, ID, CLIENTE, VALOR, DATA) "
-                                    "VALUES (:CODCOLIGADA, :ID, :CLIENTE, :VALOR, :DATA)");
+    Upd.InsertSQL << QStringLiteral(
+        "INSERT INTO TPEDIDO (CODCOLIGADA, ID, CLIENTE, VALOR, DATA) "
+        "VALUES (:CODCOLIGADA, :ID, :CLIENTE, :VALOR, :DATA)");
     Upd.DeleteSQL << QStringLiteral("DELETE FROM TPEDIDO WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID");
     Orders->SetUpdateObject(&Upd);
     Orders->Open();
@@ -58,7 +59,8 @@ TEST_P(CachedUpdatesDb, UpdateObjectWritesEveryKindInOneTransaction)
   EXPECT_FALSE(Orders->UpdatesPending());
   EXPECT_FALSE(Db->InTransaction());
   EXPECT_EQ(Rows("SELECT ID, CLIENTE, VALOR, DATA FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"),
-            (QStringList{"3|Cliente 1.3|13,7035|03/01/2024", "7|novo|9,99|02/03/2024", "11|renumerado|11,2345|01/01/2024"}));
+            (QStringList{"3|Cliente 1.3|13,7035|03/01/2024", "7|novo|9,99|02/03/2024",
+                         "11|renumerado|11,2345|01/01/2024"}));
   EXPECT_EQ(Upd.Query(ukDelete)->RowsAffected(), 1);
   EXPECT_EQ(Upd.Query(ukModify)->SQLText(), Upd.ModifySQL.join(u'\n'));
 }
@@ -125,7 +127,8 @@ TEST_P(CachedUpdatesDb, StatementThatFindsNoRowIsChangedByAnotherUser)
   Orders->Post();
   Orders->OnUpdateError = [](TDataSet*, EDatabaseError&, TUpdateKind, TUpdateAction& a) { a = uaSkip; };
   Db->ApplyUpdates({Orders.get()});
-  EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 2").toString(), QStringLiteral("segundo"));
+  EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 2").toString(),
+            QStringLiteral("segundo"));
   EXPECT_TRUE(Orders->UpdatesPending());
   Orders->CancelUpdates();
   EXPECT_FALSE(Orders->UpdatesPending());
@@ -154,7 +157,8 @@ TEST_P(CachedUpdatesDb, PostsOfANonCachedDataSetGoThroughTheUpdateObject)
 {
   auto q = Query("SELECT CODCOLIGADA, ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");
   TUpdateSQL upd;
-  upd.ModifySQL << QStringLiteral("UPDATE TPEDIDO SET CLIENTE = :CLIENTE WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID");
+  upd.ModifySQL << QStringLiteral(
+      "UPDATE TPEDIDO SET CLIENTE = :CLIENTE WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID");
   q->SetUpdateObject(&upd);
   q->Open();
   EXPECT_TRUE(q->CanModify());
@@ -177,9 +181,9 @@ TEST_P(CachedUpdatesDb, AKeyViolationInTheMiddleIsSkippedRetriedOrAborted)
   };
   const QStringList before{"1|Cliente 1.1", "2|Cliente 1.2", "3|Cliente 1.3"};
   const Case cases[] = {
-    {uaSkip, {"1|primeiro", "2|Cliente 1.2", "3|Cliente 1.3", "8|oitavo"}, 1},
-    {uaRetry, {"1|primeiro", "2|Cliente 1.2", "3|Cliente 1.3", "8|oitavo", "9|repetido"}, 0},
-    {uaAbort, before, 3},
+      {uaSkip, {"1|primeiro", "2|Cliente 1.2", "3|Cliente 1.3", "8|oitavo"}, 1},
+      {uaRetry, {"1|primeiro", "2|Cliente 1.2", "3|Cliente 1.3", "8|oitavo", "9|repetido"}, 0},
+      {uaAbort, before, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.Action));
@@ -270,7 +274,8 @@ TEST_P(CachedUpdatesDb, ARecordAnotherUserChangedSinceItWasReadIsNotOverwritten)
   } catch (const EDBEngineError& e) {
     EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed);
   }
-  EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 AND ID = 2").toString(), QStringLiteral("Cliente 2.2"));
+  EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 AND ID = 2").toString(),
+            QStringLiteral("Cliente 2.2"));
   EXPECT_TRUE(q->UpdatesPending());
 }
 
@@ -278,8 +283,9 @@ TEST_P(CachedUpdatesDb, WhereAllLeavesOutColumnsThatNeedNotReadBackExactly)
 {
   // Memos, floats and date-times are not compared; money kept as a double is compared
   // to its four places.
-  Exec("CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, OBS TEXT, PESO NUMERIC(15,6), "
-       "MOMENTO TIMESTAMP, VALOR NUMERIC(15,4), NOME VARCHAR(10))");
+  Exec(
+      "CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, OBS TEXT, PESO NUMERIC(15,6), "
+      "MOMENTO TIMESTAMP, VALOR NUMERIC(15,4), NOME VARCHAR(10))");
   Exec("INSERT INTO TNOTA VALUES (1, 'obs', 0.1234567, CURRENT_TIMESTAMP, 0.1, 'a')");
   Exec("UPDATE TNOTA SET VALOR = VALOR + 0.2, PESO = PESO / 3");
   auto q = Query("SELECT * FROM TNOTA");

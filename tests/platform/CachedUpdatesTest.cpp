@@ -141,9 +141,13 @@ TEST_F(CachedFixture, UpdateErrorAnswers)
     if (Ds.FieldByName(QStringLiteral("ID"))->AsInteger() == 1 && failures++ < 2)
       throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Update failed"));
   };
-  struct Case { TUpdateAction answer; bool throws; int writes; } cases[] = {
-    {uaFail, true, 0},      // the error reaches the caller, nothing after it is written
-    {uaSkip, false, 1},     // the failing record is left in the cache, the next is written
+  struct Case {
+    TUpdateAction answer;
+    bool throws;
+    int writes;
+  } cases[] = {
+      {uaFail, true, 0},  // the error reaches the caller, nothing after it is written
+      {uaSkip, false, 1},  // the failing record is left in the cache, the next is written
   };
   for (const auto& c : cases) {
     failures = 0;

@@ -58,7 +58,8 @@ TEST_P(ClientDataSetDb, ParamsReachTheSourceAndChangesAreWrittenInOneTransaction
   EXPECT_FALSE(Db->InTransaction());
   EXPECT_EQ(Cds->ChangeCount(), 0);
   EXPECT_EQ(Pedidos(), (QStringList{"1|alterado", "3|Cliente 1.3", "8|novo"}));
-  EXPECT_EQ(Value("SELECT VALOR FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 8").value<Currency>(), Currency::FromRaw(15000));
+  EXPECT_EQ(Value("SELECT VALOR FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 8").value<Currency>(),
+            Currency::FromRaw(15000));
 }
 
 TEST_P(ClientDataSetDb, AFailureBeyondMaxErrorsRollsEverythingBackAndKeepsTheLog)
@@ -93,7 +94,8 @@ TEST_P(ClientDataSetDb, ARecordChangedByAnotherUserIsAnErrorInEveryUpdateMode)
     Cds->Post();
     Exec("UPDATE TPEDIDO SET CLIENTE = 'outro' WHERE CODCOLIGADA = 1 AND ID = 1");
     EXPECT_EQ(Cds->ApplyUpdates(0), 1);
-    EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 1").toString(), QStringLiteral("outro"));
+    EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 1").toString(),
+              QStringLiteral("outro"));
     Cds->CancelUpdates();
     Exec("UPDATE TPEDIDO SET CLIENTE = 'Cliente 1.1' WHERE CODCOLIGADA = 1 AND ID = 1");
   }
@@ -122,8 +124,9 @@ TEST_P(ClientDataSetDb, WhereAllLeavesOutColumnsThatNeedNotReadBackExactly)
 {
   // Memos, floats and date-times (microseconds on PostgreSQL, seconds only from
   // SQLite's clock) are not compared; money kept as a double is compared to four places.
-  Exec("CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, OBS TEXT, PESO NUMERIC(15,6), "
-       "MOMENTO TIMESTAMP, VALOR NUMERIC(15,4), NOME VARCHAR(10))");
+  Exec(
+      "CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, OBS TEXT, PESO NUMERIC(15,6), "
+      "MOMENTO TIMESTAMP, VALOR NUMERIC(15,4), NOME VARCHAR(10))");
   Exec("INSERT INTO TNOTA VALUES (1, 'obs', 0.1234567, CURRENT_TIMESTAMP, 0.1, 'a')");
   Exec("UPDATE TNOTA SET VALOR = VALOR + 0.2, PESO = PESO / 3");
   auto source = Query("SELECT * FROM TNOTA");

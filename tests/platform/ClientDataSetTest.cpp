@@ -12,7 +12,8 @@ QStringList Shown(TDataSet* Ds)
   const TBookmark b = Ds->GetBookmark();
   Ds->First();
   while (!Ds->Eof()) {
-    out << Ds->FieldByName(QStringLiteral("ID"))->AsString() + u'|' + Ds->FieldByName(QStringLiteral("NAME"))->AsString();
+    out << Ds->FieldByName(QStringLiteral("ID"))->AsString() + u'|' +
+               Ds->FieldByName(QStringLiteral("NAME"))->AsString();
     Ds->Next();
   }
   if (!b.isEmpty() && Ds->BookmarkValid(b))
@@ -88,15 +89,15 @@ TEST_F(ClientDataSetTest, PacketsAreReadOnDemandOrOneByOne)
 TEST_F(ClientDataSetTest, ChangeLogKeepsEveryChangeUntilMergedAndDeltaHoldsOneRowPerRecord)
 {
   Cds->Open();
-  Edit(QStringLiteral("A"));      // record 1 twice
+  Edit(QStringLiteral("A"));  // record 1 twice
   Edit(QStringLiteral("B"));
   Cds->Next();
-  Cds->Delete();                  // record 2
+  Cds->Delete();  // record 2
   Cds->Append();
   Cds->FieldByName(QStringLiteral("ID"))->SetAsInteger(9);
   Cds->FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("novo"));
   Cds->Post();
-  Cds->Append();                  // inserted, then deleted: never reaches the delta
+  Cds->Append();  // inserted, then deleted: never reaches the delta
   Cds->FieldByName(QStringLiteral("ID"))->SetAsInteger(10);
   Cds->Post();
   Cds->Delete();
@@ -115,11 +116,11 @@ TEST_F(ClientDataSetTest, UndoLastChangeStepsBackOneChangeAtATime)
   Edit(QStringLiteral("A"));
   Edit(QStringLiteral("B"));
   Cds->Next();
-  Cds->Delete();                                  // record 2; cursor on 3
-  EXPECT_TRUE(Cds->UndoLastChange(true));         // record 2 back, cursor follows
+  Cds->Delete();  // record 2; cursor on 3
+  EXPECT_TRUE(Cds->UndoLastChange(true));  // record 2 back, cursor follows
   EXPECT_EQ(Cds->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
   EXPECT_EQ(Shown(Cds), (QStringList{"1|B", "2|N2", "3|N3", "4|N4", "5|N5"}));
-  EXPECT_TRUE(Cds->UndoLastChange(false));        // second edit of 1; cursor stays on 2
+  EXPECT_TRUE(Cds->UndoLastChange(false));  // second edit of 1; cursor stays on 2
   EXPECT_EQ(Cds->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
   EXPECT_EQ(Shown(Cds).first(), QStringLiteral("1|A"));
   Cds->First();
@@ -134,9 +135,9 @@ TEST_F(ClientDataSetTest, UndoLastChangeStepsBackOneChangeAtATime)
 TEST_F(ClientDataSetTest, UndoOfTheCurrentRecordLeavesOtherRecordsChangesAlone)
 {
   Cds->Open();
-  Edit(QStringLiteral("A"));           // record 1
+  Edit(QStringLiteral("A"));  // record 1
   Cds->Last();
-  Edit(QStringLiteral("E"));           // record 5: the last change of the log
+  Edit(QStringLiteral("E"));  // record 5: the last change of the log
   Cds->First();
   EXPECT_TRUE(Cds->UndoCurrentRecordChange());
   EXPECT_EQ(Cds->FieldByName(QStringLiteral("ID"))->AsInteger(), 1);
@@ -254,7 +255,7 @@ TEST_F(ClientDataSetTest, ApplyUpdatesThroughBeforeUpdateRecordMergesWhatWasWrit
   EXPECT_EQ(Cds->UpdateStatus(), usUnmodified);
 
   written.clear();
-  EXPECT_EQ(Cds->ApplyUpdates(0), 1);    // over the maximum: nothing is merged
+  EXPECT_EQ(Cds->ApplyUpdates(0), 1);  // over the maximum: nothing is merged
   EXPECT_EQ(Cds->ChangeCount(), 1);
   Cds->OnReconcileError = [](TClientDataSet*, EReconcileError&, TUpdateKind, TReconcileAction& Action) {
     Action = raCancel;

@@ -3,9 +3,13 @@
 
 TEST(Currency, ParsesAndPrints)
 {
-  struct Case { const char* in; qint64 raw; const char* out; } cases[] = {
-    {"12.5", 125000, "12.5"}, {"-0,0001", -1, "-0.0001"}, {"3", 30000, "3"}, {"1.23456", 12346, "1.2346"},
-    {"-1.23455", -12346, "-1.2346"},
+  struct Case {
+    const char* in;
+    qint64 raw;
+    const char* out;
+  } cases[] = {
+      {"12.5", 125000, "12.5"},     {"-0,0001", -1, "-0.0001"},      {"3", 30000, "3"},
+      {"1.23456", 12346, "1.2346"}, {"-1.23455", -12346, "-1.2346"},
   };
   for (const auto& c : cases) {
     Currency v;

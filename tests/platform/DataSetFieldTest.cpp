@@ -12,9 +12,19 @@ protected:
     Ds.Open();
     Ds.Edit();
   }
-  TMemDataSet Ds{{{"S", ftString, 5}, {"I", ftInteger}, {"SI", ftSmallint}, {"F", ftFloat}, {"C", ftCurrency},
-                  {"B", ftBCD}, {"L", ftBoolean}, {"D", ftDate}, {"T", ftTime}, {"DT", ftDateTime},
-                  {"M", ftMemo}, {"BL", ftBlob}, {"LI", ftLargeint}},
+  TMemDataSet Ds{{{"S", ftString, 5},
+                  {"I", ftInteger},
+                  {"SI", ftSmallint},
+                  {"F", ftFloat},
+                  {"C", ftCurrency},
+                  {"B", ftBCD},
+                  {"L", ftBoolean},
+                  {"D", ftDate},
+                  {"T", ftTime},
+                  {"DT", ftDateTime},
+                  {"M", ftMemo},
+                  {"BL", ftBlob},
+                  {"LI", ftLargeint}},
                  {{QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                    QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}}};
   TField* F(const char* Name) { return Ds.FieldByName(QString::fromUtf8(Name)); }
@@ -28,7 +38,7 @@ TEST_F(FieldFixture, DefaultFieldsHaveTheClassOfTheirType)
   EXPECT_NE(dynamic_cast<TCurrencyField*>(F("C")), nullptr);
   EXPECT_NE(dynamic_cast<TBCDField*>(F("B")), nullptr);
   EXPECT_NE(dynamic_cast<TDateTimeField*>(F("D")), nullptr);  // TDateField derives from it
-  EXPECT_NE(dynamic_cast<TBlobField*>(F("M")), nullptr);      // TMemoField derives from TBlobField
+  EXPECT_NE(dynamic_cast<TBlobField*>(F("M")), nullptr);  // TMemoField derives from TBlobField
   EXPECT_EQ(F("BL")->DataType, ftBlob);
   EXPECT_EQ(F("M")->DataType, ftMemo);
   EXPECT_EQ(Ds.FieldByName("dt"), F("DT"));  // any case
@@ -93,12 +103,16 @@ TEST_F(FieldFixture, ConversionsBetweenTypes)
 TEST_F(FieldFixture, ConversionErrorsArePortugueseAndChangeNothing)
 {
   F("I")->SetAsInteger(5);
-  struct Case { const char* field; QVariant value; const char* message; } cases[] = {
-    {"I", QStringLiteral("abc"), "'abc' não é um valor inteiro válido"},
-    {"F", QStringLiteral("1x"), "'1x' não é um valor de ponto flutuante válido"},
-    {"D", QStringLiteral("32/01/2024"), "'32/01/2024' não é uma data válida"},
-    {"L", QStringLiteral("talvez"), "'talvez' não é um valor booleano válido para o campo 'L'"},
-    {"SI", 40000, "40000 não é um valor válido para o campo 'SI'. O intervalo permitido é de -32768 a 32767"},
+  struct Case {
+    const char* field;
+    QVariant value;
+    const char* message;
+  } cases[] = {
+      {"I", QStringLiteral("abc"), "'abc' não é um valor inteiro válido"},
+      {"F", QStringLiteral("1x"), "'1x' não é um valor de ponto flutuante válido"},
+      {"D", QStringLiteral("32/01/2024"), "'32/01/2024' não é uma data válida"},
+      {"L", QStringLiteral("talvez"), "'talvez' não é um valor booleano válido para o campo 'L'"},
+      {"SI", 40000, "40000 não é um valor válido para o campo 'SI'. O intervalo permitido é de -32768 a 32767"},
   };
   for (const auto& c : cases) {
     try {

@@ -6,16 +6,16 @@ namespace {
 QList<TMemDataSet::Column> Columns()
 {
   return {{"CODIGO", ftInteger}, {"NOME", ftString, 30}, {"ATIVO", ftString, 1},
-          {"VALOR", ftBCD}, {"DATA", ftDate}, {"OBS", ftString, 20}};
+          {"VALOR", ftBCD},      {"DATA", ftDate},       {"OBS", ftString, 20}};
 }
 
 QList<QVariantList> Rows()
 {
   return {
-    {1, "Granito Preto", "T", "10.50", QDate(2024, 1, 10), QVariant()},
-    {2, "granito verde", "F", "0", QDate(2024, 2, 1), "x"},
-    {3, "Mármore", "T", "99.99", QDate(2023, 12, 31), QVariant()},
-    {4, "Quartzito", "T", "5", QVariant(), "y"},
+      {1, "Granito Preto", "T", "10.50", QDate(2024, 1, 10), QVariant()},
+      {2, "granito verde", "F", "0", QDate(2024, 2, 1), "x"},
+      {3, "Mármore", "T", "99.99", QDate(2023, 12, 31), QVariant()},
+      {4, "Quartzito", "T", "5", QVariant(), "y"},
   };
 }
 
@@ -31,26 +31,30 @@ TEST(DataSetFilter, FilterTexts)
 {
   TMemDataSet ds(Columns(), Rows());
   ds.Open();
-  struct Case { const char* filter; TFilterOptions options; QList<int> codes; } cases[] = {
-    {"ATIVO = 'T'", {}, {1, 3, 4}},
-    {"ATIVO='T' AND VALOR > 6", {}, {1, 3}},
-    {"ATIVO = 'F' OR CODIGO >= 4", {}, {2, 4}},
-    {"NOT (ATIVO = 'T')", {}, {2}},
-    {"NOME = 'Granito*'", {}, {1}},
-    {"NOME = 'granito*'", foCaseInsensitive, {1, 2}},
-    {"NOME = 'Granito*'", foNoPartialCompare, {}},
-    {"OBS IS NULL", {}, {1, 3}},
-    {"OBS IS NOT NULL AND CODIGO <> 2", {}, {4}},
-    {"OBS = NULL", {}, {1, 3}},
-    {"DATA < '01/01/2024'", {}, {3}},
-    {"DATA >= '2024-01-10'", {}, {1, 2}},
-    {"VALOR = 10.5", {}, {1}},
-    {"UPPER(NOME) LIKE 'GRANITO%'", {}, {1, 2}},
-    {"CODIGO IN (1, 4)", {}, {1, 4}},
-    {"CODIGO NOT IN (1, 4)", {}, {2, 3}},
-    {"CODIGO * 2 = 6", {}, {3}},
-    {"[NOME] <> 'Mármore'", {}, {1, 2, 4}},
-    {"", {}, {1, 2, 3, 4}},
+  struct Case {
+    const char* filter;
+    TFilterOptions options;
+    QList<int> codes;
+  } cases[] = {
+      {"ATIVO = 'T'", {}, {1, 3, 4}},
+      {"ATIVO='T' AND VALOR > 6", {}, {1, 3}},
+      {"ATIVO = 'F' OR CODIGO >= 4", {}, {2, 4}},
+      {"NOT (ATIVO = 'T')", {}, {2}},
+      {"NOME = 'Granito*'", {}, {1}},
+      {"NOME = 'granito*'", foCaseInsensitive, {1, 2}},
+      {"NOME = 'Granito*'", foNoPartialCompare, {}},
+      {"OBS IS NULL", {}, {1, 3}},
+      {"OBS IS NOT NULL AND CODIGO <> 2", {}, {4}},
+      {"OBS = NULL", {}, {1, 3}},
+      {"DATA < '01/01/2024'", {}, {3}},
+      {"DATA >= '2024-01-10'", {}, {1, 2}},
+      {"VALOR = 10.5", {}, {1}},
+      {"UPPER(NOME) LIKE 'GRANITO%'", {}, {1, 2}},
+      {"CODIGO IN (1, 4)", {}, {1, 4}},
+      {"CODIGO NOT IN (1, 4)", {}, {2, 3}},
+      {"CODIGO * 2 = 6", {}, {3}},
+      {"[NOME] <> 'Mármore'", {}, {1, 2, 4}},
+      {"", {}, {1, 2, 3, 4}},
   };
   ds.SetFiltered(true);
   for (const auto& c : cases) {
@@ -119,15 +123,18 @@ TEST(DataSetFilter, FilteringAHugeSourceStillStreams)
 
 TEST(DataSetCalcFields, CalculatedAndLookupFields)
 {
-  TMemDataSet units({{"COD", ftString, 3}, {"DESCR", ftString, 20}}, {{"M2", "Metro quadrado"}, {"M3", "Metro cúbico"}});
+  TMemDataSet units({{"COD", ftString, 3}, {"DESCR", ftString, 20}},
+                    {{"M2", "Metro quadrado"}, {"M3", "Metro cúbico"}});
   units.Open();
 
   TMemDataSet items({{"ID", ftInteger}, {"QTD", ftFloat}, {"PRECO", ftFloat}, {"UN", ftString, 3}},
                     {{1, 2.0, 10.0, "M2"}, {2, 3.0, 5.0, "M3"}, {3, 1.0, 1.0, "XX"}});
   // Persistent data fields plus a calculated and a lookup field.
   for (const char* n : {"ID", "QTD", "PRECO", "UN"}) {
-    TField* f = CreateFieldOfType(QString::fromLatin1(n) == QLatin1String("UN") ? ftString
-                                  : QString::fromLatin1(n) == QLatin1String("ID") ? ftInteger : ftFloat, &items);
+    TField* f = CreateFieldOfType(QString::fromLatin1(n) == QLatin1String("UN")   ? ftString
+                                  : QString::fromLatin1(n) == QLatin1String("ID") ? ftInteger
+                                                                                  : ftFloat,
+                                  &items);
     f->FieldName = QString::fromLatin1(n);
   }
   auto* total = new TFloatField(&items);
@@ -144,8 +151,9 @@ TEST(DataSetCalcFields, CalculatedAndLookupFields)
   items.OnCalcFields = [&](TDataSet* d) {
     ++calcs;
     EXPECT_EQ(d->State(), dsCalcFields);
-    d->FieldByName(QStringLiteral("TOTAL"))->SetAsFloat(d->FieldByName(QStringLiteral("QTD"))->AsFloat() *
-                                                       d->FieldByName(QStringLiteral("PRECO"))->AsFloat());
+    d->FieldByName(QStringLiteral("TOTAL"))
+        ->SetAsFloat(d->FieldByName(QStringLiteral("QTD"))->AsFloat() *
+                     d->FieldByName(QStringLiteral("PRECO"))->AsFloat());
   };
   items.Open();
   EXPECT_EQ(items.FieldCount(), 6);

@@ -9,14 +9,26 @@ class TTestLink : public TDataLink {
 public:
   QStringList Log;
   QString Shown;
-  QString Typed;      // what the user typed, written back at UpdateData
+  QString Typed;  // what the user typed, written back at UpdateData
   QString FieldName = QStringLiteral("NAME");
 
 protected:
-  void ActiveChanged() override { Log << QStringLiteral("active:%1").arg(Active()); Show(); }
+  void ActiveChanged() override
+  {
+    Log << QStringLiteral("active:%1").arg(Active());
+    Show();
+  }
   void EditingChanged() override { Log << QStringLiteral("editing:%1").arg(Editing()); }
-  void DataSetChanged() override { Log << QStringLiteral("changed"); Show(); }
-  void DataSetScrolled(int Distance) override { Log << QStringLiteral("scrolled:%1").arg(Distance); Show(); }
+  void DataSetChanged() override
+  {
+    Log << QStringLiteral("changed");
+    Show();
+  }
+  void DataSetScrolled(int Distance) override
+  {
+    Log << QStringLiteral("scrolled:%1").arg(Distance);
+    Show();
+  }
   void RecordChanged(TField* Field) override
   {
     Log << QStringLiteral("record:") + (Field ? Field->FieldName : QStringLiteral("-"));

@@ -3,10 +3,7 @@
 
 namespace {
 
-int Id(TDataSet& Ds)
-{
-  return Ds.FieldByName(QStringLiteral("ID"))->AsInteger();
-}
+int Id(TDataSet& Ds) { return Ds.FieldByName(QStringLiteral("ID"))->AsInteger(); }
 
 TEST(DataSetNavigation, BofEofAndMoves)
 {
@@ -132,13 +129,13 @@ TEST(DataSetNavigation, LocateAndLookup)
     TLocateOptions options;
     const char* found;  // NOME of the record found, nullptr when none
   } cases[] = {
-    {"CODCOLIGADA;CODIGO", QVariantList{2, "A1"}, {}, "Granito Verde"},
-    {"codcoligada;codigo", QVariantList{"1", "A2"}, {}, "Mármore Branco"},  // key text converted
-    {"NOME", "granito", {}, nullptr},
-    {"NOME", "granito", loCaseInsensitive | loPartialKey, "Granito Preto"},
-    {"NOME", "Granito", loPartialKey, "Granito Preto"},
-    {"NOME", "granito preto", loCaseInsensitive, "Granito Preto"},
-    {"CODIGO", "A3", {}, nullptr},
+      {"CODCOLIGADA;CODIGO", QVariantList{2, "A1"}, {}, "Granito Verde"},
+      {"codcoligada;codigo", QVariantList{"1", "A2"}, {}, "Mármore Branco"},  // key text converted
+      {"NOME", "granito", {}, nullptr},
+      {"NOME", "granito", loCaseInsensitive | loPartialKey, "Granito Preto"},
+      {"NOME", "Granito", loPartialKey, "Granito Preto"},
+      {"NOME", "granito preto", loCaseInsensitive, "Granito Preto"},
+      {"CODIGO", "A3", {}, nullptr},
   };
   for (const auto& c : cases) {
     ds.Last();

@@ -7,7 +7,6 @@
 #include <functional>
 #include <ostream>
 
-
 // A dataset over rows held in the test: rows are handed out in the blocks the dataset
 // asks for, and every write reaching the store is recorded ("I:1,Ana" ...).
 class TMemDataSet : public TDataSet {
@@ -28,8 +27,8 @@ public:
   QList<QVariantList> Source;
   int FetchCalls = 0;
   int RowsHandedOut = 0;
-  QStringList Writes;                                // one entry per write to the store
-  std::function<void(TUpdateKind)> OnWrite;          // may raise to make a write fail
+  QStringList Writes;  // one entry per write to the store
+  std::function<void(TUpdateKind)> OnWrite;  // may raise to make a write fail
 
 protected:
   bool InternalFetch(int Max, QList<QVariantList>& Rows) override

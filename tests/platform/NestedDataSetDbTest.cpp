@@ -12,8 +12,9 @@ protected:
   void SetUp() override
   {
     PedidoDb::SetUp();
-    Exec("CREATE TABLE TPARCELA (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, NUM INTEGER NOT NULL, "
-         "VALOR NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, ID, NUM))");
+    Exec(
+        "CREATE TABLE TPARCELA (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, NUM INTEGER NOT NULL, "
+        "VALOR NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, ID, NUM))");
     for (int id = 1; id <= 3; ++id)
       for (int n = 1; n <= 2; ++n)
         Exec("INSERT INTO TPARCELA VALUES (1, ?, ?, ?)", {id, n, QVariant::fromValue(Currency::FromInt(10 * n))});
@@ -51,7 +52,8 @@ protected:
   {
     QStringList out;
     for (Ds->First(); !Ds->Eof(); Ds->Next())
-      out << Ds->FieldByName(QString::fromLatin1(A))->AsString() + u'|' + Ds->FieldByName(QString::fromLatin1(B))->AsString();
+      out << Ds->FieldByName(QString::fromLatin1(A))->AsString() + u'|' +
+                 Ds->FieldByName(QString::fromLatin1(B))->AsString();
     return out;
   }
   void GoTo(int Id) { ASSERT_TRUE(Cds.Locate(QStringLiteral("ID"), Id)); }
@@ -153,7 +155,8 @@ TEST_P(NestedDataSetDb, AFailingDetailRollsBackItsMasterToo)
   Cds.Post();
   EXPECT_EQ(Cds.ApplyUpdates(0), 1);
   EXPECT_FALSE(Db->InTransaction());
-  EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 1").toString(), QStringLiteral("Cliente 1.1"));
+  EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 1").toString(),
+            QStringLiteral("Cliente 1.1"));
   EXPECT_EQ(Value("SELECT COUNT(*) FROM TITEM WHERE CODCOLIGADA = 1 AND ID = 1").toInt(), 1);
   EXPECT_EQ(Cds.ChangeCount(), 1);  // kept for another try
 
@@ -168,7 +171,8 @@ TEST_P(NestedDataSetDb, AFailingDetailRollsBackItsMasterToo)
   };
   EXPECT_EQ(Cds.ApplyUpdates(-1), 1);
   EXPECT_EQ(reconciled.size(), 1);
-  EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 1").toString(), QStringLiteral("Cliente 1.1"));
+  EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 1").toString(),
+            QStringLiteral("Cliente 1.1"));
   EXPECT_EQ(Rows("SELECT ID, SEQ FROM TITEM WHERE CODCOLIGADA = 1 AND SEQ >= 7"), (QStringList{"2|7"}));
   EXPECT_EQ(Cds.ChangeCount(), 1);
   GoTo(1);

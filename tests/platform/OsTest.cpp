@@ -52,8 +52,8 @@ TEST_F(OsTest, RegistryNamesWithSeparatorsAndEmptyKeys)
 {
   TRegistry reg(HKEY_LOCAL_MACHINE);
   ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\A/B%20\\@C"), true));
-  const QStringList names{QString(), QStringLiteral("x/y\\z"), QStringLiteral("100%"), QStringLiteral("@"),
-                          QStringLiteral("@@v"), QStringLiteral("ação ç")};
+  const QStringList names{QString(),           QStringLiteral("x/y\\z"), QStringLiteral("100%"),
+                          QStringLiteral("@"), QStringLiteral("@@v"),    QStringLiteral("ação ç")};
   for (const QString& n : names)
     reg.WriteString(n, QStringLiteral("value of ") + n);
   TRegistry other(HKEY_LOCAL_MACHINE);
@@ -85,7 +85,8 @@ TEST_F(OsTest, RegistryRootsAreApartAndNamedRoutines)
 
   const QString key = QStringLiteral("SOFTWARE\\Microsoft\\MSSQLServer\\Client\\DB-Lib");
   EXPECT_FALSE(RegistryKeyExists(QStringLiteral("HKEY_LOCAL_MACHINE"), key));
-  RegistryWriteString(QStringLiteral("HKEY_LOCAL_MACHINE"), key, QStringLiteral("AutoAnsiToOem"), QStringLiteral("off"));
+  RegistryWriteString(QStringLiteral("HKEY_LOCAL_MACHINE"), key, QStringLiteral("AutoAnsiToOem"),
+                      QStringLiteral("off"));
   EXPECT_TRUE(RegistryKeyExists(QStringLiteral("HKEY_LOCAL_MACHINE"), key));
   EXPECT_FALSE(RegistryKeyExists(QStringLiteral("HKEY_CURRENT_USER"), key));
   EXPECT_EQ(RegistryReadString(QStringLiteral("HKEY_LOCAL_MACHINE"), key, QStringLiteral("autoansitooem")),
@@ -126,12 +127,26 @@ TEST_F(OsTest, FoldersAndMachineIdentity)
 
 TEST(StateRegistrationLibrary, StandInAnswers)
 {
-  struct Case { const char* insc; const char* uf; int result; } cases[] = {
-      {"110042490114", "SP", 0}, {"P011004243002", "SP", 0}, {"P011004243002", "RJ", 1},
-      {"0623079040081", "mg", 0}, {"ISENTO", "ES", 0},       {"isento", "BA", 0},
-      {"12", "AC", 0},           {"1", "AC", 1},             {"123456789012345", "AC", 1},
-      {"12A45", "ES", 1},        {"", "ES", 1},              {"123456", "XX", 1},
-      {"123456", "S", 1},        {"123456", "SPX", 1},       {"123456", "", 1},
+  struct Case {
+    const char* insc;
+    const char* uf;
+    int result;
+  } cases[] = {
+      {"110042490114", "SP", 0},
+      {"P011004243002", "SP", 0},
+      {"P011004243002", "RJ", 1},
+      {"0623079040081", "mg", 0},
+      {"ISENTO", "ES", 0},
+      {"isento", "BA", 0},
+      {"12", "AC", 0},
+      {"1", "AC", 1},
+      {"123456789012345", "AC", 1},
+      {"12A45", "ES", 1},
+      {"", "ES", 1},
+      {"123456", "XX", 1},
+      {"123456", "S", 1},
+      {"123456", "SPX", 1},
+      {"123456", "", 1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DLLInscE32::ConsisteInscricaoEstadual(c.insc, c.uf), c.result) << c.insc << " " << c.uf;

@@ -44,8 +44,9 @@ TEST_P(QueryDb, OpensWithParamsAndTypedFields)
 
 TEST_P(QueryDb, MarkersBindByPositionEvenWhenANameRepeats)
 {
-  auto q = Query("SELECT COUNT(*) AS N FROM TITEM WHERE (CODCOLIGADA = :C AND ID = :ID) OR "
-                 "(CODCOLIGADA = :C AND ID = :ID2) OR PRODUTO = ':NAO' ");
+  auto q = Query(
+      "SELECT COUNT(*) AS N FROM TITEM WHERE (CODCOLIGADA = :C AND ID = :ID) OR "
+      "(CODCOLIGADA = :C AND ID = :ID2) OR PRODUTO = ':NAO' ");
   ASSERT_EQ(q->ParamCount(), 4);
   EXPECT_EQ(q->Params()->Items(2)->Name, QStringLiteral("C"));
   q->Params()->Items(0)->SetAsInteger(1);
@@ -117,9 +118,10 @@ TEST_P(QueryDb, BigResultHoldsFewRowsWhileOtherStatementsRun)
 {
   const int total = 200000;
   Exec("CREATE TABLE TNUM (N INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(20))");
-  Exec("INSERT INTO TNUM (N, TXT) WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < ?) "
-       "SELECT N, 'linha' FROM S",
-       {total});
+  Exec(
+      "INSERT INTO TNUM (N, TXT) WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < ?) "
+      "SELECT N, 'linha' FROM S",
+      {total});
   auto held = [&](TQuery* Q) {
     auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
     return Q->LoadedRecordCount() + (pg ? TPgBackend::BufferedRows() : 0);
@@ -234,8 +236,8 @@ TEST_P(QueryDb, LiveQueryWritesBackByPrimaryKey)
     rows << QStringLiteral("%1|%2|%3|%4")
                 .arg(check->Fields(0)->AsString(), check->Fields(1)->AsString(), check->Fields(2)->AsString(),
                      check->Fields(3)->AsString());
-  EXPECT_EQ(rows, (QStringList{"1|Marmoraria Sul|1234,5|01/01/2024", "3|Cliente 1.3|13,7035|03/01/2024",
-                               "10|||15/03/2024"}));
+  EXPECT_EQ(rows,
+            (QStringList{"1|Marmoraria Sul|1234,5|01/01/2024", "3|Cliente 1.3|13,7035|03/01/2024", "10|||15/03/2024"}));
   check->Close();
 
   // Another user deletes the row: the next write of it fails as changed by another user.
@@ -258,9 +260,9 @@ TEST_P(QueryDb, LiveQueryWritesBackByPrimaryKey)
 
 TEST_P(QueryDb, QueriesThatAreNotOneTableStayReadOnly)
 {
-  for (const char* sql : {"SELECT P.ID, I.SEQ FROM TPEDIDO P JOIN TITEM I ON I.ID = P.ID",
-                          "SELECT DISTINCT CLIENTE FROM TPEDIDO", "SELECT TPEDIDO.ID FROM TPEDIDO, TITEM",
-                          "SELECT CODCOLIGADA, COUNT(*) FROM TITEM GROUP BY CODCOLIGADA"}) {
+  for (const char* sql :
+       {"SELECT P.ID, I.SEQ FROM TPEDIDO P JOIN TITEM I ON I.ID = P.ID", "SELECT DISTINCT CLIENTE FROM TPEDIDO",
+        "SELECT TPEDIDO.ID FROM TPEDIDO, TITEM", "SELECT CODCOLIGADA, COUNT(*) FROM TITEM GROUP BY CODCOLIGADA"}) {
     auto q = Query(sql);
     q->RequestLive = true;
     q->Open();
@@ -276,7 +278,8 @@ protected:
   QString GetStatementText() override
   {
     QString s = TQuery::GetStatementText();
-    return s.replace(QStringLiteral("{T}"), QStringLiteral("TITEM")).replace(QStringLiteral("{COND}"), QStringLiteral("SEQ <= :MAXSEQ"));
+    return s.replace(QStringLiteral("{T}"), QStringLiteral("TITEM"))
+        .replace(QStringLiteral("{COND}"), QStringLiteral("SEQ <= :MAXSEQ"));
   }
 };
 
@@ -331,12 +334,18 @@ QX_INSTANTIATE_DB_TEST(QueryDb);
 
 TEST(Params, MarkersOfAnSqlText)
 {
-  struct Case { const char* sql; const char* text; QStringList names; } cases[] = {
-    {"SELECT * FROM T WHERE A = :A AND B = :B", "SELECT * FROM T WHERE A = ? AND B = ?", {"A", "B"}},
-    {"WHERE X=:1 AND Y=:2 OR X=:1", "WHERE X=? AND Y=? OR X=?", {"1", "2", "1"}},
-    {"SELECT ':A', \":B\" FROM T WHERE C = :C", "SELECT ':A', \":B\" FROM T WHERE C = ?", {"C"}},
-    {"SELECT CAST(X AS INT)::TEXT, Y::int FROM T WHERE Z = :Z_1", "SELECT CAST(X AS INT)::TEXT, Y::int FROM T WHERE Z = ?", {"Z_1"}},
-    {"SELECT '10:30' FROM T WHERE A = : B", "SELECT '10:30' FROM T WHERE A = : B", {}},
+  struct Case {
+    const char* sql;
+    const char* text;
+    QStringList names;
+  } cases[] = {
+      {"SELECT * FROM T WHERE A = :A AND B = :B", "SELECT * FROM T WHERE A = ? AND B = ?", {"A", "B"}},
+      {"WHERE X=:1 AND Y=:2 OR X=:1", "WHERE X=? AND Y=? OR X=?", {"1", "2", "1"}},
+      {"SELECT ':A', \":B\" FROM T WHERE C = :C", "SELECT ':A', \":B\" FROM T WHERE C = ?", {"C"}},
+      {"SELECT CAST(X AS INT)::TEXT, Y::int FROM T WHERE Z = :Z_1",
+       "SELECT CAST(X AS INT)::TEXT, Y::int FROM T WHERE Z = ?",
+       {"Z_1"}},
+      {"SELECT '10:30' FROM T WHERE A = : B", "SELECT '10:30' FROM T WHERE A = : B", {}},
   };
   for (const auto& c : cases) {
     QStringList names;

@@ -21,10 +21,12 @@ QString SourceRoot()
   if (self.isAbsolute())
     root = self.absoluteDir().filePath(QStringLiteral("../.."));
   else {
-    QFile cache(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath() + QStringLiteral("/../../CMakeCache.txt"));
+    QFile cache(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath() +
+                QStringLiteral("/../../CMakeCache.txt"));
     cache.setFileName(QFileInfo(cache.fileName()).absoluteFilePath());
     if (cache.open(QIODevice::ReadOnly)) {
-      const auto m = QRegularExpression(QStringLiteral("CMAKE_HOME_DIRECTORY:INTERNAL=(.*)")).match(QString::fromUtf8(cache.readAll()));
+      const auto m = QRegularExpression(QStringLiteral("CMAKE_HOME_DIRECTORY:INTERNAL=(.*)"))
+                         .match(QString::fromUtf8(cache.readAll()));
       root = m.captured(1).trimmed();
     }
   }
@@ -60,7 +62,8 @@ TEST(SchemaStatements, SplitsFilesPerBackend)
   EXPECT_EQ(pg[0].Line, 2);
   EXPECT_FALSE(pg[0].Native);
   EXPECT_EQ(pg[1].Sql, QStringLiteral("INSERT INTO A VALUES (1, 'a;\nb')"));
-  EXPECT_EQ(pg[2].Sql, QStringLiteral("CREATE FUNCTION F(TEXT) RETURNS TEXT AS $$\n  SELECT 1;\n  SELECT $1;\n$$ LANGUAGE SQL"));
+  EXPECT_EQ(pg[2].Sql,
+            QStringLiteral("CREATE FUNCTION F(TEXT) RETURNS TEXT AS $$\n  SELECT 1;\n  SELECT $1;\n$$ LANGUAGE SQL"));
   EXPECT_TRUE(pg[2].Native);
   EXPECT_EQ(pg[3].Sql, QStringLiteral("DROP TABLE B"));
   const auto lite = SchemaStatements(text, QStringLiteral("sqlite"));
@@ -92,10 +95,12 @@ protected:
 TEST_P(SchemaRunner, AppliesOnceAndRollsBackAFailingFile)
 {
   const Files good = {
-    {QStringLiteral("01-a.sql"), "CREATE TABLE TA (CODCOLIGADA SMALLINT NOT NULL, FOTO BLOB, VALOR NUMERIC(15,4),\n"
-                                 "  PRIMARY KEY (CODCOLIGADA));\nINSERT INTO TA (CODCOLIGADA) VALUES (1);\n"},
-    {QStringLiteral("02-b.sql"), "CREATE TABLE TB (ID INTEGER NOT NULL PRIMARY KEY, QUANDO TIMESTAMP);\n"
-                                 "CREATE VIEW VB AS SELECT ISNULL(ID, 0) AS ID FROM TB;\n"},
+      {QStringLiteral("01-a.sql"),
+       "CREATE TABLE TA (CODCOLIGADA SMALLINT NOT NULL, FOTO BLOB, VALOR NUMERIC(15,4),\n"
+       "  PRIMARY KEY (CODCOLIGADA));\nINSERT INTO TA (CODCOLIGADA) VALUES (1);\n"},
+      {QStringLiteral("02-b.sql"),
+       "CREATE TABLE TB (ID INTEGER NOT NULL PRIMARY KEY, QUANDO TIMESTAMP);\n"
+       "CREATE VIEW VB AS SELECT ISNULL(ID, 0) AS ID FROM TB;\n"},
   };
   RunSchema(*Db, good);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TA")), 1);
@@ -134,12 +139,14 @@ TEST_P(SchemaRunner, PlatformSchemaCompletesTheDialect)
   Db->Execute(QStringLiteral("CREATE TABLE P (NOME VARCHAR(20), SOBRENOME VARCHAR(20), A NUMERIC(15,4), B FLOAT)"), {});
   Db->Execute(QStringLiteral("INSERT INTO P VALUES ('Zé', 'Ávila', 1.2345, 2.5)"), {});
   QList<QVariantList> rows;
-  Db->OpenCursor(QStringLiteral("SELECT QX_UNACCENT(SOBRENOME + ' ' + NOME), ROUND(A * B, 3) FROM P"), {})->Fetch(1, rows);
+  Db->OpenCursor(QStringLiteral("SELECT QX_UNACCENT(SOBRENOME + ' ' + NOME), ROUND(A * B, 3) FROM P"), {})
+      ->Fetch(1, rows);
   EXPECT_EQ(rows[0][0].toString(), QStringLiteral("avila ze"));
   EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 3.086);
   rows.clear();
   Db->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM P WHERE QX_UNACCENT(NOME) LIKE QX_UNACCENT(?)"),
-                 {{QStringLiteral("ZE%"), ftString}})->Fetch(1, rows);
+                 {{QStringLiteral("ZE%"), ftString}})
+      ->Fetch(1, rows);
   EXPECT_EQ(rows[0][0].toInt(), 1);
   if (IsPostgreSQL()) {  // "+" of two text columns, which the statement adaptation cannot see
     rows.clear();

@@ -44,7 +44,8 @@ TEST_P(SessionThreads, ThreadsOpenAndCloseTheirOwnDatabasesOnOneSession)
     TDatabase* alias = session->OpenDatabase(AliasName);
     if (alias->thread() != QThread::currentThread())
       throw Exception(QStringLiteral("recebeu a conexão de outra thread"));
-    auto cursor = alias->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM TLOG WHERE THREADID = ?"), {{Thread, ftInteger}});
+    auto cursor =
+        alias->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM TLOG WHERE THREADID = ?"), {{Thread, ftInteger}});
     QList<QVariantList> rows;
     cursor->Fetch(1, rows);
     cursor.reset();

@@ -108,12 +108,15 @@ TEST_P(TableDb, RangeRestrictsTheRowsToAKeyInterval)
   t->Open();
   EXPECT_EQ(t->RecordCount(), 6);
 
-  struct Case { QVariantList start, end; QStringList rows; };
+  struct Case {
+    QVariantList start, end;
+    QStringList rows;
+  };
   const Case cases[] = {
       {{1, 2}, {1, 2}, {"1|2|1", "1|2|2"}},
       {{1, 2, 2}, {2, 1, 1}, {"1|2|2", "1|3|1", "1|3|2", "1|3|3", "2|1|1"}},  // one key, not field by field
-      {{2, 3}, {}, {"2|3|1", "2|3|2", "2|3|3"}},                              // no end
-      {{}, {1, 1}, {"1|1|1"}},                                                // no start
+      {{2, 3}, {}, {"2|3|1", "2|3|2", "2|3|3"}},  // no end
+      {{}, {1, 1}, {"1|1|1"}},  // no start
   };
   for (const Case& c : cases) {
     t->SetRange(c.start, c.end);

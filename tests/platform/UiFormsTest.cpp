@@ -32,7 +32,8 @@ TEST(Dialogs, ScriptAnswersAndRecordsEveryDialog)
   QString v = QStringLiteral("0");
   EXPECT_TRUE(InputQuery(QStringLiteral("Valor"), QStringLiteral("Informe"), v));
   EXPECT_EQ(v, QStringLiteral("123"));
-  EXPECT_EQ(InputBox(QStringLiteral("Valor"), QStringLiteral("Outro"), QStringLiteral("padrão")), QStringLiteral("padrão"));
+  EXPECT_EQ(InputBox(QStringLiteral("Valor"), QStringLiteral("Outro"), QStringLiteral("padrão")),
+            QStringLiteral("padrão"));
   ASSERT_EQ(s.Shown().size(), 4);
   EXPECT_EQ(s.Shown()[0].Type, mtConfirmation);
   EXPECT_EQ(s.Shown()[0].Buttons, TMsgDlgButtons(mbYes | mbNo));
@@ -121,7 +122,10 @@ TEST(Guard, AbortIsSilentOtherExceptionsAreShown)
   // a guarded slot
   QPushButton b;
   int clicked = 0;
-  QObject::connect(&b, &QPushButton::clicked, &b, Guarded([&](bool) { ++clicked; throw EAbort(); }));
+  QObject::connect(&b, &QPushButton::clicked, &b, Guarded([&](bool) {
+    ++clicked;
+    throw EAbort();
+  }));
   b.click();
   EXPECT_EQ(clicked, 1);
   EXPECT_EQ(s.Shown().size(), 2);
@@ -134,7 +138,8 @@ TEST(Guard, RegisteredHandlerGetsTheExceptionItself)
   QString message;
   Application->OnException = [&](const Exception& E) {
     message = E.Message();
-    if (auto* db = dynamic_cast<const EDBEngineError*>(&E)) code = db->ErrorCode();
+    if (auto* db = dynamic_cast<const EDBEngineError*>(&E))
+      code = db->ErrorCode();
   };
   QX_GUARD(throw EDBEngineError(DbiErr::KeyViol, QStringLiteral("chave")));
   // a failing handler falls back to the standard display
@@ -180,10 +185,12 @@ TEST(Form, RefusedCloseKeepsTheModalLoopRunning)
   int asked = 0, closes = 0;
   f.OnCloseQuery = [&](TForm* F, bool& CanClose) {
     CanClose = ++asked > 1;
-    if (!CanClose) QTimer::singleShot(0, F, [F] { F->SetModalResult(mrYes); });
+    if (!CanClose)
+      QTimer::singleShot(0, F, [F] { F->SetModalResult(mrYes); });
   };
   f.OnClose = [&](TForm* F, TCloseAction& Action) {
-    if (++closes > 1) return;
+    if (++closes > 1)
+      return;
     Action = caNone;
     QTimer::singleShot(0, F, [F] { F->SetModalResult(mrNo); });
   };
@@ -248,7 +255,8 @@ void PressLater(const QString& Caption, int DelayMs = 0)
       return;
     }
     for (QPushButton* b : d->findChildren<QPushButton*>())
-      if (b->text() == Caption) return b->click();
+      if (b->text() == Caption)
+        return b->click();
     ADD_FAILURE() << "sem o botão " << Caption.toStdString();
   });
 }

@@ -183,7 +183,7 @@ TEST_P(Plenorb, ParametrosDeEmailCifraASenha)
   EXPECT_EQ(DecriptaTextoPadrao(gravada), QStringLiteral("segredo"));
 
   mp->Edit();  // another column changes: the stored password is not enciphered
-               // again
+      // again
   mp->FieldByName(QStringLiteral("INTERVALO"))->SetAsInteger(5);
   mp->Post();
   EXPECT_EQ(senha(1).toString(), gravada);
@@ -261,8 +261,9 @@ TEST_P(Plenorb, FilasDoSistema)
                       "REQUESTTIME) VALUES ('F', 'E2', 'z', :1)"),
        {QDateTime(QDate(2024, 5, 1), QTime(8, 0))});
   Exec(QStringLiteral("INSERT INTO GJOB (ID, CODSISTEMA, NOME) VALUES (4, 'T', 'Scheduler')"));
-  Exec(QStringLiteral("INSERT INTO GJOB (ID, CODSISTEMA, NOME) VALUES (4, 'F', "
-                      "'Outro sistema')"));
+  Exec(
+      QStringLiteral("INSERT INTO GJOB (ID, CODSISTEMA, NOME) VALUES (4, 'F', "
+                     "'Outro sistema')"));
   const struct {
     int Id;
     const char* Sistema;
@@ -331,18 +332,22 @@ TEST_P(Plenorb, GruposDeRelatorios)
 
   // the groups' reports and spreadsheets, where those tables are not made yet
   if (!ExisteTabela(Db, QStringLiteral("RRELAT")))
-    Exec(QStringLiteral("CREATE TABLE RRELAT (ID INTEGER NOT NULL PRIMARY KEY, "
-                        "GRUPORELAT SMALLINT)"));
+    Exec(
+        QStringLiteral("CREATE TABLE RRELAT (ID INTEGER NOT NULL PRIMARY KEY, "
+                       "GRUPORELAT SMALLINT)"));
   if (!ExisteTabela(Db, QStringLiteral("GPLAN")))
-    Exec(QStringLiteral("CREATE TABLE GPLAN (ID INTEGER NOT NULL PRIMARY KEY, "
-                        "IDGRUPO SMALLINT)"));
+    Exec(
+        QStringLiteral("CREATE TABLE GPLAN (ID INTEGER NOT NULL PRIMARY KEY, "
+                       "IDGRUPO SMALLINT)"));
   Exec(QStringLiteral("INSERT INTO RRELAT (ID, GRUPORELAT) VALUES (1, 11)"));
   Exec(QStringLiteral("INSERT INTO RRELAT (ID, GRUPORELAT) VALUES (2, 1)"));
   Exec(QStringLiteral("INSERT INTO GPLAN (ID, IDGRUPO) VALUES (1, 11)"));
-  Exec(QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, "
-                      "NIVELEMISSAO) VALUES ('T', 'ADM', 11, 1)"));
-  Exec(QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, "
-                      "NIVELEMISSAO) VALUES ('T', 'ADM', 1, 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, "
+                     "NIVELEMISSAO) VALUES ('T', 'ADM', 11, 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, "
+                     "NIVELEMISSAO) VALUES ('T', 'ADM', 1, 1)"));
   g->Refresh();
   ASSERT_TRUE(g->Locate(QStringLiteral("GRUPORELAT"), 11));
   g->Delete();

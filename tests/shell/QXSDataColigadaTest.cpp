@@ -28,19 +28,18 @@ const QString kCEI = QStringLiteral("11-111-11.111/18");
 // The installation country for one test; read from GPARAMS again afterwards.
 class TPaisTeste {
 public:
-  explicit TPaisTeste(const char *Pais) {
-    PlenorbQX()->SetPais(QString::fromLatin1(Pais));
-  }
+  explicit TPaisTeste(const char* Pais) { PlenorbQX()->SetPais(QString::fromLatin1(Pais)); }
   ~TPaisTeste() { PlenorbQX()->SetPais(QString()); }
-  TPaisTeste(const TPaisTeste &) = delete;
-  TPaisTeste &operator=(const TPaisTeste &) = delete;
+  TPaisTeste(const TPaisTeste&) = delete;
+  TPaisTeste& operator=(const TPaisTeste&) = delete;
 };
 
 // Companies 0, 1 (a CNPJ) and 2 (a CPF), each with branch 1; user ANA,
 // supervisor of both, works in company 1.
 class Companies : public qxtest::SessionDbTest {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     SessionDbTest::SetUp();
     qxui::App();
     Dialogs = std::make_unique<qxui::Script>();
@@ -50,9 +49,10 @@ protected:
                         "DATAINICIO, CONFIRMABTNOK) "
                         "VALUES ('ANA', 'Ana Lima', 1, :1, 1)"),
          {QDateTime(QDate(2024, 3, 1), QTime(8, 0))});
-    Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, "
-                        "CGC, NOME) VALUES (0, 'Global', '0', "
-                        "'Global')"));
+    Exec(
+        QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, "
+                       "CGC, NOME) VALUES (0, 'Global', '0', "
+                       "'Global')"));
     Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, "
                         "CGC, NOME) VALUES (1, 'Pedra Azul', :1, "
                         "'Pedra Azul SA')"),
@@ -61,8 +61,9 @@ protected:
                         "CGC, NOME) VALUES (2, 'Mármore Sul', :1, "
                         "'Mármore Sul ME')"),
          {kCPF});
-    Exec(QStringLiteral("INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES "
-                        "('T', 'Rochas')"));
+    Exec(
+        QStringLiteral("INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES "
+                       "('T', 'Rochas')"));
     for (int c : {1, 2}) {
       Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, "
                           "CODUSUARIO, SUPERVISOR) VALUES (:1, 'T', "
@@ -73,14 +74,16 @@ protected:
                           "'Matriz', 'Matriz', 'ES', :2)"),
            {c, c == 1 ? kCNPJ : kCPF});
     }
-    Exec(QStringLiteral("INSERT INTO GPARAMS (UPCASELOGIN, PAIS, NUMTENTLOGIN, "
-                        "TEMPOUSRBLOQ) VALUES ('F', 'BRA', 5, "
-                        "15)"));
+    Exec(
+        QStringLiteral("INSERT INTO GPARAMS (UPCASELOGIN, PAIS, NUMTENTLOGIN, "
+                       "TEMPOUSRBLOQ) VALUES ('F', 'BRA', 5, "
+                       "15)"));
     Dm = std::make_unique<TdmQXSData>();
     App.CompanyQuery = Dm->Coligada;
     LoginAs(QStringLiteral("ANA"), 1);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     Falha([] {});
     App.CompanyQuery = nullptr;
     Dm.reset();
@@ -91,36 +94,37 @@ protected:
 
   // The message of what Action raises ("" when nothing); rows left in edit or
   // insert state are cancelled.
-  QString Falha(const std::function<void()> &Action) {
+  QString Falha(const std::function<void()>& Action)
+  {
     QString msg;
     try {
       Action();
-    } catch (const Exception &e) {
+    } catch (const Exception& e) {
       msg = e.Message();
     }
-    for (TDataSet *d : Dm->findChildren<TDataSet *>())
+    for (TDataSet* d : Dm->findChildren<TDataSet*>())
       if (d->State() == dsEdit || d->State() == dsInsert)
         d->Cancel();
     return msg;
   }
-  static TField *F(TDataSet *D, const char *Name) {
-    return D->FieldByName(QString::fromLatin1(Name));
-  }
-  void NovaColigada(const QString &CGC) {
+  static TField* F(TDataSet* D, const char* Name) { return D->FieldByName(QString::fromLatin1(Name)); }
+  void NovaColigada(const QString& CGC)
+  {
     Dm->Colig->Insert();
     F(Dm->Colig, "NOMEFANTASIA")->SetAsString(QStringLiteral("Nova"));
     F(Dm->Colig, "NOME")->SetAsString(QStringLiteral("Nova Pedreira SA"));
     F(Dm->Colig, "CGC")->SetAsString(CGC);
     Dm->Colig->Post();
   }
-  void EditaColigada(int Codigo, const char *Campo, const QString &Valor) {
+  void EditaColigada(int Codigo, const char* Campo, const QString& Valor)
+  {
     ASSERT_TRUE(Dm->Colig->Locate(QStringLiteral("CODCOLIGADA"), Codigo));
     Dm->Colig->Edit();
     F(Dm->Colig, Campo)->SetAsString(Valor);
     Dm->Colig->Post();
   }
-  void NovaFilial(int Codigo, const QString &CGC, const char *Estado = "ES",
-                  const QString &IE = QString()) {
+  void NovaFilial(int Codigo, const QString& CGC, const char* Estado = "ES", const QString& IE = QString())
+  {
     Dm->Filial->Insert();
     F(Dm->Filial, "CODFILIAL")->SetAsInteger(Codigo);
     F(Dm->Filial, "NOME")->SetAsString(QStringLiteral("Serraria"));
@@ -130,7 +134,8 @@ protected:
     Dm->Filial->Post();
   }
   // The branches of Coligada, opened over company Codigo.
-  void FiliaisDe(int Codigo) {
+  void FiliaisDe(int Codigo)
+  {
     Dm->Filial->Close();
     App.SetCodColigada(Codigo);
     Dm->Filial->Open();
@@ -143,29 +148,24 @@ private:
   QString FOldDatabaseName;
 };
 
-TEST_P(Companies, CompanyRulesRefuseWithTheirMessages) {
+TEST_P(Companies, CompanyRulesRefuseWithTheirMessages)
+{
   Dm->Colig->Open();
-  const QString documento =
-      QStringLiteral("Informe um número de CNPJ, CPF ou CEI válido");
+  const QString documento = QStringLiteral("Informe um número de CNPJ, CPF ou CEI válido");
   struct TCaso {
-    const char *Regra;
+    const char* Regra;
     std::function<void()> Acao;
     QString Mensagem;
   };
   const TCaso casos[] = {
-      {"CNPJ com dígito errado",
-       [&] { NovaColigada(QStringLiteral("11.222.333/0001-82")); }, documento},
-      {"texto que não é documento",
-       [&] { NovaColigada(QStringLiteral("12345")); }, documento},
+      {"CNPJ com dígito errado", [&] { NovaColigada(QStringLiteral("11.222.333/0001-82")); }, documento},
+      {"texto que não é documento", [&] { NovaColigada(QStringLiteral("12345")); }, documento},
       {"CPF válido", [&] { NovaColigada(kCPF); }, QString()},
       {"CEI válido", [&] { NovaColigada(kCEI); }, QString()},
-      {"desativar a coligada em uso",
-       [&] { EditaColigada(1, "ATIVO", QStringLiteral("F")); },
+      {"desativar a coligada em uso", [&] { EditaColigada(1, "ATIVO", QStringLiteral("F")); },
        QStringLiteral("Impossível desativar a coligada em uso!")},
-      {"desativar outra coligada",
-       [&] { EditaColigada(2, "ATIVO", QStringLiteral("F")); }, QString()},
-      {"inscrição sem estado",
-       [&] { EditaColigada(2, "INSCRICAOESTADUAL", QStringLiteral("123")); },
+      {"desativar outra coligada", [&] { EditaColigada(2, "ATIVO", QStringLiteral("F")); }, QString()},
+      {"inscrição sem estado", [&] { EditaColigada(2, "INSCRICAOESTADUAL", QStringLiteral("123")); },
        QStringLiteral("Ao preencher a inscrição estadual, você deve preencher "
                       "o campo Estado.")},
       {"inscrição inválida para o estado",
@@ -178,42 +178,31 @@ TEST_P(Companies, CompanyRulesRefuseWithTheirMessages) {
        },
        QStringLiteral("Inscrição Estadual inválida para SP!")},
   };
-  for (const TCaso &c : casos)
+  for (const TCaso& c : casos)
     EXPECT_EQ(Falha(c.Acao), c.Mensagem) << c.Regra;
-  EXPECT_EQ(
-      Valor(QStringLiteral("SELECT ATIVO FROM GCOLIGADA WHERE CODCOLIGADA = 1"))
-          .toString(),
-      "T");
-  EXPECT_EQ(
-      Valor(QStringLiteral("SELECT ATIVO FROM GCOLIGADA WHERE CODCOLIGADA = 2"))
-          .toString(),
-      "F");
-  EXPECT_TRUE(
-      Valor(
-          QStringLiteral(
-              "SELECT INSCRICAOESTADUAL FROM GCOLIGADA WHERE CODCOLIGADA = 2"))
-          .isNull());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT ATIVO FROM GCOLIGADA WHERE CODCOLIGADA = 1")).toString(), "T");
+  EXPECT_EQ(Valor(QStringLiteral("SELECT ATIVO FROM GCOLIGADA WHERE CODCOLIGADA = 2")).toString(), "F");
+  EXPECT_TRUE(Valor(QStringLiteral("SELECT INSCRICAOESTADUAL FROM GCOLIGADA WHERE CODCOLIGADA = 2")).isNull());
 
   // in Portugal the number is a NIF
   TPaisTeste portugal("PTG");
   EXPECT_EQ(Falha([&] { NovaColigada(QStringLiteral("123456788")); }),
             QStringLiteral("Número do contribuinte inválido!."));
-  EXPECT_EQ(Falha([&] { NovaColigada(kCNPJ); }),
-            QStringLiteral("Número do contribuinte inválido!."));
-  EXPECT_EQ(Falha([&] { NovaColigada(QStringLiteral("123456789")); }),
-            QString());
+  EXPECT_EQ(Falha([&] { NovaColigada(kCNPJ); }), QStringLiteral("Número do contribuinte inválido!."));
+  EXPECT_EQ(Falha([&] { NovaColigada(QStringLiteral("123456789")); }), QString());
 }
 
-TEST_P(Companies, NewCompanyTakesTheNextCodeItsDefaultsAndItsCheckValues) {
-  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, "
-                      "NOME) VALUES (5, 'Cinco', '5', "
-                      "'Cinco')"));
+TEST_P(Companies, NewCompanyTakesTheNextCodeItsDefaultsAndItsCheckValues)
+{
+  Exec(
+      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, "
+                     "NOME) VALUES (5, 'Cinco', '5', "
+                     "'Cinco')"));
   Dm->Colig->Open();
   Dm->Colig->Insert();
   EXPECT_EQ(F(Dm->Colig, "CODCOLIGADA")->AsInteger(), 6);
   EXPECT_TRUE(F(Dm->Colig, "CODCOLIGADA")->ReadOnly);
-  EXPECT_EQ(F(Dm->Colig, "PRODUTORRURAL")->AsString() +
-                F(Dm->Colig, "ATIVO")->AsString() +
+  EXPECT_EQ(F(Dm->Colig, "PRODUTORRURAL")->AsString() + F(Dm->Colig, "ATIVO")->AsString() +
                 F(Dm->Colig, "IMPORTADA")->AsString(),
             QStringLiteral("FTF"));
   Dm->Colig->Cancel();
@@ -222,17 +211,12 @@ TEST_P(Companies, NewCompanyTakesTheNextCodeItsDefaultsAndItsCheckValues) {
   EXPECT_EQ(F(Dm->Colig, "CODCOLIGADA")->AsInteger(), 7);
   ASSERT_TRUE(Dm->Colig->Locate(QStringLiteral("CODCOLIGADA"), 7));
   const TControleColigada c = ControleColigada(Dm->Colig);
-  const QStringList gravados = {
-      Valor("SELECT CONTROLE1 FROM GCOLIGADA WHERE CODCOLIGADA = 7").toString(),
-      Valor("SELECT CONTROLE2 FROM GCOLIGADA WHERE CODCOLIGADA = 7").toString(),
-      Valor("SELECT CONTROLE3 FROM GCOLIGADA WHERE CODCOLIGADA = 7")
-          .toString()};
-  EXPECT_EQ(gravados, (QStringList{QString::number(c.Controle1),
-                                   QString::number(c.Controle2),
-                                   QString::number(c.Controle3)}));
-  EXPECT_EQ(
-      Valor("SELECT IMPORTADA FROM GCOLIGADA WHERE CODCOLIGADA = 7").toString(),
-      "F");
+  const QStringList gravados = {Valor("SELECT CONTROLE1 FROM GCOLIGADA WHERE CODCOLIGADA = 7").toString(),
+                                Valor("SELECT CONTROLE2 FROM GCOLIGADA WHERE CODCOLIGADA = 7").toString(),
+                                Valor("SELECT CONTROLE3 FROM GCOLIGADA WHERE CODCOLIGADA = 7").toString()};
+  EXPECT_EQ(gravados,
+            (QStringList{QString::number(c.Controle1), QString::number(c.Controle2), QString::number(c.Controle3)}));
+  EXPECT_EQ(Valor("SELECT IMPORTADA FROM GCOLIGADA WHERE CODCOLIGADA = 7").toString(), "F");
 
   // an empty table starts at 1
   Dm->Colig->Close();
@@ -243,7 +227,8 @@ TEST_P(Companies, NewCompanyTakesTheNextCodeItsDefaultsAndItsCheckValues) {
   EXPECT_EQ(NovoCodigoColigada(Db), 1);
 }
 
-TEST_P(Companies, CodeAndNumberAreReadOnlyInEditUnlessSupervisor) {
+TEST_P(Companies, CodeAndNumberAreReadOnlyInEditUnlessSupervisor)
+{
   Dm->Colig->Open();
   for (bool supervisor : {true, false}) {
     UsuarioAtual.Supervisor = supervisor;
@@ -259,7 +244,8 @@ TEST_P(Companies, CodeAndNumberAreReadOnlyInEditUnlessSupervisor) {
 
 // Two connections drawing company codes before either has saved its company
 // never get the same code; one that waits for the other's lock gets the next.
-TEST_P(Companies, CompaniesCreatedAtOnceGetDifferentCodes) {
+TEST_P(Companies, CompaniesCreatedAtOnceGetDifferentCodes)
+{
   auto outra = NewConnection(QStringLiteral("QXSOUTRA"));
   const int a = NovoCodigoColigada(Db);
   const int b = NovoCodigoColigada(outra.get());
@@ -280,13 +266,13 @@ TEST_P(Companies, CompaniesCreatedAtOnceGetDifferentCodes) {
     try {
       auto propria = NewConnection(QStringLiteral("QXSTERCEIRA"));
       e = NovoCodigoColigada(propria.get());
-    } catch (const Exception &x) {
+    } catch (const Exception& x) {
       falha = x.Message();
       e = -1;
     }
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(e.load(), 0); // still waiting
+  EXPECT_EQ(e.load(), 0);  // still waiting
   Db->Commit();
   t.join();
   EXPECT_EQ(falha, QString());
@@ -294,11 +280,11 @@ TEST_P(Companies, CompaniesCreatedAtOnceGetDifferentCodes) {
   EXPECT_EQ(e.load(), 7);
 }
 
-TEST_P(Companies, BranchRulesRefuseWithTheirMessages) {
-  const QString abandona = QStringLiteral(
-      "\rDigite o valor correto ou pressione <ESC> para abandonar.");
+TEST_P(Companies, BranchRulesRefuseWithTheirMessages)
+{
+  const QString abandona = QStringLiteral("\rDigite o valor correto ou pressione <ESC> para abandonar.");
   struct TCaso {
-    const char *Regra;
+    const char* Regra;
     int Coligada;
     std::function<void()> Acao;
     QString Mensagem;
@@ -313,15 +299,14 @@ TEST_P(Companies, BranchRulesRefuseWithTheirMessages) {
        QStringLiteral("Informe um número de CNPJ, CPF ou CEI válido")},
       {"CEI numa coligada de CNPJ", 1, [&] { NovaFilial(3, kCEI); },
        QStringLiteral("CEI difere do CEI da Coligada.") + abandona},
-      {"inscrição sem estado", 1,
-       [&] { NovaFilial(3, kCNPJFilial, "", QStringLiteral("1")); },
+      {"inscrição sem estado", 1, [&] { NovaFilial(3, kCNPJFilial, "", QStringLiteral("1")); },
        QStringLiteral("Ao preencher a inscrição estadual, você deve preencher "
                       "o campo Estado.")},
       {"mesmo CPF", 2, [&] { NovaFilial(2, kCPF); }, QString()},
       {"outro CPF", 2, [&] { NovaFilial(3, QStringLiteral("111.444.777-35")); },
        QStringLiteral("CPF difere do CPF da Coligada.") + abandona},
   };
-  for (const TCaso &c : casos) {
+  for (const TCaso& c : casos) {
     FiliaisDe(c.Coligada);
     EXPECT_EQ(Falha(c.Acao), c.Mensagem) << c.Regra;
   }
@@ -342,45 +327,34 @@ TEST_P(Companies, BranchRulesRefuseWithTheirMessages) {
   EXPECT_TRUE(F(Dm->Filial, "CGC")->Required);
 }
 
-TEST_P(Companies, PortugueseBranchIsCheckedAndDeletedWithItsExtensionRow) {
+TEST_P(Companies, PortugueseBranchIsCheckedAndDeletedWithItsExtensionRow)
+{
   TPaisTeste portugal("PTG");
   FiliaisDe(1);
   EXPECT_EQ(Falha([&] { NovaFilial(2, QStringLiteral("123456788")); }),
             QStringLiteral("Número do contribuinte inválido!."));
-  EXPECT_EQ(Falha([&] { NovaFilial(2, QStringLiteral(" 123456789 ")); }),
-            QString());
-  Exec(QStringLiteral("INSERT INTO GFILIALPT (CODCOLIGADA, CODFILIAL, "
-                      "CODFREGUESIA) VALUES (1, 2, 'F01')"));
+  EXPECT_EQ(Falha([&] { NovaFilial(2, QStringLiteral(" 123456789 ")); }), QString());
+  Exec(
+      QStringLiteral("INSERT INTO GFILIALPT (CODCOLIGADA, CODFILIAL, "
+                     "CODFREGUESIA) VALUES (1, 2, 'F01')"));
   ASSERT_TRUE(Dm->Filial->Locate(QStringLiteral("CODFILIAL"), 2));
   Dm->Filial->Delete();
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GFILIALPT")).toInt(), 0);
-  EXPECT_EQ(Valor(QStringLiteral(
-                      "SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1"))
-                .toInt(),
-            1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1")).toInt(), 1);
 }
 
-TEST_P(Companies, LogoIsStoredAsJpegInTheDatabaseAndCleared) {
+TEST_P(Companies, LogoIsStoredAsJpegInTheDatabaseAndCleared)
+{
   Dm->Colig->Open();
   ASSERT_TRUE(Dm->Colig->Locate(QStringLiteral("CODCOLIGADA"), 2));
-  UsuarioAtual.Supervisor =
-      false; // the link does not touch the read-only state
+  UsuarioAtual.Supervisor = false;  // the link does not touch the read-only state
   QImage imagem(40, 20, QImage::Format_RGB32);
   imagem.fill(QColor(200, 30, 30));
   Dm->AlteraLogo(Dm->LogotipoColigada, Dm->Colig, imagem);
-  const int id =
-      Valor(QStringLiteral(
-                "SELECT IDIMAGEM FROM GCOLIGADA WHERE CODCOLIGADA = 2"))
-          .toInt();
+  const int id = Valor(QStringLiteral("SELECT IDIMAGEM FROM GCOLIGADA WHERE CODCOLIGADA = 2")).toInt();
   EXPECT_GT(id, 0);
-  EXPECT_EQ(
-      Valor(QStringLiteral("SELECT CODSISTEMA FROM GIMAGEM WHERE ID = :1"),
-            {id})
-          .toString(),
-      "G");
-  const QByteArray gravado =
-      Valor(QStringLiteral("SELECT IMAGEM FROM GIMAGEM WHERE ID = :1"), {id})
-          .toByteArray();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODSISTEMA FROM GIMAGEM WHERE ID = :1"), {id}).toString(), "G");
+  const QByteArray gravado = Valor(QStringLiteral("SELECT IMAGEM FROM GIMAGEM WHERE ID = :1"), {id}).toByteArray();
   EXPECT_TRUE(gravado.startsWith("\xFF\xD8")) << "JPEG";
   EXPECT_FALSE(F(Dm->Colig, "CGC")->ReadOnly);
 
@@ -404,28 +378,17 @@ TEST_P(Companies, LogoIsStoredAsJpegInTheDatabaseAndCleared) {
   Dm->AlteraLogoArquivo(Dm->LogotipoColigada, Dm->Colig, bmp);
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GIMAGEM")).toInt(), 1);
   EXPECT_TRUE(
-      Valor(QStringLiteral("SELECT IMAGEM FROM GIMAGEM WHERE ID = :1"), {id})
-          .toByteArray()
-          .startsWith("\xFF\xD8"));
+      Valor(QStringLiteral("SELECT IMAGEM FROM GIMAGEM WHERE ID = :1"), {id}).toByteArray().startsWith("\xFF\xD8"));
   EXPECT_EQ(TdmQXSData::LeLogo(Dm->LogotipoColigada).size(), QSize(8, 8));
 
-  const QString falha = Falha([&] {
-    Dm->AlteraLogoArquivo(Dm->LogotipoColigada, Dm->Colig,
-                          dir.filePath(QStringLiteral("nada.jpg")));
-  });
-  EXPECT_TRUE(
-      falha.startsWith(QStringLiteral("Não foi possível carregar a imagem.\r")))
-      << falha.toStdString();
+  const QString falha =
+      Falha([&] { Dm->AlteraLogoArquivo(Dm->LogotipoColigada, Dm->Colig, dir.filePath(QStringLiteral("nada.jpg"))); });
+  EXPECT_TRUE(falha.startsWith(QStringLiteral("Não foi possível carregar a imagem.\r"))) << falha.toStdString();
 
   // deleting clears the picture; the row and the link stay
   Dm->ExcluiLogo(Dm->LogotipoColigada, Dm->Colig);
-  EXPECT_TRUE(
-      Valor(QStringLiteral("SELECT IMAGEM FROM GIMAGEM WHERE ID = :1"), {id})
-          .isNull());
-  EXPECT_EQ(Valor(QStringLiteral(
-                      "SELECT IDIMAGEM FROM GCOLIGADA WHERE CODCOLIGADA = 2"))
-                .toInt(),
-            id);
+  EXPECT_TRUE(Valor(QStringLiteral("SELECT IMAGEM FROM GIMAGEM WHERE ID = :1"), {id}).isNull());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT IDIMAGEM FROM GCOLIGADA WHERE CODCOLIGADA = 2")).toInt(), id);
   EXPECT_TRUE(TdmQXSData::LeLogo(Dm->LogotipoColigada).isNull());
 
   // a branch logo takes a row of its own
@@ -438,6 +401,6 @@ TEST_P(Companies, LogoIsStoredAsJpegInTheDatabaseAndCleared) {
             id);
 }
 
-} // namespace
+}  // namespace
 
 QX_INSTANTIATE_DB_TEST(Companies);

@@ -158,8 +158,9 @@ TEST_P(Seguranca, UnicoSupervisorNaoSeExclui)
 // profiles are numbered 1..n again with their check values; a failure leaves all.
 TEST_P(Seguranca, ExclusaoDePerfil)
 {
-  Prende(QStringLiteral("(CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL) "
-                        "REFERENCES GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL)"));
+  Prende(
+      QStringLiteral("(CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL) "
+                     "REFERENCES GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL)"));
   Exec(QStringLiteral(
       "INSERT INTO QXPRENDE (CODCOLIGADA, CODSISTEMA, CODUSUARIO, CODPERFIL) VALUES (1, 'T', 'CAIO', 'VEND')"));
   EXPECT_THROW(ExcluiDependenciasPerfil(Db, QStringLiteral("T"), QStringLiteral("VEND")), Exception);
@@ -182,8 +183,9 @@ TEST_P(Seguranca, ExclusaoDePerfil)
 // and system only, and numbers the rest 1..n again.
 TEST_P(Seguranca, ExclusaoDePermissao)
 {
-  Prende(QStringLiteral("(CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID) "
-                        "REFERENCES GCOMPROMISSO (CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID)"));
+  Prende(
+      QStringLiteral("(CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID) "
+                     "REFERENCES GCOMPROMISSO (CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID)"));
   Exec(QStringLiteral("INSERT INTO QXPRENDE (CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID) VALUES (1, 'T', 'BETO', 1)"));
   EXPECT_THROW(ExcluiDependenciasPermis(Db, 1, QStringLiteral("T"), QStringLiteral("BETO")), Exception);
   EXPECT_EQ(Perfis(QStringLiteral("BETO"), false),
@@ -360,8 +362,8 @@ TEST_P(SegurancaDm, ValidacoesComSuasMensagens)
        QStringLiteral("O campo 'DBUSERNAME' deve ter um valor")},
       {"acesso em uso",
        [&] {
-         Dialogs->Answer(
-             mrOk, QStringLiteral("Remoção não permitida : existem usuários do Quarrodex que utilizam este acesso."));
+         Dialogs->Answer(mrOk, QStringLiteral(
+                                   "Remoção não permitida : existem usuários do Quarrodex que utilizam este acesso."));
          ASSERT_TRUE(Dm->Acesso->Locate(QStringLiteral("CODACESSO"), QStringLiteral("A1")));
          Dm->Acesso->Delete();
        },
@@ -476,8 +478,9 @@ TEST_P(SegurancaDm, ExclusoesPelosConjuntosDeDados)
   EXPECT_EQ(Conta("GUSRPERFIL", "CODUSUARIO = 'CAIO'"), 0);
 
   // a failure in the cascade keeps the permission row with its dependants
-  Prende(QStringLiteral("(CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID) "
-                        "REFERENCES GCOMPROMISSO (CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID)"));
+  Prende(
+      QStringLiteral("(CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID) "
+                     "REFERENCES GCOMPROMISSO (CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID)"));
   Exec(QStringLiteral("INSERT INTO QXPRENDE (CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID) VALUES (1, 'T', 'BETO', 1)"));
   Dm->Permis->Open();
   ASSERT_TRUE(Dm->Permis->Locate(QStringLiteral("CODCOLIGADA;CODSISTEMA;CODUSUARIO"),

@@ -138,10 +138,12 @@ TEST_P(GlobalData, CreatedAtStartUpAndItsDataSetsOpenOverTheCurrentCompany)
   }
   EXPECT_EQ(QXSApplication()->CompanyQuery, nullptr);
 
-  Exec(QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, "
-                      "CODDEPARTAMENTO, NOME) VALUES (1, 1, '01', 'Serraria')"));
-  Exec(QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, "
-                      "CODDEPARTAMENTO, NOME) VALUES (2, 1, '07', 'Outra')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, "
+                     "CODDEPARTAMENTO, NOME) VALUES (1, 1, '01', 'Serraria')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, "
+                     "CODDEPARTAMENTO, NOME) VALUES (2, 1, '07', 'Outra')"));
   // the companies the user may enter, inactive ones hidden, positioned on the
   // current one
   EXPECT_EQ(F(Dm->Coligada, "CODCOLIGADA")->AsInteger(), 1);
@@ -195,10 +197,12 @@ TEST_P(GlobalData, NamedQueriesAreFoundByNameWithoutRegardToCase)
 // lets through.
 TEST_P(GlobalData, RegistryRulesRefuseWithTheirMessages)
 {
-  Exec(QStringLiteral("INSERT INTO GBANCO (NUMBANCO, NOME, NUMEROOFICIAL) "
-                      "VALUES ('001', 'Banco Um', '001')"));
-  Exec(QStringLiteral("INSERT INTO GAGENCIA (NUMBANCO, NUMAGENCIA, NOME) "
-                      "VALUES ('001', '1234', 'Centro')"));
+  Exec(
+      QStringLiteral("INSERT INTO GBANCO (NUMBANCO, NOME, NUMEROOFICIAL) "
+                     "VALUES ('001', 'Banco Um', '001')"));
+  Exec(
+      QStringLiteral("INSERT INTO GAGENCIA (NUMBANCO, NUMAGENCIA, NOME) "
+                     "VALUES ('001', '1234', 'Centro')"));
   Exec(QStringLiteral("INSERT INTO GCALEND (CODIGO, NOME) VALUES ('0000001', 'Padrão')"));
   for (TDataSet* d : std::initializer_list<TDataSet*>{Dm->Depto, Dm->CCusto, Dm->Bancos, Dm->Agencias, Dm->Calendario,
                                                       Dm->Feriados, Dm->Formula, Dm->Params})
@@ -239,8 +243,9 @@ TEST_P(GlobalData, RegistryRulesRefuseWithTheirMessages)
     F(Dm->Params, "TEMPOUSRBLOQ")->SetAsInteger(Bloqueio);
     Dm->Params->Post();
   };
-  const QString semMascara = QStringLiteral("A máscara de Departamentos ainda não foi cadastrada.\rPor favor "
-                                            "cadastre-a no menu Opções / Parâmetros / Globais.");
+  const QString semMascara = QStringLiteral(
+      "A máscara de Departamentos ainda não foi cadastrada.\rPor favor "
+      "cadastre-a no menu Opções / Parâmetros / Globais.");
   struct TCaso {
     const char* Regra;
     std::function<void()> Quebra;
@@ -352,8 +357,9 @@ TEST_P(GlobalData, CostCentresAreNumberedAndDeleted)
 
 TEST_P(GlobalData, NewRowsTakeTheirDefaults)
 {
-  Exec(QStringLiteral("INSERT INTO GBANCO (NUMBANCO, NOME, NUMEROOFICIAL) "
-                      "VALUES ('001', 'Banco Um', '001')"));
+  Exec(
+      QStringLiteral("INSERT INTO GBANCO (NUMBANCO, NOME, NUMEROOFICIAL) "
+                     "VALUES ('001', 'Banco Um', '001')"));
   Dm->qAplFin->ParamByName(QStringLiteral("NUMBANCO"))->SetAsString(QStringLiteral("001"));
   for (TDataSet* d : std::initializer_list<TDataSet*>{Dm->qAplFin, Dm->Etd, Dm->Moeda, Dm->Formula, Dm->Depto})
     d->Open();
@@ -421,9 +427,10 @@ TEST_P(GlobalData, FormulasAndDepartmentsAreCopiedIntoAnotherCompany)
                         "TITULO, TEXTO) VALUES (1, 'T', :1, "
                         ":2, '1')"),
          {QString::fromLatin1(f), QStringLiteral("Origem ") + QString::fromLatin1(f)});
-  Exec(QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, "
-                      "TITULO, TEXTO) VALUES (2, 'T', 'B', "
-                      "'Destino B', '2')"));
+  Exec(
+      QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, "
+                     "TITULO, TEXTO) VALUES (2, 'T', 'B', "
+                     "'Destino B', '2')"));
   Dm->Formula->Open();
   const QString formulas2 = QStringLiteral("SELECT CODIGO, TITULO FROM GFORMULA WHERE CODCOLIGADA = 2 ORDER BY 1");
   ASSERT_TRUE(Dm->Formula->Locate(QStringLiteral("CODIGO"), QStringLiteral("A")));
@@ -447,8 +454,9 @@ TEST_P(GlobalData, FormulasAndDepartmentsAreCopiedIntoAnotherCompany)
   NovoDepto(0, QStringLiteral("05"));
   NovoDepto(1, QStringLiteral("01"));
   NovoDepto(1, QStringLiteral("01.01"));
-  const QString deptos2 = QStringLiteral("SELECT CODFILIAL, CODDEPARTAMENTO, NOME FROM GDEPTO "
-                                         "WHERE CODCOLIGADA = 2 ORDER BY 2");
+  const QString deptos2 = QStringLiteral(
+      "SELECT CODFILIAL, CODDEPARTAMENTO, NOME FROM GDEPTO "
+      "WHERE CODCOLIGADA = 2 ORDER BY 2");
   // one department whose superior level the target lacks
   ASSERT_TRUE(Dm->Depto->Locate(QStringLiteral("CODDEPARTAMENTO"), QStringLiteral("01.01")));
   EXPECT_EQ(Falha([&] { Dm->CopiaDeptos(1, 2, false, false); }),
@@ -473,18 +481,23 @@ TEST_P(GlobalData, FormulasAndDepartmentsAreCopiedIntoAnotherCompany)
 
 TEST_P(GlobalData, BankDeleteTakesItsAgenciesAndServicesOrNothing)
 {
-  Exec(QStringLiteral("INSERT INTO GBANCO (NUMBANCO, NOME, NUMEROOFICIAL) "
-                      "VALUES ('001', 'Banco Um', '001')"));
+  Exec(
+      QStringLiteral("INSERT INTO GBANCO (NUMBANCO, NOME, NUMEROOFICIAL) "
+                     "VALUES ('001', 'Banco Um', '001')"));
   Exec(QStringLiteral("INSERT INTO GAGENCIA (NUMBANCO, NUMAGENCIA) VALUES ('001', '1')"));
-  Exec(QStringLiteral("INSERT INTO PBCOSERV (CODCOLIGADA, NUMBANCO, APLICACAO, "
-                      "CODSERVICO) VALUES (1, '001', 'T', 'S1')"));
-  Exec(QStringLiteral("INSERT INTO PBCOSERV (CODCOLIGADA, NUMBANCO, APLICACAO, "
-                      "CODSERVICO) VALUES (1, '001', 'F', 'S2')"));
-  Exec(QStringLiteral("INSERT INTO GAPLFIN (NUMBANCO, CODAPLFIN, NOME) VALUES "
-                      "('001', 'CDB', 'Certificado')"));
-  const QString tudo = QStringLiteral("SELECT (SELECT COUNT(*) FROM GBANCO) AS B, (SELECT "
-                                      "COUNT(*) FROM GAGENCIA) AS A, "
-                                      "(SELECT COUNT(*) FROM PBCOSERV) AS S");
+  Exec(
+      QStringLiteral("INSERT INTO PBCOSERV (CODCOLIGADA, NUMBANCO, APLICACAO, "
+                     "CODSERVICO) VALUES (1, '001', 'T', 'S1')"));
+  Exec(
+      QStringLiteral("INSERT INTO PBCOSERV (CODCOLIGADA, NUMBANCO, APLICACAO, "
+                     "CODSERVICO) VALUES (1, '001', 'F', 'S2')"));
+  Exec(
+      QStringLiteral("INSERT INTO GAPLFIN (NUMBANCO, CODAPLFIN, NOME) VALUES "
+                     "('001', 'CDB', 'Certificado')"));
+  const QString tudo = QStringLiteral(
+      "SELECT (SELECT COUNT(*) FROM GBANCO) AS B, (SELECT "
+      "COUNT(*) FROM GAGENCIA) AS A, "
+      "(SELECT COUNT(*) FROM PBCOSERV) AS S");
   Dm->Bancos->Open();
   // used by another application
   EXPECT_EQ(Falha([&] { Dm->Bancos->Delete(); }), QStringLiteral("Esse banco é utilizado por outro aplicativo"));
@@ -516,10 +529,10 @@ TEST_P(GlobalData, CurrencyConversion)
     QDate Data;
     qint64 Fator;
   } cotacoes[] = {
-      {"US$", "R$", QDate(2024, 2, 28), 480},        // 4.80
-      {"US$", "R$", QDate(2024, 3, 20), 500},        // 5.00
-      {"US$", "R$", QDate(2024, 4, 2), 520},         // 5.20
-      {"EUR", "R$", QDate(2024, 3, 10), 54321},      // 5.4321
+      {"US$", "R$", QDate(2024, 2, 28), 480},  // 4.80
+      {"US$", "R$", QDate(2024, 3, 20), 500},  // 5.00
+      {"US$", "R$", QDate(2024, 4, 2), 520},  // 5.20
+      {"EUR", "R$", QDate(2024, 3, 10), 54321},  // 5.4321
       {"UFIR", "UFIR", QDate(2024, 2, 1), 1064100},  // 1.0641, against itself
   };
   for (const auto& c : cotacoes)
@@ -537,11 +550,11 @@ TEST_P(GlobalData, CurrencyConversion)
       {"US$", "US$", meio, 0, 1.0},  // nothing read
       {"XYZ", "XYZ", meio, 0, 1.0},
       {"US$", "R$", QDate(2024, 3, 20), 2, 5.0},  // exactly on the date, whatever the mode
-      {"US$", "R$", meio, 0, 4.8},                // latest before
-      {"US$", "R$", meio, 1, 5.0},                // earliest after
-      {"US$", "R$", meio, 3, 5.2},                // latest of all
-      {"US$", "R$", meio, 2, 5.0},                // nearest in the month: the later one of March
-      {"US$", "R$", QDate(2024, 4, 1), 2, 5.2},   // the later one of April, not March's
+      {"US$", "R$", meio, 0, 4.8},  // latest before
+      {"US$", "R$", meio, 1, 5.0},  // earliest after
+      {"US$", "R$", meio, 3, 5.2},  // latest of all
+      {"US$", "R$", meio, 2, 5.0},  // nearest in the month: the later one of March
+      {"US$", "R$", QDate(2024, 4, 1), 2, 5.2},  // the later one of April, not March's
       {"US$", "R$", QDate(2024, 3, 25), 2, 5.0},  // the earlier one of the month
       {"R$", "US$", meio, 1, 1.0 / 5.0},
       {"EUR", "US$", meio, 2, 5.4321 / 5.0},
@@ -574,8 +587,9 @@ TEST_P(GlobalData, CurrencyConversion)
 // transaction.
 TEST_P(GlobalData, QuotationTextAndRescaleOfThePlaces)
 {
-  Exec(QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, "
-                      "NUMCASASDECIMAIS) VALUES ('US$', 'Dólar', 2)"));
+  Exec(
+      QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, "
+                     "NUMCASASDECIMAIS) VALUES ('US$', 'Dólar', 2)"));
   Dm->Moeda->Open();
   Dm->Cotacao->Open();
   EXPECT_EQ(Dm->TituloMoeda(), QStringLiteral("US$ - Dólar"));

@@ -120,8 +120,7 @@ protected:
     D->eConfirmacao->setText(Confirm);
     D->ImageOK->click();
   }
-  template <class T>
-  void When(std::function<void(T*)> Step)
+  template <class T> void When(std::function<void(T*)> Step)
   {
     Steps.push_back([Step](TForm* F) {
       auto* f = qobject_cast<T*>(F);
@@ -183,13 +182,14 @@ TEST_P(Shell, FirstAccessChangesThePasswordAndEntersCompany1)
   EXPECT_EQ(Frame->CodColigadaModulos(), 1);
   // the new password is stored as the strong hash only, and need not change again
   EXPECT_TRUE(Valor(QStringLiteral("SELECT SENHA FROM GUSUARIO")).isNull());
-  EXPECT_TRUE(ConfereHashSenha(Valor(QStringLiteral("SELECT SENHAHASH FROM GUSUARIO")).toString(),
-                               QStringLiteral("granito9")));
+  EXPECT_TRUE(
+      ConfereHashSenha(Valor(QStringLiteral("SELECT SENHAHASH FROM GUSUARIO")).toString(), QStringLiteral("granito9")));
   EXPECT_EQ(Valor(QStringLiteral("SELECT OBRIGAALTERARSENHA FROM GUSUARIO")).toString(), QStringLiteral("F"));
   EXPECT_EQ(LeUltimoUsuario(), QStringLiteral("mestre"));
   // the open login is listed for the messages window until the logout
-  const QString logins = QStringLiteral("SELECT COUNT(*) FROM GLOGIN WHERE COMPUTERNAME = :1 AND USERNAME = :2 AND "
-                                        "CODSISTEMA = :3 AND CLIENTTYPE = 'EXE' AND LOGINTIME IS NOT NULL");
+  const QString logins = QStringLiteral(
+      "SELECT COUNT(*) FROM GLOGIN WHERE COMPUTERNAME = :1 AND USERNAME = :2 AND "
+      "CODSISTEMA = :3 AND CLIENTTYPE = 'EXE' AND LOGINTIME IS NOT NULL");
   const QVariantList key{QxComputerName(), QStringLiteral("mestre"), QXSApplication()->GetCodSistema()};
   EXPECT_EQ(ExecSQLValorDB(Db, logins, key, QVariant()).toInt(), 1);
   Frame->Logout();
@@ -227,12 +227,15 @@ TEST_P(Shell, WrongPasswordsAreRefusedCountedAndBlock)
 TEST_P(Shell, ACompanyWithoutPermissionCannotBePicked)
 {
   SemTroca();
-  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
-                      "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
-  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
-                      "(3, 'Serraria', '2', 'Serraria', 'T')"));
-  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
-                      "(4, 'Inativa', '3', 'Inativa', 'F')"));
+  Exec(
+      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                     "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
+  Exec(
+      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                     "(3, 'Serraria', '2', 'Serraria', 'T')"));
+  Exec(
+      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                     "(4, 'Inativa', '3', 'Inativa', 'F')"));
   Exec(QStringLiteral("DELETE FROM GPERMIS"));
   for (int c : {2, 3, 4})
     Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (%1, 'T', "
@@ -296,9 +299,11 @@ TEST_P(Shell, LogoutWithOpenWindowsIsRefused)
 TEST_P(Shell, AFailingModuleDataModuleUndoesTheCompanyChange)
 {
   SemTroca();
-  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
-                      "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
-  Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                     "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
+  Exec(QStringLiteral(
+      "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 1)"));
   int made = 0;
   RegisterModuleCreator(QStringLiteral("TdmBom"), [&](QObject* Owner) {
     ++made;
@@ -351,16 +356,21 @@ TEST_P(Shell, ReportGroupLevelsComeFromTheProfiles)
     Exec(QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
                         "VALUES (1, 'mestre', 'T', '%1', 1)")
              .arg(QLatin1String(p)));
-  Exec(QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO) "
-                      "VALUES ('T', 'VENDAS', 7, 3, 1)"));
-  Exec(QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO) "
-                      "VALUES ('T', 'FISCAL', 7, 2, 4)"));
-  Exec(QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO) "
-                      "VALUES ('T', 'VELHO', 7, 9, 9)"));
+  Exec(
+      QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO) "
+                     "VALUES ('T', 'VENDAS', 7, 3, 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO) "
+                     "VALUES ('T', 'FISCAL', 7, 2, 4)"));
+  Exec(
+      QStringLiteral("INSERT INTO RPERMIS (CODSISTEMA, CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO) "
+                     "VALUES ('T', 'VELHO', 7, 9, 9)"));
   When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
   Frame->ConectaBanco();
   // case: group → the two levels (an inactive profile gives nothing)
-  struct Case { int grupo, n1, n2; } cases[] = {{7, 3, 4}, {8, 0, 0}};
+  struct Case {
+    int grupo, n1, n2;
+  } cases[] = {{7, 3, 4}, {8, 0, 0}};
   for (const Case& c : cases) {
     int n1 = -1, n2 = -1;
     QXSApplication()->Permission->NivelGrupoRelatorio(c.grupo, n1, n2);
@@ -375,7 +385,8 @@ TEST_P(Shell, PasswordServiceUsesTheStoredTransformAndTheStrongHash)
   Exec(QStringLiteral("UPDATE GPARAMS SET UPCASELOGIN = 'T'"));
   srv.SetSenha(QStringLiteral("mestre"), QStringLiteral("Granito9"));
   EXPECT_TRUE(Valor(QStringLiteral("SELECT SENHA FROM GUSUARIO")).isNull());
-  EXPECT_TRUE(ConfereHashSenha(Valor(QStringLiteral("SELECT SENHAHASH FROM GUSUARIO")).toString(), QStringLiteral("GRANITO9")));
+  EXPECT_TRUE(
+      ConfereHashSenha(Valor(QStringLiteral("SELECT SENHAHASH FROM GUSUARIO")).toString(), QStringLiteral("GRANITO9")));
   // a right password in any case is accepted under upper-case logins, a wrong one never
   EXPECT_TRUE(srv.ConfereSenha(QStringLiteral("mestre"), QStringLiteral("granito9")));
   EXPECT_FALSE(srv.ConfereSenha(QStringLiteral("mestre"), QStringLiteral("granito8")));
@@ -501,10 +512,12 @@ TEST_P(Shell, HelpContextsAndHelpFile)
 TEST_P(Shell, MenusFollowTheProfilesOfTheCompany)
 {
   SemTroca();
-  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
-                      "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
+  Exec(
+      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                     "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
   Exec(QStringLiteral("UPDATE GPERMIS SET SUPERVISOR = 0"));
-  Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 0)"));
+  Exec(QStringLiteral(
+      "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 0)"));
   for (const char* p : {"VENDAS", "FISCAL"})
     Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', '%1', '%1', 1)")
              .arg(QLatin1String(p)));
@@ -514,17 +527,20 @@ TEST_P(Shell, MenusFollowTheProfilesOfTheCompany)
     const char* Perfil;
     int Tag;
     const char* Permissoes;
-  } menus[] = {{"VENDAS", 100001, "*"}, {"VENDAS", 800000010, "*"}, {"VENDAS", 100120, "*"}, {"VENDAS", 100074, " *"},
-               {"FISCAL", 800000002, "*"}, {"FISCAL", 100074, "*"}};
+  } menus[] = {{"VENDAS", 100001, "*"},  {"VENDAS", 800000010, "*"}, {"VENDAS", 100120, "*"},
+               {"VENDAS", 100074, " *"}, {"FISCAL", 800000002, "*"}, {"FISCAL", 100074, "*"}};
   for (const auto& m : menus)
-    Exec(QStringLiteral("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES ('T', '%1', %2, '%3')")
+    Exec(QStringLiteral(
+             "INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES ('T', '%1', %2, '%3')")
              .arg(QLatin1String(m.Perfil))
              .arg(m.Tag)
              .arg(QLatin1String(m.Permissoes)));
-  Exec(QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
-                      "VALUES (1, 'mestre', 'T', 'VENDAS', 1)"));
-  Exec(QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
-                      "VALUES (2, 'mestre', 'T', 'FISCAL', 2)"));
+  Exec(
+      QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
+                     "VALUES (1, 'mestre', 'T', 'VENDAS', 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
+                     "VALUES (2, 'mestre', 'T', 'FISCAL', 2)"));
   const QStringList itens = {QStringLiteral("mnuColigadas"), QStringLiteral("mnuTabelasDinam"),
                              QStringLiteral("mnuDepartamentos"), QStringLiteral("mnuMunicipios"),
                              QStringLiteral("mnuPais")};
@@ -586,7 +602,10 @@ TEST(LoginAliases, FilterAndChosenAlias)
 {
   const QStringList aliases = {QStringLiteral("QUARRODEX"), QStringLiteral("QUARRODEX_TESTE"), QStringLiteral("OUTRO")};
   const QString p = QStringLiteral("QUARRODEX");
-  struct Case { QStringList args; QStringList expected; } cases[] = {
+  struct Case {
+    QStringList args;
+    QStringList expected;
+  } cases[] = {
       {{}, {"QUARRODEX", "QUARRODEX_TESTE"}},
       {{"aliasfilter=teste"}, {"QUARRODEX_TESTE"}},
       {{"ALIAS=outro", "ALIAS=quarrodex_teste"}, {"QUARRODEX_TESTE"}},  // the last one wins

@@ -68,16 +68,18 @@ protected:
       int Coligada;
       const char *Sistema, *Usuario;
       int Supervisor;
-    } permis[] = {{1, "T", "ANA", 1}, {1, "T", "BETO", 0}, {2, "T", "BETO", 0},
+    } permis[] = {{1, "T", "ANA", 1},  {1, "T", "BETO", 0}, {2, "T", "BETO", 0},
                   {1, "T", "CAIO", 0}, {1, "F", "CAIO", 0}, {1, "T", "DAVI", 0}};
     for (const auto& p : permis)
-      Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (:1, :2, :3, :4)"),
+      Exec(QStringLiteral(
+               "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (:1, :2, :3, :4)"),
            {p.Coligada, QString::fromLatin1(p.Sistema), QString::fromLatin1(p.Usuario), p.Supervisor});
     const struct {
       int Coligada;
       const char *Usuario, *Sistema, *Perfil;
-    } perfis[] = {{1, "ANA", "T", "ADM"},  {1, "BETO", "T", "ADM"}, {1, "BETO", "T", "VEND"}, {2, "BETO", "T", "CAIXA"},
-                  {1, "CAIO", "T", "VEND"}, {1, "CAIO", "T", "INAT"}, {1, "CAIO", "F", "FIN"}};
+    } perfis[] = {{1, "ANA", "T", "ADM"},    {1, "BETO", "T", "ADM"},  {1, "BETO", "T", "VEND"},
+                  {2, "BETO", "T", "CAIXA"}, {1, "CAIO", "T", "VEND"}, {1, "CAIO", "T", "INAT"},
+                  {1, "CAIO", "F", "FIN"}};
     int indice = 0;
     for (const auto& p : perfis)
       Exec(QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
@@ -117,24 +119,23 @@ TEST_P(Autz, MenuRightsPerUserAndProfile)
     int Coligada, Codigo, Indice;
     bool Esperado;
   } cases[] = {
-      {"ANA", 1, 12345, 3, true},         // supervisor: every right of the service
-      {"ANA", 1, 800000000, 2, true},     // 800000000 is still the service's
-      {"ANA", 1, 800000001, 0, false},    // local codes: no supervisor exception
-      {"BETO", 1, 500, 0, true},          // two profiles: ADM grants access ...
-      {"BETO", 1, 500, 1, true},          // ... and VEND insert
-      {"BETO", 1, 500, 2, false},
-      {"BETO", 2, 500, 0, false},         // company 2: CAIXA has no row
-      {"BETO", 1, 999, 0, false},         // unknown item
-      {"CAIO", 1, 500, 0, false},         // one profile: " *"
-      {"CAIO", 1, 500, 1, true},
-      {"CAIO", 1, 800000001, 0, true},
-      {"CAIO", 1, 800000001, 3, false},   // "*": beyond the text is denied; INAT is inactive, FIN another system
-      {"CAIO", 1, 800000002, 0, false},   // unknown local item
-      {"DAVI", 1, 500, 0, false},         // no profile
+      {"ANA", 1, 12345, 3, true},  // supervisor: every right of the service
+      {"ANA", 1, 800000000, 2, true},  // 800000000 is still the service's
+      {"ANA", 1, 800000001, 0, false},  // local codes: no supervisor exception
+      {"BETO", 1, 500, 0, true},  // two profiles: ADM grants access ...
+      {"BETO", 1, 500, 1, true},  // ... and VEND insert
+      {"BETO", 1, 500, 2, false},       {"BETO", 2, 500, 0, false},  // company 2: CAIXA has no row
+      {"BETO", 1, 999, 0, false},  // unknown item
+      {"CAIO", 1, 500, 0, false},  // one profile: " *"
+      {"CAIO", 1, 500, 1, true},        {"CAIO", 1, 800000001, 0, true},
+      {"CAIO", 1, 800000001, 3, false},  // "*": beyond the text is denied; INAT is inactive, FIN another system
+      {"CAIO", 1, 800000002, 0, false},  // unknown local item
+      {"DAVI", 1, 500, 0, false},  // no profile
   };
   for (const auto& c : cases) {
     LoginAs(QString::fromLatin1(c.Usuario), c.Coligada);
-    const QString what = QStringLiteral("%1 %2 %3/%4").arg(QLatin1String(c.Usuario)).arg(c.Coligada).arg(c.Codigo).arg(c.Indice);
+    const QString what =
+        QStringLiteral("%1 %2 %3/%4").arg(QLatin1String(c.Usuario)).arg(c.Coligada).arg(c.Codigo).arg(c.Indice);
     EXPECT_EQ(Autorizacao.TemPermissao(c.Codigo, c.Indice), c.Esperado) << qPrintable(what);
     EXPECT_EQ(UserHasRight(c.Codigo, c.Indice), c.Esperado) << qPrintable(what);
   }
@@ -148,12 +149,12 @@ TEST_P(Autz, FieldRightsPerUserAndProfile)
     const char *Usuario, *Coluna;
     bool Consultar, Alterar;
   } cases[] = {
-      {"ANA", "CGC", true, true},            // supervisor
-      {"BETO", "CGC", true, true},           // ADM has no row: granted over VEND's denial
-      {"CAIO", "CGC", false, false},         // one profile
+      {"ANA", "CGC", true, true},  // supervisor
+      {"BETO", "CGC", true, true},  // ADM has no row: granted over VEND's denial
+      {"CAIO", "CGC", false, false},  // one profile
       {"CAIO", "NOMEFANTASIA", true, false},
-      {"CAIO", "NOME", true, true},          // INAT inactive, FIN another system
-      {"DAVI", "NOME", false, false},        // no profile: nothing
+      {"CAIO", "NOME", true, true},  // INAT inactive, FIN another system
+      {"DAVI", "NOME", false, false},  // no profile: nothing
   };
   for (const auto& c : cases) {
     LoginAs(QString::fromLatin1(c.Usuario), 1);
@@ -307,7 +308,8 @@ TEST_P(Autz, ObjectRights)
   };
   QStringList pedidos;
   TCltPermissions::SetCreator([&pedidos] { return std::make_unique<TServico>(&pedidos); });
-  EXPECT_FALSE(Autorizacao.VerificaPermissaoObjeto(QStringLiteral("F"), QStringLiteral("Lancamento"), 1, 810001000, 22));
+  EXPECT_FALSE(
+      Autorizacao.VerificaPermissaoObjeto(QStringLiteral("F"), QStringLiteral("Lancamento"), 1, 810001000, 22));
   EXPECT_TRUE(Autorizacao.VerificaPermissaoObjeto(QStringLiteral("F"), QStringLiteral("Lancamento"), 1, 810001000, 23));
   TCltPermissions::SetCreator(nullptr);
   EXPECT_EQ(pedidos, QStringList({QStringLiteral("F|Lancamento|1|810001000|22"),
@@ -326,8 +328,8 @@ TEST(UserAutzMenus, DuplicateTagsAreReported)
   const struct {
     const char* Caption;
     int Tag;
-  } itens[] = {{"Clientes", 1234}, {"-", 1234}, {"Depurar", -1}, {"Rastrear", -1}, {"Fornecedores", 1234},
-               {"Moedas", 55}};
+  } itens[] = {{"Clientes", 1234},     {"-", 1234},   {"Depurar", -1}, {"Rastrear", -1},
+               {"Fornecedores", 1234}, {"Moedas", 55}};
   for (const auto& i : itens)
     SetComponentTag(cad->addAction(QString::fromUtf8(i.Caption)), i.Tag);
   cad->addSeparator();
@@ -337,8 +339,7 @@ TEST(UserAutzMenus, DuplicateTagsAreReported)
   EXPECT_EQ(lista.size(), 6);
   EXPECT_EQ(lista.value(0), QStringLiteral("      100006-Cadastros"));
   script.Answer(mrOk, QStringLiteral("Tags de menu duplicados:"));
-  EXPECT_EQ(TUserAutz::VerificaTagsDuplicadas(),
-            QStringLiteral("\r        1234-Clientes\r        1234-Fornecedores"));
+  EXPECT_EQ(TUserAutz::VerificaTagsDuplicadas(), QStringLiteral("\r        1234-Clientes\r        1234-Fornecedores"));
   // developer items only: nothing to say
   for (QAction* a : cad->actions())
     if (ComponentTag(a) == 1234)

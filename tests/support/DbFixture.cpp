@@ -40,10 +40,14 @@ TPgServer& Server()
     }
     for (PQconninfoOption* o = options; o->keyword; ++o) {
       const QString v = QString::fromUtf8(o->val);
-      if (qstrcmp(o->keyword, "host") == 0) r.Host = v;
-      else if (qstrcmp(o->keyword, "port") == 0) r.Port = v;
-      else if (qstrcmp(o->keyword, "user") == 0) r.User = v;
-      else if (qstrcmp(o->keyword, "password") == 0) r.Password = v;
+      if (qstrcmp(o->keyword, "host") == 0)
+        r.Host = v;
+      else if (qstrcmp(o->keyword, "port") == 0)
+        r.Port = v;
+      else if (qstrcmp(o->keyword, "user") == 0)
+        r.User = v;
+      else if (qstrcmp(o->keyword, "password") == 0)
+        r.Password = v;
     }
     PQconninfoFree(options);
     return r;
@@ -63,7 +67,8 @@ QString PgAdmin(const QString& Database, const char* Sql)
   if (PQstatus(c) != CONNECTION_OK) {
     error = QString::fromUtf8(PQerrorMessage(c));
   } else {
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        c, [](void*, const char*) {}, nullptr);
     PGresult* r = PQexec(c, Sql);
     if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
       error = QString::fromUtf8(PQresultErrorMessage(r));
@@ -94,8 +99,9 @@ bool PreparePgDatabase()
     s.Created = true;
     std::atexit(DropPgDatabase);
   }
-  const QString error = PgAdmin(s.Database, "SET lock_timeout = '30s'; DROP SCHEMA IF EXISTS public CASCADE; "
-                                            "CREATE SCHEMA public; CREATE EXTENSION IF NOT EXISTS unaccent");
+  const QString error = PgAdmin(s.Database,
+                                "SET lock_timeout = '30s'; DROP SCHEMA IF EXISTS public CASCADE; "
+                                "CREATE SCHEMA public; CREATE EXTENSION IF NOT EXISTS unaccent");
   if (!error.isEmpty())
     ADD_FAILURE() << "limpeza do banco de testes: " << error.toStdString();
   return error.isEmpty();

@@ -3,7 +3,4 @@
 #include <ostream>
 
 // Readable Qt values in test failures.
-inline void PrintTo(const QString& S, std::ostream* Os)
-{
-  *Os << '"' << S.toStdString() << '"';
-}
+inline void PrintTo(const QString& S, std::ostream* Os) { *Os << '"' << S.toStdString() << '"'; }

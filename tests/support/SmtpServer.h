@@ -20,8 +20,8 @@ namespace qxtest {
 class SmtpServer {
 public:
   struct Options {
-    QString User, Password;   // a login is then required
-    QString Refuse;           // recipients holding this text are refused
+    QString User, Password;  // a login is then required
+    QString Refuse;  // recipients holding this text are refused
   };
   explicit SmtpServer(const Options& O = {})
   {
@@ -35,7 +35,7 @@ public:
     if (!O.Refuse.isEmpty())
       args << QStringLiteral("--refuse") << O.Refuse;
     const QString py = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                       : QStringLiteral("python3");
+                                                                         : QStringLiteral("python3");
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FProcess.start(py, args);
     QDeadlineTimer deadline(15000);

@@ -14,8 +14,9 @@ protected:
   void SetUp() override
   {
     SessionDbTest::SetUp();
-    Exec(QStringLiteral("CREATE TABLE FATO (REGIAO VARCHAR(10), PRODUTO VARCHAR(10), ANO INTEGER, DATA DATE, "
-                        "QTD INTEGER, VALOR NUMERIC(15,2))"));
+    Exec(
+        QStringLiteral("CREATE TABLE FATO (REGIAO VARCHAR(10), PRODUTO VARCHAR(10), ANO INTEGER, DATA DATE, "
+                       "QTD INTEGER, VALOR NUMERIC(15,2))"));
     struct Linha {
       const char* Regiao;
       const char* Produto;
@@ -23,7 +24,7 @@ protected:
       int Qtd;
       double Valor;
     } linhas[] = {
-        {"SUL", "GRANITO", 2004, 2, 100},   {"SUL", "MARMORE", 2004, 1, 50},   {"SUL", "GRANITO", 2005, 3, 30},
+        {"SUL", "GRANITO", 2004, 2, 100},   {"SUL", "MARMORE", 2004, 1, 50},    {"SUL", "GRANITO", 2005, 3, 30},
         {"NORTE", "GRANITO", 2004, 4, 400}, {"NORTE", "MARMORE", 2005, 5, -10}, {"LESTE", "MARMORE", 2005, 1, 7},
     };
     for (const Linha& l : linhas)

@@ -23,9 +23,9 @@ TEST_P(PivotCube, TotalsOfRowsColumnsAndGrandTotalWithAPageFilter)
 {
   TDCube cube;
   Monta(cube, {"REGIAO"}, {"PRODUTO"}, {"VALOR", "QTD"}, {"ANO"});
-  EXPECT_EQ(Grade(cube), L({"GRANITO/VALOR GRANITO/QTD MARMORE/VALOR MARMORE/QTD Total/VALOR Total/QTD",
-                            "LESTE: - - 7 1 7 1", "NORTE: 400 4 -10 5 390 9", "SUL: 130 5 50 1 180 6",
-                            "Total: 530 9 47 7 577 16"}));
+  EXPECT_EQ(Grade(cube),
+            L({"GRANITO/VALOR GRANITO/QTD MARMORE/VALOR MARMORE/QTD Total/VALOR Total/QTD", "LESTE: - - 7 1 7 1",
+               "NORTE: 400 4 -10 5 390 9", "SUL: 130 5 50 1 180 6", "Total: 530 9 47 7 577 16"}));
   EXPECT_TRUE(cube.IsTotalRow(3));
   EXPECT_FALSE(cube.IsTotalRow(2));
   EXPECT_TRUE(cube.IsTotalCol(5));
@@ -50,16 +50,16 @@ TEST_P(PivotCube, ExpandCollapseAndSubtotals)
 {
   TDCube cube;
   Monta(cube, {"REGIAO", "PRODUTO"}, {"ANO"}, {"VALOR"});
-  const QStringList aberto = L({"2004 2005 Total", "LESTE/MARMORE: - 7 7", "LESTE Total: - 7 7",
-                                "NORTE/GRANITO: 400 - 400", "NORTE/MARMORE: - -10 -10", "NORTE Total: 400 -10 390",
-                                "SUL/GRANITO: 100 30 130", "SUL/MARMORE: 50 - 50", "SUL Total: 150 30 180",
-                                "Total: 550 27 577"});
+  const QStringList aberto =
+      L({"2004 2005 Total", "LESTE/MARMORE: - 7 7", "LESTE Total: - 7 7", "NORTE/GRANITO: 400 - 400",
+         "NORTE/MARMORE: - -10 -10", "NORTE Total: 400 -10 390", "SUL/GRANITO: 100 30 130", "SUL/MARMORE: 50 - 50",
+         "SUL Total: 150 30 180", "Total: 550 27 577"});
   EXPECT_EQ(Grade(cube), aberto);
 
   TDCubeField* regiao = cube.FindField("REGIAO");
   regiao->SetExpanded(false);
-  EXPECT_EQ(Grade(cube), L({"2004 2005 Total", "LESTE: - 7 7", "NORTE: 400 -10 390", "SUL: 150 30 180",
-                            "Total: 550 27 577"}));
+  EXPECT_EQ(Grade(cube),
+            L({"2004 2005 Total", "LESTE: - 7 7", "NORTE: 400 -10 390", "SUL: 150 30 180", "Total: 550 27 577"}));
   regiao->SetExpanded(true);
   EXPECT_EQ(Grade(cube), aberto);
 
@@ -83,8 +83,8 @@ TEST_P(PivotCube, AggregatesAndRelativeValues)
     int Agregado;
     const char* Linhas;
   } casos[] = {
-      {DCAggSum, "7 390 180 577"},   {DCAggCount, "1 2 3 6"},       {DCAggAverage, "7 195 60 96.1667"},
-      {DCAggMin, "7 -10 30 -10"},    {DCAggMax, "7 400 100 400"},
+      {DCAggSum, "7 390 180 577"}, {DCAggCount, "1 2 3 6"},     {DCAggAverage, "7 195 60 96.1667"},
+      {DCAggMin, "7 -10 30 -10"},  {DCAggMax, "7 400 100 400"},
   };
   for (const Caso& c : casos) {
     valor->SetAggregateFunction(c.Agregado);

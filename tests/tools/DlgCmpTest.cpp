@@ -19,13 +19,15 @@ protected:
     Filtro.CodColigada = S("1");
     Filtro.CodAplicacao = S("T");
     Filtro.TableInSelect = S("TMOV");
-    Exec(S("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO) VALUES (1, 5, 'T', "
-           "'TMOV', 'Meu', 'ANA')"));
+    Exec(
+        S("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO) VALUES (1, 5, 'T', "
+          "'TMOV', 'Meu', 'ANA')"));
     Inativo(S("Número"), S("TMOV"), S("NUMERO"));
     Inativo(S("Data"), S("TMOV"), S("DATAEMISSAO"));
     Inativo(S("Cliente"), S("FCFO"), S("NOME"));
-    Exec(S("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'ABC', 'Bruto', "
-           "'1')"));
+    Exec(
+        S("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'ABC', 'Bruto', "
+          "'1')"));
     Exec(S("INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES ('TITMMOV', '#', 'Itens')"));
     Exec(S("INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES ('TITMMOV', 'QUANTIDADE', 'Quantidade')"));
     Exec(S("INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES ('TITMMOV', 'PRECO', 'Preço')"));
@@ -43,7 +45,8 @@ protected:
   {
     QStringList r;
     for (int i = 0; i < List->topLevelItemCount(); ++i)
-      if (!CheckedOnly || List->topLevelItem(i)->checkState(0) == Qt::Checked) r << List->topLevelItem(i)->text(0);
+      if (!CheckedOnly || List->topLevelItem(i)->checkState(0) == Qt::Checked)
+        r << List->topLevelItem(i)->text(0);
     return r;
   }
   TDlgFiltro Filtro;
@@ -125,12 +128,14 @@ TEST_P(FieldChooser, ReportSelectJoinsGroupsChosenFieldsAndFormulas)
   b->Description = S("Número");
   b->TableName = S("TMOV");
   b->FieldName = S("NUMERO");
-  Exec(S("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, TITULO, TOTAL, AVANCAPAGINA, QUEBRA) "
-         "VALUES (1, 5, 1, 2, 'Cliente', 1, 0, 1, 'X')"));
+  Exec(
+      S("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, TITULO, TOTAL, AVANCAPAGINA, QUEBRA) "
+        "VALUES (1, 5, 1, 2, 'Cliente', 1, 0, 1, 'X')"));
   Exec(S("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO) VALUES (1, 5, 2, 1, 'Número')"));
   Exec(S("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO) VALUES (1, 5, 3, 3, '[FILTRO]')"));
-  Exec(S("INSERT INTO GLINKSREL (MASTERTABLE, MASTERFIELD, CHILDTABLE, CHILDFIELD) VALUES ('FCFO', 'CODCFO', "
-         "'TMOV', 'CODCFO')"));
+  Exec(
+      S("INSERT INTO GLINKSREL (MASTERTABLE, MASTERFIELD, CHILDTABLE, CHILDFIELD) VALUES ('FCFO', 'CODCFO', "
+        "'TMOV', 'CODCFO')"));
   Config(S("[Master]\r\nFields=TMOV.DATAEMISSAO;F:ABC;TMOV.NUMERO\r\n"));
   Filtro.Clausula = S("(TMOV.NUMERO > 10)");
   Filtro.BuildReportSQL(5);

@@ -74,7 +74,8 @@ TEST(FilterControlItems, ControlsOfEachKindAndCopiesBack)
   TControlItems component;
   component.Assign(box.ControlItems());
   box.ClearControlRefs();
-  for (int i = 0; i < component.Count(); ++i) component.GetItem(i)->ClearControlRef();
+  for (int i = 0; i < component.Count(); ++i)
+    component.GetItem(i)->ClearControlRef();
   EXPECT_EQ(component.GetItem(1)->GetValue().toString(), S("L-12"));
   EXPECT_EQ(component.GetItem(2)->GetValue().toBool(), false);
   EXPECT_EQ(component.GetItem(1)->Control(), nullptr);

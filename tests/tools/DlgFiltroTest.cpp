@@ -54,7 +54,8 @@ struct FakeHost : TFilterDialogHost {
   }
   QString BuildClausula(TDlgFiltro* F, int) override
   {
-    if (Falha) throw Exception(S("quebrou"));
+    if (Falha)
+      throw Exception(S("quebrou"));
     return F->OriginBased ? S("(TMOV.NUMERO = 1)") : S("(NUMERO = 1)");
   }
 };
@@ -125,7 +126,7 @@ TEST(FilterComponent, GetClausulaWithoutWindow)
   EXPECT_EQ(filtro.GetClausula(1, true), S("(NUMERO = 1)"));
   host.Falha = true;
   EXPECT_EQ(filtro.GetClausula(1, true), QString());  // failures give no condition, no message
-  EXPECT_EQ(filtro.Complementos().size(), 1u);       // parsed once
+  EXPECT_EQ(filtro.Complementos().size(), 1u);  // parsed once
 
   int carregou = 0;
   filtro.OnLoad = [&](QObject*, int Id) { carregou = Id; };

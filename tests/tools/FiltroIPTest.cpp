@@ -17,8 +17,9 @@ protected:
   {
     SessionDbTest::SetUp();
     qxui::App();
-    Exec(S("CREATE TABLE TLOTE (CODCOLIGADA SMALLINT, NUMERO INTEGER, NOME VARCHAR(40), PRECO NUMERIC(15,4), "
-           "DATA DATE, CODCFO VARCHAR(25), NAT VARCHAR(10))"));
+    Exec(
+        S("CREATE TABLE TLOTE (CODCOLIGADA SMALLINT, NUMERO INTEGER, NOME VARCHAR(40), PRECO NUMERIC(15,4), "
+          "DATA DATE, CODCFO VARCHAR(25), NAT VARCHAR(10))"));
     Exec(S("CREATE TABLE FCFO (CODCOLIGADA SMALLINT, CODCFO VARCHAR(25), NOME VARCHAR(40))"));
     Exec(S("INSERT INTO FCFO VALUES (1, 'C1', 'Um')"));
     Exec(S("INSERT INTO FCFO VALUES (0, 'C0', 'Global')"));
@@ -108,7 +109,7 @@ TEST_P(ConditionBuilder, RowChecksBeforeStoring)
     const char* Valor;
     const char* Op2;
     const char* Valor2;
-    const char* Erro;       // empty: stored
+    const char* Erro;  // empty: stored
     const char* OpFinal;
     const char* ValorFinal;
   } casos[] = {
@@ -121,8 +122,8 @@ TEST_P(ConditionBuilder, RowChecksBeforeStoring)
       {"PRECO", "=", "-3", "", "", "", "=", "-3"},
       {"PRECO", "=", "1.234,5", "", "", "Formato de PRECO inválido.\rDigite apenas a vírgula para separar as decimais.",
        "", ""},
-      {"PRECO", "=", "1 OR 1=1", "", "", "Formato de PRECO inválido.\rDigite apenas a vírgula para separar as decimais.",
-       "", ""},
+      {"PRECO", "=", "1 OR 1=1", "", "",
+       "Formato de PRECO inválido.\rDigite apenas a vírgula para separar as decimais.", "", ""},
       {"NUMERO", "=", "1 OR 1=1", "", "", "Formato de NUMERO inválido.", "", ""},
       {"NUMERO", ">", "10", "<=", "2; DROP TABLE GCONDICAO", "Formato de NUMERO inválido.", "", ""},
       {"NUMERO", "IN", "LISTA", "", "", "", "IN", "LISTA"},
@@ -201,10 +202,12 @@ TEST_P(ConditionBuilder, RestrictionFiltersKeepToTheirTable)
 
 TEST_P(ConditionBuilder, ValueSourcesOfLookupsLinksAndLists)
 {
-  Exec(S("INSERT INTO GLINKSREL (MASTERTABLE, MASTERFIELD, CHILDTABLE, CHILDFIELD) VALUES ('FCFO', "
-         "'CODCOLIGADA,CODCFO', 'DBO.TLOTE', 'CODCOLIGADA,CODCFO')"));
-  Exec(S("INSERT INTO GLINKSREL (MASTERTABLE, MASTERFIELD, CHILDTABLE, CHILDFIELD) VALUES ('TNAT', 'A,B,C', "
-         "'TLOTE', 'NAT')"));
+  Exec(
+      S("INSERT INTO GLINKSREL (MASTERTABLE, MASTERFIELD, CHILDTABLE, CHILDFIELD) VALUES ('FCFO', "
+        "'CODCOLIGADA,CODCFO', 'DBO.TLOTE', 'CODCOLIGADA,CODCFO')"));
+  Exec(
+      S("INSERT INTO GLINKSREL (MASTERTABLE, MASTERFIELD, CHILDTABLE, CHILDFIELD) VALUES ('TNAT', 'A,B,C', "
+        "'TLOTE', 'NAT')"));
   Filtro.CamposComplementares = {S("NOME:A;B,Alfa;Beta"), S("CODCFO,NOME;NOME")};
   TFilterLookupItem* l = Filtro.Lookups().Add();
   l->FieldName = S("NUMERO");
@@ -231,16 +234,18 @@ TEST_P(ConditionBuilder, ValueSourcesOfLookupsLinksAndLists)
   EXPECT_EQ(r.SQL, S(" SELECT CODCFO, NOME, CODCOLIGADA FROM FCFO WHERE ( CODCOLIGADA = 1 )  ORDER BY NOME"));
   Filtro.FiltraPorGlobais = true;
   r = fonte("CODCFO", "=");
-  EXPECT_EQ(r.SQL,
-            S(" SELECT CODCFO, NOME, CODCOLIGADA FROM FCFO WHERE ( CODCOLIGADA = 1 OR CODCOLIGADA = 0  )  ORDER BY NOME"));
+  EXPECT_EQ(
+      r.SQL,
+      S(" SELECT CODCFO, NOME, CODCOLIGADA FROM FCFO WHERE ( CODCOLIGADA = 1 OR CODCOLIGADA = 0  )  ORDER BY NOME"));
   EXPECT_EQ(fonte("NAT", "=").Kind, TValueSource::vsNone);  // three key columns
   r = fonte("NOME", "=");
   EXPECT_EQ(r.Kind, TValueSource::vsList);
   EXPECT_EQ(r.Items, QStringList({S("Alfa"), S("Beta")}));
   CodSistema = S("T");
   r = fonte("CODCFO", "NOT IN");
-  EXPECT_EQ(r.SQL, S("select CODSENTENCA, TITULO FROM GCONSSQL WHERE CODCOLIGADA IN (0, 1) AND APLICACAO = 'T' ORDER BY "
-                     "CODSENTENCA"));
+  EXPECT_EQ(r.SQL,
+            S("select CODSENTENCA, TITULO FROM GCONSSQL WHERE CODCOLIGADA IN (0, 1) AND APLICACAO = 'T' ORDER BY "
+              "CODSENTENCA"));
   EXPECT_EQ(fonte("SUMIU", "=").Kind, TValueSource::vsNone);
 }
 

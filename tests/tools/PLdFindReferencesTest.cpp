@@ -47,18 +47,23 @@ protected:
     Sentenca(1, "S5", "Texto", "SELECT ':FRM_AB' FROM T");
     Sentenca(0, "G0", "Global", "SELECT 1 FROM T");
 
-    Exec(S("INSERT INTO RRELAT (ID, CODCOLIGADA, CODRELATORIO, DESCRELATORIO, CODAPLIC) VALUES "
-           "(1, 1, 'REL1', 'Relatório 1', 'T'), (2, 0, 'REL2', 'Relatório global', 'T'), "
-           "(3, 1, 'REL3', 'Outro sistema', 'X')"));
-    Exec(S("INSERT INTO RCAMREL (CODCOLIGADA, IDRELATORIO, DESCCAMPO, TIPOCAMPO) VALUES "
-           "(1, 1, 'ABC     Preço', 5), (1, 1, 'ABCDEFGH Outro', 5), (0, 2, 'ABC', 5), (1, 3, 'ABC', 5), "
-           "(1, 1, 'S1 - Sentença 1', 11), (1, 1, 'S10 - Outra', 11)"));
-    Exec(S("INSERT INTO RSELREL (CODCOLIGADA, IDRELATORIO, OPERADOR, INICIO, FIM) VALUES "
-           "(1, 1, 'NOT IN', 'S1', ''), (1, 3, '=', 'S1', 'S1')"));
-    Exec(S("INSERT INTO GFILTROS (CODCOLIGADA, CODAPLICACAO, ID, TABELA, DESCRICAO) VALUES "
-           "(1, 'T', 7, 'TPRD', 'Produtos de S1'), (1, 'T', 8, 'TLOC', 'Igualdade'), (1, 'T', 9, 'TMOV', 'Usa G0')"));
-    Exec(S("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, OPERADOR, VALOR) VALUES "
-           "(1, 7, 1, 'IN', 'S1'), (1, 7, 2, 'IN', 'S1'), (1, 8, 1, '=', 'S1'), (1, 9, 1, 'IN', 'G0')"));
+    Exec(
+        S("INSERT INTO RRELAT (ID, CODCOLIGADA, CODRELATORIO, DESCRELATORIO, CODAPLIC) VALUES "
+          "(1, 1, 'REL1', 'Relatório 1', 'T'), (2, 0, 'REL2', 'Relatório global', 'T'), "
+          "(3, 1, 'REL3', 'Outro sistema', 'X')"));
+    Exec(
+        S("INSERT INTO RCAMREL (CODCOLIGADA, IDRELATORIO, DESCCAMPO, TIPOCAMPO) VALUES "
+          "(1, 1, 'ABC     Preço', 5), (1, 1, 'ABCDEFGH Outro', 5), (0, 2, 'ABC', 5), (1, 3, 'ABC', 5), "
+          "(1, 1, 'S1 - Sentença 1', 11), (1, 1, 'S10 - Outra', 11)"));
+    Exec(
+        S("INSERT INTO RSELREL (CODCOLIGADA, IDRELATORIO, OPERADOR, INICIO, FIM) VALUES "
+          "(1, 1, 'NOT IN', 'S1', ''), (1, 3, '=', 'S1', 'S1')"));
+    Exec(
+        S("INSERT INTO GFILTROS (CODCOLIGADA, CODAPLICACAO, ID, TABELA, DESCRICAO) VALUES "
+          "(1, 'T', 7, 'TPRD', 'Produtos de S1'), (1, 'T', 8, 'TLOC', 'Igualdade'), (1, 'T', 9, 'TMOV', 'Usa G0')"));
+    Exec(
+        S("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, OPERADOR, VALOR) VALUES "
+          "(1, 7, 1, 'IN', 'S1'), (1, 7, 2, 'IN', 'S1'), (1, 8, 1, '=', 'S1'), (1, 9, 1, 'IN', 'G0')"));
   }
   void TearDown() override
   {
@@ -84,8 +89,14 @@ private:
 
 QStringList Cabecalho(const char* Objeto, const char* Coligada)
 {
-  return {S("--------------------"), S("Lista de referências"), S("--------------------"), QString(), S(Objeto),
-          S("Sistema: Testes"), S(Coligada), QString()};
+  return {S("--------------------"),
+          S("Lista de referências"),
+          S("--------------------"),
+          QString(),
+          S(Objeto),
+          S("Sistema: Testes"),
+          S(Coligada),
+          QString()};
 }
 
 TEST_P(ReferenceFinder, AFormulaIsFoundInFormulasReportsAndSentences)
@@ -94,8 +105,8 @@ TEST_P(ReferenceFinder, AFormulaIsFoundInFormulasReportsAndSentences)
   QStringList esperado = Cabecalho("Fórmula: ABC - Fórmula ABC", "Coligada: 1 - Empresa Um");
   esperado << QString() << S("Relatórios:") << S("-----------") << S("  REL1 - Relatório 1")
            << S("  REL2 - Relatório global (Global)") << QString() << S("Fórmulas:") << S("---------")
-           << S("  F1 - Usa ABC") << QString() << S("Consultas SQL:") << S("--------------")
-           << S("  S1 - Sentença 1") << S("  S3 - Entre parênteses") << S("  S4 - Com tipo");
+           << S("  F1 - Usa ABC") << QString() << S("Consultas SQL:") << S("--------------") << S("  S1 - Sentença 1")
+           << S("  S3 - Entre parênteses") << S("  S4 - Com tipo");
   EXPECT_EQ(r.Listing, esperado);
   EXPECT_FALSE(r.Shadowed);
 

@@ -48,7 +48,7 @@ TEST(SentenceAnalysis, ParameterSuffixes)
     int Tipo;
   } casos[] = {
       {"DATA_D", 'D', ptDataHora}, {"QTD_N", 'N', ptInteiro}, {"PRECO_V", 'V', ptDecimal}, {"NOME_S", 'S', ptTexto},
-      {"X_Z", 'Z', ptNenhum},      {"DATA_d", 'd', ptNenhum}, {"_N", ' ', ptNenhum},      {"NOME", ' ', ptNenhum},
+      {"X_Z", 'Z', ptNenhum},      {"DATA_d", 'd', ptNenhum}, {"_N", ' ', ptNenhum},       {"NOME", ' ', ptNenhum},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nome);
@@ -118,10 +118,13 @@ TEST_P(SentenceChecks, SaveTimeChecks)
     const char* Texto;
     const char* Mensagem;
   } casos[] = {
-      {"SELECT * FROM TPRD WHERE PRECO > :FRM_CUSTO_V", "Parâmetro \"FRM_CUSTO_V\" é inválido: \rFórmula \"CUSTO\" inexistente!"},
-      {"SELECT * FROM TPRD WHERE PRECO > :FRM_CUSTO", "Parâmetro \"FRM_CUSTO\" é inválido: \rFórmula \"CUSTO\" inexistente!"},
+      {"SELECT * FROM TPRD WHERE PRECO > :FRM_CUSTO_V",
+       "Parâmetro \"FRM_CUSTO_V\" é inválido: \rFórmula \"CUSTO\" inexistente!"},
+      {"SELECT * FROM TPRD WHERE PRECO > :FRM_CUSTO",
+       "Parâmetro \"FRM_CUSTO\" é inválido: \rFórmula \"CUSTO\" inexistente!"},
       // formulas of company 0 do not count
-      {"SELECT * FROM TPRD WHERE PRECO > :FRM_GLOBAL", "Parâmetro \"FRM_GLOBAL\" é inválido: \rFórmula \"GLOBAL\" inexistente!"},
+      {"SELECT * FROM TPRD WHERE PRECO > :FRM_GLOBAL",
+       "Parâmetro \"FRM_GLOBAL\" é inválido: \rFórmula \"GLOBAL\" inexistente!"},
   };
   for (const Caso& c : casos) {
     try {
@@ -317,7 +320,8 @@ TEST_P(ConsSQLModule, DeletesAskFirst)
   qxui::Script script;
   Dm->qConsSQL->Open();
   ASSERT_TRUE(Dm->qConsSQL->Locate(S("CODSENTENCA"), S("MINHA")));
-  script.Answer(mrNo, S("Relatórios,Fórmulas ou Filtros através do botão \"Procurar Referências\".\r\rConfirma exclusão?"));
+  script.Answer(mrNo,
+                S("Relatórios,Fórmulas ou Filtros através do botão \"Procurar Referências\".\r\rConfirma exclusão?"));
   EXPECT_THROW(Dm->qConsSQL->Delete(), EAbort);
   EXPECT_TRUE(Coluna("SENTENCA", "MINHA").isValid());
   EXPECT_FALSE(Dm->Modified);

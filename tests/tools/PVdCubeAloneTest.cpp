@@ -104,7 +104,7 @@ TEST_P(CubeViewer, ExportsTheGridAsTextAndTheCubeWithOrWithoutData)
   s.Answer(mrOk, S("Cubo exportado com sucesso!"));
   f.btnExportToCSV->click();
   EXPECT_EQ(Ler(Dir.filePath(S("vendas.csv"))), S("REGIAO;2004;2005;Total\r\nLESTE;;7;7\r\nNORTE;400;-10;390\r\n"
-                                                    "SUL;150;30;180\r\nTotal;550;27;577\r\n"));
+                                                  "SUL;150;30;180\r\nTotal;550;27;577\r\n"));
   EXPECT_FALSE(QFile::exists(Arquivo));
 
   Arquivo = Dir.filePath(S("copia.x"));

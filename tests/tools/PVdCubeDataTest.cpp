@@ -13,12 +13,15 @@ QString S(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 TEST(CubeParams, SubstitutedByTypePerDatabaseKind)
 {
-  const QString sql = S("SELECT * FROM T WHERE D >= :DATA_D AND V = :VALOR_V AND N = :NUM_N AND S = :NOME_S AND "
-                        "L = :LIVRE AND M = :LIVRE2 AND Q = ':NOME_S' AND X = :NOME_SX");
-  const QString texto = S("DATA_D=31/12/2004\r\nvalor_v=1.234,56\rNUM_N=42\r\nNOME_S=Pedra D'Água\r\nLIVRE=12.5\r\n"
-                          "LIVRE2=abc' OR '1'='1\r\nNOME_SX=x");
-  const QString resto = S(" AND V = 1234.56 AND N = 42 AND S = 'Pedra D''Água' AND L = 12.5 AND M = 'abc'' OR ''1''=''1' "
-                          "AND Q = ':NOME_S' AND X = 'x'");
+  const QString sql =
+      S("SELECT * FROM T WHERE D >= :DATA_D AND V = :VALOR_V AND N = :NUM_N AND S = :NOME_S AND "
+        "L = :LIVRE AND M = :LIVRE2 AND Q = ':NOME_S' AND X = :NOME_SX");
+  const QString texto =
+      S("DATA_D=31/12/2004\r\nvalor_v=1.234,56\rNUM_N=42\r\nNOME_S=Pedra D'Água\r\nLIVRE=12.5\r\n"
+        "LIVRE2=abc' OR '1'='1\r\nNOME_SX=x");
+  const QString resto =
+      S(" AND V = 1234.56 AND N = 42 AND S = 'Pedra D''Água' AND L = 12.5 AND M = 'abc'' OR ''1''=''1' "
+        "AND Q = ':NOME_S' AND X = 'x'");
   struct Caso {
     const char* Nome;
     TServerKind Kind;
@@ -30,8 +33,7 @@ TEST(CubeParams, SubstitutedByTypePerDatabaseKind)
       {"PostgreSQL", skPostgreSQL, "'12/31/2004'"},
   };
   for (const Caso& c : casos)
-    EXPECT_EQ(TSrvCubeDB::ReplaceParams(sql, texto, c.Kind),
-              S("SELECT * FROM T WHERE D >= ") + S(c.Data) + resto)
+    EXPECT_EQ(TSrvCubeDB::ReplaceParams(sql, texto, c.Kind), S("SELECT * FROM T WHERE D >= ") + S(c.Data) + resto)
         << c.Nome;
 
   // Empty values are NULL, except texts; a decimal comma alone; variables by name without "$".
@@ -46,22 +48,26 @@ TEST(CubeParams, SubstitutedByTypePerDatabaseKind)
   struct Ruim {
     const char* Param;
     const char* Valor;
-  } ruins[] = {{"NUM_N", "1; DELETE FROM GUSUARIO"}, {"DATA_D", "31/02/2004"}, {"VALOR_V", "1,2,3"},
+  } ruins[] = {{"NUM_N", "1; DELETE FROM GUSUARIO"},
+               {"DATA_D", "31/02/2004"},
+               {"VALOR_V", "1,2,3"},
                {"VALOR_V", "0 OR 1=1"}};
   for (const Ruim& r : ruins) {
     try {
       TSrvCubeDB::ReplaceParams(S("X = :") + S(r.Param), S(r.Param) + u'=' + S(r.Valor), skSQLite);
       ADD_FAILURE() << r.Param << " " << r.Valor;
     } catch (const Exception& E) {
-      EXPECT_EQ(E.Message(), S("O valor \"%1\" informado para o parâmetro %2 não é válido.").arg(S(r.Valor), S(r.Param)));
+      EXPECT_EQ(E.Message(),
+                S("O valor \"%1\" informado para o parâmetro %2 não é válido.").arg(S(r.Valor), S(r.Param)));
     }
   }
 }
 
 TEST(CubeParams, NamesKindsAndSuffixes)
 {
-  const QString sql = S("SELECT ':X_N' FROM T -- :COMENTARIO\r\nWHERE A = :A_N AND B = :$REG_S AND C = :A_N AND D::text "
-                        "= :$CODUSUARIO_S AND E = :B");
+  const QString sql =
+      S("SELECT ':X_N' FROM T -- :COMENTARIO\r\nWHERE A = :A_N AND B = :$REG_S AND C = :A_N AND D::text "
+        "= :$CODUSUARIO_S AND E = :B");
   struct Caso {
     int Kind;
     const char* Nomes;
@@ -116,9 +122,10 @@ protected:
     c.AddField("REGIAO", S("Região"), DCRow);
     c.AddField("ANO", "Ano", DCColumn);
     const QByteArray b = c.SaveToBytes(false);
-    Exec(S("INSERT INTO QCUBO (IDCUBO, IDTIPOCUBO, NOME, CUBO, TAMANHO, CODCOLIGADA, SALVARVISAOUSR) VALUES (:1, 6, :2, "
-           ":3, :4, :5, 'T')"),
-         {Id, S("Cubo %1").arg(Id), b, int(b.size()), Coligada});
+    Exec(
+        S("INSERT INTO QCUBO (IDCUBO, IDTIPOCUBO, NOME, CUBO, TAMANHO, CODCOLIGADA, SALVARVISAOUSR) VALUES (:1, 6, :2, "
+          ":3, :4, :5, 'T')"),
+        {Id, S("Cubo %1").arg(Id), b, int(b.size()), Coligada});
   }
   QString Params(int Id) { return Valor(S("SELECT PARAMS FROM QCUBOPARAMS WHERE IDCUBO = :1"), {Id}).toString(); }
 
@@ -140,8 +147,8 @@ TEST_P(CubeStorage, SaveCopyAndNewIdentifiers)
   Srv->LoadData(&cube, QString(), segundos, S("ANO_N=2005"), QString());
   EXPECT_EQ(segundos, 0);
   EXPECT_EQ(cube.DCRecordSource, S("SELECT REGIAO, ANO, VALOR FROM FATO WHERE ANO >= :ANO_N"));
-  EXPECT_EQ(qxtest::Grade(cube), QStringList({S("2005 Total"), S("LESTE: 7 7"), S("NORTE: -10 -10"), S("SUL: 30 30"),
-                                              S("Total: 27 27")}));
+  EXPECT_EQ(qxtest::Grade(cube),
+            QStringList({S("2005 Total"), S("LESTE: 7 7"), S("NORTE: -10 -10"), S("SUL: 30 30"), S("Total: 27 27")}));
   QTemporaryDir dir;
   const QString arq = dir.filePath(S("Pivora-ANA-Save-4.tmp"));
   cube.SaveToFile(arq, true);
@@ -194,8 +201,9 @@ TEST_P(CubeStorage, SaveCopyAndNewIdentifiers)
 
 TEST_P(CubeStorage, VariablesPerUserAndTheirSubstitution)
 {
-  const QString sql = S("SELECT REGIAO, ANO, VALOR FROM FATO WHERE REGIAO = :$REG_S AND ANO >= :$ANO_N AND "
-                        ":$CODCOLIGADA_N = 1 AND :$CODUSUARIO_S = 'ANA'");
+  const QString sql =
+      S("SELECT REGIAO, ANO, VALOR FROM FATO WHERE REGIAO = :$REG_S AND ANO >= :$ANO_N AND "
+        ":$CODCOLIGADA_N = 1 AND :$CODUSUARIO_S = 'ANA'");
   Cubo(3, sql);
   Exec(S("INSERT INTO QCUBOUSRVAR (IDCUBO, CODUSUARIO, VARIAVEL, VALOR) VALUES (3, 'ANA', 'REG_S', :1)"), {S("SUL")});
   Exec(S("INSERT INTO QCUBOUSRVAR (IDCUBO, CODUSUARIO, VARIAVEL, VALOR) VALUES (3, 'ANA', 'ANO_N', '2005')"));
@@ -252,8 +260,9 @@ TEST_P(CubeStorage, VariablesPerUserAndTheirSubstitution)
     Srv->LoadData(&cube, QString(), segundos, valores, QString());
     ADD_FAILURE() << "a bad statement was fetched";
   } catch (const Exception& E) {
-    EXPECT_TRUE(E.Message().startsWith(S("Não foi possível atualizar os dados do cubo.\rVerifique se a conexão com o "
-                                         "banco de dados está funcionando corretamente.\r\r")))
+    EXPECT_TRUE(
+        E.Message().startsWith(S("Não foi possível atualizar os dados do cubo.\rVerifique se a conexão com o "
+                                 "banco de dados está funcionando corretamente.\r\r")))
         << E.Message().toStdString();
   }
   EXPECT_EQ(cube.DCRecordSource, S("SELECT X FROM NAO_EXISTE WHERE A = :$REG_S"));
@@ -269,8 +278,9 @@ TEST_P(CubeStorage, UserVariableAssociationsFollowTheVariables)
   Srv->SyncUserVars(2, S("REG_S=\r\nANO_N=\r\n"));
   auto linhas = [&] {
     QStringList r;
-    auto q = OpenSQLQueryDB(Db, S("SELECT IDCUBO, CODUSUARIO, VARIAVEL, VALOR FROM QCUBOUSRVAR ORDER BY IDCUBO, "
-                                  "CODUSUARIO, VARIAVEL"),
+    auto q = OpenSQLQueryDB(Db,
+                            S("SELECT IDCUBO, CODUSUARIO, VARIAVEL, VALOR FROM QCUBOUSRVAR ORDER BY IDCUBO, "
+                              "CODUSUARIO, VARIAVEL"),
                             {});
     for (; !q->Eof(); q->Next())
       r << q->Fields(0)->AsString() + u' ' + q->Fields(1)->AsString() + u' ' + q->Fields(2)->AsString() + u' ' +
@@ -278,8 +288,8 @@ TEST_P(CubeStorage, UserVariableAssociationsFollowTheVariables)
     return r;
   };
   // A new variable goes to every associated user; variables no longer there are dropped.
-  EXPECT_EQ(linhas(), QStringList({S("2 ANA ANO_N null"), S("2 ANA REG_S SUL"), S("2 BIA ANO_N null"),
-                                   S("9 ANA VELHA_S y")}));
+  EXPECT_EQ(linhas(),
+            QStringList({S("2 ANA ANO_N null"), S("2 ANA REG_S SUL"), S("2 BIA ANO_N null"), S("9 ANA VELHA_S y")}));
   Srv->SyncUserVars(2, QString());
   EXPECT_EQ(linhas(), QStringList({S("9 ANA VELHA_S y")}));
   Srv->DeleteUserVars(9);

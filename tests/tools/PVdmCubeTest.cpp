@@ -63,9 +63,9 @@ TEST_P(CubeList, CubesOfTheCompanyByTypeOrBySystem)
     dm.Cubos->Params()->ParamByName(S("CODCOLIGADA"))->SetValue(1);
     dm.Cubos->Open();
     EXPECT_TRUE(dm.TiposCubo->Active());
-    EXPECT_EQ(Lista(dm.Cubos), QStringList({S("2|Financeiro|Contas||Sim|< 1 KB|"),
-                                            S("3|Customizado|Estoque|00:00:05|Não||"),
-                                            S("1|Customizado|Vendas|01:02:05|Não|2 KB|ANA - 04/05/2026 09:07")}));
+    EXPECT_EQ(Lista(dm.Cubos),
+              QStringList({S("2|Financeiro|Contas||Sim|< 1 KB|"), S("3|Customizado|Estoque|00:00:05|Não||"),
+                           S("1|Customizado|Vendas|01:02:05|Não|2 KB|ANA - 04/05/2026 09:07")}));
     dm.Cubos->Close();
     EXPECT_FALSE(dm.TiposCubo->Active());
     dm.Cubos->Params()->ParamByName(S("IDTIPOCUBO"))->SetValue(1);

@@ -23,8 +23,7 @@ TEST(CubeUtils, TranslationToOracle)
   } casos[] = {
       {"Oracle 9.2.0", "SELECT A.X FROM T A (NOLOCK), U B (NOLOCK) WHERE (A.K *= B.K)",
        "SELECT A.X FROM T A , U B  WHERE (A.K = B.K (+))"},
-      {"Oracle 8.0.5", "SELECT (CASE WHEN A=1 THEN 'X' END) FROM T",
-       "SELECT (DECODE(,A=1 ,'X' )) FROM T"},
+      {"Oracle 8.0.5", "SELECT (CASE WHEN A=1 THEN 'X' END) FROM T", "SELECT (DECODE(,A=1 ,'X' )) FROM T"},
       {"Oracle 9.2.0", "SELECT (CASE WHEN A=1 THEN 'X' END) FROM T", "SELECT (CASE WHEN A=1 THEN 'X' END) FROM T"},
       {"Oracle 9.2.0", "SELECT CONVERT(INT, X) FROM T", "SELECT TO_NUMBER( X) FROM T"},
       {"Oracle 9.2.0", "SELECT CONVERT(CHAR, D, 103) FROM T", "SELECT TO_CHAR( D) FROM T"},

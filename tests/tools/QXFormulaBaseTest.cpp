@@ -23,18 +23,35 @@ TEST_P(FormulaBuiltins, EachFunctionWithATableOfCases)
     const char* Formula;
     double Esperado;
   } numeros[] = {
-      {"POTENCIA(-2, 3)", -8},        {"POTENCIA(2, -1)", 0.5},         {"POTENCIA(2, 0)", 1},
-      {"POTENCIA(0, 3)", 0},          {"POTENCIA(9, 0.5)", 3},          {"POTENCIA(-2, -2)", 0.25},
-      {"INCMES(11, 3)", 2},           {"INCMES(1, 25)", 2},             {"DECMES(2, 3)", 11},
-      {"DECMES(5, 14)", 3},           {"INCANO(11, 2005, 3)", 2006},    {"INCANO(1, 2005, 3)", 2005},
-      {"INCANO(12, 2005, 25)", 2008}, {"DECANO(2, 2006, 3)", 2005},     {"DECANO(2, 2006, 14)", 2004},
-      {"DECANO(5, 2006, 2)", 2006},   {"DIADT(MTDATA(7, 1, 2024))", 7}, {"MESDT(MTDATA(7, 1, 2024))", 1},
+      {"POTENCIA(-2, 3)", -8},
+      {"POTENCIA(2, -1)", 0.5},
+      {"POTENCIA(2, 0)", 1},
+      {"POTENCIA(0, 3)", 0},
+      {"POTENCIA(9, 0.5)", 3},
+      {"POTENCIA(-2, -2)", 0.25},
+      {"INCMES(11, 3)", 2},
+      {"INCMES(1, 25)", 2},
+      {"DECMES(2, 3)", 11},
+      {"DECMES(5, 14)", 3},
+      {"INCANO(11, 2005, 3)", 2006},
+      {"INCANO(1, 2005, 3)", 2005},
+      {"INCANO(12, 2005, 25)", 2008},
+      {"DECANO(2, 2006, 3)", 2005},
+      {"DECANO(2, 2006, 14)", 2004},
+      {"DECANO(5, 2006, 2)", 2006},
+      {"DIADT(MTDATA(7, 1, 2024))", 7},
+      {"MESDT(MTDATA(7, 1, 2024))", 1},
       {"ANODT(MTDATA(7, 1, 2024))", 2024},
       {"DIASEMANA(MTDATA(7, 1, 2024))", 1},  // a Sunday
       {"DIASEMANA(MTDATA(13, 1, 2024))", 7},
-      {"DIADT(ULTDIAMES(MTDATA(10, 2, 2024)))", 29}, {"DIADT(ULTDIAMES(MTDATA(10, 2, 2023)))", 28},
-      {"TAMANHOSTR('ABCDE')", 5},     {"VAL('12,5')", 12.5},            {"VAL(' -3 ')", -3},
-      {"COLIGADACORRENTE", 1},        {"ATRIBUI(5, 10)", 10},           {"ATRIBUI(MTDATA(1, 2, 2024), 3) + 1", 4},
+      {"DIADT(ULTDIAMES(MTDATA(10, 2, 2024)))", 29},
+      {"DIADT(ULTDIAMES(MTDATA(10, 2, 2023)))", 28},
+      {"TAMANHOSTR('ABCDE')", 5},
+      {"VAL('12,5')", 12.5},
+      {"VAL(' -3 ')", -3},
+      {"COLIGADACORRENTE", 1},
+      {"ATRIBUI(5, 10)", 10},
+      {"ATRIBUI(MTDATA(1, 2, 2024), 3) + 1", 4},
   };
   for (const Numero& c : numeros) {
     SCOPED_TRACE(c.Formula);
@@ -105,8 +122,9 @@ TEST_P(FormulaBuiltins, WrongKindsAndFaults)
 
 TEST_P(FormulaBuiltins, CurrencyQuotationOnADate)
 {
-  Exec(S("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS, DEFASAGEM, TIPO) "
-         "VALUES ('US$', 'Dólar', 4, 0, 'M')"));
+  Exec(
+      S("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS, DEFASAGEM, TIPO) "
+        "VALUES ('US$', 'Dólar', 4, 0, 'M')"));
   Exec(S("INSERT INTO GCOTACAO (SIMBOLO, SIMBOLOREF, DATA, FATOR) VALUES ('US$', 'R$', :1, 52000)"),
        {QDate(2024, 3, 1)});
   // the exact date, then the latest quotation before it
@@ -145,8 +163,9 @@ protected:
   void SetUp() override
   {
     FormulaBuiltins::SetUp();
-    Exec(S("CREATE TABLE PEDRAS (CODCOLIGADA SMALLINT, GRUPO VARCHAR(40), NOME VARCHAR(20), VALOR NUMERIC(15,2), "
-           "ENTRADA DATE)"));
+    Exec(
+        S("CREATE TABLE PEDRAS (CODCOLIGADA SMALLINT, GRUPO VARCHAR(40), NOME VARCHAR(20), VALOR NUMERIC(15,2), "
+          "ENTRADA DATE)"));
     const char* linhas[] = {"(1, 'A', 'ocre', 10, '2024-01-05')", "(1, 'A', 'a:b', 20.5, '2024-02-01')",
                             "(1, 'B', 'cinza', 100, NULL)", "(2, 'A', 'preto', 1000, NULL)"};
     for (const char* l : linhas)
@@ -253,7 +272,7 @@ TEST_P(FormulaSql, ReportFieldsByParmQry)
   Motor->RaiseOnTextResult = false;
   struct Caso {
     const char* Formula;
-    const char* Texto;   // nullptr: the number
+    const char* Texto;  // nullptr: the number
     double Numero;
   } casos[] = {
       {"PARMQRY('APELIDO')", "a:b", 0},

@@ -14,24 +14,28 @@ protected:
   {
     FormulaSession::SetUp();
     TFuncoesFormula& c = FuncoesFormula();
-    c.Add(S("RODA"), S("Roda"), tpValor, {tpString},
-          [this](TValorFormula& R, const TValorFormula* A, int) {
-            const QString antes = Motor->FormulaCode;
-            Motor->FormulaCode = TextoDoValor(A[0]);
-            Motor->ExecuteFormula(R, {});
-            Motor->FormulaCode = antes;
-          },
-          kfFuncao);
-    c.Add(S("FALHA"), S("Falha"), tpValor, {tpValor},
-          [](TValorFormula&, const TValorFormula*, int) { throw Exception(S("falhou de propósito")); }, kfFuncao);
-    c.Add(S("PROF"), S("Profundidade"), tpValor, {tpSemParametros},
-          [](TValorFormula& R) { R = ValorNumero(ProfundidadeInstancias()); }, kfVariavelSistema);
-    c.Add(S("LEMEMO"), S("Lê memória"), tpValor, {tpString},
-          [this](TValorFormula& R, const TValorFormula* A, int) {
-            const TValorFormula* v = Motor->GetValue(TextoDoValor(A[0]));
-            R = v ? *v : ValorNumero(-1);
-          },
-          kfFuncao);
+    c.Add(
+        S("RODA"), S("Roda"), tpValor, {tpString},
+        [this](TValorFormula& R, const TValorFormula* A, int) {
+          const QString antes = Motor->FormulaCode;
+          Motor->FormulaCode = TextoDoValor(A[0]);
+          Motor->ExecuteFormula(R, {});
+          Motor->FormulaCode = antes;
+        },
+        kfFuncao);
+    c.Add(
+        S("FALHA"), S("Falha"), tpValor, {tpValor},
+        [](TValorFormula&, const TValorFormula*, int) { throw Exception(S("falhou de propósito")); }, kfFuncao);
+    c.Add(
+        S("PROF"), S("Profundidade"), tpValor, {tpSemParametros},
+        [](TValorFormula& R) { R = ValorNumero(ProfundidadeInstancias()); }, kfVariavelSistema);
+    c.Add(
+        S("LEMEMO"), S("Lê memória"), tpValor, {tpString},
+        [this](TValorFormula& R, const TValorFormula* A, int) {
+          const TValorFormula* v = Motor->GetValue(TextoDoValor(A[0]));
+          R = v ? *v : ValorNumero(-1);
+        },
+        kfFuncao);
     // the run-time tables are built when the engine is made
     Motor = std::make_unique<TQXFormula>(nullptr, 2, 16, 16, QStringLiteral("QXSMAIN"), QStringLiteral("T"), 1);
     FormulaCorrente = Motor.get();
@@ -75,8 +79,8 @@ TEST_P(FormulaEngine, NumberResultsRoundedTruncatedAndNegativesKept)
     int Decimais;
     double Esperado;
   } casos[] = {
-      {"0 - 5", true, 1, 2, -5},    {"0 - 5", false, 1, 2, 0},      {"2.346", true, 1, 2, 2.35},
-      {"2.346", true, 2, 2, 2.34},  {"2.346", true, 0, 2, 2.346},   {"0 - 2.346", true, 2, 2, -2.34},
+      {"0 - 5", true, 1, 2, -5},      {"0 - 5", false, 1, 2, 0},    {"2.346", true, 1, 2, 2.35},
+      {"2.346", true, 2, 2, 2.34},    {"2.346", true, 0, 2, 2.346}, {"0 - 2.346", true, 2, 2, -2.34},
       {"1 / 3", true, 1, 5, 0.33333}, {"2.5", true, 1, 0, 3},       {"0 - 1.5", false, 2, 0, 0},
   };
   for (const Caso& c : casos) {

@@ -11,11 +11,13 @@ TEST(FormulaCatalogue, EntriesSignaturesAndTypeWords)
 {
   TFuncoesFormula cat;
   cat.Add(S("MAX"), S("Valor Máximo         "), tpValor, {tpValor, tpValor}, nullptr, kfIntrinseca);
-  cat.Add(S("USUARIOCORRENTE"), S("Usuário corrente"), tpString, {tpSemParametros}, [](TValorFormula&) {},
-          kfVariavelSistema);
+  cat.Add(
+      S("USUARIOCORRENTE"), S("Usuário corrente"), tpString, {tpSemParametros}, [](TValorFormula&) {},
+      kfVariavelSistema);
   cat.Add(S("NAO"), S("Não                  "), 12, {13}, nullptr, kfIntrinseca);
-  TDadosFuncao* f = cat.Add(S("TUDO"), S("Todos os tipos"), tpIndefinido, {tpValor, tpData, tpString, tpIndefinido, 7},
-                            [](TValorFormula&, const TValorFormula*, int) {}, kfFuncao);
+  TDadosFuncao* f = cat.Add(
+      S("TUDO"), S("Todos os tipos"), tpIndefinido, {tpValor, tpData, tpString, tpIndefinido, 7},
+      [](TValorFormula&, const TValorFormula*, int) {}, kfFuncao);
   cat.Add(S("SEMTIPO"), S(""), 99, {}, nullptr, kfFuncao);
 
   ASSERT_EQ(cat.Count(), 5);
@@ -51,8 +53,9 @@ TEST(FormulaCatalogue, EntriesSignaturesAndTypeWords)
 TEST(FormulaCatalogue, ParameterLookupAndItsFailure)
 {
   TFuncoesFormula cat;
-  TDadosFuncao* f = cat.Add(S("FOR"), S("Retorna resultado de uma fórmula"), tpIndefinido, {tpString},
-                            [](TValorFormula&, const TValorFormula*, int) {}, kfFuncao);
+  TDadosFuncao* f = cat.Add(
+      S("FOR"), S("Retorna resultado de uma fórmula"), tpIndefinido, {tpString},
+      [](TValorFormula&, const TValorFormula*, int) {}, kfFuncao);
   cat.AddParamLookup(f, 0, S("GFORMULA"), S("CODIGO"), {S("CODIGO"), S("DESCRICAO")});
   const TDadosParametro* p = f->Parametro(0);
   EXPECT_TRUE(p->Lookup());
@@ -63,7 +66,8 @@ TEST(FormulaCatalogue, ParameterLookupAndItsFailure)
 
   // a parameter the entry does not have: the message, then the failure again
   qxui::Script script;
-  script.Answer(mrOk, S("Erro ao Adicionar informações complementares do Parâmetro\rÍndice da lista fora dos limites (1)"));
+  script.Answer(mrOk,
+                S("Erro ao Adicionar informações complementares do Parâmetro\rÍndice da lista fora dos limites (1)"));
   EXPECT_THROW(cat.AddParamLookup(f, 1, S("GCONSSQL"), S("CODSENTENCA"), {S("TITULO")}), EListError);
 }
 
@@ -77,8 +81,13 @@ TEST(FormulaCatalogue, CommandCategories)
   cmds.Add(S("Decl"), S("Decl ;"), 16);
   cmds.Add(S("Outro"), S("?"), 17);
   cmds.Add(S("Outro"), S("?"), 11);
-  const QStringList esperadas = {S("Operador"), S("Estrutura Condicional"), S("Estrutura de Repetição"),
-                                 S("Estrutura de Controle"), S("Comando"), QString(), QString()};
+  const QStringList esperadas = {S("Operador"),
+                                 S("Estrutura Condicional"),
+                                 S("Estrutura de Repetição"),
+                                 S("Estrutura de Controle"),
+                                 S("Comando"),
+                                 QString(),
+                                 QString()};
   ASSERT_EQ(cmds.Count(), esperadas.size());
   for (int i = 0; i < cmds.Count(); ++i)
     EXPECT_EQ(cmds.Categoria(i), esperadas[i]) << i;
@@ -92,21 +101,25 @@ TEST(FormulaCatalogue, RunTimeTablesDriveTheLanguage)
   TFuncoesFormula cat;
   double preco = 12.5;
   cat.Add(S("ABS"), S("Valor Absoluto       "), tpValor, {tpValor}, nullptr, kfIntrinseca);
-  cat.Add(S("PRECO"), S("Preço"), tpValor, {tpSemParametros}, [&preco](TValorFormula& R) { R = ValorNumero(preco); },
-          kfVariavelSistema);
-  cat.Add(S("POTENCIA"), S("Potenciação"), tpValor, {tpValor, tpValor},
-          [](TValorFormula& R, const TValorFormula* P, int) { R = ValorNumero(std::pow(P[0].Numero, P[1].Numero)); },
-          kfFuncao);
-  cat.Add(S("QUANTIDADEDOITEMNOTA"), S("Quantidade"), tpValor, {tpSemParametros},
-          [](TValorFormula& R) { R = ValorNumero(4); }, kfVariavelSistema);
-  cat.Add(S("CONCAT"), S("Concatenação de strings"), tpString, {tpString, tpString},
-          [](TValorFormula&, const TValorFormula*, int) {}, kfFuncao);
+  cat.Add(
+      S("PRECO"), S("Preço"), tpValor, {tpSemParametros}, [&preco](TValorFormula& R) { R = ValorNumero(preco); },
+      kfVariavelSistema);
+  cat.Add(
+      S("POTENCIA"), S("Potenciação"), tpValor, {tpValor, tpValor},
+      [](TValorFormula& R, const TValorFormula* P, int) { R = ValorNumero(std::pow(P[0].Numero, P[1].Numero)); },
+      kfFuncao);
+  cat.Add(
+      S("QUANTIDADEDOITEMNOTA"), S("Quantidade"), tpValor, {tpSemParametros},
+      [](TValorFormula& R) { R = ValorNumero(4); }, kfVariavelSistema);
+  cat.Add(
+      S("CONCAT"), S("Concatenação de strings"), tpString, {tpString, tpString},
+      [](TValorFormula&, const TValorFormula*, int) {}, kfFuncao);
 
   const TTabelasFormula t = MontaTabelasFormula(cat);
   ASSERT_EQ(t.Variaveis.size(), 3u);
   ASSERT_EQ(t.Funcoes.size(), 3u);
   EXPECT_EQ(t.Variaveis[0].Nome, QByteArray("PRECO"));
-  EXPECT_EQ(t.Variaveis[1].Nome, QByteArray("QUANTIDADEDOITE"));   // 15 characters
+  EXPECT_EQ(t.Variaveis[1].Nome, QByteArray("QUANTIDADEDOITE"));  // 15 characters
   EXPECT_TRUE(t.Variaveis[2].Nome.isEmpty());
   EXPECT_EQ(t.Funcoes[0].Nome, QByteArray("POTENCIA"));
   EXPECT_EQ(t.Funcoes[0].NumParametros, 2);
@@ -114,7 +127,9 @@ TEST(FormulaCatalogue, RunTimeTablesDriveTheLanguage)
   EXPECT_TRUE(t.Funcoes[2].Nome.isEmpty());
 
   auto c = std::make_unique<TCodigoFormula>();
-  ASSERT_EQ(CompilaFormula(S("PRECO * QUANTIDADEDOITEMNOTA + POTENCIA(2, 3)"), *c, t.Variaveis.data(), t.Funcoes.data()), 0);
+  ASSERT_EQ(CompilaFormula(S("PRECO * QUANTIDADEDOITEMNOTA + POTENCIA(2, 3)"), *c, t.Variaveis.data(),
+                           t.Funcoes.data()),
+            0);
   TValorFormula v;
   ASSERT_EQ(ExecutaCodigoFormula(*c, t.Variaveis.data(), {}, v, t.Funcoes.data()), 0);
   EXPECT_EQ(v.Numero, 58);

@@ -50,7 +50,10 @@ Outcome Eval(const QString& Text, const TFrmTrace& Trace = TFrmTrace())
 // The short date format of the tests, put back afterwards.
 class DateFormat {
 public:
-  DateFormat() : FSaved(FormatSettings().ShortDateFormat) { FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy"); }
+  DateFormat() : FSaved(FormatSettings().ShortDateFormat)
+  {
+    FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+  }
   ~DateFormat() { FormatSettings().ShortDateFormat = FSaved; }
 
 private:
@@ -147,7 +150,7 @@ TEST(QXSCompiler, CompileErrorsStopAtTheirToken)
     const char* Text;
     int Code;
     int Line;
-    int Column;   // of the token, from 1
+    int Column;  // of the token, from 1
   } cases[] = {
       {"", 2, 1, 1},
       {"/* só comentário */", 2, 1, 20},
@@ -233,7 +236,8 @@ TEST(QXSCompiler, CodeImageAndPendingStackNeverOverflow)
   EXPECT_EQ(Eval(QStringLiteral("1") + QStringLiteral("+1").repeated(1100)).Compile, 4);
   EXPECT_EQ(Eval(QStringLiteral("1") + QStringLiteral("+1").repeated(1000)).Value.Num, 1001);
   // 50 pending entries fit, the 51st does not
-  EXPECT_EQ(Eval(QStringLiteral("(").repeated(50) + QStringLiteral("1") + QStringLiteral(")").repeated(50)).Value.Num, 1);
+  EXPECT_EQ(Eval(QStringLiteral("(").repeated(50) + QStringLiteral("1") + QStringLiteral(")").repeated(50)).Value.Num,
+            1);
   EXPECT_EQ(Eval(QStringLiteral("(").repeated(51) + QStringLiteral("1") + QStringLiteral(")").repeated(51)).Compile, 4);
   // more than 255 locals
   QStringList names;
@@ -265,7 +269,7 @@ TEST(QXSCompiler, RunErrorsAndFloatingPointFaults)
       {"-'a'", 2},
       {"DECL A; SETVAR(A, 5);", 8},
       {"DECL A; REPITA SETVAR(A, 1) ATE A > 0", 8},
-      {"SE 'a' ENTAO 1 FIMSE", 2},   // compile: a condition needs a comparison
+      {"SE 'a' ENTAO 1 FIMSE", 2},  // compile: a condition needs a comparison
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -315,7 +319,7 @@ TEST(QXSCompiler, ValueStackNeverOverflowsOrRunsDry)
   EXPECT_EQ(RunFormula(*image, Names, Functions, r, TFrmTrace(), &host), 0);
 
   image->Code[0] = 51;
-  image->Code[1] = 2;   // "+" with one value
+  image->Code[1] = 2;  // "+" with one value
   image->Code[2] = fwEnd;
   EXPECT_EQ(RunFormula(*image, Names, Functions, r, TFrmTrace(), &host), rfStack);
   // a host function whose table declares more values than the stack holds (the count
@@ -342,9 +346,9 @@ TEST(QXSCompiler, ImagesRunManyTimesAndTraceTheirSteps)
     EXPECT_EQ(r.Num, 10);
   }
   EXPECT_EQ(host.Calls, 6);
-  for (const char* s : {"Variável X", "Funcao interna SETVAR", "Atribui valor a 1 a. variável", "Resultado Comparacao (>)",
-                        "Condição verdadeira: Executa ENTAO ou Fim do REPITA", "Chamada a funcao DOBRO",
-                        "Resultado da funcao DOBRO", "Resultado da formula"})
+  for (const char* s : {"Variável X", "Funcao interna SETVAR", "Atribui valor a 1 a. variável",
+                        "Resultado Comparacao (>)", "Condição verdadeira: Executa ENTAO ou Fim do REPITA",
+                        "Chamada a funcao DOBRO", "Resultado da funcao DOBRO", "Resultado da formula"})
     EXPECT_TRUE(steps.contains(QString::fromUtf8(s))) << s;
   steps.clear();
   TaggedVal r;
@@ -357,17 +361,21 @@ TEST(QXSCompiler, ImagesRunManyTimesAndTraceTheirSteps)
 TEST(QXSCompiler, RandomTextsNeverCrash)
 {
   const QStringList pieces = {
-      QStringLiteral("SE "),   QStringLiteral(" ENTAO "), QStringLiteral(" SENAO "), QStringLiteral(" FIMSE"),
-      QStringLiteral("REPITA "), QStringLiteral(" ATE "), QStringLiteral("DECL "),  QStringLiteral("SETVAR"),
-      QStringLiteral("NAO "),  QStringLiteral("("),      QStringLiteral(")"),      QStringLiteral(","),
-      QStringLiteral(";"),     QStringLiteral("+"),      QStringLiteral("-"),      QStringLiteral("*"),
-      QStringLiteral("/"),     QStringLiteral("%"),      QStringLiteral("^"),      QStringLiteral(">"),
-      QStringLiteral("<="),    QStringLiteral("="),      QStringLiteral(" E "),    QStringLiteral(" OU "),
-      QStringLiteral("1"),     QStringLiteral("0"),      QStringLiteral("2.5"),    QStringLiteral("@3"),
-      QStringLiteral("'ab'"),  QStringLiteral("'01/02/2003'"), QStringLiteral("A"), QStringLiteral("B"),
-      QStringLiteral("x"),     QStringLiteral("DOBRO"),  QStringLiteral("JUNTA"),  QStringLiteral("ABS"),
-      QStringLiteral("MAX"),   QStringLiteral("RAIZ"),   QStringLiteral("/*"),     QStringLiteral("*/"),
-      QStringLiteral("\n"),    QStringLiteral("\""),     QStringLiteral("'"),      QStringLiteral("#"),
+      QStringLiteral("SE "),    QStringLiteral(" ENTAO "), QStringLiteral(" SENAO "),
+      QStringLiteral(" FIMSE"), QStringLiteral("REPITA "), QStringLiteral(" ATE "),
+      QStringLiteral("DECL "),  QStringLiteral("SETVAR"),  QStringLiteral("NAO "),
+      QStringLiteral("("),      QStringLiteral(")"),       QStringLiteral(","),
+      QStringLiteral(";"),      QStringLiteral("+"),       QStringLiteral("-"),
+      QStringLiteral("*"),      QStringLiteral("/"),       QStringLiteral("%"),
+      QStringLiteral("^"),      QStringLiteral(">"),       QStringLiteral("<="),
+      QStringLiteral("="),      QStringLiteral(" E "),     QStringLiteral(" OU "),
+      QStringLiteral("1"),      QStringLiteral("0"),       QStringLiteral("2.5"),
+      QStringLiteral("@3"),     QStringLiteral("'ab'"),    QStringLiteral("'01/02/2003'"),
+      QStringLiteral("A"),      QStringLiteral("B"),       QStringLiteral("x"),
+      QStringLiteral("DOBRO"),  QStringLiteral("JUNTA"),   QStringLiteral("ABS"),
+      QStringLiteral("MAX"),    QStringLiteral("RAIZ"),    QStringLiteral("/*"),
+      QStringLiteral("*/"),     QStringLiteral("\n"),      QStringLiteral("\""),
+      QStringLiteral("'"),      QStringLiteral("#"),
   };
   struct TLimit {
     qint64 Saved = FrmLoopLimit;

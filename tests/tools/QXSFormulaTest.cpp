@@ -18,7 +18,7 @@ protected:
   void SetUp() override
   {
     FormulaSession::SetUp();
-    qxui::App();   // the test run's progress window
+    qxui::App();  // the test run's progress window
     FSavedDatabase = PlenorbQX()->Database;
     PlenorbQX()->Database = Main.get();
     PlenorbQX()->CodColigada = 1;
@@ -108,7 +108,7 @@ TEST_P(FrmEngineTest, CacheKeepsFiftyFormulasUntilCleared)
   Formula(S("F1"), S("1"));
   EXPECT_EQ(Run(S("F1")), QVariant(1.0));
   Formula(S("F1"), S("100"));
-  EXPECT_EQ(Run(S(" f1 ")), QVariant(1.0));   // read once, found trimmed and in any case
+  EXPECT_EQ(Run(S(" f1 ")), QVariant(1.0));  // read once, found trimmed and in any case
   Engine->ClearCache();
   EXPECT_EQ(Run(S("F1")), QVariant(100.0));
 
@@ -163,7 +163,7 @@ TEST_P(FrmEngineTest, ProviderFunctions)
       {"INCMES(1, 30)", 7.0},
       {"DECMES(2, 3)", 11.0},
       {"DECMES(2, 26)", 12.0},
-      {"INCMES(1, 1@12)", 5.0},   // at once, not by 12 at a time
+      {"INCMES(1, 1@12)", 5.0},  // at once, not by 12 at a time
       {"DECMES(1, 1@12)", 9.0},
       {"INCANO(11, 2004, 3)", 2005.0},
       {"DECANO(2, 2005, 3)", 2004.0},
@@ -219,7 +219,8 @@ TEST_P(FrmEngineTest, ProviderContextFollowsItsKeyFields)
 {
   EXPECT_TRUE(Provider->ContextChanged());
   Formula(S("K"), S("1"));
-  auto row = OpenSQLQueryDB(Main.get(), S("SELECT CODCOLIGADA, CODIGO AS CHAPA FROM GFORMULA WHERE CODIGO = :1"), {S("K")});
+  auto row =
+      OpenSQLQueryDB(Main.get(), S("SELECT CODCOLIGADA, CODIGO AS CHAPA FROM GFORMULA WHERE CODIGO = :1"), {S("K")});
   Provider->SetDataSet(row.get());
   EXPECT_TRUE(Provider->ContextChanged());
   EXPECT_EQ(Provider->KeyValues().at(1).toString(), S("K"));
@@ -242,7 +243,7 @@ TEST_P(FrmEngineTest, SqlSentencesReadRowByRowWithBoundParameters)
   Formula(S("COL"), S("1"));
   Formula(S("COD"), S("MEMORIA('ALVO')"));
   Sentenca(S("TODAS"), S("SELECT CODIGO, TITULO FROM GFORMULA WHERE CODCOLIGADA = :PARCOL AND CODIGO LIKE 'X%' "
-                          "ORDER BY CODIGO"));
+                         "ORDER BY CODIGO"));
   Sentenca(S("UMA"), S("SELECT CODIGO, CODCOLIGADA FROM GFORMULA WHERE CODCOLIGADA = :PARCOL AND CODIGO = :PARCOD"));
 
   EXPECT_EQ(Value(S("DECL T; SETVAR(T, ''); SE EXECSQL('TODAS') > 0 ENTAO REPITA SETVAR(T, CONCAT(T, "
@@ -289,8 +290,9 @@ TEST_P(FrmEngineTest, TestRunComparesBothEnginesOverEveryFormula)
 {
   for (const auto& f : Comuns)
     Formula(S(f[0]), S(f[1]));
-  auto rows = OpenSQLQueryDB(Main.get(), S("SELECT CODIGO FROM GFORMULA WHERE CODIGO IN ('C01', 'C02', 'C03') "
-                                           "ORDER BY CODIGO"),
+  auto rows = OpenSQLQueryDB(Main.get(),
+                             S("SELECT CODIGO FROM GFORMULA WHERE CODIGO IN ('C01', 'C02', 'C03') "
+                               "ORDER BY CODIGO"),
                              {});
   TFrmEngineGateway gateway(Engine.get(), Provider.get());
   TFormDebug debug;

@@ -14,11 +14,11 @@ TEST(SqlStripper, CommentsAndQuotedTextsGo)
       {"A 'x' B \"y\" C", "A  B  C"},
       {"A 'it''s' B", "A  B"},
       {"A -- nota\r\nB", "A \r\nB"},
-      {"A -- nota\nB", "A \r\n"},   // a bare line feed does not end the comment
+      {"A -- nota\nB", "A \r\n"},  // a bare line feed does not end the comment
       {"A/* x */B", "AB"},
       {"A /* sem fim", "A "},
       {"A - B / C", "A - B / C"},
-      {"A-'x'", "A-"},              // a quote after "-" or "/" still opens a quoted text
+      {"A-'x'", "A-"},  // a quote after "-" or "/" still opens a quoted text
       {"A/'x'B", "A/B"},
   };
   for (const Caso& c : casos)

@@ -44,9 +44,9 @@ TEST_P(TableJoinsDb, FromTextOfTheLinkedTables)
   Link("TPRD", "CODCOLIGADA,IDPRD", "TITMMOV", "CODCOLIGADA,IDPRD");
   Link("TLOC", "CODLOC", "TITMMOV", "CODLOC");
   Link("TLOC", "CODLOC", "TITMMOV", "CODLOCDESTINO");
-  Link("TLOC", "CODLOC", "TITMMOV", "CODLOCDESTINO");   // the same row twice: one condition
+  Link("TLOC", "CODLOC", "TITMMOV", "CODLOCDESTINO");  // the same row twice: one condition
   Link("GCOLIGADA", "CODCOLIGADA", "TITMMOV", "CODCOLIGADA");
-  Link("TUND", "CODUND", "TITMMOV", "CODUND,X");          // lists of different sizes
+  Link("TUND", "CODUND", "TITMMOV", "CODUND,X");  // lists of different sizes
   Link("TPRD", "IDPRD", "TOUTRA", "IDPRD");
 
   TJoinControl j;

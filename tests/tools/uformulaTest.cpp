@@ -15,7 +15,10 @@ QString S(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 // Sets the short date format for one test and puts the system's back.
 struct ShortDateFormat {
-  explicit ShortDateFormat(const char* F) : Saved(FormatSettings().ShortDateFormat) { FormatSettings().ShortDateFormat = S(F); }
+  explicit ShortDateFormat(const char* F) : Saved(FormatSettings().ShortDateFormat)
+  {
+    FormatSettings().ShortDateFormat = S(F);
+  }
   ~ShortDateFormat() { FormatSettings().ShortDateFormat = Saved; }
   QString Saved;
 };
@@ -25,7 +28,7 @@ struct Host {
   double Valores[4] = {0, 0, 0, 0};
   std::vector<TEntradaVariavelSistema> Variaveis;
   std::vector<TEntradaFuncao> Funcoes;
-  QList<int> Altos;   // the highest argument index each call received
+  QList<int> Altos;  // the highest argument index each call received
 
   Host()
   {
@@ -34,25 +37,27 @@ struct Host {
       Variaveis.push_back({nomes[i], [this, i](TValorFormula& R) { R = ValorNumero(Valores[i]); }});
     Variaveis.push_back({});
     // DIFERENCA(x, y) = x - y shows the order of the arguments.
-    Funcoes.push_back({"DIFERENCA", [this](TValorFormula& R, const TValorFormula* P, int Alto) {
+    Funcoes.push_back({"DIFERENCA",
+                       [this](TValorFormula& R, const TValorFormula* P, int Alto) {
                          Altos << Alto;
                          R = ValorNumero(P[0].Numero - P[1].Numero);
-                       }, 2});
+                       },
+                       2});
     // SOMA10 adds its ten arguments.
-    Funcoes.push_back({"SOMA10", [](TValorFormula& R, const TValorFormula* P, int Alto) {
+    Funcoes.push_back({"SOMA10",
+                       [](TValorFormula& R, const TValorFormula* P, int Alto) {
                          double s = 0;
                          for (int i = 0; i <= Alto; ++i)
                            s += P[i].Numero;
                          R = ValorNumero(s);
-                       }, 10});
+                       },
+                       10});
     // NADA writes nothing: the result stays the number 0.
     Funcoes.push_back({"NADA", [](TValorFormula& R, const TValorFormula*, int) { R.Numero = 0; }, 1});
-    Funcoes.push_back({"FALHA", [](TValorFormula&, const TValorFormula*, int) {
-                         throw Exception(S("falha da função"));
-                       }, 1});
-    Funcoes.push_back({"UMNOMEMUITOLONGODEMAIS", [](TValorFormula& R, const TValorFormula*, int) {
-                         R = ValorNumero(15);
-                       }, 1});
+    Funcoes.push_back(
+        {"FALHA", [](TValorFormula&, const TValorFormula*, int) { throw Exception(S("falha da função")); }, 1});
+    Funcoes.push_back(
+        {"UMNOMEMUITOLONGODEMAIS", [](TValorFormula& R, const TValorFormula*, int) { R = ValorNumero(15); }, 1});
     Funcoes.push_back({});
   }
 };
@@ -62,7 +67,7 @@ struct Resultado {
   int Execucao = 0;
   TValorFormula Valor;
   TLocalErroFormula Local;
-  std::shared_ptr<TCodigoFormula> Codigo;   // keeps text results alive
+  std::shared_ptr<TCodigoFormula> Codigo;  // keeps text results alive
 };
 
 Resultado Avalia(Host& H, const QString& Texto)
@@ -120,18 +125,18 @@ TEST(FormulaEvaluation, OperatorsPrecedenceAndAssociativity)
   ConfereValores({
       {"1 + 2 * 3", 7},
       {"(1 + 2) * 3", 9},
-      {"10 - 4 - 3", 3},           // left-associative
+      {"10 - 4 - 3", 3},  // left-associative
       {"100 / 10 / 5", 2},
-      {"2 ^ 3 ^ 2", 64},           // (2 ^ 3) ^ 2
-      {"-2 ^ 2", -4},              // the power binds tighter than the sign change
+      {"2 ^ 3 ^ 2", 64},  // (2 ^ 3) ^ 2
+      {"-2 ^ 2", -4},  // the power binds tighter than the sign change
       {"- 3 + 5", 2},
       {"-(2 + 3) * 2", -10},
       {"2 * 3 % 4", 2},
-      {"7 % (-3)", 1},             // remainder has the sign of the dividend
+      {"7 % (-3)", 1},  // remainder has the sign of the dividend
       {"-7 % 3", -1},
-      {"7.9 % 2.5", 1},            // both truncated first
+      {"7.9 % 2.5", 1},  // both truncated first
       {"(-2) ^ 2", 4},
-      {"(-2) ^ 3", -8},            // a negative base with a whole exponent
+      {"(-2) ^ 3", -8},  // a negative base with a whole exponent
       {"(-2) ^ (-1)", -0.5},
       {"0 ^ 2", 0},
       {"0 ^ 0", 1},
@@ -152,16 +157,21 @@ TEST(FormulaEvaluation, OperatorsPrecedenceAndAssociativity)
 TEST(FormulaEvaluation, Intrinsics)
 {
   ConfereValores({
-      {"ABS(-2.5)", 2.5},      {"COS(0)", 1},           {"EXP(1)", std::exp(1.0)},
-      {"INT(-2.7)", -2},       {"INT(2.7)", 2},         {"LOG(1000)", 3},
-      {"LN(EXP(2))", 2},       {"SEN(PI / 2)", 1},      {"RAIZ(16)", 4},
-      {"TAN(0)", 0},           {"TAN(PI / 4)", 1},      {"COTAN(PI / 4)", 1},
-      {"TETO(2.0)", 2},        {"TETO(2.1)", 3},        {"TETO(-2.5)", -2},
-      {"TETO(-0.5)", 0},       {"ARRED(2.5)", 3},       {"ARRED(2.4999)", 2},
-      {"ARRED(-2.5)", -2},     {"ARRED(-2.7)", -3},     {"FRAC(-2.75)", -0.75},
-      {"FRAC(2.75)", 0.75},    {"MAX(2, 3)", 3},        {"MAX(3, 2)", 3},
-      {"MIN(2, 3)", 2},        {"MIN(1 + 1, 4 / 2)", 2}, {"ABS 2 + 3", 5},
-      {"-ABS(2)", -2},         {"2 ^ ABS(-3)", 8},
+      {"ABS(-2.5)", 2.5},        {"COS(0)", 1},
+      {"EXP(1)", std::exp(1.0)}, {"INT(-2.7)", -2},
+      {"INT(2.7)", 2},           {"LOG(1000)", 3},
+      {"LN(EXP(2))", 2},         {"SEN(PI / 2)", 1},
+      {"RAIZ(16)", 4},           {"TAN(0)", 0},
+      {"TAN(PI / 4)", 1},        {"COTAN(PI / 4)", 1},
+      {"TETO(2.0)", 2},          {"TETO(2.1)", 3},
+      {"TETO(-2.5)", -2},        {"TETO(-0.5)", 0},
+      {"ARRED(2.5)", 3},         {"ARRED(2.4999)", 2},
+      {"ARRED(-2.5)", -2},       {"ARRED(-2.7)", -3},
+      {"FRAC(-2.75)", -0.75},    {"FRAC(2.75)", 0.75},
+      {"MAX(2, 3)", 3},          {"MAX(3, 2)", 3},
+      {"MIN(2, 3)", 2},          {"MIN(1 + 1, 4 / 2)", 2},
+      {"ABS 2 + 3", 5},          {"-ABS(2)", -2},
+      {"2 ^ ABS(-3)", 8},
   });
   // MAX of two equal values keeps the first: tell them apart by kind-free identity.
   ConfereValores({{"MAX(2, 2.0000001)", 2.0000001}, {"MIN(2, 2)", 2}});
@@ -175,7 +185,7 @@ TEST(FormulaEvaluation, ConditionsLoopsAndVariables)
       // "OU" binds tighter than "E": (A > 1 OU B > 2) E C > 3
       {"SE A > 1 OU B > 2 E C > 3 ENTAO 1 SENAO 0 FIMSE", 0, 2, 0, 0},
       {"SE A > 1 OU B > 2 E C > 3 ENTAO 1 SENAO 0 FIMSE", 1, 0, 3, 4},
-      {"SE 1 < 2 OU 2 < 3 ENTAO 5 FIMSE", 5},   // OU of two trues is 2: still true
+      {"SE 1 < 2 OU 2 < 3 ENTAO 5 FIMSE", 5},  // OU of two trues is 2: still true
       {"SE 0.1 + 0.2 = 0.3 ENTAO 1 SENAO 0 FIMSE", 1},
       {"SE 1 = 1.0000005 ENTAO 1 SENAO 0 FIMSE", 1},
       {"SE 1 = 1.00001 ENTAO 1 SENAO 0 FIMSE", 0},
@@ -211,7 +221,7 @@ TEST(FormulaEvaluation, DatesAndTexts)
       {"30 + '01/03/2006'", tvfData, 0, DataPacked(31, 3, 2006), ""},
       {"'01/03/2006' - 1", tvfData, 0, DataPacked(28, 2, 2006), ""},
       {"'31/12/2006' + 1.9", tvfData, 0, DataPacked(1, 1, 2007), ""},
-      {"'01/03/2006' + (-1)", tvfData, 0, DataPacked(28, 2, 2006), ""},   // a negative count moves back
+      {"'01/03/2006' + (-1)", tvfData, 0, DataPacked(28, 2, 2006), ""},  // a negative count moves back
       {"'28/02/2006' - (-1)", tvfData, 0, DataPacked(1, 3, 2006), ""},
       {"'01/03/2006' - '01/03/2006'", tvfNumero, 0, 0, ""},
       {"SE '01/03/2006' < '02/03/2006' ENTAO 1 SENAO 0 FIMSE", tvfNumero, 1, 0, ""},
@@ -289,11 +299,10 @@ TEST(FormulaEvaluation, FloatingPointFaultsAreRaised)
 {
   struct Caso {
     const char* Texto;
-    int Tipo;   // 0 invalid operation, 1 division by zero, 2 overflow
+    int Tipo;  // 0 invalid operation, 1 division by zero, 2 overflow
   } casos[] = {
-      {"LN(0)", 1},         {"LOG(0)", 1},          {"LN(-1)", 0},          {"(-8) ^ 0.5", 0},
-      {"0 ^ (-1)", 1},      {"EXP(1000)", 2},       {"1@300 * 1@300", 2},   {"10 ^ 400", 2},
-      {"1@30 % 7", 0},      {"1@300 * 1@300 - 1", 2},
+      {"LN(0)", 1},     {"LOG(0)", 1},        {"LN(-1)", 0},   {"(-8) ^ 0.5", 0}, {"0 ^ (-1)", 1},
+      {"EXP(1000)", 2}, {"1@300 * 1@300", 2}, {"10 ^ 400", 2}, {"1@30 % 7", 0},   {"1@300 * 1@300 - 1", 2},
   };
   for (const Caso& c : casos) {
     Host h;
@@ -317,16 +326,16 @@ TEST(FormulaCompiler, SyntaxErrorsWithTheirPlace)
     QString Texto;
     int Codigo;
     int Linha;
-    int Coluna;   // from 0
+    int Coluna;  // from 0
     int Tamanho;
   };
   const QString longo = QLatin1Char('\'') + QString(256, QLatin1Char('x')) + QLatin1Char('\'');
   const std::vector<Caso> casos = {
-      {S("A + B > 3"), 2, 1, 6, 1},                       // comparison outside a condition
-      {S("SE A > 1 B > 2 ENTAO 1 FIMSE"), 2, 1, 9, 1},     // two comparisons without E or OU
-      {S("SE A ENTAO 1 FIMSE"), 2, 1, 5, 5},               // a condition without comparison
+      {S("A + B > 3"), 2, 1, 6, 1},  // comparison outside a condition
+      {S("SE A > 1 B > 2 ENTAO 1 FIMSE"), 2, 1, 9, 1},  // two comparisons without E or OU
+      {S("SE A ENTAO 1 FIMSE"), 2, 1, 5, 5},  // a condition without comparison
       {S("SE A > 1 E B ENTAO 1 FIMSE"), 2, 1, 13, 5},
-      {S("NAO A"), 2, 1, 0, 3},                            // NAO outside a condition
+      {S("NAO A"), 2, 1, 0, 3},  // NAO outside a condition
       {S("SE NAO(A > 1) ENTAO 1 FIMSE"), 5, 1, 12, 1},
       {S("1 000"), 2, 1, 2, 3},
       {S("1.2.3"), 10, 1, 0, 4},
@@ -334,7 +343,7 @@ TEST(FormulaCompiler, SyntaxErrorsWithTheirPlace)
       {S("."), 10, 1, 0, 1},
       {S("1@"), 8, 1, 0, 2},
       {S("1@+3"), 8, 1, 0, 2},
-      {S("1 + 2;"), 2, 1, 6, 0},                           // ends in ";"
+      {S("1 + 2;"), 2, 1, 6, 0},  // ends in ";"
       {S("(1, 2)"), 6, 1, 5, 1},
       {S("MAX(1)"), 5, 1, 5, 1},
       {S("DIFERENCA(1, 2, 3)"), 5, 1, 17, 1},
@@ -343,7 +352,7 @@ TEST(FormulaCompiler, SyntaxErrorsWithTheirPlace)
       {S("1 )"), 3, 1, 2, 1},
       {S("(1"), 1, 1, 2, 0},
       {S("(1; 2)"), 1, 1, 2, 1},
-      {S("2 * -3"), 2, 1, 4, 1},                           // a minus after "*" is a subtraction
+      {S("2 * -3"), 2, 1, 4, 1},  // a minus after "*" is a subtraction
       {S("1 +\n  ZZZ"), 9, 2, 2, 3},
       {S("'abc"), 13, 1, 0, 4},
       {S("1 + /* sem fim"), 17, 1, 4, 10},
@@ -354,9 +363,9 @@ TEST(FormulaCompiler, SyntaxErrorsWithTheirPlace)
       {S("DECL A; 1"), 16, 1, 5, 1},
       {S("DECL DIFERENCA; 1"), 16, 1, 5, 9},
       {S("DECL X, 2; 1"), 2, 1, 8, 1},
-      {S("1 + DECL X; 2"), 2, 1, 4, 4},                    // DECL only starts a statement
+      {S("1 + DECL X; 2"), 2, 1, 4, 4},  // DECL only starts a statement
       {S(""), 2, 1, 0, 0},
-      {S("SE 1 > 0 ENTAO 1 FIMSE + 2"), 2, 1, 23, 1},      // nothing follows FIMSE but ";" or a closing word
+      {S("SE 1 > 0 ENTAO 1 FIMSE + 2"), 2, 1, 23, 1},  // nothing follows FIMSE but ";" or a closing word
       {S("ABS -2"), 2, 1, 4, 1},
       {S("REPITA 1"), 2, 1, 8, 0},
       {S("SE 1 > 0 ENTAO 1"), 2, 1, 16, 0},
@@ -399,7 +408,8 @@ TEST(FormulaCompiler, PostfixCodeOfStatements)
             (std::vector<qint32>{32767, -30000, 30000, 51, 2, 43, 32766, 30000, 53, 8, -1, 32766, 30000, 0}));
   EXPECT_EQ(CodigoDe(h, S("DIFERENCA(B, 1) * 2")), (std::vector<qint32>{10001, 51, 100, 53, 3, 0}));
   // equal constants share one entry; PI, 1 and 0 are the predefined ones
-  EXPECT_EQ(CodigoDe(h, S("1 + 1.0 + 0 + PI + 3.141592653589793")), (std::vector<qint32>{51, 51, 2, 52, 2, 50, 2, 50, 2, 0}));
+  EXPECT_EQ(CodigoDe(h, S("1 + 1.0 + 0 + PI + 3.141592653589793")),
+            (std::vector<qint32>{51, 51, 2, 52, 2, 50, 2, 50, 2, 0}));
   // names keep 15 characters: both spellings reach the same function
   EXPECT_EQ(CodigoDe(h, S("UMNOMEMUITOLONGOXYZ(1)")), (std::vector<qint32>{51, 104, 0}));
   EXPECT_EQ(CodigoDe(h, S("umnomemuitolongodemais(1)")), (std::vector<qint32>{51, 104, 0}));
@@ -452,11 +462,11 @@ TEST(FormulaCompiler, EvaluationDepthIsCheckedWhenCompiling)
       t = S("SOMA10(1, 1, 1, 1, 1, 1, 1, 1, 1, ") + t + S(")");
     return t;
   };
-  Resultado r = Avalia(h, aninhado(3));   // 28 values at the deepest point
+  Resultado r = Avalia(h, aninhado(3));  // 28 values at the deepest point
   ASSERT_EQ(r.Sintaxe, 0);
   ASSERT_EQ(r.Execucao, 0);
   EXPECT_EQ(r.Valor.Numero, 28);
-  r = Avalia(h, aninhado(4));             // 37: more than the stack holds
+  r = Avalia(h, aninhado(4));  // 37: more than the stack holds
   EXPECT_EQ(r.Sintaxe, 4);
   EXPECT_EQ(r.Local.Linha, 1);
   // The operator stack holds 50 items; 100,000 open parentheses stop at the 51st.
@@ -512,7 +522,7 @@ TEST(FormulaEvaluation, CallbacksArgumentsAndNestedRuns)
 {
   Host h;
   Resultado r = Avalia(h, S("DIFERENCA(10, 3)"));
-  EXPECT_EQ(r.Valor.Numero, 7);   // the first argument is the deepest value
+  EXPECT_EQ(r.Valor.Numero, 7);  // the first argument is the deepest value
   EXPECT_EQ(h.Altos, QList<int>{1});
   // a callback that writes nothing leaves the number 0
   r = Avalia(h, S("NADA(5) + 1"));
@@ -521,7 +531,8 @@ TEST(FormulaEvaluation, CallbacksArgumentsAndNestedRuns)
   // a callback's exception passes through
   EXPECT_THROW(Avalia(h, S("FALHA(1)")), Exception);
   // a callback may compile and run another formula while the outer run waits
-  TEntradaFuncao interna{"INTERNA", [&h](TValorFormula& R, const TValorFormula* P, int) {
+  TEntradaFuncao interna{"INTERNA",
+                         [&h](TValorFormula& R, const TValorFormula* P, int) {
                            auto c = std::make_unique<TCodigoFormula>();
                            ASSERT_EQ(CompilaFormula(S("DECL X; SETVAR(X, A * 10); X + 1"), *c, h.Variaveis.data(),
                                                     h.Funcoes.data()),
@@ -529,7 +540,8 @@ TEST(FormulaEvaluation, CallbacksArgumentsAndNestedRuns)
                            TValorFormula v;
                            ASSERT_EQ(ExecutaCodigoFormula(*c, h.Variaveis.data(), {}, v, h.Funcoes.data()), 0);
                            R = ValorNumero(v.Numero + P[0].Numero);
-                         }, 1};
+                         },
+                         1};
   std::vector<TEntradaFuncao> funcoes{interna, {}};
   h.Valores[0] = 2;
   TCodigoFormula c;
@@ -556,10 +568,10 @@ TEST(FormulaEvaluation, TraceFollowsEachStep)
   TValorFormula v;
   h.Valores[0] = 2;
   ASSERT_EQ(ExecutaCodigoFormula(c, h.Variaveis.data(), trace, v, h.Funcoes.data()), 0);
-  EXPECT_EQ(passos, (QStringList{S("Variável A/1"), S("Constante literal/1"), S("Comparacao (>)/2"),
-                                 S("Resultado Comparacao (>)/1"),
-                                 S("Condição verdadeira: Executa ENTAO ou Fim do REPITA/1"),
-                                 S("Constante literal/1"), S("Resultado da formula/1")}));
+  EXPECT_EQ(passos,
+            (QStringList{S("Variável A/1"), S("Constante literal/1"), S("Comparacao (>)/2"),
+                         S("Resultado Comparacao (>)/1"), S("Condição verdadeira: Executa ENTAO ou Fim do REPITA/1"),
+                         S("Constante literal/1"), S("Resultado da formula/1")}));
   EXPECT_EQ(TextoDoValor(v), S("x%s"));
   passos.clear();
   h.Valores[0] = 0;
@@ -575,9 +587,9 @@ TEST(FormulaCompiler, AnyTextGivesACodeAndAPlaceNeverACrash)
   h.Valores[1] = -0.5;
   QRandomGenerator rng(20261212);
   const QByteArray alfabeto = "0123456789.@ABCDEFSEOUNAOMAXPIXYZ+-*/%^<>=(),;'\" \n\t/**/";
-  const QStringList palavras = {S("SE"),    S("ENTAO"), S("SENAO"),  S("FIMSE"), S("REPITA"), S("ATE"),
-                                S("DECL"),  S("SETVAR"), S("NAO"),   S("MAX"),   S("E"),      S("OU"),
-                                S("A"),     S("X"),     S("DIFERENCA"), S("SOMA10"), S("'01/01/2020'")};
+  const QStringList palavras = {S("SE"),   S("ENTAO"),  S("SENAO"),     S("FIMSE"),  S("REPITA"),      S("ATE"),
+                                S("DECL"), S("SETVAR"), S("NAO"),       S("MAX"),    S("E"),           S("OU"),
+                                S("A"),    S("X"),      S("DIFERENCA"), S("SOMA10"), S("'01/01/2020'")};
   auto codigo = std::make_unique<TCodigoFormula>();
   int compilados = 0;
   // Expressions and statements of the language, some of them damaged afterwards.
@@ -649,7 +661,7 @@ TEST(FormulaCompiler, AnyTextGivesACodeAndAPlaceNeverACrash)
     }
     ++compilados;
     if (texto.contains("REPITA"))
-      continue;   // a loop may never end
+      continue;  // a loop may never end
     // The run with a trace takes the long way through every step: both agree.
     const auto executa = [&](const TFormulaTrace& Trace, TValorFormula& V) {
       try {
@@ -664,7 +676,7 @@ TEST(FormulaCompiler, AnyTextGivesACodeAndAPlaceNeverACrash)
     };
     TValorFormula v, w;
     const int e = executa({}, v);
-    ASSERT_TRUE(e < 0 || e <= 9) << texto.toStdString();   // never a stack fault
+    ASSERT_TRUE(e < 0 || e <= 9) << texto.toStdString();  // never a stack fault
     ASSERT_EQ(executa([](const QString&, int, const TValorFormula*) {}, w), e) << texto.toStdString();
     if (e == 0) {
       ASSERT_EQ(v.Tipo, w.Tipo) << texto.toStdString();

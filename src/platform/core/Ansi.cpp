@@ -7,7 +7,8 @@ namespace {
 bool Convert(const char* To, const char* From, const QByteArray& In, QByteArray& Out)
 {
   iconv_t cd = iconv_open(To, From);
-  if (cd == iconv_t(-1)) return false;
+  if (cd == iconv_t(-1))
+    return false;
   Out.resize(In.size() * 4 + 4);
   char* src = const_cast<char*>(In.constData());
   size_t srcLeft = size_t(In.size());
@@ -24,7 +25,8 @@ bool Convert(const char* To, const char* From, const QByteArray& In, QByteArray&
 QByteArray ToWindows1252(const QString& Text)
 {
   QByteArray out;
-  if (Convert("WINDOWS-1252", "UTF-8", Text.toUtf8(), out)) return out;
+  if (Convert("WINDOWS-1252", "UTF-8", Text.toUtf8(), out))
+    return out;
   // some character is missing from the code page: convert one by one
   out.clear();
   for (const QChar c : Text) {
@@ -40,6 +42,7 @@ QByteArray ToWindows1252(const QString& Text)
 QString FromWindows1252(const QByteArray& Bytes)
 {
   QByteArray out;
-  if (Convert("UTF-8", "WINDOWS-1252", Bytes, out)) return QString::fromUtf8(out);
+  if (Convert("UTF-8", "WINDOWS-1252", Bytes, out))
+    return QString::fromUtf8(out);
   return QString::fromLatin1(Bytes);
 }

@@ -64,16 +64,15 @@ static qint64 DivRound(__int128 n, __int128 d)
 {
   // Division rounding halves away from zero.
   const bool neg = (n < 0) != (d < 0);
-  if (n < 0) n = -n;
-  if (d < 0) d = -d;
+  if (n < 0)
+    n = -n;
+  if (d < 0)
+    d = -d;
   __int128 q = (n + d / 2) / d;
   return qint64(neg ? -q : q);
 }
 
-Currency Currency::operator*(Currency o) const
-{
-  return FromRaw(DivRound(__int128(FRaw) * o.FRaw, 10000));
-}
+Currency Currency::operator*(Currency o) const { return FromRaw(DivRound(__int128(FRaw) * o.FRaw, 10000)); }
 
 Currency Currency::operator/(Currency o) const
 {

@@ -11,7 +11,12 @@ public:
   Currency(qint64 Value) = delete;  // ambiguous: use FromRaw or FromInt
   explicit Currency(double Value);  // rounded to 4 decimals, halves away from zero
 
-  static constexpr Currency FromRaw(qint64 Raw) { Currency c; c.FRaw = Raw; return c; }
+  static constexpr Currency FromRaw(qint64 Raw)
+  {
+    Currency c;
+    c.FRaw = Raw;
+    return c;
+  }
   static Currency FromInt(qint64 Value) { return FromRaw(Value * 10000); }
   // Parses "-1234.5678" or "-1234,5678" (no thousands separators); false when malformed.
   static bool TryParse(const QString& Text, Currency& Out);
@@ -26,8 +31,16 @@ public:
   Currency operator-(Currency o) const { return FromRaw(FRaw - o.FRaw); }
   Currency operator*(Currency o) const;  // rounded to 4 decimals
   Currency operator/(Currency o) const;  // rounded to 4 decimals; raises on zero
-  Currency& operator+=(Currency o) { FRaw += o.FRaw; return *this; }
-  Currency& operator-=(Currency o) { FRaw -= o.FRaw; return *this; }
+  Currency& operator+=(Currency o)
+  {
+    FRaw += o.FRaw;
+    return *this;
+  }
+  Currency& operator-=(Currency o)
+  {
+    FRaw -= o.FRaw;
+    return *this;
+  }
   friend constexpr bool operator==(Currency a, Currency b) { return a.FRaw == b.FRaw; }
   friend constexpr auto operator<=>(Currency a, Currency b) { return a.FRaw <=> b.FRaw; }
 

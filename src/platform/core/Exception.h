@@ -66,17 +66,17 @@ private:
 
 // Engine error codes that the system compares.
 namespace DbiErr {
-constexpr int RecDeleted = 8708;        // record/key deleted
-constexpr int KeyViol = 9729;           // duplicate key
-constexpr int CheckViol = 9731;         // check constraint failed
-constexpr int RequiredErr = 9732;       // field value required
-constexpr int ForeignKey = 9733;        // foreign key violation
+constexpr int RecDeleted = 8708;  // record/key deleted
+constexpr int KeyViol = 9729;  // duplicate key
+constexpr int CheckViol = 9731;  // check constraint failed
+constexpr int RequiredErr = 9732;  // field value required
+constexpr int ForeignKey = 9733;  // foreign key violation
 constexpr int DetailRecordsExist = 9734;
-constexpr int Locked = 10241;           // record locked by another user
+constexpr int Locked = 10241;  // record locked by another user
 constexpr int AlreadyLocked = 10247;
-constexpr int RecChanged = 10255;       // concurrent change (serialization)
-constexpr int UpdateFailed = 10259;     // update hit no row: changed by another user
-constexpr int NetworkInit = 11265;      // server unreachable
+constexpr int RecChanged = 10255;  // concurrent change (serialization)
+constexpr int UpdateFailed = 10259;  // update hit no row: changed by another user
+constexpr int NetworkInit = 11265;  // server unreachable
 constexpr int InvalidAlias = 10038;
-constexpr int GeneralSQL = 13059;       // anything else the server refused
-}
+constexpr int GeneralSQL = 13059;  // anything else the server refused
+}  // namespace DbiErr

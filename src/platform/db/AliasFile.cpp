@@ -93,7 +93,8 @@ void TAliasFile::Set(const QString& Alias, const QString& Key, const QString& Va
     }
   // after the last entry, before trailing blank lines
   qsizetype at = s->Lines.size();
-  while (at > 0 && s->Lines[at - 1].trimmed().isEmpty()) --at;
+  while (at > 0 && s->Lines[at - 1].trimmed().isEmpty())
+    --at;
   s->Lines.insert(at, entry);
 }
 
@@ -119,6 +120,6 @@ void TAliasFile::Save() const
   QDir().mkpath(QFileInfo(FPath).absolutePath());
   QSaveFile f(FPath);
   if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
-    throw EDatabaseError(QStringLiteral("Não foi possível gravar o arquivo de aliases \"%1\": %2")
-                             .arg(FPath, f.errorString()));
+    throw EDatabaseError(
+        QStringLiteral("Não foi possível gravar o arquivo de aliases \"%1\": %2").arg(FPath, f.errorString()));
 }

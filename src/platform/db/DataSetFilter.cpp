@@ -23,12 +23,16 @@ namespace {
 bool IsNumeric(const QVariant& v)
 {
   switch (v.typeId()) {
-  case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-  case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-  case QMetaType::Bool:
-    return true;
-  default:
-    return v.typeId() == qMetaTypeId<Currency>();
+  case QMetaType::Int:
+  case QMetaType::UInt:
+  case QMetaType::LongLong:
+  case QMetaType::ULongLong:
+  case QMetaType::Double:
+  case QMetaType::Float:
+  case QMetaType::Short:
+  case QMetaType::UShort:
+  case QMetaType::Bool: return true;
+  default: return v.typeId() == qMetaTypeId<Currency>();
   }
 }
 
@@ -112,7 +116,7 @@ struct TFilterNode {
   CmpOp Op = CmpOp::Eq;
   QChar ArithOp;
   bool Negate = false;
-  bool Partial = false;          // constant compared as a prefix
+  bool Partial = false;  // constant compared as a prefix
   QVariant Value;
   const TField* Field = nullptr;
   int Slot = -1;
@@ -144,10 +148,7 @@ public:
   }
 
 private:
-  [[noreturn]] void Error() const
-  {
-    throw EDatabaseError(QStringLiteral("Erro de sintaxe no filtro: %1").arg(FText));
-  }
+  [[noreturn]] void Error() const { throw EDatabaseError(QStringLiteral("Erro de sintaxe no filtro: %1").arg(FText)); }
 
   void Tokenize()
   {
@@ -336,8 +337,8 @@ private:
     }
     if (negate)
       Error();
-    static const std::pair<const char*, CmpOp> ops[] = {{"=", CmpOp::Eq}, {"<>", CmpOp::Ne}, {"<=", CmpOp::Le},
-                                                        {">=", CmpOp::Ge}, {"<", CmpOp::Lt}, {">", CmpOp::Gt}};
+    static const std::pair<const char*, CmpOp> ops[] = {{"=", CmpOp::Eq},  {"<>", CmpOp::Ne}, {"<=", CmpOp::Le},
+                                                        {">=", CmpOp::Ge}, {"<", CmpOp::Lt},  {">", CmpOp::Gt}};
     for (const auto& [text, op] : ops) {
       if (TakeOp(text)) {
         auto n = Make(NodeKind::Cmp);
@@ -474,8 +475,7 @@ private:
       n->Field = f;
       return n;
     }
-    default:
-      Error();
+    default: Error();
     }
   }
 
@@ -553,8 +553,7 @@ bool CompareNodes(const TFilterNode* l, const TFilterNode* r, CmpOp op, const QV
 QVariant Eval(const TFilterNode* n, const QVariantList& Values, bool Ci)
 {
   switch (n->Kind) {
-  case NodeKind::Const:
-    return n->Value;
+  case NodeKind::Const: return n->Value;
   case NodeKind::Field: {
     const int slot = n->Slot;
     if (slot < 0 || slot >= Values.size() || IsNullV(Values.at(slot)))
@@ -565,16 +564,11 @@ QVariant Eval(const TFilterNode* n, const QVariantList& Values, bool Ci)
       return Values.at(slot);
     }
   }
-  case NodeKind::Not:
-    return !Truth(Eval(n->Args[0].get(), Values, Ci));
-  case NodeKind::And:
-    return Truth(Eval(n->Args[0].get(), Values, Ci)) && Truth(Eval(n->Args[1].get(), Values, Ci));
-  case NodeKind::Or:
-    return Truth(Eval(n->Args[0].get(), Values, Ci)) || Truth(Eval(n->Args[1].get(), Values, Ci));
-  case NodeKind::Cmp:
-    return CompareNodes(n->Args[0].get(), n->Args[1].get(), n->Op, Values, Ci);
-  case NodeKind::IsNull:
-    return IsNullV(Eval(n->Args[0].get(), Values, Ci)) != n->Negate;
+  case NodeKind::Not: return !Truth(Eval(n->Args[0].get(), Values, Ci));
+  case NodeKind::And: return Truth(Eval(n->Args[0].get(), Values, Ci)) && Truth(Eval(n->Args[1].get(), Values, Ci));
+  case NodeKind::Or: return Truth(Eval(n->Args[0].get(), Values, Ci)) || Truth(Eval(n->Args[1].get(), Values, Ci));
+  case NodeKind::Cmp: return CompareNodes(n->Args[0].get(), n->Args[1].get(), n->Op, Values, Ci);
+  case NodeKind::IsNull: return IsNullV(Eval(n->Args[0].get(), Values, Ci)) != n->Negate;
   case NodeKind::Like: {
     const QVariant a = Eval(n->Args[0].get(), Values, Ci);
     const QVariant p = Eval(n->Args[1].get(), Values, Ci);

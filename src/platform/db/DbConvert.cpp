@@ -197,10 +197,10 @@ bool TryStrToFloat(const QString& Text, double& Out)
 
 bool TryStrToDateTime(const QString& Text, QDateTime& Out)
 {
-  static const QRegularExpression reDmy(
-      QStringLiteral(R"(^(\d{1,2})[/.-](\d{1,2})[/.-](\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:[.,](\d{1,3}))?)?)?$)"));
-  static const QRegularExpression reIso(
-      QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[T\s](\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:[.,](\d{1,3})\d*)?)?)?$)"));
+  static const QRegularExpression reDmy(QStringLiteral(
+      R"(^(\d{1,2})[/.-](\d{1,2})[/.-](\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:[.,](\d{1,3}))?)?)?$)"));
+  static const QRegularExpression reIso(QStringLiteral(
+      R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[T\s](\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:[.,](\d{1,3})\d*)?)?)?$)"));
   static const QRegularExpression reTime(QStringLiteral(R"(^(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:[.,](\d{1,3}))?)?$)"));
   const QString t = Text.trimmed();
   auto time = [](const QRegularExpressionMatch& m, int from, QTime& tm) {
@@ -216,7 +216,8 @@ bool TryStrToDateTime(const QString& Text, QDateTime& Out)
   };
   QRegularExpressionMatch m = reDmy.match(t);
   if (m.hasMatch()) {
-    const QDate d(ExpandYear(m.captured(3).toInt(), m.captured(3).size()), m.captured(2).toInt(), m.captured(1).toInt());
+    const QDate d(ExpandYear(m.captured(3).toInt(), m.captured(3).size()), m.captured(2).toInt(),
+                  m.captured(1).toInt());
     QTime tm;
     if (!d.isValid() || !time(m, 4, tm))
       return false;
@@ -293,10 +294,10 @@ QString FormatFloat(const QString& Format, double Value)
 
 QString FormatDateTime(const QString& Format, const QDateTime& Value)
 {
-  static const char* const kMonths[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho", "julho",
-                                        "agosto", "setembro", "outubro", "novembro", "dezembro"};
-  static const char* const kDays[] = {"domingo", "segunda-feira", "terça-feira", "quarta-feira",
-                                      "quinta-feira", "sexta-feira", "sábado"};
+  static const char* const kMonths[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                        "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+  static const char* const kDays[] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                                      "quinta-feira", "sexta-feira",   "sábado"};
   const QDate d = Value.date();
   const QTime t = Value.time();
   QString out;
@@ -320,21 +321,30 @@ QString FormatDateTime(const QString& Format, const QDateTime& Value)
     }
     if (lc == u'd') {
       const int n = run(u'd');
-      if (n == 1) out += QString::number(d.day());
-      else if (n == 2) out += QStringLiteral("%1").arg(d.day(), 2, 10, QChar(u'0'));
-      else if (n == 3) out += QString::fromUtf8(kDays[d.dayOfWeek() % 7]).left(3);
-      else if (n == 4) out += QString::fromUtf8(kDays[d.dayOfWeek() % 7]);
-      else out += d.toString(QStringLiteral("dd/MM/yyyy"));
+      if (n == 1)
+        out += QString::number(d.day());
+      else if (n == 2)
+        out += QStringLiteral("%1").arg(d.day(), 2, 10, QChar(u'0'));
+      else if (n == 3)
+        out += QString::fromUtf8(kDays[d.dayOfWeek() % 7]).left(3);
+      else if (n == 4)
+        out += QString::fromUtf8(kDays[d.dayOfWeek() % 7]);
+      else
+        out += d.toString(QStringLiteral("dd/MM/yyyy"));
       i += n;
       lastWasHour = false;
     } else if (lc == u'm') {
       const int n = run(u'm');
       if (lastWasHour && n <= 2) {
         out += n == 1 ? QString::number(t.minute()) : QStringLiteral("%1").arg(t.minute(), 2, 10, QChar(u'0'));
-      } else if (n == 1) out += QString::number(d.month());
-      else if (n == 2) out += QStringLiteral("%1").arg(d.month(), 2, 10, QChar(u'0'));
-      else if (n == 3) out += QString::fromUtf8(kMonths[d.month() - 1]).left(3);
-      else out += QString::fromUtf8(kMonths[d.month() - 1]);
+      } else if (n == 1)
+        out += QString::number(d.month());
+      else if (n == 2)
+        out += QStringLiteral("%1").arg(d.month(), 2, 10, QChar(u'0'));
+      else if (n == 3)
+        out += QString::fromUtf8(kMonths[d.month() - 1]).left(3);
+      else
+        out += QString::fromUtf8(kMonths[d.month() - 1]);
       i += n;
       lastWasHour = false;
     } else if (lc == u'y') {
@@ -437,10 +447,7 @@ namespace qxdb {
 
 const QDate kSerialBase(1899, 12, 30);
 
-bool IsNullV(const QVariant& V)
-{
-  return !V.isValid() || V.isNull();
-}
+bool IsNullV(const QVariant& V) { return !V.isValid() || V.isNull(); }
 
 bool SameValue(const QVariant& A, const QVariant& B)
 {

@@ -39,7 +39,8 @@ bool EndsStatement(const QString& Line, QChar& Quote, QString& Dollar)
     }
     if (c == u'$') {
       qsizetype j = i + 1;
-      while (j < Line.size() && (Line[j].isLetterOrNumber() || Line[j] == u'_')) ++j;
+      while (j < Line.size() && (Line[j].isLetterOrNumber() || Line[j] == u'_'))
+        ++j;
       if (j < Line.size() && Line[j] == u'$' && !(j > i + 1 && Line[i + 1].isDigit())) {
         Dollar = Line.mid(i, j - i + 1);
         i = j;
@@ -78,7 +79,7 @@ QList<TSchemaStatement> SchemaStatements(const QByteArray& Text, const QString& 
 {
   QList<TSchemaStatement> out;
   const QStringList lines = QString::fromUtf8(Text).split(u'\n');
-  QString block;   // tag of the current backend block, "" outside
+  QString block;  // tag of the current backend block, "" outside
   QString current;
   int start = 0;
   QChar quote;
@@ -127,8 +128,7 @@ ESchemaStepChanged::ESchemaStepChanged(const QString& StepFile)
                                     "com que ele foi aplicado e faça a mudança em um novo arquivo de esquema.")
                          .arg(StepFile)),
       File(StepFile)
-{
-}
+{}
 
 void RunSchema(TDatabase& Database, const QList<QPair<QString, QByteArray>>& Files)
 {
@@ -180,10 +180,10 @@ void RunSchema(TDatabase& Database, const QList<QPair<QString, QByteArray>>& Fil
     } catch (const EDBEngineError& e) {
       Database.Rollback();
       const QString where = line > 0 ? QStringLiteral(" (linha %1)").arg(line) : QString();
-      throw EDBEngineError(e.ErrorCode(),
-                           QStringLiteral("Erro ao aplicar o arquivo de esquema \"%1\"%2: %3")
-                               .arg(file, where, e.Message()),
-                           e.Errors());
+      throw EDBEngineError(
+          e.ErrorCode(),
+          QStringLiteral("Erro ao aplicar o arquivo de esquema \"%1\"%2: %3").arg(file, where, e.Message()),
+          e.Errors());
     } catch (...) {
       Database.Rollback();
       throw;

@@ -11,7 +11,7 @@ class TDatabase;
 struct TSchemaStatement {
   QString Sql;
   bool Native = false;  // from a block for this backend only: runs as written
-  int Line = 0;         // where it starts in its file
+  int Line = 0;  // where it starts in its file
 };
 
 // The statements of a schema file for a backend tag ("sqlite", "postgresql"): statements

@@ -23,7 +23,8 @@ std::vector<TNode> Tokenize(const QString& s)
     const QChar c = s[i];
     const qsizetype start = i;
     if (c.isSpace()) {
-      while (i < n && s[i].isSpace()) ++i;
+      while (i < n && s[i].isSpace())
+        ++i;
       push(TTok::Space, start, i);
     } else if (const qsizetype e = QxCommentEnd(s, i); e > i) {
       i = e;
@@ -38,7 +39,10 @@ std::vector<TNode> Tokenize(const QString& s)
       ++i;
       while (i < n) {
         if (s[i] == close) {
-          if (close != u']' && i + 1 < n && s[i + 1] == close) { i += 2; continue; }
+          if (close != u']' && i + 1 < n && s[i + 1] == close) {
+            i += 2;
+            continue;
+          }
           ++i;
           break;
         }
@@ -48,7 +52,8 @@ std::vector<TNode> Tokenize(const QString& s)
     } else if (c == u'$' && (i + 1 < n) && (s[i + 1] == u'$' || s[i + 1].isLetter() || s[i + 1] == u'_')) {
       // $tag$ ... $tag$ (PostgreSQL bodies); anything else is an operator character
       qsizetype j = i + 1;
-      while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_')) ++j;
+      while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_'))
+        ++j;
       if (j < n && s[j] == u'$') {
         const QString tag = s.mid(i, j - i + 1);
         const qsizetype e = s.indexOf(tag, j + 1);
@@ -60,25 +65,32 @@ std::vector<TNode> Tokenize(const QString& s)
       }
     } else if (IsWordStart(c)) {
       while (i < n) {
-        while (i < n && IsWordChar(s[i])) ++i;
+        while (i < n && IsWordChar(s[i]))
+          ++i;
         if (i + 1 < n && s[i] == u'.' && (IsWordStart(s[i + 1]) || s[i + 1] == u'*')) {
           ++i;
-          if (s[i] == u'*') { ++i; break; }
+          if (s[i] == u'*') {
+            ++i;
+            break;
+          }
           continue;
         }
         break;
       }
       push(TTok::Word, start, i);
     } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
-      while (i < n && s[i].isDigit()) ++i;
+      while (i < n && s[i].isDigit())
+        ++i;
       if (i < n && s[i] == u'.') {
         ++i;
-        while (i < n && s[i].isDigit()) ++i;
+        while (i < n && s[i].isDigit())
+          ++i;
       }
       if (i + 1 < n && (s[i] == u'E' || s[i] == u'e') &&
           (s[i + 1].isDigit() || ((s[i + 1] == u'+' || s[i + 1] == u'-') && i + 2 < n && s[i + 2].isDigit()))) {
         i += 2;
-        while (i < n && s[i].isDigit()) ++i;
+        while (i < n && s[i].isDigit())
+          ++i;
       }
       push(TTok::Number, start, i);
     } else if (c == u'?') {
@@ -100,7 +112,10 @@ std::vector<TNode> Tokenize(const QString& s)
       static const char* two[] = {"<=", ">=", "<>", "!=", "||", "::"};
       i += 1;
       for (const char* t : two)
-        if (c == QLatin1Char(t[0]) && start + 1 < n && s[start + 1] == QLatin1Char(t[1])) { i = start + 2; break; }
+        if (c == QLatin1Char(t[0]) && start + 1 < n && s[start + 1] == QLatin1Char(t[1])) {
+          i = start + 2;
+          break;
+        }
       push(TTok::Op, start, i);
     }
   }
@@ -109,29 +124,30 @@ std::vector<TNode> Tokenize(const QString& s)
 
 const QSet<QString>& Keywords()
 {
-  static const QSet<QString> k = {
-    "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "AS", "ON", "IN", "IS", "LIKE", "BETWEEN", "CASE", "WHEN",
-    "THEN", "ELSE", "END", "JOIN", "INNER", "LEFT", "RIGHT", "OUTER", "FULL", "CROSS", "ORDER", "GROUP", "BY",
-    "HAVING", "UNION", "ALL", "DISTINCT", "TOP", "SET", "VALUES", "INTO", "INSERT", "UPDATE", "DELETE", "EXISTS",
-    "ANY", "SOME", "WITH", "ESCAPE", "ASC", "DESC", "LIMIT", "OFFSET", "USING", "OVER", "TABLE", "EXCEPT",
-    "INTERSECT"};
+  static const QSet<QString> k = {"SELECT", "FROM",   "WHERE",  "AND",      "OR",     "NOT",    "AS",       "ON",
+                                  "IN",     "IS",     "LIKE",   "BETWEEN",  "CASE",   "WHEN",   "THEN",     "ELSE",
+                                  "END",    "JOIN",   "INNER",  "LEFT",     "RIGHT",  "OUTER",  "FULL",     "CROSS",
+                                  "ORDER",  "GROUP",  "BY",     "HAVING",   "UNION",  "ALL",    "DISTINCT", "TOP",
+                                  "SET",    "VALUES", "INTO",   "INSERT",   "UPDATE", "DELETE", "EXISTS",   "ANY",
+                                  "SOME",   "WITH",   "ESCAPE", "ASC",      "DESC",   "LIMIT",  "OFFSET",   "USING",
+                                  "OVER",   "TABLE",  "EXCEPT", "INTERSECT"};
   return k;
 }
 
 // Words that may stand before a parenthesis without being a function call.
 const QSet<QString>& NonCallWords()
 {
-  static const QSet<QString> k = {"IN", "EXISTS", "VALUES", "AS", "ON", "AND", "OR", "NOT", "WHERE", "FROM",
-                                  "JOIN", "SELECT", "ANY", "SOME", "ALL", "WHEN", "THEN", "ELSE", "USING",
-                                  "OVER", "INTO", "TABLE", "IS", "LIKE", "BETWEEN", "CASE", "END", "UNION",
-                                  "WITH", "BY", "SET", "HAVING", "RETURNS"};
+  static const QSet<QString> k = {"IN",    "EXISTS", "VALUES", "AS",    "ON",     "AND",    "OR",      "NOT",  "WHERE",
+                                  "FROM",  "JOIN",   "SELECT", "ANY",   "SOME",   "ALL",    "WHEN",    "THEN", "ELSE",
+                                  "USING", "OVER",   "INTO",   "TABLE", "IS",     "LIKE",   "BETWEEN", "CASE", "END",
+                                  "UNION", "WITH",   "BY",     "SET",   "HAVING", "RETURNS"};
   return k;
 }
 
 const QSet<QString>& TableHints()
 {
-  static const QSet<QString> k = {"NOLOCK", "ROWLOCK", "UPDLOCK", "HOLDLOCK", "READPAST", "READUNCOMMITTED",
-                                  "PAGLOCK", "TABLOCK", "TABLOCKX", "XLOCK", "NOWAIT"};
+  static const QSet<QString> k = {"NOLOCK",  "ROWLOCK", "UPDLOCK",  "HOLDLOCK", "READPAST", "READUNCOMMITTED",
+                                  "PAGLOCK", "TABLOCK", "TABLOCKX", "XLOCK",    "NOWAIT"};
   return k;
 }
 
@@ -219,8 +235,8 @@ struct TAdapter {
       return false;
     static const QRegularExpression us(QStringLiteral(
         "^'(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?)?'$"));
-    static const QRegularExpression iso(QStringLiteral(
-        "^'(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?)?'$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^'(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?)?'$"));
     QRegularExpressionMatch m = us.match(Quoted);
     int y, mo, d;
     if (m.hasMatch()) {
@@ -237,7 +253,8 @@ struct TAdapter {
     }
     const QDate date(y, mo, d);
     QString ms = m.captured(7);
-    while (!ms.isEmpty() && ms.size() < 3) ms += u'0';
+    while (!ms.isEmpty() && ms.size() < 3)
+      ms += u'0';
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms.toInt());
     if (!date.isValid() || !time.isValid())
       return false;
@@ -256,7 +273,10 @@ struct TAdapter {
     while (p < sig.size()) {
       bool s = false;
       size_t e = Operand(seq, sig, p, s);
-      if (e == 0) { ++p; continue; }
+      if (e == 0) {
+        ++p;
+        continue;
+      }
       std::vector<std::pair<size_t, size_t>> operands{{p, e}};
       while (e < sig.size() && IsPlus(seq[sig[e]])) {
         const size_t e2 = Operand(seq, sig, e + 1, s);
@@ -316,16 +336,19 @@ struct TAdapter {
       if (lend > 0 && IsWord(seq[sig[lend - 1]], "NOT"))
         --lend;
       size_t l0 = lend;
-      while (l0 > 0 && !Boundary(seq, sig, l0 - 1)) --l0;
+      while (l0 > 0 && !Boundary(seq, sig, l0 - 1))
+        --l0;
       size_t r1 = k + 1;
-      while (r1 < sig.size() && !Boundary(seq, sig, r1)) ++r1;
+      while (r1 < sig.size() && !Boundary(seq, sig, r1))
+        ++r1;
       if (l0 == lend || r1 == k + 1)
         continue;
       const bool escape = r1 < sig.size() && IsWord(seq[sig[r1]], "ESCAPE");
       auto fold = [&](size_t a, size_t b) {
         return QString(R.LikeFold).arg(Trimmed(TSeq(seq.begin() + sig[a], seq.begin() + sig[b - 1] + 1)));
       };
-      const QString left = fold(l0, lend), right = fold(k + 1, r1) + (escape ? QString() : QStringLiteral(" ESCAPE ''"));
+      const QString left = fold(l0, lend),
+                    right = fold(k + 1, r1) + (escape ? QString() : QStringLiteral(" ESCAPE ''"));
       TSeq out(seq.begin(), seq.begin() + sig[l0]);
       out.push_back(TNode{TTok::Raw, left, {}});
       out.insert(out.end(), seq.begin() + sig[lend - 1] + 1, seq.begin() + sig[k] + 1);
@@ -346,19 +369,27 @@ struct TAdapter {
     bool inSet = false, start = false;
     for (size_t k = 1; k < sig.size(); ++k) {
       TNode& n = seq[sig[k]];
-      if (IsWord(n, "SET")) { inSet = start = true; continue; }
+      if (IsWord(n, "SET")) {
+        inSet = start = true;
+        continue;
+      }
       if (!inSet)
         continue;
       if (IsWord(n, "FROM") || IsWord(n, "WHERE"))
         break;
-      if (n.Kind == TTok::Comma) { start = true; continue; }
+      if (n.Kind == TTok::Comma) {
+        start = true;
+        continue;
+      }
       if (start && n.Kind == TTok::Word && n.Text.contains(u'.'))
         n.Text = n.Text.mid(n.Text.lastIndexOf(u'.') + 1);
       start = false;
     }
   }
 
-  struct TTableRef { QString Table, Alias; };
+  struct TTableRef {
+    QString Table, Alias;
+  };
 
   // The table references of a FROM list (derived tables and functions left out).
   static std::vector<TTableRef> FromRefs(const TSeq& from)
@@ -420,7 +451,8 @@ struct TAdapter {
   static size_t StatementEnd(const TSeq& seq, const std::vector<size_t>& sig)
   {
     size_t e = sig.size();
-    while (e > 0 && seq[sig[e - 1]].Kind == TTok::Semicolon) --e;
+    while (e > 0 && seq[sig[e - 1]].Kind == TTok::Semicolon)
+      --e;
     return e;
   }
 
@@ -482,7 +514,8 @@ struct TAdapter {
     size_t a = 3;
     while (a < f) {
       size_t b = a;
-      while (b < f && seq[sig[b]].Kind != TTok::Comma) ++b;
+      while (b < f && seq[sig[b]].Kind != TTok::Comma)
+        ++b;
       if (b - a < 3 || seq[sig[a + 1]].Kind != TTok::Op || seq[sig[a + 1]].Text != u"=")
         RefuseForm(QStringLiteral("UPDATE ... SET %1").arg(Slice(seq, sig, a, b)));
       sets << QStringLiteral("%1 = (SELECT %2 %3 LIMIT 1)").arg(seq[sig[a]].Text, Slice(seq, sig, a + 2, b), join);
@@ -505,7 +538,8 @@ struct TAdapter {
       return;
     const TNode& target = seq[sig[into + 1]];
     const bool temp = target.Text.startsWith(QLatin1String("\"#"));
-    const QString head = QStringLiteral("CREATE %1TABLE %2 AS ").arg(temp ? QStringLiteral("TEMP ") : QString(), target.Text);
+    const QString head =
+        QStringLiteral("CREATE %1TABLE %2 AS ").arg(temp ? QStringLiteral("TEMP ") : QString(), target.Text);
     size_t to = sig[into + 1] + 1;
     if (to < seq.size() && seq[to].Kind == TTok::Space)
       ++to;
@@ -539,7 +573,8 @@ struct TAdapter {
         continue;
       // the previous significant node: a table name, an alias or WITH
       size_t p = i;
-      while (p > 0 && (seq[p - 1].Kind == TTok::Space || seq[p - 1].Kind == TTok::Comment)) --p;
+      while (p > 0 && (seq[p - 1].Kind == TTok::Space || seq[p - 1].Kind == TTok::Comment))
+        --p;
       if (p == 0 || (seq[p - 1].Kind != TTok::Word && seq[p - 1].Kind != TTok::Name))
         continue;
       size_t from = i;
@@ -552,7 +587,8 @@ struct TAdapter {
         --from;
       seq.erase(seq.begin() + from, seq.begin() + i + 1);
       i = from;
-      if (i > 0) --i;
+      if (i > 0)
+        --i;
     }
   }
 
@@ -576,7 +612,8 @@ struct TAdapter {
       if (n.Kind == TTok::Name && n.Text.startsWith(u'[') && n.Text.size() > 2) {
         const QString inner = n.Text.mid(1, n.Text.size() - 2);
         bool plain = !inner.isEmpty() && IsWordStart(inner[0]);
-        for (QChar c : inner) plain = plain && IsWordChar(c);
+        for (QChar c : inner)
+          plain = plain && IsWordChar(c);
         n.Text = plain ? inner : u'"' + inner + u'"';
       }
     }
@@ -593,9 +630,9 @@ struct TAdapter {
 
   bool StringyCall(const QString& name, const TNode& g) const
   {
-    static const QSet<QString> text = {"SUBSTRING", "SUBSTR", "LEFT", "RIGHT", "UPPER", "LOWER", "LTRIM",
-                                       "RTRIM", "TRIM", "REPLACE", "QX_UNACCENT", "REPLICATE", "SPACE",
-                                       "STR", "CHAR", "NCHAR", "CONCAT"};
+    static const QSet<QString> text = {"SUBSTRING", "SUBSTR", "LEFT", "RIGHT",   "UPPER",       "LOWER",
+                                       "LTRIM",     "RTRIM",  "TRIM", "REPLACE", "QX_UNACCENT", "REPLICATE",
+                                       "SPACE",     "STR",    "CHAR", "NCHAR",   "CONCAT"};
     if (text.contains(name))
       return true;
     if (name == u"CAST") {
@@ -627,14 +664,12 @@ struct TAdapter {
       return 0;
     const TNode& t = seq[sig[p]];
     switch (t.Kind) {
-    case TTok::Literal:
-      stringy = true;
-      return p + 1;
-    case TTok::Number: case TTok::Marker: case TTok::Name: case TTok::Raw:
-      return p + 1;
-    case TTok::Group:
-      stringy = StringyGroup(t);
-      return p + 1;
+    case TTok::Literal: stringy = true; return p + 1;
+    case TTok::Number:
+    case TTok::Marker:
+    case TTok::Name:
+    case TTok::Raw: return p + 1;
+    case TTok::Group: stringy = StringyGroup(t); return p + 1;
     case TTok::Word: {
       const QString u = Upper(t);
       if (p + 1 < sig.size() && seq[sig[p + 1]].Kind == TTok::Group && !NonCallWords().contains(u)) {
@@ -645,8 +680,7 @@ struct TAdapter {
         return 0;
       return p + 1;
     }
-    default:
-      return 0;
+    default: return 0;
     }
   }
 
@@ -659,15 +693,17 @@ struct TAdapter {
     const auto sig = SigIndexes(seq);
     std::vector<size_t> convert;
     for (size_t k = 0; k < sig.size(); ++k)
-      if (IsPlus(seq[sig[k]]) &&
-          ((k > 0 && seq[sig[k - 1]].Kind == TTok::Literal) ||
-           (k + 1 < sig.size() && seq[sig[k + 1]].Kind == TTok::Literal)))
+      if (IsPlus(seq[sig[k]]) && ((k > 0 && seq[sig[k - 1]].Kind == TTok::Literal) ||
+                                  (k + 1 < sig.size() && seq[sig[k + 1]].Kind == TTok::Literal)))
         convert.push_back(sig[k]);
     size_t p = 0;
     while (p < sig.size()) {
       bool s = false;
       size_t e = Operand(seq, sig, p, s);
-      if (e == 0) { ++p; continue; }
+      if (e == 0) {
+        ++p;
+        continue;
+      }
       std::vector<size_t> pluses;
       bool any = s;
       while (e < sig.size() && IsPlus(seq[sig[e]])) {
@@ -694,7 +730,8 @@ struct TAdapter {
       if (seq[i].Kind != TTok::Word)
         continue;
       size_t g = i + 1;
-      while (g < seq.size() && seq[g].Kind == TTok::Space) ++g;
+      while (g < seq.size() && seq[g].Kind == TTok::Space)
+        ++g;
       if (g >= seq.size() || seq[g].Kind != TTok::Group)
         continue;
       const QString name = Upper(seq[i]);

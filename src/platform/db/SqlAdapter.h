@@ -13,7 +13,7 @@ enum class TTok { Space, Comment, Literal, Name, Word, Number, Marker, Group, Cl
 
 struct TNode {
   TTok Kind = TTok::Raw;
-  QString Text;              // token text; a Group renders "(" Items ")"
+  QString Text;  // token text; a Group renders "(" Items ")"
   std::vector<TNode> Items;  // contents of a Group
 };
 using TSeq = std::vector<TNode>;

@@ -85,8 +85,7 @@ inline char16_t Unit(QLatin1Char c) { return char16_t(uchar(c.toLatin1())); }
 inline bool IsDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c > 0x7f && QChar(c).isDigit()); }
 inline int DigitValue(char16_t c) { return c <= 0x7f ? c - u'0' : QChar(c).digitValue(); }
 
-template <typename View>
-bool Digits(View s, qsizetype from, qsizetype count, int& out)
+template <typename View> bool Digits(View s, qsizetype from, qsizetype count, int& out)
 {
   if (from + count > s.size())
     return false;
@@ -100,12 +99,10 @@ bool Digits(View s, qsizetype from, qsizetype count, int& out)
   return true;
 }
 
-template <typename View>
-bool Is(View s, qsizetype i, char16_t c) { return Unit(s[i]) == c; }
+template <typename View> bool Is(View s, qsizetype i, char16_t c) { return Unit(s[i]) == c; }
 
 // "hh:mm[:ss[.fff…]]" at the start of s; Used receives the characters read.
-template <typename View>
-bool ReadTime(View s, QTime& t, qsizetype& used)
+template <typename View> bool ReadTime(View s, QTime& t, qsizetype& used)
 {
   int h, m, sec = 0, ms = 0;
   if (!Digits(s, 0, 2, h) || s.size() < 5 || !Is(s, 2, u':') || !Digits(s, 3, 2, m))
@@ -116,10 +113,14 @@ bool ReadTime(View s, QTime& t, qsizetype& used)
     if (s.size() > 8 && (Is(s, 8, u'.') || Is(s, 8, u','))) {
       qsizetype i = 9, n = 0;
       while (i < s.size() && IsDigit(Unit(s[i]))) {
-        if (n < 3) { ms = ms * 10 + DigitValue(Unit(s[i])); ++n; }
+        if (n < 3) {
+          ms = ms * 10 + DigitValue(Unit(s[i]));
+          ++n;
+        }
         ++i;
       }
-      for (; n < 3; ++n) ms *= 10;
+      for (; n < 3; ++n)
+        ms *= 10;
       used = i;
     }
   }
@@ -127,8 +128,7 @@ bool ReadTime(View s, QTime& t, qsizetype& used)
   return t.isValid();
 }
 
-template <typename View>
-bool ParseDate(View Text, QDate& Out)
+template <typename View> bool ParseDate(View Text, QDate& Out)
 {
   int y, mo, d;
   if (Text.size() < 10 || !Digits(Text, 0, 4, y) || !Is(Text, 4, u'-') || !Digits(Text, 5, 2, mo) ||
@@ -138,16 +138,14 @@ bool ParseDate(View Text, QDate& Out)
   return Out.isValid();
 }
 
-template <typename View>
-bool ParseTime(View Text, QTime& Out)
+template <typename View> bool ParseTime(View Text, QTime& Out)
 {
   Text = Text.trimmed();
   qsizetype used = 0;
   return ReadTime(Text, Out, used) && used == Text.size();
 }
 
-template <typename View>
-bool ParseDateTime(View Text, QDateTime& Out)
+template <typename View> bool ParseDateTime(View Text, QDateTime& Out)
 {
   Text = Text.trimmed();
   QDate d;
@@ -217,16 +215,15 @@ QString QxEngineErrorText(int ErrorCode)
   case DbiErr::RequiredErr: return QStringLiteral("Campo obrigatório sem valor.");
   case DbiErr::CheckViol: return QStringLiteral("Valor não permitido por uma restrição de verificação.");
   case DbiErr::Locked: return QStringLiteral("Registro bloqueado por outro usuário.");
-  case DbiErr::RecChanged:
-    return QStringLiteral("Conflito com a alteração de outro usuário; repita a operação.");
+  case DbiErr::RecChanged: return QStringLiteral("Conflito com a alteração de outro usuário; repita a operação.");
   case DbiErr::NetworkInit: return QStringLiteral("Falha de comunicação com o servidor de banco de dados.");
   case DbiErr::InvalidAlias: return QStringLiteral("Alias inválido.");
   default: return QStringLiteral("Erro de SQL.");
   }
 }
 
-EDBEngineError QxStatementError(int ErrorCode, int NativeError, const QString& SqlState,
-                                const QString& ServerMessage, const QString& Statement)
+EDBEngineError QxStatementError(int ErrorCode, int NativeError, const QString& SqlState, const QString& ServerMessage,
+                                const QString& Statement)
 {
   const QString server = ServerMessage.trimmed();
   QList<TDBError> errors;
@@ -262,11 +259,11 @@ void QxSplitTypeName(const QString& Type, QString& Base, QList<int>& Args)
 QString QxDatePartName(const QString& Part)
 {
   const QString p = Part.trimmed().toUpper();
-  static const char* table[][2] = {
-    {"YEAR", "YEAR"}, {"YY", "YEAR"}, {"YYYY", "YEAR"}, {"MONTH", "MONTH"}, {"MM", "MONTH"}, {"M", "MONTH"},
-    {"DAY", "DAY"}, {"DD", "DAY"}, {"D", "DAY"}, {"HOUR", "HOUR"}, {"HH", "HOUR"}, {"MINUTE", "MINUTE"},
-    {"MI", "MINUTE"}, {"N", "MINUTE"}, {"SECOND", "SECOND"}, {"SS", "SECOND"}, {"S", "SECOND"},
-    {"WEEKDAY", "WEEKDAY"}, {"DW", "WEEKDAY"}};
+  static const char* table[][2] = {{"YEAR", "YEAR"}, {"YY", "YEAR"},         {"YYYY", "YEAR"},     {"MONTH", "MONTH"},
+                                   {"MM", "MONTH"},  {"M", "MONTH"},         {"DAY", "DAY"},       {"DD", "DAY"},
+                                   {"D", "DAY"},     {"HOUR", "HOUR"},       {"HH", "HOUR"},       {"MINUTE", "MINUTE"},
+                                   {"MI", "MINUTE"}, {"N", "MINUTE"},        {"SECOND", "SECOND"}, {"SS", "SECOND"},
+                                   {"S", "SECOND"},  {"WEEKDAY", "WEEKDAY"}, {"DW", "WEEKDAY"}};
   for (const auto& row : table)
     if (p == QLatin1String(row[0]))
       return QLatin1String(row[1]);
@@ -276,10 +273,17 @@ QString QxDatePartName(const QString& Part)
 QString QxDateAddPartName(const QString& Part)
 {
   const QString p = Part.trimmed().toUpper();
-  static const char* table[][2] = {{"QUARTER", "QUARTER"}, {"QQ", "QUARTER"},  {"Q", "QUARTER"},
-                                   {"WEEK", "WEEK"},       {"WK", "WEEK"},     {"WW", "WEEK"},
-                                   {"DAYOFYEAR", "DAYOFYEAR"}, {"DY", "DAYOFYEAR"}, {"Y", "DAYOFYEAR"},
-                                   {"MILLISECOND", "MILLISECOND"}, {"MS", "MILLISECOND"}};
+  static const char* table[][2] = {{"QUARTER", "QUARTER"},
+                                   {"QQ", "QUARTER"},
+                                   {"Q", "QUARTER"},
+                                   {"WEEK", "WEEK"},
+                                   {"WK", "WEEK"},
+                                   {"WW", "WEEK"},
+                                   {"DAYOFYEAR", "DAYOFYEAR"},
+                                   {"DY", "DAYOFYEAR"},
+                                   {"Y", "DAYOFYEAR"},
+                                   {"MILLISECOND", "MILLISECOND"},
+                                   {"MS", "MILLISECOND"}};
   for (const auto& row : table)
     if (p == QLatin1String(row[0]))
       return QLatin1String(row[1]);
@@ -288,22 +292,36 @@ QString QxDateAddPartName(const QString& Part)
 
 bool QxConvertDateStyle(int Style, QString* QtPattern, QString* PgPattern)
 {
-  static const struct { int Style; const char* Qt; const char* Pg; } styles[] = {
-    {1, "MM/dd/yy", "MM/DD/YY"},       {101, "MM/dd/yyyy", "MM/DD/YYYY"},
-    {2, "yy.MM.dd", "YY.MM.DD"},       {102, "yyyy.MM.dd", "YYYY.MM.DD"},
-    {3, "dd/MM/yy", "DD/MM/YY"},       {103, "dd/MM/yyyy", "DD/MM/YYYY"},
-    {4, "dd.MM.yy", "DD.MM.YY"},       {104, "dd.MM.yyyy", "DD.MM.YYYY"},
-    {5, "dd-MM-yy", "DD-MM-YY"},       {105, "dd-MM-yyyy", "DD-MM-YYYY"},
-    {10, "MM-dd-yy", "MM-DD-YY"},      {110, "MM-dd-yyyy", "MM-DD-YYYY"},
-    {11, "yy/MM/dd", "YY/MM/DD"},      {111, "yyyy/MM/dd", "YYYY/MM/DD"},
-    {12, "yyMMdd", "YYMMDD"},          {112, "yyyyMMdd", "YYYYMMDD"},
-    {8, "HH:mm:ss", "HH24:MI:SS"},     {108, "HH:mm:ss", "HH24:MI:SS"},
-    {14, "HH:mm:ss:zzz", "HH24:MI:SS:MS"}, {114, "HH:mm:ss:zzz", "HH24:MI:SS:MS"},
-    {20, "yyyy-MM-dd HH:mm:ss", "YYYY-MM-DD HH24:MI:SS"}, {120, "yyyy-MM-dd HH:mm:ss", "YYYY-MM-DD HH24:MI:SS"},
-    {21, "yyyy-MM-dd HH:mm:ss.zzz", "YYYY-MM-DD HH24:MI:SS.MS"},
-    {121, "yyyy-MM-dd HH:mm:ss.zzz", "YYYY-MM-DD HH24:MI:SS.MS"},
-    {23, "yyyy-MM-dd", "YYYY-MM-DD"},
-    {126, "yyyy-MM-dd'T'HH:mm:ss.zzz", "YYYY-MM-DD\"T\"HH24:MI:SS.MS"}};
+  static const struct {
+    int Style;
+    const char* Qt;
+    const char* Pg;
+  } styles[] = {{1, "MM/dd/yy", "MM/DD/YY"},
+                {101, "MM/dd/yyyy", "MM/DD/YYYY"},
+                {2, "yy.MM.dd", "YY.MM.DD"},
+                {102, "yyyy.MM.dd", "YYYY.MM.DD"},
+                {3, "dd/MM/yy", "DD/MM/YY"},
+                {103, "dd/MM/yyyy", "DD/MM/YYYY"},
+                {4, "dd.MM.yy", "DD.MM.YY"},
+                {104, "dd.MM.yyyy", "DD.MM.YYYY"},
+                {5, "dd-MM-yy", "DD-MM-YY"},
+                {105, "dd-MM-yyyy", "DD-MM-YYYY"},
+                {10, "MM-dd-yy", "MM-DD-YY"},
+                {110, "MM-dd-yyyy", "MM-DD-YYYY"},
+                {11, "yy/MM/dd", "YY/MM/DD"},
+                {111, "yyyy/MM/dd", "YYYY/MM/DD"},
+                {12, "yyMMdd", "YYMMDD"},
+                {112, "yyyyMMdd", "YYYYMMDD"},
+                {8, "HH:mm:ss", "HH24:MI:SS"},
+                {108, "HH:mm:ss", "HH24:MI:SS"},
+                {14, "HH:mm:ss:zzz", "HH24:MI:SS:MS"},
+                {114, "HH:mm:ss:zzz", "HH24:MI:SS:MS"},
+                {20, "yyyy-MM-dd HH:mm:ss", "YYYY-MM-DD HH24:MI:SS"},
+                {120, "yyyy-MM-dd HH:mm:ss", "YYYY-MM-DD HH24:MI:SS"},
+                {21, "yyyy-MM-dd HH:mm:ss.zzz", "YYYY-MM-DD HH24:MI:SS.MS"},
+                {121, "yyyy-MM-dd HH:mm:ss.zzz", "YYYY-MM-DD HH24:MI:SS.MS"},
+                {23, "yyyy-MM-dd", "YYYY-MM-DD"},
+                {126, "yyyy-MM-dd'T'HH:mm:ss.zzz", "YYYY-MM-DD\"T\"HH24:MI:SS.MS"}};
   for (const auto& s : styles)
     if (s.Style == Style) {
       if (QtPattern)
@@ -324,12 +342,19 @@ int QxNaturalFieldType(const QVariant& Value)
   switch (Value.metaType().id()) {
   case QMetaType::QByteArray: return ftBlob;
   case QMetaType::Bool: return ftBoolean;
-  case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
-  case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-    return ftInteger;
-  case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong:
-    return ftLargeint;
-  case QMetaType::Double: case QMetaType::Float: return ftFloat;
+  case QMetaType::Int:
+  case QMetaType::UInt:
+  case QMetaType::Short:
+  case QMetaType::UShort:
+  case QMetaType::Char:
+  case QMetaType::SChar:
+  case QMetaType::UChar: return ftInteger;
+  case QMetaType::LongLong:
+  case QMetaType::ULongLong:
+  case QMetaType::Long:
+  case QMetaType::ULong: return ftLargeint;
+  case QMetaType::Double:
+  case QMetaType::Float: return ftFloat;
   case QMetaType::QDate: return ftDate;
   case QMetaType::QDateTime: return ftDateTime;
   case QMetaType::QTime: return ftTime;
@@ -363,7 +388,8 @@ qint64 QxVariantInt(const QVariant& Value, bool& Ok)
     return Value.toBool() ? 1 : 0;
   }
   switch (Value.metaType().id()) {
-  case QMetaType::Double: case QMetaType::Float: {
+  case QMetaType::Double:
+  case QMetaType::Float: {
     const double d = Value.toDouble();
     Ok = d == double(qint64(d));
     return qint64(d);
@@ -442,14 +468,13 @@ QString QxVariantDecimal(const QVariant& Value)
     return QString(reinterpret_cast<const QChar*>(p), end - p);
   }
   switch (Value.metaType().id()) {
-  case QMetaType::Double: case QMetaType::Float:
-    return QString::number(Value.toDouble(), 'g', QLocale::FloatingPointShortest);
+  case QMetaType::Double:
+  case QMetaType::Float: return QString::number(Value.toDouble(), 'g', QLocale::FloatingPointShortest);
   case QMetaType::QString: {
     QString s = Value.toString().trimmed();
     s.replace(u',', u'.');
     return s;
   }
-  default:
-    return Value.toString();
+  default: return Value.toString();
   }
 }

@@ -9,9 +9,9 @@ class QVariant;
 class EDBEngineError;
 
 // Text forms in which dates travel to and from the backends; they sort as they compare.
-QString QxSqlDate(const QDate& D);              // "yyyy-MM-dd"
-QString QxSqlDateTime(const QDateTime& D);      // "yyyy-MM-dd hh:mm:ss.zzz"
-QString QxSqlTime(const QTime& T);              // "hh:mm:ss.zzz"
+QString QxSqlDate(const QDate& D);  // "yyyy-MM-dd"
+QString QxSqlDateTime(const QDateTime& D);  // "yyyy-MM-dd hh:mm:ss.zzz"
+QString QxSqlTime(const QTime& T);  // "hh:mm:ss.zzz"
 // Reads "yyyy-MM-dd", "yyyy-MM-dd hh:mm[:ss[.f…]]" (or with "T"), with an optional
 // "+hh[:mm]"/"Z" offset; false when the text is none of these.
 bool QxParseSqlDateTime(QStringView Text, QDateTime& Out);
@@ -31,8 +31,8 @@ qsizetype QxCommentEnd(QStringView Sql, qsizetype From);
 QString QxEngineErrorText(int ErrorCode);
 // The engine error of a statement the server refused: one entry with the server's
 // code and message, a last one with the statement text.
-EDBEngineError QxStatementError(int ErrorCode, int NativeError, const QString& SqlState,
-                                const QString& ServerMessage, const QString& Statement);
+EDBEngineError QxStatementError(int ErrorCode, int NativeError, const QString& SqlState, const QString& ServerMessage,
+                                const QString& Statement);
 // The number that BDE-style callers compare for a SQLSTATE ("23505" → 23505, else 0).
 int QxSqlStateNumber(const QString& SqlState);
 

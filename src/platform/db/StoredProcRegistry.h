@@ -18,5 +18,4 @@ QString StoredProcKey(const QString& Name);
 // Reads "EXEC[UTE] [schema.]NAME a, b" or "EXEC NAME(a, b)": "?" arguments take Values in
 // order, literals and NULL their own value, "@P = x" the value x. False when Sql is not
 // such a call.
-bool ParseExecStatement(const QString& Sql, const QList<TSqlValue>& Values, QString& Name,
-                        QList<TSqlValue>& Params);
+bool ParseExecStatement(const QString& Sql, const QList<TSqlValue>& Values, QString& Name, QList<TSqlValue>& Params);

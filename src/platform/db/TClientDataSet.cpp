@@ -53,10 +53,7 @@ int BookmarkIndex(const TBookmark& B)
   return int(hint);
 }
 
-[[noreturn]] void NoProvider()
-{
-  throw EDatabaseError(QStringLiteral("Provedor de dados ou pacote de dados ausente"));
-}
+[[noreturn]] void NoProvider() { throw EDatabaseError(QStringLiteral("Provedor de dados ou pacote de dados ausente")); }
 
 }  // namespace
 
@@ -71,7 +68,7 @@ public:
     for (const TPacketRow& r : Packet.Rows)
       if (r.Status != usInserted)
         FOld.append(r.Status == usModified || r.Status == usDeleted ? PadTo(r.Orig.isEmpty() ? r.Values : r.Orig)
-                                                                      : PadTo(r.Values));
+                                                                    : PadTo(r.Values));
     Open();
     SetCachedUpdates(true);
     SetUpdateRecordTypes(TUpdateRecordTypes(rtModified | rtInserted | rtDeleted | rtUnmodified));
@@ -98,13 +95,16 @@ public:
         Assign(r.Values);
         Post();
         break;
-      default:
-        break;
+      default: break;
       }
     }
     SetCurrentRecordIndex(0);
   }
-  void GoToRow(int Index) { SetCurrentRecordIndex(Index); Resync(); }
+  void GoToRow(int Index)
+  {
+    SetCurrentRecordIndex(Index);
+    Resync();
+  }
 
 protected:
   bool InternalFetch(int Max, QList<QVariantList>& Rows) override
@@ -165,15 +165,9 @@ int TDataPacket::IndexOf(const QString& FieldName) const
   return -1;
 }
 
-QVariant PacketToVariant(const TDataPacket& Packet)
-{
-  return QVariant::fromValue(Packet);
-}
+QVariant PacketToVariant(const TDataPacket& Packet) { return QVariant::fromValue(Packet); }
 
-bool VariantIsPacket(const QVariant& Value)
-{
-  return Value.typeId() == qMetaTypeId<TDataPacket>();
-}
+bool VariantIsPacket(const QVariant& Value) { return Value.typeId() == qMetaTypeId<TDataPacket>(); }
 
 TDataPacket VariantToPacket(const QVariant& Value)
 {
@@ -227,15 +221,9 @@ bool PacketHasChanges(const TDataPacket& Packet)
 // ---------------------------------------------------------------------------
 // TDataSetField
 
-TDataSetField::TDataSetField(QObject* Owner) : TField(Owner)
-{
-  DataType = ftDataSet;
-}
+TDataSetField::TDataSetField(QObject* Owner) : TField(Owner) { DataType = ftDataSet; }
 
-TDataSetField::~TDataSetField()
-{
-  delete FOwnNested.data();
-}
+TDataSetField::~TDataSetField() { delete FOwnNested.data(); }
 
 QVariant TDataSetField::ConvertValue(const QVariant& Value) const
 {
@@ -244,10 +232,7 @@ QVariant TDataSetField::ConvertValue(const QVariant& Value) const
   throw EConvertError(QStringLiteral("Valor inválido para o campo '%1'").arg(DisplayName()));
 }
 
-QString TDataSetField::FormatValue(const QVariant&, bool) const
-{
-  return QStringLiteral("(DATASET)");
-}
+QString TDataSetField::FormatValue(const QVariant&, bool) const { return QStringLiteral("(DATASET)"); }
 
 QVariant TDataSetField::ParseText(const QString&) const
 {
@@ -275,8 +260,7 @@ TClientDataSet* TDataSetField::NestedDataSet() const
 
 TClientDataSet::TClientDataSet(QObject* Owner)
     : TDataSet(Owner), FParams(std::make_unique<TParams>()), FMasterLink(std::make_unique<TClientMasterLink>(this))
-{
-}
+{}
 
 TClientDataSet::~TClientDataSet()
 {
@@ -359,8 +343,7 @@ void TClientDataSet::LoadPacket(const TDataPacket& Packet, bool Append)
         FShown.append(id);
     }
     if (p.Status != usUnmodified)
-      FLog.push_back({id, KindOfStatus(p.Status), p.Status == usInserted ? QVariantList() : r.Orig,
-                      usUnmodified, pos});
+      FLog.push_back({id, KindOfStatus(p.Status), p.Status == usInserted ? QVariantList() : r.Orig, usUnmodified, pos});
   }
 }
 
@@ -573,10 +556,7 @@ void TClientDataSet::InternalRefresh()
   SetCurrentRecordIndex(index);
 }
 
-bool TClientDataSet::GetCanModify() const
-{
-  return !ReadOnly;
-}
+bool TClientDataSet::GetCanModify() const { return !ReadOnly; }
 
 QVariantList TClientDataSet::FieldValuesOfBuffer() const
 {
@@ -860,8 +840,7 @@ void TClientDataSet::ReconcileErrors(const TDataPacket& Delta, const QList<int>&
 {
   const int current = RowIdAtCursor();
   auto dropLog = [this](int Id) {
-    FLog.erase(std::remove_if(FLog.begin(), FLog.end(), [Id](const TChange& c) { return c.RowId == Id; }),
-               FLog.end());
+    FLog.erase(std::remove_if(FLog.begin(), FLog.end(), [Id](const TChange& c) { return c.RowId == Id; }), FLog.end());
   };
   auto merge = [this, &dropLog](int Id) {
     dropLog(Id);
@@ -1043,16 +1022,56 @@ void TClientDataSet::DeleteIndex(const QString& Name)
 
 // ---- owner-data steps ----
 
-void TClientDataSet::DoBeforeGetRecords(QVariant& OwnerData) { if (BeforeGetRecords) BeforeGetRecords(this, OwnerData); }
-void TClientDataSet::DoAfterGetRecords(QVariant& OwnerData) { if (AfterGetRecords) AfterGetRecords(this, OwnerData); }
-void TClientDataSet::DoBeforeApplyUpdates(QVariant& OwnerData) { if (BeforeApplyUpdates) BeforeApplyUpdates(this, OwnerData); }
-void TClientDataSet::DoAfterApplyUpdates(QVariant& OwnerData) { if (AfterApplyUpdates) AfterApplyUpdates(this, OwnerData); }
-void TClientDataSet::DoBeforeExecute(QVariant& OwnerData) { if (BeforeExecute) BeforeExecute(this, OwnerData); }
-void TClientDataSet::DoAfterExecute(QVariant& OwnerData) { if (AfterExecute) AfterExecute(this, OwnerData); }
-void TClientDataSet::DoBeforeGetParams(QVariant& OwnerData) { if (BeforeGetParams) BeforeGetParams(this, OwnerData); }
-void TClientDataSet::DoAfterGetParams(QVariant& OwnerData) { if (AfterGetParams) AfterGetParams(this, OwnerData); }
-void TClientDataSet::DoBeforeRowRequest(QVariant& OwnerData) { if (BeforeRowRequest) BeforeRowRequest(this, OwnerData); }
-void TClientDataSet::DoAfterRowRequest(QVariant& OwnerData) { if (AfterRowRequest) AfterRowRequest(this, OwnerData); }
+void TClientDataSet::DoBeforeGetRecords(QVariant& OwnerData)
+{
+  if (BeforeGetRecords)
+    BeforeGetRecords(this, OwnerData);
+}
+void TClientDataSet::DoAfterGetRecords(QVariant& OwnerData)
+{
+  if (AfterGetRecords)
+    AfterGetRecords(this, OwnerData);
+}
+void TClientDataSet::DoBeforeApplyUpdates(QVariant& OwnerData)
+{
+  if (BeforeApplyUpdates)
+    BeforeApplyUpdates(this, OwnerData);
+}
+void TClientDataSet::DoAfterApplyUpdates(QVariant& OwnerData)
+{
+  if (AfterApplyUpdates)
+    AfterApplyUpdates(this, OwnerData);
+}
+void TClientDataSet::DoBeforeExecute(QVariant& OwnerData)
+{
+  if (BeforeExecute)
+    BeforeExecute(this, OwnerData);
+}
+void TClientDataSet::DoAfterExecute(QVariant& OwnerData)
+{
+  if (AfterExecute)
+    AfterExecute(this, OwnerData);
+}
+void TClientDataSet::DoBeforeGetParams(QVariant& OwnerData)
+{
+  if (BeforeGetParams)
+    BeforeGetParams(this, OwnerData);
+}
+void TClientDataSet::DoAfterGetParams(QVariant& OwnerData)
+{
+  if (AfterGetParams)
+    AfterGetParams(this, OwnerData);
+}
+void TClientDataSet::DoBeforeRowRequest(QVariant& OwnerData)
+{
+  if (BeforeRowRequest)
+    BeforeRowRequest(this, OwnerData);
+}
+void TClientDataSet::DoAfterRowRequest(QVariant& OwnerData)
+{
+  if (AfterRowRequest)
+    AfterRowRequest(this, OwnerData);
+}
 
 // ---------------------------------------------------------------------------
 // TDataSetProvider
@@ -1061,16 +1080,56 @@ TDataSetProvider::TDataSetProvider(QObject* Owner) : QObject(Owner) {}
 
 TDataSetProvider::~TDataSetProvider() = default;
 
-void TDataSetProvider::DoBeforeGetRecords(QVariant& OwnerData) { if (BeforeGetRecords) BeforeGetRecords(this, OwnerData); }
-void TDataSetProvider::DoAfterGetRecords(QVariant& OwnerData) { if (AfterGetRecords) AfterGetRecords(this, OwnerData); }
-void TDataSetProvider::DoBeforeApplyUpdates(QVariant& OwnerData) { if (BeforeApplyUpdates) BeforeApplyUpdates(this, OwnerData); }
-void TDataSetProvider::DoAfterApplyUpdates(QVariant& OwnerData) { if (AfterApplyUpdates) AfterApplyUpdates(this, OwnerData); }
-void TDataSetProvider::DoBeforeExecute(QVariant& OwnerData) { if (BeforeExecute) BeforeExecute(this, OwnerData); }
-void TDataSetProvider::DoAfterExecute(QVariant& OwnerData) { if (AfterExecute) AfterExecute(this, OwnerData); }
-void TDataSetProvider::DoBeforeGetParams(QVariant& OwnerData) { if (BeforeGetParams) BeforeGetParams(this, OwnerData); }
-void TDataSetProvider::DoAfterGetParams(QVariant& OwnerData) { if (AfterGetParams) AfterGetParams(this, OwnerData); }
-void TDataSetProvider::DoBeforeRowRequest(QVariant& OwnerData) { if (BeforeRowRequest) BeforeRowRequest(this, OwnerData); }
-void TDataSetProvider::DoAfterRowRequest(QVariant& OwnerData) { if (AfterRowRequest) AfterRowRequest(this, OwnerData); }
+void TDataSetProvider::DoBeforeGetRecords(QVariant& OwnerData)
+{
+  if (BeforeGetRecords)
+    BeforeGetRecords(this, OwnerData);
+}
+void TDataSetProvider::DoAfterGetRecords(QVariant& OwnerData)
+{
+  if (AfterGetRecords)
+    AfterGetRecords(this, OwnerData);
+}
+void TDataSetProvider::DoBeforeApplyUpdates(QVariant& OwnerData)
+{
+  if (BeforeApplyUpdates)
+    BeforeApplyUpdates(this, OwnerData);
+}
+void TDataSetProvider::DoAfterApplyUpdates(QVariant& OwnerData)
+{
+  if (AfterApplyUpdates)
+    AfterApplyUpdates(this, OwnerData);
+}
+void TDataSetProvider::DoBeforeExecute(QVariant& OwnerData)
+{
+  if (BeforeExecute)
+    BeforeExecute(this, OwnerData);
+}
+void TDataSetProvider::DoAfterExecute(QVariant& OwnerData)
+{
+  if (AfterExecute)
+    AfterExecute(this, OwnerData);
+}
+void TDataSetProvider::DoBeforeGetParams(QVariant& OwnerData)
+{
+  if (BeforeGetParams)
+    BeforeGetParams(this, OwnerData);
+}
+void TDataSetProvider::DoAfterGetParams(QVariant& OwnerData)
+{
+  if (AfterGetParams)
+    AfterGetParams(this, OwnerData);
+}
+void TDataSetProvider::DoBeforeRowRequest(QVariant& OwnerData)
+{
+  if (BeforeRowRequest)
+    BeforeRowRequest(this, OwnerData);
+}
+void TDataSetProvider::DoAfterRowRequest(QVariant& OwnerData)
+{
+  if (AfterRowRequest)
+    AfterRowRequest(this, OwnerData);
+}
 
 namespace {
 
@@ -1097,8 +1156,8 @@ void ApplyStatement(TDataSet* DataSet, const QString& CommandText, TParams* Para
 
 }  // namespace
 
-TDataPacket TDataSetProvider::GetRecords(int Count, bool Reset, bool& More, const QString& CommandText,
-                                         TParams* Params, QVariant& OwnerData)
+TDataPacket TDataSetProvider::GetRecords(int Count, bool Reset, bool& More, const QString& CommandText, TParams* Params,
+                                         QVariant& OwnerData)
 {
   DoBeforeGetRecords(OwnerData);
   TDataSet* ds = DataSet();
@@ -1355,7 +1414,7 @@ QString TableOf(TDataSet* Source)
   if (auto* q = qobject_cast<TQuery*>(Source)) {
     // Comments (clause markers among them) do not hide the table.
     static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/"),
-                                              QRegularExpression::DotMatchesEverythingOption);
+                                             QRegularExpression::DotMatchesEverythingOption);
     TQuery bare;
     bare.SetSQLText(q->SQLText().replace(comments, QStringLiteral(" ")));
     return bare.BaseTableName();
@@ -1554,7 +1613,8 @@ void TDataSetProvider::InternalApplyUpdates(TDataSet* Delta, int MaxErrors, QLis
   }
 }
 
-void TDataSetProvider::WriteChange(TDataSet* Delta, TUpdateKind Kind, const QString& Table, const QStringList& KeyFields)
+void TDataSetProvider::WriteChange(TDataSet* Delta, TUpdateKind Kind, const QString& Table,
+                                   const QStringList& KeyFields)
 {
   TDatabase* db = ResolveDatabase();
   QList<TField*> fields;
@@ -1580,8 +1640,8 @@ void TDataSetProvider::WriteChange(TDataSet* Delta, TUpdateKind Kind, const QStr
       }
     if (cols.isEmpty())
       return;
-    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, cols.join(QStringLiteral(", ")),
-                                                                marks.join(QStringLiteral(", ")));
+    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(Table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     db->Execute(sql, values);
     return;
   }
@@ -1622,18 +1682,14 @@ void TDataSetProvider::WriteChange(TDataSet* Delta, TUpdateKind Kind, const QStr
     sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
   const int rows = db->Execute(sql, values);
   if (rows == 0)
-    throw EDBEngineError(DbiErr::UpdateFailed,
-                         QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+    throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
   if (rows > 1 && !(Options & poAllowMultiRecordUpdates))
     throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Mais de um registro seria alterado"));
 }
 
 // ---- master and detail ----
 
-TDataSource* TClientDataSet::MasterSource() const
-{
-  return FMasterLink ? FMasterLink->DataSource() : nullptr;
-}
+TDataSource* TClientDataSet::MasterSource() const { return FMasterLink ? FMasterLink->DataSource() : nullptr; }
 
 void TClientDataSet::SetMasterSource(TDataSource* Value)
 {
@@ -1765,7 +1821,8 @@ void TClientDataSet::SetDataSetField(TDataSetField* Field)
 {
   auto* parent = Field ? qobject_cast<TClientDataSet*>(Field->DataSet()) : nullptr;
   if (Field && !parent)
-    throw EDatabaseError(QStringLiteral("O campo '%1' não pertence a um conjunto de dados cliente").arg(Field->FieldName));
+    throw EDatabaseError(
+        QStringLiteral("O campo '%1' não pertence a um conjunto de dados cliente").arg(Field->FieldName));
   SetDataSetField(parent, Field ? Field->FieldName : QString());
 }
 

@@ -51,10 +51,10 @@ bool PacketHasChanges(const TDataPacket& Packet);
 
 // One change the provider could not write.
 struct TUpdateErrorInfo {
-  int DeltaIndex = -1;       // row of the delta
+  int DeltaIndex = -1;  // row of the delta
   TUpdateKind UpdateKind = ukModify;
   QString Message;
-  int ErrorCode = 0;         // engine code, 0 when none
+  int ErrorCode = 0;  // engine code, 0 when none
 };
 
 // Error of one change, as the client reconciles it.
@@ -89,8 +89,8 @@ struct TClientIndexDef {
 };
 
 class TClientDataSet;
-using TReconcileErrorEvent = std::function<void(TClientDataSet* DataSet, EReconcileError& E,
-                                                TUpdateKind UpdateKind, TReconcileAction& Action)>;
+using TReconcileErrorEvent =
+    std::function<void(TClientDataSet* DataSet, EReconcileError& E, TUpdateKind UpdateKind, TReconcileAction& Action)>;
 using TRemoteEvent = std::function<void(QObject* Sender, QVariant& OwnerData)>;
 
 // An in-memory dataset. Its data comes from a provider (whole, or PacketRecords rows at a
@@ -110,10 +110,10 @@ public:
   void SetProvider(TDataSetProvider* Value);
   bool HasProvider() const { return Provider() != nullptr; }
 
-  int PacketRecords = -1;      // rows per packet: -1 all, 0 columns only
+  int PacketRecords = -1;  // rows per packet: -1 all, 0 columns only
   bool FetchOnDemand = true;
   bool ReadOnly = false;
-  bool LogChanges = true;      // false: posts and deletes are not logged
+  bool LogChanges = true;  // false: posts and deletes are not logged
   QString CommandText;
   TParams* Params() const { return FParams.get(); }
 
@@ -251,8 +251,8 @@ private:
   void UpdateRange();
   bool InRange(const QVariantList& Values) const;
   void RebuildShown();
-  void ReconcileErrors(const TDataPacket& Delta, const QList<int>& DeltaRowIds,
-                       const QList<TUpdateErrorInfo>& Errors, bool RolledBack);
+  void ReconcileErrors(const TDataPacket& Delta, const QList<int>& DeltaRowIds, const QList<TUpdateErrorInfo>& Errors,
+                       bool RolledBack);
   void MergeNestedValues(QVariantList& Values) const;
   // Nested datasets.
   void OpenFromParent();
@@ -266,24 +266,24 @@ private:
   mutable QPointer<TDataSetProvider> FProvider;
   std::unique_ptr<TParams> FParams;
   QHash<int, TRow> FRows;
-  QList<int> FLive;                 // rows not deleted, in order
-  QList<int> FShown;                // those of FLive within the master's range: the rows read
+  QList<int> FLive;  // rows not deleted, in order
+  QList<int> FShown;  // those of FLive within the master's range: the rows read
   std::unique_ptr<TClientMasterLink> FMasterLink;
   QString FMasterFields;
   QList<QPair<int, QVariant>> FRange;  // column, value
   bool FRangeEmpty = false;
   std::vector<TChange> FLog;
   int FNextId = 1;
-  int FNext = 0;                    // rows of FLive handed to the dataset
+  int FNext = 0;  // rows of FLive handed to the dataset
   bool FLoaded = false;
   bool FProviderMore = false;
   bool FUndoing = false;
-  TDataPacket FPending;             // data given while closed
+  TDataPacket FPending;  // data given while closed
   bool FHasPending = false;
   QString FIndexFieldNames;
   QString FIndexName;
   QList<TClientIndexDef> FIndexDefs;
-  QList<QPair<int, bool>> FSort;    // column, descending
+  QList<QPair<int, bool>> FSort;  // column, descending
   bool FSortCaseInsensitive = false;
   TDataSet* FReconcileDataSet = nullptr;
   QPointer<TClientDataSet> FParentDataSet;
@@ -295,16 +295,27 @@ private:
 };
 
 enum TProviderOption {
-  poFetchBlobsOnDemand = 0x1, poFetchDetailsOnDemand = 0x2, poIncFieldProps = 0x4, poCascadeDeletes = 0x8,
-  poCascadeUpdates = 0x10, poReadOnly = 0x20, poAllowMultiRecordUpdates = 0x40, poDisableInserts = 0x80,
-  poDisableEdits = 0x100, poDisableDeletes = 0x200, poNoReset = 0x400, poAutoRefresh = 0x800,
-  poPropogateChanges = 0x1000, poAllowCommandText = 0x2000, poRetainServerOrder = 0x4000
+  poFetchBlobsOnDemand = 0x1,
+  poFetchDetailsOnDemand = 0x2,
+  poIncFieldProps = 0x4,
+  poCascadeDeletes = 0x8,
+  poCascadeUpdates = 0x10,
+  poReadOnly = 0x20,
+  poAllowMultiRecordUpdates = 0x40,
+  poDisableInserts = 0x80,
+  poDisableEdits = 0x100,
+  poDisableDeletes = 0x200,
+  poNoReset = 0x400,
+  poAutoRefresh = 0x800,
+  poPropogateChanges = 0x1000,
+  poAllowCommandText = 0x2000,
+  poRetainServerOrder = 0x4000
 };
 Q_DECLARE_FLAGS(TProviderOptions, TProviderOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TProviderOptions)
 
-using TBeforeUpdateRecordEvent = std::function<void(QObject* Sender, TDataSet* SourceDS, TDataSet* DeltaDS,
-                                                    TUpdateKind UpdateKind, bool& Applied)>;
+using TBeforeUpdateRecordEvent =
+    std::function<void(QObject* Sender, TDataSet* SourceDS, TDataSet* DeltaDS, TUpdateKind UpdateKind, bool& Applied)>;
 using TResolverErrorEvent = std::function<void(QObject* Sender, TDataSet* DataSet, EUpdateError& E,
                                                TUpdateKind UpdateKind, TResolverResponse& Response)>;
 using TDataRequestEvent = std::function<QVariant(QObject* Sender, const QVariant& Input)>;

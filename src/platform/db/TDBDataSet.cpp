@@ -15,7 +15,8 @@ TFieldType BindType(const TField* Field)
 {
   switch (Field->DataType) {
   case ftAutoInc: return ftInteger;
-  case ftFixedChar: case ftWideString: return ftString;
+  case ftFixedChar:
+  case ftWideString: return ftString;
   default: return Field->DataType;
   }
 }
@@ -28,10 +29,7 @@ TSqlValue SqlValueOf(const TField* Field, const QVariant& Value)
   return v;
 }
 
-[[noreturn]] void UpdateFailed()
-{
-  throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Update failed"));
-}
+[[noreturn]] void UpdateFailed() { throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Update failed")); }
 
 }  // namespace
 
@@ -75,10 +73,7 @@ void TDBDataSet::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values)
   FCursor = Database()->OpenCursor(Sql, Values);
 }
 
-void TDBDataSet::CloseCursor()
-{
-  FCursor.reset();
-}
+void TDBDataSet::CloseCursor() { FCursor.reset(); }
 
 void TDBDataSet::InternalInitFieldDefs()
 {
@@ -162,10 +157,7 @@ void TDBDataSet::InternalRefresh()
   SetCurrentRecordIndex(index >= 0 ? index : oldIndex);
 }
 
-bool TDBDataSet::GetCanModify() const
-{
-  return !UpdateTableName().isEmpty() || CachedUpdates() || UpdateObject();
-}
+bool TDBDataSet::GetCanModify() const { return !UpdateTableName().isEmpty() || CachedUpdates() || UpdateObject(); }
 
 void TDBDataSet::ApplyRecordUpdate(TUpdateKind UpdateKind)
 {
@@ -303,7 +295,11 @@ bool QxComparableField(const TField* Field)
   if (Field->IsBlob())
     return false;
   switch (Field->DataType) {
-  case ftFloat: case ftCurrency: case ftDateTime: case ftTime: case ftDataSet: return false;
+  case ftFloat:
+  case ftCurrency:
+  case ftDateTime:
+  case ftTime:
+  case ftDataSet: return false;
   default: return true;
   }
 }

@@ -53,8 +53,8 @@ struct TDataSetData {
   // Records are allocated in chunks and never move.
   std::vector<std::unique_ptr<TRecord[]>> Chunks;
   int ChunkUsed = kChunk;
-  std::vector<TRecord*> All;       // every record read or inserted, in order
-  std::vector<TRecord*> View;      // the records shown, when some are hidden
+  std::vector<TRecord*> All;  // every record read or inserted, in order
+  std::vector<TRecord*> View;  // the records shown, when some are hidden
   bool Projected = false;
   bool EndOfData = true;
   int FetchSize = kFirstFetch;
@@ -64,13 +64,13 @@ struct TDataSetData {
   std::vector<TField*> CalcFields;
   TRecord EditRec;
   TRecord KeyRec;
-  TRecord* Override = nullptr;     // record that fields read while set
-  TRecord* Inserted = nullptr;     // the new record while inserting
+  TRecord* Override = nullptr;  // record that fields read while set
+  TRecord* Inserted = nullptr;  // the new record while inserting
   qint64 SerialBeforeInsert = 0;
   bool Modified = false;
   std::unique_ptr<TFilterExpression> FilterExpr;
-  std::vector<TRecord*> UpdateLog; // pending cached changes, in the order they were made
-  int DeletedCount = 0;            // cached deletions kept in All
+  std::vector<TRecord*> UpdateLog;  // pending cached changes, in the order they were made
+  int DeletedCount = 0;  // cached deletions kept in All
   QList<TDataSource*> Sources;
   TDataSetState DisableState = dsInactive;
   quint32 CalcGen = 1;
@@ -132,8 +132,7 @@ private:
 TDataSet::TDataSet(QObject* Owner)
     : QObject(Owner), FFields(std::make_unique<TFields>(this)), FFieldDefs(std::make_unique<TFieldDefs>()),
       D(std::make_unique<TDataSetData>())
-{
-}
+{}
 
 TDataSet::~TDataSet()
 {
@@ -153,35 +152,17 @@ TDataSet::~TDataSet()
 
 // ---- fields ----
 
-TField* TDataSet::Fields(int Index) const
-{
-  return FFields->Fields(Index);
-}
+TField* TDataSet::Fields(int Index) const { return FFields->Fields(Index); }
 
-int TDataSet::FieldCount() const
-{
-  return FFields->Count();
-}
+int TDataSet::FieldCount() const { return FFields->Count(); }
 
-TField* TDataSet::FieldByName(const QString& FieldName) const
-{
-  return FFields->FieldByName(FieldName);
-}
+TField* TDataSet::FieldByName(const QString& FieldName) const { return FFields->FieldByName(FieldName); }
 
-TField* TDataSet::FindField(const QString& FieldName) const
-{
-  return FFields->FindField(FieldName);
-}
+TField* TDataSet::FindField(const QString& FieldName) const { return FFields->FindField(FieldName); }
 
-TField* TDataSet::FieldByNumber(int FieldNo) const
-{
-  return FFields->FieldByNumber(FieldNo);
-}
+TField* TDataSet::FieldByNumber(int FieldNo) const { return FFields->FieldByNumber(FieldNo); }
 
-void TDataSet::GetFieldNames(QStringList& List) const
-{
-  FFields->GetFieldNames(List);
-}
+void TDataSet::GetFieldNames(QStringList& List) const { FFields->GetFieldNames(List); }
 
 void TDataSet::GetFieldList(QList<TField*>& List, const QString& FieldNames) const
 {
@@ -312,8 +293,10 @@ TRecord* TDataSet::ActiveRec() const
       return rows[FDisplay];
   }
   switch (FState) {
-  case dsInactive: case dsOpening: return nullptr;
-  case dsEdit: case dsInsert: return &D->EditRec;
+  case dsInactive:
+  case dsOpening: return nullptr;
+  case dsEdit:
+  case dsInsert: return &D->EditRec;
   case dsSetKey: return &D->KeyRec;
   default: return CurrentRec();
   }
@@ -367,10 +350,14 @@ void TDataSet::SetFieldData(TField* Field, const QVariant& Value)
 {
   const TDataSetState st = FState;
   switch (st) {
-  case dsEdit: case dsInsert: case dsSetKey: case dsCalcFields: case dsFilter: case dsNewValue: case dsInternalCalc:
-    break;
-  default:
-    NotEditing();
+  case dsEdit:
+  case dsInsert:
+  case dsSetKey:
+  case dsCalcFields:
+  case dsFilter:
+  case dsNewValue:
+  case dsInternalCalc: break;
+  default: NotEditing();
   }
   if (Field->FieldKind == fkData) {
     if (st == dsCalcFields)
@@ -446,11 +433,10 @@ void TDataSet::DataEvent(TDataEvent Event, qintptr Info)
     }
     break;
   }
-  case deDataSetChange: case deDataSetScroll: case deLayoutChange:
-    ++D->CalcGen;
-    break;
-  default:
-    break;
+  case deDataSetChange:
+  case deDataSetScroll:
+  case deLayoutChange: ++D->CalcGen; break;
+  default: break;
   }
   if (FDisableCount != 0)
     return;
@@ -481,26 +467,106 @@ void TDataSet::EnableControls()
 
 // ---- events ----
 
-void TDataSet::DoBeforeOpen() { if (BeforeOpen) BeforeOpen(this); }
-void TDataSet::DoAfterOpen() { if (AfterOpen) AfterOpen(this); }
-void TDataSet::DoBeforeClose() { if (BeforeClose) BeforeClose(this); }
-void TDataSet::DoAfterClose() { if (AfterClose) AfterClose(this); }
-void TDataSet::DoBeforeInsert() { if (BeforeInsert) BeforeInsert(this); }
-void TDataSet::DoAfterInsert() { if (AfterInsert) AfterInsert(this); }
-void TDataSet::DoBeforeEdit() { if (BeforeEdit) BeforeEdit(this); }
-void TDataSet::DoAfterEdit() { if (AfterEdit) AfterEdit(this); }
-void TDataSet::DoBeforePost() { if (BeforePost) BeforePost(this); }
-void TDataSet::DoAfterPost() { if (AfterPost) AfterPost(this); }
-void TDataSet::DoBeforeCancel() { if (BeforeCancel) BeforeCancel(this); }
-void TDataSet::DoAfterCancel() { if (AfterCancel) AfterCancel(this); }
-void TDataSet::DoBeforeDelete() { if (BeforeDelete) BeforeDelete(this); }
-void TDataSet::DoAfterDelete() { if (AfterDelete) AfterDelete(this); }
-void TDataSet::DoBeforeScroll() { if (BeforeScroll) BeforeScroll(this); }
-void TDataSet::DoAfterScroll() { if (AfterScroll) AfterScroll(this); }
-void TDataSet::DoBeforeRefresh() { if (BeforeRefresh) BeforeRefresh(this); }
-void TDataSet::DoAfterRefresh() { if (AfterRefresh) AfterRefresh(this); }
-void TDataSet::DoOnNewRecord() { if (OnNewRecord) OnNewRecord(this); }
-void TDataSet::DoOnCalcFields() { if (OnCalcFields) OnCalcFields(this); }
+void TDataSet::DoBeforeOpen()
+{
+  if (BeforeOpen)
+    BeforeOpen(this);
+}
+void TDataSet::DoAfterOpen()
+{
+  if (AfterOpen)
+    AfterOpen(this);
+}
+void TDataSet::DoBeforeClose()
+{
+  if (BeforeClose)
+    BeforeClose(this);
+}
+void TDataSet::DoAfterClose()
+{
+  if (AfterClose)
+    AfterClose(this);
+}
+void TDataSet::DoBeforeInsert()
+{
+  if (BeforeInsert)
+    BeforeInsert(this);
+}
+void TDataSet::DoAfterInsert()
+{
+  if (AfterInsert)
+    AfterInsert(this);
+}
+void TDataSet::DoBeforeEdit()
+{
+  if (BeforeEdit)
+    BeforeEdit(this);
+}
+void TDataSet::DoAfterEdit()
+{
+  if (AfterEdit)
+    AfterEdit(this);
+}
+void TDataSet::DoBeforePost()
+{
+  if (BeforePost)
+    BeforePost(this);
+}
+void TDataSet::DoAfterPost()
+{
+  if (AfterPost)
+    AfterPost(this);
+}
+void TDataSet::DoBeforeCancel()
+{
+  if (BeforeCancel)
+    BeforeCancel(this);
+}
+void TDataSet::DoAfterCancel()
+{
+  if (AfterCancel)
+    AfterCancel(this);
+}
+void TDataSet::DoBeforeDelete()
+{
+  if (BeforeDelete)
+    BeforeDelete(this);
+}
+void TDataSet::DoAfterDelete()
+{
+  if (AfterDelete)
+    AfterDelete(this);
+}
+void TDataSet::DoBeforeScroll()
+{
+  if (BeforeScroll)
+    BeforeScroll(this);
+}
+void TDataSet::DoAfterScroll()
+{
+  if (AfterScroll)
+    AfterScroll(this);
+}
+void TDataSet::DoBeforeRefresh()
+{
+  if (BeforeRefresh)
+    BeforeRefresh(this);
+}
+void TDataSet::DoAfterRefresh()
+{
+  if (AfterRefresh)
+    AfterRefresh(this);
+}
+void TDataSet::DoOnNewRecord()
+{
+  if (OnNewRecord)
+    OnNewRecord(this);
+}
+void TDataSet::DoOnCalcFields()
+{
+  if (OnCalcFields)
+    OnCalcFields(this);
+}
 
 // ---- state ----
 
@@ -513,10 +579,7 @@ void TDataSet::SetState(TDataSetState Value)
   DataEvent(deUpdateState);
 }
 
-bool TDataSet::Modified() const
-{
-  return D->Modified;
-}
+bool TDataSet::Modified() const { return D->Modified; }
 
 void TDataSet::CheckActive() const
 {
@@ -624,10 +687,7 @@ void TDataSet::InternalOpen()
 
 void TDataSet::InternalInitFieldDefs() {}
 
-bool TDataSet::InternalFetch(int, QList<QVariantList>&)
-{
-  return false;
-}
+bool TDataSet::InternalFetch(int, QList<QVariantList>&) { return false; }
 
 void TDataSet::InternalClose()
 {
@@ -697,20 +757,11 @@ void TDataSet::FetchAll() const
     FetchBlock();
 }
 
-int TDataSet::LoadedRecordCount() const
-{
-  return int(D->Rows().size());
-}
+int TDataSet::LoadedRecordCount() const { return int(D->Rows().size()); }
 
-bool TDataSet::FetchMoreRecords()
-{
-  return FetchBlock();
-}
+bool TDataSet::FetchMoreRecords() { return FetchBlock(); }
 
-bool TDataSet::AllRecordsLoaded() const
-{
-  return D->EndOfData;
-}
+bool TDataSet::AllRecordsLoaded() const { return D->EndOfData; }
 
 // ---- visibility ----
 
@@ -918,10 +969,7 @@ int TDataSet::RecordCount() const
   return int(D->Rows().size());
 }
 
-int TDataSet::RecNo() const
-{
-  return FCur + 1;
-}
+int TDataSet::RecNo() const { return FCur + 1; }
 
 void TDataSet::MoveToIndex(int Index)
 {
@@ -944,10 +992,7 @@ void TDataSet::SetCurrentRecordIndex(int Index)
   FBof = FEof = FCur < 0;
 }
 
-void TDataSet::SetRecNo(int Value)
-{
-  MoveToIndex(Value - 1);
-}
+void TDataSet::SetRecNo(int Value) { MoveToIndex(Value - 1); }
 
 void TDataSet::First()
 {
@@ -974,15 +1019,9 @@ void TDataSet::Last()
   DoAfterScroll();
 }
 
-void TDataSet::Next()
-{
-  MoveBy(1);
-}
+void TDataSet::Next() { MoveBy(1); }
 
-void TDataSet::Prior()
-{
-  MoveBy(-1);
-}
+void TDataSet::Prior() { MoveBy(-1); }
 
 int TDataSet::MoveBy(int Distance)
 {
@@ -1237,10 +1276,7 @@ QVariantList& TDataSet::KeyBuffer()
 
 // ---- editing ----
 
-bool TDataSet::GetCanModify() const
-{
-  return true;
-}
+bool TDataSet::GetCanModify() const { return true; }
 
 void TDataSet::InsertIntoRows(TRecord* Rec, int ViewIndex)
 {
@@ -1281,16 +1317,14 @@ void TDataSet::ApplyDefaults()
     if (e.size() >= 2 && e.startsWith(u'\'') && e.endsWith(u'\''))
       e = e.mid(1, e.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
     try {
-      D->EditRec.Values[f->FSlot] = f->ConvertValue(e.contains(u'.') && !e.contains(u'/') ? QVariant(e.toDouble()) : QVariant(e));
+      D->EditRec.Values[f->FSlot] =
+          f->ConvertValue(e.contains(u'.') && !e.contains(u'/') ? QVariant(e.toDouble()) : QVariant(e));
     } catch (const Exception&) {
     }
   }
 }
 
-void TDataSet::InternalInsert()
-{
-  ApplyDefaults();
-}
+void TDataSet::InternalInsert() { ApplyDefaults(); }
 
 void TDataSet::InternalEdit() {}
 
@@ -1344,15 +1378,9 @@ void TDataSet::BeginInsertAppend(bool AppendMode)
   DoAfterScroll();
 }
 
-void TDataSet::Insert()
-{
-  BeginInsertAppend(false);
-}
+void TDataSet::Insert() { BeginInsertAppend(false); }
 
-void TDataSet::Append()
-{
-  BeginInsertAppend(true);
-}
+void TDataSet::Append() { BeginInsertAppend(true); }
 
 void TDataSet::Edit()
 {
@@ -1381,10 +1409,13 @@ void TDataSet::Edit()
 void TDataSet::UpdateRecord()
 {
   switch (FState) {
-  case dsEdit: case dsInsert: case dsSetKey: case dsCalcFields: case dsFilter: case dsNewValue:
-    break;
-  default:
-    NotEditing();
+  case dsEdit:
+  case dsInsert:
+  case dsSetKey:
+  case dsCalcFields:
+  case dsFilter:
+  case dsNewValue: break;
+  default: NotEditing();
   }
   DataEvent(deUpdateRecord);
 }
@@ -1399,10 +1430,7 @@ void TDataSet::CheckRequiredFields()
   }
 }
 
-bool TDataSet::ProviderUpdateRecord(TUpdateKind, TDataSet*)
-{
-  return false;
-}
+bool TDataSet::ProviderUpdateRecord(TUpdateKind, TDataSet*) { return false; }
 
 void TDataSet::ApplyRecordUpdate(TUpdateKind UpdateKind)
 {
@@ -1592,18 +1620,16 @@ void TDataSet::CheckBrowseMode()
   CheckActive();
   DataEvent(deCheckBrowseMode);
   switch (FState) {
-  case dsEdit: case dsInsert:
+  case dsEdit:
+  case dsInsert:
     UpdateRecord();
     if (Modified())
       Post();
     else
       Cancel();
     break;
-  case dsSetKey:
-    Post();
-    break;
-  default:
-    break;
+  case dsSetKey: Post(); break;
+  default: break;
   }
 }
 
@@ -1623,10 +1649,7 @@ void TDataSet::Refresh()
 
 // ---- cached updates ----
 
-TDataSetUpdateObject* TDataSet::UpdateObject() const
-{
-  return FUpdateObject.data();
-}
+TDataSetUpdateObject* TDataSet::UpdateObject() const { return FUpdateObject.data(); }
 
 void TDataSet::SetUpdateObject(TDataSetUpdateObject* Value)
 {
@@ -1652,10 +1675,7 @@ void TDataSet::SetCachedUpdates(bool Value)
   FCachedUpdates = Value;
 }
 
-bool TDataSet::UpdatesPending() const
-{
-  return !D->UpdateLog.empty();
-}
+bool TDataSet::UpdatesPending() const { return !D->UpdateLog.empty(); }
 
 TUpdateStatus TDataSet::UpdateStatus() const
 {
@@ -1674,8 +1694,7 @@ namespace {
 
 void TDataSet::ApplyOneUpdate(TRecord* Rec)
 {
-  const TUpdateKind kind =
-      Rec->Status == usInserted ? ukInsert : (Rec->Status == usDeleted ? ukDelete : ukModify);
+  const TUpdateKind kind = Rec->Status == usInserted ? ukInsert : (Rec->Status == usDeleted ? ukDelete : ukModify);
   for (;;) {
     TUpdateAction action = uaFail;
     try {
@@ -1757,16 +1776,13 @@ void RevertOne(TRecord* r, int& DeletedCount)
     if (r->Orig)
       r->Values = *r->Orig;
     break;
-  case usInserted:
-    r->Removed = true;
-    break;
+  case usInserted: r->Removed = true; break;
   case usDeleted:
     if (r->Orig)
       r->Values = *r->Orig;
     --DeletedCount;
     break;
-  default:
-    break;
+  default: break;
   }
   r->Orig.reset();
   r->Status = usUnmodified;

@@ -52,7 +52,7 @@ public:
 
   // Fields.
   TFields* Fields() const { return FFields.get(); }
-  TField* Fields(int Index) const;     // the field at Index (raises when out of range)
+  TField* Fields(int Index) const;  // the field at Index (raises when out of range)
   TFieldDefs* FieldDefs() const { return FFieldDefs.get(); }
   int FieldCount() const;
   TField* FieldByName(const QString& FieldName) const;
@@ -90,8 +90,8 @@ public:
   bool Bof() const { return FBof; }
   bool Eof() const { return FEof; }
   bool IsEmpty() const;
-  int RecordCount() const;     // reads every remaining row
-  int RecNo() const;           // 1-based; 0 when empty
+  int RecordCount() const;  // reads every remaining row
+  int RecNo() const;  // 1-based; 0 when empty
   void SetRecNo(int Value);
 
   // Bookmarks.
@@ -151,7 +151,7 @@ public:
   bool FetchMoreRecords();
   bool AllRecordsLoaded() const;
   int CurrentRecordIndex() const { return FCur; }
-  void SetDisplayRecord(int Index);     // -1: the current record again
+  void SetDisplayRecord(int Index);  // -1: the current record again
   int DisplayRecord() const { return FDisplay; }
 
   // Events.
@@ -181,13 +181,13 @@ public:
 
 protected:
   // Engine steps, wrapped by descendants.
-  virtual void InternalOpen();              // field defs, fields, bindings
-  virtual void InternalInitFieldDefs();     // fills FieldDefs (default: as given)
+  virtual void InternalOpen();  // field defs, fields, bindings
+  virtual void InternalInitFieldDefs();  // fills FieldDefs (default: as given)
   virtual bool InternalFetch(int Max, QList<QVariantList>& Rows);  // false once exhausted
   virtual void InternalClose();
   virtual void InternalEdit();
   virtual void InternalInsert();
-  virtual void InternalPost();              // required fields, write, store
+  virtual void InternalPost();  // required fields, write, store
   virtual void InternalCancel();
   virtual void InternalDelete();
   virtual void InternalRefresh();

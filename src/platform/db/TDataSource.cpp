@@ -28,10 +28,7 @@ void TDataLink::SetDataSource(TDataSource* Value)
   UpdateState();
 }
 
-TDataSet* TDataLink::DataSet() const
-{
-  return FDataSource ? FDataSource->DataSet() : nullptr;
-}
+TDataSet* TDataLink::DataSet() const { return FDataSource ? FDataSource->DataSet() : nullptr; }
 
 bool TDataLink::Edit()
 {
@@ -83,27 +80,14 @@ void TDataLink::DataEvent(TDataEvent Event, qintptr Info)
     if (!FUpdating)
       RecordChanged(reinterpret_cast<TField*>(Info));
     break;
-  case deDataSetChange:
-    DataSetChanged();
-    break;
-  case deDataSetScroll:
-    DataSetScrolled(int(Info));
-    break;
+  case deDataSetChange: DataSetChanged(); break;
+  case deDataSetScroll: DataSetScrolled(int(Info)); break;
   case deLayoutChange:
-  case deFieldListChange:
-    LayoutChanged();
-    break;
-  case deUpdateRecord:
-    UpdateRecord();
-    break;
-  case deCheckBrowseMode:
-    CheckBrowseMode();
-    break;
-  case deFocusControl:
-    FocusControl(reinterpret_cast<TField*>(Info));
-    break;
-  default:
-    break;
+  case deFieldListChange: LayoutChanged(); break;
+  case deUpdateRecord: UpdateRecord(); break;
+  case deCheckBrowseMode: CheckBrowseMode(); break;
+  case deFocusControl: FocusControl(reinterpret_cast<TField*>(Info)); break;
+  default: break;
   }
 }
 
@@ -142,10 +126,7 @@ void TDataSource::SetEnabled(bool Value)
   DataEvent(deUpdateState, 0);
 }
 
-TDataSetState TDataSource::State() const
-{
-  return FEnabled && FDataSet ? FDataSet->State() : dsInactive;
-}
+TDataSetState TDataSource::State() const { return FEnabled && FDataSet ? FDataSet->State() : dsInactive; }
 
 void TDataSource::Edit()
 {
@@ -197,7 +178,6 @@ void TDataSource::DataEvent(TDataEvent Event, qintptr Info)
     if (OnUpdateData)
       OnUpdateData(this);
     break;
-  default:
-    break;
+  default: break;
   }
 }

@@ -35,7 +35,11 @@ protected:
   virtual void ActiveChanged() {}
   virtual void CheckBrowseMode() {}
   virtual void DataSetChanged() { RecordChanged(nullptr); }
-  virtual void DataSetScrolled(int Distance) { (void)Distance; DataSetChanged(); }
+  virtual void DataSetScrolled(int Distance)
+  {
+    (void)Distance;
+    DataSetChanged();
+  }
   virtual void EditingChanged() {}
   virtual void LayoutChanged() { DataSetChanged(); }
   virtual void RecordChanged(TField* Field) { (void)Field; }

@@ -98,7 +98,8 @@ void TDatabase::DoConnect()
   if (!backend)
     throw EDBEngineError(DbiErr::InvalidAlias,
                          QStringLiteral("Driver de banco de dados desconhecido: \"%1\" (os drivers são SQLITE e "
-                                        "POSTGRESQL).").arg(driver));
+                                        "POSTGRESQL).")
+                             .arg(driver));
   backend->Open(values);
   FBackend = std::move(backend);
 }

@@ -13,9 +13,9 @@ class TSqlBackend;
 
 // One column of a result, as the backend describes it.
 struct TColumnInfo {
-  QString Name;           // upper case
+  QString Name;  // upper case
   TFieldType DataType = ftUnknown;
-  int Size = 0;           // characters for strings
+  int Size = 0;  // characters for strings
   int Precision = 0;
   int Scale = 0;
 };
@@ -57,10 +57,10 @@ public:
 
   QString DatabaseName;
   QString AliasName;
-  QString DriverName;     // "SQLITE" or "POSTGRESQL" when there is no alias
-  QStringList Params;     // "NAME=VALUE" lines
+  QString DriverName;  // "SQLITE" or "POSTGRESQL" when there is no alias
+  QStringList Params;  // "NAME=VALUE" lines
   bool KeepConnection = true;
-  bool Temporary = false; // created by a dataset for an alias; freed with its last user
+  bool Temporary = false;  // created by a dataset for an alias; freed with its last user
 
   TSession* Session() const { return FSession; }
   bool Connected() const;
@@ -134,8 +134,8 @@ public:
 
   bool IsAlias(const QString& Name) const;
   QStringList GetAliasNames() const;
-  QString GetAliasDriverName(const QString& Alias) const;   // "" when no such alias
-  QStringList GetAliasParams(const QString& Alias) const;   // "NAME=VALUE" lines
+  QString GetAliasDriverName(const QString& Alias) const;  // "" when no such alias
+  QStringList GetAliasParams(const QString& Alias) const;  // "NAME=VALUE" lines
   void AddAlias(const QString& Alias, const QString& Driver, const QStringList& Params);
   // Sets the given parameters of the alias, keeping the others.
   void ModifyAlias(const QString& Alias, const QStringList& Params);

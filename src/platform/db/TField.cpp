@@ -15,26 +15,26 @@ VK Kind(const QVariant& v)
   if (!v.isValid() || v.isNull())
     return VK::Null;
   switch (v.typeId()) {
-  case QMetaType::QString: case QMetaType::QChar:
-    return VK::String;
-  case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong:
-  case QMetaType::SChar: case QMetaType::Char:
-    return VK::Int;
-  case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::ULongLong:
-  case QMetaType::UChar:
-    return VK::UInt;
-  case QMetaType::Double: case QMetaType::Float:
-    return VK::Float;
-  case QMetaType::Bool:
-    return VK::Bool;
-  case QMetaType::QDate:
-    return VK::Date;
-  case QMetaType::QTime:
-    return VK::Time;
-  case QMetaType::QDateTime:
-    return VK::DateTime;
-  case QMetaType::QByteArray:
-    return VK::Bytes;
+  case QMetaType::QString:
+  case QMetaType::QChar: return VK::String;
+  case QMetaType::Int:
+  case QMetaType::Short:
+  case QMetaType::Long:
+  case QMetaType::LongLong:
+  case QMetaType::SChar:
+  case QMetaType::Char: return VK::Int;
+  case QMetaType::UInt:
+  case QMetaType::UShort:
+  case QMetaType::ULong:
+  case QMetaType::ULongLong:
+  case QMetaType::UChar: return VK::UInt;
+  case QMetaType::Double:
+  case QMetaType::Float: return VK::Float;
+  case QMetaType::Bool: return VK::Bool;
+  case QMetaType::QDate: return VK::Date;
+  case QMetaType::QTime: return VK::Time;
+  case QMetaType::QDateTime: return VK::DateTime;
+  case QMetaType::QByteArray: return VK::Bytes;
   default:
     if (v.typeId() == qMetaTypeId<Currency>())
       return VK::Curr;
@@ -121,10 +121,13 @@ double VariantFloat(const QVariant& v)
   case VK::Null: return 0;
   case VK::Curr: return v.value<Currency>().ToDouble();
   case VK::Bool: return v.toBool() ? 1 : 0;
-  case VK::Date: case VK::Time: case VK::DateTime: {
+  case VK::Date:
+  case VK::Time:
+  case VK::DateTime: {
     const VK k = Kind(v);
-    QDateTime dt = k == VK::Date ? QDateTime(v.toDate(), QTime(0, 0))
-                 : k == VK::Time ? QDateTime(kSerialBase, v.toTime()) : v.toDateTime();
+    QDateTime dt = k == VK::Date   ? QDateTime(v.toDate(), QTime(0, 0))
+                   : k == VK::Time ? QDateTime(kSerialBase, v.toTime())
+                                   : v.toDateTime();
     return DbConvert::DateTimeToSerial(dt);
   }
   case VK::String: {
@@ -153,8 +156,9 @@ qint64 VariantInt(const QVariant& v)
       InvalidInteger(v.toString());
     return i;
   }
-  case VK::Date: case VK::Time: case VK::DateTime:
-    return qint64(VariantFloat(v));
+  case VK::Date:
+  case VK::Time:
+  case VK::DateTime: return qint64(VariantFloat(v));
   default: return v.toLongLong();
   }
 }
@@ -164,7 +168,8 @@ Currency VariantCurrency(const QVariant& v)
   switch (Kind(v)) {
   case VK::Null: return Currency();
   case VK::Curr: return v.value<Currency>();
-  case VK::Int: case VK::UInt: return Currency::FromInt(v.toLongLong());
+  case VK::Int:
+  case VK::UInt: return Currency::FromInt(v.toLongLong());
   case VK::String: {
     Currency c;
     if (!ParseCurrency(v.toString(), c))
@@ -188,8 +193,10 @@ QDateTime VariantDateTime(const QVariant& v)
       InvalidDate(v.toString());
     return dt;
   }
-  case VK::Int: case VK::UInt: case VK::Float: case VK::Curr:
-    return DbConvert::SerialToDateTime(VariantFloat(v));
+  case VK::Int:
+  case VK::UInt:
+  case VK::Float:
+  case VK::Curr: return DbConvert::SerialToDateTime(VariantFloat(v));
   default: {
     const QDateTime dt = v.toDateTime();
     if (!dt.isValid())
@@ -238,10 +245,7 @@ void TField::SetDataSet(TDataSet* DataSet)
     DataSet->AttachField(this);
 }
 
-int TField::Index() const
-{
-  return FDataSet ? FDataSet->Fields()->IndexOf(this) : -1;
-}
+int TField::Index() const { return FDataSet ? FDataSet->Fields()->IndexOf(this) : -1; }
 
 void TField::SetIndex(int Value)
 {
@@ -268,10 +272,13 @@ int TField::GetDisplayWidth() const
   if (DisplayWidth > 0)
     return DisplayWidth;
   switch (DataType) {
-  case ftString: case ftFixedChar: case ftWideString: return Size > 0 ? Size : 20;
+  case ftString:
+  case ftFixedChar:
+  case ftWideString: return Size > 0 ? Size : 20;
   case ftSmallint: return 6;
   case ftWord: return 5;
-  case ftInteger: case ftAutoInc: return 11;
+  case ftInteger:
+  case ftAutoInc: return 11;
   case ftLargeint: return 15;
   case ftBoolean: return 5;
   case ftDate: return 10;
@@ -298,10 +305,7 @@ QVariant TField::Value() const
   return ConvertValue(v);
 }
 
-bool TField::IsNull() const
-{
-  return Kind(RawValue()) == VK::Null;
-}
+bool TField::IsNull() const { return Kind(RawValue()) == VK::Null; }
 
 void TField::SetValue(const QVariant& Value)
 {
@@ -342,8 +346,8 @@ void TField::FocusControl()
 
 void TField::AccessError(const char* TypeName) const
 {
-  throw EDatabaseError(QStringLiteral("Não é possível acessar o campo '%1' como tipo %2")
-                           .arg(DisplayName(), QLatin1String(TypeName)));
+  throw EDatabaseError(
+      QStringLiteral("Não é possível acessar o campo '%1' como tipo %2").arg(DisplayName(), QLatin1String(TypeName)));
 }
 
 void TField::RangeError(const QString& Value, const QString& Min, const QString& Max) const
@@ -352,20 +356,11 @@ void TField::RangeError(const QString& Value, const QString& Min, const QString&
                           .arg(Value, DisplayName(), Min, Max));
 }
 
-QVariant TField::ConvertValue(const QVariant& Value) const
-{
-  return Value;
-}
+QVariant TField::ConvertValue(const QVariant& Value) const { return Value; }
 
-QString TField::FormatValue(const QVariant& Value, bool) const
-{
-  return VariantText(Value);
-}
+QString TField::FormatValue(const QVariant& Value, bool) const { return VariantText(Value); }
 
-QVariant TField::ParseText(const QString& Text) const
-{
-  return Text.isEmpty() ? QVariant() : QVariant(Text);
-}
+QVariant TField::ParseText(const QString& Text) const { return Text.isEmpty() ? QVariant() : QVariant(Text); }
 
 QString TField::AsString() const
 {
@@ -382,17 +377,15 @@ QString TField::AsString() const
   if (v.isNull() || !v.isValid())
     return QString();
   switch (DataType) {
-  case ftBoolean: case ftDate: case ftTime: case ftDateTime:
-    return FormatValue(v, false);
-  default:
-    return VariantText(v);
+  case ftBoolean:
+  case ftDate:
+  case ftTime:
+  case ftDateTime: return FormatValue(v, false);
+  default: return VariantText(v);
   }
 }
 
-void TField::SetAsString(const QString& Value)
-{
-  SetValue(ParseText(Value));
-}
+void TField::SetAsString(const QString& Value) { SetValue(ParseText(Value)); }
 
 int TField::AsInteger() const
 {
@@ -406,10 +399,7 @@ int TField::AsInteger() const
   return int(v);
 }
 
-void TField::SetAsInteger(int Value)
-{
-  SetValue(QVariant(Value));
-}
+void TField::SetAsInteger(int Value) { SetValue(QVariant(Value)); }
 
 qint64 TField::AsLargeInt() const
 {
@@ -420,61 +410,69 @@ qint64 TField::AsLargeInt() const
     return *static_cast<const qlonglong*>(raw.constData());
   const QVariant v = Value();
   switch (DataType) {
-  case ftBlob: case ftMemo: case ftGraphic: case ftBytes: case ftVarBytes:
-    AccessError("Integer");
-  case ftDate: case ftTime: case ftDateTime:
-    AccessError("Integer");
-  default:
-    return VariantInt(v);
+  case ftBlob:
+  case ftMemo:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes: AccessError("Integer");
+  case ftDate:
+  case ftTime:
+  case ftDateTime: AccessError("Integer");
+  default: return VariantInt(v);
   }
 }
 
-void TField::SetAsLargeInt(qint64 Value)
-{
-  SetValue(QVariant(Value));
-}
+void TField::SetAsLargeInt(qint64 Value) { SetValue(QVariant(Value)); }
 
 double TField::AsFloat() const
 {
   switch (DataType) {
-  case ftFloat: case ftCurrency: case ftBCD: case ftInteger: case ftSmallint: case ftLargeint: case ftWord:
-  case ftAutoInc: case ftUnknown: {
+  case ftFloat:
+  case ftCurrency:
+  case ftBCD:
+  case ftInteger:
+  case ftSmallint:
+  case ftLargeint:
+  case ftWord:
+  case ftAutoInc:
+  case ftUnknown: {
     const QVariant& raw = RawValue();
     if (raw.typeId() == QMetaType::Double)
       return *static_cast<const double*>(raw.constData());
     break;
   }
-  default:
-    break;
+  default: break;
   }
   switch (DataType) {
-  case ftBoolean: case ftBlob: case ftMemo: case ftGraphic: case ftBytes: case ftVarBytes:
-    AccessError("Float");
-  default:
-    return VariantFloat(Value());
+  case ftBoolean:
+  case ftBlob:
+  case ftMemo:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes: AccessError("Float");
+  default: return VariantFloat(Value());
   }
 }
 
-void TField::SetAsFloat(double Value)
-{
-  SetValue(QVariant(Value));
-}
+void TField::SetAsFloat(double Value) { SetValue(QVariant(Value)); }
 
 Currency TField::AsCurrency() const
 {
   switch (DataType) {
-  case ftBoolean: case ftBlob: case ftMemo: case ftGraphic: case ftBytes: case ftVarBytes:
-  case ftDate: case ftTime: case ftDateTime:
-    AccessError("Currency");
-  default:
-    return VariantCurrency(Value());
+  case ftBoolean:
+  case ftBlob:
+  case ftMemo:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes:
+  case ftDate:
+  case ftTime:
+  case ftDateTime: AccessError("Currency");
+  default: return VariantCurrency(Value());
   }
 }
 
-void TField::SetAsCurrency(Currency Value)
-{
-  SetValue(QVariant::fromValue(Value));
-}
+void TField::SetAsCurrency(Currency Value) { SetValue(QVariant::fromValue(Value)); }
 
 bool TField::AsBoolean() const
 {
@@ -483,7 +481,8 @@ bool TField::AsBoolean() const
   case VK::Null: return false;
   case VK::Bool: return v.toBool();
   case VK::String: return TextToBool(v.toString());
-  case VK::Int: case VK::UInt: return v.toLongLong() != 0;
+  case VK::Int:
+  case VK::UInt: return v.toLongLong() != 0;
   case VK::Float: return v.toDouble() != 0;
   case VK::Curr: return v.value<Currency>().Raw() != 0;
   default: AccessError("Boolean");
@@ -501,17 +500,17 @@ void TField::SetAsBoolean(bool Value)
 QDateTime TField::AsDateTime() const
 {
   switch (DataType) {
-  case ftBoolean: case ftBlob: case ftMemo: case ftGraphic: case ftBytes: case ftVarBytes:
-    AccessError("DateTime");
-  default:
-    return VariantDateTime(Value());
+  case ftBoolean:
+  case ftBlob:
+  case ftMemo:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes: AccessError("DateTime");
+  default: return VariantDateTime(Value());
   }
 }
 
-void TField::SetAsDateTime(const QDateTime& Value)
-{
-  SetValue(Value.isValid() ? QVariant(Value) : QVariant());
-}
+void TField::SetAsDateTime(const QDateTime& Value) { SetValue(Value.isValid() ? QVariant(Value) : QVariant()); }
 
 QString TField::Text() const
 {
@@ -549,10 +548,7 @@ QVariant TField::OldValue() const
   return Kind(v) == VK::Null ? QVariant() : ConvertValue(v);
 }
 
-QVariant TField::NewValue() const
-{
-  return Value();
-}
+QVariant TField::NewValue() const { return Value(); }
 
 void TField::SetNewValue(const QVariant& Value)
 {
@@ -593,10 +589,7 @@ QString TStringField::FormatValue(const QVariant& Value, bool Display) const
   return s;
 }
 
-QVariant TStringField::ParseText(const QString& Text) const
-{
-  return Text;
-}
+QVariant TStringField::ParseText(const QString& Text) const { return Text; }
 
 // ---- integer fields ----
 
@@ -614,8 +607,10 @@ QVariant TIntegerField::ConvertValue(const QVariant& Value) const
     return Value;
   qint64 v;
   switch (Kind(Value)) {
-  case VK::Date: case VK::Time: case VK::DateTime: case VK::Bytes:
-    AccessError("Integer");
+  case VK::Date:
+  case VK::Time:
+  case VK::DateTime:
+  case VK::Bytes: AccessError("Integer");
   case VK::Float: {
     const double d = Value.toDouble();
     if (std::abs(d) > 9.2e18)
@@ -623,8 +618,7 @@ QVariant TIntegerField::ConvertValue(const QVariant& Value) const
     v = qRound64(d);
     break;
   }
-  default:
-    v = VariantInt(Value);
+  default: v = VariantInt(Value);
   }
   const qint64 lo = (MinValue || MaxValue) ? MinValue : FLow;
   const qint64 hi = (MinValue || MaxValue) ? MaxValue : FHigh;
@@ -668,10 +662,7 @@ TWordField::TWordField(QObject* Owner) : TIntegerField(Owner)
   FHigh = 65535;
 }
 
-TAutoIncField::TAutoIncField(QObject* Owner) : TIntegerField(Owner)
-{
-  DataType = ftAutoInc;
-}
+TAutoIncField::TAutoIncField(QObject* Owner) : TIntegerField(Owner) { DataType = ftAutoInc; }
 
 TLargeintField::TLargeintField(QObject* Owner) : TIntegerField(Owner)
 {
@@ -700,10 +691,9 @@ QVariant TFloatField::ConvertValue(const QVariant& Value) const
   if (Value.typeId() == QMetaType::Double)
     return Value;
   switch (Kind(Value)) {
-  case VK::Bool: case VK::Bytes:
-    AccessError("Float");
-  default:
-    return QVariant(VariantFloat(Value));
+  case VK::Bool:
+  case VK::Bytes: AccessError("Float");
+  default: return QVariant(VariantFloat(Value));
   }
 }
 
@@ -749,10 +739,12 @@ QVariant TCurrencyField::ConvertValue(const QVariant& Value) const
   if (Value.typeId() == qMetaTypeId<Currency>())
     return Value;
   switch (Kind(Value)) {
-  case VK::Bool: case VK::Bytes: case VK::Date: case VK::Time: case VK::DateTime:
-    AccessError("Currency");
-  default:
-    return QVariant::fromValue(VariantCurrency(Value));
+  case VK::Bool:
+  case VK::Bytes:
+  case VK::Date:
+  case VK::Time:
+  case VK::DateTime: AccessError("Currency");
+  default: return QVariant::fromValue(VariantCurrency(Value));
   }
 }
 
@@ -768,10 +760,12 @@ QVariant TBCDField::ConvertValue(const QVariant& Value) const
   if (Value.typeId() == qMetaTypeId<Currency>())
     return Value;
   switch (Kind(Value)) {
-  case VK::Bool: case VK::Bytes: case VK::Date: case VK::Time: case VK::DateTime:
-    AccessError("BCD");
-  default:
-    return QVariant::fromValue(VariantCurrency(Value));
+  case VK::Bool:
+  case VK::Bytes:
+  case VK::Date:
+  case VK::Time:
+  case VK::DateTime: AccessError("BCD");
+  default: return QVariant::fromValue(VariantCurrency(Value));
   }
 }
 
@@ -799,17 +793,15 @@ QVariant TBCDField::ParseText(const QString& Text) const
 
 // ---- TBooleanField ----
 
-TBooleanField::TBooleanField(QObject* Owner) : TField(Owner)
-{
-  DataType = ftBoolean;
-}
+TBooleanField::TBooleanField(QObject* Owner) : TField(Owner) { DataType = ftBoolean; }
 
 QVariant TBooleanField::ConvertValue(const QVariant& Value) const
 {
   switch (Kind(Value)) {
   case VK::Bool: return Value;
   case VK::String: return ParseText(Value.toString());
-  case VK::Int: case VK::UInt: return QVariant(Value.toLongLong() != 0);
+  case VK::Int:
+  case VK::UInt: return QVariant(Value.toLongLong() != 0);
   case VK::Float: return QVariant(Value.toDouble() != 0);
   case VK::Curr: return QVariant(Value.value<Currency>().Raw() != 0);
   default: AccessError("Boolean");
@@ -850,10 +842,7 @@ QVariant TBooleanField::ParseText(const QString& Text) const
 
 // ---- date and time fields ----
 
-TDateTimeField::TDateTimeField(QObject* Owner) : TField(Owner)
-{
-  DataType = ftDateTime;
-}
+TDateTimeField::TDateTimeField(QObject* Owner) : TField(Owner) { DataType = ftDateTime; }
 
 QVariant TDateTimeField::ConvertValue(const QVariant& Value) const
 {
@@ -897,10 +886,7 @@ QVariant TDateTimeField::ParseText(const QString& Text) const
   return dt;
 }
 
-TDateField::TDateField(QObject* Owner) : TDateTimeField(Owner)
-{
-  DataType = ftDate;
-}
+TDateField::TDateField(QObject* Owner) : TDateTimeField(Owner) { DataType = ftDate; }
 
 QVariant TDateField::ConvertValue(const QVariant& Value) const
 {
@@ -910,10 +896,7 @@ QVariant TDateField::ConvertValue(const QVariant& Value) const
   return v.isValid() ? QVariant(v.toDateTime().date()) : QVariant();
 }
 
-TTimeField::TTimeField(QObject* Owner) : TDateTimeField(Owner)
-{
-  DataType = ftTime;
-}
+TTimeField::TTimeField(QObject* Owner) : TDateTimeField(Owner) { DataType = ftTime; }
 
 QVariant TTimeField::ConvertValue(const QVariant& Value) const
 {
@@ -946,15 +929,9 @@ QByteArray TBlobField::AsBytes() const
   return v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
 }
 
-void TBlobField::SetAsBytes(const QByteArray& Value)
-{
-  SetValue(Value.isNull() ? QVariant() : QVariant(Value));
-}
+void TBlobField::SetAsBytes(const QByteArray& Value) { SetValue(Value.isNull() ? QVariant() : QVariant(Value)); }
 
-int TBlobField::BlobSize() const
-{
-  return AsBytes().size();
-}
+int TBlobField::BlobSize() const { return AsBytes().size(); }
 
 void TBlobField::LoadFromFile(const QString& FileName)
 {
@@ -1004,10 +981,7 @@ QVariant TBlobField::ParseText(const QString& Text) const
   return Text.isEmpty() ? QVariant() : QVariant(Text.toLatin1());
 }
 
-TMemoField::TMemoField(QObject* Owner) : TBlobField(Owner)
-{
-  DataType = ftMemo;
-}
+TMemoField::TMemoField(QObject* Owner) : TBlobField(Owner) { DataType = ftMemo; }
 
 QVariant TMemoField::ConvertValue(const QVariant& Value) const
 {
@@ -1025,15 +999,9 @@ QString TMemoField::FormatValue(const QVariant& Value, bool Display) const
   return Value.toString();
 }
 
-QVariant TMemoField::ParseText(const QString& Text) const
-{
-  return Text.isEmpty() ? QVariant() : QVariant(Text);
-}
+QVariant TMemoField::ParseText(const QString& Text) const { return Text.isEmpty() ? QVariant() : QVariant(Text); }
 
-TBytesField::TBytesField(QObject* Owner) : TField(Owner)
-{
-  DataType = ftBytes;
-}
+TBytesField::TBytesField(QObject* Owner) : TField(Owner) { DataType = ftBytes; }
 
 QVariant TBytesField::ConvertValue(const QVariant& Value) const
 {
@@ -1044,26 +1012,22 @@ QVariant TBytesField::ConvertValue(const QVariant& Value) const
   }
 }
 
-QString TBytesField::FormatValue(const QVariant& Value, bool) const
-{
-  return QString::fromLatin1(Value.toByteArray());
-}
+QString TBytesField::FormatValue(const QVariant& Value, bool) const { return QString::fromLatin1(Value.toByteArray()); }
 
 QVariant TBytesField::ParseText(const QString& Text) const
 {
   return Text.isEmpty() ? QVariant() : QVariant(Text.toLatin1());
 }
 
-TVariantField::TVariantField(QObject* Owner) : TField(Owner)
-{
-  DataType = ftUnknown;
-}
+TVariantField::TVariantField(QObject* Owner) : TField(Owner) { DataType = ftUnknown; }
 
 TField* CreateFieldOfType(TFieldType DataType, QObject* Owner)
 {
   TField* f = nullptr;
   switch (DataType) {
-  case ftString: case ftFixedChar: case ftWideString: f = new TStringField(Owner); break;
+  case ftString:
+  case ftFixedChar:
+  case ftWideString: f = new TStringField(Owner); break;
   case ftSmallint: f = new TSmallintField(Owner); break;
   case ftInteger: f = new TIntegerField(Owner); break;
   case ftWord: f = new TWordField(Owner); break;
@@ -1076,10 +1040,15 @@ TField* CreateFieldOfType(TFieldType DataType, QObject* Owner)
   case ftDate: f = new TDateField(Owner); break;
   case ftTime: f = new TTimeField(Owner); break;
   case ftDateTime: f = new TDateTimeField(Owner); break;
-  case ftMemo: case ftFmtMemo: f = new TMemoField(Owner); break;
-  case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
-    f = new TBlobField(Owner); break;
-  case ftBytes: case ftVarBytes: f = new TBytesField(Owner); break;
+  case ftMemo:
+  case ftFmtMemo: f = new TMemoField(Owner); break;
+  case ftBlob:
+  case ftGraphic:
+  case ftParadoxOle:
+  case ftDBaseOle:
+  case ftTypedBinary: f = new TBlobField(Owner); break;
+  case ftBytes:
+  case ftVarBytes: f = new TBytesField(Owner); break;
   case ftDataSet: f = new TDataSetField(Owner); break;
   default: f = new TVariantField(Owner); break;
   }

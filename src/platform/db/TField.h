@@ -22,14 +22,14 @@ public:
   ~TField() override;
 
   QString FieldName;
-  QString DisplayLabel;        // empty: the field name is shown
+  QString DisplayLabel;  // empty: the field name is shown
   TFieldType DataType = ftUnknown;
   int Size = 0;
   TFieldKind FieldKind = fkData;
   bool ReadOnly = false;
   bool Required = false;
   bool Visible = true;
-  int DisplayWidth = 0;        // 0: derived from the type and size
+  int DisplayWidth = 0;  // 0: derived from the type and size
   TAlignment Alignment = taLeftJustify;
   QString EditMask;
   QString DisplayFormat;
@@ -54,7 +54,7 @@ public:
   QString FullName() const { return FieldName; }
   int Index() const;
   void SetIndex(int Value);
-  int FieldNo() const { return FFieldNo; }      // column number in the cursor, 0 when not a data column
+  int FieldNo() const { return FFieldNo; }  // column number in the cursor, 0 when not a data column
   bool Calculated() const { return FieldKind == fkCalculated; }
   bool IsLookup() const { return FieldKind == fkLookup; }
   virtual bool IsBlob() const { return false; }
@@ -122,7 +122,7 @@ private:
   const QVariant& RawValue() const;
   TDataSet* FDataSet = nullptr;
   int FFieldNo = 0;
-  int FSlot = -1;              // index of the value in a record
+  int FSlot = -1;  // index of the value in a record
   bool FValidating = false;
   bool FDefaultField = false;  // created by the dataset at open
   QVariant FProposed;
@@ -134,6 +134,7 @@ public:
   explicit TStringField(QObject* Owner = nullptr);
   QVariant ConvertValue(const QVariant& Value) const override;
   bool FixedChar = false;
+
 protected:
   QString FormatValue(const QVariant& Value, bool Display) const override;
   QVariant ParseText(const QString& Text) const override;
@@ -145,8 +146,9 @@ class TIntegerField : public TField {
 public:
   explicit TIntegerField(QObject* Owner = nullptr);
   QVariant ConvertValue(const QVariant& Value) const override;
-  qint64 MinValue = 0;        // both 0: the type's range
+  qint64 MinValue = 0;  // both 0: the type's range
   qint64 MaxValue = 0;
+
 protected:
   QString FormatValue(const QVariant& Value, bool Display) const override;
   QVariant ParseText(const QString& Text) const override;
@@ -184,8 +186,9 @@ class TFloatField : public TField {
 public:
   explicit TFloatField(QObject* Owner = nullptr);
   QVariant ConvertValue(const QVariant& Value) const override;
-  bool IsCurrency = false;    // displayed as money (two decimals, thousands)
+  bool IsCurrency = false;  // displayed as money (two decimals, thousands)
   int Precision = 15;
+
 protected:
   QString FormatValue(const QVariant& Value, bool Display) const override;
   QVariant ParseText(const QString& Text) const override;
@@ -206,6 +209,7 @@ public:
   QVariant ConvertValue(const QVariant& Value) const override;
   bool IsCurrency = false;
   int Precision = 18;
+
 protected:
   QString FormatValue(const QVariant& Value, bool Display) const override;
   QVariant ParseText(const QString& Text) const override;
@@ -216,7 +220,7 @@ class TBooleanField : public TField {
 public:
   explicit TBooleanField(QObject* Owner = nullptr);
   QVariant ConvertValue(const QVariant& Value) const override;
-  QString DisplayValues;      // "Sim;Não"; empty: "True;False"
+  QString DisplayValues;  // "Sim;Não"; empty: "True;False"
 protected:
   QString FormatValue(const QVariant& Value, bool Display) const override;
   QVariant ParseText(const QString& Text) const override;
@@ -228,6 +232,7 @@ class TDateTimeField : public TField {
 public:
   explicit TDateTimeField(QObject* Owner = nullptr);
   QVariant ConvertValue(const QVariant& Value) const override;
+
 protected:
   QString FormatValue(const QVariant& Value, bool Display) const override;
   QVariant ParseText(const QString& Text) const override;
@@ -262,6 +267,7 @@ public:
   void SaveToFile(const QString& FileName) const;
   void LoadFromStream(QIODevice* Stream);
   void SaveToStream(QIODevice* Stream) const;
+
 protected:
   QString FormatValue(const QVariant& Value, bool Display) const override;
   QVariant ParseText(const QString& Text) const override;
@@ -273,6 +279,7 @@ class TMemoField : public TBlobField {
 public:
   explicit TMemoField(QObject* Owner = nullptr);
   QVariant ConvertValue(const QVariant& Value) const override;
+
 protected:
   QString FormatValue(const QVariant& Value, bool Display) const override;
   QVariant ParseText(const QString& Text) const override;
@@ -283,6 +290,7 @@ class TBytesField : public TField {
 public:
   explicit TBytesField(QObject* Owner = nullptr);
   QVariant ConvertValue(const QVariant& Value) const override;
+
 protected:
   QString FormatValue(const QVariant& Value, bool Display) const override;
   QVariant ParseText(const QString& Text) const override;
@@ -298,9 +306,11 @@ public:
   QVariant ConvertValue(const QVariant& Value) const override;
   // The client dataset attached to this field, else one of the field's own.
   TClientDataSet* NestedDataSet() const;
+
 protected:
   QString FormatValue(const QVariant& Value, bool Display) const override;
   QVariant ParseText(const QString& Text) const override;
+
 private:
   mutable QPointer<TClientDataSet> FOwnNested;
 };
@@ -323,7 +333,7 @@ public:
   TField* Fields(int Index) const;
   TField* operator[](int Index) const { return Fields(Index); }
   TField* FindField(const QString& FieldName) const;
-  TField* FieldByName(const QString& FieldName) const;   // raises "Campo '<nome>' não encontrado"
+  TField* FieldByName(const QString& FieldName) const;  // raises "Campo '<nome>' não encontrado"
   TField* FieldByNumber(int FieldNo) const;
   int IndexOf(const TField* Field) const { return FList.indexOf(const_cast<TField*>(Field)); }
   void GetFieldNames(QStringList& List) const;
@@ -362,7 +372,7 @@ struct TFieldDef {
   int Size = 0;
   int Precision = 0;
   bool Required = false;
-  int FieldNo = 0;        // 1-based column number
+  int FieldNo = 0;  // 1-based column number
   // A nested dataset column: the detail's columns, and the link fields of master and
   // detail (";"-separated, pairwise).
   QList<TFieldDef> ChildDefs;
@@ -377,8 +387,8 @@ public:
   const TFieldDef& Items(int Index) const { return FList.at(Index); }
   const TFieldDef& operator[](int Index) const { return FList.at(Index); }
   TFieldDef& Add(const QString& Name, TFieldType DataType, int Size = 0, bool Required = false);
-  TFieldDef& Add(const TFieldDef& Def);      // a copy, numbered after the others
-  int IndexOf(const QString& Name) const;       // any case; -1 when absent
+  TFieldDef& Add(const TFieldDef& Def);  // a copy, numbered after the others
+  int IndexOf(const QString& Name) const;  // any case; -1 when absent
   const TFieldDef* Find(const QString& Name) const;
   void Clear() { FList.clear(); }
 

@@ -12,20 +12,26 @@ namespace {
 TFieldType TypeOfVariant(const QVariant& v)
 {
   switch (v.typeId()) {
-  case QMetaType::QString: case QMetaType::QChar: return ftString;
-  case QMetaType::Short: case QMetaType::SChar: return ftSmallint;
-  case QMetaType::UShort: case QMetaType::UChar: return ftWord;
+  case QMetaType::QString:
+  case QMetaType::QChar: return ftString;
+  case QMetaType::Short:
+  case QMetaType::SChar: return ftSmallint;
+  case QMetaType::UShort:
+  case QMetaType::UChar: return ftWord;
   case QMetaType::Int: return ftInteger;
   case QMetaType::UInt: return v.toUInt() > 2147483647u ? ftLargeint : ftInteger;
-  case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong: return ftLargeint;
-  case QMetaType::Double: case QMetaType::Float: return ftFloat;
+  case QMetaType::LongLong:
+  case QMetaType::ULongLong:
+  case QMetaType::Long:
+  case QMetaType::ULong: return ftLargeint;
+  case QMetaType::Double:
+  case QMetaType::Float: return ftFloat;
   case QMetaType::Bool: return ftBoolean;
   case QMetaType::QDate: return ftDate;
   case QMetaType::QTime: return ftTime;
   case QMetaType::QDateTime: return ftDateTime;
   case QMetaType::QByteArray: return ftBlob;
-  default:
-    return v.typeId() == qMetaTypeId<Currency>() ? ftCurrency : ftUnknown;
+  default: return v.typeId() == qMetaTypeId<Currency>() ? ftCurrency : ftUnknown;
   }
 }
 
@@ -63,10 +69,7 @@ QDateTime ToDateTime(const QVariant& v)
   }
 }
 
-bool IsNameChar(QChar c)
-{
-  return c.isLetterOrNumber() || c == u'_';
-}
+bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 }  // namespace
 
@@ -74,8 +77,7 @@ bool IsNameChar(QChar c)
 
 TParam::TParam(TParams* Collection, const QString& Name, TFieldType DataType, TParamType ParamType)
     : Name(Name), DataType(DataType), ParamType(ParamType), FCollection(Collection)
-{
-}
+{}
 
 void TParam::Set(TFieldType Type, const QVariant& Value)
 {
@@ -96,15 +98,9 @@ void TParam::SetValue(const QVariant& Value)
   Bound = true;
 }
 
-bool TParam::IsNull() const
-{
-  return IsNullV(FValue);
-}
+bool TParam::IsNull() const { return IsNullV(FValue); }
 
-void TParam::Clear()
-{
-  FValue = QVariant();
-}
+void TParam::Clear() { FValue = QVariant(); }
 
 QString TParam::AsString() const
 {
@@ -138,10 +134,7 @@ void TParam::SetAsTime(const QTime& Value) { Set(ftTime, Value.isValid() ? QVari
 void TParam::SetAsMemo(const QString& Value) { Set(ftMemo, Value); }
 void TParam::SetAsBlob(const QByteArray& Value) { Set(ftBlob, Value); }
 
-int TParam::AsInteger() const
-{
-  return int(AsLargeInt());
-}
+int TParam::AsInteger() const { return int(AsLargeInt()); }
 
 qint64 TParam::AsLargeInt() const
 {
@@ -173,10 +166,7 @@ double TParam::AsFloat() const
   return FValue.toDouble();
 }
 
-Currency TParam::AsCurrency() const
-{
-  return ToCurrency(FValue);
-}
+Currency TParam::AsCurrency() const { return ToCurrency(FValue); }
 
 bool TParam::AsBoolean() const
 {
@@ -189,20 +179,11 @@ bool TParam::AsBoolean() const
   return FValue.toBool();
 }
 
-QDate TParam::AsDate() const
-{
-  return IsNull() ? QDate() : ToDateTime(FValue).date();
-}
+QDate TParam::AsDate() const { return IsNull() ? QDate() : ToDateTime(FValue).date(); }
 
-QDateTime TParam::AsDateTime() const
-{
-  return IsNull() ? QDateTime() : ToDateTime(FValue);
-}
+QDateTime TParam::AsDateTime() const { return IsNull() ? QDateTime() : ToDateTime(FValue); }
 
-QTime TParam::AsTime() const
-{
-  return IsNull() ? QTime() : ToDateTime(FValue).time();
-}
+QTime TParam::AsTime() const { return IsNull() ? QTime() : ToDateTime(FValue).time(); }
 
 QByteArray TParam::AsBlob() const
 {
@@ -221,10 +202,7 @@ void TParam::Assign(const TParam& Source)
   FValue = Source.FValue;
 }
 
-void TParam::AssignField(const TField* Field)
-{
-  AssignFieldValue(Field, Field->Value());
-}
+void TParam::AssignField(const TField* Field) { AssignFieldValue(Field, Field->Value()); }
 
 void TParam::AssignFieldValue(const TField* Field, const QVariant& Value)
 {
@@ -245,33 +223,28 @@ TSqlValue TParam::SqlValue() const
   if (IsNull())
     return v;
   switch (DataType) {
-  case ftBCD: case ftCurrency:
+  case ftBCD:
+  case ftCurrency:
     v.Value = FValue.typeId() == qMetaTypeId<Currency>() ? FValue : QVariant::fromValue(ToCurrency(FValue));
     break;
-  case ftDate:
-    v.Value = FValue.typeId() == QMetaType::QDate ? FValue : QVariant(ToDateTime(FValue).date());
-    break;
-  case ftTime:
-    v.Value = FValue.typeId() == QMetaType::QTime ? FValue : QVariant(ToDateTime(FValue).time());
-    break;
-  case ftDateTime:
-    v.Value = FValue.typeId() == QMetaType::QDateTime ? FValue : QVariant(ToDateTime(FValue));
-    break;
-  case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary:
+  case ftDate: v.Value = FValue.typeId() == QMetaType::QDate ? FValue : QVariant(ToDateTime(FValue).date()); break;
+  case ftTime: v.Value = FValue.typeId() == QMetaType::QTime ? FValue : QVariant(ToDateTime(FValue).time()); break;
+  case ftDateTime: v.Value = FValue.typeId() == QMetaType::QDateTime ? FValue : QVariant(ToDateTime(FValue)); break;
+  case ftBlob:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes:
+  case ftTypedBinary:
     v.Value = FValue.typeId() == QMetaType::QString ? QVariant(FValue.toString().toUtf8()) : FValue;
     break;
-  default:
-    v.Value = FValue;
+  default: v.Value = FValue;
   }
   return v;
 }
 
 // ---- TParams ----
 
-TParams::~TParams()
-{
-  Clear();
-}
+TParams::~TParams() { Clear(); }
 
 TParam* TParams::Items(int Index) const
 {
@@ -368,7 +341,10 @@ static QString ParseSQLText(const QString& SQL, QStringList& Names);
 QString TParams::ParseSQL(const QString& SQL, QStringList& Names)
 {
   // statements repeat: the parse of a text is kept
-  struct TParsed { QString Out; QStringList Names; };
+  struct TParsed {
+    QString Out;
+    QStringList Names;
+  };
   thread_local QHash<QString, TParsed> cache;
   auto it = cache.constFind(SQL);
   if (it != cache.constEnd()) {

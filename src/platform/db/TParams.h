@@ -21,7 +21,7 @@ public:
   QString Name;
   TFieldType DataType = ftUnknown;
   TParamType ParamType = ptInput;
-  bool Bound = false;       // given a value by the caller (master-detail fills only the others)
+  bool Bound = false;  // given a value by the caller (master-detail fills only the others)
   int Size = 0;
 
   TParams* Collection() const { return FCollection; }

@@ -102,7 +102,9 @@ QString SingleTableOf(const QString& Sql)
   if (!(table.at(0).isLetter() || table.at(0) == u'"' || table.at(0) == u'_'))
     return QString();
   int j = from + 2;
-  auto isEnd = [&](int i) { return i >= w.size() || is(i, "WHERE") || is(i, "ORDER") || is(i, "FOR") || is(i, "LIMIT"); };
+  auto isEnd = [&](int i) {
+    return i >= w.size() || is(i, "WHERE") || is(i, "ORDER") || is(i, "FOR") || is(i, "LIMIT");
+  };
   if (!isEnd(j) && !is(j, "WITH") && !w.at(j).startsWith(u'(') && w.at(j).at(0).isLetter()) {
     if (is(j, "AS"))
       ++j;
@@ -123,13 +125,9 @@ QString SingleTableOf(const QString& Sql)
 
 TQuery::TQuery(QObject* Owner)
     : TDBDataSet(Owner), FParams(std::make_unique<TParams>()), FDataLink(std::make_unique<TQueryDataLink>(this))
-{
-}
+{}
 
-TQuery::~TQuery()
-{
-  FDataLink.reset();
-}
+TQuery::~TQuery() { FDataLink.reset(); }
 
 void TQuery::SetSQLText(const QString& Text)
 {
@@ -159,15 +157,9 @@ TParams* TQuery::Params()
   return FParams.get();
 }
 
-TParam* TQuery::ParamByName(const QString& Name)
-{
-  return Params()->ParamByName(Name);
-}
+TParam* TQuery::ParamByName(const QString& Name) { return Params()->ParamByName(Name); }
 
-int TQuery::ParamCount()
-{
-  return Params()->Count();
-}
+int TQuery::ParamCount() { return Params()->Count(); }
 
 void TQuery::Prepare()
 {
@@ -175,10 +167,7 @@ void TQuery::Prepare()
   FPrepared = true;
 }
 
-void TQuery::UnPrepare()
-{
-  FPrepared = false;
-}
+void TQuery::UnPrepare() { FPrepared = false; }
 
 void TQuery::SetPrepared(bool Value)
 {
@@ -188,10 +177,7 @@ void TQuery::SetPrepared(bool Value)
     UnPrepare();
 }
 
-TDataSource* TQuery::DataSource() const
-{
-  return FDataLink->DataSource();
-}
+TDataSource* TQuery::DataSource() const { return FDataLink->DataSource(); }
 
 void TQuery::SetDataSource(TDataSource* Value)
 {
@@ -200,10 +186,7 @@ void TQuery::SetDataSource(TDataSource* Value)
   FDataLink->SetDataSource(Value);
 }
 
-QString TQuery::GetStatementText()
-{
-  return SQLText();
-}
+QString TQuery::GetStatementText() { return SQLText(); }
 
 void TQuery::SetParamsFromMaster()
 {
@@ -295,10 +278,7 @@ QString TQuery::BaseTableName() const
   return FTableName;
 }
 
-QString TQuery::UpdateTableName() const
-{
-  return RequestLive ? BaseTableName() : QString();
-}
+QString TQuery::UpdateTableName() const { return RequestLive ? BaseTableName() : QString(); }
 
 void TQuery::GetDetailLinkFields(QList<TField*>& MasterFields, QList<TField*>& DetailFields)
 {

@@ -22,7 +22,7 @@ public:
   QString SQLText() const { return SQL.join(u'\n'); }
   void SetSQLText(const QString& Text);
   bool RequestLive = false;
-  bool ParamCheck = true;      // parameters follow the SQL text
+  bool ParamCheck = true;  // parameters follow the SQL text
 
   // One parameter per marker of the SQL text, in text order.
   TParams* Params();

@@ -8,15 +8,9 @@ TStoredProc::TStoredProc(QObject* Owner) : TDBDataSet(Owner), FParams(std::make_
 
 TStoredProc::~TStoredProc() = default;
 
-TParam* TStoredProc::ParamByName(const QString& Name) const
-{
-  return FParams->ParamByName(Name);
-}
+TParam* TStoredProc::ParamByName(const QString& Name) const { return FParams->ParamByName(Name); }
 
-int TStoredProc::ParamCount() const
-{
-  return FParams->Count();
-}
+int TStoredProc::ParamCount() const { return FParams->Count(); }
 
 void TStoredProc::ExecProc()
 {

@@ -107,13 +107,9 @@ void TIndexDefs::Add(const QString& Name, const QString& Fields, TIndexOptions O
 TTable::TTable(QObject* Owner)
     : TDBDataSet(Owner), FIndexDefs(std::make_unique<TIndexDefs>()),
       FMasterLink(std::make_unique<TTableMasterLink>(this))
-{
-}
+{}
 
-TTable::~TTable()
-{
-  FMasterLink.reset();
-}
+TTable::~TTable() { FMasterLink.reset(); }
 
 void TTable::ReadIndexDefs()
 {
@@ -154,10 +150,7 @@ QStringList TTable::CurrentIndexFields()
   return {};
 }
 
-int TTable::IndexFieldCount()
-{
-  return CurrentIndexFields().size();
-}
+int TTable::IndexFieldCount() { return CurrentIndexFields().size(); }
 
 TField* TTable::IndexFields(int Index)
 {
@@ -194,10 +187,7 @@ void TTable::SetIndexName(const QString& Value)
   }
 }
 
-TDataSource* TTable::MasterSource() const
-{
-  return FMasterLink->DataSource();
-}
+TDataSource* TTable::MasterSource() const { return FMasterLink->DataSource(); }
 
 void TTable::SetMasterSource(TDataSource* Value)
 {
@@ -224,7 +214,8 @@ void TTable::BuildSelect(QString& Sql, QList<TSqlValue>& Values)
   const QStringList masterFields = SplitNames(FMasterFields);
   if (master && master->Active() && !masterFields.isEmpty()) {
     if (masterFields.size() > index.size())
-      throw EDatabaseError(QStringLiteral("Campos de ligação com o mestre sem índice correspondente em %1").arg(TableName));
+      throw EDatabaseError(
+          QStringLiteral("Campos de ligação com o mestre sem índice correspondente em %1").arg(TableName));
     for (int i = 0; i < masterFields.size(); ++i) {
       const TField* mf = master->FieldByName(masterFields.at(i));
       if (mf->IsNull()) {
@@ -337,10 +328,7 @@ void TTable::ReopenCursor()
   OpenCursor(sql, values);
 }
 
-void TTable::MasterChanged()
-{
-  Requery();
-}
+void TTable::MasterChanged() { Requery(); }
 
 void TTable::DoOnNewRecord()
 {
@@ -355,15 +343,9 @@ void TTable::DoOnNewRecord()
   TDBDataSet::DoOnNewRecord();
 }
 
-bool TTable::GetCanModify() const
-{
-  return !ReadOnly && TDBDataSet::GetCanModify();
-}
+bool TTable::GetCanModify() const { return !ReadOnly && TDBDataSet::GetCanModify(); }
 
-QString TTable::UpdateTableName() const
-{
-  return ReadOnly ? QString() : EngineTableName();
-}
+QString TTable::UpdateTableName() const { return ReadOnly ? QString() : EngineTableName(); }
 
 void TTable::GetDetailLinkFields(QList<TField*>& MasterFields, QList<TField*>& DetailFields)
 {

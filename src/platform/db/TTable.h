@@ -17,7 +17,7 @@ public:
   int Count() const { return FList.size(); }
   const TIndexDef& Items(int Index) const { return FList.at(Index); }
   const TIndexDef& operator[](int Index) const { return FList.at(Index); }
-  const TIndexDef* Find(const QString& Name) const;                 // any case; nullptr when absent
+  const TIndexDef* Find(const QString& Name) const;  // any case; nullptr when absent
   const TIndexDef* GetIndexForFields(const QString& Fields) const;  // an index that starts with Fields
   void Add(const QString& Name, const QString& Fields, TIndexOptions Options);
   void Clear() { FList.clear(); }
@@ -41,7 +41,7 @@ public:
   bool Exclusive = false;
 
   QString IndexFieldNames() const { return FIndexFieldNames; }
-  void SetIndexFieldNames(const QString& Value);   // an open table is read again in that order
+  void SetIndexFieldNames(const QString& Value);  // an open table is read again in that order
   QString IndexName() const { return FIndexName; }
   void SetIndexName(const QString& Value);
   // The table's indexes as the database reports them (the primary key).

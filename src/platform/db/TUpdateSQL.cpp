@@ -9,15 +9,9 @@ TDataSetUpdateObject::TDataSetUpdateObject(QObject* Owner) : QObject(Owner) {}
 
 TDataSetUpdateObject::~TDataSetUpdateObject() = default;
 
-TDataSet* TDataSetUpdateObject::DataSet() const
-{
-  return FDataSet.data();
-}
+TDataSet* TDataSetUpdateObject::DataSet() const { return FDataSet.data(); }
 
-void TDataSetUpdateObject::SetDataSet(TDataSet* Value)
-{
-  FDataSet = Value;
-}
+void TDataSetUpdateObject::SetDataSet(TDataSet* Value) { FDataSet = Value; }
 
 bool TDataSetUpdateObject::ApplyTo(TDataSet* Values, TUpdateKind UpdateKind)
 {
@@ -54,10 +48,7 @@ QStringList& TUpdateSQL::SQL(TUpdateKind UpdateKind)
   }
 }
 
-TQuery* TUpdateSQL::CreateQuery()
-{
-  return new TQuery(nullptr);
-}
+TQuery* TUpdateSQL::CreateQuery() { return new TQuery(nullptr); }
 
 TQuery* TUpdateSQL::Query(TUpdateKind UpdateKind)
 {

@@ -22,10 +22,7 @@ QHash<QString, THostedHandler>& Handlers()
   return handlers;
 }
 
-QString HandlerKey(const QString& Assembly, const QString& Name)
-{
-  return Assembly.toUpper() + u'|' + Name.toUpper();
-}
+QString HandlerKey(const QString& Assembly, const QString& Name) { return Assembly.toUpper() + u'|' + Name.toUpper(); }
 
 QString Text(const QVariantList& Args, int I) { return I < Args.size() ? Args.at(I).toString() : QString(); }
 int Int(const QVariantList& Args, int I) { return I < Args.size() ? Args.at(I).toInt() : 0; }
@@ -157,8 +154,7 @@ bool IsHostedHandlerRegistered(const QString& Assembly, const QString& Name)
 
 EHostedActionNotFound::EHostedActionNotFound(const QString& Assembly, const QString& Name)
     : Exception(QStringLiteral("A ação \"%1\" de \"%2\" não está disponível nesta instalação.").arg(Name, Assembly))
-{
-}
+{}
 
 std::shared_ptr<IHostedObject> NewHostedDispatcher(const QString& Assembly, THostedLayout Layout)
 {
@@ -170,8 +166,8 @@ QString HostedWorkFolder() { return QDir::currentPath(); }
 void WriteHostedResult(const QString& FileName, const QString& Outcome)
 {
   QDomDocument doc;
-  doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                  QStringLiteral("version=\"1.0\" encoding=\"utf-8\"")));
+  doc.appendChild(
+      doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"utf-8\"")));
   QDomElement root = doc.createElement(QStringLiteral("Retorno"));
   QDomElement item = doc.createElement(QStringLiteral("Resultado"));
   item.appendChild(doc.createTextNode(Outcome));

@@ -35,20 +35,20 @@ std::shared_ptr<IHostedObject> CreateHostedObject(const QString& TypeText);
 
 // What a named action or a hosted form receives.
 struct THostedCall {
-  QString Method;             // "MigratedExecute", "ExecuteZ", "ExecuteMethod" ...
-  QString Assembly;           // the assembly the handler is registered under
-  QString Name;               // action name, form type name, or argument A of the method calls
-  QString Params;             // parameter text or request (XML) text
-  QString Namespace;          // ExecuteZ
-  QString Title;              // the application's title
+  QString Method;  // "MigratedExecute", "ExecuteZ", "ExecuteMethod" ...
+  QString Assembly;  // the assembly the handler is registered under
+  QString Name;  // action name, form type name, or argument A of the method calls
+  QString Params;  // parameter text or request (XML) text
+  QString Namespace;  // ExecuteZ
+  QString Title;  // the application's title
   QWidget* Client = nullptr;  // the main window's MDI client area; nullptr: none
-  QRect Area;                 // where a window of the call goes
+  QRect Area;  // where a window of the call goes
   QString ConnectionString;
   QString CodUsuario;
-  QString ContextText;        // Name=Value pairs separated by ";"
+  QString ContextText;  // Name=Value pairs separated by ";"
   int CodColigada = 0;
-  bool Flag = false;          // MigratedExecute's last argument
-  QVariantList Args;          // A, B, C, D of ExecuteMethod and SyncContext
+  bool Flag = false;  // MigratedExecute's last argument
+  QVariantList Args;  // A, B, C, D of ExecuteMethod and SyncContext
 };
 using THostedHandler = std::function<QVariant(const THostedCall& Call)>;
 

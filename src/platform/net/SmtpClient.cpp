@@ -212,10 +212,9 @@ void TSmtpClient::Send(const TMailMessage& Message)
     text += QStringLiteral(" (%1)").arg(response);
   double connectTime = 0;
   curl_easy_getinfo(c, CURLINFO_CONNECT_TIME, &connectTime);
-  const bool connection = rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_CONNECT ||
-                          rc == CURLE_SSL_CONNECT_ERROR || rc == CURLE_PEER_FAILED_VERIFICATION ||
-                          rc == CURLE_URL_MALFORMAT || rc == CURLE_UNSUPPORTED_PROTOCOL ||
-                          (rc == CURLE_OPERATION_TIMEDOUT && connectTime <= 0) ||
-                          (rc == CURLE_WEIRD_SERVER_REPLY && response == 0);
+  const bool connection =
+      rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_CONNECT || rc == CURLE_SSL_CONNECT_ERROR ||
+      rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_URL_MALFORMAT || rc == CURLE_UNSUPPORTED_PROTOCOL ||
+      (rc == CURLE_OPERATION_TIMEDOUT && connectTime <= 0) || (rc == CURLE_WEIRD_SERVER_REPLY && response == 0);
   throw ESmtpError(text, connection);
 }

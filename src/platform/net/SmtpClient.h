@@ -8,7 +8,7 @@
 
 // One attached file of a message.
 struct TMailAttachment {
-  QString FileName;   // the name shown to the reader (no folder)
+  QString FileName;  // the name shown to the reader (no folder)
   QByteArray Data;
 };
 
@@ -19,7 +19,7 @@ struct TMailMessage {
   QString FromAddress;
   QStringList To;
   QStringList Cc;
-  QStringList Bcc;    // recipients only: never written into the headers
+  QStringList Bcc;  // recipients only: never written into the headers
   QString Subject;
   QDateTime Date;
   bool Html = false;
@@ -53,9 +53,9 @@ public:
   QString Host;
   QString UserName;
   QString Password;
-  bool Login = false;        // authenticate with UserName and Password
-  int ConnectTimeout = 30;   // seconds
-  int Timeout = 120;         // seconds for the whole session
+  bool Login = false;  // authenticate with UserName and Password
+  int ConnectTimeout = 30;  // seconds
+  int Timeout = 120;  // seconds for the whole session
 
   // Connects, sends the message to all its recipients and disconnects. Raises
   // ESmtpError with the server's or the library's text.

@@ -5,7 +5,7 @@
 // The Windows folders the system uses, mapped under the installation root (QxInstallRoot),
 // created when missing. Both end with "/", as the Windows folder texts end with "\".
 QString QxProgramDir();  // <root>/bin/
-QString QxTempDir();     // <root>/temp/
+QString QxTempDir();  // <root>/temp/
 
 // The machine's name: the host name up to its first ".", upper case, at most 15 characters.
 QString QxComputerName();

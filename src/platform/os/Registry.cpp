@@ -273,10 +273,15 @@ QStringList TRegistry::GetValueNames() const
 
 HKEY RootKeyFromName(const QString& Name)
 {
-  static const struct { const char* Long; const char* Short; HKEY Key; } Roots[] = {
-      {"HKEY_CLASSES_ROOT", "HKCR", HKEY_CLASSES_ROOT}, {"HKEY_CURRENT_USER", "HKCU", HKEY_CURRENT_USER},
-      {"HKEY_LOCAL_MACHINE", "HKLM", HKEY_LOCAL_MACHINE}, {"HKEY_USERS", "HKU", HKEY_USERS},
-      {"HKEY_CURRENT_CONFIG", "HKCC", HKEY_CURRENT_CONFIG}};
+  static const struct {
+    const char* Long;
+    const char* Short;
+    HKEY Key;
+  } Roots[] = {{"HKEY_CLASSES_ROOT", "HKCR", HKEY_CLASSES_ROOT},
+               {"HKEY_CURRENT_USER", "HKCU", HKEY_CURRENT_USER},
+               {"HKEY_LOCAL_MACHINE", "HKLM", HKEY_LOCAL_MACHINE},
+               {"HKEY_USERS", "HKU", HKEY_USERS},
+               {"HKEY_CURRENT_CONFIG", "HKCC", HKEY_CURRENT_CONFIG}};
   for (const auto& r : Roots)
     if (Name.compare(QLatin1String(r.Long), Qt::CaseInsensitive) == 0 ||
         Name.compare(QLatin1String(r.Short), Qt::CaseInsensitive) == 0)

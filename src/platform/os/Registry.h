@@ -45,7 +45,7 @@ public:
   bool CreateKey(const QString& Key);
   bool KeyExists(const QString& Key) const;
   bool DeleteKey(const QString& Key);  // the key with everything below it
-  QStringList GetKeyNames() const;     // sub-keys of the open key
+  QStringList GetKeyNames() const;  // sub-keys of the open key
 
   bool ValueExists(const QString& Name) const;
   // The value's text; empty when the value does not exist.

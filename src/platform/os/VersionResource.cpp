@@ -53,7 +53,7 @@ QByteArray ReadVersionResource(const QString& FileName)
   if (!img.Has(opt, 2))
     return {};
   const quint16 magic = img.U16(opt);
-  const qint64 dirs = opt + (magic == 0x20B ? 112 : 96);   // PE32+ or PE32
+  const qint64 dirs = opt + (magic == 0x20B ? 112 : 96);  // PE32+ or PE32
   const qint64 resDir = dirs + 2 * 8;
   if (resDir + 8 > opt + optionalSize || !img.Has(resDir, 8))
     return {};

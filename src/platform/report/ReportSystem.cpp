@@ -20,14 +20,15 @@ constexpr double SDefaultUnprintable = 0.25;
 
 QList<QPageSize> StandardPapers()
 {
-  return {QPageSize(QPageSize::A4),     QPageSize(QPageSize::Letter), QPageSize(QPageSize::Legal),
-          QPageSize(QPageSize::A3),     QPageSize(QPageSize::A5),     QPageSize(QPageSize::Executive),
+  return {QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter), QPageSize(QPageSize::Legal),
+          QPageSize(QPageSize::A3), QPageSize(QPageSize::A5),     QPageSize(QPageSize::Executive),
           QPageSize(QPageSize::B5)};
 }
 
 QList<QPageSize> PapersOf(const QString& Printer)
 {
-  if (Printer.isEmpty()) return StandardPapers();
+  if (Printer.isEmpty())
+    return StandardPapers();
   QList<QPageSize> l = QPrinterInfo::printerInfo(Printer).supportedPageSizes();
   return l.isEmpty() ? StandardPapers() : l;
 }
@@ -35,7 +36,8 @@ QList<QPageSize> PapersOf(const QString& Printer)
 QPageSize PaperByName(const QString& Printer, const QString& Name)
 {
   for (const QPageSize& p : PapersOf(Printer))
-    if (p.name() == Name) return p;
+    if (p.name() == Name)
+      return p;
   return QPageSize();
 }
 
@@ -56,12 +58,14 @@ QStringList TReportPrinter::Printers() { return QPrinterInfo::availablePrinterNa
 bool TReportPrinter::SelectPrinter(const QString& Name)
 {
   if (Name.isEmpty()) {
-    if (!Printers().isEmpty()) return false;
+    if (!Printers().isEmpty())
+      return false;
     FName.clear();
     FPort.clear();
   } else {
     QPrinterInfo info = QPrinterInfo::printerInfo(Name);
-    if (info.isNull()) return false;
+    if (info.isNull())
+      return false;
     FName = Name;
     FPort = info.location();
   }
@@ -75,13 +79,15 @@ bool TReportPrinter::SelectPrinter(const QString& Name)
 QStringList TReportPrinter::PaperNames() const
 {
   QStringList r;
-  for (const QPageSize& p : PapersOf(FName)) r << p.name();
+  for (const QPageSize& p : PapersOf(FName))
+    r << p.name();
   return r;
 }
 
 bool TReportPrinter::SelectPaper(const QString& Name)
 {
-  if (!PaperNames().contains(Name)) return false;
+  if (!PaperNames().contains(Name))
+    return false;
   FPaper = Name;
   return true;
 }
@@ -96,7 +102,8 @@ bool TReportPrinter::CanDuplex() const
 QSizeF TReportPrinter::PageSize() const
 {
   QPageSize p = PaperByName(FName, FPaper);
-  if (!p.isValid()) p = QPageSize(QPageSize::A4);
+  if (!p.isValid())
+    p = QPageSize(QPageSize::A4);
   QSizeF s = p.size(QPageSize::Inch);
   return Orientation == poLandScape ? s.transposed() : s;
 }
@@ -107,7 +114,8 @@ QMarginsF TReportPrinter::Unprintable() const
     return QMarginsF(SDefaultUnprintable, SDefaultUnprintable, SDefaultUnprintable, SDefaultUnprintable);
   QPrinter pr(QPrinterInfo::printerInfo(FName));
   QPageSize p = PaperByName(FName, FPaper);
-  if (p.isValid()) pr.setPageSize(p);
+  if (p.isValid())
+    pr.setPageSize(p);
   QMarginsF m = pr.pageLayout().minimumMargins();
   QPageLayout::Unit u = pr.pageLayout().units();
   double f = 1;
@@ -120,7 +128,8 @@ QMarginsF TReportPrinter::Unprintable() const
   case QPageLayout::Cicero: f = 4.5 / 25.4; break;
   }
   m = QMarginsF(m.left() * f, m.top() * f, m.right() * f, m.bottom() * f);
-  if (Orientation == poLandScape) m = QMarginsF(m.top(), m.right(), m.bottom(), m.left());
+  if (Orientation == poLandScape)
+    m = QMarginsF(m.top(), m.right(), m.bottom(), m.left());
   return m;
 }
 
@@ -128,13 +137,16 @@ QStringList TReportPrinter::Fonts() const { return QFontDatabase::families(); }
 
 bool TReportPrinter::ExecuteSetupDialog(QWidget* Parent)
 {
-  if (FName.isEmpty()) return false;
+  if (FName.isEmpty())
+    return false;
   QPrinter pr(QPrinterInfo::printerInfo(FName));
   QPageSize p = PaperByName(FName, FPaper);
-  if (p.isValid()) pr.setPageSize(p);
+  if (p.isValid())
+    pr.setPageSize(p);
   pr.setPageOrientation(Orientation == poLandScape ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPageSetupDialog dlg(&pr, Parent);
-  if (dlg.exec() != QDialog::Accepted) return false;
+  if (dlg.exec() != QDialog::Accepted)
+    return false;
   Orientation = pr.pageLayout().orientation() == QPageLayout::Landscape ? poLandScape : poPortrait;
   SelectPaper(pr.pageLayout().pageSize().name());
   return true;
@@ -175,7 +187,8 @@ bool TReportSystem::Execute()
 {
   FAborted = false;
   ReportDest = DefaultDest;
-  if (ShowSetup && !DoSetup()) return false;
+  if (ShowSetup && !DoSetup())
+    return false;
   if (ReportDest == rdPrinter && FPrinter.Name().isEmpty())
     throw Exception(QStringLiteral("Nenhuma impressora instalada no windows!"));
   if (ReportDest == rdFile && PdfRenderer) {
@@ -196,21 +209,26 @@ bool TReportSystem::Execute()
       DoStatusShow();
       statusShown = true;
     }
-    if (OnBeforePrint) OnBeforePrint(this);
+    if (OnBeforePrint)
+      OnBeforePrint(this);
     StartPage();
-    if (OnPrint) OnPrint(this);
+    if (OnPrint)
+      OnPrint(this);
     CheckAbort();
     FInNewPage = true;
     EndPage();
     FInNewPage = false;
-    if (OnAfterPrint) OnAfterPrint(this);
+    if (OnAfterPrint)
+      OnAfterPrint(this);
     FRunning = false;
-    if (statusShown) DoStatusFree();
+    if (statusShown)
+      DoStatusFree();
     statusShown = false;
     switch (ReportDest) {
     case rdPrinter: PrintPages(PagesToOutput()); break;
     case rdFile:
-      if (PdfRenderer) WritePdf(OutputFileName, PagesToOutput());
+      if (PdfRenderer)
+        WritePdf(OutputFileName, PagesToOutput());
       break;
     case rdPreview: DoPreview(); break;
     }
@@ -220,20 +238,23 @@ bool TReportSystem::Execute()
   } catch (...) {
     FRunning = false;
     FInNewPage = false;
-    if (statusShown) DoStatusFree();
+    if (statusShown)
+      DoStatusFree();
     DoRunEnd(false);
     throw;
   }
   FRunning = false;
   FInNewPage = false;
-  if (statusShown) DoStatusFree();
+  if (statusShown)
+    DoStatusFree();
   DoRunEnd(ok);
   return ok;
 }
 
 void TReportSystem::CheckAbort()
 {
-  if (FAborted) throw EAbort();
+  if (FAborted)
+    throw EAbort();
 }
 
 void TReportSystem::StartPage()
@@ -244,13 +265,15 @@ void TReportSystem::StartPage()
   DoStatusUpdate(QStringLiteral("Gerando página %1").arg(FPages.size()));
   const bool was = FInNewPage;
   FInNewPage = true;
-  if (OnPrintHeader) OnPrintHeader(this);
+  if (OnPrintHeader)
+    OnPrintHeader(this);
   FInNewPage = was;
 }
 
 void TReportSystem::EndPage()
 {
-  if (OnPrintFooter) OnPrintFooter(this);
+  if (OnPrintFooter)
+    OnPrintFooter(this);
 }
 
 void TReportSystem::NewPage()
@@ -300,8 +323,10 @@ int TReportSystem::LinesLeft() const
 void TReportSystem::Print(const QString& Text)
 {
   CheckAbort();
-  if (FPages.isEmpty()) return;
-  if (!Text.isEmpty()) FPages.last().Items.append({FX, FY, Text, FFont});
+  if (FPages.isEmpty())
+    return;
+  if (!Text.isEmpty())
+    FPages.last().Items.append({FX, FY, Text, FFont});
   FX += TextWidth(Text);
 }
 
@@ -320,7 +345,8 @@ void TReportSystem::PrintLn(const QString& Text)
 
 void TReportSystem::RenderPage(int Index, QPainter* Painter, double DpiX, double DpiY) const
 {
-  if (Index < 0 || Index >= FPages.size()) return;
+  if (Index < 0 || Index >= FPages.size())
+    return;
   for (const TReportItem& it : FPages.at(Index).Items) {
     Painter->setFont(it.Font);
     const QFontMetricsF fm(it.Font, Painter->device());
@@ -339,29 +365,38 @@ QList<int> TReportSystem::ParseSelection(const QString& Text, int PageCount)
   }
   QList<int> pages;
   if (s.isEmpty()) {
-    if (!reverse) throw Exception(invalid);
-    for (int i = 1; i <= PageCount; ++i) pages << i;
+    if (!reverse)
+      throw Exception(invalid);
+    for (int i = 1; i <= PageCount; ++i)
+      pages << i;
   } else {
     for (const QString& part : s.split(QLatin1Char(','))) {
       const QStringList ends = part.split(QLatin1Char('-'));
       bool ok1 = false, ok2 = false;
       int a = ends.value(0).toInt(&ok1);
       int b = ends.size() == 2 ? ends.value(1).toInt(&ok2) : a;
-      if (ends.size() == 1) ok2 = ok1;
-      if (ends.size() > 2 || !ok1 || !ok2 || a < 1 || b < a) throw Exception(invalid);
-      for (int i = a; i <= std::min(b, PageCount); ++i) pages << i;
+      if (ends.size() == 1)
+        ok2 = ok1;
+      if (ends.size() > 2 || !ok1 || !ok2 || a < 1 || b < a)
+        throw Exception(invalid);
+      for (int i = a; i <= std::min(b, PageCount); ++i)
+        pages << i;
     }
   }
-  if (pages.isEmpty()) throw Exception(invalid);
-  if (reverse) std::reverse(pages.begin(), pages.end());
+  if (pages.isEmpty())
+    throw Exception(invalid);
+  if (reverse)
+    std::reverse(pages.begin(), pages.end());
   return pages;
 }
 
 QList<int> TReportSystem::PagesToOutput() const
 {
-  if (!FPrinter.Selection.isEmpty()) return ParseSelection(FPrinter.Selection, FPages.size());
+  if (!FPrinter.Selection.isEmpty())
+    return ParseSelection(FPrinter.Selection, FPages.size());
   QList<int> r;
-  for (int i = std::max(1, FirstPage); i <= std::min(LastPage, int(FPages.size())); ++i) r << i;
+  for (int i = std::max(1, FirstPage); i <= std::min(LastPage, int(FPages.size())); ++i)
+    r << i;
   if (r.isEmpty())
     throw Exception(QStringLiteral("Não há páginas a imprimir entre as páginas %1 e %2.").arg(FirstPage).arg(LastPage));
   return r;
@@ -380,21 +415,25 @@ void TReportSystem::WritePdf(const QString& FileName, const QList<int>& PageNumb
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setPageSize(QPageSize(FPrinter.PageSize(), QPageSize::Inch));
     QPainter p;
-    if (!p.begin(&pdf)) throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(FileName));
+    if (!p.begin(&pdf))
+      throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(FileName));
     bool first = true;
     for (int n : PageNumbers) {
-      if (!first) pdf.newPage();
+      if (!first)
+        pdf.newPage();
       first = false;
       RenderPage(n - 1, &p, dpi, dpi);
     }
     p.end();
   }
-  if (!file.commit()) throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(FileName));
+  if (!file.commit())
+    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(FileName));
 }
 
 void TReportSystem::PrintPages(const QList<int>& PageNumbers)
 {
-  if (FPrinter.Name().isEmpty()) throw Exception(QStringLiteral("Nenhuma impressora instalada no windows!"));
+  if (FPrinter.Name().isEmpty())
+    throw Exception(QStringLiteral("Nenhuma impressora instalada no windows!"));
   QPrinter pr(QPrinterInfo::printerInfo(FPrinter.Name()), QPrinter::HighResolution);
   pr.setFullPage(true);
   pr.setPageSize(QPageSize(FPrinter.PageSize(), QPageSize::Inch));
@@ -404,10 +443,12 @@ void TReportSystem::PrintPages(const QList<int>& PageNumbers)
                : FPrinter.Duplex == dupHorizontal ? QPrinter::DuplexShortSide
                                                   : QPrinter::DuplexNone);
   QPainter p;
-  if (!p.begin(&pr)) throw Exception(QStringLiteral("Não foi possível imprimir em \"%1\".").arg(FPrinter.Name()));
+  if (!p.begin(&pr))
+    throw Exception(QStringLiteral("Não foi possível imprimir em \"%1\".").arg(FPrinter.Name()));
   bool first = true;
   for (int n : PageNumbers) {
-    if (!first) pr.newPage();
+    if (!first)
+      pr.newPage();
     first = false;
     RenderPage(n - 1, &p, pr.resolution(), pr.resolution());
   }

@@ -105,7 +105,7 @@ public:
   // Margins in inches.
   QMarginsF Margins;
 
-  std::function<void(TReportSystem* Sender)> OnBeforePrint, OnPrint, OnPrintHeader, OnPrintFooter, OnAfterPrint;
+  std::function<void(TReportSystem*Sender)> OnBeforePrint, OnPrint, OnPrintHeader, OnPrintFooter, OnAfterPrint;
 
   // Runs the report; false when the set-up was cancelled or the run aborted.
   bool Execute();

@@ -20,23 +20,28 @@ void TAction::SetHint(const QString& Value)
 
 void TAction::SetActionList(TActionList* Value)
 {
-  if (FActionList == Value) return;
-  if (FActionList) FActionList->FActions.removeOne(this);
+  if (FActionList == Value)
+    return;
+  if (FActionList)
+    FActionList->FActions.removeOne(this);
   FActionList = Value;
-  if (Value) Value->FActions << this;
+  if (Value)
+    Value->FActions << this;
 }
 
 bool TAction::Execute()
 {
   Update();
-  if (!isEnabled() || !OnExecute) return false;
+  if (!isEnabled() || !OnExecute)
+    return false;
   OnExecute(this);
   return true;
 }
 
 bool TAction::Update()
 {
-  if (!OnUpdate) return false;
+  if (!OnUpdate)
+    return false;
   OnUpdate(this);
   return true;
 }
@@ -48,12 +53,14 @@ TActionList::TActionList(QObject* Owner) : QObject(Owner) {}
 
 TActionList::~TActionList()
 {
-  for (TAction* a : QList<TAction*>(FActions)) a->SetActionList(nullptr);
+  for (TAction* a : QList<TAction*>(FActions))
+    a->SetActionList(nullptr);
 }
 
 void TActionList::UpdateActions()
 {
-  for (TAction* a : QList<TAction*>(FActions)) a->Update();
+  for (TAction* a : QList<TAction*>(FActions))
+    a->Update();
 }
 
 // ---------------------------------------------------------------------------
@@ -76,15 +83,18 @@ public:
       FAction->trigger();
       return;
     }
-    if (OnClick) RunGuarded([this] { OnClick(); });
+    if (OnClick)
+      RunGuarded([this] { OnClick(); });
   }
 
   void SetAction(TAction* Action)
   {
-    for (const QMetaObject::Connection& c : FActionLinks) disconnect(c);
+    for (const QMetaObject::Connection& c : FActionLinks)
+      disconnect(c);
     FActionLinks.clear();
     FAction = Action;
-    if (!Action) return;
+    if (!Action)
+      return;
     FActionLinks << connect(Action, &QAction::changed, this, [this] { Follow(); });
     FActionLinks << connect(Action, &QObject::destroyed, this, [this] { FAction = nullptr; });
     Follow();
@@ -92,7 +102,8 @@ public:
 
   void Follow()
   {
-    if (!FAction) return;
+    if (!FAction)
+      return;
     FControl->setText(FAction->text());
     FControl->setToolTip(FAction->toolTip());
     FControl->setEnabled(FAction->isEnabled());
@@ -123,7 +134,8 @@ TControlLink* Link(QAbstractButton* Control)
 
 void SetControlOnClick(QAbstractButton* Control, std::function<void()> Handler)
 {
-  if (Control) Link(Control)->OnClick = std::move(Handler);
+  if (Control)
+    Link(Control)->OnClick = std::move(Handler);
 }
 
 std::function<void()> ControlOnClick(const QAbstractButton* Control)
@@ -134,7 +146,8 @@ std::function<void()> ControlOnClick(const QAbstractButton* Control)
 
 void SetControlAction(QAbstractButton* Control, TAction* Action)
 {
-  if (Control) Link(Control)->SetAction(Action);
+  if (Control)
+    Link(Control)->SetAction(Action);
 }
 
 TAction* ControlAction(const QAbstractButton* Control)

@@ -24,10 +24,10 @@ struct TStdButton {
   int Result;
 };
 // Order of the standard buttons in a dialog.
-constexpr TStdButton StdButtons[] = {
-    {mbYes, mrYes}, {mbNo, mrNo}, {mbOK, mrOk}, {mbCancel, mrCancel}, {mbAbort, mrAbort},
-    {mbRetry, mrRetry}, {mbIgnore, mrIgnore}, {mbAll, mrAll}, {mbNoToAll, mrNoToAll},
-    {mbYesToAll, mrYesToAll}, {mbHelp, mrNone}};
+constexpr TStdButton StdButtons[] = {{mbYes, mrYes},           {mbNo, mrNo},       {mbOK, mrOk},
+                                     {mbCancel, mrCancel},     {mbAbort, mrAbort}, {mbRetry, mrRetry},
+                                     {mbIgnore, mrIgnore},     {mbAll, mrAll},     {mbNoToAll, mrNoToAll},
+                                     {mbYesToAll, mrYesToAll}, {mbHelp, mrNone}};
 
 QStyle::StandardPixmap TypeIcon(TMsgDlgType Type)
 {
@@ -65,12 +65,15 @@ TDialogAnswer ExecMessage(const TDialogRequest& R)
     row->addWidget(b);
     buttons << b;
     QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, Result, Click] {
-      if (Click) RunGuarded(Click);
-      if (Result != mrNone) dlg.done(Result);
+      if (Click)
+        RunGuarded(Click);
+      if (Result != mrNone)
+        dlg.done(Result);
     });
   };
   for (const TStdButton& s : StdButtons) {
-    if (!(R.Buttons & s.Button)) continue;
+    if (!(R.Buttons & s.Button))
+      continue;
     addButton(MsgDlgButtonCaption(s.Button), s.Result, {});
   }
   for (TMsgDlgBtn b : {mbCancel, mbNo, mbOK}) {
@@ -79,7 +82,8 @@ TDialogAnswer ExecMessage(const TDialogRequest& R)
       break;
     }
   }
-  for (const TDialogButton& b : R.ExtraButtons) addButton(b.Caption, b.ModalResult, b.OnClick);
+  for (const TDialogButton& b : R.ExtraButtons)
+    addButton(b.Caption, b.ModalResult, b.OnClick);
   row->addStretch();
   if (R.DefaultButton > 0 && R.DefaultButton <= buttons.size()) {
     buttons[R.DefaultButton - 1]->setDefault(true);
@@ -103,7 +107,8 @@ TDialogAnswer ExecInput(const TDialogRequest& R)
   dlg.setTextValue(R.Value);
   dlg.setOkButtonText(MsgDlgButtonCaption(mbOK));
   dlg.setCancelButtonText(MsgDlgButtonCaption(mbCancel));
-  if (dlg.exec() == QDialog::Accepted) return {mrOk, dlg.textValue()};
+  if (dlg.exec() == QDialog::Accepted)
+    return {mrOk, dlg.textValue()};
   return {mrCancel, R.Value};
 }
 
@@ -179,7 +184,8 @@ bool InputQuery(const QString& Caption, const QString& Prompt, QString& Value)
   r.Value = Value;
   r.Buttons = mbOKCancel;
   const TDialogAnswer a = DialogService()->Execute(r);
-  if (a.ModalResult != mrOk) return false;
+  if (a.ModalResult != mrOk)
+    return false;
   Value = a.Value;
   return true;
 }
@@ -192,7 +198,9 @@ QString InputBox(const QString& Caption, const QString& Prompt, const QString& D
 
 TDialogAnswer TWindowDialogService::Execute(const TDialogRequest& Request)
 {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {mrCancel, Request.Value};
-  if (Request.Kind == TDialogKind::InputQuery) return ExecInput(Request);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return {mrCancel, Request.Value};
+  if (Request.Kind == TDialogKind::InputQuery)
+    return ExecInput(Request);
   return ExecMessage(Request);
 }

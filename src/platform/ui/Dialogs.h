@@ -19,8 +19,17 @@ constexpr int mrYesToAll = 10;
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 enum TMsgDlgBtn : unsigned {
-  mbYes = 0x1, mbNo = 0x2, mbOK = 0x4, mbCancel = 0x8, mbAbort = 0x10, mbRetry = 0x20,
-  mbIgnore = 0x40, mbAll = 0x80, mbNoToAll = 0x100, mbYesToAll = 0x200, mbHelp = 0x400
+  mbYes = 0x1,
+  mbNo = 0x2,
+  mbOK = 0x4,
+  mbCancel = 0x8,
+  mbAbort = 0x10,
+  mbRetry = 0x20,
+  mbIgnore = 0x40,
+  mbAll = 0x80,
+  mbNoToAll = 0x100,
+  mbYesToAll = 0x200,
+  mbHelp = 0x400
 };
 using TMsgDlgButtons = unsigned;
 constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
@@ -64,19 +73,19 @@ struct TDialogButton {
 struct TDialogRequest {
   TDialogKind Kind = TDialogKind::MessageDlg;
   QString Text;
-  QString Caption;                 // empty: the caption of the dialog type
+  QString Caption;  // empty: the caption of the dialog type
   TMsgDlgType Type = mtCustom;
   TMsgDlgButtons Buttons = mbOK;
   int HelpCtx = 0;
   QList<TDialogButton> ExtraButtons;
-  int DefaultButton = 0;           // 1-based among all buttons; 0: the platform's choice
-  QString Prompt;                  // input queries
+  int DefaultButton = 0;  // 1-based among all buttons; 0: the platform's choice
+  QString Prompt;  // input queries
   QString Value;
 };
 
 struct TDialogAnswer {
   int ModalResult = mrNone;
-  QString Value;                   // input queries: the text entered
+  QString Value;  // input queries: the text entered
 };
 
 // Shows the dialogs of the program. Replaceable: tests install a scripted one.

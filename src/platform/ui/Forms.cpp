@@ -44,7 +44,8 @@ bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance())
 // Brings a window forward (the offscreen platform has no window stack).
 void BringToFront(QWidget* W)
 {
-  if (QGuiApplication::platformName() == u"offscreen") return;
+  if (QGuiApplication::platformName() == u"offscreen")
+    return;
   W->raise();
   W->activateWindow();
 }
@@ -54,17 +55,16 @@ void BringToFront(QWidget* W)
 // ---------------------------------------------------------------------------
 // TForm
 
-TForm::TForm(QWidget* Owner) : QWidget(Owner, Qt::Window)
-{
-  FormList() << this;
-}
+TForm::TForm(QWidget* Owner) : QWidget(Owner, Qt::Window) { FormList() << this; }
 
 TForm::~TForm()
 {
   FormList().removeOne(this);
   ModalStack().removeOne(this);
-  if (FLoop) FLoop->quit();
-  if (FSubWindow) FSubWindow->deleteLater();
+  if (FLoop)
+    FLoop->quit();
+  if (FSubWindow)
+    FSubWindow->deleteLater();
 }
 
 QMdiArea* TForm::MdiArea() const { return FMdiArea; }
@@ -73,7 +73,8 @@ QMdiSubWindow* TForm::MdiSubWindow() const { return FSubWindow; }
 
 void TForm::LeaveMdiArea()
 {
-  if (!FSubWindow) return;
+  if (!FSubWindow)
+    return;
   QMdiSubWindow* sub = FSubWindow;
   FSubWindow = nullptr;
   QWidget::hide();
@@ -86,7 +87,8 @@ void TForm::LeaveMdiArea()
 void TForm::SetCaption(const QString& Value)
 {
   setWindowTitle(Value);
-  if (FSubWindow) FSubWindow->setWindowTitle(Value);
+  if (FSubWindow)
+    FSubWindow->setWindowTitle(Value);
 }
 
 void TForm::SetFormStyle(TFormStyle Value)
@@ -98,7 +100,8 @@ void TForm::SetFormStyle(TFormStyle Value)
 void TForm::SetBorderStyle(TFormBorderStyle Value)
 {
   FBorderStyle = Value;
-  Qt::WindowFlags f = windowFlags() & ~(Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+  Qt::WindowFlags f =
+      windowFlags() & ~(Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::MSWindowsFixedSizeDialogHint);
   switch (Value) {
   case bsNone: f |= Qt::Window | Qt::FramelessWindowHint; break;
   case bsDialog: f |= Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint; break;
@@ -112,8 +115,10 @@ void TForm::SetBorderStyle(TFormBorderStyle Value)
 TWindowState TForm::WindowState() const
 {
   const QWidget* w = FSubWindow ? static_cast<const QWidget*>(FSubWindow.data()) : this;
-  if (w->isMinimized()) return wsMinimized;
-  if (w->isMaximized()) return wsMaximized;
+  if (w->isMinimized())
+    return wsMinimized;
+  if (w->isMaximized())
+    return wsMaximized;
   return wsNormal;
 }
 
@@ -130,22 +135,27 @@ void TForm::SetWindowState(TWindowState Value)
 void TForm::SetClientSize(int Width, int Height)
 {
   resize(Width, Height);
-  if (FBorderStyle == bsDialog) setFixedSize(Width, Height);
+  if (FBorderStyle == bsDialog)
+    setFixedSize(Width, Height);
 }
 
 bool TForm::Visible() const { return FSubWindow ? FSubWindow->isVisible() && isVisible() : isVisible(); }
 
 void TForm::PlaceOnScreen()
 {
-  if (FPlaced || FSubWindow) return;
+  if (FPlaced || FSubWindow)
+    return;
   FPlaced = true;
   QWidget* ref = nullptr;
-  if (Position == poMainFormCenter && Application->MainForm() != this) ref = Application->MainForm();
-  if (Position == poOwnerFormCenter) ref = parentWidget();
+  if (Position == poMainFormCenter && Application->MainForm() != this)
+    ref = Application->MainForm();
+  if (Position == poOwnerFormCenter)
+    ref = parentWidget();
   if (ref) {
     move(ref->geometry().center() - rect().center());
   } else if (Position != poDesigned) {
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    if (QScreen* s = QGuiApplication::primaryScreen())
+      move(s->availableGeometry().center() - rect().center());
   }
 }
 
@@ -167,7 +177,8 @@ void TForm::Show()
   if (FSubWindow) {
     QWidget::show();
     FSubWindow->show();
-    if (QMdiArea* area = FSubWindow->mdiArea()) area->setActiveSubWindow(FSubWindow);
+    if (QMdiArea* area = FSubWindow->mdiArea())
+      area->setActiveSubWindow(FSubWindow);
     return;
   }
   PlaceOnScreen();
@@ -177,14 +188,16 @@ void TForm::Show()
 
 void TForm::Hide()
 {
-  if (FSubWindow) FSubWindow->hide();
+  if (FSubWindow)
+    FSubWindow->hide();
   QWidget::hide();
 }
 
 void TForm::Close()
 {
   if (FModal) {
-    if (FModalResult == mrNone) SetModalResult(mrCancel);
+    if (FModalResult == mrNone)
+      SetModalResult(mrCancel);
     return;
   }
   if (FSubWindow)
@@ -202,35 +215,41 @@ void TForm::Release()
 bool TForm::CloseQuery()
 {
   bool canClose = true;
-  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (OnCloseQuery)
+    OnCloseQuery(this, canClose);
   return canClose;
 }
 
 void TForm::DoShow()
 {
-  if (OnShow) OnShow(this);
+  if (OnShow)
+    OnShow(this);
 }
 
 void TForm::DoHide()
 {
-  if (OnHide) OnHide(this);
+  if (OnHide)
+    OnHide(this);
 }
 
 void TForm::DoClose(TCloseAction& Action)
 {
-  if (OnClose) OnClose(this, Action);
+  if (OnClose)
+    OnClose(this, Action);
 }
 
 void TForm::showEvent(QShowEvent* Event)
 {
   QWidget::showEvent(Event);
-  if (!Event->spontaneous()) RunGuarded([this] { DoShow(); });
+  if (!Event->spontaneous())
+    RunGuarded([this] { DoShow(); });
 }
 
 void TForm::hideEvent(QHideEvent* Event)
 {
   QWidget::hideEvent(Event);
-  if (!Event->spontaneous()) RunGuarded([this] { DoHide(); });
+  if (!Event->spontaneous())
+    RunGuarded([this] { DoHide(); });
 }
 
 void TForm::closeEvent(QCloseEvent* Event)
@@ -238,11 +257,13 @@ void TForm::closeEvent(QCloseEvent* Event)
   Event->ignore();
   if (FModal) {
     // the modal loop asks CloseQuery and OnClose
-    if (FModalResult == mrNone) SetModalResult(mrCancel);
+    if (FModalResult == mrNone)
+      SetModalResult(mrCancel);
     return;
   }
   RunGuarded([&] {
-    if (!CloseQuery()) return;
+    if (!CloseQuery())
+      return;
     TCloseAction action = FFormStyle == fsMDIChild ? caMinimize : caHide;
     DoClose(action);
     switch (action) {
@@ -257,12 +278,14 @@ void TForm::closeEvent(QCloseEvent* Event)
 void TForm::SetModalResult(int Value)
 {
   FModalResult = Value;
-  if (FModal && Value != mrNone && FLoop) FLoop->quit();
+  if (FModal && Value != mrNone && FLoop)
+    FLoop->quit();
 }
 
 int TForm::ShowModal()
 {
-  if (!HasGui()) return mrCancel;
+  if (!HasGui())
+    return mrCancel;
   QPointer<TForm> self(this);
   FModal = true;
   FModalResult = mrNone;
@@ -279,19 +302,24 @@ int TForm::ShowModal()
       QEventLoop loop;
       FLoop = &loop;
       loop.exec(QEventLoop::DialogExec);
-      if (!self) return mrCancel;
+      if (!self)
+        return mrCancel;
       FLoop = nullptr;
     }
-    if (FModalResult == mrNone) continue;
+    if (FModalResult == mrNone)
+      continue;
     bool closing = false;
     RunGuarded([&] {
-      if (!CloseQuery()) return;
+      if (!CloseQuery())
+        return;
       action = caHide;
       DoClose(action);
       closing = action != caNone;
     });
-    if (!self) return mrCancel;
-    if (closing) break;
+    if (!self)
+      return mrCancel;
+    if (closing)
+      break;
     FModalResult = mrNone;
   }
   const int result = FModalResult;
@@ -299,7 +327,8 @@ int TForm::ShowModal()
   FModal = false;
   QWidget::hide();
   setWindowModality(Qt::NonModal);
-  if (action == caFree) deleteLater();
+  if (action == caFree)
+    deleteLater();
   return result;
 }
 
@@ -308,11 +337,13 @@ void BindModalResult(QAbstractButton* Button, int ModalResult)
   Button->setProperty("ModalResult", ModalResult);
   QObject::connect(Button, &QAbstractButton::clicked, Button, [Button] {
     const int result = Button->property("ModalResult").toInt();
-    if (result == mrNone) return;
+    if (result == mrNone)
+      return;
     for (QWidget* w = Button->parentWidget(); w; w = w->parentWidget()) {
       if (auto* form = qobject_cast<TForm*>(w)) {
         form->SetModalResult(result);
-        if (!form->Modal()) form->Close();
+        if (!form->Modal())
+          form->Close();
         return;
       }
     }
@@ -339,19 +370,25 @@ QList<TDataModule*> TScreen::DataModules() const { return DataModuleList(); }
 
 TForm* TScreen::ActiveForm() const
 {
-  if (!ModalStack().isEmpty()) return ModalStack().last();
-  if (!HasGui()) return nullptr;
+  if (!ModalStack().isEmpty())
+    return ModalStack().last();
+  if (!HasGui())
+    return nullptr;
   for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
-    if (auto* f = qobject_cast<TForm*>(w)) return f;
+    if (auto* f = qobject_cast<TForm*>(w))
+      return f;
   return nullptr;
 }
 
 void TScreen::SetCursor(TCursor Value)
 {
-  if (Value == FCursor) return;
+  if (Value == FCursor)
+    return;
   if (HasGui()) {
-    if (FCursor != crDefault) QApplication::restoreOverrideCursor();
-    if (Value != crDefault) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (FCursor != crDefault)
+      QApplication::restoreOverrideCursor();
+    if (Value != crDefault)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   FCursor = Value;
 }
@@ -389,18 +426,17 @@ int TApplication::MessageBox(const QString& Text, const QString& Caption, int Fl
   default: r.Type = mtCustom; break;
   }
   r.DefaultButton = ((Flags & 0xF00) >> 8) + 1;
-  if (r.Caption.isEmpty()) r.Caption = FTitle;
+  if (r.Caption.isEmpty())
+    r.Caption = FTitle;
   return DialogService()->Execute(r).ModalResult;
 }
 
-void TApplication::ShowException(const Exception& E)
-{
-  MessageBox(E.Message(), FTitle, MB_OK | MB_ICONSTOP);
-}
+void TApplication::ShowException(const Exception& E) { MessageBox(E.Message(), FTitle, MB_OK | MB_ICONSTOP); }
 
 void TApplication::HandleException(std::exception_ptr E) noexcept
 {
-  if (!E) return;
+  if (!E)
+    return;
   auto show = [this](const Exception& X) {
     try {
       if (OnException)
@@ -429,7 +465,8 @@ void TApplication::HandleException(std::exception_ptr E) noexcept
 
 void TApplication::ProcessMessages()
 {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  if (QCoreApplication::instance())
+    QCoreApplication::processEvents();
 }
 
 namespace {

@@ -72,7 +72,7 @@ public:
 
   virtual bool CloseQuery();
 
-  std::function<void(TForm* Sender)> OnShow, OnHide;
+  std::function<void(TForm*Sender)> OnShow, OnHide;
   std::function<void(TForm* Sender, TCloseAction& Action)> OnClose;
   std::function<void(TForm* Sender, bool& CanClose)> OnCloseQuery;
 
@@ -173,8 +173,7 @@ void RunGuarded(const std::function<void()>& Body) noexcept;
 
 // A slot that runs Body guarded: connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); })).
 // The signal's arguments reach Body when it takes them.
-template <class F>
-auto Guarded(F Body)
+template <class F> auto Guarded(F Body)
 {
   return [Body = std::move(Body)](auto&&... Args) {
     RunGuarded([&]() {

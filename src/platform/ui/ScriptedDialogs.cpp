@@ -58,13 +58,16 @@ TDialogAnswer TScriptedDialogService::Execute(const TDialogRequest& Request)
       Fail(QStringLiteral("Diálogo \"%1\" não pede um valor").arg(Request.Text));
       return refused;
     }
-    if (s.ClickIndex < 0) return s.Answer;
+    if (s.ClickIndex < 0)
+      return s.Answer;
     if (s.ClickIndex >= Request.ExtraButtons.size()) {
       Fail(QStringLiteral("Diálogo \"%1\" não tem o botão %2").arg(Request.Text).arg(s.ClickIndex));
       return refused;
     }
     const TDialogButton& b = Request.ExtraButtons[s.ClickIndex];
-    if (b.OnClick) b.OnClick();
-    if (b.ModalResult != mrNone) return {b.ModalResult, Request.Value};
+    if (b.OnClick)
+      b.OnClick();
+    if (b.ModalResult != mrNone)
+      return {b.ModalResult, Request.Value};
   }
 }

@@ -71,8 +71,8 @@ public:
         QStringLiteral("12|%1|%2|%3|%4|%5").arg(CodColigada, IdRelatorio, Join(Filtros)).arg(Valor).arg(TipoSaida));
     Texto << QStringLiteral("linha 1") << QStringLiteral("linha 2");
   }
-  void Executar(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros, QString&,
-                int Valor, QString& Arquivo, quint8 Flag1, quint8 Flag2) override
+  void Executar(const QString& CodColigada, const QString& IdRelatorio, const QStringList& Filtros, QString&, int Valor,
+                QString& Arquivo, quint8 Flag1, quint8 Flag2) override
   {
     Calls.append(QStringLiteral("13|%1|%2|%3|%4|%5|%6|%7")
                      .arg(CodColigada, IdRelatorio, Join(Filtros))

@@ -5,8 +5,7 @@ namespace qxtest {
 SessionGlobals::SessionGlobals()
     : FSaved{ColigadaAtual,           UsuarioAtual,   CodSistema, PlenorbQX()->CodUsuario, PlenorbQX()->CodColigada,
              PlenorbQX()->CodSistema, PlenorbContext, LoginProc}
-{
-}
+{}
 
 SessionGlobals::~SessionGlobals()
 {

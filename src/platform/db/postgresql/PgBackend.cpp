@@ -29,22 +29,28 @@ int MarkerCount(const QByteArray& s)
     if (c == '\'' || c == '"') {
       for (++i; i < n; ++i)
         if (s[i] == c) {
-          if (i + 1 < n && s[i + 1] == c) { ++i; continue; }
+          if (i + 1 < n && s[i + 1] == c) {
+            ++i;
+            continue;
+          }
           break;
         }
     } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-      while (i < n && s[i] != '\n') ++i;
+      while (i < n && s[i] != '\n')
+        ++i;
     } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
       const qsizetype e = s.indexOf("*/", i + 2);
       i = e < 0 ? n : e + 1;
     } else if (c == '$' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9' &&
                (i == 0 || !(isalnum(uchar(s[i - 1])) || s[i - 1] == '_'))) {
       int v = 0;
-      while (i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9') v = v * 10 + (s[++i] - '0');
+      while (i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9')
+        v = v * 10 + (s[++i] - '0');
       top = qMax(top, v);
     } else if (c == '$') {
       qsizetype j = i + 1;
-      while (j < n && (isalnum(uchar(s[j])) || s[j] == '_')) ++j;
+      while (j < n && (isalnum(uchar(s[j])) || s[j] == '_'))
+        ++j;
       if (j < n && s[j] == '$' && (i == 0 || !(isalnum(uchar(s[i - 1])) || s[i - 1] == '_'))) {
         const QByteArray tag = s.mid(i, j - i + 1);
         const qsizetype e = s.indexOf(tag, j + 1);
@@ -65,7 +71,8 @@ QByteArray FirstWord(const QByteArray& s)
     if (isspace(uchar(c)) || c == '(') {
       ++i;
     } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-      while (i < n && s[i] != '\n') ++i;
+      while (i < n && s[i] != '\n')
+        ++i;
     } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
       const qsizetype e = s.indexOf("*/", i + 2);
       i = e < 0 ? n : e + 2;
@@ -74,7 +81,8 @@ QByteArray FirstWord(const QByteArray& s)
     }
   }
   qsizetype j = i;
-  while (j < n && (isalpha(uchar(s[j])) || s[j] == '_')) ++j;
+  while (j < n && (isalpha(uchar(s[j])) || s[j] == '_'))
+    ++j;
   return s.mid(i, j - i).toUpper();
 }
 
@@ -148,9 +156,8 @@ bool LocksTables(const QByteArray& Text, const QByteArray& Word, bool Script)
   return Script && HasWord(Text.toUpper(), words);
 }
 
-constexpr int kMaxReaders = 4;      // read connections at most, busy or idle
+constexpr int kMaxReaders = 4;  // read connections at most, busy or idle
 constexpr int kMaxIdleReaders = 2;  // kept open when free
-
 
 // The parameters of one statement in the arrays libpq takes.
 struct TPgParams {
@@ -307,9 +314,9 @@ private:
         ++FSpilled;
         return;
       }
-      throw EDBEngineError(DbiErr::GeneralSQL,
-                           QStringLiteral("Não foi possível guardar as linhas lidas no arquivo temporário %1.")
-                               .arg(FSpill->fileName()));
+      throw EDBEngineError(
+          DbiErr::GeneralSQL,
+          QStringLiteral("Não foi possível guardar as linhas lidas no arquivo temporário %1.").arg(FSpill->fileName()));
     }
     FBuffer << Row(r);
     ++gBufferedRows;
@@ -475,7 +482,8 @@ void TPgBackend::Open(const QMap<QString, QString>& Params)
     if (ping == PQPING_NO_RESPONSE || ping == PQPING_REJECT)
       throw EDBEngineError(DbiErr::NetworkInit,
                            QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: o servidor "
-                                          "não responde ou recusou a conexão.\n%2").arg(where, failure),
+                                          "não responde ou recusou a conexão.\n%2")
+                               .arg(where, failure),
                            {TDBError{DbiErr::NetworkInit, 0, QStringLiteral("08001"), failure}});
     throw EDBEngineError(DbiErr::GeneralSQL,
                          QStringLiteral("O servidor de banco de dados %1 recusou o acesso ao banco \"%2\" pelo "
@@ -639,7 +647,7 @@ void TPgBackend::Command(const char* Sql)
 }
 
 std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
-                                                    const QString& CallerSql)
+                                                   const QString& CallerSql)
 {
   const QByteArray text = Sql.toUtf8();
   const TStatementInfo info = Info(text);
@@ -691,8 +699,8 @@ const TPgBackend::TStatementInfo& TPgBackend::Info(const QByteArray& Text)
   return *FInfo.insert(Text, info);
 }
 
-const QByteArray* TPgBackend::Prepared(const QByteArray& Key, const QByteArray& Text, int Count,
-                                       const unsigned* Types, const QString& CallerSql)
+const QByteArray* TPgBackend::Prepared(const QByteArray& Key, const QByteArray& Text, int Count, const unsigned* Types,
+                                       const QString& CallerSql)
 {
   auto it = FPrepared.find(Key);
   if (it != FPrepared.end()) {
@@ -744,7 +752,7 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
     if (info.Cacheable) {
       QByteArray key = text;
       key.append('\0').append(reinterpret_cast<const char*>(params.Types.data()),
-                               qsizetype(params.Types.size() * sizeof(Oid)));
+                              qsizetype(params.Types.size() * sizeof(Oid)));
       const bool known = FPrepared.contains(key);
       const QByteArray name = *Prepared(key, text, count, params.Types.data(), CallerSql);
       r = PQexecPrepared(FConn, name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),

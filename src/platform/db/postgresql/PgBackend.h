@@ -62,10 +62,10 @@ private:
   // What Execute needs to know of a statement text, worked out once.
   struct TStatementInfo {
     int Markers = 0;
-    bool Cacheable = false;     // kept prepared
+    bool Cacheable = false;  // kept prepared
     bool EndsPrepared = false;  // drops the prepared ones
-    bool ReadOnly = false;      // a plain SELECT that any connection may run
-    bool LocksTables = false;   // waits for the readers of the tables it names
+    bool ReadOnly = false;  // a plain SELECT that any connection may run
+    bool LocksTables = false;  // waits for the readers of the tables it names
   };
   const TStatementInfo& Info(const QByteArray& Text);
   void DrainCursors();
@@ -85,7 +85,7 @@ private:
   QString FConnection;
   PGconn* FConn = nullptr;
   QList<QByteArray> FReaderKeys, FReaderValues;  // how a read connection reaches the server
-  QList<PGconn*> FReaders;                       // open read connections
+  QList<PGconn*> FReaders;  // open read connections
   QList<PGconn*> FIdleReaders;
   bool FInTransaction = false;
   QList<TPgCursor*> FCursors;

@@ -10,9 +10,22 @@
 namespace {
 
 enum : Oid {
-  BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, TextOid = 25, OidOid = 26,
-  Float4Oid = 700, Float8Oid = 701, BpcharOid = 1042, VarcharOid = 1043, DateOid = 1082, TimeOid = 1083,
-  TimestampOid = 1114, TimestampTzOid = 1184, NumericOid = 1700
+  BoolOid = 16,
+  ByteaOid = 17,
+  Int8Oid = 20,
+  Int2Oid = 21,
+  Int4Oid = 23,
+  TextOid = 25,
+  OidOid = 26,
+  Float4Oid = 700,
+  Float8Oid = 701,
+  BpcharOid = 1042,
+  VarcharOid = 1043,
+  DateOid = 1082,
+  TimeOid = 1083,
+  TimestampOid = 1114,
+  TimestampTzOid = 1184,
+  NumericOid = 1700
 };
 
 }  // namespace
@@ -26,8 +39,10 @@ TColumnInfo TPgColumnTypes::Describe(const PGresult* Result, int Column)
   case BoolOid: c.DataType = ftBoolean; break;
   case Int2Oid: c.DataType = ftSmallint; break;
   case Int4Oid: c.DataType = ftInteger; break;
-  case Int8Oid: case OidOid: c.DataType = ftLargeint; break;
-  case Float4Oid: case Float8Oid: c.DataType = ftFloat; break;
+  case Int8Oid:
+  case OidOid: c.DataType = ftLargeint; break;
+  case Float4Oid:
+  case Float8Oid: c.DataType = ftFloat; break;
   case NumericOid:
     if (mod >= 4) {
       c.Precision = ((mod - 4) >> 16) & 0xffff;
@@ -35,7 +50,8 @@ TColumnInfo TPgColumnTypes::Describe(const PGresult* Result, int Column)
     }
     c.DataType = mod >= 4 && c.Scale <= 4 ? ftBCD : ftFloat;
     break;
-  case BpcharOid: case VarcharOid:
+  case BpcharOid:
+  case VarcharOid:
     c.DataType = ftString;
     c.Size = mod >= 4 ? mod - 4 : 0;
     break;
@@ -45,7 +61,8 @@ TColumnInfo TPgColumnTypes::Describe(const PGresult* Result, int Column)
     break;
   case DateOid: c.DataType = ftDate; break;
   case TimeOid: c.DataType = ftTime; break;
-  case TimestampOid: case TimestampTzOid: c.DataType = ftDateTime; break;
+  case TimestampOid:
+  case TimestampTzOid: c.DataType = ftDateTime; break;
   case ByteaOid: c.DataType = ftBlob; break;
   default: c.DataType = ftString; break;
   }
@@ -99,19 +116,23 @@ QVariant TPgColumnTypes::Value(const PGresult* Result, int Row, int Column, unsi
   const int len = PQgetlength(Result, Row, Column);
   switch (TypeOid) {
   case BoolOid: return raw[0] == 't';
-  case Int2Oid: case Int4Oid: {
+  case Int2Oid:
+  case Int4Oid: {
     qint64 v;
     if (ReadInteger(raw, len, v) && v >= INT_MIN && v <= INT_MAX)
       return int(v);
     return QByteArray::fromRawData(raw, len).toInt();
   }
-  case Int8Oid: case OidOid: {
+  case Int8Oid:
+  case OidOid: {
     qint64 v;
     if (ReadInteger(raw, len, v))
       return v;
     return QByteArray::fromRawData(raw, len).toLongLong();
   }
-  case Float4Oid: case Float8Oid: case NumericOid: {
+  case Float4Oid:
+  case Float8Oid:
+  case NumericOid: {
     double d;
     if (ReadDouble(raw, len, d))
       return d;
@@ -127,7 +148,8 @@ QVariant TPgColumnTypes::Value(const PGresult* Result, int Row, int Column, unsi
     QTime t;
     return QxParseSqlTime(QLatin1String(raw, len), t) ? QVariant(t) : QVariant(QString::fromLatin1(raw, len));
   }
-  case TimestampOid: case TimestampTzOid: {
+  case TimestampOid:
+  case TimestampTzOid: {
     QDateTime dt;
     return QxParseSqlDateTime(QLatin1String(raw, len), dt) ? QVariant(dt) : QVariant(QString::fromLatin1(raw, len));
   }
@@ -138,8 +160,7 @@ QVariant TPgColumnTypes::Value(const PGresult* Result, int Row, int Column, unsi
     PQfreemem(bytes);
     return b;
   }
-  default:
-    return QString::fromUtf8(raw, len);
+  default: return QString::fromUtf8(raw, len);
   }
 }
 
@@ -157,7 +178,12 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
   const int type = Value.DataType == ftUnknown ? QxNaturalFieldType(v) : int(Value.DataType);
   bool ok = false;
   switch (type) {
-  case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary: case ftParadoxOle:
+  case ftBlob:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes:
+  case ftTypedBinary:
+  case ftParadoxOle:
   case ftDBaseOle:
     p.Data = v.toByteArray();
     p.Type = ByteaOid;
@@ -167,7 +193,11 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
     // "1"/"0" fit a boolean column and an integer one
     text(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
     break;
-  case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: {
+  case ftSmallint:
+  case ftInteger:
+  case ftWord:
+  case ftAutoInc:
+  case ftLargeint: {
     const qint64 i = QxVariantInt(v, ok);
     if (ok)
       p.Data = QByteArray::number(i);
@@ -175,7 +205,8 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
       text(QxVariantDecimal(v));
     break;
   }
-  case ftFloat: case ftCurrency: {
+  case ftFloat:
+  case ftCurrency: {
     const double d = QxVariantDouble(v, ok);
     if (ok)
       text(QString::number(d, 'g', QLocale::FloatingPointShortest), Float8Oid);
@@ -203,9 +234,7 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
     t.isValid() ? text(QxSqlTime(t), TimeOid) : text(v.toString());
     break;
   }
-  default:
-    text(v.toString());
-    break;
+  default: text(v.toString()); break;
   }
   return p;
 }

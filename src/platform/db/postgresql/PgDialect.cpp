@@ -38,11 +38,21 @@ QString TPgDialect::AdaptStatement(const QString& Sql, int* MarkerCount)
 
 QString TPgDialect::TypeName(const QString& UpperType)
 {
-  static const QHash<QString, QString> map = {
-    {"BLOB", "BYTEA"}, {"IMAGE", "BYTEA"}, {"VARBINARY", "BYTEA"}, {"DATETIME", "TIMESTAMP"},
-    {"DATETIME2", "TIMESTAMP"}, {"SMALLDATETIME", "TIMESTAMP"}, {"TINYINT", "SMALLINT"}, {"BIT", "SMALLINT"},
-    {"NVARCHAR", "VARCHAR"}, {"NCHAR", "CHAR"}, {"NTEXT", "TEXT"}, {"CLOB", "TEXT"},
-    {"MONEY", "NUMERIC(19,4)"}, {"SMALLMONEY", "NUMERIC(10,4)"}, {"FLOAT", "DOUBLE PRECISION"}};
+  static const QHash<QString, QString> map = {{"BLOB", "BYTEA"},
+                                              {"IMAGE", "BYTEA"},
+                                              {"VARBINARY", "BYTEA"},
+                                              {"DATETIME", "TIMESTAMP"},
+                                              {"DATETIME2", "TIMESTAMP"},
+                                              {"SMALLDATETIME", "TIMESTAMP"},
+                                              {"TINYINT", "SMALLINT"},
+                                              {"BIT", "SMALLINT"},
+                                              {"NVARCHAR", "VARCHAR"},
+                                              {"NCHAR", "CHAR"},
+                                              {"NTEXT", "TEXT"},
+                                              {"CLOB", "TEXT"},
+                                              {"MONEY", "NUMERIC(19,4)"},
+                                              {"SMALLMONEY", "NUMERIC(10,4)"},
+                                              {"FLOAT", "DOUBLE PRECISION"}};
   return map.value(UpperType);
 }
 
@@ -67,7 +77,8 @@ QString TPgDialect::CastExpression(const QString& Expr, const QString& Type)
     if (!args.isEmpty() && !mapped.contains(u'(') && mapped != u"TIMESTAMP" && mapped != u"SMALLINT" &&
         mapped != u"DOUBLE PRECISION" && mapped != u"BYTEA") {
       QStringList a;
-      for (int v : args) a << QString::number(v);
+      for (int v : args)
+        a << QString::number(v);
       type += u'(' + a.join(u',') + u')';
     }
   }

@@ -5,12 +5,18 @@
 
 int TPgErrors::EngineCode(const QString& SqlState)
 {
-  if (SqlState == u"23505") return DbiErr::KeyViol;
-  if (SqlState == u"23503") return DbiErr::ForeignKey;
-  if (SqlState == u"23502") return DbiErr::RequiredErr;
-  if (SqlState == u"23514") return DbiErr::CheckViol;
-  if (SqlState == u"55P03") return DbiErr::Locked;
-  if (SqlState == u"40001" || SqlState == u"40P01") return DbiErr::RecChanged;
+  if (SqlState == u"23505")
+    return DbiErr::KeyViol;
+  if (SqlState == u"23503")
+    return DbiErr::ForeignKey;
+  if (SqlState == u"23502")
+    return DbiErr::RequiredErr;
+  if (SqlState == u"23514")
+    return DbiErr::CheckViol;
+  if (SqlState == u"55P03")
+    return DbiErr::Locked;
+  if (SqlState == u"40001" || SqlState == u"40P01")
+    return DbiErr::RecChanged;
   if (SqlState.startsWith(u"08") || SqlState == u"57P01" || SqlState == u"57P02" || SqlState == u"57P03")
     return DbiErr::NetworkInit;
   return DbiErr::GeneralSQL;

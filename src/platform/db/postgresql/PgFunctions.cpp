@@ -16,10 +16,17 @@ QString Part(const QString& Function, const QString& Part)
 // DATEADD(part, n, date): n whole units; PostgreSQL's months keep the day when the month has it.
 QString DateAdd(const QString& P, const QString& N, const QString& D)
 {
-  static const QHash<QString, QString> units = {
-    {"YEAR", "1 year"}, {"QUARTER", "3 months"}, {"MONTH", "1 month"}, {"WEEK", "7 days"},
-    {"DAY", "1 day"}, {"DAYOFYEAR", "1 day"}, {"WEEKDAY", "1 day"}, {"HOUR", "1 hour"},
-    {"MINUTE", "1 minute"}, {"SECOND", "1 second"}, {"MILLISECOND", "1 millisecond"}};
+  static const QHash<QString, QString> units = {{"YEAR", "1 year"},
+                                                {"QUARTER", "3 months"},
+                                                {"MONTH", "1 month"},
+                                                {"WEEK", "7 days"},
+                                                {"DAY", "1 day"},
+                                                {"DAYOFYEAR", "1 day"},
+                                                {"WEEKDAY", "1 day"},
+                                                {"HOUR", "1 hour"},
+                                                {"MINUTE", "1 minute"},
+                                                {"SECOND", "1 second"},
+                                                {"MILLISECOND", "1 millisecond"}};
   return QStringLiteral("(CAST(%1 AS TIMESTAMP) + CAST(TRUNC(CAST(%2 AS NUMERIC)) AS INTEGER) * INTERVAL '%3')")
       .arg(D, N, units.value(Part(QStringLiteral("DATEADD"), P)));
 }
@@ -28,7 +35,8 @@ QString DateAdd(const QString& P, const QString& N, const QString& D)
 QString DateDiff(const QString& P, const QString& A0, const QString& B0)
 {
   const QString p = Part(QStringLiteral("DATEDIFF"), P);
-  const QString a = QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(A0), b = QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(B0);
+  const QString a = QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(A0),
+                b = QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(B0);
   auto field = [&](const char* f) {
     return QStringLiteral("(EXTRACT(%1 FROM %2) - EXTRACT(%1 FROM %3))").arg(QLatin1String(f), b, a);
   };
@@ -37,20 +45,30 @@ QString DateDiff(const QString& P, const QString& A0, const QString& B0)
   const QString hours = QStringLiteral("(%1 * 24 + %2)").arg(days, field("HOUR"));
   const QString minutes = QStringLiteral("(%1 * 60 + %2)").arg(hours, field("MINUTE"));
   QString r;
-  if (p == u"YEAR") r = years;
-  else if (p == u"QUARTER") r = QStringLiteral("(%1 * 4 + %2)").arg(years, field("QUARTER"));
-  else if (p == u"MONTH") r = QStringLiteral("(%1 * 12 + %2)").arg(years, field("MONTH"));
+  if (p == u"YEAR")
+    r = years;
+  else if (p == u"QUARTER")
+    r = QStringLiteral("(%1 * 4 + %2)").arg(years, field("QUARTER"));
+  else if (p == u"MONTH")
+    r = QStringLiteral("(%1 * 12 + %2)").arg(years, field("MONTH"));
   else if (p == u"WEEK")
-    r = QStringLiteral("(FLOOR((CAST(%1 AS DATE) - DATE '1899-12-31') / 7.0) - FLOOR((CAST(%2 AS DATE) - DATE '1899-12-31') / 7.0))")
+    r = QStringLiteral(
+            "(FLOOR((CAST(%1 AS DATE) - DATE '1899-12-31') / 7.0) - FLOOR((CAST(%2 AS DATE) - DATE '1899-12-31') / "
+            "7.0))")
             .arg(b, a);
-  else if (p == u"HOUR") r = hours;
-  else if (p == u"MINUTE") r = minutes;
+  else if (p == u"HOUR")
+    r = hours;
+  else if (p == u"MINUTE")
+    r = minutes;
   else if (p == u"SECOND")
     r = QStringLiteral("(%1 * 60 + FLOOR(EXTRACT(SECOND FROM %2)) - FLOOR(EXTRACT(SECOND FROM %3)))").arg(minutes, b, a);
   else if (p == u"MILLISECOND")
-    return QStringLiteral("CAST((%1 * 60000 + FLOOR(EXTRACT(MILLISECONDS FROM %2)) - FLOOR(EXTRACT(MILLISECONDS FROM %3))) AS BIGINT)")
+    return QStringLiteral(
+               "CAST((%1 * 60000 + FLOOR(EXTRACT(MILLISECONDS FROM %2)) - FLOOR(EXTRACT(MILLISECONDS FROM %3))) AS "
+               "BIGINT)")
         .arg(minutes, b, a);
-  else r = days;
+  else
+    r = days;
   return QStringLiteral("CAST(%1 AS INTEGER)").arg(r);
 }
 
@@ -68,7 +86,8 @@ bool TPgFunctions::Rewrite(const QString& Name, const QStringList& Args, QString
   else if (Name == u"CHARINDEX" && n == 2)
     Out = QStringLiteral("STRPOS(%1, %2)").arg(Args[1], Args[0]);
   else if (Name == u"REPLICATE" && n == 2)
-    Out = QStringLiteral("(CASE WHEN (%2) < 0 THEN NULL ELSE REPEAT(%1, CAST(%2 AS INTEGER)) END)").arg(Args[0], Args[1]);
+    Out =
+        QStringLiteral("(CASE WHEN (%2) < 0 THEN NULL ELSE REPEAT(%1, CAST(%2 AS INTEGER)) END)").arg(Args[0], Args[1]);
   else if (Name == u"SCOPE_IDENTITY" && n == 0)
     Out = QStringLiteral("lastval()");
   else if (Name == u"DATEADD" && n == 3)

@@ -58,7 +58,6 @@ bool OnlyBlanks(const char* p, const char* end)
   return true;
 }
 
-
 }  // namespace
 
 // A statement being stepped; rows are read one step ahead, so that the end is known.
@@ -194,7 +193,8 @@ void TSqliteBackend::Open(const QMap<QString, QString>& Params)
   const QString path = Params.value(QStringLiteral("DATABASE NAME")).trimmed();
   if (path.isEmpty())
     throw EDBEngineError(DbiErr::GeneralSQL,
-                         QStringLiteral("O parâmetro DATABASE NAME (arquivo do banco de dados SQLite) não foi informado."));
+                         QStringLiteral(
+                             "O parâmetro DATABASE NAME (arquivo do banco de dados SQLite) não foi informado."));
   // how long a statement waits for another connection's write lock
   bool ok = false;
   int busy = Params.value(QStringLiteral("BUSY TIMEOUT")).toInt(&ok);
@@ -215,8 +215,9 @@ void TSqliteBackend::Open(const QMap<QString, QString>& Params)
   }
   if (!FDb) {
     QSqlDatabase::removeDatabase(name);
-    throw EDBEngineError(DbiErr::GeneralSQL,
-                         QStringLiteral("Não foi possível abrir o banco de dados SQLite \"%1\".\n%2").arg(path, failure));
+    throw EDBEngineError(
+        DbiErr::GeneralSQL,
+        QStringLiteral("Não foi possível abrir o banco de dados SQLite \"%1\".\n%2").arg(path, failure));
   }
   FConnection = name;
   sqlite3_extended_result_codes(FDb, 1);
@@ -287,7 +288,7 @@ void TSqliteBackend::DrainCursors()
 }
 
 std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
-                                                        const QString& CallerSql)
+                                                       const QString& CallerSql)
 {
   const QByteArray utf8 = Sql.toUtf8();
   sqlite3_stmt* st = nullptr;

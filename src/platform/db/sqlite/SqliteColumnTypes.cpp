@@ -10,10 +10,7 @@ QString Text(sqlite3_stmt* st, int i)
   return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
 }
 
-QVariant Integer(qint64 v)
-{
-  return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v);
-}
+QVariant Integer(qint64 v) { return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v); }
 
 // The text of a column as bytes when all of them are ASCII (then they read the same as
 // Latin-1 and as UTF-8); an empty view otherwise.
@@ -68,8 +65,8 @@ bool TSqliteColumnTypes::FromDeclaredType(const QString& Declared, TColumnInfo& 
   QList<int> args;
   QxSplitTypeName(Declared, base, args);
   Column.Size = Column.Precision = Column.Scale = 0;
-  static const QStringList strings = {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "CHARACTER", "VARCHAR2",
-                                      "CHARACTER VARYING"};
+  static const QStringList strings = {"VARCHAR",  "NVARCHAR",         "CHAR", "NCHAR", "CHARACTER",
+                                      "VARCHAR2", "CHARACTER VARYING"};
   if (base == u"INTEGER" || base == u"INT")
     Column.DataType = ftInteger;
   else if (base == u"SMALLINT" || base == u"TINYINT")
@@ -125,12 +122,15 @@ QVariant TSqliteColumnTypes::Value(sqlite3_stmt* Stmt, int Index, const TColumnI
   if (!Declared)
     return Natural(Stmt, Index);
   switch (Column.DataType) {
-  case ftSmallint: case ftInteger: case ftLargeint:
+  case ftSmallint:
+  case ftInteger:
+  case ftLargeint:
     if (t == SQLITE_INTEGER)
       return Column.DataType == ftLargeint ? QVariant(qint64(sqlite3_column_int64(Stmt, Index)))
                                            : Integer(sqlite3_column_int64(Stmt, Index));
     return Natural(Stmt, Index);
-  case ftFloat: case ftBCD:
+  case ftFloat:
+  case ftBCD:
     if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
       return sqlite3_column_double(Stmt, Index);
     return Text(Stmt, Index);
@@ -138,7 +138,9 @@ QVariant TSqliteColumnTypes::Value(sqlite3_stmt* Stmt, int Index, const TColumnI
     if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
       return sqlite3_column_double(Stmt, Index) != 0;
     return QVariant(Text(Stmt, Index)).toBool();
-  case ftDate: case ftDateTime: case ftTime: {
+  case ftDate:
+  case ftDateTime:
+  case ftTime: {
     if (t != SQLITE_TEXT)
       return Natural(Stmt, Index);
     if (Column.DataType != ftTime) {
@@ -167,8 +169,7 @@ QVariant TSqliteColumnTypes::Value(sqlite3_stmt* Stmt, int Index, const TColumnI
     if (t == SQLITE_BLOB)
       return QByteArray(static_cast<const char*>(sqlite3_column_blob(Stmt, Index)), sqlite3_column_bytes(Stmt, Index));
     return Text(Stmt, Index).toUtf8();
-  default:
-    return Text(Stmt, Index);
+  default: return Text(Stmt, Index);
   }
 }
 
@@ -184,21 +185,31 @@ int TSqliteColumnTypes::Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Val
   const int type = Value.DataType == ftUnknown ? QxNaturalFieldType(v) : int(Value.DataType);
   bool ok = false;
   switch (type) {
-  case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary: case ftParadoxOle:
+  case ftBlob:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes:
+  case ftTypedBinary:
+  case ftParadoxOle:
   case ftDBaseOle: {
     const QByteArray b = v.toByteArray();
     return sqlite3_bind_blob(Stmt, Index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
   }
-  case ftBoolean:
-    return sqlite3_bind_int(Stmt, Index, v.toBool() ? 1 : 0);
-  case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: {
+  case ftBoolean: return sqlite3_bind_int(Stmt, Index, v.toBool() ? 1 : 0);
+  case ftSmallint:
+  case ftInteger:
+  case ftWord:
+  case ftAutoInc:
+  case ftLargeint: {
     const qint64 i = QxVariantInt(v, ok);
     if (ok)
       return sqlite3_bind_int64(Stmt, Index, i);
     const double d = QxVariantDouble(v, ok);
     return ok ? sqlite3_bind_double(Stmt, Index, d) : text(v.toString());
   }
-  case ftFloat: case ftCurrency: case ftBCD: {
+  case ftFloat:
+  case ftCurrency:
+  case ftBCD: {
     const double d = QxVariantDouble(v, ok);
     return ok ? sqlite3_bind_double(Stmt, Index, d) : text(v.toString());
   }
@@ -228,7 +239,6 @@ int TSqliteColumnTypes::Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Val
     const QTime t = QxVariantTime(v);
     return t.isValid() ? text(QxSqlTime(t)) : text(v.toString());
   }
-  default:
-    return text(v.toString());
+  default: return text(v.toString());
   }
 }

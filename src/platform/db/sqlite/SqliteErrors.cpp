@@ -6,14 +6,16 @@
 int TSqliteErrors::EngineCode(int ExtendedCode)
 {
   switch (ExtendedCode) {
-  case SQLITE_CONSTRAINT_UNIQUE: case SQLITE_CONSTRAINT_PRIMARYKEY: return DbiErr::KeyViol;
+  case SQLITE_CONSTRAINT_UNIQUE:
+  case SQLITE_CONSTRAINT_PRIMARYKEY: return DbiErr::KeyViol;
   case SQLITE_CONSTRAINT_FOREIGNKEY: return DbiErr::ForeignKey;
   case SQLITE_CONSTRAINT_NOTNULL: return DbiErr::RequiredErr;
   case SQLITE_CONSTRAINT_CHECK: return DbiErr::CheckViol;
   default: break;
   }
   switch (ExtendedCode & 0xff) {
-  case SQLITE_BUSY: case SQLITE_LOCKED: return DbiErr::Locked;
+  case SQLITE_BUSY:
+  case SQLITE_LOCKED: return DbiErr::Locked;
   default: return DbiErr::GeneralSQL;
   }
 }

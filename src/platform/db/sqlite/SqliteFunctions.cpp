@@ -31,8 +31,8 @@ bool TSqliteFunctions::Rewrite(const QString& Name, const QStringList& Args, QSt
     return Rewrite(QStringLiteral("DATEPART"), {Name, Args[0]}, Out);
   else if (Name == u"DATEPART" && n == 2) {
     const QString part = QxDatePartName(Args[0]);
-    static const QHash<QString, QString> formats = {{"YEAR", "%Y"}, {"MONTH", "%m"}, {"DAY", "%d"},
-                                                    {"HOUR", "%H"}, {"MINUTE", "%M"}, {"SECOND", "%S"},
+    static const QHash<QString, QString> formats = {{"YEAR", "%Y"},   {"MONTH", "%m"},  {"DAY", "%d"},
+                                                    {"HOUR", "%H"},   {"MINUTE", "%M"}, {"SECOND", "%S"},
                                                     {"WEEKDAY", "%w"}};
     if (!formats.contains(part))
       qxsql::RefuseForm(QStringLiteral("DATEPART(%1, ...)").arg(Args[0]));
@@ -69,7 +69,8 @@ void Len(sqlite3_context* ctx, int, sqlite3_value** argv)
     return sqlite3_result_null(ctx);
   QString s = ArgText(argv[0]);
   qsizetype n = s.size();
-  while (n > 0 && s[n - 1] == u' ') --n;
+  while (n > 0 && s[n - 1] == u' ')
+    --n;
   sqlite3_result_int64(ctx, n);
 }
 
@@ -177,15 +178,24 @@ void DateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
   const qint64 n = IsNumber(argv[1]) ? qint64(sqlite3_value_double(argv[1])) : ArgText(argv[1]).trimmed().toLongLong();
   const QString p = PartOf(argv[0]);
   QDateTime r;
-  if (p == u"YEAR") r = d.addYears(int(n));
-  else if (p == u"QUARTER") r = d.addMonths(int(n * 3));
-  else if (p == u"MONTH") r = d.addMonths(int(n));
-  else if (p == u"WEEK") r = d.addDays(n * 7);
-  else if (p == u"DAY" || p == u"DAYOFYEAR" || p == u"WEEKDAY") r = d.addDays(n);
-  else if (p == u"HOUR") r = d.addSecs(n * 3600);
-  else if (p == u"MINUTE") r = d.addSecs(n * 60);
-  else if (p == u"SECOND") r = d.addSecs(n);
-  else if (p == u"MILLISECOND") r = d.addMSecs(n);
+  if (p == u"YEAR")
+    r = d.addYears(int(n));
+  else if (p == u"QUARTER")
+    r = d.addMonths(int(n * 3));
+  else if (p == u"MONTH")
+    r = d.addMonths(int(n));
+  else if (p == u"WEEK")
+    r = d.addDays(n * 7);
+  else if (p == u"DAY" || p == u"DAYOFYEAR" || p == u"WEEKDAY")
+    r = d.addDays(n);
+  else if (p == u"HOUR")
+    r = d.addSecs(n * 3600);
+  else if (p == u"MINUTE")
+    r = d.addSecs(n * 60);
+  else if (p == u"SECOND")
+    r = d.addSecs(n);
+  else if (p == u"MILLISECOND")
+    r = d.addMSecs(n);
   ResultDateTime(ctx, r);
 }
 
@@ -203,16 +213,23 @@ void DateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
   const qint64 hours = days * 24 + b.time().hour() - a.time().hour();
   const qint64 minutes = hours * 60 + b.time().minute() - a.time().minute();
   qint64 r = 0;
-  if (p == u"YEAR") r = years;
-  else if (p == u"QUARTER") r = years * 4 + (b.date().month() - 1) / 3 - (a.date().month() - 1) / 3;
-  else if (p == u"MONTH") r = years * 12 + b.date().month() - a.date().month();
+  if (p == u"YEAR")
+    r = years;
+  else if (p == u"QUARTER")
+    r = years * 4 + (b.date().month() - 1) / 3 - (a.date().month() - 1) / 3;
+  else if (p == u"MONTH")
+    r = years * 12 + b.date().month() - a.date().month();
   else if (p == u"WEEK") {
     const QDate sunday(1899, 12, 31);
     r = FloorDiv(sunday.daysTo(b.date()), 7) - FloorDiv(sunday.daysTo(a.date()), 7);
-  } else if (p == u"DAY" || p == u"DAYOFYEAR" || p == u"WEEKDAY") r = days;
-  else if (p == u"HOUR") r = hours;
-  else if (p == u"MINUTE") r = minutes;
-  else if (p == u"SECOND") r = minutes * 60 + b.time().second() - a.time().second();
+  } else if (p == u"DAY" || p == u"DAYOFYEAR" || p == u"WEEKDAY")
+    r = days;
+  else if (p == u"HOUR")
+    r = hours;
+  else if (p == u"MINUTE")
+    r = minutes;
+  else if (p == u"SECOND")
+    r = minutes * 60 + b.time().second() - a.time().second();
   else if (p == u"MILLISECOND")
     r = (minutes * 60 + b.time().second() - a.time().second()) * 1000 + b.time().msec() - a.time().msec();
   sqlite3_result_int64(ctx, r);
@@ -291,7 +308,8 @@ bool Match(const QString& p, qsizetype pi, const QString& t, qsizetype ti, QChar
       pi += 2;
       ++ti;
     } else if (c == u'%') {
-      while (pi < p.size() && p[pi] == u'%') ++pi;
+      while (pi < p.size() && p[pi] == u'%')
+        ++pi;
       if (pi == p.size())
         return true;
       for (qsizetype k = ti; k <= t.size(); ++k)
@@ -309,7 +327,8 @@ bool Match(const QString& p, qsizetype pi, const QString& t, qsizetype ti, QChar
         return false;
       qsizetype k = pi + 1;
       const bool negate = p[k] == u'^' && close > k + 1;
-      if (negate) ++k;
+      if (negate)
+        ++k;
       bool in = false;
       for (; k < close; ++k) {
         if (k + 2 < close && p[k + 1] == u'-') {
@@ -355,18 +374,31 @@ void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 bool TSqliteFunctions::Register(sqlite3* Db)
 {
   using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
-  struct Entry { const char* Name; int Args; bool Deterministic; Fn F; };
-  static const Entry entries[] = {
-    {"GETDATE", 0, false, GetDate}, {"LEN", 1, true, Len}, {"ISNULL", 2, true, IsNull},
-    {"QX_UNACCENT", 1, true, Unaccent}, {"UPPER", 1, true, Upper}, {"LOWER", 1, true, Lower},
-    {"QX_ADD", 2, true, Add}, {"QX_DATEADD", 3, true, DateAdd}, {"QX_DATEDIFF", 3, true, DateDiff},
-    {"QX_DATEFORMAT", 2, true, DateFormat}, {"QX_DATEPARSE", 2, true, DateParse},
-    {"REPLICATE", 2, true, Replicate}, {"LIKE", 2, true, Like}, {"LIKE", 3, true, Like}};
+  struct Entry {
+    const char* Name;
+    int Args;
+    bool Deterministic;
+    Fn F;
+  };
+  static const Entry entries[] = {{"GETDATE", 0, false, GetDate},
+                                  {"LEN", 1, true, Len},
+                                  {"ISNULL", 2, true, IsNull},
+                                  {"QX_UNACCENT", 1, true, Unaccent},
+                                  {"UPPER", 1, true, Upper},
+                                  {"LOWER", 1, true, Lower},
+                                  {"QX_ADD", 2, true, Add},
+                                  {"QX_DATEADD", 3, true, DateAdd},
+                                  {"QX_DATEDIFF", 3, true, DateDiff},
+                                  {"QX_DATEFORMAT", 2, true, DateFormat},
+                                  {"QX_DATEPARSE", 2, true, DateParse},
+                                  {"REPLICATE", 2, true, Replicate},
+                                  {"LIKE", 2, true, Like},
+                                  {"LIKE", 3, true, Like}};
   bool ok = true;
   for (const Entry& e : entries) {
     const int flags = SQLITE_UTF8 | (e.Deterministic ? SQLITE_DETERMINISTIC : 0);
-    ok = sqlite3_create_function_v2(Db, e.Name, e.Args, flags, nullptr, e.F, nullptr, nullptr, nullptr) ==
-             SQLITE_OK && ok;
+    ok = sqlite3_create_function_v2(Db, e.Name, e.Args, flags, nullptr, e.F, nullptr, nullptr, nullptr) == SQLITE_OK &&
+         ok;
   }
   return ok;
 }
