@@ -14,6 +14,6 @@ CREATE OR REPLACE FUNCTION ROUND(DOUBLE PRECISION, INTEGER) RETURNS DOUBLE PRECI
   AS $$ SELECT round($1::numeric, $2)::double precision $$
   LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE;
 
--- "+" between two texts concatenates, as on the original server
+-- "+" between two texts concatenates, as SQL Server does
 CREATE OPERATOR + (LEFTARG = TEXT, RIGHTARG = TEXT, FUNCTION = textcat);
 -- @end

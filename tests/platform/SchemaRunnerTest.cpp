@@ -2,6 +2,7 @@
 #include "core/Exception.h"
 #include "db/SchemaRunner.h"
 #include "db/TDatabase.h"
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -173,6 +174,27 @@ TEST_P(SchemaRunner, StepsRunOnceInOrderAndAnAppliedStepNeverChanges)
   crlf.second.replace("\n", "\r\n");
   RunSchema(*Db, {a, crlf, c});
 
+  // a reworded comment is the same step; a database that recorded the whole text's sum
+  // keeps its step and gets the sum of the statements
+  QPair<QString, QByteArray> commented = b;
+  commented.second.prepend("-- the second value\n");
+  Db->Execute(QStringLiteral("UPDATE QXSCHEMAVERSION SET CHECKSUM = 'x' WHERE FILENAME = '10-c.sql'"), {});
+  RunSchema(*Db, {a, commented});
+  QPair<QString, QByteArray> recommented = b;
+  recommented.second.prepend("-- the value two\n");
+  RunSchema(*Db, {a, recommented});
+  EXPECT_THROW(RunSchema(*Db, {a, b, c}), ESchemaStepChanged);  // 10-c.sql recorded another text
+  Db->Execute(QStringLiteral(
+                  "UPDATE QXSCHEMAVERSION SET CHECKSUM = "
+                  "'e3b3984203c49f6681a69e379bcec28a57fa2a53e348b96b3a5a6dd569f91c75' WHERE FILENAME = '10-c.sql'"),
+              {});
+  EXPECT_THROW(RunSchema(*Db, {a, b, c}), ESchemaStepChanged);  // another step's earlier sum
+  Db->Execute(QStringLiteral("UPDATE QXSCHEMAVERSION SET CHECKSUM = ? WHERE FILENAME = '10-c.sql'"),
+              {TSqlValue{QString::fromLatin1(QCryptographicHash::hash(c.second, QCryptographicHash::Sha256).toHex()),
+                         ftString}});
+  RunSchema(*Db, {a, b, c});
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TA")), 2);
+
   QPair<QString, QByteArray> changed = b, later{QStringLiteral("11-d.sql"), "CREATE TABLE TD (ID INTEGER);\n"};
   changed.second = "INSERT INTO TA (ID) VALUES (3);\n";
   try {
@@ -206,6 +228,11 @@ TEST_P(SchemaRunner, UpgradesADatabaseMadeByTheFirstStep)
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM QXSCHEMAVERSION")), all.size());
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM GAUTOINC")), 0);
   EXPECT_EQ(Count(QStringLiteral("SELECT ID FROM ANTIGA")), 7);
+  // the platform step as it was recorded before its comments were reworded
+  Db->Execute(QStringLiteral("UPDATE QXSCHEMAVERSION SET CHECKSUM = "
+                             "'e3b3984203c49f6681a69e379bcec28a57fa2a53e348b96b3a5a6dd569f91c75' "
+                             "WHERE FILENAME = '00-platform.sql'"),
+              {});
   RunSchema(*Db, all);  // nothing left to do
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM QXSCHEMAVERSION")), all.size());
 }

@@ -53,11 +53,36 @@ bool EndsStatement(const QString& Line, QChar& Quote, QString& Dollar)
   return Quote.isNull() && Dollar.isEmpty() && last == u';';
 }
 
-// The text's SHA-256; line ends count as "\n" whatever the checkout made of them.
-QString Checksum(QByteArray Text)
+// The SHA-256 of the whole text, as databases recorded their steps before comments were
+// left out; line ends count as "\n" whatever the checkout made of them.
+QString TextChecksum(QByteArray Text)
 {
   Text.replace("\r\n", "\n");
   return QString::fromLatin1(QCryptographicHash::hash(Text, QCryptographicHash::Sha256).toHex());
+}
+
+// The sum of a step's statements: lines that hold only a comment do not count (the "-- @"
+// backend markers do), so that rewording a comment never changes a step.
+QString Checksum(const QByteArray& Text)
+{
+  QByteArray kept;
+  for (const QByteArray& line : Text.split('\n')) {
+    const QByteArray t = line.trimmed();
+    if (t.startsWith("--") && !t.startsWith("-- @"))
+      continue;
+    kept += line;
+    kept += '\n';
+  }
+  return TextChecksum(kept);
+}
+
+// Whole-text sums of steps whose comments were reworded after they landed.
+bool RewordedStep(const QString& File, const QString& Recorded)
+{
+  static const QHash<QString, QString> reworded = {
+      {QStringLiteral("00-platform.sql"),
+       QStringLiteral("e3b3984203c49f6681a69e379bcec28a57fa2a53e348b96b3a5a6dd569f91c75")}};
+  return reworded.value(File) == Recorded;
 }
 
 // The checksums recorded, by step.
@@ -145,11 +170,19 @@ void RunSchema(TDatabase& Database, const QList<QPair<QString, QByteArray>>& Fil
 
   // every applied step must be as it was applied before any step runs
   QHash<QString, QString> applied = AppliedSteps(Database);
+  QList<QPair<QString, QString>> resums;
   for (const auto& [file, text] : steps) {
     const auto it = applied.constFind(file);
-    if (it != applied.constEnd() && *it != Checksum(text))
+    if (it == applied.constEnd() || *it == Checksum(text))
+      continue;
+    if (*it != TextChecksum(text) && !RewordedStep(file, *it))
       throw ESchemaStepChanged(file);
+    resums << QPair<QString, QString>{file, Checksum(text)};
   }
+  // steps recorded by their whole text get the sum of their statements
+  for (const auto& [file, sum] : resums)
+    Database.Execute(QStringLiteral("UPDATE QXSCHEMAVERSION SET CHECKSUM = ? WHERE FILENAME = ?"),
+                     {TSqlValue{sum, ftString}, TSqlValue{file, ftString}});
 
   for (const auto& [file, text] : steps) {
     if (applied.contains(file))

@@ -20,10 +20,11 @@ struct TSchemaStatement {
 QList<TSchemaStatement> SchemaStatements(const QByteArray& Text, const QString& BackendTag);
 
 // Applies the schema steps (file name, text) in name order. Each step runs once: the table
-// QXSCHEMAVERSION records the steps applied (FILENAME, CHECKSUM of the text, APPLIED). A step
+// QXSCHEMAVERSION records the steps applied (FILENAME, CHECKSUM of its statements, APPLIED; lines
+// holding only a comment do not count). A step
 // not yet applied runs whole in one transaction, so that a failure leaves the database as it
 // was and raises the error with the file name and line. A step is never edited after it has
-// landed: one already applied whose text differs raises ESchemaStepChanged before anything
+// landed: one already applied whose statements differ raises ESchemaStepChanged before anything
 // runs. Steps recorded by the database that the list does not hold are left alone.
 void RunSchema(TDatabase& Database, const QList<QPair<QString, QByteArray>>& Files);
 
