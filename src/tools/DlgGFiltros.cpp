@@ -6,6 +6,7 @@
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "QXSCopyRecord.h"
+#include "QXSParam.h"
 #include "QXSUserSetup.h"
 #include "core/Exception.h"
 #include "db/TDBDataSet.h"
@@ -78,9 +79,9 @@ int NextCondicaoId(TDatabase* Database, int CodColigada)
   const QString code = QStringLiteral("GCONDICAO");
   TQXSAutoInc* counter = QXSAutoInc();
   int id = counter->NextValueFor(CodColigada, QStringLiteral("G"), code);
-  const int stored =
-      ExecSQLValorDB(Database, QStringLiteral("SELECT MAX(ID) FROM GCONDICAO WHERE CODCOLIGADA = :1 "), {CodColigada}, 0)
-          .toInt();
+  const int stored = ExecSQLValorDB(Database, QStringLiteral("SELECT MAX(ID) FROM GCONDICAO WHERE CODCOLIGADA = :1 "),
+                                    {CodColigada}, 0)
+                         .toInt();
   if (id <= stored)
     id = counter->NextValueEx(CodColigada, QStringLiteral("G"), code, stored + 1);
   return id;
@@ -123,8 +124,9 @@ TDlgGFiltros::TDlgGFiltros(TDlgFiltro* Filtro, QWidget* Parent) : TForm(Parent),
   btnRenomear = AddButton(this, panel, "btnRenomear", QStringLiteral("Renomear"));
   btnExcluir = AddButton(this, panel, "btnExcluir", QStringLiteral("Excluir"));
   btnCopiar = AddButton(this, panel, "btnCopiar", QStringLiteral("Copiar Filtro"));
-  btnVerFiltro = AddButton(this, panel, "btnVerFiltro",
-                           Filtro->TipoRelatorio.isEmpty() ? QStringLiteral("&Ver Filtro") : QStringLiteral("&Ver Select"));
+  btnVerFiltro =
+      AddButton(this, panel, "btnVerFiltro",
+                Filtro->TipoRelatorio.isEmpty() ? QStringLiteral("&Ver Filtro") : QStringLiteral("&Ver Select"));
   btnReferencias = AddButton(this, panel, "btnReferencias", QString::fromUtf8("Referências"));
   btnRelatorio = AddButton(this, panel, "btnRelatorio", QString::fromUtf8("Relatório"));
   btnConfig = AddButton(this, panel, "btnConfig", Filtro->CaptionBotaoConfig);
@@ -144,12 +146,18 @@ TDlgGFiltros::TDlgGFiltros(TDlgFiltro* Filtro, QWidget* Parent) : TForm(Parent),
   mnGlobal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
 
   const std::pair<QPushButton*, void (TDlgGFiltros::*)()> handlers[] = {
-      {btnOk, &TDlgGFiltros::OkClick},           {btnAplicar, &TDlgGFiltros::AplicarClick},
-      {btnTodos, &TDlgGFiltros::TodosClick},     {btnNovo, &TDlgGFiltros::NovoClick},
-      {btnEditar, &TDlgGFiltros::EditarClick},   {btnRenomear, &TDlgGFiltros::RenomearClick},
-      {btnExcluir, &TDlgGFiltros::ExcluirClick}, {btnCopiar, &TDlgGFiltros::CopiarClick},
-      {btnVerFiltro, &TDlgGFiltros::VerFiltroClick}, {btnReferencias, &TDlgGFiltros::ReferenciasClick},
-      {btnRelatorio, &TDlgGFiltros::RelatorioClick}, {btnFechar, &TDlgGFiltros::FecharClick},
+      {btnOk, &TDlgGFiltros::OkClick},
+      {btnAplicar, &TDlgGFiltros::AplicarClick},
+      {btnTodos, &TDlgGFiltros::TodosClick},
+      {btnNovo, &TDlgGFiltros::NovoClick},
+      {btnEditar, &TDlgGFiltros::EditarClick},
+      {btnRenomear, &TDlgGFiltros::RenomearClick},
+      {btnExcluir, &TDlgGFiltros::ExcluirClick},
+      {btnCopiar, &TDlgGFiltros::CopiarClick},
+      {btnVerFiltro, &TDlgGFiltros::VerFiltroClick},
+      {btnReferencias, &TDlgGFiltros::ReferenciasClick},
+      {btnRelatorio, &TDlgGFiltros::RelatorioClick},
+      {btnFechar, &TDlgGFiltros::FecharClick},
       {btnConfig, &TDlgGFiltros::ConfigClick},
   };
   for (const auto& [button, handler] : handlers)
@@ -171,8 +179,9 @@ TDlgGFiltros::~TDlgGFiltros() = default;
 
 QString TDlgGFiltros::RowCondition() const
 {
-  return QStringLiteral("GFILTROS.CONVERTIDO = 'W32' AND GFILTROS.CODCOLIGADA = %1 AND GFILTROS.CODAPLICACAO = %2 AND "
-                        "GFILTROS.TABELA = %3")
+  return QStringLiteral(
+             "GFILTROS.CONVERTIDO = 'W32' AND GFILTROS.CODCOLIGADA = %1 AND GFILTROS.CODAPLICACAO = %2 AND "
+             "GFILTROS.TABELA = %3")
       .arg(FFiltro->CodColigada.toInt())
       .arg(Quoted(FFiltro->CodAplicacao), Quoted(FFiltro->TableInSelect));
 }
@@ -217,9 +226,10 @@ void TDlgGFiltros::DoShow()
 void TDlgGFiltros::LoadList()
 {
   const QString focused = Focused();
-  QString sql = QStringLiteral("SELECT GFILTROS.CODCOLIGADA, GFILTROS.ID, GFILTROS.CODAPLICACAO, GFILTROS.TABELA, "
-                               "GFILTROS.DESCRICAO, GFILTROS.CODUSUARIO, GFILTROS.CONVERTIDO FROM GFILTROS WHERE "
-                               "GFILTROS.CODCOLIGADA = :1 AND GFILTROS.CODAPLICACAO = :2 AND GFILTROS.TABELA = :3");
+  QString sql = QStringLiteral(
+      "SELECT GFILTROS.CODCOLIGADA, GFILTROS.ID, GFILTROS.CODAPLICACAO, GFILTROS.TABELA, "
+      "GFILTROS.DESCRICAO, GFILTROS.CODUSUARIO, GFILTROS.CONVERTIDO FROM GFILTROS WHERE "
+      "GFILTROS.CODCOLIGADA = :1 AND GFILTROS.CODAPLICACAO = :2 AND GFILTROS.TABELA = :3");
   QVariantList values{FFiltro->CodColigada.toInt(), FFiltro->CodAplicacao, FFiltro->TableInSelect};
   if (UserMode == umUser) {
     sql += QStringLiteral(" AND GFILTROS.CODUSUARIO = :4");
@@ -308,9 +318,8 @@ void TDlgGFiltros::Refocus(int Row)
 
 QString TDlgGFiltros::GetIdFiltro(const QString& Descricao)
 {
-  const QString base =
-      QStringLiteral("SELECT ID FROM GFILTROS(nolock) WHERE ") + RowCondition() +
-      QStringLiteral(" AND ( DESCRICAO  = :Descricaodofiltro  ) AND ");
+  const QString base = QStringLiteral("SELECT ID FROM GFILTROS(nolock) WHERE ") + RowCondition() +
+                       QStringLiteral(" AND ( DESCRICAO  = :Descricaodofiltro  ) AND ");
   QVariant v = ExecSQLValorDB(FDatabase, base + QStringLiteral("CODUSUARIO = :Usuario"), {Descricao, User}, QVariant());
   if (v.isNull())
     v = ExecSQLValorDB(FDatabase, base + QStringLiteral("CODUSUARIO IS Null"), {Descricao}, QVariant());
@@ -334,11 +343,10 @@ bool TDlgGFiltros::DeleteFiltro(int Id)
   try {
     FDatabase->StartTransaction();
     try {
-      ExecSQLCommandDB(FDatabase,
-                       QStringLiteral("DELETE FROM GCONDICAO WHERE (CODCOLIGADA = :1) AND (IDFILTRO = :2)"),
+      ExecSQLCommandDB(FDatabase, QStringLiteral("DELETE FROM GCONDICAO WHERE (CODCOLIGADA = :1) AND (IDFILTRO = :2)"),
                        {FFiltro->CodColigada.toInt(), Id});
-      ExecSQLCommandDB(FDatabase,
-                       QStringLiteral("DELETE FROM GFILTROS WHERE %1 AND (ID = :1)").arg(RowCondition()), {Id});
+      ExecSQLCommandDB(FDatabase, QStringLiteral("DELETE FROM GFILTROS WHERE %1 AND (ID = :1)").arg(RowCondition()),
+                       {Id});
       FDatabase->Commit();
     } catch (...) {
       FDatabase->Rollback();
@@ -388,8 +396,9 @@ void TDlgGFiltros::NovoClick()
                       QStringLiteral("W32"), QStringLiteral("%1-%2").arg(id).arg(FFiltro->CodColigada)});
   } catch (const Exception&) {
     LoadList();
-    throw Exception(QString::fromUtf8("Já existe um filtro com este nome.\rA lista de filtros será atualizada.\rTente "
-                                      "inserir um filtro novamente."));
+    throw Exception(
+        QString::fromUtf8("Já existe um filtro com este nome.\rA lista de filtros será atualizada.\rTente "
+                          "inserir um filtro novamente."));
   }
   auto* item = new QTreeWidgetItem(lvFiltros, {descricao});
   item->setData(0, Qt::UserRole, id);
@@ -407,8 +416,9 @@ void TDlgGFiltros::EditarClick()
   const QString descricao = Focused();
   if (descricao.isEmpty())
     throw Exception(kNenhum);
-  QString sql = QStringLiteral("SELECT ID FROM GFILTROS(NOLOCK) WHERE \rCODCOLIGADA = :1 AND CODAPLICACAO = :2 AND "
-                               "\rTABELA = :3 AND DESCRICAO = :4\r");
+  QString sql = QStringLiteral(
+      "SELECT ID FROM GFILTROS(NOLOCK) WHERE \rCODCOLIGADA = :1 AND CODAPLICACAO = :2 AND "
+      "\rTABELA = :3 AND DESCRICAO = :4\r");
   QVariantList values{FFiltro->CodColigada.toInt(), FFiltro->CodAplicacao, FFiltro->TableInSelect, descricao};
   if (UserMode == umUser) {
     sql += QStringLiteral("AND (CODUSUARIO = :5)");
@@ -459,8 +469,9 @@ void TDlgGFiltros::RenomearClick()
   if (atual.isEmpty())
     throw Exception(kNenhum);
   if (IsReferenced(atual))
-    throw Exception(QString::fromUtf8("Não é possível renomear este filtro.\r Existe uma ou mais referências deste "
-                                      "filtro em outro filtro."));
+    throw Exception(
+        QString::fromUtf8("Não é possível renomear este filtro.\r Existe uma ou mais referências deste "
+                          "filtro em outro filtro."));
   QString nome = atual;
   for (;;) {
     if (!InputQuery(QStringLiteral("Renomear Filtro"), QStringLiteral("Filtro %1").arg(atual), nome))
@@ -507,8 +518,9 @@ void TDlgGFiltros::ExcluirClick()
     throw Exception(QString::fromUtf8("Não existe nenhum filtro para ser excluido"));
   const int row = lvFiltros->indexOfTopLevelItem(it);
   if (IsReferenced(it->text(0)))
-    throw Exception(QString::fromUtf8("Não foi possível excluir este filtro.\rExiste uma ou mais referências deste "
-                                      "filtro em outro filtro."));
+    throw Exception(
+        QString::fromUtf8("Não foi possível excluir este filtro.\rExiste uma ou mais referências deste "
+                          "filtro em outro filtro."));
   const bool ok = DeleteFiltro(it->data(0, Qt::UserRole).toInt());
   if (!ok)
     MessageDlg(QString::fromUtf8("Não foi possível excluir este filtro!\rÉ possível que ele tenha sido "
@@ -527,8 +539,18 @@ void TDlgGFiltros::CopiarClick()
   if (origem.isEmpty())
     throw Exception(QString::fromUtf8("Selecione um filtro para a cópia!"));
   if (QXSApplication()->IsSupervisor()) {
-    const int r = MessageDlg(QString::fromUtf8("A cópia de filtros será para a coligada atual?"), mtConfirmation,
-                             mbYes | mbNo);
+    const int r =
+        MessageDlg(QString::fromUtf8("A cópia de filtros será para a coligada atual?"), mtConfirmation, mbYes | mbNo);
+    if (r == mrNo) {
+      std::unique_ptr<TfQXSCopy> copy(new TfQXSCopy(this));
+      copy->Database = FDatabase;
+      copy->CopyEvent = [this](QObject*, int From, int To, bool All, bool Overwrite) {
+        CopyToCompany(From, To, Overwrite, All);
+      };
+      copy->CarregaColigadasPermitidas();
+      LoadList();
+      return;
+    }
     if (r != mrYes)
       return;
   }
@@ -580,6 +602,76 @@ void TDlgGFiltros::CopiarClick()
   }
   ShowMessage(QStringLiteral("Filtro copiado com sucesso!"));
   LoadList();
+}
+
+void TDlgGFiltros::CopyToCompany(int Source, int Dest, bool Overwrite, bool All)
+{
+  QList<QTreeWidgetItem*> entries;
+  if (All)
+    for (int i = 0; i < lvFiltros->topLevelItemCount(); ++i)
+      entries << lvFiltros->topLevelItem(i);
+  else if (QTreeWidgetItem* it = lvFiltros->currentItem(); it && it->isSelected())
+    entries << it;
+  TDatabase* db = QXSApplication()->Database() ? static_cast<TDatabase*>(QXSApplication()->Database()) : FDatabase;
+  const QString logged = QXSApplication()->GetCodUsuario().isEmpty() ? User : QXSApplication()->GetCodUsuario();
+  for (QTreeWidgetItem* entry : entries) {
+    lvFiltros->setCurrentItem(entry);
+    entry->setSelected(true);
+    const QString descricao = entry->text(0);
+    auto there = OpenSQLQueryDB(db,
+                                QStringLiteral("SELECT Id,UPPER(CodUsuario) FROM GFILTROS\rWHERE CodColigada = :1 AND "
+                                               "CodAplicacao = :2\rAND Tabela = :3 AND UPPER(Descricao) = :4"),
+                                {Dest, FFiltro->CodAplicacao, FFiltro->TableInSelect, descricao.toUpper()});
+    int destino = 0;
+    if (there->Eof()) {
+      destino = NextFiltroId(db->DatabaseName, QString::number(Dest));
+    } else {
+      TField* usuario = there->Fields()->Fields(1);
+      if (!Overwrite || (!usuario->IsNull() && !usuario->AsString().isEmpty() &&
+                         usuario->AsString().compare(logged, Qt::CaseInsensitive) != 0))
+        continue;
+      destino = there->Fields()->Fields(0)->AsInteger();
+    }
+    const int fonte = entry->data(0, Qt::UserRole).toInt();
+    try {
+      const int linhas = ExecSQLValorDB(db,
+                                        QStringLiteral("SELECT COUNT(*) FROM GCONDICAO WHERE CODCOLIGADA = :1 AND "
+                                                       "IDFILTRO = :2"),
+                                        {Source, fonte}, 0)
+                             .toInt();
+      QList<int> ids;
+      for (int i = 0; i < linhas; ++i)
+        ids << NextCondicaoId(db, Dest);
+      db->StartTransaction();
+      try {
+        auto f = OpenSQLQueryDB(db, QStringLiteral("SELECT * FROM GFILTROS WHERE CODCOLIGADA = :1 AND ID = :2"),
+                                {Source, fonte});
+        TQXSCopyRecord copiaF(f.get(), QStringLiteral("CODCOLIGADA;ID"), QStringLiteral("GFILTROS"), db);
+        copiaF.CopyInto(QStringLiteral("CODCOLIGADA;ID"), {Dest, destino}, true);
+        ExecSQLCommandDB(db, QStringLiteral("DELETE FROM GCONDICAO WHERE CODCOLIGADA =:1 AND IDFILTRO =:2"),
+                         {Dest, destino});
+        auto c = OpenSQLQueryDB(db,
+                                QStringLiteral("SELECT * FROM GCONDICAO WHERE CODCOLIGADA = :1\rAND IDFILTRO = :2 "
+                                               "ORDER BY ID"),
+                                {Source, fonte});
+        TQXSCopyRecord copiaC(c.get(), QStringLiteral("CODCOLIGADA;IDFILTRO;ID"), QStringLiteral("GCONDICAO"), db);
+        for (int i = 0; !c->Eof(); c->Next(), ++i) {
+          if (i >= ids.size())
+            throw Exception(QStringLiteral("Erro ao copiar filtro!"));
+          copiaC.Insert(QStringLiteral("CODCOLIGADA;IDFILTRO;ID"), {Dest, destino, ids.at(i)});
+        }
+        db->Commit();
+      } catch (...) {
+        db->Rollback();
+        throw;
+      }
+    } catch (const Exception&) {
+      throw Exception(QStringLiteral("Erro ao copiar filtros para a coligada %1!").arg(Dest));
+    }
+    if (!All)
+      break;
+  }
+  ShowMessage(QString::fromUtf8("Cópia para a coligada %1 finalizada!").arg(Dest));
 }
 
 void TDlgGFiltros::PopupOpening()
@@ -667,8 +759,9 @@ void TDlgGFiltros::RelatorioClick()
 {
   TDataSet* data = FFiltro->DataSet();
   if (data && (data->State() == dsEdit || data->State() == dsInsert)) {
-    ShowMessage(QString::fromUtf8("Neste momento não será possível executar o relatório,\rem função de inclusões ou "
-                                  "alterações que estão sendo processadas."));
+    ShowMessage(
+        QString::fromUtf8("Neste momento não será possível executar o relatório,\rem função de inclusões ou "
+                          "alterações que estão sendo processadas."));
     return;
   }
   const QString d = Focused();
@@ -706,8 +799,9 @@ void TDlgGFiltros::Apply(int Kind)
   Outcome = Kind;
   TDataSet* data = FFiltro->DataSet();
   if (data && (data->State() == dsEdit || data->State() == dsInsert)) {
-    ShowMessage(QString::fromUtf8("Neste momento não será possível aplicar o filtro, em função\rde inclusões ou "
-                                  "alterações que estão sendo processadas."));
+    ShowMessage(
+        QString::fromUtf8("Neste momento não será possível aplicar o filtro, em função\rde inclusões ou "
+                          "alterações que estão sendo processadas."));
     return;
   }
   Descricao.clear();

@@ -71,6 +71,10 @@ public:
   // Runs the condition builder of a filter; tests replace it.
   std::function<int(TDlgMontaSql* Builder, const QString& Id)> RunBuilder;
 
+  // Copies the selected filter (or, with All, every listed one) with its conditions into
+  // company Dest; an existing filter of the same name is kept unless Overwrite.
+  void CopyToCompany(int Source, int Dest, bool Overwrite, bool All);
+
   QString GetIdFiltro(const QString& Descricao);
   bool IsReferenced(const QString& Descricao);
   bool DeleteFiltro(int Id);

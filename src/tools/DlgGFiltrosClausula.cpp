@@ -14,16 +14,19 @@
 namespace {
 
 bool GcIsText(int T) { return T == ftString || T == ftFixedChar || T == ftWideString; }
-bool GcIsInteger(int T) { return T == ftSmallint || T == ftInteger || T == ftWord || T == ftLargeint || T == ftAutoInc; }
+bool GcIsInteger(int T)
+{
+  return T == ftSmallint || T == ftInteger || T == ftWord || T == ftLargeint || T == ftAutoInc;
+}
 bool GcIsDecimal(int T) { return T == ftFloat || T == ftCurrency || T == ftBCD; }
 bool GcIsDate(int T) { return T == ftDate || T == ftDateTime; }
 
 // The operators a comparison may carry; anything else never reaches the SQL.
 bool GcValidOperator(const QString& Op)
 {
-  static const QStringList ops = {QStringLiteral("="),       QStringLiteral("<>"),         QStringLiteral(">"),
-                                  QStringLiteral("<"),       QStringLiteral(">="),         QStringLiteral("<="),
-                                  QStringLiteral("LIKE"),    QStringLiteral("NOT LIKE"),   QStringLiteral("IS NULL"),
+  static const QStringList ops = {QStringLiteral("="),          QStringLiteral("<>"),       QStringLiteral(">"),
+                                  QStringLiteral("<"),          QStringLiteral(">="),       QStringLiteral("<="),
+                                  QStringLiteral("LIKE"),       QStringLiteral("NOT LIKE"), QStringLiteral("IS NULL"),
                                   QStringLiteral("IS NOT NULL")};
   return ops.contains(Op);
 }
@@ -129,7 +132,8 @@ QString TDlgGFiltros::BuildCondition(TDataSet* DataSet, const QString& Campo, co
     TField* f = DataSet ? DataSet->FindField(Campo) : nullptr;
     if (!f)
       throw GcInvalid(Campo, Operador, Valor);
-    return QStringLiteral("(%1 %2 (%3))").arg(GetColumnName(DataSet, Campo), op, GetSentenceSQL(f, Valor.trimmed(), true));
+    return QStringLiteral("(%1 %2 (%3))")
+        .arg(GetColumnName(DataSet, Campo), op, GetSentenceSQL(f, Valor.trimmed(), true));
   }
   const QString first = BuildComparison(DataSet, Campo, Operador, Valor);
   if (!Operador2.trimmed().isEmpty())
@@ -150,7 +154,8 @@ QString TDlgGFiltros::BuildComparison(TDataSet* DataSet, const QString& Field, c
     const QString column = GetColumnName(DataSet, Field);
     if (op == QLatin1String("IS NULL") || op == QLatin1String("IS NOT NULL"))
       return QStringLiteral("%1 %2").arg(column, op);
-    if (Value.isEmpty() && (GcIsText(type) || GcIsDate(type)) && (op == QLatin1String("=") || op == QLatin1String("<>")))
+    if (Value.isEmpty() && (GcIsText(type) || GcIsDate(type)) &&
+        (op == QLatin1String("=") || op == QLatin1String("<>")))
       return QStringLiteral("%1 %2").arg(column, op == QLatin1String("=") ? QStringLiteral("IS NULL")
                                                                           : QStringLiteral("IS NOT NULL"));
     QString value = MapComplementValue(Field, Value);
@@ -228,11 +233,12 @@ QString TDlgGFiltros::MapComplementValue(const QString& Field, const QString& Va
 
 QString TDlgGFiltros::GetSentenceSQL(TField* Field, const QString& Code, bool Qualify)
 {
-  const QVariant v = ExecSQLValorDB(FDatabase,
-                                    QStringLiteral("select SENTENCA from GCONSSQL(NOLOCK) where CODCOLIGADA IN (0, "
-                                                   ":CODCOLIGADA) and APLICACAO = :APLICACAO and CODSENTENCA = "
-                                                   ":CODSENTENCA "),
-                                    {QXSApplication()->GetCodColigada(), QXSApplication()->GetCodSistema(), Code}, QVariant());
+  const QVariant v =
+      ExecSQLValorDB(FDatabase,
+                     QStringLiteral("select SENTENCA from GCONSSQL(NOLOCK) where CODCOLIGADA IN (0, "
+                                    ":CODCOLIGADA) and APLICACAO = :APLICACAO and CODSENTENCA = "
+                                    ":CODSENTENCA "),
+                     {QXSApplication()->GetCodColigada(), QXSApplication()->GetCodSistema(), Code}, QVariant());
   if (v.isNull())
     throw Exception(QString::fromUtf8("Sentença SQL \"%1\" não encontrada.").arg(Code));
   QString sql = v.toString();

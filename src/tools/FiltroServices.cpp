@@ -7,6 +7,7 @@
 #include "QXSViewServices.h"
 #include "db/TDataSet.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 
 namespace {
@@ -15,13 +16,23 @@ class FsDialogHost : public TFilterDialogHost {
 public:
   TResult Execute(TDlgFiltro* Filtro, QString& Clausula, QString& FilterName, int& IdFiltro) override
   {
+    // a window left open by this component is brought forward instead of a second one
+    if (TDlgGFiltros* open = FOpen.value(Filtro)) {
+      open->raise();
+      open->activateWindow();
+      Clausula.clear();
+      return frClosed;
+    }
     auto* dialog = new TDlgGFiltros(Filtro);
     dialog->UserMode = Filtro->UserMode;
     dialog->User = Filtro->User;
     if (Filtro->DialogStyle == dsStayOnTop) {
-      // applies through OnApplyfilter while it stays open
+      // applies through OnApplyfilter while it stays open; goes with its component
       dialog->SetFormStyle(fsStayOnTop);
       dialog->setAttribute(Qt::WA_DeleteOnClose);
+      FOpen.insert(Filtro, dialog);
+      QObject::connect(Filtro, &QObject::destroyed, dialog, [dialog] { delete dialog; });
+      QObject::connect(dialog, &QObject::destroyed, [this, Filtro] { FOpen.remove(Filtro); });
       dialog->Show();
       Clausula.clear();
       return frClosed;
@@ -48,6 +59,9 @@ public:
     dialog.Tag = -1;
     return dialog.BuildClausula(IdFiltro);
   }
+
+private:
+  QHash<TDlgFiltro*, QPointer<TDlgGFiltros>> FOpen;
 };
 
 class FsQueryServices : public TQueryServices {

@@ -116,11 +116,12 @@ private:
 
   int FilterByName(const QString& Descricao)
   {
-    const QString base =
-        QStringLiteral("SELECT ID FROM GFILTROS WHERE CONVERTIDO = 'W32' AND CODCOLIGADA = :1 AND CODAPLICACAO = :2 "
-                       "AND TABELA = :3 AND DESCRICAO = :4 AND ");
+    const QString base = QStringLiteral(
+        "SELECT ID FROM GFILTROS WHERE CONVERTIDO = 'W32' AND CODCOLIGADA = :1 AND CODAPLICACAO = :2 "
+        "AND TABELA = :3 AND DESCRICAO = :4 AND ");
     const QVariantList values{FuColigada(), QXSApplication()->GetCodSistema(), FTabela, Descricao};
-    QVariant v = ExecSQLValor(base + QStringLiteral("CODUSUARIO = :5"), values + QVariantList{kFuRestricao}, QVariant());
+    QVariant v =
+        ExecSQLValor(base + QStringLiteral("CODUSUARIO = :5"), values + QVariantList{kFuRestricao}, QVariant());
     if (v.isNull())
       v = ExecSQLValor(base + QStringLiteral("CODUSUARIO IS NULL"), values, QVariant());
     return v.isNull() ? -1 : v.toInt();
@@ -156,7 +157,8 @@ private:
             : c == QLatin1Char('_') ? QStringLiteral(".")
                                     : QRegularExpression::escape(QString(c));
     return QRegularExpression(QStringLiteral("^") + re + QStringLiteral("$"),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption)
+                              QRegularExpression::CaseInsensitiveOption |
+                                  QRegularExpression::DotMatchesEverythingOption)
         .match(Text)
         .hasMatch();
   }

@@ -15,8 +15,7 @@ TRestrictionDataSetFinder SetRestrictionDataSetFinder(TRestrictionDataSetFinder 
 // fields when no data set is registered for the table; Error receives why a restriction
 // could not be built.
 void GetFiltroRestricaoUsuario(const QString& Tabela, bool UseOrigin, const QString& DateFormat, QString& Clause,
-                               const QString& User = QString(), TDataSet* DataSet = nullptr,
-                               QString* Error = nullptr);
+                               const QString& User = QString(), TDataSet* DataSet = nullptr, QString* Error = nullptr);
 // Raises unless the current record of DataSet meets the user's restriction of the table
 // (Message, when given, is the text raised).
 void ValidaFiltroUsuario(const QString& Tabela, TDataSet* DataSet, const QString& Message = QString());

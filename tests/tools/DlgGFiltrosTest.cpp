@@ -23,8 +23,9 @@ protected:
   {
     SessionDbTest::SetUp();
     qxui::App();
-    Exec(S("CREATE TABLE TLOTE (CODCOLIGADA SMALLINT, NUMERO INTEGER, NOME VARCHAR(40), PRECO NUMERIC(15,4), "
-           "DATA DATE, ATIVO SMALLINT)"));
+    Exec(
+        S("CREATE TABLE TLOTE (CODCOLIGADA SMALLINT, NUMERO INTEGER, NOME VARCHAR(40), PRECO NUMERIC(15,4), "
+          "DATA DATE, ATIVO SMALLINT)"));
     Exec(S("INSERT INTO TLOTE VALUES (1, 1, 'Um', 1.5, '2024-03-15', 1)"));
     Exec(S("INSERT INTO TLOTE VALUES (1, 2, 'Dois', 2.5, '2024-03-16', 0)"));
     UsuarioAtual.CodUsuario = S("ANA");
@@ -72,10 +73,7 @@ protected:
       return S("ERRO: ") + E.Message();
     }
   }
-  int Linhas(const QString& Condicao)
-  {
-    return Valor(S("SELECT COUNT(*) FROM TLOTE WHERE ") + Condicao).toInt();
-  }
+  int Linhas(const QString& Condicao) { return Valor(S("SELECT COUNT(*) FROM TLOTE WHERE ") + Condicao).toInt(); }
   TDlgFiltro Filtro;
   TDataSource Fonte;
   std::unique_ptr<TQXSQuery> Dados;
@@ -144,24 +142,19 @@ TEST_P(StoredFilters, ValuesNeverBecomeSql)
     const char* Op;
     const char* Valor;
   } recusados[] = {
-      {"NUMERO", "=", "1 OR 1=1"},
-      {"NUMERO", "=", "1; DROP TABLE TLOTE"},
-      {"PRECO", "=", "1 OR 1=1"},
-      {"PRECO", ">", "0) OR (1=1"},
-      {"DATA", "=", "x' OR '1'='1"},
-      {"DATA", "LIKE", "15/03/2024"},
-      {"NOME", "= 1 OR 1=1", "a"},
-      {"NOME", "OR", "a"},
-      {"CAMPOQUENAOEXISTE", "=", "1"},
-      {"NOME); DELETE FROM TLOTE; --", "=", "1"},
+      {"NUMERO", "=", "1 OR 1=1"},     {"NUMERO", "=", "1; DROP TABLE TLOTE"},
+      {"PRECO", "=", "1 OR 1=1"},      {"PRECO", ">", "0) OR (1=1"},
+      {"DATA", "=", "x' OR '1'='1"},   {"DATA", "LIKE", "15/03/2024"},
+      {"NOME", "= 1 OR 1=1", "a"},     {"NOME", "OR", "a"},
+      {"CAMPOQUENAOEXISTE", "=", "1"}, {"NOME); DELETE FROM TLOTE; --", "=", "1"},
   };
   int id = 200;
   for (const Caso& c : recusados) {
     ++id;
     Filtra(id, qPrintable(QStringLiteral("F%1").arg(id)));
     Condicao(id, id, c.Campo, c.Op, c.Valor);
-    EXPECT_TRUE(Clausula(id).startsWith(S("ERRO: Condição inválida no filtro:"))) << c.Campo << " " << c.Op << " "
-                                                                                 << c.Valor;
+    EXPECT_TRUE(Clausula(id).startsWith(S("ERRO: Condição inválida no filtro:")))
+        << c.Campo << " " << c.Op << " " << c.Valor;
   }
   // a text value stays one quoted literal
   Filtra(300, "Texto");
@@ -203,10 +196,12 @@ TEST_P(StoredFilters, ReferencesToOtherFilters)
 
 TEST_P(StoredFilters, SentencesOfInConditions)
 {
-  Exec(S("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, SENTENCA) VALUES (0, 'T', 'UM', 'SELECT "
-         "NUMERO FROM TLOTE WHERE NOME = ''Um''')"));
-  Exec(S("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, SENTENCA) VALUES (0, 'T', 'DOIS', 'SELECT "
-         "NUMERO, NOME FROM TLOTE')"));
+  Exec(
+      S("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, SENTENCA) VALUES (0, 'T', 'UM', 'SELECT "
+        "NUMERO FROM TLOTE WHERE NOME = ''Um''')"));
+  Exec(
+      S("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, SENTENCA) VALUES (0, 'T', 'DOIS', 'SELECT "
+        "NUMERO, NOME FROM TLOTE')"));
   Filtra(1, "In");
   Condicao(1, 1, "NUMERO", "IN", " UM ");
   EXPECT_EQ(Clausula(1), S("((NUMERO IN (SELECT NUMERO FROM TLOTE WHERE NOME = 'Um')))"));
@@ -318,6 +313,49 @@ TEST_P(StoredFilters, DialogRoundTrip)
   EXPECT_EQ(d.Clausula, S("((NUMERO = 2))"));
   EXPECT_EQ(d.IdEscolhido, 4);
   EXPECT_EQ(Linhas(d.Clausula), 1);
+}
+
+TEST_P(StoredFilters, CopyIntoAnotherCompany)
+{
+  Filtra(1, "A");
+  Condicao(1, 1, "NUMERO", "=", "1");
+  Condicao(1, 2, "NOME", "=", "x");
+  Filtra(2, "B");
+  Condicao(2, 3, "NUMERO", "=", "2");
+  Filtra(3, "C");
+  Exec(
+      S("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, CONVERTIDO) VALUES "
+        "(2, 5, 'T', 'TLOTE', 'a', 'ana', 'W32')"));
+  Exec(
+      S("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, CONVERTIDO) VALUES "
+        "(2, 6, 'T', 'TLOTE', 'C', 'BIA', 'W32')"));
+  Exec(
+      S("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR) VALUES (2, 5, 1, 1, "
+        "'NUMERO', '=', '9')"));
+  auto linhas = [&](int Id) {
+    return Valor(S("SELECT COUNT(*) FROM GCONDICAO WHERE CODCOLIGADA = 2 AND IDFILTRO = :1"), {Id}).toInt();
+  };
+  qxui::Script script;
+  TDlgGFiltros d(&Filtro);
+  d.User = S("ANA");
+  d.LoadList();
+  // keeps what the destination has; copies what it lacks
+  script.Answer(mrOk, S("Cópia para a coligada 2 finalizada!"));
+  d.CopyToCompany(1, 2, false, true);
+  EXPECT_EQ(linhas(5), 1);
+  const int b = Valor(S("SELECT ID FROM GFILTROS WHERE CODCOLIGADA = 2 AND DESCRICAO = 'B'")).toInt();
+  EXPECT_GT(b, 6);
+  EXPECT_EQ(linhas(b), 1);
+  // overwrites the user's own, never another user's
+  script.Answer(mrOk, S("Cópia para a coligada 2 finalizada!"));
+  d.CopyToCompany(1, 2, true, true);
+  EXPECT_EQ(linhas(5), 2);
+  EXPECT_EQ(Valor(S("SELECT DESCRICAO FROM GFILTROS WHERE CODCOLIGADA = 2 AND ID = 5")).toString(), S("A"));
+  EXPECT_EQ(Valor(S("SELECT CODUSUARIO FROM GFILTROS WHERE CODCOLIGADA = 2 AND ID = 6")).toString(), S("BIA"));
+  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM GFILTROS WHERE CODCOLIGADA = 2")).toInt(), 3);
+  EXPECT_EQ(linhas(b), 1);
+  // the source is untouched
+  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM GCONDICAO WHERE CODCOLIGADA = 1")).toInt(), 3);
 }
 
 TEST_P(StoredFilters, NewFilterLeftWithoutSavingIsDeleted)

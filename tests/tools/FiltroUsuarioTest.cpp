@@ -19,8 +19,9 @@ protected:
   {
     SessionDbTest::SetUp();
     qxui::App();
-    Exec(S("CREATE TABLE TMOVR (CODCOLIGADA SMALLINT, IDMOV INTEGER, CODFILIAL SMALLINT, NOME VARCHAR(40), "
-           "VALOR NUMERIC(15,4), DATA DATE)"));
+    Exec(
+        S("CREATE TABLE TMOVR (CODCOLIGADA SMALLINT, IDMOV INTEGER, CODFILIAL SMALLINT, NOME VARCHAR(40), "
+          "VALOR NUMERIC(15,4), DATA DATE)"));
     const struct {
       int Id, Filial;
       const char* Nome;
@@ -34,7 +35,8 @@ protected:
     };
     for (const auto& l : linhas)
       Exec(S("INSERT INTO TMOVR VALUES (1, :1, :2, :3, :4, :5)"),
-           {l.Id, l.Filial, *l.Nome ? QVariant(S(l.Nome)) : QVariant(), S(l.Valor), QDate::fromString(S(l.Data), Qt::ISODate)});
+           {l.Id, l.Filial, *l.Nome ? QVariant(S(l.Nome)) : QVariant(), S(l.Valor),
+            QDate::fromString(S(l.Data), Qt::ISODate)});
     UsuarioAtual.CodUsuario = S("ANA");
     ColigadaAtual.CodColigada = 1;
     PlenorbQX()->CodUsuario = S("ANA");
@@ -197,11 +199,8 @@ TEST_P(Restriction, BrokenRestrictionShowsNothingAndBlocksSaves)
     const char* Op;
     const char* Valor;
   } casos[] = {
-      {"CAMPOQUENAOEXISTE", "=", "1"},
-      {"CODFILIAL", "=", "1 OR 1=1"},
-      {"CODFILIAL", "= 1 OR 1=1", "1"},
-      {"DATA", "=", "ontem"},
-      {"[FILTRO]", "=", "Restricao"},  // itself
+      {"CAMPOQUENAOEXISTE", "=", "1"}, {"CODFILIAL", "=", "1 OR 1=1"}, {"CODFILIAL", "= 1 OR 1=1", "1"},
+      {"DATA", "=", "ontem"},          {"[FILTRO]", "=", "Restricao"},  // itself
       {"[FILTRO]", "=", "Nenhum"},
   };
   for (const auto& c : casos) {
