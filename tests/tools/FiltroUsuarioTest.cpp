@@ -6,6 +6,7 @@
 #include "QXSViewServices.h"
 #include "SessionFixture.h"
 #include "UiScript.h"
+#include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include <gtest/gtest.h>
 
@@ -229,6 +230,45 @@ TEST_P(Restriction, BrokenRestrictionShowsNothingAndBlocksSaves)
   QString clausula;
   GetFiltroRestricaoUsuario(S("TMOVR"), false, GetSQLDateFormat(), clausula);
   EXPECT_EQ(clausula, S("(1 = 0)"));
+}
+
+// Date-only and Boolean fields take part in the record check.
+TEST_P(Restriction, DateOnlyAndBooleanFields)
+{
+  TClientDataSet cds;
+  cds.FieldDefs()->Add(S("ATIVO"), ftBoolean, 0);
+  cds.FieldDefs()->Add(S("DATA"), ftDate, 0);
+  cds.CreateDataSet();
+  const struct {
+    bool Ativo;
+    QDate Data;
+    bool Passa;
+  } linhas[] = {
+      {true, QDate(2024, 3, 1), true},
+      {true, QDate(2024, 2, 29), false},
+      {false, QDate(2024, 3, 2), false},
+  };
+  SetRestrictionDataSetFinder([&](const QString&) { return static_cast<TDataSet*>(&cds); });
+  Exec(
+      S("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, CONVERTIDO) VALUES "
+        "(1, 80, 'T', 'TCDS', 'R', '<restricao>', 'W32')"));
+  // values go in bound: a date-like literal in the statement text would be read as a date
+  const QString insere =
+      S("INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR, "
+        "OPERADORLOGICO) VALUES (1, 80, :1, :2, :3, :4, :5, 'E')");
+  Exec(insere, {1, 1, S("ATIVO"), S("="), S("Sim")});
+  Exec(insere, {2, 2, S("DATA"), S(">="), S("01/03/2024")});
+  Exec(S("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) VALUES (1, 'ANA', 'TCDS', 80)"));
+  QString c;
+  GetFiltroRestricaoUsuario(S("TCDS"), false, S("yyyy-mm-dd"), c);
+  EXPECT_EQ(c, S("(((ATIVO = 1) AND ((DATA >= '2024-03-01'))))"));
+  for (const auto& l : linhas) {
+    cds.Append();
+    cds.FieldByName(S("ATIVO"))->SetAsBoolean(l.Ativo);
+    cds.FieldByName(S("DATA"))->SetValue(l.Data);
+    EXPECT_EQ(RecordFitsRestriction(S("TCDS"), &cds), l.Passa) << l.Data.toString().toStdString();
+    cds.Cancel();
+  }
 }
 
 }  // namespace
