@@ -413,10 +413,32 @@ TEST_P(StoredFilters, ComponentExecuteThroughTheInstalledDialog)
   EXPECT_EQ(Filtro.FilterName, S("Todos"));
   EXPECT_EQ(Filtro.IdFiltro, 0);
 
+  // the last filter applied is chosen again when the dialog opens (a user preference)
+  Exec(S("INSERT INTO GUSUARIO (CODUSUARIO, NOME, DATAINICIO) VALUES ('ANA', 'Ana', :1)"),
+       {QDateTime::currentDateTime()});
+  Filtra(2, "Zeta");
+  SetModalFormHook([](TForm* F) {
+    auto* d = qobject_cast<TDlgGFiltros*>(F);
+    d->SelectFilter(S("Zeta"));
+    d->btnOk->click();
+  });
+  ASSERT_TRUE(Filtro.Execute());
+  EXPECT_EQ(Filtro.ComponentId(), S("1.T..DlgFiltro"));
+  QString focused;
+  SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TDlgGFiltros*>(F);
+    focused = d->Focused();
+    d->btnFechar->click();
+  });
+  EXPECT_FALSE(Filtro.Execute());
+  EXPECT_EQ(focused, S("Zeta"));
+  EXPECT_TRUE(Filtro.Clausula.isEmpty());
+  EXPECT_EQ(Filtro.FilterName, S("Zeta"));
+
   SetModalFormHook([](TForm* F) { qobject_cast<TDlgGFiltros*>(F)->btnFechar->click(); });
   EXPECT_FALSE(Filtro.Execute());
   EXPECT_TRUE(Filtro.Clausula.isEmpty());
-  EXPECT_EQ(Filtro.FilterName, S("Todos"));
+  EXPECT_EQ(Filtro.FilterName, S("Zeta"));
 }
 
 }  // namespace
