@@ -269,6 +269,10 @@ TEST_P(Restriction, DateOnlyAndBooleanFields)
     EXPECT_EQ(RecordFitsRestriction(S("TCDS"), &cds), l.Passa) << l.Data.toString().toStdString();
     cds.Cancel();
   }
+  // a Boolean value is 1 or 0, nothing else
+  Exec(S("UPDATE GCONDICAO SET VALOR = :1 WHERE IDFILTRO = 80 AND ID = 1"), {S("1 OR 1=1")});
+  GetFiltroRestricaoUsuario(S("TCDS"), false, S("yyyy-mm-dd"), c);
+  EXPECT_EQ(c, S("(1 = 0)"));
 }
 
 }  // namespace
