@@ -18,6 +18,16 @@ public:
   // all rows) and name are then given back.
   virtual bool ExecuteFilter(TfQXSView* View, const QString& TableInSelect, int CodColigada,
                              const QString& CodAplicacao, QString& Condition, QString& FilterName) = 0;
+  // The condition (without WHERE) that keeps the user to the permitted rows of a table,
+  // columns named as the fields of DataSet; empty when the user is not restricted.
+  virtual QString RestrictionClause(const QString& Table, TDataSet* DataSet)
+  {
+    (void)Table, (void)DataSet;
+    return QString();
+  }
+  // Raises when the current record of DataSet lies outside the user's restriction of the
+  // table.
+  virtual void CheckRestriction(const QString& Table, TDataSet* DataSet) { (void)Table, (void)DataSet; }
 };
 
 TQueryServices* QueryServices();

@@ -1,4 +1,5 @@
 #include "QuarrodexEC.h"
+#include "FiltroServices.h"
 #include "Main.h"
 #include "PLmPlenorb.h"
 #include "QXSAbout.h"
@@ -160,6 +161,7 @@ int QuarrodexEC(int argc, char** argv)
     RegistraFrameworkForms();
     RegistraShell();
     RegistraFormulaEngine();
+    RegistraFiltros();
     globals = CreateGlobalObjects(&app);
     Mainform->Show();
     rc = app.exec();

@@ -17,7 +17,12 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGridLayout>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -62,6 +67,7 @@ TDlgMontaSql::TDlgMontaSql(QWidget* Owner, TDlgFiltro* Filtro, TDataSet* DataSet
       FFilterNames(std::move(FilterNames))
 {
   SetName(QStringLiteral("DlgMontaSql"));
+  HelpContext = 30164;
   Position = poScreenCenter;
   resize(760, 460);
   TblCondicoes = new TQXSQuery(this);
@@ -140,6 +146,21 @@ TDlgMontaSql::TDlgMontaSql(QWidget* Owner, TDlgFiltro* Filtro, TDataSet* DataSet
     editors->addWidget(new QLabel(titles.at(i), this), 0, i);
     editors->addWidget(ws[i], 1, i);
   }
+  for (const char* name : {"wwDBLookupCombo1", "wwDBLookupCombo2"}) {
+    QComboBox* c = combo(name, true);
+    auto* view = new QTreeView(c);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setAllColumnsShowFocus(true);
+    view->header()->setStretchLastSection(false);
+    c->setView(view);
+    c->setModel(new QStandardItemModel(c));
+    c->hide();
+    (name[15] == '1' ? wwDBLookupCombo1 : wwDBLookupCombo2) = c;
+  }
+  wwDBLookupCombo2->setEnabled(false);
+  editors->addWidget(wwDBLookupCombo1, 1, 2);
+  editors->addWidget(wwDBLookupCombo2, 1, 4);
   editors->addWidget(QXSDBEditDate1, 2, 2);
   editors->addWidget(QXSDBEditDate2, 2, 4);
   sbtnConfigurar = new QToolButton(this);
@@ -210,6 +231,18 @@ TDlgMontaSql::TDlgMontaSql(QWidget* Owner, TDlgFiltro* Filtro, TDataSet* DataSet
   };
   value(wwDBComboBox6, QStringLiteral("VALOR"));
   value(wwDBComboBox4, QStringLiteral("VALOR2"));
+  // lookups store the key of the chosen row, or the text typed
+  auto lookup = [this](QComboBox* C, const QString& F) {
+    connect(C, &QComboBox::activated, this,
+            Guarded([this, C, F](int Row) { EditorChanged(F, C->itemData(Row).toString()); }));
+    connect(C->lineEdit(), &QLineEdit::editingFinished, this, Guarded([this, C, F] {
+              const int row = C->findText(C->currentText());
+              EditorChanged(F, row >= 0 ? C->itemData(row).toString() : C->currentText());
+            }));
+  };
+  lookup(wwDBLookupCombo1, QStringLiteral("VALOR"));
+  lookup(wwDBLookupCombo2, QStringLiteral("VALOR2"));
+  wwDBGrid1->installEventFilter(this);
   connect(QXSDBEditDate1, &QDateEdit::dateChanged, this, Guarded([this](QDate D) {
             if (QXSDBEditDate1->isVisible())
               EditorChanged(QStringLiteral("VALOR"), D.toString(QStringLiteral("dd/MM/yyyy")));
@@ -776,6 +809,7 @@ void TDlgMontaSql::OperatorChanged()
                         op == QLatin1String("NOT LIKE"));
   wwDBComboBox5->setEnabled(second);
   wwDBComboBox4->setEnabled(second);
+  wwDBLookupCombo2->setEnabled(second);
   QXSDBEditDate2->setEnabled(second);
   if (!second && (TblCondicoes->State() == dsEdit || TblCondicoes->State() == dsInsert)) {
     SetStr(TblCondicoes, "OPERADOR2", QString());
@@ -797,6 +831,70 @@ void TDlgMontaSql::ShowRow()
   wwDBComboBox4->setEditText(Str(TblCondicoes, "VALOR2"));
 }
 
+void TDlgMontaSql::FillLookup(QComboBox* Combo, const TValueSource& Source, const QString& Value)
+{
+  auto* model = static_cast<QStandardItemModel*>(Combo->model());
+  model->clear();
+  QStringList fields;
+  QList<int> widths;
+  for (const QString& c : Source.Columns) {
+    fields << c.section(QLatin1Char('\t'), 0, 0);
+    widths << c.section(QLatin1Char('\t'), 1, 1).toInt();
+  }
+  model->setHorizontalHeaderLabels(fields);
+  const QString key = Source.LookupField.split(QLatin1Char(';')).value(0).trimmed();
+  QryCondicoes->Close();
+  QryCondicoes->SQL = {Source.SQL};
+  QryCondicoes->Open();
+  int current = -1;
+  for (; !QryCondicoes->Eof(); QryCondicoes->Next()) {
+    QList<QStandardItem*> row;
+    for (const QString& f : fields)
+      row << new QStandardItem(QryCondicoes->FieldByName(f)->AsString());
+    const QString k = QryCondicoes->FieldByName(key)->AsString();
+    row.first()->setData(k, Qt::UserRole);
+    if (k == Value)
+      current = model->rowCount();
+    model->appendRow(row);
+  }
+  auto* view = static_cast<QTreeView*>(Combo->view());
+  const int chars = Combo->fontMetrics().averageCharWidth();
+  int total = 0;
+  for (int i = 0; i < widths.size(); ++i) {
+    view->setColumnWidth(i, widths.at(i) * chars);
+    total += widths.at(i) * chars;
+  }
+  view->setMinimumWidth(total + 24);
+  Combo->setModelColumn(0);
+  Combo->setCurrentIndex(current);
+  if (current < 0)
+    Combo->setEditText(Value);
+  Combo->show();
+}
+
+bool TDlgMontaSql::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == wwDBGrid1 && Event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() == Qt::Key_Escape && (TblCondicoes->State() == dsEdit || TblCondicoes->State() == dsInsert)) {
+      RunGuarded([this] {
+        TblCondicoes->Cancel();
+        ShowRow();
+      });
+      return true;
+    }
+    if (key->key() == Qt::Key_O && (key->modifiers() & Qt::AltModifier)) {
+      for (QAbstractButton* b : tDlgControl1->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled()) {
+          b->setFocus(Qt::ShortcutFocusReason);
+          break;
+        }
+      return true;
+    }
+  }
+  return TForm::eventFilter(Watched, Event);
+}
+
 void TDlgMontaSql::SetupEditors()
 {
   if (FClosing || !TblCondicoes->Active())
@@ -808,6 +906,8 @@ void TDlgMontaSql::SetupEditors()
   wwDBComboBox4->clear();
   QXSDBEditDate1->hide();
   QXSDBEditDate2->hide();
+  wwDBLookupCombo1->hide();
+  wwDBLookupCombo2->hide();
   wwDBComboBox6->show();
   wwDBComboBox4->show();
   if (campo == kFiltro) {
@@ -826,15 +926,11 @@ void TDlgMontaSql::SetupEditors()
         wwDBComboBox6->addItems(src.Items);
         wwDBComboBox4->addItems(src.Items);
       } else if (src.Kind == TValueSource::vsLookup) {
-        auto q = OpenSQLQueryDB(FDatabase, src.SQL, {});
-        const QString key = src.LookupField.split(QLatin1Char(';')).value(0);
-        for (; !q->Eof(); q->Next()) {
-          QStringList shown;
-          for (const QString& c : src.Columns)
-            shown << q->FieldByName(c.section(QLatin1Char('\t'), 0, 0))->AsString();
-          wwDBComboBox6->addItem(shown.join(QStringLiteral(" - ")), q->FieldByName(key)->AsString());
-          if (!IsListOperator(op))
-            wwDBComboBox4->addItem(shown.join(QStringLiteral(" - ")), q->FieldByName(key)->AsString());
+        wwDBComboBox6->hide();
+        FillLookup(wwDBLookupCombo1, src, Str(TblCondicoes, "VALOR"));
+        if (!IsListOperator(op)) {
+          wwDBComboBox4->hide();
+          FillLookup(wwDBLookupCombo2, src, Str(TblCondicoes, "VALOR2"));
         }
       }
     }
@@ -845,4 +941,7 @@ void TDlgMontaSql::SetupEditors()
   wwDBComboBox2->addItems(ops);
   wwDBComboBox2->setCurrentIndex(wwDBComboBox2->findText(op));
   OperatorChanged();
+  // a list of stored sentences takes no second operator
+  if (!wwDBLookupCombo1->isHidden() && IsListOperator(op))
+    wwDBComboBox5->setEnabled(false);
 }

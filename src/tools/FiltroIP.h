@@ -90,6 +90,8 @@ public:
   QComboBox* wwDBComboBox5;  // second operator
   QComboBox* wwDBComboBox6;  // first value
   QComboBox* wwDBComboBox4;  // second value
+  QComboBox* wwDBLookupCombo1;  // first value from a lookup (one column per lookup field)
+  QComboBox* wwDBLookupCombo2;  // second value from a lookup
   QDateEdit* QXSDBEditDate1;
   QDateEdit* QXSDBEditDate2;
   TSaveGroupBox* SaveGroupBox;
@@ -100,7 +102,12 @@ public:
   void TblCondicoesBeforePost(TDataSet* DataSet);
   void SetupEditors();
 
+protected:
+  // Esc in the grid cancels the row being edited; Alt+O goes to the button panel.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
+  void FillLookup(QComboBox* Combo, const TValueSource& Source, const QString& Value);
   void BuildCatalogue();
   TField* Field(const QString& Name) const;
   TFieldType FieldTypeOf(const QString& Campo) const;

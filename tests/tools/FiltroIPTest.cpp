@@ -1,9 +1,11 @@
 #include "DlgFiltro.h"
 #include "FiltroIP.h"
+#include "QXSControls.h"
 #include "QXSApplication.h"
 #include "SessionFixture.h"
 #include "UiScript.h"
 #include "db/TField.h"
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <gtest/gtest.h>
 
@@ -247,6 +249,51 @@ TEST_P(ConditionBuilder, ValueSourcesOfLookupsLinksAndLists)
             S("select CODSENTENCA, TITULO FROM GCONSSQL WHERE CODCOLIGADA IN (0, 1) AND APLICACAO = 'T' ORDER BY "
               "CODSENTENCA"));
   EXPECT_EQ(fonte("SUMIU", "=").Kind, TValueSource::vsNone);
+}
+
+TEST_P(ConditionBuilder, LookupEditorsShowTheColumnsAndStoreTheKey)
+{
+  Exec(
+      S("INSERT INTO GLINKSREL (MASTERTABLE, MASTERFIELD, CHILDTABLE, CHILDFIELD) VALUES ('FCFO', "
+        "'CODCOLIGADA,CODCFO', 'TLOTE', 'CODCOLIGADA,CODCFO')"));
+  Exec(
+      S("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, TITULO, SENTENCA) VALUES (0, 'T', 'S1', "
+        "'Primeira', 'SELECT 1')"));
+  Filtro.CamposComplementares = {S("CODCFO,NOME")};
+  CodSistema = S("T");
+  Abre();
+  TDataSet* t = Dlg->TblCondicoes;
+  t->Append();
+  t->FieldByName(S("CAMPO"))->SetAsString(S("CODCFO"));
+  t->FieldByName(S("OPERADOR"))->SetAsString(S("="));
+  Dlg->SetupEditors();
+  QComboBox* l1 = Dlg->wwDBLookupCombo1;
+  ASSERT_FALSE(l1->isHidden());
+  EXPECT_TRUE(Dlg->wwDBComboBox6->isHidden());
+  EXPECT_FALSE(Dlg->wwDBLookupCombo2->isHidden());
+  ASSERT_EQ(l1->model()->columnCount(), 2);
+  EXPECT_EQ(l1->model()->headerData(1, Qt::Horizontal).toString(), S("NOME"));
+  ASSERT_EQ(l1->count(), 1);  // the company's own row
+  EXPECT_EQ(l1->model()->index(0, 1).data().toString(), S("Um"));
+  l1->activated(0);
+  EXPECT_EQ(t->FieldByName(S("VALOR"))->AsString(), S("C1"));
+
+  // IN: the stored sentences, no second operator, a plain second value
+  t->FieldByName(S("OPERADOR"))->SetAsString(S("IN"));
+  Dlg->SetupEditors();
+  ASSERT_EQ(l1->count(), 1);
+  EXPECT_EQ(l1->model()->index(0, 1).data().toString(), S("Primeira"));
+  l1->activated(0);
+  EXPECT_EQ(t->FieldByName(S("VALOR"))->AsString(), S("S1"));
+  EXPECT_FALSE(Dlg->wwDBComboBox5->isEnabled());
+  EXPECT_TRUE(Dlg->wwDBLookupCombo2->isHidden());
+  EXPECT_FALSE(Dlg->wwDBComboBox4->isHidden());
+
+  // Esc in the grid gives the row up
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(Dlg->wwDBGrid1, &esc);
+  EXPECT_EQ(t->State(), dsBrowse);
+  EXPECT_EQ(Dlg->HelpContext, 30164);
 }
 
 QX_INSTANTIATE_DB_TEST(ConditionBuilder);
