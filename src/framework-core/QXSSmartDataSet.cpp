@@ -66,8 +66,7 @@ void CopiaParaClientDataSet(TClientDataSet* Destino, TDataSet* Origem, int Modo)
 
 TDBCommand::TDBCommand(TSmartDataSet* Owner, const QVariantList& KeyValues, quint8 State)
     : Owner(Owner), KeyValues(KeyValues), FirstState(State), CurrentState(State)
-{
-}
+{}
 
 TSmartDataSet::TSmartDataSet() : FDataSet(new TClientDataSet)
 {
@@ -292,7 +291,10 @@ void TSmartDataSet::DefineExtraFields(TFieldDefs*) {}
 void TSmartDataSet::FillExtraFields(TFields*, bool&) {}
 void TSmartDataSet::SetupExtraFields(TFields*) {}
 
-void TComplSmartDataSet::DefineExtraFields(TFieldDefs* Defs) { Defs->Add(QStringLiteral("FIELDNAMELONG"), ftString, 255); }
+void TComplSmartDataSet::DefineExtraFields(TFieldDefs* Defs)
+{
+  Defs->Add(QStringLiteral("FIELDNAMELONG"), ftString, 255);
+}
 
 void TComplSmartDataSet::FillExtraFields(TFields* Fields, bool& Skip)
 {
@@ -304,7 +306,8 @@ void TComplSmartDataSet::FillExtraFields(TFields* Fields, bool& Skip)
     Skip = true;
     return;
   }
-  Fields->FieldByName(QStringLiteral("FIELDNAMELONG"))->SetAsString(q->FieldByName(QStringLiteral("DESCRICAO"))->AsString());
+  Fields->FieldByName(QStringLiteral("FIELDNAMELONG"))
+      ->SetAsString(q->FieldByName(QStringLiteral("DESCRICAO"))->AsString());
 }
 
 void TComplSmartDataSet::SetupExtraFields(TFields* Fields)

@@ -55,9 +55,7 @@ QList<QDate> DatasAgenda(const QDate& Inicial, const QDate& Final, int Periodici
     return Primeira;  // stop
   };
   switch (Periodicidade) {
-  case 0:
-    datas.append(Inicial);
-    break;
+  case 0: datas.append(Inicial); break;
   case 1:
     if (Incremento > 0)
       for (QDate d = Inicial; d <= Final; d = d.addDays(Incremento))
@@ -99,8 +97,7 @@ QList<QDate> DatasAgenda(const QDate& Inicial, const QDate& Final, int Periodici
     }
     break;
   }
-  default:
-    break;
+  default: break;
   }
   std::sort(datas.begin(), datas.end());
   return datas;
@@ -133,9 +130,8 @@ void TdmPlenorb::CompromissoNewRecord(TDataSet* D)
   CampoAgenda(D, "CODCOLIGADA")->SetAsInteger(coligada);
   CampoAgenda(D, "CODSISTEMA")->SetAsString(::CodSistema);
   CampoAgenda(D, "CODUSUARIO")->SetAsString(UsuarioAtual.CodUsuario);
-  CampoAgenda(D, "ID")->SetAsInteger(QXSAutoInc()->NextValue(QStringLiteral("GCompromisso") +
-                                                             QString::number(coligada) + ::CodSistema +
-                                                             UsuarioAtual.CodUsuario));
+  CampoAgenda(D, "ID")->SetAsInteger(QXSAutoInc()->NextValue(
+      QStringLiteral("GCompromisso") + QString::number(coligada) + ::CodSistema + UsuarioAtual.CodUsuario));
   for (const char* c :
        {"AVISAR", "AVISARUSUARIOS", "AVISARINDCOLIGADA", "TIPOAVISO", "PERIODICIDADE", "INCREMENTO", "SEMANA"})
     CampoAgenda(D, c)->SetAsInteger(0);

@@ -17,17 +17,16 @@ protected:
   void SetUp() override
   {
     SessionDbTest::SetUp();
-    Exec(QStringLiteral("CREATE TABLE SMTESTE (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, NOME VARCHAR(10), "
-                        "OBS VARCHAR(40), SEGREDO VARCHAR(10), PRIMARY KEY (CODCOLIGADA, ID))"));
+    Exec(
+        QStringLiteral("CREATE TABLE SMTESTE (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, NOME VARCHAR(10), "
+                       "OBS VARCHAR(40), SEGREDO VARCHAR(10), PRIMARY KEY (CODCOLIGADA, ID))"));
     for (const auto& [id, nome] : {std::pair{1, "Ana"}, {2, "Beto"}, {3, "Caio"}})
       Exec(QStringLiteral("INSERT INTO SMTESTE (CODCOLIGADA, ID, NOME, OBS, SEGREDO) VALUES (1, :1, :2, 'obs', 'x')"),
            {id, QString::fromLatin1(nome)});
     FSaved = QXSApplication()->Permission;
     auto service = std::make_shared<TLocalPermission>();
-    service->SetFieldReader(
-        [](const QString&, const QString&, int, const QString&, const QString& Coluna, bool& Ver, bool& Alterar) {
-          Ver = Alterar = Coluna != QStringLiteral("SEGREDO");
-        });
+    service->SetFieldReader([](const QString&, const QString&, int, const QString&, const QString& Coluna, bool& Ver,
+                               bool& Alterar) { Ver = Alterar = Coluna != QStringLiteral("SEGREDO"); });
     service->NotifySession(QStringLiteral("ANA"), QStringLiteral("T"), 1);
     QXSApplication()->Permission = service;
     Fonte.DatabaseName = Main->DatabaseName;
@@ -75,9 +74,7 @@ TEST_P(SmartDataSet, CopiaSoCamposDeDadosEmOrdem)
   calc->FieldKind = fkCalculated;
   for (const char* n : {"NOME", "OBS", "SEGREDO"})
     CreateFieldOfType(ftString, &Fonte)->FieldName = QString::fromLatin1(n);
-  Fonte.OnCalcFields = [](TDataSet* D) {
-    D->FieldByName(QStringLiteral("CALC"))->SetAsString(QStringLiteral("calc"));
-  };
+  Fonte.OnCalcFields = [](TDataSet* D) { D->FieldByName(QStringLiteral("CALC"))->SetAsString(QStringLiteral("calc")); };
   Fonte.Open();
   Fonte.Next();
 
@@ -181,7 +178,8 @@ TEST_P(SmartDataSet, VerticalUmaLinhaPorCampo)
     d->Post();
     ADD_FAILURE() << "valor longo aceito";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("O tamanho deste campo não pode exceder 40 caracteres!\rCaracteres digitados: 41"));
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("O tamanho deste campo não pode exceder 40 caracteres!\rCaracteres digitados: 41"));
   }
   EXPECT_EQ(d->State(), dsEdit);
   d->FieldByName(QStringLiteral("VALUE"))->SetAsString(QStringLiteral("nova"));
@@ -198,10 +196,12 @@ TEST_P(SmartDataSet, VerticalUmaLinhaPorCampo)
 TEST_P(SmartDataSet, ComplementaresComDescricao)
 {
   ColigadaAtual.CodColigada = 1;  // put back by the fixture
-  Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) "
-                      "VALUES (1, 'T', 'SMTESTE', 'OBS', 'Observação')"));
-  Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) "
-                      "VALUES (1, 'F', 'SMTESTE', 'NOME', 'Outra aplicação')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) "
+                     "VALUES (1, 'T', 'SMTESTE', 'OBS', 'Observação')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) "
+                     "VALUES (1, 'F', 'SMTESTE', 'NOME', 'Outra aplicação')"));
   Fonte.Open();
   TComplSmartDataSet s;
   s.Setup(QStringLiteral("SMTESTE"), QStringLiteral("CODCOLIGADA;ID"), QStringLiteral("T"), true, &Fonte);

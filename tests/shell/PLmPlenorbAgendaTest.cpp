@@ -33,12 +33,32 @@ TEST(AgendaRecorrencia, DatasPorPeriodicidade)
       {"diario passo negativo", {2024, 3, 1}, {2024, 3, 9}, 1, -2, "", 1, ""},
       // Wednesday 5th to Sunday 16th, Monday and Friday
       {"semanal segunda e sexta", {2025, 3, 5}, {2025, 3, 16}, 2, 1, "*...*..", 1, "2025-03-07 2025-03-10 2025-03-14"},
-      {"semanal atravessa o mes", {2024, 1, 29}, {2024, 2, 9}, 2, 1, "*.*....", 1,
+      {"semanal atravessa o mes",
+       {2024, 1, 29},
+       {2024, 2, 9},
+       2,
+       1,
+       "*.*....",
+       1,
        "2024-01-29 2024-01-31 2024-02-05 2024-02-07"},
-      {"semanal a cada 2 semanas, domingo", {2024, 3, 1}, {2024, 3, 31}, 2, 2, "......*", 1, "2024-03-03 2024-03-17 2024-03-31"},
+      {"semanal a cada 2 semanas, domingo",
+       {2024, 3, 1},
+       {2024, 3, 31},
+       2,
+       2,
+       "......*",
+       1,
+       "2024-03-03 2024-03-17 2024-03-31"},
       {"semanal sem dias", {2024, 3, 1}, {2024, 3, 31}, 2, 1, ".......", 1, ""},
       {"semanal passo 0", {2024, 3, 1}, {2024, 3, 31}, 2, 0, "*******", 1, ""},
-      {"mensal dia 31 ano bissexto", {2024, 1, 15}, {2024, 4, 30}, 3, 1, "", 31, "2024-01-31 2024-02-29 2024-03-31 2024-04-30"},
+      {"mensal dia 31 ano bissexto",
+       {2024, 1, 15},
+       {2024, 4, 30},
+       3,
+       1,
+       "",
+       31,
+       "2024-01-31 2024-02-29 2024-03-31 2024-04-30"},
       {"mensal dia 31 ano comum", {2023, 1, 15}, {2023, 3, 31}, 3, 1, "", 31, "2023-01-31 2023-02-28 2023-03-31"},
       {"mensal dia 10 comecando no 15", {2024, 1, 15}, {2024, 3, 9}, 3, 1, "", 10, "2024-02-10"},
       {"mensal virada de ano", {2024, 11, 30}, {2025, 6, 1}, 3, 3, "", 30, "2024-11-30 2025-02-28 2025-05-30"},
@@ -52,8 +72,8 @@ TEST(AgendaRecorrencia, DatasPorPeriodicidade)
               QString::fromLatin1(c.Datas))
         << c.Caso;
     // the check of a save stops at the first day
-    const QList<QDate> primeira = DatasAgenda(c.Inicial, c.Final, c.Periodicidade, c.Incremento,
-                                              QString::fromLatin1(c.DiasSemana), c.Dia, true);
+    const QList<QDate> primeira =
+        DatasAgenda(c.Inicial, c.Final, c.Periodicidade, c.Incremento, QString::fromLatin1(c.DiasSemana), c.Dia, true);
     EXPECT_EQ(primeira.size(), *c.Datas ? 1 : 0) << c.Caso;
   }
 }
@@ -65,14 +85,16 @@ protected:
   {
     SessionDbTest::SetUp();
     Main->DatabaseName = QStringLiteral("ZOVIZER");
-    Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra Azul', '1', "
-                        "'Pedra Azul SA')"));
+    Exec(
+        QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra Azul', '1', "
+                       "'Pedra Azul SA')"));
     Exec(QStringLiteral("INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('T', 'Rochas')"));
     for (const char* u : {"ANA", "BETO"}) {
       Exec(QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK) "
                           "VALUES (:1, :2, 1, :3, 0)"),
            {QString::fromLatin1(u), QString::fromLatin1(u).toLower(), QDateTime(QDate(2024, 1, 2), QTime(8, 0))});
-      Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', :1, 1)"),
+      Exec(QStringLiteral(
+               "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', :1, 1)"),
            {QString::fromLatin1(u)});
     }
     LoginAs(QStringLiteral("ANA"), 1);
@@ -158,7 +180,8 @@ TEST_P(Agenda, NovoCompromissoValidaEGeraOcorrencias)
   c->Post();
   EXPECT_EQ(Ocorrencias(1), QStringLiteral("01-31 02-29 03-31"));
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM GAGENDA")).toInt(), 3);
-  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GAGENDA WHERE EXECUTADO = 0 AND CODUSUARIO = 'ANA'")).toInt(), 3);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GAGENDA WHERE EXECUTADO = 0 AND CODUSUARIO = 'ANA'")).toInt(),
+            3);
   // the days list follows, positioned on the appointment
   EXPECT_EQ(Dm->AgendaData->RecordCount(), 3);
   EXPECT_EQ(Dm->AgendaData->FieldByName(QStringLiteral("COMPROMISSOID"))->AsInteger(), 1);
@@ -228,7 +251,8 @@ TEST_P(Agenda, OcorrenciasFicamNaColigadaDoCompromisso)
   Dm->Compromisso->Edit();
   Data("DATAFINAL", {2024, 6, 4});
   Dm->Compromisso->Post();
-  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GAGENDA WHERE CODCOLIGADA = 2 AND COMPROMISSOID = 7")).toInt(), 2);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GAGENDA WHERE CODCOLIGADA = 2 AND COMPROMISSOID = 7")).toInt(),
+            2);
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GAGENDA WHERE CODCOLIGADA = 1")).toInt(), 0);
 }
 
