@@ -4,6 +4,7 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
+#include "QXSHelp.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "ui/Actions.h"
@@ -37,12 +38,12 @@ QSpinBox* AgendaPasso(QWidget* Pai, const char* Nome, int Maximo)
   return s;
 }
 
-TField* CampoCompromisso(const char* Nome)
-{
-  return dmPlenorb->Compromisso->FieldByName(QString::fromLatin1(Nome));
-}
+TField* CampoCompromisso(const char* Nome) { return dmPlenorb->Compromisso->FieldByName(QString::fromLatin1(Nome)); }
 
-QString TextoHora(TField* F) { return F->IsNull() ? QString() : F->AsDateTime().time().toString(QStringLiteral("HH:mm")); }
+QString TextoHora(TField* F)
+{
+  return F->IsNull() ? QString() : F->AsDateTime().time().toString(QStringLiteral("HH:mm"));
+}
 
 void GravaHora(TField* F, const QString& Texto)
 {
@@ -71,6 +72,7 @@ TfdAgenda::TfdAgenda(QWidget* Owner) : TfQXSEdit(Owner)
   // Identificação
   auto* pagina = new QWidget;
   pagina->setObjectName(QStringLiteral("tsIdentificacao"));
+  SetComponentHelpContext(pagina, 30150);
   PageCtrl->addTab(pagina, QStringLiteral("Identificação"));
   auto* form = new QFormLayout(pagina);
   eDescricao = new TQXSDBEdit(pagina);
@@ -125,6 +127,7 @@ TfdAgenda::TfdAgenda(QWidget* Owner) : TfQXSEdit(Owner)
   // Periodicidade
   pagina = new QWidget;
   pagina->setObjectName(QStringLiteral("tsPeriodicidade"));
+  SetComponentHelpContext(pagina, 30151);
   PageCtrl->addTab(pagina, QStringLiteral("Periodicidade"));
   auto* per = new QHBoxLayout(pagina);
   rgPeriodicidade = new TQXSDBRadioGroup(pagina);
@@ -177,6 +180,7 @@ TfdAgenda::TfdAgenda(QWidget* Owner) : TfQXSEdit(Owner)
   // Lembrete
   pagina = new QWidget;
   pagina->setObjectName(QStringLiteral("tsLembrete"));
+  SetComponentHelpContext(pagina, 30152);
   PageCtrl->addTab(pagina, QStringLiteral("Lembrete"));
   auto* lem = new QVBoxLayout(pagina);
   auto marca = [&](TQXSDBCheckBox*& C, const char* Nome, const char* Campo, const char* Texto) {
@@ -486,8 +490,9 @@ void TfdAgenda::DoUpdateData()
   TField* enviarPara = CampoCompromisso("ENVIARPARA");
   if (CampoCompromisso("AVISARUSUARIOS")->AsInteger() == 2 && lbEnviar->isEnabled()) {
     if (lbDisponiveis->count() == 0) {
-      ShowMessage(QStringLiteral("Você selecionou todos os usuários.\rAssim sendo, sua opção de \"Enviar lembrete\" foi "
-                                 "alterada para:\rTodos os usuários do sistema!"));
+      ShowMessage(
+          QStringLiteral("Você selecionou todos os usuários.\rAssim sendo, sua opção de \"Enviar lembrete\" foi "
+                         "alterada para:\rTodos os usuários do sistema!"));
       CampoCompromisso("AVISARUSUARIOS")->SetAsInteger(1);
       enviarPara->SetAsString(QString());
     } else {
@@ -502,8 +507,9 @@ void TfdAgenda::DoUpdateData()
       if (texto.size() > kLimiteEnviarPara) {
         texto = texto.left(kLimiteEnviarPara);
         texto = texto.left(texto.lastIndexOf(u',') + 1);
-        ShowMessage(QStringLiteral("Não foi possível registrar todos usuários selecionados.\rO limite máximo foi "
-                                   "superado!"));
+        ShowMessage(
+            QStringLiteral("Não foi possível registrar todos usuários selecionados.\rO limite máximo foi "
+                           "superado!"));
         QList<QListWidgetItem*> sobra;
         for (int i = cabem; i < lbEnviar->count(); ++i)
           sobra << lbEnviar->item(i);
@@ -524,9 +530,7 @@ void TfdAgenda::DoUpdateData()
     incremento->SetAsInteger(0);
     CampoCompromisso("DIASSEMANA")->SetAsString(QString());
     break;
-  case 1:
-    incremento->SetAsInteger(seDias->value());
-    break;
+  case 1: incremento->SetAsInteger(seDias->value()); break;
   case 2: {
     incremento->SetAsInteger(seSemanas->value());
     QString dias;
@@ -539,7 +543,6 @@ void TfdAgenda::DoUpdateData()
     incremento->SetAsInteger(seMeses->value());
     dia->SetAsInteger(seDia->value());
     break;
-  default:
-    break;
+  default: break;
   }
 }

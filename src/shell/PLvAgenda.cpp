@@ -164,9 +164,9 @@ void TfvAgenda::MontaArvore()
       c->Open();
     for (c->First(); !c->Eof(); c->Next()) {
       TField* hora = c->FieldByName(QStringLiteral("HORAINICIAL"));
-      const QString rotulo = (hora->IsNull() ? QStringLiteral("*****")
-                                             : hora->AsDateTime().time().toString(QStringLiteral("HH:mm"))) +
-                             QStringLiteral(" - ") + c->FieldByName(QStringLiteral("DESCRICAO"))->AsString();
+      const QString rotulo =
+          (hora->IsNull() ? QStringLiteral("*****") : hora->AsDateTime().time().toString(QStringLiteral("HH:mm"))) +
+          QStringLiteral(" - ") + c->FieldByName(QStringLiteral("DESCRICAO"))->AsString();
       QTreeWidgetItem* pai = nullptr;
       for (int i = 0; i < trvCompromisso->topLevelItemCount() && !pai; ++i)
         if (trvCompromisso->topLevelItem(i)->text(0).left(2) == rotulo.left(2))
@@ -182,8 +182,7 @@ void TfvAgenda::MontaArvore()
            CampoAgendaData("CODSISTEMA")->AsString(), CampoAgendaData("CODUSUARIO")->AsString()},
           QVariant());
       no->setData(0, kSituacao,
-                  QString::number(c->FieldByName(QStringLiteral("EXECUTADO"))->AsInteger()) + u';' +
-                      global.toString());
+                  QString::number(c->FieldByName(QStringLiteral("EXECUTADO"))->AsInteger()) + u';' + global.toString());
       const QStringList situacao = no->data(0, kSituacao).toString().split(u';');
       if (situacao.value(0) == QStringLiteral("1"))
         no->setForeground(0, QColor(Qt::red));
@@ -334,7 +333,6 @@ void TfvAgenda::btnExcluirClick()
 
 void RegistraAgenda()
 {
-  RegisterMenuTarget(QStringLiteral("TfvAgenda"), [] {
-    TfQXSChild::ShowChildForm(TFormReference(fvAgenda), FormClassOf<TfvAgenda>(), false);
-  });
+  RegisterMenuTarget(QStringLiteral("TfvAgenda"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvAgenda), FormClassOf<TfvAgenda>(), false); });
 }

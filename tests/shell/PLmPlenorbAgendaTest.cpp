@@ -63,6 +63,7 @@ TEST(AgendaRecorrencia, DatasPorPeriodicidade)
       {"mensal dia 10 comecando no 15", {2024, 1, 15}, {2024, 3, 9}, 3, 1, "", 10, "2024-02-10"},
       {"mensal virada de ano", {2024, 11, 30}, {2025, 6, 1}, 3, 3, "", 30, "2024-11-30 2025-02-28 2025-05-30"},
       {"mensal dezembro para janeiro", {2024, 12, 20}, {2025, 1, 31}, 3, 1, "", 5, "2025-01-05"},
+      {"mensal dia 0 conta como 1", {2024, 1, 15}, {2024, 3, 1}, 3, 1, "", 0, "2024-02-01 2024-03-01"},
       {"mensal passo 0", {2024, 1, 1}, {2024, 12, 31}, 3, 0, "", 5, ""},
       {"periodicidade desconhecida", {2024, 1, 1}, {2024, 12, 31}, 7, 1, "", 5, ""},
   };

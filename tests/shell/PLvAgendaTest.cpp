@@ -31,14 +31,16 @@ protected:
     qxui::App();
     SessionDbTest::SetUp();
     Main->DatabaseName = QStringLiteral("ZOVIZER");
-    Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra Azul', '1', "
-                        "'Pedra Azul SA')"));
+    Exec(
+        QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra Azul', '1', "
+                       "'Pedra Azul SA')"));
     Exec(QStringLiteral("INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('T', 'Rochas')"));
     for (const char* u : {"ANA", "BETO", "CAIO"}) {
       Exec(QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK) "
                           "VALUES (:1, :2, 1, :3, 0)"),
            {QString::fromLatin1(u), QString::fromLatin1(u).toLower(), QDateTime(QDate(2024, 1, 2), QTime(8, 0))});
-      Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', :1, 1)"),
+      Exec(QStringLiteral(
+               "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', :1, 1)"),
            {QString::fromLatin1(u)});
     }
     LoginAs(QStringLiteral("ANA"), 1);
@@ -141,10 +143,10 @@ TEST_P(AgendaForms, ListaMostraDiasEArvoreDeHoras)
   EXPECT_EQ(View->Datas().size(), 2);
   EXPECT_EQ(View->Calendario->dateTextFormat(kDia).fontWeight(), QFont::Bold);
   EXPECT_EQ(View->trvCompromisso->topLevelItemCount(), 17);
-  EXPECT_EQ(Arvore(), QStringList({QStringLiteral("***** Compromissos (1)"),
-                                   QStringLiteral("  ***** - Ligar para cliente"),
-                                   QStringLiteral("09:00 Compromissos (1)"), QStringLiteral("  09:00 - Reunião geral"),
-                                   QStringLiteral("21:00 Compromissos (1)"), QStringLiteral("  21:30 - Serrar bloco")}));
+  EXPECT_EQ(Arvore(),
+            QStringList({QStringLiteral("***** Compromissos (1)"), QStringLiteral("  ***** - Ligar para cliente"),
+                         QStringLiteral("09:00 Compromissos (1)"), QStringLiteral("  09:00 - Reunião geral"),
+                         QStringLiteral("21:00 Compromissos (1)"), QStringLiteral("  21:30 - Serrar bloco")}));
   EXPECT_EQ(View->trvCompromisso->topLevelItem(15)->text(0), QStringLiteral("20:00") + QString(52, u'.'));
   EXPECT_EQ(No(QStringLiteral("09:00 - "))->foreground(0).color(), QColor(Qt::blue));
   EXPECT_EQ(No(QStringLiteral("09:00 Compromissos"))->foreground(0).color(), QColor(0, 0, 128));
@@ -305,6 +307,66 @@ TEST_P(AgendaForms, EditaCompromissoDaArvore)
   View->btnEditar->click();
   SetModalFormHook(gancho);
   EXPECT_EQ(vezes, 2);
+}
+
+// Chosen users whose codes pass 255 characters: the codes are cut after the last whole
+// one, the user is told, and those that did not fit go back to the available list.
+TEST_P(AgendaForms, GrupoDeUsuariosAcimaDoLimite)
+{
+  for (int i = 1; i <= 13; ++i)
+    Exec(QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO) VALUES (:1, :2, 1, :3)"),
+         {QStringLiteral("USUARIO_COM_CODIGO%1").arg(i, 2, 10, QLatin1Char('0')),
+          QStringLiteral("zz%1").arg(i, 2, 10, QLatin1Char('0')), QDateTime(QDate(2024, 1, 2), QTime(8, 0))});
+  Novo(QStringLiteral("Inventário"), kDia, kDia, 0, 0, QTime(15, 0));
+  Abre();
+  View->trvCompromisso->setCurrentItem(No(QStringLiteral("15:00 - ")));
+  qxui::Script script;
+  auto gancho = SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TfdAgenda*>(F);
+    ASSERT_NE(d, nullptr);
+    d->cbAvisar->click();
+    d->rgAvisarUsuarios->Button(2)->click();
+    for (int i = 3; i < d->lbDisponiveis->count(); ++i)
+      d->lbDisponiveis->item(i)->setSelected(true);
+    d->btnAdiciona->click();
+    EXPECT_EQ(d->lbEnviar->count(), 13);
+    script.Answer(mrOk, QStringLiteral("Não foi possível registrar todos usuários selecionados.\rO limite máximo foi "
+                                       "superado!"));
+    d->btnOK->click();
+    EXPECT_EQ(d->lbEnviar->count(), 12);
+    EXPECT_EQ(d->lbDisponiveis->count(), 4);
+  });
+  View->btnEditar->click();
+  SetModalFormHook(gancho);
+  const QString enviar =
+      Valor(QStringLiteral("SELECT ENVIARPARA FROM GCOMPROMISSO WHERE DESCRICAO = :1"), {QStringLiteral("Inventário")})
+          .toString();
+  EXPECT_EQ(enviar.size(), 252);
+  EXPECT_TRUE(enviar.startsWith(QStringLiteral("USUARIO_COM_CODIGO01,USUARIO_COM_CODIGO02,")));
+  EXPECT_TRUE(enviar.endsWith(QStringLiteral("USUARIO_COM_CODIGO12,")));
+}
+
+// Delete on the edit form removes the appointment with its days and closes the form.
+TEST_P(AgendaForms, ExcluirNoFormularioFechaEle)
+{
+  Novo(QStringLiteral("Descarregar"), kDia, kDia.addDays(1), 1, 1, QTime(16, 0));
+  Abre();
+  View->trvCompromisso->setCurrentItem(No(QStringLiteral("16:00 - ")));
+  qxui::Script script;
+  int resultado = mrNone;
+  auto gancho = SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TfdAgenda*>(F);
+    ASSERT_NE(d, nullptr);
+    script.Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+    d->btnExcluir->click();
+    resultado = d->ModalResult();
+  });
+  View->btnEditar->click();
+  SetModalFormHook(gancho);
+  EXPECT_EQ(resultado, mrOk);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM GCOMPROMISSO")), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM GAGENDA")), 0);
+  EXPECT_TRUE(Arvore().isEmpty());
 }
 
 QX_INSTANTIATE_DB_TEST(AgendaForms);
