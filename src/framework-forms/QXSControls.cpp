@@ -714,9 +714,15 @@ void TQXSDBCheckBox::Click()
 {
   if (FSetting)
     return;
+  // entering edit shows the record again: the click's state is put back afterwards
+  const bool marcado = isChecked();
   if (!FDataLink.Edit()) {
     DataChange();
     return;
+  }
+  {
+    const QScopedValueRollback setting(FSetting, true);
+    setChecked(marcado);
   }
   FDataLink.Modified_();
   FDataLink.UpdateRecordNow();

@@ -278,7 +278,7 @@ TdmPlenorb::TdmPlenorb(QObject* Owner) : TDataModule(Owner)
 
   // appointments: the user's own and the global ones of the system, and their
   // dates
-  Compromisso = new TQXSTable(this);
+  Compromisso = NovaTabelaCompromisso(this);
   Compromisso->SetName(QStringLiteral("Compromisso"));
   Compromisso->DatabaseName = DefaultDatabaseName;
   Compromisso->TableName = QStringLiteral("GCOMPROMISSO");
@@ -324,6 +324,7 @@ TdmPlenorb::TdmPlenorb(QObject* Owner) : TDataModule(Owner)
       f->OnGetText = [](TField*, QString& Text, bool) { Text.clear(); };
   };
   DadosComp = new TDadosComp;
+  LigaCompromisso();
 
   if (!dmPlenorb)
     dmPlenorb = this;

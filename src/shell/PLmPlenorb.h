@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/Forms.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <functional>
 
@@ -40,6 +41,12 @@ public:
   QString DiasSemana;
   int Dia = 1;
 };
+
+// The days of a recurrence from Inicial to Final: 0 once, 1 every Incremento days, 2 on the
+// weekdays marked "*" in DiasSemana (Monday first) every Incremento weeks, 3 on day Dia (the
+// month's last day when shorter) every Incremento months. Primeira: only the first day found.
+QList<QDate> DatasAgenda(const QDate& Inicial, const QDate& Final, int Periodicidade, int Incremento,
+                         const QString& DiasSemana, int Dia, bool Primeira = false);
 
 // The framework's shared services without a data module of their own: the
 // service ADO connection, the supervisors' permission listing, the mail
@@ -88,6 +95,11 @@ public:
   // table's largest id.
   static int ProximoGrupoRel(TDatabase* Database);
 
+  // The appointment datasets (Compromisso, AgendaData, CompData), opened by the first user
+  // and closed by the last.
+  void AtivaAgenda();
+  void DesativaAgenda();
+
 private:
   void ADOUnionAfterConnect();
   void ADOUnionAfterDisconnect();
@@ -96,6 +108,20 @@ private:
   void SendMailBeforeDelete(TDataSet* DataSet);
   void GrupoRelBeforeDelete(TDataSet* DataSet);
   TQXSQuery* NewQuery(const char* Name, const QStringList& SQL, bool Live);
+  // appointments
+  static TQXSTable* NovaTabelaCompromisso(TdmPlenorb* Dm);
+  void LigaCompromisso();
+  void CompromissoNewRecord(TDataSet* DataSet);
+  void CompromissoBeforeEdit(TDataSet* DataSet);
+  void CompromissoBeforePost(TDataSet* DataSet);
+  void CompromissoAfterPost(TDataSet* DataSet);
+  void CompromissoAfterDelete(TDataSet* DataSet);
+  void CompromissoGrava(int Kind, const std::function<void()>& Escrita);
+  void GravaOcorrencias();
+  void ExcluiOcorrencias();
+  void PosicionaAgenda(int Id, bool Reabre);
+  bool FGerouAgenda = false;
+  int FIdExcluido = 0;
   TQXSADOConnection* FSecundaria = nullptr;
 };
 

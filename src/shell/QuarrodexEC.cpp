@@ -2,6 +2,7 @@
 #include "FiltroServices.h"
 #include "Main.h"
 #include "PLmPlenorb.h"
+#include "PLvAgenda.h"
 #include "QXSAbout.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -160,6 +161,7 @@ int QuarrodexEC(int argc, char** argv)
   try {
     RegistraFrameworkForms();
     RegistraShell();
+    RegistraAgenda();
     RegistraFormulaEngine();
     RegistraFiltros();
     globals = CreateGlobalObjects(&app);

@@ -234,6 +234,24 @@ TEST_F(Controls, UserChangesAreUnderlinedOnlyInEditState)
   EXPECT_FALSE(nome->font().underline());
 }
 
+// A click on a browsing record puts it into edit and keeps what was clicked.
+TEST_F(Controls, CheckBoxClickedWhileBrowsingEditsTheRecord)
+{
+  TQXSDBCheckBox check;
+  check.ValueChecked = "S";
+  check.ValueUnchecked = "N";
+  check.SetDataSource(&Src);
+  check.SetDataField("ATIVO");
+  ASSERT_EQ(Ds.State(), dsBrowse);
+  const bool antes = check.isChecked();
+  check.click();
+  EXPECT_EQ(Ds.State(), dsEdit);
+  EXPECT_EQ(check.isChecked(), !antes);
+  EXPECT_EQ(Ds.FieldByName("ATIVO")->AsString(), antes ? "N" : "S");
+  Ds.Cancel();
+  EXPECT_EQ(check.isChecked(), antes);
+}
+
 TEST_F(Controls, ComboBackspaceClearsTheFieldOfADropDownList)
 {
   TQXSDBComboBox combo;
