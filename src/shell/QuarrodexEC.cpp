@@ -98,6 +98,7 @@ void RegistraShell()
   RegisterGlobalCreator(QStringLiteral("TdmPlenorb"),
                         [](QObject* Owner) -> QObject* { return TdmPlenorb::Cria(Owner); });
   RegistraQXSData();
+  RegistraMain();
 }
 
 namespace {
