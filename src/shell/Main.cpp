@@ -72,39 +72,55 @@ bool MainServiceIsCommand(const QString& Name)
 
 // The list view / edit form pairs, by view class, in registration order.
 const char* const kMainPares[] = {
-    "TfvMDCFO",      "TfvMDNatureza",  "TfvMDTributo",  "TfvReg",        "TfvMDExercicio", "TfvTrbECF",
-    "TfvReducaoZ",   "TfvTipoCFExt",   "TfvLotePrd",    "TfvGrd",        "TfvClassMov",    "TfvTipoEntrega",
-    "TfvFormaPagamento", "TfvMdTipoDoc", "TfvPontoVenda", "TfvGrupoCF",  "TfvStatusLote",  "TfvLoteEsquema",
-    "TfvMDFilial",   "TfvDeptoMD",     "TfvCCustoMD",   "TfvPerfilMD",   "TfvUserMD",      "TfvIRRF",
-    "TfvINSSExt",    "TfvProduto",     "TfvLocal",      "TfvFabricMd",   "TfvRepres",      "TfvFunc",
-    "TfvTransp",     "TfvCondPagto",   "TfvMens",       "TfvSegm",       "TfvMotivo",      "TfvTabFat1",
-    "TfvTabFat2",    "TfvTabFat3",     "TfvTabFat4",    "TfvTabFat5",    "TfvTabOp1Ext",   "TfvTabOp2Ext",
-    "TfvTabOp3Ext",  "TfvTabOp4Ext",   "TfvTabOp5Ext",  "TfvTCon",       "TfvStatCnt",     "TfvMCanCnt",
-    "TfvTipo",       "TfvTipoFil",     "TfvEventContExt", "TfvLotCnt",   "TfvPessoaMD",    "TfvMotivoRef"};
+    "TfvMDCFO",          "TfvMDNatureza", "TfvMDTributo",    "TfvReg",      "TfvMDExercicio", "TfvTrbECF",
+    "TfvReducaoZ",       "TfvTipoCFExt",  "TfvLotePrd",      "TfvGrd",      "TfvClassMov",    "TfvTipoEntrega",
+    "TfvFormaPagamento", "TfvMdTipoDoc",  "TfvPontoVenda",   "TfvGrupoCF",  "TfvStatusLote",  "TfvLoteEsquema",
+    "TfvMDFilial",       "TfvDeptoMD",    "TfvCCustoMD",     "TfvPerfilMD", "TfvUserMD",      "TfvIRRF",
+    "TfvINSSExt",        "TfvProduto",    "TfvLocal",        "TfvFabricMd", "TfvRepres",      "TfvFunc",
+    "TfvTransp",         "TfvCondPagto",  "TfvMens",         "TfvSegm",     "TfvMotivo",      "TfvTabFat1",
+    "TfvTabFat2",        "TfvTabFat3",    "TfvTabFat4",      "TfvTabFat5",  "TfvTabOp1Ext",   "TfvTabOp2Ext",
+    "TfvTabOp3Ext",      "TfvTabOp4Ext",  "TfvTabOp5Ext",    "TfvTCon",     "TfvStatCnt",     "TfvMCanCnt",
+    "TfvTipo",           "TfvTipoFil",    "TfvEventContExt", "TfvLotCnt",   "TfvPessoaMD",    "TfvMotivoRef"};
 
-const char* const kMainSinais[] = {"MainMnuMudou",        "MainStsBarMessage",      "MainProgrBar",
-                                   "MainMudarCaption",    "MainMudarUsuario",       "MainFecharMDIChildren",
-                                   "MainChamarVisaoContratos", "MainChamarVisaoLotes"};
+const char* const kMainSinais[] = {
+    "MainMnuMudou",          "MainStsBarMessage",        "MainProgrBar",        "MainMudarCaption", "MainMudarUsuario",
+    "MainFecharMDIChildren", "MainChamarVisaoContratos", "MainChamarVisaoLotes"};
 
-const char* const kMainInterfaces[] = {"TInterfaceImportacao", "TInterfaceMovimento", "TInterfaceLancamento",
-                                       "TInterfaceCache",      "TInterfaceCFO",       "TInterfaceFormula",
+const char* const kMainInterfaces[] = {"TInterfaceImportacao", "TInterfaceMovimento",   "TInterfaceLancamento",
+                                       "TInterfaceCache",      "TInterfaceCFO",         "TInterfaceFormula",
                                        "TInterfaceCCusto",     "TInterfaceLanDetalhado"};
 
-const char* const kMainFiltrosAtivos[] = {
-    "GCCUSTO=ATIVO='T'", "GDEPTO=ATIVO='T'", "TTB1=INATIVO=0",    "TTB2=INATIVO=0",     "TTB3=INATIVO=0",
-    "TTB4=INATIVO=0",    "TTB5=INATIVO=0",   "TRPR=INATIVO=0",    "TTRA=INATIVO=0",     "FTB1=ATIVO=1",
-    "FTB2=ATIVO=1",      "FTB3=ATIVO=1",     "FTB4=ATIVO=1",      "FTB5=ATIVO=1",       "FCFO=ATIVO=1",
-    "DNATUREZA=ATIVO=1", "TVEN=INATIVO=0",   "TEVENTOSCONT=INATIVO=0", "TTBORCAMENTO=(INATIVO IS NULL OR INATIVO = 0)",
-    "MTRF=(ATIVA = 1)"};
+const char* const kMainFiltrosAtivos[] = {"GCCUSTO=ATIVO='T'",
+                                          "GDEPTO=ATIVO='T'",
+                                          "TTB1=INATIVO=0",
+                                          "TTB2=INATIVO=0",
+                                          "TTB3=INATIVO=0",
+                                          "TTB4=INATIVO=0",
+                                          "TTB5=INATIVO=0",
+                                          "TRPR=INATIVO=0",
+                                          "TTRA=INATIVO=0",
+                                          "FTB1=ATIVO=1",
+                                          "FTB2=ATIVO=1",
+                                          "FTB3=ATIVO=1",
+                                          "FTB4=ATIVO=1",
+                                          "FTB5=ATIVO=1",
+                                          "FCFO=ATIVO=1",
+                                          "DNATUREZA=ATIVO=1",
+                                          "TVEN=INATIVO=0",
+                                          "TEVENTOSCONT=INATIVO=0",
+                                          "TTBORCAMENTO=(INATIVO IS NULL OR INATIVO = 0)",
+                                          "MTRF=(ATIVA = 1)"};
 
 // The module data modules, in creation order.
-const char* const kMainModulos[] = {
-    "TfPEmLookup", "TdmPeActions",  "TdmFiltroUsr",   "TdmMedulonLk",  "TdmMedulon",     "TdmLookMov",
-    "TdmMovimentoI", "TdmContrato", "TdmTipoMov",     "TdmContaTrab",  "TdmLotTabro",    "TDmExportacao",
-    "TdmMDActions", "TdmGeraMov",   "TdmLotCnt",      "TfdmPrepare",   "TdmTributo",     "TdmNatureza",
-    "TfdmPcn",     "TPecunoBitmaps", "TfdmContBx",    "TdmMDCFO",      "TdmProduto",     "TdmTransp",
-    "TdmMDGlobal", "TdmRegerarJob", "TdmRegiao",      "TdmCotacao",    "TdmLotesCustom", "TdmStatusLote",
-    "TdmCFOExt",   "Tdmcotamoeda",  "TdmCRM",         "TdmTipoAtendimento"};
+const char* const kMainModulos[] = {"TfPEmLookup",    "TdmPeActions",      "TdmFiltroUsr",  "TdmMedulonLk",
+                                    "TdmMedulon",     "TdmLookMov",        "TdmMovimentoI", "TdmContrato",
+                                    "TdmTipoMov",     "TdmContaTrab",      "TdmLotTabro",   "TDmExportacao",
+                                    "TdmMDActions",   "TdmGeraMov",        "TdmLotCnt",     "TfdmPrepare",
+                                    "TdmTributo",     "TdmNatureza",       "TfdmPcn",       "TPecunoBitmaps",
+                                    "TfdmContBx",     "TdmMDCFO",          "TdmProduto",    "TdmTransp",
+                                    "TdmMDGlobal",    "TdmRegerarJob",     "TdmRegiao",     "TdmCotacao",
+                                    "TdmLotesCustom", "TdmStatusLote",     "TdmCFOExt",     "Tdmcotamoeda",
+                                    "TdmCRM",         "TdmTipoAtendimento"};
 constexpr int kMainModulosCount = int(sizeof(kMainModulos) / sizeof(kMainModulos[0]));
 
 // The creators in the fixed order, then any other module registered.
@@ -319,10 +335,14 @@ void TMainform::MDICtrlChangeColigada()
   FCodColigadaModulos = nova;
   ConfiguraFormula();
   SelecionaExercicios();
-  QStringList opcoes = {QStringLiteral("P;Produto;"),           QStringLiteral("T;Tributo;"),
-                        QStringLiteral("C;Tipo Movimento;"),    QStringLiteral("E;Estado;"),
-                        QStringLiteral("F;Tipo Prod P/Filial;"), QStringLiteral("N;Natureza;"),
-                        QStringLiteral("I;INSS/PJ - Fornecedor;"), QStringLiteral("D;Código de Receita;")};
+  QStringList opcoes = {QStringLiteral("P;Produto;"),
+                        QStringLiteral("T;Tributo;"),
+                        QStringLiteral("C;Tipo Movimento;"),
+                        QStringLiteral("E;Estado;"),
+                        QStringLiteral("F;Tipo Prod P/Filial;"),
+                        QStringLiteral("N;Natureza;"),
+                        QStringLiteral("I;INSS/PJ - Fornecedor;"),
+                        QStringLiteral("D;Código de Receita;")};
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   if (par && par->IntegradoQxTerro())
     opcoes << QStringLiteral("R;Projeto;");
@@ -373,8 +393,8 @@ void TMainform::SelecionaExercicios()
   };
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   if (par && par->NaturezaPorFilial()) {
-    auto q = OpenSQLQuery(QStringLiteral(" select codfilial from gfilial (nolock)  where  codcoligada = :1 "),
-                          {coligada});
+    auto q =
+        OpenSQLQuery(QStringLiteral(" select codfilial from gfilial (nolock)  where  codcoligada = :1 "), {coligada});
     QVariantList filiais;
     for (; !q->Eof(); q->Next())
       filiais << q->Fields(0)->AsInteger();
@@ -389,9 +409,9 @@ void TMainform::SelecionaExercicios()
 void TMainform::AdaptaMenu(int Codigo)
 {
   if (Codigo == 999) {
-    static const int ordem[] = {101, 102, 103, 104, 105, 106, 107, 108, 109, 143, 110, 111, 112, 113, 131,
-                                125, 114, 115, 116, 117, 118, 141, 119, 120, 121, 122, 124, 123, 126, 127,
-                                128, 129, 130, 147, 144, 145, 148, 149, 150, 151, 152};
+    static const int ordem[] = {101, 102, 103, 104, 105, 106, 107, 108, 109, 143, 110, 111, 112, 113,
+                                131, 125, 114, 115, 116, 117, 118, 141, 119, 120, 121, 122, 124, 123,
+                                126, 127, 128, 129, 130, 147, 144, 145, 148, 149, 150, 151, 152};
     for (int c : ordem)
       AdaptaMenu(c);
     return;
@@ -442,8 +462,7 @@ void TMainform::AdaptaMenu(int Codigo)
     case 118: {
       const int n = Codigo - 113;
       const QVariantList t =
-          CallModuleService(ServicoModulo::TabelaOpcionalFinanceira, {QXSApplication()->GetCodColigada(), n})
-              .toList();
+          CallModuleService(ServicoModulo::TabelaOpcionalFinanceira, {QXSApplication()->GetCodColigada(), n}).toList();
       const QByteArray name = "mnuTb" + QByteArray::number(n) + "Flx";
       const bool usada = t.size() > 1 && t.at(0).toBool();
       visible(name.constData(), usada);
@@ -514,13 +533,13 @@ void TMainform::ValidaFormulaTiposMovimento(TDataSet* DataSet)
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const QString padrao(par ? par->MascCodTipoMov().size() : 0, QLatin1Char('_'));
   const QString codigo = DataSet->FieldByName(QStringLiteral("CODIGO"))->AsString();
-  auto q = OpenSQLQuery(
-      QStringLiteral("SELECT DISTINCT T.CODTMV FROM TTMV T, TTRBTMV TR, TITMTMV I WHERE T.CODCOLIGADA = "
-                     "TR.CODCOLIGADA AND T.CODTMV = TR.CODTMV  AND T.CODCOLIGADA = I.CODCOLIGADA AND T.CODTMV = "
-                     "I.CODTMV  AND T.CODCOLIGADA = :1 AND T.CODTMV LIKE :PADRAO  AND (T.CODFRMLIQUIDO  = :2 OR "
-                     "T.CODFRMSUBTOTAL = :3 OR T.CODFRMBRUTO  = :4       OR TR.CODFRMBCTRIBUTO = :5 OR "
-                     "I.BUSCARPRECOEM = :6 OR I.BUSCARPRECOEM = :7)"),
-      {QXSApplication()->GetCodColigada(), padrao, codigo, codigo, codigo, codigo, 2048, 2048});
+  auto q = OpenSQLQuery(QStringLiteral(
+                            "SELECT DISTINCT T.CODTMV FROM TTMV T, TTRBTMV TR, TITMTMV I WHERE T.CODCOLIGADA = "
+                            "TR.CODCOLIGADA AND T.CODTMV = TR.CODTMV  AND T.CODCOLIGADA = I.CODCOLIGADA AND T.CODTMV = "
+                            "I.CODTMV  AND T.CODCOLIGADA = :1 AND T.CODTMV LIKE :PADRAO  AND (T.CODFRMLIQUIDO  = :2 OR "
+                            "T.CODFRMSUBTOTAL = :3 OR T.CODFRMBRUTO  = :4       OR TR.CODFRMBCTRIBUTO = :5 OR "
+                            "I.BUSCARPRECOEM = :6 OR I.BUSCARPRECOEM = :7)"),
+                        {QXSApplication()->GetCodColigada(), padrao, codigo, codigo, codigo, codigo, 2048, 2048});
   QStringList tipos;
   for (; !q->Eof(); q->Next())
     tipos << q->Fields(0)->AsString();
@@ -545,11 +564,12 @@ void TMainform::ValidaFormulaTiposMovimento(TDataSet* DataSet)
 
 const QStringList& TMainform::TabelasRestricaoGerador()
 {
-  static const QStringList tabelas = {
-      QStringLiteral("TCOTACAO"), QStringLiteral("TCNT"),          QStringLiteral("TITMCNT"),
-      QStringLiteral("TITMMOV"),  QStringLiteral("TITMMOVRATCCU"), QStringLiteral("TITMMOVRATDEP"),
-      QStringLiteral("TLAF"),     QStringLiteral("TMOV"),          QStringLiteral("TMOVRATCCU"),
-      QStringLiteral("TMOVRATDEP"), QStringLiteral("TPRD"),        QStringLiteral("FCFO")};
+  static const QStringList tabelas = {QStringLiteral("TCOTACAO"),      QStringLiteral("TCNT"),
+                                      QStringLiteral("TITMCNT"),       QStringLiteral("TITMMOV"),
+                                      QStringLiteral("TITMMOVRATCCU"), QStringLiteral("TITMMOVRATDEP"),
+                                      QStringLiteral("TLAF"),          QStringLiteral("TMOV"),
+                                      QStringLiteral("TMOVRATCCU"),    QStringLiteral("TMOVRATDEP"),
+                                      QStringLiteral("TPRD"),          QStringLiteral("FCFO")};
   return tabelas;
 }
 
@@ -558,19 +578,20 @@ void TMainform::FiltroRestricaoGerador(const QString& Tabela, QString& Restricao
   if (!TabelasRestricaoGerador().contains(Tabela, Qt::CaseInsensitive))
     return;
   const QString usuario = Restricao.isEmpty() ? QXSApplication()->GetCodUsuario() : CodUsuario;
-  Restricao = CallModuleService(ServicoModulo::FiltroRestricaoUsuario,
-                                {Tabela, usuario, QStringLiteral("mm/dd/yyyy")}, QString())
+  Restricao = CallModuleService(ServicoModulo::FiltroRestricaoUsuario, {Tabela, usuario, QStringLiteral("mm/dd/yyyy")},
+                                QString())
                   .toString();
 }
 
 bool TMainform::RelatorioLivre(int IdRelatorio)
 {
-  auto q = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM RRELTIP T    WHERE T.CODAPLIC = 'T'   AND   T.CODTIPO IN (:1,:2) AND   T.ID  IN "
-                     "(SELECT R.IDTIPORELATORIO FROM RRELAT R                 WHERE  R.IDTIPORELATORIO = T.ID      "
-                     "                  AND    R.CODAPLIC = T.CODAPLIC                         AND    R.ID       = "
-                     ":ID)"),
-      {QStringLiteral("NOTA FISCAL"), QStringLiteral("FATURA"), IdRelatorio});
+  auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT * FROM RRELTIP T    WHERE T.CODAPLIC = 'T'   AND   T.CODTIPO IN (:1,:2) AND   T.ID  IN "
+                       "(SELECT R.IDTIPORELATORIO FROM RRELAT R                 WHERE  R.IDTIPORELATORIO = T.ID      "
+                       "                  AND    R.CODAPLIC = T.CODAPLIC                         AND    R.ID       = "
+                       ":ID)"),
+                   {QStringLiteral("NOTA FISCAL"), QStringLiteral("FATURA"), IdRelatorio});
   const bool livre = q->IsEmpty();
   q->Close();
   return livre;
@@ -617,21 +638,29 @@ const QList<TMainRefFormula>& MainTabelasFormula()
        {QStringLiteral("CODTMV")}},
       {"TITMEVC", "APLICACAOFRM", {QStringLiteral("CODFRM")}, {}},
       {"TITMEVCGER", "APLICACAOFRM", {QStringLiteral("CODFRM")}, {}},
-      {"TTRBTMV", "APLICACAOFRM", {QStringLiteral("CODFRMBCTRIBUTO")},
+      {"TTRBTMV",
+       "APLICACAOFRM",
+       {QStringLiteral("CODFRMBCTRIBUTO")},
        {QStringLiteral("CODTMV"), QStringLiteral("ITEMOUMOVIMENTO")}},
-      {"TCPG", "APLICACAOFRM", {QStringLiteral("CODFRMPRECO1"), QStringLiteral("CODFRMPRECO2")},
+      {"TCPG",
+       "APLICACAOFRM",
+       {QStringLiteral("CODFRMPRECO1"), QStringLiteral("CODFRMPRECO2")},
        {QStringLiteral("CODCPG"), QStringLiteral("NOME")}},
-      {"TPERFILPROCESSO", "CODSISTEMA", {QStringLiteral("CODFORMULA")},
+      {"TPERFILPROCESSO",
+       "CODSISTEMA",
+       {QStringLiteral("CODFORMULA")},
        {QStringLiteral("CODPERFIL"), QStringLiteral("IDPROCESSO")}},
-      {"TTMVPERFILPROCESSO", "CODSISTEMA", {QStringLiteral("CODFRMAPROVACAO")},
+      {"TTMVPERFILPROCESSO",
+       "CODSISTEMA",
+       {QStringLiteral("CODFRMAPROVACAO")},
        {QStringLiteral("CODTMV"), QStringLiteral("CODPERFIL"), QStringLiteral("IDPROCESSO")}}};
   return tabelas;
 }
 
 QString MainDescricaoCampo(const QString& Tabela, const QString& Coluna)
 {
-  return ExecSQLValor(QStringLiteral("SELECT DESCRICAO FROM GCAMPOS WHERE TABELA=:1 AND COLUNA=:2"),
-                      {Tabela, Coluna}, QString())
+  return ExecSQLValor(QStringLiteral("SELECT DESCRICAO FROM GCAMPOS WHERE TABELA=:1 AND COLUNA=:2"), {Tabela, Coluna},
+                      QString())
       .toString();
 }
 
@@ -667,8 +696,9 @@ void TMainform::ReferenciasFormula(int CodColigada, const QString& Aplicacao, QS
         QStringList campos;
         for (const QString& l : r.Listadas)
           campos << QStringLiteral(" ") + tabela + QLatin1Char('.') + l;
-        sql = QStringLiteral("SELECT DISTINCT") + campos.join(QLatin1Char(',')) + QStringLiteral(" FROM GFORMULA(NOLOCK), ") +
-              tabela + QStringLiteral("(NOLOCK) WHERE GFORMULA.CODCOLIGADA=") + tabela +
+        sql = QStringLiteral("SELECT DISTINCT") + campos.join(QLatin1Char(',')) +
+              QStringLiteral(" FROM GFORMULA(NOLOCK), ") + tabela +
+              QStringLiteral("(NOLOCK) WHERE GFORMULA.CODCOLIGADA=") + tabela +
               QStringLiteral(".CODCOLIGADA AND GFORMULA.APLICACAO=") + tabela + QLatin1Char('.') +
               QString::fromLatin1(r.Aplicacao) + QStringLiteral(" AND GFORMULA.CODIGO=") + tabela + QLatin1Char('.') +
               coluna + QStringLiteral(" AND GFORMULA.APLICACAO=:1 AND GFORMULA.CODCOLIGADA=:2 AND GFORMULA.CODIGO=:3");

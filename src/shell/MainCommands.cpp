@@ -31,6 +31,9 @@ namespace {
 const QString kMsgExclusivo =
     QStringLiteral("Acesso negado a esta opção exclusiva.\n\rFeche todas as janelas que estão abertas.");
 
+// Marks the open movement view.
+const char* const kVisaoMovimento = "QXVisaoMovimento";
+
 enum TMainTipo {
   mtView,  // registry view, action, dialog: the target runs as registered
   mtExclusivo,  // exclusive dialog
@@ -225,8 +228,10 @@ void TMainform::CriaMenus()
     cad->removeAction(globais);
     cad->addAction(globais);
   }
-  const char* const globais[][2] = {{"mnuMoedas", "TfvMoeda"},          {"mnuCentrosdeCustos", "TfvCCustoMD"},
-                                    {"mnuBancos", "TfvBancos"},         {"mnuUsuarios", "TfvUserMD"},
+  const char* const globais[][2] = {{"mnuMoedas", "TfvMoeda"},
+                                    {"mnuCentrosdeCustos", "TfvCCustoMD"},
+                                    {"mnuBancos", "TfvBancos"},
+                                    {"mnuUsuarios", "TfvUserMD"},
                                     {"mnuPerfil", "TfvPerfilMD"}};
   for (const auto& g : globais)
     SetTarget(Item(QString::fromLatin1(g[0])), QString::fromLatin1(g[1]));
@@ -464,8 +469,7 @@ void TMainform::CriaBarras()
             {"btnCfo", "mnuCfo", 817}};
   for (const auto& b : nu) {
     QAction* item = Item(QString::fromLatin1(b.Item));
-    QAction* a = botao(ToolBarNU, b.Name, "", item ? item->property("QXTarget").toString() : QString(),
-                       clica(b.Item));
+    QAction* a = botao(ToolBarNU, b.Name, "", item ? item->property("QXTarget").toString() : QString(), clica(b.Item));
     a->setText(item ? item->text().remove(QLatin1Char('&')) : QString());
     SetComponentTag(a, b.Tag);
   }
@@ -500,23 +504,21 @@ void TMainform::AbreVisaoMovimento(const QString& Classe)
     const QString padrao = (Classe == QLatin1String("3") ? QStringLiteral("%") : Classe) + QStringLiteral(".%.%");
     TForm* view = nullptr;
     for (QMdiSubWindow* sub : MdiClient->subWindowList())
-      if (sub->widget() && sub->widget()->objectName() == ServicoModulo::CriaVisaoMovimento)
+      if (sub->widget() && sub->widget()->property(kVisaoMovimento).toBool())
         view = qobject_cast<TForm*>(sub->widget());
     if (!view) {
-      QObject* made = CallModuleService(ServicoModulo::CriaVisaoMovimento, {QVariant::fromValue<QObject*>(this)})
-                          .value<QObject*>();
+      QObject* made =
+          CallModuleService(ServicoModulo::CriaVisaoMovimento, {QVariant::fromValue<QObject*>(this)}).value<QObject*>();
       view = qobject_cast<TForm*>(made);
       if (!view)
         throw Exception(MenuTargetMissingHint(ServicoModulo::CriaVisaoMovimento));
-      if (view->objectName().isEmpty())
-        view->setObjectName(ServicoModulo::CriaVisaoMovimento);
+      view->setProperty(kVisaoMovimento, true);
     }
     QPointer<TForm> guard(view);
-    const bool segue = CallModuleService(ServicoModulo::PreparaVisaoMovimento,
-                                         {QVariant::fromValue<QObject*>(view), Classe, padrao,
-                                          QString::fromUtf8(c.Mensagem)},
-                                         true)
-                           .toBool();
+    const bool segue =
+        CallModuleService(ServicoModulo::PreparaVisaoMovimento,
+                          {QVariant::fromValue<QObject*>(view), Classe, padrao, QString::fromUtf8(c.Mensagem)}, true)
+            .toBool();
     if (!segue || !guard)
       return;
     view->Tag = c.Tag;
@@ -564,8 +566,8 @@ void TMainform::AbreCamposComplementares(const QString& ItemName)
   for (const TMainCompl& c : kMainCompl)
     if (ItemName == QLatin1String(c.Name)) {
       CallModuleService(ServicoModulo::CamposComplementares,
-                        {QString::fromLatin1(c.Tabela), QString::fromLatin1(c.Chaves).split(QLatin1Char(';')),
-                         c.Codigo, QString::fromLatin1(c.Sistema), QString(), 0, 1, 0});
+                        {QString::fromLatin1(c.Tabela), QString::fromLatin1(c.Chaves).split(QLatin1Char(';')), c.Codigo,
+                         QString::fromLatin1(c.Sistema), QString(), 0, 1, 0});
       return;
     }
 }
