@@ -530,6 +530,10 @@ void TMainform::ValidaFormulaTiposMovimento(TDataSet* DataSet)
 {
   if (FFormulaBeforePost)
     FFormulaBeforePost(DataSet);
+  // without the movement-type tables no movement type uses the formula
+  for (const char* t : {"TTMV", "TTRBTMV", "TITMTMV"})
+    if (!ExisteTabela(QXSApplication()->Database(), QString::fromLatin1(t)))
+      return;
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const QString padrao(par ? par->MascCodTipoMov().size() : 0, QLatin1Char('_'));
   const QString codigo = DataSet->FieldByName(QStringLiteral("CODIGO"))->AsString();

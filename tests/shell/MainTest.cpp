@@ -3,6 +3,9 @@
 #include "PLMailForms.h"
 #include "PLPluginMan.h"
 #include "QXSChild.h"
+#include "QXSData.h"
+#include "QXSMidas.h"
+#include "QXSHelp.h"
 #include "QXSLookupSearch.h"
 #include "QXSSignals.h"
 #include "ui/Actions.h"
@@ -65,14 +68,14 @@ protected:
   // and FISCAL in company 2 granting the given right codes (access only).
   void Perfis(const QList<int>& Vendas, const QList<int>& Fiscal)
   {
-    Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
-                        "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
+    Exec(
+        QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                       "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
     Exec(QStringLiteral("UPDATE GPERMIS SET SUPERVISOR = 0"));
     Exec(QStringLiteral(
         "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 0)"));
     int indice = 0;
-    for (const auto& [perfil, coligada, codigos] :
-         {std::tuple{"VENDAS", 1, Vendas}, std::tuple{"FISCAL", 2, Fiscal}}) {
+    for (const auto& [perfil, coligada, codigos] : {std::tuple{"VENDAS", 1, Vendas}, std::tuple{"FISCAL", 2, Fiscal}}) {
       Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', '%1', '%1', 1)")
                .arg(QLatin1String(perfil)));
       for (int c : codigos)
@@ -139,8 +142,9 @@ TEST_P(Main, MenusFollowTheModuleParameters)
   });
   EntraEmpresa1();
   EXPECT_EQ(Frame->Item(QStringLiteral("mnuPrd"))->text(), QStringLiteral("Produtos/Serviços"));
-  Exec(QStringLiteral("UPDATE zPAR SET USATABESTOQUE1 = 1, NOMETABESTOQUE1 = 'Cores', USATABESTOQUE2 = 0, "
-                      "NOMETABELAPROD = 'Chapas', GRADENUMERADA2D = 1, USAGRDNUMERADA = 1"));
+  Exec(
+      QStringLiteral("UPDATE zPAR SET USATABESTOQUE1 = 1, NOMETABESTOQUE1 = 'Cores', USATABESTOQUE2 = 0, "
+                     "NOMETABELAPROD = 'Chapas', GRADENUMERADA2D = 1, USAGRDNUMERADA = 1"));
   LimpaParametrosGerais();
   TpcsSignalClient parametros;
   parametros.SendSignal(QStringLiteral("MainMnuMudou"), QString(), 999);
@@ -295,7 +299,8 @@ TEST_P(Main, ModuleDataModulesKeepTheirOrder)
   Frame->ModuleDataModules.clear();
 }
 
-// The start-up work runs once, after the first login.
+// The start-up work runs once, after the first login; the command line goes to the
+// plug-ins after every connection.
 TEST_P(Main, StartupRegistersPairsServicesAndActiveRowFilters)
 {
   SemTroca();
@@ -310,7 +315,23 @@ TEST_P(Main, StartupRegistersPairsServicesAndActiveRowFilters)
   const int antes = QXSPlugin()->Services()->Count();
   RegisterPluginServiceCreator(QStringLiteral("TInterfaceCFO"), [] { return std::make_shared<TServico>(); });
   r.Plugins << QStringLiteral("TInterfaceCFO");
+  // the command line goes to the plug-ins after connecting
+  QStringList linhas;
+  int marca = 0;
+  TCommandList* comandos = QXSPlugin()->Commands();
+  comandos->LoadingOwner = &marca;
+  comandos->Add(QStringLiteral("Teste"), QStringLiteral("ccOnCheckLineParams"), 0, 0,
+                [&linhas](QObject* P) { linhas = P->property("Linhas").toStringList(); });
+  comandos->LoadingOwner = nullptr;
+  struct TRemove {
+    TCommandList* Lista;
+    int* Marca;
+    ~TRemove() { Lista->RemoveOwner(Marca); }
+  } remove{comandos, &marca};
   EntraEmpresa1();
+  EXPECT_EQ(linhas, QCoreApplication::arguments().mid(1));
+  EXPECT_EQ(ComponentHelpContext(Frame->Item(QStringLiteral("mnuPrd"))), 5467);
+  EXPECT_EQ(ComponentHelpContext(Frame->Item(QStringLiteral("mnuSistema"))), 30228);
   EXPECT_EQ(pares, QStringList({QStringLiteral("TfvMDCFO"), QStringLiteral("TfvMotivoRef")}));
   EXPECT_EQ(QXSPlugin()->Services()->Count(), antes + 1);
   EXPECT_EQ(LookupTableCondition(QStringLiteral("TTBORCAMENTO")), QStringLiteral("(INATIVO IS NULL OR INATIVO = 0)"));
@@ -369,7 +390,8 @@ TEST_P(Main, ListViewFollowsTheDeleteRightOfItsCode)
   Frame->show();
   for (const char* permissoes : {"*", "* *"}) {
     SCOPED_TRACE(permissoes);
-    Exec(QStringLiteral("UPDATE GAUTZMENU SET PERMISSOES = '%1' WHERE TAGMENU = 100070").arg(QLatin1String(permissoes)));
+    Exec(
+        QStringLiteral("UPDATE GAUTZMENU SET PERMISSOES = '%1' WHERE TAGMENU = 100070").arg(QLatin1String(permissoes)));
     Dispara("mnuEmailEnviado");
     ASSERT_NE(fvSendMail, nullptr);
     ASSERT_FALSE(fvSendMail->GetDataSet()->IsEmpty());
@@ -377,6 +399,62 @@ TEST_P(Main, ListViewFollowsTheDeleteRightOfItsCode)
     fvSendMail->Close();
     FlushDeletes();
   }
+}
+
+// A formula saves freely while no movement type of the full code length uses it; one that
+// breaks the calculation order of such a type is refused with the collected messages.
+TEST_P(Main, FormulaSaveChecksTheMovementTypesThatUseIt)
+{
+  SemTroca();
+  auto dm = std::make_unique<TdmQXSData>();
+  QXSApplication()->CompanyQuery = ConsultaColigadas();
+  TRegistros r;
+  QStringList verificados;
+  r.Servico(ServicoModulo::VerificaOrdemCalculo, [&](const QVariantList& A) -> QVariant {
+    verificados << A.at(0).toString() + QLatin1Char('|') + A.at(1).toString() + QLatin1Char('|') + A.at(2).toString();
+    if (A.at(0).toString() == QLatin1String("2.1.01"))
+      throw Exception(QStringLiteral("Tipo 2.1.01: o líquido é calculado antes do bruto."));
+    return QVariant();
+  });
+  EntraEmpresa1();
+  TDataSet* f = dm->Formula;
+  f->Open();
+  auto grava = [&](const char* Codigo, const char* Texto) {
+    f->Insert();
+    f->FieldByName(QStringLiteral("CODIGO"))->SetAsString(QString::fromLatin1(Codigo));
+    f->FieldByName(QStringLiteral("TITULO"))->SetAsString(QStringLiteral("Teste"));
+    f->FieldByName(QStringLiteral("TEXTO"))->SetAsString(QString::fromLatin1(Texto));
+    f->Post();
+  };
+  // this installation has no movement types yet
+  EXPECT_NO_THROW(grava("F0", "1"));
+  Exec(
+      QStringLiteral("CREATE TABLE TTMV (CODCOLIGADA INTEGER, CODTMV VARCHAR(10), CODFRMLIQUIDO VARCHAR(10), "
+                     "CODFRMSUBTOTAL VARCHAR(10), CODFRMBRUTO VARCHAR(10))"));
+  Exec(QStringLiteral("CREATE TABLE TTRBTMV (CODCOLIGADA INTEGER, CODTMV VARCHAR(10), CODFRMBCTRIBUTO VARCHAR(10))"));
+  Exec(QStringLiteral("CREATE TABLE TITMTMV (CODCOLIGADA INTEGER, CODTMV VARCHAR(10), BUSCARPRECOEM INTEGER)"));
+  Exec(QStringLiteral("UPDATE zPAR SET MASCCODTIPOMOV = '9.9.99'"));
+  LimpaParametrosGerais();
+  // the type with a shorter code is never checked
+  for (const char* t : {"2.1.01", "2.1.02", "2.1"}) {
+    Exec(QStringLiteral("INSERT INTO TTMV VALUES (1, '%1', 'F1', NULL, NULL)").arg(QLatin1String(t)));
+    Exec(QStringLiteral("INSERT INTO TTRBTMV VALUES (1, '%1', NULL)").arg(QLatin1String(t)));
+    Exec(QStringLiteral("INSERT INTO TITMTMV VALUES (1, '%1', 0)").arg(QLatin1String(t)));
+  }
+  EXPECT_NO_THROW(grava("F2", "2"));  // used by none
+  try {
+    grava("F1", "BRUTO*2");
+    ADD_FAILURE() << "gravou";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("Erro: \r\nTipos de Movimento cujas Fórmulas precisam ser revistas:\r\n"
+                             "OBS: Os valores financeiros (frete, desconto, etc) são calculados após o "
+                             "valor bruto.\r\n\r\nTipo 2.1.01: o líquido é calculado antes do bruto.\r\n"));
+  }
+  EXPECT_EQ(f->State(), dsInsert);  // the row stays in edit
+  f->Cancel();
+  verificados.sort();
+  EXPECT_EQ(verificados, QStringList({QStringLiteral("2.1.01|F1|BRUTO*2"), QStringLiteral("2.1.02|F1|BRUTO*2")}));
 }
 
 QX_INSTANTIATE_DB_TEST(Main);
