@@ -33,6 +33,7 @@ const QString CarregaExercicioNatureza = QStringLiteral("CarregaExercicioNaturez
 const QString OpcoesBuscaAliquota = QStringLiteral("OpcoesBuscaAliquota");
 const QString CarregaParametrosContabeis = QStringLiteral("CarregaParametrosContabeis");
 const QString TabelaOpcionalFinanceira = QStringLiteral("TabelaOpcionalFinanceira");
+const QString MunicipiosInconsistentes = QStringLiteral("MunicipiosInconsistentes");
 const QString AtualizaConsultaCFOExt = QStringLiteral("AtualizaConsultaCFOExt");
 const QString VerificaOrdemCalculo = QStringLiteral("VerificaOrdemCalculo");
 const QString FiltroRestricaoUsuario = QStringLiteral("FiltroRestricaoUsuario");

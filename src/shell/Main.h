@@ -37,6 +37,8 @@ extern const QString OpcoesBuscaAliquota;
 extern const QString CarregaParametrosContabeis;
 // (company, table 2 to 5) -> QVariantList {used, name} of the financial optional table
 extern const QString TabelaOpcionalFinanceira;
+// () -> true when the municipality registry has codes to associate
+extern const QString MunicipiosInconsistentes;
 // (company) : rebuilds the customer/supplier query of the financial module
 extern const QString AtualizaConsultaCFOExt;
 // (CODTMV, formula code, formula text) : raises when the formula breaks the type's order
@@ -114,6 +116,9 @@ public:
   void ParmetrosIntegraoNet1Click();
   void mnuParametrosTiposdeMovimentosClick();
   void contaClick();
+  // Runs a handler that no menu item carries, by its name; raises for an unknown name.
+  void ExecutaHandler(const QString& Nome);
+  static QStringList NomesHandlers();
   bool ExecAndWait(const QString& FileName, const QString& Params, int ShowMode);
   static QString PreencheZeros(const QString& Texto, int Tamanho);
   // The separate financial program's command line for the given program arguments.

@@ -610,6 +610,112 @@ void TMainform::mnuParametrosTiposdeMovimentosClick()
   ExecutaAction(QStringLiteral("QXSParamsWizardAction"));
 }
 
+namespace {
+
+enum TMainHandlerTipo { mhTarget, mhExclusivo, mhSozinho, mhVisaoMovimento, mhProprio };
+
+struct TMainHandler {
+  const char* Nome;
+  TMainHandlerTipo Tipo;
+  const char* Target;
+};
+
+// clang-format off
+const TMainHandler kMainHandlers[] = {
+    {"mnuAtualizarStatusClick", mhProprio, "Tfdmstatus"},
+    {"mnuGerarBaixadeContaTrabalhoClick", mhExclusivo, "TfdGerarCTrabalho"},
+    {"mnuReajusteCntClick", mhSozinho, "TfdReajusteCnt"},
+    {"mnuConsultarControleOrcamentarioClick", mhProprio, ""},
+    {"mnuConsultarLanAbertoClick", mhTarget, "TfdPesquisaLanAberto"},
+    {"mnuValidacaodeMunicpiosClick", mhProprio, "TfTBdConvMunicipio"},
+    {"NfeEstadual1Click", mhTarget, "FisNfeEstadualAction"},
+    {"Adicionais1Click", mhTarget, "QXSPartsAction"},
+    {"PlanodeContasContbil1Click", mhTarget, "CtbContaAction"},
+    {"CentrosdeCusto1Click", mhTarget, "CtbCCustoAction"},
+    {"N45451Click", mhTarget, "MovContabilidadeAction"},
+    {"ContabilizarMovimentos1Click", mhTarget, "MovMovContabilizarMovAction"},
+    {"tteste1Click", mhTarget, "CtbSpedContabilProcessAction"},
+    {"MovimentoCopi1Click", mhTarget, "MovMovEntradaIndustrializacaoAction"},
+    {"CONTABULI1Click", mhTarget, "CtbContabilizacaoAction"},
+    {"CadastrodeProdutosServios1Click", mhTarget, "EstPrdAction"},
+    {"Produtos1Click", mhTarget, "EstPrdAction"},
+    {"CadastrodeClientesFornecedores1Click", mhTarget, "FinCFOAction"},
+    {"PerodosdeApurao1Click", mhTarget, "FisPeriodoSNAction"},
+    {"CadastrodePas1Click", mhTarget, "FisPaisAction"},
+    {"Grficos1Click", mhTarget, "GlbGraficoAction"},
+    {"Image1Click", mhTarget, "TfvTransp"},
+    {"Image3Click", mhVisaoMovimento, "1"},
+    {"Image5Click", mhVisaoMovimento, "3"},
+    {"Image7Click", mhTarget, "TfvCliForExt"},
+    {"Image8Click", mhTarget, "TfvProdServ"},
+    {"Materiais1Click", mhTarget, "TfvMateriais"},
+    {"EscriturarLanamentos1Click", mhTarget, "TfvLotTabro"},
+    {"StatusIUC1Click", mhTarget, "TfvStatusIUC"},
+    {"Image1DblClick", mhProprio, ""},
+    {"Image6DblClick", mhProprio, ""},
+    {"Image2Click", mhTarget, "GeradorRelatorios"},
+    {"PaineldeVendas1Click", mhTarget, "Trivax.Rochas.vLotes"},
+    {"IUCIntefacenicadeVendas1Click", mhTarget, "Trivax.Export.frmVenda"},
+    {"contaClick", mhProprio, ""},
+};
+// clang-format on
+
+}  // namespace
+
+QStringList TMainform::NomesHandlers()
+{
+  QStringList out;
+  for (const TMainHandler& h : kMainHandlers)
+    out << QString::fromLatin1(h.Nome);
+  return out;
+}
+
+void TMainform::ExecutaHandler(const QString& Nome)
+{
+  for (const TMainHandler& h : kMainHandlers) {
+    if (Nome != QLatin1String(h.Nome))
+      continue;
+    const QString target = QString::fromLatin1(h.Target);
+    switch (h.Tipo) {
+    case mhTarget: RunTarget(target); return;
+    case mhExclusivo: ExecutaExclusivo(target); return;
+    case mhSozinho: ExecutaSozinho(target); return;
+    case mhVisaoMovimento: AbreVisaoMovimento(target); return;
+    case mhProprio: break;
+    }
+    if (Nome == QLatin1String("mnuAtualizarStatusClick")) {
+      if (MessageDlg(QStringLiteral("Confirma atualizar status dos movimentos ?"), mtConfirmation, mbYes | mbNo) !=
+          mrYes)
+        return;
+      Screen->SetCursor(crHourGlass);
+      try {
+        RunTarget(target);
+      } catch (...) {
+        Screen->SetCursor(crDefault);
+        throw;
+      }
+      Screen->SetCursor(crDefault);
+    } else if (Nome == QLatin1String("mnuConsultarControleOrcamentarioClick")) {
+      TCacheParItemGerais* par = ParametrosGeraisAtuais();
+      RunTarget(par && par->ControlarOrcamentoNovo() ? QStringLiteral("MovConsultaOrcamentoAction")
+                                                     : QStringLiteral("TfdEscolheTabelaOrcada"));
+    } else if (Nome == QLatin1String("mnuValidacaodeMunicpiosClick")) {
+      if (CallModuleService(ServicoModulo::MunicipiosInconsistentes, {}, false).toBool())
+        RunTarget(target);
+      else
+        ShowMessage(QStringLiteral("Não há inconsistência no cadastro de municípios."));
+    } else if (Nome == QLatin1String("Image1DblClick")) {
+      mnuSelecionarColigadaClick();
+    } else if (Nome == QLatin1String("Image6DblClick")) {
+      Close();
+    } else if (Nome == QLatin1String("contaClick")) {
+      contaClick();
+    }
+    return;
+  }
+  throw Exception(MenuTargetMissingHint(Nome));
+}
+
 QString TMainform::PreencheZeros(const QString& Texto, int Tamanho)
 {
   return Texto.size() >= Tamanho ? Texto : QString(Tamanho - Texto.size(), QLatin1Char('0')) + Texto;

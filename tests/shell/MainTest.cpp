@@ -182,7 +182,8 @@ TEST_P(Main, EachKindOfCommandRunsItsTarget)
   SemTroca();
   TRegistros r;
   QStringList ran;
-  for (const char* a : {"TfvMotivo", "GlbFormulaAction", "TfVersao", "TfdParamPcn", "TformNFeServico"}) {
+  for (const char* a : {"TfvMotivo", "GlbFormulaAction", "TfVersao", "TfdParamPcn", "TformNFeServico", "Tfdmstatus",
+                        "GlbGraficoAction"}) {
     const QString name = QString::fromLatin1(a);
     r.Alvo(name, [&ran, name] { ran << name; });
   }
@@ -261,6 +262,21 @@ TEST_P(Main, EachKindOfCommandRunsItsTarget)
   emit server->aboutToShow();
   EXPECT_EQ(jobs.size(), 13);
   EXPECT_EQ(jobs.mid(0, 3), QStringList({QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}));
+
+  // handlers reached by name only
+  ran.clear();
+  Base->Answer(mrNo, QStringLiteral("Confirma atualizar status dos movimentos ?"));
+  Frame->ExecutaHandler(QStringLiteral("mnuAtualizarStatusClick"));
+  Base->Answer(mrYes, QStringLiteral("Confirma atualizar status dos movimentos ?"));
+  Frame->ExecutaHandler(QStringLiteral("mnuAtualizarStatusClick"));
+  Frame->ExecutaHandler(QStringLiteral("Grficos1Click"));
+  EXPECT_EQ(ran, QStringList({QStringLiteral("Tfdmstatus"), QStringLiteral("GlbGraficoAction")}));
+  EXPECT_THROW(Frame->ExecutaHandler(QStringLiteral("Inexistente1Click")), Exception);
+
+  // the charts button puts its own message in place of the action's failure
+  r.Alvo(QStringLiteral("GlbGraficoAction"), [] { throw Exception(QStringLiteral("sem dados")); });
+  Base->Answer(mrOk, QStringLiteral("Não foi possível executar a action \"GlbGraficoAction\""));
+  Dispara("btnGraficos");
 }
 
 // The module data modules are made in their fixed order and freed in theirs; every
