@@ -453,7 +453,8 @@ TEST_P(Main, FormulaSaveChecksTheMovementTypesThatUseIt)
   LimpaParametrosGerais();
   // the type with a shorter code is never checked
   for (const char* t : {"2.1.01", "2.1.02", "2.1"}) {
-    Exec(QStringLiteral("INSERT INTO TTMV VALUES (1, '%1', 'F1', NULL, NULL)").arg(QLatin1String(t)));
+    Exec(QStringLiteral("INSERT INTO TTMV (CODCOLIGADA, CODTMV, CODFRMLIQUIDO) VALUES (1, '%1', 'F1')")
+             .arg(QLatin1String(t)));
     Exec(QStringLiteral("INSERT INTO TTRBTMV VALUES (1, '%1', NULL)").arg(QLatin1String(t)));
     Exec(QStringLiteral("INSERT INTO TITMTMV VALUES (1, '%1', 0)").arg(QLatin1String(t)));
   }
