@@ -474,6 +474,49 @@ TEST_P(Main, FormulaSaveChecksTheMovementTypesThatUseIt)
   EXPECT_EQ(verificados, QStringList({QStringLiteral("2.1.01|F1|BRUTO*2"), QStringLiteral("2.1.02|F1|BRUTO*2")}));
 }
 
+// Operation natures by branch load one fiscal year per branch of the company; a branch
+// that fails does not stop the others, and the list is emptied from the second company on.
+TEST_P(Main, FiscalYearsPerBranch)
+{
+  SemTroca();
+  TRegistros r;
+  QStringList chamadas;
+  r.Servico(ServicoModulo::LimpaExerciciosNatureza, [&](const QVariantList&) {
+    chamadas << QStringLiteral("limpa");
+    return QVariant();
+  });
+  r.Servico(ServicoModulo::CarregaParametrosFiscais, [&](const QVariantList& A) {
+    chamadas << QStringLiteral("fiscal %1").arg(A.at(0).toInt());
+    return QVariant();
+  });
+  r.Servico(ServicoModulo::CarregaExercicioNatureza, [&](const QVariantList& A) -> QVariant {
+    chamadas << QStringLiteral("exercicio %1").arg(A.at(1).isNull() ? QStringLiteral("-") : A.at(1).toString());
+    if (A.at(1).toInt() == 2)
+      throw Exception(QStringLiteral("sem exercício"));
+    return QVariant();
+  });
+  auto antes = IntegracoesColigada;
+  struct TRestaura {
+    decltype(IntegracoesColigada) Antes;
+    ~TRestaura() { IntegracoesColigada = Antes; }
+  } restaura{antes};
+  IntegracoesColigada = [](int) {
+    TIntegracoesColigada i;
+    i.IntegradoQxTabro = true;
+    return i;
+  };
+  EntraEmpresa1();
+  EXPECT_EQ(chamadas, QStringList({QStringLiteral("fiscal 1"), QStringLiteral("exercicio -")}));
+  chamadas.clear();
+  Exec(QStringLiteral("INSERT INTO DPARAMETROS (CODCOLIGADA, NATUREZAGLOBAL) VALUES (1, 0)"));
+  for (int f : {2, 3})
+    Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, %1, 'Filial %1')").arg(f));
+  LimpaParametrosGerais();
+  Frame->SelecionaExercicios();
+  EXPECT_EQ(chamadas, QStringList({QStringLiteral("limpa"), QStringLiteral("fiscal 1"), QStringLiteral("exercicio 2"),
+                                   QStringLiteral("exercicio 3")}));
+}
+
 QX_INSTANTIATE_DB_TEST(Main);
 
 TEST(MainCommands, ZeroPaddingAndTheFinancialCommandLine)
