@@ -384,6 +384,9 @@ void TMainform::CriaMenus()
           {"mnuImportarArquivosTexto", "Importar Dados", 864, mtExclusivo, "TfDImpExp", false},
           {"ConverterparaBaseTeste1", "Converter para Base Teste", 0, mtView, "GlbActionProcTestBaseConverter", true},
           {"ContabilizaoOffline1", "Contabilização Offline", 0, mtNenhum, "", false}});
+  // the version news of the program take the place of the frame's
+  if (QAction* novidades = Item(QStringLiteral("Novidadesdaverso1")))
+    novidades->setVisible(false);
   add(Menu(QStringLiteral("mnuAjuda")), {{"NovidadesdaVerso1", "Novidades da Versão", 0, mtView, "TfVersao", false}});
   // clang-format on
   SetCommand(QStringLiteral("ContabilizaoOffline1"), [] {
