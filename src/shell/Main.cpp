@@ -283,6 +283,7 @@ void TMainform::MDICtrlStartup()
         condicoes.removeAt(i);
     condicoes << entry;
   }
+  SetFormID(QString());
   if (dmQXSData && dmQXSData->Formula && !FStartup) {
     FFormulaBeforePost = dmQXSData->Formula->BeforePost;
     dmQXSData->Formula->BeforePost = [this](TDataSet* D) { ValidaFormulaTiposMovimento(D); };
