@@ -253,8 +253,8 @@ void TMainform::CriaMenus()
           {"mnuTransf", "Transferências  e Ajustes de Estoque", 804, mtTransf, tmov, false},
           {"NotaFiscalEletrnica1", "Nota Fiscal Eletrônica", 0, mtView, "FisNfeEstadualAction", false},
           {"GerarMovimentoEntradaparaBlocosApp1", "Gerar Movimento de Entrada para Blocos  (Blocara App)", 0, mtView, "TfvApp", false}});
-  m = topo("Ofertas1", "Ofertas", 0, true);
-  add(m, {{"Ofertas1Item", "Ofertas", 0, mtView, "Trivax.Export.frmVenda", false}});
+  m = topo("mnuOfertas", "Ofertas", 0, true);
+  add(m, {{"Ofertas1", "Ofertas", 0, mtView, "Trivax.Export.frmVenda", false}});
   m = topo("mnuEstoque", "&Estoque", 0);
   add(m, {{"Geral1", "Blocos/Chapas/Recortados", 34534345, mtView, "TfvEstoqueCustom", false},
           {"CaixasRecortados1", "Caixas (Recortados) - Consulta", 0, mtView, "TfvCaixas", false},
