@@ -591,6 +591,10 @@ void TMainform::FiltroRestricaoGerador(const QString& Tabela, QString& Restricao
 
 bool TMainform::RelatorioLivre(int IdRelatorio)
 {
+  // without the report tables no report is a fiscal document
+  for (const char* t : {"RRELTIP", "RRELAT"})
+    if (!ExisteTabela(QXSApplication()->Database(), QString::fromLatin1(t)))
+      return true;
   auto q =
       OpenSQLQuery(QStringLiteral(
                        "SELECT * FROM RRELTIP T    WHERE T.CODAPLIC = 'T'   AND   T.CODTIPO IN (:1,:2) AND   T.ID  IN "

@@ -359,15 +359,18 @@ TEST_P(Main, StartupRegistersPairsServicesAndActiveRowFilters)
   EXPECT_EQ(pares.size(), 2);
 }
 
-// The report generator's restriction is the user's restriction of the twelve tables only.
-TEST_P(Main, ReportRestrictionOnlyForItsTables)
+// The report generator's restriction is the user's restriction of the twelve tables only;
+// its report-kind check keeps fiscal documents out of free reports.
+TEST_P(Main, ReportGeneratorCallbacks)
 {
+  SemTroca();
   TRegistros r;
   QStringList pedidos;
   r.Servico(ServicoModulo::FiltroRestricaoUsuario, [&](const QVariantList& A) {
     pedidos << A.at(0).toString() + QLatin1Char('|') + A.at(1).toString() + QLatin1Char('|') + A.at(2).toString();
     return QVariant(QStringLiteral("CODTMV LIKE '2%'"));
   });
+  EntraEmpresa1();
   const struct {
     const char* Tabela;
     const char* Entrada;
@@ -381,8 +384,16 @@ TEST_P(Main, ReportRestrictionOnlyForItsTables)
     Frame->FiltroRestricaoGerador(QString::fromLatin1(c.Tabela), restricao, QString::fromLatin1(c.Usuario));
     EXPECT_EQ(restricao, QString::fromLatin1(c.Saida)) << c.Tabela;
   }
+  // reports are free unless their type is an invoice or a bill of application T
+  EXPECT_TRUE(Frame->RelatorioLivre(1));
+  Exec(QStringLiteral("CREATE TABLE RRELTIP (ID INTEGER, CODAPLIC VARCHAR(1), CODTIPO VARCHAR(20))"));
+  Exec(QStringLiteral("CREATE TABLE RRELAT (ID INTEGER, CODAPLIC VARCHAR(1), IDTIPORELATORIO INTEGER)"));
+  Exec(QStringLiteral("INSERT INTO RRELTIP VALUES (1, 'T', 'NOTA FISCAL'), (2, 'T', 'ETIQUETA'), (3, 'F', 'FATURA')"));
+  Exec(QStringLiteral("INSERT INTO RRELAT VALUES (10, 'T', 1), (11, 'T', 2), (12, 'F', 3)"));
+  for (const auto& [id, livre] : {std::pair{10, false}, std::pair{11, true}, std::pair{12, true}, std::pair{99, true}})
+    EXPECT_EQ(Frame->RelatorioLivre(id), livre) << id;
   // an empty incoming condition asks for the session's user
-  EXPECT_EQ(pedidos, QStringList({QStringLiteral("tmov||mm/dd/yyyy"), QStringLiteral("FCFO|ana|mm/dd/yyyy")}));
+  EXPECT_EQ(pedidos, QStringList({QStringLiteral("tmov|mestre|mm/dd/yyyy"), QStringLiteral("FCFO|ana|mm/dd/yyyy")}));
 }
 
 // The object rights of a right code reach the list view its command opens: without
