@@ -457,7 +457,8 @@ void TfQXSMDI::AtualizaAlvos()
     a->setStatusTip(hint);
     if (!known)
       a->setEnabled(false);
-    else if (!UsaSeguranca() || !QXSApplication()->IsLogged())
+    else if (!UsaSeguranca() || !QXSApplication()->IsLogged() || ComponentTag(a) == 0)
+      // an item without a right code needs only its target
       a->setEnabled(true);
   }
 }

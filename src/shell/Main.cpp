@@ -8,6 +8,7 @@
 #include "QXSBDE.h"
 #include "QXSData.h"
 #include "QXSGerador.h"
+#include "QXSInterop.h"
 #include "QXSLookupSearch.h"
 #include "QXSMidas.h"
 #include "QXSPermission.h"
@@ -216,6 +217,8 @@ TMainform::~TMainform()
   if (dmQXSData && FStartup && dmQXSData->Formula)
     dmQXSData->Formula->BeforePost = FFormulaBeforePost;
   LiberaModulos(ModuleDataModules);
+  if (QXSInterop == FInterop.get())
+    QXSInterop = nullptr;
   if (Mainform == this)
     Mainform = nullptr;
 }
@@ -284,6 +287,7 @@ void TMainform::MDICtrlStartup()
     condicoes << entry;
   }
   SetFormID(QString());
+  LigaAcoesHospedadas();
   if (dmQXSData && dmQXSData->Formula && !FStartup) {
     FFormulaBeforePost = dmQXSData->Formula->BeforePost;
     dmQXSData->Formula->BeforePost = [this](TDataSet* D) { ValidaFormulaTiposMovimento(D); };

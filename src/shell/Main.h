@@ -10,6 +10,7 @@ class IPluginService;
 class QToolBar;
 class TDataSet;
 class TQXFormula;
+class TQXSInterop;
 class TpcsSignalClient;
 
 // Services of the modules that the main window calls at start-up, at each company change
@@ -105,8 +106,10 @@ public:
   bool RelatorioLivre(int IdRelatorio);
   void ReferenciasFormula(int CodColigada, const QString& Aplicacao, QString& Texto, const QString& Codigo);
 
-  // Commands.
+  // Commands. A named action runs its menu target, else the action of the interop layer.
   void ExecutaAction(const QString& Name);
+  // Switches on the commands whose target is an action of the interop layer.
+  void LigaAcoesHospedadas();
   void AbreVisaoMovimento(const QString& Classe);
   void ExecutaExclusivo(const QString& Target);
   void ExecutaSozinho(const QString& Target);
@@ -140,6 +143,7 @@ private:
   bool FDesfazendo = false;
   bool FStartup = false;
   std::unique_ptr<TQXFormula> FFormula;
+  std::unique_ptr<TQXSInterop> FInterop;
   std::function<void(TDataSet*)> FFormulaBeforePost;
 };
 

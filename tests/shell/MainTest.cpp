@@ -8,6 +8,7 @@
 #include "QXSHelp.h"
 #include "QXSLookupSearch.h"
 #include "QXSSignals.h"
+#include "interop/HostedObjects.h"
 #include "ui/Actions.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QMdiArea>
@@ -526,6 +527,39 @@ TEST_P(Main, FiscalYearsPerBranch)
   Frame->SelecionaExercicios();
   EXPECT_EQ(chamadas, QStringList({QStringLiteral("limpa"), QStringLiteral("fiscal 1"), QStringLiteral("exercicio 2"),
                                    QStringLiteral("exercicio 3")}));
+}
+
+// A named action that only the interop layer knows switches its command on and runs there.
+TEST_P(Main, ActionsOfTheInteropLayer)
+{
+  SemTroca();
+  TRegistros r;
+  QStringList chamadas;
+  for (const char* n : {"GlbWorkflowAction", "CstORDEMAction"}) {
+    RegisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QString::fromLatin1(n), [&chamadas](const THostedCall& C) {
+      chamadas << C.Method + QLatin1Char(' ') + C.Name;
+      return QVariant();
+    });
+    r.Alvos << QString::fromLatin1(n);
+  }
+  struct TRemove {
+    ~TRemove()
+    {
+      for (const char* n : {"GlbWorkflowAction", "CstORDEMAction"})
+        UnregisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QString::fromLatin1(n));
+    }
+  } remove;
+  EntraEmpresa1();
+  ASSERT_TRUE(Frame->Item(QStringLiteral("FrmulaVisual1"))->isEnabled());
+  Dispara("FrmulaVisual1");
+  Base->AnswerInput(QStringLiteral("CstORDEMAction"));
+  Dispara("Testador1");
+  EXPECT_EQ(chamadas, QStringList({QStringLiteral("MigratedExecute GlbWorkflowAction"),
+                                   QStringLiteral("MigratedExecute CstORDEMAction")}));
+  // an action nobody has is refused with the reason
+  Base->AnswerInput(QStringLiteral("NenhumaAction"));
+  Base->Answer(mrOk, MenuTargetMissingHint(QStringLiteral("NenhumaAction")));
+  Dispara("Testador1");
 }
 
 QX_INSTANTIATE_DB_TEST(Main);
