@@ -274,6 +274,26 @@ void TfQXSMDI::SetCommand(const QString& ItemName, std::function<void()> Command
   connect(a, &QAction::triggered, this, Guarded([Command] { Command(); }));
 }
 
+void TfQXSMDI::SetTarget(QAction* Item, const QString& Target, std::function<void()> Command)
+{
+  if (!Item)
+    return;
+  Item->setProperty(kTarget, Target);
+  Item->setProperty(kCommand, QVariant());
+  QObject::disconnect(Item, &QAction::triggered, this, nullptr);
+  if (!Command)
+    Command = [Target] { RunTarget(Target); };
+  connect(Item, &QAction::triggered, this, Guarded([Command] { Command(); }));
+}
+
+void TfQXSMDI::RunTarget(const QString& Target)
+{
+  auto it = Targets().constFind(Target);
+  if (it == Targets().constEnd())
+    throw Exception(MenuTargetMissingHint(Target));
+  (*it)();
+}
+
 void TfQXSMDI::BuildMenus()
 {
   QMenu* m = AddMenu(nullptr, QStringLiteral("mnuSistema"), QStringLiteral("&Sistema"), 100000);
@@ -437,7 +457,8 @@ void TfQXSMDI::AtualizaAlvos()
     a->setStatusTip(hint);
     if (!known)
       a->setEnabled(false);
-    else if (!UsaSeguranca() || !QXSApplication()->IsLogged())
+    else if (!UsaSeguranca() || !QXSApplication()->IsLogged() || ComponentTag(a) == 0)
+      // an item without a right code needs only its target
       a->setEnabled(true);
   }
 }

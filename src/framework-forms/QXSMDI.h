@@ -88,6 +88,11 @@ public:
   QMenu* AddMenu(QMenu* Parent, const QString& Name, const QString& Caption, int Tag);
   // Makes an item run Command (replaces its target).
   void SetCommand(const QString& ItemName, std::function<void()> Command);
+  // Makes an item follow the registration of Target (disabled with the reason while it is
+  // missing) and run Command, or the target itself when Command is empty.
+  void SetTarget(QAction* Item, const QString& Target, std::function<void()> Command = {});
+  // Runs a registered target; raises the missing hint when nobody registered it.
+  static void RunTarget(const QString& Target);
 
   bool FirstLogin() const { return FFirstLogin; }
   QString CommandLineUser, CommandLinePassword;

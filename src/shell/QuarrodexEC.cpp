@@ -100,6 +100,7 @@ void RegistraShell()
   RegisterGlobalCreator(QStringLiteral("TdmPlenorb"),
                         [](QObject* Owner) -> QObject* { return TdmPlenorb::Cria(Owner); });
   RegistraQXSData();
+  RegistraMain();
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "ShellFixture.h"
 #include "Main.h"
 #include "PlenorbQX.h"
 #include "QXSAbout.h"
@@ -42,112 +43,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kTitulo = QStringLiteral("Quarrodex EC - Gestão  Rochas Ornamentais | Versão: 12.1.2506.7");
-
-// A new database with its first data, the shell's registrations and a main window on
-// it; modal forms are handled in turn by the steps the test queues.
-class Shell : public qxtest::DbTest {
-protected:
-  void SetUp() override
-  {
-    DbTest::SetUp();
-    qxui::App();
-    // a dialog no test answers fails the test instead of waiting
-    Base = std::make_unique<qxui::Script>();
-    ASSERT_TRUE(FRoot.isValid());
-    FOldRoot = qgetenv("QX_ROOT");
-    qputenv("QX_ROOT", FRoot.path().toUtf8());
-    RunSchema(*Db, SchemaFiles());
-    ASSERT_TRUE(GravaDadosIniciais(Db));
-    FSaved = std::make_unique<qxtest::SessionGlobals>();
-    ColigadaAtual = TColigadaAtual();
-    UsuarioAtual = TUsuarioAtual();
-    RegistraShell();
-    FOldHook = SetModalFormHook([this](TForm* F) {
-      if (Steps.empty()) {
-        ADD_FAILURE() << "janela modal sem passo: " << F->Caption().toStdString();
-        // a login loop that never ends must not hang the test program
-        if (++FUnexpected > 3)
-          std::abort();
-        F->SetModalResult(mrCancel);
-        return;
-      }
-      auto step = std::move(Steps.front());
-      Steps.pop_front();
-      step(F);
-      if (F->ModalResult() == mrNone) {
-        ADD_FAILURE() << "o passo deixou a janela aberta: " << F->Caption().toStdString();
-        F->SetModalResult(mrCancel);
-      }
-    });
-    Frame = CreateForm<TMainform>();
-    Application->SetMainForm(Frame);
-    Frame->Union->AliasName = AliasName;
-    Frame->Union->DatabaseName = QStringLiteral("ZOVIZER");
-    InstalaLeitorNiveis(QXSApplication()->Permission);
-    InstalaLeitoresDireitos(QXSApplication()->Permission);
-    InstalaUserAutz(&Autorizacao);
-    ConsultaColigadas()->DatabaseName = QStringLiteral("ZOVIZER");
-    QXSApplication()->CompanyQuery = ConsultaColigadas();
-  }
-  void TearDown() override
-  {
-    if (QXSApplication()->IsLogged())
-      QXSApplication()->Logout();
-    ConsultaColigadas()->Close();
-    QXSApplication()->CompanyQuery = nullptr;
-    Application->SetMainForm(nullptr);
-    delete Frame;
-    InstalaUserAutz(nullptr);
-    SetModalFormHook(FOldHook);
-    EXPECT_TRUE(Steps.empty()) << "passos não usados";
-    FSaved.reset();
-    Base.reset();
-    if (FOldRoot.isNull())
-      qunsetenv("QX_ROOT");
-    else
-      qputenv("QX_ROOT", FOldRoot);
-    DbTest::TearDown();
-  }
-
-  // The login dialog's fields filled and its OK pressed.
-  static void Entra(TfQXSLogin* D, const QString& User, const QString& Password, const QString& Confirm = QString())
-  {
-    if (!User.isNull())
-      D->eUsuario->setText(User);
-    D->eSenha->setText(Password);
-    D->eConfirmacao->setText(Confirm);
-    D->ImageOK->click();
-  }
-  template <class T> void When(std::function<void(T*)> Step)
-  {
-    Steps.push_back([Step](TForm* F) {
-      auto* f = qobject_cast<T*>(F);
-      if (!f) {
-        ADD_FAILURE() << "esperava outra janela: " << F->Caption().toStdString();
-        F->SetModalResult(mrCancel);
-        return;
-      }
-      Step(f);
-    });
-  }
-  QVariant Valor(const QString& Sql) { return ExecSQLValorDB(Db, Sql, {}, QVariant()); }
-  void Exec(const QString& Sql) { ExecSQLCommandDB(Db, Sql, {}); }
-  void SemTroca() { Exec(QStringLiteral("UPDATE GUSUARIO SET OBRIGAALTERARSENHA = 'F'")); }
-
-  std::unique_ptr<qxui::Script> Base;
-  TUserAutz Autorizacao;
-  TMainform* Frame = nullptr;
-  std::deque<std::function<void(TForm*)>> Steps;
-
-private:
-  QTemporaryDir FRoot;
-  QByteArray FOldRoot;
-  std::unique_ptr<qxtest::SessionGlobals> FSaved;
-  TModalFormHook FOldHook;
-  int FUnexpected = 0;
-};
 
 TEST_P(Shell, FirstAccessChangesThePasswordAndEntersCompany1)
 {
