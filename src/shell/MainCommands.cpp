@@ -1,4 +1,5 @@
 // The main window's menus, toolbars and the commands they run.
+#include "FiltroUsuario.h"
 #include "Main.h"
 #include "MDParametros.h"
 #include "PLMailForms.h"
@@ -815,6 +816,12 @@ bool TMainform::ExecAndWait(const QString& FileName, const QString& Params, int)
 
 void RegistraMain()
 {
+  // the report generator's restriction of a table is the user's restriction filter
+  RegisterModuleService(ServicoModulo::FiltroRestricaoUsuario, [](const QVariantList& A) -> QVariant {
+    QString clausula;
+    GetFiltroRestricaoUsuario(A.value(0).toString(), false, A.value(2).toString(), clausula, A.value(1).toString());
+    return clausula;
+  });
   RegisterMenuTarget(QStringLiteral("TfvSendMail"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvSendMail), FormClassOf<TfvSendMail>(), false); });
   RegisterMenuTarget(QStringLiteral("TfdMail"), [] {
