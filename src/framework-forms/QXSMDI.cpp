@@ -6,6 +6,14 @@
 #include "QXSBDE.h"
 #include "QXSContext.h"
 #include "Calculadora.h"
+#include "PLMailMgr.h"
+#include "PLPluginMan.h"
+#include "QXSADO.h"
+#include "QXSDictionary.h"
+#include "QXSGeneralForms.h"
+#include "QXSGerador.h"
+#include "QXSInterop.h"
+#include "trexcel.h"
 #include "QXSDataLkp.h"
 #include "QXSDBControlHint.h"
 #include "QXSHelp.h"
@@ -19,7 +27,9 @@
 #include "os/OsInfo.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QLibrary>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -44,6 +54,12 @@ TLoginControlFactory& LoginFactory()
 {
   static TLoginControlFactory factory;
   return factory;
+}
+
+TFrameModules& FrameModules()
+{
+  static TFrameModules modules;
+  return modules;
 }
 
 QHash<QString, std::function<void()>>& Targets()
@@ -120,6 +136,13 @@ void RegistraFrameworkForms()
     TCalc calc;
     ExecutaCalculadora(&calc);
   });
+}
+
+TFrameModules SetFrameModules(TFrameModules Modules)
+{
+  TFrameModules old = std::move(FrameModules());
+  FrameModules() = std::move(Modules);
+  return old;
 }
 
 TLoginControlFactory SetLoginControlFactory(TLoginControlFactory Factory)
@@ -215,6 +238,20 @@ TfQXSMDI::~TfQXSMDI()
   LoginProc = nullptr;
   session->Permission.reset();
   PlenorbQX()->Permission.reset();
+  // the generator is told to finish; the frame held it
+  if (Gerador) {
+    try {
+      Gerador->Finaliza();
+    } catch (...) {
+    }
+    Gerador = nullptr;
+  }
+  if (QXSInterop == FInterop.get())
+    QXSInterop = nullptr;
+  FInterop.reset();
+  if (FrameModules().ADOConnection && DefaultADOConnection() &&
+      DefaultADOConnection() == FrameModules().ADOConnection())
+    SetDefaultADOConnection(nullptr);
 }
 
 QAction* TfQXSMDI::Item(const QString& Name) const
@@ -464,6 +501,8 @@ void TfQXSMDI::FormCreate()
   if (QScreen* s = QGuiApplication::primaryScreen())
     setGeometry(s->availableGeometry());
   AtualizaStatusBar();
+  FInterop = std::make_unique<TQXSInterop>();
+  QXSInterop = FInterop.get();
 }
 
 void TfQXSMDI::InicializaSessao()
@@ -501,6 +540,38 @@ void TfQXSMDI::InicializaSessao()
   session->OnAfterLogout = [this](QObject*) { DoAfterLogout(); };
   session->OnAfterConnect = nullptr;
   SysDatabase = new TQXSDatabase(this);
+  if (FrameModules().ADOConnection)
+    if (TQXSADOConnection* ado = FrameModules().ADOConnection())
+      SetDefaultADOConnection(ado);
+  CarregaGerador();
+}
+
+void TfQXSMDI::CarregaGerador()
+{
+  const QString mensagem = QStringLiteral(
+      "Não foi possível carregar o Gerador de Relatórios .\r\rVerifique se a DLL do gerador de relatórios  está "
+      "disponível e no diretório .\rCaso ela esteja instalada corretamente, é possível que a versão do seu Gerador "
+      "de Relatórios esteja desatualizada, estando incompatível com a versão do seu aplicativo. Uma versão "
+      "atualizada pode ser obtida em www.trivax.com.br.");
+  if (!Gerador) {
+    // an installation without the generator runs; its commands say so when used
+    const QString file = GeradorLibraryFile();
+    if (!QFileInfo::exists(file))
+      return;
+    QLibrary library(file);
+    if (!library.load() || !library.resolve("GetGerador"))
+      ErroFatal(mensagem, 0);
+    Gerador = GetGeradorInterface();
+  }
+  try {
+    QString info;
+    Gerador->Inicializa(info);
+  } catch (const EAbort&) {
+    throw;
+  } catch (...) {
+    Gerador = nullptr;
+    ErroFatal(mensagem, 0);
+  }
 }
 
 void TfQXSMDI::LeParametros(const QStringList& Arguments)
@@ -677,12 +748,38 @@ void TfQXSMDI::ColigadaAlterada()
     AtualizaStatusBar();
     return;
   }
+  DataDictionary()->Clear();
+  GeradorTrocaColigada(FrameModules().DataModule ? FrameModules().DataModule() : nullptr, dmQXSDataLkp, Union);
+  CarregaParametrosEmail();
   AplicaPermissoes();
   LoadMascaras();
   AtualizaStatusBar();
   if (QAction* tags = Item(QStringLiteral("mnuGerarTags")))
     tags->setEnabled(QXSApplication()->PrivateBuild && IsMenuTargetRegistered(QStringLiteral("GerarTags")));
+  FinalizaPlanilha();
+  IniciaPlanilha(QXSApplication()->Database(), DefaultADOConnection(), QXSApplication()->GetCodSistema(),
+                 QXSApplication()->GetCodUsuario(), QXSApplication()->GetCodColigada());
   Raise(MDICtrl->OnChangeColigada, this);
+}
+
+void TfQXSMDI::CarregaParametrosEmail()
+{
+  // the mail parameters are read over the thread's ADO connection; none, no mail
+  if (!DefaultADOConnection())
+    return;
+  TPLMail* mail = PLMail();
+  mail->CarregaParametros();
+  MailServidorSMTP = mail->GetServidorSMTP();
+  MailUsuario = mail->GetUsuario();
+  MailSenha = mail->GetSenha();
+  MailAutenticacao = mail->GetAutenticacao();
+}
+
+void TfQXSMDI::ExecutaAction(const QString& Action, const QString& Params)
+{
+  if (!QXSInterop)
+    throw Exception(MenuTargetMissingHint(Action));
+  QXSInterop->MigratedExecute(Action, Params, false, false);
 }
 
 bool TfQXSMDI::UsaSeguranca() const { return QXSApplication()->PrivateBuild ? MDICtrl->Security : true; }
@@ -790,11 +887,13 @@ void TfQXSMDI::VerificaJanelas()
 
 void TfQXSMDI::Logout()
 {
+  FinalizaPlanilha();
   if (QXSApplication()->IsLogged()) {
     WriteLoginRow(false);
     QXSApplication()->Logout();
   }
   AtualizaStatusBar();
+  QXSPlugin()->UnloadPlugins();
 }
 
 void TfQXSMDI::ErroFatal(const QString& Message, int HelpContext)
@@ -853,6 +952,7 @@ void TfQXSMDI::FormClose()
     }
   }
   try {
+    FinalizaPlanilha();
     Logout();
   } catch (...) {
   }

@@ -13,9 +13,12 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QStatusBar;
+class TDataModule;
 class TDatabase;
 class TMDIManager;
+class TQXSADOConnection;
 class TQXSDatabase;
+class TQXSInterop;
 
 // The login control the frame keeps for the run; the shell installs the factory.
 class ILoginControl {
@@ -52,6 +55,15 @@ void UnregisterModuleCreator(const QString& Name);
 QList<QPair<QString, TObjectCreator>> ModuleCreators();
 // The creators of this folder (the lookup and global-actions data modules).
 void RegistraFrameworkForms();
+
+// What the frame takes from the program's global data modules: the framework's global
+// data module (handed to the report generator) and the service data module's ADO
+// connection (the thread's own). The shell installs them; returns the previous ones.
+struct TFrameModules {
+  std::function<TDataModule*()> DataModule;
+  std::function<TQXSADOConnection*()> ADOConnection;
+};
+TFrameModules SetFrameModules(TFrameModules Modules);
 
 extern const QString MsgFecheJanelas;  // "Feche todas as janelas para continuar... "
 
@@ -112,6 +124,8 @@ public:
   QString VersaoFormatada() const;
   // The about box of the program.
   void mnuSobreClick();
+  // Runs a named action of the hosted layer (an open window of it comes to the top).
+  void ExecutaAction(const QString& Action, const QString& Params);
   void mnuLogoutLoginClick();
   void mnuSelecionarColigadaClick();
   void mnuTrocaSenhaClick();
@@ -136,6 +150,8 @@ protected:
   void InicializaSessao();
 
 private:
+  void CarregaGerador();
+  void CarregaParametrosEmail();
   void BuildMenus();
   bool AplicaItem(QAction* Item, bool HideMode);
   void HabilitaItens(const QStringList& Names);
@@ -144,6 +160,7 @@ private:
   QObject* FApplicationEvents = nullptr;
   std::unique_ptr<TDBControlHint> FControlHint;
   std::unique_ptr<ILoginControl> FLoginControl;
+  std::unique_ptr<TQXSInterop> FInterop;
   bool FFirstLogin = true;
   bool FConnecting = false;
   bool FClosing = false;

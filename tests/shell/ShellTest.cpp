@@ -1,13 +1,18 @@
 #include "DbFixture.h"
 #include "Main.h"
+#include "PLPluginMan.h"
 #include "PlenorbQX.h"
+#include "QXSADO.h"
 #include "QXSAbout.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSCrypto.h"
 #include "QXSFirstData.h"
+#include "QXSGeneralForms.h"
+#include "QXSGerador.h"
 #include "QXSHelp.h"
+#include "QXSInterop.h"
 #include "QXSLogin.h"
 #include "QXSLoginControl.h"
 #include "QXSLoginDlg.h"
@@ -23,6 +28,8 @@
 #include "db/SchemaRunner.h"
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
+#include "interop/HostedObjects.h"
+#include "trexcel.h"
 #include "os/OsInfo.h"
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QDir>
@@ -577,6 +584,195 @@ TEST_P(Shell, MenusFollowTheProfilesOfTheCompany)
   ASSERT_EQ(QXSApplication()->GetCodColigada(), 2);
   EXPECT_EQ(habilitados(), QStringList({itens[2], itens[3]}));
   EXPECT_FALSE(Frame->Item(QStringLiteral("mnuSelecionarColigada"))->isEnabled());
+}
+
+// The report generator as the frame sees it: each call written down.
+class GeradorGravador : public IGerador {
+public:
+  explicit GeradorGravador(QStringList& Log) : FLog(Log) {}
+  long QueryInterface(const void*, void**) override { return -1; }
+  unsigned long AddRef() override { return 1; }
+  unsigned long Release() override { return 1; }
+  void Reservado3() override {}
+  void RegistraFiltroRestricao(TGeradorFiltroRestricao) override {}
+  void DefineContexto(TPlenorbEXE* C) override
+  {
+    if (!Falha.isEmpty())
+      throw Exception(Falha);
+    FLog << QStringLiteral("gerador contexto %1 %2 smtp=%3")
+                .arg(C->CurrentCompany->CodColigada)
+                .arg(C->Database ? C->Database->objectName() : QStringLiteral("-"), MailServidorSMTP);
+  }
+  void Finaliza() override { FLog << QStringLiteral("gerador fim"); }
+  void Reservado7() override {}
+  void AbreDesigner(const QString&, const QString&) override {}
+  void Inicializa(QString& S) override { S = QStringLiteral("gravador"); }
+  void Imprimir(const QString&, const QString&, const QStringList&, QString&, int, quint8, const TGeradorCallback&,
+                const QVariant&, const QVariant&, const QVariant&, const QVariant&, const QVariant&, const QVariant&,
+                const QVariant&, const QVariant&) override
+  {}
+  void Processar(const QString&, const QString&, const QStringList&, QString&, int, quint8, const TGeradorCallback&,
+                 const QVariant&, const QVariant&, const QVariant&, const QVariant&, const QVariant&, const QVariant&,
+                 const QVariant&, const QVariant&, const QVariant&, const QVariant&, int) override
+  {}
+  void Gravar(const QString&, const QString&, const QStringList&, QString&, int, QStringList&, quint8) override {}
+  void Executar(const QString&, const QString&, const QStringList&, QString&, int, QString&, quint8, quint8) override {}
+  void Reservado14() override {}
+  void Reservado15() override {}
+  void Reservado16() override {}
+  void RegistraTipoRelatorio(TGeradorTipoRelatorio) override {}
+  QString Falha;
+
+private:
+  QStringList& FLog;
+};
+
+// The services a company change and a logout call, standing in for the libraries and
+// written down in the order of the calls; everything put back at the end.
+class Servicos {
+public:
+  explicit Servicos(TfQXSMDI* Frame) : Gerador_(Log), FFrame(Frame)
+  {
+    FOldGerador = Gerador;
+    Gerador = &Gerador_;
+    FOldPlanilha = SetPlanilhaChamadas(
+        {[this](TDatabase* Db, QObject* Ado, const QString& Sistema, const QString& Usuario, int Coligada) {
+           Log << QStringLiteral("planilha inicio %1 %2 %3 %4 ado=%5 smtp=%6")
+                      .arg(Db ? Db->objectName() : QStringLiteral("-"), Sistema, Usuario)
+                      .arg(Coligada)
+                      .arg(Ado == &Ado_ ? QStringLiteral("sim") : QStringLiteral("não"), MailServidorSMTP);
+         },
+         [this] { Log << QStringLiteral("planilha fim"); }});
+    FOldAdo = DefaultADOConnection();
+    SetDefaultADOConnection(&Ado_);
+    FOldChange = Frame->MDICtrl->OnChangeColigada;
+    Frame->MDICtrl->OnChangeColigada = [this](QObject* Sender) {
+      Log << QStringLiteral("OnChangeColigada");
+      if (FOldChange)
+        FOldChange(Sender);
+    };
+    FOldMail = {MailServidorSMTP, MailUsuario, MailSenha};
+    FOldAuth = MailAutenticacao;
+  }
+  ~Servicos()
+  {
+    if (FFrame)
+      FFrame->MDICtrl->OnChangeColigada = FOldChange;
+    Gerador = FOldGerador;
+    SetPlanilhaChamadas(FOldPlanilha);
+    SetDefaultADOConnection(FOldAdo);
+    Ado_.Close();
+    MailServidorSMTP = FOldMail.value(0);
+    MailUsuario = FOldMail.value(1);
+    MailSenha = FOldMail.value(2);
+    MailAutenticacao = FOldAuth;
+  }
+  QStringList Log;
+  GeradorGravador Gerador_;
+  TQXSADOConnection Ado_;
+
+private:
+  QPointer<TfQXSMDI> FFrame;
+  IGerador* FOldGerador = nullptr;
+  TPlanilhaChamadas FOldPlanilha;
+  TQXSADOConnection* FOldAdo = nullptr;
+  TNotifyEvent FOldChange;
+  QStringList FOldMail;
+  bool FOldAuth = false;
+};
+
+// A company change hands the generator a fresh context, loads the company's mail
+// settings, restarts the spreadsheet library and then tells the main window; a logout
+// ends the spreadsheet library and unloads the plug-ins; the frame's end ends the
+// generator.
+TEST_P(Shell, CompanyChangeAndLogoutCallTheServicesInOrder)
+{
+  SemTroca();
+  Exec(
+      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                     "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
+  Exec(QStringLiteral(
+      "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 1)"));
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GMAILPARAMS (CODCOLIGADA, SERVIDORSMTP, AUTENTICACAO, USUARIO, SENHA) "
+                                  "VALUES (:1, :2, :3, :4, :5)"),
+                   {2, QStringLiteral("smtp.pedreira.com.br"), QStringLiteral("T"), QStringLiteral("envio"),
+                    EncriptaTextoPadrao(QStringLiteral("segredo"))});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GMAILPARAMS (CODCOLIGADA, SERVIDORSMTP, AUTENTICACAO, USUARIO, SENHA) "
+                                  "VALUES (0, 'smtp.geral.com.br', 'F', 'geral', NULL)"),
+                   {});
+  Servicos servicos(Frame);
+  QStringList& log = servicos.Log;
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  When<TfdSelColigada>([](TfdSelColigada* D) { D->btnOK->click(); });  // company 1
+  Frame->ConectaBanco();
+  ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
+  // the login's change without a company calls nothing; company 1 takes the shared mail settings
+  const QString db = Frame->Union->objectName();
+  EXPECT_EQ(log, (QStringList{QStringLiteral("gerador contexto 1 %1 smtp=").arg(db), QStringLiteral("planilha fim"),
+                              QStringLiteral("planilha inicio %1 T mestre 1 ado=sim smtp=smtp.geral.com.br").arg(db),
+                              QStringLiteral("OnChangeColigada")}));
+  EXPECT_FALSE(MailAutenticacao);
+  EXPECT_EQ(MailUsuario, QStringLiteral("geral"));
+  log.clear();
+  QXSApplication()->SetCodColigada(2);
+  EXPECT_EQ(log, (QStringList{QStringLiteral("gerador contexto 2 %1 smtp=smtp.geral.com.br").arg(db),
+                              QStringLiteral("planilha fim"),
+                              QStringLiteral("planilha inicio %1 T mestre 2 ado=sim smtp=smtp.pedreira.com.br").arg(db),
+                              QStringLiteral("OnChangeColigada")}));
+  EXPECT_EQ(MailUsuario, QStringLiteral("envio"));
+  EXPECT_EQ(MailSenha, QStringLiteral("segredo"));
+  EXPECT_TRUE(MailAutenticacao);
+
+  // a generator that fails stops the change with its message, before the main window hears of it
+  log.clear();
+  servicos.Gerador_.Falha = QStringLiteral("contexto recusado");
+  {
+    qxui::Script script;
+    script.Answer(mrOk, QStringLiteral("contexto recusado"));
+    RunGuarded([] { QXSApplication()->SetCodColigada(1); });
+  }
+  EXPECT_FALSE(log.contains(QStringLiteral("OnChangeColigada")));
+  servicos.Gerador_.Falha.clear();
+
+  // logout: the spreadsheet library ends and the plug-ins go
+  QXSPlugin()->LoadPlugins();
+  ASSERT_TRUE(QXSPlugin()->Loaded());
+  log.clear();
+  Frame->Logout();
+  EXPECT_EQ(log, QStringList{QStringLiteral("planilha fim")});
+  EXPECT_FALSE(QXSApplication()->IsLogged());
+  EXPECT_FALSE(QXSPlugin()->Loaded());
+
+  // the frame's end tells the generator to finish and lets the interop host go
+  log.clear();
+  EXPECT_NE(QXSInterop, nullptr);
+  Application->SetMainForm(nullptr);
+  delete Frame;
+  Frame = nullptr;
+  EXPECT_EQ(log, QStringList{QStringLiteral("gerador fim")});
+  EXPECT_EQ(Gerador, nullptr);
+  EXPECT_EQ(QXSInterop, nullptr);
+}
+
+// The frame runs the named actions of the hosted layer through its interop host.
+TEST_P(Shell, NamedActionsRunThroughTheInteropHost)
+{
+  ASSERT_NE(QXSInterop, nullptr);
+  QList<THostedCall> calls;
+  RegisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QStringLiteral("TesteAction"), [&](const THostedCall& C) {
+    calls << C;
+    return QVariant();
+  });
+  struct Unregister {
+    ~Unregister() { UnregisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QStringLiteral("TesteAction")); }
+  } unregister;
+  Frame->ExecutaAction(QStringLiteral("TesteAction"), QStringLiteral("1;C0001"));
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(calls.first().Method, QStringLiteral("MigratedExecute"));
+  EXPECT_EQ(calls.first().Params, QStringLiteral("1;C0001"));
+  EXPECT_FALSE(calls.first().Flag);
 }
 
 QX_INSTANTIATE_DB_TEST(Shell);
