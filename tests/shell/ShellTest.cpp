@@ -44,6 +44,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <cstdlib>
 #include <deque>
 #include <gtest/gtest.h>
@@ -248,18 +249,47 @@ TEST_P(Shell, ACompanyWithoutPermissionCannotBePicked)
     Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (%1, 'T', "
                         "'mestre', 0)")
              .arg(c));
+  // the rows of the list: code, trade name and CNPJ of each
+  auto linhas = [](TfdSelColigada* D) {
+    QStringList out;
+    QAbstractItemModel* m = D->Grid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < 3; ++c)
+        cells << m->index(r, c).data().toString();
+      out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+  };
   When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
-  // two active companies permitted: the selection opens, without cancel at the first one
-  When<TfdSelColigada>([](TfdSelColigada* D) {
-    ASSERT_EQ(D->Grid->rowCount(), 2);
-    EXPECT_EQ(D->Grid->item(0, 0)->text(), QStringLiteral("2"));
-    EXPECT_EQ(D->Grid->item(1, 0)->text(), QStringLiteral("3"));
+  // two active companies permitted: the selection opens, without cancel at the first one;
+  // the inactive company and the one not permitted are not offered
+  When<TfdSelColigada>([&](TfdSelColigada* D) {
+    EXPECT_EQ(linhas(D), (QStringList{"2|Pedreira Sul|1", "3|Serraria|2"}));
+    EXPECT_EQ(D->Grid->Columns(3)->FieldName, QStringLiteral("CODEXTERNO"));
+    EXPECT_FALSE(D->Grid->Columns(3)->Visible());
+    // a list to choose from: the list view's own tools and its locate bar are hidden
+    const QList<QWidget*> escondidos{D->btnNovo,    D->btnExcluir,     D->btnEditar,  D->btnConfigurar,
+                                     D->btnRefresh, D->btnMultiUpdate, D->btnExecSQL, D->ToolbarLocate,
+                                     D->btnReport,  D->ToolbarAction,  D->btnAjuda};
+    for (QWidget* w : escondidos)
+      EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     EXPECT_FALSE(D->btnCancelar->isEnabled());
+    {
+      // closing without a company asks; No keeps the list open
+      qxui::Script script;
+      script.Answer(mrNo, QStringLiteral(
+                              "Para utilizar o sistema é necessário selecionar uma coligada.\rDeseja realmente sair?"));
+      EXPECT_FALSE(D->CloseQuery());
+    }
     D->Grid->selectRow(1);
-    D->btnOK->click();
+    // Enter in the list selects the company of the current row
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(D->Grid, &enter);
   });
   Frame->ConectaBanco();
   EXPECT_EQ(QXSApplication()->GetCodColigada(), 3);
+  EXPECT_EQ(Frame->Caption(), kTitulo + QStringLiteral(" | Serraria (3)"));
   {
     qxui::Script script;
     script.Answer(mrOk, QStringLiteral("Usuário não tem permissão para esta Coligada!"));
@@ -267,6 +297,25 @@ TEST_P(Shell, ACompanyWithoutPermissionCannotBePicked)
     RunGuarded([] { QXSApplication()->SetCodColigada(1); });
     EXPECT_EQ(QXSApplication()->GetCodColigada(), 3);
   }
+  // later the list opens on the current company with cancel, and cancelling keeps it
+  When<TfdSelColigada>([&](TfdSelColigada* D) {
+    EXPECT_TRUE(D->btnCancelar->isEnabled());
+    EXPECT_EQ(D->CodColigadaAtual(), 3);
+    D->Grid->selectRow(0);
+    EXPECT_EQ(D->CodColigadaAtual(), 2);
+    D->btnCancelar->click();
+  });
+  Frame->mnuSelecionarColigadaClick();
+  EXPECT_EQ(QXSApplication()->GetCodColigada(), 3);
+  EXPECT_EQ(QXSApplication()->GetNomeFantasia(), QStringLiteral("Serraria"));
+  // a double click picks the other one
+  When<TfdSelColigada>([&](TfdSelColigada* D) {
+    D->Grid->selectRow(0);
+    emit D->Grid->doubleClicked(D->Grid->model()->index(0, 1));
+  });
+  Frame->mnuSelecionarColigadaClick();
+  EXPECT_EQ(QXSApplication()->GetCodColigada(), 2);
+  EXPECT_EQ(QXSApplication()->GetNomeFantasia(), QStringLiteral("Pedreira Sul"));
 }
 
 TEST_P(Shell, LogoutWithOpenWindowsIsRefused)
