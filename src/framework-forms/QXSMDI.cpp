@@ -13,6 +13,7 @@
 #include "QXSGeneralForms.h"
 #include "QXSGerador.h"
 #include "QXSInterop.h"
+#include "report/ReportSystem.h"
 #include "trexcel.h"
 #include "QXSDataLkp.h"
 #include "QXSDBControlHint.h"
@@ -82,6 +83,13 @@ void TargetsChanged()
 }
 
 const char* const kTarget = "QXTarget";
+const QString kInteropAssembly = QStringLiteral("QX.Lib.Interop");
+
+// A target runs as a registered command, else as a named action of the hosted layer.
+bool AlvoDisponivel(const QString& Target)
+{
+  return Targets().contains(Target) || IsHostedHandlerRegistered(kInteropAssembly, Target);
+}
 const char* const kCommand = "QXCommand";
 
 void Raise(const TNotifyEvent& Event, QObject* Sender)
@@ -239,6 +247,7 @@ TfQXSMDI::~TfQXSMDI()
   session->Permission.reset();
   PlenorbQX()->Permission.reset();
   // the generator is told to finish; the frame held it
+  UnregisterMenuTarget(QStringLiteral("GeradorRelatorios"));
   if (Gerador) {
     try {
       Gerador->Finaliza();
@@ -281,6 +290,8 @@ QAction* TfQXSMDI::AddItem(QMenu* Parent, const QString& Name, const QString& Ca
               auto it = Targets().constFind(target);
               if (it != Targets().constEnd())
                 (*it)();
+              else if (IsHostedHandlerRegistered(kInteropAssembly, target))
+                ExecutaAction(target, QString());
             }
           }));
   return a;
@@ -468,7 +479,7 @@ void TfQXSMDI::AtualizaAlvos()
     const QString target = a->property(kTarget).toString();
     if (target.isEmpty())
       continue;
-    const bool known = IsMenuTargetRegistered(target);
+    const bool known = AlvoDisponivel(target);
     const QString hint = known ? QString() : MenuTargetMissingHint(target);
     a->setToolTip(hint.isEmpty() ? a->text().remove(QLatin1Char('&')) : hint);
     a->setStatusTip(hint);
@@ -572,6 +583,19 @@ void TfQXSMDI::CarregaGerador()
     Gerador = nullptr;
     ErroFatal(mensagem, 0);
   }
+  RegisterMenuTarget(QStringLiteral("GeradorRelatorios"), [this] { mnuGeradorRelatoriosClick(); });
+}
+
+void TfQXSMDI::mnuGeradorRelatoriosClick()
+{
+  if (TReportPrinter::Printers().isEmpty())
+    WarningDlg(
+        QStringLiteral("Não existe nenhuma impressora instalada neste computador!\r\rVocê será capaz de editar e "
+                       "formatar os relatórios existentes na base de dados, mas não será capaz de visualizá-los "
+                       "ou imprimí-los."));
+  if (!Gerador)
+    throw Exception(QStringLiteral("O Gerador de Relatórios não foi carregado."));
+  Gerador->AbreDesigner(QString(), QString());
 }
 
 void TfQXSMDI::LeParametros(const QStringList& Arguments)
@@ -810,7 +834,7 @@ bool TfQXSMDI::AplicaItem(QAction* Item, bool HideMode)
     enabled = UserHasRight(tag, 0);
   }
   // a command whose window does not exist yet never runs
-  if (!target.isEmpty() && !IsMenuTargetRegistered(target))
+  if (!target.isEmpty() && !AlvoDisponivel(target))
     enabled = false;
   Item->setEnabled(enabled);
   if (tag != 0 && !(tag == -1 && !enabled))
@@ -827,7 +851,7 @@ void TfQXSMDI::HabilitaItens(const QStringList& Names)
   for (const QString& n : Names)
     if (QAction* a = Item(n)) {
       const QString target = a->property(kTarget).toString();
-      a->setEnabled(target.isEmpty() || IsMenuTargetRegistered(target));
+      a->setEnabled(target.isEmpty() || AlvoDisponivel(target));
     }
 }
 

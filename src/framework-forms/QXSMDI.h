@@ -126,6 +126,8 @@ public:
   void mnuSobreClick();
   // Runs a named action of the hosted layer (an open window of it comes to the top).
   void ExecutaAction(const QString& Action, const QString& Params);
+  // The report designer of the generator (a warning first when there is no printer).
+  void mnuGeradorRelatoriosClick();
   void mnuLogoutLoginClick();
   void mnuSelecionarColigadaClick();
   void mnuTrocaSenhaClick();

@@ -29,10 +29,12 @@
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
 #include "interop/HostedObjects.h"
+#include "report/ReportSystem.h"
 #include "trexcel.h"
 #include "os/OsInfo.h"
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QWheelEvent>
@@ -654,7 +656,10 @@ public:
   }
   void Finaliza() override { FLog << QStringLiteral("gerador fim"); }
   void Reservado7() override {}
-  void AbreDesigner(const QString&, const QString&) override {}
+  void AbreDesigner(const QString& A, const QString& B) override
+  {
+    FLog << QStringLiteral("gerador designer [%1] [%2]").arg(A, B);
+  }
   void Inicializa(QString& S) override { S = QStringLiteral("gravador"); }
   void Imprimir(const QString&, const QString&, const QStringList&, QString&, int, quint8, const TGeradorCallback&,
                 const QVariant&, const QVariant&, const QVariant&, const QVariant&, const QVariant&, const QVariant&,
@@ -805,23 +810,80 @@ TEST_P(Shell, CompanyChangeAndLogoutCallTheServicesInOrder)
   EXPECT_EQ(QXSInterop, nullptr);
 }
 
-// The frame runs the named actions of the hosted layer through its interop host.
+// The frame runs the named actions of the hosted layer through its interop host; a menu
+// item whose target is such an action is on once the action is there.
 TEST_P(Shell, NamedActionsRunThroughTheInteropHost)
 {
   ASSERT_NE(QXSInterop, nullptr);
   QList<THostedCall> calls;
-  RegisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QStringLiteral("TesteAction"), [&](const THostedCall& C) {
-    calls << C;
-    return QVariant();
-  });
+  for (const char* name : {"TesteAction", "FinMoedaAction"})
+    RegisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QString::fromUtf8(name), [&](const THostedCall& C) {
+      calls << C;
+      return QVariant();
+    });
   struct Unregister {
-    ~Unregister() { UnregisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QStringLiteral("TesteAction")); }
+    ~Unregister()
+    {
+      for (const char* name : {"TesteAction", "FinMoedaAction"})
+        UnregisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QString::fromUtf8(name));
+    }
   } unregister;
   Frame->ExecutaAction(QStringLiteral("TesteAction"), QStringLiteral("1;C0001"));
   ASSERT_EQ(calls.size(), 1);
   EXPECT_EQ(calls.first().Method, QStringLiteral("MigratedExecute"));
+  EXPECT_EQ(calls.first().Name, QStringLiteral("TesteAction"));
   EXPECT_EQ(calls.first().Params, QStringLiteral("1;C0001"));
   EXPECT_FALSE(calls.first().Flag);
+
+  Frame->AtualizaAlvos();
+  QAction* moedas = Frame->Item(QStringLiteral("mnuMoedas"));
+  EXPECT_TRUE(moedas->isEnabled());
+  EXPECT_FALSE(Frame->Item(QStringLiteral("mnuBancos"))->isEnabled()) << "no handler for FinBancoAction";
+  moedas->trigger();
+  ASSERT_EQ(calls.size(), 2);
+  EXPECT_EQ(calls.last().Name, QStringLiteral("FinMoedaAction"));
+  EXPECT_TRUE(calls.last().Params.isEmpty());
+}
+
+// The report designer opens through the generator, after a warning when there is no printer.
+TEST_P(Shell, TheReportDesignerOpensThroughTheGenerator)
+{
+  {
+    Servicos servicos(Frame);
+    qxui::Script script;
+    if (TReportPrinter::Printers().isEmpty())
+      script.Answer(mrOk, QStringLiteral("Não existe nenhuma impressora instalada neste computador!"));
+    Frame->mnuGeradorRelatoriosClick();
+    EXPECT_EQ(servicos.Log, QStringList{QStringLiteral("gerador designer [] []")});
+  }
+  // without the generator the command says so
+  ASSERT_EQ(Gerador, nullptr);
+  qxui::Script script;
+  if (TReportPrinter::Printers().isEmpty())
+    script.Answer(mrOk, QStringLiteral("Não existe nenhuma impressora instalada neste computador!"));
+  script.Answer(mrOk, QStringLiteral("O Gerador de Relatórios não foi carregado."));
+  RunGuarded([this] { Frame->mnuGeradorRelatoriosClick(); });
+}
+
+// A generator library that is there but cannot be loaded ends the start-up with the
+// frame's message; without the library the program runs (the other tests).
+TEST_P(Shell, ABrokenGeneratorLibraryEndsTheStartUp)
+{
+  QDir().mkpath(QxProgramDir());
+  QFile broken(GeradorLibraryFile());
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("isto não é uma biblioteca");
+  broken.close();
+  {
+    qxui::Script script;
+    script.Answer(mrOk, QStringLiteral("Não foi possível carregar o Gerador de Relatórios .\r\rVerifique se a DLL"));
+    EXPECT_THROW(CreateForm<TMainform>(), EAbort);
+  }
+  EXPECT_EQ(Gerador, nullptr);
+  EXPECT_FALSE(IsMenuTargetRegistered(QStringLiteral("GeradorRelatorios")));
+  QFile::remove(GeradorLibraryFile());
+  // the fatal error asks the application to end: not this one
+  QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
 }
 
 QX_INSTANTIATE_DB_TEST(Shell);
