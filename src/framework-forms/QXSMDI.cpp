@@ -520,6 +520,12 @@ void TfQXSMDI::InicializaSessao()
 {
   TQXSApplication* session = QXSApplication();
   session->ClearSchemaCache();
+  // the cost-centre and department lookups filter only while a record is edited
+  if (dmQXSDataLkp)
+    for (TDataSet* lookup :
+         {static_cast<TDataSet*>(dmQXSDataLkp->LookGCCusto), static_cast<TDataSet*>(dmQXSDataLkp->LookGDepto)})
+      if (EditFilteredLookups().IndexOf(lookup) < 0)
+        EditFilteredLookups().Add(lookup);
   if (PlenorbContext) {
     PlenorbContext->SetValue(QStringLiteral("Global.CodSistema"), CodSistema);
     PlenorbContext->SetValue(QStringLiteral("Global.Testing"), session->PrivateBuild);
@@ -859,6 +865,8 @@ void TfQXSMDI::AplicaPermissoes()
 {
   if (!UsaSeguranca())
     return;
+  if (dmGblActions)
+    dmGblActions->RecreateCubeActions();
   for (QAction* top : mmnuPrincipal->actions())
     AplicaItem(top, false);
   // supervisors of the company reach the security items; no user name does by itself

@@ -7,6 +7,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSDataLkp.h"
 #include "QXSCrypto.h"
 #include "QXSFirstData.h"
 #include "QXSGeneralForms.h"
@@ -884,6 +885,19 @@ TEST_P(Shell, ABrokenGeneratorLibraryEndsTheStartUp)
   QFile::remove(GeradorLibraryFile());
   // the fatal error asks the application to end: not this one
   QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+}
+
+// The frame's start-up makes the cost-centre and department lookups filter only while a
+// record is edited.
+TEST_P(Shell, TheFrameMarksTheEditFilteredLookups)
+{
+  TdmQXSDataLkp lookups;
+  std::unique_ptr<TMainform> frame(CreateForm<TMainform>());
+  EXPECT_GE(EditFilteredLookups().IndexOf(lookups.LookGCCusto), 0);
+  EXPECT_GE(EditFilteredLookups().IndexOf(lookups.LookGDepto), 0);
+  const int count = EditFilteredLookups().Count();
+  std::unique_ptr<TMainform> again(CreateForm<TMainform>());
+  EXPECT_EQ(EditFilteredLookups().Count(), count) << "listed once";
 }
 
 QX_INSTANTIATE_DB_TEST(Shell);
