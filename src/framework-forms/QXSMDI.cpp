@@ -805,6 +805,18 @@ void TfQXSMDI::CarregaParametrosEmail()
   MailAutenticacao = mail->GetAutenticacao();
 }
 
+void TfQXSMDI::ToolBarDblClick(QWidget* Sender)
+{
+  if (Sender)
+    Sender->hide();
+}
+
+void TfQXSMDI::StatusBarResize()
+{
+  if (ProgressBar)
+    ProgressBar->resize(300, ProgressBar->height());
+}
+
 void TfQXSMDI::ExecutaAction(const QString& Action, const QString& Params)
 {
   if (!QXSInterop)

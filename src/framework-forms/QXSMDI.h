@@ -1,6 +1,8 @@
 #pragma once
 #include "QXSChildCtrl.h"
 #include "QXSForm.h"
+#include "QXSFormRegistry.h"
+#include "QXSGeneralForms.h"
 #include <QtCore/QStringList>
 #include <functional>
 #include <memory>
@@ -128,6 +130,21 @@ public:
   void ExecutaAction(const QString& Action, const QString& Params);
   // The report designer of the generator (a warning first when there is no printer).
   void mnuGeradorRelatoriosClick();
+  // Opens a form of the class (an open one comes forward); modal when asked or when a
+  // modal form is active.
+  template <class T> static void ShowChildForm(T*& Form, bool Modal) { ShowFormByClass(Form, Modal); }
+  template <class T> static T* FindChildForm() { return FindFormByClass<T>(); }
+  // A list view and its edit form, for the commands that open them.
+  template <class V, class E> static int RegisterForm(V*& View, E*& Edit)
+  {
+    return FormRegistry->RegisterPair(View, Edit);
+  }
+  // Handlers the main window binds to its toolbar: the company button, the close button,
+  // a double click that hides the control, and the status bar's resize.
+  void imgcoligadaClick() { mnuSelecionarColigadaClick(); }
+  void Image12Click() { Close(); }
+  void ToolBarDblClick(QWidget* Sender);
+  void StatusBarResize();
   void mnuLogoutLoginClick();
   void mnuSelecionarColigadaClick();
   void mnuTrocaSenhaClick();

@@ -334,8 +334,11 @@ TEST_P(Shell, LogoutWithOpenWindowsIsRefused)
     qxui::Script script;
     script.Answer(mrOk, QStringLiteral("Feche todas as janelas para continuar... "));
     script.Answer(mrOk, QStringLiteral("Feche todas as janelas para continuar... "));
+    script.Answer(mrOk, QStringLiteral("Feche todas as janelas para continuar... "));
     Frame->Item(QStringLiteral("mnuLogoutLogin"))->trigger();
     Frame->Item(QStringLiteral("mnuSelecionarColigada"))->trigger();
+    // the toolbar's company button is the same command
+    RunGuarded([this] { Frame->imgcoligadaClick(); });
     EXPECT_EQ(script.Shown().value(0).Text, QStringLiteral("Feche todas as janelas para continuar... "));
   }
   EXPECT_TRUE(QXSApplication()->IsLogged());
