@@ -235,6 +235,44 @@ TEST_P(Shell, WrongPasswordsAreRefusedCountedAndBlock)
   EXPECT_FALSE(QXSApplication()->IsLogged());
 }
 
+// When only the test login of a private build is told to change its password, the
+// dialog changes that user's password, never the one of the stored login that failed.
+TEST_P(Shell, APendingPasswordChangeBelongsToTheUserThatWasToldSo)
+{
+  Exec(QStringLiteral("UPDATE GPARAMS SET NUMTENTLOGIN = 0"));
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, SENHA) "
+                                  "VALUES ('outro', 'Outro', 1, :1, :2)"),
+                   {QDateTime(QDate(2020, 1, 1), QTime(0, 0)), GeraChecksum(QStringLiteral("segredo"))});
+  TQXSApplication* session = QXSApplication();
+  struct Restore {
+    TQXSApplication* S;
+    bool Private;
+    QString User, Password;
+    ~Restore()
+    {
+      S->PrivateBuild = Private;
+      S->TestUserName = User;
+      S->TestPassword = Password;
+    }
+  } restore{session, session->PrivateBuild, session->TestUserName, session->TestPassword};
+  session->PrivateBuild = true;
+  session->TestUserName = QStringLiteral("mestre");
+  session->TestPassword = QStringLiteral("mestre");
+  Frame->LoginControl()->SetStoredLogin(QStringLiteral("outro"), QStringLiteral("errada"));
+  When<TfQXSLogin>([](TfQXSLogin* D) {
+    EXPECT_TRUE(D->ChangePasswordMode());
+    EXPECT_EQ(D->eUsuario->text(), QStringLiteral("mestre"));
+    Entra(D, QString(), QStringLiteral("granito9"), QStringLiteral("granito9"));
+    EXPECT_EQ(D->ModalResult(), mrOk);
+  });
+  Frame->ConectaBanco();
+  EXPECT_EQ(session->GetCodUsuario(), QStringLiteral("mestre"));
+  // the stored login's user keeps its password
+  EXPECT_TRUE(ConfereSenhaUsuario(Db, QStringLiteral("outro"), QStringLiteral("segredo")));
+  EXPECT_TRUE(ConfereSenhaUsuario(Db, QStringLiteral("mestre"), QStringLiteral("granito9")));
+}
+
 TEST_P(Shell, ACompanyWithoutPermissionCannotBePicked)
 {
   SemTroca();
