@@ -342,6 +342,12 @@ void TfQXSMDI::BuildMenus()
   AddItem(debug, QStringLiteral("mnuGerarTags"), QStringLiteral("Gerar Tags"), -1, QStringLiteral("GerarTags"));
   m->addSeparator();
   AddItem(m, QStringLiteral("mnuSair"), QStringLiteral("Sai&r"), 0);
+  connect(m, &QMenu::aboutToShow, this, Guarded([this] {
+            // choosing a company needs a user; the rights decide the rest
+            if (!QXSApplication()->IsLogged())
+              Item(QStringLiteral("mnuSelecionarColigada"))->setEnabled(false);
+            Item(QStringLiteral("mnuSair"))->setEnabled(true);
+          }));
 
   m = AddMenu(nullptr, QStringLiteral("mnuCadastros"), QStringLiteral("&Cadastros"), 100006);
   QMenu* g = AddMenu(m, QStringLiteral("Globais1"), QStringLiteral("Globais"), 9881323);

@@ -44,6 +44,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
@@ -394,6 +395,11 @@ TEST_P(Shell, LogoutWithOpenWindowsIsRefused)
   EXPECT_EQ(startups, 0);
   EXPECT_EQ(logins, 1);
   EXPECT_TRUE(QXSApplication()->IsLogged());
+  // logged out, the System menu no longer offers the company selection; leaving stays on
+  Frame->Logout();
+  emit Frame->Menu(QStringLiteral("mnuSistema"))->aboutToShow();
+  EXPECT_FALSE(Frame->Item(QStringLiteral("mnuSelecionarColigada"))->isEnabled());
+  EXPECT_TRUE(Frame->Item(QStringLiteral("mnuSair"))->isEnabled());
 }
 
 TEST_P(Shell, AFailingModuleDataModuleUndoesTheCompanyChange)
