@@ -101,6 +101,7 @@ QDate LastDayOfMonthOf(const QDate& Date) { return LastDayOfMonth(Date.month(), 
 QString MailServidorSMTP;
 QString MailUsuario;
 QString MailSenha;
+bool MailAutenticacao = false;
 
 QString FormatElapsed(qint64 Milliseconds)
 {

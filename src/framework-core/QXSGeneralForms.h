@@ -132,11 +132,12 @@ int MessageDlgWithDetailsEx(const QString& Msg, TMsgDlgType DlgType, const QStri
 // Shows or updates the borderless status window; an empty text frees it.
 void ShowStatusMessage(const QString& Text);
 
-// The mail settings of the current company (SMTP server, user, password), filled by the
-// mail code and the main window at each company change.
+// The mail settings of the current company (SMTP server, user, password, whether the
+// server asks for them), filled by the mail code and the main window at each company change.
 extern QString MailServidorSMTP;
 extern QString MailUsuario;
 extern QString MailSenha;
+extern bool MailAutenticacao;
 TForm* StatusMessageForm();
 
 class TExecModal;

@@ -39,6 +39,65 @@ const QString& HashFicticio()
 
 }  // namespace
 
+namespace {
+
+// Whether the wrong tries of a row (NUMLOGININVALIDO, DATALOGININVALIDO) block it now;
+// Recomeca tells that a block has run out and the next wrong try counts from 1.
+bool Bloqueado(TDataSet* Linha, int Limite, int Bloqueio, const QDateTime& Agora, bool& Recomeca, QString& Mensagem)
+{
+  Recomeca = false;
+  if (Limite <= 0 || Linha->FieldByName(QStringLiteral("NUMLOGININVALIDO"))->AsInteger() < Limite)
+    return false;
+  TField* data = Linha->FieldByName(QStringLiteral("DATALOGININVALIDO"));
+  const QDateTime ultima = data->IsNull() ? QDateTime() : data->AsDateTime();
+  const qint64 resta = ultima.isValid() ? Agora.secsTo(ultima.addSecs(qint64(Bloqueio) * 60)) : 0;
+  if (resta > 0) {
+    Mensagem = MsgUsuarioBloqueado.arg((resta + 59) / 60);
+    return true;
+  }
+  Recomeca = true;
+  return false;
+}
+
+// A wrong try under a name that is no user: the dummy hash is checked, the try counted in
+// GLOGINRECUSADO and the answer given that a user would get.
+int RecusaNomeDesconhecido(TDatabase* Database, const QString& Usuario, const QString& Digitada, int Limite,
+                           int Bloqueio, const QDateTime& Agora, QString& Mensagem)
+{
+  const QString nome = Usuario.left(255);
+  auto r =
+      OpenSQLQueryDB(Database,
+                     QStringLiteral("SELECT NUMLOGININVALIDO, DATALOGININVALIDO FROM GLOGINRECUSADO WHERE NOME = :1"),
+                     {nome});
+  const bool existe = !r->IsEmpty();
+  bool recomeca = false;
+  if (existe && Bloqueado(r.get(), Limite, Bloqueio, Agora, recomeca, Mensagem))
+    return LoginBloqueado;
+  r->Close();
+  ConfereHashSenha(HashFicticio(), Digitada);
+  const QString conta =
+      recomeca
+          ? QStringLiteral("UPDATE GLOGINRECUSADO SET NUMLOGININVALIDO = 1, DATALOGININVALIDO = :1 WHERE NOME = :2")
+          : QStringLiteral(
+                "UPDATE GLOGINRECUSADO SET NUMLOGININVALIDO = COALESCE(NUMLOGININVALIDO, 0) + 1, "
+                "DATALOGININVALIDO = :1 WHERE NOME = :2");
+  if (!existe || ExecSQLCommandDB(Database, conta, {Agora, nome}) == 0) {
+    try {
+      ExecSQLCommandDB(Database,
+                       QStringLiteral("INSERT INTO GLOGINRECUSADO (NOME, NUMLOGININVALIDO, DATALOGININVALIDO) "
+                                      "VALUES (:1, 1, :2)"),
+                       {nome, Agora});
+    } catch (const EDatabaseError&) {
+      // another workstation counted the name first: this try counts on its row
+      ExecSQLCommandDB(Database, conta, {Agora, nome});
+    }
+  }
+  Mensagem = MsgSenhaInvalida;
+  return LoginSenhaErrada;
+}
+
+}  // namespace
+
 bool ConfereSenhaArmazenada(const QString& Hash, const QString& Antiga, const QString& Digitada)
 {
   if (!Hash.isEmpty())
@@ -94,26 +153,17 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
                               "DTAEXPSENHA, NUMLOGININVALIDO, DATALOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = :1"),
                           {Usuario});
   const QDateTime agora = GetServerDateTime(Database);
-  // an unknown name gets the answer of a wrong password, so that names cannot be probed
+  // an unknown name is answered, counted and blocked as a user with a wrong password is,
+  // so that names cannot be probed
   if (u->IsEmpty()) {
-    ConfereHashSenha(HashFicticio(), digitada);
-    Mensagem = MsgSenhaInvalida;
-    return LoginSenhaErrada;
+    u->Close();
+    return RecusaNomeDesconhecido(Database, Usuario, digitada, limite, bloqueio, agora, Mensagem);
   }
 
   // wrong passwords so far; those of a block that has run out no longer count
   bool recomeca = false;
-  if (limite > 0 && u->FieldByName(QStringLiteral("NUMLOGININVALIDO"))->AsInteger() >= limite) {
-    const QDateTime ultima = u->FieldByName(QStringLiteral("DATALOGININVALIDO"))->IsNull()
-                                 ? QDateTime()
-                                 : u->FieldByName(QStringLiteral("DATALOGININVALIDO"))->AsDateTime();
-    const qint64 resta = ultima.isValid() ? agora.secsTo(ultima.addSecs(qint64(bloqueio) * 60)) : 0;
-    if (resta > 0) {
-      Mensagem = MsgUsuarioBloqueado.arg((resta + 59) / 60);
-      return LoginBloqueado;
-    }
-    recomeca = true;
-  }
+  if (Bloqueado(u.get(), limite, bloqueio, agora, recomeca, Mensagem))
+    return LoginBloqueado;
 
   const QString hash = u->FieldByName(QStringLiteral("SENHAHASH"))->AsString();
   if (!ConfereSenhaArmazenada(hash, u->FieldByName(QStringLiteral("SENHA"))->AsString(), digitada)) {

@@ -33,7 +33,8 @@ void GravaSenhaUsuario(TDatabase* Database, const QString& Usuario, const QStrin
 // chosen database: checks the user, its rights in the system and the password (stored
 // as a strong hash, or the old transform until the next accepted login replaces it;
 // upper-cased first under GPARAMS.UPCASELOGIN "T"). An unknown name and a wrong password
-// get the same answer; inactive or expired users are told so only after the right
+// get the same answer, and an unknown name is counted and blocked as a user is (in
+// GLOGINRECUSADO); inactive or expired users are told so only after the right
 // password. A wrong password counts
 // in NUMLOGININVALIDO and DATALOGININVALIDO; an accepted one clears the count. Once the
 // count reaches GPARAMS.NUMTENTLOGIN (0: no limit) the user is refused, whatever the

@@ -26,9 +26,19 @@ const struct {
 
 }  // namespace
 
+TdmGblActions* dmGblActions = nullptr;
+
+TdmGblActions::~TdmGblActions()
+{
+  if (dmGblActions == this)
+    dmGblActions = nullptr;
+}
+
 TdmGblActions::TdmGblActions(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("dmGblActions"));
+  if (!dmGblActions)
+    dmGblActions = this;
   actCentrosCustos = NewList("actCentrosCustos");
   actFormulas = NewList("actFormulas");
   actGerador = NewList("actGerador");

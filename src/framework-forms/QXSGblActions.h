@@ -9,6 +9,7 @@ class TdmGblActions : public TDataModule {
   Q_OBJECT
 public:
   explicit TdmGblActions(QObject* Owner = nullptr);
+  ~TdmGblActions() override;
 
   TActionList* actCentrosCustos;
   TActionList* actFormulas;
@@ -42,3 +43,6 @@ private:
   TActionList* NewList(const char* Name);
   TAction* NewAction(TActionList* List, const QString& Category, int Tag, const QString& Hint);
 };
+
+// The program's global actions module (the first one created; nullptr before).
+extern TdmGblActions* dmGblActions;

@@ -6,6 +6,15 @@
 #include "QXSBDE.h"
 #include "QXSContext.h"
 #include "Calculadora.h"
+#include "PLMailMgr.h"
+#include "PLPluginMan.h"
+#include "QXSADO.h"
+#include "QXSDictionary.h"
+#include "QXSGeneralForms.h"
+#include "QXSGerador.h"
+#include "QXSInterop.h"
+#include "report/ReportSystem.h"
+#include "trexcel.h"
 #include "QXSDataLkp.h"
 #include "QXSDBControlHint.h"
 #include "QXSHelp.h"
@@ -19,7 +28,9 @@
 #include "os/OsInfo.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QLibrary>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -46,6 +57,12 @@ TLoginControlFactory& LoginFactory()
   return factory;
 }
 
+TFrameModules& FrameModules()
+{
+  static TFrameModules modules;
+  return modules;
+}
+
 QHash<QString, std::function<void()>>& Targets()
 {
   static QHash<QString, std::function<void()>> targets;
@@ -66,6 +83,13 @@ void TargetsChanged()
 }
 
 const char* const kTarget = "QXTarget";
+const QString kInteropAssembly = QStringLiteral("QX.Lib.Interop");
+
+// A target runs as a registered command, else as a named action of the hosted layer.
+bool AlvoDisponivel(const QString& Target)
+{
+  return Targets().contains(Target) || IsHostedHandlerRegistered(kInteropAssembly, Target);
+}
 const char* const kCommand = "QXCommand";
 
 void Raise(const TNotifyEvent& Event, QObject* Sender)
@@ -120,6 +144,13 @@ void RegistraFrameworkForms()
     TCalc calc;
     ExecutaCalculadora(&calc);
   });
+}
+
+TFrameModules SetFrameModules(TFrameModules Modules)
+{
+  TFrameModules old = std::move(FrameModules());
+  FrameModules() = std::move(Modules);
+  return old;
 }
 
 TLoginControlFactory SetLoginControlFactory(TLoginControlFactory Factory)
@@ -215,6 +246,21 @@ TfQXSMDI::~TfQXSMDI()
   LoginProc = nullptr;
   session->Permission.reset();
   PlenorbQX()->Permission.reset();
+  // the generator is told to finish; the frame held it
+  UnregisterMenuTarget(QStringLiteral("GeradorRelatorios"));
+  if (Gerador) {
+    try {
+      Gerador->Finaliza();
+    } catch (...) {
+    }
+    Gerador = nullptr;
+  }
+  if (QXSInterop == FInterop.get())
+    QXSInterop = nullptr;
+  FInterop.reset();
+  if (FrameModules().ADOConnection && DefaultADOConnection() &&
+      DefaultADOConnection() == FrameModules().ADOConnection())
+    SetDefaultADOConnection(nullptr);
 }
 
 QAction* TfQXSMDI::Item(const QString& Name) const
@@ -244,6 +290,8 @@ QAction* TfQXSMDI::AddItem(QMenu* Parent, const QString& Name, const QString& Ca
               auto it = Targets().constFind(target);
               if (it != Targets().constEnd())
                 (*it)();
+              else if (IsHostedHandlerRegistered(kInteropAssembly, target))
+                ExecutaAction(target, QString());
             }
           }));
   return a;
@@ -314,6 +362,12 @@ void TfQXSMDI::BuildMenus()
   AddItem(debug, QStringLiteral("mnuGerarTags"), QStringLiteral("Gerar Tags"), -1, QStringLiteral("GerarTags"));
   m->addSeparator();
   AddItem(m, QStringLiteral("mnuSair"), QStringLiteral("Sai&r"), 0);
+  connect(m, &QMenu::aboutToShow, this, Guarded([this] {
+            // choosing a company needs a user; the rights decide the rest
+            if (!QXSApplication()->IsLogged())
+              Item(QStringLiteral("mnuSelecionarColigada"))->setEnabled(false);
+            Item(QStringLiteral("mnuSair"))->setEnabled(true);
+          }));
 
   m = AddMenu(nullptr, QStringLiteral("mnuCadastros"), QStringLiteral("&Cadastros"), 100006);
   QMenu* g = AddMenu(m, QStringLiteral("Globais1"), QStringLiteral("Globais"), 9881323);
@@ -451,7 +505,7 @@ void TfQXSMDI::AtualizaAlvos()
     const QString target = a->property(kTarget).toString();
     if (target.isEmpty())
       continue;
-    const bool known = IsMenuTargetRegistered(target);
+    const bool known = AlvoDisponivel(target);
     const QString hint = known ? QString() : MenuTargetMissingHint(target);
     a->setToolTip(hint.isEmpty() ? a->text().remove(QLatin1Char('&')) : hint);
     a->setStatusTip(hint);
@@ -485,12 +539,20 @@ void TfQXSMDI::FormCreate()
   if (QScreen* s = QGuiApplication::primaryScreen())
     setGeometry(s->availableGeometry());
   AtualizaStatusBar();
+  FInterop = std::make_unique<TQXSInterop>();
+  QXSInterop = FInterop.get();
 }
 
 void TfQXSMDI::InicializaSessao()
 {
   TQXSApplication* session = QXSApplication();
   session->ClearSchemaCache();
+  // the cost-centre and department lookups filter only while a record is edited
+  if (dmQXSDataLkp)
+    for (TDataSet* lookup :
+         {static_cast<TDataSet*>(dmQXSDataLkp->LookGCCusto), static_cast<TDataSet*>(dmQXSDataLkp->LookGDepto)})
+      if (EditFilteredLookups().IndexOf(lookup) < 0)
+        EditFilteredLookups().Add(lookup);
   if (PlenorbContext) {
     PlenorbContext->SetValue(QStringLiteral("Global.CodSistema"), CodSistema);
     PlenorbContext->SetValue(QStringLiteral("Global.Testing"), session->PrivateBuild);
@@ -522,6 +584,51 @@ void TfQXSMDI::InicializaSessao()
   session->OnAfterLogout = [this](QObject*) { DoAfterLogout(); };
   session->OnAfterConnect = nullptr;
   SysDatabase = new TQXSDatabase(this);
+  if (FrameModules().ADOConnection)
+    if (TQXSADOConnection* ado = FrameModules().ADOConnection())
+      SetDefaultADOConnection(ado);
+  CarregaGerador();
+}
+
+void TfQXSMDI::CarregaGerador()
+{
+  const QString mensagem = QStringLiteral(
+      "Não foi possível carregar o Gerador de Relatórios .\r\rVerifique se a DLL do gerador de relatórios  está "
+      "disponível e no diretório .\rCaso ela esteja instalada corretamente, é possível que a versão do seu Gerador "
+      "de Relatórios esteja desatualizada, estando incompatível com a versão do seu aplicativo. Uma versão "
+      "atualizada pode ser obtida em www.trivax.com.br.");
+  if (!Gerador) {
+    // an installation without the generator runs; its commands say so when used
+    const QString file = GeradorLibraryFile();
+    if (!QFileInfo::exists(file))
+      return;
+    QLibrary library(file);
+    if (!library.load() || !library.resolve("GetGerador"))
+      ErroFatal(mensagem, 0);
+    Gerador = GetGeradorInterface();
+  }
+  try {
+    QString info;
+    Gerador->Inicializa(info);
+  } catch (const EAbort&) {
+    throw;
+  } catch (...) {
+    Gerador = nullptr;
+    ErroFatal(mensagem, 0);
+  }
+  RegisterMenuTarget(QStringLiteral("GeradorRelatorios"), [this] { mnuGeradorRelatoriosClick(); });
+}
+
+void TfQXSMDI::mnuGeradorRelatoriosClick()
+{
+  if (TReportPrinter::Printers().isEmpty())
+    WarningDlg(
+        QStringLiteral("Não existe nenhuma impressora instalada neste computador!\r\rVocê será capaz de editar e "
+                       "formatar os relatórios existentes na base de dados, mas não será capaz de visualizá-los "
+                       "ou imprimí-los."));
+  if (!Gerador)
+    throw Exception(QStringLiteral("O Gerador de Relatórios não foi carregado."));
+  Gerador->AbreDesigner(QString(), QString());
 }
 
 void TfQXSMDI::LeParametros(const QStringList& Arguments)
@@ -698,12 +805,50 @@ void TfQXSMDI::ColigadaAlterada()
     AtualizaStatusBar();
     return;
   }
+  DataDictionary()->Clear();
+  GeradorTrocaColigada(FrameModules().DataModule ? FrameModules().DataModule() : nullptr, dmQXSDataLkp, Union);
+  CarregaParametrosEmail();
   AplicaPermissoes();
   LoadMascaras();
   AtualizaStatusBar();
   if (QAction* tags = Item(QStringLiteral("mnuGerarTags")))
     tags->setEnabled(QXSApplication()->PrivateBuild && IsMenuTargetRegistered(QStringLiteral("GerarTags")));
+  FinalizaPlanilha();
+  IniciaPlanilha(QXSApplication()->Database(), DefaultADOConnection(), QXSApplication()->GetCodSistema(),
+                 QXSApplication()->GetCodUsuario(), QXSApplication()->GetCodColigada());
   Raise(MDICtrl->OnChangeColigada, this);
+}
+
+void TfQXSMDI::CarregaParametrosEmail()
+{
+  // the mail parameters are read over the thread's ADO connection; none, no mail
+  if (!DefaultADOConnection())
+    return;
+  TPLMail* mail = PLMail();
+  mail->CarregaParametros();
+  MailServidorSMTP = mail->GetServidorSMTP();
+  MailUsuario = mail->GetUsuario();
+  MailSenha = mail->GetSenha();
+  MailAutenticacao = mail->GetAutenticacao();
+}
+
+void TfQXSMDI::ToolBarDblClick(QWidget* Sender)
+{
+  if (Sender)
+    Sender->hide();
+}
+
+void TfQXSMDI::StatusBarResize()
+{
+  if (ProgressBar)
+    ProgressBar->resize(300, ProgressBar->height());
+}
+
+void TfQXSMDI::ExecutaAction(const QString& Action, const QString& Params)
+{
+  if (!QXSInterop)
+    throw Exception(MenuTargetMissingHint(Action));
+  QXSInterop->MigratedExecute(Action, Params, false, false);
 }
 
 bool TfQXSMDI::UsaSeguranca() const { return QXSApplication()->PrivateBuild ? MDICtrl->Security : true; }
@@ -734,7 +879,7 @@ bool TfQXSMDI::AplicaItem(QAction* Item, bool HideMode)
     enabled = UserHasRight(tag, 0);
   }
   // a command whose window does not exist yet never runs
-  if (!target.isEmpty() && !IsMenuTargetRegistered(target))
+  if (!target.isEmpty() && !AlvoDisponivel(target))
     enabled = false;
   Item->setEnabled(enabled);
   if (tag != 0 && !(tag == -1 && !enabled))
@@ -751,7 +896,7 @@ void TfQXSMDI::HabilitaItens(const QStringList& Names)
   for (const QString& n : Names)
     if (QAction* a = Item(n)) {
       const QString target = a->property(kTarget).toString();
-      a->setEnabled(target.isEmpty() || IsMenuTargetRegistered(target));
+      a->setEnabled(target.isEmpty() || AlvoDisponivel(target));
     }
 }
 
@@ -759,6 +904,8 @@ void TfQXSMDI::AplicaPermissoes()
 {
   if (!UsaSeguranca())
     return;
+  if (dmGblActions)
+    dmGblActions->RecreateCubeActions();
   for (QAction* top : mmnuPrincipal->actions())
     AplicaItem(top, false);
   // supervisors of the company reach the security items; no user name does by itself
@@ -811,11 +958,13 @@ void TfQXSMDI::VerificaJanelas()
 
 void TfQXSMDI::Logout()
 {
+  FinalizaPlanilha();
   if (QXSApplication()->IsLogged()) {
     WriteLoginRow(false);
     QXSApplication()->Logout();
   }
   AtualizaStatusBar();
+  QXSPlugin()->UnloadPlugins();
 }
 
 void TfQXSMDI::ErroFatal(const QString& Message, int HelpContext)
@@ -874,6 +1023,7 @@ void TfQXSMDI::FormClose()
     }
   }
   try {
+    FinalizaPlanilha();
     Logout();
   } catch (...) {
   }

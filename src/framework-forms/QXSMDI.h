@@ -1,6 +1,8 @@
 #pragma once
 #include "QXSChildCtrl.h"
 #include "QXSForm.h"
+#include "QXSFormRegistry.h"
+#include "QXSGeneralForms.h"
 #include <QtCore/QStringList>
 #include <functional>
 #include <memory>
@@ -13,9 +15,12 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QStatusBar;
+class TDataModule;
 class TDatabase;
 class TMDIManager;
+class TQXSADOConnection;
 class TQXSDatabase;
+class TQXSInterop;
 
 // The login control the frame keeps for the run; the shell installs the factory.
 class ILoginControl {
@@ -52,6 +57,15 @@ void UnregisterModuleCreator(const QString& Name);
 QList<QPair<QString, TObjectCreator>> ModuleCreators();
 // The creators of this folder (the lookup and global-actions data modules).
 void RegistraFrameworkForms();
+
+// What the frame takes from the program's global data modules: the framework's global
+// data module (handed to the report generator) and the service data module's ADO
+// connection (the thread's own). The shell installs them; returns the previous ones.
+struct TFrameModules {
+  std::function<TDataModule*()> DataModule;
+  std::function<TQXSADOConnection*()> ADOConnection;
+};
+TFrameModules SetFrameModules(TFrameModules Modules);
 
 extern const QString MsgFecheJanelas;  // "Feche todas as janelas para continuar... "
 
@@ -117,6 +131,25 @@ public:
   QString VersaoFormatada() const;
   // The about box of the program.
   void mnuSobreClick();
+  // Runs a named action of the hosted layer (an open window of it comes to the top).
+  void ExecutaAction(const QString& Action, const QString& Params);
+  // The report designer of the generator (a warning first when there is no printer).
+  void mnuGeradorRelatoriosClick();
+  // Opens a form of the class (an open one comes forward); modal when asked or when a
+  // modal form is active.
+  template <class T> static void ShowChildForm(T*& Form, bool Modal) { ShowFormByClass(Form, Modal); }
+  template <class T> static T* FindChildForm() { return FindFormByClass<T>(); }
+  // A list view and its edit form, for the commands that open them.
+  template <class V, class E> static int RegisterForm(V*& View, E*& Edit)
+  {
+    return FormRegistry->RegisterPair(View, Edit);
+  }
+  // Handlers the main window binds to its toolbar: the company button, the close button,
+  // a double click that hides the control, and the status bar's resize.
+  void imgcoligadaClick() { mnuSelecionarColigadaClick(); }
+  void Image12Click() { Close(); }
+  void ToolBarDblClick(QWidget* Sender);
+  void StatusBarResize();
   void mnuLogoutLoginClick();
   void mnuSelecionarColigadaClick();
   void mnuTrocaSenhaClick();
@@ -141,6 +174,8 @@ protected:
   void InicializaSessao();
 
 private:
+  void CarregaGerador();
+  void CarregaParametrosEmail();
   void BuildMenus();
   bool AplicaItem(QAction* Item, bool HideMode);
   void HabilitaItens(const QStringList& Names);
@@ -149,6 +184,7 @@ private:
   QObject* FApplicationEvents = nullptr;
   std::unique_ptr<TDBControlHint> FControlHint;
   std::unique_ptr<ILoginControl> FLoginControl;
+  std::unique_ptr<TQXSInterop> FInterop;
   bool FFirstLogin = true;
   bool FConnecting = false;
   bool FClosing = false;

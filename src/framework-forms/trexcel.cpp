@@ -337,11 +337,28 @@ TPlanilhaLib& Planilha()
 
 }  // namespace
 
+namespace {
+TPlanilhaChamadas& PlanilhaSubstituta()
+{
+  static TPlanilhaChamadas chamadas;
+  return chamadas;
+}
+}  // namespace
+
+TPlanilhaChamadas SetPlanilhaChamadas(TPlanilhaChamadas Chamadas)
+{
+  TPlanilhaChamadas old = std::move(PlanilhaSubstituta());
+  PlanilhaSubstituta() = std::move(Chamadas);
+  return old;
+}
+
 bool PlanilhaCarregada() { return Planilha().Load(); }
 
 void IniciaPlanilha(TDatabase* Database, QObject* ADOConnection, const QString& CodSistema, const QString& CodUsuario,
                     int CodColigada)
 {
+  if (PlanilhaSubstituta().Inicia)
+    return PlanilhaSubstituta().Inicia(Database, ADOConnection, CodSistema, CodUsuario, CodColigada);
   if (!Planilha().Load())
     return;
   const QByteArray sistema = CodSistema.toLocal8Bit();
@@ -351,6 +368,8 @@ void IniciaPlanilha(TDatabase* Database, QObject* ADOConnection, const QString& 
 
 void FinalizaPlanilha()
 {
+  if (PlanilhaSubstituta().Finaliza)
+    return PlanilhaSubstituta().Finaliza();
   if (Planilha().Load())
     Planilha().Finaliza();
 }

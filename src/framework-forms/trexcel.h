@@ -65,3 +65,12 @@ void IniciaPlanilha(TDatabase* Database, QObject* ADOConnection, const QString& 
                     int CodColigada);
 void FinalizaPlanilha();
 void ExecutaPlanilha();
+// Stand-ins for the library's company set-up calls (tests record them); empty ones leave
+// the library in charge. Returns the previous ones.
+struct TPlanilhaChamadas {
+  std::function<void(TDatabase* Database, QObject* ADOConnection, const QString& CodSistema, const QString& CodUsuario,
+                     int CodColigada)>
+      Inicia;
+  std::function<void()> Finaliza;
+};
+TPlanilhaChamadas SetPlanilhaChamadas(TPlanilhaChamadas Chamadas);

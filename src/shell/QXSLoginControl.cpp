@@ -85,6 +85,8 @@ void TLoginControl::Login(bool Automatic, TDatabase* Database)
 {
   bool ok = false;
   bool trocaPendente = false;
+  // the user whose password must change: the one of the attempt that said so
+  QString trocaUsuario;
   ConnectionParams.clear();
   if (Automatic) {
     int last = -1;
@@ -94,6 +96,7 @@ void TLoginControl::Login(bool Automatic, TDatabase* Database)
       last = TryLogin(User, Password, message, params);
       ConnectionParams = params;
       ok = !ConnectionParams.isEmpty();
+      trocaUsuario = User;
     };
     if (HasStoredLogin)
       attempt(StoredUser, StoredPassword);
@@ -108,7 +111,7 @@ void TLoginControl::Login(bool Automatic, TDatabase* Database)
   while (!ok) {
     auto* dlg = CreateForm<TfQXSLogin>();
     dlg->OnLogin = [this](const QString& U, const QString& P, QString& M, QString& C) { return TryLogin(U, P, M, C); };
-    QString user = StoredUser;
+    QString user = trocaPendente ? trocaUsuario : StoredUser;
     QString password, params;
     int result = mrCancel;
     try {

@@ -87,6 +87,8 @@ void InstalaLeitorNiveis(const std::shared_ptr<IPermission>& Permission)
 void RegistraShell()
 {
   SetLoginControlFactory([] { return std::make_unique<TLoginControl>(); });
+  SetFrameModules({[]() -> TDataModule* { return dmQXSData; },
+                   []() -> TQXSADOConnection* { return dmPlenorb ? dmPlenorb->ADOUnion : nullptr; }});
   RegisterMenuTarget(QStringLiteral("TfdSelColigada"), [] {
     std::unique_ptr<TfdSelColigada> dlg(CreateForm<TfdSelColigada>());
     dlg->ShowModal();

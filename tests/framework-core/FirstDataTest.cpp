@@ -218,6 +218,55 @@ TEST_P(FirstData, RefusedLoginsLeaveTheSessionAsItWas)
   App.Logout();
 }
 
+// The answers to the same wrong tries are the same whatever the name: an active user, an
+// inactive one and a name nobody has are blocked alike, so the lockout tells no names.
+TEST_P(FirstData, TheLockoutDoesNotTellWhichNamesExist)
+{
+  ASSERT_TRUE(GravaDadosIniciais(Db));
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GPARAMS SET NUMTENTLOGIN = 5, TEMPOUSRBLOQ = 10"), {});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, SENHA) "
+                                  "VALUES ('inativo', 'Inativo', 0, :1, :2)"),
+                   {QDateTime(QDate(2020, 1, 1), QTime(0, 0)), GeraChecksum(SenhaPrimeiroAcesso)});
+  // seven wrong passwords under a name: the code and message of each refusal
+  auto respostas = [this](const char* Quem) {
+    QStringList r;
+    Usuario = QString::fromUtf8(Quem);
+    for (int i = 1; i <= 7; ++i) {
+      Senha = QStringLiteral("errada%1").arg(i);
+      try {
+        App.Login(true);
+        r << QStringLiteral("aceito");
+        App.Logout();
+      } catch (const Exception& e) {
+        r << QString::number(Resultado) + QStringLiteral(": ") + e.Message();
+      }
+    }
+    return r;
+  };
+  const QString invalida = QString::number(LoginSenhaErrada) + QStringLiteral(": ") + MsgSenhaInvalida;
+  const QString bloqueada = QString::number(LoginBloqueado) + QStringLiteral(": ") + MsgUsuarioBloqueado.arg(10);
+  const QStringList esperadas{invalida, invalida, invalida, invalida, invalida, bloqueada, bloqueada};
+  for (const char* nome : {"mestre", "inativo", "ninguem", "outro.nome"})
+    EXPECT_EQ(respostas(nome), esperadas) << nome;
+  // the names nobody has are counted apart: no user's count moved for them
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = 'mestre'"), {},
+                           -1)
+                .toInt(),
+            5);
+  // the block over, an unknown name counts from 1 again, as a user does
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GUSUARIO SET DATALOGININVALIDO = :1"),
+                   {GetServerDateTime(Db).addSecs(-60 * 11)});
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GLOGINRECUSADO SET DATALOGININVALIDO = :1"),
+                   {GetServerDateTime(Db).addSecs(-60 * 11)});
+  for (const char* nome : {"mestre", "ninguem"})
+    EXPECT_EQ(respostas(nome).first(), invalida) << nome;
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOGININVALIDO FROM GLOGINRECUSADO WHERE NOME = 'ninguem'"), {},
+                           -1)
+                .toInt(),
+            5);
+}
+
 // GPARAMS.NUMTENTLOGIN wrong passwords block the user for GPARAMS.TEMPOUSRBLOQ minutes.
 TEST_P(FirstData, TooManyWrongPasswordsBlockTheUserForAWhile)
 {

@@ -1,14 +1,20 @@
 #include "DbFixture.h"
 #include "ShellFixture.h"
 #include "Main.h"
+#include "PLPluginMan.h"
 #include "PlenorbQX.h"
+#include "QXSADO.h"
 #include "QXSAbout.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSDataLkp.h"
 #include "QXSCrypto.h"
 #include "QXSFirstData.h"
+#include "QXSGeneralForms.h"
+#include "QXSGerador.h"
 #include "QXSHelp.h"
+#include "QXSInterop.h"
 #include "QXSLogin.h"
 #include "QXSLoginControl.h"
 #include "QXSLoginDlg.h"
@@ -24,9 +30,13 @@
 #include "db/SchemaRunner.h"
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
+#include "interop/HostedObjects.h"
+#include "report/ReportSystem.h"
+#include "trexcel.h"
 #include "os/OsInfo.h"
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QWheelEvent>
@@ -35,9 +45,11 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <cstdlib>
 #include <deque>
 #include <gtest/gtest.h>
@@ -119,6 +131,44 @@ TEST_P(Shell, WrongPasswordsAreRefusedCountedAndBlock)
   EXPECT_FALSE(QXSApplication()->IsLogged());
 }
 
+// When only the test login of a private build is told to change its password, the
+// dialog changes that user's password, never the one of the stored login that failed.
+TEST_P(Shell, APendingPasswordChangeBelongsToTheUserThatWasToldSo)
+{
+  Exec(QStringLiteral("UPDATE GPARAMS SET NUMTENTLOGIN = 0"));
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, SENHA) "
+                                  "VALUES ('outro', 'Outro', 1, :1, :2)"),
+                   {QDateTime(QDate(2020, 1, 1), QTime(0, 0)), GeraChecksum(QStringLiteral("segredo"))});
+  TQXSApplication* session = QXSApplication();
+  struct Restore {
+    TQXSApplication* S;
+    bool Private;
+    QString User, Password;
+    ~Restore()
+    {
+      S->PrivateBuild = Private;
+      S->TestUserName = User;
+      S->TestPassword = Password;
+    }
+  } restore{session, session->PrivateBuild, session->TestUserName, session->TestPassword};
+  session->PrivateBuild = true;
+  session->TestUserName = QStringLiteral("mestre");
+  session->TestPassword = QStringLiteral("mestre");
+  Frame->LoginControl()->SetStoredLogin(QStringLiteral("outro"), QStringLiteral("errada"));
+  When<TfQXSLogin>([](TfQXSLogin* D) {
+    EXPECT_TRUE(D->ChangePasswordMode());
+    EXPECT_EQ(D->eUsuario->text(), QStringLiteral("mestre"));
+    Entra(D, QString(), QStringLiteral("granito9"), QStringLiteral("granito9"));
+    EXPECT_EQ(D->ModalResult(), mrOk);
+  });
+  Frame->ConectaBanco();
+  EXPECT_EQ(session->GetCodUsuario(), QStringLiteral("mestre"));
+  // the stored login's user keeps its password
+  EXPECT_TRUE(ConfereSenhaUsuario(Db, QStringLiteral("outro"), QStringLiteral("segredo")));
+  EXPECT_TRUE(ConfereSenhaUsuario(Db, QStringLiteral("mestre"), QStringLiteral("granito9")));
+}
+
 TEST_P(Shell, ACompanyWithoutPermissionCannotBePicked)
 {
   SemTroca();
@@ -136,18 +186,47 @@ TEST_P(Shell, ACompanyWithoutPermissionCannotBePicked)
     Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (%1, 'T', "
                         "'mestre', 0)")
              .arg(c));
+  // the rows of the list: code, trade name and CNPJ of each
+  auto linhas = [](TfdSelColigada* D) {
+    QStringList out;
+    QAbstractItemModel* m = D->Grid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < 3; ++c)
+        cells << m->index(r, c).data().toString();
+      out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+  };
   When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
-  // two active companies permitted: the selection opens, without cancel at the first one
-  When<TfdSelColigada>([](TfdSelColigada* D) {
-    ASSERT_EQ(D->Grid->rowCount(), 2);
-    EXPECT_EQ(D->Grid->item(0, 0)->text(), QStringLiteral("2"));
-    EXPECT_EQ(D->Grid->item(1, 0)->text(), QStringLiteral("3"));
+  // two active companies permitted: the selection opens, without cancel at the first one;
+  // the inactive company and the one not permitted are not offered
+  When<TfdSelColigada>([&](TfdSelColigada* D) {
+    EXPECT_EQ(linhas(D), (QStringList{"2|Pedreira Sul|1", "3|Serraria|2"}));
+    EXPECT_EQ(D->Grid->Columns(3)->FieldName, QStringLiteral("CODEXTERNO"));
+    EXPECT_FALSE(D->Grid->Columns(3)->Visible());
+    // a list to choose from: the list view's own tools and its locate bar are hidden
+    const QList<QWidget*> escondidos{D->btnNovo,    D->btnExcluir,     D->btnEditar,  D->btnConfigurar,
+                                     D->btnRefresh, D->btnMultiUpdate, D->btnExecSQL, D->ToolbarLocate,
+                                     D->btnReport,  D->ToolbarAction,  D->btnAjuda};
+    for (QWidget* w : escondidos)
+      EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     EXPECT_FALSE(D->btnCancelar->isEnabled());
+    {
+      // closing without a company asks; No keeps the list open
+      qxui::Script script;
+      script.Answer(mrNo, QStringLiteral(
+                              "Para utilizar o sistema é necessário selecionar uma coligada.\rDeseja realmente sair?"));
+      EXPECT_FALSE(D->CloseQuery());
+    }
     D->Grid->selectRow(1);
-    D->btnOK->click();
+    // Enter in the list selects the company of the current row
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(D->Grid, &enter);
   });
   Frame->ConectaBanco();
   EXPECT_EQ(QXSApplication()->GetCodColigada(), 3);
+  EXPECT_EQ(Frame->Caption(), kTitulo + QStringLiteral(" | Serraria (3)"));
   {
     qxui::Script script;
     script.Answer(mrOk, QStringLiteral("Usuário não tem permissão para esta Coligada!"));
@@ -155,6 +234,25 @@ TEST_P(Shell, ACompanyWithoutPermissionCannotBePicked)
     RunGuarded([] { QXSApplication()->SetCodColigada(1); });
     EXPECT_EQ(QXSApplication()->GetCodColigada(), 3);
   }
+  // later the list opens on the current company with cancel, and cancelling keeps it
+  When<TfdSelColigada>([&](TfdSelColigada* D) {
+    EXPECT_TRUE(D->btnCancelar->isEnabled());
+    EXPECT_EQ(D->CodColigadaAtual(), 3);
+    D->Grid->selectRow(0);
+    EXPECT_EQ(D->CodColigadaAtual(), 2);
+    D->btnCancelar->click();
+  });
+  Frame->mnuSelecionarColigadaClick();
+  EXPECT_EQ(QXSApplication()->GetCodColigada(), 3);
+  EXPECT_EQ(QXSApplication()->GetNomeFantasia(), QStringLiteral("Serraria"));
+  // a double click picks the other one
+  When<TfdSelColigada>([&](TfdSelColigada* D) {
+    D->Grid->selectRow(0);
+    emit D->Grid->doubleClicked(D->Grid->model()->index(0, 1));
+  });
+  Frame->mnuSelecionarColigadaClick();
+  EXPECT_EQ(QXSApplication()->GetCodColigada(), 2);
+  EXPECT_EQ(QXSApplication()->GetNomeFantasia(), QStringLiteral("Pedreira Sul"));
 }
 
 TEST_P(Shell, LogoutWithOpenWindowsIsRefused)
@@ -170,8 +268,11 @@ TEST_P(Shell, LogoutWithOpenWindowsIsRefused)
     qxui::Script script;
     script.Answer(mrOk, QStringLiteral("Feche todas as janelas para continuar... "));
     script.Answer(mrOk, QStringLiteral("Feche todas as janelas para continuar... "));
+    script.Answer(mrOk, QStringLiteral("Feche todas as janelas para continuar... "));
     Frame->Item(QStringLiteral("mnuLogoutLogin"))->trigger();
     Frame->Item(QStringLiteral("mnuSelecionarColigada"))->trigger();
+    // the toolbar's company button is the same command
+    RunGuarded([this] { Frame->imgcoligadaClick(); });
     EXPECT_EQ(script.Shown().value(0).Text, QStringLiteral("Feche todas as janelas para continuar... "));
   }
   EXPECT_TRUE(QXSApplication()->IsLogged());
@@ -189,6 +290,11 @@ TEST_P(Shell, LogoutWithOpenWindowsIsRefused)
   EXPECT_EQ(startups, 0);
   EXPECT_EQ(logins, 1);
   EXPECT_TRUE(QXSApplication()->IsLogged());
+  // logged out, the System menu no longer offers the company selection; leaving stays on
+  Frame->Logout();
+  emit Frame->Menu(QStringLiteral("mnuSistema"))->aboutToShow();
+  EXPECT_FALSE(Frame->Item(QStringLiteral("mnuSelecionarColigada"))->isEnabled());
+  EXPECT_TRUE(Frame->Item(QStringLiteral("mnuSair"))->isEnabled());
 }
 
 TEST_P(Shell, AFailingModuleDataModuleUndoesTheCompanyChange)
@@ -472,6 +578,268 @@ TEST_P(Shell, MenusFollowTheProfilesOfTheCompany)
   ASSERT_EQ(QXSApplication()->GetCodColigada(), 2);
   EXPECT_EQ(habilitados(), QStringList({itens[2], itens[3]}));
   EXPECT_FALSE(Frame->Item(QStringLiteral("mnuSelecionarColigada"))->isEnabled());
+}
+
+// The report generator as the frame sees it: each call written down.
+class GeradorGravador : public IGerador {
+public:
+  explicit GeradorGravador(QStringList& Log) : FLog(Log) {}
+  long QueryInterface(const void*, void**) override { return -1; }
+  unsigned long AddRef() override { return 1; }
+  unsigned long Release() override { return 1; }
+  void Reservado3() override {}
+  void RegistraFiltroRestricao(TGeradorFiltroRestricao) override {}
+  void DefineContexto(TPlenorbEXE* C) override
+  {
+    if (!Falha.isEmpty())
+      throw Exception(Falha);
+    FLog << QStringLiteral("gerador contexto %1 %2 smtp=%3")
+                .arg(C->CurrentCompany->CodColigada)
+                .arg(C->Database ? C->Database->objectName() : QStringLiteral("-"), MailServidorSMTP);
+  }
+  void Finaliza() override { FLog << QStringLiteral("gerador fim"); }
+  void Reservado7() override {}
+  void AbreDesigner(const QString& A, const QString& B) override
+  {
+    FLog << QStringLiteral("gerador designer [%1] [%2]").arg(A, B);
+  }
+  void Inicializa(QString& S) override { S = QStringLiteral("gravador"); }
+  void Imprimir(const QString&, const QString&, const QStringList&, QString&, int, quint8, const TGeradorCallback&,
+                const QVariant&, const QVariant&, const QVariant&, const QVariant&, const QVariant&, const QVariant&,
+                const QVariant&, const QVariant&) override
+  {}
+  void Processar(const QString&, const QString&, const QStringList&, QString&, int, quint8, const TGeradorCallback&,
+                 const QVariant&, const QVariant&, const QVariant&, const QVariant&, const QVariant&, const QVariant&,
+                 const QVariant&, const QVariant&, const QVariant&, const QVariant&, int) override
+  {}
+  void Gravar(const QString&, const QString&, const QStringList&, QString&, int, QStringList&, quint8) override {}
+  void Executar(const QString&, const QString&, const QStringList&, QString&, int, QString&, quint8, quint8) override {}
+  void Reservado14() override {}
+  void Reservado15() override {}
+  void Reservado16() override {}
+  void RegistraTipoRelatorio(TGeradorTipoRelatorio) override {}
+  QString Falha;
+
+private:
+  QStringList& FLog;
+};
+
+// The services a company change and a logout call, standing in for the libraries and
+// written down in the order of the calls; everything put back at the end.
+class Servicos {
+public:
+  explicit Servicos(TfQXSMDI* Frame) : Gerador_(Log), FFrame(Frame)
+  {
+    FOldGerador = Gerador;
+    Gerador = &Gerador_;
+    FOldPlanilha = SetPlanilhaChamadas(
+        {[this](TDatabase* Db, QObject* Ado, const QString& Sistema, const QString& Usuario, int Coligada) {
+           Log << QStringLiteral("planilha inicio %1 %2 %3 %4 ado=%5 smtp=%6")
+                      .arg(Db ? Db->objectName() : QStringLiteral("-"), Sistema, Usuario)
+                      .arg(Coligada)
+                      .arg(Ado == &Ado_ ? QStringLiteral("sim") : QStringLiteral("não"), MailServidorSMTP);
+         },
+         [this] { Log << QStringLiteral("planilha fim"); }});
+    FOldAdo = DefaultADOConnection();
+    SetDefaultADOConnection(&Ado_);
+    FOldChange = Frame->MDICtrl->OnChangeColigada;
+    Frame->MDICtrl->OnChangeColigada = [this](QObject* Sender) {
+      Log << QStringLiteral("OnChangeColigada");
+      if (FOldChange)
+        FOldChange(Sender);
+    };
+    FOldMail = {MailServidorSMTP, MailUsuario, MailSenha};
+    FOldAuth = MailAutenticacao;
+  }
+  ~Servicos()
+  {
+    if (FFrame)
+      FFrame->MDICtrl->OnChangeColigada = FOldChange;
+    Gerador = FOldGerador;
+    SetPlanilhaChamadas(FOldPlanilha);
+    SetDefaultADOConnection(FOldAdo);
+    Ado_.Close();
+    MailServidorSMTP = FOldMail.value(0);
+    MailUsuario = FOldMail.value(1);
+    MailSenha = FOldMail.value(2);
+    MailAutenticacao = FOldAuth;
+  }
+  QStringList Log;
+  GeradorGravador Gerador_;
+  TQXSADOConnection Ado_;
+
+private:
+  QPointer<TfQXSMDI> FFrame;
+  IGerador* FOldGerador = nullptr;
+  TPlanilhaChamadas FOldPlanilha;
+  TQXSADOConnection* FOldAdo = nullptr;
+  TNotifyEvent FOldChange;
+  QStringList FOldMail;
+  bool FOldAuth = false;
+};
+
+// A company change hands the generator a fresh context, loads the company's mail
+// settings, restarts the spreadsheet library and then tells the main window; a logout
+// ends the spreadsheet library and unloads the plug-ins; the frame's end ends the
+// generator.
+TEST_P(Shell, CompanyChangeAndLogoutCallTheServicesInOrder)
+{
+  SemTroca();
+  Exec(
+      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                     "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
+  Exec(QStringLiteral(
+      "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 1)"));
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GMAILPARAMS (CODCOLIGADA, SERVIDORSMTP, AUTENTICACAO, USUARIO, SENHA) "
+                                  "VALUES (:1, :2, :3, :4, :5)"),
+                   {2, QStringLiteral("smtp.pedreira.com.br"), QStringLiteral("T"), QStringLiteral("envio"),
+                    EncriptaTextoPadrao(QStringLiteral("segredo"))});
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GMAILPARAMS (CODCOLIGADA, SERVIDORSMTP, AUTENTICACAO, USUARIO, SENHA) "
+                                  "VALUES (0, 'smtp.geral.com.br', 'F', 'geral', NULL)"),
+                   {});
+  Servicos servicos(Frame);
+  QStringList& log = servicos.Log;
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  When<TfdSelColigada>([](TfdSelColigada* D) { D->btnOK->click(); });  // company 1
+  Frame->ConectaBanco();
+  ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
+  // the login's change without a company calls nothing; company 1 takes the shared mail settings
+  const QString db = Frame->Union->objectName();
+  EXPECT_EQ(log, (QStringList{QStringLiteral("gerador contexto 1 %1 smtp=").arg(db), QStringLiteral("planilha fim"),
+                              QStringLiteral("planilha inicio %1 T mestre 1 ado=sim smtp=smtp.geral.com.br").arg(db),
+                              QStringLiteral("OnChangeColigada")}));
+  EXPECT_FALSE(MailAutenticacao);
+  EXPECT_EQ(MailUsuario, QStringLiteral("geral"));
+  log.clear();
+  QXSApplication()->SetCodColigada(2);
+  EXPECT_EQ(log, (QStringList{QStringLiteral("gerador contexto 2 %1 smtp=smtp.geral.com.br").arg(db),
+                              QStringLiteral("planilha fim"),
+                              QStringLiteral("planilha inicio %1 T mestre 2 ado=sim smtp=smtp.pedreira.com.br").arg(db),
+                              QStringLiteral("OnChangeColigada")}));
+  EXPECT_EQ(MailUsuario, QStringLiteral("envio"));
+  EXPECT_EQ(MailSenha, QStringLiteral("segredo"));
+  EXPECT_TRUE(MailAutenticacao);
+
+  // a generator that fails stops the change with its message, before the main window hears of it
+  log.clear();
+  servicos.Gerador_.Falha = QStringLiteral("contexto recusado");
+  {
+    qxui::Script script;
+    script.Answer(mrOk, QStringLiteral("contexto recusado"));
+    RunGuarded([] { QXSApplication()->SetCodColigada(1); });
+  }
+  EXPECT_FALSE(log.contains(QStringLiteral("OnChangeColigada")));
+  servicos.Gerador_.Falha.clear();
+
+  // logout: the spreadsheet library ends and the plug-ins go
+  QXSPlugin()->LoadPlugins();
+  ASSERT_TRUE(QXSPlugin()->Loaded());
+  log.clear();
+  Frame->Logout();
+  EXPECT_EQ(log, QStringList{QStringLiteral("planilha fim")});
+  EXPECT_FALSE(QXSApplication()->IsLogged());
+  EXPECT_FALSE(QXSPlugin()->Loaded());
+
+  // the frame's end tells the generator to finish and lets the interop host go
+  log.clear();
+  EXPECT_NE(QXSInterop, nullptr);
+  Application->SetMainForm(nullptr);
+  delete Frame;
+  Frame = nullptr;
+  EXPECT_EQ(log, QStringList{QStringLiteral("gerador fim")});
+  EXPECT_EQ(Gerador, nullptr);
+  EXPECT_EQ(QXSInterop, nullptr);
+}
+
+// The frame runs the named actions of the hosted layer through its interop host; a menu
+// item whose target is such an action is on once the action is there.
+TEST_P(Shell, NamedActionsRunThroughTheInteropHost)
+{
+  ASSERT_NE(QXSInterop, nullptr);
+  QList<THostedCall> calls;
+  for (const char* name : {"TesteAction", "FinMoedaAction"})
+    RegisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QString::fromUtf8(name), [&](const THostedCall& C) {
+      calls << C;
+      return QVariant();
+    });
+  struct Unregister {
+    ~Unregister()
+    {
+      for (const char* name : {"TesteAction", "FinMoedaAction"})
+        UnregisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QString::fromUtf8(name));
+    }
+  } unregister;
+  Frame->ExecutaAction(QStringLiteral("TesteAction"), QStringLiteral("1;C0001"));
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(calls.first().Method, QStringLiteral("MigratedExecute"));
+  EXPECT_EQ(calls.first().Name, QStringLiteral("TesteAction"));
+  EXPECT_EQ(calls.first().Params, QStringLiteral("1;C0001"));
+  EXPECT_FALSE(calls.first().Flag);
+
+  Frame->AtualizaAlvos();
+  QAction* moedas = Frame->Item(QStringLiteral("mnuMoedas"));
+  EXPECT_TRUE(moedas->isEnabled());
+  EXPECT_FALSE(Frame->Item(QStringLiteral("mnuBancos"))->isEnabled()) << "no handler for FinBancoAction";
+  moedas->trigger();
+  ASSERT_EQ(calls.size(), 2);
+  EXPECT_EQ(calls.last().Name, QStringLiteral("FinMoedaAction"));
+  EXPECT_TRUE(calls.last().Params.isEmpty());
+}
+
+// The report designer opens through the generator, after a warning when there is no printer.
+TEST_P(Shell, TheReportDesignerOpensThroughTheGenerator)
+{
+  {
+    Servicos servicos(Frame);
+    qxui::Script script;
+    if (TReportPrinter::Printers().isEmpty())
+      script.Answer(mrOk, QStringLiteral("Não existe nenhuma impressora instalada neste computador!"));
+    Frame->mnuGeradorRelatoriosClick();
+    EXPECT_EQ(servicos.Log, QStringList{QStringLiteral("gerador designer [] []")});
+  }
+  // without the generator the command says so
+  ASSERT_EQ(Gerador, nullptr);
+  qxui::Script script;
+  if (TReportPrinter::Printers().isEmpty())
+    script.Answer(mrOk, QStringLiteral("Não existe nenhuma impressora instalada neste computador!"));
+  script.Answer(mrOk, QStringLiteral("O Gerador de Relatórios não foi carregado."));
+  RunGuarded([this] { Frame->mnuGeradorRelatoriosClick(); });
+}
+
+// A generator library that is there but cannot be loaded ends the start-up with the
+// frame's message; without the library the program runs (the other tests).
+TEST_P(Shell, ABrokenGeneratorLibraryEndsTheStartUp)
+{
+  QDir().mkpath(QxProgramDir());
+  QFile broken(GeradorLibraryFile());
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("isto não é uma biblioteca");
+  broken.close();
+  {
+    qxui::Script script;
+    script.Answer(mrOk, QStringLiteral("Não foi possível carregar o Gerador de Relatórios .\r\rVerifique se a DLL"));
+    EXPECT_THROW(CreateForm<TMainform>(), EAbort);
+  }
+  EXPECT_EQ(Gerador, nullptr);
+  EXPECT_FALSE(IsMenuTargetRegistered(QStringLiteral("GeradorRelatorios")));
+  QFile::remove(GeradorLibraryFile());
+  // the fatal error asks the application to end: not this one
+  QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+}
+
+// The frame's start-up makes the cost-centre and department lookups filter only while a
+// record is edited.
+TEST_P(Shell, TheFrameMarksTheEditFilteredLookups)
+{
+  TdmQXSDataLkp lookups;
+  std::unique_ptr<TMainform> frame(CreateForm<TMainform>());
+  EXPECT_GE(EditFilteredLookups().IndexOf(lookups.LookGCCusto), 0);
+  EXPECT_GE(EditFilteredLookups().IndexOf(lookups.LookGDepto), 0);
+  const int count = EditFilteredLookups().Count();
+  std::unique_ptr<TMainform> again(CreateForm<TMainform>());
+  EXPECT_EQ(EditFilteredLookups().Count(), count) << "listed once";
 }
 
 QX_INSTANTIATE_DB_TEST(Shell);
