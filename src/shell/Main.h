@@ -107,6 +107,7 @@ public:
   void ReferenciasFormula(int CodColigada, const QString& Aplicacao, QString& Texto, const QString& Codigo);
 
   // Commands. A named action runs its menu target, else the action of the interop layer.
+  using TfQXSMDI::ExecutaAction;
   void ExecutaAction(const QString& Name);
   // Switches on the commands whose target is an action of the interop layer.
   void LigaAcoesHospedadas();

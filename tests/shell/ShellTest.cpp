@@ -759,7 +759,7 @@ TEST_P(Shell, NamedActionsRunThroughTheInteropHost)
 {
   ASSERT_NE(QXSInterop, nullptr);
   QList<THostedCall> calls;
-  for (const char* name : {"TesteAction", "FinMoedaAction"})
+  for (const char* name : {"TesteAction", "GlbCalendAction"})
     RegisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QString::fromUtf8(name), [&](const THostedCall& C) {
       calls << C;
       return QVariant();
@@ -767,7 +767,7 @@ TEST_P(Shell, NamedActionsRunThroughTheInteropHost)
   struct Unregister {
     ~Unregister()
     {
-      for (const char* name : {"TesteAction", "FinMoedaAction"})
+      for (const char* name : {"TesteAction", "GlbCalendAction"})
         UnregisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QString::fromUtf8(name));
     }
   } unregister;
@@ -778,13 +778,16 @@ TEST_P(Shell, NamedActionsRunThroughTheInteropHost)
   EXPECT_EQ(calls.first().Params, QStringLiteral("1;C0001"));
   EXPECT_FALSE(calls.first().Flag);
 
+  // hidden items keep their state: shown, their targets decide
+  QAction* calendarios = Frame->Item(QStringLiteral("mnuCalendario"));
+  calendarios->setVisible(true);
+  Frame->Item(QStringLiteral("mnuClassificaCC"))->setVisible(true);
   Frame->AtualizaAlvos();
-  QAction* moedas = Frame->Item(QStringLiteral("mnuMoedas"));
-  EXPECT_TRUE(moedas->isEnabled());
-  EXPECT_FALSE(Frame->Item(QStringLiteral("mnuBancos"))->isEnabled()) << "no handler for FinBancoAction";
-  moedas->trigger();
+  EXPECT_TRUE(calendarios->isEnabled());
+  EXPECT_FALSE(Frame->Item(QStringLiteral("mnuClassificaCC"))->isEnabled()) << "no handler for CtbClassificaCCAction";
+  calendarios->trigger();
   ASSERT_EQ(calls.size(), 2);
-  EXPECT_EQ(calls.last().Name, QStringLiteral("FinMoedaAction"));
+  EXPECT_EQ(calls.last().Name, QStringLiteral("GlbCalendAction"));
   EXPECT_TRUE(calls.last().Params.isEmpty());
 }
 
