@@ -2,6 +2,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSVersion.h"
+#include "VersaoExigida.h"
 #include "core/Exception.h"
 
 TMainform* Mainform = nullptr;
@@ -15,6 +16,10 @@ TMainform::TMainform(QWidget* Owner) : TfQXSMDI(Owner)
   Union->AliasName = QStringLiteral("QUARRODEX");
   Union->DatabaseName = QStringLiteral("ZOVIZER");
   MDICtrl->OnChangeColigada = [this](QObject*) { MDICtrlChangeColigada(); };
+  // a workstation older than the database requires stops here
+  MDICtrl->AfterConnect = [this](QObject*) {
+    ConfereVersaoExigida(Union, QXSApplication()->GetCodSistema(), ProductVersion);
+  };
 }
 
 TMainform::~TMainform()

@@ -135,6 +135,11 @@ void TdmQXSData::InstalaRegrasEmpresas()
   // Companies
   // -----------------------------------------------------------------------------------
   Colig->AfterOpen = [](TDataSet* D) {
+    Campo(D, "CODCOLIGADA")->DisplayLabel = QStringLiteral("Codigo");
+    Campo(D, "NOMEFANTASIA")->DisplayLabel = QStringLiteral("Nome Fantasia");
+    Campo(D, "CGC")->DisplayLabel = QStringLiteral("CNPJ/CPF");
+    for (const char* c : {"NOMEFANTASIA", "CGC", "NOME"})
+      Campo(D, c)->Required = true;
     Campo(D, "CGC")->OnValidate = [](TField* F) {
       const QString cgc = F->AsString();
       if (cgc.trimmed().isEmpty() || SomenteDigitos(cgc).isEmpty())
@@ -185,7 +190,10 @@ void TdmQXSData::InstalaRegrasEmpresas()
     // the branch's number follows the company's: without a valid one there is
     // nothing to follow
     const bool valido = ValidaCNPJCPFCEI(CGCColigada(this));
+    for (const char* c : {"CODCOLIGADA", "CODFILIAL", "NOME", "ESTADO"})
+      Campo(D, c)->Required = true;
     TField* cgc = Campo(D, "CGC");
+    cgc->DisplayLabel = QStringLiteral("CNPJ");
     cgc->ReadOnly = !valido;
     cgc->Required = valido;
     cgc->OnValidate = [this](TField* F) {

@@ -1,4 +1,5 @@
 #include "QuarrodexEC.h"
+#include "CadastrosShell.h"
 #include "Main.h"
 #include "PLmPlenorb.h"
 #include "QXSAbout.h"
@@ -159,6 +160,7 @@ int QuarrodexEC(int argc, char** argv)
   try {
     RegistraFrameworkForms();
     RegistraShell();
+    RegistraCadastrosShell();
     RegistraFormulaEngine();
     globals = CreateGlobalObjects(&app);
     Mainform->Show();

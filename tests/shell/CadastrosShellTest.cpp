@@ -1,0 +1,277 @@
+#include "../framework-forms/MdiFixture.h"
+#include "CadastrosShell.h"
+#include "Coligada.h"
+#include "CompaniesFixture.h"
+#include "Filial.h"
+#include "QXSControls.h"
+#include "QXSPermission.h"
+#include "UserAutz.h"
+#include "VersaoExigida.h"
+#include "ui/Actions.h"
+#include <QtCore/QPointer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+
+namespace {
+
+const QString kRaiz = QStringLiteral("\rDigite o valor correto ou pressione <ESC> para abandonar.");
+
+// The company and branch forms over the company fixture, in a main window, with the
+// user's rights answered by the authorisation object.
+class CompanyForms : public Companies {
+protected:
+  void SetUp() override
+  {
+    Companies::SetUp();
+    Main = std::make_unique<qxforms::TMainWindow>(1000, 700);
+    FSavedPermission = QXSApplication()->Permission;
+    App.Permission = CreatePermissionService();
+    QXSApplication()->Permission = App.Permission;
+    InstalaLeitoresDireitos(App.Permission);
+    InstalaUserAutz(&Autz);
+    LoginAs(QStringLiteral("ANA"), 1);
+    FSavedUser = UsuarioAtual;
+    UsuarioAtual.ConfirmaBtnOk = false;
+  }
+  void TearDown() override
+  {
+    for (TForm* f : Screen->Forms())
+      if (qobject_cast<TfQXSDBChild*>(f))
+        f->Release();
+    qxforms::FlushDeletes();
+    Main.reset();
+    InstalaUserAutz(nullptr);
+    App.Permission.reset();
+    QXSApplication()->Permission = FSavedPermission;
+    UsuarioAtual = FSavedUser;
+    Companies::TearDown();
+  }
+  template <class T> T* Abre()
+  {
+    auto* f = CreateForm<T>(Main->Form);
+    f->ShowChild();
+    QCoreApplication::processEvents();
+    return f;
+  }
+  // Types Text into the edit and leaves it: the field takes it or refuses it with a
+  // message in the dialog.
+  static void Digita(TQXSDBEdit* Edit, const QString& Text)
+  {
+    Edit->selectAll();
+    if (Text.isEmpty())
+      Edit->del();
+    else
+      Edit->insert(Text);
+    QX_GUARD(Edit->DoExit());
+  }
+  // The save of the form, answering the message of a refusal (empty: none expected).
+  static void Salva(TfQXSEdit* F, const QString& Recusa)
+  {
+    qxui::Script s;
+    if (!Recusa.isEmpty())
+      s.Answer(mrOk, Recusa);
+    F->btnSalvar->click();
+  }
+  std::unique_ptr<qxforms::TMainWindow> Main;
+  TUserAutz Autz;
+
+private:
+  TUsuarioAtual FSavedUser;
+  std::shared_ptr<IPermission> FSavedPermission;
+};
+
+TEST_P(CompanyForms, CompanyIsCreatedThroughItsFormWithTheRulesMessages)
+{
+  TfdColig* f = Abre<TfdColig>();
+  EXPECT_FALSE(f->btnExcluir->isEnabled());
+  f->btnNovo->click();
+  TDataSet* ds = f->GetDataSet();
+  ASSERT_EQ(ds->State(), dsInsert);
+  EXPECT_EQ(ds->FieldByName("CODCOLIGADA")->AsInteger(), 3);
+  EXPECT_TRUE(f->pnlTipoCGC->isVisibleTo(f));
+  EXPECT_TRUE(f->rbCNPJ->isChecked());
+  EXPECT_EQ(ds->FieldByName("CGC")->EditMask, "00.000.000/0000-00;1;");
+  EXPECT_FALSE(f->btnAlterarLogo->isEnabled());  // no row to hang a logo on yet
+
+  // choosing another kind empties the number
+  ds->FieldByName("CGC")->SetAsString(kCNPJ);
+  f->rbCPF->click();
+  EXPECT_TRUE(ds->FieldByName("CGC")->IsNull());
+  EXPECT_EQ(ds->FieldByName("CGC")->EditMask, "000.000.000-00;1;");
+
+  struct TCaso {
+    const char* Regra;
+    QRadioButton* Tipo;
+    QString CGC;
+    QString Fantasia;
+    QString Nome;
+    QString Mensagem;  // of the number typed, else of the save
+    bool Salva;
+  } casos[] = {
+      {"CNPJ com dígito errado", f->rbCNPJ, "11.222.333/0001-82", "Nova", "Nova Pedreira SA",
+       "Informe um número de CNPJ, CPF ou CEI válido", false},
+      {"CEI com dígito errado", f->rbCEI, "11-111-11.111/19", "Nova", "Nova Pedreira SA",
+       "Informe um número de CNPJ, CPF ou CEI válido", false},
+      {"sem nome fantasia", f->rbCPF, kCPF, "", "Nova Pedreira SA", "O campo 'Nome Fantasia' deve ter um valor",
+       true},
+      {"sem razão social", f->rbCPF, kCPF, "Nova", "", "O campo 'NOME' deve ter um valor", true},
+      {"sem número", f->rbCPF, "", "Nova", "Nova Pedreira SA", "O campo 'CNPJ/CPF' deve ter um valor", true},
+      {"coligada válida", f->rbCPF, kCPF, "Nova", "Nova Pedreira SA", "", true},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Regra);
+    c.Tipo->click();
+    ds->FieldByName("NOMEFANTASIA")->SetAsString(c.Fantasia);
+    Digita(f->cNOME, c.Nome);
+    if (!c.CGC.isEmpty()) {
+      qxui::Script s;
+      if (!c.Salva)
+        s.Answer(mrOk, c.Mensagem);
+      Digita(f->cCGC, c.CGC);
+    }
+    if (c.Salva)
+      Salva(f, c.Mensagem);
+  }
+  EXPECT_EQ(ds->State(), dsBrowse);
+  EXPECT_EQ(Valor("SELECT NOME FROM GCOLIGADA WHERE CODCOLIGADA = 3").toString(), "Nova Pedreira SA");
+  EXPECT_EQ(Valor("SELECT CGC FROM GCOLIGADA WHERE CODCOLIGADA = 3").toString(), kCPF);
+  EXPECT_EQ(ds->FieldByName("CGC")->EditMask, QString());
+  EXPECT_FALSE(f->pnlTipoCGC->isVisibleTo(f));
+  EXPECT_TRUE(f->btnAlterarLogo->isEnabled());
+}
+
+TEST_P(CompanyForms, ExternalCodeIsCheckedAndWrittenApart)
+{
+  Exec("UPDATE GCOLIGADA SET CODEXTERNO = 'X1' WHERE CODCOLIGADA = 2");
+  TfdColig* f = Abre<TfdColig>();
+  TDataSet* ds = f->GetDataSet();
+  ASSERT_TRUE(ds->Locate("CODCOLIGADA", 2));
+  QCoreApplication::processEvents();
+  f->DoDataChange(nullptr);
+  ASSERT_TRUE(f->acnCodExterno->Enabled());
+  {
+    qxui::Script s;
+    s.AnswerInput(QString(11, 'A'), "Digite o código externo da coligada:");
+    s.Answer(mrOk, "O código externo deve conter no máximo 10 caracteres!");
+    f->btnCodExterno->click();
+  }
+  EXPECT_EQ(Valor("SELECT CODEXTERNO FROM GCOLIGADA WHERE CODCOLIGADA = 2").toString(), "X1");
+  {
+    qxui::Script s;
+    s.AnswerInput(" ", "Digite o código externo da coligada:");
+    f->btnCodExterno->click();
+  }
+  EXPECT_EQ(Valor("SELECT CODEXTERNO FROM GCOLIGADA WHERE CODCOLIGADA = 2").toString(), "");
+  EXPECT_EQ(ds->FieldByName("CODEXTERNO")->AsString(), "");
+}
+
+TEST_P(CompanyForms, BranchIsCreatedThroughItsFormWithTheRulesMessages)
+{
+  FiliaisDe(1);
+  TfdFilial* f = Abre<TfdFilial>();
+  EXPECT_EQ(f->PageCtrl->indexOf(f->tsDadosRegionais), -1);  // Brazil
+  EXPECT_EQ(f->lCGC->text(), "CNPJ:");
+  f->btnNovo->click();
+  TDataSet* ds = f->GetDataSet();
+  ASSERT_EQ(ds->State(), dsInsert);
+  EXPECT_FALSE(f->cCODFILIAL->isReadOnly());
+
+  struct TCaso {
+    const char* Regra;
+    QString Codigo;
+    QString CGC;
+    QString Nome;
+    QString MensagemCGC;
+    QString MensagemSalvar;
+  } casos[] = {
+      // the refused text stays in the edit: saving refuses it again
+      {"outra raiz de CNPJ", "2", kCNPJOutraRaiz, "Serraria", "Início do CNPJ difere do CNPJ da Coligada." + kRaiz,
+       "Início do CNPJ difere do CNPJ da Coligada." + kRaiz},
+      {"código 0", "0", kCNPJFilial, "Serraria", "", "O código da filial deve possuir valor maior que 0 !"},
+      {"nome obrigatório", "2", kCNPJFilial, "", "", "O campo 'NOME' deve ter um valor"},
+      {"filial válida", "2", kCNPJFilial, "Serraria", "", ""},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Regra);
+    Digita(f->cCODFILIAL, c.Codigo);
+    ds->FieldByName("NOME")->SetAsString(c.Nome);
+    ds->FieldByName("ESTADO")->SetAsString("ES");
+    {
+      qxui::Script s;
+      if (!c.MensagemCGC.isEmpty())
+        s.Answer(mrOk, c.MensagemCGC);
+      Digita(f->cCGC, c.CGC);
+    }
+    Salva(f, c.MensagemSalvar);
+  }
+  EXPECT_EQ(ds->State(), dsBrowse);
+  EXPECT_TRUE(f->cCODFILIAL->isReadOnly());
+  EXPECT_EQ(Valor("SELECT CGC FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 2").toString(), kCNPJFilial);
+  EXPECT_EQ(Valor("SELECT PRODUTORRURAL FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 2").toString(), "F");
+}
+
+// In Portugal the extension row is written with the branch, in its transaction: a
+// failure of either leaves neither, and is reported.
+TEST_P(CompanyForms, PortugueseBranchIsSavedWithItsExtensionRowOrNotAtAll)
+{
+  TPaisTeste portugal("PTG");
+  FiliaisDe(1);
+  TfdFilial* f = Abre<TfdFilial>();
+  ASSERT_NE(f->FilialPT, nullptr);
+  ASSERT_NE(f->PageCtrl->indexOf(f->tsDadosRegionais), -1);
+  EXPECT_FALSE(f->cINSCRICAOESTADUAL->isVisibleTo(f));
+  TDataSet* pt = dmPortugal->FilialPT;
+
+  f->btnNovo->click();
+  TDataSet* ds = f->GetDataSet();
+  ASSERT_EQ(pt->State(), dsInsert);
+  ds->FieldByName("CODFILIAL")->SetAsInteger(2);
+  ds->FieldByName("NOME")->SetAsString("Pedreira do Norte");
+  ds->FieldByName("ESTADO")->SetAsString("ES");
+  ds->FieldByName("CGC")->SetAsString("123456789");
+  pt->FieldByName("CODFREGUESIA")->SetAsString("F01");
+  pt->BeforePost = [](TDataSet*) { throw Exception("Falha ao gravar a extensão."); };
+  Salva(f, "Falha ao gravar a extensão.");
+  EXPECT_EQ(ds->State(), dsInsert);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1").toInt(), 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM GFILIALPT").toInt(), 0);
+
+  pt->BeforePost = nullptr;
+  Salva(f, "");
+  EXPECT_EQ(ds->State(), dsBrowse);
+  EXPECT_EQ(Valor("SELECT CODFREGUESIA FROM GFILIALPT WHERE CODCOLIGADA = 1 AND CODFILIAL = 2").toString(), "F01");
+
+  // a change of the extension row alone marks the branch and saves both
+  pt->Edit();
+  EXPECT_EQ(ds->State(), dsEdit);
+  pt->FieldByName("CODATIVIDADE")->SetAsString("A1");
+  Salva(f, "");
+  EXPECT_EQ(Valor("SELECT CODATIVIDADE FROM GFILIALPT WHERE CODCOLIGADA = 1 AND CODFILIAL = 2").toString(), "A1");
+}
+
+TEST_P(CompanyForms, OlderProgramIsRefusedByTheRequiredVersion)
+{
+  const QString msg = QStringLiteral("Esta estação usa a versão %1 do sistema, mas a base de dados exige a versão %2 "
+                                     "ou posterior.\rAtualize o programa para acessar a base de dados.");
+  struct TCaso {
+    const char* Exigida;  // nullptr: none
+    const char* Programa;
+    bool Aceita;
+  } casos[] = {
+      {nullptr, "1.0.0.0", true},          {"12.1.2506.7", "12.1.2506.7", true}, {"12.1.2506.7", "12.1.2506.10", true},
+      {"12.1.2506.7", "12.1.2506.6", false}, {"12.1.10.0", "12.1.9.99", false},    {"12.1.2506.7", "13.0.0.0", true},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Programa);
+    Exec("UPDATE GSISTEMA SET VERSAOEXIGIDA = :1 WHERE CODSISTEMA = 'T'",
+         {c.Exigida ? QVariant(QString::fromLatin1(c.Exigida)) : QVariant()});
+    EXPECT_EQ(Falha([&] { ConfereVersaoExigida(Db, "T", QString::fromLatin1(c.Programa)); }),
+              c.Aceita ? QString() : msg.arg(QString::fromLatin1(c.Programa), QString::fromLatin1(c.Exigida)));
+  }
+}
+
+}  // namespace
+
+QX_INSTANTIATE_DB_TEST(CompanyForms);
