@@ -15,8 +15,8 @@ void RegistraCadastrosShell();
 
 namespace qxcad {
 // A labelled edit on Field of Source in a form layout.
-TQXSDBEdit* Edit(QWidget* Parent, QFormLayout* Layout, const char* Name, const QString& Caption,
-                 TDataSource* Source, const char* Field, QLabel** Label = nullptr);
+TQXSDBEdit* Edit(QWidget* Parent, QFormLayout* Layout, const char* Name, const QString& Caption, TDataSource* Source,
+                 const char* Field, QLabel** Label = nullptr);
 // A "T"/"F" check box on Field of Source.
 TQXSDBCheckBox* Check(QWidget* Parent, QFormLayout* Layout, const char* Name, const QString& Caption,
                       TDataSource* Source, const char* Field);

@@ -25,10 +25,9 @@ TfdColig* fdColig = nullptr;
 
 namespace {
 constexpr int kColigTag = 100007;
-const char* const kColigColunas[] = {"CODCOLIGADA", "NOMEFANTASIA", "CGC",    "NOME",   "INSCRICAOESTADUAL",
-                                     "TELEFONE",    "FAX",          "EMAIL",  "RUA",    "NUMERO",
-                                     "COMPLEMENTO", "BAIRRO",       "CIDADE", "ESTADO", "PAIS",
-                                     "CEP"};
+const char* const kColigColunas[] = {"CODCOLIGADA", "NOMEFANTASIA", "CGC",  "NOME",   "INSCRICAOESTADUAL", "TELEFONE",
+                                     "FAX",         "EMAIL",        "RUA",  "NUMERO", "COMPLEMENTO",       "BAIRRO",
+                                     "CIDADE",      "ESTADO",       "PAIS", "CEP"};
 }  // namespace
 
 // ---------------------------------------------------------------------------------------

@@ -59,7 +59,8 @@ TdmPortugal::TdmPortugal(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("dmPortugal"));
   Freguesia = FilConsulta(this, "Freguesia", QStringLiteral("SELECT * FROM GFREGUESIAPT ORDER BY CODIGO "), true);
-  CodigoPostal = FilConsulta(this, "CodigoPostal", QStringLiteral("SELECT * FROM GCODIGOPOSTALPT ORDER BY CODIGO"), true);
+  CodigoPostal =
+      FilConsulta(this, "CodigoPostal", QStringLiteral("SELECT * FROM GCODIGOPOSTALPT ORDER BY CODIGO"), true);
   FilialPT = FilConsulta(this, "FilialPT",
                          QStringLiteral("SELECT * FROM GFILIALPT  WHERE CODCOLIGADA = :CODCOLIGADA AND       "
                                         "         CODFILIAL = :CODFILIAL"),
@@ -100,7 +101,8 @@ TdmPortugal::TdmPortugal(QObject* Owner) : TDataModule(Owner)
   dmQXSData->Filial->AposGravar = [this](TDataSet* D) {
     if (!FilialPT->Active() || !FilEditando(FilialPT))
       return;
-    FilialPT->FieldByName(QStringLiteral("CODCOLIGADA"))->SetValue(D->FieldByName(QStringLiteral("CODCOLIGADA"))->Value());
+    FilialPT->FieldByName(QStringLiteral("CODCOLIGADA"))
+        ->SetValue(D->FieldByName(QStringLiteral("CODCOLIGADA"))->Value());
     FilialPT->FieldByName(QStringLiteral("CODFILIAL"))->SetValue(D->FieldByName(QStringLiteral("CODFILIAL"))->Value());
     FilialPT->Post();
   };
@@ -291,8 +293,7 @@ void TfdFilial::FormCreate()
     lInscricaoEstadual->setVisible(false);
     cINSCRICAOESTADUAL->setVisible(false);
   } else if (cgc) {
-    TField* coligada =
-        dmQXSData->Coligada->Active() ? dmQXSData->Coligada->FindField(QStringLiteral("CGC")) : nullptr;
+    TField* coligada = dmQXSData->Coligada->Active() ? dmQXSData->Coligada->FindField(QStringLiteral("CGC")) : nullptr;
     FilMascaraCGC(cgc, lCGC, coligada ? coligada->AsString() : QString());
   }
 }

@@ -63,10 +63,11 @@ TfdVersaoExigida::TfdVersaoExigida(QWidget* Owner) : TfQXSForm(Owner)
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(Nome));
     e->setEnabled(Habilitado);
-    e->setMaxLength(Habilitado ? 2 : 10);
-    e->setFixedWidth(48);
+    // four digits: this program's release numbers ("2506") do not fit in two
+    e->setMaxLength(Habilitado ? 4 : 10);
+    e->setFixedWidth(56);
     if (Habilitado)
-      e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), e));
+      e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), e));
     h->addWidget(e);
     return e;
   };
@@ -98,8 +99,8 @@ void TfdVersaoExigida::FormCreate()
 {
   TfQXSForm::FormCreate();
   lExplicacao->setText(lExplicacao->text().replace(QStringLiteral("QXOpilan"), QXSApplication()->GetApplicationName()));
-  auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM GSISTEMA WHERE CODSISTEMA = :1"),
-                        {QXSApplication()->GetCodSistema()});
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM GSISTEMA WHERE CODSISTEMA = :1"), {QXSApplication()->GetCodSistema()});
   FCarregando = true;
   if (!q->Eof()) {
     const QStringList minima = VerPartes(q->FieldByName(QStringLiteral("VERSAOMINIMA"))->AsString());

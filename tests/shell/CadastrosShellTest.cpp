@@ -6,10 +6,15 @@
 #include "QXSControls.h"
 #include "QXSPermission.h"
 #include "UserAutz.h"
+#include "UserPref.h"
+#include "QXSUserSetup.h"
 #include "VersaoExigida.h"
 #include "ui/Actions.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
@@ -114,8 +119,7 @@ TEST_P(CompanyForms, CompanyIsCreatedThroughItsFormWithTheRulesMessages)
        "Informe um número de CNPJ, CPF ou CEI válido", false},
       {"CEI com dígito errado", f->rbCEI, "11-111-11.111/19", "Nova", "Nova Pedreira SA",
        "Informe um número de CNPJ, CPF ou CEI válido", false},
-      {"sem nome fantasia", f->rbCPF, kCPF, "", "Nova Pedreira SA", "O campo 'Nome Fantasia' deve ter um valor",
-       true},
+      {"sem nome fantasia", f->rbCPF, kCPF, "", "Nova Pedreira SA", "O campo 'Nome Fantasia' deve ter um valor", true},
       {"sem razão social", f->rbCPF, kCPF, "Nova", "", "O campo 'NOME' deve ter um valor", true},
       {"sem número", f->rbCPF, "", "Nova", "Nova Pedreira SA", "O campo 'CNPJ/CPF' deve ter um valor", true},
       {"coligada válida", f->rbCPF, kCPF, "Nova", "Nova Pedreira SA", "", true},
@@ -253,15 +257,20 @@ TEST_P(CompanyForms, PortugueseBranchIsSavedWithItsExtensionRowOrNotAtAll)
 
 TEST_P(CompanyForms, OlderProgramIsRefusedByTheRequiredVersion)
 {
-  const QString msg = QStringLiteral("Esta estação usa a versão %1 do sistema, mas a base de dados exige a versão %2 "
-                                     "ou posterior.\rAtualize o programa para acessar a base de dados.");
+  const QString msg = QStringLiteral(
+      "Esta estação usa a versão %1 do sistema, mas a base de dados exige a versão %2 "
+      "ou posterior.\rAtualize o programa para acessar a base de dados.");
   struct TCaso {
     const char* Exigida;  // nullptr: none
     const char* Programa;
     bool Aceita;
   } casos[] = {
-      {nullptr, "1.0.0.0", true},          {"12.1.2506.7", "12.1.2506.7", true}, {"12.1.2506.7", "12.1.2506.10", true},
-      {"12.1.2506.7", "12.1.2506.6", false}, {"12.1.10.0", "12.1.9.99", false},    {"12.1.2506.7", "13.0.0.0", true},
+      {nullptr, "1.0.0.0", true},
+      {"12.1.2506.7", "12.1.2506.7", true},
+      {"12.1.2506.7", "12.1.2506.10", true},
+      {"12.1.2506.7", "12.1.2506.6", false},
+      {"12.1.10.0", "12.1.9.99", false},
+      {"12.1.2506.7", "13.0.0.0", true},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Programa);
@@ -270,6 +279,73 @@ TEST_P(CompanyForms, OlderProgramIsRefusedByTheRequiredVersion)
     EXPECT_EQ(Falha([&] { ConfereVersaoExigida(Db, "T", QString::fromLatin1(c.Programa)); }),
               c.Aceita ? QString() : msg.arg(QString::fromLatin1(c.Programa), QString::fromLatin1(c.Exigida)));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_P(CompanyForms, RequiredVersionFormWritesOnlyWhatWasChanged)
+{
+  Exec("UPDATE GSISTEMA SET VERSAOMINIMA = '12.1.0.0', VERSAOEXIGIDA = '12.1.2506.7' WHERE CODSISTEMA = 'T'");
+  const auto exigida = [this] { return Valor("SELECT VERSAOEXIGIDA FROM GSISTEMA WHERE CODSISTEMA = 'T'"); };
+  std::unique_ptr<TfdVersaoExigida> f(CreateForm<TfdVersaoExigida>());
+  EXPECT_FALSE(f->lExplicacao->text().contains("QXOpilan"));
+  EXPECT_TRUE(f->lExplicacao->text().contains(QXSApplication()->GetApplicationName()));
+  EXPECT_EQ(QStringList({f->cMajor->text(), f->cMinor->text(), f->cRelease->text(), f->cBuild->text()}),
+            QStringList({"12", "1", "2506", "7"}));
+  EXPECT_FALSE(f->cMajor->isEnabled());
+
+  // untouched: nothing is written
+  Exec("UPDATE GSISTEMA SET VERSAOEXIGIDA = '12.1.2506.7 ' WHERE CODSISTEMA = 'T'");
+  f->btnOK->click();
+  EXPECT_EQ(f->ModalResult(), mrOk);
+  EXPECT_EQ(exigida().toString(), "12.1.2506.7 ");
+
+  // half a number is refused; a whole one is stored with the minimum's major and minor
+  f = std::unique_ptr<TfdVersaoExigida>(CreateForm<TfdVersaoExigida>());
+  f->cBuild->setText("");
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "Todos os campos relativos ao número da versão exigida devem ser preenchidos!");
+    f->btnOK->click();
+  }
+  EXPECT_EQ(f->ModalResult(), mrNone);
+  f->cRelease->setText("30");
+  f->cBuild->setText("2");
+  f->btnOK->click();
+  EXPECT_EQ(exigida().toString(), "12.1.30.2");
+
+  // both emptied: asked first; No keeps the control, Yes removes it
+  for (int resposta : {mrNo, mrYes}) {
+    f = std::unique_ptr<TfdVersaoExigida>(CreateForm<TfdVersaoExigida>());
+    f->cRelease->setText("");
+    f->cBuild->setText("");
+    qxui::Script s;
+    s.Answer(resposta, "Você está removendo o controle de versão exigida.\rConfirma a operação?");
+    f->btnOK->click();
+    EXPECT_EQ(f->ModalResult(), resposta == mrYes ? mrOk : mrNone);
+    EXPECT_EQ(exigida().isNull(), resposta == mrYes);
+  }
+}
+
+TEST_P(CompanyForms, UserPreferencesAreWrittenOnlyOnOk)
+{
+  Exec("INSERT INTO GUSRPAR (CODUSUARIO, CODSISTEMA, PREFERENCIAS) VALUES ('ANA', 'T', '')");
+  QXSUserSetup()->SetSalvaOrdenacao(false);
+  QXSUserSetup()->SetUsarEnterComoTab(0);
+  for (int resultado : {mrCancel, mrOk}) {
+    std::unique_ptr<TfdUserPref> f(CreateForm<TfdUserPref>());
+    EXPECT_FALSE(f->chkSalvaOrdenacao->isChecked());
+    EXPECT_FALSE(f->gbVisualizar->isVisibleTo(f.get()));
+    f->chkSalvaOrdenacao->setChecked(true);
+    f->chkUsarEnterComoTab->setChecked(true);
+    (resultado == mrOk ? f->btnOK : f->btnCancelar)->click();
+    EXPECT_EQ(f->ModalResult(), resultado);
+  }
+  EXPECT_TRUE(QXSUserSetup()->GetSalvaOrdenacao());
+  EXPECT_EQ(QXSUserSetup()->GetUsarEnterComoTab(), 1);
+  EXPECT_TRUE(Valor("SELECT PREFERENCIAS FROM GUSRPAR WHERE CODUSUARIO = 'ANA'").toString().contains("1"));
 }
 
 }  // namespace
