@@ -3,6 +3,7 @@
 #include "Filial.h"
 #include "QXSControls.h"
 #include "QXSFormRegistry.h"
+#include "ParGlob.h"
 #include "QXSMDI.h"
 #include "UserAutz.h"
 #include "UserPref.h"
@@ -76,6 +77,10 @@ void RegistraCadastrosShell()
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvColig), FormClassOf<TfvColig>(), false); });
   RegisterMenuTarget(QStringLiteral("TfvFilial"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvFilial), FormClassOf<TfvFilial>(), false); });
+  RegisterMenuTarget(QStringLiteral("TfdParGlob"), [] {
+    std::unique_ptr<TfdParGlob> dlg(CreateForm<TfdParGlob>());
+    dlg->ShowModal();
+  });
   RegisterMenuTarget(QStringLiteral("TfdUserPref"), [] {
     std::unique_ptr<TfdUserPref> dlg(CreateForm<TfdUserPref>());
     dlg->ShowModal();

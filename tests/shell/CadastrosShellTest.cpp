@@ -7,6 +7,9 @@
 #include "QXSPermission.h"
 #include "UserAutz.h"
 #include "UserPref.h"
+#include "PLmPlenorb.h"
+#include "QXSADO.h"
+#include "ParGlob.h"
 #include "QXSUserSetup.h"
 #include "VersaoExigida.h"
 #include "ui/Actions.h"
@@ -346,6 +349,75 @@ TEST_P(CompanyForms, UserPreferencesAreWrittenOnlyOnOk)
   EXPECT_TRUE(QXSUserSetup()->GetSalvaOrdenacao());
   EXPECT_EQ(QXSUserSetup()->GetUsarEnterComoTab(), 1);
   EXPECT_TRUE(Valor("SELECT PREFERENCIAS FROM GUSRPAR WHERE CODUSUARIO = 'ANA'").toString().contains("1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlobalParameters, CodeMasksAcceptOnlyTheirCharacters)
+{
+  for (QChar c : QStringLiteral("#lLaAQ (),-./:"))
+    EXPECT_TRUE(TfdParGlob::CaracterMascara(c)) << QString(c).toStdString();
+  EXPECT_TRUE(TfdParGlob::CaracterMascara(QChar(8)));
+  for (QChar c : QStringLiteral("9xZ;_*"))
+    EXPECT_FALSE(TfdParGlob::CaracterMascara(c)) << QString(c).toStdString();
+}
+
+// Company 1 has departments (its mask is fixed) and company 2 none; the cost-centre
+// masks are free in both.
+TEST_P(CompanyForms, GlobalParametersSaveTheMasksOrRefuseEmptyOnes)
+{
+  Exec("INSERT INTO GDEPPAR (CODCOLIGADA, MASCARADEP) VALUES (1, '##.##')");
+  Exec("INSERT INTO GDEPPAR (CODCOLIGADA, MASCARADEP) VALUES (2, '#.#')");
+  Exec("INSERT INTO GCCUPAR (CODCOLIGADA, MASCARACC, LOOKUPTODOS) VALUES (2, '##', 'F')");
+  Exec("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 1, '01', 'Serraria')");
+  TdmPlenorb plenorb;
+  // the mail sender reads its parameters again on the default ADO connection
+  TQXSADOConnection ado;
+  ado.ConnectionString = BuildADOConnectionString(Db);
+  SetDefaultADOConnection(&ado);
+  ado.Open();
+  struct TRestauraAdo {
+    ~TRestauraAdo() { SetDefaultADOConnection(nullptr); }
+  } restaura;
+  const auto abre = [] { return std::unique_ptr<TfdParGlob>(CreateForm<TfdParGlob>()); };
+
+  auto f = abre();
+  EXPECT_FALSE(f->dbedtMascaraDep->isEnabled());
+  EXPECT_TRUE(f->dbedtMascaraCC->isEnabled());
+  EXPECT_TRUE(f->dbedtMascaraDep->toolTip().startsWith("Caracteres válidos : \r#  Somente números"));
+  // nothing typed: the company's new cost-centre row is not written, the dialog closes
+  f->btnOK->click();
+  EXPECT_EQ(f->ModalResult(), mrOk);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM GCCUPAR WHERE CODCOLIGADA = 1").toInt(), 0);
+
+  App.SetCodColigada(2);
+  struct TCaso {
+    const char* Dep;
+    const char* CC;
+    QString Mensagem;
+  } casos[] = {
+      {"#.#", "", "A máscara de Centro de Custo não pode ser nula."},
+      {"", "###", ""},  // an empty department mask removes the company's row
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.CC);
+    f = abre();
+    ASSERT_TRUE(f->dbedtMascaraDep->isEnabled());
+    f->dsDepPar->DataSet()->Edit();
+    f->dsDepPar->DataSet()->FieldByName("MASCARADEP")->SetAsString(QString::fromLatin1(c.Dep));
+    f->dsCCuPar->DataSet()->Edit();
+    f->dsCCuPar->DataSet()->FieldByName("MASCARACC")->SetAsString(QString::fromLatin1(c.CC));
+    qxui::Script s;
+    if (!c.Mensagem.isEmpty())
+      s.Answer(mrOk, c.Mensagem);
+    f->btnOK->click();
+    EXPECT_EQ(f->ModalResult(), c.Mensagem.isEmpty() ? mrOk : mrNone);
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM GDEPPAR WHERE CODCOLIGADA = 2").toInt(), 0);
+  EXPECT_EQ(Valor("SELECT MASCARACC FROM GCCUPAR WHERE CODCOLIGADA = 2").toString(), "###");
+  EXPECT_EQ(Valor("SELECT MASCARADEP FROM GDEPPAR WHERE CODCOLIGADA = 1").toString(), "##.##");
 }
 
 }  // namespace
