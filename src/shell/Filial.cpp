@@ -1,5 +1,6 @@
 #include "Filial.h"
 #include "CadastrosShell.h"
+#include "PLFrameCEP.h"
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -250,8 +251,7 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
     const char* Nome;
     const char* Rotulo;
     const char* Campo;
-  } endereco[] = {{"cCEP", "CEP:", "CEP"},
-                  {"cRUA", "Rua:", "RUA"},
+  } endereco[] = {{"cRUA", "Rua:", "RUA"},
                   {"cNUMERO", "Número:", "NUMERO"},
                   {"cCOMPLEMENTO", "Complemento:", "COMPLEMENTO"},
                   {"cBAIRRO", "Bairro:", "BAIRRO"},
@@ -262,6 +262,10 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
                   {"cTELEFONE", "Telefone:", "TELEFONE"},
                   {"cFAX", "Fax:", "FAX"},
                   {"cEMAIL", "E-mail:", "EMAIL"}};
+  FrmCEP = new TFrmCEP(pnlEndereco);
+  FrmCEP->SetDataSource(dsChild);
+  FrmCEP->SetDataField(QStringLiteral("CEP"));
+  en->addRow(FrmCEP);
   for (const auto& e : endereco)
     qxcad::Edit(pnlEndereco, en, e.Nome, QString::fromUtf8(e.Rotulo), dsChild, e.Campo);
 
@@ -277,6 +281,9 @@ void TfdFilial::FormCreate()
   SetMainDataSource(dsChild);
   TfQXSEdit::FormCreate();
   ActivateDataSets({dmQXSData->LogoFilial});
+  FrmCEP->SetCampos(QStringLiteral("RUA"), QStringLiteral("ESTADO"), QStringLiteral("CIDADE"), QStringLiteral("BAIRRO"),
+                    QStringLiteral("COMPLEMENTO"));
+  FrmCEP->setWindowIcon(windowIcon());
   PageCtrl->setCurrentIndex(0);
   FPortugal = PlenorbQX()->IsPortugal();
   if (PlenorbQX()->IsBrasil())

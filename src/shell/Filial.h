@@ -10,6 +10,7 @@ class TQXSDBCheckBox;
 class TQXSDBEdit;
 class TQXSQuery;
 class TfdFilialPT;
+class TFrmCEP;
 
 // The Portuguese registries of the branches: parishes, postal codes, the branch's
 // extension row, legal natures and activity codes. One shared instance.
@@ -57,6 +58,7 @@ public:
   TQXSDBEdit* cINSCRICAOESTADUAL;
   TQXSDBCheckBox* chkProdutorRural;
   QWidget* pnlEndereco;
+  TFrmCEP* FrmCEP;
   QLabel* imgLogo;
   QPushButton* btnAlterarLogo;
   QPushButton* btnExcluirLogo;

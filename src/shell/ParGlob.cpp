@@ -23,10 +23,10 @@
 
 namespace {
 
-const QString kPgDicaMascara =
-    QStringLiteral("Caracteres válidos : \r#  Somente números \rl    Somente letras \rL   Somente letras \ra   Letras e "
-                   "números \rA   Letras e números, converte pra maiúscula quando letra \rQ   Qualquer caracter, exceto "
-                   "os separadores abaixo \rSeparadores : . , - : /");
+const QString kPgDicaMascara = QStringLiteral(
+    "Caracteres válidos : \r#  Somente números \rl    Somente letras \rL   Somente letras \ra   Letras e "
+    "números \rA   Letras e números, converte pra maiúscula quando letra \rQ   Qualquer caracter, exceto "
+    "os separadores abaixo \rSeparadores : . , - : /");
 
 // An edit that accepts only the characters Aceita lets through.
 class TPgEditFiltrado : public TQXSDBEdit {
@@ -83,8 +83,7 @@ QGroupBox* PgBlocoMail(QWidget* Parent, const QString& Titulo, const char* Sufix
          "SERVIDORSMTP");
   PgEdit(g, f, nome("cINTERVALO").constData(), QStringLiteral("Intervalo:"), Fonte, "INTERVALO", &PgDigito);
   PgEdit(g, f, nome("cUSUARIO").constData(), QStringLiteral("Usuário:"), Fonte, "USUARIO");
-  PgEdit(g, f, nome("cNUMEROMAILS").constData(), QStringLiteral("Número de e-mails:"), Fonte, "NUMEROMAILS",
-         &PgDigito);
+  PgEdit(g, f, nome("cNUMEROMAILS").constData(), QStringLiteral("Número de e-mails:"), Fonte, "NUMEROMAILS", &PgDigito);
   PgEdit(g, f, nome("cSENHA").constData(), QStringLiteral("Senha:"), Fonte, "SENHA")->setEchoMode(QLineEdit::Password);
   PgCheck(g, f, nome("chkAUTENTICACAO").constData(), QStringLiteral("Exige autenticação do servidor de e-mails"), Fonte,
           "AUTENTICACAO");
@@ -107,10 +106,7 @@ void PgLinhaDaColigada(TDataSet* D, int Coligada)
 
 }  // namespace
 
-bool TfdParGlob::CaracterMascara(QChar C)
-{
-  return QStringLiteral("#lLaAQ (),-./:").contains(C) || C == QChar(8);
-}
+bool TfdParGlob::CaracterMascara(QChar C) { return QStringLiteral("#lLaAQ (),-./:").contains(C) || C == QChar(8); }
 
 TfdParGlob::TfdParGlob(QWidget* Owner) : TfQXSParam(Owner)
 {
@@ -135,9 +131,9 @@ TfdParGlob::TfdParGlob(QWidget* Owner) : TfQXSParam(Owner)
                            "MASCARADEP", &TfdParGlob::CaracterMascara);
   dbedtMascaraCC = PgEdit(tsGerais, g, "dbedtMascaraCC", QStringLiteral("Máscara do &Centro de Custo:"), dsCCuPar,
                           "MASCARACC", &TfdParGlob::CaracterMascara);
-  chkLookupTodos = PgCheck(tsGerais, g, "chkLookupTodos",
-                           QStringLiteral("Exibir Centros de Custos que não permitem lançamentos"), dsCCuPar,
-                           "LOOKUPTODOS");
+  chkLookupTodos =
+      PgCheck(tsGerais, g, "chkLookupTodos", QStringLiteral("Exibir Centros de Custos que não permitem lançamentos"),
+              dsCCuPar, "LOOKUPTODOS");
   PgEdit(tsGerais, g, "cPORTOMSG", QStringLiteral("Porta para envio de mensagens:"), dsParam, "PORTOMSG", &PgDigito);
   gbLogin = new QGroupBox(QStringLiteral("Opções de Login"), tsGerais);
   gbLogin->setObjectName(QStringLiteral("gbLogin"));
@@ -147,8 +143,7 @@ TfdParGlob::TfdParGlob(QWidget* Owner) : TfQXSParam(Owner)
   PgEdit(gbLogin, l, "cTEMPOUSRBLOQ", QStringLiteral("Tempo de bloqueio do usuário:"), dsParam, "TEMPOUSRBLOQ",
          &PgDigito);
   PgCheck(gbLogin, l, "chkUNIFIEDLOGON", QStringLiteral("Ativa Logon Unificado"), dsParam, "UNIFIEDLOGON", "1", "0");
-  PgCheck(gbLogin, l, "chkUSAULTIMACOLIGADA", QStringLiteral("Utiliza Última Coligada"), dsParam,
-          "USAULTIMACOLIGADA");
+  PgCheck(gbLogin, l, "chkUSAULTIMACOLIGADA", QStringLiteral("Utiliza Última Coligada"), dsParam, "USAULTIMACOLIGADA");
   g->addRow(gbLogin);
 
   tsEmails = new QWidget;
@@ -157,8 +152,7 @@ TfdParGlob::TfdParGlob(QWidget* Owner) : TfQXSParam(Owner)
   PageCtrl->addTab(tsEmails, QStringLiteral("Envio de e-Mails"));
   auto* m = new QHBoxLayout(tsEmails);
   gbMail = PgBlocoMail(tsEmails, QStringLiteral("Parâmetros da Coligada Atual"), "", dsMail, btnTestMail);
-  gbMailGlobal =
-      PgBlocoMail(tsEmails, QStringLiteral("Parâmetros Default"), "Global", dsMailGlobal, btnTestMailGlobal);
+  gbMailGlobal = PgBlocoMail(tsEmails, QStringLiteral("Parâmetros Default"), "Global", dsMailGlobal, btnTestMailGlobal);
   m->addWidget(gbMail);
   m->addWidget(gbMailGlobal);
 
@@ -223,7 +217,8 @@ void TfdParGlob::FormCreate()
 
 void TfdParGlob::btnOKClick()
 {
-  for (TDataSet* d : {static_cast<TDataSet*>(dmPlenorb->MailParams), static_cast<TDataSet*>(dmPlenorb->MailParamsGlobal)})
+  for (TDataSet* d :
+       {static_cast<TDataSet*>(dmPlenorb->MailParams), static_cast<TDataSet*>(dmPlenorb->MailParamsGlobal)})
     if (PgEditando(d))
       d->Post();
   const int coligada = QXSApplication()->GetCodColigada();
@@ -297,7 +292,8 @@ void TfdParGlob::Fecha(bool Recarrega)
 
 void TfdParGlob::btnTestMailClick(bool Global)
 {
-  for (TDataSet* d : {static_cast<TDataSet*>(dmPlenorb->MailParams), static_cast<TDataSet*>(dmPlenorb->MailParamsGlobal)})
+  for (TDataSet* d :
+       {static_cast<TDataSet*>(dmPlenorb->MailParams), static_cast<TDataSet*>(dmPlenorb->MailParamsGlobal)})
     if (PgEditando(d))
       d->Post();
   TDataSet* d = Global ? dmPlenorb->MailParamsGlobal : dmPlenorb->MailParams;

@@ -7,7 +7,9 @@
 #include "QXSPermission.h"
 #include "UserAutz.h"
 #include "UserPref.h"
+#include "PLFrameCEP.h"
 #include "PLmPlenorb.h"
+#include "QXSDictionary.h"
 #include "QXSADO.h"
 #include "ParGlob.h"
 #include "QXSUserSetup.h"
@@ -21,6 +23,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -418,6 +421,60 @@ TEST_P(CompanyForms, GlobalParametersSaveTheMasksOrRefuseEmptyOnes)
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM GDEPPAR WHERE CODCOLIGADA = 2").toInt(), 0);
   EXPECT_EQ(Valor("SELECT MASCARACC FROM GCCUPAR WHERE CODCOLIGADA = 2").toString(), "###");
   EXPECT_EQ(Valor("SELECT MASCARADEP FROM GDEPPAR WHERE CODCOLIGADA = 1").toString(), "##.##");
+}
+
+}  // namespace
+
+namespace {
+
+// The postal-code frame of the branch form: the data dictionary sees the postal code's
+// field in the frame, its edit and its button; the search fills the address columns.
+TEST_P(CompanyForms, PostalCodeFrameGivesItsFieldAndFillsTheAddress)
+{
+  FiliaisDe(1);
+  TfdFilial* f = Abre<TfdFilial>();
+  TField* cep = f->GetDataSet()->FieldByName("CEP");
+  for (QObject* c : {static_cast<QObject*>(f->FrmCEP), static_cast<QObject*>(f->FrmCEP->edtCEP),
+                     static_cast<QObject*>(f->FrmCEP->BtnPesquisarCEP)})
+    EXPECT_EQ(GetControlField(c), cep) << c->objectName().toStdString();
+  EXPECT_EQ(GetControlField(f->FrmCEP->lblCEP), nullptr);
+
+  const auto antes = TFrmCEP::PesquisaCEP;
+  struct TRestaura {
+    std::function<bool(const QString&, TEnderecoCEP&)> Antes;
+    ~TRestaura() { TFrmCEP::PesquisaCEP = Antes; }
+  } restaura{antes};
+  TFrmCEP::PesquisaCEP = nullptr;
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "A pesquisa de CEP não está disponível nesta instalação.");
+    f->FrmCEP->BtnPesquisarCEP->click();
+  }
+  QStringList pedidos;
+  TFrmCEP::PesquisaCEP = [&pedidos](const QString& CEP, TEnderecoCEP& E) {
+    pedidos << CEP;
+    if (CEP != "29100-000")
+      return false;
+    E = {"29100-000", "Rua", "das Pedras", "Galpão 2", "Centro", "Vila Velha", "ES", "M"};
+    return true;
+  };
+  Digita(f->FrmCEP->edtCEP, "29100-001");
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "CEP não encontrado.");
+    f->FrmCEP->BtnPesquisarCEP->click();
+  }
+  Digita(f->FrmCEP->edtCEP, "29100-000");
+  f->FrmCEP->BtnPesquisarCEP->click();
+  TDataSet* ds = f->GetDataSet();
+  EXPECT_EQ(pedidos, QStringList({"29100-001", "29100-000"}));
+  EXPECT_EQ(ds->State(), dsEdit);
+  for (const auto& [campo, valor] :
+       {std::pair{"RUA", "das Pedras"}, std::pair{"ESTADO", "ES"}, std::pair{"CIDADE", "Vila Velha"},
+        std::pair{"BAIRRO", "Centro"}, std::pair{"COMPLEMENTO", "Galpão 2"}})
+    EXPECT_EQ(ds->FieldByName(campo)->AsString(), QString::fromUtf8(valor)) << campo;
+  Salva(f, "");
+  EXPECT_EQ(Valor("SELECT CIDADE FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1").toString(), "Vila Velha");
 }
 
 }  // namespace
