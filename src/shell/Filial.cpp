@@ -1,11 +1,13 @@
 #include "Filial.h"
 #include "CadastrosShell.h"
 #include "PLFrameCEP.h"
+#include "PLFrameMorada.h"
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSData.h"
 #include "QXSGeneralForms.h"
+#include "QXSLookup.h"
 #include "QXSBusiness.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -242,6 +244,9 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   tsEndereco->setProperty("HelpContext", 30040);
   PageCtrl->addTab(tsEndereco, QStringLiteral("Endereço"));
   auto* te = new QVBoxLayout(tsEndereco);
+  FrmMorada = new TFrmMorada(tsEndereco);
+  FrmMorada->setVisible(false);
+  te->addWidget(FrmMorada);
   pnlEndereco = new QWidget(tsEndereco);
   pnlEndereco->setObjectName(QStringLiteral("pnlEndereco"));
   te->addWidget(pnlEndereco);
@@ -291,6 +296,13 @@ void TfdFilial::FormCreate()
   TField* cgc = dmQXSData->Filial->Active() ? dmQXSData->Filial->FindField(QStringLiteral("CGC")) : nullptr;
   if (FPortugal) {
     AcquireDataModule(dmPortugal);
+    FrmMorada->SetCampoDistrito(QStringLiteral("ESTADO"));
+    FrmMorada->dsEndereco->SetDataSet(dmQXSData->Filial);
+    FrmMorada->dsEnderecoPT->SetDataSet(dmPortugal->FilialPT);
+    FrmMorada->setVisible(true);
+    FrmMorada->raise();
+    FrmMorada->Conecta();
+    pnlEndereco->setVisible(false);
     FilialPT = new TfdFilialPT(tsDadosRegionais);
     tsDadosRegionais->layout()->addWidget(FilialPT);
     if (cgc)
@@ -311,6 +323,7 @@ void TfdFilial::FormDestroy()
   TfQXSEdit::FormDestroy();
   if (FilialPT) {
     FilialPT->Desliga();
+    FrmMorada->Desconecta();
     ReleaseDataModule(dmPortugal);
   }
 }
@@ -398,10 +411,30 @@ TfdFilialPT::TfdFilialPT(QWidget* Owner) : QWidget(Owner)
   dsChild->setObjectName(QStringLiteral("dsChild"));
   dsChild->SetDataSet(dmQXSData->Filial);
   auto* f = new QFormLayout(this);
-  qxcad::Edit(this, f, "cCODFREGUESIA", QStringLiteral("Freguesia:"), dsFilialPT, "CODFREGUESIA");
-  qxcad::Edit(this, f, "cCODPOSTAL", QStringLiteral("Código Postal:"), dsFilialPT, "CODPOSTAL");
-  qxcad::Edit(this, f, "cCODATIVIDADE", QStringLiteral("Código de Atividade:"), dsFilialPT, "CODATIVIDADE");
-  qxcad::Edit(this, f, "cCODNATJURIDICA", QStringLiteral("Natureza Jurídica:"), dsFilialPT, "CODNATJURIDICA");
+  // the codes are chosen in the look-up combo boxes (code and description); the plain
+  // code edits stay hidden
+  const auto lista = [this, f](const char* Nome, const QString& Rotulo, TDataSource* Lista, const char* Campo) {
+    QLabel* rotulo = nullptr;
+    TQXSDBEdit* codigo = qxcad::Edit(this, f, Nome, Rotulo, dsFilialPT, Campo, &rotulo);
+    codigo->setVisible(false);
+    rotulo->setVisible(false);
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (const char* campos : {"CODCLIENTE;DESCRICAO", "DESCRICAO;CODCLIENTE"}) {
+      auto* c = new TQXSDBLookupComboBox(w);
+      c->setObjectName(QString::fromLatin1(Nome) + (h->count() ? QStringLiteral("Lookup") : QStringLiteral("Cod")));
+      c->SetListSource(Lista);
+      c->SetKeyField(QStringLiteral("CODCLIENTE"));
+      c->SetListField(QString::fromLatin1(campos));
+      c->SetDataSource(dsFilialPT);
+      c->SetDataField(QString::fromLatin1(Campo));
+      h->addWidget(c, h->count());
+    }
+    f->addRow(Rotulo, w);
+  };
+  lista("cCODATIVIDADE", QStringLiteral("Código de Atividade:"), dsCodAtividade, "CODATIVIDADE");
+  lista("cCODNATJURIDICA", QStringLiteral("Natureza Jurídica:"), dsNatJuridica, "CODNATJURIDICA");
   qxcad::Edit(this, f, "cANOCONSTITUICAO", QStringLiteral("Ano de Constituição:"), dsFilialPT, "ANOCONSTITUICAO");
   ActivateDataSets({dmPortugal->FilialPT, dmPortugal->LookNatJuridica, dmPortugal->LookCodAtividade});
   FLigado = true;

@@ -11,6 +11,7 @@ class TQXSDBEdit;
 class TQXSQuery;
 class TfdFilialPT;
 class TFrmCEP;
+class TFrmMorada;
 
 // The Portuguese registries of the branches: parishes, postal codes, the branch's
 // extension row, legal natures and activity codes. One shared instance.
@@ -59,6 +60,7 @@ public:
   TQXSDBCheckBox* chkProdutorRural;
   QWidget* pnlEndereco;
   TFrmCEP* FrmCEP;
+  TFrmMorada* FrmMorada;
   QLabel* imgLogo;
   QPushButton* btnAlterarLogo;
   QPushButton* btnExcluirLogo;

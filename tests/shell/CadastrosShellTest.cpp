@@ -8,6 +8,9 @@
 #include "UserAutz.h"
 #include "UserPref.h"
 #include "PLFrameCEP.h"
+#include "PLFrameMorada.h"
+#include "QXSLookupSearch.h"
+#include "QXSMidas.h"
 #include "PLmPlenorb.h"
 #include "QXSDictionary.h"
 #include "QXSADO.h"
@@ -84,6 +87,23 @@ protected:
     if (!Recusa.isEmpty())
       s.Answer(mrOk, Recusa);
     F->btnSalvar->click();
+  }
+  // Districts LX (of Portugal) and AZ (no country), the municipalities of Lisbon and
+  // Cascais and a parish of each. The municipalities' table belongs to another module:
+  // the test makes the columns the address frame reads.
+  void DadosPortugal()
+  {
+    Exec(
+        "CREATE TABLE GMUNICIPIO (CODMUNICIPIO VARCHAR(20) NOT NULL, CODETDMUNICIPIO VARCHAR(2) NOT NULL, "
+        "NOMEMUNICIPIO VARCHAR(60), PRIMARY KEY (CODMUNICIPIO, CODETDMUNICIPIO))");
+    for (const char* sql : {"INSERT INTO GPAIS (IDPAIS, CODPAIS, DESCRICAO) VALUES (1, 'PT', 'Portugal')",
+                            "INSERT INTO GETD (CODETD, NOME, IDPAIS) VALUES ('LX', 'Lisboa', 1)",
+                            "INSERT INTO GETD (CODETD, NOME) VALUES ('AZ', 'Açores')",
+                            "INSERT INTO GMUNICIPIO VALUES ('1106', 'LX', 'Lisboa')",
+                            "INSERT INTO GMUNICIPIO VALUES ('1105', 'LX', 'Cascais')",
+                            "INSERT INTO GFREGUESIAPT VALUES ('F01', 'Alvalade', '1106', 'LX')",
+                            "INSERT INTO GFREGUESIAPT VALUES ('F02', 'Estoril', '1105', 'LX')"})
+      Exec(QString::fromUtf8(sql));
   }
   std::unique_ptr<qxforms::TMainWindow> Main;
   TUserAutz Autz;
@@ -227,6 +247,7 @@ TEST_P(CompanyForms, BranchIsCreatedThroughItsFormWithTheRulesMessages)
 TEST_P(CompanyForms, PortugueseBranchIsSavedWithItsExtensionRowOrNotAtAll)
 {
   TPaisTeste portugal("PTG");
+  DadosPortugal();
   FiliaisDe(1);
   TfdFilial* f = Abre<TfdFilial>();
   ASSERT_NE(f->FilialPT, nullptr);
@@ -239,7 +260,8 @@ TEST_P(CompanyForms, PortugueseBranchIsSavedWithItsExtensionRowOrNotAtAll)
   ASSERT_EQ(pt->State(), dsInsert);
   ds->FieldByName("CODFILIAL")->SetAsInteger(2);
   ds->FieldByName("NOME")->SetAsString("Pedreira do Norte");
-  ds->FieldByName("ESTADO")->SetAsString("ES");
+  ds->FieldByName("ESTADO")->SetAsString("LX");
+  ds->FieldByName("CODMUNICIPIO")->SetAsString("1106");
   ds->FieldByName("CGC")->SetAsString("123456789");
   pt->FieldByName("CODFREGUESIA")->SetAsString("F01");
   pt->BeforePost = [](TDataSet*) { throw Exception("Falha ao gravar a extensão."); };
@@ -252,6 +274,8 @@ TEST_P(CompanyForms, PortugueseBranchIsSavedWithItsExtensionRowOrNotAtAll)
   Salva(f, "");
   EXPECT_EQ(ds->State(), dsBrowse);
   EXPECT_EQ(Valor("SELECT CODFREGUESIA FROM GFILIALPT WHERE CODCOLIGADA = 1 AND CODFILIAL = 2").toString(), "F01");
+  EXPECT_EQ(Valor("SELECT PAIS FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 2").toString(), "Portugal");
+  EXPECT_EQ(Valor("SELECT CIDADE FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 2").toString(), "Lisboa");
 
   // a change of the extension row alone marks the branch and saves both
   pt->Edit();
@@ -475,6 +499,144 @@ TEST_P(CompanyForms, PostalCodeFrameGivesItsFieldAndFillsTheAddress)
     EXPECT_EQ(ds->FieldByName(campo)->AsString(), QString::fromUtf8(valor)) << campo;
   Salva(f, "");
   EXPECT_EQ(Valor("SELECT CIDADE FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1").toString(), "Vila Velha");
+}
+
+}  // namespace
+
+namespace {
+
+// The Portuguese address frame of the branch form: the parish must belong to the
+// municipality and district, the district fills the country and the municipality the
+// city; a district change empties the municipality and narrows its list.
+TEST_P(CompanyForms, AddressFrameKeepsDistrictMunicipalityAndParishTogether)
+{
+  TPaisTeste portugal("PTG");
+  DadosPortugal();
+  Exec("UPDATE GFILIAL SET ESTADO = 'LX', CIDADE = 'Lisboa antiga' WHERE CODCOLIGADA = 1");
+  FiliaisDe(1);
+  TfdFilial* f = Abre<TfdFilial>();
+  TFrmMorada* m = f->FrmMorada;
+  ASSERT_FALSE(m->isHidden());
+  EXPECT_TRUE(f->pnlEndereco->isHidden());
+  TDataSet* ds = f->GetDataSet();
+  TDataSet* pt = dmPortugal->FilialPT;
+  // an old city text without a municipality code is shown until a code is typed
+  m->AtualizaCidade();
+  EXPECT_TRUE(m->lCidade->isVisibleTo(m));
+  ds->Edit();
+  ds->FieldByName("CODMUNICIPIO")->SetAsString("1106");
+  m->AtualizaCidade();
+  EXPECT_FALSE(m->lCidade->isVisibleTo(m));
+
+  struct TCaso {
+    const char* Regra;
+    const char* Distrito;
+    const char* Municipio;  // nullptr: none
+    const char* Freguesia;  // nullptr: none
+    QString Mensagem;
+    const char* Pais;  // stored after a save (nullptr: null)
+    const char* Cidade;
+  } casos[] = {
+      {"freguesia de outro concelho", "LX", "1106", "F02", "Freguesia incompatível com concelho e distrito informados.",
+       nullptr, nullptr},
+      {"freguesia do concelho", "LX", "1106", "F01", "", "Portugal", "Lisboa"},
+      {"concelho que não existe", "LX", "9999", nullptr, "", "Portugal", nullptr},
+      {"distrito sem país, sem freguesia", "AZ", nullptr, nullptr, "", nullptr, nullptr},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Regra);
+    if (ds->State() == dsBrowse)
+      ds->Edit();
+    ds->FieldByName("ESTADO")->SetAsString(c.Distrito);
+    ds->FieldByName("CODMUNICIPIO")->SetValue(c.Municipio ? QVariant(QString::fromLatin1(c.Municipio)) : QVariant());
+    if (pt->State() == dsBrowse)
+      pt->Edit();
+    pt->FieldByName("CODFREGUESIA")->SetValue(c.Freguesia ? QVariant(QString::fromLatin1(c.Freguesia)) : QVariant());
+    Salva(f, c.Mensagem);
+    if (!c.Mensagem.isEmpty()) {
+      // the wrong parish is emptied; both records stay in edit state
+      EXPECT_TRUE(pt->FieldByName("CODFREGUESIA")->IsNull());
+      EXPECT_EQ(ds->State(), dsEdit);
+      EXPECT_NE(pt->State(), dsBrowse);
+      continue;
+    }
+    EXPECT_EQ(ds->State(), dsBrowse);
+    const QVariant pais = Valor("SELECT PAIS FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1");
+    const QVariant cidade = Valor("SELECT CIDADE FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1");
+    EXPECT_EQ(pais.isNull() ? QString("<null>") : pais.toString(), c.Pais ? QString::fromUtf8(c.Pais) : "<null>");
+    EXPECT_EQ(cidade.isNull() ? QString("<null>") : cidade.toString(),
+              c.Cidade ? QString::fromUtf8(c.Cidade) : "<null>");
+  }
+  EXPECT_TRUE(Valor("SELECT CODFREGUESIA FROM GFILIALPT WHERE CODCOLIGADA = 1 AND CODFILIAL = 1").isNull());
+
+  // leaving the district with another one empties the municipality; its list follows the district
+  ds->Edit();
+  ds->FieldByName("ESTADO")->SetAsString("LX");
+  ds->FieldByName("CODMUNICIPIO")->SetAsString("1105");
+  m->cCODETDEnter();
+  ds->FieldByName("ESTADO")->SetAsString("AZ");
+  m->cCODETDExit();
+  EXPECT_TRUE(ds->FieldByName("CODMUNICIPIO")->IsNull());
+  m->cCODMUNICIPIOEnter();
+  EXPECT_EQ(m->cCODMUNICIPIO->Filter(), "CODETDMUNICIPIO = 'AZ'");
+  EXPECT_EQ(m->cCODMUNICIPIOLookup->Filter(), "CODETDMUNICIPIO = 'AZ'");
+  m->cCODFREGUESIAEnter();
+  EXPECT_EQ(m->cCODFREGUESIA->Filter(), "CODETDMUNICIPIO = 'AZ'");
+  ds->FieldByName("CODMUNICIPIO")->SetAsString("O'Neil");
+  m->cCODFREGUESIAEnter();
+  EXPECT_EQ(m->cCODFREGUESIA->Filter(), "CODMUNICIPIO = 'O''Neil'");
+  ds->FieldByName("ESTADO")->Clear();
+  m->cCODMUNICIPIOEnter();
+  EXPECT_EQ(m->cCODMUNICIPIO->Filter(), "");
+  m->cCODETDEnter();
+  m->cCODETDExit();  // the same district: the municipality stays
+  EXPECT_EQ(ds->FieldByName("CODMUNICIPIO")->AsString(), "O'Neil");
+  {
+    qxui::Script s;
+    s.Answer(mrYes, "Confirma o cancelamento ?");
+    f->btnDesfazer->click();
+  }
+}
+
+// An owner whose country column is another one (a delivery address) has that column
+// filled, not PAIS; the frame gives the main record's handlers back when disconnected.
+TEST_P(CompanyForms, AddressFrameFillsTheCountryColumnItIsGiven)
+{
+  DadosPortugal();
+  TQXSClientDataSet cliente;
+  for (const char* n : {"RUA", "NUMERO", "COMPLEMENTO", "LOCALIDADE", "CODETD", "CODMUNICIPIO", "ESTADO", "CIDADE",
+                        "PAIS", "PAISENTREGA"})
+    cliente.FieldDefs()->Add(QString::fromLatin1(n), ftString, 60);
+  cliente.CreateDataSet();
+  TQXSClientDataSet extensao;
+  for (const char* n : {"CODFREGUESIA", "CODPOSTAL"})
+    extensao.FieldDefs()->Add(QString::fromLatin1(n), ftString, 10);
+  extensao.CreateDataSet();
+  int antes = 0;
+  cliente.BeforePost = [&antes](TDataSet*) { ++antes; };
+  {
+    TFrmMorada m;
+    m.dsEndereco->SetDataSet(&cliente);
+    m.dsEnderecoPT->SetDataSet(&extensao);
+    m.CampoPais = "PAISENTREGA";
+    m.Conecta();
+    cliente.Insert();
+    cliente.FieldByName("CODETD")->SetAsString("LX");
+    cliente.FieldByName("CODMUNICIPIO")->SetAsString("1105");
+    cliente.FieldByName("ESTADO")->SetAsString("LX");
+    extensao.Insert();
+    extensao.FieldByName("CODFREGUESIA")->SetAsString("F02");
+    cliente.Post();
+    EXPECT_EQ(antes, 1);  // the owner's own handler ran first
+    EXPECT_EQ(cliente.FieldByName("PAISENTREGA")->AsString(), "Portugal");
+    EXPECT_TRUE(cliente.FieldByName("PAIS")->IsNull());
+    EXPECT_EQ(cliente.FieldByName("CIDADE")->AsString(), "Cascais");
+    EXPECT_EQ(extensao.State(), dsBrowse);  // posted after the main record
+    m.Desconecta();
+  }
+  cliente.Edit();
+  cliente.Post();
+  EXPECT_EQ(antes, 2);
 }
 
 }  // namespace
