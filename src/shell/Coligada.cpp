@@ -42,7 +42,12 @@ TfvColig::TfvColig(QWidget* Owner) : TfQXSView(Owner)
   ChildCtrl->FormID = QStringLiteral("101010");
   btnExcluir->setEnabled(false);
   for (const char* c : kColigColunas) {
-    TColumn* col = Grid->AddColumn(QString::fromLatin1(c));
+    // the labels the companies' data set gives its columns
+    const QString titulo = qstrcmp(c, "CODCOLIGADA") == 0    ? QStringLiteral("Codigo")
+                           : qstrcmp(c, "NOMEFANTASIA") == 0 ? QStringLiteral("Nome Fantasia")
+                           : qstrcmp(c, "CGC") == 0          ? QStringLiteral("CNPJ/CPF")
+                                                             : QString();
+    TColumn* col = Grid->AddColumn(QString::fromLatin1(c), titulo);
     if (qstrcmp(c, "CODCOLIGADA") == 0)
       col->Width = 75;
     else if (qstrcmp(c, "INSCRICAOESTADUAL") == 0)

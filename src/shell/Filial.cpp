@@ -210,6 +210,9 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   cINSCRICAOESTADUAL = qxcad::Edit(tsIdentificacao, id, "cINSCRICAOESTADUAL", QStringLiteral("Inscrição Estadual:"),
                                    dsChild, "INSCRICAOESTADUAL", &lInscricaoEstadual);
   qxcad::Edit(tsIdentificacao, id, "cCONTATO", QStringLiteral("Contato:"), dsChild, "CONTATO");
+  qxcad::Edit(tsIdentificacao, id, "cTELEFONE", QStringLiteral("Telefone:"), dsChild, "TELEFONE");
+  qxcad::Edit(tsIdentificacao, id, "cFAX", QStringLiteral("Fax:"), dsChild, "FAX");
+  qxcad::Edit(tsIdentificacao, id, "cEMAIL", QStringLiteral("E-mail:"), dsChild, "EMAIL");
   qxcad::Edit(tsIdentificacao, id, "cCODCALENDARIO", QStringLiteral("Calendário:"), dsChild, "CODCALENDARIO");
   chkProdutorRural =
       qxcad::Check(tsIdentificacao, id, "chkProdutorRural", QStringLiteral("Produtor Rural"), dsChild, "PRODUTORRURAL");
@@ -263,10 +266,7 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
                   {"cESTADO", "Estado:", "ESTADO"},
                   {"cCODMUNICIPIO", "Município:", "CODMUNICIPIO"},
                   {"cCIDADE", "Cidade:", "CIDADE"},
-                  {"cPAIS", "País:", "PAIS"},
-                  {"cTELEFONE", "Telefone:", "TELEFONE"},
-                  {"cFAX", "Fax:", "FAX"},
-                  {"cEMAIL", "E-mail:", "EMAIL"}};
+                  {"cPAIS", "País:", "PAIS"}};
   FrmCEP = new TFrmCEP(pnlEndereco);
   FrmCEP->SetDataSource(dsChild);
   FrmCEP->SetDataField(QStringLiteral("CEP"));
@@ -429,6 +429,8 @@ TfdFilialPT::TfdFilialPT(QWidget* Owner) : QWidget(Owner)
       c->SetListField(QString::fromLatin1(campos));
       c->SetDataSource(dsFilialPT);
       c->SetDataField(QString::fromLatin1(Campo));
+      if (h->count() == 0)
+        c->setMinimumWidth(90);
       h->addWidget(c, h->count());
     }
     f->addRow(Rotulo, w);

@@ -76,6 +76,7 @@ TFrmMorada::TFrmMorada(QWidget* Parent) : QWidget(Parent)
     auto* w = new QWidget(this);
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
+    A->setMinimumWidth(110);
     h->addWidget(A);
     h->addWidget(B, 1);
     f->addRow(Rotulo, w);
@@ -94,13 +95,13 @@ TFrmMorada::TFrmMorada(QWidget* Parent) : QWidget(Parent)
   par(QStringLiteral("Concelho:"), cCODMUNICIPIO, cCODMUNICIPIOLookup);
   cCODFREGUESIA = MoradaChave(this, "cCODFREGUESIA", dsEnderecoPT, "CODFREGUESIA", "GFREGUESIAPT", "CODIGO",
                               "CODIGO;DESCRICAO;CODMUNICIPIO");
-  cCODFREGUESIALookup = MoradaChave(this, "cCODFREGUESIALookup", dsEnderecoPT, "CODFREGUESIA", "GFREGUESIAPT",
-                                    "CODIGO", "DESCRICAO;CODIGO;CODMUNICIPIO");
+  cCODFREGUESIALookup = MoradaChave(this, "cCODFREGUESIALookup", dsEnderecoPT, "CODFREGUESIA", "GFREGUESIAPT", "CODIGO",
+                                    "DESCRICAO;CODIGO;CODMUNICIPIO");
   par(QStringLiteral("Freguesia:"), cCODFREGUESIA, cCODFREGUESIALookup);
   cCODPOSTAL =
       MoradaChave(this, "cCODPOSTAL", dsEnderecoPT, "CODPOSTAL", "GCODIGOPOSTALPT", "CODIGO", "CODIGO;DESCRICAO");
-  cCODPOSTALLookup = MoradaChave(this, "cCODPOSTALLookup", dsEnderecoPT, "CODPOSTAL", "GCODIGOPOSTALPT", "CODIGO",
-                                 "DESCRICAO;CODIGO");
+  cCODPOSTALLookup =
+      MoradaChave(this, "cCODPOSTALLookup", dsEnderecoPT, "CODPOSTAL", "GCODIGOPOSTALPT", "CODIGO", "DESCRICAO;CODIGO");
   par(QStringLiteral("Código Postal:"), cCODPOSTAL, cCODPOSTALLookup);
   cPais = MoradaCombo(this, "cPais", dsEndereco, LookEstado, "DESCRICAO");
   cPais->setEnabled(false);
@@ -298,8 +299,7 @@ void TFrmMorada::dsEnderecoDataChange()
 {
   TDataSet* p = Principal();
   TDataSet* ext = Extensao();
-  if (p && p->State() == dsBrowse && ext && ext->Active() && ext->State() == dsBrowse &&
-      !ext->UpdatesPending()) {
+  if (p && p->State() == dsBrowse && ext && ext->Active() && ext->State() == dsBrowse && !ext->UpdatesPending()) {
     ext->Close();
     ext->Open();
   }

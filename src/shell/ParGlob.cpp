@@ -78,6 +78,7 @@ QGroupBox* PgBlocoMail(QWidget* Parent, const QString& Titulo, const char* Sufix
   auto* g = new QGroupBox(Titulo, Parent);
   g->setObjectName(QStringLiteral("gbMail") + QString::fromLatin1(Sufixo));
   auto* f = new QFormLayout(g);
+  f->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   const auto nome = [Sufixo](const char* N) { return QByteArray(N) + Sufixo; };
   PgEdit(g, f, nome("cSERVIDORSMTP").constData(), QStringLiteral("Servidor SMTP (para envio de e-mails):"), Fonte,
          "SERVIDORSMTP");
@@ -171,8 +172,10 @@ TfdParGlob::TfdParGlob(QWidget* Owner) : TfQXSParam(Owner)
   cNUMDIASLOGREL->setObjectName(QStringLiteral("cNUMDIASLOGREL"));
   cNUMDIASLOGREL->SetDataSource(dsParam);
   cNUMDIASLOGREL->SetDataField(QStringLiteral("NUMDIASLOGREL"));
+  cNUMDIASLOGREL->setMaximumWidth(60);
   dl->addWidget(cNUMDIASLOGREL);
   dl->addWidget(new QLabel(QStringLiteral("dias"), dias));
+  dl->addStretch();
   r->addRow(dias);
 
   connect(btnTestMail, &QPushButton::clicked, this, Guarded([this] { btnTestMailClick(false); }));

@@ -30,6 +30,7 @@ TfdUserPref::TfdUserPref(QWidget* Owner) : TfQXSForm(Owner)
   chkSalvaOrdenacao = check(this, v, "chkSalvaOrdenacao", QStringLiteral("Salvar última ordenação da Visão"));
   chkMostrarQtdeRegistros =
       check(this, v, "chkMostrarQtdeRegistros", QStringLiteral("Mostrar quantidade de registros na Visão"));
+  v->addStretch();
   auto* b = new QHBoxLayout;
   b->addStretch();
   btnOK = new QPushButton(QStringLiteral("&OK"), this);

@@ -80,6 +80,7 @@ TfdVersaoExigida::TfdVersaoExigida(QWidget* Owner) : TfQXSForm(Owner)
   cBuild = edit("cBuild", true);
   h->addStretch();
   v->addLayout(h);
+  v->addStretch();
   auto* b = new QHBoxLayout;
   b->addStretch();
   btnOK = new QPushButton(QStringLiteral("OK"), this);
