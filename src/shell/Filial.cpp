@@ -8,6 +8,7 @@
 #include "QXSData.h"
 #include "QXSGeneralForms.h"
 #include "QXSLookup.h"
+#include "QXSLookupSearch.h"
 #include "QXSBusiness.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -264,7 +265,6 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
                   {"cCOMPLEMENTO", "Complemento:", "COMPLEMENTO"},
                   {"cBAIRRO", "Bairro:", "BAIRRO"},
                   {"cESTADO", "Estado:", "ESTADO"},
-                  {"cCODMUNICIPIO", "Município:", "CODMUNICIPIO"},
                   {"cCIDADE", "Cidade:", "CIDADE"},
                   {"cPAIS", "País:", "PAIS"}};
   FrmCEP = new TFrmCEP(pnlEndereco);
@@ -273,6 +273,25 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   en->addRow(FrmCEP);
   for (const auto& e : endereco)
     qxcad::Edit(pnlEndereco, en, e.Nome, QString::fromUtf8(e.Rotulo), dsChild, e.Campo);
+  // the municipality by code or by name, among the state's
+  auto* municipio = new QWidget(pnlEndereco);
+  auto* mh = new QHBoxLayout(municipio);
+  mh->setContentsMargins(0, 0, 0, 0);
+  for (const char* lista : {"CODMUNICIPIO;NOMEMUNICIPIO", "NOMEMUNICIPIO;CODMUNICIPIO"}) {
+    auto* k = new TQXSLookupSearchKey(municipio);
+    k->setObjectName(mh->count() ? QStringLiteral("cNOMEMUNICIPIO") : QStringLiteral("cCODMUNICIPIO"));
+    k->SetListTableName(QStringLiteral("GMUNICIPIO"));
+    k->SetKeyField(QStringLiteral("CODMUNICIPIO"));
+    k->SetListField(QString::fromLatin1(lista));
+    k->SetDataSource(dsChild);
+    k->SetDataField(QStringLiteral("CODMUNICIPIO"));
+    if (mh->count() == 0)
+      k->setMinimumWidth(110);
+    mh->addWidget(k, mh->count());
+  }
+  cCODMUNICIPIO = static_cast<TQXSLookupSearchKey*>(mh->itemAt(0)->widget());
+  cNOMEMUNICIPIO = static_cast<TQXSLookupSearchKey*>(mh->itemAt(1)->widget());
+  en->addRow(QStringLiteral("Município:"), municipio);
 
   tsDadosRegionais = new QWidget;
   tsDadosRegionais->setObjectName(QStringLiteral("tsDadosRegionais"));
@@ -354,9 +373,22 @@ void TfdFilial::DoStateChange()
     FilialPT->AcompanhaFilial();
 }
 
+void TfdFilial::filtroMun()
+{
+  TDataSet* ds = GetDataSet();
+  TField* estado = ds && ds->Active() ? ds->FindField(QStringLiteral("ESTADO")) : nullptr;
+  const QString uf = estado ? estado->AsString().trimmed() : QString();
+  const QString filtro = QStringLiteral("CODETDMUNICIPIO=") + QLatin1Char('\'') +
+                         QString(uf).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+  cCODMUNICIPIO->SetFilter(filtro);
+  cNOMEMUNICIPIO->SetFilter(filtro);
+}
+
 void TfdFilial::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
+  if (!Field || Field->FieldName == QLatin1String("ESTADO"))
+    filtroMun();
   if (!Field) {
     MostraLogo();
     if (FilialPT)

@@ -8,6 +8,7 @@ class QLabel;
 class TQXSDataSource;
 class TQXSDBCheckBox;
 class TQXSDBEdit;
+class TQXSLookupSearchKey;
 class TQXSQuery;
 class TfdFilialPT;
 class TFrmCEP;
@@ -61,6 +62,8 @@ public:
   QWidget* pnlEndereco;
   TFrmCEP* FrmCEP;
   TFrmMorada* FrmMorada;
+  TQXSLookupSearchKey* cCODMUNICIPIO;
+  TQXSLookupSearchKey* cNOMEMUNICIPIO;
   QLabel* imgLogo;
   QPushButton* btnAlterarLogo;
   QPushButton* btnExcluirLogo;
@@ -70,6 +73,8 @@ public:
   void btnAlterarLogoClick();
   void btnExcluirLogoClick();
   void chkStretchClick();
+  // Both municipality lists offer the municipalities of the branch's state.
+  void filtroMun();
 
   void DoStateChange() override;
   void DoDataChange(TField* Field) override;

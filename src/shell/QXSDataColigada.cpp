@@ -229,6 +229,16 @@ void TdmQXSData::InstalaRegrasEmpresas()
     if (Campo(D, "CODFILIAL")->IsNull() || Campo(D, "CODFILIAL")->AsInteger() < 1)
       throw Exception(QStringLiteral("O código da filial deve possuir valor maior que 0 !"));
     ValidaInscricaoEstadual(Campo(D, "INSCRICAOESTADUAL")->AsString(), Campo(D, "ESTADO")->AsString());
+    // the city is the name of the municipality chosen in the state
+    if (!Campo(D, "CODMUNICIPIO")->AsString().trimmed().isEmpty()) {
+      const QString nome =
+          ExecSQLValorDB(static_cast<TQXSTabelaTx*>(D)->Database(),
+                         QStringLiteral("SELECT NOMEMUNICIPIO FROM GMUNICIPIO (NOLOCK) WHERE CODMUNICIPIO = :1 AND "
+                                        "CODETDMUNICIPIO=:2"),
+                         {Campo(D, "CODMUNICIPIO")->AsString(), Campo(D, "ESTADO")->AsString()}, QString())
+              .toString();
+      Campo(D, "CIDADE")->SetAsString(nome);
+    }
   };
   // in Portugal the branch's extension row goes with it, in the same
   // transaction

@@ -641,4 +641,39 @@ TEST_P(CompanyForms, AddressFrameFillsTheCountryColumnItIsGiven)
 
 }  // namespace
 
+namespace {
+
+// The branch's municipality is chosen among its state's; its name becomes the city.
+TEST_P(CompanyForms, BranchMunicipalityGivesTheCityAndFollowsTheState)
+{
+  DadosPortugal();
+  Exec("INSERT INTO GMUNICIPIO VALUES ('3205309', 'ES', 'Vitória')");
+  FiliaisDe(1);
+  TfdFilial* f = Abre<TfdFilial>();
+  TDataSet* ds = f->GetDataSet();
+  EXPECT_EQ(f->cCODMUNICIPIO->Filter(), "CODETDMUNICIPIO='ES'");
+  EXPECT_EQ(f->cNOMEMUNICIPIO->Filter(), "CODETDMUNICIPIO='ES'");
+  const struct {
+    const char* Municipio;
+    const char* Cidade;
+  } casos[] = {{"3205309", "Vitória"}, {"9999999", ""}};
+  for (const auto& c : casos) {
+    ds->Edit();
+    ds->FieldByName("CIDADE")->SetAsString("Antiga");
+    ds->FieldByName("CODMUNICIPIO")->SetAsString(c.Municipio);
+    Salva(f, "");
+    EXPECT_EQ(Valor("SELECT CIDADE FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1").toString(),
+              QString::fromUtf8(c.Cidade))
+        << c.Municipio;
+  }
+  ds->Edit();
+  ds->FieldByName("ESTADO")->SetAsString("SP");
+  EXPECT_EQ(f->cCODMUNICIPIO->Filter(), "CODETDMUNICIPIO='SP'");
+  qxui::Script s;
+  s.Answer(mrYes, "Confirma o cancelamento ?");
+  f->btnDesfazer->click();
+}
+
+}  // namespace
+
 QX_INSTANTIATE_DB_TEST(CompanyForms);
