@@ -13,6 +13,10 @@
 #include "QXSMidas.h"
 #include "PLmPlenorb.h"
 #include "QXSDictionary.h"
+#include "QXSFormRegistry.h"
+#include "QXSMDI.h"
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include "QXSADO.h"
 #include "ParGlob.h"
 #include "QXSUserSetup.h"
@@ -672,6 +676,91 @@ TEST_P(CompanyForms, BranchMunicipalityGivesTheCityAndFollowsTheState)
   qxui::Script s;
   s.Answer(mrYes, "Confirma o cancelamento ?");
   f->btnDesfazer->click();
+}
+
+}  // namespace
+
+namespace {
+
+// The menu commands open the forms; New of the list opens the edit form on a new row,
+// offered to supervisors only.
+TEST_P(CompanyForms, MenuTargetsOpenTheListsAndNewOpensTheEditForm)
+{
+  const QStringList alvos = {"TfvColig", "TfvFilial", "TfdParGlob", "TfdUserPref", "TfdVersaoExigida"};
+  RegistraCadastrosShell();
+  struct TDesfaz {
+    QStringList Alvos;
+    ~TDesfaz()
+    {
+      for (const QString& a : Alvos)
+        UnregisterMenuTarget(a);
+    }
+  } desfaz{alvos};
+  for (const QString& a : alvos)
+    EXPECT_TRUE(IsMenuTargetRegistered(a)) << a.toStdString();
+
+  for (bool supervisor : {false, true}) {
+    UsuarioAtual.Supervisor = supervisor;
+    TfvColig* v = Abre<TfvColig>();
+    EXPECT_EQ(v->btnNovo->isEnabled(), supervisor);
+    EXPECT_FALSE(v->btnExcluir->isEnabled());
+    if (supervisor) {
+      v->btnNovo->click();
+      QCoreApplication::processEvents();
+      ASSERT_NE(fdColig, nullptr);
+      EXPECT_EQ(fdColig->GetDataSet()->State(), dsInsert);
+      EXPECT_EQ(fdColig->GetDataSet()->FieldByName("CODCOLIGADA")->AsInteger(), 3);
+      fdColig->GetDataSet()->Cancel();
+    }
+    v->Release();
+    qxforms::FlushDeletes();
+  }
+}
+
+// A logo chosen on the company form is stored in the database as JPEG; a file that is
+// not a picture is reported and changes nothing.
+TEST_P(CompanyForms, CompanyLogoIsChangedFromTheForm)
+{
+  QTemporaryDir dir;
+  const QString bmp = dir.filePath("logo.bmp");
+  QImage img(16, 8, QImage::Format_RGB32);
+  img.fill(Qt::darkGreen);
+  ASSERT_TRUE(img.save(bmp, "BMP"));
+  const QString lixo = dir.filePath("logo.jpg");
+  {
+    QFile f(lixo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("não é imagem");
+  }
+  static QString escolhido;
+  const auto antes = qxcad::EscolheArquivoLogo;
+  qxcad::EscolheArquivoLogo = [](QWidget*) { return escolhido; };
+  struct TRestaura {
+    QString (*Antes)(QWidget*);
+    ~TRestaura() { qxcad::EscolheArquivoLogo = Antes; }
+  } restaura{antes};
+
+  TfdColig* f = Abre<TfdColig>();
+  ASSERT_TRUE(f->GetDataSet()->Locate("CODCOLIGADA", 2));
+  f->DoDataChange(nullptr);
+  ASSERT_TRUE(f->btnAlterarLogo->isEnabled());
+  escolhido = lixo;
+  {
+    qxui::Script s;
+    s.Answer(mrOk);
+    f->btnAlterarLogo->click();
+    ASSERT_EQ(s.Shown().size(), 1);
+    EXPECT_TRUE(s.Shown().at(0).Text.startsWith("Não foi possível carregar a imagem.\r"));
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM GIMAGEM").toInt(), 0);
+  escolhido = bmp;
+  f->btnAlterarLogo->click();
+  const int id = Valor("SELECT IDIMAGEM FROM GCOLIGADA WHERE CODCOLIGADA = 2").toInt();
+  EXPECT_TRUE(Valor("SELECT IMAGEM FROM GIMAGEM WHERE ID = :1", {id}).toByteArray().startsWith("\xFF\xD8"));
+  EXPECT_EQ(f->imgLogo->pixmap().size(), QSize(16, 8));
+  f->btnExcluirLogo->click();
+  EXPECT_TRUE(Valor("SELECT IMAGEM FROM GIMAGEM WHERE ID = :1", {id}).isNull());
+  EXPECT_TRUE(f->imgLogo->pixmap().isNull());
 }
 
 }  // namespace
