@@ -8,6 +8,7 @@
 #include "UserAutz.h"
 #include "UserPref.h"
 #include "PLFrameCEP.h"
+#include "PLMailForms.h"
 #include "PLFrameMorada.h"
 #include "QXSLookupSearch.h"
 #include "QXSMidas.h"
@@ -761,6 +762,49 @@ TEST_P(CompanyForms, CompanyLogoIsChangedFromTheForm)
   f->btnExcluirLogo->click();
   EXPECT_TRUE(Valor("SELECT IMAGEM FROM GIMAGEM WHERE ID = :1", {id}).isNull());
   EXPECT_TRUE(f->imgLogo->pixmap().isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// The mail test of the global parameters takes the server and user of its block; an
+// empty server is refused before any window opens.
+TEST_P(CompanyForms, GlobalParametersMailTestUsesItsBlock)
+{
+  Exec(
+      "INSERT INTO GMAILPARAMS (CODCOLIGADA, SERVIDORSMTP, USUARIO, SENHA, AUTENTICACAO) "
+      "VALUES (0, 'smtp.padrao', 'envio', 'texto-puro', 'T')");
+  TdmPlenorb plenorb;
+  TQXSADOConnection ado;
+  ado.ConnectionString = BuildADOConnectionString(Db);
+  SetDefaultADOConnection(&ado);
+  ado.Open();
+  struct TRestauraAdo {
+    ~TRestauraAdo() { SetDefaultADOConnection(nullptr); }
+  } restaura;
+  std::unique_ptr<TfdParGlob> f(CreateForm<TfdParGlob>());
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "É necessário informar o usuário e a senha para conexão com o servidor SMTP.");
+    f->btnTestMail->click();
+  }
+  QStringList vistos;
+  TModalFormHook antes = SetModalFormHook([&vistos](TForm* F) {
+    if (auto* t = qobject_cast<TfdMailTest*>(F))
+      vistos << t->lblServidor->text() << t->lblUsuario->text();
+    F->SetModalResult(mrOk);
+  });
+  {
+    qxui::Script s;
+    s.Answer(mrOk);
+    f->btnTestMailGlobal->click();
+    ASSERT_EQ(s.Shown().size(), 1);
+    EXPECT_TRUE(s.Shown().at(0).Text.startsWith("Uma mensagem de teste foi enviada"));
+  }
+  SetModalFormHook(antes);
+  EXPECT_EQ(vistos, QStringList({"smtp.padrao", "envio"}));
+  f->btnCancelar->click();
 }
 
 }  // namespace
