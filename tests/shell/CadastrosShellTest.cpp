@@ -809,4 +809,27 @@ TEST_P(CompanyForms, GlobalParametersMailTestUsesItsBlock)
 
 }  // namespace
 
+namespace {
+
+// The logo buttons follow the row's state only within the user's right on the logo
+// column: a later state change never enables them for a user without it.
+TEST_P(CompanyForms, LogoButtonsKeepTheUsersRightAcrossStateChanges)
+{
+  Exec("UPDATE GPERMIS SET SUPERVISOR = 0 WHERE CODUSUARIO = 'ANA'");
+  UsuarioAtual.Supervisor = false;
+  LoginAs(QStringLiteral("ANA"), 1);
+  ASSERT_FALSE(Autz.PodeAlterar("GCOLIGADA", "IDIMAGEM"));
+  TfdColig* f = Abre<TfdColig>();
+  TDataSet* ds = f->GetDataSet();
+  ASSERT_TRUE(ds->Locate("CODCOLIGADA", 2));
+  ds->Edit();
+  ds->Cancel();
+  f->DoDataChange(nullptr);
+  EXPECT_FALSE(f->btnAlterarLogo->isEnabled());
+  EXPECT_FALSE(f->btnExcluirLogo->isEnabled());
+  EXPECT_FALSE(f->acnCodExterno->Enabled());
+}
+
+}  // namespace
+
 QX_INSTANTIATE_DB_TEST(CompanyForms);
