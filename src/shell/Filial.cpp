@@ -6,6 +6,7 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSData.h"
+#include "QXSDataLkp.h"
 #include "QXSGeneralForms.h"
 #include "QXSLookup.h"
 #include "QXSLookupSearch.h"
@@ -39,6 +40,43 @@ TQXSQuery* FilConsulta(QObject* Owner, const char* Name, const QString& SQL, boo
 }
 
 bool FilEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+
+// A code typed in an edit or chosen from a list (the list is shown when its data set is
+// given at creation of the form).
+TQXSDBEdit* FilListaOuCodigo(QWidget* Pai, QFormLayout* L, const char* NomeEdit, const char* NomeLista,
+                             const QString& Rotulo, TDataSource* Fonte, const char* Campo, const char* Chave,
+                             const char* Campos, TQXSDBLookupComboBox*& Lista)
+{
+  auto* w = new QWidget(Pai);
+  auto* h = new QHBoxLayout(w);
+  h->setContentsMargins(0, 0, 0, 0);
+  auto* e = new TQXSDBEdit(w);
+  e->setObjectName(QString::fromLatin1(NomeEdit));
+  e->SetDataSource(Fonte);
+  e->SetDataField(QString::fromLatin1(Campo));
+  Lista = new TQXSDBLookupComboBox(w);
+  Lista->setObjectName(QString::fromLatin1(NomeLista));
+  Lista->SetKeyField(QString::fromLatin1(Chave));
+  Lista->SetListField(QString::fromLatin1(Campos));
+  Lista->setVisible(false);
+  h->addWidget(e, 1);
+  h->addWidget(Lista, 1);
+  L->addRow(Rotulo, w);
+  return e;
+}
+
+// Shows the list instead of the edit when the lookup data set is there.
+void FilUsaLista(TQXSDBEdit* Edit, TQXSDBLookupComboBox* Lista, TDataSet* Dados)
+{
+  if (!Dados)
+    return;
+  ActivateDataSets({Dados});
+  Lista->SetListDataSet(Dados);
+  Lista->SetDataSource(Edit->DataSource());
+  Lista->SetDataField(Edit->DataField());
+  Lista->setVisible(true);
+  Edit->setVisible(false);
+}
 
 // The label and edit mask of the branch's number, from the company's number.
 void FilMascaraCGC(TField* Campo, QLabel* Rotulo, const QString& CGCColigada)
@@ -214,7 +252,9 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   qxcad::Edit(tsIdentificacao, id, "cTELEFONE", QStringLiteral("Telefone:"), dsChild, "TELEFONE");
   qxcad::Edit(tsIdentificacao, id, "cFAX", QStringLiteral("Fax:"), dsChild, "FAX");
   qxcad::Edit(tsIdentificacao, id, "cEMAIL", QStringLiteral("E-mail:"), dsChild, "EMAIL");
-  qxcad::Edit(tsIdentificacao, id, "cCODCALENDARIO", QStringLiteral("Calendário:"), dsChild, "CODCALENDARIO");
+  cCODCALENDARIO =
+      FilListaOuCodigo(tsIdentificacao, id, "cCODCALENDARIO", "cLookupCalendario", QStringLiteral("Calendário:"),
+                       dsChild, "CODCALENDARIO", "CODIGO", "CODIGO;NOME", cLookupCalendario);
   chkProdutorRural =
       qxcad::Check(tsIdentificacao, id, "chkProdutorRural", QStringLiteral("Produtor Rural"), dsChild, "PRODUTORRURAL");
 
@@ -264,7 +304,6 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
                   {"cNUMERO", "Número:", "NUMERO"},
                   {"cCOMPLEMENTO", "Complemento:", "COMPLEMENTO"},
                   {"cBAIRRO", "Bairro:", "BAIRRO"},
-                  {"cESTADO", "Estado:", "ESTADO"},
                   {"cCIDADE", "Cidade:", "CIDADE"},
                   {"cPAIS", "País:", "PAIS"}};
   FrmCEP = new TFrmCEP(pnlEndereco);
@@ -273,6 +312,10 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   en->addRow(FrmCEP);
   for (const auto& e : endereco)
     qxcad::Edit(pnlEndereco, en, e.Nome, QString::fromUtf8(e.Rotulo), dsChild, e.Campo);
+  // the state from its list when the lookup module is there, else typed
+  cESTADO = FilListaOuCodigo(pnlEndereco, en, "cESTADO", "cLookupEstado", QStringLiteral("Estado:"), dsChild, "ESTADO",
+                             "CODETD", "CODETD;NOME", cLookupEstado);
+  cLookupEstado->OnCloseUp = [this](QObject*) { RunGuarded([this] { cLookupEstadoCloseUp(); }); };
   // the municipality by code or by name, among the state's
   auto* municipio = new QWidget(pnlEndereco);
   auto* mh = new QHBoxLayout(municipio);
@@ -305,6 +348,12 @@ void TfdFilial::FormCreate()
   SetMainDataSource(dsChild);
   TfQXSEdit::FormCreate();
   ActivateDataSets({dmQXSData->LogoFilial});
+  // the state and calendar lists of the lookup module, shared through their use counts
+  if (dmQXSDataLkp) {
+    FListaEstado = dmQXSDataLkp->LookGEtd;
+    FListaCalendario = dmQXSDataLkp->LookGCalendario;
+  }
+  FilUsaLista(cCODCALENDARIO, cLookupCalendario, FListaCalendario);
   FrmCEP->SetCampos(QStringLiteral("RUA"), QStringLiteral("ESTADO"), QStringLiteral("CIDADE"), QStringLiteral("BAIRRO"),
                     QStringLiteral("COMPLEMENTO"));
   FrmCEP->setWindowIcon(windowIcon());
@@ -330,15 +379,22 @@ void TfdFilial::FormCreate()
     chkProdutorRural->setVisible(false);
     lInscricaoEstadual->setVisible(false);
     cINSCRICAOESTADUAL->setVisible(false);
-  } else if (cgc) {
+  } else {
+    FilUsaLista(cESTADO, cLookupEstado, FListaEstado);
     TField* coligada = dmQXSData->Coligada->Active() ? dmQXSData->Coligada->FindField(QStringLiteral("CGC")) : nullptr;
-    FilMascaraCGC(cgc, lCGC, coligada ? coligada->AsString() : QString());
+    if (cgc)
+      FilMascaraCGC(cgc, lCGC, coligada ? coligada->AsString() : QString());
   }
+  if (FPortugal)
+    FListaEstado = nullptr;  // the address frame has its own
 }
 
 void TfdFilial::FormDestroy()
 {
   DeactivateDataSets({dmQXSData->LogoFilial});
+  for (TDataSet* d : {FListaCalendario, FListaEstado})
+    if (d)
+      DeactivateDataSets({d});
   TfQXSEdit::FormDestroy();
   if (FilialPT) {
     FilialPT->Desliga();
@@ -512,3 +568,5 @@ void TfdFilialPT::Desliga()
     DeactivateDataSets({dmPortugal->FilialPT, dmPortugal->LookNatJuridica, dmPortugal->LookCodAtividade});
   }
 }
+
+void TfdFilial::cLookupEstadoCloseUp() { filtroMun(); }

@@ -9,6 +9,7 @@ class TQXSDataSource;
 class TQXSDBCheckBox;
 class TQXSDBEdit;
 class TQXSLookupSearchKey;
+class TQXSDBLookupComboBox;
 class TQXSQuery;
 class TfdFilialPT;
 class TFrmCEP;
@@ -62,6 +63,10 @@ public:
   QWidget* pnlEndereco;
   TFrmCEP* FrmCEP;
   TFrmMorada* FrmMorada;
+  TQXSDBEdit* cESTADO;
+  TQXSDBLookupComboBox* cLookupEstado;
+  TQXSDBEdit* cCODCALENDARIO;
+  TQXSDBLookupComboBox* cLookupCalendario;
   TQXSLookupSearchKey* cCODMUNICIPIO;
   TQXSLookupSearchKey* cNOMEMUNICIPIO;
   QLabel* imgLogo;
@@ -75,6 +80,7 @@ public:
   void chkStretchClick();
   // Both municipality lists offer the municipalities of the branch's state.
   void filtroMun();
+  void cLookupEstadoCloseUp();
 
   void DoStateChange() override;
   void DoDataChange(TField* Field) override;
@@ -87,6 +93,9 @@ protected:
 private:
   void MostraLogo();
   bool FPortugal = false;
+  // the lookup module's lists in use (nullptr: none)
+  TDataSet* FListaEstado = nullptr;
+  TDataSet* FListaCalendario = nullptr;
 };
 
 // The page of the branch's Portuguese extension row, embedded in the branch form.

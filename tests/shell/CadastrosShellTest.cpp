@@ -13,6 +13,7 @@
 #include "QXSLookupSearch.h"
 #include "QXSMidas.h"
 #include "PLmPlenorb.h"
+#include "QXSDataLkp.h"
 #include "QXSDictionary.h"
 #include "QXSFormRegistry.h"
 #include "QXSMDI.h"
@@ -828,6 +829,39 @@ TEST_P(CompanyForms, LogoButtonsKeepTheUsersRightAcrossStateChanges)
   EXPECT_FALSE(f->btnAlterarLogo->isEnabled());
   EXPECT_FALSE(f->btnExcluirLogo->isEnabled());
   EXPECT_FALSE(f->acnCodExterno->Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// With the lookup module, the branch's state and calendar are chosen from their lists;
+// choosing a state narrows the municipality lists to it.
+TEST_P(CompanyForms, BranchStateAndCalendarComeFromTheLookupLists)
+{
+  DadosPortugal();
+  Exec("INSERT INTO GETD (CODETD, NOME) VALUES ('ES', 'Espírito Santo')");
+  Exec("INSERT INTO GETD (CODETD, NOME) VALUES ('SP', 'São Paulo')");
+  auto zovizer = NewConnection(QStringLiteral("ZOVIZER"));
+  TdmQXSDataLkp lkp;
+  FiliaisDe(1);
+  TfdFilial* f = Abre<TfdFilial>();
+  EXPECT_TRUE(f->cESTADO->isHidden());
+  EXPECT_FALSE(f->cLookupEstado->isHidden());
+  EXPECT_FALSE(f->cLookupCalendario->isHidden());
+  EXPECT_TRUE(lkp.LookGEtd->Active());
+  EXPECT_EQ(f->cLookupEstado->KeyValue().toString(), "ES");
+  TDataSet* ds = f->GetDataSet();
+  ds->Edit();
+  f->cLookupEstado->SelectKeyValue("SP");
+  f->cLookupEstadoCloseUp();
+  EXPECT_EQ(ds->FieldByName("ESTADO")->AsString(), "SP");
+  EXPECT_EQ(f->cCODMUNICIPIO->Filter(), "CODETDMUNICIPIO='SP'");
+  Salva(f, "");
+  EXPECT_EQ(Valor("SELECT ESTADO FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1").toString(), "SP");
+  f->Release();
+  qxforms::FlushDeletes();
+  EXPECT_FALSE(lkp.LookGEtd->Active());  // handed back with the form
 }
 
 }  // namespace
