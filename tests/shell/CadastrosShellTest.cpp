@@ -4,6 +4,7 @@
 #include "CompaniesFixture.h"
 #include "Filial.h"
 #include "QXSControls.h"
+#include "QXSView.h"
 #include "QXSPermission.h"
 #include "UserAutz.h"
 #include "UserPref.h"
@@ -862,6 +863,41 @@ TEST_P(CompanyForms, BranchStateAndCalendarComeFromTheLookupLists)
   f->Release();
   qxforms::FlushDeletes();
   EXPECT_FALSE(lkp.LookGEtd->Active());  // handed back with the form
+}
+
+}  // namespace
+
+namespace {
+
+// The branch list names the number's column and masks it after the current branch's
+// number; in Portugal the number is unmasked and the state registration not listed.
+TEST_P(CompanyForms, BranchListTitlesTheNumberColumnByItsKind)
+{
+  const auto coluna = [](TfvFilial* V, const char* Campo) -> TColumn* {
+    for (int i = 0; i < V->Grid->ColumnCount(); ++i)
+      if (V->Grid->Columns(i)->FieldName == QLatin1String(Campo))
+        return V->Grid->Columns(i);
+    return nullptr;
+  };
+  const struct {
+    int Coligada;
+    const char* Titulo;
+    const char* Mascara;
+  } casos[] = {{1, "CNPJ", "99.999.999/9999-99;1; "}, {2, "CPF", "999.999.999-99;1; "}};
+  for (const auto& c : casos) {
+    FiliaisDe(c.Coligada);
+    TfvFilial* v = Abre<TfvFilial>();
+    ASSERT_NE(coluna(v, "CGC"), nullptr);
+    EXPECT_EQ(coluna(v, "CGC")->Title.Caption, c.Titulo);
+    EXPECT_EQ(v->GetDataSet()->FieldByName("CGC")->EditMask, c.Mascara);
+    EXPECT_NE(coluna(v, "INSCRICAOESTADUAL"), nullptr);
+    v->Release();
+    qxforms::FlushDeletes();
+  }
+  TPaisTeste portugal("PTG");
+  TfvFilial* v = Abre<TfvFilial>();
+  EXPECT_EQ(coluna(v, "INSCRICAOESTADUAL"), nullptr);
+  EXPECT_EQ(v->GetDataSet()->FieldByName("CGC")->EditMask, "");
 }
 
 }  // namespace
