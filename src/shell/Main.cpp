@@ -14,6 +14,7 @@
 #include "QXSPermission.h"
 #include "QXSSignals.h"
 #include "QXSVersion.h"
+#include "VersaoExigida.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "ui/ComponentTag.h"
@@ -297,6 +298,8 @@ void TMainform::MDICtrlStartup()
 
 void TMainform::MDICtrlAfterConnect()
 {
+  // a workstation older than the database requires stops here
+  ConfereVersaoExigida(Union, QXSApplication()->GetCodSistema(), ProductVersion);
   QStringList params = QCoreApplication::arguments().mid(1);
   QObject lista;
   lista.setObjectName(QStringLiteral("ParametrosLinhaComando"));

@@ -111,6 +111,18 @@ void TQXSTabelaTx::InternalDelete()
   t.Commit();
 }
 
+void TQXSTabelaTx::InternalPost()
+{
+  if (!AposGravar) {
+    TQXSTable::InternalPost();
+    return;
+  }
+  TTransacao t(Database());
+  TQXSTable::InternalPost();
+  AposGravar(this);
+  t.Commit();
+}
+
 void TQXSQueryTx::InternalPost()
 {
   if (!AntesGravar) {

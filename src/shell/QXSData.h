@@ -26,9 +26,13 @@ class TQXSTabelaTx : public TQXSTable {
 public:
   using TQXSTable::TQXSTable;
   std::function<void(TDataSet* DataSet)> AntesExcluir;
+  // Rows that go with the one posted (extension rows), written in its transaction:
+  // a failure leaves none of them.
+  std::function<void(TDataSet* DataSet)> AposGravar;
 
 protected:
   void InternalDelete() override;
+  void InternalPost() override;
 };
 
 // A live query whose posts run in one transaction with the work of AntesGravar.

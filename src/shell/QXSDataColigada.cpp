@@ -135,6 +135,11 @@ void TdmQXSData::InstalaRegrasEmpresas()
   // Companies
   // -----------------------------------------------------------------------------------
   Colig->AfterOpen = [](TDataSet* D) {
+    Campo(D, "CODCOLIGADA")->DisplayLabel = QStringLiteral("Codigo");
+    Campo(D, "NOMEFANTASIA")->DisplayLabel = QStringLiteral("Nome Fantasia");
+    Campo(D, "CGC")->DisplayLabel = QStringLiteral("CNPJ/CPF");
+    for (const char* c : {"NOMEFANTASIA", "CGC", "NOME"})
+      Campo(D, c)->Required = true;
     Campo(D, "CGC")->OnValidate = [](TField* F) {
       const QString cgc = F->AsString();
       if (cgc.trimmed().isEmpty() || SomenteDigitos(cgc).isEmpty())
@@ -185,7 +190,10 @@ void TdmQXSData::InstalaRegrasEmpresas()
     // the branch's number follows the company's: without a valid one there is
     // nothing to follow
     const bool valido = ValidaCNPJCPFCEI(CGCColigada(this));
+    for (const char* c : {"CODCOLIGADA", "CODFILIAL", "NOME", "ESTADO"})
+      Campo(D, c)->Required = true;
     TField* cgc = Campo(D, "CGC");
+    cgc->DisplayLabel = QStringLiteral("CNPJ");
     cgc->ReadOnly = !valido;
     cgc->Required = valido;
     cgc->OnValidate = [this](TField* F) {
@@ -221,6 +229,16 @@ void TdmQXSData::InstalaRegrasEmpresas()
     if (Campo(D, "CODFILIAL")->IsNull() || Campo(D, "CODFILIAL")->AsInteger() < 1)
       throw Exception(QStringLiteral("O código da filial deve possuir valor maior que 0 !"));
     ValidaInscricaoEstadual(Campo(D, "INSCRICAOESTADUAL")->AsString(), Campo(D, "ESTADO")->AsString());
+    // the city is the name of the municipality chosen in the state
+    if (!Campo(D, "CODMUNICIPIO")->AsString().trimmed().isEmpty()) {
+      const QString nome =
+          ExecSQLValorDB(static_cast<TQXSTabelaTx*>(D)->Database(),
+                         QStringLiteral("SELECT NOMEMUNICIPIO FROM GMUNICIPIO (NOLOCK) WHERE CODMUNICIPIO = :1 AND "
+                                        "CODETDMUNICIPIO=:2"),
+                         {Campo(D, "CODMUNICIPIO")->AsString(), Campo(D, "ESTADO")->AsString()}, QString())
+              .toString();
+      Campo(D, "CIDADE")->SetAsString(nome);
+    }
   };
   // in Portugal the branch's extension row goes with it, in the same
   // transaction

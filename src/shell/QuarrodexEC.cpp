@@ -1,5 +1,6 @@
 #include "QuarrodexEC.h"
 #include "FiltroServices.h"
+#include "CadastrosShell.h"
 #include "Main.h"
 #include "PLmPlenorb.h"
 #include "PLvAgenda.h"
@@ -165,6 +166,7 @@ int QuarrodexEC(int argc, char** argv)
     RegistraFrameworkForms();
     RegistraShell();
     RegistraAgenda();
+    RegistraCadastrosShell();
     RegistraFormulaEngine();
     RegistraFiltros();
     globals = CreateGlobalObjects(&app);

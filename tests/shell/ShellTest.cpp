@@ -255,6 +255,30 @@ TEST_P(Shell, ACompanyWithoutPermissionCannotBePicked)
   EXPECT_EQ(QXSApplication()->GetNomeFantasia(), QStringLiteral("Pedreira Sul"));
 }
 
+// A database that requires a newer program stops this one after the login, with the
+// versions in the message; the version it requires itself lets it in.
+TEST_P(Shell, OlderProgramThanTheRequiredVersionStopsAtStartUp)
+{
+  SemTroca();
+  const QString sistema = QXSApplication()->GetCodSistema();
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GSISTEMA SET VERSAOEXIGIDA = '12.1.2507.0' WHERE CODSISTEMA = :1"),
+                   {sistema});
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  {
+    qxui::Script script;
+    script.Answer(mrOk, QStringLiteral("Esta estação usa a versão 12.1.2506.7 do sistema, mas a base de dados exige "
+                                       "a versão 12.1.2507.0 ou posterior.\rAtualize o programa para acessar a base "
+                                       "de dados."));
+    EXPECT_THROW(Frame->ConectaBanco(), EAbort);
+  }
+  QXSApplication()->Logout();
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GSISTEMA SET VERSAOEXIGIDA = '12.1.2506.7' WHERE CODSISTEMA = :1"),
+                   {sistema});
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  Frame->ConectaBanco();
+  EXPECT_EQ(QXSApplication()->GetCodColigada(), 1);
+}
+
 TEST_P(Shell, LogoutWithOpenWindowsIsRefused)
 {
   SemTroca();

@@ -1,0 +1,92 @@
+#include "CadastrosShell.h"
+#include "Coligada.h"
+#include "Filial.h"
+#include "QXSControls.h"
+#include "QXSFormRegistry.h"
+#include "ParGlob.h"
+#include "QXSMDI.h"
+#include "UserAutz.h"
+#include "UserPref.h"
+#include "VersaoExigida.h"
+#include "db/TDataSet.h"
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLabel>
+
+namespace qxcad {
+
+TQXSDBEdit* Edit(QWidget* Parent, QFormLayout* Layout, const char* Name, const QString& Caption, TDataSource* Source,
+                 const char* Field, QLabel** Label)
+{
+  auto* e = new TQXSDBEdit(Parent);
+  e->setObjectName(QString::fromLatin1(Name));
+  e->SetDataSource(Source);
+  e->SetDataField(QString::fromLatin1(Field));
+  auto* l = new QLabel(Caption, Parent);
+  l->setObjectName(QStringLiteral("l") + QString::fromLatin1(Name).mid(1));
+  l->setBuddy(e);
+  Layout->addRow(l, e);
+  if (Label)
+    *Label = l;
+  return e;
+}
+
+TQXSDBCheckBox* Check(QWidget* Parent, QFormLayout* Layout, const char* Name, const QString& Caption,
+                      TDataSource* Source, const char* Field)
+{
+  auto* c = new TQXSDBCheckBox(Parent);
+  c->setObjectName(QString::fromLatin1(Name));
+  c->ValueChecked = QStringLiteral("T");
+  c->ValueUnchecked = QStringLiteral("F");
+  c->SetCaption(Caption);
+  c->SetDataSource(Source);
+  c->SetDataField(QString::fromLatin1(Field));
+  Layout->addRow(c);
+  return c;
+}
+
+bool PodeAlterar(const QString& Tabela, const QString& Coluna)
+{
+  return UserAutz() && UserAutz()->PodeAlterar(Tabela, Coluna);
+}
+
+bool PodeConsultar(const QString& Tabela, const QString& Coluna)
+{
+  return UserAutz() && UserAutz()->PodeConsultar(Tabela, Coluna);
+}
+
+namespace {
+QString EscolheArquivoLogoPadrao(QWidget* Parent)
+{
+  QFileDialog dlg(Parent, QString(), QString(), QStringLiteral("JPEG (*.jpg);;Bitmap (*.bmp)"));
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setDefaultSuffix(QStringLiteral("jpg"));
+  return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first() : QString();
+}
+}  // namespace
+
+QString (*EscolheArquivoLogo)(QWidget* Parent) = &EscolheArquivoLogoPadrao;
+
+}  // namespace qxcad
+
+void RegistraCadastrosShell()
+{
+  FormRegistry->RegisterPair(fvColig, fdColig);
+  FormRegistry->RegisterPair(fvFilial, fdFilial);
+  RegisterMenuTarget(QStringLiteral("TfvColig"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvColig), FormClassOf<TfvColig>(), false); });
+  RegisterMenuTarget(QStringLiteral("TfvFilial"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvFilial), FormClassOf<TfvFilial>(), false); });
+  RegisterMenuTarget(QStringLiteral("TfdParGlob"), [] {
+    std::unique_ptr<TfdParGlob> dlg(CreateForm<TfdParGlob>());
+    dlg->ShowModal();
+  });
+  RegisterMenuTarget(QStringLiteral("TfdUserPref"), [] {
+    std::unique_ptr<TfdUserPref> dlg(CreateForm<TfdUserPref>());
+    dlg->ShowModal();
+  });
+  RegisterMenuTarget(QStringLiteral("TfdVersaoExigida"), [] {
+    std::unique_ptr<TfdVersaoExigida> dlg(CreateForm<TfdVersaoExigida>());
+    dlg->ShowModal();
+  });
+}

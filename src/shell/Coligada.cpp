@@ -1,0 +1,327 @@
+#include "Coligada.h"
+#include "CadastrosShell.h"
+#include "PlenorbQX.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSData.h"
+#include "QXSGeneralForms.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include "ui/Actions.h"
+#include "ui/Dialogs.h"
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+
+TfvColig* fvColig = nullptr;
+TfdColig* fdColig = nullptr;
+
+namespace {
+constexpr int kColigTag = 100007;
+const char* const kColigColunas[] = {"CODCOLIGADA", "NOMEFANTASIA", "CGC",  "NOME",   "INSCRICAOESTADUAL", "TELEFONE",
+                                     "FAX",         "EMAIL",        "RUA",  "NUMERO", "COMPLEMENTO",       "BAIRRO",
+                                     "CIDADE",      "ESTADO",       "PAIS", "CEP"};
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// List
+
+TfvColig::TfvColig(QWidget* Owner) : TfQXSView(Owner)
+{
+  SetName(QStringLiteral("fvColig"));
+  SetCaption(QStringLiteral("Coligadas"));
+  Tag = kColigTag;
+  HelpContext = 30032;
+  ChildCtrl->FormID = QStringLiteral("101010");
+  btnExcluir->setEnabled(false);
+  for (const char* c : kColigColunas) {
+    // the labels the companies' data set gives its columns
+    const QString titulo = qstrcmp(c, "CODCOLIGADA") == 0    ? QStringLiteral("Codigo")
+                           : qstrcmp(c, "NOMEFANTASIA") == 0 ? QStringLiteral("Nome Fantasia")
+                           : qstrcmp(c, "CGC") == 0          ? QStringLiteral("CNPJ/CPF")
+                                                             : QString();
+    TColumn* col = Grid->AddColumn(QString::fromLatin1(c), titulo);
+    if (qstrcmp(c, "CODCOLIGADA") == 0)
+      col->Width = 75;
+    else if (qstrcmp(c, "INSCRICAOESTADUAL") == 0)
+      col->Width = 170;
+  }
+}
+
+void TfvColig::FormCreate()
+{
+  dsChild->SetDataSet(dmQXSData->Colig);
+  SetMainDataSource(dsChild);
+  TfQXSView::FormCreate();
+}
+
+void TfvColig::FormShow()
+{
+  TfQXSView::FormShow();
+  btnNovo->setEnabled(QXSApplication()->IsSupervisor());
+}
+
+// ---------------------------------------------------------------------------------------
+// Edit form
+
+TfdColig::TfdColig(QWidget* Owner) : TfQXSEdit(Owner)
+{
+  SetName(QStringLiteral("fdColig"));
+  SetCaption(QStringLiteral("Coligada"));
+  Tag = kColigTag;
+  HelpContext = 30033;
+  ChildCtrl->FormID = QStringLiteral("101011");
+  btnExcluir->setEnabled(false);
+  ChildCtrl->OnChangeCaption = [](QObject*, QString& Caption) { Caption = dmQXSData->TituloColigada(); };
+
+  tsIdentificacao = new QWidget;
+  tsIdentificacao->setObjectName(QStringLiteral("tsIdentificacao"));
+  tsIdentificacao->setProperty("HelpContext", 30034);
+  PageCtrl->addTab(tsIdentificacao, QStringLiteral("Identificação"));
+  auto* id = new QFormLayout(tsIdentificacao);
+  cCODCOLIGADA = qxcad::Edit(tsIdentificacao, id, "cCODCOLIGADA", QStringLiteral("Código:"), dsChild, "CODCOLIGADA");
+  cNOMEFANTASIA =
+      qxcad::Edit(tsIdentificacao, id, "cNOMEFANTASIA", QStringLiteral("Nome Fantasia:"), dsChild, "NOMEFANTASIA");
+  cNOME = qxcad::Edit(tsIdentificacao, id, "cNOME", QStringLiteral("Nome:"), dsChild, "NOME");
+
+  pnlTipoCGC = new QWidget(tsIdentificacao);
+  pnlTipoCGC->setObjectName(QStringLiteral("pnlTipoCGC"));
+  auto* tipos = new QHBoxLayout(pnlTipoCGC);
+  tipos->setContentsMargins(0, 0, 0, 0);
+  rbCNPJ = new QRadioButton(QStringLiteral("CNPJ"), pnlTipoCGC);
+  rbCNPJ->setObjectName(QStringLiteral("rbCNPJ"));
+  rbCPF = new QRadioButton(QStringLiteral("CPF"), pnlTipoCGC);
+  rbCPF->setObjectName(QStringLiteral("rbCPF"));
+  rbCEI = new QRadioButton(QStringLiteral("CEI"), pnlTipoCGC);
+  rbCEI->setObjectName(QStringLiteral("rbCEI"));
+  for (QRadioButton* r : {rbCNPJ, rbCPF, rbCEI}) {
+    tipos->addWidget(r);
+    connect(r, &QRadioButton::clicked, this, Guarded([this] { AplicaMascaraCGC(); }));
+  }
+  tipos->addStretch();
+  id->addRow(pnlTipoCGC);
+  cCGC = qxcad::Edit(tsIdentificacao, id, "cCGC", QStringLiteral("CNPJ / CPF / CEI:"), dsChild, "CGC", &lCGC);
+  cINSCRICAOESTADUAL = qxcad::Edit(tsIdentificacao, id, "cINSCRICAOESTADUAL", QStringLiteral("Inscrição Estadual:"),
+                                   dsChild, "INSCRICAOESTADUAL", &lInscricaoEstadual);
+  chkProdutorRural =
+      qxcad::Check(tsIdentificacao, id, "chkProdutorRural", QStringLiteral("Produtor Rural"), dsChild, "PRODUTORRURAL");
+  chkAtivo = qxcad::Check(tsIdentificacao, id, "chkAtivo", QStringLiteral("Ativo"), dsChild, "ATIVO");
+
+  auto* externo = new QWidget(tsIdentificacao);
+  auto* ext = new QHBoxLayout(externo);
+  ext->setContentsMargins(0, 0, 0, 0);
+  cCODEXTERNO = new TQXSDBEdit(externo);
+  cCODEXTERNO->setObjectName(QStringLiteral("cCODEXTERNO"));
+  cCODEXTERNO->SetDataSource(dsChild);
+  cCODEXTERNO->SetDataField(QStringLiteral("CODEXTERNO"));
+  cCODEXTERNO->SetReadOnly(true);
+  acnCodExterno = new TAction(this);
+  acnCodExterno->SetName(QStringLiteral("acnCodExterno"));
+  acnCodExterno->SetCaption(QStringLiteral("..."));
+  acnCodExterno->SetHint(QStringLiteral("Alterar código externo de coligada"));
+  acnCodExterno->OnExecute = [this](TAction*) { acnCodExternoExecute(); };
+  btnCodExterno = new QPushButton(QStringLiteral("..."), externo);
+  btnCodExterno->setObjectName(QStringLiteral("btnCodExterno"));
+  btnCodExterno->setToolTip(acnCodExterno->Hint());
+  connect(btnCodExterno, &QPushButton::clicked, this, Guarded([this] { acnCodExterno->Execute(); }));
+  ext->addWidget(cCODEXTERNO);
+  ext->addWidget(btnCodExterno);
+  id->addRow(QStringLiteral("Código Externo:"), externo);
+
+  auto* logo = new QGroupBox(QStringLiteral("Logotipo"), tsIdentificacao);
+  logo->setObjectName(QStringLiteral("gbLogo"));
+  auto* lg = new QHBoxLayout(logo);
+  imgLogo = new QLabel(logo);
+  imgLogo->setObjectName(QStringLiteral("imgLogo"));
+  imgLogo->setMinimumSize(120, 60);
+  imgLogo->setFrameShape(QFrame::StyledPanel);
+  lg->addWidget(imgLogo, 1);
+  auto* lb = new QVBoxLayout;
+  btnAlterarLogo = new QPushButton(QStringLiteral("Alterar &Logo..."), logo);
+  btnAlterarLogo->setObjectName(QStringLiteral("btnAlterarLogo"));
+  btnExcluirLogo = new QPushButton(QStringLiteral("Excluir Logo"), logo);
+  btnExcluirLogo->setObjectName(QStringLiteral("btnExcluirLogo"));
+  chkStretch = new QCheckBox(QStringLiteral("Ajustar Tamanho"), logo);
+  chkStretch->setObjectName(QStringLiteral("chkStretch"));
+  lb->addWidget(btnAlterarLogo);
+  lb->addWidget(btnExcluirLogo);
+  lb->addWidget(chkStretch);
+  lb->addStretch();
+  lg->addLayout(lb);
+  id->addRow(logo);
+  connect(btnAlterarLogo, &QPushButton::clicked, this, Guarded([this] { btnAlterarLogoClick(); }));
+  connect(btnExcluirLogo, &QPushButton::clicked, this, Guarded([this] { btnExcluirLogoClick(); }));
+  connect(chkStretch, &QCheckBox::clicked, this, Guarded([this] { chkStretchClick(); }));
+
+  tsEndereco = new QWidget;
+  tsEndereco->setObjectName(QStringLiteral("tsEndereco"));
+  tsEndereco->setProperty("HelpContext", 30035);
+  PageCtrl->addTab(tsEndereco, QStringLiteral("Endereço"));
+  auto* en = new QFormLayout(tsEndereco);
+  const struct {
+    const char* Nome;
+    const char* Rotulo;
+    const char* Campo;
+  } endereco[] = {{"cRUA", "Rua:", "RUA"},
+                  {"cNUMERO", "Número:", "NUMERO"},
+                  {"cCOMPLEMENTO", "Complemento:", "COMPLEMENTO"},
+                  {"cBAIRRO", "Bairro:", "BAIRRO"},
+                  {"cCIDADE", "Cidade:", "CIDADE"},
+                  {"cESTADO", "Estado:", "ESTADO"},
+                  {"cPAIS", "País:", "PAIS"},
+                  {"cCEP", "CEP:", "CEP"},
+                  {"cTELEFONE", "Telefone:", "TELEFONE"},
+                  {"cFAX", "Fax:", "FAX"},
+                  {"cEMAIL", "E-mail:", "EMAIL"}};
+  for (const auto& e : endereco)
+    qxcad::Edit(tsEndereco, en, e.Nome, QString::fromUtf8(e.Rotulo), dsChild, e.Campo);
+  SetControlOnClick(btnSalvar, [this] { btnSalvarClick(); });
+}
+
+void TfdColig::FormCreate()
+{
+  dsChild->SetDataSet(dmQXSData->Colig);
+  SetMainDataSource(dsChild);
+  TfQXSEdit::FormCreate();
+  ActivateDataSets({dmQXSData->LogotipoColigada});
+  if (PlenorbQX()->IsPortugal()) {
+    chkProdutorRural->setVisible(false);
+    lInscricaoEstadual->setVisible(false);
+    cINSCRICAOESTADUAL->setVisible(false);
+  }
+  AtualizaTipoCGC();
+}
+
+void TfdColig::FormDestroy()
+{
+  DeactivateDataSets({dmQXSData->LogotipoColigada});
+  TfQXSEdit::FormDestroy();
+}
+
+void TfdColig::FormShow()
+{
+  TfQXSEdit::FormShow();
+  const bool alteraLogo = qxcad::PodeAlterar(QStringLiteral("GCOLIGADA"), QStringLiteral("IDIMAGEM"));
+  btnAlterarLogo->setEnabled(alteraLogo);
+  btnExcluirLogo->setEnabled(alteraLogo);
+  imgLogo->setVisible(qxcad::PodeConsultar(QStringLiteral("GCOLIGADA"), QStringLiteral("IDIMAGEM")));
+  btnCodExterno->setVisible(qxcad::PodeConsultar(QStringLiteral("GCOLIGADA"), QStringLiteral("CODEXTERNO")));
+  MostraLogo();
+  AtualizaBotoes();
+}
+
+void TfdColig::DoStateChange()
+{
+  TfQXSEdit::DoStateChange();
+  AtualizaTipoCGC();
+  AtualizaBotoes();
+}
+
+void TfdColig::DoDataChange(TField* Field)
+{
+  TfQXSEdit::DoDataChange(Field);
+  if (!Field)
+    MostraLogo();
+  AtualizaBotoes();
+}
+
+void TfdColig::AtualizaTipoCGC()
+{
+  TDataSet* ds = GetDataSet();
+  const bool inserindo = ds && ds->State() == dsInsert;
+  const bool mostra = inserindo && !PlenorbQX()->IsPortugal();
+  const bool antes = !pnlTipoCGC->isHidden();
+  pnlTipoCGC->setVisible(mostra);
+  lCGC->setVisible(!mostra);
+  if (mostra && !antes) {
+    rbCNPJ->setChecked(true);
+    AplicaMascaraCGC();
+  }
+}
+
+void TfdColig::AplicaMascaraCGC()
+{
+  TDataSet* ds = GetDataSet();
+  if (!ds || (ds->State() != dsInsert && ds->State() != dsEdit))
+    return;
+  TField* cgc = ds->FieldByName(QStringLiteral("CGC"));
+  cgc->Clear();
+  if (rbCPF->isChecked())
+    cgc->EditMask = QStringLiteral("000.000.000-00;1;");
+  else if (rbCEI->isChecked())
+    cgc->EditMask = QStringLiteral("00-000-00.000/00;1;");
+  else
+    cgc->EditMask = QStringLiteral("00.000.000/0000-00;1;");
+}
+
+void TfdColig::AtualizaBotoes()
+{
+  TDataSet* ds = GetDataSet();
+  const bool inserindo = ds && ds->State() == dsInsert;
+  const bool alteraLogo = qxcad::PodeAlterar(QStringLiteral("GCOLIGADA"), QStringLiteral("IDIMAGEM"));
+  btnAlterarLogo->setEnabled(alteraLogo && !inserindo);
+  btnExcluirLogo->setEnabled(alteraLogo && !inserindo);
+  acnCodExterno->SetEnabled(qxcad::PodeAlterar(QStringLiteral("GCOLIGADA"), QStringLiteral("CODEXTERNO")) &&
+                            !IsModified() && ds && ds->State() == dsBrowse && !ds->IsEmpty());
+  btnCodExterno->setEnabled(acnCodExterno->Enabled());
+}
+
+void TfdColig::MostraLogo()
+{
+  const QImage img = dmQXSData->LogotipoColigada->Active() ? TdmQXSData::LeLogo(dmQXSData->LogotipoColigada) : QImage();
+  imgLogo->setScaledContents(chkStretch->isChecked());
+  imgLogo->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
+}
+
+void TfdColig::btnAlterarLogoClick()
+{
+  const QString arquivo = qxcad::EscolheArquivoLogo(this);
+  if (arquivo.isEmpty())
+    return;
+  try {
+    dmQXSData->AlteraLogoArquivo(dmQXSData->LogotipoColigada, dmQXSData->Colig, arquivo);
+  } catch (const Exception& e) {
+    ErrorDlg(e.Message());
+  }
+  MostraLogo();
+}
+
+void TfdColig::btnExcluirLogoClick()
+{
+  dmQXSData->ExcluiLogo(dmQXSData->LogotipoColigada, dmQXSData->Colig);
+  MostraLogo();
+}
+
+void TfdColig::chkStretchClick() { imgLogo->setScaledContents(chkStretch->isChecked()); }
+
+void TfdColig::acnCodExternoExecute()
+{
+  TDataSet* ds = GetDataSet();
+  TField* campo = ds->FieldByName(QStringLiteral("CODEXTERNO"));
+  const QString antigo = campo->AsString();
+  QString valor = antigo;
+  if (!InputQuery(QStringLiteral("Código externo"), QStringLiteral("Digite o código externo da coligada:"), valor))
+    return;
+  valor = valor.trimmed();
+  const int largura = campo->Size > 0 ? campo->Size : 10;
+  if (valor.size() > largura)
+    throw Exception(QStringLiteral("O código externo deve conter no máximo %1 caracteres!").arg(largura));
+  if (antigo.isEmpty() && valor.isEmpty())
+    return;
+  ExecSQLCommand(QStringLiteral("UPDATE GCOLIGADA SET CODEXTERNO = :1 WHERE CODCOLIGADA = :2"),
+                 {valor, ds->FieldByName(QStringLiteral("CODCOLIGADA"))->Value()});
+  ds->Refresh();
+}
+
+void TfdColig::btnSalvarClick()
+{
+  TfQXSEdit::btnSalvarClick();
+  DoDataChange(nullptr);
+}
