@@ -33,12 +33,13 @@ const QStringList& Statements()
   return s;
 }
 
-template <QString (*Adapt)(const QString&, int*)> void NewStatement(benchmark::State& State)
+template <QString (*Adapt)(const QString&, int*, const qxsql::TColumnSource*)>
+void NewStatement(benchmark::State& State)
 {
   const QStringList& s = Statements();
   qsizetype i = 0;
   for (auto _ : State) {
-    benchmark::DoNotOptimize(Adapt(s[i], nullptr));
+    benchmark::DoNotOptimize(Adapt(s[i], nullptr, nullptr));
     i = (i + 1) % s.size();
   }
   State.SetItemsProcessed(State.iterations());
