@@ -112,6 +112,21 @@ TEST_P(BackendDateLiteral, SchemaChangeDropsWhatWasKept)
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM DC")).toInt(), 2);
 }
 
+// A temporary table of the connection ("#T") and a table inside the open transaction are
+// asked of the connection that sees them.
+TEST_P(BackendDateLiteral, TemporaryAndUncommittedTablesAreKnown)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE #DT (DOC VARCHAR(20), DATA DATE)"), {});
+  Db->Execute(QStringLiteral("INSERT INTO #DT (DOC, DATA) VALUES ('01/03/2024', '01/03/2024')"), {});
+  EXPECT_EQ(Value(QStringLiteral("SELECT DOC FROM #DT WHERE #DT.DOC = '01/03/2024' AND DATA = '01/03/2024'")).toString(),
+            QStringLiteral("01/03/2024"));
+  Db->StartTransaction();
+  Db->Execute(QStringLiteral("CREATE TABLE DU (DOC VARCHAR(20))"), {});
+  Db->Execute(QStringLiteral("INSERT INTO DU VALUES ('01/03/2024')"), {});
+  Db->Commit();
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM DU WHERE DOC = '01/03/2024'")).toInt(), 1);
+}
+
 // The database is asked once per table, and only for statements that hold a date literal.
 TEST_P(BackendDateLiteral, ColumnsAskedOncePerTable)
 {

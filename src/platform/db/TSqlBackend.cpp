@@ -1,7 +1,6 @@
 #include "TSqlBackend.h"
 #include "postgresql/PgBackend.h"
 #include "sqlite/SqliteBackend.h"
-#include "core/Exception.h"
 #include <atomic>
 #include <cstring>
 
@@ -64,13 +63,8 @@ std::shared_ptr<const qxsql::TTableColumns> TSqlBackend::Columns(const QString& 
   auto columns = std::make_shared<qxsql::TTableColumns>();
   bool found = false;
   ++FColumnQuestions;
-  bool asked = false;
-  try {
-    asked = const_cast<TSqlBackend*>(this)->ReadColumns(Table, *columns, found);
-  } catch (const Exception&) {
-    asked = false;
-  }
-  if (!asked) {
+  // an error raised here (a failure that a drained cursor met) is the statement's own
+  if (!const_cast<TSqlBackend*>(this)->ReadColumns(Table, *columns, found)) {
     FColumnsFailed = true;
     return nullptr;
   }

@@ -284,8 +284,9 @@ bool TSqliteBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out
     Out.Text.insert(column, type.contains(u"CHAR") || type.contains(u"CLOB") || type.contains(u"TEXT"));
   }
   sqlite3_finalize(st);
-  Found = !Out.Names.isEmpty();
-  return rc == SQLITE_DONE;
+  Found = rc == SQLITE_DONE && !Out.Names.isEmpty();
+  // a schema that is not attached is an answer too; a lock is not
+  return rc == SQLITE_DONE || rc == SQLITE_ERROR;
 }
 
 QString TSqliteBackend::AdaptSchemaStatement(const QString& Ddl) const
