@@ -265,35 +265,42 @@ struct TAdapter {
     return false;
   }
 
-  // A name as a table or column reference ("[A B]" and "\"X\"" unquoted); empty for none.
-  static QString RefName(const TNode& n)
+  // Temporary tables: "#T" as a quoted name, in upper case as SQL Server compares it.
+  static QString TempName(const QString& Word)
   {
-    // as the statement will name it: "#T" and [A B] quoted, [A] plain (see Prefixes)
-    if (n.Kind == TTok::Word) {
-      if (Keywords().contains(Upper(n)) || n.Text.startsWith(u'@'))
-        return QString();
-      if (n.Text.startsWith(u'#') && n.Text.size() > 1) {
-        const qsizetype dot = n.Text.indexOf(u'.');
-        const QString name = dot < 0 ? n.Text : n.Text.left(dot);
-        return u'"' + name.toUpper() + u'"' + (dot < 0 ? QString() : n.Text.mid(dot));
-      }
-      return n.Text;
-    }
-    if (n.Kind != TTok::Name || n.Text.size() <= 2)
-      return QString();
-    if (!n.Text.startsWith(u'['))
-      return n.Text;
-    const QString inner = n.Text.mid(1, n.Text.size() - 2);
-    bool plain = IsWordStart(inner[0]);
+    const qsizetype dot = Word.indexOf(u'.');
+    const QString name = dot < 0 ? Word : Word.left(dot);
+    return u'"' + name.toUpper() + u'"' + (dot < 0 ? QString() : Word.mid(dot));
+  }
+
+  // [Name] plain where it is a plain name, else quoted.
+  static QString BracketName(const QString& Bracketed)
+  {
+    const QString inner = Bracketed.mid(1, Bracketed.size() - 2);
+    bool plain = !inner.isEmpty() && IsWordStart(inner[0]);
     for (QChar c : inner)
       plain = plain && IsWordChar(c);
     return plain ? inner : u'"' + inner + u'"';
   }
 
+  // A table or column reference as the adapted statement names it; empty for none.
+  static QString RefName(const TNode& n)
+  {
+    if (n.Kind == TTok::Word) {
+      if (Keywords().contains(Upper(n)) || n.Text.startsWith(u'@'))
+        return QString();
+      return n.Text.startsWith(u'#') && n.Text.size() > 1 ? TempName(n.Text) : n.Text;
+    }
+    if (n.Kind != TTok::Name || n.Text.size() <= 2)
+      return QString();
+    return n.Text.startsWith(u'[') ? BracketName(n.Text) : n.Text;
+  }
+
+  // "(NOLOCK)", "(NOLOCK, ROWLOCK)".
   static bool HintGroup(const TNode& g)
   {
     const auto in = SigIndexes(g.Items);
-    if (in.empty())
+    if (in.size() % 2 == 0)
       return false;
     for (size_t k = 0; k < in.size(); ++k) {
       const TNode& t = g.Items[in[k]];
@@ -975,13 +982,7 @@ struct TAdapter {
     for (size_t i = 0; i < seq.size(); ++i) {
       if (seq[i].Kind != TTok::Group)
         continue;
-      const auto inner = SigIndexes(seq[i].Items);
-      bool hints = !inner.empty();
-      for (size_t k = 0; k < inner.size() && hints; ++k) {
-        const TNode& t = seq[i].Items[inner[k]];
-        hints = k % 2 == 0 ? (t.Kind == TTok::Word && TableHints().contains(Upper(t))) : t.Kind == TTok::Comma;
-      }
-      if (!hints || inner.size() % 2 == 0)
+      if (!HintGroup(seq[i]))
         continue;
       // the previous significant node: a table name, an alias or WITH
       size_t p = i;
@@ -1015,19 +1016,11 @@ struct TAdapter {
         continue;
       }
       if (n.Kind == TTok::Word && n.Text.startsWith(u'#') && n.Text.size() > 1) {
-        // temporary tables: "#T" as a quoted name, in upper case as SQL Server compares it
-        const qsizetype dot = n.Text.indexOf(u'.');
-        const QString name = dot < 0 ? n.Text : n.Text.left(dot);
-        n = TNode{TTok::Name, u'"' + name.toUpper() + u'"' + (dot < 0 ? QString() : n.Text.mid(dot)), {}};
+        n = TNode{TTok::Name, TempName(n.Text), {}};
         continue;
       }
-      if (n.Kind == TTok::Name && n.Text.startsWith(u'[') && n.Text.size() > 2) {
-        const QString inner = n.Text.mid(1, n.Text.size() - 2);
-        bool plain = !inner.isEmpty() && IsWordStart(inner[0]);
-        for (QChar c : inner)
-          plain = plain && IsWordChar(c);
-        n.Text = plain ? inner : u'"' + inner + u'"';
-      }
+      if (n.Kind == TTok::Name && n.Text.startsWith(u'[') && n.Text.size() > 2)
+        n.Text = BracketName(n.Text);
     }
   }
 
