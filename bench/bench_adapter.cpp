@@ -4,6 +4,7 @@
 // No database is opened; the figures are per statement of the set below (a list query of
 // the system with its hints and functions, a report query with dates, styles and LIKE,
 // an UPDATE ... FROM, a DELETE ... FROM and a plain INSERT).
+//   columns: new, with the column types of the tables known (a date literal meets a column)
 #include "db/TSqlBackend.h"
 #include "db/postgresql/PgDialect.h"
 #include "db/sqlite/SqliteDialect.h"
@@ -33,12 +34,40 @@ const QStringList& Statements()
   return s;
 }
 
-template <QString (*Adapt)(const QString&, int*)> void NewStatement(benchmark::State& State)
+// Every table has the columns DATAEMISSAO (a date) and STATUS (text).
+class TBenchColumns : public qxsql::TColumnSource {
+public:
+  std::shared_ptr<const qxsql::TTableColumns> Columns(const QString&) const override
+  {
+    static const auto c = [] {
+      auto t = std::make_shared<qxsql::TTableColumns>();
+      t->Names = {"DATAEMISSAO", "STATUS"};
+      t->Text = {{"DATAEMISSAO", false}, {"STATUS", true}};
+      return t;
+    }();
+    return c;
+  }
+};
+
+template <QString (*Adapt)(const QString&, int*, const qxsql::TColumnSource*)> void WithColumns(benchmark::State& State)
+{
+  const TBenchColumns columns;
+  const QStringList& s = Statements();
+  qsizetype i = 0;
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(Adapt(s[i], nullptr, &columns));
+    i = (i + 1) % s.size();
+  }
+  State.SetItemsProcessed(State.iterations());
+}
+
+template <QString (*Adapt)(const QString&, int*, const qxsql::TColumnSource*)>
+void NewStatement(benchmark::State& State)
 {
   const QStringList& s = Statements();
   qsizetype i = 0;
   for (auto _ : State) {
-    benchmark::DoNotOptimize(Adapt(s[i], nullptr));
+    benchmark::DoNotOptimize(Adapt(s[i], nullptr, nullptr));
     i = (i + 1) % s.size();
   }
   State.SetItemsProcessed(State.iterations());
@@ -62,6 +91,8 @@ void CachedStatement(benchmark::State& State, const char* Driver)
 
 BENCHMARK_TEMPLATE(NewStatement, &TSqliteDialect::AdaptStatement)->Name("adapt/new/SQLite");
 BENCHMARK_TEMPLATE(NewStatement, &TPgDialect::AdaptStatement)->Name("adapt/new/PostgreSQL");
+BENCHMARK_TEMPLATE(WithColumns, &TSqliteDialect::AdaptStatement)->Name("adapt/columns/SQLite");
+BENCHMARK_TEMPLATE(WithColumns, &TPgDialect::AdaptStatement)->Name("adapt/columns/PostgreSQL");
 BENCHMARK_CAPTURE(CachedStatement, SQLite, "SQLITE")->Name("adapt/cached/SQLite");
 BENCHMARK_CAPTURE(CachedStatement, PostgreSQL, "POSTGRESQL")->Name("adapt/cached/PostgreSQL");
 

@@ -4,6 +4,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <algorithm>
+#include <unordered_set>
 
 namespace qxsql {
 
@@ -210,20 +211,438 @@ struct TAdapter {
     }
   }
 
-  // Date literals as SQL Server reads them ('mm/dd/yyyy [hh:mm[:ss[.fff]]]' and ISO) in the
-  // backend's stored form; the pattern of a LIKE stays text. @@IDENTITY.
+  // @@IDENTITY.
   void Literals(TSeq& seq)
   {
+    if (R.Identity.isEmpty())
+      return;
+    for (TNode& n : seq)
+      if (n.Kind == TTok::Word && IsWord(n, "@@IDENTITY"))
+        n = TNode{TTok::Raw, R.Identity, {}};
+  }
+
+  // ---- date literals ----
+  // SQL Server reads a literal 'mm/dd/yyyy [hh:mm[:ss[.fff]]]' or ISO as a date where it meets
+  // a date column; the backends compare and store it as text, so it becomes their stored date
+  // form. Where the literal plainly meets a text column (resolved through the tables of its
+  // query level) it stays as written; the pattern of a LIKE stays text too.
+
+  const TColumnSource* Source = nullptr;
+  std::unordered_set<const TNode*> KeepText{};
+
+  struct TRef {
+    QString Table, Alias;  // Table empty: a derived table or a function
+    mutable bool Asked = false;
+    mutable std::shared_ptr<const TTableColumns> Columns{};
+  };
+  struct TScope {
+    const TScope* Outer = nullptr;
+    std::vector<TRef> Refs{};
+  };
+
+  const TTableColumns* ColumnsOf(const TRef& r) const
+  {
+    if (r.Table.isEmpty())
+      return nullptr;
+    if (!r.Asked) {
+      r.Asked = true;
+      r.Columns = Source->Columns(r.Table);
+    }
+    return r.Columns.get();
+  }
+
+  static bool IsDateText(const TNode& n)
+  {
+    QDateTime dt;
+    return n.Kind == TTok::Literal && DateLiteralValue(n.Text, dt);
+  }
+
+  static bool AnyDateLiteral(const TSeq& seq)
+  {
+    for (const TNode& n : seq)
+      if (n.Kind == TTok::Group ? AnyDateLiteral(n.Items) : IsDateText(n))
+        return true;
+    return false;
+  }
+
+  // Temporary tables: "#T" as a quoted name, in upper case as SQL Server compares it.
+  static QString TempName(const QString& Word)
+  {
+    const qsizetype dot = Word.indexOf(u'.');
+    const QString name = dot < 0 ? Word : Word.left(dot);
+    return u'"' + name.toUpper() + u'"' + (dot < 0 ? QString() : Word.mid(dot));
+  }
+
+  // [Name] plain where it is a plain name, else quoted.
+  static QString BracketName(const QString& Bracketed)
+  {
+    const QString inner = Bracketed.mid(1, Bracketed.size() - 2);
+    bool plain = !inner.isEmpty() && IsWordStart(inner[0]);
+    for (QChar c : inner)
+      plain = plain && IsWordChar(c);
+    return plain ? inner : u'"' + inner + u'"';
+  }
+
+  // A table or column reference as the adapted statement names it; empty for none.
+  static QString RefName(const TNode& n)
+  {
+    if (n.Kind == TTok::Word) {
+      if (Keywords().contains(Upper(n)) || n.Text.startsWith(u'@'))
+        return QString();
+      return n.Text.startsWith(u'#') && n.Text.size() > 1 ? TempName(n.Text) : n.Text;
+    }
+    if (n.Kind != TTok::Name || n.Text.size() <= 2)
+      return QString();
+    return n.Text.startsWith(u'[') ? BracketName(n.Text) : n.Text;
+  }
+
+  // "(NOLOCK)", "(NOLOCK, ROWLOCK)".
+  static bool HintGroup(const TNode& g)
+  {
+    const auto in = SigIndexes(g.Items);
+    if (in.size() % 2 == 0)
+      return false;
+    for (size_t k = 0; k < in.size(); ++k) {
+      const TNode& t = g.Items[in[k]];
+      if (k % 2 == 0 ? !(t.Kind == TTok::Word && TableHints().contains(Upper(t))) : t.Kind != TTok::Comma)
+        return false;
+    }
+    return true;
+  }
+
+  // The references of a FROM list [a, b) of sig: tables, and derived tables or functions
+  // (whose columns are not known).
+  static void FromList(const TSeq& seq, const std::vector<size_t>& sig, size_t a, size_t b, TScope& scope)
+  {
+    for (size_t k = a; k < b; ++k) {
+      if (!(k == a || seq[sig[k - 1]].Kind == TTok::Comma || IsWord(seq[sig[k - 1]], "JOIN")))
+        continue;
+      const TNode& n = seq[sig[k]];
+      TRef r;
+      size_t next = k + 1;
+      if (n.Kind == TTok::Group) {
+        // derived table
+      } else if (!RefName(n).isEmpty()) {
+        if (next < b && seq[sig[next]].Kind == TTok::Group && !HintGroup(seq[sig[next]]))
+          ++next;  // a function
+        else
+          r.Table = RefName(n);
+      } else {
+        continue;
+      }
+      if (next < b && seq[sig[next]].Kind == TTok::Group && HintGroup(seq[sig[next]]))
+        ++next;
+      if (next < b && IsWord(seq[sig[next]], "AS"))
+        ++next;
+      if (next < b && !IsWord(seq[sig[next]], "WITH"))
+        r.Alias = RefName(seq[sig[next]]);
+      scope.Refs.push_back(r);
+    }
+  }
+
+  static bool MatchesRef(const TRef& r, const QString& name)
+  {
+    if (r.Alias.compare(name, Qt::CaseInsensitive) == 0)
+      return true;
+    if (!r.Alias.isEmpty() || r.Table.isEmpty())
+      return false;
+    return r.Table.compare(name, Qt::CaseInsensitive) == 0 ||
+           r.Table.mid(r.Table.lastIndexOf(u'.') + 1).compare(name, Qt::CaseInsensitive) == 0;
+  }
+
+  // The tables of one query [a, b) of sig: its FROM lists and the target of UPDATE or DELETE.
+  static void BuildScope(const TSeq& seq, const std::vector<size_t>& sig, size_t a, size_t b, TScope& scope)
+  {
+    static const QSet<QString> fromEnd = {"WHERE",     "GROUP", "ORDER",  "HAVING", "UNION", "EXCEPT",
+                                          "INTERSECT", "LIMIT", "OFFSET", "FOR",    "OPTION"};
+    for (size_t k = a; k < b; ++k) {
+      if (!IsWord(seq[sig[k]], "FROM"))
+        continue;
+      size_t e = k + 1;
+      while (e < b && !(seq[sig[e]].Kind == TTok::Word && fromEnd.contains(Upper(seq[sig[e]]))))
+        ++e;
+      FromList(seq, sig, k + 1, e, scope);
+      k = e - 1;
+    }
+    if (a + 1 >= b || !(IsWord(seq[sig[a]], "UPDATE") || IsWord(seq[sig[a]], "DELETE")))
+      return;
+    const size_t t = IsWord(seq[sig[a + 1]], "FROM") ? a + 2 : a + 1;
+    const QString target = t < b ? RefName(seq[sig[t]]) : QString();
+    if (target.isEmpty())
+      return;
+    for (const TRef& r : scope.Refs)
+      if (MatchesRef(r, target))
+        return;
+    scope.Refs.push_back(TRef{target, QString()});
+  }
+
+  // Whether the node is a column of a text type of the tables in scope; false where the
+  // column cannot be resolved to one table.
+  bool TextColumn(const TNode& n, const TScope* s) const
+  {
+    QString name = RefName(n), qualifier;
+    if (name.isEmpty())
+      return false;
+    if (n.Kind == TTok::Word) {
+      const qsizetype dot = name.lastIndexOf(u'.');
+      if (dot >= 0) {
+        qualifier = name.left(dot);
+        name = name.mid(dot + 1);
+      }
+    } else if (name.startsWith(u'"')) {
+      name = name.mid(1, name.size() - 2);
+    }
+    name = name.toUpper();
+    for (; s; s = s->Outer) {
+      if (!qualifier.isEmpty()) {
+        const TRef* hit = nullptr;
+        int hits = 0;
+        for (const TRef& r : s->Refs)
+          if (MatchesRef(r, qualifier)) {
+            hit = &r;
+            ++hits;
+          }
+        if (hits > 1)
+          return false;
+        if (hit) {
+          const TTableColumns* c = ColumnsOf(*hit);
+          return c && c->Text.value(name, false);
+        }
+        continue;
+      }
+      int found = 0;
+      bool text = false, unknown = false;
+      for (const TRef& r : s->Refs) {
+        const TTableColumns* c = ColumnsOf(r);
+        if (!c) {
+          unknown = true;
+          continue;
+        }
+        const auto it = c->Text.constFind(name);
+        if (it != c->Text.constEnd()) {
+          ++found;
+          text = *it;
+        }
+      }
+      if (found > 0 || unknown)
+        return found == 1 && text;
+    }
+    return false;
+  }
+
+  static size_t None() { return size_t(-1); }
+
+  // The literal of an operand starting at sig[k] ('x' or N'x'), as an index of sig.
+  static size_t LiteralAt(const TSeq& seq, const std::vector<size_t>& sig, size_t k, size_t b)
+  {
+    if (k >= b)
+      return None();
+    if (seq[sig[k]].Kind == TTok::Literal)
+      return k;
+    if (k + 1 < b && (seq[sig[k]].Text == u"N" || seq[sig[k]].Text == u"n") && seq[sig[k]].Kind == TTok::Word &&
+        sig[k + 1] == sig[k] + 1 && seq[sig[k + 1]].Kind == TTok::Literal)
+      return k + 1;
+    return None();
+  }
+
+  // Nothing binds the operand starting at sig[k] to what stands before it.
+  static bool OperandStarts(const TSeq& seq, const std::vector<size_t>& sig, size_t k, size_t a)
+  {
+    if (k == a)
+      return true;
+    const TNode& p = seq[sig[k - 1]];
+    return p.Kind == TTok::Comma || (p.Kind == TTok::Word && Keywords().contains(Upper(p)));
+  }
+
+  // Nothing binds the operand ending at sig[k] to what follows it.
+  static bool OperandEnds(const TSeq& seq, const std::vector<size_t>& sig, size_t k, size_t b)
+  {
+    if (k + 1 >= b)
+      return true;
+    const TNode& n = seq[sig[k + 1]];
+    return n.Kind == TTok::Comma || n.Kind == TTok::Semicolon ||
+           (n.Kind == TTok::Word && Keywords().contains(Upper(n)));
+  }
+
+  static bool Comparison(const TNode& n)
+  {
+    static const QSet<QString> cmp = {"=", "<", ">", "<=", ">=", "<>", "!="};
+    return n.Kind == TTok::Op && cmp.contains(n.Text);
+  }
+
+  void Keep(const TSeq& seq, const std::vector<size_t>& sig, size_t k)
+  {
+    if (k != None())
+      KeepText.insert(&seq[sig[k]]);
+  }
+
+  // A lone literal of each item of a list group, by position; None() for other items.
+  static std::vector<const TNode*> ListLiterals(const TNode& g)
+  {
+    std::vector<const TNode*> out;
+    const auto in = SigIndexes(g.Items);
+    if (in.empty())
+      return out;
+    size_t k = 0;
+    while (true) {
+      size_t e = k;
+      while (e < in.size() && g.Items[in[e]].Kind != TTok::Comma)
+        ++e;
+      const size_t l = LiteralAt(g.Items, in, k, e);
+      out.push_back(l != None() && l + 1 == e ? &g.Items[in[l]] : nullptr);
+      if (e >= in.size())
+        break;
+      k = e + 1;
+    }
+    return out;
+  }
+
+  // The literals of [a, b) of sig that meet a text column.
+  void MarkText(const TSeq& seq, const std::vector<size_t>& sig, size_t a, size_t b, const TScope* s)
+  {
+    for (size_t k = a; k < b; ++k) {
+      const TNode& n = seq[sig[k]];
+      if (Comparison(n) && k > a && k + 1 < b) {
+        // column op literal
+        const size_t l = LiteralAt(seq, sig, k + 1, b);
+        if (l != None() && OperandStarts(seq, sig, k - 1, a) && OperandEnds(seq, sig, l, b) &&
+            TextColumn(seq[sig[k - 1]], s))
+          Keep(seq, sig, l);
+        // literal op column
+        if (seq[sig[k - 1]].Kind == TTok::Literal) {
+          const size_t start = k >= a + 2 && LiteralAt(seq, sig, k - 2, b) == k - 1 ? k - 2 : k - 1;
+          if (OperandStarts(seq, sig, start, a) && OperandEnds(seq, sig, k + 1, b) && TextColumn(seq[sig[k + 1]], s))
+            Keep(seq, sig, k - 1);
+        }
+        continue;
+      }
+      const bool between = IsWord(n, "BETWEEN"), in = IsWord(n, "IN");
+      if ((!between && !in) || k == a)
+        continue;
+      const size_t c = IsWord(seq[sig[k - 1]], "NOT") ? k - 2 : k - 1;
+      if (c + 1 == 0 || c < a || !OperandStarts(seq, sig, c, a) || !TextColumn(seq[sig[c]], s))
+        continue;
+      if (between) {
+        const size_t l1 = LiteralAt(seq, sig, k + 1, b);
+        if (l1 == None() || l1 + 1 >= b || !IsWord(seq[sig[l1 + 1]], "AND"))
+          continue;
+        Keep(seq, sig, l1);
+        const size_t l2 = LiteralAt(seq, sig, l1 + 2, b);
+        if (l2 != None() && OperandEnds(seq, sig, l2, b))
+          Keep(seq, sig, l2);
+      } else if (k + 1 < b && seq[sig[k + 1]].Kind == TTok::Group) {
+        for (const TNode* l : ListLiterals(seq[sig[k + 1]]))
+          if (l)
+            KeepText.insert(l);
+      }
+    }
+    if (a < b && IsWord(seq[sig[a]], "INSERT"))
+      MarkInsert(seq, sig, a, b);
+  }
+
+  // "INSERT [INTO] T [(columns)] VALUES (...), ... | SELECT ...": a literal given to a text column.
+  void MarkInsert(const TSeq& seq, const std::vector<size_t>& sig, size_t a, size_t b)
+  {
+    size_t k = a + 1;
+    if (k < b && IsWord(seq[sig[k]], "INTO"))
+      ++k;
+    if (k >= b)
+      return;
+    TRef target{RefName(seq[sig[k]]), QString()};
+    const TTableColumns* table = target.Table.isEmpty() ? nullptr : ColumnsOf(target);
+    if (!table)
+      return;
+    ++k;
+    QStringList names = table->Names;
+    if (k < b && seq[sig[k]].Kind == TTok::Group) {
+      names.clear();
+      for (const TSeq& item : SplitArgs(seq[sig[k]].Items)) {
+        const auto in = SigIndexes(item);
+        QString name = in.size() == 1 ? RefName(item[in[0]]) : QString();
+        if (name.startsWith(u'"'))
+          name = name.mid(1, name.size() - 2);
+        if (name.isEmpty() || name.contains(u'.'))
+          return;
+        names << name.toUpper();
+      }
+      ++k;
+    }
+    auto keepRow = [&](const std::vector<const TNode*>& row) {
+      if (row.size() != size_t(names.size()))
+        return;
+      for (size_t i = 0; i < row.size(); ++i)
+        if (row[i] && table->Text.value(names[qsizetype(i)], false))
+          KeepText.insert(row[i]);
+    };
+    if (k < b && IsWord(seq[sig[k]], "VALUES")) {
+      for (++k; k < b && seq[sig[k]].Kind == TTok::Group; k += 2) {
+        keepRow(ListLiterals(seq[sig[k]]));
+        if (k + 1 >= b || seq[sig[k + 1]].Kind != TTok::Comma)
+          break;
+      }
+    } else if (k < b && IsWord(seq[sig[k]], "SELECT")) {
+      // the select list: each item a lone literal, with or without an alias
+      ++k;
+      if (k < b && (IsWord(seq[sig[k]], "DISTINCT") || IsWord(seq[sig[k]], "ALL")))
+        ++k;
+      std::vector<const TNode*> row;
+      bool more = true;
+      while (more && k < b) {
+        size_t e = k;
+        while (e < b && seq[sig[e]].Kind != TTok::Comma && !IsWord(seq[sig[e]], "FROM"))
+          ++e;
+        const size_t l = LiteralAt(seq, sig, k, e);
+        const bool alias =
+            l != None() && l + 1 < e &&
+            (l + 2 == e ? !RefName(seq[sig[l + 1]]).isEmpty() : l + 3 == e && IsWord(seq[sig[l + 1]], "AS"));
+        row.push_back(l != None() && (l + 1 == e || alias) ? &seq[sig[l]] : nullptr);
+        more = e < b && seq[sig[e]].Kind == TTok::Comma;
+        k = e + 1;
+      }
+      keepRow(row);
+    }
+  }
+
+  // Date literals of a statement, top down: each query level resolves its columns through
+  // its own tables, then those of the levels around it.
+  void Dates(TSeq& seq, const TScope* outer, bool level)
+  {
+    const auto sig = SigIndexes(seq);
+    size_t a = 0;
+    while (true) {
+      size_t b = sig.size();
+      const TScope* s = outer;
+      TScope scope;
+      if (Source && level) {
+        b = a;
+        while (b < sig.size() && seq[sig[b]].Kind != TTok::Semicolon && !IsWord(seq[sig[b]], "UNION") &&
+               !IsWord(seq[sig[b]], "EXCEPT") && !IsWord(seq[sig[b]], "INTERSECT"))
+          ++b;
+        scope.Outer = outer;
+        BuildScope(seq, sig, a, b, scope);
+        s = &scope;
+      }
+      if (Source)
+        MarkText(seq, sig, a, b, s);
+      for (size_t k = a; k < b; ++k) {
+        TNode& g = seq[sig[k]];
+        if (g.Kind != TTok::Group)
+          continue;
+        const size_t f = NextSig(g.Items, 0);
+        Dates(g.Items, s, f < g.Items.size() && (IsWord(g.Items[f], "SELECT") || IsWord(g.Items[f], "WITH")));
+      }
+      if (b >= sig.size())
+        break;
+      a = b + 1;
+    }
     const TNode* prev = nullptr;
     for (TNode& n : seq) {
       if (n.Kind == TTok::Space || n.Kind == TTok::Comment)
         continue;
-      if (n.Kind == TTok::Literal && R.DateLiteral && !(prev && IsWord(*prev, "LIKE"))) {
+      if (n.Kind == TTok::Literal && !(prev && IsWord(*prev, "LIKE")) && !KeepText.count(&n)) {
         QDateTime dt;
         if (DateLiteralValue(n.Text, dt))
           n.Text = R.DateLiteral(dt);
-      } else if (n.Kind == TTok::Word && !R.Identity.isEmpty() && IsWord(n, "@@IDENTITY")) {
-        n = TNode{TTok::Raw, R.Identity, {}};
       }
       prev = &n;
     }
@@ -563,13 +982,7 @@ struct TAdapter {
     for (size_t i = 0; i < seq.size(); ++i) {
       if (seq[i].Kind != TTok::Group)
         continue;
-      const auto inner = SigIndexes(seq[i].Items);
-      bool hints = !inner.empty();
-      for (size_t k = 0; k < inner.size() && hints; ++k) {
-        const TNode& t = seq[i].Items[inner[k]];
-        hints = k % 2 == 0 ? (t.Kind == TTok::Word && TableHints().contains(Upper(t))) : t.Kind == TTok::Comma;
-      }
-      if (!hints || inner.size() % 2 == 0)
+      if (!HintGroup(seq[i]))
         continue;
       // the previous significant node: a table name, an alias or WITH
       size_t p = i;
@@ -603,19 +1016,11 @@ struct TAdapter {
         continue;
       }
       if (n.Kind == TTok::Word && n.Text.startsWith(u'#') && n.Text.size() > 1) {
-        // temporary tables: "#T" as a quoted name, in upper case as SQL Server compares it
-        const qsizetype dot = n.Text.indexOf(u'.');
-        const QString name = dot < 0 ? n.Text : n.Text.left(dot);
-        n = TNode{TTok::Name, u'"' + name.toUpper() + u'"' + (dot < 0 ? QString() : n.Text.mid(dot)), {}};
+        n = TNode{TTok::Name, TempName(n.Text), {}};
         continue;
       }
-      if (n.Kind == TTok::Name && n.Text.startsWith(u'[') && n.Text.size() > 2) {
-        const QString inner = n.Text.mid(1, n.Text.size() - 2);
-        bool plain = !inner.isEmpty() && IsWordStart(inner[0]);
-        for (QChar c : inner)
-          plain = plain && IsWordChar(c);
-        n.Text = plain ? inner : u'"' + inner + u'"';
-      }
+      if (n.Kind == TTok::Name && n.Text.startsWith(u'[') && n.Text.size() > 2)
+        n.Text = BracketName(n.Text);
     }
   }
 
@@ -936,11 +1341,15 @@ std::vector<TSeq> SplitArgs(const TSeq& Items)
   return args;
 }
 
-QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount)
+QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount, const TColumnSource* Columns)
 {
   TSeq seq = Parse(Sql);
   TAdapter a{Rules};
   a.Number(seq);
+  if (Rules.DateLiteral) {
+    a.Source = Columns && TAdapter::AnyDateLiteral(seq) ? Columns : nullptr;
+    a.Dates(seq, nullptr, true);
+  }
   a.Process(seq, true);
   if (MarkerCount)
     *MarkerCount = a.Markers;

@@ -1,8 +1,10 @@
 #pragma once
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // A small SQL scanner: the statement as a tree of tokens, parenthesised groups nested,
@@ -52,12 +54,30 @@ struct TDialectRules {
   QString LikeFold;
 };
 
+// The columns of a table as the adapter needs them: upper-case names in table order, and
+// whether each holds text.
+struct TTableColumns {
+  QStringList Names;
+  QHash<QString, bool> Text;  // by upper-case name
+};
+
+// Where the adapter learns the columns of a table named in a statement (as written there).
+class TColumnSource {
+public:
+  virtual ~TColumnSource() = default;
+  // nullptr for a table the database does not know.
+  virtual std::shared_ptr<const TTableColumns> Columns(const QString& Table) const = 0;
+};
+
 // Raises the error for a SQL Server form that this database cannot be given safely.
 [[noreturn]] void RefuseForm(const QString& Form);
 
 // Turns the SQL Server idioms of a statement into the backend's; MarkerCount receives
-// the number of "?" markers.
-QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount = nullptr);
+// the number of "?" markers. A literal that reads as a date becomes the backend's date
+// form, as SQL Server converts it, except where Columns shows that it meets a text column
+// (a comparison, BETWEEN, IN, SET or an INSERT's value): there it stays as written.
+QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount = nullptr,
+                       const TColumnSource* Columns = nullptr);
 
 // Replaces type names that follow a column name (or AS in a cast) in DDL.
 QString MapDdlTypes(const QString& Ddl, const std::function<QString(const QString& UpperType)>& Map);

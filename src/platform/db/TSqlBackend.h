@@ -1,12 +1,14 @@
 #pragma once
+#include "SqlAdapter.h"
 #include "TDatabase.h"
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 
 // One open connection to a database engine, as the data layer needs it; one implementation
 // per backend (sqlite/, postgresql/). Statements given to OpenCursor and Execute are already
 // in the backend's dialect (see AdaptStatement); CallerSql is the caller's text, which errors
 // quote. Failures raise EDBEngineError.
-class TSqlBackend {
+class TSqlBackend : private qxsql::TColumnSource {
 public:
   // Cached statements per connection: prepared, and adapted texts.
   static constexpr int kMaxPrepared = 64;
@@ -23,8 +25,12 @@ public:
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
 
-  // The system's statement (SQL Server idioms, "?" markers) in this backend's dialect.
-  virtual QString AdaptStatement(const QString& Sql) const = 0;
+  // The system's statement (SQL Server idioms, "?" markers) in this backend's dialect. Adapted
+  // texts are kept per connection; where a date literal meets a column, the column's type is
+  // asked of the database once per table and kept until a statement changes the schema.
+  QString AdaptStatement(const QString& Sql) const;
+  // Times the database was asked for the columns of a table.
+  int ColumnQuestions() const { return FColumnQuestions; }
   // One statement of the portable schema dialect in this backend's DDL.
   virtual QString AdaptSchemaStatement(const QString& Ddl) const = 0;
   // The tag of schema blocks for this backend only ("sqlite", "postgresql").
@@ -49,4 +55,32 @@ public:
 protected:
   // A connection name for QSqlDatabase that no other connection of the process uses.
   static QString NewConnectionName();
+
+  // The dialect's form of a statement, with the columns of its tables from Columns.
+  virtual QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const = 0;
+  // The one question about a table's columns (the name as the adapted statement writes it);
+  // false when it could not be asked. Found is false for a table the database does not know.
+  virtual bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) = 0;
+  // A statement has changed the schema (or may have): every connection of the process
+  // forgets the column types and the adapted texts it keeps, again when this transaction ends.
+  void SchemaChanged();
+  // The transaction has ended (committed or rolled back).
+  void TransactionEnded();
+  // Whether a statement text (one or several statements) creates, alters or drops something.
+  static bool ChangesSchema(const QByteArray& Text);
+  // The connection opens or closes: nothing kept of another connection.
+  void ForgetAdapted();
+  // A name of the adapted statement split into schema (empty when none) and name; unquoted
+  // parts as written, quoted ones without their quotes (Quoted tells).
+  static void SplitTableName(const QString& Table, QString& Schema, QString& Name, bool& Quoted);
+
+private:
+  std::shared_ptr<const qxsql::TTableColumns> Columns(const QString& Table) const override;
+
+  mutable QHash<QString, QString> FAdapted;  // statement → its adapted text
+  mutable QHash<QString, std::shared_ptr<const qxsql::TTableColumns>> FTableColumns;  // by table as written
+  mutable quint64 FSchemaSeen = 0;
+  mutable bool FColumnsFailed = false;
+  mutable int FColumnQuestions = 0;
+  bool FSchemaInTransaction = false;
 };

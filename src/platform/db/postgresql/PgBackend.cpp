@@ -492,6 +492,7 @@ void TPgBackend::Open(const QMap<QString, QString>& Params)
                          {TDBError{DbiErr::GeneralSQL, 0, QStringLiteral("28000"), failure}});
   }
   FConnection = name;
+  ForgetAdapted();
   FReaderKeys.clear();
   FReaderValues.clear();
   auto key = [this](const char* Key, const QString& Value) {
@@ -529,6 +530,8 @@ void TPgBackend::Close()
   FConn = nullptr;
   FInTransaction = false;
   FPrepared.clear();
+  TransactionEnded();
+  ForgetAdapted();
   {
     QSqlDatabase db = QSqlDatabase::database(FConnection, false);
     db.close();
@@ -537,17 +540,41 @@ void TPgBackend::Close()
   FConnection.clear();
 }
 
-QString TPgBackend::AdaptStatement(const QString& Sql) const
+QString TPgBackend::Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const
 {
-  // the adaptation depends on the text alone; repeated statements skip it
-  const auto it = FAdapted.constFind(Sql);
-  if (it != FAdapted.constEnd())
-    return *it;
-  if (FAdapted.size() >= TSqlBackend::kMaxAdapted)
-    FAdapted.clear();
-  const QString adapted = TPgDialect::AdaptStatement(Sql);
-  FAdapted.insert(Sql, adapted);
-  return adapted;
+  return TPgDialect::AdaptStatement(Sql, nullptr, Columns);
+}
+
+bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found)
+{
+  QString schema, name;
+  bool quoted = false;
+  SplitTableName(Table, schema, name, quoted);
+  if (!quoted)
+    name = name.toLower();  // as the server folds a name without quotes
+  // on the main connection, which sees this session's temporary tables and uncommitted ones
+  DrainCursors();
+  static const char* sql =
+      "SELECT a.attname, t.typcategory FROM pg_catalog.pg_class c "
+      "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+      "WHERE c.relname = $1 AND c.relkind IN ('r', 'v', 'm', 'p', 'f') AND a.attnum > 0 AND NOT a.attisdropped "
+      "AND CASE WHEN $2 = '' THEN pg_catalog.pg_table_is_visible(c.oid) ELSE c.relnamespace IN "
+      "(SELECT n.oid FROM pg_catalog.pg_namespace n WHERE lower(n.nspname) = lower($2)) END "
+      "ORDER BY a.attnum";
+  const QByteArray n = name.toUtf8(), sc = schema.toUtf8();
+  const char* values[2] = {n.constData(), sc.constData()};
+  const Oid types[2] = {25, 25};  // text
+  PGresult* r = PQexecParams(FConn, sql, 2, types, values, nullptr, nullptr, 0);
+  const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+  if (ok)
+    for (int i = 0; i < PQntuples(r); ++i) {
+      const QString column = QString::fromUtf8(PQgetvalue(r, i, 0)).toUpper();
+      Out.Names << column;
+      Out.Text.insert(column, PQgetvalue(r, i, 1)[0] == 'S');  // the string category
+    }
+  PQclear(r);
+  Found = !Out.Names.isEmpty();
+  return ok;
 }
 
 QString TPgBackend::AdaptSchemaStatement(const QString& Ddl) const { return TPgDialect::AdaptSchemaStatement(Ddl); }
@@ -662,7 +689,10 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
       }
     }
   DrainCursors();
-  return Start(FConn, false, text, info.Markers, Values, CallerSql);
+  auto cursor = Start(FConn, false, text, info.Markers, Values, CallerSql);
+  if (info.EndsPrepared)
+    SchemaChanged();
+  return cursor;
 }
 
 std::unique_ptr<TSqlCursor> TPgBackend::Start(PGconn* Conn, bool Reader, const QByteArray& Text, int Markers,
@@ -776,8 +806,10 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
                        params.Lengths.data(), params.Formats.data(), 0);
     }
   }
-  if (info.EndsPrepared)
+  if (info.EndsPrepared) {
     ForgetPrepared();
+    SchemaChanged();
+  }
   const ExecStatusType status = PQresultStatus(r);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
     EDBEngineError e = TPgErrors::Error(FConn, r, CallerSql);
@@ -800,6 +832,7 @@ void TPgBackend::Commit()
   DrainCursors();
   FInTransaction = false;
   PGresult* r = PQexec(FConn, "COMMIT");
+  TransactionEnded();
   const ExecStatusType status = PQresultStatus(r);
   const QByteArray tag = PQcmdStatus(r);
   if (status != PGRES_COMMAND_OK) {
@@ -818,5 +851,6 @@ void TPgBackend::Commit()
 void TPgBackend::Rollback()
 {
   FInTransaction = false;
+  TransactionEnded();
   Command("ROLLBACK");
 }

@@ -27,7 +27,6 @@ public:
   void Close() override;
   bool IsOpen() const override { return FConn != nullptr; }
 
-  QString AdaptStatement(const QString& Sql) const override;
   QString AdaptSchemaStatement(const QString& Ddl) const override;
   QString SchemaTag() const override { return QStringLiteral("postgresql"); }
   QString LockClause() const override { return QStringLiteral(" FOR UPDATE"); }
@@ -52,6 +51,10 @@ public:
 
   // Statements of this connection kept prepared on the server.
   int PreparedStatements() const { return int(FPrepared.size()); }
+
+protected:
+  QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
+  bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) override;
 
 private:
   friend class TPgCursor;
@@ -89,7 +92,6 @@ private:
   QList<PGconn*> FIdleReaders;
   bool FInTransaction = false;
   QList<TPgCursor*> FCursors;
-  mutable QHash<QString, QString> FAdapted;  // statement → its adapted text
   QHash<QByteArray, TPrepared> FPrepared;
   QHash<QByteArray, TStatementInfo> FInfo;
   quint64 FUses = 0;

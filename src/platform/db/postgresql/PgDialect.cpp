@@ -27,13 +27,13 @@ const qxsql::TDialectRules& PgRules()
 
 }  // namespace
 
-QString TPgDialect::AdaptStatement(const QString& Sql, int* MarkerCount)
+QString TPgDialect::AdaptStatement(const QString& Sql, int* MarkerCount, const qxsql::TColumnSource* Columns)
 {
   // DDL of the system (user-defined tables and fields) names SQL Server's types
   const QString head = Sql.trimmed().left(7).toUpper();
   if (head.startsWith(QLatin1String("CREATE ")) || head.startsWith(QLatin1String("ALTER ")))
-    return qxsql::AdaptStatement(qxsql::MapDdlTypes(Sql, &TPgDialect::TypeName), PgRules(), MarkerCount);
-  return qxsql::AdaptStatement(Sql, PgRules(), MarkerCount);
+    return qxsql::AdaptStatement(qxsql::MapDdlTypes(Sql, &TPgDialect::TypeName), PgRules(), MarkerCount, Columns);
+  return qxsql::AdaptStatement(Sql, PgRules(), MarkerCount, Columns);
 }
 
 QString TPgDialect::TypeName(const QString& UpperType)

@@ -1,12 +1,18 @@
 #pragma once
 #include <QtCore/QString>
 
+namespace qxsql {
+class TColumnSource;
+}
+
 // PostgreSQL's form of the system's statements and of the portable schema dialect.
 class TPgDialect {
 public:
   // SQL Server idioms adapted (and type names in CREATE/ALTER); "?" markers numbered "$1", "$2" ...
-  // MarkerCount receives their number.
-  static QString AdaptStatement(const QString& Sql, int* MarkerCount = nullptr);
+  // MarkerCount receives their number. Columns, when given, tells which date-looking literals
+  // meet a text column.
+  static QString AdaptStatement(const QString& Sql, int* MarkerCount = nullptr,
+                                const qxsql::TColumnSource* Columns = nullptr);
   // BLOB → BYTEA (and SQL Server type names to PostgreSQL's), then the statement adaptation.
   static QString AdaptSchemaStatement(const QString& Ddl);
   // CAST(Expr AS Type) / CONVERT(Type, Expr) with SQL Server's type names mapped.

@@ -220,6 +220,7 @@ void TSqliteBackend::Open(const QMap<QString, QString>& Params)
         QStringLiteral("Não foi possível abrir o banco de dados SQLite \"%1\".\n%2").arg(path, failure));
   }
   FConnection = name;
+  ForgetAdapted();
   sqlite3_extended_result_codes(FDb, 1);
   try {
     // LIKE is the registered like(), which ignores case and accents
@@ -243,6 +244,8 @@ void TSqliteBackend::Close()
   if (!sqlite3_get_autocommit(FDb))
     sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
   FDb = nullptr;
+  TransactionEnded();
+  ForgetAdapted();
   {
     QSqlDatabase db = QSqlDatabase::database(FConnection, false);
     db.close();
@@ -251,17 +254,39 @@ void TSqliteBackend::Close()
   FConnection.clear();
 }
 
-QString TSqliteBackend::AdaptStatement(const QString& Sql) const
+QString TSqliteBackend::Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const
 {
-  // the adaptation depends on the text alone; repeated statements skip it
-  const auto it = FAdapted.constFind(Sql);
-  if (it != FAdapted.constEnd())
-    return *it;
-  if (FAdapted.size() >= TSqlBackend::kMaxAdapted)
-    FAdapted.clear();
-  const QString adapted = TSqliteDialect::AdaptStatement(Sql);
-  FAdapted.insert(Sql, adapted);
-  return adapted;
+  return TSqliteDialect::AdaptStatement(Sql, nullptr, Columns);
+}
+
+bool TSqliteBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found)
+{
+  QString schema, name;
+  bool quoted = false;
+  SplitTableName(Table, schema, name, quoted);
+  const char* sql = schema.isEmpty() ? "SELECT name, type FROM pragma_table_info(?1)"
+                                     : "SELECT name, type FROM pragma_table_info(?1, ?2)";
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(FDb, sql, -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return false;
+  }
+  const QByteArray n = name.toUtf8(), s = schema.toUtf8();
+  sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+  if (!schema.isEmpty())
+    sqlite3_bind_text(st, 2, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const QString column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toUpper();
+    // SQLite's rule for a column of text affinity
+    const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper();
+    Out.Names << column;
+    Out.Text.insert(column, type.contains(u"CHAR") || type.contains(u"CLOB") || type.contains(u"TEXT"));
+  }
+  sqlite3_finalize(st);
+  Found = rc == SQLITE_DONE && !Out.Names.isEmpty();
+  // a schema that is not attached is an answer too; a lock is not
+  return rc == SQLITE_DONE || rc == SQLITE_ERROR;
 }
 
 QString TSqliteBackend::AdaptSchemaStatement(const QString& Ddl) const
@@ -302,10 +327,13 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
     sqlite3_finalize(st);
     throw;
   }
+  const bool schema = !sqlite3_stmt_readonly(st) && ChangesSchema(utf8);
   if (!sqlite3_stmt_readonly(st))
     DrainCursors();
   auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql);
   cursor->Start();
+  if (schema)
+    SchemaChanged();
   return cursor;
 }
 
@@ -371,6 +399,16 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
   const char* p = utf8.constData();
   const char* end = p + utf8.size();
   const bool cacheable = kept == FPrepared.end() && Cacheable(utf8);
+  // the column types that adapted statements were made with may change
+  struct TSchemaNote {
+    TSqliteBackend* Self;
+    bool Changes;
+    ~TSchemaNote()
+    {
+      if (Changes)
+        Self->SchemaChanged();
+    }
+  } note{this, ChangesSchema(utf8)};
   int affected = 0;
   while (p < end) {
     sqlite3_stmt* st = nullptr;
@@ -405,12 +443,17 @@ void TSqliteBackend::StartTransaction()
   Run("BEGIN IMMEDIATE", QStringLiteral("BEGIN TRANSACTION"));
 }
 
-void TSqliteBackend::Commit() { Run("COMMIT", QStringLiteral("COMMIT")); }
+void TSqliteBackend::Commit()
+{
+  Run("COMMIT", QStringLiteral("COMMIT"));
+  TransactionEnded();
+}
 
 void TSqliteBackend::Rollback()
 {
   // a rollback would abort the statements still reading
   DrainCursors();
+  TransactionEnded();
   Run("ROLLBACK", QStringLiteral("ROLLBACK"));
 }
 

@@ -21,7 +21,6 @@ public:
   void Close() override;
   bool IsOpen() const override { return FDb != nullptr; }
 
-  QString AdaptStatement(const QString& Sql) const override;
   QString AdaptSchemaStatement(const QString& Ddl) const override;
   QString SchemaTag() const override { return QStringLiteral("sqlite"); }
   QString LockClause() const override { return QString(); }
@@ -40,6 +39,10 @@ public:
   // Statements of Execute kept prepared for their next run.
   int PreparedStatements() const { return int(FPrepared.size()); }
 
+protected:
+  QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
+  bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) override;
+
 private:
   friend class TSqliteCursor;
   struct TPrepared {
@@ -57,7 +60,6 @@ private:
   QString FConnection;
   sqlite3* FDb = nullptr;
   QList<TSqliteCursor*> FCursors;
-  mutable QHash<QString, QString> FAdapted;  // statement → its adapted text
   QHash<QString, TPrepared> FPrepared;  // by statement text
   quint64 FUses = 0;
 };

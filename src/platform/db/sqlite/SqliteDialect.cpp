@@ -26,9 +26,9 @@ const qxsql::TDialectRules& SqliteRules()
 
 }  // namespace
 
-QString TSqliteDialect::AdaptStatement(const QString& Sql, int* MarkerCount)
+QString TSqliteDialect::AdaptStatement(const QString& Sql, int* MarkerCount, const qxsql::TColumnSource* Columns)
 {
-  return qxsql::AdaptStatement(Sql, SqliteRules(), MarkerCount);
+  return qxsql::AdaptStatement(Sql, SqliteRules(), MarkerCount, Columns);
 }
 
 QString TSqliteDialect::AdaptSchemaStatement(const QString& Ddl)

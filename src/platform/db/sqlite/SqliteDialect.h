@@ -1,11 +1,17 @@
 #pragma once
 #include <QtCore/QString>
 
+namespace qxsql {
+class TColumnSource;
+}
+
 // SQLite's form of the system's statements and of the portable schema dialect.
 class TSqliteDialect {
 public:
   // SQL Server idioms adapted; "?" markers numbered "?1", "?2" ... MarkerCount receives their number.
-  static QString AdaptStatement(const QString& Sql, int* MarkerCount = nullptr);
+  // Columns, when given, tells which date-looking literals meet a text column.
+  static QString AdaptStatement(const QString& Sql, int* MarkerCount = nullptr,
+                                const qxsql::TColumnSource* Columns = nullptr);
   static QString AdaptSchemaStatement(const QString& Ddl);
   // CAST(Expr AS Type) / CONVERT(Type, Expr) with SQL Server's meaning of Type.
   static QString CastExpression(const QString& Expr, const QString& Type);
