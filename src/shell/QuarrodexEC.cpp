@@ -10,6 +10,7 @@
 #include "QXSLoginControl.h"
 #include "QXSPermission.h"
 #include "QXSVersion.h"
+#include "PVvCube.h"
 #include "SchemaFiles.h"
 #include "SelColigada.h"
 #include "UserAutz.h"
@@ -159,6 +160,7 @@ int QuarrodexEC(int argc, char** argv)
   try {
     RegistraFrameworkForms();
     RegistraShell();
+    RegistraCubos();
     RegistraFormulaEngine();
     globals = CreateGlobalObjects(&app);
     Mainform->Show();

@@ -38,8 +38,11 @@ bool TDCubeItem::SetVisible(bool Value)
     }
   }
   FVisible = Value;
-  if (FField && FField->FCube)
+  if (FField && FField->FCube) {
     FField->FCube->Invalidate();
+    if (!FField->FCube->FLoading)
+      emit FField->FCube->Filtered();
+  }
   return true;
 }
 
@@ -76,6 +79,8 @@ void TDCubeField::SetOrientation(int Value)
     FCube->Renumber(antiga);
     FCube->Renumber(Value);
     FCube->Invalidate();
+    if (!FCube->FLoading)
+      emit FCube->Pivoted();
   }
 }
 
@@ -92,6 +97,8 @@ void TDCubeField::SetPosition(int Value)
   for (int i = 0; i < area.size(); ++i)
     area[i]->FPosition = i;
   FCube->Invalidate();
+  if (!FCube->FLoading)
+    emit FCube->Pivoted();
 }
 
 TDCubeItem* TDCubeField::Item(int Index) const
