@@ -59,7 +59,7 @@ std::function<QDateTime()> TfdCube::ServerNow = [] { return ServerDateTimeADO();
 
 void CubeTypeColors(int IdTipoCubo, QColor& Fields, QColor& Totals)
 {
-  static const int cores[7][2] = {{32768, 14680031},  {8421504, 15263976}, {128, 14671871},    {8388608, 16768991},
+  static const int cores[7][2] = {{32768, 14680031},   {8421504, 15263976}, {128, 14671871},  {8388608, 16768991},
                                   {8388736, 16769023}, {8421376, 16777183}, {33023, 12902911}};
   const int i = std::clamp(IdTipoCubo, 1, 7) - 1;
   Fields = CorWindows(cores[i][0]);
@@ -71,8 +71,9 @@ bool ConfirmRefreshByAge(double Elapsed)
   const int dias = int(Elapsed);
   QString texto;
   if (dias > 0) {
-    texto = QStringLiteral("Faz mais de %1 dia(s) que este cubo foi atualizado pela última vez.\rDeseja atualizá-lo "
-                           "agora?")
+    texto = QStringLiteral(
+                "Faz mais de %1 dia(s) que este cubo foi atualizado pela última vez.\rDeseja atualizá-lo "
+                "agora?")
                 .arg(dias);
   } else {
     const int segundos = int(std::llround(Elapsed * 86400.0));
@@ -81,8 +82,9 @@ bool ConfirmRefreshByAge(double Elapsed)
       texto = QStringLiteral("Faz %1 hora(s) que este cubo foi atualizado pela última vez.\rDeseja atualizá-lo agora?")
                   .arg(horas);
     else
-      texto = QStringLiteral("Faz %1 minuto(s) e %2 segundo(s) que este cubo foi atualizado pela última vez.\rDeseja "
-                             "atualizá-lo agora?")
+      texto = QStringLiteral(
+                  "Faz %1 minuto(s) e %2 segundo(s) que este cubo foi atualizado pela última vez.\rDeseja "
+                  "atualizá-lo agora?")
                   .arg(segundos / 60)
                   .arg(segundos % 60);
   }
@@ -167,8 +169,8 @@ void TfdCube::LoadCube(int Id)
     if (dm.CuboPorId->IsEmpty())
       throw Exception(QStringLiteral("Cubo %1 não encontrado.").arg(Id));
     Config = std::make_unique<TCubeConfig>(dm.CuboPorId);
-    TempFile = CubeTempFileName(QStringLiteral("Dialog"), PlenorbContext ? PlenorbContext->GetCodUsuario() : QString(),
-                                Id);
+    TempFile =
+        CubeTempFileName(QStringLiteral("Dialog"), PlenorbContext ? PlenorbContext->GetCodUsuario() : QString(), Id);
     QFile f(TempFile);
     const QByteArray b = dm.CuboPorId->FieldByName(QStringLiteral("CUBO"))->AsVariant().toByteArray();
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(b) != b.size())
@@ -186,10 +188,10 @@ void TfdCube::ShowCubeInfo()
 {
   SetCaption(QStringLiteral("[%1]  %2").arg(QStringLiteral("450001"), QStringLiteral("Cubo - %1").arg(Config->Nome)));
   StatusPanels[0]->setText(QStringLiteral("Cubo: ") + Config->Nome);
-  StatusPanels[2]->setText(
-      QStringLiteral("Última Atualização: %1")
-          .arg(Config->DataAtualizacao.isValid() ? Config->DataAtualizacao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
-                                                 : QString()));
+  StatusPanels[2]->setText(QStringLiteral("Última Atualização: %1")
+                               .arg(Config->DataAtualizacao.isValid()
+                                        ? Config->DataAtualizacao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                                        : QString()));
   StatusPanels[3]->setText(QStringLiteral("Tempo de Atualização: %1").arg(SecondsToHMS(Config->TempoAtualizacao)));
   SetCubeFonts(CubeData(), false);
   QColor campos, totais;
@@ -234,8 +236,7 @@ void TfdCube::RefreshCube()
     ShowStatusMessage(QString());
   });
   int segundos = 0;
-  Srv->LoadData(CubeData(), Config->StoredProc, segundos,
-                ParamValues + VariableValues, procParams);
+  Srv->LoadData(CubeData(), Config->StoredProc, segundos, ParamValues + VariableValues, procParams);
   Config->TempoAtualizacao = segundos;
   Config->DataAtualizacao = ServerNow();
   if (Config->OpcaoSalvar == QLatin1String("D"))

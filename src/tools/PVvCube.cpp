@@ -467,7 +467,8 @@ void ShowCubeList(int CubeType, int Tag, const QString& Prefix, const QString& C
 
 void RegistraCubos()
 {
-  RegisterMenuTarget(QStringLiteral("TfvCube"), [] { ShowCubeList(-1, 100068, QStringLiteral("*"), QStringLiteral("Cubos")); });
+  RegisterMenuTarget(QStringLiteral("TfvCube"),
+                     [] { ShowCubeList(-1, 100068, QStringLiteral("*"), QStringLiteral("Cubos")); });
 }
 
 // ---------------------------------------------------------------------------

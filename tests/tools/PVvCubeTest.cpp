@@ -64,6 +64,9 @@ protected:
   {
     qxui::App();
     CubeDbTest::SetUp();
+    // temporary cube files of their own: the two backends run side by side
+    FRaiz = qgetenv("QX_ROOT");
+    qputenv("QX_ROOT", FDirRaiz.path().toUtf8());
     FAdo = DefaultADOConnection();
     SetDefaultADOConnection(Ado.get());
     FBanco = QXSApplication()->Database();
@@ -83,6 +86,10 @@ protected:
     UserRightProc = FDireitos;
     QXSApplication()->SetDatabase(FBanco);
     SetDefaultADOConnection(FAdo);
+    if (FRaiz.isNull())
+      qunsetenv("QX_ROOT");
+    else
+      qputenv("QX_ROOT", FRaiz);
     CubeDbTest::TearDown();
   }
   // The session as a user of company 1, system "T".
@@ -134,6 +141,8 @@ protected:
   QList<int> Negados;
 
 private:
+  QTemporaryDir FDirRaiz;
+  QByteArray FRaiz;
   TQXSADOConnection* FAdo = nullptr;
   TQXSDatabase* FBanco = nullptr;
   decltype(UserRightProc) FDireitos;
