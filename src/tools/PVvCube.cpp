@@ -4,6 +4,7 @@
 #include "PVdCubeData.h"
 #include "PVdmCube.h"
 #include "PVuCubeUtils.h"
+#include "PVwGeradorCubos.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSContext.h"
@@ -132,7 +133,7 @@ std::function<QStringList(QWidget*, const QString&)> TfvCube::OpenFilesDialog = 
   return QFileDialog::getOpenFileNames(Parent, QString(), QString(), f.join(QLatin1String(";;")));
 };
 
-std::function<void(QWidget*)> TfvCube::RunCreationWizard;
+std::function<void(QWidget*)> TfvCube::RunCreationWizard = [](QWidget* Parent) { ExecuteGeradorCubos(Parent); };
 std::function<bool(QWidget*, int)> TfvCube::RunEditorWizard;
 
 TfvCube::TfvCube(QWidget* Owner) : TfQXSView(Owner)
