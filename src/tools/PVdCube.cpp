@@ -209,7 +209,7 @@ void TfdCube::UpdateCommands()
   const int codigo = CubeTypeSecurityCode(Config->IdTipoCubo);
   for (QToolButton* b : Toolbar->findChildren<QToolButton*>()) {
     const int tag = b->property("Tag").toInt();
-    if (tag > 0 && !b->property("Pendente").toBool())
+    if (tag > 0)
       b->setEnabled(linhas && HasCubeTypeRight(codigo, tag));
   }
   btnRefreshCube->setEnabled(HasCubeTypeRight(codigo, 3));
@@ -280,6 +280,20 @@ void TfdCube::StoreCube()
   Srv->SaveCube(IdCubo(), arquivo, comDados ? Config->DataAtualizacao : QDateTime(), Config->TempoAtualizacao,
                 ParamValues + variaveis.trimmed());
   RefreshCubeLists(Config->IdTipoCubo);
+}
+
+void TfdCube::btnConfigPrintClick()
+{
+  TfdCubeAlone::btnConfigPrintClick();
+  Modified = true;
+}
+
+bool TfdCube::btnSortClick()
+{
+  const bool r = TfdCubeAlone::btnSortClick();
+  if (r)
+    Modified = true;
+  return r;
 }
 
 void TfdCube::FirstActivation()

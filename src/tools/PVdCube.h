@@ -45,6 +45,8 @@ public:
   // The first activation: the user's view.
   void FirstActivation();
   bool CloseQuery() override;
+  void btnConfigPrintClick() override;
+  bool btnSortClick() override;
 
 protected:
   void showEvent(QShowEvent* Event) override;
