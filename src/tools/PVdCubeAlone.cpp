@@ -347,8 +347,9 @@ void TfdCubeAlone::btnExportClick(QToolButton* Sender)
 
 void TfdCubeAlone::ExportToExcel(const QList<QVariantList>& Matrix)
 {
-  QString f = FileDialog(this, QString(),
-                         Filtro(QStringLiteral("Planilha do MS Excel (*.xlsx)|*.xlsx|Todos os arquivos (*.*)|*.*")), true);
+  QString f =
+      FileDialog(this, QString(),
+                 Filtro(QStringLiteral("Planilha do MS Excel (*.xlsx)|*.xlsx|Todos os arquivos (*.*)|*.*")), true);
   if (f.isEmpty())
     return;
   const QFileInfo fi(f);
@@ -361,8 +362,9 @@ void TfdCubeAlone::ExportToExcel(const QList<QVariantList>& Matrix)
   try {
     x.Open(false);
   } catch (const Exception&) {
-    throw Exception(QStringLiteral("Não foi possível se conectar ao Microsoft Excel.\rPor favor verifique se o "
-                                   "aplicativo está instalado e funcionando normalmente."));
+    throw Exception(
+        QStringLiteral("Não foi possível se conectar ao Microsoft Excel.\rPor favor verifique se o "
+                       "aplicativo está instalado e funcionando normalmente."));
   }
   x.NewWorkbook(QStringLiteral("Cubo"));
   const int ultima = int(Matrix.size()) - 1;
@@ -398,7 +400,8 @@ void TfdCubeAlone::btnPrintClick(bool FromChart)
   TDCube* c = CubeData();
   const QString cabecalho = c->HeaderCaption;
   auto volta = qScopeGuard([&] { c->HeaderCaption = cabecalho; });
-  c->HeaderCaption += QStringLiteral(" - ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+  c->HeaderCaption +=
+      QStringLiteral(" - ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
   c->PrinterSizeToFit = true;
   try {
     PrintCubeGrid(c);

@@ -61,8 +61,9 @@ QString RotuloColuna(TDCube* C, int Col)
 
 QStringList TiposGrafico()
 {
-  return {QStringLiteral("Barras"), QStringLiteral("Barras Empilhadas"), QStringLiteral("Linhas"),
-          QStringLiteral("Pontos"), QStringLiteral("Área"),    QStringLiteral("Pizza"),
+  return {QStringLiteral("Barras"),      QStringLiteral("Barras Empilhadas"),
+          QStringLiteral("Linhas"),      QStringLiteral("Pontos"),
+          QStringLiteral("Área"),        QStringLiteral("Pizza"),
           QStringLiteral("Linhas Finas")};
 }
 
@@ -102,9 +103,10 @@ void TExcel::SaveAs(const QString& FileName)
   for (int i = 0; i < FCells.size(); ++i) {
     const TCell& c = FCells[i];
     const int t = c.Value.typeId();
-    const TFormatoCelula f = t == QMetaType::QDateTime ? (c.Value.toDateTime().time() == QTime(0, 0) ? fcData : fcDataHora)
-                             : t == QMetaType::QDate   ? fcData
-                                                       : fcGeral;
+    const TFormatoCelula f = t == QMetaType::QDateTime
+                                 ? (c.Value.toDateTime().time() == QTime(0, 0) ? fcData : fcDataHora)
+                             : t == QMetaType::QDate ? fcData
+                                                     : fcGeral;
     x.SetCelula(c.Row, c.Col, FFormulas[i], c.Value, f);
   }
   for (const auto& [col, w] : FWidths)
@@ -187,8 +189,8 @@ void BuildCubeChart(QChart* Chart, TDCube* Cube, int ChartType, bool CompleteNam
     }
   eixoY->setRange(menor, maior > menor ? maior : menor + 1);
   if (ChartType == ctBarras || ChartType == ctBarrasEmpilhadas) {
-    QAbstractBarSeries* b = ChartType == ctBarras ? static_cast<QAbstractBarSeries*>(new QBarSeries(Chart))
-                                                  : new QStackedBarSeries(Chart);
+    QAbstractBarSeries* b =
+        ChartType == ctBarras ? static_cast<QAbstractBarSeries*>(new QBarSeries(Chart)) : new QStackedBarSeries(Chart);
     for (const Serie& s : series) {
       auto* set = new QBarSet(s.Titulo, b);
       for (double v : s.Valores)
@@ -254,8 +256,8 @@ TfdChartConfig::TfdChartConfig(QWidget* Owner) : TForm(Owner)
   chkViewLegend = new QCheckBox(QStringLiteral("Mostrar legenda"), this);
   chkViewLegend->setChecked(true);
   rgLegendPosition = new QComboBox(this);
-  rgLegendPosition->addItems({QStringLiteral("À esquerda"), QStringLiteral("À direita"), QStringLiteral("Acima"),
-                              QStringLiteral("Abaixo")});
+  rgLegendPosition->addItems(
+      {QStringLiteral("À esquerda"), QStringLiteral("À direita"), QStringLiteral("Acima"), QStringLiteral("Abaixo")});
   rgLegendPosition->setCurrentIndex(3);
   f->addRow(chkViewLegend, rgLegendPosition);
   chkCompleteNames = new QCheckBox(QStringLiteral("Mostrar os nomes completos"), this);
@@ -344,9 +346,7 @@ void TfdChartConfig::SyncFromChart()
     ++total;
   }
   FSyncing = true;
-  chkMarks->setCheckState(total > 0 && com == total ? Qt::Checked
-                          : com == 0                 ? Qt::Unchecked
-                                                     : Qt::PartiallyChecked);
+  chkMarks->setCheckState(total > 0 && com == total ? Qt::Checked : com == 0 ? Qt::Unchecked : Qt::PartiallyChecked);
   FSyncing = false;
 }
 
@@ -503,20 +503,20 @@ void ShowCubeFilter(TDCube* Cube)
 
 // ---------------------------------------------------------------------------
 
-std::function<bool(QWidget*, QString&, int&, int&)> TfdCubeConfigPrint::FontDialog =
-    [](QWidget* Parent, QString& Name, int& Size, int& Style) {
-      QFont f(Name, Size);
-      f.setBold(Style & fsBold);
-      f.setItalic(Style & fsItalic);
-      bool ok = false;
-      const QFont r = QFontDialog::getFont(&ok, f, Parent);
-      if (ok) {
-        Name = r.family();
-        Size = r.pointSize();
-        Style = (r.bold() ? fsBold : 0) | (r.italic() ? fsItalic : 0);
-      }
-      return ok;
-    };
+std::function<bool(QWidget*, QString&, int&, int&)> TfdCubeConfigPrint::FontDialog = [](QWidget* Parent, QString& Name,
+                                                                                        int& Size, int& Style) {
+  QFont f(Name, Size);
+  f.setBold(Style & fsBold);
+  f.setItalic(Style & fsItalic);
+  bool ok = false;
+  const QFont r = QFontDialog::getFont(&ok, f, Parent);
+  if (ok) {
+    Name = r.family();
+    Size = r.pointSize();
+    Style = (r.bold() ? fsBold : 0) | (r.italic() ? fsItalic : 0);
+  }
+  return ok;
+};
 
 QString FontStyleText(int Style)
 {

@@ -94,32 +94,33 @@ QString CleanFileName(const QString& Name)
 
 }  // namespace
 
-std::function<QString(QWidget*, const QString&, bool)> TfwGeradorCubos::FileDialog = [](QWidget* Parent,
-                                                                                      const QString& Filter,
-                                                                                      bool Save) {
-  const QStringList p = Filter.split(u'|');
-  QStringList f;
-  for (int i = 0; i + 1 < p.size(); i += 2)
-    f << (p[i].contains(u'(') ? p[i] : QStringLiteral("%1 (%2)").arg(p[i], p[i + 1]));
-  const QString filtro = f.join(QLatin1String(";;"));
-  return Save ? QFileDialog::getSaveFileName(Parent, QString(), QString(), filtro)
-              : QFileDialog::getOpenFileName(Parent, QStringLiteral("Abrir"), QString(), filtro);
-};
+std::function<QString(QWidget*, const QString&, bool)> TfwGeradorCubos::FileDialog =
+    [](QWidget* Parent, const QString& Filter, bool Save) {
+      const QStringList p = Filter.split(u'|');
+      QStringList f;
+      for (int i = 0; i + 1 < p.size(); i += 2)
+        f << (p[i].contains(u'(') ? p[i] : QStringLiteral("%1 (%2)").arg(p[i], p[i + 1]));
+      const QString filtro = f.join(QLatin1String(";;"));
+      return Save ? QFileDialog::getSaveFileName(Parent, QString(), QString(), filtro)
+                  : QFileDialog::getOpenFileName(Parent, QStringLiteral("Abrir"), QString(), filtro);
+    };
 
 TfwGeradorCubos::TfwGeradorCubos(QWidget* Owner) : TfQXSWizard(Owner)
 {
   SetName(QStringLiteral("fwGeradorCubos"));
   SetCaption(QStringLiteral("Assistente de Criação de Cubos de Decisão"));
   lblStep0Title->setText(QStringLiteral("Bem vindo ao Assistente de Criação de Cubos de Decisão"));
-  reStep0->setPlainText(QStringLiteral("Este assistente o ajudará na criação de um cubo a partir de \numa sentença SQL."));
+  reStep0->setPlainText(
+      QStringLiteral("Este assistente o ajudará na criação de um cubo a partir de \numa sentença SQL."));
   lblStep1Title->setText(QStringLiteral("Sentença SQL"));
   lblStep1SubTitle->setText(
       QStringLiteral("Todo cubo se baseia no resultado da execução de uma sentença SQL. Por favor escreva a sentença "
                      "SQL que será utilizada para geração do cubo."));
   lblStep1SubTitle->setWordWrap(true);
   lblStepNTitle->setText(QStringLiteral("Finalizando o Assistente de Criação de Cubos de Decisão"));
-  reStepN->setPlainText(QStringLiteral("Seu cubo foi salvo com sucesso!\n\nVocê pode visualizá-lo em Relatórios | Cubos "
-                                       "(EIS)."));
+  reStepN->setPlainText(
+      QStringLiteral("Seu cubo foi salvo com sucesso!\n\nVocê pode visualizá-lo em Relatórios | Cubos "
+                     "(EIS)."));
 
   // SQL
   auto* barra = new QHBoxLayout;
@@ -162,7 +163,9 @@ TfwGeradorCubos::TfwGeradorCubos(QWidget* Owner) : TfQXSWizard(Owner)
   ListDataFields = ListaArea(Step2, g, "ListDataFields", "Campos de Dados:", 4, 4, 1);
   static_cast<QVBoxLayout*>(Step2->layout())->addLayout(g);
   auto* setas = new QHBoxLayout;
-  const char* nomes[4][2] = {{"btnUpPF", "btnDownPF"}, {"btnUpRF", "btnDownRF"}, {"btnUpCF", "btnDownCF"},
+  const char* nomes[4][2] = {{"btnUpPF", "btnDownPF"},
+                             {"btnUpRF", "btnDownRF"},
+                             {"btnUpCF", "btnDownCF"},
                              {"btnUpDF", "btnDownDF"}};
   for (int a = 0; a < 4; ++a)
     for (int d = 0; d < 2; ++d) {
@@ -197,8 +200,8 @@ TfwGeradorCubos::TfwGeradorCubos(QWidget* Owner) : TfQXSWizard(Owner)
   cLocation->setEnabled(false);
   f->addRow(QStringLiteral("Localização:"), cLocation);
   cTOTALIZE = new QComboBox(Step3);
-  cTOTALIZE->addItems({QStringLiteral("Nenhum"), QStringLiteral("Total"), QStringLiteral("Média"),
-                       QStringLiteral("Quantidade")});
+  cTOTALIZE->addItems(
+      {QStringLiteral("Nenhum"), QStringLiteral("Total"), QStringLiteral("Média"), QStringLiteral("Quantidade")});
   f->addRow(QStringLiteral("Sumarizar valores por:"), cTOTALIZE);
   cAGGREGATE = new QComboBox(Step3);
   cAGGREGATE->addItem(QStringLiteral("Total"), 0);
@@ -211,8 +214,8 @@ TfwGeradorCubos::TfwGeradorCubos(QWidget* Owner) : TfQXSWizard(Owner)
   cPERCENT = new QCheckBox(QStringLiteral("Calcular campo como valor relativo (percentual)"), Step3);
   f->addRow(cPERCENT);
   cbMASK = new QComboBox(Step3);
-  cbMASK->addItems({QStringLiteral("Inteiros (#.##0)"), QStringLiteral("Percentual (0.00%)"),
-                    QStringLiteral("Reais (#.##0,00)")});
+  cbMASK->addItems(
+      {QStringLiteral("Inteiros (#.##0)"), QStringLiteral("Percentual (0.00%)"), QStringLiteral("Reais (#.##0,00)")});
   f->addRow(QStringLiteral("Máscara:"), cbMASK);
   edtCasasDec = new QSpinBox(Step3);
   edtCasasDec->setRange(2, 4);
@@ -304,9 +307,10 @@ void TfwGeradorCubos::btnVarClick(const QString& Text)
 
 void TfwGeradorCubos::btnLoadSQLClick()
 {
-  const QString f = FileDialog(
-      this,
-      QStringLiteral("Sentenças SQL (*.sql)|*.sql|Arquivos Texto (*.txt)|*.txt|Todos os Arquivos (*.*)|*.*"), false);
+  const QString f =
+      FileDialog(this,
+                 QStringLiteral("Sentenças SQL (*.sql)|*.sql|Arquivos Texto (*.txt)|*.txt|Todos os Arquivos (*.*)|*.*"),
+                 false);
   if (f.isEmpty())
     return;
   QFile in(f);
@@ -338,17 +342,19 @@ void TfwGeradorCubos::ValidateSQL()
 {
   const QString texto = mSQL->toPlainText();
   if (texto.size() > 13312)
-    throw Exception(QStringLiteral("A consulta SQL não pode ser maior que 13KB!\rFavor reduzir o tamanho da consulta."));
+    throw Exception(
+        QStringLiteral("A consulta SQL não pode ser maior que 13KB!\rFavor reduzir o tamanho da consulta."));
   QString sql = NormalizeSQL(texto);
   QStringList nomes;
   TSrvCubeDB::GetParamNames(sql, nomes, cpTodos);
   for (const QString& n : nomes)
     if (ParamKindBySuffix(n) == 4)
       throw Exception(
-          QStringLiteral("Tipo do parâmetro \"%1\" não especificado!!!\rVocê deve colocar como sufixo de cada parâmetro "
-                         "uma das seguintes opções:\r    _D => Se o parâmetro for uma Data\r    _V => Se o parâmetro "
-                         "for um número Real\r    _N => Se o parâmetro for um número Inteiro\r    _S => Se o parâmetro "
-                         "for Alfanumérico\rExemplo do tipo Data: MEUPARAMETRO_D")
+          QStringLiteral(
+              "Tipo do parâmetro \"%1\" não especificado!!!\rVocê deve colocar como sufixo de cada parâmetro "
+              "uma das seguintes opções:\r    _D => Se o parâmetro for uma Data\r    _V => Se o parâmetro "
+              "for um número Real\r    _N => Se o parâmetro for um número Inteiro\r    _S => Se o parâmetro "
+              "for Alfanumérico\rExemplo do tipo Data: MEUPARAMETRO_D")
               .arg(n));
   sql.replace(QLatin1String(" WHERE"), QLatin1String(" WHERE (0=1) AND "));
   std::unique_ptr<TQXSADOQuery> q;
@@ -360,7 +366,8 @@ void TfwGeradorCubos::ValidateSQL()
     throw;
   } catch (const Exception& E) {
     throw Exception(
-        QStringLiteral("A sentença SQL não pôde ser executada com sucesso!\r\r%1\r\rCorrija a sentença antes de continuar!")
+        QStringLiteral(
+            "A sentença SQL não pôde ser executada com sucesso!\r\r%1\r\rCorrija a sentença antes de continuar!")
             .arg(E.Message()));
   }
   for (QListWidget* l : {ListFields, ListPageFields, ListRowFields, ListColFields, ListDataFields})
@@ -380,8 +387,8 @@ void TfwGeradorCubos::ValidateSQL()
 void TfwGeradorCubos::ValidateDimensions()
 {
   if (ListDataFields->count() == 0 || ListRowFields->count() == 0)
-    throw Exception(QStringLiteral(
-        "Deve existir pelo menos uma dimensão nos \"Campos de Dados\" e nas \"Linhas de Consulta\"!"));
+    throw Exception(
+        QStringLiteral("Deve existir pelo menos uma dimensão nos \"Campos de Dados\" e nas \"Linhas de Consulta\"!"));
   DataFields = Itens(ListDataFields);
   FLoadingField = true;
   dbgFields2->clear();
@@ -502,9 +509,9 @@ void TfwGeradorCubos::DropFields(QListWidget* Source, QListWidget* Target)
     const QString nome = nomes[k];
     if (Target != ListFields) {
       if (!Target->findItems(nome, Qt::MatchExactly).isEmpty()) {
-        MessageDlg(QStringLiteral("Não é possível adicionar o mesmo campo duas vezes na mesma dimensão!\rCampo: %1")
-                       .arg(nome),
-                   mtError, mbOK);
+        MessageDlg(
+            QStringLiteral("Não é possível adicionar o mesmo campo duas vezes na mesma dimensão!\rCampo: %1").arg(nome),
+            mtError, mbOK);
         continue;
       }
       Target->addItem(nome);
@@ -534,8 +541,9 @@ bool TfwGeradorCubos::eventFilter(QObject* Watched, QEvent* Event)
   if (Watched == edCubeName && Event->type() == QEvent::KeyPress && SaveToFile()) {
     const QString t = static_cast<QKeyEvent*>(Event)->text();
     if (t.size() == 1 && QString::fromLatin1(SCaracteresArquivo).contains(t[0])) {
-      MessageDlg(QStringLiteral("Um nome de arquivo não pode conter nenhum dos seguintes caracteres: \r    /   \\   :   "
-                                "*   ?   \"   >   <   |"),
+      MessageDlg(QStringLiteral(
+                     "Um nome de arquivo não pode conter nenhum dos seguintes caracteres: \r    /   \\   :   "
+                     "*   ?   \"   >   <   |"),
                  mtError, mbOK);
       return true;
     }
@@ -632,15 +640,12 @@ void TfwGeradorCubos::AddCubeFields(TDCube* Cube, QListWidget* List, int Orienta
       f->SetNumberFormat(QStringLiteral("      %1;      (%1)").arg(mascara));
     }
     f->SetRankOrder(DCRankNone);
-    if (TDCubeField* r = w->RankOn.isEmpty() ? nullptr : Cube->FindField(w->RankOn);
-        r && r->Orientation() == DCData) {
+    if (TDCubeField* r = w->RankOn.isEmpty() ? nullptr : Cube->FindField(w->RankOn); r && r->Orientation() == DCData) {
       f->SetRankField(Cube->IndexOfField(r));
       f->SetRankOrder(w->RankAsc ? DCRankAscending : DCRankDescending);
     }
     const int t = w->DataType;
-    f->SetDataKind(t == 1 || t == 23 || t == 24                                  ? 1
-                   : (t >= 2 && t <= 4) || (t >= 6 && t <= 11) || t == 25 ? 2
-                                                                           : 0);
+    f->SetDataKind(t == 1 || t == 23 || t == 24 ? 1 : (t >= 2 && t <= 4) || (t >= 6 && t <= 11) || t == 25 ? 2 : 0);
     f->SetSubTotalFunction(w->Totalize);
     f->SetAggregateFunction(w->Aggregate);
     f->SetTotalCaption(w->Totalize == 1   ? QStringLiteral("Total")
@@ -668,8 +673,8 @@ void TfwGeradorCubos::GenerateCube()
       arquivo = fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".cub");
       SaveCubeFile(&cubo, arquivo, false);
     } else {
-      arquivo = CubeTempFileName(QStringLiteral("Wiz"), PlenorbContext ? PlenorbContext->GetCodUsuario() : QString(),
-                                 0);
+      arquivo =
+          CubeTempFileName(QStringLiteral("Wiz"), PlenorbContext ? PlenorbContext->GetCodUsuario() : QString(), 0);
       SaveCubeFile(&cubo, arquivo, false);
       try {
         SaveToDatabase(arquivo);
