@@ -4,6 +4,7 @@
 #include "PVdCubeData.h"
 #include "PVdmCube.h"
 #include "PVuCubeUtils.h"
+#include "PVwEditorCubos.h"
 #include "PVwGeradorCubos.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -134,7 +135,10 @@ std::function<QStringList(QWidget*, const QString&)> TfvCube::OpenFilesDialog = 
 };
 
 std::function<void(QWidget*)> TfvCube::RunCreationWizard = [](QWidget* Parent) { ExecuteGeradorCubos(Parent); };
-std::function<bool(QWidget*, int)> TfvCube::RunEditorWizard;
+std::function<bool(QWidget*, int)> TfvCube::RunEditorWizard = [](QWidget* Parent, int IdCubo) {
+  TfwEditorCubos w(Parent);
+  return w.EditCube(IdCubo);
+};
 
 TfvCube::TfvCube(QWidget* Owner) : TfQXSView(Owner)
 {

@@ -290,11 +290,17 @@ void ExecuteGeradorCubos(QWidget* Owner)
 {
   TfwGeradorCubos w(Owner);
   w.AfterConstruction();
-  ForEachSQLRecord(QStringLiteral("SELECT * FROM QTIPOCUBO WHERE IDTIPOCUBO > 6"), {}, [&w](TDataSet* D) {
-    w.cbCubeType->addItem(D->FieldByName(QStringLiteral("DESCRICAO"))->AsString(),
-                          D->FieldByName(QStringLiteral("IDTIPOCUBO"))->AsVariant().toInt());
-  });
+  w.LoadCubeTypes();
   w.ShowModal();
+}
+
+void TfwGeradorCubos::LoadCubeTypes()
+{
+  cbCubeType->clear();
+  ForEachSQLRecord(QStringLiteral("SELECT * FROM QTIPOCUBO WHERE IDTIPOCUBO > 6"), {}, [this](TDataSet* D) {
+    cbCubeType->addItem(D->FieldByName(QStringLiteral("DESCRICAO"))->AsString(),
+                        D->FieldByName(QStringLiteral("IDTIPOCUBO"))->AsVariant().toInt());
+  });
 }
 
 void TfwGeradorCubos::btnVarClick(const QString& Text)

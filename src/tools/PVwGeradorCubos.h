@@ -99,6 +99,8 @@ public:
   void btnVarClick(const QString& Text);
   void btnLoadSQLClick();
   void btnFileNameClick();
+  // The user-defined cube types (above 6) into cbCubeType.
+  void LoadCubeTypes();
   // The field shown on the formatting page.
   int CurrentField = -1;
 
