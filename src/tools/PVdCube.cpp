@@ -205,6 +205,7 @@ void TfdCube::ShowCubeInfo()
 void TfdCube::UpdateCommands()
 {
   const bool linhas = CubeData()->DataRows() > 0;
+  EnableCommands(linhas);
   PageCtrl->setTabVisible(1, linhas);
   const int codigo = CubeTypeSecurityCode(Config->IdTipoCubo);
   for (QToolButton* b : Toolbar->findChildren<QToolButton*>()) {

@@ -323,7 +323,7 @@ void TfdChartConfig::ApplySettings()
       x->setPointLabelsVisible(v);
   }
   FChart->setTitle(mTitle->toPlainText());
-  FChart->setAnimationOptions(QChart::SeriesAnimations);
+  FChart->setAnimationOptions(QChart::NoAnimation);  // a saved picture shows the whole chart
   FChart->legend()->setVisible(chkViewLegend->isChecked());
   const Qt::Alignment pos[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignTop, Qt::AlignBottom};
   FChart->legend()->setAlignment(pos[std::clamp(rgLegendPosition->currentIndex(), 0, 3)]);
@@ -645,6 +645,8 @@ TfdCubeSort::TfdCubeSort(TDCube* Cube, QWidget* Owner) : TForm(Owner), FCube(Cub
       {QStringLiteral("Campo"), QStringLiteral("Ordernar de acordo com"), QStringLiteral("Ordenação")});
   Grid->horizontalHeader()->setStretchLastSection(true);
   Grid->verticalHeader()->hide();
+  Grid->setColumnWidth(0, 140);
+  Grid->setColumnWidth(1, 200);
   l->addWidget(Grid);
   auto* b = new QHBoxLayout;
   b->addStretch();

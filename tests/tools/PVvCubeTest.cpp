@@ -263,9 +263,11 @@ TEST_P(CubeListView, CubeOpensFromTheListAndKeepsEachUsersLayout)
     v->btnExcluir->click();
   }
 
-  // Pivoted: regions in the columns, years in the rows; stored on closing.
-  w->CubeData()->FindField(S("REGIAO"))->SetOrientation(DCColumn);
-  w->CubeData()->FindField(S("ANO"))->SetOrientation(DCRow);
+  // Pivoted through the grid's field buttons: regions in the columns, years in the rows;
+  // stored on closing.
+  ASSERT_NE(w->Cube->findChild<QToolButton*>(S("fldREGIAO")), nullptr);
+  w->Cube->MoveField(w->CubeData()->FindField(S("REGIAO")), DCColumn);
+  w->Cube->MoveField(w->CubeData()->FindField(S("ANO")), DCRow);
   EXPECT_TRUE(w->Modified);
   {
     qxui::Script s;
