@@ -209,3 +209,11 @@ bool ShowCubeSort(TDCube* Cube);
 
 // Prints the grid of the cube (header with the date and time, headings, values).
 void PrintCubeGrid(TDCube* Cube);
+
+// The same dialogs under the names the cube windows use.
+inline void ExecuteCubeFilter(TDCube* Cube) { ShowCubeFilter(Cube); }
+inline bool ExecuteCubeSort(TDCube* Cube) { return ShowCubeSort(Cube); }
+inline bool ExecuteCubeConfigPrint(QString& Header, QString& FontName, int& FontSize, int& FontStyle)
+{
+  return ConfigCubePrint(Header, FontName, FontSize, FontStyle);
+}

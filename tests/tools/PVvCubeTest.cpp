@@ -16,6 +16,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMdiArea>
@@ -58,6 +61,36 @@ TEST_P(CubeListView, OneListShowsTheCubesAndFollowsTheCurrentRow)
   v->Release();
   JanelaPrincipal::Flush();
   EXPECT_EQ(TfvCube::FindList(-1), nullptr);
+}
+
+TEST_P(CubeListView, EditsTheCubesRecordAndClearsItsPassword)
+{
+  Cubo(1, S("Vendas"));
+  Exec(S("UPDATE QCUBO SET SENHA = 'x', STOREDPROC = NULL WHERE IDCUBO = 1"));
+  JanelaPrincipal j;
+  TfvCube* v = Lista();
+  ASSERT_TRUE(Vai(v->GetDataSet(), S("Vendas")));
+  auto gancho = SetModalFormHook([](TForm* F) {
+    auto* d = qobject_cast<TfdCubeData*>(F);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->cNOME->text(), S("Vendas"));
+    EXPECT_TRUE(d->cCODCOLIGADA->isChecked());
+    EXPECT_TRUE(d->btnLimpaSenha->isEnabled());
+    d->cNOME->setText(S("Vendas mensais"));
+    d->cCODCOLIGADA->setChecked(false);  // this company only
+    d->cOPCAOSALVAR->setChecked(true);
+    d->cDIASATUALIZACAOCUBO->setValue(7);
+    d->btnLimpaSenha->click();
+    d->btnOK->click();
+  });
+  v->btnEditar->click();
+  SetModalFormHook(gancho);
+  EXPECT_EQ(Valor(S("SELECT NOME FROM QCUBO WHERE IDCUBO = 1")).toString(), S("Vendas mensais"));
+  EXPECT_EQ(Conta(S("SELECT CODCOLIGADA FROM QCUBO WHERE IDCUBO = 1")), 1);
+  EXPECT_EQ(Valor(S("SELECT OPCAOSALVAR FROM QCUBO WHERE IDCUBO = 1")).toString(), S("D"));
+  EXPECT_EQ(Conta(S("SELECT DIASATUALIZACAO FROM QCUBO WHERE IDCUBO = 1")), 7);
+  EXPECT_TRUE(Valor(S("SELECT SENHA FROM QCUBO WHERE IDCUBO = 1")).isNull());
+  v->Release();
 }
 
 TEST(CubeListDates, OverdueByDaysAllowed)
