@@ -13,6 +13,7 @@
 #include "QXSLoginControl.h"
 #include "QXSPermission.h"
 #include "QXSVersion.h"
+#include "PVvCube.h"
 #include "SchemaFiles.h"
 #include "SelColigada.h"
 #include "UserAutz.h"
@@ -167,6 +168,7 @@ int QuarrodexEC(int argc, char** argv)
     RegistraShell();
     RegistraAgenda();
     RegistraCadastrosShell();
+    RegistraCubos();
     RegistraFormulaEngine();
     RegistraFiltros();
     globals = CreateGlobalObjects(&app);

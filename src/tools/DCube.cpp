@@ -1,7 +1,10 @@
 #include "DCube.h"
 #include "DCubeStore.h"
 #include "QXSADO.h"
+#include "QXSBDE.h"
 #include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TParams.h"
 #include "db/TField.h"
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -38,8 +41,11 @@ bool TDCubeItem::SetVisible(bool Value)
     }
   }
   FVisible = Value;
-  if (FField && FField->FCube)
+  if (FField && FField->FCube) {
     FField->FCube->Invalidate();
+    if (!FField->FCube->FLoading)
+      emit FField->FCube->Filtered();
+  }
   return true;
 }
 
@@ -76,6 +82,8 @@ void TDCubeField::SetOrientation(int Value)
     FCube->Renumber(antiga);
     FCube->Renumber(Value);
     FCube->Invalidate();
+    if (!FCube->FLoading)
+      emit FCube->Pivoted();
   }
 }
 
@@ -92,6 +100,8 @@ void TDCubeField::SetPosition(int Value)
   for (int i = 0; i < area.size(); ++i)
     area[i]->FPosition = i;
   FCube->Invalidate();
+  if (!FCube->FLoading)
+    emit FCube->Pivoted();
 }
 
 TDCubeItem* TDCubeField::Item(int Index) const
@@ -324,51 +334,194 @@ void TDCube::RemoveMember(TDCubeField* Field, int Member)
 
 void TDCube::FetchData()
 {
-  auto q = OpenSQLQueryADO(DCRecordSource, {}, Connection);
-  LoadData(q.get());
+  TQXSADOConnection* c = Connection ? Connection : DefaultADOConnection();
+  const QString sql = RewriteSQLForKind(DCRecordSource, c->GetDatabaseKind());
+  QStringList marcas;
+  const QString texto = TParams::ParseSQL(sql, marcas);
+  if (!marcas.isEmpty()) {  // a sentence with markers goes through the query and its parameters
+    auto q = OpenSQLQueryADO(DCRecordSource, {}, Connection);
+    LoadData(q.get());
+    return;
+  }
+  if (!c->Connected())
+    c->Open();
+  TDatabase* db = c->ConnectionObject();
+  if (!db)
+    throw EDCubeError(QStringLiteral("Conexão com o banco de dados não disponível."));
+  if (FetchAggregated(db, texto))
+    return;
+  // The rows straight from the engine's cursor, in batches: no dataset between them.
+  std::unique_ptr<TSqlCursor> cursor = db->OpenCursor(texto, {});
+  QStringList nomes;
+  QList<int> tipos;
+  for (const TColumnInfo& i : cursor->Columns()) {
+    nomes << i.Name;
+    tipos << int(i.DataType);
+  }
+  LoadRows(nomes, tipos, CursorRows(cursor.get()), false);
+}
+
+std::function<bool(QVariantList&)> TDCube::CursorRows(TSqlCursor* Cursor)
+{
+  auto lote = std::make_shared<QList<QVariantList>>();
+  auto atual = std::make_shared<qsizetype>(0);
+  auto mais = std::make_shared<bool>(true);
+  return [=](QVariantList& Row) {
+    while (*atual >= lote->size()) {
+      if (!*mais)
+        return false;
+      lote->clear();
+      *atual = 0;
+      *mais = Cursor->Fetch(4096, *lote);
+    }
+    Row.swap((*lote)[(*atual)++]);
+    return true;
+  };
+}
+
+// The database sums the sentence by the dimensions and the cube reads one row per
+// combination: sum, count, minimum and maximum of each measure and the count of rows.
+// False (nothing changed) when the sentence cannot be read that way.
+bool TDCube::FetchAggregated(TDatabase* Db, const QString& Sql)
+{
+  if (FFields.empty())
+    return false;
+  QHash<QString, TFieldType> tipos;
+  try {
+    std::unique_ptr<TSqlCursor> sonda =
+        Db->OpenCursor(QStringLiteral("SELECT * FROM (%1) QXCUBO WHERE 1 = 0").arg(Sql), {});
+    for (const TColumnInfo& i : sonda->Columns())
+      tipos.insert(i.Name.toUpper(), i.DataType);
+  } catch (const Exception&) {
+    return false;
+  }
+  QStringList nomes, selecao, grupo;
+  QList<int> colunas;
+  for (const auto& f : FFields) {
+    const QString n = f->FName.toUpper();
+    if (!tipos.contains(n))
+      return false;
+    const bool valido =
+        !n.isEmpty() && std::all_of(n.begin(), n.end(), [](QChar C) { return C.isLetterOrNumber() || C == u'_'; });
+    if (!valido || n.front().isDigit())
+      return false;
+    nomes << n;
+    colunas << int(tipos.value(n));
+    if (f->FOrientation != DCData) {
+      selecao << n;
+      grupo << n;
+    }
+  }
+  for (const auto& f : FFields) {
+    const QString n = f->FName.toUpper();
+    if (f->FOrientation != DCData)
+      continue;
+    if (NumericType(tipos.value(n)))
+      selecao << QStringLiteral("SUM(%1), COUNT(%1), MIN(%1), MAX(%1)").arg(n);
+    else
+      selecao << QStringLiteral("COUNT(%1)").arg(n);
+  }
+  selecao << QStringLiteral("COUNT(*)");
+  QString agrupa = QStringLiteral("SELECT %1 FROM (%2) QXCUBO").arg(selecao.join(QLatin1String(", ")), Sql);
+  if (!grupo.isEmpty())
+    agrupa += QStringLiteral(" GROUP BY ") + grupo.join(QLatin1String(", "));
+  std::unique_ptr<TSqlCursor> cursor;
+  try {
+    cursor = Db->OpenCursor(agrupa, {});
+  } catch (const Exception&) {
+    return false;
+  }
+  LoadRows(nomes, colunas, CursorRows(cursor.get()), true);
+  return true;
 }
 
 void TDCube::LoadData(TDataSet* Source)
 {
   const int nc = Source->FieldCount();
+  QStringList nomes;
+  QList<int> tipos;
+  for (int i = 0; i < nc; ++i) {
+    nomes << Source->Fields(i)->FieldName;
+    tipos << int(Source->Fields(i)->DataType);
+  }
+  bool primeiro = true;
+  LoadRows(
+      nomes, tipos,
+      [&](QVariantList& Row) {
+        if (!primeiro)
+          Source->Next();
+        primeiro = false;
+        if (Source->Eof())
+          return false;
+        Row.resize(nc);
+        for (int i = 0; i < nc; ++i) {
+          TField* f = Source->Fields(i);
+          // exact decimals are read as numbers
+          Row[i] = f->IsNull()                                         ? QVariant()
+                   : f->DataType == ftBCD || f->DataType == ftCurrency ? QVariant(f->AsFloat())
+                                                                       : f->AsVariant();
+        }
+        return true;
+      },
+      false);
+}
+
+void TDCube::LoadRows(const QStringList& Names, const QList<int>& Types,
+                      const std::function<bool(QVariantList& Row)>& NextRow, bool Aggregated)
+{
+  const int nc = int(Names.size());
   if (FFields.empty()) {
     for (int i = 0; i < nc; ++i) {
-      TField* c = Source->Fields(i);
-      const bool numero = NumericType(c->DataType);
-      TDCubeField* f = AddField(c->FieldName, c->FieldName, numero ? DCData : DCPage);
+      const bool numero = NumericType(TFieldType(Types[i]));
+      TDCubeField* f = AddField(Names[i], Names[i], numero ? DCData : DCPage);
       f->FDataKind = numero ? 2 : 1;
     }
   }
   auto store = std::make_unique<TDCubeStore>();
-  std::vector<TField*> dimCols, measCols;
+  std::vector<int> dimCols, measCols;
   std::vector<bool> measNumeric;
   for (size_t fi = 0; fi < FFields.size(); ++fi) {
     TDCubeField* f = FFields[fi].get();
-    TField* col = nullptr;
-    for (int i = 0; i < nc && !col; ++i)
-      if (Source->Fields(i)->FieldName.compare(f->FName, Qt::CaseInsensitive) == 0)
-        col = Source->Fields(i);
-    if (!col)
+    int col = -1;
+    for (int i = 0; i < nc && col < 0; ++i)
+      if (Names[i].compare(f->FName, Qt::CaseInsensitive) == 0)
+        col = i;
+    if (col < 0)
       continue;
     if (f->FOrientation == DCData) {
       store->Measures.push_back(int(fi));
       measCols.push_back(col);
-      measNumeric.push_back(NumericType(col->DataType));
+      measNumeric.push_back(NumericType(TFieldType(Types[col])));
     } else {
       store->Dims.push_back(int(fi));
       dimCols.push_back(col);
     }
   }
   const size_t nd = dimCols.size(), nm = measCols.size(), stride = store->Stride();
+  // Aggregated rows: the dimensions first, then per measure its sum, count, minimum and
+  // maximum (a count alone for a measure that is not a number), then the count of rows.
+  std::vector<int> aggCols(nm);
+  int totalCol = 0;
+  if (Aggregated) {
+    int c = int(nd);
+    for (size_t d = 0; d < nd; ++d)
+      dimCols[d] = int(d);
+    for (size_t m = 0; m < nm; ++m) {
+      aggCols[m] = c;
+      c += measNumeric[m] ? 4 : 1;
+    }
+    totalCol = c;
+  }
   std::vector<QHash<QString, int>> index(nd);
   std::vector<QHash<qint64, int>> porNumero(nd);
   std::vector<std::vector<QVariant>> keys(nd);
   std::unordered_map<std::string, size_t> cells;
   std::string key(nd * sizeof(qint32), '\0');
   std::vector<qint32> ids(nd);
-  for (; !Source->Eof(); Source->Next()) {
+  QVariantList linha;
+  while (NextRow(linha)) {
     for (size_t d = 0; d < nd; ++d) {
-      const QVariant v = dimCols[d]->AsVariant();
+      const QVariant& v = linha.at(dimCols[d]);
       if (IsInteger(v)) {  // the common case, without a text per row
         const qint64 n = v.toLongLong();
         auto it = porNumero[d].constFind(n);
@@ -405,15 +558,34 @@ void TDCube::LoadData(TDataSet* Source)
       ++store->Cells;
     }
     double* a = store->Acc.data() + pos->second * stride;
+    if (Aggregated) {
+      for (size_t m = 0; m < nm; ++m) {
+        double* am = a + m * 4;
+        const int k = aggCols[m];
+        if (!measNumeric[m]) {
+          am[1] += linha.at(k).toDouble();
+          continue;
+        }
+        const double n = linha.at(k + 1).toDouble();
+        if (n <= 0)
+          continue;
+        am[0] += linha.at(k).toDouble();
+        am[1] += n;
+        am[2] = std::min(am[2], linha.at(k + 2).toDouble());
+        am[3] = std::max(am[3], linha.at(k + 3).toDouble());
+      }
+      a[nm * 4] += linha.at(totalCol).toDouble();
+      continue;
+    }
     for (size_t m = 0; m < nm; ++m) {
-      TField* c = measCols[m];
-      if (c->IsNull())
+      const QVariant& c = linha.at(measCols[m]);
+      if (c.isNull())
         continue;
       double* am = a + m * 4;
       am[1] += 1;
       if (!measNumeric[m])
         continue;
-      const double x = c->AsFloat();
+      const double x = c.toDouble();
       am[0] += x;
       am[2] = std::min(am[2], x);
       am[3] = std::max(am[3], x);
@@ -495,8 +667,8 @@ double AggregateOf(const double* A, int Fn)
   switch (Fn) {
   case DCAggCount: return A[1];
   case DCAggAverage: return A[1] > 0 ? A[0] / A[1] : 0.0;
-  case DCAggMin: return A[2];
-  case DCAggMax: return A[3];
+  case DCAggMin: return A[1] > 0 ? A[2] : 0.0;  // a cell of NULL values has no extreme
+  case DCAggMax: return A[1] > 0 ? A[3] : 0.0;
   default: return A[0];
   }
 }

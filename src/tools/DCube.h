@@ -4,10 +4,13 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TDataSet;
+class TDatabase;
+class TSqlCursor;
 class TQXSADOConnection;
 class TDCube;
 class TDCubeField;
@@ -229,6 +232,12 @@ private:
   void Invalidate();
   void Renumber(int Orientation);
   const TDCubePivot& Pivot() const;
+  // Replaces the data by the rows NextRow gives (false: no more), columns named Names
+  // of the field types Types.
+  void LoadRows(const QStringList& Names, const QList<int>& Types,
+                const std::function<bool(QVariantList& Row)>& NextRow, bool Aggregated);
+  bool FetchAggregated(TDatabase* Db, const QString& Sql);
+  static std::function<bool(QVariantList&)> CursorRows(TSqlCursor* Cursor);
   void RemoveMember(TDCubeField* Field, int Member);
 
   std::vector<std::unique_ptr<TDCubeField>> FFields;

@@ -4,7 +4,10 @@
 #include <QtGui/QBrush>
 #include <QtGui/QFont>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
@@ -93,9 +96,11 @@ TDCubeGrid::TDCubeGrid(QWidget* Owner) : QWidget(Owner)
   FCube = new TDCube(this);
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
-  FPages = new QLabel(this);
-  FPages->setObjectName(QStringLiteral("lblPages"));
-  l->addWidget(FPages);
+  FFieldBar = new QWidget(this);
+  FFieldBar->setObjectName(QStringLiteral("FieldBar"));
+  new QHBoxLayout(FFieldBar);
+  FFieldBar->layout()->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(FFieldBar);
   FView = new QTableView(this);
   FView->setObjectName(QStringLiteral("Grid"));
   FModel = new TDCubeGridModel(FCube, this);
@@ -114,12 +119,62 @@ TDCubeGrid::~TDCubeGrid() = default;
 void TDCubeGrid::RefreshDisplay()
 {
   FModel->Reload();
-  QStringList paginas;
-  for (TDCubeField* f : FCube->PageFields())
-    paginas << f->Caption();
-  FPages->setText(paginas.join(QStringLiteral("   ")));
-  FPages->setVisible(!paginas.isEmpty());
+  BuildFieldBar();
   FView->resizeColumnsToContents();
+}
+
+// The fields by area, each a button whose menu moves it: the user pivots the grid here.
+void TDCubeGrid::BuildFieldBar()
+{
+  auto* l = static_cast<QHBoxLayout*>(FFieldBar->layout());
+  while (QLayoutItem* i = l->takeAt(0)) {
+    if (QWidget* w = i->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete i;
+  }
+  const struct {
+    int Orientation;
+    const char* Texto;
+  } areas[] = {{DCPage, "Área de Consulta"}, {DCRow, "Linhas"}, {DCColumn, "Colunas"}, {DCData, "Dados"}};
+  for (const auto& a : areas) {
+    auto* rotulo = new QLabel(QString::fromUtf8(a.Texto) + u':', FFieldBar);
+    QFont f = rotulo->font();
+    f.setBold(true);
+    rotulo->setFont(f);
+    l->addWidget(rotulo);
+    for (TDCubeField* campo : FCube->AreaFields(a.Orientation)) {
+      auto* b = new QToolButton(FFieldBar);
+      b->setObjectName(QStringLiteral("fld") + campo->Name());
+      b->setText(campo->Caption());
+      b->setPopupMode(QToolButton::InstantPopup);
+      auto* m = new QMenu(b);
+      for (const auto& destino : areas)
+        if (destino.Orientation != a.Orientation)
+          m->addAction(QStringLiteral("Mover para %1").arg(QString::fromUtf8(destino.Texto)), this,
+                       [this, campo, o = destino.Orientation] { MoveField(campo, o); });
+      m->addSeparator();
+      m->addAction(QStringLiteral("Mover para a esquerda"), this, [this, campo] { ShiftField(campo, -1); });
+      m->addAction(QStringLiteral("Mover para a direita"), this, [this, campo] { ShiftField(campo, 1); });
+      b->setMenu(m);
+      l->addWidget(b);
+    }
+    l->addSpacing(12);
+  }
+  l->addStretch();
+}
+
+void TDCubeGrid::MoveField(TDCubeField* Field, int Orientation)
+{
+  Field->SetOrientation(Orientation);
+  FCube->Refresh();
+}
+
+void TDCubeGrid::ShiftField(TDCubeField* Field, int Delta)
+{
+  Field->SetPosition(std::max(0, Field->Position() + Delta));
+  FCube->Refresh();
 }
 
 void TDCubeGrid::SelectionChanged()

@@ -4,6 +4,7 @@
 class QLabel;
 class QTableView;
 class TDCube;
+class TDCubeField;
 class TDCubeGridModel;
 
 // The pivot grid: the query-area fields above, the column headings on top, the row
@@ -19,11 +20,15 @@ public:
   QTableView* View() const { return FView; }
   // Redraws from the cube.
   void RefreshDisplay();
+  // Moves a field to an area (at its end) or one place within its area.
+  void MoveField(TDCubeField* Field, int Orientation);
+  void ShiftField(TDCubeField* Field, int Delta);
 
 private:
   void SelectionChanged();
+  void BuildFieldBar();
   TDCube* FCube;
-  QLabel* FPages;
+  QWidget* FFieldBar;
   QTableView* FView;
   TDCubeGridModel* FModel;
 };

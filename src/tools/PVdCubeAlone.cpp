@@ -1,10 +1,17 @@
 #include "PVdCubeAlone.h"
 #include "DCube.h"
 #include "DCubeGrid.h"
+#include "PVdCubeTools.h"
 #include "PVuCubeUtils.h"
+#include "QXSGeneralForms.h"
 #include "core/Exception.h"
 #include "ui/Dialogs.h"
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <QtCore/QDateTime>
+#include <QtCore/QScopeGuard>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QFont>
@@ -25,6 +32,15 @@ std::function<QString(QWidget*, const QString&, const QString&, bool)> TfdCubeAl
       return Save ? QFileDialog::getSaveFileName(Parent, Title, QString(), f)
                   : QFileDialog::getOpenFileName(Parent, Title, QString(), f);
     };
+
+std::function<void(QChartView*)> TfdCubeAlone::PrintChart = [](QChartView* Chart) {
+  QPrinter printer;
+  QPrintDialog d(&printer, Chart);
+  if (d.exec() != QDialog::Accepted)
+    return;
+  QPainter p(&printer);
+  Chart->render(&p);
+};
 
 std::function<bool()> TfdCubeAlone::ShiftDown = [] {
   return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
@@ -117,6 +133,31 @@ TfdCubeAlone::TfdCubeAlone(QWidget* Owner) : TForm(Owner)
   Cube->setObjectName(QStringLiteral("Cube"));
   pc->addWidget(Cube);
 
+  auto* pg = new QVBoxLayout(PageChart);
+  pg->setContentsMargins(2, 2, 2, 2);
+  auto* cb = new QHBoxLayout;
+  auto botaoGrafico = [&](const char* Nome, const char* Dica) {
+    auto* b = new QToolButton(PageChart);
+    b->setObjectName(QLatin1String(Nome));
+    b->setText(QString::fromUtf8(Dica));
+    b->setToolTip(b->text());
+    b->setAutoRaise(true);
+    cb->addWidget(b);
+    return b;
+  };
+  btnSaveChart = botaoGrafico("btnSaveChart", "Salvar gráfico como Bitmap");
+  btnPrintChart = botaoGrafico("btnPrintChart", "Imprimir Gráfico");
+  btnChartConfig = botaoGrafico("btnChartConfig", "Configuração do Gráfico");
+  cb->addStretch();
+  pg->addLayout(cb);
+  Chart = new QChartView(PageChart);
+  Chart->setObjectName(QStringLiteral("Chart"));
+  Chart->setRenderHint(QPainter::Antialiasing);
+  Chart->chart()->legend()->setAlignment(Qt::AlignBottom);
+  pg->addWidget(Chart);
+  ChartConfig = new TfdChartConfig(this);
+  ChartConfig->SetChart(Chart->chart(), [this] { ShowChart(); });
+
   auto* status = new QStatusBar(this);
   status->setObjectName(QStringLiteral("StatusBar"));
   const int larguras[] = {290, 90, 233, 50};
@@ -132,11 +173,18 @@ TfdCubeAlone::TfdCubeAlone(QWidget* Owner) : TForm(Owner)
   for (QToolButton* b : {btnExportToCSV, btnExportToCub})
     connect(b, &QToolButton::clicked, this, Guarded([this, b] { btnExportClick(b); }));
   connect(btnSQL, &QToolButton::clicked, this, Guarded([this] { btnSQLClick(); }));
-  // The print, spreadsheet, filter and sort commands and the chart come with their dialogs.
-  for (QToolButton* b : {btnConfigPrint, btnPrintCube, btnExportToExcel, btnFilters, btnSort}) {
-    b->setEnabled(false);
-    b->setProperty("Pendente", true);
-  }
+  connect(btnExportToExcel, &QToolButton::clicked, this, Guarded([this] { btnExportClick(btnExportToExcel); }));
+  connect(btnPrintCube, &QToolButton::clicked, this, Guarded([this] { btnPrintClick(false); }));
+  connect(btnPrintChart, &QToolButton::clicked, this, Guarded([this] { btnPrintClick(true); }));
+  connect(btnFilters, &QToolButton::clicked, this, Guarded([this] { btnFiltersClick(); }));
+  connect(btnConfigPrint, &QToolButton::clicked, this, Guarded([this] { btnConfigPrintClick(); }));
+  connect(btnSort, &QToolButton::clicked, this, Guarded([this] { btnSortClick(); }));
+  connect(btnSaveChart, &QToolButton::clicked, this, Guarded([this] { btnSaveChartClick(); }));
+  connect(btnChartConfig, &QToolButton::clicked, this, Guarded([this] { btnChartConfigClick(); }));
+  connect(PageCtrl, &QTabWidget::currentChanged, this, [this](int I) {
+    if (PageCtrl->widget(I) == PageChart)
+      RunGuarded([this] { ShowChart(); });
+  });
   PageCtrl->setTabEnabled(1, false);
 
   TDCube* c = Cube->Cube();
@@ -169,8 +217,10 @@ TDCube* TfdCubeAlone::CubeData() const { return Cube->Cube(); }
 
 void TfdCubeAlone::EnableCommands(bool HasRows)
 {
-  for (QToolButton* b : {btnExportToCSV, btnExportToCub, btnSQL})
+  for (QToolButton* b :
+       {btnConfigPrint, btnPrintCube, btnExportToExcel, btnExportToCSV, btnExportToCub, btnFilters, btnSQL})
     b->setEnabled(HasRows);
+  PageCtrl->setTabEnabled(1, HasRows);
 }
 
 void TfdCubeAlone::ShowRowCount(int Count) { StatusPanels[1]->setText(QStringLiteral("%1 linhas").arg(Count)); }
@@ -288,8 +338,145 @@ void TfdCubeAlone::btnExportClick(QToolButton* Sender)
     SaveCubeFile(CubeData(), f, !shift);
     return;
   }
-  ExportToCSV(ExportGrid());
+  const QList<QVariantList> m = ExportGrid();
+  if (Sender == btnExportToExcel)
+    ExportToExcel(m);
+  else
+    ExportToCSV(m);
 }
+
+void TfdCubeAlone::ExportToExcel(const QList<QVariantList>& Matrix)
+{
+  QString f =
+      FileDialog(this, QString(),
+                 Filtro(QStringLiteral("Planilha do MS Excel (*.xlsx)|*.xlsx|Todos os arquivos (*.*)|*.*")), true);
+  if (f.isEmpty())
+    return;
+  const QFileInfo fi(f);
+  f = fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".xlsx");
+  if (QFile::exists(f))
+    QFile::remove(f);
+  ShowStatusMessage(QStringLiteral("Aguarde..."));
+  auto fim = qScopeGuard([] { ShowStatusMessage(QString()); });
+  TExcel x;
+  try {
+    x.Open(false);
+  } catch (const Exception&) {
+    throw Exception(
+        QStringLiteral("Não foi possível se conectar ao Microsoft Excel.\rPor favor verifique se o "
+                       "aplicativo está instalado e funcionando normalmente."));
+  }
+  x.NewWorkbook(QStringLiteral("Cubo"));
+  const int ultima = int(Matrix.size()) - 1;
+  int mostrado = -1;
+  for (int i = 0; i < Matrix.size(); ++i) {
+    for (int j = 0; j < Matrix[i].size(); ++j)
+      if (!Matrix[i][j].isNull())
+        x.SetCell(MakeCell(i + 1, j + 1, Matrix[i][j]));
+    // a grid without data rows is done at once
+    const int pct = ultima > 0 ? i * 100 / ultima : 100;
+    if (pct != mostrado) {
+      ShowStatusMessage(QStringLiteral("Aguarde... (%1%2 concluído)").arg(pct).arg(u'%'));
+      mostrado = pct;
+    }
+  }
+  const int colunas = Matrix.isEmpty() ? 0 : int(Matrix.first().size());
+  for (int c = 1; c <= colunas; ++c)
+    x.SetColumnWidth(c, -1);
+  x.SaveAs(f);
+  x.Close();
+  fim.dismiss();
+  ShowStatusMessage(QString());
+  MessageDlg(QStringLiteral("Cubo exportado com sucesso!"), mtConfirmation, mbOK);
+}
+
+void TfdCubeAlone::btnPrintClick(bool FromChart)
+{
+  if (FromChart) {
+    if (MessageDlg(QStringLiteral("Confirma a impressão do gráfico?"), mtConfirmation, mbYes | mbNo) == mrYes)
+      PrintChart(Chart);
+    return;
+  }
+  TDCube* c = CubeData();
+  const QString cabecalho = c->HeaderCaption;
+  auto volta = qScopeGuard([&] { c->HeaderCaption = cabecalho; });
+  c->HeaderCaption +=
+      QStringLiteral(" - ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+  c->PrinterSizeToFit = true;
+  try {
+    PrintCubeGrid(c);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception& E) {
+    throw Exception(QStringLiteral("Não foi possível fazer a visualização da impressão!\r\r%1").arg(E.Message()));
+  }
+}
+
+void TfdCubeAlone::btnFiltersClick()
+{
+  ShowCubeFilter(CubeData());
+  Cube->RefreshDisplay();
+}
+
+void TfdCubeAlone::btnConfigPrintClick()
+{
+  TDCube* c = CubeData();
+  QString nome;
+  int tamanho = 8, estilo = 0;
+  ParseCubeFont(c->PrinterFont, nome, tamanho, estilo);
+  QString cabecalho = c->HeaderCaption;
+  if (!ConfigCubePrint(cabecalho, nome, tamanho, estilo))
+    return;
+  c->HeaderCaption = cabecalho;
+  c->PrinterFont = c->PrinterFontTotals = c->PrinterFontHeadings = CubeFontText(nome, tamanho, estilo);
+}
+
+bool TfdCubeAlone::btnSortClick()
+{
+  if (!ShowCubeSort(CubeData()))
+    return false;
+  Cube->RefreshDisplay();
+  if (MessageDlg(QStringLiteral("As alterações efetuadas só poderão ser visualizadas após a atualização dos dados do "
+                                "cubo.\rDeseja atualizar os dados agora?"),
+                 mtConfirmation, mbYes | mbNo) == mrYes)
+    RefreshCube();
+  return true;
+}
+
+void TfdCubeAlone::ShowChart()
+{
+  ChartLoaded = false;
+  try {
+    BuildCubeChart(Chart->chart(), CubeData(), ChartConfig->cbChartType->currentIndex(),
+                   ChartConfig->chkCompleteNames->isChecked());
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception& E) {
+    throw Exception(
+        QStringLiteral("Não foi possível apresentar as informações na fórma de um gráfico.\r\r%1").arg(E.Message()));
+  }
+  ChartLoaded = true;
+  ChartConfig->ApplySettings();
+  ChartConfig->SyncFromChart();
+}
+
+void TfdCubeAlone::btnSaveChartClick()
+{
+  if (!ChartLoaded)
+    throw Exception(QStringLiteral("Não existem dados carregados no gráfico!"));
+  QString f = FileDialog(this, QStringLiteral("Salvar Cubo"),
+                         Filtro(QStringLiteral("Imagens PNG (*.png)|*.png|Arquivos de Bitmap (*.bmp)|*.bmp")), true);
+  if (f.isEmpty())
+    return;
+  const QFileInfo fi(f);
+  const QString ext = fi.suffix().toLower() == QLatin1String("png") ? QStringLiteral(".png") : QStringLiteral(".bmp");
+  f = fi.path() + u'/' + fi.completeBaseName() + ext;
+  const QPixmap p = Chart->grab();
+  if (!p.save(f))
+    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(f));
+}
+
+void TfdCubeAlone::btnChartConfigClick() { ChartConfig->setVisible(!ChartConfig->isVisible()); }
 
 void TfdCubeAlone::btnSQLClick()
 {

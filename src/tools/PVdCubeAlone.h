@@ -4,11 +4,14 @@
 #include <QtCore/QVariant>
 #include <functional>
 
+class QChart;
+class QChartView;
 class QLabel;
 class QTabWidget;
 class QToolButton;
 class TDCube;
 class TDCubeGrid;
+class TfdChartConfig;
 
 // "Cubo": one cube in the pivot grid, with its exports (text file, cube file), its SQL
 // and the status of its data. It works on whatever cube its grid holds.
@@ -34,9 +37,22 @@ public:
   QList<QVariantList> ExportGrid();
   void ExportToCSV(const QList<QVariantList>& Matrix);
 
+  void ExportToExcel(const QList<QVariantList>& Matrix);
+
   void btnOpenCubeClick();
   void btnExportClick(QToolButton* Sender);
   void btnSQLClick();
+  // The grid's print (with the date in the header) or the chart's.
+  void btnPrintClick(bool FromChart);
+  void btnFiltersClick();
+  virtual void btnConfigPrintClick();
+  // True when the sort was confirmed.
+  virtual bool btnSortClick();
+  void ShowChart();
+  void btnSaveChartClick();
+  void btnChartConfigClick();
+  // Prints the chart; tests replace it.
+  static std::function<void(QChartView* Chart)> PrintChart;
 
   QTabWidget* PageCtrl;
   QWidget* PageCube;
@@ -52,10 +68,16 @@ public:
   QToolButton* btnFilters;
   QToolButton* btnSort;
   TDCubeGrid* Cube;
+  QChartView* Chart;
+  QToolButton* btnSaveChart;
+  QToolButton* btnPrintChart;
+  QToolButton* btnChartConfig;
+  TfdChartConfig* ChartConfig;
   QLabel* StatusPanels[4];
 
   QString FileName;
   QStringList FieldWidths;
+  bool ChartLoaded = false;
 
 protected:
   void EnableCommands(bool HasRows);

@@ -82,6 +82,19 @@ TdmCube::TdmCube(QObject* Owner) : TDataModule(Owner)
     Applied = true;
   };
 
+  // A deleted cube takes its parameters, variable values and views with it, in the same
+  // transaction: a later cube given the same identifier starts clean.
+  for (TDataSetProvider* p : {provCubosPorTipo, provTodosCubos})
+    p->BeforeUpdateRecord = [](QObject*, TDataSet* Source, TDataSet* Delta, TUpdateKind Kind, bool&) {
+      TField* id = Delta->FindField(QStringLiteral("IDCUBO"));
+      if (Kind != ukDelete || !id)
+        return;
+      TQXSADOConnection* c = static_cast<TQXSADOQuery*>(Source)->Connection();
+      for (const char* t : {"QCUBOPARAMS", "QCUBOUSRVAR", "QCUBOUSRVIEW"})
+        ExecSQLCommandADO(QStringLiteral("DELETE FROM %1 WHERE IDCUBO = :1").arg(QLatin1String(t)),
+                          {id->AsVariant().toInt()}, c);
+    };
+
   Cubos = new TQXSClientDataSet(this);
   Cubos->SetName(QStringLiteral("Cubos"));
   if (IsForeignSystem()) {

@@ -1,5 +1,6 @@
 #include "CubeFixture.h"
 #include "DCube.h"
+#include "QXSADO.h"
 #include <QtCore/QDataStream>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -226,6 +227,30 @@ TEST_P(PivotCube, FileRoundTripWithAndWithoutData)
   soEstrutura.Connection = Ado.get();
   soEstrutura.FetchData();
   EXPECT_EQ(Grade(soEstrutura), antes);
+}
+
+TEST_P(PivotCube, SumsByTheDatabaseAsByReadingEveryRow)
+{
+  // NULL measures and dimensions, a text measure (counted only), every aggregate.
+  Exec(QStringLiteral("INSERT INTO FATO (REGIAO, PRODUTO, ANO, QTD, VALOR) VALUES ('SUL', NULL, 2004, NULL, 5)"));
+  Exec(QStringLiteral("INSERT INTO FATO (REGIAO, PRODUTO, ANO, QTD, VALOR) VALUES (NULL, 'GRANITO', 2005, 3, NULL)"));
+  for (int agregado : {DCAggSum, DCAggCount, DCAggAverage, DCAggMin, DCAggMax}) {
+    TDCube banco, linhas;
+    for (TDCube* c : {&banco, &linhas}) {
+      c->DCRecordSource = QStringLiteral("SELECT REGIAO, PRODUTO, ANO, QTD, VALOR FROM FATO");
+      c->Connection = Ado.get();
+      c->AddField(QStringLiteral("VALOR"), QStringLiteral("VALOR"), DCData)->SetAggregateFunction(agregado);
+      c->AddField(QStringLiteral("QTD"), QStringLiteral("QTD"), DCData)->SetAggregateFunction(agregado);
+      c->AddField(QStringLiteral("PRODUTO"), QStringLiteral("PRODUTO"), DCData)->SetAggregateFunction(DCAggCount);
+      c->AddField(QStringLiteral("REGIAO"), QStringLiteral("REGIAO"), DCRow);
+      c->AddField(QStringLiteral("ANO"), QStringLiteral("ANO"), DCColumn);
+    }
+    banco.FetchData();
+    auto q = OpenSQLQueryADO(linhas.DCRecordSource, {}, Ado.get());
+    linhas.LoadData(q.get());
+    EXPECT_EQ(Grade(banco), Grade(linhas)) << agregado;
+    EXPECT_EQ(banco.FindField(QStringLiteral("REGIAO"))->ItemCount(), 4) << agregado;  // NULL is a member
+  }
 }
 
 TEST(CubeFile, CutCorruptOrNewerFileIsRefusedAndTheCubeKept)

@@ -1,0 +1,495 @@
+#include "PVdCube.h"
+#include "DCube.h"
+#include "DCubeGrid.h"
+#include "PVdCubeData.h"
+#include "PVdCubeParams.h"
+#include "PVdmCube.h"
+#include "PVuCubeUtils.h"
+#include "PVvCube.h"
+#include "QXSADO.h"
+#include "QXSApplication.h"
+#include "QXSContext.h"
+#include "QXSGeneralForms.h"
+#include "QXSMidas.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include "ui/ComponentTag.h"
+#include "ui/Dialogs.h"
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+QList<QPointer<TfdCube>>& CubeWindows()
+{
+  static QList<QPointer<TfdCube>> l;
+  return l;
+}
+
+QString ContextoCubo() { return PlenorbContext ? PlenorbContext->GetText() : QString(); }
+
+QColor CorWindows(int V) { return QColor(V & 0xFF, (V >> 8) & 0xFF, (V >> 16) & 0xFF); }
+
+void RefreshCubeLists(int IdTipoCubo)
+{
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* v = qobject_cast<TfvCube*>(w))
+      if (v->CubeType <= 0 || v->CubeType == IdTipoCubo)
+        RunGuarded([v] { v->btnRefreshClick(); });
+}
+
+}  // namespace
+
+std::function<QDateTime()> TfdCube::ServerNow = [] { return ServerDateTimeADO(); };
+
+void CubeTypeColors(int IdTipoCubo, QColor& Fields, QColor& Totals)
+{
+  static const int cores[7][2] = {{32768, 14680031},   {8421504, 15263976}, {128, 14671871},  {8388608, 16768991},
+                                  {8388736, 16769023}, {8421376, 16777183}, {33023, 12902911}};
+  const int i = std::clamp(IdTipoCubo, 1, 7) - 1;
+  Fields = CorWindows(cores[i][0]);
+  Totals = CorWindows(cores[i][1]);
+}
+
+bool ConfirmRefreshByAge(double Elapsed)
+{
+  const int dias = int(Elapsed);
+  QString texto;
+  if (dias > 0) {
+    texto = QStringLiteral(
+                "Faz mais de %1 dia(s) que este cubo foi atualizado pela última vez.\rDeseja atualizá-lo "
+                "agora?")
+                .arg(dias);
+  } else {
+    const int segundos = int(std::llround(Elapsed * 86400.0));
+    const int horas = segundos / 3600;
+    if (horas != 0)
+      texto = QStringLiteral("Faz %1 hora(s) que este cubo foi atualizado pela última vez.\rDeseja atualizá-lo agora?")
+                  .arg(horas);
+    else
+      texto = QStringLiteral(
+                  "Faz %1 minuto(s) e %2 segundo(s) que este cubo foi atualizado pela última vez.\rDeseja "
+                  "atualizá-lo agora?")
+                  .arg(segundos / 60)
+                  .arg(segundos % 60);
+  }
+  return MessageDlg(texto, mtConfirmation, mbYes | mbNo) == mrYes;
+}
+
+bool CubeNeedsRefresh(int DiasAtualizacao, const QDateTime& DataAtualizacao)
+{
+  if (!DataAtualizacao.isValid())
+    return true;
+  const double decorrido = DataAtualizacao.msecsTo(TfdCube::ServerNow()) / 86400000.0;
+  if (DiasAtualizacao >= decorrido)
+    return false;
+  return ConfirmRefreshByAge(decorrido);
+}
+
+QString ExecuteProcParams(const QString& ProcName)
+{
+  // The procedures of this system are routines registered by name: they declare no
+  // parameters, so there is nothing to ask.
+  Q_UNUSED(ProcName);
+  return QString();
+}
+
+bool HasOrdinaryParams(const QString& SQL)
+{
+  QStringList nomes;
+  TSrvCubeDB::GetParamNames(SQL, nomes, cpParametros);
+  return !nomes.isEmpty();
+}
+
+// ---------------------------------------------------------------------------
+
+TfdCube::TfdCube(QWidget* Owner) : TfdCubeAlone(Owner)
+{
+  SetName(QStringLiteral("fdCube"));
+  btnRefreshCube = new QToolButton(Toolbar);
+  btnRefreshCube->setObjectName(QStringLiteral("btnRefreshCube"));
+  btnRefreshCube->setText(QStringLiteral("Atualizar"));
+  btnRefreshCube->setToolTip(QStringLiteral("Atualizar Informações"));
+  btnRefreshCube->setAutoRaise(true);
+  btnRefreshCube->setProperty("Tag", 3);
+  static_cast<QBoxLayout*>(Toolbar->layout())->insertWidget(0, btnRefreshCube);
+  btnOpenCube->hide();
+  btnOpenCube->setEnabled(false);
+  btnSQL->setProperty("Tag", 2);
+  btnSort->show();
+  PageCtrl->setCurrentWidget(PageCube);
+  Srv = std::make_unique<TSrvCubeDB>(ContextoCubo());
+  connect(btnRefreshCube, &QToolButton::clicked, this, Guarded([this] { btnRefreshCubeClick(); }));
+  connect(CubeData(), &TDCube::Pivoted, this, [this] { Modified = true; });
+  connect(CubeData(), &TDCube::Filtered, this, [this] { Modified = true; });
+  OnClose = [](TForm*, TCloseAction& Action) { Action = caFree; };
+  CubeWindows() << this;
+}
+
+TfdCube::~TfdCube()
+{
+  CubeWindows().removeAll(this);
+  if (!TempFile.isEmpty())
+    QFile::remove(TempFile);
+}
+
+TfdCube* TfdCube::FindWindow(int IdCubo)
+{
+  for (const QPointer<TfdCube>& w : CubeWindows())
+    if (w && w->IdCubo() == IdCubo)
+      return w;
+  return nullptr;
+}
+
+int TfdCube::IdCubo() const { return Config ? Config->IdCubo : 0; }
+
+void TfdCube::LoadCube(int Id)
+{
+  ShowStatusMessage(QStringLiteral("Recuperando o cubo do Banco de Dados..."));
+  auto fim = qScopeGuard([] { ShowStatusMessage(QString()); });
+  {
+    TdmCube dm;
+    dm.CuboPorId->Params()->ParamByName(QStringLiteral("IDCUBO"))->SetValue(Id);
+    dm.CuboPorId->Open();
+    if (dm.CuboPorId->IsEmpty())
+      throw Exception(QStringLiteral("Cubo %1 não encontrado.").arg(Id));
+    Config = std::make_unique<TCubeConfig>(dm.CuboPorId);
+    TempFile =
+        CubeTempFileName(QStringLiteral("Dialog"), PlenorbContext ? PlenorbContext->GetCodUsuario() : QString(), Id);
+    QFile f(TempFile);
+    const QByteArray b = dm.CuboPorId->FieldByName(QStringLiteral("CUBO"))->AsVariant().toByteArray();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(b) != b.size())
+      throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(TempFile, f.errorString()));
+  }
+  ShowStatusMessage(QStringLiteral("Carregando as informações do cubo..."));
+  LoadCubeFile(CubeData(), TempFile);
+  CubeData()->Refresh();
+  fim.dismiss();
+  ShowStatusMessage(QString());
+  ShowCubeInfo();
+}
+
+void TfdCube::ShowCubeInfo()
+{
+  SetCaption(QStringLiteral("[%1]  %2").arg(QStringLiteral("450001"), QStringLiteral("Cubo - %1").arg(Config->Nome)));
+  StatusPanels[0]->setText(QStringLiteral("Cubo: ") + Config->Nome);
+  StatusPanels[2]->setText(QStringLiteral("Última Atualização: %1")
+                               .arg(Config->DataAtualizacao.isValid()
+                                        ? Config->DataAtualizacao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                                        : QString()));
+  StatusPanels[3]->setText(QStringLiteral("Tempo de Atualização: %1").arg(SecondsToHMS(Config->TempoAtualizacao)));
+  SetCubeFonts(CubeData(), false);
+  QColor campos, totais;
+  CubeTypeColors(Config->IdTipoCubo, campos, totais);
+  Cube->setProperty("FieldsBackColor", campos);
+  Cube->setProperty("TotalsBackColor", totais);
+  ShowRowCount(CubeData()->DataRows());
+  UpdateCommands();
+}
+
+void TfdCube::UpdateCommands()
+{
+  const bool linhas = CubeData()->DataRows() > 0;
+  EnableCommands(linhas);
+  PageCtrl->setTabVisible(1, linhas);
+  const int codigo = CubeTypeSecurityCode(Config->IdTipoCubo);
+  for (QToolButton* b : Toolbar->findChildren<QToolButton*>()) {
+    const int tag = b->property("Tag").toInt();
+    if (tag > 0)
+      b->setEnabled(linhas && HasCubeTypeRight(codigo, tag));
+  }
+  btnRefreshCube->setEnabled(HasCubeTypeRight(codigo, 3));
+}
+
+void TfdCube::RefreshCube()
+{
+  const QString sql = CubeData()->DCRecordSource;
+  if (HasOrdinaryParams(sql)) {
+    if (ParamValues.isEmpty())
+      ParamValues = Srv->GetParamValues(IdCubo(), sql);
+    ParamValues = AskCubeParams(ParamValues);
+  }
+  QString procParams;
+  if (!Config->StoredProc.isEmpty())
+    procParams = ExecuteProcParams(Config->StoredProc);
+  if (TSrvCubeDB::HasVariables(sql) && VariableValues.isEmpty())
+    VariableValues = Srv->GetVariables(IdCubo(), sql, true, false);
+  repaint();
+  ShowStatusMessage(QStringLiteral("Aguarde. Atualizando informações..."));
+  auto fim = qScopeGuard([this] {
+    if (CubeData()->DataRows() < 1)
+      UpdateCommands();
+    ShowStatusMessage(QString());
+  });
+  int segundos = 0;
+  Srv->LoadData(CubeData(), Config->StoredProc, segundos, ParamValues + VariableValues, procParams);
+  Config->TempoAtualizacao = segundos;
+  Config->DataAtualizacao = ServerNow();
+  if (Config->OpcaoSalvar == QLatin1String("D"))
+    Refreshed = true;
+}
+
+void TfdCube::btnRefreshCubeClick()
+{
+  SaveFieldWidths();
+  RefreshCube();
+  ShowCubeInfo();
+  RestoreFieldWidths();
+  Cube->RefreshDisplay();
+}
+
+void TfdCube::StoreCube()
+{
+  ShowStatusMessage(QStringLiteral("Aguarde. Salvando Cubo..."));
+  const QString arquivo =
+      CubeTempFileName(QStringLiteral("Save"), PlenorbContext ? PlenorbContext->GetCodUsuario() : QString(), IdCubo());
+  auto fim = qScopeGuard([&] {
+    ShowStatusMessage(QString());
+    if (QFile::exists(arquivo))
+      QFile::remove(arquivo);
+  });
+  if (Modified && Config->SalvarVisaoUsr)
+    Srv->SaveUserView(IdCubo(), CubeData());
+  const bool comDados = Config->OpcaoSalvar == QLatin1String("D");
+  if (comDados) {
+    SaveCubeFile(CubeData(), arquivo, true);
+  } else {
+    // the items go with the data; the cube on screen keeps both
+    TDCube copia;
+    copia.LoadFromBytes(CubeData()->SaveToBytes(false));
+    RemoveAllItems(&copia);
+    SaveCubeFile(&copia, arquivo, false);
+  }
+  QString variaveis;
+  for (const auto& [n, v] : CubeParamLines(VariableValues))
+    variaveis += u'$' + n + u'=' + v + u'\r';
+  Srv->SaveCube(IdCubo(), arquivo, comDados ? Config->DataAtualizacao : QDateTime(), Config->TempoAtualizacao,
+                ParamValues + variaveis.trimmed());
+  RefreshCubeLists(Config->IdTipoCubo);
+}
+
+void TfdCube::btnConfigPrintClick()
+{
+  TfdCubeAlone::btnConfigPrintClick();
+  Modified = true;
+}
+
+bool TfdCube::btnSortClick()
+{
+  const bool r = TfdCubeAlone::btnSortClick();
+  if (r)
+    Modified = true;
+  return r;
+}
+
+void TfdCube::FirstActivation()
+{
+  if (ViewLoaded)
+    return;
+  if (Config->SalvarVisaoUsr)
+    Srv->LoadUserView(IdCubo(), CubeData());
+  ViewLoaded = true;
+  QApplication::processEvents();
+  Modified = false;
+  CubeData()->AutoDataRefresh = false;
+  Cube->RefreshDisplay();
+}
+
+void TfdCube::showEvent(QShowEvent* Event)
+{
+  TfdCubeAlone::showEvent(Event);
+  RunGuarded([this] { FirstActivation(); });
+}
+
+bool TfdCube::CloseQuery()
+{
+  if (!TfdCubeAlone::CloseQuery())
+    return false;
+  RunGuarded([this] {
+    if ((Modified || Refreshed) && CubeData()->DataRows() > 0 &&
+        HasCubeTypeRight(CubeTypeSecurityCode(Config->IdTipoCubo), 6) &&
+        MessageDlg(QStringLiteral("Este cubo foi modificado ou atualizado desde que foi aberto.\rDeseja salvar as "
+                                  "últimas alterações?\r\rAtenção: Esta operação pode demorar alguns minutos "
+                                  "dependendo do tamanho do cubo."),
+                   mtConfirmation, mbYes | mbNo) == mrYes)
+      StoreCube();
+  });
+  return true;
+}
+
+void ShowCube(int IdCubo)
+{
+  auto* w = new TfdCube(Application->MainForm());
+  try {
+    w->LoadCube(IdCubo);
+    bool atualiza = w->CubeData()->DataRows() < 1;
+    if (!atualiza) {
+      const QString sql = w->CubeData()->DCRecordSource;
+      bool verificaIdade = true;
+      if (TSrvCubeDB::HasVariables(sql)) {
+        TSrvCubeDB srv(ContextoCubo());
+        if (srv.VariablesChanged(IdCubo, sql)) {
+          atualiza = true;
+          verificaIdade = false;
+        } else {
+          w->VariableValues = srv.GetStoredVariables(IdCubo);
+        }
+      }
+      if (verificaIdade)
+        atualiza = CubeNeedsRefresh(w->Config->DiasAtualizacao, w->Config->DataAtualizacao);
+    }
+    if (atualiza) {
+      w->RefreshCube();
+      w->ShowCubeInfo();
+    }
+    const TForm* ativa = Screen->ActiveForm();
+    if (ativa && ativa->isMaximized())
+      w->setWindowState(Qt::WindowMaximized);
+    w->SetFormStyle(fsMDIChild);
+    w->Show();
+    w->Cube->RefreshDisplay();
+  } catch (...) {
+    delete w;
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+TfdCubeData::TfdCubeData(QWidget* Owner) : TForm(Owner)
+{
+  SetName(QStringLiteral("fdCubeData"));
+  SetCaption(QStringLiteral("Cubo"));
+  HelpContext = 120006;
+  auto* l = new QVBoxLayout(this);
+  auto* paginas = new QTabWidget(this);
+  auto* id = new QWidget;
+  auto* f = new QFormLayout(id);
+  cNOME = new QLineEdit(id);
+  cNOME->setMaxLength(60);
+  f->addRow(QStringLiteral("Nome:"), cNOME);
+  cCODCOLIGADA = new QCheckBox(QStringLiteral("Visível a todas Coligadas"), id);
+  f->addRow(cCODCOLIGADA);
+  cLOOKTIPO = new QLineEdit(id);
+  cLOOKTIPO->setReadOnly(true);
+  f->addRow(QStringLiteral("Tipo:"), cLOOKTIPO);
+  cLOOKSISTEMA = new QLineEdit(id);
+  cLOOKSISTEMA->setReadOnly(true);
+  f->addRow(QStringLiteral("Sistema:"), cLOOKSISTEMA);
+  btnLimpaSenha = new QPushButton(QStringLiteral("Remove Senha"), id);
+  btnLimpaSenha->setObjectName(QStringLiteral("btnLimpaSenha"));
+  f->addRow(btnLimpaSenha);
+  cSTOREDPROC = new QLineEdit(id);
+  cSTOREDPROC->setMaxLength(32);
+  f->addRow(QStringLiteral("Stored Procedure:"), cSTOREDPROC);
+  cOPCAOSALVAR = new QCheckBox(QStringLiteral("Armazenar os dados ao salvar o cubo"), id);
+  f->addRow(cOPCAOSALVAR);
+  cSALVARVISAOUSR = new QCheckBox(QStringLiteral("Armazenar visão do cubo por usuário"), id);
+  f->addRow(cSALVARVISAOUSR);
+  cDIASATUALIZACAOCUBO = new QSpinBox(id);
+  cDIASATUALIZACAOCUBO->setRange(0, 9999);
+  f->addRow(QStringLiteral("Sugerir atualização do cubo se ele não tiver sido atualizado a (dias)"),
+            cDIASATUALIZACAOCUBO);
+  paginas->addTab(id, QStringLiteral("Identificação"));
+  cOBSERVACOES = new QPlainTextEdit;
+  paginas->addTab(cOBSERVACOES, QStringLiteral("Observações"));
+  l->addWidget(paginas);
+  auto* b = new QHBoxLayout;
+  b->addStretch();
+  btnOK = AddButton(this, b, "btnOK", QStringLiteral("OK"));
+  btnCancel = AddButton(this, b, "btnCancel", QStringLiteral("Cancelar"));
+  l->addLayout(b);
+  BindModalResult(btnOK, mrOk);
+  BindModalResult(btnCancel, mrCancel);
+  connect(cOPCAOSALVAR, &QCheckBox::toggled, cDIASATUALIZACAOCUBO, &QWidget::setEnabled);
+  connect(cSALVARVISAOUSR, &QCheckBox::clicked, this, [](bool Checked) {
+    if (Checked)
+      MessageDlg(QStringLiteral("Ao armazenar a visualização do cubo por usuário, o tempo de processamento ao "
+                                "recuperar e salvar o cubo poderá ser maior!\r\rAnalise a real importância desta "
+                                "configuração."),
+                 mtWarning, mbOK);
+  });
+  connect(btnLimpaSenha, &QPushButton::clicked, this, [this] { ClearPassword = true; });
+}
+
+TfdCubeData::~TfdCubeData() = default;
+
+void TfdCubeData::Load(TDataSet* D)
+{
+  auto texto = [D](const char* N) { return D->FieldByName(QLatin1String(N))->AsString(); };
+  cNOME->setText(texto("NOME"));
+  cCODCOLIGADA->setChecked(D->FieldByName(QStringLiteral("CODCOLIGADA"))->AsVariant().toInt() == 0);
+  cLOOKTIPO->setText(texto("LOOKTIPO"));
+  cLOOKSISTEMA->setText(texto("CODSISTEMA"));
+  cSTOREDPROC->setText(texto("STOREDPROC"));
+  cOPCAOSALVAR->setChecked(texto("OPCAOSALVAR") == QLatin1String("D"));
+  cSALVARVISAOUSR->setChecked(texto("SALVARVISAOUSR") == QLatin1String("T"));
+  cDIASATUALIZACAOCUBO->setValue(D->FieldByName(QStringLiteral("DIASATUALIZACAO"))->AsVariant().toInt());
+  cDIASATUALIZACAOCUBO->setEnabled(cOPCAOSALVAR->isChecked());
+  cOBSERVACOES->setPlainText(texto("OBSERVACOES"));
+  btnLimpaSenha->setEnabled(!D->FieldByName(QStringLiteral("SENHA"))->IsNull());
+}
+
+void TfdCubeData::Store(TDataSet* D)
+{
+  if (cNOME->text().trimmed().isEmpty())
+    throw Exception(QStringLiteral("É necessário informar um nome para o cubo!"));
+  D->Edit();
+  try {
+    D->FieldByName(QStringLiteral("NOME"))->SetAsString(cNOME->text());
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))
+        ->SetAsVariant(cCODCOLIGADA->isChecked() ? 0 : QXSApplication()->GetCodColigada());
+    const QString sp = cSTOREDPROC->text().trimmed();
+    D->FieldByName(QStringLiteral("STOREDPROC"))->SetAsVariant(sp.isEmpty() ? QVariant() : QVariant(sp));
+    D->FieldByName(QStringLiteral("OPCAOSALVAR"))
+        ->SetAsString(cOPCAOSALVAR->isChecked() ? QStringLiteral("D") : QStringLiteral("E"));
+    D->FieldByName(QStringLiteral("SALVARVISAOUSR"))
+        ->SetAsString(cSALVARVISAOUSR->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
+    D->FieldByName(QStringLiteral("DIASATUALIZACAO"))->SetAsVariant(cDIASATUALIZACAOCUBO->value());
+    D->FieldByName(QStringLiteral("OBSERVACOES"))->SetAsString(cOBSERVACOES->toPlainText());
+    if (ClearPassword)
+      D->FieldByName(QStringLiteral("SENHA"))->Clear();
+    D->Post();
+  } catch (...) {
+    D->Cancel();
+    throw;
+  }
+}
+
+void ExecuteCubeData(TDataSet* Cubos, TDataSet*)
+{
+  TfdCubeData f;
+  f.Load(Cubos);
+  for (;;) {
+    if (f.ShowModal() != mrOk)
+      return;
+    try {
+      f.Store(Cubos);
+      break;
+    } catch (const EAbort&) {
+      throw;
+    } catch (const Exception& E) {
+      MessageDlg(E.Message(), mtError, mbOK);
+    }
+  }
+  auto* c = dynamic_cast<TQXSClientDataSet*>(Cubos);
+  if (c && c->ApplyUpdates(0) > 0) {
+    c->CancelUpdates();
+    throw Exception(QStringLiteral("Não foi possível gravar as informações do cubo."));
+  }
+}
