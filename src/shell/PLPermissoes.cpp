@@ -90,7 +90,7 @@ void TPermisUsuario::Carrega()
                      {QXSApplication()->GetCodUsuario()}, [&](TDataSet* D) {
                        const QString sistema = PermTexto(D, "CODSISTEMA");
                        Adiciona(sistema, std::make_unique<TPermisSistema>(FDb, FCodUsuario, sistema,
-                                                                           PermTexto(D, "NOMESISTEMA")));
+                                                                          PermTexto(D, "NOMESISTEMA")));
                      });
   Carregado = true;
 }
@@ -98,8 +98,7 @@ void TPermisUsuario::Carrega()
 TPermisSistema::TPermisSistema(TDatabase* Db, const QString& CodUsuario, const QString& CodSistema,
                                const QString& NomeSistema)
     : TPermisList(Db), FCodUsuario(CodUsuario), FCodSistema(CodSistema), FNomeSistema(NomeSistema)
-{
-}
+{}
 
 void TPermisSistema::Carrega()
 {
@@ -135,16 +134,9 @@ void TPermisSistema::Carrega()
 
 TPermisColigada::TPermisColigada(TDatabase* Db, int CodColigada, const QString& CodUsuario, const QString& CodSistema,
                                  const QString& NomeColigada, bool Permitido, bool CriaRelat, bool Supervisor)
-    : TPermisList(Db),
-      FCodColigada(CodColigada),
-      FCodUsuario(CodUsuario),
-      FCodSistema(CodSistema),
-      FNomeColigada(NomeColigada),
-      FPermitido(Permitido),
-      FCriaRelat(CriaRelat),
-      FSupervisor(Supervisor)
-{
-}
+    : TPermisList(Db), FCodColigada(CodColigada), FCodUsuario(CodUsuario), FCodSistema(CodSistema),
+      FNomeColigada(NomeColigada), FPermitido(Permitido), FCriaRelat(CriaRelat), FSupervisor(Supervisor)
+{}
 
 void TPermisColigada::SetPermitido(bool Value)
 {
@@ -266,7 +258,7 @@ void TCopyPermissions::CopiaRegistros(const QString& Tabela, const QString& Chav
 
 void TCopyPermissions::RecalculaControle(int Tipo, const QString& SQL, const QVariantList& Valores)
 {
-  static std::int16_t (*const kControles[])(TDataSet*) = {&ControleUsuario, &ControlePermis,  &ControleUsrPerfil,
+  static std::int16_t (*const kControles[])(TDataSet*) = {&ControleUsuario, &ControlePermis,   &ControleUsrPerfil,
                                                           &ControlePerfil,  &ControleAutzMenu, &ControlePermisRel};
   if (Tipo < 1 || Tipo > 6)
     return;
@@ -302,6 +294,10 @@ void TCopyPermissions::CopiaPerfil(const QString& Origem, const QString& Novo, c
   const QString sistema = QXSApplication()->GetCodSistema();
   try {
     EmTransacao(FDb, [&] {
+      // a profile of that code is never overwritten
+      if (ExistsSQLDB(FDb, QStringLiteral("SELECT 1 FROM GPERFIL WHERE CODSISTEMA = :1 AND CODPERFIL = :2"),
+                      {sistema, Novo}))
+        throw Exception(QStringLiteral("Perfil \"%1\" já existe.").arg(Novo));
       CopiaRegistros(QStringLiteral("GPERFIL"), QStringLiteral("CODSISTEMA;CODPERFIL"), {Novo, Nome},
                      QStringLiteral("CODPERFIL;NOME"),
                      QStringLiteral("SELECT * FROM GPERFIL(NOLOCK) WHERE CODSISTEMA = :1 AND CODPERFIL = :2"),
@@ -373,6 +369,9 @@ void TCopyPermissions::CopiaUsuario(const QString& Origem, const QString& Novo, 
   novoPorSistema[0] = Novo;
   try {
     EmTransacao(FDb, [&] {
+      // a user of that code is never overwritten
+      if (ExistsSQLDB(FDb, QStringLiteral("SELECT 1 FROM GUSUARIO WHERE CODUSUARIO = :1"), {Novo}))
+        throw Exception(QStringLiteral("Usuário \"%1\" já existe.").arg(Novo));
       // the copy signs in with its own password: the source's password hash stays behind
       CopiaRegistros(QStringLiteral("GUSUARIO"), QStringLiteral("CODUSUARIO"),
                      {Novo, Nome, Email, Senha, QVariant(), Novo},
@@ -383,8 +382,8 @@ void TCopyPermissions::CopiaUsuario(const QString& Origem, const QString& Novo, 
                      QStringLiteral("SELECT * FROM GPERMIS(NOLOCK) WHERE CODUSUARIO = :1") + condicao, porSistema);
       RecalculaControle(2, QStringLiteral("SELECT * FROM GPERMIS(NOLOCK) WHERE CODUSUARIO = :1") + condicao,
                         novoPorSistema);
-      CopiaRegistros(QStringLiteral("GUSRPERFIL"), QStringLiteral("CODCOLIGADA;CODUSUARIO;CODSISTEMA;CODPERFIL"), {Novo},
-                     QStringLiteral("CODUSUARIO"),
+      CopiaRegistros(QStringLiteral("GUSRPERFIL"), QStringLiteral("CODCOLIGADA;CODUSUARIO;CODSISTEMA;CODPERFIL"),
+                     {Novo}, QStringLiteral("CODUSUARIO"),
                      QStringLiteral("SELECT * FROM GUSRPERFIL(NOLOCK) WHERE CODUSUARIO = :1") + condicao, porSistema);
       RecalculaControle(3, QStringLiteral("SELECT * FROM GUSRPERFIL(NOLOCK) WHERE CODUSUARIO = :1") + condicao,
                         novoPorSistema);
@@ -428,8 +427,8 @@ void TCopyPermissions::CopiaPermissoesUsuario(const QString& Origem, const QStri
                        QStringLiteral("SELECT * FROM GUSRPERFIL WHERE CODUSUARIO = :1") + condicao, porSistema);
         RecalculaControle(3, QStringLiteral("SELECT * FROM GUSRPERFIL WHERE CODUSUARIO = :1") + condicao, doDestino);
         CopiaRegistros(QStringLiteral("GFILTROUSUARIO"), QStringLiteral("CODCOLIGADA;CODUSUARIO;TABELA"), {destino},
-                       QStringLiteral("CODUSUARIO"), QStringLiteral("SELECT * FROM GFILTROUSUARIO WHERE CODUSUARIO = :1"),
-                       {Origem});
+                       QStringLiteral("CODUSUARIO"),
+                       QStringLiteral("SELECT * FROM GFILTROUSUARIO WHERE CODUSUARIO = :1"), {Origem});
         if (Notifica)
           Notifica(Origem, destino);
       }

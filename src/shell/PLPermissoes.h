@@ -122,8 +122,8 @@ public:
   void LimpaPermissoesUsuario(const QString& Usuario, bool SoSistemaAtual = false);
   // Kind: 1 user, 2 permission, 3 user profile, 4 profile, 5 menu right, 6 report level.
   void RecalculaControle(int Tipo, const QString& SQL, const QVariantList& Valores);
-  void CopiaRegistros(const QString& Tabela, const QString& Chaves, const QVariantList& Valores,
-                      const QString& Campos, const QString& SQL, const QVariantList& Parametros);
+  void CopiaRegistros(const QString& Tabela, const QString& Chaves, const QVariantList& Valores, const QString& Campos,
+                      const QString& SQL, const QVariantList& Parametros);
 
 private:
   void CopiaDireitosPerfil(const QString& Origem, const QString& Destino);

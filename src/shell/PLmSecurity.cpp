@@ -75,11 +75,25 @@ TField* SegLookup(TDataSet* D, const char* Nome, TDataSet* Origem, const char* C
 }
 
 // The user columns the module reads and writes (the last access date stays out).
-const char* const kColunasUsuario[] = {
-    "CODUSUARIO",   "NOME",        "STATUS",       "DATAINICIO",         "DATAEXPIRACAO",    "CONFIRMABTNOK",
-    "SENHA",        "CONTROLE",    "ULTIMACOLIGADA", "CODACESSO",        "DTAEXPSENHA",      "DIASEXPSENHA",
-    "OBRIGAALTERARSENHA", "NUMLOGININVALIDO", "DATALOGININVALIDO", "EMAIL", "ACESSONET", "USERID",
-    "USUARIOTWITTER"};
+const char* const kColunasUsuario[] = {"CODUSUARIO",
+                                       "NOME",
+                                       "STATUS",
+                                       "DATAINICIO",
+                                       "DATAEXPIRACAO",
+                                       "CONFIRMABTNOK",
+                                       "SENHA",
+                                       "CONTROLE",
+                                       "ULTIMACOLIGADA",
+                                       "CODACESSO",
+                                       "DTAEXPSENHA",
+                                       "DIASEXPSENHA",
+                                       "OBRIGAALTERARSENHA",
+                                       "NUMLOGININVALIDO",
+                                       "DATALOGININVALIDO",
+                                       "EMAIL",
+                                       "ACESSONET",
+                                       "USERID",
+                                       "USUARIOTWITTER"};
 
 bool EmailValido(const QString& Email)
 {
@@ -113,14 +127,14 @@ TdmSecurity::TdmSecurity(QObject* Owner) : TDataModule(Owner)
   const QString perfilAntigo = QStringLiteral(
       "CODSISTEMA = :OLD_CODSISTEMA AND CODPERFIL = :OLD_CODPERFIL AND COALESCE(NOME, '') = COALESCE(:OLD_NOME, '') "
       "AND COALESCE(STATUS, -1) = COALESCE(:OLD_STATUS, -1) AND COALESCE(CONTROLE, -1) = COALESCE(:OLD_CONTROLE, -1)");
-  updPerfil = SegAtualizacao(
-      this, "updPerfil",
-      QStringLiteral("UPDATE GPERFIL SET CODSISTEMA = :CODSISTEMA, CODPERFIL = :CODPERFIL, NOME = :NOME, "
-                     "STATUS = :STATUS, CONTROLE = :CONTROLE WHERE ") +
-          perfilAntigo,
-      QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS, CONTROLE) "
-                     "VALUES (:CODSISTEMA, :CODPERFIL, :NOME, :STATUS, :CONTROLE)"),
-      QStringLiteral("DELETE FROM GPERFIL WHERE ") + perfilAntigo);
+  updPerfil = SegAtualizacao(this, "updPerfil",
+                             QStringLiteral(
+                                 "UPDATE GPERFIL SET CODSISTEMA = :CODSISTEMA, CODPERFIL = :CODPERFIL, NOME = :NOME, "
+                                 "STATUS = :STATUS, CONTROLE = :CONTROLE WHERE ") +
+                                 perfilAntigo,
+                             QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS, CONTROLE) "
+                                            "VALUES (:CODSISTEMA, :CODPERFIL, :NOME, :STATUS, :CONTROLE)"),
+                             QStringLiteral("DELETE FROM GPERFIL WHERE ") + perfilAntigo);
   Perfil->SetUpdateObject(updPerfil);
 
   // --- report-group levels of the profile
@@ -128,8 +142,8 @@ TdmSecurity::TdmSecurity(QObject* Owner) : TDataModule(Owner)
   PermissRel = SegConsulta(this, "PermissRel",
                            QStringLiteral("SELECT * FROM RPERMIS(NOLOCK) WHERE CODPERFIL=:AD AND CODSISTEMA=:SISTEMA"));
   PermissRel->SetCachedUpdates(true);
-  const QString relAntigo =
-      QStringLiteral(" WHERE CODSISTEMA = :OLD_CODSISTEMA AND CODPERFIL = :OLD_CODPERFIL AND GRUPORELAT = :OLD_GRUPORELAT");
+  const QString relAntigo = QStringLiteral(
+      " WHERE CODSISTEMA = :OLD_CODSISTEMA AND CODPERFIL = :OLD_CODPERFIL AND GRUPORELAT = :OLD_GRUPORELAT");
   updPermissRel = SegAtualizacao(
       this, "updPermissRel",
       QStringLiteral("UPDATE RPERMIS SET CODSISTEMA = :CODSISTEMA, CODPERFIL = :CODPERFIL, GRUPORELAT = :GRUPORELAT, "
@@ -169,27 +183,29 @@ TdmSecurity::TdmSecurity(QObject* Owner) : TDataModule(Owner)
   // a new password drops the hash the login keeps of the old one
   atribui << QStringLiteral(
       "SENHAHASH = CASE WHEN COALESCE(SENHA, '') = COALESCE(:SENHA, '') THEN SENHAHASH ELSE NULL END");
-  updUsuario = SegAtualizacao(
-      this, "updUsuario",
-      QStringLiteral("UPDATE GUSUARIO SET %1 WHERE CODUSUARIO = :OLD_CODUSUARIO").arg(atribui.join(QStringLiteral(", "))),
-      QStringLiteral("INSERT INTO GUSUARIO (%1) VALUES (%2)").arg(colunas.join(u','), valores.join(u',')),
-      QStringLiteral("DELETE FROM GUSUARIO WHERE CODUSUARIO = :OLD_CODUSUARIO"));
+  updUsuario =
+      SegAtualizacao(this, "updUsuario",
+                     QStringLiteral("UPDATE GUSUARIO SET %1 WHERE CODUSUARIO = :OLD_CODUSUARIO")
+                         .arg(atribui.join(QStringLiteral(", "))),
+                     QStringLiteral("INSERT INTO GUSUARIO (%1) VALUES (%2)").arg(colunas.join(u','), valores.join(u',')),
+                     QStringLiteral("DELETE FROM GUSUARIO WHERE CODUSUARIO = :OLD_CODUSUARIO"));
   Usuario->SetUpdateObject(updUsuario);
   LookAcesso = SegConsulta(this, "LookAcesso", QStringLiteral("SELECT CODACESSO, DESCRICAO FROM GACESSO"));
 
   // --- restriction filters of the user
-  LookColigada = SegConsulta(this, "LookColigada",
-                             QStringLiteral("SELECT CODCOLIGADA, NOMEFANTASIA\nFROM GCOLIGADA (NOLOCK)\nORDER BY NOMEFANTASIA"));
+  LookColigada =
+      SegConsulta(this, "LookColigada",
+                  QStringLiteral("SELECT CODCOLIGADA, NOMEFANTASIA\nFROM GCOLIGADA (NOLOCK)\nORDER BY NOMEFANTASIA"));
   LookFiltro = SegConsulta(this, "LookFiltro", QStringLiteral("SELECT * FROM GFILTROS\nWHERE CODUSUARIO = :RESTRICAO"));
-  LookFiltroPorTab = SegConsulta(this, "LookFiltroPorTab",
-                                 QStringLiteral("SELECT * FROM GFILTROS (NOLOCK) \nWHERE \n    CODCOLIGADA = :CODCOLIGADA "
-                                                "AND\n    TABELA = :TABELA AND \n    CODUSUARIO = :RESTRICAO\n"
-                                                "ORDER BY DESCRICAO"));
+  LookFiltroPorTab =
+      SegConsulta(this, "LookFiltroPorTab",
+                  QStringLiteral("SELECT * FROM GFILTROS (NOLOCK) \nWHERE \n    CODCOLIGADA = :CODCOLIGADA "
+                                 "AND\n    TABELA = :TABELA AND \n    CODUSUARIO = :RESTRICAO\n"
+                                 "ORDER BY DESCRICAO"));
   LookTabFiltro = new TQXSWorkTable(this);
   LookTabFiltro->SetName(QStringLiteral("LookTabFiltro"));
   LookTabFiltro->FieldDefs()->Add(QStringLiteral("TABELA"), ftString, 100);
-  FTextoFiltroUsr =
-      QStringLiteral("SELECT * FROM GFILTROUSUARIO(NOLOCK)\nWHERE \n    CODUSUARIO = :CODUSUARIO");
+  FTextoFiltroUsr = QStringLiteral("SELECT * FROM GFILTROUSUARIO(NOLOCK)\nWHERE \n    CODUSUARIO = :CODUSUARIO");
   FiltroUsr = SegConsulta(this, "FiltroUsr", FTextoFiltroUsr);
   FiltroUsr->RequestLive = true;
   FiltroUsr->SetMasterDataSet(Usuario);
@@ -365,7 +381,9 @@ void TdmSecurity::InstalaRegras()
 
   // --- restriction filters of a user
   FiltroUsr->BeforeOpen = [this](TDataSet*) { FiltroUsrBeforeOpen(); };
-  FiltroUsr->BeforePost = [this](TDataSet* D) { Campo(D, "CODUSUARIO")->SetValue(Campo(Usuario, "CODUSUARIO")->Value()); };
+  FiltroUsr->BeforePost = [this](TDataSet* D) {
+    Campo(D, "CODUSUARIO")->SetValue(Campo(Usuario, "CODUSUARIO")->Value());
+  };
   FiltroUsr->AfterScroll = [this](TDataSet* D) {
     LookFiltroPorTab->Close();
     LookFiltroPorTab->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(Campo(D, "CODCOLIGADA")->Value());
@@ -409,8 +427,8 @@ void TdmSecurity::UsuarioBeforePost()
   if (!expiracao->IsNull() && expiracao->AsDateTime() < inicio->AsDateTime())
     throw Exception(QStringLiteral("O Fim da Validade deve ser maior que o Início da Validade!"));
   if (!EmailValido(Campo(u, "EMAIL")->AsString()))
-    throw Exception(QStringLiteral(
-        "O e-mail do usuário só pode conter letras, números e os caracteres '-', '.' e '_'!"));
+    throw Exception(
+        QStringLiteral("O e-mail do usuário só pode conter letras, números e os caracteres '-', '.' e '_'!"));
   if (novo || !NovaSenha.isEmpty()) {
     if (NovaSenha.isEmpty())
       throw Exception(QStringLiteral("Deve-se informar o campo Senha para o usuário."));

@@ -1,5 +1,6 @@
 #include "QuarrodexEC.h"
 #include "Main.h"
+#include "PLSeguranca.h"
 #include "PLmPlenorb.h"
 #include "QXSAbout.h"
 #include "QXSApplication.h"
@@ -159,6 +160,7 @@ int QuarrodexEC(int argc, char** argv)
   try {
     RegistraFrameworkForms();
     RegistraShell();
+    RegistraSeguranca();
     RegistraFormulaEngine();
     globals = CreateGlobalObjects(&app);
     Mainform->Show();

@@ -120,7 +120,9 @@ TEST_P(Security, GravaUsuario)
   EXPECT_TRUE(Dm->NovaSenha.isEmpty());
   Dm->GravaUsuario();
   const QDate hoje = GetServerDate(Db);
-  auto linha = [this] { return OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GUSUARIO WHERE CODUSUARIO = 'DAVI'"), {}); };
+  auto linha = [this] {
+    return OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GUSUARIO WHERE CODUSUARIO = 'DAVI'"), {});
+  };
   QString senha;
   {
     auto u = linha();
@@ -165,27 +167,27 @@ TEST_P(Security, ExclusoesEmCascata)
   for (const char* t : {"GUSUARIO", "GPERMIS", "GUSRPERFIL", "GUSRPAR", "GFILTROUSUARIO", "GAGENDA", "GCOMPROMISSO"})
     EXPECT_EQ(Conta(QString::fromLatin1(t), QStringLiteral("CODUSUARIO = 'BETO'")), 0) << t;
 
-  Prende(QStringLiteral("(CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL) "
-                        "REFERENCES GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL)"));
+  Prende(
+      QStringLiteral("(CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL) "
+                     "REFERENCES GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL)"));
   Exec(QStringLiteral(
       "INSERT INTO QXPRENDE (CODCOLIGADA, CODSISTEMA, CODUSUARIO, CODPERFIL) VALUES (2, 'T', 'CAIO', 'VEND')"));
-  const QStringList antes = Linhas(QStringLiteral(
-      "SELECT 'M', TAGMENU, PERMISSOES FROM GAUTZMENU WHERE CODPERFIL = 'VEND' UNION ALL "
-      "SELECT 'T', 0, COLUNA FROM GAUTZTAB WHERE CODPERFIL = 'VEND' UNION ALL "
-      "SELECT 'R', GRUPORELAT, '' FROM RPERMIS WHERE CODPERFIL = 'VEND' UNION ALL "
-      "SELECT 'U', 0, CODUSUARIO FROM GUSRPERFIL WHERE CODPERFIL = 'VEND' UNION ALL "
-      "SELECT 'P', 0, NOME FROM GPERFIL WHERE CODPERFIL = 'VEND'"));
+  const QStringList antes =
+      Linhas(QStringLiteral("SELECT 'M', TAGMENU, PERMISSOES FROM GAUTZMENU WHERE CODPERFIL = 'VEND' UNION ALL "
+                            "SELECT 'T', 0, COLUNA FROM GAUTZTAB WHERE CODPERFIL = 'VEND' UNION ALL "
+                            "SELECT 'R', GRUPORELAT, '' FROM RPERMIS WHERE CODPERFIL = 'VEND' UNION ALL "
+                            "SELECT 'U', 0, CODUSUARIO FROM GUSRPERFIL WHERE CODPERFIL = 'VEND' UNION ALL "
+                            "SELECT 'P', 0, NOME FROM GPERFIL WHERE CODPERFIL = 'VEND'"));
   ASSERT_EQ(antes.size(), 6);
   Dm->Perfil->Open();
   ASSERT_TRUE(Dm->Perfil->Locate(QStringLiteral("CODSISTEMA;CODPERFIL"), QVariantList{"T", "VEND"}));
   Dialogs->Answer(mrYes);
   EXPECT_NE(Falha([&] { Dm->Perfil->Delete(); }), QString());
-  EXPECT_EQ(Linhas(QStringLiteral(
-                "SELECT 'M', TAGMENU, PERMISSOES FROM GAUTZMENU WHERE CODPERFIL = 'VEND' UNION ALL "
-                "SELECT 'T', 0, COLUNA FROM GAUTZTAB WHERE CODPERFIL = 'VEND' UNION ALL "
-                "SELECT 'R', GRUPORELAT, '' FROM RPERMIS WHERE CODPERFIL = 'VEND' UNION ALL "
-                "SELECT 'U', 0, CODUSUARIO FROM GUSRPERFIL WHERE CODPERFIL = 'VEND' UNION ALL "
-                "SELECT 'P', 0, NOME FROM GPERFIL WHERE CODPERFIL = 'VEND'")),
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT 'M', TAGMENU, PERMISSOES FROM GAUTZMENU WHERE CODPERFIL = 'VEND' UNION ALL "
+                                  "SELECT 'T', 0, COLUNA FROM GAUTZTAB WHERE CODPERFIL = 'VEND' UNION ALL "
+                                  "SELECT 'R', GRUPORELAT, '' FROM RPERMIS WHERE CODPERFIL = 'VEND' UNION ALL "
+                                  "SELECT 'U', 0, CODUSUARIO FROM GUSRPERFIL WHERE CODPERFIL = 'VEND' UNION ALL "
+                                  "SELECT 'P', 0, NOME FROM GPERFIL WHERE CODPERFIL = 'VEND'")),
             antes);
 
   Exec(QStringLiteral("DELETE FROM QXPRENDE"));
@@ -207,10 +209,12 @@ TEST_P(Security, RegistroDeDataSets)
   EXPECT_EQ(Dm->FindDataSet(QStringLiteral("FLAN")), nullptr);
   EXPECT_THROW(Dm->RemoveDataSet(QStringLiteral("FLAN")), Exception);
 
-  Exec(QStringLiteral("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) "
-                      "VALUES (1, 'BETO', 'FLAN', 8)"));
-  Exec(QStringLiteral("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) "
-                      "VALUES (1, 'BETO', 'X'' OR ''1''=''1', 9)"));
+  Exec(
+      QStringLiteral("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) "
+                     "VALUES (1, 'BETO', 'FLAN', 8)"));
+  Exec(
+      QStringLiteral("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) "
+                     "VALUES (1, 'BETO', 'X'' OR ''1''=''1', 9)"));
   Dm->Usuario->Open();
   ASSERT_TRUE(Dm->Usuario->Locate(QStringLiteral("CODUSUARIO"), QStringLiteral("BETO")));
   Dm->FiltroUsr->Open();

@@ -50,7 +50,7 @@ protected:
       int Coligada;
       const char *Sistema, *Usuario;
       int Supervisor;
-    } permis[] = {{1, "T", "ANA", 1}, {2, "T", "ANA", 1}, {1, "F", "ANA", 1},
+    } permis[] = {{1, "T", "ANA", 1},  {2, "T", "ANA", 1},  {1, "F", "ANA", 1},
                   {1, "T", "BETO", 0}, {1, "F", "BETO", 0}, {2, "T", "CAIO", 0}};
     for (const auto& p : permis)
       Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR, CRIARELAT) "
@@ -72,10 +72,12 @@ protected:
             p.Indice});
     Exec(QStringLiteral("INSERT INTO GUSRPAR (CODUSUARIO, CODSISTEMA, PREFERENCIAS) VALUES ('BETO', 'T', 't')"));
     Exec(QStringLiteral("INSERT INTO GUSRPAR (CODUSUARIO, CODSISTEMA, PREFERENCIAS) VALUES ('BETO', 'F', 'f')"));
-    Exec(QStringLiteral("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) "
-                        "VALUES (1, 'BETO', 'TMOV', 7)"));
-    Exec(QStringLiteral("INSERT INTO GCOMPROMISSO (CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID, DESCRICAO) "
-                        "VALUES (1, 'T', 'BETO', 1, 'Visita')"));
+    Exec(
+        QStringLiteral("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) "
+                       "VALUES (1, 'BETO', 'TMOV', 7)"));
+    Exec(
+        QStringLiteral("INSERT INTO GCOMPROMISSO (CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID, DESCRICAO) "
+                       "VALUES (1, 'T', 'BETO', 1, 'Visita')"));
     Exec(QStringLiteral("INSERT INTO GAGENDA (CODCOLIGADA, CODSISTEMA, CODUSUARIO, COMPROMISSOID, ID, DATA) "
                         "VALUES (1, 'T', 'BETO', 1, 1, :1)"),
          {QDateTime(QDate(2024, 6, 1), QTime(0, 0))});
