@@ -1,8 +1,12 @@
 #include "PLSeguranca.h"
 #include "PLGeraTags.h"
+#include "PLdPerfil.h"
+#include "QXSChild.h"
 #include "QXSMDI.h"
 
 void RegistraSeguranca()
 {
   RegisterMenuTarget(QStringLiteral("GerarTags"), [] { GeraArquivoTags(); });
+  RegisterMenuTarget(QStringLiteral("TfvPerfil"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvPerfil), FormClassOf<TfvPerfil>(), false); });
 }

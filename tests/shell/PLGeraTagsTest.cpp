@@ -115,7 +115,8 @@ TEST_P(GeraTags, ScriptDosMenus)
   const QList<QByteArray> linhas = texto.chopped(1).split('\n');
   // the database of the system and its profile "Geral" the script is for
   ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('T', 'Rochas')"), {});
-  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME) VALUES ('T', 'Geral', 'G')"), {});
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME) VALUES ('T', 'Geral', 'G')"),
+                   {});
   const struct {
     int Codigo;
     const char* Estrelas;
@@ -132,9 +133,8 @@ TEST_P(GeraTags, ScriptDosMenus)
     EXPECT_EQ(q->FieldByName(QStringLiteral("CONTROLE"))->AsInteger(), controle);
     EXPECT_EQ(QString::fromLatin1(linhas[3 * i]),
               QStringLiteral("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES, CONTROLE)\r"));
-    EXPECT_EQ(QString::fromLatin1(valores),
-              QString::asprintf(" VALUES ('T','Geral',%10d,'%-128s',%10d)", esperado[i].Codigo, esperado[i].Estrelas,
-                                controle));
+    EXPECT_EQ(QString::fromLatin1(valores), QString::asprintf(" VALUES ('T','Geral',%10d,'%-128s',%10d)",
+                                                              esperado[i].Codigo, esperado[i].Estrelas, controle));
     EXPECT_EQ(linhas[3 * i + 2], QByteArray("GO\r"));
   }
 }

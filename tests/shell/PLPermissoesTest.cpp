@@ -47,9 +47,10 @@ protected:
   }
   QStringList Direitos(const QString& Perfil)
   {
-    QStringList out = Linhas(
-        QStringLiteral("SELECT CODSISTEMA, TAGMENU, PERMISSOES FROM GAUTZMENU WHERE CODPERFIL = :1 ORDER BY TAGMENU"),
-        {Perfil});
+    QStringList out =
+        Linhas(QStringLiteral(
+                   "SELECT CODSISTEMA, TAGMENU, PERMISSOES FROM GAUTZMENU WHERE CODPERFIL = :1 ORDER BY TAGMENU"),
+               {Perfil});
     out += Linhas(QStringLiteral("SELECT TABELA, COLUNA, INDPODECONSULTAR, INDPODEALTERAR FROM GAUTZTAB "
                                  "WHERE CODPERFIL = :1"),
                   {Perfil});
@@ -84,15 +85,16 @@ TEST_P(Permissoes, ArvoreDoUsuario)
   rochas->Alterado = true;
   arvore.Grava();
   EXPECT_EQ(Acessos(QStringLiteral("BETO")), QStringList({QStringLiteral("1:F:0:0"), QStringLiteral("2:T:0:1")}));
-  EXPECT_EQ(Perfis(QStringLiteral("BETO")), QStringList({QStringLiteral("1:F:FIN:0"), QStringLiteral("2:T:VEND:0"),
-                                                         QStringLiteral("2:T:ADM:1")}));
+  EXPECT_EQ(Perfis(QStringLiteral("BETO")),
+            QStringList({QStringLiteral("1:F:FIN:0"), QStringLiteral("2:T:VEND:0"), QStringLiteral("2:T:ADM:1")}));
   EXPECT_EQ(Conta(QStringLiteral("GAGENDA")), 0);
   EXPECT_EQ(Conta(QStringLiteral("GCOMPROMISSO")), 0);
 
   // an administrator who supervises only company 1 sees nothing of company 2
   Exec(QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO) VALUES ('DIR', 'dir', 1, :1)"),
        {QDateTime(QDate(2024, 1, 2), QTime(0, 0))});
-  Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', 'DIR', 1)"));
+  Exec(QStringLiteral(
+      "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', 'DIR', 1)"));
   LoginAs(QStringLiteral("DIR"), 1);
   TPermisUsuario outra(Db, QStringLiteral("BETO"));
   ASSERT_EQ(outra.Count(), 1);
@@ -105,7 +107,8 @@ TEST_P(Permissoes, ArvoreDoUsuario)
 // A company whose save fails keeps every row it had.
 TEST_P(Permissoes, GravacaoQueFalhaNaoMudaNada)
 {
-  Prende(QStringLiteral("(CODCOLIGADA, CODSISTEMA, CODUSUARIO) REFERENCES GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO)"));
+  Prende(
+      QStringLiteral("(CODCOLIGADA, CODSISTEMA, CODUSUARIO) REFERENCES GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO)"));
   Exec(QStringLiteral("INSERT INTO QXPRENDE (CODCOLIGADA, CODSISTEMA, CODUSUARIO) VALUES (1, 'T', 'BETO')"));
   TPermisUsuario arvore(Db, QStringLiteral("BETO"));
   TPermisSistema* rochas = static_cast<TPermisSistema*>(arvore.Busca(QStringLiteral("T")));
@@ -136,7 +139,7 @@ TEST_P(Permissoes, CopiaDePerfil)
     for (q->First(); !q->Eof(); q->Next()) {
       const int esperado = QLatin1String(t) == QLatin1String("GPERFIL")     ? ControlePerfil(q.get())
                            : QLatin1String(t) == QLatin1String("GAUTZMENU") ? ControleAutzMenu(q.get())
-                                                                             : ControlePermisRel(q.get());
+                                                                            : ControlePermisRel(q.get());
       EXPECT_EQ(F(q.get(), "CONTROLE")->AsInteger(), esperado) << t;
     }
   }
@@ -166,8 +169,7 @@ TEST_P(Permissoes, CopiaDeUsuario)
   copia.CopiaUsuario(QStringLiteral("BETO"), QStringLiteral("DORA"), {}, true, senha, QStringLiteral("dora@x.com"),
                      QStringLiteral("Dora"));
   EXPECT_EQ(Acessos(QStringLiteral("DORA")), QStringList{QStringLiteral("1:T:0:0")});
-  EXPECT_EQ(Perfis(QStringLiteral("DORA")),
-            QStringList({QStringLiteral("1:T:ADM:0"), QStringLiteral("1:T:VEND:1")}));
+  EXPECT_EQ(Perfis(QStringLiteral("DORA")), QStringList({QStringLiteral("1:T:ADM:0"), QStringLiteral("1:T:VEND:1")}));
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODSISTEMA FROM GUSRPAR WHERE CODUSUARIO = 'DORA'")),
             QStringList{QStringLiteral("T")});
   EXPECT_EQ(Conta(QStringLiteral("GFILTROUSUARIO"), QStringLiteral("CODUSUARIO = 'DORA'")), 1);
@@ -181,7 +183,8 @@ TEST_P(Permissoes, CopiaDeUsuario)
 
   // a code in use is refused and nothing of the copy remains
   try {
-    copia.CopiaUsuario(QStringLiteral("CAIO"), QStringLiteral("DORA"), {}, false, senha, QString(), QStringLiteral("X"));
+    copia.CopiaUsuario(QStringLiteral("CAIO"), QStringLiteral("DORA"), {}, false, senha, QString(),
+                       QStringLiteral("X"));
     ADD_FAILURE() << "um código em uso foi aceito";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("Erro na criação do usuário!"));
@@ -216,22 +219,25 @@ TEST_P(Permissoes, CopiaDeUsuario)
 // system only, only that system's); adding keeps them.
 TEST_P(Permissoes, CopiaDePermissoesDeUsuario)
 {
-  Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR, CRIARELAT) "
-                      "VALUES (1, 'F', 'CAIO', 0, 0)"));
-  Exec(QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
-                      "VALUES (1, 'CAIO', 'F', 'FIN', 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR, CRIARELAT) "
+                     "VALUES (1, 'F', 'CAIO', 0, 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
+                     "VALUES (1, 'CAIO', 'F', 'FIN', 0)"));
   TCopyPermissions copia(Db);
   copia.CopiaPermissoesUsuario(QStringLiteral("BETO"), QStringLiteral("CAIO"), {}, false, true);
   EXPECT_EQ(Acessos(QStringLiteral("CAIO")), QStringList({QStringLiteral("1:F:0:0"), QStringLiteral("1:T:0:0")}));
-  EXPECT_EQ(Perfis(QStringLiteral("CAIO")), QStringList({QStringLiteral("1:F:FIN:0"), QStringLiteral("1:T:ADM:0"),
-                                                         QStringLiteral("1:T:VEND:1")}));
+  EXPECT_EQ(Perfis(QStringLiteral("CAIO")),
+            QStringList({QStringLiteral("1:F:FIN:0"), QStringLiteral("1:T:ADM:0"), QStringLiteral("1:T:VEND:1")}));
 
   // adding keeps the target's own rows
-  Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR, CRIARELAT) "
-                      "VALUES (2, 'T', 'CAIO', 1, 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR, CRIARELAT) "
+                     "VALUES (2, 'T', 'CAIO', 1, 0)"));
   copia.CopiaPermissoesUsuario(QStringLiteral("BETO"), QStringLiteral("CAIO"), {}, true, false);
-  EXPECT_EQ(Acessos(QStringLiteral("CAIO")), QStringList({QStringLiteral("1:F:0:0"), QStringLiteral("1:T:0:0"),
-                                                          QStringLiteral("2:T:1:0")}));
+  EXPECT_EQ(Acessos(QStringLiteral("CAIO")),
+            QStringList({QStringLiteral("1:F:0:0"), QStringLiteral("1:T:0:0"), QStringLiteral("2:T:1:0")}));
 
   // without adding and for every system, the target's rows all go first
   copia.CopiaPermissoesUsuario(QStringLiteral("BETO"), QStringLiteral("CAIO"), {}, false, false);

@@ -1,0 +1,184 @@
+#include "PLdPerfil.h"
+#include "QXSApplication.h"
+#include "QXSCrypto.h"
+#include "QXSPermission.h"
+#include "SegurancaFixture.h"
+#include "UserAutz.h"
+#include "ui/Actions.h"
+#include "ui/ComponentTag.h"
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The profile edit form in a main window whose menu holds "Cadastros" (500) with
+// "Itens" (800000001) and the action "Incluir" registered under 500 with index 1; the
+// data dictionary knows GCOLIGADA with CGC and NOME.
+class PerfilForm : public qxtest::SegurancaTest {
+protected:
+  void SetUp() override
+  {
+    SegurancaTest::SetUp();
+    for (const char* s : {"INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO, APLICACOES) VALUES ('GCOLIGADA', '#', "
+                          "'Coligadas', 'T')",
+                          "INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO, APLICACOES) VALUES ('GCOLIGADA', 'CGC', "
+                          "'CNPJ', 'T')",
+                          "INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO, APLICACOES) VALUES ('GCOLIGADA', 'NOME', "
+                          "'Nome', 'F;T;')",
+                          "INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO, APLICACOES) VALUES ('GCOLIGADA', 'OUTRA', "
+                          "'De outro sistema', 'F;XT')"})
+      Exec(QString::fromLatin1(s));
+    Janela = new TForm;
+    Janela->SetName(QStringLiteral("fMain"));
+    auto* area = new QMdiArea(Janela);
+    (new QVBoxLayout(Janela))->addWidget(area);
+    Janela->SetMdiArea(area);
+    auto* barra = new QMenuBar(Janela);
+    QMenu* cad = barra->addMenu(QStringLiteral("&Cadastros"));
+    SetComponentTag(cad->menuAction(), 500);
+    SetComponentTag(cad->addAction(QStringLiteral("&Itens")), 800000001);
+    Incluir = new TAction(Janela);
+    Incluir->setText(QStringLiteral("Incluir"));
+    Incluir->Category = QStringLiteral("500");
+    Incluir->Tag = 1;
+    Incluir->SetActionList(QXSFormSecurity()->ActionList());
+    Janela->resize(900, 700);
+    Janela->Show();
+    Application->SetMainForm(Janela);
+  }
+  void TearDown() override
+  {
+    if (fdPerfil)
+      fdPerfil->Release();
+    QCoreApplication::processEvents();
+    Application->SetMainForm(nullptr);
+    delete Janela;
+    QCoreApplication::processEvents();
+    SegurancaTest::TearDown();
+  }
+  TfdPerfil* AbrePerfil(const char* Codigo)
+  {
+    Dm->Perfil->Open();
+    EXPECT_TRUE(Dm->Perfil->Locate(QStringLiteral("CODPERFIL"), QString::fromLatin1(Codigo)));
+    TfQXSChild::ShowChildForm(TFormReference(fdPerfil), FormClassOf<TfdPerfil>(), false);
+    return fdPerfil;
+  }
+  QStringList Direitos()
+  {
+    return Linhas(QStringLiteral("SELECT TAGMENU, PERMISSOES FROM GAUTZMENU WHERE CODPERFIL = 'VEND' ORDER BY TAGMENU")) +
+           Linhas(QStringLiteral("SELECT COLUNA, INDPODECONSULTAR, INDPODEALTERAR FROM GAUTZTAB "
+                                 "WHERE CODPERFIL = 'VEND' ORDER BY COLUNA"));
+  }
+
+  TForm* Janela = nullptr;
+  TAction* Incluir = nullptr;
+};
+
+// Menu and field rights changed in the trees are written with the profile; logged in,
+// a holder of the profile gets exactly them.
+TEST_P(PerfilForm, DireitosDosMenusECamposAplicados)
+{
+  TfdPerfil* f = AbrePerfil("VEND");
+  ASSERT_TRUE(f);
+  f->PageCtrl->setCurrentWidget(f->PageMenus);
+  QTreeWidgetItem* itens = f->NoMenu(800000001);
+  QTreeWidgetItem* cadastro = f->NoMenu(500);
+  QTreeWidgetItem* incluir = f->NoMenu(500, 1);
+  ASSERT_TRUE(itens && cadastro && incluir);
+  EXPECT_EQ(cadastro->text(0), QStringLiteral("[01] Cadastros"));
+  EXPECT_EQ(itens->text(0), QStringLiteral("[01.01] Itens"));
+  EXPECT_EQ(incluir->text(0), QStringLiteral("[01.02] Incluir"));
+  EXPECT_TRUE(itens->data(0, Qt::UserRole + 10).toBool());
+
+  // refusing the item keeps its menu, whose action is still granted
+  f->TreeMenus->setCurrentItem(itens);
+  f->btnEnableClick(false);
+  EXPECT_TRUE(cadastro->data(0, Qt::UserRole + 10).toBool());
+  EXPECT_TRUE(f->IsModified());
+
+  f->PageCtrl->setCurrentWidget(f->PageCampos);
+  ASSERT_TRUE(f->SelecionaCampo(QStringLiteral("GCOLIGADA"), QStringLiteral("CGC")));
+  EXPECT_EQ(f->cPodeConsultar->checkState(), Qt::Checked);
+  EXPECT_EQ(f->cPodeAlterar->checkState(), Qt::Unchecked);
+  f->cPodeAlterar->click();  // CGC: back to see and change
+  ASSERT_TRUE(f->SelecionaCampo(QStringLiteral("GCOLIGADA"), QStringLiteral("NOME")));
+  f->cPodeConsultar->click();  // NOME: neither
+  ASSERT_TRUE(f->SelecionaCampo(QStringLiteral("GCOLIGADA")));
+  EXPECT_EQ(f->cPodeConsultar->checkState(), Qt::PartiallyChecked);
+  EXPECT_EQ(f->TreeCampos->topLevelItem(0)->childCount(), 2);  // OUTRA is of no system of ours
+  f->Commit();
+  EXPECT_FALSE(f->IsModified());
+  EXPECT_EQ(Direitos(), QStringList({QStringLiteral("500|**"), QStringLiteral("NOME|F|F")}));
+
+  // granting the item again writes its row, and the root's, with the check value and
+  // the author
+  f->PageCtrl->setCurrentWidget(f->PageMenus);
+  f->TreeMenus->setCurrentItem(f->NoMenu(800000001));
+  f->btnEnableClick(true);
+  f->TreeMenus->setCurrentItem(f->NoMenu(500, 1));
+  f->btnEnableClick(false);
+  f->Commit();
+  EXPECT_EQ(Direitos(), QStringList({QStringLiteral("0|*"), QStringLiteral("500|*"), QStringLiteral("800000001|*"),
+                                      QStringLiteral("NOME|F|F")}));
+  {
+    auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GAUTZMENU WHERE TAGMENU = 800000001"), {});
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CONTROLE"))->AsInteger(), ControleAutzMenu(q.get()));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("USUARIOINCLUSAO"))->AsString(), QStringLiteral("ANA"));
+  }
+
+  // CAIO holds VEND in company 2
+  auto permissao = CreatePermissionService();
+  const auto antigo = QXSApplication()->Permission;
+  App.Permission = permissao;
+  QXSApplication()->Permission = permissao;
+  InstalaLeitoresDireitos(permissao);
+  TUserAutz autz;
+  InstalaUserAutz(&autz);
+  LoginAs(QStringLiteral("CAIO"), 2);
+  EXPECT_TRUE(autz.TemPermissao(500, 0));
+  EXPECT_FALSE(autz.TemPermissao(500, 1));
+  EXPECT_TRUE(autz.TemPermissao(800000001, 0));
+  EXPECT_FALSE(autz.PodeConsultar(QStringLiteral("GCOLIGADA"), QStringLiteral("NOME")));
+  EXPECT_TRUE(autz.PodeAlterar(QStringLiteral("GCOLIGADA"), QStringLiteral("CGC")));
+  InstalaUserAutz(nullptr);
+  QXSApplication()->Permission = antigo;
+  App.Permission.reset();
+}
+
+// When the rights cannot be written, the profile's own change is not written either,
+// and the form keeps its changes to try again.
+TEST_P(PerfilForm, FalhaNosDireitosDesfazOPerfil)
+{
+  Prende(QStringLiteral("(CODSISTEMA, CODPERFIL, ID) REFERENCES GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU)"));
+  Exec(QStringLiteral("INSERT INTO QXPRENDE (CODSISTEMA, CODPERFIL, ID) VALUES ('T', 'VEND', 800000001)"));
+  TfdPerfil* f = AbrePerfil("VEND");
+  ASSERT_TRUE(f);
+  Dm->Perfil->Edit();
+  F(Dm->Perfil, "NOME")->SetAsString(QStringLiteral("Vendas novas"));
+  f->PageCtrl->setCurrentWidget(f->PageMenus);
+  f->TreeMenus->setCurrentItem(f->NoMenu(800000001));
+  f->btnEnableClick(false);
+  const QStringList antes = Direitos();
+  EXPECT_THROW(f->Commit(), Exception);
+  EXPECT_EQ(Direitos(), antes);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GPERFIL WHERE CODPERFIL = 'VEND'")).toString(),
+            QStringLiteral("Vendas"));
+  EXPECT_TRUE(f->IsModified());
+
+  Exec(QStringLiteral("DELETE FROM QXPRENDE"));
+  f->Commit();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GPERFIL WHERE CODPERFIL = 'VEND'")).toString(),
+            QStringLiteral("Vendas novas"));
+  EXPECT_EQ(Conta(QStringLiteral("GAUTZMENU"), QStringLiteral("TAGMENU = 800000001")), 0);
+}
+
+QX_INSTANTIATE_DB_TEST(PerfilForm);
+
+}  // namespace
