@@ -253,8 +253,7 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfQXSEdit(Owner)
   GridPermisRel->setObjectName(QStringLiteral("GridPermisRel"));
   (new QVBoxLayout(PageRelatorios))->addWidget(GridPermisRel);
 
-  connect(TreeCampos, &QTreeWidget::itemExpanded, this,
-          Guarded([this](QTreeWidgetItem* I) { CarregaColunas(I); }));
+  connect(TreeCampos, &QTreeWidget::itemExpanded, this, Guarded([this](QTreeWidgetItem* I) { CarregaColunas(I); }));
   connect(TreeCampos, &QTreeWidget::currentItemChanged, this, Guarded([this] { TreeCamposChange(); }));
   connect(cPodeConsultar, &QCheckBox::clicked, this, Guarded([this] { cCanReadWriteClick(cPodeConsultar); }));
   connect(cPodeAlterar, &QCheckBox::clicked, this, Guarded([this] { cCanReadWriteClick(cPodeAlterar); }));
@@ -373,7 +372,8 @@ void TfdPerfil::CarregaCampos()
                      QStringLiteral("SELECT * FROM GCAMPOS WHERE COLUNA = '#' AND (APLICACOES LIKE :1 OR APLICACOES "
                                     "LIKE :2 OR APLICACOES = :3) ORDER BY TABELA, COLUNA"),
                      PfAplicacoes(QXSApplication()->GetCodSistema()), [&](TDataSet* D) {
-                       auto* t = new QTreeWidgetItem(TreeCampos, {D->FieldByName(QStringLiteral("TABELA"))->AsString()});
+                       auto* t =
+                           new QTreeWidgetItem(TreeCampos, {D->FieldByName(QStringLiteral("TABELA"))->AsString()});
                        t->setData(0, kPfTabela, D->FieldByName(QStringLiteral("TABELA"))->AsString());
                        t->setData(0, kPfColuna, QStringLiteral("*"));
                        t->setData(0, kPfDescricao, D->FieldByName(QStringLiteral("DESCRICAO"))->AsString());
@@ -411,15 +411,15 @@ void TfdPerfil::CarregaColunas(QTreeWidgetItem* Tabela)
 void TfdPerfil::LeDireitosTabela(QTreeWidgetItem* Tabela)
 {
   QHash<QString, QPair<bool, bool>> direitos;
-  ForEachSQLRecordDB(PfBanco(),
-                     QStringLiteral("SELECT COLUNA,INDPODECONSULTAR,INDPODEALTERAR FROM GAUTZTAB(nolock) WHERE "
-                                    "CODSISTEMA = :1 AND CODPERFIL = :2 AND TABELA = :3 AND COLUNA <> '#'"),
-                     {QXSApplication()->GetCodSistema(), PerfilAtual(), Tabela->data(0, kPfTabela)}, [&](TDataSet* D) {
-                       direitos.insert(
-                           D->FieldByName(QStringLiteral("COLUNA"))->AsString(),
-                           {D->FieldByName(QStringLiteral("INDPODECONSULTAR"))->AsString().toUpper() == QLatin1String("T"),
-                            D->FieldByName(QStringLiteral("INDPODEALTERAR"))->AsString().toUpper() == QLatin1String("T")});
-                     });
+  ForEachSQLRecordDB(
+      PfBanco(),
+      QStringLiteral("SELECT COLUNA,INDPODECONSULTAR,INDPODEALTERAR FROM GAUTZTAB(nolock) WHERE "
+                     "CODSISTEMA = :1 AND CODPERFIL = :2 AND TABELA = :3 AND COLUNA <> '#'"),
+      {QXSApplication()->GetCodSistema(), PerfilAtual(), Tabela->data(0, kPfTabela)}, [&](TDataSet* D) {
+        direitos.insert(D->FieldByName(QStringLiteral("COLUNA"))->AsString(),
+                        {D->FieldByName(QStringLiteral("INDPODECONSULTAR"))->AsString().toUpper() == QLatin1String("T"),
+                         D->FieldByName(QStringLiteral("INDPODEALTERAR"))->AsString().toUpper() == QLatin1String("T")});
+      });
   for (int i = 0; i < Tabela->childCount(); ++i) {
     QTreeWidgetItem* c = Tabela->child(i);
     const auto d = direitos.value(c->data(0, kPfColuna).toString(), {true, true});
@@ -549,7 +549,8 @@ QList<QTreeWidgetItem*> TfdPerfil::GravaDireitosCampos()
     if (!PfFlag(t, kPfAlterado))
       continue;
     const QString tabela = t->data(0, kPfTabela).toString();
-    ExecSQLCommandDB(db, QStringLiteral("DELETE FROM GAUTZTAB WHERE CODSISTEMA = :1 AND CODPERFIL = :2 AND TABELA = :3"),
+    ExecSQLCommandDB(db,
+                     QStringLiteral("DELETE FROM GAUTZTAB WHERE CODSISTEMA = :1 AND CODPERFIL = :2 AND TABELA = :3"),
                      {sistema, perfil, tabela});
     for (int j = 0; j < t->childCount(); ++j) {
       QTreeWidgetItem* c = t->child(j);
@@ -641,7 +642,8 @@ void TfdPerfil::LeDireitosMenus(bool Forca)
     return;
   QHash<int, QString> direitos;
   ForEachSQLRecordDB(PfBanco(),
-                     QStringLiteral("SELECT TAGMENU,PERMISSOES FROM GAUTZMENU WHERE CODSISTEMA = :1 AND CODPERFIL = :2"),
+                     QStringLiteral(
+                         "SELECT TAGMENU,PERMISSOES FROM GAUTZMENU WHERE CODSISTEMA = :1 AND CODPERFIL = :2"),
                      {QXSApplication()->GetCodSistema(), PerfilAtual()}, [&](TDataSet* D) {
                        direitos.insert(D->FieldByName(QStringLiteral("TAGMENU"))->AsInteger(),
                                        D->FieldByName(QStringLiteral("PERMISSOES"))->AsString());
@@ -741,15 +743,15 @@ QList<QTreeWidgetItem*> TfdPerfil::GravaDireitosMenus()
     texto = texto.trimmed();
     const QVariantList chave = {sistema, perfil, codigo};
     if (texto.isEmpty()) {
-      ExecSQLCommandDB(db,
-                       QStringLiteral("DELETE FROM GAUTZMENU WHERE CODSISTEMA = :1 AND CODPERFIL = :2 AND TAGMENU = :3"),
-                       chave);
+      ExecSQLCommandDB(
+          db, QStringLiteral("DELETE FROM GAUTZMENU WHERE CODSISTEMA = :1 AND CODPERFIL = :2 AND TAGMENU = :3"), chave);
       continue;
     }
-    auto q = OpenSQLQueryDB(db,
-                            QStringLiteral("SELECT * FROM GAUTZMENU(NOLOCK) WHERE CODSISTEMA = :1 AND CODPERFIL = :2 AND "
-                                           "TAGMENU = :3"),
-                            chave, true);
+    auto q =
+        OpenSQLQueryDB(db,
+                       QStringLiteral("SELECT * FROM GAUTZMENU(NOLOCK) WHERE CODSISTEMA = :1 AND CODPERFIL = :2 AND "
+                                      "TAGMENU = :3"),
+                       chave, true);
     if (q->IsEmpty()) {
       q->Append();
       q->FieldByName(QStringLiteral("CODSISTEMA"))->SetAsString(sistema);

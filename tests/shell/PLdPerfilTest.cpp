@@ -72,7 +72,8 @@ protected:
   }
   QStringList Direitos()
   {
-    return Linhas(QStringLiteral("SELECT TAGMENU, PERMISSOES FROM GAUTZMENU WHERE CODPERFIL = 'VEND' ORDER BY TAGMENU")) +
+    return Linhas(
+               QStringLiteral("SELECT TAGMENU, PERMISSOES FROM GAUTZMENU WHERE CODPERFIL = 'VEND' ORDER BY TAGMENU")) +
            Linhas(QStringLiteral("SELECT COLUNA, INDPODECONSULTAR, INDPODEALTERAR FROM GAUTZTAB "
                                  "WHERE CODPERFIL = 'VEND' ORDER BY COLUNA"));
   }
@@ -126,7 +127,7 @@ TEST_P(PerfilForm, DireitosDosMenusECamposAplicados)
   f->btnEnableClick(false);
   f->Commit();
   EXPECT_EQ(Direitos(), QStringList({QStringLiteral("0|*"), QStringLiteral("500|*"), QStringLiteral("800000001|*"),
-                                      QStringLiteral("NOME|F|F")}));
+                                     QStringLiteral("NOME|F|F")}));
   {
     auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GAUTZMENU WHERE TAGMENU = 800000001"), {});
     EXPECT_EQ(q->FieldByName(QStringLiteral("CONTROLE"))->AsInteger(), ControleAutzMenu(q.get()));
