@@ -270,8 +270,8 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
                            QStringLiteral("Acesso a todas Coligadas em todos Sistemas"));
   btnDelAllColToSis = UsBotao(PageSeguranca, topo, "btnDelAllColToSis", QStringLiteral("Nenhuma"),
                               QStringLiteral("Remover acesso a todas Coligadas em todos Sistemas"));
-  btnAcesToCo = UsBotao(PageSeguranca, topo, "btnAcesToCo", QStringLiteral("Acesso"),
-                        QStringLiteral("Acesso a todas Coligadas"));
+  btnAcesToCo =
+      UsBotao(PageSeguranca, topo, "btnAcesToCo", QStringLiteral("Acesso"), QStringLiteral("Acesso a todas Coligadas"));
   btnSupeToCo = UsBotao(PageSeguranca, topo, "btnSupeToCo", QStringLiteral("Supervisor"),
                         QStringLiteral("Supervisor em Todas coligadas"));
   btnRelaToCo = UsBotao(PageSeguranca, topo, "btnRelaToCo", QStringLiteral("Relatórios"),
@@ -280,9 +280,8 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
   auto* meio = new QHBoxLayout;
   GridPermis = new QTableWidget(0, 4, PageSeguranca);
   GridPermis->setObjectName(QStringLiteral("GridPermis"));
-  GridPermis->setHorizontalHeaderLabels(
-      {QStringLiteral("Acesso"), QStringLiteral("Coligada"), QStringLiteral("Supervisor"),
-       QStringLiteral("Pode Incluir Relatórios")});
+  GridPermis->setHorizontalHeaderLabels({QStringLiteral("Acesso"), QStringLiteral("Coligada"),
+                                         QStringLiteral("Supervisor"), QStringLiteral("Pode Incluir Relatórios")});
   GridPermis->horizontalHeader()->setSectionResizeMode(colDescricao, QHeaderView::Stretch);
   GridPermis->verticalHeader()->setVisible(false);
   GridPermis->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -402,8 +401,7 @@ void TfdUser::FormDestroy()
 {
   if (dmSecurity) {
     dmSecurity->Usuario->AfterScroll = FAfterScroll;
-    if (dmSecurity->FiltroUsr->State() == dsEdit || dmSecurity->FiltroUsr->State() == dsInsert)
-      dmSecurity->FiltroUsr->Cancel();
+    dmSecurity->DesfazUsuario();
     dmSecurity->FiltroUsr->Close();
   }
   FPermis.reset();
@@ -418,8 +416,7 @@ void TfdUser::DoStateChange()
   const bool inserindo = dmSecurity->Usuario->State() == dsInsert;
   const bool supervisor = QXSApplication()->IsSupervisor();
   PageCtrl->setTabVisible(PageCtrl->indexOf(PageSeguranca), supervisor && !inserindo);
-  PageCtrl->setTabVisible(PageCtrl->indexOf(PageFiltros),
-                          supervisor && !inserindo && !dmSecurity->Tabelas().isEmpty());
+  PageCtrl->setTabVisible(PageCtrl->indexOf(PageFiltros), supervisor && !inserindo && !dmSecurity->Tabelas().isEmpty());
   eCODUSUARIO->SetReadOnly(!inserindo);
 }
 
@@ -535,7 +532,7 @@ void TfdUser::PageSegurancaShow()
   }
   if (cbSistemas->count() == 0) {
     const bool preenchendoAntes = FPreenchendo;
-  FPreenchendo = true;
+    FPreenchendo = true;
     for (int i = 0; i < FPermis->Count(); ++i) {
       auto* s = FPermis->Sistema(i);
       cbSistemas->addItem(s->NomeSistema(), s->CodSistema());
@@ -558,7 +555,8 @@ void TfdUser::cbSistemasChange()
   FPreenchendo = true;
   ForEachSQLRecordDB(UsBanco(), QStringLiteral("SELECT * FROM GPERFIL WHERE STATUS = 1 AND CODSISTEMA = :1 "),
                      {s->CodSistema()}, [&](TDataSet* D) {
-                       auto* i = new QListWidgetItem(D->FieldByName(QStringLiteral("CODPERFIL"))->AsString(), ListPerfis);
+                       auto* i =
+                           new QListWidgetItem(D->FieldByName(QStringLiteral("CODPERFIL"))->AsString(), ListPerfis);
                        i->setCheckState(Qt::Unchecked);
                      });
   FPreenchendo = preenchendoAntes;
@@ -652,7 +650,7 @@ void TfdUser::AlteraColigada(int Linha, int Coluna, bool Valor)
                                 "excluídos. Deseja continuar?"),
                  mtConfirmation, mbYes | mbNo) != mrYes) {
     const bool preenchendoAntes = FPreenchendo;
-  FPreenchendo = true;
+    FPreenchendo = true;
     GridPermis->item(Linha, colAcesso)->setCheckState(Qt::Checked);
     FPreenchendo = preenchendoAntes;
     Abort();
@@ -727,9 +725,10 @@ void TfdUser::btnAllColToSisClick(bool Permite)
                        QStringLiteral("SELECT CODUSUARIO FROM GPERMIS WHERE CODSISTEMA = :1 AND CODCOLIGADA = :2 AND "
                                       "SUPERVISOR = 1 AND CODUSUARIO <> :3"),
                        {s->CodSistema(), c->CodColigada(), FUsuarioPermis})) {
-        MessageDlg(QStringLiteral("O usuário \"%1\" é o único usuário com privilégio de supervisor na coligada \r\"%2 - "
-                                  "%3\" no sistema \"%4\".\r\rNão é possível remover esta permissão sem que antes seja "
-                                  "incluído um outro supervisor para esta licença (coligada/sistema).")
+        MessageDlg(QStringLiteral(
+                       "O usuário \"%1\" é o único usuário com privilégio de supervisor na coligada \r\"%2 - "
+                       "%3\" no sistema \"%4\".\r\rNão é possível remover esta permissão sem que antes seja "
+                       "incluído um outro supervisor para esta licença (coligada/sistema).")
                        .arg(FUsuarioPermis)
                        .arg(c->CodColigada())
                        .arg(c->NomeColigada(), s->NomeSistema()),
@@ -782,14 +781,16 @@ void TfdUser::btnSupervRelatToCoClick(bool Supervisor)
 
 // --- saving
 
-bool TfdUser::IsModified() { return TfQXSEdit::IsModified() || FSegAlterado; }
+bool TfdUser::IsModified()
+{
+  TDataSet* f = dmSecurity ? static_cast<TDataSet*>(dmSecurity->FiltroUsr) : nullptr;
+  return TfQXSEdit::IsModified() || FSegAlterado ||
+         (f && f->Active() && (f->UpdatesPending() || f->State() == dsEdit || f->State() == dsInsert));
+}
 
 void TfdUser::Commit()
 {
   TDataSet* u = dmSecurity->Usuario;
-  TDataSet* f = dmSecurity->FiltroUsr;
-  if (f->State() == dsEdit || f->State() == dsInsert)
-    f->Post();
   UpdateRecordIfEditing();
   if (u->State() == dsEdit || u->State() == dsInsert)
     u->Post();
@@ -823,6 +824,7 @@ void TfdUser::Commit()
 void TfdUser::btnDesfazerClick()
 {
   TfQXSEdit::btnDesfazerClick();
+  dmSecurity->DesfazUsuario();
   // the unsaved security settings go; the next showing reads them again
   FPermis.reset();
   FUsuarioPermis.clear();
@@ -885,8 +887,9 @@ TfdUserCopy::TfdUserCopy(QWidget* Owner) : TfQXSForm(Owner)
   lay->addLayout(marcas);
   cbAdicionar = new QCheckBox(QStringLiteral("Adicionar Permissões"), this);
   cbAdicionar->setObjectName(QStringLiteral("cbAdicionar"));
-  cbAdicionar->setToolTip(QStringLiteral("Não remove as permissões que o usuário tinha inicialmente, apenas "
-                                         "adicionando as permissões do usuário de origem"));
+  cbAdicionar->setToolTip(
+      QStringLiteral("Não remove as permissões que o usuário tinha inicialmente, apenas "
+                     "adicionando as permissões do usuário de origem"));
   cbAdicionar->setChecked(true);
   lay->addWidget(cbAdicionar);
   cbSoSistemaAtual = new QCheckBox(QStringLiteral("Somente o sistema atual"), this);
@@ -978,7 +981,8 @@ bool TfdUserCopy::Executa(const QString& Origem, const QString& NomeOrigem, TRes
   ForEachSQLRecordDB(UsBanco(),
                      QStringLiteral("SELECT CODUSUARIO, NOME FROM GUSUARIO WHERE CODUSUARIO <> :1 ORDER BY NOME"),
                      {Origem}, [&](TDataSet* D) {
-                       auto* i = new QListWidgetItem(D->FieldByName(QStringLiteral("NOME"))->AsString(), dlg.lbUsuarios);
+                       auto* i =
+                           new QListWidgetItem(D->FieldByName(QStringLiteral("NOME"))->AsString(), dlg.lbUsuarios);
                        i->setData(Qt::UserRole, D->FieldByName(QStringLiteral("CODUSUARIO"))->AsString());
                        i->setCheckState(Qt::Unchecked);
                      });

@@ -207,7 +207,19 @@ TdmSecurity::TdmSecurity(QObject* Owner) : TDataModule(Owner)
   LookTabFiltro->FieldDefs()->Add(QStringLiteral("TABELA"), ftString, 100);
   FTextoFiltroUsr = QStringLiteral("SELECT * FROM GFILTROUSUARIO(NOLOCK)\nWHERE \n    CODUSUARIO = :CODUSUARIO");
   FiltroUsr = SegConsulta(this, "FiltroUsr", FTextoFiltroUsr);
-  FiltroUsr->RequestLive = true;
+  // the associations are written with the user, and dropped with the user's changes
+  FiltroUsr->SetCachedUpdates(true);
+  const QString filtroAntigo =
+      QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODUSUARIO = :OLD_CODUSUARIO AND TABELA = :OLD_TABELA");
+  updFiltroUsr =
+      SegAtualizacao(this, "updFiltroUsr",
+                     QStringLiteral("UPDATE GFILTROUSUARIO SET CODCOLIGADA = :CODCOLIGADA, CODUSUARIO = :CODUSUARIO, "
+                                    "TABELA = :TABELA, IDFILTRO = :IDFILTRO") +
+                         filtroAntigo,
+                     QStringLiteral("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) "
+                                    "VALUES (:CODCOLIGADA, :CODUSUARIO, :TABELA, :IDFILTRO)"),
+                     QStringLiteral("DELETE FROM GFILTROUSUARIO") + filtroAntigo);
+  FiltroUsr->SetUpdateObject(updFiltroUsr);
   FiltroUsr->SetMasterDataSet(Usuario);
   SegLookup(FiltroUsr, "LOOKCOLIGADA", LookColigada, "CODCOLIGADA", "CODCOLIGADA", "NOMEFANTASIA");
   SegLookup(FiltroUsr, "LOOKFILTROGRID", LookFiltro, "CODCOLIGADA;IDFILTRO", "CODCOLIGADA;ID", "DESCRICAO");
@@ -297,7 +309,12 @@ void TdmSecurity::GravaPerfil(const std::function<void()>& Junto) { Grava(Perfil
 void TdmSecurity::GravaUsuario(const std::function<void()>& Junto)
 {
   const QList<QVariantList> emails = FEmailsPessoa;
+  TDataSet* f = FiltroUsr;
+  if (f->State() == dsEdit || f->State() == dsInsert)
+    f->Post();
   Grava(Usuario, [&] {
+    if (f->Active() && f->UpdatesPending())
+      f->ApplyUpdates();
     // the person record of a user follows the user's e-mail
     TDatabase* db = Usuario->Database();
     if (!emails.isEmpty() && ExisteTabela(db, QStringLiteral("PPESSOA")))
@@ -306,6 +323,21 @@ void TdmSecurity::GravaUsuario(const std::function<void()>& Junto)
     if (Junto)
       Junto();
   });
+  FEmailsPessoa.clear();
+  if (f->Active()) {
+    f->CommitUpdates();
+    f->Close();
+    f->Open();
+  }
+}
+
+void TdmSecurity::DesfazUsuario()
+{
+  TDataSet* f = FiltroUsr;
+  if (f->State() == dsEdit || f->State() == dsInsert)
+    f->Cancel();
+  if (f->Active() && f->UpdatesPending())
+    f->CancelUpdates();
   FEmailsPessoa.clear();
 }
 
@@ -390,10 +422,6 @@ void TdmSecurity::InstalaRegras()
     LookFiltroPorTab->ParamByName(QStringLiteral("TABELA"))->SetValue(Campo(D, "TABELA")->Value());
     LookFiltroPorTab->ParamByName(QStringLiteral("RESTRICAO"))->SetValue(QStringLiteral("<restricao>"));
     LookFiltroPorTab->Open();
-  };
-  FiltroUsr->AfterPost = [this](TDataSet*) {
-    FiltroUsr->Close();
-    FiltroUsr->Open();
   };
   LookFiltro->BeforeOpen = [this](TDataSet*) {
     LookFiltro->ParamByName(QStringLiteral("RESTRICAO"))->SetValue(QStringLiteral("<restricao>"));

@@ -33,6 +33,7 @@ public:
   TQXSUpdateSQL* updUsuario;
   TQXSQuery* LookAcesso;
   TQXSQuery* FiltroUsr;
+  TQXSUpdateSQL* updFiltroUsr;
   TQXSQuery* LookFiltro;
   TQXSQuery* LookFiltroPorTab;
   TQXSWorkTable* LookTabFiltro;
@@ -53,9 +54,11 @@ public:
   // Junto (the profile's rights); a failure leaves the database and the pending
   // changes as they were.
   void GravaPerfil(const std::function<void()>& Junto = {});
-  // Writes the pending changes of Usuario (after its post) with the work of Junto in
-  // one transaction.
+  // Writes the pending changes of Usuario (after its post) and of its restriction
+  // filters with the work of Junto in one transaction.
   void GravaUsuario(const std::function<void()>& Junto = {});
+  // Drops the user's restriction-filter changes that were not written.
+  void DesfazUsuario();
 
 private:
   void InstalaRegras();

@@ -133,7 +133,8 @@ TEST_P(UsuarioForm, RecusasDaPaginaDeSeguranca)
 // and the form keeps both to try again.
 TEST_P(UsuarioForm, FalhaNasPermissoesDesfazOUsuario)
 {
-  Prende(QStringLiteral("(CODCOLIGADA, CODSISTEMA, CODUSUARIO) REFERENCES GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO)"));
+  Prende(
+      QStringLiteral("(CODCOLIGADA, CODSISTEMA, CODUSUARIO) REFERENCES GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO)"));
   Exec(QStringLiteral("INSERT INTO QXPRENDE (CODCOLIGADA, CODSISTEMA, CODUSUARIO) VALUES (1, 'T', 'BETO')"));
   TfdUser* f = AbreUsuario("BETO");
   ASSERT_TRUE(f);
@@ -154,6 +155,41 @@ TEST_P(UsuarioForm, FalhaNasPermissoesDesfazOUsuario)
   EXPECT_EQ(Conta(QStringLiteral("GPERMIS"), QStringLiteral("CODUSUARIO = 'BETO' AND CODSISTEMA = 'T'")), 0);
 }
 
+// A restriction-filter association is written with the user; one added and then undone
+// never reaches the database.
+TEST_P(UsuarioForm, AssociacaoDeFiltrosDesfeita)
+{
+  TQXSQuery descreve;
+  Dm->AddDataSet(QStringLiteral("TMOV"), &descreve);
+  TfdUser* f = AbreUsuario("BETO");
+  ASSERT_TRUE(f);
+  f->PageCtrl->setCurrentWidget(f->PageFiltros);
+  TDataSet* filtros = Dm->FiltroUsr;
+  ASSERT_TRUE(filtros->Active());
+  EXPECT_EQ(filtros->RecordCount(), 1);
+  auto associa = [&] {
+    filtros->Append();
+    F(filtros, "CODCOLIGADA")->SetAsInteger(2);
+    F(filtros, "TABELA")->SetAsString(QStringLiteral("TMOV"));
+    F(filtros, "IDFILTRO")->SetAsInteger(9);
+    filtros->Post();
+  };
+  associa();
+  EXPECT_TRUE(f->IsModified());
+  EXPECT_EQ(Conta(QStringLiteral("GFILTROUSUARIO")), 1);
+  Dialogs->Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+  f->btnDesfazerClick();
+  EXPECT_EQ(Conta(QStringLiteral("GFILTROUSUARIO")), 1);
+  EXPECT_FALSE(f->IsModified());
+
+  associa();
+  f->Commit();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO FROM GFILTROUSUARIO "
+                                  "ORDER BY CODCOLIGADA")),
+            QStringList({QStringLiteral("1|BETO|TMOV|7"), QStringLiteral("2|BETO|TMOV|9")}));
+  EXPECT_EQ(filtros->RecordCount(), 2);
+}
+
 // The e-mail key filter.
 TEST(UsuarioEmail, TeclasAceitas)
 {
@@ -162,8 +198,8 @@ TEST(UsuarioEmail, TeclasAceitas)
     int Posicao;
     char Tecla;
     bool Aceita;
-  } casos[] = {{"ana", 3, 'x', true},  {"ana", 3, '@', true},  {"", 0, '@', false},  {"a@b", 3, '@', false},
-               {"ana", 3, '.', true},  {"ana", 3, '-', true},  {"ana", 3, '_', true},  {"ana", 3, ' ', false},
+  } casos[] = {{"ana", 3, 'x', true},  {"ana", 3, '@', true}, {"", 0, '@', false},   {"a@b", 3, '@', false},
+               {"ana", 3, '.', true},  {"ana", 3, '-', true}, {"ana", 3, '_', true}, {"ana", 3, ' ', false},
                {"ana", 3, '#', false}, {"ana", 3, '7', true}};
   for (const auto& c : casos)
     EXPECT_EQ(TfdUser::AceitaTeclaEmail(QString::fromLatin1(c.Texto), c.Posicao, QLatin1Char(c.Tecla)), c.Aceita)
