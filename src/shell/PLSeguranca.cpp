@@ -1,5 +1,6 @@
 #include "PLSeguranca.h"
 #include "PLGeraTags.h"
+#include "PLdAcesso.h"
 #include "PLdPerfil.h"
 #include "PLdUser.h"
 #include "QXSChild.h"

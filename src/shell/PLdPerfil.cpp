@@ -191,6 +191,7 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfQXSEdit(Owner)
   linha->addWidget(TreeCampos, 1);
   auto* grupo = new QGroupBox(QStringLiteral("Permissões"), permissoes);
   grupo->setObjectName(QStringLiteral("gbPermissoes"));
+  grupo->setMinimumWidth(240);
   auto* gl = new QVBoxLayout(grupo);
   lTabela = new QLabel(grupo);
   lCampo = new QLabel(grupo);
