@@ -1,6 +1,7 @@
 #include "PLSeguranca.h"
 #include "PLGeraTags.h"
 #include "PLdAcesso.h"
+#include "PLdPermisUsr.h"
 #include "PLdPerfil.h"
 #include "PLdUser.h"
 #include "QXSChild.h"

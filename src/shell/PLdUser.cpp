@@ -2,6 +2,7 @@
 // filters, and the user copy dialog.
 #include "PLdUser.h"
 #include "PLPermissoes.h"
+#include "PLdPermisUsr.h"
 #include "PLmPlenorb.h"
 #include "PLmSecurity.h"
 #include "QXSApplication.h"
@@ -276,6 +277,8 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
                         QStringLiteral("Supervisor em Todas coligadas"));
   btnRelaToCo = UsBotao(PageSeguranca, topo, "btnRelaToCo", QStringLiteral("Relatórios"),
                         QStringLiteral("Criar Relatório em Todas Coligadas"));
+  btnSecurityMenus = UsBotao(PageSeguranca, topo, "btnSecurityMenus", QStringLiteral("Menus"),
+                             QStringLiteral("Consultar Segurança de Menus para a Coligada selecionada"));
   seg->addLayout(topo);
   auto* meio = new QHBoxLayout;
   GridPermis = new QTableWidget(0, 4, PageSeguranca);
@@ -347,6 +350,10 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnAcesToCo, &QPushButton::clicked, this, Guarded([this] { btnAcesToCoClick(); }));
   connect(btnSupeToCo, &QPushButton::clicked, this, Guarded([this] { btnSupervRelatToCoClick(true); }));
   connect(btnRelaToCo, &QPushButton::clicked, this, Guarded([this] { btnSupervRelatToCoClick(false); }));
+  connect(btnSecurityMenus, &QPushButton::clicked, this, Guarded([this] {
+            if (TPermisColigada* c = ColigadaAtual())
+              TfdConsultaPermis::Mostra(FUsuarioPermis, c->CodColigada(), 0);
+          }));
   connect(btnInsertFiltro, &QPushButton::clicked, this, Guarded([] { dmSecurity->FiltroUsr->Append(); }));
   connect(btnDeleteFiltro, &QPushButton::clicked, this, Guarded([] {
             if (dmSecurity->FiltroUsr->Active() && !dmSecurity->FiltroUsr->IsEmpty())

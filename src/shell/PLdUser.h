@@ -79,6 +79,7 @@ public:
   QPushButton* btnAcesToCo = nullptr;
   QPushButton* btnSupeToCo = nullptr;
   QPushButton* btnRelaToCo = nullptr;
+  QPushButton* btnSecurityMenus = nullptr;
   // restriction filters
   TQXSDBGrid* GridFiltros = nullptr;
   QPushButton* btnInsertFiltro = nullptr;
