@@ -4,6 +4,7 @@
 #include "PLPermissoes.h"
 #include "PLmPlenorb.h"
 #include "PLmSecurity.h"
+#include "PLrPermissoes.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -113,7 +114,7 @@ void TfvPerfil::FormCreate()
   SetMainDataSource(dsChild);
   if (!dmSecurity->Perfil->Active())
     dmSecurity->Perfil->Open();
-  btnReportPermis->setVisible(false);
+  btnReportPermis->setEnabled(QXSApplication()->IsSupervisor());
 }
 
 void TfvPerfil::btnCopyPerfilClick()
@@ -139,7 +140,7 @@ void TfvPerfil::btnCopyPerfilClick()
   ShowMessage(QStringLiteral("Cópia de Perfil realizada com sucesso!"));
 }
 
-void TfvPerfil::btnReportPermisClick() {}
+void TfvPerfil::btnReportPermisClick() { ImprimeRelatorioPermissoes(TituloPermPerfil(), LinhasPermPerfil()); }
 
 // ---------------------------------------------------------------------------------------
 // Edit form

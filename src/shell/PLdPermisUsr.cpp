@@ -177,30 +177,30 @@ TfdPermisUsr::TTipoNo TfdPermisUsr::Tipo(const QTreeWidgetItem* No)
 void TfdPermisUsr::Carrega()
 {
   QList<TPuLinha> linhas;
-  ForEachSQLRecordDB(PuBanco(), TdmPlenorb::SQLPermisUsr(false),
-                     {QXSApplication()->GetCodUsuario(), QXSApplication()->GetCodUsuario()},
-                     [&](TDataSet* D) {
-                       auto t = [D](const char* C) { return D->FieldByName(QString::fromLatin1(C))->AsString(); };
-                       TPuLinha l;
-                       l.Coligada = D->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
-                       l.NomeColigada = t("NOMECOLIGADA");
-                       l.Sistema = t("CODSISTEMA");
-                       l.NomeSistema = t("NOMESISTEMA");
-                       l.Perfil = t("CODPERFIL");
-                       l.NomePerfil = t("NOMEPERFIL");
-                       l.Usuario = t("CODUSUARIO");
-                       l.NomeUsuario = t("NOMEUSUARIO");
-                       l.Inicio = D->FieldByName(QStringLiteral("DATAINICIO"))->AsDateTime().toString(
-                           QStringLiteral("dd/MM/yyyy hh:mm"));
-                       l.Fim = D->FieldByName(QStringLiteral("DATAEXPIRACAO"))->IsNull()
-                                   ? QString()
-                                   : D->FieldByName(QStringLiteral("DATAEXPIRACAO"))
-                                         ->AsDateTime()
-                                         .toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-                       l.Supervisor = D->FieldByName(QStringLiteral("SUPERVISOR"))->AsInteger() == 1;
-                       l.CriaRelat = D->FieldByName(QStringLiteral("CRIARELAT"))->AsInteger() == 1;
-                       linhas << l;
-                     });
+  ForEachSQLRecordDB(
+      PuBanco(), TdmPlenorb::SQLPermisUsr(false),
+      {QXSApplication()->GetCodUsuario(), QXSApplication()->GetCodUsuario()}, [&](TDataSet* D) {
+        auto t = [D](const char* C) { return D->FieldByName(QString::fromLatin1(C))->AsString(); };
+        TPuLinha l;
+        l.Coligada = D->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
+        l.NomeColigada = t("NOMECOLIGADA");
+        l.Sistema = t("CODSISTEMA");
+        l.NomeSistema = t("NOMESISTEMA");
+        l.Perfil = t("CODPERFIL");
+        l.NomePerfil = t("NOMEPERFIL");
+        l.Usuario = t("CODUSUARIO");
+        l.NomeUsuario = t("NOMEUSUARIO");
+        l.Inicio =
+            D->FieldByName(QStringLiteral("DATAINICIO"))->AsDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        l.Fim = D->FieldByName(QStringLiteral("DATAEXPIRACAO"))->IsNull()
+                    ? QString()
+                    : D->FieldByName(QStringLiteral("DATAEXPIRACAO"))
+                          ->AsDateTime()
+                          .toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        l.Supervisor = D->FieldByName(QStringLiteral("SUPERVISOR"))->AsInteger() == 1;
+        l.CriaRelat = D->FieldByName(QStringLiteral("CRIARELAT"))->AsInteger() == 1;
+        linhas << l;
+      });
   tvUsers->clear();
   tvAcesso->clear();
   auto* raizU = new QTreeWidgetItem(tvUsers, {QStringLiteral("Usuários cadastrados")});
@@ -309,8 +309,7 @@ void TfdPermisUsr::GravaPermis(int Coligada, const QString& Sistema, const QStri
 void TfdPermisUsr::Concede(QTreeWidgetItem* Usuario, QTreeWidgetItem* Alvo)
 {
   QTreeWidgetItem* perfil = Tipo(Alvo) == tnUsuario ? Alvo->parent() : Alvo;
-  if (!Usuario || !Alvo || Tipo(perfil) != tnPerfil || Tipo(Usuario) != tnUsuario ||
-      Usuario->treeWidget() != tvUsers)
+  if (!Usuario || !Alvo || Tipo(perfil) != tnPerfil || Tipo(Usuario) != tnUsuario || Usuario->treeWidget() != tvUsers)
     throw Exception(QStringLiteral("Operação incorreta."));
   const QString codigo = PuTexto(Usuario, kPuUsuario);
   if (codigo.isEmpty())
@@ -386,8 +385,9 @@ void TfdPermisUsr::Retira(QTreeWidgetItem* Usuario)
   QTreeWidgetItem* coligada = Usuario->parent()->parent();
   const bool tudo = UsuariosNaColigada(coligada, l.Usuario).size() == 1;
   const QString pergunta =
-      tudo ? QStringLiteral("O usuário \"%1\" não tem nenhum outro perfil associado na coligada %2 no %3. \rDeseja "
-                            "retirar o acesso deste usuário desta coligada ?")
+      tudo ? QStringLiteral(
+                 "O usuário \"%1\" não tem nenhum outro perfil associado na coligada %2 no %3. \rDeseja "
+                 "retirar o acesso deste usuário desta coligada ?")
                  .arg(l.Usuario, l.NomeColigada, l.NomeSistema)
            : QStringLiteral("Deseja retirar o usuário \"%1\" do perfil \"%2\" da coligada %3 do %4?")
                  .arg(l.Usuario, l.Perfil, l.NomeColigada, l.NomeSistema);
@@ -492,17 +492,17 @@ TfdConsultaPermis::TfdConsultaPermis(QWidget* Owner) : TfQXSForm(Owner)
   TreeMenus->setHeaderHidden(true);
   lay->addWidget(TreeMenus, 1);
   lay->addWidget(
-      new QLabel(QStringLiteral("Existem perfis nos seguintes sistemas garantindo permissão ao item selecionado:"), this));
+      new QLabel(QStringLiteral("Existem perfis nos seguintes sistemas garantindo permissão ao item selecionado:"),
+                 this));
   lSistemas = new QLabel(this);
   lSistemas->setObjectName(QStringLiteral("lSistemas"));
   lay->addWidget(lSistemas);
-  connect(TreeMenus, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* N) {
-    lSistemas->setText(N ? N->data(0, kCpSistemas).toString() : QString());
-  });
+  connect(TreeMenus, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* N) { lSistemas->setText(N ? N->data(0, kCpSistemas).toString() : QString()); });
 }
 
-int TfdConsultaPermis::AvaliaPermissao(const QList<TRegra>& Regras, int Codigo, int Indice,
-                                       const QString& SistemaAtual, QString& Sistemas)
+int TfdConsultaPermis::AvaliaPermissao(const QList<TRegra>& Regras, int Codigo, int Indice, const QString& SistemaAtual,
+                                       QString& Sistemas)
 {
   int estado = 2;
   QStringList nomes;
@@ -535,11 +535,12 @@ void TfdConsultaPermis::AdicionaItem(QTreeWidgetItem* Pai, QAction* Item, const 
   const int codigo = Item ? ComponentTag(Item) : 0;
   QList<TRegra> regras;
   ForEachSQLRecordDB(PuBanco(),
-                     QStringLiteral("SELECT GSISTEMA.CODSISTEMA, NOMESISTEMA, PERMISSOES FROM GAUTZMENU, GSISTEMA "
-                                    "WHERE\r  CODPERFIL IN\r    (SELECT CODPERFIL FROM GUSRPERFIL\r     WHERE "
-                                    "GUSRPERFIL.CODSISTEMA = GAUTZMENU.CODSISTEMA AND\r           "
-                                    "GUSRPERFIL.CODUSUARIO = :1 AND\r           GUSRPERFIL.CODCOLIGADA = :2)\r  AND "
-                                    "TAGMENU = :3 AND GSISTEMA.CODSISTEMA = GAUTZMENU.CODSISTEMA\rORDER BY NOMESISTEMA"),
+                     QStringLiteral(
+                         "SELECT GSISTEMA.CODSISTEMA, NOMESISTEMA, PERMISSOES FROM GAUTZMENU, GSISTEMA "
+                         "WHERE\r  CODPERFIL IN\r    (SELECT CODPERFIL FROM GUSRPERFIL\r     WHERE "
+                         "GUSRPERFIL.CODSISTEMA = GAUTZMENU.CODSISTEMA AND\r           "
+                         "GUSRPERFIL.CODUSUARIO = :1 AND\r           GUSRPERFIL.CODCOLIGADA = :2)\r  AND "
+                         "TAGMENU = :3 AND GSISTEMA.CODSISTEMA = GAUTZMENU.CODSISTEMA\rORDER BY NOMESISTEMA"),
                      {Usuario, Coligada, codigo}, [&](TDataSet* D) {
                        regras << TRegra{D->FieldByName(QStringLiteral("CODSISTEMA"))->AsString(),
                                         D->FieldByName(QStringLiteral("NOMESISTEMA"))->AsString(),
@@ -561,9 +562,7 @@ void TfdConsultaPermis::AdicionaItem(QTreeWidgetItem* Pai, QAction* Item, const 
   texto.remove(texto.indexOf(u'&'), texto.contains(u'&') ? 1 : 0);
   auto* no = Pai ? new QTreeWidgetItem(Pai, {texto}) : new QTreeWidgetItem(TreeMenus, {texto});
   marca(no, 0);
-  const QList<QAction*> filhos = !Item                ? QList<QAction*>()
-                                 : Item->menu()       ? Item->menu()->actions()
-                                                      : QList<QAction*>();
+  const QList<QAction*> filhos = !Item ? QList<QAction*>() : Item->menu() ? Item->menu()->actions() : QList<QAction*>();
   for (QAction* f : filhos) {
     const int c = ComponentTag(f);
     if (c == 0 || c == -1 || f->isSeparator() || f->text() == QLatin1String("-") || !f->isVisible())

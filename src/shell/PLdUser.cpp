@@ -5,6 +5,7 @@
 #include "PLdPermisUsr.h"
 #include "PLmPlenorb.h"
 #include "PLmSecurity.h"
+#include "PLrPermissoes.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -111,6 +112,21 @@ TfvUser::TfvUser(QWidget* Owner) : TfQXSView(Owner)
   bCopyUsr->setAutoRaise(true);
   ToolbarAction->layout()->addWidget(bCopyUsr);
   connect(bCopyUsr, &QToolButton::clicked, this, Guarded([this] { bCopyUsrClick(); }));
+  auto relatorio = [this](QToolButton*& B, const char* Nome, const QString& Dica, std::function<void()> Acao) {
+    B = new QToolButton(ToolbarAction);
+    B->setObjectName(QString::fromLatin1(Nome));
+    B->setText(Dica);
+    B->setToolTip(Dica);
+    B->setAutoRaise(true);
+    ToolbarAction->layout()->addWidget(B);
+    connect(B, &QToolButton::clicked, this, Guarded(std::move(Acao)));
+  };
+  relatorio(btnReportPermis, "btnReportPermis", QStringLiteral("Relatório de permissões dos Usuários"),
+            [] { ImprimeRelatorioPermissoes(TituloPermUsuario(), LinhasPermUsuario()); });
+  relatorio(btnRepMenuUsr, "btnRepMenuUsr", QStringLiteral("Relatório de permissões de acesso aos itens de menu"),
+            [] { ImprimeRelatorioPermissoes(TituloPermMenuUsuario(false), LinhasPermMenuUsuario(false)); });
+  relatorio(btnRepNotMenuUsr, "btnRepNotMenuUsr", QStringLiteral("Relatório de restrições de acesso aos itens de menu"),
+            [] { ImprimeRelatorioPermissoes(TituloPermMenuUsuario(true), LinhasPermMenuUsuario(true)); });
   disconnect(btnExcluir, nullptr, this, nullptr);
   connect(btnExcluir, &QToolButton::clicked, this, Guarded([this] { btnExcluirUsuarioClick(); }));
 }
@@ -141,7 +157,8 @@ void TfvUser::FormCreate()
   SetMainDataSource(dsChild);
   if (!u->Active())
     u->Open();
-  bCopyUsr->setEnabled(supervisor);
+  for (QToolButton* b : {bCopyUsr, btnReportPermis, btnRepMenuUsr, btnRepNotMenuUsr})
+    b->setEnabled(supervisor);
 }
 
 void TfvUser::FormClose(TCloseAction& Action)

@@ -30,6 +30,9 @@ public:
   ~TfvUser() override;
 
   QToolButton* bCopyUsr = nullptr;
+  QToolButton* btnReportPermis = nullptr;
+  QToolButton* btnRepMenuUsr = nullptr;
+  QToolButton* btnRepNotMenuUsr = nullptr;
   // Copies the current user into a new one or onto existing ones.
   void bCopyUsrClick();
   // A deletion that the data module completed itself refreshes the list.

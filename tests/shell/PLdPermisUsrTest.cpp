@@ -33,21 +33,33 @@ TEST_P(PermisUsr, RecusasComSuasMensagens)
     std::function<void()> Acao;
     QString Mensagem;
   } casos[] = {
-      {"sobre uma coligada", [&] { f.Concede(caio, No(f.tvAcesso, {"Rochas", "1 - Pedra Azul"})); },
+      {"sobre uma coligada",
+       [&] {
+         f.Concede(caio, No(f.tvAcesso, {"Rochas", "1 - Pedra Azul"}));
+       },
        QStringLiteral("Operação incorreta.")},
-      {"já no perfil", [&] { f.Concede(beto, No(f.tvAcesso, {"Rochas", "1 - Pedra Azul", "ADM"})); },
+      {"já no perfil",
+       [&] {
+         f.Concede(beto, No(f.tvAcesso, {"Rochas", "1 - Pedra Azul", "ADM"}));
+       },
        QStringLiteral("Usuário já existe neste Perfil!")},
-      {"único supervisor", [&] { f.Retira(No(f.tvAcesso, {"Rochas", "1 - Pedra Azul", "ADM", "ANA"})); },
+      {"único supervisor",
+       [&] {
+         f.Retira(No(f.tvAcesso, {"Rochas", "1 - Pedra Azul", "ADM", "ANA"}));
+       },
        QStringLiteral("O usuário \"ANA\" é o único usuário com privilégio de supervisor na coligada \r\"1 - Pedra "
                       "Azul\" no sistema \"Rochas\".\r\rNão é possível remover esta permissão sem que antes seja "
                       "incluído um outro supervisor para esta licença (coligada/sistema).")},
       {"último supervisor",
-       [&] { f.AlternaFlag(No(f.tvAcesso, {"Rochas", "1 - Pedra Azul", "ADM", "ANA"}), true); },
+       [&] {
+         f.AlternaFlag(No(f.tvAcesso, {"Rochas", "1 - Pedra Azul", "ADM", "ANA"}), true);
+       },
        QStringLiteral("Este é o último usuário supervisor desta licença.\r\rEsta operação não pode ser efetuada!")},
   };
-  const QStringList antes = Linhas(QStringLiteral("SELECT * FROM GPERMIS ORDER BY CODSISTEMA, CODCOLIGADA, CODUSUARIO")) +
-                            Linhas(QStringLiteral("SELECT * FROM GUSRPERFIL ORDER BY CODSISTEMA, CODCOLIGADA, "
-                                                  "CODUSUARIO, CODPERFIL"));
+  const QStringList antes =
+      Linhas(QStringLiteral("SELECT * FROM GPERMIS ORDER BY CODSISTEMA, CODCOLIGADA, CODUSUARIO")) +
+      Linhas(QStringLiteral("SELECT * FROM GUSRPERFIL ORDER BY CODSISTEMA, CODCOLIGADA, "
+                            "CODUSUARIO, CODPERFIL"));
   for (const auto& c : casos)
     EXPECT_EQ(Falha(c.Acao), c.Mensagem) << c.Caso;
   EXPECT_EQ(Linhas(QStringLiteral("SELECT * FROM GPERMIS ORDER BY CODSISTEMA, CODCOLIGADA, CODUSUARIO")) +
@@ -70,10 +82,12 @@ TEST_P(PermisUsr, ConcedeERetira)
                                   "CODSISTEMA = 'T' ORDER BY CODCOLIGADA")),
             QStringList({QStringLiteral("1|0"), QStringLiteral("2|0")}));
   {
-    auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GPERMIS WHERE CODUSUARIO = 'CAIO' AND CODCOLIGADA = 1"), {});
+    auto q =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GPERMIS WHERE CODUSUARIO = 'CAIO' AND CODCOLIGADA = 1"), {});
     EXPECT_EQ(F(q.get(), "CONTROLE")->AsInteger(), ControlePermis(q.get()));
-    auto u = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GUSRPERFIL WHERE CODUSUARIO = 'CAIO' AND CODCOLIGADA = 1"),
-                            {});
+    auto u =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GUSRPERFIL WHERE CODUSUARIO = 'CAIO' AND CODCOLIGADA = 1"),
+                       {});
     EXPECT_EQ(F(u.get(), "CODPERFIL")->AsString(), QStringLiteral("ADM"));
     EXPECT_EQ(F(u.get(), "CONTROLE")->AsInteger(), ControleUsrPerfil(u.get()));
   }
@@ -102,15 +116,16 @@ TEST_P(PermisUsr, ConcedeERetira)
 
   // the report flag of CAIO in company 1, on all his nodes there
   f.AlternaFlag(No(f.tvAcesso, {"Rochas", "1 - Pedra Azul", "ADM", "CAIO"}), false);
-  EXPECT_EQ(Valor(QStringLiteral("SELECT CRIARELAT FROM GPERMIS WHERE CODUSUARIO = 'CAIO' AND CODCOLIGADA = 1")).toInt(),
-            1);
+  EXPECT_EQ(
+      Valor(QStringLiteral("SELECT CRIARELAT FROM GPERMIS WHERE CODUSUARIO = 'CAIO' AND CODCOLIGADA = 1")).toInt(), 1);
 }
 
 // Each menu item and action of the consulted user: granted here, granted only by another
 // system (local codes), or not granted, with the systems whose profiles hold a rule.
 TEST_P(PermisUsr, ConsultaDePermissoes)
 {
-  Exec(QStringLiteral("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES ('F', 'FIN', 600, '*')"));
+  Exec(QStringLiteral(
+      "INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES ('F', 'FIN', 600, '*')"));
   Exec(QStringLiteral(
       "INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES ('F', 'FIN', 800000002, '*')"));
   TForm janela;
