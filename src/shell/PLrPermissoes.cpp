@@ -28,7 +28,10 @@ TDatabase* RelBanco()
 
 QString RelTexto(TDataSet* D, const char* C) { return D->FieldByName(QString::fromLatin1(C))->AsString(); }
 
-bool RelConta(const QAction* A) { return !A->isSeparator() && A->text() != QLatin1String("-") && A->isVisible() && ComponentTag(A) > 0; }
+bool RelConta(const QAction* A)
+{
+  return !A->isSeparator() && A->text() != QLatin1String("-") && A->isVisible() && ComponentTag(A) > 0;
+}
 
 // Walks the items of one level with the number of their parent.
 void RelItens(QList<TItemMenuRel>& Lista, const QList<QAction*>& Itens, const QString& NumeroPai, int Deslocamento,
@@ -42,7 +45,10 @@ void RelItens(QList<TItemMenuRel>& Lista, const QList<QAction*>& Itens, const QS
     const QString numero = NumeroPai.isEmpty() ? proprio : NumeroPai + u'.' + proprio;
     const int tag = ComponentTag(a);
     if (tag > 0 && a->isVisible())
-      Lista << TItemMenuRel{tag, 0, QStringLiteral("[ %1 ] %2").arg(numero, QString(a->text()).remove(a->text().indexOf(u'&'), a->text().contains(u'&') ? 1 : 0))};
+      Lista << TItemMenuRel{tag, 0,
+                            QStringLiteral("[ %1 ] %2")
+                                .arg(numero, QString(a->text()).remove(a->text().indexOf(u'&'),
+                                                                       a->text().contains(u'&') ? 1 : 0))};
     if (!AcoesSoVisiveis || a->isVisible()) {
       int acoes = 0;
       if (TQXSFormSecurity* seg = QXSFormSecurity())
@@ -60,8 +66,9 @@ void RelItens(QList<TItemMenuRel>& Lista, const QList<QAction*>& Itens, const QS
               }))
             continue;
           ++acoes;
-          Lista << TItemMenuRel{categoria, acao->Tag,
-                                QStringLiteral("[ %1.%2 ] %3").arg(numero, QString::asprintf("%02d", acoes), acao->text())};
+          Lista << TItemMenuRel{
+              categoria, acao->Tag,
+              QStringLiteral("[ %1.%2 ] %3").arg(numero, QString::asprintf("%02d", acoes), acao->text())};
         }
     }
     if (QMenu* sub = a->menu())
@@ -101,7 +108,10 @@ bool RelIdentificador(const QString& Nome)
   return re.match(Nome).hasMatch();
 }
 
-QString RelMarca(const QString& V) { return V.trimmed().toUpper() == QLatin1String("T") ? QStringLiteral("[ x ]") : QStringLiteral("[    ]"); }
+QString RelMarca(const QString& V)
+{
+  return V.trimmed().toUpper() == QLatin1String("T") ? QStringLiteral("[ x ]") : QStringLiteral("[    ]");
+}
 
 QString RelLinhaColuna(const QString& Coluna, const QString& Ver, const QString& Mudar)
 {
@@ -172,7 +182,8 @@ QStringList LinhasPermPerfil(const QString& Condicao)
                        QStringLiteral("SELECT TAGMENU, PERMISSOES FROM GAUTZMENU WHERE CODSISTEMA = :1 AND "
                                       "CODPERFIL = :2"),
                        {sistema, perfil}, [&](TDataSet* D) {
-                         direitos.insert(D->FieldByName(QStringLiteral("TAGMENU"))->AsInteger(), RelTexto(D, "PERMISSOES"));
+                         direitos.insert(D->FieldByName(QStringLiteral("TAGMENU"))->AsInteger(),
+                                         RelTexto(D, "PERMISSOES"));
                        });
     for (const TItemMenuRel& m : menus)
       if (RelTemDireito(direitos.value(m.Tag), m.SubTag))
@@ -184,12 +195,14 @@ QStringList LinhasPermPerfil(const QString& Condicao)
     };
     QMap<QString, QList<TRest>> porTabela;
     ForEachSQLRecordDB(db,
-                       QStringLiteral("SELECT CODPERFIL, TABELA, COLUNA, INDPODECONSULTAR, INDPODEALTERAR FROM GAUTZTAB "
-                                      "WHERE CODSISTEMA = :1 AND CODPERFIL = :2 AND (INDPODECONSULTAR IN ('F','f') OR "
-                                      "INDPODEALTERAR IN ('F','f'))"),
+                       QStringLiteral(
+                           "SELECT CODPERFIL, TABELA, COLUNA, INDPODECONSULTAR, INDPODEALTERAR FROM GAUTZTAB "
+                           "WHERE CODSISTEMA = :1 AND CODPERFIL = :2 AND (INDPODECONSULTAR IN ('F','f') OR "
+                           "INDPODEALTERAR IN ('F','f'))"),
                        {sistema, perfil}, [&](TDataSet* D) {
-                         porTabela[RelTexto(D, "TABELA")] << TRest{RelTexto(D, "COLUNA"), RelTexto(D, "INDPODECONSULTAR"),
-                                                                   RelTexto(D, "INDPODEALTERAR")};
+                         porTabela[RelTexto(D, "TABELA")]
+                             << TRest{RelTexto(D, "COLUNA"), RelTexto(D, "INDPODECONSULTAR"),
+                                      RelTexto(D, "INDPODEALTERAR")};
                        });
     bool algumaTabela = false;
     for (auto t = porTabela.constBegin(); t != porTabela.constEnd(); ++t) {
@@ -209,13 +222,15 @@ QStringList LinhasPermPerfil(const QString& Condicao)
       for (const TRest& r : t.value())
         (r.Ver.trimmed().toUpper() == QLatin1String("T") ? visiveis : nada) += 1;
       const int editaveis = numCols - (visiveis + nada);
-      const QString maior = visiveis < editaveis ? (nada < editaveis ? QStringLiteral("NUMEDITAVEIS") : QStringLiteral("NUMNADA"))
-                                                 : (nada < visiveis ? QStringLiteral("NUMVISIVEIS") : QStringLiteral("NUMNADA"));
+      const QString maior = visiveis < editaveis
+                                ? (nada < editaveis ? QStringLiteral("NUMEDITAVEIS") : QStringLiteral("NUMNADA"))
+                                : (nada < visiveis ? QStringLiteral("NUMVISIVEIS") : QStringLiteral("NUMNADA"));
       const QString descricao =
           ExecSQLValorDB(db, QStringLiteral("SELECT DESCRICAO FROM GCAMPOS WHERE TABELA = :1 AND COLUNA = '#'"),
                          {tabela}, tabela)
               .toString();
-      out << QStringLiteral("   ") + tabela + (descricao != tabela && !descricao.isEmpty() ? QStringLiteral(" (%1)").arg(descricao) : QString());
+      out << QStringLiteral("   ") + tabela +
+                 (descricao != tabela && !descricao.isEmpty() ? QStringLiteral(" (%1)").arg(descricao) : QString());
       if (nada >= numCols) {
         out << RelLinhaColuna(QStringLiteral("< Todos os Campos >"), QStringLiteral("F"), QStringLiteral("F"));
         continue;
@@ -236,8 +251,10 @@ QStringList LinhasPermPerfil(const QString& Condicao)
         out << RelLinhaColuna(QStringLiteral("< Outros Campos >"), QStringLiteral("T"), QStringLiteral("T"));
         continue;
       }
-      ForEachSQLRecordDB(db, QStringLiteral("SELECT COLUNA FROM GCAMPOS WHERE TABELA = :1 AND COLUNA <> '#' ORDER BY COLUNA"), {tabela},
-                         [&](TDataSet* D) {
+      ForEachSQLRecordDB(db,
+                         QStringLiteral(
+                             "SELECT COLUNA FROM GCAMPOS WHERE TABELA = :1 AND COLUNA <> '#' ORDER BY COLUNA"),
+                         {tabela}, [&](TDataSet* D) {
                            if (!restritas.contains(RelTexto(D, "COLUNA")))
                              out << RelLinhaColuna(RelTexto(D, "COLUNA"), QStringLiteral("T"), QStringLiteral("T"));
                          });
@@ -246,7 +263,8 @@ QStringList LinhasPermPerfil(const QString& Condicao)
                             maior == QLatin1String("NUMNADA") ? QStringLiteral("F") : QStringLiteral("T"),
                             QStringLiteral("F"));
     }
-    out << QStringLiteral("   ") + (algumaTabela ? QStringLiteral("< Outras Tabelas >") : QStringLiteral("< Todas as Tabelas >"));
+    out << QStringLiteral("   ") +
+               (algumaTabela ? QStringLiteral("< Outras Tabelas >") : QStringLiteral("< Todas as Tabelas >"));
     out << RelLinhaColuna(QStringLiteral("< Todos os Campos >"), QStringLiteral("T"), QStringLiteral("T"));
   });
   return out;
@@ -256,8 +274,9 @@ QStringList LinhasPermUsuario(const QString& Condicao)
 {
   TDatabase* db = RelBanco();
   const QString sistema = QXSApplication()->GetCodSistema();
-  QString sql = QStringLiteral("SELECT CODSISTEMA, CODUSUARIO, GUSUARIO.NOME \rFROM GSISTEMA, GUSUARIO \rWHERE "
-                               "CODSISTEMA = :CODSISTEMA");
+  QString sql = QStringLiteral(
+      "SELECT CODSISTEMA, CODUSUARIO, GUSUARIO.NOME \rFROM GSISTEMA, GUSUARIO \rWHERE "
+      "CODSISTEMA = :CODSISTEMA");
   if (!Condicao.trimmed().isEmpty())
     sql += QStringLiteral(" AND (") + Condicao + u')';
   sql += QStringLiteral("\rORDER BY CODUSUARIO");
@@ -266,33 +285,33 @@ QStringList LinhasPermUsuario(const QString& Condicao)
     const QString usuario = RelTexto(U, "CODUSUARIO");
     out << QStringLiteral("Usuário: %1 - %2").arg(usuario, RelTexto(U, "NOME"));
     bool alguma = false;
-    ForEachSQLRecordDB(db,
-                       QStringLiteral("SELECT P.CODCOLIGADA, C.NOMEFANTASIA, P.SUPERVISOR FROM GPERMIS P, GCOLIGADA C "
-                                      "WHERE P.CODUSUARIO = :1 AND P.CODSISTEMA = :2 AND C.CODCOLIGADA = P.CODCOLIGADA "
-                                      "ORDER BY P.CODCOLIGADA"),
-                       {usuario, sistema}, [&](TDataSet* C) {
-                         alguma = true;
-                         const int coligada = C->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
-                         out << QStringLiteral("   Coligada: %1 - %2%3")
-                                    .arg(coligada)
-                                    .arg(RelTexto(C, "NOMEFANTASIA"),
-                                         C->FieldByName(QStringLiteral("SUPERVISOR"))->AsInteger() == 1
-                                             ? QStringLiteral(" (Supervisor)")
-                                             : QString());
-                         QStringList perfis;
-                         ForEachSQLRecordDB(db,
-                                            QStringLiteral("SELECT U.CODPERFIL, P.NOME FROM GUSRPERFIL U, GPERFIL P WHERE "
-                                                           "U.CODUSUARIO = :1 AND U.CODCOLIGADA = :2 AND U.CODSISTEMA = :3 "
-                                                           "AND P.CODSISTEMA = U.CODSISTEMA AND P.CODPERFIL = U.CODPERFIL "
-                                                           "AND P.STATUS = 1 ORDER BY U.INDICE, U.CODPERFIL"),
-                                            {usuario, coligada, sistema}, [&](TDataSet* P) {
-                                              perfis << QStringLiteral("         %1 (%2)").arg(RelTexto(P, "CODPERFIL"),
-                                                                                               RelTexto(P, "NOME"));
-                                            });
-                         out << (perfis.isEmpty() ? QStringLiteral("      < sem perfis associados >")
-                                                  : QStringLiteral("      Perfis associados:"));
-                         out += perfis;
-                       });
+    ForEachSQLRecordDB(
+        db,
+        QStringLiteral("SELECT P.CODCOLIGADA, C.NOMEFANTASIA, P.SUPERVISOR FROM GPERMIS P, GCOLIGADA C "
+                       "WHERE P.CODUSUARIO = :1 AND P.CODSISTEMA = :2 AND C.CODCOLIGADA = P.CODCOLIGADA "
+                       "ORDER BY P.CODCOLIGADA"),
+        {usuario, sistema}, [&](TDataSet* C) {
+          alguma = true;
+          const int coligada = C->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
+          out << QStringLiteral("   Coligada: %1 - %2%3")
+                     .arg(coligada)
+                     .arg(RelTexto(C, "NOMEFANTASIA"), C->FieldByName(QStringLiteral("SUPERVISOR"))->AsInteger() == 1
+                                                           ? QStringLiteral(" (Supervisor)")
+                                                           : QString());
+          QStringList perfis;
+          ForEachSQLRecordDB(
+              db,
+              QStringLiteral("SELECT U.CODPERFIL, P.NOME FROM GUSRPERFIL U, GPERFIL P WHERE "
+                             "U.CODUSUARIO = :1 AND U.CODCOLIGADA = :2 AND U.CODSISTEMA = :3 "
+                             "AND P.CODSISTEMA = U.CODSISTEMA AND P.CODPERFIL = U.CODPERFIL "
+                             "AND P.STATUS = 1 ORDER BY U.INDICE, U.CODPERFIL"),
+              {usuario, coligada, sistema}, [&](TDataSet* P) {
+                perfis << QStringLiteral("         %1 (%2)").arg(RelTexto(P, "CODPERFIL"), RelTexto(P, "NOME"));
+              });
+          out << (perfis.isEmpty() ? QStringLiteral("      < sem perfis associados >")
+                                   : QStringLiteral("      Perfis associados:"));
+          out += perfis;
+        });
     if (!alguma)
       out << QStringLiteral("   < sem permissões associadas >");
   });
@@ -304,8 +323,9 @@ QStringList LinhasPermMenuUsuario(bool Restricoes, const QString& Condicao)
   TDatabase* db = RelBanco();
   const QString sistema = QXSApplication()->GetCodSistema();
   const QList<TItemMenuRel> menus = ListaMenusRelatorio(true);
-  QString sql = QStringLiteral("SELECT DISTINCT CODUSUARIO, NOME FROM GUSUARIO \rWHERE CODUSUARIO IN \r  (SELECT DISTINCT "
-                               "U.CODUSUARIO FROM GUSRPERFIL U \r   WHERE U.CODSISTEMA = :CODSISTEMA)");
+  QString sql = QStringLiteral(
+      "SELECT DISTINCT CODUSUARIO, NOME FROM GUSUARIO \rWHERE CODUSUARIO IN \r  (SELECT DISTINCT "
+      "U.CODUSUARIO FROM GUSRPERFIL U \r   WHERE U.CODSISTEMA = :CODSISTEMA)");
   if (!Condicao.trimmed().isEmpty())
     sql += QStringLiteral(" \rAND (") + Condicao + u')';
   sql += QStringLiteral(" ORDER BY CODUSUARIO");
@@ -315,8 +335,9 @@ QStringList LinhasPermMenuUsuario(bool Restricoes, const QString& Condicao)
     out << QStringLiteral("Após o marcador é informado o nome de um sistema que está garantindo esta permissão.");
   }
   QList<QPair<int, QString>> coligadas;
-  ForEachSQLRecordDB(db, QStringLiteral("SELECT CODCOLIGADA, NOMEFANTASIA FROM GCOLIGADA WHERE CODCOLIGADA > 0 ORDER BY "
-                                        "CODCOLIGADA"),
+  ForEachSQLRecordDB(db,
+                     QStringLiteral("SELECT CODCOLIGADA, NOMEFANTASIA FROM GCOLIGADA WHERE CODCOLIGADA > 0 ORDER BY "
+                                    "CODCOLIGADA"),
                      {}, [&](TDataSet* C) {
                        coligadas << qMakePair(C->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(),
                                               RelTexto(C, "NOMEFANTASIA"));
@@ -327,15 +348,18 @@ QStringList LinhasPermMenuUsuario(bool Restricoes, const QString& Condicao)
     for (const auto& c : coligadas) {
       QMultiHash<int, QString> direitos;
       ForEachSQLRecordDB(db,
-                         QStringLiteral("SELECT A.CODPERFIL, A.TAGMENU, A.PERMISSOES FROM GAUTZMENU A, GUSRPERFIL U, "
-                                        "GPERFIL P WHERE U.CODUSUARIO = :1 AND U.CODCOLIGADA = :2 AND U.CODSISTEMA = :3 "
-                                        "AND A.CODSISTEMA = U.CODSISTEMA AND A.CODPERFIL = U.CODPERFIL AND "
-                                        "P.CODSISTEMA = U.CODSISTEMA AND P.CODPERFIL = U.CODPERFIL AND P.STATUS = 1 "
-                                        "ORDER BY A.TAGMENU"),
+                         QStringLiteral(
+                             "SELECT A.CODPERFIL, A.TAGMENU, A.PERMISSOES FROM GAUTZMENU A, GUSRPERFIL U, "
+                             "GPERFIL P WHERE U.CODUSUARIO = :1 AND U.CODCOLIGADA = :2 AND U.CODSISTEMA = :3 "
+                             "AND A.CODSISTEMA = U.CODSISTEMA AND A.CODPERFIL = U.CODPERFIL AND "
+                             "P.CODSISTEMA = U.CODSISTEMA AND P.CODPERFIL = U.CODPERFIL AND P.STATUS = 1 "
+                             "ORDER BY A.TAGMENU"),
                          {usuario, c.first, sistema}, [&](TDataSet* D) {
-                           direitos.insert(D->FieldByName(QStringLiteral("TAGMENU"))->AsInteger(), RelTexto(D, "PERMISSOES"));
+                           direitos.insert(D->FieldByName(QStringLiteral("TAGMENU"))->AsInteger(),
+                                           RelTexto(D, "PERMISSOES"));
                          });
-      out << QStringLiteral("   Coligada: %1%2").arg(c.second, direitos.isEmpty() ? QStringLiteral("  <Sem Acesso>") : QString());
+      out << QStringLiteral("   Coligada: %1%2")
+                 .arg(c.second, direitos.isEmpty() ? QStringLiteral("  <Sem Acesso>") : QString());
       if (direitos.isEmpty())
         continue;
       for (const TItemMenuRel& m : menus) {
@@ -345,11 +369,12 @@ QStringList LinhasPermMenuUsuario(bool Restricoes, const QString& Condicao)
         QString outro;
         if (!aqui)
           ForEachSQLRecordDB(db,
-                             QStringLiteral("SELECT DISTINCT PERMISSOES, GSISTEMA.NOMESISTEMA FROM GAUTZMENU, GUSRPERFIL, "
-                                            "GSISTEMA WHERE GUSRPERFIL.CODCOLIGADA = :1 AND GAUTZMENU.TAGMENU = :2 AND "
-                                            "GAUTZMENU.CODSISTEMA <> :3 AND GUSRPERFIL.CODUSUARIO = :4 AND "
-                                            "GUSRPERFIL.CODSISTEMA = GAUTZMENU.CODSISTEMA AND GUSRPERFIL.CODPERFIL = "
-                                            "GAUTZMENU.CODPERFIL AND GSISTEMA.CODSISTEMA = GAUTZMENU.CODSISTEMA"),
+                             QStringLiteral(
+                                 "SELECT DISTINCT PERMISSOES, GSISTEMA.NOMESISTEMA FROM GAUTZMENU, GUSRPERFIL, "
+                                 "GSISTEMA WHERE GUSRPERFIL.CODCOLIGADA = :1 AND GAUTZMENU.TAGMENU = :2 AND "
+                                 "GAUTZMENU.CODSISTEMA <> :3 AND GUSRPERFIL.CODUSUARIO = :4 AND "
+                                 "GUSRPERFIL.CODSISTEMA = GAUTZMENU.CODSISTEMA AND GUSRPERFIL.CODPERFIL = "
+                                 "GAUTZMENU.CODPERFIL AND GSISTEMA.CODSISTEMA = GAUTZMENU.CODSISTEMA"),
                              {c.first, m.Tag, sistema, usuario}, [&](TDataSet* D) {
                                if (outro.isEmpty() && RelTemDireito(RelTexto(D, "PERMISSOES"), m.SubTag))
                                  outro = RelTexto(D, "NOMESISTEMA");

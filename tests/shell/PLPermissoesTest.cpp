@@ -1,6 +1,7 @@
 #include "PLPermissoes.h"
 #include "QXSApplication.h"
 #include "QXSCrypto.h"
+#include "QXSLogin.h"
 #include "QXSPermission.h"
 #include "SegurancaFixture.h"
 #include "UserAutz.h"
@@ -243,6 +244,49 @@ TEST_P(Permissoes, CopiaDePermissoesDeUsuario)
   copia.CopiaPermissoesUsuario(QStringLiteral("BETO"), QStringLiteral("CAIO"), {}, false, false);
   EXPECT_EQ(Acessos(QStringLiteral("CAIO")), Acessos(QStringLiteral("BETO")));
   EXPECT_EQ(Perfis(QStringLiteral("CAIO")).size(), 3);
+}
+
+// A user created through the data module and given a profile in a company logs in with
+// his password and holds that profile's rights there, and none elsewhere.
+TEST_P(Permissoes, NovoUsuarioComPerfil)
+{
+  Dm->Usuario->Open();
+  Dm->Usuario->Append();
+  F(Dm->Usuario, "CODUSUARIO")->SetAsString(QStringLiteral("EVA"));
+  F(Dm->Usuario, "NOME")->SetAsString(QStringLiteral("Eva"));
+  Dm->NovaSenha = QStringLiteral("segredo");
+  Dm->GravaUsuario();
+  EXPECT_TRUE(ConfereSenhaUsuario(Db, QStringLiteral("EVA"), QStringLiteral("segredo")));
+
+  TPermisUsuario arvore(Db, QStringLiteral("EVA"));
+  auto* rochas = static_cast<TPermisSistema*>(arvore.Busca(QStringLiteral("T")));
+  ASSERT_TRUE(rochas);
+  rochas->Carrega();
+  auto* c1 = static_cast<TPermisColigada*>(rochas->Busca(QStringLiteral("1")));
+  ASSERT_TRUE(c1);
+  c1->SetPermitido(true);
+  c1->SetPerfis({QStringLiteral("VEND")});
+  rochas->Alterado = true;
+  arvore.Grava();
+
+  auto permissao = CreatePermissionService();
+  const auto antigo = QXSApplication()->Permission;
+  App.Permission = permissao;
+  QXSApplication()->Permission = permissao;
+  InstalaLeitoresDireitos(permissao);
+  TUserAutz autz;
+  InstalaUserAutz(&autz);
+  LoginAs(QStringLiteral("EVA"), 1);
+  EXPECT_TRUE(autz.TemPermissao(500, 1));
+  EXPECT_FALSE(autz.TemPermissao(500, 2));
+  EXPECT_TRUE(autz.TemPermissao(800000001, 0));
+  EXPECT_FALSE(autz.PodeAlterar(QStringLiteral("GCOLIGADA"), QStringLiteral("CGC")));
+  EXPECT_TRUE(autz.PodeConsultar(QStringLiteral("GCOLIGADA"), QStringLiteral("CGC")));
+  // no access to company 2
+  EXPECT_THROW(LoginAs(QStringLiteral("EVA"), 2), Exception);
+  InstalaUserAutz(nullptr);
+  QXSApplication()->Permission = antigo;
+  App.Permission.reset();
 }
 
 QX_INSTANTIATE_DB_TEST(Permissoes);

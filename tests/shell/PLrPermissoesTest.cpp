@@ -33,7 +33,8 @@ protected:
     for (int i = 1; i <= 10; ++i)
       colunas << QStringLiteral("C%1 INTEGER").arg(i);
     Exec(QStringLiteral("CREATE TABLE QXTAB (%1)").arg(colunas.join(QStringLiteral(", "))));
-    Exec(QStringLiteral("INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO, APLICACOES) VALUES ('QXTAB', '#', 'Teste', 'T')"));
+    Exec(QStringLiteral(
+        "INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO, APLICACOES) VALUES ('QXTAB', '#', 'Teste', 'T')"));
     for (int i = 1; i <= 10; ++i) {
       Exec(QStringLiteral("INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO, APLICACOES) VALUES ('QXTAB', :1, 'c', 'T')"),
            {QStringLiteral("C%1").arg(i)});
@@ -82,15 +83,17 @@ TEST_P(RelPermissoes, PermissoesDosPerfis)
   EXPECT_EQ(Trecho(linhas, QStringLiteral("Cód. Perfil: ADM"), QStringLiteral("Cód. Perfil:")),
             QStringList({QStringLiteral("Cód. Perfil: ADM Nome: Administração"),
                          QStringLiteral("Menus que podem ser acessados:"), QStringLiteral("[ 01 ] Cadastros"),
-                         QStringLiteral("[ 01.01 ] Incluir"), QStringLiteral("Acesso a Tabelas e Campos: Consultar Alterar"),
+                         QStringLiteral("[ 01.01 ] Incluir"),
+                         QStringLiteral("Acesso a Tabelas e Campos: Consultar Alterar"),
                          QStringLiteral("< Todas as Tabelas >"), QStringLiteral("< Todos os Campos > [ x ] [ x ]")}));
   EXPECT_EQ(Trecho(linhas, QStringLiteral("Cód. Perfil: VEND"), QStringLiteral("Cód. Perfil:")),
-            QStringList({QStringLiteral("Cód. Perfil: VEND Nome: Vendas"), QStringLiteral("Menus que podem ser acessados:"),
-                         QStringLiteral("[ 01 ] Cadastros"), QStringLiteral("[ 01.01 ] Incluir"),
-                         QStringLiteral("[ 01.01 ] Itens"), QStringLiteral("Acesso a Tabelas e Campos: Consultar Alterar"),
-                         QStringLiteral("GCOLIGADA"), QStringLiteral("CGC [ x ] [ ]"),
-                         QStringLiteral("< Outros Campos > [ x ] [ x ]"), QStringLiteral("QXTAB (Teste)"),
-                         QStringLiteral("C8 [ x ] [ ]"), QStringLiteral("C10 [ x ] [ x ]"), QStringLiteral("C9 [ x ] [ x ]"),
+            QStringList({QStringLiteral("Cód. Perfil: VEND Nome: Vendas"),
+                         QStringLiteral("Menus que podem ser acessados:"), QStringLiteral("[ 01 ] Cadastros"),
+                         QStringLiteral("[ 01.01 ] Incluir"), QStringLiteral("[ 01.01 ] Itens"),
+                         QStringLiteral("Acesso a Tabelas e Campos: Consultar Alterar"), QStringLiteral("GCOLIGADA"),
+                         QStringLiteral("CGC [ x ] [ ]"), QStringLiteral("< Outros Campos > [ x ] [ x ]"),
+                         QStringLiteral("QXTAB (Teste)"), QStringLiteral("C8 [ x ] [ ]"),
+                         QStringLiteral("C10 [ x ] [ x ]"), QStringLiteral("C9 [ x ] [ x ]"),
                          QStringLiteral("< Outros Campos > [ ] [ ]"), QStringLiteral("< Outras Tabelas >"),
                          QStringLiteral("< Todos os Campos > [ x ] [ x ]")}));
   // a level deeper is indented nine blanks more
@@ -123,9 +126,11 @@ TEST_P(RelPermissoes, PermissoesDosUsuarios)
 // another system marked with it; the restrictions kind lists the rest.
 TEST_P(RelPermissoes, MenusDosUsuarios)
 {
-  Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'F', 'CAIO', 0)"));
-  Exec(QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
-                      "VALUES (2, 'CAIO', 'F', 'FIN', 0)"));
+  Exec(QStringLiteral(
+      "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'F', 'CAIO', 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO GUSRPERFIL (CODCOLIGADA, CODUSUARIO, CODSISTEMA, CODPERFIL, INDICE) "
+                     "VALUES (2, 'CAIO', 'F', 'FIN', 0)"));
   Exec(QStringLiteral(
       "INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES ('F', 'FIN', 800000002, '*')"));
   const QStringList permite = LinhasPermMenuUsuario(false);
