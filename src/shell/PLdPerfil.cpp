@@ -1,6 +1,7 @@
 // The profile registry: list, edit form with the field and menu rights trees, and the
 // copy dialog.
 #include "PLdPerfil.h"
+#include "GRdPermissRel.h"
 #include "PLPermissoes.h"
 #include "PLmPlenorb.h"
 #include "PLmSecurity.h"
@@ -251,9 +252,40 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfQXSEdit(Owner)
   PageRelatorios = new QWidget;
   PageRelatorios->setObjectName(QStringLiteral("PageRelatorios"));
   PageCtrl->addTab(PageRelatorios, QStringLiteral("Acesso a Relatórios/Planilhas"));
+  auto* rl = new QVBoxLayout(PageRelatorios);
+  auto* rb = new QHBoxLayout;
+  auto botaoRel = [&](QPushButton*& B, const char* Nome, const QString& Texto, const QString& Dica) {
+    B = new QPushButton(Texto, PageRelatorios);
+    B->setObjectName(QString::fromLatin1(Nome));
+    B->setToolTip(Dica);
+    rb->addWidget(B);
+  };
+  botaoRel(btnInserirRel, "btnInserirRel", QStringLiteral("Inserir"),
+           QStringLiteral("Inserir Níveis de Permissão por grupo"));
+  botaoRel(btnAlterarRel, "btnAlterarRel", QStringLiteral("Alterar"),
+           QStringLiteral("Alterar Níveis de Permissão por grupo"));
+  botaoRel(btnExcluirRel, "btnExcluirRel", QStringLiteral("Excluir"),
+           QStringLiteral("Excluir Nível de Permissão por grupo"));
+  botaoRel(bRefresh, "bRefresh", QStringLiteral("Atualizar Visão"), QStringLiteral("Atualizar Visão"));
+  rb->addStretch();
+  rl->addLayout(rb);
   GridPermisRel = new TQXSDBGrid(PageRelatorios);
   GridPermisRel->setObjectName(QStringLiteral("GridPermisRel"));
-  (new QVBoxLayout(PageRelatorios))->addWidget(GridPermisRel);
+  rl->addWidget(GridPermisRel);
+  connect(btnInserirRel, &QPushButton::clicked, this, Guarded([] { TfdPermissRel::Edita(true); }));
+  connect(btnAlterarRel, &QPushButton::clicked, this, Guarded([] { TfdPermissRel::Edita(false); }));
+  connect(btnExcluirRel, &QPushButton::clicked, this, Guarded([] {
+            TDataSet* r = dmSecurity->PermissRel;
+            if (r->Active() && !r->IsEmpty() &&
+                MessageDlg(QStringLiteral("Confirma a exclusão ?"), mtConfirmation, mbYes | mbNo) == mrYes)
+              r->Delete();
+          }));
+  connect(bRefresh, &QPushButton::clicked, this, Guarded([] {
+            dmSecurity->LookGrupoRel->Close();
+            dmSecurity->LookGrupoRel->Open();
+            dmSecurity->PermissRel->Close();
+            dmSecurity->PermissRel->Open();
+          }));
 
   connect(TreeCampos, &QTreeWidget::itemExpanded, this, Guarded([this](QTreeWidgetItem* I) { CarregaColunas(I); }));
   connect(TreeCampos, &QTreeWidget::currentItemChanged, this, Guarded([this] { TreeCamposChange(); }));
@@ -306,8 +338,10 @@ void TfdPerfil::FormShow()
 {
   TfQXSEdit::FormShow();
   const bool supervisor = QXSApplication()->IsSupervisor();
-  for (QWidget* w : {PageIdentificacao, static_cast<QWidget*>(cPodeConsultar), static_cast<QWidget*>(cPodeAlterar),
-                     static_cast<QWidget*>(btnPermitir), static_cast<QWidget*>(btnProibir)})
+  for (QWidget* w :
+       {PageIdentificacao, static_cast<QWidget*>(cPodeConsultar), static_cast<QWidget*>(cPodeAlterar),
+        static_cast<QWidget*>(btnPermitir), static_cast<QWidget*>(btnProibir), static_cast<QWidget*>(btnInserirRel),
+        static_cast<QWidget*>(btnAlterarRel), static_cast<QWidget*>(btnExcluirRel)})
     w->setEnabled(supervisor);
   DoStateChange();
 }

@@ -60,6 +60,10 @@ public:
   QPushButton* btnEncolher = nullptr;
   // report-group levels
   TQXSDBGrid* GridPermisRel = nullptr;
+  QPushButton* btnInserirRel = nullptr;
+  QPushButton* btnAlterarRel = nullptr;
+  QPushButton* btnExcluirRel = nullptr;
+  QPushButton* bRefresh = nullptr;
 
   void CarregaCampos();
   void LeDireitosCampos(bool Forca = false);

@@ -1,4 +1,5 @@
 #include "PLdPerfil.h"
+#include "GRdPermissRel.h"
 #include "QXSApplication.h"
 #include "QXSCrypto.h"
 #include "QXSPermission.h"
@@ -8,6 +9,9 @@
 #include "ui/ComponentTag.h"
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -178,6 +182,36 @@ TEST_P(PerfilForm, FalhaNosDireitosDesfazOPerfil)
   EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GPERFIL WHERE CODPERFIL = 'VEND'")).toString(),
             QStringLiteral("Vendas novas"));
   EXPECT_EQ(Conta(QStringLiteral("GAUTZMENU"), QStringLiteral("TAGMENU = 800000001")), 0);
+}
+
+// The levels of a report group are entered in their dialog: refused levels keep the
+// dialog open with the message; accepted ones are written at once.
+TEST_P(PerfilForm, NiveisDeGrupoDeRelatorios)
+{
+  Exec(QStringLiteral("INSERT INTO RGRUPO (GRUPORELAT, DESCRICAO) VALUES (2, 'Compras')"));
+  TfdPerfil* f = AbrePerfil("ADM");
+  ASSERT_TRUE(f);
+  f->PageCtrl->setCurrentWidget(f->PageRelatorios);
+  int vezes = 0;
+  auto antigo = SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TfdPermissRel*>(F);
+    ASSERT_TRUE(d);
+    ++vezes;
+    d->cGRUPORELAT->setCurrentIndex(d->cGRUPORELAT->findData(2));
+    d->cNIVELEMISSAO->setValue(3);
+    d->cNIVELALTERACAO->setValue(5);
+    d->btnOK->click();  // refused: the dialog stays
+    EXPECT_EQ(d->ModalResult(), mrNone);
+    d->cNIVELEMISSAO->setValue(5);
+    d->btnOK->click();
+  });
+  Dialogs->Answer(mrOk, QStringLiteral("O Nível de Emissão deve ser maior ou igual ao Nível de Alteração!"));
+  f->btnInserirRel->click();
+  SetModalFormHook(antigo);
+  EXPECT_EQ(vezes, 1);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO FROM RPERMIS "
+                                  "ORDER BY CODPERFIL")),
+            QStringList({QStringLiteral("ADM|2|5|5"), QStringLiteral("VEND|1|3|2")}));
 }
 
 QX_INSTANTIATE_DB_TEST(PerfilForm);
