@@ -27,6 +27,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
@@ -367,6 +368,26 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnAcesToCo, &QPushButton::clicked, this, Guarded([this] { btnAcesToCoClick(); }));
   connect(btnSupeToCo, &QPushButton::clicked, this, Guarded([this] { btnSupervRelatToCoClick(true); }));
   connect(btnRelaToCo, &QPushButton::clicked, this, Guarded([this] { btnSupervRelatToCoClick(false); }));
+  ListPerfis->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ListPerfis, &QListWidget::customContextMenuRequested, this, Guarded([this](const QPoint& P) {
+            QListWidgetItem* i = ListPerfis->itemAt(P);
+            if (!i)
+              return;
+            QMenu menu;
+            QAction* associa = menu.addAction(QStringLiteral("Associar \"%1\" a todas as coligadas").arg(i->text()));
+            QAction* retira =
+                menu.addAction(QStringLiteral("Retirar a associação \"%1\" de todas as coligadas").arg(i->text()));
+            QAction* a = menu.exec(ListPerfis->viewport()->mapToGlobal(P));
+            if (a == associa || a == retira)
+              AssociaPerfilTodas(i->text(), a == associa);
+          }));
+  GridPermis->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(GridPermis, &QTableWidget::customContextMenuRequested, this, Guarded([this](const QPoint& P) {
+            QMenu menu;
+            QAction* copia = menu.addAction(QStringLiteral("Copiar configuração para as outras coligadas"));
+            if (menu.exec(GridPermis->viewport()->mapToGlobal(P)) == copia)
+              CopiaConfiguracaoColigadas();
+          }));
   connect(btnSecurityMenus, &QPushButton::clicked, this, Guarded([this] {
             if (TPermisColigada* c = ColigadaAtual())
               TfdConsultaPermis::Mostra(FUsuarioPermis, c->CodColigada(), 0);
@@ -664,6 +685,13 @@ void TfdUser::AlteraColigada(int Linha, int Coluna, bool Valor)
     supervisor = Valor;
   else if (Coluna == colRelat)
     relat = Valor;
+  AplicaColigada(Linha, acesso, supervisor, relat);
+}
+
+void TfdUser::AplicaColigada(int Linha, bool acesso, bool supervisor, bool relat)
+{
+  TPermisSistema* s = SistemaAtual();
+  TPermisColigada* c = s->Coligada(Linha);
   if (acesso != c->Permitido() && !acesso &&
       ExistsSQLDB(UsBanco(),
                   QStringLiteral("SELECT ID FROM GCOMPROMISSO WHERE (CODCOLIGADA = :1)  AND (CODSISTEMA = :2) AND "
@@ -800,6 +828,57 @@ void TfdUser::btnSupervRelatToCoClick(bool Supervisor)
   }
   AlteraSeguranca();
   PreencheColigadas();
+  MarcaPerfis();
+}
+
+void TfdUser::AssociaPerfilTodas(const QString& Perfil, bool Associa)
+{
+  TPermisSistema* s = SistemaAtual();
+  if (!s)
+    return;
+  for (int j = 0; j < s->Count(); ++j) {
+    TPermisColigada* c = s->Coligada(j);
+    if (!c->Permitido())
+      continue;
+    QStringList perfis = c->Perfis();
+    if (Associa == perfis.contains(Perfil))
+      continue;
+    if (Associa)
+      perfis << Perfil;
+    else
+      perfis.removeAll(Perfil);
+    c->SetPerfis(perfis);
+  }
+  AlteraSeguranca();
+  MarcaPerfis();
+}
+
+void TfdUser::CopiaConfiguracaoColigadas()
+{
+  TPermisSistema* s = SistemaAtual();
+  TPermisColigada* atual = ColigadaAtual();
+  if (!s || !atual)
+    return;
+  const int linha = GridPermis->currentRow();
+  const bool acesso = atual->Permitido(), supervisor = atual->Supervisor(), relat = atual->CriaRelat();
+  const QStringList perfis = atual->Perfis();
+  GridPermis->setUpdatesEnabled(false);
+  try {
+    for (int j = 0; j < s->Count(); ++j) {
+      if (j == linha)
+        continue;
+      GridPermis->setCurrentCell(j, colDescricao);
+      AplicaColigada(j, acesso, supervisor, relat);
+      if (s->Coligada(j)->Permitido())
+        s->Coligada(j)->SetPerfis(perfis);
+    }
+  } catch (...) {
+    GridPermis->setUpdatesEnabled(true);
+    GridPermis->setCurrentCell(linha, colDescricao);
+    throw;
+  }
+  GridPermis->setUpdatesEnabled(true);
+  GridPermis->setCurrentCell(linha, colDescricao);
   MarcaPerfis();
 }
 

@@ -103,6 +103,10 @@ public:
   void AlteraColigada(int Linha, int Coluna, bool Valor);
   // Rebuilds the current company's profiles from the ticked items (Ctrl: all alike).
   void ListPerfisClickCheck(QListWidgetItem* Item, bool TodosIguais);
+  // Adds the profile to (or takes it from) every company of the system with access.
+  void AssociaPerfilTodas(const QString& Perfil, bool Associa);
+  // The current company's flags and profiles for every other company of the system.
+  void CopiaConfiguracaoColigadas();
   void btnAllColToSisClick(bool Permite);
   void btnAcesToCoClick();
   void btnSupervRelatToCoClick(bool Supervisor);
@@ -122,6 +126,7 @@ protected:
 
 private:
   void AposMover();
+  void AplicaColigada(int Linha, bool Acesso, bool Supervisor, bool Relat);
   void PreencheColigadas();
   void MarcaPerfis();
   void AlteraSeguranca();

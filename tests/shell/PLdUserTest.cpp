@@ -190,6 +190,23 @@ TEST_P(UsuarioForm, AssociacaoDeFiltrosDesfeita)
   EXPECT_EQ(filtros->RecordCount(), 2);
 }
 
+// The current company's settings copied to the others, and a profile taken from every
+// company at once.
+TEST_P(UsuarioForm, ConfiguracaoParaTodasAsColigadas)
+{
+  TfdUser* f = AbreUsuario("BETO");
+  ASSERT_TRUE(f);
+  f->GridPermis->setCurrentCell(0, TfdUser::colDescricao);
+  f->CopiaConfiguracaoColigadas();
+  EXPECT_EQ(f->SistemaAtual()->Coligada(1)->Perfis(), QStringList({QStringLiteral("ADM"), QStringLiteral("VEND")}));
+  EXPECT_TRUE(f->SistemaAtual()->Coligada(1)->Permitido());
+  f->AssociaPerfilTodas(QStringLiteral("ADM"), false);
+  f->Commit();
+  EXPECT_EQ(Acessos(QStringLiteral("BETO")),
+            QStringList({QStringLiteral("F|1|0|0"), QStringLiteral("T|1|0|0"), QStringLiteral("T|2|0|0"),
+                         QStringLiteral("F|1|FIN|0"), QStringLiteral("T|1|VEND|0"), QStringLiteral("T|2|VEND|0")}));
+}
+
 // The e-mail key filter.
 TEST(UsuarioEmail, TeclasAceitas)
 {
