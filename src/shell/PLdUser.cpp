@@ -20,6 +20,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
@@ -325,6 +326,17 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
   GridFiltros = new TQXSDBGrid(PageFiltros);
   GridFiltros->setObjectName(QStringLiteral("GridFiltros"));
   fl->addWidget(GridFiltros, 1);
+  auto* escolhas = new QFormLayout;
+  auto combo = [&](QComboBox*& C, const char* Nome, const QString& Rotulo) {
+    C = new QComboBox(PageFiltros);
+    C->setObjectName(QString::fromLatin1(Nome));
+    escolhas->addRow(Rotulo, C);
+    connect(C, &QComboBox::activated, this, Guarded([this, C] { EscolheAssociacao(C); }));
+  };
+  combo(cLOOKCOLIGADA, "cLOOKCOLIGADA", QStringLiteral("Coligada:"));
+  combo(cLOOKTABELA, "cLOOKTABELA", QStringLiteral("Tabela:"));
+  combo(cLOOKFILTRO, "cLOOKFILTRO", QStringLiteral("Filtro:"));
+  fl->addLayout(escolhas);
   auto* fb = new QHBoxLayout;
   btnInsertFiltro = UsBotao(PageFiltros, fb, "btnInsertFiltro", QStringLiteral("Inserir Associação"));
   btnDeleteFiltro = UsBotao(PageFiltros, fb, "btnDeleteFiltro", QStringLiteral("Remover Associação"));
@@ -422,7 +434,12 @@ void TfdUser::FormCreate()
   GridFiltros->SetDataSource(filtros);
   GridFiltros->AddColumn(QStringLiteral("CODCOLIGADA"), QStringLiteral("Coligada"));
   GridFiltros->AddColumn(QStringLiteral("TABELA"), QStringLiteral("Tabela"));
-  GridFiltros->AddColumn(QStringLiteral("IDFILTRO"), QStringLiteral("Filtro"));
+  GridFiltros->AddColumn(QStringLiteral("LOOKFILTROGRID"), QStringLiteral("Filtro"));
+  filtros->OnDataChange = [this](TDataSource*, TField* Campo) {
+    if (!Campo)
+      RunGuarded([this] { MostraAssociacao(); });
+  };
+  filtros->OnStateChange = [this](TDataSource*) { RunGuarded([this] { MostraAssociacao(); }); };
   FAfterScroll = dmSecurity->Usuario->AfterScroll;
   dmSecurity->Usuario->AfterScroll = [this](TDataSet* D) {
     if (FAfterScroll)
@@ -880,6 +897,61 @@ void TfdUser::CopiaConfiguracaoColigadas()
   GridPermis->setUpdatesEnabled(true);
   GridPermis->setCurrentCell(linha, colDescricao);
   MarcaPerfis();
+}
+
+void TfdUser::MostraAssociacao()
+{
+  TDataSet* f = dmSecurity->FiltroUsr;
+  const bool ativo = f->Active();
+  const bool editando = ativo && (f->State() == dsEdit || f->State() == dsInsert);
+  QSignalBlocker b1(cLOOKCOLIGADA), b2(cLOOKTABELA), b3(cLOOKFILTRO);
+  if (cLOOKCOLIGADA->count() == 0) {
+    TDataSet* c = dmSecurity->LookColigada;
+    c->Close();
+    c->Open();
+    for (c->First(); !c->Eof(); c->Next())
+      cLOOKCOLIGADA->addItem(c->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString(),
+                             c->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger());
+  }
+  cLOOKTABELA->clear();
+  for (const QString& t : dmSecurity->Tabelas())
+    cLOOKTABELA->addItem(t, t);
+  const QVariant coligada =
+      ativo && !f->IsEmpty() ? f->FieldByName(QStringLiteral("CODCOLIGADA"))->Value() : QVariant();
+  const QVariant tabela = ativo && !f->IsEmpty() ? f->FieldByName(QStringLiteral("TABELA"))->Value() : QVariant();
+  cLOOKCOLIGADA->setCurrentIndex(coligada.isNull() ? -1 : cLOOKCOLIGADA->findData(coligada.toInt()));
+  cLOOKTABELA->setCurrentIndex(tabela.isNull() ? -1 : cLOOKTABELA->findData(tabela.toString()));
+  // the restriction filters of that company and table
+  cLOOKFILTRO->clear();
+  if (!coligada.isNull() && !tabela.isNull())
+    ForEachSQLRecordDB(UsBanco(),
+                       QStringLiteral("SELECT ID, DESCRICAO FROM GFILTROS WHERE CODCOLIGADA = :1 AND TABELA = :2 AND "
+                                      "CODUSUARIO = :3 ORDER BY DESCRICAO"),
+                       {coligada, tabela, QStringLiteral("<restricao>")}, [&](TDataSet* D) {
+                         cLOOKFILTRO->addItem(D->FieldByName(QStringLiteral("DESCRICAO"))->AsString(),
+                                              D->FieldByName(QStringLiteral("ID"))->AsInteger());
+                       });
+  const QVariant filtro = ativo && !f->IsEmpty() ? f->FieldByName(QStringLiteral("IDFILTRO"))->Value() : QVariant();
+  cLOOKFILTRO->setCurrentIndex(filtro.isNull() ? -1 : cLOOKFILTRO->findData(filtro.toInt()));
+  cLOOKCOLIGADA->setEnabled(editando);
+  cLOOKTABELA->setEnabled(editando);
+  cLOOKFILTRO->setEnabled(editando && !coligada.isNull() && !tabela.isNull());
+  GridFiltros->setEnabled(!editando);
+}
+
+void TfdUser::EscolheAssociacao(QComboBox* Sender)
+{
+  TDataSet* f = dmSecurity->FiltroUsr;
+  if (!f->Active() || (f->State() != dsEdit && f->State() != dsInsert))
+    return;
+  if (Sender == cLOOKCOLIGADA || Sender == cLOOKTABELA) {
+    f->FieldByName(Sender == cLOOKCOLIGADA ? QStringLiteral("CODCOLIGADA") : QStringLiteral("TABELA"))
+        ->SetValue(Sender->currentData());
+    f->FieldByName(QStringLiteral("IDFILTRO"))->Clear();
+  } else {
+    f->FieldByName(QStringLiteral("IDFILTRO"))->SetValue(Sender->currentData());
+  }
+  MostraAssociacao();
 }
 
 // --- saving

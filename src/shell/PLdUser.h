@@ -87,6 +87,12 @@ public:
   TQXSDBGrid* GridFiltros = nullptr;
   QPushButton* btnInsertFiltro = nullptr;
   QPushButton* btnDeleteFiltro = nullptr;
+  QComboBox* cLOOKCOLIGADA = nullptr;
+  QComboBox* cLOOKTABELA = nullptr;
+  QComboBox* cLOOKFILTRO = nullptr;
+  // The association's choices follow the row; a choice goes into the row.
+  void MostraAssociacao();
+  void EscolheAssociacao(QComboBox* Sender);
 
   // Columns of the company grid.
   enum { colAcesso, colDescricao, colSupervisor, colRelat };

@@ -6,6 +6,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
@@ -182,7 +183,23 @@ TEST_P(UsuarioForm, AssociacaoDeFiltrosDesfeita)
   EXPECT_EQ(Conta(QStringLiteral("GFILTROUSUARIO")), 1);
   EXPECT_FALSE(f->IsModified());
 
-  associa();
+  // through the choices of the page: company, table, then one of their restriction filters
+  Exec(
+      QStringLiteral("INSERT INTO GFILTROS (CODCOLIGADA, ID, TABELA, DESCRICAO, CODUSUARIO) "
+                     "VALUES (2, 9, 'TMOV', 'Só vendas', '<restricao>')"));
+  Exec(
+      QStringLiteral("INSERT INTO GFILTROS (CODCOLIGADA, ID, TABELA, DESCRICAO, CODUSUARIO) "
+                     "VALUES (2, 10, 'TMOV', 'De um usuário', 'ANA')"));
+  f->btnInsertFiltro->click();
+  EXPECT_FALSE(f->cLOOKFILTRO->isEnabled());
+  f->cLOOKCOLIGADA->setCurrentIndex(f->cLOOKCOLIGADA->findText(QStringLiteral("Mármore Sul")));
+  f->EscolheAssociacao(f->cLOOKCOLIGADA);
+  f->cLOOKTABELA->setCurrentIndex(f->cLOOKTABELA->findText(QStringLiteral("TMOV")));
+  f->EscolheAssociacao(f->cLOOKTABELA);
+  ASSERT_EQ(f->cLOOKFILTRO->count(), 1);
+  EXPECT_TRUE(f->cLOOKFILTRO->isEnabled());
+  f->cLOOKFILTRO->setCurrentIndex(0);
+  f->EscolheAssociacao(f->cLOOKFILTRO);
   f->Commit();
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO FROM GFILTROUSUARIO "
                                   "ORDER BY CODCOLIGADA")),
