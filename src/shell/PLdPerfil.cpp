@@ -57,11 +57,11 @@ enum : int {
 
 bool PfFlag(const QTreeWidgetItem* I, int Papel) { return I->data(0, Papel).toBool(); }
 
-QToolButton* PfBotao(QWidget* Toolbar, const char* Nome, const QString& Dica)
+QToolButton* PfBotao(QWidget* Toolbar, const char* Nome, const QString& Texto, const QString& Dica)
 {
   auto* b = new QToolButton(Toolbar);
   b->setObjectName(QString::fromLatin1(Nome));
-  b->setText(Dica);
+  b->setText(Texto);
   b->setToolTip(Dica);
   b->setAutoRaise(true);
   Toolbar->layout()->addWidget(b);
@@ -92,8 +92,9 @@ TfvPerfil::TfvPerfil(QWidget* Owner) : TfQXSView(Owner)
   Grid->AddColumn(QStringLiteral("CODPERFIL"), QStringLiteral("Código"));
   Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
   Grid->AddColumn(QStringLiteral("STATUS"), QStringLiteral("Ativo"));
-  btnCopyPerfil = PfBotao(ToolbarAction, "btnCopyPerfil", QStringLiteral("Copiar Perfil"));
-  btnReportPermis = PfBotao(ToolbarAction, "btnReportPermis", QStringLiteral("Relatório de permissões dos Perfis"));
+  btnCopyPerfil = PfBotao(ToolbarAction, "btnCopyPerfil", QStringLiteral("Copiar"), QStringLiteral("Copiar Perfil"));
+  btnReportPermis = PfBotao(ToolbarAction, "btnReportPermis", QStringLiteral("Permissões"),
+                            QStringLiteral("Relatório de permissões dos Perfis"));
   connect(btnCopyPerfil, &QToolButton::clicked, this, Guarded([this] { btnCopyPerfilClick(); }));
   connect(btnReportPermis, &QToolButton::clicked, this, Guarded([this] { btnReportPermisClick(); }));
 }

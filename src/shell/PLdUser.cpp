@@ -109,25 +109,29 @@ TfvUser::TfvUser(QWidget* Owner) : TfQXSView(Owner)
   Grid->AddColumn(QStringLiteral("STATUS"), QStringLiteral("Ativo"));
   bCopyUsr = new QToolButton(ToolbarAction);
   bCopyUsr->setObjectName(QStringLiteral("bCopyUsr"));
-  bCopyUsr->setText(QStringLiteral("Cópia de Usuários"));
-  bCopyUsr->setToolTip(bCopyUsr->text());
+  bCopyUsr->setText(QStringLiteral("Copiar"));
+  bCopyUsr->setToolTip(QStringLiteral("Cópia de Usuários"));
   bCopyUsr->setAutoRaise(true);
   ToolbarAction->layout()->addWidget(bCopyUsr);
   connect(bCopyUsr, &QToolButton::clicked, this, Guarded([this] { bCopyUsrClick(); }));
-  auto relatorio = [this](QToolButton*& B, const char* Nome, const QString& Dica, std::function<void()> Acao) {
+  auto relatorio = [this](QToolButton*& B, const char* Nome, const QString& Texto, const QString& Dica,
+                          std::function<void()> Acao) {
     B = new QToolButton(ToolbarAction);
     B->setObjectName(QString::fromLatin1(Nome));
-    B->setText(Dica);
+    B->setText(Texto);
     B->setToolTip(Dica);
     B->setAutoRaise(true);
     ToolbarAction->layout()->addWidget(B);
     connect(B, &QToolButton::clicked, this, Guarded(std::move(Acao)));
   };
-  relatorio(btnReportPermis, "btnReportPermis", QStringLiteral("Relatório de permissões dos Usuários"),
+  relatorio(btnReportPermis, "btnReportPermis", QStringLiteral("Permissões"),
+            QStringLiteral("Relatório de permissões dos Usuários"),
             [] { ImprimeRelatorioPermissoes(TituloPermUsuario(), LinhasPermUsuario()); });
-  relatorio(btnRepMenuUsr, "btnRepMenuUsr", QStringLiteral("Relatório de permissões de acesso aos itens de menu"),
+  relatorio(btnRepMenuUsr, "btnRepMenuUsr", QStringLiteral("Menus"),
+            QStringLiteral("Relatório de permissões de acesso aos itens de menu"),
             [] { ImprimeRelatorioPermissoes(TituloPermMenuUsuario(false), LinhasPermMenuUsuario(false)); });
-  relatorio(btnRepNotMenuUsr, "btnRepNotMenuUsr", QStringLiteral("Relatório de restrições de acesso aos itens de menu"),
+  relatorio(btnRepNotMenuUsr, "btnRepNotMenuUsr", QStringLiteral("Restrições"),
+            QStringLiteral("Relatório de restrições de acesso aos itens de menu"),
             [] { ImprimeRelatorioPermissoes(TituloPermMenuUsuario(true), LinhasPermMenuUsuario(true)); });
   disconnect(btnExcluir, nullptr, this, nullptr);
   connect(btnExcluir, &QToolButton::clicked, this, Guarded([this] { btnExcluirUsuarioClick(); }));

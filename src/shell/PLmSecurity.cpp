@@ -431,6 +431,11 @@ void TdmSecurity::InstalaRegras()
 
 void TdmSecurity::FiltroUsrBeforeOpen()
 {
+  // the lookups of the rows read from these
+  for (TDataSet* d : {static_cast<TDataSet*>(LookColigada), static_cast<TDataSet*>(LookFiltro),
+                      static_cast<TDataSet*>(LookTabFiltro)})
+    if (!d->Active())
+      d->Open();
   // only filters of tables that some module registered; the names go in as values
   QString texto = FTextoFiltroUsr;
   if (!FDataSets.isEmpty()) {
