@@ -258,11 +258,8 @@ void TdmSecurity::AddDataSet(const QString& Tabela, TDataSet* DataSet)
   while (i < FDataSets.size() && FDataSets[i].first.compare(Tabela, Qt::CaseInsensitive) < 0)
     ++i;
   FDataSets.insert(i, {Tabela, DataSet});
-  LookTabFiltro->SetRecords(Tabelas());
-  if (LookTabFiltro->Active()) {
-    LookTabFiltro->Close();
-    LookTabFiltro->Open();
-  }
+  if (LookTabFiltro->Active())
+    AbreTabFiltro();
 }
 
 void TdmSecurity::RemoveDataSet(const QString& Tabela)
@@ -270,14 +267,21 @@ void TdmSecurity::RemoveDataSet(const QString& Tabela)
   for (int i = 0; i < FDataSets.size(); ++i)
     if (FDataSets[i].first.compare(Tabela, Qt::CaseInsensitive) == 0) {
       FDataSets.removeAt(i);
-      LookTabFiltro->SetRecords(Tabelas());
-      if (LookTabFiltro->Active()) {
-        LookTabFiltro->Close();
-        LookTabFiltro->Open();
-      }
+      if (LookTabFiltro->Active())
+        AbreTabFiltro();
       return;
     }
   throw Exception(QStringLiteral("List index out of bounds (-1)"));
+}
+
+void TdmSecurity::AbreTabFiltro()
+{
+  // one row per registered name; the work table forgets its fields when it closes
+  LookTabFiltro->Close();
+  if (LookTabFiltro->FieldDefs()->Count() == 0)
+    LookTabFiltro->FieldDefs()->Add(QStringLiteral("TABELA"), ftString, 100);
+  LookTabFiltro->SetRecords(Tabelas());
+  LookTabFiltro->Open();
 }
 
 QStringList TdmSecurity::Tabelas() const
@@ -426,16 +430,16 @@ void TdmSecurity::InstalaRegras()
   LookFiltro->BeforeOpen = [this](TDataSet*) {
     LookFiltro->ParamByName(QStringLiteral("RESTRICAO"))->SetValue(QStringLiteral("<restricao>"));
   };
-  LookTabFiltro->BeforeOpen = [this](TDataSet*) { LookTabFiltro->SetRecords(Tabelas()); };
 }
 
 void TdmSecurity::FiltroUsrBeforeOpen()
 {
   // the lookups of the rows read from these
-  for (TDataSet* d : {static_cast<TDataSet*>(LookColigada), static_cast<TDataSet*>(LookFiltro),
-                      static_cast<TDataSet*>(LookTabFiltro)})
+  for (TDataSet* d : {static_cast<TDataSet*>(LookColigada), static_cast<TDataSet*>(LookFiltro)})
     if (!d->Active())
       d->Open();
+  if (!LookTabFiltro->Active())
+    AbreTabFiltro();
   // only filters of tables that some module registered; the names go in as values
   QString texto = FTextoFiltroUsr;
   if (!FDataSets.isEmpty()) {

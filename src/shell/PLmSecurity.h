@@ -66,6 +66,7 @@ private:
   void ExcluiUsuario();
   void ExcluiPerfil();
   void FiltroUsrBeforeOpen();
+  void AbreTabFiltro();
   void Grava(TQXSQuery* DataSet, const std::function<void()>& Junto);
 
   QList<QPair<QString, QPointer<TDataSet>>> FDataSets;

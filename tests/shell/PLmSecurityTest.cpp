@@ -1,5 +1,6 @@
 #include "PLmSecurity.h"
 #include "QXSCrypto.h"
+#include "QXSMidas.h"
 #include "SegurancaFixture.h"
 #include <gtest/gtest.h>
 
@@ -227,7 +228,10 @@ TEST_P(Security, RegistroDeDataSets)
   Dm->FiltroUsr->Open();
   EXPECT_EQ(Dm->FiltroUsr->RecordCount(), 2);
   Dm->FiltroUsr->Close();
+  // the table choices follow the registry
+  EXPECT_EQ(Dm->LookTabFiltro->RecordCount(), 2);
   Dm->RemoveDataSet(QStringLiteral("tmov"));
+  EXPECT_EQ(Dm->LookTabFiltro->RecordCount(), 1);
   EXPECT_EQ(Dm->FindDataSet(QStringLiteral("TMOV")), nullptr);
 }
 
