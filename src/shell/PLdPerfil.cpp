@@ -13,6 +13,7 @@
 #include "QXSFormRegistry.h"
 #include "QXSMidas.h"
 #include "UserAutz.h"
+#include "DlgFiltro.h"
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -92,6 +93,12 @@ TfvPerfil::TfvPerfil(QWidget* Owner) : TfQXSView(Owner)
   Grid->AddColumn(QStringLiteral("CODPERFIL"), QStringLiteral("Código"));
   Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
   Grid->AddColumn(QStringLiteral("STATUS"), QStringLiteral("Ativo"));
+  btnFiltro = PfBotao(ToolbarAction, "btnFiltro", QStringLiteral("Filtro"), QStringLiteral("Filtro"));
+  connect(btnFiltro, &QToolButton::clicked, this, Guarded([this] { btnFiltroClick(); }));
+  DlgFiltro = new TDlgFiltro(this);
+  DlgFiltro->SetName(QStringLiteral("DlgFiltro"));
+  DlgFiltro->TableInSelect = QStringLiteral("GPERFIL");
+  DlgFiltro->UserMode = umGlobal;
   btnCopyPerfil = PfBotao(ToolbarAction, "btnCopyPerfil", QStringLiteral("Copiar"), QStringLiteral("Copiar Perfil"));
   btnReportPermis = PfBotao(ToolbarAction, "btnReportPermis", QStringLiteral("Permissões"),
                             QStringLiteral("Relatório de permissões dos Perfis"));
@@ -100,6 +107,21 @@ TfvPerfil::TfvPerfil(QWidget* Owner) : TfQXSView(Owner)
 }
 
 TfvPerfil::~TfvPerfil() = default;
+
+void TfvPerfil::btnFiltroClick()
+{
+  DlgFiltro->CodColigada = QString::number(CurrentCodColigada());
+  DlgFiltro->User = QXSApplication()->GetCodUsuario();
+  DlgFiltro->CodAplicacao = QXSApplication()->GetCodSistema();
+  if (!DlgFiltro->Execute())
+    return;
+  dmSecurity->FiltraPerfis(DlgFiltro->Clausula);
+  SetCaption(DlgFiltro->Clausula.trimmed().isEmpty()
+                 ? QStringLiteral("Perfis de usuários")
+                 : QStringLiteral("Perfis de usuários [Filtrado por: %1]").arg(DlgFiltro->FilterName));
+}
+
+QString TfvPerfil::Condicao() const { return DlgFiltro ? DlgFiltro->Clausula : QString(); }
 
 void TfvPerfil::FormCreate()
 {
@@ -142,7 +164,7 @@ void TfvPerfil::btnCopyPerfilClick()
   ShowMessage(QStringLiteral("Cópia de Perfil realizada com sucesso!"));
 }
 
-void TfvPerfil::btnReportPermisClick() { ImprimeRelatorioPermissoes(TituloPermPerfil(), LinhasPermPerfil()); }
+void TfvPerfil::btnReportPermisClick() { ImprimeRelatorioPermissoes(TituloPermPerfil(), LinhasPermPerfil(Condicao())); }
 
 // ---------------------------------------------------------------------------------------
 // Edit form

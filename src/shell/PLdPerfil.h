@@ -3,6 +3,7 @@
 #include "QXSView.h"
 
 class QCheckBox;
+class TDlgFiltro;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,6 +19,13 @@ class TfvPerfil : public TfQXSView {
 public:
   explicit TfvPerfil(QWidget* Owner = nullptr);
   ~TfvPerfil() override;
+
+  QToolButton* btnFiltro = nullptr;
+  TDlgFiltro* DlgFiltro = nullptr;
+  // Narrows the list through the stored-filter dialog.
+  void btnFiltroClick();
+  // The list's current filter condition (empty: none).
+  QString Condicao() const;
 
   QToolButton* btnCopyPerfil = nullptr;
   QToolButton* btnReportPermis = nullptr;

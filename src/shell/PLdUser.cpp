@@ -12,6 +12,7 @@
 #include "QXSCrypto.h"
 #include "QXSFormRegistry.h"
 #include "Senha.h"
+#include "DlgFiltro.h"
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -107,6 +108,17 @@ TfvUser::TfvUser(QWidget* Owner) : TfQXSView(Owner)
   Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
   Grid->AddColumn(QStringLiteral("EMAIL"), QStringLiteral("E-mail"));
   Grid->AddColumn(QStringLiteral("STATUS"), QStringLiteral("Ativo"));
+  btnFiltro = new QToolButton(ToolbarAction);
+  btnFiltro->setObjectName(QStringLiteral("btnFiltro"));
+  btnFiltro->setText(QStringLiteral("Filtro"));
+  btnFiltro->setToolTip(QStringLiteral("Filtro"));
+  btnFiltro->setAutoRaise(true);
+  ToolbarAction->layout()->addWidget(btnFiltro);
+  connect(btnFiltro, &QToolButton::clicked, this, Guarded([this] { btnFiltroClick(); }));
+  DlgFiltro = new TDlgFiltro(this);
+  DlgFiltro->SetName(QStringLiteral("DlgFiltro"));
+  DlgFiltro->TableInSelect = QStringLiteral("GUSUARIO");
+  DlgFiltro->UserMode = umGlobal;
   bCopyUsr = new QToolButton(ToolbarAction);
   bCopyUsr->setObjectName(QStringLiteral("bCopyUsr"));
   bCopyUsr->setText(QStringLiteral("Copiar"));
@@ -126,18 +138,35 @@ TfvUser::TfvUser(QWidget* Owner) : TfQXSView(Owner)
   };
   relatorio(btnReportPermis, "btnReportPermis", QStringLiteral("Permissões"),
             QStringLiteral("Relatório de permissões dos Usuários"),
-            [] { ImprimeRelatorioPermissoes(TituloPermUsuario(), LinhasPermUsuario()); });
+            [this] { ImprimeRelatorioPermissoes(TituloPermUsuario(), LinhasPermUsuario(Condicao())); });
   relatorio(btnRepMenuUsr, "btnRepMenuUsr", QStringLiteral("Menus"),
-            QStringLiteral("Relatório de permissões de acesso aos itens de menu"),
-            [] { ImprimeRelatorioPermissoes(TituloPermMenuUsuario(false), LinhasPermMenuUsuario(false)); });
+            QStringLiteral("Relatório de permissões de acesso aos itens de menu"), [this] {
+              ImprimeRelatorioPermissoes(TituloPermMenuUsuario(false), LinhasPermMenuUsuario(false, Condicao()));
+            });
   relatorio(btnRepNotMenuUsr, "btnRepNotMenuUsr", QStringLiteral("Restrições"),
-            QStringLiteral("Relatório de restrições de acesso aos itens de menu"),
-            [] { ImprimeRelatorioPermissoes(TituloPermMenuUsuario(true), LinhasPermMenuUsuario(true)); });
+            QStringLiteral("Relatório de restrições de acesso aos itens de menu"), [this] {
+              ImprimeRelatorioPermissoes(TituloPermMenuUsuario(true), LinhasPermMenuUsuario(true, Condicao()));
+            });
   disconnect(btnExcluir, nullptr, this, nullptr);
   connect(btnExcluir, &QToolButton::clicked, this, Guarded([this] { btnExcluirUsuarioClick(); }));
 }
 
 TfvUser::~TfvUser() = default;
+
+void TfvUser::btnFiltroClick()
+{
+  DlgFiltro->CodColigada = QString::number(CurrentCodColigada());
+  DlgFiltro->User = QXSApplication()->GetCodUsuario();
+  DlgFiltro->CodAplicacao = QXSApplication()->GetCodSistema();
+  if (!DlgFiltro->Execute())
+    return;
+  dmSecurity->FiltraUsuarios(DlgFiltro->Clausula);
+  SetCaption(DlgFiltro->Clausula.trimmed().isEmpty()
+                 ? QStringLiteral("Usuários")
+                 : QStringLiteral("Usuários [Filtrado por: %1]").arg(DlgFiltro->FilterName));
+}
+
+QString TfvUser::Condicao() const { return DlgFiltro ? DlgFiltro->Clausula : QString(); }
 
 void TfvUser::FormCreate()
 {
@@ -193,7 +222,7 @@ void TfvUser::bCopyUsrClick()
     return;
   const QString origem = u->FieldByName(QStringLiteral("CODUSUARIO"))->AsString();
   TfdUserCopy::TResultado r;
-  if (!TfdUserCopy::Executa(origem, u->FieldByName(QStringLiteral("NOME"))->AsString(), r))
+  if (!TfdUserCopy::Executa(origem, u->FieldByName(QStringLiteral("NOME"))->AsString(), Condicao(), r))
     return;
   TCopyPermissions copia(UsBanco());
   if (r.Novo)
@@ -1152,13 +1181,16 @@ void TfdUserCopy::bOkClick()
   SetModalResult(mrOk);
 }
 
-bool TfdUserCopy::Executa(const QString& Origem, const QString& NomeOrigem, TResultado& Resultado)
+bool TfdUserCopy::Executa(const QString& Origem, const QString& NomeOrigem, const QString& Condicao,
+                          TResultado& Resultado)
 {
   TfdUserCopy dlg;
   dlg.SetCaption(QStringLiteral("Copiar usuário: %1").arg(Origem));
   dlg.eOrigem->setText(NomeOrigem);
   ForEachSQLRecordDB(UsBanco(),
-                     QStringLiteral("SELECT CODUSUARIO, NOME FROM GUSUARIO WHERE CODUSUARIO <> :1 ORDER BY NOME"),
+                     QStringLiteral("SELECT CODUSUARIO, NOME FROM GUSUARIO WHERE CODUSUARIO <> :1") +
+                         (Condicao.trimmed().isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(Condicao)) +
+                         QStringLiteral(" ORDER BY NOME"),
                      {Origem}, [&](TDataSet* D) {
                        auto* i =
                            new QListWidgetItem(D->FieldByName(QStringLiteral("NOME"))->AsString(), dlg.lbUsuarios);

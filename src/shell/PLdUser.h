@@ -4,6 +4,7 @@
 #include <memory>
 
 class QCheckBox;
+class TDlgFiltro;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -28,6 +29,13 @@ class TfvUser : public TfQXSView {
 public:
   explicit TfvUser(QWidget* Owner = nullptr);
   ~TfvUser() override;
+
+  QToolButton* btnFiltro = nullptr;
+  TDlgFiltro* DlgFiltro = nullptr;
+  // Narrows the list through the stored-filter dialog.
+  void btnFiltroClick();
+  // The list's current filter condition (empty: none).
+  QString Condicao() const;
 
   QToolButton* bCopyUsr = nullptr;
   QToolButton* btnReportPermis = nullptr;
@@ -174,7 +182,8 @@ public:
     bool Adicionar = true;
     bool SoSistemaAtual = false;
   };
-  static bool Executa(const QString& Origem, const QString& NomeOrigem, TResultado& Resultado);
+  // Condicao: the user list's filter condition, which narrows the existing users offered.
+  static bool Executa(const QString& Origem, const QString& NomeOrigem, const QString& Condicao, TResultado& Resultado);
   void rbNovoClick();
   void rbExistenteClick();
   void bSenhaClick();

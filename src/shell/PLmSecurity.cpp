@@ -172,7 +172,8 @@ TdmSecurity::TdmSecurity(QObject* Owner) : TDataModule(Owner)
   QStringList colunas;
   for (const char* c : kColunasUsuario)
     colunas << QString::fromLatin1(c);
-  Usuario = SegConsulta(this, "Usuario", QStringLiteral("Select %1 From GUSUARIO(NOLOCK)").arg(colunas.join(u',')));
+  FTextoUsuario = QStringLiteral("Select %1 From GUSUARIO(NOLOCK)").arg(colunas.join(u','));
+  Usuario = SegConsulta(this, "Usuario", FTextoUsuario);
   Usuario->SetCachedUpdates(true);
   QStringList atribui, valores;
   for (const QString& c : colunas) {
@@ -282,6 +283,30 @@ void TdmSecurity::AbreTabFiltro()
     LookTabFiltro->FieldDefs()->Add(QStringLiteral("TABELA"), ftString, 100);
   LookTabFiltro->SetRecords(Tabelas());
   LookTabFiltro->Open();
+}
+
+void TdmSecurity::FiltraUsuarios(const QString& Condicao)
+{
+  QString ordem;
+  GetSQLOrderBy(Usuario, ordem);
+  Usuario->Close();
+  Usuario->SetSQLText(FTextoUsuario +
+                      (Condicao.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + Condicao));
+  if (!ordem.isEmpty())
+    SetSQLOrderBy(Usuario, ordem);
+  Usuario->Open();
+}
+
+void TdmSecurity::FiltraPerfis(const QString& Condicao)
+{
+  QString ordem;
+  GetSQLOrderBy(Perfil, ordem);
+  Perfil->Close();
+  Perfil->SetSQLText(QStringLiteral("SELECT * FROM GPERFIL WHERE CODSISTEMA = :CODSISTEMA ") +
+                     (Condicao.trimmed().isEmpty() ? QString() : QStringLiteral("\nAND (") + Condicao + u')'));
+  if (!ordem.isEmpty())
+    SetSQLOrderBy(Perfil, ordem);
+  Perfil->Open();
 }
 
 QStringList TdmSecurity::Tabelas() const

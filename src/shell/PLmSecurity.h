@@ -50,6 +50,11 @@ public:
   void RemoveDataSet(const QString& Tabela);
   QStringList Tabelas() const;
 
+  // The users' and profiles' statements narrowed by a list filter's condition (empty:
+  // every row); the sort order is kept and the data set reopened.
+  void FiltraUsuarios(const QString& Condicao);
+  void FiltraPerfis(const QString& Condicao);
+
   // Writes the pending changes of Perfil and, in the same transaction, the work of
   // Junto (the profile's rights); a failure leaves the database and the pending
   // changes as they were.
@@ -71,6 +76,7 @@ private:
 
   QList<QPair<QString, QPointer<TDataSet>>> FDataSets;
   QString FTextoFiltroUsr;
+  QString FTextoUsuario;
   // e-mails of posted users that their person records take when the users are written
   QList<QVariantList> FEmailsPessoa;
 };

@@ -235,6 +235,21 @@ TEST_P(Security, RegistroDeDataSets)
   EXPECT_EQ(Dm->FindDataSet(QStringLiteral("TMOV")), nullptr);
 }
 
+// A list filter's condition narrows the users and the profiles (of the current system);
+// an empty one brings every row back.
+TEST_P(Security, CondicaoDosFiltrosDasListas)
+{
+  Dm->Usuario->Open();
+  Dm->FiltraUsuarios(QStringLiteral("CODUSUARIO <> 'ANA'"));
+  EXPECT_EQ(Dm->Usuario->RecordCount(), 2);
+  Dm->FiltraUsuarios(QString());
+  EXPECT_EQ(Dm->Usuario->RecordCount(), 3);
+  Dm->FiltraPerfis(QStringLiteral("NOME LIKE 'V%'"));
+  EXPECT_EQ(Dm->Perfil->RecordCount(), 1);
+  Dm->FiltraPerfis(QString());
+  EXPECT_EQ(Dm->Perfil->RecordCount(), 2);
+}
+
 QX_INSTANTIATE_DB_TEST(Security);
 
 }  // namespace

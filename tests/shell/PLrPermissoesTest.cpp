@@ -120,6 +120,9 @@ TEST_P(RelPermissoes, PermissoesDosUsuarios)
                          QStringLiteral("Perfis associados:"), QStringLiteral("VEND (Vendas)")}));
   EXPECT_EQ(Trecho(linhas, QStringLiteral("Usuário: DAVI"), QStringLiteral("Usuário:")),
             QStringList({QStringLiteral("Usuário: DAVI - davi"), QStringLiteral("< sem permissões associadas >")}));
+  // the list's condition narrows the users
+  const QStringList beto = LinhasPermUsuario(QStringLiteral("CODUSUARIO = 'BETO'"));
+  EXPECT_EQ(beto.filter(QStringLiteral("Usuário:")), QStringList{QStringLiteral("Usuário: BETO - beto")});
 }
 
 // The menu report: what a user may use in each company, a local right granted only by
