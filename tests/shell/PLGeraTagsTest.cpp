@@ -169,3 +169,30 @@ TEST_P(GeraTags, RecusasEArquivoInvalido)
 QX_INSTANTIATE_DB_TEST(GeraTags);
 
 }  // namespace
+
+#include "PLSeguranca.h"
+#include "PLmSecurity.h"
+#include "QXSMDI.h"
+#include <QtCore/QCoreApplication>
+
+namespace {
+
+// The registration switches on the security commands and creates the security data
+// module once the session runs.
+TEST(Seguranca, RegistroDosComandos)
+{
+  qxui::Script dialogos;
+  const QStringList alvos = {QStringLiteral("GerarTags"), QStringLiteral("TfvPerfil"), QStringLiteral("TfvUser"),
+                             QStringLiteral("TfvAcesso"), QStringLiteral("TfdPermisUsr")};
+  RegistraSeguranca();
+  for (const QString& a : alvos)
+    EXPECT_TRUE(IsMenuTargetRegistered(a)) << qPrintable(a);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dmSecurity);
+  delete dmSecurity;
+  EXPECT_FALSE(dmSecurity);
+  for (const QString& a : alvos)
+    UnregisterMenuTarget(a);
+}
+
+}  // namespace
