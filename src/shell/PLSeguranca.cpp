@@ -7,7 +7,28 @@
 #include "PLmSecurity.h"
 #include "QXSChild.h"
 #include "QXSMDI.h"
+#include "core/Exception.h"
 #include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+namespace {
+
+// The user, profile and access-permission windows edit the same rows: one kind at a time.
+bool SegAberto(const char* Classe)
+{
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->inherits(Classe))
+      return true;
+  return false;
+}
+
+void SegRecusa(bool Aberto, const QString& Mensagem)
+{
+  if (Aberto)
+    throw Exception(Mensagem);
+}
+
+}  // namespace
 
 void RegistraSeguranca()
 {
@@ -22,6 +43,8 @@ void RegistraSeguranca()
   RegisterMenuTarget(QStringLiteral("TfvAcesso"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvAcesso), FormClassOf<TfvAcesso>(), false); });
   RegisterMenuTarget(QStringLiteral("TfdPermisUsr"), [] {
+    SegRecusa(SegAberto("TfvPerfil") || SegAberto("TfdPerfil") || SegAberto("TfvUser") || SegAberto("TfdUser"),
+              QStringLiteral("Feche a tela de perfis ou usuários antes de editar as permissões !"));
     auto* f = new TfdPermisUsr;
     f->setAttribute(Qt::WA_DeleteOnClose);
     f->SetFormStyle(fsMDIChild);
