@@ -310,6 +310,9 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfQXSEdit(Owner)
             dmSecurity->PermissRel->Open();
           }));
 
+  TreeCampos->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(TreeCampos, &QTreeWidget::customContextMenuRequested, this,
+          Guarded([this](const QPoint& P) { popAcCamposPopup(TreeCampos->viewport()->mapToGlobal(P)); }));
   connect(TreeCampos, &QTreeWidget::itemExpanded, this, Guarded([this](QTreeWidgetItem* I) { CarregaColunas(I); }));
   connect(TreeCampos, &QTreeWidget::currentItemChanged, this, Guarded([this] { TreeCamposChange(); }));
   connect(cPodeConsultar, &QCheckBox::clicked, this, Guarded([this] { cCanReadWriteClick(cPodeConsultar); }));
@@ -595,6 +598,45 @@ void TfdPerfil::cCanReadWriteClick(QCheckBox* Sender)
   }
   (item->parent() ? item->parent() : item)->setData(0, kPfAlterado, true);
   PerfilEmEdicao();
+}
+
+void TfdPerfil::popAcCamposPopup(const QPoint& Onde)
+{
+  QTreeWidgetItem* item = TreeCampos->currentItem();
+  if (!item || !cPodeConsultar->isEnabled())
+    return;
+  // a table node's own flags stay set: both items ticked, the last two hidden
+  const bool ver = PfFlag(item, kPfConsultar), mudar = PfFlag(item, kPfAlterar);
+  QMenu menu;
+  QAction* consultar = menu.addAction(QStringLiteral("Pode Consultar"));
+  consultar->setCheckable(true);
+  consultar->setChecked(ver);
+  QAction* alterar = menu.addAction(QStringLiteral("Pode Alterar"));
+  alterar->setCheckable(true);
+  alterar->setChecked(mudar);
+  alterar->setEnabled(ver);
+  QAction* ambos = nullptr;
+  if (!ver && !mudar) {
+    menu.addSeparator();
+    ambos = menu.addAction(QStringLiteral("Pode Consultar e Alterar"));
+  }
+  QAction* escolha = menu.exec(Onde);
+  if (!escolha)
+    return;
+  mnuAcCamposClick(escolha == consultar ? 0 : escolha == alterar ? 1 : escolha == ambos ? 2 : -1);
+}
+
+void TfdPerfil::mnuAcCamposClick(int Item)
+{
+  if (Item == 0 || Item == 2) {
+    cPodeConsultar->setCheckState(cPodeConsultar->checkState() == Qt::Checked && Item == 0 ? Qt::Unchecked
+                                                                                           : Qt::Checked);
+    cCanReadWriteClick(cPodeConsultar);
+  }
+  if (Item == 1 || Item == 2) {
+    cPodeAlterar->setCheckState(cPodeAlterar->checkState() == Qt::Checked && Item == 1 ? Qt::Unchecked : Qt::Checked);
+    cCanReadWriteClick(cPodeAlterar);
+  }
 }
 
 QList<QTreeWidgetItem*> TfdPerfil::GravaDireitosCampos()

@@ -82,6 +82,9 @@ public:
   // The menu-tree node of the right code and index (nullptr when none).
   QTreeWidgetItem* NoMenu(int Codigo, int Indice = 0) const;
   void cCanReadWriteClick(QCheckBox* Sender);
+  // The popup of the field tree, and its items: 0 may see, 1 may change, 2 both.
+  void popAcCamposPopup(const QPoint& Onde);
+  void mnuAcCamposClick(int Item);
   void btnEnableClick(bool Permitir);
   void btnExpandCollapseClick(bool Expandir);
 

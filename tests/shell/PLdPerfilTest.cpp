@@ -115,6 +115,11 @@ TEST_P(PerfilForm, DireitosDosMenusECamposAplicados)
   f->cPodeAlterar->click();  // CGC: back to see and change
   ASSERT_TRUE(f->SelecionaCampo(QStringLiteral("GCOLIGADA"), QStringLiteral("NOME")));
   f->cPodeConsultar->click();  // NOME: neither
+  ASSERT_TRUE(f->SelecionaCampo(QStringLiteral("GCOLIGADA"), QStringLiteral("NOME")));
+  f->mnuAcCamposClick(2);  // NOME: both again through the popup ...
+  EXPECT_EQ(f->cPodeAlterar->checkState(), Qt::Checked);
+  f->mnuAcCamposClick(0);  // ... and neither
+  EXPECT_EQ(f->cPodeAlterar->checkState(), Qt::Unchecked);
   ASSERT_TRUE(f->SelecionaCampo(QStringLiteral("GCOLIGADA")));
   EXPECT_EQ(f->cPodeConsultar->checkState(), Qt::PartiallyChecked);
   EXPECT_EQ(f->TreeCampos->topLevelItem(0)->childCount(), 2);  // OUTRA is of no system of ours
