@@ -194,6 +194,10 @@ void TfvUser::FormCreate()
     u->Open();
   for (QToolButton* b : {bCopyUsr, btnReportPermis, btnRepMenuUsr, btnRepNotMenuUsr})
     b->setEnabled(supervisor);
+  // each only where the user may change it
+  SetMultiUpdateFields({QStringLiteral("CODACESSO"), QStringLiteral("STATUS"), QStringLiteral("CONFIRMABTNOK"),
+                        QStringLiteral("OBRIGAALTERARSENHA"), QStringLiteral("DATAEXPIRACAO"),
+                        QStringLiteral("DATAINICIO"), QStringLiteral("DIASEXPSENHA")});
 }
 
 void TfvUser::FormClose(TCloseAction& Action)
@@ -369,6 +373,11 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
   combo(cLOOKCOLIGADA, "cLOOKCOLIGADA", QStringLiteral("Coligada:"));
   combo(cLOOKTABELA, "cLOOKTABELA", QStringLiteral("Tabela:"));
   combo(cLOOKFILTRO, "cLOOKFILTRO", QStringLiteral("Filtro:"));
+  btnChooseFiltro = new QPushButton(QStringLiteral("..."), PageFiltros);
+  btnChooseFiltro->setObjectName(QStringLiteral("btnChooseFiltro"));
+  btnChooseFiltro->setToolTip(QStringLiteral("Filtro"));
+  escolhas->addRow(QString(), btnChooseFiltro);
+  connect(btnChooseFiltro, &QPushButton::clicked, this, Guarded([this] { btnChooseFiltroClick(); }));
   fl->addLayout(escolhas);
   auto* fb = new QHBoxLayout;
   btnInsertFiltro = UsBotao(PageFiltros, fb, "btnInsertFiltro", QStringLiteral("Inserir Associação"));
@@ -969,7 +978,42 @@ void TfdUser::MostraAssociacao()
   cLOOKCOLIGADA->setEnabled(editando);
   cLOOKTABELA->setEnabled(editando);
   cLOOKFILTRO->setEnabled(editando && !coligada.isNull() && !tabela.isNull());
+  btnChooseFiltro->setEnabled(ativo && (!editando || (!coligada.isNull() && !tabela.isNull())));
   GridFiltros->setEnabled(!editando);
+}
+
+void TfdUser::btnChooseFiltroClick()
+{
+  TDataSet* f = dmSecurity->FiltroUsr;
+  if (!f->Active() || f->IsEmpty())
+    Abort();
+  const QString tabela = f->FieldByName(QStringLiteral("TABELA"))->AsString();
+  const QVariant coligada = f->FieldByName(QStringLiteral("CODCOLIGADA"))->Value();
+  if (tabela.isEmpty() || coligada.isNull())
+    Abort();
+  // the restriction filters are stored filters of the pseudo-user "<restricao>"
+  TDlgFiltro dlg;
+  TDataSource fonte;
+  fonte.SetDataSet(dmSecurity->FindDataSet(tabela));
+  dlg.Dateformat = QStringLiteral("mm/dd/yyyy");
+  dlg.DialogStyle = dsModal;
+  dlg.User = QStringLiteral("<restricao>");
+  dlg.UserMode = umUser;
+  dlg.OriginBased = true;
+  dlg.IgnoraLookup = true;
+  dlg.ShowBtnTodos = false;
+  dlg.TableInSelect = tabela;
+  dlg.CodColigada = coligada.toString();
+  dlg.CodAplicacao = QXSApplication()->GetCodSistema();
+  dlg.DataSource = &fonte;
+  if (!dlg.Execute())
+    return;
+  dmSecurity->LookFiltro->Close();
+  dmSecurity->LookFiltro->Open();
+  if (f->State() != dsEdit && f->State() != dsInsert)
+    f->Edit();
+  f->FieldByName(QStringLiteral("IDFILTRO"))->SetAsInteger(dlg.IdFiltro);
+  MostraAssociacao();
 }
 
 void TfdUser::EscolheAssociacao(QComboBox* Sender)

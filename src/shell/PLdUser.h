@@ -98,6 +98,9 @@ public:
   QComboBox* cLOOKCOLIGADA = nullptr;
   QComboBox* cLOOKTABELA = nullptr;
   QComboBox* cLOOKFILTRO = nullptr;
+  QPushButton* btnChooseFiltro = nullptr;
+  // Chooses or defines the association's restriction filter in the filter dialog.
+  void btnChooseFiltroClick();
   // The association's choices follow the row; a choice goes into the row.
   void MostraAssociacao();
   void EscolheAssociacao(QComboBox* Sender);
