@@ -10,6 +10,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QMdiArea>
@@ -217,6 +218,34 @@ TEST_P(PerfilForm, NiveisDeGrupoDeRelatorios)
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODPERFIL, GRUPORELAT, NIVELEMISSAO, NIVELALTERACAO FROM RPERMIS "
                                   "ORDER BY CODPERFIL")),
             QStringList({QStringLiteral("ADM|2|5|5"), QStringLiteral("VEND|1|3|2")}));
+}
+
+// The profile copy dialog: blank fields and a code of the current system are refused and
+// the dialog stays; the same code in another system is accepted.
+TEST_P(PerfilForm, DialogoDeCopia)
+{
+  bool novo = false;
+  QString codigo, descricao;
+  auto antigo = SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TPerfilCopy*>(F);
+    ASSERT_TRUE(d);
+    d->eCodigo->setText(QStringLiteral(" "));
+    d->eDescricao->setText(QStringLiteral("Nova"));
+    Dialogs->Answer(mrOk, QStringLiteral("Preencha os campos código e descrição!"));
+    d->btnOk->click();
+    EXPECT_EQ(d->ModalResult(), mrNone);
+    d->eCodigo->setText(QStringLiteral("ADM"));
+    Dialogs->Answer(mrOk, QStringLiteral("Perfil \"ADM\" já existe!"));
+    d->btnOk->click();
+    EXPECT_EQ(d->ModalResult(), mrNone);
+    d->eCodigo->setText(QStringLiteral("FIN"));  // a profile of system F only
+    d->btnOk->click();
+  });
+  EXPECT_TRUE(TPerfilCopy::Executa(QStringLiteral("VEND"), QStringLiteral("Vendas"), novo, codigo, descricao));
+  SetModalFormHook(antigo);
+  EXPECT_TRUE(novo);
+  EXPECT_EQ(codigo, QStringLiteral("FIN"));
+  EXPECT_EQ(descricao, QStringLiteral("Nova"));
 }
 
 QX_INSTANTIATE_DB_TEST(PerfilForm);

@@ -5,6 +5,7 @@
 #include "SegurancaFixture.h"
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QMdiArea>
@@ -222,6 +223,43 @@ TEST_P(UsuarioForm, ConfiguracaoParaTodasAsColigadas)
   EXPECT_EQ(Acessos(QStringLiteral("BETO")),
             QStringList({QStringLiteral("F|1|0|0"), QStringLiteral("T|1|0|0"), QStringLiteral("T|2|0|0"),
                          QStringLiteral("F|1|FIN|0"), QStringLiteral("T|1|VEND|0"), QStringLiteral("T|2|VEND|0")}));
+}
+
+// The copy dialog refuses blank or taken codes with its messages and stays open; its
+// answer carries the transformed password.
+TEST_P(UsuarioForm, DialogoDeCopia)
+{
+  TfdUserCopy::TResultado r;
+  auto antigo = SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TfdUserCopy*>(F);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->lbUsuarios->count(), 2);
+    const struct {
+      const char *Usuario, *Nome, *Senha;
+      QString Mensagem;
+    } casos[] = {
+        {"", "Nome", "segredo", QStringLiteral("Informe os campos Usuário, Nome e Senha.")},
+        {"NOVO", " ", "segredo", QStringLiteral("Informe os campos Usuário, Nome e Senha.")},
+        {"NOVO", "Nome", "", QStringLiteral("Informe os campos Usuário, Nome e Senha.")},
+        {"CAIO", "Nome", "segredo", QStringLiteral("Usuário \"CAIO\" já existe!")},
+    };
+    for (const auto& c : casos) {
+      d->eUsuario->setText(QString::fromLatin1(c.Usuario));
+      d->eNome->setText(QString::fromLatin1(c.Nome));
+      d->eSenha->setText(QString::fromLatin1(c.Senha));
+      Dialogs->Answer(mrOk, c.Mensagem);
+      d->bOk->click();
+      EXPECT_EQ(d->ModalResult(), mrNone) << c.Usuario;
+    }
+    d->eUsuario->setText(QStringLiteral("NOVO"));
+    d->eSenha->setText(QStringLiteral("segredo"));
+    d->bOk->click();
+  });
+  EXPECT_TRUE(TfdUserCopy::Executa(QStringLiteral("BETO"), QStringLiteral("beto"), QString(), r));
+  SetModalFormHook(antigo);
+  EXPECT_TRUE(r.Novo);
+  EXPECT_EQ(r.Codigo, QStringLiteral("NOVO"));
+  EXPECT_TRUE(ConfereChecksum(r.Senha, QStringLiteral("segredo")));
 }
 
 // The e-mail key filter.
