@@ -202,11 +202,22 @@ void TfvUser::FormCreate()
 
 void TfvUser::FormClose(TCloseAction& Action)
 {
-  if (dmSecurity) {
+  TiraFiltroProprio();
+  TfQXSView::FormClose(Action);
+}
+
+void TfvUser::FormDestroy()
+{
+  TiraFiltroProprio();
+  TfQXSView::FormDestroy();
+}
+
+void TfvUser::TiraFiltroProprio()
+{
+  if (dmSecurity && dmSecurity->Usuario->OnFilterRecord) {
     dmSecurity->Usuario->SetFiltered(false);
     dmSecurity->Usuario->OnFilterRecord = nullptr;
   }
-  TfQXSView::FormClose(Action);
 }
 
 void TfvUser::btnExcluirUsuarioClick()

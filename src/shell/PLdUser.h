@@ -49,6 +49,11 @@ public:
 protected:
   void FormCreate() override;
   void FormClose(TCloseAction& Action) override;
+  void FormDestroy() override;
+
+private:
+  // Removes the filter to the user's own row.
+  void TiraFiltroProprio();
 };
 
 // "Usuário": the user row, his permissions per system and company, his restriction

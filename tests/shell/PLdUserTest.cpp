@@ -4,8 +4,12 @@
 #include "QXSCrypto.h"
 #include "SegurancaFixture.h"
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QMdiArea>
@@ -260,6 +264,31 @@ TEST_P(UsuarioForm, DialogoDeCopia)
   EXPECT_TRUE(r.Novo);
   EXPECT_EQ(r.Codigo, QStringLiteral("NOVO"));
   EXPECT_TRUE(ConfereChecksum(r.Senha, QStringLiteral("segredo")));
+}
+
+// A user who is no supervisor sees only his own row, cannot add, delete or copy users,
+// and edits only his password settings and the other page.
+TEST_P(UsuarioForm, UsuarioSemSupervisao)
+{
+  LoginAs(QStringLiteral("BETO"), 1);
+  UsuarioAtual.Supervisor = false;
+  TfQXSChild::ShowChildForm(TFormReference(fvUser), FormClassOf<TfvUser>(), false);
+  ASSERT_TRUE(fvUser);
+  TDataSet* u = fvUser->GetDataSet();
+  EXPECT_EQ(u->RecordCount(), 1);
+  EXPECT_EQ(F(u, "CODUSUARIO")->AsString(), QStringLiteral("BETO"));
+  EXPECT_FALSE(fvUser->bCopyUsr->isEnabled());
+  EXPECT_FALSE(fvUser->btnReportPermis->isEnabled());
+  TfQXSChild::ShowChildForm(TFormReference(fdUser), FormClassOf<TfdUser>(), false);
+  ASSERT_TRUE(fdUser);
+  EXPECT_FALSE(fdUser->pnlIdentificacao->isEnabled());
+  EXPECT_FALSE(fdUser->gbValidade->isEnabled());
+  EXPECT_FALSE(fdUser->PageCtrl->isTabVisible(fdUser->PageCtrl->indexOf(fdUser->PageSeguranca)));
+  EXPECT_TRUE(fdUser->PageCtrl->isTabVisible(fdUser->PageCtrl->indexOf(fdUser->PageOutros)));
+  EXPECT_TRUE(fdUser->btnTrocaSenha->isEnabled());
+  QPointer<TfvUser> lista = fvUser;
+  lista->Close();
+  EXPECT_FALSE(Dm->Usuario->Filtered());
 }
 
 // The e-mail key filter.
