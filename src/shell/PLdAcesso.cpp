@@ -98,8 +98,6 @@ TfdAcesso::~TfdAcesso() = default;
 
 void TfdAcesso::FormCreate()
 {
-  if (QXSApplication()->IsUsuarioEspecial())
-    Tag = 0;
   TfQXSEdit::FormCreate();
   dsChild->SetDataSet(AcDataSet());
   SetMainDataSource(dsChild);

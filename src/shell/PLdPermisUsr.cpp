@@ -122,7 +122,8 @@ TfdPermisUsr::TfdPermisUsr(QWidget* Owner) : TfQXSForm(Owner)
   SetName(QStringLiteral("fdPermisUsr"));
   SetCaption(QStringLiteral("Permissões de acesso"));
   HelpContext = 30098;
-  Tag = QXSApplication()->IsUsuarioEspecial() ? 0 : 100019;
+  // no user name is special: the right code always applies
+  Tag = 100019;
   resize(820, 560);
   auto* lay = new QVBoxLayout(this);
   lUsuario = new QLabel(this);
