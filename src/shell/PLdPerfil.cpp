@@ -103,6 +103,16 @@ TfvPerfil::TfvPerfil(QWidget* Owner) : TfQXSView(Owner)
   btnReportPermis = PfBotao(ToolbarAction, "btnReportPermis", QStringLiteral("Permissões"),
                             QStringLiteral("Relatório de permissões dos Perfis"));
   connect(btnCopyPerfil, &QToolButton::clicked, this, Guarded([this] { btnCopyPerfilClick(); }));
+  // the data module deletes the profile itself and ends with a silent abort: the list
+  // reads the rows again
+  SetControlOnClick(btnExcluir, [this] {
+    try {
+      btnExcluirClick();
+    } catch (const EAbort&) {
+      btnRefreshClick();
+      throw;
+    }
+  });
   connect(btnReportPermis, &QToolButton::clicked, this, Guarded([this] { btnReportPermisClick(); }));
 }
 
@@ -321,8 +331,16 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnProibir, &QPushButton::clicked, this, Guarded([this] { btnEnableClick(false); }));
   connect(btnExpandir, &QPushButton::clicked, this, Guarded([this] { btnExpandCollapseClick(true); }));
   connect(btnEncolher, &QPushButton::clicked, this, Guarded([this] { btnExpandCollapseClick(false); }));
-  disconnect(btnDesfazer, nullptr, this, nullptr);
-  connect(btnDesfazer, &QPushButton::clicked, this, Guarded([this] { btnDesfazerClick(); }));
+  SetControlOnClick(btnDesfazer, [this] { btnDesfazerClick(); });
+  SetControlOnClick(btnExcluir, [this] {
+    try {
+      btnExcluirClick();
+    } catch (const EAbort&) {
+      dmSecurity->Perfil->Close();
+      dmSecurity->Perfil->Open();
+      throw;
+    }
+  });
 }
 
 TfdPerfil::~TfdPerfil() = default;

@@ -16,6 +16,7 @@
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -147,8 +148,7 @@ TfvUser::TfvUser(QWidget* Owner) : TfQXSView(Owner)
             QStringLiteral("Relatório de restrições de acesso aos itens de menu"), [this] {
               ImprimeRelatorioPermissoes(TituloPermMenuUsuario(true), LinhasPermMenuUsuario(true, Condicao()));
             });
-  disconnect(btnExcluir, nullptr, this, nullptr);
-  connect(btnExcluir, &QToolButton::clicked, this, Guarded([this] { btnExcluirUsuarioClick(); }));
+  SetControlOnClick(btnExcluir, [this] { btnExcluirUsuarioClick(); });
 }
 
 TfvUser::~TfvUser() = default;
@@ -462,8 +462,17 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
             if (dmSecurity->FiltroUsr->Active() && !dmSecurity->FiltroUsr->IsEmpty())
               dmSecurity->FiltroUsr->Delete();
           }));
-  disconnect(btnDesfazer, nullptr, this, nullptr);
-  connect(btnDesfazer, &QPushButton::clicked, this, Guarded([this] { btnDesfazerClick(); }));
+  SetControlOnClick(btnDesfazer, [this] { btnDesfazerClick(); });
+  // the data module deletes the user itself and ends with a silent abort
+  SetControlOnClick(btnExcluir, [this] {
+    try {
+      btnExcluirClick();
+    } catch (const EAbort&) {
+      dmSecurity->Usuario->Close();
+      dmSecurity->Usuario->Open();
+      throw;
+    }
+  });
 }
 
 TfdUser::~TfdUser() = default;

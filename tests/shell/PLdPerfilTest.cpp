@@ -12,6 +12,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMenu>
@@ -246,6 +247,26 @@ TEST_P(PerfilForm, DialogoDeCopia)
   EXPECT_TRUE(novo);
   EXPECT_EQ(codigo, QStringLiteral("FIN"));
   EXPECT_EQ(descricao, QStringLiteral("Nova"));
+}
+
+// Deleting a profile from its list removes it with its rights, and the list shows it gone.
+TEST_P(PerfilForm, ExclusaoPelaLista)
+{
+  Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', 'LIVRE', 'Livre', 1)"));
+  Exec(QStringLiteral(
+      "INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES) VALUES ('T', 'LIVRE', 5, '*')"));
+  TfQXSChild::ShowChildForm(TFormReference(fvPerfil), FormClassOf<TfvPerfil>(), false);
+  ASSERT_TRUE(fvPerfil);
+  TDataSet* p = fvPerfil->GetDataSet();
+  EXPECT_EQ(p->RecordCount(), 3);
+  ASSERT_TRUE(p->Locate(QStringLiteral("CODPERFIL"), QStringLiteral("LIVRE")));
+  Dialogs->Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+  fvPerfil->btnExcluir->click();
+  EXPECT_EQ(p->RecordCount(), 2);
+  EXPECT_FALSE(p->Locate(QStringLiteral("CODPERFIL"), QStringLiteral("LIVRE")));
+  EXPECT_EQ(Conta(QStringLiteral("GPERFIL"), QStringLiteral("CODPERFIL = 'LIVRE'")), 0);
+  EXPECT_EQ(Conta(QStringLiteral("GAUTZMENU"), QStringLiteral("CODPERFIL = 'LIVRE'")), 0);
+  fvPerfil->Release();
 }
 
 QX_INSTANTIATE_DB_TEST(PerfilForm);
