@@ -2,6 +2,7 @@
 #include "FiltroServices.h"
 #include "CadastrosShell.h"
 #include "Main.h"
+#include "PLSeguranca.h"
 #include "PLmPlenorb.h"
 #include "PLvAgenda.h"
 #include "QXSAbout.h"
@@ -169,6 +170,7 @@ int QuarrodexEC(int argc, char** argv)
     RegistraAgenda();
     RegistraCadastrosShell();
     RegistraCubos();
+    RegistraSeguranca();
     RegistraFormulaEngine();
     RegistraFiltros();
     globals = CreateGlobalObjects(&app);

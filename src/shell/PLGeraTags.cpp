@@ -1,0 +1,139 @@
+// The menu-tag script: every right of every menu item for the profile "Geral".
+#include "PLGeraTags.h"
+#include "QXSApplication.h"
+#include "QXSCrypto.h"
+#include "QXSMidas.h"
+#include "UserAutz.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include "ui/Actions.h"
+#include "ui/ComponentTag.h"
+#include "ui/Dialogs.h"
+#include "ui/Forms.h"
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtGui/QAction>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+std::function<QString(QWidget*, const QString&, const QString&)> DialogoArquivoTags =
+    [](QWidget* Parent, const QString& Pasta, const QString& Proposta) {
+      return QFileDialog::getSaveFileName(Parent, QStringLiteral("Salvar"), QDir(Pasta).filePath(Proposta));
+    };
+
+namespace {
+
+TField* TagCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+
+void TagColetaItens(TDataSet* Tabela, const QList<QAction*>& Itens)
+{
+  for (QAction* a : Itens) {
+    const int codigo = ComponentTag(a);
+    if (codigo <= 0 || !a->isVisible() || a->isSeparator() || a->text() == QLatin1String("-"))
+      continue;
+    if (QMenu* sub = a->menu())
+      TagColetaItens(Tabela, sub->actions());
+    RegistraTag(Tabela, codigo, 0);
+    if (TQXSFormSecurity* seg = QXSFormSecurity())
+      for (TAction* acao : seg->ActionList()->ActionsList())
+        if (acao->Category == QString::number(codigo))
+          RegistraTag(Tabela, codigo, acao->Tag);
+  }
+}
+
+}  // namespace
+
+QString EscolheArquivoTags(const QString& Proposta)
+{
+  const QFileInfo info(Proposta);
+  const QString pasta = Proposta.contains(u'/') || Proposta.contains(u'\\') ? info.path() : QDir::currentPath();
+  return DialogoArquivoTags(TUserAutz::FormPrincipal(), pasta, info.fileName());
+}
+
+std::unique_ptr<TDataSet> CriaTabelaTags()
+{
+  auto t = std::make_unique<TQXSClientDataSet>();
+  t->FieldDefs()->Add(QStringLiteral("CODSISTEMA"), ftString, 1);
+  t->FieldDefs()->Add(QStringLiteral("CODPERFIL"), ftString, 15);
+  t->FieldDefs()->Add(QStringLiteral("TAGMENU"), ftInteger, 0);
+  t->FieldDefs()->Add(QStringLiteral("PERMISSOES"), ftString, 128);
+  t->FieldDefs()->Add(QStringLiteral("CONTROLE"), ftSmallint, 0);
+  t->CreateDataSet();
+  t->SetIndexFieldNames(QStringLiteral("TAGMENU"));
+  return t;
+}
+
+void RegistraTag(TDataSet* Tabela, int Codigo, int Indice)
+{
+  if (Tabela->Locate(QStringLiteral("TAGMENU"), Codigo)) {
+    if (TagCampo(Tabela, "PERMISSOES")->AsString().toInt() < Indice) {
+      Tabela->Edit();
+      TagCampo(Tabela, "PERMISSOES")->SetAsString(QString::number(Indice));
+      Tabela->Post();
+    }
+    return;
+  }
+  Tabela->Append();
+  TagCampo(Tabela, "CODSISTEMA")->SetAsString(QXSApplication()->GetCodSistema());
+  TagCampo(Tabela, "CODPERFIL")->SetAsString(QStringLiteral("Geral"));
+  TagCampo(Tabela, "TAGMENU")->SetAsInteger(Codigo);
+  TagCampo(Tabela, "PERMISSOES")->SetAsString(QString::number(Indice));
+  Tabela->Post();
+}
+
+void ColetaTags(TDataSet* Tabela)
+{
+  TForm* principal = TUserAutz::FormPrincipal();
+  if (!principal)
+    return;
+  for (QMenuBar* barra : principal->findChildren<QMenuBar*>())
+    TagColetaItens(Tabela, barra->actions());
+}
+
+void PreencheTags(TDataSet* Tabela)
+{
+  for (Tabela->First(); !Tabela->Eof(); Tabela->Next()) {
+    Tabela->Edit();
+    const int maior = TagCampo(Tabela, "PERMISSOES")->AsString().toInt();
+    TagCampo(Tabela, "PERMISSOES")->SetAsString(QString(maior + 1, u'*').leftJustified(128, u' '));
+    TagCampo(Tabela, "CONTROLE")->SetAsInteger(ControleAutzMenu(Tabela));
+    Tabela->Post();
+  }
+}
+
+void EscreveArquivoTags(TDataSet* Tabela, const QString& Arquivo)
+{
+  QFile f(Arquivo);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw Exception(QStringLiteral("Erro na criação do arquivo \"%1\".\rFavor verificar.").arg(Arquivo));
+  QByteArray texto;
+  for (Tabela->First(); !Tabela->Eof(); Tabela->Next()) {
+    texto += "INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES, CONTROLE)\r\n";
+    texto += QString::asprintf(" VALUES ('%s','%s',%10d,'%-128s',%10d)",
+                               TagCampo(Tabela, "CODSISTEMA")->AsString().toLatin1().constData(),
+                               TagCampo(Tabela, "CODPERFIL")->AsString().toLatin1().constData(),
+                               TagCampo(Tabela, "TAGMENU")->AsInteger(),
+                               TagCampo(Tabela, "PERMISSOES")->AsString().toLatin1().constData(),
+                               TagCampo(Tabela, "CONTROLE")->AsInteger())
+                 .toLatin1();
+    texto += "\r\nGO\r\n";
+  }
+  if (f.write(texto) != texto.size())
+    throw Exception(f.errorString());
+}
+
+void GeraArquivoTags()
+{
+  if (MessageDlg(QStringLiteral("Deseja gerar arquivo com os tags do aplicativo?"), mtWarning, mbYes | mbNo) != mrYes)
+    return;
+  const QString arquivo = EscolheArquivoTags(QXSApplication()->GetApplicationName() + QStringLiteral("_Tags.sql"));
+  if (arquivo.isEmpty())
+    return;
+  std::unique_ptr<TDataSet> tabela = CriaTabelaTags();
+  ColetaTags(tabela.get());
+  PreencheTags(tabela.get());
+  EscreveArquivoTags(tabela.get(), arquivo);
+  MessageDlg(QStringLiteral("Rotina finalizada."), mtInformation, mbOK);
+}

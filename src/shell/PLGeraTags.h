@@ -1,0 +1,28 @@
+#pragma once
+#include <QtCore/QString>
+#include <functional>
+#include <memory>
+
+class TDataSet;
+class QWidget;
+
+// The script that grants the profile "Geral" of the current system every right that the
+// running program's menus and registered actions use.
+
+// The menu command: asks, proposes a file, collects, writes and tells it is done.
+void GeraArquivoTags();
+// The chosen file name (empty when cancelled) for the proposed one.
+QString EscolheArquivoTags(const QString& Proposta);
+// The working table: CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES, CONTROLE, by TAGMENU.
+std::unique_ptr<TDataSet> CriaTabelaTags();
+// Keeps the highest right index of the code.
+void RegistraTag(TDataSet* Tabela, int Codigo, int Indice);
+// Walks the main form's menus and the actions registered under their codes.
+void ColetaTags(TDataSet* Tabela);
+// Turns each row's highest index into its permission text and check value.
+void PreencheTags(TDataSet* Tabela);
+// Three lines per row, in code order.
+void EscreveArquivoTags(TDataSet* Tabela, const QString& Arquivo);
+
+// The save dialog of the command (tests replace it).
+extern std::function<QString(QWidget* Parent, const QString& Pasta, const QString& Proposta)> DialogoArquivoTags;

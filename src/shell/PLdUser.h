@@ -1,0 +1,203 @@
+#pragma once
+#include "QXSEdit.h"
+#include "QXSView.h"
+#include <memory>
+
+class QCheckBox;
+class TDlgFiltro;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class TPermisColigada;
+class TPermisSistema;
+class TPermisUsuario;
+class TQXSDBCheckBox;
+class TQXSDBComboBox;
+class TQXSDBEdit;
+class TQXSDBGrid;
+
+// "Usuários": the users who may log in. A user who is no supervisor sees only his own
+// row.
+class TfvUser : public TfQXSView {
+  Q_OBJECT
+public:
+  explicit TfvUser(QWidget* Owner = nullptr);
+  ~TfvUser() override;
+
+  QToolButton* btnFiltro = nullptr;
+  TDlgFiltro* DlgFiltro = nullptr;
+  // Narrows the list through the stored-filter dialog.
+  void btnFiltroClick();
+  // The list's current filter condition (empty: none).
+  QString Condicao() const;
+
+  QToolButton* bCopyUsr = nullptr;
+  QToolButton* btnReportPermis = nullptr;
+  QToolButton* btnRepMenuUsr = nullptr;
+  QToolButton* btnRepNotMenuUsr = nullptr;
+  // Copies the current user into a new one or onto existing ones.
+  void bCopyUsrClick();
+  // A deletion that the data module completed itself refreshes the list.
+  void btnExcluirUsuarioClick();
+
+protected:
+  void FormCreate() override;
+  void FormClose(TCloseAction& Action) override;
+  void FormDestroy() override;
+
+private:
+  // Removes the filter to the user's own row.
+  void TiraFiltroProprio();
+};
+
+// "Usuário": the user row, his permissions per system and company, his restriction
+// filters and the other settings. The row and the permissions are written in one
+// transaction.
+class TfdUser : public TfQXSEdit {
+  Q_OBJECT
+public:
+  explicit TfdUser(QWidget* Owner = nullptr);
+  ~TfdUser() override;
+
+  QWidget* PageIdentificacao = nullptr;
+  QWidget* PageSeguranca = nullptr;
+  QWidget* PageFiltros = nullptr;
+  QWidget* PageOutros = nullptr;
+  QWidget* pnlIdentificacao = nullptr;
+  QGroupBox* gbValidade = nullptr;
+  TQXSDBEdit* eCODUSUARIO = nullptr;
+  TQXSDBEdit* eNOME = nullptr;
+  TQXSDBEdit* cEMAIL = nullptr;
+  TQXSDBComboBox* cCODACESSO = nullptr;
+  TQXSDBCheckBox* cSTATUS = nullptr;
+  TQXSDBCheckBox* cCONFIRMABTNOK = nullptr;
+  TQXSDBEdit* cDATAINICIO = nullptr;
+  TQXSDBEdit* cDATAEXPIRACAO = nullptr;
+  QCheckBox* cbSempreValido = nullptr;
+  QLineEdit* eSenha = nullptr;
+  QPushButton* btnTrocaSenha = nullptr;
+  QCheckBox* cbTrocaSenha = nullptr;
+  TQXSDBEdit* cDIASEXPSENHA = nullptr;
+  TQXSDBCheckBox* cOBRIGAALTERARSENHA = nullptr;
+  TQXSDBCheckBox* cUSUARIOTWITTER = nullptr;
+  // security settings
+  QComboBox* cbSistemas = nullptr;
+  QTableWidget* GridPermis = nullptr;
+  QListWidget* ListPerfis = nullptr;
+  QPushButton* btnAllColToSis = nullptr;
+  QPushButton* btnDelAllColToSis = nullptr;
+  QPushButton* btnAcesToCo = nullptr;
+  QPushButton* btnSupeToCo = nullptr;
+  QPushButton* btnRelaToCo = nullptr;
+  QPushButton* btnSecurityMenus = nullptr;
+  // restriction filters
+  TQXSDBGrid* GridFiltros = nullptr;
+  QPushButton* btnInsertFiltro = nullptr;
+  QPushButton* btnDeleteFiltro = nullptr;
+  QComboBox* cLOOKCOLIGADA = nullptr;
+  QComboBox* cLOOKTABELA = nullptr;
+  QComboBox* cLOOKFILTRO = nullptr;
+  QPushButton* btnChooseFiltro = nullptr;
+  // Chooses or defines the association's restriction filter in the filter dialog.
+  void btnChooseFiltroClick();
+  // The association's choices follow the row; a choice goes into the row.
+  void MostraAssociacao();
+  void EscolheAssociacao(QComboBox* Sender);
+
+  // Columns of the company grid.
+  enum { colAcesso, colDescricao, colSupervisor, colRelat };
+
+  void btnTrocaSenhaClick();
+  void cbTrocaSenhaClick();
+  void cbSempreValidoClick();
+  // The e-mail key filter: true when the character may be typed at the position.
+  static bool AceitaTeclaEmail(const QString& Texto, int Posicao, QChar Tecla);
+  // The security page: systems, companies and profiles of the edited user.
+  void PageSegurancaShow();
+  void cbSistemasChange();
+  // Sets one flag of a company of the grid, with the rules of a company row.
+  void AlteraColigada(int Linha, int Coluna, bool Valor);
+  // Rebuilds the current company's profiles from the ticked items (Ctrl: all alike).
+  void ListPerfisClickCheck(QListWidgetItem* Item, bool TodosIguais);
+  // Adds the profile to (or takes it from) every company of the system with access.
+  void AssociaPerfilTodas(const QString& Perfil, bool Associa);
+  // The current company's flags and profiles for every other company of the system.
+  void CopiaConfiguracaoColigadas();
+  void btnAllColToSisClick(bool Permite);
+  void btnAcesToCoClick();
+  void btnSupervRelatToCoClick(bool Supervisor);
+  TPermisSistema* SistemaAtual() const;
+  TPermisColigada* ColigadaAtual() const;
+
+  bool IsModified() override;
+  void Commit() override;
+  void btnDesfazerClick();
+
+protected:
+  void FormCreate() override;
+  void FormShow() override;
+  void FormDestroy() override;
+  void PageCtrlChange() override;
+  void DoStateChange() override;
+
+private:
+  void AposMover();
+  void AplicaColigada(int Linha, bool Acesso, bool Supervisor, bool Relat);
+  void PreencheColigadas();
+  void MarcaPerfis();
+  void AlteraSeguranca();
+  bool OutroSupervisor(TPermisColigada* C) const;
+  std::unique_ptr<TPermisUsuario> FPermis;
+  QString FUsuarioPermis;
+  bool FSegAlterado = false;
+  bool FPreenchendo = false;
+  std::function<void(TDataSet*)> FAfterScroll;
+};
+
+// "Copiar usuário": the target of a user copy, a new user or existing ones.
+class TfdUserCopy : public TfQXSForm {
+  Q_OBJECT
+public:
+  explicit TfdUserCopy(QWidget* Owner = nullptr);
+  QLineEdit* eOrigem = nullptr;
+  QRadioButton* rbNovo = nullptr;
+  QRadioButton* rbExistente = nullptr;
+  QLineEdit* eUsuario = nullptr;
+  QLineEdit* eNome = nullptr;
+  QLineEdit* eEmail = nullptr;
+  QLineEdit* eSenha = nullptr;
+  QPushButton* bSenha = nullptr;
+  QListWidget* lbUsuarios = nullptr;
+  QPushButton* btnMarcar = nullptr;
+  QPushButton* btnDesmarcar = nullptr;
+  QCheckBox* cbAdicionar = nullptr;
+  QCheckBox* cbSoSistemaAtual = nullptr;
+  QPushButton* bOk = nullptr;
+  QPushButton* bCancelar = nullptr;
+
+  struct TResultado {
+    bool Novo = true;
+    QString Codigo;  // the new user, or the existing users one a line
+    QString Nome;
+    QString Email;
+    QString Senha;  // transformed
+    bool Adicionar = true;
+    bool SoSistemaAtual = false;
+  };
+  // Condicao: the user list's filter condition, which narrows the existing users offered.
+  static bool Executa(const QString& Origem, const QString& NomeOrigem, const QString& Condicao, TResultado& Resultado);
+  void rbNovoClick();
+  void rbExistenteClick();
+  void bSenhaClick();
+  void btnMarcarClick(bool Marca);
+  void bOkClick();
+};
+
+extern TfvUser* fvUser;
+extern TfdUser* fdUser;

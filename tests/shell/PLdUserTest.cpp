@@ -1,0 +1,313 @@
+#include "PLdUser.h"
+#include "PLPermissoes.h"
+#include "QXSApplication.h"
+#include "QXSCrypto.h"
+#include "SegurancaFixture.h"
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class UsuarioForm : public qxtest::SegurancaTest {
+protected:
+  void SetUp() override
+  {
+    SegurancaTest::SetUp();
+    Janela = new TForm;
+    Janela->SetName(QStringLiteral("fMain"));
+    auto* area = new QMdiArea(Janela);
+    (new QVBoxLayout(Janela))->addWidget(area);
+    Janela->SetMdiArea(area);
+    Janela->resize(900, 700);
+    Janela->Show();
+    Application->SetMainForm(Janela);
+    UsuarioAtual.Supervisor = true;
+  }
+  void TearDown() override
+  {
+    if (fdUser)
+      fdUser->Release();
+    QCoreApplication::processEvents();
+    Application->SetMainForm(nullptr);
+    delete Janela;
+    QCoreApplication::processEvents();
+    SegurancaTest::TearDown();
+  }
+  TfdUser* AbreUsuario(const char* Codigo)
+  {
+    Dm->Usuario->Open();
+    EXPECT_TRUE(Dm->Usuario->Locate(QStringLiteral("CODUSUARIO"), QString::fromLatin1(Codigo)));
+    TfQXSChild::ShowChildForm(TFormReference(fdUser), FormClassOf<TfdUser>(), false);
+    if (fdUser)
+      fdUser->PageCtrl->setCurrentWidget(fdUser->PageSeguranca);
+    return fdUser;
+  }
+  QStringList Acessos(const QString& Usuario)
+  {
+    return Linhas(QStringLiteral("SELECT CODSISTEMA, CODCOLIGADA, SUPERVISOR, CRIARELAT FROM GPERMIS "
+                                 "WHERE CODUSUARIO = :1 ORDER BY CODSISTEMA, CODCOLIGADA"),
+                  {Usuario}) +
+           Linhas(QStringLiteral("SELECT CODSISTEMA, CODCOLIGADA, CODPERFIL, INDICE FROM GUSRPERFIL "
+                                 "WHERE CODUSUARIO = :1 ORDER BY CODSISTEMA, CODCOLIGADA, INDICE"),
+                  {Usuario});
+  }
+  void Marca(TfdUser* F, const char* Perfil)
+  {
+    auto itens = F->ListPerfis->findItems(QString::fromLatin1(Perfil), Qt::MatchExactly);
+    ASSERT_EQ(itens.size(), 1);
+    itens.first()->setCheckState(itens.first()->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  }
+
+  TForm* Janela = nullptr;
+};
+
+// The security page offers the systems and companies the administrator supervises;
+// access and profiles set there are written with the user, the appointments of a
+// company whose access goes after a question.
+TEST_P(UsuarioForm, ConfiguracoesDeSeguranca)
+{
+  TfdUser* f = AbreUsuario("BETO");
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->cbSistemas->count(), 2);
+  EXPECT_EQ(f->cbSistemas->currentData().toString(), QStringLiteral("T"));
+  ASSERT_EQ(f->GridPermis->rowCount(), 2);
+  EXPECT_EQ(f->GridPermis->item(0, TfdUser::colDescricao)->text(), QStringLiteral("1 - Pedra Azul"));
+  EXPECT_EQ(f->GridPermis->item(0, TfdUser::colAcesso)->checkState(), Qt::Checked);
+  EXPECT_EQ(f->GridPermis->item(1, TfdUser::colAcesso)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(f->ListPerfis->count(), 2);
+  EXPECT_EQ(f->ListPerfis->findItems(QStringLiteral("VEND"), Qt::MatchExactly).first()->checkState(), Qt::Checked);
+
+  // the report right gives access; the profiles follow the ticks, in list order
+  f->AlteraColigada(1, TfdUser::colRelat, true);
+  EXPECT_EQ(f->GridPermis->item(1, TfdUser::colAcesso)->checkState(), Qt::Checked);
+  f->GridPermis->setCurrentCell(1, TfdUser::colDescricao);
+  Marca(f, "VEND");
+  Marca(f, "ADM");
+  EXPECT_TRUE(f->IsModified());
+  // company 1 has an appointment: asked first
+  Dialogs->Answer(mrYes, QStringLiteral("Existem compromissos agendados para este usuário no Sistema e Coligada "
+                                        "estipulados. Com a remoção da permissão de acesso a esta Coligada, estes "
+                                        "compromissos serão excluídos. Deseja continuar?"));
+  f->AlteraColigada(0, TfdUser::colAcesso, false);
+  f->Commit();
+  EXPECT_FALSE(f->IsModified());
+  EXPECT_EQ(Acessos(QStringLiteral("BETO")),
+            QStringList({QStringLiteral("F|1|0|0"), QStringLiteral("T|2|0|1"), QStringLiteral("F|1|FIN|0"),
+                         QStringLiteral("T|2|ADM|0"), QStringLiteral("T|2|VEND|1")}));
+  EXPECT_EQ(Conta(QStringLiteral("GCOMPROMISSO")), 0);
+  EXPECT_EQ(Conta(QStringLiteral("GAGENDA")), 0);
+}
+
+// The only supervisor of a company keeps the flag, with the warning; No to the question
+// about appointments changes nothing.
+TEST_P(UsuarioForm, RecusasDaPaginaDeSeguranca)
+{
+  TfdUser* f = AbreUsuario("ANA");
+  ASSERT_TRUE(f);
+  Dialogs->Answer(mrOk, QStringLiteral("O usuário \"ANA\" é o único usuário com privilégio de supervisor na coligada "
+                                       "\r\"1 - Pedra Azul\" no sistema \"Rochas\".\r\rNão é possível remover esta "
+                                       "permissão sem que antes seja incluído um outro supervisor para esta licença "
+                                       "(coligada/sistema)."));
+  f->AlteraColigada(0, TfdUser::colSupervisor, false);
+  EXPECT_EQ(f->GridPermis->item(0, TfdUser::colSupervisor)->checkState(), Qt::Checked);
+  EXPECT_EQ(f->GridPermis->item(0, TfdUser::colAcesso)->checkState(), Qt::Checked);
+  Dialogs->Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+  f->btnDesfazerClick();
+  EXPECT_FALSE(f->IsModified());
+
+  Dm->Usuario->Locate(QStringLiteral("CODUSUARIO"), QStringLiteral("BETO"));
+  f->PageSegurancaShow();
+  Dialogs->Answer(mrNo);
+  EXPECT_THROW(f->AlteraColigada(0, TfdUser::colAcesso, false), EAbort);
+  EXPECT_EQ(f->GridPermis->item(0, TfdUser::colAcesso)->checkState(), Qt::Checked);
+  EXPECT_FALSE(f->ColigadaAtual() && f->SistemaAtual()->Coligada(0)->Alterado);
+}
+
+// When the permissions cannot be written, the user's own change is not written either,
+// and the form keeps both to try again.
+TEST_P(UsuarioForm, FalhaNasPermissoesDesfazOUsuario)
+{
+  Prende(
+      QStringLiteral("(CODCOLIGADA, CODSISTEMA, CODUSUARIO) REFERENCES GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO)"));
+  Exec(QStringLiteral("INSERT INTO QXPRENDE (CODCOLIGADA, CODSISTEMA, CODUSUARIO) VALUES (1, 'T', 'BETO')"));
+  TfdUser* f = AbreUsuario("BETO");
+  ASSERT_TRUE(f);
+  Dialogs->Answer(mrYes);
+  f->AlteraColigada(0, TfdUser::colAcesso, false);
+  F(Dm->Usuario, "NOME")->SetAsString(QStringLiteral("Beto Novo"));
+  const QStringList antes = Acessos(QStringLiteral("BETO"));
+  EXPECT_THROW(f->Commit(), Exception);
+  EXPECT_EQ(Acessos(QStringLiteral("BETO")), antes);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GUSUARIO WHERE CODUSUARIO = 'BETO'")).toString(),
+            QStringLiteral("beto"));
+  EXPECT_TRUE(f->IsModified());
+
+  Exec(QStringLiteral("DELETE FROM QXPRENDE"));
+  f->Commit();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GUSUARIO WHERE CODUSUARIO = 'BETO'")).toString(),
+            QStringLiteral("Beto Novo"));
+  EXPECT_EQ(Conta(QStringLiteral("GPERMIS"), QStringLiteral("CODUSUARIO = 'BETO' AND CODSISTEMA = 'T'")), 0);
+}
+
+// A restriction-filter association is written with the user; one added and then undone
+// never reaches the database.
+TEST_P(UsuarioForm, AssociacaoDeFiltrosDesfeita)
+{
+  TQXSQuery descreve;
+  Dm->AddDataSet(QStringLiteral("TMOV"), &descreve);
+  TfdUser* f = AbreUsuario("BETO");
+  ASSERT_TRUE(f);
+  f->PageCtrl->setCurrentWidget(f->PageFiltros);
+  TDataSet* filtros = Dm->FiltroUsr;
+  ASSERT_TRUE(filtros->Active());
+  EXPECT_EQ(filtros->RecordCount(), 1);
+  auto associa = [&] {
+    filtros->Append();
+    F(filtros, "CODCOLIGADA")->SetAsInteger(2);
+    F(filtros, "TABELA")->SetAsString(QStringLiteral("TMOV"));
+    F(filtros, "IDFILTRO")->SetAsInteger(9);
+    filtros->Post();
+  };
+  associa();
+  EXPECT_TRUE(f->IsModified());
+  EXPECT_EQ(Conta(QStringLiteral("GFILTROUSUARIO")), 1);
+  Dialogs->Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+  f->btnDesfazerClick();
+  EXPECT_EQ(Conta(QStringLiteral("GFILTROUSUARIO")), 1);
+  EXPECT_FALSE(f->IsModified());
+
+  // through the choices of the page: company, table, then one of their restriction filters
+  Exec(
+      QStringLiteral("INSERT INTO GFILTROS (CODCOLIGADA, ID, TABELA, DESCRICAO, CODUSUARIO) "
+                     "VALUES (2, 9, 'TMOV', 'Só vendas', '<restricao>')"));
+  Exec(
+      QStringLiteral("INSERT INTO GFILTROS (CODCOLIGADA, ID, TABELA, DESCRICAO, CODUSUARIO) "
+                     "VALUES (2, 10, 'TMOV', 'De um usuário', 'ANA')"));
+  f->btnInsertFiltro->click();
+  EXPECT_FALSE(f->cLOOKFILTRO->isEnabled());
+  f->cLOOKCOLIGADA->setCurrentIndex(f->cLOOKCOLIGADA->findText(QStringLiteral("Mármore Sul")));
+  f->EscolheAssociacao(f->cLOOKCOLIGADA);
+  f->cLOOKTABELA->setCurrentIndex(f->cLOOKTABELA->findText(QStringLiteral("TMOV")));
+  f->EscolheAssociacao(f->cLOOKTABELA);
+  ASSERT_EQ(f->cLOOKFILTRO->count(), 1);
+  EXPECT_TRUE(f->cLOOKFILTRO->isEnabled());
+  f->cLOOKFILTRO->setCurrentIndex(0);
+  f->EscolheAssociacao(f->cLOOKFILTRO);
+  f->Commit();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO FROM GFILTROUSUARIO "
+                                  "ORDER BY CODCOLIGADA")),
+            QStringList({QStringLiteral("1|BETO|TMOV|7"), QStringLiteral("2|BETO|TMOV|9")}));
+  EXPECT_EQ(filtros->RecordCount(), 2);
+}
+
+// The current company's settings copied to the others, and a profile taken from every
+// company at once.
+TEST_P(UsuarioForm, ConfiguracaoParaTodasAsColigadas)
+{
+  TfdUser* f = AbreUsuario("BETO");
+  ASSERT_TRUE(f);
+  f->GridPermis->setCurrentCell(0, TfdUser::colDescricao);
+  f->CopiaConfiguracaoColigadas();
+  EXPECT_EQ(f->SistemaAtual()->Coligada(1)->Perfis(), QStringList({QStringLiteral("ADM"), QStringLiteral("VEND")}));
+  EXPECT_TRUE(f->SistemaAtual()->Coligada(1)->Permitido());
+  f->AssociaPerfilTodas(QStringLiteral("ADM"), false);
+  f->Commit();
+  EXPECT_EQ(Acessos(QStringLiteral("BETO")),
+            QStringList({QStringLiteral("F|1|0|0"), QStringLiteral("T|1|0|0"), QStringLiteral("T|2|0|0"),
+                         QStringLiteral("F|1|FIN|0"), QStringLiteral("T|1|VEND|0"), QStringLiteral("T|2|VEND|0")}));
+}
+
+// The copy dialog refuses blank or taken codes with its messages and stays open; its
+// answer carries the transformed password.
+TEST_P(UsuarioForm, DialogoDeCopia)
+{
+  TfdUserCopy::TResultado r;
+  auto antigo = SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TfdUserCopy*>(F);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->lbUsuarios->count(), 2);
+    const struct {
+      const char *Usuario, *Nome, *Senha;
+      QString Mensagem;
+    } casos[] = {
+        {"", "Nome", "segredo", QStringLiteral("Informe os campos Usuário, Nome e Senha.")},
+        {"NOVO", " ", "segredo", QStringLiteral("Informe os campos Usuário, Nome e Senha.")},
+        {"NOVO", "Nome", "", QStringLiteral("Informe os campos Usuário, Nome e Senha.")},
+        {"CAIO", "Nome", "segredo", QStringLiteral("Usuário \"CAIO\" já existe!")},
+    };
+    for (const auto& c : casos) {
+      d->eUsuario->setText(QString::fromLatin1(c.Usuario));
+      d->eNome->setText(QString::fromLatin1(c.Nome));
+      d->eSenha->setText(QString::fromLatin1(c.Senha));
+      Dialogs->Answer(mrOk, c.Mensagem);
+      d->bOk->click();
+      EXPECT_EQ(d->ModalResult(), mrNone) << c.Usuario;
+    }
+    d->eUsuario->setText(QStringLiteral("NOVO"));
+    d->eSenha->setText(QStringLiteral("segredo"));
+    d->bOk->click();
+  });
+  EXPECT_TRUE(TfdUserCopy::Executa(QStringLiteral("BETO"), QStringLiteral("beto"), QString(), r));
+  SetModalFormHook(antigo);
+  EXPECT_TRUE(r.Novo);
+  EXPECT_EQ(r.Codigo, QStringLiteral("NOVO"));
+  EXPECT_TRUE(ConfereChecksum(r.Senha, QStringLiteral("segredo")));
+}
+
+// A user who is no supervisor sees only his own row, cannot add, delete or copy users,
+// and edits only his password settings and the other page.
+TEST_P(UsuarioForm, UsuarioSemSupervisao)
+{
+  LoginAs(QStringLiteral("BETO"), 1);
+  UsuarioAtual.Supervisor = false;
+  TfQXSChild::ShowChildForm(TFormReference(fvUser), FormClassOf<TfvUser>(), false);
+  ASSERT_TRUE(fvUser);
+  TDataSet* u = fvUser->GetDataSet();
+  EXPECT_EQ(u->RecordCount(), 1);
+  EXPECT_EQ(F(u, "CODUSUARIO")->AsString(), QStringLiteral("BETO"));
+  EXPECT_FALSE(fvUser->bCopyUsr->isEnabled());
+  EXPECT_FALSE(fvUser->btnReportPermis->isEnabled());
+  TfQXSChild::ShowChildForm(TFormReference(fdUser), FormClassOf<TfdUser>(), false);
+  ASSERT_TRUE(fdUser);
+  EXPECT_FALSE(fdUser->pnlIdentificacao->isEnabled());
+  EXPECT_FALSE(fdUser->gbValidade->isEnabled());
+  EXPECT_FALSE(fdUser->PageCtrl->isTabVisible(fdUser->PageCtrl->indexOf(fdUser->PageSeguranca)));
+  EXPECT_TRUE(fdUser->PageCtrl->isTabVisible(fdUser->PageCtrl->indexOf(fdUser->PageOutros)));
+  EXPECT_TRUE(fdUser->btnTrocaSenha->isEnabled());
+  QPointer<TfvUser> lista = fvUser;
+  lista->Close();
+  EXPECT_FALSE(Dm->Usuario->Filtered());
+}
+
+// The e-mail key filter.
+TEST(UsuarioEmail, TeclasAceitas)
+{
+  const struct {
+    const char* Texto;
+    int Posicao;
+    char Tecla;
+    bool Aceita;
+  } casos[] = {{"ana", 3, 'x', true},  {"ana", 3, '@', true}, {"", 0, '@', false},   {"a@b", 3, '@', false},
+               {"ana", 3, '.', true},  {"ana", 3, '-', true}, {"ana", 3, '_', true}, {"ana", 3, ' ', false},
+               {"ana", 3, '#', false}, {"ana", 3, '7', true}};
+  for (const auto& c : casos)
+    EXPECT_EQ(TfdUser::AceitaTeclaEmail(QString::fromLatin1(c.Texto), c.Posicao, QLatin1Char(c.Tecla)), c.Aceita)
+        << c.Texto << " " << c.Tecla;
+  EXPECT_FALSE(TfdUser::AceitaTeclaEmail(QStringLiteral("ana"), 3, QChar(u'é')));
+}
+
+QX_INSTANTIATE_DB_TEST(UsuarioForm);
+
+}  // namespace
