@@ -5,6 +5,7 @@
 #include "QXSBDE.h"
 #include "QXSCopyRecord.h"
 #include "QXSCrypto.h"
+#include "QXSData.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -236,6 +237,8 @@ void TPermisColigada::Grava()
                              .arg(QLatin1String(t)),
                          chave);
     }
+    // a user's profiles are numbered 1..n across companies and systems
+    RenumeraPerfisUsuario(FDb, FCodUsuario);
   });
   Alterado = false;
 }
@@ -387,6 +390,7 @@ void TCopyPermissions::CopiaUsuario(const QString& Origem, const QString& Novo, 
                      QStringLiteral("SELECT * FROM GUSRPERFIL(NOLOCK) WHERE CODUSUARIO = :1") + condicao, porSistema);
       RecalculaControle(3, QStringLiteral("SELECT * FROM GUSRPERFIL(NOLOCK) WHERE CODUSUARIO = :1") + condicao,
                         novoPorSistema);
+      RenumeraPerfisUsuario(FDb, Novo);
       CopiaRegistros(QStringLiteral("GFILTROUSUARIO"), QStringLiteral("CODCOLIGADA;CODUSUARIO;TABELA"), {Novo},
                      QStringLiteral("CODUSUARIO"),
                      QStringLiteral("SELECT * FROM GFILTROUSUARIO(NOLOCK) WHERE CODUSUARIO = :1"), {Origem});
@@ -426,6 +430,7 @@ void TCopyPermissions::CopiaPermissoesUsuario(const QString& Origem, const QStri
                        {destino}, QStringLiteral("CODUSUARIO"),
                        QStringLiteral("SELECT * FROM GUSRPERFIL WHERE CODUSUARIO = :1") + condicao, porSistema);
         RecalculaControle(3, QStringLiteral("SELECT * FROM GUSRPERFIL WHERE CODUSUARIO = :1") + condicao, doDestino);
+        RenumeraPerfisUsuario(FDb, destino);
         CopiaRegistros(QStringLiteral("GFILTROUSUARIO"), QStringLiteral("CODCOLIGADA;CODUSUARIO;TABELA"), {destino},
                        QStringLiteral("CODUSUARIO"),
                        QStringLiteral("SELECT * FROM GFILTROUSUARIO WHERE CODUSUARIO = :1"), {Origem});

@@ -4,6 +4,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSCrypto.h"
+#include "QXSData.h"
 #include "UserAutz.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
@@ -355,6 +356,7 @@ void TfdPermisUsr::Concede(QTreeWidgetItem* Usuario, QTreeWidgetItem* Alvo)
       u->FieldByName(QStringLiteral("INDICE"))->SetAsInteger(indice);
       u->FieldByName(QStringLiteral("CONTROLE"))->SetAsInteger(ControleUsrPerfil(u.get()));
       u->Post();
+      RenumeraPerfisUsuario(db, codigo);
     } catch (const EAbort&) {
       throw;
     } catch (const Exception& e) {
@@ -411,6 +413,7 @@ void TfdPermisUsr::Retira(QTreeWidgetItem* Usuario)
                                         "CODSISTEMA = :3 AND CODPERFIL = :4"),
                          {l.Coligada, l.Usuario, l.Sistema, l.Perfil});
       }
+      RenumeraPerfisUsuario(db, l.Usuario);
     });
   } catch (const EAbort&) {
     throw;

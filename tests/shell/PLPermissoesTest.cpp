@@ -87,7 +87,7 @@ TEST_P(Permissoes, ArvoreDoUsuario)
   arvore.Grava();
   EXPECT_EQ(Acessos(QStringLiteral("BETO")), QStringList({QStringLiteral("1:F:0:0"), QStringLiteral("2:T:0:1")}));
   EXPECT_EQ(Perfis(QStringLiteral("BETO")),
-            QStringList({QStringLiteral("1:F:FIN:0"), QStringLiteral("2:T:VEND:0"), QStringLiteral("2:T:ADM:1")}));
+            QStringList({QStringLiteral("1:F:FIN:2"), QStringLiteral("2:T:VEND:1"), QStringLiteral("2:T:ADM:3")}));
   EXPECT_EQ(Conta(QStringLiteral("GAGENDA")), 0);
   EXPECT_EQ(Conta(QStringLiteral("GCOMPROMISSO")), 0);
 
@@ -170,7 +170,7 @@ TEST_P(Permissoes, CopiaDeUsuario)
   copia.CopiaUsuario(QStringLiteral("BETO"), QStringLiteral("DORA"), {}, true, senha, QStringLiteral("dora@x.com"),
                      QStringLiteral("Dora"));
   EXPECT_EQ(Acessos(QStringLiteral("DORA")), QStringList{QStringLiteral("1:T:0:0")});
-  EXPECT_EQ(Perfis(QStringLiteral("DORA")), QStringList({QStringLiteral("1:T:ADM:0"), QStringLiteral("1:T:VEND:1")}));
+  EXPECT_EQ(Perfis(QStringLiteral("DORA")), QStringList({QStringLiteral("1:T:ADM:1"), QStringLiteral("1:T:VEND:2")}));
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODSISTEMA FROM GUSRPAR WHERE CODUSUARIO = 'DORA'")),
             QStringList{QStringLiteral("T")});
   EXPECT_EQ(Conta(QStringLiteral("GFILTROUSUARIO"), QStringLiteral("CODUSUARIO = 'DORA'")), 1);
@@ -230,7 +230,7 @@ TEST_P(Permissoes, CopiaDePermissoesDeUsuario)
   copia.CopiaPermissoesUsuario(QStringLiteral("BETO"), QStringLiteral("CAIO"), {}, false, true);
   EXPECT_EQ(Acessos(QStringLiteral("CAIO")), QStringList({QStringLiteral("1:F:0:0"), QStringLiteral("1:T:0:0")}));
   EXPECT_EQ(Perfis(QStringLiteral("CAIO")),
-            QStringList({QStringLiteral("1:F:FIN:0"), QStringLiteral("1:T:ADM:0"), QStringLiteral("1:T:VEND:1")}));
+            QStringList({QStringLiteral("1:F:FIN:1"), QStringLiteral("1:T:ADM:2"), QStringLiteral("1:T:VEND:3")}));
 
   // adding keeps the target's own rows
   Exec(

@@ -104,8 +104,8 @@ TEST_P(UsuarioForm, ConfiguracoesDeSeguranca)
   f->Commit();
   EXPECT_FALSE(f->IsModified());
   EXPECT_EQ(Acessos(QStringLiteral("BETO")),
-            QStringList({QStringLiteral("F|1|0|0"), QStringLiteral("T|2|0|1"), QStringLiteral("F|1|FIN|0"),
-                         QStringLiteral("T|2|ADM|0"), QStringLiteral("T|2|VEND|1")}));
+            QStringList({QStringLiteral("F|1|0|0"), QStringLiteral("T|2|0|1"), QStringLiteral("F|1|FIN|2"),
+                         QStringLiteral("T|2|ADM|1"), QStringLiteral("T|2|VEND|3")}));
   EXPECT_EQ(Conta(QStringLiteral("GCOMPROMISSO")), 0);
   EXPECT_EQ(Conta(QStringLiteral("GAGENDA")), 0);
 }
@@ -226,7 +226,7 @@ TEST_P(UsuarioForm, ConfiguracaoParaTodasAsColigadas)
   f->Commit();
   EXPECT_EQ(Acessos(QStringLiteral("BETO")),
             QStringList({QStringLiteral("F|1|0|0"), QStringLiteral("T|1|0|0"), QStringLiteral("T|2|0|0"),
-                         QStringLiteral("F|1|FIN|0"), QStringLiteral("T|1|VEND|0"), QStringLiteral("T|2|VEND|0")}));
+                         QStringLiteral("F|1|FIN|2"), QStringLiteral("T|1|VEND|3"), QStringLiteral("T|2|VEND|1")}));
 }
 
 // The copy dialog refuses blank or taken codes with its messages and stays open; its
