@@ -2,6 +2,7 @@
 #include "PLPluginMan.h"
 #include "PLmConsSQL.h"
 #include "QXFormula.h"
+#include "db/TDatabase.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSDataMerge.h"
@@ -240,10 +241,8 @@ TfdExecSQL::TfdExecSQL(QWidget* Owner) : TfQXSChild(Owner)
 
   Query = new TQXSQuery(this);
   Query->SetName(QStringLiteral("Query"));
-  Query->DatabaseName = QStringLiteral("zoVizer");
   qFrm = new TQXSQuery(this);
   qFrm->SetName(QStringLiteral("qFrm"));
-  qFrm->DatabaseName = QStringLiteral("zoVizer");
   dsQuery = new TQXSDataSource(this);
   dsQuery->SetDataSet(Query);
   dsFrm = new TQXSDataSource(this);
@@ -273,6 +272,12 @@ void TfdExecSQL::SetSQL(const QString& Text)
 {
   mSentenca->setPlainText(Text);
   Query->Close();
+  // the program's database
+  if (Query->DatabaseName.isEmpty()) {
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    Query->DatabaseName = qFrm->DatabaseName = db->DatabaseName;
+  }
   Query->SetSQLText(Text);
 }
 

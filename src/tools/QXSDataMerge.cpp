@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kW = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-
 TQXSWordMerge::TAbreDocumento& MergeOpener()
 {
   static TQXSWordMerge::TAbreDocumento opener = [](const QString& FileName, bool) {
@@ -45,22 +43,21 @@ public:
   {
     TField* f = FQuery->FindField(Name);
     if (!f)
-      throw Exception(
-          QStringLiteral("O campo de mesclagem \"%1\" não existe no resultado da consulta.").arg(Name));
+      throw Exception(QStringLiteral("O campo de mesclagem \"%1\" não existe no resultado da consulta.").arg(Name));
     return f->IsNull() ? QString() : f->AsString();
   }
 
   // A run with the text (line breaks as breaks), formatted as Format (a w:rPr or null).
   QDomElement Run(QDomDocument& Doc, const QString& Text, const QDomElement& Format) const
   {
-    QDomElement r = Doc.createElementNS(kW, QStringLiteral("w:r"));
+    QDomElement r = Doc.createElement(QStringLiteral("w:r"));
     if (!Format.isNull())
       r.appendChild(Format.cloneNode(true));
     const QStringList lines = QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
       if (i > 0)
-        r.appendChild(Doc.createElementNS(kW, QStringLiteral("w:br")));
-      QDomElement t = Doc.createElementNS(kW, QStringLiteral("w:t"));
+        r.appendChild(Doc.createElement(QStringLiteral("w:br")));
+      QDomElement t = Doc.createElement(QStringLiteral("w:t"));
       t.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
       t.appendChild(Doc.createTextNode(lines[i]));
       r.appendChild(t);
@@ -72,24 +69,23 @@ public:
   void Fill(QDomDocument& Doc, QDomNode Node) const
   {
     // simple fields
-    QDomNodeList simples = Node.toElement().elementsByTagNameNS(kW, QStringLiteral("fldSimple"));
+    QDomNodeList simples = Node.toElement().elementsByTagName(QStringLiteral("w:fldSimple"));
     QList<QDomElement> list;
     for (int i = 0; i < simples.size(); ++i)
       list << simples.at(i).toElement();
     for (QDomElement& e : list) {
-      const QString name = MergeFieldName(e.attributeNS(kW, QStringLiteral("instr")));
+      const QString name = MergeFieldName(e.attribute(QStringLiteral("w:instr")));
       if (name.isEmpty())
         continue;
-      const QDomElement format =
-          e.firstChildElement(QStringLiteral("w:r")).firstChildElement(QStringLiteral("w:rPr"));
+      const QDomElement format = e.firstChildElement(QStringLiteral("w:r")).firstChildElement(QStringLiteral("w:rPr"));
       e.parentNode().replaceChild(Run(Doc, Value(name), format), e);
     }
     // complex fields: begin, instruction, separate, result, end among the runs of one parent
-    QDomNodeList begins = Node.toElement().elementsByTagNameNS(kW, QStringLiteral("fldChar"));
+    QDomNodeList begins = Node.toElement().elementsByTagName(QStringLiteral("w:fldChar"));
     QList<QDomElement> runs;
     for (int i = 0; i < begins.size(); ++i) {
       const QDomElement c = begins.at(i).toElement();
-      if (c.attributeNS(kW, QStringLiteral("fldCharType")) == QStringLiteral("begin"))
+      if (c.attribute(QStringLiteral("w:fldCharType")) == QStringLiteral("begin"))
         runs << c.parentNode().toElement();
     }
     for (QDomElement& first : runs) {
@@ -105,7 +101,7 @@ public:
         span << n;
         const QDomElement r = n.toElement();
         const QDomElement c = r.firstChildElement(QStringLiteral("w:fldChar"));
-        const QString type = c.isNull() ? QString() : c.attributeNS(kW, QStringLiteral("fldCharType"));
+        const QString type = c.isNull() ? QString() : c.attribute(QStringLiteral("w:fldCharType"));
         if (type == QStringLiteral("begin")) {
           ++depth;
         } else if (type == QStringLiteral("end")) {
@@ -149,7 +145,7 @@ TQXSWordMerge::TAbreDocumento TQXSWordMerge::SetAbreDocumento(TAbreDocumento Ope
 QByteArray MergeDocumentXml(const QByteArray& DocumentXml, TDataSet* Query)
 {
   QDomDocument doc;
-  if (!doc.setContent(DocumentXml, true))
+  if (!doc.setContent(DocumentXml, false))
     throw Exception(QStringLiteral("O documento da Mala Direta não é um documento válido."));
   QDomElement body = doc.documentElement().firstChildElement(QStringLiteral("w:body"));
   if (body.isNull())
@@ -174,16 +170,16 @@ QByteArray MergeDocumentXml(const QByteArray& DocumentXml, TDataSet* Query)
     for (Query->First(); !Query->Eof(); Query->Next()) {
       if (!first) {
         // the section of the previous row ends with a page break
-        QDomElement p = doc.createElementNS(kW, QStringLiteral("w:p"));
-        QDomElement pPr = doc.createElementNS(kW, QStringLiteral("w:pPr"));
-        QDomElement sect = sectPr.isNull() ? doc.createElementNS(kW, QStringLiteral("w:sectPr"))
-                                           : sectPr.cloneNode(true).toElement();
+        QDomElement p = doc.createElement(QStringLiteral("w:p"));
+        QDomElement pPr = doc.createElement(QStringLiteral("w:pPr"));
+        QDomElement sect =
+            sectPr.isNull() ? doc.createElement(QStringLiteral("w:sectPr")) : sectPr.cloneNode(true).toElement();
         pPr.appendChild(sect);
         p.appendChild(pPr);
         body.insertBefore(p, sectPr);
       }
       first = false;
-      QDomElement holder = doc.createElementNS(kW, QStringLiteral("w:body"));
+      QDomElement holder = doc.createElement(QStringLiteral("w:body"));
       for (const QDomNode& n : letter)
         holder.appendChild(n.cloneNode(true));
       row.Fill(doc, holder);
