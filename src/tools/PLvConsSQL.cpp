@@ -1,0 +1,523 @@
+#include "PLvConsSQL.h"
+#include "PLdExecSQL.h"
+#include "PLmConsSQL.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSFormRegistry.h"
+#include "core/Exception.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "ui/Dialogs.h"
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
+
+namespace {
+
+constexpr int kConsSQLRightCode = 100038;
+constexpr int kConsSQLCodeSize = 16;
+const QString kAdministrador = QStringLiteral("rirara");
+
+QString ConsSQLUsuario() { return QXSApplication()->GetCodUsuario(); }
+
+bool ConsSQLDireito(int Indice)
+{
+  if (ConsSQLUsuario().compare(kAdministrador, Qt::CaseInsensitive) == 0)
+    return true;
+  return UserRightProc && UserRightProc(kConsSQLRightCode, Indice);
+}
+
+// The stored sentences live in the program's database.
+void ConsSQLBanco(TdmConsSQL* Dm)
+{
+  if (Dm->qConsSQL->Active())
+    return;
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  Dm->qConsSQL->DatabaseName = db->DatabaseName;
+}
+
+QString ConsSQLCaption(TDataSet* D)
+{
+  return D->FieldByName(QStringLiteral("CODSENTENCA"))->AsString() + QStringLiteral(" - ") +
+         D->FieldByName(QStringLiteral("TITULO"))->AsString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TfvConsSQL
+
+TfvConsSQL::TfvConsSQL(QWidget* Owner) : TfQXSDBChild(Owner)
+{
+  SetName(QStringLiteral("fvConsSQL"));
+  SetCaption(QStringLiteral("Consultas SQL"));
+  Tag = kConsSQLRightCode;
+  HelpContext = 30135;
+  resize(560, 520);
+  auto* bar = static_cast<QBoxLayout*>(ToolbarAction->layout());
+  auto botao = [&](QToolButton*& B, const char* Nome, const char* Dica, int Tag) {
+    B = new QToolButton(ToolbarAction);
+    B->setObjectName(QString::fromLatin1(Nome));
+    B->setText(QString::fromUtf8(Dica));
+    B->setToolTip(B->text());
+    B->setAutoRaise(true);
+    B->setProperty("Tag", Tag);
+    bar->insertWidget(bar->count() > 0 ? bar->count() - 1 : 0, B);
+  };
+  botao(btnNovo, "btnNovo", "Novo", 1);
+  botao(btnExcluir, "btnExcluir", "Excluir", 2);
+  botao(btnEditar, "btnEditar", "Editar", 3);
+  botao(btnCopiarEstrutura, "btnCopiarEstrutura", "Copiar Estrutura", 0);
+  botao(btnExecutar, "btnExecutar", "Executar Sentença SQL", 0);
+  botao(btnRefresh, "btnRefresh", "Atualizar Visão", 0);
+  botao(btnFindReference, "btnFindReference", "Procurar Referências", 0);
+  TreeView = new QTreeWidget(ClientArea);
+  TreeView->setObjectName(QStringLiteral("TreeView"));
+  TreeView->setHeaderHidden(true);
+  TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  if (!ClientArea->layout())
+    new QVBoxLayout(ClientArea);
+  ClientArea->layout()->addWidget(TreeView);
+
+  connect(btnNovo, &QToolButton::clicked, this, Guarded([this] { btnNovoClick(); }));
+  connect(btnExcluir, &QToolButton::clicked, this, Guarded([this] { btnExcluirClick(); }));
+  connect(btnEditar, &QToolButton::clicked, this, Guarded([this] { btnEditarClick(); }));
+  connect(btnCopiarEstrutura, &QToolButton::clicked, this, Guarded([this] { btnCopiarEstruturaClick(); }));
+  connect(btnExecutar, &QToolButton::clicked, this, Guarded([this] { btnExecutarClick(); }));
+  connect(btnRefresh, &QToolButton::clicked, this, Guarded([this] { btnRefreshClick(); }));
+  connect(btnFindReference, &QToolButton::clicked, this, Guarded([this] { btnFindReferenceClick(); }));
+  connect(TreeView, &QTreeWidget::currentItemChanged, this, Guarded([this] { NodeSelected(); }));
+  connect(TreeView, &QTreeWidget::itemDoubleClicked, this, Guarded([this] { TreeViewDblClick(); }));
+}
+
+TfvConsSQL::~TfvConsSQL() = default;
+
+void TfvConsSQL::FormCreate()
+{
+  TfQXSDBChild::FormCreate();
+  AcquireDataModule(Dm);
+  ConsSQLBanco(Dm);
+  dsChild->SetDataSet(Dm->qConsSQL);
+  SetMainDataSource(dsChild);
+  Dm->qConsSQL->AfterScroll = [this, anterior = Dm->qConsSQL->AfterScroll](TDataSet* D) {
+    if (anterior)
+      anterior(D);
+    RowChanged();
+  };
+}
+
+void TfvConsSQL::FormShow()
+{
+  TfQXSDBChild::FormShow();
+  if (!Dm->qConsSQL->Active())
+    Dm->qConsSQL->Open();
+  AddSearchField(Dm->qConsSQL->FieldByName(QStringLiteral("CODSENTENCA")), QStringLiteral("Código"));
+  AddSearchField(Dm->qConsSQL->FieldByName(QStringLiteral("TITULO")), QStringLiteral("Título"));
+  BuildTree();
+}
+
+void TfvConsSQL::FormDestroy()
+{
+  if (Dm) {
+    Dm->qConsSQL->AfterScroll = nullptr;
+    ReleaseDataModule(Dm);
+    Dm = nullptr;
+  }
+  TfQXSDBChild::FormDestroy();
+}
+
+int TfvConsSQL::NodeColigada(QTreeWidgetItem* Node)
+{
+  while (Node && Node->parent())
+    Node = Node->parent();
+  return Node ? Node->text(0).section(QStringLiteral(" - "), 0, 0).trimmed().toInt() : 0;
+}
+
+QString TfvConsSQL::NodeCodigo(QTreeWidgetItem* Node)
+{
+  return Node ? Node->text(0).section(QStringLiteral(" - "), 0, 0) : QString();
+}
+
+void TfvConsSQL::BuildTree()
+{
+  FSync = false;
+  TDataSet* q = Dm->qConsSQL;
+  const int coligada = q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
+  const QString codigo = q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("CODSENTENCA"))->AsString();
+  TreeView->clear();
+  int nos = 0;
+  {
+    q->DisableControls();
+    const TBookmark marca = q->GetBookmark();
+    QTreeWidgetItem* raiz = nullptr;
+    int coligadaRaiz = -1;
+    QList<QTreeWidgetItem*> abertos;
+    for (q->First(); !q->Eof(); q->Next()) {
+      const int c = q->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
+      if (!raiz || c != coligadaRaiz) {
+        raiz = new QTreeWidgetItem(TreeView);
+        raiz->setText(0, c == 0 ? QStringLiteral("0 - Visível a todas Coligadas")
+                                : QStringLiteral("%1 - %2").arg(c).arg(QXSApplication()->GetNomeFantasia()));
+        coligadaRaiz = c;
+        abertos.clear();
+        ++nos;
+      }
+      const QString cod = q->FieldByName(QStringLiteral("CODSENTENCA"))->AsString();
+      while (!abertos.isEmpty() && !cod.startsWith(NodeCodigo(abertos.last()) + u'.', Qt::CaseInsensitive))
+        abertos.removeLast();
+      auto* no = new QTreeWidgetItem(abertos.isEmpty() ? raiz : abertos.last());
+      no->setText(0, ConsSQLCaption(q));
+      abertos << no;
+      ++nos;
+    }
+    q->GotoBookmark(marca);
+    q->EnableControls();
+  }
+  TreeView->expandAll();
+  SetRecordCount(qMax(0, nos - 1));
+  if (TreeView->topLevelItemCount() > 0)
+    TreeView->setCurrentItem(TreeView->topLevelItem(0));
+  FSync = true;
+  if (QTreeWidgetItem* no = FindNode(coligada, codigo))
+    TreeView->setCurrentItem(no);
+  UpdateButtons();
+}
+
+QTreeWidgetItem* TfvConsSQL::FindNode(int Coligada, const QString& Codigo) const
+{
+  for (int i = 0; i < TreeView->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* raiz = TreeView->topLevelItem(i);
+    if (NodeColigada(raiz) != Coligada)
+      continue;
+    QList<QTreeWidgetItem*> pilha{raiz};
+    while (!pilha.isEmpty()) {
+      QTreeWidgetItem* n = pilha.takeFirst();
+      if (n != raiz && NodeCodigo(n).compare(Codigo, Qt::CaseInsensitive) == 0)
+        return n;
+      for (int k = 0; k < n->childCount(); ++k)
+        pilha << n->child(k);
+    }
+  }
+  return nullptr;
+}
+
+void TfvConsSQL::NodeSelected()
+{
+  if (FSync) {
+    QTreeWidgetItem* no = TreeView->currentItem();
+    FSync = false;
+    if (no && no->parent()) {
+      if (!Dm->qConsSQL->Locate(QStringLiteral("CODCOLIGADA;APLICACAO;CODSENTENCA"),
+                                QVariantList{NodeColigada(no), CodSistema, NodeCodigo(no)}, loCaseInsensitive))
+        Dm->qConsSQL->First();
+    }
+    FSync = true;
+  }
+  UpdateButtons();
+}
+
+void TfvConsSQL::RowChanged()
+{
+  if (!FSync || Dm->qConsSQL->IsEmpty())
+    return;
+  FSync = false;
+  if (QTreeWidgetItem* no = FindNode(Dm->qConsSQL->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(),
+                                     Dm->qConsSQL->FieldByName(QStringLiteral("CODSENTENCA"))->AsString()))
+    TreeView->setCurrentItem(no);
+  FSync = true;
+  UpdateButtons();
+}
+
+void TfvConsSQL::UpdateButtons()
+{
+  QTreeWidgetItem* no = TreeView->currentItem();
+  const bool sentenca = no && no->parent();
+  const bool novo = ConsSQLDireito(1);
+  btnNovo->setEnabled(novo);
+  btnEditar->setEnabled(sentenca);
+  btnExcluir->setEnabled(sentenca && ConsSQLDireito(2));
+  btnCopiarEstrutura->setEnabled(sentenca && novo);
+  btnExecutar->setEnabled(sentenca);
+  btnFindReference->setEnabled(sentenca);
+}
+
+void TfvConsSQL::EditRecord(int Tag)
+{
+  FSync = false;
+  Dm->Modified = false;
+  TDataSet* q = Dm->qConsSQL;
+  try {
+    if (Tag == 1) {
+      q->Append();
+    } else if (Tag == 2) {
+      if (!q->IsEmpty()) {
+        QTreeWidgetItem* no = TreeView->currentItem();
+        q->Delete();
+        if (no && no->parent() && no->childCount() == 0 && Dm->Modified) {
+          delete no;
+          Dm->Modified = false;
+        }
+      }
+    }
+    if (Tag == 1 || Tag == 3) {
+      std::unique_ptr<TfdConsSQL> edit(CreateForm<TfdConsSQL>(this));
+      edit->ShowModal();
+    }
+  } catch (...) {
+    FSync = true;
+    throw;
+  }
+  FSync = true;
+  if (Dm->Modified)
+    BuildTree();
+  else
+    RowChanged();
+  UpdateButtons();
+}
+
+void TfvConsSQL::btnNovoClick() { EditRecord(1); }
+void TfvConsSQL::btnExcluirClick() { EditRecord(2); }
+void TfvConsSQL::btnEditarClick() { EditRecord(3); }
+
+void TfvConsSQL::btnCopiarEstruturaClick()
+{
+  QTreeWidgetItem* no = TreeView->currentItem();
+  if (!no || !no->parent())
+    return;
+  const QString base = NodeCodigo(no);
+  // the smallest free number among the sentences listed after the selected one
+  QStringList depois;
+  bool achou = false;
+  for (QTreeWidgetItemIterator it(TreeView); *it; ++it) {
+    if (*it == no)
+      achou = true;
+    else if (achou && (*it)->parent())
+      depois << NodeCodigo(*it).toUpper();
+  }
+  int n = 1;
+  while (depois.contains((base + u'.' + QString::number(n)).toUpper()))
+    ++n;
+  QString codigo = base + u'.' + QString::number(n);
+  if (!InputQuery(QStringLiteral("Código da Consulta SQL"), QStringLiteral("Informe o Código da nova consulta SQL"),
+                  codigo))
+    return;
+  if (codigo.size() > kConsSQLCodeSize)
+    throw Exception(QStringLiteral("Não é possível copiar a estrutura pois o novo código excederia o máximo de "
+                                   "caracteres permitido (%1)!")
+                        .arg(kConsSQLCodeSize));
+  const int coligada = NodeColigada(no);
+  TDataSet* q = Dm->qConsSQL;
+  QString titulo;
+  try {
+    if (!q->Locate(QStringLiteral("CODCOLIGADA;APLICACAO;CODSENTENCA"), QVariantList{coligada, CodSistema, base},
+                   loCaseInsensitive))
+      throw Exception(QStringLiteral("Não foi possível localizar o item no banco de dados!"));
+    titulo = QStringLiteral("Cópia de %1").arg(q->FieldByName(QStringLiteral("TITULO"))->AsString());
+    ExecSQLCommandDB(static_cast<TQXSQuery*>(q)->Database(),
+                     QStringLiteral("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, TITULO, SENTENCA) "
+                                    "VALUES (:1,:2,:3,:4,:5)"),
+                     {coligada, CodSistema, codigo, titulo, q->FieldByName(QStringLiteral("SENTENCA"))->AsString()});
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("Não foi possível copiar a estrutura da sentença SQL!\r\r%1").arg(e.Message()));
+  }
+  FSync = false;
+  q->Close();
+  q->Open();
+  q->Locate(QStringLiteral("CODCOLIGADA;APLICACAO;CODSENTENCA"), QVariantList{coligada, CodSistema, codigo},
+            loCaseInsensitive);
+  FSync = true;
+  BuildTree();
+}
+
+void TfvConsSQL::btnExecutarClick()
+{
+  TDataSet* q = Dm->qConsSQL;
+  if (q->IsEmpty())
+    return;
+  ExecuteConsSQL(q->FieldByName(QStringLiteral("SENTENCA"))->AsString(), Picker ? SourceDataSet.data() : nullptr, q,
+                 true, GetConsSQLCaption(Dm));
+  if (Picker)
+    Close();
+}
+
+void TfvConsSQL::btnRefreshClick()
+{
+  TDataSet* q = Dm->qConsSQL;
+  const QVariantList chave =
+      q->IsEmpty() ? QVariantList{}
+                   : QVariantList{q->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(), CodSistema,
+                                  q->FieldByName(QStringLiteral("CODSENTENCA"))->Value()};
+  FSync = false;
+  q->Close();
+  q->Open();
+  if (!chave.isEmpty())
+    q->Locate(QStringLiteral("CODCOLIGADA;APLICACAO;CODSENTENCA"), chave, loCaseInsensitive);
+  FSync = true;
+  BuildTree();
+}
+
+void TfvConsSQL::btnFindReferenceClick()
+{
+  QTreeWidgetItem* no = TreeView->currentItem();
+  if (no && no->parent())
+    Dm->ProcurarReferencias();
+}
+
+void TfvConsSQL::TreeViewDblClick()
+{
+  QTreeWidgetItem* no = TreeView->currentItem();
+  if (!no || !no->parent() || no->childCount() > 0)
+    return;
+  if (Picker)
+    btnExecutarClick();
+  else if (btnEditar->isEnabled())
+    btnEditarClick();
+}
+
+void PickAndExecuteConsSQL(TDataSet* Source)
+{
+  std::unique_ptr<TfvConsSQL> form(CreateForm<TfvConsSQL>(Application->MainForm()));
+  form->ToolbarAction->setVisible(false);
+  form->SourceDataSet = Source;
+  form->Picker = true;
+  form->ShowModal();
+}
+
+// ---------------------------------------------------------------------------
+// TfdConsSQL
+
+TfdConsSQL::TfdConsSQL(QWidget* Owner) : TfQXSEdit(Owner)
+{
+  SetName(QStringLiteral("fdConsSQL"));
+  SetCaption(QStringLiteral("Consulta SQL"));
+  Tag = 800000014;
+  HelpContext = 30136;
+  Position = poMainFormCenter;
+  resize(640, 560);
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("tsConsSQL"));
+  PageCtrl->addTab(page, QStringLiteral("Consulta SQL"));
+  auto* lay = new QVBoxLayout(page);
+  auto* form = new QFormLayout;
+  lay->addLayout(form);
+  eCODSENTENCA = new TQXSDBEdit(page);
+  eCODSENTENCA->setObjectName(QStringLiteral("eCODSENTENCA"));
+  eCODSENTENCA->SetDataSource(dsChild);
+  eCODSENTENCA->SetDataField(QStringLiteral("CODSENTENCA"));
+  form->addRow(QStringLiteral("Código:"), eCODSENTENCA);
+  eTITULO = new TQXSDBEdit(page);
+  eTITULO->setObjectName(QStringLiteral("eTITULO"));
+  eTITULO->SetDataSource(dsChild);
+  eTITULO->SetDataField(QStringLiteral("TITULO"));
+  form->addRow(QStringLiteral("Título:"), eTITULO);
+  cCODCOLIGADA = new QCheckBox(QStringLiteral("Visível a todas Coligadas"), page);
+  cCODCOLIGADA->setObjectName(QStringLiteral("cCODCOLIGADA"));
+  form->addRow(QString(), cCODCOLIGADA);
+  rDISPONIVEL = new TQXSDBRadioGroup(page);
+  rDISPONIVEL->setObjectName(QStringLiteral("rDISPONIVEL"));
+  rDISPONIVEL->setTitle(QStringLiteral("Validação"));
+  rDISPONIVEL->SetItems({QStringLiteral("Lotes"), QStringLiteral("Cavaletes"), QStringLiteral("Nenhum")});
+  rDISPONIVEL->Values = {QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("0")};
+  rDISPONIVEL->SetDataSource(dsChild);
+  rDISPONIVEL->SetDataField(QStringLiteral("DISPONIVEL"));
+  form->addRow(QString(), rDISPONIVEL);
+  lay->addWidget(new QLabel(QStringLiteral("SQL:"), page));
+  cSENTENCA = new TQXSDBMemo(page);
+  cSENTENCA->setObjectName(QStringLiteral("cSENTENCA"));
+  cSENTENCA->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  cSENTENCA->SetDataSource(dsChild);
+  cSENTENCA->SetDataField(QStringLiteral("SENTENCA"));
+  lay->addWidget(cSENTENCA, 1);
+  auto* rodape = new QFormLayout;
+  lay->addLayout(rodape);
+  tDTULTALTERACAO = new TQXSDBText(page);
+  tDTULTALTERACAO->SetDataSource(dsChild);
+  tDTULTALTERACAO->SetDataField(QStringLiteral("DTULTALTERACAO"));
+  rodape->addRow(QStringLiteral("Data da Última Alteração:"), tDTULTALTERACAO);
+  tUSRULTALTERACAO = new TQXSDBText(page);
+  tUSRULTALTERACAO->SetDataSource(dsChild);
+  tUSRULTALTERACAO->SetDataField(QStringLiteral("USRULTALTERACAO"));
+  rodape->addRow(QStringLiteral("Usuário responsável:"), tUSRULTALTERACAO);
+  auto* botoes = new QHBoxLayout;
+  lay->addLayout(botoes);
+  btnExecutar = new QPushButton(QStringLiteral("E&xecutar"), page);
+  btnExecutar->setObjectName(QStringLiteral("btnExecutar"));
+  btnExecutar->setToolTip(QStringLiteral("Executar Sentença SQL"));
+  btnEditor = new QPushButton(QStringLiteral("E&ditor"), page);
+  btnEditor->setObjectName(QStringLiteral("btnEditor"));
+  btnEditor->setVisible(false);
+  botoes->addWidget(btnExecutar);
+  botoes->addWidget(btnEditor);
+  botoes->addStretch();
+  connect(btnExecutar, &QPushButton::clicked, this, Guarded([this] { btnExecutarClick(); }));
+  connect(cCODCOLIGADA, &QCheckBox::toggled, this, Guarded([this](bool C) { cCODCOLIGADAClick(C); }));
+}
+
+TfdConsSQL::~TfdConsSQL() = default;
+
+void TfdConsSQL::FormCreate()
+{
+  TfQXSEdit::FormCreate();
+  AcquireDataModule(Dm);
+  ConsSQLBanco(Dm);
+  dsChild->SetDataSet(Dm->qConsSQL);
+  SetMainDataSource(dsChild);
+}
+
+void TfdConsSQL::FormShow()
+{
+  TfQXSEdit::FormShow();
+  if (!Dm->qConsSQL->Active())
+    Dm->qConsSQL->Open();
+  const bool alterar = ConsSQLDireito(3);
+  btnExecutar->setEnabled(alterar || ConsSQLUsuario().compare(kAdministrador, Qt::CaseInsensitive) == 0);
+  DoDataChange(nullptr);
+}
+
+void TfdConsSQL::FormDestroy()
+{
+  ReleaseDataModule(Dm);
+  Dm = nullptr;
+  TfQXSEdit::FormDestroy();
+}
+
+void TfdConsSQL::DoDataChange(TField* Field)
+{
+  TfQXSEdit::DoDataChange(Field);
+  if (!Dm || !Dm->qConsSQL->Active() || FSetting)
+    return;
+  FSetting = true;
+  cCODCOLIGADA->setChecked(Dm->qConsSQL->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger() == 0);
+  FSetting = false;
+  if (!Dm->qConsSQL->IsEmpty() || Dm->qConsSQL->State() == dsInsert)
+    SetCaption(GetConsSQLCaption(Dm));
+}
+
+void TfdConsSQL::cCODCOLIGADAClick(bool Checked)
+{
+  if (FSetting || !Dm)
+    return;
+  TDataSet* q = Dm->qConsSQL;
+  if (q->State() != dsEdit && q->State() != dsInsert)
+    q->Edit();
+  q->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(Checked ? 0 : ColigadaAtual.CodColigada);
+}
+
+void TfdConsSQL::btnExecutarClick()
+{
+  TDataSet* q = Dm->qConsSQL;
+  if (q->State() == dsEdit || q->State() == dsInsert)
+    btnSalvar->click();
+  if (q->State() == dsEdit || q->State() == dsInsert)
+    return;
+  ExecuteConsSQL(q->FieldByName(QStringLiteral("SENTENCA"))->AsString(), nullptr, q, true, GetConsSQLCaption(Dm));
+}
