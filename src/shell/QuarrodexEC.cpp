@@ -1,6 +1,7 @@
 #include "QuarrodexEC.h"
 #include "Main.h"
 #include "PLmPlenorb.h"
+#include "PLvFormulas.h"
 #include "QXSAbout.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -159,6 +160,7 @@ int QuarrodexEC(int argc, char** argv)
   try {
     RegistraFrameworkForms();
     RegistraShell();
+    RegistraConsultasFormulas();
     RegistraFormulaEngine();
     globals = CreateGlobalObjects(&app);
     Mainform->Show();

@@ -352,10 +352,10 @@ void TfvConsSQL::btnExecutarClick()
 void TfvConsSQL::btnRefreshClick()
 {
   TDataSet* q = Dm->qConsSQL;
-  const QVariantList chave =
-      q->IsEmpty() ? QVariantList{}
-                   : QVariantList{q->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(), CodSistema,
-                                  q->FieldByName(QStringLiteral("CODSENTENCA"))->Value()};
+  const QVariantList chave = q->IsEmpty()
+                                 ? QVariantList{}
+                                 : QVariantList{q->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(), CodSistema,
+                                                q->FieldByName(QStringLiteral("CODSENTENCA"))->Value()};
   FSync = false;
   q->Close();
   q->Open();

@@ -60,8 +60,9 @@ protected:
 TEST_P(ExecSQLWindow, RunsWithDateNumberTextAndFormulaParameters)
 {
   Formula(S("DOBRO"), S("2 * 2"));
-  auto f = Janela(S("SELECT NOME FROM TEXEC WHERE DATA >= :DATA_D AND PRECO > :PRECO_V AND NOME <> :NOME_S "
-                    "AND NUM = :FRM_DOBRO AND NUM >= :NUM_N ORDER BY NOME"));
+  auto f =
+      Janela(S("SELECT NOME FROM TEXEC WHERE DATA >= :DATA_D AND PRECO > :PRECO_V AND NOME <> :NOME_S "
+               "AND NUM = :FRM_DOBRO AND NUM >= :NUM_N ORDER BY NOME"));
   try {
     EXPECT_FALSE(f->PreencheParametros());
   } catch (const Exception& e) {
@@ -96,8 +97,7 @@ TEST_P(ExecSQLWindow, RunsWithDateNumberTextAndFormulaParameters)
 
 TEST_P(ExecSQLWindow, RefusesAnythingButOneQuery)
 {
-  const char* casos[] = {"DELETE FROM TEXEC", "SELECT NOME FROM TEXEC; DELETE FROM TEXEC",
-                         "UPDATE TEXEC SET NUM = 0"};
+  const char* casos[] = {"DELETE FROM TEXEC", "SELECT NOME FROM TEXEC; DELETE FROM TEXEC", "UPDATE TEXEC SET NUM = 0"};
   for (const char* sql : casos) {
     SCOPED_TRACE(sql);
     auto f = Janela(S(sql));
@@ -221,8 +221,8 @@ TEST_P(ExecSQLWindow, MergeOfThreeRowsGivesThreeSections)
   for (int i = 0; i < ps.size(); ++i)
     if (!ps.at(i).toElement().text().isEmpty())
       paragrafos << ps.at(i).toElement().text();
-  EXPECT_EQ(paragrafos, (QStringList{S("Prezado(a) Ana"), S("Quantidade: 4"), S("Prezado(a) Bruno"),
-                                     S("Quantidade: 6"), S("Prezado(a) O'Hara"), S("Quantidade: 4")}));
+  EXPECT_EQ(paragrafos, (QStringList{S("Prezado(a) Ana"), S("Quantidade: 4"), S("Prezado(a) Bruno"), S("Quantidade: 6"),
+                                     S("Prezado(a) O'Hara"), S("Quantidade: 4")}));
   // the field's format stays with its value
   EXPECT_EQ(doc.elementsByTagNameNS(w, S("b")).size(), 3);
 }
