@@ -1,6 +1,7 @@
 #include "PLvConsSQL.h"
 #include "PLdExecSQL.h"
 #include "PLmConsSQL.h"
+#include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -17,6 +18,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -153,32 +155,46 @@ void TfvConsSQL::BuildTree()
   const QString codigo = q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("CODSENTENCA"))->AsString();
   TreeView->clear();
   int nos = 0;
+  // in key order (company, code), whatever order the server returns the rows in
+  struct TLinha {
+    int Coligada;
+    QString Codigo;
+    QString Texto;
+  };
+  QList<TLinha> linhas;
   {
     q->DisableControls();
     const TBookmark marca = q->GetBookmark();
-    QTreeWidgetItem* raiz = nullptr;
-    int coligadaRaiz = -1;
-    QList<QTreeWidgetItem*> abertos;
-    for (q->First(); !q->Eof(); q->Next()) {
-      const int c = q->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
-      if (!raiz || c != coligadaRaiz) {
-        raiz = new QTreeWidgetItem(TreeView);
-        raiz->setText(0, c == 0 ? QStringLiteral("0 - Visível a todas Coligadas")
-                                : QStringLiteral("%1 - %2").arg(c).arg(QXSApplication()->GetNomeFantasia()));
-        coligadaRaiz = c;
-        abertos.clear();
-        ++nos;
-      }
-      const QString cod = q->FieldByName(QStringLiteral("CODSENTENCA"))->AsString();
-      while (!abertos.isEmpty() && !cod.startsWith(NodeCodigo(abertos.last()) + u'.', Qt::CaseInsensitive))
-        abertos.removeLast();
-      auto* no = new QTreeWidgetItem(abertos.isEmpty() ? raiz : abertos.last());
-      no->setText(0, ConsSQLCaption(q));
-      abertos << no;
-      ++nos;
-    }
+    for (q->First(); !q->Eof(); q->Next())
+      linhas << TLinha{q->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(),
+                       q->FieldByName(QStringLiteral("CODSENTENCA"))->AsString(), ConsSQLCaption(q)};
     q->GotoBookmark(marca);
     q->EnableControls();
+  }
+  std::stable_sort(linhas.begin(), linhas.end(), [](const TLinha& A, const TLinha& B) {
+    if (A.Coligada != B.Coligada)
+      return A.Coligada < B.Coligada;
+    return A.Codigo.compare(B.Codigo, Qt::CaseInsensitive) < 0;
+  });
+  QTreeWidgetItem* raiz = nullptr;
+  int coligadaRaiz = -1;
+  QList<QTreeWidgetItem*> abertos;
+  for (const TLinha& l : linhas) {
+    if (!raiz || l.Coligada != coligadaRaiz) {
+      raiz = new QTreeWidgetItem(TreeView);
+      raiz->setText(0, l.Coligada == 0
+                           ? QStringLiteral("0 - Visível a todas Coligadas")
+                           : QStringLiteral("%1 - %2").arg(l.Coligada).arg(QXSApplication()->GetNomeFantasia()));
+      coligadaRaiz = l.Coligada;
+      abertos.clear();
+      ++nos;
+    }
+    while (!abertos.isEmpty() && !l.Codigo.startsWith(NodeCodigo(abertos.last()) + u'.', Qt::CaseInsensitive))
+      abertos.removeLast();
+    auto* no = new QTreeWidgetItem(abertos.isEmpty() ? raiz : abertos.last());
+    no->setText(0, l.Texto);
+    abertos << no;
+    ++nos;
   }
   TreeView->expandAll();
   SetRecordCount(qMax(0, nos - 1));
@@ -215,7 +231,8 @@ void TfvConsSQL::NodeSelected()
     FSync = false;
     if (no && no->parent()) {
       if (!Dm->qConsSQL->Locate(QStringLiteral("CODCOLIGADA;APLICACAO;CODSENTENCA"),
-                                QVariantList{NodeColigada(no), CodSistema, NodeCodigo(no)}, loCaseInsensitive))
+                                QVariantList{NodeColigada(no), PlenorbQX()->CodSistema, NodeCodigo(no)},
+                                loCaseInsensitive))
         Dm->qConsSQL->First();
     }
     FSync = true;
@@ -316,14 +333,15 @@ void TfvConsSQL::btnCopiarEstruturaClick()
   TDataSet* q = Dm->qConsSQL;
   QString titulo;
   try {
-    if (!q->Locate(QStringLiteral("CODCOLIGADA;APLICACAO;CODSENTENCA"), QVariantList{coligada, CodSistema, base},
-                   loCaseInsensitive))
+    if (!q->Locate(QStringLiteral("CODCOLIGADA;APLICACAO;CODSENTENCA"),
+                   QVariantList{coligada, PlenorbQX()->CodSistema, base}, loCaseInsensitive))
       throw Exception(QStringLiteral("Não foi possível localizar o item no banco de dados!"));
     titulo = QStringLiteral("Cópia de %1").arg(q->FieldByName(QStringLiteral("TITULO"))->AsString());
     ExecSQLCommandDB(static_cast<TQXSQuery*>(q)->Database(),
                      QStringLiteral("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, TITULO, SENTENCA) "
                                     "VALUES (:1,:2,:3,:4,:5)"),
-                     {coligada, CodSistema, codigo, titulo, q->FieldByName(QStringLiteral("SENTENCA"))->AsString()});
+                     {coligada, PlenorbQX()->CodSistema, codigo, titulo,
+                      q->FieldByName(QStringLiteral("SENTENCA"))->AsString()});
   } catch (const EAbort&) {
     throw;
   } catch (const Exception& e) {
@@ -332,8 +350,8 @@ void TfvConsSQL::btnCopiarEstruturaClick()
   FSync = false;
   q->Close();
   q->Open();
-  q->Locate(QStringLiteral("CODCOLIGADA;APLICACAO;CODSENTENCA"), QVariantList{coligada, CodSistema, codigo},
-            loCaseInsensitive);
+  q->Locate(QStringLiteral("CODCOLIGADA;APLICACAO;CODSENTENCA"),
+            QVariantList{coligada, PlenorbQX()->CodSistema, codigo}, loCaseInsensitive);
   FSync = true;
   BuildTree();
 }
@@ -352,10 +370,10 @@ void TfvConsSQL::btnExecutarClick()
 void TfvConsSQL::btnRefreshClick()
 {
   TDataSet* q = Dm->qConsSQL;
-  const QVariantList chave = q->IsEmpty()
-                                 ? QVariantList{}
-                                 : QVariantList{q->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(), CodSistema,
-                                                q->FieldByName(QStringLiteral("CODSENTENCA"))->Value()};
+  const QVariantList chave =
+      q->IsEmpty() ? QVariantList{}
+                   : QVariantList{q->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(), PlenorbQX()->CodSistema,
+                                  q->FieldByName(QStringLiteral("CODSENTENCA"))->Value()};
   FSync = false;
   q->Close();
   q->Open();

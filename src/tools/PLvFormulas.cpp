@@ -3,6 +3,7 @@
 #include "PLdFindReferences.h"
 #include "PLvConsSQL.h"
 #include "QXFormula.h"
+#include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -228,7 +229,7 @@ QStringList TfvFormulas::VerificaSintaxe()
 }
 
 std::function<void(QWidget*, const QStringList&)> TfvFormulas::MostraErros = [](QWidget* Parent,
-                                                                              const QStringList& Erros) {
+                                                                                const QStringList& Erros) {
   QDialog janela(Parent);
   janela.setWindowTitle(QStringLiteral("Fórmulas com erros"));
   janela.resize(600, 350);
@@ -253,7 +254,8 @@ void TfvFormulas::btnReferenciasClick()
   TDataSet* d = GetDataSet();
   if (!d || d->IsEmpty())
     return;
-  ShowReferences(0, ColigadaAtual.CodColigada, CodSistema, d->FieldByName(QStringLiteral("CODIGO"))->AsString());
+  ShowReferences(0, ColigadaAtual.CodColigada, PlenorbQX()->CodSistema,
+                 d->FieldByName(QStringLiteral("CODIGO"))->AsString());
 }
 
 void TfvFormulas::btnExcluirFormulaClick()
@@ -417,9 +419,8 @@ TfdFormulas::TfdFormulas(QWidget* Owner) : TfQXSEdit(Owner)
   btnInserir = new QPushButton(QStringLiteral("Inserir na Fórmula"), tsEditor);
   btnInserir->setObjectName(QStringLiteral("btnInserir"));
   el->addWidget(btnInserir, 0, Qt::AlignRight);
-  connect(btnInserir, &QPushButton::clicked, this, Guarded([this, listas] {
-            InsereItem(listas->currentWidget() == lvFuncoes ? lvFuncoes : lvComandos);
-          }));
+  connect(btnInserir, &QPushButton::clicked, this,
+          Guarded([this, listas] { InsereItem(listas->currentWidget() == lvFuncoes ? lvFuncoes : lvComandos); }));
 
   qContexto = new TQXSQuery(this);
   qContexto->SetName(QStringLiteral("qContexto"));
@@ -556,7 +557,7 @@ void TfdFormulas::BeforePost(TDataSet* DataSet)
                        "botão \"Procurar Referências\".\r\rConfirma alteração?"),
         mtConfirmation, mbYes | mbNo, QStringLiteral("&Procurar Referências"),
         [DataSet] {
-          ShowReferences(0, ColigadaAtual.CodColigada, CodSistema,
+          ShowReferences(0, ColigadaAtual.CodColigada, PlenorbQX()->CodSistema,
                          DataSet->FieldByName(QStringLiteral("CODIGO"))->AsString());
         },
         0);
@@ -720,12 +721,10 @@ void TfdFormulas::InsereTexto(const QString& Texto, bool ModoChamada)
 
 void RegistraConsultasFormulas()
 {
-  RegisterMenuTarget(QStringLiteral("TfvConsSQL"), [] {
-    TfQXSChild::ShowChildForm(TFormReference(fvConsSQL), FormClassOf<TfvConsSQL>(), false);
-  });
-  RegisterMenuTarget(QStringLiteral("TfvFormulas"), [] {
-    TfQXSChild::ShowChildForm(TFormReference(fvFormulas), FormClassOf<TfvFormulas>(), false);
-  });
+  RegisterMenuTarget(QStringLiteral("TfvConsSQL"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvConsSQL), FormClassOf<TfvConsSQL>(), false); });
+  RegisterMenuTarget(QStringLiteral("TfvFormulas"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvFormulas), FormClassOf<TfvFormulas>(), false); });
   static TConsultasServices servicos(QueryServices());
   if (QueryServices() != &servicos)
     SetQueryServices(&servicos);

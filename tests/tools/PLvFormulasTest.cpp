@@ -1,0 +1,244 @@
+#include "FormulaSession.h"
+#include "PLmConsSQL.h"
+#include "PLvConsSQL.h"
+#include "PLvFormulas.h"
+#include "QXSControls.h"
+#include "QXSViewServices.h"
+#include "UiScript.h"
+#include "db/TField.h"
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* Utf8) { return QString::fromUtf8(Utf8); }
+
+class StoredForms : public FormulaSession {
+protected:
+  void SetUp() override
+  {
+    FormulaSession::SetUp();
+    qxui::App();
+    FSistema = PlenorbQX()->CodSistema;
+    PlenorbQX()->CodSistema = S("T");
+    Formulas = std::make_unique<TQXSQuery>();
+    Formulas->DatabaseName = Main->DatabaseName;
+    Formulas->RequestLive = true;
+    Formulas->UpdateMode = upWhereKeyOnly;
+    Formulas->SetSQLText(S("SELECT * FROM GFORMULA WHERE CODCOLIGADA = 1 AND APLICACAO = 'T' ORDER BY CODIGO"));
+    FAnterior = SetFormulaDataSetProc([this] { return Formulas.get(); });
+  }
+  void TearDown() override
+  {
+    SetFormulaDataSetProc(FAnterior);
+    Formulas.reset();
+    PlenorbQX()->CodSistema = FSistema;
+    FormulaSession::TearDown();
+  }
+
+  QStringList Arvore(QTreeWidget* T)
+  {
+    QStringList r;
+    for (QTreeWidgetItemIterator it(T); *it; ++it) {
+      int nivel = 0;
+      for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+        ++nivel;
+      r << QString(nivel * 2, u' ') + (*it)->text(0);
+    }
+    return r;
+  }
+
+  std::unique_ptr<TQXSQuery> Formulas;
+
+private:
+  QString FSistema;
+  TFormulaDataSetProc FAnterior;
+};
+
+TEST_P(StoredForms, SentenceTreeFollowsCompaniesAndCodes)
+{
+  for (const char* c : {"A", "A.1", "A.1.1", "B", "A.2X"})
+    Sentenca(S(c), S("SELECT 1 FROM GFORMULA"));
+  Sentenca(S("G"), S("SELECT 2 FROM GFORMULA"), 0);
+  std::unique_ptr<TfvConsSQL> f(CreateForm<TfvConsSQL>());
+  f->show();
+  const QStringList arvore = Arvore(f->TreeView);
+  ASSERT_EQ(arvore.size(), 8) << arvore.join(u'|').toStdString();
+  EXPECT_EQ(arvore[0], S("0 - Visível a todas Coligadas"));
+  EXPECT_EQ(arvore[1], S("  G - G"));
+  EXPECT_TRUE(arvore[2].startsWith(S("1 - ")));
+  EXPECT_EQ(arvore.mid(3), (QStringList{S("  A - A"), S("    A.1 - A.1"), S("      A.1.1 - A.1.1"),
+                                        S("    A.2X - A.2X"), S("  B - B")}));
+  // a node selects its row; a row selects its node
+  f->TreeView->setCurrentItem(f->FindNode(1, S("a.1")));
+  EXPECT_EQ(f->Dm->qConsSQL->FieldByName(S("CODSENTENCA"))->AsString(), S("A.1"));
+  EXPECT_TRUE(f->btnEditar->isEnabled());
+  f->TreeView->setCurrentItem(f->TreeView->topLevelItem(1));
+  EXPECT_FALSE(f->btnEditar->isEnabled());
+  f->Dm->qConsSQL->Locate(S("CODSENTENCA"), S("B"));
+  EXPECT_EQ(f->TreeView->currentItem()->text(0), S("B - B"));
+  f->close();
+}
+
+TEST_P(StoredForms, CopyStructureProposesTheNextFreeCode)
+{
+  for (const char* c : {"A", "A.1", "A.2", "ABCDEFGHIJKLMNO"})
+    Sentenca(S(c), S("SELECT 1 FROM GFORMULA"));
+  std::unique_ptr<TfvConsSQL> f(CreateForm<TfvConsSQL>());
+  f->show();
+  f->TreeView->setCurrentItem(f->FindNode(1, S("A")));
+  // without the insert right there is no copy
+  EXPECT_FALSE(f->btnCopiarEstrutura->isEnabled());
+  struct TDireitos {
+    TUserRightProc Anterior = UserRightProc;
+    ~TDireitos() { UserRightProc = Anterior; }
+  } direitos;
+  UserRightProc = [](int Codigo, int Indice) { return Codigo == 100038 && Indice == 1; };
+  f->UpdateButtons();
+  EXPECT_TRUE(f->btnCopiarEstrutura->isEnabled());
+  EXPECT_FALSE(f->btnExcluir->isEnabled());
+  {
+    qxui::Script script;
+    script.AnswerInput(S("A.3"), S("Informe o Código da nova consulta SQL"));
+    f->btnCopiarEstrutura->click();
+    ASSERT_EQ(script.Shown().size(), 1);
+    EXPECT_EQ(script.Shown().at(0).Value, S("A.3"));
+  }
+  EXPECT_EQ(Valor(S("SELECT TITULO FROM GCONSSQL WHERE CODSENTENCA = 'A.3'"), {}).toString(), S("Cópia de A"));
+  EXPECT_EQ(Valor(S("SELECT SENTENCA FROM GCONSSQL WHERE CODSENTENCA = 'A.3'"), {}).toString(),
+            S("SELECT 1 FROM GFORMULA"));
+  ASSERT_NE(f->FindNode(1, S("A.3")), nullptr) << Arvore(f->TreeView).join(u'|').toStdString();
+  ASSERT_NE(f->TreeView->currentItem(), nullptr);
+  EXPECT_EQ(f->TreeView->currentItem()->text(0), S("A.3 - Cópia de A"));
+
+  // a code over 16 characters is refused after the input; nothing is written
+  f->TreeView->setCurrentItem(f->FindNode(1, S("ABCDEFGHIJKLMNO")));
+  {
+    qxui::Script script;
+    script.AnswerInput(S("ABCDEFGHIJKLMNO.1"));
+    script.Answer(mrOk, S("excederia o máximo de caracteres permitido (16)!"));
+    f->btnCopiarEstrutura->click();
+  }
+  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM GCONSSQL"), {}).toInt(), 5);
+  f->close();
+}
+
+TEST_P(StoredForms, FormulaEditedCheckedAndTested)
+{
+  Formula(S("DOBRO"), S("2 * 3"));
+  Formula(S("TXT"), S("'pronto'"));
+  Formulas->Open();
+  ASSERT_TRUE(Formulas->Locate(S("CODIGO"), S("DOBRO")));
+  std::unique_ptr<TfdFormulas> f(CreateForm<TfdFormulas>());
+  f->show();
+  // the functions and commands of the catalogue are listed
+  EXPECT_GT(f->lvFuncoes->topLevelItemCount(), 10);
+  EXPECT_GT(f->lvComandos->topLevelItemCount(), 3);
+
+  f->cTestarAoSalvar->setChecked(false);
+  Formulas->Edit();
+  Formulas->FieldByName(S("TEXTO"))->SetAsString(S("1 + { sem fim"));
+  {
+    qxui::Script script;
+    script.Answer(mrOk, S("Erro de sintaxe na fórmula: "));
+    f->btnSalvar->click();
+  }
+  EXPECT_EQ(Formulas->State(), dsEdit);
+  const QTextCursor c = f->mTEXTO->textCursor();
+  EXPECT_TRUE(c.hasSelection());
+  EXPECT_GE(c.selectionStart(), 4);
+
+  // a sound text asks the change question; No leaves the row in edit without a message
+  Formulas->FieldByName(S("TEXTO"))->SetAsString(S("4 * 5"));
+  {
+    qxui::Script script;
+    script.Answer(mrNo, S("Confirma alteração?"));
+    f->btnSalvar->click();
+  }
+  EXPECT_EQ(Formulas->State(), dsEdit);
+  f->cTestarAoSalvar->setChecked(true);
+  {
+    qxui::Script script;
+    script.Answer(mrYes, S("Confirma alteração?"));
+    f->btnSalvar->click();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(Formulas->State(), dsBrowse);
+  EXPECT_EQ(Valor(S("SELECT TEXTO FROM GFORMULA WHERE CODIGO = 'DOBRO'"), {}).toString(), S("4 * 5"));
+  // tested after the save
+  EXPECT_EQ(f->lResultado->text(), S("20,0000"));
+
+  // a text result is shown as it is
+  ASSERT_TRUE(Formulas->Locate(S("CODIGO"), S("TXT")));
+  f->btnTestar->click();
+  EXPECT_EQ(f->lResultado->text(), S("pronto"));
+  f->close();
+}
+
+TEST_P(StoredForms, EditorInsertsAtTheCaret)
+{
+  Formula(S("DOBRO"), S(""));
+  Formulas->Open();
+  std::unique_ptr<TfdFormulas> f(CreateForm<TfdFormulas>());
+  f->show();
+  f->PageCtrl->setCurrentWidget(f->tsEditor);
+  struct Caso {
+    const char* Texto;
+    bool Chamada;
+    const char* Resultado;
+    int Cursor;
+  } casos[] = {
+      {" MAX ( , )", true, " MAX ( , )", 9},
+      {" MAX (1 , 2)", true, " MAX (1 , 2)", 12},
+      {" MAX ( , 2)", true, " MAX ( , 2)", 11},
+      {"Se  Entao\r\nFimSe", false, "Se  Entao\nFimSe", 3},
+      {"HOJE ", false, "HOJE ", 5},
+      {"( )", true, "( )", 2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Texto);
+    f->mEditor->setPlainText(QString());
+    f->InsereTexto(S(c.Texto), c.Chamada);
+    EXPECT_EQ(f->mEditor->toPlainText(), S(c.Resultado));
+    EXPECT_EQ(f->mEditor->textCursor().position(), c.Cursor);
+  }
+  EXPECT_TRUE(f->lPosicao->text().startsWith(S("Col: ")));
+  {
+    qxui::Script script;
+    script.Answer(mrOk, S("Selecione uma Função"));
+    f->lvFuncoes->setCurrentItem(nullptr);
+    f->InsereItem(f->lvFuncoes);
+  }
+  Formulas->Cancel();
+  f->close();
+}
+
+TEST_P(StoredForms, SyntaxCheckOfAllFormulas)
+{
+  Formula(S("BOA"), S("1"));
+  Formula(S("RUIM"), S("1 + "));
+  Formulas->Open();
+  std::unique_ptr<TfvFormulas> f(CreateForm<TfvFormulas>());
+  f->show();
+  QStringList mostradas;
+  const auto anterior = TfvFormulas::MostraErros;
+  TfvFormulas::MostraErros = [&](QWidget*, const QStringList& L) { mostradas = L; };
+  {
+    qxui::Script script;
+    script.Answer(mrOk, S("Operação finalizada!"));
+    f->btnVerificar->click();
+  }
+  TfvFormulas::MostraErros = anterior;
+  ASSERT_EQ(mostradas.size(), 1);
+  EXPECT_TRUE(mostradas[0].startsWith(S("RUIM     - RUIM ")));
+  f->close();
+}
+
+QX_INSTANTIATE_DB_TEST(StoredForms);
+
+}  // namespace
