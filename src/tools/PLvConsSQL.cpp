@@ -64,6 +64,7 @@ TfvConsSQL::TfvConsSQL(QWidget* Owner) : TfQXSDBChild(Owner)
   HelpContext = 30135;
   resize(560, 520);
   auto* bar = static_cast<QBoxLayout*>(ToolbarAction->layout());
+  int posicao = 0;
   auto botao = [&](QToolButton*& B, const char* Nome, const char* Dica, int Tag) {
     B = new QToolButton(ToolbarAction);
     B->setObjectName(QString::fromLatin1(Nome));
@@ -71,7 +72,7 @@ TfvConsSQL::TfvConsSQL(QWidget* Owner) : TfQXSDBChild(Owner)
     B->setToolTip(B->text());
     B->setAutoRaise(true);
     B->setProperty("Tag", Tag);
-    bar->insertWidget(bar->count() > 0 ? bar->count() - 1 : 0, B);
+    bar->insertWidget(posicao++, B);
   };
   botao(btnNovo, "btnNovo", "Novo", 1);
   botao(btnExcluir, "btnExcluir", "Excluir", 2);
