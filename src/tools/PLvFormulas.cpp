@@ -1,6 +1,7 @@
 #include "PLvFormulas.h"
 #include "PLdExecSQL.h"
 #include "PLdFindReferences.h"
+#include "PLdParamFuncFormula.h"
 #include "PLvConsSQL.h"
 #include "QXFormula.h"
 #include "PlenorbQX.h"
@@ -685,11 +686,11 @@ void TfdFormulas::InsereItem(QTreeWidget* Lista)
   if (Lista == lvFuncoes) {
     const TDadosFuncao* f = FuncoesFormula().Item(i);
     if (f->NumParametros() > 0) {
-      // the call with an empty place for every argument
-      QStringList vazios;
-      for (int p = 0; p < f->NumParametros(); ++p)
-        vazios << QString();
-      InsereTexto(QStringLiteral(" %1 (%2)").arg(f->Nome(), vazios.join(QStringLiteral(" , "))), true);
+      const QString chamada =
+          ExecutaParamFuncFormula(i, FDataSet ? FDataSet->FieldByName(QStringLiteral("TITULO"))->AsString() : QString(),
+                                  this);
+      if (!chamada.isEmpty())
+        InsereTexto(chamada, true);
     } else {
       InsereTexto(f->Nome() + u' ', false);
     }
