@@ -28,8 +28,8 @@ QString PalavraParametro(int Tipo)
 
 void GuardaInfo(QTreeWidgetItem* No, const TDataInfo& I)
 {
-  No->setData(0, kInfoRole, QVariantList{I.Tipo, I.Funcao, I.FuncaoDona, I.Parametro, I.TipoParametro, I.Valor,
-                                         I.Lookup});
+  No->setData(0, kInfoRole,
+              QVariantList{I.Tipo, I.Funcao, I.FuncaoDona, I.Parametro, I.TipoParametro, I.Valor, I.Lookup});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "PLvFormulas.h"
+#include "DFormulFind.h"
 #include "PLdExecSQL.h"
 #include "PLdFindReferences.h"
 #include "PLdParamFuncFormula.h"
@@ -24,6 +25,7 @@
 #include <QtGui/QDesktopServices>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QTextBlock>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -397,7 +399,7 @@ TfdFormulas::TfdFormulas(QWidget* Owner) : TfQXSEdit(Owner)
   lPosicao = new QLabel(tsEditor);
   lPosicao->setObjectName(QStringLiteral("lPosicao"));
   el->addWidget(lPosicao);
-  auto* listas = new QTabWidget(tsEditor);
+  auto* listas = pcListas = new QTabWidget(tsEditor);
   listas->setObjectName(QStringLiteral("pcListas"));
   el->addWidget(listas, 2);
   lvFuncoes = new QTreeWidget(listas);
@@ -414,12 +416,28 @@ TfdFormulas::TfdFormulas(QWidget* Owner) : TfQXSEdit(Owner)
     for (int c = 0; c < l->columnCount(); ++c)
       l->setColumnWidth(c, l == lvFuncoes ? 160 : 180);
     connect(l, &QTreeWidget::itemDoubleClicked, this, Guarded([this, l] { InsereItem(l); }));
+    l->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* procurar =
+        new QAction(l == lvFuncoes ? QStringLiteral("Procurar Função...") : QStringLiteral("Procurar Comando..."), l);
+    connect(procurar, &QAction::triggered, this, Guarded([this] { btnProcurarClick(); }));
+    auto* inserir = new QAction(QStringLiteral("Inserir na Fórmula"), l);
+    connect(inserir, &QAction::triggered, this, Guarded([this, l] { InsereItem(l); }));
+    l->addActions({procurar, inserir});
   }
   listas->addTab(lvFuncoes, QStringLiteral("Funções"));
   listas->addTab(lvComandos, QStringLiteral("Comandos"));
   btnInserir = new QPushButton(QStringLiteral("Inserir na Fórmula"), tsEditor);
   btnInserir->setObjectName(QStringLiteral("btnInserir"));
-  el->addWidget(btnInserir, 0, Qt::AlignRight);
+  btnProcurar = new QPushButton(QStringLiteral("&Procurar..."), tsEditor);
+  btnProcurar->setObjectName(QStringLiteral("btnProcurar"));
+  auto* bl = new QHBoxLayout;
+  bl->addStretch();
+  bl->addWidget(btnProcurar);
+  bl->addWidget(btnInserir);
+  el->addLayout(bl);
+  connect(btnProcurar, &QPushButton::clicked, this, Guarded([this] { btnProcurarClick(); }));
+  FormulaFind = new TFormulaFind(this);
+  FormulaFind->setWindowFlag(Qt::Tool);
   connect(btnInserir, &QPushButton::clicked, this,
           Guarded([this, listas] { InsereItem(listas->currentWidget() == lvFuncoes ? lvFuncoes : lvComandos); }));
 
@@ -673,6 +691,16 @@ void TfdFormulas::btnAbrirArquivoClick()
 {
   if (QFile::exists(eArquivoLog->text()))
     AbreArquivo(eArquivoLog->text());
+}
+
+void TfdFormulas::btnProcurarClick()
+{
+  const bool funcoes = pcListas->currentWidget() == lvFuncoes;
+  const QTextCursor c = mEditor->textCursor();
+  FormulaFind->Prepara(funcoes ? lvFuncoes : lvComandos, funcoes ? QStringLiteral("Função") : QStringLiteral("Comando"),
+                       PalavraNoCursor(mEditor->toPlainText(), c.position(), c.selectedText()));
+  FormulaFind->show();
+  FormulaFind->raise();
 }
 
 void TfdFormulas::InsereItem(QTreeWidget* Lista)

@@ -18,7 +18,9 @@ class TQXSDBCheckBox;
 class TQXSDBEdit;
 class TQXSDBMemo;
 class TQXSDBText;
+class TFormulaFind;
 class TQXFormula;
+class QTabWidget;
 class TQXSQuery;
 
 // The formulas of the current company and application that the forms list and edit
@@ -87,6 +89,10 @@ public:
   QTreeWidget* lvFuncoes = nullptr;
   QTreeWidget* lvComandos = nullptr;
   QPushButton* btnInserir = nullptr;
+  QPushButton* btnProcurar = nullptr;
+  QTabWidget* pcListas = nullptr;
+  // The find dialog of the lists, one per form.
+  TFormulaFind* FormulaFind = nullptr;
 
   // The execution context of tests (the engine's context query).
   TQXSQuery* qContexto = nullptr;
@@ -106,6 +112,8 @@ public:
   // argument, in name mode after the first blank or line break.
   void InsereTexto(const QString& Texto, bool ModoChamada);
   void AtualizaPosicao();
+  // "Procurar": the find dialog over the list of the page shown.
+  void btnProcurarClick();
 
   // Opens a log file (the default asks the desktop). Tests replace it.
   static std::function<void(const QString& FileName)> AbreArquivo;

@@ -1,3 +1,4 @@
+#include "DFormulFind.h"
 #include "FormulaSession.h"
 #include "PLmConsSQL.h"
 #include "PLdParamFuncFormula.h"
@@ -7,6 +8,7 @@
 #include "QXSViewServices.h"
 #include "UiScript.h"
 #include "db/TField.h"
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
@@ -294,6 +296,57 @@ TEST_P(StoredForms, ParameterFormBuildsTheCall)
   aplica(f->TreeView->topLevelItem(0)->child(0), S("ABC"));
   f->btnOK->click();
   EXPECT_EQ(f->CallText, S(" EXECSQL ('ABC')"));
+}
+
+TEST_P(StoredForms, FindDialogSearchesTheLists)
+{
+  Formula(S("F"), S(""));
+  Formulas->Open();
+  std::unique_ptr<TfdFormulas> f(CreateForm<TfdFormulas>());
+  f->show();
+  f->PageCtrl->setCurrentWidget(f->tsEditor);
+  f->mEditor->setPlainText(S("1 + raiz"));
+  QTextCursor c = f->mEditor->textCursor();
+  c.setPosition(6);
+  f->mEditor->setTextCursor(c);
+  f->btnProcurarClick();
+  TFormulaFind* d = f->FormulaFind;
+  EXPECT_EQ(d->windowTitle(), S("Procurar Função"));
+  EXPECT_EQ(d->cbTexto->currentText(), S("raiz"));
+  ASSERT_TRUE(d->btnProximoClick());
+  EXPECT_EQ(f->lvFuncoes->currentItem()->text(0), S("RAIZ"));
+  EXPECT_TRUE(f->lvFuncoes->currentItem()->font(0).bold());
+  {
+    qxui::Script script;
+    script.Answer(mrOk, S("Texto não encontrado."));
+    EXPECT_FALSE(d->btnProximoClick());
+  }
+  // from the first item again
+  EXPECT_TRUE(d->btnProximoClick());
+  EXPECT_EQ(d->cbTexto->count(), 1);
+  // one scope always stays on
+  d->cNome->setChecked(false);
+  EXPECT_FALSE(d->cDescricao->isEnabled());
+  d->cbTexto->setEditText(S("cosseno"));
+  EXPECT_TRUE(d->btnProximoClick());
+  EXPECT_EQ(f->lvFuncoes->currentItem()->text(0), S("COS"));
+  Formulas->Cancel();
+  f->close();
+}
+
+TEST(FormulaFindWord, WordAtTheCaret)
+{
+  struct Caso {
+    const char* Texto;
+    int Cursor;
+    const char* Selecao;
+    const char* Esperado;
+  } casos[] = {
+      {"1 + raiz", 6, "", "raiz"}, {"1 + raiz", 8, "", "raiz"},   {"raiz(2)", 2, "", "raiz"}, {"(raiz", 3, "", ""},
+      {"abc", 0, "", ""},          {"1 + raiz", 6, "+ r", "+ r"}, {"1 + 22", 5, "", ""},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(PalavraNoCursor(S(c.Texto), c.Cursor, S(c.Selecao)), S(c.Esperado)) << c.Texto << " " << c.Cursor;
 }
 
 QX_INSTANTIATE_DB_TEST(StoredForms);
