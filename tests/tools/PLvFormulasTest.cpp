@@ -309,6 +309,7 @@ TEST_P(StoredForms, FindDialogSearchesTheLists)
   QTextCursor c = f->mEditor->textCursor();
   c.setPosition(6);
   f->mEditor->setTextCursor(c);
+  qxui::Script geral;
   f->btnProcurarClick();
   TFormulaFind* d = f->FormulaFind;
   EXPECT_EQ(d->windowTitle(), S("Procurar Função"));
@@ -327,9 +328,10 @@ TEST_P(StoredForms, FindDialogSearchesTheLists)
   // one scope always stays on
   d->cNome->setChecked(false);
   EXPECT_FALSE(d->cDescricao->isEnabled());
-  d->cbTexto->setEditText(S("cosseno"));
+  // onwards from the last match, by description only
+  d->cbTexto->setEditText(S("tangente"));
   EXPECT_TRUE(d->btnProximoClick());
-  EXPECT_EQ(f->lvFuncoes->currentItem()->text(0), S("COS"));
+  EXPECT_EQ(f->lvFuncoes->currentItem()->text(0), S("TAN"));
   Formulas->Cancel();
   f->close();
 }
