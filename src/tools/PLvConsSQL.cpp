@@ -1,4 +1,5 @@
 #include "PLvConsSQL.h"
+#include "PLdConsSQLEditor.h"
 #include "PLdExecSQL.h"
 #include "PLmConsSQL.h"
 #include "PlenorbQX.h"
@@ -473,11 +474,11 @@ TfdConsSQL::TfdConsSQL(QWidget* Owner) : TfQXSEdit(Owner)
   btnExecutar->setToolTip(QStringLiteral("Executar Sentença SQL"));
   btnEditor = new QPushButton(QStringLiteral("E&ditor"), page);
   btnEditor->setObjectName(QStringLiteral("btnEditor"));
-  btnEditor->setVisible(false);
   botoes->addWidget(btnExecutar);
   botoes->addWidget(btnEditor);
   botoes->addStretch();
   connect(btnExecutar, &QPushButton::clicked, this, Guarded([this] { btnExecutarClick(); }));
+  connect(btnEditor, &QPushButton::clicked, this, Guarded([this] { btnEditorClick(); }));
   connect(cCODCOLIGADA, &QCheckBox::toggled, this, Guarded([this](bool C) { cCODCOLIGADAClick(C); }));
 }
 
@@ -499,6 +500,7 @@ void TfdConsSQL::FormShow()
     Dm->qConsSQL->Open();
   const bool alterar = ConsSQLDireito(3);
   btnExecutar->setEnabled(alterar || ConsSQLUsuario().compare(kAdministrador, Qt::CaseInsensitive) == 0);
+  btnEditor->setEnabled(btnExecutar->isEnabled());
   DoDataChange(nullptr);
 }
 
@@ -539,4 +541,15 @@ void TfdConsSQL::btnExecutarClick()
   if (q->State() == dsEdit || q->State() == dsInsert)
     return;
   ExecuteConsSQL(q->FieldByName(QStringLiteral("SENTENCA"))->AsString(), nullptr, q, true, GetConsSQLCaption(Dm));
+}
+
+void TfdConsSQL::btnEditorClick()
+{
+  TDataSet* q = Dm->qConsSQL;
+  const QString texto = EditConsSQLText(q->FieldByName(QStringLiteral("SENTENCA"))->AsString());
+  if (texto.isEmpty())
+    return;
+  if (q->State() != dsEdit && q->State() != dsInsert)
+    q->Edit();
+  q->FieldByName(QStringLiteral("SENTENCA"))->SetAsString(texto);
 }

@@ -83,6 +83,8 @@ public:
   TdmConsSQL* Dm = nullptr;
 
   void btnExecutarClick();
+  // "E&ditor": the SQL editor on the sentence.
+  void btnEditorClick();
 
 protected:
   void FormCreate() override;

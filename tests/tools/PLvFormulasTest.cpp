@@ -1,6 +1,7 @@
 #include "DFormulFind.h"
 #include "FormulaSession.h"
 #include "PLmConsSQL.h"
+#include "PLdConsSQLEditor.h"
 #include "PLdParamFuncFormula.h"
 #include "PLvConsSQL.h"
 #include "PLvFormulas.h"
@@ -11,6 +12,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -349,6 +351,47 @@ TEST(FormulaFindWord, WordAtTheCaret)
   };
   for (const Caso& c : casos)
     EXPECT_EQ(PalavraNoCursor(S(c.Texto), c.Cursor, S(c.Selecao)), S(c.Esperado)) << c.Texto << " " << c.Cursor;
+}
+
+TEST_P(StoredForms, SqlEditorAssemblesOverTheDictionary)
+{
+  const QList<QVariantList> dicionario = {{S("TPRD"), S("#"), S("Produtos")},     {S("TPRD"), S("NOME"), S("Nome")},
+                                          {S("TPRD"), S("PRECO"), S("Preço")},    {S("TPRDLOC"), S("#"), S("Locais")},
+                                          {S("TPRDLOC"), S("LOCAL"), S("Local")}, {S("TLOC"), S("#"), S("Lugares")}};
+  for (const QVariantList& d : dicionario)
+    Exec(S("INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES (:1, :2, :3)"), d);
+  std::unique_ptr<TfdConsSQLEditor> f(CreateForm<TfdConsSQLEditor>());
+  EXPECT_EQ(f->TabsDisp->topLevelItemCount(), 3);
+  f->SetText(S("SELECT TPRD.NOME FROM TPRD, TPRDLOC WHERE TPRD.PRECO > 1 ORDER BY TPRD.NOME"));
+  EXPECT_EQ(f->TabsSel->count(), 2);
+  EXPECT_EQ(f->vFilter->toPlainText(), S("TPRD.PRECO > 1"));
+  // the fields of the selected tables, "*" included
+  int visiveis = 0;
+  for (int i = 0; i < f->FieldsDisp->topLevelItemCount(); ++i)
+    visiveis += f->FieldsDisp->topLevelItem(i)->isHidden() ? 0 : 1;
+  EXPECT_EQ(visiveis, 5);
+  // adding a field already listed asks first
+  for (int i = 0; i < f->FieldsDisp->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* it = f->FieldsDisp->topLevelItem(i);
+    it->setSelected(it->text(1) == S("NOME") || it->text(1) == S("LOCAL"));
+  }
+  {
+    qxui::Script script;
+    script.Answer(mrNo, S("O campo \"NOME\" da tabela \"TPRD\" já se encontra na lista"));
+    f->btnAddFieldClick();
+  }
+  EXPECT_EQ(f->vFields->toPlainText(), S("TPRD.NOME, TPRDLOC.LOCAL"));
+  EXPECT_EQ(f->Text(), S("SELECT TPRD.NOME, TPRDLOC.LOCAL\r\nFROM TPRD, TPRDLOC\r\nWHERE TPRD.PRECO > 1\r\n"
+                         "ORDER BY TPRD.NOME\r\n"));
+  // removing TPRD drops every entry that holds its name, TPRDLOC's too
+  f->TabsSel->setCurrentItem(f->TabsSel->findItems(S("TPRD"), Qt::MatchExactly).at(0));
+  f->btnRemoveTableClick();
+  EXPECT_EQ(f->vFields->toPlainText(), S(""));
+  EXPECT_EQ(f->vFilter->toPlainText(), S("TPRD.PRECO > 1"));
+  f->btnRemoveTableClick();
+  EXPECT_EQ(f->TabsSel->count(), 0);
+  EXPECT_TRUE(f->vFilter->toPlainText().isEmpty());
+  EXPECT_FALSE(f->btnRemoveTable->isEnabled());
 }
 
 QX_INSTANTIATE_DB_TEST(StoredForms);
