@@ -144,8 +144,9 @@ TfdConsSQLEditor::TfdConsSQLEditor(QWidget* Owner) : TfQXSChild(Owner)
       Close();
   });
 
-  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-      QStringLiteral("SELECT TABELA, DESCRICAO \nFROM GCAMPOS \nWHERE COLUNA = '#' \nORDER BY TABELA"), {});
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQuery(QStringLiteral("SELECT TABELA, DESCRICAO \nFROM GCAMPOS \nWHERE COLUNA = '#' \nORDER BY TABELA"),
+                   {});
   for (q->First(); !q->Eof(); q->Next())
     new QTreeWidgetItem(TabsDisp, {q->FieldByName(QStringLiteral("TABELA"))->AsString().trimmed(),
                                    q->FieldByName(QStringLiteral("DESCRICAO"))->AsString()});

@@ -1,6 +1,7 @@
 #include "PLvFormulas.h"
 #include "DFormulFind.h"
 #include "PLdExecSQL.h"
+#include "dtqxformula.h"
 #include "PLdFindReferences.h"
 #include "PLdParamFuncFormula.h"
 #include "PLvConsSQL.h"
@@ -600,18 +601,11 @@ void TfdFormulas::btnContextoClick()
   TQXFormula* motor = FormulaCorrente;
   if (!motor)
     return;
-  if (!qContexto->Active()) {
-    const QString sql = motor->BuildContextSQL();
-    if (!sql.trimmed().isEmpty()) {
-      if (qContexto->DatabaseName.isEmpty()) {
-        TDatabase* db = nullptr;
-        ResolveDatabase(db);
-        qContexto->DatabaseName = db->DatabaseName;
-      }
-      qContexto->SetSQLText(sql);
-      qContexto->Open();
-    }
+  if (!fdTFormul) {
+    fdTFormul = CreateForm<TfdTFormul>(this);
+    fdTFormul->SetContexto(qContexto);
   }
+  fdTFormul->ShowModal();
   lContexto->setText(motor->ContextText(qContexto));
   lResultado->setText(QStringLiteral("< Resultado da execução >"));
 }
@@ -634,10 +628,10 @@ void TfdFormulas::btnTestarClick()
     };
   else
     FormulaTraceHook = nullptr;
-  if (!qContexto->Active() || qContexto->IsEmpty())
-    btnContextoClick();
   // an engine without a context query runs its formulas without context
   const bool semContexto = motor->BuildContextSQL().trimmed().isEmpty();
+  if (!semContexto && (!qContexto->Active() || qContexto->IsEmpty()))
+    btnContextoClick();
   if (!semContexto && (!qContexto->Active() || qContexto->IsEmpty())) {
     FormulaTraceHook = ganchoAnterior;
     return;

@@ -19,6 +19,7 @@ class TQXSDBEdit;
 class TQXSDBMemo;
 class TQXSDBText;
 class TFormulaFind;
+class TfdTFormul;
 class TQXFormula;
 class QTabWidget;
 class TQXSQuery;
@@ -96,6 +97,8 @@ public:
 
   // The execution context of tests (the engine's context query).
   TQXSQuery* qContexto = nullptr;
+  // The context picker, one per form, hidden between uses.
+  TfdTFormul* fdTFormul = nullptr;
 
   // The memo of the page shown.
   TQXSDBMemo* MemoAtivo() const;
