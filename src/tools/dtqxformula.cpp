@@ -55,7 +55,8 @@ TfdTFormul::TfdTFormul(QWidget* Owner) : TfQXSChild(Owner)
   dsContexto = new TQXSDataSource(this);
   gDados->SetDataSource(dsContexto);
 
-  connect(eProcurar, &QLineEdit::textChanged, this, [this](const QString& T) { btnLocalizar->setEnabled(!T.isEmpty()); });
+  connect(eProcurar, &QLineEdit::textChanged, this,
+          [this](const QString& T) { btnLocalizar->setEnabled(!T.isEmpty()); });
   connect(eProcurar, &QLineEdit::returnPressed, this, [this] {
     if (btnLocalizar->isEnabled())
       btnLocalizar->click();
@@ -96,9 +97,10 @@ void TfdTFormul::FormClose(TCloseAction& Action)
 void TfdTFormul::Prepara()
 {
   lvSentencas->clear();
-  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(QStringLiteral("SELECT CODSENTENCA, TITULO FROM GCONSSQL WHERE "
-                                                             "CODCOLIGADA = :1 AND APLICACAO = :2 ORDER BY CODSENTENCA"),
-                                              {ColigadaAtual.CodColigada, PlenorbQX()->CodSistema});
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQuery(QStringLiteral("SELECT CODSENTENCA, TITULO FROM GCONSSQL WHERE "
+                                  "CODCOLIGADA = :1 AND APLICACAO = :2 ORDER BY CODSENTENCA"),
+                   {ColigadaAtual.CodColigada, PlenorbQX()->CodSistema});
   for (q->First(); !q->Eof(); q->Next())
     new QTreeWidgetItem(lvSentencas, {q->FieldByName(QStringLiteral("CODSENTENCA"))->AsString(),
                                       q->FieldByName(QStringLiteral("TITULO"))->AsString()});

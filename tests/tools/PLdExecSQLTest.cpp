@@ -137,6 +137,23 @@ TEST_P(ExecSQLWindow, ShowingFillsFromSourceAndRunsWhenComplete)
   g->close();
 }
 
+TEST_P(ExecSQLWindow, ExecuteConsSQLShowsAChildWindow)
+{
+  try {
+    ExecuteConsSQL(S("  "), nullptr, nullptr, false, S("T"));
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), S("Nenhum SQL foi especificado!"));
+  }
+  std::unique_ptr<TfdExecSQL> f(
+      ExecuteConsSQL(S("SELECT NOME FROM TEXEC ORDER BY NOME"), nullptr, nullptr, false, S("X - Nomes")));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->lNomeSentenca->text(), S("X - Nomes"));
+  ASSERT_TRUE(f->Query->Active());
+  EXPECT_EQ(f->Query->FieldByName(S("NOME"))->AsString(), S("Ana"));
+  f->close();
+}
+
 TEST(ExecSQLLiterals, ParametersBecomeLiterals)
 {
   struct Caso {

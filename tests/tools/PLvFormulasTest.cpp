@@ -7,6 +7,7 @@
 #include "PLvFormulas.h"
 #include "dtqxformula.h"
 #include "QXSControls.h"
+#include "QXSMDI.h"
 #include "QXSViewServices.h"
 #include "UiScript.h"
 #include "db/TField.h"
@@ -393,6 +394,54 @@ TEST_P(StoredForms, SqlEditorAssemblesOverTheDictionary)
   EXPECT_EQ(f->TabsSel->count(), 0);
   EXPECT_TRUE(f->vFilter->toPlainText().isEmpty());
   EXPECT_FALSE(f->btnRemoveTable->isEnabled());
+}
+
+TEST_P(StoredForms, DeletingALeafRemovesItsNodeOnly)
+{
+  for (const char* c : {"A", "A.1", "B"})
+    Sentenca(S(c), S("SELECT 1 FROM GFORMULA"));
+  struct TDireitos {
+    TUserRightProc Anterior = UserRightProc;
+    ~TDireitos() { UserRightProc = Anterior; }
+  } direitos;
+  UserRightProc = [](int, int) { return true; };
+  std::unique_ptr<TfvConsSQL> f(CreateForm<TfvConsSQL>());
+  f->show();
+  f->TreeView->setCurrentItem(f->FindNode(1, S("A.1")));
+  ASSERT_TRUE(f->btnExcluir->isEnabled());
+  {
+    qxui::Script script;
+    script.Answer(mrNo, S("Confirma exclusão?"));
+    f->btnExcluir->click();
+  }
+  EXPECT_NE(f->FindNode(1, S("A.1")), nullptr);
+  {
+    qxui::Script script;
+    script.Answer(mrYes, S("Confirma exclusão?"));
+    f->btnExcluir->click();
+  }
+  EXPECT_EQ(f->FindNode(1, S("A.1")), nullptr);
+  EXPECT_NE(f->FindNode(1, S("A")), nullptr);
+  EXPECT_FALSE(Valor(S("SELECT 1 FROM GCONSSQL WHERE CODSENTENCA = 'A.1'"), {}).isValid());
+  f->close();
+}
+
+TEST(ConsultasRegistration, MenuTargetsAndStoredSqlService)
+{
+  qxui::App();
+  TQueryServices* anterior = QueryServices();
+  RegistraConsultasFormulas();
+  EXPECT_TRUE(IsMenuTargetRegistered(S("TfvConsSQL")));
+  EXPECT_TRUE(IsMenuTargetRegistered(S("TfvFormulas")));
+  EXPECT_NE(QueryServices(), nullptr);
+  EXPECT_NE(QueryServices(), anterior);
+  // registering twice keeps one service
+  TQueryServices* servico = QueryServices();
+  RegistraConsultasFormulas();
+  EXPECT_EQ(QueryServices(), servico);
+  SetQueryServices(anterior);
+  UnregisterMenuTarget(S("TfvConsSQL"));
+  UnregisterMenuTarget(S("TfvFormulas"));
 }
 
 class TMotorComContexto : public TQXFormula {
