@@ -98,6 +98,8 @@ TfdParamFuncFormula::TfdParamFuncFormula(QWidget* Owner) : TfQXSChild(Owner)
     if (f.isValid() && f.toInt() >= 0 && f.toInt() < FuncoesFormula().Count()) {
       const TDadosFuncao* d = FuncoesFormula().Item(f.toInt());
       lDescricao->setText(QStringLiteral("Função %1\n%2\n%3").arg(d->Nome(), d->Sintaxe(), d->Descricao()));
+    } else if (I < 0) {
+      lDescricao->clear();
     }
   });
   connect(btnOK, &QPushButton::clicked, this, [this] {
