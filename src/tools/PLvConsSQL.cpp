@@ -491,6 +491,9 @@ void TfdConsSQL::FormCreate()
   ConsSQLBanco(Dm);
   dsChild->SetDataSet(Dm->qConsSQL);
   SetMainDataSource(dsChild);
+  ChildCtrl->OnCopyRecords = [this](QObject*, int De, int Para, bool Todos, bool Sobrescreve) {
+    Dm->CopyConsSQL(De, Para, Todos, Sobrescreve);
+  };
 }
 
 void TfdConsSQL::FormShow()

@@ -4,6 +4,7 @@
 #include "dtqxformula.h"
 #include "PLdFindReferences.h"
 #include "PLdParamFuncFormula.h"
+#include "PLdTesteFormula.h"
 #include "PLvConsSQL.h"
 #include "QXFormula.h"
 #include "PlenorbQX.h"
@@ -181,6 +182,12 @@ TfvFormulas::TfvFormulas(QWidget* Owner) : TfQXSView(Owner)
   };
   botao(btnReferencias, "btnReferencias", "Procurar Referências");
   botao(btnVerificar, "btnVerificar", "Verificar a sintaxe das fórmulas");
+  botao(btnTeste, "btnTeste", "Teste de Fórmulas");
+  btnTeste->setVisible(QXSApplication()->PrivateBuild);
+  connect(btnTeste, &QToolButton::clicked, this, Guarded([this] {
+            std::unique_ptr<TfdTesteFormulas> teste(new TfdTesteFormulas(this));
+            teste->ShowModal();
+          }));
   connect(btnVerificar, &QToolButton::clicked, this, Guarded([this] { btnVerificarClick(); }));
   connect(btnReferencias, &QToolButton::clicked, this, Guarded([this] { btnReferenciasClick(); }));
   SetControlOnClick(btnExcluir, [this] { btnExcluirFormulaClick(); });

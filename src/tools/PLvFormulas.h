@@ -45,6 +45,8 @@ public:
 
   QToolButton* btnVerificar = nullptr;
   QToolButton* btnReferencias = nullptr;
+  // The batch test, shown only in a private build.
+  QToolButton* btnTeste = nullptr;
 
   // "Verificar a sintaxe das fórmulas": the lines of the formulas that do not compile.
   QStringList VerificaSintaxe();

@@ -3,6 +3,7 @@
 #include "PLmConsSQL.h"
 #include "PLdConsSQLEditor.h"
 #include "PLdParamFuncFormula.h"
+#include "PLdTesteFormula.h"
 #include "PLvConsSQL.h"
 #include "PLvFormulas.h"
 #include "dtqxformula.h"
@@ -442,6 +443,31 @@ TEST(ConsultasRegistration, MenuTargetsAndStoredSqlService)
   SetQueryServices(anterior);
   UnregisterMenuTarget(S("TfvConsSQL"));
   UnregisterMenuTarget(S("TfvFormulas"));
+}
+
+TEST_P(StoredForms, BatchTestNeverStopsOnAFormula)
+{
+  Formula(S("BOA"), S("1 + 1"));
+  Formula(S("RUIM"), S("1 / 0"));
+  Formula(S("TXT"), S("'ok'"));
+  std::unique_ptr<TfdTesteFormulas> f(new TfdTesteFormulas());
+  // the initial context query names a table of another module
+  EXPECT_FALSE(f->qContexto->Active());
+  f->mSQL->setPlainText(S("SELECT CODIGO FROM GFORMULA WHERE CODIGO = 'BOA'"));
+  f->btnAbrirClick();
+  ASSERT_TRUE(f->qContexto->Active());
+  f->eChave->setText(S("CODIGO"));
+  ASSERT_EQ(f->gFormulas->topLevelItemCount(), 3);
+  for (int i = 0; i < 3; ++i)
+    f->gFormulas->topLevelItem(i)->setSelected(true);
+  f->mResultado->clear();
+  f->btnExecutarClick();
+  const QStringList linhas = f->mResultado->toPlainText().split(u'\n');
+  ASSERT_EQ(linhas.size(), 4) << f->mResultado->toPlainText().toStdString();
+  EXPECT_EQ(linhas[0], S("Processando CODIGO=BOA"));
+  EXPECT_TRUE(linhas.contains(S("Fórmula BOA = 2,00")));
+  EXPECT_TRUE(linhas.contains(S("Fórmula TXT = ok")));
+  EXPECT_EQ(linhas.filter(S("Fórmula RUIM = Erro = ")).size(), 1);
 }
 
 class TMotorComContexto : public TQXFormula {
