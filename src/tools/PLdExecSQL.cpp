@@ -3,6 +3,7 @@
 #include "PLmConsSQL.h"
 #include "QXFormula.h"
 #include "db/TDatabase.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSDataMerge.h"
@@ -26,6 +27,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -558,8 +560,19 @@ void TfdExecSQL::btnMalaDiretaClick()
   const int r = DialogService()->Execute(pedido).ModalResult;
   if (r != mrYes && r != mrNo)
     return;
-  TQXSWordMerge merge;
-  merge.Execute(Query, arquivo, r == mrNo);
+  QStatusBar* status = QXSApplication()->StatusBar;
+  if (status)
+    status->showMessage(QStringLiteral("Enviando dados para o Microsoft Word ..."));
+  try {
+    TQXSWordMerge merge;
+    merge.Execute(Query, arquivo, r == mrNo);
+  } catch (...) {
+    if (status)
+      status->clearMessage();
+    throw;
+  }
+  if (status)
+    status->clearMessage();
   MessageDlg(QStringLiteral("Envio de dados ao Microsoft Word concluído com sucesso."), mtInformation, mbOK);
 }
 

@@ -120,7 +120,8 @@ void TfdTesteFormulas::btnExecutarClick()
   for (int linha : linhas) {
     qContexto->SetRecNo(linha + 1);
     TField* chave = qContexto->FindField(eChave->text());
-    mResultado->appendPlainText(QStringLiteral("Processando %1=%2").arg(eChave->text(), chave ? chave->AsString() : QString()));
+    mResultado->appendPlainText(
+        QStringLiteral("Processando %1=%2").arg(eChave->text(), chave ? chave->AsString() : QString()));
     for (QTreeWidgetItem* it : gFormulas->selectedItems()) {
       const QString codigo = it->text(0);
       QString resultado;

@@ -244,6 +244,40 @@ TEST_P(ExecSQLWindow, MergeOfThreeRowsGivesThreeSections)
   EXPECT_EQ(doc.elementsByTagNameNS(w, S("b")).size(), 3);
 }
 
+TEST_P(ExecSQLWindow, MergeFromTheWindow)
+{
+  QTemporaryDir pasta;
+  const QString carta = Carta(pasta.path(), kCorpoCarta);
+  auto f = Janela(S("SELECT NOME, NUM FROM TEXEC WHERE NUM = 4 ORDER BY NOME"));
+  f->btnExecutar->click();
+  ASSERT_TRUE(f->btnMalaDireta->isEnabled());
+  const auto dialogo = TfdExecSQL::MergeDocumentDialog;
+  QString escolhida = carta;
+  TfdExecSQL::MergeDocumentDialog = [&](QWidget*) { return escolhida; };
+  QString aberto;
+  const auto anterior = TQXSWordMerge::SetAbreDocumento([&](const QString& F, bool) { aberto = F; });
+  {
+    // cancelled at the destination: nothing written
+    qxui::Script script;
+    script.Answer(mrCancel, S("Escolha o destino da Mala Direta"));
+    f->btnMalaDireta->click();
+    EXPECT_TRUE(aberto.isEmpty());
+  }
+  {
+    qxui::Script script;
+    script.Click(1, S("Escolha o destino da Mala Direta"));
+    script.Answer(mrOk, S("Envio de dados ao Microsoft Word concluído com sucesso."));
+    f->btnMalaDireta->click();
+  }
+  TQXSWordMerge::SetAbreDocumento(anterior);
+  TfdExecSQL::MergeDocumentDialog = dialogo;
+  ASSERT_FALSE(aberto.isEmpty());
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(ZipEntryData(ReadZipFile(aberto), S("word/document.xml"))));
+  EXPECT_EQ(doc.elementsByTagName(S("w:sectPr")).size(), 3);
+  QFile::remove(aberto);
+}
+
 TEST_P(ExecSQLWindow, MergeRefusals)
 {
   QTemporaryDir pasta;
