@@ -6,6 +6,8 @@
 #include "db/TField.h"
 #include "os/ZipFile.h"
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtXml/QDomDocument>
@@ -152,6 +154,26 @@ TEST_P(ExecSQLWindow, ExecuteConsSQLShowsAChildWindow)
   ASSERT_TRUE(f->Query->Active());
   EXPECT_EQ(f->Query->FieldByName(S("NOME"))->AsString(), S("Ana"));
   f->close();
+}
+
+TEST_P(ExecSQLWindow, ResolveGivesTheTextWithLiterals)
+{
+  bool visto = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TfdExecSQL*>(w); f && f->isVisible()) {
+        visto = true;
+        EXPECT_FALSE(f->btnExecutar->isVisible());
+        EXPECT_FALSE(f->pnlResult->isVisible());
+        EXPECT_EQ(f->btnOK->text(), S("Executar"));
+        f->SetValorParametro(S("DATA_D"), S("31/12/2024"));
+        f->SetValorParametro(S("NOME_S"), S("O'Hara"));
+        f->btnOK->click();
+      }
+  });
+  const QString r = ResolveConsSQLParams(S("DATA >= :DATA_D AND NOME = :NOME_S"), S("Filtro"), nullptr);
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(r, S("DATA >= '12/31/2024' AND NOME = 'O''Hara'"));
 }
 
 TEST(ExecSQLLiterals, ParametersBecomeLiterals)

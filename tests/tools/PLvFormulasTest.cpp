@@ -4,6 +4,7 @@
 #include "PLdConsSQLEditor.h"
 #include "PLdParamFuncFormula.h"
 #include "PLdTesteFormula.h"
+#include "PLdExecSQL.h"
 #include "PLvConsSQL.h"
 #include "PLvFormulas.h"
 #include "dtqxformula.h"
@@ -21,6 +22,8 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -425,6 +428,50 @@ TEST_P(StoredForms, DeletingALeafRemovesItsNodeOnly)
   EXPECT_NE(f->FindNode(1, S("A")), nullptr);
   EXPECT_FALSE(Valor(S("SELECT 1 FROM GCONSSQL WHERE CODSENTENCA = 'A.1'"), {}).isValid());
   f->close();
+}
+
+TEST_P(StoredForms, PickerRunsTheSentenceForTheViewRecord)
+{
+  Formula(S("ALFA"), S("1"));
+  Formula(S("BETA"), S("2"));
+  Sentenca(S("POR"), S("SELECT TITULO FROM GFORMULA WHERE CODIGO = :CODIGO_S"));
+  auto fonte = OpenSQLQuery(S("SELECT CODIGO FROM GFORMULA WHERE CODIGO = 'BETA'"), {});
+  QString resultado;
+  bool lista = false;
+  QTimer relogio;
+  relogio.setInterval(10);
+  QObject::connect(&relogio, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible())
+        continue;
+      if (auto* e = qobject_cast<TfdExecSQL*>(w)) {
+        // filled from the view's record and run at once
+        if (e->Query->Active())
+          resultado = e->Query->FieldByName(S("TITULO"))->AsString();
+        e->btnOK->click();
+        return;
+      }
+      if (auto* v = qobject_cast<TfvConsSQL*>(w); v && !lista) {
+        lista = true;
+        EXPECT_FALSE(v->ToolbarAction->isVisible());
+        v->TreeView->setCurrentItem(v->FindNode(1, S("POR")));
+        // out of this timer's slot, so that the timer goes on inside the next modal window
+        QTimer::singleShot(0, v, [v] { v->TreeViewDblClick(); });
+        return;
+      }
+    }
+  });
+  relogio.start();
+  qxui::Script script;
+  TQueryServices* anterior = QueryServices();
+  RegistraConsultasFormulas();
+  QueryServices()->ShowStoredSQL(nullptr, fonte.get());
+  SetQueryServices(anterior);
+  UnregisterMenuTarget(S("TfvConsSQL"));
+  UnregisterMenuTarget(S("TfvFormulas"));
+  relogio.stop();
+  EXPECT_TRUE(lista);
+  EXPECT_EQ(resultado, S("BETA"));
 }
 
 TEST(ConsultasRegistration, MenuTargetsAndStoredSqlService)
