@@ -28,6 +28,7 @@
 #include <QtGui/QFontDatabase>
 #include <QtGui/QTextBlock>
 #include <QtGui/QAction>
+#include <QtGui/QActionGroup>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -102,6 +103,17 @@ int FormulaPosicaoCursor(const QString& Texto, bool ModoChamada)
   }
   return -1;
 }
+
+// Items of the function and command lists sort by their texts without regard to case.
+class TItemListaFormula : public QTreeWidgetItem {
+public:
+  TItemListaFormula(QTreeWidget* Lista, const QStringList& Textos) : QTreeWidgetItem(Lista, Textos) {}
+  bool operator<(const QTreeWidgetItem& Outro) const override
+  {
+    const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+    return text(c).compare(Outro.text(c), Qt::CaseInsensitive) < 0;
+  }
+};
 
 class TConsultasServices : public TQueryServices {
 public:
@@ -430,7 +442,21 @@ TfdFormulas::TfdFormulas(QWidget* Owner) : TfQXSEdit(Owner)
     connect(procurar, &QAction::triggered, this, Guarded([this] { btnProcurarClick(); }));
     auto* inserir = new QAction(QStringLiteral("Inserir na Fórmula"), l);
     connect(inserir, &QAction::triggered, this, Guarded([this, l] { InsereItem(l); }));
-    l->addActions({procurar, inserir});
+    // "Visualizar": the names alone, or every column (the start)
+    auto* lista = new QAction(QStringLiteral("Visualizar: Lista"), l);
+    auto* detalhes = new QAction(QStringLiteral("Visualizar: Detalhes"), l);
+    lista->setCheckable(true);
+    detalhes->setCheckable(true);
+    detalhes->setChecked(true);
+    auto* grupo = new QActionGroup(l);
+    grupo->addAction(lista);
+    grupo->addAction(detalhes);
+    connect(grupo, &QActionGroup::triggered, this, [l, lista](QAction* A) {
+      for (int c = 1; c < l->columnCount(); ++c)
+        l->setColumnHidden(c, A == lista);
+      l->setHeaderHidden(A == lista);
+    });
+    l->addActions({procurar, inserir, lista, detalhes});
   }
   listas->addTab(lvFuncoes, QStringLiteral("Funções"));
   listas->addTab(lvComandos, QStringLiteral("Comandos"));
@@ -470,7 +496,7 @@ void TfdFormulas::PreencheListas()
   try {
     const TFuncoesFormula& f = FuncoesFormula();
     for (int i = 0; i < f.Count(); ++i) {
-      auto* it = new QTreeWidgetItem(lvFuncoes, {f.Nome(i), f.Descricao(i), f.Sintaxe(i), f.TipoResultado(i)});
+      auto* it = new TItemListaFormula(lvFuncoes, {f.Nome(i), f.Descricao(i), f.Sintaxe(i), f.TipoResultado(i)});
       it->setData(0, Qt::UserRole, i);
     }
   } catch (const Exception& e) {
@@ -481,7 +507,7 @@ void TfdFormulas::PreencheListas()
     for (int i = 0; i < c.Count(); ++i) {
       QString modelo = c.Modelo(i);
       modelo.remove(u'\r').remove(u'\n');
-      auto* it = new QTreeWidgetItem(lvComandos, {c.Nome(i), modelo, c.Categoria(i)});
+      auto* it = new TItemListaFormula(lvComandos, {c.Nome(i), modelo, c.Categoria(i)});
       it->setData(0, Qt::UserRole, i + 1);
     }
   } catch (const Exception& e) {
@@ -541,6 +567,12 @@ void TfdFormulas::DoStateChange()
   TfQXSEdit::DoStateChange();
   if (eCODIGO && FDataSet)
     eCODIGO->setEnabled(FDataSet->State() == dsInsert);
+}
+
+void TfdFormulas::PageCtrlChange()
+{
+  TfQXSEdit::PageCtrlChange();
+  HelpContext = PageCtrl->currentWidget() == tsEditor ? 30055 : 30053;
 }
 
 TQXSDBMemo* TfdFormulas::MemoAtivo() const { return PageCtrl->currentWidget() == tsEditor ? mEditor : mTEXTO; }

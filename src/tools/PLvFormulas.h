@@ -128,6 +128,7 @@ protected:
   void FormShow() override;
   void FormDestroy() override;
   void DoStateChange() override;
+  void PageCtrlChange() override;
 
 private:
   void PreencheListas();

@@ -220,6 +220,12 @@ TEST_P(StoredForms, EditorInsertsAtTheCaret)
     EXPECT_EQ(f->mEditor->textCursor().position(), c.Cursor);
   }
   EXPECT_TRUE(f->lPosicao->text().startsWith(S("Col: ")));
+  // a column title sorts its list without regard to case
+  f->lvFuncoes->sortByColumn(1, Qt::AscendingOrder);
+  for (int i = 1; i < f->lvFuncoes->topLevelItemCount(); ++i)
+    EXPECT_LE(f->lvFuncoes->topLevelItem(i - 1)->text(1).compare(f->lvFuncoes->topLevelItem(i)->text(1),
+                                                                 Qt::CaseInsensitive),
+              0);
   {
     qxui::Script script;
     script.Answer(mrOk, S("Selecione uma Função"));
