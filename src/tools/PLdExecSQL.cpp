@@ -264,7 +264,6 @@ TfdExecSQL::TfdExecSQL(QWidget* Owner) : TfQXSChild(Owner)
     else
       Close();
   });
-  connect(gParams, &QTableWidget::currentCellChanged, this, [this](int Row) { gParamsCurrentChanged(Row); });
   AtualizaBotoes();
 }
 
@@ -401,12 +400,6 @@ bool TfdExecSQL::PreencheParametros()
   return completo;
 }
 
-void TfdExecSQL::gParamsCurrentChanged(int Row)
-{
-  Q_UNUSED(Row);
-  // the mask of dates is set by the value column's editor
-}
-
 void TfdExecSQL::FormShow()
 {
   TfQXSChild::FormShow();
@@ -511,9 +504,6 @@ void TfdExecSQL::AtribuiParametros()
 
 void TfdExecSQL::btnExecutarClick()
 {
-  // the value being typed is kept
-  if (QWidget* editor = gParams->indexWidget(gParams->currentIndex()))
-    editor->clearFocus();
   Query->Close();
   AtualizaBotoes();
   // only one query is run from here

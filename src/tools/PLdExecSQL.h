@@ -109,7 +109,6 @@ private:
   void AvaliaFormulas();
   void AtribuiParametros();
   void AtualizaBotoes();
-  void gParamsCurrentChanged(int Row);
   int LinhaDoParametro(const QString& Nome) const;
   bool FTemFormulas = false;
 };
