@@ -254,6 +254,22 @@ TEST_P(StoredForms, SyntaxCheckOfAllFormulas)
   TfvFormulas::MostraErros = anterior;
   ASSERT_EQ(mostradas.size(), 1);
   EXPECT_TRUE(mostradas[0].startsWith(S("RUIM     - RUIM ")));
+
+  // deleting asks the formula's own question
+  ASSERT_TRUE(Formulas->Locate(S("CODIGO"), S("RUIM")));
+  {
+    qxui::Script script;
+    script.Answer(mrNo, S("A responsabilidade pela exclusão de Fórmulas é do usuário."));
+    f->btnExcluirFormulaClick();
+  }
+  EXPECT_TRUE(Valor(S("SELECT 1 FROM GFORMULA WHERE CODIGO = 'RUIM'"), {}).isValid());
+  {
+    qxui::Script script;
+    script.Answer(mrYes, S("Confirma exclusão?"));
+    f->btnExcluirFormulaClick();
+  }
+  EXPECT_FALSE(Valor(S("SELECT 1 FROM GFORMULA WHERE CODIGO = 'RUIM'"), {}).isValid());
+  EXPECT_TRUE(Valor(S("SELECT 1 FROM GFORMULA WHERE CODIGO = 'BOA'"), {}).isValid());
   f->close();
 }
 
