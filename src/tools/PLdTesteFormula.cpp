@@ -1,5 +1,5 @@
 #include "PLdTesteFormula.h"
-#include "PLvFormulas.h"
+#include "PLdFormulas.h"
 #include "PlenorbQX.h"
 #include "QXFormula.h"
 #include "QXSApplication.h"

@@ -1,6 +1,5 @@
 #pragma once
 #include "QXSDBChild.h"
-#include "QXSEdit.h"
 #include <QtCore/QPointer>
 
 class QCheckBox;
@@ -64,39 +63,13 @@ private:
   bool FSync = true;
 };
 
-// "Consulta SQL": one stored sentence.
-class TfdConsSQL : public TfQXSEdit {
-  Q_OBJECT
-public:
-  explicit TfdConsSQL(QWidget* Owner = nullptr);
-  ~TfdConsSQL() override;
-
-  TQXSDBEdit* eCODSENTENCA = nullptr;
-  TQXSDBEdit* eTITULO = nullptr;
-  QCheckBox* cCODCOLIGADA = nullptr;
-  TQXSDBRadioGroup* rDISPONIVEL = nullptr;
-  TQXSDBMemo* cSENTENCA = nullptr;
-  TQXSDBText* tDTULTALTERACAO = nullptr;
-  TQXSDBText* tUSRULTALTERACAO = nullptr;
-  QPushButton* btnExecutar = nullptr;
-  QPushButton* btnEditor = nullptr;
-  TdmConsSQL* Dm = nullptr;
-
-  void btnExecutarClick();
-  // "E&ditor": the SQL editor on the sentence.
-  void btnEditorClick();
-
-protected:
-  void FormCreate() override;
-  void FormShow() override;
-  void FormDestroy() override;
-  void DoDataChange(TField* Field) override;
-
-private:
-  void cCODCOLIGADAClick(bool Checked);
-  bool FSetting = false;
-};
-
 // Shows the list modally as a picker: running a sentence fills its parameters from the
 // record of Source and closes the list.
 void PickAndExecuteConsSQL(TDataSet* Source);
+
+// The user's right of the stored-SQL forms by right index (1 insert, 2 delete, 3 edit);
+// the administrator user holds every one.
+bool ConsSQLDireito(int Indice);
+bool ConsSQLAdministrador();
+// Points the module's sentences to the program's database while they are closed.
+void ConsSQLBanco(TdmConsSQL* Dm);

@@ -2,6 +2,7 @@
 #include "FormulaSession.h"
 #include "PLmConsSQL.h"
 #include "PLdConsSQLEditor.h"
+#include "PLdFormulas.h"
 #include "PLdParamFuncFormula.h"
 #include "PLdTesteFormula.h"
 #include "PLdExecSQL.h"
