@@ -166,4 +166,3 @@ void TfdConsSQL::btnEditorClick()
     q->Edit();
   q->FieldByName(QStringLiteral("SENTENCA"))->SetAsString(texto);
 }
-

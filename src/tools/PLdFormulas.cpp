@@ -46,7 +46,6 @@
 #include <QtWidgets/QTreeWidget>
 #include <cmath>
 
-
 namespace {
 
 QString FormulaNumero(double Valor, int Casas)
@@ -588,4 +587,3 @@ void TfdFormulas::InsereTexto(const QString& Texto, bool ModoChamada)
     ShowMessage(QStringLiteral("Erro ao inserir texto na Fórmula.\r%1").arg(e.Message()));
   }
 }
-
