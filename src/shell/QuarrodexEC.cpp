@@ -5,6 +5,7 @@
 #include "PLSeguranca.h"
 #include "PLmPlenorb.h"
 #include "PLvAgenda.h"
+#include "PLvFormulas.h"
 #include "QXSAbout.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -171,6 +172,7 @@ int QuarrodexEC(int argc, char** argv)
     RegistraCadastrosShell();
     RegistraCubos();
     RegistraSeguranca();
+    RegistraConsultasFormulas();
     RegistraFormulaEngine();
     RegistraFiltros();
     globals = CreateGlobalObjects(&app);

@@ -1,4 +1,5 @@
 #include "FiltroServices.h"
+#include "PLvConsSQL.h"
 #include "DlgFiltro.h"
 #include "DlgGFiltros.h"
 #include "FiltroUsuario.h"
@@ -66,10 +67,7 @@ private:
 
 class FsQueryServices : public TQueryServices {
 public:
-  void ShowStoredSQL(TfQXSView* View, TDataSet* DataSet) override
-  {
-    (void)View, (void)DataSet;  // the stored-SQL list has no window yet
-  }
+  void ShowStoredSQL(TfQXSView*, TDataSet* DataSet) override { PickAndExecuteConsSQL(DataSet); }
 
   bool ExecuteFilter(TfQXSView* View, const QString& TableInSelect, int CodColigada, const QString& CodAplicacao,
                      QString& Condition, QString& FilterName) override

@@ -11,6 +11,7 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QFile>
 #include <QtCore/QScopeGuard>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>

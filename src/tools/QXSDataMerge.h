@@ -1,0 +1,30 @@
+#pragma once
+#include <QtCore/QString>
+#include <functional>
+
+class TDataSet;
+
+// Mail merge of the rows of an open dataset into a letter document (.docx): every merge
+// field of the letter names a column of the result; the merged document holds the
+// letter once per row, each copy a section of its own.
+class TQXSWordMerge {
+public:
+  TQXSWordMerge() = default;
+  // Merges the rows into FileName and writes the merged document (OutputFile, or a file
+  // in the temporary folder named after the letter). View opens it with the desktop's
+  // program; otherwise it is opened for printing through the same program. Raises
+  // "Não existem dados para serem enviados ao Microsoft Word!" for an empty result.
+  QString Execute(TDataSet* Query, const QString& FileName, bool View);
+
+  QString OutputFile;
+
+  // Opens a merged document (View: to read, else to print); the default asks the desktop.
+  // Returns the previous one.
+  using TAbreDocumento = std::function<void(const QString& FileName, bool View)>;
+  static TAbreDocumento SetAbreDocumento(TAbreDocumento Opener);
+};
+
+// The document part of a letter merged with the rows: the body repeated per row with
+// each merge field replaced by the value of its column. Raises for a field that names
+// no column.
+QByteArray MergeDocumentXml(const QByteArray& DocumentXml, TDataSet* Query);

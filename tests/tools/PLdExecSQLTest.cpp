@@ -1,0 +1,334 @@
+#include "FormulaSession.h"
+#include "PLdExecSQL.h"
+#include "QXSControls.h"
+#include "QXSDataMerge.h"
+#include "UiScript.h"
+#include "db/TField.h"
+#include "os/ZipFile.h"
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <QtXml/QDomDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* Utf8) { return QString::fromUtf8(Utf8); }
+
+// An engine whose formulas run over one context row.
+class TMotorContexto : public TQXFormula {
+public:
+  using TQXFormula::TQXFormula;
+  QString BuildContextSQL() override { return QStringLiteral("SELECT CODIGO FROM TEXECCTX"); }
+};
+
+class ExecSQLWindow : public FormulaSession {
+protected:
+  void SetUp() override
+  {
+    FormulaSession::SetUp();
+    qxui::App();
+    Exec(S("CREATE TABLE TEXEC (NOME VARCHAR(30), NUM INTEGER, PRECO NUMERIC(15,4), DATA TIMESTAMP)"));
+    Exec(S("CREATE TABLE TEXECCTX (CODIGO INTEGER)"));
+    Exec(S("INSERT INTO TEXECCTX (CODIGO) VALUES (1)"));
+    const QList<QVariantList> linhas = {{S("Ana"), 4, 1.5, QDateTime(QDate(2024, 3, 1), QTime())},
+                                        {S("Bruno"), 6, 2.5, QDateTime(QDate(2024, 3, 2), QTime())},
+                                        {S("Carla"), 4, 2.5, QDateTime(QDate(2024, 3, 2), QTime())},
+                                        {S("O'Hara"), 4, 2.5, QDateTime(QDate(2024, 3, 2), QTime())}};
+    for (const QVariantList& l : linhas)
+      Exec(S("INSERT INTO TEXEC (NOME, NUM, PRECO, DATA) VALUES (:1, :2, :3, :4)"), l);
+    Motor = std::make_unique<TMotorContexto>(nullptr, 2, 16, 16, QStringLiteral("QXSMAIN"), QStringLiteral("T"), 1);
+    FormulaCorrente = Motor.get();
+  }
+
+  std::unique_ptr<TfdExecSQL> Janela(const QString& SQL)
+  {
+    std::unique_ptr<TfdExecSQL> f(CreateForm<TfdExecSQL>());
+    f->SetSQL(SQL);
+    return f;
+  }
+
+  static QStringList Coluna(TDataSet* D, const char* Campo)
+  {
+    QStringList r;
+    for (D->First(); !D->Eof(); D->Next())
+      r << D->FieldByName(QString::fromLatin1(Campo))->AsString();
+    return r;
+  }
+};
+
+TEST_P(ExecSQLWindow, RunsWithDateNumberTextAndFormulaParameters)
+{
+  Formula(S("DOBRO"), S("2 * 2"));
+  auto f =
+      Janela(S("SELECT NOME FROM TEXEC WHERE DATA >= :DATA_D AND PRECO > :PRECO_V AND NOME <> :NOME_S "
+               "AND NUM = :FRM_DOBRO AND NUM >= :NUM_N ORDER BY NOME"));
+  try {
+    EXPECT_FALSE(f->PreencheParametros());
+  } catch (const Exception& e) {
+    FAIL() << e.Message().toStdString();
+  }
+  EXPECT_EQ(f->NomesParametros(), (QStringList{S("DATA_D"), S("PRECO_V"), S("NOME_S"), S("FRM_DOBRO"), S("NUM_N")}));
+  EXPECT_TRUE(f->pnlFormula->isVisibleTo(f.get()));
+  EXPECT_TRUE(f->qFrm->Active());
+  ASSERT_TRUE(f->SetValorParametro(S("DATA_D"), S("02/03/2024")));
+  f->SetValorParametro(S("PRECO_V"), S("2,25"));
+  f->SetValorParametro(S("NOME_S"), S("Carla"));
+  f->SetValorParametro(S("NUM_N"), S("1"));
+  EXPECT_FALSE(f->btnMalaDireta->isEnabled());
+  f->btnExecutar->click();
+  ASSERT_TRUE(f->Query->Active());
+  // the apostrophe of a value is bound, not pasted
+  EXPECT_EQ(Coluna(f->Query, "NOME"), (QStringList{S("O'Hara")}));
+  EXPECT_EQ(f->gResult->model()->rowCount(), 1);
+  EXPECT_EQ(f->Parametros().at(3).Valor, S("4"));
+  EXPECT_TRUE(f->btnMalaDireta->isEnabled());
+
+  // a value that does not convert: the window's message, the grid as it was
+  f->SetValorParametro(S("PRECO_V"), S("abc"));
+  {
+    qxui::Script script;
+    script.Answer(mrOk, S("\"abc\" não é um valor válido para o parâmetro PRECO_V!"));
+    f->btnExecutar->click();
+  }
+  EXPECT_FALSE(f->Query->Active());
+  EXPECT_EQ(f->Parametros().at(1).Valor, S("abc"));
+}
+
+TEST_P(ExecSQLWindow, RefusesAnythingButOneQuery)
+{
+  const char* casos[] = {"DELETE FROM TEXEC", "SELECT NOME FROM TEXEC; DELETE FROM TEXEC", "UPDATE TEXEC SET NUM = 0"};
+  for (const char* sql : casos) {
+    SCOPED_TRACE(sql);
+    auto f = Janela(S(sql));
+    qxui::Script script;
+    script.Answer(mrOk, S("A sentença SQL deve ser um SELECT!"));
+    f->btnExecutar->click();
+    EXPECT_FALSE(f->Query->Active());
+  }
+  EXPECT_EQ(OpenSQLQuery(S("SELECT COUNT(*) AS N FROM TEXEC"), {})->FieldByName(S("N"))->AsInteger(), 4);
+
+  // a query that fails on the server
+  auto f = Janela(S("SELECT NADA FROM TEXEC"));
+  qxui::Script script;
+  script.Answer(mrOk, S("A consulta não pôde ser executada!"));
+  f->btnExecutar->click();
+}
+
+TEST_P(ExecSQLWindow, ShowingFillsFromSourceAndRunsWhenComplete)
+{
+  auto fonte = OpenSQLQuery(S("SELECT NOME, NUM FROM TEXEC WHERE NOME = 'Bruno'"), {});
+  auto f = Janela(S("SELECT NOME FROM TEXEC WHERE NUM = :NUM_N AND NOME = :NOME_S AND NUM = :NUM_N"));
+  f->SourceDataSet = fonte.get();
+  qxui::Script script;
+  f->show();
+  // one row per name; both occurrences bound from it
+  ASSERT_EQ(f->Parametros().size(), 2);
+  EXPECT_EQ(f->Parametros().at(0).Valor, S("6"));
+  ASSERT_TRUE(f->Query->Active());
+  EXPECT_EQ(Coluna(f->Query, "NOME"), (QStringList{S("Bruno")}));
+  f->close();
+
+  // without parameters the window runs as soon as it shows
+  auto g = Janela(S("SELECT NOME FROM TEXEC"));
+  g->show();
+  EXPECT_TRUE(g->Query->Active());
+  EXPECT_FALSE(g->pnlParams->isVisible());
+  g->close();
+}
+
+TEST_P(ExecSQLWindow, ExecuteConsSQLShowsAChildWindow)
+{
+  try {
+    ExecuteConsSQL(S("  "), nullptr, nullptr, false, S("T"));
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), S("Nenhum SQL foi especificado!"));
+  }
+  std::unique_ptr<TfdExecSQL> f(
+      ExecuteConsSQL(S("SELECT NOME FROM TEXEC ORDER BY NOME"), nullptr, nullptr, false, S("X - Nomes")));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->lNomeSentenca->text(), S("X - Nomes"));
+  ASSERT_TRUE(f->Query->Active());
+  EXPECT_EQ(f->Query->FieldByName(S("NOME"))->AsString(), S("Ana"));
+  f->close();
+}
+
+TEST_P(ExecSQLWindow, ResolveGivesTheTextWithLiterals)
+{
+  bool visto = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TfdExecSQL*>(w); f && f->isVisible()) {
+        visto = true;
+        EXPECT_FALSE(f->btnExecutar->isVisible());
+        EXPECT_FALSE(f->pnlResult->isVisible());
+        EXPECT_EQ(f->btnOK->text(), S("Executar"));
+        f->SetValorParametro(S("DATA_D"), S("31/12/2024"));
+        f->SetValorParametro(S("NOME_S"), S("O'Hara"));
+        f->btnOK->click();
+      }
+  });
+  const QString r = ResolveConsSQLParams(S("DATA >= :DATA_D AND NOME = :NOME_S"), S("Filtro"), nullptr);
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(r, S("DATA >= '12/31/2024' AND NOME = 'O''Hara'"));
+}
+
+TEST(ExecSQLLiterals, ParametersBecomeLiterals)
+{
+  struct Caso {
+    const char* SQL;
+    QStringList Ordem;
+    QList<TParametroSQL> Linhas;
+    const char* Esperado;
+  } casos[] = {
+      {"D = :D", {"D"}, {{"D", "31/12/2024", tkData}}, "D = '12/31/2024'"},
+      {"V = :V", {"V"}, {{"V", "1,5", tkReal}}, "V = 1.5"},
+      {"V = :V", {"V"}, {{"V", "1,234,5", tkReal}}, "V = 1.234,5"},
+      {"T = :T", {"T"}, {{"T", "O'Hara", tkAlfanumerico}}, "T = 'O''Hara'"},
+      {"T = :T", {"T"}, {{"T", "", tkAlfanumerico}}, "T = ''"},
+      {"X = :A AND Y = :AB", {"A", "AB"}, {{"A", "1", tkInteiro}, {"AB", "2", tkInteiro}}, "X = 1 AND Y = 1B"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(SubstituiParametrosSQL(S(c.SQL), c.Ordem, c.Linhas), S(c.Esperado)) << c.SQL;
+  try {
+    SubstituiParametrosSQL(S("N = :N"), {"N"}, {{"N", "", tkInteiro}});
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), S("Todos os parâmetros devem ser preenchidos!"));
+  }
+  EXPECT_EQ(DescricaoTipoParametro(TipoParametroDoCampo(ftBCD)), S("Real"));
+  EXPECT_EQ(DescricaoTipoParametro(TipoParametroDoCampo(ftBlob)), S("Não especificado"));
+}
+
+// ---------------------------------------------------------------------------
+// Mail merge
+
+const char* const kCorpoCarta =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+    "<w:p><w:r><w:t xml:space=\"preserve\">Prezado(a) </w:t></w:r>"
+    "<w:fldSimple w:instr=\" MERGEFIELD NOME \\* MERGEFORMAT \"><w:r><w:rPr><w:b/></w:rPr><w:t>«NOME»</w:t></w:r>"
+    "</w:fldSimple></w:p>"
+    "<w:p><w:r><w:t xml:space=\"preserve\">Quantidade: </w:t></w:r>"
+    "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> MERGEFIELD </w:instrText>"
+    "</w:r><w:r><w:instrText>num</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+    "<w:r><w:t>«num»</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"
+    "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>";
+
+QString Carta(const QString& Pasta, const QByteArray& Corpo)
+{
+  const QString nome = Pasta + S("/carta.docx");
+  WriteZipFile(nome, {{S("[Content_Types].xml"), QByteArray("<Types/>")}, {S("word/document.xml"), Corpo}});
+  return nome;
+}
+
+TEST_P(ExecSQLWindow, MergeOfThreeRowsGivesThreeSections)
+{
+  QTemporaryDir pasta;
+  const QString carta = Carta(pasta.path(), kCorpoCarta);
+  auto q = OpenSQLQuery(S("SELECT NOME, NUM FROM TEXEC WHERE NOME <> 'Carla' ORDER BY NOME"), {});
+  q->Next();
+  QString aberto;
+  bool vendo = false;
+  const auto anterior = TQXSWordMerge::SetAbreDocumento([&](const QString& F, bool V) {
+    aberto = F;
+    vendo = V;
+  });
+  TQXSWordMerge merge;
+  merge.OutputFile = pasta.path() + S("/saida.docx");
+  const QString saida = merge.Execute(q.get(), carta, true);
+  TQXSWordMerge::SetAbreDocumento(anterior);
+  EXPECT_EQ(aberto, saida);
+  EXPECT_TRUE(vendo);
+  // the position of the result is kept
+  EXPECT_EQ(q->FieldByName(S("NOME"))->AsString(), S("Bruno"));
+
+  const QList<TZipEntry> entradas = ReadZipFile(saida);
+  EXPECT_EQ(ZipEntryData(entradas, S("[Content_Types].xml")), QByteArray("<Types/>"));
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(ZipEntryData(entradas, S("word/document.xml")), true));
+  const QString w = S("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+  // one section per row: two section breaks inside the body plus the final one
+  EXPECT_EQ(doc.elementsByTagNameNS(w, S("sectPr")).size(), 3);
+  EXPECT_EQ(doc.elementsByTagNameNS(w, S("fldSimple")).size(), 0);
+  EXPECT_EQ(doc.elementsByTagNameNS(w, S("fldChar")).size(), 0);
+  QStringList paragrafos;
+  const QDomNodeList ps = doc.elementsByTagNameNS(w, S("p"));
+  for (int i = 0; i < ps.size(); ++i)
+    if (!ps.at(i).toElement().text().isEmpty())
+      paragrafos << ps.at(i).toElement().text();
+  EXPECT_EQ(paragrafos, (QStringList{S("Prezado(a) Ana"), S("Quantidade: 4"), S("Prezado(a) Bruno"), S("Quantidade: 6"),
+                                     S("Prezado(a) O'Hara"), S("Quantidade: 4")}));
+  // the field's format stays with its value
+  EXPECT_EQ(doc.elementsByTagNameNS(w, S("b")).size(), 3);
+}
+
+TEST_P(ExecSQLWindow, MergeFromTheWindow)
+{
+  QTemporaryDir pasta;
+  const QString carta = Carta(pasta.path(), kCorpoCarta);
+  auto f = Janela(S("SELECT NOME, NUM FROM TEXEC WHERE NUM = 4 ORDER BY NOME"));
+  f->btnExecutar->click();
+  ASSERT_TRUE(f->btnMalaDireta->isEnabled());
+  const auto dialogo = TfdExecSQL::MergeDocumentDialog;
+  QString escolhida = carta;
+  TfdExecSQL::MergeDocumentDialog = [&](QWidget*) { return escolhida; };
+  QString aberto;
+  const auto anterior = TQXSWordMerge::SetAbreDocumento([&](const QString& F, bool) { aberto = F; });
+  {
+    // cancelled at the destination: nothing written
+    qxui::Script script;
+    script.Answer(mrCancel, S("Escolha o destino da Mala Direta"));
+    f->btnMalaDireta->click();
+    EXPECT_TRUE(aberto.isEmpty());
+  }
+  {
+    qxui::Script script;
+    script.Click(1, S("Escolha o destino da Mala Direta"));
+    script.Answer(mrOk, S("Envio de dados ao Microsoft Word concluído com sucesso."));
+    f->btnMalaDireta->click();
+  }
+  TQXSWordMerge::SetAbreDocumento(anterior);
+  TfdExecSQL::MergeDocumentDialog = dialogo;
+  ASSERT_FALSE(aberto.isEmpty());
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(ZipEntryData(ReadZipFile(aberto), S("word/document.xml"))));
+  EXPECT_EQ(doc.elementsByTagName(S("w:sectPr")).size(), 3);
+  QFile::remove(aberto);
+}
+
+TEST_P(ExecSQLWindow, MergeRefusals)
+{
+  QTemporaryDir pasta;
+  auto vazio = OpenSQLQuery(S("SELECT NOME FROM TEXEC WHERE 1 = 0"), {});
+  auto q = OpenSQLQuery(S("SELECT NOME FROM TEXEC"), {});
+  const auto anterior = TQXSWordMerge::SetAbreDocumento([](const QString&, bool) { ADD_FAILURE(); });
+  struct Caso {
+    TDataSet* Dados;
+    QString Arquivo;
+    const char* Mensagem;
+  } casos[] = {
+      {vazio.get(), Carta(pasta.path(), kCorpoCarta), "Não existem dados para serem enviados ao Microsoft Word!"},
+      {q.get(), Carta(pasta.path(), kCorpoCarta), "O campo de mesclagem \"num\" não existe no resultado da consulta."},
+      {q.get(), pasta.path() + S("/nada.docx"), "Não foi possível abrir o arquivo"},
+  };
+  for (const Caso& c : casos) {
+    TQXSWordMerge merge;
+    merge.OutputFile = pasta.path() + S("/saida.docx");
+    try {
+      merge.Execute(c.Dados, c.Arquivo, false);
+      ADD_FAILURE() << c.Mensagem;
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().startsWith(S(c.Mensagem))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(merge.OutputFile));
+  }
+  TQXSWordMerge::SetAbreDocumento(anterior);
+}
+
+QX_INSTANTIATE_DB_TEST(ExecSQLWindow);
+
+}  // namespace
