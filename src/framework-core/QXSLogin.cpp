@@ -134,18 +134,85 @@ void GravaSenhaUsuario(TDatabase* Database, const QString& Usuario, const QStrin
   u->Post();
 }
 
+namespace {
+
+struct TLoginParams {
+  bool Upcase = false;
+  int Limite = 0;
+  int Bloqueio = 0;
+};
+
+TLoginParams LeLoginParams(TDatabase* Database)
+{
+  TLoginParams p;
+  auto par =
+      OpenSQLQueryDB(Database, QStringLiteral("SELECT UPCASELOGIN, NUMTENTLOGIN, TEMPOUSRBLOQ FROM GPARAMS"), {});
+  if (!par->IsEmpty()) {
+    p.Upcase = par->FieldByName(QStringLiteral("UPCASELOGIN"))->AsString().toUpper() == u"T";
+    p.Limite = par->FieldByName(QStringLiteral("NUMTENTLOGIN"))->AsInteger();
+    p.Bloqueio = par->FieldByName(QStringLiteral("TEMPOUSRBLOQ"))->AsInteger();
+  }
+  return p;
+}
+
+// The password of a user row, under the block and the count of wrong tries: LoginBloqueado
+// while blocked, LoginSenhaErrada (counted; the row is closed) when wrong, else LoginAceito.
+int ConfereContando(TDatabase* Database, TDataSet* Linha, const QString& Usuario, const QString& Digitada,
+                    const TLoginParams& Params, const QDateTime& Agora, QString& Mensagem)
+{
+  // wrong passwords so far; those of a block that has run out no longer count
+  bool recomeca = false;
+  if (Bloqueado(Linha, Params.Limite, Params.Bloqueio, Agora, recomeca, Mensagem))
+    return LoginBloqueado;
+  if (ConfereSenhaArmazenada(Linha->FieldByName(QStringLiteral("SENHAHASH"))->AsString(),
+                             Linha->FieldByName(QStringLiteral("SENHA"))->AsString(), Digitada))
+    return LoginAceito;
+  Linha->Close();
+  // counted in the row itself, so that attempts from several workstations all count
+  ExecSQLCommandDB(Database,
+                   recomeca
+                       ? QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 1, DATALOGININVALIDO = :1 "
+                                        "WHERE CODUSUARIO = :2")
+                       : QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = COALESCE(NUMLOGININVALIDO, 0) + 1, "
+                                        "DATALOGININVALIDO = :1 WHERE CODUSUARIO = :2"),
+                   {Agora, Usuario});
+  Mensagem = MsgSenhaInvalida;
+  return LoginSenhaErrada;
+}
+
+}  // namespace
+
+int ConfereSenhaContada(TDatabase* Database, const QString& Usuario, const QString& Senha, QString& Mensagem)
+{
+  Mensagem.clear();
+  const TLoginParams params = LeLoginParams(Database);
+  const QString digitada = params.Upcase ? Senha.toUpper() : Senha;
+  auto u = OpenSQLQueryDB(
+      Database,
+      QStringLiteral(
+          "SELECT SENHA, SENHAHASH, NUMLOGININVALIDO, DATALOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = :1"),
+      {Usuario});
+  const QDateTime agora = GetServerDateTime(Database);
+  if (u->IsEmpty()) {
+    u->Close();
+    return RecusaNomeDesconhecido(Database, Usuario, digitada, params.Limite, params.Bloqueio, agora, Mensagem);
+  }
+  const bool contava = u->FieldByName(QStringLiteral("NUMLOGININVALIDO"))->AsInteger() != 0;
+  const int r = ConfereContando(Database, u.get(), Usuario, digitada, params, agora, Mensagem);
+  u->Close();
+  if (r == LoginAceito && contava)
+    ExecSQLCommandDB(Database, QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 0 WHERE CODUSUARIO = :1"),
+                     {Usuario});
+  return r;
+}
+
 int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Senha, const QString& CodSistema,
                  QString& Mensagem, QString& ParametrosConexao)
 {
   Mensagem.clear();
   ParametrosConexao.clear();
-  auto par =
-      OpenSQLQueryDB(Database, QStringLiteral("SELECT UPCASELOGIN, NUMTENTLOGIN, TEMPOUSRBLOQ FROM GPARAMS"), {});
-  const bool upcase = !par->IsEmpty() && par->FieldByName(QStringLiteral("UPCASELOGIN"))->AsString().toUpper() == u"T";
-  const int limite = par->IsEmpty() ? 0 : par->FieldByName(QStringLiteral("NUMTENTLOGIN"))->AsInteger();
-  const int bloqueio = par->IsEmpty() ? 0 : par->FieldByName(QStringLiteral("TEMPOUSRBLOQ"))->AsInteger();
-  par->Close();
-  const QString digitada = upcase ? Senha.toUpper() : Senha;
+  const TLoginParams params = LeLoginParams(Database);
+  const QString digitada = params.Upcase ? Senha.toUpper() : Senha;
 
   auto u = OpenSQLQueryDB(Database,
                           QStringLiteral(
@@ -157,28 +224,12 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
   // so that names cannot be probed
   if (u->IsEmpty()) {
     u->Close();
-    return RecusaNomeDesconhecido(Database, Usuario, digitada, limite, bloqueio, agora, Mensagem);
+    return RecusaNomeDesconhecido(Database, Usuario, digitada, params.Limite, params.Bloqueio, agora, Mensagem);
   }
-
-  // wrong passwords so far; those of a block that has run out no longer count
-  bool recomeca = false;
-  if (Bloqueado(u.get(), limite, bloqueio, agora, recomeca, Mensagem))
-    return LoginBloqueado;
 
   const QString hash = u->FieldByName(QStringLiteral("SENHAHASH"))->AsString();
-  if (!ConfereSenhaArmazenada(hash, u->FieldByName(QStringLiteral("SENHA"))->AsString(), digitada)) {
-    u->Close();
-    // counted in the row itself, so that attempts from several workstations all count
-    ExecSQLCommandDB(Database,
-                     recomeca
-                         ? QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 1, DATALOGININVALIDO = :1 "
-                                          "WHERE CODUSUARIO = :2")
-                         : QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = COALESCE(NUMLOGININVALIDO, 0) + 1, "
-                                          "DATALOGININVALIDO = :1 WHERE CODUSUARIO = :2"),
-                     {agora, Usuario});
-    Mensagem = MsgSenhaInvalida;
-    return LoginSenhaErrada;
-  }
+  if (const int r = ConfereContando(Database, u.get(), Usuario, digitada, params, agora, Mensagem); r != LoginAceito)
+    return r;
 
   const bool valido =
       u->FieldByName(QStringLiteral("STATUS"))->AsInteger() != 0 &&

@@ -24,6 +24,11 @@ extern const QString MsgUsuarioBloqueado;  // "%1": minutes left
 bool ConfereSenhaArmazenada(const QString& Hash, const QString& Antiga, const QString& Digitada);
 // The same for the row of a user (false for an unknown one).
 bool ConfereSenhaUsuario(TDatabase* Database, const QString& Usuario, const QString& Digitada);
+// A password typed again inside the program (password change, report password), counted
+// and blocked as at login (an unknown name too); a right one clears the count. Upper-cased
+// under GPARAMS.UPCASELOGIN "T". LoginAceito, LoginSenhaErrada or LoginBloqueado (Mensagem
+// says why).
+int ConfereSenhaContada(TDatabase* Database, const QString& Usuario, const QString& Senha, QString& Mensagem);
 // Stores a new password of a user as its strong hash, clears the old transform and
 // recomputes the row's check value; Tambem may change other columns in the same post.
 void GravaSenhaUsuario(TDatabase* Database, const QString& Usuario, const QString& Senha,

@@ -165,7 +165,8 @@ TSingleInstanceGuard::~TSingleInstanceGuard()
 
 bool TSingleInstanceGuard::Acquire()
 {
-  if (IsTerminalServer())
+  // terminal-server and terminal-client sessions run side by side
+  if (IsTerminalServer() || IsRemoteSession())
     return true;
   {
     QLocalSocket peer;

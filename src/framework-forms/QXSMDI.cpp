@@ -28,6 +28,7 @@
 #include "os/OsInfo.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QLibrary>
@@ -101,9 +102,14 @@ void Raise(const TNotifyEvent& Event, QObject* Sender)
 }  // namespace
 
 namespace {
-QHash<QString, TObjectCreator>& GlobalCreators()
+struct TGlobalCreator {
+  TObjectCreator Creator;
+  std::function<QObject*()> Instance;
+  QPointer<QObject> Made;
+};
+QHash<QString, TGlobalCreator>& GlobalCreators()
 {
-  static QHash<QString, TObjectCreator> creators;
+  static QHash<QString, TGlobalCreator> creators;
   return creators;
 }
 QList<QPair<QString, TObjectCreator>>& ModuleList()
@@ -113,11 +119,29 @@ QList<QPair<QString, TObjectCreator>>& ModuleList()
 }
 }  // namespace
 
-void RegisterGlobalCreator(const QString& Name, TObjectCreator Creator)
+void RegisterGlobalCreator(const QString& Name, TObjectCreator Creator, std::function<QObject*()> Instance)
 {
-  GlobalCreators().insert(Name, std::move(Creator));
+  TGlobalCreator& entry = GlobalCreators()[Name];
+  entry.Creator = std::move(Creator);
+  entry.Instance = std::move(Instance);
 }
-TObjectCreator FindGlobalCreator(const QString& Name) { return GlobalCreators().value(Name); }
+TObjectCreator FindGlobalCreator(const QString& Name) { return GlobalCreators().value(Name).Creator; }
+
+QObject* EnsureGlobalObject(const QString& Name, QObject* Owner)
+{
+  auto it = GlobalCreators().find(Name);
+  if (it == GlobalCreators().end() || !it->Creator)
+    return nullptr;
+  if (it->Instance)
+    if (QObject* live = it->Instance())
+      return live;
+  if (it->Made)
+    return it->Made.data();
+  QObject* made = it->Creator(Owner);
+  // the creator may have registered more names meanwhile
+  GlobalCreators()[Name].Made = made;
+  return made;
+}
 
 void RegisterModuleCreator(const QString& Name, TObjectCreator Creator)
 {
@@ -236,6 +260,12 @@ TfQXSMDI::~TfQXSMDI()
     } catch (...) {
     }
   }
+  FUnionServices.reset();
+  FSysServices.reset();
+  FThreadADOServices.reset();
+  FADOServices.reset();
+  delete ADOConnection;
+  ADOConnection = nullptr;
   SetApplicationHelpFile(QString());
   TQXSApplication* session = QXSApplication();
   if (session->Database() == Union)
@@ -547,6 +577,9 @@ void TfQXSMDI::InicializaSessao()
 {
   TQXSApplication* session = QXSApplication();
   session->ClearSchemaCache();
+  // the global framework and security data modules, unless the program made them first
+  for (const QString& name : {QStringLiteral("TdmQXSData"), QStringLiteral("TdmSecurity")})
+    EnsureGlobalObject(name, QCoreApplication::instance());
   // the cost-centre and department lookups filter only while a record is edited
   if (dmQXSDataLkp)
     for (TDataSet* lookup :
@@ -587,6 +620,17 @@ void TfQXSMDI::InicializaSessao()
   if (FrameModules().ADOConnection)
     if (TQXSADOConnection* ado = FrameModules().ADOConnection())
       SetDefaultADOConnection(ado);
+  // the frame's own connection never becomes the thread's
+  TQXSADOConnection* thread = DefaultADOConnection();
+  ADOConnection = new TQXSADOConnection(this);
+  ADOConnection->setObjectName(QStringLiteral("ADOConnection"));
+  if (!thread && DefaultADOConnection() == ADOConnection)
+    SetDefaultADOConnection(nullptr);
+  FUnionServices = std::make_unique<TBDEServices>(Union);
+  FSysServices = std::make_unique<TBDEServices>(SysDatabase);
+  if (thread)
+    FThreadADOServices = std::make_unique<TADOServices>(thread);
+  FADOServices = std::make_unique<TADOServices>(ADOConnection);
   CarregaGerador();
 }
 
@@ -989,6 +1033,10 @@ void TfQXSMDI::UnionAfterConnect()
     SetDefaultADOConnectionString(ado->ConnectionString);
     ado->Open();
   }
+  if (ADOConnection) {
+    ADOConnection->Close();
+    ADOConnection->ConnectionString = BuildADOConnectionString(Union);
+  }
   QXSAutoInc()->SetDatabase(SysDatabase, false);
 }
 
@@ -998,6 +1046,8 @@ void TfQXSMDI::UnionAfterDisconnect()
     SysDatabase->Close();
   if (TQXSADOConnection* ado = DefaultADOConnection())
     ado->Close();
+  if (ADOConnection)
+    ADOConnection->Close();
 }
 
 bool TfQXSMDI::CloseQuery()

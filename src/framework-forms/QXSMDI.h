@@ -21,6 +21,8 @@ class TMDIManager;
 class TQXSADOConnection;
 class TQXSDatabase;
 class TQXSInterop;
+class TBDEServices;
+class TADOServices;
 
 // The login control the frame keeps for the run; the shell installs the factory.
 class ILoginControl {
@@ -49,8 +51,13 @@ QString MenuTargetMissingHint(const QString& Name);
 // registry of named creators that each folder fills in its registration routine. A
 // name nobody registered is skipped, so start-up runs with whatever has landed.
 using TObjectCreator = std::function<QObject*(QObject* Owner)>;
-void RegisterGlobalCreator(const QString& Name, TObjectCreator Creator);
+// Instance tells the live object of that name made elsewhere (none: only what the
+// registry made itself counts).
+void RegisterGlobalCreator(const QString& Name, TObjectCreator Creator, std::function<QObject*()> Instance = {});
 TObjectCreator FindGlobalCreator(const QString& Name);
+// The live global object of that name, else a new one of its creator (owner Owner);
+// nullptr when nobody registered the name. Never makes a second one.
+QObject* EnsureGlobalObject(const QString& Name, QObject* Owner);
 // Module data modules, rebuilt at every company change in registration order.
 void RegisterModuleCreator(const QString& Name, TObjectCreator Creator);
 void UnregisterModuleCreator(const QString& Name);
@@ -89,6 +96,15 @@ public:
   QLabel* logo = nullptr;
   TQXSDatabase* Union = nullptr;
   TQXSDatabase* SysDatabase = nullptr;
+  // The frame's own ADO connection: on Union's database once Union connects, opened on
+  // first use.
+  TQXSADOConnection* ADOConnection = nullptr;
+  // The database services over Union, over the system database, over the thread's ADO
+  // connection (none while the thread has none) and over the frame's ADO connection.
+  TBDEServices* UnionServices() const { return FUnionServices.get(); }
+  TBDEServices* SysServices() const { return FSysServices.get(); }
+  TADOServices* ThreadADOServices() const { return FThreadADOServices.get(); }
+  TADOServices* ADOServices() const { return FADOServices.get(); }
   TMDIManager* MDIManager = nullptr;
   ILoginControl* LoginControl() const { return FLoginControl.get(); }
 
@@ -185,6 +201,8 @@ private:
   std::unique_ptr<TDBControlHint> FControlHint;
   std::unique_ptr<ILoginControl> FLoginControl;
   std::unique_ptr<TQXSInterop> FInterop;
+  std::unique_ptr<TBDEServices> FUnionServices, FSysServices;
+  std::unique_ptr<TADOServices> FThreadADOServices, FADOServices;
   bool FFirstLogin = true;
   bool FConnecting = false;
   bool FClosing = false;

@@ -664,7 +664,9 @@ void TdmQXSData::ReportaErroCopia(const Exception& E, bool JanelaErro)
 
 void RegistraQXSData()
 {
-  RegisterGlobalCreator(QStringLiteral("TdmQXSData"), [](QObject* Owner) -> QObject* { return new TdmQXSData(Owner); });
+  RegisterGlobalCreator(
+      QStringLiteral("TdmQXSData"), [](QObject* Owner) -> QObject* { return new TdmQXSData(Owner); },
+      []() -> QObject* { return dmQXSData; });
 }
 
 TField* qxdata::Campo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }

@@ -57,8 +57,7 @@ QList<QPointer<QObject>> CreateGlobalObjects(QObject* Owner)
       made << Mainform;
       continue;
     }
-    if (TObjectCreator creator = FindGlobalCreator(name)) {
-      QObject* o = creator(Owner);
+    if (QObject* o = EnsureGlobalObject(name, Owner)) {
       // forms among them are made hidden and shown on demand
       if (auto* w = qobject_cast<QWidget*>(o))
         w->hide();

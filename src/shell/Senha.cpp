@@ -24,8 +24,12 @@ bool TSrvLogin::IsUpcaseLogin()
 
 bool TSrvLogin::ConfereSenha(const QString& Usuario, const QString& Senha)
 {
-  // the same transform that was stored, so that a right password is never refused
-  return ConfereSenhaUsuario(FDatabase, Usuario, IsUpcaseLogin() ? Senha.toUpper() : Senha);
+  // counted toward the same block as the login, so that no dialog can be used to guess
+  QString mensagem;
+  const int r = ConfereSenhaContada(FDatabase, Usuario, Senha, mensagem);
+  if (r == LoginBloqueado)
+    throw Exception(mensagem);
+  return r == LoginAceito;
 }
 
 void TSrvLogin::SetSenha(const QString& Usuario, const QString& NovaSenha)

@@ -12,7 +12,8 @@ class TSrvLogin {
 public:
   explicit TSrvLogin(TDatabase* Database);
   bool IsUpcaseLogin();
-  // The password as the login checks it: upper-cased under GPARAMS.UPCASELOGIN "T".
+  // The password as the login checks it (upper-cased under GPARAMS.UPCASELOGIN "T"),
+  // counted toward the login's block; a blocked user gets the login's message.
   bool ConfereSenha(const QString& Usuario, const QString& Senha);
   void SetSenha(const QString& Usuario, const QString& NovaSenha);
 

@@ -434,7 +434,9 @@ TEST_P(Main, ListViewFollowsTheDeleteRightOfItsCode)
 TEST_P(Main, FormulaSaveChecksTheMovementTypesThatUseIt)
 {
   SemTroca();
-  auto dm = std::make_unique<TdmQXSData>();
+  // the global data module the frame made
+  TdmQXSData* dm = dmQXSData;
+  ASSERT_NE(dm, nullptr);
   QXSApplication()->CompanyQuery = ConsultaColigadas();
   TRegistros r;
   QStringList verificados;

@@ -4,6 +4,7 @@
 #include "Main.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSData.h"
 #include "QXSFirstData.h"
 #include "QXSLogin.h"
 #include "QXSLoginDlg.h"
@@ -64,6 +65,8 @@ protected:
       }
     });
     Frame = CreateForm<TMainform>();
+    // the frame made the global data module, as no other exists yet
+    FrameDm = dmQXSData;
     Application->SetMainForm(Frame);
     Frame->Union->AliasName = AliasName;
     Frame->Union->DatabaseName = QStringLiteral("ZOVIZER");
@@ -81,6 +84,7 @@ protected:
     QXSApplication()->CompanyQuery = nullptr;
     Application->SetMainForm(nullptr);
     delete Frame;
+    delete FrameDm.data();
     InstalaUserAutz(nullptr);
     SetModalFormHook(FOldHook);
     EXPECT_TRUE(Steps.empty()) << "passos não usados";
@@ -121,6 +125,7 @@ protected:
   std::unique_ptr<qxui::Script> Base;
   TUserAutz Autorizacao;
   TMainform* Frame = nullptr;
+  QPointer<TdmQXSData> FrameDm;
   std::deque<std::function<void(TForm*)>> Steps;
 
 private:

@@ -423,6 +423,67 @@ TEST_P(Shell, PasswordServiceUsesTheStoredTransformAndTheStrongHash)
   EXPECT_FALSE(srv.ConfereSenha(QStringLiteral("mestre"), QStringLiteral("antiga2")));
 }
 
+// The password change and the report password count wrong tries toward the login's
+// block, and a blocked user is refused there with the login's message.
+TEST_P(Shell, PasswordDialogsCountTowardTheLoginBlock)
+{
+  SemTroca();
+  Exec(QStringLiteral("UPDATE GPARAMS SET NUMTENTLOGIN = 5, TEMPOUSRBLOQ = 15"));
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  Frame->ConectaBanco();
+  ASSERT_TRUE(QXSApplication()->IsLogged());
+  const QString errada = QStringLiteral(
+      "Senha incorreta!\r\rPor favor redigite a sua senha.\rVerifique se a tecla CAPS LOCK não está "
+      "pressionada acidentalmente.");
+  const QString bloqueado = MsgUsuarioBloqueado.arg(15);
+  const auto contagem = [this] { return Valor(QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO")).toInt(); };
+  const auto mensagem = [](const std::function<void()>& Passo) {
+    try {
+      Passo();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  };
+  std::unique_ptr<TfdSenha> troca(CreateForm<TfdSenha>());
+  const auto tenta = [&](const QString& Atual) {
+    troca->cUsuario->setText(QStringLiteral("mestre"));
+    troca->cSenhaAtual->setText(Atual);
+    troca->cNovaSenha->setText(QStringLiteral("granito9"));
+    troca->cConfirmacao->setText(QStringLiteral("granito9"));
+    return mensagem([&] { troca->bOkClick(); });
+  };
+  std::unique_ptr<TfDlgSenha> relatorio(CreateForm<TfDlgSenha>());
+  const auto confirma = [&](const QString& Senha) {
+    ModoSenha = QStringLiteral("Senha");
+    relatorio->Edit1->setText(Senha);
+    return mensagem([&] { relatorio->Button1Click(); });
+  };
+  // wrong tries of both dialogs add up; a right password clears them
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(tenta(QStringLiteral("errada")), errada);
+    EXPECT_EQ(confirma(QStringLiteral("errada")), QStringLiteral("Senha incorreta !"));
+    EXPECT_EQ(contagem(), 2 * i);
+  }
+  EXPECT_EQ(confirma(QStringLiteral("mestre")), QString());
+  EXPECT_EQ(relatorio->ModalResult(), mrOk);
+  EXPECT_EQ(contagem(), 0);
+  // five wrong ones block: the right password is refused in both, and at login
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(i % 2 ? confirma(QStringLiteral("x")) : tenta(QStringLiteral("x")),
+              i % 2 ? QStringLiteral("Senha incorreta !") : errada);
+  EXPECT_EQ(tenta(QStringLiteral("mestre")), bloqueado);
+  EXPECT_NE(troca->ModalResult(), mrOk);
+  EXPECT_EQ(confirma(QStringLiteral("mestre")), bloqueado);
+  EXPECT_NE(relatorio->ModalResult(), mrOk);
+  QString motivo, params;
+  EXPECT_EQ(LoginConexao(Db, QStringLiteral("mestre"), QStringLiteral("mestre"), QXSApplication()->GetCodSistema(),
+                         motivo, params),
+            LoginBloqueado);
+  EXPECT_EQ(motivo, bloqueado);
+  EXPECT_EQ(contagem(), 5);
+}
+
 TEST_P(Shell, MenuCommandsWithoutTheirWindowStayDisabledWithTheReason)
 {
   QAction* colig = Frame->Item(QStringLiteral("mnuColigadas"));
@@ -867,6 +928,57 @@ TEST_P(Shell, TheFrameMarksTheEditFilteredLookups)
   const int count = EditFilteredLookups().Count();
   std::unique_ptr<TMainform> again(CreateForm<TMainform>());
   EXPECT_EQ(EditFilteredLookups().Count(), count) << "listed once";
+}
+
+// The frame makes the global data module when the program has not, never a second one;
+// start-up's creation finds the same one.
+TEST_P(Shell, TheFrameMakesTheGlobalDataModuleOnlyWhenNoneExists)
+{
+  ASSERT_NE(dmQXSData, nullptr);
+  EXPECT_EQ(FrameDm.data(), dmQXSData);
+  EXPECT_EQ(dmQXSData->parent(), QCoreApplication::instance());
+  const auto modulos = [] { return QCoreApplication::instance()->findChildren<TdmQXSData*>().size(); };
+  EXPECT_EQ(modulos(), 1);
+  {
+    std::unique_ptr<TMainform> again(CreateForm<TMainform>());
+    EXPECT_EQ(modulos(), 1);
+  }
+  EXPECT_EQ(EnsureGlobalObject(QStringLiteral("TdmQXSData"), QCoreApplication::instance()), FrameDm.data());
+  // one made by someone else counts as well
+  delete FrameDm.data();
+  TdmQXSData proprio;
+  EXPECT_EQ(EnsureGlobalObject(QStringLiteral("TdmQXSData"), QCoreApplication::instance()), &proprio);
+  EXPECT_EQ(modulos(), 0);
+  // a name nobody registered makes nothing
+  EXPECT_EQ(EnsureGlobalObject(QStringLiteral("TdmSecurity"), QCoreApplication::instance()), nullptr);
+  QXSApplication()->CompanyQuery = ConsultaColigadas();
+}
+
+// The frame's database services: over Union, over the system database and over its own
+// ADO connection, which follows Union's database and never becomes the thread's.
+TEST_P(Shell, TheFrameServicesWorkOnTheConnectedDatabase)
+{
+  ASSERT_NE(Frame->ADOConnection, nullptr);
+  EXPECT_NE(DefaultADOConnection(), Frame->ADOConnection);
+  ASSERT_NE(Frame->UnionServices(), nullptr);
+  ASSERT_NE(Frame->SysServices(), nullptr);
+  ASSERT_NE(Frame->ADOServices(), nullptr);
+  EXPECT_EQ(Frame->UnionServices()->Database(), Frame->Union);
+  EXPECT_EQ(Frame->SysServices()->Database(), Frame->SysDatabase);
+  EXPECT_EQ(Frame->ADOServices()->ADOConnection(), Frame->ADOConnection);
+  EXPECT_EQ(Frame->ThreadADOServices() != nullptr, DefaultADOConnection() != nullptr);
+  SemTroca();
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  Frame->ConectaBanco();
+  const QString sql = QStringLiteral("SELECT COUNT(*) FROM GUSUARIO WHERE CODUSUARIO = :1");
+  for (TDBServices* s :
+       std::initializer_list<TDBServices*>{Frame->UnionServices(), Frame->SysServices(), Frame->ADOServices()})
+    EXPECT_EQ(s->ExecSQLValor(sql, {QStringLiteral("mestre")}, 0).toInt(), 1);
+  EXPECT_TRUE(Frame->ADOConnection->Connected());
+  Frame->Logout();
+  Frame->Union->Close();
+  EXPECT_FALSE(Frame->ADOConnection->Connected());
+  EXPECT_FALSE(Frame->SysDatabase->Connected());
 }
 
 QX_INSTANTIATE_DB_TEST(Shell);
