@@ -32,9 +32,11 @@ void SegRecusa(bool Aberto, const QString& Mensagem)
 
 void RegistraSeguranca()
 {
-  // the security data module lives from the start of the session: modules register the
-  // data sets that describe their tables with it
-  QTimer::singleShot(0, [] { CriaDmSecurity(); });
+  // the security data module lives from the start of the session (the frame makes it):
+  // modules register the data sets that describe their tables with it
+  RegisterGlobalCreator(
+      QStringLiteral("TdmSecurity"), [](QObject*) -> QObject* { return CriaDmSecurity(); },
+      []() -> QObject* { return dmSecurity; });
   RegisterMenuTarget(QStringLiteral("GerarTags"), [] { GeraArquivoTags(); });
   RegisterMenuTarget(QStringLiteral("TfvPerfil"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvPerfil), FormClassOf<TfvPerfil>(), false); });

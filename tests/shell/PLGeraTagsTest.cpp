@@ -1,4 +1,5 @@
 #include "PLGeraTags.h"
+#include "QXSMDI.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSCrypto.h"
@@ -187,8 +188,12 @@ TEST(Seguranca, RegistroDosComandos)
   RegistraSeguranca();
   for (const QString& a : alvos)
     EXPECT_TRUE(IsMenuTargetRegistered(a)) << qPrintable(a);
-  QCoreApplication::processEvents();
+  // the frame makes the security data module once, through the registry of global objects
+  EXPECT_FALSE(dmSecurity);
+  QObject* dm = EnsureGlobalObject(QStringLiteral("TdmSecurity"), QCoreApplication::instance());
   EXPECT_TRUE(dmSecurity);
+  EXPECT_EQ(dm, dmSecurity);
+  EXPECT_EQ(EnsureGlobalObject(QStringLiteral("TdmSecurity"), QCoreApplication::instance()), dm);
   delete dmSecurity;
   EXPECT_FALSE(dmSecurity);
   for (const QString& a : alvos)
