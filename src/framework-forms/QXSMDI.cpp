@@ -15,6 +15,7 @@
 #include "QXSInterop.h"
 #include "report/ReportSystem.h"
 #include "trexcel.h"
+#include "QXSControls.h"
 #include "QXSDataLkp.h"
 #include "QXSDBControlHint.h"
 #include "QXSHelp.h"
