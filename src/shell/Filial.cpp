@@ -1,4 +1,5 @@
 #include "Filial.h"
+#include "QXSApplication.h"
 #include "CadastrosShell.h"
 #include "PLFrameCEP.h"
 #include "PLFrameMorada.h"

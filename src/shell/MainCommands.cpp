@@ -1,6 +1,7 @@
 // The main window's menus, toolbars and the commands they run.
 #include "FiltroUsuario.h"
 #include "Main.h"
+#include "QXSBDE.h"
 #include "MDParametros.h"
 #include "PLMailForms.h"
 #include "QXSApplication.h"

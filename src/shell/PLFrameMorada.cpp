@@ -1,4 +1,5 @@
 #include "PLFrameMorada.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSGeneralForms.h"
