@@ -1,5 +1,6 @@
 #include "PLFrameMorada.h"
 #include "QXSApplication.h"
+#include "PLmPlenorb.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSGeneralForms.h"
@@ -232,11 +233,17 @@ void TFrmMorada::AntesPostEndereco(TDataSet* DataSet)
     campoPais->Clear();
   else
     campoPais->SetAsString(pais);
+  // while no municipality table exists the city stays as typed
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (!ExisteTabela(db, QStringLiteral("GMUNICIPIO")))
+    return;
   QString cidade;
   if (!municipio.isEmpty())
-    cidade = ExecSQLValor(QStringLiteral("SELECT NOMEMUNICIPIO FROM GMUNICIPIO (NOLOCK) WHERE CODMUNICIPIO = :1 AND "
-                                         "CODETDMUNICIPIO = :2"),
-                          {municipio, distrito}, {})
+    cidade = ExecSQLValorDB(db,
+                            QStringLiteral("SELECT NOMEMUNICIPIO FROM GMUNICIPIO (NOLOCK) WHERE CODMUNICIPIO = :1 AND "
+                                           "CODETDMUNICIPIO = :2"),
+                            {municipio, distrito}, {})
                  .toString();
   TField* campoCidade = DataSet->FieldByName(QStringLiteral("CIDADE"));
   if (cidade.isEmpty())

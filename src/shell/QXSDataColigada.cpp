@@ -6,6 +6,7 @@
 #include "QXSBusiness.h"
 #include "QXSCrypto.h"
 #include "QXSData.h"
+#include "PLmPlenorb.h"
 #include "core/Exception.h"
 #include "db/TDBDataSet.h"
 #include "db/TDatabase.h"
@@ -229,10 +230,12 @@ void TdmQXSData::InstalaRegrasEmpresas()
     if (Campo(D, "CODFILIAL")->IsNull() || Campo(D, "CODFILIAL")->AsInteger() < 1)
       throw Exception(QStringLiteral("O código da filial deve possuir valor maior que 0 !"));
     ValidaInscricaoEstadual(Campo(D, "INSCRICAOESTADUAL")->AsString(), Campo(D, "ESTADO")->AsString());
-    // the city is the name of the municipality chosen in the state
-    if (!Campo(D, "CODMUNICIPIO")->AsString().trimmed().isEmpty()) {
+    // the city is the name of the municipality chosen in the state (while no municipality
+    // table exists the city stays as typed)
+    TDatabase* db = static_cast<TQXSTabelaTx*>(D)->Database();
+    if (!Campo(D, "CODMUNICIPIO")->AsString().trimmed().isEmpty() && ExisteTabela(db, QStringLiteral("GMUNICIPIO"))) {
       const QString nome =
-          ExecSQLValorDB(static_cast<TQXSTabelaTx*>(D)->Database(),
+          ExecSQLValorDB(db,
                          QStringLiteral("SELECT NOMEMUNICIPIO FROM GMUNICIPIO (NOLOCK) WHERE CODMUNICIPIO = :1 AND "
                                         "CODETDMUNICIPIO=:2"),
                          {Campo(D, "CODMUNICIPIO")->AsString(), Campo(D, "ESTADO")->AsString()}, QString())

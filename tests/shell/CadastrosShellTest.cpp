@@ -673,6 +673,13 @@ TEST_P(CompanyForms, BranchMunicipalityGivesTheCityAndFollowsTheState)
               QString::fromUtf8(c.Cidade))
         << c.Municipio;
   }
+  // while no municipality table exists the city stays as typed
+  Exec("DROP TABLE GMUNICIPIO");
+  ds->Edit();
+  ds->FieldByName("CIDADE")->SetAsString("Antiga");
+  ds->FieldByName("CODMUNICIPIO")->SetAsString("3205309");
+  Salva(f, "");
+  EXPECT_EQ(Valor("SELECT CIDADE FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1").toString(), "Antiga");
   ds->Edit();
   ds->FieldByName("ESTADO")->SetAsString("SP");
   EXPECT_EQ(f->cCODMUNICIPIO->Filter(), "CODETDMUNICIPIO='SP'");
