@@ -8,10 +8,17 @@
 #include "UserAutz.h"
 #include "UserPref.h"
 #include "VersaoExigida.h"
+#include "QXSData.h"
+#include "core/Exception.h"
 #include "db/TDataSet.h"
+#include "ui/Dialogs.h"
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 namespace qxcad {
 
@@ -66,6 +73,56 @@ QString EscolheArquivoLogoPadrao(QWidget* Parent)
 }  // namespace
 
 QString (*EscolheArquivoLogo)(QWidget* Parent) = &EscolheArquivoLogoPadrao;
+
+TLogoBox LogoBox(QWidget* Parent, QFormLayout* Layout, const QString& AlterarCaption, std::function<void()> OnAlterar,
+                 std::function<void()> OnExcluir, std::function<void()> OnAjustar)
+{
+  TLogoBox b;
+  auto* logo = new QGroupBox(QStringLiteral("Logotipo"), Parent);
+  logo->setObjectName(QStringLiteral("gbLogo"));
+  auto* lg = new QHBoxLayout(logo);
+  b.Imagem = new QLabel(logo);
+  b.Imagem->setObjectName(QStringLiteral("imgLogo"));
+  b.Imagem->setMinimumSize(120, 60);
+  b.Imagem->setFrameShape(QFrame::StyledPanel);
+  lg->addWidget(b.Imagem, 1);
+  auto* lb = new QVBoxLayout;
+  b.Alterar = new QPushButton(AlterarCaption, logo);
+  b.Alterar->setObjectName(QStringLiteral("btnAlterarLogo"));
+  b.Excluir = new QPushButton(QStringLiteral("Excluir Logo"), logo);
+  b.Excluir->setObjectName(QStringLiteral("btnExcluirLogo"));
+  b.Ajustar = new QCheckBox(QStringLiteral("Ajustar Tamanho"), logo);
+  b.Ajustar->setObjectName(QStringLiteral("chkStretch"));
+  lb->addWidget(b.Alterar);
+  lb->addWidget(b.Excluir);
+  lb->addWidget(b.Ajustar);
+  lb->addStretch();
+  lg->addLayout(lb);
+  Layout->addRow(logo);
+  QObject::connect(b.Alterar, &QPushButton::clicked, Parent, Guarded(std::move(OnAlterar)));
+  QObject::connect(b.Excluir, &QPushButton::clicked, Parent, Guarded(std::move(OnExcluir)));
+  QObject::connect(b.Ajustar, &QCheckBox::clicked, Parent, Guarded(std::move(OnAjustar)));
+  return b;
+}
+
+void MostraLogo(TDataSet* Logo, QLabel* Imagem, QCheckBox* Ajustar)
+{
+  const QImage img = Logo->Active() ? TdmQXSData::LeLogo(Logo) : QImage();
+  Imagem->setScaledContents(Ajustar->isChecked());
+  Imagem->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
+}
+
+void AlteraLogo(QWidget* Parent, TDataSet* Logo, TDataSet* Dono)
+{
+  const QString arquivo = EscolheArquivoLogo(Parent);
+  if (arquivo.isEmpty())
+    return;
+  try {
+    dmQXSData->AlteraLogoArquivo(Logo, Dono, arquivo);
+  } catch (const Exception& e) {
+    ErrorDlg(e.Message());
+  }
+}
 
 }  // namespace qxcad
 

@@ -1,8 +1,11 @@
 #pragma once
 #include <QtCore/QString>
+#include <functional>
 
+class QCheckBox;
 class QFormLayout;
 class QLabel;
+class QPushButton;
 class QWidget;
 class TDataSet;
 class TDataSource;
@@ -25,4 +28,19 @@ bool PodeAlterar(const QString& Tabela, const QString& Coluna);
 bool PodeConsultar(const QString& Tabela, const QString& Coluna);
 // The picture file of a logo, chosen by the user (empty: none). Replaceable for tests.
 extern QString (*EscolheArquivoLogo)(QWidget* Parent);
+
+// The "Logotipo" box of a company form as a row of Layout: the picture, the change and
+// delete buttons and the stretch check, each wired to its handler.
+struct TLogoBox {
+  QLabel* Imagem = nullptr;
+  QPushButton* Alterar = nullptr;
+  QPushButton* Excluir = nullptr;
+  QCheckBox* Ajustar = nullptr;
+};
+TLogoBox LogoBox(QWidget* Parent, QFormLayout* Layout, const QString& AlterarCaption, std::function<void()> OnAlterar,
+                 std::function<void()> OnExcluir, std::function<void()> OnAjustar);
+// Shows the logo held by Logo (none while it is closed), stretched when Ajustar is checked.
+void MostraLogo(TDataSet* Logo, QLabel* Imagem, QCheckBox* Ajustar);
+// Stores a picture file the user picks as the logo of Dono's row; a failure is shown.
+void AlteraLogo(QWidget* Parent, TDataSet* Logo, TDataSet* Dono);
 }  // namespace qxcad

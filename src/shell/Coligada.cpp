@@ -135,30 +135,13 @@ TfdColig::TfdColig(QWidget* Owner) : TfQXSEdit(Owner)
   ext->addWidget(btnCodExterno);
   id->addRow(QStringLiteral("Código Externo:"), externo);
 
-  auto* logo = new QGroupBox(QStringLiteral("Logotipo"), tsIdentificacao);
-  logo->setObjectName(QStringLiteral("gbLogo"));
-  auto* lg = new QHBoxLayout(logo);
-  imgLogo = new QLabel(logo);
-  imgLogo->setObjectName(QStringLiteral("imgLogo"));
-  imgLogo->setMinimumSize(120, 60);
-  imgLogo->setFrameShape(QFrame::StyledPanel);
-  lg->addWidget(imgLogo, 1);
-  auto* lb = new QVBoxLayout;
-  btnAlterarLogo = new QPushButton(QStringLiteral("Alterar &Logo..."), logo);
-  btnAlterarLogo->setObjectName(QStringLiteral("btnAlterarLogo"));
-  btnExcluirLogo = new QPushButton(QStringLiteral("Excluir Logo"), logo);
-  btnExcluirLogo->setObjectName(QStringLiteral("btnExcluirLogo"));
-  chkStretch = new QCheckBox(QStringLiteral("Ajustar Tamanho"), logo);
-  chkStretch->setObjectName(QStringLiteral("chkStretch"));
-  lb->addWidget(btnAlterarLogo);
-  lb->addWidget(btnExcluirLogo);
-  lb->addWidget(chkStretch);
-  lb->addStretch();
-  lg->addLayout(lb);
-  id->addRow(logo);
-  connect(btnAlterarLogo, &QPushButton::clicked, this, Guarded([this] { btnAlterarLogoClick(); }));
-  connect(btnExcluirLogo, &QPushButton::clicked, this, Guarded([this] { btnExcluirLogoClick(); }));
-  connect(chkStretch, &QCheckBox::clicked, this, Guarded([this] { chkStretchClick(); }));
+  const qxcad::TLogoBox logo = qxcad::LogoBox(
+      tsIdentificacao, id, QStringLiteral("Alterar &Logo..."), [this] { btnAlterarLogoClick(); },
+      [this] { btnExcluirLogoClick(); }, [this] { chkStretchClick(); });
+  imgLogo = logo.Imagem;
+  btnAlterarLogo = logo.Alterar;
+  btnExcluirLogo = logo.Excluir;
+  chkStretch = logo.Ajustar;
 
   tsEndereco = new QWidget;
   tsEndereco->setObjectName(QStringLiteral("tsEndereco"));
@@ -273,23 +256,11 @@ void TfdColig::AtualizaBotoes()
   btnCodExterno->setEnabled(acnCodExterno->Enabled());
 }
 
-void TfdColig::MostraLogo()
-{
-  const QImage img = dmQXSData->LogotipoColigada->Active() ? TdmQXSData::LeLogo(dmQXSData->LogotipoColigada) : QImage();
-  imgLogo->setScaledContents(chkStretch->isChecked());
-  imgLogo->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
-}
+void TfdColig::MostraLogo() { qxcad::MostraLogo(dmQXSData->LogotipoColigada, imgLogo, chkStretch); }
 
 void TfdColig::btnAlterarLogoClick()
 {
-  const QString arquivo = qxcad::EscolheArquivoLogo(this);
-  if (arquivo.isEmpty())
-    return;
-  try {
-    dmQXSData->AlteraLogoArquivo(dmQXSData->LogotipoColigada, dmQXSData->Colig, arquivo);
-  } catch (const Exception& e) {
-    ErrorDlg(e.Message());
-  }
+  qxcad::AlteraLogo(this, dmQXSData->LogotipoColigada, dmQXSData->Colig);
   MostraLogo();
 }
 

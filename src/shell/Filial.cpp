@@ -258,30 +258,13 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   chkProdutorRural =
       qxcad::Check(tsIdentificacao, id, "chkProdutorRural", QStringLiteral("Produtor Rural"), dsChild, "PRODUTORRURAL");
 
-  auto* logo = new QGroupBox(QStringLiteral("Logotipo"), tsIdentificacao);
-  logo->setObjectName(QStringLiteral("gbLogo"));
-  auto* lg = new QHBoxLayout(logo);
-  imgLogo = new QLabel(logo);
-  imgLogo->setObjectName(QStringLiteral("imgLogo"));
-  imgLogo->setMinimumSize(120, 60);
-  imgLogo->setFrameShape(QFrame::StyledPanel);
-  lg->addWidget(imgLogo, 1);
-  auto* lb = new QVBoxLayout;
-  btnAlterarLogo = new QPushButton(QStringLiteral("Alterar Logo"), logo);
-  btnAlterarLogo->setObjectName(QStringLiteral("btnAlterarLogo"));
-  btnExcluirLogo = new QPushButton(QStringLiteral("Excluir Logo"), logo);
-  btnExcluirLogo->setObjectName(QStringLiteral("btnExcluirLogo"));
-  chkStretch = new QCheckBox(QStringLiteral("Ajustar Tamanho"), logo);
-  chkStretch->setObjectName(QStringLiteral("chkStretch"));
-  lb->addWidget(btnAlterarLogo);
-  lb->addWidget(btnExcluirLogo);
-  lb->addWidget(chkStretch);
-  lb->addStretch();
-  lg->addLayout(lb);
-  id->addRow(logo);
-  connect(btnAlterarLogo, &QPushButton::clicked, this, Guarded([this] { btnAlterarLogoClick(); }));
-  connect(btnExcluirLogo, &QPushButton::clicked, this, Guarded([this] { btnExcluirLogoClick(); }));
-  connect(chkStretch, &QCheckBox::clicked, this, Guarded([this] { chkStretchClick(); }));
+  const qxcad::TLogoBox logo = qxcad::LogoBox(
+      tsIdentificacao, id, QStringLiteral("Alterar Logo"), [this] { btnAlterarLogoClick(); },
+      [this] { btnExcluirLogoClick(); }, [this] { chkStretchClick(); });
+  imgLogo = logo.Imagem;
+  btnAlterarLogo = logo.Alterar;
+  btnExcluirLogo = logo.Excluir;
+  chkStretch = logo.Ajustar;
 
   tsEndereco = new QWidget;
   tsEndereco->setObjectName(QStringLiteral("tsEndereco"));
@@ -452,23 +435,11 @@ void TfdFilial::DoDataChange(TField* Field)
   }
 }
 
-void TfdFilial::MostraLogo()
-{
-  const QImage img = dmQXSData->LogoFilial->Active() ? TdmQXSData::LeLogo(dmQXSData->LogoFilial) : QImage();
-  imgLogo->setScaledContents(chkStretch->isChecked());
-  imgLogo->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
-}
+void TfdFilial::MostraLogo() { qxcad::MostraLogo(dmQXSData->LogoFilial, imgLogo, chkStretch); }
 
 void TfdFilial::btnAlterarLogoClick()
 {
-  const QString arquivo = qxcad::EscolheArquivoLogo(this);
-  if (arquivo.isEmpty())
-    return;
-  try {
-    dmQXSData->AlteraLogoArquivo(dmQXSData->LogoFilial, dmQXSData->Filial, arquivo);
-  } catch (const Exception& e) {
-    ErrorDlg(e.Message());
-  }
+  qxcad::AlteraLogo(this, dmQXSData->LogoFilial, dmQXSData->Filial);
   MostraLogo();
 }
 
