@@ -1,3 +1,4 @@
+#include "FiltroFixture.h"
 #include "DlgFiltro.h"
 #include "DlgGFiltros.h"
 #include "FiltroIP.h"
@@ -28,14 +29,8 @@ protected:
           "DATA DATE, ATIVO SMALLINT)"));
     Exec(S("INSERT INTO TLOTE VALUES (1, 1, 'Um', 1.5, '2024-03-15', 1)"));
     Exec(S("INSERT INTO TLOTE VALUES (1, 2, 'Dois', 2.5, '2024-03-16', 0)"));
-    UsuarioAtual.CodUsuario = S("ANA");
-    ColigadaAtual.CodColigada = 1;
-    PlenorbQX()->CodUsuario = S("ANA");
-    PlenorbQX()->CodColigada = 1;
-    Filtro.CodColigada = S("1");
-    Filtro.CodAplicacao = S("T");
-    Filtro.TableInSelect = S("TLOTE");
-    Filtro.User = S("ANA");
+    AnaNaColigada1();
+    FiltroDe(Filtro, "TLOTE", "ANA");
     Filtro.OriginBased = false;
     Filtro.SetName(S("DlgFiltro"));
     Dados = OpenSQLQuery(S("SELECT * FROM TLOTE"), {});
