@@ -74,54 +74,72 @@ QString EscolheArquivoLogoPadrao(QWidget* Parent)
 
 QString (*EscolheArquivoLogo)(QWidget* Parent) = &EscolheArquivoLogoPadrao;
 
-TLogoBox LogoBox(QWidget* Parent, QFormLayout* Layout, const QString& AlterarCaption, std::function<void()> OnAlterar,
-                 std::function<void()> OnExcluir, std::function<void()> OnAjustar)
+TLogoBox::TLogoBox(QWidget* Parent, const QString& AlterarCaption, const char* Tabela, TDataSetFn Logo, TDataSetFn Dono)
+    : QGroupBox(QStringLiteral("Logotipo"), Parent), FTabela(QString::fromLatin1(Tabela)), FLogo(Logo), FDono(Dono)
 {
-  TLogoBox b;
-  auto* logo = new QGroupBox(QStringLiteral("Logotipo"), Parent);
-  logo->setObjectName(QStringLiteral("gbLogo"));
-  auto* lg = new QHBoxLayout(logo);
-  b.Imagem = new QLabel(logo);
-  b.Imagem->setObjectName(QStringLiteral("imgLogo"));
-  b.Imagem->setMinimumSize(120, 60);
-  b.Imagem->setFrameShape(QFrame::StyledPanel);
-  lg->addWidget(b.Imagem, 1);
+  setObjectName(QStringLiteral("gbLogo"));
+  auto* lg = new QHBoxLayout(this);
+  Imagem = new QLabel(this);
+  Imagem->setObjectName(QStringLiteral("imgLogo"));
+  Imagem->setMinimumSize(120, 60);
+  Imagem->setFrameShape(QFrame::StyledPanel);
+  lg->addWidget(Imagem, 1);
   auto* lb = new QVBoxLayout;
-  b.Alterar = new QPushButton(AlterarCaption, logo);
-  b.Alterar->setObjectName(QStringLiteral("btnAlterarLogo"));
-  b.Excluir = new QPushButton(QStringLiteral("Excluir Logo"), logo);
-  b.Excluir->setObjectName(QStringLiteral("btnExcluirLogo"));
-  b.Ajustar = new QCheckBox(QStringLiteral("Ajustar Tamanho"), logo);
-  b.Ajustar->setObjectName(QStringLiteral("chkStretch"));
-  lb->addWidget(b.Alterar);
-  lb->addWidget(b.Excluir);
-  lb->addWidget(b.Ajustar);
+  Alterar = new QPushButton(AlterarCaption, this);
+  Alterar->setObjectName(QStringLiteral("btnAlterarLogo"));
+  Excluir = new QPushButton(QStringLiteral("Excluir Logo"), this);
+  Excluir->setObjectName(QStringLiteral("btnExcluirLogo"));
+  Ajustar = new QCheckBox(QStringLiteral("Ajustar Tamanho"), this);
+  Ajustar->setObjectName(QStringLiteral("chkStretch"));
+  lb->addWidget(Alterar);
+  lb->addWidget(Excluir);
+  lb->addWidget(Ajustar);
   lb->addStretch();
   lg->addLayout(lb);
-  Layout->addRow(logo);
-  QObject::connect(b.Alterar, &QPushButton::clicked, Parent, Guarded(std::move(OnAlterar)));
-  QObject::connect(b.Excluir, &QPushButton::clicked, Parent, Guarded(std::move(OnExcluir)));
-  QObject::connect(b.Ajustar, &QCheckBox::clicked, Parent, Guarded(std::move(OnAjustar)));
-  return b;
+  connect(Alterar, &QPushButton::clicked, this, Guarded([this] { AlterarClick(); }));
+  connect(Excluir, &QPushButton::clicked, this, Guarded([this] { ExcluirClick(); }));
+  connect(Ajustar, &QCheckBox::clicked, this, Guarded([this] { Imagem->setScaledContents(Ajustar->isChecked()); }));
 }
 
-void MostraLogo(TDataSet* Logo, QLabel* Imagem, QCheckBox* Ajustar)
+void TLogoBox::Mostra()
 {
-  const QImage img = Logo->Active() ? TdmQXSData::LeLogo(Logo) : QImage();
+  TDataSet* logo = FLogo();
+  const QImage img = logo->Active() ? TdmQXSData::LeLogo(logo) : QImage();
   Imagem->setScaledContents(Ajustar->isChecked());
   Imagem->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
 }
 
-void AlteraLogo(QWidget* Parent, TDataSet* Logo, TDataSet* Dono)
+bool TLogoBox::PodeAlterar() const { return qxcad::PodeAlterar(FTabela, QStringLiteral("IDIMAGEM")); }
+
+void TLogoBox::HabilitaBotoes(bool Habilita)
 {
-  const QString arquivo = EscolheArquivoLogo(Parent);
+  Alterar->setEnabled(Habilita);
+  Excluir->setEnabled(Habilita);
+}
+
+void TLogoBox::AplicaDireitos()
+{
+  HabilitaBotoes(PodeAlterar());
+  Imagem->setVisible(PodeConsultar(FTabela, QStringLiteral("IDIMAGEM")));
+}
+
+void TLogoBox::AlterarClick()
+{
+  const QString arquivo = EscolheArquivoLogo(this);
   if (arquivo.isEmpty())
     return;
   try {
-    dmQXSData->AlteraLogoArquivo(Logo, Dono, arquivo);
+    dmQXSData->AlteraLogoArquivo(FLogo(), FDono(), arquivo);
   } catch (const Exception& e) {
     ErrorDlg(e.Message());
   }
+  Mostra();
+}
+
+void TLogoBox::ExcluirClick()
+{
+  dmQXSData->ExcluiLogo(FLogo(), FDono());
+  Mostra();
 }
 
 }  // namespace qxcad

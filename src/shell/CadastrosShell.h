@@ -1,6 +1,6 @@
 #pragma once
 #include <QtCore/QString>
-#include <functional>
+#include <QtWidgets/QGroupBox>
 
 class QCheckBox;
 class QFormLayout;
@@ -29,18 +29,32 @@ bool PodeConsultar(const QString& Tabela, const QString& Coluna);
 // The picture file of a logo, chosen by the user (empty: none). Replaceable for tests.
 extern QString (*EscolheArquivoLogo)(QWidget* Parent);
 
-// The "Logotipo" box of a company form as a row of Layout: the picture, the change and
-// delete buttons and the stretch check, each wired to its handler.
-struct TLogoBox {
-  QLabel* Imagem = nullptr;
-  QPushButton* Alterar = nullptr;
-  QPushButton* Excluir = nullptr;
-  QCheckBox* Ajustar = nullptr;
+// The "Logotipo" box of a company form: the picture held by the logo data set for the
+// owner's current row, the change and delete buttons and the stretch check.
+class TLogoBox : public QGroupBox {
+public:
+  using TDataSetFn = TDataSet* (*)();
+  // Tabela names the owner's table for the rights on its IDIMAGEM column.
+  TLogoBox(QWidget* Parent, const QString& AlterarCaption, const char* Tabela, TDataSetFn Logo, TDataSetFn Dono);
+
+  // Shows the logo (none while the logo data set is closed).
+  void Mostra();
+  // Shows the picture when the user may see it; the buttons follow PodeAlterar.
+  void AplicaDireitos();
+  // Whether the user may change the logo.
+  bool PodeAlterar() const;
+  void HabilitaBotoes(bool Habilita);
+
+  QLabel* Imagem;
+  QPushButton* Alterar;
+  QPushButton* Excluir;
+  QCheckBox* Ajustar;
+
+private:
+  void AlterarClick();
+  void ExcluirClick();
+  QString FTabela;
+  TDataSetFn FLogo;
+  TDataSetFn FDono;
 };
-TLogoBox LogoBox(QWidget* Parent, QFormLayout* Layout, const QString& AlterarCaption, std::function<void()> OnAlterar,
-                 std::function<void()> OnExcluir, std::function<void()> OnAjustar);
-// Shows the logo held by Logo (none while it is closed), stretched when Ajustar is checked.
-void MostraLogo(TDataSet* Logo, QLabel* Imagem, QCheckBox* Ajustar);
-// Stores a picture file the user picks as the logo of Dono's row; a failure is shown.
-void AlteraLogo(QWidget* Parent, TDataSet* Logo, TDataSet* Dono);
 }  // namespace qxcad

@@ -135,13 +135,14 @@ TfdColig::TfdColig(QWidget* Owner) : TfQXSEdit(Owner)
   ext->addWidget(btnCodExterno);
   id->addRow(QStringLiteral("Código Externo:"), externo);
 
-  const qxcad::TLogoBox logo = qxcad::LogoBox(
-      tsIdentificacao, id, QStringLiteral("Alterar &Logo..."), [this] { btnAlterarLogoClick(); },
-      [this] { btnExcluirLogoClick(); }, [this] { chkStretchClick(); });
-  imgLogo = logo.Imagem;
-  btnAlterarLogo = logo.Alterar;
-  btnExcluirLogo = logo.Excluir;
-  chkStretch = logo.Ajustar;
+  Logo = new qxcad::TLogoBox(
+      tsIdentificacao, QStringLiteral("Alterar &Logo..."), "GCOLIGADA",
+      []() -> TDataSet* { return dmQXSData->LogotipoColigada; }, []() -> TDataSet* { return dmQXSData->Colig; });
+  id->addRow(Logo);
+  imgLogo = Logo->Imagem;
+  btnAlterarLogo = Logo->Alterar;
+  btnExcluirLogo = Logo->Excluir;
+  chkStretch = Logo->Ajustar;
 
   tsEndereco = new QWidget;
   tsEndereco->setObjectName(QStringLiteral("tsEndereco"));
@@ -191,12 +192,9 @@ void TfdColig::FormDestroy()
 void TfdColig::FormShow()
 {
   TfQXSEdit::FormShow();
-  const bool alteraLogo = qxcad::PodeAlterar(QStringLiteral("GCOLIGADA"), QStringLiteral("IDIMAGEM"));
-  btnAlterarLogo->setEnabled(alteraLogo);
-  btnExcluirLogo->setEnabled(alteraLogo);
-  imgLogo->setVisible(qxcad::PodeConsultar(QStringLiteral("GCOLIGADA"), QStringLiteral("IDIMAGEM")));
+  Logo->AplicaDireitos();
   btnCodExterno->setVisible(qxcad::PodeConsultar(QStringLiteral("GCOLIGADA"), QStringLiteral("CODEXTERNO")));
-  MostraLogo();
+  Logo->Mostra();
   AtualizaBotoes();
 }
 
@@ -211,7 +209,7 @@ void TfdColig::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
   if (!Field)
-    MostraLogo();
+    Logo->Mostra();
   AtualizaBotoes();
 }
 
@@ -248,29 +246,11 @@ void TfdColig::AtualizaBotoes()
 {
   TDataSet* ds = GetDataSet();
   const bool inserindo = ds && ds->State() == dsInsert;
-  const bool alteraLogo = qxcad::PodeAlterar(QStringLiteral("GCOLIGADA"), QStringLiteral("IDIMAGEM"));
-  btnAlterarLogo->setEnabled(alteraLogo && !inserindo);
-  btnExcluirLogo->setEnabled(alteraLogo && !inserindo);
+  Logo->HabilitaBotoes(Logo->PodeAlterar() && !inserindo);
   acnCodExterno->SetEnabled(qxcad::PodeAlterar(QStringLiteral("GCOLIGADA"), QStringLiteral("CODEXTERNO")) &&
                             !IsModified() && ds && ds->State() == dsBrowse && !ds->IsEmpty());
   btnCodExterno->setEnabled(acnCodExterno->Enabled());
 }
-
-void TfdColig::MostraLogo() { qxcad::MostraLogo(dmQXSData->LogotipoColigada, imgLogo, chkStretch); }
-
-void TfdColig::btnAlterarLogoClick()
-{
-  qxcad::AlteraLogo(this, dmQXSData->LogotipoColigada, dmQXSData->Colig);
-  MostraLogo();
-}
-
-void TfdColig::btnExcluirLogoClick()
-{
-  dmQXSData->ExcluiLogo(dmQXSData->LogotipoColigada, dmQXSData->Colig);
-  MostraLogo();
-}
-
-void TfdColig::chkStretchClick() { imgLogo->setScaledContents(chkStretch->isChecked()); }
 
 void TfdColig::acnCodExternoExecute()
 {

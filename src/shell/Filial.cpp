@@ -258,13 +258,14 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   chkProdutorRural =
       qxcad::Check(tsIdentificacao, id, "chkProdutorRural", QStringLiteral("Produtor Rural"), dsChild, "PRODUTORRURAL");
 
-  const qxcad::TLogoBox logo = qxcad::LogoBox(
-      tsIdentificacao, id, QStringLiteral("Alterar Logo"), [this] { btnAlterarLogoClick(); },
-      [this] { btnExcluirLogoClick(); }, [this] { chkStretchClick(); });
-  imgLogo = logo.Imagem;
-  btnAlterarLogo = logo.Alterar;
-  btnExcluirLogo = logo.Excluir;
-  chkStretch = logo.Ajustar;
+  Logo = new qxcad::TLogoBox(
+      tsIdentificacao, QStringLiteral("Alterar Logo"), "GFILIAL", []() -> TDataSet* { return dmQXSData->LogoFilial; },
+      []() -> TDataSet* { return dmQXSData->Filial; });
+  id->addRow(Logo);
+  imgLogo = Logo->Imagem;
+  btnAlterarLogo = Logo->Alterar;
+  btnExcluirLogo = Logo->Excluir;
+  chkStretch = Logo->Ajustar;
 
   tsEndereco = new QWidget;
   tsEndereco->setObjectName(QStringLiteral("tsEndereco"));
@@ -389,11 +390,8 @@ void TfdFilial::FormDestroy()
 void TfdFilial::FormShow()
 {
   TfQXSEdit::FormShow();
-  const bool altera = qxcad::PodeAlterar(QStringLiteral("GFILIAL"), QStringLiteral("IDIMAGEM"));
-  btnAlterarLogo->setEnabled(altera);
-  btnExcluirLogo->setEnabled(altera);
-  imgLogo->setVisible(qxcad::PodeConsultar(QStringLiteral("GFILIAL"), QStringLiteral("IDIMAGEM")));
-  MostraLogo();
+  Logo->AplicaDireitos();
+  Logo->Mostra();
 }
 
 void TfdFilial::DoStateChange()
@@ -429,27 +427,11 @@ void TfdFilial::DoDataChange(TField* Field)
   if (!Field || Field->FieldName == QLatin1String("ESTADO"))
     filtroMun();
   if (!Field) {
-    MostraLogo();
+    Logo->Mostra();
     if (FilialPT)
       FilialPT->AcompanhaFilial();
   }
 }
-
-void TfdFilial::MostraLogo() { qxcad::MostraLogo(dmQXSData->LogoFilial, imgLogo, chkStretch); }
-
-void TfdFilial::btnAlterarLogoClick()
-{
-  qxcad::AlteraLogo(this, dmQXSData->LogoFilial, dmQXSData->Filial);
-  MostraLogo();
-}
-
-void TfdFilial::btnExcluirLogoClick()
-{
-  dmQXSData->ExcluiLogo(dmQXSData->LogoFilial, dmQXSData->Filial);
-  MostraLogo();
-}
-
-void TfdFilial::chkStretchClick() { imgLogo->setScaledContents(chkStretch->isChecked()); }
 
 // ---------------------------------------------------------------------------------------
 // Portuguese page
