@@ -24,6 +24,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -43,6 +44,40 @@ struct GfHourglass {
   GfHourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
   ~GfHourglass() { QGuiApplication::restoreOverrideCursor(); }
 };
+
+// Runs Body in a transaction of Db: committed when it ends, rolled back when it raises.
+void GfEmTransacao(TDatabase* Db, const std::function<void()>& Body)
+{
+  Db->StartTransaction();
+  try {
+    Body();
+    Db->Commit();
+  } catch (...) {
+    Db->Rollback();
+    throw;
+  }
+}
+
+// The session's database, else Padrao.
+TDatabase* GfBancoDaSessao(TDatabase* Padrao)
+{
+  return QXSApplication()->Database() ? static_cast<TDatabase*>(QXSApplication()->Database()) : Padrao;
+}
+
+// New ids in Destino for the condition rows of filter Filtro of Coligada. The numbering
+// counters run their own transactions: the ids are drawn before a copy's transaction.
+QList<int> GfIdsCondicoes(TDatabase* Db, int Coligada, int Filtro, int Destino)
+{
+  const int linhas = ExecSQLValorDB(Db,
+                                    QStringLiteral("SELECT COUNT(*) FROM GCONDICAO WHERE CODCOLIGADA = :1 AND "
+                                                   "IDFILTRO = :2"),
+                                    {Coligada, Filtro}, 0)
+                         .toInt();
+  QList<int> ids;
+  for (int i = 0; i < linhas; ++i)
+    ids << NextCondicaoId(Db, Destino);
+  return ids;
+}
 
 }  // namespace
 
@@ -341,17 +376,12 @@ bool TDlgGFiltros::IsReferenced(const QString& Descricao)
 bool TDlgGFiltros::DeleteFiltro(int Id)
 {
   try {
-    FDatabase->StartTransaction();
-    try {
+    GfEmTransacao(FDatabase, [&] {
       ExecSQLCommandDB(FDatabase, QStringLiteral("DELETE FROM GCONDICAO WHERE (CODCOLIGADA = :1) AND (IDFILTRO = :2)"),
                        {FFiltro->CodColigada.toInt(), Id});
       ExecSQLCommandDB(FDatabase, QStringLiteral("DELETE FROM GFILTROS WHERE %1 AND (ID = :1)").arg(RowCondition()),
                        {Id});
-      FDatabase->Commit();
-    } catch (...) {
-      FDatabase->Rollback();
-      throw;
-    }
+    });
   } catch (const Exception& E) {
     MessageDlg(QString::fromUtf8("Não foi possível excluir o Filtro.\r") + E.Message(), mtError, mbOK);
     return false;
@@ -563,19 +593,10 @@ void TDlgGFiltros::CopiarClick()
   const int fonte = GetIdFiltro(origem).toInt();
   const int novo = NextFiltroId(FDatabase->DatabaseName, FFiltro->CodColigada);
   const int coligada = FFiltro->CodColigada.toInt();
-  TDatabase* db = QXSApplication()->Database() ? static_cast<TDatabase*>(QXSApplication()->Database()) : FDatabase;
+  TDatabase* db = GfBancoDaSessao(FDatabase);
   try {
-    // the numbering counters run their own transactions: the row ids are drawn first
-    const int linhas = ExecSQLValorDB(db,
-                                      QStringLiteral("SELECT COUNT(*) FROM GCONDICAO WHERE CODCOLIGADA = :1 AND "
-                                                     "IDFILTRO = :2"),
-                                      {coligada, fonte}, 0)
-                           .toInt();
-    QList<int> ids;
-    for (int i = 0; i < linhas; ++i)
-      ids << NextCondicaoId(db, coligada);
-    db->StartTransaction();
-    try {
+    const QList<int> ids = GfIdsCondicoes(db, coligada, fonte, coligada);
+    GfEmTransacao(db, [&] {
       auto f = OpenSQLQueryDB(db, QStringLiteral("SELECT * FROM GFILTROS WHERE CODCOLIGADA = :1 AND ID = :2 "),
                               {coligada, fonte});
       TQXSCopyRecord copiaF(f.get(), QStringLiteral("CODCOLIGADA;ID"), QStringLiteral("GFILTROS"), db);
@@ -590,11 +611,7 @@ void TDlgGFiltros::CopiarClick()
           throw Exception(QStringLiteral("Erro ao copiar filtro!"));  // rows came meanwhile
         copiaC.Insert(QStringLiteral("IDFILTRO;ID"), {novo, ids.at(i)});
       }
-      db->Commit();
-    } catch (...) {
-      db->Rollback();
-      throw;
-    }
+    });
   } catch (const Exception&) {
     MessageDlg(QStringLiteral("Erro ao copiar filtro!"), mtError, mbOK);
     LoadList();
@@ -612,7 +629,7 @@ void TDlgGFiltros::CopyToCompany(int Source, int Dest, bool Overwrite, bool All)
       entries << lvFiltros->topLevelItem(i);
   else if (QTreeWidgetItem* it = lvFiltros->currentItem(); it && it->isSelected())
     entries << it;
-  TDatabase* db = QXSApplication()->Database() ? static_cast<TDatabase*>(QXSApplication()->Database()) : FDatabase;
+  TDatabase* db = GfBancoDaSessao(FDatabase);
   const QString logged = QXSApplication()->GetCodUsuario().isEmpty() ? User : QXSApplication()->GetCodUsuario();
   for (QTreeWidgetItem* entry : entries) {
     lvFiltros->setCurrentItem(entry);
@@ -634,16 +651,8 @@ void TDlgGFiltros::CopyToCompany(int Source, int Dest, bool Overwrite, bool All)
     }
     const int fonte = entry->data(0, Qt::UserRole).toInt();
     try {
-      const int linhas = ExecSQLValorDB(db,
-                                        QStringLiteral("SELECT COUNT(*) FROM GCONDICAO WHERE CODCOLIGADA = :1 AND "
-                                                       "IDFILTRO = :2"),
-                                        {Source, fonte}, 0)
-                             .toInt();
-      QList<int> ids;
-      for (int i = 0; i < linhas; ++i)
-        ids << NextCondicaoId(db, Dest);
-      db->StartTransaction();
-      try {
+      const QList<int> ids = GfIdsCondicoes(db, Source, fonte, Dest);
+      GfEmTransacao(db, [&] {
         auto f = OpenSQLQueryDB(db, QStringLiteral("SELECT * FROM GFILTROS WHERE CODCOLIGADA = :1 AND ID = :2"),
                                 {Source, fonte});
         TQXSCopyRecord copiaF(f.get(), QStringLiteral("CODCOLIGADA;ID"), QStringLiteral("GFILTROS"), db);
@@ -660,11 +669,7 @@ void TDlgGFiltros::CopyToCompany(int Source, int Dest, bool Overwrite, bool All)
             throw Exception(QStringLiteral("Erro ao copiar filtro!"));
           copiaC.Insert(QStringLiteral("CODCOLIGADA;IDFILTRO;ID"), {Dest, destino, ids.at(i)});
         }
-        db->Commit();
-      } catch (...) {
-        db->Rollback();
-        throw;
-      }
+      });
     } catch (const Exception&) {
       throw Exception(QStringLiteral("Erro ao copiar filtros para a coligada %1!").arg(Dest));
     }
