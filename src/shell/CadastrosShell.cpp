@@ -85,14 +85,10 @@ TLogoBox::TLogoBox(QWidget* Parent, const QString& AlterarCaption, const char* T
   Imagem->setFrameShape(QFrame::StyledPanel);
   lg->addWidget(Imagem, 1);
   auto* lb = new QVBoxLayout;
-  Alterar = new QPushButton(AlterarCaption, this);
-  Alterar->setObjectName(QStringLiteral("btnAlterarLogo"));
-  Excluir = new QPushButton(QStringLiteral("Excluir Logo"), this);
-  Excluir->setObjectName(QStringLiteral("btnExcluirLogo"));
+  Alterar = AddButton(this, lb, "btnAlterarLogo", AlterarCaption);
+  Excluir = AddButton(this, lb, "btnExcluirLogo", QStringLiteral("Excluir Logo"));
   Ajustar = new QCheckBox(QStringLiteral("Ajustar Tamanho"), this);
   Ajustar->setObjectName(QStringLiteral("chkStretch"));
-  lb->addWidget(Alterar);
-  lb->addWidget(Excluir);
   lb->addWidget(Ajustar);
   lb->addStretch();
   lg->addLayout(lb);

@@ -226,13 +226,9 @@ TfdAgenda::TfdAgenda(QWidget* Owner) : TfQXSEdit(Owner)
   lbEnviar->setObjectName(QStringLiteral("lbEnviar"));
   lbEnviar->setSelectionMode(QAbstractItemView::ExtendedSelection);
   auto* mover = new QVBoxLayout;
-  btnAdiciona = new QPushButton(QStringLiteral(">"), pagina);
-  btnAdiciona->setObjectName(QStringLiteral("btnAdiciona"));
-  btnRemove = new QPushButton(QStringLiteral("<"), pagina);
-  btnRemove->setObjectName(QStringLiteral("btnRemove"));
   mover->addStretch(1);
-  mover->addWidget(btnAdiciona);
-  mover->addWidget(btnRemove);
+  btnAdiciona = AddButton(pagina, mover, "btnAdiciona", QStringLiteral(">"));
+  btnRemove = AddButton(pagina, mover, "btnRemove", QStringLiteral("<"));
   mover->addStretch(1);
   listas->addWidget(lbDisponiveis, 1, 0);
   listas->addLayout(mover, 1, 1);
