@@ -3,6 +3,7 @@
 #include "Filial.h"
 #include "QXSControls.h"
 #include "QXSFormRegistry.h"
+#include "QXSHelp.h"
 #include "ParGlob.h"
 #include "QXSMDI.h"
 #include "UserAutz.h"
@@ -19,6 +20,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 namespace qxcad {
 
@@ -50,6 +52,15 @@ TQXSDBCheckBox* Check(QWidget* Parent, QFormLayout* Layout, const char* Name, co
   c->SetDataField(QString::fromLatin1(Field));
   Layout->addRow(c);
   return c;
+}
+
+QWidget* Pagina(QTabWidget* Pages, const char* Name, const QString& Caption, int HelpContext)
+{
+  auto* p = new QWidget;
+  p->setObjectName(QString::fromLatin1(Name));
+  SetComponentHelpContext(p, HelpContext);
+  Pages->addTab(p, Caption);
+  return p;
 }
 
 bool PodeAlterar(const QString& Tabela, const QString& Coluna)

@@ -6,6 +6,7 @@ class QCheckBox;
 class QFormLayout;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 class TDataSet;
 class TDataSource;
@@ -23,6 +24,8 @@ TQXSDBEdit* Edit(QWidget* Parent, QFormLayout* Layout, const char* Name, const Q
 // A "T"/"F" check box on Field of Source.
 TQXSDBCheckBox* Check(QWidget* Parent, QFormLayout* Layout, const char* Name, const QString& Caption,
                       TDataSource* Source, const char* Field);
+// A new page named Name of Pages with its caption and help context.
+QWidget* Pagina(QTabWidget* Pages, const char* Name, const QString& Caption, int HelpContext);
 // The field rights of the logged-in user (denied when no authorisation is installed).
 bool PodeAlterar(const QString& Tabela, const QString& Coluna);
 bool PodeConsultar(const QString& Tabela, const QString& Coluna);

@@ -81,10 +81,7 @@ TfdColig::TfdColig(QWidget* Owner) : TfQXSEdit(Owner)
   btnExcluir->setEnabled(false);
   ChildCtrl->OnChangeCaption = [](QObject*, QString& Caption) { Caption = dmQXSData->TituloColigada(); };
 
-  tsIdentificacao = new QWidget;
-  tsIdentificacao->setObjectName(QStringLiteral("tsIdentificacao"));
-  tsIdentificacao->setProperty("HelpContext", 30034);
-  PageCtrl->addTab(tsIdentificacao, QStringLiteral("Identificação"));
+  tsIdentificacao = qxcad::Pagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"), 30034);
   auto* id = new QFormLayout(tsIdentificacao);
   cCODCOLIGADA = qxcad::Edit(tsIdentificacao, id, "cCODCOLIGADA", QStringLiteral("Código:"), dsChild, "CODCOLIGADA");
   cNOMEFANTASIA =
@@ -144,10 +141,7 @@ TfdColig::TfdColig(QWidget* Owner) : TfQXSEdit(Owner)
   btnExcluirLogo = Logo->Excluir;
   chkStretch = Logo->Ajustar;
 
-  tsEndereco = new QWidget;
-  tsEndereco->setObjectName(QStringLiteral("tsEndereco"));
-  tsEndereco->setProperty("HelpContext", 30035);
-  PageCtrl->addTab(tsEndereco, QStringLiteral("Endereço"));
+  tsEndereco = qxcad::Pagina(PageCtrl, "tsEndereco", QStringLiteral("Endereço"), 30035);
   auto* en = new QFormLayout(tsEndereco);
   const struct {
     const char* Nome;

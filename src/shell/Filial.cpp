@@ -237,10 +237,7 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   ChildCtrl->FormID = QStringLiteral("101021");
   ChildCtrl->OnChangeCaption = [](QObject*, QString& Caption) { Caption = dmQXSData->TituloFilial(); };
 
-  tsIdentificacao = new QWidget;
-  tsIdentificacao->setObjectName(QStringLiteral("tsIdentificacao"));
-  tsIdentificacao->setProperty("HelpContext", 30039);
-  PageCtrl->addTab(tsIdentificacao, QStringLiteral("Identificação"));
+  tsIdentificacao = qxcad::Pagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"), 30039);
   auto* id = new QFormLayout(tsIdentificacao);
   cCODFILIAL = qxcad::Edit(tsIdentificacao, id, "cCODFILIAL", QStringLiteral("Código:"), dsChild, "CODFILIAL");
   qxcad::Edit(tsIdentificacao, id, "cNOMEFANTASIA", QStringLiteral("Nome Fantasia:"), dsChild, "NOMEFANTASIA");
@@ -267,10 +264,7 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   btnExcluirLogo = Logo->Excluir;
   chkStretch = Logo->Ajustar;
 
-  tsEndereco = new QWidget;
-  tsEndereco->setObjectName(QStringLiteral("tsEndereco"));
-  tsEndereco->setProperty("HelpContext", 30040);
-  PageCtrl->addTab(tsEndereco, QStringLiteral("Endereço"));
+  tsEndereco = qxcad::Pagina(PageCtrl, "tsEndereco", QStringLiteral("Endereço"), 30040);
   auto* te = new QVBoxLayout(tsEndereco);
   FrmMorada = new TFrmMorada(tsEndereco);
   FrmMorada->setVisible(false);
