@@ -517,22 +517,19 @@ void TDlgGFiltros::RenomearClick()
   }
   nome = nome.left(40);
   const QString id = GetIdFiltro(atual);
-  int n = 0;
-  try {
-    if (!id.isEmpty())
-      n = ExecSQLCommandDB(FDatabase,
-                           QStringLiteral("UPDATE GFILTROS SET DESCRICAO = :1 WHERE (ID = :2) AND ") + RowCondition(),
-                           {nome, id.toInt()});
-  } catch (const Exception&) {
-    n = 0;
-  }
-  if (n == 0) {
-    MessageDlg(QString::fromUtf8("Não foi possível renomear este filtro.\rÉ possível que ele tenha sido "
-                                 "excluido\rou renomeado por outro usuário.\rA lista de filtros será atualizada."),
-               mtError, mbOK);
-    LoadList();
+  const bool alterou = AlteraOuRecarrega(
+      [&] {
+        return id.isEmpty()
+                   ? 0
+                   : ExecSQLCommandDB(FDatabase,
+                                      QStringLiteral("UPDATE GFILTROS SET DESCRICAO = :1 WHERE (ID = :2) AND ") +
+                                          RowCondition(),
+                                      {nome, id.toInt()});
+      },
+      QString::fromUtf8("Não foi possível renomear este filtro.\rÉ possível que ele tenha sido "
+                        "excluido\rou renomeado por outro usuário.\rA lista de filtros será atualizada."));
+  if (!alterou)
     return;
-  }
   if (QTreeWidgetItem* it = lvFiltros->currentItem())
     it->setText(0, nome);
 }
@@ -679,6 +676,21 @@ void TDlgGFiltros::CopyToCompany(int Source, int Dest, bool Overwrite, bool All)
   ShowMessage(QString::fromUtf8("Cópia para a coligada %1 finalizada!").arg(Dest));
 }
 
+bool TDlgGFiltros::AlteraOuRecarrega(const std::function<int()>& Update, const QString& Message)
+{
+  int n = 0;
+  try {
+    n = Update();
+  } catch (const Exception&) {
+    n = 0;
+  }
+  if (n != 0)
+    return true;
+  MessageDlg(Message, mtError, mbOK);
+  LoadList();
+  return false;
+}
+
 void TDlgGFiltros::PopupOpening()
 {
   const QString d = Focused();
@@ -694,28 +706,21 @@ void TDlgGFiltros::GlobalClick()
     return;
   const bool global = it->data(0, Qt::UserRole + 1).toInt() == 2;
   const int id = it->data(0, Qt::UserRole).toInt();
-  int n = 0;
-  try {
-    if (global)
-      n = ExecSQLCommandDB(FDatabase,
-                           QStringLiteral("UPDATE GFILTROS SET CODUSUARIO = :1 WHERE  ") + RowCondition() +
-                               QStringLiteral(" AND ( ID = :2 )"),
-                           {User, id});
-    else
-      n = ExecSQLCommandDB(FDatabase,
-                           QStringLiteral("UPDATE GFILTROS SET CODUSUARIO = null  WHERE  ") + RowCondition() +
-                               QStringLiteral(" AND ( ID = :1 )"),
-                           {id});
-  } catch (const Exception&) {
-    n = 0;
-  }
-  if (n == 0) {
-    MessageDlg(QString::fromUtf8("Não foi possível tornar este filtro Global.\rÉ possível que ele tenha sido excluido "
-                                 "ou renomeado por outro usuário.\rA lista de filtros será atualizada."),
-               mtError, mbOK);
-    LoadList();
+  const bool alterou = AlteraOuRecarrega(
+      [&] {
+        return global ? ExecSQLCommandDB(FDatabase,
+                                         QStringLiteral("UPDATE GFILTROS SET CODUSUARIO = :1 WHERE  ") +
+                                             RowCondition() + QStringLiteral(" AND ( ID = :2 )"),
+                                         {User, id})
+                      : ExecSQLCommandDB(FDatabase,
+                                         QStringLiteral("UPDATE GFILTROS SET CODUSUARIO = null  WHERE  ") +
+                                             RowCondition() + QStringLiteral(" AND ( ID = :1 )"),
+                                         {id});
+      },
+      QString::fromUtf8("Não foi possível tornar este filtro Global.\rÉ possível que ele tenha sido excluido "
+                        "ou renomeado por outro usuário.\rA lista de filtros será atualizada."));
+  if (!alterou)
     return;
-  }
   it->setData(0, Qt::UserRole + 1, global ? 0 : 2);
   it->setIcon(0, style()->standardIcon(global ? QStyle::SP_FileIcon : QStyle::SP_DirLinkIcon));
 }

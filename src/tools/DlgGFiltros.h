@@ -2,6 +2,7 @@
 #include "DlgFiltro.h"
 #include "ui/Forms.h"
 #include <QtCore/QStringList>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -128,6 +129,9 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  // Runs Update; when it changes no row or fails, shows Message, reloads the list and
+  // answers false.
+  bool AlteraOuRecarrega(const std::function<int()>& Update, const QString& Message);
   void Apply(int Kind);
   void Refocus(int Row);
   QTreeWidgetItem* FindItem(const QString& Descricao) const;

@@ -310,6 +310,31 @@ TEST_P(StoredFilters, DialogRoundTrip)
   EXPECT_EQ(Linhas(d.Clausula), 1);
 }
 
+// A filter another user removed meanwhile is neither renamed nor made global: the
+// user is told and the list is read again.
+TEST_P(StoredFilters, RenameAndGlobalOfAVanishedFilterReloadTheList)
+{
+  Filtra(5, "Sumido");
+  Filtra(6, "Fica");
+  qxui::Script script;
+  TDlgGFiltros d(&Filtro);
+  d.User = S("ANA");
+  d.LoadList();
+  ASSERT_TRUE(d.SelectFilter(S("Sumido")));
+  Exec(S("DELETE FROM GFILTROS WHERE ID = 5"));
+  script.AnswerInput(S("Novo nome"));
+  script.Answer(mrOk, S("Não foi possível renomear este filtro."));
+  d.RenomearClick();
+  EXPECT_EQ(d.Descricoes(), QStringList{S("Fica")});
+
+  ASSERT_TRUE(d.SelectFilter(S("Fica")));
+  Exec(S("DELETE FROM GFILTROS WHERE ID = 6"));
+  script.Answer(mrOk, S("Não foi possível tornar este filtro Global."));
+  d.GlobalClick();
+  EXPECT_TRUE(d.Descricoes().isEmpty());
+  EXPECT_EQ(script.Pending(), 0);
+}
+
 TEST_P(StoredFilters, CopyIntoAnotherCompany)
 {
   Filtra(1, "A");
