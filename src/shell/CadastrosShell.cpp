@@ -40,6 +40,22 @@ TQXSDBEdit* Edit(QWidget* Parent, QFormLayout* Layout, const char* Name, const Q
   return e;
 }
 
+void Edits(QWidget* Parent, QFormLayout* Layout, TDataSource* Source, std::initializer_list<TCampo> Campos)
+{
+  for (const TCampo& c : Campos)
+    Edit(Parent, Layout, c.Nome, QString::fromUtf8(c.Rotulo), Source, c.Campo);
+}
+
+void EditsEndereco(QWidget* Parent, QFormLayout* Layout, TDataSource* Source)
+{
+  Edits(Parent, Layout, Source,
+        {{"cRUA", "Rua:", "RUA"},
+         {"cNUMERO", "Número:", "NUMERO"},
+         {"cCOMPLEMENTO", "Complemento:", "COMPLEMENTO"},
+         {"cBAIRRO", "Bairro:", "BAIRRO"},
+         {"cCIDADE", "Cidade:", "CIDADE"}});
+}
+
 TQXSDBCheckBox* Check(QWidget* Parent, QFormLayout* Layout, const char* Name, const QString& Caption,
                       TDataSource* Source, const char* Field)
 {

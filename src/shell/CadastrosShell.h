@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QString>
 #include <QtWidgets/QGroupBox>
+#include <initializer_list>
 
 class QCheckBox;
 class QFormLayout;
@@ -21,6 +22,15 @@ namespace qxcad {
 // A labelled edit on Field of Source in a form layout.
 TQXSDBEdit* Edit(QWidget* Parent, QFormLayout* Layout, const char* Name, const QString& Caption, TDataSource* Source,
                  const char* Field, QLabel** Label = nullptr);
+// Labelled edits in a form layout, one per field.
+struct TCampo {
+  const char* Nome;
+  const char* Rotulo;  // UTF-8
+  const char* Campo;
+};
+void Edits(QWidget* Parent, QFormLayout* Layout, TDataSource* Source, std::initializer_list<TCampo> Campos);
+// The street, number, complement, district and city edits of an address.
+void EditsEndereco(QWidget* Parent, QFormLayout* Layout, TDataSource* Source);
 // A "T"/"F" check box on Field of Source.
 TQXSDBCheckBox* Check(QWidget* Parent, QFormLayout* Layout, const char* Name, const QString& Caption,
                       TDataSource* Source, const char* Field);

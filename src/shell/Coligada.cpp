@@ -143,23 +143,14 @@ TfdColig::TfdColig(QWidget* Owner) : TfQXSEdit(Owner)
 
   tsEndereco = qxcad::Pagina(PageCtrl, "tsEndereco", QStringLiteral("Endereço"), 30035);
   auto* en = new QFormLayout(tsEndereco);
-  const struct {
-    const char* Nome;
-    const char* Rotulo;
-    const char* Campo;
-  } endereco[] = {{"cRUA", "Rua:", "RUA"},
-                  {"cNUMERO", "Número:", "NUMERO"},
-                  {"cCOMPLEMENTO", "Complemento:", "COMPLEMENTO"},
-                  {"cBAIRRO", "Bairro:", "BAIRRO"},
-                  {"cCIDADE", "Cidade:", "CIDADE"},
-                  {"cESTADO", "Estado:", "ESTADO"},
-                  {"cPAIS", "País:", "PAIS"},
-                  {"cCEP", "CEP:", "CEP"},
-                  {"cTELEFONE", "Telefone:", "TELEFONE"},
-                  {"cFAX", "Fax:", "FAX"},
-                  {"cEMAIL", "E-mail:", "EMAIL"}};
-  for (const auto& e : endereco)
-    qxcad::Edit(tsEndereco, en, e.Nome, QString::fromUtf8(e.Rotulo), dsChild, e.Campo);
+  qxcad::EditsEndereco(tsEndereco, en, dsChild);
+  qxcad::Edits(tsEndereco, en, dsChild,
+               {{"cESTADO", "Estado:", "ESTADO"},
+                {"cPAIS", "País:", "PAIS"},
+                {"cCEP", "CEP:", "CEP"},
+                {"cTELEFONE", "Telefone:", "TELEFONE"},
+                {"cFAX", "Fax:", "FAX"},
+                {"cEMAIL", "E-mail:", "EMAIL"}});
   SetControlOnClick(btnSalvar, [this] { btnSalvarClick(); });
 }
 

@@ -274,22 +274,12 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   te->addWidget(pnlEndereco);
   te->addStretch();
   auto* en = new QFormLayout(pnlEndereco);
-  const struct {
-    const char* Nome;
-    const char* Rotulo;
-    const char* Campo;
-  } endereco[] = {{"cRUA", "Rua:", "RUA"},
-                  {"cNUMERO", "Número:", "NUMERO"},
-                  {"cCOMPLEMENTO", "Complemento:", "COMPLEMENTO"},
-                  {"cBAIRRO", "Bairro:", "BAIRRO"},
-                  {"cCIDADE", "Cidade:", "CIDADE"},
-                  {"cPAIS", "País:", "PAIS"}};
   FrmCEP = new TFrmCEP(pnlEndereco);
   FrmCEP->SetDataSource(dsChild);
   FrmCEP->SetDataField(QStringLiteral("CEP"));
   en->addRow(FrmCEP);
-  for (const auto& e : endereco)
-    qxcad::Edit(pnlEndereco, en, e.Nome, QString::fromUtf8(e.Rotulo), dsChild, e.Campo);
+  qxcad::EditsEndereco(pnlEndereco, en, dsChild);
+  qxcad::Edit(pnlEndereco, en, "cPAIS", QStringLiteral("País:"), dsChild, "PAIS");
   // the state from its list when the lookup module is there, else typed
   cESTADO = FilListaOuCodigo(pnlEndereco, en, "cESTADO", "cLookupEstado", QStringLiteral("Estado:"), dsChild, "ESTADO",
                              "CODETD", "CODETD;NOME", cLookupEstado);
