@@ -3,15 +3,24 @@
 #include "Filial.h"
 #include "QXSControls.h"
 #include "QXSFormRegistry.h"
+#include "QXSHelp.h"
 #include "ParGlob.h"
 #include "QXSMDI.h"
 #include "UserAutz.h"
 #include "UserPref.h"
 #include "VersaoExigida.h"
+#include "QXSData.h"
+#include "core/Exception.h"
 #include "db/TDataSet.h"
+#include "ui/Dialogs.h"
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 namespace qxcad {
 
@@ -31,6 +40,22 @@ TQXSDBEdit* Edit(QWidget* Parent, QFormLayout* Layout, const char* Name, const Q
   return e;
 }
 
+void Edits(QWidget* Parent, QFormLayout* Layout, TDataSource* Source, std::initializer_list<TCampo> Campos)
+{
+  for (const TCampo& c : Campos)
+    Edit(Parent, Layout, c.Nome, QString::fromUtf8(c.Rotulo), Source, c.Campo);
+}
+
+void EditsEndereco(QWidget* Parent, QFormLayout* Layout, TDataSource* Source)
+{
+  Edits(Parent, Layout, Source,
+        {{"cRUA", "Rua:", "RUA"},
+         {"cNUMERO", "Número:", "NUMERO"},
+         {"cCOMPLEMENTO", "Complemento:", "COMPLEMENTO"},
+         {"cBAIRRO", "Bairro:", "BAIRRO"},
+         {"cCIDADE", "Cidade:", "CIDADE"}});
+}
+
 TQXSDBCheckBox* Check(QWidget* Parent, QFormLayout* Layout, const char* Name, const QString& Caption,
                       TDataSource* Source, const char* Field)
 {
@@ -43,6 +68,15 @@ TQXSDBCheckBox* Check(QWidget* Parent, QFormLayout* Layout, const char* Name, co
   c->SetDataField(QString::fromLatin1(Field));
   Layout->addRow(c);
   return c;
+}
+
+QWidget* Pagina(QTabWidget* Pages, const char* Name, const QString& Caption, int HelpContext)
+{
+  auto* p = new QWidget;
+  p->setObjectName(QString::fromLatin1(Name));
+  SetComponentHelpContext(p, HelpContext);
+  Pages->addTab(p, Caption);
+  return p;
 }
 
 bool PodeAlterar(const QString& Tabela, const QString& Coluna)
@@ -66,6 +100,70 @@ QString EscolheArquivoLogoPadrao(QWidget* Parent)
 }  // namespace
 
 QString (*EscolheArquivoLogo)(QWidget* Parent) = &EscolheArquivoLogoPadrao;
+
+TLogoBox::TLogoBox(QWidget* Parent, const QString& AlterarCaption, const char* Tabela, TDataSetFn Logo, TDataSetFn Dono)
+    : QGroupBox(QStringLiteral("Logotipo"), Parent), FTabela(QString::fromLatin1(Tabela)), FLogo(Logo), FDono(Dono)
+{
+  setObjectName(QStringLiteral("gbLogo"));
+  auto* lg = new QHBoxLayout(this);
+  Imagem = new QLabel(this);
+  Imagem->setObjectName(QStringLiteral("imgLogo"));
+  Imagem->setMinimumSize(120, 60);
+  Imagem->setFrameShape(QFrame::StyledPanel);
+  lg->addWidget(Imagem, 1);
+  auto* lb = new QVBoxLayout;
+  Alterar = AddButton(this, lb, "btnAlterarLogo", AlterarCaption);
+  Excluir = AddButton(this, lb, "btnExcluirLogo", QStringLiteral("Excluir Logo"));
+  Ajustar = new QCheckBox(QStringLiteral("Ajustar Tamanho"), this);
+  Ajustar->setObjectName(QStringLiteral("chkStretch"));
+  lb->addWidget(Ajustar);
+  lb->addStretch();
+  lg->addLayout(lb);
+  connect(Alterar, &QPushButton::clicked, this, Guarded([this] { AlterarClick(); }));
+  connect(Excluir, &QPushButton::clicked, this, Guarded([this] { ExcluirClick(); }));
+  connect(Ajustar, &QCheckBox::clicked, this, Guarded([this] { Imagem->setScaledContents(Ajustar->isChecked()); }));
+}
+
+void TLogoBox::Mostra()
+{
+  TDataSet* logo = FLogo();
+  const QImage img = logo->Active() ? TdmQXSData::LeLogo(logo) : QImage();
+  Imagem->setScaledContents(Ajustar->isChecked());
+  Imagem->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
+}
+
+bool TLogoBox::PodeAlterar() const { return qxcad::PodeAlterar(FTabela, QStringLiteral("IDIMAGEM")); }
+
+void TLogoBox::HabilitaBotoes(bool Habilita)
+{
+  Alterar->setEnabled(Habilita);
+  Excluir->setEnabled(Habilita);
+}
+
+void TLogoBox::AplicaDireitos()
+{
+  HabilitaBotoes(PodeAlterar());
+  Imagem->setVisible(PodeConsultar(FTabela, QStringLiteral("IDIMAGEM")));
+}
+
+void TLogoBox::AlterarClick()
+{
+  const QString arquivo = EscolheArquivoLogo(this);
+  if (arquivo.isEmpty())
+    return;
+  try {
+    dmQXSData->AlteraLogoArquivo(FLogo(), FDono(), arquivo);
+  } catch (const Exception& e) {
+    ErrorDlg(e.Message());
+  }
+  Mostra();
+}
+
+void TLogoBox::ExcluirClick()
+{
+  dmQXSData->ExcluiLogo(FLogo(), FDono());
+  Mostra();
+}
 
 }  // namespace qxcad
 

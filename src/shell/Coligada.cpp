@@ -81,10 +81,7 @@ TfdColig::TfdColig(QWidget* Owner) : TfQXSEdit(Owner)
   btnExcluir->setEnabled(false);
   ChildCtrl->OnChangeCaption = [](QObject*, QString& Caption) { Caption = dmQXSData->TituloColigada(); };
 
-  tsIdentificacao = new QWidget;
-  tsIdentificacao->setObjectName(QStringLiteral("tsIdentificacao"));
-  tsIdentificacao->setProperty("HelpContext", 30034);
-  PageCtrl->addTab(tsIdentificacao, QStringLiteral("Identificação"));
+  tsIdentificacao = qxcad::Pagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"), 30034);
   auto* id = new QFormLayout(tsIdentificacao);
   cCODCOLIGADA = qxcad::Edit(tsIdentificacao, id, "cCODCOLIGADA", QStringLiteral("Código:"), dsChild, "CODCOLIGADA");
   cNOMEFANTASIA =
@@ -135,53 +132,25 @@ TfdColig::TfdColig(QWidget* Owner) : TfQXSEdit(Owner)
   ext->addWidget(btnCodExterno);
   id->addRow(QStringLiteral("Código Externo:"), externo);
 
-  auto* logo = new QGroupBox(QStringLiteral("Logotipo"), tsIdentificacao);
-  logo->setObjectName(QStringLiteral("gbLogo"));
-  auto* lg = new QHBoxLayout(logo);
-  imgLogo = new QLabel(logo);
-  imgLogo->setObjectName(QStringLiteral("imgLogo"));
-  imgLogo->setMinimumSize(120, 60);
-  imgLogo->setFrameShape(QFrame::StyledPanel);
-  lg->addWidget(imgLogo, 1);
-  auto* lb = new QVBoxLayout;
-  btnAlterarLogo = new QPushButton(QStringLiteral("Alterar &Logo..."), logo);
-  btnAlterarLogo->setObjectName(QStringLiteral("btnAlterarLogo"));
-  btnExcluirLogo = new QPushButton(QStringLiteral("Excluir Logo"), logo);
-  btnExcluirLogo->setObjectName(QStringLiteral("btnExcluirLogo"));
-  chkStretch = new QCheckBox(QStringLiteral("Ajustar Tamanho"), logo);
-  chkStretch->setObjectName(QStringLiteral("chkStretch"));
-  lb->addWidget(btnAlterarLogo);
-  lb->addWidget(btnExcluirLogo);
-  lb->addWidget(chkStretch);
-  lb->addStretch();
-  lg->addLayout(lb);
-  id->addRow(logo);
-  connect(btnAlterarLogo, &QPushButton::clicked, this, Guarded([this] { btnAlterarLogoClick(); }));
-  connect(btnExcluirLogo, &QPushButton::clicked, this, Guarded([this] { btnExcluirLogoClick(); }));
-  connect(chkStretch, &QCheckBox::clicked, this, Guarded([this] { chkStretchClick(); }));
+  Logo = new qxcad::TLogoBox(
+      tsIdentificacao, QStringLiteral("Alterar &Logo..."), "GCOLIGADA",
+      []() -> TDataSet* { return dmQXSData->LogotipoColigada; }, []() -> TDataSet* { return dmQXSData->Colig; });
+  id->addRow(Logo);
+  imgLogo = Logo->Imagem;
+  btnAlterarLogo = Logo->Alterar;
+  btnExcluirLogo = Logo->Excluir;
+  chkStretch = Logo->Ajustar;
 
-  tsEndereco = new QWidget;
-  tsEndereco->setObjectName(QStringLiteral("tsEndereco"));
-  tsEndereco->setProperty("HelpContext", 30035);
-  PageCtrl->addTab(tsEndereco, QStringLiteral("Endereço"));
+  tsEndereco = qxcad::Pagina(PageCtrl, "tsEndereco", QStringLiteral("Endereço"), 30035);
   auto* en = new QFormLayout(tsEndereco);
-  const struct {
-    const char* Nome;
-    const char* Rotulo;
-    const char* Campo;
-  } endereco[] = {{"cRUA", "Rua:", "RUA"},
-                  {"cNUMERO", "Número:", "NUMERO"},
-                  {"cCOMPLEMENTO", "Complemento:", "COMPLEMENTO"},
-                  {"cBAIRRO", "Bairro:", "BAIRRO"},
-                  {"cCIDADE", "Cidade:", "CIDADE"},
-                  {"cESTADO", "Estado:", "ESTADO"},
-                  {"cPAIS", "País:", "PAIS"},
-                  {"cCEP", "CEP:", "CEP"},
-                  {"cTELEFONE", "Telefone:", "TELEFONE"},
-                  {"cFAX", "Fax:", "FAX"},
-                  {"cEMAIL", "E-mail:", "EMAIL"}};
-  for (const auto& e : endereco)
-    qxcad::Edit(tsEndereco, en, e.Nome, QString::fromUtf8(e.Rotulo), dsChild, e.Campo);
+  qxcad::EditsEndereco(tsEndereco, en, dsChild);
+  qxcad::Edits(tsEndereco, en, dsChild,
+               {{"cESTADO", "Estado:", "ESTADO"},
+                {"cPAIS", "País:", "PAIS"},
+                {"cCEP", "CEP:", "CEP"},
+                {"cTELEFONE", "Telefone:", "TELEFONE"},
+                {"cFAX", "Fax:", "FAX"},
+                {"cEMAIL", "E-mail:", "EMAIL"}});
   SetControlOnClick(btnSalvar, [this] { btnSalvarClick(); });
 }
 
@@ -208,12 +177,9 @@ void TfdColig::FormDestroy()
 void TfdColig::FormShow()
 {
   TfQXSEdit::FormShow();
-  const bool alteraLogo = qxcad::PodeAlterar(QStringLiteral("GCOLIGADA"), QStringLiteral("IDIMAGEM"));
-  btnAlterarLogo->setEnabled(alteraLogo);
-  btnExcluirLogo->setEnabled(alteraLogo);
-  imgLogo->setVisible(qxcad::PodeConsultar(QStringLiteral("GCOLIGADA"), QStringLiteral("IDIMAGEM")));
+  Logo->AplicaDireitos();
   btnCodExterno->setVisible(qxcad::PodeConsultar(QStringLiteral("GCOLIGADA"), QStringLiteral("CODEXTERNO")));
-  MostraLogo();
+  Logo->Mostra();
   AtualizaBotoes();
 }
 
@@ -228,7 +194,7 @@ void TfdColig::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
   if (!Field)
-    MostraLogo();
+    Logo->Mostra();
   AtualizaBotoes();
 }
 
@@ -265,41 +231,11 @@ void TfdColig::AtualizaBotoes()
 {
   TDataSet* ds = GetDataSet();
   const bool inserindo = ds && ds->State() == dsInsert;
-  const bool alteraLogo = qxcad::PodeAlterar(QStringLiteral("GCOLIGADA"), QStringLiteral("IDIMAGEM"));
-  btnAlterarLogo->setEnabled(alteraLogo && !inserindo);
-  btnExcluirLogo->setEnabled(alteraLogo && !inserindo);
+  Logo->HabilitaBotoes(Logo->PodeAlterar() && !inserindo);
   acnCodExterno->SetEnabled(qxcad::PodeAlterar(QStringLiteral("GCOLIGADA"), QStringLiteral("CODEXTERNO")) &&
                             !IsModified() && ds && ds->State() == dsBrowse && !ds->IsEmpty());
   btnCodExterno->setEnabled(acnCodExterno->Enabled());
 }
-
-void TfdColig::MostraLogo()
-{
-  const QImage img = dmQXSData->LogotipoColigada->Active() ? TdmQXSData::LeLogo(dmQXSData->LogotipoColigada) : QImage();
-  imgLogo->setScaledContents(chkStretch->isChecked());
-  imgLogo->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
-}
-
-void TfdColig::btnAlterarLogoClick()
-{
-  const QString arquivo = qxcad::EscolheArquivoLogo(this);
-  if (arquivo.isEmpty())
-    return;
-  try {
-    dmQXSData->AlteraLogoArquivo(dmQXSData->LogotipoColigada, dmQXSData->Colig, arquivo);
-  } catch (const Exception& e) {
-    ErrorDlg(e.Message());
-  }
-  MostraLogo();
-}
-
-void TfdColig::btnExcluirLogoClick()
-{
-  dmQXSData->ExcluiLogo(dmQXSData->LogotipoColigada, dmQXSData->Colig);
-  MostraLogo();
-}
-
-void TfdColig::chkStretchClick() { imgLogo->setScaledContents(chkStretch->isChecked()); }
 
 void TfdColig::acnCodExternoExecute()
 {

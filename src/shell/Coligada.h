@@ -3,6 +3,9 @@
 #include "QXSView.h"
 
 class QCheckBox;
+namespace qxcad {
+class TLogoBox;
+}
 class QLabel;
 class QRadioButton;
 class QScrollArea;
@@ -44,6 +47,7 @@ public:
   TQXSDBEdit* cCODEXTERNO;
   QPushButton* btnCodExterno;
   TAction* acnCodExterno;
+  qxcad::TLogoBox* Logo;
   QLabel* imgLogo;
   QPushButton* btnAlterarLogo;
   QPushButton* btnExcluirLogo;
@@ -51,9 +55,6 @@ public:
 
   // Empties the number and sets its edit mask for the kind chosen (CNPJ, CPF, CEI).
   void AplicaMascaraCGC();
-  void btnAlterarLogoClick();
-  void btnExcluirLogoClick();
-  void chkStretchClick();
   void acnCodExternoExecute();
   void btnSalvarClick();
 
@@ -67,7 +68,6 @@ protected:
 
 private:
   void AtualizaTipoCGC();
-  void MostraLogo();
   void AtualizaBotoes();
 };
 

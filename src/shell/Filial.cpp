@@ -238,10 +238,7 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   ChildCtrl->FormID = QStringLiteral("101021");
   ChildCtrl->OnChangeCaption = [](QObject*, QString& Caption) { Caption = dmQXSData->TituloFilial(); };
 
-  tsIdentificacao = new QWidget;
-  tsIdentificacao->setObjectName(QStringLiteral("tsIdentificacao"));
-  tsIdentificacao->setProperty("HelpContext", 30039);
-  PageCtrl->addTab(tsIdentificacao, QStringLiteral("Identificação"));
+  tsIdentificacao = qxcad::Pagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"), 30039);
   auto* id = new QFormLayout(tsIdentificacao);
   cCODFILIAL = qxcad::Edit(tsIdentificacao, id, "cCODFILIAL", QStringLiteral("Código:"), dsChild, "CODFILIAL");
   qxcad::Edit(tsIdentificacao, id, "cNOMEFANTASIA", QStringLiteral("Nome Fantasia:"), dsChild, "NOMEFANTASIA");
@@ -259,35 +256,16 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   chkProdutorRural =
       qxcad::Check(tsIdentificacao, id, "chkProdutorRural", QStringLiteral("Produtor Rural"), dsChild, "PRODUTORRURAL");
 
-  auto* logo = new QGroupBox(QStringLiteral("Logotipo"), tsIdentificacao);
-  logo->setObjectName(QStringLiteral("gbLogo"));
-  auto* lg = new QHBoxLayout(logo);
-  imgLogo = new QLabel(logo);
-  imgLogo->setObjectName(QStringLiteral("imgLogo"));
-  imgLogo->setMinimumSize(120, 60);
-  imgLogo->setFrameShape(QFrame::StyledPanel);
-  lg->addWidget(imgLogo, 1);
-  auto* lb = new QVBoxLayout;
-  btnAlterarLogo = new QPushButton(QStringLiteral("Alterar Logo"), logo);
-  btnAlterarLogo->setObjectName(QStringLiteral("btnAlterarLogo"));
-  btnExcluirLogo = new QPushButton(QStringLiteral("Excluir Logo"), logo);
-  btnExcluirLogo->setObjectName(QStringLiteral("btnExcluirLogo"));
-  chkStretch = new QCheckBox(QStringLiteral("Ajustar Tamanho"), logo);
-  chkStretch->setObjectName(QStringLiteral("chkStretch"));
-  lb->addWidget(btnAlterarLogo);
-  lb->addWidget(btnExcluirLogo);
-  lb->addWidget(chkStretch);
-  lb->addStretch();
-  lg->addLayout(lb);
-  id->addRow(logo);
-  connect(btnAlterarLogo, &QPushButton::clicked, this, Guarded([this] { btnAlterarLogoClick(); }));
-  connect(btnExcluirLogo, &QPushButton::clicked, this, Guarded([this] { btnExcluirLogoClick(); }));
-  connect(chkStretch, &QCheckBox::clicked, this, Guarded([this] { chkStretchClick(); }));
+  Logo = new qxcad::TLogoBox(
+      tsIdentificacao, QStringLiteral("Alterar Logo"), "GFILIAL", []() -> TDataSet* { return dmQXSData->LogoFilial; },
+      []() -> TDataSet* { return dmQXSData->Filial; });
+  id->addRow(Logo);
+  imgLogo = Logo->Imagem;
+  btnAlterarLogo = Logo->Alterar;
+  btnExcluirLogo = Logo->Excluir;
+  chkStretch = Logo->Ajustar;
 
-  tsEndereco = new QWidget;
-  tsEndereco->setObjectName(QStringLiteral("tsEndereco"));
-  tsEndereco->setProperty("HelpContext", 30040);
-  PageCtrl->addTab(tsEndereco, QStringLiteral("Endereço"));
+  tsEndereco = qxcad::Pagina(PageCtrl, "tsEndereco", QStringLiteral("Endereço"), 30040);
   auto* te = new QVBoxLayout(tsEndereco);
   FrmMorada = new TFrmMorada(tsEndereco);
   FrmMorada->setVisible(false);
@@ -297,22 +275,12 @@ TfdFilial::TfdFilial(QWidget* Owner) : TfQXSEdit(Owner)
   te->addWidget(pnlEndereco);
   te->addStretch();
   auto* en = new QFormLayout(pnlEndereco);
-  const struct {
-    const char* Nome;
-    const char* Rotulo;
-    const char* Campo;
-  } endereco[] = {{"cRUA", "Rua:", "RUA"},
-                  {"cNUMERO", "Número:", "NUMERO"},
-                  {"cCOMPLEMENTO", "Complemento:", "COMPLEMENTO"},
-                  {"cBAIRRO", "Bairro:", "BAIRRO"},
-                  {"cCIDADE", "Cidade:", "CIDADE"},
-                  {"cPAIS", "País:", "PAIS"}};
   FrmCEP = new TFrmCEP(pnlEndereco);
   FrmCEP->SetDataSource(dsChild);
   FrmCEP->SetDataField(QStringLiteral("CEP"));
   en->addRow(FrmCEP);
-  for (const auto& e : endereco)
-    qxcad::Edit(pnlEndereco, en, e.Nome, QString::fromUtf8(e.Rotulo), dsChild, e.Campo);
+  qxcad::EditsEndereco(pnlEndereco, en, dsChild);
+  qxcad::Edit(pnlEndereco, en, "cPAIS", QStringLiteral("País:"), dsChild, "PAIS");
   // the state from its list when the lookup module is there, else typed
   cESTADO = FilListaOuCodigo(pnlEndereco, en, "cESTADO", "cLookupEstado", QStringLiteral("Estado:"), dsChild, "ESTADO",
                              "CODETD", "CODETD;NOME", cLookupEstado);
@@ -407,11 +375,8 @@ void TfdFilial::FormDestroy()
 void TfdFilial::FormShow()
 {
   TfQXSEdit::FormShow();
-  const bool altera = qxcad::PodeAlterar(QStringLiteral("GFILIAL"), QStringLiteral("IDIMAGEM"));
-  btnAlterarLogo->setEnabled(altera);
-  btnExcluirLogo->setEnabled(altera);
-  imgLogo->setVisible(qxcad::PodeConsultar(QStringLiteral("GFILIAL"), QStringLiteral("IDIMAGEM")));
-  MostraLogo();
+  Logo->AplicaDireitos();
+  Logo->Mostra();
 }
 
 void TfdFilial::DoStateChange()
@@ -447,39 +412,11 @@ void TfdFilial::DoDataChange(TField* Field)
   if (!Field || Field->FieldName == QLatin1String("ESTADO"))
     filtroMun();
   if (!Field) {
-    MostraLogo();
+    Logo->Mostra();
     if (FilialPT)
       FilialPT->AcompanhaFilial();
   }
 }
-
-void TfdFilial::MostraLogo()
-{
-  const QImage img = dmQXSData->LogoFilial->Active() ? TdmQXSData::LeLogo(dmQXSData->LogoFilial) : QImage();
-  imgLogo->setScaledContents(chkStretch->isChecked());
-  imgLogo->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
-}
-
-void TfdFilial::btnAlterarLogoClick()
-{
-  const QString arquivo = qxcad::EscolheArquivoLogo(this);
-  if (arquivo.isEmpty())
-    return;
-  try {
-    dmQXSData->AlteraLogoArquivo(dmQXSData->LogoFilial, dmQXSData->Filial, arquivo);
-  } catch (const Exception& e) {
-    ErrorDlg(e.Message());
-  }
-  MostraLogo();
-}
-
-void TfdFilial::btnExcluirLogoClick()
-{
-  dmQXSData->ExcluiLogo(dmQXSData->LogoFilial, dmQXSData->Filial);
-  MostraLogo();
-}
-
-void TfdFilial::chkStretchClick() { imgLogo->setScaledContents(chkStretch->isChecked()); }
 
 // ---------------------------------------------------------------------------------------
 // Portuguese page

@@ -4,6 +4,9 @@
 #include "ui/Forms.h"
 
 class QCheckBox;
+namespace qxcad {
+class TLogoBox;
+}
 class QLabel;
 class TQXSDataSource;
 class TQXSDBCheckBox;
@@ -69,15 +72,13 @@ public:
   TQXSDBLookupComboBox* cLookupCalendario;
   TQXSLookupSearchKey* cCODMUNICIPIO;
   TQXSLookupSearchKey* cNOMEMUNICIPIO;
+  qxcad::TLogoBox* Logo;
   QLabel* imgLogo;
   QPushButton* btnAlterarLogo;
   QPushButton* btnExcluirLogo;
   QCheckBox* chkStretch;
   TfdFilialPT* FilialPT = nullptr;
 
-  void btnAlterarLogoClick();
-  void btnExcluirLogoClick();
-  void chkStretchClick();
   // Both municipality lists offer the municipalities of the branch's state.
   void filtroMun();
   void cLookupEstadoCloseUp();
@@ -91,7 +92,6 @@ protected:
   void FormDestroy() override;
 
 private:
-  void MostraLogo();
   bool FPortugal = false;
   // the lookup module's lists in use (nullptr: none)
   TDataSet* FListaEstado = nullptr;

@@ -576,17 +576,13 @@ void TMainform::AbreVisaoMovimento(const QString& Classe)
   }
 }
 
-void TMainform::ExecutaExclusivo(const QString& Target)
+namespace {
+// Runs Body under the hourglass; the cursor comes back however Body ends.
+void MainComAmpulheta(const std::function<void()>& Body)
 {
   Screen->SetCursor(crHourGlass);
   try {
-    if (!MdiClient->subWindowList().isEmpty()) {
-      Screen->SetCursor(crDefault);
-      MessageDlg(kMsgExclusivo, mtWarning, mbOK);
-      return;
-    }
-    VerificaJanelas();
-    RunTarget(Target);
+    Body();
   } catch (...) {
     Screen->SetCursor(crDefault);
     throw;
@@ -594,17 +590,33 @@ void TMainform::ExecutaExclusivo(const QString& Target)
   Screen->SetCursor(crDefault);
 }
 
-void TMainform::ExecutaSozinho(const QString& Target)
+// Warns and answers true while any window is open.
+bool MainRecusaExclusivo(QMdiArea* Mdi)
 {
-  Screen->SetCursor(crHourGlass);
-  try {
+  if (Mdi->subWindowList().isEmpty())
+    return false;
+  Screen->SetCursor(crDefault);
+  MessageDlg(kMsgExclusivo, mtWarning, mbOK);
+  return true;
+}
+}  // namespace
+
+void TMainform::ExecutaExclusivo(const QString& Target)
+{
+  MainComAmpulheta([&] {
+    if (MainRecusaExclusivo(MdiClient))
+      return;
     VerificaJanelas();
     RunTarget(Target);
-  } catch (...) {
-    Screen->SetCursor(crDefault);
-    throw;
-  }
-  Screen->SetCursor(crDefault);
+  });
+}
+
+void TMainform::ExecutaSozinho(const QString& Target)
+{
+  MainComAmpulheta([&] {
+    VerificaJanelas();
+    RunTarget(Target);
+  });
 }
 
 void TMainform::AbreCamposComplementares(const QString& ItemName)
@@ -636,10 +648,8 @@ void TMainform::TestadorClick()
 
 void TMainform::ParmetrosIntegraoNet1Click()
 {
-  if (!MdiClient->subWindowList().isEmpty()) {
-    MessageDlg(kMsgExclusivo, mtWarning, mbOK);
+  if (MainRecusaExclusivo(MdiClient))
     return;
-  }
   // the view enables them again when it closes
   RunTarget(QStringLiteral("TfvTipoMov"));
   for (const char* n : {"mnuMovimentos", "btnMovCompras", "btnMovVendas", "btnMovTransf"})
@@ -649,10 +659,8 @@ void TMainform::ParmetrosIntegraoNet1Click()
 
 void TMainform::mnuParametrosTiposdeMovimentosClick()
 {
-  if (!MdiClient->subWindowList().isEmpty()) {
-    MessageDlg(kMsgExclusivo, mtWarning, mbOK);
+  if (MainRecusaExclusivo(MdiClient))
     return;
-  }
   ExecutaAction(QStringLiteral("QXSParamsWizardAction"));
 }
 
@@ -733,14 +741,7 @@ void TMainform::ExecutaHandler(const QString& Nome)
       if (MessageDlg(QStringLiteral("Confirma atualizar status dos movimentos ?"), mtConfirmation, mbYes | mbNo) !=
           mrYes)
         return;
-      Screen->SetCursor(crHourGlass);
-      try {
-        RunTarget(target);
-      } catch (...) {
-        Screen->SetCursor(crDefault);
-        throw;
-      }
-      Screen->SetCursor(crDefault);
+      MainComAmpulheta([&] { RunTarget(target); });
     } else if (Nome == QLatin1String("mnuConsultarControleOrcamentarioClick")) {
       TCacheParItemGerais* par = ParametrosGeraisAtuais();
       RunTarget(par && par->ControlarOrcamentoNovo() ? QStringLiteral("MovConsultaOrcamentoAction")
@@ -815,6 +816,17 @@ bool TMainform::ExecAndWait(const QString& FileName, const QString& Params, int)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+// The menu target Name shows the open form of class T or a new one.
+template <class T> void MainRegistraJanela(const char* Name)
+{
+  RegisterMenuTarget(QString::fromLatin1(Name), [] {
+    T* f = nullptr;
+    ShowFormByClass(f, false);
+  });
+}
+}  // namespace
+
 void RegistraMain()
 {
   // the report generator's restriction of a table is the user's restriction filter
@@ -825,20 +837,8 @@ void RegistraMain()
   });
   RegisterMenuTarget(QStringLiteral("TfvSendMail"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvSendMail), FormClassOf<TfvSendMail>(), false); });
-  RegisterMenuTarget(QStringLiteral("TfdMail"), [] {
-    TfdMail* f = nullptr;
-    ShowFormByClass(f, false);
-  });
-  RegisterMenuTarget(QStringLiteral("TfEnviaMsg"), [] {
-    TfEnviaMsg* f = nullptr;
-    ShowFormByClass(f, false);
-  });
-  RegisterMenuTarget(QStringLiteral("TfMsgRcv"), [] {
-    TfMsgRcv* f = nullptr;
-    ShowFormByClass(f, false);
-  });
-  RegisterMenuTarget(QStringLiteral("TfdDebugDB"), [] {
-    TfdDebugDB* f = nullptr;
-    ShowFormByClass(f, false);
-  });
+  MainRegistraJanela<TfdMail>("TfdMail");
+  MainRegistraJanela<TfEnviaMsg>("TfEnviaMsg");
+  MainRegistraJanela<TfMsgRcv>("TfMsgRcv");
+  MainRegistraJanela<TfdDebugDB>("TfdDebugDB");
 }

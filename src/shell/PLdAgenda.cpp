@@ -1,4 +1,5 @@
 #include "PLdAgenda.h"
+#include "CadastrosShell.h"
 #include "PLmPlenorb.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -70,10 +71,7 @@ TfdAgenda::TfdAgenda(QWidget* Owner) : TfQXSEdit(Owner)
   resize(560, 470);
 
   // Identificação
-  auto* pagina = new QWidget;
-  pagina->setObjectName(QStringLiteral("tsIdentificacao"));
-  SetComponentHelpContext(pagina, 30150);
-  PageCtrl->addTab(pagina, QStringLiteral("Identificação"));
+  auto* pagina = qxcad::Pagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"), 30150);
   auto* form = new QFormLayout(pagina);
   eDescricao = new TQXSDBEdit(pagina);
   eDescricao->setObjectName(QStringLiteral("eDescricao"));
@@ -125,10 +123,7 @@ TfdAgenda::TfdAgenda(QWidget* Owner) : TfQXSEdit(Owner)
   form->addRow(cbGlobal);
 
   // Periodicidade
-  pagina = new QWidget;
-  pagina->setObjectName(QStringLiteral("tsPeriodicidade"));
-  SetComponentHelpContext(pagina, 30151);
-  PageCtrl->addTab(pagina, QStringLiteral("Periodicidade"));
+  pagina = qxcad::Pagina(PageCtrl, "tsPeriodicidade", QStringLiteral("Periodicidade"), 30151);
   auto* per = new QHBoxLayout(pagina);
   rgPeriodicidade = new TQXSDBRadioGroup(pagina);
   rgPeriodicidade->setObjectName(QStringLiteral("rgPeriodicidade"));
@@ -178,10 +173,7 @@ TfdAgenda::TfdAgenda(QWidget* Owner) : TfQXSEdit(Owner)
   paineis->addStretch(1);
 
   // Lembrete
-  pagina = new QWidget;
-  pagina->setObjectName(QStringLiteral("tsLembrete"));
-  SetComponentHelpContext(pagina, 30152);
-  PageCtrl->addTab(pagina, QStringLiteral("Lembrete"));
+  pagina = qxcad::Pagina(PageCtrl, "tsLembrete", QStringLiteral("Lembrete"), 30152);
   auto* lem = new QVBoxLayout(pagina);
   auto marca = [&](TQXSDBCheckBox*& C, const char* Nome, const char* Campo, const char* Texto) {
     C = new TQXSDBCheckBox(pagina);
@@ -226,13 +218,9 @@ TfdAgenda::TfdAgenda(QWidget* Owner) : TfQXSEdit(Owner)
   lbEnviar->setObjectName(QStringLiteral("lbEnviar"));
   lbEnviar->setSelectionMode(QAbstractItemView::ExtendedSelection);
   auto* mover = new QVBoxLayout;
-  btnAdiciona = new QPushButton(QStringLiteral(">"), pagina);
-  btnAdiciona->setObjectName(QStringLiteral("btnAdiciona"));
-  btnRemove = new QPushButton(QStringLiteral("<"), pagina);
-  btnRemove->setObjectName(QStringLiteral("btnRemove"));
   mover->addStretch(1);
-  mover->addWidget(btnAdiciona);
-  mover->addWidget(btnRemove);
+  btnAdiciona = AddButton(pagina, mover, "btnAdiciona", QStringLiteral(">"));
+  btnRemove = AddButton(pagina, mover, "btnRemove", QStringLiteral("<"));
   mover->addStretch(1);
   listas->addWidget(lbDisponiveis, 1, 0);
   listas->addLayout(mover, 1, 1);

@@ -30,10 +30,8 @@ constexpr int mrTodos = 101;
 
 QPushButton* AgendaBotao(QWidget* Pai, QBoxLayout* Layout, const char* Nome, const char* Texto, int Tag)
 {
-  auto* b = new QPushButton(QString::fromUtf8(Texto), Pai);
-  b->setObjectName(QString::fromLatin1(Nome));
+  QPushButton* b = AddButton(Pai, Layout, Nome, QString::fromUtf8(Texto));
   SetComponentTag(b, Tag);
-  Layout->addWidget(b);
   return b;
 }
 

@@ -123,10 +123,7 @@ TfdParGlob::TfdParGlob(QWidget* Owner) : TfQXSParam(Owner)
   dsMailGlobal = new TQXSDataSource(this);
   dsMailGlobal->setObjectName(QStringLiteral("dsMailGlobal"));
 
-  tsGerais = new QWidget;
-  tsGerais->setObjectName(QStringLiteral("tsGerais"));
-  tsGerais->setProperty("HelpContext", 30129);
-  PageCtrl->addTab(tsGerais, QStringLiteral("Gerais"));
+  tsGerais = qxcad::Pagina(PageCtrl, "tsGerais", QStringLiteral("Gerais"), 30129);
   auto* g = new QFormLayout(tsGerais);
   dbedtMascaraDep = PgEdit(tsGerais, g, "dbedtMascaraDep", QStringLiteral("Máscara do &Departamento:"), dsDepPar,
                            "MASCARADEP", &TfdParGlob::CaracterMascara);
@@ -147,10 +144,7 @@ TfdParGlob::TfdParGlob(QWidget* Owner) : TfQXSParam(Owner)
   PgCheck(gbLogin, l, "chkUSAULTIMACOLIGADA", QStringLiteral("Utiliza Última Coligada"), dsParam, "USAULTIMACOLIGADA");
   g->addRow(gbLogin);
 
-  tsEmails = new QWidget;
-  tsEmails->setObjectName(QStringLiteral("tsEmails"));
-  tsEmails->setProperty("HelpContext", 30130);
-  PageCtrl->addTab(tsEmails, QStringLiteral("Envio de e-Mails"));
+  tsEmails = qxcad::Pagina(PageCtrl, "tsEmails", QStringLiteral("Envio de e-Mails"), 30130);
   auto* m = new QHBoxLayout(tsEmails);
   gbMail = PgBlocoMail(tsEmails, QStringLiteral("Parâmetros da Coligada Atual"), "", dsMail, btnTestMail);
   gbMailGlobal = PgBlocoMail(tsEmails, QStringLiteral("Parâmetros Default"), "Global", dsMailGlobal, btnTestMailGlobal);

@@ -33,15 +33,10 @@ TfdUserPref::TfdUserPref(QWidget* Owner) : TfQXSForm(Owner)
   v->addStretch();
   auto* b = new QHBoxLayout;
   b->addStretch();
-  btnOK = new QPushButton(QStringLiteral("&OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-  btnAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
-  btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
+  btnOK = AddButton(this, b, "btnOK", QStringLiteral("&OK"));
+  btnCancelar = AddButton(this, b, "btnCancelar", QStringLiteral("&Cancelar"));
+  btnAjuda = AddButton(this, b, "btnAjuda", QStringLiteral("&Ajuda"));
   btnAjuda->setVisible(false);
-  for (QPushButton* p : {btnOK, btnCancelar, btnAjuda})
-    b->addWidget(p);
   v->addLayout(b);
   connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKCancelClick(mrOk); }));
   connect(btnCancelar, &QPushButton::clicked, this, Guarded([this] { btnOKCancelClick(mrCancel); }));

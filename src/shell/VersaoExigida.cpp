@@ -83,12 +83,8 @@ TfdVersaoExigida::TfdVersaoExigida(QWidget* Owner) : TfQXSForm(Owner)
   v->addStretch();
   auto* b = new QHBoxLayout;
   b->addStretch();
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-  btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-  b->addWidget(btnOK);
-  b->addWidget(btnCancelar);
+  btnOK = AddButton(this, b, "btnOK", QStringLiteral("OK"));
+  btnCancelar = AddButton(this, b, "btnCancelar", QStringLiteral("Cancelar"));
   v->addLayout(b);
   connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
   BindModalResult(btnCancelar, mrCancel);

@@ -151,15 +151,9 @@ TfmDlgCmp::TfmDlgCmp(TDlgFiltro* Owner, int IdFiltro)
   cbDefault->hide();
   buttons->addWidget(cbDefault);
   buttons->addStretch();
-  btOk = new QPushButton(QStringLiteral("OK"), this);
-  btOk->setObjectName(QStringLiteral("btOk"));
-  btCancel = new QPushButton(QStringLiteral("Cancelar"), this);
-  btCancel->setObjectName(QStringLiteral("btCancel"));
-  btAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
-  btAjuda->setObjectName(QStringLiteral("btAjuda"));
-  buttons->addWidget(btOk);
-  buttons->addWidget(btCancel);
-  buttons->addWidget(btAjuda);
+  btOk = AddButton(this, buttons, "btOk", QStringLiteral("OK"));
+  btCancel = AddButton(this, buttons, "btCancel", QStringLiteral("Cancelar"));
+  btAjuda = AddButton(this, buttons, "btAjuda", QStringLiteral("&Ajuda"));
   layout->addLayout(buttons);
   connect(btOk, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
   connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });

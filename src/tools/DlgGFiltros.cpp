@@ -24,6 +24,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -43,6 +44,40 @@ struct GfHourglass {
   GfHourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
   ~GfHourglass() { QGuiApplication::restoreOverrideCursor(); }
 };
+
+// Runs Body in a transaction of Db: committed when it ends, rolled back when it raises.
+void GfEmTransacao(TDatabase* Db, const std::function<void()>& Body)
+{
+  Db->StartTransaction();
+  try {
+    Body();
+    Db->Commit();
+  } catch (...) {
+    Db->Rollback();
+    throw;
+  }
+}
+
+// The session's database, else Padrao.
+TDatabase* GfBancoDaSessao(TDatabase* Padrao)
+{
+  return QXSApplication()->Database() ? static_cast<TDatabase*>(QXSApplication()->Database()) : Padrao;
+}
+
+// New ids in Destino for the condition rows of filter Filtro of Coligada. The numbering
+// counters run their own transactions: the ids are drawn before a copy's transaction.
+QList<int> GfIdsCondicoes(TDatabase* Db, int Coligada, int Filtro, int Destino)
+{
+  const int linhas = ExecSQLValorDB(Db,
+                                    QStringLiteral("SELECT COUNT(*) FROM GCONDICAO WHERE CODCOLIGADA = :1 AND "
+                                                   "IDFILTRO = :2"),
+                                    {Coligada, Filtro}, 0)
+                         .toInt();
+  QList<int> ids;
+  for (int i = 0; i < linhas; ++i)
+    ids << NextCondicaoId(Db, Destino);
+  return ids;
+}
 
 }  // namespace
 
@@ -341,17 +376,12 @@ bool TDlgGFiltros::IsReferenced(const QString& Descricao)
 bool TDlgGFiltros::DeleteFiltro(int Id)
 {
   try {
-    FDatabase->StartTransaction();
-    try {
+    GfEmTransacao(FDatabase, [&] {
       ExecSQLCommandDB(FDatabase, QStringLiteral("DELETE FROM GCONDICAO WHERE (CODCOLIGADA = :1) AND (IDFILTRO = :2)"),
                        {FFiltro->CodColigada.toInt(), Id});
       ExecSQLCommandDB(FDatabase, QStringLiteral("DELETE FROM GFILTROS WHERE %1 AND (ID = :1)").arg(RowCondition()),
                        {Id});
-      FDatabase->Commit();
-    } catch (...) {
-      FDatabase->Rollback();
-      throw;
-    }
+    });
   } catch (const Exception& E) {
     MessageDlg(QString::fromUtf8("Não foi possível excluir o Filtro.\r") + E.Message(), mtError, mbOK);
     return false;
@@ -487,22 +517,19 @@ void TDlgGFiltros::RenomearClick()
   }
   nome = nome.left(40);
   const QString id = GetIdFiltro(atual);
-  int n = 0;
-  try {
-    if (!id.isEmpty())
-      n = ExecSQLCommandDB(FDatabase,
-                           QStringLiteral("UPDATE GFILTROS SET DESCRICAO = :1 WHERE (ID = :2) AND ") + RowCondition(),
-                           {nome, id.toInt()});
-  } catch (const Exception&) {
-    n = 0;
-  }
-  if (n == 0) {
-    MessageDlg(QString::fromUtf8("Não foi possível renomear este filtro.\rÉ possível que ele tenha sido "
-                                 "excluido\rou renomeado por outro usuário.\rA lista de filtros será atualizada."),
-               mtError, mbOK);
-    LoadList();
+  const bool alterou = AlteraOuRecarrega(
+      [&] {
+        return id.isEmpty()
+                   ? 0
+                   : ExecSQLCommandDB(FDatabase,
+                                      QStringLiteral("UPDATE GFILTROS SET DESCRICAO = :1 WHERE (ID = :2) AND ") +
+                                          RowCondition(),
+                                      {nome, id.toInt()});
+      },
+      QString::fromUtf8("Não foi possível renomear este filtro.\rÉ possível que ele tenha sido "
+                        "excluido\rou renomeado por outro usuário.\rA lista de filtros será atualizada."));
+  if (!alterou)
     return;
-  }
   if (QTreeWidgetItem* it = lvFiltros->currentItem())
     it->setText(0, nome);
 }
@@ -563,19 +590,10 @@ void TDlgGFiltros::CopiarClick()
   const int fonte = GetIdFiltro(origem).toInt();
   const int novo = NextFiltroId(FDatabase->DatabaseName, FFiltro->CodColigada);
   const int coligada = FFiltro->CodColigada.toInt();
-  TDatabase* db = QXSApplication()->Database() ? static_cast<TDatabase*>(QXSApplication()->Database()) : FDatabase;
+  TDatabase* db = GfBancoDaSessao(FDatabase);
   try {
-    // the numbering counters run their own transactions: the row ids are drawn first
-    const int linhas = ExecSQLValorDB(db,
-                                      QStringLiteral("SELECT COUNT(*) FROM GCONDICAO WHERE CODCOLIGADA = :1 AND "
-                                                     "IDFILTRO = :2"),
-                                      {coligada, fonte}, 0)
-                           .toInt();
-    QList<int> ids;
-    for (int i = 0; i < linhas; ++i)
-      ids << NextCondicaoId(db, coligada);
-    db->StartTransaction();
-    try {
+    const QList<int> ids = GfIdsCondicoes(db, coligada, fonte, coligada);
+    GfEmTransacao(db, [&] {
       auto f = OpenSQLQueryDB(db, QStringLiteral("SELECT * FROM GFILTROS WHERE CODCOLIGADA = :1 AND ID = :2 "),
                               {coligada, fonte});
       TQXSCopyRecord copiaF(f.get(), QStringLiteral("CODCOLIGADA;ID"), QStringLiteral("GFILTROS"), db);
@@ -590,11 +608,7 @@ void TDlgGFiltros::CopiarClick()
           throw Exception(QStringLiteral("Erro ao copiar filtro!"));  // rows came meanwhile
         copiaC.Insert(QStringLiteral("IDFILTRO;ID"), {novo, ids.at(i)});
       }
-      db->Commit();
-    } catch (...) {
-      db->Rollback();
-      throw;
-    }
+    });
   } catch (const Exception&) {
     MessageDlg(QStringLiteral("Erro ao copiar filtro!"), mtError, mbOK);
     LoadList();
@@ -612,7 +626,7 @@ void TDlgGFiltros::CopyToCompany(int Source, int Dest, bool Overwrite, bool All)
       entries << lvFiltros->topLevelItem(i);
   else if (QTreeWidgetItem* it = lvFiltros->currentItem(); it && it->isSelected())
     entries << it;
-  TDatabase* db = QXSApplication()->Database() ? static_cast<TDatabase*>(QXSApplication()->Database()) : FDatabase;
+  TDatabase* db = GfBancoDaSessao(FDatabase);
   const QString logged = QXSApplication()->GetCodUsuario().isEmpty() ? User : QXSApplication()->GetCodUsuario();
   for (QTreeWidgetItem* entry : entries) {
     lvFiltros->setCurrentItem(entry);
@@ -634,16 +648,8 @@ void TDlgGFiltros::CopyToCompany(int Source, int Dest, bool Overwrite, bool All)
     }
     const int fonte = entry->data(0, Qt::UserRole).toInt();
     try {
-      const int linhas = ExecSQLValorDB(db,
-                                        QStringLiteral("SELECT COUNT(*) FROM GCONDICAO WHERE CODCOLIGADA = :1 AND "
-                                                       "IDFILTRO = :2"),
-                                        {Source, fonte}, 0)
-                             .toInt();
-      QList<int> ids;
-      for (int i = 0; i < linhas; ++i)
-        ids << NextCondicaoId(db, Dest);
-      db->StartTransaction();
-      try {
+      const QList<int> ids = GfIdsCondicoes(db, Source, fonte, Dest);
+      GfEmTransacao(db, [&] {
         auto f = OpenSQLQueryDB(db, QStringLiteral("SELECT * FROM GFILTROS WHERE CODCOLIGADA = :1 AND ID = :2"),
                                 {Source, fonte});
         TQXSCopyRecord copiaF(f.get(), QStringLiteral("CODCOLIGADA;ID"), QStringLiteral("GFILTROS"), db);
@@ -660,11 +666,7 @@ void TDlgGFiltros::CopyToCompany(int Source, int Dest, bool Overwrite, bool All)
             throw Exception(QStringLiteral("Erro ao copiar filtro!"));
           copiaC.Insert(QStringLiteral("CODCOLIGADA;IDFILTRO;ID"), {Dest, destino, ids.at(i)});
         }
-        db->Commit();
-      } catch (...) {
-        db->Rollback();
-        throw;
-      }
+      });
     } catch (const Exception&) {
       throw Exception(QStringLiteral("Erro ao copiar filtros para a coligada %1!").arg(Dest));
     }
@@ -672,6 +674,21 @@ void TDlgGFiltros::CopyToCompany(int Source, int Dest, bool Overwrite, bool All)
       break;
   }
   ShowMessage(QString::fromUtf8("Cópia para a coligada %1 finalizada!").arg(Dest));
+}
+
+bool TDlgGFiltros::AlteraOuRecarrega(const std::function<int()>& Update, const QString& Message)
+{
+  int n = 0;
+  try {
+    n = Update();
+  } catch (const Exception&) {
+    n = 0;
+  }
+  if (n != 0)
+    return true;
+  MessageDlg(Message, mtError, mbOK);
+  LoadList();
+  return false;
 }
 
 void TDlgGFiltros::PopupOpening()
@@ -689,28 +706,21 @@ void TDlgGFiltros::GlobalClick()
     return;
   const bool global = it->data(0, Qt::UserRole + 1).toInt() == 2;
   const int id = it->data(0, Qt::UserRole).toInt();
-  int n = 0;
-  try {
-    if (global)
-      n = ExecSQLCommandDB(FDatabase,
-                           QStringLiteral("UPDATE GFILTROS SET CODUSUARIO = :1 WHERE  ") + RowCondition() +
-                               QStringLiteral(" AND ( ID = :2 )"),
-                           {User, id});
-    else
-      n = ExecSQLCommandDB(FDatabase,
-                           QStringLiteral("UPDATE GFILTROS SET CODUSUARIO = null  WHERE  ") + RowCondition() +
-                               QStringLiteral(" AND ( ID = :1 )"),
-                           {id});
-  } catch (const Exception&) {
-    n = 0;
-  }
-  if (n == 0) {
-    MessageDlg(QString::fromUtf8("Não foi possível tornar este filtro Global.\rÉ possível que ele tenha sido excluido "
-                                 "ou renomeado por outro usuário.\rA lista de filtros será atualizada."),
-               mtError, mbOK);
-    LoadList();
+  const bool alterou = AlteraOuRecarrega(
+      [&] {
+        return global ? ExecSQLCommandDB(FDatabase,
+                                         QStringLiteral("UPDATE GFILTROS SET CODUSUARIO = :1 WHERE  ") +
+                                             RowCondition() + QStringLiteral(" AND ( ID = :2 )"),
+                                         {User, id})
+                      : ExecSQLCommandDB(FDatabase,
+                                         QStringLiteral("UPDATE GFILTROS SET CODUSUARIO = null  WHERE  ") +
+                                             RowCondition() + QStringLiteral(" AND ( ID = :1 )"),
+                                         {id});
+      },
+      QString::fromUtf8("Não foi possível tornar este filtro Global.\rÉ possível que ele tenha sido excluido "
+                        "ou renomeado por outro usuário.\rA lista de filtros será atualizada."));
+  if (!alterou)
     return;
-  }
   it->setData(0, Qt::UserRole + 1, global ? 0 : 2);
   it->setIcon(0, style()->standardIcon(global ? QStyle::SP_FileIcon : QStyle::SP_DirLinkIcon));
 }

@@ -2,6 +2,7 @@
 #include "DlgFiltro.h"
 #include "ui/Forms.h"
 #include <QtCore/QStringList>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -22,6 +23,21 @@ void SplitText(const QString& Text, QChar Separator, QStringList& List);
 void ReplaceChar(QString& Text, QChar OldChar, QChar NewChar);
 // Identifier of a new condition row of a company, from its counter as well.
 int NextCondicaoId(TDatabase* Database, int CodColigada);
+// The message of a condition row that cannot be read.
+QString InvalidConditionMessage(const QString& Field, const QString& Op, const QString& Value);
+
+// Marks filter Id as being expanded for the life of the object, on Stack; a filter that
+// is met again while it is expanded refers to itself, and raises.
+class TFilterExpansion {
+public:
+  TFilterExpansion(QList<int>& Stack, int Id);
+  ~TFilterExpansion() { FStack.removeLast(); }
+  TFilterExpansion(const TFilterExpansion&) = delete;
+  TFilterExpansion& operator=(const TFilterExpansion&) = delete;
+
+private:
+  QList<int>& FStack;
+};
 
 // The stored filters of the table of one filter component ("Filtros"): create, edit,
 // rename, delete, copy, share, inspect and apply them.
@@ -113,6 +129,9 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  // Runs Update; when it changes no row or fails, shows Message, reloads the list and
+  // answers false.
+  bool AlteraOuRecarrega(const std::function<int()>& Update, const QString& Message);
   void Apply(int Kind);
   void Refocus(int Row);
   QTreeWidgetItem* FindItem(const QString& Descricao) const;

@@ -54,10 +54,22 @@ int GcCategory(int T)
 
 Exception GcInvalid(const QString& Field, const QString& Op, const QString& Value)
 {
-  return Exception(QString::fromUtf8("Condição inválida no filtro: \"%1 %2 %3\"").arg(Field, Op, Value));
+  return Exception(InvalidConditionMessage(Field, Op, Value));
 }
 
 }  // namespace
+
+QString InvalidConditionMessage(const QString& Field, const QString& Op, const QString& Value)
+{
+  return QString::fromUtf8("Condição inválida no filtro: \"%1 %2 %3\"").arg(Field, Op, Value);
+}
+
+TFilterExpansion::TFilterExpansion(QList<int>& Stack, int Id) : FStack(Stack)
+{
+  if (FStack.contains(Id))
+    throw Exception(QString::fromUtf8("Condição inválida no filtro: o filtro faz referência a si mesmo."));
+  FStack << Id;
+}
 
 int TDlgGFiltros::TypeOf(TDataSet* DataSet, const QString& Field) const
 {
@@ -71,13 +83,7 @@ int TDlgGFiltros::TypeOf(TDataSet* DataSet, const QString& Field) const
 
 QString TDlgGFiltros::BuildClausula(int IdFiltro)
 {
-  if (FExpanding.contains(IdFiltro))
-    throw Exception(QString::fromUtf8("Condição inválida no filtro: o filtro faz referência a si mesmo."));
-  FExpanding << IdFiltro;
-  struct Pop {
-    QList<int>& L;
-    ~Pop() { L.removeLast(); }
-  } pop{FExpanding};
+  const TFilterExpansion expansao(FExpanding, IdFiltro);
   auto q = OpenSQLQueryDB(FDatabase,
                           QStringLiteral("SELECT * FROM GCONDICAO\rWHERE (CODCOLIGADA = :1) AND (IDFILTRO = :2)\rORDER "
                                          "BY ORDEM"),

@@ -18,12 +18,8 @@ TDlgTextClausula::TDlgTextClausula(QWidget* Owner) : TForm(Owner)
   layout->addWidget(REVerClausula);
   auto* panel = new QHBoxLayout;
   panel->addStretch();
-  btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-  btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-  btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-  btnFechar->setObjectName(QStringLiteral("btnFechar"));
-  panel->addWidget(btnImprimir);
-  panel->addWidget(btnFechar);
+  btnImprimir = AddButton(this, panel, "btnImprimir", QStringLiteral("&Imprimir"));
+  btnFechar = AddButton(this, panel, "btnFechar", QStringLiteral("&Fechar"));
   layout->addLayout(panel);
   connect(btnFechar, &QPushButton::clicked, this, Guarded([this] { btnFecharClick(); }));
   connect(btnImprimir, &QPushButton::clicked, this, Guarded([this] { btnImprimirClick(); }));

@@ -60,13 +60,7 @@ public:
   // Empty when the filter has no condition.
   std::optional<bool> Filter(int Id)
   {
-    if (FExpanding.contains(Id))
-      throw Exception(QString::fromUtf8("Condição inválida no filtro: o filtro faz referência a si mesmo."));
-    FExpanding << Id;
-    struct Pop {
-      QList<int>& L;
-      ~Pop() { L.removeLast(); }
-    } pop{FExpanding};
+    const TFilterExpansion expansao(FExpanding, Id);
     auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM GCONDICAO WHERE (CODCOLIGADA = :1) AND (IDFILTRO = :2) "
                                          "ORDER BY ORDEM"),
                           {FuColigada(), Id});
@@ -129,7 +123,7 @@ private:
 
   static Exception Invalid(const QString& Campo, const QString& Op, const QString& Valor)
   {
-    return Exception(QString::fromUtf8("Condição inválida no filtro: \"%1 %2 %3\"").arg(Campo, Op, Valor));
+    return Exception(InvalidConditionMessage(Campo, Op, Valor));
   }
 
   template <typename T> static bool Order(const QString& Op, const T& A, const T& B)

@@ -97,10 +97,7 @@ protected:
   }
   void TearDown() override
   {
-    for (TForm* f : Screen->Forms())
-      if (qobject_cast<TfQXSDBChild*>(f))
-        f->Release();
-    qxforms::FlushDeletes();
+    qxforms::ReleaseDataForms();
     Main.reset();
     DbTest::TearDown();
   }

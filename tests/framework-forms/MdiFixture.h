@@ -1,4 +1,5 @@
 #pragma once
+#include "QXSDBChild.h"
 #include "UiScript.h"
 #include "ui/Forms.h"
 #include <QtWidgets/QMdiArea>
@@ -41,6 +42,15 @@ inline void FlushDeletes()
 {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
+}
+
+// Releases the open data forms and runs the deferred deletes.
+inline void ReleaseDataForms()
+{
+  for (TForm* f : Screen->Forms())
+    if (qobject_cast<TfQXSDBChild*>(f))
+      f->Release();
+  FlushDeletes();
 }
 
 }  // namespace qxforms

@@ -197,10 +197,7 @@ protected:
   }
   void TearDown() override
   {
-    for (TForm* f : Screen->Forms())
-      if (qobject_cast<TfQXSDBChild*>(f))
-        f->Release();
-    qxforms::FlushDeletes();
+    qxforms::ReleaseDataForms();
     for (TDataModule* m : Screen->DataModules())
       EXPECT_NE(m->Name(), "dmCliente") << "módulo ainda vivo";
     dmCliente = nullptr;

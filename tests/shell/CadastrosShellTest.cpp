@@ -39,6 +39,23 @@ namespace {
 
 const QString kRaiz = QStringLiteral("\rDigite o valor correto ou pressione <ESC> para abandonar.");
 
+// The default ADO connection, open on Database for the life of the object.
+class TAdoPadrao {
+public:
+  explicit TAdoPadrao(TDatabase* Database)
+  {
+    FAdo.ConnectionString = BuildADOConnectionString(Database);
+    SetDefaultADOConnection(&FAdo);
+    FAdo.Open();
+  }
+  ~TAdoPadrao() { SetDefaultADOConnection(nullptr); }
+  TAdoPadrao(const TAdoPadrao&) = delete;
+  TAdoPadrao& operator=(const TAdoPadrao&) = delete;
+
+private:
+  TQXSADOConnection FAdo;
+};
+
 // The company and branch forms over the company fixture, in a main window, with the
 // user's rights answered by the authorisation object.
 class CompanyForms : public Companies {
@@ -58,10 +75,7 @@ protected:
   }
   void TearDown() override
   {
-    for (TForm* f : Screen->Forms())
-      if (qobject_cast<TfQXSDBChild*>(f))
-        f->Release();
-    qxforms::FlushDeletes();
+    qxforms::ReleaseDataForms();
     Main.reset();
     InstalaUserAutz(nullptr);
     App.Permission.reset();
@@ -408,13 +422,7 @@ TEST_P(CompanyForms, GlobalParametersSaveTheMasksOrRefuseEmptyOnes)
   Exec("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 1, '01', 'Serraria')");
   TdmPlenorb plenorb;
   // the mail sender reads its parameters again on the default ADO connection
-  TQXSADOConnection ado;
-  ado.ConnectionString = BuildADOConnectionString(Db);
-  SetDefaultADOConnection(&ado);
-  ado.Open();
-  struct TRestauraAdo {
-    ~TRestauraAdo() { SetDefaultADOConnection(nullptr); }
-  } restaura;
+  TAdoPadrao ado(Db);
   const auto abre = [] { return std::unique_ptr<TfdParGlob>(CreateForm<TfdParGlob>()); };
 
   auto f = abre();
@@ -785,13 +793,7 @@ TEST_P(CompanyForms, GlobalParametersMailTestUsesItsBlock)
       "INSERT INTO GMAILPARAMS (CODCOLIGADA, SERVIDORSMTP, USUARIO, SENHA, AUTENTICACAO) "
       "VALUES (0, 'smtp.padrao', 'envio', 'texto-puro', 'T')");
   TdmPlenorb plenorb;
-  TQXSADOConnection ado;
-  ado.ConnectionString = BuildADOConnectionString(Db);
-  SetDefaultADOConnection(&ado);
-  ado.Open();
-  struct TRestauraAdo {
-    ~TRestauraAdo() { SetDefaultADOConnection(nullptr); }
-  } restaura;
+  TAdoPadrao ado(Db);
   std::unique_ptr<TfdParGlob> f(CreateForm<TfdParGlob>());
   {
     qxui::Script s;

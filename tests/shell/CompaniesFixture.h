@@ -1,15 +1,8 @@
 #pragma once
 // Companies and branches over a logged-in session: the fixture of the company tests.
+#include "DataModuleFixture.h"
 #include "PlenorbQX.h"
-#include "QXSApplication.h"
-#include "QXSData.h"
-#include "SessionFixture.h"
-#include "UiScript.h"
-#include "core/Exception.h"
 #include "db/TDatabase.h"
-#include "db/TField.h"
-#include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,19 +23,11 @@ public:
 
 // Companies 0, 1 (a CNPJ) and 2 (a CPF), each with branch 1; user ANA,
 // supervisor of both, works in company 1.
-class Companies : public qxtest::SessionDbTest {
+class Companies : public DataModuleTest {
 protected:
   void SetUp() override
   {
-    SessionDbTest::SetUp();
-    qxui::App();
-    Dialogs = std::make_unique<qxui::Script>();
-    FOldDatabaseName = DefaultDatabaseName;
-    DefaultDatabaseName = QStringLiteral("QXSMAIN");
-    Exec(QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, "
-                        "DATAINICIO, CONFIRMABTNOK) "
-                        "VALUES ('ANA', 'Ana Lima', 1, :1, 1)"),
-         {QDateTime(QDate(2024, 3, 1), QTime(8, 0))});
+    DataModuleTest::SetUp();
     Exec(
         QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, "
                        "CGC, NOME) VALUES (0, 'Global', '0', "
@@ -72,36 +57,8 @@ protected:
         QStringLiteral("INSERT INTO GPARAMS (UPCASELOGIN, PAIS, NUMTENTLOGIN, "
                        "TEMPOUSRBLOQ) VALUES ('F', 'BRA', 5, "
                        "15)"));
-    Dm = std::make_unique<TdmQXSData>();
-    App.CompanyQuery = Dm->Coligada;
-    LoginAs(QStringLiteral("ANA"), 1);
+    Entra();
   }
-  void TearDown() override
-  {
-    Falha([] {});
-    App.CompanyQuery = nullptr;
-    Dm.reset();
-    DefaultDatabaseName = FOldDatabaseName;
-    Dialogs.reset();
-    SessionDbTest::TearDown();
-  }
-
-  // The message of what Action raises ("" when nothing); rows left in edit or
-  // insert state are cancelled.
-  QString Falha(const std::function<void()>& Action)
-  {
-    QString msg;
-    try {
-      Action();
-    } catch (const Exception& e) {
-      msg = e.Message();
-    }
-    for (TDataSet* d : Dm->findChildren<TDataSet*>())
-      if (d->State() == dsEdit || d->State() == dsInsert)
-        d->Cancel();
-    return msg;
-  }
-  static TField* F(TDataSet* D, const char* Name) { return D->FieldByName(QString::fromLatin1(Name)); }
   void NovaColigada(const QString& CGC)
   {
     Dm->Colig->Insert();
@@ -134,12 +91,6 @@ protected:
     App.SetCodColigada(Codigo);
     Dm->Filial->Open();
   }
-
-  std::unique_ptr<qxui::Script> Dialogs;
-  std::unique_ptr<TdmQXSData> Dm;
-
-private:
-  QString FOldDatabaseName;
 };
 
 }  // namespace

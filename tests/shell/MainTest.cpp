@@ -69,12 +69,7 @@ protected:
   // and FISCAL in company 2 granting the given right codes (access only).
   void Perfis(const QList<int>& Vendas, const QList<int>& Fiscal)
   {
-    Exec(
-        QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
-                       "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
-    Exec(QStringLiteral("UPDATE GPERMIS SET SUPERVISOR = 0"));
-    Exec(QStringLiteral(
-        "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 0)"));
+    SegundaColigada(false);
     int indice = 0;
     for (const auto& [perfil, coligada, codigos] : {std::tuple{"VENDAS", 1, Vendas}, std::tuple{"FISCAL", 2, Fiscal}}) {
       Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', '%1', '%1', 1)")

@@ -1,6 +1,6 @@
+#include "AgendaFixture.h"
 #include "PLmPlenorb.h"
 #include "QXSBDE.h"
-#include "SessionFixture.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -80,25 +80,12 @@ TEST(AgendaRecorrencia, DatasPorPeriodicidade)
 }
 
 // Company 1, users ANA and BETO, system T.
-class Agenda : public qxtest::SessionDbTest {
+class Agenda : public AgendaDbTest {
 protected:
   void SetUp() override
   {
     SessionDbTest::SetUp();
-    Main->DatabaseName = QStringLiteral("ZOVIZER");
-    Exec(
-        QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra Azul', '1', "
-                       "'Pedra Azul SA')"));
-    Exec(QStringLiteral("INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('T', 'Rochas')"));
-    for (const char* u : {"ANA", "BETO"}) {
-      Exec(QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK) "
-                          "VALUES (:1, :2, 1, :3, 0)"),
-           {QString::fromLatin1(u), QString::fromLatin1(u).toLower(), QDateTime(QDate(2024, 1, 2), QTime(8, 0))});
-      Exec(QStringLiteral(
-               "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', :1, 1)"),
-           {QString::fromLatin1(u)});
-    }
-    LoginAs(QStringLiteral("ANA"), 1);
+    EmpresaAgenda({"ANA", "BETO"});
     Dm = std::make_unique<TdmPlenorb>();
     Dm->AtivaAgenda();
   }

@@ -1,10 +1,10 @@
 #include "../framework-forms/MdiFixture.h"
 #include "PLdAgenda.h"
+#include "AgendaFixture.h"
 #include "PLmPlenorb.h"
 #include "PLvAgenda.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
-#include "SessionFixture.h"
 #include "UiScript.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -24,26 +24,13 @@ namespace {
 const QDate kDia(2025, 3, 10);  // a Monday
 
 // Company 1, users ANA, BETO and CAIO; ANA is logged in; the agenda list is open on kDia.
-class AgendaForms : public qxtest::SessionDbTest {
+class AgendaForms : public AgendaDbTest {
 protected:
   void SetUp() override
   {
     qxui::App();
     SessionDbTest::SetUp();
-    Main->DatabaseName = QStringLiteral("ZOVIZER");
-    Exec(
-        QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra Azul', '1', "
-                       "'Pedra Azul SA')"));
-    Exec(QStringLiteral("INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('T', 'Rochas')"));
-    for (const char* u : {"ANA", "BETO", "CAIO"}) {
-      Exec(QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK) "
-                          "VALUES (:1, :2, 1, :3, 0)"),
-           {QString::fromLatin1(u), QString::fromLatin1(u).toLower(), QDateTime(QDate(2024, 1, 2), QTime(8, 0))});
-      Exec(QStringLiteral(
-               "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', :1, 1)"),
-           {QString::fromLatin1(u)});
-    }
-    LoginAs(QStringLiteral("ANA"), 1);
+    EmpresaAgenda({"ANA", "BETO", "CAIO"});
     Dm = std::make_unique<TdmPlenorb>();
     Janela = std::make_unique<qxforms::TMainWindow>(1000, 700);
   }

@@ -1,3 +1,4 @@
+#include "DataModuleFixture.h"
 #include "QXSData.h"
 #include "QXSApplication.h"
 #include "QXSGeneralForms.h"
@@ -15,15 +16,12 @@ namespace {
 
 // Two companies with one branch each and the same department mask, user ANA in
 // both, logged in on company 1, and the global data module over them.
-class GlobalData : public qxtest::SessionDbTest {
+class GlobalData : public DataModuleTest {
 protected:
   void SetUp() override
   {
-    SessionDbTest::SetUp();
-    qxui::App();
-    Dialogs = std::make_unique<qxui::Script>();
-    FOldDatabaseName = DefaultDatabaseName;
-    DefaultDatabaseName = QStringLiteral("QXSMAIN");
+    DataModuleTest::SetUp();
+    AbortSilencioso = QStringLiteral("<silencioso>");
     FOldMascara = ColigadaAtual.MascaraDep;
     const char* rows[] = {
         "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES "
@@ -51,16 +49,11 @@ protected:
         "INSERT INTO GPARAMS (UPCASELOGIN, PAIS, NUMTENTLOGIN, TEMPOUSRBLOQ) "
         "VALUES ('F', 'BRA', 5, 15)",
     };
-    Exec(QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, "
-                        "DATAINICIO, CONFIRMABTNOK) "
-                        "VALUES ('ANA', 'Ana Lima', 1, :1, 1)"),
-         {QDateTime(QDate(2024, 3, 1), QTime(8, 0))});
     for (const char* sql : rows)
       Exec(QString::fromUtf8(sql));
     Dm = std::make_unique<TdmQXSData>();
     Dm->OnErroCopia = [this](const Exception& E) { ErrosCopia << E.Message(); };
-    App.CompanyQuery = Dm->Coligada;
-    LoginAs(QStringLiteral("ANA"), 1);
+    Entra();
     ColigadaAtual.MascaraDep = QStringLiteral("##.##");
   }
   void TearDown() override
@@ -68,31 +61,10 @@ protected:
     Falha([] {});
     App.CompanyQuery = nullptr;
     CloseSharedDataSets();
-    Dm.reset();
-    DefaultDatabaseName = FOldDatabaseName;
     ColigadaAtual.MascaraDep = FOldMascara;
-    Dialogs.reset();
-    SessionDbTest::TearDown();
+    DataModuleTest::TearDown();
   }
 
-  // The message of what Action raises ("" when nothing); data sets left in edit
-  // or insert state are cancelled.
-  QString Falha(const std::function<void()>& Action)
-  {
-    QString msg;
-    try {
-      Action();
-    } catch (const EAbort&) {
-      msg = QStringLiteral("<silencioso>");
-    } catch (const Exception& e) {
-      msg = e.Message();
-    }
-    for (TDataSet* d : Dm->findChildren<TDataSet*>())
-      if (d->State() == dsEdit || d->State() == dsInsert)
-        d->Cancel();
-    return msg;
-  }
-  static TField* F(TDataSet* D, const char* Name) { return D->FieldByName(QString::fromLatin1(Name)); }
   int Conta(const QString& SQL, const QVariantList& Values = {}) { return Valor(SQL, Values).toInt(); }
   QStringList Linhas(const QString& SQL, const QVariantList& Values = {})
   {
@@ -115,12 +87,9 @@ protected:
     Dm->Depto->Post();
   }
 
-  std::unique_ptr<qxui::Script> Dialogs;
-  std::unique_ptr<TdmQXSData> Dm;
   QStringList ErrosCopia;
 
 private:
-  QString FOldDatabaseName;
   QString FOldMascara;
 };
 

@@ -121,6 +121,18 @@ protected:
   QVariant Valor(const QString& Sql) { return ExecSQLValorDB(Db, Sql, {}, QVariant()); }
   void Exec(const QString& Sql) { ExecSQLCommandDB(Db, Sql, {}); }
   void SemTroca() { Exec(QStringLiteral("UPDATE GUSUARIO SET OBRIGAALTERARSENHA = 'F'")); }
+  // Company 2 for mestre; without Supervisor mestre is supervisor of no company.
+  void SegundaColigada(bool Supervisor)
+  {
+    Exec(
+        QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
+                       "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
+    if (!Supervisor)
+      Exec(QStringLiteral("UPDATE GPERMIS SET SUPERVISOR = 0"));
+    Exec(QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) "
+                        "VALUES (2, 'T', 'mestre', %1)")
+             .arg(Supervisor ? 1 : 0));
+  }
 
   std::unique_ptr<qxui::Script> Base;
   TUserAutz Autorizacao;

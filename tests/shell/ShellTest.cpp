@@ -324,11 +324,7 @@ TEST_P(Shell, LogoutWithOpenWindowsIsRefused)
 TEST_P(Shell, AFailingModuleDataModuleUndoesTheCompanyChange)
 {
   SemTroca();
-  Exec(
-      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
-                     "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
-  Exec(QStringLiteral(
-      "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 1)"));
+  SegundaColigada(true);
   int made = 0;
   RegisterModuleCreator(QStringLiteral("TdmBom"), [&](QObject* Owner) {
     ++made;
@@ -598,12 +594,7 @@ TEST_P(Shell, HelpContextsAndHelpFile)
 TEST_P(Shell, MenusFollowTheProfilesOfTheCompany)
 {
   SemTroca();
-  Exec(
-      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
-                     "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
-  Exec(QStringLiteral("UPDATE GPERMIS SET SUPERVISOR = 0"));
-  Exec(QStringLiteral(
-      "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 0)"));
+  SegundaColigada(false);
   for (const char* p : {"VENDAS", "FISCAL"})
     Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', '%1', '%1', 1)")
              .arg(QLatin1String(p)));
@@ -770,11 +761,7 @@ private:
 TEST_P(Shell, CompanyChangeAndLogoutCallTheServicesInOrder)
 {
   SemTroca();
-  Exec(
-      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES "
-                     "(2, 'Pedreira Sul', '1', 'Pedreira Sul', 'T')"));
-  Exec(QStringLiteral(
-      "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (2, 'T', 'mestre', 1)"));
+  SegundaColigada(true);
   ExecSQLCommandDB(Db,
                    QStringLiteral("INSERT INTO GMAILPARAMS (CODCOLIGADA, SERVIDORSMTP, AUTENTICACAO, USUARIO, SENHA) "
                                   "VALUES (:1, :2, :3, :4, :5)"),

@@ -1,3 +1,4 @@
+#include "FiltroFixture.h"
 #include "DlgCmp.h"
 #include "DlgFiltro.h"
 #include "SessionFixture.h"
@@ -16,9 +17,7 @@ protected:
   {
     SessionDbTest::SetUp();
     qxui::App();
-    Filtro.CodColigada = S("1");
-    Filtro.CodAplicacao = S("T");
-    Filtro.TableInSelect = S("TMOV");
+    FiltroDe(Filtro, "TMOV");
     Exec(
         S("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO) VALUES (1, 5, 'T', "
           "'TMOV', 'Meu', 'ANA')"));

@@ -1,3 +1,4 @@
+#include "FiltroFixture.h"
 #include "DlgFiltro.h"
 #include "DlgGFiltros.h"
 #include "FiltroIP.h"
@@ -28,14 +29,8 @@ protected:
           "DATA DATE, ATIVO SMALLINT)"));
     Exec(S("INSERT INTO TLOTE VALUES (1, 1, 'Um', 1.5, '2024-03-15', 1)"));
     Exec(S("INSERT INTO TLOTE VALUES (1, 2, 'Dois', 2.5, '2024-03-16', 0)"));
-    UsuarioAtual.CodUsuario = S("ANA");
-    ColigadaAtual.CodColigada = 1;
-    PlenorbQX()->CodUsuario = S("ANA");
-    PlenorbQX()->CodColigada = 1;
-    Filtro.CodColigada = S("1");
-    Filtro.CodAplicacao = S("T");
-    Filtro.TableInSelect = S("TLOTE");
-    Filtro.User = S("ANA");
+    AnaNaColigada1();
+    FiltroDe(Filtro, "TLOTE", "ANA");
     Filtro.OriginBased = false;
     Filtro.SetName(S("DlgFiltro"));
     Dados = OpenSQLQuery(S("SELECT * FROM TLOTE"), {});
@@ -313,6 +308,31 @@ TEST_P(StoredFilters, DialogRoundTrip)
   EXPECT_EQ(d.Clausula, S("((NUMERO = 2))"));
   EXPECT_EQ(d.IdEscolhido, 4);
   EXPECT_EQ(Linhas(d.Clausula), 1);
+}
+
+// A filter another user removed meanwhile is neither renamed nor made global: the
+// user is told and the list is read again.
+TEST_P(StoredFilters, RenameAndGlobalOfAVanishedFilterReloadTheList)
+{
+  Filtra(5, "Sumido");
+  Filtra(6, "Fica");
+  qxui::Script script;
+  TDlgGFiltros d(&Filtro);
+  d.User = S("ANA");
+  d.LoadList();
+  ASSERT_TRUE(d.SelectFilter(S("Sumido")));
+  Exec(S("DELETE FROM GFILTROS WHERE ID = 5"));
+  script.AnswerInput(S("Novo nome"));
+  script.Answer(mrOk, S("Não foi possível renomear este filtro."));
+  d.RenomearClick();
+  EXPECT_EQ(d.Descricoes(), QStringList{S("Fica")});
+
+  ASSERT_TRUE(d.SelectFilter(S("Fica")));
+  Exec(S("DELETE FROM GFILTROS WHERE ID = 6"));
+  script.Answer(mrOk, S("Não foi possível tornar este filtro Global."));
+  d.GlobalClick();
+  EXPECT_TRUE(d.Descricoes().isEmpty());
+  EXPECT_EQ(script.Pending(), 0);
 }
 
 TEST_P(StoredFilters, CopyIntoAnotherCompany)

@@ -1,3 +1,4 @@
+#include "FiltroFixture.h"
 #include "DlgFiltro.h"
 #include "FiltroIP.h"
 #include "QXSControls.h"
@@ -26,10 +27,7 @@ protected:
     Exec(S("INSERT INTO FCFO VALUES (1, 'C1', 'Um')"));
     Exec(S("INSERT INTO FCFO VALUES (0, 'C0', 'Global')"));
     Exec(S("INSERT INTO FCFO VALUES (2, 'C2', 'Outra')"));
-    Filtro.CodColigada = S("1");
-    Filtro.CodAplicacao = S("T");
-    Filtro.TableInSelect = S("TLOTE");
-    Filtro.User = S("ANA");
+    FiltroDe(Filtro, "TLOTE", "ANA");
     Dados = OpenSQLQuery(S("SELECT * FROM TLOTE"), {});
     Exec(S("INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO) VALUES (1, 7, 'T', "
            "'TLOTE', 'Meu', :1)"),

@@ -1,3 +1,4 @@
+#include "FiltroFixture.h"
 #include "FiltroServices.h"
 #include "FiltroUsuario.h"
 #include "DlgFiltro.h"
@@ -38,10 +39,7 @@ protected:
       Exec(S("INSERT INTO TMOVR VALUES (1, :1, :2, :3, :4, :5)"),
            {l.Id, l.Filial, *l.Nome ? QVariant(S(l.Nome)) : QVariant(), S(l.Valor),
             QDate::fromString(S(l.Data), Qt::ISODate)});
-    UsuarioAtual.CodUsuario = S("ANA");
-    ColigadaAtual.CodColigada = 1;
-    PlenorbQX()->CodUsuario = S("ANA");
-    PlenorbQX()->CodColigada = 1;
+    AnaNaColigada1();
     Dados = OpenSQLQuery(S("SELECT * FROM TMOVR ORDER BY IDMOV"), {}, true);
     Old = SetRestrictionDataSetFinder([this](const QString& T) {
       return T == QLatin1String("TMOVR") ? static_cast<TDataSet*>(Dados.get()) : nullptr;

@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QTimeZone>
+#include <cstring>
 
 namespace {
 
@@ -477,4 +478,16 @@ QString QxVariantDecimal(const QVariant& Value)
   }
   default: return Value.toString();
   }
+}
+
+bool QxSqlHasWord(const QByteArray& Upper, std::initializer_list<const char*> Words)
+{
+  auto isName = [](char c) { return isalnum(uchar(c)) || c == '_'; };
+  for (const char* w : Words) {
+    const qsizetype len = qsizetype(strlen(w));
+    for (qsizetype i = Upper.indexOf(w); i >= 0; i = Upper.indexOf(w, i + 1))
+      if ((i == 0 || !isName(Upper[i - 1])) && (i + len >= Upper.size() || !isName(Upper[i + len])))
+        return true;
+  }
+  return false;
 }

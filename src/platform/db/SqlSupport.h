@@ -1,12 +1,17 @@
 #pragma once
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <initializer_list>
 
 class QDate;
 class QDateTime;
 class QTime;
 class QVariant;
 class EDBEngineError;
+
+// Whether the upper-case statement text holds one of Words as a word of its own.
+bool QxSqlHasWord(const QByteArray& Upper, std::initializer_list<const char*> Words);
 
 // Text forms in which dates travel to and from the backends; they sort as they compare.
 QString QxSqlDate(const QDate& D);  // "yyyy-MM-dd"

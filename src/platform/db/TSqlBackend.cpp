@@ -1,4 +1,5 @@
 #include "TSqlBackend.h"
+#include "SqlSupport.h"
 #include "postgresql/PgBackend.h"
 #include "sqlite/SqliteBackend.h"
 #include <atomic>
@@ -101,7 +102,7 @@ void TSqlBackend::ForgetAdapted()
 bool TSqlBackend::ChangesSchema(const QByteArray& Text)
 {
   auto isName = [](char c) { return isalnum(uchar(c)) || c == '_'; };
-  static const char* const words[] = {"CREATE", "ALTER", "DROP"};
+  static const auto words = {"CREATE", "ALTER", "DROP"};
   // the first word; in a text of several statements, any word
   qsizetype i = 0;
   while (i < Text.size() && (isspace(uchar(Text[i])) || Text[i] == '('))
@@ -116,14 +117,7 @@ bool TSqlBackend::ChangesSchema(const QByteArray& Text)
   const qsizetype semi = Text.indexOf(';');
   if (semi < 0 || Text.mid(semi + 1).trimmed().isEmpty())
     return false;
-  const QByteArray upper = Text.toUpper();
-  for (const char* w : words) {
-    const qsizetype len = qsizetype(strlen(w));
-    for (qsizetype k = upper.indexOf(w); k >= 0; k = upper.indexOf(w, k + 1))
-      if ((k == 0 || !isName(upper[k - 1])) && (k + len >= upper.size() || !isName(upper[k + len])))
-        return true;
-  }
-  return false;
+  return QxSqlHasWord(Text.toUpper(), words);
 }
 
 void TSqlBackend::SplitTableName(const QString& Table, QString& Schema, QString& Name, bool& Quoted)

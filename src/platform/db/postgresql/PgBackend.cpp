@@ -98,34 +98,11 @@ bool Cacheable(const QByteArray& Word, const QByteArray& Text)
 // without parameters may hold several statements: any of these words in it counts.
 bool EndsPrepared(const QByteArray& Text, const QByteArray& Word, bool Script)
 {
-  static const char* const words[] = {"CREATE", "ALTER", "DROP", "DISCARD", "DEALLOCATE"};
+  static const auto words = {"CREATE", "ALTER", "DROP", "DISCARD", "DEALLOCATE"};
   for (const char* w : words)
     if (Word == w)
       return true;
-  if (!Script)
-    return false;
-  const QByteArray upper = Text.toUpper();
-  auto isName = [](char c) { return isalnum(uchar(c)) || c == '_'; };
-  for (const char* w : words) {
-    const qsizetype len = qsizetype(strlen(w));
-    for (qsizetype i = upper.indexOf(w); i >= 0; i = upper.indexOf(w, i + 1))
-      if ((i == 0 || !isName(upper[i - 1])) && (i + len >= upper.size() || !isName(upper[i + len])))
-        return true;
-  }
-  return false;
-}
-
-// Whether the upper-case text holds one of Words as a word of its own.
-bool HasWord(const QByteArray& Upper, std::initializer_list<const char*> Words)
-{
-  auto isName = [](char c) { return isalnum(uchar(c)) || c == '_'; };
-  for (const char* w : Words) {
-    const qsizetype len = qsizetype(strlen(w));
-    for (qsizetype i = Upper.indexOf(w); i >= 0; i = Upper.indexOf(w, i + 1))
-      if ((i == 0 || !isName(Upper[i - 1])) && (i + len >= Upper.size() || !isName(Upper[i + len])))
-        return true;
-  }
-  return false;
+  return Script && QxSqlHasWord(Text.toUpper(), words);
 }
 
 // A SELECT that reads the same on any connection of the database: no row locks, no table
@@ -137,10 +114,10 @@ bool PlainRead(const QByteArray& Word, const QByteArray& Text)
   if (Text.contains("\"#"))  // a temporary table ("#T") lives on this connection only
     return false;
   const QByteArray upper = Text.toUpper();
-  if (HasWord(upper, {"INTO", "CURRENT_SETTING", "SET_CONFIG", "PG_BACKEND_PID", "LASTVAL", "CURRVAL", "NEXTVAL",
-                      "SETVAL", "PG_TEMP", "TXID_CURRENT", "PG_CURRENT_XACT_ID", "PG_MY_TEMP_SCHEMA",
-                      "INET_CLIENT_PORT", "PG_ADVISORY_LOCK", "PG_TRY_ADVISORY_LOCK", "PG_ADVISORY_XACT_LOCK",
-                      "PG_ADVISORY_UNLOCK", "PG_ADVISORY_UNLOCK_ALL", "PG_NOTIFY"}))
+  if (QxSqlHasWord(upper, {"INTO", "CURRENT_SETTING", "SET_CONFIG", "PG_BACKEND_PID", "LASTVAL", "CURRVAL", "NEXTVAL",
+                           "SETVAL", "PG_TEMP", "TXID_CURRENT", "PG_CURRENT_XACT_ID", "PG_MY_TEMP_SCHEMA",
+                           "INET_CLIENT_PORT", "PG_ADVISORY_LOCK", "PG_TRY_ADVISORY_LOCK", "PG_ADVISORY_XACT_LOCK",
+                           "PG_ADVISORY_UNLOCK", "PG_ADVISORY_UNLOCK_ALL", "PG_NOTIFY"}))
     return false;
   static const QRegularExpression locking(QStringLiteral("\\bFOR\\s+(UPDATE|SHARE|NO\\s+KEY|KEY\\s+SHARE)\\b"));
   return !locking.match(QString::fromUtf8(upper)).hasMatch();
@@ -153,7 +130,7 @@ bool LocksTables(const QByteArray& Text, const QByteArray& Word, bool Script)
   for (const char* w : words)
     if (Word == w)
       return true;
-  return Script && HasWord(Text.toUpper(), words);
+  return Script && QxSqlHasWord(Text.toUpper(), words);
 }
 
 constexpr int kMaxReaders = 4;  // read connections at most, busy or idle
