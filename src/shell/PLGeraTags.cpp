@@ -1,6 +1,9 @@
 // The menu-tag script: every right of every menu item for the profile "Geral".
 #include "PLGeraTags.h"
+#include "PLmPlenorb.h"
 #include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSData.h"
 #include "QXSCrypto.h"
 #include "QXSMidas.h"
 #include "UserAutz.h"
@@ -122,6 +125,64 @@ void EscreveArquivoTags(TDataSet* Tabela, const QString& Arquivo)
   }
   if (f.write(texto) != texto.size())
     throw Exception(f.errorString());
+}
+
+void ConcedePerfilGeral(TDatabase* Db, const QString& CodSistema)
+{
+  std::unique_ptr<TDataSet> tabela = CriaTabelaTags();
+  ColetaTags(tabela.get());
+  PreencheTags(tabela.get());
+  const QString geral = QStringLiteral("Geral");
+  EmTransacao(Db, [&] {
+    auto p = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GPERFIL WHERE CODSISTEMA = :1 AND CODPERFIL = :2"),
+                            {CodSistema, geral}, true);
+    if (p->IsEmpty()) {
+      p->Append();
+      TagCampo(p.get(), "CODSISTEMA")->SetAsString(CodSistema);
+      TagCampo(p.get(), "CODPERFIL")->SetAsString(geral);
+      TagCampo(p.get(), "NOME")->SetAsString(geral);
+      TagCampo(p.get(), "STATUS")->SetAsInteger(1);
+      TagCampo(p.get(), "CONTROLE")->SetAsInteger(ControlePerfil(p.get()));
+      p->Post();
+    }
+    auto m = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GAUTZMENU WHERE CODSISTEMA = :1 AND CODPERFIL = :2"),
+                            {CodSistema, geral}, true);
+    for (tabela->First(); !tabela->Eof(); tabela->Next()) {
+      const int codigo = TagCampo(tabela.get(), "TAGMENU")->AsInteger();
+      if (m->Locate(QStringLiteral("TAGMENU"), codigo))
+        continue;
+      m->Append();
+      TagCampo(m.get(), "CODSISTEMA")->SetAsString(CodSistema);
+      TagCampo(m.get(), "CODPERFIL")->SetAsString(geral);
+      TagCampo(m.get(), "TAGMENU")->SetAsInteger(codigo);
+      TagCampo(m.get(), "PERMISSOES")->SetAsString(TagCampo(tabela.get(), "PERMISSOES")->AsString());
+      TagCampo(m.get(), "CONTROLE")->SetAsInteger(ControleAutzMenu(m.get()));
+      m->Post();
+    }
+    auto s = OpenSQLQueryDB(Db,
+                            QStringLiteral("SELECT CODCOLIGADA, CODUSUARIO FROM GPERMIS WHERE CODSISTEMA = :1 AND "
+                                           "SUPERVISOR = 1 ORDER BY CODUSUARIO, CODCOLIGADA"),
+                            {CodSistema});
+    for (s->First(); !s->Eof(); s->Next()) {
+      const int coligada = TagCampo(s.get(), "CODCOLIGADA")->AsInteger();
+      const QString usuario = TagCampo(s.get(), "CODUSUARIO")->AsString();
+      auto u = OpenSQLQueryDB(Db,
+                              QStringLiteral("SELECT * FROM GUSRPERFIL WHERE CODCOLIGADA = :1 AND CODUSUARIO = :2 AND "
+                                             "CODSISTEMA = :3 AND CODPERFIL = :4"),
+                              {coligada, usuario, CodSistema, geral}, true);
+      if (!u->IsEmpty())
+        continue;
+      u->Append();
+      TagCampo(u.get(), "CODCOLIGADA")->SetAsInteger(coligada);
+      TagCampo(u.get(), "CODUSUARIO")->SetAsString(usuario);
+      TagCampo(u.get(), "CODSISTEMA")->SetAsString(CodSistema);
+      TagCampo(u.get(), "CODPERFIL")->SetAsString(geral);
+      TagCampo(u.get(), "INDICE")->SetAsInteger(0);
+      TagCampo(u.get(), "CONTROLE")->SetAsInteger(ControleUsrPerfil(u.get()));
+      u->Post();
+      RenumeraPerfisUsuario(Db, usuario);
+    }
+  });
 }
 
 void GeraArquivoTags()

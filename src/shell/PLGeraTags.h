@@ -4,6 +4,7 @@
 #include <memory>
 
 class TDataSet;
+class TDatabase;
 class QWidget;
 
 // The script that grants the profile "Geral" of the current system every right that the
@@ -23,6 +24,11 @@ void ColetaTags(TDataSet* Tabela);
 void PreencheTags(TDataSet* Tabela);
 // Three lines per row, in code order.
 void EscreveArquivoTags(TDataSet* Tabela, const QString& Arquivo);
+
+// A new database: the profile "Geral" of the system, with every right that the running
+// program's menus and registered actions use, held by each supervisor of the system in
+// the companies they supervise; what already stands is kept. One transaction.
+void ConcedePerfilGeral(TDatabase* Db, const QString& CodSistema);
 
 // The save dialog of the command (tests replace it).
 extern std::function<QString(QWidget* Parent, const QString& Pasta, const QString& Proposta)> DialogoArquivoTags;

@@ -2,6 +2,7 @@
 #include "FiltroServices.h"
 #include "CadastrosShell.h"
 #include "Main.h"
+#include "PLGeraTags.h"
 #include "PLSeguranca.h"
 #include "PLmPlenorb.h"
 #include "PLvAgenda.h"
@@ -124,18 +125,21 @@ void EnsureDefaultAlias()
                     {QStringLiteral("DATABASE NAME=") + dataDir + QStringLiteral("/quarrodex.db")});
 }
 
-// Creates or upgrades the database and writes the first data of a new one.
-void PreparaBanco()
+// Creates or upgrades the database and writes the first data of a new one; true for a new
+// database.
+bool PreparaBanco()
 {
   TQXSDatabase db;
   db.DatabaseName = QStringLiteral("QXSETUP");
   db.AliasName = kAlias;
   db.Open();
   RunSchema(db, SchemaFiles());
-  if (GravaDadosIniciais(&db))
+  const bool novo = GravaDadosIniciais(&db);
+  if (novo)
     std::printf("Banco de dados novo: primeiro acesso com o usuário \"%s\" (troca de senha obrigatória).\n",
                 qPrintable(UsuarioPrimeiroAcesso));
   db.Close();
+  return novo;
 }
 
 }  // namespace
@@ -151,10 +155,11 @@ int QuarrodexEC(int argc, char** argv)
     std::printf("%s já está em execução.\n", qPrintable(QXSApplicationTitle()));
     return 0;
   }
+  bool bancoNovo = false;
   try {
     EnsureDefaultAlias();
     RegistraVersaoAcessoDados();
-    PreparaBanco();
+    bancoNovo = PreparaBanco();
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
     return 1;
@@ -175,6 +180,15 @@ int QuarrodexEC(int argc, char** argv)
     RegistraFormulaEngine();
     RegistraFiltros();
     globals = CreateGlobalObjects(&app);
+    if (bancoNovo) {
+      // the first supervisor of a new database holds every right of the menus (profile "Geral")
+      TNotifyEvent inicio = Mainform->MDICtrl->OnStartup;
+      Mainform->MDICtrl->OnStartup = [inicio](QObject* Sender) {
+        if (inicio)
+          inicio(Sender);
+        ConcedePerfilGeral(QXSApplication()->Database(), QXSApplication()->GetCodSistema());
+      };
+    }
     Mainform->Show();
     rc = app.exec();
   } catch (const EAbort&) {

@@ -78,6 +78,57 @@ private:
 // one row per code in ascending order; hidden items and items without a code are left
 // out with their sub-items. Run against the database, it writes rows whose check values
 // hold.
+// A new database: the supervisors of the system hold the profile "Geral" with every right of
+// the menus, so that its local codes answer; a second run adds nothing.
+TEST_P(GeraTags, PerfilGeralDeUmBancoNovo)
+{
+  auto* barra = new QMenuBar(Principal.get());
+  QMenu* a = Sub(barra, 100006, "&Cadastros");
+  Item(a, 800000010, "Coligadas");
+  Item(a, 811001020, "Filiais");
+  Acao("800000010", 3);
+  for (const char* sql :
+       {"INSERT INTO GSISTEMA (CODSISTEMA, NOMESISTEMA) VALUES ('T', 'Rochas')",
+        "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Pedra', '1', 'Pedra')",
+        "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Sul', '2', 'Sul')",
+        "INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK, SENHA) VALUES "
+        "('chefe', 'Chefe', 1, CURRENT_TIMESTAMP, 0, 'x')",
+        "INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK, SENHA) VALUES "
+        "('ana', 'Ana', 1, CURRENT_TIMESTAMP, 0, 'x')",
+        "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR, CRIARELAT) VALUES (1, 'T', 'chefe', 1, "
+        "0)",
+        "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR, CRIARELAT) VALUES (2, 'T', 'chefe', 1, "
+        "0)",
+        "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR, CRIARELAT) VALUES (1, 'T', 'ana', 0, "
+        "0)"})
+    ExecSQLCommandDB(Db, QString::fromUtf8(sql), {});
+  for (int vez = 0; vez < 2; ++vez) {
+    ConcedePerfilGeral(Db, QStringLiteral("T"));
+    EXPECT_EQ(
+        ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM GAUTZMENU WHERE CODPERFIL = 'Geral'"), {}, {}).toInt(),
+        3);
+    EXPECT_EQ(ExecSQLValorDB(Db,
+                             QStringLiteral("SELECT PERMISSOES FROM GAUTZMENU WHERE CODPERFIL = 'Geral' AND "
+                                            "TAGMENU = 800000010"),
+                             {}, {})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("****"));
+    EXPECT_EQ(ExecSQLValorDB(Db,
+                             QStringLiteral("SELECT COUNT(*) FROM GUSRPERFIL WHERE CODPERFIL = 'Geral' AND "
+                                            "CODUSUARIO = 'chefe'"),
+                             {}, {})
+                  .toInt(),
+              2);
+    EXPECT_EQ(
+        ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM GUSRPERFIL WHERE CODUSUARIO = 'ana'"), {}, {}).toInt(),
+        0);
+    EXPECT_EQ(
+        ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM GPERFIL WHERE CODPERFIL = 'Geral'"), {}, {}).toInt(),
+        1);
+  }
+}
+
 TEST_P(GeraTags, ScriptDosMenus)
 {
   auto* barra = new QMenuBar(Principal.get());
