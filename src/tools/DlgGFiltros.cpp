@@ -517,11 +517,29 @@ void TDlgGFiltros::ExcluirClick()
   if (!it)
     throw Exception(QString::fromUtf8("Não existe nenhum filtro para ser excluido"));
   const int row = lvFiltros->indexOfTopLevelItem(it);
+  const int id = it->data(0, Qt::UserRole).toInt();
   if (IsReferenced(it->text(0)))
     throw Exception(
         QString::fromUtf8("Não foi possível excluir este filtro.\rExiste uma ou mais referências deste "
                           "filtro em outro filtro."));
-  const bool ok = DeleteFiltro(it->data(0, Qt::UserRole).toInt());
+  // removed by another user meanwhile
+  bool presente = false;
+  try {
+    presente = ExistsSQLDB(FDatabase,
+                           QStringLiteral("SELECT ID FROM GFILTROS WHERE %1 AND (ID = :1)").arg(RowCondition()), {id});
+  } catch (const Exception&) {
+  }
+  if (!presente) {
+    MessageDlg(QString::fromUtf8("Este filtro não se encontra mais presente no banco.\rA lista de filtro será "
+                                 "atualizada"),
+               mtError, mbOK);
+    lvFiltros->clearSelection();
+    lvFiltros->setCurrentItem(nullptr);
+    LoadList();
+    Refocus(0);
+    return;
+  }
+  const bool ok = DeleteFiltro(id);
   if (!ok)
     MessageDlg(QString::fromUtf8("Não foi possível excluir este filtro!\rÉ possível que ele tenha sido "
                                  "excluido,\rrenomeado por outro usuário, ou esteja sendo\rutilizado para restrição de "
