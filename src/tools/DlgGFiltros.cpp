@@ -578,7 +578,14 @@ void TDlgGFiltros::CopiarClick()
     return;
   if (FindItem(nome))
     throw Exception(QStringLiteral("O filtro %1 ja existe na lista.").arg(nome));
-  const int fonte = GetIdFiltro(origem).toInt();
+  const QString idFonte = GetIdFiltro(origem);
+  if (idFonte.isEmpty()) {
+    // removed or renamed by another user meanwhile
+    MessageDlg(QStringLiteral("Erro ao copiar filtro!"), mtError, mbOK);
+    LoadList();
+    return;
+  }
+  const int fonte = idFonte.toInt();
   const int novo = NextFiltroId(FDatabase->DatabaseName, FFiltro->CodColigada);
   const int coligada = FFiltro->CodColigada.toInt();
   TDatabase* db = QXSApplication()->Database() ? static_cast<TDatabase*>(QXSApplication()->Database()) : FDatabase;
@@ -814,6 +821,9 @@ void TDlgGFiltros::RelatorioClick()
 
 void TDlgGFiltros::Apply(int Kind)
 {
+  const int outcomeAntes = Outcome;
+  const QString descricaoAntes = Descricao;
+  const int idAntes = IdEscolhido;
   Outcome = Kind;
   TDataSet* data = FFiltro->DataSet();
   if (data && (data->State() == dsEdit || data->State() == dsInsert)) {
@@ -825,16 +835,29 @@ void TDlgGFiltros::Apply(int Kind)
   Descricao.clear();
   GfHourglass busy;
   const QString focused = Focused();
-  if (Kind != foTodos && focused.isEmpty())
+  // a filter that cannot be built leaves the last application as it was
+  auto restaura = [&] {
+    Outcome = outcomeAntes;
+    Descricao = descricaoAntes;
+    IdEscolhido = idAntes;
+  };
+  if (Kind != foTodos && focused.isEmpty()) {
+    restaura();
     throw Exception(kNenhum);
+  }
   QString clausula;
   if (Kind == foTodos) {
     Descricao = QStringLiteral("Todos");
     Clausula.clear();
   } else {
+    try {
+      IdEscolhido = GetIdFiltro(focused).toInt();
+      clausula = BuildClausulaByName(focused, FFiltro->OriginBased);
+    } catch (...) {
+      restaura();
+      throw;
+    }
     Descricao = focused;
-    IdEscolhido = GetIdFiltro(focused).toInt();
-    clausula = BuildClausulaByName(focused, FFiltro->OriginBased);
     Clausula = clausula;
     FFiltro->Clausula = clausula;
     if (!FFiltro->TipoRelatorio.isEmpty())

@@ -297,6 +297,49 @@ TEST_P(StoredFilters, DeleteOfAFilterRemovedMeanwhile)
   EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM GFILTROS")).toInt(), 0);
 }
 
+// A filter that cannot be built, or that another user removed, is not reported as
+// applied or copied.
+TEST_P(StoredFilters, FailedApplyOrCopyKeepsTheLastState)
+{
+  Filtra(1, "Bom");
+  Condicao(1, 1, "NUMERO", "=", "1");
+  Filtra(2, "Ruim");
+  Condicao(2, 2, "NUMERO", "=", "1 OR 1=1");
+  Filtra(3, "Sumiu");
+  qxui::Script script;
+  TDlgGFiltros d(&Filtro);
+  d.User = S("ANA");
+  d.LoadList();
+  // failing first: nothing applied
+  ASSERT_TRUE(d.SelectFilter(S("Ruim")));
+  EXPECT_THROW(d.AplicarClick(), Exception);
+  EXPECT_EQ(d.Outcome, TDlgGFiltros::foClosed);
+  EXPECT_TRUE(d.Descricao.isEmpty());
+  // after a good one, a failing one leaves it in place
+  ASSERT_TRUE(d.SelectFilter(S("Bom")));
+  d.AplicarClick();
+  ASSERT_EQ(d.Outcome, TDlgGFiltros::foApplied);
+  ASSERT_TRUE(d.SelectFilter(S("Ruim")));
+  EXPECT_THROW(d.AplicarClick(), Exception);
+  EXPECT_EQ(d.Outcome, TDlgGFiltros::foApplied);
+  EXPECT_EQ(d.Descricao, S("Bom"));
+  EXPECT_EQ(d.IdEscolhido, 1);
+  EXPECT_EQ(d.Clausula, S("((NUMERO = 1))"));
+  EXPECT_EQ(Filtro.Clausula, S("((NUMERO = 1))"));
+  // a filter gone meanwhile is neither applied nor copied
+  ASSERT_TRUE(d.SelectFilter(S("Sumiu")));
+  Exec(S("DELETE FROM GFILTROS WHERE ID = 3"));
+  EXPECT_THROW(d.AplicarClick(), Exception);
+  EXPECT_EQ(d.Descricao, S("Bom"));
+  if (QXSApplication()->IsSupervisor())
+    script.Answer(mrYes, S("A cópia de filtros será para a coligada atual?"));
+  script.AnswerInput(S("Cópia"));
+  script.Answer(mrOk, S("Erro ao copiar filtro!"));
+  d.CopiarClick();
+  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM GFILTROS WHERE DESCRICAO = 'Cópia'")).toInt(), 0);
+  EXPECT_EQ(d.Descricoes(), QStringList({S("Bom"), S("Ruim")}));
+}
+
 TEST_P(StoredFilters, NewIdentifiersComeFromTheCounter)
 {
   EXPECT_EQ(NextFiltroId(QString(), S("1")), 1);
