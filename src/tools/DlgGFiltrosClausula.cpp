@@ -285,8 +285,16 @@ QString TDlgGFiltros::GetSentenceSQL(TField* Field, const QString& Code, bool Qu
     sql.replace(one, Qualify ? origin : f->FieldName);
   }
   // the others are asked of the user
-  if (!marcas(sql).isEmpty())
-    sql = ResolveConsSQLParams(sql, Code, nullptr);
+  if (!marcas(sql).isEmpty()) {
+    const QString titulo =
+        ExecSQLValorDB(FDatabase,
+                       QStringLiteral("select TITULO from GCONSSQL where CODCOLIGADA IN (0, :CODCOLIGADA) and "
+                                      "APLICACAO = :APLICACAO and CODSENTENCA = :CODSENTENCA "),
+                       {QXSApplication()->GetCodColigada(), QXSApplication()->GetCodSistema(), Code}, QVariant())
+            .toString()
+            .trimmed();
+    sql = ResolveConsSQLParams(sql, titulo.isEmpty() ? Code : Code + QStringLiteral(" - ") + titulo, nullptr);
+  }
   if (!marcas(sql).isEmpty())
     throw Exception(QString::fromUtf8("Todos os parâmetros devem ser preenchidos!"));
   return sql;

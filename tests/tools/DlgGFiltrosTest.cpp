@@ -223,8 +223,8 @@ TEST_P(StoredFilters, SentencesOfInConditions)
 TEST_P(StoredFilters, SentenceParametersAskedOfTheUser)
 {
   Exec(
-      S("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, SENTENCA) VALUES (0, 'T', 'NOME', 'SELECT "
-        "NUMERO FROM TLOTE WHERE NOME = :NOME_S')"));
+      S("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, TITULO, SENTENCA) VALUES (0, 'T', 'NOME', "
+        "'Lotes por nome', 'SELECT NUMERO FROM TLOTE WHERE NOME = :NOME_S')"));
   Exec(
       S("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, SENTENCA) VALUES (0, 'T', 'MINIMO', 'SELECT "
         "NUMERO FROM TLOTE WHERE NUMERO >= :MIN_N')"));
@@ -252,7 +252,7 @@ TEST_P(StoredFilters, SentenceParametersAskedOfTheUser)
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<TfdExecSQL*>(w); f && f->isVisible()) {
           perguntou = true;
-          EXPECT_EQ(f->lNomeSentenca->text(), S(c.Sentenca));
+          EXPECT_EQ(f->lNomeSentenca->text(), S(c.Sentenca) == S("NOME") ? S("NOME - Lotes por nome") : S("MINIMO"));
           EXPECT_EQ(f->Parametros().size(), 1);
           if (!c.Valor) {
             f->close();
