@@ -343,6 +343,11 @@ bool TDlgGFiltros::DeleteFiltro(int Id)
   try {
     FDatabase->StartTransaction();
     try {
+      // a filter that restricts a user's access stays while it does
+      if (ExistsSQLDB(FDatabase,
+                      QStringLiteral("SELECT IDFILTRO FROM GFILTROUSUARIO WHERE CODCOLIGADA = :1 AND IDFILTRO = :2"),
+                      {FFiltro->CodColigada.toInt(), Id}))
+        throw Exception(QString::fromUtf8("O filtro é usado na restrição de acesso de um usuário."));
       ExecSQLCommandDB(FDatabase, QStringLiteral("DELETE FROM GCONDICAO WHERE (CODCOLIGADA = :1) AND (IDFILTRO = :2)"),
                        {FFiltro->CodColigada.toInt(), Id});
       ExecSQLCommandDB(FDatabase, QStringLiteral("DELETE FROM GFILTROS WHERE %1 AND (ID = :1)").arg(RowCondition()),
@@ -518,7 +523,23 @@ void TDlgGFiltros::ExcluirClick()
     throw Exception(QString::fromUtf8("Não existe nenhum filtro para ser excluido"));
   const int row = lvFiltros->indexOfTopLevelItem(it);
   const int id = it->data(0, Qt::UserRole).toInt();
-  if (IsReferenced(it->text(0)))
+  auto sumiu = [&] {
+    MessageDlg(QString::fromUtf8("Este filtro não se encontra mais presente no banco.\rA lista de filtro será "
+                                 "atualizada"),
+               mtError, mbOK);
+    lvFiltros->clearSelection();
+    lvFiltros->setCurrentItem(nullptr);
+    LoadList();
+    Refocus(0);
+  };
+  bool referenciado = false;
+  try {
+    referenciado = IsReferenced(it->text(0));
+  } catch (const Exception&) {
+    sumiu();
+    return;
+  }
+  if (referenciado)
     throw Exception(
         QString::fromUtf8("Não foi possível excluir este filtro.\rExiste uma ou mais referências deste "
                           "filtro em outro filtro."));
@@ -530,13 +551,7 @@ void TDlgGFiltros::ExcluirClick()
   } catch (const Exception&) {
   }
   if (!presente) {
-    MessageDlg(QString::fromUtf8("Este filtro não se encontra mais presente no banco.\rA lista de filtro será "
-                                 "atualizada"),
-               mtError, mbOK);
-    lvFiltros->clearSelection();
-    lvFiltros->setCurrentItem(nullptr);
-    LoadList();
-    Refocus(0);
+    sumiu();
     return;
   }
   const bool ok = DeleteFiltro(id);

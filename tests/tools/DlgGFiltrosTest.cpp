@@ -272,8 +272,9 @@ TEST_P(StoredFilters, SentenceParametersAskedOfTheUser)
   EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM TLOTE")).toInt(), 2);
 }
 
-// Excluir on a filter another user removed meanwhile says so and reloads the list.
-TEST_P(StoredFilters, DeleteOfAFilterRemovedMeanwhile)
+// Excluir on a filter another user removed meanwhile says so and reloads the list; a
+// filter that restricts a user's access is not deleted.
+TEST_P(StoredFilters, DeleteOfAFilterRemovedMeanwhileOrInUse)
 {
   Filtra(1, "Sumiu");
   Condicao(1, 1, "NUMERO", "=", "1");
@@ -289,6 +290,19 @@ TEST_P(StoredFilters, DeleteOfAFilterRemovedMeanwhile)
   d.ExcluirClick();
   EXPECT_EQ(d.Descricoes(), QStringList{S("Fica")});
   EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM GFILTROS WHERE ID = 2")).toInt(), 1);
+  // a filter that restricts a user's access is kept, with its rows
+  Condicao(2, 2, "NUMERO", "=", "2");
+  Exec(S("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) VALUES (1, 'BIA', 'TLOTE', 2)"));
+  ASSERT_TRUE(d.SelectFilter(S("Fica")));
+  script.Answer(mrYes, S("Confirma a exclusão do filtro?"));
+  script.Answer(mrOk, S("Não foi possível excluir o Filtro.\rO filtro é usado na restrição de acesso de um usuário."));
+  script.Answer(mrOk, S("Não foi possível excluir este filtro!\rÉ possível que ele tenha sido excluido,\rrenomeado por "
+                        "outro usuário, ou esteja sendo\rutilizado para restrição de acesso ao sistema.\rA lista de "
+                        "filtros será atualizada."));
+  d.ExcluirClick();
+  EXPECT_EQ(d.Descricoes(), QStringList{S("Fica")});
+  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM GCONDICAO WHERE IDFILTRO = 2")).toInt(), 1);
+  Exec(S("DELETE FROM GFILTROUSUARIO"));
   // and the next delete works on the reloaded list
   ASSERT_TRUE(d.SelectFilter(S("Fica")));
   script.Answer(mrYes, S("Confirma a exclusão do filtro?"));
