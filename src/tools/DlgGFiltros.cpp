@@ -377,6 +377,11 @@ bool TDlgGFiltros::DeleteFiltro(int Id)
 {
   try {
     GfEmTransacao(FDatabase, [&] {
+      // a filter that restricts a user's access stays while it does
+      if (ExistsSQLDB(FDatabase,
+                      QStringLiteral("SELECT IDFILTRO FROM GFILTROUSUARIO WHERE CODCOLIGADA = :1 AND IDFILTRO = :2"),
+                      {FFiltro->CodColigada.toInt(), Id}))
+        throw Exception(QString::fromUtf8("O filtro é usado na restrição de acesso de um usuário."));
       ExecSQLCommandDB(FDatabase, QStringLiteral("DELETE FROM GCONDICAO WHERE (CODCOLIGADA = :1) AND (IDFILTRO = :2)"),
                        {FFiltro->CodColigada.toInt(), Id});
       ExecSQLCommandDB(FDatabase, QStringLiteral("DELETE FROM GFILTROS WHERE %1 AND (ID = :1)").arg(RowCondition()),
@@ -544,11 +549,39 @@ void TDlgGFiltros::ExcluirClick()
   if (!it)
     throw Exception(QString::fromUtf8("Não existe nenhum filtro para ser excluido"));
   const int row = lvFiltros->indexOfTopLevelItem(it);
-  if (IsReferenced(it->text(0)))
+  const int id = it->data(0, Qt::UserRole).toInt();
+  auto sumiu = [&] {
+    MessageDlg(QString::fromUtf8("Este filtro não se encontra mais presente no banco.\rA lista de filtro será "
+                                 "atualizada"),
+               mtError, mbOK);
+    lvFiltros->clearSelection();
+    lvFiltros->setCurrentItem(nullptr);
+    LoadList();
+    Refocus(0);
+  };
+  bool referenciado = false;
+  try {
+    referenciado = IsReferenced(it->text(0));
+  } catch (const Exception&) {
+    sumiu();
+    return;
+  }
+  if (referenciado)
     throw Exception(
         QString::fromUtf8("Não foi possível excluir este filtro.\rExiste uma ou mais referências deste "
                           "filtro em outro filtro."));
-  const bool ok = DeleteFiltro(it->data(0, Qt::UserRole).toInt());
+  // removed by another user meanwhile
+  bool presente = false;
+  try {
+    presente = ExistsSQLDB(FDatabase,
+                           QStringLiteral("SELECT ID FROM GFILTROS WHERE %1 AND (ID = :1)").arg(RowCondition()), {id});
+  } catch (const Exception&) {
+  }
+  if (!presente) {
+    sumiu();
+    return;
+  }
+  const bool ok = DeleteFiltro(id);
   if (!ok)
     MessageDlg(QString::fromUtf8("Não foi possível excluir este filtro!\rÉ possível que ele tenha sido "
                                  "excluido,\rrenomeado por outro usuário, ou esteja sendo\rutilizado para restrição de "
@@ -587,7 +620,14 @@ void TDlgGFiltros::CopiarClick()
     return;
   if (FindItem(nome))
     throw Exception(QStringLiteral("O filtro %1 ja existe na lista.").arg(nome));
-  const int fonte = GetIdFiltro(origem).toInt();
+  const QString idFonte = GetIdFiltro(origem);
+  if (idFonte.isEmpty()) {
+    // removed or renamed by another user meanwhile
+    MessageDlg(QStringLiteral("Erro ao copiar filtro!"), mtError, mbOK);
+    LoadList();
+    return;
+  }
+  const int fonte = idFonte.toInt();
   const int novo = NextFiltroId(FDatabase->DatabaseName, FFiltro->CodColigada);
   const int coligada = FFiltro->CodColigada.toInt();
   TDatabase* db = GfBancoDaSessao(FDatabase);
@@ -806,6 +846,9 @@ void TDlgGFiltros::RelatorioClick()
 
 void TDlgGFiltros::Apply(int Kind)
 {
+  const int outcomeAntes = Outcome;
+  const QString descricaoAntes = Descricao;
+  const int idAntes = IdEscolhido;
   Outcome = Kind;
   TDataSet* data = FFiltro->DataSet();
   if (data && (data->State() == dsEdit || data->State() == dsInsert)) {
@@ -817,16 +860,29 @@ void TDlgGFiltros::Apply(int Kind)
   Descricao.clear();
   GfHourglass busy;
   const QString focused = Focused();
-  if (Kind != foTodos && focused.isEmpty())
+  // a filter that cannot be built leaves the last application as it was
+  auto restaura = [&] {
+    Outcome = outcomeAntes;
+    Descricao = descricaoAntes;
+    IdEscolhido = idAntes;
+  };
+  if (Kind != foTodos && focused.isEmpty()) {
+    restaura();
     throw Exception(kNenhum);
+  }
   QString clausula;
   if (Kind == foTodos) {
     Descricao = QStringLiteral("Todos");
     Clausula.clear();
   } else {
+    try {
+      IdEscolhido = GetIdFiltro(focused).toInt();
+      clausula = BuildClausulaByName(focused, FFiltro->OriginBased);
+    } catch (...) {
+      restaura();
+      throw;
+    }
     Descricao = focused;
-    IdEscolhido = GetIdFiltro(focused).toInt();
-    clausula = BuildClausulaByName(focused, FFiltro->OriginBased);
     Clausula = clausula;
     FFiltro->Clausula = clausula;
     if (!FFiltro->TipoRelatorio.isEmpty())

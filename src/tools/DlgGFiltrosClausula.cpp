@@ -3,12 +3,14 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSGeneral.h"
+#include "PLdExecSQL.h"
 #include "QXSSQLUtils.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
 #include "db/TQuery.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include <QtCore/QRegularExpression>
 
 namespace {
@@ -270,10 +272,13 @@ QString TDlgGFiltros::GetSentenceSQL(TField* Field, const QString& Code, bool Qu
     }
   }
   TDataSet* data = Field->DataSet();
-  static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-  QStringList names;
-  for (auto it = param.globalMatch(sql); it.hasNext();)
-    names << it.next().captured(1);
+  // markers outside quoted literals
+  auto marcas = [](const QString& Text) {
+    QStringList names;
+    TParams::ParseSQL(Text, names);
+    return names;
+  };
+  const QStringList names = marcas(sql);
   for (const QString& name : names) {
     TField* f = data ? data->FindField(name) : nullptr;
     if (!f || f->Origin.isEmpty())
@@ -285,7 +290,18 @@ QString TDlgGFiltros::GetSentenceSQL(TField* Field, const QString& Code, bool Qu
                                  QRegularExpression::CaseInsensitiveOption);
     sql.replace(one, Qualify ? origin : f->FieldName);
   }
-  if (param.match(sql).hasMatch())
+  // the others are asked of the user
+  if (!marcas(sql).isEmpty()) {
+    const QString titulo =
+        ExecSQLValorDB(FDatabase,
+                       QStringLiteral("select TITULO from GCONSSQL where CODCOLIGADA IN (0, :CODCOLIGADA) and "
+                                      "APLICACAO = :APLICACAO and CODSENTENCA = :CODSENTENCA "),
+                       {QXSApplication()->GetCodColigada(), QXSApplication()->GetCodSistema(), Code}, QVariant())
+            .toString()
+            .trimmed();
+    sql = ResolveConsSQLParams(sql, titulo.isEmpty() ? Code : Code + QStringLiteral(" - ") + titulo, nullptr);
+  }
+  if (!marcas(sql).isEmpty())
     throw Exception(QString::fromUtf8("Todos os parâmetros devem ser preenchidos!"));
   return sql;
 }

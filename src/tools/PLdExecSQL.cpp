@@ -16,6 +16,7 @@
 #include "trexcel.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QDate>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -137,21 +138,30 @@ QString SubstituiParametrosSQL(const QString& SQL, const QStringList& Ordem, con
         linha = &l;
     if (!linha)
       continue;
+    const QString invalido =
+        QStringLiteral("\"%1\" não é um valor válido para o parâmetro %2!").arg(linha->Valor, nome);
     QString literal;
     if (linha->Tipo == tkAlfanumerico) {
       literal = u'\'' + QString(linha->Valor).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'';
     } else if (linha->Tipo == tkData) {
       QDateTime d;
       if (!DbConvert::TryStrToDateTime(linha->Valor.trimmed(), d))
-        throw Exception(QStringLiteral("\"%1\" não é um valor válido para o parâmetro %2!").arg(linha->Valor, nome));
+        throw Exception(invalido);
       literal = u'\'' + d.date().toString(QStringLiteral("MM/dd/yyyy")) + u'\'';
     } else {
+      // anything else goes in as a number: the typed text must be one
       literal = linha->Valor.trimmed();
       const qsizetype virgula = literal.indexOf(u',');
       if (virgula >= 0)
         literal[virgula] = u'.';
+      static const QRegularExpression inteiro(QStringLiteral("^[+-]?[0-9]+$"));
+      static const QRegularExpression real(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+      if (!(linha->Tipo == tkInteiro ? inteiro : real).match(literal).hasMatch())
+        throw Exception(invalido);
     }
-    texto.replace(u':' + nome, literal, Qt::CaseSensitive);
+    // the whole name only: ":A" leaves ":AB" alone
+    const QRegularExpression marca(u':' + QRegularExpression::escape(nome) + QStringLiteral("(?![A-Za-z0-9_])"));
+    texto.replace(marca, QString(literal).replace(u'\\', QStringLiteral("\\\\")));
   }
   return texto;
 }
@@ -627,6 +637,8 @@ QString ResolveConsSQLParams(const QString& SQL, const QString& Title, QObject* 
   form->PluginObject = PluginObject;
   form->SetTitle(Title);
   form->SetSQL(SQL);
-  form->ShowModal();
+  // closed without "Executar": nothing is resolved
+  if (form->ShowModal() != mrOk)
+    return SQL;
   return SubstituiParametrosSQL(SQL, form->NomesParametros(), form->Parametros());
 }

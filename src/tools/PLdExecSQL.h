@@ -35,10 +35,11 @@ struct TParametroSQL {
   int Tipo = tkNaoEspecificado;
 };
 
-// The text with every ":NAME" replaced by the literal of its row, in the given order
-// (text between apostrophes, a date as 'mm/dd/yyyy', a number with its first "," as
-// "."); raises "Todos os parâmetros devem ser preenchidos!" when a row other than a
-// text has no value.
+// The text with every ":NAME" (whole name) replaced by the literal of its row, in the
+// given order (text between apostrophes, a date as 'mm/dd/yyyy', a number with its
+// first "," as "."); raises "Todos os parâmetros devem ser preenchidos!" when a row
+// other than a text has no value, and the run window's invalid-value message when a
+// date or number does not read as one.
 QString SubstituiParametrosSQL(const QString& SQL, const QStringList& Ordem, const QList<TParametroSQL>& Linhas);
 
 // "Filtro": lists the parameters of an SQL text, fills what it can and runs it with the
@@ -117,5 +118,6 @@ private:
 // "Nenhum SQL foi especificado!" for an empty text.
 TfdExecSQL* ExecuteConsSQL(const QString& SQL, TDataSet* Source, QObject* PluginObject, bool Modal,
                            const QString& Title);
-// Asks the values of the parameters and gives the text back with them as literals.
+// Asks the values of the parameters and gives the text back with them as literals;
+// closing the window without "Executar" gives the text back unchanged.
 QString ResolveConsSQLParams(const QString& SQL, const QString& Title, QObject* PluginObject);

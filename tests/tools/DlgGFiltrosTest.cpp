@@ -3,6 +3,7 @@
 #include "DlgGFiltros.h"
 #include "FiltroIP.h"
 #include "FiltroServices.h"
+#include "PLdExecSQL.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSViewServices.h"
@@ -10,6 +11,9 @@
 #include "UiScript.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 #include <gtest/gtest.h>
@@ -207,6 +211,142 @@ TEST_P(StoredFilters, SentencesOfInConditions)
   Filtra(3, "Sem sentenca");
   Condicao(3, 3, "NUMERO", "IN", "NADA");
   EXPECT_EQ(Clausula(3), S("ERRO: Sentença SQL \"NADA\" não encontrada."));
+}
+
+// Parameters of an IN sentence that are not fields of the data set are asked of the
+// user in the run window; the values go in checked by type.
+TEST_P(StoredFilters, SentenceParametersAskedOfTheUser)
+{
+  Exec(
+      S("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, TITULO, SENTENCA) VALUES (0, 'T', 'NOME', "
+        "'Lotes por nome', 'SELECT NUMERO FROM TLOTE WHERE NOME = :NOME_S')"));
+  Exec(
+      S("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, SENTENCA) VALUES (0, 'T', 'MINIMO', 'SELECT "
+        "NUMERO FROM TLOTE WHERE NUMERO >= :MIN_N')"));
+  struct Caso {
+    const char* Sentenca;
+    const char* Valor;  // nullptr: the window is closed without "Executar"
+    const char* Esperado;
+    int Linhas;
+  } casos[] = {
+      {"NOME", "Um", "((NUMERO IN (SELECT NUMERO FROM TLOTE WHERE NOME = 'Um')))", 1},
+      {"NOME", "x' OR '1'='1", "((NUMERO IN (SELECT NUMERO FROM TLOTE WHERE NOME = 'x'' OR ''1''=''1')))", 0},
+      {"NOME", "a:b", "((NUMERO IN (SELECT NUMERO FROM TLOTE WHERE NOME = 'a:b')))", 0},
+      {"MINIMO", "2", "((NUMERO IN (SELECT NUMERO FROM TLOTE WHERE NUMERO >= 2)))", 1},
+      {"MINIMO", "1 OR 1=1", "ERRO: \"1 OR 1=1\" não é um valor válido para o parâmetro MIN_N!", -1},
+      {"MINIMO", "", "ERRO: Todos os parâmetros devem ser preenchidos!", -1},
+      {"MINIMO", nullptr, "ERRO: Todos os parâmetros devem ser preenchidos!", -1},
+  };
+  int id = 0;
+  for (const Caso& c : casos) {
+    ++id;
+    Filtra(id, qPrintable(QStringLiteral("F%1").arg(id)));
+    Condicao(id, id, "NUMERO", "IN", c.Sentenca);
+    bool perguntou = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfdExecSQL*>(w); f && f->isVisible()) {
+          perguntou = true;
+          EXPECT_EQ(f->lNomeSentenca->text(), S(c.Sentenca) == S("NOME") ? S("NOME - Lotes por nome") : S("MINIMO"));
+          EXPECT_EQ(f->Parametros().size(), 1);
+          if (!c.Valor) {
+            f->close();
+            return;
+          }
+          f->SetValorParametro(f->Parametros().value(0).Nome, S(c.Valor));
+          f->btnOK->click();
+        }
+    });
+    const QString clausula = Clausula(id);
+    EXPECT_TRUE(perguntou) << c.Sentenca;
+    EXPECT_EQ(clausula, S(c.Esperado)) << c.Sentenca << " " << (c.Valor ? c.Valor : "(fechada)");
+    if (c.Linhas >= 0) {
+      EXPECT_EQ(Linhas(clausula), c.Linhas) << c.Valor;
+    }
+  }
+  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM TLOTE")).toInt(), 2);
+}
+
+// Excluir on a filter another user removed meanwhile says so and reloads the list; a
+// filter that restricts a user's access is not deleted.
+TEST_P(StoredFilters, DeleteOfAFilterRemovedMeanwhileOrInUse)
+{
+  Filtra(1, "Sumiu");
+  Condicao(1, 1, "NUMERO", "=", "1");
+  Filtra(2, "Fica");
+  qxui::Script script;
+  TDlgGFiltros d(&Filtro);
+  d.User = S("ANA");
+  d.LoadList();
+  ASSERT_TRUE(d.SelectFilter(S("Sumiu")));
+  Exec(S("DELETE FROM GFILTROS WHERE ID = 1"));
+  script.Answer(mrYes, S("Confirma a exclusão do filtro?"));
+  script.Answer(mrOk, S("Este filtro não se encontra mais presente no banco.\rA lista de filtro será atualizada"));
+  d.ExcluirClick();
+  EXPECT_EQ(d.Descricoes(), QStringList{S("Fica")});
+  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM GFILTROS WHERE ID = 2")).toInt(), 1);
+  // a filter that restricts a user's access is kept, with its rows
+  Condicao(2, 2, "NUMERO", "=", "2");
+  Exec(S("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) VALUES (1, 'BIA', 'TLOTE', 2)"));
+  ASSERT_TRUE(d.SelectFilter(S("Fica")));
+  script.Answer(mrYes, S("Confirma a exclusão do filtro?"));
+  script.Answer(mrOk, S("Não foi possível excluir o Filtro.\rO filtro é usado na restrição de acesso de um usuário."));
+  script.Answer(mrOk, S("Não foi possível excluir este filtro!\rÉ possível que ele tenha sido excluido,\rrenomeado por "
+                        "outro usuário, ou esteja sendo\rutilizado para restrição de acesso ao sistema.\rA lista de "
+                        "filtros será atualizada."));
+  d.ExcluirClick();
+  EXPECT_EQ(d.Descricoes(), QStringList{S("Fica")});
+  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM GCONDICAO WHERE IDFILTRO = 2")).toInt(), 1);
+  Exec(S("DELETE FROM GFILTROUSUARIO"));
+  // and the next delete works on the reloaded list
+  ASSERT_TRUE(d.SelectFilter(S("Fica")));
+  script.Answer(mrYes, S("Confirma a exclusão do filtro?"));
+  d.ExcluirClick();
+  EXPECT_TRUE(d.Descricoes().isEmpty());
+  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM GFILTROS")).toInt(), 0);
+}
+
+// A filter that cannot be built, or that another user removed, is not reported as
+// applied or copied.
+TEST_P(StoredFilters, FailedApplyOrCopyKeepsTheLastState)
+{
+  Filtra(1, "Bom");
+  Condicao(1, 1, "NUMERO", "=", "1");
+  Filtra(2, "Ruim");
+  Condicao(2, 2, "NUMERO", "=", "1 OR 1=1");
+  Filtra(3, "Sumiu");
+  qxui::Script script;
+  TDlgGFiltros d(&Filtro);
+  d.User = S("ANA");
+  d.LoadList();
+  // failing first: nothing applied
+  ASSERT_TRUE(d.SelectFilter(S("Ruim")));
+  EXPECT_THROW(d.AplicarClick(), Exception);
+  EXPECT_EQ(d.Outcome, TDlgGFiltros::foClosed);
+  EXPECT_TRUE(d.Descricao.isEmpty());
+  // after a good one, a failing one leaves it in place
+  ASSERT_TRUE(d.SelectFilter(S("Bom")));
+  d.AplicarClick();
+  ASSERT_EQ(d.Outcome, TDlgGFiltros::foApplied);
+  ASSERT_TRUE(d.SelectFilter(S("Ruim")));
+  EXPECT_THROW(d.AplicarClick(), Exception);
+  EXPECT_EQ(d.Outcome, TDlgGFiltros::foApplied);
+  EXPECT_EQ(d.Descricao, S("Bom"));
+  EXPECT_EQ(d.IdEscolhido, 1);
+  EXPECT_EQ(d.Clausula, S("((NUMERO = 1))"));
+  EXPECT_EQ(Filtro.Clausula, S("((NUMERO = 1))"));
+  // a filter gone meanwhile is neither applied nor copied
+  ASSERT_TRUE(d.SelectFilter(S("Sumiu")));
+  Exec(S("DELETE FROM GFILTROS WHERE ID = 3"));
+  EXPECT_THROW(d.AplicarClick(), Exception);
+  EXPECT_EQ(d.Descricao, S("Bom"));
+  if (QXSApplication()->IsSupervisor())
+    script.Answer(mrYes, S("A cópia de filtros será para a coligada atual?"));
+  script.AnswerInput(S("Cópia"));
+  script.Answer(mrOk, S("Erro ao copiar filtro!"));
+  d.CopiarClick();
+  EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM GFILTROS WHERE DESCRICAO = 'Cópia'")).toInt(), 0);
+  EXPECT_EQ(d.Descricoes(), QStringList({S("Bom"), S("Ruim")}));
 }
 
 TEST_P(StoredFilters, NewIdentifiersComeFromTheCounter)

@@ -186,10 +186,13 @@ TEST(ExecSQLLiterals, ParametersBecomeLiterals)
   } casos[] = {
       {"D = :D", {"D"}, {{"D", "31/12/2024", tkData}}, "D = '12/31/2024'"},
       {"V = :V", {"V"}, {{"V", "1,5", tkReal}}, "V = 1.5"},
-      {"V = :V", {"V"}, {{"V", "1,234,5", tkReal}}, "V = 1.234,5"},
       {"T = :T", {"T"}, {{"T", "O'Hara", tkAlfanumerico}}, "T = 'O''Hara'"},
       {"T = :T", {"T"}, {{"T", "", tkAlfanumerico}}, "T = ''"},
-      {"X = :A AND Y = :AB", {"A", "AB"}, {{"A", "1", tkInteiro}, {"AB", "2", tkInteiro}}, "X = 1 AND Y = 1B"},
+      {"X = :A AND Y = :AB", {"A", "AB"}, {{"A", "1", tkInteiro}, {"AB", "2", tkInteiro}}, "X = 1 AND Y = 2"},
+      {"Y = :AB AND X = :A",
+       {"A", "AB"},
+       {{"A", "-1", tkInteiro}, {"AB", "2,5", tkNaoEspecificado}},
+       "Y = 2.5 AND X = -1"},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(SubstituiParametrosSQL(S(c.SQL), c.Ordem, c.Linhas), S(c.Esperado)) << c.SQL;
@@ -198,6 +201,26 @@ TEST(ExecSQLLiterals, ParametersBecomeLiterals)
     ADD_FAILURE();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), S("Todos os parâmetros devem ser preenchidos!"));
+  }
+  // a date or number that does not read as one never reaches the text
+  struct Recusado {
+    const char* Valor;
+    int Tipo;
+  } recusados[] = {
+      {"1,234,5", tkReal},
+      {"1 OR 1=1", tkInteiro},
+      {"1,5", tkInteiro},
+      {"0) OR (1=1", tkReal},
+      {"1; DELETE FROM X", tkNaoEspecificado},
+      {"x' OR '1'='1", tkData},
+  };
+  for (const Recusado& r : recusados) {
+    try {
+      SubstituiParametrosSQL(S("N = :N"), {"N"}, {{"N", S(r.Valor), r.Tipo}});
+      ADD_FAILURE() << r.Valor;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), S("\"%1\" não é um valor válido para o parâmetro N!").arg(S(r.Valor))) << r.Valor;
+    }
   }
   EXPECT_EQ(DescricaoTipoParametro(TipoParametroDoCampo(ftBCD)), S("Real"));
   EXPECT_EQ(DescricaoTipoParametro(TipoParametroDoCampo(ftBlob)), S("Não especificado"));
