@@ -195,6 +195,33 @@ TEST_P(StoredForms, FormulaEditedCheckedAndTested)
   f->close();
 }
 
+// The copy between companies goes to the installed copier; without one the form offers none.
+TEST_P(StoredForms, CopyingGoesToTheInstalledCopier)
+{
+  Formula(S("DOBRO"), S("2 * 3"));
+  Formulas->Open();
+  {
+    std::unique_ptr<TfdFormulas> f(CreateForm<TfdFormulas>());
+    f->show();
+    EXPECT_FALSE(f->ChildCtrl->OnCopyRecords);
+    EXPECT_FALSE(f->btnCopiarRegistros->isVisible());
+    f->close();
+  }
+  QList<QVariantList> copias;
+  const TCopiaFormulasProc anterior = SetCopiaFormulasProc([&](int De, int Para, bool Todos, bool Sobrescreve) {
+    copias << QVariantList{De, Para, Todos, Sobrescreve};
+  });
+  std::unique_ptr<TfdFormulas> f(CreateForm<TfdFormulas>());
+  f->show();
+  EXPECT_TRUE(f->btnCopiarRegistros->isVisible());
+  ASSERT_TRUE(f->ChildCtrl->OnCopyRecords);
+  f->ChildCtrl->OnCopyRecords(f.get(), 1, 2, true, false);
+  f->ChildCtrl->OnCopyRecords(f.get(), 1, 3, false, true);
+  SetCopiaFormulasProc(anterior);
+  EXPECT_EQ(copias, (QList<QVariantList>{{1, 2, true, false}, {1, 3, false, true}}));
+  f->close();
+}
+
 TEST_P(StoredForms, EditorInsertsAtTheCaret)
 {
   Formula(S("DOBRO"), S(""));
