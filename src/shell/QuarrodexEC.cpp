@@ -107,6 +107,11 @@ void RegistraShell()
                         [](QObject* Owner) -> QObject* { return TdmPlenorb::Cria(Owner); });
   RegistraQXSData();
   RegistraMain();
+  SetCopiaFormulasProc([](int De, int Para, bool Todos, bool Sobrescreve) {
+    if (!dmQXSData)
+      throw Exception(QStringLiteral("Data-module não criado!!!"));
+    dmQXSData->CopiaFormulas(De, Para, Todos, Sobrescreve);
+  });
 }
 
 namespace {

@@ -30,7 +30,11 @@ TfdConsSQL::TfdConsSQL(QWidget* Owner) : TfQXSEdit(Owner)
   SetName(QStringLiteral("fdConsSQL"));
   SetCaption(QStringLiteral("Consulta SQL"));
   Tag = 800000014;
-  HelpContext = 30136;
+  ChildCtrl->OnHelpContext = [this](QObject*) { HelpContext = 30136; };
+  ChildCtrl->OnChangeCaption = [this](QObject*, QString& Caption) {
+    if (Dm)
+      Caption = GetConsSQLCaption(Dm);
+  };
   Position = poMainFormCenter;
   resize(640, 560);
   auto* page = new QWidget;
@@ -92,7 +96,12 @@ TfdConsSQL::TfdConsSQL(QWidget* Owner) : TfQXSEdit(Owner)
   connect(cCODCOLIGADA, &QCheckBox::toggled, this, Guarded([this](bool C) { cCODCOLIGADAClick(C); }));
 }
 
-TfdConsSQL::~TfdConsSQL() = default;
+TfdConsSQL::~TfdConsSQL()
+{
+  // freed without going through FormDestroy (a modal edit deleted by its caller)
+  if (Dm)
+    ReleaseDataModule(Dm);
+}
 
 void TfdConsSQL::FormCreate()
 {
@@ -132,8 +141,6 @@ void TfdConsSQL::DoDataChange(TField* Field)
   FSetting = true;
   cCODCOLIGADA->setChecked(Dm->qConsSQL->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger() == 0);
   FSetting = false;
-  if (!Dm->qConsSQL->IsEmpty() || Dm->qConsSQL->State() == dsInsert)
-    SetCaption(GetConsSQLCaption(Dm));
 }
 
 void TfdConsSQL::cCODCOLIGADAClick(bool Checked)

@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "ui/Dialogs.h"
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -119,6 +120,9 @@ TfdConsSQLEditor::TfdConsSQLEditor(QWidget* Owner) : TfQXSChild(Owner)
   bl->addWidget(btnCancel);
 
   connect(btnAddTable, &QPushButton::clicked, this, Guarded([this] { btnAddTableClick(); }));
+  FClock.start();
+  for (QTreeWidget* g : {TabsDisp, FieldsDisp, FieldsFiltro, FieldsOrdem})
+    g->installEventFilter(this);
   connect(TabsDisp, &QTreeWidget::itemDoubleClicked, this, Guarded([this] { btnAddTableClick(); }));
   connect(btnRemoveTable, &QPushButton::clicked, this, Guarded([this] { btnRemoveTableClick(); }));
   connect(btnAddField, &QPushButton::clicked, this, Guarded([this] { btnAddFieldClick(); }));
@@ -297,6 +301,39 @@ void TfdConsSQLEditor::btnOrderClick()
 {
   for (QTreeWidgetItem* it : FieldsOrdem->selectedItems())
     Append(vOrder, it->text(0) + u'.' + it->text(1));
+}
+
+void TfdConsSQLEditor::IncrementalSearch(QTreeWidget* Grid, const QString& Key, qint64 Moment)
+{
+  if (!FSearch.isEmpty() && Moment - FLastKey < 700)
+    FSearch += Key;
+  else
+    FSearch = Key;
+  FLastKey = Moment;
+  for (int i = 0; i < Grid->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* it = Grid->topLevelItem(i);
+    if (!it->isHidden() && it->text(0).startsWith(FSearch, Qt::CaseInsensitive)) {
+      Grid->clearSelection();
+      Grid->setCurrentItem(it);
+      Grid->scrollToItem(it);
+      return;
+    }
+  }
+}
+
+bool TfdConsSQLEditor::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() == QEvent::KeyPress) {
+    auto* grade = qobject_cast<QTreeWidget*>(Watched);
+    const auto* tecla = static_cast<QKeyEvent*>(Event);
+    const QString texto = tecla->text();
+    if (grade && texto.size() == 1 && texto.at(0).isLetterOrNumber() &&
+        !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      IncrementalSearch(grade, texto, FClock.elapsed());
+      return true;
+    }
+  }
+  return TfQXSChild::eventFilter(Watched, Event);
 }
 
 QString EditConsSQLText(const QString& Text)

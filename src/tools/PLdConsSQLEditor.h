@@ -1,5 +1,6 @@
 #pragma once
 #include "QXSChild.h"
+#include <QtCore/QElapsedTimer>
 
 class QListWidget;
 class QPlainTextEdit;
@@ -44,6 +45,14 @@ public:
   void btnGroupClick();
   void btnOrderClick();
   void FieldsFiltroDblClick();
+  // A key typed in a grid at Moment (ms): keys less than 700 ms apart add to the search
+  // text, a later one starts a new one; the first row whose first column begins with
+  // the text (any case) becomes current.
+  void IncrementalSearch(QTreeWidget* Grid, const QString& Key, qint64 Moment);
+  QString SearchText() const { return FSearch; }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void AddTable(const QString& Table);
@@ -52,6 +61,9 @@ private:
   void UpdateButtons();
   static void Append(QPlainTextEdit* Memo, const QString& Text);
   QStringList FLoaded;
+  QString FSearch;
+  qint64 FLastKey = 0;
+  QElapsedTimer FClock;
 };
 
 // Shows the editor on a text; the assembled text when closed with OK, else empty.

@@ -17,6 +17,7 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QDate>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -42,7 +43,9 @@ constexpr int kColValor = 2;
 
 bool ExecSQLEhFormula(const QString& Nome) { return Nome.startsWith(QStringLiteral("FRM_"), Qt::CaseInsensitive); }
 
-// Dates are typed through the mask "99/99/9999".
+// Dates are typed through the mask "99/99/9999". A value is checked against the row's
+// kind as the cell is left: a bad one is refused with the conversion error and the
+// cell opens again with what was typed.
 class TExecSQLValorDelegate : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -55,6 +58,50 @@ public:
       e->setInputMask(QStringLiteral("99/99/9999;_"));
     return w;
   }
+  void setEditorData(QWidget* Editor, const QModelIndex& Index) const override
+  {
+    QStyledItemDelegate::setEditorData(Editor, Index);
+    auto* e = qobject_cast<QLineEdit*>(Editor);
+    if (e && !FRecusado.isNull()) {
+      e->setText(FRecusado);
+      FRecusado.clear();
+    }
+  }
+  void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override
+  {
+    auto* e = qobject_cast<QLineEdit*>(Editor);
+    if (!e) {
+      QStyledItemDelegate::setModelData(Editor, Model, Index);
+      return;
+    }
+    const int tipo = Index.sibling(Index.row(), kColTipo).data(Qt::UserRole).toInt();
+    QString texto = e->text();
+    // a date mask left blank is no value
+    if (tipo == tkData && QString(texto).remove(u'/').trimmed().isEmpty())
+      texto.clear();
+    try {
+      ValidaValorParametro(texto, tipo);
+    } catch (const Exception& E) {
+      FRecusado = texto;
+      auto* view = qobject_cast<QAbstractItemView*>(parent());
+      const QPersistentModelIndex onde(Index);
+      QTimer::singleShot(0, view, [view, onde, E] {
+        Application->ShowException(E);
+        if (onde.isValid()) {
+          view->setCurrentIndex(onde);
+          view->edit(onde);
+        }
+      });
+      return;
+    }
+    Model->setData(Index, texto, Qt::EditRole);
+  }
+
+  // A value was refused and waits to be typed again.
+  bool Recusado() const { return !FRecusado.isNull(); }
+
+private:
+  mutable QString FRecusado;
 };
 
 // The value of a grid row converted for the kind; raises the run window's message.
@@ -115,6 +162,35 @@ int TipoParametroDoCampo(int DataType)
   case ftTime:
   case ftDateTime: return tkData;
   default: return tkNaoEspecificado;
+  }
+}
+
+void ValidaValorParametro(const QString& Valor, int Tipo)
+{
+  const QString v = Valor.trimmed();
+  if (v.isEmpty())
+    return;
+  switch (Tipo) {
+  case tkData: {
+    QDateTime d;
+    if (!DbConvert::TryStrToDateTime(v, d))
+      throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(Valor));
+    break;
+  }
+  case tkInteiro: {
+    bool ok = false;
+    v.toLongLong(&ok);
+    if (!ok)
+      throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(Valor));
+    break;
+  }
+  case tkReal: {
+    double d = 0;
+    if (!DbConvert::TryStrToFloat(v, d))
+      throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(Valor));
+    break;
+  }
+  default: break;
   }
 }
 
@@ -514,6 +590,15 @@ void TfdExecSQL::AtribuiParametros()
 
 void TfdExecSQL::btnExecutarClick()
 {
+  // the value being typed is checked and kept first
+  for (QLineEdit* editor : gParams->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+    if (editor->isVisible()) {
+      QMetaObject::invokeMethod(gParams, "commitData", Q_ARG(QWidget*, editor));
+      QMetaObject::invokeMethod(gParams, "closeEditor", Q_ARG(QWidget*, editor),
+                                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+  if (auto* d = dynamic_cast<TExecSQLValorDelegate*>(gParams->itemDelegateForColumn(kColValor)); d && d->Recusado())
+    Abort();
   Query->Close();
   AtualizaBotoes();
   // only one query is run from here

@@ -25,6 +25,9 @@ constexpr int tkReal = 4;
 
 // The kind of a data type (text 1, integer 3, real 4, date and time 2, anything else 0).
 int TipoParametroDoCampo(int DataType);
+// Checks a typed value against its kind (a date, an integer, a real number); raises
+// the conversion error. An empty value passes.
+void ValidaValorParametro(const QString& Valor, int Tipo);
 // "Não especificado", "Alfanumérico", "Data", "Inteiro", "Real".
 QString DescricaoTipoParametro(int Tipo);
 

@@ -334,6 +334,11 @@ void TfdFormulas::FormCreate()
   FAfterPost = FDataSet->AfterPost;
   FDataSet->BeforePost = [this](TDataSet* D) { BeforePost(D); };
   FDataSet->AfterPost = [this](TDataSet* D) { AfterPost(D); };
+  if (CopiaFormulasProc())
+    ChildCtrl->OnCopyRecords = [](QObject*, int De, int Para, bool Todos, bool Sobrescreve) {
+      if (const TCopiaFormulasProc& copia = CopiaFormulasProc())
+        copia(De, Para, Todos, Sobrescreve);
+    };
   // OK on a changed formula asks only the formula's own question
   SetControlOnClick(btnOK, [this] {
     const bool alterando = FDataSet && FDataSet->State() == dsEdit;

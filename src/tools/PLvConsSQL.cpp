@@ -20,7 +20,23 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
 #include <algorithm>
+
+namespace {
+
+// The images of the tree: 0 the shared sentences, 1 a company, 2 a sentence, 3 the
+// selected sentence, 4 a sentence with others under it.
+QIcon ConsSQLImagem(int Indice)
+{
+  static const QStyle::StandardPixmap figuras[] = {QStyle::SP_DriveNetIcon, QStyle::SP_ComputerIcon,
+                                                   QStyle::SP_FileIcon, QStyle::SP_FileDialogContentsView,
+                                                   QStyle::SP_DirIcon};
+  return QApplication::style()->standardIcon(figuras[Indice]);
+}
+
+}  // namespace
 
 namespace {
 
@@ -104,11 +120,23 @@ TfvConsSQL::TfvConsSQL(QWidget* Owner) : TfQXSDBChild(Owner)
   connect(TreeView, &QTreeWidget::itemDoubleClicked, this, Guarded([this] { TreeViewDblClick(); }));
 }
 
-TfvConsSQL::~TfvConsSQL() = default;
+TfvConsSQL::~TfvConsSQL()
+{
+  // freed without going through FormDestroy
+  if (Dm) {
+    Dm->qConsSQL->AfterScroll = nullptr;
+    ReleaseDataModule(Dm);
+  }
+}
 
 void TfvConsSQL::FormCreate()
 {
   TfQXSDBChild::FormCreate();
+  LigaModulo();
+}
+
+void TfvConsSQL::LigaModulo()
+{
   AcquireDataModule(Dm);
   ConsSQLBanco(Dm);
   dsChild->SetDataSet(Dm->qConsSQL);
@@ -150,6 +178,27 @@ int TfvConsSQL::NodeColigada(QTreeWidgetItem* Node)
 QString TfvConsSQL::NodeCodigo(QTreeWidgetItem* Node)
 {
   return Node ? Node->text(0).section(QStringLiteral(" - "), 0, 0) : QString();
+}
+
+int TfvConsSQL::NodeImage(QTreeWidgetItem* Node, bool Selected)
+{
+  if (!Node->parent())
+    return NodeColigada(Node) == 0 ? 0 : 1;
+  if (Selected)
+    return 3;
+  return Node->childCount() > 0 ? 4 : 2;
+}
+
+void TfvConsSQL::UpdateImages()
+{
+  for (QTreeWidgetItemIterator it(TreeView); *it; ++it) {
+    QTreeWidgetItem* n = *it;
+    QIcon icone = ConsSQLImagem(NodeImage(n, false));
+    if (n->parent())
+      icone.addPixmap(ConsSQLImagem(3).pixmap(16), QIcon::Selected);
+    n->setIcon(0, icone);
+    n->setData(0, Qt::UserRole + 1, NodeImage(n, false));
+  }
 }
 
 void TfvConsSQL::BuildTree()
@@ -202,6 +251,7 @@ void TfvConsSQL::BuildTree()
     ++nos;
   }
   TreeView->expandAll();
+  UpdateImages();
   SetRecordCount(qMax(0, nos - 1));
   if (TreeView->topLevelItemCount() > 0)
     TreeView->setCurrentItem(TreeView->topLevelItem(0));
@@ -284,13 +334,25 @@ void TfvConsSQL::EditRecord(int Tag)
         q->Delete();
         if (no && no->parent() && no->childCount() == 0 && Dm->Modified) {
           delete no;
+          UpdateImages();
           Dm->Modified = false;
         }
       }
     }
     if (Tag == 1 || Tag == 3) {
-      std::unique_ptr<TfdConsSQL> edit(CreateForm<TfdConsSQL>(this));
-      edit->ShowModal();
+      const QPointer<TdmConsSQL> modulo(Dm);
+      {
+        std::unique_ptr<TfdConsSQL> edit(CreateForm<TfdConsSQL>(this));
+        edit->ShowModal();
+      }
+      if (!modulo) {
+        // the shared module went away with the edit form: take a new one
+        Dm = nullptr;
+        MessageDlg(QStringLiteral("Data-module não criado!!!"), mtError, mbOK);
+        LigaModulo();
+        Dm->qConsSQL->Open();
+        Dm->Modified = true;
+      }
     }
   } catch (...) {
     FSync = true;

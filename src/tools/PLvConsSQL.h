@@ -39,6 +39,10 @@ public:
   // The node of a sentence of a company (nullptr when none).
   QTreeWidgetItem* FindNode(int Coligada, const QString& Codigo) const;
   void UpdateButtons();
+  // The image of a node: 0 shared sentences, 1 a company, 2 a sentence, 3 selected,
+  // 4 a sentence with children. Each node keeps its unselected image in UserRole + 1.
+  static int NodeImage(QTreeWidgetItem* Node, bool Selected);
+  void UpdateImages();
 
   void btnNovoClick();
   void btnExcluirClick();
@@ -58,6 +62,8 @@ private:
   void NodeSelected();
   void RowChanged();
   void EditRecord(int Tag);
+  // Takes the shared data module and binds the list to its sentences.
+  void LigaModulo();
   static int NodeColigada(QTreeWidgetItem* Node);
   static QString NodeCodigo(QTreeWidgetItem* Node);
   bool FSync = true;

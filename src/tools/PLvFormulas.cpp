@@ -16,6 +16,7 @@
 #include "QXSFormatSettings.h"
 #include "QXSGeneralForms.h"
 #include "QXSMDI.h"
+#include "QXSProgress.h"
 #include "QXSViewServices.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -68,7 +69,22 @@ TFormulaDataSetProc& FormulaDataSetHolder()
   return proc;
 }
 
+TCopiaFormulasProc& CopiaFormulasHolder()
+{
+  static TCopiaFormulasProc proc;
+  return proc;
+}
+
 }  // namespace
+
+TCopiaFormulasProc SetCopiaFormulasProc(TCopiaFormulasProc Proc)
+{
+  TCopiaFormulasProc old = CopiaFormulasHolder();
+  CopiaFormulasHolder() = std::move(Proc);
+  return old;
+}
+
+const TCopiaFormulasProc& CopiaFormulasProc() { return CopiaFormulasHolder(); }
 
 TFormulaDataSetProc SetFormulaDataSetProc(TFormulaDataSetProc Proc)
 {
@@ -142,7 +158,7 @@ void TfvFormulas::FormShow()
   btnReferencias->setEnabled(d && !d->IsEmpty());
 }
 
-QStringList TfvFormulas::VerificaSintaxe()
+QStringList TfvFormulas::VerificaSintaxe(TQXSProgress* Progresso)
 {
   QStringList erros;
   TDataSet* d = GetDataSet();
@@ -151,7 +167,11 @@ QStringList TfvFormulas::VerificaSintaxe()
   const TBookmark marca = d->GetBookmark();
   d->DisableControls();
   try {
+    if (Progresso)
+      Progresso->SetMax(d->RecordCount());
     for (d->First(); !d->Eof(); d->Next()) {
+      if (Progresso)
+        Progresso->SetPosition(1);
       TCodigoFormula codigo;
       const int erro = FormulaCorrente->Compile(d->FieldByName(QStringLiteral("TEXTO"))->AsString(), codigo);
       if (erro != 0)
@@ -185,7 +205,24 @@ std::function<void(QWidget*, const QStringList&)> TfvFormulas::MostraErros = [](
 
 void TfvFormulas::btnVerificarClick()
 {
-  const QStringList erros = VerificaSintaxe();
+  QStringList erros;
+  std::exception_ptr falha;
+  {
+    TQXSProgress progresso;
+    progresso.SetCaption(QStringLiteral("Verificação de Sintaxe"));
+    progresso.SetMessage(QStringLiteral("Aguarde..."));
+    progresso.CanCancel = false;
+    progresso.OnExecute = [&](QObject*) {
+      try {
+        erros = VerificaSintaxe(&progresso);
+      } catch (...) {
+        falha = std::current_exception();
+      }
+    };
+    progresso.Execute();
+  }
+  if (falha)
+    std::rethrow_exception(falha);
   if (!erros.isEmpty())
     MostraErros(this, erros);
   ShowMessage(QStringLiteral("Operação finalizada!"));

@@ -3,12 +3,19 @@
 #include <functional>
 
 class QToolButton;
+class TQXSProgress;
 
 // The formulas of the current company and application that the forms list and edit
 // (the global data module's dataset; tests give their own).
 using TFormulaDataSetProc = std::function<TDataSet*()>;
 TFormulaDataSetProc SetFormulaDataSetProc(TFormulaDataSetProc Proc);
 TDataSet* FormulaDataSet();
+
+// Copies the current formula (or all of them) from one company into another; the
+// global data module installs it at start-up. Without it the forms offer no copy.
+using TCopiaFormulasProc = std::function<void(int DeColigada, int ParaColigada, bool CopiaTodos, bool Sobrescreve)>;
+TCopiaFormulasProc SetCopiaFormulasProc(TCopiaFormulasProc Proc);
+const TCopiaFormulasProc& CopiaFormulasProc();
 
 // "Fórmulas": the list of the formulas.
 class TfvFormulas : public TfQXSView {
@@ -23,7 +30,8 @@ public:
   QToolButton* btnTeste = nullptr;
 
   // "Verificar a sintaxe das fórmulas": the lines of the formulas that do not compile.
-  QStringList VerificaSintaxe();
+  // Progress, when given, counts one step per formula.
+  QStringList VerificaSintaxe(TQXSProgress* Progresso = nullptr);
   void btnVerificarClick();
   void btnReferenciasClick();
   void btnExcluirFormulaClick();

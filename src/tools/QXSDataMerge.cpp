@@ -142,7 +142,34 @@ TQXSWordMerge::TAbreDocumento TQXSWordMerge::SetAbreDocumento(TAbreDocumento Ope
   return old;
 }
 
-QByteArray MergeDocumentXml(const QByteArray& DocumentXml, TDataSet* Query)
+namespace {
+
+// Points the header and footer references of a section at the parts of its row.
+void MergeSectionRefs(QDomElement SectPr, const QHash<QString, QString>& Ids)
+{
+  if (Ids.isEmpty() || SectPr.isNull())
+    return;
+  for (QDomElement e = SectPr.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    if (e.tagName() != QStringLiteral("w:headerReference") && e.tagName() != QStringLiteral("w:footerReference"))
+      continue;
+    const QString id = Ids.value(e.attribute(QStringLiteral("r:id")));
+    if (!id.isEmpty())
+      e.setAttribute(QStringLiteral("r:id"), id);
+  }
+}
+
+}  // namespace
+
+QByteArray MergePartXml(const QByteArray& PartXml, TDataSet* Query)
+{
+  QDomDocument doc;
+  if (!doc.setContent(PartXml, false))
+    throw Exception(QStringLiteral("O documento da Mala Direta não é um documento válido."));
+  TMergeRow(Query).Fill(doc, doc.documentElement());
+  return doc.toByteArray(-1);
+}
+
+QByteArray MergeDocumentXml(const QByteArray& DocumentXml, TDataSet* Query, const TMergeSectionParts& SectionParts)
 {
   QDomDocument doc;
   if (!doc.setContent(DocumentXml, false))
@@ -167,6 +194,7 @@ QByteArray MergeDocumentXml(const QByteArray& DocumentXml, TDataSet* Query)
   try {
     const TMergeRow row(Query);
     bool first = true;
+    QHash<QString, QString> ids;
     for (Query->First(); !Query->Eof(); Query->Next()) {
       if (!first) {
         // the section of the previous row ends with a page break
@@ -174,18 +202,25 @@ QByteArray MergeDocumentXml(const QByteArray& DocumentXml, TDataSet* Query)
         QDomElement pPr = doc.createElement(QStringLiteral("w:pPr"));
         QDomElement sect =
             sectPr.isNull() ? doc.createElement(QStringLiteral("w:sectPr")) : sectPr.cloneNode(true).toElement();
+        MergeSectionRefs(sect, ids);
         pPr.appendChild(sect);
         p.appendChild(pPr);
         body.insertBefore(p, sectPr);
       }
       first = false;
+      if (SectionParts)
+        ids = SectionParts();
       QDomElement holder = doc.createElement(QStringLiteral("w:body"));
       for (const QDomNode& n : letter)
         holder.appendChild(n.cloneNode(true));
       row.Fill(doc, holder);
+      const QDomNodeList secoes = holder.elementsByTagName(QStringLiteral("w:sectPr"));
+      for (int i = 0; i < secoes.size(); ++i)
+        MergeSectionRefs(secoes.at(i).toElement(), ids);
       while (!holder.firstChild().isNull())
         body.insertBefore(holder.firstChild(), sectPr);
     }
+    MergeSectionRefs(sectPr, ids);
   } catch (...) {
     Query->GotoBookmark(mark);
     Query->EnableControls();
@@ -201,14 +236,76 @@ QString TQXSWordMerge::Execute(TDataSet* Query, const QString& FileName, bool Vi
   if (!Query || !Query->Active() || Query->IsEmpty())
     throw Exception(QStringLiteral("Não existem dados para serem enviados ao Microsoft Word!"));
   QList<TZipEntry> entries = ReadZipFile(FileName);
+  const QString relsName = QStringLiteral("word/_rels/document.xml.rels");
+  const QString typesName = QStringLiteral("[Content_Types].xml");
+  // the headers and footers the document refers to
+  struct TParte {
+    QString Id, Type, Target, ContentType;
+    QByteArray Xml;
+  };
+  QList<TParte> partes;
+  QDomDocument rels, types;
+  if (rels.setContent(ZipEntryData(entries, relsName), false) &&
+      types.setContent(ZipEntryData(entries, typesName), false)) {
+    const QDomNodeList lista = rels.documentElement().elementsByTagName(QStringLiteral("Relationship"));
+    for (int i = 0; i < lista.size(); ++i) {
+      const QDomElement r = lista.at(i).toElement();
+      const QString type = r.attribute(QStringLiteral("Type"));
+      const QString target = r.attribute(QStringLiteral("Target"));
+      if ((!type.endsWith(QStringLiteral("/header")) && !type.endsWith(QStringLiteral("/footer"))) ||
+          !target.endsWith(QStringLiteral(".xml")) || target.startsWith(u'/'))
+        continue;
+      TParte p{r.attribute(QStringLiteral("Id")), type, target, QString(),
+               ZipEntryData(entries, QStringLiteral("word/") + target)};
+      const QDomNodeList overrides = types.documentElement().elementsByTagName(QStringLiteral("Override"));
+      for (int k = 0; k < overrides.size(); ++k)
+        if (overrides.at(k).toElement().attribute(QStringLiteral("PartName")) == QStringLiteral("/word/") + target)
+          p.ContentType = overrides.at(k).toElement().attribute(QStringLiteral("ContentType"));
+      if (!p.Xml.isEmpty())
+        partes << p;
+    }
+  }
+  // every row gets its own copies, filled with its values
+  QList<TZipEntry> novas;
+  int linha = 0;
+  const TMergeSectionParts porLinha = [&]() {
+    QHash<QString, QString> ids;
+    ++linha;
+    for (const TParte& p : partes) {
+      const QString target = p.Target.chopped(4) + QStringLiteral("_m%1.xml").arg(linha);
+      const QString id = QStringLiteral("%1_m%2").arg(p.Id).arg(linha);
+      novas << TZipEntry{QStringLiteral("word/") + target, MergePartXml(p.Xml, Query)};
+      QDomElement r = rels.createElement(QStringLiteral("Relationship"));
+      r.setAttribute(QStringLiteral("Id"), id);
+      r.setAttribute(QStringLiteral("Type"), p.Type);
+      r.setAttribute(QStringLiteral("Target"), target);
+      rels.documentElement().appendChild(r);
+      if (!p.ContentType.isEmpty()) {
+        QDomElement o = types.createElement(QStringLiteral("Override"));
+        o.setAttribute(QStringLiteral("PartName"), QStringLiteral("/word/") + target);
+        o.setAttribute(QStringLiteral("ContentType"), p.ContentType);
+        types.documentElement().appendChild(o);
+      }
+      ids.insert(p.Id, id);
+    }
+    return ids;
+  };
   bool found = false;
   for (TZipEntry& e : entries)
     if (e.Name == QStringLiteral("word/document.xml")) {
-      e.Data = MergeDocumentXml(e.Data, Query);
+      e.Data = MergeDocumentXml(e.Data, Query, partes.isEmpty() ? TMergeSectionParts() : porLinha);
       found = true;
     }
   if (!found)
     throw Exception(QStringLiteral("O documento da Mala Direta não é um documento válido."));
+  if (!partes.isEmpty()) {
+    for (TZipEntry& e : entries)
+      if (e.Name == relsName)
+        e.Data = rels.toByteArray(-1);
+      else if (e.Name == typesName)
+        e.Data = types.toByteArray(-1);
+    entries << novas;
+  }
   QString out = OutputFile;
   if (out.isEmpty())
     out = QDir(QxTempDir()).filePath(QFileInfo(FileName).completeBaseName() + QStringLiteral(" - Mala Direta.docx"));

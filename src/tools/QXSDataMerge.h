@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <functional>
 
@@ -24,7 +25,15 @@ public:
   static TAbreDocumento SetAbreDocumento(TAbreDocumento Opener);
 };
 
+// Called on each row of a merge: makes that row's headers and footers and gives the
+// new relationship id of each one the letter refers to (old id -> new id).
+using TMergeSectionParts = std::function<QHash<QString, QString>()>;
+
 // The document part of a letter merged with the rows: the body repeated per row with
-// each merge field replaced by the value of its column. Raises for a field that names
-// no column.
-QByteArray MergeDocumentXml(const QByteArray& DocumentXml, TDataSet* Query);
+// each merge field replaced by the value of its column, each row's section pointed at
+// the headers and footers SectionParts makes for it. Raises for a field that names no
+// column.
+QByteArray MergeDocumentXml(const QByteArray& DocumentXml, TDataSet* Query,
+                            const TMergeSectionParts& SectionParts = {});
+// A header or footer part with its merge fields filled from the current row.
+QByteArray MergePartXml(const QByteArray& PartXml, TDataSet* Query);

@@ -3,6 +3,7 @@
 #include "Main.h"
 #include "PLPluginMan.h"
 #include "PlenorbQX.h"
+#include "PLvFormulas.h"
 #include "QXSADO.h"
 #include "QXSAbout.h"
 #include "QXSApplication.h"
@@ -277,6 +278,21 @@ TEST_P(Shell, OlderProgramThanTheRequiredVersionStopsAtStartUp)
   When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
   Frame->ConectaBanco();
   EXPECT_EQ(QXSApplication()->GetCodColigada(), 1);
+}
+
+// The formula forms copy through the global data module the shell installs.
+TEST_P(Shell, FormulaCopyGoesThroughTheGlobalDataModule)
+{
+  ASSERT_TRUE(CopiaFormulasProc());
+  TdmQXSData* dm = dmQXSData;
+  dmQXSData = nullptr;
+  try {
+    CopiaFormulasProc()(1, 2, true, false);
+    ADD_FAILURE() << "copiou sem o módulo de dados";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), QStringLiteral("Data-module não criado!!!"));
+  }
+  dmQXSData = dm;
 }
 
 TEST_P(Shell, LogoutWithOpenWindowsIsRefused)

@@ -8,6 +8,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtXml/QDomDocument>
@@ -289,6 +290,90 @@ TEST_P(ExecSQLWindow, MergeOfThreeRowsGivesThreeSections)
   EXPECT_EQ(doc.elementsByTagNameNS(w, S("b")).size(), 3);
 }
 
+// Merge fields in headers and footers are filled per row: each row's section points
+// at its own copies, which the package lists.
+TEST_P(ExecSQLWindow, MergeFillsHeadersAndFootersPerRow)
+{
+  QTemporaryDir pasta;
+  const QByteArray corpo =
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>"
+      "<w:p><w:r><w:t>Carta</w:t></w:r></w:p>"
+      "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId7\"/>"
+      "<w:footerReference w:type=\"default\" r:id=\"rId8\"/></w:sectPr></w:body></w:document>";
+  const QByteArray cabecalho =
+      "<w:hdr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p>"
+      "<w:fldSimple w:instr=\" MERGEFIELD NOME \"><w:r><w:t>«NOME»</w:t></w:r></w:fldSimple></w:p></w:hdr>";
+  const QByteArray rodape =
+      "<w:ftr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p>"
+      "<w:r><w:t xml:space=\"preserve\">Qtd </w:t></w:r>"
+      "<w:fldSimple w:instr=\" MERGEFIELD NUM \"><w:r><w:t>«NUM»</w:t></w:r></w:fldSimple></w:p></w:ftr>";
+  const QByteArray rels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId7\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" Target=\"header1.xml\"/>"
+      "<Relationship Id=\"rId8\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer\" Target=\"footer1.xml\"/>"
+      "</Relationships>";
+  const QByteArray tipos =
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Override PartName=\"/word/header1.xml\" ContentType=\"hdr\"/>"
+      "<Override PartName=\"/word/footer1.xml\" ContentType=\"ftr\"/></Types>";
+  const QString carta = pasta.path() + S("/carta.docx");
+  WriteZipFile(carta, {{S("[Content_Types].xml"), tipos},
+                       {S("word/document.xml"), corpo},
+                       {S("word/_rels/document.xml.rels"), rels},
+                       {S("word/header1.xml"), cabecalho},
+                       {S("word/footer1.xml"), rodape}});
+  auto q = OpenSQLQuery(S("SELECT NOME, NUM FROM TEXEC WHERE NOME <> 'Carla' ORDER BY NOME"), {});
+  const auto anterior = TQXSWordMerge::SetAbreDocumento([](const QString&, bool) {});
+  TQXSWordMerge merge;
+  merge.OutputFile = pasta.path() + S("/saida.docx");
+  const QString saida = merge.Execute(q.get(), carta, true);
+  TQXSWordMerge::SetAbreDocumento(anterior);
+
+  const QList<TZipEntry> entradas = ReadZipFile(saida);
+  auto texto = [&](const QString& Parte) {
+    QDomDocument d;
+    EXPECT_TRUE(d.setContent(ZipEntryData(entradas, Parte))) << Parte.toStdString();
+    return d.documentElement().text();
+  };
+  // the sections of the rows, in order, and the parts they name
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(ZipEntryData(entradas, S("word/document.xml"))));
+  QDomDocument relacoes;
+  ASSERT_TRUE(relacoes.setContent(ZipEntryData(entradas, S("word/_rels/document.xml.rels"))));
+  auto alvo = [&](const QString& Id) {
+    const QDomNodeList l = relacoes.elementsByTagName(S("Relationship"));
+    for (int i = 0; i < l.size(); ++i)
+      if (l.at(i).toElement().attribute(S("Id")) == Id)
+        return S("word/") + l.at(i).toElement().attribute(S("Target"));
+    return QString();
+  };
+  const QDomNodeList secoes = doc.elementsByTagName(S("w:sectPr"));
+  ASSERT_EQ(secoes.size(), 3);
+  const QStringList nomes = {S("Ana"), S("Bruno"), S("O'Hara")};
+  const QStringList qtds = {S("Qtd 4"), S("Qtd 6"), S("Qtd 4")};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const QDomElement sec = secoes.at(i).toElement();
+    EXPECT_EQ(texto(alvo(sec.firstChildElement(S("w:headerReference")).attribute(S("r:id")))), nomes[i]);
+    EXPECT_EQ(texto(alvo(sec.firstChildElement(S("w:footerReference")).attribute(S("r:id")))), qtds[i]);
+  }
+  // the copies are listed with the type of their original
+  QDomDocument listagem;
+  ASSERT_TRUE(listagem.setContent(ZipEntryData(entradas, S("[Content_Types].xml"))));
+  QStringList tiposDasCopias;
+  const QDomNodeList overrides = listagem.elementsByTagName(S("Override"));
+  for (int i = 0; i < overrides.size(); ++i)
+    tiposDasCopias << overrides.at(i).toElement().attribute(S("PartName")) + u' ' +
+                          overrides.at(i).toElement().attribute(S("ContentType"));
+  EXPECT_TRUE(tiposDasCopias.contains(S("/word/header1_m3.xml hdr"))) << tiposDasCopias.join(u',').toStdString();
+  EXPECT_TRUE(tiposDasCopias.contains(S("/word/footer1_m2.xml ftr"))) << tiposDasCopias.join(u',').toStdString();
+  // the letter's own header is left untouched
+  EXPECT_EQ(ZipEntryData(entradas, S("word/header1.xml")), cabecalho);
+}
+
 TEST_P(ExecSQLWindow, MergeFromTheWindow)
 {
   QTemporaryDir pasta;
@@ -350,6 +435,66 @@ TEST_P(ExecSQLWindow, MergeRefusals)
     EXPECT_FALSE(QFile::exists(merge.OutputFile));
   }
   TQXSWordMerge::SetAbreDocumento(anterior);
+}
+
+TEST(ExecSQLValues, TypedValueIsCheckedByItsKind)
+{
+  struct Caso {
+    const char* Valor;
+    int Tipo;
+    const char* Erro;
+  } casos[] = {
+      {"31/12/2024", tkData, nullptr}, {"31/02/2024", tkData, "'31/02/2024' não é uma data válida"},
+      {"12", tkInteiro, nullptr},      {"1,5", tkInteiro, "'1,5' não é um valor inteiro válido"},
+      {"1,5", tkReal, nullptr},        {"x", tkReal, "'x' não é um valor de ponto flutuante válido"},
+      {"x", tkAlfanumerico, nullptr},  {"x", tkNaoEspecificado, nullptr},
+      {"", tkData, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Valor);
+    try {
+      ValidaValorParametro(S(c.Valor), c.Tipo);
+      EXPECT_EQ(c.Erro, nullptr);
+    } catch (const EConvertError& e) {
+      ASSERT_NE(c.Erro, nullptr) << e.Message().toStdString();
+      EXPECT_EQ(e.Message(), S(c.Erro));
+    }
+  }
+}
+
+// A bad value is refused as its cell is left: the error is shown, the grid keeps the
+// value it had and the run does not start; a sound value is kept and runs.
+TEST_P(ExecSQLWindow, ABadValueIsRefusedAsTheCellIsLeft)
+{
+  auto f = Janela(S("SELECT NOME FROM TEXEC WHERE NUM = :NUM_N ORDER BY NOME"));
+  f->PreencheParametros();
+  f->show();
+  auto digita = [&](const QString& Texto) {
+    QTableWidgetItem* valor = f->gParams->item(0, 2);
+    f->gParams->setCurrentItem(valor);
+    f->gParams->editItem(valor);
+    QLineEdit* editor = nullptr;
+    for (auto* e : f->gParams->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+      if (e->isVisible())
+        editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(Texto);
+    f->btnExecutar->click();
+  };
+  {
+    qxui::Script script;
+    script.Answer(mrOk, S("'abc' não é um valor inteiro válido"));
+    digita(S("abc"));
+    for (int i = 0; i < 5; ++i)
+      QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(f->Parametros().value(0).Valor, QString());
+  EXPECT_FALSE(f->Query->Active());
+  digita(S("6"));
+  EXPECT_EQ(f->Parametros().value(0).Valor, S("6"));
+  ASSERT_TRUE(f->Query->Active());
+  EXPECT_EQ(Coluna(f->Query, "NOME"), QStringList{S("Bruno")});
+  f->close();
 }
 
 QX_INSTANTIATE_DB_TEST(ExecSQLWindow);
