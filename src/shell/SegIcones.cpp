@@ -60,12 +60,8 @@ QPixmap SiDesenha(TSegIcone Tipo)
   QPainter p(&px);
   p.setRenderHint(QPainter::Antialiasing);
   switch (Tipo) {
-  case siUsuarioSessao:
-    SiPessoa(p, QColor(46, 160, 67));
-    break;
-  case siUsuario:
-    SiPessoa(p, QColor(66, 120, 200));
-    break;
+  case siUsuarioSessao: SiPessoa(p, QColor(46, 160, 67)); break;
+  case siUsuario: SiPessoa(p, QColor(66, 120, 200)); break;
   case siUsuarioSupervisor:
     SiPessoa(p, QColor(66, 120, 200));
     p.setPen(QPen(QColor(150, 110, 0), 1));
@@ -98,24 +94,12 @@ QPixmap SiDesenha(TSegIcone Tipo)
     p.drawLine(QPointF(1.5, 9.5), QPointF(14.5, 9.5));
     p.drawLine(QPointF(7.5, 6), QPointF(7.5, 13.5));
     break;
-  case siCampoTudo:
-    SiCampo(p, QColor(46, 160, 67), true, true);
-    break;
-  case siCampoConsulta:
-    SiCampo(p, QColor(60, 110, 200), true, false);
-    break;
-  case siCampoNada:
-    SiCampo(p, QColor(200, 60, 50), false, false);
-    break;
-  case siCampoSoAltera:
-    SiCampo(p, QColor(230, 140, 20), false, true);
-    break;
-  case siMenuPermitido:
-    SiSinal(p, true, QColor(46, 160, 67));
-    break;
-  case siMenuRecusado:
-    SiSinal(p, false, QColor(200, 60, 50));
-    break;
+  case siCampoTudo: SiCampo(p, QColor(46, 160, 67), true, true); break;
+  case siCampoConsulta: SiCampo(p, QColor(60, 110, 200), true, false); break;
+  case siCampoNada: SiCampo(p, QColor(200, 60, 50), false, false); break;
+  case siCampoSoAltera: SiCampo(p, QColor(230, 140, 20), false, true); break;
+  case siMenuPermitido: SiSinal(p, true, QColor(46, 160, 67)); break;
+  case siMenuRecusado: SiSinal(p, false, QColor(200, 60, 50)); break;
   case siAcaoRecusada:
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(250, 225, 200));
@@ -140,13 +124,15 @@ QIcon SegIcone(TSegIcone Tipo)
 QIcon SegIconeSistema(const QString& Letra)
 {
   // one colour per system; the letters that share a picture share a colour
-  static const QHash<QChar, QColor> cores = {
-      {u'A', QColor(200, 60, 50)},  {u'B', QColor(220, 120, 20)}, {u'C', QColor(180, 150, 0)},
-      {u'D', QColor(110, 160, 40)}, {u'E', QColor(46, 160, 67)},  {u'L', QColor(46, 160, 67)},
-      {u'U', QColor(46, 160, 67)},  {u'F', QColor(30, 150, 140)}, {u'G', QColor(30, 130, 190)},
-      {u'H', QColor(60, 90, 200)},  {u'I', QColor(110, 70, 190)}, {u'K', QColor(160, 60, 170)},
-      {u'M', QColor(190, 60, 120)}, {u'N', QColor(120, 90, 60)},  {u'P', QColor(90, 90, 90)},
-      {u'T', QColor(40, 100, 160)}, {u'V', QColor(150, 40, 40)}};
+  static const QHash<QChar, QColor> cores = {{u'A', QColor(200, 60, 50)},  {u'B', QColor(220, 120, 20)},
+                                             {u'C', QColor(180, 150, 0)},  {u'D', QColor(110, 160, 40)},
+                                             {u'E', QColor(46, 160, 67)},  {u'L', QColor(46, 160, 67)},
+                                             {u'U', QColor(46, 160, 67)},  {u'F', QColor(30, 150, 140)},
+                                             {u'G', QColor(30, 130, 190)}, {u'H', QColor(60, 90, 200)},
+                                             {u'I', QColor(110, 70, 190)}, {u'K', QColor(160, 60, 170)},
+                                             {u'M', QColor(190, 60, 120)}, {u'N', QColor(120, 90, 60)},
+                                             {u'P', QColor(90, 90, 90)},   {u'T', QColor(40, 100, 160)},
+                                             {u'V', QColor(150, 40, 40)}};
   const QChar l = Letra.isEmpty() ? QChar() : Letra.at(0).toUpper();
   if (!cores.contains(l))
     return QIcon();
