@@ -1,6 +1,7 @@
 // The profile registry: list, edit form with the field and menu rights trees, and the
 // copy dialog.
 #include "PLdPerfil.h"
+#include "SegIcones.h"
 #include "GRdPermissRel.h"
 #include "PLPermissoes.h"
 #include "PLmPlenorb.h"
@@ -381,12 +382,21 @@ void TfdPerfil::FormCreate()
 void TfdPerfil::FormShow()
 {
   TfQXSEdit::FormShow();
-  const bool supervisor = QXSApplication()->IsSupervisor();
+  // outside supervision (and the support user) the rights are only shown
+  FSomenteLeitura = !QXSApplication()->IsSupervisor() &&
+                    QXSApplication()->GetCodUsuario().compare(QStringLiteral("voriro"), Qt::CaseInsensitive) != 0;
+  const bool leitura = FSomenteLeitura;
   for (QWidget* w :
-       {PageIdentificacao, static_cast<QWidget*>(cPodeConsultar), static_cast<QWidget*>(cPodeAlterar),
-        static_cast<QWidget*>(btnPermitir), static_cast<QWidget*>(btnProibir), static_cast<QWidget*>(btnInserirRel),
-        static_cast<QWidget*>(btnAlterarRel), static_cast<QWidget*>(btnExcluirRel)})
-    w->setEnabled(supervisor);
+       {PageIdentificacao, findChild<QWidget*>(QStringLiteral("gbPermissoes")), static_cast<QWidget*>(btnPermitir),
+        static_cast<QWidget*>(btnProibir), static_cast<QWidget*>(btnExpandir), static_cast<QWidget*>(btnEncolher),
+        static_cast<QWidget*>(btnInserirRel), static_cast<QWidget*>(btnAlterarRel),
+        static_cast<QWidget*>(btnExcluirRel), static_cast<QWidget*>(bRefresh)})
+    w->setEnabled(!leitura);
+  if (leitura) {
+    TreeCampos->setContextMenuPolicy(Qt::NoContextMenu);
+    TreeMenus->setContextMenuPolicy(Qt::NoContextMenu);
+    GridPermisRel->SetDataSource(nullptr);
+  }
   DoStateChange();
 }
 
@@ -414,6 +424,16 @@ void TfdPerfil::DoStateChange()
   for (QWidget* w : {PageCampos, PageMenus, PageRelatorios})
     PageCtrl->setTabVisible(PageCtrl->indexOf(w), !inserindo);
   eCODPERFIL->SetReadOnly(!inserindo);
+  // the base form enables the pages again at every change
+  if (FSomenteLeitura)
+    PageIdentificacao->setEnabled(false);
+}
+
+void TfdPerfil::DoDataChange(TField* Field)
+{
+  TfQXSEdit::DoDataChange(Field);
+  if (FSomenteLeitura)
+    PageIdentificacao->setEnabled(false);
 }
 
 void TfdPerfil::PageCtrlChange()
@@ -459,6 +479,7 @@ void TfdPerfil::CarregaCampos()
                        t->setData(0, kPfDescricao, D->FieldByName(QStringLiteral("DESCRICAO"))->AsString());
                        t->setData(0, kPfConsultar, true);
                        t->setData(0, kPfAlterar, true);
+                       t->setIcon(0, SegIcone(siTabela));
                        new QTreeWidgetItem(t);  // expandable until its columns are read
                      });
   TreeCampos->setUpdatesEnabled(true);
@@ -512,9 +533,12 @@ void TfdPerfil::LeDireitosTabela(QTreeWidgetItem* Tabela)
 
 void TfdPerfil::IconeCampo(QTreeWidgetItem* Item)
 {
-  if (!Item->parent())
+  if (!Item->parent()) {
+    Item->setIcon(0, SegIcone(siTabela));
     return;
+  }
   const bool ver = PfFlag(Item, kPfConsultar), mudar = PfFlag(Item, kPfAlterar);
+  Item->setIcon(0, SegIcone(ver ? (mudar ? siCampoTudo : siCampoConsulta) : (mudar ? siCampoSoAltera : siCampoNada)));
   Item->setText(1, QString());
   Item->setForeground(0, ver ? (mudar ? QColor(Qt::black) : QColor(Qt::darkBlue)) : QColor(Qt::gray));
   QFont f = Item->font(0);
@@ -748,6 +772,9 @@ void TfdPerfil::AdicionaItensMenu(QTreeWidgetItem* Pai, const QList<QAction*>& I
 void TfdPerfil::PintaMenu(QTreeWidgetItem* Item)
 {
   const bool recusado = Item->parent() && !PfFlag(Item, kPfPermitido);
+  Item->setIcon(0, SegIcone(!recusado                                       ? siMenuPermitido
+                            : Item->data(0, kPfCodigo).toInt() >= 800000000 ? siAcaoRecusada
+                                                                            : siMenuRecusado));
   Item->setForeground(0, recusado ? QColor(128, 128, 128) : QColor(Qt::black));
   QFont f = Item->font(0);
   f.setBold(recusado);

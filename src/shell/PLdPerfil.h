@@ -98,6 +98,7 @@ protected:
   void FormDestroy() override;
   void PageCtrlChange() override;
   void DoStateChange() override;
+  void DoDataChange(TField* Field) override;
 
 private:
   void TreeCamposChange();
@@ -114,6 +115,7 @@ private:
   QString PerfilAtual() const;
   QString FPerfilCampos;
   QString FPerfilMenus;
+  bool FSomenteLeitura = false;  // rights only shown (not a supervisor)
   bool FAtualizando = false;
   std::function<void(TDataSet*)> FAfterScroll;
 };

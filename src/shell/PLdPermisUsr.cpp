@@ -22,6 +22,7 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
+#include "SegIcones.h"
 #include <algorithm>
 
 namespace {
@@ -66,6 +67,25 @@ QTreeWidgetItem* PuFilho(QTreeWidgetItem* Pai, const QString& Texto)
   return nullptr;
 }
 
+// The node's picture: by its level; a user by who it is and, in the access tree, by
+// the supervisor flag; a system by its letter.
+void PuIcone(QTreeWidgetItem* N)
+{
+  switch (N->data(0, kPuTipo).toInt()) {
+  case TfdPermisUsr::tnSistema: N->setIcon(0, SegIconeSistema(N->data(0, kPuSistema).toString())); break;
+  case TfdPermisUsr::tnColigada: N->setIcon(0, SegIcone(siColigada)); break;
+  case TfdPermisUsr::tnPerfil: N->setIcon(0, SegIcone(siPerfil)); break;
+  case TfdPermisUsr::tnUsuario: {
+    const bool acesso = N->parent() && N->parent()->data(0, kPuTipo).toInt() == TfdPermisUsr::tnPerfil;
+    N->setIcon(0, SegIcone(N->data(0, kPuUsuario).toString() == QXSApplication()->GetCodUsuario() ? siUsuarioSessao
+                           : acesso && N->data(0, kPuSupervisor).toBool()                         ? siUsuarioSupervisor
+                                                                                                  : siUsuario));
+    break;
+  }
+  default: break;
+  }
+}
+
 // A node with the row's data of its level.
 QTreeWidgetItem* PuNo(QTreeWidgetItem* Pai, const QString& Texto, int Tipo, const TPuLinha& L)
 {
@@ -91,6 +111,7 @@ QTreeWidgetItem* PuNo(QTreeWidgetItem* Pai, const QString& Texto, int Tipo, cons
     n->setData(0, kPuSupervisor, L.Supervisor);
     n->setData(0, kPuCriaRelat, L.CriaRelat);
   }
+  PuIcone(n);
   return n;
 }
 
@@ -454,6 +475,7 @@ void TfdPermisUsr::AlternaFlag(QTreeWidgetItem* Usuario, bool Supervisor)
   for (QTreeWidgetItem* u : UsuariosNaColigada(Usuario->parent()->parent(), l.Usuario)) {
     u->setData(0, kPuSupervisor, l.Supervisor);
     u->setData(0, kPuCriaRelat, l.CriaRelat);
+    PuIcone(u);
   }
 }
 

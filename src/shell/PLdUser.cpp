@@ -11,6 +11,8 @@
 #include "QXSControls.h"
 #include "QXSCrypto.h"
 #include "QXSFormRegistry.h"
+#include "QXSLookup.h"
+#include "QXSGeneralForms.h"
 #include "Senha.h"
 #include "DlgFiltro.h"
 #include "core/Exception.h"
@@ -22,6 +24,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -274,7 +277,10 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
   eNOME = UsControle<TQXSDBEdit>(pnlIdentificacao, "eNOME", dsChild, "NOME");
   cEMAIL = UsControle<TQXSDBEdit>(pnlIdentificacao, "cEMAIL", dsChild, "EMAIL");
   cEMAIL->installEventFilter(new TFiltroEmail(cEMAIL));
-  cCODACESSO = UsControle<TQXSDBComboBox>(pnlIdentificacao, "cCODACESSO", dsChild, "CODACESSO");
+  cCODACESSO = new TQXSDBLookupComboBox(pnlIdentificacao);
+  cCODACESSO->setObjectName(QStringLiteral("cCODACESSO"));
+  cCODACESSO->SetKeyField(QStringLiteral("CODACESSO"));
+  cCODACESSO->SetListField(QStringLiteral("CODACESSO;DESCRICAO"));
   cSTATUS = UsCaixa(pnlIdentificacao, "cSTATUS", dsChild, "STATUS", QStringLiteral("Ativo"), "1", "0");
   cCONFIRMABTNOK = UsCaixa(pnlIdentificacao, "cCONFIRMABTNOK", dsChild, "CONFIRMABTNOK",
                            QStringLiteral("Confirma no botão OK"), "1", "0");
@@ -487,10 +493,12 @@ void TfdUser::FormCreate()
   CriaDmSecurity();
   dsChild->SetDataSet(dmSecurity->Usuario);
   SetMainDataSource(dsChild);
-  QStringList acessos;
-  ForEachSQLRecordDB(UsBanco(), dmSecurity->LookAcesso->SQLText(), {},
-                     [&](TDataSet* D) { acessos << D->FieldByName(QStringLiteral("CODACESSO"))->AsString(); });
-  cCODACESSO->SetItems(acessos);
+  // the access codes with their descriptions
+  dmSecurity->LookAcesso->Close();
+  dmSecurity->LookAcesso->Open();
+  cCODACESSO->SetListDataSet(dmSecurity->LookAcesso);
+  cCODACESSO->SetDataSource(dsChild);
+  cCODACESSO->SetDataField(QStringLiteral("CODACESSO"));
   auto* filtros = new TDataSource(this);
   filtros->SetDataSet(dmSecurity->FiltroUsr);
   GridFiltros->SetDataSource(filtros);
@@ -1079,8 +1087,11 @@ void TfdUser::Commit()
     }
   try {
     dmSecurity->GravaUsuario([&] {
-      if (FPermis && FSegAlterado)
+      if (FPermis && FSegAlterado) {
+        ShowStatusMessage(QStringLiteral("Salvando Configurações de Segurança."));
+        auto fim = qScopeGuard([] { ShowStatusMessage(QString()); });
         FPermis->Grava();
+      }
     });
   } catch (...) {
     for (TPermisList* m : marcados)

@@ -19,6 +19,7 @@ class TPermisSistema;
 class TPermisUsuario;
 class TQXSDBCheckBox;
 class TQXSDBComboBox;
+class TQXSDBLookupComboBox;
 class TQXSDBEdit;
 class TQXSDBGrid;
 
@@ -74,7 +75,7 @@ public:
   TQXSDBEdit* eCODUSUARIO = nullptr;
   TQXSDBEdit* eNOME = nullptr;
   TQXSDBEdit* cEMAIL = nullptr;
-  TQXSDBComboBox* cCODACESSO = nullptr;
+  TQXSDBLookupComboBox* cCODACESSO = nullptr;
   TQXSDBCheckBox* cSTATUS = nullptr;
   TQXSDBCheckBox* cCONFIRMABTNOK = nullptr;
   TQXSDBEdit* cDATAINICIO = nullptr;

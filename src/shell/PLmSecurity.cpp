@@ -433,6 +433,14 @@ void TdmSecurity::InstalaRegras()
     Campo(D, "NUMLOGININVALIDO")->SetAsInteger(0);
     NovaSenha.clear();
   };
+  Usuario->AfterOpen = [](TDataSet* D) {
+    // validity dates shown and typed with day, month, year, hour and minute
+    for (const char* nome : {"DATAINICIO", "DATAEXPIRACAO"})
+      if (TField* f = D->FindField(QString::fromLatin1(nome))) {
+        f->DisplayFormat = QStringLiteral("dd/mm/yyyy hh:nn");
+        f->EditMask = QStringLiteral("00/00/0000 00:00;1;_");
+      }
+  };
   Usuario->BeforePost = [this](TDataSet*) { UsuarioBeforePost(); };
   auto limpaSenha = [this](TDataSet*) { NovaSenha.clear(); };
   Usuario->AfterPost = limpaSenha;

@@ -392,20 +392,65 @@ QStringList LinhasPermMenuUsuario(bool Restricoes, const QString& Condicao)
   return out;
 }
 
+TBandaRel BandaDaLinha(const QString& Linha)
+{
+  const QString l = Linha.trimmed();
+  auto comeca = [&](std::initializer_list<const char*> Rotulos) {
+    for (const char* r : Rotulos)
+      if (l.startsWith(QString::fromUtf8(r)))
+        return true;
+    return false;
+  };
+  if (comeca({"Observação:", "Após o marcador"}))
+    return brTitulo;
+  if (comeca({"Cód. Perfil:", "Usuário:"}))
+    return brGrupo;
+  if (comeca({"Menus que podem ser acessados:", "Acesso a Tabelas e Campos:", "Coligada:", "Perfis associados:",
+              "< sem permissões associadas >", "< sem perfis associados >"}))
+    return brCabecalho;
+  return brDetalhe;
+}
+
+void MontaRelatorioPermissoes(TQXReportSystem& R, const QString& Titulo, const QStringList& Linhas)
+{
+  R.Printer()->SelectPaper(QStringLiteral("A4"));
+  R.Printer()->Orientation = poPortrait;
+  // the title band opens the first page only
+  R.OnPrintHeader = [&R, Titulo, Linhas](TReportSystem*) {
+    R.SetFonte(QStringLiteral("Courier New"), 8);
+    R.Home();
+    if (R.CurrentPage() != 1)
+      return;
+    R.SetNegrito(true);
+    R.ImprimeLinha(Titulo);
+    R.SetNegrito(false);
+    for (const QString& l : Linhas) {
+      if (BandaDaLinha(l) != brTitulo)
+        break;
+      R.ImprimeLinha(l);
+    }
+    R.ImprimeLinha(QString());
+  };
+  R.OnPrint = [&R, Linhas](TReportSystem*) {
+    bool inicio = true;
+    for (const QString& l : Linhas) {
+      const TBandaRel b = BandaDaLinha(l);
+      if (b == brTitulo)
+        continue;
+      // each group starts after a blank line; groups and their headers in bold
+      if (b == brGrupo && !inicio)
+        R.ImprimeLinha(QString());
+      inicio = false;
+      R.SetNegrito(b != brDetalhe);
+      R.ImprimeLinha(l);
+      R.SetNegrito(false);
+    }
+  };
+}
+
 void ImprimeRelatorioPermissoes(const QString& Titulo, const QStringList& Linhas)
 {
   TQXReportSystem r;
-  r.OnPrintHeader = [&](TReportSystem*) {
-    r.SetFonte(QStringLiteral("Courier New"), 8);
-    r.Home();
-    r.SetNegrito(true);
-    r.ImprimeLinha(Titulo);
-    r.SetNegrito(false);
-    r.ImprimeLinha(QString());
-  };
-  r.OnPrint = [&](TReportSystem*) {
-    for (const QString& l : Linhas)
-      r.ImprimeLinha(l);
-  };
+  MontaRelatorioPermissoes(r, Titulo, Linhas);
   r.Executa();
 }

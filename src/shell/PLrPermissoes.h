@@ -31,5 +31,14 @@ QString TituloPermPerfil();
 QString TituloPermUsuario();
 QString TituloPermMenuUsuario(bool Restricoes);
 
+// The band of a report line: the title's legend, a group (a profile or a user), a
+// group's header (a company, a list's caption) or a detail.
+enum TBandaRel { brTitulo, brGrupo, brCabecalho, brDetalhe };
+TBandaRel BandaDaLinha(const QString& Linha);
+
+class TQXReportSystem;
+// Lays the lines out on A4 portrait pages: the title with its legend on the first page,
+// each group after a blank line, groups and headers in bold.
+void MontaRelatorioPermissoes(TQXReportSystem& R, const QString& Titulo, const QStringList& Linhas);
 // Prints the lines under the title through the report output (set-up and preview).
 void ImprimeRelatorioPermissoes(const QString& Titulo, const QStringList& Linhas);

@@ -2,7 +2,9 @@
 #include "GRdPermissRel.h"
 #include "QXSApplication.h"
 #include "QXSCrypto.h"
+#include "QXSControls.h"
 #include "QXSPermission.h"
+#include "SegIcones.h"
 #include "SegurancaFixture.h"
 #include "UserAutz.h"
 #include "ui/Actions.h"
@@ -63,6 +65,9 @@ protected:
   {
     if (fdPerfil)
       fdPerfil->Release();
+    // the released form goes now; the global reference to it goes too
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fdPerfil = nullptr;
     QCoreApplication::processEvents();
     Application->SetMainForm(nullptr);
     delete Janela;
@@ -162,6 +167,37 @@ TEST_P(PerfilForm, DireitosDosMenusECamposAplicados)
   InstalaUserAutz(nullptr);
   QXSApplication()->Permission = antigo;
   App.Permission.reset();
+}
+
+// The trees picture each node's rights: a table, its columns by what they allow, and a
+// menu item or action granted or refused.
+TEST_P(PerfilForm, FigurasDosDireitos)
+{
+  TfdPerfil* f = AbrePerfil("VEND");
+  ASSERT_TRUE(f);
+  auto figura = [](QTreeWidgetItem* N) { return N->icon(0).cacheKey(); };
+  f->PageCtrl->setCurrentWidget(f->PageCampos);
+  QTreeWidgetItem* cgc = f->SelecionaCampo(QStringLiteral("GCOLIGADA"), QStringLiteral("CGC"));
+  QTreeWidgetItem* nome = f->SelecionaCampo(QStringLiteral("GCOLIGADA"), QStringLiteral("NOME"));
+  ASSERT_TRUE(cgc && nome);
+  EXPECT_EQ(figura(cgc->parent()), SegIcone(siTabela).cacheKey());
+  EXPECT_EQ(figura(cgc), SegIcone(siCampoConsulta).cacheKey());
+  EXPECT_EQ(figura(nome), SegIcone(siCampoTudo).cacheKey());
+  f->TreeCampos->setCurrentItem(nome);
+  f->cPodeConsultar->click();
+  EXPECT_EQ(figura(nome), SegIcone(siCampoNada).cacheKey());
+
+  f->PageCtrl->setCurrentWidget(f->PageMenus);
+  EXPECT_EQ(figura(f->NoMenu(800000001)), SegIcone(siMenuPermitido).cacheKey());
+  f->TreeMenus->setCurrentItem(f->NoMenu(800000001));
+  f->btnEnableClick(false);
+  EXPECT_EQ(figura(f->NoMenu(800000001)), SegIcone(siAcaoRecusada).cacheKey());
+  f->TreeMenus->setCurrentItem(f->NoMenu(500, 1));
+  f->btnEnableClick(false);
+  EXPECT_EQ(figura(f->NoMenu(500, 1)), SegIcone(siMenuRecusado).cacheKey());
+  EXPECT_NE(SegIcone(siMenuRecusado).cacheKey(), SegIcone(siAcaoRecusada).cacheKey());
+  Dialogs->Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+  f->btnDesfazerClick();
 }
 
 // When the rights cannot be written, the profile's own change is not written either,
@@ -267,6 +303,33 @@ TEST_P(PerfilForm, ExclusaoPelaLista)
   EXPECT_EQ(Conta(QStringLiteral("GPERFIL"), QStringLiteral("CODPERFIL = 'LIVRE'")), 0);
   EXPECT_EQ(Conta(QStringLiteral("GAUTZMENU"), QStringLiteral("CODPERFIL = 'LIVRE'")), 0);
   fvPerfil->Release();
+}
+
+// Outside supervision a profile is only shown: no name, rights or report levels can be
+// changed; the support user keeps the supervisor's form.
+TEST_P(PerfilForm, SomenteLeituraForaDaSupervisao)
+{
+  struct Caso {
+    bool Supervisor;
+    const char* Usuario;
+    bool Altera;
+  } casos[] = {{true, "ANA", true}, {false, "ANA", false}, {false, "VoRiRo", true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Usuario);
+    UsuarioAtual.Supervisor = c.Supervisor;
+    UsuarioAtual.CodUsuario = QString::fromLatin1(c.Usuario);
+    TfdPerfil* f = AbrePerfil("VEND");
+    ASSERT_TRUE(f);
+    for (const char* nome : {"gbPermissoes", "btnPermitir", "btnProibir", "btnExpandir", "btnEncolher", "btnInserirRel",
+                             "btnAlterarRel", "btnExcluirRel", "bRefresh"})
+      EXPECT_EQ(f->findChild<QWidget*>(QString::fromLatin1(nome))->isEnabled(), c.Altera) << nome;
+    EXPECT_EQ(f->PageIdentificacao->isEnabled(), c.Altera);
+    EXPECT_EQ(f->TreeCampos->contextMenuPolicy() == Qt::CustomContextMenu, c.Altera);
+    EXPECT_EQ(f->GridPermisRel->DataSource() != nullptr, c.Altera);
+    f->Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fdPerfil = nullptr;
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(PerfilForm);

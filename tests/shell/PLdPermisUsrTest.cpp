@@ -1,6 +1,7 @@
 #include "PLdPermisUsr.h"
 #include "QXSApplication.h"
 #include "QXSCrypto.h"
+#include "SegIcones.h"
 #include "SegurancaFixture.h"
 #include "ui/ComponentTag.h"
 #include <QtWidgets/QLabel>
@@ -118,6 +119,31 @@ TEST_P(PermisUsr, ConcedeERetira)
   f.AlternaFlag(No(f.tvAcesso, {"Rochas", "1 - Pedra Azul", "ADM", "CAIO"}), false);
   EXPECT_EQ(
       Valor(QStringLiteral("SELECT CRIARELAT FROM GPERMIS WHERE CODUSUARIO = 'CAIO' AND CODCOLIGADA = 1")).toInt(), 1);
+}
+
+// The nodes' pictures: the system by its letter, company, profile, and a user by who
+// it is (the session user, a supervisor in the access tree, anyone else).
+TEST_P(PermisUsr, FigurasDosNos)
+{
+  auto figura = [](QTreeWidgetItem* N) { return N ? N->icon(0).cacheKey() : 0; };
+  {
+    TfdPermisUsr f;
+    EXPECT_EQ(figura(No(f.tvAcesso, {"Rochas"})), SegIconeSistema(QStringLiteral("T")).cacheKey());
+    EXPECT_EQ(figura(No(f.tvAcesso, {"Financeiro"})), SegIconeSistema(QStringLiteral("F")).cacheKey());
+    EXPECT_NE(SegIconeSistema(QStringLiteral("T")).cacheKey(), SegIconeSistema(QStringLiteral("F")).cacheKey());
+    EXPECT_EQ(figura(No(f.tvAcesso, {"Rochas", "1 - Pedra Azul"})), SegIcone(siColigada).cacheKey());
+    EXPECT_EQ(figura(No(f.tvAcesso, {"Rochas", "1 - Pedra Azul", "ADM"})), SegIcone(siPerfil).cacheKey());
+    EXPECT_EQ(figura(No(f.tvAcesso, {"Rochas", "1 - Pedra Azul", "ADM", "ANA"})), SegIcone(siUsuarioSessao).cacheKey());
+    EXPECT_EQ(figura(No(f.tvAcesso, {"Rochas", "1 - Pedra Azul", "ADM", "BETO"})), SegIcone(siUsuario).cacheKey());
+  }
+  EXPECT_TRUE(SegIconeSistema(QStringLiteral("Z")).isNull());
+  Exec(
+      QStringLiteral("UPDATE GPERMIS SET SUPERVISOR = 1 WHERE CODUSUARIO = 'BETO' AND CODCOLIGADA = 1 AND "
+                     "CODSISTEMA = 'T'"));
+  TfdPermisUsr f;
+  EXPECT_EQ(figura(No(f.tvAcesso, {"Rochas", "1 - Pedra Azul", "ADM", "BETO"})),
+            SegIcone(siUsuarioSupervisor).cacheKey());
+  EXPECT_EQ(figura(No(f.tvUsers, {"BETO"})), SegIcone(siUsuario).cacheKey());
 }
 
 // Each menu item and action of the consulted user: granted here, granted only by another

@@ -2,9 +2,16 @@
 #include "PLPermissoes.h"
 #include "QXSApplication.h"
 #include "QXSCrypto.h"
+#include "QXSGeneralForms.h"
+#include "QXSLookup.h"
+#include "DlgFiltro.h"
+#include "DlgGFiltros.h"
+#include "FiltroServices.h"
+#include "QXSViewServices.h"
 #include "SegurancaFixture.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
@@ -39,6 +46,9 @@ protected:
   {
     if (fdUser)
       fdUser->Release();
+    // the released form goes now; the global reference to it goes too
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fdUser = nullptr;
     QCoreApplication::processEvents();
     Application->SetMainForm(nullptr);
     delete Janela;
@@ -149,6 +159,7 @@ TEST_P(UsuarioForm, FalhaNasPermissoesDesfazOUsuario)
   F(Dm->Usuario, "NOME")->SetAsString(QStringLiteral("Beto Novo"));
   const QStringList antes = Acessos(QStringLiteral("BETO"));
   EXPECT_THROW(f->Commit(), Exception);
+  EXPECT_EQ(StatusMessageForm(), nullptr);
   EXPECT_EQ(Acessos(QStringLiteral("BETO")), antes);
   EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GUSUARIO WHERE CODUSUARIO = 'BETO'")).toString(),
             QStringLiteral("beto"));
@@ -210,6 +221,106 @@ TEST_P(UsuarioForm, AssociacaoDeFiltrosDesfeita)
                                   "ORDER BY CODCOLIGADA")),
             QStringList({QStringLiteral("1|BETO|TMOV|7"), QStringLiteral("2|BETO|TMOV|9")}));
   EXPECT_EQ(filtros->RecordCount(), 2);
+}
+
+// The filter button opens the stored-filter dialog on the restriction filters of the
+// association's company and table; the one chosen there is associated and saved.
+TEST_P(UsuarioForm, FiltroEscolhidoNoDialogo)
+{
+  struct Servicos {
+    TFilterDialogHost* Host = FilterDialogHost();
+    TQueryServices* Query = QueryServices();
+    ~Servicos()
+    {
+      SetFilterDialogHost(Host);
+      SetQueryServices(Query);
+    }
+  } servicos;
+  RegistraFiltros();
+  // the data set the list of the table works with
+  std::unique_ptr<TQXSQuery> descreve = OpenSQLQuery(QStringLiteral("SELECT * FROM GCOLIGADA"), {});
+  Dm->AddDataSet(QStringLiteral("TMOV"), descreve.get());
+  for (const char* linha : {"(2, 9, 'Só vendas', '<restricao>')", "(2, 11, 'Só compras', '<restricao>')",
+                            "(2, 10, 'De um usuário', 'ANA')", "(1, 12, 'Outra coligada', '<restricao>')"})
+    Exec(QStringLiteral("INSERT INTO GFILTROS (CODCOLIGADA, ID, DESCRICAO, CODUSUARIO, CODAPLICACAO, TABELA, "
+                        "CONVERTIDO) VALUES %1")
+             .arg(QString::fromUtf8(linha).chopped(1) + QStringLiteral(", 'T', 'TMOV', 'W32')")));
+  TfdUser* f = AbreUsuario("BETO");
+  ASSERT_TRUE(f);
+  f->PageCtrl->setCurrentWidget(f->PageFiltros);
+  TDataSet* filtros = Dm->FiltroUsr;
+  ASSERT_TRUE(filtros->Active());
+
+  // without company and table the button does nothing
+  f->btnInsertFiltro->click();
+  EXPECT_FALSE(f->btnChooseFiltro->isEnabled());
+  EXPECT_THROW(f->btnChooseFiltroClick(), EAbort);
+  f->cLOOKCOLIGADA->setCurrentIndex(f->cLOOKCOLIGADA->findText(QStringLiteral("Mármore Sul")));
+  f->EscolheAssociacao(f->cLOOKCOLIGADA);
+  f->cLOOKTABELA->setCurrentIndex(f->cLOOKTABELA->findText(QStringLiteral("TMOV")));
+  f->EscolheAssociacao(f->cLOOKTABELA);
+  EXPECT_TRUE(f->btnChooseFiltro->isEnabled());
+
+  QStringList vistos;
+  QString usuario, tabela, coligada;
+  TModalFormHook antigo = SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TDlgGFiltros*>(F);
+    ASSERT_NE(d, nullptr);
+    vistos = d->Descricoes();
+    usuario = d->User;
+    tabela = d->Filtro()->TableInSelect;
+    coligada = d->Filtro()->CodColigada;
+    if (!d->SelectFilter(QStringLiteral("Só compras"))) {
+      ADD_FAILURE() << "filter not listed";
+      d->btnFechar->click();
+      return;
+    }
+    d->btnOk->click();
+  });
+  auto volta = qScopeGuard([&] { SetModalFormHook(antigo); });
+  f->btnChooseFiltroClick();
+  EXPECT_EQ(vistos, QStringList({QStringLiteral("Só compras"), QStringLiteral("Só vendas")}));
+  EXPECT_EQ(usuario, QStringLiteral("<restricao>"));
+  EXPECT_EQ(tabela, QStringLiteral("TMOV"));
+  EXPECT_EQ(coligada, QStringLiteral("2"));
+  EXPECT_EQ(F(filtros, "IDFILTRO")->AsInteger(), 11);
+  EXPECT_EQ(f->cLOOKFILTRO->currentText(), QStringLiteral("Só compras"));
+
+  // closing the dialog keeps the choice
+  SetModalFormHook([](TForm* F) { qobject_cast<TDlgGFiltros*>(F)->btnFechar->click(); });
+  f->btnChooseFiltroClick();
+  EXPECT_EQ(F(filtros, "IDFILTRO")->AsInteger(), 11);
+  f->Commit();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO FROM GFILTROUSUARIO "
+                                  "ORDER BY CODCOLIGADA")),
+            QStringList({QStringLiteral("1|BETO|TMOV|7"), QStringLiteral("2|BETO|TMOV|11")}));
+}
+
+// The access code is chosen among the codes shown with their descriptions; the validity
+// dates show day, month, year, hour and minute and are typed through their mask.
+TEST_P(UsuarioForm, AcessoEDatasDeValidade)
+{
+  Exec(
+      QStringLiteral("INSERT INTO GACESSO (CODACESSO, DESCRICAO, DBUSERNAME, DBPASSWORD) VALUES "
+                     "('QX', 'Acesso principal', 'qx', 'x'), ('RO', 'Somente leitura', 'ro', 'y')"));
+  Exec(QStringLiteral("UPDATE GUSUARIO SET CODACESSO = 'RO', DATAINICIO = :1 WHERE CODUSUARIO = 'BETO'"),
+       {QDateTime(QDate(2024, 3, 5), QTime(14, 7))});
+  TfdUser* f = AbreUsuario("BETO");
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->cCODACESSO->ListFields().size(), 2);
+  EXPECT_EQ(f->cCODACESSO->ListFields().at(1)->FieldName, QStringLiteral("DESCRICAO"));
+  EXPECT_EQ(f->cCODACESSO->Text(), QStringLiteral("RO"));
+  for (const char* nome : {"DATAINICIO", "DATAEXPIRACAO"}) {
+    EXPECT_EQ(F(Dm->Usuario, nome)->DisplayFormat, QStringLiteral("dd/mm/yyyy hh:nn")) << nome;
+    EXPECT_EQ(F(Dm->Usuario, nome)->EditMask, QStringLiteral("00/00/0000 00:00;1;_")) << nome;
+  }
+  EXPECT_EQ(F(Dm->Usuario, "DATAINICIO")->DisplayText(), QStringLiteral("05/03/2024 14:07"));
+
+  // another code chosen in the box is written with the user
+  f->cCODACESSO->SelectKeyValue(QStringLiteral("QX"));
+  f->Commit();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODACESSO FROM GUSUARIO WHERE CODUSUARIO = 'BETO'")).toString(),
+            QStringLiteral("QX"));
 }
 
 // The current company's settings copied to the others, and a profile taken from every

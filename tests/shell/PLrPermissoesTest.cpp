@@ -1,9 +1,12 @@
 #include "PLrPermissoes.h"
+#include "QXReportSystem.h"
 #include "SegurancaFixture.h"
 #include "ui/Actions.h"
 #include "ui/ComponentTag.h"
 #include "ui/Forms.h"
+#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <gtest/gtest.h>
@@ -148,6 +151,48 @@ TEST_P(RelPermissoes, MenusDosUsuarios)
   EXPECT_EQ(Trecho(restringe, QStringLiteral("Usuário: CAIO"), QStringLiteral("Usuário:")),
             QStringList({QStringLiteral("Usuário: CAIO - caio"), QStringLiteral("Coligada: Pedra Azul <Sem Acesso>"),
                          QStringLiteral("Coligada: Mármore Sul"), QStringLiteral("[ 01.02 ] Contas")}));
+}
+
+// Printed, the title opens the first page only; a user is a group band in bold, a
+// company a header in bold, a profile a plain detail; the pages go to a PDF.
+TEST_P(RelPermissoes, BandasDoRelatorioImpresso)
+{
+  QStringList linhas;
+  for (int i = 0; i < 20; ++i)
+    linhas += LinhasPermUsuario();
+  ASSERT_GT(linhas.size(), 100);
+  EXPECT_EQ(BandaDaLinha(QStringLiteral("Usuário: BETO - beto")), brGrupo);
+  EXPECT_EQ(BandaDaLinha(QStringLiteral("   Coligada: 1 - Pedra Azul")), brCabecalho);
+  EXPECT_EQ(BandaDaLinha(QStringLiteral("         VEND (Vendas)")), brDetalhe);
+  QTemporaryDir pasta;
+  TQXReportSystem rs;
+  rs.ShowSetup = false;
+  rs.ShowStatus = false;
+  rs.DefaultDest = rs.ReportDest = rdFile;
+  rs.PdfRenderer = true;
+  rs.OutputFileName = pasta.filePath(QStringLiteral("perm.pdf"));
+  MontaRelatorioPermissoes(rs, TituloPermUsuario(), linhas);
+  ASSERT_TRUE(rs.Executa());
+  ASSERT_GE(rs.Pages().size(), 2);
+  QFile pdf(rs.OutputFileName);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+  int titulos = 0;
+  QHash<QString, bool> negrito;
+  for (int p = 0; p < rs.Pages().size(); ++p)
+    for (const TReportItem& it : rs.Pages().at(p).Items) {
+      if (it.Text == TituloPermUsuario()) {
+        ++titulos;
+        EXPECT_EQ(p, 0);
+        EXPECT_TRUE(it.Font.bold());
+      }
+      negrito.insert(it.Text.trimmed(), it.Font.bold());
+    }
+  EXPECT_EQ(titulos, 1);
+  EXPECT_TRUE(negrito.value(QStringLiteral("Usuário: BETO - beto")));
+  EXPECT_TRUE(negrito.value(QStringLiteral("Coligada: 1 - Pedra Azul")));
+  ASSERT_TRUE(negrito.contains(QStringLiteral("VEND (Vendas)")));
+  EXPECT_FALSE(negrito.value(QStringLiteral("VEND (Vendas)")));
 }
 
 QX_INSTANTIATE_DB_TEST(RelPermissoes);
