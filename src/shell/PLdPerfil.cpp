@@ -382,9 +382,8 @@ void TfdPerfil::FormCreate()
 void TfdPerfil::FormShow()
 {
   TfQXSEdit::FormShow();
-  // outside supervision (and the support user) the rights are only shown
-  FSomenteLeitura = !QXSApplication()->IsSupervisor() &&
-                    QXSApplication()->GetCodUsuario().compare(QStringLiteral("voriro"), Qt::CaseInsensitive) != 0;
+  // outside supervision the rights are only shown; no user name is special
+  FSomenteLeitura = !QXSApplication()->IsSupervisor();
   const bool leitura = FSomenteLeitura;
   for (QWidget* w :
        {PageIdentificacao, findChild<QWidget*>(QStringLiteral("gbPermissoes")), static_cast<QWidget*>(btnPermitir),

@@ -306,14 +306,14 @@ TEST_P(PerfilForm, ExclusaoPelaLista)
 }
 
 // Outside supervision a profile is only shown: no name, rights or report levels can be
-// changed; the support user keeps the supervisor's form.
+// changed, whatever the user's name.
 TEST_P(PerfilForm, SomenteLeituraForaDaSupervisao)
 {
   struct Caso {
     bool Supervisor;
     const char* Usuario;
     bool Altera;
-  } casos[] = {{true, "ANA", true}, {false, "ANA", false}, {false, "VoRiRo", true}};
+  } casos[] = {{true, "ANA", true}, {false, "ANA", false}, {false, "VoRiRo", false}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Usuario);
     UsuarioAtual.Supervisor = c.Supervisor;
