@@ -59,17 +59,6 @@ enum : int {
 
 bool PfFlag(const QTreeWidgetItem* I, int Papel) { return I->data(0, Papel).toBool(); }
 
-QToolButton* PfBotao(QWidget* Toolbar, const char* Nome, const QString& Texto, const QString& Dica)
-{
-  auto* b = new QToolButton(Toolbar);
-  b->setObjectName(QString::fromLatin1(Nome));
-  b->setText(Texto);
-  b->setToolTip(Dica);
-  b->setAutoRaise(true);
-  Toolbar->layout()->addWidget(b);
-  return b;
-}
-
 // The statement's parameters for a system's tables and columns in GCAMPOS.
 QVariantList PfAplicacoes(const QString& Sistema)
 {
@@ -83,7 +72,8 @@ TDatabase* PfBanco() { return dmSecurity->Perfil->Database(); }
 // ---------------------------------------------------------------------------------------
 // List
 
-TfvPerfil::TfvPerfil(QWidget* Owner) : TfQXSView(Owner)
+TfvPerfil::TfvPerfil(QWidget* Owner)
+    : TfvSegCadastro(Owner, QStringLiteral("Perfis de usuários"), QStringLiteral("GPERFIL"))
 {
   static const bool registrado = (FormRegistry->RegisterPair(fvPerfil, fdPerfil), true);
   Q_UNUSED(registrado);
@@ -94,45 +84,16 @@ TfvPerfil::TfvPerfil(QWidget* Owner) : TfQXSView(Owner)
   Grid->AddColumn(QStringLiteral("CODPERFIL"), QStringLiteral("Código"));
   Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
   Grid->AddColumn(QStringLiteral("STATUS"), QStringLiteral("Ativo"));
-  btnFiltro = PfBotao(ToolbarAction, "btnFiltro", QStringLiteral("Filtro"), QStringLiteral("Filtro"));
-  connect(btnFiltro, &QToolButton::clicked, this, Guarded([this] { btnFiltroClick(); }));
-  DlgFiltro = new TDlgFiltro(this);
-  DlgFiltro->SetName(QStringLiteral("DlgFiltro"));
-  DlgFiltro->TableInSelect = QStringLiteral("GPERFIL");
-  DlgFiltro->UserMode = umGlobal;
-  btnCopyPerfil = PfBotao(ToolbarAction, "btnCopyPerfil", QStringLiteral("Copiar"), QStringLiteral("Copiar Perfil"));
-  btnReportPermis = PfBotao(ToolbarAction, "btnReportPermis", QStringLiteral("Permissões"),
-                            QStringLiteral("Relatório de permissões dos Perfis"));
+  btnCopyPerfil = NovoBotao("btnCopyPerfil", QStringLiteral("Copiar"), QStringLiteral("Copiar Perfil"));
+  btnReportPermis =
+      NovoBotao("btnReportPermis", QStringLiteral("Permissões"), QStringLiteral("Relatório de permissões dos Perfis"));
   connect(btnCopyPerfil, &QToolButton::clicked, this, Guarded([this] { btnCopyPerfilClick(); }));
-  // the data module deletes the profile itself and ends with a silent abort: the list
-  // reads the rows again
-  SetControlOnClick(btnExcluir, [this] {
-    try {
-      btnExcluirClick();
-    } catch (const EAbort&) {
-      btnRefreshClick();
-      throw;
-    }
-  });
   connect(btnReportPermis, &QToolButton::clicked, this, Guarded([this] { btnReportPermisClick(); }));
 }
 
 TfvPerfil::~TfvPerfil() = default;
 
-void TfvPerfil::btnFiltroClick()
-{
-  DlgFiltro->CodColigada = QString::number(CurrentCodColigada());
-  DlgFiltro->User = QXSApplication()->GetCodUsuario();
-  DlgFiltro->CodAplicacao = QXSApplication()->GetCodSistema();
-  if (!DlgFiltro->Execute())
-    return;
-  dmSecurity->FiltraPerfis(DlgFiltro->Clausula);
-  SetCaption(DlgFiltro->Clausula.trimmed().isEmpty()
-                 ? QStringLiteral("Perfis de usuários")
-                 : QStringLiteral("Perfis de usuários [Filtrado por: %1]").arg(DlgFiltro->FilterName));
-}
-
-QString TfvPerfil::Condicao() const { return DlgFiltro ? DlgFiltro->Clausula : QString(); }
+void TfvPerfil::Filtra(const QString& Clausula) { dmSecurity->FiltraPerfis(Clausula); }
 
 void TfvPerfil::FormCreate()
 {
@@ -180,7 +141,7 @@ void TfvPerfil::btnReportPermisClick() { ImprimeRelatorioPermissoes(TituloPermPe
 // ---------------------------------------------------------------------------------------
 // Edit form
 
-TfdPerfil::TfdPerfil(QWidget* Owner) : TfQXSEdit(Owner)
+TfdPerfil::TfdPerfil(QWidget* Owner) : TfdSegCadastro(Owner)
 {
   SetName(QStringLiteral("fdPerfil"));
   SetCaption(QStringLiteral("Perfil"));
@@ -333,29 +294,17 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnExpandir, &QPushButton::clicked, this, Guarded([this] { btnExpandCollapseClick(true); }));
   connect(btnEncolher, &QPushButton::clicked, this, Guarded([this] { btnExpandCollapseClick(false); }));
   SetControlOnClick(btnDesfazer, [this] { btnDesfazerClick(); });
-  SetControlOnClick(btnExcluir, [this] {
-    try {
-      btnExcluirClick();
-    } catch (const EAbort&) {
-      dmSecurity->Perfil->Close();
-      dmSecurity->Perfil->Open();
-      throw;
-    }
-  });
 }
 
 TfdPerfil::~TfdPerfil() = default;
 
+TDataSet* TfdPerfil::Principal() const { return dmSecurity->Perfil; }
+
+void TfdPerfil::AposMover() { PageCtrlChange(); }
+
 void TfdPerfil::FormCreate()
 {
-  if (QXSApplication()->IsSupervisor())
-    ApplyFieldRights = false;
-  else
-    CanInsert = CanDelete = false;
-  TfQXSEdit::FormCreate();
-  CriaDmSecurity();
-  dsChild->SetDataSet(dmSecurity->Perfil);
-  SetMainDataSource(dsChild);
+  TfdSegCadastro::FormCreate();
   auto* restricoes = new TDataSource(this);
   restricoes->SetDataSet(dmSecurity->RestricoesCampos);
   GridRestricoes->SetDataSource(restricoes);
@@ -370,12 +319,6 @@ void TfdPerfil::FormCreate()
   GridPermisRel->AddColumn(QStringLiteral("LOOKGRUPO"), QStringLiteral("Grupo"));
   GridPermisRel->AddColumn(QStringLiteral("NIVELEMISSAO"), QStringLiteral("Nível de Emissão"));
   GridPermisRel->AddColumn(QStringLiteral("NIVELALTERACAO"), QStringLiteral("Nível de Alteração"));
-  FAfterScroll = dmSecurity->Perfil->AfterScroll;
-  dmSecurity->Perfil->AfterScroll = [this](TDataSet* D) {
-    if (FAfterScroll)
-      FAfterScroll(D);
-    RunGuarded([this] { PageCtrlChange(); });
-  };
   PageCtrl->setCurrentWidget(PageIdentificacao);
 }
 
@@ -399,14 +342,12 @@ void TfdPerfil::FormShow()
   DoStateChange();
 }
 
-void TfdPerfil::FormDestroy()
+void TfdPerfil::FechaCadastro()
 {
   if (dmSecurity) {
-    dmSecurity->Perfil->AfterScroll = FAfterScroll;
     dmSecurity->RestricoesCampos->Close();
     dmSecurity->PermissRel->Close();
   }
-  TfQXSEdit::FormDestroy();
 }
 
 QString TfdPerfil::PerfilAtual() const

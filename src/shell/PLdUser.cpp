@@ -100,7 +100,7 @@ protected:
 // ---------------------------------------------------------------------------------------
 // List
 
-TfvUser::TfvUser(QWidget* Owner) : TfQXSView(Owner)
+TfvUser::TfvUser(QWidget* Owner) : TfvSegCadastro(Owner, QStringLiteral("Usuários"), QStringLiteral("GUSUARIO"))
 {
   static const bool registrado = (FormRegistry->RegisterPair(fvUser, fdUser), true);
   Q_UNUSED(registrado);
@@ -112,64 +112,27 @@ TfvUser::TfvUser(QWidget* Owner) : TfQXSView(Owner)
   Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
   Grid->AddColumn(QStringLiteral("EMAIL"), QStringLiteral("E-mail"));
   Grid->AddColumn(QStringLiteral("STATUS"), QStringLiteral("Ativo"));
-  btnFiltro = new QToolButton(ToolbarAction);
-  btnFiltro->setObjectName(QStringLiteral("btnFiltro"));
-  btnFiltro->setText(QStringLiteral("Filtro"));
-  btnFiltro->setToolTip(QStringLiteral("Filtro"));
-  btnFiltro->setAutoRaise(true);
-  ToolbarAction->layout()->addWidget(btnFiltro);
-  connect(btnFiltro, &QToolButton::clicked, this, Guarded([this] { btnFiltroClick(); }));
-  DlgFiltro = new TDlgFiltro(this);
-  DlgFiltro->SetName(QStringLiteral("DlgFiltro"));
-  DlgFiltro->TableInSelect = QStringLiteral("GUSUARIO");
-  DlgFiltro->UserMode = umGlobal;
-  bCopyUsr = new QToolButton(ToolbarAction);
-  bCopyUsr->setObjectName(QStringLiteral("bCopyUsr"));
-  bCopyUsr->setText(QStringLiteral("Copiar"));
-  bCopyUsr->setToolTip(QStringLiteral("Cópia de Usuários"));
-  bCopyUsr->setAutoRaise(true);
-  ToolbarAction->layout()->addWidget(bCopyUsr);
-  connect(bCopyUsr, &QToolButton::clicked, this, Guarded([this] { bCopyUsrClick(); }));
-  auto relatorio = [this](QToolButton*& B, const char* Nome, const QString& Texto, const QString& Dica,
-                          std::function<void()> Acao) {
-    B = new QToolButton(ToolbarAction);
-    B->setObjectName(QString::fromLatin1(Nome));
-    B->setText(Texto);
-    B->setToolTip(Dica);
-    B->setAutoRaise(true);
-    ToolbarAction->layout()->addWidget(B);
+  auto botao = [this](QToolButton*& B, const char* Nome, const QString& Texto, const QString& Dica,
+                      std::function<void()> Acao) {
+    B = NovoBotao(Nome, Texto, Dica);
     connect(B, &QToolButton::clicked, this, Guarded(std::move(Acao)));
   };
-  relatorio(btnReportPermis, "btnReportPermis", QStringLiteral("Permissões"),
-            QStringLiteral("Relatório de permissões dos Usuários"),
-            [this] { ImprimeRelatorioPermissoes(TituloPermUsuario(), LinhasPermUsuario(Condicao())); });
-  relatorio(btnRepMenuUsr, "btnRepMenuUsr", QStringLiteral("Menus"),
-            QStringLiteral("Relatório de permissões de acesso aos itens de menu"), [this] {
-              ImprimeRelatorioPermissoes(TituloPermMenuUsuario(false), LinhasPermMenuUsuario(false, Condicao()));
-            });
-  relatorio(btnRepNotMenuUsr, "btnRepNotMenuUsr", QStringLiteral("Restrições"),
-            QStringLiteral("Relatório de restrições de acesso aos itens de menu"), [this] {
-              ImprimeRelatorioPermissoes(TituloPermMenuUsuario(true), LinhasPermMenuUsuario(true, Condicao()));
-            });
-  SetControlOnClick(btnExcluir, [this] { btnExcluirUsuarioClick(); });
+  botao(bCopyUsr, "bCopyUsr", QStringLiteral("Copiar"), QStringLiteral("Cópia de Usuários"),
+        [this] { bCopyUsrClick(); });
+  botao(btnReportPermis, "btnReportPermis", QStringLiteral("Permissões"),
+        QStringLiteral("Relatório de permissões dos Usuários"),
+        [this] { ImprimeRelatorioPermissoes(TituloPermUsuario(), LinhasPermUsuario(Condicao())); });
+  botao(btnRepMenuUsr, "btnRepMenuUsr", QStringLiteral("Menus"),
+        QStringLiteral("Relatório de permissões de acesso aos itens de menu"),
+        [this] { ImprimeRelatorioPermissoes(TituloPermMenuUsuario(false), LinhasPermMenuUsuario(false, Condicao())); });
+  botao(btnRepNotMenuUsr, "btnRepNotMenuUsr", QStringLiteral("Restrições"),
+        QStringLiteral("Relatório de restrições de acesso aos itens de menu"),
+        [this] { ImprimeRelatorioPermissoes(TituloPermMenuUsuario(true), LinhasPermMenuUsuario(true, Condicao())); });
 }
 
 TfvUser::~TfvUser() = default;
 
-void TfvUser::btnFiltroClick()
-{
-  DlgFiltro->CodColigada = QString::number(CurrentCodColigada());
-  DlgFiltro->User = QXSApplication()->GetCodUsuario();
-  DlgFiltro->CodAplicacao = QXSApplication()->GetCodSistema();
-  if (!DlgFiltro->Execute())
-    return;
-  dmSecurity->FiltraUsuarios(DlgFiltro->Clausula);
-  SetCaption(DlgFiltro->Clausula.trimmed().isEmpty()
-                 ? QStringLiteral("Usuários")
-                 : QStringLiteral("Usuários [Filtrado por: %1]").arg(DlgFiltro->FilterName));
-}
-
-QString TfvUser::Condicao() const { return DlgFiltro ? DlgFiltro->Clausula : QString(); }
+void TfvUser::Filtra(const QString& Clausula) { dmSecurity->FiltraUsuarios(Clausula); }
 
 void TfvUser::FormCreate()
 {
@@ -223,16 +186,6 @@ void TfvUser::TiraFiltroProprio()
   }
 }
 
-void TfvUser::btnExcluirUsuarioClick()
-{
-  try {
-    btnExcluirClick();
-  } catch (const EAbort&) {
-    btnRefreshClick();
-    throw;
-  }
-}
-
 void TfvUser::bCopyUsrClick()
 {
   TDataSet* u = dmSecurity->Usuario;
@@ -258,7 +211,7 @@ void TfvUser::bCopyUsrClick()
 // ---------------------------------------------------------------------------------------
 // Edit form
 
-TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
+TfdUser::TfdUser(QWidget* Owner) : TfdSegCadastro(Owner)
 {
   SetName(QStringLiteral("fdUser"));
   SetCaption(QStringLiteral("Usuário"));
@@ -469,30 +422,15 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
               dmSecurity->FiltroUsr->Delete();
           }));
   SetControlOnClick(btnDesfazer, [this] { btnDesfazerClick(); });
-  // the data module deletes the user itself and ends with a silent abort
-  SetControlOnClick(btnExcluir, [this] {
-    try {
-      btnExcluirClick();
-    } catch (const EAbort&) {
-      dmSecurity->Usuario->Close();
-      dmSecurity->Usuario->Open();
-      throw;
-    }
-  });
 }
 
 TfdUser::~TfdUser() = default;
 
+TDataSet* TfdUser::Principal() const { return dmSecurity->Usuario; }
+
 void TfdUser::FormCreate()
 {
-  if (QXSApplication()->IsSupervisor())
-    ApplyFieldRights = false;
-  else
-    CanInsert = CanDelete = false;
-  TfQXSEdit::FormCreate();
-  CriaDmSecurity();
-  dsChild->SetDataSet(dmSecurity->Usuario);
-  SetMainDataSource(dsChild);
+  TfdSegCadastro::FormCreate();
   // the access codes with their descriptions
   dmSecurity->LookAcesso->Close();
   dmSecurity->LookAcesso->Open();
@@ -510,12 +448,6 @@ void TfdUser::FormCreate()
       RunGuarded([this] { MostraAssociacao(); });
   };
   filtros->OnStateChange = [this](TDataSource*) { RunGuarded([this] { MostraAssociacao(); }); };
-  FAfterScroll = dmSecurity->Usuario->AfterScroll;
-  dmSecurity->Usuario->AfterScroll = [this](TDataSet* D) {
-    if (FAfterScroll)
-      FAfterScroll(D);
-    RunGuarded([this] { AposMover(); });
-  };
   PageCtrl->setCurrentWidget(PageIdentificacao);
 }
 
@@ -529,15 +461,13 @@ void TfdUser::FormShow()
   DoStateChange();
 }
 
-void TfdUser::FormDestroy()
+void TfdUser::FechaCadastro()
 {
   if (dmSecurity) {
-    dmSecurity->Usuario->AfterScroll = FAfterScroll;
     dmSecurity->DesfazUsuario();
     dmSecurity->FiltroUsr->Close();
   }
   FPermis.reset();
-  TfQXSEdit::FormDestroy();
 }
 
 void TfdUser::DoStateChange()
