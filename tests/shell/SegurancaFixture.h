@@ -1,4 +1,5 @@
 #pragma once
+#include "DataModuleFixture.h"
 #include "PLmSecurity.h"
 #include "QXSBDE.h"
 #include "SessionFixture.h"
@@ -87,10 +88,7 @@ protected:
   }
   void TearDown() override
   {
-    if (Dm)
-      for (TDataSet* d : Dm->findChildren<TDataSet*>())
-        if (d->State() == dsEdit || d->State() == dsInsert)
-          d->Cancel();
+    CancelaEdicoes(Dm.get());
     Dm.reset();
     Dialogs.reset();
     SessionDbTest::TearDown();
@@ -118,18 +116,7 @@ protected:
   // sets left editing are cancelled.
   QString Falha(const std::function<void()>& Action)
   {
-    QString msg;
-    try {
-      Action();
-    } catch (const EAbort&) {
-      msg = QStringLiteral("<silencioso>");
-    } catch (const Exception& e) {
-      msg = e.Message();
-    }
-    for (TDataSet* d : Dm->findChildren<TDataSet*>())
-      if (d->State() == dsEdit || d->State() == dsInsert)
-        d->Cancel();
-    return msg;
+    return FalhaNoModulo(Dm.get(), Action, QStringLiteral("<silencioso>"));
   }
   // A table that holds on to rows of another, so that deleting them fails in the middle
   // of a cascade.
