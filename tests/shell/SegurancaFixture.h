@@ -1,9 +1,12 @@
 #pragma once
 #include "DataModuleFixture.h"
 #include "PLmSecurity.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSPermission.h"
 #include "SessionFixture.h"
 #include "UiScript.h"
+#include "UserAutz.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -88,6 +91,7 @@ protected:
   }
   void TearDown() override
   {
+    DesinstalaDireitos();
     CancelaEdicoes(Dm.get());
     Dm.reset();
     Dialogs.reset();
@@ -127,8 +131,35 @@ protected:
              .arg(Referencia));
   }
 
+  // The rights as a logged-in user has them: a permission service that reads the stored
+  // rights, with Autz over it, until DesinstalaDireitos or the end of the test.
+  void InstalaDireitos(TUserAutz& Autz)
+  {
+    auto permissao = CreatePermissionService();
+    if (!FDireitosInstalados)
+      FPermissaoAntiga = QXSApplication()->Permission;
+    FDireitosInstalados = true;
+    App.Permission = permissao;
+    QXSApplication()->Permission = permissao;
+    InstalaLeitoresDireitos(permissao);
+    InstalaUserAutz(&Autz);
+  }
+  void DesinstalaDireitos()
+  {
+    if (!FDireitosInstalados)
+      return;
+    FDireitosInstalados = false;
+    InstalaUserAutz(nullptr);
+    QXSApplication()->Permission = FPermissaoAntiga;
+    App.Permission.reset();
+  }
+
   std::unique_ptr<qxui::Script> Dialogs;
   std::unique_ptr<TdmSecurity> Dm;
+
+private:
+  std::shared_ptr<IPermission> FPermissaoAntiga;
+  bool FDireitosInstalados = false;
 };
 
 }  // namespace qxtest
