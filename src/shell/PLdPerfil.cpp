@@ -147,9 +147,7 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfdSegCadastro(Owner)
   SetCaption(QStringLiteral("Perfil"));
   resize(720, 560);
 
-  PageIdentificacao = new QWidget;
-  PageIdentificacao->setObjectName(QStringLiteral("PageIdentificacao"));
-  PageCtrl->addTab(PageIdentificacao, QStringLiteral("Identificação"));
+  PageIdentificacao = NovaPagina("PageIdentificacao", QStringLiteral("Identificação"));
   auto* form = new QFormLayout(PageIdentificacao);
   eCODPERFIL = new TQXSDBEdit(PageIdentificacao);
   eCODPERFIL->setObjectName(QStringLiteral("eCODPERFIL"));
@@ -171,9 +169,7 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfdSegCadastro(Owner)
   form->addRow(QString(), cSTATUS);
 
   // --- field rights
-  PageCampos = new QWidget;
-  PageCampos->setObjectName(QStringLiteral("PageCampos"));
-  PageCtrl->addTab(PageCampos, QStringLiteral("Acesso a Campos"));
+  PageCampos = NovaPagina("PageCampos", QStringLiteral("Acesso a Campos"));
   auto* sub = new QTabWidget(PageCampos);
   sub->setObjectName(QStringLiteral("PageCtrlCampos"));
   (new QVBoxLayout(PageCampos))->addWidget(sub);
@@ -221,9 +217,7 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfdSegCadastro(Owner)
           }));
 
   // --- menu rights
-  PageMenus = new QWidget;
-  PageMenus->setObjectName(QStringLiteral("PageMenus"));
-  PageCtrl->addTab(PageMenus, QStringLiteral("Acesso a Menus"));
+  PageMenus = NovaPagina("PageMenus", QStringLiteral("Acesso a Menus"));
   auto* ml = new QVBoxLayout(PageMenus);
   auto* botoes = new QHBoxLayout;
   auto botao = [&](QPushButton*& B, const char* Nome, const QString& Texto) {
@@ -244,9 +238,7 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfdSegCadastro(Owner)
   ml->addWidget(TreeMenus, 1);
 
   // --- report-group levels
-  PageRelatorios = new QWidget;
-  PageRelatorios->setObjectName(QStringLiteral("PageRelatorios"));
-  PageCtrl->addTab(PageRelatorios, QStringLiteral("Acesso a Relatórios/Planilhas"));
+  PageRelatorios = NovaPagina("PageRelatorios", QStringLiteral("Acesso a Relatórios/Planilhas"));
   auto* rl = new QVBoxLayout(PageRelatorios);
   auto* rb = new QHBoxLayout;
   auto botaoRel = [&](QPushButton*& B, const char* Nome, const QString& Texto, const QString& Dica) {

@@ -219,9 +219,7 @@ TfdUser::TfdUser(QWidget* Owner) : TfdSegCadastro(Owner)
   resize(760, 560);
 
   // --- identification
-  PageIdentificacao = new QWidget;
-  PageIdentificacao->setObjectName(QStringLiteral("PageIdentificacao"));
-  PageCtrl->addTab(PageIdentificacao, QStringLiteral("Identificação"));
+  PageIdentificacao = NovaPagina("PageIdentificacao", QStringLiteral("Identificação"));
   auto* il = new QVBoxLayout(PageIdentificacao);
   pnlIdentificacao = new QWidget(PageIdentificacao);
   pnlIdentificacao->setObjectName(QStringLiteral("pnlIdentificacao"));
@@ -284,9 +282,7 @@ TfdUser::TfdUser(QWidget* Owner) : TfdSegCadastro(Owner)
   il->addStretch();
 
   // --- security settings
-  PageSeguranca = new QWidget;
-  PageSeguranca->setObjectName(QStringLiteral("PageSeguranca"));
-  PageCtrl->addTab(PageSeguranca, QStringLiteral("Configurações de Segurança"));
+  PageSeguranca = NovaPagina("PageSeguranca", QStringLiteral("Configurações de Segurança"));
   auto* seg = new QVBoxLayout(PageSeguranca);
   auto* topo = new QHBoxLayout;
   topo->addWidget(new QLabel(QStringLiteral("Sistema:"), PageSeguranca));
@@ -326,9 +322,7 @@ TfdUser::TfdUser(QWidget* Owner) : TfdSegCadastro(Owner)
   seg->addLayout(meio, 1);
 
   // --- restriction filters
-  PageFiltros = new QWidget;
-  PageFiltros->setObjectName(QStringLiteral("PageFiltros"));
-  PageCtrl->addTab(PageFiltros, QStringLiteral("Associação de Filtros"));
+  PageFiltros = NovaPagina("PageFiltros", QStringLiteral("Associação de Filtros"));
   auto* fl = new QVBoxLayout(PageFiltros);
   GridFiltros = new TQXSDBGrid(PageFiltros);
   GridFiltros->setObjectName(QStringLiteral("GridFiltros"));
@@ -356,9 +350,7 @@ TfdUser::TfdUser(QWidget* Owner) : TfdSegCadastro(Owner)
   fl->addLayout(fb);
 
   // --- others
-  PageOutros = new QWidget;
-  PageOutros->setObjectName(QStringLiteral("PageOutros"));
-  PageCtrl->addTab(PageOutros, QStringLiteral("Outros"));
+  PageOutros = NovaPagina("PageOutros", QStringLiteral("Outros"));
   auto* ol = new QVBoxLayout(PageOutros);
   cUSUARIOTWITTER = UsCaixa(PageOutros, "cUSUARIOTWITTER", dsChild, "USUARIOTWITTER",
                             QStringLiteral("Exclusão de Ordens de Produção"), "T", "F");

@@ -6,6 +6,7 @@
 #include "core/Exception.h"
 #include "ui/Actions.h"
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
 // ---------------------------------------------------------------------------------------
@@ -79,6 +80,14 @@ TfdSegCadastro::TfdSegCadastro(QWidget* Owner) : TfQXSEdit(Owner)
 }
 
 TfdSegCadastro::~TfdSegCadastro() = default;
+
+QWidget* TfdSegCadastro::NovaPagina(const char* Nome, const QString& Titulo)
+{
+  auto* p = new QWidget;
+  p->setObjectName(QString::fromLatin1(Nome));
+  PageCtrl->addTab(p, Titulo);
+  return p;
+}
 
 void TfdSegCadastro::FormCreate()
 {

@@ -49,6 +49,8 @@ protected:
   virtual void AposMover() {}
   // Closes what the form opened; runs on destruction, with or without the module.
   virtual void FechaCadastro() {}
+  // A page of the form's page control.
+  QWidget* NovaPagina(const char* Nome, const QString& Titulo);
   // Rights by supervision, the security module and the main data set, the row-move hook.
   void FormCreate() override;
   // Gives the row-move hook back, then closes the registry.
