@@ -128,11 +128,7 @@ void TfvPerfil::btnCopyPerfilClick()
     copia.CopiaPerfil(origem, codigo, {}, descricao);
   else
     copia.CopiaPermissoesPerfil(origem, codigo, {});
-  p->Close();
-  p->Open();
-  const QString primeiro = codigo.split(u'\r').value(0).trimmed();
-  if (!primeiro.isEmpty())
-    p->Locate(QStringLiteral("CODPERFIL"), primeiro);
+  ReabreNaCopia(p, QStringLiteral("CODPERFIL"), codigo);
   ShowMessage(QStringLiteral("Cópia de Perfil realizada com sucesso!"));
 }
 

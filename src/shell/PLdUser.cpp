@@ -200,11 +200,7 @@ void TfvUser::bCopyUsrClick()
     copia.CopiaUsuario(origem, r.Codigo, {}, r.SoSistemaAtual, r.Senha, r.Email, r.Nome);
   else
     copia.CopiaPermissoesUsuario(origem, r.Codigo, {}, r.Adicionar, r.SoSistemaAtual);
-  u->Close();
-  u->Open();
-  const QString primeiro = r.Codigo.split(u'\r').value(0).trimmed();
-  if (!primeiro.isEmpty())
-    u->Locate(QStringLiteral("CODUSUARIO"), primeiro);
+  ReabreNaCopia(u, QStringLiteral("CODUSUARIO"), r.Codigo);
   ShowMessage(QStringLiteral("Cópia do usuário realizada com sucesso!"));
 }
 

@@ -52,6 +52,15 @@ void TfvSegCadastro::btnFiltroClick()
 
 QString TfvSegCadastro::Condicao() const { return DlgFiltro ? DlgFiltro->Clausula : QString(); }
 
+void TfvSegCadastro::ReabreNaCopia(TDataSet* D, const QString& Chave, const QString& Codigos)
+{
+  D->Close();
+  D->Open();
+  const QString primeiro = Codigos.split(u'\r').value(0).trimmed();
+  if (!primeiro.isEmpty())
+    D->Locate(Chave, primeiro);
+}
+
 void TfvSegCadastro::btnExcluirCadastroClick()
 {
   try {

@@ -28,6 +28,8 @@ public:
 protected:
   // Applies the filter condition to the registry's rows.
   virtual void Filtra(const QString& Clausula) = 0;
+  // Reads the rows again after a copy and moves to the first target (Codigos: one a line).
+  static void ReabreNaCopia(TDataSet* D, const QString& Chave, const QString& Codigos);
   // A flat button added to the action toolbar.
   QToolButton* NovoBotao(const char* Nome, const QString& Texto, const QString& Dica);
 
