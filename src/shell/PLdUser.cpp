@@ -669,12 +669,23 @@ void TfdUser::AlteraSeguranca()
     u->Edit();
 }
 
-bool TfdUser::OutroSupervisor(TPermisColigada* C) const
+bool TfdUser::OutroSupervisor(TPermisSistema* S, TPermisColigada* C) const
 {
   return ExistsSQLDB(UsBanco(),
                      QStringLiteral("SELECT CODUSUARIO FROM GPERMIS WHERE CODSISTEMA = :1 AND CODCOLIGADA = :2 AND "
                                     "SUPERVISOR = 1 AND CODUSUARIO <> :3"),
-                     {SistemaAtual()->CodSistema(), C->CodColigada(), FUsuarioPermis});
+                     {S->CodSistema(), C->CodColigada(), FUsuarioPermis});
+}
+
+void TfdUser::AvisaUnicoSupervisor(TPermisSistema* S, TPermisColigada* C) const
+{
+  MessageDlg(QStringLiteral("O usuário \"%1\" é o único usuário com privilégio de supervisor na coligada \r\"%2 - "
+                            "%3\" no sistema \"%4\".\r\rNão é possível remover esta permissão sem que antes seja "
+                            "incluído um outro supervisor para esta licença (coligada/sistema).")
+                 .arg(FUsuarioPermis)
+                 .arg(C->CodColigada())
+                 .arg(C->NomeColigada(), S->NomeSistema()),
+             mtWarning, mbOK);
 }
 
 void TfdUser::AlteraColigada(int Linha, int Coluna, bool Valor)
@@ -719,7 +730,7 @@ void TfdUser::AplicaColigada(int Linha, bool acesso, bool supervisor, bool relat
   if (!acesso)
     supervisor = relat = false;
   bool aviso = false;
-  if (!supervisor && c->Supervisor() && !OutroSupervisor(c)) {
+  if (!supervisor && c->Supervisor() && !OutroSupervisor(s, c)) {
     acesso = supervisor = true;
     aviso = true;
   }
@@ -739,13 +750,7 @@ void TfdUser::AplicaColigada(int Linha, bool acesso, bool supervisor, bool relat
   FPreenchendo = preenchendoAntes;
   MarcaPerfis();
   if (aviso)
-    MessageDlg(QStringLiteral("O usuário \"%1\" é o único usuário com privilégio de supervisor na coligada \r\"%2 - "
-                              "%3\" no sistema \"%4\".\r\rNão é possível remover esta permissão sem que antes seja "
-                              "incluído um outro supervisor para esta licença (coligada/sistema).")
-                   .arg(FUsuarioPermis)
-                   .arg(c->CodColigada())
-                   .arg(c->NomeColigada(), s->NomeSistema()),
-               mtWarning, mbOK);
+    AvisaUnicoSupervisor(s, c);
 }
 
 void TfdUser::ListPerfisClickCheck(QListWidgetItem* Item, bool TodosIguais)
@@ -777,19 +782,8 @@ void TfdUser::btnAllColToSisClick(bool Permite)
       s->Carrega();
     for (int j = 0; j < s->Count(); ++j) {
       TPermisColigada* c = s->Coligada(j);
-      if (!Permite && c->Supervisor() &&
-          !ExistsSQLDB(UsBanco(),
-                       QStringLiteral("SELECT CODUSUARIO FROM GPERMIS WHERE CODSISTEMA = :1 AND CODCOLIGADA = :2 AND "
-                                      "SUPERVISOR = 1 AND CODUSUARIO <> :3"),
-                       {s->CodSistema(), c->CodColigada(), FUsuarioPermis})) {
-        MessageDlg(QStringLiteral(
-                       "O usuário \"%1\" é o único usuário com privilégio de supervisor na coligada \r\"%2 - "
-                       "%3\" no sistema \"%4\".\r\rNão é possível remover esta permissão sem que antes seja "
-                       "incluído um outro supervisor para esta licença (coligada/sistema).")
-                       .arg(FUsuarioPermis)
-                       .arg(c->CodColigada())
-                       .arg(c->NomeColigada(), s->NomeSistema()),
-                   mtWarning, mbOK);
+      if (!Permite && c->Supervisor() && !OutroSupervisor(s, c)) {
+        AvisaUnicoSupervisor(s, c);
         continue;
       }
       c->SetPermitido(Permite);

@@ -144,7 +144,10 @@ private:
   void PreencheColigadas();
   void MarcaPerfis();
   void AlteraSeguranca();
-  bool OutroSupervisor(TPermisColigada* C) const;
+  // Another user supervises the company in the system.
+  bool OutroSupervisor(TPermisSistema* S, TPermisColigada* C) const;
+  // The user stays the company's only supervisor in the system.
+  void AvisaUnicoSupervisor(TPermisSistema* S, TPermisColigada* C) const;
   std::unique_ptr<TPermisUsuario> FPermis;
   QString FUsuarioPermis;
   bool FSegAlterado = false;
