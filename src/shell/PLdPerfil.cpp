@@ -59,17 +59,6 @@ enum : int {
 
 bool PfFlag(const QTreeWidgetItem* I, int Papel) { return I->data(0, Papel).toBool(); }
 
-QToolButton* PfBotao(QWidget* Toolbar, const char* Nome, const QString& Texto, const QString& Dica)
-{
-  auto* b = new QToolButton(Toolbar);
-  b->setObjectName(QString::fromLatin1(Nome));
-  b->setText(Texto);
-  b->setToolTip(Dica);
-  b->setAutoRaise(true);
-  Toolbar->layout()->addWidget(b);
-  return b;
-}
-
 // The statement's parameters for a system's tables and columns in GCAMPOS.
 QVariantList PfAplicacoes(const QString& Sistema)
 {
@@ -83,7 +72,8 @@ TDatabase* PfBanco() { return dmSecurity->Perfil->Database(); }
 // ---------------------------------------------------------------------------------------
 // List
 
-TfvPerfil::TfvPerfil(QWidget* Owner) : TfQXSView(Owner)
+TfvPerfil::TfvPerfil(QWidget* Owner)
+    : TfvSegCadastro(Owner, QStringLiteral("Perfis de usuários"), QStringLiteral("GPERFIL"))
 {
   static const bool registrado = (FormRegistry->RegisterPair(fvPerfil, fdPerfil), true);
   Q_UNUSED(registrado);
@@ -94,45 +84,16 @@ TfvPerfil::TfvPerfil(QWidget* Owner) : TfQXSView(Owner)
   Grid->AddColumn(QStringLiteral("CODPERFIL"), QStringLiteral("Código"));
   Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
   Grid->AddColumn(QStringLiteral("STATUS"), QStringLiteral("Ativo"));
-  btnFiltro = PfBotao(ToolbarAction, "btnFiltro", QStringLiteral("Filtro"), QStringLiteral("Filtro"));
-  connect(btnFiltro, &QToolButton::clicked, this, Guarded([this] { btnFiltroClick(); }));
-  DlgFiltro = new TDlgFiltro(this);
-  DlgFiltro->SetName(QStringLiteral("DlgFiltro"));
-  DlgFiltro->TableInSelect = QStringLiteral("GPERFIL");
-  DlgFiltro->UserMode = umGlobal;
-  btnCopyPerfil = PfBotao(ToolbarAction, "btnCopyPerfil", QStringLiteral("Copiar"), QStringLiteral("Copiar Perfil"));
-  btnReportPermis = PfBotao(ToolbarAction, "btnReportPermis", QStringLiteral("Permissões"),
-                            QStringLiteral("Relatório de permissões dos Perfis"));
+  btnCopyPerfil = NovoBotao("btnCopyPerfil", QStringLiteral("Copiar"), QStringLiteral("Copiar Perfil"));
+  btnReportPermis =
+      NovoBotao("btnReportPermis", QStringLiteral("Permissões"), QStringLiteral("Relatório de permissões dos Perfis"));
   connect(btnCopyPerfil, &QToolButton::clicked, this, Guarded([this] { btnCopyPerfilClick(); }));
-  // the data module deletes the profile itself and ends with a silent abort: the list
-  // reads the rows again
-  SetControlOnClick(btnExcluir, [this] {
-    try {
-      btnExcluirClick();
-    } catch (const EAbort&) {
-      btnRefreshClick();
-      throw;
-    }
-  });
   connect(btnReportPermis, &QToolButton::clicked, this, Guarded([this] { btnReportPermisClick(); }));
 }
 
 TfvPerfil::~TfvPerfil() = default;
 
-void TfvPerfil::btnFiltroClick()
-{
-  DlgFiltro->CodColigada = QString::number(CurrentCodColigada());
-  DlgFiltro->User = QXSApplication()->GetCodUsuario();
-  DlgFiltro->CodAplicacao = QXSApplication()->GetCodSistema();
-  if (!DlgFiltro->Execute())
-    return;
-  dmSecurity->FiltraPerfis(DlgFiltro->Clausula);
-  SetCaption(DlgFiltro->Clausula.trimmed().isEmpty()
-                 ? QStringLiteral("Perfis de usuários")
-                 : QStringLiteral("Perfis de usuários [Filtrado por: %1]").arg(DlgFiltro->FilterName));
-}
-
-QString TfvPerfil::Condicao() const { return DlgFiltro ? DlgFiltro->Clausula : QString(); }
+void TfvPerfil::Filtra(const QString& Clausula) { dmSecurity->FiltraPerfis(Clausula); }
 
 void TfvPerfil::FormCreate()
 {
@@ -167,11 +128,7 @@ void TfvPerfil::btnCopyPerfilClick()
     copia.CopiaPerfil(origem, codigo, {}, descricao);
   else
     copia.CopiaPermissoesPerfil(origem, codigo, {});
-  p->Close();
-  p->Open();
-  const QString primeiro = codigo.split(u'\r').value(0).trimmed();
-  if (!primeiro.isEmpty())
-    p->Locate(QStringLiteral("CODPERFIL"), primeiro);
+  ReabreNaCopia(p, QStringLiteral("CODPERFIL"), codigo);
   ShowMessage(QStringLiteral("Cópia de Perfil realizada com sucesso!"));
 }
 
@@ -180,15 +137,13 @@ void TfvPerfil::btnReportPermisClick() { ImprimeRelatorioPermissoes(TituloPermPe
 // ---------------------------------------------------------------------------------------
 // Edit form
 
-TfdPerfil::TfdPerfil(QWidget* Owner) : TfQXSEdit(Owner)
+TfdPerfil::TfdPerfil(QWidget* Owner) : TfdSegCadastro(Owner)
 {
   SetName(QStringLiteral("fdPerfil"));
   SetCaption(QStringLiteral("Perfil"));
   resize(720, 560);
 
-  PageIdentificacao = new QWidget;
-  PageIdentificacao->setObjectName(QStringLiteral("PageIdentificacao"));
-  PageCtrl->addTab(PageIdentificacao, QStringLiteral("Identificação"));
+  PageIdentificacao = NovaPagina("PageIdentificacao", QStringLiteral("Identificação"));
   auto* form = new QFormLayout(PageIdentificacao);
   eCODPERFIL = new TQXSDBEdit(PageIdentificacao);
   eCODPERFIL->setObjectName(QStringLiteral("eCODPERFIL"));
@@ -210,9 +165,7 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfQXSEdit(Owner)
   form->addRow(QString(), cSTATUS);
 
   // --- field rights
-  PageCampos = new QWidget;
-  PageCampos->setObjectName(QStringLiteral("PageCampos"));
-  PageCtrl->addTab(PageCampos, QStringLiteral("Acesso a Campos"));
+  PageCampos = NovaPagina("PageCampos", QStringLiteral("Acesso a Campos"));
   auto* sub = new QTabWidget(PageCampos);
   sub->setObjectName(QStringLiteral("PageCtrlCampos"));
   (new QVBoxLayout(PageCampos))->addWidget(sub);
@@ -260,9 +213,7 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfQXSEdit(Owner)
           }));
 
   // --- menu rights
-  PageMenus = new QWidget;
-  PageMenus->setObjectName(QStringLiteral("PageMenus"));
-  PageCtrl->addTab(PageMenus, QStringLiteral("Acesso a Menus"));
+  PageMenus = NovaPagina("PageMenus", QStringLiteral("Acesso a Menus"));
   auto* ml = new QVBoxLayout(PageMenus);
   auto* botoes = new QHBoxLayout;
   auto botao = [&](QPushButton*& B, const char* Nome, const QString& Texto) {
@@ -283,9 +234,7 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfQXSEdit(Owner)
   ml->addWidget(TreeMenus, 1);
 
   // --- report-group levels
-  PageRelatorios = new QWidget;
-  PageRelatorios->setObjectName(QStringLiteral("PageRelatorios"));
-  PageCtrl->addTab(PageRelatorios, QStringLiteral("Acesso a Relatórios/Planilhas"));
+  PageRelatorios = NovaPagina("PageRelatorios", QStringLiteral("Acesso a Relatórios/Planilhas"));
   auto* rl = new QVBoxLayout(PageRelatorios);
   auto* rb = new QHBoxLayout;
   auto botaoRel = [&](QPushButton*& B, const char* Nome, const QString& Texto, const QString& Dica) {
@@ -333,29 +282,17 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnExpandir, &QPushButton::clicked, this, Guarded([this] { btnExpandCollapseClick(true); }));
   connect(btnEncolher, &QPushButton::clicked, this, Guarded([this] { btnExpandCollapseClick(false); }));
   SetControlOnClick(btnDesfazer, [this] { btnDesfazerClick(); });
-  SetControlOnClick(btnExcluir, [this] {
-    try {
-      btnExcluirClick();
-    } catch (const EAbort&) {
-      dmSecurity->Perfil->Close();
-      dmSecurity->Perfil->Open();
-      throw;
-    }
-  });
 }
 
 TfdPerfil::~TfdPerfil() = default;
 
+TDataSet* TfdPerfil::Principal() const { return dmSecurity->Perfil; }
+
+void TfdPerfil::AposMover() { PageCtrlChange(); }
+
 void TfdPerfil::FormCreate()
 {
-  if (QXSApplication()->IsSupervisor())
-    ApplyFieldRights = false;
-  else
-    CanInsert = CanDelete = false;
-  TfQXSEdit::FormCreate();
-  CriaDmSecurity();
-  dsChild->SetDataSet(dmSecurity->Perfil);
-  SetMainDataSource(dsChild);
+  TfdSegCadastro::FormCreate();
   auto* restricoes = new TDataSource(this);
   restricoes->SetDataSet(dmSecurity->RestricoesCampos);
   GridRestricoes->SetDataSource(restricoes);
@@ -370,12 +307,6 @@ void TfdPerfil::FormCreate()
   GridPermisRel->AddColumn(QStringLiteral("LOOKGRUPO"), QStringLiteral("Grupo"));
   GridPermisRel->AddColumn(QStringLiteral("NIVELEMISSAO"), QStringLiteral("Nível de Emissão"));
   GridPermisRel->AddColumn(QStringLiteral("NIVELALTERACAO"), QStringLiteral("Nível de Alteração"));
-  FAfterScroll = dmSecurity->Perfil->AfterScroll;
-  dmSecurity->Perfil->AfterScroll = [this](TDataSet* D) {
-    if (FAfterScroll)
-      FAfterScroll(D);
-    RunGuarded([this] { PageCtrlChange(); });
-  };
   PageCtrl->setCurrentWidget(PageIdentificacao);
 }
 
@@ -399,14 +330,12 @@ void TfdPerfil::FormShow()
   DoStateChange();
 }
 
-void TfdPerfil::FormDestroy()
+void TfdPerfil::FechaCadastro()
 {
   if (dmSecurity) {
-    dmSecurity->Perfil->AfterScroll = FAfterScroll;
     dmSecurity->RestricoesCampos->Close();
     dmSecurity->PermissRel->Close();
   }
-  TfQXSEdit::FormDestroy();
 }
 
 QString TfdPerfil::PerfilAtual() const

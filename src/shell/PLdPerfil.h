@@ -1,9 +1,7 @@
 #pragma once
-#include "QXSEdit.h"
-#include "QXSView.h"
+#include "SegCadastro.h"
 
 class QCheckBox;
-class TDlgFiltro;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,18 +12,11 @@ class TQXSDBEdit;
 class TQXSDBGrid;
 
 // "Perfis de usuários": the access profiles of the current system.
-class TfvPerfil : public TfQXSView {
+class TfvPerfil : public TfvSegCadastro {
   Q_OBJECT
 public:
   explicit TfvPerfil(QWidget* Owner = nullptr);
   ~TfvPerfil() override;
-
-  QToolButton* btnFiltro = nullptr;
-  TDlgFiltro* DlgFiltro = nullptr;
-  // Narrows the list through the stored-filter dialog.
-  void btnFiltroClick();
-  // The list's current filter condition (empty: none).
-  QString Condicao() const;
 
   QToolButton* btnCopyPerfil = nullptr;
   QToolButton* btnReportPermis = nullptr;
@@ -35,11 +26,12 @@ public:
 
 protected:
   void FormCreate() override;
+  void Filtra(const QString& Clausula) override;
 };
 
 // "Perfil": a profile with its field rights, menu rights and report-group levels. The
 // rights are written in the transaction that writes the profile.
-class TfdPerfil : public TfQXSEdit {
+class TfdPerfil : public TfdSegCadastro {
   Q_OBJECT
 public:
   explicit TfdPerfil(QWidget* Owner = nullptr);
@@ -95,10 +87,12 @@ public:
 protected:
   void FormCreate() override;
   void FormShow() override;
-  void FormDestroy() override;
   void PageCtrlChange() override;
   void DoStateChange() override;
   void DoDataChange(TField* Field) override;
+  TDataSet* Principal() const override;
+  void AposMover() override;
+  void FechaCadastro() override;
 
 private:
   void TreeCamposChange();
@@ -117,7 +111,6 @@ private:
   QString FPerfilMenus;
   bool FSomenteLeitura = false;  // rights only shown (not a supervisor)
   bool FAtualizando = false;
-  std::function<void(TDataSet*)> FAfterScroll;
 };
 
 // "Copiar Perfil": the target of a profile copy, a new profile or existing ones.

@@ -100,7 +100,7 @@ protected:
 // ---------------------------------------------------------------------------------------
 // List
 
-TfvUser::TfvUser(QWidget* Owner) : TfQXSView(Owner)
+TfvUser::TfvUser(QWidget* Owner) : TfvSegCadastro(Owner, QStringLiteral("Usuários"), QStringLiteral("GUSUARIO"))
 {
   static const bool registrado = (FormRegistry->RegisterPair(fvUser, fdUser), true);
   Q_UNUSED(registrado);
@@ -112,64 +112,27 @@ TfvUser::TfvUser(QWidget* Owner) : TfQXSView(Owner)
   Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
   Grid->AddColumn(QStringLiteral("EMAIL"), QStringLiteral("E-mail"));
   Grid->AddColumn(QStringLiteral("STATUS"), QStringLiteral("Ativo"));
-  btnFiltro = new QToolButton(ToolbarAction);
-  btnFiltro->setObjectName(QStringLiteral("btnFiltro"));
-  btnFiltro->setText(QStringLiteral("Filtro"));
-  btnFiltro->setToolTip(QStringLiteral("Filtro"));
-  btnFiltro->setAutoRaise(true);
-  ToolbarAction->layout()->addWidget(btnFiltro);
-  connect(btnFiltro, &QToolButton::clicked, this, Guarded([this] { btnFiltroClick(); }));
-  DlgFiltro = new TDlgFiltro(this);
-  DlgFiltro->SetName(QStringLiteral("DlgFiltro"));
-  DlgFiltro->TableInSelect = QStringLiteral("GUSUARIO");
-  DlgFiltro->UserMode = umGlobal;
-  bCopyUsr = new QToolButton(ToolbarAction);
-  bCopyUsr->setObjectName(QStringLiteral("bCopyUsr"));
-  bCopyUsr->setText(QStringLiteral("Copiar"));
-  bCopyUsr->setToolTip(QStringLiteral("Cópia de Usuários"));
-  bCopyUsr->setAutoRaise(true);
-  ToolbarAction->layout()->addWidget(bCopyUsr);
-  connect(bCopyUsr, &QToolButton::clicked, this, Guarded([this] { bCopyUsrClick(); }));
-  auto relatorio = [this](QToolButton*& B, const char* Nome, const QString& Texto, const QString& Dica,
-                          std::function<void()> Acao) {
-    B = new QToolButton(ToolbarAction);
-    B->setObjectName(QString::fromLatin1(Nome));
-    B->setText(Texto);
-    B->setToolTip(Dica);
-    B->setAutoRaise(true);
-    ToolbarAction->layout()->addWidget(B);
+  auto botao = [this](QToolButton*& B, const char* Nome, const QString& Texto, const QString& Dica,
+                      std::function<void()> Acao) {
+    B = NovoBotao(Nome, Texto, Dica);
     connect(B, &QToolButton::clicked, this, Guarded(std::move(Acao)));
   };
-  relatorio(btnReportPermis, "btnReportPermis", QStringLiteral("Permissões"),
-            QStringLiteral("Relatório de permissões dos Usuários"),
-            [this] { ImprimeRelatorioPermissoes(TituloPermUsuario(), LinhasPermUsuario(Condicao())); });
-  relatorio(btnRepMenuUsr, "btnRepMenuUsr", QStringLiteral("Menus"),
-            QStringLiteral("Relatório de permissões de acesso aos itens de menu"), [this] {
-              ImprimeRelatorioPermissoes(TituloPermMenuUsuario(false), LinhasPermMenuUsuario(false, Condicao()));
-            });
-  relatorio(btnRepNotMenuUsr, "btnRepNotMenuUsr", QStringLiteral("Restrições"),
-            QStringLiteral("Relatório de restrições de acesso aos itens de menu"), [this] {
-              ImprimeRelatorioPermissoes(TituloPermMenuUsuario(true), LinhasPermMenuUsuario(true, Condicao()));
-            });
-  SetControlOnClick(btnExcluir, [this] { btnExcluirUsuarioClick(); });
+  botao(bCopyUsr, "bCopyUsr", QStringLiteral("Copiar"), QStringLiteral("Cópia de Usuários"),
+        [this] { bCopyUsrClick(); });
+  botao(btnReportPermis, "btnReportPermis", QStringLiteral("Permissões"),
+        QStringLiteral("Relatório de permissões dos Usuários"),
+        [this] { ImprimeRelatorioPermissoes(TituloPermUsuario(), LinhasPermUsuario(Condicao())); });
+  botao(btnRepMenuUsr, "btnRepMenuUsr", QStringLiteral("Menus"),
+        QStringLiteral("Relatório de permissões de acesso aos itens de menu"),
+        [this] { ImprimeRelatorioPermissoes(TituloPermMenuUsuario(false), LinhasPermMenuUsuario(false, Condicao())); });
+  botao(btnRepNotMenuUsr, "btnRepNotMenuUsr", QStringLiteral("Restrições"),
+        QStringLiteral("Relatório de restrições de acesso aos itens de menu"),
+        [this] { ImprimeRelatorioPermissoes(TituloPermMenuUsuario(true), LinhasPermMenuUsuario(true, Condicao())); });
 }
 
 TfvUser::~TfvUser() = default;
 
-void TfvUser::btnFiltroClick()
-{
-  DlgFiltro->CodColigada = QString::number(CurrentCodColigada());
-  DlgFiltro->User = QXSApplication()->GetCodUsuario();
-  DlgFiltro->CodAplicacao = QXSApplication()->GetCodSistema();
-  if (!DlgFiltro->Execute())
-    return;
-  dmSecurity->FiltraUsuarios(DlgFiltro->Clausula);
-  SetCaption(DlgFiltro->Clausula.trimmed().isEmpty()
-                 ? QStringLiteral("Usuários")
-                 : QStringLiteral("Usuários [Filtrado por: %1]").arg(DlgFiltro->FilterName));
-}
-
-QString TfvUser::Condicao() const { return DlgFiltro ? DlgFiltro->Clausula : QString(); }
+void TfvUser::Filtra(const QString& Clausula) { dmSecurity->FiltraUsuarios(Clausula); }
 
 void TfvUser::FormCreate()
 {
@@ -223,16 +186,6 @@ void TfvUser::TiraFiltroProprio()
   }
 }
 
-void TfvUser::btnExcluirUsuarioClick()
-{
-  try {
-    btnExcluirClick();
-  } catch (const EAbort&) {
-    btnRefreshClick();
-    throw;
-  }
-}
-
 void TfvUser::bCopyUsrClick()
 {
   TDataSet* u = dmSecurity->Usuario;
@@ -247,18 +200,14 @@ void TfvUser::bCopyUsrClick()
     copia.CopiaUsuario(origem, r.Codigo, {}, r.SoSistemaAtual, r.Senha, r.Email, r.Nome);
   else
     copia.CopiaPermissoesUsuario(origem, r.Codigo, {}, r.Adicionar, r.SoSistemaAtual);
-  u->Close();
-  u->Open();
-  const QString primeiro = r.Codigo.split(u'\r').value(0).trimmed();
-  if (!primeiro.isEmpty())
-    u->Locate(QStringLiteral("CODUSUARIO"), primeiro);
+  ReabreNaCopia(u, QStringLiteral("CODUSUARIO"), r.Codigo);
   ShowMessage(QStringLiteral("Cópia do usuário realizada com sucesso!"));
 }
 
 // ---------------------------------------------------------------------------------------
 // Edit form
 
-TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
+TfdUser::TfdUser(QWidget* Owner) : TfdSegCadastro(Owner)
 {
   SetName(QStringLiteral("fdUser"));
   SetCaption(QStringLiteral("Usuário"));
@@ -266,9 +215,7 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
   resize(760, 560);
 
   // --- identification
-  PageIdentificacao = new QWidget;
-  PageIdentificacao->setObjectName(QStringLiteral("PageIdentificacao"));
-  PageCtrl->addTab(PageIdentificacao, QStringLiteral("Identificação"));
+  PageIdentificacao = NovaPagina("PageIdentificacao", QStringLiteral("Identificação"));
   auto* il = new QVBoxLayout(PageIdentificacao);
   pnlIdentificacao = new QWidget(PageIdentificacao);
   pnlIdentificacao->setObjectName(QStringLiteral("pnlIdentificacao"));
@@ -331,9 +278,7 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
   il->addStretch();
 
   // --- security settings
-  PageSeguranca = new QWidget;
-  PageSeguranca->setObjectName(QStringLiteral("PageSeguranca"));
-  PageCtrl->addTab(PageSeguranca, QStringLiteral("Configurações de Segurança"));
+  PageSeguranca = NovaPagina("PageSeguranca", QStringLiteral("Configurações de Segurança"));
   auto* seg = new QVBoxLayout(PageSeguranca);
   auto* topo = new QHBoxLayout;
   topo->addWidget(new QLabel(QStringLiteral("Sistema:"), PageSeguranca));
@@ -373,9 +318,7 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
   seg->addLayout(meio, 1);
 
   // --- restriction filters
-  PageFiltros = new QWidget;
-  PageFiltros->setObjectName(QStringLiteral("PageFiltros"));
-  PageCtrl->addTab(PageFiltros, QStringLiteral("Associação de Filtros"));
+  PageFiltros = NovaPagina("PageFiltros", QStringLiteral("Associação de Filtros"));
   auto* fl = new QVBoxLayout(PageFiltros);
   GridFiltros = new TQXSDBGrid(PageFiltros);
   GridFiltros->setObjectName(QStringLiteral("GridFiltros"));
@@ -403,9 +346,7 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
   fl->addLayout(fb);
 
   // --- others
-  PageOutros = new QWidget;
-  PageOutros->setObjectName(QStringLiteral("PageOutros"));
-  PageCtrl->addTab(PageOutros, QStringLiteral("Outros"));
+  PageOutros = NovaPagina("PageOutros", QStringLiteral("Outros"));
   auto* ol = new QVBoxLayout(PageOutros);
   cUSUARIOTWITTER = UsCaixa(PageOutros, "cUSUARIOTWITTER", dsChild, "USUARIOTWITTER",
                             QStringLiteral("Exclusão de Ordens de Produção"), "T", "F");
@@ -469,30 +410,15 @@ TfdUser::TfdUser(QWidget* Owner) : TfQXSEdit(Owner)
               dmSecurity->FiltroUsr->Delete();
           }));
   SetControlOnClick(btnDesfazer, [this] { btnDesfazerClick(); });
-  // the data module deletes the user itself and ends with a silent abort
-  SetControlOnClick(btnExcluir, [this] {
-    try {
-      btnExcluirClick();
-    } catch (const EAbort&) {
-      dmSecurity->Usuario->Close();
-      dmSecurity->Usuario->Open();
-      throw;
-    }
-  });
 }
 
 TfdUser::~TfdUser() = default;
 
+TDataSet* TfdUser::Principal() const { return dmSecurity->Usuario; }
+
 void TfdUser::FormCreate()
 {
-  if (QXSApplication()->IsSupervisor())
-    ApplyFieldRights = false;
-  else
-    CanInsert = CanDelete = false;
-  TfQXSEdit::FormCreate();
-  CriaDmSecurity();
-  dsChild->SetDataSet(dmSecurity->Usuario);
-  SetMainDataSource(dsChild);
+  TfdSegCadastro::FormCreate();
   // the access codes with their descriptions
   dmSecurity->LookAcesso->Close();
   dmSecurity->LookAcesso->Open();
@@ -510,12 +436,6 @@ void TfdUser::FormCreate()
       RunGuarded([this] { MostraAssociacao(); });
   };
   filtros->OnStateChange = [this](TDataSource*) { RunGuarded([this] { MostraAssociacao(); }); };
-  FAfterScroll = dmSecurity->Usuario->AfterScroll;
-  dmSecurity->Usuario->AfterScroll = [this](TDataSet* D) {
-    if (FAfterScroll)
-      FAfterScroll(D);
-    RunGuarded([this] { AposMover(); });
-  };
   PageCtrl->setCurrentWidget(PageIdentificacao);
 }
 
@@ -529,15 +449,13 @@ void TfdUser::FormShow()
   DoStateChange();
 }
 
-void TfdUser::FormDestroy()
+void TfdUser::FechaCadastro()
 {
   if (dmSecurity) {
-    dmSecurity->Usuario->AfterScroll = FAfterScroll;
     dmSecurity->DesfazUsuario();
     dmSecurity->FiltroUsr->Close();
   }
   FPermis.reset();
-  TfQXSEdit::FormDestroy();
 }
 
 void TfdUser::DoStateChange()
@@ -751,12 +669,23 @@ void TfdUser::AlteraSeguranca()
     u->Edit();
 }
 
-bool TfdUser::OutroSupervisor(TPermisColigada* C) const
+bool TfdUser::OutroSupervisor(TPermisSistema* S, TPermisColigada* C) const
 {
   return ExistsSQLDB(UsBanco(),
                      QStringLiteral("SELECT CODUSUARIO FROM GPERMIS WHERE CODSISTEMA = :1 AND CODCOLIGADA = :2 AND "
                                     "SUPERVISOR = 1 AND CODUSUARIO <> :3"),
-                     {SistemaAtual()->CodSistema(), C->CodColigada(), FUsuarioPermis});
+                     {S->CodSistema(), C->CodColigada(), FUsuarioPermis});
+}
+
+void TfdUser::AvisaUnicoSupervisor(TPermisSistema* S, TPermisColigada* C) const
+{
+  MessageDlg(QStringLiteral("O usuário \"%1\" é o único usuário com privilégio de supervisor na coligada \r\"%2 - "
+                            "%3\" no sistema \"%4\".\r\rNão é possível remover esta permissão sem que antes seja "
+                            "incluído um outro supervisor para esta licença (coligada/sistema).")
+                 .arg(FUsuarioPermis)
+                 .arg(C->CodColigada())
+                 .arg(C->NomeColigada(), S->NomeSistema()),
+             mtWarning, mbOK);
 }
 
 void TfdUser::AlteraColigada(int Linha, int Coluna, bool Valor)
@@ -801,7 +730,7 @@ void TfdUser::AplicaColigada(int Linha, bool acesso, bool supervisor, bool relat
   if (!acesso)
     supervisor = relat = false;
   bool aviso = false;
-  if (!supervisor && c->Supervisor() && !OutroSupervisor(c)) {
+  if (!supervisor && c->Supervisor() && !OutroSupervisor(s, c)) {
     acesso = supervisor = true;
     aviso = true;
   }
@@ -821,13 +750,7 @@ void TfdUser::AplicaColigada(int Linha, bool acesso, bool supervisor, bool relat
   FPreenchendo = preenchendoAntes;
   MarcaPerfis();
   if (aviso)
-    MessageDlg(QStringLiteral("O usuário \"%1\" é o único usuário com privilégio de supervisor na coligada \r\"%2 - "
-                              "%3\" no sistema \"%4\".\r\rNão é possível remover esta permissão sem que antes seja "
-                              "incluído um outro supervisor para esta licença (coligada/sistema).")
-                   .arg(FUsuarioPermis)
-                   .arg(c->CodColigada())
-                   .arg(c->NomeColigada(), s->NomeSistema()),
-               mtWarning, mbOK);
+    AvisaUnicoSupervisor(s, c);
 }
 
 void TfdUser::ListPerfisClickCheck(QListWidgetItem* Item, bool TodosIguais)
@@ -859,19 +782,8 @@ void TfdUser::btnAllColToSisClick(bool Permite)
       s->Carrega();
     for (int j = 0; j < s->Count(); ++j) {
       TPermisColigada* c = s->Coligada(j);
-      if (!Permite && c->Supervisor() &&
-          !ExistsSQLDB(UsBanco(),
-                       QStringLiteral("SELECT CODUSUARIO FROM GPERMIS WHERE CODSISTEMA = :1 AND CODCOLIGADA = :2 AND "
-                                      "SUPERVISOR = 1 AND CODUSUARIO <> :3"),
-                       {s->CodSistema(), c->CodColigada(), FUsuarioPermis})) {
-        MessageDlg(QStringLiteral(
-                       "O usuário \"%1\" é o único usuário com privilégio de supervisor na coligada \r\"%2 - "
-                       "%3\" no sistema \"%4\".\r\rNão é possível remover esta permissão sem que antes seja "
-                       "incluído um outro supervisor para esta licença (coligada/sistema).")
-                       .arg(FUsuarioPermis)
-                       .arg(c->CodColigada())
-                       .arg(c->NomeColigada(), s->NomeSistema()),
-                   mtWarning, mbOK);
+      if (!Permite && c->Supervisor() && !OutroSupervisor(s, c)) {
+        AvisaUnicoSupervisor(s, c);
         continue;
       }
       c->SetPermitido(Permite);

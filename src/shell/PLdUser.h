@@ -1,10 +1,8 @@
 #pragma once
-#include "QXSEdit.h"
-#include "QXSView.h"
+#include "SegCadastro.h"
 #include <memory>
 
 class QCheckBox;
-class TDlgFiltro;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -25,18 +23,11 @@ class TQXSDBGrid;
 
 // "Usuários": the users who may log in. A user who is no supervisor sees only his own
 // row.
-class TfvUser : public TfQXSView {
+class TfvUser : public TfvSegCadastro {
   Q_OBJECT
 public:
   explicit TfvUser(QWidget* Owner = nullptr);
   ~TfvUser() override;
-
-  QToolButton* btnFiltro = nullptr;
-  TDlgFiltro* DlgFiltro = nullptr;
-  // Narrows the list through the stored-filter dialog.
-  void btnFiltroClick();
-  // The list's current filter condition (empty: none).
-  QString Condicao() const;
 
   QToolButton* bCopyUsr = nullptr;
   QToolButton* btnReportPermis = nullptr;
@@ -44,13 +35,12 @@ public:
   QToolButton* btnRepNotMenuUsr = nullptr;
   // Copies the current user into a new one or onto existing ones.
   void bCopyUsrClick();
-  // A deletion that the data module completed itself refreshes the list.
-  void btnExcluirUsuarioClick();
 
 protected:
   void FormCreate() override;
   void FormClose(TCloseAction& Action) override;
   void FormDestroy() override;
+  void Filtra(const QString& Clausula) override;
 
 private:
   // Removes the filter to the user's own row.
@@ -60,7 +50,7 @@ private:
 // "Usuário": the user row, his permissions per system and company, his restriction
 // filters and the other settings. The row and the permissions are written in one
 // transaction.
-class TfdUser : public TfQXSEdit {
+class TfdUser : public TfdSegCadastro {
   Q_OBJECT
 public:
   explicit TfdUser(QWidget* Owner = nullptr);
@@ -143,22 +133,25 @@ public:
 protected:
   void FormCreate() override;
   void FormShow() override;
-  void FormDestroy() override;
   void PageCtrlChange() override;
   void DoStateChange() override;
+  TDataSet* Principal() const override;
+  void AposMover() override;
+  void FechaCadastro() override;
 
 private:
-  void AposMover();
   void AplicaColigada(int Linha, bool Acesso, bool Supervisor, bool Relat);
   void PreencheColigadas();
   void MarcaPerfis();
   void AlteraSeguranca();
-  bool OutroSupervisor(TPermisColigada* C) const;
+  // Another user supervises the company in the system.
+  bool OutroSupervisor(TPermisSistema* S, TPermisColigada* C) const;
+  // The user stays the company's only supervisor in the system.
+  void AvisaUnicoSupervisor(TPermisSistema* S, TPermisColigada* C) const;
   std::unique_ptr<TPermisUsuario> FPermis;
   QString FUsuarioPermis;
   bool FSegAlterado = false;
   bool FPreenchendo = false;
-  std::function<void(TDataSet*)> FAfterScroll;
 };
 
 // "Copiar usuário": the target of a user copy, a new user or existing ones.

@@ -9,6 +9,35 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace qxtest {
+
+// Cancels the module's data sets left in edit or insert state.
+inline void CancelaEdicoes(QObject* Modulo)
+{
+  if (Modulo)
+    for (TDataSet* d : Modulo->findChildren<TDataSet*>())
+      if (d->State() == dsEdit || d->State() == dsInsert)
+        d->Cancel();
+}
+
+// The message of what Action raises ("" when nothing; Silencioso, when set, for a silent
+// abort); the module's data sets left editing are cancelled.
+inline QString FalhaNoModulo(QObject* Modulo, const std::function<void()>& Action, const QString& Silencioso = {})
+{
+  QString msg;
+  try {
+    Action();
+  } catch (const EAbort& e) {
+    msg = Silencioso.isEmpty() ? e.Message() : Silencioso;
+  } catch (const Exception& e) {
+    msg = e.Message();
+  }
+  CancelaEdicoes(Modulo);
+  return msg;
+}
+
+}  // namespace qxtest
+
 namespace {
 
 // User ANA on QXSMAIN with scripted dialogs; the test adds its companies and calls Entra.
@@ -50,19 +79,7 @@ protected:
   // the abort is silent); rows left in edit or insert state are cancelled.
   QString Falha(const std::function<void()>& Action)
   {
-    QString msg;
-    try {
-      Action();
-    } catch (const EAbort& e) {
-      msg = AbortSilencioso.isEmpty() ? e.Message() : AbortSilencioso;
-    } catch (const Exception& e) {
-      msg = e.Message();
-    }
-    if (Dm)
-      for (TDataSet* d : Dm->findChildren<TDataSet*>())
-        if (d->State() == dsEdit || d->State() == dsInsert)
-          d->Cancel();
-    return msg;
+    return qxtest::FalhaNoModulo(Dm.get(), Action, AbortSilencioso);
   }
   static TField* F(TDataSet* D, const char* Name) { return D->FieldByName(QString::fromLatin1(Name)); }
 

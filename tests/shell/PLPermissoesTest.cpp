@@ -15,35 +15,32 @@ protected:
   // are confirmed.
   QStringList Perfis(const QString& Usuario)
   {
-    QStringList out;
-    ForEachSQLRecordDB(Db,
-                       QStringLiteral("SELECT * FROM GUSRPERFIL WHERE CODUSUARIO = :1 "
-                                      "ORDER BY CODSISTEMA, CODCOLIGADA, INDICE"),
-                       {Usuario}, [&](TDataSet* D) {
-                         out << QStringLiteral("%1:%2:%3:%4")
-                                    .arg(F(D, "CODCOLIGADA")->AsString(), F(D, "CODSISTEMA")->AsString(),
-                                         F(D, "CODPERFIL")->AsString(), F(D, "INDICE")->AsString());
-                         if (!F(D, "CONTROLE")->IsNull()) {
-                           EXPECT_EQ(F(D, "CONTROLE")->AsInteger(), ControleUsrPerfil(D));
-                         }
-                       });
-    return out;
+    return Conferidas(QStringLiteral("SELECT * FROM GUSRPERFIL WHERE CODUSUARIO = :1 "
+                                     "ORDER BY CODSISTEMA, CODCOLIGADA, INDICE"),
+                      Usuario, {"CODCOLIGADA", "CODSISTEMA", "CODPERFIL", "INDICE"}, ControleUsrPerfil);
   }
   // Company, system, supervisor and report flags of the user's access rows, their check
   // values written confirmed.
   QStringList Acessos(const QString& Usuario)
   {
+    return Conferidas(QStringLiteral("SELECT * FROM GPERMIS WHERE CODUSUARIO = :1 ORDER BY CODSISTEMA, CODCOLIGADA"),
+                      Usuario, {"CODCOLIGADA", "CODSISTEMA", "SUPERVISOR", "CRIARELAT"}, ControlePermis);
+  }
+  // The user's rows of the statement, the columns joined by ":"; each check value written
+  // is confirmed by Controle.
+  QStringList Conferidas(const QString& SQL, const QString& Usuario, std::initializer_list<const char*> Colunas,
+                         std::int16_t (*Controle)(TDataSet*))
+  {
     QStringList out;
-    ForEachSQLRecordDB(Db,
-                       QStringLiteral("SELECT * FROM GPERMIS WHERE CODUSUARIO = :1 ORDER BY CODSISTEMA, CODCOLIGADA"),
-                       {Usuario}, [&](TDataSet* D) {
-                         out << QStringLiteral("%1:%2:%3:%4")
-                                    .arg(F(D, "CODCOLIGADA")->AsString(), F(D, "CODSISTEMA")->AsString(),
-                                         F(D, "SUPERVISOR")->AsString(), F(D, "CRIARELAT")->AsString());
-                         if (!F(D, "CONTROLE")->IsNull()) {
-                           EXPECT_EQ(F(D, "CONTROLE")->AsInteger(), ControlePermis(D));
-                         }
-                       });
+    ForEachSQLRecordDB(Db, SQL, {Usuario}, [&](TDataSet* D) {
+      QStringList valores;
+      for (const char* c : Colunas)
+        valores << F(D, c)->AsString();
+      out << valores.join(u':');
+      if (!F(D, "CONTROLE")->IsNull()) {
+        EXPECT_EQ(F(D, "CONTROLE")->AsInteger(), Controle(D));
+      }
+    });
     return out;
   }
   QStringList Direitos(const QString& Perfil)
@@ -193,13 +190,8 @@ TEST_P(Permissoes, CopiaDeUsuario)
   EXPECT_EQ(Acessos(QStringLiteral("DORA")), QStringList{QStringLiteral("1:T:0:0")});
 
   // the copy's rights, asked as the copy logged in, are the source's
-  auto permissao = CreatePermissionService();
-  const auto antigo = QXSApplication()->Permission;
-  App.Permission = permissao;
-  QXSApplication()->Permission = permissao;
-  InstalaLeitoresDireitos(permissao);
   TUserAutz autz;
-  InstalaUserAutz(&autz);
+  InstalaDireitos(autz);
   auto direitos = [&](const QString& Usuario) {
     LoginAs(Usuario, 1);
     QString out;
@@ -211,9 +203,7 @@ TEST_P(Permissoes, CopiaDeUsuario)
   };
   EXPECT_EQ(direitos(QStringLiteral("DORA")), QStringLiteral("111110000000A"));
   EXPECT_EQ(direitos(QStringLiteral("DORA")), direitos(QStringLiteral("BETO")));
-  InstalaUserAutz(nullptr);
-  QXSApplication()->Permission = antigo;
-  App.Permission.reset();
+  DesinstalaDireitos();
 }
 
 // Pouring permissions: without adding, the target loses its own first (with the current
@@ -269,13 +259,8 @@ TEST_P(Permissoes, NovoUsuarioComPerfil)
   rochas->Alterado = true;
   arvore.Grava();
 
-  auto permissao = CreatePermissionService();
-  const auto antigo = QXSApplication()->Permission;
-  App.Permission = permissao;
-  QXSApplication()->Permission = permissao;
-  InstalaLeitoresDireitos(permissao);
   TUserAutz autz;
-  InstalaUserAutz(&autz);
+  InstalaDireitos(autz);
   LoginAs(QStringLiteral("EVA"), 1);
   EXPECT_TRUE(autz.TemPermissao(500, 1));
   EXPECT_FALSE(autz.TemPermissao(500, 2));
@@ -284,9 +269,7 @@ TEST_P(Permissoes, NovoUsuarioComPerfil)
   EXPECT_TRUE(autz.PodeConsultar(QStringLiteral("GCOLIGADA"), QStringLiteral("CGC")));
   // no access to company 2
   EXPECT_THROW(LoginAs(QStringLiteral("EVA"), 2), Exception);
-  InstalaUserAutz(nullptr);
-  QXSApplication()->Permission = antigo;
-  App.Permission.reset();
+  DesinstalaDireitos();
 }
 
 QX_INSTANTIATE_DB_TEST(Permissoes);

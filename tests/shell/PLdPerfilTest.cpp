@@ -151,22 +151,15 @@ TEST_P(PerfilForm, DireitosDosMenusECamposAplicados)
   }
 
   // CAIO holds VEND in company 2
-  auto permissao = CreatePermissionService();
-  const auto antigo = QXSApplication()->Permission;
-  App.Permission = permissao;
-  QXSApplication()->Permission = permissao;
-  InstalaLeitoresDireitos(permissao);
   TUserAutz autz;
-  InstalaUserAutz(&autz);
+  InstalaDireitos(autz);
   LoginAs(QStringLiteral("CAIO"), 2);
   EXPECT_TRUE(autz.TemPermissao(500, 0));
   EXPECT_FALSE(autz.TemPermissao(500, 1));
   EXPECT_TRUE(autz.TemPermissao(800000001, 0));
   EXPECT_FALSE(autz.PodeConsultar(QStringLiteral("GCOLIGADA"), QStringLiteral("NOME")));
   EXPECT_TRUE(autz.PodeAlterar(QStringLiteral("GCOLIGADA"), QStringLiteral("CGC")));
-  InstalaUserAutz(nullptr);
-  QXSApplication()->Permission = antigo;
-  App.Permission.reset();
+  DesinstalaDireitos();
 }
 
 // The trees picture each node's rights: a table, its columns by what they allow, and a

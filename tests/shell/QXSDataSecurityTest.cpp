@@ -1,3 +1,4 @@
+#include "DataModuleFixture.h"
 #include "PLmPlenorb.h"
 #include "QXSBDE.h"
 #include "QXSCrypto.h"
@@ -254,9 +255,7 @@ protected:
   }
   void TearDown() override
   {
-    for (TDataSet* d : Dm->findChildren<TDataSet*>())
-      if (d->State() == dsEdit || d->State() == dsInsert)
-        d->Cancel();
+    qxtest::CancelaEdicoes(Dm.get());
     App.CompanyQuery = nullptr;
     CloseSharedDataSets();
     Dm.reset();
@@ -268,18 +267,7 @@ protected:
   // sets left editing are cancelled.
   QString Falha(const std::function<void()>& Action)
   {
-    QString msg;
-    try {
-      Action();
-    } catch (const EAbort&) {
-      msg = QStringLiteral("<silencioso>");
-    } catch (const Exception& e) {
-      msg = e.Message();
-    }
-    for (TDataSet* d : Dm->findChildren<TDataSet*>())
-      if (d->State() == dsEdit || d->State() == dsInsert)
-        d->Cancel();
-    return msg;
+    return qxtest::FalhaNoModulo(Dm.get(), Action, QStringLiteral("<silencioso>"));
   }
   void Aplica() { Dm->Usuario->Database()->ApplyUpdates({Dm->Usuario}); }
   void NovoUsuario(const QString& Codigo)

@@ -1,8 +1,12 @@
 #pragma once
+#include "DataModuleFixture.h"
 #include "PLmSecurity.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSPermission.h"
 #include "SessionFixture.h"
 #include "UiScript.h"
+#include "UserAutz.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -87,10 +91,8 @@ protected:
   }
   void TearDown() override
   {
-    if (Dm)
-      for (TDataSet* d : Dm->findChildren<TDataSet*>())
-        if (d->State() == dsEdit || d->State() == dsInsert)
-          d->Cancel();
+    DesinstalaDireitos();
+    CancelaEdicoes(Dm.get());
     Dm.reset();
     Dialogs.reset();
     SessionDbTest::TearDown();
@@ -118,18 +120,7 @@ protected:
   // sets left editing are cancelled.
   QString Falha(const std::function<void()>& Action)
   {
-    QString msg;
-    try {
-      Action();
-    } catch (const EAbort&) {
-      msg = QStringLiteral("<silencioso>");
-    } catch (const Exception& e) {
-      msg = e.Message();
-    }
-    for (TDataSet* d : Dm->findChildren<TDataSet*>())
-      if (d->State() == dsEdit || d->State() == dsInsert)
-        d->Cancel();
-    return msg;
+    return FalhaNoModulo(Dm.get(), Action, QStringLiteral("<silencioso>"));
   }
   // A table that holds on to rows of another, so that deleting them fails in the middle
   // of a cascade.
@@ -140,8 +131,35 @@ protected:
              .arg(Referencia));
   }
 
+  // The rights as a logged-in user has them: a permission service that reads the stored
+  // rights, with Autz over it, until DesinstalaDireitos or the end of the test.
+  void InstalaDireitos(TUserAutz& Autz)
+  {
+    auto permissao = CreatePermissionService();
+    if (!FDireitosInstalados)
+      FPermissaoAntiga = QXSApplication()->Permission;
+    FDireitosInstalados = true;
+    App.Permission = permissao;
+    QXSApplication()->Permission = permissao;
+    InstalaLeitoresDireitos(permissao);
+    InstalaUserAutz(&Autz);
+  }
+  void DesinstalaDireitos()
+  {
+    if (!FDireitosInstalados)
+      return;
+    FDireitosInstalados = false;
+    InstalaUserAutz(nullptr);
+    QXSApplication()->Permission = FPermissaoAntiga;
+    App.Permission.reset();
+  }
+
   std::unique_ptr<qxui::Script> Dialogs;
   std::unique_ptr<TdmSecurity> Dm;
+
+private:
+  std::shared_ptr<IPermission> FPermissaoAntiga;
+  bool FDireitosInstalados = false;
 };
 
 }  // namespace qxtest
