@@ -186,10 +186,19 @@ void TfdCube::LoadCube(int Id)
   ShowCubeInfo();
 }
 
+QString CubeExportFileName(const QString& CubeName)
+{
+  QString r = CubeName;
+  for (QChar c : QStringLiteral("/\\:*?><|\""))
+    r.remove(c);
+  return r;
+}
+
 void TfdCube::ShowCubeInfo()
 {
   SetCaption(QStringLiteral("[%1]  %2").arg(QStringLiteral("450001"), QStringLiteral("Cubo - %1").arg(Config->Nome)));
   StatusPanels[0]->setText(QStringLiteral("Cubo: ") + Config->Nome);
+  dlgSaveFileName = CubeExportFileName(Config->Nome);
   StatusPanels[2]->setText(QStringLiteral("Última Atualização: %1")
                                .arg(Config->DataAtualizacao.isValid()
                                         ? Config->DataAtualizacao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))

@@ -64,6 +64,8 @@ void ShowCube(int IdCubo);
 bool CubeNeedsRefresh(int DiasAtualizacao, const QDateTime& DataAtualizacao);
 bool ConfirmRefreshByAge(double Elapsed);
 bool HasOrdinaryParams(const QString& SQL);
+// The cube's name without the characters a file name cannot hold.
+QString CubeExportFileName(const QString& CubeName);
 // The values of a stored procedure's parameters, lines name "=" value.
 QString ExecuteProcParams(const QString& ProcName);
 // The colours of the grid's fields and totals by cube type.

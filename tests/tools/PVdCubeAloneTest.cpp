@@ -1,5 +1,6 @@
 #include "CubeFixture.h"
 #include "DCubeGrid.h"
+#include "PVdCube.h"
 #include "PVdCubeAlone.h"
 #include "PVuCubeUtils.h"
 #include "UiScript.h"
@@ -208,6 +209,23 @@ TEST_P(CubeViewer, PivotsByDroppingFieldButtonsOnTheAreas)
   // A drop that names no field of the cube changes nothing.
   solta(S("NADA"), DCData, false);
   EXPECT_EQ(area(DCData), QStringList({S("VALOR")}));
+}
+
+TEST_P(CubeViewer, TheCubeFileExportProposesTheCubesName)
+{
+  TfdCubeAlone f;
+  Monta(*f.CubeData(), {"REGIAO"}, {"ANO"}, {"VALOR"});
+  f.dlgSaveFileName = CubeExportFileName(S("Vendas A/B:C*?<>|\"\\"));
+  EXPECT_EQ(f.dlgSaveFileName, S("Vendas ABC"));
+  QString proposto = S("(nada)");
+  TfdCubeAlone::FileDialog = [&](QWidget* Parent, const QString&, const QString&, bool) {
+    proposto = Parent->property("qxFileName").toString();
+    return QString();  // cancelled
+  };
+  f.btnExportToCub->setEnabled(true);
+  f.btnExportToCub->click();
+  EXPECT_EQ(proposto, S("Vendas ABC"));
+  EXPECT_FALSE(f.property("qxFileName").isValid());  // only while the dialog is open
 }
 
 QX_INSTANTIATE_DB_TEST(CubeViewer);
