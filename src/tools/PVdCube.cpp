@@ -1,4 +1,5 @@
 #include "PVdCube.h"
+#include "QXSHelp.h"
 #include "DCube.h"
 #include "DCubeGrid.h"
 #include "PVdCubeData.h"
@@ -141,6 +142,8 @@ TfdCube::TfdCube(QWidget* Owner) : TfdCubeAlone(Owner)
   connect(CubeData(), &TDCube::Filtered, this, [this] { Modified = true; });
   OnClose = [](TForm*, TCloseAction& Action) { Action = caFree; };
   CubeWindows() << this;
+  SetComponentHelpContext(PageCube, 120010);
+  SetComponentHelpContext(PageChart, 120012);
 }
 
 TfdCube::~TfdCube()

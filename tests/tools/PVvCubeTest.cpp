@@ -7,6 +7,7 @@
 #include "QXSApplication.h"
 #include "QXSContext.h"
 #include "QXSControls.h"
+#include "QXSHelp.h"
 #include "QXSMidas.h"
 #include "UiScript.h"
 #include "db/TField.h"
@@ -372,6 +373,7 @@ TEST_P(CubeListView, CubeOpensFromTheListAndKeepsEachUsersLayout)
   ASSERT_FALSE(w.isNull());
   EXPECT_EQ(w->Caption(), S("[450001]  Cubo - Vendas"));
   EXPECT_EQ(w->dlgSaveFileName, S("Vendas"));  // the name the cube-file export proposes
+  EXPECT_EQ(ComponentHelpContext(w->PageChart), 120012);
   EXPECT_EQ(qxtest::Grade(*w->CubeData()),
             QStringList({S("2004 2005 Total"), S("LESTE: - 7 7"), S("NORTE: 400 -10 390"), S("SUL: 150 30 180"),
                          S("Total: 550 27 577")}));
