@@ -16,6 +16,7 @@
 #include "QXSLoginControl.h"
 #include "QXSPermission.h"
 #include "QXSVersion.h"
+#include "PVdCube.h"
 #include "PVvCube.h"
 #include "SchemaFiles.h"
 #include "SelColigada.h"
@@ -102,6 +103,7 @@ void RegistraShell()
     if (TfdSenha::TrocaSenha(user, password))
       TSrvLogin(QXSApplication()->Database()).SetSenha(user, password);
   });
+  TfdCubeData::NewPasswordDialog = [](QString& Nova) { return TfdSenha::PedeNovaSenha(Nova, 0); };
   RegisterGlobalCreator(QStringLiteral("TfDlgSenha"), [](QObject*) -> QObject* { return new TfDlgSenha; });
   RegisterGlobalCreator(QStringLiteral("TdmPlenorb"),
                         [](QObject* Owner) -> QObject* { return TdmPlenorb::Cria(Owner); });

@@ -2,7 +2,12 @@
 #include "DCube.h"
 #include <QtCore/QAbstractTableModel>
 #include <QtGui/QBrush>
+#include <QtGui/QDrag>
 #include <QtGui/QFont>
+#include <QtGui/QMouseEvent>
+#include <QtCore/QMimeData>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -123,13 +128,128 @@ void TDCubeGrid::RefreshDisplay()
   FView->resizeColumnsToContents();
 }
 
-// The fields by area, each a button whose menu moves it: the user pivots the grid here.
+namespace {
+
+const char* const DCubeGridMime = "application/x-quarrodex-cube-field";
+
+// A field's button: a click opens its menu, a drag carries the field to another area or
+// place.
+class TDCubeGridFieldButton : public QToolButton {
+public:
+  TDCubeGridFieldButton(const QString& FieldName, QWidget* Owner) : QToolButton(Owner), FFieldName(FieldName) {}
+  QString FieldName() const { return FFieldName; }
+
+protected:
+  void mousePressEvent(QMouseEvent* E) override
+  {
+    if (E->button() != Qt::LeftButton)
+      return QToolButton::mousePressEvent(E);
+    FPressPos = E->position().toPoint();
+    FPressed = true;
+    setDown(true);
+    E->accept();
+  }
+  void mouseMoveEvent(QMouseEvent* E) override
+  {
+    if (!FPressed || !(E->buttons() & Qt::LeftButton))
+      return QToolButton::mouseMoveEvent(E);
+    if ((E->position().toPoint() - FPressPos).manhattanLength() < QApplication::startDragDistance())
+      return;
+    FPressed = false;
+    setDown(false);
+    auto* drag = new QDrag(this);
+    auto* dados = new QMimeData;
+    dados->setData(TDCubeGrid::FieldMimeType(), FFieldName.toUtf8());
+    drag->setMimeData(dados);
+    drag->setPixmap(grab());
+    drag->setHotSpot(FPressPos);
+    drag->exec(Qt::MoveAction);
+  }
+  void mouseReleaseEvent(QMouseEvent* E) override
+  {
+    if (E->button() != Qt::LeftButton || !FPressed)
+      return QToolButton::mouseReleaseEvent(E);
+    FPressed = false;
+    setDown(false);
+    if (rect().contains(E->position().toPoint()))
+      showMenu();
+  }
+
+private:
+  QString FFieldName;
+  QPoint FPressPos;
+  bool FPressed = false;
+};
+
+// One area of the field bar: its title and its fields' buttons; takes dropped buttons.
+class TDCubeGridArea : public QFrame {
+public:
+  TDCubeGridArea(TDCubeGrid* Grid, int Orientation, QWidget* Owner)
+      : QFrame(Owner), FGrid(Grid), FOrientation(Orientation)
+  {
+    setAcceptDrops(true);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    setMinimumHeight(28);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(4, 2, 4, 2);
+    l->setSpacing(2);
+  }
+  int Orientation() const { return FOrientation; }
+
+protected:
+  void dragEnterEvent(QDragEnterEvent* E) override
+  {
+    if (E->mimeData()->hasFormat(TDCubeGrid::FieldMimeType()))
+      E->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* E) override
+  {
+    if (E->mimeData()->hasFormat(TDCubeGrid::FieldMimeType()))
+      E->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* E) override
+  {
+    const QString nome = QString::fromUtf8(E->mimeData()->data(TDCubeGrid::FieldMimeType()));
+    TDCubeField* campo = FGrid->Cube()->FindField(nome);
+    if (!campo)
+      return;
+    // The place is the number of the area's other buttons left of the drop point.
+    const int x = E->position().toPoint().x();
+    int lugar = 0;
+    for (auto* b : findChildren<TDCubeGridFieldButton*>(Qt::FindDirectChildrenOnly))
+      if (b->FieldName() != nome && b->isVisible() && b->geometry().center().x() < x)
+        ++lugar;
+    E->acceptProposedAction();
+    FGrid->DropField(campo, FOrientation, lugar);
+  }
+
+private:
+  TDCubeGrid* FGrid;
+  int FOrientation;
+};
+
+}  // namespace
+
+QString TDCubeGrid::FieldMimeType() { return QString::fromLatin1(DCubeGridMime); }
+
+QWidget* TDCubeGrid::AreaWidget(int Orientation) const
+{
+  for (auto* a : FFieldBar->findChildren<TDCubeGridArea*>(Qt::FindDirectChildrenOnly))
+    if (a->Orientation() == Orientation && !a->property("qxDropped").toBool())
+      return a;
+  return nullptr;
+}
+
+// The fields by area, each a button that is dragged to another area or place, or whose
+// menu moves it: the user pivots the grid here.
 void TDCubeGrid::BuildFieldBar()
 {
   auto* l = static_cast<QHBoxLayout*>(FFieldBar->layout());
   while (QLayoutItem* i = l->takeAt(0)) {
     if (QWidget* w = i->widget()) {
       w->hide();
+      w->setProperty("qxDropped", true);
       w->deleteLater();
     }
     delete i;
@@ -139,15 +259,18 @@ void TDCubeGrid::BuildFieldBar()
     const char* Texto;
   } areas[] = {{DCPage, "Área de Consulta"}, {DCRow, "Linhas"}, {DCColumn, "Colunas"}, {DCData, "Dados"}};
   for (const auto& a : areas) {
-    auto* rotulo = new QLabel(QString::fromUtf8(a.Texto) + u':', FFieldBar);
+    auto* area = new TDCubeGridArea(this, a.Orientation, FFieldBar);
+    auto* al = static_cast<QHBoxLayout*>(area->layout());
+    auto* rotulo = new QLabel(QString::fromUtf8(a.Texto) + u':', area);
     QFont f = rotulo->font();
     f.setBold(true);
     rotulo->setFont(f);
-    l->addWidget(rotulo);
+    al->addWidget(rotulo);
     for (TDCubeField* campo : FCube->AreaFields(a.Orientation)) {
-      auto* b = new QToolButton(FFieldBar);
+      auto* b = new TDCubeGridFieldButton(campo->Name(), area);
       b->setObjectName(QStringLiteral("fld") + campo->Name());
       b->setText(campo->Caption());
+      b->setToolTip(QStringLiteral("Arraste para outra área ou clique para mover"));
       b->setPopupMode(QToolButton::InstantPopup);
       auto* m = new QMenu(b);
       for (const auto& destino : areas)
@@ -158,11 +281,19 @@ void TDCubeGrid::BuildFieldBar()
       m->addAction(QStringLiteral("Mover para a esquerda"), this, [this, campo] { ShiftField(campo, -1); });
       m->addAction(QStringLiteral("Mover para a direita"), this, [this, campo] { ShiftField(campo, 1); });
       b->setMenu(m);
-      l->addWidget(b);
+      al->addWidget(b);
     }
-    l->addSpacing(12);
+    al->addStretch();
+    l->addWidget(area, 1);
   }
-  l->addStretch();
+}
+
+void TDCubeGrid::DropField(TDCubeField* Field, int Orientation, int Position)
+{
+  if (Field->Orientation() != Orientation)
+    Field->SetOrientation(Orientation);
+  Field->SetPosition(Position);
+  FCube->Refresh();
 }
 
 void TDCubeGrid::MoveField(TDCubeField* Field, int Orientation)

@@ -23,6 +23,12 @@ public:
   // Moves a field to an area (at its end) or one place within its area.
   void MoveField(TDCubeField* Field, int Orientation);
   void ShiftField(TDCubeField* Field, int Delta);
+  // Puts a field at a place of an area (a field button dropped there).
+  void DropField(TDCubeField* Field, int Orientation, int Position);
+  // The area strip of the field bar that takes dropped field buttons.
+  QWidget* AreaWidget(int Orientation) const;
+  // The MIME type a dragged field button carries (its field's name as UTF-8).
+  static QString FieldMimeType();
 
 private:
   void SelectionChanged();

@@ -1,4 +1,5 @@
 #include "PVdCube.h"
+#include "QXSHelp.h"
 #include "DCube.h"
 #include "DCubeGrid.h"
 #include "PVdCubeData.h"
@@ -9,6 +10,8 @@
 #include "QXSADO.h"
 #include "QXSApplication.h"
 #include "QXSContext.h"
+#include "QXSLookup.h"
+#include "QXSControls.h"
 #include "QXSGeneralForms.h"
 #include "QXSMidas.h"
 #include "db/TField.h"
@@ -139,6 +142,8 @@ TfdCube::TfdCube(QWidget* Owner) : TfdCubeAlone(Owner)
   connect(CubeData(), &TDCube::Filtered, this, [this] { Modified = true; });
   OnClose = [](TForm*, TCloseAction& Action) { Action = caFree; };
   CubeWindows() << this;
+  SetComponentHelpContext(PageCube, 120010);
+  SetComponentHelpContext(PageChart, 120012);
 }
 
 TfdCube::~TfdCube()
@@ -184,10 +189,19 @@ void TfdCube::LoadCube(int Id)
   ShowCubeInfo();
 }
 
+QString CubeExportFileName(const QString& CubeName)
+{
+  QString r = CubeName;
+  for (QChar c : QStringLiteral("/\\:*?><|\""))
+    r.remove(c);
+  return r;
+}
+
 void TfdCube::ShowCubeInfo()
 {
   SetCaption(QStringLiteral("[%1]  %2").arg(QStringLiteral("450001"), QStringLiteral("Cubo - %1").arg(Config->Nome)));
   StatusPanels[0]->setText(QStringLiteral("Cubo: ") + Config->Nome);
+  dlgSaveFileName = CubeExportFileName(Config->Nome);
   StatusPanels[2]->setText(QStringLiteral("Última Atualização: %1")
                                .arg(Config->DataAtualizacao.isValid()
                                         ? Config->DataAtualizacao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
@@ -371,125 +385,180 @@ void ShowCube(int IdCubo)
 
 // ---------------------------------------------------------------------------
 
-TfdCubeData::TfdCubeData(QWidget* Owner) : TForm(Owner)
+std::function<bool(QString&)> TfdCubeData::NewPasswordDialog;
+
+TfdCubeData::TfdCubeData(QWidget* Owner) : TfQXSEdit(Owner)
 {
   SetName(QStringLiteral("fdCubeData"));
   SetCaption(QStringLiteral("Cubo"));
   HelpContext = 120006;
-  auto* l = new QVBoxLayout(this);
-  auto* paginas = new QTabWidget(this);
+  Position = poMainFormCenter;
   auto* id = new QWidget;
+  id->setObjectName(QStringLiteral("tsIdentificacao"));
+  PageCtrl->addTab(id, QStringLiteral("Identificação"));
   auto* f = new QFormLayout(id);
-  cNOME = new QLineEdit(id);
-  cNOME->setMaxLength(60);
+  auto edit = [this, id](const char* Name, const char* Field) {
+    auto* e = new TQXSDBEdit(id);
+    e->setObjectName(QLatin1String(Name));
+    e->SetDataSource(dsChild);
+    e->SetDataField(QLatin1String(Field));
+    return e;
+  };
+  auto check = [this, id](const char* Name, const QString& Caption, const char* Field, const QString& On,
+                          const QString& Off) {
+    auto* c = new TQXSDBCheckBox(id);
+    c->setObjectName(QLatin1String(Name));
+    c->SetCaption(Caption);
+    c->ValueChecked = On;
+    c->ValueUnchecked = Off;
+    c->SetDataSource(dsChild);
+    c->SetDataField(QLatin1String(Field));
+    return c;
+  };
+  cNOME = edit("cNOME", "NOME");
   f->addRow(QStringLiteral("Nome:"), cNOME);
-  cCODCOLIGADA = new QCheckBox(QStringLiteral("Visível a todas Coligadas"), id);
+  // Unchecked: this company only; the code is set when the form is created.
+  cCODCOLIGADA =
+      check("cCODCOLIGADA", QStringLiteral("Visível a todas Coligadas"), "CODCOLIGADA", QStringLiteral("0"), QString());
   f->addRow(cCODCOLIGADA);
-  cLOOKTIPO = new QLineEdit(id);
+  cLOOKTIPO = edit("cLOOKTIPO", "LOOKTIPO");
   cLOOKTIPO->setReadOnly(true);
   f->addRow(QStringLiteral("Tipo:"), cLOOKTIPO);
-  cLOOKSISTEMA = new QLineEdit(id);
-  cLOOKSISTEMA->setReadOnly(true);
+  cLOOKSISTEMA = new TQXSDBLookupComboBox(id);
+  cLOOKSISTEMA->setObjectName(QStringLiteral("cLOOKSISTEMA"));
+  cLOOKSISTEMA->SetKeyField(QStringLiteral("CODSISTEMA"));
+  cLOOKSISTEMA->SetListField(QStringLiteral("NOMESISTEMA"));
+  cLOOKSISTEMA->SetDataSource(dsChild);
+  cLOOKSISTEMA->SetDataField(QStringLiteral("CODSISTEMA"));
   f->addRow(QStringLiteral("Sistema:"), cLOOKSISTEMA);
+  cSENHA = edit("cSENHA", "SENHA");
+  cSENHA->setEchoMode(QLineEdit::Password);
+  cSENHA->setEnabled(false);
+  auto* senha = new QHBoxLayout;
+  senha->addWidget(cSENHA);
+  btnTrocaSenha = new QPushButton(QStringLiteral("Trocar/Cadastrar Senha"), id);
+  btnTrocaSenha->setObjectName(QStringLiteral("btnTrocaSenha"));
+  senha->addWidget(btnTrocaSenha);
   btnLimpaSenha = new QPushButton(QStringLiteral("Remove Senha"), id);
   btnLimpaSenha->setObjectName(QStringLiteral("btnLimpaSenha"));
-  f->addRow(btnLimpaSenha);
-  cSTOREDPROC = new QLineEdit(id);
-  cSTOREDPROC->setMaxLength(32);
+  senha->addWidget(btnLimpaSenha);
+  f->addRow(QStringLiteral("Senha:"), senha);
+  cSTOREDPROC = edit("cSTOREDPROC", "STOREDPROC");
   f->addRow(QStringLiteral("Stored Procedure:"), cSTOREDPROC);
-  cOPCAOSALVAR = new QCheckBox(QStringLiteral("Armazenar os dados ao salvar o cubo"), id);
+  cOPCAOSALVAR = check("cOPCAOSALVAR", QStringLiteral("Armazenar os dados ao salvar o cubo"), "OPCAOSALVAR",
+                       QStringLiteral("D"), QStringLiteral("E"));
   f->addRow(cOPCAOSALVAR);
-  cSALVARVISAOUSR = new QCheckBox(QStringLiteral("Armazenar visão do cubo por usuário"), id);
+  cSALVARVISAOUSR = check("cSALVARVISAOUSR", QStringLiteral("Armazenar visão do cubo por usuário"), "SALVARVISAOUSR",
+                          QStringLiteral("T"), QStringLiteral("F"));
   f->addRow(cSALVARVISAOUSR);
-  cDIASATUALIZACAOCUBO = new QSpinBox(id);
-  cDIASATUALIZACAOCUBO->setRange(0, 9999);
-  f->addRow(QStringLiteral("Sugerir atualização do cubo se ele não tiver sido atualizado a (dias)"),
-            cDIASATUALIZACAOCUBO);
-  paginas->addTab(id, QStringLiteral("Identificação"));
-  cOBSERVACOES = new QPlainTextEdit;
-  paginas->addTab(cOBSERVACOES, QStringLiteral("Observações"));
-  l->addWidget(paginas);
-  auto* b = new QHBoxLayout;
-  b->addStretch();
-  btnOK = AddButton(this, b, "btnOK", QStringLiteral("OK"));
-  btnCancel = AddButton(this, b, "btnCancel", QStringLiteral("Cancelar"));
-  l->addLayout(b);
-  BindModalResult(btnOK, mrOk);
-  BindModalResult(btnCancel, mrCancel);
-  connect(cOPCAOSALVAR, &QCheckBox::toggled, cDIASATUALIZACAOCUBO, &QWidget::setEnabled);
-  connect(cSALVARVISAOUSR, &QCheckBox::clicked, this, [](bool Checked) {
-    if (Checked)
-      MessageDlg(QStringLiteral("Ao armazenar a visualização do cubo por usuário, o tempo de processamento ao "
-                                "recuperar e salvar o cubo poderá ser maior!\r\rAnalise a real importância desta "
-                                "configuração."),
-                 mtWarning, mbOK);
-  });
-  connect(btnLimpaSenha, &QPushButton::clicked, this, [this] { ClearPassword = true; });
+  auto* dias = new QHBoxLayout;
+  lDIASATUALIZACAO = new QLabel(QStringLiteral("Sugerir atualização do cubo se ele não tiver sido atualizado a"), id);
+  lDIASATUALIZACAO->setObjectName(QStringLiteral("lDIASATUALIZACAO"));
+  dias->addWidget(lDIASATUALIZACAO);
+  cDIASATUALIZACAOCUBO = edit("cDIASATUALIZACAOCUBO", "DIASATUALIZACAO");
+  cDIASATUALIZACAOCUBO->setMaximumWidth(60);
+  dias->addWidget(cDIASATUALIZACAOCUBO);
+  dias->addWidget(new QLabel(QStringLiteral("dias"), id));
+  dias->addStretch();
+  f->addRow(dias);
+  auto* obs = new QWidget;
+  obs->setObjectName(QStringLiteral("tsObservacoes"));
+  PageCtrl->addTab(obs, QStringLiteral("Observações"));
+  auto* ol = new QVBoxLayout(obs);
+  cOBSERVACOES = new TQXSDBMemo(obs);
+  cOBSERVACOES->setObjectName(QStringLiteral("cOBSERVACOES"));
+  cOBSERVACOES->SetDataSource(dsChild);
+  cOBSERVACOES->SetDataField(QStringLiteral("OBSERVACOES"));
+  ol->addWidget(cOBSERVACOES);
+  for (QWidget* w : {static_cast<QWidget*>(btnDesfazer), static_cast<QWidget*>(btnSalvar),
+                     static_cast<QWidget*>(btnExcluir), static_cast<QWidget*>(btnNovo), ToolbarLocate})
+    if (w)
+      w->hide();
+  connect(btnTrocaSenha, &QPushButton::clicked, this, Guarded([this] { btnTrocaSenhaClick(); }));
+  connect(btnLimpaSenha, &QPushButton::clicked, this, Guarded([this] { btnLimpaSenhaClick(); }));
+  connect(cOPCAOSALVAR, &QCheckBox::toggled, this, [this] { cOPCAOSALVARClick(); });
+  connect(cSALVARVISAOUSR, &QCheckBox::clicked, this, Guarded([this](bool C) { cSALVARVISAOUSRClick(C); }));
 }
 
 TfdCubeData::~TfdCubeData() = default;
 
-void TfdCubeData::Load(TDataSet* D)
+void TfdCubeData::FormCreate()
 {
-  auto texto = [D](const char* N) { return D->FieldByName(QLatin1String(N))->AsString(); };
-  cNOME->setText(texto("NOME"));
-  cCODCOLIGADA->setChecked(D->FieldByName(QStringLiteral("CODCOLIGADA"))->AsVariant().toInt() == 0);
-  cLOOKTIPO->setText(texto("LOOKTIPO"));
-  cLOOKSISTEMA->setText(texto("CODSISTEMA"));
-  cSTOREDPROC->setText(texto("STOREDPROC"));
-  cOPCAOSALVAR->setChecked(texto("OPCAOSALVAR") == QLatin1String("D"));
-  cSALVARVISAOUSR->setChecked(texto("SALVARVISAOUSR") == QLatin1String("T"));
-  cDIASATUALIZACAOCUBO->setValue(D->FieldByName(QStringLiteral("DIASATUALIZACAO"))->AsVariant().toInt());
+  PageCtrl->setCurrentIndex(0);
+  cCODCOLIGADA->ValueUnchecked = QString::number(QXSApplication()->GetCodColigada());
+  ChildCtrl->FormID = QStringLiteral("450008");
+  ChildCtrl->OnHelpContext = [this](QObject*) { HelpContext = 120006; };
+  TfQXSEdit::FormCreate();
+}
+
+void TfdCubeData::FormShow()
+{
+  TfQXSEdit::FormShow();
+  TDataSet* d = GetDataSet();
+  const bool senha =
+      d && d->Active() &&
+      HasCubeTypeRight(CubeTypeSecurityCode(d->FieldByName(QStringLiteral("IDTIPOCUBO"))->AsInteger()), 10);
+  btnTrocaSenha->setEnabled(senha);
+  btnLimpaSenha->setEnabled(senha);
+  cOPCAOSALVARClick();
+}
+
+void TfdCubeData::cOPCAOSALVARClick()
+{
+  lDIASATUALIZACAO->setEnabled(cOPCAOSALVAR->isChecked());
   cDIASATUALIZACAOCUBO->setEnabled(cOPCAOSALVAR->isChecked());
-  cOBSERVACOES->setPlainText(texto("OBSERVACOES"));
-  btnLimpaSenha->setEnabled(!D->FieldByName(QStringLiteral("SENHA"))->IsNull());
 }
 
-void TfdCubeData::Store(TDataSet* D)
+void TfdCubeData::cSALVARVISAOUSRClick(bool Checked)
 {
-  if (cNOME->text().trimmed().isEmpty())
+  if (Checked)
+    MessageDlg(QStringLiteral("Ao armazenar a visualização do cubo por usuário, o tempo de processamento ao "
+                              "recuperar e salvar o cubo poderá ser maior!\r\rAnalise a real importância desta "
+                              "configuração."),
+               mtWarning, mbOK);
+}
+
+void TfdCubeData::EditRecord()
+{
+  TDataSet* d = GetDataSet();
+  if (d->State() != dsEdit && d->State() != dsInsert)
+    d->Edit();
+}
+
+void TfdCubeData::btnTrocaSenhaClick()
+{
+  QString nova;
+  if (!NewPasswordDialog || !NewPasswordDialog(nova))
+    return;
+  EditRecord();
+  GetDataSet()->FieldByName(QStringLiteral("SENHA"))->SetAsString(nova);
+}
+
+void TfdCubeData::btnLimpaSenhaClick()
+{
+  EditRecord();
+  GetDataSet()->FieldByName(QStringLiteral("SENHA"))->Clear();
+}
+
+void TfdCubeData::Commit()
+{
+  UpdateRecordIfEditing();
+  TDataSet* d = GetDataSet();
+  if (d && d->FieldByName(QStringLiteral("NOME"))->AsString().trimmed().isEmpty())
     throw Exception(QStringLiteral("É necessário informar um nome para o cubo!"));
-  D->Edit();
-  try {
-    D->FieldByName(QStringLiteral("NOME"))->SetAsString(cNOME->text());
-    D->FieldByName(QStringLiteral("CODCOLIGADA"))
-        ->SetAsVariant(cCODCOLIGADA->isChecked() ? 0 : QXSApplication()->GetCodColigada());
-    const QString sp = cSTOREDPROC->text().trimmed();
-    D->FieldByName(QStringLiteral("STOREDPROC"))->SetAsVariant(sp.isEmpty() ? QVariant() : QVariant(sp));
-    D->FieldByName(QStringLiteral("OPCAOSALVAR"))
-        ->SetAsString(cOPCAOSALVAR->isChecked() ? QStringLiteral("D") : QStringLiteral("E"));
-    D->FieldByName(QStringLiteral("SALVARVISAOUSR"))
-        ->SetAsString(cSALVARVISAOUSR->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
-    D->FieldByName(QStringLiteral("DIASATUALIZACAO"))->SetAsVariant(cDIASATUALIZACAOCUBO->value());
-    D->FieldByName(QStringLiteral("OBSERVACOES"))->SetAsString(cOBSERVACOES->toPlainText());
-    if (ClearPassword)
-      D->FieldByName(QStringLiteral("SENHA"))->Clear();
-    D->Post();
-  } catch (...) {
-    D->Cancel();
-    throw;
-  }
+  TfQXSEdit::Commit();
 }
 
-void ExecuteCubeData(TDataSet* Cubos, TDataSet*)
+void ExecuteCubeData(TDataSet* Cubos, TDataSet* Sistemas)
 {
-  TfdCubeData f;
-  f.Load(Cubos);
-  for (;;) {
-    if (f.ShowModal() != mrOk)
-      return;
-    try {
-      f.Store(Cubos);
-      break;
-    } catch (const EAbort&) {
-      throw;
-    } catch (const Exception& E) {
-      MessageDlg(E.Message(), mtError, mbOK);
-    }
-  }
-  auto* c = dynamic_cast<TQXSClientDataSet*>(Cubos);
-  if (c && c->ApplyUpdates(0) > 0) {
+  std::unique_ptr<TfdCubeData> f(CreateForm<TfdCubeData>());
+  f->dsChild->SetDataSet(Cubos);
+  f->SetMainDataSource(f->dsChild);
+  f->cLOOKSISTEMA->SetListDataSet(Sistemas);
+  f->ShowModal();
+  // Whatever the dialog left unsaved goes.
+  if (Cubos->State() == dsEdit || Cubos->State() == dsInsert)
+    Cubos->Cancel();
+  if (auto* c = dynamic_cast<TQXSClientDataSet*>(Cubos); c && c->ChangeCount() > 0)
     c->CancelUpdates();
-    throw Exception(QStringLiteral("Não foi possível gravar as informações do cubo."));
-  }
 }

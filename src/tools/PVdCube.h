@@ -1,12 +1,20 @@
 #pragma once
 #include "PVdCubeAlone.h"
+#include "QXSEdit.h"
 #include <QtCore/QDateTime>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QLabel;
+class QPushButton;
 class QSpinBox;
+class TQXSDBCheckBox;
+class TQXSDBEdit;
+class TQXSDBLookupComboBox;
+class TQXSDBMemo;
 class TCubeConfig;
 class TDataSet;
 class TSrvCubeDB;
@@ -56,35 +64,50 @@ void ShowCube(int IdCubo);
 bool CubeNeedsRefresh(int DiasAtualizacao, const QDateTime& DataAtualizacao);
 bool ConfirmRefreshByAge(double Elapsed);
 bool HasOrdinaryParams(const QString& SQL);
+// The cube's name without the characters a file name cannot hold.
+QString CubeExportFileName(const QString& CubeName);
 // The values of a stored procedure's parameters, lines name "=" value.
 QString ExecuteProcParams(const QString& ProcName);
 // The colours of the grid's fields and totals by cube type.
 void CubeTypeColors(int IdTipoCubo, QColor& Fields, QColor& Totals);
 
 // "Cubo": the record of a cube in the list (name, companies, system, password, procedure,
-// storing options and notes).
-class TfdCubeData : public TForm {
+// storing options and notes), edited in the list's own dataset.
+class TfdCubeData : public TfQXSEdit {
   Q_OBJECT
 public:
   explicit TfdCubeData(QWidget* Owner = nullptr);
   ~TfdCubeData() override;
 
-  QLineEdit* cNOME;
-  QCheckBox* cCODCOLIGADA;
-  QLineEdit* cLOOKTIPO;
-  QLineEdit* cLOOKSISTEMA;
-  QLineEdit* cSTOREDPROC;
-  QCheckBox* cOPCAOSALVAR;
-  QCheckBox* cSALVARVISAOUSR;
-  QSpinBox* cDIASATUALIZACAOCUBO;
-  QPlainTextEdit* cOBSERVACOES;
-  QPushButton* btnLimpaSenha;
-  QPushButton* btnOK;
-  QPushButton* btnCancel;
+  // The new-password dialog (new password and confirmation); set by the program's start.
+  static std::function<bool(QString& NewPassword)> NewPasswordDialog;
 
-  void Load(TDataSet* Cubos);
-  void Store(TDataSet* Cubos);
-  bool ClearPassword = false;
+  TQXSDBEdit* cNOME = nullptr;
+  TQXSDBCheckBox* cCODCOLIGADA = nullptr;
+  TQXSDBEdit* cLOOKTIPO = nullptr;
+  TQXSDBLookupComboBox* cLOOKSISTEMA = nullptr;
+  TQXSDBEdit* cSENHA = nullptr;
+  QPushButton* btnTrocaSenha = nullptr;
+  QPushButton* btnLimpaSenha = nullptr;
+  TQXSDBEdit* cSTOREDPROC = nullptr;
+  TQXSDBCheckBox* cOPCAOSALVAR = nullptr;
+  TQXSDBCheckBox* cSALVARVISAOUSR = nullptr;
+  QLabel* lDIASATUALIZACAO = nullptr;
+  TQXSDBEdit* cDIASATUALIZACAOCUBO = nullptr;
+  TQXSDBMemo* cOBSERVACOES = nullptr;
+
+  void btnTrocaSenhaClick();
+  void btnLimpaSenhaClick();
+  void cOPCAOSALVARClick();
+  void cSALVARVISAOUSRClick(bool Checked);
+  void Commit() override;
+
+protected:
+  void FormCreate() override;
+  void FormShow() override;
+
+private:
+  void EditRecord();
 };
 
 // Edits the current row of the list's cubes and sends it to the server.

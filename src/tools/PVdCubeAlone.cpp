@@ -31,7 +31,9 @@ std::function<QString(QWidget*, const QString&, const QString&, bool)> TfdCubeAl
     [](QWidget* Parent, const QString& Title, const QString& Filter, bool Save) {
       QString f = Filter;
       f.replace(u'|', QLatin1String(";;"));
-      return Save ? QFileDialog::getSaveFileName(Parent, Title, QString(), f)
+      // the name the window proposes (dynamic property "qxFileName")
+      const QString nome = Parent ? Parent->property("qxFileName").toString() : QString();
+      return Save ? QFileDialog::getSaveFileName(Parent, Title, nome, f)
                   : QFileDialog::getOpenFileName(Parent, Title, QString(), f);
     };
 
@@ -330,6 +332,8 @@ void TfdCubeAlone::btnExportClick(QToolButton* Sender)
 {
   const bool shift = ShiftDown();
   if (Sender == btnExportToCub) {
+    setProperty("qxFileName", dlgSaveFileName);
+    auto limpa = qScopeGuard([this] { setProperty("qxFileName", QVariant()); });
     QString f = FileDialog(this, QStringLiteral("Salvar Cubo"), Filtro(QStringLiteral("Arquivo de Cubo|*.cub")), true);
     if (f.isNull())
       return;

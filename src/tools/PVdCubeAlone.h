@@ -24,6 +24,8 @@ public:
   // The file dialogs (title, filter, save?) → the chosen file, empty when cancelled;
   // tests replace them.
   static std::function<QString(QWidget* Parent, const QString& Title, const QString& Filter, bool Save)> FileDialog;
+  // The name the cube-file export proposes (the dialog reads the window's "qxFileName").
+  QString dlgSaveFileName;
   // Whether Shift is held while a command starts.
   static std::function<bool()> ShiftDown;
 

@@ -12,11 +12,15 @@
 #include <QtCharts/QLegend>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
+#include <QtCharts/QPieLegendMarker>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtCore/QLocale>
+#include <cmath>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFontDialog>
@@ -30,6 +34,8 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
@@ -237,55 +243,126 @@ TfdChartConfig::TfdChartConfig(QWidget* Owner) : TForm(Owner)
   SetName(QStringLiteral("fdChartConfig"));
   SetCaption(QStringLiteral("Configuração do Gráfico"));
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-  auto* f = new QFormLayout(this);
+  auto* l = new QVBoxLayout(this);
+  PageCtrl = new QTabWidget(this);
+  l->addWidget(PageCtrl);
+  auto pagina = [this](const char* Nome, const QString& Titulo) {
+    auto* w = new QWidget;
+    w->setObjectName(QLatin1String(Nome));
+    PageCtrl->addTab(w, Titulo);
+    return new QFormLayout(w);
+  };
+  auto combo = [this](const char* Nome, const QStringList& Itens, int Atual) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QLatin1String(Nome));
+    c->addItems(Itens);
+    c->setCurrentIndex(Atual);
+    return c;
+  };
+  auto caixa = [this](const char* Nome, const QString& Texto, bool Marcada) {
+    auto* c = new QCheckBox(Texto, this);
+    c->setObjectName(QLatin1String(Nome));
+    c->setChecked(Marcada);
+    return c;
+  };
+
+  QFormLayout* f = pagina("tsApresentacao", QStringLiteral("Apresentação"));
   mTitle = new QPlainTextEdit(QStringLiteral("Título"), this);
+  mTitle->setObjectName(QStringLiteral("mTitle"));
   mTitle->setMaximumHeight(60);
   f->addRow(QStringLiteral("Título:"), mTitle);
-  cbChartType = new QComboBox(this);
-  cbChartType->setObjectName(QStringLiteral("cbChartType"));
-  cbChartType->addItems(TiposGrafico());
+  cbChartType = combo("cbChartType", TiposGrafico(), 0);
   f->addRow(QStringLiteral("Tipo:"), cbChartType);
-  chkMarks = new QCheckBox(QStringLiteral("Mostrar valores"), this);
+  chkMarks = caixa("chkMarks", QStringLiteral("Mostrar valores"), false);
   chkMarks->setTristate(true);
-  f->addRow(chkMarks);
-  chkChart3D = new QCheckBox(QStringLiteral("3D"), this);
-  chkChart3D->setChecked(true);
-  chkOrthogonal = new QCheckBox(QStringLiteral("Ortogonal"), this);
-  chkOrthogonal->setChecked(true);
-  f->addRow(chkChart3D, chkOrthogonal);
-  chkViewLegend = new QCheckBox(QStringLiteral("Mostrar legenda"), this);
-  chkViewLegend->setChecked(true);
-  rgLegendPosition = new QComboBox(this);
-  rgLegendPosition->addItems(
-      {QStringLiteral("À esquerda"), QStringLiteral("À direita"), QStringLiteral("Acima"), QStringLiteral("Abaixo")});
-  rgLegendPosition->setCurrentIndex(3);
-  f->addRow(chkViewLegend, rgLegendPosition);
-  chkCompleteNames = new QCheckBox(QStringLiteral("Mostrar os nomes completos"), this);
-  chkCompleteNames->setObjectName(QStringLiteral("chkCompleteNames"));
+  cbMarksType = combo("cbMarksType",
+                      {QStringLiteral("Valor"), QStringLiteral("Títlulo e Valor"), QStringLiteral("Percentual"),
+                       QStringLiteral("Título e Percentual")},
+                      0);
+  cbMarksType->setEnabled(false);
+  f->addRow(chkMarks, cbMarksType);
+
+  f = pagina("ts3D", QStringLiteral("3D"));
+  cbZoom = combo("cbZoom",
+                 {QStringLiteral("150"), QStringLiteral("125"), QStringLiteral("100"), QStringLiteral("75"),
+                  QStringLiteral("50")},
+                 2);
+  f->addRow(QStringLiteral("Zoom (%):"), cbZoom);
+  chkChart3D = caixa("chkChart3D", QStringLiteral("3D"), true);
+  f->addRow(chkChart3D);
+  pnlRotation = new QWidget(this);
+  pnlRotation->setObjectName(QStringLiteral("pnlRotation"));
+  auto* r = new QFormLayout(pnlRotation);
+  r->setContentsMargins(0, 0, 0, 0);
+  chkOrthogonal = caixa("chkOrthogonal", QStringLiteral("Ortogonal"), true);
+  r->addRow(chkOrthogonal);
+  auto rotacao = [this, r](const char* Nome, const QString& Titulo, QLabel*& Rotulo) {
+    auto* b = new QScrollBar(Qt::Horizontal, pnlRotation);
+    b->setObjectName(QLatin1String(Nome));
+    b->setRange(2, 90);
+    b->setValue(90);
+    Rotulo = new QLabel(pnlRotation);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(b, 1);
+    linha->addWidget(Rotulo);
+    r->addRow(Titulo, linha);
+    QLabel* rotulo = Rotulo;
+    connect(b, &QScrollBar::valueChanged, this, Guarded([this, b, rotulo] {
+              rotulo->setText(QStringLiteral("%1 graus").arg(b->value()));
+              ApplySettings();
+            }));
+    Rotulo->setText(QStringLiteral("%1 graus").arg(b->value()));
+    return b;
+  };
+  sbHorizRot = rotacao("sbHorizRot", QStringLiteral("Rotação horizontal:"), lblHorizRot);
+  sbVertRot = rotacao("sbVertRot", QStringLiteral("Rotação vertical:"), lblVertRot);
+  f->addRow(pnlRotation);
+
+  f = pagina("tsLegenda", QStringLiteral("Legenda"));
+  chkViewLegend = caixa("chkViewLegend", QStringLiteral("Mostrar legenda"), true);
+  f->addRow(chkViewLegend);
+  rgLegendPosition = combo("rgLegendPosition",
+                           {QStringLiteral("À esquerda"), QStringLiteral("À direita"), QStringLiteral("Acima"),
+                            QStringLiteral("Abaixo")},
+                           3);
+  f->addRow(QStringLiteral("Posição:"), rgLegendPosition);
+  cbLegendText =
+      combo("cbLegendText",
+            {QStringLiteral("Somente Texto"), QStringLiteral("Texto e Valor"), QStringLiteral("Texto e Percentual")},
+            1);
+  f->addRow(QStringLiteral("Texto:"), cbLegendText);
+  chkCompleteNames = caixa("chkCompleteNames", QStringLiteral("Mostrar os nomes completos"), false);
   f->addRow(chkCompleteNames);
+
   connect(cbChartType, &QComboBox::currentIndexChanged, this, Guarded([this] { TypeChanged(); }));
   connect(chkCompleteNames, &QCheckBox::toggled, this, Guarded([this] {
             if (FRebuild)
               FRebuild();
             ApplySettings();
+            SyncFromChart();
           }));
   connect(chkMarks, &QCheckBox::clicked, this, Guarded([this] {
             if (chkMarks->checkState() == Qt::PartiallyChecked)
               chkMarks->setCheckState(Qt::Checked);
+            cbMarksType->setEnabled(chkMarks->checkState() != Qt::Unchecked);
             ApplySettings();
           }));
   connect(chkViewLegend, &QCheckBox::toggled, this, Guarded([this] {
-            rgLegendPosition->setEnabled(chkViewLegend->isChecked());
+            LegendRule();
             ApplySettings();
           }));
-  connect(rgLegendPosition, &QComboBox::currentIndexChanged, this, Guarded([this] { ApplySettings(); }));
+  connect(chkChart3D, &QCheckBox::toggled, this, Guarded([this] { Chart3DChanged(); }));
+  connect(chkOrthogonal, &QCheckBox::toggled, this, Guarded([this] {
+            OrthogonalRule();
+            ApplySettings();
+          }));
+  for (QComboBox* c : {cbMarksType, cbZoom, rgLegendPosition, cbLegendText})
+    connect(c, &QComboBox::currentIndexChanged, this, Guarded([this] { ApplySettings(); }));
   connect(mTitle, &QPlainTextEdit::textChanged, this, Guarded([this] { ApplySettings(); }));
-  connect(chkChart3D, &QCheckBox::toggled, this, Guarded([this] {
-            chkOrthogonal->setEnabled(chkChart3D->isChecked() && cbChartType->currentIndex() != ctPizza);
-            ApplySettings();
-          }));
+  OrthogonalRule();
+  LegendRule();
   if (QScreen* s = QGuiApplication::primaryScreen())
-    move(s->availableGeometry().topRight() - QPoint(300, 0));
+    move(s->availableGeometry().topRight() - QPoint(320, 0));
 }
 
 TfdChartConfig::~TfdChartConfig() = default;
@@ -296,37 +373,118 @@ void TfdChartConfig::SetChart(QChart* Chart, std::function<void()> Rebuild)
   FRebuild = std::move(Rebuild);
 }
 
+// Orthogonal or "Pizza": no rotation.
+void TfdChartConfig::OrthogonalRule()
+{
+  const bool gira = chkChart3D->isChecked() && !chkOrthogonal->isChecked() && cbChartType->currentIndex() != ctPizza;
+  for (QWidget* w : {static_cast<QWidget*>(lblHorizRot), static_cast<QWidget*>(lblVertRot),
+                     static_cast<QWidget*>(sbHorizRot), static_cast<QWidget*>(sbVertRot)})
+    w->setEnabled(gira);
+}
+
+void TfdChartConfig::Chart3DChanged()
+{
+  pnlRotation->setEnabled(chkChart3D->isChecked());
+  chkOrthogonal->setEnabled(chkChart3D->isChecked() && cbChartType->currentIndex() != ctPizza);
+  OrthogonalRule();
+  ApplySettings();
+}
+
+// The legend's controls while it is shown; its text style for a single series only.
+void TfdChartConfig::LegendRule()
+{
+  const bool v = chkViewLegend->isChecked();
+  rgLegendPosition->setEnabled(v);
+  cbLegendText->setEnabled(v && FChart && FChart->series().size() == 1);
+}
+
 void TfdChartConfig::TypeChanged()
 {
   const bool pizza = cbChartType->currentIndex() == ctPizza;
   chkOrthogonal->setChecked(!pizza);
-  chkOrthogonal->setEnabled(!pizza);
+  chkOrthogonal->setEnabled(!pizza && chkChart3D->isChecked());
+  OrthogonalRule();
   if (FRebuild)
     FRebuild();
   ApplySettings();
+  SyncFromChart();
 }
+
+namespace {
+
+// A mark's text by its style: 0 value, 1 title and value, 2 percent, 3 title and percent.
+QString CubeToolsMarkText(int Style, const QString& Title, double Value, double Percent)
+{
+  const QString v = QLocale().toString(Value, 'f', Value == std::floor(Value) ? 0 : 2);
+  const QString p = QLocale().toString(Percent * 100, 'f', 0) + u'%';
+  switch (Style) {
+  case 1: return Title + u' ' + v;
+  case 2: return p;
+  case 3: return Title + u' ' + p;
+  default: return v;
+  }
+}
+
+}  // namespace
 
 void TfdChartConfig::ApplySettings()
 {
   if (!FChart || FSyncing)
     return;
   const Qt::CheckState marcas = chkMarks->checkState();
+  const int estilo = cbMarksType->currentIndex();
+  const bool pizza = cbChartType->currentIndex() == ctPizza;
   for (QAbstractSeries* s : FChart->series()) {
-    if (marcas == Qt::PartiallyChecked)
-      continue;
+    const bool muda = marcas != Qt::PartiallyChecked;
     const bool v = marcas == Qt::Checked;
-    if (auto* b = qobject_cast<QAbstractBarSeries*>(s))
-      b->setLabelsVisible(v);
-    else if (auto* p = qobject_cast<QPieSeries*>(s))
-      p->setLabelsVisible(v);
-    else if (auto* x = qobject_cast<QXYSeries*>(s))
-      x->setPointLabelsVisible(v);
+    if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
+      if (muda)
+        b->setLabelsVisible(v);
+      b->setLabelsFormat(QStringLiteral("@value"));  // bars show their value only
+    } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
+      // the slice's name stays in "qxName"; its mark (label) follows the style
+      for (QPieSlice* sl : p->slices()) {
+        if (!sl->property("qxName").isValid())
+          sl->setProperty("qxName", sl->label());
+        if (muda)
+          sl->setLabelVisible(v);
+        sl->setLabel(sl->isLabelVisible()
+                         ? CubeToolsMarkText(estilo, sl->property("qxName").toString(), sl->value(), sl->percentage())
+                         : sl->property("qxName").toString());
+      }
+    } else if (auto* x = qobject_cast<QXYSeries*>(s)) {
+      if (muda)
+        x->setPointLabelsVisible(v);
+      x->setPointLabelsFormat(estilo == 1 || estilo == 3 ? s->name() + QStringLiteral(" @yPoint")
+                                                         : QStringLiteral("@yPoint"));
+    }
   }
   FChart->setTitle(mTitle->toPlainText());
   FChart->setAnimationOptions(QChart::NoAnimation);  // a saved picture shows the whole chart
+  // The view: 3D, rotation, elevation, perspective and zoom, kept on the chart for its painter.
+  FChart->setProperty("qxView3D", chkChart3D->isChecked());
+  FChart->setProperty("qxOrthogonal", chkOrthogonal->isChecked());
+  FChart->setProperty("qxZoom", cbZoom->currentText().toInt());
+  FChart->setProperty("qxRotation", pizza ? 360 : 270 + sbHorizRot->value());
+  FChart->setProperty("qxElevation", pizza ? 315 : 270 + sbVertRot->value());
+  FChart->setProperty("qxPerspective", pizza ? 0 : 50);
+  for (QAbstractAxis* a : FChart->axes())
+    a->setVisible(!pizza);
   FChart->legend()->setVisible(chkViewLegend->isChecked());
   const Qt::Alignment pos[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignTop, Qt::AlignBottom};
   FChart->legend()->setAlignment(pos[std::clamp(rgLegendPosition->currentIndex(), 0, 3)]);
+  // Legend texts of a single pie: plain, with the value or with the percentage.
+  if (FChart->series().size() == 1)
+    if (auto* p = qobject_cast<QPieSeries*>(FChart->series().first()))
+      for (QLegendMarker* m : FChart->legend()->markers(p))
+        if (auto* pm = qobject_cast<QPieLegendMarker*>(m)) {
+          QPieSlice* sl = pm->slice();
+          const QString nome = sl->property("qxName").toString();
+          const int t = cbLegendText->currentIndex();
+          pm->setLabel(t == 0   ? nome
+                       : t == 2 ? CubeToolsMarkText(3, nome, sl->value(), sl->percentage())
+                                : CubeToolsMarkText(1, nome, sl->value(), sl->percentage()));
+        }
 }
 
 void TfdChartConfig::SyncFromChart()
@@ -347,7 +505,11 @@ void TfdChartConfig::SyncFromChart()
   }
   FSyncing = true;
   chkMarks->setCheckState(total > 0 && com == total ? Qt::Checked : com == 0 ? Qt::Unchecked : Qt::PartiallyChecked);
+  cbMarksType->setEnabled(chkMarks->checkState() != Qt::Unchecked);
+  if (total != 1)
+    cbLegendText->setCurrentIndex(0);
   FSyncing = false;
+  LegendRule();
 }
 
 // ---------------------------------------------------------------------------

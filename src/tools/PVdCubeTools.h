@@ -9,6 +9,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QScrollBar;
+class QTabWidget;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -75,17 +77,29 @@ public:
   void ApplySettings();
   void SyncFromChart();
 
+  QTabWidget* PageCtrl;
   QPlainTextEdit* mTitle;
   QComboBox* cbChartType;
   QCheckBox* chkMarks;
+  QComboBox* cbMarksType;
+  QComboBox* cbZoom;
   QCheckBox* chkChart3D;
   QCheckBox* chkOrthogonal;
+  QWidget* pnlRotation;
+  QLabel* lblHorizRot;
+  QLabel* lblVertRot;
+  QScrollBar* sbHorizRot;
+  QScrollBar* sbVertRot;
   QCheckBox* chkViewLegend;
   QComboBox* rgLegendPosition;
+  QComboBox* cbLegendText;
   QCheckBox* chkCompleteNames;
 
 private:
   void TypeChanged();
+  void OrthogonalRule();
+  void Chart3DChanged();
+  void LegendRule();
   QChart* FChart = nullptr;
   std::function<void()> FRebuild;
   bool FSyncing = false;

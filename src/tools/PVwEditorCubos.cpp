@@ -66,6 +66,7 @@ TfwEditorCubos::TfwEditorCubos(QWidget* Owner) : TfwGeradorCubos(Owner)
   cbCubeType->setEnabled(false);
   CubeModule = std::make_unique<TdmCube>();
   StoredCube = std::make_unique<TDCube>();
+  SetFormID(QStringLiteral("450004"));
 }
 
 TfwEditorCubos::~TfwEditorCubos() = default;

@@ -1,4 +1,5 @@
 #include "PVwGeradorCubos.h"
+#include "QXSHelp.h"
 #include "DCube.h"
 #include "PVdCubeData.h"
 #include "PVdmCube.h"
@@ -282,6 +283,11 @@ TfwGeradorCubos::TfwGeradorCubos(QWidget* Owner) : TfQXSWizard(Owner)
   AddPage(Step3, QString());
   AddPage(Step4, QString());
   resize(620, 460);
+  SetFormID(QStringLiteral("450002"));
+  SetComponentHelpContext(Step1, 120018);
+  SetComponentHelpContext(Step2, 120019);
+  SetComponentHelpContext(Step3, 120020);
+  SetComponentHelpContext(Step4, 120021);
 }
 
 TfwGeradorCubos::~TfwGeradorCubos() = default;

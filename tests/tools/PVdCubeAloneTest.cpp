@@ -1,9 +1,13 @@
 #include "CubeFixture.h"
 #include "DCubeGrid.h"
+#include "PVdCube.h"
 #include "PVdCubeAlone.h"
 #include "PVuCubeUtils.h"
 #include "UiScript.h"
 #include <QtCore/QFile>
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
+#include <QtWidgets/QApplication>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
@@ -154,6 +158,74 @@ TEST_P(CubeViewer, DateHeadingsSqlViewAndTheLastItemOfADimension)
   regiao->FindItem(S("NORTE"))->SetVisible(false);
   s.Answer(mrOk, S("Não é permitido desmarcar todos os registros de uma dimensão."));
   EXPECT_FALSE(regiao->FindItem(S("SUL"))->SetVisible(false));
+}
+
+TEST_P(CubeViewer, PivotsByDroppingFieldButtonsOnTheAreas)
+{
+  TfdCubeAlone f;
+  TDCube* c = f.CubeData();
+  Monta(*c, {"REGIAO"}, {"ANO"}, {"VALOR"}, {"PRODUTO"});
+  f.resize(900, 500);
+  f.show();
+  QApplication::processEvents();
+  int pivos = 0;
+  QObject::connect(c, &TDCube::Pivoted, &f, [&] { ++pivos; });
+
+  // Dropped at a point of an area; the area's buttons are laid out anew after each drop.
+  auto solta = [&](const QString& Campo, int Orientation, bool AtTheStart) {
+    QApplication::processEvents();
+    QWidget* area = f.Cube->AreaWidget(Orientation);
+    ASSERT_NE(area, nullptr);
+    QMimeData dados;
+    dados.setData(TDCubeGrid::FieldMimeType(), Campo.toUtf8());
+    const QPointF ponto(AtTheStart ? 1 : area->width() - 2, area->height() / 2);
+    QDropEvent e(ponto, Qt::MoveAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(area)->event(&e);
+  };
+  auto area = [&](int Orientation) {
+    QStringList r;
+    for (TDCubeField* x : c->AreaFields(Orientation))
+      r << x->Name();
+    return r;
+  };
+
+  // Region from the rows to the end of the columns: one row left, regions under years.
+  solta(S("REGIAO"), DCColumn, false);
+  EXPECT_EQ(area(DCColumn), QStringList({S("ANO"), S("REGIAO")}));
+  EXPECT_TRUE(area(DCRow).isEmpty());
+  EXPECT_EQ(c->DataRows(), 1);
+  EXPECT_EQ(c->ColumnHeading(0, 2), S("NORTE"));  // no sales of 2004 in the east
+  EXPECT_GT(pivos, 0);
+  ASSERT_NE(f.Cube->findChild<QToolButton*>(S("fldREGIAO")), nullptr);
+
+  // Within one area, to its start; then the product from the query area into the rows.
+  solta(S("REGIAO"), DCColumn, true);
+  EXPECT_EQ(area(DCColumn), QStringList({S("REGIAO"), S("ANO")}));
+  solta(S("PRODUTO"), DCRow, true);
+  EXPECT_EQ(area(DCRow), QStringList({S("PRODUTO")}));
+  EXPECT_TRUE(area(DCPage).isEmpty());
+  EXPECT_EQ(qxtest::Grade(*c).value(1).section(u':', 0, 0), S("GRANITO"));
+
+  // A drop that names no field of the cube changes nothing.
+  solta(S("NADA"), DCData, false);
+  EXPECT_EQ(area(DCData), QStringList({S("VALOR")}));
+}
+
+TEST_P(CubeViewer, TheCubeFileExportProposesTheCubesName)
+{
+  TfdCubeAlone f;
+  Monta(*f.CubeData(), {"REGIAO"}, {"ANO"}, {"VALOR"});
+  f.dlgSaveFileName = CubeExportFileName(S("Vendas A/B:C*?<>|\"\\"));
+  EXPECT_EQ(f.dlgSaveFileName, S("Vendas ABC"));
+  QString proposto = S("(nada)");
+  TfdCubeAlone::FileDialog = [&](QWidget* Parent, const QString&, const QString&, bool) {
+    proposto = Parent->property("qxFileName").toString();
+    return QString();  // cancelled
+  };
+  f.btnExportToCub->setEnabled(true);
+  f.btnExportToCub->click();
+  EXPECT_EQ(proposto, S("Vendas ABC"));
+  EXPECT_FALSE(f.property("qxFileName").isValid());  // only while the dialog is open
 }
 
 QX_INSTANTIATE_DB_TEST(CubeViewer);

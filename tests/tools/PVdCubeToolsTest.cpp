@@ -8,6 +8,8 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCore/QFile>
@@ -19,6 +21,8 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
@@ -141,6 +145,71 @@ TEST_P(CubeTools, ChartsTheSelectedCells)
   Arquivo = Dir.filePath(S("grafico.png"));
   Janela->btnSaveChart->click();
   EXPECT_TRUE(QFile::exists(Arquivo));
+}
+
+TEST_P(CubeTools, ChartSettingsPagesRotationMarksAndLegend)
+{
+  QChart chart;
+  TfdChartConfig cfg;
+  cfg.SetChart(&chart, [&] {
+    BuildCubeChart(&chart, Cubo(), cfg.cbChartType->currentIndex(), cfg.chkCompleteNames->isChecked());
+  });
+  QStringList paginas;
+  for (int i = 0; i < cfg.PageCtrl->count(); ++i)
+    paginas << cfg.PageCtrl->tabText(i);
+  EXPECT_EQ(paginas, QStringList({S("Apresentação"), S("3D"), S("Legenda")}));
+  EXPECT_EQ(cfg.cbZoom->currentText(), S("100"));
+  EXPECT_EQ(cfg.cbLegendText->currentText(), S("Texto e Valor"));
+  EXPECT_EQ(cfg.lblHorizRot->text(), S("90 graus"));
+  // Orthogonal at first: no rotation; without it the bars turn; without 3D the whole panel goes.
+  EXPECT_FALSE(cfg.sbHorizRot->isEnabled());
+  cfg.chkOrthogonal->setChecked(false);
+  EXPECT_TRUE(cfg.sbVertRot->isEnabled());
+  cfg.sbHorizRot->setValue(30);
+  EXPECT_EQ(cfg.lblHorizRot->text(), S("30 graus"));
+  EXPECT_EQ(chart.property("qxRotation").toInt(), 300);
+  cfg.chkChart3D->setChecked(false);
+  EXPECT_FALSE(cfg.pnlRotation->isEnabled());
+  EXPECT_FALSE(cfg.chkOrthogonal->isEnabled());
+  cfg.chkChart3D->setChecked(true);
+  EXPECT_TRUE(cfg.chkOrthogonal->isEnabled());
+  EXPECT_TRUE(cfg.sbHorizRot->isEnabled());
+
+  // One column selected, as a pie: one series; the legend text style is offered and the
+  // marks follow their style; the rotation stops.
+  Seleciona(0, 0, 2, 0);
+  cfg.cbChartType->setCurrentIndex(ctPizza);
+  EXPECT_FALSE(cfg.sbHorizRot->isEnabled());
+  EXPECT_EQ(chart.property("qxRotation").toInt(), 360);
+  ASSERT_EQ(chart.series().size(), 1);
+  EXPECT_TRUE(cfg.cbLegendText->isEnabled());
+  EXPECT_FALSE(cfg.cbMarksType->isEnabled());
+  cfg.chkMarks->click();
+  EXPECT_TRUE(cfg.cbMarksType->isEnabled());
+  auto* pizza = qobject_cast<QPieSeries*>(chart.series().first());
+  ASSERT_NE(pizza, nullptr);
+  cfg.cbMarksType->setCurrentIndex(1);
+  EXPECT_EQ(pizza->slices()[1]->label(), S("NORTE 400"));
+  cfg.cbMarksType->setCurrentIndex(0);
+  EXPECT_EQ(pizza->slices()[1]->label(), S("400"));
+  cfg.cbLegendText->setCurrentIndex(0);
+  EXPECT_EQ(chart.legend()->markers(pizza).value(1)->label(), S("NORTE"));
+  cfg.chkViewLegend->setChecked(false);
+  EXPECT_FALSE(cfg.cbLegendText->isEnabled());
+  EXPECT_FALSE(chart.legend()->isVisible());
+  cfg.chkViewLegend->setChecked(true);
+
+  // Two rows by two columns as bars: two series; the legend text goes back to plain and is
+  // not offered.
+  cfg.cbLegendText->setCurrentIndex(2);
+  Seleciona(1, 0, 2, 1);
+  cfg.cbChartType->setCurrentIndex(ctBarras);
+  EXPECT_EQ(chart.series().size(), 1);  // one bar series of one set per row
+  Seleciona(1, 0, 2, 1);
+  cfg.cbChartType->setCurrentIndex(ctLinhas);
+  ASSERT_EQ(chart.series().size(), 2);
+  EXPECT_EQ(cfg.cbLegendText->currentIndex(), 0);
+  EXPECT_FALSE(cfg.cbLegendText->isEnabled());
 }
 
 TEST_P(CubeTools, FiltersTheItemsOfADimension)

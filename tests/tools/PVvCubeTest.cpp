@@ -7,6 +7,7 @@
 #include "QXSApplication.h"
 #include "QXSContext.h"
 #include "QXSControls.h"
+#include "QXSHelp.h"
 #include "QXSMidas.h"
 #include "UiScript.h"
 #include "db/TField.h"
@@ -15,6 +16,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -63,6 +65,19 @@ TEST_P(CubeListView, OneListShowsTheCubesAndFollowsTheCurrentRow)
   EXPECT_EQ(TfvCube::FindList(-1), nullptr);
 }
 
+// Keys typed into a data control, then the focus leaves it.
+void Digita(QWidget* W, const QString& Text)
+{
+  if (auto* e = qobject_cast<QLineEdit*>(W))
+    e->selectAll();
+  for (QChar c : Text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(W, &press);
+  }
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(W, &out);
+}
+
 TEST_P(CubeListView, EditsTheCubesRecordAndClearsItsPassword)
 {
   Cubo(1, S("Vendas"));
@@ -73,13 +88,22 @@ TEST_P(CubeListView, EditsTheCubesRecordAndClearsItsPassword)
   auto gancho = SetModalFormHook([](TForm* F) {
     auto* d = qobject_cast<TfdCubeData*>(F);
     ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->ChildCtrl->FormID, S("450008"));
+    EXPECT_EQ(d->HelpContext, 120006);
+    EXPECT_FALSE(d->btnNovo->isVisible());
+    EXPECT_FALSE(d->btnExcluir->isVisible());
+    EXPECT_TRUE(d->btnOK->isVisible());
     EXPECT_EQ(d->cNOME->text(), S("Vendas"));
     EXPECT_TRUE(d->cCODCOLIGADA->isChecked());
+    EXPECT_FALSE(d->cSENHA->isEnabled());
+    EXPECT_EQ(d->cSENHA->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(d->btnLimpaSenha->isEnabled());
-    d->cNOME->setText(S("Vendas mensais"));
-    d->cCODCOLIGADA->setChecked(false);  // this company only
-    d->cOPCAOSALVAR->setChecked(true);
-    d->cDIASATUALIZACAOCUBO->setValue(7);
+    EXPECT_FALSE(d->cDIASATUALIZACAOCUBO->isEnabled());  // follows the storing of data
+    Digita(d->cNOME, S("Vendas mensais"));
+    d->cCODCOLIGADA->click();  // this company only
+    d->cOPCAOSALVAR->click();
+    EXPECT_TRUE(d->cDIASATUALIZACAOCUBO->isEnabled());
+    Digita(d->cDIASATUALIZACAOCUBO, S("7"));
     d->btnLimpaSenha->click();
     d->btnOK->click();
   });
@@ -90,6 +114,73 @@ TEST_P(CubeListView, EditsTheCubesRecordAndClearsItsPassword)
   EXPECT_EQ(Valor(S("SELECT OPCAOSALVAR FROM QCUBO WHERE IDCUBO = 1")).toString(), S("D"));
   EXPECT_EQ(Conta(S("SELECT DIASATUALIZACAO FROM QCUBO WHERE IDCUBO = 1")), 7);
   EXPECT_TRUE(Valor(S("SELECT SENHA FROM QCUBO WHERE IDCUBO = 1")).isNull());
+  v->Release();
+}
+
+TEST_P(CubeListView, SetsAPasswordOnlyWithItsRightAndDropsCancelledEdits)
+{
+  Cubo(1, S("Vendas"));
+  JanelaPrincipal j;
+  TfvCube* v = Lista();
+  ASSERT_TRUE(Vai(v->GetDataSet(), S("Vendas")));
+  const auto dialogo = TfdCubeData::NewPasswordDialog;
+  QString digitada = S("pedra");
+  TfdCubeData::NewPasswordDialog = [&](QString& Nova) {
+    Nova = digitada;
+    return !digitada.isEmpty();
+  };
+  // The password is set through the new-password dialog; a cancelled dialog changes nothing.
+  auto gancho = SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TfdCubeData*>(F);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->btnTrocaSenha->isEnabled());
+    digitada.clear();
+    d->btnTrocaSenha->click();
+    EXPECT_EQ(d->GetDataSet()->State(), dsBrowse);
+    digitada = S("pedra");
+    d->btnTrocaSenha->click();
+    EXPECT_EQ(d->cSENHA->text(), S("pedra"));
+    d->btnOK->click();
+  });
+  v->btnEditar->click();
+  EXPECT_EQ(Valor(S("SELECT SENHA FROM QCUBO WHERE IDCUBO = 1")).toString(), S("pedra"));
+
+  // Cancelled: the name typed is not stored, nor left in the list.
+  SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TfdCubeData*>(F);
+    ASSERT_NE(d, nullptr);
+    Digita(d->cNOME, S("Outro"));
+    d->btnCancelar->click();
+  });
+  {
+    qxui::Script s;  // the form asks when it closes
+    s.Answer(mrYes, S("Abandona as alterações ?"));
+    v->btnEditar->click();
+  }
+  EXPECT_EQ(Valor(S("SELECT NOME FROM QCUBO WHERE IDCUBO = 1")).toString(), S("Vendas"));
+  EXPECT_EQ(v->GetDataSet()->FieldByName(S("NOME"))->AsString(), S("Vendas"));
+
+  // Without right 10 neither password button works; an empty name is refused.
+  Negados << 10;
+  SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TfdCubeData*>(F);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->btnTrocaSenha->isEnabled());
+    EXPECT_FALSE(d->btnLimpaSenha->isEnabled());
+    Digita(d->cNOME, S(" "));
+    d->btnOK->click();
+    EXPECT_EQ(d->ModalResult(), mrNone);
+    d->btnCancelar->click();
+  });
+  {
+    qxui::Script s;
+    s.Answer(mrOk, S("É necessário informar um nome para o cubo!"));
+    s.Answer(mrYes, S("Abandona as alterações ?"));
+    v->btnEditar->click();
+  }
+  SetModalFormHook(gancho);
+  TfdCubeData::NewPasswordDialog = dialogo;
+  EXPECT_EQ(Valor(S("SELECT NOME FROM QCUBO WHERE IDCUBO = 1")).toString(), S("Vendas"));
   v->Release();
 }
 
@@ -281,6 +372,8 @@ TEST_P(CubeListView, CubeOpensFromTheListAndKeepsEachUsersLayout)
   QPointer<TfdCube> w = TfdCube::FindWindow(1);
   ASSERT_FALSE(w.isNull());
   EXPECT_EQ(w->Caption(), S("[450001]  Cubo - Vendas"));
+  EXPECT_EQ(w->dlgSaveFileName, S("Vendas"));  // the name the cube-file export proposes
+  EXPECT_EQ(ComponentHelpContext(w->PageChart), 120012);
   EXPECT_EQ(qxtest::Grade(*w->CubeData()),
             QStringList({S("2004 2005 Total"), S("LESTE: - 7 7"), S("NORTE: 400 -10 390"), S("SUL: 150 30 180"),
                          S("Total: 550 27 577")}));

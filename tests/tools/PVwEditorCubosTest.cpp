@@ -1,5 +1,6 @@
 #include "CubeViewFixture.h"
 #include "PVwEditorCubos.h"
+#include "QXSHelp.h"
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -48,6 +49,7 @@ protected:
 TEST_P(CubeEditor, ChangedSentenceKeepsTheAreasAndFormatsAndStoresUnderANewId)
 {
   TfwEditorCubos w;
+  EXPECT_EQ(ComponentHelpContext(w.Step3), 120020);
   w.LoadCube(5);
   EXPECT_EQ(w.edCubeName->text(), S("Vendas"));
   EXPECT_EQ(w.CubeTypeId(), 3);

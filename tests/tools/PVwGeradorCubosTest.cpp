@@ -1,6 +1,7 @@
 #include "CubeViewFixture.h"
 #include "PVdCube.h"
 #include "PVwGeradorCubos.h"
+#include "QXSHelp.h"
 #include "ui/Actions.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QButtonGroup>
@@ -25,6 +26,8 @@ protected:
   {
     auto w = std::make_unique<TfwGeradorCubos>();
     w->AfterConstruction();
+    EXPECT_EQ(ComponentHelpContext(w->Step1), 120018);
+    EXPECT_EQ(ComponentHelpContext(w->Step4), 120021);
     w->Show();
     w->btnNext->click();
     w->mSQL->setPlainText(Sql);
