@@ -54,6 +54,8 @@ QString ReportHeaderText()
   return name + QStringLiteral(" - ") + now;
 }
 
+}  // namespace
+
 bool IsReportableField(const TField* F)
 {
   switch (F->DataType) {
@@ -68,8 +70,6 @@ bool IsReportableField(const TField* F)
   default: return true;
   }
 }
-
-}  // namespace
 
 TfQXSView::TfQXSView(QWidget* Owner) : TfQXSDBChild(Owner)
 {

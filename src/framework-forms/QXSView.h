@@ -5,6 +5,7 @@
 class QToolButton;
 class QXSQuickList;
 class TColumn;
+class TField;
 class TQXSDBGrid;
 
 // Base of the list views: a read-only grid over the main dataset, New, Edit and Delete
@@ -79,3 +80,6 @@ private:
   void SaveLayout();
   void LoadLayout();
 };
+
+// Whether a field's values can stand in a report or a text export (not binary, memo or cursor data).
+bool IsReportableField(const TField* F);

@@ -13,6 +13,7 @@
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "QXSView.h"
 #include "trexcel.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QDate>
@@ -669,19 +670,8 @@ void TfdExecSQL::btnImprimirClick()
   for (int i = 0; i < gResult->ColumnCount(); ++i) {
     TColumn* c = gResult->Columns(i);
     TField* f = c->Field();
-    if (!c->Visible() || !f)
+    if (!c->Visible() || !f || !IsReportableField(f))
       continue;
-    switch (f->DataType) {
-    case ftBlob:
-    case ftMemo:
-    case ftGraphic:
-    case ftFmtMemo:
-    case ftParadoxOle:
-    case ftDBaseOle:
-    case ftTypedBinary:
-    case ftCursor: continue;
-    default: break;
-    }
     const int largura = c->Width > 0 ? c->Width : gResult->columnWidth(i);
     campos << QStringLiteral("%1;%2").arg(f->FieldName).arg((largura + media / 2 - 3) / media);
   }

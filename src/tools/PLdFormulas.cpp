@@ -400,6 +400,17 @@ void TfdFormulas::AtualizaPosicao()
   mTEXTO->setTextCursor(outro);
 }
 
+void TfdFormulas::MarcaErro(const TQXFormula* Motor) const
+{
+  TQXSDBMemo* memo = MemoAtivo();
+  QTextCursor c = memo->textCursor();
+  const int fim = memo->document()->characterCount() - 1;
+  const int inicio = qBound(0, Motor->ErrorPosition, fim);
+  c.setPosition(inicio);
+  c.setPosition(qBound(inicio, inicio + Motor->ErrorLength, fim), QTextCursor::KeepAnchor);
+  memo->setTextCursor(c);
+}
+
 void TfdFormulas::VerificaTexto()
 {
   TQXFormula* motor = FormulaCorrente;
@@ -409,14 +420,8 @@ void TfdFormulas::VerificaTexto()
   const int erro = motor->Compile(FDataSet->FieldByName(QStringLiteral("TEXTO"))->AsString(), codigo);
   if (erro == 0)
     return;
-  TQXSDBMemo* memo = MemoAtivo();
-  QTextCursor c = memo->textCursor();
-  const int fim = memo->document()->characterCount() - 1;
-  const int inicio = qBound(0, motor->ErrorPosition, fim);
-  c.setPosition(inicio);
-  c.setPosition(qBound(inicio, inicio + motor->ErrorLength, fim), QTextCursor::KeepAnchor);
-  memo->setTextCursor(c);
-  memo->setFocus();
+  MarcaErro(motor);
+  MemoAtivo()->setFocus();
   throw Exception(QStringLiteral("Erro de sintaxe na fórmula: %1").arg(MensagemErroSintaxe(erro)));
 }
 
@@ -516,15 +521,8 @@ void TfdFormulas::btnTestarClick()
     motor->ExecuteText(MemoAtivo()->toPlainText(), contexto, v);
   } catch (...) {
     restaura();
-    if (motor->ErrorLength > 0 || motor->ErrorPosition > 0) {
-      TQXSDBMemo* memo = MemoAtivo();
-      QTextCursor c = memo->textCursor();
-      const int fim = memo->document()->characterCount() - 1;
-      const int inicio = qBound(0, motor->ErrorPosition, fim);
-      c.setPosition(inicio);
-      c.setPosition(qBound(inicio, inicio + motor->ErrorLength, fim), QTextCursor::KeepAnchor);
-      memo->setTextCursor(c);
-    }
+    if (motor->ErrorLength > 0 || motor->ErrorPosition > 0)
+      MarcaErro(motor);
     gravaLog();
     throw;
   }

@@ -68,6 +68,8 @@ public:
 
   // The memo of the page shown.
   TQXSDBMemo* MemoAtivo() const;
+  // Selects the place of the engine's last error in the memo being edited.
+  void MarcaErro(const TQXFormula* Motor) const;
   // Compiles the text; on a syntax error selects it in the memo of the page shown and
   // raises "Erro de sintaxe na fórmula: %s".
   void VerificaTexto();
