@@ -245,6 +245,14 @@ void TfvCube::FormShow()
   }
   if (TField* f = CubeModule->Cubos->FindField(QStringLiteral("CALCTAMANHO")))
     f->Alignment = taRightJustify;
+  // cubes are made by the wizard ("Abrir Cubo"): New stays off and hidden, also when the
+  // rights update the button's action
+  if (TAction* a = ControlAction(btnNovo)) {
+    a->setEnabled(false);
+    a->setVisible(false);
+  }
+  btnNovo->setEnabled(false);
+  btnNovo->hide();
   DoDataChange(nullptr);
 }
 

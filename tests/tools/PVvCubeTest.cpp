@@ -28,6 +28,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+#include "ui/Actions.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +55,11 @@ TEST_P(CubeListView, OneListShowsTheCubesAndFollowsTheCurrentRow)
   ASSERT_TRUE(d->Active());
   EXPECT_EQ(d->RecordCount(), 2);  // the other company's cube is not listed
   EXPECT_FALSE(v->btnNovo->isVisible());
+  // a rights update of the button's action does not bring it back
+  if (TAction* a = ControlAction(v->btnNovo))
+    a->setText(a->text() + S(" "));
+  EXPECT_FALSE(v->btnNovo->isVisible());
+  EXPECT_FALSE(v->btnNovo->isEnabled());
   EXPECT_EQ(v->eProcurarPor->findText(S("Atualizado em")), -1);
   ASSERT_TRUE(Vai(d, S("Vendas")));
   v->DoDataChange(nullptr);
