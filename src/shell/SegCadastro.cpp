@@ -2,10 +2,12 @@
 #include "SegCadastro.h"
 #include "PLmSecurity.h"
 #include "QXSApplication.h"
+#include "QXSControls.h"
 #include "DlgFiltro.h"
 #include "core/Exception.h"
 #include "ui/Actions.h"
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
