@@ -315,15 +315,10 @@ QAction* TfQXSMDI::AddItem(QMenu* Parent, const QString& Name, const QString& Ca
   if (!Target.isEmpty())
     a->setProperty(kTarget, Target);
   Parent->addAction(a);
-  connect(a, &QAction::triggered, this, Guarded([this, a] {
+  connect(a, &QAction::triggered, this, Guarded([a] {
             const QString target = a->property(kTarget).toString();
-            if (!target.isEmpty()) {
-              auto it = Targets().constFind(target);
-              if (it != Targets().constEnd())
-                (*it)();
-              else if (IsHostedHandlerRegistered(kInteropAssembly, target))
-                ExecutaAction(target, QString());
-            }
+            if (!target.isEmpty())
+              RunTarget(target);
           }));
   return a;
 }
@@ -368,9 +363,14 @@ void TfQXSMDI::SetTarget(QAction* Item, const QString& Target, std::function<voi
 void TfQXSMDI::RunTarget(const QString& Target)
 {
   auto it = Targets().constFind(Target);
-  if (it == Targets().constEnd())
+  if (it != Targets().constEnd()) {
+    (*it)();
+    return;
+  }
+  // a named action of the hosted layer runs through the interop host
+  if (!QXSInterop || !IsHostedHandlerRegistered(kInteropAssembly, Target))
     throw Exception(MenuTargetMissingHint(Target));
-  (*it)();
+  QXSInterop->MigratedExecute(Target, QString(), false, false);
 }
 
 void TfQXSMDI::BuildMenus()
@@ -745,6 +745,8 @@ void TfQXSMDI::ConectaBanco()
     QXSApplication()->Login(FFirstLogin);
     if (QXSApplication()->GetCodColigada() < 1)
       SelecionaColigadaInicial();
+    // the plug-ins loaded with the session may serve named actions of the menus
+    AtualizaAlvos();
     Raise(MDICtrl->AfterLoadPlugins, this);
     Raise(MDICtrl->AfterConnect, this);
   } catch (const EAbort&) {

@@ -8,7 +8,6 @@
 #include "QXSBDE.h"
 #include "QXSData.h"
 #include "QXSGerador.h"
-#include "QXSInterop.h"
 #include "QXSLookupSearch.h"
 #include "QXSMidas.h"
 #include "QXSPermission.h"
@@ -218,8 +217,6 @@ TMainform::~TMainform()
   if (dmQXSData && FStartup && dmQXSData->Formula)
     dmQXSData->Formula->BeforePost = FFormulaBeforePost;
   LiberaModulos(ModuleDataModules);
-  if (QXSInterop == FInterop.get())
-    QXSInterop = nullptr;
   if (Mainform == this)
     Mainform = nullptr;
 }
@@ -288,7 +285,6 @@ void TMainform::MDICtrlStartup()
     condicoes << entry;
   }
   SetFormID(QString());
-  LigaAcoesHospedadas();
   if (dmQXSData && dmQXSData->Formula && !FStartup) {
     FFormulaBeforePost = dmQXSData->Formula->BeforePost;
     dmQXSData->Formula->BeforePost = [this](TDataSet* D) { ValidaFormulaTiposMovimento(D); };

@@ -10,7 +10,6 @@ class IPluginService;
 class QToolBar;
 class TDataSet;
 class TQXFormula;
-class TQXSInterop;
 class TpcsSignalClient;
 
 // Services of the modules that the main window calls at start-up, at each company change
@@ -109,8 +108,6 @@ public:
   // Commands. A named action runs its menu target, else the action of the interop layer.
   using TfQXSMDI::ExecutaAction;
   void ExecutaAction(const QString& Name);
-  // Switches on the commands whose target is an action of the interop layer.
-  void LigaAcoesHospedadas();
   void AbreVisaoMovimento(const QString& Classe);
   void ExecutaExclusivo(const QString& Target);
   void ExecutaSozinho(const QString& Target);
@@ -144,7 +141,6 @@ private:
   bool FDesfazendo = false;
   bool FStartup = false;
   std::unique_ptr<TQXFormula> FFormula;
-  std::unique_ptr<TQXSInterop> FInterop;
   std::function<void(TDataSet*)> FFormulaBeforePost;
 };
 

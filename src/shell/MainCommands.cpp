@@ -9,7 +9,6 @@
 #include "QXSDebugDB.h"
 #include "QXSGeneralForms.h"
 #include "QXSHelp.h"
-#include "QXSInterop.h"
 #include "QXSLoginControl.h"
 #include "QXSMDIManager.h"
 #include "QXSMsgForms.h"
@@ -125,7 +124,6 @@ void TMainform::ConfiguraMenus()
 {
   CriaMenus();
   CriaBarras();
-  LigaAcoesHospedadas();
   TfQXSMDI::ConfiguraMenus();
 }
 
@@ -493,45 +491,7 @@ void TMainform::MDICtrlHelpContext()
 
 // ---------------------------------------------------------------------------
 
-namespace {
-const QString kMainAssemblyInterop = QStringLiteral("QX.Lib.Interop");
-
-void MainAcaoHospedada(const QString& Name)
-{
-  if (!QXSInterop)
-    throw Exception(MenuTargetMissingHint(Name));
-  QXSInterop->MigratedExecute(Name, QString(), false, false);
-}
-}  // namespace
-
-void TMainform::ExecutaAction(const QString& Name)
-{
-  if (IsMenuTargetRegistered(Name))
-    RunTarget(Name);
-  else if (IsHostedHandlerRegistered(kMainAssemblyInterop, Name))
-    MainAcaoHospedada(Name);
-  else
-    throw Exception(MenuTargetMissingHint(Name));
-}
-
-void TMainform::LigaAcoesHospedadas()
-{
-  QStringList nomes;
-  for (QAction* a : findChildren<QAction*>()) {
-    const QString t = a->property("QXTarget").toString();
-    if (!t.isEmpty() && !nomes.contains(t) && !IsMenuTargetRegistered(t) &&
-        IsHostedHandlerRegistered(kMainAssemblyInterop, t))
-      nomes << t;
-  }
-  if (nomes.isEmpty())
-    return;
-  if (!QXSInterop) {
-    FInterop = std::make_unique<TQXSInterop>();
-    QXSInterop = FInterop.get();
-  }
-  for (const QString& n : nomes)
-    RegisterMenuTarget(n, [n] { MainAcaoHospedada(n); });
-}
+void TMainform::ExecutaAction(const QString& Name) { RunTarget(Name); }
 
 void TMainform::AbreVisaoMovimento(const QString& Classe)
 {

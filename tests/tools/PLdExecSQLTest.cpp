@@ -360,7 +360,7 @@ TEST_P(ExecSQLWindow, MergeFillsHeadersAndFootersPerRow)
     EXPECT_EQ(texto(alvo(sec.firstChildElement(S("w:headerReference")).attribute(S("r:id")))), nomes[i]);
     EXPECT_EQ(texto(alvo(sec.firstChildElement(S("w:footerReference")).attribute(S("r:id")))), qtds[i]);
   }
-  // the copies are listed with the type of their original
+  // each copy is listed with the content type of the header or footer it was made from
   QDomDocument listagem;
   ASSERT_TRUE(listagem.setContent(ZipEntryData(entradas, S("[Content_Types].xml"))));
   QStringList tiposDasCopias;
