@@ -163,6 +163,7 @@ void ConcedePerfilGeral(TDatabase* Db, const QString& CodSistema)
                             QStringLiteral("SELECT CODCOLIGADA, CODUSUARIO FROM GPERMIS WHERE CODSISTEMA = :1 AND "
                                            "SUPERVISOR = 1 ORDER BY CODUSUARIO, CODCOLIGADA"),
                             {CodSistema});
+    QStringList usuarios;
     for (s->First(); !s->Eof(); s->Next()) {
       const int coligada = TagCampo(s.get(), "CODCOLIGADA")->AsInteger();
       const QString usuario = TagCampo(s.get(), "CODUSUARIO")->AsString();
@@ -180,8 +181,11 @@ void ConcedePerfilGeral(TDatabase* Db, const QString& CodSistema)
       TagCampo(u.get(), "INDICE")->SetAsInteger(0);
       TagCampo(u.get(), "CONTROLE")->SetAsInteger(ControleUsrPerfil(u.get()));
       u->Post();
-      RenumeraPerfisUsuario(Db, usuario);
+      if (!usuarios.contains(usuario))
+        usuarios << usuario;
     }
+    for (const QString& usuario : usuarios)
+      RenumeraPerfisUsuario(Db, usuario);
   });
 }
 
