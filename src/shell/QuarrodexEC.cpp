@@ -132,21 +132,33 @@ void EnsureDefaultAlias()
                     {QStringLiteral("DATABASE NAME=") + dataDir + QStringLiteral("/quarrodex.db")});
 }
 
-// Creates or upgrades the database and writes the first data of a new one; true for a new
-// database.
-bool PreparaBanco()
+// While the system has no access profile, its supervisors receive the profile "Geral" with
+// every right of the menus at the first login (a new database, also when its first start
+// ended before a login).
+void ConcedePerfilGeralNoInicio(TMainform* Principal)
+{
+  TNotifyEvent inicio = Principal->MDICtrl->OnStartup;
+  Principal->MDICtrl->OnStartup = [inicio](QObject* Sender) {
+    if (inicio)
+      inicio(Sender);
+    const QString sistema = QXSApplication()->GetCodSistema();
+    if (!ExistsSQL(QStringLiteral("SELECT 1 FROM GPERFIL WHERE CODSISTEMA = :1"), {sistema}))
+      ConcedePerfilGeral(QXSApplication()->Database(), sistema);
+  };
+}
+
+// Creates or upgrades the database and writes the first data of a new one.
+void PreparaBanco()
 {
   TQXSDatabase db;
   db.DatabaseName = QStringLiteral("QXSETUP");
   db.AliasName = kAlias;
   db.Open();
   RunSchema(db, SchemaFiles());
-  const bool novo = GravaDadosIniciais(&db);
-  if (novo)
+  if (GravaDadosIniciais(&db))
     std::printf("Banco de dados novo: primeiro acesso com o usuário \"%s\" (troca de senha obrigatória).\n",
                 qPrintable(UsuarioPrimeiroAcesso));
   db.Close();
-  return novo;
 }
 
 }  // namespace
@@ -162,11 +174,10 @@ int QuarrodexEC(int argc, char** argv)
     std::printf("%s já está em execução.\n", qPrintable(QXSApplicationTitle()));
     return 0;
   }
-  bool bancoNovo = false;
   try {
     EnsureDefaultAlias();
     RegistraVersaoAcessoDados();
-    bancoNovo = PreparaBanco();
+    PreparaBanco();
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
     return 1;
@@ -187,15 +198,7 @@ int QuarrodexEC(int argc, char** argv)
     RegistraFormulaEngine();
     RegistraFiltros();
     globals = CreateGlobalObjects(&app);
-    if (bancoNovo) {
-      // the first supervisor of a new database holds every right of the menus (profile "Geral")
-      TNotifyEvent inicio = Mainform->MDICtrl->OnStartup;
-      Mainform->MDICtrl->OnStartup = [inicio](QObject* Sender) {
-        if (inicio)
-          inicio(Sender);
-        ConcedePerfilGeral(QXSApplication()->Database(), QXSApplication()->GetCodSistema());
-      };
-    }
+    ConcedePerfilGeralNoInicio(Mainform);
     Mainform->Show();
     rc = app.exec();
   } catch (const EAbort&) {
