@@ -17,6 +17,7 @@
 #include "trexcel.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -207,7 +208,7 @@ QString SubstituiParametrosSQL(const QString& SQL, const QStringList& Ordem, con
   for (const TParametroSQL& l : Linhas)
     if (l.Valor.trimmed().isEmpty() && l.Tipo != tkAlfanumerico)
       throw Exception(QStringLiteral("Todos os parâmetros devem ser preenchidos!"));
-  QString texto = SQL;
+  QHash<QString, QString> literais;  // by upper-case name
   for (const QString& nome : Ordem) {
     const TParametroSQL* linha = nullptr;
     for (const TParametroSQL& l : Linhas)
@@ -236,11 +237,10 @@ QString SubstituiParametrosSQL(const QString& SQL, const QStringList& Ordem, con
       if (!(linha->Tipo == tkInteiro ? inteiro : real).match(literal).hasMatch())
         throw Exception(invalido);
     }
-    // the whole name only: ":A" leaves ":AB" alone
-    const QRegularExpression marca(u':' + QRegularExpression::escape(nome) + QStringLiteral("(?![A-Za-z0-9_])"));
-    texto.replace(marca, QString(literal).replace(u'\\', QStringLiteral("\\\\")));
+    literais.insert(nome.toUpper(), literal);
   }
-  return texto;
+  // one pass over the statement's own markers: a value is never read again for markers
+  return TParams::ReplaceMarkers(SQL, [&](const QString& Nome) { return literais.value(Nome.toUpper()); });
 }
 
 // ---------------------------------------------------------------------------

@@ -38,9 +38,9 @@ struct TParametroSQL {
   int Tipo = tkNaoEspecificado;
 };
 
-// The text with every ":NAME" (whole name) replaced by the literal of its row, in the
-// given order (text between apostrophes, a date as 'mm/dd/yyyy', a number with its
-// first "," as "."); raises "Todos os parâmetros devem ser preenchidos!" when a row
+// The text with each marker ":NAME" of the statement (outside quotes and comments) of a
+// name in Ordem replaced by the literal of its row, in one pass (text between apostrophes,
+// a date as 'mm/dd/yyyy', a number with its first "," as "."); raises "Todos os parâmetros devem ser preenchidos!" when a row
 // other than a text has no value, and the run window's invalid-value message when a
 // date or number does not read as one.
 QString SubstituiParametrosSQL(const QString& SQL, const QStringList& Ordem, const QList<TParametroSQL>& Linhas);

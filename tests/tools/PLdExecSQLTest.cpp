@@ -177,6 +177,34 @@ TEST_P(ExecSQLWindow, ResolveGivesTheTextWithLiterals)
   EXPECT_EQ(r, S("DATA >= '12/31/2024' AND NOME = 'O''Hara'"));
 }
 
+// Values of a stored filter's sentence stay values on the server, whatever they hold.
+TEST_P(ExecSQLWindow, ResolvedValuesNeverBecomeSQL)
+{
+  Exec(S("INSERT INTO TEXEC (NOME, NUM) VALUES (:1, 4)"), {S("C:\\temp")});
+  struct Caso {
+    const char* SQL;
+    const char* A;
+    const char* B;
+    QStringList Nomes;
+  } casos[] = {
+      {"NOME = :A OR NOME = :B", "Ana", "Bruno", {S("Ana"), S("Bruno")}},
+      {"NOME = :A AND NOME <> :B", ":B", " OR 1=1 OR NOME = ", {}},
+      {"NUM = 6 AND (NOME = :A OR NOME = :B)", ":B", "') OR (1=1) OR ('", {}},
+      {"NOME = :A OR NOME = :B", "x') OR 1=1 --", "C:\\temp", {S("C:\\temp")}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.SQL);
+    QString sql;
+    try {
+      sql = SubstituiParametrosSQL(S("SELECT NOME FROM TEXEC WHERE %1 ORDER BY NOME").arg(S(c.SQL)), {"A", "B"},
+                                   {{"A", S(c.A), tkAlfanumerico}, {"B", S(c.B), tkAlfanumerico}});
+      EXPECT_EQ(Coluna(OpenSQLQuery(sql, {}).get(), "NOME"), c.Nomes) << sql.toStdString();
+    } catch (const Exception& e) {
+      ADD_FAILURE() << sql.toStdString() << ": " << e.Message().toStdString();
+    }
+  }
+}
+
 TEST(ExecSQLLiterals, ParametersBecomeLiterals)
 {
   struct Caso {
@@ -194,6 +222,16 @@ TEST(ExecSQLLiterals, ParametersBecomeLiterals)
        {"A", "AB"},
        {{"A", "-1", tkInteiro}, {"AB", "2,5", tkNaoEspecificado}},
        "Y = 2.5 AND X = -1"},
+      // a value is never read again for markers; markers in quotes and comments stay
+      {"N = :A AND N <> :B",
+       {"A", "B"},
+       {{"A", ":B", tkAlfanumerico}, {"B", " OR 1=1 OR NOME = ", tkAlfanumerico}},
+       "N = ':B' AND N <> ' OR 1=1 OR NOME = '"},
+      {"T = ':A' AND U = \":A\" /* :A */ AND V = :A -- :A\n",
+       {"A"},
+       {{"A", "1", tkInteiro}},
+       "T = ':A' AND U = \":A\" /* :A */ AND V = 1 -- :A\n"},
+      {"T = :T", {"T"}, {{"T", "C:\\temp\\", tkAlfanumerico}}, "T = 'C:\\temp\\'"},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(SubstituiParametrosSQL(S(c.SQL), c.Ordem, c.Linhas), S(c.Esperado)) << c.SQL;

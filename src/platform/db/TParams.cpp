@@ -336,33 +336,19 @@ void TParams::SetParamValues(const QString& Names, const QVariant& Values)
     ParamByName(names.at(i).trimmed())->SetValue(list.value(i));
 }
 
-static QString ParseSQLText(const QString& SQL, QStringList& Names);
-
-QString TParams::ParseSQL(const QString& SQL, QStringList& Names)
+static QString ParseSQLText(const QString& SQL, QStringList& Names)
 {
-  // statements repeat: the parse of a text is kept
-  struct TParsed {
-    QString Out;
-    QStringList Names;
-  };
-  thread_local QHash<QString, TParsed> cache;
-  auto it = cache.constFind(SQL);
-  if (it != cache.constEnd()) {
-    Names = it->Names;
-    return it->Out;
-  }
-  if (cache.size() >= 512)
-    cache.clear();
-  const QString out = ParseSQLText(SQL, Names);
-  cache.insert(SQL, TParsed{out, Names});
-  return out;
+  Names.clear();
+  return TParams::ReplaceMarkers(SQL, [&](const QString& Name) {
+    Names << Name;
+    return QStringLiteral("?");
+  });
 }
 
-static QString ParseSQLText(const QString& SQL, QStringList& Names)
+QString TParams::ReplaceMarkers(const QString& SQL, const std::function<QString(const QString& Name)>& Replace)
 {
   QString out;
   out.reserve(SQL.size());
-  Names.clear();
   const int n = SQL.size();
   int i = 0;
   while (i < n) {
@@ -393,8 +379,8 @@ static QString ParseSQLText(const QString& SQL, QStringList& Names)
       while (j < n && IsNameChar(SQL.at(j)))
         ++j;
       if (j > i + 1) {
-        Names << SQL.mid(i + 1, j - i - 1);
-        out += u'?';
+        const QString r = Replace(SQL.mid(i + 1, j - i - 1));
+        out += r.isNull() ? QStringView(SQL).mid(i, j - i) : QStringView(r);
         i = j;
         continue;
       }
@@ -402,6 +388,26 @@ static QString ParseSQLText(const QString& SQL, QStringList& Names)
     out += c;
     ++i;
   }
+  return out;
+}
+
+QString TParams::ParseSQL(const QString& SQL, QStringList& Names)
+{
+  // statements repeat: the parse of a text is kept
+  struct TParsed {
+    QString Out;
+    QStringList Names;
+  };
+  thread_local QHash<QString, TParsed> cache;
+  auto it = cache.constFind(SQL);
+  if (it != cache.constEnd()) {
+    Names = it->Names;
+    return it->Out;
+  }
+  if (cache.size() >= 512)
+    cache.clear();
+  const QString out = ParseSQLText(SQL, Names);
+  cache.insert(SQL, TParsed{out, Names});
   return out;
 }
 

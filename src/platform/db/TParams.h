@@ -5,6 +5,7 @@
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <functional>
 
 class TField;
 class TParams;
@@ -102,6 +103,9 @@ public:
   // parameter per marker (a name standing twice gives two parameters).
   QString ParseSQL(const QString& SQL, bool DoCreate);
   static QString ParseSQL(const QString& SQL, QStringList& Names);
+  // The text with each marker replaced by Replace(name) in one pass, by the same rule; a
+  // null result keeps the marker as written.
+  static QString ReplaceMarkers(const QString& SQL, const std::function<QString(const QString& Name)>& Replace);
 
   QList<TParam*>::const_iterator begin() const { return FList.cbegin(); }
   QList<TParam*>::const_iterator end() const { return FList.cend(); }
