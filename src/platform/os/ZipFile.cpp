@@ -51,17 +51,53 @@ QByteArray ZipDeflate(const QByteArray& Data)
   return out;
 }
 
-QByteArray ZipInflate(const char* Data, quint32 Packed, quint32 Size)
+// What one entry and a whole package may unpack to: far above any document the system
+// reads, far below what would exhaust the memory.
+constexpr qint64 kZipMaxEntry = qint64(64) << 20;
+constexpr qint64 kZipMaxTotal = qint64(128) << 20;
+
+[[noreturn]] void ZipTooLarge(bool Entry)
 {
-  QByteArray out(qsizetype(Size), Qt::Uninitialized);
+  throw Exception(Entry ? QStringLiteral("O arquivo compactado tem uma parte que passa de %1 MB descompactada e não "
+                                         "pode ser lido.")
+                              .arg(kZipMaxEntry >> 20)
+                        : QStringLiteral("O arquivo compactado passa de %1 MB descompactado e não pode ser lido.")
+                              .arg(kZipMaxTotal >> 20));
+}
+
+// Inflates exactly the declared Size bytes (Room: what the package may still take); the
+// buffer grows with what is actually inflated.
+QByteArray ZipInflate(const char* Data, quint32 Packed, quint32 Size, qint64 Room)
+{
+  if (Size > kZipMaxEntry)
+    ZipTooLarge(true);
+  if (Size > Room)
+    ZipTooLarge(false);
+  QByteArray out;
   z_stream s{};
   if (inflateInit2(&s, -MAX_WBITS) != Z_OK)
-    return QByteArray();
+    throw Exception(QStringLiteral("Arquivo compactado inválido."));
   s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data));
   s.avail_in = Packed;
-  s.next_out = reinterpret_cast<Bytef*>(out.data());
-  s.avail_out = Size;
-  const int rc = inflate(&s, Z_FINISH);
+  int rc = Z_OK;
+  do {
+    const qsizetype done = out.size();
+    const qsizetype grow = qMin(qsizetype(Size) - done, qMax(done, qsizetype(1) << 16));
+    if (grow <= 0)
+      break;  // the declared size is reached: the stream must end here
+    out.resize(done + grow);
+    s.next_out = reinterpret_cast<Bytef*>(out.data() + done);
+    s.avail_out = uInt(grow);
+    rc = inflate(&s, Z_NO_FLUSH);
+    out.resize(qsizetype(s.total_out));
+  } while (rc == Z_OK && !(s.avail_in == 0 && s.avail_out > 0));
+  if (rc == Z_OK && s.total_out == Size) {
+    // nothing more may come out of the stream
+    Bytef extra = 0;
+    s.next_out = &extra;
+    s.avail_out = 1;
+    rc = inflate(&s, Z_FINISH);
+  }
   const bool ok = rc == Z_STREAM_END && s.total_out == Size;
   inflateEnd(&s);
   if (!ok)
@@ -78,6 +114,7 @@ QList<TZipEntry> UnpackZip(const QByteArray& Z)
   if (eocd < 0 || eocd + 22 > Z.size())
     throw Exception(invalido);
   QList<TZipEntry> entries;
+  qint64 total = 0;
   qsizetype at = ZipU32(Z, eocd + 16);
   for (quint32 n = ZipU16(Z, eocd + 10); n > 0; --n) {
     if (ZipU32(Z, at) != 0x02014b50)
@@ -96,9 +133,14 @@ QList<TZipEntry> UnpackZip(const QByteArray& Z)
     if (method == 0)
       e.Data = Z.mid(data, packed);
     else if (method == 8)
-      e.Data = ZipInflate(Z.constData() + data, packed, size);
+      e.Data = ZipInflate(Z.constData() + data, packed, size, kZipMaxTotal - total);
     else
       throw Exception(invalido);
+    total += e.Data.size();
+    if (e.Data.size() > kZipMaxEntry)
+      ZipTooLarge(true);
+    if (total > kZipMaxTotal)
+      ZipTooLarge(false);
     if (ZipCrc(e.Data) != crc)
       throw Exception(invalido);
     entries << e;
