@@ -79,6 +79,67 @@ TEST_P(BackendError, ErrorsOfCursorsAndMissingParameters)
             1);
 }
 
+// A NUL character cannot be stored in a text: the value is refused with a message that says
+// so, before anything is sent; bytes of a blob may hold it.
+TEST_P(BackendError, TextValueWithNulIsRefused)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE BIN (ID INTEGER, DADOS BLOB, NOTA VARCHAR(20))")
+                  .replace(QStringLiteral("BLOB"), IsPostgreSQL() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")),
+              {});
+  const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+  const QString mensagem = QStringLiteral(
+      "O valor do parâmetro 2 contém o caractere NUL (código 0), que o banco de dados não pode gravar "
+      "num texto.");
+  struct Caso {
+    const char* Sql;
+    TSqlValue Valor;
+    bool Recusado;
+  } casos[] = {
+      {"UPDATE PAI SET NOME = ? WHERE ID = ?", {QStringLiteral("dois"), ftString}, false},
+      {"INSERT INTO BIN (ID, NOTA) VALUES (1, ?)", {nul, ftString}, true},
+      {"INSERT INTO BIN (ID, NOTA) VALUES (1, ?)", {nul, ftUnknown}, true},
+      {"INSERT INTO BIN (ID, NOTA) VALUES (1, ?)", {nul, ftMemo}, true},
+      {"INSERT INTO BIN (ID, NOTA) VALUES (1, ?)", {nul.toUtf8(), ftString}, true},
+      {"INSERT INTO BIN (ID, DADOS) VALUES (1, ?)", {QByteArray("a\0b", 3), ftBlob}, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Sql);
+    QString sql = QString::fromUtf8(c.Sql);
+    QList<TSqlValue> valores{{1, ftInteger}, c.Valor};
+    if (sql.startsWith(QLatin1String("UPDATE")))
+      valores = {c.Valor, {1, ftInteger}};
+    else
+      sql.replace(QStringLiteral("(1, ?)"), QStringLiteral("(?, ?)"));
+    // a cursor binds through its own path
+    for (int cursor = 0; cursor < (c.Recusado ? 2 : 1); ++cursor) {
+      try {
+        if (cursor)
+          Db->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM PAI WHERE ? = 1 AND NOME <> ?"), valores);
+        else
+          Db->Execute(sql, valores);
+        EXPECT_FALSE(c.Recusado);
+      } catch (const EDBEngineError& e) {
+        EXPECT_TRUE(c.Recusado) << e.what();
+        EXPECT_EQ(e.Message(), mensagem);
+      }
+    }
+  }
+  const auto linhas = qxtest::SelectAll(*Db, QStringLiteral("SELECT ID, DADOS FROM BIN"));
+  ASSERT_EQ(linhas.size(), 1);
+  EXPECT_EQ(linhas[0][1].toByteArray(), QByteArray("a\0b", 3));
+}
+
+// A statement cut short meets the adapter's syntax message, not a library's text.
+TEST_P(BackendError, MalformedStatementGetsTheSyntaxMessage)
+{
+  try {
+    Db->Execute(QStringLiteral("UPDATE PAI SET NOME = 'x' FROM"), {});
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Erro de sintaxe no comando SQL:\nUPDATE PAI SET NOME = 'x' FROM"));
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(BackendError);
 
 TEST_P(BackendError, LockHeldByAnotherConnection)

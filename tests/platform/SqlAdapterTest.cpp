@@ -1,4 +1,6 @@
 #include "db/SqlAdapter.h"
+#include "core/Exception.h"
+#include "db/postgresql/PgDialect.h"
 #include "db/sqlite/SqliteDialect.h"
 #include <gtest/gtest.h>
 
@@ -103,4 +105,78 @@ TEST(SqlAdapter, ColumnsAskedOnlyWhereADateLiteralStands)
   EXPECT_EQ(columns.Questions, 0);
   Adapt("SELECT * FROM T, U WHERE NOME = '01/03/2024'", &columns);
   EXPECT_EQ(columns.Questions, 2);
+}
+
+// A statement cut short or malformed is passed on as written or refused with the syntax
+// message; the adapter never reads past its tokens.
+TEST(SqlAdapter, MalformedStatementsGetASyntaxMessage)
+{
+  struct Case {
+    const char* Sql;
+    bool Refused;
+  } cases[] = {
+      {"UPDATE T SET A = 1 FROM", true},
+      {"UPDATE T SET A = 1 FROM WHERE A = 2", true},
+      {"UPDATE T SET A = 1 FROM ;", true},
+      {"DELETE FROM T FROM", true},
+      {"DELETE T FROM WHERE ID = 1", true},
+      {"SELECT TOP", false},
+      {"SELECT TOP FROM T", true},
+      {"SELECT DISTINCT TOP", false},
+      {"SELECT CONVERT(", false},
+      {"SELECT CONVERT(VARCHAR(10), GETDATE(), ", true},
+      {"SELECT CONVERT(VARCHAR(10), X, 103 FROM T", true},
+      {"SELECT CAST(X AS", false},
+      {"EXEC", false},
+      {"SELECT * INTO", false},
+      {"SELECT A FROM T WHERE A LIKE", false},
+      {"SELECT A FROM T WHERE LIKE 'x'", false},
+      {"INSERT INTO", false},
+      {"UPDATE", false},
+      {"UPDATE T SET", false},
+      {"SELECT ISNULL(", false},
+      {"SELECT A + ", false},
+      {"SELECT ) FROM (", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Sql);
+    for (int pg = 0; pg < 2; ++pg) {
+      const QString sql = QString::fromUtf8(c.Sql);
+      try {
+        const QString out = pg ? TPgDialect::AdaptStatement(sql) : TSqliteDialect::AdaptStatement(sql);
+        EXPECT_FALSE(c.Refused) << out.toStdString();
+      } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(c.Refused) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Erro de sintaxe no comando SQL:")) ||
+                    e.Message().startsWith(QStringLiteral("A forma ")))
+            << e.Message().toStdString();
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+    }
+  }
+  // every cut of statements that use each rewrite: a result or the system's message
+  const char* const whole[] = {
+      "UPDATE T SET DOC = U.NOME, ID = 1 FROM T INNER JOIN U ON U.DOC = T.DATA WHERE T.ID = ?;",
+      "DELETE T FROM T X (NOLOCK) JOIN U ON U.DOC = X.DATA WHERE X.DOC = '01/03/2024'",
+      "SELECT DISTINCT TOP (?) ISNULL(A, 0) + 'x', CONVERT(VARCHAR(10), DATA, 103) INTO #W FROM T WITH (NOLOCK) "
+      "WHERE DOC BETWEEN '01/03/2024' AND '01/04/2024' AND NOME NOT LIKE N'%a%' AND ID IN (SELECT ID FROM U)",
+      "INSERT INTO T (ID, DOC) SELECT 1, '01/03/2024' FROM U WHERE DOC = '01/03/2024'",
+  };
+  TFakeColumns columns;
+  for (const char* w : whole) {
+    const QString sql = QString::fromUtf8(w);
+    for (qsizetype n = 0; n <= sql.size(); ++n) {
+      const QString cut = sql.left(n);
+      for (int pg = 0; pg < 2; ++pg) {
+        try {
+          pg ? TPgDialect::AdaptStatement(cut, nullptr, &columns)
+             : TSqliteDialect::AdaptStatement(cut, nullptr, &columns);
+        } catch (const Exception&) {
+        } catch (const std::exception& e) {
+          ADD_FAILURE() << cut.toStdString() << ": " << e.what();
+        }
+      }
+    }
+  }
 }

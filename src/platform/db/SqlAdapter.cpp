@@ -163,9 +163,22 @@ bool IsCharType(const QString& Type)
   return false;
 }
 
-std::vector<size_t> SigIndexes(const TSeq& seq)
+// A statement cut short: a clause that needs what is not there.
+struct TMalformed {};
+
+// Positions of the significant nodes; reading past the end is a malformed statement.
+struct TSig : std::vector<size_t> {
+  size_t operator[](size_t k) const
+  {
+    if (k >= size())
+      throw TMalformed();
+    return data()[k];
+  }
+};
+
+TSig SigIndexes(const TSeq& seq)
 {
-  std::vector<size_t> r;
+  TSig r;
   for (size_t i = 0; i < seq.size(); ++i)
     if (seq[i].Kind != TTok::Space && seq[i].Kind != TTok::Comment)
       r.push_back(i);
@@ -312,7 +325,7 @@ struct TAdapter {
 
   // The references of a FROM list [a, b) of sig: tables, and derived tables or functions
   // (whose columns are not known).
-  static void FromList(const TSeq& seq, const std::vector<size_t>& sig, size_t a, size_t b, TScope& scope)
+  static void FromList(const TSeq& seq, const TSig& sig, size_t a, size_t b, TScope& scope)
   {
     for (size_t k = a; k < b; ++k) {
       if (!(k == a || seq[sig[k - 1]].Kind == TTok::Comma || IsWord(seq[sig[k - 1]], "JOIN")))
@@ -351,7 +364,7 @@ struct TAdapter {
   }
 
   // The tables of one query [a, b) of sig: its FROM lists and the target of UPDATE or DELETE.
-  static void BuildScope(const TSeq& seq, const std::vector<size_t>& sig, size_t a, size_t b, TScope& scope)
+  static void BuildScope(const TSeq& seq, const TSig& sig, size_t a, size_t b, TScope& scope)
   {
     static const QSet<QString> fromEnd = {"WHERE",     "GROUP", "ORDER",  "HAVING", "UNION", "EXCEPT",
                                           "INTERSECT", "LIMIT", "OFFSET", "FOR",    "OPTION"};
@@ -433,7 +446,7 @@ struct TAdapter {
   static size_t None() { return size_t(-1); }
 
   // The literal of an operand starting at sig[k] ('x' or N'x'), as an index of sig.
-  static size_t LiteralAt(const TSeq& seq, const std::vector<size_t>& sig, size_t k, size_t b)
+  static size_t LiteralAt(const TSeq& seq, const TSig& sig, size_t k, size_t b)
   {
     if (k >= b)
       return None();
@@ -446,7 +459,7 @@ struct TAdapter {
   }
 
   // Nothing binds the operand starting at sig[k] to what stands before it.
-  static bool OperandStarts(const TSeq& seq, const std::vector<size_t>& sig, size_t k, size_t a)
+  static bool OperandStarts(const TSeq& seq, const TSig& sig, size_t k, size_t a)
   {
     if (k == a)
       return true;
@@ -455,7 +468,7 @@ struct TAdapter {
   }
 
   // Nothing binds the operand ending at sig[k] to what follows it.
-  static bool OperandEnds(const TSeq& seq, const std::vector<size_t>& sig, size_t k, size_t b)
+  static bool OperandEnds(const TSeq& seq, const TSig& sig, size_t k, size_t b)
   {
     if (k + 1 >= b)
       return true;
@@ -470,7 +483,7 @@ struct TAdapter {
     return n.Kind == TTok::Op && cmp.contains(n.Text);
   }
 
-  void Keep(const TSeq& seq, const std::vector<size_t>& sig, size_t k)
+  void Keep(const TSeq& seq, const TSig& sig, size_t k)
   {
     if (k != None())
       KeepText.insert(&seq[sig[k]]);
@@ -498,7 +511,7 @@ struct TAdapter {
   }
 
   // The literals of [a, b) of sig that meet a text column.
-  void MarkText(const TSeq& seq, const std::vector<size_t>& sig, size_t a, size_t b, const TScope* s)
+  void MarkText(const TSeq& seq, const TSig& sig, size_t a, size_t b, const TScope* s)
   {
     for (size_t k = a; k < b; ++k) {
       const TNode& n = seq[sig[k]];
@@ -541,7 +554,7 @@ struct TAdapter {
   }
 
   // "INSERT [INTO] T [(columns)] VALUES (...), ... | SELECT ...": a literal given to a text column.
-  void MarkInsert(const TSeq& seq, const std::vector<size_t>& sig, size_t a, size_t b)
+  void MarkInsert(const TSeq& seq, const TSig& sig, size_t a, size_t b)
   {
     size_t k = a + 1;
     if (k < b && IsWord(seq[sig[k]], "INTO"))
@@ -728,7 +741,7 @@ struct TAdapter {
 
   // Where an operand of a comparison ends: a comma, ";", a comparison or a keyword that is
   // no function call.
-  bool Boundary(const TSeq& seq, const std::vector<size_t>& sig, size_t k) const
+  bool Boundary(const TSeq& seq, const TSig& sig, size_t k) const
   {
     const TNode& n = seq[sig[k]];
     if (n.Kind == TTok::Comma || n.Kind == TTok::Semicolon)
@@ -851,7 +864,7 @@ struct TAdapter {
   }
 
   // Index (in sig) of the first top-level word Word at or after From; sig.size() when none.
-  static size_t FindWord(const TSeq& seq, const std::vector<size_t>& sig, size_t From, const char* Word)
+  static size_t FindWord(const TSeq& seq, const TSig& sig, size_t From, const char* Word)
   {
     for (size_t k = From; k < sig.size(); ++k)
       if (IsWord(seq[sig[k]], Word))
@@ -859,7 +872,7 @@ struct TAdapter {
     return sig.size();
   }
 
-  static QString Slice(const TSeq& seq, const std::vector<size_t>& sig, size_t a, size_t b)
+  static QString Slice(const TSeq& seq, const TSig& sig, size_t a, size_t b)
   {
     if (a >= b)
       return QString();
@@ -867,7 +880,7 @@ struct TAdapter {
   }
 
   // The end (in sig) of a statement, before a final ";".
-  static size_t StatementEnd(const TSeq& seq, const std::vector<size_t>& sig)
+  static size_t StatementEnd(const TSeq& seq, const TSig& sig)
   {
     size_t e = sig.size();
     while (e > 0 && seq[sig[e - 1]].Kind == TTok::Semicolon)
@@ -888,6 +901,8 @@ struct TAdapter {
     const size_t end = StatementEnd(seq, sig);
     const size_t where = FindWord(seq, sig, t + 2, "WHERE");
     const size_t fromEnd = std::min(where, end);
+    if (fromEnd <= t + 2)
+      throw TMalformed();
     const TSeq from(seq.begin() + sig[t + 2], seq.begin() + sig[fromEnd - 1] + 1);
     const auto refs = FromRefs(from);
     const TTableRef* ref = Target(refs, target);
@@ -919,6 +934,8 @@ struct TAdapter {
       return false;
     const size_t where = FindWord(seq, sig, f + 1, "WHERE");
     const size_t fromEnd = std::min(where, end);
+    if (fromEnd <= f + 1)
+      throw TMalformed();
     const TSeq from(seq.begin() + sig[f + 1], seq.begin() + sig[fromEnd - 1] + 1);
     const auto refs = FromRefs(from);
     const TTableRef* ref = Target(refs, seq[sig[1]].Text);
@@ -1062,7 +1079,7 @@ struct TAdapter {
   }
 
   // One operand of a "+" chain starting at sig[p]: its end (exclusive) or 0 when none.
-  size_t Operand(const TSeq& seq, const std::vector<size_t>& sig, size_t p, bool& stringy) const
+  size_t Operand(const TSeq& seq, const TSig& sig, size_t p, bool& stringy) const
   {
     stringy = false;
     if (p >= sig.size())
@@ -1346,11 +1363,15 @@ QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* Mark
   TSeq seq = Parse(Sql);
   TAdapter a{Rules};
   a.Number(seq);
-  if (Rules.DateLiteral) {
-    a.Source = Columns && TAdapter::AnyDateLiteral(seq) ? Columns : nullptr;
-    a.Dates(seq, nullptr, true);
+  try {
+    if (Rules.DateLiteral) {
+      a.Source = Columns && TAdapter::AnyDateLiteral(seq) ? Columns : nullptr;
+      a.Dates(seq, nullptr, true);
+    }
+    a.Process(seq, true);
+  } catch (const TMalformed&) {
+    throw EDatabaseError(QStringLiteral("Erro de sintaxe no comando SQL:\n%1").arg(Sql.trimmed()));
   }
-  a.Process(seq, true);
   if (MarkerCount)
     *MarkerCount = a.Markers;
   return Render(seq);

@@ -336,6 +336,35 @@ bool QxConvertDateStyle(int Style, QString* QtPattern, QString* PgPattern)
 
 bool QxIsCurrency(const QVariant& Value) { return Value.metaType() == QMetaType::fromType<Currency>(); }
 
+void QxCheckTextValue(const QVariant& Value, int FieldType, int Index, const QString& Statement)
+{
+  const int id = Value.metaType().id();
+  if (id != QMetaType::QString && id != QMetaType::QByteArray)
+    return;
+  switch (FieldType == ftUnknown ? QxNaturalFieldType(Value) : FieldType) {
+  case ftBlob:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes:
+  case ftTypedBinary:
+  case ftParadoxOle:
+  case ftDBaseOle: return;
+  default: break;
+  }
+  const bool nul = id == QMetaType::QString ? Value.toString().contains(QChar(0)) : Value.toByteArray().contains('\0');
+  if (!nul)
+    return;
+  const QString text =
+      QStringLiteral(
+          "O valor do parâmetro %1 contém o caractere NUL (código 0), que o banco de dados não pode gravar "
+          "num texto.")
+          .arg(Index);
+  QList<TDBError> errors{TDBError{DbiErr::GeneralSQL, 0, QString(), text}};
+  if (!Statement.isEmpty())
+    errors << TDBError{DbiErr::GeneralSQL, 0, QString(), Statement};
+  throw EDBEngineError(DbiErr::GeneralSQL, text, errors);
+}
+
 int QxNaturalFieldType(const QVariant& Value)
 {
   if (QxIsCurrency(Value))

@@ -55,6 +55,11 @@ QString QxDateAddPartName(const QString& Part);
 // that is not a date style the system uses.
 bool QxConvertDateStyle(int Style, QString* QtPattern, QString* PgPattern);
 
+// Raises for a text value (FieldType ftUnknown: its natural type) that holds a NUL
+// character, which neither database stores in a text; Index is the parameter's 1-based
+// position.
+void QxCheckTextValue(const QVariant& Value, int FieldType, int Index, const QString& Statement);
+
 // The field type a value binds as when its TSqlValue has none.
 int QxNaturalFieldType(const QVariant& Value);
 bool QxIsCurrency(const QVariant& Value);

@@ -149,8 +149,10 @@ struct TPgParams {
       throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
                              QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(Source.size() + 1),
                              CallerSql);
-    for (int i = 0; i < Count; ++i)
+    for (int i = 0; i < Count; ++i) {
+      QxCheckTextValue(Source[i].Value, Source[i].DataType, i + 1, CallerSql);
       Items.push_back(TPgColumnTypes::Param(Source[i]));
+    }
     for (const auto& p : Items) {
       Types.push_back(p.Type);
       Values.push_back(p.Null ? nullptr : p.Data.constData());

@@ -32,6 +32,7 @@ void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, co
     if (index < 1 || index > Values.size())
       throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
                              QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(index), CallerSql);
+    QxCheckTextValue(Values[index - 1].Value, Values[index - 1].DataType, index, CallerSql);
     if (TSqliteColumnTypes::Bind(Stmt, i, Values[index - 1]) != SQLITE_OK)
       throw TSqliteErrors::Error(Db, CallerSql);
   }
