@@ -92,8 +92,9 @@ protected:
   QStringList Sentencas()
   {
     QStringList r;
-    auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT CODSENTENCA, TITULO, SENTENCA FROM GCONSSQL ORDER BY CODSENTENCA"),
-                            {});
+    auto q =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT CODSENTENCA, TITULO, SENTENCA FROM GCONSSQL ORDER BY CODSENTENCA"),
+                       {});
     for (; !q->Eof(); q->Next())
       r << q->Fields(0)->AsString() + u'|' + q->Fields(1)->AsString() + u'|' + q->Fields(2)->AsString().trimmed();
     return r;
@@ -158,8 +159,9 @@ TEST_P(ConsultasFormulas, ConsultasSQL)
   });
   lista->btnEditar->click();
   EXPECT_EQ(Sentencas(),
-            QStringList({QStringLiteral("CMP|Compras|SELECT NOME FROM GCOLIGADA"),
-                         QStringLiteral("VND|Vendas por dia|SELECT CODCOLIGADA FROM GCOLIGADA WHERE CODCOLIGADA = 1")}));
+            QStringList(
+                {QStringLiteral("CMP|Compras|SELECT NOME FROM GCOLIGADA"),
+                 QStringLiteral("VND|Vendas por dia|SELECT CODCOLIGADA FROM GCOLIGADA WHERE CODCOLIGADA = 1")}));
 
   // a bad sentence: its one message, nothing written
   When<TfdConsSQL>([this](TfdConsSQL* F) {
