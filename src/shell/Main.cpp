@@ -214,6 +214,8 @@ TMainform::TMainform(QWidget* Owner) : TfQXSMDI(Owner)
 
 TMainform::~TMainform()
 {
+  if (QXSApplication()->Formula == FFormulaObjeto)
+    QXSApplication()->Formula = nullptr;
   if (dmQXSData && FStartup && dmQXSData->Formula)
     dmQXSData->Formula->BeforePost = FFormulaBeforePost;
   LiberaModulos(ModuleDataModules);
@@ -367,8 +369,23 @@ void TMainform::ConfiguraFormula()
   if (!FFormula) {
     void* f = CallModuleService(ServicoModulo::CriaFormulaMovimento).value<void*>();
     FFormula.reset(static_cast<TQXFormula*>(f));
+    if (!FFormula) {
+      // without the movement module the formulas run on the base engine: the base
+      // functions, no context
+      RegistraFuncoesBase();
+      RegistraFuncoesInternas();
+      FFormula = std::make_unique<TQXFormula>(nullptr, 0, 0, 0, QXSApplication()->GetDatabaseName(),
+                                              QXSApplication()->GetCodSistema(), 0);
+    }
+    if (!FormulaCorrente)
+      FormulaCorrente = FFormula.get();
   }
   if (FFormula) {
+    if (!FFormulaObjeto) {
+      FFormulaObjeto = new QObject(this);
+      FFormulaObjeto->setObjectName(QStringLiteral("FormulaMovimento"));
+    }
+    QXSApplication()->Formula = FFormulaObjeto;
     FFormula->ClearCaches();
     FFormula->Company = QXSApplication()->GetCodColigada();
     TCacheParItemGerais* par = ParametrosGeraisAtuais();

@@ -141,6 +141,8 @@ private:
   bool FDesfazendo = false;
   bool FStartup = false;
   std::unique_ptr<TQXFormula> FFormula;
+  // what the session shows of the engine (the formula forms ask for it)
+  QPointer<QObject> FFormulaObjeto;
   std::function<void(TDataSet*)> FFormulaBeforePost;
 };
 

@@ -126,6 +126,7 @@ void TDCubeGrid::RefreshDisplay()
   FModel->Reload();
   BuildFieldBar();
   FView->resizeColumnsToContents();
+  SelectionChanged();
 }
 
 namespace {
@@ -321,8 +322,12 @@ void TDCubeGrid::SelectionChanged()
     c0 = std::min(c0, c);
     c1 = std::max(c1, c);
   }
-  if (r1 < 0)
-    return;
+  if (r1 < 0) {
+    // nothing selected: the chart takes every row and column of the grid
+    r0 = c0 = 0;
+    r1 = std::max(0, FCube->DataRows() - 1);
+    c1 = std::max(0, FCube->DataCols() - 1);
+  }
   FCube->SelStartRow = r0;
   FCube->SelEndRow = r1;
   FCube->SelStartCol = c0;

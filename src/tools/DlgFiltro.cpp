@@ -1,4 +1,5 @@
 #include "DlgFiltro.h"
+#include "QXSDBChild.h"
 #include "DlgCmp.h"
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
@@ -54,7 +55,16 @@ TDlgFiltro::TDlgFiltro(QObject* Owner) : QObject(Owner) {}
 
 TDlgFiltro::~TDlgFiltro() = default;
 
-TDataSet* TDlgFiltro::DataSet() const { return DataSource ? DataSource->DataSet() : nullptr; }
+TDataSet* TDlgFiltro::DataSet() const
+{
+  if (DataSource)
+    return DataSource->DataSet();
+  // the filter of a list without a source of its own offers the list's fields
+  for (QObject* o = parent(); o; o = o->parent())
+    if (auto* lista = qobject_cast<TfQXSDBChild*>(o))
+      return lista->GetDataSet();
+  return nullptr;
+}
 
 void TDlgFiltro::ParseComplementos()
 {

@@ -2,6 +2,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "ui/Forms.h"
 #include <QtCore/QFile>
@@ -46,6 +47,33 @@ bool UsaParametro(const QString& Texto, const QString& Nome)
       return true;
   }
   return false;
+}
+
+// The report tables belong to the report generator: a database without them has no
+// report to list.
+bool TabelasExistem(const QStringList& Tabelas)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  for (const QString& t : Tabelas) {
+    // inside a transaction the probe stands behind a savepoint, so that its failure
+    // leaves the transaction usable
+    const bool tx = db->InTransaction();
+    if (tx)
+      db->Execute(QStringLiteral("SAVEPOINT QXREFTABELA"), {});
+    try {
+      OpenSQLQueryDB(db, QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(t), {});
+    } catch (const Exception&) {
+      if (tx) {
+        db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXREFTABELA"), {});
+        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXREFTABELA"), {});
+      }
+      return false;
+    }
+    if (tx)
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXREFTABELA"), {});
+  }
+  return true;
 }
 
 QString Entrada(TDataSet* D, const char* Codigo, const char* Titulo)
@@ -116,6 +144,8 @@ void TObjReference::FindFormulas()
 
 void TObjReference::FindReports()
 {
+  if (!TabelasExistem({QStringLiteral("RCAMREL"), QStringLiteral("RRELAT")}))
+    return;
   const QString coligada = (Kind == 0 || !Shadowed)
                                ? QStringLiteral("(R.CODCOLIGADA = 0 OR R.CODCOLIGADA = %1)").arg(CurrentCodColigada())
                                : QStringLiteral("R.CODCOLIGADA = %1").arg(Company);
@@ -180,6 +210,8 @@ void TObjReference::FindFilters()
 
 void TObjReference::FindReportFilters()
 {
+  if (!TabelasExistem({QStringLiteral("RRELAT"), QStringLiteral("RSELREL")}))
+    return;
   // SQLite and PostgreSQL take the SQL Server form, as the dialect layer knows it
   TDatabase* db = nullptr;
   ResolveDatabase(db);

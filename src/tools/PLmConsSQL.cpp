@@ -414,11 +414,26 @@ void TdmConsSQL::qConsSQLBeforeDelete(TDataSet*)
 
 void TdmConsSQL::qConsSQLAfterUpdate(TDataSet*)
 {
+  const TUpdateStatus mudanca = qConsSQL->UpdateStatus();
   try {
     qConsSQL->Database()->ApplyUpdates({qConsSQL});
   } catch (...) {
-    // nothing of a failed write stays behind in the cache
+    // nothing of a failed write stays behind in the cache; a refused insert or change
+    // goes back to its state with what was typed, so that the next save is the same
+    // insert or change and never touches another row
+    QVariantList valores;
+    for (int i = 0; i < qConsSQL->FieldCount(); ++i)
+      valores << qConsSQL->Fields(i)->Value();
     qConsSQL->CancelUpdates();
+    if (mudanca == usInserted || mudanca == usModified) {
+      if (mudanca == usInserted)
+        qConsSQL->Append();
+      else
+        qConsSQL->Edit();
+      for (int i = 0; i < qConsSQL->FieldCount(); ++i)
+        if (qConsSQL->Fields(i)->Value() != valores.at(i))
+          qConsSQL->Fields(i)->SetValue(valores.at(i));
+    }
     throw;
   }
   Modified = true;

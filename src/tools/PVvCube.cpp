@@ -145,9 +145,8 @@ TfvCube::TfvCube(QWidget* Owner) : TfQXSView(Owner)
   SetName(QStringLiteral("fvCube"));
   SetCaption(QStringLiteral("Cubos de Decisão"));
   HelpContext = 120005;
-  CanInsert = false;
-  btnNovo->setEnabled(false);
-  btnNovo->hide();
+  // Novo starts the creation wizard; "Abrir Cubo" opens the selected cube
+  btnNovo->setToolTip(QStringLiteral("Novo Cubo"));
   SetComponentTag(btnExcluir, 1);
   btnExcluir->setToolTip(QStringLiteral("Excluir Cubo"));
   SetComponentTag(btnEditar, 2);
@@ -185,6 +184,7 @@ TfvCube::TfvCube(QWidget* Owner) : TfQXSView(Owner)
 
   SetControlOnClick(btnExcluir, [this] { btnExcluirCuboClick(); });
   SetControlOnClick(btnEditar, [this] { btnEditarCuboClick(); });
+  SetControlOnClick(btnNovo, [this] { btnNovoCuboClick(); });
   connect(btnOpenCube, &QToolButton::clicked, this, Guarded([this] { btnOpenCubeClick(); }));
   connect(btnEditCube, &QToolButton::clicked, this, Guarded([this] { btnEditCubeClick(); }));
   connect(btnImport, &QToolButton::clicked, this, Guarded([this] { btnImportClick(); }));
@@ -245,14 +245,6 @@ void TfvCube::FormShow()
   }
   if (TField* f = CubeModule->Cubos->FindField(QStringLiteral("CALCTAMANHO")))
     f->Alignment = taRightJustify;
-  // cubes are made by the wizard ("Abrir Cubo"): New stays off and hidden, also when the
-  // rights update the button's action
-  if (TAction* a = ControlAction(btnNovo)) {
-    a->setEnabled(false);
-    a->setVisible(false);
-  }
-  btnNovo->setEnabled(false);
-  btnNovo->hide();
   DoDataChange(nullptr);
 }
 
@@ -288,9 +280,17 @@ bool TfvCube::IsOverdue(const QDateTime& DataDate, int Days, const QDateTime& No
   return Now > DataDate.addDays(Days);
 }
 
+void TfvCube::DoStateChange()
+{
+  TfQXSView::DoStateChange();
+  // the wizard makes the cube: no edit form is needed for Novo
+  SetButtonEnabled(btnNovo, CanInsert && CubeModule && CubeModule->Cubos->Active());
+}
+
 void TfvCube::DoDataChange(TField* Field)
 {
   TfQXSView::DoDataChange(Field);
+  SetButtonEnabled(btnNovo, CanInsert && CubeModule && CubeModule->Cubos->Active());
   if (Field || !CubeModule || !CubeModule->Cubos->Active())
     return;
   const bool tem = CurrentCubeId() != 0;
@@ -305,11 +305,19 @@ void TfvCube::GridDblClickCube()
     ShowCube(id);
 }
 
-void TfvCube::btnOpenCubeClick()
+void TfvCube::btnNovoCuboClick()
 {
   if (RunCreationWizard)
     RunCreationWizard(this);
   btnRefreshClick();
+}
+
+void TfvCube::btnOpenCubeClick()
+{
+  if (const int id = CurrentCubeId())
+    ShowCube(id);
+  else
+    btnNovoCuboClick();
 }
 
 void TfvCube::btnEditCubeClick()

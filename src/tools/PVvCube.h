@@ -57,6 +57,10 @@ public:
   static bool IsOverdue(const QDateTime& DataDate, int Days, const QDateTime& Now);
 
   void DoDataChange(TField* Field) override;
+  void DoStateChange() override;
+  // Novo: the creation wizard.
+  void btnNovoCuboClick();
+  // "Abrir Cubo": the selected cube; without one, the creation wizard.
   void btnOpenCubeClick();
   void btnEditCubeClick();
   void btnEditarCuboClick();

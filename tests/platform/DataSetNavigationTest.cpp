@@ -107,6 +107,13 @@ TEST(DataSetNavigation, Bookmarks)
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("Registro não encontrado"));
   }
+  // the bookmark of an empty dataset is empty: going back to it stays put
+  TMemDataSet vazio(IdNameValue(), NumberedRows(0));
+  vazio.Open();
+  const TBookmark nenhum = vazio.GetBookmark();
+  EXPECT_TRUE(nenhum.isEmpty());
+  vazio.GotoBookmark(nenhum);
+  EXPECT_TRUE(vazio.Eof());
   ds.FreeBookmark(b1);
   EXPECT_TRUE(b1.isEmpty());
 

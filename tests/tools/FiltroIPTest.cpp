@@ -2,6 +2,7 @@
 #include "DlgFiltro.h"
 #include "FiltroIP.h"
 #include "QXSControls.h"
+#include "QXSDBChild.h"
 #include "QXSApplication.h"
 #include "SessionFixture.h"
 #include "UiScript.h"
@@ -75,6 +76,28 @@ protected:
   std::unique_ptr<TQXSQuery> Dados;
   std::unique_ptr<TDlgMontaSql> Dlg;
 };
+
+// A list's filter without a source of its own offers the fields of the list's dataset, by
+// their captions, beside [FILTRO].
+TEST_P(ConditionBuilder, TheFilterOfAListOffersTheListsFields)
+{
+  auto* lista = new TfQXSDBChild;
+  const std::unique_ptr<TfQXSDBChild> dona(lista);
+  lista->dsChild->SetDataSet(Dados.get());
+  lista->SetMainDataSource(lista->dsChild);
+  Dados->FieldByName(S("NOME"))->DisplayLabel = S("Nome do lote");
+  TDlgFiltro filtro(lista);
+  FiltroDe(filtro, "TLOTE", "ANA");
+  ASSERT_EQ(filtro.DataSet(), Dados.get());
+  TDlgMontaSql dlg(nullptr, &filtro, filtro.DataSet(), Main.get(), S("TLOTE"));
+  dlg.OpenConditions(S("1"), S("T"), S("7"));
+  QStringList itens;
+  for (int i = 0; i < dlg.wwDBComboBox1->count(); ++i)
+    itens << dlg.wwDBComboBox1->itemText(i);
+  EXPECT_TRUE(itens.contains(S("Nome do lote"))) << itens.join(u',').toStdString();
+  EXPECT_TRUE(itens.contains(S("[FILTRO]")));
+  EXPECT_GT(itens.size(), 5);
+}
 
 TEST_P(ConditionBuilder, NewRowsTakeCounterIdsAndFollowTheHighestId)
 {

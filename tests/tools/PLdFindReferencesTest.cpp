@@ -161,6 +161,29 @@ TEST_P(ReferenceFinder, GlobalObjectsShadowingAndNothingFound)
             (QStringList{QString(), S("Testes:"), S("-------"), S("  1/T/NADA"), S("  segunda")}));
 }
 
+// A database without the report generator's tables lists no report and still finds the
+// rest, also inside a transaction.
+TEST_P(ReferenceFinder, WithoutTheReportTablesNoReportIsListed)
+{
+  for (const char* t : {"RCAMREL", "RSELREL", "RRELAT"})
+    Exec(S("DROP TABLE %1").arg(S(t)));
+  for (bool transacao : {false, true}) {
+    if (transacao)
+      Db->StartTransaction();
+    TObjReference f(0, S("ABC"), S("T"), 1);
+    EXPECT_TRUE(f.Reports.isEmpty());
+    EXPECT_EQ(f.Formulas, QStringList{S("F1 - Usa ABC")});
+    TObjReference s(1, S("S1"), S("T"), 1);
+    EXPECT_TRUE(s.Reports.isEmpty());
+    EXPECT_TRUE(s.ReportFilters.isEmpty());
+    EXPECT_EQ(s.Formulas, (QStringList{S("F3 - Roda S1"), S("F4 - Resultado S1")}));
+    if (transacao) {
+      EXPECT_EQ(ExecSQLValorDB(Db, S("SELECT COUNT(*) FROM GFORMULA"), {}, QVariant()).toInt(), 6);
+      Db->Rollback();
+    }
+  }
+}
+
 TEST_P(ReferenceFinder, TheDialogShowsSavesAndCopiesTheListing)
 {
   qxui::Script script;

@@ -5,6 +5,7 @@
 #include "UiScript.h"
 #include "ZipEntry.h"
 #include <QtCharts/QAbstractBarSeries>
+#include <QtWidgets/QTableView>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -92,6 +93,31 @@ protected:
 private:
   decltype(TfdCubeAlone::FileDialog) FDialog;
 };
+
+// The chart of the grid as opened (nothing selected) has every row; cells the user selects
+// in the grid make the chart of those cells.
+TEST_P(CubeTools, ChartTakesEveryRowUntilCellsAreSelected)
+{
+  auto* grade = Janela->Cube->findChild<QTableView*>(S("Grid"));
+  ASSERT_NE(grade, nullptr);
+  Janela->PageCtrl->setCurrentWidget(Janela->PageChart);
+  EXPECT_EQ(Series(Janela->Chart->chart()),
+            QStringList({S("LESTE: 0 7 7 | NORTE: 400 -10 390 | SUL: 150 30 180 | Total: 550 27 577")}));
+  Janela->PageCtrl->setCurrentWidget(Janela->PageCube);
+  QAbstractItemModel* m = grade->model();
+  for (const char* valor : {"400", "150"}) {
+    bool ok = false;
+    for (int r = 0; r < m->rowCount() && !ok; ++r)
+      for (int c = 0; c < m->columnCount() && !ok; ++c)
+        if (m->index(r, c).data().toString() == S(valor)) {
+          grade->selectionModel()->select(m->index(r, c), QItemSelectionModel::Select);
+          ok = true;
+        }
+    ASSERT_TRUE(ok) << valor;
+  }
+  Janela->PageCtrl->setCurrentWidget(Janela->PageChart);
+  EXPECT_EQ(Series(Janela->Chart->chart()), QStringList({S("2004: 400 150")}));
+}
 
 TEST_P(CubeTools, ChartsTheSelectedCells)
 {

@@ -54,12 +54,8 @@ TEST_P(CubeListView, OneListShowsTheCubesAndFollowsTheCurrentRow)
   TDataSet* d = v->GetDataSet();
   ASSERT_TRUE(d->Active());
   EXPECT_EQ(d->RecordCount(), 2);  // the other company's cube is not listed
-  EXPECT_FALSE(v->btnNovo->isVisible());
-  // a rights update of the button's action does not bring it back
-  if (TAction* a = ControlAction(v->btnNovo))
-    a->setText(a->text() + S(" "));
-  EXPECT_FALSE(v->btnNovo->isVisible());
-  EXPECT_FALSE(v->btnNovo->isEnabled());
+  EXPECT_TRUE(v->btnNovo->isVisible());
+  EXPECT_TRUE(v->btnNovo->isEnabled());
   EXPECT_EQ(v->eProcurarPor->findText(S("Atualizado em")), -1);
   ASSERT_TRUE(Vai(d, S("Vendas")));
   v->DoDataChange(nullptr);
@@ -69,6 +65,36 @@ TEST_P(CubeListView, OneListShowsTheCubesAndFollowsTheCurrentRow)
   v->Release();
   JanelaPrincipal::Flush();
   EXPECT_EQ(TfvCube::FindList(-1), nullptr);
+}
+
+// Novo starts the creation wizard; "Abrir Cubo" opens the selected cube, and starts the
+// wizard only when there is none.
+TEST_P(CubeListView, NovoStartsTheWizardAndOpenCubeOpensTheSelectedCube)
+{
+  Cubo(1, S("Vendas"));
+  Cubo(2, S("Estoque"));
+  JanelaPrincipal j;
+  TfvCube* v = Lista();
+  ASSERT_NE(v, nullptr);
+  int assistentes = 0;
+  const auto anterior = std::exchange(TfvCube::RunCreationWizard, [&](QWidget*) { ++assistentes; });
+  const auto volta = qScopeGuard([&] { TfvCube::RunCreationWizard = anterior; });
+  ASSERT_TRUE(Vai(v->GetDataSet(), S("Estoque")));
+  v->btnOpenCube->click();
+  EXPECT_EQ(assistentes, 0);
+  TfdCube* aberto = TfvCube::FindOpenCube(2);
+  ASSERT_NE(aberto, nullptr);
+  EXPECT_EQ(TfvCube::FindOpenCube(1), nullptr);
+  aberto->Close();
+  JanelaPrincipal::Flush();
+  v->btnNovo->click();
+  EXPECT_EQ(assistentes, 1);
+  Exec(S("DELETE FROM QCUBO"));
+  v->btnRefreshClick();
+  v->btnOpenCube->click();
+  EXPECT_EQ(assistentes, 2);
+  v->Release();
+  JanelaPrincipal::Flush();
 }
 
 // Keys typed into a data control, then the focus leaves it.

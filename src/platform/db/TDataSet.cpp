@@ -1106,6 +1106,9 @@ bool TDataSet::BookmarkValid(const TBookmark& Bookmark) const
 
 void TDataSet::GotoBookmark(const TBookmark& Bookmark)
 {
+  // the bookmark of no record (an empty dataset) goes nowhere
+  if (Bookmark.isEmpty())
+    return;
   CheckBrowseMode();
   int ai = -1;
   TRecord* r = FindSerial(D->All, Bookmark, &ai);
