@@ -7,6 +7,9 @@
 EInvalidOp::EInvalidOp() : EMathError(QStringLiteral("Operação inválida de ponto flutuante")) {}
 EZeroDivide::EZeroDivide() : EMathError(QStringLiteral("Divisão por zero em ponto flutuante")) {}
 EOverflow::EOverflow() : EMathError(QStringLiteral("Estouro de ponto flutuante")) {}
+EErroExecucaoFormula::EErroExecucaoFormula(int Codigo) : Exception(MensagemErroExecucao(Codigo)), Codigo(Codigo) {}
+
+qint64 LimiteRepeticoesFormula = 10000000;
 
 namespace {
 
@@ -87,8 +90,9 @@ QString MensagemErroExecucao(int Codigo)
       "Parâmetro de RAIZ inválido",
       "Código de erro inválido - Contate o suporte",
       "Estouro/underflow de pilha",
+      "Limite de repetições excedido (laço sem fim)",
   };
-  if (Codigo < 0 || Codigo > 11)
+  if (Codigo < 0 || Codigo > 12)
     Codigo = 10;
   return QString::fromUtf8(Textos[Codigo]);
 }
@@ -351,6 +355,7 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
   constexpr bool rastreia = Rastreia;
   int sp = 0;
   int pc = 0;
+  qint64 voltas = 0;
   TValorFormula corrente;
   auto falha = [&](int Erro) {
     if constexpr (rastreia)
@@ -394,8 +399,13 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
         TValorFormula& r = pilha[0].V;
         r.Tipo = tvfNumero;
         r.Numero = 0.0;
-        if (f.Callback)
-          f.Callback(r, argumentos, n - 1);
+        if (f.Callback) {
+          try {
+            f.Callback(r, argumentos, n - 1);
+          } catch (const EErroExecucaoFormula& E) {
+            return falha(E.Codigo);
+          }
+        }
         sp -= n;
         Copia(pilha[++sp].V, r);
         if constexpr (rastreia)
@@ -408,8 +418,13 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
         TValorFormula& r = pilha[sp + 1].V;
         r.Tipo = tvfNumero;
         r.Numero = 0.0;
-        if (e.Callback)
-          e.Callback(r);
+        if (e.Callback) {
+          try {
+            e.Callback(r);
+          } catch (const EErroExecucaoFormula& E) {
+            return falha(E.Codigo);
+          }
+        }
         if (!rastreia && pc < TamanhoCodigoFormula && quint32(Codigo.Codigo[pc] - 1) < 4 && sp > 0 &&
             r.Tipo == tvfNumero && pilha[sp].V.Tipo == tvfNumero &&
             OperaDireto(Codigo.Codigo[pc], pilha[sp].V, r.Numero)) {
@@ -514,6 +529,8 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
         return falha(erTipoCondicao);
       if (c.Numero == 0.0) {
         const int destino = -u - 1;
+        if (destino < pc && ++voltas > LimiteRepeticoesFormula) [[unlikely]]
+          return falha(erLimiteRepeticoes);
         if constexpr (rastreia)
           passo(destino > pc ? QStringLiteral("Executa SENAO") : QStringLiteral("Volta Início do REPITA"), 1, &c);
         pc = destino;
