@@ -330,10 +330,10 @@ inline void Copia(TValorFormula& Destino, const TValorFormula& Origem)
   std::memcpy(&Destino.Numero, &Origem.Numero, sizeof(double));
 }
 
-// Raw slots: the stack and the variables are not cleared on each run.
+// Raw slots: the stack and the variables are not cleared on each run (nor built one by
+// one).
 union TSlot {
   TValorFormula V;
-  TSlot() {}
 };
 
 QString TextoPasso(const QString& Texto) { return Texto.left(255); }
@@ -347,8 +347,9 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
                                      const TFormulaTrace& Trace, TValorFormula& Resultado,
                                      const TEntradaFuncao* Funcoes)
 {
-  TSlot pilha[TamanhoPilhaFormula + 1];
-  TSlot variaveis[MaxVariaveisFormula];
+  alignas(TSlot) unsigned char memoria[sizeof(TSlot) * (TamanhoPilhaFormula + 1 + MaxVariaveisFormula)];
+  TSlot* const pilha = reinterpret_cast<TSlot*>(memoria);
+  TSlot* const variaveis = pilha + TamanhoPilhaFormula + 1;
   const int numVariaveis = Codigo.NumVariaveis;
   for (int i = 0; i < numVariaveis; ++i)
     variaveis[i].V = ValorNumero(0.0);
