@@ -1,17 +1,31 @@
 // One formula compiled once and evaluated 1,000,000 times, with its four variables read
-// through system-variable callbacks, beside the same expression in muParser (when built
-// with it). ARRED of the formula language takes one argument: rounding D to two places
-// is written ARRED(D * 100) / 100 in both.
-//   formula_eval:  ExecutaCodigoFormula of the compiled expression
+// through the host, beside the same expression in muParser (when built with it). ARRED of
+// the formula language takes one argument: rounding D to two places is written
+// ARRED(D * 100) / 100 in both.
+//   formula_engine_eval: the main engine as the program runs it: TQXFormula.ExecuteFormula
+//                  of a formula stored in GFORMULA, its variables system variables of the
+//                  catalogue (the engine rounds the result to its two decimals)
+//   frm_engine_eval: the engine object as the program runs it: TFrmEngine.Execute of the
+//                  stored formula, its variables host names of a provider
+//   formula_eval:  ExecutaCodigoFormula of the compiled expression alone
 //   frm_eval:      RunFormula of the compact language, its names served by the engine
 //                  object's host functions (TFrmEngine.CallFunction)
 //   frm_core_eval: the same image, its names served by a host that writes the cells
 //                  directly: the interpreter alone, without the variant round trip
 //   muparser_eval: mu::Parser::Eval of the same expression
 //   formula_compile: CompilaFormula of the expression
-// "allocs" counts the calls of malloc per evaluation.
+// "allocs" counts the calls of malloc per evaluation. The stored formula lives in an
+// SQLite database of a temporary folder.
+#include "PlenorbQX.h"
+#include "QXFormula.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
 #include "QXSFormula.h"
+#include "db/TDatabase.h"
 #include "uformula.h"
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
@@ -69,6 +83,62 @@ void formula_eval(benchmark::State& State)
   State.counters["allocs"] = benchmark::Counter(double(Alocacoes - antes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(formula_eval)->Iterations(1000000);
+
+const QString CodigoFormula = QStringLiteral("BENCH");
+
+void formula_engine_eval(benchmark::State& State)
+{
+  Valores v;
+  RegistraFuncoesBase();
+  RegistraFuncoesInternas();
+  const auto valor = [](const double* X) { return [X](TValorFormula& R) { R = ValorNumero(*X); }; };
+  TFuncoesFormula& catalogo = FuncoesFormula();
+  catalogo.Add("A", "A", tpValor, {tpSemParametros}, valor(&v.A), kfVariavelSistema);
+  catalogo.Add("B", "B", tpValor, {tpSemParametros}, valor(&v.B), kfVariavelSistema);
+  catalogo.Add("C", "C", tpValor, {tpSemParametros}, valor(&v.C), kfVariavelSistema);
+  catalogo.Add("D", "D", tpValor, {tpSemParametros}, valor(&v.D), kfVariavelSistema);
+  TQXFormula motor(nullptr, 2, 16, 16, QStringLiteral("BENCH"), QStringLiteral("T"), 1);
+  FormulaCorrente = &motor;
+  motor.FormulaCode = CodigoFormula;
+  TValorFormula r;
+  motor.ExecuteFormula(r, {});
+  double soma = 0;
+  const long long antes = Alocacoes;
+  for (auto _ : State) {
+    motor.ExecuteFormula(r, {});
+    soma += r.Numero;
+    v.C += 1e-9;
+  }
+  benchmark::DoNotOptimize(soma);
+  State.counters["allocs"] = benchmark::Counter(double(Alocacoes - antes), benchmark::Counter::kAvgIterations);
+  FormulaCorrente = nullptr;
+}
+BENCHMARK(formula_engine_eval)->Iterations(1000000);
+
+void frm_engine_eval(benchmark::State& State)
+{
+  Valores v;
+  TFrmProvider provider;
+  const auto valor = [](const double* X) { return [X](TFrmProvider*, const QVariantList&, QVariant& R) { R = *X; }; };
+  provider.AddFunctionNoArgs("A", "A", fvtDouble, valor(&v.A));
+  provider.AddFunctionNoArgs("B", "B", fvtDouble, valor(&v.B));
+  provider.AddFunctionNoArgs("C", "C", fvtDouble, valor(&v.C));
+  provider.AddFunctionNoArgs("D", "D", fvtDouble, valor(&v.D));
+  TFrmEngine engine;
+  engine.AddProvider(&provider);
+  QVariant r;
+  engine.Execute(CodigoFormula, r);
+  double soma = 0;
+  const long long antes = Alocacoes;
+  for (auto _ : State) {
+    engine.Execute(CodigoFormula, r);
+    soma += r.toDouble();
+    v.C += 1e-9;
+  }
+  benchmark::DoNotOptimize(soma);
+  State.counters["allocs"] = benchmark::Counter(double(Alocacoes - antes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(frm_engine_eval)->Iterations(1000000);
 
 void frm_eval(benchmark::State& State)
 {
@@ -178,4 +248,33 @@ BENCHMARK(formula_compile);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
+  if (!dir.isValid())
+    return 1;
+  TSession::Default()->SetConfigFile(dir.filePath(QStringLiteral("aliases.ini")));
+  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_SQLITE"), QStringLiteral("SQLITE"),
+                                {QStringLiteral("DATABASE NAME=") + dir.filePath(QStringLiteral("formula.db"))});
+  auto db = std::make_unique<TDatabase>(nullptr, TSession::Default());
+  db->DatabaseName = QStringLiteral("BENCH");
+  db->AliasName = QStringLiteral("QXBENCH_SQLITE");
+  db->Open();
+  ExecSQLCommandDB(db.get(),
+                   QStringLiteral("CREATE TABLE GFORMULA (CODCOLIGADA SMALLINT, APLICACAO VARCHAR(1), CODIGO "
+                                  "VARCHAR(8), TITULO VARCHAR(70), TEXTO TEXT)"),
+                   {});
+  ExecSQLCommandDB(db.get(), QStringLiteral("INSERT INTO GFORMULA VALUES (1, 'T', :1, :2, :3)"),
+                   {CodigoFormula, CodigoFormula, QString::fromLatin1(Expressao)});
+  ColigadaAtual.CodColigada = 1;
+  PlenorbQX()->CodColigada = 1;
+  PlenorbQX()->CodSistema = QStringLiteral("T");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  db.reset();
+  return 0;
+}

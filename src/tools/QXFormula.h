@@ -303,6 +303,14 @@ public:
 
 private:
   std::map<QString, std::shared_ptr<TItemFormula>> FFormulaCache;
+  // the code last looked up and its formula
+  QString FUltimoCodigo;
+  TItemFormula* FUltimoItem = nullptr;
+  // formulas of a cache cleared during a run: kept until the outermost run ends
+  std::vector<std::shared_ptr<TItemFormula>> FRetidas;
+  // whether the text last run names PARMQRY
+  QString FTextoParmQry;
+  bool FUsaParmQry = false;
   QList<QByteArray> FTempStrings;
   QList<QByteArray> FResultStrings;
 };

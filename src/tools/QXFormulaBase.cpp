@@ -32,8 +32,30 @@ TQXFormula* Motor()
 
 void Texto(TValorFormula& R, const QString& T) { R = ValorTexto(Motor()->NewString(T)); }
 
-// Whole numbers: truncated toward zero.
-qint64 Inteiro(const TValorFormula& V) { return qint64(std::trunc(V.Numero)); }
+// Whole numbers: truncated toward zero; beyond the 64-bit range an overflow, as is a
+// sum or a difference of them that leaves it.
+qint64 InteiroDe(double Valor)
+{
+  const double t = std::trunc(Valor);
+  if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0))
+    throw EOverflow();
+  return qint64(t);
+}
+qint64 Inteiro(const TValorFormula& V) { return InteiroDe(V.Numero); }
+qint64 Soma(qint64 A, qint64 B)
+{
+  qint64 r;
+  if (__builtin_add_overflow(A, B, &r))
+    throw EOverflow();
+  return r;
+}
+qint64 Subtrai(qint64 A, qint64 B)
+{
+  qint64 r;
+  if (__builtin_sub_overflow(A, B, &r))
+    throw EOverflow();
+  return r;
+}
 
 [[noreturn]] void DataInvalida() { throw EConvertError(QStringLiteral("Argumento inválido para codificação de data")); }
 
@@ -312,7 +334,7 @@ void Atribui(TValorFormula& R, const TValorFormula* A, int)
 {
   QString nome;
   switch (A[0].Tipo) {
-  case tvfNumero: nome = QString::number(qint64(std::trunc(A[0].Numero))); break;
+  case tvfNumero: nome = QString::number(Inteiro(A[0])); break;
   case tvfData: nome = FormataDataCurta(A[0].Data); break;
   case tvfTexto: nome = TextoDoValor(A[0]); break;
   default: R = ValorNumero(0); return;
@@ -345,7 +367,7 @@ void UltDiaMes(TValorFormula& R, const TValorFormula* A, int)
 
 QString FormataStrHoras(double Valor, const QString& Mascara)
 {
-  return FormatExt(Mascara.size() == 5 ? QStringLiteral("%h") : QStringLiteral("%H"), {qint64(std::trunc(Valor))});
+  return FormatExt(Mascara.size() == 5 ? QStringLiteral("%h") : QStringLiteral("%H"), {InteiroDe(Valor)});
 }
 
 }  // namespace
@@ -597,9 +619,14 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
         static const int tipos[] = {tpValor, tpValor};
         if (!Confere("INCMES", A, R, tipos))
           return;
-        qint64 m = Inteiro(A[0]) + Inteiro(A[1]);
-        while (m > 12)
-          m -= 12;
+        qint64 m = Soma(Inteiro(A[0]), Inteiro(A[1]));
+        // less 12 while above 12: as many times as a loop of the language may repeat
+        if (m > 12) {
+          const qint64 vezes = (m - 1) / 12;
+          if (vezes > LimiteRepeticoesFormula)
+            throw EErroExecucaoFormula(erLimiteRepeticoes);
+          m -= 12 * vezes;
+        }
         R = ValorNumero(double(m));
       },
       kfFuncao);
@@ -609,7 +636,7 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
         static const int tipos[] = {tpValor, tpValor};
         if (!Confere("DECMES", A, R, tipos))
           return;
-        qint64 m = Inteiro(A[0]) - Inteiro(A[1]) % 12;
+        qint64 m = Subtrai(Inteiro(A[0]), Inteiro(A[1]) % 12);
         if (m < 1)
           m += 12;
         R = ValorNumero(double(m));
@@ -622,9 +649,9 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
         static const int tipos[] = {tpValor, tpValor, tpValor};
         if (!Confere("INCANO", A, R, tipos))
           return;
-        const qint64 excesso = Inteiro(A[0]) + Inteiro(A[2]) - 12;
-        const qint64 k = excesso > 0 ? (excesso + 11) / 12 : 0;
-        R = ValorNumero(double(Inteiro(A[1]) + k));
+        const qint64 excesso = Subtrai(Soma(Inteiro(A[0]), Inteiro(A[2])), 12);
+        const qint64 k = excesso > 0 ? (excesso - 1) / 12 + 1 : 0;
+        R = ValorNumero(double(Soma(Inteiro(A[1]), k)));
       },
       kfFuncao);
   C.Add(
@@ -635,9 +662,9 @@ void RegistraFuncoesInternas(TFuncoesFormula& C)
         if (!Confere("DECANO", A, R, tipos))
           return;
         const qint64 n = Inteiro(A[2]);
-        qint64 a = Inteiro(A[1]) - n / 12;
-        if (Inteiro(A[0]) - n % 12 < 1)
-          --a;
+        qint64 a = Subtrai(Inteiro(A[1]), n / 12);
+        if (Subtrai(Inteiro(A[0]), n % 12) < 1)
+          a = Subtrai(a, 1);
         R = ValorNumero(double(a));
       },
       kfFuncao);

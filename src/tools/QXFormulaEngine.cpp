@@ -5,6 +5,7 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QObject>
 #include <QtCore/QtAlgorithms>
+#include <typeinfo>
 #include <utility>
 
 TQXFormula* FormulaCorrente = nullptr;
@@ -16,6 +17,27 @@ std::vector<std::unique_ptr<rinstancia>>& Pilha()
 {
   static std::vector<std::unique_ptr<rinstancia>> pilha;
   return pilha;
+}
+
+// Entries of ended runs, kept for the next ones.
+std::vector<std::unique_ptr<rinstancia>>& Livres()
+{
+  static std::vector<std::unique_ptr<rinstancia>> livres;
+  return livres;
+}
+
+// The base instance is only its zeroed data: one of an ended run serves the next run
+// of an engine whose instance class is the base one.
+bool InstanciaBase(const TInstanceFormula* Instancia)
+{
+  return Instancia && typeid(*Instancia) == typeid(TInstanceFormula);
+}
+
+bool ClasseBase(const TInstanceClass& Classe)
+{
+  using TNova = std::unique_ptr<TInstanceFormula> (*)(int);
+  const TNova* f = Classe.target<TNova>();
+  return f && *f == &NewInstanceFormula;
 }
 
 TTabelasFormula& TabelasModulo()
@@ -110,10 +132,15 @@ const TTabelasFormula& TQXFormula::Tabelas() { return TabelasModulo(); }
 
 TItemFormula* TQXFormula::GetFormula(const QString& Code)
 {
+  if (FUltimoItem && Code == FUltimoCodigo)
+    return FUltimoItem;
   const QString codigo = Code.trimmed();
   const QString chave = ChaveCache(codigo);
-  if (auto it = FFormulaCache.find(chave); it != FFormulaCache.end())
-    return it->second.get();
+  if (auto it = FFormulaCache.find(chave); it != FFormulaCache.end()) {
+    FUltimoCodigo = Code;
+    FUltimoItem = it->second.get();
+    return FUltimoItem;
+  }
 
   auto le = [this](const QString& Codigo, QString& Texto) {
     // codes compare without regard to case, as on SQL Server
@@ -139,6 +166,8 @@ TItemFormula* TQXFormula::GetFormula(const QString& Code)
   if (erro != 0)
     throw EQXFormula(ErroSintaxe(erro));
   FFormulaCache[chave] = item;
+  FUltimoCodigo = Code;
+  FUltimoItem = item.get();
   return item.get();
 }
 
@@ -160,9 +189,8 @@ int TQXFormula::Compile(const QString& Text, TCodigoFormula& Code)
 
 void TQXFormula::ExecuteFormula(TValorFormula& Result, const TContextoFormula& Context)
 {
-  GetFormula(FormulaCode);
-  // held by the run, so that a cache cleared inside it does not free the code under way
-  const std::shared_ptr<TItemFormula> item = FFormulaCache[ChaveCache(FormulaCode)];
+  // a cache cleared inside the run keeps its formulas until the outermost run ends
+  const TItemFormula* item = GetFormula(FormulaCode);
   Run(item->Texto, item->Codigo, Context, Result);
 }
 
@@ -183,27 +211,47 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
   rinstancia* entrada = nullptr;
   auto termina = [&] {
     auto& pilha = Pilha();
-    for (auto it = pilha.begin(); it != pilha.end(); ++it)
-      if (it->get() == entrada) {
+    for (auto it = pilha.end(); it != pilha.begin();)
+      if ((--it)->get() == entrada) {
         std::unique_ptr<rinstancia> e = std::move(*it);
         pilha.erase(it);
         if (pilha.empty())
           ReportDataSet = nullptr;
         if (e->Instancia)
           e->Instancia->Finalize();
+        if (!InstanciaBase(e->Instancia.get()))
+          e->Instancia.reset();
+        e->Formula = QString();
+        e->ReportDataSet = nullptr;
+        if (Livres().size() < 16)
+          Livres().push_back(std::move(e));
         break;
       }
     entrada = nullptr;
     if (--RunDepth == 0) {
-      ValueCache.Clear();
-      QueryCache.Clear();
-      SentenceCache.Clear();
+      if (ValueCache.Count())
+        ValueCache.Clear();
+      if (QueryCache.Count())
+        QueryCache.Clear();
+      if (SentenceCache.Count())
+        SentenceCache.Clear();
+      FRetidas.clear();
     }
   };
   try {
-    auto e = std::make_unique<rinstancia>();
+    std::unique_ptr<rinstancia> e;
+    if (Livres().empty()) {
+      e = std::make_unique<rinstancia>();
+    } else {
+      e = std::move(Livres().back());
+      Livres().pop_back();
+    }
     e->Formula = FormulaCode;
-    e->Instancia = InstanceClass(InstanceDataSize);
+    if (InstanciaBase(e->Instancia.get()) && e->Instancia->DataSize() == qMax(InstanceDataSize, 0) &&
+        ClasseBase(InstanceClass))
+      e->Instancia->Data.fill('\0');
+    else
+      e->Instancia = InstanceClass(InstanceDataSize);
     e->Instancia->Initialize();
     e->HostValue = HostValue;
     e->ReportDataSet = ReportDataSet;
@@ -213,7 +261,11 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
     SetContext(Context);
     entrada->Instancia->Capture(Context, this);
     RunCompany = Company;
-    UsesParmQry = Text.toUpper().contains(QLatin1String("PARMQRY"));
+    if (!Text.isSharedWith(FTextoParmQry)) {
+      FTextoParmQry = Text;
+      FUsaParmQry = Text.toUpper().contains(QLatin1String("PARMQRY"));
+    }
+    UsesParmQry = FUsaParmQry;
 
     const TTabelasFormula& t = TabelasModulo();
     TValorFormula valor;
@@ -260,7 +312,12 @@ void TQXFormula::ClearCaches()
 {
   FTempStrings.clear();
   FResultStrings.clear();
+  if (RunDepth > 0)
+    for (auto& f : FFormulaCache)
+      FRetidas.push_back(std::move(f.second));
   FFormulaCache.clear();
+  FUltimoCodigo.clear();
+  FUltimoItem = nullptr;
   ValueCache.Clear();
   QueryCache.Clear();
   SentenceCache.Clear();

@@ -874,7 +874,7 @@ int Builtin(int Fn, TaggedVal* Top, std::vector<TaggedVal>& Locals, int& Used)
     r = Verifica(std::cos(x) / s);
     break;
   }
-  case 38: r = std::trunc(x) == x ? x : std::trunc(x + 1); break;
+  case 38: r = std::ceil(x) + 0.0; break;  // no negative zero
   case 39: r = std::trunc(x + 0.5); break;
   case 42: r = x - std::trunc(x); break;
   default: return 4;

@@ -148,7 +148,7 @@ void TFrmEngine::RemoveProvider(TFrmProvider* Provider)
 
 void TFrmEngine::RebuildTables()
 {
-  FCache.Clear();
+  ClearCache();
   FFunctions.clear();
   FNames.clear();
   FFunctionTable.clear();
@@ -187,12 +187,18 @@ void TFrmEngine::Execute(const QString& Code, QVariant& Result)
   if (++FDepth > MaxNesting)
     throw Exception(
         QStringLiteral("Erro na execução da fórmula \"%1\": mais de %2 fórmulas encadeadas").arg(Code).arg(MaxNesting));
-  auto* formula = static_cast<TFormula*>(FCache.Get(Code));
+  // the formula last looked up is still at the cache's front: no search moves it
+  TFormula* formula = FLastFormula && Code == FLastCode ? FLastFormula : static_cast<TFormula*>(FCache.Get(Code));
   if (!formula) {
+    FLastFormula = nullptr;
     std::unique_ptr<TFormula> f(LoadFormula(Code));
     Compile(f.get());
     formula = f.release();
     FCache.Add(Code, formula);
+  }
+  if (formula != FLastFormula) {
+    FLastCode = Code;
+    FLastFormula = formula;
   }
   // a nested execution may evict the formula from the cache: the run keeps its image
   const std::shared_ptr<const TFormulaImage> image = formula->Image;
@@ -228,8 +234,16 @@ void TFrmEngine::Compile(TFormula* Formula)
 void TFrmEngine::CallFunction(int Index, TaggedVal& Result, TaggedVal* Args, int Count)
 {
   const TFrmFunction* f = FFunctions.at(size_t(Index));
-  QVariantList args;
   const int n = f->ParamCount();
+  if (n == 0) {
+    // a host name: no arguments to check
+    static const QVariantList none;
+    QVariant r;
+    f->Callback(f->Provider, none, r);
+    VariantToTagged(r, Result);
+    return;
+  }
+  QVariantList args;
   if (n) {
     args.reserve(n);
     for (int i = 0; i < n; ++i)

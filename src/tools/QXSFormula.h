@@ -174,13 +174,20 @@ public:
   const TFunctionEntry* FunctionTable() const { return FFunctionTable.data(); }
 
   // Drops every compiled formula, so that changed texts are read again.
-  void ClearCache() { FCache.Clear(); }
+  void ClearCache()
+  {
+    FLastFormula = nullptr;
+    FCache.Clear();
+  }
   int CacheCount() const { return FCache.Count(); }
   int NestingDepth() const { return FDepth; }
 
 private:
   void RebuildTables();
   TQXSCache FCache{CacheSize};
+  // the code last looked up in the cache and its formula, at the cache's front
+  QString FLastCode;
+  TFormula* FLastFormula = nullptr;
   std::vector<TFrmFunction*> FFunctions;
   std::vector<TFrmProvider*> FProviders;
   std::vector<TNameEntry> FNames;

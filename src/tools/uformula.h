@@ -135,13 +135,26 @@ qint64 Trunca(double Valor);
 // Trace hook: a step text and Quantos (0-3) values. An empty hook traces nothing.
 using TFormulaTrace = std::function<void(const QString& Passo, int Quantos, const TValorFormula* Valores)>;
 
-// Runs compiled code; 0 or a run-time error code (1-11). Text results and text
+// Runs compiled code; 0 or a run-time error code (1-12). Text results and text
 // constants refer into Codigo's pool, so Codigo must outlive the result. Floating-point
-// faults and callback failures are raised as exceptions.
+// faults and callback failures are raised as exceptions; a callback stops the run with
+// a run-time error code by raising EErroExecucaoFormula.
 int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis,
                          const TFormulaTrace& Trace, TValorFormula& Resultado, const TEntradaFuncao* Funcoes);
 QString MensagemErroExecucao(int Codigo);
 QString NomeOperacaoFormula(int Codigo);
+
+// A loop repeated more than LimiteRepeticoesFormula times stops its run with this code:
+// the backward jumps of REPITA of one run, and the counts of the functions' own loops.
+constexpr int erLimiteRepeticoes = 12;
+extern qint64 LimiteRepeticoesFormula;  // 10,000,000
+
+// A run-time error raised by a callback: the run stops with its code.
+class EErroExecucaoFormula : public Exception {
+public:
+  explicit EErroExecucaoFormula(int Codigo);
+  int Codigo;
+};
 
 // Floating-point faults of formula arithmetic.
 class EMathError : public Exception {

@@ -7,6 +7,9 @@
 EInvalidOp::EInvalidOp() : EMathError(QStringLiteral("Operação inválida de ponto flutuante")) {}
 EZeroDivide::EZeroDivide() : EMathError(QStringLiteral("Divisão por zero em ponto flutuante")) {}
 EOverflow::EOverflow() : EMathError(QStringLiteral("Estouro de ponto flutuante")) {}
+EErroExecucaoFormula::EErroExecucaoFormula(int Codigo) : Exception(MensagemErroExecucao(Codigo)), Codigo(Codigo) {}
+
+qint64 LimiteRepeticoesFormula = 10000000;
 
 namespace {
 
@@ -87,8 +90,9 @@ QString MensagemErroExecucao(int Codigo)
       "Parâmetro de RAIZ inválido",
       "Código de erro inválido - Contate o suporte",
       "Estouro/underflow de pilha",
+      "Limite de repetições excedido (laço sem fim)",
   };
-  if (Codigo < 0 || Codigo > 11)
+  if (Codigo < 0 || Codigo > 12)
     Codigo = 10;
   return QString::fromUtf8(Textos[Codigo]);
 }
@@ -326,10 +330,10 @@ inline void Copia(TValorFormula& Destino, const TValorFormula& Origem)
   std::memcpy(&Destino.Numero, &Origem.Numero, sizeof(double));
 }
 
-// Raw slots: the stack and the variables are not cleared on each run.
+// Raw slots: the stack and the variables are not cleared on each run (nor built one by
+// one).
 union TSlot {
   TValorFormula V;
-  TSlot() {}
 };
 
 QString TextoPasso(const QString& Texto) { return Texto.left(255); }
@@ -343,14 +347,16 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
                                      const TFormulaTrace& Trace, TValorFormula& Resultado,
                                      const TEntradaFuncao* Funcoes)
 {
-  TSlot pilha[TamanhoPilhaFormula + 1];
-  TSlot variaveis[MaxVariaveisFormula];
+  alignas(TSlot) unsigned char memoria[sizeof(TSlot) * (TamanhoPilhaFormula + 1 + MaxVariaveisFormula)];
+  TSlot* const pilha = reinterpret_cast<TSlot*>(memoria);
+  TSlot* const variaveis = pilha + TamanhoPilhaFormula + 1;
   const int numVariaveis = Codigo.NumVariaveis;
   for (int i = 0; i < numVariaveis; ++i)
     variaveis[i].V = ValorNumero(0.0);
   constexpr bool rastreia = Rastreia;
   int sp = 0;
   int pc = 0;
+  qint64 voltas = 0;
   TValorFormula corrente;
   auto falha = [&](int Erro) {
     if constexpr (rastreia)
@@ -394,8 +400,13 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
         TValorFormula& r = pilha[0].V;
         r.Tipo = tvfNumero;
         r.Numero = 0.0;
-        if (f.Callback)
-          f.Callback(r, argumentos, n - 1);
+        if (f.Callback) {
+          try {
+            f.Callback(r, argumentos, n - 1);
+          } catch (const EErroExecucaoFormula& E) {
+            return falha(E.Codigo);
+          }
+        }
         sp -= n;
         Copia(pilha[++sp].V, r);
         if constexpr (rastreia)
@@ -408,8 +419,13 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
         TValorFormula& r = pilha[sp + 1].V;
         r.Tipo = tvfNumero;
         r.Numero = 0.0;
-        if (e.Callback)
-          e.Callback(r);
+        if (e.Callback) {
+          try {
+            e.Callback(r);
+          } catch (const EErroExecucaoFormula& E) {
+            return falha(E.Codigo);
+          }
+        }
         if (!rastreia && pc < TamanhoCodigoFormula && quint32(Codigo.Codigo[pc] - 1) < 4 && sp > 0 &&
             r.Tipo == tvfNumero && pilha[sp].V.Tipo == tvfNumero &&
             OperaDireto(Codigo.Codigo[pc], pilha[sp].V, r.Numero)) {
@@ -514,6 +530,8 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
         return falha(erTipoCondicao);
       if (c.Numero == 0.0) {
         const int destino = -u - 1;
+        if (destino < pc && ++voltas > LimiteRepeticoesFormula) [[unlikely]]
+          return falha(erLimiteRepeticoes);
         if constexpr (rastreia)
           passo(destino > pc ? QStringLiteral("Executa SENAO") : QStringLiteral("Volta Início do REPITA"), 1, &c);
         pc = destino;

@@ -1,6 +1,9 @@
+#include "QXSFloatText.h"
 #include "QXSRound.h"
+#include <QtCore/QRandomGenerator>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 
 namespace {
 Currency Money(const char* Text)
@@ -82,6 +85,32 @@ TEST(Rounding, PatternRoundsTheDecimalDigitsHalfUp)
   EXPECT_EQ(ArredondaDouble(1e300, 2), 1e300);
   EXPECT_TRUE(std::isnan(ArredondaDouble(NAN, 2)));
   EXPECT_EQ(ArredondaPara(Money("1.005"), 2), Money("1.01"));  // money is exact
+}
+
+TEST(Rounding, DoublesRoundAsTheirDecimalTextReadsBack)
+{
+  // the value's 18-digit text rounded half up at the place kept, read back
+  const auto porTexto = [](double V, int Casas) {
+    double r = V;
+    EXPECT_TRUE(ReadDecimal(FixedText(DecimalDigits(V, 18), qMax(Casas, 0), u'.'), u'.', r));
+    return std::signbit(V) && r == 0 ? -0.0 : r;
+  };
+  QRandomGenerator rng(20261212);
+  for (int i = 0; i < 400000; ++i) {
+    const int casas = int(rng.bounded(-1, 18));
+    const double escala = std::pow(10.0, qMax(casas, 0));
+    const double sinal = rng.bounded(2) ? -1.0 : 1.0;
+    double v = 0;
+    switch (i % 5) {
+    case 0: v = sinal * rng.generateDouble() * std::pow(10.0, int(rng.bounded(-8, 18))); break;
+    case 1: v = sinal * (double(rng.bounded(0, 100000000)) + 0.5) / escala; break;  // halves at the place kept
+    case 2: v = std::nextafter(sinal * (double(rng.bounded(0, 100000)) + 0.5) / escala, 0.0); break;
+    case 3: v = std::nextafter(sinal * (double(rng.bounded(0, 100000)) + 0.5) / escala, sinal * 1e300); break;
+    default: v = sinal * double(rng.bounded(0, 1000000000)) / std::pow(10.0, int(rng.bounded(0, 12))); break;
+    }
+    const double a = ArredondaDouble(v, casas), b = porTexto(v, casas);
+    ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << std::hexfloat << v << " @" << casas << ": " << a << " " << b;
+  }
 }
 
 TEST(Rounding, TextTruncationCutsTowardZero)

@@ -120,6 +120,60 @@ TEST_P(FormulaBuiltins, WrongKindsAndFaults)
   EXPECT_EQ(ProfundidadeInstancias(), 0);
 }
 
+TEST_P(FormulaBuiltins, HugeCountsAndNumbersOutOfRangeStopWithAnError)
+{
+  struct Limite {
+    qint64 Antes = LimiteRepeticoesFormula;
+    ~Limite() { LimiteRepeticoesFormula = Antes; }
+  } limite;
+  LimiteRepeticoesFormula = 1000;
+  enum { Valor, Laco, Estouro };
+  struct Caso {
+    const char* Formula;
+    int Falha;
+    double Esperado = 0;
+  } casos[] = {
+      {"INCMES(1, 12000)", Valor, 1},  // 1000 times less 12
+      {"INCMES(1, 12012)", Laco},
+      {"INCMES(1, 1@15)", Laco},
+      {"INCMES(1@18, 1@18)", Laco},
+      {"INCMES(1@21, 3)", Estouro},
+      {"INCMES(9@18, 9@18)", Estouro},
+      {"DECMES(5, 14)", Valor, 3},
+      {"DECMES(-9223372036854775808, 11)", Estouro},
+      {"INCANO(12, 2005, 1@15)", Valor, 83333333335339.0},  // at once
+      {"INCANO(9@18, 2005, 9@18)", Estouro},
+      {"DECANO(2, 2006, 14)", Valor, 2004},
+      {"DECANO(2, -9223372036854775808, 14)", Estouro},
+      {"DECANO(1@20, 2006, 14)", Estouro},
+      {"SUBSTR('ABCDE', 2, 1@30)", Estouro},
+      {"ATRIBUI(1@20, 1)", Estouro},
+      {"REPITA 1 ATE 0", Laco},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Formula);
+    try {
+      const TValorFormula v = Texto(S(c.Formula));
+      EXPECT_EQ(c.Falha, Valor);
+      if (v.Tipo == tvfNumero) {
+        EXPECT_DOUBLE_EQ(v.Numero, c.Esperado);
+      }
+    } catch (const EQXFormula& E) {
+      EXPECT_EQ(c.Falha, Laco);
+      EXPECT_TRUE(E.Message().startsWith(S("Erro 12 na execução da fórmula"))) << E.Message().toStdString();
+      EXPECT_TRUE(E.Message().endsWith(S(": Limite de repetições excedido (laço sem fim)")));
+    } catch (const EOverflow&) {
+      EXPECT_EQ(c.Falha, Estouro);
+    }
+  }
+  // hours and minutes of a number of minutes
+  EXPECT_EQ(TextoDoValor(Texto(S("STR(6000, '99:99')"))), S("100:00"));
+  EXPECT_EQ(TextoDoValor(Texto(S("STR(1@18, '99:99')"))), S("16666666666666666:40"));
+  EXPECT_THROW(Texto(S("STR(1@20, '99:99')")), EOverflow);
+  EXPECT_THROW(Texto(S("STR(-1@20, '999:99')")), EOverflow);
+  EXPECT_EQ(ProfundidadeInstancias(), 0);
+}
+
 TEST_P(FormulaBuiltins, CurrencyQuotationOnADate)
 {
   Exec(

@@ -161,6 +161,48 @@ TEST_P(FormulaEngine, NamedValuesLiveForOneOutermostRun)
   EXPECT_EQ(Motor->ValueCache.Count(), 0);
 }
 
+TEST_P(FormulaEngine, EachRunStartsAfreshAndOutlivesACacheClearedInside)
+{
+  TFuncoesFormula& c = FuncoesFormula();
+  // MARCA gives the first byte of the run's instance data and then marks it
+  c.Add(
+      S("MARCA"), S("Marca"), tpValor, {tpSemParametros},
+      [](TValorFormula& R) {
+        QByteArray& d = InstanciaCorrente()->Instancia->Data;
+        R = ValorNumero(d[0]);
+        d[0] = 7;
+      },
+      kfVariavelSistema);
+  c.Add(
+      S("LIMPA"), S("Limpa"), tpValor, {tpSemParametros},
+      [this](TValorFormula& R) {
+        Motor->ClearCaches();
+        R = ValorNumero(1);
+      },
+      kfVariavelSistema);
+  Motor = std::make_unique<TQXFormula>(nullptr, 2, 16, 16, QStringLiteral("QXSMAIN"), QStringLiteral("T"), 1);
+  FormulaCorrente = Motor.get();
+  Formula(S("M"), S("MARCA + MARCA"));
+  Formula(S("N"), S("MARCA + RODA('M') * 10 + MARCA"));
+  EXPECT_DOUBLE_EQ(Roda(S("M")).Numero, 7);
+  EXPECT_DOUBLE_EQ(Roda(S("M")).Numero, 7);  // zeroed again
+  EXPECT_DOUBLE_EQ(Roda(S("N")).Numero, 77);  // the nested run has data of its own
+  EXPECT_DOUBLE_EQ(Roda(S("M")).Numero, 7);
+
+  // the run goes on over its code and its texts; the next run reads the text again
+  Motor->RaiseOnTextResult = false;
+  Formula(S("L"), S("LIMPA; DECL X; SETVAR(X, 'pedra'); X"));
+  EXPECT_EQ(TextoDoValor(Roda(S("L"))), S("pedra"));
+  Formula(S("L"), S("LIMPA; RODA('M') + 2"));
+  EXPECT_DOUBLE_EQ(Roda(S("L")).Numero, 9);
+  EXPECT_EQ(Motor->FormulaCacheCount(), 1);  // M alone
+  Formula(S("L"), S("5"));
+  EXPECT_DOUBLE_EQ(Roda(S("L")).Numero, 5);
+  Formula(S("L"), S("6"));
+  EXPECT_DOUBLE_EQ(Roda(S("L")).Numero, 5);  // held compiled
+  EXPECT_EQ(ProfundidadeInstancias(), 0);
+}
+
 QX_INSTANTIATE_DB_TEST(FormulaEngine);
 
 TEST(FormulaCache, NamesTrimmedAndUpperCasedObjectsOwned)

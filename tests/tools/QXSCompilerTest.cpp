@@ -95,7 +95,10 @@ TEST(QXSCompiler, FormulasGiveTheirValues)
       {"SE 'abc' = \"abc\" ENTAO 1 SENAO 0 FIMSE", 1.0},
       {"SE 'ab' < 'abc' E 'b' > 'abc' ENTAO 1 SENAO 0 FIMSE", 1.0},
       {"SE NAO 0 > 0 ENTAO 1 SENAO 2 FIMSE", 1.0},
-      {"TETO(-1.5)", 0.0},
+      {"TETO(-1.5)", -1.0},  // the ceiling, as in the main language
+      {"TETO(-2.5)", -2.0},
+      {"TETO(-0.5)", 0.0},
+      {"TETO(-2)", -2.0},
       {"TETO(2.1)", 3.0},
       {"TETO(2)", 2.0},
       {"ARRED(-1.2)", 0.0},

@@ -204,6 +204,7 @@ TEST_P(FrmEngineTest, ProviderFunctions)
   EXPECT_EQ(Failure(S("VAL('abc')")), S("'abc' não é um valor numérico válido"));
   EXPECT_FALSE(Failure(S("MTDATA(30, 2, 2004)")).isEmpty());
   EXPECT_FALSE(Failure(S("STR('x', '999')")).isEmpty());
+  EXPECT_EQ(Failure(S("STR('100000000000000000000', '99:99')")), S("Estouro de ponto flutuante"));
   EXPECT_EQ(Failure(S("FOR('NADA')")), S("Fórmula \"NADA\" não encontrada"));
 
   try {
@@ -281,7 +282,7 @@ const char* const Comuns[][2] = {
     {"C05", "DECL A; SETVAR(A, 0); REPITA SETVAR(A, A + 1) ATE A > 3; A"},
     {"C06", "ABS(-2.5) + INT(2.7)"},
     {"C07", "MAX(3, 4) - MIN(3, 4)"},
-    {"C08", "TETO(2.1) + ARRED(2.5)"},
+    {"C08", "TETO(2.1) + ARRED(2.5) + 10 * TETO(-1.5)"},
     {"C09", "'abc'"},
     {"C10", "'25/12/2004' + 7"},
 };

@@ -295,6 +295,62 @@ TEST(FormulaEvaluation, RunTimeErrors)
   EXPECT_EQ(NomeOperacaoFormula(16), S("Operador invalido - Contacte o suporte "));
 }
 
+TEST(FormulaEvaluation, EndlessLoopsStopWithARunError)
+{
+  struct Limite {
+    qint64 Antes = LimiteRepeticoesFormula;
+    ~Limite() { LimiteRepeticoesFormula = Antes; }
+  } limite;
+  {
+    // a loop that never ends, at the limit of every run
+    Host h;
+    const Resultado r = Avalia(h, S("REPITA 1 ATE 0"));
+    ASSERT_EQ(r.Sintaxe, 0);
+    EXPECT_EQ(r.Execucao, erLimiteRepeticoes);
+  }
+  LimiteRepeticoesFormula = 1000;
+  struct Caso {
+    const char* Texto;
+    int Codigo;
+    double Valor;
+  } casos[] = {
+      {"DECL I; REPITA SETVAR(I, I + 1) ATE I > 1000; I", 0, 1001},  // 1000 times back
+      {"DECL I; REPITA SETVAR(I, I + 1) ATE I > 1001; I", erLimiteRepeticoes, 0},
+      {"DECL I, J; REPITA SETVAR(J, 0); REPITA SETVAR(J, J + 1) ATE J >= 30; SETVAR(I, I + 1) ATE I >= 30; I * J", 0,
+       900},
+      {"DECL I, J; REPITA SETVAR(J, 0); REPITA SETVAR(J, J + 1) ATE J >= 40; SETVAR(I, I + 1) ATE I >= 40; I * J",
+       erLimiteRepeticoes, 0},  // the count is of the whole run
+      {"DECL I; REPITA SETVAR(I, I + 1) ATE I < 0", erLimiteRepeticoes, 0},
+  };
+  for (const Caso& c : casos) {
+    Host h;
+    SCOPED_TRACE(c.Texto);
+    const Resultado r = Avalia(h, S(c.Texto));
+    ASSERT_EQ(r.Sintaxe, 0);
+    ASSERT_EQ(r.Execucao, c.Codigo);
+    if (c.Codigo == 0) {
+      EXPECT_EQ(r.Valor.Numero, c.Valor);
+    }
+  }
+  // traced like any run-time error; a callback raises it too
+  Host h;
+  TCodigoFormula c;
+  ASSERT_EQ(CompilaFormula(S("REPITA 1 ATE 0"), c, h.Variaveis.data(), h.Funcoes.data()), 0);
+  QStringList passos;
+  TValorFormula v;
+  EXPECT_EQ(ExecutaCodigoFormula(
+                c, h.Variaveis.data(), [&](const QString& Passo, int, const TValorFormula*) { passos << Passo; }, v,
+                h.Funcoes.data()),
+            erLimiteRepeticoes);
+  EXPECT_EQ(passos.last(), S("Erro : Limite de repetições excedido (laço sem fim)"));
+  EXPECT_EQ(MensagemErroExecucao(erLimiteRepeticoes), S("Limite de repetições excedido (laço sem fim)"));
+  const TEntradaFuncao funcoes[] = {
+      {"LIMITE", [](TValorFormula&, const TValorFormula*, int) { throw EErroExecucaoFormula(erLimiteRepeticoes); }, 1},
+      {}};
+  ASSERT_EQ(CompilaFormula(S("1 + LIMITE(2)"), c, h.Variaveis.data(), funcoes), 0);
+  EXPECT_EQ(ExecutaCodigoFormula(c, h.Variaveis.data(), {}, v, funcoes), erLimiteRepeticoes);
+}
+
 TEST(FormulaEvaluation, FloatingPointFaultsAreRaised)
 {
   struct Caso {
