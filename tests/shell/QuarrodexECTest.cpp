@@ -1,0 +1,142 @@
+#include "ShellFixture.h"
+#include "QXSAbout.h"
+#include "QXSError.h"
+#include "QXSMDI.h"
+#include "TempRoot.h"
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtNetwork/QTcpServer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+
+namespace {
+
+// The application's exception display put back when the test ends.
+struct TTratamentoSalvo {
+  std::function<void(const Exception&)> Anterior = Application->OnException;
+  ~TTratamentoSalvo() { Application->OnException = Anterior; }
+};
+
+class Programa : public Shell {
+protected:
+  void EntraEmpresa1()
+  {
+    SemTroca();
+    When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+    Frame->ConectaBanco();
+    ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
+    Frame->Show();
+  }
+  // Runs the event loop as the program does, with Step queued in it; the loop's exit code,
+  // or -1 when it did not end in 5 seconds.
+  static int Executa(std::function<void()> Step)
+  {
+    QTimer::singleShot(0, qApp, [Step] { QX_GUARD(Step()); });
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    limite.start(5000);
+    return QCoreApplication::exec();
+  }
+};
+
+// Sair asks first: "Não" keeps the program, "Sim" ends the event loop (the program
+// returns from it and ends). Closing the main window does the same.
+TEST_P(Programa, SairEndsTheEventLoop)
+{
+  EntraEmpresa1();
+  Base->Answer(mrNo, QStringLiteral("Deseja realmente sair"));
+  Frame->Item(QStringLiteral("mnuSair"))->trigger();
+  EXPECT_TRUE(Frame->isVisible());
+  EXPECT_TRUE(QXSApplication()->IsLogged());
+
+  Base->Answer(mrYes, QStringLiteral("Deseja realmente sair"));
+  EXPECT_EQ(Executa([this] { Frame->Item(QStringLiteral("mnuSair"))->trigger(); }), 0);
+  EXPECT_FALSE(Frame->isVisible());
+  EXPECT_FALSE(QXSApplication()->IsLogged());
+}
+
+TEST_P(Programa, ClosingTheMainWindowEndsTheEventLoop)
+{
+  EntraEmpresa1();
+  Base->Answer(mrYes, QStringLiteral("Deseja realmente sair"));
+  EXPECT_EQ(Executa([this] { Frame->close(); }), 0);
+  EXPECT_FALSE(Frame->isVisible());
+}
+
+// An error that reaches the event loop is shown once, in the framework's error window; a
+// key violation there speaks of the duplicate record, not in the engine's words.
+TEST_P(Programa, KeyViolationIsShownInTheErrorWindow)
+{
+  TTratamentoSalvo salvo;
+  InstalaTratamentoErros();
+  QString mensagem, motivos;
+  When<TfQXSError>([&](TfQXSError* F) {
+    mensagem = F->vMessage->text();
+    motivos = F->vMotivos->toPlainText();
+    F->btnOK->click();
+  });
+  RunGuarded([this] {
+    Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) "
+                        "VALUES (1, 'Outra', '1', 'Outra', 'T')"));
+  });
+  EXPECT_EQ(mensagem, DBErrorMessageText(DbiErr::KeyViol));
+  EXPECT_TRUE(motivos.contains(QStringLiteral("chave primária duplicada"))) << motivos.toStdString();
+  EXPECT_TRUE(Base->Shown().isEmpty());
+}
+
+// The about box closes with its button and with Esc.
+TEST_P(Programa, AboutBoxClosesWithItsButtonAndEsc)
+{
+  EntraEmpresa1();
+  for (const bool tecla : {false, true}) {
+    bool visto = false;
+    When<TfQXSAbout>([&](TfQXSAbout* F) {
+      visto = true;
+      ASSERT_NE(F->findChild<QPushButton*>(QStringLiteral("btnOK")), nullptr);
+      if (tecla) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(F->btnParamDB, &esc);
+      } else
+        F->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    Frame->Item(QStringLiteral("mnuSobre"))->trigger();
+    EXPECT_TRUE(visto);
+  }
+}
+
+QX_INSTANTIATE_DB_TEST(Programa);
+
+class Inicio : public qxtest::TempRootTest {};
+
+// A database server that does not answer at start: its message is shown in a window (no
+// window of the program is open yet) and the start-up ends with false.
+TEST_F(Inicio, UnreachableServerIsShownInAWindow)
+{
+  QTcpServer livre;
+  ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+  const quint16 porta = livre.serverPort();
+  livre.close();
+  TSession* sessao = TSession::Default();
+  const QString alias = QStringLiteral("QUARRODEX");
+  const bool tinha = sessao->IsAlias(alias);
+  const QStringList antes = tinha ? sessao->GetAliasParams(alias) : QStringList();
+  const QString driver = tinha ? sessao->GetAliasDriverName(alias) : QString();
+  if (tinha)
+    sessao->DeleteAlias(alias);
+  sessao->AddAlias(alias, QStringLiteral("POSTGRESQL"),
+                   {QStringLiteral("SERVER NAME=127.0.0.1"), QStringLiteral("PORT=%1").arg(porta),
+                    QStringLiteral("DATABASE NAME=quarrodex"), QStringLiteral("USER NAME=quarrodex"),
+                    QStringLiteral("PASSWORD=x")});
+  qxui::Script s;
+  s.Answer(mrOk, QStringLiteral("Não foi possível conectar ao servidor de banco de dados"));
+  EXPECT_FALSE(PreparaInicio());
+  EXPECT_EQ(s.Shown().size(), 1);
+  sessao->DeleteAlias(alias);
+  if (tinha)
+    sessao->AddAlias(alias, driver, antes);
+}
+
+}  // namespace
