@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "PLGeraTags.h"
 #include "PLmPlenorb.h"
 #include "QXSMDI.h"
 #include "ui/Dialogs.h"
@@ -72,6 +73,8 @@ protected:
         if (QObject* o = EnsureGlobalObject(name, Frame))
           if (!qobject_cast<TForm*>(o))
             FGlobais << o;
+    // the supervisor receives the profile "Geral" at the first login, as at start
+    ConcedePerfilGeral(Db, QStringLiteral("T"));
     When<TfQXSLogin>([](TfQXSLogin* D) { Shell::Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
     Frame->ConectaBanco();
     ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);

@@ -1,5 +1,9 @@
 #include "ShellFixture.h"
+#include "PLGeraTags.h"
+#include "PLmPlenorb.h"
+#include "Coligada.h"
 #include "QXSAbout.h"
+#include "QXSControls.h"
 #include "QXSError.h"
 #include "QXSMDI.h"
 #include "TempRoot.h"
@@ -10,6 +14,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -18,6 +23,47 @@ struct TTratamentoSalvo {
   std::function<void(const Exception&)> Anterior = Application->OnException;
   ~TTratamentoSalvo() { Application->OnException = Anterior; }
 };
+
+// Dialogs answered by script that come to the front as windows do: the window the user
+// was in loses its activation while the dialog is up.
+class TDialogoEmJanela : public qxui::Script {
+public:
+  TDialogAnswer Execute(const TDialogRequest& Request) override
+  {
+    QWidget* antes = QApplication::activeWindow();
+    QWidget janela;
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    const TDialogAnswer a = qxui::Script::Execute(Request);
+    janela.hide();
+    if (antes)
+      QApplication::setActiveWindow(antes);
+    return a;
+  }
+};
+
+// Every dialog answered as a user who backs out.
+class TDesiste : public TDialogService {
+public:
+  TDesiste() : FScope(this) {}
+  TDialogAnswer Execute(const TDialogRequest& Request) override
+  {
+    TDialogAnswer a;
+    a.ModalResult = Request.Buttons & mbNo ? mrNo : Request.Buttons & mbCancel ? mrCancel : mrOk;
+    return a;
+  }
+
+private:
+  TDialogServiceScope FScope;
+};
+
+template <class T> T* Visivel()
+{
+  for (TForm* f : Screen->Forms())
+    if (auto* t = qobject_cast<T*>(f); t && t->isVisible())
+      return t;
+  return nullptr;
+}
 
 class Programa : public Shell {
 protected:
@@ -105,6 +151,59 @@ TEST_P(Programa, AboutBoxClosesWithItsButtonAndEsc)
     Frame->Item(QStringLiteral("mnuSobre"))->trigger();
     EXPECT_TRUE(visto);
   }
+}
+
+// A value the field refuses is told once, also when the message box takes the focus
+// away from the window.
+TEST_P(Programa, EachRefusalIsShownOnce)
+{
+  RegistraVersaoAcessoDados();
+  RegistraPrograma();
+  QList<QPointer<QObject>> globais;
+  for (const QString& name : GlobalObjectNames())
+    if (name != QLatin1String("TMainform") && name != QLatin1String("TdmQXSData"))
+      if (QObject* o = EnsureGlobalObject(name, Frame))
+        if (!qobject_cast<TForm*>(o))
+          globais << o;
+  struct TLibera {
+    QList<QPointer<QObject>>& G;
+    ~TLibera()
+    {
+      for (const QPointer<QObject>& o : G)
+        delete o.data();
+    }
+  } libera{globais};
+  // the supervisor receives the profile "Geral" at the first login, as at start
+  ConcedePerfilGeral(Db, QStringLiteral("T"));
+  EntraEmpresa1();
+  ASSERT_TRUE(Frame->Item(QStringLiteral("mnuColigadas"))->isEnabled());
+  Frame->Item(QStringLiteral("mnuColigadas"))->trigger();
+  QCoreApplication::processEvents();
+  auto* lista = Visivel<TfvColig>();
+  ASSERT_NE(lista, nullptr);
+  lista->btnNovo->click();
+  QCoreApplication::processEvents();
+  auto* f = Visivel<TfdColig>();
+  ASSERT_NE(f, nullptr);
+  QApplication::setActiveWindow(Frame);
+  f->cCGC->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(f->cCGC->hasFocus());
+  for (const QChar c : QStringLiteral("123")) {
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_1 + (c.unicode() - u'1'), Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(f->cCGC, &tecla);
+  }
+  {
+    TDialogoEmJanela dialogo;
+    dialogo.Answer(mrOk);
+    f->cNOME->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogo.Shown().size(), 1);
+  }
+  TDesiste desiste;
+  f->cCGC->setText(QString());
+  f->btnCancelar->click();
+  lista->Close();
+  QCoreApplication::processEvents();
 }
 
 QX_INSTANTIATE_DB_TEST(Programa);
