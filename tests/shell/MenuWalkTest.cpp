@@ -118,12 +118,12 @@ const QSet<QString> kSemJanela = {
 // windows of the security, stored-SQL, formula, filter and cube registries).
 const QSet<QString> kConhecidas = {
     // open nothing yet
-    QStringLiteral("mnuIntCambio"),      // Contrato de Câmbio
-    QStringLiteral("ipodeDados1"),       // Metadados > Tipo de Dados
+    QStringLiteral("mnuIntCambio"),  // Contrato de Câmbio
+    QStringLiteral("ipodeDados1"),  // Metadados > Tipo de Dados
     QStringLiteral("ControledeVerso1"),  // Controle de Versão
-    QStringLiteral("mnuLiberacoes"),     // Liberações
-    QStringLiteral("mnuConversaoMunicipios"), // Conversão de Municípios
-    QStringLiteral("Testador1"),         // Testador
+    QStringLiteral("mnuLiberacoes"),  // Liberações
+    QStringLiteral("mnuConversaoMunicipios"),  // Conversão de Municípios
+    QStringLiteral("Testador1"),  // Testador
     // the cube list's tool bar is wider than the screen
     QStringLiteral("mnuCubosPivora"),
 };

@@ -125,8 +125,9 @@ TEST_P(Programa, KeyViolationIsShownInTheErrorWindow)
     F->btnOK->click();
   });
   RunGuarded([this] {
-    Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) "
-                        "VALUES (1, 'Outra', '1', 'Outra', 'T')"));
+    Exec(
+        QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) "
+                       "VALUES (1, 'Outra', '1', 'Outra', 'T')"));
   });
   EXPECT_EQ(mensagem, DBErrorMessageText(DbiErr::KeyViol));
   EXPECT_TRUE(motivos.contains(QStringLiteral("chave primária duplicada"))) << motivos.toStdString();
