@@ -6,12 +6,17 @@
 #include "QXSControls.h"
 #include "QXSError.h"
 #include "QXSMDI.h"
+#include "QXSUserSetup.h"
+#include "QXSView.h"
+#include "QXSControls.h"
 #include "TempRoot.h"
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtNetwork/QTcpServer>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -67,6 +72,27 @@ template <class T> T* Visivel()
 
 class Programa : public Shell {
 protected:
+  void TearDown() override
+  {
+    for (const QPointer<QObject>& o : FGlobais)
+      delete o.data();
+    Shell::TearDown();
+  }
+  // Logs mestre in to company 1 with the program's registrations and global objects; the
+  // supervisor receives the profile "Geral", as at the first start.
+  void EntraNoPrograma()
+  {
+    RegistraVersaoAcessoDados();
+    RegistraPrograma();
+    for (const QString& name : GlobalObjectNames())
+      if (name != QLatin1String("TMainform") && name != QLatin1String("TdmQXSData"))
+        if (QObject* o = EnsureGlobalObject(name, Frame))
+          if (!qobject_cast<TForm*>(o))
+            FGlobais << o;
+    ConcedePerfilGeral(Db, QStringLiteral("T"));
+    EntraEmpresa1();
+  }
+  QList<QPointer<QObject>> FGlobais;
   void EntraEmpresa1()
   {
     SemTroca();
@@ -158,25 +184,7 @@ TEST_P(Programa, AboutBoxClosesWithItsButtonAndEsc)
 // away from the window.
 TEST_P(Programa, EachRefusalIsShownOnce)
 {
-  RegistraVersaoAcessoDados();
-  RegistraPrograma();
-  QList<QPointer<QObject>> globais;
-  for (const QString& name : GlobalObjectNames())
-    if (name != QLatin1String("TMainform") && name != QLatin1String("TdmQXSData"))
-      if (QObject* o = EnsureGlobalObject(name, Frame))
-        if (!qobject_cast<TForm*>(o))
-          globais << o;
-  struct TLibera {
-    QList<QPointer<QObject>>& G;
-    ~TLibera()
-    {
-      for (const QPointer<QObject>& o : G)
-        delete o.data();
-    }
-  } libera{globais};
-  // the supervisor receives the profile "Geral" at the first login, as at start
-  ConcedePerfilGeral(Db, QStringLiteral("T"));
-  EntraEmpresa1();
+  EntraNoPrograma();
   ASSERT_TRUE(Frame->Item(QStringLiteral("mnuColigadas"))->isEnabled());
   Frame->Item(QStringLiteral("mnuColigadas"))->trigger();
   QCoreApplication::processEvents();
@@ -205,6 +213,38 @@ TEST_P(Programa, EachRefusalIsShownOnce)
   f->btnCancelar->click();
   lista->Close();
   QCoreApplication::processEvents();
+}
+
+// A list view's columns are its own, the same after a new session as in the one that
+// closed it, whatever other list views were open.
+TEST_P(Programa, ListColumnsAreKeptAcrossSessions)
+{
+  EntraNoPrograma();
+  auto colunas = [this](const char* Comando) {
+    Frame->Item(QString::fromLatin1(Comando))->trigger();
+    QCoreApplication::processEvents();
+    auto* lista = qobject_cast<TfQXSView*>(
+        Frame->MdiClient->activeSubWindow() ? Frame->MdiClient->activeSubWindow()->widget() : nullptr);
+    QStringList out;
+    if (!lista)
+      return QStringList({QStringLiteral("sem lista")});
+    for (int i = 0; i < lista->Grid->ColumnCount(); ++i)
+      if (!lista->Grid->isColumnHidden(i))
+        out << lista->Grid->Columns(i)->FieldName;
+    lista->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return out;
+  };
+  const QStringList coligadas = colunas("mnuColigadas");
+  ASSERT_GT(coligadas.size(), 3);
+  const QStringList filiais = colunas("mnuFiliais");
+  ASSERT_GT(filiais.size(), 3);
+  EXPECT_EQ(colunas("mnuColigadas"), coligadas);
+  // a new session reads the preferences again, as after a restart
+  QXSUserSetup()->Clear();
+  EXPECT_EQ(colunas("mnuColigadas"), coligadas);
+  EXPECT_EQ(colunas("mnuFiliais"), filiais);
 }
 
 QX_INSTANTIATE_DB_TEST(Programa);
