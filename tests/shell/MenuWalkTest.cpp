@@ -3,9 +3,12 @@
 #include "PLmPlenorb.h"
 #include "QXSMDI.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QFile>
 #include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -56,6 +59,19 @@ void Comandos(QMenu* Menu, QList<QAction*>& Out)
 
 class MenuWalk : public Shell {
 protected:
+  void SetUp() override
+  {
+    // a program of its own (as CTest runs each case) gets the screen a user has at least
+    if (!QCoreApplication::instance() && FTela.isValid()) {
+      QFile f(FTela.filePath(QStringLiteral("tela.json")));
+      if (f.open(QIODevice::WriteOnly))
+        f.write(R"({"screens": [{"name": "T", "x": 0, "y": 0, "width": 1366, "height": 768,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+      f.close();
+      qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + f.fileName().toUtf8());
+    }
+    Shell::SetUp();
+  }
   void TearDown() override
   {
     for (const QPointer<QObject>& o : FGlobais)
@@ -100,6 +116,7 @@ protected:
     return out.join(QStringLiteral(", "));
   }
   QList<QPointer<QObject>> FGlobais;
+  QTemporaryDir FTela;
 };
 
 // Commands that open no window of their own: they act on the session or on the open windows.
@@ -218,6 +235,34 @@ TEST_P(MenuWalk, EveryEnabledCommandOpensAWindowThatFits)
   }
   EXPECT_GT(percorridos, 10);
   EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+}
+
+// The cube creation wizard, opened from the cube list, lies inside the screen with its
+// buttons within reach.
+TEST_P(MenuWalk, CubeWizardFitsTheScreen)
+{
+  EntraNoPrograma();
+  Frame->Item(QStringLiteral("mnuCubosPivora"))->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* sub = Frame->MdiClient->activeSubWindow();
+  ASSERT_NE(sub, nullptr);
+  auto* abrir = sub->widget()->findChild<QAbstractButton*>(QStringLiteral("btnOpenCube"));
+  ASSERT_NE(abrir, nullptr);
+  QString defeito = QStringLiteral("não abriu");
+  QStringList botoes;
+  const TModalFormHook anterior = SetModalFormHook([&](TForm* F) {
+    defeito = Defeito(F, F);
+    for (QAbstractButton* b : F->findChildren<QAbstractButton*>())
+      if (b->isVisible() && !kTela.contains(QRect(b->mapToGlobal(QPoint()), b->size())))
+        botoes << b->text();
+    F->SetModalResult(mrCancel);
+  });
+  TRecusa dialogos;
+  abrir->click();
+  SetModalFormHook(anterior);
+  EXPECT_EQ(defeito, QString());
+  EXPECT_TRUE(botoes.isEmpty()) << botoes.join(u',').toStdString();
+  sub->close();
 }
 
 QX_INSTANTIATE_DB_TEST(MenuWalk);

@@ -189,8 +189,16 @@ void TForm::PlaceOnScreen()
     size = size.expandedTo(want);
   // the window frame and title take about this much around the client area
   const QMargins frame(8, 32, 8, 8);
-  if (!area.isEmpty())
-    size = size.boundedTo(area.size().shrunkBy(frame)).expandedTo(minimumSize());
+  if (!area.isEmpty()) {
+    const QSize room = area.size().shrunkBy(frame);
+    // contents larger than the screen are squeezed rather than put out of reach
+    if (minimumWidth() > room.width() || minimumHeight() > room.height()) {
+      if (QLayout* l = layout())
+        l->setSizeConstraint(QLayout::SetNoConstraint);
+      setMinimumSize(minimumSize().boundedTo(room));
+    }
+    size = size.boundedTo(room).expandedTo(minimumSize());
+  }
   if (size != this->size())
     resize(size);
   QPoint at = pos();
