@@ -66,6 +66,11 @@ TfQXSAbout::TfQXSAbout(QWidget* Owner) : TfQXSChild(Owner)
   btnParamDB->setToolTip(QStringLiteral("Parâmetros do database"));
   layout->addWidget(btnParamDB);
   connect(btnParamDB, &QPushButton::clicked, this, Guarded([this] { btnParamDBClick(); }));
+  btnOK = new QPushButton(QStringLiteral("OK"), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK->setDefault(true);
+  layout->addWidget(btnOK, 0, Qt::AlignRight);
+  BindModalResult(btnOK, mrOk);
 }
 
 TfQXSAbout::~TfQXSAbout() = default;

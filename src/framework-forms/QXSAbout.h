@@ -21,6 +21,7 @@ public:
   QLabel* lDBName;
   QLabel* lMDACVersion;
   QPushButton* btnParamDB;
+  QPushButton* btnOK;
 
   // Fills the box for the program and shows it modally.
   int Exibe(const QString& ApplicationName, const QString& Version);

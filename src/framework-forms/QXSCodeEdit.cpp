@@ -282,6 +282,8 @@ bool qxdbEditMask::CheckExit()
 void qxdbEditMask::focusOutEvent(QFocusEvent* Event)
 {
   QLineEdit::focusOutEvent(Event);
+  if (!QXSLeavesControl(Event))
+    return;
   QX_GUARD({
     if (!FMascara.isEmpty() && !text().isEmpty()) {
       const QString completed = CompleteCodeText(text(), FMascara, PermiteIncompleto);

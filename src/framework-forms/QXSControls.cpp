@@ -311,6 +311,11 @@ bool QXSLineEditKey(QLineEdit* Edit, TFieldDataLink& Link, QKeyEvent* Event, boo
   return !Link.Edit();
 }
 
+bool QXSLeavesControl(const QFocusEvent* Event)
+{
+  return Event->reason() != Qt::ActiveWindowFocusReason && Event->reason() != Qt::PopupFocusReason;
+}
+
 bool QXSIsEditKey(const QKeyEvent* Event)
 {
   const QString t = Event->text();
@@ -531,7 +536,8 @@ void TQXSDBLineEdit::keyPressEvent(QKeyEvent* Event)
 void TQXSDBLineEdit::focusOutEvent(QFocusEvent* Event)
 {
   QLineEdit::focusOutEvent(Event);
-  QX_GUARD(DoExit());
+  if (QXSLeavesControl(Event))
+    QX_GUARD(DoExit());
 }
 
 // ===========================================================================
@@ -666,7 +672,8 @@ void TQXSDBMemo::keyPressEvent(QKeyEvent* Event)
 void TQXSDBMemo::focusOutEvent(QFocusEvent* Event)
 {
   QPlainTextEdit::focusOutEvent(Event);
-  QX_GUARD(DoExit());
+  if (QXSLeavesControl(Event))
+    QX_GUARD(DoExit());
 }
 
 // ===========================================================================
@@ -851,7 +858,8 @@ void TQXSDBComboBox::keyPressEvent(QKeyEvent* Event)
 void TQXSDBComboBox::focusOutEvent(QFocusEvent* Event)
 {
   QComboBox::focusOutEvent(Event);
-  QX_GUARD(DoExit());
+  if (QXSLeavesControl(Event))
+    QX_GUARD(DoExit());
 }
 
 // ===========================================================================

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QFocusEvent;
 class QKeyEvent;
 class QToolButton;
 class TDataSet;
@@ -163,6 +164,9 @@ bool QXSCanFocus(QWidget* Control, TField* Field);
 void QXSSetFocus(QWidget* Control);
 // A key that changes an edit's text: a printable character, Backspace, Delete, paste, cut.
 bool QXSIsEditKey(const QKeyEvent* Event);
+// The control is left: focus went to another control. Another window coming to the front
+// (a message box, a popup) leaves the focus where it is within the form.
+bool QXSLeavesControl(const QFocusEvent* Event);
 // The keys of a data-aware line edit: Esc takes back the field's value (with
 // EscapeNeedsChange, only when there is a pending change); a key that edits a bound edit
 // puts the record into edit, and is refused (a beep) when Accept refuses its character or

@@ -6,6 +6,7 @@
 #include "QXSBDE.h"
 #include "QXSMidas.h"
 #include "QXSSQLUtils.h"
+#include "ui/Forms.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
@@ -388,8 +389,13 @@ QString TQXSDBGrid::ComponentID()
   QString id;
   if (OnComponentID)
     OnComponentID(this, id);
-  else
-    id = (window() ? window()->objectName() : QString()) + u'.' + objectName();
+  else {
+    // the form that holds the grid: an MDI child's window is the main form
+    QWidget* form = parentWidget();
+    while (form && !qobject_cast<TForm*>(form))
+      form = form->parentWidget();
+    id = (form ? form->objectName() : QString()) + u'.' + objectName();
+  }
   return id;
 }
 

@@ -105,5 +105,6 @@ void TQXSDBListBox::mousePressEvent(QMouseEvent* Event)
 void TQXSDBListBox::focusOutEvent(QFocusEvent* Event)
 {
   QListWidget::focusOutEvent(Event);
-  QX_GUARD(DoExit());
+  if (QXSLeavesControl(Event))
+    QX_GUARD(DoExit());
 }

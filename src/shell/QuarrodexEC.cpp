@@ -11,6 +11,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSData.h"
+#include "QXSError.h"
 #include "QXSFirstData.h"
 #include "QXSFormula.h"
 #include "QXSLoginControl.h"
@@ -163,6 +164,39 @@ void PreparaBanco()
 
 }  // namespace
 
+void RegistraPrograma()
+{
+  RegistraFrameworkForms();
+  RegistraShell();
+  RegistraAgenda();
+  RegistraCadastrosShell();
+  RegistraCubos();
+  RegistraSeguranca();
+  RegistraConsultasFormulas();
+  RegistraFormulaEngine();
+  RegistraFiltros();
+}
+
+bool PreparaInicio()
+{
+  try {
+    EnsureDefaultAlias();
+    RegistraVersaoAcessoDados();
+    PreparaBanco();
+    return true;
+  } catch (const EAbort&) {
+  } catch (const Exception& e) {
+    // no window is open yet: the message gets one of its own
+    Application->ShowException(e);
+  }
+  return false;
+}
+
+void InstalaTratamentoErros()
+{
+  Application->OnException = [](const Exception& E) { ShowErrorForm(E); };
+}
+
 int QuarrodexEC(int argc, char** argv)
 {
   QApplication app(argc, argv);
@@ -174,36 +208,23 @@ int QuarrodexEC(int argc, char** argv)
     std::printf("%s já está em execução.\n", qPrintable(QXSApplicationTitle()));
     return 0;
   }
-  try {
-    EnsureDefaultAlias();
-    RegistraVersaoAcessoDados();
-    PreparaBanco();
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+  if (!PreparaInicio())
     return 1;
-  }
+  InstalaTratamentoErros();
   int rc = 0;
   QList<QPointer<QObject>> globals;
   // answers every right question from before the first form until the program ends
   TUserAutz autz;
   InstalaUserAutz(&autz);
   try {
-    RegistraFrameworkForms();
-    RegistraShell();
-    RegistraAgenda();
-    RegistraCadastrosShell();
-    RegistraCubos();
-    RegistraSeguranca();
-    RegistraConsultasFormulas();
-    RegistraFormulaEngine();
-    RegistraFiltros();
+    RegistraPrograma();
     globals = CreateGlobalObjects(&app);
     ConcedePerfilGeralNoInicio(Mainform);
     Mainform->Show();
     rc = app.exec();
   } catch (const EAbort&) {
   } catch (const Exception& e) {
-    std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+    Application->ShowException(e);
     rc = 1;
   }
   delete Mainform;

@@ -24,5 +24,13 @@ void InstalaLeitorNiveis(const std::shared_ptr<IPermission>& Permission);
 void LeNiveisGrupoRelatorio(const QString& CodUsuario, const QString& CodSistema, int CodColigada, int GrupoRelat,
                             int& Nivel1, int& Nivel2);
 
+// Every folder's registrations, as the program makes them at start.
+void RegistraPrograma();
+// Creates the default alias and creates or upgrades its database; a failure is shown
+// in a window and answers false.
+bool PreparaInicio();
+// Errors that reach the event loop are shown in the framework's error window.
+void InstalaTratamentoErros();
+
 // The program entry.
 int QuarrodexEC(int argc, char** argv);

@@ -5,6 +5,7 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -141,22 +142,80 @@ void TForm::SetClientSize(int Width, int Height)
 
 bool TForm::Visible() const { return FSubWindow ? FSubWindow->isVisible() && isVisible() : isVisible(); }
 
+namespace {
+
+// The size a window's contents need: its layout's hint, else the bounding box of its
+// children placed by hand.
+QSize ContentsSize(QWidget* W)
+{
+  QSize want;
+  if (QLayout* l = W->layout()) {
+    l->activate();
+    want = W->sizeHint().expandedTo(W->minimumSizeHint());
+  } else {
+    const QRect kids = W->childrenRect();
+    if (!kids.isEmpty())
+      want = QSize(kids.right() + 8, kids.bottom() + 8);
+  }
+  return want.expandedTo(W->minimumSize()).boundedTo(W->maximumSize());
+}
+
+// The screen area a window may take: the main window's screen, else the primary one.
+QRect AvailableArea(const QWidget* Near)
+{
+  QScreen* s = Near ? Near->screen() : nullptr;
+  if (!s)
+    s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect();
+}
+
+}  // namespace
+
 void TForm::PlaceOnScreen()
 {
-  if (FPlaced || FSubWindow)
+  if (FSubWindow)
     return;
-  FPlaced = true;
+  TForm* main = Application->MainForm();
   QWidget* ref = nullptr;
-  if (Position == poMainFormCenter && Application->MainForm() != this)
-    ref = Application->MainForm();
-  if (Position == poOwnerFormCenter)
-    ref = parentWidget();
-  if (ref) {
-    move(ref->geometry().center() - rect().center());
-  } else if (Position != poDesigned) {
-    if (QScreen* s = QGuiApplication::primaryScreen())
-      move(s->availableGeometry().center() - rect().center());
+  if (Position == poOwnerFormCenter && parentWidget() && parentWidget()->isVisible())
+    ref = parentWidget()->window();
+  if (!ref && main && main != this && main->isVisible())
+    ref = main;
+  const QRect area = AvailableArea(ref ? ref : this);
+  // never smaller than what the contents need, never larger than the screen
+  const QSize want = ContentsSize(this);
+  QSize size = this->size();
+  if (want.isValid())
+    size = size.expandedTo(want);
+  // the window frame and title take about this much around the client area
+  const QMargins frame(8, 32, 8, 8);
+  if (!area.isEmpty()) {
+    const QSize room = area.size().shrunkBy(frame);
+    // contents larger than the screen are squeezed rather than put out of reach
+    if (minimumWidth() > room.width() || minimumHeight() > room.height()) {
+      if (QLayout* l = layout())
+        l->setSizeConstraint(QLayout::SetNoConstraint);
+      setMinimumSize(minimumSize().boundedTo(room));
+    }
+    size = size.boundedTo(room).expandedTo(minimumSize());
   }
+  if (size != this->size())
+    resize(size);
+  QPoint at = pos();
+  const bool placed = FPlaced || (Position == poDesigned && testAttribute(Qt::WA_Moved));
+  if (!placed) {
+    const QRect centre = Position == poScreenCenter || !ref ? area : ref->geometry();
+    if (!centre.isEmpty())
+      at = centre.center() - QPoint(size.width() / 2, size.height() / 2);
+  }
+  FPlaced = true;
+  if (!area.isEmpty()) {
+    const QRect inner = area.marginsRemoved(frame);
+    at.setX(qMax(inner.left(), qMin(at.x(), inner.right() + 1 - size.width())));
+    at.setY(qMax(inner.top(), qMin(at.y(), inner.bottom() + 1 - size.height())));
+  }
+  if (at != pos())
+    move(at);
 }
 
 void TForm::Show()
@@ -164,7 +223,10 @@ void TForm::Show()
   if (FFormStyle == fsMDIChild && !FSubWindow) {
     TForm* main = Application->MainForm();
     if (QMdiArea* area = main ? main->MdiArea() : nullptr) {
-      const QSize own = size();
+      QSize own = size();
+      const QSize want = ContentsSize(this);
+      if (want.isValid())
+        own = own.expandedTo(want);
       FSubWindow = area->addSubWindow(this);
       FSubWindow->setAttribute(Qt::WA_DeleteOnClose, false);
       FSubWindow->setWindowTitle(windowTitle());
@@ -272,7 +334,21 @@ void TForm::closeEvent(QCloseEvent* Event)
     case caMinimize: SetWindowState(wsMinimized); break;
     case caFree: Release(); break;
     }
+    // closing the main form ends the program
+    if (action != caNone && action != caMinimize && this == Application->MainForm())
+      Application->Terminate();
   });
+}
+
+void TForm::keyPressEvent(QKeyEvent* Event)
+{
+  // Esc closes a dialog as its cancel button does
+  if (FModal && Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    Event->accept();
+    Close();
+    return;
+  }
+  QWidget::keyPressEvent(Event);
 }
 
 void TForm::SetModalResult(int Value)
@@ -461,6 +537,12 @@ void TApplication::HandleException(std::exception_ptr E) noexcept
   } catch (...) {
     show(Exception(QStringLiteral("Erro desconhecido")));
   }
+}
+
+void TApplication::Terminate()
+{
+  if (QCoreApplication::instance())
+    QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages()

@@ -83,6 +83,7 @@ protected:
   void showEvent(QShowEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
 
 private:
   void PlaceOnScreen();
@@ -159,6 +160,8 @@ public:
   std::function<void(const Exception& E)> OnException;
 
   void ProcessMessages();
+  // Ends the event loop: the program ends once the main form is closed.
+  void Terminate();
 
 private:
   QString FTitle;

@@ -1,0 +1,270 @@
+#include "ShellFixture.h"
+#include "PLGeraTags.h"
+#include "PLmPlenorb.h"
+#include "QXSMDI.h"
+#include "ui/Dialogs.h"
+#include <QtCore/QFile>
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+namespace {
+
+// The screen a user of the program has at least.
+const QRect kTela(0, 0, 1366, 768);
+
+// Every dialog recorded and answered as a user who backs out: Cancel, No, or OK when it
+// is the only button.
+class TRecusa : public TDialogService {
+public:
+  TRecusa() : FScope(this) {}
+  TDialogAnswer Execute(const TDialogRequest& Request) override
+  {
+    Shown << Request;
+    TDialogAnswer a;
+    if (Request.Kind == TDialogKind::InputQuery)
+      a.ModalResult = mrCancel;
+    else if (Request.Buttons & mbCancel)
+      a.ModalResult = mrCancel;
+    else if (Request.Buttons & mbNo)
+      a.ModalResult = mrNo;
+    else
+      a.ModalResult = mrOk;
+    return a;
+  }
+  QList<TDialogRequest> Shown;
+
+private:
+  TDialogServiceScope FScope;
+};
+
+// The commands of the menus, in menu order; submenus are entered.
+void Comandos(QMenu* Menu, QList<QAction*>& Out)
+{
+  for (QAction* a : Menu->actions()) {
+    if (a->isSeparator() || !a->isVisible())
+      continue;
+    if (a->menu())
+      Comandos(a->menu(), Out);
+    else
+      Out << a;
+  }
+}
+
+class MenuWalk : public Shell {
+protected:
+  void SetUp() override
+  {
+    // a program of its own (as CTest runs each case) gets the screen a user has at least
+    if (!QCoreApplication::instance() && FTela.isValid()) {
+      QFile f(FTela.filePath(QStringLiteral("tela.json")));
+      if (f.open(QIODevice::WriteOnly))
+        f.write(R"({"screens": [{"name": "T", "x": 0, "y": 0, "width": 1366, "height": 768,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+      f.close();
+      qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + f.fileName().toUtf8());
+    }
+    Shell::SetUp();
+  }
+  void TearDown() override
+  {
+    for (const QPointer<QObject>& o : FGlobais)
+      delete o.data();
+    Shell::TearDown();
+  }
+  // Logs mestre in to company 1 with the program's registrations and global objects.
+  void EntraNoPrograma()
+  {
+    SemTroca();
+    RegistraVersaoAcessoDados();
+    RegistraPrograma();
+    for (const QString& name : GlobalObjectNames())
+      if (name != QLatin1String("TMainform") && name != QLatin1String("TdmQXSData"))
+        if (QObject* o = EnsureGlobalObject(name, Frame))
+          if (!qobject_cast<TForm*>(o))
+            FGlobais << o;
+    // the supervisor receives the profile "Geral" at the first login, as at start
+    ConcedePerfilGeral(Db, QStringLiteral("T"));
+    When<TfQXSLogin>([](TfQXSLogin* D) { Shell::Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+    Frame->ConectaBanco();
+    ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
+    Frame->Show();
+    // the frame takes the screen a user has at least, as when maximised
+    Frame->setGeometry(kTela.adjusted(0, 30, 0, 0));
+    QCoreApplication::processEvents();
+  }
+  // What is wrong with a window: outside the screen, or smaller than its layout needs.
+  static QString Defeito(QWidget* W, QWidget* Conteudo)
+  {
+    QStringList out;
+    const QRect g = W->isWindow() ? W->frameGeometry() : QRect(W->mapTo(W->window(), QPoint()), W->size());
+    if (!kTela.contains(g))
+      out << QStringLiteral("fora da tela (%1,%2 %3x%4)").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+    const QSize min = Conteudo->minimumSizeHint();
+    if (min.isValid() && (Conteudo->width() < min.width() || Conteudo->height() < min.height()))
+      out << QStringLiteral("menor que o mínimo (%1x%2 < %3x%4)")
+                 .arg(Conteudo->width())
+                 .arg(Conteudo->height())
+                 .arg(min.width())
+                 .arg(min.height());
+    return out.join(QStringLiteral(", "));
+  }
+  QList<QPointer<QObject>> FGlobais;
+  QTemporaryDir FTela;
+};
+
+// Commands that open no window of their own: they act on the session or on the open windows.
+const QSet<QString> kSemJanela = {
+    QStringLiteral("mnuSair"),
+    QStringLiteral("mnuLogoutLogin"),
+    QStringLiteral("mnuEmCascata"),
+    QStringLiteral("mnuLadoALadoHorizontal"),
+    QStringLiteral("mnuLadoALadoVertical"),
+    QStringLiteral("mnuOrganizarIcones"),
+    QStringLiteral("mnuMinimizarTodas"),
+    QStringLiteral("mnuFecharTodas"),
+};
+
+// Failures that belong to work under way elsewhere (commands that still open nothing, and
+// windows of the security, stored-SQL, formula, filter and cube registries).
+const QSet<QString> kConhecidas = {
+    // open nothing yet
+    QStringLiteral("mnuIntCambio"),  // Contrato de Câmbio
+    QStringLiteral("ipodeDados1"),  // Metadados > Tipo de Dados
+    QStringLiteral("ControledeVerso1"),  // Controle de Versão
+    QStringLiteral("mnuLiberacoes"),  // Liberações
+    QStringLiteral("mnuConversaoMunicipios"),  // Conversão de Municípios
+    QStringLiteral("Testador1"),  // Testador
+    // the cube list's tool bar is wider than the screen
+    QStringLiteral("mnuCubosPivora"),
+};
+
+// Every enabled command of the main window opens a window (or a dialog) that lies inside a
+// 1366x768 screen at no less than its layout's minimum size, and closes again.
+TEST_P(MenuWalk, EveryEnabledCommandOpensAWindowThatFits)
+{
+  EntraNoPrograma();
+  QList<QAction*> comandos;
+  for (QAction* a : Frame->mmnuPrincipal->actions())
+    if (a->menu() && a->isVisible())
+      Comandos(a->menu(), comandos);
+  ASSERT_GT(comandos.size(), 20);
+
+  // a window opened over the frame's menu hides it
+  const int menus = Frame->mmnuPrincipal->mapToGlobal(QPoint(0, Frame->mmnuPrincipal->height())).y();
+  QStringList falhas;
+  int percorridos = 0;
+  for (QAction* a : comandos) {
+    const QString nome = a->objectName();
+    if (!a->isEnabled() || nome.isEmpty() || kSemJanela.contains(nome))
+      continue;
+    ++percorridos;
+    TRecusa dialogos;
+    QStringList abertas, defeitos;
+    // a modal window is read and closed inside its loop; one it opens in turn as well
+    const TModalFormHook anterior = SetModalFormHook([&](TForm* F) {
+      abertas << F->objectName();
+      QString d = Defeito(F, F);
+      if (F->frameGeometry().top() < menus)
+        d += QStringLiteral(" sobre o menu");
+      if (!d.isEmpty())
+        defeitos << F->objectName() + u' ' + d;
+      F->SetModalResult(mrCancel);
+    });
+    const QList<TForm*> antes = Screen->Forms();
+    const QList<QMdiSubWindow*> subAntes = Frame->MdiClient->subWindowList();
+    a->trigger();
+    QCoreApplication::processEvents();
+    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList()) {
+      if (subAntes.contains(s) || !s->isVisible())
+        continue;
+      abertas << (s->widget() ? s->widget()->objectName() : QString());
+      // a child lies inside the frame's area
+      const QRect area = Frame->MdiClient->viewport()->rect();
+      if (!area.contains(s->geometry()))
+        defeitos << s->widget()->objectName() + QStringLiteral(" fora da área");
+      if (s->widget()) {
+        const QString d = Defeito(s, s->widget());
+        if (!d.isEmpty())
+          defeitos << s->widget()->objectName() + u' ' + d;
+      }
+    }
+    for (TForm* f : Screen->Forms()) {
+      if (antes.contains(f) || f == Frame || !f->isVisible() || f->MdiSubWindow())
+        continue;
+      abertas << f->objectName();
+      QString d = Defeito(f, f);
+      if (f->frameGeometry().top() < menus)
+        d += QStringLiteral(" sobre o menu");
+      if (!d.isEmpty())
+        defeitos << f->objectName() + u' ' + d;
+    }
+    SetModalFormHook(anterior);
+    // closed again
+    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
+      if (!subAntes.contains(s)) {
+        if (auto* f = qobject_cast<TForm*>(s->widget())) {
+          f->OnCloseQuery = nullptr;
+          f->Close();
+        } else {
+          s->close();
+        }
+      }
+    for (TForm* f : Screen->Forms())
+      if (!antes.contains(f) && f != Frame && f->isVisible() && !f->MdiSubWindow())
+        f->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
+      if (!subAntes.contains(s) && s->isVisible())
+        defeitos << s->windowTitle() + QStringLiteral(" não fechou");
+
+    QString falha;
+    if (abertas.isEmpty() && dialogos.Shown.isEmpty())
+      falha = QStringLiteral("nada abriu");
+    else if (!defeitos.isEmpty())
+      falha = defeitos.join(QStringLiteral("; "));
+    if (!falha.isEmpty() && !kConhecidas.contains(nome))
+      falhas << nome + QStringLiteral(" (") + a->text().remove(u'&') + QStringLiteral("): ") + falha;
+  }
+  EXPECT_GT(percorridos, 10);
+  EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+}
+
+// The cube creation wizard, opened from the cube list, lies inside the screen with its
+// buttons within reach.
+TEST_P(MenuWalk, CubeWizardFitsTheScreen)
+{
+  EntraNoPrograma();
+  Frame->Item(QStringLiteral("mnuCubosPivora"))->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* sub = Frame->MdiClient->activeSubWindow();
+  ASSERT_NE(sub, nullptr);
+  auto* abrir = sub->widget()->findChild<QAbstractButton*>(QStringLiteral("btnOpenCube"));
+  ASSERT_NE(abrir, nullptr);
+  QString defeito = QStringLiteral("não abriu");
+  QStringList botoes;
+  const TModalFormHook anterior = SetModalFormHook([&](TForm* F) {
+    defeito = Defeito(F, F);
+    for (QAbstractButton* b : F->findChildren<QAbstractButton*>())
+      if (b->isVisible() && !kTela.contains(QRect(b->mapToGlobal(QPoint()), b->size())))
+        botoes << b->text();
+    F->SetModalResult(mrCancel);
+  });
+  TRecusa dialogos;
+  abrir->click();
+  SetModalFormHook(anterior);
+  EXPECT_EQ(defeito, QString());
+  EXPECT_TRUE(botoes.isEmpty()) << botoes.join(u',').toStdString();
+  sub->close();
+}
+
+QX_INSTANTIATE_DB_TEST(MenuWalk);
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include "ShellFixture.h"
+#include "PLGeraTags.h"
+#include "PLmPlenorb.h"
+#include "Coligada.h"
+#include "QXSAbout.h"
+#include "QXSControls.h"
+#include "QXSError.h"
+#include "QXSMDI.h"
+#include "QXSUserSetup.h"
+#include "QXSView.h"
+#include "QXSControls.h"
+#include "TempRoot.h"
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtNetwork/QTcpServer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+// The application's exception display put back when the test ends.
+struct TTratamentoSalvo {
+  std::function<void(const Exception&)> Anterior = Application->OnException;
+  ~TTratamentoSalvo() { Application->OnException = Anterior; }
+};
+
+// Dialogs answered by script that come to the front as windows do: the window the user
+// was in loses its activation while the dialog is up.
+class TDialogoEmJanela : public qxui::Script {
+public:
+  TDialogAnswer Execute(const TDialogRequest& Request) override
+  {
+    QWidget* antes = QApplication::activeWindow();
+    QWidget janela;
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    const TDialogAnswer a = qxui::Script::Execute(Request);
+    janela.hide();
+    if (antes)
+      QApplication::setActiveWindow(antes);
+    return a;
+  }
+};
+
+// Every dialog answered as a user who backs out.
+class TDesiste : public TDialogService {
+public:
+  TDesiste() : FScope(this) {}
+  TDialogAnswer Execute(const TDialogRequest& Request) override
+  {
+    TDialogAnswer a;
+    a.ModalResult = Request.Buttons & mbNo ? mrNo : Request.Buttons & mbCancel ? mrCancel : mrOk;
+    return a;
+  }
+
+private:
+  TDialogServiceScope FScope;
+};
+
+template <class T> T* Visivel()
+{
+  for (TForm* f : Screen->Forms())
+    if (auto* t = qobject_cast<T*>(f); t && t->isVisible())
+      return t;
+  return nullptr;
+}
+
+class Programa : public Shell {
+protected:
+  void TearDown() override
+  {
+    for (const QPointer<QObject>& o : FGlobais)
+      delete o.data();
+    Shell::TearDown();
+  }
+  // Logs mestre in to company 1 with the program's registrations and global objects; the
+  // supervisor receives the profile "Geral", as at the first start.
+  void EntraNoPrograma()
+  {
+    RegistraVersaoAcessoDados();
+    RegistraPrograma();
+    for (const QString& name : GlobalObjectNames())
+      if (name != QLatin1String("TMainform") && name != QLatin1String("TdmQXSData"))
+        if (QObject* o = EnsureGlobalObject(name, Frame))
+          if (!qobject_cast<TForm*>(o))
+            FGlobais << o;
+    ConcedePerfilGeral(Db, QStringLiteral("T"));
+    EntraEmpresa1();
+  }
+  QList<QPointer<QObject>> FGlobais;
+  void EntraEmpresa1()
+  {
+    SemTroca();
+    When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+    Frame->ConectaBanco();
+    ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
+    Frame->Show();
+  }
+  // Runs the event loop as the program does, with Step queued in it; the loop's exit code,
+  // or -1 when it did not end in 5 seconds.
+  static int Executa(std::function<void()> Step)
+  {
+    QTimer::singleShot(0, qApp, [Step] { QX_GUARD(Step()); });
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    limite.start(5000);
+    return QCoreApplication::exec();
+  }
+};
+
+// Sair asks first: "Não" keeps the program, "Sim" ends the event loop (the program
+// returns from it and ends). Closing the main window does the same.
+TEST_P(Programa, SairEndsTheEventLoop)
+{
+  EntraEmpresa1();
+  Base->Answer(mrNo, QStringLiteral("Deseja realmente sair"));
+  Frame->Item(QStringLiteral("mnuSair"))->trigger();
+  EXPECT_TRUE(Frame->isVisible());
+  EXPECT_TRUE(QXSApplication()->IsLogged());
+
+  Base->Answer(mrYes, QStringLiteral("Deseja realmente sair"));
+  EXPECT_EQ(Executa([this] { Frame->Item(QStringLiteral("mnuSair"))->trigger(); }), 0);
+  EXPECT_FALSE(Frame->isVisible());
+  EXPECT_FALSE(QXSApplication()->IsLogged());
+}
+
+TEST_P(Programa, ClosingTheMainWindowEndsTheEventLoop)
+{
+  EntraEmpresa1();
+  Base->Answer(mrYes, QStringLiteral("Deseja realmente sair"));
+  EXPECT_EQ(Executa([this] { Frame->close(); }), 0);
+  EXPECT_FALSE(Frame->isVisible());
+}
+
+// An error that reaches the event loop is shown once, in the framework's error window; a
+// key violation there speaks of the duplicate record, not in the engine's words.
+TEST_P(Programa, KeyViolationIsShownInTheErrorWindow)
+{
+  TTratamentoSalvo salvo;
+  InstalaTratamentoErros();
+  QString mensagem, motivos;
+  When<TfQXSError>([&](TfQXSError* F) {
+    mensagem = F->vMessage->text();
+    motivos = F->vMotivos->toPlainText();
+    F->btnOK->click();
+  });
+  RunGuarded([this] {
+    Exec(
+        QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) "
+                       "VALUES (1, 'Outra', '1', 'Outra', 'T')"));
+  });
+  EXPECT_EQ(mensagem, DBErrorMessageText(DbiErr::KeyViol));
+  EXPECT_TRUE(motivos.contains(QStringLiteral("chave primária duplicada"))) << motivos.toStdString();
+  EXPECT_TRUE(Base->Shown().isEmpty());
+}
+
+// The about box closes with its button and with Esc.
+TEST_P(Programa, AboutBoxClosesWithItsButtonAndEsc)
+{
+  EntraEmpresa1();
+  for (const bool tecla : {false, true}) {
+    bool visto = false;
+    When<TfQXSAbout>([&](TfQXSAbout* F) {
+      visto = true;
+      ASSERT_NE(F->findChild<QPushButton*>(QStringLiteral("btnOK")), nullptr);
+      if (tecla) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(F->btnParamDB, &esc);
+      } else
+        F->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    Frame->Item(QStringLiteral("mnuSobre"))->trigger();
+    EXPECT_TRUE(visto);
+  }
+}
+
+// A value the field refuses is told once, also when the message box takes the focus
+// away from the window.
+TEST_P(Programa, EachRefusalIsShownOnce)
+{
+  EntraNoPrograma();
+  ASSERT_TRUE(Frame->Item(QStringLiteral("mnuColigadas"))->isEnabled());
+  Frame->Item(QStringLiteral("mnuColigadas"))->trigger();
+  QCoreApplication::processEvents();
+  auto* lista = Visivel<TfvColig>();
+  ASSERT_NE(lista, nullptr);
+  lista->btnNovo->click();
+  QCoreApplication::processEvents();
+  auto* f = Visivel<TfdColig>();
+  ASSERT_NE(f, nullptr);
+  QApplication::setActiveWindow(Frame);
+  f->cCGC->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(f->cCGC->hasFocus());
+  for (const QChar c : QStringLiteral("123")) {
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_1 + (c.unicode() - u'1'), Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(f->cCGC, &tecla);
+  }
+  {
+    TDialogoEmJanela dialogo;
+    dialogo.Answer(mrOk);
+    f->cNOME->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogo.Shown().size(), 1);
+  }
+  TDesiste desiste;
+  f->cCGC->setText(QString());
+  f->btnCancelar->click();
+  lista->Close();
+  QCoreApplication::processEvents();
+}
+
+// A list view's columns are its own, the same after a new session as in the one that
+// closed it, whatever other list views were open.
+TEST_P(Programa, ListColumnsAreKeptAcrossSessions)
+{
+  EntraNoPrograma();
+  auto colunas = [this](const char* Comando) {
+    Frame->Item(QString::fromLatin1(Comando))->trigger();
+    QCoreApplication::processEvents();
+    auto* lista = qobject_cast<TfQXSView*>(
+        Frame->MdiClient->activeSubWindow() ? Frame->MdiClient->activeSubWindow()->widget() : nullptr);
+    QStringList out;
+    if (!lista)
+      return QStringList({QStringLiteral("sem lista")});
+    for (int i = 0; i < lista->Grid->ColumnCount(); ++i)
+      if (!lista->Grid->isColumnHidden(i))
+        out << lista->Grid->Columns(i)->FieldName;
+    lista->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return out;
+  };
+  const QStringList coligadas = colunas("mnuColigadas");
+  ASSERT_GT(coligadas.size(), 3);
+  const QStringList filiais = colunas("mnuFiliais");
+  ASSERT_GT(filiais.size(), 3);
+  EXPECT_EQ(colunas("mnuColigadas"), coligadas);
+  // a new session reads the preferences again, as after a restart
+  QXSUserSetup()->Clear();
+  EXPECT_EQ(colunas("mnuColigadas"), coligadas);
+  EXPECT_EQ(colunas("mnuFiliais"), filiais);
+}
+
+QX_INSTANTIATE_DB_TEST(Programa);
+
+class Inicio : public qxtest::TempRootTest {};
+
+// A database server that does not answer at start: its message is shown in a window (no
+// window of the program is open yet) and the start-up ends with false.
+TEST_F(Inicio, UnreachableServerIsShownInAWindow)
+{
+  QTcpServer livre;
+  ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+  const quint16 porta = livre.serverPort();
+  livre.close();
+  TSession* sessao = TSession::Default();
+  const QString alias = QStringLiteral("QUARRODEX");
+  const bool tinha = sessao->IsAlias(alias);
+  const QStringList antes = tinha ? sessao->GetAliasParams(alias) : QStringList();
+  const QString driver = tinha ? sessao->GetAliasDriverName(alias) : QString();
+  if (tinha)
+    sessao->DeleteAlias(alias);
+  sessao->AddAlias(alias, QStringLiteral("POSTGRESQL"),
+                   {QStringLiteral("SERVER NAME=127.0.0.1"), QStringLiteral("PORT=%1").arg(porta),
+                    QStringLiteral("DATABASE NAME=quarrodex"), QStringLiteral("USER NAME=quarrodex"),
+                    QStringLiteral("PASSWORD=x")});
+  qxui::Script s;
+  s.Answer(mrOk, QStringLiteral("Não foi possível conectar ao servidor de banco de dados"));
+  EXPECT_FALSE(PreparaInicio());
+  EXPECT_EQ(s.Shown().size(), 1);
+  sessao->DeleteAlias(alias);
+  if (tinha)
+    sessao->AddAlias(alias, driver, antes);
+}
+
+}  // namespace
