@@ -41,57 +41,78 @@ const QString& HashFicticio()
 
 namespace {
 
-// Whether the wrong tries of a row (NUMLOGININVALIDO, DATALOGININVALIDO) block it now;
-// Recomeca tells that a block has run out and the next wrong try counts from 1.
-bool Bloqueado(TDataSet* Linha, int Limite, int Bloqueio, const QDateTime& Agora, bool& Recomeca, QString& Mensagem)
+struct TLoginParams {
+  bool Upcase = false;
+  int Limite = 0;
+  int Bloqueio = 0;
+};
+
+// The minutes a blocked row of the table still waits (at least 1).
+QString MensagemBloqueio(TDatabase* Database, const QString& Tabela, const QString& Chave, const QString& Nome,
+                         int Bloqueio)
 {
-  Recomeca = false;
-  if (Limite <= 0 || Linha->FieldByName(QStringLiteral("NUMLOGININVALIDO"))->AsInteger() < Limite)
-    return false;
-  TField* data = Linha->FieldByName(QStringLiteral("DATALOGININVALIDO"));
-  const QDateTime ultima = data->IsNull() ? QDateTime() : data->AsDateTime();
-  const qint64 resta = ultima.isValid() ? Agora.secsTo(ultima.addSecs(qint64(Bloqueio) * 60)) : 0;
-  if (resta > 0) {
-    Mensagem = MsgUsuarioBloqueado.arg((resta + 59) / 60);
-    return true;
+  const QVariant v =
+      ExecSQLValorDB(Database, QStringLiteral("SELECT DATALOGININVALIDO FROM %1 WHERE %2 = :1").arg(Tabela, Chave),
+                     {Nome}, QVariant());
+  const QDateTime ultima = v.toDateTime();
+  // read now: the try that blocked may have waited for the others
+  const QDateTime agora = GetServerDateTime(Database);
+  const qint64 resta = ultima.isValid() ? agora.secsTo(ultima.addSecs(qint64(Bloqueio) * 60)) : 0;
+  return MsgUsuarioBloqueado.arg(qMax<qint64>(1, (resta + 59) / 60));
+}
+
+// Counts a try of the name in its row of Tabela before the password is checked, in one
+// statement, so that tries made at once never check more passwords than the limit allows.
+// False while the row is blocked (nothing counted; Mensagem says for how long). Wrong tries
+// of a block that has run out no longer count: the try counts from 1 again. A row of
+// GLOGINRECUSADO is created at the first try of its name.
+bool ContaTentativa(TDatabase* Database, const QString& Tabela, const QString& Chave, const QString& Nome,
+                    const TLoginParams& Params, const QDateTime& Agora, QString& Mensagem)
+{
+  const QString conta =
+      Params.Limite <= 0 ? QStringLiteral(
+                               "UPDATE %1 SET NUMLOGININVALIDO = COALESCE(NUMLOGININVALIDO, 0) + 1, "
+                               "DATALOGININVALIDO = :1 WHERE %2 = :2")
+                               .arg(Tabela, Chave)
+                         : QStringLiteral(
+                               "UPDATE %1 SET NUMLOGININVALIDO = CASE WHEN COALESCE(NUMLOGININVALIDO, 0) >= :1 THEN 1 "
+                               "ELSE COALESCE(NUMLOGININVALIDO, 0) + 1 END, DATALOGININVALIDO = :2 WHERE %2 = :3 AND "
+                               "(COALESCE(NUMLOGININVALIDO, 0) < :4 OR DATALOGININVALIDO IS NULL OR "
+                               "DATALOGININVALIDO <= :5)")
+                               .arg(Tabela, Chave);
+  const QVariantList valores = Params.Limite <= 0 ? QVariantList{Agora, Nome}
+                                                  : QVariantList{Params.Limite, Agora, Nome, Params.Limite,
+                                                                 Agora.addSecs(-qint64(Params.Bloqueio) * 60)};
+  for (int vez = 0; vez < 2; ++vez) {
+    if (ExecSQLCommandDB(Database, conta, valores) > 0)
+      return true;
+    if (ExistsSQLDB(Database, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :1").arg(Tabela, Chave), {Nome})) {
+      Mensagem = MensagemBloqueio(Database, Tabela, Chave, Nome, Params.Bloqueio);
+      return false;
+    }
+    try {
+      ExecSQLCommandDB(Database,
+                       QStringLiteral("INSERT INTO %1 (%2, NUMLOGININVALIDO, DATALOGININVALIDO) VALUES (:1, 1, :2)")
+                           .arg(Tabela, Chave),
+                       {Nome, Agora});
+      return true;
+    } catch (const EDatabaseError&) {
+      // another workstation counted the name first: this try counts on its row
+    }
   }
-  Recomeca = true;
+  Mensagem = MensagemBloqueio(Database, Tabela, Chave, Nome, Params.Bloqueio);
   return false;
 }
 
-// A wrong try under a name that is no user: the dummy hash is checked, the try counted in
-// GLOGINRECUSADO and the answer given that a user would get.
-int RecusaNomeDesconhecido(TDatabase* Database, const QString& Usuario, const QString& Digitada, int Limite,
-                           int Bloqueio, const QDateTime& Agora, QString& Mensagem)
+// A try under a name that is no user: counted in GLOGINRECUSADO, the dummy hash checked
+// and the answer given that a user with a wrong password would get.
+int RecusaNomeDesconhecido(TDatabase* Database, const QString& Usuario, const QString& Digitada,
+                           const TLoginParams& Params, const QDateTime& Agora, QString& Mensagem)
 {
-  const QString nome = Usuario.left(255);
-  auto r =
-      OpenSQLQueryDB(Database,
-                     QStringLiteral("SELECT NUMLOGININVALIDO, DATALOGININVALIDO FROM GLOGINRECUSADO WHERE NOME = :1"),
-                     {nome});
-  const bool existe = !r->IsEmpty();
-  bool recomeca = false;
-  if (existe && Bloqueado(r.get(), Limite, Bloqueio, Agora, recomeca, Mensagem))
+  if (!ContaTentativa(Database, QStringLiteral("GLOGINRECUSADO"), QStringLiteral("NOME"), Usuario.left(255), Params,
+                      Agora, Mensagem))
     return LoginBloqueado;
-  r->Close();
   ConfereHashSenha(HashFicticio(), Digitada);
-  const QString conta =
-      recomeca
-          ? QStringLiteral("UPDATE GLOGINRECUSADO SET NUMLOGININVALIDO = 1, DATALOGININVALIDO = :1 WHERE NOME = :2")
-          : QStringLiteral(
-                "UPDATE GLOGINRECUSADO SET NUMLOGININVALIDO = COALESCE(NUMLOGININVALIDO, 0) + 1, "
-                "DATALOGININVALIDO = :1 WHERE NOME = :2");
-  if (!existe || ExecSQLCommandDB(Database, conta, {Agora, nome}) == 0) {
-    try {
-      ExecSQLCommandDB(Database,
-                       QStringLiteral("INSERT INTO GLOGINRECUSADO (NOME, NUMLOGININVALIDO, DATALOGININVALIDO) "
-                                      "VALUES (:1, 1, :2)"),
-                       {nome, Agora});
-    } catch (const EDatabaseError&) {
-      // another workstation counted the name first: this try counts on its row
-      ExecSQLCommandDB(Database, conta, {Agora, nome});
-    }
-  }
   Mensagem = MsgSenhaInvalida;
   return LoginSenhaErrada;
 }
@@ -136,12 +157,6 @@ void GravaSenhaUsuario(TDatabase* Database, const QString& Usuario, const QStrin
 
 namespace {
 
-struct TLoginParams {
-  bool Upcase = false;
-  int Limite = 0;
-  int Bloqueio = 0;
-};
-
 TLoginParams LeLoginParams(TDatabase* Database)
 {
   TLoginParams p;
@@ -155,29 +170,32 @@ TLoginParams LeLoginParams(TDatabase* Database)
   return p;
 }
 
-// The password of a user row, under the block and the count of wrong tries: LoginBloqueado
-// while blocked, LoginSenhaErrada (counted; the row is closed) when wrong, else LoginAceito.
+// The wrong tries of a user cleared (a right password accepted), or the one counted for a
+// right password taken back (the user is refused for another reason).
+void DescontaTentativa(TDatabase* Database, const QString& Usuario, bool Limpa)
+{
+  ExecSQLCommandDB(Database,
+                   Limpa ? QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 0 WHERE CODUSUARIO = :1")
+                         : QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = NUMLOGININVALIDO - 1 "
+                                          "WHERE CODUSUARIO = :1 AND NUMLOGININVALIDO > 0"),
+                   {Usuario});
+}
+
+// The password of a user row, under the block and the count of tries: the try is counted
+// first (the caller takes it back when the password is right). LoginBloqueado while
+// blocked, LoginSenhaErrada when wrong, else LoginAceito.
 int ConfereContando(TDatabase* Database, TDataSet* Linha, const QString& Usuario, const QString& Digitada,
                     const TLoginParams& Params, const QDateTime& Agora, QString& Mensagem)
 {
-  // wrong passwords so far; those of a block that has run out no longer count
-  bool recomeca = false;
-  if (Bloqueado(Linha, Params.Limite, Params.Bloqueio, Agora, recomeca, Mensagem))
+  if (!ContaTentativa(Database, QStringLiteral("GUSUARIO"), QStringLiteral("CODUSUARIO"), Usuario, Params, Agora,
+                      Mensagem))
     return LoginBloqueado;
-  if (ConfereSenhaArmazenada(Linha->FieldByName(QStringLiteral("SENHAHASH"))->AsString(),
-                             Linha->FieldByName(QStringLiteral("SENHA"))->AsString(), Digitada))
-    return LoginAceito;
-  Linha->Close();
-  // counted in the row itself, so that attempts from several workstations all count
-  ExecSQLCommandDB(Database,
-                   recomeca
-                       ? QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 1, DATALOGININVALIDO = :1 "
-                                        "WHERE CODUSUARIO = :2")
-                       : QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = COALESCE(NUMLOGININVALIDO, 0) + 1, "
-                                        "DATALOGININVALIDO = :1 WHERE CODUSUARIO = :2"),
-                   {Agora, Usuario});
-  Mensagem = MsgSenhaInvalida;
-  return LoginSenhaErrada;
+  if (!ConfereSenhaArmazenada(Linha->FieldByName(QStringLiteral("SENHAHASH"))->AsString(),
+                              Linha->FieldByName(QStringLiteral("SENHA"))->AsString(), Digitada)) {
+    Mensagem = MsgSenhaInvalida;
+    return LoginSenhaErrada;
+  }
+  return LoginAceito;
 }
 
 }  // namespace
@@ -195,14 +213,12 @@ int ConfereSenhaContada(TDatabase* Database, const QString& Usuario, const QStri
   const QDateTime agora = GetServerDateTime(Database);
   if (u->IsEmpty()) {
     u->Close();
-    return RecusaNomeDesconhecido(Database, Usuario, digitada, params.Limite, params.Bloqueio, agora, Mensagem);
+    return RecusaNomeDesconhecido(Database, Usuario, digitada, params, agora, Mensagem);
   }
-  const bool contava = u->FieldByName(QStringLiteral("NUMLOGININVALIDO"))->AsInteger() != 0;
   const int r = ConfereContando(Database, u.get(), Usuario, digitada, params, agora, Mensagem);
   u->Close();
-  if (r == LoginAceito && contava)
-    ExecSQLCommandDB(Database, QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 0 WHERE CODUSUARIO = :1"),
-                     {Usuario});
+  if (r == LoginAceito)
+    DescontaTentativa(Database, Usuario, true);
   return r;
 }
 
@@ -224,7 +240,7 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
   // so that names cannot be probed
   if (u->IsEmpty()) {
     u->Close();
-    return RecusaNomeDesconhecido(Database, Usuario, digitada, params.Limite, params.Bloqueio, agora, Mensagem);
+    return RecusaNomeDesconhecido(Database, Usuario, digitada, params, agora, Mensagem);
   }
 
   const QString hash = u->FieldByName(QStringLiteral("SENHAHASH"))->AsString();
@@ -242,15 +258,12 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
   const bool troca = u->FieldByName(QStringLiteral("OBRIGAALTERARSENHA"))->AsString().toUpper() == QLatin1String("T") ||
                      (!u->FieldByName(QStringLiteral("DTAEXPSENHA"))->IsNull() &&
                       agora.date() >= u->FieldByName(QStringLiteral("DTAEXPSENHA"))->AsDateTime().date());
-  const bool contava = u->FieldByName(QStringLiteral("NUMLOGININVALIDO"))->AsInteger() != 0;
   u->Close();
+  DescontaTentativa(Database, Usuario, valido);
   if (!valido) {
     Mensagem = MsgUsuarioInvalido;
     return LoginRecusado;
   }
-  if (contava)
-    ExecSQLCommandDB(Database, QStringLiteral("UPDATE GUSUARIO SET NUMLOGININVALIDO = 0 WHERE CODUSUARIO = :1"),
-                     {Usuario});
   // a row that holds only the old transform gets the strong hash now
   if (hash.isEmpty())
     GravaSenhaUsuario(Database, Usuario, digitada);

@@ -2,6 +2,7 @@
 #include <QtCore/QScopeGuard>
 #include "QXSADO.h"
 #include "QXSContext.h"
+#include "QXSError.h"
 #include "QXSLogAuditoria.h"
 #include "QXSNativeXNet.h"
 #include "core/Currency.h"
@@ -413,8 +414,9 @@ void ApplyClientChanges(TClientDataSet* DataSet, int MaxErrors)
   const auto restore = qScopeGuard([&] { DataSet->OnReconcileError = previous; });
   DataSet->OnReconcileError = [&message, &previous](TClientDataSet* D, EReconcileError& E, TUpdateKind Kind,
                                                     TReconcileAction& Action) {
+    // a row another user changed since it was read: the system's own message
     if (message.isEmpty())
-      message = E.Message();
+      message = E.ErrorCode() == DbiErr::UpdateFailed ? DBErrorMessageText(E.ErrorCode()) : E.Message();
     if (previous)
       previous(D, E, Kind, Action);
   };

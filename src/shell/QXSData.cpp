@@ -290,18 +290,11 @@ void TdmQXSData::CriaFormulas()
                                      ":APLICACAO "),
                       true);
   qFormula->SetCachedUpdates(true);
-  qFormula->UpdateMode = upWhereKeyOnly;
+  // a change is written where-all, so that one saved over another user's change since
+  // the row was read is refused
+  qFormula->UpdateMode = upWhereAll;
   QXSUpdateSQL1 = new TQXSUpdateSQL(this);
   QXSUpdateSQL1->setObjectName(QStringLiteral("QXSUpdateSQL1"));
-  QXSUpdateSQL1->ModifySQL << QStringLiteral(
-      "UPDATE GFORMULA SET CODCOLIGADA = :CODCOLIGADA, APLICACAO = :APLICACAO, "
-      "CODIGO = :CODIGO, TITULO = :TITULO, "
-      "CRITICAGLOBAL = :CRITICAGLOBAL, NUMERODECIMAIS = :NUMERODECIMAIS, GRUPO "
-      "= :GRUPO, TEXTO = :TEXTO, "
-      "INDSELECAO = :INDSELECAO, ULTALTUSUARIO = :ULTALTUSUARIO, ULTALTDATA = "
-      ":ULTALTDATA, CODTIPO = :CODTIPO "
-      "WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND APLICACAO = :OLD_APLICACAO AND "
-      "CODIGO = :OLD_CODIGO");
   QXSUpdateSQL1->InsertSQL << QStringLiteral(
       "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, "
       "CRITICAGLOBAL, NUMERODECIMAIS, GRUPO, TEXTO, "
@@ -318,7 +311,7 @@ void TdmQXSData::CriaFormulas()
   pFormula = new TQXSDataSetProvider(this);
   pFormula->SetName(QStringLiteral("pFormula"));
   pFormula->SetDataSet(qFormula);
-  pFormula->UpdateMode = upWhereKeyOnly;
+  pFormula->UpdateMode = upWhereAll;
   Formula = new TQXSClientDataSet(this);
   Formula->SetName(QStringLiteral("Formula"));
   Formula->SetProvider(pFormula);

@@ -15,6 +15,8 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 namespace {
 
@@ -262,6 +264,54 @@ TEST_P(FirstData, TheLockoutDoesNotTellWhichNamesExist)
   for (const char* nome : {"mestre", "ninguem"})
     EXPECT_EQ(respostas(nome).first(), invalida) << nome;
   EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOGININVALIDO FROM GLOGINRECUSADO WHERE NOME = 'ninguem'"), {},
+                           -1)
+                .toInt(),
+            5);
+}
+
+// Tries made at once from several workstations: the count holds, so no more passwords are
+// checked than a new database allows (5), the others are refused as blocked, and the right
+// password is refused after them; an unknown name gets the same answers.
+TEST_P(FirstData, TriesAtOnceCheckNoMorePasswordsThanTheLimit)
+{
+  ASSERT_TRUE(GravaDadosIniciais(Db));
+  constexpr int kTentativas = 12;
+  for (const char* nome : {"mestre", "ninguem"}) {
+    SCOPED_TRACE(nome);
+    const QString usuario = QString::fromUtf8(nome);
+    std::vector<int> codigos(kTentativas, -1);
+    std::vector<QString> mensagens(kTentativas);
+    std::latch juntos(kTentativas);
+    std::vector<std::thread> tentativas;
+    for (int i = 0; i < kTentativas; ++i)
+      tentativas.emplace_back([&, i] {
+        try {
+          auto conexao = NewConnection(QStringLiteral("TENTATIVA%1").arg(i));
+          juntos.arrive_and_wait();
+          QString params;
+          codigos[i] = LoginConexao(conexao.get(), usuario, QStringLiteral("errada"), Sistema, mensagens[i], params);
+        } catch (const Exception& e) {
+          mensagens[i] = e.Message();
+        }
+      });
+    for (auto& t : tentativas)
+      t.join();
+    int conferidas = 0, bloqueadas = 0;
+    for (int i = 0; i < kTentativas; ++i) {
+      if (codigos[i] == LoginSenhaErrada && mensagens[i] == MsgSenhaInvalida)
+        ++conferidas;
+      else if (codigos[i] == LoginBloqueado && mensagens[i] == MsgUsuarioBloqueado.arg(15))
+        ++bloqueadas;
+      else
+        ADD_FAILURE() << codigos[i] << ": " << mensagens[i].toStdString();
+    }
+    EXPECT_EQ(conferidas, 5);
+    EXPECT_EQ(bloqueadas, kTentativas - 5);
+    QString mensagem, params;
+    EXPECT_EQ(LoginConexao(Db, usuario, SenhaPrimeiroAcesso, Sistema, mensagem, params), LoginBloqueado);
+    EXPECT_EQ(mensagem, MsgUsuarioBloqueado.arg(15));
+  }
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO WHERE CODUSUARIO = 'mestre'"), {},
                            -1)
                 .toInt(),
             5);

@@ -1,7 +1,9 @@
 #include "PedidoDb.h"
+#include "db/TField.h"
 #include "db/TParams.h"
 #include "db/TUpdateSQL.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -281,8 +283,8 @@ TEST_P(CachedUpdatesDb, ARecordAnotherUserChangedSinceItWasReadIsNotOverwritten)
 
 TEST_P(CachedUpdatesDb, WhereAllLeavesOutColumnsThatNeedNotReadBackExactly)
 {
-  // Memos, floats and date-times are not compared; money kept as a double is compared
-  // to its four places.
+  // Memos, floats and date-times that do not read back exactly (more places, microseconds)
+  // still match the row as read; money kept as a double is compared to its four places.
   Exec(
       "CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, OBS TEXT, PESO NUMERIC(15,6), "
       "MOMENTO TIMESTAMP, VALOR NUMERIC(15,4), NOME VARCHAR(10))");
@@ -296,6 +298,100 @@ TEST_P(CachedUpdatesDb, WhereAllLeavesOutColumnsThatNeedNotReadBackExactly)
   q->Post();
   q->Delete();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM TNOTA").toInt(), 0);
+}
+
+// Another user's change to a column of any kind since the row was read: the where-all
+// write finds the row changed and writes nothing. The row holds values that do not read
+// back exactly (a third, microseconds on PostgreSQL), which alone are no change.
+TEST_P(CachedUpdatesDb, WhereAllFindsAnotherUsersChangeToAColumnOfAnyKind)
+{
+  Exec(
+      "CREATE TABLE TCASO (ID INTEGER NOT NULL PRIMARY KEY, OBS TEXT, PESO DOUBLE PRECISION, PRECO NUMERIC(18,6), "
+      "MOMENTO TIMESTAMP, HORA TIME, NOME VARCHAR(10))");
+  const char* hora = IsPostgreSQL() ? "'10:11:12.345678'" : "'10:11:12'";
+  auto reset = [&] {
+    Exec("DELETE FROM TCASO");
+    Db->Execute(QStringLiteral("INSERT INTO TCASO VALUES (1, 'obs', 1.0 / 3, 2.5, CURRENT_TIMESTAMP, %1, 'a')")
+                    .arg(QLatin1String(hora)),
+                {});
+    Exec("UPDATE TCASO SET PRECO = PRECO / 7");
+  };
+  auto open = [&] {
+    auto q = Query("SELECT ID, OBS, PESO, PRECO, MOMENTO, HORA, NOME FROM TCASO");
+    auto field = [&](TField* F, const char* Name) { F->FieldName = QString::fromUtf8(Name); };
+    field(new TIntegerField(q.get()), "ID");
+    field(new TMemoField(q.get()), "OBS");
+    field(new TFloatField(q.get()), "PESO");
+    field(new TCurrencyField(q.get()), "PRECO");
+    field(new TDateTimeField(q.get()), "MOMENTO");
+    field(new TTimeField(q.get()), "HORA");
+    TField* nome = new TStringField(q.get());
+    field(nome, "NOME");
+    nome->Size = 10;
+    q->RequestLive = true;
+    q->Open();
+    return q;
+  };
+  auto other = NewConnection(QStringLiteral("OUTRO"));
+
+  // nobody else changed it: saved
+  reset();
+  auto q = open();
+  q->Edit();
+  q->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("só"));
+  q->Post();
+  EXPECT_EQ(Value("SELECT NOME FROM TCASO").toString(), QStringLiteral("só"));
+  q->Delete();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM TCASO").toInt(), 0);
+
+  struct Case {
+    const char* Column;
+    std::function<TSqlValue(TField*)> Changed;  // the other user's value, from the one read
+  };
+  const Case cases[] = {
+      {"OBS",
+       [](TField*) {
+         return TSqlValue{QStringLiteral("deles"), ftMemo};
+       }},
+      {"PESO",
+       [](TField* F) {
+         return TSqlValue{F->AsFloat() * (1 + 1e-9), ftFloat};
+       }},
+      {"PRECO",
+       [](TField* F) {
+         return TSqlValue{F->AsFloat() + 0.0001, ftFloat};
+       }},
+      {"MOMENTO",
+       [](TField* F) {
+         return TSqlValue{F->AsDateTime().addMSecs(1), ftDateTime};
+       }},
+      {"HORA",
+       [](TField* F) {
+         return TSqlValue{F->AsDateTime().time().addMSecs(1), ftTime};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Column);
+    reset();
+    q = open();
+    const QString column = QString::fromUtf8(c.Column);
+    const TSqlValue deles = c.Changed(q->FieldByName(column));
+    ASSERT_EQ(other->Execute(QStringLiteral("UPDATE TCASO SET %1 = ?").arg(column), {deles}), 1);
+    const QVariant gravado =
+        Value((QStringLiteral("SELECT ") + column + QStringLiteral(" FROM TCASO")).toUtf8().constData());
+    q->Edit();
+    q->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("meu"));
+    try {
+      q->Post();
+      ADD_FAILURE() << "a alteração do outro usuário foi sobrescrita";
+    } catch (const EDBEngineError& e) {
+      EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed);
+    }
+    q->Cancel();
+    EXPECT_EQ(Value("SELECT NOME FROM TCASO").toString(), QStringLiteral("a"));
+    EXPECT_EQ(Value((QStringLiteral("SELECT ") + column + QStringLiteral(" FROM TCASO")).toUtf8().constData()),
+              gravado);
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(CachedUpdatesDb);

@@ -387,6 +387,47 @@ TEST_P(GlobalData, FormulaKeepsItsLastChangeUnlessTheTextChanges)
   EXPECT_EQ(quando.time().msec(), 0);
 }
 
+// A formula saved over another user's change since it was read: refused with the system's
+// message, and nothing of it written; each user's column as the other one wrote it.
+TEST_P(GlobalData, AFormulaChangedByAnotherUserIsNotOverwritten)
+{
+  struct Case {
+    const char* Meu;  // column changed here
+    const char* Deles;  // column the other user changed meanwhile
+  };
+  const Case cases[] = {{"TITULO", "TEXTO"}, {"TEXTO", "TEXTO"}, {"TEXTO", "TITULO"}};
+  auto other = NewConnection(QStringLiteral("OUTRO"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Meu) + " / " + c.Deles);
+    Exec(QStringLiteral("DELETE FROM GFORMULA"));
+    Exec(
+        QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) "
+                       "VALUES (1, 'T', 'AREA', 'Área', 'A*B')"));
+    Dm->Formula->Close();
+    Dm->Formula->Open();
+    other->Execute(QStringLiteral("UPDATE GFORMULA SET %1 = 'deles'").arg(QLatin1String(c.Deles)), {});
+    Dm->Formula->Edit();
+    F(Dm->Formula, c.Meu)->SetAsString(QStringLiteral("meu"));
+    try {
+      Dm->Formula->Post();
+      ADD_FAILURE() << "a alteração do outro usuário foi desfeita";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Este registro foi alterado por outro usuário."));
+    }
+    Dm->Formula->CancelUpdates();
+    const QString esperado =
+        QString::fromUtf8(c.Deles) == u"TITULO" ? QStringLiteral("deles|A*B") : QStringLiteral("Área|deles");
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT TITULO, TEXTO FROM GFORMULA")), QStringList{esperado});
+  }
+  // read again, it is saved
+  Dm->Formula->Close();
+  Dm->Formula->Open();
+  Dm->Formula->Edit();
+  F(Dm->Formula, "TITULO")->SetAsString(QStringLiteral("meu"));
+  Dm->Formula->Post();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT TITULO, TEXTO FROM GFORMULA")), QStringList{"meu|A*B"});
+}
+
 // Copies into company 2: formulas overwrite only when asked; departments need
 // the same mask and, one by one, their superior level in the target.
 TEST_P(GlobalData, FormulasAndDepartmentsAreCopiedIntoAnotherCompany)

@@ -1674,7 +1674,7 @@ void TDataSetProvider::WriteChange(TDataSet* Delta, TUpdateKind Kind, const QStr
     if (IsNullV(old)) {
       where << f->FieldName + QStringLiteral(" IS NULL");
     } else {
-      where << (key ? f->FieldName + QStringLiteral(" = ?") : QxCompareCondition(f));
+      where << (key ? f->FieldName + QStringLiteral(" = ?") : QxCompareCondition(f, db));
       values << value(f, old);
     }
   }

@@ -280,7 +280,7 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     if (IsNullV(old)) {
       conds << f->FieldName + QStringLiteral(" IS NULL");
     } else {
-      conds << (keys.contains(f) ? f->FieldName + QStringLiteral(" = ?") : QxCompareCondition(f));
+      conds << (keys.contains(f) ? f->FieldName + QStringLiteral(" = ?") : QxCompareCondition(f, Database()));
       values << SqlValueOf(f, old);
     }
   }
@@ -292,24 +292,32 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
 
 bool QxComparableField(const TField* Field)
 {
-  if (Field->IsBlob())
-    return false;
   switch (Field->DataType) {
-  case ftFloat:
-  case ftCurrency:
-  case ftDateTime:
-  case ftTime:
+  case ftMemo:
+  case ftFmtMemo: return true;
   case ftDataSet: return false;
-  default: return true;
+  default: return !Field->IsBlob();
   }
 }
 
-QString QxCompareCondition(const TField* Field)
+QString QxCompareCondition(const TField* Field, TDatabase* Database)
 {
-  // a value kept as a double (SQLite) need not equal its four-place reading
-  if (Field->DataType == ftBCD)
-    return QStringLiteral("ABS(%1 - ?) < 0.00005").arg(Field->FieldName);
-  return Field->FieldName + QStringLiteral(" = ?");
+  const QString& c = Field->FieldName;
+  const bool pg =
+      Database && Database->EngineDriverName().compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0;
+  switch (Field->DataType) {
+  // money is read to four places, and a value kept as a double (SQLite) need not equal them
+  case ftBCD:
+  case ftCurrency: return QStringLiteral("ABS(%1 - ?) < 0.00005").arg(c);
+  case ftFloat: return QStringLiteral("ABS(%1 - ?) <= 0.000000000001 * ABS(%1)").arg(c);
+  case ftDateTime:
+    return pg ? QStringLiteral("DATE_TRUNC('milliseconds', %1) = ?").arg(c)
+              : QStringLiteral("julianday(%1) = julianday(?)").arg(c);
+  case ftTime:
+    return pg ? QStringLiteral("DATE_TRUNC('milliseconds', CAST(%1 AS INTERVAL)) = CAST(? AS INTERVAL)").arg(c)
+              : QStringLiteral("julianday(%1) = julianday(?)").arg(c);
+  default: return c + QStringLiteral(" = ?");
+  }
 }
 
 // ---- TDatabase helpers that belong to the data layer ----
