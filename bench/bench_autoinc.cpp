@@ -3,8 +3,10 @@
 //   QXSAutoInc:  the program's numbering service on its default connection (locked read
 //                and write in a transaction of its own), one connection
 //   SrvAutoInc:  the service of a context connection (conditional update), one per thread
-//   Bare:        the least a draw costs: UPDATE ... RETURNING on PostgreSQL; BEGIN
-//                IMMEDIATE, UPDATE, SELECT, COMMIT on SQLite; one connection per thread
+//   Bare:        the least a draw costs: the counter's own statement (UPDATE ... RETURNING,
+//                standing alone) prepared once per connection and run straight through libpq
+//                or SQLite's C interface, with the connection settings of the program; one
+//                connection per thread
 #include "QXSADO.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
@@ -17,6 +19,7 @@
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -30,6 +33,8 @@ struct TTarget {
   QString Driver;
   QStringList Params;
   QString Context;  // context text of the service connections
+  QString File;  // SQLite: the database file
+  qxbench::TPgServer Server;  // PostgreSQL: where the database is
 };
 
 using qxbench::Fail;
@@ -73,51 +78,97 @@ void BM_SrvAutoInc(benchmark::State& State, const TTarget* Target)
   State.SetItemsProcessed(State.iterations());
 }
 
-void BM_Bare(benchmark::State& State, const TTarget* Target)
+// The statement of a draw, as the numbering service runs it.
+const char* const kDraw =
+    "UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + 1 WHERE CODCOLIGADA = %1 AND CODSISTEMA = %2 "
+    "AND CODAUTOINC = %3 AND (VALAUTOINC IS NULL OR VALAUTOINC < 2147483647) RETURNING VALAUTOINC";
+
+QByteArray DrawSql(const char* A, const char* B, const char* C)
 {
-  // a session of its own: nothing shared with the other threads
-  TSession session;
-  TDatabase db(nullptr, &session);
-  db.DatabaseName = QStringLiteral("BARE");
-  db.DriverName = Target->Driver;
-  db.Params = Target->Params;
-  db.Open();
-  const QList<TSqlValue> key{{1, ftInteger}, {QStringLiteral("T"), ftString}, {QStringLiteral("IDMOV"), ftString}};
-  const bool pg = Target->Driver == QLatin1String("POSTGRESQL");
-  const QString update = QStringLiteral(
-      "UPDATE GAUTOINC SET VALAUTOINC = VALAUTOINC + 1 WHERE CODCOLIGADA = ? AND "
-      "CODSISTEMA = ? AND CODAUTOINC = ?");
-  const QString select = QStringLiteral(
-      "SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = ? AND CODSISTEMA = ? "
-      "AND CODAUTOINC = ?");
+  return QString::fromLatin1(kDraw).arg(QLatin1String(A), QLatin1String(B), QLatin1String(C)).toLatin1();
+}
+
+void BarePg(benchmark::State& State, const TTarget* Target)
+{
+  const qxbench::TPgServer& s = Target->Server;
+  const QByteArray host = s.Host.toUtf8(), port = s.Port.toUtf8(), db = s.Database.toUtf8(), user = s.User.toUtf8(),
+                   password = s.Password.toUtf8();
+  const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
+  const char* values[] = {host.constData(), port.isEmpty() ? nullptr : port.constData(),         db.constData(),
+                          user.constData(), password.isEmpty() ? nullptr : password.constData(), nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 0);
+  if (PQstatus(c) != CONNECTION_OK)
+    Fail(QString::fromUtf8(PQerrorMessage(c)));
+  auto check = [c](PGresult* R, ExecStatusType Want) {
+    if (PQresultStatus(R) != Want)
+      Fail(QString::fromUtf8(PQerrorMessage(c)));
+    return R;
+  };
   if (State.thread_index() == 0)
-    db.Execute(QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = 0 WHERE CODCOLIGADA = ? AND CODSISTEMA = ? AND "
-                              "CODAUTOINC = ?"),
-               key);
-  QList<QVariantList> rows;
-  int busy = 0;
+    PQclear(check(PQexec(c,
+                         "UPDATE GAUTOINC SET VALAUTOINC = 0 WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND "
+                         "CODAUTOINC = 'IDMOV'"),
+                  PGRES_COMMAND_OK));
+  PQclear(check(PQprepare(c, "draw", DrawSql("$1", "$2", "$3").constData(), 3, nullptr), PGRES_COMMAND_OK));
+  const char* params[] = {"1", "T", "IDMOV"};
+  int last = 0;
   for (auto _ : State) {
-    rows.clear();
-    try {
-      if (pg) {
-        db.OpenCursor(update + QStringLiteral(" RETURNING VALAUTOINC"), key)->Fetch(1, rows);
-      } else {
-        db.StartTransaction();
-        db.Execute(update, key);
-        db.OpenCursor(select, key)->Fetch(1, rows);
-        db.Commit();
-      }
-    } catch (const EDBEngineError& e) {
-      // a database busy beyond its timeout: counted and drawn again
-      if (e.ErrorCode() != DbiErr::Locked)
-        throw;
-      db.Rollback();
-      ++busy;
-    }
-    benchmark::DoNotOptimize(rows);
+    PGresult* r = check(PQexecPrepared(c, "draw", 3, params, nullptr, nullptr, 0), PGRES_TUPLES_OK);
+    last = atoi(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    benchmark::DoNotOptimize(last);
   }
+  PQfinish(c);
+  State.SetItemsProcessed(State.iterations());
+}
+
+void BareSqlite(benchmark::State& State, const TTarget* Target)
+{
+  sqlite3* db = nullptr;
+  if (sqlite3_open(Target->File.toUtf8().constData(), &db) != SQLITE_OK)
+    Fail(QString::fromUtf8(sqlite3_errmsg(db)));
+  if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", nullptr, nullptr,
+                   nullptr) != SQLITE_OK)
+    Fail(QString::fromUtf8(sqlite3_errmsg(db)));
+  sqlite3_busy_timeout(db, 10000);
+  if (State.thread_index() == 0)
+    sqlite3_exec(db,
+                 "UPDATE GAUTOINC SET VALAUTOINC = 0 WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND "
+                 "CODAUTOINC = 'IDMOV'",
+                 nullptr, nullptr, nullptr);
+  sqlite3_stmt* draw = nullptr;
+  if (sqlite3_prepare_v2(db, DrawSql("?1", "?2", "?3").constData(), -1, &draw, nullptr) != SQLITE_OK)
+    Fail(QString::fromUtf8(sqlite3_errmsg(db)));
+  sqlite3_bind_int(draw, 1, 1);
+  sqlite3_bind_text(draw, 2, "T", -1, SQLITE_STATIC);
+  sqlite3_bind_text(draw, 3, "IDMOV", -1, SQLITE_STATIC);
+  int busy = 0, last = 0;
+  for (auto _ : State) {
+    int rc = sqlite3_step(draw);
+    if (rc == SQLITE_ROW) {
+      last = sqlite3_column_int(draw, 0);
+      rc = sqlite3_step(draw);
+    }
+    sqlite3_reset(draw);
+    // a database busy beyond its timeout: counted and drawn again
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+      ++busy;
+    else if (rc != SQLITE_DONE)
+      Fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    benchmark::DoNotOptimize(last);
+  }
+  sqlite3_finalize(draw);
+  sqlite3_close(db);
   State.SetItemsProcessed(State.iterations() - busy);
   State.counters["busy"] = busy;
+}
+
+void BM_Bare(benchmark::State& State, const TTarget* Target)
+{
+  if (Target->Driver == QLatin1String("POSTGRESQL"))
+    BarePg(State, Target);
+  else
+    BareSqlite(State, Target);
 }
 
 }  // namespace
@@ -128,15 +179,23 @@ int main(int argc, char** argv)
   QTemporaryDir dir;
   const QString aliases = dir.filePath(QStringLiteral("aliases.ini"));
   QList<TTarget> targets;
+  const QString file = dir.filePath(QStringLiteral("bench.db"));
   targets << TTarget{QStringLiteral("SQLite"),
                      QStringLiteral("BENCHLITE"),
                      QStringLiteral("SQLITE"),
-                     {QStringLiteral("DATABASE NAME=") + dir.filePath(QStringLiteral("bench.db"))},
-                     QString()};
+                     {QStringLiteral("DATABASE NAME=") + file},
+                     QString(),
+                     file,
+                     {}};
   if (!PgText().isEmpty()) {
-    const QStringList params = qxbench::PgOwnDatabase(PgDatabase()).AliasParams();
-    targets << TTarget{QStringLiteral("PostgreSQL"), QStringLiteral("BENCHPG"), QStringLiteral("POSTGRESQL"), params,
-                       QString()};
+    const qxbench::TPgServer& server = qxbench::PgOwnDatabase(PgDatabase());
+    targets << TTarget{QStringLiteral("PostgreSQL"),
+                       QStringLiteral("BENCHPG"),
+                       QStringLiteral("POSTGRESQL"),
+                       server.AliasParams(),
+                       QString(),
+                       QString(),
+                       server};
   }
   {
     QFile f(aliases);

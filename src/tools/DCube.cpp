@@ -416,8 +416,13 @@ bool TDCube::FetchAggregated(TDatabase* Db, const QString& Sql)
     const QString n = f->FName.toUpper();
     if (f->FOrientation != DCData)
       continue;
-    if (NumericType(tipos.value(n)))
-      selecao << QStringLiteral("SUM(%1), COUNT(%1), MIN(%1), MAX(%1)").arg(n);
+    const TFieldType tipo = tipos.value(n);
+    // the extremes of exact decimals as the cube keeps them, in floating point (the same
+    // values: the conversion keeps the order), which the database compares and holds
+    // cheaply; the sums stay exact
+    const QString extremo = tipo == ftBCD || tipo == ftCurrency ? QStringLiteral("CAST(%1 AS FLOAT)").arg(n) : n;
+    if (NumericType(tipo))
+      selecao << QStringLiteral("SUM(%1), COUNT(%1), MIN(%2), MAX(%2)").arg(n, extremo);
     else
       selecao << QStringLiteral("COUNT(%1)").arg(n);
   }

@@ -89,9 +89,19 @@ TEST_P(BackendStatements, SchemaChangesReachStatementsRunBefore)
     Db->Execute(QStringLiteral("CREATE TABLE S (K INTEGER, V INTEGER)"), {});
     const QString insert = QStringLiteral("INSERT INTO S (K, V) VALUES (?, ?)");
     const QString update = QStringLiteral("UPDATE S SET V = ? WHERE K = ?");
+    // a write that returns rows, read by a cursor
+    auto returned = [&](const QString& V, int K) {
+      QList<QVariantList> rows;
+      auto c =
+          Db->OpenCursor(QStringLiteral("UPDATE S SET V = ? WHERE K = ? RETURNING V"), {{V, ftString}, {K, ftInteger}});
+      while (c->Fetch(10, rows)) {
+      }
+      return rows;
+    };
     for (int k = 1; k <= 2; ++k) {
       Db->Execute(insert, {{k, ftInteger}, {QStringLiteral("5"), ftString}});
       Db->Execute(update, {{QStringLiteral("7"), ftString}, {k, ftInteger}});
+      EXPECT_EQ(returned(QStringLiteral("8"), k), (QList<QVariantList>{{8}}));
     }
 
     std::unique_ptr<TDatabase> other = sameConnection ? nullptr : NewConnection(QStringLiteral("OUTRA"));
@@ -101,7 +111,8 @@ TEST_P(BackendStatements, SchemaChangesReachStatementsRunBefore)
 
     EXPECT_EQ(Db->Execute(insert, {{3, ftInteger}, {QStringLiteral("abc"), ftString}}), 1);
     EXPECT_EQ(Db->Execute(update, {{QStringLiteral("def"), ftString}, {3, ftInteger}}), 1);
-    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT K, V FROM S")), (QList<QVariantList>{{3, "def"}}));
+    EXPECT_EQ(returned(QStringLiteral("ghi"), 3), (QList<QVariantList>{{"ghi"}}));
+    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT K, V FROM S")), (QList<QVariantList>{{3, "ghi"}}));
     Db->Execute(QStringLiteral("DROP TABLE S"), {});
   }
 }

@@ -510,6 +510,15 @@ QDateTime TField::AsDateTime() const
   }
 }
 
+QDate TField::AsDate() const
+{
+  // a date as read is its own day: no local date and time is built for it
+  if (DataType == ftDate)
+    if (const QVariant v = Value(); v.typeId() == QMetaType::QDate)
+      return v.toDate();
+  return AsDateTime().date();
+}
+
 void TField::SetAsDateTime(const QDateTime& Value) { SetValue(Value.isValid() ? QVariant(Value) : QVariant()); }
 
 QString TField::Text() const

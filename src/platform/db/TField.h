@@ -84,7 +84,7 @@ public:
   void SetAsBoolean(bool Value);
   QDateTime AsDateTime() const;
   void SetAsDateTime(const QDateTime& Value);
-  QDate AsDate() const { return AsDateTime().date(); }
+  QDate AsDate() const;
 
   // Text for editing and for display (both through OnGetText); setting Text goes
   // through OnSetText.

@@ -86,12 +86,24 @@ QByteArray FirstWord(const QByteArray& s)
   return s.mid(i, j - i).toUpper();
 }
 
+bool Write(const QByteArray& Word) { return Word == "INSERT" || Word == "UPDATE" || Word == "DELETE"; }
+
 // Statements kept prepared: writes that return no rows, whose plans the server
 // revalidates by itself when a table they name changes.
 bool Cacheable(const QByteArray& Word, const QByteArray& Text)
 {
-  return (Word == "INSERT" || Word == "UPDATE" || Word == "DELETE") && !Text.toUpper().contains("RETURNING");
+  return Write(Word) && !Text.toUpper().contains("RETURNING");
 }
+
+// Writes that return rows, run by cursors: kept prepared as well; a table changed by another
+// connection may change the rows they return, which the server refuses as such (0A000).
+bool CacheableReturning(const QByteArray& Word, const QByteArray& Text)
+{
+  return Write(Word) && Text.toUpper().contains("RETURNING");
+}
+
+// The error of a statement prepared before a table it names changed.
+bool StalePlan(const QByteArray& State) { return State.startsWith("22") || State.startsWith("42") || State == "0A000"; }
 
 // Statements after which the prepared ones are dropped: schema changes (parameter types
 // were inferred from the old tables) and the server's own ways of dropping them. A text
@@ -149,6 +161,11 @@ struct TPgParams {
       throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
                              QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(Source.size() + 1),
                              CallerSql);
+    Items.reserve(size_t(Count));
+    Types.reserve(size_t(Count));
+    Values.reserve(size_t(Count));
+    Lengths.reserve(size_t(Count));
+    Formats.reserve(size_t(Count));
     for (int i = 0; i < Count; ++i) {
       QxCheckTextValue(Source[i].Value, Source[i].DataType, i + 1, CallerSql);
       Items.push_back(TPgColumnTypes::Param(Source[i]));
@@ -668,7 +685,8 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
       }
     }
   DrainCursors();
-  auto cursor = Start(FConn, false, text, info.Markers, Values, CallerSql);
+  auto cursor = info.CacheableCursor ? StartPrepared(text, info.Markers, Values, CallerSql)
+                                     : Start(FConn, false, text, info.Markers, Values, CallerSql);
   if (info.EndsPrepared)
     SchemaChanged();
   return cursor;
@@ -691,6 +709,42 @@ std::unique_ptr<TSqlCursor> TPgBackend::Start(PGconn* Conn, bool Reader, const Q
   return cursor;
 }
 
+std::unique_ptr<TSqlCursor> TPgBackend::StartPrepared(const QByteArray& Text, int Markers,
+                                                      const QList<TSqlValue>& Values, const QString& CallerSql)
+{
+  TPgParams params(Markers, Values, CallerSql);
+  const QByteArray key = PreparedKey(Text, params.Types.data(), params.Count());
+  const bool known = FPrepared.contains(key);
+  const QByteArray name = *Prepared(key, Text, Markers, params.Types.data(), CallerSql);
+  if (!PQsendQueryPrepared(FConn, name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
+                           params.Formats.data(), 0))
+    throw TPgErrors::Error(FConn, nullptr, CallerSql);
+  PQsetSingleRowMode(FConn);
+  auto cursor = std::make_unique<TPgCursor>(this, FConn, false, CallerSql);
+  try {
+    cursor->Start();
+  } catch (const EDBEngineError& e) {
+    // prepared before a table changed: prepared again next time, and outside a transaction
+    // this statement runs again unprepared now
+    if (!known || e.Errors().isEmpty() || !StalePlan(e.Errors().first().SqlState.toLatin1()))
+      throw;
+    FPrepared.remove(key);
+    if (FInTransaction)
+      throw;
+    cursor.reset();
+    PQclear(PQexec(FConn, ("DEALLOCATE " + name).constData()));
+    return Start(FConn, false, Text, Markers, Values, CallerSql);
+  }
+  return cursor;
+}
+
+QByteArray TPgBackend::PreparedKey(const QByteArray& Text, const unsigned* Types, int Count)
+{
+  QByteArray key = Text;
+  key.append('\0').append(reinterpret_cast<const char*>(Types), qsizetype(Count * sizeof(Oid)));
+  return key;
+}
+
 const TPgBackend::TStatementInfo& TPgBackend::Info(const QByteArray& Text)
 {
   auto it = FInfo.constFind(Text);
@@ -702,6 +756,7 @@ const TPgBackend::TStatementInfo& TPgBackend::Info(const QByteArray& Text)
   info.Markers = MarkerCount(Text);
   const QByteArray word = FirstWord(Text);
   info.Cacheable = info.Markers > 0 && Cacheable(word, Text);
+  info.CacheableCursor = info.Markers > 0 && CacheableReturning(word, Text);
   info.EndsPrepared = EndsPrepared(Text, word, info.Markers == 0);
   info.ReadOnly = PlainRead(word, Text);
   info.LocksTables = LocksTables(Text, word, info.Markers == 0);
@@ -759,9 +814,7 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
   } else {
     TPgParams params(count, Values, CallerSql);
     if (info.Cacheable) {
-      QByteArray key = text;
-      key.append('\0').append(reinterpret_cast<const char*>(params.Types.data()),
-                              qsizetype(params.Types.size() * sizeof(Oid)));
+      const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
       const bool known = FPrepared.contains(key);
       const QByteArray name = *Prepared(key, text, count, params.Types.data(), CallerSql);
       r = PQexecPrepared(FConn, name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
@@ -769,8 +822,7 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
       if (known && PQresultStatus(r) == PGRES_FATAL_ERROR) {
         // a table may have changed under a statement prepared before: it is prepared again
         // next time, and outside a transaction this statement runs again unprepared now
-        const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-        if (state.startsWith("22") || state.startsWith("42")) {
+        if (StalePlan(PQresultErrorField(r, PG_DIAG_SQLSTATE))) {
           FPrepared.remove(key);
           if (!FInTransaction) {
             PQclear(r);

@@ -66,6 +66,7 @@ private:
   struct TStatementInfo {
     int Markers = 0;
     bool Cacheable = false;  // kept prepared
+    bool CacheableCursor = false;  // a write returning rows, kept prepared for cursors
     bool EndsPrepared = false;  // drops the prepared ones
     bool ReadOnly = false;  // a plain SELECT that any connection may run
     bool LocksTables = false;  // waits for the readers of the tables it names
@@ -78,6 +79,11 @@ private:
   void ReleaseReader(PGconn* Reader);
   std::unique_ptr<TSqlCursor> Start(PGconn* Conn, bool Reader, const QByteArray& Text, int Markers,
                                     const QList<TSqlValue>& Values, const QString& CallerSql);
+  // A cursor of the main connection on the statement kept prepared.
+  std::unique_ptr<TSqlCursor> StartPrepared(const QByteArray& Text, int Markers, const QList<TSqlValue>& Values,
+                                            const QString& CallerSql);
+  // The key of a prepared statement: its text and the types of its parameters.
+  static QByteArray PreparedKey(const QByteArray& Text, const unsigned* Types, int Count);
   void Command(const char* Sql);
   // The prepared statement for Key (text and parameter types), prepared when missing;
   // nullptr when the server refused it (Error then holds the failure).
