@@ -218,13 +218,14 @@ void TfdColig::AplicaMascaraCGC()
   if (!ds || (ds->State() != dsInsert && ds->State() != dsEdit))
     return;
   TField* cgc = ds->FieldByName(QStringLiteral("CGC"));
-  cgc->Clear();
+  // the mask first: the edit takes it as the emptied field shows
   if (rbCPF->isChecked())
     cgc->EditMask = QStringLiteral("000.000.000-00;1;");
   else if (rbCEI->isChecked())
     cgc->EditMask = QStringLiteral("00-000-00.000/00;1;");
   else
     cgc->EditMask = QStringLiteral("00.000.000/0000-00;1;");
+  cgc->Clear();
 }
 
 void TfdColig::AtualizaBotoes()
