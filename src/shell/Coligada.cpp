@@ -25,6 +25,9 @@ TfdColig* fdColig = nullptr;
 
 namespace {
 constexpr int kColigTag = 100007;
+// why Excluir stays off
+const QString kSemExclusao =
+    QStringLiteral("Coligadas não são excluídas: para deixar de usar uma coligada, desmarque \"Ativo\".");
 const char* const kColigColunas[] = {"CODCOLIGADA", "NOMEFANTASIA", "CGC",  "NOME",   "INSCRICAOESTADUAL", "TELEFONE",
                                      "FAX",         "EMAIL",        "RUA",  "NUMERO", "COMPLEMENTO",       "BAIRRO",
                                      "CIDADE",      "ESTADO",       "PAIS", "CEP"};
@@ -41,6 +44,7 @@ TfvColig::TfvColig(QWidget* Owner) : TfQXSView(Owner)
   HelpContext = 30032;
   ChildCtrl->FormID = QStringLiteral("101010");
   btnExcluir->setEnabled(false);
+  btnExcluir->setToolTip(kSemExclusao);
   for (const char* c : kColigColunas) {
     // the labels the companies' data set gives its columns
     const QString titulo = qstrcmp(c, "CODCOLIGADA") == 0    ? QStringLiteral("Codigo")
@@ -79,6 +83,7 @@ TfdColig::TfdColig(QWidget* Owner) : TfQXSEdit(Owner)
   HelpContext = 30033;
   ChildCtrl->FormID = QStringLiteral("101011");
   btnExcluir->setEnabled(false);
+  btnExcluir->setToolTip(kSemExclusao);
   ChildCtrl->OnChangeCaption = [](QObject*, QString& Caption) { Caption = dmQXSData->TituloColigada(); };
 
   tsIdentificacao = qxcad::Pagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"), 30034);

@@ -5,6 +5,9 @@
 #include "Coligada.h"
 #include "Filial.h"
 #include "PLGeraTags.h"
+#include "PLdPerfil.h"
+#include "PLdUser.h"
+#include "Senha.h"
 #include "PLSeguranca.h"
 #include "PLdAgenda.h"
 #include "PLvAgenda.h"
@@ -180,12 +183,15 @@ TEST_P(RegistryWindows, CompaniesAreCreatedFoundAndEdited)
   Clica(f->btnDesfazer);
   EXPECT_EQ(Dialogos(mark).filter(QStringLiteral("Valor de entrada inválido")), QStringList());
   // the creator, supervisor, may work in it
-  EXPECT_EQ(Valor(QStringLiteral("SELECT SUPERVISOR FROM GPERMIS WHERE CODCOLIGADA = 2 AND CODUSUARIO = 'mestre'"))
-                .toInt(),
-            1);
+  EXPECT_EQ(
+      Valor(QStringLiteral("SELECT SUPERVISOR FROM GPERMIS WHERE CODCOLIGADA = 2 AND CODUSUARIO = 'mestre'")).toInt(),
+      1);
   // no company is deleted, in the list nor in the form
-  EXPECT_FALSE(lista->btnExcluir->isEnabled());
-  EXPECT_FALSE(f->btnExcluir->isEnabled());
+  for (QAbstractButton* excluir :
+       {static_cast<QAbstractButton*>(lista->btnExcluir), static_cast<QAbstractButton*>(f->btnExcluir)}) {
+    EXPECT_FALSE(excluir->isEnabled());
+    EXPECT_TRUE(excluir->toolTip().startsWith(QStringLiteral("Coligadas não são excluídas")));
+  }
 }
 
 // A branch of the first company is saved on a new database: its state comes from the
@@ -214,8 +220,7 @@ TEST_P(RegistryWindows, FirstBranchIsSavedWithItsStateAndCNPJ)
   Digita(f->cCGC, QStringLiteral("11222333000181"));
   f->PageCtrl->setCurrentWidget(f->tsEndereco);
   // the list when the lookup module is there, else the code typed
-  Digita(f->cLookupEstado->isVisibleTo(f) ? static_cast<QWidget*>(f->cLookupEstado) : f->cESTADO,
-         QStringLiteral("ES"));
+  Digita(f->cLookupEstado->isVisibleTo(f) ? static_cast<QWidget*>(f->cLookupEstado) : f->cESTADO, QStringLiteral("ES"));
   mark = Base->Shown().size();
   Clica(f->btnSalvar);
   EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
@@ -240,7 +245,8 @@ TEST_P(RegistryWindows, AppointmentNeedsItsDescription)
     QTest::mouseClick(f->btnOK, Qt::LeftButton);
   });
   Clica(fvAgenda->btnNovo);
-  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GCOMPROMISSO WHERE DESCRICAO = 'Visita a pedreira'")).toInt(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GCOMPROMISSO WHERE DESCRICAO = 'Visita a pedreira'")).toInt(),
+            1);
 }
 
 // Clearing the number of login tries is refused: the lockout stays on.
@@ -272,6 +278,55 @@ TEST_P(RegistryWindows, GlobalParametersKeepTheLoginLockout)
   });
   Menu("mnuParametrosGlobais");
   EXPECT_EQ(Valor(QStringLiteral("SELECT NUMTENTLOGIN FROM GPARAMS")).toInt(), 3);
+}
+
+// The lists of users and of profiles show their columns.
+TEST_P(RegistryWindows, UserAndProfileListsShowTheirColumns)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvUser"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fvUser);
+  EXPECT_GE(fvUser->Grid->model()->columnCount(), 4);
+  EXPECT_EQ(fvUser->Grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usuário"));
+  EXPECT_EQ(fvUser->Grid->model()->rowCount(), 1);
+  fvUser->close();
+  Fecha();
+  TfQXSMDI::RunTarget(QStringLiteral("TfvPerfil"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fvPerfil);
+  EXPECT_GE(fvPerfil->Grid->model()->columnCount(), 2);
+  EXPECT_EQ(fvPerfil->Grid->model()->rowCount(), 1);  // Geral
+}
+
+// A new user whose save stops at the password keeps what was typed; with its password
+// it is saved.
+TEST_P(RegistryWindows, NewUserKeepsWhatWasTypedWhenThePasswordIsMissing)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvUser"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fvUser);
+  Clica(fvUser->btnNovo);
+  QPointer<TfdUser> f = fdUser;
+  ASSERT_TRUE(f);
+  Digita(f->eCODUSUARIO, QStringLiteral("joana"));
+  Digita(f->eNOME, QStringLiteral("Joana Lima"));
+  const qsizetype mark = Base->Shown().size();
+  Base->Answer(mrYes, QStringLiteral("Confirma a inclusão"));
+  Base->Answer(mrOk, QStringLiteral("Deve-se informar o campo Senha"));
+  Clica(f->btnOK);
+  EXPECT_EQ(Dialogos(mark).size(), 2) << Dialogos(mark).join(u'|').toStdString();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->eCODUSUARIO->text(), QStringLiteral("joana"));
+  EXPECT_EQ(f->eNOME->text(), QStringLiteral("Joana Lima"));
+  When<TfdSenha>([](TfdSenha* D) {
+    D->cNovaSenha->setText(QStringLiteral("granito9"));
+    D->cConfirmacao->setText(QStringLiteral("granito9"));
+    D->bOk->click();
+  });
+  Clica(f->btnTrocaSenha);
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GUSUARIO WHERE CODUSUARIO = 'joana'")).toString(),
+            QStringLiteral("Joana Lima"));
 }
 
 }  // namespace
