@@ -7,6 +7,7 @@
 #include "PLGeraTags.h"
 #include "PLdPerfil.h"
 #include "PLdUser.h"
+#include "PLmSecurity.h"
 #include "Senha.h"
 #include "PLSeguranca.h"
 #include "PLdAgenda.h"
@@ -35,6 +36,7 @@ protected:
   void SetUp() override
   {
     Shell::SetUp();
+    FSeguranca = bool(FindGlobalCreator(QStringLiteral("TdmSecurity")));
     RegistraAgenda();
     RegistraCadastrosShell();
     RegistraSeguranca();
@@ -74,11 +76,17 @@ protected:
     for (const char* a : {"TfvColig", "TfvFilial", "TfdParGlob", "TfdUserPref", "TfdVersaoExigida", "TfvAgenda",
                           "GerarTags", "TfvPerfil", "TfvUser", "TfvAcesso", "TfdPermisUsr"})
       UnregisterMenuTarget(QString::fromLatin1(a));
+    // the security registrations and module go with the test
+    if (!FSeguranca) {
+      RegisterGlobalCreator(QStringLiteral("TdmSecurity"), {});
+      delete dmSecurity;
+    }
     delete FLookup.data();
     delete FPlenorb.data();
     Shell::TearDown();
   }
   QPointer<QObject> FPlenorb, FLookup;
+  bool FSeguranca = false;
   static void Fecha()
   {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
