@@ -419,7 +419,60 @@ bool MaskTextValid(const QString& EditMask, const QString& Text)
 // The blank form of an edit mask (the mask formatted with an empty text).
 QString BlankMaskText(const QString& EditMask) { return DbConvert::FormatMaskText(EditMask, QString()); }
 
+// The positions part of an edit mask and whether its literals are stored.
+QString MaskPositions(const QString& EditMask, bool* SaveLiterals = nullptr)
+{
+  const QStringList parts = EditMask.split(u';');
+  if (SaveLiterals)
+    *SaveLiterals = parts.size() < 2 || parts.at(parts.size() >= 3 ? parts.size() - 2 : 1) != QLatin1String("0");
+  if (parts.size() >= 3)
+    return parts.mid(0, parts.size() - 2).join(u';');
+  return parts.at(0);
+}
+
+bool IsMaskInput(QChar M) { return QStringLiteral("09#LlAaCc&").contains(M); }
+
+constexpr char16_t kInputBlank = u'_';
+
 }  // namespace
+
+QString InputMaskOf(const QString& EditMask)
+{
+  if (EditMask.isEmpty())
+    return {};
+  const QString mask = MaskPositions(EditMask);
+  QString out;
+  for (qsizetype i = 0; i < mask.size(); ++i) {
+    const QChar m = mask.at(i);
+    switch (m.unicode()) {
+    case u'0': out += u'9'; break;
+    case u'9': out += u'0'; break;
+    case u'#': out += u'#'; break;
+    case u'L': out += u'A'; break;
+    case u'l': out += u'a'; break;
+    case u'A': out += u'N'; break;
+    case u'a': out += u'n'; break;
+    case u'C':
+    case u'&': out += u'X'; break;
+    case u'c': out += u'x'; break;
+    case u'>':
+    case u'<': out += m; break;
+    case u'!': break;
+    case u'_': out += u' '; break;
+    default: {
+      QChar literal = m;
+      if (m == u'\\' && i + 1 < mask.size())
+        literal = mask.at(++i);
+      if (QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{};").contains(literal))
+        out += u'\\';
+      out += literal;
+    }
+    }
+  }
+  if (out.isEmpty())
+    return {};
+  return out + QLatin1Char(';') + QChar(kInputBlank);
+}
 
 // ===========================================================================
 // TQXSLabel
@@ -545,17 +598,75 @@ void TQXSDBLineEdit::focusOutEvent(QFocusEvent* Event)
 
 TQXSDBEdit::TQXSDBEdit(QWidget* Parent) : TQXSDBLineEdit(Parent, true, false) {}
 
+void TQXSDBEdit::ApplyMask()
+{
+  TField* f = Field();
+  const QString mask = f ? InputMaskOf(f->EditMask) : QString();
+  if (mask == inputMask())
+    return;
+  const QScopedValueRollback setting(FSetting, true);
+  const QString t = text();
+  setInputMask(mask);
+  if (f)
+    setText(hasFocus() || FDataLink.Editing() ? f->Text() : f->DisplayText());
+  else
+    setText(t);
+}
+
+void TQXSDBEdit::focusInEvent(QFocusEvent* Event)
+{
+  QX_GUARD(ApplyMask());
+  TQXSDBLineEdit::focusInEvent(Event);
+}
+
+QString TQXSDBEdit::MaskedText(bool& Typed) const
+{
+  Typed = false;
+  TField* f = Field();
+  if (inputMask().isEmpty() || !f || f->EditMask.isEmpty()) {
+    Typed = !text().isEmpty();
+    return text();
+  }
+  bool saveLiterals = true;
+  const QString mask = MaskPositions(f->EditMask, &saveLiterals);
+  const QString shown = displayText();
+  QString full, inputs;
+  qsizetype at = 0;
+  for (qsizetype i = 0; i < mask.size(); ++i) {
+    QChar m = mask.at(i);
+    if (m == u'!' || m == u'>' || m == u'<')
+      continue;
+    const QChar c = at < shown.size() ? shown.at(at++) : QChar(kInputBlank);
+    if (m == u'\\' && i + 1 < mask.size()) {
+      full += mask.at(++i);
+      continue;
+    }
+    if (!IsMaskInput(m)) {
+      full += m == u'_' ? QChar(u' ') : m;
+      continue;
+    }
+    const bool blank = c == QChar(kInputBlank);
+    Typed = Typed || !blank;
+    full += blank ? QChar(u' ') : c;
+    inputs += blank ? QChar(u' ') : c;
+  }
+  if (!Typed)
+    return {};
+  return saveLiterals ? full : inputs;
+}
+
 void TQXSDBEdit::DataChange()
 {
   if (!DataSource())
     return;  // an unbound edit keeps what was typed
   const QScopedValueRollback setting(FSetting, true);
   TField* f = Field();
+  ApplyMask();
   if (!f) {
     setText(QString());
   } else {
     const int max = f->DataType == ftString && f->Size > 0 ? f->Size : 32767;
-    if (max != maxLength())  // setting it drops the selection
+    if (inputMask().isEmpty() && max != maxLength())  // setting it drops the selection
       setMaxLength(max);
     const QString t = hasFocus() || FDataLink.Editing() ? f->Text() : f->DisplayText();
     if (t != text())  // the same text keeps the selection
@@ -576,9 +687,21 @@ void TQXSDBEdit::ValidateEdit()
   TField* f = Field();
   if (!f || f->EditMask.isEmpty())
     return;
-  if (dynamic_cast<TDateTimeField*>(f) && text() == BlankMaskText(f->EditMask))
+  bool typed = false;
+  QString t = MaskedText(typed);
+  // nothing typed in the mask's positions: an empty value, which the field's own
+  // rules judge
+  if (!typed && !inputMask().isEmpty())
     return;
-  if (!MaskTextValid(f->EditMask, text()))
+  if (dynamic_cast<TDateTimeField*>(f) && t == BlankMaskText(f->EditMask))
+    return;
+  if (!inputMask().isEmpty()) {
+    bool saveLiterals = true;
+    MaskPositions(f->EditMask, &saveLiterals);
+    if (!saveLiterals)
+      t = DbConvert::FormatMaskText(f->EditMask, t);
+  }
+  if (!MaskTextValid(f->EditMask, t))
     throw Exception(QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações"));
 }
 
@@ -586,7 +709,15 @@ void TQXSDBEdit::UpdateData()
 {
   ValidateEdit();
   TField* f = Field();
-  const QString t = text();
+  bool typed = false;
+  const QString t = MaskedText(typed);
+  if (!typed && !inputMask().isEmpty()) {
+    if (f->OnSetText)
+      f->SetText(BlankMaskText(f->EditMask));
+    else
+      f->Clear();
+    return;
+  }
   if (dynamic_cast<TDateTimeField*>(f) && !f->EditMask.isEmpty() && t == BlankMaskText(f->EditMask) && !f->OnSetText)
     f->Clear();
   else

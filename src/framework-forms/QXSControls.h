@@ -176,6 +176,9 @@ bool QXSLineEditKey(QLineEdit* Edit, TFieldDataLink& Link, QKeyEvent* Event, boo
 // Text that came into a data-aware line edit without a key (paste, insert) puts the record
 // into edit first, keeping the text and cursor; false (the field's text back) when it cannot.
 bool QXSLineEditToEditState(QLineEdit* Edit, TFieldDataLink& Link, bool& Setting);
+// A field's edit mask ("99.999.999/9999-99;1; ") as a line edit's input mask, the free
+// positions shown as "_" (empty for no mask).
+QString InputMaskOf(const QString& EditMask);
 
 // ---------------------------------------------------------------------------
 // Controls
@@ -265,6 +268,13 @@ protected:
   void DataChange() override;
   void UpdateData() override;
   std::function<bool(QChar)> CharFilter() override;
+  void focusInEvent(QFocusEvent* Event) override;
+
+private:
+  // The field's edit mask, shown by the edit (set again when the field's mask changed).
+  void ApplyMask();
+  // The text as the mask forms it, free positions blank; empty when nothing was typed.
+  QString MaskedText(bool& Typed) const;
 };
 
 class TQXSDBMemo : public QPlainTextEdit, public IQXSDataAware {

@@ -119,6 +119,9 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
   btnExcluir = NewPushButton(pnlButtons, QStringLiteral("btnExcluir"), QStringLiteral("&Excluir"), 2);
   btnAjuda = NewPushButton(pnlButtons, QStringLiteral("btnAjuda"), QStringLiteral("&Ajuda"));
   btnAjuda->hide();
+  // a click on them leaves the control being typed in without handing its text over
+  btnDesfazer->setFocusPolicy(Qt::NoFocus);
+  btnCancelar->setFocusPolicy(Qt::NoFocus);
   SetControlOnClick(btnNovo, [this] { btnNovoClick(); });
   SetControlOnClick(btnSalvar, [this] { btnSalvarClick(); });
   SetControlOnClick(btnDesfazer, [this] { btnDesfazerClick(); });

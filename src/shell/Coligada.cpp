@@ -25,6 +25,9 @@ TfdColig* fdColig = nullptr;
 
 namespace {
 constexpr int kColigTag = 100007;
+// why Excluir stays off
+const QString kSemExclusao =
+    QStringLiteral("Coligadas não são excluídas: para deixar de usar uma coligada, desmarque \"Ativo\".");
 const char* const kColigColunas[] = {"CODCOLIGADA", "NOMEFANTASIA", "CGC",  "NOME",   "INSCRICAOESTADUAL", "TELEFONE",
                                      "FAX",         "EMAIL",        "RUA",  "NUMERO", "COMPLEMENTO",       "BAIRRO",
                                      "CIDADE",      "ESTADO",       "PAIS", "CEP"};
@@ -41,6 +44,7 @@ TfvColig::TfvColig(QWidget* Owner) : TfQXSView(Owner)
   HelpContext = 30032;
   ChildCtrl->FormID = QStringLiteral("101010");
   btnExcluir->setEnabled(false);
+  btnExcluir->setToolTip(kSemExclusao);
   for (const char* c : kColigColunas) {
     // the labels the companies' data set gives its columns
     const QString titulo = qstrcmp(c, "CODCOLIGADA") == 0    ? QStringLiteral("Codigo")
@@ -79,6 +83,7 @@ TfdColig::TfdColig(QWidget* Owner) : TfQXSEdit(Owner)
   HelpContext = 30033;
   ChildCtrl->FormID = QStringLiteral("101011");
   btnExcluir->setEnabled(false);
+  btnExcluir->setToolTip(kSemExclusao);
   ChildCtrl->OnChangeCaption = [](QObject*, QString& Caption) { Caption = dmQXSData->TituloColigada(); };
 
   tsIdentificacao = qxcad::Pagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"), 30034);
@@ -218,13 +223,14 @@ void TfdColig::AplicaMascaraCGC()
   if (!ds || (ds->State() != dsInsert && ds->State() != dsEdit))
     return;
   TField* cgc = ds->FieldByName(QStringLiteral("CGC"));
-  cgc->Clear();
+  // the mask first: the edit takes it as the emptied field shows
   if (rbCPF->isChecked())
     cgc->EditMask = QStringLiteral("000.000.000-00;1;");
   else if (rbCEI->isChecked())
     cgc->EditMask = QStringLiteral("00-000-00.000/00;1;");
   else
     cgc->EditMask = QStringLiteral("00.000.000/0000-00;1;");
+  cgc->Clear();
 }
 
 void TfdColig::AtualizaBotoes()

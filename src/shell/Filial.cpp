@@ -91,6 +91,10 @@ void FilMascaraCGC(TField* Campo, QLabel* Rotulo, const QString& CGCColigada)
   } else if (ValidaDocumento12(CGCColigada)) {
     Rotulo->setText(QStringLiteral("CEI:"));
     Campo->EditMask = QStringLiteral("99-999-99.999/99;1; ");
+  } else {
+    // a company without a valid number: the branch's own CNPJ
+    Rotulo->setText(QStringLiteral("CNPJ:"));
+    Campo->EditMask = QStringLiteral("99.999.999/9999-99;1; ");
   }
 }
 }  // namespace

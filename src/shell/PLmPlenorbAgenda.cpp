@@ -155,6 +155,8 @@ void TdmPlenorb::CompromissoBeforeEdit(TDataSet* D)
 
 void TdmPlenorb::CompromissoBeforePost(TDataSet* D)
 {
+  if (CampoAgenda(D, "DESCRICAO")->AsString().trimmed().isEmpty())
+    throw Exception(QStringLiteral("O campo 'Descrição' deve ter um valor"));
   const QDate inicial = DataCampo(D, "DATAINICIAL"), final = DataCampo(D, "DATAFINAL");
   if (!inicial.isValid())
     throw Exception(QStringLiteral("Digite uma data inicial para o compromisso!"));

@@ -12,6 +12,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <QtCore/QBuffer>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 
@@ -56,11 +57,46 @@ int TentaCodigoColigada(TDatabase* Db)
   return codigo;
 }
 
+// The postal code's mask (Brazil) and the e-mail's check of an address.
+void RegrasEndereco(TDataSet* D)
+{
+  if (!PlenorbQX()->IsPortugal())
+    Campo(D, "CEP")->EditMask = QStringLiteral("00000-000;1;_");
+  Campo(D, "EMAIL")->OnValidate = [](TField* F) {
+    static const QRegularExpression forma(QStringLiteral("^[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)+$"));
+    const QString email = F->AsString().trimmed();
+    if (!email.isEmpty() && !forma.match(email).hasMatch())
+      throw Exception(QStringLiteral("E-mail inválido. Informe no formato nome@dominio.com.br"));
+  };
+}
+
 // CGC of the company the branches belong to.
 QString CGCColigada(TdmQXSData* Dm)
 {
   TField* f = Dm->Coligada->Active() ? Dm->Coligada->FindField(QStringLiteral("CGC")) : nullptr;
   return f ? f->AsString() : QString();
+}
+
+// The supervisor who created a company supervises it too, so that it may be selected.
+void ConcedeSupervisaoAoCriador(TDatabase* Db, int Coligada)
+{
+  if (!QXSApplication()->IsLogged() || !QXSApplication()->IsSupervisor())
+    return;
+  const QString usuario = QXSApplication()->GetCodUsuario();
+  const QString sistema = QXSApplication()->GetCodSistema();
+  const QVariantList chave{Coligada, sistema, usuario};
+  const QString onde = QStringLiteral(" WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODUSUARIO = :3");
+  if (ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM GPERMIS") + onde, chave))
+    return;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR, CRIARELAT) "
+                                  "VALUES (:1, :2, :3, 1, 1)"),
+                   chave);
+  auto per = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GPERMIS") + onde, chave);
+  const std::int16_t controle = ControlePermis(per.get());
+  per->Close();
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE GPERMIS SET CONTROLE = :0") + onde,
+                   {controle, Coligada, sistema, usuario});
 }
 
 }  // namespace
@@ -151,6 +187,7 @@ void TdmQXSData::InstalaRegrasEmpresas()
       } else if (!ValidaCNPJCPFCEI(cgc))
         throw Exception(kDocumentoInvalido);
     };
+    RegrasEndereco(D);
   };
   Colig->OnNewRecord = [](TDataSet* D) {
     auto* t = static_cast<TQXSTable*>(D);
@@ -182,7 +219,17 @@ void TdmQXSData::InstalaRegrasEmpresas()
     if (TField* f = D->FindField(QStringLiteral("CGC")))
       f->EditMask.clear();
   };
-  Colig->AfterPost = tiraMascara;
+  auto inserindo = std::make_shared<bool>(false);
+  Colig->BeforePost = [inserindo, antes = Colig->BeforePost](TDataSet* D) {
+    antes(D);
+    *inserindo = D->State() == dsInsert;
+  };
+  Colig->AfterPost = [tiraMascara, inserindo](TDataSet* D) {
+    tiraMascara(D);
+    if (*inserindo)
+      ConcedeSupervisaoAoCriador(static_cast<TQXSTable*>(D)->Database(), Campo(D, "CODCOLIGADA")->AsInteger());
+    *inserindo = false;
+  };
   Colig->AfterCancel = tiraMascara;
 
   // Branches
@@ -195,8 +242,10 @@ void TdmQXSData::InstalaRegrasEmpresas()
       Campo(D, c)->Required = true;
     TField* cgc = Campo(D, "CGC");
     cgc->DisplayLabel = QStringLiteral("CNPJ");
-    cgc->ReadOnly = !valido;
+    // in Brazil the number is typed even when the company has none to follow
+    cgc->ReadOnly = !valido && !PlenorbQX()->IsBrasil();
     cgc->Required = valido;
+    RegrasEndereco(D);
     cgc->OnValidate = [this](TField* F) {
       const QString valor = F->AsString();
       if (PlenorbQX()->IsPortugal()) {
@@ -207,8 +256,11 @@ void TdmQXSData::InstalaRegrasEmpresas()
       if (!PlenorbQX()->IsBrasil())
         return;
       const QString coligada = SomenteDigitos(CGCColigada(this));
-      if (!ValidaCNPJCPFCEI(coligada))
+      if (!ValidaCNPJCPFCEI(coligada)) {
+        if (!SomenteDigitos(valor).isEmpty() && !ValidaCNPJCPFCEI(valor))
+          throw Exception(kDocumentoInvalido);
         return;
+      }
       const QString digitos = SomenteDigitos(valor);
       const QString abandona = QStringLiteral("\rDigite o valor correto ou pressione <ESC> para abandonar.");
       if (ValidaCNPJ(valor)) {
@@ -225,7 +277,12 @@ void TdmQXSData::InstalaRegrasEmpresas()
       }
     };
   };
-  Filial->OnNewRecord = [](TDataSet* D) { Campo(D, "PRODUTORRURAL")->SetAsString(QStringLiteral("F")); };
+  Filial->OnNewRecord = [](TDataSet* D) {
+    // a branch of the company being worked in, also while the companies are not open
+    if (Campo(D, "CODCOLIGADA")->IsNull())
+      Campo(D, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
+    Campo(D, "PRODUTORRURAL")->SetAsString(QStringLiteral("F"));
+  };
   Filial->BeforePost = [this](TDataSet* D) {
     if (Campo(D, "CODFILIAL")->IsNull() || Campo(D, "CODFILIAL")->AsInteger() < 1)
       throw Exception(QStringLiteral("O código da filial deve possuir valor maior que 0 !"));

@@ -284,6 +284,9 @@ void TdmQXSData::InstalaRegrasCadastros()
   // Global parameters
   // -------------------------------------------------------------------------------
   Params->BeforePost = [](TDataSet* D) {
+    // an empty value would switch the lockout off
+    if (Campo(D, "NUMTENTLOGIN")->IsNull())
+      throw Exception(QStringLiteral("O campo 'Número de tentativas de login' deve ter um valor"));
     if (Campo(D, "NUMTENTLOGIN")->AsInteger() < 0)
       throw Exception(QStringLiteral("Número de tentativas de login, não pode ser inferior a zero!"));
     if (Campo(D, "TEMPOUSRBLOQ")->AsInteger() < 0)

@@ -117,7 +117,9 @@ protected:
     Exec(
         "CREATE TABLE GMUNICIPIO (CODMUNICIPIO VARCHAR(20) NOT NULL, CODETDMUNICIPIO VARCHAR(2) NOT NULL, "
         "NOMEMUNICIPIO VARCHAR(60), PRIMARY KEY (CODMUNICIPIO, CODETDMUNICIPIO))");
-    for (const char* sql : {"INSERT INTO GPAIS (IDPAIS, CODPAIS, DESCRICAO) VALUES (1, 'PT', 'Portugal')",
+    // a database of Portugal has none of Brazil's states
+    for (const char* sql : {"DELETE FROM GETD", "DELETE FROM GPAIS",
+                            "INSERT INTO GPAIS (IDPAIS, CODPAIS, DESCRICAO) VALUES (1, 'PT', 'Portugal')",
                             "INSERT INTO GETD (CODETD, NOME, IDPAIS) VALUES ('LX', 'Lisboa', 1)",
                             "INSERT INTO GETD (CODETD, NOME) VALUES ('AZ', 'Açores')",
                             "INSERT INTO GMUNICIPIO VALUES ('1106', 'LX', 'Lisboa')",

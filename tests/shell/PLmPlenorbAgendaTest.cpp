@@ -186,6 +186,7 @@ TEST_P(Agenda, AlteracaoRefazOcorrenciasSoQuandoARecorrenciaMuda)
 {
   TQXSTable* c = Dm->Compromisso;
   c->Append();
+  F("DESCRICAO")->SetAsString(QStringLiteral("Serragem"));
   Data("DATAINICIAL", {2025, 3, 5});
   Data("DATAFINAL", {2025, 3, 16});
   F("PERIODICIDADE")->SetAsInteger(2);
@@ -231,7 +232,8 @@ TEST_P(Agenda, OcorrenciasFicamNaColigadaDoCompromisso)
 {
   Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Sul', '2', 'Sul SA')"));
   Exec(QStringLiteral("INSERT INTO GCOMPROMISSO (CODCOLIGADA, CODSISTEMA, CODUSUARIO, ID, PERIODICIDADE, INCREMENTO, "
-                      "DIA, DATAINICIAL, DATAFINAL, GLOBAL) VALUES (2, 'T', 'ANA', 7, 1, 1, 1, :1, :2, 'F')"),
+                      "DIA, DATAINICIAL, DATAFINAL, GLOBAL, DESCRICAO) VALUES (2, 'T', 'ANA', 7, 1, 1, 1, :1, :2, 'F', "
+                      "'Entrega')"),
        {QDateTime(QDate(2024, 6, 3), QTime(0, 0)), QDateTime(QDate(2024, 6, 3), QTime(0, 0))});
   Dm->Compromisso->Close();
   Dm->Compromisso->Open();

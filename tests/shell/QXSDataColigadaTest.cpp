@@ -188,12 +188,17 @@ TEST_P(Companies, BranchRulesRefuseWithTheirMessages)
                 .toString(),
             "F");
 
-  // a company without a valid number leaves the branch's number alone
+  // a company without a valid number: the branch's own number is typed, optional, and
+  // checked by itself
   Exec(QStringLiteral("UPDATE GCOLIGADA SET CGC = '11' WHERE CODCOLIGADA = 2"));
   Dm->Coligada->Close();
   FiliaisDe(2);
-  EXPECT_TRUE(F(Dm->Filial, "CGC")->ReadOnly);
+  EXPECT_FALSE(F(Dm->Filial, "CGC")->ReadOnly);
   EXPECT_FALSE(F(Dm->Filial, "CGC")->Required);
+  Dm->Filial->Insert();
+  EXPECT_THROW(F(Dm->Filial, "CGC")->SetAsString(QStringLiteral("11.222.333/0001-82")), Exception);
+  F(Dm->Filial, "CGC")->SetAsString(kCNPJOutraRaiz);
+  Dm->Filial->Cancel();
   FiliaisDe(1);
   EXPECT_FALSE(F(Dm->Filial, "CGC")->ReadOnly);
   EXPECT_TRUE(F(Dm->Filial, "CGC")->Required);

@@ -1,0 +1,342 @@
+// The registry windows of the shell as a user drives them: opened from the main
+// window's menu, typed into with keys, buttons clicked, the database read.
+#include "ShellFixture.h"
+#include "CadastrosShell.h"
+#include "Coligada.h"
+#include "Filial.h"
+#include "PLGeraTags.h"
+#include "PLdPerfil.h"
+#include "PLdUser.h"
+#include "PLmSecurity.h"
+#include "Senha.h"
+#include "PLSeguranca.h"
+#include "PLdAgenda.h"
+#include "PLvAgenda.h"
+#include "ParGlob.h"
+#include "PLmPlenorb.h"
+#include "PLFrameCEP.h"
+#include "QXSADO.h"
+#include "QXSChild.h"
+#include "QXSControls.h"
+#include "QXSDataLkp.h"
+#include "QXSLookup.h"
+#include "QXSMDI.h"
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+class RegistryWindows : public Shell {
+protected:
+  void SetUp() override
+  {
+    Shell::SetUp();
+    FSeguranca = bool(FindGlobalCreator(QStringLiteral("TdmSecurity")));
+    RegistraAgenda();
+    RegistraCadastrosShell();
+    RegistraSeguranca();
+    SemTroca();
+    // as at the program's start: the supervisors of a new database get the profile Geral
+    TNotifyEvent inicio = Frame->MDICtrl->OnStartup;
+    Frame->MDICtrl->OnStartup = [inicio](QObject* Sender) {
+      if (inicio)
+        inicio(Sender);
+      ConcedePerfilGeral(QXSApplication()->Database(), QXSApplication()->GetCodSistema());
+    };
+    When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+    Frame->ConectaBanco();
+    ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
+    // the service and lookup modules of the session
+    RegistraVersaoAcessoDados();
+    FPlenorb = EnsureGlobalObject(QStringLiteral("TdmPlenorb"), QCoreApplication::instance());
+    FLookup = new TdmQXSDataLkp(QCoreApplication::instance());
+    Frame->show();
+    QApplication::setActiveWindow(Frame);
+    Frame->activateWindow();
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override
+  {
+    // what a test left typed is dropped without asking
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* e = qobject_cast<TfQXSEdit*>(w))
+        if (TDataSet* ds = e->GetDataSet(); ds && (ds->State() == dsInsert || ds->State() == dsEdit))
+          ds->Cancel();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TfQXSChild*>(w))
+        f->close();
+    if (auto* area = Frame->findChild<QMdiArea*>())
+      area->closeAllSubWindows();
+    Fecha();
+    for (const char* a : {"TfvColig", "TfvFilial", "TfdParGlob", "TfdUserPref", "TfdVersaoExigida", "TfvAgenda",
+                          "GerarTags", "TfvPerfil", "TfvUser", "TfvAcesso", "TfdPermisUsr"})
+      UnregisterMenuTarget(QString::fromLatin1(a));
+    // the security registrations and module go with the test
+    if (!FSeguranca) {
+      RegisterGlobalCreator(QStringLiteral("TdmSecurity"), {});
+      delete dmSecurity;
+    }
+    delete FLookup.data();
+    delete FPlenorb.data();
+    Shell::TearDown();
+  }
+  QPointer<QObject> FPlenorb, FLookup;
+  bool FSeguranca = false;
+  static void Fecha()
+  {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  void Menu(const char* Item)
+  {
+    QAction* a = Frame->Item(QString::fromLatin1(Item));
+    ASSERT_NE(a, nullptr) << Item;
+    ASSERT_TRUE(a->isEnabled()) << Item;
+    a->trigger();
+    QCoreApplication::processEvents();
+  }
+  // Types Text into the control as keystrokes, after emptying it, and leaves it with Tab.
+  static void Digita(QWidget* Controle, const QString& Texto)
+  {
+    Controle->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(Controle, Qt::Key_Home);
+    QTest::keyClick(Controle, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(Controle, Qt::Key_Delete);
+    if (!Texto.isEmpty())
+      QTest::keyClicks(Controle, Texto);
+    QTest::keyClick(Controle, Qt::Key_Tab);
+  }
+  // Clicks a button with the mouse (it takes the focus as a click does).
+  static void Clica(QAbstractButton* Botao)
+  {
+    ASSERT_TRUE(Botao->isEnabled()) << Botao->objectName().toStdString();
+    QTest::mouseClick(Botao, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  // The texts of the dialogs shown since the mark.
+  QStringList Dialogos(qsizetype Desde) const
+  {
+    QStringList out;
+    for (qsizetype i = Desde; i < Base->Shown().size(); ++i)
+      out << Base->Shown().at(i).Text;
+    return out;
+  }
+};
+
+// A new company: a failed save keeps it editable and its code; the supervisor who made
+// it may then select it; no company is deleted, and the list says why.
+TEST_P(RegistryWindows, CompaniesAreCreatedFoundAndEdited)
+{
+  Menu("mnuColigadas");
+  QPointer<TfvColig> lista = fvColig;
+  ASSERT_TRUE(lista);
+  Clica(lista->btnNovo);
+  QPointer<TfdColig> f = fdColig;
+  ASSERT_TRUE(f);
+  TDataSet* ds = f->GetDataSet();
+  ASSERT_EQ(ds->State(), dsInsert);
+  EXPECT_EQ(f->cCODCOLIGADA->text(), QStringLiteral("2"));
+  Digita(f->cNOMEFANTASIA, QStringLiteral("Pedreira Norte"));
+  Digita(f->cCGC, QStringLiteral("11222333000181"));
+  // the legal name is missing: one message, the row stays as typed
+  qsizetype mark = Base->Shown().size();
+  Base->Answer(mrOk, QStringLiteral("deve ter um valor"));
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Dialogos(mark).size(), 1) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_EQ(ds->State(), dsInsert);
+  EXPECT_EQ(f->cNOMEFANTASIA->text(), QStringLiteral("Pedreira Norte"));
+  Digita(f->cNOME, QStringLiteral("Pedreira Norte Ltda"));
+  mark = Base->Shown().size();
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_EQ(ds->State(), dsBrowse);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GCOLIGADA WHERE CODCOLIGADA = 2")).toString(),
+            QStringLiteral("Pedreira Norte Ltda"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CGC FROM GCOLIGADA WHERE CODCOLIGADA = 2")).toString(),
+            QStringLiteral("11.222.333/0001-81"));
+  // edited: a postal code takes digits only, in its mask; a bad e-mail is refused once
+  TQXSDBEdit* cep = f->findChild<TQXSDBEdit*>(QStringLiteral("cCEP"));
+  TQXSDBEdit* email = f->findChild<TQXSDBEdit*>(QStringLiteral("cEMAIL"));
+  ASSERT_TRUE(cep && email);
+  f->PageCtrl->setCurrentWidget(f->tsEndereco);
+  Digita(cep, QStringLiteral("abcde"));
+  EXPECT_EQ(cep->displayText(), QStringLiteral("_____-___"));
+  Digita(cep, QStringLiteral("29100000"));
+  mark = Base->Shown().size();
+  Base->Answer(mrOk, QStringLiteral("E-mail inválido"));
+  Digita(email, QStringLiteral("naoemail"));
+  EXPECT_EQ(Dialogos(mark).size(), 1);
+  Digita(email, QStringLiteral("vendas@pedreira.com.br"));
+  mark = Base->Shown().size();
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CEP FROM GCOLIGADA WHERE CODCOLIGADA = 2")).toString(),
+            QStringLiteral("29100-000"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT EMAIL FROM GCOLIGADA WHERE CODCOLIGADA = 2")).toString(),
+            QStringLiteral("vendas@pedreira.com.br"));
+  // the next new company takes the next code, none is skipped
+  Clica(f->btnNovo);
+  EXPECT_EQ(f->cCODCOLIGADA->text(), QStringLiteral("3"));
+  // a half-typed number is not judged when the form is closed
+  f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+  f->cCGC->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(f->cCGC, QStringLiteral("1122"));
+  mark = Base->Shown().size();
+  Base->Answer(mrYes, QStringLiteral("Confirma o cancelamento"));
+  Clica(f->btnDesfazer);
+  EXPECT_EQ(Dialogos(mark).filter(QStringLiteral("Valor de entrada inválido")), QStringList());
+  // the creator, supervisor, may work in it
+  EXPECT_EQ(
+      Valor(QStringLiteral("SELECT SUPERVISOR FROM GPERMIS WHERE CODCOLIGADA = 2 AND CODUSUARIO = 'mestre'")).toInt(),
+      1);
+  // no company is deleted, in the list nor in the form
+  for (QAbstractButton* excluir :
+       {static_cast<QAbstractButton*>(lista->btnExcluir), static_cast<QAbstractButton*>(f->btnExcluir)}) {
+    EXPECT_FALSE(excluir->isEnabled());
+    EXPECT_TRUE(excluir->toolTip().startsWith(QStringLiteral("Coligadas não são excluídas")));
+  }
+}
+
+// A branch of the first company is saved on a new database: its state comes from the
+// list of the 27 states, its CNPJ is typed in its mask.
+TEST_P(RegistryWindows, FirstBranchIsSavedWithItsStateAndCNPJ)
+{
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GETD WHERE NACIONAL = 'S' AND IDPAIS = "
+                                 "(SELECT IDPAIS FROM GPAIS WHERE CODPAIS = '1058')"))
+                .toInt(),
+            27);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODIGOSINIEF FROM GETD WHERE CODETD = 'ES'")).toString(),
+            QStringLiteral("32"));
+  Menu("mnuFiliais");
+  ASSERT_TRUE(fvFilial);
+  Clica(fvFilial->btnNovo);
+  QPointer<TfdFilial> f = fdFilial;
+  ASSERT_TRUE(f);
+  Digita(f->cCODFILIAL, QStringLiteral("1"));
+  Digita(f->findChild<TQXSDBEdit*>(QStringLiteral("cNOME")), QStringLiteral("Serraria Matriz"));
+  EXPECT_EQ(f->cCGC->displayText(), QStringLiteral("__.___.___/____-__"));
+  // a wrong check digit: one message
+  qsizetype mark = Base->Shown().size();
+  Base->Answer(mrOk, QStringLiteral("CNPJ, CPF ou CEI válido"));
+  Digita(f->cCGC, QStringLiteral("11222333000182"));
+  EXPECT_EQ(Dialogos(mark).size(), 1);
+  Digita(f->cCGC, QStringLiteral("11222333000181"));
+  f->PageCtrl->setCurrentWidget(f->tsEndereco);
+  // the list when the lookup module is there, else the code typed
+  Digita(f->cLookupEstado->isVisibleTo(f) ? static_cast<QWidget*>(f->cLookupEstado) : f->cESTADO, QStringLiteral("ES"));
+  mark = Base->Shown().size();
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CGC FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")).toString(),
+            QStringLiteral("11.222.333/0001-81"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GFILIAL F, GETD E WHERE F.ESTADO = E.CODETD")).toInt(), 1);
+}
+
+// An appointment without a description is refused with one message and saved once
+// described.
+TEST_P(RegistryWindows, AppointmentNeedsItsDescription)
+{
+  Menu("mnuAgenda");
+  ASSERT_TRUE(fvAgenda);
+  When<TfdAgenda>([this](TfdAgenda* f) {
+    const qsizetype mark = Base->Shown().size();
+    Base->Answer(mrOk, QStringLiteral("O campo 'Descrição' deve ter um valor"));
+    QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+    EXPECT_EQ(Dialogos(mark).size(), 1) << Dialogos(mark).join(u'|').toStdString();
+    Digita(f->eDescricao, QStringLiteral("Visita a pedreira"));
+    Base->Answer(mrYes, QStringLiteral("Confirma a inclusão"));
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+  });
+  Clica(fvAgenda->btnNovo);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GCOMPROMISSO WHERE DESCRICAO = 'Visita a pedreira'")).toInt(),
+            1);
+}
+
+// Clearing the number of login tries is refused: the lockout stays on.
+TEST_P(RegistryWindows, GlobalParametersKeepTheLoginLockout)
+{
+  // the mail parameters are read through the session's ADO connection
+  TQXSADOConnection ado;
+  ado.ConnectionString = BuildADOConnectionString(Db);
+  SetDefaultADOConnection(&ado);
+  ado.Open();
+  struct TSemAdo {
+    ~TSemAdo() { SetDefaultADOConnection(nullptr); }
+  } semAdo;
+  When<TfdParGlob>([this](TfdParGlob* f) {
+    // the dialog on the screen, taking the keys
+    f->show();
+    QApplication::setActiveWindow(f);
+    QCoreApplication::processEvents();
+    auto* tentativas = f->findChild<TQXSDBEdit*>(QStringLiteral("cNUMTENTLOGIN"));
+    ASSERT_TRUE(tentativas);
+    Digita(tentativas, QString());
+    const qsizetype mark = Base->Shown().size();
+    Base->Answer(mrOk, QStringLiteral("Número de tentativas de login"));
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    EXPECT_EQ(Dialogos(mark).size(), 1) << Dialogos(mark).join(u'|').toStdString();
+    EXPECT_EQ(f->ModalResult(), mrNone);
+    Digita(tentativas, QStringLiteral("3"));
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+  });
+  Menu("mnuParametrosGlobais");
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NUMTENTLOGIN FROM GPARAMS")).toInt(), 3);
+}
+
+// The lists of users and of profiles show their columns.
+TEST_P(RegistryWindows, UserAndProfileListsShowTheirColumns)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvUser"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fvUser);
+  EXPECT_GE(fvUser->Grid->model()->columnCount(), 4);
+  EXPECT_EQ(fvUser->Grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usuário"));
+  EXPECT_EQ(fvUser->Grid->model()->rowCount(), 1);
+  fvUser->close();
+  Fecha();
+  TfQXSMDI::RunTarget(QStringLiteral("TfvPerfil"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fvPerfil);
+  EXPECT_GE(fvPerfil->Grid->model()->columnCount(), 2);
+  EXPECT_EQ(fvPerfil->Grid->model()->rowCount(), 1);  // Geral
+}
+
+// A new user whose save stops at the password keeps what was typed; with its password
+// it is saved.
+TEST_P(RegistryWindows, NewUserKeepsWhatWasTypedWhenThePasswordIsMissing)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvUser"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fvUser);
+  Clica(fvUser->btnNovo);
+  QPointer<TfdUser> f = fdUser;
+  ASSERT_TRUE(f);
+  Digita(f->eCODUSUARIO, QStringLiteral("joana"));
+  Digita(f->eNOME, QStringLiteral("Joana Lima"));
+  const qsizetype mark = Base->Shown().size();
+  Base->Answer(mrYes, QStringLiteral("Confirma a inclusão"));
+  Base->Answer(mrOk, QStringLiteral("Deve-se informar o campo Senha"));
+  Clica(f->btnOK);
+  EXPECT_EQ(Dialogos(mark).size(), 2) << Dialogos(mark).join(u'|').toStdString();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->eCODUSUARIO->text(), QStringLiteral("joana"));
+  EXPECT_EQ(f->eNOME->text(), QStringLiteral("Joana Lima"));
+  When<TfdSenha>([](TfdSenha* D) {
+    D->cNovaSenha->setText(QStringLiteral("granito9"));
+    D->cConfirmacao->setText(QStringLiteral("granito9"));
+    D->bOk->click();
+  });
+  Clica(f->btnTrocaSenha);
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GUSUARIO WHERE CODUSUARIO = 'joana'")).toString(),
+            QStringLiteral("Joana Lima"));
+}
+
+}  // namespace
+
+QX_INSTANTIATE_DB_TEST(RegistryWindows);
