@@ -160,22 +160,24 @@ TEST(TreeTimer, MdiChildFillsTheFreeClientArea)
   qxui::App();
   auto* main = new TForm;
   std::unique_ptr<TForm> owner(main);
-  main->resize(800, 600);
+  main->resize(700, 500);
   auto* area = new QMdiArea(main);
   auto* top = new QWidget(main);
-  top->setGeometry(0, 0, 800, 30);
+  top->setGeometry(0, 0, 700, 30);
   auto* bottom = new QWidget(main);
-  bottom->setGeometry(0, 580, 800, 20);
-  area->setGeometry(0, 30, 800, 550);
+  bottom->setGeometry(0, 480, 700, 20);
+  area->setGeometry(0, 30, 700, 450);
   main->SetMdiArea(area);
   main->Show();
+  // as the user left it, whatever size it opened at
+  main->resize(700, 500);
   Application->SetMainForm(main);
   auto* child = new TForm(main);
   child->SetFormStyle(fsMDIChild);
   child->Show();
   AjustaJanelaAreaCliente(child);
   ASSERT_NE(child->MdiSubWindow(), nullptr);
-  EXPECT_EQ(child->MdiSubWindow()->geometry(), QRect(0, 0, 796, 600 - 4 - 30 - 20));
+  EXPECT_EQ(child->MdiSubWindow()->geometry(), QRect(0, 0, 696, 500 - 4 - 30 - 20));
   Application->SetMainForm(nullptr);
 }
 

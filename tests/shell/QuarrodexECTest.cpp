@@ -197,8 +197,11 @@ TEST_P(Programa, EachRefusalIsShownOnce)
   QApplication::setActiveWindow(Frame);
   f->cCGC->setFocus(Qt::MouseFocusReason);
   ASSERT_TRUE(f->cCGC->hasFocus());
-  for (const QChar c : QStringLiteral("123")) {
-    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_1 + (c.unicode() - u'1'), Qt::NoModifier, QString(c));
+  // a whole number with a wrong check digit, typed from the mask's first place
+  QKeyEvent inicio(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+  QCoreApplication::sendEvent(f->cCGC, &inicio);
+  for (const QChar c : QStringLiteral("11222333000182")) {
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - u'0'), Qt::NoModifier, QString(c));
     QCoreApplication::sendEvent(f->cCGC, &tecla);
   }
   {
