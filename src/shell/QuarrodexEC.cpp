@@ -27,6 +27,8 @@
 #include "db/TField.h"
 #include "os/Paths.h"
 #include <QtCore/QDir>
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QTranslator>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
@@ -163,9 +165,21 @@ void PreparaBanco()
 
 }  // namespace
 
+QTranslator* CarregaTraducoesQt(QCoreApplication* App)
+{
+  auto* t = new QTranslator(App);
+  if (!t->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete t;
+    return nullptr;
+  }
+  App->installTranslator(t);
+  return t;
+}
+
 int QuarrodexEC(int argc, char** argv)
 {
   QApplication app(argc, argv);
+  CarregaTraducoesQt(&app);
   app.setApplicationName(QXSApplicationTitle());
   Application->SetTitle(QXSApplicationTitle());
   // a second start hands over to the running one

@@ -6,6 +6,8 @@
 #include <memory>
 
 class IPermission;
+class QCoreApplication;
+class QTranslator;
 
 // The eighteen global objects of the program, in creation order. "TMainform" is the
 // main window; the others are made by the creators their folders register.
@@ -23,6 +25,10 @@ void InstalaLeitorNiveis(const std::shared_ptr<IPermission>& Permission);
 // highest emission level and the highest change level (0 when none).
 void LeNiveisGrupoRelatorio(const QString& CodUsuario, const QString& CodSistema, int CodColigada, int GrupoRelat,
                             int& Nivel1, int& Nivel2);
+
+// Installs Qt's own Portuguese texts (its dialogs and buttons) in the application; the
+// translator, owned by App, or nullptr when the translations are not installed.
+QTranslator* CarregaTraducoesQt(QCoreApplication* App);
 
 // The program entry.
 int QuarrodexEC(int argc, char** argv);
