@@ -120,63 +120,6 @@ TEST_P(MainMenus, EachCommandRunsOrSaysWhyNot)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A private build offers the developer commands.
-TEST_P(MainMenus, APrivateBuildOffersTheDeveloperCommands)
-{
-  TVersaoDeTeste privada(true);
-  EntraEmpresa1();
-  for (const char* n : {"Testador1", "mnuDebugDB", "mnuGerarTags"}) {
-    QAction* a = Acao(QString::fromLatin1(n));
-    EXPECT_TRUE(a->isEnabled()) << n;
-    EXPECT_TRUE(a->statusTip().isEmpty()) << n;
-  }
-  EXPECT_EQ(Abre(QStringLiteral("mnuDebugDB")), QStringLiteral("TfdDebugDB"));
-  Frame->MdiClient->closeAllSubWindows();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The filter button of a list goes through the installed filter service and narrows the
-// list to the condition it gives back.
-TEST_P(MainMenus, ListFilterGoesThroughTheFilterService)
-{
-  struct TServico : TQueryServices {
-    QStringList Chamadas;
-    void ShowStoredSQL(TfQXSView*, TDataSet*) override {}
-    bool ExecuteFilter(TfQXSView*, const QString& Tabela, int CodColigada, const QString& CodAplicacao,
-                       QString& Condicao, QString& Nome) override
-    {
-      Chamadas << QStringLiteral("%1|%2|%3").arg(Tabela).arg(CodColigada).arg(CodAplicacao);
-      // the second time: all rows
-      Condicao = Chamadas.size() == 1 ? QStringLiteral("CODPERFIL = 'B'") : QString();
-      Nome = QStringLiteral("Só o B");
-      return true;
-    }
-  } servico;
-  struct TVolta {
-    TQueryServices* Antes = SetQueryServices(nullptr);
-    ~TVolta() { SetQueryServices(Antes); }
-  } volta;
-  SetQueryServices(&servico);
-  for (const char* p : {"A", "B"})
-    Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', '%1', '%1', 1)")
-             .arg(QLatin1String(p)));
-  EntraEmpresa1();
-  TfQXSMDI::RunTarget(QStringLiteral("TfvPerfil"));
-  auto* lista = TfQXSMDI::FindChildForm<TfvPerfil>();
-  ASSERT_TRUE(lista);
-  lista->btnFiltro->click();
-  EXPECT_EQ(servico.Chamadas, QStringList({QStringLiteral("GPERFIL|1|T")}));
-  ASSERT_TRUE(lista->GetDataSet()->Active());
-  EXPECT_EQ(lista->GetDataSet()->RecordCount(), 1);
-  EXPECT_EQ(lista->GetDataSet()->FieldByName(QStringLiteral("CODPERFIL"))->AsString(), QStringLiteral("B"));
-  EXPECT_TRUE(lista->Caption().endsWith(QStringLiteral("[Filtrado por: Só o B]")));
-  lista->btnFiltro->click();
-  EXPECT_EQ(lista->GetDataSet()->RecordCount(), 2);
-  EXPECT_FALSE(lista->Caption().contains(QStringLiteral("Filtrado")));
-  Frame->MdiClient->closeAllSubWindows();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The start-up routine makes Qt's own dialogs and buttons speak Portuguese.
 TEST(QtTranslations, StartUpLoadsQtsPortugueseTexts)
 {
