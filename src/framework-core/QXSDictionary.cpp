@@ -8,6 +8,8 @@
 #include "db/TField.h"
 #include "QXSSQLUtils.h"
 #include "db/TTable.h"
+#include "db/TDatabase.h"
+#include <QtCore/QHash>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <algorithm>
@@ -262,6 +264,101 @@ void TDataDictionary::Clear()
 {
   FDataSets.clear();
   FTables.clear();
+  ClearDictionaryCaptions();
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct TDictionaryCaptions {
+  QPointer<TDatabase> Database;
+  bool Loaded = false;
+  bool Loading = false;
+  QHash<QString, QString> ByColumn;  // "TABELA.COLUNA"
+  QHash<QString, QString> Common;  // "COLUNA": the caption most tables give it
+};
+
+TDictionaryCaptions& Captions()
+{
+  static TDictionaryCaptions captions;
+  return captions;
+}
+
+void LoadCaptions(TDictionaryCaptions& C, TDatabase* Database)
+{
+  C.Database = Database;
+  C.Loaded = true;
+  C.ByColumn.clear();
+  C.Common.clear();
+  // inside a transaction the read stands behind a savepoint: a database without the
+  // dictionary keeps its transaction usable
+  const bool tx = Database->InTransaction();
+  C.Loading = true;
+  QHash<QString, QHash<QString, int>> counts;
+  try {
+    if (tx)
+      Database->Execute(QStringLiteral("SAVEPOINT QXLEGENDAS"), {});
+    auto q = OpenSQLQueryDB(Database,
+                            QStringLiteral("SELECT TABELA, COLUNA, DESCRICAO FROM GCAMPOS WHERE COLUNA <> '#'"), {});
+    for (; !q->Eof(); q->Next()) {
+      const QString caption = q->Fields(2)->AsString().trimmed();
+      if (caption.isEmpty())
+        continue;
+      const QString column = q->Fields(1)->AsString().trimmed().toUpper();
+      C.ByColumn.insert(q->Fields(0)->AsString().trimmed().toUpper() + u'.' + column, caption);
+      ++counts[column][caption];
+    }
+    q.reset();
+    if (tx)
+      Database->Execute(QStringLiteral("RELEASE SAVEPOINT QXLEGENDAS"), {});
+  } catch (const Exception&) {
+    if (tx) {
+      try {
+        Database->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXLEGENDAS"), {});
+        Database->Execute(QStringLiteral("RELEASE SAVEPOINT QXLEGENDAS"), {});
+      } catch (const Exception&) {
+      }
+    }
+  }
+  C.Loading = false;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    QString best;
+    int most = 0;
+    for (auto c = it->cbegin(); c != it->cend(); ++c)
+      if (c.value() > most || (c.value() == most && c.key() < best)) {
+        best = c.key();
+        most = c.value();
+      }
+    C.Common.insert(it.key(), best);
+  }
+}
+
+}  // namespace
+
+QString DictionaryCaption(TDatabase* Database, const QString& Table, const QString& Column)
+{
+  TDictionaryCaptions& c = Captions();
+  if (!Database || c.Loading)
+    return QString();
+  if (!c.Loaded || c.Database != Database)
+    LoadCaptions(c, Database);
+  const QString column = Column.toUpper();
+  if (!Table.isEmpty()) {
+    auto it = c.ByColumn.constFind(Table.toUpper() + u'.' + column);
+    if (it != c.ByColumn.constEnd())
+      return *it;
+  }
+  return c.Common.value(column);
+}
+
+void ClearDictionaryCaptions()
+{
+  TDictionaryCaptions& c = Captions();
+  c.Loaded = false;
+  c.Database = nullptr;
+  c.ByColumn.clear();
+  c.Common.clear();
 }
 
 void TDataDictionary::ApplyDefaults(TDataSetListItem* Item, TDataSet* DataSet)

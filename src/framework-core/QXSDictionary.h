@@ -101,6 +101,14 @@ private:
 // The program's data dictionary.
 TDataDictionary* DataDictionary();
 
+class TDatabase;
+// The caption of a column in the data dictionary's table (GCAMPOS); empty when it has
+// none. Without the table (or a column the table lacks) the caption the column carries
+// in most tables counts. The captions of a database are read once.
+QString DictionaryCaption(TDatabase* Database, const QString& Table, const QString& Column);
+// The captions are read again at their next use.
+void ClearDictionaryCaptions();
+
 // The field a data-aware control shows (its "DataField" and "DataSource" properties),
 // or nullptr. Controls that stand for another one are redirected first.
 TField* GetControlField(QObject* Control);

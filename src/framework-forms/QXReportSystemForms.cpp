@@ -230,7 +230,7 @@ void TQXSRPSetup::AtualizaPainel()
 {
   TReportPrinter* p = ReportSystem->Printer();
   if (p->Name().isEmpty())
-    lblImpressora->setText(QStringLiteral("Nenhuma impressora instalada no windows!"));
+    lblImpressora->setText(QStringLiteral("Nenhuma impressora instalada neste computador!"));
   else if (p->Port().isEmpty())
     lblImpressora->setText(QStringLiteral("Impressora selecionada: %1").arg(p->Name()));
   else

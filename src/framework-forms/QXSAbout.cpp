@@ -60,7 +60,7 @@ TfQXSAbout::TfQXSAbout(QWidget* Owner) : TfQXSChild(Owner)
   lServer = label("lServer", QStringLiteral("Server: "));
   lAlias = label("lAlias", QStringLiteral("Nome do Alias: "));
   lDBName = label("lDBName", QStringLiteral("Database Name: "));
-  lMDACVersion = label("lMDACVersion", QStringLiteral("Versão do MDAC: "));
+  lMDACVersion = label("lMDACVersion", QStringLiteral("Versão do cliente do banco de dados: "));
   btnParamDB = new QPushButton(QStringLiteral("Parâmetros de Conexão"), this);
   btnParamDB->setObjectName(QStringLiteral("btnParamDB"));
   btnParamDB->setToolTip(QStringLiteral("Parâmetros do database"));

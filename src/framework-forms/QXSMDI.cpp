@@ -48,6 +48,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 const QString MsgFecheJanelas = QStringLiteral("Feche todas as janelas para continuar... ");
+const QString MsgComandoSemFuncao =
+    QStringLiteral("Indisponível: este comando não tem função nesta versão do programa.");
 
 ILoginControl::~ILoginControl() = default;
 
@@ -93,6 +95,38 @@ bool AlvoDisponivel(const QString& Target)
   return Targets().contains(Target) || IsHostedHandlerRegistered(kInteropAssembly, Target);
 }
 const char* const kCommand = "QXCommand";
+// The reason an item shows while its target is missing, in place of the common one.
+const char* const kMotivo = "QXMotivo";
+// An item that never runs here: the reason.
+const char* const kBloqueio = "QXBloqueio";
+
+const QString kMsgVersaoTeste = QStringLiteral("Disponível apenas nas versões de teste do programa.");
+const QString kMsgSemMensagens =
+    QStringLiteral("Indisponível: o serviço de mensagens entre usuários não está ativo nesta estação.");
+
+// Why an item cannot run here; empty when it may, as far as the rights allow.
+QString MotivoIndisponivel(const QAction* Item)
+{
+  const QString bloqueio = Item->property(kBloqueio).toString();
+  if (!bloqueio.isEmpty())
+    return bloqueio;
+  const QString target = Item->property(kTarget).toString();
+  if (!target.isEmpty() && !AlvoDisponivel(target)) {
+    const QString motivo = Item->property(kMotivo).toString();
+    return motivo.isEmpty() ? MenuTargetMissingHint(target) : motivo;
+  }
+  // the developer commands
+  if (ComponentTag(Item) == -1 && !QXSApplication()->PrivateBuild)
+    return kMsgVersaoTeste;
+  return QString();
+}
+
+// The hint of an item: its reason, else its caption.
+void MostraMotivo(QAction* Item, const QString& Motivo)
+{
+  Item->setToolTip(Motivo.isEmpty() ? Item->text().remove(QLatin1Char('&')) : Motivo);
+  Item->setStatusTip(Motivo);
+}
 
 void Raise(const TNotifyEvent& Event, QObject* Sender)
 {
@@ -199,9 +233,9 @@ void UnregisterMenuTarget(const QString& Name)
 
 bool IsMenuTargetRegistered(const QString& Name) { return Targets().contains(Name); }
 
-QString MenuTargetMissingHint(const QString& Name)
+QString MenuTargetMissingHint(const QString&)
 {
-  return QStringLiteral("Ainda não disponível: %1 não faz parte desta versão do programa.").arg(Name);
+  return QStringLiteral("Ainda não disponível: esta função ainda não faz parte desta versão do programa.");
 }
 
 // ---------------------------------------------------------------------------
@@ -360,6 +394,22 @@ void TfQXSMDI::SetTarget(QAction* Item, const QString& Target, std::function<voi
   connect(Item, &QAction::triggered, this, Guarded([Command] { Command(); }));
 }
 
+void TfQXSMDI::SetMissingReason(const QString& ItemName, const QString& Reason)
+{
+  if (QAction* a = Item(ItemName)) {
+    a->setProperty(kMotivo, Reason.isEmpty() ? QVariant() : QVariant(Reason));
+    AtualizaItem(a);
+  }
+}
+
+void TfQXSMDI::SetUnavailable(const QString& ItemName, const QString& Reason)
+{
+  if (QAction* a = Item(ItemName)) {
+    a->setProperty(kBloqueio, Reason.isEmpty() ? QVariant() : QVariant(Reason));
+    AtualizaItem(a);
+  }
+}
+
 void TfQXSMDI::RunTarget(const QString& Target)
 {
   auto it = Targets().constFind(Target);
@@ -451,7 +501,7 @@ void TfQXSMDI::BuildMenus()
   add(seg, {{"Cdigosdeacesso1", "Logins de acesso ao Banco de Dados", 100059, "TfvAcesso", false},
             {"mnuPerfil", "&Perfis", 100017, "TfvPerfil", false},
             {"mnuUsuarios", "&Usuários", 100018, "TfvUser", false},
-            {"mnuPermisseoesAcesso", "Permissões de &acesso", 100019, "TfdPermisUsr", true},
+            {"mnuPermisseoesAcesso", "Permissões de &acesso", 100019, "TfdPermisUsr", false},
             {"mnuConsAcessoDB", "Co&nsulta aos acessos", 100060, "", true}});
 
   m = AddMenu(nullptr, QStringLiteral("mnuUtilitarios"), QStringLiteral("Configurações"), 100036);
@@ -499,9 +549,11 @@ void TfQXSMDI::BuildMenus()
   SetCommand(QStringLiteral("mnuSobre"), [this] { mnuSobreClick(); });
   // items without a command in the frame
   for (const char* n : {"mnuConsAcessoDB", "mnuLiberacoes", "mnuConvColig", "mnuConversaoMunicipios", "mnuQuiosque",
-                        "ControledeVerso1"})
-    if (QAction* a = Item(QString::fromUtf8(n)))
+                        "ControledeVerso1", "mnuConversoes"})
+    if (QAction* a = Item(QString::fromUtf8(n))) {
       a->setProperty(kCommand, true);
+      SetUnavailable(a->objectName(), MsgComandoSemFuncao);
+    }
 }
 
 void TfQXSMDI::ConfiguraMenus()
@@ -532,20 +584,22 @@ void TfQXSMDI::ConfiguraMenus()
 
 void TfQXSMDI::AtualizaAlvos()
 {
-  for (QAction* a : findChildren<QAction*>()) {
-    const QString target = a->property(kTarget).toString();
-    if (target.isEmpty())
-      continue;
-    const bool known = AlvoDisponivel(target);
-    const QString hint = known ? QString() : MenuTargetMissingHint(target);
-    a->setToolTip(hint.isEmpty() ? a->text().remove(QLatin1Char('&')) : hint);
-    a->setStatusTip(hint);
-    if (!known)
-      a->setEnabled(false);
-    else if (!UsaSeguranca() || !QXSApplication()->IsLogged() || ComponentTag(a) == 0)
-      // an item without a right code needs only its target
-      a->setEnabled(true);
-  }
+  for (QAction* a : findChildren<QAction*>())
+    AtualizaItem(a);
+}
+
+void TfQXSMDI::AtualizaItem(QAction* Item)
+{
+  const QString motivo = MotivoIndisponivel(Item);
+  // items of the frame's own commands keep their state
+  if (motivo.isEmpty() && Item->property(kTarget).toString().isEmpty() && ComponentTag(Item) != -1)
+    return;
+  MostraMotivo(Item, motivo);
+  if (!motivo.isEmpty())
+    Item->setEnabled(false);
+  else if (!UsaSeguranca() || !QXSApplication()->IsLogged() || ComponentTag(Item) == 0)
+    // an item without a right code needs only its target
+    Item->setEnabled(true);
 }
 
 void TfQXSMDI::FormCreate()
@@ -925,10 +979,13 @@ bool TfQXSMDI::AplicaItem(QAction* Item, bool HideMode)
   } else if (tag != 0) {
     enabled = UserHasRight(tag, 0);
   }
-  // a command whose window does not exist yet never runs
-  if (!target.isEmpty() && !AlvoDisponivel(target))
+  // a command whose window does not exist yet, or that never runs here, stays off
+  const QString motivo = MotivoIndisponivel(Item);
+  if (!motivo.isEmpty())
     enabled = false;
   Item->setEnabled(enabled);
+  if (!motivo.isEmpty() || !target.isEmpty())
+    MostraMotivo(Item, motivo);
   if (tag != 0 && !(tag == -1 && !enabled))
     Item->setVisible(true);
   if (tag == -1 && !enabled)
@@ -941,14 +998,16 @@ bool TfQXSMDI::AplicaItem(QAction* Item, bool HideMode)
 void TfQXSMDI::HabilitaItens(const QStringList& Names)
 {
   for (const QString& n : Names)
-    if (QAction* a = Item(n)) {
-      const QString target = a->property(kTarget).toString();
-      a->setEnabled(target.isEmpty() || AlvoDisponivel(target));
-    }
+    if (QAction* a = Item(n))
+      a->setEnabled(MotivoIndisponivel(a).isEmpty());
 }
 
 void TfQXSMDI::AplicaPermissoes()
 {
+  // nothing here makes the message server listen: the message commands say so
+  const bool semMensagens = QXSApplication()->IsTerminalServer() || !QXSApplication()->IsMessageServerActive();
+  for (const char* n : {"mnuEnviodeMensagens", "mnuLeiturademensagensrecebidas"})
+    SetUnavailable(QString::fromUtf8(n), semMensagens ? kMsgSemMensagens : QString());
   if (!UsaSeguranca())
     return;
   if (dmGblActions)
@@ -963,9 +1022,6 @@ void TfQXSMDI::AplicaPermissoes()
     v->setEnabled(QXSApplication()->IsSupervisor() && IsMenuTargetRegistered(QStringLiteral("TfdVersaoExigida")));
   for (const char* n : {"mnuSistema", "mnuSair", "mnuJanela"})
     Item(QString::fromUtf8(n))->setEnabled(true);
-  if (QXSApplication()->IsTerminalServer() || !QXSApplication()->IsMessageServerActive())
-    for (const char* n : {"mnuEnviodeMensagens", "mnuLeiturademensagensrecebidas"})
-      Item(QString::fromUtf8(n))->setEnabled(false);
 }
 
 QString TfQXSMDI::VersaoFormatada() const

@@ -44,8 +44,9 @@ TLoginControlFactory SetLoginControlFactory(TLoginControlFactory Factory);
 void RegisterMenuTarget(const QString& Name, std::function<void()> Command);
 void UnregisterMenuTarget(const QString& Name);
 bool IsMenuTargetRegistered(const QString& Name);
-// "Ainda não disponível: %1 não faz parte desta versão do programa."
-QString MenuTargetMissingHint(const QString& Name);
+// The reason a command whose target nobody registered stays disabled; the target's name
+// stays out of the text.
+QString MenuTargetMissingHint(const QString& Name = QString());
 
 // The program's global objects and its module data modules, made through one ordered
 // registry of named creators that each folder fills in its registration routine. A
@@ -75,6 +76,8 @@ struct TFrameModules {
 TFrameModules SetFrameModules(TFrameModules Modules);
 
 extern const QString MsgFecheJanelas;  // "Feche todas as janelas para continuar... "
+// "Indisponível: este comando não tem função nesta versão do programa."
+extern const QString MsgComandoSemFuncao;
 
 // The MDI frame: the program's main window descends from it. It connects, logs the user
 // in, selects the company, follows every company change of the session, and carries the
@@ -123,6 +126,11 @@ public:
   void SetTarget(QAction* Item, const QString& Target, std::function<void()> Command = {});
   // Runs a registered target; raises the missing hint when nobody registered it.
   static void RunTarget(const QString& Target);
+  // The reason an item shows while its target is missing, in place of the common one.
+  void SetMissingReason(const QString& ItemName, const QString& Reason);
+  // An item that never runs here: disabled whatever the rights say, with its reason
+  // (an empty reason lets the rights and the target decide again).
+  void SetUnavailable(const QString& ItemName, const QString& Reason);
 
   bool FirstLogin() const { return FFirstLogin; }
   QString CommandLineUser, CommandLinePassword;
@@ -143,6 +151,8 @@ public:
   void LeParametros(const QStringList& Arguments);
   // Targets registered or removed later: their items follow.
   void AtualizaAlvos();
+  // One item: disabled with its reason while it cannot run.
+  void AtualizaItem(QAction* Item);
   // Product version "12.1.2506.7" as "12.1.2506 (7)".
   QString VersaoFormatada() const;
   // The about box of the program.

@@ -421,6 +421,13 @@ void TfQXSView::btnExecSQLClick()
     QueryServices()->ShowStoredSQL(this, GetDataSet());
 }
 
+bool TfQXSView::ExecuteFilter(const QString& TableInSelect, QString& Condition, QString& FilterName)
+{
+  TQueryServices* services = QueryServices();
+  return services && services->ExecuteFilter(this, TableInSelect, CurrentCodColigada(),
+                                             QXSApplication()->GetCodSistema(), Condition, FilterName);
+}
+
 int TfQXSView::ReportColumnChars(int WidthPixels) const
 {
   const QFontMetrics fm(Grid->font());

@@ -57,6 +57,11 @@ public:
   void btnMultiUpdateClick();
   void btnMultiUpdateUpdate(TAction* Sender);
   void btnExecSQLClick();
+  // A list's filter command: the installed filter service's dialog for the table, in the
+  // session's company and system; true when the user applied a filter, whose condition
+  // (without WHERE; empty for all rows) and name are given back. Without a service
+  // nothing is filtered.
+  bool ExecuteFilter(const QString& TableInSelect, QString& Condition, QString& FilterName);
   // Prints the visible grid columns as a simplified report.
   void btnReportClick();
   // Width of a grid column in characters of the grid's font.

@@ -276,19 +276,22 @@ QString ExportaGridExcel(TQXSDBGrid* Grid, const QString& Heading, const QString
       excel.AjustaColuna(col, -1);
     excel.Fecha();
     file = excel.FileName;
-    Opener()(file);
   } catch (const std::exception& E) {
     ds->EnableControls();
     ds->First();
     const QString msg =
         dynamic_cast<const Exception*>(&E) ? static_cast<const Exception&>(E).Message() : QString::fromUtf8(E.what());
-    throw Exception(
-        QStringLiteral("Não foi possível realizar a exportação! \r - Verifique se o Excel está instalado.\r - "
-                       "Verifique se as Configurações Regionais do Windows estão corretas.\rMensagem de Erro : ") +
-        msg);
+    throw Exception(QStringLiteral("Não foi possível realizar a exportação!\rMensagem de Erro : ") + msg);
   }
   ds->EnableControls();
   ds->First();
+  // the workbook is written: when no program opens it, the user is told where it is
+  try {
+    Opener()(file);
+  } catch (const Exception&) {
+    throw Exception(QStringLiteral("A planilha foi gravada em \"%1\", mas nenhum programa deste computador a abriu.")
+                        .arg(QDir::toNativeSeparators(file)));
+  }
   return file;
 }
 

@@ -221,7 +221,12 @@ void TfvFilial::FormShow()
     if (col->FieldName != QLatin1String("CGC"))
       continue;
     const QString resto = col->Title.Caption.mid(4, 4);
-    if (cgc->AsString().trimmed().size() > 14) {
+    // without a branch number (no branch yet) the company's number tells the kind
+    const QString numero = cgc->AsString().trimmed();
+    TField* coligada = dmQXSData->Coligada->Active() ? dmQXSData->Coligada->FindField(QStringLiteral("CGC")) : nullptr;
+    const bool cnpj =
+        numero.isEmpty() ? !ValidaCPF(SomenteDigitos(coligada ? coligada->AsString() : QString())) : numero.size() > 14;
+    if (cnpj) {
       cgc->EditMask = QStringLiteral("99.999.999/9999-99;1; ");
       col->Title.Caption = (QStringLiteral("CNPJ ") + resto).trimmed();
     } else {

@@ -13,6 +13,7 @@
 #include "QXSPermission.h"
 #include "QXSSignals.h"
 #include "QXSVersion.h"
+#include "UserAutz.h"
 #include "VersaoExigida.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -200,6 +201,7 @@ TMainform::TMainform(QWidget* Owner) : TfQXSMDI(Owner)
   MDICtrl->Application = QXSLongTitle();
   MDICtrl->ApplicationPrefix = QStringLiteral("T");
   ProductVersion = QStringLiteral(QX_PRODUCT_VERSION);
+  QXSApplication()->PrivateBuild = IsPrivateBuild();
   Union->AliasName = QStringLiteral("QUARRODEX");
   Union->DatabaseName = QStringLiteral("ZOVIZER");
   MDICtrl->OnStartup = [this](QObject*) { MDICtrlStartup(); };

@@ -31,6 +31,11 @@
 
 namespace {
 
+const QString kMsgUsuariosModulo = QStringLiteral(
+    "Ainda não disponível: o cadastro de usuários chega com as janelas de usuários e perfis do módulo de estoque.");
+const QString kMsgPerfisModulo = QStringLiteral(
+    "Ainda não disponível: o cadastro de perfis chega com as janelas de usuários e perfis do módulo de estoque.");
+
 const QString kMsgExclusivo =
     QStringLiteral("Acesso negado a esta opção exclusiva.\n\rFeche todas as janelas que estão abertas.");
 
@@ -238,6 +243,8 @@ void TMainform::CriaMenus()
                                     {"mnuPerfil", "TfvPerfilMD"}};
   for (const auto& g : globais)
     SetTarget(Item(QString::fromLatin1(g[0])), QString::fromLatin1(g[1]));
+  SetMissingReason(QStringLiteral("mnuUsuarios"), kMsgUsuariosModulo);
+  SetMissingReason(QStringLiteral("mnuPerfil"), kMsgPerfisModulo);
 
   // Movimentos, Estoque, Ofertas
   QMenu* sistema = Menu(QStringLiteral("mnuRelatorios"));
@@ -335,6 +342,10 @@ void TMainform::CriaMenus()
           {"mnuIntCambio", "Contrato de Cambio", 0, mtNenhum, "", false},
           {"Testador1", "Testador", 0, mtNenhum, "", false}});
   SetCommand(QStringLiteral("Testador1"), [this] { TestadorClick(); });
+  // the action tester is a developer command, as the debug ones
+  SetComponentTag(Item(QStringLiteral("Testador1")), -1);
+  AtualizaItem(Item(QStringLiteral("Testador1")));
+  SetUnavailable(QStringLiteral("mnuIntCambio"), MsgComandoSemFuncao);
 
   // utilities of the frame
   m = Menu(QStringLiteral("mnuUtilitarios"));
@@ -378,6 +389,7 @@ void TMainform::CriaMenus()
              {"BusinessModel1", "Business Model", 0, mtView, "GlbMdNegocioAction", false},
              {"Forms1", "Forms", 0, mtView, "GlbMdApresentacaoAction", false},
              {"ipodeDados1", "Tipo de Dados", 0, mtNenhum, "", false}});
+  SetUnavailable(QStringLiteral("ipodeDados1"), MsgComandoSemFuncao);
   add(m, {{"GerenciadordeJobs1", "Gerenciador de Jobs", 0, mtView, "QXSActionJob", false}});
   add(Menu(QStringLiteral("mnuSegurancao")),
       {{"PermissesparaTiposdeMovimento1", "Permissões para Tipos de Movimento", 0, mtView, "MovUsrTMvAction", false}});
@@ -457,6 +469,8 @@ void TMainform::CriaBarras()
   botao(ToolBar1, "btnBI", "BI - Business Inteligence", QStringLiteral("TfvCube"), clica("mnuCubosPivora"));
   botao(ToolBar1, "btnUsuarios", "Usuários", QStringLiteral("TfvUserMD"));
   botao(ToolBar1, "btnPerfil", "Perfil de Usuário", QStringLiteral("TfvPerfilMD"));
+  SetMissingReason(QStringLiteral("btnUsuarios"), kMsgUsuariosModulo);
+  SetMissingReason(QStringLiteral("btnPerfil"), kMsgPerfisModulo);
   botao(ToolBar1, "btnCalculadora", "Calculadora", QStringLiteral("Calculadora"));
 
   ToolBarNU = new QToolBar(this);
@@ -801,4 +815,13 @@ void RegistraMain()
   MainRegistraJanela<TfEnviaMsg>("TfEnviaMsg");
   MainRegistraJanela<TfMsgRcv>("TfMsgRcv");
   MainRegistraJanela<TfdDebugDB>("TfdDebugDB");
+  // the named actions of the formulas and stored SQL lists open the lists of this program
+  for (const auto& [acao, janela] :
+       {std::pair{"GlbFormulaAction", "TfvFormulas"}, {"GlbConsSqlAction", "TfvConsSQL"}}) {
+    const QString alvo = QString::fromLatin1(janela);
+    RegisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QString::fromLatin1(acao), [alvo](const THostedCall&) {
+      TfQXSMDI::RunTarget(alvo);
+      return QVariant();
+    });
+  }
 }

@@ -116,11 +116,10 @@ TdmPlenorb* TdmPlenorb::Cria(QObject* Owner)
 {
   if (!VersaoMDACSuficiente(GetMDACVersion()))
     QXSApplication()->FatalError(QStringLiteral("Os sistemas do Quarrodex necessitam da versão %1 ou "
-                                                "superior do MDAC (Microsoft Data Access "
-                                                "Components).\rInstale os componentes de acesso a dados "
-                                                "que acompanham o programa de "
-                                                "instalação do Quarrodex EC\rou peça-os ao Departamento "
-                                                "de Suporte.")
+                                                "superior do cliente do banco de dados.\rInstale os "
+                                                "componentes de acesso a dados que acompanham o "
+                                                "programa de instalação do Quarrodex EC\rou peça-os ao "
+                                                "Departamento de Suporte.")
                                      .arg(VersaoMinimaMDAC));
   return new TdmPlenorb(Owner);
 }

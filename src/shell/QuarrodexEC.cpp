@@ -28,6 +28,8 @@
 #include "db/TField.h"
 #include "os/Paths.h"
 #include <QtCore/QDir>
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QTranslator>
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
@@ -197,9 +199,21 @@ void InstalaTratamentoErros()
   Application->OnException = [](const Exception& E) { ShowErrorForm(E); };
 }
 
+QTranslator* CarregaTraducoesQt(QCoreApplication* App)
+{
+  auto* t = new QTranslator(App);
+  if (!t->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete t;
+    return nullptr;
+  }
+  App->installTranslator(t);
+  return t;
+}
+
 int QuarrodexEC(int argc, char** argv)
 {
   QApplication app(argc, argv);
+  CarregaTraducoesQt(&app);
   app.setApplicationName(QXSApplicationTitle());
   Application->SetTitle(QXSApplicationTitle());
   // a second start hands over to the running one

@@ -6,6 +6,8 @@
 #include <memory>
 
 class IPermission;
+class QCoreApplication;
+class QTranslator;
 
 // The eighteen global objects of the program, in creation order. "TMainform" is the
 // main window; the others are made by the creators their folders register.
@@ -31,6 +33,9 @@ void RegistraPrograma();
 bool PreparaInicio();
 // Errors that reach the event loop are shown in the framework's error window.
 void InstalaTratamentoErros();
+// Installs Qt's own Portuguese texts (its dialogs and buttons) in the application; the
+// translator, owned by App, or nullptr when the translations are not installed.
+QTranslator* CarregaTraducoesQt(QCoreApplication* App);
 
 // The program entry.
 int QuarrodexEC(int argc, char** argv);

@@ -41,15 +41,13 @@ QToolButton* TfvSegCadastro::NovoBotao(const char* Nome, const QString& Texto, c
 
 void TfvSegCadastro::btnFiltroClick()
 {
-  DlgFiltro->CodColigada = QString::number(CurrentCodColigada());
   DlgFiltro->User = QXSApplication()->GetCodUsuario();
-  DlgFiltro->CodAplicacao = QXSApplication()->GetCodSistema();
-  if (!DlgFiltro->Execute())
+  // the filter service works with the list's own dialog
+  QString clausula, nome;
+  if (!ExecuteFilter(DlgFiltro->TableInSelect, clausula, nome))
     return;
-  Filtra(DlgFiltro->Clausula);
-  SetCaption(DlgFiltro->Clausula.trimmed().isEmpty()
-                 ? FTitulo
-                 : QStringLiteral("%1 [Filtrado por: %2]").arg(FTitulo, DlgFiltro->FilterName));
+  Filtra(clausula);
+  SetCaption(clausula.trimmed().isEmpty() ? FTitulo : QStringLiteral("%1 [Filtrado por: %2]").arg(FTitulo, nome));
 }
 
 QString TfvSegCadastro::Condicao() const { return DlgFiltro ? DlgFiltro->Clausula : QString(); }

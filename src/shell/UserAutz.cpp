@@ -302,7 +302,14 @@ const TVersionInfo& ProgramVersion()
 }
 }  // namespace
 
-bool IsPrivateBuild() { return ProgramVersion().PrivateBuild; }
+bool IsPrivateBuild()
+{
+#ifdef QX_PRIVATE_BUILD
+  return true;
+#else
+  return ProgramVersion().PrivateBuild;
+#endif
+}
 
 bool IsDebugBuild() { return ProgramVersion().Debug && !ProgramVersion().PrivateBuild; }
 

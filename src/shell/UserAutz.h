@@ -82,7 +82,8 @@ private:
   std::unique_ptr<TCltPermissions> FCltPermissions;
 };
 
-// The program file's version resource carries the private-build flag.
+// A private build: built with QX_PRIVATE_BUILD, or the program file's version resource
+// carries the private-build flag.
 bool IsPrivateBuild();
 // It carries the debug flag and not the private-build flag.
 bool IsDebugBuild();

@@ -7,6 +7,7 @@
 #include "db/SchemaRunner.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace ddtest {
@@ -284,6 +285,93 @@ TEST_P(DataDictionary, ControlsOfCalculatedAndLookupFields)
 }
 
 QX_INSTANTIATE_DB_TEST(DataDictionary);
+
+// Every column of every table of the schema has its caption in the dictionary, in a new
+// database and in one upgraded from the steps before the captions.
+class DictionaryCaptions : public qxtest::DbTest {
+protected:
+  void TearDown() override
+  {
+    ClearDictionaryCaptions();
+    DbTest::TearDown();
+  }
+  // The tables the schema files create, each once.
+  static QStringList Tabelas()
+  {
+    static const QRegularExpression create(QStringLiteral("CREATE TABLE\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const auto& [nome, texto] : SchemaFiles())
+      for (const QRegularExpressionMatch& m : create.globalMatch(QString::fromUtf8(texto)))
+        if (!out.contains(m.captured(1).toUpper()))
+          out << m.captured(1).toUpper();
+    out.removeAll(QStringLiteral("QXLEGENDAS"));
+    return out;
+  }
+  // The columns of the schema's tables without a caption ("TABELA.COLUNA").
+  QStringList SemLegenda()
+  {
+    QStringList out;
+    for (const QString& t : Tabelas()) {
+      QStringList colunas;
+      OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t), {})->GetFieldNames(colunas);
+      colunas.prepend(QStringLiteral("#"));
+      for (const QString& c : colunas)
+        if (ExecSQLValorDB(Db, QStringLiteral("SELECT DESCRICAO FROM GCAMPOS WHERE TABELA = :1 AND COLUNA = :2"),
+                           {t, c.toUpper()}, QVariant())
+                .toString()
+                .trimmed()
+                .isEmpty())
+          out << t + u'.' + c.toUpper();
+    }
+    return out;
+  }
+};
+
+TEST_P(DictionaryCaptions, NewDatabase)
+{
+  RunSchema(*Db, SchemaFiles());
+  ASSERT_GT(Tabelas().size(), 60);
+  EXPECT_EQ(SemLegenda(), QStringList());
+  // the captions are the forms' words
+  const struct {
+    const char* Tabela;
+    const char* Coluna;
+    const char* Legenda;
+  } casos[] = {{"GFILIAL", "INSCRICAOESTADUAL", "Inscrição Estadual"},
+               {"GFILIAL", "CODFILIAL", "Código"},
+               {"GFILIAL", "CGC", "CNPJ"},
+               {"GCOLIGADA", "NOMEFANTASIA", "Nome Fantasia"},
+               {"GACESSO", "DBPASSWORD", "Senha do Banco de Dados"},
+               {"GFILIAL", "ESTADO", "Estado"}};
+  for (const auto& c : casos)
+    EXPECT_EQ(DictionaryCaption(Db, QString::fromLatin1(c.Tabela), QString::fromLatin1(c.Coluna)),
+              QString::fromUtf8(c.Legenda))
+        << c.Coluna;
+}
+
+TEST_P(DictionaryCaptions, UpgradedDatabase)
+{
+  QList<QPair<QString, QByteArray>> antes;
+  for (const auto& f : SchemaFiles())
+    if (f.first < QStringLiteral("28"))
+      antes << f;
+  ASSERT_LT(antes.size(), SchemaFiles().size());
+  RunSchema(*Db, antes);
+  // a caption of the installation is kept, an empty one is filled in
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES ('GFILIAL', 'FAX', "
+                                  "'Fax da Filial')"),
+                   {});
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES ('GFILIAL', 'RUA', '')"),
+                   {});
+  RunSchema(*Db, SchemaFiles());
+  EXPECT_EQ(SemLegenda(), QStringList());
+  EXPECT_EQ(DictionaryCaption(Db, QStringLiteral("GFILIAL"), QStringLiteral("FAX")), QStringLiteral("Fax da Filial"));
+  EXPECT_EQ(DictionaryCaption(Db, QStringLiteral("GFILIAL"), QStringLiteral("RUA")), QStringLiteral("Rua"));
+}
+
+QX_INSTANTIATE_DB_TEST(DictionaryCaptions);
 
 }  // namespace
 

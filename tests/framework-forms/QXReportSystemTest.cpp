@@ -266,12 +266,12 @@ TEST(QXReportSystem, DialogKeepsItsChoicesConsistent)
   EXPECT_EQ(d->edtMargemAcima->text(),
             QString::number(rs.Printer()->Unprintable().top() * 2.54, 'f', 3).replace('.', ','));
   if (rs.Printer()->Name().isEmpty()) {
-    EXPECT_EQ(d->lblImpressora->text(), "Nenhuma impressora instalada no windows!");
+    EXPECT_EQ(d->lblImpressora->text(), "Nenhuma impressora instalada neste computador!");
     d->rbImpressora->setChecked(true);
     EXPECT_FALSE(d->btnOK->isEnabled());
     d->rbVisualizar->setChecked(true);
     EXPECT_TRUE(d->btnOK->isEnabled()) << "visualizar não precisa de impressora";
-    script.Answer(mrOk, "Nenhuma impressora instalada no windows!");
+    script.Answer(mrOk, "Nenhuma impressora instalada neste computador!");
     d->btnConfigurar->click();
   }
 }

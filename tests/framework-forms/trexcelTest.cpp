@@ -8,6 +8,7 @@
 #include "trexcel.h"
 #include "ZipEntry.h"
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
 #include <QtXml/QDomDocument>
@@ -197,8 +198,7 @@ TEST_P(ExcelExport, EmptyGridWritesNothingAndAFailureSaysWhy)
     ExportaGridExcel(&grid, "Pedras", "Quarrodex");
     ADD_FAILURE() << "exportou";
   } catch (const Exception& E) {
-    EXPECT_TRUE(
-        E.Message().startsWith("Não foi possível realizar a exportação! \r - Verifique se o Excel está instalado."));
+    EXPECT_TRUE(E.Message().startsWith("Não foi possível realizar a exportação!\rMensagem de Erro : "));
     EXPECT_TRUE(E.Message().contains("Mensagem de Erro : Não é possível gravar na pasta")) << E.Message().toStdString();
   }
   if (old.isNull())
@@ -206,6 +206,19 @@ TEST_P(ExcelExport, EmptyGridWritesNothingAndAFailureSaysWhy)
   else
     qputenv("TMPDIR", old);
   EXPECT_FALSE(opened);
+  EXPECT_FALSE(q->ControlsDisabled());
+
+  // written, but no program of the computer opens it: the message says where it is
+  OpenerScope semPrograma([](const QString& F) { throw Exception("Não foi possível abrir a planilha " + F); });
+  try {
+    ExportaGridExcel(&grid, "Pedras", "Quarrodex");
+    ADD_FAILURE() << "abriu";
+  } catch (const Exception& E) {
+    const QString prefixo = "A planilha foi gravada em \"";
+    ASSERT_TRUE(E.Message().startsWith(prefixo)) << E.Message().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(E.Message().mid(prefixo.size()).section('"', 0, 0)));
+    EXPECT_TRUE(E.Message().endsWith("\", mas nenhum programa deste computador a abriu."));
+  }
   EXPECT_FALSE(q->ControlsDisabled());
 }
 

@@ -97,6 +97,13 @@ protected:
   void Dispara(const char* Item) { Frame->Item(QString::fromLatin1(Item))->trigger(); }
 };
 
+// A private build, which offers the action tester; the flag is put back at the end.
+struct TVersaoPrivada {
+  bool Antes = QXSApplication()->PrivateBuild;
+  TVersaoPrivada() { QXSApplication()->PrivateBuild = true; }
+  ~TVersaoPrivada() { QXSApplication()->PrivateBuild = Antes; }
+};
+
 // The module commands and the module panel's buttons follow the profiles of each company.
 TEST_P(Main, MenusAndModuleButtonsFollowTheProfilesOfTheCompany)
 {
@@ -205,6 +212,7 @@ TEST_P(Main, EachKindOfCommandRunsItsTarget)
       jobs << A.at(0).toString();
     return QVariant();
   });
+  TVersaoPrivada privada;
   EntraEmpresa1();
 
   // registry view, named action (menu and action tester), dialog
@@ -546,6 +554,7 @@ TEST_P(Main, ActionsOfTheInteropLayer)
         UnregisterHostedHandler(QStringLiteral("QX.Lib.Interop"), QString::fromLatin1(n));
     }
   } remove;
+  TVersaoPrivada privada;
   EntraEmpresa1();
   ASSERT_TRUE(Frame->Item(QStringLiteral("FrmulaVisual1"))->isEnabled());
   Dispara("FrmulaVisual1");

@@ -34,7 +34,9 @@ protected:
   void SetUp() override
   {
     SegurancaTest::SetUp();
-    for (const char* s : {"INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO, APLICACOES) VALUES ('GCOLIGADA', '#', "
+    // the dictionary holds only these rows
+    for (const char* s : {"DELETE FROM GCAMPOS",
+                          "INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO, APLICACOES) VALUES ('GCOLIGADA', '#', "
                           "'Coligadas', 'T')",
                           "INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO, APLICACOES) VALUES ('GCOLIGADA', 'CGC', "
                           "'CNPJ', 'T')",

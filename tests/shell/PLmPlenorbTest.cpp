@@ -47,7 +47,7 @@ TEST_F(PlenorbCriacao, VersaoAntigaEncerraOPrograma)
   EXPECT_EQ(GetMDACVersion(), QStringLiteral("2.8.0.0"));
   qxui::Script script;
   script.Answer(mrOk, QStringLiteral("Os sistemas do Quarrodex necessitam da "
-                                     "versão 2.70.0.0 ou superior do MDAC"));
+                                     "versão 2.70.0.0 ou superior do cliente do banco de dados"));
   EXPECT_THROW(TdmPlenorb::Cria(nullptr), EAbort);
   EXPECT_EQ(dmPlenorb, nullptr);
 }

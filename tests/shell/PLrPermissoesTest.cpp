@@ -36,6 +36,8 @@ protected:
     for (int i = 1; i <= 10; ++i)
       colunas << QStringLiteral("C%1 INTEGER").arg(i);
     Exec(QStringLiteral("CREATE TABLE QXTAB (%1)").arg(colunas.join(QStringLiteral(", "))));
+    // the dictionary holds only this table
+    Exec(QStringLiteral("DELETE FROM GCAMPOS"));
     Exec(QStringLiteral(
         "INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO, APLICACOES) VALUES ('QXTAB', '#', 'Teste', 'T')"));
     for (int i = 1; i <= 10; ++i) {

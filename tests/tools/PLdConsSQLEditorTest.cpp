@@ -41,6 +41,7 @@ TEST_P(StoredSqlEditor, SqlEditorAssemblesOverTheDictionary)
   const QList<QVariantList> dicionario = {{S("TPRD"), S("#"), S("Produtos")},     {S("TPRD"), S("NOME"), S("Nome")},
                                           {S("TPRD"), S("PRECO"), S("Preço")},    {S("TPRDLOC"), S("#"), S("Locais")},
                                           {S("TPRDLOC"), S("LOCAL"), S("Local")}, {S("TLOC"), S("#"), S("Lugares")}};
+  Exec(S("DELETE FROM GCAMPOS"), {});
   for (const QVariantList& d : dicionario)
     Exec(S("INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES (:1, :2, :3)"), d);
   std::unique_ptr<TfdConsSQLEditor> f(CreateForm<TfdConsSQLEditor>());
@@ -80,6 +81,7 @@ TEST_P(StoredSqlEditor, SqlEditorAssemblesOverTheDictionary)
 // Keys typed in a grid search its first column; keys less than 700 ms apart add up.
 TEST_P(StoredSqlEditor, SqlEditorGridsSearchAsTheUserTypes)
 {
+  Exec(S("DELETE FROM GCAMPOS"), {});
   for (const char* t : {"TABA", "TBCD", "TBXA", "TCAD"})
     Exec(S("INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES (:1, '#', :2)"), {S(t), S(t)});
   std::unique_ptr<TfdConsSQLEditor> f(CreateForm<TfdConsSQLEditor>());

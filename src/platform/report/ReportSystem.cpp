@@ -190,7 +190,7 @@ bool TReportSystem::Execute()
   if (ShowSetup && !DoSetup())
     return false;
   if (ReportDest == rdPrinter && FPrinter.Name().isEmpty())
-    throw Exception(QStringLiteral("Nenhuma impressora instalada no windows!"));
+    throw Exception(QStringLiteral("Nenhuma impressora instalada neste computador!"));
   if (ReportDest == rdFile && PdfRenderer) {
     // the file must be writable before anything is generated
     QSaveFile probe(OutputFileName);
@@ -433,7 +433,7 @@ void TReportSystem::WritePdf(const QString& FileName, const QList<int>& PageNumb
 void TReportSystem::PrintPages(const QList<int>& PageNumbers)
 {
   if (FPrinter.Name().isEmpty())
-    throw Exception(QStringLiteral("Nenhuma impressora instalada no windows!"));
+    throw Exception(QStringLiteral("Nenhuma impressora instalada neste computador!"));
   QPrinter pr(QPrinterInfo::printerInfo(FPrinter.Name()), QPrinter::HighResolution);
   pr.setFullPage(true);
   pr.setPageSize(QPageSize(FPrinter.PageSize(), QPageSize::Inch));
