@@ -50,6 +50,8 @@ void RegistraSeguranca()
     auto* f = new TfdPermisUsr;
     f->setAttribute(Qt::WA_DeleteOnClose);
     f->SetFormStyle(fsMDIChild);
+    // closing the window frees it (an MDI child would only be minimised)
+    f->OnClose = [](TForm*, TCloseAction& Action) { Action = caFree; };
     f->Show();
   });
 }

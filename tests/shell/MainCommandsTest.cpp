@@ -96,8 +96,9 @@ TEST_P(MainMenus, EachCommandRunsOrSaysWhyNot)
     ASSERT_TRUE(a);
     EXPECT_EQ(a->isEnabled(), c.Habilitado) << c.Item;
     EXPECT_EQ(a->statusTip(), c.Motivo) << c.Item;
-    if (!c.Habilitado)
+    if (!c.Habilitado) {
       EXPECT_EQ(a->toolTip(), c.Motivo) << c.Item;
+    }
   }
   // the developer commands are not offered; the access permissions are
   EXPECT_FALSE(Acao(QStringLiteral("Testador1"))->isVisible());

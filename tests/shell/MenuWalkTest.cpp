@@ -131,16 +131,8 @@ const QSet<QString> kSemJanela = {
     QStringLiteral("mnuFecharTodas"),
 };
 
-// Failures that belong to work under way elsewhere (commands that still open nothing, and
-// windows of the security, stored-SQL, formula, filter and cube registries).
+// Failures known and not yet mended.
 const QSet<QString> kConhecidas = {
-    // open nothing yet
-    QStringLiteral("mnuIntCambio"),  // Contrato de Câmbio
-    QStringLiteral("ipodeDados1"),  // Metadados > Tipo de Dados
-    QStringLiteral("ControledeVerso1"),  // Controle de Versão
-    QStringLiteral("mnuLiberacoes"),  // Liberações
-    QStringLiteral("mnuConversaoMunicipios"),  // Conversão de Municípios
-    QStringLiteral("Testador1"),  // Testador
     // the cube list's tool bar is wider than the screen
     QStringLiteral("mnuCubosPivora"),
 };
