@@ -115,15 +115,21 @@ void formula_engine_eval(benchmark::State& State)
 }
 BENCHMARK(formula_engine_eval)->Iterations(1000000);
 
+// The host variables A to D of the second engine, read from V.
+void AdicionaValores(TFrmProvider& Provider, Valores& V)
+{
+  const auto valor = [](const double* X) { return [X](TFrmProvider*, const QVariantList&, QVariant& R) { R = *X; }; };
+  Provider.AddFunctionNoArgs("A", "A", fvtDouble, valor(&V.A));
+  Provider.AddFunctionNoArgs("B", "B", fvtDouble, valor(&V.B));
+  Provider.AddFunctionNoArgs("C", "C", fvtDouble, valor(&V.C));
+  Provider.AddFunctionNoArgs("D", "D", fvtDouble, valor(&V.D));
+}
+
 void frm_engine_eval(benchmark::State& State)
 {
   Valores v;
   TFrmProvider provider;
-  const auto valor = [](const double* X) { return [X](TFrmProvider*, const QVariantList&, QVariant& R) { R = *X; }; };
-  provider.AddFunctionNoArgs("A", "A", fvtDouble, valor(&v.A));
-  provider.AddFunctionNoArgs("B", "B", fvtDouble, valor(&v.B));
-  provider.AddFunctionNoArgs("C", "C", fvtDouble, valor(&v.C));
-  provider.AddFunctionNoArgs("D", "D", fvtDouble, valor(&v.D));
+  AdicionaValores(provider, v);
   TFrmEngine engine;
   engine.AddProvider(&provider);
   QVariant r;
@@ -144,11 +150,7 @@ void frm_eval(benchmark::State& State)
 {
   Valores v;
   TFrmProvider provider;
-  const auto valor = [](const double* X) { return [X](TFrmProvider*, const QVariantList&, QVariant& R) { R = *X; }; };
-  provider.AddFunctionNoArgs("A", "A", fvtDouble, valor(&v.A));
-  provider.AddFunctionNoArgs("B", "B", fvtDouble, valor(&v.B));
-  provider.AddFunctionNoArgs("C", "C", fvtDouble, valor(&v.C));
-  provider.AddFunctionNoArgs("D", "D", fvtDouble, valor(&v.D));
+  AdicionaValores(provider, v);
   TFrmEngine engine;
   engine.AddProvider(&provider);
   auto image = std::make_unique<TFormulaImage>();

@@ -72,25 +72,11 @@ protected:
     }
     Shell::SetUp();
   }
-  void TearDown() override
-  {
-    for (const QPointer<QObject>& o : FGlobais)
-      delete o.data();
-    Shell::TearDown();
-  }
   // Logs mestre in to company 1 with the program's registrations and global objects.
   void EntraNoPrograma()
   {
     SemTroca();
-    RegistraVersaoAcessoDados();
-    RegistraPrograma();
-    for (const QString& name : GlobalObjectNames())
-      if (name != QLatin1String("TMainform") && name != QLatin1String("TdmQXSData"))
-        if (QObject* o = EnsureGlobalObject(name, Frame))
-          if (!qobject_cast<TForm*>(o))
-            FGlobais << o;
-    // the supervisor receives the profile "Geral" at the first login, as at start
-    ConcedePerfilGeral(Db, QStringLiteral("T"));
+    PreparaPrograma();
     When<TfQXSLogin>([](TfQXSLogin* D) { Shell::Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
     Frame->ConectaBanco();
     ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
@@ -115,7 +101,6 @@ protected:
                  .arg(min.height());
     return out.join(QStringLiteral(", "));
   }
-  QList<QPointer<QObject>> FGlobais;
   QTemporaryDir FTela;
 };
 

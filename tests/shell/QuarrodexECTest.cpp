@@ -72,27 +72,13 @@ template <class T> T* Visivel()
 
 class Programa : public Shell {
 protected:
-  void TearDown() override
-  {
-    for (const QPointer<QObject>& o : FGlobais)
-      delete o.data();
-    Shell::TearDown();
-  }
   // Logs mestre in to company 1 with the program's registrations and global objects; the
   // supervisor receives the profile "Geral", as at the first start.
   void EntraNoPrograma()
   {
-    RegistraVersaoAcessoDados();
-    RegistraPrograma();
-    for (const QString& name : GlobalObjectNames())
-      if (name != QLatin1String("TMainform") && name != QLatin1String("TdmQXSData"))
-        if (QObject* o = EnsureGlobalObject(name, Frame))
-          if (!qobject_cast<TForm*>(o))
-            FGlobais << o;
-    ConcedePerfilGeral(Db, QStringLiteral("T"));
+    PreparaPrograma();
     EntraEmpresa1();
   }
-  QList<QPointer<QObject>> FGlobais;
   void EntraEmpresa1()
   {
     SemTroca();

@@ -2,6 +2,9 @@
 // The shell's test fixture: a new database, the shell's registrations and a main window.
 #include "DbFixture.h"
 #include "Main.h"
+#include "PLGeraTags.h"
+#include "PLmPlenorb.h"
+#include "QXSMDI.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSData.h"
@@ -78,6 +81,9 @@ protected:
   }
   void TearDown() override
   {
+    for (const QPointer<QObject>& o : FGlobais)
+      delete o.data();
+    FGlobais.clear();
     if (QXSApplication()->IsLogged())
       QXSApplication()->Logout();
     ConsultaColigadas()->Close();
@@ -118,6 +124,19 @@ protected:
       Step(f);
     });
   }
+  // The program's registrations and global objects, as at start; the supervisor receives
+  // the profile "Geral", as at the first login.
+  void PreparaPrograma()
+  {
+    RegistraVersaoAcessoDados();
+    RegistraPrograma();
+    for (const QString& name : GlobalObjectNames())
+      if (name != QLatin1String("TMainform") && name != QLatin1String("TdmQXSData"))
+        if (QObject* o = EnsureGlobalObject(name, Frame))
+          if (!qobject_cast<TForm*>(o))
+            FGlobais << o;
+    ConcedePerfilGeral(Db, QStringLiteral("T"));
+  }
   QVariant Valor(const QString& Sql) { return ExecSQLValorDB(Db, Sql, {}, QVariant()); }
   void Exec(const QString& Sql) { ExecSQLCommandDB(Db, Sql, {}); }
   void SemTroca() { Exec(QStringLiteral("UPDATE GUSUARIO SET OBRIGAALTERARSENHA = 'F'")); }
@@ -139,6 +158,8 @@ protected:
   TMainform* Frame = nullptr;
   QPointer<TdmQXSData> FrameDm;
   std::deque<std::function<void(TForm*)>> Steps;
+  // the global objects PreparaPrograma made, freed at the end
+  QList<QPointer<QObject>> FGlobais;
 
 private:
   QTemporaryDir FRoot;

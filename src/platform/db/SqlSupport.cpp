@@ -336,21 +336,27 @@ bool QxConvertDateStyle(int Style, QString* QtPattern, QString* PgPattern)
 
 bool QxIsCurrency(const QVariant& Value) { return Value.metaType() == QMetaType::fromType<Currency>(); }
 
-void QxCheckTextValue(const QVariant& Value, int FieldType, int Index, const QString& Statement)
+bool QxIsBinaryFieldType(int FieldType)
 {
-  const int id = Value.metaType().id();
-  if (id != QMetaType::QString && id != QMetaType::QByteArray)
-    return;
-  switch (FieldType == ftUnknown ? QxNaturalFieldType(Value) : FieldType) {
+  switch (FieldType) {
   case ftBlob:
   case ftGraphic:
   case ftBytes:
   case ftVarBytes:
   case ftTypedBinary:
   case ftParadoxOle:
-  case ftDBaseOle: return;
-  default: break;
+  case ftDBaseOle: return true;
+  default: return false;
   }
+}
+
+void QxCheckTextValue(const QVariant& Value, int FieldType, int Index, const QString& Statement)
+{
+  const int id = Value.metaType().id();
+  if (id != QMetaType::QString && id != QMetaType::QByteArray)
+    return;
+  if (QxIsBinaryFieldType(FieldType == ftUnknown ? QxNaturalFieldType(Value) : FieldType))
+    return;
   const bool nul = id == QMetaType::QString ? Value.toString().contains(QChar(0)) : Value.toByteArray().contains('\0');
   if (!nul)
     return;

@@ -55,6 +55,8 @@ QString QxDateAddPartName(const QString& Part);
 // that is not a date style the system uses.
 bool QxConvertDateStyle(int Style, QString* QtPattern, QString* PgPattern);
 
+// Blob, graphic and other byte types, bound as bytes.
+bool QxIsBinaryFieldType(int FieldType);
 // Raises for a text value (FieldType ftUnknown: its natural type) that holds a NUL
 // character, which neither database stores in a text; Index is the parameter's 1-based
 // position.

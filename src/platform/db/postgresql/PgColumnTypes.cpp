@@ -177,18 +177,13 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
   };
   const int type = Value.DataType == ftUnknown ? QxNaturalFieldType(v) : int(Value.DataType);
   bool ok = false;
-  switch (type) {
-  case ftBlob:
-  case ftGraphic:
-  case ftBytes:
-  case ftVarBytes:
-  case ftTypedBinary:
-  case ftParadoxOle:
-  case ftDBaseOle:
+  if (QxIsBinaryFieldType(type)) {
     p.Data = v.toByteArray();
     p.Type = ByteaOid;
     p.Format = 1;
-    break;
+    return p;
+  }
+  switch (type) {
   case ftBoolean:
     // "1"/"0" fit a boolean column and an integer one
     text(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));

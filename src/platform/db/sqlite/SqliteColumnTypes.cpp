@@ -184,17 +184,11 @@ int TSqliteColumnTypes::Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Val
   };
   const int type = Value.DataType == ftUnknown ? QxNaturalFieldType(v) : int(Value.DataType);
   bool ok = false;
-  switch (type) {
-  case ftBlob:
-  case ftGraphic:
-  case ftBytes:
-  case ftVarBytes:
-  case ftTypedBinary:
-  case ftParadoxOle:
-  case ftDBaseOle: {
+  if (QxIsBinaryFieldType(type)) {
     const QByteArray b = v.toByteArray();
     return sqlite3_bind_blob(Stmt, Index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
   }
+  switch (type) {
   case ftBoolean: return sqlite3_bind_int(Stmt, Index, v.toBool() ? 1 : 0);
   case ftSmallint:
   case ftInteger:
