@@ -1179,6 +1179,27 @@ bool ExistsSQLDB(TDatabase* Database, const QString& SQL, const QVariantList& Va
   return !OpenSQLQueryDB(Database, SQL, Values)->IsEmpty();
 }
 
+bool ExisteTabela(TDatabase* Database, const QString& Tabela)
+{
+  // inside a transaction the probe stands behind a savepoint, so that its failure
+  // leaves the transaction usable
+  const bool tx = Database->InTransaction();
+  if (tx)
+    Database->Execute(QStringLiteral("SAVEPOINT QXEXISTETABELA"), {});
+  try {
+    OpenSQLQueryDB(Database, QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(Tabela), {});
+  } catch (const Exception&) {
+    if (tx) {
+      Database->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXEXISTETABELA"), {});
+      Database->Execute(QStringLiteral("RELEASE SAVEPOINT QXEXISTETABELA"), {});
+    }
+    return false;
+  }
+  if (tx)
+    Database->Execute(QStringLiteral("RELEASE SAVEPOINT QXEXISTETABELA"), {});
+  return true;
+}
+
 QVariant ExecSQLValor(const QString& SQL, const QVariantList& Values, const QVariant& Default)
 {
   return ExecSQLValorDB(nullptr, SQL, Values, Default);

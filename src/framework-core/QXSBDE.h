@@ -135,6 +135,8 @@ int ExecSQLCommand(const QString& SQL, const QVariantList& Values);
 int ExecSQLCommandDB(TDatabase* Database, const QString& SQL, const QVariantList& Values);
 bool ExistsSQL(const QString& SQL, const QVariantList& Values);
 bool ExistsSQLDB(TDatabase* Database, const QString& SQL, const QVariantList& Values);
+// Whether the database has the table; inside a transaction the transaction stays usable.
+bool ExisteTabela(TDatabase* Database, const QString& Tabela);
 QVariant ExecSQLValor(const QString& SQL, const QVariantList& Values, const QVariant& Default);
 QVariant ExecSQLValorDB(TDatabase* Database, const QString& SQL, const QVariantList& Values, const QVariant& Default);
 

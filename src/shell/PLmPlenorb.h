@@ -24,8 +24,6 @@ bool VersaoMDACSuficiente(const QString& Versao, const QString& Minima = VersaoM
 // the machine names none.
 void RegistraVersaoAcessoDados();
 
-// Whether the database has the table.
-bool ExisteTabela(TDatabase* Database, const QString& Tabela);
 // Runs the work in a transaction of its own, committed at the end and rolled
 // back (the failure raised again) when the work fails; inside a transaction
 // already open, the work joins it.

@@ -6,6 +6,7 @@
 #include "db/TField.h"
 #include "ui/Forms.h"
 #include <QtCore/QFile>
+#include <algorithm>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
 #include <QtGui/QFont>
@@ -55,25 +56,7 @@ bool TabelasExistem(const QStringList& Tabelas)
 {
   TDatabase* db = nullptr;
   ResolveDatabase(db);
-  for (const QString& t : Tabelas) {
-    // inside a transaction the probe stands behind a savepoint, so that its failure
-    // leaves the transaction usable
-    const bool tx = db->InTransaction();
-    if (tx)
-      db->Execute(QStringLiteral("SAVEPOINT QXREFTABELA"), {});
-    try {
-      OpenSQLQueryDB(db, QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(t), {});
-    } catch (const Exception&) {
-      if (tx) {
-        db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXREFTABELA"), {});
-        db->Execute(QStringLiteral("RELEASE SAVEPOINT QXREFTABELA"), {});
-      }
-      return false;
-    }
-    if (tx)
-      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXREFTABELA"), {});
-  }
-  return true;
+  return std::all_of(Tabelas.cbegin(), Tabelas.cend(), [db](const QString& T) { return ExisteTabela(db, T); });
 }
 
 QString Entrada(TDataSet* D, const char* Codigo, const char* Titulo)
