@@ -10,6 +10,7 @@
 #include "db/TTable.h"
 #include "db/TDatabase.h"
 #include <QtCore/QHash>
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <algorithm>
@@ -291,14 +292,13 @@ void LoadCaptions(TDictionaryCaptions& C, TDatabase* Database)
   C.Loaded = true;
   C.ByColumn.clear();
   C.Common.clear();
-  // inside a transaction the read stands behind a savepoint: a database without the
-  // dictionary keeps its transaction usable
-  const bool tx = Database->InTransaction();
-  C.Loading = true;
+  // a database without the dictionary has no captions
+  if (!ExisteTabela(Database, QStringLiteral("GCAMPOS")))
+    return;
   QHash<QString, QHash<QString, int>> counts;
-  try {
-    if (tx)
-      Database->Execute(QStringLiteral("SAVEPOINT QXLEGENDAS"), {});
+  {
+    // the read asks no caption of itself
+    const QScopedValueRollback loading(C.Loading, true);
     auto q = OpenSQLQueryDB(Database,
                             QStringLiteral("SELECT TABELA, COLUNA, DESCRICAO FROM GCAMPOS WHERE COLUNA <> '#'"), {});
     for (; !q->Eof(); q->Next()) {
@@ -309,19 +309,7 @@ void LoadCaptions(TDictionaryCaptions& C, TDatabase* Database)
       C.ByColumn.insert(q->Fields(0)->AsString().trimmed().toUpper() + u'.' + column, caption);
       ++counts[column][caption];
     }
-    q.reset();
-    if (tx)
-      Database->Execute(QStringLiteral("RELEASE SAVEPOINT QXLEGENDAS"), {});
-  } catch (const Exception&) {
-    if (tx) {
-      try {
-        Database->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXLEGENDAS"), {});
-        Database->Execute(QStringLiteral("RELEASE SAVEPOINT QXLEGENDAS"), {});
-      } catch (const Exception&) {
-      }
-    }
   }
-  C.Loading = false;
   for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
     QString best;
     int most = 0;
