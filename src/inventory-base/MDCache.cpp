@@ -62,50 +62,92 @@ void TCacheItem::LiberaConsulta() { FDataSet.reset(); }
 
 // ---- TCacheList ----
 
-TCacheList::TCacheList(TCacheItemClass ItemClass, const QString& Contexto)
-    : FItemClass(std::move(ItemClass)), FContexto(std::make_unique<TPlenorbContext>(Contexto))
-{}
+namespace {
+
+// Keys are compared without regard to letter case: the index holds them upper case.
+QString ChaveIndice(const QString& Chave) { return Chave.toUpper(); }
+
+}  // namespace
+
+TCacheList::TCacheList(TCacheItemClass ItemClass, const QString& Contexto) : FItemClass(std::move(ItemClass))
+{
+  SetContexto(Contexto);
+}
 
 TCacheList::~TCacheList() = default;
+
+TCacheItem* TCacheList::Procura(int CodColigada, const QString& Chave) const
+{
+  const auto c = FIndice.constFind(CodColigada);
+  if (c == FIndice.cend())
+    return nullptr;
+  // keys are mostly upper case already: no copy then
+  if (TCacheItem* item = c->value(Chave))
+    return item;
+  return c->value(ChaveIndice(Chave));
+}
 
 TCacheItem* TCacheList::GetItemColigada(int CodColigada, const QString& Chave)
 {
   if (Chave.isEmpty())
     return nullptr;
-  const QString chave = QString::number(CodColigada) + QChar(1) + Chave;
-  const int i = IndexOf(chave);
-  if (i >= 0)
-    return static_cast<TCacheItem*>(Objects(i));
+  if (TCacheItem* found = Procura(CodColigada, Chave))
+    return found;
 
   std::unique_ptr<TCacheItem> item;
   try {
     item = TCacheItem::Cria(FItemClass, CodColigada, GetContexto(), Chave);
     item->Carrega();
     item->LiberaConsulta();
-  } catch (...) {
-    return nullptr;
+  } catch (const EAbort&) {
+    return nullptr;  // no row for the key
+  } catch (const EConvertError&) {
+    return nullptr;  // a key that cannot name a row
   }
   TCacheItem* result = item.get();
-  AddObject(chave, item.release());
+  AddObject(QString::number(CodColigada) + QChar(1) + Chave, item.release());
+  FIndice[CodColigada].insert(ChaveIndice(Chave), result);
   return result;
 }
 
-TCacheItem* TCacheList::GetItem(const QString& Chave) { return GetItemColigada(FContexto->GetCodColigada(), Chave); }
+TCacheItem* TCacheList::GetItem(const QString& Chave)
+{
+  return GetItemColigada(FTemColigada ? FCodColigada : FContexto->GetCodColigada(), Chave);
+}
 
 TCacheItem* TCacheList::GetItemInt(int Chave) { return GetItem(QString::number(Chave)); }
 
 void TCacheList::Limpa()
 {
+  FIndice.clear();
   LiberaObjetosLista(*this);
   Clear();
 }
 
-QString TCacheList::GetContexto() const { return FContexto->GetText(); }
+QString TCacheList::GetContexto() const { return FContexto ? FContexto->GetText() : QString(); }
 
 void TCacheList::SetContexto(const QString& Contexto)
 {
-  if (Contexto != GetContexto())
-    FContexto = std::make_unique<TPlenorbContext>(Contexto);
+  if (FContexto && Contexto == GetContexto())
+    return;
+  FContexto = std::make_unique<TPlenorbContext>(Contexto);
+  try {
+    FCodColigada = FContexto->GetCodColigada();
+    FTemColigada = true;
+  } catch (const Exception&) {
+    FTemColigada = false;  // asked again (and refused) at every request
+  }
+}
+
+void TCacheList::SegueContextoGlobal()
+{
+  // Unchanged lines share their data with the copy kept: no text is built then.
+  if (FGlobal && FGlobal == PlenorbContext && FGlobalLinhas && FGlobalLinhas->Values == FLinhas)
+    return;
+  FGlobal = PlenorbContext;
+  FGlobalLinhas = dynamic_cast<const TValuesList*>(FGlobal.get());
+  FLinhas = FGlobalLinhas ? FGlobalLinhas->Values : QStringList();
+  SetContexto(ContextoGlobalAtual());
 }
 
 // ---- Registered lists ----

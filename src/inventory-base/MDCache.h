@@ -1,15 +1,19 @@
 #pragma once
 #include "MDDadosApp.h"
 #include "core/StringList.h"
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <functional>
 #include <memory>
 
+class IPlenorbContext;
 class TDataSet;
 class TField;
 class TPlenorbContext;
+class TValuesList;
 
 // A string list whose entries own their objects.
 class TItensList : public TStringList {
@@ -58,6 +62,8 @@ public:
 
   // Opens the query into the item's dataset; no row aborts silently.
   void AbreConsulta(const QString& SQL, const QVariantList& Values);
+  // The dataset of the last query opened by the load; nullptr outside a load.
+  TDataSet* Consulta() const { return FDataSet.get(); }
   // The field of the item's dataset; nullptr without a dataset.
   TField* FieldByName(const QString& Name) const;
   void LiberaConsulta();
@@ -75,8 +81,9 @@ public:
   TCacheList(TCacheItemClass ItemClass, const QString& Contexto);
   ~TCacheList() override;
 
-  // The item, loaded on first use; nullptr for an empty key or a failed load (nothing is
-  // kept then, so the next request loads again).
+  // The item, loaded on first use; nullptr for an empty key or a key without a row
+  // (nothing is kept then, so the next request loads again). Any other failure of the
+  // load (database error, unmapped column ...) reaches the caller, nothing kept.
   TCacheItem* GetItemColigada(int CodColigada, const QString& Chave);
   TCacheItem* GetItem(const QString& Chave);
   TCacheItem* GetItemInt(int Chave);
@@ -86,10 +93,22 @@ public:
   QString GetContexto() const;
   // A different text gives the list a new context; loaded items stay.
   void SetContexto(const QString& Contexto);
+  // Re-points the list at the session's context when its text changed.
+  void SegueContextoGlobal();
 
 private:
+  TCacheItem* Procura(int CodColigada, const QString& Chave) const;
+
   TCacheItemClass FItemClass;
   std::unique_ptr<TPlenorbContext> FContexto;
+  bool FTemColigada = false;
+  int FCodColigada = 0;
+  // The items by company and key (upper case), beside the entries of the list.
+  QHash<int, QHash<QString, TCacheItem*>> FIndice;
+  // The session's context as last seen, to tell a change without building its text.
+  std::shared_ptr<IPlenorbContext> FGlobal;
+  const TValuesList* FGlobalLinhas = nullptr;
+  QStringList FLinhas;
 };
 
 // The cache lists registered so far, in registration order.
@@ -105,13 +124,12 @@ QString ContextoGlobalAtual();
 // registered on first use, re-pointed at the session's context when it changed.
 template <class L> L* ObtemCacheGlobal(std::unique_ptr<L>& Slot, TCacheItemClass ItemClass)
 {
-  const QString contexto = ContextoGlobalAtual();
   if (Slot) {
-    if (Slot->GetContexto() != contexto)
-      Slot->SetContexto(contexto);
+    Slot->SegueContextoGlobal();
     return Slot.get();
   }
-  Slot = std::make_unique<L>(std::move(ItemClass), contexto);
+  Slot = std::make_unique<L>(std::move(ItemClass), ContextoGlobalAtual());
+  Slot->SegueContextoGlobal();
   RegistraCache(Slot.get());
   return Slot.get();
 }

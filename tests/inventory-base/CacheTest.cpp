@@ -35,6 +35,13 @@ public:
   QString Nome;
 };
 
+// Reads a table the database does not have.
+class TItemSemTabela : public TCacheItem {
+public:
+  using TCacheItem::TCacheItem;
+  void Carrega() override { AbreConsulta(QStringLiteral("SELECT NOME FROM TNAOEXISTE WHERE CODIGO = :1"), {Chave()}); }
+};
+
 class CacheDb : public ModuleSession {
 protected:
   void SetUp() override
@@ -84,6 +91,11 @@ TEST_P(CacheDb, FailedLoadsAreNotKept)
   EXPECT_TRUE(list.Vazia());
   Exec("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (9, 'Nona', '99', 'Nona SA')");
   EXPECT_NE(list.GetItemColigada(9, QStringLiteral("x")), nullptr);
+
+  // a database error is no missing row: it reaches the caller, and nothing is kept
+  TCacheList semTabela(CacheItemClass<TItemSemTabela>(), PlenorbContext->GetText());
+  EXPECT_THROW(semTabela.GetItem(QStringLiteral("x")), EDatabaseError);
+  EXPECT_TRUE(semTabela.Vazia());
 
   TCacheList porCodigo(CacheItemClass<TItemPorCodigo>(), PlenorbContext->GetText());
   auto* dois = static_cast<TItemPorCodigo*>(porCodigo.GetItemInt(2));

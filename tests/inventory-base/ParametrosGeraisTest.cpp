@@ -267,9 +267,9 @@ TEST_P(ParametrosGeraisDb, FiscalBooksIntegration)
 
 TEST_P(ParametrosGeraisDb, FailedLoadKeepsNothingAndTriesAgain)
 {
-  // company 5 does not exist: its default row cannot be written
+  // company 5 does not exist: its default row cannot be written, and the database says so
   TCacheParGerais own(CacheItemClass<TCacheParItemGerais>(), PlenorbContext->GetText());
-  EXPECT_EQ(ParametrosGerais(&own, 5), nullptr);
+  EXPECT_THROW(ParametrosGerais(&own, 5), EDatabaseError);
   EXPECT_TRUE(own.Vazia());
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 5").toInt(), 0);
 

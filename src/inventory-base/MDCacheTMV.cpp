@@ -1,0 +1,396 @@
+#include "MDCacheTMV.h"
+#include "MDParametros.h"
+#include "QXSFormatSettings.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include <algorithm>
+
+// ---- Parameter items ----
+
+void TTMVItem::ErroAcesso(const char* Tipo)
+{
+  throw Exception(QStringLiteral("Erro de acesso. Não será possível conversão para o tipo: ") +
+                  QString::fromLatin1(Tipo));
+}
+
+int TTMVItem::GetAsInteger() const { ErroAcesso("Inteiro"); }
+QString TTMVItem::GetAsString() const { ErroAcesso("String"); }
+Currency TTMVItem::GetAsCurrency() const { ErroAcesso("Currency"); }
+double TTMVItem::GetAsFloat() const { ErroAcesso("Float"); }
+QChar TTMVItem::GetAsChar() const { ErroAcesso("Char"); }
+bool TTMVItem::GetAsBoolean() const { ErroAcesso("Boolean"); }
+void TTMVItem::SetAsInteger(int) { ErroAcesso("Inteiro"); }
+void TTMVItem::SetAsString(const QString&) { ErroAcesso("String"); }
+void TTMVItem::SetAsCurrency(Currency) { ErroAcesso("Currency"); }
+void TTMVItem::SetAsFloat(double) { ErroAcesso("Float"); }
+QVariant TTMVItem::GetAsVariant() const { return QVariant(); }
+
+QString TTMVItemInteiro::GetAsString() const { return QString::number(FValor); }
+QVariant TTMVItemInteiro::GetAsVariant() const { return Nulo() ? QVariant() : QVariant(FValor); }
+
+int TTMVItemString::GetAsInteger() const
+{
+  if (FValor.isEmpty())
+    return 0;
+  bool ok = false;
+  const int v = FValor.trimmed().toInt(&ok);
+  if (!ok)
+    throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(FValor));
+  return v;
+}
+
+QVariant TTMVItemString::GetAsVariant() const { return Nulo() ? QVariant() : QVariant(FValor); }
+
+QString TTMVItemCurrency::GetAsString() const
+{
+  QString s = FValor.ToString();
+  s.replace(u'.', FormatSettings().DecimalSeparator);
+  return s;
+}
+
+void TTMVItemCurrency::SetAsString(const QString& Value)
+{
+  Currency c;
+  if (!Currency::TryParse(Value.trimmed(), c))
+    throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(Value));
+  FValor = c;
+}
+
+QVariant TTMVItemCurrency::GetAsVariant() const { return Nulo() ? QVariant() : QVariant::fromValue(FValor); }
+
+QVariant TTMVItemFloat::GetAsVariant() const { return Nulo() ? QVariant() : QVariant(FValor); }
+
+// ---- Column names ----
+
+namespace {
+
+inline char16_t DobraCaixa(char16_t c)
+{
+  if (c >= u'a' && c <= u'z')
+    return char16_t(c - 32);
+  if (c < 0x80)
+    return c;
+  return QChar(c).toUpper().unicode();
+}
+
+// Column names compared without regard to letter case.
+int ComparaNome(QStringView a, QStringView b)
+{
+  const qsizetype n = std::min(a.size(), b.size());
+  const char16_t* pa = a.utf16();
+  const char16_t* pb = b.utf16();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (pa[i] == pb[i])
+      continue;
+    const char16_t x = DobraCaixa(pa[i]);
+    const char16_t y = DobraCaixa(pb[i]);
+    if (x != y)
+      return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool MesmoNome(const QString& a, const QString& b) { return ComparaNome(a, b) == 0; }
+
+std::unique_ptr<TTMVItem> CriaItem(const QString& Nome, TField* F, bool AceitaMemo)
+{
+  const bool nulo = F->IsNull();
+  switch (F->DataType) {
+  case ftString:
+  case ftFixedChar:
+  case ftWideString: {
+    const QString v = nulo ? QString() : F->AsString();
+    return std::make_unique<TTMVItemString>(Nome, F->Size, v.isEmpty(), v);
+  }
+  case ftMemo:
+    if (!AceitaMemo)
+      break;
+    return std::make_unique<TTMVItemString>(Nome, F->Size, nulo, nulo ? QString() : F->AsString());
+  case ftSmallint:
+  case ftInteger:
+  case ftWord: return std::make_unique<TTMVItemInteiro>(Nome, nulo, nulo ? 0 : F->AsInteger());
+  case ftFloat: return std::make_unique<TTMVItemFloat>(Nome, nulo, nulo ? 0.0 : F->AsFloat());
+  case ftCurrency:
+  case ftBCD: return std::make_unique<TTMVItemCurrency>(Nome, nulo, nulo ? Currency() : F->AsCurrency());
+  default: break;
+  }
+  throw Exception(QStringLiteral("Erro de mapeamento para Tipo de Movimento ") + F->FieldName);
+}
+
+const QString kCampoNaoEncontrado = QStringLiteral(
+    "Não foi encontrado o campo %1 do Tipo de Movimento. Verifique se a versão da base está sincronizada com o "
+    "aplicativo.");
+
+}  // namespace
+
+// ---- TTMV ----
+
+TTMV::~TTMV() = default;
+
+void TTMV::Inicializa()
+{
+  FItens.clear();
+  FTributos.clear();
+  FSeries.clear();
+  FSeriePrincipal.clear();
+}
+
+void TTMV::Carrega()
+{
+  CarregaCampos();
+  CarregaTributos();
+  CarregaSeries();
+}
+
+void TTMV::CarregaTabela(const QString& SQL, const QStringList& Ignorar, const QList<QPair<QString, QString>>& Renomear,
+                         bool AceitaMemo)
+{
+  AbreConsulta(SQL, {CodColigada(), Chave()});
+  TDataSet* q = Consulta();
+  for (int i = 0; i < q->FieldCount(); ++i) {
+    TField* f = q->Fields(i);
+    QString nome = f->FieldName;
+    for (const auto& [de, para] : Renomear)
+      if (MesmoNome(nome, de)) {
+        nome = para;
+        break;
+      }
+    if (std::any_of(Ignorar.cbegin(), Ignorar.cend(), [&nome](const QString& s) { return MesmoNome(nome, s); }))
+      continue;
+    FItens.push_back(CriaItem(nome, f, AceitaMemo));
+  }
+}
+
+void TTMV::CarregaCampos()
+{
+  FItens.clear();
+  CarregaTabela(QStringLiteral("Select I.*, I.CODCCUSTO as CodCCustoIt,  I.EDITACCUSTO as EditaCCustoIt, I.AplicacaoFrm "
+                               "as AplicacaoFrmIt  from TITMTMV I (NOLOCK)  Where I.CodColigada = :CodColigada and "
+                               "I.CodTMV = :CodTMV "),
+                {QStringLiteral("RECCREATEDON"), QStringLiteral("RECCREATEDBY"), QStringLiteral("QTXPED"),
+                 QStringLiteral("RECMODIFIEDON")},
+                {{QStringLiteral("CODCCUSTO"), QStringLiteral("CodCCustoIt")},
+                 {QStringLiteral("EDITACCUSTO"), QStringLiteral("EditaCCustoIt")},
+                 {QStringLiteral("AplicacaoFrm"), QStringLiteral("AplicacaoFrmIt")}},
+                false);
+  CarregaTabela(QStringLiteral("Select T.*, T.AplicacaoFrm as AplicacaoFrmExt, 0 exibeeventomov  from TTMVEXT T "
+                               "(NOLOCK)  Where T.CodColigada = :CodColigada and T.CodTMV = :CodTMV "),
+                {QStringLiteral("RECCREATEDON"), QStringLiteral("QTXPED"), QStringLiteral("RECCREATEDBY"),
+                 QStringLiteral("EXIBEEVENTOMOV"), QStringLiteral("RELACIONARNOTAS"), QStringLiteral("RECMODIFIEDON")},
+                {{QStringLiteral("AplicacaoFrm"), QStringLiteral("AplicacaoFrmExt")}}, true);
+  CarregaTabela(QStringLiteral("Select T.* from TTMV T (NOLOCK)  Where T.CodColigada = :CodColigada and T.CodTMV = "
+                               ":CodTMV "),
+                {QStringLiteral("RECCREATEDON"), QStringLiteral("RECCREATEDBY"), QStringLiteral("RECMODIFIEDON")}, {},
+                false);
+  std::stable_sort(FItens.begin(), FItens.end(),
+                   [](const auto& a, const auto& b) { return ComparaNome(a->Nome(), b->Nome()) < 0; });
+}
+
+void TTMV::CarregaTributos()
+{
+  FTributos.clear();
+  const std::unique_ptr<TDataSet> q =
+      AbreSQL(QStringLiteral("SELECT A.CODTRB, A.ITEMOUMOVIMENTO, A.ALIQUOTATRIBUTO, A.ACHARALIQUOTA, "
+                             "A.CODFRMBCTRIBUTO, A.CODRETENCAO, A.CODTRBBASE, A.TIPORECOLHIMENTO, B.TIPOTRIBFISC FROM "
+                             "TTRBTMV A (NOLOCK), DTRIBUTO B (NOLOCK) WHERE A.CODCOLIGADA=:1 AND A.CODTMV=:2 AND "
+                             "A.CODCOLIGADA=B.CODCOLIGADA AND A.CODTRB=B.CODTRB ORDER BY A.ITEMOUMOVIMENTO, "
+                             "A.NUMEROSEQUENCIAL"),
+              {CodColigada(), Chave()});
+  for (; !q->Eof(); q->Next()) {
+    auto t = std::make_unique<TTributoTMV>();
+    t->CodTrb = q->FieldByName(QStringLiteral("CODTRB"))->AsString();
+    t->NivelMovimento = q->FieldByName(QStringLiteral("ITEMOUMOVIMENTO"))->AsString() != QLatin1String("I");
+    t->Aliquota = q->FieldByName(QStringLiteral("ALIQUOTATRIBUTO"))->AsCurrency();
+    t->AcharAliquota = q->FieldByName(QStringLiteral("ACHARALIQUOTA"))->AsString();
+    t->CodFrmBcTributo = q->FieldByName(QStringLiteral("CODFRMBCTRIBUTO"))->AsString();
+    t->CodRetencao = q->FieldByName(QStringLiteral("CODRETENCAO"))->AsString();
+    t->CodTrbBase = q->FieldByName(QStringLiteral("CODTRBBASE"))->AsString();
+    t->TipoRecolhimento = q->FieldByName(QStringLiteral("TIPORECOLHIMENTO"))->AsString();
+    t->TipoTribFisc = q->FieldByName(QStringLiteral("TIPOTRIBFISC"))->AsString();
+    FTributos.push_back(std::move(t));
+  }
+}
+
+void TTMV::CarregaSeries()
+{
+  FSeries.clear();
+  FSeriePrincipal.clear();
+  const std::unique_ptr<TDataSet> q = AbreSQL(QStringLiteral("Select Serie, Principal From TTMVSERIE (NOLOCK) Where "
+                                                             "CodColigada = :CodColigada and CodTMV = :CodTMV "),
+                                              {CodColigada(), Chave()});
+  for (; !q->Eof(); q->Next()) {
+    const QString serie = q->FieldByName(QStringLiteral("SERIE"))->AsString();
+    const int principal = q->FieldByName(QStringLiteral("PRINCIPAL"))->AsInteger();
+    FSeries.append({serie, principal});
+    if (principal == 1)
+      FSeriePrincipal = serie;
+  }
+}
+
+TTMVItem* TTMV::ProcuraCampo(const QString& Nome) const
+{
+  const auto it = std::lower_bound(FItens.cbegin(), FItens.cend(), Nome, [](const auto& Item, const QString& N) {
+    return ComparaNome(Item->Nome(), N) < 0;
+  });
+  if (it == FItens.cend() || ComparaNome((*it)->Nome(), Nome) != 0)
+    return nullptr;
+  return it->get();
+}
+
+TTMVItem* TTMV::Campo(const QString& Nome) const
+{
+  if (TTMVItem* item = ProcuraCampo(Nome))
+    return item;
+  throw Exception(kCampoNaoEncontrado.arg(Nome));
+}
+
+namespace {
+
+template <class Pred> int ContaTributos(const std::vector<std::unique_ptr<TTributoTMV>>& List, Pred P)
+{
+  return int(std::count_if(List.cbegin(), List.cend(), [&P](const auto& t) { return P(*t); }));
+}
+
+template <class Pred> TTributoTMV* TributoN(const std::vector<std::unique_ptr<TTributoTMV>>& List, int N, Pred P)
+{
+  if (N < 0)
+    return nullptr;
+  for (const auto& t : List)
+    if (P(*t) && N-- == 0)
+      return t.get();
+  return nullptr;
+}
+
+template <class Pred>
+TTributoTMV* TributoCodigo(const std::vector<std::unique_ptr<TTributoTMV>>& List, const QString& Cod, Pred P)
+{
+  for (const auto& t : List)
+    if (P(*t) && t->CodTrb == Cod)
+      return t.get();
+  return nullptr;
+}
+
+bool DeItem(const TTributoTMV& t) { return !t.NivelMovimento; }
+bool DeMov(const TTributoTMV& t) { return t.NivelMovimento; }
+
+}  // namespace
+
+int TTMV::NumTributosItem() const { return ContaTributos(FTributos, DeItem); }
+int TTMV::NumTributosMov() const { return ContaTributos(FTributos, DeMov); }
+TTributoTMV* TTMV::GetTributoItem(int N) const { return TributoN(FTributos, N, DeItem); }
+TTributoTMV* TTMV::GetTributoMov(int N) const { return TributoN(FTributos, N, DeMov); }
+TTributoTMV* TTMV::FindTributoItem(const QString& CodTrb) const { return TributoCodigo(FTributos, CodTrb, DeItem); }
+TTributoTMV* TTMV::FindTributoMov(const QString& CodTrb) const { return TributoCodigo(FTributos, CodTrb, DeMov); }
+
+QString TTMV::BuscaSerie(const QString& Serie) const
+{
+  for (const auto& [serie, principal] : FSeries)
+    if (serie.compare(Serie, Qt::CaseInsensitive) == 0)
+      return serie;
+  return QString();
+}
+
+QString TTMV::DescricaoPagRec() const
+{
+  return Chave().startsWith(u'1') ? QStringLiteral(" Contas a Pagar") : QStringLiteral(" Contas a Receber");
+}
+
+namespace {
+
+bool AouD(QChar c) { return c == u'A' || c == u'D'; }
+bool FouC(QChar c) { return c == u'F' || c == u'C'; }
+
+}  // namespace
+
+bool TTMV::AfetaSaldo() const
+{
+  if (Campo(QStringLiteral("USAPRATELEIRAIT"))->GetAsBoolean())
+    return true;
+  if (AouD(Campo(QStringLiteral("EFEITOSALDOB2"))->GetAsChar()))
+    return true;
+  for (int i = 1; i <= 10; ++i)
+    if (AouD(Campo(QStringLiteral("EFEITOSALDOA") + QString::number(i))->GetAsChar()))
+      return true;
+  return false;
+}
+
+bool TTMV::AfetaCustoReposicao() const
+{
+  return Chave().startsWith(u'1') && (Campo(QStringLiteral("AFETACUSTOREP"))->GetAsBoolean() ||
+                                      Campo(QStringLiteral("AFETACUSTOREPB"))->GetAsBoolean());
+}
+
+bool TTMV::RelacionaItensFaturamento() const
+{
+  return Campo(QStringLiteral("RELACITENSFATURAMENTO"))->GetAsBoolean();
+}
+
+QChar TTMV::GetTipoCfo() const
+{
+  const QString destino = Campo(QStringLiteral("TIPODESTIN"))->GetAsString();
+  if (destino.size() == 1 && FouC(destino.at(0)))
+    return destino.at(0);
+  const QString emitente = Campo(QStringLiteral("TIPOEMITENTE"))->GetAsString();
+  if (emitente.size() == 1 && FouC(emitente.at(0)))
+    return emitente.at(0);
+  return u'E';
+}
+
+bool TTMV::IntegraFabrix(bool Flag) const
+{
+  return Flag && Campo(QStringLiteral("TIPOINTEGRACAOFABRIX"))->GetAsInteger() == 2;
+}
+
+bool TTMV::ExigeCfo() const { return GetTipoCfo() != u'E' && GetPrefixoCodigo() != QLatin1String("3.2"); }
+
+bool TTMV::CampoEditavel(const QString& Nome) const
+{
+  const QString v = Campo(Nome)->GetAsString();
+  return v == QLatin1String("E") || v == QLatin1String("M") || v == QLatin1String("G") || v == QLatin1String("O");
+}
+
+bool TTMV::EditaFormaPagamento() const
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  return p && p->IntegradoQxPecuno() && Campo(QStringLiteral("EDITARFORMAPAGAMENTO"))->GetAsInteger() == 1;
+}
+
+bool TTMV::UsaVersao3() const { return Campo(QStringLiteral("NUMEROVERSAOTMOV"))->GetAsInteger() == 3; }
+
+bool TTMV::EditaItemGrade() const
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  return p && p->UsaGradeNumerada() != 0 && Campo(QStringLiteral("EDICAOITMMOVGRD"))->GetAsBoolean();
+}
+
+bool TTMV::ControlaLote() const
+{
+  return Campo(QStringLiteral("CONSISTELOTE"))->GetAsInteger() == 1 ||
+         Campo(QStringLiteral("CARREGALOTEMAISANTIGO"))->GetAsInteger() == 1;
+}
+
+bool TTMV::TemTributoRateio() const { return !Campo(QStringLiteral("CODTRBRATEIOLAN"))->GetAsString().isEmpty(); }
+bool TTMV::TemTributo1Rateio() const { return !Campo(QStringLiteral("CODTRB1RATEIOLAN"))->GetAsString().isEmpty(); }
+
+bool TTMV::PrimeiraParcelaAntecipada() const
+{
+  return Campo(QStringLiteral("VALORPRIMPARCELA"))->GetAsInteger() != 0 &&
+         Campo(QStringLiteral("OPERACAOPRIMPARCELA"))->GetAsString() == QLatin1String("A");
+}
+
+bool TTMV::PrimeiraParcelaSomada() const
+{
+  return Campo(QStringLiteral("VALORPRIMPARCELA"))->GetAsInteger() != 0 &&
+         Campo(QStringLiteral("OPERACAOPRIMPARCELA"))->GetAsString() == QLatin1String("S");
+}
+
+// ---- The cache ----
+
+TCacheTMV::TCacheTMV(const QString& Contexto) : TCacheList(CacheItemClass<TTMV>(), Contexto) {}
+
+TCacheTMV* CacheTMV()
+{
+  static std::unique_ptr<TCacheTMV> slot;
+  return ObtemCacheGlobal(slot, CacheItemClass<TTMV>());
+}

@@ -1,0 +1,195 @@
+#pragma once
+#include "MDCache.h"
+#include "core/Currency.h"
+#include <QtCore/QChar>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <memory>
+#include <vector>
+
+// One parameter of a movement type: a column of TTMV, TITMTMV or TTMVEXT with its value.
+// Each subclass holds one kind of value and allows the conversions that kind has; the
+// others raise "Erro de acesso. Não será possível conversão para o tipo: ...".
+class TTMVItem : public TObject {
+public:
+  TTMVItem(const QString& Nome, int Tamanho, bool Nulo) : FNome(Nome), FTamanho(Tamanho), FNulo(Nulo) {}
+
+  const QString& Nome() const { return FNome; }
+  // The declared size of a text column, else 0.
+  int Tamanho() const { return FTamanho; }
+  // NULL in the row; for text columns, an empty text.
+  bool Nulo() const { return FNulo; }
+
+  virtual int GetAsInteger() const;
+  virtual QString GetAsString() const;
+  virtual Currency GetAsCurrency() const;
+  virtual double GetAsFloat() const;
+  virtual QChar GetAsChar() const;
+  virtual bool GetAsBoolean() const;
+  // Setters change the cached value only, never the database nor the null flag.
+  virtual void SetAsInteger(int Value);
+  virtual void SetAsString(const QString& Value);
+  virtual void SetAsCurrency(Currency Value);
+  virtual void SetAsFloat(double Value);
+  virtual QVariant GetAsVariant() const;
+
+  [[noreturn]] static void ErroAcesso(const char* Tipo);
+
+private:
+  QString FNome;
+  int FTamanho;
+  bool FNulo;
+};
+
+class TTMVItemInteiro : public TTMVItem {
+public:
+  TTMVItemInteiro(const QString& Nome, bool Nulo, int Valor) : TTMVItem(Nome, 0, Nulo), FValor(Valor) {}
+  int GetAsInteger() const override { return FValor; }
+  QString GetAsString() const override;
+  bool GetAsBoolean() const override { return FValor != 0; }
+  void SetAsInteger(int Value) override { FValor = Value; }
+  QVariant GetAsVariant() const override;
+
+private:
+  int FValor;
+};
+
+class TTMVItemString : public TTMVItem {
+public:
+  TTMVItemString(const QString& Nome, int Tamanho, bool Nulo, const QString& Valor)
+      : TTMVItem(Nome, Tamanho, Nulo), FValor(Valor)
+  {}
+  // 0 for an empty text; other text that is no number raises EConvertError.
+  int GetAsInteger() const override;
+  QString GetAsString() const override { return FValor; }
+  // The first character; a blank for an empty text.
+  QChar GetAsChar() const override { return FValor.isEmpty() ? QChar(u' ') : FValor.at(0); }
+  void SetAsString(const QString& Value) override { FValor = Value; }
+  QVariant GetAsVariant() const override;
+
+private:
+  QString FValor;
+};
+
+class TTMVItemCurrency : public TTMVItem {
+public:
+  TTMVItemCurrency(const QString& Nome, bool Nulo, Currency Valor) : TTMVItem(Nome, 0, Nulo), FValor(Valor) {}
+  QString GetAsString() const override;
+  Currency GetAsCurrency() const override { return FValor; }
+  void SetAsString(const QString& Value) override;
+  void SetAsCurrency(Currency Value) override { FValor = Value; }
+  QVariant GetAsVariant() const override;
+
+private:
+  Currency FValor;
+};
+
+class TTMVItemFloat : public TTMVItem {
+public:
+  TTMVItemFloat(const QString& Nome, bool Nulo, double Valor) : TTMVItem(Nome, 0, Nulo), FValor(Valor) {}
+  double GetAsFloat() const override { return FValor; }
+  void SetAsFloat(double Value) override { FValor = Value; }
+  QVariant GetAsVariant() const override;
+
+private:
+  double FValor;
+};
+
+// A tax of a movement type (TTRBTMV with the tax's fiscal kind).
+class TTributoTMV : public TObject {
+public:
+  QString CodTrb;
+  bool NivelMovimento = false;  // ITEMOUMOVIMENTO other than "I"
+  Currency Aliquota;
+  QString AcharAliquota;
+  QString CodFrmBcTributo;
+  QString CodRetencao;
+  QString CodTrbBase;
+  QString TipoRecolhimento;
+  QString TipoTribFisc;
+};
+
+// A movement type of a company: every column of its TITMTMV, TTMVEXT and TTMV rows as
+// a typed item, its taxes and its series. Key: the type's code.
+class TTMV : public TCacheItem {
+public:
+  using TCacheItem::TCacheItem;
+  ~TTMV() override;
+
+  void Inicializa() override;
+  void Carrega() override;
+
+  // The parameter of that column (letter case ignored); an unknown column raises
+  // "Não foi encontrado o campo ... do Tipo de Movimento. ...".
+  TTMVItem* Campo(const QString& Nome) const;
+  // The parameter, nullptr when the type has no such column.
+  TTMVItem* ProcuraCampo(const QString& Nome) const;
+  // The parameters sorted by name.
+  const std::vector<std::unique_ptr<TTMVItem>>& Itens() const { return FItens; }
+
+  int NumTributosItem() const;
+  int NumTributosMov() const;
+  // Tax N (from 0) of its level in load order; nullptr past the end.
+  TTributoTMV* GetTributoItem(int N) const;
+  TTributoTMV* GetTributoMov(int N) const;
+  // The first tax of the level whose code equals the given one exactly.
+  TTributoTMV* FindTributoItem(const QString& CodTrb) const;
+  TTributoTMV* FindTributoMov(const QString& CodTrb) const;
+  const std::vector<std::unique_ptr<TTributoTMV>>& Tributos() const { return FTributos; }
+
+  // The stored series when the type has it (letter case ignored), else empty.
+  QString BuscaSerie(const QString& Serie) const;
+  const QString& SeriePrincipal() const { return FSeriePrincipal; }
+  const QList<QPair<QString, int>>& Series() const { return FSeries; }
+
+  // The first three characters of the code ("1.1", "2.1", "3.2" ...).
+  QString GetPrefixoCodigo() const { return Chave().left(3); }
+  QString DescricaoPagRec() const;
+
+  bool AfetaSaldo() const;
+  bool AfetaCustoReposicao() const;
+  bool RelacionaItensFaturamento() const;
+  // "F" or "C" from the destination, else from the issuer, else "E".
+  QChar GetTipoCfo() const;
+  bool IntegraFabrix(bool Flag) const;
+  bool ExigeCfo() const;
+  // The column holds "E", "M", "G" or "O": the field takes part.
+  bool CampoEditavel(const QString& Nome) const;
+  bool EditaFormaPagamento() const;
+  bool UsaVersao3() const;
+  bool EditaItemGrade() const;
+  bool UsaComplementoItem() const { return true; }
+  bool UsaComplementoMov() const { return true; }
+  bool UsaDadosOpcionais() const { return false; }
+  bool ControlaLote() const;
+  bool TemTributoRateio() const;
+  bool TemTributo1Rateio() const;
+  bool PrimeiraParcelaAntecipada() const;
+  bool PrimeiraParcelaSomada() const;
+
+  // Steps of the load.
+  void CarregaCampos();
+  void CarregaTributos();
+  void CarregaSeries();
+
+private:
+  void CarregaTabela(const QString& SQL, const QStringList& Ignorar, const QList<QPair<QString, QString>>& Renomear,
+                     bool AceitaMemo);
+
+  std::vector<std::unique_ptr<TTMVItem>> FItens;
+  std::vector<std::unique_ptr<TTributoTMV>> FTributos;
+  QList<QPair<QString, int>> FSeries;
+  QString FSeriePrincipal;
+};
+
+// The movement types loaded so far, per company.
+class TCacheTMV : public TCacheList {
+public:
+  explicit TCacheTMV(const QString& Contexto);
+  TCacheTMV(TCacheItemClass ItemClass, const QString& Contexto) : TCacheList(std::move(ItemClass), Contexto) {}
+  // The type of the list's company; nullptr for an empty or unknown code.
+  TTMV* GetTMV(const QString& CodTmv) { return static_cast<TTMV*>(GetItem(CodTmv)); }
+};
+
+// The program's movement-type cache, following the session's company.
+TCacheTMV* CacheTMV();

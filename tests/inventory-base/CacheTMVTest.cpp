@@ -1,0 +1,259 @@
+#include "TipoMovimentoFixture.h"
+#include "core/Exception.h"
+#include <functional>
+
+namespace {
+
+class CacheTMVDb : public TipoMovimentoSession {
+protected:
+  // Type 2.1.01 of company 1: a value in each kind of column of the three tables, two
+  // taxes and two series.
+  void InsereTipoCompleto()
+  {
+    InsereTipo(1, QStringLiteral("2.1.01"),
+               {{QStringLiteral("NOME"), QStringLiteral("Venda")},
+                {QStringLiteral("TIPODESTIN"), QStringLiteral("C")},
+                {QStringLiteral("EFEITOSALDOB2"), QStringLiteral("D")},
+                {QStringLiteral("CODCCUSTO"), QStringLiteral("01.001")},
+                {QStringLiteral("APLICACAOFRM"), QStringLiteral("T")},
+                {QStringLiteral("PERCENTUAL"), 12.5},
+                {QStringLiteral("VALORMINIMO"), QVariant::fromValue(Currency::FromRaw(1234567))},
+                {QStringLiteral("RECCREATEDON"), QDateTime(QDate(2024, 1, 2), QTime(3, 4))},
+                {QStringLiteral("RECCREATEDBY"), QStringLiteral("ANA")}});
+    Exec("UPDATE TITMTMV SET CODCCUSTO = '02.002', EDITACCUSTO = 'E', APLICACAOFRM = 'I', EDICAOPRECO = 'M', "
+         "NUMCASASDEC = 3, FATOR = 0.25, VALORPADRAO = 7.5, QTXPED = 9");
+    Exec("UPDATE TTMVEXT SET APLICACAOFRM = 'X', OBSERVACAO = 'Nota de venda', NUMEROVERSAOTMOV = 3, LIMITE = 99.99");
+    Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, 'ICMS', 'IC')");
+    Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, 'PIS', 'PI')");
+    Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, ALIQUOTATRIBUTO) "
+         "VALUES (1, '2.1.01', 'PIS', 'M', 1, 1.65)");
+    Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, ALIQUOTATRIBUTO) "
+         "VALUES (1, '2.1.01', 'ICMS', 'I', 1, 18)");
+    Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.1.01', 'A1', 0)");
+    Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.1.01', 'NFE', 1)");
+  }
+
+  static QString Erro(const std::function<void()>& F)
+  {
+    try {
+      F();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  }
+};
+
+TEST_P(CacheTMVDb, TypedReadsTaxesAndSeries)
+{
+  InsereTipoCompleto();
+  TTMV* t = CacheTMV()->GetTMV(QStringLiteral("2.1.01"));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->CodColigada(), 1);
+  EXPECT_EQ(t->Campo(QStringLiteral("NOME"))->GetAsString(), QStringLiteral("Venda"));
+  EXPECT_EQ(t->Campo(QStringLiteral("NOME"))->Tamanho(), 60);
+  EXPECT_EQ(t->Campo(QStringLiteral("efeitosaldob2"))->GetAsChar(), u'D');
+  EXPECT_DOUBLE_EQ(t->Campo(QStringLiteral("PERCENTUAL"))->GetAsFloat(), 12.5);
+  EXPECT_EQ(t->Campo(QStringLiteral("VALORMINIMO"))->GetAsCurrency(), Currency::FromRaw(1234567));
+  EXPECT_EQ(t->Campo(QStringLiteral("NUMCASASDEC"))->GetAsInteger(), 3);
+  EXPECT_EQ(t->Campo(QStringLiteral("LIMITE"))->GetAsCurrency(), Currency::FromRaw(999900));
+  EXPECT_EQ(t->Campo(QStringLiteral("OBSERVACAO"))->GetAsString(), QStringLiteral("Nota de venda"));
+  EXPECT_TRUE(t->UsaVersao3());
+  // the item and extension columns of a header name are kept apart
+  EXPECT_EQ(t->Campo(QStringLiteral("CODCCUSTO"))->GetAsString(), QStringLiteral("01.001"));
+  EXPECT_EQ(t->Campo(QStringLiteral("CodCCustoIt"))->GetAsString(), QStringLiteral("02.002"));
+  EXPECT_EQ(t->Campo(QStringLiteral("EDITACCUSTOIT"))->GetAsChar(), u'E');
+  EXPECT_EQ(t->Campo(QStringLiteral("APLICACAOFRM"))->GetAsString(), QStringLiteral("T"));
+  EXPECT_EQ(t->Campo(QStringLiteral("AplicacaoFrmIt"))->GetAsString(), QStringLiteral("I"));
+  EXPECT_EQ(t->Campo(QStringLiteral("AplicacaoFrmExt"))->GetAsString(), QStringLiteral("X"));
+  // audit columns and the excluded ones are not parameters
+  for (const char* c : {"RECCREATEDON", "RECCREATEDBY", "RECMODIFIEDON", "QTXPED", "EXIBEEVENTOMOV", "RELACIONARNOTAS"})
+    EXPECT_EQ(t->ProcuraCampo(QString::fromLatin1(c)), nullptr) << c;
+  // empty text: NULL as a variant, a blank as a character
+  EXPECT_TRUE(t->Campo(QStringLiteral("TIPOEMITENTE"))->Nulo());
+  EXPECT_TRUE(t->Campo(QStringLiteral("TIPOEMITENTE"))->GetAsVariant().isNull());
+  EXPECT_EQ(t->Campo(QStringLiteral("TIPOEMITENTE"))->GetAsChar(), u' ');
+  EXPECT_TRUE(t->Campo(QStringLiteral("USAPRATELEIRAIT"))->GetAsVariant().isNull());
+
+  EXPECT_EQ(Erro([t] { t->Campo(QStringLiteral("CAMPONOVO")); }),
+            QStringLiteral("Não foi encontrado o campo CAMPONOVO do Tipo de Movimento. Verifique se a versão da base "
+                           "está sincronizada com o aplicativo."));
+
+  EXPECT_EQ(t->NumTributosItem(), 1);
+  EXPECT_EQ(t->NumTributosMov(), 1);
+  ASSERT_NE(t->GetTributoItem(0), nullptr);
+  EXPECT_EQ(t->GetTributoItem(0)->CodTrb, QStringLiteral("ICMS"));
+  EXPECT_EQ(t->GetTributoItem(0)->Aliquota, Currency(18));
+  EXPECT_EQ(t->GetTributoItem(0)->TipoTribFisc, QStringLiteral("IC"));
+  EXPECT_EQ(t->GetTributoItem(1), nullptr);
+  EXPECT_EQ(t->GetTributoMov(0)->CodTrb, QStringLiteral("PIS"));
+  EXPECT_EQ(t->FindTributoMov(QStringLiteral("PIS"))->Aliquota, Currency::FromRaw(16500));
+  EXPECT_EQ(t->FindTributoMov(QStringLiteral("ICMS")), nullptr);
+  EXPECT_EQ(t->FindTributoItem(QStringLiteral("icms")), nullptr);  // codes compare exactly
+
+  EXPECT_EQ(t->SeriePrincipal(), QStringLiteral("NFE"));
+  EXPECT_EQ(t->BuscaSerie(QStringLiteral("a1")), QStringLiteral("A1"));
+  EXPECT_EQ(t->BuscaSerie(QStringLiteral("B")), QString());
+  EXPECT_EQ(t->GetPrefixoCodigo(), QStringLiteral("2.1"));
+  EXPECT_EQ(t->DescricaoPagRec(), QStringLiteral(" Contas a Receber"));
+}
+
+TEST_P(CacheTMVDb, ConversionsOfEachKind)
+{
+  InsereTipoCompleto();
+  TTMV* t = CacheTMV()->GetTMV(QStringLiteral("2.1.01"));
+  ASSERT_NE(t, nullptr);
+  // column of each kind, and what every operation gives ("" marks an allowed one)
+  struct Caso {
+    const char* Coluna;
+    const char* Operacao;
+    const char* Erro;
+  };
+  using Op = std::function<void(TTMVItem*)>;
+  const QMap<QString, Op> ops{
+      {QStringLiteral("GetAsInteger"), [](TTMVItem* i) { i->GetAsInteger(); }},
+      {QStringLiteral("GetAsString"), [](TTMVItem* i) { i->GetAsString(); }},
+      {QStringLiteral("GetAsCurrency"), [](TTMVItem* i) { i->GetAsCurrency(); }},
+      {QStringLiteral("GetAsFloat"), [](TTMVItem* i) { i->GetAsFloat(); }},
+      {QStringLiteral("GetAsChar"), [](TTMVItem* i) { i->GetAsChar(); }},
+      {QStringLiteral("GetAsBoolean"), [](TTMVItem* i) { i->GetAsBoolean(); }},
+      {QStringLiteral("SetAsInteger"), [](TTMVItem* i) { i->SetAsInteger(1); }},
+      {QStringLiteral("SetAsString"), [](TTMVItem* i) { i->SetAsString(QStringLiteral("2")); }},
+      {QStringLiteral("SetAsCurrency"), [](TTMVItem* i) { i->SetAsCurrency(Currency(1)); }},
+      {QStringLiteral("SetAsFloat"), [](TTMVItem* i) { i->SetAsFloat(1); }},
+  };
+  const Caso casos[] = {
+      {"NUMCASASDEC", "GetAsInteger", ""},       {"NUMCASASDEC", "GetAsString", ""},
+      {"NUMCASASDEC", "GetAsCurrency", "Currency"}, {"NUMCASASDEC", "GetAsFloat", "Float"},
+      {"NUMCASASDEC", "GetAsChar", "Char"},      {"NUMCASASDEC", "GetAsBoolean", ""},
+      {"NUMCASASDEC", "SetAsInteger", ""},       {"NUMCASASDEC", "SetAsString", "String"},
+      {"NUMCASASDEC", "SetAsCurrency", "Currency"}, {"NUMCASASDEC", "SetAsFloat", "Float"},
+      {"EDICAOPRECO", "GetAsInteger", ""},       {"EDICAOPRECO", "GetAsString", ""},
+      {"EDICAOPRECO", "GetAsCurrency", "Currency"}, {"EDICAOPRECO", "GetAsFloat", "Float"},
+      {"EDICAOPRECO", "GetAsChar", ""},          {"EDICAOPRECO", "GetAsBoolean", "Boolean"},
+      {"EDICAOPRECO", "SetAsInteger", "Inteiro"}, {"EDICAOPRECO", "SetAsString", ""},
+      {"EDICAOPRECO", "SetAsCurrency", "Currency"}, {"EDICAOPRECO", "SetAsFloat", "Float"},
+      {"VALORPADRAO", "GetAsInteger", "Inteiro"}, {"VALORPADRAO", "GetAsString", ""},
+      {"VALORPADRAO", "GetAsCurrency", ""},      {"VALORPADRAO", "GetAsFloat", "Float"},
+      {"VALORPADRAO", "GetAsChar", "Char"},      {"VALORPADRAO", "GetAsBoolean", "Boolean"},
+      {"VALORPADRAO", "SetAsInteger", "Inteiro"}, {"VALORPADRAO", "SetAsString", ""},
+      {"VALORPADRAO", "SetAsCurrency", ""},      {"VALORPADRAO", "SetAsFloat", "Float"},
+      {"FATOR", "GetAsInteger", "Inteiro"},      {"FATOR", "GetAsString", "String"},
+      {"FATOR", "GetAsCurrency", "Currency"},    {"FATOR", "GetAsFloat", ""},
+      {"FATOR", "GetAsChar", "Char"},            {"FATOR", "GetAsBoolean", "Boolean"},
+      {"FATOR", "SetAsInteger", "Inteiro"},      {"FATOR", "SetAsString", "String"},
+      {"FATOR", "SetAsCurrency", "Currency"},    {"FATOR", "SetAsFloat", ""},
+  };
+  for (const Caso& c : casos) {
+    TTMVItem* item = t->Campo(QString::fromLatin1(c.Coluna));
+    const QString esperado = *c.Erro ? QStringLiteral("Erro de acesso. Não será possível conversão para o tipo: ") +
+                                           QString::fromLatin1(c.Erro)
+                                     : QString();
+    // "M" is no number: the text's own conversion error, not the access error
+    if (QLatin1String(c.Coluna) == QLatin1String("EDICAOPRECO") && QLatin1String(c.Operacao) == "GetAsInteger") {
+      EXPECT_THROW(item->GetAsInteger(), EConvertError);
+      continue;
+    }
+    EXPECT_EQ(Erro([&] { ops.value(QString::fromLatin1(c.Operacao))(item); }), esperado)
+        << c.Coluna << " " << c.Operacao;
+  }
+  // the setters changed the cached values only
+  EXPECT_EQ(t->Campo(QStringLiteral("NUMCASASDEC"))->GetAsString(), QStringLiteral("1"));
+  EXPECT_EQ(t->Campo(QStringLiteral("EDICAOPRECO"))->GetAsInteger(), 2);
+  EXPECT_EQ(t->Campo(QStringLiteral("VALORPADRAO"))->GetAsCurrency(), Currency(1));
+  EXPECT_DOUBLE_EQ(t->Campo(QStringLiteral("FATOR"))->GetAsFloat(), 1.0);
+  EXPECT_EQ(Valor("SELECT NUMCASASDEC FROM TITMTMV").toInt(), 3);
+  t->Campo(QStringLiteral("VALORPADRAO"))->SetAsString(QStringLiteral("2,5"));
+  EXPECT_EQ(t->Campo(QStringLiteral("VALORPADRAO"))->GetAsString(), QStringLiteral("2,5"));
+  EXPECT_THROW(t->Campo(QStringLiteral("VALORPADRAO"))->SetAsString(QStringLiteral("x")), EConvertError);
+}
+
+TEST_P(CacheTMVDb, PartyKindsAndStockEffect)
+{
+  struct Caso {
+    const char* Codigo;
+    const char* Destino;
+    const char* Emitente;
+    const char* EfeitoB2;
+    const char* EfeitoA10;
+    int Prateleira;
+    QChar TipoCfo;
+    bool ExigeCfo;
+    bool AfetaSaldo;
+  };
+  const Caso casos[] = {
+      {"2.1.01", "C", "F", "", "", 0, u'C', true, false},
+      {"1.1.01", "N", "F", "", "D", 0, u'F', true, true},
+      {"1.1.02", "N", "N", "A", "", 0, u'E', false, true},
+      {"3.2.01", "C", "", "", "", 1, u'C', false, true},
+      {"2.2.01", "X", "", "X", "", 0, u'E', false, false},
+  };
+  for (const Caso& c : casos)
+    InsereTipo(1, QString::fromLatin1(c.Codigo),
+               {{QStringLiteral("TIPODESTIN"), QString::fromLatin1(c.Destino)},
+                {QStringLiteral("TIPOEMITENTE"), QString::fromLatin1(c.Emitente)},
+                {QStringLiteral("EFEITOSALDOB2"), QString::fromLatin1(c.EfeitoB2)},
+                {QStringLiteral("EFEITOSALDOA10"), QString::fromLatin1(c.EfeitoA10)},
+                {QStringLiteral("USAPRATELEIRAIT"), c.Prateleira}});
+  for (const Caso& c : casos) {
+    TTMV* t = CacheTMV()->GetTMV(QString::fromLatin1(c.Codigo));
+    ASSERT_NE(t, nullptr) << c.Codigo;
+    EXPECT_EQ(t->GetTipoCfo(), c.TipoCfo) << c.Codigo;
+    EXPECT_EQ(t->ExigeCfo(), c.ExigeCfo) << c.Codigo;
+    EXPECT_EQ(t->AfetaSaldo(), c.AfetaSaldo) << c.Codigo;
+  }
+}
+
+TEST_P(CacheTMVDb, MissingRowsAndFailedLoads)
+{
+  InsereTipo(1, QStringLiteral("1.2.01"), {}, false);
+  TCacheTMV* cache = CacheTMV();
+  // without its extension row the type is no type, at every request
+  EXPECT_EQ(cache->GetTMV(QStringLiteral("1.2.01")), nullptr);
+  EXPECT_EQ(cache->GetTMV(QStringLiteral("1.2.01")), nullptr);
+  EXPECT_EQ(cache->GetTMV(QStringLiteral("9.9.99")), nullptr);
+  EXPECT_EQ(cache->GetTMV(QString()), nullptr);
+  EXPECT_TRUE(cache->Vazia());
+  Exec("INSERT INTO TTMVEXT (CODCOLIGADA, CODTMV) VALUES (1, '1.2.01')");
+  TTMV* t = cache->GetTMV(QStringLiteral("1.2.01"));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->NumTributosItem(), 0);
+  EXPECT_EQ(t->GetTributoItem(0), nullptr);
+  EXPECT_TRUE(t->SeriePrincipal().isEmpty());
+  EXPECT_EQ(t->DescricaoPagRec(), QStringLiteral(" Contas a Pagar"));
+
+  // a column the type cannot hold is reported, not taken for a missing type
+  Db->Execute(QStringLiteral("ALTER TABLE TTMV ADD DATAEXTRA DATE"), {});
+  cache->Limpa();
+  EXPECT_EQ(Erro([cache] { cache->GetTMV(QStringLiteral("1.2.01")); }),
+            QStringLiteral("Erro de mapeamento para Tipo de Movimento DATAEXTRA"));
+  EXPECT_TRUE(cache->Vazia());
+}
+
+TEST_P(CacheTMVDb, SavedTypeIsReadAfterTheEmptying)
+{
+  InsereTipo(1, QStringLiteral("2.1.01"), {{QStringLiteral("NOME"), QStringLiteral("Venda")}});
+  InsereTipo(2, QStringLiteral("2.1.01"), {{QStringLiteral("NOME"), QStringLiteral("Venda Sul")}});
+  TTMV* um = CacheTMV()->GetTMV(QStringLiteral("2.1.01"));
+  ASSERT_NE(um, nullptr);
+  Exec("UPDATE TTMV SET NOME = 'Venda a prazo' WHERE CODCOLIGADA = 1");
+  EXPECT_EQ(CacheTMV()->GetTMV(QStringLiteral("2.1.01"))->Campo(QStringLiteral("NOME"))->GetAsString(),
+            QStringLiteral("Venda"));
+  CacheTMV()->Limpa();
+  EXPECT_EQ(CacheTMV()->GetTMV(QStringLiteral("2.1.01"))->Campo(QStringLiteral("NOME"))->GetAsString(),
+            QStringLiteral("Venda a prazo"));
+
+  // the program's cache follows the session's company, and goes with the others
+  App.SetCodColigada(2);
+  TTMV* dois = CacheTMV()->GetTMV(QStringLiteral("2.1.01"));
+  ASSERT_NE(dois, nullptr);
+  EXPECT_EQ(dois->CodColigada(), 2);
+  EXPECT_EQ(dois->Campo(QStringLiteral("NOME"))->GetAsString(), QStringLiteral("Venda Sul"));
+  EXPECT_TRUE(ListaCaches().contains(CacheTMV()));
+  LimpaCachesModulo();
+  EXPECT_TRUE(CacheTMV()->Vazia());
+}
+
+QX_INSTANTIATE_DB_TEST(CacheTMVDb);
+
+}  // namespace

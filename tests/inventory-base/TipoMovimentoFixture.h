@@ -1,0 +1,57 @@
+#pragma once
+#include "ModuleSession.h"
+#include "MDCacheTMV.h"
+#include "db/TDatabase.h"
+#include <QtCore/QMap>
+
+// The movement-type tables with a few columns of each kind, and a way to add types.
+class TipoMovimentoSession : public ModuleSession {
+protected:
+  void SetUp() override
+  {
+    ModuleSession::SetUp();
+    const char* ddl[] = {
+        "CREATE TABLE TTMV (CODCOLIGADA SMALLINT NOT NULL, CODTMV VARCHAR(10) NOT NULL, NOME VARCHAR(60), "
+        "TIPODESTIN VARCHAR(1), TIPOEMITENTE VARCHAR(1), USAPRATELEIRAIT SMALLINT, EFEITOSALDOB2 VARCHAR(1), "
+        "EFEITOSALDOA1 VARCHAR(1), EFEITOSALDOA2 VARCHAR(1), EFEITOSALDOA3 VARCHAR(1), EFEITOSALDOA4 VARCHAR(1), "
+        "EFEITOSALDOA5 VARCHAR(1), EFEITOSALDOA6 VARCHAR(1), EFEITOSALDOA7 VARCHAR(1), EFEITOSALDOA8 VARCHAR(1), "
+        "EFEITOSALDOA9 VARCHAR(1), EFEITOSALDOA10 VARCHAR(1), CODCCUSTO VARCHAR(25), EDITACCUSTO VARCHAR(1), "
+        "APLICACAOFRM VARCHAR(1), PERCENTUAL FLOAT, VALORMINIMO NUMERIC(15,4), RECCREATEDON TIMESTAMP, "
+        "RECCREATEDBY VARCHAR(20), RECMODIFIEDON TIMESTAMP, PRIMARY KEY (CODCOLIGADA, CODTMV))",
+        "CREATE TABLE TITMTMV (CODCOLIGADA SMALLINT NOT NULL, CODTMV VARCHAR(10) NOT NULL, CODCCUSTO VARCHAR(25), "
+        "EDITACCUSTO VARCHAR(1), APLICACAOFRM VARCHAR(1), EDICAOPRECO VARCHAR(1), NUMCASASDEC INTEGER, FATOR FLOAT, "
+        "VALORPADRAO NUMERIC(15,4), QTXPED INTEGER, RECMODIFIEDON TIMESTAMP, PRIMARY KEY (CODCOLIGADA, CODTMV))",
+        "CREATE TABLE TTMVEXT (CODCOLIGADA SMALLINT NOT NULL, CODTMV VARCHAR(10) NOT NULL, APLICACAOFRM VARCHAR(1), "
+        "OBSERVACAO TEXT, NUMEROVERSAOTMOV INTEGER, RELACIONARNOTAS SMALLINT, "
+        "LIMITE NUMERIC(15,2), PRIMARY KEY (CODCOLIGADA, CODTMV))",
+        "CREATE TABLE DTRIBUTO (CODCOLIGADA SMALLINT NOT NULL, CODTRB VARCHAR(10) NOT NULL, ACHARALIQUOTA VARCHAR(1), "
+        "ALIQUOTA NUMERIC(15,4), TIPOTRIBFISC VARCHAR(5), PRIMARY KEY (CODCOLIGADA, CODTRB))",
+        "CREATE TABLE TTRBTMV (CODCOLIGADA SMALLINT NOT NULL, CODTMV VARCHAR(10) NOT NULL, CODTRB VARCHAR(10) NOT NULL, "
+        "ITEMOUMOVIMENTO VARCHAR(1), NUMEROSEQUENCIAL INTEGER, ALIQUOTATRIBUTO NUMERIC(15,4), ACHARALIQUOTA "
+        "VARCHAR(1), CODFRMBCTRIBUTO VARCHAR(10), CODRETENCAO VARCHAR(10), CODTRBBASE VARCHAR(10), TIPORECOLHIMENTO "
+        "VARCHAR(1), PRIMARY KEY (CODCOLIGADA, CODTMV, CODTRB))",
+        "CREATE TABLE TTMVSERIE (CODCOLIGADA SMALLINT NOT NULL, CODTMV VARCHAR(10) NOT NULL, SERIE VARCHAR(8) NOT "
+        "NULL, PRINCIPAL SMALLINT, PRIMARY KEY (CODCOLIGADA, CODTMV, SERIE))",
+    };
+    for (const char* s : ddl)
+      Db->Execute(QString::fromLatin1(s), {});
+  }
+
+  // A type with rows in the three tables; Header holds TTMV columns beside the key.
+  void InsereTipo(int CodColigada, const QString& CodTmv, const QMap<QString, QVariant>& Header = {},
+                  bool ComExtensao = true)
+  {
+    QStringList colunas{QStringLiteral("CODCOLIGADA"), QStringLiteral("CODTMV")};
+    QStringList marcas{QStringLiteral(":1"), QStringLiteral(":2")};
+    QVariantList valores{CodColigada, CodTmv};
+    for (auto it = Header.cbegin(); it != Header.cend(); ++it) {
+      colunas << it.key();
+      valores << it.value();
+      marcas << QStringLiteral(":%1").arg(valores.size());
+    }
+    Exec(QStringLiteral("INSERT INTO TTMV (%1) VALUES (%2)").arg(colunas.join(u','), marcas.join(u',')), valores);
+    Exec("INSERT INTO TITMTMV (CODCOLIGADA, CODTMV) VALUES (:1, :2)", {CodColigada, CodTmv});
+    if (ComExtensao)
+      Exec("INSERT INTO TTMVEXT (CODCOLIGADA, CODTMV) VALUES (:1, :2)", {CodColigada, CodTmv});
+  }
+};
