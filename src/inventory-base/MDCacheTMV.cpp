@@ -165,9 +165,10 @@ void TTMV::CarregaTabela(const QString& SQL, const QStringList& Ignorar, const Q
 void TTMV::CarregaCampos()
 {
   FItens.clear();
-  CarregaTabela(QStringLiteral("Select I.*, I.CODCCUSTO as CodCCustoIt,  I.EDITACCUSTO as EditaCCustoIt, I.AplicacaoFrm "
-                               "as AplicacaoFrmIt  from TITMTMV I (NOLOCK)  Where I.CodColigada = :CodColigada and "
-                               "I.CodTMV = :CodTMV "),
+  CarregaTabela(QStringLiteral(
+                    "Select I.*, I.CODCCUSTO as CodCCustoIt,  I.EDITACCUSTO as EditaCCustoIt, I.AplicacaoFrm "
+                    "as AplicacaoFrmIt  from TITMTMV I (NOLOCK)  Where I.CodColigada = :CodColigada and "
+                    "I.CodTMV = :CodTMV "),
                 {QStringLiteral("RECCREATEDON"), QStringLiteral("RECCREATEDBY"), QStringLiteral("QTXPED"),
                  QStringLiteral("RECMODIFIEDON")},
                 {{QStringLiteral("CODCCUSTO"), QStringLiteral("CodCCustoIt")},
@@ -230,9 +231,8 @@ void TTMV::CarregaSeries()
 
 TTMVItem* TTMV::ProcuraCampo(const QString& Nome) const
 {
-  const auto it = std::lower_bound(FItens.cbegin(), FItens.cend(), Nome, [](const auto& Item, const QString& N) {
-    return ComparaNome(Item->Nome(), N) < 0;
-  });
+  const auto it = std::lower_bound(FItens.cbegin(), FItens.cend(), Nome,
+                                   [](const auto& Item, const QString& N) { return ComparaNome(Item->Nome(), N) < 0; });
   if (it == FItens.cend() || ComparaNome((*it)->Nome(), Nome) != 0)
     return nullptr;
   return it->get();
@@ -321,10 +321,7 @@ bool TTMV::AfetaCustoReposicao() const
                                       Campo(QStringLiteral("AFETACUSTOREPB"))->GetAsBoolean());
 }
 
-bool TTMV::RelacionaItensFaturamento() const
-{
-  return Campo(QStringLiteral("RELACITENSFATURAMENTO"))->GetAsBoolean();
-}
+bool TTMV::RelacionaItensFaturamento() const { return Campo(QStringLiteral("RELACITENSFATURAMENTO"))->GetAsBoolean(); }
 
 QChar TTMV::GetTipoCfo() const
 {

@@ -20,15 +20,18 @@ protected:
                 {QStringLiteral("VALORMINIMO"), QVariant::fromValue(Currency::FromRaw(1234567))},
                 {QStringLiteral("RECCREATEDON"), QDateTime(QDate(2024, 1, 2), QTime(3, 4))},
                 {QStringLiteral("RECCREATEDBY"), QStringLiteral("ANA")}});
-    Exec("UPDATE TITMTMV SET CODCCUSTO = '02.002', EDITACCUSTO = 'E', APLICACAOFRM = 'I', EDICAOPRECO = 'M', "
-         "NUMCASASDEC = 3, FATOR = 0.25, VALORPADRAO = 7.5, QTXPED = 9");
+    Exec(
+        "UPDATE TITMTMV SET CODCCUSTO = '02.002', EDITACCUSTO = 'E', APLICACAOFRM = 'I', EDICAOPRECO = 'M', "
+        "NUMCASASDEC = 3, FATOR = 0.25, VALORPADRAO = 7.5, QTXPED = 9");
     Exec("UPDATE TTMVEXT SET APLICACAOFRM = 'X', OBSERVACAO = 'Nota de venda', NUMEROVERSAOTMOV = 3, LIMITE = 99.99");
     Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, 'ICMS', 'IC')");
     Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, 'PIS', 'PI')");
-    Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, ALIQUOTATRIBUTO) "
-         "VALUES (1, '2.1.01', 'PIS', 'M', 1, 1.65)");
-    Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, ALIQUOTATRIBUTO) "
-         "VALUES (1, '2.1.01', 'ICMS', 'I', 1, 18)");
+    Exec(
+        "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, ALIQUOTATRIBUTO) "
+        "VALUES (1, '2.1.01', 'PIS', 'M', 1, 1.65)");
+    Exec(
+        "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, ALIQUOTATRIBUTO) "
+        "VALUES (1, '2.1.01', 'ICMS', 'I', 1, 18)");
     Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.1.01', 'A1', 0)");
     Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.1.01', 'NFE', 1)");
   }
@@ -123,26 +126,46 @@ TEST_P(CacheTMVDb, ConversionsOfEachKind)
       {QStringLiteral("SetAsFloat"), [](TTMVItem* i) { i->SetAsFloat(1); }},
   };
   const Caso casos[] = {
-      {"NUMCASASDEC", "GetAsInteger", ""},       {"NUMCASASDEC", "GetAsString", ""},
-      {"NUMCASASDEC", "GetAsCurrency", "Currency"}, {"NUMCASASDEC", "GetAsFloat", "Float"},
-      {"NUMCASASDEC", "GetAsChar", "Char"},      {"NUMCASASDEC", "GetAsBoolean", ""},
-      {"NUMCASASDEC", "SetAsInteger", ""},       {"NUMCASASDEC", "SetAsString", "String"},
-      {"NUMCASASDEC", "SetAsCurrency", "Currency"}, {"NUMCASASDEC", "SetAsFloat", "Float"},
-      {"EDICAOPRECO", "GetAsInteger", ""},       {"EDICAOPRECO", "GetAsString", ""},
-      {"EDICAOPRECO", "GetAsCurrency", "Currency"}, {"EDICAOPRECO", "GetAsFloat", "Float"},
-      {"EDICAOPRECO", "GetAsChar", ""},          {"EDICAOPRECO", "GetAsBoolean", "Boolean"},
-      {"EDICAOPRECO", "SetAsInteger", "Inteiro"}, {"EDICAOPRECO", "SetAsString", ""},
-      {"EDICAOPRECO", "SetAsCurrency", "Currency"}, {"EDICAOPRECO", "SetAsFloat", "Float"},
-      {"VALORPADRAO", "GetAsInteger", "Inteiro"}, {"VALORPADRAO", "GetAsString", ""},
-      {"VALORPADRAO", "GetAsCurrency", ""},      {"VALORPADRAO", "GetAsFloat", "Float"},
-      {"VALORPADRAO", "GetAsChar", "Char"},      {"VALORPADRAO", "GetAsBoolean", "Boolean"},
-      {"VALORPADRAO", "SetAsInteger", "Inteiro"}, {"VALORPADRAO", "SetAsString", ""},
-      {"VALORPADRAO", "SetAsCurrency", ""},      {"VALORPADRAO", "SetAsFloat", "Float"},
-      {"FATOR", "GetAsInteger", "Inteiro"},      {"FATOR", "GetAsString", "String"},
-      {"FATOR", "GetAsCurrency", "Currency"},    {"FATOR", "GetAsFloat", ""},
-      {"FATOR", "GetAsChar", "Char"},            {"FATOR", "GetAsBoolean", "Boolean"},
-      {"FATOR", "SetAsInteger", "Inteiro"},      {"FATOR", "SetAsString", "String"},
-      {"FATOR", "SetAsCurrency", "Currency"},    {"FATOR", "SetAsFloat", ""},
+      {"NUMCASASDEC", "GetAsInteger", ""},
+      {"NUMCASASDEC", "GetAsString", ""},
+      {"NUMCASASDEC", "GetAsCurrency", "Currency"},
+      {"NUMCASASDEC", "GetAsFloat", "Float"},
+      {"NUMCASASDEC", "GetAsChar", "Char"},
+      {"NUMCASASDEC", "GetAsBoolean", ""},
+      {"NUMCASASDEC", "SetAsInteger", ""},
+      {"NUMCASASDEC", "SetAsString", "String"},
+      {"NUMCASASDEC", "SetAsCurrency", "Currency"},
+      {"NUMCASASDEC", "SetAsFloat", "Float"},
+      {"EDICAOPRECO", "GetAsInteger", ""},
+      {"EDICAOPRECO", "GetAsString", ""},
+      {"EDICAOPRECO", "GetAsCurrency", "Currency"},
+      {"EDICAOPRECO", "GetAsFloat", "Float"},
+      {"EDICAOPRECO", "GetAsChar", ""},
+      {"EDICAOPRECO", "GetAsBoolean", "Boolean"},
+      {"EDICAOPRECO", "SetAsInteger", "Inteiro"},
+      {"EDICAOPRECO", "SetAsString", ""},
+      {"EDICAOPRECO", "SetAsCurrency", "Currency"},
+      {"EDICAOPRECO", "SetAsFloat", "Float"},
+      {"VALORPADRAO", "GetAsInteger", "Inteiro"},
+      {"VALORPADRAO", "GetAsString", ""},
+      {"VALORPADRAO", "GetAsCurrency", ""},
+      {"VALORPADRAO", "GetAsFloat", "Float"},
+      {"VALORPADRAO", "GetAsChar", "Char"},
+      {"VALORPADRAO", "GetAsBoolean", "Boolean"},
+      {"VALORPADRAO", "SetAsInteger", "Inteiro"},
+      {"VALORPADRAO", "SetAsString", ""},
+      {"VALORPADRAO", "SetAsCurrency", ""},
+      {"VALORPADRAO", "SetAsFloat", "Float"},
+      {"FATOR", "GetAsInteger", "Inteiro"},
+      {"FATOR", "GetAsString", "String"},
+      {"FATOR", "GetAsCurrency", "Currency"},
+      {"FATOR", "GetAsFloat", ""},
+      {"FATOR", "GetAsChar", "Char"},
+      {"FATOR", "GetAsBoolean", "Boolean"},
+      {"FATOR", "SetAsInteger", "Inteiro"},
+      {"FATOR", "SetAsString", "String"},
+      {"FATOR", "SetAsCurrency", "Currency"},
+      {"FATOR", "SetAsFloat", ""},
   };
   for (const Caso& c : casos) {
     TTMVItem* item = t->Campo(QString::fromLatin1(c.Coluna));
@@ -182,10 +205,8 @@ TEST_P(CacheTMVDb, PartyKindsAndStockEffect)
     bool AfetaSaldo;
   };
   const Caso casos[] = {
-      {"2.1.01", "C", "F", "", "", 0, u'C', true, false},
-      {"1.1.01", "N", "F", "", "D", 0, u'F', true, true},
-      {"1.1.02", "N", "N", "A", "", 0, u'E', false, true},
-      {"3.2.01", "C", "", "", "", 1, u'C', false, true},
+      {"2.1.01", "C", "F", "", "", 0, u'C', true, false},  {"1.1.01", "N", "F", "", "D", 0, u'F', true, true},
+      {"1.1.02", "N", "N", "A", "", 0, u'E', false, true}, {"3.2.01", "C", "", "", "", 1, u'C', false, true},
       {"2.2.01", "X", "", "X", "", 0, u'E', false, false},
   };
   for (const Caso& c : casos)
