@@ -44,7 +44,8 @@ template <int Size, class T> T Elemento(const T (&Array)[Size], int N)
 
 void TCacheTributoItem::Carrega()
 {
-  AbreConsulta(QStringLiteral("Select * FROM DTRIBUTO (nolock)  WHERE CODCOLIGADA = :CodColigada AND CODTRB = :CODTRB "),
+  AbreConsulta(QStringLiteral(
+                   "Select * FROM DTRIBUTO (nolock)  WHERE CODCOLIGADA = :CodColigada AND CODTRB = :CODTRB "),
                {CodColigada(), Chave()});
   TDataSet& q = *Consulta();
   AcharAliquota = CpTexto(q, "ACHARALIQUOTA");
@@ -163,10 +164,11 @@ void TCacheProdutoItem::CarregaListaTributos()
   if (FTributos)
     return;
   auto lista = std::make_unique<TItensList>();
-  const std::unique_ptr<TDataSet> q = AbreSQL(
-      QStringLiteral("Select CodTRB, Aliquota From TTrbPrd (nolock)  Where CodColigada = :CodColigada and IdPrd = "
-                     ":IdProduto "),
-      {CodColigada(), GetCodigoInt()});
+  const std::unique_ptr<TDataSet> q =
+      AbreSQL(QStringLiteral(
+                  "Select CodTRB, Aliquota From TTrbPrd (nolock)  Where CodColigada = :CodColigada and IdPrd = "
+                  ":IdProduto "),
+              {CodColigada(), GetCodigoInt()});
   for (; !q->Eof(); q->Next()) {
     const QString cod = CpTexto(q, "CODTRB");
     auto t = std::make_unique<TCacheTributoItem>(CodColigada(), Contexto()->GetText(), cod);
@@ -188,9 +190,10 @@ void TCacheProdutoItem::CarregaLocInfo()
   if (FLocInfo)
     return;
   auto lista = std::make_unique<TItensList>();
-  const std::unique_ptr<TDataSet> q = AbreSQL(
-      QStringLiteral("SELECT * FROM TPRDLOCINFO (nolock)  WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRODUTO "),
-      {CodColigada(), GetCodigoInt()});
+  const std::unique_ptr<TDataSet> q =
+      AbreSQL(QStringLiteral(
+                  "SELECT * FROM TPRDLOCINFO (nolock)  WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRODUTO "),
+              {CodColigada(), GetCodigoInt()});
   for (; !q->Eof(); q->Next()) {
     auto l = std::make_unique<TCachePrdLocInfoItem>();
     l->CodFilial = CpInteiro(q, "CODFILIAL");
@@ -226,9 +229,10 @@ void TCacheProdutoItem::CarregaPrdCfo()
   if (FPrdCfo)
     return;
   auto lista = std::make_unique<TItensList>();
-  const std::unique_ptr<TDataSet> q = AbreSQL(
-      QStringLiteral("SELECT *  FROM TPRDCFO (nolock)  WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRODUTO "),
-      {CodColigada(), GetCodigoInt()});
+  const std::unique_ptr<TDataSet> q =
+      AbreSQL(QStringLiteral(
+                  "SELECT *  FROM TPRDCFO (nolock)  WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRODUTO "),
+              {CodColigada(), GetCodigoInt()});
   for (; !q->Eof(); q->Next()) {
     auto c = std::make_unique<TCachePrdCfoItem>();
     c->CodColCfo = CpInteiro(q, "CODCOLCFO");
@@ -300,10 +304,9 @@ void TCacheProdutoItem::CarregaLocBase()
 
 bool TCacheProdutoItem::GetLocalBase(int& CodFilial, QString& CodLoc)
 {
-  const int tipo =
-      ValorSQL(QStringLiteral("select TipoCtrlLocBase from zpar where  codcoligada = :1          "),
-               {MdDadosApp()->GetCodColigada()}, 0)
-          .toInt();
+  const int tipo = ValorSQL(QStringLiteral("select TipoCtrlLocBase from zpar where  codcoligada = :1          "),
+                            {MdDadosApp()->GetCodColigada()}, 0)
+                       .toInt();
   CarregaLocBase();
   if (tipo == 0)
     throw Exception(QStringLiteral("Local base não é utilizado. Verifique a parametrização geral."));
@@ -322,9 +325,9 @@ bool TCacheProdutoItem::GetLocalBase(int& CodFilial, QString& CodLoc)
 
 void TCacheUnidadeItem::Carrega()
 {
-  AbreConsulta(
-      QStringLiteral("Select NCasasDecimais, FatorConversao, CodUndBase From TUND (nolock)  Where CodUnd = :CodUnd "),
-      {Chave()});
+  AbreConsulta(QStringLiteral(
+                   "Select NCasasDecimais, FatorConversao, CodUndBase From TUND (nolock)  Where CodUnd = :CodUnd "),
+               {Chave()});
   TDataSet& q = *Consulta();
   NCasasDecimais = CpInteiro(q, "NCASASDECIMAIS");
   CodUndBase = CpTexto(q, "CODUNDBASE");

@@ -61,8 +61,8 @@ public:
   QString CodGrupo, CodGrupoBem, NomeFantasia, MascaraNumSerie, TributacaoECF;
   Currency MultiploPrd, MultiploPrdVenda, ToleranciaInf, ToleranciaSup, TolInfPreco, TolSupPreco;
   Currency CustoReposicao, PesoLiquido, PesoBruto, CustoReposicaoB, CustoMedio;
-  bool ControladoPorLote = false, UsaNumSerie = false, UsaNumDecPreco = false, UltimoNivel = false,
-       ProdutoEpi = false, IssDevidoMunicipioCliente = false;
+  bool ControladoPorLote = false, UsaNumSerie = false, UsaNumDecPreco = false, UltimoNivel = false, ProdutoEpi = false,
+       IssDevidoMunicipioCliente = false;
   int TipoCalculoCusto = 0, CustoPadrao = 0, NumDecPreco = 0, ValidadeMinima = 0;
   Currency PercentBaseInss, PercBaseInssEmpregado;
   int QtdeVolume = 1;  // 0 in the row reads 1

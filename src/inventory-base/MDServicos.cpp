@@ -3,8 +3,7 @@
 #include "MDParametros.h"
 #include "QXSContext.h"
 
-TMdDBServices::TMdDBServices(const QString& Contexto, TDatabase* Connection)
-    : TMdDBTempServices(Contexto, Connection)
+TMdDBServices::TMdDBServices(const QString& Contexto, TDatabase* Connection) : TMdDBTempServices(Contexto, Connection)
 {}
 
 TMdDBServices::~TMdDBServices() = default;

@@ -34,7 +34,7 @@ TEST_P(CacheAPIDb, UnitConversion)
       {"T", "KG", 1000, ""},
       {"KG", "T", 0.001, ""},
       {"KGX", "T", 0.001, ""},  // a multiplier of 0 counts 1
-      {"ZZ", "ZZ", 1, ""},      // the same unit is not read
+      {"ZZ", "ZZ", 1, ""},  // the same unit is not read
       {"KG", "M", 0,
        "Conversão não permitida: a unidade de origem \"KG\" e a de destino \"M\" possuem unidade base diferente."},
       {"KG", "CX", 0, "Conversão não permitida: a unidade \"CX\" não está cadastrada."},
@@ -61,12 +61,14 @@ TEST_P(CacheAPIDb, UnitConversion)
 TEST_P(CacheAPIDb, ProductWithItsLazyLists)
 {
   ASSERT_NE(ParametrosGeraisAtuais(), nullptr);  // writes the company's parameter row
-  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, DESCRICAO, DESCRICAOAUX, PRECO2, CODMOEPRECO2, "
-       "QTDEVOLUME, CONTROLADOPORLOTE, USANUMDECPRECO, CODIGOIRRF, DEDUCAOIRRF, ESTOQUEMINIMO3) VALUES (1, 7, "
-       "'01.001', 'Granito Verde', 'Granito verde ubatuba', '', 12.5, 'R$', 0, 1, 2, '1708', 3.5, 40)");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, DESCRICAO, DESCRICAOAUX, PRECO2, CODMOEPRECO2, "
+      "QTDEVOLUME, CONTROLADOPORLOTE, USANUMDECPRECO, CODIGOIRRF, DEDUCAOIRRF, ESTOQUEMINIMO3) VALUES (1, 7, "
+      "'01.001', 'Granito Verde', 'Granito verde ubatuba', '', 12.5, 'R$', 0, 1, 2, '1708', 3.5, 40)");
   Exec("INSERT INTO TTRBPRD (CODCOLIGADA, IDPRD, CODTRB, ALIQUOTA) VALUES (1, 7, 'ICMS', 12)");
-  Exec("INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, CODIGOIRRF, DEDUCAOIRRF) VALUES (1, 7, 0, "
-       "'C001', '5952', 1)");
+  Exec(
+      "INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, CODIGOIRRF, DEDUCAOIRRF) VALUES (1, 7, 0, "
+      "'C001', '5952', 1)");
   Exec("INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, CODIGOIRRF) VALUES (1, 7, 1, 'C002', '')");
   Exec("INSERT INTO TPRDLOCBASE (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, NIVEL) VALUES (1, 7, 1, '01', 2)");
   Exec("INSERT INTO TPRDLOCBASE (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, NIVEL) VALUES (1, 7, 2, '02', 1)");
@@ -129,9 +131,10 @@ TEST_P(CacheAPIDb, ProductWithItsLazyLists)
 
 TEST_P(CacheAPIDb, PaymentConditionsAndTheSmallRegistries)
 {
-  Exec("INSERT INTO TCPG (CODCOLIGADA, CODCPG, VALORPAGAMENTO1, QUANTASVEZES1, PERIODOEMDIAS1, CONTAGEMDIAS1, "
-       "VALORPAGAMENTO3, QUANTASVEZES3, TIPO3, JUROSCOMPOSTO, NUMVETCONDICOES) VALUES (1, '001', 50, 2, 30, 'U', 50, "
-       "1, 'P', 1, 5)");
+  Exec(
+      "INSERT INTO TCPG (CODCOLIGADA, CODCPG, VALORPAGAMENTO1, QUANTASVEZES1, PERIODOEMDIAS1, CONTAGEMDIAS1, "
+      "VALORPAGAMENTO3, QUANTASVEZES3, TIPO3, JUROSCOMPOSTO, NUMVETCONDICOES) VALUES (1, '001', 50, 2, 30, 'U', 50, "
+      "1, 'P', 1, 5)");
   Exec("INSERT INTO TCPGDIASFIXOS (CODCOLIGADA, CODCPG, NUMPARCELA, DIA) VALUES (1, '001', 3, '10')");
   Exec("INSERT INTO TCPGDIASFIXOS (CODCOLIGADA, CODCPG, NUMPARCELA, DIA) VALUES (1, '001', 3, '20')");
   TCacheCondPagtoItem* c = GetCondPagtoCache(QStringLiteral("001"));
@@ -155,11 +158,13 @@ TEST_P(CacheAPIDb, PaymentConditionsAndTheSmallRegistries)
   EXPECT_EQ(GetCondPagtoCache(QStringLiteral("001"))->NumVetCondicoes, 3);
   EXPECT_EQ(GetCondPagtoCache(QStringLiteral("002")), nullptr);
 
-  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, SEPARADORSEQ, TIPOSEQ, ULTIMONUMERO, EDEVOLUCAO) VALUES (1, 'DUP', "
-       "'/', 'N', '000120', 1)");
+  Exec(
+      "INSERT INTO FTDO (CODCOLIGADA, CODTDO, SEPARADORSEQ, TIPOSEQ, ULTIMONUMERO, EDEVOLUCAO) VALUES (1, 'DUP', "
+      "'/', 'N', '000120', 1)");
   Exec("INSERT INTO TVEN (CODCOLIGADA, CODVEN, COMISSAO1, DESCMAXIMO) VALUES (1, '01', 2.5, 10)");
-  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA, TIPOTRIBFISC) VALUES (1, 'ISS', 'M', 5, "
-       "'IS')");
+  Exec(
+      "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA, TIPOTRIBFISC) VALUES (1, 'ISS', 'M', 5, "
+      "'IS')");
   ASSERT_NE(CacheTipoDoc()->GetTipoDoc(QStringLiteral("DUP")), nullptr);
   EXPECT_EQ(CacheTipoDoc()->GetTipoDoc(QStringLiteral("DUP"))->UltimoNumero, QStringLiteral("000120"));
   EXPECT_EQ(CacheTipoDoc()->GetTipoDoc(QStringLiteral("DUP"))->EDevolucao, 1);

@@ -10,36 +10,53 @@ protected:
     ModuleSession::SetUp();
     QStringList prd{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDPRD INTEGER NOT NULL")};
     for (const char* c :
-         {"CODUNDCONTROLE", "CODUNDCOMPRA", "CODUNDVENDA", "CODTIP", "CODTB1FAT", "CODTB2FAT", "CODTB3FAT",
-          "CODTB4FAT", "CODTB5FAT", "CODMOEPRECO1", "CODMOEPRECO2", "CODMOEPRECO3", "CODMOEPRECO4", "CODMOEPRECO5",
-          "CODIGOPRD", "CODIGOREDUZIDO", "NOMEFANTASIA", "DESCRICAOAUX", "CODGRD", "NUMNOFABRIC", "CODFAB", "TIPO",
-          "DESCRICAO", "REFERENCIACP", "NUMEROCCF", "CODIGOAUXILIAR", "MASCARANUMSERIE", "CODGRUPO", "CODGRUPOBEM",
-          "TRIBUTACAOECF", "CODIGOIRRF", "CODTBORCAMENTO"})
+         {"CODUNDCONTROLE", "CODUNDCOMPRA",   "CODUNDVENDA",     "CODTIP",         "CODTB1FAT",    "CODTB2FAT",
+          "CODTB3FAT",      "CODTB4FAT",      "CODTB5FAT",       "CODMOEPRECO1",   "CODMOEPRECO2", "CODMOEPRECO3",
+          "CODMOEPRECO4",   "CODMOEPRECO5",   "CODIGOPRD",       "CODIGOREDUZIDO", "NOMEFANTASIA", "DESCRICAOAUX",
+          "CODGRD",         "NUMNOFABRIC",    "CODFAB",          "TIPO",           "DESCRICAO",    "REFERENCIACP",
+          "NUMEROCCF",      "CODIGOAUXILIAR", "MASCARANUMSERIE", "CODGRUPO",       "CODGRUPOBEM",  "TRIBUTACAOECF",
+          "CODIGOIRRF",     "CODTBORCAMENTO"})
       prd << QString::fromLatin1(c) + QStringLiteral(" VARCHAR(40)");
-    for (const char* c : {"PRECO1", "PRECO2", "PRECO3", "PRECO4", "PRECO5", "CUSTOREPOSICAO", "CUSTOREPOSICAOB",
-                          "MULTIPLOPRD", "MULTIPLOPRDVENDA", "PESOLIQUIDO", "PESOBRUTO", "PONTODEPEDIDO1",
-                          "PONTODEPEDIDO2", "PONTODEPEDIDO3", "ESTOQUEMINIMO1", "ESTOQUEMINIMO2", "ESTOQUEMINIMO3",
-                          "ESTOQUEMAXIMO1", "ESTOQUEMAXIMO2", "ESTOQUEMAXIMO3", "TOLERANCIAINF", "TOLERANCIASUP",
-                          "DEDUCAOIRRF", "CUSTOMEDIO", "PERCENTBASEINSS", "PERCBASEINSSEMPREGADO", "TOLINFPRECO",
-                          "TOLSUPPRECO"})
+    for (const char* c : {"PRECO1",           "PRECO2",
+                          "PRECO3",           "PRECO4",
+                          "PRECO5",           "CUSTOREPOSICAO",
+                          "CUSTOREPOSICAOB",  "MULTIPLOPRD",
+                          "MULTIPLOPRDVENDA", "PESOLIQUIDO",
+                          "PESOBRUTO",        "PONTODEPEDIDO1",
+                          "PONTODEPEDIDO2",   "PONTODEPEDIDO3",
+                          "ESTOQUEMINIMO1",   "ESTOQUEMINIMO2",
+                          "ESTOQUEMINIMO3",   "ESTOQUEMAXIMO1",
+                          "ESTOQUEMAXIMO2",   "ESTOQUEMAXIMO3",
+                          "TOLERANCIAINF",    "TOLERANCIASUP",
+                          "DEDUCAOIRRF",      "CUSTOMEDIO",
+                          "PERCENTBASEINSS",  "PERCBASEINSSEMPREGADO",
+                          "TOLINFPRECO",      "TOLSUPPRECO"})
       prd << QString::fromLatin1(c) + QStringLiteral(" NUMERIC(15,4)");
-    for (const char* c : {"USANUMDECPRECO", "NUMDECPRECO", "CONTROLADOPORLOTE", "TIPOCALCULOCUSTO", "USANUMSERIE",
-                          "CUSTOPADRAO", "ULTIMONIVEL", "PRODUTOEPI", "VALIDADEMINIMA", "ISSDEVIDOMUNICIPIOCLIENTE",
-                          "QTDEVOLUME"})
+    for (const char* c :
+         {"USANUMDECPRECO", "NUMDECPRECO", "CONTROLADOPORLOTE", "TIPOCALCULOCUSTO", "USANUMSERIE", "CUSTOPADRAO",
+          "ULTIMONIVEL", "PRODUTOEPI", "VALIDADEMINIMA", "ISSDEVIDOMUNICIPIOCLIENTE", "QTDEVOLUME"})
       prd << QString::fromLatin1(c) + QStringLiteral(" INTEGER");
     prd << QStringLiteral("PRIMARY KEY (CODCOLIGADA, IDPRD)");
     Db->Execute(QStringLiteral("CREATE TABLE TPRD (%1)").arg(prd.join(QStringLiteral(", "))), {});
 
-    QStringList cpg{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("CODCPG VARCHAR(5) NOT NULL"),
-                    QStringLiteral("NOME VARCHAR(40)"), QStringLiteral("ARREDPRIMOUULT VARCHAR(1)"),
-                    QStringLiteral("ARREDDEZOUCENT VARCHAR(1)"), QStringLiteral("NUMVETCONDICOES INTEGER"),
-                    QStringLiteral("DEFLATOR NUMERIC(15,4)"), QStringLiteral("APLICACAOFRM VARCHAR(1)"),
-                    QStringLiteral("CODFRMPRECO1 VARCHAR(10)"), QStringLiteral("CODFRMPRECO2 VARCHAR(10)"),
-                    QStringLiteral("TAXAJUROS NUMERIC(15,4)"), QStringLiteral("JUROSCOMPOSTO INTEGER"),
-                    QStringLiteral("CAPITALIZMENSAL NUMERIC(15,4)"), QStringLiteral("DIASVENCSEMANA INTEGER")};
+    QStringList cpg{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"),
+                    QStringLiteral("CODCPG VARCHAR(5) NOT NULL"),
+                    QStringLiteral("NOME VARCHAR(40)"),
+                    QStringLiteral("ARREDPRIMOUULT VARCHAR(1)"),
+                    QStringLiteral("ARREDDEZOUCENT VARCHAR(1)"),
+                    QStringLiteral("NUMVETCONDICOES INTEGER"),
+                    QStringLiteral("DEFLATOR NUMERIC(15,4)"),
+                    QStringLiteral("APLICACAOFRM VARCHAR(1)"),
+                    QStringLiteral("CODFRMPRECO1 VARCHAR(10)"),
+                    QStringLiteral("CODFRMPRECO2 VARCHAR(10)"),
+                    QStringLiteral("TAXAJUROS NUMERIC(15,4)"),
+                    QStringLiteral("JUROSCOMPOSTO INTEGER"),
+                    QStringLiteral("CAPITALIZMENSAL NUMERIC(15,4)"),
+                    QStringLiteral("DIASVENCSEMANA INTEGER")};
     for (int n = 1; n <= 5; ++n)
-      cpg << QStringLiteral("VALORPAGAMENTO%1 NUMERIC(15,4), QUANTASVEZES%1 INTEGER, PERIODOEMDIAS%1 INTEGER, "
-                            "PRAZO%1 INTEGER, CONTAGEMDIAS%1 VARCHAR(1), TIPO%1 VARCHAR(1)")
+      cpg << QStringLiteral(
+                 "VALORPAGAMENTO%1 NUMERIC(15,4), QUANTASVEZES%1 INTEGER, PERIODOEMDIAS%1 INTEGER, "
+                 "PRAZO%1 INTEGER, CONTAGEMDIAS%1 VARCHAR(1), TIPO%1 VARCHAR(1)")
                  .arg(n);
     cpg << QStringLiteral("PRIMARY KEY (CODCOLIGADA, CODCPG)");
     Db->Execute(QStringLiteral("CREATE TABLE TCPG (%1)").arg(cpg.join(QStringLiteral(", "))), {});
