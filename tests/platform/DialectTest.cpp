@@ -26,6 +26,10 @@ const Case kStatements[] = {
     {"SELECT TOP 100 PERCENT A FROM T ORDER BY A", nullptr, "SELECT A FROM T ORDER BY A"},
     {"SELECT A FROM T WHERE B IN (SELECT TOP 1 IDMOVDESTINO FROM TMOVRELAC (NOLOCK) ORDER BY 1 DESC) ORDER BY A",
      nullptr, "SELECT A FROM T WHERE B IN (SELECT IDMOVDESTINO FROM TMOVRELAC ORDER BY 1 DESC LIMIT 1) ORDER BY A"},
+    // a hint written against the next word leaves them apart
+    {"SELECT NOME FROM zPAR (NoLock)WHERE CODCOLIGADA = ?", nullptr, "SELECT NOME FROM zPAR WHERE CODCOLIGADA = $1"},
+    {"SELECT A.X FROM TVEN A(NoLock), PPESSOA B(NoLock) WHERE A.Y = B.Y", nullptr,
+     "SELECT A.X FROM TVEN A, PPESSOA B WHERE A.Y = B.Y"},
     // "+" between texts
     {"SELECT CODTMV + ' - ' + NOME FROM TTMV(NOLOCK) WHERE NOME <> 'A + B'", nullptr,
      "SELECT CODTMV || ' - ' || NOME FROM TTMV WHERE NOME <> 'A + B'"},

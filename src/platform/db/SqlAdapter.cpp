@@ -1012,10 +1012,14 @@ struct TAdapter {
         from = p - 1;
       else if (Keywords().contains(Upper(seq[p - 1])))
         continue;
-      // drop the blank before the hint as well
+      // drop the blank before the hint as well; a hint written against the next word
+      // leaves a blank in its place
       if (from > 0 && seq[from - 1].Kind == TTok::Space)
         --from;
+      const bool junta = i + 1 < seq.size() && (seq[i + 1].Kind == TTok::Word || seq[i + 1].Kind == TTok::Name);
       seq.erase(seq.begin() + from, seq.begin() + i + 1);
+      if (junta)
+        seq.insert(seq.begin() + from, TNode{TTok::Space, QStringLiteral(" "), {}});
       i = from;
       if (i > 0)
         --i;
