@@ -122,8 +122,7 @@ double NumeroLk(const QVariant& Valor)
 
 const QString kDeProduto = QStringLiteral(" From TPRD Where CodColigada = :CodColigada and IdPrd = :IdProduto ");
 const QString kDeUnidade = QStringLiteral(" From TUND Where CodUND = :CodUND ");
-const QString kDeMovimento =
-    QStringLiteral(" From TMOV  Where CodColigada = :CodColigada and       IdMov = :IdMov ");
+const QString kDeMovimento = QStringLiteral(" From TMOV  Where CodColigada = :CodColigada and       IdMov = :IdMov ");
 const QString kDeParametro = QStringLiteral(" FROM zPAR (NoLock)WHERE CODCOLIGADA = :CODCOLIGADA");
 const QString kDeColigada = QStringLiteral(" FROM GCOLIGADA (NoLock)WHERE CODCOLIGADA = :CODCOLIGADA ");
 
@@ -193,7 +192,8 @@ QString NomeVendedor(const QString& CodVen, const QString& Padrao)
 QVariant BuscaCampoFilial(int CodFilial, const QString& Campo)
 {
   return BuscaValor(QStringLiteral("Select ") + Campo +
-                        QStringLiteral(" From GFilial Where CodColigada = :CodColigada and       CodFilial = :CodFilial "),
+                        QStringLiteral(
+                            " From GFilial Where CodColigada = :CodColigada and       CodFilial = :CodFilial "),
                     Campo, {ColigadaLk(), CodFilial});
 }
 
@@ -231,10 +231,9 @@ QString DescricaoUnidade(const QString& CodUnd, const QString& Padrao)
 
 QString BuscaUnidadeBase(const QString& CodUnd, const QString& Padrao)
 {
-  return TextoLk(
-      BuscaValor(QStringLiteral("SELECT CODUNDBASE FROM TUND WHERE CODUND = :CODUND"), QStringLiteral("CODUNDBASE"),
-                 {CodUnd}),
-      Padrao);
+  return TextoLk(BuscaValor(QStringLiteral("SELECT CODUNDBASE FROM TUND WHERE CODUND = :CODUND"),
+                            QStringLiteral("CODUNDBASE"), {CodUnd}),
+                 Padrao);
 }
 
 QVariant BuscaCampoFabricante(const QString& CodFab, const QString& Campo)
@@ -246,8 +245,9 @@ QVariant BuscaCampoFabricante(const QString& CodFab, const QString& Campo)
 
 QVariant BuscaCampoDepartamento(int CodFilial, const QString& CodDepartamento, const QString& Campo)
 {
-  return BuscaValor(MontaSelect(Campo) + QStringLiteral(" From GDEPTO  Where CodColigada = :CodColigada and       "
-                                                        "CodFilial = :CodFilial and  CodDepartamento = :CodDepartamento "),
+  return BuscaValor(MontaSelect(Campo) +
+                        QStringLiteral(" From GDEPTO  Where CodColigada = :CodColigada and       "
+                                       "CodFilial = :CodFilial and  CodDepartamento = :CodDepartamento "),
                     Campo, {ColigadaLk(), CodFilial, CodDepartamento});
 }
 
@@ -272,10 +272,10 @@ QString NomeTransportadora(const QString& CodTra, const QString& Padrao)
 
 QVariant BuscaCampoCotacao(const QString& CodCotacao, const QString& Campo)
 {
-  return BuscaValor(
-      QStringLiteral("Select ") + Campo +
-          QStringLiteral(" From TCCOTACAO Where CodColigada = :CodColigada and       CodCotacao = :CodCotacao "),
-      Campo, {ColigadaLk(), CodCotacao});
+  return BuscaValor(QStringLiteral("Select ") + Campo +
+                        QStringLiteral(
+                            " From TCCOTACAO Where CodColigada = :CodColigada and       CodCotacao = :CodCotacao "),
+                    Campo, {ColigadaLk(), CodCotacao});
 }
 
 QVariant BuscaCampoMovimento(int IdMov, const QString& Campo)
@@ -322,10 +322,11 @@ QString NomeTipoMovimento(const QString& CodTmv, const QString& Padrao)
 
 double AliquotaInterestadual(const QString& EstadoOrigem, const QString& EstadoDestino)
 {
-  return NumeroLk(ExecSQLValor(QStringLiteral("SELECT ALIQUOTA                        FROM DALIQINTERESTADUAL (NOLOCK)       "
-                                     "WHERE CODCOLIGADA   = :CodColigada AND       CODETDORIGEM  = :Estado1 AND      "
-                                     "      CODETDDESTINO = :Estado2          "),
-                      {ColigadaLk(), EstadoOrigem, EstadoDestino}, 0));
+  return NumeroLk(
+      ExecSQLValor(QStringLiteral("SELECT ALIQUOTA                        FROM DALIQINTERESTADUAL (NOLOCK)       "
+                                  "WHERE CODCOLIGADA   = :CodColigada AND       CODETDORIGEM  = :Estado1 AND      "
+                                  "      CODETDDESTINO = :Estado2          "),
+                   {ColigadaLk(), EstadoOrigem, EstadoDestino}, 0));
 }
 
 QVariant BuscaCampoColigada(int CodColigada, const QString& Campo)
@@ -355,8 +356,7 @@ QString BuscaVendedorUsuario(const QString& Padrao)
 
 QVariant BuscaCampoParametroNatureza(const QString& Campo)
 {
-  return BuscaValor(MontaSelect(Campo) +
-                        QStringLiteral(" FROM DPARAMETROS (NoLock) Where CodColigada = :CodColigada "),
+  return BuscaValor(MontaSelect(Campo) + QStringLiteral(" FROM DPARAMETROS (NoLock) Where CodColigada = :CodColigada "),
                     Campo, {ColigadaLk()});
 }
 
@@ -373,8 +373,7 @@ Currency ValorProdutoLocal(int CodFilial, const QString& CodLoc, int IdPrd, Curr
   const QVariant v = BuscaCampoProdutoLocal(CodFilial, CodLoc, IdPrd, Campo);
   if (v.isNull())
     return Padrao;
-  return QxIsCurrency(v) ? v.value<Currency>()
-                                                                           : Currency(NumeroLk(v));
+  return QxIsCurrency(v) ? v.value<Currency>() : Currency(NumeroLk(v));
 }
 
 QVariant BuscaCampoCustoFilial(int IdPrd, int CodFilial, const QString& Campo)
@@ -425,9 +424,9 @@ QVariant BuscaCampoCentroCusto(int CodColigada, const QString& CodCCusto, const 
 
 QString CodigoFabricanteProduto(int IdPrd)
 {
-  return ExecSQLValor(
-             QStringLiteral("Select CODFAB From TPRD (NOLOCK) Where CodColigada = :CodColigada and IdPrd = :IdProduto"),
-             {ColigadaLk(), IdPrd}, QString())
+  return ExecSQLValor(QStringLiteral(
+                          "Select CODFAB From TPRD (NOLOCK) Where CodColigada = :CodColigada and IdPrd = :IdProduto"),
+                      {ColigadaLk(), IdPrd}, QString())
       .toString();
 }
 

@@ -23,7 +23,9 @@ protected:
     Exec(
         "UPDATE TITMTMV SET CODCCUSTO = '02.002', EDITACCUSTO = 'E', APLICACAOFRM = 'I', EDICAOPRECO = 'M', "
         "NUMCASASDEC = 3, FATOR = 0.25, VALORPADRAO = 7.5, QTXPED = 9");
-    Exec("UPDATE TTMVEXT SET APLICACAOFRM = 'X', OBSERVACAO = 'Nota de venda', NUMEROVERSAOTMOV = 3, LIMITE = 99.99");
+    Exec(
+        "UPDATE TTMVEXT SET APLICACAOFRM = 'X', OBSERVACAO = 'Nota de venda', NUMEROVERSAOTMOV = 3, LIMITE = 99.99, "
+        "TAXA = 0.5");
     Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, 'ICMS', 'IC')");
     Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, 'PIS', 'PI')");
     Exec(
@@ -60,6 +62,7 @@ TEST_P(CacheTMVDb, TypedReadsTaxesAndSeries)
   EXPECT_EQ(t->Campo(QStringLiteral("VALORMINIMO"))->GetAsCurrency(), Currency::FromRaw(1234567));
   EXPECT_EQ(t->Campo(QStringLiteral("NUMCASASDEC"))->GetAsInteger(), 3);
   EXPECT_EQ(t->Campo(QStringLiteral("LIMITE"))->GetAsCurrency(), Currency::FromRaw(999900));
+  EXPECT_DOUBLE_EQ(t->Campo(QStringLiteral("Taxa"))->GetAsFloat(), 0.5);
   EXPECT_EQ(t->Campo(QStringLiteral("OBSERVACAO"))->GetAsString(), QStringLiteral("Nota de venda"));
   EXPECT_TRUE(t->UsaVersao3());
   // the item and extension columns of a header name are kept apart

@@ -36,16 +36,19 @@ TEST_P(LookupDb, LookupCacheFetchesEachKeyOnce)
   // an extra condition restricts the rows fetched
   TLookupCache globais(QStringLiteral("FCFO"), {QStringLiteral("CODCFO")}, {}, QStringLiteral("CODCOLIGADA = 0"));
   ASSERT_TRUE(globais.Busca({QStringLiteral("C1")}));
-  EXPECT_EQ(globais.Campo({QStringLiteral("C1")}, QStringLiteral("NOMEFANTASIA"))->AsString(), QStringLiteral("Global"));
+  EXPECT_EQ(globais.Campo({QStringLiteral("C1")}, QStringLiteral("NOMEFANTASIA"))->AsString(),
+            QStringLiteral("Global"));
 }
 
 TEST_P(LookupDb, DescriptionsFollowTheParametersAndDefaults)
 {
   ASSERT_NE(ParametrosGeraisAtuais(), nullptr);
-  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, DESCRICAO, DESCRICAOAUX, CODFAB) VALUES (1, 7, "
-       "'01.001', 'Granito Verde', 'Granito verde ubatuba', '', 'F1')");
-  Exec("CREATE TABLE TPRDCUSTOFILIAL (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODFILIAL SMALLINT NOT "
-       "NULL, CUSTOMEDIO NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDPRD, CODFILIAL))");
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, DESCRICAO, DESCRICAOAUX, CODFAB) VALUES (1, 7, "
+      "'01.001', 'Granito Verde', 'Granito verde ubatuba', '', 'F1')");
+  Exec(
+      "CREATE TABLE TPRDCUSTOFILIAL (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODFILIAL SMALLINT NOT "
+      "NULL, CUSTOMEDIO NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDPRD, CODFILIAL))");
   Exec("INSERT INTO TPRDCUSTOFILIAL (CODCOLIGADA, IDPRD, CODFILIAL, CUSTOMEDIO) VALUES (1, 7, 1, 3.25)");
   Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE) VALUES ('T', 'Tonelada', 'KG')");
   Exec("INSERT INTO TVEN (CODCOLIGADA, CODVEN, NOME) VALUES (1, '01', 'Carla')");
