@@ -74,8 +74,7 @@ void Prepara(TDatabase& Db)
   for (const auto& t : tabelas) {
     const QStringList ddl = CriaColunas(t.Tabela, t.Quantas, base);
     base += t.Quantas;
-    Db.Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.Tabela), ddl.join(QStringLiteral(", "))),
-               {});
+    Db.Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.Tabela), ddl.join(QStringLiteral(", "))), {});
   }
   Db.Execute(QStringLiteral("CREATE TABLE DTRIBUTO (CODCOLIGADA SMALLINT, CODTRB VARCHAR(10), TIPOTRIBFISC "
                             "VARCHAR(5))"),
