@@ -667,6 +667,13 @@ bool TfQXSDBChild::HasLinkForm()
   return !(open && open->Modal());
 }
 
+bool TfQXSDBChild::CanChangeField(const QString& FieldName)
+{
+  TDataSet* ds = GetDataSet();
+  TField* field = ds ? ds->FindField(FieldName) : nullptr;
+  return field && field->FieldKind == fkData && !field->ReadOnly;
+}
+
 TfQXSDBChild* TfQXSDBChild::GetLinkForm()
 {
   TFormReference ref;

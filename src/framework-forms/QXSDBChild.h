@@ -80,6 +80,10 @@ public:
   virtual void ShowRecord(bool Modal);
   // A list view (its paired form is an edit form).
   virtual bool IsListView() const { return false; }
+  // Whether this form lets the user change the field on the current record of its dataset:
+  // not when the field is read-only; a form whose rules keep others read-only for some users
+  // or records answers by them.
+  virtual bool CanChangeField(const QString& FieldName);
 
   TDataSource* GetDataSource() const { return FMainDataSource; }
   TDataSet* GetDataSet() const;

@@ -13,6 +13,7 @@
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include "ui/ComponentTag.h"
+#include <QtCore/QScopeGuard>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -406,7 +407,35 @@ void TfQXSView::btnRefreshUpdate(TAction* Sender)
   Sender->SetEnabled(known && ds->State() == dsBrowse);
 }
 
-void TfQXSView::btnMultiUpdateClick() { ShowMultiUpdate(FormClassOf<TfQXSMultiUpdate>(), Grid, MultiUpdateFields); }
+void TfQXSView::btnMultiUpdateClick()
+{
+  // the paired edit form answers which fields the user may change, record by record; made
+  // for the question when it is not open, and freed after
+  QPointer<TfQXSDBChild> edit;
+  TFormReference ref;
+  bool made = false;
+  if (HasLinkForm()) {
+    TFormClass cls;
+    FindLinkForm(ref, cls);
+    made = !FindFormOfClass(cls);
+    edit = GetLinkForm();
+  }
+  const auto release = qScopeGuard([&] {
+    if (!made)
+      return;
+    if (edit)
+      edit->Release();
+    ref.Assign(nullptr);
+  });
+  std::function<bool(const QString&)> canChange;
+  if (edit)
+    canChange = [edit](const QString& FieldName) { return edit && edit->CanChangeField(FieldName); };
+  QStringList fields;
+  for (const QString& name : MultiUpdateFields)
+    if (!canChange || canChange(name))
+      fields << name;
+  ShowMultiUpdate(FormClassOf<TfQXSMultiUpdate>(), Grid, fields, canChange);
+}
 
 void TfQXSView::btnMultiUpdateUpdate(TAction* Sender)
 {

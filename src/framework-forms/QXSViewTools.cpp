@@ -485,15 +485,21 @@ void TfQXSMultiUpdate::ProgressExecute(QObject*)
     Progress->SetMax(int(rows.size()));
     for (int row : rows) {
       ds->SetRecNo(row + 1);
-      ds->Edit();
-      try {
-        field->SetText(value);
-      } catch (const Exception& E) {
-        ds->Cancel();
-        throw Exception(QStringLiteral("\"%1\" não é um valor válido para o campo \"%2\".\r\r%3")
-                            .arg(value, field->DisplayName(), E.Message()));
+      const bool allowed = !CanChange || CanChange(field->FieldName);
+      if (allowed) {
+        ds->Edit();
+        try {
+          field->SetText(value);
+        } catch (const Exception& E) {
+          ds->Cancel();
+          throw Exception(QStringLiteral("\"%1\" não é um valor válido para o campo \"%2\".\r\r%3")
+                              .arg(value, field->DisplayName(), E.Message()));
+        }
       }
       try {
+        if (!allowed)
+          throw Exception(
+              QStringLiteral("O campo \"%1\" não pode ser alterado neste registro.").arg(field->DisplayName()));
         ds->Post();
         if (auto* cds = qobject_cast<TClientDataSet*>(ds)) {
           if (!cds->ProviderName().isEmpty() && cds->ChangeCount() > 0)
@@ -536,7 +542,8 @@ void TfQXSMultiUpdate::ProgressExecute(QObject*)
   restore();
 }
 
-void ShowMultiUpdate(const TFormClass& DialogClass, TQXSDBGrid* Grid, const QStringList& FieldNames)
+void ShowMultiUpdate(const TFormClass& DialogClass, TQXSDBGrid* Grid, const QStringList& FieldNames,
+                     const std::function<bool(const QString& FieldName)>& CanChange)
 {
   QPointer<TForm> form = DialogClass.Create(nullptr);
   auto* dialog = qobject_cast<TfQXSMultiUpdate*>(form.data());
@@ -546,6 +553,7 @@ void ShowMultiUpdate(const TFormClass& DialogClass, TQXSDBGrid* Grid, const QStr
   }
   try {
     dialog->IgnoreAllErrors = false;
+    dialog->CanChange = CanChange;
     dialog->SetGrid(Grid);
     dialog->AddFields(FieldNames);
     dialog->ShowModal();

@@ -114,6 +114,9 @@ public:
   TQXSProgress* Progress;
 
   bool IgnoreAllErrors = false;
+  // Asked on each selected record before the field is written there; a record where it
+  // says no is an error of that record (nothing written).
+  std::function<bool(const QString& FieldName)> CanChange;
   TDataSet* DataSet() const { return FDataSet; }
   TQXSDBGrid* Grid() const { return FGrid; }
   void SetGrid(TQXSDBGrid* Grid);
@@ -132,7 +135,9 @@ private:
   int FHandled = 0;
 };
 
-void ShowMultiUpdate(const TFormClass& DialogClass, TQXSDBGrid* Grid, const QStringList& FieldNames);
+// CanChange, when given, is asked on each selected record before the field is written there.
+void ShowMultiUpdate(const TFormClass& DialogClass, TQXSDBGrid* Grid, const QStringList& FieldNames,
+                     const std::function<bool(const QString& FieldName)>& CanChange = {});
 
 // ---------------------------------------------------------------------------
 // Copy and paste of field values between records

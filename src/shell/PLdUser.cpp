@@ -10,6 +10,7 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSCrypto.h"
+#include "QXSDBControlHint.h"
 #include "QXSFormRegistry.h"
 #include "QXSLookup.h"
 #include "QXSGeneralForms.h"
@@ -447,6 +448,16 @@ void TfdUser::FormShow()
   gbValidade->setEnabled(supervisor);
   AposMover();
   DoStateChange();
+}
+
+bool TfdUser::CanChangeField(const QString& FieldName)
+{
+  if (!QXSApplication()->IsSupervisor())
+    for (QWidget* parte : {pnlIdentificacao, static_cast<QWidget*>(gbValidade)})
+      for (QWidget* c : parte->findChildren<QWidget*>())
+        if (TDBControlHint::DataFieldOf(c).compare(FieldName, Qt::CaseInsensitive) == 0)
+          return false;
+  return TfdSegCadastro::CanChangeField(FieldName);
 }
 
 void TfdUser::FechaCadastro()

@@ -56,6 +56,10 @@ public:
   explicit TfdUser(QWidget* Owner = nullptr);
   ~TfdUser() override;
 
+  // The identification and the validity are the supervisors' (their controls are disabled
+  // for the others).
+  bool CanChangeField(const QString& FieldName) override;
+
   QWidget* PageIdentificacao = nullptr;
   QWidget* PageSeguranca = nullptr;
   QWidget* PageFiltros = nullptr;

@@ -4,6 +4,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSCopyRecord.h"
+#include "QXSError.h"
 #include "QXSGeneralForms.h"
 #include "QXSSQLInspector.h"
 #include "db/TDatabase.h"
@@ -312,7 +313,9 @@ TdmConsSQL::TdmConsSQL(QObject* Owner) : TDataModule(Owner)
   qConsSQL->DatabaseName = QStringLiteral("zoVizer");
   qConsSQL->SetCachedUpdates(true);
   qConsSQL->RequestLive = true;
-  qConsSQL->UpdateMode = upWhereKeyOnly;
+  // a change is written where-all, only its changed columns, so that one saved over another
+  // user's change since the row was read is refused
+  qConsSQL->UpdateMode = upWhereAll;
   qConsSQL->SQL = QStringList{QStringLiteral("SELECT * FROM GCONSSQL"), QStringLiteral("WHERE"),
                               QStringLiteral("((CODCOLIGADA = 0) OR (CODCOLIGADA = :CODCOLIGADA)) AND"),
                               QStringLiteral("(APLICACAO = :APLICACAO)")};
@@ -327,15 +330,11 @@ TdmConsSQL::TdmConsSQL(QObject* Owner) : TDataModule(Owner)
 
   QXSUpdateSQL1 = new TQXSUpdateSQL(this);
   QXSUpdateSQL1->setObjectName(QStringLiteral("QXSUpdateSQL1"));
-  QStringList atribuicoes, parametros;
-  for (const QString& n : nomes) {
-    atribuicoes << QStringLiteral("  %1 = :%1").arg(n);
+  QStringList parametros;
+  for (const QString& n : nomes)
     parametros << u':' + n;
-  }
   const QString chave = QStringLiteral(
       "WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND APLICACAO = :OLD_APLICACAO AND CODSENTENCA = :OLD_CODSENTENCA");
-  QXSUpdateSQL1->ModifySQL =
-      QStringList{QStringLiteral("UPDATE GCONSSQL SET"), atribuicoes.join(QStringLiteral(",\n")), chave};
   QXSUpdateSQL1->InsertSQL =
       QStringList{QStringLiteral("INSERT INTO GCONSSQL"), u'(' + nomes.join(QStringLiteral(", ")) + u')',
                   QStringLiteral("VALUES"), u'(' + parametros.join(QStringLiteral(", ")) + u')'};
@@ -416,7 +415,14 @@ void TdmConsSQL::qConsSQLAfterUpdate(TDataSet*)
 {
   const TUpdateStatus mudanca = qConsSQL->UpdateStatus();
   try {
-    qConsSQL->Database()->ApplyUpdates({qConsSQL});
+    try {
+      qConsSQL->Database()->ApplyUpdates({qConsSQL});
+    } catch (const EDBEngineError& E) {
+      // a row another user changed since it was read: the system's own message
+      if (E.ErrorCode() != DbiErr::UpdateFailed)
+        throw;
+      throw EDatabaseError(DBErrorMessageText(E.ErrorCode()));
+    }
   } catch (...) {
     // nothing of a failed write stays behind in the cache; a refused insert or change
     // goes back to its state with what was typed, so that the next save is the same

@@ -17,6 +17,7 @@
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QRadioButton>
@@ -102,9 +103,19 @@ protected:
 };
 TfvCliente* fvCliente = nullptr;
 
+// The name of the customer that the edit form keeps read-only (none when empty).
+QString NomeTravado;
+
 class TfdCliente : public TfQXSEdit {
   Q_OBJECT
 public:
+  bool CanChangeField(const QString& FieldName) override
+  {
+    if (FieldName == "NOME" && !NomeTravado.isEmpty() && GetDataSet()->FieldByName("NOME")->AsString() == NomeTravado)
+      return false;
+    return TfQXSEdit::CanChangeField(FieldName);
+  }
+
   explicit TfdCliente(QWidget* Owner = nullptr) : TfQXSEdit(Owner)
   {
     SetName("fdCliente");
@@ -485,6 +496,59 @@ TEST_P(ViewEndToEnd, MultipleUpdateShowsItsProgressAndStopsWhereItIsCancelled)
   EXPECT_EQ(ds->State(), dsBrowse);
   EXPECT_EQ(ds->RecNo(), 3);  // back on the row that was current
   EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Bia");
+}
+
+// The multiple update offers a field where the edit form lets the user change it on the
+// current record, and asks the form again on each selected record before writing: a record
+// where it may not be changed is an error of that record, and nothing is written there.
+TEST_P(ViewEndToEnd, MultipleUpdateWritesAFieldOnlyWhereTheEditFormLetsItChange)
+{
+  NomeTravado = "Ana";
+  const auto restore = qScopeGuard([] { NomeTravado.clear(); });
+  QApplication::setActiveWindow(Main->Form);
+  TfvCliente* view = OpenView();
+  TDataSet* ds = view->GetDataSet();
+  view->SetMultiUpdateFields({"NOME", "CODIGO"});
+  view->Grid->NewMultiSelect = true;
+  view->Grid->setSelectionMode(QAbstractItemView::MultiSelection);
+  struct Case {
+    int RecNo;  // the current record when the dialog opens
+    QStringList Offered;
+  };
+  const Case cases[] = {{2, {"CODIGO"}}, {1, {"NOME", "CODIGO"}}};
+  qxui::Script script;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.RecNo);
+    ds->SetRecNo(c.RecNo);
+    for (int r = 0; r < 3; ++r)
+      view->Grid->selectionModel()->select(view->Grid->model()->index(r, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->acnMultiUpdate->Update();
+    ASSERT_TRUE(view->acnMultiUpdate->Enabled());
+    QStringList offered;
+    WhenModal<TfQXSMultiUpdate>([&](TfQXSMultiUpdate* D) {
+      for (int i = 0; i < D->eCampo->count(); ++i)
+        offered << D->eCampo->itemText(i);
+      if (D->eCampo->count() == 2) {
+        D->eCampo->setCurrentIndex(0);
+        D->eValor->setText("Zeca");
+        D->btnOK->click();
+      } else {
+        D->btnCancelar->click();
+      }
+    });
+    if (c.Offered.size() == 2) {
+      script.Answer(mrYes, "Confirma atualização do campo \"NOME\" nos 3 registros selecionados?");
+      script.Answer(mrYes,
+                    "Ocorreu um erro quando da atualização de um dos registros:\r\rO campo \"NOME\" não pode ser "
+                    "alterado neste registro.\r\rIgnora o erro e continua a atualização dos outros registros?");
+    }
+    view->acnMultiUpdate->Execute();
+    qxforms::FlushDeletes();
+    EXPECT_EQ(offered, c.Offered);
+  }
+  EXPECT_EQ(Rows(Db), QStringList({"1=Zeca", "2=Ana", "3=Zeca"}));
+  EXPECT_EQ(fdCliente, nullptr);  // made for the questions only
 }
 
 TEST_P(ViewEndToEnd, SpaceTogglesTheCurrentRowOfTheMultiSelection)

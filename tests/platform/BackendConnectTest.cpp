@@ -5,6 +5,7 @@
 #include <QtCore/QTemporaryDir>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -82,6 +83,97 @@ TEST_P(BackendConnect, ConnectsByAliasAndRunsStatements)
   EXPECT_FALSE(Db->Connected());
   EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT B FROM T WHERE A = 1"))[0][0].toString(), "um");
   EXPECT_TRUE(Db->Connected());
+}
+
+// The server ends the connection between two statements, as a restart does: the next
+// statement outside a transaction runs on the connection made again, with the session's
+// settings and its statements prepared again; a transaction that held it is reported undone
+// (by its next statement or its Commit), its Rollback is quiet, nothing of it stays, and the
+// statement after that works.
+TEST_P(BackendConnect, AConnectionTheServerEndedIsMadeAgain)
+{
+  if (!IsPostgreSQL())
+    GTEST_SKIP() << "o servidor PostgreSQL encerra a conexão";
+  Db->Execute(QStringLiteral("CREATE TABLE T (A INTEGER NOT NULL PRIMARY KEY, B VARCHAR(20))"), {});
+  Db->Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'um')"), {});
+  auto admin = NewConnection(QStringLiteral("ADMIN"));
+  // every other session of the database ended (the main one and its read connections)
+  // (asked in a transaction: on the administrator's own session, with fresh statistics)
+  auto others = [&](const char* What) {
+    admin->StartTransaction();
+    const int n = SelectAll(*admin, QStringLiteral("SELECT %1 FROM pg_stat_activity WHERE datname = "
+                                                   "current_database() AND pid <> pg_backend_pid() AND "
+                                                   "backend_type = 'client backend'")
+                                        .arg(QLatin1String(What)))[0][0]
+                      .toInt();
+    admin->Commit();
+    return n;
+  };
+  auto restart = [&] {
+    ASSERT_GT(others("COUNT(pg_terminate_backend(pid))"), 0);
+    for (int i = 0; i < 500 && others("COUNT(*)") > 0; ++i)
+      usleep(10000);
+  };
+  auto b = [&](int A) {
+    return SelectAll(*Db, QStringLiteral("SELECT B FROM T WHERE A = ?"), {{A, ftInteger}}).value(0).value(0);
+  };
+  auto update = [&](const char* B) {
+    return Db->Execute(QStringLiteral("UPDATE T SET B = ? WHERE A = ?"),
+                       {{QString::fromUtf8(B), ftString}, {1, ftInteger}});
+  };
+  const QString perdida =
+      QStringLiteral("A conexão com o servidor de banco de dados foi perdida e a transação em andamento foi desfeita");
+  auto lost = [&](const std::function<void()>& Run) {
+    try {
+      Run();
+      ADD_FAILURE() << "a transação perdida deveria ser avisada";
+    } catch (const EDBEngineError& e) {
+      EXPECT_TRUE(e.Message().contains(perdida)) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(Db->InTransaction());
+    EXPECT_NO_THROW(Db->Rollback());
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Before;  // on the connection before the server ends it
+    std::function<void()> After;
+  };
+  const Case cases[] = {
+      {"leitura", [&] { EXPECT_EQ(b(1).toString(), "um"); }, [&] { EXPECT_EQ(b(1).toString(), "um"); }},
+      {"gravação preparada", [&] { EXPECT_EQ(update("uno"), 1); },
+       [&] {
+         EXPECT_EQ(update("one"), 1);
+         EXPECT_EQ(b(1).toString(), "one");
+       }},
+      {"ajustes da sessão", [] {},
+       [&] {
+         Db->StartTransaction();
+         EXPECT_EQ(SelectAll(*Db, QStringLiteral("SHOW DATESTYLE"))[0][0].toString(), "ISO, YMD");
+         Db->Commit();
+       }},
+      {"comando da transação",
+       [&] {
+         Db->StartTransaction();
+         Db->Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (2, 'dois')"), {});
+       },
+       [&] { lost([&] { Db->Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (3, 'três')"), {}); }); }},
+      {"confirmação da transação",
+       [&] {
+         Db->StartTransaction();
+         EXPECT_EQ(update("dois"), 1);
+       },
+       [&] { lost([&] { Db->Commit(); }); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Before();
+    restart();
+    c.After();
+    // the statement after it works, and the transactions wrote nothing
+    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT COUNT(*) FROM T"))[0][0].toInt(), 1);
+    EXPECT_EQ(SelectAll(*admin, QStringLiteral("SELECT B FROM T"))[0][0].toString(), b(1).toString());
+  }
+  EXPECT_EQ(b(1).toString(), "one");
 }
 
 TEST_P(BackendConnect, ConnectionSettings)

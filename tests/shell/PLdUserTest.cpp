@@ -8,6 +8,8 @@
 #include "DlgGFiltros.h"
 #include "FiltroServices.h"
 #include "QXSViewServices.h"
+#include "QXSViewTools.h"
+#include "ui/Actions.h"
 #include "SegurancaFixture.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -23,6 +25,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -400,6 +403,67 @@ TEST_P(UsuarioForm, UsuarioSemSupervisao)
   QPointer<TfvUser> lista = fvUser;
   lista->Close();
   EXPECT_FALSE(Dm->Usuario->Filtered());
+}
+
+// The multiple update of the user list offers and writes only the fields that the user form
+// lets the logged-in user change: to a user who supervises nothing, on his own row, his
+// password-change settings; to a supervisor all of them.
+TEST_P(UsuarioForm, AtualizacaoMultiplaSoDoQueOCadastroDeixaAlterar)
+{
+  const QStringList todos = {QStringLiteral("CODACESSO"),     QStringLiteral("STATUS"),
+                             QStringLiteral("CONFIRMABTNOK"), QStringLiteral("OBRIGAALTERARSENHA"),
+                             QStringLiteral("DATAEXPIRACAO"), QStringLiteral("DATAINICIO"),
+                             QStringLiteral("DIASEXPSENHA")};
+  const struct {
+    const char* Usuario;
+    bool Supervisor;
+    QStringList Oferecidos;
+    const char* Campo;
+    const char* Valor;
+  } casos[] = {
+      {"BETO", false, {QStringLiteral("OBRIGAALTERARSENHA"), QStringLiteral("DIASEXPSENHA")}, "DIASEXPSENHA", "45"},
+      {"ANA", true, todos, "STATUS", "0"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Usuario);
+    LoginAs(QString::fromLatin1(c.Usuario), 1);
+    UsuarioAtual.Supervisor = c.Supervisor;
+    TfQXSChild::ShowChildForm(TFormReference(fvUser), FormClassOf<TfvUser>(), false);
+    ASSERT_TRUE(fvUser);
+    QPointer<TfvUser> lista = fvUser;
+    TDataSet* u = lista->GetDataSet();
+    ASSERT_TRUE(u->Locate(QStringLiteral("CODUSUARIO"), QStringLiteral("BETO")));
+    lista->Grid->selectionModel()->select(lista->Grid->model()->index(u->RecNo() - 1, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    lista->acnMultiUpdate->Update();
+    ASSERT_TRUE(lista->acnMultiUpdate->Enabled());
+    QStringList esperados, oferecidos;
+    for (const QString& campo : c.Oferecidos)
+      esperados << u->FieldByName(campo)->DisplayName();
+    const QString escolhido = u->FieldByName(QString::fromLatin1(c.Campo))->DisplayName();
+    auto antigo = SetModalFormHook([&](TForm* F) {
+      auto* d = qobject_cast<TfQXSMultiUpdate*>(F);
+      if (!d)
+        return;  // the update's progress
+      for (int i = 0; i < d->eCampo->count(); ++i)
+        oferecidos << d->eCampo->itemText(i);
+      d->eCampo->setCurrentIndex(d->eCampo->findText(escolhido));
+      QTest::keyClicks(d->eValor, QString::fromLatin1(c.Valor));
+      d->btnOK->click();
+    });
+    Dialogs->Answer(
+        mrYes, QStringLiteral("Confirma atualização do campo \"%1\" nos 1 registros selecionados?").arg(escolhido));
+    lista->btnMultiUpdate->click();
+    SetModalFormHook(antigo);
+    EXPECT_EQ(oferecidos, esperados);
+    EXPECT_EQ(Valor(
+                  QStringLiteral("SELECT %1 FROM GUSUARIO WHERE CODUSUARIO = 'BETO'").arg(QString::fromLatin1(c.Campo)))
+                  .toString(),
+              QString::fromLatin1(c.Valor));
+    lista->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(lista.isNull());
+  }
 }
 
 // The e-mail key filter.

@@ -315,6 +315,63 @@ TEST_P(ConsSQLModule, ChangesAskAndStampOnlyAChangedText)
   EXPECT_GT(Coluna("DTULTALTERACAO", "MINHA2").toDateTime(), Antigo);
 }
 
+// Two users on one sentence: a save over the other one's change since the row was read is
+// refused with the system's message and writes nothing; read again, it writes only what
+// changed here.
+TEST_P(ConsSQLModule, ASentenceChangedByAnotherUserIsNotOverwritten)
+{
+  qxui::Script script;
+  struct Case {
+    const char* Meu;  // column changed here
+    const char* Valor;
+    const char* Deles;  // column the other user changed meanwhile
+    const char* ValorDeles;
+  };
+  const Case cases[] = {{"TITULO", "Meu título", "SENTENCA", "SELECT NOME FROM TPRD"},
+                        {"SENTENCA", "SELECT NOME, PRECO FROM TPRD", "SENTENCA", "SELECT NOME FROM TPRD"},
+                        {"SENTENCA", "SELECT NOME, PRECO FROM TPRD", "TITULO", "Título deles"},
+                        {"TITULO", "Meu título", "DTULTALTERACAO", ""}};
+  auto other = NewConnection(S("OUTRO"));
+  auto linha = [&] {
+    return Coluna("TITULO", "MINHA").toString().trimmed() + u'|' + Coluna("SENTENCA", "MINHA").toString() + u'|' +
+           Coluna("DTULTALTERACAO", "MINHA").toDateTime().toString(Qt::ISODateWithMs);
+  };
+  const QDateTime quando = Antigo.addSecs(60);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Meu) + " / " + c.Deles);
+    Exec(S("UPDATE GCONSSQL SET TITULO = 'Título MINHA', SENTENCA = 'SELECT PRECO FROM TPRD', DTULTALTERACAO = :1 "
+           "WHERE CODSENTENCA = 'MINHA'"),
+         {Antigo});
+    Dm->qConsSQL->Close();
+    Dm->qConsSQL->Open();
+    ASSERT_TRUE(Dm->qConsSQL->Locate(S("CODSENTENCA"), S("MINHA")));
+    const QString deles = S(c.Deles);
+    ASSERT_EQ(other->Execute(S("UPDATE GCONSSQL SET %1 = ? WHERE CODSENTENCA = 'MINHA'").arg(deles),
+                             {deles == u"DTULTALTERACAO" ? TSqlValue{quando, ftDateTime}
+                                                         : TSqlValue{S(c.ValorDeles), ftString}}),
+              1);
+    const QString antes = linha();
+    Dm->qConsSQL->Edit();
+    Campo(c.Meu)->SetAsString(S(c.Valor));
+    script.Answer(mrYes, S("Confirma alteração?"));
+    EXPECT_EQ(Grava(), S("Este registro foi alterado por outro usuário."));
+    if (Dm->qConsSQL->State() != dsBrowse)
+      Dm->qConsSQL->Cancel();
+    EXPECT_EQ(linha(), antes);
+  }
+  // read again, only what changed here is written over the other user's text
+  Dm->qConsSQL->Close();
+  Dm->qConsSQL->Open();
+  ASSERT_TRUE(Dm->qConsSQL->Locate(S("CODSENTENCA"), S("MINHA")));
+  Dm->qConsSQL->Edit();
+  Campo("TITULO")->SetAsString(S("Meu título"));
+  script.Answer(mrYes, S("Confirma alteração?"));
+  EXPECT_EQ(Grava(), QString());
+  EXPECT_EQ(Coluna("TITULO", "MINHA").toString().trimmed(), S("Meu título"));
+  EXPECT_EQ(Coluna("SENTENCA", "MINHA").toString(), S("SELECT PRECO FROM TPRD"));
+  EXPECT_EQ(Coluna("DTULTALTERACAO", "MINHA").toDateTime(), quando);
+}
+
 TEST_P(ConsSQLModule, DeletesAskFirst)
 {
   qxui::Script script;

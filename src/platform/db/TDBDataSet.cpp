@@ -161,7 +161,8 @@ bool TDBDataSet::GetCanModify() const { return !UpdateTableName().isEmpty() || C
 
 void TDBDataSet::ApplyRecordUpdate(TUpdateKind UpdateKind)
 {
-  if (UpdateObject()) {
+  // an update object without a statement for the kind leaves it to the live write
+  if (UpdateObject() && UpdateObject()->Writes(UpdateKind)) {
     TDataSet::ApplyRecordUpdate(UpdateKind);
     return;
   }

@@ -94,9 +94,15 @@ void TUpdateSQL::Apply(TUpdateKind UpdateKind)
   ExecSQL(UpdateKind);
 }
 
+bool TUpdateSQL::Writes(TUpdateKind UpdateKind) const
+{
+  const QStringList& text = UpdateKind == ukInsert ? InsertSQL : UpdateKind == ukDelete ? DeleteSQL : ModifySQL;
+  return !text.join(QString()).trimmed().isEmpty();
+}
+
 bool TUpdateSQL::ApplyTo(TDataSet* Values, TUpdateKind UpdateKind)
 {
-  if (SQL(UpdateKind).join(QString()).trimmed().isEmpty())
+  if (!Writes(UpdateKind))
     return false;
   Query(UpdateKind);  // takes the database of the dataset before Values stands in for it
   return TDataSetUpdateObject::ApplyTo(Values, UpdateKind);

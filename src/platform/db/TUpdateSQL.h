@@ -16,6 +16,8 @@ public:
   virtual void SetDataSet(TDataSet* Value);
   // Writes the dataset's active record as UpdateKind.
   virtual void Apply(TUpdateKind UpdateKind) = 0;
+  // Whether this object writes records of the kind; a dataset writes the others itself.
+  virtual bool Writes(TUpdateKind) const { return true; }
   // Writes the active record of Values (a provider's delta) in place of the dataset's,
   // on the dataset's database; the dataset is given back afterwards. False when this
   // object has nothing to write for the kind.
@@ -47,6 +49,7 @@ public:
   void Apply(TUpdateKind UpdateKind) override;
   // False when the kind has no statement.
   bool ApplyTo(TDataSet* Values, TUpdateKind UpdateKind) override;
+  bool Writes(TUpdateKind UpdateKind) const override;
   virtual void ExecSQL(TUpdateKind UpdateKind);
   // Binds the statement's parameters from the dataset's fields.
   virtual void SetParams(TUpdateKind UpdateKind);

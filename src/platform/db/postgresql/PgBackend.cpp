@@ -13,11 +13,32 @@
 #include <QtCore/QTemporaryFile>
 #include <atomic>
 #include <cstring>
+#include <poll.h>
 #include <vector>
 
 namespace {
 
 void SilentNotice(void*, const char*) {}
+
+// Whether the server has ended an idle connection (it was restarted, or ended the session):
+// what it sent since the last statement is read first. An idle connection receives nothing
+// but the news of its end, which its close follows at once.
+bool Ended(PGconn* Conn)
+{
+  pollfd p{PQsocket(Conn), POLLIN, 0};
+  for (int i = 0; i < 4 && PQstatus(Conn) == CONNECTION_OK && poll(&p, 1, i == 0 ? 0 : 250) > 0; ++i)
+    if (!PQconsumeInput(Conn))
+      break;
+  return PQstatus(Conn) != CONNECTION_OK;
+}
+
+// Whether a statement that failed with E on a lost connection cannot have been run: the
+// server ended the session before (shut down, restarted, or ended by an administrator).
+bool NotRun(const EDBEngineError& E)
+{
+  const QString state = E.Errors().isEmpty() ? QString() : E.Errors().first().SqlState;
+  return state == u"57P01" || state == u"57P02" || state == u"57P03";
+}
 
 // The highest "$n" of a statement, outside quotes and comments.
 int MarkerCount(const QByteArray& s)
@@ -507,10 +528,21 @@ void TPgBackend::Open(const QMap<QString, QString>& Params)
   PQsetNoticeProcessor(FConn, SilentNotice, nullptr);
   try {
     Command("SET DATESTYLE TO 'ISO, YMD'");
+    KeepSettings();
   } catch (...) {
     Close();
     throw;
   }
+}
+
+void TPgBackend::KeepSettings()
+{
+  FSettings.clear();
+  PGresult* r = PQexec(FConn, "SELECT name, setting FROM pg_catalog.pg_settings WHERE source = 'session'");
+  if (PQresultStatus(r) == PGRES_TUPLES_OK)
+    for (int i = 0; i < PQntuples(r); ++i)
+      FSettings.append({QByteArray(PQgetvalue(r, i, 0)), QByteArray(PQgetvalue(r, i, 1))});
+  PQclear(r);
 }
 
 void TPgBackend::Close()
@@ -526,6 +558,7 @@ void TPgBackend::Close()
   FConn = nullptr;
   FInTransaction = false;
   FPrepared.clear();
+  FSettings.clear();
   TransactionEnded();
   ForgetAdapted();
   {
@@ -550,6 +583,8 @@ bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bo
     name = name.toLower();  // as the server folds a name without quotes
   // on the main connection, which sees this session's temporary tables and uncommitted ones
   DrainCursors();
+  if (!FInTransaction && Ended(FConn))
+    Reconnect();
   static const char* sql =
       "SELECT a.attname, t.typcategory FROM pg_catalog.pg_class c "
       "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
@@ -596,8 +631,11 @@ void TPgBackend::DrainCursors()
       if (auto e = c->Drain(); e && !failure)
         failure = e;
   // the error has aborted the transaction: it is the one to report, not the next statement's
-  if (failure && FInTransaction)
+  if (failure && FInTransaction) {
+    if (PQstatus(FConn) != CONNECTION_OK)
+      TransactionLost(QString());
     std::rethrow_exception(failure);
+  }
 }
 
 void TPgBackend::DrainReaders()
@@ -613,7 +651,7 @@ PGconn* TPgBackend::AcquireReader()
 {
   while (!FIdleReaders.isEmpty()) {
     PGconn* r = FIdleReaders.takeLast();
-    if (PQstatus(r) == CONNECTION_OK)
+    if (!Ended(r))
       return r;
     FReaders.removeOne(r);
     PQfinish(r);
@@ -679,17 +717,72 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
       try {
         return Start(reader, true, text, info.Markers, Values, CallerSql);
       } catch (const EDBEngineError& e) {
-        // a function that writes refused by the read connection: the main one runs it
-        if (e.Errors().isEmpty() || e.Errors().first().SqlState != QLatin1String("25006"))
+        // a function that writes refused by the read connection, or a read connection the
+        // server has ended (closed when released): the main one runs it
+        const bool ended = e.ErrorCode() == DbiErr::NetworkInit && !FReaders.contains(reader);
+        if (!ended && (e.Errors().isEmpty() || e.Errors().first().SqlState != QLatin1String("25006")))
           throw;
       }
     }
+  return OnMain(info.ReadOnly, CallerSql, [&] {
+    auto cursor = info.CacheableCursor ? StartPrepared(text, info.Markers, Values, CallerSql)
+                                       : Start(FConn, false, text, info.Markers, Values, CallerSql);
+    if (info.EndsPrepared)
+      SchemaChanged();
+    return cursor;
+  });
+}
+
+template <class F> auto TPgBackend::OnMain(bool Read, const QString& CallerSql, F&& Run) -> decltype(Run())
+{
   DrainCursors();
-  auto cursor = info.CacheableCursor ? StartPrepared(text, info.Markers, Values, CallerSql)
-                                     : Start(FConn, false, text, info.Markers, Values, CallerSql);
-  if (info.EndsPrepared)
-    SchemaChanged();
-  return cursor;
+  if (Ended(FConn)) {
+    if (FInTransaction)
+      TransactionLost(CallerSql);
+    Reconnect();
+  }
+  try {
+    return Run();
+  } catch (const EDBEngineError& e) {
+    if (PQstatus(FConn) == CONNECTION_OK)
+      throw;
+    if (FInTransaction)
+      TransactionLost(CallerSql);
+    Reconnect();
+    // a write may have been run before the connection was lost: it is not run twice
+    if (!Read && !NotRun(e))
+      throw;
+  }
+  return Run();
+}
+
+void TPgBackend::Reconnect()
+{
+  FInTransaction = false;
+  TransactionEnded();
+  FPrepared.clear();  // prepared again on the new session as they are used
+  PQreset(FConn);
+  if (PQstatus(FConn) != CONNECTION_OK)
+    throw QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
+                           QStringLiteral(
+                               "A conexão com o servidor de banco de dados foi perdida e não pôde ser refeita.\n%1")
+                               .arg(QString::fromUtf8(PQerrorMessage(FConn)).trimmed()),
+                           QString());
+  for (const auto& [name, value] : FSettings) {
+    const char* values[2] = {name.constData(), value.constData()};
+    PQclear(
+        PQexecParams(FConn, "SELECT pg_catalog.set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr, 0));
+  }
+}
+
+void TPgBackend::TransactionLost(const QString& CallerSql)
+{
+  FInTransaction = false;
+  TransactionEnded();
+  throw QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
+                         QStringLiteral("A conexão com o servidor de banco de dados foi perdida e a transação em "
+                                        "andamento foi desfeita: nada dela foi gravado. Repita a operação."),
+                         CallerSql);
 }
 
 std::unique_ptr<TSqlCursor> TPgBackend::Start(PGconn* Conn, bool Reader, const QByteArray& Text, int Markers,
@@ -802,9 +895,14 @@ void TPgBackend::ForgetPrepared()
 
 int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
-  DrainCursors();
   const QByteArray text = Sql.toUtf8();
   const TStatementInfo info = Info(text);
+  return OnMain(info.ReadOnly, CallerSql, [&] { return ExecuteOnce(text, info, Values, CallerSql); });
+}
+
+int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, const QList<TSqlValue>& Values,
+                            const QString& CallerSql)
+{
   if (info.LocksTables)
     DrainReaders();
   const int count = info.Markers;
@@ -854,18 +952,24 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
 
 void TPgBackend::StartTransaction()
 {
-  Command("BEGIN ISOLATION LEVEL READ COMMITTED");
+  OnMain(true, QStringLiteral("BEGIN"), [this] { Command("BEGIN ISOLATION LEVEL READ COMMITTED"); });
   FInTransaction = true;
 }
 
 void TPgBackend::Commit()
 {
   DrainCursors();
+  if (Ended(FConn))
+    TransactionLost(QStringLiteral("COMMIT"));
   FInTransaction = false;
   PGresult* r = PQexec(FConn, "COMMIT");
   TransactionEnded();
   const ExecStatusType status = PQresultStatus(r);
   const QByteArray tag = PQcmdStatus(r);
+  if (status != PGRES_COMMAND_OK && PQstatus(FConn) != CONNECTION_OK) {
+    PQclear(r);
+    TransactionLost(QStringLiteral("COMMIT"));
+  }
   if (status != PGRES_COMMAND_OK) {
     EDBEngineError e = TPgErrors::Error(FConn, r, QStringLiteral("COMMIT"));
     PQclear(r);
@@ -883,5 +987,13 @@ void TPgBackend::Rollback()
 {
   FInTransaction = false;
   TransactionEnded();
-  Command("ROLLBACK");
+  // a lost connection took the transaction with it
+  if (Ended(FConn))
+    return;
+  try {
+    Command("ROLLBACK");
+  } catch (const EDBEngineError&) {
+    if (PQstatus(FConn) == CONNECTION_OK)
+      throw;
+  }
 }

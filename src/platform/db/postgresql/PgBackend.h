@@ -16,7 +16,12 @@ class TPgCursor;
 // whole tables (ALTER, DROP, TRUNCATE, LOCK ...) first do the same to the read connections'
 // cursors, which would otherwise hold them up. A statement that fails inside a transaction
 // aborts that transaction on the server: the caller must roll it back (a Commit of such a
-// transaction raises, and nothing is committed).
+// transaction raises, and nothing is committed). A connection the server has ended (a restart)
+// is made again at the next statement outside a transaction, with the settings of its
+// session, and the statement runs on it; a statement that met the loss runs again there only
+// when it reads or the server ended the session before running it. A transaction is gone with
+// its connection: its statement, or its Commit, raises that it was undone, and its Rollback
+// does nothing.
 class TPgBackend final : public TSqlBackend {
 public:
   TPgBackend();
@@ -72,6 +77,14 @@ private:
     bool LocksTables = false;  // waits for the readers of the tables it names
   };
   const TStatementInfo& Info(const QByteArray& Text);
+  int ExecuteOnce(const QByteArray& Text, const TStatementInfo& Info, const QList<TSqlValue>& Values,
+                  const QString& CallerSql);
+  // Runs a statement on the main connection, made again when the server has ended it (see above).
+  template <class F> auto OnMain(bool Read, const QString& CallerSql, F&& Run) -> decltype(Run());
+  void Reconnect();
+  [[noreturn]] void TransactionLost(const QString& CallerSql);
+  // The settings this session has set, given again to a connection made again.
+  void KeepSettings();
   void DrainCursors();
   void DrainReaders();
   // A free read connection (opened when there are fewer than the most kept), or nullptr.
@@ -99,6 +112,7 @@ private:
   bool FInTransaction = false;
   QList<TPgCursor*> FCursors;
   QHash<QByteArray, TPrepared> FPrepared;
+  QList<QPair<QByteArray, QByteArray>> FSettings;
   QHash<QByteArray, TStatementInfo> FInfo;
   quint64 FUses = 0;
   int FNextStatement = 0;
