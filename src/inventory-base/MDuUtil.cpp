@@ -208,10 +208,11 @@ void ValidaCodigoReceitaIrrf(const QString& CodReceita, const QString& CodTrb)
 
 bool RelatorioDocumentoFiscal(int IdRelatorio)
 {
-  return ExistsSQL(QStringLiteral("SELECT * FROM RRELTIP T    WHERE T.CODAPLIC = 'T'   AND   T.CODTIPO IN (:1,:2) AND   "
-                                  "T.ID  IN (SELECT R.IDTIPORELATORIO FROM RRELAT R                 WHERE  "
-                                  "R.IDTIPORELATORIO = T.ID                        AND    R.CODAPLIC = T.CODAPLIC    "
-                                  "                     AND    R.ID       = :ID)               "),
+  return ExistsSQL(QStringLiteral(
+                       "SELECT * FROM RRELTIP T    WHERE T.CODAPLIC = 'T'   AND   T.CODTIPO IN (:1,:2) AND   "
+                       "T.ID  IN (SELECT R.IDTIPORELATORIO FROM RRELAT R                 WHERE  "
+                       "R.IDTIPORELATORIO = T.ID                        AND    R.CODAPLIC = T.CODAPLIC    "
+                       "                     AND    R.ID       = :ID)               "),
                    {QStringLiteral("NOTA FISCAL"), QStringLiteral("FATURA"), IdRelatorio});
 }
 
@@ -322,8 +323,16 @@ QString ChaveContador(const QString& Serie, int Filial)
 QString MontaChaveParametro(int Sequencia, const QString& Campo, const QString& Valor, const QString& Conector,
                             const QString& Abre, const QString& Fecha)
 {
-  const QStringList partes = {QString::number(Sequencia), Abre, QString(), Campo, QStringLiteral("="), Valor,
-                              QString(), QString(), Fecha, Conector};
+  const QStringList partes = {QString::number(Sequencia),
+                              Abre,
+                              QString(),
+                              Campo,
+                              QStringLiteral("="),
+                              Valor,
+                              QString(),
+                              QString(),
+                              Fecha,
+                              Conector};
   return partes.join(QLatin1Char(';')) + QLatin1Char(';');
 }
 
@@ -350,10 +359,7 @@ QString AjustaTexto(const QString& Texto, int Largura, int Alinhamento)
   }
 }
 
-QChar PrimeiroCaracter(const QString& Texto)
-{
-  return Texto.trimmed().isEmpty() ? QLatin1Char(' ') : Texto.at(0);
-}
+QChar PrimeiroCaracter(const QString& Texto) { return Texto.trimmed().isEmpty() ? QLatin1Char(' ') : Texto.at(0); }
 
 bool ValidaInteiro(const QString& Texto)
 {

@@ -91,10 +91,10 @@ TEST_P(ModuleUtilitiesDb, RowLimitCountsWithTheQueryParameters)
 {
   Exec("UPDATE GCOLIGADA SET NOME = 'Pedra D''Ouro' WHERE CODCOLIGADA = 1");
   Exec("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (3, 'Terceira', '33', 'Pedra D''Ouro')");
-  std::unique_ptr<TQXSQuery> q = CreateSQLQuery(
-      QStringLiteral("SELECT CODCOLIGADA FROM GCOLIGADA WHERE NOME = :NOME AND CODCOLIGADA >= :MINIMO "
-                     "ORDER BY CODCOLIGADA"),
-      {QStringLiteral("Pedra D'Ouro"), 1});
+  std::unique_ptr<TQXSQuery> q =
+      CreateSQLQuery(QStringLiteral("SELECT CODCOLIGADA FROM GCOLIGADA WHERE NOME = :NOME AND CODCOLIGADA >= :MINIMO "
+                                    "ORDER BY CODCOLIGADA"),
+                     {QStringLiteral("Pedra D'Ouro"), 1});
   EXPECT_EQ(TextoSQLDataSet(q.get()),
             QStringLiteral("SELECT CODCOLIGADA FROM GCOLIGADA WHERE NOME = 'Pedra D'Ouro' AND CODCOLIGADA >= 1 "
                            "ORDER BY CODCOLIGADA"));
