@@ -49,10 +49,10 @@ class TSetNotifyEvents : public TObject {};
 void DescartaTexto(const QString& Texto);
 
 // Failures of the financial module; the message is given where they are raised.
-#define QX_PE_EXCEPTION(Name)   \
+#define QX_PE_EXCEPTION(Name)     \
   class Name : public Exception { \
-  public:                       \
-    using Exception::Exception; \
+  public:                         \
+    using Exception::Exception;   \
   };
 QX_PE_EXCEPTION(EAbortBaixa)
 QX_PE_EXCEPTION(EContabInclusaoLan)

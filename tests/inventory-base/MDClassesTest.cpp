@@ -26,7 +26,8 @@ TEST(ObjectList, KeysOfSeveralValues)
   auto* b = new TContado(liberados, QStringLiteral("b"));
   EXPECT_EQ(l.AddObjectChave({QStringLiteral("Bloco"), 7}, a), 0);
   EXPECT_EQ(l.AddObjectChave({QStringLiteral("Chapa"), 7}, b), 1);
-  EXPECT_EQ(l.Strings(0), QStringLiteral("Bloco\x01" "7\x01"));
+  EXPECT_EQ(l.Strings(0), QStringLiteral("Bloco\x01"
+                                         "7\x01"));
   EXPECT_EQ(l.IndexOfChave({QStringLiteral("BLOCO"), 7}), 0);
   EXPECT_EQ(l.GetObjectChave({QStringLiteral("chapa"), QStringLiteral("7")}), b);
   EXPECT_THROW(l.GetObjectChave({QStringLiteral("Bloco"), 8}), EListError);
@@ -60,8 +61,8 @@ TEST(SelectionList, AddsOnceAndTellsTheChanges)
   EXPECT_EQ(l.Objects(0), &cfo);
   l.Limpa();
   EXPECT_EQ(l.Count(), 0);
-  EXPECT_EQ(eventos, QStringList({QStringLiteral("add"), QStringLiteral("10"), QStringLiteral("clear"),
-                                  QStringLiteral("30")}));
+  EXPECT_EQ(eventos,
+            QStringList({QStringLiteral("add"), QStringLiteral("10"), QStringLiteral("clear"), QStringLiteral("30")}));
 }
 
 TEST(PrdItemMov, KeepsEachLotSerialAndGridOnce)

@@ -8,8 +8,9 @@ class ArrayOfDataSetsDb : public ModuleSession {
 protected:
   std::unique_ptr<TQXSQuery> Viva(int Coligada)
   {
-    std::unique_ptr<TQXSQuery> q = CreateSQLQuery(
-        QStringLiteral("SELECT CODCOLIGADA, NOMEFANTASIA FROM GCOLIGADA WHERE CODCOLIGADA = :1"), {Coligada}, true);
+    std::unique_ptr<TQXSQuery> q =
+        CreateSQLQuery(QStringLiteral("SELECT CODCOLIGADA, NOMEFANTASIA FROM GCOLIGADA WHERE CODCOLIGADA = :1"),
+                       {Coligada}, true);
     q->SetCachedUpdates(true);
     q->Open();
     return q;

@@ -25,8 +25,8 @@ TEST(ModuleMessages, BoxesAndEngineErrors)
   const struct {
     TMsgDlgType Tipo;
     TMsgDlgButtons Botoes;
-  } esperados[] = {{mtError, mbOK}, {mtConfirmation, mbYes | mbNo}, {mtInformation, mbOK}, {mtWarning, mbOK},
-                   {mtError, mbOK}};
+  } esperados[] = {
+      {mtError, mbOK}, {mtConfirmation, mbYes | mbNo}, {mtInformation, mbOK}, {mtWarning, mbOK}, {mtError, mbOK}};
   ASSERT_EQ(script.Shown().size(), 5);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(script.Shown().at(i).Type, esperados[i].Tipo) << i;
