@@ -105,6 +105,10 @@ bool SubtraiDias(TDataPacked& D, qint32 N)
   return N >= 0 ? MoveBack(D, N) : MoveForward(D, -qint64(N));
 }
 
+bool SomaDiasDataPacked(TDataPacked& D, qint32 N) { return SomaDias(D, N); }
+
+bool SubtraiDiasDataPacked(TDataPacked& D, qint32 N) { return SubtraiDias(D, N); }
+
 QDate DataPackedToDate(TDataPacked D)
 {
   const QDate date(AnoDe(D), MesDe(D), DiaDe(D));

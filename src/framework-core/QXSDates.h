@@ -24,6 +24,9 @@ qint32 DiasEntreDatas(TDataPacked A, TDataPacked B);  // -1 when B is empty
 // result falls outside the years 1 to 65535. A negative N moves the other way.
 bool SomaDias(TDataPacked& D, qint32 N);
 bool SubtraiDias(TDataPacked& D, qint32 N);
+// The same under the names the expression engine and the module call.
+bool SomaDiasDataPacked(TDataPacked& D, qint32 N);
+bool SubtraiDiasDataPacked(TDataPacked& D, qint32 N);
 // Raises EConvertError for the empty or an impossible date.
 QDate DataPackedToDate(TDataPacked D);
 TDataPacked DateToDataPacked(const QDate& Date);

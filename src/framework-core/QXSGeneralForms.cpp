@@ -8,6 +8,8 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QVBoxLayout>
 
@@ -142,6 +144,34 @@ void CheckFormsClosed(std::initializer_list<std::reference_wrapper<const std::ty
 void SetFormCaption(TForm* Form, const QString& Code, const QString& Title)
 {
   Form->SetCaption(QStringLiteral("[%1]  %2").arg(Code, Title));
+}
+
+void FitToMainClient(TForm* Form)
+{
+  TForm* principal = Application->MainForm();
+  if (!Form || !principal)
+    return;
+  QWidget* menu = principal->layout() ? principal->layout()->menuBar() : nullptr;
+  const int alturaMenu = menu && menu->isVisibleTo(principal) ? menu->height() : 0;
+  int acima = 0, abaixo = 0;
+  if (QMdiArea* area = principal->MdiArea()) {
+    const QRect r = area->geometry();
+    for (QWidget* w : principal->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (w == area || w == menu || w->isWindow() || !w->isVisibleTo(principal))
+        continue;
+      if (w->geometry().bottom() < r.top())
+        acima += w->height();
+      else if (w->geometry().top() > r.bottom())
+        abaixo += w->height();
+    }
+  }
+  const int largura = principal->width() - 4;
+  const int altura = principal->height() - alturaMenu - 4 - acima - abaixo;
+  if (QMdiSubWindow* sub = Form->MdiSubWindow()) {
+    sub->setGeometry(0, 0, largura, altura);
+    return;
+  }
+  Form->setGeometry(0, principal->geometry().top() + alturaMenu + acima, largura, altura);
 }
 
 // ---------------------------------------------------------------------------

@@ -46,6 +46,11 @@ template <class T> void ShowFormByClass(T*& Form, bool Modal)
 // The caption "[Code]  Title".
 void SetFormCaption(TForm* Form, const QString& Code, const QString& Title);
 
+// The form fills the main form's client area, less 4 pixels each way and less its visible
+// bars above and below the MDI area; an MDI child from the area's top left, another form
+// at the screen's left below the main form's menu and top bars.
+void FitToMainClient(TForm* Form);
+
 namespace QXSFormsDetail {
 QObject* FindActiveFormComponent(const QMetaObject& Class);
 QWidget* FindActiveControl(const QMetaObject& Class);

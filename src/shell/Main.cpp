@@ -1,5 +1,5 @@
 #include "Main.h"
-#include "MDParametros.h"
+#include "ModuloShell.h"
 #include "PLPluginMan.h"
 #include "PLmPlenorb.h"
 #include "PlenorbQX.h"
@@ -324,7 +324,7 @@ void TMainform::MDICtrlChangeColigada()
     });
   }
   if (!PrimeiraSelecaoColigada)
-    LimpaCachesModulo();
+    LimpaCachesDoModulo();
   try {
     RecriaModulos();
   } catch (const EAbort&) {
@@ -352,7 +352,7 @@ void TMainform::MDICtrlChangeColigada()
                         QStringLiteral("N;Natureza;"),
                         QStringLiteral("I;INSS/PJ - Fornecedor;"),
                         QStringLiteral("D;Código de Receita;")};
-  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  const IParametrosModulo* par = ParametrosModulo();
   if (par && par->IntegradoQxTerro())
     opcoes << QStringLiteral("R;Projeto;");
   CallModuleService(ServicoModulo::OpcoesBuscaAliquota, {opcoes});
@@ -390,7 +390,7 @@ void TMainform::ConfiguraFormula()
     QXSApplication()->Formula = FFormulaObjeto;
     FFormula->ClearCaches();
     FFormula->Company = QXSApplication()->GetCodColigada();
-    TCacheParItemGerais* par = ParametrosGeraisAtuais();
+    const IParametrosModulo* par = ParametrosModulo();
     FFormula->RoundingMode = par && par->ArredondaOuTrunca() == QLatin1String("A") ? 1 : 2;
     FFormula->Decimals = 5;
   }
@@ -415,7 +415,7 @@ void TMainform::SelecionaExercicios()
       // a branch without its fiscal year does not stop the others
     }
   };
-  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  const IParametrosModulo* par = ParametrosModulo();
   if (par && par->NaturezaPorFilial()) {
     auto q =
         OpenSQLQuery(QStringLiteral(" select codfilial from gfilial (nolock)  where  codcoligada = :1 "), {coligada});
@@ -441,7 +441,7 @@ void TMainform::AdaptaMenu(int Codigo)
     return;
   }
   const bool comEmpresa = QXSApplication()->GetCodColigada() > 0;
-  TCacheParItemGerais* par = comEmpresa ? ParametrosGeraisAtuais() : nullptr;
+  const IParametrosModulo* par = comEmpresa ? ParametrosModulo() : nullptr;
   auto item = [this](const char* Name) { return Item(QString::fromLatin1(Name)); };
   auto caption = [&](const char* Name, const QString& Text) {
     if (QAction* a = item(Name))
@@ -558,7 +558,7 @@ void TMainform::ValidaFormulaTiposMovimento(TDataSet* DataSet)
   for (const char* t : {"TTMV", "TTRBTMV", "TITMTMV"})
     if (!ExisteTabela(QXSApplication()->Database(), QString::fromLatin1(t)))
       return;
-  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  const IParametrosModulo* par = ParametrosModulo();
   const QString padrao(par ? par->MascCodTipoMov().size() : 0, QLatin1Char('_'));
   const QString codigo = DataSet->FieldByName(QStringLiteral("CODIGO"))->AsString();
   auto q = OpenSQLQuery(QStringLiteral(

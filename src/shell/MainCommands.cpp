@@ -2,7 +2,7 @@
 #include "FiltroUsuario.h"
 #include "Main.h"
 #include "QXSBDE.h"
-#include "MDParametros.h"
+#include "ModuloShell.h"
 #include "PLMailForms.h"
 #include "QXSApplication.h"
 #include "QXSChild.h"
@@ -717,7 +717,7 @@ void TMainform::ExecutaHandler(const QString& Nome)
         return;
       MainComAmpulheta([&] { RunTarget(target); });
     } else if (Nome == QLatin1String("mnuConsultarControleOrcamentarioClick")) {
-      TCacheParItemGerais* par = ParametrosGeraisAtuais();
+      const IParametrosModulo* par = ParametrosModulo();
       RunTarget(par && par->ControlarOrcamentoNovo() ? QStringLiteral("MovConsultaOrcamentoAction")
                                                      : QStringLiteral("TfdEscolheTabelaOrcada"));
     } else if (Nome == QLatin1String("mnuValidacaodeMunicpiosClick")) {

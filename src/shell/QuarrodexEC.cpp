@@ -1,11 +1,7 @@
 #include "QuarrodexEC.h"
-#include "FiltroServices.h"
-#include "CadastrosShell.h"
 #include "Main.h"
 #include "PLGeraTags.h"
-#include "PLSeguranca.h"
 #include "PLmPlenorb.h"
-#include "PLvAgenda.h"
 #include "PLvFormulas.h"
 #include "QXSAbout.h"
 #include "QXSApplication.h"
@@ -13,12 +9,10 @@
 #include "QXSData.h"
 #include "QXSError.h"
 #include "QXSFirstData.h"
-#include "QXSFormula.h"
 #include "QXSLoginControl.h"
 #include "QXSPermission.h"
 #include "QXSVersion.h"
 #include "PVdCube.h"
-#include "PVvCube.h"
 #include "SchemaFiles.h"
 #include "SelColigada.h"
 #include "UserAutz.h"
@@ -166,19 +160,6 @@ void PreparaBanco()
 
 }  // namespace
 
-void RegistraPrograma()
-{
-  RegistraFrameworkForms();
-  RegistraShell();
-  RegistraAgenda();
-  RegistraCadastrosShell();
-  RegistraCubos();
-  RegistraSeguranca();
-  RegistraConsultasFormulas();
-  RegistraFormulaEngine();
-  RegistraFiltros();
-}
-
 bool PreparaInicio()
 {
   try {
@@ -210,7 +191,7 @@ QTranslator* CarregaTraducoesQt(QCoreApplication* App)
   return t;
 }
 
-int QuarrodexEC(int argc, char** argv)
+int QuarrodexEC(int argc, char** argv, const std::function<void()>& RegistraPrograma)
 {
   QApplication app(argc, argv);
   CarregaTraducoesQt(&app);

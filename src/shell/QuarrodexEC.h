@@ -3,6 +3,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
+#include <functional>
 #include <memory>
 
 class IPermission;
@@ -26,8 +27,6 @@ void InstalaLeitorNiveis(const std::shared_ptr<IPermission>& Permission);
 void LeNiveisGrupoRelatorio(const QString& CodUsuario, const QString& CodSistema, int CodColigada, int GrupoRelat,
                             int& Nivel1, int& Nivel2);
 
-// Every folder's registrations, as the program makes them at start.
-void RegistraPrograma();
 // Creates the default alias and creates or upgrades its database; a failure is shown
 // in a window and answers false.
 bool PreparaInicio();
@@ -37,5 +36,5 @@ void InstalaTratamentoErros();
 // translator, owned by App, or nullptr when the translations are not installed.
 QTranslator* CarregaTraducoesQt(QCoreApplication* App);
 
-// The program entry.
-int QuarrodexEC(int argc, char** argv);
+// The program entry; RegistraPrograma makes every folder's registrations.
+int QuarrodexEC(int argc, char** argv, const std::function<void()>& RegistraPrograma);

@@ -235,3 +235,17 @@ TEST(Dates, NameTables)
   EXPECT_EQ(DiasDaSemanaAbreviados()[1], S("DOM"));
   EXPECT_EQ(DiasDaSemanaAbreviados()[7], S("SAB"));
 }
+
+// The names the expression engine calls move through February by the year.
+TEST(DataPacked, DayArithmeticUnderItsOtherNames)
+{
+  TDataPacked d = DataPacked(28, 2, 2023);
+  EXPECT_TRUE(SomaDiasDataPacked(d, 1));
+  EXPECT_EQ(d, DataPacked(1, 3, 2023));
+  d = DataPacked(1, 3, 2024);
+  EXPECT_TRUE(SubtraiDiasDataPacked(d, 1));
+  EXPECT_EQ(d, DataPacked(29, 2, 2024));
+  TDataPacked ruim = DataPacked(30, 2, 2024);
+  EXPECT_FALSE(SomaDiasDataPacked(ruim, 1));
+  EXPECT_EQ(ruim, DataPacked(30, 2, 2024));
+}

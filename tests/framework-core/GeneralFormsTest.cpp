@@ -4,6 +4,9 @@
 #include "db/TField.h"
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <memory>
 
@@ -258,6 +261,51 @@ TEST(FormsByClass, ExactClassFoundAndShownByItsKind)
   delete filha;
   delete simples;
   delete FindFormByClass<TfBase>();
+  Application->SetMainForm(nullptr);
+}
+
+// A form fills the main form's client area: the menu and the visible bars above and
+// below the MDI area are left out, a hidden bar is not.
+TEST(FormsByClass, FitToMainClientLeavesTheBarsOut)
+{
+  qxui::App();
+  TForm main;
+  auto* layout = new QVBoxLayout(&main);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* menu = new QMenuBar(&main);
+  menu->addMenu(QStringLiteral("Sistema"));
+  layout->setMenuBar(menu);
+  auto bar = [&](int Height) {
+    auto* w = new QWidget(&main);
+    w->setFixedHeight(Height);
+    return w;
+  };
+  layout->addWidget(bar(30));
+  QWidget* oculta = bar(25);
+  layout->addWidget(oculta);
+  auto* area = new QMdiArea(&main);
+  layout->addWidget(area, 1);
+  layout->addWidget(bar(20));
+  main.SetMdiArea(area);
+  main.setGeometry(100, 80, 800, 600);
+  main.show();
+  oculta->hide();
+  QCoreApplication::processEvents();
+  Application->SetMainForm(&main);
+  const int menuH = menu->height();
+
+  TForm solta;
+  FitToMainClient(&solta);
+  EXPECT_EQ(solta.geometry(), QRect(0, main.geometry().top() + menuH + 30, 796, 600 - menuH - 4 - 30 - 20));
+
+  auto* filha = new TForm(&main);
+  filha->SetFormStyle(fsMDIChild);
+  filha->Show();
+  ASSERT_NE(filha->MdiSubWindow(), nullptr);
+  FitToMainClient(filha);
+  EXPECT_EQ(filha->MdiSubWindow()->geometry(), QRect(0, 0, 796, 600 - menuH - 4 - 30 - 20));
+  delete filha;
   Application->SetMainForm(nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "MDParametros.h"
+#include "ModuloShell.h"
 #include "PLMailForms.h"
 #include "PLPluginMan.h"
 #include "QXSChild.h"
@@ -177,6 +178,26 @@ TEST_P(Main, MenusFollowTheModuleParameters)
   LimpaParametrosGerais();
   parametros.SendSignal(QStringLiteral("MainStsBarMessage"), QStringLiteral("x"), 999);
   EXPECT_EQ(Frame->Item(QStringLiteral("mnuPrd"))->text(), QStringLiteral("Chapas"));
+}
+
+// Without the module's answers the menus stay as built; once installed they follow the
+// company's parameters.
+TEST_P(Main, MenusWithoutTheModuleStayAsBuilt)
+{
+  SemTroca();
+  std::shared_ptr<IModuloShell> modulo = InstalaModuloShell(nullptr);
+  struct TRepoe {
+    std::shared_ptr<IModuloShell> Modulo;
+    ~TRepoe() { InstalaModuloShell(Modulo); }
+  } repoe{modulo};
+  EntraEmpresa1();
+  EXPECT_EQ(ParametrosModulo(), nullptr);
+  EXPECT_EQ(Frame->Item(QStringLiteral("mnuTb1Fat"))->text(), QStringLiteral("Tabela de Classificação 1"));
+  EXPECT_EQ(Frame->Item(QStringLiteral("mnuLoc"))->text(), QStringLiteral("&Locais de Estoque"));
+  InstalaModuloShell(modulo);
+  TpcsSignalClient().SendSignal(QStringLiteral("MainMnuMudou"), QString(), 999);
+  EXPECT_EQ(Frame->Item(QStringLiteral("mnuTb1Fat"))->text(), QStringLiteral("Tipo"));
+  EXPECT_EQ(Frame->Item(QStringLiteral("mnuLoc"))->text(), QStringLiteral("Local de Estoque"));
 }
 
 // Each kind of command reaches its target the way its kind says.

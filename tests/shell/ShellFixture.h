@@ -1,9 +1,12 @@
 #pragma once
 // The shell's test fixture: a new database, the shell's registrations and a main window.
 #include "DbFixture.h"
+#include "MDRegistro.h"
 #include "Main.h"
+#include "ModuloShell.h"
 #include "PLGeraTags.h"
 #include "PLmPlenorb.h"
+#include "Programa.h"
 #include "QXSMDI.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -50,6 +53,9 @@ protected:
     ColigadaAtual = TColigadaAtual();
     UsuarioAtual = TUsuarioAtual();
     RegistraShell();
+    // the menus follow the module parameters, as in the program
+    FOldModulo = InstalaModuloShell(nullptr);
+    RegistraModuloBase();
     FOldHook = SetModalFormHook([this](TForm* F) {
       if (Steps.empty()) {
         ADD_FAILURE() << "janela modal sem passo: " << F->Caption().toStdString();
@@ -93,6 +99,7 @@ protected:
     delete FrameDm.data();
     InstalaUserAutz(nullptr);
     SetModalFormHook(FOldHook);
+    InstalaModuloShell(FOldModulo);
     EXPECT_TRUE(Steps.empty()) << "passos não usados";
     FSaved.reset();
     Base.reset();
@@ -166,6 +173,7 @@ private:
   QByteArray FOldRoot;
   std::unique_ptr<qxtest::SessionGlobals> FSaved;
   TModalFormHook FOldHook;
+  std::shared_ptr<IModuloShell> FOldModulo;
   int FUnexpected = 0;
 };
 

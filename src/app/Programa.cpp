@@ -1,0 +1,25 @@
+#include "Programa.h"
+#include "CadastrosShell.h"
+#include "FiltroServices.h"
+#include "MDRegistro.h"
+#include "PLSeguranca.h"
+#include "PLvAgenda.h"
+#include "PLvFormulas.h"
+#include "PVvCube.h"
+#include "QXSMDI.h"
+#include "QXSFormula.h"
+#include "QuarrodexEC.h"
+
+void RegistraPrograma()
+{
+  RegistraFrameworkForms();
+  RegistraShell();
+  RegistraAgenda();
+  RegistraCadastrosShell();
+  RegistraCubos();
+  RegistraSeguranca();
+  RegistraConsultasFormulas();
+  RegistraFormulaEngine();
+  RegistraFiltros();
+  RegistraModuloBase();
+}

@@ -1,0 +1,40 @@
+#include "MDRegistro.h"
+#include "MDParametros.h"
+#include "ModuloShell.h"
+
+namespace {
+
+class TParametrosShell : public IParametrosModulo {
+public:
+  TCacheParItemGerais* Item = nullptr;
+
+#define QX_FORWARD_BOOL(Name) \
+  bool Name() const override { return Item->Name(); }
+#define QX_FORWARD_INT(Name) \
+  int Name() const override { return Item->Name(); }
+#define QX_FORWARD_TEXT(Name) \
+  QString Name() const override { return Item->Name(); }
+  QX_SHELL_PAR_BOOLS(QX_FORWARD_BOOL)
+  QX_SHELL_PAR_INTS(QX_FORWARD_INT)
+  QX_SHELL_PAR_TEXTS(QX_FORWARD_TEXT)
+#undef QX_FORWARD_BOOL
+#undef QX_FORWARD_INT
+#undef QX_FORWARD_TEXT
+};
+
+class TModuloShell : public IModuloShell {
+public:
+  const IParametrosModulo* ParametrosAtuais() override
+  {
+    FParametros.Item = ParametrosGeraisAtuais();
+    return FParametros.Item ? &FParametros : nullptr;
+  }
+  void LimpaCaches() override { LimpaCachesModulo(); }
+
+private:
+  TParametrosShell FParametros;
+};
+
+}  // namespace
+
+void RegistraModuloBase() { InstalaModuloShell(std::make_shared<TModuloShell>()); }

@@ -1,0 +1,14 @@
+#pragma once
+#include <QtCore/QString>
+#include <exception>
+
+// The module's message boxes; each answers the button pressed.
+int MensagemErro(const QString& Texto);
+int ConfirmaMensagem(const QString& Texto);
+int MensagemInformacao(const QString& Texto);
+int MensagemAviso(const QString& Texto);
+// The text, then "Mensagem original: " and the error as TextoErroBanco gives it.
+int MensagemErroComOriginal(const QString& Texto, const std::exception& E);
+
+// A database-engine error with each of its errors and codes; any other, its message.
+QString TextoErroBanco(const std::exception& E);

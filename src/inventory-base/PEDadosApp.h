@@ -1,0 +1,65 @@
+#pragma once
+#include "core/Exception.h"
+#include "core/StringList.h"
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+// The session values the financial module reads, afresh at every call.
+class TPEDadosApp {
+public:
+  int GetCodColigada();
+  QDate GetDataBase();
+  // Always "R$".
+  QString GetSimboloMoeda() const { return QStringLiteral("R$"); }
+  QString GetCodUsuario();
+  QString GetCodSistema();
+
+private:
+  int FCodColigada = 0;
+  QDate FDataBase;
+  QString FCodUsuario;
+  QString FCodSistema;
+};
+
+TPEDadosApp* PEDadosApp();
+
+// The cash session of the financial module. In cash-session mode new cash-statement
+// rows take their date, session and operation from here; -1 is no identifier.
+class TCaixa : public TObject {
+public:
+  bool ModoCaixa = false;
+  int IdSessao = -1;
+  QString Texto;
+  qint16 Numero = 0;
+  int IdOperacao = -1;
+  int IdAuxiliar = -1;
+  QDateTime DataSessao;
+};
+
+TCaixa* Caixa();
+
+// The datasets and queries of one financial entry; filled by the entry code.
+class TDataSetsLan : public TObject {};
+
+// The dataset events the settlement code keeps while it works.
+class TSetNotifyEvents : public TObject {};
+
+// Trace hook of the financial routines: the text is dropped.
+void DescartaTexto(const QString& Texto);
+
+// Failures of the financial module; the message is given where they are raised.
+#define QX_PE_EXCEPTION(Name)     \
+  class Name : public Exception { \
+  public:                         \
+    using Exception::Exception;   \
+  };
+QX_PE_EXCEPTION(EAbortBaixa)
+QX_PE_EXCEPTION(EContabInclusaoLan)
+QX_PE_EXCEPTION(EDocumentoPagRec)
+QX_PE_EXCEPTION(EDocumentoCliFor)
+QX_PE_EXCEPTION(EValorChqParcial)
+QX_PE_EXCEPTION(EValorCheque)
+QX_PE_EXCEPTION(EContabilidadeXCx)
+QX_PE_EXCEPTION(EEstornoCheque)
+#undef QX_PE_EXCEPTION

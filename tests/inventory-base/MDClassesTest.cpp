@@ -1,0 +1,86 @@
+#include "MDClasses.h"
+#include "core/Exception.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class TContado : public TObject {
+public:
+  TContado(QStringList& Log, const QString& Name) : FLog(Log), FName(Name) {}
+  ~TContado() override { FLog << FName; }
+
+private:
+  QStringList& FLog;
+  QString FName;
+};
+
+// Keys of several values: found whatever the letter case, split back with the empty
+// element after the last separator, searched by one of their values; LiberaTodos frees
+// last to first.
+TEST(ObjectList, KeysOfSeveralValues)
+{
+  QStringList liberados;
+  TObjectList l;
+  EXPECT_TRUE(l.Vazia());
+  auto* a = new TContado(liberados, QStringLiteral("a"));
+  auto* b = new TContado(liberados, QStringLiteral("b"));
+  EXPECT_EQ(l.AddObjectChave({QStringLiteral("Bloco"), 7}, a), 0);
+  EXPECT_EQ(l.AddObjectChave({QStringLiteral("Chapa"), 7}, b), 1);
+  EXPECT_EQ(l.Strings(0), QStringLiteral("Bloco\x01"
+                                         "7\x01"));
+  EXPECT_EQ(l.IndexOfChave({QStringLiteral("BLOCO"), 7}), 0);
+  EXPECT_EQ(l.GetObjectChave({QStringLiteral("chapa"), QStringLiteral("7")}), b);
+  EXPECT_THROW(l.GetObjectChave({QStringLiteral("Bloco"), 8}), EListError);
+  EXPECT_EQ(l.GetValoresChave(1), QStringList({QStringLiteral("Chapa"), QStringLiteral("7"), QString()}));
+  EXPECT_EQ(l.GetValorChave(1, 0), QStringLiteral("Chapa"));
+  EXPECT_EQ(l.NumValoresChave(1), 2);
+  EXPECT_EQ(l.IndexOfParteChave(QStringLiteral("7"), 1), 1);
+  EXPECT_EQ(l.IndexOfParteChave(QStringLiteral("Bloco"), 0), 0);
+  EXPECT_EQ(l.IndexOfParteChave(QStringLiteral("8"), 1), -1);
+  l.LiberaTodos();
+  EXPECT_TRUE(l.Vazia());
+  EXPECT_EQ(liberados, QStringList({QStringLiteral("b"), QStringLiteral("a")}));
+}
+
+// A text is added once, compared exactly, and each change raises its events.
+TEST(SelectionList, AddsOnceAndTellsTheChanges)
+{
+  TSelectionList l;
+  QStringList eventos;
+  l.OnAfterAdd = [&](TSelectionList*) { eventos << QStringLiteral("add"); };
+  l.OnAfterClear = [&](TSelectionList*) { eventos << QStringLiteral("clear"); };
+  l.OnChange = [&](TSelectionList*, int Codigo) { eventos << QString::number(Codigo); };
+  TCFO cfo(1, QStringLiteral("C001"));
+  l.AddSelecao(QStringLiteral("C001"), &cfo);
+  l.AddSelecao(QStringLiteral("C001"));
+  int i = -2;
+  EXPECT_TRUE(l.Find(QStringLiteral("C001"), i));
+  EXPECT_EQ(i, 0);
+  EXPECT_FALSE(l.Find(QStringLiteral("c001"), i));
+  EXPECT_EQ(i, -1);
+  EXPECT_EQ(l.Objects(0), &cfo);
+  l.Limpa();
+  EXPECT_EQ(l.Count(), 0);
+  EXPECT_EQ(eventos,
+            QStringList({QStringLiteral("add"), QStringLiteral("10"), QStringLiteral("clear"), QStringLiteral("30")}));
+}
+
+TEST(PrdItemMov, KeepsEachLotSerialAndGridOnce)
+{
+  TPrdItemMov p(12);
+  for (int i = 0; i < 2; ++i) {
+    p.AdicionaLote(5);
+    p.AdicionaNumSerie(QStringLiteral("SN-1"));
+    p.AdicionaGrade(QStringLiteral("G1"), 3);
+  }
+  EXPECT_EQ(p.Lotes.Count(), 1);
+  EXPECT_EQ(p.NumSeries.Count(), 1);
+  EXPECT_EQ(p.Grades.Count(), 1);
+  EXPECT_TRUE(p.TemLote(5));
+  EXPECT_FALSE(p.TemLote(6));
+  EXPECT_TRUE(p.TemGrade(QStringLiteral("G1"), 3));
+  EXPECT_FALSE(p.TemGrade(QStringLiteral("G1"), 4));
+  EXPECT_TRUE(p.TemNumSerie(QStringLiteral("SN-1")));
+}
+
+}  // namespace
