@@ -32,6 +32,8 @@ public:
   QString LockClause() const override { return QStringLiteral(" FOR UPDATE"); }
   QString ExclusiveLockStatement(const QString& Table) const override;
 
+  void CollateTextColumns() override;
+
   std::unique_ptr<TSqlCursor> OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
                                          const QString& CallerSql) override;
   int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
@@ -72,6 +74,8 @@ private:
     bool LocksTables = false;  // waits for the readers of the tables it names
   };
   const TStatementInfo& Info(const QByteArray& Text);
+  // Creates the collation of the text columns when the database has none.
+  void CreateCollation();
   void DrainCursors();
   void DrainReaders();
   // A free read connection (opened when there are fewer than the most kept), or nullptr.
