@@ -57,7 +57,9 @@ protected:
                                "VARCHAR(25), PRIMARY KEY (COD))"),
                 {});
     Db->Execute(QStringLiteral("CREATE INDEX PESSOA_NOME ON PESSOA (NOME)"), {});
-    const char* rows[][3] = {{"p1", "Ana", "01.02.003"}, {"p2", "João", "01.02"}, {"p3", "bruno", "01.A"},
+    const char* rows[][3] = {{"p1", "Ana", "01.02.003"},
+                             {"p2", "João", "01.02"},
+                             {"p3", "bruno", "01.A"},
                              {"p4", "Érico", "01.a"}};
     for (const auto& r : rows)
       Db->Execute(QStringLiteral("INSERT INTO PESSOA (COD, NOME, CODCCUSTO) VALUES (?, ?, ?)"),
@@ -115,7 +117,8 @@ TEST_P(TextCollation, ComparesWithoutCaseAndAccents)
                                   "UPPER(NOME) FROM PESSOA) X")),
             QStringList({"4"}));
   // a key that differs only in case is the same key
-  EXPECT_THROW(Db->Execute(QStringLiteral("INSERT INTO PESSOA (COD, NOME) VALUES ('P1', 'outra')"), {}), EDBEngineError);
+  EXPECT_THROW(Db->Execute(QStringLiteral("INSERT INTO PESSOA (COD, NOME) VALUES ('P1', 'outra')"), {}),
+               EDBEngineError);
 }
 
 // Equality on an indexed text column still searches the index.
@@ -128,18 +131,20 @@ TEST_P(TextCollation, IndexesServeEquality)
     plan = Column(QStringLiteral("EXPLAIN SELECT COD FROM PESSOA WHERE NOME = 'joao'")).join(u'\n');
     EXPECT_TRUE(plan.contains(QStringLiteral("Index"))) << plan.toStdString();
     EXPECT_TRUE(plan.contains(QStringLiteral("pessoa_nome"))) << plan.toStdString();
-    plan = Column(QStringLiteral("EXPLAIN SELECT NOME FROM PESSOA WHERE COD = ?"), {TSqlValue{"P2", ftString}})
-               .join(u'\n');
+    plan =
+        Column(QStringLiteral("EXPLAIN SELECT NOME FROM PESSOA WHERE COD = ?"), {TSqlValue{"P2", ftString}}).join(u'\n');
     EXPECT_TRUE(plan.contains(QStringLiteral("pessoa_pkey"))) << plan.toStdString();
   } else {
-    for (const QVariantList& r : SelectAll(*Db, QStringLiteral("EXPLAIN QUERY PLAN SELECT COD FROM PESSOA WHERE NOME = 'joao'")))
+    for (const QVariantList& r :
+         SelectAll(*Db, QStringLiteral("EXPLAIN QUERY PLAN SELECT COD FROM PESSOA WHERE NOME = 'joao'")))
       plan += r.last().toString() + u'\n';
     EXPECT_TRUE(plan.contains(QStringLiteral("USING COVERING INDEX PESSOA_NOME (NOME=?)")) ||
                 plan.contains(QStringLiteral("USING INDEX PESSOA_NOME (NOME=?)")))
         << plan.toStdString();
     plan.clear();
-    for (const QVariantList& r : SelectAll(*Db, QStringLiteral("EXPLAIN QUERY PLAN SELECT NOME FROM PESSOA WHERE COD = ?"),
-                                           {TSqlValue{"P2", ftString}}))
+    for (const QVariantList& r :
+         SelectAll(*Db, QStringLiteral("EXPLAIN QUERY PLAN SELECT NOME FROM PESSOA WHERE COD = ?"),
+                   {TSqlValue{"P2", ftString}}))
       plan += r.last().toString() + u'\n';
     EXPECT_TRUE(plan.contains(QStringLiteral("(COD=?)"))) << plan.toStdString();
   }
