@@ -51,7 +51,8 @@ const Case kStatements[] = {
      "SELECT LENGTH(RTRIM(NOME)), SUBSTRING(ENDERECO,1,3), LEFT(CODTMV,3), RIGHT(CODTMV, 2) FROM T"},
     {"WHERE CHARINDEX('IN',S.OPERADOR) <> 0 AND CHARINDEX(?, ?) > 0",
      "WHERE INSTR(S.OPERADOR, 'IN') <> 0 AND INSTR(?2, ?1) > 0",
-     "WHERE STRPOS(S.OPERADOR, 'IN') <> 0 AND STRPOS($2, $1) > 0"},
+     "WHERE STRPOS(CAST(S.OPERADOR AS TEXT) COLLATE \"C\", 'IN') <> 0 AND STRPOS(CAST($2 AS TEXT) COLLATE \"C\", $1) > "
+     "0"},
     {"WHERE MONTH(P.CODPER) = ? AND DATEPART(YY, P.CODPER) = ?",
      "WHERE CAST(STRFTIME('%m', P.CODPER) AS INTEGER) = ?1 AND CAST(STRFTIME('%Y', P.CODPER) AS INTEGER) = ?2",
      "WHERE CAST(FLOOR(EXTRACT(MONTH FROM P.CODPER)) AS INTEGER) = $1 AND CAST(FLOOR(EXTRACT(YEAR FROM P.CODPER)) AS "
@@ -107,8 +108,9 @@ TEST(Dialect, AdaptsSchemaTypes)
       "BLOB INTEGER, OBS TEXT, PRIMARY KEY (CODCOLIGADA))");
   EXPECT_EQ(TPgDialect::AdaptSchemaStatement(ddl),
             QStringLiteral("CREATE TABLE ZFOTO (CODCOLIGADA SMALLINT NOT NULL, FOTO BYTEA, DATA TIMESTAMP, "
-                           "VALOR NUMERIC(15,4), BLOB INTEGER, OBS TEXT, PRIMARY KEY (CODCOLIGADA))"));
-  EXPECT_EQ(TSqliteDialect::AdaptSchemaStatement(ddl), ddl);
+                           "VALOR NUMERIC(15,4), BLOB INTEGER, OBS TEXT COLLATE qxci, PRIMARY KEY (CODCOLIGADA))"));
+  EXPECT_EQ(TSqliteDialect::AdaptSchemaStatement(ddl),
+            QString(ddl).replace(QStringLiteral("OBS TEXT"), QStringLiteral("OBS TEXT COLLATE QXCI")));
   EXPECT_EQ(TPgDialect::AdaptSchemaStatement(QStringLiteral("CREATE VIEW V AS SELECT ISNULL(A, 0) AS A FROM T")),
             QStringLiteral("CREATE VIEW V AS SELECT COALESCE(A, 0) AS A FROM T"));
 }

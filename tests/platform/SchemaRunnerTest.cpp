@@ -2,6 +2,7 @@
 #include "core/Exception.h"
 #include "db/SchemaRunner.h"
 #include "db/TDatabase.h"
+#include "db/TSqlBackend.h"
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -235,6 +236,67 @@ TEST_P(SchemaRunner, UpgradesADatabaseMadeByTheFirstStep)
               {});
   RunSchema(*Db, all);  // nothing left to do
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM QXSCHEMAVERSION")), all.size());
+}
+
+// A database whose tables were made before text columns had their collation takes it from the
+// step; a unique key whose values would then repeat stops the step, which names them.
+TEST_P(SchemaRunner, OlderTextColumnsTakeTheCollation)
+{
+  TSqlBackend* backend = Db->Backend();
+  auto native = [backend](const QString& Sql) { backend->Execute(Sql, {}, Sql); };
+  native(
+      QStringLiteral("CREATE TABLE VELHA (COD VARCHAR(10) NOT NULL, NOME VARCHAR(40), SENHA VARCHAR(8), "
+                     "CODCCUSTO VARCHAR(25), PRIMARY KEY (COD))"));
+  native(QStringLiteral("CREATE INDEX VELHA_NOME ON VELHA (NOME)"));
+  native(
+      QStringLiteral("CREATE TABLE FILHA (ID INTEGER NOT NULL PRIMARY KEY, COD VARCHAR(10) REFERENCES VELHA (COD))"));
+  native(QStringLiteral("CREATE TABLE REPETE (COD VARCHAR(10) NOT NULL PRIMARY KEY, NOME VARCHAR(10))"));
+  for (const char* sql : {"INSERT INTO VELHA (COD, NOME, SENHA, CODCCUSTO) VALUES ('Ana1', 'João', 'AbC', '01.a')",
+                          "INSERT INTO FILHA (ID, COD) VALUES (1, 'Ana1')", "INSERT INTO REPETE VALUES ('ana', 'x')",
+                          "INSERT INTO REPETE VALUES ('ANA', 'y')", "INSERT INTO REPETE VALUES ('b', 'z')"})
+    Db->Execute(QString::fromUtf8(sql), {});
+  const QString found = QStringLiteral("SELECT COUNT(*) FROM VELHA WHERE NOME = 'joao'");
+  EXPECT_EQ(Count(found), 0);
+  const Files step = {{QStringLiteral("34-platform.sql"), SourceFile(QStringLiteral("schema/34-platform.sql"))}};
+  try {
+    RunSchema(*Db, step);
+    ADD_FAILURE() << "as chaves repetidas foram aceitas";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Tabela REPETE, chave (COD): "))) << e.what();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("(2 registros)"))) << e.what();
+    EXPECT_FALSE(e.Message().contains(QStringLiteral("VELHA"))) << e.what();
+  }
+  EXPECT_FALSE(Db->InTransaction());
+  EXPECT_EQ(Count(found), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM QXSCHEMAVERSION")), 0);
+
+  Db->Execute(QStringLiteral("DELETE FROM REPETE WHERE COD = 'ANA'"), {});
+  RunSchema(*Db, step);
+  struct Case {
+    const char* Sql;
+    int Count;
+  };
+  const Case cases[] = {
+      {"SELECT COUNT(*) FROM VELHA WHERE NOME = 'joao'", 1},
+      {"SELECT COUNT(*) FROM VELHA WHERE COD = 'ANA1'", 1},
+      {"SELECT COUNT(*) FROM FILHA F JOIN VELHA V ON V.COD = F.COD WHERE F.COD = 'ana1'", 1},
+      {"SELECT COUNT(*) FROM REPETE WHERE COD IN ('ANA', 'B')", 2},
+      // passwords and hierarchical codes stay byte-wise
+      {"SELECT COUNT(*) FROM VELHA WHERE SENHA = 'abc'", 0},
+      {"SELECT COUNT(*) FROM VELHA WHERE CODCCUSTO = '01.A'", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Count(QString::fromUtf8(c.Sql)), c.Count) << c.Sql;
+    EXPECT_EQ(qxtest::SelectAll(*NewConnection(AliasName), QString::fromUtf8(c.Sql)).value(0).value(0).toInt(), c.Count)
+        << c.Sql;
+  }
+  EXPECT_THROW(Db->Execute(QStringLiteral("INSERT INTO VELHA (COD) VALUES ('ANA1')"), {}), EDBEngineError);
+  if (!IsPostgreSQL()) {
+    auto check = backend->OpenCursor(QStringLiteral("PRAGMA integrity_check"), {}, QString());
+    QList<QVariantList> rows;
+    check->Fetch(10, rows);
+    EXPECT_EQ(rows.value(0).value(0).toString(), QStringLiteral("ok"));
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(SchemaRunner);

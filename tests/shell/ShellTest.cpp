@@ -132,6 +132,24 @@ TEST_P(Shell, WrongPasswordsAreRefusedCountedAndBlock)
   EXPECT_FALSE(QXSApplication()->IsLogged());
 }
 
+// The user name typed in another case is the same user: its wrong tries count on its row
+// and its password lets it in.
+TEST_P(Shell, TheUserNameIsFoundInAnyCase)
+{
+  SemTroca();
+  qxui::Script script;
+  script.Answer(mrOk, QStringLiteral("Usuário ou senha inválidos."));
+  When<TfQXSLogin>([this](TfQXSLogin* D) {
+    Entra(D, QStringLiteral("MESTRE"), QStringLiteral("errada"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NUMLOGININVALIDO FROM GUSUARIO")).toInt(), 1);
+    Entra(D, QStringLiteral("Mestre"), QStringLiteral("mestre"));
+    EXPECT_EQ(D->ModalResult(), mrOk);
+  });
+  Frame->ConectaBanco();
+  EXPECT_TRUE(QXSApplication()->IsLogged());
+  EXPECT_EQ(QXSApplication()->GetCodColigada(), 1);
+}
+
 // When only the test login of a private build is told to change its password, the
 // dialog changes that user's password, never the one of the stored login that failed.
 TEST_P(Shell, APendingPasswordChangeBelongsToTheUserThatWasToldSo)

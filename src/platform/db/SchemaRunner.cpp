@@ -1,4 +1,5 @@
 #include "SchemaRunner.h"
+#include "StoredProcRegistry.h"
 #include "TDatabase.h"
 #include "TSqlBackend.h"
 #include "core/Exception.h"
@@ -157,6 +158,8 @@ ESchemaStepChanged::ESchemaStepChanged(const QString& StepFile)
 
 void RunSchema(TDatabase& Database, const QList<QPair<QString, QByteArray>>& Files)
 {
+  RegisterStoredProc(QStringLiteral("QX_COLLATETEXTCOLUMNS"),
+                     [](TDatabase& Db, const QString&, QList<TSqlValue>&) { Db.Backend()->CollateTextColumns(); });
   if (!Database.Connected())
     Database.Open();
   TSqlBackend* backend = Database.Backend();
@@ -199,7 +202,12 @@ void RunSchema(TDatabase& Database, const QList<QPair<QString, QByteArray>>& Fil
       if (const auto it = applied.constFind(file); it == applied.constEnd()) {
         for (const TSchemaStatement& s : SchemaStatements(text, backend->SchemaTag())) {
           line = s.Line;
-          backend->Execute(s.Native ? s.Sql : backend->AdaptSchemaStatement(s.Sql), {}, s.Sql);
+          QString proc;
+          QList<TSqlValue> args;
+          if (!s.Native && ParseExecStatement(s.Sql, {}, proc, args))
+            Database.Execute(s.Sql, {});  // a routine of the program
+          else
+            backend->Execute(s.Native ? s.Sql : backend->AdaptSchemaStatement(s.Sql), {}, s.Sql);
         }
         line = 0;
         Database.Execute(QStringLiteral("INSERT INTO QXSCHEMAVERSION (FILENAME, CHECKSUM, APPLIED) VALUES (?, ?, ?)"),

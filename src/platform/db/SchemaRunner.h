@@ -25,7 +25,9 @@ QList<TSchemaStatement> SchemaStatements(const QByteArray& Text, const QString& 
 // not yet applied runs whole in one transaction, so that a failure leaves the database as it
 // was and raises the error with the file name and line. A step is never edited after it has
 // landed: one already applied whose statements differ raises ESchemaStepChanged before anything
-// runs. Steps recorded by the database that the list does not hold are left alone.
+// runs. Steps recorded by the database that the list does not hold are left alone. A statement
+// "EXEC name" of a step runs the program's routine of that name; QX_COLLATETEXTCOLUMNS gives
+// the text columns the collation of the DDL translation (TSqlBackend::CollateTextColumns).
 void RunSchema(TDatabase& Database, const QList<QPair<QString, QByteArray>>& Files);
 
 // An applied schema step whose text has changed since.

@@ -1272,20 +1272,44 @@ struct TAdapter {
   }
 };
 
-void MapTypes(TSeq& seq, const std::function<QString(const QString&)>& Map)
+void MapTypes(TSeq& seq, const std::function<QString(const QString&)>& Map,
+              const std::function<QString(const QString&)>& Collate)
 {
   const TNode* prev = nullptr;
-  for (TNode& n : seq) {
+  for (size_t i = 0; i < seq.size(); ++i) {
+    TNode& n = seq[i];
     if (n.Kind == TTok::Group)
-      MapTypes(n.Items, Map);
+      MapTypes(n.Items, Map, Collate);
     if (n.Kind == TTok::Space || n.Kind == TTok::Comment)
       continue;
     if (n.Kind == TTok::Word && prev && (prev->Kind == TTok::Word || prev->Kind == TTok::Name)) {
-      const QString m = Map(n.Text.toUpper());
-      if (!m.isEmpty())
+      const QString upper = n.Text.toUpper();
+      const bool column = !IsWord(*prev, "AS") && !IsWord(*prev, "RETURNS") && !IsWord(*prev, "SETOF");
+      QString name = prev->Text.toUpper();
+      if (prev->Kind == TTok::Name && name.size() > 2)
+        name = name.mid(1, name.size() - 2);
+      if (const QString m = Map ? Map(upper) : QString(); !m.isEmpty())
         n.Text = m;
+      // a text column gets its collation after the type and its size, unless it names one
+      static const QSet<QString> text = {"VARCHAR",  "NVARCHAR", "CHAR",  "NCHAR", "CHARACTER",
+                                         "VARCHAR2", "TEXT",     "NTEXT", "CLOB"};
+      if (Collate && column && text.contains(upper)) {
+        size_t end = i;
+        size_t k = NextSig(seq, i + 1);
+        if (k < seq.size() && IsWord(seq[k], "VARYING"))
+          k = NextSig(seq, (end = k) + 1);
+        if (k < seq.size() && seq[k].Kind == TTok::Group)
+          k = NextSig(seq, (end = k) + 1);
+        const QString c = Collate(name);
+        if (!c.isEmpty() && !(k < seq.size() && IsWord(seq[k], "COLLATE"))) {
+          seq.insert(seq.begin() + end + 1, TNode{TTok::Raw, u' ' + c, {}});
+          i = end + 1;
+          prev = nullptr;
+          continue;
+        }
+      }
     }
-    prev = &n;
+    prev = &seq[i];
   }
 }
 
@@ -1381,10 +1405,11 @@ QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* Mark
   return Render(seq);
 }
 
-QString MapDdlTypes(const QString& Ddl, const std::function<QString(const QString&)>& Map)
+QString MapDdlTypes(const QString& Ddl, const std::function<QString(const QString&)>& Map,
+                    const std::function<QString(const QString&)>& Collate)
 {
   TSeq seq = Parse(Ddl);
-  MapTypes(seq, Map);
+  MapTypes(seq, Map, Collate);
   return Render(seq);
 }
 

@@ -79,7 +79,10 @@ public:
 QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount = nullptr,
                        const TColumnSource* Columns = nullptr);
 
-// Replaces type names that follow a column name (or AS in a cast) in DDL.
-QString MapDdlTypes(const QString& Ddl, const std::function<QString(const QString& UpperType)>& Map);
+// Replaces type names that follow a column name (or AS in a cast) in DDL. Collate, when given,
+// gives the collation clause of a text column by its upper-case name ("" for none); it is
+// written after the column's type unless the column names a collation of its own.
+QString MapDdlTypes(const QString& Ddl, const std::function<QString(const QString& UpperType)>& Map,
+                    const std::function<QString(const QString& UpperColumn)>& Collate = {});
 
 }  // namespace qxsql

@@ -4,6 +4,7 @@
 #include "DbTypes.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtCore/QStringList>
 #include <QtCore/QTimeZone>
 #include <cstring>
 
@@ -335,6 +336,13 @@ bool QxConvertDateStyle(int Style, QString* QtPattern, QString* PgPattern)
 }
 
 bool QxIsCurrency(const QVariant& Value) { return Value.metaType() == QMetaType::fromType<Currency>(); }
+
+bool QxByteWiseTextColumn(const QString& UpperName)
+{
+  static const QStringList names = {"CODDEPARTAMENTO", "CODCCUSTO", "CODCONTA", "CODCONTAGER",
+                                    "SENHA",           "SENHAHASH", "CHECKSUM"};
+  return names.contains(UpperName);
+}
 
 bool QxIsBinaryFieldType(int FieldType)
 {

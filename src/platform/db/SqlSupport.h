@@ -55,6 +55,12 @@ QString QxDateAddPartName(const QString& Part);
 // that is not a date style the system uses.
 bool QxConvertDateStyle(int Style, QString* QtPattern, QString* PgPattern);
 
+// Whether a text column (upper-case name) compares byte-wise: hierarchical codes
+// ("01.02.003"), whose ranges and trees follow the bytes, and stored passwords and hashes.
+// Every other text column compares as SQL Server's default collation does, without regard
+// to case, and to accents as the searches expect.
+bool QxByteWiseTextColumn(const QString& UpperName);
+
 // Blob, graphic and other byte types, bound as bytes.
 bool QxIsBinaryFieldType(int FieldType);
 // Raises for a text value (FieldType ftUnknown: its natural type) that holds a NUL

@@ -1,5 +1,6 @@
 #include "TSqlBackend.h"
 #include "SqlSupport.h"
+#include "core/Exception.h"
 #include "postgresql/PgBackend.h"
 #include "sqlite/SqliteBackend.h"
 #include <atomic>
@@ -21,6 +22,27 @@ bool TSqlBackend::IsKnownDriver(const QString& DriverName)
 {
   const QString d = DriverName.trimmed().toUpper();
   return d == u"SQLITE" || d == u"POSTGRESQL";
+}
+
+void TSqlBackend::RefuseRepeatedKeys(const QList<TRepeatedKey>& Keys)
+{
+  QStringList lines;
+  for (const TRepeatedKey& k : Keys)
+    lines << QStringLiteral("Tabela %1, chave %2: %3").arg(k.Table, k.Key, k.Values.join(QStringLiteral("; ")));
+  throw EDatabaseError(QStringLiteral("Os textos do banco de dados passam a ser comparados sem distinção de "
+                                      "maiúsculas, minúsculas e acentos, e estes registros ficariam repetidos "
+                                      "em uma chave única:\n%1\nAltere ou exclua os repetidos e abra o banco de "
+                                      "dados novamente.")
+                           .arg(lines.join(u'\n')));
+}
+
+QList<QVariantList> TSqlBackend::SelectRows(const QString& Sql)
+{
+  auto c = OpenCursor(Sql, {}, Sql);
+  QList<QVariantList> rows;
+  while (c->Fetch(256, rows)) {
+  }
+  return rows;
 }
 
 QString TSqlBackend::NewConnectionName()

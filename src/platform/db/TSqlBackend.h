@@ -42,6 +42,12 @@ public:
   // ("" where a write transaction excludes other writers anyway).
   virtual QString ExclusiveLockStatement(const QString& Table) const = 0;
 
+  // Gives the text columns of the database's tables the collation that the DDL translation
+  // gives new ones (case and accents ignored, or byte-wise for the columns that compare so),
+  // in the open transaction. Rows that would then repeat under a unique key raise an
+  // EDatabaseError naming them, before anything changes.
+  virtual void CollateTextColumns() = 0;
+
   virtual std::unique_ptr<TSqlCursor> OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
                                                  const QString& CallerSql) = 0;
   // Rows affected.
@@ -53,6 +59,15 @@ public:
   virtual bool InTransaction() const = 0;
 
 protected:
+  // Key values of a unique key that repeat once texts compare without case and accents.
+  struct TRepeatedKey {
+    QString Table, Key;
+    QStringList Values;  // one text per repeated value, with its rows
+  };
+  // Raises the error that names them.
+  [[noreturn]] static void RefuseRepeatedKeys(const QList<TRepeatedKey>& Keys);
+  // Every row of a statement already in this backend's dialect.
+  QList<QVariantList> SelectRows(const QString& Sql);
   // A connection name for QSqlDatabase that no other connection of the process uses.
   static QString NewConnectionName();
 

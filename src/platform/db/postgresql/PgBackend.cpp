@@ -10,6 +10,7 @@
 #include <libpq-fe.h>
 #include <QtCore/QDataStream>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryFile>
 #include <atomic>
 #include <cstring>
@@ -533,6 +534,25 @@ void TPgBackend::Open(const QMap<QString, QString>& Params)
     Close();
     throw;
   }
+  CreateCollation();
+}
+
+void TPgBackend::CreateCollation()
+{
+  // the text columns' collation, in the database's first schema; a user who may not create it
+  // still works with a database that has it (its DDL names it where it is missing)
+  static const char* exists =
+      "SELECT 1 FROM pg_catalog.pg_collation WHERE collname = 'qxci' "
+      "AND pg_catalog.pg_collation_is_visible(oid)";
+  PGresult* r = PQexec(FConn, exists);
+  const bool found = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0;
+  PQclear(r);
+  if (found)
+    return;
+  r = PQexec(FConn,
+             "CREATE COLLATION IF NOT EXISTS qxci "
+             "(provider = icu, locale = 'und-u-ks-level1', deterministic = false)");
+  PQclear(r);
 }
 
 void TPgBackend::KeepSettings()
@@ -567,6 +587,76 @@ void TPgBackend::Close()
   }
   QSqlDatabase::removeDatabase(FConnection);
   FConnection.clear();
+}
+
+void TPgBackend::CollateTextColumns()
+{
+  auto quoted = [](const QString& Name) { return u'"' + QString(Name).replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+  const auto columns = SelectRows(QStringLiteral(
+      "SELECT c.oid, c.relname, a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod), "
+      "COALESCE(co.collname, '') FROM pg_catalog.pg_class c "
+      "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+      "LEFT JOIN pg_catalog.pg_collation co ON co.oid = a.attcollation "
+      "WHERE c.relkind IN ('r', 'p') AND c.relnamespace = "
+      "(SELECT n.oid FROM pg_catalog.pg_namespace n WHERE n.nspname = current_schema()) "
+      "AND a.attnum > 0 AND NOT a.attisdropped AND t.typname IN ('varchar', 'bpchar', 'text') "
+      "ORDER BY c.relname, a.attnum"));
+  QMap<QString, QStringList> alters;  // by table: its ALTER COLUMN clauses
+  QMap<QString, QString> oids;
+  QHash<QString, QSet<QString>> folding;  // by table: the columns that become case- and accent-blind
+  for (const QVariantList& c : columns) {
+    const QString table = c.value(1).toString(), column = c.value(2).toString();
+    const bool byteWise = QxByteWiseTextColumn(column.toUpper());
+    const QString target = byteWise ? QStringLiteral("C") : QStringLiteral("qxci");
+    if (c.value(4).toString() == target)
+      continue;
+    oids.insert(table, c.value(0).toString());
+    alters[table] << QStringLiteral("ALTER COLUMN %1 TYPE %2 COLLATE %3")
+                         .arg(quoted(column), c.value(3).toString(), byteWise ? QStringLiteral("\"C\"") : target);
+    if (!byteWise)
+      folding[table].insert(column);
+  }
+  QList<TRepeatedKey> repeated;
+  for (auto t = folding.constBegin(); t != folding.constEnd(); ++t) {
+    const auto indexes = SelectRows(
+        QStringLiteral("SELECT ic.relname, ARRAY_TO_STRING(ARRAY(SELECT a.attname FROM UNNEST(i.indkey::int2[]) "
+                       "WITH ORDINALITY k(n, o) JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid AND "
+                       "a.attnum = k.n ORDER BY k.o), ',') FROM pg_catalog.pg_index i "
+                       "JOIN pg_catalog.pg_class ic ON ic.oid = i.indexrelid WHERE i.indrelid = %1 AND i.indisunique "
+                       "ORDER BY ic.relname")
+            .arg(oids.value(t.key())));
+    for (const QVariantList& index : indexes) {
+      const QStringList keyColumns = index.value(1).toString().split(u',', Qt::SkipEmptyParts);
+      QStringList shown, grouped;
+      bool folds = false;
+      for (const QString& k : keyColumns) {
+        const bool fold = t->contains(k);
+        folds = folds || fold;
+        shown << QStringLiteral("STRING_AGG(DISTINCT CAST(%1 AS TEXT) COLLATE \"C\", ',')").arg(quoted(k));
+        grouped << quoted(k) + (fold ? QStringLiteral(" COLLATE qxci") : QString());
+      }
+      if (!folds)
+        continue;
+      QStringList values;
+      for (const QVariantList& r : SelectRows(
+               QStringLiteral("SELECT %1, COUNT(*) FROM %2 GROUP BY %3 HAVING COUNT(*) > 1 LIMIT 20")
+                   .arg(shown.join(QStringLiteral(", ")), quoted(t.key()), grouped.join(QStringLiteral(", "))))) {
+        QStringList parts;
+        for (int i = 0; i < keyColumns.size(); ++i)
+          parts << r.value(i).toString();
+        values << QStringLiteral("%1 (%2 registros)").arg(parts.join(QStringLiteral(" / "))).arg(r.last().toInt());
+      }
+      if (!values.isEmpty())
+        repeated << TRepeatedKey{t.key().toUpper(),
+                                 QStringLiteral("(%1)").arg(keyColumns.join(QStringLiteral(", ")).toUpper()), values};
+    }
+  }
+  if (!repeated.isEmpty())
+    RefuseRepeatedKeys(repeated);
+  for (auto t = alters.constBegin(); t != alters.constEnd(); ++t) {
+    const QString sql = QStringLiteral("ALTER TABLE %1 %2").arg(quoted(t.key()), t->join(QStringLiteral(", ")));
+    Execute(sql, {}, sql);
+  }
 }
 
 QString TPgBackend::Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const

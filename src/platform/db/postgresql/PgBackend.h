@@ -37,6 +37,8 @@ public:
   QString LockClause() const override { return QStringLiteral(" FOR UPDATE"); }
   QString ExclusiveLockStatement(const QString& Table) const override;
 
+  void CollateTextColumns() override;
+
   std::unique_ptr<TSqlCursor> OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
                                          const QString& CallerSql) override;
   int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
@@ -85,6 +87,8 @@ private:
   [[noreturn]] void TransactionLost(const QString& CallerSql);
   // The settings this session has set, given again to a connection made again.
   void KeepSettings();
+  // Creates the collation of the text columns when the database has none.
+  void CreateCollation();
   void DrainCursors();
   void DrainReaders();
   // A free read connection (opened when there are fewer than the most kept), or nullptr.

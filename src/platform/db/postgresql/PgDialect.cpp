@@ -19,7 +19,9 @@ const qxsql::TDialectRules& PgRules()
     d.RowId = QStringLiteral("ctid");
     d.Identity = QStringLiteral("lastval()");
     // "+" between texts is an operator of the schema; LIKE ignores case and accents
-    d.LikeFold = QStringLiteral("LOWER(public.unaccent('public.unaccent'::regdictionary, CAST(%1 AS TEXT)))");
+    // (in "C": PostgreSQL matches no pattern under the columns' nondeterministic collation)
+    d.LikeFold =
+        QStringLiteral("(LOWER(public.unaccent('public.unaccent'::regdictionary, CAST(%1 AS TEXT))) COLLATE \"C\")");
     return d;
   }();
   return r;
@@ -32,7 +34,8 @@ QString TPgDialect::AdaptStatement(const QString& Sql, int* MarkerCount, const q
   // DDL of the system (user-defined tables and fields) names SQL Server's types
   const QString head = Sql.trimmed().left(7).toUpper();
   if (head.startsWith(QLatin1String("CREATE ")) || head.startsWith(QLatin1String("ALTER ")))
-    return qxsql::AdaptStatement(qxsql::MapDdlTypes(Sql, &TPgDialect::TypeName), PgRules(), MarkerCount, Columns);
+    return qxsql::AdaptStatement(qxsql::MapDdlTypes(Sql, &TPgDialect::TypeName, &TPgDialect::Collation), PgRules(),
+                                 MarkerCount, Columns);
   return qxsql::AdaptStatement(Sql, PgRules(), MarkerCount, Columns);
 }
 
@@ -58,7 +61,12 @@ QString TPgDialect::TypeName(const QString& UpperType)
 
 QString TPgDialect::AdaptSchemaStatement(const QString& Ddl)
 {
-  return qxsql::AdaptStatement(qxsql::MapDdlTypes(Ddl, &TPgDialect::TypeName), PgRules());
+  return qxsql::AdaptStatement(qxsql::MapDdlTypes(Ddl, &TPgDialect::TypeName, &TPgDialect::Collation), PgRules());
+}
+
+QString TPgDialect::Collation(const QString& UpperColumn)
+{
+  return QxByteWiseTextColumn(UpperColumn) ? QStringLiteral("COLLATE \"C\"") : QStringLiteral("COLLATE qxci");
 }
 
 QString TPgDialect::CastExpression(const QString& Expr, const QString& Type)

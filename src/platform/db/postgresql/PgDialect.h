@@ -21,4 +21,7 @@ public:
   static QString ConvertExpression(const QString& Expr, const QString& Type, int Style);
   // A type name of SQL Server or of the schema dialect as PostgreSQL names it ("" when the same).
   static QString TypeName(const QString& UpperType);
+  // The collation clause of a text column: the case- and accent-blind "qxci" (which the
+  // connection creates), or "C" for a column that compares byte-wise.
+  static QString Collation(const QString& UpperColumn);
 };

@@ -83,8 +83,11 @@ bool TPgFunctions::Rewrite(const QString& Name, const QStringList& Args, QString
     Out = QStringLiteral("LOCALTIMESTAMP");
   else if (Name == u"LEN" && n == 1)  // SQL Server's LEN does not count trailing blanks
     Out = QStringLiteral("LENGTH(RTRIM(%1))").arg(Args[0]);
+  // substring searches in "C": PostgreSQL refuses them under a nondeterministic collation
   else if (Name == u"CHARINDEX" && n == 2)
-    Out = QStringLiteral("STRPOS(%1, %2)").arg(Args[1], Args[0]);
+    Out = QStringLiteral("STRPOS(CAST(%1 AS TEXT) COLLATE \"C\", %2)").arg(Args[1], Args[0]);
+  else if (Name == u"REPLACE" && n == 3)
+    Out = QStringLiteral("REPLACE(CAST(%1 AS TEXT) COLLATE \"C\", %2, %3)").arg(Args[0], Args[1], Args[2]);
   else if (Name == u"REPLICATE" && n == 2)
     Out =
         QStringLiteral("(CASE WHEN (%2) < 0 THEN NULL ELSE REPEAT(%1, CAST(%2 AS INTEGER)) END)").arg(Args[0], Args[1]);

@@ -295,6 +295,88 @@ QString TSqliteBackend::AdaptSchemaStatement(const QString& Ddl) const
   return TSqliteDialect::AdaptSchemaStatement(Ddl);
 }
 
+void TSqliteBackend::CollateTextColumns()
+{
+  auto quoted = [](const QString& Name) { return u'"' + QString(Name).replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+  auto literal = [](const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; };
+  struct TChange {
+    QString Table, Sql;
+  };
+  QList<TChange> changes;
+  QList<TRepeatedKey> repeated;
+  const auto tables =
+      SelectRows(QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND sql IS "
+                                "NOT NULL AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name"));
+  for (const QVariantList& t : tables) {
+    const QString table = t.value(0).toString(), sql = t.value(1).toString();
+    const QString collated = TSqliteDialect::CollateTextColumns(sql);
+    if (collated == sql)
+      continue;
+    changes << TChange{table, collated};
+    // the unique keys over text columns that become case- and accent-blind
+    QHash<QString, bool> text;
+    for (const QVariantList& c :
+         SelectRows(QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(%1)").arg(literal(table)))) {
+      const QString type = c.value(1).toString();
+      text.insert(c.value(0).toString(), (type.contains(u"CHAR") || type.contains(u"CLOB") || type.contains(u"TEXT")) &&
+                                             !QxByteWiseTextColumn(c.value(0).toString().toUpper()));
+    }
+    for (const QVariantList& index : SelectRows(
+             QStringLiteral("SELECT name FROM pragma_index_list(%1) WHERE \"unique\" = 1").arg(literal(table)))) {
+      const QString name = index.value(0).toString();
+      QStringList columns, grouped;
+      bool folds = false;
+      for (const QVariantList& c :
+           SelectRows(QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(%1) WHERE key = 1 "
+                                     "ORDER BY seqno")
+                          .arg(literal(name)))) {
+        const QString column = c.value(0).toString();
+        const bool fold = text.value(column) && c.value(1).toString().compare(u"BINARY", Qt::CaseInsensitive) == 0;
+        folds = folds || fold;
+        columns << column;
+        grouped << quoted(column) + (fold ? QStringLiteral(" COLLATE QXCI") : QString());
+      }
+      if (!folds || columns.contains(QString()))
+        continue;
+      QStringList values;
+      QStringList shown;
+      for (const QString& c : columns)
+        shown << QStringLiteral("group_concat(DISTINCT %1)").arg(quoted(c));
+      for (const QVariantList& r :
+           SelectRows(QStringLiteral("SELECT %1, count(*) FROM %2 GROUP BY %3 HAVING count(*) > "
+                                     "1 LIMIT 20")
+                          .arg(shown.join(QStringLiteral(", ")), quoted(table), grouped.join(QStringLiteral(", "))))) {
+        QStringList parts;
+        for (int i = 0; i < columns.size(); ++i)
+          parts << r.value(i).toString();
+        values << QStringLiteral("%1 (%2 registros)").arg(parts.join(QStringLiteral(" / "))).arg(r.last().toInt());
+      }
+      if (!values.isEmpty())
+        repeated << TRepeatedKey{table, u'(' + columns.join(QStringLiteral(", ")) + u')', values};
+    }
+  }
+  if (!repeated.isEmpty())
+    RefuseRepeatedKeys(repeated);
+  if (changes.isEmpty())
+    return;
+  // the tables' text takes the collations in place; their indexes are then built again
+  const int version = SelectRows(QStringLiteral("PRAGMA schema_version")).value(0).value(0).toInt();
+  Run("PRAGMA writable_schema = ON", QString());
+  try {
+    for (const TChange& c : changes)
+      Execute(QStringLiteral("UPDATE sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2"),
+              {TSqlValue{c.Sql, ftString}, TSqlValue{c.Table, ftString}}, QString());
+    Run(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1).toUtf8().constData(), QString());
+    Run("PRAGMA writable_schema = OFF", QString());
+  } catch (...) {
+    sqlite3_exec(FDb, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+    throw;
+  }
+  SchemaChanged();
+  for (const TChange& c : changes)
+    Run(("REINDEX " + quoted(c.Table)).toUtf8().constData(), QString());
+}
+
 void TSqliteBackend::Run(const char* Sql, const QString& CallerSql)
 {
   char* message = nullptr;

@@ -26,6 +26,8 @@ public:
   QString LockClause() const override { return QString(); }
   QString ExclusiveLockStatement(const QString&) const override { return QString(); }
 
+  void CollateTextColumns() override;
+
   std::unique_ptr<TSqlCursor> OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
                                          const QString& CallerSql) override;
   int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;

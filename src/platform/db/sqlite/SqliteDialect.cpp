@@ -28,13 +28,23 @@ const qxsql::TDialectRules& SqliteRules()
 
 QString TSqliteDialect::AdaptStatement(const QString& Sql, int* MarkerCount, const qxsql::TColumnSource* Columns)
 {
+  const QString head = Sql.trimmed().left(7).toUpper();
+  if (head.startsWith(QLatin1String("CREATE ")) || head.startsWith(QLatin1String("ALTER ")))
+    return qxsql::AdaptStatement(CollateTextColumns(Sql), SqliteRules(), MarkerCount, Columns);
   return qxsql::AdaptStatement(Sql, SqliteRules(), MarkerCount, Columns);
 }
 
 QString TSqliteDialect::AdaptSchemaStatement(const QString& Ddl)
 {
   // SQLite takes the portable type names as written (they give the column affinities).
-  return qxsql::AdaptStatement(Ddl, SqliteRules());
+  return qxsql::AdaptStatement(CollateTextColumns(Ddl), SqliteRules());
+}
+
+QString TSqliteDialect::CollateTextColumns(const QString& Ddl)
+{
+  return qxsql::MapDdlTypes(Ddl, {}, [](const QString& Column) {
+    return QxByteWiseTextColumn(Column) ? QString() : QStringLiteral("COLLATE QXCI");
+  });
 }
 
 QString TSqliteDialect::CastExpression(const QString& Expr, const QString& Type)

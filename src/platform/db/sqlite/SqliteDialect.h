@@ -13,6 +13,8 @@ public:
   static QString AdaptStatement(const QString& Sql, int* MarkerCount = nullptr,
                                 const qxsql::TColumnSource* Columns = nullptr);
   static QString AdaptSchemaStatement(const QString& Ddl);
+  // DDL with "COLLATE QXCI" on the text columns that do not compare byte-wise.
+  static QString CollateTextColumns(const QString& Ddl);
   // CAST(Expr AS Type) / CONVERT(Type, Expr) with SQL Server's meaning of Type.
   static QString CastExpression(const QString& Expr, const QString& Type);
   // CONVERT(Type, Expr, Style) with a date style of SQL Server.

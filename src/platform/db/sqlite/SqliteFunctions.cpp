@@ -369,6 +369,30 @@ void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
   sqlite3_result_int(ctx, Match(Fold(ArgText(argv[0])), 0, Fold(ArgText(argv[1])), 0, escape, 0) ? 1 : 0);
 }
 
+// The collation QXCI: texts compare as their folded forms (above), plain ASCII without
+// building them.
+int CompareFolded(void*, int N1, const void* P1, int N2, const void* P2)
+{
+  const auto* a = static_cast<const unsigned char*>(P1);
+  const auto* b = static_cast<const unsigned char*>(P2);
+  bool ascii = true;
+  for (int i = 0; i < N1 && ascii; ++i)
+    ascii = a[i] < 0x80;
+  for (int i = 0; i < N2 && ascii; ++i)
+    ascii = b[i] < 0x80;
+  if (!ascii) {
+    const QString x = Fold(QString::fromUtf8(reinterpret_cast<const char*>(a), N1));
+    const QString y = Fold(QString::fromUtf8(reinterpret_cast<const char*>(b), N2));
+    const int c = x.compare(y);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+  }
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
+  for (int i = 0; i < N1 && i < N2; ++i)
+    if (const int d = lower(a[i]) - lower(b[i]); d != 0)
+      return d < 0 ? -1 : 1;
+  return N1 < N2 ? -1 : N1 > N2 ? 1 : 0;
+}
+
 }  // namespace
 
 bool TSqliteFunctions::Register(sqlite3* Db)
@@ -400,5 +424,5 @@ bool TSqliteFunctions::Register(sqlite3* Db)
     ok = sqlite3_create_function_v2(Db, e.Name, e.Args, flags, nullptr, e.F, nullptr, nullptr, nullptr) == SQLITE_OK &&
          ok;
   }
-  return ok;
+  return sqlite3_create_collation_v2(Db, "QXCI", SQLITE_UTF8, nullptr, CompareFolded, nullptr) == SQLITE_OK && ok;
 }

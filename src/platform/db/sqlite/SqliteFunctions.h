@@ -4,11 +4,12 @@
 struct sqlite3;
 
 // The functions of the system's statements on SQLite: rewritten to SQLite's own, or
-// registered on each connection (GETDATE, LEN, ISNULL, QX_UNACCENT, Unicode UPPER/LOWER).
+// registered on each connection (GETDATE, LEN, ISNULL, QX_UNACCENT, Unicode UPPER/LOWER), and
+// the collation QXCI of the text columns, which ignores case and accents.
 class TSqliteFunctions {
 public:
   // Name upper case, Args adapted; false keeps the call as written.
   static bool Rewrite(const QString& Name, const QStringList& Args, QString& Out);
-  // Registers the functions on a connection; false when SQLite refused one.
+  // Registers the functions and the collation on a connection; false when SQLite refused one.
   static bool Register(sqlite3* Db);
 };
