@@ -118,11 +118,11 @@ BENCHMARK(formula_engine_eval)->Iterations(1000000);
 // The host variables A to D of the second engine, read from V.
 void AdicionaValores(TFrmProvider& Provider, Valores& V)
 {
-  const auto valor = [](const double* X) { return [X](TFrmProvider*, const QVariantList&, QVariant& R) { R = *X; }; };
-  Provider.AddFunctionNoArgs("A", "A", fvtDouble, valor(&V.A));
-  Provider.AddFunctionNoArgs("B", "B", fvtDouble, valor(&V.B));
-  Provider.AddFunctionNoArgs("C", "C", fvtDouble, valor(&V.C));
-  Provider.AddFunctionNoArgs("D", "D", fvtDouble, valor(&V.D));
+  const auto valor = [](const double* X) { return [X](TFrmProvider*) { return *X; }; };
+  Provider.AddNumber("A", "A", valor(&V.A));
+  Provider.AddNumber("B", "B", valor(&V.B));
+  Provider.AddNumber("C", "C", valor(&V.C));
+  Provider.AddNumber("D", "D", valor(&V.D));
 }
 
 void frm_engine_eval(benchmark::State& State)

@@ -71,6 +71,8 @@ public:
   void Clear();
   int Count() const { return FKeys.size(); }
   const QStringList& Entries() const { return FKeys; }
+  // The object of entry Index (in the order of Entries), without touching the order.
+  QObject* At(int Index) const { return FObjects.at(Index); }
   int MaxSize = 0;
 
 private:

@@ -59,8 +59,6 @@ bool TDCubeItem::SetVisible(bool Value)
 QX_FIELD_SETTER(SetCaption, FCaption, const QString&)
 QX_FIELD_SETTER(SetWidth, FWidth, double)
 QX_FIELD_SETTER(SetExpanded, FExpanded, bool)
-QX_FIELD_SETTER(SetSubTotalFunction, FSubTotal, int)
-QX_FIELD_SETTER(SetAggregateFunction, FAggregate, int)
 QX_FIELD_SETTER(SetTotalCaption, FTotalCaption, const QString&)
 QX_FIELD_SETTER(SetRelativeValue, FRelative, int)
 QX_FIELD_SETTER(SetNumberFormat, FNumberFormat, const QString&)
@@ -68,6 +66,20 @@ QX_FIELD_SETTER(SetRankOrder, FRankOrder, int)
 QX_FIELD_SETTER(SetRankField, FRankField, int)
 QX_FIELD_SETTER(SetDataKind, FDataKind, int)
 #undef QX_FIELD_SETTER
+
+void TDCubeField::SetSubTotalFunction(int Value)
+{
+  FSubTotal = Value;
+  if (FCube)
+    FCube->StatisticsChanged();
+}
+
+void TDCubeField::SetAggregateFunction(int Value)
+{
+  FAggregate = Value;
+  if (FCube)
+    FCube->StatisticsChanged();
+}
 
 void TDCubeField::SetOrientation(int Value)
 {
@@ -122,8 +134,10 @@ TDCubeItem* TDCubeField::FindItem(const QString& Name) const
 void TDCubeField::RemoveItem(int Index)
 {
   TDCubeItem* i = Item(Index);
-  if (FCube && i->FMember >= 0)
+  if (FCube && i->FMember >= 0) {
     FCube->RemoveMember(this, i->FMember);
+    FCube->FStore->Removed.emplace_back(FCube->IndexOfField(this), i->FName);
+  }
   FItems.erase(FItems.begin() + Index);
   if (FCube)
     FCube->Invalidate();
@@ -412,6 +426,8 @@ bool TDCube::FetchAggregated(TDatabase* Db, const QString& Sql)
       grupo << n;
     }
   }
+  // the sums alone when the fields show nothing else: fewer aggregates for the database
+  const bool somasApenas = !FAllStatistics && !NeedsStatistics();
   for (const auto& f : FFields) {
     const QString n = f->FName.toUpper();
     if (f->FOrientation != DCData)
@@ -421,12 +437,15 @@ bool TDCube::FetchAggregated(TDatabase* Db, const QString& Sql)
     // values: the conversion keeps the order), which the database compares and holds
     // cheaply; the sums stay exact
     const QString extremo = tipo == ftBCD || tipo == ftCurrency ? QStringLiteral("CAST(%1 AS FLOAT)").arg(n) : n;
-    if (NumericType(tipo))
-      selecao << QStringLiteral("SUM(%1), COUNT(%1), MIN(%2), MAX(%2)").arg(n, extremo);
-    else
+    if (!NumericType(tipo))
       selecao << QStringLiteral("COUNT(%1)").arg(n);
+    else if (somasApenas)
+      selecao << QStringLiteral("SUM(%1)").arg(n);
+    else
+      selecao << QStringLiteral("SUM(%1), COUNT(%1), MIN(%2), MAX(%2)").arg(n, extremo);
   }
-  selecao << QStringLiteral("COUNT(*)");
+  if (!somasApenas)
+    selecao << QStringLiteral("COUNT(*)");
   QString agrupa = QStringLiteral("SELECT %1 FROM (%2) QXCUBO").arg(selecao.join(QLatin1String(", ")), Sql);
   if (!grupo.isEmpty())
     agrupa += QStringLiteral(" GROUP BY ") + grupo.join(QLatin1String(", "));
@@ -436,8 +455,50 @@ bool TDCube::FetchAggregated(TDatabase* Db, const QString& Sql)
   } catch (const Exception&) {
     return false;
   }
-  LoadRows(nomes, colunas, CursorRows(cursor.get()), true);
+  LoadRows(nomes, colunas, CursorRows(cursor.get()), true, somasApenas);
   return true;
+}
+
+bool TDCube::NeedsStatistics() const
+{
+  for (const auto& f : FFields) {
+    if (f->FOrientation == DCData && f->FAggregate != DCAggSum)
+      return true;
+    if (f->FSubTotal == DCSubAverage || f->FSubTotal == DCSubCount)
+      return true;
+  }
+  return false;
+}
+
+void TDCube::StatisticsChanged()
+{
+  Invalidate();
+  if (FStore->SumsOnly && NeedsStatistics())
+    FetchAllStatistics();
+}
+
+void TDCube::FetchAllStatistics()
+{
+  // the items removed from the data stay removed
+  const std::vector<std::pair<int, QString>> removidos = FStore->Removed;
+  FAllStatistics = true;
+  try {
+    FetchData();
+  } catch (...) {
+    FAllStatistics = false;
+    throw;
+  }
+  FAllStatistics = false;
+  for (const auto& [campo, nome] : removidos) {
+    TDCubeField* f = campo >= 0 && campo < FieldCount() ? Field(campo) : nullptr;
+    if (!f)
+      continue;
+    for (int i = 0; i < f->ItemCount(); ++i)
+      if (f->Item(i)->Name() == nome) {
+        f->RemoveItem(i);
+        break;
+      }
+  }
 }
 
 void TDCube::LoadData(TDataSet* Source)
@@ -472,7 +533,7 @@ void TDCube::LoadData(TDataSet* Source)
 }
 
 void TDCube::LoadRows(const QStringList& Names, const QList<int>& Types,
-                      const std::function<bool(QVariantList& Row)>& NextRow, bool Aggregated)
+                      const std::function<bool(QVariantList& Row)>& NextRow, bool Aggregated, bool SumsOnly)
 {
   const int nc = int(Names.size());
   if (FFields.empty()) {
@@ -504,7 +565,8 @@ void TDCube::LoadRows(const QStringList& Names, const QList<int>& Types,
   }
   const size_t nd = dimCols.size(), nm = measCols.size(), stride = store->Stride();
   // Aggregated rows: the dimensions first, then per measure its sum, count, minimum and
-  // maximum (a count alone for a measure that is not a number), then the count of rows.
+  // maximum (a count alone for a measure that is not a number), then the count of rows;
+  // with the sums alone, a sum per measure that is a number and no count of rows.
   std::vector<int> aggCols(nm);
   int totalCol = 0;
   if (Aggregated) {
@@ -513,10 +575,11 @@ void TDCube::LoadRows(const QStringList& Names, const QList<int>& Types,
       dimCols[d] = int(d);
     for (size_t m = 0; m < nm; ++m) {
       aggCols[m] = c;
-      c += measNumeric[m] ? 4 : 1;
+      c += measNumeric[m] && !SumsOnly ? 4 : 1;
     }
     totalCol = c;
   }
+  store->SumsOnly = Aggregated && SumsOnly;
   std::vector<QHash<QString, int>> index(nd);
   std::vector<QHash<qint64, int>> porNumero(nd);
   std::vector<std::vector<QVariant>> keys(nd);
@@ -571,6 +634,10 @@ void TDCube::LoadRows(const QStringList& Names, const QList<int>& Types,
           am[1] += linha.at(k).toDouble();
           continue;
         }
+        if (SumsOnly) {
+          am[0] += linha.at(k).toDouble();  // NULL when no value: nothing added
+          continue;
+        }
         const double n = linha.at(k + 1).toDouble();
         if (n <= 0)
           continue;
@@ -579,7 +646,8 @@ void TDCube::LoadRows(const QStringList& Names, const QList<int>& Types,
         am[2] = std::min(am[2], linha.at(k + 2).toDouble());
         am[3] = std::max(am[3], linha.at(k + 3).toDouble());
       }
-      a[nm * 4] += linha.at(totalCol).toDouble();
+      if (!SumsOnly)
+        a[nm * 4] += linha.at(totalCol).toDouble();
       continue;
     }
     for (size_t m = 0; m < nm; ++m) {

@@ -235,8 +235,15 @@ private:
   // Replaces the data by the rows NextRow gives (false: no more), columns named Names
   // of the field types Types.
   void LoadRows(const QStringList& Names, const QList<int>& Types,
-                const std::function<bool(QVariantList& Row)>& NextRow, bool Aggregated);
+                const std::function<bool(QVariantList& Row)>& NextRow, bool Aggregated, bool SumsOnly = false);
   bool FetchAggregated(TDatabase* Db, const QString& Sql);
+  // Whether the fields show more than the sums of the measures (other aggregates,
+  // subtotals of averages or counts).
+  bool NeedsStatistics() const;
+  // After a change of aggregate or subtotal: data fetched with the sums alone is fetched
+  // again with every statistic when the fields now need them.
+  void StatisticsChanged();
+  void FetchAllStatistics();
   static std::function<bool(QVariantList&)> CursorRows(TSqlCursor* Cursor);
   void RemoveMember(TDCubeField* Field, int Member);
 
@@ -244,6 +251,7 @@ private:
   std::unique_ptr<TDCubeStore> FStore;
   mutable std::unique_ptr<TDCubePivot> FPivot;
   bool FLoading = false;
+  bool FAllStatistics = false;
 };
 
 // Text of a number by a format of "#,##0.00"-style sections ("positive;negative"),

@@ -42,6 +42,9 @@ template <typename T> void ReadVector(QDataStream& S, std::vector<T>& V, quint64
 
 QByteArray TDCube::SaveToBytes(bool WithData) const
 {
+  // the file keeps every statistic of the data
+  if (WithData && FStore->SumsOnly)
+    const_cast<TDCube*>(this)->FetchAllStatistics();
   QByteArray raw;
   {
     QDataStream s(&raw, QIODevice::WriteOnly);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QStringList>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TDCubeField;
@@ -14,6 +15,11 @@ struct TDCubeStore {
   std::vector<qint32> Members;
   std::vector<double> Acc;
   size_t Cells = 0;
+  // The database gave the sums alone (a count for a measure that is not a number): no
+  // counts, extremes or counts of rows.
+  bool SumsOnly = false;
+  // Items removed from the data: field index and item name.
+  std::vector<std::pair<int, QString>> Removed;
   size_t Stride() const { return Measures.size() * 4 + 1; }
 };
 

@@ -5,6 +5,7 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QObject>
 #include <QtCore/QtAlgorithms>
+#include <cstring>
 #include <typeinfo>
 #include <utility>
 
@@ -13,17 +14,17 @@ TFormulaTrace FormulaTraceHook;
 
 namespace {
 
-std::vector<std::unique_ptr<rinstancia>>& Pilha()
-{
-  static std::vector<std::unique_ptr<rinstancia>> pilha;
-  return pilha;
-}
+// The entries of the runs: the first Profundidade are the runs in progress (the top is
+// the last), the rest are kept for the next runs.
+struct TPilhaInstancias {
+  std::vector<std::unique_ptr<rinstancia>> Entradas;
+  int Profundidade = 0;
+};
 
-// Entries of ended runs, kept for the next ones.
-std::vector<std::unique_ptr<rinstancia>>& Livres()
+TPilhaInstancias& Pilha()
 {
-  static std::vector<std::unique_ptr<rinstancia>> livres;
-  return livres;
+  static TPilhaInstancias pilha;
+  return pilha;
 }
 
 // The base instance is only its zeroed data: one of an ended run serves the next run
@@ -83,9 +84,13 @@ std::unique_ptr<TInstanceFormula> NewInstanceFormula(int DataSize)
   return std::make_unique<TInstanceFormula>(DataSize);
 }
 
-rinstancia* InstanciaCorrente() { return Pilha().empty() ? nullptr : Pilha().back().get(); }
+rinstancia* InstanciaCorrente()
+{
+  const TPilhaInstancias& p = Pilha();
+  return p.Profundidade == 0 ? nullptr : p.Entradas[size_t(p.Profundidade - 1)].get();
+}
 
-int ProfundidadeInstancias() { return int(Pilha().size()); }
+int ProfundidadeInstancias() { return Pilha().Profundidade; }
 
 void TCache::Add(const QString& Nome, QObject* Objeto)
 {
@@ -208,26 +213,22 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
 {
   ++RunDepth;
   QString pendente;
+  TPilhaInstancias& pilha = Pilha();
   rinstancia* entrada = nullptr;
+  // runs are nested: the entry of this run is the top
   auto termina = [&] {
-    auto& pilha = Pilha();
-    for (auto it = pilha.end(); it != pilha.begin();)
-      if ((--it)->get() == entrada) {
-        std::unique_ptr<rinstancia> e = std::move(*it);
-        pilha.erase(it);
-        if (pilha.empty())
-          ReportDataSet = nullptr;
-        if (e->Instancia)
-          e->Instancia->Finalize();
-        if (!InstanciaBase(e->Instancia.get()))
-          e->Instancia.reset();
-        e->Formula = QString();
-        e->ReportDataSet = nullptr;
-        if (Livres().size() < 16)
-          Livres().push_back(std::move(e));
-        break;
+    if (entrada) {
+      --pilha.Profundidade;
+      if (pilha.Profundidade == 0)
+        ReportDataSet = nullptr;
+      if (entrada->Instancia) {
+        entrada->Instancia->Finalize();
+        if (!InstanciaBase(entrada->Instancia.get()))
+          entrada->Instancia.reset();
       }
-    entrada = nullptr;
+      entrada->ReportDataSet = nullptr;
+      entrada = nullptr;
+    }
     if (--RunDepth == 0) {
       if (ValueCache.Count())
         ValueCache.Clear();
@@ -235,28 +236,28 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
         QueryCache.Clear();
       if (SentenceCache.Count())
         SentenceCache.Clear();
-      FRetidas.clear();
+      if (!FRetidas.empty())
+        FRetidas.clear();
     }
   };
   try {
-    std::unique_ptr<rinstancia> e;
-    if (Livres().empty()) {
-      e = std::make_unique<rinstancia>();
-    } else {
-      e = std::move(Livres().back());
-      Livres().pop_back();
-    }
-    e->Formula = FormulaCode;
+    if (size_t(pilha.Profundidade) == pilha.Entradas.size())
+      pilha.Entradas.push_back(std::make_unique<rinstancia>());
+    rinstancia* e = pilha.Entradas[size_t(pilha.Profundidade)].get();
+    if (!e->Formula.isSharedWith(FormulaCode))
+      e->Formula = FormulaCode;
     if (InstanciaBase(e->Instancia.get()) && e->Instancia->DataSize() == qMax(InstanceDataSize, 0) &&
-        ClasseBase(InstanceClass))
-      e->Instancia->Data.fill('\0');
-    else
+        ClasseBase(InstanceClass)) {
+      if (!e->Instancia->Data.isEmpty())
+        std::memset(e->Instancia->Data.data(), 0, size_t(e->Instancia->Data.size()));
+    } else {
       e->Instancia = InstanceClass(InstanceDataSize);
+    }
     e->Instancia->Initialize();
     e->HostValue = HostValue;
     e->ReportDataSet = ReportDataSet;
-    entrada = e.get();
-    Pilha().push_back(std::move(e));
+    entrada = e;
+    ++pilha.Profundidade;
 
     SetContext(Context);
     entrada->Instancia->Capture(Context, this);

@@ -883,6 +883,21 @@ int Builtin(int Fn, TaggedVal* Top, std::vector<TaggedVal>& Locals, int& Used)
   return 0;
 }
 
+// "-", "+", "*" or "/" (Op 1-4) of two numbers into A; false for a division by zero.
+inline bool Arithmetic(qint32 Op, double& A, double B)
+{
+  switch (Op) {
+  case 1: A = Verifica(A - B); return true;
+  case 2: A = Verifica(A + B); return true;
+  case 3: A = Verifica(A * B); return true;
+  default:
+    if (B == 0.0)
+      return false;
+    A = Verifica(A / B);
+    return true;
+  }
+}
+
 }  // namespace
 
 int CompileFormula(const QString& Text, TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions)
@@ -917,6 +932,14 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
       if (sp >= FrmStackSize)
         return fail(rfStack);
       const TaggedVal& c = Image.Constants[w - 50];
+      // a number followed by an arithmetic operator on a number is applied at once
+      if (!tracing && c.Kind == tgNumber && sp > 0 && ip < FrmCodeSize && quint32(code[ip] - 1) < 4 &&
+          stack[sp - 1].Kind == tgNumber) {
+        if (!Arithmetic(code[ip], stack[sp - 1].Num, c.Num))
+          return fail(5);
+        ++ip;
+        continue;
+      }
       TaggedVal& d = stack[sp++];
       if (c.Kind == tgString)
         d.SetString(reinterpret_cast<const char*>(Image.Pool + c.Offset + 1), Image.Pool[c.Offset]);
@@ -935,6 +958,13 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
       TaggedVal& r = stack[sp];
       r.SetNumber(0);
       Host->CallFunction(e.Index, r, nullptr, 0);
+      if (!tracing && r.Kind == tgNumber && sp > 0 && ip < FrmCodeSize && quint32(code[ip] - 1) < 4 &&
+          stack[sp - 1].Kind == tgNumber) {
+        if (!Arithmetic(code[ip], stack[sp - 1].Num, r.Num))
+          return fail(5);
+        ++ip;
+        continue;
+      }
       ++sp;
     } else if (w >= 30000 && w <= 32765) {
       if (sp >= FrmStackSize)
@@ -948,9 +978,10 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
         return fail(rfStack);
       TaggedVal& a = stack[sp - 2];
       const TaggedVal& b = stack[sp - 1];
-      if (a.Kind == tgNumber && b.Kind == tgNumber && w <= 3) [[likely]] {
-        // "-", "+" and "*" of two numbers, the common case, inline
-        a.Num = Verifica(w == 1 ? a.Num - b.Num : (w == 2 ? a.Num + b.Num : a.Num * b.Num));
+      if (a.Kind == tgNumber && b.Kind == tgNumber && w <= 4) [[likely]] {
+        // arithmetic of two numbers, the common case, inline
+        if (!Arithmetic(w, a.Num, b.Num))
+          return fail(5);
       } else if (const int e = Operate(w, a, b)) {
         return fail(e);
       }

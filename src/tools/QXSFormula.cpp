@@ -86,6 +86,16 @@ void TFrmProvider::AddFunctionNoArgs(const QString& Name, const QString& Descrip
   AddFunction(Name, Description, {}, ResultType, std::move(Callback));
 }
 
+void TFrmProvider::AddNumber(const QString& Name, const QString& Description, TFrmNumberCallback Callback)
+{
+  // the variant callback serves the callers of Call
+  AddFunction(Name, Description, {}, fvtDouble,
+              [Callback](TFrmProvider* Provider, const QVariantList&, QVariant& Result) {
+                Result = Callback(Provider);
+              });
+  FFunctions.back()->Number = std::move(Callback);
+}
+
 void TFrmProvider::ClearFunctions() { FFunctions.clear(); }
 
 void TFrmProvider::SetDataSet(TDataSet* DataSet)
@@ -180,8 +190,12 @@ void TFrmEngine::Execute(const QString& Code, QVariant& Result)
     TFrmEngine* E;
     ~TDepth()
     {
-      if (--E->FDepth == 0)
-        E->ClearMemory();
+      if (--E->FDepth == 0) {
+        if (!E->FMemory.empty())
+          E->ClearMemory();
+        if (!E->FRetained.empty())
+          E->FRetained.clear();
+      }
     }
   } depth{this};
   if (++FDepth > MaxNesting)
@@ -194,17 +208,21 @@ void TFrmEngine::Execute(const QString& Code, QVariant& Result)
     std::unique_ptr<TFormula> f(LoadFormula(Code));
     Compile(f.get());
     formula = f.release();
+    // the formula added may evict one of a run in progress
+    if (FDepth > 1 && FCache.Count() >= CacheSize)
+      RetainImages();
     FCache.Add(Code, formula);
   }
   if (formula != FLastFormula) {
     FLastCode = Code;
     FLastFormula = formula;
   }
-  // a nested execution may evict the formula from the cache: the run keeps its image
-  const std::shared_ptr<const TFormulaImage> image = formula->Image;
   TaggedVal cell;
-  const int code = RunFormula(*image, FNames.data(), FFunctionTable.data(), cell, TFrmTrace(), this);
-  Result = TaggedToVariant(cell);
+  const int code = RunFormula(*formula->Image, FNames.data(), FFunctionTable.data(), cell, TFrmTrace(), this);
+  if (cell.Kind == tgNumber && Result.metaType() == QMetaType::fromType<double>())
+    *static_cast<double*>(Result.data()) = cell.Num;
+  else
+    Result = TaggedToVariant(cell);
   if (code != 0)
     throw Exception(
         QStringLiteral("Erro %1 na execução da fórmula \"%2\": %3").arg(code).arg(Code, RunErrorText(code)));
@@ -231,9 +249,21 @@ void TFrmEngine::Compile(TFormula* Formula)
                         img.Code[4] - 1, img.Code[5] - img.Code[4], img.Code[2] - 1);
 }
 
+void TFrmEngine::RetainImages()
+{
+  if (FDepth == 0)
+    return;
+  for (int i = 0; i < FCache.Count(); ++i)
+    FRetained.push_back(static_cast<TFormula*>(FCache.At(i))->Image);
+}
+
 void TFrmEngine::CallFunction(int Index, TaggedVal& Result, TaggedVal* Args, int Count)
 {
   const TFrmFunction* f = FFunctions.at(size_t(Index));
+  if (f->Number) {
+    Result.SetNumber(f->Number(f->Provider));
+    return;
+  }
   const int n = f->ParamCount();
   if (n == 0) {
     // a host name: no arguments to check

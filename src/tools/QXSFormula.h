@@ -30,12 +30,15 @@ class TFrmEngine;
 
 // Computes a host function: the provider, the arguments (one per parameter) and the result.
 using TFrmCallback = std::function<void(TFrmProvider* Provider, const QVariantList& Args, QVariant& Result)>;
+// Computes a host name that is a number, read without a variant.
+using TFrmNumberCallback = std::function<double(TFrmProvider* Provider)>;
 
 class TFrmFunction {
 public:
   QString Name;
   QString Description;
   TFrmCallback Callback;
+  TFrmNumberCallback Number;  // set for a host name registered as a number
   TFrmProvider* Provider = nullptr;
   QList<int> ParamTypes;
   int ResultType = fvtAny;
@@ -59,6 +62,8 @@ public:
   void AddFunction(const QString& Name, const QString& Description, const QList<int>& ParamTypes, int ResultType,
                    TFrmCallback Callback);
   void AddFunctionNoArgs(const QString& Name, const QString& Description, int ResultType, TFrmCallback Callback);
+  // A host name whose value is a number (fvtDouble), read by the engine without a variant.
+  void AddNumber(const QString& Name, const QString& Description, TFrmNumberCallback Callback);
   int FunctionCount() const { return int(FFunctions.size()); }
   TFrmFunction* Functions(int Index) const { return FFunctions.at(size_t(Index)).get(); }
   void ClearFunctions();
@@ -176,6 +181,7 @@ public:
   // Drops every compiled formula, so that changed texts are read again.
   void ClearCache()
   {
+    RetainImages();
     FLastFormula = nullptr;
     FCache.Clear();
   }
@@ -184,6 +190,10 @@ public:
 
 private:
   void RebuildTables();
+  // During a run the images of the cached formulas are kept until the outermost run ends:
+  // a run does not hold its own image.
+  void RetainImages();
+  std::vector<std::shared_ptr<const TFormulaImage>> FRetained;
   TQXSCache FCache{CacheSize};
   // the code last looked up in the cache and its formula, at the cache's front
   QString FLastCode;

@@ -461,8 +461,10 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
           const TValorFormula ops[2] = {a, b};
           passo(NomeOperacaoFormula(u), 2, ops);
         }
-        if (const int e = Opera(u, a, b))
-          return falha(e);
+        // arithmetic of two numbers, the common case, inline
+        if (rastreia || a.Tipo != tvfNumero || b.Tipo != tvfNumero || !OperaDireto(u, a, b.Numero))
+          if (const int e = Opera(u, a, b))
+            return falha(e);
         --sp;
         if constexpr (rastreia)
           passo(QStringLiteral("Resultado %1").arg(NomeOperacaoFormula(u)), 1, &a);

@@ -253,6 +253,64 @@ TEST_P(PivotCube, SumsByTheDatabaseAsByReadingEveryRow)
   }
 }
 
+TEST_P(PivotCube, SumsFetchedAloneServeEveryLaterAggregate)
+{
+  // Fetched showing sums; then another aggregate or subtotal, after an item was removed:
+  // as a cube read row by row with the same removal.
+  const auto monta = [this](TDCube& C, bool PorLinhas) {
+    if (!PorLinhas) {
+      Monta(C, {"REGIAO", "PRODUTO"}, {"ANO"}, {"VALOR", "QTD"});
+      return;
+    }
+    C.DCRecordSource = QStringLiteral("SELECT REGIAO, PRODUTO, ANO, QTD, VALOR FROM FATO");
+    for (const char* f : {"VALOR", "QTD"})
+      C.AddField(S(f), S(f), DCData);
+    C.AddField(S("REGIAO"), S("REGIAO"), DCRow);
+    C.AddField(S("PRODUTO"), S("PRODUTO"), DCRow);
+    C.AddField(S("ANO"), S("ANO"), DCColumn);
+    auto q = OpenSQLQueryADO(C.DCRecordSource, {}, Ado.get());
+    C.LoadData(q.get());
+  };
+  struct Caso {
+    int Agregado;
+    int Subtotal;
+  } casos[] = {
+      {DCAggCount, DCSubTotal}, {DCAggAverage, DCSubTotal}, {DCAggMin, DCSubTotal},
+      {DCAggMax, DCSubTotal},   {DCAggSum, DCSubAverage},   {DCAggSum, DCSubCount},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.Agregado << "/" << c.Subtotal);
+    TDCube banco, linhas, salvo;
+    monta(linhas, true);
+    monta(banco, false);
+    monta(salvo, false);
+    for (TDCube* cubo : {&banco, &linhas, &salvo}) {
+      TDCubeField* ano = cubo->FindField("ANO");
+      for (int i = 0; i < ano->ItemCount(); ++i)
+        if (ano->Item(i)->Name() == S("2005"))
+          ano->RemoveItem(i);
+    }
+    const QStringList somas = Grade(banco);
+    EXPECT_EQ(somas, Grade(linhas));
+    const QByteArray arquivo = salvo.SaveToBytes(true);
+    for (TDCube* cubo : {&banco, &linhas}) {
+      cubo->FindField("VALOR")->SetAggregateFunction(c.Agregado);
+      cubo->FindField("QTD")->SetAggregateFunction(c.Agregado);
+      cubo->FindField("REGIAO")->SetSubTotalFunction(c.Subtotal);
+    }
+    const QStringList esperado = Grade(linhas);
+    EXPECT_NE(esperado, somas);
+    EXPECT_EQ(Grade(banco), esperado);
+    // the file of the data fetched with the sums alone has every statistic
+    TDCube lido;
+    lido.LoadFromBytes(arquivo);
+    lido.FindField("VALOR")->SetAggregateFunction(c.Agregado);
+    lido.FindField("QTD")->SetAggregateFunction(c.Agregado);
+    lido.FindField("REGIAO")->SetSubTotalFunction(c.Subtotal);
+    EXPECT_EQ(Grade(lido), esperado);
+  }
+}
+
 TEST(CubeFile, CutCorruptOrNewerFileIsRefusedAndTheCubeKept)
 {
   TDCube origem;

@@ -6,6 +6,7 @@
 #include "db/TField.h"
 #include <gtest/gtest.h>
 #include <QtCore/QDate>
+#include <cmath>
 
 namespace {
 
@@ -214,6 +215,55 @@ TEST_P(FrmEngineTest, ProviderFunctions)
     EXPECT_EQ(E.Message(), S("Função \"incmes\" já registrada"));
   }
   EXPECT_EQ(Provider->FunctionCount(), 27);
+}
+
+TEST_P(FrmEngineTest, HostNumbersReadWithoutVariantsGiveWhatVariantsGive)
+{
+  // the same value served as a variant (V) and as a number (N)
+  double x = 0;
+  TFrmProvider host;
+  host.AddFunctionNoArgs(S("V"), S("variant"), fvtDouble,
+                         [&x](TFrmProvider*, const QVariantList&, QVariant& R) { R = x; });
+  host.AddNumber(S("N"), S("number"), [&x](TFrmProvider*) { return x; });
+  host.AddFunction(S("LIMPA"), S("clears the cache"), {fvtDouble}, fvtDouble,
+                   [this](TFrmProvider*, const QVariantList& A, QVariant& R) {
+                     Engine->ClearCache();
+                     R = A.at(0);
+                   });
+  Engine->AddProvider(&host);
+  const char* const texts[] = {
+      "$",     "$ + 1", "$ * 3 - 2", "$ / 4", "1 / $",     "10 - $",           "ARRED($ * 100) / 100",
+      "$ > 1", "$ = 0", "$ * $ * $", "-$",    "MAX($, 2)", "LIMPA($) + $ + 1",
+  };
+  const double values[] = {0.0, -0.0, 1.5, -2.25, 7, 123456789.125, 1e-300, 1e300, 0.1 + 0.2};
+  for (const double v : values)
+    for (const char* t : texts) {
+      x = v;
+      SCOPED_TRACE(QStringLiteral("%1 with %2").arg(S(t)).arg(v).toStdString());
+      const QString viaVariant = QString::fromLatin1(t).replace(u'$', u'V');
+      const QString viaNumber = QString::fromLatin1(t).replace(u'$', u'N');
+      const QString failure = Failure(viaVariant);
+      EXPECT_EQ(Failure(viaNumber), failure);
+      if (failure.isEmpty()) {
+        const QVariant expected = Value(viaVariant);
+        const QVariant got = Value(viaNumber);
+        EXPECT_EQ(got.typeId(), expected.typeId());
+        EXPECT_EQ(got.toDouble(), expected.toDouble());
+        EXPECT_EQ(std::signbit(got.toDouble()), std::signbit(expected.toDouble()));
+      }
+    }
+  // division by zero and overflow are reported alike
+  x = 0;
+  EXPECT_EQ(Failure(S("1 / N")), S("Erro 5 na execução da fórmula \"TMP\": Divisão por zero"));
+  x = 1e300;
+  EXPECT_EQ(Failure(S("N * N")), S("Estouro de ponto flutuante"));
+  // the number's result comes through the variant of Call as well
+  QVariantList none;
+  QVariant r;
+  x = 2.5;
+  host.Functions(1)->Call(none, r);
+  EXPECT_EQ(r, QVariant(2.5));
+  Engine->RemoveProvider(&host);
 }
 
 TEST_P(FrmEngineTest, ProviderContextFollowsItsKeyFields)
