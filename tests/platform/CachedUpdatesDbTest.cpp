@@ -302,22 +302,24 @@ TEST_P(CachedUpdatesDb, WhereAllLeavesOutColumnsThatNeedNotReadBackExactly)
 
 // Another user's change to a column of any kind since the row was read: the where-all
 // write finds the row changed and writes nothing. The row holds values that do not read
-// back exactly (a third, microseconds on PostgreSQL), which alone are no change.
+// back exactly (a third, microseconds on PostgreSQL), which alone are no change. Text is
+// compared byte-wise although its columns compare without regard to case and accents, so
+// that a change of case or accent alone is not overwritten either.
 TEST_P(CachedUpdatesDb, WhereAllFindsAnotherUsersChangeToAColumnOfAnyKind)
 {
   Exec(
       "CREATE TABLE TCASO (ID INTEGER NOT NULL PRIMARY KEY, OBS TEXT, PESO DOUBLE PRECISION, PRECO NUMERIC(18,6), "
-      "MOMENTO TIMESTAMP, HORA TIME, NOME VARCHAR(10))");
+      "MOMENTO TIMESTAMP, HORA TIME, NOME VARCHAR(10), APELIDO VARCHAR(10))");
   const char* hora = IsPostgreSQL() ? "'10:11:12.345678'" : "'10:11:12'";
   auto reset = [&] {
     Exec("DELETE FROM TCASO");
-    Db->Execute(QStringLiteral("INSERT INTO TCASO VALUES (1, 'obs', 1.0 / 3, 2.5, CURRENT_TIMESTAMP, %1, 'a')")
+    Db->Execute(QStringLiteral("INSERT INTO TCASO VALUES (1, 'obs', 1.0 / 3, 2.5, CURRENT_TIMESTAMP, %1, 'a', 'zé')")
                     .arg(QLatin1String(hora)),
                 {});
     Exec("UPDATE TCASO SET PRECO = PRECO / 7");
   };
   auto open = [&] {
-    auto q = Query("SELECT ID, OBS, PESO, PRECO, MOMENTO, HORA, NOME FROM TCASO");
+    auto q = Query("SELECT ID, OBS, PESO, PRECO, MOMENTO, HORA, NOME, APELIDO FROM TCASO");
     auto field = [&](TField* F, const char* Name) { F->FieldName = QString::fromUtf8(Name); };
     field(new TIntegerField(q.get()), "ID");
     field(new TMemoField(q.get()), "OBS");
@@ -328,6 +330,9 @@ TEST_P(CachedUpdatesDb, WhereAllFindsAnotherUsersChangeToAColumnOfAnyKind)
     TField* nome = new TStringField(q.get());
     field(nome, "NOME");
     nome->Size = 10;
+    TField* apelido = new TStringField(q.get());
+    field(apelido, "APELIDO");
+    apelido->Size = 10;
     q->RequestLive = true;
     q->Open();
     return q;
@@ -352,6 +357,14 @@ TEST_P(CachedUpdatesDb, WhereAllFindsAnotherUsersChangeToAColumnOfAnyKind)
       {"OBS",
        [](TField*) {
          return TSqlValue{QStringLiteral("deles"), ftMemo};
+       }},
+      {"OBS",
+       [](TField*) {
+         return TSqlValue{QStringLiteral("OBS"), ftMemo};
+       }},
+      {"APELIDO",
+       [](TField*) {
+         return TSqlValue{QStringLiteral("Ze"), ftString};
        }},
       {"PESO",
        [](TField* F) {

@@ -317,6 +317,13 @@ QString QxCompareCondition(const TField* Field, TDatabase* Database)
   case ftTime:
     return pg ? QStringLiteral("DATE_TRUNC('milliseconds', CAST(%1 AS INTERVAL)) = CAST(? AS INTERVAL)").arg(c)
               : QStringLiteral("julianday(%1) = julianday(?)").arg(c);
+  // text columns compare without regard to case and accents; a change of either is a change
+  case ftString:
+  case ftFixedChar:
+  case ftWideString:
+  case ftMemo:
+  case ftFmtMemo:
+    return pg ? QStringLiteral("%1 COLLATE \"C\" = ?").arg(c) : QStringLiteral("%1 = ? COLLATE BINARY").arg(c);
   default: return c + QStringLiteral(" = ?");
   }
 }
