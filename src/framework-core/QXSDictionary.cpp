@@ -289,8 +289,9 @@ struct TCaptionCache {
 
 TCaptionCache& Captions()
 {
-  static TCaptionCache cache;
-  return cache;
+  // never freed: the dictionary's own static clears it at exit
+  static auto* cache = new TCaptionCache;
+  return *cache;
 }
 
 std::unique_ptr<TDictionaryCaptions> LoadCaptions(TDatabase* Database)
@@ -332,7 +333,7 @@ QString FieldCaption(const TField* Field)
   TDataSet* ds = Field->DataSet();
   // the dictionary is read on the program's thread only
   const QCoreApplication* app = QCoreApplication::instance();
-  if (!ds || !app || QThread::currentThread() != app->thread() || Captions().Loading)
+  if (!ds || (app && QThread::currentThread() != app->thread()) || Captions().Loading)
     return QString();
   TDatabase* db = nullptr;
   if (auto* dbds = qobject_cast<TDBDataSet*>(ds))
