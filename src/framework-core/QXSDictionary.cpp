@@ -9,6 +9,9 @@
 #include "QXSSQLUtils.h"
 #include "db/TTable.h"
 #include "db/TDatabase.h"
+#include "db/TDBDataSet.h"
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
 #include <QtCore/QHash>
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QFileInfo>
@@ -272,82 +275,128 @@ void TDataDictionary::Clear()
 
 namespace {
 
+// The captions of one database.
 struct TDictionaryCaptions {
   QPointer<TDatabase> Database;
-  bool Loaded = false;
-  bool Loading = false;
   QHash<QString, QString> ByColumn;  // "TABELA.COLUNA"
   QHash<QString, QString> Common;  // "COLUNA": the caption most tables give it
 };
 
-TDictionaryCaptions& Captions()
+struct TCaptionCache {
+  std::vector<std::unique_ptr<TDictionaryCaptions>> Databases;
+  bool Loading = false;
+};
+
+TCaptionCache& Captions()
 {
-  static TDictionaryCaptions captions;
-  return captions;
+  // never freed: the dictionary's own static clears it at exit
+  static auto* cache = new TCaptionCache;
+  return *cache;
 }
 
-void LoadCaptions(TDictionaryCaptions& C, TDatabase* Database)
+std::unique_ptr<TDictionaryCaptions> LoadCaptions(TDatabase* Database)
 {
-  C.Database = Database;
-  C.Loaded = true;
-  C.ByColumn.clear();
-  C.Common.clear();
+  auto c = std::make_unique<TDictionaryCaptions>();
+  c->Database = Database;
   // a database without the dictionary has no captions
   if (!ExisteTabela(Database, QStringLiteral("GCAMPOS")))
-    return;
+    return c;
   QHash<QString, QHash<QString, int>> counts;
-  {
-    // the read asks no caption of itself
-    const QScopedValueRollback loading(C.Loading, true);
-    auto q = OpenSQLQueryDB(Database,
-                            QStringLiteral("SELECT TABELA, COLUNA, DESCRICAO FROM GCAMPOS WHERE COLUNA <> '#'"), {});
-    for (; !q->Eof(); q->Next()) {
-      const QString caption = q->Fields(2)->AsString().trimmed();
-      if (caption.isEmpty())
-        continue;
-      const QString column = q->Fields(1)->AsString().trimmed().toUpper();
-      C.ByColumn.insert(q->Fields(0)->AsString().trimmed().toUpper() + u'.' + column, caption);
-      ++counts[column][caption];
-    }
+  auto q =
+      OpenSQLQueryDB(Database, QStringLiteral("SELECT TABELA, COLUNA, DESCRICAO FROM GCAMPOS WHERE COLUNA <> '#'"), {});
+  for (; !q->Eof(); q->Next()) {
+    const QString caption = q->Fields(2)->AsString().trimmed();
+    if (caption.isEmpty())
+      continue;
+    const QString column = q->Fields(1)->AsString().trimmed().toUpper();
+    c->ByColumn.insert(q->Fields(0)->AsString().trimmed().toUpper() + u'.' + column, caption);
+    ++counts[column][caption];
   }
   for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
     QString best;
     int most = 0;
-    for (auto c = it->cbegin(); c != it->cend(); ++c)
-      if (c.value() > most || (c.value() == most && c.key() < best)) {
-        best = c.key();
-        most = c.value();
+    for (auto n = it->cbegin(); n != it->cend(); ++n)
+      if (n.value() > most || (n.value() == most && n.key() < best)) {
+        best = n.key();
+        most = n.value();
       }
-    C.Common.insert(it.key(), best);
+    c->Common.insert(it.key(), best);
+  }
+  return c;
+}
+
+// The caption of a field whose label the code did not set: the dictionary's caption of
+// the table column it reads (its Origin, the column the database reports, or the column
+// of its table).
+QString FieldCaption(const TField* Field)
+{
+  TDataSet* ds = Field->DataSet();
+  // the dictionary is read on the program's thread only
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!ds || (app && QThread::currentThread() != app->thread()) || Captions().Loading)
+    return QString();
+  TDatabase* db = nullptr;
+  if (auto* dbds = qobject_cast<TDBDataSet*>(ds))
+    db = TSession::Default()->FindDatabase(dbds->DatabaseName);
+  if (!db)
+    db = DefaultConnection();
+  if (!db)
+    return QString();
+  QString table, column;
+  auto* field = const_cast<TField*>(Field);
+  if (!Field->Origin.trimmed().isEmpty()) {
+    SplitFieldOrigin(field, table, column);
+  } else {
+    if (Field->FieldKind != fkData)
+      return QString();
+    const TFieldDef* def = ds->FieldDefs()->Find(Field->FieldName);
+    if (TColumnOrigin origin = def ? def->Origin : TColumnOrigin(); !origin.IsEmpty()) {
+      if (!db->NameOrigin(origin))
+        return QString();
+      table = origin.Table;
+      column = origin.Column;
+    } else if (qobject_cast<TTable*>(ds)) {
+      SplitFieldOrigin(field, table, column);
+    } else {
+      return QString();
+    }
+  }
+  try {
+    return DictionaryCaption(db, table, column);
+  } catch (...) {
+    return QString();  // a label is not worth an error
   }
 }
+
+const bool gFieldCaptions = (TField::SetCaptionSource(&FieldCaption), true);
 
 }  // namespace
 
 QString DictionaryCaption(TDatabase* Database, const QString& Table, const QString& Column)
 {
-  TDictionaryCaptions& c = Captions();
-  if (!Database || c.Loading)
+  TCaptionCache& cache = Captions();
+  if (!Database || cache.Loading)
     return QString();
-  if (!c.Loaded || c.Database != Database)
-    LoadCaptions(c, Database);
+  auto& dbs = cache.Databases;
+  dbs.erase(std::remove_if(dbs.begin(), dbs.end(), [](const auto& c) { return !c->Database; }), dbs.end());
+  auto it = std::find_if(dbs.begin(), dbs.end(), [Database](const auto& c) { return c->Database == Database; });
+  if (it == dbs.end()) {
+    // the read asks no caption of itself; a failed read is tried again at the next use
+    const QScopedValueRollback loading(cache.Loading, true);
+    dbs.push_back(LoadCaptions(Database));
+    it = dbs.end() - 1;
+  }
+  const TDictionaryCaptions& c = **it;
   const QString column = Column.toUpper();
   if (!Table.isEmpty()) {
-    auto it = c.ByColumn.constFind(Table.toUpper() + u'.' + column);
-    if (it != c.ByColumn.constEnd())
-      return *it;
+    auto found = c.ByColumn.constFind(Table.toUpper() + u'.' + column);
+    if (found != c.ByColumn.constEnd())
+      return *found;
   }
   return c.Common.value(column);
 }
 
-void ClearDictionaryCaptions()
-{
-  TDictionaryCaptions& c = Captions();
-  c.Loaded = false;
-  c.Database = nullptr;
-  c.ByColumn.clear();
-  c.Common.clear();
-}
+void ClearDictionaryCaptions() { Captions().Databases.clear(); }
 
 void TDataDictionary::ApplyDefaults(TDataSetListItem* Item, TDataSet* DataSet)
 {
@@ -365,10 +414,8 @@ void TDataDictionary::ApplyDefaults(TDataSetListItem* Item, TDataSet* DataSet)
     } catch (const EAbort&) {
       throw;
     } catch (const Exception&) {
-      QString table, column;
-      SplitFieldOrigin(f, table, column);
-      throw Exception(
-          QStringLiteral("\"%1\" não é válido para o Valor Default do campo %2").arg(p->DefaultValue(), column));
+      throw Exception(QStringLiteral("\"%1\" não é válido para o Valor Default do campo %2")
+                          .arg(p->DefaultValue(), f->DisplayName()));
     }
   }
 }

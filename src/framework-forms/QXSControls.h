@@ -466,6 +466,7 @@ private:
   friend class TQXSDBGrid;
   TQXSDBGrid* FGrid = nullptr;
   bool FVisible = true;
+  bool FTitleFromField = false;  // added without a title: the field's label, once it exists
 };
 
 // The rows of a dataset as a table model: rows appear as the dataset fetches them.
@@ -562,6 +563,7 @@ private:
   void DataSetChanged();
   void DataSetScrolled();
   void BuildDefaultColumns();
+  void TitlesFromFields();
   void ParseSortColumns(const QString& List);
   void CurrentRowChanged(const QModelIndex& Current);
   std::unique_ptr<TGridLink> FLink;

@@ -224,6 +224,9 @@ TDataSet* TQXSDBGrid::DataSet() const { return FLink->DataSet(); }
 TColumn* TQXSDBGrid::AddColumn(const QString& FieldName, const QString& Caption)
 {
   if (FDefaultColumns) {
+    // the default columns go, and the sort marks they carried with them
+    FSortedColumns.clear();
+    FMarksShown = false;
     FColumns.clear();
     FDefaultColumns = false;
   }
@@ -231,9 +234,11 @@ TColumn* TQXSDBGrid::AddColumn(const QString& FieldName, const QString& Caption)
   c->FGrid = this;
   c->FieldName = FieldName;
   c->Title.Caption = Caption.isEmpty() ? FieldName : Caption;
+  c->FTitleFromField = Caption.isEmpty();
   c->Title.Font = FTitleFont;
   TColumn* out = c.get();
   FColumns.push_back(std::move(c));
+  TitlesFromFields();
   FModel->Reset();
   ApplyColumnLayout();
   return out;
@@ -307,12 +312,29 @@ void TQXSDBGrid::BuildDefaultColumns()
   ApplyColumnLayout();
 }
 
+// A column added without a title takes its field's label when the field first exists,
+// unless the code has titled it meanwhile.
+void TQXSDBGrid::TitlesFromFields()
+{
+  for (const auto& c : FColumns) {
+    if (!c->FTitleFromField)
+      continue;
+    TField* f = c->Field();
+    if (!f)
+      continue;
+    c->FTitleFromField = false;
+    if (c->Title.Caption == c->FieldName)
+      c->Title.Caption = f->DisplayName();
+  }
+}
+
 void TQXSDBGrid::LinkActive()
 {
   if (FDefaultColumns) {
     FMarksShown = false;
     BuildDefaultColumns();
   }
+  TitlesFromFields();
   FModel->Reset();
   ApplyColumnLayout();
   if (FSortColumns && !FMarksShown)
@@ -564,6 +586,8 @@ void TQXSDBGrid::MostraOrdenacao(bool Show)
   if (!CanSort())
     return;
   if (Show) {
+    if (FMarksShown)
+      MostraOrdenacao(false);  // shown again, not twice
     ParseSortColumns(GetSortText());
     int n = 0;
     for (TColumn* c : FSortedColumns) {

@@ -712,7 +712,7 @@ void TfQXSCopyAndPaste::FillList()
     TCopyField* cf = CopyField(key);
     TField* main = cf->MainField();
     auto* item = new QTreeWidgetItem(lvFields);
-    item->setText(0, main && !main->DisplayLabel.isEmpty() ? main->DisplayLabel : key);
+    item->setText(0, main ? main->DisplayName() : key);
     item->setData(0, Qt::UserRole, key);
     item->setCheckState(0, cf->Checked ? Qt::Checked : Qt::Unchecked);
     if (main && !main->IsNull())

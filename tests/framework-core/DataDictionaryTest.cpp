@@ -371,6 +371,64 @@ TEST_P(DictionaryCaptions, UpgradedDatabase)
   EXPECT_EQ(DictionaryCaption(Db, QStringLiteral("GFILIAL"), QStringLiteral("RUA")), QStringLiteral("Rua"));
 }
 
+// A field the code left without a label is shown by the caption of the table column it
+// reads, through a join and an alias, in its messages too; a label set in code, an
+// expression and a column outside the dictionary keep their own. The dictionary is read
+// once.
+TEST_P(DictionaryCaptions, FieldsWithoutLabelShowTheirColumnsCaption)
+{
+  RunSchema(*Db, SchemaFiles());
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'Modelo', "
+                                  "'1', 'Modelo')"),
+                   {});
+  ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')"),
+                   {});
+  const struct {
+    const char* Sql;
+    const char* Campo;
+    const char* Rotulo;  // set in code
+    const char* Nome;
+  } casos[] = {
+      // the company's code, not the permission's
+      {"SELECT C.* FROM GPERMIS P, GCOLIGADA C WHERE P.CODCOLIGADA = C.CODCOLIGADA", "CODCOLIGADA", "", "Codigo"},
+      {"SELECT CODCOLIGADA FROM GPERMIS", "CODCOLIGADA", "", "Coligada"},
+      {"SELECT F.NOMEFANTASIA AS APELIDO FROM GFILIAL F", "APELIDO", "", "Nome Fantasia"},
+      {"SELECT INSCRICAOESTADUAL FROM GFILIAL", "INSCRICAOESTADUAL", "", "Inscrição Estadual"},
+      {"SELECT CGC FROM GFILIAL", "CGC", "CPF/CNPJ", "CPF/CNPJ"},
+      {"SELECT COUNT(*) AS TOTAL FROM GFILIAL", "TOTAL", "", "TOTAL"},
+  };
+  for (const auto& c : casos) {
+    auto q = OpenSQLQueryDB(Db, QString::fromLatin1(c.Sql), {});
+    TField* f = q->FieldByName(QString::fromLatin1(c.Campo));
+    f->DisplayLabel = QString::fromUtf8(c.Rotulo);
+    EXPECT_EQ(f->DisplayName(), QString::fromUtf8(c.Nome)) << c.Sql;
+  }
+  // a table's fields, and the message of a read-only one
+  TQXSTable filial;
+  filial.DatabaseName = Db->DatabaseName;
+  filial.TableName = QStringLiteral("GFILIAL");
+  filial.Open();
+  EXPECT_EQ(filial.FieldByName(QStringLiteral("CODFILIAL"))->DisplayName(), QStringLiteral("Código"));
+  filial.Edit();
+  filial.FieldByName(QStringLiteral("ESTADO"))->ReadOnly = true;
+  try {
+    filial.FieldByName(QStringLiteral("ESTADO"))->SetAsString(QStringLiteral("ES"));
+    ADD_FAILURE() << "campo só de leitura alterado";
+  } catch (const EDatabaseError& E) {
+    EXPECT_EQ(E.Message(), QStringLiteral("O campo 'Estado' não pode ser modificado"));
+  }
+  filial.Cancel();
+  // read once: a caption changed afterwards shows after the captions are cleared
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("UPDATE GCAMPOS SET DESCRICAO = 'Filial' WHERE TABELA = 'GFILIAL' AND "
+                                  "COLUNA = 'CODFILIAL'"),
+                   {});
+  EXPECT_EQ(filial.FieldByName(QStringLiteral("CODFILIAL"))->DisplayName(), QStringLiteral("Código"));
+  ClearDictionaryCaptions();
+  EXPECT_EQ(filial.FieldByName(QStringLiteral("CODFILIAL"))->DisplayName(), QStringLiteral("Filial"));
+}
+
 QX_INSTANTIATE_DB_TEST(DictionaryCaptions);
 
 }  // namespace

@@ -183,6 +183,52 @@ TEST_P(BackendCursor, StreamingCursorSurvivesOtherStatements)
   EXPECT_EQ(rows.last()[1].toString(), "linha");  // read as it was when opened
 }
 
+// A result column names the table column it reads, under any alias; an expression names
+// none. A column named while another result streams in a transaction costs it no row.
+TEST_P(BackendCursor, ColumnsNameTheTableColumnTheyRead)
+{
+  Numbers(3000);
+  Db->Execute(QStringLiteral("CREATE TABLE GRUPOS (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))"), {});
+  const auto origens = [this](TSqlCursor& C) {
+    QStringList out;
+    for (TColumnInfo c : C.Columns()) {
+      TColumnOrigin o = c.Origin;
+      out << (Db->NameOrigin(o) ? o.Table + u'.' + o.Column : QString());
+    }
+    return out;
+  };
+  const struct {
+    const char* Sql;
+    QStringList Origens;
+  } casos[] = {
+      {"SELECT N, TEXTO AS APELIDO, N + 1 AS SOMA, 'x' AS K FROM NUMEROS", {"NUMEROS.N", "NUMEROS.TEXTO", "", ""}},
+      {"SELECT G.NOME AS GRUPO, X.N FROM NUMEROS X, GRUPOS G WHERE G.ID = X.N", {"GRUPOS.NOME", "NUMEROS.N"}},
+      {"SELECT * FROM GRUPOS", {"GRUPOS.ID", "GRUPOS.NOME"}},
+  };
+  for (bool tx : {false, true}) {
+    if (tx)
+      Db->StartTransaction();
+    for (const auto& c : casos) {
+      auto cursor = Db->OpenCursor(QString::fromLatin1(c.Sql), {});
+      EXPECT_EQ(origens(*cursor), c.Origens) << c.Sql << (tx ? " (transação)" : "");
+      Rest(*cursor);
+    }
+    if (tx)
+      Db->Rollback();
+  }
+  // named while another result of the transaction is half read
+  Db->StartTransaction();
+  auto big = Db->OpenCursor(QStringLiteral("SELECT N FROM NUMEROS ORDER BY N"), {});
+  QList<QVariantList> rows;
+  ASSERT_TRUE(big->Fetch(10, rows));
+  auto grupos = Db->OpenCursor(QStringLiteral("SELECT NOME FROM GRUPOS"), {});
+  EXPECT_EQ(origens(*grupos), QStringList{QStringLiteral("GRUPOS.NOME")});
+  while (big->Fetch(1000, rows)) {
+  }
+  EXPECT_EQ(rows.size(), 3000);
+  Db->Rollback();
+}
+
 TEST_P(BackendCursor, InterleavedAndAbandonedCursors)
 {
   Numbers(3000);

@@ -169,7 +169,7 @@ TEST_P(CompanyForms, CompanyIsCreatedThroughItsFormWithTheRulesMessages)
       {"CEI com dígito errado", f->rbCEI, "11-111-11.111/19", "Nova", "Nova Pedreira SA",
        "Informe um número de CNPJ, CPF ou CEI válido", false},
       {"sem nome fantasia", f->rbCPF, kCPF, "", "Nova Pedreira SA", "O campo 'Nome Fantasia' deve ter um valor", true},
-      {"sem razão social", f->rbCPF, kCPF, "Nova", "", "O campo 'NOME' deve ter um valor", true},
+      {"sem razão social", f->rbCPF, kCPF, "Nova", "", "O campo 'Razão Social' deve ter um valor", true},
       {"sem número", f->rbCPF, "", "Nova", "Nova Pedreira SA", "O campo 'CNPJ/CPF' deve ter um valor", true},
       {"coligada válida", f->rbCPF, kCPF, "Nova", "Nova Pedreira SA", "", true},
   };
@@ -243,7 +243,7 @@ TEST_P(CompanyForms, BranchIsCreatedThroughItsFormWithTheRulesMessages)
       {"outra raiz de CNPJ", "2", kCNPJOutraRaiz, "Serraria", "Início do CNPJ difere do CNPJ da Coligada." + kRaiz,
        "Início do CNPJ difere do CNPJ da Coligada." + kRaiz},
       {"código 0", "0", kCNPJFilial, "Serraria", "", "O código da filial deve possuir valor maior que 0 !"},
-      {"nome obrigatório", "2", kCNPJFilial, "", "", "O campo 'NOME' deve ter um valor"},
+      {"nome obrigatório", "2", kCNPJFilial, "", "", "O campo 'Razão Social' deve ter um valor"},
       {"filial válida", "2", kCNPJFilial, "Serraria", "", ""},
   };
   for (const TCaso& c : casos) {

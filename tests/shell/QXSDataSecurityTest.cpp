@@ -347,7 +347,7 @@ TEST_P(SegurancaDm, ValidacoesComSuasMensagens)
          F(Dm->Acesso, "DBPASSWORD")->SetAsString(QStringLiteral("p"));
          Dm->Acesso->Post();
        },
-       QStringLiteral("O campo 'DBUSERNAME' deve ter um valor")},
+       QStringLiteral("O campo 'Usuário do Banco de Dados' deve ter um valor")},
       {"acesso em uso",
        [&] {
          Dialogs->Answer(mrOk, QStringLiteral(

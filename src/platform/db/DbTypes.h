@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QFlags>
+#include <QtCore/QString>
 
 // Field types, numbered as the engine numbers them (15 blob, 16 memo: blob markers rely on it).
 enum TFieldType : int {
@@ -95,3 +96,13 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TIndexOption { ixPrimary = 1, ixUnique = 2, ixDescending = 4, ixCaseInsensitive = 8 };
 Q_DECLARE_FLAGS(TIndexOptions, TIndexOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TIndexOptions)
+
+// The table column that a result column reads, as the engine reports it: by name, or by
+// the engine's numbers that TDatabase::NameOrigin turns into names. Empty for an expression.
+struct TColumnOrigin {
+  QString Table;  // upper case
+  QString Column;  // upper case
+  quint32 TableId = 0;
+  int ColumnId = 0;
+  bool IsEmpty() const { return Column.isEmpty() && TableId == 0; }
+};

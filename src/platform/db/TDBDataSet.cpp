@@ -83,6 +83,7 @@ void TDBDataSet::InternalInitFieldDefs()
   for (const TColumnInfo& c : FCursor->Columns()) {
     TFieldDef& d = FieldDefs()->Add(c.Name, c.DataType, c.DataType == ftBCD ? c.Scale : c.Size);
     d.Precision = c.Precision;
+    d.Origin = c.Origin;
   }
 }
 
@@ -329,6 +330,19 @@ QString QxCompareCondition(const TField* Field, TDatabase* Database)
 }
 
 // ---- TDatabase helpers that belong to the data layer ----
+
+bool TDatabase::NameOrigin(TColumnOrigin& Origin)
+{
+  if (!Origin.Column.isEmpty())
+    return true;
+  if (Origin.TableId == 0 || !Connected())
+    return false;
+  try {
+    return FBackend->NameOrigin(Origin);
+  } catch (...) {
+    return false;  // a caption is not worth an error
+  }
+}
 
 QStringList TDatabase::PrimaryKeyFields(const QString& Table)
 {

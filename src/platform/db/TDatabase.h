@@ -18,6 +18,7 @@ struct TColumnInfo {
   int Size = 0;  // characters for strings
   int Precision = 0;
   int Scale = 0;
+  TColumnOrigin Origin;
 };
 
 // A value bound to one "?" marker. DataType says how to bind it (ftBlob binary,
@@ -82,6 +83,11 @@ public:
 
   // Value of one parameter line of Params ("" when absent).
   QString ParamValue(const QString& Name) const;
+
+  // Fills the table and column names of an origin given by the engine's numbers, once per
+  // table of the connection; false when it has no names (an expression, or the database
+  // is closed or could not tell). Never raises.
+  bool NameOrigin(TColumnOrigin& Origin);
 
   // Columns of a table's primary key in key order, upper case; empty when it has none.
   QStringList PrimaryKeyFields(const QString& Table);

@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -214,9 +215,23 @@ bool TextToBool(const QString& s)
   return c == u'T' || c == u'Y' || c == u'S' || c == u'1';
 }
 
+TField::TCaptionSource gCaptionSource = nullptr;
+
 }  // namespace
 
 // ---- TField ----
+
+TField::TCaptionSource TField::SetCaptionSource(TCaptionSource Source) { return std::exchange(gCaptionSource, Source); }
+
+QString TField::DisplayName() const
+{
+  if (!DisplayLabel.isEmpty())
+    return DisplayLabel;
+  if (gCaptionSource)
+    if (QString caption = gCaptionSource(this); !caption.isEmpty())
+      return caption;
+  return FieldName;
+}
 
 TField::TField(QObject* Owner) : QObject(Owner)
 {

@@ -50,7 +50,12 @@ public:
 
   TDataSet* DataSet() const { return FDataSet; }
   void SetDataSet(TDataSet* DataSet);
-  QString DisplayName() const { return DisplayLabel.isEmpty() ? FieldName : DisplayLabel; }
+  // DisplayLabel; without one, the caption of the installed caption source, else FieldName.
+  QString DisplayName() const;
+  // The caption of a field without a label ("" for none); the framework installs its data
+  // dictionary here. Returns the one replaced.
+  using TCaptionSource = QString (*)(const TField* Field);
+  static TCaptionSource SetCaptionSource(TCaptionSource Source);
   QString FullName() const { return FieldName; }
   int Index() const;
   void SetIndex(int Value);
@@ -378,6 +383,7 @@ struct TFieldDef {
   QList<TFieldDef> ChildDefs;
   QString MasterFields;
   QString DetailFields;
+  TColumnOrigin Origin;  // the table column it reads, when the source tells
   bool operator==(const TFieldDef& Other) const;
 };
 

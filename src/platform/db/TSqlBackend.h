@@ -53,6 +53,10 @@ public:
   // Rows affected.
   virtual int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) = 0;
 
+  // The names of an origin the backend's cursors give by number (see TColumnOrigin);
+  // false when it has none. May raise.
+  virtual bool NameOrigin(TColumnOrigin& Origin) { return !Origin.Column.isEmpty(); }
+
   virtual void StartTransaction() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;

@@ -579,6 +579,7 @@ void TPgBackend::Close()
   FInTransaction = false;
   FPrepared.clear();
   FSettings.clear();
+  FTableNames.clear();
   TransactionEnded();
   ForgetAdapted();
   {
@@ -696,6 +697,33 @@ bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bo
   PQclear(r);
   Found = !Out.Names.isEmpty();
   return ok;
+}
+
+bool TPgBackend::NameOrigin(TColumnOrigin& Origin)
+{
+  if (!Origin.Column.isEmpty())
+    return true;
+  if (Origin.TableId == 0 || !FConn)
+    return false;
+  auto it = FTableNames.constFind(Origin.TableId);
+  if (it == FTableNames.constEnd()) {
+    static const QString sql = QStringLiteral(
+        "SELECT c.relname, a.attnum, a.attname FROM pg_catalog.pg_class c "
+        "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid WHERE c.oid = CAST($1 AS OID) AND a.attnum > 0");
+    TTableNames names;
+    auto cursor = OpenCursor(sql, {TSqlValue{QString::number(Origin.TableId), ftString}}, sql);
+    QList<QVariantList> rows;
+    while (cursor->Fetch(256, rows)) {
+    }
+    for (const QVariantList& r : rows) {
+      names.Table = r.value(0).toString().toUpper();
+      names.Columns.insert(r.value(1).toInt(), r.value(2).toString().toUpper());
+    }
+    it = FTableNames.insert(Origin.TableId, names);
+  }
+  Origin.Table = it->Table;
+  Origin.Column = it->Columns.value(Origin.ColumnId);
+  return !Origin.Column.isEmpty();
 }
 
 QString TPgBackend::AdaptSchemaStatement(const QString& Ddl) const { return TPgDialect::AdaptSchemaStatement(Ddl); }
@@ -976,6 +1004,7 @@ const QByteArray* TPgBackend::Prepared(const QByteArray& Key, const QByteArray& 
 
 void TPgBackend::ForgetPrepared()
 {
+  FTableNames.clear();  // a table may have been made again
   if (FPrepared.isEmpty())
     return;
   FPrepared.clear();

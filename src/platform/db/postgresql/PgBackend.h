@@ -43,6 +43,9 @@ public:
                                          const QString& CallerSql) override;
   int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
 
+  // Names a table's columns by their numbers once per connection (one catalog read).
+  bool NameOrigin(TColumnOrigin& Origin) override;
+
   void StartTransaction() override;
   void Commit() override;
   void Rollback() override;
@@ -120,4 +123,10 @@ private:
   QHash<QByteArray, TStatementInfo> FInfo;
   quint64 FUses = 0;
   int FNextStatement = 0;
+  // Tables named for NameOrigin: the name and the names of the columns by number.
+  struct TTableNames {
+    QString Table;
+    QHash<int, QString> Columns;
+  };
+  QHash<quint32, TTableNames> FTableNames;
 };

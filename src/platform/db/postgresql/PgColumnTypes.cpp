@@ -34,6 +34,11 @@ TColumnInfo TPgColumnTypes::Describe(const PGresult* Result, int Column)
 {
   TColumnInfo c;
   c.Name = QString::fromUtf8(PQfname(Result, Column)).toUpper();
+  // the table column read, named later by the connection when asked
+  if (const Oid table = PQftable(Result, Column); table != InvalidOid) {
+    c.Origin.TableId = table;
+    c.Origin.ColumnId = PQftablecol(Result, Column);
+  }
   const int mod = PQfmod(Result, Column);
   switch (PQftype(Result, Column)) {
   case BoolOid: c.DataType = ftBoolean; break;

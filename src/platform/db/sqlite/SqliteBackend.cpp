@@ -80,6 +80,10 @@ public:
     for (int i = 0; i < n; ++i) {
       TColumnInfo c;
       c.Name = QString::fromUtf8(sqlite3_column_name(FStmt, i)).toUpper();
+      if (const char* column = sqlite3_column_origin_name(FStmt, i)) {
+        c.Origin.Column = QString::fromUtf8(column).toUpper();
+        c.Origin.Table = QString::fromUtf8(sqlite3_column_table_name(FStmt, i)).toUpper();
+      }
       const char* decl = sqlite3_column_decltype(FStmt, i);
       FDeclared[i] = decl && TSqliteColumnTypes::FromDeclaredType(QString::fromUtf8(decl), c);
       if (!FDeclared[i]) {
