@@ -371,9 +371,9 @@ void TQXSApplication::FatalError(const QString& Message, int HelpContext)
 {
   if (!Message.isEmpty())
     MessageDlg(Message, mtError, HelpContext != 0 ? TMsgDlgButtons(mbOK | mbHelp) : TMsgDlgButtons(mbOK), HelpContext);
-  // the event loop ends as soon as it runs, also when it has not started yet
-  if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+  // the event loop ends as soon as it runs, also when it has not started yet; no window
+  // asks whether to close
+  Application->TerminateWithoutQuestions();
   Application->ProcessMessages();
   Abort();
 }

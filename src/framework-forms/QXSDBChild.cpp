@@ -89,6 +89,78 @@ struct TCursorRestore {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// The wrapping tool bar
+
+QSize TWrapBarLayout::minimumSize() const
+{
+  // the widest button, in one row (the height a width needs is heightForWidth's)
+  const QMargins m = contentsMargins();
+  QSize s(0, 0);
+  for (int i = 0; i < count(); ++i) {
+    QLayoutItem* it = itemAt(i);
+    if (!it->spacerItem() && !it->isEmpty())
+      s = s.expandedTo(it->sizeHint());
+  }
+  return s.grownBy(m);
+}
+
+void TWrapBarLayout::setGeometry(const QRect& Rect)
+{
+  QLayout::setGeometry(Rect);
+  Arrange(Rect, true);
+}
+
+int TWrapBarLayout::Arrange(const QRect& Rect, bool Apply) const
+{
+  const QMargins m = contentsMargins();
+  const QRect area = Rect.marginsRemoved(m);
+  const int gap = qMax(0, spacing());
+  struct TRow {
+    QList<QLayoutItem*> Items;
+    int Width = 0;
+    int Height = 0;
+    int Stretches = 0;
+  };
+  QList<TRow> rows(1);
+  for (int i = 0; i < count(); ++i) {
+    QLayoutItem* it = itemAt(i);
+    QSpacerItem* spacer = it->spacerItem();
+    if (!spacer && it->isEmpty())
+      continue;
+    const int w = it->sizeHint().width();
+    if (!spacer && rows.last().Width > 0 && rows.last().Width + gap + w > area.width())
+      rows.append(TRow());
+    TRow& row = rows.last();
+    row.Width += (row.Items.isEmpty() ? 0 : gap) + w;
+    if (!spacer)
+      row.Height = qMax(row.Height, it->sizeHint().height());
+    else if (spacer->expandingDirections() & Qt::Horizontal)
+      ++row.Stretches;
+    row.Items << it;
+  }
+  int y = area.top();
+  for (const TRow& row : std::as_const(rows)) {
+    if (Apply) {
+      const int free = qMax(0, area.width() - row.Width);
+      int x = area.left();
+      int stretch = 0;
+      for (QLayoutItem* it : row.Items) {
+        int w = it->sizeHint().width();
+        if (it->spacerItem() && (it->expandingDirections() & Qt::Horizontal) && row.Stretches > 0) {
+          // the free width is shared; the last stretch takes what division leaves
+          w += ++stretch == row.Stretches ? free - free / row.Stretches * (row.Stretches - 1) : free / row.Stretches;
+        }
+        const int h = qMin(row.Height, it->maximumSize().height());
+        it->setGeometry(QRect(x, y + (row.Height - h) / 2, w, h));
+        x += w + gap;
+      }
+    }
+    y += row.Height + (row.Height > 0 ? gap : 0);
+  }
+  return y - area.top() - (y > area.top() ? gap : 0) + m.top() + m.bottom();
+}
+
+// ---------------------------------------------------------------------------
 // Construction
 
 TfQXSDBChild::TfQXSDBChild(QWidget* Owner) : TfQXSChild(Owner)
@@ -100,14 +172,14 @@ TfQXSDBChild::TfQXSDBChild(QWidget* Owner) : TfQXSChild(Owner)
 
   ToolbarAction = new QWidget(this);
   ToolbarAction->setObjectName(QStringLiteral("ToolbarAction"));
-  auto* actionLayout = new QHBoxLayout(ToolbarAction);
+  auto* actionLayout = new TWrapBarLayout(ToolbarAction);
   actionLayout->setContentsMargins(2, 2, 2, 2);
   actionLayout->setSpacing(1);
   FormLayout->addWidget(ToolbarAction);
 
   ToolbarLocate = new QWidget(this);
   ToolbarLocate->setObjectName(QStringLiteral("ToolbarLocate"));
-  auto* locateLayout = new QHBoxLayout(ToolbarLocate);
+  auto* locateLayout = new TWrapBarLayout(ToolbarLocate);
   locateLayout->setContentsMargins(2, 2, 2, 2);
   locateLayout->setSpacing(1);
   btnProcurar =

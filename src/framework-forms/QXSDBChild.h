@@ -5,6 +5,7 @@
 #include "db/TDataSet.h"
 #include <QtCore/QMap>
 #include <QtCore/QPointer>
+#include <QtWidgets/QHBoxLayout>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +26,23 @@ extern const QString SConfirmDeleteSelected;  // "Confirma a exclusão do(s) reg
 extern const QString SConfirmInsert;  // "Confirma a inclusão ?"
 extern const QString SConfirmEdit;  // "Confirma a alteração ?"
 extern const QString SConfirmRollback;  // "Abandona as alterações ?"
+
+// A row of tool buttons that wraps onto more rows when the form is narrower than the
+// row, so that no button is cut off and the bar never makes its form wider than the
+// screen. Stretches share the free width of their row.
+class TWrapBarLayout : public QHBoxLayout {
+public:
+  using QHBoxLayout::QHBoxLayout;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int Width) const override { return Arrange(QRect(0, 0, Width, 0), false); }
+  int minimumHeightForWidth(int Width) const override { return heightForWidth(Width); }
+  QSize minimumSize() const override;
+  void setGeometry(const QRect& Rect) override;
+
+private:
+  // Places the items in rows inside Rect (when Apply) and returns the height they take.
+  int Arrange(const QRect& Rect, bool Apply) const;
+};
 
 // Base of the forms that show and edit the rows of one main dataset: its paired form,
 // shared data module and dataset, confirmations, cached updates, the record text in the

@@ -949,6 +949,7 @@ void TQXSLookupComboBox::DropDown()
     OnDropDown(this);
   ShowListDropDown(FDataList, palette(), DropDownWidth, DropDownRows, DropDownAlign);
   FListVisible = true;
+  FListKeyed = false;
   update();
 }
 
@@ -962,6 +963,7 @@ void TQXSLookupComboBox::CloseUp(bool Accept)
   FDataList->hide();
   FDataList->SetListSource(nullptr);
   FListVisible = false;
+  FListKeyed = false;
   SetSearchText(QString());
   update();
   if (Accept && CanModify())
@@ -998,6 +1000,7 @@ bool TQXSLookupComboBox::ComboKey(QKeyEvent* Event)
       return true;
     }
     QCoreApplication::sendEvent(FDataList, Event);
+    FListKeyed = true;
     return true;
   }
   if (key == Qt::Key_Backspace) {
@@ -1093,7 +1096,9 @@ void TQXSLookupComboBox::ListMouseUp(TPopupDataList* Sender, QMouseEvent* Event)
 void TQXSLookupComboBox::focusOutEvent(QFocusEvent* Event)
 {
   QWidget::focusOutEvent(Event);
-  QX_GUARD(CloseUp(false));
+  // a row typed or walked to in the open list is what the user chose (Tab leaves with it);
+  // a list only looked at is dropped
+  QX_GUARD(CloseUp(FListKeyed));
 }
 
 void TQXSLookupComboBox::paintEvent(QPaintEvent*)

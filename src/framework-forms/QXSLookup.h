@@ -262,6 +262,8 @@ private:
   TPopupDataList* FDataList;
   QString FText;
   bool FListVisible = false;
+  // keys moved the open list: leaving the control keeps the row they chose
+  bool FListKeyed = false;
   bool FPressed = false;
   bool FTracking = false;
 };

@@ -113,13 +113,16 @@ void TQXSTabelaTx::InternalDelete()
 
 void TQXSTabelaTx::InternalPost()
 {
-  if (!AposGravar) {
+  if (!AposGravar && !AntesGravar) {
     TQXSTable::InternalPost();
     return;
   }
   TTransacao t(Database());
+  if (AntesGravar)
+    AntesGravar(this);
   TQXSTable::InternalPost();
-  AposGravar(this);
+  if (AposGravar)
+    AposGravar(this);
   t.Commit();
 }
 
@@ -181,7 +184,10 @@ TdmQXSData::~TdmQXSData()
 
 void TdmQXSData::CriaEmpresas()
 {
-  Colig = Tabela(this, "Colig", "GCOLIGADA", "CODCOLIGADA");
+  Colig = Novo<TQXSTabelaTx>(this, "Colig");
+  Colig->TableName = QStringLiteral("GCOLIGADA");
+  Colig->UpdateMode = upWhereKeyOnly;
+  Colig->SetIndexFieldNames(QStringLiteral("CODCOLIGADA"));
   // company 0 holds the shared rows and never shows
   Colig->SetFilter(QStringLiteral("CodColigada <> 0"));
   Colig->SetFiltered(true);

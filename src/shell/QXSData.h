@@ -26,6 +26,9 @@ class TQXSTabelaTx : public TQXSTable {
 public:
   using TQXSTable::TQXSTable;
   std::function<void(TDataSet* DataSet)> AntesExcluir;
+  // Work just before the row is written, in its transaction (a number drawn for it): a
+  // failed write gives it back.
+  std::function<void(TDataSet* DataSet)> AntesGravar;
   // Rows that go with the one posted (extension rows), written in its transaction:
   // a failure leaves none of them.
   std::function<void(TDataSet* DataSet)> AposGravar;
@@ -83,7 +86,7 @@ public:
   ~TdmQXSData() override;
 
   // Companies and branches.
-  TQXSTable* Colig;
+  TQXSTabelaTx* Colig;
   TQXSQuery* Coligada;
   TQXSTabelaTx* Filial;
   TQXSQuery* LookFilial;
@@ -278,9 +281,13 @@ extern std::function<void()> ReiniciaMotorFormulas;
 // Registers the creator of the global data module.
 void RegistraQXSData();
 
+// The code a new company is offered: above every code in GCOLIGADA. Nothing is
+// reserved; the save draws the code it writes (NovoCodigoColigada).
+int ProximoCodigoColigada(TDatabase* Db);
 // The code of a new company, drawn under the lock of the company-0 counter
-// "GCOLIGADA" of system "QX" on Db: above every code in GCOLIGADA and never
-// issued twice, also to connections that draw at once.
+// "GCOLIGADA" of system "QX" on Db: above every code in GCOLIGADA. Drawn in the
+// transaction that writes the company, a second connection waits for it and draws
+// the next; a write that fails gives the code back.
 int NovoCodigoColigada(TDatabase* Db);
 // Portuguese taxpayer number: 9 digits with the check digit of modulus 11.
 bool ValidaNIF(const QString& Texto);

@@ -30,31 +30,64 @@ bool Retentavel(const EDBEngineError& E)
   return E.ErrorCode() == DbiErr::KeyViol || E.ErrorCode() == DbiErr::Locked || E.ErrorCode() == DbiErr::RecChanged;
 }
 
+int MaiorColigadaMaisUm(TDatabase* Db)
+{
+  const int codigo = ExecSQLValorDB(Db, QStringLiteral("SELECT MAX(CODCOLIGADA) FROM GCOLIGADA"), {}, 0).toInt() + 1;
+  if (codigo > 32767)
+    throw EIntOverflow();
+  return codigo;
+}
+
 int TentaCodigoColigada(TDatabase* Db)
 {
   const QVariantList chave{0, QStringLiteral("QX"), QStringLiteral("GCOLIGADA")};
   const QString onde = QStringLiteral(" WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODAUTOINC = :3");
   // the update takes the counter's lock first: a second connection waits here
-  // until this transaction ends
+  // until this transaction ends, and then reads the company it wrote
   ExecSQLCommandDB(Db, QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + 1") + onde, chave);
   const QVariant contador = ExecSQLValorDB(Db, QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC") + onde, chave, {});
-  const int maior = ExecSQLValorDB(Db, QStringLiteral("SELECT MAX(CODCOLIGADA) FROM GCOLIGADA"), {}, 0).toInt();
-  int codigo = maior + 1;
-  if (contador.isNull()) {
+  const int codigo = MaiorColigadaMaisUm(Db);
+  if (contador.isNull())
     ExecSQLCommandDB(Db,
                      QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, "
                                     "CODAUTOINC, VALAUTOINC) "
                                     "VALUES (:1, :2, :3, :4)"),
                      {0, QStringLiteral("QX"), QStringLiteral("GCOLIGADA"), codigo});
-    return codigo;
-  }
-  codigo = qMax(codigo, contador.toInt());
-  if (codigo > 32767)
-    throw EIntOverflow();
-  if (codigo != contador.toInt())
+  else
     ExecSQLCommandDB(Db, QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = :0") + onde,
                      {codigo, 0, QStringLiteral("QX"), QStringLiteral("GCOLIGADA")});
   return codigo;
+}
+
+// The counter's row, made before any save needs its lock (two first saves at once
+// would otherwise both insert it).
+void GaranteContadorColigada(TDatabase* Db)
+{
+  const QVariantList chave{0, QStringLiteral("QX"), QStringLiteral("GCOLIGADA")};
+  if (Db->InTransaction() ||
+      ExistsSQLDB(
+          Db, QStringLiteral("SELECT 1 FROM GAUTOINC WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODAUTOINC = :3"),
+          chave))
+    return;
+  try {
+    ExecSQLCommandDB(Db,
+                     QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) "
+                                    "VALUES (:1, :2, :3, :4)"),
+                     chave + QVariantList{MaiorColigadaMaisUm(Db) - 1});
+  } catch (const EDBEngineError& e) {
+    // another connection made it
+    if (e.ErrorCode() != DbiErr::KeyViol)
+      throw;
+  }
+}
+
+// The check values of the company row, from its fields.
+void GravaControlesColigada(TDataSet* D)
+{
+  const TControleColigada c = ControleColigada(D);
+  Campo(D, "CONTROLE1")->SetAsInteger(c.Controle1);
+  Campo(D, "CONTROLE2")->SetAsInteger(c.Controle2);
+  Campo(D, "CONTROLE3")->SetAsInteger(c.Controle3);
 }
 
 // The postal code's mask (Brazil) and the e-mail's check of an address.
@@ -100,6 +133,8 @@ void ConcedeSupervisaoAoCriador(TDatabase* Db, int Coligada)
 }
 
 }  // namespace
+
+int ProximoCodigoColigada(TDatabase* Db) { return MaiorColigadaMaisUm(Db); }
 
 int NovoCodigoColigada(TDatabase* Db)
 {
@@ -191,9 +226,10 @@ void TdmQXSData::InstalaRegrasEmpresas()
   };
   Colig->OnNewRecord = [](TDataSet* D) {
     auto* t = static_cast<TQXSTable*>(D);
+    GaranteContadorColigada(t->Database());
     TField* codigo = Campo(D, "CODCOLIGADA");
     codigo->ReadOnly = false;
-    codigo->SetAsInteger(NovoCodigoColigada(t->Database()));
+    codigo->SetAsInteger(ProximoCodigoColigada(t->Database()));
     codigo->ReadOnly = true;
     Campo(D, "PRODUTORRURAL")->SetAsString(QStringLiteral("F"));
     Campo(D, "ATIVO")->SetAsString(QStringLiteral("T"));
@@ -210,10 +246,7 @@ void TdmQXSData::InstalaRegrasEmpresas()
         Campo(D, "CODCOLIGADA")->AsInteger() == CurrentCodColigada())
       throw Exception(QStringLiteral("Impossível desativar a coligada em uso!"));
     ValidaInscricaoEstadual(Campo(D, "INSCRICAOESTADUAL")->AsString(), Campo(D, "ESTADO")->AsString());
-    const TControleColigada c = ControleColigada(D);
-    Campo(D, "CONTROLE1")->SetAsInteger(c.Controle1);
-    Campo(D, "CONTROLE2")->SetAsInteger(c.Controle2);
-    Campo(D, "CONTROLE3")->SetAsInteger(c.Controle3);
+    GravaControlesColigada(D);
   };
   const auto tiraMascara = [](TDataSet* D) {
     if (TField* f = D->FindField(QStringLiteral("CGC")))
@@ -231,6 +264,20 @@ void TdmQXSData::InstalaRegrasEmpresas()
     *inserindo = false;
   };
   Colig->AfterCancel = tiraMascara;
+  // the code is drawn by the write of a new company: one given up or refused takes none,
+  // and one offered to two users at once is written once
+  Colig->AntesGravar = [](TDataSet* D) {
+    if (D->State() != dsInsert)
+      return;
+    TField* codigo = Campo(D, "CODCOLIGADA");
+    const int novo = NovoCodigoColigada(static_cast<TQXSTable*>(D)->Database());
+    if (codigo->AsInteger() == novo)
+      return;
+    codigo->ReadOnly = false;
+    codigo->SetAsInteger(novo);
+    codigo->ReadOnly = true;
+    GravaControlesColigada(D);
+  };
 
   // Branches
   // -----------------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -454,3 +456,56 @@ QX_INSTANTIATE_DB_TEST(DBChild);
 }  // namespace
 
 #include "DBChildTest.moc"
+
+namespace {
+
+// A data form's tool bar narrower than its buttons puts them on more rows: none is cut
+// off, none covers another, and the bar does not make its form wider; with room the
+// buttons stand in one row, those after a stretch at the right end.
+TEST(WrapBar, ButtonsWrapInsteadOfWideningTheForm)
+{
+  qxui::App();
+  QWidget form;
+  auto* col = new QVBoxLayout(&form);
+  auto* bar = new QWidget(&form);
+  auto* l = new TWrapBarLayout(bar);
+  QList<QToolButton*> buttons;
+  for (const char* t :
+       {"Novo", "Abrir Cubo", "Excluir", "Associar variáveis do cubo a usuários", "Configurar Colunas"}) {
+    buttons << new QToolButton(bar);
+    buttons.last()->setText(QString::fromUtf8(t));
+    l->addWidget(buttons.last());
+  }
+  l->addStretch(1);
+  buttons << new QToolButton(bar);
+  buttons.last()->setText(QStringLiteral("Imprimir relatório simplificado"));
+  l->addWidget(buttons.last());
+  col->addWidget(bar);
+  col->addStretch(1);
+  int widest = 0;
+  for (QToolButton* b : buttons)
+    widest = qMax(widest, b->sizeHint().width());
+  EXPECT_LE(form.minimumSizeHint().width(), widest + 40);
+
+  const int row = buttons.first()->sizeHint().height();
+  for (int width : {widest + 30, 2000}) {
+    form.resize(width, 400);
+    form.show();
+    QCoreApplication::processEvents();
+    QRect all;
+    for (QToolButton* b : buttons) {
+      EXPECT_TRUE(bar->rect().contains(b->geometry())) << width << ' ' << b->text().toStdString();
+      for (QToolButton* o : buttons)
+        EXPECT_TRUE(o == b || !o->geometry().intersects(b->geometry())) << width;
+      all |= b->geometry();
+    }
+    if (width == 2000) {
+      EXPECT_LT(all.height(), 2 * row);
+      EXPECT_EQ(buttons.last()->geometry().right(), l->contentsRect().right());
+    } else {
+      EXPECT_GE(all.height(), 3 * row);
+    }
+  }
+}
+
+}  // namespace

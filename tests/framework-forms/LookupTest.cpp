@@ -204,6 +204,40 @@ TEST_P(LookupCombo, IncrementalSearchFindsByTheDisplayedText)
   EXPECT_EQ(Combo.SearchText().size(), 32);
 }
 
+// Leaving the combo while its list is open keeps the row that keys chose in the list, and
+// only that one.
+TEST_P(LookupCombo, LeavingTheOpenListKeepsTheRowKeysChose)
+{
+  struct Case {
+    const char* typed;  // characters typed into the open list
+    int key;  // then this key (0 none)
+    bool leave;  // then the focus goes elsewhere
+    const char* stored;
+  } cases[] = {
+      {"ar", 0, true, "2/002"},  // typed and left (Tab, a click elsewhere)
+      {"", Qt::Key_Down, true, "1/001"},  // walked and left
+      {"", 0, true, "2/001"},  // only looked at
+      {"ar", Qt::Key_Escape, false, "2/001"},  // given up
+      {"ar", Qt::Key_Return, false, "2/002"},
+  };
+  for (const Case& c : cases) {
+    Now += 5000;
+    Combo.DropDown();
+    ASSERT_TRUE(Combo.ListVisible());
+    Type(&Combo, QString::fromLatin1(c.typed));
+    if (c.key)
+      Key(&Combo, c.key);
+    if (c.leave) {
+      QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+      QCoreApplication::sendEvent(&Combo, &out);
+    }
+    EXPECT_FALSE(Combo.ListVisible()) << c.typed << c.key;
+    EXPECT_EQ(RecKey(), QString::fromLatin1(c.stored)) << c.typed << c.key;
+    if (Rec.State() != dsBrowse)
+      Rec.Cancel();
+  }
+}
+
 TEST_P(LookupCombo, ReadOnlyAndCircularLinksAreRefused)
 {
   Combo.SetReadOnly(true);

@@ -9,6 +9,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -99,6 +100,17 @@ protected:
                  .arg(Conteudo->height())
                  .arg(min.width())
                  .arg(min.height());
+    // every button shown can be reached: none is cut off by the window's edge
+    const QRect dentro(QPoint(), Conteudo->size());
+    const auto rolavel = [Conteudo](QWidget* W) {
+      for (QWidget* p = W->parentWidget(); p && p != Conteudo; p = p->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(p))
+          return true;
+      return false;
+    };
+    for (QAbstractButton* b : Conteudo->findChildren<QAbstractButton*>())
+      if (b->isVisibleTo(Conteudo) && !rolavel(b) && !dentro.contains(QRect(b->mapTo(Conteudo, QPoint()), b->size())))
+        out << QStringLiteral("botão %1 cortado").arg(b->objectName().isEmpty() ? b->text() : b->objectName());
     return out.join(QStringLiteral(", "));
   }
   QTemporaryDir FTela;
@@ -117,10 +129,7 @@ const QSet<QString> kSemJanela = {
 };
 
 // Failures known and not yet mended.
-const QSet<QString> kConhecidas = {
-    // the cube list's tool bar is wider than the screen
-    QStringLiteral("mnuCubosPivora"),
-};
+const QSet<QString> kConhecidas = {};
 
 // Every enabled command of the main window opens a window (or a dialog) that lies inside a
 // 1366x768 screen at no less than its layout's minimum size, and closes again.

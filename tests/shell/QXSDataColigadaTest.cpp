@@ -78,17 +78,17 @@ TEST_P(Companies, NewCompanyTakesTheNextCodeItsDefaultsAndItsCheckValues)
                 F(Dm->Colig, "IMPORTADA")->AsString(),
             QStringLiteral("FTF"));
   Dm->Colig->Cancel();
-  // a cancelled row leaves its code behind, never hands it out twice
+  // a row given up takes no code: the next new company is offered the same
   NovaColigada(kCNPJ);
-  EXPECT_EQ(F(Dm->Colig, "CODCOLIGADA")->AsInteger(), 7);
-  ASSERT_TRUE(Dm->Colig->Locate(QStringLiteral("CODCOLIGADA"), 7));
+  EXPECT_EQ(F(Dm->Colig, "CODCOLIGADA")->AsInteger(), 6);
+  ASSERT_TRUE(Dm->Colig->Locate(QStringLiteral("CODCOLIGADA"), 6));
   const TControleColigada c = ControleColigada(Dm->Colig);
-  const QStringList gravados = {Valor("SELECT CONTROLE1 FROM GCOLIGADA WHERE CODCOLIGADA = 7").toString(),
-                                Valor("SELECT CONTROLE2 FROM GCOLIGADA WHERE CODCOLIGADA = 7").toString(),
-                                Valor("SELECT CONTROLE3 FROM GCOLIGADA WHERE CODCOLIGADA = 7").toString()};
+  const QStringList gravados = {Valor("SELECT CONTROLE1 FROM GCOLIGADA WHERE CODCOLIGADA = 6").toString(),
+                                Valor("SELECT CONTROLE2 FROM GCOLIGADA WHERE CODCOLIGADA = 6").toString(),
+                                Valor("SELECT CONTROLE3 FROM GCOLIGADA WHERE CODCOLIGADA = 6").toString()};
   EXPECT_EQ(gravados,
             (QStringList{QString::number(c.Controle1), QString::number(c.Controle2), QString::number(c.Controle3)}));
-  EXPECT_EQ(Valor("SELECT IMPORTADA FROM GCOLIGADA WHERE CODCOLIGADA = 7").toString(), "F");
+  EXPECT_EQ(Valor("SELECT IMPORTADA FROM GCOLIGADA WHERE CODCOLIGADA = 6").toString(), "F");
 
   // an empty table starts at 1
   Dm->Colig->Close();
@@ -114,15 +114,15 @@ TEST_P(Companies, CodeAndNumberAreReadOnlyInEditUnlessSupervisor)
   }
 }
 
-// Two connections drawing company codes before either has saved its company
-// never get the same code; one that waits for the other's lock gets the next.
+// A code is drawn by the save that writes the company: drawn without one, it is drawn
+// again; a second connection drawing while the first has not saved waits for it and
+// gets the next.
 TEST_P(Companies, CompaniesCreatedAtOnceGetDifferentCodes)
 {
   auto outra = NewConnection(QStringLiteral("QXSOUTRA"));
   const int a = NovoCodigoColigada(Db);
   const int b = NovoCodigoColigada(outra.get());
-  const int c = NovoCodigoColigada(Db);
-  EXPECT_EQ(QList<int>({a, b, c}), QList<int>({3, 4, 5}));
+  EXPECT_EQ(QList<int>({a, b, ProximoCodigoColigada(Db)}), QList<int>({3, 3, 3}));
 
   // the first holds its draw in an open transaction: the second waits for it
   Db->StartTransaction();
@@ -148,8 +148,26 @@ TEST_P(Companies, CompaniesCreatedAtOnceGetDifferentCodes)
   Db->Commit();
   t.join();
   EXPECT_EQ(falha, QString());
-  EXPECT_EQ(d, 6);
-  EXPECT_EQ(e.load(), 7);
+  EXPECT_EQ(d, 3);
+  EXPECT_EQ(e.load(), 4);
+
+  // a new company offered a code another connection wrote meanwhile is saved with the next
+  Dm->Colig->Open();
+  Dm->Colig->Insert();
+  EXPECT_EQ(F(Dm->Colig, "CODCOLIGADA")->AsInteger(), 4);
+  ExecSQLCommandDB(outra.get(),
+                   QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) "
+                                  "VALUES (4, 'B', '1', 'B')"),
+                   {});
+  F(Dm->Colig, "NOMEFANTASIA")->SetAsString(QStringLiteral("Nova"));
+  F(Dm->Colig, "NOME")->SetAsString(QStringLiteral("Nova Pedreira SA"));
+  F(Dm->Colig, "CGC")->SetAsString(kCNPJ);
+  Dm->Colig->Post();
+  EXPECT_EQ(F(Dm->Colig, "CODCOLIGADA")->AsInteger(), 5);
+  EXPECT_EQ(Valor("SELECT NOME FROM GCOLIGADA WHERE CODCOLIGADA = 5").toString(), "Nova Pedreira SA");
+  // its check values are those of the code written
+  EXPECT_EQ(Valor("SELECT CONTROLE1 FROM GCOLIGADA WHERE CODCOLIGADA = 5").toInt(),
+            ControleColigada(Dm->Colig).Controle1);
 }
 
 TEST_P(Companies, BranchRulesRefuseWithTheirMessages)

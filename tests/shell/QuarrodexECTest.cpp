@@ -10,10 +10,16 @@
 #include "QXSView.h"
 #include "QXSControls.h"
 #include "TempRoot.h"
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtNetwork/QTcpServer>
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -122,6 +128,20 @@ TEST_P(Programa, ClosingTheMainWindowEndsTheEventLoop)
   Base->Answer(mrYes, QStringLiteral("Deseja realmente sair"));
   EXPECT_EQ(Executa([this] { Frame->close(); }), 0);
   EXPECT_FALSE(Frame->isVisible());
+}
+
+// Giving up at the login window and answering "Sim" ends the program at once: the main
+// window does not ask again.
+TEST_P(Programa, GivingUpTheLoginEndsTheEventLoop)
+{
+  SemTroca();
+  When<TfQXSLogin>([](TfQXSLogin* D) { QTest::keyClick(D, Qt::Key_Escape); });
+  Base->Answer(mrYes, QStringLiteral("Deseja sair do sistema?"));
+  const qsizetype antes = Base->Shown().size();
+  // shown, the main window asks for the login, as at the program's start
+  EXPECT_EQ(Executa([this] { Frame->Show(); }), 0);
+  EXPECT_EQ(Base->Shown().size() - antes, 1);
+  EXPECT_FALSE(QXSApplication()->IsLogged());
 }
 
 // An error that reaches the event loop is shown once, in the framework's error window; a
@@ -237,6 +257,134 @@ TEST_P(Programa, ListColumnsAreKeptAcrossSessions)
 }
 
 QX_INSTANTIATE_DB_TEST(Programa);
+
+#ifdef QX_PROGRAM
+// The program started as a user starts it, in a process of its own on a virtual display
+// (an offscreen program takes no input from outside): its windows are found by their
+// titles and take keys from the display's keyboard.
+class Processo : public Shell {
+protected:
+  void SetUp() override
+  {
+    Shell::SetUp();
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+      GTEST_SKIP() << "Xvfb e xdotool são necessários (scripts/setup os instala)";
+    // the display picks a free number and says which
+    FTela.start(QStringLiteral("Xvfb"),
+                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                 QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(FTela.waitForStarted(5000));
+    QElapsedTimer t;
+    t.start();
+    while (!FTela.canReadLine() && t.elapsed() < 10000)
+      FTela.waitForReadyRead(200);
+    const QString numero = QString::fromLatin1(FTela.readLine()).trimmed();
+    ASSERT_FALSE(numero.isEmpty());
+    FDisplay = u':' + numero;
+    // the program's alias is this test's database
+    TSession* sessao = TSession::Default();
+    QString texto = QStringLiteral("[QUARRODEX]\nDRIVER=%1\n").arg(sessao->GetAliasDriverName(AliasName));
+    for (const QString& linha : sessao->GetAliasParams(AliasName))
+      if (!linha.startsWith(QLatin1String("DRIVER=")))
+        texto += linha + u'\n';
+    FRaiz = qEnvironmentVariable("QX_ROOT");
+    QFile aliases(FRaiz + QStringLiteral("/aliases.ini"));
+    ASSERT_TRUE(aliases.open(QIODevice::WriteOnly));
+    aliases.write(texto.toUtf8());
+  }
+  void TearDown() override
+  {
+    for (QProcess* p : {&FPrograma, &FTela})
+      if (p->state() != QProcess::NotRunning) {
+        p->kill();
+        p->waitForFinished(5000);
+      }
+    Shell::TearDown();
+  }
+  void Inicia(const QStringList& Argumentos)
+  {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QX_ROOT"), FRaiz);
+    env.remove(QStringLiteral("QX_ALIASES"));
+    env.insert(QStringLiteral("DISPLAY"), FDisplay);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    FPrograma.setProcessEnvironment(env);
+    FPrograma.start(QStringLiteral(QX_PROGRAM), Argumentos);
+    ASSERT_TRUE(FPrograma.waitForStarted(5000));
+  }
+  // xdotool on the display; its output.
+  QString Xdo(const QStringList& Argumentos)
+  {
+    QProcess x;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), FDisplay);
+    x.setProcessEnvironment(env);
+    x.start(QStringLiteral("xdotool"), Argumentos);
+    x.waitForFinished(10000);
+    return QString::fromUtf8(x.readAllStandardOutput()).trimmed();
+  }
+  // The window whose title matches Titulo, waited for up to 15 seconds; empty when none.
+  QString Janela(const QString& Titulo)
+  {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000 && FPrograma.state() == QProcess::Running) {
+      const QString w =
+          Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Titulo})
+              .section(u'\n', 0, 0);
+      if (!w.isEmpty())
+        return w;
+      QThread::msleep(200);
+    }
+    return QString();
+  }
+  // Keys typed into the window, as on the keyboard.
+  void Teclas(const QString& Janela, const QStringList& Teclas)
+  {
+    Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), Janela});
+    for (const QString& k : Teclas) {
+      Xdo({QStringLiteral("key"), k});
+      QThread::msleep(300);
+    }
+  }
+
+  QProcess FTela, FPrograma;
+  QString FDisplay, FRaiz;
+};
+
+// Logged in by the command line, the program ends with exit code 0 when its main window
+// is left by Sistema > Sair answered "Sim"; a second start then opens its login window.
+TEST_P(Processo, LeavingTheMainWindowEndsTheProgram)
+{
+  SemTroca();
+  Inicia({QStringLiteral("USER=mestre"), QStringLiteral("PASSWORD=mestre")});
+  const QString principal = Janela(QStringLiteral("Empresa Modelo \\(1\\)"));
+  ASSERT_FALSE(principal.isEmpty()) << FPrograma.readAll().toStdString();
+  Teclas(principal, {QStringLiteral("alt+s"), QStringLiteral("r")});
+  const QString pergunta = Janela(QStringLiteral("^Confirmação$"));
+  ASSERT_FALSE(pergunta.isEmpty());
+  Teclas(pergunta, {QStringLiteral("Return")});
+  EXPECT_TRUE(FPrograma.waitForFinished(10000));
+  EXPECT_EQ(FPrograma.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(FPrograma.exitCode(), 0);
+
+  Inicia({});
+  const QString login = Janela(QStringLiteral("Login$"));
+  const QString saida = QString::fromUtf8(FPrograma.readAllStandardOutput());
+  EXPECT_FALSE(login.isEmpty()) << saida.toStdString();
+  EXPECT_FALSE(saida.contains(QStringLiteral("já está em execução")));
+  // given up at the login window, and the question answered "Sim", it ends too
+  Teclas(login, {QStringLiteral("Escape")});
+  const QString sair = Janela(QStringLiteral("^Confirmação$"));
+  ASSERT_FALSE(sair.isEmpty());
+  Teclas(sair, {QStringLiteral("Return")});
+  EXPECT_TRUE(FPrograma.waitForFinished(10000));
+  EXPECT_EQ(FPrograma.exitCode(), 0);
+}
+
+QX_INSTANTIATE_DB_TEST(Processo);
+#endif
 
 class Inicio : public qxtest::TempRootTest {};
 

@@ -28,6 +28,9 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QAbstractItemView>
 
 namespace {
 
@@ -190,6 +193,21 @@ TEST_P(RegistryWindows, CompaniesAreCreatedFoundAndEdited)
   Base->Answer(mrYes, QStringLiteral("Confirma o cancelamento"));
   Clica(f->btnDesfazer);
   EXPECT_EQ(Dialogos(mark).filter(QStringLiteral("Valor de entrada inválido")), QStringList());
+  // the company undone took no code: the next is offered the same; one another user
+  // saved with it meanwhile makes this one take the next
+  Clica(f->btnNovo);
+  EXPECT_EQ(f->cCODCOLIGADA->text(), QStringLiteral("3"));
+  Exec(
+      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (3, 'Outra', '1', 'Outra')"));
+  Digita(f->cNOMEFANTASIA, QStringLiteral("Marmoraria Leste"));
+  Digita(f->cCGC, QStringLiteral("11444777000161"));
+  Digita(f->cNOME, QStringLiteral("Marmoraria Leste Ltda"));
+  mark = Base->Shown().size();
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_EQ(f->cCODCOLIGADA->text(), QStringLiteral("4"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GCOLIGADA WHERE CODCOLIGADA = 4")).toString(),
+            QStringLiteral("Marmoraria Leste Ltda"));
   // the creator, supervisor, may work in it
   EXPECT_EQ(
       Valor(QStringLiteral("SELECT SUPERVISOR FROM GPERMIS WHERE CODCOLIGADA = 2 AND CODUSUARIO = 'mestre'")).toInt(),
@@ -227,14 +245,26 @@ TEST_P(RegistryWindows, FirstBranchIsSavedWithItsStateAndCNPJ)
   EXPECT_EQ(Dialogos(mark).size(), 1);
   Digita(f->cCGC, QStringLiteral("11222333000181"));
   f->PageCtrl->setCurrentWidget(f->tsEndereco);
-  // the list when the lookup module is there, else the code typed
-  Digita(f->cLookupEstado->isVisibleTo(f) ? static_cast<QWidget*>(f->cLookupEstado) : f->cESTADO, QStringLiteral("ES"));
+  // the list when the lookup module is there, else the code typed; what is typed is
+  // what is shown and stored
+  ASSERT_TRUE(f->cLookupEstado->isVisibleTo(f));
+  Digita(f->cLookupEstado, QStringLiteral("MG"));
+  EXPECT_EQ(f->cLookupEstado->Text(), QStringLiteral("MG"));
+  // clicked, the list drops down; the typed text picks its row, Tab leaves with it
+  QTest::mouseClick(f->cLookupEstado, Qt::LeftButton);
+  EXPECT_TRUE(f->cLookupEstado->ListVisible());
+  QTest::keyClicks(f->cLookupEstado, QStringLiteral("ES"));
+  QTest::keyClick(f->cLookupEstado, Qt::Key_Tab);
+  EXPECT_FALSE(f->cLookupEstado->ListVisible());
+  EXPECT_EQ(f->cLookupEstado->Text(), QStringLiteral("ES"));
   mark = Base->Shown().size();
   Clica(f->btnSalvar);
   EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
   EXPECT_EQ(Valor(QStringLiteral("SELECT CGC FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")).toString(),
             QStringLiteral("11.222.333/0001-81"));
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GFILIAL F, GETD E WHERE F.ESTADO = E.CODETD")).toInt(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT ESTADO FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")).toString(),
+            QStringLiteral("ES"));
 }
 
 // An appointment without a description is refused with one message and saved once
@@ -255,6 +285,76 @@ TEST_P(RegistryWindows, AppointmentNeedsItsDescription)
   Clica(fvAgenda->btnNovo);
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GCOMPROMISSO WHERE DESCRICAO = 'Visita a pedreira'")).toInt(),
             1);
+}
+
+// An appointment made at an hour of the day is found again by its day in the calendar,
+// edited from its line of the tree and deleted with all its occurrences.
+TEST_P(RegistryWindows, AppointmentIsFoundEditedAndDeleted)
+{
+  Menu("mnuAgenda");
+  QPointer<TfvAgenda> v = fvAgenda;
+  ASSERT_TRUE(v);
+  QTreeWidget* arvore = v->trvCompromisso;
+  auto* dias = v->Calendario->findChild<QAbstractItemView*>();
+  ASSERT_TRUE(dias);
+  const auto linha = [arvore](const QString& Inicio) -> QTreeWidgetItem* {
+    for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+      if ((*it)->text(0).startsWith(Inicio))
+        return *it;
+    return nullptr;
+  };
+  const auto clicaLinha = [arvore](QTreeWidgetItem* Item, bool Duplo = false) {
+    arvore->scrollToItem(Item);
+    const QPoint ponto = arvore->visualItemRect(Item).center();
+    if (Duplo)
+      QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+    else
+      QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+    QCoreApplication::processEvents();
+  };
+  const QString hoje = QStringLiteral("SELECT COUNT(*) FROM GCOMPROMISSO WHERE DESCRICAO = '%1'");
+
+  // made at 09:00 of today
+  ASSERT_TRUE(linha(QStringLiteral("09:00")));
+  clicaLinha(linha(QStringLiteral("09:00")));
+  When<TfdAgenda>([this](TfdAgenda* f) {
+    Digita(f->eDescricao, QStringLiteral("Visita a pedreira"));
+    Base->Answer(mrYes, QStringLiteral("Confirma a inclusão"));
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+  });
+  Clica(v->btnNovo);
+  EXPECT_EQ(Valor(hoje.arg(QStringLiteral("Visita a pedreira"))).toInt(), 1);
+
+  // found: another day shows none, its own day shows it under its hour
+  dias->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(dias, Qt::Key_Right);
+  EXPECT_EQ(v->Calendario->selectedDate(), QDate::currentDate().addDays(1));
+  EXPECT_EQ(linha(QStringLiteral("09:00 - ")), nullptr);
+  QTest::keyClick(dias, Qt::Key_Left);
+  QTreeWidgetItem* achado = linha(QStringLiteral("09:00 - Visita a pedreira"));
+  ASSERT_TRUE(achado);
+  EXPECT_EQ(achado->parent()->text(0), QStringLiteral("09:00 Compromissos (1)"));
+
+  // edited from its line
+  When<TfdAgenda>([this](TfdAgenda* f) {
+    EXPECT_EQ(f->eDescricao->text(), QStringLiteral("Visita a pedreira"));
+    Digita(f->eDescricao, QStringLiteral("Visita a serraria"));
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+  });
+  clicaLinha(achado);
+  clicaLinha(achado, true);
+  EXPECT_EQ(Valor(hoje.arg(QStringLiteral("Visita a pedreira"))).toInt(), 0);
+  EXPECT_EQ(Valor(hoje.arg(QStringLiteral("Visita a serraria"))).toInt(), 1);
+  achado = linha(QStringLiteral("09:00 - Visita a serraria"));
+  ASSERT_TRUE(achado);
+
+  // deleted with all its occurrences
+  clicaLinha(achado);
+  Base->Click(1, QStringLiteral("Deseja excluir apenas compromisso atual"));
+  Clica(v->btnExcluir);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GCOMPROMISSO")).toInt(), 0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GAGENDA")).toInt(), 0);
+  EXPECT_EQ(linha(QStringLiteral("09:00 - ")), nullptr);
 }
 
 // Clearing the number of login tries is refused: the lockout stays on.

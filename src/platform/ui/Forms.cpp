@@ -233,7 +233,12 @@ void TForm::Show()
       // the sub-window takes the form's own size around its frame and title
       FSubWindow->ensurePolished();
       const QMargins frame = FSubWindow->contentsMargins();
-      FSubWindow->resize(own.grownBy(frame));
+      QSize size = own.grownBy(frame);
+      // never larger than the frame's area: what can wrap or scroll does
+      const QSize room = area->viewport()->size();
+      if (area->isVisible() && !room.isEmpty())
+        size = size.boundedTo(room).expandedTo(FSubWindow->minimumSizeHint().boundedTo(room));
+      FSubWindow->resize(size);
     }
   }
   if (FSubWindow) {
@@ -316,6 +321,11 @@ void TForm::hideEvent(QHideEvent* Event)
 
 void TForm::closeEvent(QCloseEvent* Event)
 {
+  // the program ends: nothing is asked
+  if (Application->Terminating() && !FModal) {
+    Event->accept();
+    return;
+  }
   Event->ignore();
   if (FModal) {
     // the modal loop asks CloseQuery and OnClose
@@ -543,6 +553,22 @@ void TApplication::Terminate()
 {
   if (QCoreApplication::instance())
     QCoreApplication::exit(0);
+}
+
+void TApplication::TerminateWithoutQuestions()
+{
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app)
+    return;
+  QMetaObject::invokeMethod(
+      app,
+      [this] {
+        FTerminating = true;
+        // quit closes the windows first, then ends the loop; outside the loop it does nothing
+        QCoreApplication::quit();
+        FTerminating = false;
+      },
+      Qt::QueuedConnection);
 }
 
 void TApplication::ProcessMessages()

@@ -162,9 +162,14 @@ public:
   void ProcessMessages();
   // Ends the event loop: the program ends once the main form is closed.
   void Terminate();
+  // Ends the event loop as soon as it runs (now, or once it starts) without asking the
+  // windows: none runs its close question.
+  void TerminateWithoutQuestions();
+  bool Terminating() const { return FTerminating; }
 
 private:
   QString FTitle;
+  bool FTerminating = false;
   QPointer<TForm> FMainForm;
 };
 extern TApplication* const Application;
