@@ -107,6 +107,17 @@ void Prepara(TDatabase& Db)
   Db.Commit();
 }
 
+// The typed read a caller makes of a parameter of the kind given.
+void LeTipado(TTMVItem* Item, TKind Kind)
+{
+  switch (Kind) {
+  case TKind::Texto: benchmark::DoNotOptimize(Item->GetAsString()); break;
+  case TKind::Inteiro: benchmark::DoNotOptimize(Item->GetAsInteger()); break;
+  case TKind::Real: benchmark::DoNotOptimize(Item->GetAsFloat()); break;
+  case TKind::Valor: benchmark::DoNotOptimize(Item->GetAsCurrency()); break;
+  }
+}
+
 void BM_Campo(benchmark::State& State)
 {
   TTMV* t = CacheTMV()->GetTMV(Codigos.front());
@@ -116,12 +127,7 @@ void BM_Campo(benchmark::State& State)
   for (auto _ : State) {
     const TColuna& c = Colunas[i];
     TTMVItem* item = t->Campo(c.Nome);
-    switch (c.Kind) {
-    case TKind::Texto: benchmark::DoNotOptimize(item->GetAsString()); break;
-    case TKind::Inteiro: benchmark::DoNotOptimize(item->GetAsInteger()); break;
-    case TKind::Real: benchmark::DoNotOptimize(item->GetAsFloat()); break;
-    case TKind::Valor: benchmark::DoNotOptimize(item->GetAsCurrency()); break;
-    }
+    LeTipado(item, c.Kind);
     if (++i == Colunas.size())
       i = 0;
   }
@@ -138,12 +144,7 @@ void BM_HashCampo(benchmark::State& State)
   for (auto _ : State) {
     const TColuna& c = Colunas[i];
     TTMVItem* item = hash.value(c.Nome.toCaseFolded());
-    switch (c.Kind) {
-    case TKind::Texto: benchmark::DoNotOptimize(item->GetAsString()); break;
-    case TKind::Inteiro: benchmark::DoNotOptimize(item->GetAsInteger()); break;
-    case TKind::Real: benchmark::DoNotOptimize(item->GetAsFloat()); break;
-    case TKind::Valor: benchmark::DoNotOptimize(item->GetAsCurrency()); break;
-    }
+    LeTipado(item, c.Kind);
     if (++i == Colunas.size())
       i = 0;
   }

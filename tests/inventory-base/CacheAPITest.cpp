@@ -5,18 +5,7 @@
 
 namespace {
 
-class CacheAPIDb : public ReferenciaSession {
-protected:
-  static QString Erro(const std::function<void()>& F)
-  {
-    try {
-      F();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return QString();
-  }
-};
+class CacheAPIDb : public ReferenciaSession {};
 
 TEST_P(CacheAPIDb, UnitConversion)
 {

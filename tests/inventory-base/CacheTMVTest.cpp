@@ -37,16 +37,6 @@ protected:
     Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.1.01', 'A1', 0)");
     Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.1.01', 'NFE', 1)");
   }
-
-  static QString Erro(const std::function<void()>& F)
-  {
-    try {
-      F();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return QString();
-  }
 };
 
 TEST_P(CacheTMVDb, TypedReadsTaxesAndSeries)

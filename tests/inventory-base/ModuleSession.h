@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Exception.h"
+#include <functional>
 #include "SessionFixture.h"
 #include "MDParametros.h"
 #include "PlenorbQX.h"
@@ -10,6 +12,16 @@
 // module's caches are emptied around every test.
 class ModuleSession : public qxtest::SessionDbTest {
 protected:
+  // The message of the failure F raises, empty when it raises none.
+  static QString Erro(const std::function<void()>& F)
+  {
+    try {
+      F();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  }
   void SetUp() override
   {
     SessionDbTest::SetUp();

@@ -1,7 +1,7 @@
 // The words a user reads for the columns of the registry windows: list headers, the
 // lists' search field and the field messages carry the data dictionary's captions, and a
 // label set in code stays.
-#include "ShellFixture.h"
+#include "RegistryWindowsFixture.h"
 #include "CadastrosShell.h"
 #include "Coligada.h"
 #include "Filial.h"
@@ -22,81 +22,12 @@
 
 namespace {
 
-class FieldCaptions : public Shell {
+class FieldCaptions : public RegistryWindows {
 protected:
-  void SetUp() override
-  {
-    Shell::SetUp();
-    FSeguranca = bool(FindGlobalCreator(QStringLiteral("TdmSecurity")));
-    RegistraCadastrosShell();
-    RegistraSeguranca();
-    SemTroca();
-    TNotifyEvent inicio = Frame->MDICtrl->OnStartup;
-    Frame->MDICtrl->OnStartup = [inicio](QObject* Sender) {
-      if (inicio)
-        inicio(Sender);
-      ConcedePerfilGeral(QXSApplication()->Database(), QXSApplication()->GetCodSistema());
-    };
-    When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
-    Frame->ConectaBanco();
-    ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
-    RegistraVersaoAcessoDados();
-    FPlenorb = EnsureGlobalObject(QStringLiteral("TdmPlenorb"), QCoreApplication::instance());
-    FLookup = new TdmQXSDataLkp(QCoreApplication::instance());
-    Frame->show();
-    QApplication::setActiveWindow(Frame);
-    QCoreApplication::processEvents();
-  }
   void TearDown() override
   {
-    for (QWidget* w : QApplication::allWidgets())
-      if (auto* e = qobject_cast<TfQXSEdit*>(w))
-        if (TDataSet* ds = e->GetDataSet(); ds && (ds->State() == dsInsert || ds->State() == dsEdit))
-          ds->Cancel();
-    if (auto* area = Frame->findChild<QMdiArea*>())
-      area->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    for (const char* a : {"TfvColig", "TfvFilial"})
-      UnregisterMenuTarget(QString::fromLatin1(a));
-    if (!FSeguranca) {
-      RegisterGlobalCreator(QStringLiteral("TdmSecurity"), {});
-      delete dmSecurity;
-    }
-    delete FLookup.data();
-    delete FPlenorb.data();
     ClearDictionaryCaptions();
-    Shell::TearDown();
-  }
-  void Menu(const char* Item)
-  {
-    QAction* a = Frame->Item(QString::fromLatin1(Item));
-    ASSERT_NE(a, nullptr) << Item;
-    ASSERT_TRUE(a->isEnabled()) << Item;
-    a->trigger();
-    QCoreApplication::processEvents();
-  }
-  static void Digita(QWidget* Controle, const QString& Texto)
-  {
-    Controle->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(Controle, Qt::Key_Home);
-    QTest::keyClick(Controle, Qt::Key_End, Qt::ShiftModifier);
-    QTest::keyClick(Controle, Qt::Key_Delete);
-    QTest::keyClicks(Controle, Texto);
-    QTest::keyClick(Controle, Qt::Key_Tab);
-  }
-  static void Clica(QAbstractButton* Botao)
-  {
-    ASSERT_TRUE(Botao->isEnabled()) << Botao->objectName().toStdString();
-    QTest::mouseClick(Botao, Qt::LeftButton);
-    QCoreApplication::processEvents();
-  }
-  QStringList Dialogos(qsizetype Desde) const
-  {
-    QStringList out;
-    for (qsizetype i = Desde; i < Base->Shown().size(); ++i)
-      out << Base->Shown().at(i).Text;
-    return out;
+    RegistryWindows::TearDown();
   }
   // The titles the list's grid shows, in order.
   static QStringList Titulos(TfQXSView* V)
@@ -130,8 +61,6 @@ protected:
     ExecSQLCommandDB(Db, QStringLiteral("UPDATE GCAMPOS SET DESCRICAO = :1 WHERE TABELA = :2 AND COLUNA = :3"),
                      {Texto, QString::fromLatin1(Tabela), QString::fromLatin1(Coluna)});
   }
-  QPointer<QObject> FPlenorb, FLookup;
-  bool FSeguranca = false;
 };
 
 // The branch list titles its columns and offers its search fields by the dictionary's
