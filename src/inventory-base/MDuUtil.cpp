@@ -1,4 +1,6 @@
 #include "MDuUtil.h"
+#include "MDCacheAPI.h"
+#include "MDFinanceiro.h"
 #include "MDParametros.h"
 #include "QXSBDE.h"
 #include "QXSRound.h"
@@ -221,6 +223,32 @@ bool MovimentoNaoBloqueado(int CodColigada, int IdMov)
   return ExistsSQL(QStringLiteral("SELECT 1 FROM TMOV (NOLOCK)          WHERE CODCOLIGADA = :CODCOLIGADA AND       "
                                   "IDMOV       = :IDMOV AND             STATUS     <> :BLOQUEADO       "),
                    {CodColigada, IdMov, QStringLiteral("B")});
+}
+
+int CasasDecimaisValor(int IdPrd, int MascaraSaldo)
+{
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  const int valores = par ? par->NumDecValores() : 2;
+  if (IdPrd <= 0)
+    return valores;
+  if (par && par->UsaNumDecProd())
+    if (TCacheProdutoItem* prd = GetProdutoCache(IdPrd); prd && prd->UsaNumDecPreco)
+      return prd->NumDecPreco;
+  // balances of cost ("6" to "9", "A", "B") take the cost's places
+  static const QString custo = QStringLiteral("6789AB");
+  return (par && custo.contains(CodigoSaldoPorMascara(MascaraSaldo))) ? par->NumDecCusto() : valores;
+}
+
+QString UnidadeBase(const QString& CodUnd)
+{
+  TCacheUnidadeItem* und = BuscaUnidade(CodUnd);
+  return und ? und->CodUndBase : QString();
+}
+
+bool UsaMoeda()
+{
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  return !(par && par->IntegradoQxPecuno()) || ParametrosFinanceiros().UsaMoeda();
 }
 
 QDateTime DataFechamentoEstoqueEfetiva()

@@ -27,6 +27,8 @@ double ArredondaDecimal(int Decimais, double Valor);
 double ArredondaRegraPreco(const QString& Regra, int Limite, double Preco);
 // "0" no balance, "E" several; one bit gives "1".."9", "A".."D", "F".."J", "L".."P".
 QChar CodigoSaldoPorMascara(int Mascara);
+// Decimal places of a value of the product (0 or less: none) for the balance of the mask.
+int CasasDecimaisValor(int IdPrd, int MascaraSaldo);
 bool TestaBits(int Valor, int Mascara);
 // True below 1 or for a power of two.
 bool PotenciaDeDois(int Valor);
@@ -56,6 +58,11 @@ bool MovimentoNaoBloqueado(int CodColigada, int IdMov);
 // The stock closing date in force: the company's, or with closing per balance the
 // earliest of the ten.
 QDateTime DataFechamentoEstoqueEfetiva();
+// The unit's base unit; empty when the unit is unknown.
+QString UnidadeBase(const QString& CodUnd);
+// Whether values carry a currency: not when the company works integrated with the financial
+// module and that module does not use currencies.
+bool UsaMoeda();
 
 // A query's SQL with its parameter values written in; a table's SELECT; else empty.
 QString TextoSQLDataSet(TDataSet* DataSet);

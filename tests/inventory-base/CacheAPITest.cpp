@@ -1,5 +1,7 @@
 #include "ReferenciaFixture.h"
 #include "MDCacheAPI.h"
+#include "MDFinanceiro.h"
+#include "MDuUtil.h"
 #include "core/Exception.h"
 #include <functional>
 
@@ -183,6 +185,57 @@ TEST(CacheAPI, ExtraiParte)
   EXPECT_EQ(ExtraiParte(chave, 3, QChar(1)), QStringLiteral("01.02"));
   EXPECT_EQ(ExtraiParte(chave, 4, QChar(1)), QString());
   EXPECT_EQ(ExtraiParte(chave, 0, QChar(1)), QString());
+}
+
+// Decimal places of a value, a unit's base unit and the use of currencies, from the
+// parameters, the product and unit caches and the financial module's answer.
+TEST_P(CacheAPIDb, DecimalPlacesBaseUnitAndCurrency)
+{
+  ASSERT_NE(ParametrosGeraisAtuais(), nullptr);
+  Exec("UPDATE ZPAR SET NUMDECVALORES = 2, NUMDECCUSTO = 4, USANUMDECPROD = 1 WHERE CODCOLIGADA = 1");
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, USANUMDECPRECO, NUMDECPRECO) VALUES (1, 7, '01.001', 1, 3)");
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, USANUMDECPRECO, NUMDECPRECO) VALUES (1, 8, '01.002', 0, 5)");
+  Exec("INSERT INTO TUND (CODUND, FATORCONVERSAO, CODUNDBASE) VALUES ('T', 1000, 'KG')");
+  LimpaCachesModulo();
+  struct Caso {
+    int IdPrd, Mascara, Casas;
+  };
+  // balance bits: 32 is code "6" (cost), 4096 code "D"
+  const Caso casos[] = {{0, 32, 2}, {7, 32, 3}, {8, 32, 4}, {8, 4096, 2}, {8, 0, 2}, {99, 32, 4}};
+  for (const Caso& c : casos)
+    EXPECT_EQ(CasasDecimaisValor(c.IdPrd, c.Mascara), c.Casas) << c.IdPrd << " " << c.Mascara;
+  Exec("UPDATE ZPAR SET USANUMDECPROD = 0 WHERE CODCOLIGADA = 1");
+  LimpaCachesModulo();
+  EXPECT_EQ(CasasDecimaisValor(7, 32), 4);
+
+  EXPECT_EQ(UnidadeBase(QStringLiteral("T")), QStringLiteral("KG"));
+  EXPECT_EQ(UnidadeBase(QStringLiteral("XX")), QString());
+
+  // without the financial module's integration its parameter is not asked
+  struct Restaura {
+    decltype(IntegracoesColigada) Antes = IntegracoesColigada;
+    ~Restaura()
+    {
+      IntegracoesColigada = Antes;
+      InstalaParametrosFinanceiros(nullptr);
+      LimpaCachesModulo();
+    }
+  } restaura;
+  class TSemMoeda : public TParametrosFinanceirosPadrao {
+  public:
+    bool UsaMoeda() const override { return false; }
+  };
+  InstalaParametrosFinanceiros(std::make_shared<TSemMoeda>());
+  EXPECT_TRUE(UsaMoeda());
+  IntegracoesColigada = [](int) {
+    TIntegracoesColigada i;
+    i.IntegradoQxPecuno = true;
+    return i;
+  };
+  LimpaCachesModulo();
+  EXPECT_FALSE(UsaMoeda());
+  InstalaParametrosFinanceiros(nullptr);
+  EXPECT_TRUE(UsaMoeda());
 }
 
 QX_INSTANTIATE_DB_TEST(CacheAPIDb);
