@@ -145,7 +145,8 @@ qxdbEditMask::qxdbEditMask(QWidget* Parent) : TQXSDBEdit(Parent)
 bool qxdbEditMask::FitsMask() const
 {
   const QString t = text().trimmed();
-  return FMascara.isEmpty() || t.isEmpty() || PermiteIncompleto || CodigoCompativelMascara(t, FMascara, false);
+  return FMascara.isEmpty() || !TrataMascara || t.isEmpty() || PermiteIncompleto ||
+         CodigoCompativelMascara(t, FMascara, false);
 }
 
 qxdbEditMask::~qxdbEditMask() = default;
@@ -160,7 +161,7 @@ void qxdbEditMask::Fail(const std::function<void(QObject*)>& Event)
 
 void qxdbEditMask::keyPressEvent(QKeyEvent* Event)
 {
-  if (FMascara.isEmpty()) {
+  if (FMascara.isEmpty() || !TrataMascara) {
     TQXSDBEdit::keyPressEvent(Event);
     return;
   }
@@ -264,7 +265,7 @@ bool qxdbEditMask::CheckExit()
   const QString t = text().trimmed();
   if (t.isEmpty())
     return true;
-  if (!PermiteIncompleto && !CodigoCompativelMascara(t, FMascara, false)) {
+  if (!PermiteIncompleto && TrataMascara && !CodigoCompativelMascara(t, FMascara, false)) {
     Fail(OnError);
     return false;
   }

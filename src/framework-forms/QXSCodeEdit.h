@@ -39,6 +39,8 @@ public:
   bool VerificaNivelSuperior = false;
   bool VerificaExistencia = true;
   bool PermiteIncompleto = false;
+  // Off: keys and leaving the control no longer follow the mask (a free-text mask).
+  bool TrataMascara = true;
   QString LastValidText() const { return FLastValidText; }
   QPointer<tQXTable> TabelaAux;
   std::function<void(QObject* Sender)> OnError;

@@ -3,6 +3,7 @@
 #include "MDFinanceiro.h"
 #include "MDParametros.h"
 #include "QXSBDE.h"
+#include "QXSCodeEdit.h"
 #include "QXSRound.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
@@ -179,6 +180,14 @@ bool TipoEdicaoValido(const QString& Edicao)
 {
   return Edicao == QLatin1String("E") || Edicao == QLatin1String("M") || Edicao == QLatin1String("G") ||
          Edicao == QLatin1String("O");
+}
+
+void AjustaMascaraVazia(qxdbEditMask* Edit)
+{
+  if (!Edit || !MascaraLivre(Edit->GetMascara()))
+    return;
+  Edit->TrataMascara = false;
+  Edit->PermiteIncompleto = true;
 }
 
 bool ExisteCampoDicionario(const QString& Tabela, const QString& Coluna)

@@ -8,6 +8,7 @@
 
 class QObject;
 class QProgressBar;
+class qxdbEditMask;
 class TDataSet;
 
 // The module's exception: a list that would pass its row limit.
@@ -46,6 +47,8 @@ bool MascaraLivre(const QString& Mascara);
 QString PadraoLikeMascara(const QString& Mascara);
 // "E", "M", "G" or "O": the field takes part.
 bool TipoEdicaoValido(const QString& Edicao);
+// A code edit with a free-text mask takes any text, of any length, and incomplete codes.
+void AjustaMascaraVazia(qxdbEditMask* Edit);
 
 // One-line database tests on the default database.
 bool ExisteCampoDicionario(const QString& Tabela, const QString& Coluna);

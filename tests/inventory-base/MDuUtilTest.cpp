@@ -1,6 +1,9 @@
 #include "MDuUtil.h"
 #include "ModuleSession.h"
 #include "QXSBDE.h"
+#include "QXSCodeEdit.h"
+#include "UiScript.h"
+#include <QtTest/QTest>
 #include "core/Exception.h"
 #include <functional>
 
@@ -68,6 +71,31 @@ TEST(ModuleUtilities, ValuesAndCodes)
 }
 
 // A name is qualified unless a "." or a letter stands before it, also at the start.
+// A free-text mask lets the code edit take any text and length; a code mask keeps its rules.
+TEST(ModuleUtilities, FreeTextMaskLeavesTheEditFree)
+{
+  struct Caso {
+    const char* Mascara;
+    const char* Digitado;
+    const char* Texto;
+    bool Incompleto;
+  };
+  const Caso casos[] = {{"QQQ", "abcdef", "abcdef", true}, {"##.##", "1a234", "12.34", false}};
+  qxui::App();
+  for (const Caso& c : casos) {
+    qxdbEditMask e;
+    e.SetMascara(QString::fromLatin1(c.Mascara));
+    e.VerificaExistencia = false;  // no table of codes here
+    AjustaMascaraVazia(&e);
+    e.show();
+    QTest::keyClicks(&e, QString::fromLatin1(c.Digitado));
+    EXPECT_EQ(e.text(), QString::fromLatin1(c.Texto)) << c.Mascara;
+    EXPECT_EQ(e.PermiteIncompleto, c.Incompleto) << c.Mascara;
+    EXPECT_TRUE(e.CheckExit()) << c.Mascara;
+  }
+  AjustaMascaraVazia(nullptr);
+}
+
 TEST(ModuleUtilities, FieldNamesQualified)
 {
   const struct {
