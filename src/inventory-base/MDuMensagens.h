@@ -7,7 +7,7 @@ int MensagemErro(const QString& Texto);
 int ConfirmaMensagem(const QString& Texto);
 int MensagemInformacao(const QString& Texto);
 int MensagemAviso(const QString& Texto);
-// The text, then "Mensagem original: " and the error as TextoErroBanco gives it.
+// The text, then the database's own message as TextoErroBanco expands it, under its heading.
 int MensagemErroComOriginal(const QString& Texto, const std::exception& E);
 
 // A database-engine error with each of its errors and codes; any other, its message.
