@@ -1,0 +1,1 @@
+#include "MDPermissao.h"

@@ -1,0 +1,83 @@
+#pragma once
+#include "MDPermissTMvUsr.h"
+#include "MDServicos.h"
+#include <QtCore/QString>
+#include <memory>
+
+class TDatabase;
+class TServicosMov;
+
+// The checks run before a saved movement is changed, deleted, cancelled, billed, reopened,
+// activated, copied or accounted: the user's right on the type, then the movement's state.
+// A refusal is an Exception with the reason; a check that passes raises nothing.
+class TPermissao : public TDBServicesMovimento {
+public:
+  TPermissao(const QString& Contexto, TDatabase* Connection);
+  ~TPermissao() override;
+
+  // Raises "Erro ao carregar Objeto de Permissão: movimento inexistente!!" without a row.
+  void CarregaMovimento(int IdMov);
+  void CarregaTipoMovimento(const QString& CodTmv);
+  // Runs the rules of the operation in order; raises on the first refusal. A word no
+  // check knows raises EOperacaoMovimentoDesconhecida.
+  void VerificaOperacao(const QString& Operacao, quint8 Modo);
+  bool PedidoProcessado();
+  // The warning on the fields that affect the financial entries; empty when none.
+  QString AvisoCamposFinanceiros();
+
+  TPermissTMvUsr* Direitos() const { return FDireitos.get(); }
+  TServicosMov* Movimento() const { return FMovimento.get(); }
+
+  // One operation on a movement or a ";" list of ids ("incluir": a type code); raises the
+  // first refusal, with the refused movement's description in front when Descrever is set.
+  static void VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever,
+                                          quint8 Modo);
+  // Refusals answer False; database errors pass to the caller.
+  static void PermissoesAlteracao(const QString& CodTmv, int IdMov, bool Novo, quint8 Modo, bool& PodeAlterar,
+                                  bool& PodeAlterarCamposFinanceiros, bool& PodeAlterarCamposContabeis);
+  // Refusals answer False and leave their message in Aviso.
+  static void PermissoesMovimento(const QString& CodTmv, int IdMov, bool Novo, quint8 Modo, bool& PodeAlterar,
+                                  bool& PodeIncluirItens, bool& PodeExcluir, QString& Aviso);
+
+  // The rules, each raising its refusal.
+  void VerificaDireito(bool Direito, const QString& Operacao);
+  void VerificaDireitoAlterar();
+  void VerificaDireitoExcluir();
+  void VerificaStatus();
+  void VerificaStatusProibidos(const QString& Letras);
+  void VerificaDataMovimentacao();
+  void VerificaFechamentoEstoque(const QString& Operacao);
+  void VerificaFaturado();
+  void VerificaLancamentosAgrupados();
+  void VerificaAlteracaoFinanceiro();
+  void VerificaCopiaReferencia();
+  void VerificaContabilidadeExportada();
+  void VerificaEscrituracao(const QString& Operacao);
+  void VerificaLoteImpresso();
+  void VerificaRefaturado();
+  void VerificaGeradoRefaturamento();
+  void VerificaCTRC();
+  void VerificaWorkFlow();
+  void VerificaNFe();
+  void VerificaAprovacao();
+  void VerificaContabilidadeIntegrada();
+  void VerificaContaTrabalho(const QString& Operacao);
+  void VerificaPedidoDesdobrado();
+  void VerificaAtivoImobilizado();
+  void VerificaCotacao();
+  void VerificaStatusPedido();
+  void VerificaProducao(const QString& Operacao);
+  void VerificaPedidoCotado();
+  void VerificaContabilidadePeriodoAnterior();
+  void VerificaContabilizado();
+  void VerificaLoteEstorno();
+  void VerificaJaContabilizado();
+  void VerificaFinanceiroGerado();
+  void VerificaPedidoProcessado();
+  void VerificaReabertura();
+  void VerificaSolicitacaoCompra();
+
+private:
+  std::unique_ptr<TPermissTMvUsr> FDireitos;
+  std::unique_ptr<TServicosMov> FMovimento;
+};

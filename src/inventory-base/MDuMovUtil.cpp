@@ -1,0 +1,1 @@
+#include "MDuMovUtil.h"
