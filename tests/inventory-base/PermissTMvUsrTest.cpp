@@ -26,12 +26,7 @@ TEST_P(PermissTMvUsrDb, AnswersEachWordFromItsRight)
       {"printed 2 is not printed", {{"ALTERAR", 1}}, OpMov::Alterar, 2, 0, true},
       {"change after printing granted", {{"ALTERAR", 1}, {"ALTERARDEPOISIMP", 1}}, OpMov::Alterar, 1, 0, true},
       {"change of a mailed movement", {{"ALTERAR", 1}, {"ALTERARDEPOISIMP", 1}}, OpMov::Alterar, 0, 1, false},
-      {"delete of a mailed movement",
-       {{"EXCLUIR", 1}, {"ALTERARDEPOISIMP", 1}},
-       OpMov::Excluir,
-       1,
-       1,
-       false},
+      {"delete of a mailed movement", {{"EXCLUIR", 1}, {"ALTERARDEPOISIMP", 1}}, OpMov::Excluir, 1, 1, false},
       {"delete after mail granted",
        {{"EXCLUIR", 1}, {"ALTERARDEPOISIMP", 1}, {"ALTERARDEPOISEMAIL", 1}},
        OpMov::Excluir,
@@ -82,9 +77,9 @@ TEST_P(PermissTMvUsrDb, AReloadForATypeWithoutARowKeepsNothing)
   EXPECT_TRUE(d.EMAIL());
   EXPECT_TRUE(d.ALTERARDEPOISEMAIL());
   d.Carrega(QStringLiteral("2.1.02"));
-  for (bool b : {d.INCLUIR(), d.ALTERAR(), d.EXCLUIR(), d.CANCELAR(), d.LANCAR(), d.FATURAR(), d.ATIVAR(),
-                 d.IMPRIMIR(), d.ALTERARDEPOISIMP(), d.REABRIR(), d.CONSULTAR(), d.COPIAR(), d.CONTABILIZAR(),
-                 d.REIMPRIMIR(), d.ESTORNARCONTAB(), d.INCLUIRPORFAT(), d.ALTERARDEPOISEMAIL(), d.EMAIL()})
+  for (bool b : {d.INCLUIR(), d.ALTERAR(), d.EXCLUIR(), d.CANCELAR(), d.LANCAR(), d.FATURAR(), d.ATIVAR(), d.IMPRIMIR(),
+                 d.ALTERARDEPOISIMP(), d.REABRIR(), d.CONSULTAR(), d.COPIAR(), d.CONTABILIZAR(), d.REIMPRIMIR(),
+                 d.ESTORNARCONTAB(), d.INCLUIRPORFAT(), d.ALTERARDEPOISEMAIL(), d.EMAIL()})
     EXPECT_FALSE(b);
 }
 
