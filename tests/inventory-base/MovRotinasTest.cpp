@@ -91,7 +91,8 @@ TEST_P(MovRotinasDb, RelationsOrdersAndProduction)
   // production orders: their status flag decides
   EXPECT_TRUE(MovProducaoPermiteExcluir(1));
   EXPECT_TRUE(MovProducaoPermiteFaturar(1));
-  Insere("KITMMOVITEMORDEM", {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"NSEQITMMOV", 1}, {"CODFILIAL", 1}, {"CODORDEM", "OP1"}});
+  Insere("KITMMOVITEMORDEM",
+         {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"NSEQITMMOV", 1}, {"CODFILIAL", 1}, {"CODORDEM", "OP1"}});
   Insere("KORDEM", {{"CODCOLIGADA", 1}, {"CODFILIAL", 1}, {"CODORDEM", "OP1"}, {"STATUS", 4}});
   for (auto [flag, permite] : {std::pair{0, true}, {6, true}, {3, false}}) {
     SCOPED_TRACE(flag);
@@ -123,8 +124,9 @@ TEST_P(MovRotinasDb, WorkAccountSheetByTheTypesLetter)
   } casos[] = {
       {"A", 5, "Este movimento já foi baixado ( total ou parcialmente ) na ficha de Conta Trabalho"},
       {"A", 8, ""},
-      {"B", 5, "Movimentos gerados para entrada de conta trabalho por devolução de produto acabado não podem ser "
-               "alterados"},
+      {"B", 5,
+       "Movimentos gerados para entrada de conta trabalho por devolução de produto acabado não podem ser "
+       "alterados"},
       {"E", 8, "Este movimento já foi lançado na ficha de Conta Trabalho"},
       {"S", 5, ""},
       {"V", 9, "Movimentos gerados para devolução de conta trabalho não podem ser alterados"},

@@ -87,17 +87,18 @@ TEST_P(ServicosMovDb, ConditionsThatReadTheirOwnTables)
   EXPECT_FALSE(s->LoteComDocumentosImpressos());
 
   // descriptions: none for a missing row
-  EXPECT_EQ(s->DescricaoMovimento(
-                QStringLiteral("SELECT NUMEROMOV,SERIE,DATAEMISSAO FROM TMOV(NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
-                1),
-            QStringLiteral("000001 A de 10/06/2024"));
+  EXPECT_EQ(
+      s->DescricaoMovimento(
+          QStringLiteral("SELECT NUMEROMOV,SERIE,DATAEMISSAO FROM TMOV(NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2"), 1),
+      QStringLiteral("000001 A de 10/06/2024"));
   EXPECT_EQ(s->DescricaoMovimentoLancamentos(), QString());
 }
 
 TEST_P(ServicosMovDb, ApprovalByAnotherUserCountsOnlyForOrdinaryUsers)
 {
   InsereMovimento(1, QStringLiteral("2.1.01"));
-  Insere("TMOVAPROVA", {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"IDPROCESSO", 16}, {"CODSISTEMA", "T"}, {"CODUSUARIO", "BETO"}});
+  Insere("TMOVAPROVA",
+         {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"IDPROCESSO", 16}, {"CODSISTEMA", "T"}, {"CODUSUARIO", "BETO"}});
   auto s = Servico();
   s->CarregaMovimento(1);
   EXPECT_FALSE(s->AprovadoPorOutroUsuario());  // ANA is a supervisor
