@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <functional>
 
 // Movement routines of the session's company that the movement checks ask.
 bool MovContabilidadeExportada(int IdMov);
@@ -25,7 +26,13 @@ bool UsaObjetoManutencao(const QString& IdObjRN);
 // False with the message when the work-account sheet forbids changing the movement.
 bool VerificaBaixaContaTrabalho(const QString& CodTmv, int IdMov, QString& Mensagem);
 
-// Accounting integration.
+// Whether the production status flag of a movement's orders allows billing; installed by the
+// production module (none: orders hold the billing).
+extern std::function<bool(int Flag, int IdMov)> ProducaoStatusPermiteFaturar;
+
+// Accounting integration: the rows of its parameter table CPARAM.
+inline constexpr int IdParamFechamentoContabil = 90;
+inline constexpr int IdParamMultiplasMoedas = 110;
 bool MovimentoContabilizado(int IdMov);
 // The accounting closing date (CPARAM row 90); null when there is none.
 QDateTime DataFechamentoContabil(int CodColigada);

@@ -13,29 +13,44 @@ EOperacaoMovimentoDesconhecida::EOperacaoMovimentoDesconhecida(const QString& Op
 bool OperacaoMovimentoConhecida(const QString& Operacao)
 {
   static const QSet<QString> palavras = {
-      OpMov::Ativar,           OpMov::Inativar,          OpMov::Alterar,
-      OpMov::AlterarContabilidade, OpMov::AlterarPecuno, OpMov::Cancelar,
-      OpMov::LancarComoPerda,  OpMov::Copiar,            OpMov::Consultar,
-      OpMov::CorrigirTributos, OpMov::DesfazerCancelamento, OpMov::EnviarEmail,
-      OpMov::EstornarContabilidade, OpMov::Excluir,      OpMov::ExcluirContabilidade,
-      OpMov::ExcluirFaturados, OpMov::Faturar,           OpMov::GerarContabilidade,
-      OpMov::GerarPecuno,      OpMov::GerarDeItensNaoCotados, OpMov::Imprimir,
-      OpMov::Incluir,          OpMov::IncluirPorFaturamento, OpMov::Reabrir,
+      OpMov::Ativar,
+      OpMov::Inativar,
+      OpMov::Alterar,
+      OpMov::AlterarContabilidade,
+      OpMov::AlterarPecuno,
+      OpMov::Cancelar,
+      OpMov::LancarComoPerda,
+      OpMov::Copiar,
+      OpMov::Consultar,
+      OpMov::CorrigirTributos,
+      OpMov::DesfazerCancelamento,
+      OpMov::EnviarEmail,
+      OpMov::EstornarContabilidade,
+      OpMov::Excluir,
+      OpMov::ExcluirContabilidade,
+      OpMov::ExcluirFaturados,
+      OpMov::Faturar,
+      OpMov::GerarContabilidade,
+      OpMov::GerarPecuno,
+      OpMov::GerarDeItensNaoCotados,
+      OpMov::Imprimir,
+      OpMov::Incluir,
+      OpMov::IncluirPorFaturamento,
+      OpMov::Reabrir,
   };
   return palavras.contains(Operacao);
 }
 
-TPermissTMvUsr::TPermissTMvUsr(const QString& Contexto, TDatabase* Connection)
-    : TMdDBTempServices(Contexto, Connection)
+TPermissTMvUsr::TPermissTMvUsr(const QString& Contexto, TDatabase* Connection) : TMdDBTempServices(Contexto, Connection)
 {
   Limpa();
 }
 
 void TPermissTMvUsr::Limpa()
 {
-  FIncluir = FAlterar = FExcluir = FCancelar = FLancar = FFaturar = FAtivar = FImprimir = FAlterarDepoisImp =
-      FReabrir = FConsultar = FCopiar = FContabilizar = FReimprimir = FEstornarContab = FIncluirPorFat =
-          FAlterarDepoisEmail = FEmail = false;
+  FIncluir = FAlterar = FExcluir = FCancelar = FLancar = FFaturar = FAtivar = FImprimir = FAlterarDepoisImp = FReabrir =
+      FConsultar = FCopiar = FContabilizar = FReimprimir = FEstornarContab = FIncluirPorFat = FAlterarDepoisEmail =
+          FEmail = false;
 }
 
 void TPermissTMvUsr::Carrega(const QString& CodTmv)

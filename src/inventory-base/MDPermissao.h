@@ -6,6 +6,8 @@
 
 class TDatabase;
 class TServicosMov;
+class TCacheParItemGerais;
+class TTMV;
 
 // The checks run before a saved movement is changed, deleted, cancelled, billed, reopened,
 // activated, copied or accounted: the user's right on the type, then the movement's state.
@@ -30,8 +32,7 @@ public:
 
   // One operation on a movement or a ";" list of ids ("incluir": a type code); raises the
   // first refusal, with the refused movement's description in front when Descrever is set.
-  static void VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever,
-                                          quint8 Modo);
+  static void VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever, quint8 Modo);
   // Refusals answer False; database errors pass to the caller.
   static void PermissoesAlteracao(const QString& CodTmv, int IdMov, bool Novo, quint8 Modo, bool& PodeAlterar,
                                   bool& PodeAlterarCamposFinanceiros, bool& PodeAlterarCamposContabeis);
@@ -78,6 +79,21 @@ public:
   void VerificaSolicitacaoCompra();
 
 private:
+  // The current type; raises when the code names none.
+  TTMV* Tipo();
+  TCacheParItemGerais* Parametros();
+  QString Prefixo();
+  bool TipoLigado(const char* Coluna);
+  QString TipoTexto(const char* Coluna);
+  int TipoInteiro(const char* Coluna);
+  void VerificaDireitoDepoisImpressao(bool Direito, const QString& Operacao);
+  bool FinanceiroProibeAlteracao();
+  bool CopiaLancamentosPedido();
+  void RegrasAlteracao();
+  // Whether the operation passes; a refusal's message goes to Aviso. Database errors and
+  // unknown words pass to the caller.
+  bool Passa(const QString& Operacao, quint8 Modo, QString* Aviso);
+
   std::unique_ptr<TPermissTMvUsr> FDireitos;
   std::unique_ptr<TServicosMov> FMovimento;
 };

@@ -1,1 +1,229 @@
 #include "MDServicosMov.h"
+#include "MDMovRotinas.h"
+#include "MDuMovUtil.h"
+#include "QXSApplication.h"
+#include "QXSContext.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+
+namespace {
+
+int ServicosMovInteiro(TDataSet* Q, const char* Coluna)
+{
+  TField* f = Q->FieldByName(QString::fromLatin1(Coluna));
+  return f->IsNull() ? 0 : f->AsInteger();
+}
+
+QString ServicosMovTexto(TDataSet* Q, const char* Coluna)
+{
+  TField* f = Q->FieldByName(QString::fromLatin1(Coluna));
+  return f->IsNull() ? QString() : f->AsString();
+}
+
+}  // namespace
+
+void TFieldMov::Carrega(int Id)
+{
+  std::unique_ptr<TDataSet> q =
+      AbreSQL(QStringLiteral(
+                  "SELECT IDMOV, CODTMV, IDLOTEPROCESSOREFAT, FLAGAGRUPADOPECUNO,        IDMOVLCTPECUNO, "
+                  "MOVIMPRESSO, STATUS, DOCIMPRESSO, IDLOT,        INTEGRADOHAVRO, NUMEROLCTGERADO, IDOBJRN, "
+                  "DATAMOVIMENTO,        CODLAF, CODLAFE, FATIMPRESSA, NUMEROLCTABERTO, GEROUFATURA,        "
+                  "STATUSEXPORTCONT, STSCOMPRAS, FLAGPROCESSADO, NUMEROMOV,        SERIE, DATAEMISSAO, "
+                  "IDREDUCAOZ, STSEMAIL FROM TMOV (NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
+              {Contexto()->GetCodColigada(), Id});
+  if (q->Eof()) {
+    IdMov = 0;
+    return;
+  }
+  TDataSet* d = q.get();
+  IdMov = ServicosMovInteiro(d, "IDMOV");
+  IdLot = ServicosMovInteiro(d, "IDLOT");
+  IdLoteProcessoRefat = ServicosMovInteiro(d, "IDLOTEPROCESSOREFAT");
+  IdMovLctPecuno = ServicosMovInteiro(d, "IDMOVLCTPECUNO");
+  IntegradoHavro = ServicosMovInteiro(d, "INTEGRADOHAVRO");
+  DocImpresso = ServicosMovInteiro(d, "DOCIMPRESSO");
+  MovImpresso = ServicosMovInteiro(d, "MOVIMPRESSO");
+  FlagProcessado = ServicosMovInteiro(d, "FLAGPROCESSADO");
+  FlagAgrupadoPecuno = ServicosMovInteiro(d, "FLAGAGRUPADOPECUNO");
+  GerouFatura = ServicosMovInteiro(d, "GEROUFATURA");
+  NumeroLctGerado = ServicosMovInteiro(d, "NUMEROLCTGERADO");
+  NumeroLctAberto = ServicosMovInteiro(d, "NUMEROLCTABERTO");
+  StatusExportCont = ServicosMovInteiro(d, "STATUSEXPORTCONT");
+  IdReducaoZ = ServicosMovInteiro(d, "IDREDUCAOZ");
+  StsEmail = ServicosMovInteiro(d, "STSEMAIL");
+  CodTmv = ServicosMovTexto(d, "CODTMV");
+  CodLaf = ServicosMovTexto(d, "CODLAF");
+  CodLafE = ServicosMovTexto(d, "CODLAFE");
+  IdObjRN = ServicosMovTexto(d, "IDOBJRN");
+  Status = ServicosMovTexto(d, "STATUS");
+  StsCompras = ServicosMovTexto(d, "STSCOMPRAS");
+  TField* data = d->FieldByName(QStringLiteral("DATAMOVIMENTO"));
+  DataMovimento = data->IsNull() ? QDateTime() : data->AsDateTime();
+}
+
+TServicosMov::TServicosMov(const QString& Contexto, TDatabase* Connection) : TMdDBTempServices(Contexto, Connection) {}
+
+TServicosMov::~TServicosMov() = default;
+
+int TServicosMov::CodColigada() const { return Contexto()->GetCodColigada(); }
+
+void TServicosMov::CarregaMovimento(int IdMov)
+{
+  if (!FCampos)
+    FCampos = std::make_unique<TFieldMov>(Contexto()->GetText(), GetConnection());
+  FCampos->Carrega(IdMov);
+  if (FCampos->IdMov == 0)
+    throw Exception(QStringLiteral("Erro ao carregar Objeto de Permissão: movimento inexistente!!"));
+}
+
+TFieldMov* TServicosMov::GetCampos() const
+{
+  if (!FCampos)
+    throw Exception(QStringLiteral("Erro no Objeto de Permissão: movimento não carregado!!"));
+  return FCampos.get();
+}
+
+QString TServicosMov::GetCodTmv() const { return GetCampos()->CodTmv; }
+QString TServicosMov::GetStatus() const { return GetCampos()->Status; }
+QString TServicosMov::GetStsCompras() const { return GetCampos()->StsCompras; }
+QDateTime TServicosMov::GetDataMovimento() const { return GetCampos()->DataMovimento; }
+int TServicosMov::GetNumeroLctGerado() const { return GetCampos()->NumeroLctGerado; }
+int TServicosMov::GetNumeroLctAberto() const { return GetCampos()->NumeroLctAberto; }
+int TServicosMov::GetIdLoteRefaturamento() const { return GetCampos()->IdLoteProcessoRefat; }
+
+bool TServicosMov::MovimentoImpresso() const { return GetCampos()->MovImpresso == 1; }
+bool TServicosMov::DocumentoImpresso() const { return GetCampos()->DocImpresso == 1; }
+bool TServicosMov::EmailEnviado() const { return GetCampos()->StsEmail == 1; }
+bool TServicosMov::Processado() const { return GetCampos()->FlagProcessado == 1; }
+bool TServicosMov::GerouFatura() const { return GetCampos()->GerouFatura == 1; }
+bool TServicosMov::IntegradoAtivoImobilizado() const { return GetCampos()->IntegradoHavro == 1; }
+bool TServicosMov::ContabilidadePeriodoAnterior() const { return GetCampos()->StatusExportCont == 3; }
+
+bool TServicosMov::GerouFinanceiro() const
+{
+  const QString s = GetCampos()->Status;
+  return s == u"F" || s == u"P" || s == u"Q";
+}
+
+bool TServicosMov::EmCotacao() const
+{
+  const QString s = GetCampos()->StsCompras;
+  return !s.isEmpty() && s != u"G";
+}
+
+bool TServicosMov::Escriturado() const { return !GetCampos()->CodLaf.isEmpty() || !GetCampos()->CodLafE.isEmpty(); }
+bool TServicosMov::GeradoPorLote() const { return GetCampos()->IdLot > 0; }
+bool TServicosMov::GeradoPorRefaturamento() const { return GetCampos()->IdLoteProcessoRefat > 0; }
+
+bool TServicosMov::DetemLancamentos() const
+{
+  const TFieldMov* c = GetCampos();
+  return c->IdMovLctPecuno > 0 && c->IdMovLctPecuno == c->IdMov;
+}
+
+bool TServicosMov::LancamentosAgrupados() const
+{
+  const TFieldMov* c = GetCampos();
+  return MovimentoLancamentosAgrupados(c->IdMov, c->IdMovLctPecuno, c->FlagAgrupadoPecuno);
+}
+
+bool TServicosMov::TemItemComObjetoManutencao()
+{
+  const int id = GetCampos()->IdMov;
+  return ExisteSQL(QStringLiteral("SELECT 1 FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND IDOBJOFICINA IS "
+                                  "NOT NULL"),
+                   {CodColigada(), id});
+}
+
+bool TServicosMov::UsaManutencao() { return UsaObjetoManutencao(GetCampos()->IdObjRN) || TemItemComObjetoManutencao(); }
+
+bool TServicosMov::LoteComDocumentosImpressos()
+{
+  const int lote = GetCampos()->IdLot;
+  if (lote <= 0)
+    return false;
+  std::unique_ptr<TDataSet> q = AbreSQL(QStringLiteral("SELECT MOVIMPRESSO, DOCIMPRESSO FROM TLOT (NOLOCK) WHERE "
+                                                       "CODCOLIGADA = :CODCOLIGADA AND IDLOT = :IDLOT"),
+                                        {CodColigada(), lote});
+  if (q->Eof())
+    return false;
+  return ServicosMovInteiro(q.get(), "MOVIMPRESSO") == 1 || ServicosMovInteiro(q.get(), "DOCIMPRESSO") == 1;
+}
+
+bool TServicosMov::AgrupadoReducaoZ()
+{
+  const int reducao = GetCampos()->IdReducaoZ;
+  if (reducao <= 0)
+    return false;
+  std::unique_ptr<TDataSet> q =
+      AbreSQL(QStringLiteral("SELECT CODLAF, STATUS  FROM TREDUCAOZ (NOLOCK) WHERE CODCOLIGADA=:1 AND IDREDUCAOZ=:2"),
+              {CodColigada(), reducao});
+  if (q->Eof())
+    return false;
+  return !ServicosMovTexto(q.get(), "CODLAF").isEmpty() || ServicosMovTexto(q.get(), "STATUS") != u"C";
+}
+
+bool TServicosMov::AprovadoPorOutroUsuario()
+{
+  const int id = GetCampos()->IdMov;
+  if (QXSApplication()->IsSupervisor())
+    return false;
+  return ExisteSQL(QStringLiteral("SELECT 1 FROM TMOVAPROVA (NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND "
+                                  "(IDPROCESSO=:3 OR IDPROCESSO=:4) AND CODSISTEMA=:5 AND CODUSUARIO<>:6"),
+                   {CodColigada(), id, 6, 16, QStringLiteral("T"), Contexto()->GetCodUsuario()});
+}
+
+bool TServicosMov::ContabilidadeExportada() { return MovContabilidadeExportada(GetCampos()->IdMov); }
+bool TServicosMov::Contabilizado() { return MovimentoContabilizado(GetCampos()->IdMov); }
+bool TServicosMov::EscrituracaoCancelada() { return MovEscrituracaoCancelada(GetCampos()->IdMov); }
+bool TServicosMov::TemBoletoEmitido() { return MovTemBoletoEmitido(GetCampos()->IdMov); }
+bool TServicosMov::RemessaGerada() { return LancamentoEmRemessa(GetCampos()->IdMov); }
+bool TServicosMov::TemChequeOuBaixa() { return MovTemLanExtrato(GetCampos()->IdMov); }
+bool TServicosMov::TemFaturaFinanceira() { return MovTemFaturaOutraOrigem(GetCampos()->IdMov); }
+bool TServicosMov::ItensCotados() { return MovItensCotados(GetCampos()->IdMov); }
+bool TServicosMov::PedidoDesdobrado() { return MovPedidoDesdobrado(GetCampos()->IdMov); }
+bool TServicosMov::Refaturado() { return MovRefaturado(GetCampos()->IdMov); }
+bool TServicosMov::TemCopiaPorReferencia() { return MovTemCopiaPorReferencia(CodColigada(), GetCampos()->IdMov); }
+bool TServicosMov::TemNotasRateadasCTRC() { return MovTemNotasRateadasCTRC(GetCampos()->IdMov); }
+bool TServicosMov::EmWorkFlow() { return MovimentoTemAtendimento(GetCampos()->IdMov); }
+bool TServicosMov::GeradoPelaProducao() { return MovGeradoPelaProducao(GetCampos()->IdMov); }
+bool TServicosMov::ProducaoPermiteFaturar() { return MovProducaoPermiteFaturar(GetCampos()->IdMov); }
+bool TServicosMov::ProducaoPermiteExcluir() { return MovProducaoPermiteExcluir(GetCampos()->IdMov); }
+bool TServicosMov::ProducaoPermiteCancelar() { return MovProducaoPermiteCancelar(GetCampos()->IdMov); }
+QString TServicosMov::StatusProgramacaoProducao() { return MovStatusProducao(GetCampos()->IdMov); }
+
+bool TServicosMov::ValidaContaTrabalho(QString& Mensagem)
+{
+  const TFieldMov* c = GetCampos();
+  return VerificaBaixaContaTrabalho(c->CodTmv, c->IdMov, Mensagem);
+}
+
+QString TServicosMov::DescricaoMovimento(const QString& SQL, int IdMov)
+{
+  std::unique_ptr<TDataSet> q = AbreSQL(SQL, {CodColigada(), IdMov});
+  if (q->Eof())
+    return QString();
+  TField* data = q->FieldByName(QStringLiteral("DATAEMISSAO"));
+  const QString dia = data->IsNull() ? QString() : data->AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+  return ServicosMovTexto(q.get(), "NUMEROMOV") + u' ' + ServicosMovTexto(q.get(), "SERIE") + QStringLiteral(" de ") +
+         dia;
+}
+
+QString TServicosMov::DescricaoMovimentoLancamentos()
+{
+  return DescricaoMovimento(
+      QStringLiteral("SELECT NUMEROMOV,SERIE,DATAEMISSAO FROM TMOV(NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
+      GetCampos()->IdMovLctPecuno);
+}
+
+QString TServicosMov::DescricaoRefaturamento()
+{
+  return DescricaoMovimento(
+      QStringLiteral("SELECT TMOV.NUMEROMOV,TMOV.SERIE,TMOV.DATAEMISSAO FROM TITMMOV(NOLOCK), TMOV(NOLOCK) WHERE "
+                     "TMOV.CODCOLIGADA=TITMMOV.CODCOLIGADA AND TMOV.IDMOVRELAC=TITMMOV.IDMOV AND "
+                     "TITMMOV.CODCOLIGADA=:1 AND TITMMOV.IDMOV=:2 AND TITMMOV.FLAGREFATURAMENTO=1 AND "
+                     "TMOV.IDLOTEPROCESSOREFAT IS NOT NULL"),
+      GetCampos()->IdMov);
+}

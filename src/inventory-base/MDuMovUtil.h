@@ -14,8 +14,7 @@ class TTMV;
 
 // Condition of the customer/supplier lookup of a header. Values it compares are left as
 // named parameters in Parametros.
-void FiltroCfoMovimento(TDataSet* Cabecalho, TTMV* Tmv, quint8 ModoOperacao, QString& Filtro,
-                        QVariantMap& Parametros);
+void FiltroCfoMovimento(TDataSet* Cabecalho, TTMV* Tmv, quint8 ModoOperacao, QString& Filtro, QVariantMap& Parametros);
 bool DescricaoFiltro(int IdFiltro, QString& Descricao);
 // Finds a product id from a typed code; the caller binds :CODCOLIGADA, :CODIGO (and :CODFAB).
 void SQLProdutoPorCodigo(TTMV* Tmv, QString& SQL);
