@@ -150,8 +150,8 @@ void TItmMovService::DefineVisiveis(TDataSet* Header, TDataSet* Items)
         ItmMovTabEstoqueItem(p, n) && t.Ligado(ItmMovColuna("EDICAOTB%dFATIT", n).constData()));
   for (int n = 1; n <= 5; ++n) {
     const QString campo = QStringLiteral("CODTB%1PCN").arg(n);
-    vis(campo.toLatin1().constData(), ParametrosFinanceiros().UsaTabelaOpcional(n) &&
-                                          t.Ligado(ItmMovColuna("EDICAOTB%dPCNIT", n).constData()));
+    vis(campo.toLatin1().constData(),
+        ParametrosFinanceiros().UsaTabelaOpcional(n) && t.Ligado(ItmMovColuna("EDICAOTB%dPCNIT", n).constData()));
     CampoMov(Items, campo)->DisplayLabel = ParametrosFinanceiros().NomeTabelaOpcional(n);
   }
   vis("CODCCUSTO", t.Ligado("EDITACCUSTOIT"));
@@ -218,7 +218,8 @@ void TItmMovService::ConsisteMotivoCopia(int ModoOperacao)
     return;
   const int motivo = t.Inteiro("IDMOTIVOREF");
   if (ConsisteQtdeItensMotivo(motivo) && PermiteIncItemMotivo(motivo) == 0)
-    throw EExceptionMov(QStringLiteral("O motivo da cópia por referência não permite inclusão de itens neste movimento!"));
+    throw EExceptionMov(
+        QStringLiteral("O motivo da cópia por referência não permite inclusão de itens neste movimento!"));
 }
 
 void TItmMovService::ConsisteNumeroMaximoItens(TDataSet* Items, TDataSet* GridItems, int ModoOperacao)
@@ -249,8 +250,9 @@ void TItmMovService::ConsisteClienteContrato(TDataSet* Header)
   TField* lote = CampoMov(Header, QStringLiteral("GERADOPORLOTE"));
   const bool porLote = !lote->IsNull() && lote->AsInteger() != 0;
   if (!porLote && t.Inteiro("EDITACNT") == 2 && ItmMovVazio(CampoMov(Header, QStringLiteral("CODCFO"))))
-    throw EExceptionMov(QStringLiteral("O cliente deve ser preenchido antes de inserir itens para permitir o "
-                                       "relacionamento do item de movimento com item de contrato."));
+    throw EExceptionMov(
+        QStringLiteral("O cliente deve ser preenchido antes de inserir itens para permitir o "
+                       "relacionamento do item de movimento com item de contrato."));
 }
 
 void TItmMovService::ConsisteClienteNatureza(TDataSet* Header, int ModoOperacao)

@@ -129,9 +129,7 @@ void TMovService::DefineObrigatorios(TDataSet* Header)
 void TMovService::DefineSomenteLeitura(TDataSet* Header)
 {
   const TRegraTMV t(Tmv());
-  const auto ro = [Header](const char* Campo, bool Valor) {
-    CampoMov(Header, QLatin1String(Campo))->ReadOnly = Valor;
-  };
+  const auto ro = [Header](const char* Campo, bool Valor) { CampoMov(Header, QLatin1String(Campo))->ReadOnly = Valor; };
   const bool vendedorLogin = t.Tmv()->UsaVersao3();
   const bool familia32 = t.Familia("3.2");
 
@@ -213,9 +211,7 @@ void TMovService::DefineVisiveis(TDataSet* Header)
 {
   const TRegraTMV t(Tmv());
   const TCacheParItemGerais& p = MovServiceParametros();
-  const auto vis = [Header](const char* Campo, bool Valor) {
-    CampoMov(Header, QLatin1String(Campo))->Visible = Valor;
-  };
+  const auto vis = [Header](const char* Campo, bool Valor) { CampoMov(Header, QLatin1String(Campo))->Visible = Valor; };
   const bool vendedorLogin = t.Tmv()->UsaVersao3();
   const bool familia32 = t.Familia("3.2");
   const bool projetos = p.IntegradoQxTerro() || p.IntegradoQxTabro();
@@ -246,8 +242,8 @@ void TMovService::DefineVisiveis(TDataSet* Header)
   vis("CODCCUSTO", t.Inteiro("EDITACCUSTO") != 0 && !familia32);
   const int transf = familia32 ? t.Inteiro("TIPOTRANSFFAT") : 0;
   vis("CODCCUSTODESTINO", familia32 && (t.Inteiro("FATURA") == 0 || transf == 2 || transf == 3));
-  vis("CODLOCDESTINO", !p.UsaLocalUnico() && !t.Tmv()->ExigeCfo() && !familia32 &&
-                           t.Usado("EDICAOLOCALESTOQUEDESTINO"));
+  vis("CODLOCDESTINO",
+      !p.UsaLocalUnico() && !t.Tmv()->ExigeCfo() && !familia32 && t.Usado("EDICAOLOCALESTOQUEDESTINO"));
   vis("CODLOCENTREGA", t.Usado("EDICAOLOCALSAIDA") && p.EstoqueAtivo() && !p.UsaLocalUnico());
   vis("CODCPG", !t.Tmv()->EditaFormaPagamento() && t.Usado("EDICAOCONDPGTO"));
   vis("CODCXA", t.Inteiro("FATURA") == 1 && t.Inteiro("FATURAMANUTENCAO") == 1 &&
@@ -302,8 +298,7 @@ void TMovService::DefineVisiveis(TDataSet* Header)
   vis("DTHENTREGA", t.Inteiro("EDITATIPOENTREGA") != 0);
 
   for (int n = 1; n <= 5; ++n) {
-    const bool v =
-        MovServiceTabEstoqueMov(p, n) && t.Inteiro(MovServiceColuna("EDICAOTB%dFATMOV", n).constData()) != 0;
+    const bool v = MovServiceTabEstoqueMov(p, n) && t.Inteiro(MovServiceColuna("EDICAOTB%dFATMOV", n).constData()) != 0;
     vis(MovServiceColuna("CODTB%dFAT", n).constData(), v);
     vis(MovServiceColuna("DESCRICAOTTB%d", n).constData(), v);
   }
@@ -315,8 +310,7 @@ void TMovService::DefineVisiveis(TDataSet* Header)
   vis("CODMEN2", t.Inteiro("USAMENSAGEMMOV2") != 0);
   vis("OBSERVACAO", t.Inteiro("EDICAOOBSERVACAO") != 0);
   for (int n = 1; n <= 3; ++n)
-    vis(MovServiceColuna("CAMPOLIVRE%d", n).constData(),
-        t.Ligado(MovServiceColuna("USACAMPOLIVMOV%d", n).constData()));
+    vis(MovServiceColuna("CAMPOLIVRE%d", n).constData(), t.Ligado(MovServiceColuna("USACAMPOLIVMOV%d", n).constData()));
   vis("NORDEM", t.Ligado("EDICAONUMPEDCF"));
   vis("IDMOVRELAC", t.Ligado("EDICAONUMPEDIDO"));
   vis("IDCLASSMOV", t.Inteiro("EDICAOCLASSMOV") != 0);
@@ -328,9 +322,9 @@ void TMovService::DefineVisiveis(TDataSet* Header)
   vis("IDAIDF", t.Ligado("CONTROLARDISPOSITIVOSEG"));
   vis("CODTDO", t.Ligado("GERAESCRITURACAO"));
   const int nfe = t.Inteiro("NFE");
-  vis("CODIGOSERVICO", nfe == 1 || nfe == 2 ||
-                           (!t.Igual("TIPOIDENTIFIC", "P") && t.Inteiro("GERAESCRITURACAO") == 1 &&
-                            p.IntegradoQxTabro()));
+  vis("CODIGOSERVICO",
+      nfe == 1 || nfe == 2 ||
+          (!t.Igual("TIPOIDENTIFIC", "P") && t.Inteiro("GERAESCRITURACAO") == 1 && p.IntegradoQxTabro()));
   vis("VALORSERVICO", !t.Texto("CODFRMVALSERVICO").isEmpty());
   const bool municipio = TributoPorMunicipio(Tmv()) || TemTributoItemTipo(Tmv(), QStringLiteral("3"));
   vis("CODMUNSERVICO", municipio);

@@ -52,10 +52,8 @@ void TMovService::PodeIncluir(int ModoOperacao)
   case 4:
   case 5:
   case 6:
-  case 9:
-    return;
-  default:
-    TPermissao::VerificaPermissaoMovimentos(QStringLiteral("incluir"), FCodTmv, false, quint8(ModoOperacao));
+  case 9: return;
+  default: TPermissao::VerificaPermissaoMovimentos(QStringLiteral("incluir"), FCodTmv, false, quint8(ModoOperacao));
   }
 }
 
@@ -83,8 +81,7 @@ bool TMovService::PodeAlterarPecuno(int IdMov)
 bool TMovService::PodeAlterarContabilidade(int IdMov)
 {
   try {
-    TPermissao::VerificaPermissaoMovimentos(QStringLiteral("alterar contabilidade"), QString::number(IdMov), false,
-                                            0);
+    TPermissao::VerificaPermissaoMovimentos(QStringLiteral("alterar contabilidade"), QString::number(IdMov), false, 0);
     return true;
   } catch (const Exception&) {
     return false;
@@ -93,8 +90,7 @@ bool TMovService::PodeAlterarContabilidade(int IdMov)
 
 int TMovService::NovoIdMov()
 {
-  return MdAutoInc()->NextValueColigada(MdDadosApp()->GetCodColigada(), QStringLiteral("IDMOV"),
-                                        QStringLiteral("T"));
+  return MdAutoInc()->NextValueColigada(MdDadosApp()->GetCodColigada(), QStringLiteral("IDMOV"), QStringLiteral("T"));
 }
 
 void TMovService::PreencheDefaults(TDataSet* Header, int ModoOperacao)
@@ -275,7 +271,8 @@ void TMovService::PreencheDefaults(TDataSet* Header, int ModoOperacao)
   poe("STATUSEXPORTCONT", 0);
   poe("GERADOPORCONTATRABALHO", 0);
   poe("GEROUCONTATRABALHO", p->UsaContaTrabalho() && t.Igual("USACONTATRABALHO", "A") ? 1 : 0);
-  for (const char* c : {"INDUSOOBJ", "INTEGRADOHAVRO", "VINCULADOESTOQUEFL", "CONTORCAMENTOANTIGO", "INTEGRADOAUTOMACAO"})
+  for (const char* c :
+       {"INDUSOOBJ", "INTEGRADOHAVRO", "VINCULADOESTOQUEFL", "CONTORCAMENTOANTIGO", "INTEGRADOAUTOMACAO"})
     poe(c, 0);
 
   // 29-33: login seller, document type, insurance, appropriation, billing
@@ -303,7 +300,8 @@ void TMovService::PreencheMensagensNatureza(TDataSet* Header, int IdNat)
 {
   const TRegraTMV t(Tmv());
   const std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-      QStringLiteral(" SELECT * FROM TNATMEN           WHERE CODCOLIGADA=:CODCOLIGADA  AND IDNAT=:IDNAT               "),
+      QStringLiteral(
+          " SELECT * FROM TNATMEN           WHERE CODCOLIGADA=:CODCOLIGADA  AND IDNAT=:IDNAT               "),
       {MdDadosApp()->GetCodColigada(), IdNat});
   if (q->IsEmpty())
     return;

@@ -151,7 +151,8 @@ inline void GaranteTabela(TDatabase* Db, const QString& Tabela, const QStringLis
     ExecSQLCommandDB(Db, QStringLiteral("CREATE TABLE %1 (%2)").arg(Tabela, Colunas.join(u',')), {});
     return;
   }
-  const std::unique_ptr<TQXSQuery> q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabela), {});
+  const std::unique_ptr<TQXSQuery> q =
+      OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabela), {});
   QStringList faltam;
   for (const QString& c : Colunas)
     if (!q->FindField(c.section(u' ', 0, 0)))

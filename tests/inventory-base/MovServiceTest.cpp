@@ -72,8 +72,12 @@ TEST_P(MovServiceDb, HeaderFlagsFollowTheTypeColumns)
       {"sale: customer", {{"TIPODESTIN", s("C")}}, "CODCFO", 1, -1, 1},
       {"company itself: no party", {{"TIPODESTIN", s("E")}}, "CODCFO", 0, -1, 0},
       {"payment condition", {{"EDICAOCONDPGTO", s("E")}}, "CODCPG", 1, 0, 1},
-      {"payment forms without financial module", {{"EDICAOCONDPGTO", s("E")}, {"EDITARFORMAPAGAMENTO", 1}}, "CODCPG", 0,
-       0, 1},
+      {"payment forms without financial module",
+       {{"EDICAOCONDPGTO", s("E")}, {"EDITARFORMAPAGAMENTO", 1}},
+       "CODCPG",
+       0,
+       0,
+       1},
       {"second number not used", {{"SEGNUMSEQUENCIAL", s("N")}}, "SEGUNDONUMERO", 0, 1, 0},
       {"second number typed", {{"SEGNUMSEQUENCIAL", s("E")}}, "SEGUNDONUMERO", 1, 0, 1},
       {"second number general", {{"SEGNUMSEQUENCIAL", s("G")}}, "SEGUNDONUMERO", 1, 1, 1},
@@ -105,12 +109,15 @@ TEST_P(MovServiceDb, HeaderFlagsFollowTheTypeColumns)
     // one module for every case: each type replaces the flags of the one before
     Modulo->Servico()->DefineTipoMovimento(codigo, 1);
     const TField* f = Modulo->Cab(c.Campo);
-    if (c.R >= 0)
+    if (c.R >= 0) {
       EXPECT_EQ(f->Required, c.R == 1) << c.Descricao;
-    if (c.RO >= 0)
+    }
+    if (c.RO >= 0) {
       EXPECT_EQ(f->ReadOnly, c.RO == 1) << c.Descricao;
-    if (c.V >= 0)
+    }
+    if (c.V >= 0) {
       EXPECT_EQ(f->Visible, c.V == 1) << c.Descricao;
+    }
   }
 }
 
@@ -133,20 +140,44 @@ QStringList MovServiceRetrato(TDataSet* DataSet)
 TEST_P(MovServiceDb, TypeChangeLeavesNoTraceOfThePreviousType)
 {
   const auto s = [](const char* t) { return QVariant(QString::fromLatin1(t)); };
-  Tipo(QStringLiteral("2.2.01"),
-       {{"EDICAONATUREZA", s("M")},     {"EDICAODIGIT", s("M")},       {"EDICAOVEN1", s("G")},
-        {"EDICAOVEN2", s("M")},         {"EDICAOCOMISVEN2", s("M")},   {"SEGNUMSEQUENCIAL", s("G")},
-        {"USAHORARIOEMISSAO", 1},       {"USASUBSERIE", 1},            {"INFORMACIFFOB", 1},
-        {"USACONTATO", 3},              {"EDICAOSAIDA", s("M")},       {"USAHORASAIDA", 2},
-        {"EDICAOTB1FATMOV", 2},         {"OBRIGATB1FATMOV", 1},        {"USACAMPOLIVMOV1", 1},
-        {"NOMECAMPOLIVMOV1", s("Lote")}, {"OBRIGACCUSTOMOV", 1},       {"EDITACCUSTO", s("2")},
-        {"EDICAOREPR", s("G")},         {"EDICAOCOMISREPR", s("M")},   {"TIPOREMESSA", 1},
-        {"EDITADTENTREGAIT", 1},        {"EDITACCUSTOIT", s("2")},     {"OBRIGACCUSTOITMMOV", 1},
-        {"EDICAOREPRIT", s("M")},       {"EDICAOCOMISREPRIT", s("E")}, {"EDITACNT", 3},
-        {"USACAMPOLIVREIT", 1},         {"USAMENSAGEMIT", 1},          {"CADASTRAUNID", 1},
-        {"USARADIANTAMENTO", s("A")},   {"EDICAOPRECO", s("M")},       {"EDICAOLOCALESTOQUE", s("E")},
-        {"EDICAOLOCALSAIDA", s("M")},   {"EDICAOCONDPGTO", s("E")},    {"EDICAOTB2FATIT", 1},
-        {"OBRIGATB2FATIT", 1},          {"GERAESCRITURACAO", 1}});
+  Tipo(QStringLiteral("2.2.01"), {{"EDICAONATUREZA", s("M")},
+                                  {"EDICAODIGIT", s("M")},
+                                  {"EDICAOVEN1", s("G")},
+                                  {"EDICAOVEN2", s("M")},
+                                  {"EDICAOCOMISVEN2", s("M")},
+                                  {"SEGNUMSEQUENCIAL", s("G")},
+                                  {"USAHORARIOEMISSAO", 1},
+                                  {"USASUBSERIE", 1},
+                                  {"INFORMACIFFOB", 1},
+                                  {"USACONTATO", 3},
+                                  {"EDICAOSAIDA", s("M")},
+                                  {"USAHORASAIDA", 2},
+                                  {"EDICAOTB1FATMOV", 2},
+                                  {"OBRIGATB1FATMOV", 1},
+                                  {"USACAMPOLIVMOV1", 1},
+                                  {"NOMECAMPOLIVMOV1", s("Lote")},
+                                  {"OBRIGACCUSTOMOV", 1},
+                                  {"EDITACCUSTO", s("2")},
+                                  {"EDICAOREPR", s("G")},
+                                  {"EDICAOCOMISREPR", s("M")},
+                                  {"TIPOREMESSA", 1},
+                                  {"EDITADTENTREGAIT", 1},
+                                  {"EDITACCUSTOIT", s("2")},
+                                  {"OBRIGACCUSTOITMMOV", 1},
+                                  {"EDICAOREPRIT", s("M")},
+                                  {"EDICAOCOMISREPRIT", s("E")},
+                                  {"EDITACNT", 3},
+                                  {"USACAMPOLIVREIT", 1},
+                                  {"USAMENSAGEMIT", 1},
+                                  {"CADASTRAUNID", 1},
+                                  {"USARADIANTAMENTO", s("A")},
+                                  {"EDICAOPRECO", s("M")},
+                                  {"EDICAOLOCALESTOQUE", s("E")},
+                                  {"EDICAOLOCALSAIDA", s("M")},
+                                  {"EDICAOCONDPGTO", s("E")},
+                                  {"EDICAOTB2FATIT", 1},
+                                  {"OBRIGATB2FATIT", 1},
+                                  {"GERAESCRITURACAO", 1}});
   Tipo(QStringLiteral("2.2.02"));
 
   Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
@@ -163,8 +194,12 @@ TEST_P(MovServiceDb, TypeChangeLeavesNoTraceOfThePreviousType)
 TEST_P(MovServiceDb, ValuePairsKeepTheirReadOnlyFlagsWhileTheirSwitchIsOff)
 {
   const auto s = [](const char* t) { return QVariant(QString::fromLatin1(t)); };
-  Tipo(QStringLiteral("2.2.01"), {{"EDICAOFRETE", 1}, {"TIPOFRETE", s("V")}, {"EDICAODESCMOV", 1},
-                                  {"TIPODESCMOV", s("P")}, {"USADESCIT", 1}, {"DESCITAFETAMOV", 1}});
+  Tipo(QStringLiteral("2.2.01"), {{"EDICAOFRETE", 1},
+                                  {"TIPOFRETE", s("V")},
+                                  {"EDICAODESCMOV", 1},
+                                  {"TIPODESCMOV", s("P")},
+                                  {"USADESCIT", 1},
+                                  {"DESCITAFETAMOV", 1}});
   Tipo(QStringLiteral("2.2.02"));
   Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
   EXPECT_TRUE(Modulo->Cab("PERCENTUALFRETE")->ReadOnly);
@@ -184,9 +219,14 @@ TEST_P(MovServiceDb, ValuePairsKeepTheirReadOnlyFlagsWhileTheirSwitchIsOff)
 
 TEST_P(MovServiceDb, OptionalTablesFollowTheirUseAndLabels)
 {
-  Tipo(QStringLiteral("2.2.01"), {{"EDICAOTB2FATMOV", 1}, {"OBRIGATB2FATMOV", 1}, {"EDICAOTB1FATMOV", 2},
-                                  {"OBRIGATB1FATMOV", 1}, {"USACAMPOLIVMOV2", 1}, {"NOMECAMPOLIVMOV2", "Bloco"},
-                                  {"NOMECAMPOLIVMOV3", "Chapa"}, {"LABELNUMPEDCF", "Pedido do cliente"}});
+  Tipo(QStringLiteral("2.2.01"), {{"EDICAOTB2FATMOV", 1},
+                                  {"OBRIGATB2FATMOV", 1},
+                                  {"EDICAOTB1FATMOV", 2},
+                                  {"OBRIGATB1FATMOV", 1},
+                                  {"USACAMPOLIVMOV2", 1},
+                                  {"NOMECAMPOLIVMOV2", "Bloco"},
+                                  {"NOMECAMPOLIVMOV3", "Chapa"},
+                                  {"LABELNUMPEDCF", "Pedido do cliente"}});
   Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
   EXPECT_TRUE(Modulo->Cab("CODTB2FAT")->Required);
   EXPECT_TRUE(Modulo->Cab("CODTB2FAT")->Visible);
