@@ -53,7 +53,7 @@ void TMovService::PodeIncluir(int ModoOperacao)
   case 5:
   case 6:
   case 9: return;
-  default: TPermissao::VerificaPermissaoMovimentos(QStringLiteral("incluir"), FCodTmv, false, quint8(ModoOperacao));
+  default: TPermissao::VerificaPermissaoMovimentos(OpMov::Incluir, FCodTmv, false, quint8(ModoOperacao));
   }
 }
 
@@ -64,29 +64,33 @@ bool TMovService::PodeAlterar(int ModoOperacao, int MovImpresso, int StsEmail, b
   if (ModoOperacao == 9)
     return false;
   if (MovImpresso == 1 || StsEmail == 1)
-    return TPermissTMvUsr::TemPermissao(QStringLiteral("alterar"), FCodTmv, MovImpresso, StsEmail);
-  return TPermissTMvUsr::TemPermissao(Novo ? QStringLiteral("incluir") : QStringLiteral("alterar"), FCodTmv, 0, 0);
+    return TPermissTMvUsr::TemPermissao(OpMov::Alterar, FCodTmv, MovImpresso, StsEmail);
+  return TPermissTMvUsr::TemPermissao(Novo ? OpMov::Incluir : OpMov::Alterar, FCodTmv, 0, 0);
 }
 
-bool TMovService::PodeAlterarPecuno(int IdMov)
+namespace {
+
+// The gate's answer as a Boolean: a refusal is False; a failing database and an operation
+// word the gate does not know are faults, not refusals, and reach the caller.
+bool MovDefPassa(const QString& Operacao, int IdMov)
 {
   try {
-    TPermissao::VerificaPermissaoMovimentos(QStringLiteral("alterar pecuno"), QString::number(IdMov), false, 0);
+    TPermissao::VerificaPermissaoMovimentos(Operacao, QString::number(IdMov), false, 0);
     return true;
+  } catch (const EDatabaseError&) {
+    throw;
+  } catch (const EOperacaoMovimentoDesconhecida&) {
+    throw;
   } catch (const Exception&) {
     return false;
   }
 }
 
-bool TMovService::PodeAlterarContabilidade(int IdMov)
-{
-  try {
-    TPermissao::VerificaPermissaoMovimentos(QStringLiteral("alterar contabilidade"), QString::number(IdMov), false, 0);
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
-}
+}  // namespace
+
+bool TMovService::PodeAlterarPecuno(int IdMov) { return MovDefPassa(OpMov::AlterarPecuno, IdMov); }
+
+bool TMovService::PodeAlterarContabilidade(int IdMov) { return MovDefPassa(OpMov::AlterarContabilidade, IdMov); }
 
 int TMovService::NovoIdMov()
 {

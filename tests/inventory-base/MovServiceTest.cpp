@@ -296,6 +296,206 @@ TEST_P(MovServiceDb, MissingTypeColumnStopsTheRuleWithTheCacheError)
   EXPECT_TRUE(Modulo->Cab("NUMEROMOV")->Required);
 }
 
+struct CasoPadrao {
+  const char* Descricao;
+  QMap<QString, QVariant> Tipo;
+  quint8 Modo;
+  const char* Campo;
+  QVariant Esperado;  // null: the field is left empty
+};
+
+TEST_P(MovServiceDb, NewHeaderGetsTheDefaultsOfItsType)
+{
+  const QDateTime base(MdDadosApp()->GetDataBase(), QTime(0, 0));
+  const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+  const CasoPadrao casos[] = {
+      {"initial status R wins over billing", {{"STATUSINICIAL", "R"}, {"FATURA", 1}}, 0, "STATUS", "R"},
+      {"billing type opens", {{"STATUSINICIAL", "N"}, {"FATURA", 1}}, 0, "STATUS", "A"},
+      {"order generation opens", {{"GERAMOVPED", 1}}, 0, "STATUS", "A"},
+      {"neither", {{"STATUSINICIAL", "N"}}, 0, "STATUS", "N"},
+      {"blank emission date only when edited",
+       {{"DTEMISSAOBRANCO", 1}, {"EDICAODATAEMISSAO", "E"}},
+       0,
+       "DATAEMISSAO",
+       QVariant()},
+      {"shown emission date is today", {{"DTEMISSAOBRANCO", 1}, {"EDICAODATAEMISSAO", "M"}}, 0, "DATAEMISSAO", hoje},
+      {"exit date by emission", {{"EDICAOSAIDA", "E"}, {"DATASAIDA", "E"}}, 0, "DATASAIDA", base},
+      {"exit date by system", {{"EDICAOSAIDA", "E"}, {"DATASAIDA", "S"}}, 0, "DATASAIDA", base},
+      {"exit date none", {{"EDICAOSAIDA", "E"}, {"DATASAIDA", "N"}}, 0, "DATASAIDA", QVariant()},
+      {"delivery date is the workstation's", {{"EDICAOENTREGA", "E"}, {"DATAENTREGA", "S"}}, 0, "DATAENTREGA", hoje},
+      {"destination branch not edited: own branch", {{"EDICAOLOCALESTOQUEDESTINO", "N"}}, 0, "CODFILIALDESTINO", 1},
+      {"destination branch edited: empty", {{"EDICAOLOCALESTOQUEDESTINO", "E"}}, 0, "CODFILIALDESTINO", QVariant()},
+      {"destination party wins",
+       {{"TIPOEMITENTE", "F"},
+        {"CODCOLCFOEMISSAO", 1},
+        {"CODCFOEMISSAO", "F001"},
+        {"TIPODESTIN", "C"},
+        {"CODCOLCFODESTIN", 1},
+        {"CODCFODESTIN", "C002"}},
+       0,
+       "CODCFONATUREZA",
+       "C002"},
+      {"issuer party alone",
+       {{"TIPOEMITENTE", "F"}, {"CODCOLCFOEMISSAO", 1}, {"CODCFOEMISSAO", "F001"}},
+       0,
+       "CODCFO",
+       "F001"},
+      {"shown numbering not numbered", {{"EDICAONUMEROMOV", "M"}}, 0, "NAONUMERADO", "S"},
+      {"split billing numbers", {{"EDICAONUMEROMOV", "M"}}, 5, "NAONUMERADO", QVariant()},
+      {"delivery term counts from emission",
+       {{"EDICAOPRAZOENTREGA", 1}, {"EDICAOENTREGA", "E"}},
+       0,
+       "DATAENTREGA",
+       hoje},
+      {"FOB by default", {{"INFORMACIFFOB", 5}, {"CODMENFRETEFOB", "F1"}}, 0, "CODMENFRETE", "F1"},
+      {"FOB kind", {{"INFORMACIFFOB", 5}}, 0, "FRETECIFOUFOB", 2},
+      {"insurance value", {{"EDICAOSEGURO", 1}, {"TIPOSEGURO", "V"}, {"SEGURODEFAULT", 12.5}}, 0, "VALORSEGURO", 12.5},
+      {"free field", {{"USACAMPOLIVMOV2", 1}, {"CAMPOLIVMOV2", "Bloco"}}, 0, "CAMPOLIVRE2", "Bloco"},
+      {"consumption kind 0 is not copied", {{"TIPOCONSUMO", "0"}}, 0, "TIPOCONSUMO", QVariant()},
+      {"read-only creation date filled", {}, 0, "DATACRIACAO", base},
+      {"creator", {}, 0, "USUARIOCRIACAO", "ANA"},
+  };
+  int n = 0;
+  for (const CasoPadrao& c : casos) {
+    const QString codigo = QStringLiteral("2.2.%1").arg(++n, 2, 10, QChar(u'0'));
+    Tipo(codigo, c.Tipo);
+    Direitos(codigo, {QStringLiteral("INCLUIR")});
+    NovoCabecalho(codigo, c.Modo);
+    const TField* f = Modulo->Cab(c.Campo);
+    if (c.Esperado.isNull()) {
+      EXPECT_TRUE(f->IsNull()) << c.Descricao << ": " << f->AsString().toStdString();
+    } else if (c.Esperado.typeId() == QMetaType::Double) {
+      EXPECT_DOUBLE_EQ(f->AsFloat(), c.Esperado.toDouble()) << c.Descricao;
+    } else if (c.Esperado.typeId() == QMetaType::QDateTime) {
+      EXPECT_EQ(f->AsDateTime(), c.Esperado.toDateTime()) << c.Descricao;
+    } else {
+      EXPECT_EQ(f->AsString(), c.Esperado.toString()) << c.Descricao;
+    }
+    EXPECT_EQ(Modulo->Cab("CODTMV")->AsString(), codigo);
+    // the read-only flags lifted for the defaults are back
+    EXPECT_TRUE(Modulo->Cab("DATACRIACAO")->ReadOnly);
+    Modulo->TMov()->Cancel();
+  }
+}
+
+TEST_P(MovServiceDb, NewHeaderTakesTheNextIdAndThePrincipalSeries)
+{
+  Tipo(QStringLiteral("2.2.01"));
+  Direitos(QStringLiteral("2.2.01"), {QStringLiteral("INCLUIR")});
+  Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.01', 'A1', 0)");
+  Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.01', 'NFE', 1)");
+  NovoCabecalho(QStringLiteral("2.2.01"));
+  const int primeiro = Modulo->Cab("IDMOV")->AsInteger();
+  EXPECT_EQ(Modulo->Cab("SERIE")->AsString(), QStringLiteral("NFE"));
+  EXPECT_EQ(Modulo->Cab("CODCOLIGADA")->AsInteger(), 1);
+  EXPECT_EQ(Modulo->Cab("CODFILIAL")->AsInteger(), 1);
+  Modulo->TMov()->Cancel();
+  Modulo->TMov()->Insert();
+  EXPECT_EQ(Modulo->Cab("IDMOV")->AsInteger(), primeiro + 1);
+}
+
+TEST_P(MovServiceDb, InsertNeedsTheRightExceptInBatchAndBillingModes)
+{
+  Tipo(QStringLiteral("2.2.01"));
+  Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
+  // a supervisor without a rights row may not insert either
+  EXPECT_EQ(Erro([&] { Modulo->TMov()->Insert(); }),
+            QStringLiteral("Usuário não possui permissão para incluir movimentos do tipo 2.2.01."));
+  EXPECT_EQ(Modulo->TMov()->State(), dsBrowse);
+  for (quint8 modo : {1, 4, 5, 6, 9}) {
+    Modulo->SetModoOperacao(modo);
+    EXPECT_EQ(Erro([&] { Modulo->TMov()->Insert(); }), QString()) << int(modo);
+    Modulo->TMov()->Cancel();
+  }
+  Modulo->SetModoOperacao(7);
+  EXPECT_FALSE(Erro([&] { Modulo->TMov()->Insert(); }).isEmpty());
+}
+
+TEST_P(MovServiceDb, ChangeRightByModeAndPrintedFlags)
+{
+  Tipo(QStringLiteral("2.2.01"));
+  Exec(
+      "INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO, INCLUIR, ALTERAR, ALTERARDEPOISIMP) "
+      "VALUES (1, '2.2.01', 'ANA', 0, 1, 0)");
+  TMovService s;
+  s.SetTipoMovimento(QStringLiteral("2.2.01"));
+  struct Caso {
+    int Modo, Impresso, Email;
+    bool Novo, Esperado;
+  } casos[] = {
+      {0, 0, 0, false, true},  // the change right
+      {0, 0, 0, true, false},  // a movement being created needs the insert right
+      {0, 1, 0, false, false},  // printed, no right to change after printing
+      {7, 0, 0, true, false},  {2, 1, 0, true, true},  // reopening and billing modes ask nothing
+      {6, 0, 0, true, true},   {9, 0, 0, false, false},  // the service's internal mode never changes
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(s.PodeAlterar(c.Modo, c.Impresso, c.Email, c.Novo), c.Esperado)
+        << c.Modo << " " << c.Impresso << " " << c.Novo;
+  Exec("UPDATE TUSRTMV SET ALTERARDEPOISIMP = 1");
+  EXPECT_TRUE(s.PodeAlterar(0, 1, 0, false));
+}
+
+TEST_P(MovServiceDb, MovementDateAndAccountingDateByCountry)
+{
+  Tipo(QStringLiteral("2.2.01"), {{"FLAGDATAMOV", "1"}, {"EDICAOSAIDA", "E"}});
+  Direitos(QStringLiteral("2.2.01"), {QStringLiteral("INCLUIR")});
+  const QDateTime d1(QDate(2024, 5, 10), QTime(0, 0)), d2(QDate(2024, 5, 20), QTime(0, 0)),
+      outra(QDate(2024, 6, 1), QTime(0, 0));
+  struct Caso {
+    const char* Pais;
+    bool Contabil;  // the accounting date set apart from the movement date
+    QDateTime Esperada;
+  } casos[] = {{"PTG", false, d2}, {"PTG", true, outra}, {"BRA", false, d1}, {"BRA", true, outra}};
+  for (const Caso& c : casos) {
+    Exec("UPDATE GPARAMS SET PAIS = :1", {QString::fromLatin1(c.Pais)});
+    NovoCabecalho(QStringLiteral("2.2.01"));
+    Modulo->Cab("DATASAIDA")->SetAsDateTime(d1);
+    Modulo->Servico()->IniciaRecalculo();
+    EXPECT_EQ(Modulo->Cab("DATAMOVIMENTO")->AsDateTime(), d1);
+    EXPECT_EQ(Modulo->Cab("DATACONTABILIZACAO")->AsDateTime(), d1);
+    if (c.Contabil)
+      Modulo->Cab("DATACONTABILIZACAO")->SetAsDateTime(outra);
+    Modulo->Cab("DATASAIDA")->SetAsDateTime(d2);
+    Modulo->Servico()->IniciaRecalculo();
+    EXPECT_EQ(Modulo->Cab("DATAMOVIMENTO")->AsDateTime(), d2);
+    EXPECT_EQ(Modulo->Cab("DATACONTABILIZACAO")->AsDateTime(), c.Esperada) << c.Pais << " " << c.Contabil;
+    Modulo->TMov()->Cancel();
+  }
+}
+
+TEST_P(MovServiceDb, NatureMessagesFollowTheNature)
+{
+  movfixture::GaranteTabela(Db, QStringLiteral("TNATMEN"),
+                            movfixture::Colunas("CODCOLIGADA SMALLINT,IDNAT INTEGER,CODMEN VARCHAR(5),"
+                                                "CODMEN2 VARCHAR(5),CODMENDESCONTO VARCHAR(5),"
+                                                "CODMENDESPESA VARCHAR(5),CODMENFRETE VARCHAR(5)"));
+  Exec(
+      "INSERT INTO TNATMEN (CODCOLIGADA, IDNAT, CODMEN, CODMEN2, CODMENDESCONTO, CODMENFRETE) "
+      "VALUES (1, 7, 'M1', 'M2', 'D1', 'F1')");
+  ParametrosGeraisAtuais();  // the parameters' row
+  Exec("UPDATE zPAR SET USARELACNATMEN = 1 WHERE CODCOLIGADA = 1");
+  LimpaCachesModulo();
+  Tipo(QStringLiteral("2.2.01"),
+       {{"USARELACNATMEN", 1}, {"USAMENSAGEMMOV1", 1}, {"EDICAODESCMOV", 1}, {"CODMENMOV1", "TIPO"}});
+  Direitos(QStringLiteral("2.2.01"), {QStringLiteral("INCLUIR")});
+  NovoCabecalho(QStringLiteral("2.2.01"));
+  // the type's own message is not used while natures carry the messages
+  EXPECT_TRUE(Modulo->Cab("CODMEN")->IsNull());
+  Modulo->Cab("IDNAT")->SetAsInteger(7);
+  EXPECT_EQ(Modulo->Cab("CODMEN")->AsString(), QStringLiteral("M1"));
+  EXPECT_EQ(Modulo->Cab("CODMENDESCONTO")->AsString(), QStringLiteral("D1"));
+  EXPECT_TRUE(Modulo->Cab("CODMEN2")->IsNull());  // second message not used by the type
+  EXPECT_TRUE(Modulo->Cab("CODMENFRETE")->IsNull());  // freight not edited
+  Modulo->TMov()->Cancel();
+
+  // batch processing leaves the messages alone
+  Modulo->SetModoOperacao(1);
+  Modulo->TMov()->Insert();
+  Modulo->Cab("IDNAT")->SetAsInteger(7);
+  EXPECT_TRUE(Modulo->Cab("CODMEN")->IsNull());
+}
+
 QX_INSTANTIATE_DB_TEST(MovServiceDb);
 
 }  // namespace
