@@ -427,7 +427,9 @@ bool SistemaUsaFeriado()
   return !code.isEmpty() && QStringLiteral("ELU").contains(code.at(0));
 }
 
-void LoadMascaras()
+void LoadMascaras() { CarregaMascarasDeptoCCusto(); }
+
+void CarregaMascarasDeptoCCusto()
 {
   const int company = PlenorbQX()->CodColigada;
   ColigadaAtual.MascaraDep =

@@ -198,7 +198,9 @@ bool EhPortugal();
 bool EhMexico();
 // Systems whose holidays matter: "E", "L" and "U".
 bool SistemaUsaFeriado();
-// Department and cost-centre masks of the connection context's company.
+// Department and cost-centre masks of the connection context's company (GDEPPAR.MASCARADEP,
+// GCCUPAR.MASCARACC; at most 30 characters, empty without a row) into ColigadaAtual.
+void CarregaMascarasDeptoCCusto();
 void LoadMascaras();
 
 // The logged-in user's right for a right code and a right index. The shell's user

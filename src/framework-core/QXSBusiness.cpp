@@ -568,3 +568,10 @@ void VerificaComplemento(const QString& Tabela, const QStringList& Chaves, const
   }
   q->Post();
 }
+
+void PreencheDefaultsComplemento(const QString& Tabela, TDataSet* DataSet) { AplicaDefaultsCompl(Tabela, DataSet); }
+
+void CriaComplementoDefaults(const QString& Tabela, const QStringList& Chaves, const QVariantList& Valores)
+{
+  VerificaComplemento(Tabela, Chaves, Valores);
+}
