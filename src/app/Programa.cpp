@@ -1,6 +1,7 @@
 #include "Programa.h"
 #include "CadastrosShell.h"
 #include "FiltroServices.h"
+#include "MDRegistroCalculo.h"
 #include "MDRegistro.h"
 #include "PLSeguranca.h"
 #include "PLvAgenda.h"
@@ -22,4 +23,5 @@ void RegistraPrograma()
   RegistraFormulaEngine();
   RegistraFiltros();
   RegistraModuloBase();
+  RegistraCalculoMovimento();
 }
