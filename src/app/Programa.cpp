@@ -1,6 +1,7 @@
 #include "Programa.h"
 #include "CadastrosShell.h"
 #include "FiltroServices.h"
+#include "MDRegistroCalculo.h"
 #include "MDRegistro.h"
 #include "PERegistro.h"
 #include "PLSeguranca.h"
@@ -24,4 +25,5 @@ void RegistraPrograma()
   RegistraFiltros();
   RegistraModuloBase();
   RegistraFinanceiroBase();
+  RegistraCalculoMovimento();
 }

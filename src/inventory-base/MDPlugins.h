@@ -1,5 +1,8 @@
 #pragma once
 #include <QtCore/QObject>
+#include <QtCore/QVariant>
+
+class TDataSet;
 
 // The objects the module's plug-in events hand to their commands, one class per event; the
 // code that raises an event fills what its class carries.
@@ -23,6 +26,9 @@ class TPlgGenerico : public QObject {
 
 public:
   explicit TPlgGenerico(QObject* Parent = nullptr) : QObject(Parent) {}
+  QVariant Valor;  // what the event hands over
+  QVariant Resultado;  // the command's answer
+  TDataSet* DataSet = nullptr;  // a dataset of the moment
 };
 
 class TPlgCodigoBarra : public QObject {

@@ -1,0 +1,292 @@
+#include "MDFORMUL.h"
+#include "MDFORMULTabela.h"
+#include "QXSBDE.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include "db/TQuery.h"
+#include "db/TTable.h"
+
+namespace {
+
+// The integer of a column of an open dataset's current record; 0 when closed or absent.
+int PosicaoInteiro(TDataSet* D, const QString& Campo)
+{
+  if (!D || !D->Active())
+    return 0;
+  TField* f = D->FieldByName(Campo);
+  return f->IsNull() ? 0 : f->AsInteger();
+}
+
+QString PosicaoTexto(TDataSet* D, const QString& Campo, int Tamanho)
+{
+  if (!D || !D->Active())
+    return QString();
+  return D->FieldByName(Campo)->AsString().left(Tamanho);
+}
+
+TTable* ComoTabela(TDataSet* D) { return qobject_cast<TTable*>(D); }
+
+bool Editando(TDataSet* D) { return D->Active() && (D->State() == dsEdit || D->State() == dsInsert); }
+
+// A branch read as text from the header: its number when it is one.
+QVariant ValorFilial(const QString& Texto)
+{
+  bool ok = false;
+  const int n = Texto.trimmed().toInt(&ok);
+  return ok ? QVariant(n) : QVariant(Texto);
+}
+
+using F = TFiltroFormula;
+using C = QPair<QString, QVariant>;
+
+const QString kColigada = QStringLiteral("CODCOLIGADA");
+const QString kIdMov = QStringLiteral("IDMOV");
+const QString kNSeq = QStringLiteral("NSEQITMMOV");
+const QString kIdPrd = QStringLiteral("IDPRD");
+const QString kFilial = QStringLiteral("CODFILIAL");
+const QString kLoc = QStringLiteral("CODLOC");
+const QString kIdCnt = QStringLiteral("IDCNT");
+const QString kNSeqCnt = QStringLiteral("NSEQITMCNT");
+const QString kIdLan = QStringLiteral("IDLAN");
+
+}  // namespace
+
+void tTFormula::LimpaPosicoes()
+{
+  const bool ccu = FContexto.RatCCuParcial, dep = FContexto.RatDepParcial;
+  FContexto.Lembrados = {};
+  FContexto.RatCCuParcial = ccu;
+  FContexto.RatDepParcial = dep;
+}
+
+void tTFormula::LePosicoes()
+{
+  auto& l = FContexto.Lembrados;
+  TDataSet** d = FContexto.DataSets;
+  l.MovTMOV = PosicaoInteiro(d[pfTMOV], kIdMov);
+  l.MovTMOVFISCAL = PosicaoInteiro(d[pfTMOVFISCAL], kIdMov);
+  l.MovTMOVCOMPL = PosicaoInteiro(d[pfTMOVCOMPL], kIdMov);
+  l.MovTITMMOV = PosicaoInteiro(d[pfTITMMOV], kIdMov);
+  l.ItmTITMMOV = PosicaoInteiro(d[pfTITMMOV], kNSeq);
+  l.MovTrbMov = PosicaoInteiro(d[pfTTRBMOV], kIdMov);
+  l.MovTrbItm = PosicaoInteiro(d[pfTTRBITMMOV], kIdMov);
+  l.ItmTrbItm = PosicaoInteiro(d[pfTTRBITMMOV], kNSeq);
+  l.MovTITMMOVCOMPL = PosicaoInteiro(d[pfTITMMOVCOMPL], kIdMov);
+  l.ItmTITMMOVCOMPL = PosicaoInteiro(d[pfTITMMOVCOMPL], kNSeq);
+  l.MovTITMMOVFISCAL = PosicaoInteiro(d[pfTITMMOVFISCAL], kIdMov);
+  l.ItmTITMMOVFISCAL = PosicaoInteiro(d[pfTITMMOVFISCAL], kNSeq);
+  l.Produto = PosicaoInteiro(d[pfTPRD], kIdPrd);
+  l.ProdutoSaldo = PosicaoInteiro(d[pfTPRDLOC], kIdPrd);
+  l.FilialSaldo = PosicaoInteiro(d[pfTPRDLOC], kFilial);
+  l.LocalSaldo = PosicaoTexto(d[pfTPRDLOC], kLoc, 15);
+  l.ProdutoCusto = PosicaoInteiro(d[pfTPRDCUSTOFILIAL], kIdPrd);
+  l.FilialCusto = PosicaoInteiro(d[pfTPRDCUSTOFILIAL], kFilial);
+  // the shared slots, filled as they always were
+  l.Filial = l.FilialSaldo;
+  l.Filial = PosicaoInteiro(d[pfTMOVRATDEP], kFilial);
+  l.Filial = PosicaoInteiro(d[pfTITMMOVRATDEP], kFilial);
+  l.Local = l.LocalSaldo;
+  l.Contrato = PosicaoInteiro(d[pfTCNT], kIdCnt);
+  l.CntTITMCNT = PosicaoInteiro(d[pfTITMCNT], kIdCnt);
+  l.ItmTITMCNT = PosicaoInteiro(d[pfTITMCNT], kNSeqCnt);
+  l.LanFLAN = PosicaoInteiro(d[pfFLAN], kIdLan);
+  l.MovFLAN = PosicaoInteiro(d[pfFLAN], kIdMov);
+  l.MovPagamentos = PosicaoInteiro(d[pfPAGAMENTOS], kIdMov);
+  l.SeqPagamentos = PosicaoInteiro(d[pfPAGAMENTOS], QStringLiteral("IDSEQPAGTO"));
+  l.MovResumo = PosicaoInteiro(d[pfZMOVRESUMOTRBIT], kIdMov);
+  l.MovRatCCu = PosicaoInteiro(d[pfTMOVRATCCU], kIdMov);
+  l.MovRatDep = PosicaoInteiro(d[pfTMOVRATDEP], kIdMov);
+  l.MovItmRatCCu = PosicaoInteiro(d[pfTITMMOVRATCCU], kIdMov);
+  l.ItmItmRatCCu = PosicaoInteiro(d[pfTITMMOVRATCCU], kNSeq);
+  l.MovItmRatDep = PosicaoInteiro(d[pfTITMMOVRATDEP], kIdMov);
+  l.ItmItmRatDep = PosicaoInteiro(d[pfTITMMOVRATDEP], kNSeq);
+}
+
+void tTFormula::PosicionaDataSets(quint32 Pedidos)
+{
+  auto pede = [&](quint32 Bit) { return (Pedidos & Bit) != 0; };
+  if (pede(ppTPRDLOCMovimento) || pede(ppTPRDCUSTOFILIALMovimento))
+    Pedidos |= ppTMOV;
+
+  TDataSet** d = FContexto.DataSets;
+  auto& l = FContexto.Lembrados;
+  const int c = ColigadaContexto();
+  const int m = FContexto.IDMOV, n = FContexto.NSEQITMMOV, p = FContexto.IDPRD, b = FContexto.CODFILIAL;
+  const int k = FContexto.IDCNT, i = FContexto.NSEQITMCNT, f = FContexto.IDLAN;
+  const QString& loc = FContexto.CODLOC;
+
+  // positions remembered for another company are not positions of this one
+  if (c != Company || c != l.Coligada) {
+    for (TPapelFormula r : {pfTMOV, pfTCNT, pfTPRD}) {
+      TDataSet* ds = d[r];
+      if (!ds || (r != pfTPRD && !ComoTabela(ds)))
+        continue;
+      if (ds->Active())
+        ds->Close();
+      ds->SetFiltered(false);
+      if (auto* t = qobject_cast<TTabelaFormula*>(ds))
+        t->Condicoes = {C(kColigada, c)};
+      ds->SetFilter(TextoFiltroFormula({C(kColigada, c)}));
+      ds->SetFiltered(true);
+    }
+    LimpaPosicoes();
+    l.Coligada = c;
+  } else {
+    LePosicoes();
+  }
+
+  const bool rapido = l.MovTMOV == m && l.MovTrbMov == m && l.MovTITMMOV == m && l.MovFLAN == m && l.MovTrbItm == m &&
+                      l.MovPagamentos == m && l.MovResumo == m && l.MovRatCCu == m && l.MovRatDep == m &&
+                      l.MovItmRatCCu == m && l.MovItmRatDep == m && l.ItmTITMMOV == n && l.ItmTrbItm == n &&
+                      l.ItmItmRatCCu == n && l.ItmItmRatDep == n && l.Produto == p && l.Contrato == k &&
+                      l.CntTITMCNT == k && l.ItmTITMCNT == i && l.LanFLAN == f && l.FilialSaldo == b &&
+                      l.LocalSaldo == loc && l.SeqPagamentos == 0;
+  if (!rapido) {
+    const F mov = {C(kColigada, c), C(kIdMov, m)};
+    if (pede(ppTMOV) && m != 0) {
+      if (TDataSet* t = d[pfTMOV]; t && ComoTabela(t) && (!t->Active() || l.MovTMOV != m))
+        RefiltraFormula(t, mov);
+      if (TDataSet* t = d[pfTMOVFISCAL]; t && ComoTabela(t) && (!t->Active() || l.MovTMOVFISCAL != m))
+        RefiltraFormula(t, mov);
+    }
+    if (pede(ppTMOVCOMPL) && m != 0)
+      if (TDataSet* t = d[pfTMOVCOMPL]; t && ComoTabela(t) && (!t->Active() || l.MovTMOVCOMPL != m))
+        RefiltraFormula(t, mov);
+    if (l.MovTMOV != m)
+      LimpaListaMovimento();
+
+    // an item table is filtered by movement and reaches its items by key
+    auto item = [&](TDataSet* ds, int MovLembrado, int ItmLembrado) {
+      TTable* t = ComoTabela(ds);
+      if (!t || m == 0 || (t->Active() && MovLembrado == m && ItmLembrado == n))
+        return;
+      if (!t->Active() || MovLembrado != m)
+        RefiltraFormula(t, mov);
+      if (n != 0)
+        LocalizaChaveFormula(t, {c, m, n});
+    };
+    if (pede(ppTITMMOV))
+      item(d[pfTITMMOV], l.MovTITMMOV, l.ItmTITMMOV);
+    if (pede(ppTITMMOVCOMPL))
+      item(d[pfTITMMOVCOMPL], l.MovTITMMOVCOMPL, l.ItmTITMMOVCOMPL);
+    if (pede(ppTITMMOVFISCAL))
+      item(d[pfTITMMOVFISCAL], l.MovTITMMOVFISCAL, l.ItmTITMMOVFISCAL);
+
+    if (pede(ppTTRBMOV) && m != 0)
+      if (TDataSet* t = d[pfTTRBMOV]; t && ComoTabela(t) && (!t->Active() || l.MovTrbMov != m))
+        RefiltraFormula(t, {C(kColigada, c), C(kIdMov, m), C(kNSeq, 0)});
+    if (pede(ppTTRBITMMOV) && m != 0 && n != 0)
+      if (TDataSet* t = d[pfTTRBITMMOV]; t && ComoTabela(t) && (!t->Active() || l.MovTrbItm != m || l.ItmTrbItm != n))
+        RefiltraFormula(t, {C(kColigada, c), C(kIdMov, m), C(kNSeq, n)});
+
+    if (pede(ppTPRD) && p != 0)
+      if (TDataSet* t = d[pfTPRD]; t && (!t->Active() || l.Produto != p))
+        RefiltraFormula(t, {C(kColigada, c), C(kIdPrd, p)});
+
+    // the movement's branch and location, or its destination's
+    auto filialMovimento = [&]() -> QPair<QString, QString> {
+      TDataSet* h = d[pfTMOV];
+      if (!h)
+        return {};
+      return FOrigem ? qMakePair(h->FieldByName(kFilial)->AsString(), h->FieldByName(kLoc)->AsString())
+                     : qMakePair(h->FieldByName(QStringLiteral("CODFILIALDESTINO"))->AsString(),
+                                 h->FieldByName(QStringLiteral("CODLOCDESTINO"))->AsString());
+    };
+    if (pede(ppTPRDLOCMovimento) && p != 0 && m != 0)
+      if (TDataSet* t = d[pfTPRDLOC]) {
+        const auto fl = filialMovimento();
+        const F filtro = {C(kColigada, c), C(kFilial, ValorFilial(fl.first)), C(kLoc, fl.second), C(kIdPrd, p)};
+        if (ComoTabela(t))
+          RefiltraFormula(t, filtro);
+        else if (!Editando(t))
+          FiltraAbertoFormula(t, filtro);
+      }
+    if (pede(ppTPRDLOC) && p != 0 && b != 0 && !loc.isEmpty())
+      if (TDataSet* t = d[pfTPRDLOC];
+          t && ComoTabela(t) && !(t->Active() && l.ProdutoSaldo == p && l.FilialSaldo == b && l.LocalSaldo == loc))
+        RefiltraFormula(t, {C(kColigada, c), C(kFilial, b), C(kLoc, loc), C(kIdPrd, p)});
+    if (pede(ppTPRDCUSTOFILIALMovimento) && p != 0 && m != 0)
+      if (TDataSet* t = d[pfTPRDCUSTOFILIAL]) {
+        const QVariant filial = ValorFilial(filialMovimento().first);
+        if (ComoTabela(t))
+          RefiltraFormula(t, {C(kColigada, c), C(kFilial, filial), C(kIdPrd, p)});
+        else if (!Editando(t))
+          FiltraAbertoFormula(t, {C(kColigada, c), C(kIdPrd, p), C(kFilial, filial)});
+      }
+    if (pede(ppTPRDCUSTOFILIAL) && p != 0 && b != 0)
+      if (TDataSet* t = d[pfTPRDCUSTOFILIAL];
+          t && ComoTabela(t) && (!t->Active() || l.ProdutoCusto != p || l.FilialCusto != b))
+        RefiltraFormula(t, {C(kColigada, c), C(kIdPrd, p), C(kFilial, b)});
+
+    if (pede(ppTCNT) && k != 0)
+      if (TDataSet* t = d[pfTCNT]; t && ComoTabela(t) && (!t->Active() || l.Contrato != k))
+        RefiltraFormula(t, {C(kColigada, c), C(kIdCnt, k)});
+    if (pede(ppTITMCNT) && k != 0)
+      if (TTable* t = ComoTabela(d[pfTITMCNT]); t && (!t->Active() || l.CntTITMCNT != k || l.ItmTITMCNT != i)) {
+        if (!t->Active() || l.CntTITMCNT != k)
+          RefiltraFormula(t, {C(kColigada, c), C(kIdCnt, k)});
+        if (i != 0)
+          t->FindKey({c, k, i});
+      }
+
+    if (pede(ppFLAN))
+      if (TTable* t = ComoTabela(d[pfFLAN])) {
+        if (m != 0 && (!t->Active() || l.MovFLAN != m))
+          RefiltraFormula(t, mov);
+        if (f != 0) {
+          if (m != 0)
+            LocalizaChaveFormula(t, {c, m, f});
+          else
+            RefiltraFormula(t, {C(kColigada, c), C(kIdLan, f)});
+        }
+      }
+    if (pede(ppPAGAMENTOS) && m != 0)
+      if (auto* q = qobject_cast<TQuery*>(d[pfPAGAMENTOS]); q && (!q->Active() || l.MovPagamentos != m)) {
+        q->Close();
+        q->ParamByName(kColigada)->SetAsInteger(c);
+        q->ParamByName(kIdMov)->SetAsInteger(m);
+        q->Open();
+      }
+    if (pede(ppZMOVRESUMOTRBIT) && m != 0)
+      if (TDataSet* t = d[pfZMOVRESUMOTRBIT]; t && ComoTabela(t) && (!t->Active() || l.MovResumo != m))
+        RefiltraFormula(t, mov);
+  }
+
+  // the apportionments
+  const F movCompacto = {C(kColigada, c), C(kIdMov, m)};
+  const F itemCompacto = {C(kColigada, c), C(kIdMov, m), C(kNSeq, n)};
+  if (pede(ppTMOVRATCCU) && m != 0)
+    if (TDataSet* t = d[pfTMOVRATCCU];
+        t && ComoTabela(t) && (!t->Active() || l.MovRatCCu != m || FContexto.RatCCuParcial)) {
+      // an all-rows request does not keep a cost centre's filter
+      RefiltraFormula(t, movCompacto, true);
+      FContexto.RatCCuParcial = false;
+    }
+  if (pede(ppTMOVRATCCUCentroCusto) && m != 0 && !FContexto.CODCCUSTO.isEmpty())
+    if (TDataSet* t = d[pfTMOVRATCCU]; t && ComoTabela(t)) {
+      RefiltraFormula(t, {C(kColigada, c), C(kIdMov, m), C(QStringLiteral("CODCCUSTO"), FContexto.CODCCUSTO)}, true);
+      FContexto.RatCCuParcial = true;
+    }
+  if (pede(ppTITMMOVRATCCU) && m != 0 && n != 0)
+    if (TDataSet* t = d[pfTITMMOVRATCCU]; t && (ComoTabela(t) || qobject_cast<TQuery*>(t)) &&
+                                          (!t->Active() || l.MovItmRatCCu != m || l.ItmItmRatCCu != n))
+      RefiltraFormula(t, itemCompacto, true);
+  if (pede(ppTMOVRATDEP) && m != 0)
+    if (TDataSet* t = d[pfTMOVRATDEP];
+        t && ComoTabela(t) && (!t->Active() || l.MovRatDep != m || FContexto.RatDepParcial)) {
+      RefiltraFormula(t, movCompacto, true);
+      FContexto.RatDepParcial = false;
+    }
+  if (pede(ppTMOVRATDEPDepartamento) && m != 0 && b != 0 && !FContexto.CODDEPARTAMENTO.isEmpty())
+    if (TDataSet* t = d[pfTMOVRATDEP]; t && ComoTabela(t)) {
+      RefiltraFormula(t,
+                      {C(kColigada, c), C(kIdMov, m), C(kFilial, b),
+                       C(QStringLiteral("CODDEPARTAMENTO"), FContexto.CODDEPARTAMENTO)},
+                      true);
+      FContexto.RatDepParcial = true;
+    }
+  if (pede(ppTITMMOVRATDEP) && m != 0 && n != 0)
+    if (TDataSet* t = d[pfTITMMOVRATDEP];
+        t && ComoTabela(t) && (!t->Active() || l.MovItmRatDep != m || l.ItmItmRatDep != n))
+      RefiltraFormula(t, itemCompacto, true);
+}

@@ -1,0 +1,104 @@
+#include "MDFORMULTabela.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+
+void TTabelaFormula::AbreFiltrada()
+{
+  QStringList condicoes;
+  QList<TSqlValue> valores;
+  for (const auto& c : Condicoes) {
+    condicoes << c.first + QStringLiteral(" = ?");
+    TSqlValue v;
+    v.Value = c.second;
+    valores << v;
+  }
+  QString sql = QStringLiteral("SELECT * FROM ") + TableName + QStringLiteral(" WHERE ") +
+                condicoes.join(QStringLiteral(" AND "));
+  const QString indice = IndexFieldNames();
+  if (!indice.isEmpty())
+    sql += QStringLiteral(" ORDER BY ") + QString(indice).replace(u';', QStringLiteral(", "));
+  OpenCursor(sql, valores);
+}
+
+void TTabelaFormula::InternalOpen()
+{
+  if (Condicoes.isEmpty()) {
+    TTable::InternalOpen();
+    return;
+  }
+  AbreFiltrada();
+  TDBDataSet::InternalOpen();
+}
+
+void TTabelaFormula::ReopenCursor()
+{
+  if (Condicoes.isEmpty())
+    TTable::ReopenCursor();
+  else
+    AbreFiltrada();
+}
+
+QString TTabelaFormula::EngineFilterText() const
+{
+  // the database already applied the filter
+  return Condicoes.isEmpty() ? TTable::EngineFilterText() : QString();
+}
+
+QString TextoFiltroFormula(const TFiltroFormula& Filtro, bool Compacto)
+{
+  QStringList partes;
+  for (const auto& c : Filtro) {
+    QString valor;
+    if (c.second.typeId() == QMetaType::QString)
+      valor = u'\'' + c.second.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+    else
+      valor = QString::number(c.second.toLongLong());
+    partes << c.first + (Compacto ? QStringLiteral("=") : QStringLiteral(" = ")) + valor;
+  }
+  const QString texto = partes.join(QStringLiteral(" AND "));
+  return Compacto ? texto : u'(' + texto + u')';
+}
+
+void RefiltraFormula(TDataSet* DataSet, const TFiltroFormula& Filtro, bool Compacto)
+{
+  if (DataSet->Active())
+    DataSet->Close();
+  DataSet->SetFiltered(false);
+  if (auto* t = qobject_cast<TTabelaFormula*>(DataSet))
+    t->Condicoes = Filtro;
+  DataSet->SetFilter(TextoFiltroFormula(Filtro, Compacto));
+  DataSet->SetFiltered(true);
+  DataSet->Open();
+}
+
+void FiltraAbertoFormula(TDataSet* DataSet, const TFiltroFormula& Filtro)
+{
+  DataSet->SetFiltered(false);
+  DataSet->SetFilter(TextoFiltroFormula(Filtro));
+  DataSet->SetFiltered(true);
+  if (!DataSet->Active())
+    DataSet->Open();
+}
+
+bool LocalizaChaveFormula(TTable* Tabela, const QVariantList& Chave)
+{
+  const QStringList campos = Tabela->IndexFieldNames().split(u';', Qt::SkipEmptyParts);
+  auto naLinha = [&] {
+    if (Tabela->IsEmpty() || campos.size() < Chave.size())
+      return false;
+    for (int i = 0; i < Chave.size(); ++i) {
+      TField* f = Tabela->FieldByName(campos.at(i));
+      if (f->IsNull() || f->Value().toLongLong() != Chave.at(i).toLongLong())
+        return false;
+    }
+    return true;
+  };
+  if (!campos.isEmpty() && Tabela->State() == dsBrowse) {
+    if (naLinha())
+      return true;
+    Tabela->Next();
+    if (!Tabela->Eof() && naLinha())
+      return true;
+  }
+  return Tabela->FindKey(Chave);
+}
