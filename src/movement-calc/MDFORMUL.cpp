@@ -13,8 +13,8 @@ int GColigadaContexto = 0;
 // the keys the last GetContextKeys returned
 TChavesFormula GUltimasChaves;
 
-const char* const kNomesChaves[cfQuantidadeChaves] = {"IDMOV",    "NSEQITMMOV", "IDPRD",   "IDCNT",     "NSEQITMCNT",
-                                                      "IDLAN",    "CODFILIAL",  "CODLOC",  "CODCCUSTO", "CODDEPARTAMENTO"};
+const char* const kNomesChaves[cfQuantidadeChaves] = {"IDMOV", "NSEQITMMOV", "IDPRD",  "IDCNT",     "NSEQITMCNT",
+                                                      "IDLAN", "CODFILIAL",  "CODLOC", "CODCCUSTO", "CODDEPARTAMENTO"};
 
 int InteiroChave(const TChavesFormula& Chaves, int Indice)
 {
@@ -29,11 +29,10 @@ QString TextoChave(const TChavesFormula& Chaves, int Indice, int Tamanho)
 int TamanhoTexto(int Indice) { return Indice == cfCODLOC ? 15 : 25; }
 
 // The roles a push replaces, with the closing of the own datasets it makes.
-constexpr TPapelFormula kPapeisEmpilhados[] = {pfTMOV,         pfTITMMOV,         pfTTRBMOV,     pfTTRBITMMOV,
-                                               pfTMOVCOMPL,    pfTITMMOVCOMPL,    pfTPRDLOC,     pfTPRDCUSTOFILIAL,
-                                               pfFLAN,         pfPAGAMENTOS,      pfZMOVRESUMOTRBIT,
-                                               pfTMOVRATCCU,   pfTMOVRATDEP,      pfTITMMOVRATCCU,
-                                               pfTITMMOVRATDEP, pfTMOVFISCAL};
+constexpr TPapelFormula kPapeisEmpilhados[] = {pfTMOV,       pfTITMMOV,       pfTTRBMOV,         pfTTRBITMMOV,
+                                               pfTMOVCOMPL,  pfTITMMOVCOMPL,  pfTPRDLOC,         pfTPRDCUSTOFILIAL,
+                                               pfFLAN,       pfPAGAMENTOS,    pfZMOVRESUMOTRBIT, pfTMOVRATCCU,
+                                               pfTMOVRATDEP, pfTITMMOVRATCCU, pfTITMMOVRATDEP,   pfTMOVFISCAL};
 
 }  // namespace
 
@@ -184,11 +183,11 @@ void tTFormula::SetContext(const TChavesFormula& Chaves)
   FContexto.CODDEPARTAMENTO = TextoChave(Chaves, cfCODDEPARTAMENTO, 25);
 }
 
-void tTFormula::EmpilhaDataSets(TDataSet* TMOV, TDataSet* TITMMOV, TDataSet* TributosMovimento,
-                                TDataSet* TributosItem, TDataSet* TPRDLOC, TDataSet* FLAN, TDataSet* TMOVCOMPL,
-                                TDataSet* TITMMOVCOMPL, TDataSet* Pagamentos, TDataSet* ZMOVRESUMOTRBIT,
-                                TDataSet* TMOVRATCCU, TDataSet* TITMMOVRATCCU, TDataSet* TMOVRATDEP,
-                                TDataSet* TITMMOVRATDEP, TDataSet* TMOVFISCAL, TDataSet* TPRDCUSTOFILIAL)
+void tTFormula::EmpilhaDataSets(TDataSet* TMOV, TDataSet* TITMMOV, TDataSet* TributosMovimento, TDataSet* TributosItem,
+                                TDataSet* TPRDLOC, TDataSet* FLAN, TDataSet* TMOVCOMPL, TDataSet* TITMMOVCOMPL,
+                                TDataSet* Pagamentos, TDataSet* ZMOVRESUMOTRBIT, TDataSet* TMOVRATCCU,
+                                TDataSet* TITMMOVRATCCU, TDataSet* TMOVRATDEP, TDataSet* TITMMOVRATDEP,
+                                TDataSet* TMOVFISCAL, TDataSet* TPRDCUSTOFILIAL)
 {
   // the bindings this push replaces come back at its pop
   FPilha.emplace_back(std::begin(FContexto.DataSets), std::end(FContexto.DataSets));
@@ -287,12 +286,15 @@ TField* tTFormula::CampoDaTabela(const TValorFormula* Parametros)
     if (!dados || !Parametros)
       return nullptr;
     const QString tabela = TextoDoValor(Parametros[0]).toUpper();
-    static const QHash<QString, TPapelFormula> papeis = {
-        {QStringLiteral("TPRD"), pfTPRD},       {QStringLiteral("TMOV"), pfTMOV},
-        {QStringLiteral("TITMMOV"), pfTITMMOV}, {QStringLiteral("TCNT"), pfTCNT},
-        {QStringLiteral("TITMCNT"), pfTITMCNT}, {QStringLiteral("TLAN"), pfFLAN},
-        {QStringLiteral("TPRDLOC"), pfTPRDLOC}, {QStringLiteral("TMOVPAGTO"), pfPAGAMENTOS},
-        {QStringLiteral("TPRDCUSTOFILIAL"), pfTPRDCUSTOFILIAL}};
+    static const QHash<QString, TPapelFormula> papeis = {{QStringLiteral("TPRD"), pfTPRD},
+                                                         {QStringLiteral("TMOV"), pfTMOV},
+                                                         {QStringLiteral("TITMMOV"), pfTITMMOV},
+                                                         {QStringLiteral("TCNT"), pfTCNT},
+                                                         {QStringLiteral("TITMCNT"), pfTITMCNT},
+                                                         {QStringLiteral("TLAN"), pfFLAN},
+                                                         {QStringLiteral("TPRDLOC"), pfTPRDLOC},
+                                                         {QStringLiteral("TMOVPAGTO"), pfPAGAMENTOS},
+                                                         {QStringLiteral("TPRDCUSTOFILIAL"), pfTPRDCUSTOFILIAL}};
     const auto it = papeis.constFind(tabela);
     if (it == papeis.constEnd())
       return nullptr;
@@ -345,8 +347,8 @@ bool tTFormula::GetParamDefs(TChavesFormula& Chaves)
   TDadosInstancia* d = DadosInstancia();
   if (!d)
     return false;
-  Chaves = {d->IDMOV,  d->NSEQITMMOV, d->IDPRD,  d->IDCNT,     d->NSEQITMCNT,
-            d->IDLAN,  d->CODFILIAL,  d->CODLOC, d->CODCCUSTO, d->CODDEPARTAMENTO};
+  Chaves = {d->IDMOV, d->NSEQITMMOV, d->IDPRD,  d->IDCNT,     d->NSEQITMCNT,
+            d->IDLAN, d->CODFILIAL,  d->CODLOC, d->CODCCUSTO, d->CODDEPARTAMENTO};
   return true;
 }
 
@@ -355,9 +357,9 @@ QString tTFormula::BuildContextSQL()
   const int coligada = CurrentCodColigada();
   QString hint;
   GetNoLockHint(hint);
-  const QVariant numero = ExecSQLValor(QStringLiteral("SELECT MAX(NUMEROMOV) FROM TMOV ") + hint +
-                                           QStringLiteral("WHERE CODCOLIGADA = :1"),
-                                       {coligada}, 0);
+  const QVariant numero =
+      ExecSQLValor(QStringLiteral("SELECT MAX(NUMEROMOV) FROM TMOV ") + hint + QStringLiteral("WHERE CODCOLIGADA = :1"),
+                   {coligada}, 0);
   QString n = numero.toString();
   n.replace(u'\'', QStringLiteral("''"));
   const QString mov = QStringLiteral("TMOV") + hint, itm = QStringLiteral("TITMMOV") + hint,
@@ -374,17 +376,19 @@ QString tTFormula::BuildContextSQL()
                "TEMP.CODCOLIGADA = %1 AND TEMP.NUMEROMOV = '%2'")
         .arg(coligada)
         .arg(n);
-  return QStringLiteral("SELECT TMOV.IDMOV, TMOV.SERIE Serie, TMOV.NUMEROMOV Numero, TMOV.CODFILIAL, TMOV.CODLOC, "
-                        "TMOV.VALORLIQUIDO ValorLiquido,  TITMMOV.NSEQITMMOV, TITMMOV.NUMEROSEQUENCIAL Item, "
-                        "TPRD.CODIGOPRD Produto, TPRD.IDPRD, TPRDLOC.SALDOFISICO2 SaldoAtual  FROM %1 ")
+  return QStringLiteral(
+             "SELECT TMOV.IDMOV, TMOV.SERIE Serie, TMOV.NUMEROMOV Numero, TMOV.CODFILIAL, TMOV.CODLOC, "
+             "TMOV.VALORLIQUIDO ValorLiquido,  TITMMOV.NSEQITMMOV, TITMMOV.NUMEROSEQUENCIAL Item, "
+             "TPRD.CODIGOPRD Produto, TPRD.IDPRD, TPRDLOC.SALDOFISICO2 SaldoAtual  FROM %1 ")
              .arg(mov) +
          QStringLiteral(" LEFT OUTER JOIN %1 ").arg(itm) +
          QStringLiteral(" ON ((TMOV.CODCOLIGADA = TITMMOV.CODCOLIGADA) AND (TMOV.IDMOV = TITMMOV.IDMOV)) ") +
          QStringLiteral(" LEFT OUTER JOIN %1 ").arg(prd) +
          QStringLiteral(" ON ((TITMMOV.CODCOLIGADA = TPRD.CODCOLIGADA) AND (TITMMOV.IDPRD = TPRD.IDPRD)) ") +
          QStringLiteral(" LEFT OUTER JOIN %1 ").arg(loc) +
-         QStringLiteral(" ON ((TMOV.CODCOLIGADA = TPRDLOC.CODCOLIGADA) AND (TITMMOV.IDPRD = TPRDLOC.IDPRD) AND "
-                        "(TMOV.CODFILIAL = TPRDLOC.CODFILIAL) AND (TMOV.CODLOC = TPRDLOC.CODLOC)) ") +
+         QStringLiteral(
+             " ON ((TMOV.CODCOLIGADA = TPRDLOC.CODCOLIGADA) AND (TITMMOV.IDPRD = TPRDLOC.IDPRD) AND "
+             "(TMOV.CODFILIAL = TPRDLOC.CODFILIAL) AND (TMOV.CODLOC = TPRDLOC.CODLOC)) ") +
          QStringLiteral(" WHERE TMOV.CODCOLIGADA = %1").arg(coligada) +
          QStringLiteral(" AND TMOV.NUMEROMOV = '%1'").arg(n);
 }

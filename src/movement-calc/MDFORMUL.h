@@ -160,8 +160,7 @@ public:
   void EmpilhaDataSets(TDataSet* TMOV, TDataSet* TITMMOV, TDataSet* TributosMovimento, TDataSet* TributosItem,
                        TDataSet* TPRDLOC, TDataSet* FLAN, TDataSet* TMOVCOMPL, TDataSet* TITMMOVCOMPL,
                        TDataSet* Pagamentos, TDataSet* ZMOVRESUMOTRBIT, TDataSet* TMOVRATCCU, TDataSet* TITMMOVRATCCU,
-                       TDataSet* TMOVRATDEP, TDataSet* TITMMOVRATDEP, TDataSet* TMOVFISCAL,
-                       TDataSet* TPRDCUSTOFILIAL);
+                       TDataSet* TMOVRATDEP, TDataSet* TITMMOVRATDEP, TDataSet* TMOVFISCAL, TDataSet* TPRDCUSTOFILIAL);
   // Gives back the bindings of the matching push.
   void DesempilhaDataSets();
   // Pushes not yet matched by pops.

@@ -17,8 +17,8 @@ Currency AvaliaMovimento(int& Erro, bool& Falhou, const QString& Codigo, TDataSe
   Falhou = false;
   tTFormula* motor = FormulaMovimento();
   if (!motor)
-    throw EQXFormula(QStringLiteral("Erro de execução da fórmula %1. Mensagem: Nenhum motor de fórmulas definido\r\n")
-                         .arg(Codigo));
+    throw EQXFormula(
+        QStringLiteral("Erro de execução da fórmula %1. Mensagem: Nenhum motor de fórmulas definido\r\n").arg(Codigo));
   const bool erroEmTexto = motor->RaiseOnTextResult;
   const bool permiteNegativo = motor->AllowNegative;
   const quint8 modo = motor->RoundingMode;

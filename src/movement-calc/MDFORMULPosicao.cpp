@@ -135,12 +135,12 @@ void tTFormula::PosicionaDataSets(quint32 Pedidos)
     LePosicoes();
   }
 
-  const bool rapido = l.MovTMOV == m && l.MovTrbMov == m && l.MovTITMMOV == m && l.MovFLAN == m &&
-                      l.MovTrbItm == m && l.MovPagamentos == m && l.MovResumo == m && l.MovRatCCu == m &&
-                      l.MovRatDep == m && l.MovItmRatCCu == m && l.MovItmRatDep == m && l.ItmTITMMOV == n &&
-                      l.ItmTrbItm == n && l.ItmItmRatCCu == n && l.ItmItmRatDep == n && l.Produto == p &&
-                      l.Contrato == k && l.CntTITMCNT == k && l.ItmTITMCNT == i && l.LanFLAN == f &&
-                      l.FilialSaldo == b && l.LocalSaldo == loc && l.SeqPagamentos == 0;
+  const bool rapido = l.MovTMOV == m && l.MovTrbMov == m && l.MovTITMMOV == m && l.MovFLAN == m && l.MovTrbItm == m &&
+                      l.MovPagamentos == m && l.MovResumo == m && l.MovRatCCu == m && l.MovRatDep == m &&
+                      l.MovItmRatCCu == m && l.MovItmRatDep == m && l.ItmTITMMOV == n && l.ItmTrbItm == n &&
+                      l.ItmItmRatCCu == n && l.ItmItmRatDep == n && l.Produto == p && l.Contrato == k &&
+                      l.CntTITMCNT == k && l.ItmTITMCNT == i && l.LanFLAN == f && l.FilialSaldo == b &&
+                      l.LocalSaldo == loc && l.SeqPagamentos == 0;
   if (!rapido) {
     const F mov = {C(kColigada, c), C(kIdMov, m)};
     if (pede(ppTMOV) && m != 0) {
@@ -202,8 +202,8 @@ void tTFormula::PosicionaDataSets(quint32 Pedidos)
           FiltraAbertoFormula(t, filtro);
       }
     if (pede(ppTPRDLOC) && p != 0 && b != 0 && !loc.isEmpty())
-      if (TDataSet* t = d[pfTPRDLOC]; t && ComoTabela(t) &&
-                                      !(t->Active() && l.ProdutoSaldo == p && l.FilialSaldo == b && l.LocalSaldo == loc))
+      if (TDataSet* t = d[pfTPRDLOC];
+          t && ComoTabela(t) && !(t->Active() && l.ProdutoSaldo == p && l.FilialSaldo == b && l.LocalSaldo == loc))
         RefiltraFormula(t, {C(kColigada, c), C(kFilial, b), C(kLoc, loc), C(kIdPrd, p)});
     if (pede(ppTPRDCUSTOFILIALMovimento) && p != 0 && m != 0)
       if (TDataSet* t = d[pfTPRDCUSTOFILIAL]) {

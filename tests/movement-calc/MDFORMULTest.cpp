@@ -1,4 +1,7 @@
 #include "MovimentoFixture.h"
+#include "MDPlugins.h"
+#include "PLPluginMan.h"
+#include "UiScript.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ TEST_P(AvaliacaoMovimento, EvaluatesStoredItemsWithTheModulesRounding)
       {"-3.456", 2, "A", -3.46},
       {"-3.456", 2, "T", -3.45},
       {"1.23456", 4, "A", 1.2346},
+      {"1.23456", 6, "A", 1.2346},
       {"MOVTESTE('VALORBRUTO') - ITEMTESTE('QUANTIDADE')", 2, "A", 97},
   };
   int n = 0;
@@ -34,12 +38,16 @@ TEST_P(AvaliacaoMovimento, EvaluatesStoredItemsWithTheModulesRounding)
     itens->Last();
     EXPECT_DOUBLE_EQ(CalculaFormula(codigo, itens.get(), c.Decimais), c.Esperado);
   }
+  // the engine's switches come back as they were
+  EXPECT_EQ(Motor->RoundingMode, 1);
+  EXPECT_TRUE(Motor->AllowNegative);
 }
 
 TEST_P(AvaliacaoMovimento, AFailureRaisesWithTheRowsKeysOrGivesZeroWhenSwitchedOff)
 {
   Movimento(7, 2);
   Formula(QStringLiteral("BOM"), QStringLiteral("2"));
+  Formula(QStringLiteral("TEXTO"), QStringLiteral("'Parar aqui'"));
   auto itens = Itens(7);
   itens->Next();
   auto cab = Cabecalho(7);
@@ -49,10 +57,18 @@ TEST_P(AvaliacaoMovimento, AFailureRaisesWithTheRowsKeysOrGivesZeroWhenSwitchedO
             inicio + QStringLiteral("idmov = 7 nseq = 2"));
   EXPECT_EQ(Erro([&] { CalculaFormula(QStringLiteral("NADA"), cab.get(), 2); }), inicio + QStringLiteral("idmov = 7"));
   EXPECT_EQ(Erro([&] { CalculaFormula(QStringLiteral("NADA"), semChave.get(), 2); }), inicio);
+  EXPECT_EQ(Erro([&] { CalculaFormula(QString(), semChave.get(), 2); }),
+            QStringLiteral("Erro de execução da fórmula . Mensagem: Fórmula  não encontrada!\r\n"));
   int erro = 0;
   EXPECT_THROW(AvaliaFormulaMovimento(erro, QStringLiteral("NADA"), itens.get(), 2), Exception);
   EXPECT_EQ(erro, -1);
-  // nothing of the failed run is left on the engine
+  // a text result stops the calculation with that text
+  qxui::Script script;
+  script.Answer(mrOk, QStringLiteral("Parar aqui"));
+  EXPECT_TRUE(Erro([&] {
+                CalculaFormula(QStringLiteral("TEXTO"), cab.get(), 2);
+              }).startsWith(QStringLiteral("Erro de execução da fórmula TEXTO. Mensagem: Parar aqui\r\n")));
+  // nothing of the failed runs is left on the engine
   EXPECT_EQ(ProfundidadeInstancias(), 0);
   EXPECT_EQ(Motor->RunDepth, 0);
   EXPECT_TRUE(Motor->RaiseOnTextResult);
@@ -62,6 +78,254 @@ TEST_P(AvaliacaoMovimento, AFailureRaisesWithTheRowsKeysOrGivesZeroWhenSwitchedO
   EXPECT_EQ(AvaliaFormulaMovimento(erro, QStringLiteral("NADA"), itens.get(), 2).ToDouble(), 0.0);
   EXPECT_EQ(erro, 0);
   EXPECT_EQ(CalculaFormula(QStringLiteral("BOM"), itens.get(), 2), 2.0);
+}
+
+// Keys are read from the caller's row; a movement never carries contract keys, and a key
+// that cannot be read fails the evaluation instead of running on no keys.
+TEST_P(AvaliacaoMovimento, KeysComeFromTheCallersRow)
+{
+  auto linha = Memoria({{"IDMOV", 5},
+                        {"NSEQITMMOV", 2},
+                        {"IDPRD", 9},
+                        {"IDCNT", 7},
+                        {"NSEQITMCNT", 3},
+                        {"CODLOC", QStringLiteral("0123456789ABCDEFGH")},
+                        {"CODCCUSTO", QStringLiteral("1.01")}});
+  TChavesFormula chaves;
+  EXPECT_TRUE(Motor->GetContextKeys(0, linha.get(), chaves));
+  EXPECT_EQ(chaves, (TChavesFormula{5, 2, 9, 0, 0, 0, 0, QStringLiteral("0123456789ABCDE"), QStringLiteral("1.01"),
+                                    QVariant()}));
+  EXPECT_FALSE(Motor->GetContextKeys(0, linha.get(), chaves));
+  auto contrato = Memoria({{"IDCNT", 7}, {"NSEQITMCNT", 3}});
+  Motor->GetContextKeys(0, contrato.get(), chaves);
+  EXPECT_EQ(chaves.mid(0, 7), (TChavesFormula{0, 0, 0, 7, 3, 0, 0}));
+
+  auto ruim = Memoria({{"IDMOV", QStringLiteral("sete")}});
+  Formula(QStringLiteral("UM"), QStringLiteral("1"));
+  const QString e = Erro([&] { CalculaFormula(QStringLiteral("UM"), ruim.get(), 2); });
+  EXPECT_TRUE(e.startsWith(QStringLiteral("Erro de execução da fórmula UM. Mensagem: "))) << e.toStdString();
+  EXPECT_TRUE(e.endsWith(QStringLiteral("idmov = sete"))) << e.toStdString();
+  EXPECT_NO_THROW(Motor->GetContextKeys(0, ruim.get(), chaves));
+  EXPECT_EQ(chaves.at(cfIDMOV), 0);
+}
+
+// Pushes nest: each pop gives the caller below its own datasets back; only the
+// outermost pop binds the context's own tables again and closes them.
+TEST_P(AvaliacaoMovimento, PushesNestAsAStack)
+{
+  Movimento(7, 1);
+  auto cabA = Memoria({{"IDMOV", 7}, {"VALORBRUTO", 10.0}});
+  auto cabB = Memoria({{"IDMOV", 7}, {"VALORBRUTO", 20.0}});
+  auto itm = Memoria({{"IDMOV", 7}, {"NSEQITMMOV", 1}, {"QUANTIDADE", 3.0}});
+  const QString texto = QStringLiteral("MOVTESTE('VALORBRUTO')");
+  auto empilha = [&](TDataSet* Cab) {
+    Motor->EmpilhaDataSets(Cab, itm.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  };
+  auto itens = Itens(7);
+  EXPECT_EQ(Avalia(texto, itens.get()), 100.0);
+  EXPECT_TRUE(Motor->Proprio(pfTMOV)->Active());
+  empilha(cabA.get());
+  EXPECT_FALSE(Motor->Proprio(pfTMOV)->Active());
+  EXPECT_EQ(Motor->Papel(pfTPRDLOC), Motor->Proprio(pfTPRDLOC));  // not given: kept
+  EXPECT_EQ(Avalia(texto, itm.get()), 10.0);
+  empilha(cabB.get());
+  EXPECT_EQ(Avalia(texto, itm.get()), 20.0);
+  const int emCache = Motor->FormulaCacheCount();
+  ReiniciaFormulaMovimento();
+  EXPECT_EQ(Motor->FormulaCacheCount(), emCache);
+  Motor->DesempilhaDataSets();
+  EXPECT_EQ(Motor->Empilhamentos(), 1);
+  EXPECT_EQ(Motor->Papel(pfTMOV), cabA.get());
+  EXPECT_EQ(Avalia(texto, itm.get()), 10.0);
+  Motor->DesempilhaDataSets();
+  EXPECT_TRUE(Motor->SemEmpilhamento());
+  for (int p = 0; p < pfQuantidadePapeis; ++p) {
+    EXPECT_EQ(Motor->Papel(TPapelFormula(p)), Motor->Proprio(TPapelFormula(p))) << p;
+    EXPECT_FALSE(Motor->Papel(TPapelFormula(p))->Active()) << p;
+  }
+  EXPECT_EQ(Avalia(texto, itens.get()), 100.0);
+  ReiniciaFormulaMovimento();
+  EXPECT_EQ(Motor->FormulaCacheCount(), 0);
+  EXPECT_FALSE(Motor->Proprio(pfTMOV)->Active());
+  // a pop without a push changes nothing
+  Motor->DesempilhaDataSets();
+  EXPECT_EQ(Motor->Empilhamentos(), 0);
+}
+
+// The table names a formula function may give, in any case.
+TEST_P(AvaliacaoMovimento, CampoDaTabelaFindsTheRolesByTableName)
+{
+  Movimento(7, 1);
+  auto itens = Itens(7);
+  const struct {
+    const char* Texto;
+    double Esperado;
+  } casos[] = {
+      {"MOVTESTE('VALORBRUTO') + CAMPOTESTE('tmov', 'VALORBRUTO')", 200},
+      {"ITEMTESTE('QUANTIDADE') + CAMPOTESTE('TITMMOV', 'QUANTIDADE')", 2},
+      {"MOVTESTE('VALORBRUTO') + CAMPOTESTE('TITMMOVCOMPL', 'IDMOV')", 99},
+      {"MOVTESTE('VALORBRUTO') + CAMPOTESTE('TMOV', 'NAOEXISTE')", 99},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Texto);
+    EXPECT_EQ(Avalia(QString::fromLatin1(c.Texto), itens.get()), c.Esperado);
+  }
+}
+
+// Items 1..n of one movement filter the item table once; a company change filters every
+// requested role again, also when the set-up already gave the engine the new company.
+TEST_P(AvaliacaoMovimento, PositioningFiltersAgainOnlyWhenTheKeysMove)
+{
+  Movimento(7, 5);
+  Movimento(7, 2, 2, 900);
+  Exec(QStringLiteral("UPDATE TITMMOV SET QUANTIDADE = QUANTIDADE * 10 WHERE CODCOLIGADA = 2"));
+  Formula(QStringLiteral("QTD"), QStringLiteral("ITEMTESTE('QUANTIDADE') + MOVTESTE('VALORBRUTO')"));
+  Formula(QStringLiteral("QTD"), QStringLiteral("ITEMTESTE('QUANTIDADE') + MOVTESTE('VALORBRUTO')"), 2);
+  int* aberturasItem = ContaAberturas(pfTITMMOV);
+  int* aberturasCab = ContaAberturas(pfTMOV);
+  auto itens = Itens(7);
+  for (int i = 1; !itens->Eof(); ++i, itens->Next())
+    EXPECT_EQ(CalculaFormula(QStringLiteral("QTD"), itens.get(), 2), 100 + i);
+  EXPECT_EQ(*aberturasItem, 1);
+  EXPECT_EQ(*aberturasCab, 1);
+  itens->First();
+  EXPECT_EQ(CalculaFormula(QStringLiteral("QTD"), itens.get(), 2), 101);
+  EXPECT_EQ(*aberturasItem, 1);
+
+  App.SetCodColigada(2);
+  LimpaCachesModulo();
+  auto itens2 = Itens(7, 2);
+  itens2->Next();
+  EXPECT_EQ(CalculaFormula(QStringLiteral("QTD"), itens2.get(), 2), 920);
+  EXPECT_EQ(Motor->Papel(pfTMOV)->Filter(), QStringLiteral("(CODCOLIGADA = 2 AND IDMOV = 7)"));
+  EXPECT_EQ(*aberturasItem, 2);
+  // the main window's set-up follows the company: the same IDMOV of company 1 is another
+  // movement
+  Motor->Company = 2;
+  EXPECT_EQ(CalculaFormula(QStringLiteral("QTD"), itens2.get(), 2), 920);
+  App.SetCodColigada(1);
+  Motor->Company = 1;
+  LimpaCachesModulo();
+  itens->Next();
+  EXPECT_EQ(CalculaFormula(QStringLiteral("QTD"), itens.get(), 2), 102);
+  EXPECT_EQ(Motor->Papel(pfTITMMOV)->Filter(), QStringLiteral("(CODCOLIGADA = 1 AND IDMOV = 7)"));
+}
+
+// The stock roles: at the movement's branch and location (or its destination's), and at
+// the wanted ones; the stock recalculation's datasets get their filters back.
+TEST_P(AvaliacaoMovimento, StockRolesFollowTheMovementOrTheWantedPlace)
+{
+  Movimento(7, 2);
+  for (const char* s : {"INSERT INTO TPRDLOC VALUES (1, 1, '01', 101, 11)",
+                        "INSERT INTO TPRDLOC VALUES (1, 2, '02', "
+                        "101, 22)",
+                        "INSERT INTO TPRDLOC VALUES (1, 1, '01', 102, 33)",
+                        "INSERT INTO TPRDLOC VALUES (1, 3, "
+                        "'O''X', 102, 44)",
+                        "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD) VALUES (1, 101, 'A')",
+                        "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD) VALUES (1, 102, 'B')",
+                        "INSERT INTO TITMMOVRATDEP (CODCOLIGADA, IDMOV, NSEQITMMOV, CODFILIAL, CODDEPARTAMENTO, VALOR) "
+                        "VALUES (1, 7, 1, 1, '01', 5)"})
+    Exec(QString::fromLatin1(s));
+  auto itens = Itens(7);
+  EXPECT_EQ(Avalia(QStringLiteral("LER(8, 6, 'SALDOFISICO2')"), itens.get()), 11);
+  EXPECT_EQ(Motor->Papel(pfTPRDLOC)->Filter(),
+            QStringLiteral("(CODCOLIGADA = 1 AND CODFILIAL = 1 AND CODLOC = '01' AND IDPRD = 101)"));
+
+  // wanted place: product 101 at branch 1, then product 102 at the same place while the
+  // product role and the item department apportionment stand on 102 and branch 1
+  auto lugar =
+      Memoria({{"IDMOV", 7}, {"NSEQITMMOV", 1}, {"IDPRD", 101}, {"CODFILIAL", 1}, {"CODLOC", QStringLiteral("01")}});
+  EXPECT_EQ(Avalia(QStringLiteral("LER(9, 6, 'SALDOFISICO2')"), lugar.get()), 11);
+  auto outro =
+      Memoria({{"IDMOV", 7}, {"NSEQITMMOV", 1}, {"IDPRD", 102}, {"CODFILIAL", 1}, {"CODLOC", QStringLiteral("01")}});
+  EXPECT_EQ(Avalia(QStringLiteral("LER(0, 19, 'IDPRD') + LER(18, 15, 'CODFILIAL') * 0 + LER(9, 6, 'SALDOFISICO2')"),
+                   outro.get()),
+            102 + 33);
+  // a location with an apostrophe is a value like any other
+  auto apostrofo = Memoria({{"IDPRD", 102}, {"CODFILIAL", 3}, {"CODLOC", QStringLiteral("O'X")}});
+  EXPECT_EQ(Avalia(QStringLiteral("LER(9, 6, 'SALDOFISICO2')"), apostrofo.get()), 44);
+
+  // the stock recalculation binds its own stock dataset, at the destination
+  auto saldo = OpenSQLQuery(QStringLiteral("SELECT * FROM TPRDLOC"), {});
+  saldo->SetFilter(QStringLiteral("IDPRD = 102"));
+  saldo->SetFiltered(true);
+  Motor->AtribuiDataSetsSaldo(saldo.get(), nullptr, false);
+  EXPECT_EQ(Avalia(QStringLiteral("LER(8, 6, 'SALDOFISICO2')"), itens.get()), 22);
+  EXPECT_EQ(saldo->Filter(), QStringLiteral("(CODCOLIGADA = 1 AND CODFILIAL = 2 AND CODLOC = '02' AND IDPRD = 101)"));
+  Motor->RestauraFiltros();
+  EXPECT_EQ(saldo->Filter(), QStringLiteral("IDPRD = 102"));
+  EXPECT_TRUE(saldo->Filtered());
+  EXPECT_EQ(Motor->Papel(pfTPRDLOC), Motor->Proprio(pfTPRDLOC));
+  EXPECT_TRUE(Motor->Origem());
+}
+
+// The movement's apportionment by cost centre: one cost centre's rows, then all rows.
+TEST_P(AvaliacaoMovimento, AnAllRowsRequestDropsACostCentresFilter)
+{
+  Movimento(7, 1);
+  Exec(
+      QStringLiteral("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, VALOR) VALUES (1, 7, 1, "
+                     "'A', 30)"));
+  Exec(
+      QStringLiteral("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, VALOR) VALUES (1, 7, 2, "
+                     "'B', 70)"));
+  auto centro = Memoria({{"IDMOV", 7}, {"CODCCUSTO", QStringLiteral("B")}});
+  EXPECT_EQ(Avalia(QStringLiteral("LER(19, 12, 'VALOR')"), centro.get()), 70);
+  EXPECT_EQ(Motor->Papel(pfTMOVRATCCU)->Filter(), QStringLiteral("CODCOLIGADA=1 AND IDMOV=7 AND CODCCUSTO='B'"));
+  EXPECT_EQ(Avalia(QStringLiteral("LER(15, 12, 'VALOR')"), centro.get()), 30);
+  EXPECT_EQ(Motor->Papel(pfTMOVRATCCU)->Filter(), QStringLiteral("CODCOLIGADA=1 AND IDMOV=7"));
+  EXPECT_EQ(Motor->Papel(pfTMOVRATCCU)->RecordCount(), 2);
+}
+
+// The price formula of a payment condition; a failed formula leaves the price alone, and
+// a plug-in may choose the formula.
+TEST_P(AvaliacaoMovimento, AtribuiPrecoFormulaSetsThePriceOnlyFromAFormulaThatRan)
+{
+  Movimento(7, 1);
+  Exec(
+      QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, CODFRMPRECO1, CODFRMPRECO2) VALUES (1, '01', 'P1', "
+                     "'P2')"));
+  Formula(QStringLiteral("P1"), QStringLiteral("ITEMTESTE('QUANTIDADE') * 2.555"));
+  Formula(QStringLiteral("P3"), QStringLiteral("7"));
+  auto itens = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE IDMOV = 7"), {}, true);
+  itens->Edit();
+  TField* preco = itens->FieldByName(QStringLiteral("PRECOUNITARIO"));
+  AtribuiPrecoFormula(itens.get(), nullptr, QStringLiteral("01"), 1);
+  EXPECT_EQ(preco->AsFloat(), 2.56);
+  // P2 does not exist
+  EXPECT_FALSE(Erro([&] { AtribuiPrecoFormula(itens.get(), nullptr, QStringLiteral("01"), 2); }).isEmpty());
+  Motor->HostSwitch = false;
+  AtribuiPrecoFormula(itens.get(), nullptr, QStringLiteral("01"), 2);
+  EXPECT_EQ(preco->AsFloat(), 2.56);
+  AtribuiPrecoFormula(itens.get(), nullptr, QStringLiteral("99"), 1);
+  EXPECT_EQ(preco->AsFloat(), 2.56);
+
+  TCommandList* comandos = QXSPlugin()->Commands();
+  const int dono = 0;
+  comandos->LoadingOwner = &dono;
+  QString resposta = QStringLiteral("P3");
+  comandos->Add(QStringLiteral("Preco"), QStringLiteral("ccOnAtribuiPrecoFormula"), 0, 0,
+                [&resposta](QObject* O) { static_cast<TPlgGenerico*>(O)->Resultado = resposta; });
+  comandos->LoadingOwner = nullptr;
+  AtribuiPrecoFormula(itens.get(), nullptr, QStringLiteral("01"), 1);
+  EXPECT_EQ(preco->AsFloat(), 7.0);
+  resposta.clear();
+  AtribuiPrecoFormula(itens.get(), nullptr, QStringLiteral("01"), 1);
+  EXPECT_EQ(preco->AsFloat(), 7.0);
+  comandos->RemoveOwner(&dono);
+}
+
+TEST_P(AvaliacaoMovimento, BuildContextSQLListsTheLastMovementsItems)
+{
+  Movimento(7, 2);
+  Movimento(8, 1);
+  auto q = OpenSQLQuery(Motor->BuildContextSQL(), {});
+  int linhas = 0;
+  for (; !q->Eof(); q->Next(), ++linhas)
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Numero"))->AsString(), QStringLiteral("8"));
+  EXPECT_EQ(linhas, 1);
 }
 
 QX_INSTANTIATE_DB_TEST(AvaliacaoMovimento);

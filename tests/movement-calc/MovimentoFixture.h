@@ -1,43 +1,77 @@
 #pragma once
-#include "../inventory-base/ModuleSession.h"
+#include "../inventory-base/ReferenciaFixture.h"
 #include "MDFORMUL.h"
 #include "QXFormula.h"
+#include "db/TClientDataSet.h"
 #include "db/TField.h"
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
-// A session on company 1 with the movement formula engine and two test functions that
-// read a column of the item (ITEMTESTE) and of the header (MOVTESTE) through the context.
-class MovimentoFixture : public ModuleSession {
+// A session on company 1 with the movement formula engine and test functions that read
+// the context: ITEMTESTE and MOVTESTE read a column of the item and of the header, and
+// LER(request bit, role, column) positions one request and reads a column of a role
+// (0 when the role is closed or empty). The tables of later subsystems the context reads
+// are made here with the columns the tests use.
+class MovimentoFixture : public ReferenciaSession {
 protected:
   void SetUp() override
   {
-    ModuleSession::SetUp();
+    ReferenciaSession::SetUp();
+    const char* ddl[] = {
+        "CREATE TABLE TPRDLOC (CODCOLIGADA SMALLINT NOT NULL, CODFILIAL SMALLINT NOT NULL, CODLOC VARCHAR(15) NOT "
+        "NULL, IDPRD INTEGER NOT NULL, SALDOFISICO2 NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, CODFILIAL, CODLOC, "
+        "IDPRD))",
+        "CREATE TABLE TPRDCUSTOFILIAL (CODCOLIGADA SMALLINT NOT NULL, CODFILIAL SMALLINT NOT NULL, IDPRD INTEGER NOT "
+        "NULL, CUSTOMEDIO NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, CODFILIAL, IDPRD))",
+        "CREATE TABLE FLAN (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDMOV INTEGER, VALORORIGINAL "
+        "NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDLAN))",
+        "CREATE TABLE TCNT (CODCOLIGADA SMALLINT NOT NULL, IDCNT INTEGER NOT NULL, VALORCONTRATO NUMERIC(15,4), "
+        "PRIMARY KEY (CODCOLIGADA, IDCNT))",
+        "CREATE TABLE TITMCNT (CODCOLIGADA SMALLINT NOT NULL, IDCNT INTEGER NOT NULL, NSEQITMCNT INTEGER NOT NULL, "
+        "QUANTIDADE NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDCNT, NSEQITMCNT))",
+    };
+    for (const char* s : ddl)
+      Exec(QString::fromLatin1(s));
     Exec(QStringLiteral("DELETE FROM zPAR"));
     Exec(QStringLiteral("INSERT INTO zPAR (CODCOLIGADA, NUMDECVALORES, ARREDOUTRUNCA) VALUES (1, 2, 'A')"));
     Exec(QStringLiteral("INSERT INTO zPAR (CODCOLIGADA, NUMDECVALORES, ARREDOUTRUNCA) VALUES (2, 2, 'T')"));
     LimpaCachesModulo();
     RegistraFuncoesBase();
     auto leitor = [](quint32 Pedido, TPapelFormula Papel) {
-      return [Pedido, Papel](TValorFormula& R, const TValorFormula* A, int) {
-        FormulaMovimento()->PosicionaDataSets(Pedido);
-        TDataSet* d = DadosInstancia()->DataSet(Papel);
-        R = ValorNumero(d && d->Active() && !d->IsEmpty() ? d->FieldByName(TextoDoValor(A[0]))->AsFloat() : 0.0);
-      };
+      return [Pedido, Papel](TValorFormula& R, const TValorFormula* A, int) { R = Le(Pedido, Papel, A[0]); };
     };
     FuncoesFormula().Add(QStringLiteral("ITEMTESTE"), QStringLiteral("Coluna do item"), tpValor, {tpString},
                          leitor(ppTITMMOV, pfTITMMOV), kfFuncao);
     FuncoesFormula().Add(QStringLiteral("MOVTESTE"), QStringLiteral("Coluna do movimento"), tpValor, {tpString},
                          leitor(ppTMOV, pfTMOV), kfFuncao);
-    Extra();
+    FuncoesFormula().Add(
+        QStringLiteral("LER"), QStringLiteral("Coluna de um papel"), tpValor, {tpValor, tpValor, tpString},
+        [](TValorFormula& R, const TValorFormula* A, int) {
+          R = Le(1u << int(A[0].Numero), TPapelFormula(int(A[1].Numero)), A[2]);
+        },
+        kfFuncao);
+    FuncoesFormula().Add(
+        QStringLiteral("CAMPOTESTE"), QStringLiteral("Campo de uma tabela"), tpValor, {tpString, tpString},
+        [](TValorFormula& R, const TValorFormula* A, int) {
+          TField* f = FormulaMovimento()->CampoDaTabela(A);
+          R = ValorNumero(f ? f->AsFloat() : -1);
+        },
+        kfFuncao);
     Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
   }
   void TearDown() override
   {
     Motor.reset();
-    ModuleSession::TearDown();
+    ReferenciaSession::TearDown();
   }
-  // More functions before the engine is made.
-  virtual void Extra() {}
+
+  static TValorFormula Le(quint32 Pedido, TPapelFormula Papel, const TValorFormula& Coluna)
+  {
+    FormulaMovimento()->PosicionaDataSets(Pedido);
+    TDataSet* d = DadosInstancia()->DataSet(Papel);
+    return ValorNumero(d && d->Active() && !d->IsEmpty() ? d->FieldByName(TextoDoValor(Coluna))->AsFloat() : 0.0);
+  }
 
   void Formula(const QString& Codigo, const QString& Texto, int Coligada = 1)
   {
@@ -45,11 +79,20 @@ protected:
                         ":3, :4)"),
          {Coligada, Codigo, Codigo, Texto});
   }
-  // A stored movement with Itens items: item i has QUANTIDADE i and PRECOUNITARIO 1.5.
+  // The value of a formula text on the current record of DataSet, with four decimals.
+  double Avalia(const QString& Texto, TDataSet* DataSet)
+  {
+    const QString codigo = QStringLiteral("X%1").arg(++FFormulas);
+    Formula(codigo, Texto);
+    Formula(codigo, Texto, 2);
+    return CalculaFormula(codigo, DataSet, 4);
+  }
+  // A stored movement with Itens items: item i has product 100 + i, QUANTIDADE i and
+  // PRECOUNITARIO 1.5.
   void Movimento(int IdMov, int Itens, int Coligada = 1, double ValorBruto = 100)
   {
-    Exec(QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODFILIAL, CODLOC, NUMEROMOV, CODTMV, VALORBRUTO) "
-                        "VALUES (:1, :2, 1, '01', :3, '2.2.01', :4)"),
+    Exec(QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODFILIAL, CODLOC, CODFILIALDESTINO, CODLOCDESTINO, "
+                        "NUMEROMOV, CODTMV, VALORBRUTO) VALUES (:1, :2, 1, '01', 2, '02', :3, '2.2.01', :4)"),
          {Coligada, IdMov, QString::number(IdMov), ValorBruto});
     for (int i = 1; i <= Itens; ++i)
       Exec(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
@@ -58,13 +101,45 @@ protected:
   }
   std::unique_ptr<TQXSQuery> Itens(int IdMov, int Coligada = 1)
   {
-    return OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV"),
+    return OpenSQLQuery(QStringLiteral(
+                            "SELECT * FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY NSEQITMMOV"),
                         {Coligada, IdMov});
   }
   std::unique_ptr<TQXSQuery> Cabecalho(int IdMov, int Coligada = 1)
   {
     return OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {Coligada, IdMov});
   }
+  // A one-row dataset in memory with the given columns (integers, or texts when the
+  // value is a string).
+  std::unique_ptr<TClientDataSet> Memoria(std::initializer_list<std::pair<const char*, QVariant>> Colunas)
+  {
+    auto m = std::make_unique<TClientDataSet>();
+    for (const auto& [nome, valor] : Colunas)
+      if (valor.typeId() == QMetaType::QString)
+        m->FieldDefs()->Add(QString::fromLatin1(nome), ftString, 30);
+      else if (valor.typeId() == QMetaType::Double)
+        m->FieldDefs()->Add(QString::fromLatin1(nome), ftFloat);
+      else
+        m->FieldDefs()->Add(QString::fromLatin1(nome), ftInteger);
+    m->CreateDataSet();
+    m->Append();
+    for (const auto& [nome, valor] : Colunas)
+      m->FieldByName(QString::fromLatin1(nome))->SetValue(valor);
+    m->Post();
+    return m;
+  }
+  // How many times a role's own table was opened.
+  int* ContaAberturas(TPapelFormula Papel)
+  {
+    auto contador = std::make_shared<int>(0);
+    FContadores.push_back(contador);
+    Motor->Proprio(Papel)->AfterOpen = [contador](TDataSet*) { ++*contador; };
+    return contador.get();
+  }
 
   std::unique_ptr<tTFormula> Motor;
+
+private:
+  int FFormulas = 0;
+  std::vector<std::shared_ptr<int>> FContadores;
 };
