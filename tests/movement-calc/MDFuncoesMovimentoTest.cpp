@@ -159,17 +159,17 @@ namespace {
 // items; tables of later subsystems are made here when absent.
 class FuncoesMovimentoDb : public MovimentoFixture {
 protected:
-  void Extra() override
+  void SetUp() override
   {
-    Tabela("TPRD",
-           "CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODIGOPRD VARCHAR(30), DESCRICAO "
-           "VARCHAR(120), TRIBUTACAOECF VARCHAR(40), PRIMARY KEY (CODCOLIGADA, IDPRD)");
-    Tabela("FLAN",
-           "CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDMOV INTEGER, NFOUDUP SMALLINT, "
-           "NUMERODOCUMENTO VARCHAR(40), VALORORIGINAL NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDLAN)");
+    MovimentoFixture::SetUp();
+    // the engine again, over the whole library and the tables it reads
+    Motor.reset();
+    Coluna("FLAN", "NFOUDUP SMALLINT");
+    Coluna("FLAN", "NUMERODOCUMENTO VARCHAR(40)");
     Tabela("FCFO",
            "CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, NOMEFANTASIA VARCHAR(60), CGCCFO "
            "VARCHAR(20), PRIMARY KEY (CODCOLIGADA, CODCFO)");
+    Coluna("FCFO", "CGCCFO VARCHAR(20)");
     Tabela("FTB1",
            "CODCOLIGADA SMALLINT NOT NULL, CODTB1PCN VARCHAR(25) NOT NULL, DESCRICAO VARCHAR(60), PRIMARY "
            "KEY (CODCOLIGADA, CODTB1PCN)");
@@ -179,10 +179,7 @@ protected:
     Exec(QStringLiteral("UPDATE zPAR SET NUMDECPESO = 3, NUMDECCUSTO = 4"));
     LimpaCachesModulo();
     RegistraCatalogoMovimento(FuncoesFormula());
-  }
-  void SetUp() override
-  {
-    MovimentoFixture::SetUp();
+    Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
     FormulaCorrente = Motor.get();
     Motor->RaiseOnTextResult = false;
     Motor->Decimals = 5;
@@ -193,6 +190,15 @@ protected:
   {
     FormulaCorrente = nullptr;
     MovimentoFixture::TearDown();
+  }
+  void Coluna(const char* Tabela, const char* Coluna)
+  {
+    const QString nome = QString::fromLatin1(Coluna).section(u' ', 0, 0);
+    try {
+      Valor(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(nome, QLatin1String(Tabela)));
+    } catch (const Exception&) {
+      Exec(QStringLiteral("ALTER TABLE %1 ADD %2").arg(QLatin1String(Tabela), QLatin1String(Coluna)));
+    }
   }
   void Tabela(const char* Nome, const char* Colunas)
   {
