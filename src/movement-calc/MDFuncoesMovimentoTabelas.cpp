@@ -324,30 +324,30 @@ void TabNatMov(TValorFormula& R, const TValorFormula* P, int)
 }
 
 // Cli/For rows of a company and CODCFO given by parameters 3 and 4.
-void TabelasCliFor(const QString& Tabela, const QString& ColunaColigada, const TValorFormula* P, TValorFormula& R)
+void TabelasCliFor(const QString& Tabela, const QString& ColunaColigada, const QString& Nome, const TValorFormula* P,
+                   TValorFormula& R)
 {
-  if (!TabelasTextoOk(QStringLiteral("TABCLIFOR"), P, R) ||
-      !ConfereTipoParametro(QStringLiteral("TABCLIFOR"), P, R, tpValor, 2) ||
-      !ConfereTipoParametro(QStringLiteral("TABCLIFOR"), P, R, tpString, 3))
+  if (!TabelasTextoOk(Nome, P, R) || !ConfereTipoParametro(Nome, P, R, tpValor, 2) ||
+      !ConfereTipoParametro(Nome, P, R, tpString, 3))
     return;
   TabelasLeConsulta(Tabela, ColunaColigada + QStringLiteral(" = :1 AND CODCFO = :2"),
-                    {Trunca(P[2].Numero), TextoDoValor(P[3])}, QStringLiteral("TABCLIFOR"), P, R);
+                    {Trunca(P[2].Numero), TextoDoValor(P[3])}, Nome, P, R);
 }
 
 void TabCliFor(TValorFormula& R, const TValorFormula* P, int)
 {
-  TabelasCliFor(QStringLiteral("FCFO"), QStringLiteral("CODCOLIGADA"), P, R);
+  TabelasCliFor(QStringLiteral("FCFO"), QStringLiteral("CODCOLIGADA"), QStringLiteral("TABCLIFOR"), P, R);
 }
 
 void TabCfoCompl(TValorFormula& R, const TValorFormula* P, int)
 {
-  TabelasCliFor(QStringLiteral("FCFOCOMPL"), QStringLiteral("CODCOLIGADA"), P, R);
+  TabelasCliFor(QStringLiteral("FCFOCOMPL"), QStringLiteral("CODCOLIGADA"), QStringLiteral("TABCFOCOMPL"), P, R);
 }
 
 void TabCfoDef(TValorFormula& R, const TValorFormula* P, int)
 {
   IniciaResultadoPorTipo(QStringLiteral("Default de Cli/For"), P, R);
-  TabelasCliFor(QStringLiteral("FCFODEF"), QStringLiteral("CODCOLCFO"), P, R);
+  TabelasCliFor(QStringLiteral("FCFODEF"), QStringLiteral("CODCOLCFO"), QStringLiteral("TABCLIFOR"), P, R);
 }
 
 void TabelasPrdCfo(const QString& Tabela, const QString& Preset, const QString& Nome, const TValorFormula* P,

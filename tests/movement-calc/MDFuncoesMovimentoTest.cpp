@@ -159,27 +159,27 @@ namespace {
 // items; tables of later subsystems are made here when absent.
 class FuncoesMovimentoDb : public MovimentoFixture {
 protected:
-  void Extra() override
-  {
-    Tabela("TPRD",
-           "CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODIGOPRD VARCHAR(30), DESCRICAO "
-           "VARCHAR(120), TRIBUTACAOECF VARCHAR(40), PRIMARY KEY (CODCOLIGADA, IDPRD)");
-    Tabela("FLAN",
-           "CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDMOV INTEGER, NFOUDUP SMALLINT, "
-           "NUMERODOCUMENTO VARCHAR(40), VALORORIGINAL NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDLAN)");
-    Tabela("FCFO",
-           "CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, NOMEFANTASIA VARCHAR(60), CGCCFO "
-           "VARCHAR(20), PRIMARY KEY (CODCOLIGADA, CODCFO)");
-    Tabela("FTB1",
-           "CODCOLIGADA SMALLINT NOT NULL, CODTB1PCN VARCHAR(25) NOT NULL, DESCRICAO VARCHAR(60), PRIMARY "
-           "KEY (CODCOLIGADA, CODTB1PCN)");
-    Exec(QStringLiteral("UPDATE zPAR SET NUMDECPESO = 3, NUMDECCUSTO = 4"));
-    LimpaCachesModulo();
-    RegistraCatalogoMovimento(FuncoesFormula());
-  }
   void SetUp() override
   {
     MovimentoFixture::SetUp();
+    // the engine again, over the whole library and the tables it reads
+    Motor.reset();
+    Coluna("FLAN", "NFOUDUP SMALLINT");
+    Coluna("FLAN", "NUMERODOCUMENTO VARCHAR(40)");
+    Tabela("FCFO",
+           "CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, NOMEFANTASIA VARCHAR(60), CGCCFO "
+           "VARCHAR(20), PRIMARY KEY (CODCOLIGADA, CODCFO)");
+    Coluna("FCFO", "CGCCFO VARCHAR(20)");
+    Tabela("FTB1",
+           "CODCOLIGADA SMALLINT NOT NULL, CODTB1PCN VARCHAR(25) NOT NULL, DESCRICAO VARCHAR(60), PRIMARY "
+           "KEY (CODCOLIGADA, CODTB1PCN)");
+    Tabela("DNATUREZA",
+           "CODCOLIGADA SMALLINT NOT NULL, IDNAT INTEGER NOT NULL, DESCRICAO VARCHAR(60), ALIQUOTA "
+           "NUMERIC(15,6), PRIMARY KEY (CODCOLIGADA, IDNAT)");
+    Exec(QStringLiteral("UPDATE zPAR SET NUMDECPESO = 3, NUMDECCUSTO = 4"));
+    LimpaCachesModulo();
+    RegistraCatalogoMovimento(FuncoesFormula());
+    Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
     FormulaCorrente = Motor.get();
     Motor->RaiseOnTextResult = false;
     Motor->Decimals = 5;
@@ -190,6 +190,15 @@ protected:
   {
     FormulaCorrente = nullptr;
     MovimentoFixture::TearDown();
+  }
+  void Coluna(const char* Tabela, const char* Coluna)
+  {
+    const QString nome = QString::fromLatin1(Coluna).section(u' ', 0, 0);
+    try {
+      Valor(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(nome, QLatin1String(Tabela)));
+    } catch (const Exception&) {
+      Exec(QStringLiteral("ALTER TABLE %1 ADD %2").arg(QLatin1String(Tabela), QLatin1String(Coluna)));
+    }
   }
   void Tabela(const char* Nome, const char* Colunas)
   {
@@ -336,6 +345,42 @@ TEST_P(FuncoesMovimentoDb, NumbersAreRoundedByTheColumnsKind)
     LimpaCachesModulo();
     EXPECT_NEAR(Numero(S("TABITM('%1', 'V')").arg(QLatin1String(c.Coluna))), c.Esperado, 1e-9);
   }
+}
+
+TEST_P(FuncoesMovimentoDb, NaturesOfTheItemOrTheMovement)
+{
+  Exec(S("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, DESCRICAO, ALIQUOTA) VALUES (1, 5, 'Venda', 1.234567)"));
+  Exec(S("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, DESCRICAO, ALIQUOTA) VALUES (1, 6, 'Remessa', 2)"));
+  Exec(S("UPDATE TMOV SET IDNAT = 5 WHERE IDMOV = 10"));
+  // the item's nature is NULL: the movement's, numbers to 4 decimals
+  EXPECT_DOUBLE_EQ(Numero(S("TABNAT('ALIQUOTA', 'V')")), 1.2346);
+  EXPECT_EQ(Texto(S("TABNATMOV('DESCRICAO', 'S', '0')")), S("Venda"));
+  EXPECT_TRUE(Texto(S("TABNATMOV('DESCRICAO', 'S', '1')")).isEmpty());
+  EXPECT_TRUE(Texto(S("TABNATITEM('DESCRICAO', 'S')")).isEmpty());
+  // an item nature of 0 is used: no nature 0
+  Exec(S("UPDATE TITMMOV SET IDNAT = 0 WHERE IDMOV = 10"));
+  Motor->CloseContext();
+  EXPECT_TRUE(Texto(S("TABNAT('DESCRICAO', 's')")).isEmpty());
+  Exec(S("UPDATE TITMMOV SET IDNAT = 6 WHERE IDMOV = 10"));
+  Motor->CloseContext();
+  EXPECT_EQ(Texto(S("TABNAT('DESCRICAO', 'S')")), S("Remessa"));
+  EXPECT_EQ(Texto(S("TABNATITEM('DESCRICAO', 'S')")), S("Remessa"));
+}
+
+TEST_P(FuncoesMovimentoDb, LookupFiltersAreWrittenWhenTheEditorOpensThem)
+{
+  const TFuncoesFormula& c = FuncoesFormula();
+  auto filtro = [&c](const char* Codigo, int Indice) {
+    for (int i = 0; i < c.Count(); ++i)
+      if (c.Nome(i) == QLatin1String(Codigo))
+        return c.Item(i)->Parametro(Indice)->Filtro()();
+    return S("?");
+  };
+  EXPECT_EQ(filtro("LAQ", 0), S("CODCOLIGADA = 1"));
+  EXPECT_EQ(filtro("FOR", 0), S("APLICACAO = 'T'"));
+  EXPECT_EQ(filtro("EXECSQL", 0), S("APLICACAO = 'T'"));
+  App.SetCodColigada(2);
+  EXPECT_EQ(filtro("VLTST", 1), S("CODCOLIGADA = 2"));
 }
 
 TEST_P(FuncoesMovimentoDb, CursorsWalkTheEntriesAndRefuseOtherTables)
