@@ -74,18 +74,43 @@ TEST_P(MovUtilDb, CustomerLookupConditionByTheTypesParties)
     QString Acrescimo;
     QStringList Encontrados;
   } casos[] = {
-      {"copy reason 4 whatever the parties", "1.2.01", {{"IDMOTIVOREF", 4}, {"TIPODESTIN", "C"}}, 0, "F1",
-       " AND ( PAGREC <> 1 )", {"F1", "F2", "F3"}},
-      {"copy reason 5", "1.2.02", {{"IDMOTIVOREF", 5}, {"TIPODESTIN", "F"}}, 0, "F1", " AND ( PAGREC <> 2 )",
+      {"copy reason 4 whatever the parties",
+       "1.2.01",
+       {{"IDMOTIVOREF", 4}, {"TIPODESTIN", "C"}},
+       0,
+       "F1",
+       " AND ( PAGREC <> 1 )",
+       {"F1", "F2", "F3"}},
+      {"copy reason 5",
+       "1.2.02",
+       {{"IDMOTIVOREF", 5}, {"TIPODESTIN", "F"}},
+       0,
+       "F1",
+       " AND ( PAGREC <> 2 )",
        {"C1", "F2"}},
       {"a customer type", "2.1.01", {{"TIPODESTIN", "C"}}, 4, "F1", " AND ( PAGREC <> 2 )", {"C1", "F2"}},
       {"a supplier type", "1.2.03", {{"TIPOEMITENTE", "F"}}, 4, "F1", " AND ( PAGREC <> 1 )", {"F1", "F2", "F3"}},
-      {"billing with the tax number root", "1.2.04", {{"TIPOEMITENTE", "F"}, {"CONSISTECODCFO", 1}}, 4, "F1",
-       " AND ( PAGREC <> 1 ) AND CGCCFO LIKE :RAIZCGCCFO", {"F1", "F2"}},
-      {"a personal tax number has no root", "1.2.05", {{"TIPOEMITENTE", "F"}, {"CONSISTECODCFO", 1}}, 4, "F3",
-       " AND ( PAGREC <> 1 )", {"F1", "F2", "F3"}},
-      {"root only while billing", "1.2.06", {{"TIPOEMITENTE", "F"}, {"CONSISTECODCFO", 1}}, 0, "F1",
-       " AND ( PAGREC <> 1 )", {"F1", "F2", "F3"}},
+      {"billing with the tax number root",
+       "1.2.04",
+       {{"TIPOEMITENTE", "F"}, {"CONSISTECODCFO", 1}},
+       4,
+       "F1",
+       " AND ( PAGREC <> 1 ) AND CGCCFO LIKE :RAIZCGCCFO",
+       {"F1", "F2"}},
+      {"a personal tax number has no root",
+       "1.2.05",
+       {{"TIPOEMITENTE", "F"}, {"CONSISTECODCFO", 1}},
+       4,
+       "F3",
+       " AND ( PAGREC <> 1 )",
+       {"F1", "F2", "F3"}},
+      {"root only while billing",
+       "1.2.06",
+       {{"TIPOEMITENTE", "F"}, {"CONSISTECODCFO", 1}},
+       0,
+       "F1",
+       " AND ( PAGREC <> 1 )",
+       {"F1", "F2", "F3"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nome);
@@ -137,14 +162,10 @@ TEST_P(MovUtilDb, ProductStatementsRunOnTheDatabase)
     QString Qual, Identific, Codigo;
     QList<int> Esperados;
   } casos[] = {
-      {"main code", "0", "A", "01.002", {2}},
-      {"short code", "1", "A", "R1", {1}},
-      {"maker's number", "3", "A", "NF2", {2}},
-      {"bar code", "4", "A", "7891234", {2}},
-      {"auxiliary code", "5", "A", "AUX1", {1}},
-      {"an inactive product", "0", "A", "01.003", {}},
-      {"services only", "0", "S", "01.001", {}},
-      {"products only", "1", "P", "R1", {1}},
+      {"main code", "0", "A", "01.002", {2}},    {"short code", "1", "A", "R1", {1}},
+      {"maker's number", "3", "A", "NF2", {2}},  {"bar code", "4", "A", "7891234", {2}},
+      {"auxiliary code", "5", "A", "AUX1", {1}}, {"an inactive product", "0", "A", "01.003", {}},
+      {"services only", "0", "S", "01.001", {}}, {"products only", "1", "P", "R1", {1}},
   };
   int n = 0;
   for (const Caso& c : casos) {
@@ -164,8 +185,10 @@ TEST_P(MovUtilDb, ProductStatementsRunOnTheDatabase)
 TEST_P(MovUtilDb, TheItemsProductConditionBindsTheCustomer)
 {
   Insere("TPRD", {{"CODCOLIGADA", 1}, {"IDPRD", 1}, {"CODIGOPRD", "A"}, {"TIPO", "P"}, {"ULTIMONIVEL", 1}});
-  Insere("TPRD", {{"CODCOLIGADA", 1}, {"IDPRD", 2}, {"CODIGOPRD", "B"}, {"TIPO", "P"}, {"ULTIMONIVEL", 1}, {"PRODUTOEPI", 1}});
-  Insere("TPRD", {{"CODCOLIGADA", 1}, {"IDPRD", 3}, {"CODIGOPRD", "C"}, {"TIPO", "P"}, {"ULTIMONIVEL", 1}, {"PRODUTOBASE", 1}});
+  Insere("TPRD",
+         {{"CODCOLIGADA", 1}, {"IDPRD", 2}, {"CODIGOPRD", "B"}, {"TIPO", "P"}, {"ULTIMONIVEL", 1}, {"PRODUTOEPI", 1}});
+  Insere("TPRD",
+         {{"CODCOLIGADA", 1}, {"IDPRD", 3}, {"CODIGOPRD", "C"}, {"TIPO", "P"}, {"ULTIMONIVEL", 1}, {"PRODUTOBASE", 1}});
   Insere("TPRD", {{"CODCOLIGADA", 2}, {"IDPRD", 4}, {"CODIGOPRD", "D"}, {"TIPO", "P"}, {"ULTIMONIVEL", 1}});
   Insere("TPRDCFO", {{"CODCOLIGADA", 1}, {"IDPRD", 2}, {"CODCOLCFO", 1}, {"CODCFO", "O'Brien"}});
   Insere("TPRDCFO", {{"CODCOLIGADA", 1}, {"IDPRD", 1}, {"CODCOLCFO", 1}, {"CODCFO", "X' OR '1'='1"}});
@@ -201,8 +224,8 @@ TEST_P(MovUtilDb, TheItemsProductConditionBindsTheCustomer)
 TEST_P(MovUtilDb, ItemValueByThePriceRules)
 {
   TClientDataSet itens;
-  for (const char* c : {"PRECOUNITARIO", "QUANTIDADE", "VALORTOTALITEM", "VALORDESC", "VALORDESP", "VALOROPFRM1",
-                        "VALOROPFRM2"})
+  for (const char* c :
+       {"PRECOUNITARIO", "QUANTIDADE", "VALORTOTALITEM", "VALORDESC", "VALORDESP", "VALOROPFRM1", "VALOROPFRM2"})
     itens.FieldDefs()->Add(QString::fromLatin1(c), ftFloat);
   itens.CreateDataSet();
   struct Caso {
@@ -283,9 +306,10 @@ TEST_P(MovUtilDb, BalanceEffectsAndTheStockClosing)
   Exec("UPDATE zPAR SET DATAFECHAMENTOESTOQUE = :1 WHERE CODCOLIGADA = 1", {dia});
   EXPECT_TRUE(PeriodoEstoqueFechado(t, dia));
   EXPECT_FALSE(PeriodoEstoqueFechado(t, dia.addDays(1)));
-  Exec("UPDATE zPAR SET FECHAESTOQUEPORSALDO = 1, DATAFECHAMENTOESTOQUE3 = :1, DATAFECHAMENTOESTOQUE5 = :2 WHERE "
-       "CODCOLIGADA = 1",
-       {dia.addDays(30), dia});
+  Exec(
+      "UPDATE zPAR SET FECHAESTOQUEPORSALDO = 1, DATAFECHAMENTOESTOQUE3 = :1, DATAFECHAMENTOESTOQUE5 = :2 WHERE "
+      "CODCOLIGADA = 1",
+      {dia.addDays(30), dia});
   t = Recarrega(QStringLiteral("1.2.03"));
   EXPECT_TRUE(PeriodoEstoqueFechado(t, dia));
   EXPECT_FALSE(PeriodoEstoqueFechado(t, dia.addDays(1)));
@@ -450,7 +474,8 @@ TEST_P(MovUtilDb, RelatedMovementAndContractStatementsRun)
   std::unique_ptr<TQXSQuery> q = OpenSQLQueryDB(Main.get(), sql, {1, 8, 2});
   QStringList linhas;
   for (q->First(); !q->Eof(); q->Next())
-    linhas << q->FieldByName(QStringLiteral("STATUS"))->AsString() + q->FieldByName(QStringLiteral("CODTMV"))->AsString();
+    linhas << q->FieldByName(QStringLiteral("STATUS"))->AsString() +
+                  q->FieldByName(QStringLiteral("CODTMV"))->AsString();
   EXPECT_EQ(linhas, QStringList{QStringLiteral("A2.1.01")});
 }
 

@@ -316,6 +316,22 @@ TEST_P(PermissaoDb, TheListStopsAtTheFirstRefusalAndNamesIt)
                EOperacaoMovimentoDesconhecida);
 }
 
+TEST_P(PermissaoDb, AListOfSeveralTypesUsesTheRightsOfEachType)
+{
+  InsereMovimento(1, QStringLiteral("2.1.01"));
+  InsereMovimento(2, QStringLiteral("2.1.01"));
+  InsereMovimento(3, QStringLiteral("2.2.01"));
+  InsereMovimento(4, QStringLiteral("2.1.01"));
+  Exec("UPDATE TUSRTMV SET FATURAR = 0 WHERE CODTMV = '2.2.01'");
+  EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("1;2")), QString());
+  EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("1;3;4")),
+            QStringLiteral("Usuário não possui permissão para faturar movimentos do tipo 2.2.01."));
+  Exec("UPDATE TUSRTMV SET FATURAR = 1 WHERE CODTMV = '2.2.01'");
+  Exec("UPDATE TUSRTMV SET FATURAR = 0 WHERE CODTMV = '2.1.01'");
+  EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("3;4")),
+            QStringLiteral("Usuário não possui permissão para faturar movimentos do tipo 2.1.01."));
+}
+
 TEST_P(PermissaoDb, TheEditorsQuestionsAnswerAsBooleans)
 {
   InsereMovimento(20, QStringLiteral("2.1.01"), {{"STATUS", "U"}});
