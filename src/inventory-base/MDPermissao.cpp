@@ -167,7 +167,7 @@ void TPermissao::VerificaFechamentoEstoque(const QString& Operacao)
   const QDateTime data = FMovimento->GetDataMovimento();
   if (!Parametros()->EstoqueAtivo() || !(t->AfetaSaldo() || t->AfetaCustoReposicao()) || !data.isValid())
     return;
-  if (!PeriodoEstoqueFechado(t, data))
+  if (!FFechamento.Fechado(t, data))
     return;
   if (Operacao == OpMov::Faturar && TipoLigado("AFETAESTOQUEAPOSFAT"))
     return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "MDPermissTMvUsr.h"
 #include "MDServicos.h"
+#include "MDuMovUtil.h"
 #include <QtCore/QString>
 #include <memory>
 
@@ -100,4 +101,6 @@ private:
   std::unique_ptr<TServicosMov> FMovimento;
   QString FCodDireitos;
   bool FDireitosLidos = false;
+  // The stock closing as this check run first reads it.
+  TFechamentoEstoque FFechamento;
 };
