@@ -637,7 +637,8 @@ void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QStr
     } catch (const EOperacaoMovimentoDesconhecida&) {
       throw;
     } catch (const Exception& e) {
-      if (!Descrever)
+      // Only a movement has a description to put in front ("incluir" checks a type).
+      if (!Descrever || IdMov == 0)
         throw Exception(e.Message());
       QString descricao;
       DescricaoMovimentoPorId(IdMov, descricao);

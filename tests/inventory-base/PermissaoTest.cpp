@@ -311,6 +311,10 @@ TEST_P(PermissaoDb, TheListStopsAtTheFirstRefusalAndNamesIt)
             QStringLiteral("Erro ao carregar Objeto de Permissão: movimento inexistente!!"));
   EXPECT_EQ(Verifica(OpMov::GerarPecuno, QStringLiteral("x")),
             QStringLiteral("Erro ao carregar Objeto de Permissão: movimento inexistente!!"));
+  // inserting checks a type: nothing to describe
+  Exec("UPDATE TUSRTMV SET INCLUIR = 0");
+  EXPECT_EQ(Verifica(OpMov::Incluir, QStringLiteral("2.1.01"), 0, true),
+            QStringLiteral("Usuário não possui permissão para incluir movimentos do tipo 2.1.01."));
   // a word no check knows is a programming error, not a pass
   EXPECT_THROW(TPermissao::VerificaPermissaoMovimentos(QStringLiteral("apagar"), QStringLiteral("13"), false, 0),
                EOperacaoMovimentoDesconhecida);
