@@ -46,14 +46,24 @@ void TPermissao::CarregaMovimento(int IdMov)
 {
   FMovimento->CarregaMovimento(IdMov);
   const QString cod = FMovimento->GetCodTmv();
-  FDireitos->Carrega(cod);
+  // One check run reads the rights of a type once, however many of its movements it checks.
+  if (!FDireitosLidos || cod != FCodDireitos)
+    CarregaDireitos(cod);
   AtribuiTexto(cod);
 }
 
 void TPermissao::CarregaTipoMovimento(const QString& CodTmv)
 {
-  FDireitos->Carrega(CodTmv);
+  CarregaDireitos(CodTmv);
   AtribuiTexto(CodTmv);
+}
+
+void TPermissao::CarregaDireitos(const QString& CodTmv)
+{
+  FDireitosLidos = false;
+  FDireitos->Carrega(CodTmv);
+  FCodDireitos = CodTmv;
+  FDireitosLidos = true;
 }
 
 TTMV* TPermissao::Tipo()

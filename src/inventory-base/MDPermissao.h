@@ -94,6 +94,10 @@ private:
   // unknown words pass to the caller.
   bool Passa(const QString& Operacao, quint8 Modo, QString* Aviso);
 
+  void CarregaDireitos(const QString& CodTmv);
+
   std::unique_ptr<TPermissTMvUsr> FDireitos;
   std::unique_ptr<TServicosMov> FMovimento;
+  QString FCodDireitos;
+  bool FDireitosLidos = false;
 };
