@@ -112,8 +112,13 @@ TEST_P(ItmMovServiceDb, ItemFlagsFollowTheTypeColumns)
 
 TEST_P(ItmMovServiceDb, ItemFlagsOfParametersAndBillingLots)
 {
-  Tipo(QStringLiteral("2.2.01"), {{"USADESCIT", 1}, {"TIPODESCIT", "P"}, {"EDICAOTB3FATIT", 1}, {"OBRIGATB3FATIT", 1},
-                                  {"USAVALOROPFRM2", 2}, {"NOMEVALOROPFRM2", "Frete rateado"}, {"EDITACNT", 1}});
+  Tipo(QStringLiteral("2.2.01"), {{"USADESCIT", 1},
+                                  {"TIPODESCIT", "P"},
+                                  {"EDICAOTB3FATIT", 1},
+                                  {"OBRIGATB3FATIT", 1},
+                                  {"USAVALOROPFRM2", 2},
+                                  {"NOMEVALOROPFRM2", "Frete rateado"},
+                                  {"EDITACNT", 1}});
   Tipo(QStringLiteral("2.2.02"));
   Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
   EXPECT_TRUE(Modulo->Item("CODTB3FAT")->Required);
@@ -188,7 +193,8 @@ TEST_P(ItmMovServiceDb, MaximumCountsNumberedGridItems)
   TipoComDireito(QStringLiteral("2.2.01"), {{"NUMEROMAXIMOIT", 1}, {"EDICAOITMMOVGRD", 1}});
   NovoCabecalho(QStringLiteral("2.2.01"));
   EXPECT_EQ(NovoItem(), QString());
-  EXPECT_EQ(NovoItem(), QStringLiteral("Este tipo de movimento pode possuir no máximo 1 itens incluindo os itens de grade."));
+  EXPECT_EQ(NovoItem(),
+            QStringLiteral("Este tipo de movimento pode possuir no máximo 1 itens incluindo os itens de grade."));
 }
 
 TEST_P(ItmMovServiceDb, InclusionChecks)
@@ -242,7 +248,8 @@ TEST_P(ItmMovServiceDb, InclusionChecks)
   Exec("INSERT INTO TMOTIVOREFMOV (CODCOLIGADA, IDMOTIVOREF, CONSISTEQTDEITENS, PERMITEINCITEM) VALUES (1, 3, 1, 0)");
   TipoComDireito(QStringLiteral("2.2.03"), {{"USARCOPIA", 1}, {"IDMOTIVOREF", 3}});
   NovoCabecalho(QStringLiteral("2.2.03"));
-  EXPECT_EQ(NovoItem(), QStringLiteral("O motivo da cópia por referência não permite inclusão de itens neste movimento!"));
+  EXPECT_EQ(NovoItem(),
+            QStringLiteral("O motivo da cópia por referência não permite inclusão de itens neste movimento!"));
   Modulo->TMov()->Cancel();
   NovoCabecalho(QStringLiteral("2.2.03"), 7);
   EXPECT_EQ(NovoItem(), QString());
@@ -357,7 +364,7 @@ TEST_P(ItmMovServiceDb, PostedItemKeepsDerivedValuesAndDates)
     itens->Append();
     Modulo->Item("IDPRD")->SetAsInteger(10);
     // the unit is read-only: the service fills it from the product
-      SetFieldValueVariant(Modulo->Item("CODUND"), QStringLiteral("M2"));
+    SetFieldValueVariant(Modulo->Item("CODUND"), QStringLiteral("M2"));
     Modulo->Item("QUANTIDADE")->SetAsFloat(4);
     Modulo->Item("VALORTOTALITEM")->SetAsCurrency(Currency(120));
     Modulo->Item("DATAORCAMENTO")->SetAsDateTime(antiga);
@@ -379,9 +386,9 @@ TEST_P(ItmMovServiceDb, RenumberAndProductDiscount)
 {
   TipoComDireito(QStringLiteral("2.2.01"), {{"COPIAPERCENTDESCPRD", 1}});
   TipoComDireito(QStringLiteral("1.2.01"), {{"COPIAPERCENTDESCPRD", 1}});
-  movfixture::GaranteTabela(
-      Db, QStringLiteral("TPRD"),
-      movfixture::Colunas("CODCOLIGADA SMALLINT,IDPRD INTEGER,DESCONTOCOMPRA FLOAT,DESCONTOVENDA FLOAT"));
+  movfixture::GaranteTabela(Db, QStringLiteral("TPRD"),
+                            movfixture::Colunas(
+                                "CODCOLIGADA SMALLINT,IDPRD INTEGER,DESCONTOCOMPRA FLOAT,DESCONTOVENDA FLOAT"));
   Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, DESCONTOCOMPRA, DESCONTOVENDA) VALUES (1, 10, 2.5, 7.5)");
   NovoCabecalho(QStringLiteral("2.2.01"));
   for (int i = 0; i < 3; ++i)
