@@ -1,6 +1,7 @@
 #include "ModuleSession.h"
 #include "PERegistro.h"
 #include "PEuParam.h"
+#include "ParametrosPecunoGuard.h"
 #include "db/TField.h"
 #include <QtCore/QLocale>
 
@@ -24,6 +25,7 @@ private:
 
 class ParametrosPecunoDb : public ModuleSession {
 protected:
+  ParametrosPecunoGuard FRecord;
   void Grava(int Coligada, const QList<TLinha>& Linhas)
   {
     for (const TLinha& l : Linhas)
