@@ -2,6 +2,7 @@
 #include "CadastrosShell.h"
 #include "FiltroServices.h"
 #include "MDRegistro.h"
+#include "PERegistro.h"
 #include "PLSeguranca.h"
 #include "PLvAgenda.h"
 #include "PLvFormulas.h"
@@ -22,4 +23,5 @@ void RegistraPrograma()
   RegistraFormulaEngine();
   RegistraFiltros();
   RegistraModuloBase();
+  RegistraFinanceiroBase();
 }
