@@ -94,16 +94,11 @@ bool PEuParamNoInteiro(int Tipo) { return Tipo == 1 || Tipo == 4; }
 QVariant PEuParamColuna(const TParametroPecuno& P, const QVariant& Valor)
 {
   switch (TipoParametro(P.Id)) {
-  case 1:
-    return Valor.toBool() ? 1 : 0;
-  case 4:
-    return Valor.toInt();
-  case 3:
-    return Valor.toString();
-  case 2:
-    return TextoDataParametro(Valor.toDouble());
-  case 5:
-    return TextoValorParametro(Valor.toDouble());
+  case 1: return Valor.toBool() ? 1 : 0;
+  case 4: return Valor.toInt();
+  case 3: return Valor.toString();
+  case 2: return TextoDataParametro(Valor.toDouble());
+  case 5: return TextoValorParametro(Valor.toDouble());
   }
   return {};
 }
@@ -112,78 +107,32 @@ QVariant PEuParamColuna(const TParametroPecuno& P, const QVariant& Valor)
 void PEuParamLeLinha(TPECXParametros& R, const TParametroPecuno& P, const QVariant& Texto, const QVariant& Inteiro)
 {
   switch (P.Tipo) {
-  case TTipoCampoPecuno::Logico:
-    PEuParamAtribui(R, P, Inteiro.toInt() != 0);
-    break;
+  case TTipoCampoPecuno::Logico: PEuParamAtribui(R, P, Inteiro.toInt() != 0); break;
   case TTipoCampoPecuno::Inteiro:
-  case TTipoCampoPecuno::Curto:
-    PEuParamAtribui(R, P, Inteiro.toInt());
-    break;
-  case TTipoCampoPecuno::Texto:
-    PEuParamAtribui(R, P, Texto.toString().left(P.Largura));
-    break;
-  case TTipoCampoPecuno::Valor:
-    PEuParamAtribui(R, P, ValorTextoParametro(Texto.toString()));
-    break;
-  case TTipoCampoPecuno::Data:
-    PEuParamAtribui(R, P, DataTextoParametro(Texto.toString()));
-    break;
-  case TTipoCampoPecuno::Presenca:
-    PEuParamAtribui(R, P, true);
-    break;
-  case TTipoCampoPecuno::Ausencia:
-    PEuParamAtribui(R, P, false);
-    break;
+  case TTipoCampoPecuno::Curto: PEuParamAtribui(R, P, Inteiro.toInt()); break;
+  case TTipoCampoPecuno::Texto: PEuParamAtribui(R, P, Texto.toString().left(P.Largura)); break;
+  case TTipoCampoPecuno::Valor: PEuParamAtribui(R, P, ValorTextoParametro(Texto.toString())); break;
+  case TTipoCampoPecuno::Data: PEuParamAtribui(R, P, DataTextoParametro(Texto.toString())); break;
+  case TTipoCampoPecuno::Presenca: PEuParamAtribui(R, P, true); break;
+  case TTipoCampoPecuno::Ausencia: PEuParamAtribui(R, P, false); break;
   }
   switch (P.Id) {
-  case 61:
-    R.AceitaVencFimSemReceber = R.AceitaVencFimSem;
-    break;
-  case 98:
-    R.DataChequeReceber = R.DataCheque;
-    break;
-  case 101:
-    R.DesvinculaBxCompReceber = R.DesvinculaBxComp;
-    break;
-  case 102:
-    R.DataDefaultBaixaPagar = R.DataDefaultBaixaReceber;
-    break;
-  case 130:
-    R.UsarChqLanBaixadoReceber = R.UsarChqLanBaixado;
-    break;
-  case 139:
-    R.PreencheNumCheqZerosEsq = R.PreencheZerosEsq;
-    break;
-  case 140:
-    R.ExportarAgrupCredito = R.ExportarAgrupado;
-    break;
-  case 148:
-    R.DataContabIncRec = R.DataContabInc;
-    break;
-  case 149:
-    R.DataContabBxRec = R.DataContabBx;
-    break;
-  case 162:
-    R.CodCfoIRPJ = R.CodCfoIRPF;
-    break;
-  case 163:
-    R.CodColCfoIRPJ = R.CodColCfoIRPF;
-    break;
-  case 189:
-    R.CPFUnico = R.CNPJUnico;
-    break;
-  case 252:
-    R.ConsisteDtVencimentoRec = R.ConsisteDtVencimento;
-    break;
-  case 311:
-    R.OrigemDefOpcINSSEmpregador = R.OrigemDefOpcINSS;
-    break;
-  case 1025:
-    R.CPFObrigatorio = R.CGCObrigatorio != 0;
-    break;
-  case 301:
-    R.DataRazao = R.RazaoPorDataEntrada ? 16 : 4;
-    break;
+  case 61: R.AceitaVencFimSemReceber = R.AceitaVencFimSem; break;
+  case 98: R.DataChequeReceber = R.DataCheque; break;
+  case 101: R.DesvinculaBxCompReceber = R.DesvinculaBxComp; break;
+  case 102: R.DataDefaultBaixaPagar = R.DataDefaultBaixaReceber; break;
+  case 130: R.UsarChqLanBaixadoReceber = R.UsarChqLanBaixado; break;
+  case 139: R.PreencheNumCheqZerosEsq = R.PreencheZerosEsq; break;
+  case 140: R.ExportarAgrupCredito = R.ExportarAgrupado; break;
+  case 148: R.DataContabIncRec = R.DataContabInc; break;
+  case 149: R.DataContabBxRec = R.DataContabBx; break;
+  case 162: R.CodCfoIRPJ = R.CodCfoIRPF; break;
+  case 163: R.CodColCfoIRPJ = R.CodColCfoIRPF; break;
+  case 189: R.CPFUnico = R.CNPJUnico; break;
+  case 252: R.ConsisteDtVencimentoRec = R.ConsisteDtVencimento; break;
+  case 311: R.OrigemDefOpcINSSEmpregador = R.OrigemDefOpcINSS; break;
+  case 1025: R.CPFObrigatorio = R.CGCObrigatorio != 0; break;
+  case 301: R.DataRazao = R.RazaoPorDataEntrada ? 16 : 4; break;
   case 181:
     if (R.UsarNumDocSequencial && R.CopiaRefParaDoc)
       R.CopiaRefParaDoc = false;
@@ -192,8 +141,7 @@ void PEuParamLeLinha(TPECXParametros& R, const TParametroPecuno& P, const QVaria
     if (R.AplicarMulta == 0)
       R.AplicarMulta = 3;
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -217,8 +165,7 @@ void PEuParamConsistencia(TPECXParametros& R)
 }
 
 // Runs Work inside the database's transaction, or one of its own.
-template <typename F>
-void PEuParamTransacao(TDatabase* Db, F&& Work)
+template <typename F> void PEuParamTransacao(TDatabase* Db, F&& Work)
 {
   if (Db->InTransaction()) {
     Work();
@@ -234,8 +181,8 @@ void PEuParamTransacao(TDatabase* Db, F&& Work)
   }
 }
 
-void PEuParamGravaLinha(TDatabase* Db, int CodColigada, const TParametroPecuno& P, const QVariant& Coluna,
-                        bool Existe, const QVariant& Texto, const QVariant& Inteiro)
+void PEuParamGravaLinha(TDatabase* Db, int CodColigada, const TParametroPecuno& P, const QVariant& Coluna, bool Existe,
+                        const QVariant& Texto, const QVariant& Inteiro)
 {
   const bool inteiro = PEuParamNoInteiro(TipoParametro(P.Id));
   if (!Existe) {
@@ -266,8 +213,9 @@ struct TPEuParamLinha {
 QHash<int, TPEuParamLinha> PEuParamLinhas(TDatabase* Db, int CodColigada)
 {
   QHash<int, TPEuParamLinha> out;
-  std::unique_ptr<TSqlCursor> c = Db->OpenCursor(
-      QStringLiteral("SELECT ID, TEXTO, INTEIRO FROM FPARAM WHERE CODCOLIGADA = ?"), PEuParamValores({CodColigada}));
+  std::unique_ptr<TSqlCursor> c =
+      Db->OpenCursor(QStringLiteral("SELECT ID, TEXTO, INTEIRO FROM FPARAM WHERE CODCOLIGADA = ?"),
+                     PEuParamValores({CodColigada}));
   QList<QVariantList> rows;
   while (c->Fetch(512, rows)) {
   }
@@ -298,16 +246,11 @@ QVariant PEuParamLe(int Id, int CodColigada, bool Compartilhado, bool& Existe)
   const QVariant texto = Existe ? rows.first().value(0) : QVariant();
   const QVariant inteiro = Existe ? rows.first().value(1) : QVariant();
   switch (tipo) {
-  case 1:
-    return inteiro.toInt() != 0;
-  case 2:
-    return DataTextoParametro(texto.toString());
-  case 3:
-    return texto.toString();
-  case 4:
-    return inteiro.toInt();
-  case 5:
-    return ValorTextoParametro(texto.toString());
+  case 1: return inteiro.toInt() != 0;
+  case 2: return DataTextoParametro(texto.toString());
+  case 3: return texto.toString();
+  case 4: return inteiro.toInt();
+  case 5: return ValorTextoParametro(texto.toString());
   }
   return {};
 }
@@ -338,17 +281,12 @@ int TipoParametro(int Id)
   switch (p->Tipo) {
   case TTipoCampoPecuno::Logico:
   case TTipoCampoPecuno::Presenca:
-  case TTipoCampoPecuno::Ausencia:
-    return 1;
-  case TTipoCampoPecuno::Data:
-    return 2;
-  case TTipoCampoPecuno::Texto:
-    return 3;
+  case TTipoCampoPecuno::Ausencia: return 1;
+  case TTipoCampoPecuno::Data: return 2;
+  case TTipoCampoPecuno::Texto: return 3;
   case TTipoCampoPecuno::Inteiro:
-  case TTipoCampoPecuno::Curto:
-    return 4;
-  case TTipoCampoPecuno::Valor:
-    return 5;
+  case TTipoCampoPecuno::Curto: return 4;
+  case TTipoCampoPecuno::Valor: return 5;
   }
   return 0;
 }
@@ -441,9 +379,9 @@ bool PEuParam::CarregaParametrosPecuno()
 {
   TDatabase* db = PEuParamBanco();
   const int coligada = CodColigadaAtual();
-  std::unique_ptr<TSqlCursor> c = db->OpenCursor(
-      QStringLiteral("SELECT ID, TEXTO, INTEIRO FROM FPARAM WHERE CODCOLIGADA = ? ORDER BY ID"),
-      PEuParamValores({coligada}));
+  std::unique_ptr<TSqlCursor> c =
+      db->OpenCursor(QStringLiteral("SELECT ID, TEXTO, INTEIRO FROM FPARAM WHERE CODCOLIGADA = ? ORDER BY ID"),
+                     PEuParamValores({coligada}));
   AplicaDefaultsParametros();
   QList<QVariantList> rows;
   while (c->Fetch(512, rows)) {

@@ -484,6 +484,6 @@
   X(400, CodCfoIOFPF, Texto, 25, 0, "") \
   X(401, CodColCfoIOFPF, Inteiro, 0, 0, "") \
   X(402, CodCfoIOFPJ, Texto, 25, 0, "") \
-  X(403, CodColCfoIOFPJ, Inteiro, 0, 0, "") \
+  X(403, CodColCfoIOFPJ, Inteiro, 0, 0, "")
 
 // clang-format on

@@ -27,7 +27,8 @@ protected:
   void Grava(int Coligada, const QList<TLinha>& Linhas)
   {
     for (const TLinha& l : Linhas)
-      ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO FPARAM (CODCOLIGADA, ID, TEXTO, INTEIRO) VALUES (:1, :2, :3, :4)"),
+      ExecSQLCommandDB(Db,
+                       QStringLiteral("INSERT INTO FPARAM (CODCOLIGADA, ID, TEXTO, INTEIRO) VALUES (:1, :2, :3, :4)"),
                        {Coligada, l.Id, l.Texto, l.Inteiro});
   }
   int Linhas(int Coligada)
@@ -46,8 +47,9 @@ protected:
   QStringList Conteudo(int Coligada)
   {
     QStringList out;
-    auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT ID, TEXTO, INTEIRO FROM FPARAM WHERE CODCOLIGADA = :1 ORDER BY ID"),
-                            {Coligada});
+    auto q =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT ID, TEXTO, INTEIRO FROM FPARAM WHERE CODCOLIGADA = :1 ORDER BY ID"),
+                       {Coligada});
     for (; !q->Eof(); q->Next())
       out << QStringLiteral("%1=%2|%3")
                  .arg(q->FieldByName("ID")->AsString(), q->FieldByName("TEXTO")->AsString(),
@@ -140,14 +142,17 @@ TEST_P(ParametrosPecunoDb, RowsAreReadByTheirKind)
       {"row-present flag with 0 is on", {{63, {}, 0}}, [](auto& r) { return r.UsarHistorico; }, true},
       {"row-present flag off by default is on with a row", {{86, {}, 0}}, [](auto& r) { return r.UsarChequePre; }, true},
       {"row 152 with 1 leaves it off", {{152, {}, 1}}, [](auto& r) { return r.UsarPriorBxParcial; }, false},
-      {"a 30-character caption reads its first 20", {{2, trinta, {}}}, [](auto& r) { return r.NomeTabOp1; },
+      {"a 30-character caption reads its first 20",
+       {{2, trinta, {}}},
+       [](auto& r) { return r.NomeTabOp1; },
        trinta.left(20)},
       {"an empty amount reads 0", {{20, QString(), {}}}, [](auto& r) { return r.DefaultValorOp1; }, 0.0},
       {"a null amount reads 0", {{171, {}, {}}}, [](auto& r) { return r.ValMinimo; }, 0.0},
-      {"12,3456 reads 12.3456", {{20, QStringLiteral("12,3456"), {}}}, [](auto& r) { return r.DefaultValorOp1; },
+      {"12,3456 reads 12.3456",
+       {{20, QStringLiteral("12,3456"), {}}},
+       [](auto& r) { return r.DefaultValorOp1; },
        12.3456},
-      {"1,23456 reads 1.2346", {{20, QStringLiteral("1,23456"), {}}}, [](auto& r) { return r.DefaultValorOp1; },
-       1.2346},
+      {"1,23456 reads 1.2346", {{20, QStringLiteral("1,23456"), {}}}, [](auto& r) { return r.DefaultValorOp1; }, 1.2346},
       {"CNPJUnico without 1032 turns CPFUnico on", {{189, {}, 1}}, [](auto& r) { return r.CPFUnico; }, true},
       {"a later 1032 wins over CNPJUnico", {{189, {}, 1}, {1032, {}, 0}}, [](auto& r) { return r.CPFUnico; }, false},
       {"UsarNumDocSequencial turns CopiaRefParaDoc off",
@@ -165,14 +170,18 @@ TEST_P(ParametrosPecunoDb, RowsAreReadByTheirKind)
        {{200, QStringLiteral("COM123"), {}}},
        [](auto& r) { return r.PortaSerialImpressora; },
        QStringLiteral("COM12")},
-      {"an empty serial port becomes COM2", {{201, QString(), {}}}, [](auto& r) { return r.PortaSerialLeitora; },
+      {"an empty serial port becomes COM2",
+       {{201, QString(), {}}},
+       [](auto& r) { return r.PortaSerialLeitora; },
        QStringLiteral("COM2")},
       {"a date reads as its serial",
        {{185, QStringLiteral("15/03/2024"), {}}},
        [](auto& r) { return r.DataInicialBaixa; },
        DbConvert::DateTimeToSerial(QDateTime(QDate(2024, 3, 15), QTime(0, 0)))},
       {"an empty date reads 0", {{186, QString(), {}}}, [](auto& r) { return r.DataFinalBaixa; }, 0.0},
-      {"an unknown ID is skipped", {{500, QStringLiteral("x"), 1}}, [](auto& r) { return r.NomeTabOp1; },
+      {"an unknown ID is skipped",
+       {{500, QStringLiteral("x"), 1}},
+       [](auto& r) { return r.NomeTabOp1; },
        QStringLiteral("Portador")},
   };
   for (const TCasoLinhas& c : casos) {
@@ -221,21 +230,11 @@ TEST_P(ParametrosPecunoDb, CompanyLoadedAfterAnotherKeepsNothingOfIt)
   QList<TLinha> linhas;
   for (const TParametroPecuno& p : TabelaParametrosPecuno()) {
     switch (TipoParametro(p.Id)) {
-    case 1:
-      linhas << TLinha{p.Id, {}, p.Padrao != 0 ? 0 : 1};
-      break;
-    case 2:
-      linhas << TLinha{p.Id, QStringLiteral("01/02/2020"), {}};
-      break;
-    case 3:
-      linhas << TLinha{p.Id, QStringLiteral("Z"), {}};
-      break;
-    case 4:
-      linhas << TLinha{p.Id, {}, int(p.Padrao) + 7};
-      break;
-    case 5:
-      linhas << TLinha{p.Id, QStringLiteral("7,5"), {}};
-      break;
+    case 1: linhas << TLinha{p.Id, {}, p.Padrao != 0 ? 0 : 1}; break;
+    case 2: linhas << TLinha{p.Id, QStringLiteral("01/02/2020"), {}}; break;
+    case 3: linhas << TLinha{p.Id, QStringLiteral("Z"), {}}; break;
+    case 4: linhas << TLinha{p.Id, {}, int(p.Padrao) + 7}; break;
+    case 5: linhas << TLinha{p.Id, QStringLiteral("7,5"), {}}; break;
     }
   }
   Grava(1, linhas);

@@ -359,6 +359,8 @@ TEST_P(Shell, AFailingModuleDataModuleUndoesTheCompanyChange)
 {
   SemTroca();
   SegundaColigada(true);
+  // the program's own module data modules come with the two of the test
+  const int programa = int(ModuleCreators().size());
   int made = 0;
   RegisterModuleCreator(QStringLiteral("TdmBom"), [&](QObject* Owner) {
     ++made;
@@ -380,7 +382,7 @@ TEST_P(Shell, AFailingModuleDataModuleUndoesTheCompanyChange)
   When<TfdSelColigada>([](TfdSelColigada* D) { D->btnOK->click(); });  // company 1
   Frame->ConectaBanco();
   ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
-  ASSERT_EQ(Frame->ModuleDataModules.size(), 2);
+  ASSERT_EQ(Frame->ModuleDataModules.size(), programa + 2);
   const QPointer<QObject> first = Frame->ModuleDataModules.at(0);
   qxui::Script script;
   script.Answer(mrOk, QStringLiteral("sem parâmetros para a empresa"));
@@ -396,7 +398,7 @@ TEST_P(Shell, AFailingModuleDataModuleUndoesTheCompanyChange)
   EXPECT_EQ(QXSApplication()->GetCodColigada(), 1);
   EXPECT_EQ(PlenorbQX()->CodColigada, 1);
   EXPECT_EQ(Frame->CodColigadaModulos(), 1);
-  EXPECT_EQ(Frame->ModuleDataModules.size(), 2);
+  EXPECT_EQ(Frame->ModuleDataModules.size(), programa + 2);
   EXPECT_EQ(Frame->ModuleDataModules.at(0), first);  // the old modules are kept
   EXPECT_EQ(Frame->Caption(), kTitulo + QStringLiteral(" | Empresa Modelo (1)"));
 }
