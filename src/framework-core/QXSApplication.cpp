@@ -427,7 +427,11 @@ bool SistemaUsaFeriado()
   return !code.isEmpty() && QStringLiteral("ELU").contains(code.at(0));
 }
 
-void LoadMascaras()
+bool EhSistemaELU() { return SistemaUsaFeriado(); }
+
+void LoadMascaras() { CarregaMascarasDeptoCCusto(); }
+
+void CarregaMascarasDeptoCCusto()
 {
   const int company = PlenorbQX()->CodColigada;
   ColigadaAtual.MascaraDep =

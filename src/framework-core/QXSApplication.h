@@ -198,7 +198,11 @@ bool EhPortugal();
 bool EhMexico();
 // Systems whose holidays matter: "E", "L" and "U".
 bool SistemaUsaFeriado();
-// Department and cost-centre masks of the connection context's company.
+// The same test: the session's system code begins with "E", "L" or "U".
+bool EhSistemaELU();
+// Department and cost-centre masks of the connection context's company (GDEPPAR.MASCARADEP,
+// GCCUPAR.MASCARACC; at most 30 characters, empty without a row) into ColigadaAtual.
+void CarregaMascarasDeptoCCusto();
 void LoadMascaras();
 
 // The logged-in user's right for a right code and a right index. The shell's user

@@ -84,3 +84,9 @@ void AplicaDefaultsCompl(const QString& TabDados, TDataSet* DataSet);
 // Makes sure the complementary row of Tabela with the key values exists: when there is
 // none it is inserted with the key values and the table's defaults.
 void VerificaComplemento(const QString& Tabela, const QStringList& Chaves, const QVariantList& Valores);
+// The defaults of the table's complementary columns written into the dataset (as
+// AplicaDefaultsCompl).
+void PreencheDefaultsComplemento(const QString& Tabela, TDataSet* DataSet);
+// The complement row of the key values, made with the table's defaults when it is
+// missing (as VerificaComplemento); an existing row is left as it is.
+void CriaComplementoDefaults(const QString& Tabela, const QStringList& Chaves, const QVariantList& Valores);

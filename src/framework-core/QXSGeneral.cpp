@@ -530,6 +530,8 @@ void RemoveWorkDir(const QString& Dir)
 
 QString GetTempDir() { return QxTempDir(); }
 
+QString CreateTempFileName(const QString& Prefix, const QString& Dir) { return CreateTempFile(Prefix, Dir); }
+
 QString CreateTempFile(const QString& Prefix, const QString& Dir)
 {
   const QString error = QStringLiteral("Erro na criação de arquivo temporário.");

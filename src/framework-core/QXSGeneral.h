@@ -88,6 +88,7 @@ QString GetTempDir();
 // An empty new file in Dir (the temporary folder when empty) named after the first three
 // characters of Prefix; raises "Erro na criação de arquivo temporário." on failure.
 QString CreateTempFile(const QString& Prefix, const QString& Dir = QString());
+QString CreateTempFileName(const QString& Prefix, const QString& Dir = QString());
 
 // Pictures: bitmaps are BMP file images, JPEGs JFIF images. A picture that cannot be
 // read raises EInvalidGraphic.

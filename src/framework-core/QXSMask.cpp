@@ -61,6 +61,8 @@ QString CodigoPai(const QString& Texto)
   return e > 0 ? Texto.left(e - 1) : QString();
 }
 
+QString UltimoNivelMascara(const QString& Codigo) { return CodigoPai(Codigo); }
+
 QString TextoDoNivel(const QString& Texto, int Nivel) { return Level(Texto, Nivel); }
 
 QString RemoveSeparadoresMascara(const QString& Texto)

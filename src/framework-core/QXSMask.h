@@ -10,6 +10,9 @@
 bool EhSeparadorMascara(QChar C);
 int ContaNiveisMascara(const QString& Texto);
 QString CodigoPai(const QString& Texto);  // the code without its last level
+// The code of the superior level: trailing separators dropped, then the code cut before
+// its last separator; empty for a first-level code.
+QString UltimoNivelMascara(const QString& Codigo);
 QString TextoDoNivel(const QString& Texto, int Nivel);  // empty when there is no such level
 QString RemoveSeparadoresMascara(const QString& Texto);
 int NivelDaPosicao(const QString& Texto, int Posicao);  // 1-based; -1 beyond the end

@@ -1,4 +1,6 @@
 #include "QXSMDI.h"
+#include "QXSTextEditor.h"
+#include "QXSTreeTimer.h"
 #include "PlenorbQX.h"
 #include "QXSAbout.h"
 #include "QXSApplication.h"
@@ -195,6 +197,8 @@ QList<QPair<QString, TObjectCreator>> ModuleCreators() { return ModuleList(); }
 
 void RegistraFrameworkForms()
 {
+  // logs open in a read-only text window of the program
+  OpenTextFileProc = MostraArquivoTexto;
   RegisterGlobalCreator(QStringLiteral("TdmQXSDataLkp"),
                         [](QObject* Owner) -> QObject* { return new TdmQXSDataLkp(Owner); });
   RegisterGlobalCreator(QStringLiteral("TdmGblActions"),

@@ -236,3 +236,21 @@ void EditTextDialog(const QStringList& Lines, bool Modal, const QString& Caption
     editor->Show();
   }
 }
+
+bool MostraArquivoTexto(const QString& FileName)
+{
+  QFile f(FileName);
+  if (!f.open(QIODevice::ReadOnly))
+    return false;
+  QString texto = QString::fromUtf8(f.readAll());
+  texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (texto.endsWith(u'\n'))
+    texto.chop(1);
+  auto* editor = new TfQXSTextEditor(Application ? Application->MainForm() : nullptr);
+  editor->SetCaption(QFileInfo(FileName).fileName());
+  editor->SetLines(texto.split(u'\n'));
+  editor->SetModified(false);
+  editor->Memo->setReadOnly(true);
+  editor->Show();
+  return true;
+}

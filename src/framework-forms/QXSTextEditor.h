@@ -57,3 +57,6 @@ private:
 // waits and frees it, otherwise the window frees itself when closed.
 void EditTextDialog(const QStringList& Lines, bool Modal, const QString& Caption = QString(),
                     bool BothScrollBars = false);
+// Shows the text file in a read-only editor window (the process logs' viewer), without
+// waiting; false when the file cannot be read.
+bool MostraArquivoTexto(const QString& FileName);

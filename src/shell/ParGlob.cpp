@@ -283,8 +283,10 @@ void TfdParGlob::Fecha(bool Recarrega)
       d->Cancel();
   DeactivateDataSets(Tabelas());
   // new values take effect at once
-  if (Recarrega)
+  if (Recarrega) {
     PLMail()->CarregaParametros();
+    CarregaMascarasDeptoCCusto();
+  }
 }
 
 void TfdParGlob::btnTestMailClick(bool Global)

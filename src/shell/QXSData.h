@@ -278,6 +278,12 @@ extern TdmQXSData* dmQXSData;
 // default).
 extern std::function<void()> ReiniciaMotorFormulas;
 
+// The count of holiday saves of the run: bumped after a holiday (GFERIADO) is posted or
+// deleted, so that readers keeping a calendar's holidays read them again. Code that
+// writes holidays by other means calls FeriadosAlterados too.
+quint64 VersaoFeriados();
+void FeriadosAlterados();
+
 // Registers the creator of the global data module.
 void RegistraQXSData();
 

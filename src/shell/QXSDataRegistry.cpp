@@ -14,6 +14,7 @@
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <atomic>
 
 using qxdata::Campo;
 
@@ -117,10 +118,19 @@ void TdmQXSData::InstalaRegrasCadastros()
                          "departamentos de graus inferiores."));
   };
 
-  // Cost centres: the department insert check; they have no department to look
-  // under, so a delete goes through. New rows are numbered by the shared
-  // counter "GCCUSTO".
+  // Cost centres: the department insert check; a code that other codes of the
+  // company begin with has lower levels and stays. New rows are numbered by the
+  // shared counter "GCCUSTO".
   CCusto->BeforeInsert = exigeMascara;
+  CCusto->BeforeDelete = [](TDataSet* D) {
+    const QString codigo = Campo(D, "CODCCUSTO")->AsString().trimmed();
+    if (!codigo.isEmpty() &&
+        ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM GCCUSTO WHERE CODCOLIGADA = :1 AND CODCCUSTO LIKE :2"),
+                     {CurrentCodColigada(), codigo + QStringLiteral("%")}, 0)
+                .toInt() > 1)
+      throw Exception(
+          QStringLiteral("Centro de Custo não pode ser excluído!\rExistem Centros de Custos de graus inferiores."));
+  };
   CCusto->BeforePost = [](TDataSet* D) {
     TField* id = D->FindField(QStringLiteral("ID"));
     if (D->State() == dsInsert && id && id->IsNull())
@@ -220,6 +230,9 @@ void TdmQXSData::InstalaRegrasCadastros()
     if (Campo(D, "HORAINICIO")->AsInteger() >= Campo(D, "HORAFINAL")->AsInteger())
       throw Exception(QStringLiteral("Hora de término deve ser superior a hora de início!"));
   };
+  // readers that keep a calendar's holidays read them again
+  Feriados->AfterPost = [](TDataSet*) { FeriadosAlterados(); };
+  Feriados->AfterDelete = [](TDataSet*) { FeriadosAlterados(); };
 
   // States
   // ---------------------------------------------------------------------------------------
@@ -390,3 +403,11 @@ void TdmQXSData::CopiaFormulas(int DeColigada, int ParaColigada, bool CopiaTodos
     Formula->GotoBookmark(marca);
   Formula->EnableControls();
 }
+
+namespace {
+std::atomic<quint64> gVersaoFeriados{0};
+}
+
+quint64 VersaoFeriados() { return gVersaoFeriados.load(std::memory_order_relaxed); }
+
+void FeriadosAlterados() { gVersaoFeriados.fetch_add(1, std::memory_order_relaxed); }

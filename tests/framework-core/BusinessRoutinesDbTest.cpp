@@ -220,6 +220,52 @@ TEST_P(BusinessDb, DefaultsOfComplementaryColumns)
   EXPECT_THROW(VerificaComplemento(QStringLiteral("FCFOCOMPL"), {QStringLiteral("CODCFO")}, {}), Exception);
 }
 
+TEST_P(BusinessDb, ComplementRowMadeWithItsDefaults)
+{
+  Default(1, "T", "FCFOCOMPL", "REGIAO", "NORTE");
+  Default(0, "T", "FCFOCOMPL", "LIMITE", "50");
+  for (int i = 0; i < 2; ++i)
+    CriaComplementoDefaults(QStringLiteral("FCFOCOMPL"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCFO")},
+                            {1, QStringLiteral("C009")});
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT COUNT(*) FROM FCFOCOMPL", {}, 0).toInt(), 1);
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT REGIAO FROM FCFOCOMPL", {}, QString()).toString(), QStringLiteral("NORTE"));
+  EXPECT_THROW(CriaComplementoDefaults(QStringLiteral("FCFOCOMPL WHERE 1=1"), {QStringLiteral("CODCFO")},
+                                       {QStringLiteral("x")}),
+               Exception);
+
+  // an empty field of the current record takes its default; a filled one stays
+  Exec("UPDATE FCFOCOMPL SET REGIAO = '', LIMITE = 7");
+  auto q = OpenSQLQueryDB(Db, "SELECT * FROM FCFOCOMPL", {}, true);
+  PreencheDefaultsComplemento(QStringLiteral("FCFOCOMPL"), q.get());
+  q.reset();
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT REGIAO FROM FCFOCOMPL", {}, QString()).toString(), QStringLiteral("NORTE"));
+  EXPECT_NEAR(OpenSQLQueryDB(Db, "SELECT LIMITE FROM FCFOCOMPL", {})->FieldByName("LIMITE")->AsFloat(), 7.0, 1e-9);
+}
+
+TEST_P(BusinessDb, MasksOfTheCurrentCompany)
+{
+  struct Restaura {
+    QString dep = ColigadaAtual.MascaraDep, cc = ColigadaAtual.MascaraCC;
+    ~Restaura()
+    {
+      ColigadaAtual.MascaraDep = dep;
+      ColigadaAtual.MascaraCC = cc;
+    }
+  } restaura;
+  Exec("CREATE TABLE GDEPPAR (CODCOLIGADA SMALLINT NOT NULL PRIMARY KEY, MASCARADEP VARCHAR(40))");
+  Exec("CREATE TABLE GCCUPAR (CODCOLIGADA SMALLINT NOT NULL PRIMARY KEY, MASCARACC VARCHAR(40))");
+  Exec("INSERT INTO GDEPPAR (CODCOLIGADA, MASCARADEP) VALUES (1, :1)", {QString(35, u'#')});
+  Exec("INSERT INTO GCCUPAR (CODCOLIGADA, MASCARACC) VALUES (2, '##.##')");
+  ColigadaAtual.MascaraCC = QStringLiteral("antiga");
+  CarregaMascarasDeptoCCusto();
+  EXPECT_EQ(ColigadaAtual.MascaraDep, QString(30, u'#'));
+  EXPECT_EQ(ColigadaAtual.MascaraCC, QString());
+  PlenorbQX()->CodColigada = 2;
+  CarregaMascarasDeptoCCusto();
+  EXPECT_EQ(ColigadaAtual.MascaraDep, QString());
+  EXPECT_EQ(ColigadaAtual.MascaraCC, QStringLiteral("##.##"));
+}
+
 TEST_P(BusinessDb, DefaultsWrittenIntoRecords)
 {
   Default(1, "T", "FCFOCOMPL", "REGIAO", "NORTE");
@@ -237,7 +283,7 @@ TEST_P(BusinessDb, DefaultsWrittenIntoRecords)
 
 TEST_P(BusinessDb, DefaultsWrittenIntoANameValueGrid)
 {
-  Default(1, "T", "FCFOCOMPL", "REGIAO", "NORTE");
+  Default(1, "T", "FCFOCOMPL", "REGIAO", " NORTE ");
   Default(1, "T", "FCFOCOMPL", "LIMITE", " ");
   class Grid : public TDataSet {
   public:

@@ -378,6 +378,10 @@ TEST_F(FileRoutines, TemporaryFiles)
     EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("QXS"))) << f.toStdString();
     EXPECT_FALSE(info.fileName().startsWith(QStringLiteral("QXSP"))) << f.toStdString();
   }
+  const QString named = CreateTempFileName(QStringLiteral("LOG"), Root());
+  EXPECT_TRUE(QFileInfo(named).isFile());
+  EXPECT_TRUE(QFileInfo(named).fileName().startsWith(QStringLiteral("LOG")));
+  EXPECT_THROW(CreateTempFileName(QStringLiteral("LOG"), Root() + QStringLiteral("/missing")), Exception);
   const QString inRoot = CreateTempFile(QStringLiteral("../x"), Root());
   EXPECT_EQ(QFileInfo(inRoot).absolutePath(), QFileInfo(Root()).absoluteFilePath());
   try {

@@ -20,10 +20,12 @@ TEST(CodeMask, LevelsAndParents)
       {"(27) 3333-4444", 5, "(27) 3333", "2733334444"},
       {"A/B:C,D", 4, "A/B:C", "ABCD"},
       {"...", 4, "", ""},
+      {"01.02.003 - ", 6, "01.02", "0102003"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ContaNiveisMascara(S(c.text)), c.levels) << c.text;
     EXPECT_EQ(CodigoPai(S(c.text)), S(c.parent)) << c.text;
+    EXPECT_EQ(UltimoNivelMascara(S(c.text)), S(c.parent)) << c.text;
     EXPECT_EQ(RemoveSeparadoresMascara(S(c.text)), S(c.noSeparators)) << c.text;
   }
   EXPECT_EQ(TextoDoNivel(S("1.01.001"), 1), S("1"));

@@ -1,4 +1,5 @@
 #include "QXSTextEditor.h"
+#include "QXSTreeTimer.h"
 #include "UiScript.h"
 #include "core/Exception.h"
 #include <QtCore/QFile>
@@ -6,6 +7,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -137,6 +139,37 @@ TEST(TextEditor, EditTextDialogShowsTheLinesModified)
   EXPECT_EQ(lines, (QStringList{"um", "dois"}));
   EXPECT_TRUE(modified);
   EXPECT_FALSE(wraps);
+}
+
+TEST(TextEditor, LogFilesOpenInAReadOnlyWindow)
+{
+  qxui::App();
+  QTemporaryDir dir;
+  const QString nome = dir.filePath("Log_Copia.txt");
+  {
+    QFile f(nome);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("Hora de início\r\nlinha 2\r\n").toUtf8());
+  }
+  struct Restaura {
+    std::function<bool(const QString&)> anterior = OpenTextFileProc;
+    ~Restaura() { OpenTextFileProc = anterior; }
+  } restaura;
+  OpenTextFileProc = MostraArquivoTexto;
+  WriteLogLine(nome, false);
+  std::unique_ptr<TfQXSTextEditor> janela;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* e = qobject_cast<TfQXSTextEditor*>(w); e && e->Caption() == "Log_Copia.txt")
+      janela.reset(e);
+  ASSERT_TRUE(janela);
+  EXPECT_TRUE(janela->Memo->isReadOnly());
+  EXPECT_FALSE(janela->Modified());
+  EXPECT_EQ(janela->Lines(), (QStringList{"Hora de início", "linha 2"}));
+
+  // a file that cannot be read opens nothing and the user is told
+  qxui::Script script;
+  script.Answer(mrOk, "Erro ao tentar abrir o NOTEPAD.EXE");
+  WriteLogLine(dir.filePath("nao/existe.txt"), false);
 }
 
 }  // namespace

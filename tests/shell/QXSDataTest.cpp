@@ -319,6 +319,16 @@ TEST_P(GlobalData, CostCentresAreNumberedAndDeleted)
     ASSERT_NO_THROW(Dm->CCusto->Post()) << codigo;
   }
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCCUSTO, ID FROM GCCUSTO ORDER BY 1")), (QStringList{"1|1", "1.01|2"}));
+  // a cost centre with lower levels stays
+  ASSERT_TRUE(Dm->CCusto->Locate(QStringLiteral("CODCCUSTO"), QStringLiteral("1")));
+  try {
+    Dm->CCusto->Delete();
+    ADD_FAILURE() << "deleted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("Centro de Custo não pode ser excluído!\rExistem Centros de Custos de graus inferiores."));
+  }
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCCUSTO FROM GCCUSTO ORDER BY 1")), (QStringList{"1", "1.01"}));
   ASSERT_TRUE(Dm->CCusto->Locate(QStringLiteral("CODCCUSTO"), QStringLiteral("1.01")));
   Dm->CCusto->Delete();
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCCUSTO FROM GCCUSTO")), (QStringList{"1"}));

@@ -1,0 +1,171 @@
+#include "PEuFormatos.h"
+#include "PEuParam.h"
+#include "PlenorbQX.h"
+#include "QXSBDE.h"
+#include "QXSFormat.h"
+#include "QXSTreeTimer.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include <QtCore/QStringList>
+
+namespace {
+
+// A comma-text item: quoted when it holds a blank, a comma or a quote.
+QString FormatosItemVirgula(const QString& Item)
+{
+  if (!Item.contains(u' ') && !Item.contains(u',') && !Item.contains(u'"'))
+    return Item;
+  QString q = Item;
+  q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+  return u'"' + q + u'"';
+}
+
+struct FormatosRegistro {
+  const char* tabela;
+  const char* campo;  // the code column
+  const char* flags;  // the columns read
+  bool texto;  // flags as "T"/"F" texts
+};
+
+const FormatosRegistro kFormatosRegistros[] = {
+    {"GCCUSTO", "CODCCUSTO", "PERMITELANC, ATIVO", true},
+    // departments have no entry flag of their own: every code accepts entries
+    {"GDEPTO", "CODDEPARTAMENTO", "NULL AS PERMITELANC, ATIVO", true},
+    {"FTB1", "CODTB1PCN", "PERMITELANC, ATIVO", false},
+    {"FTB2", "CODTB2PCN", "PERMITELANC, ATIVO", false},
+    {"FTB3", "CODTB3PCN", "PERMITELANC, ATIVO", false},
+    {"FTB4", "CODTB4PCN", "PERMITELANC, ATIVO", false},
+    {"FTB5", "CODTB5PCN", "PERMITELANC, ATIVO", false},
+};
+
+bool FormatosFlag(const QVariant& Valor, bool Texto)
+{
+  if (Valor.isNull())
+    return false;
+  const QString t = Valor.toString().trimmed();
+  // a registry stored with the other form of flag still reads right
+  return Texto ? (t.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0 || t == QStringLiteral("1"))
+               : (t == QStringLiteral("1") || t.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0);
+}
+
+}  // namespace
+
+void FormataCgcCpf(const QString& Numero, QString& Formatado)
+{
+  QString s = Numero;
+  s.remove(u'-').remove(u'.').remove(u'/');
+  switch (s.size()) {
+  case 11: Formatado = s.left(3) + u'.' + s.mid(3, 3) + u'.' + s.mid(6, 3) + u'-' + s.mid(9, 2); break;
+  case 14:
+    Formatado = s.left(2) + u'.' + s.mid(2, 3) + u'.' + s.mid(5, 3) + u'/' + s.mid(8, 4) + u'-' + s.mid(12, 2);
+    break;
+  case 12:
+    Formatado = s.left(2) + u'-' + s.mid(2, 3) + u'-' + s.mid(5, 2) + u'.' + s.mid(7, 3) + u'/' + s.mid(10, 2);
+    break;
+  default: Formatado = Numero;
+  }
+}
+
+void CompletaZerosEsquerda(int Tamanho, const QString& Texto, bool NumeroCheque, QString& Resultado)
+{
+  const TPECXParametros* p = ParametrosPecuno();
+  const bool preenche = NumeroCheque ? p->PreencheNumCheqZerosEsq : p->PreencheZerosEsq;
+  Resultado = preenche ? PadLeftChar(Tamanho, u'0', Texto) : Texto;
+}
+
+void NumeroDocumentoSoDigitos(const QString& Texto, QString& Resultado)
+{
+  QString digitos;
+  for (QChar c : Texto)
+    if (c >= u'0' && c <= u'9')
+      digitos += c;
+  if (digitos.isEmpty())
+    Resultado = Texto;
+  else
+    CompletaZerosEsquerda(int(Texto.size()), digitos, false, Resultado);
+}
+
+void ConcatenaValorCampo(TDataSet* DataSet, const QString& Campo, QString& Lista, int& Quantidade)
+{
+  TField* f = DataSet->FieldByName(Campo);
+  if (f->IsNull() || f->AsString().trimmed().isEmpty()) {
+    Lista += QStringLiteral(", ") + f->DisplayName();
+    ++Quantidade;
+  }
+}
+
+void ErroCamposObrigatorios(const QString& Lista, int Quantidade)
+{
+  if (Quantidade > 0)
+    throw Exception(QStringLiteral("O(s) campo(s) obrigatório(s) \"%1\" deve(m) ser preenchido(s).").arg(Lista.mid(1)));
+}
+
+void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const QString& Campo)
+{
+  const QString codigo = DataSet->FieldByName(Campo)->AsString();
+  if (codigo.isEmpty())
+    return;
+  const FormatosRegistro* reg = nullptr;
+  for (const FormatosRegistro& r : kFormatosRegistros)
+    if (Tabela.compare(QLatin1String(r.tabela), Qt::CaseInsensitive) == 0)
+      reg = &r;
+  if (!reg)
+    throw Exception(QStringLiteral("Tabela \"%1\" não aceita na consistência de lançamentos.").arg(Tabela));
+  // the registry's code column has the field's name; only its own is accepted
+  if (Campo.compare(QLatin1String(reg->campo), Qt::CaseInsensitive) != 0)
+    throw Exception(QStringLiteral("Campo \"%1\" não pertence à tabela \"%2\".").arg(Campo, Tabela));
+  QString semTrava;
+  GetNoLockHint(semTrava);
+  const auto q =
+      OpenSQLQuery(QStringLiteral("SELECT %1 FROM %2%3 WHERE CODCOLIGADA = :1 AND %4 = :2")
+                       .arg(QLatin1String(reg->flags), QLatin1String(reg->tabela), semTrava, QLatin1String(reg->campo)),
+                   {DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(), codigo});
+  QVariant permite, ativo;
+  if (!q->IsEmpty()) {
+    permite = q->Fields(0)->Value();
+    ativo = q->Fields(1)->Value();
+  }
+  const QString tabela = QString::fromLatin1(reg->tabela);
+  QString rotulo;
+  if (tabela == QStringLiteral("GCCUSTO"))
+    rotulo = QStringLiteral("Centro de Custo");
+  else if (tabela == QStringLiteral("GDEPTO"))
+    rotulo = QStringLiteral("Departamento");
+  else {
+    const TPECXParametros* p = ParametrosPecuno();
+    const QString nomes[] = {p->NomeTabOp1, p->NomeTabOp2, p->NomeTabOp3, p->NomeTabOp4, p->NomeTabOp5};
+    rotulo = nomes[tabela.right(1).toInt() - 1];
+  }
+  if (!permite.isNull() && !FormatosFlag(permite, reg->texto))
+    throw Exception(QStringLiteral("%1 \"%2\" não permite lançamentos.").arg(rotulo, codigo));
+  if (!FormatosFlag(ativo, reg->texto) && !(ParametrosPecuno()->PermiteBxLanCCInativo && DataSet->State() != dsInsert))
+    throw Exception(QStringLiteral("%1 \"%2\" não está ativo(a).").arg(rotulo, codigo));
+}
+
+void CondicaoColigadaCliFor(QString& Filtro)
+{
+  Filtro = QStringLiteral("(CODCOLIGADA = %1").arg(PlenorbQX()->CodColigada);
+  if (ParametrosPecuno()->AceitaCfoGlobal)
+    Filtro += QStringLiteral(" OR CODCOLIGADA = 0");
+  Filtro += u')';
+}
+
+void ListaCamposPreenchidos(TDataSet* DataSet, QString& Campos, QString& Valores)
+{
+  QStringList nomes, textos;
+  for (int i = 0; i < DataSet->FieldCount(); ++i) {
+    TField* f = DataSet->Fields(i);
+    if (f->FieldName.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0 || f->IsNull())
+      continue;
+    const QString texto = f->AsString();
+    if (texto.isEmpty())
+      continue;
+    nomes << FormatosItemVirgula(f->FieldName);
+    textos << FormatosItemVirgula(texto);
+  }
+  Campos = nomes.join(u',');
+  Valores = textos.join(u',');
+}
+
+void MostraNoBlocoDeNotas(const QString& Arquivo) { WriteLogLine(Arquivo, false); }

@@ -1,0 +1,272 @@
+#include "PEuMoeda.h"
+#include "PEuParam.h"
+#include "QXSBDE.h"
+#include "QXSBusiness.h"
+#include "QXSData.h"
+#include "QXSRound.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include "ui/Dialogs.h"
+#include <QtCore/QLocale>
+#include <cmath>
+
+namespace {
+
+const QString kMoedaNacional = QStringLiteral("R$");
+
+double MoedaPotencia10(int Decimais) { return std::pow(10.0, Decimais); }
+
+// The quotation of Simbolo through LeCotacaoMoeda; 1 for "R$" and on any failure.
+double MoedaCotacao(const QString& Simbolo, const QDate& Data, int Modo)
+{
+  if (Simbolo == kMoedaNacional)
+    return 1.0;
+  try {
+    return LeCotacaoMoeda ? LeCotacaoMoeda(Simbolo, Data, Modo) : 1.0;
+  } catch (...) {
+    return 1.0;
+  }
+}
+
+QString MoedaTextoDataHora(const QDateTime& Data)
+{
+  if (Data.time() == QTime(0, 0))
+    return Data.date().toString(QStringLiteral("dd/MM/yyyy"));
+  return Data.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+// A typed number: comma or point as decimal separator, no thousands groups.
+bool MoedaLeNumero(const QString& Texto, double& Valor)
+{
+  QString t = Texto.trimmed();
+  if (t.contains(u',') && t.contains(u'.'))
+    t.remove(u'.');
+  t.replace(u',', u'.');
+  bool ok = false;
+  const double v = QLocale::c().toDouble(t, &ok);
+  if (ok)
+    Valor = v;
+  return ok;
+}
+
+TField* MoedaCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+
+}  // namespace
+
+std::function<double(const QString&, const QDate&, int)> LeCotacaoMoeda = [](const QString& Simbolo, const QDate& Data,
+                                                                             int Modo) {
+  if (dmQXSData)
+    return dmQXSData->GetCotacao(Simbolo, kMoedaNacional, Data, Modo, true);
+  // before the global data module exists: the framework's routine that it calls
+  return double(CotacaoMoeda(Simbolo, kMoedaNacional, Modo, true, Data));
+};
+
+QString FormatoDecimais(int Decimais)
+{
+  return Decimais >= 1 ? QStringLiteral("0.") + QString(Decimais, u'0') : QStringLiteral("0");
+}
+
+QString FormatoCasasDecimais(int Decimais)
+{
+  return Decimais >= 1 ? QStringLiteral("#,##") + FormatoDecimais(Decimais) : QStringLiteral("#,##0.");
+}
+
+void GetMoedaContaCaixa(int Coligada, const QString& CodCxa, QString& Simbolo)
+{
+  Simbolo = ExecSQLValor(QStringLiteral("SELECT CODMOEDA FROM FCXA WHERE CODCOLIGADA = :1 AND CODCXA = :2"),
+                         {Coligada, CodCxa}, QString())
+                .toString()
+                .trimmed();
+  if (Simbolo.isEmpty())
+    Simbolo = kMoedaNacional;
+}
+
+bool UsaMoedaEstrangeira(const QString& Simbolo)
+{
+  return Simbolo != kMoedaNacional && ParametrosPecuno()->UsarMultiplasMoedas;
+}
+
+double CotacaoParaMoedaNacional(const QString& Simbolo, const QDate& Data) { return MoedaCotacao(Simbolo, Data, 0); }
+
+double CotacaoMoedaNoMes(const QString& Simbolo, const QDate& Data) { return MoedaCotacao(Simbolo, Data, 2); }
+
+int NumCasasDecimaisMoeda(const QString& Simbolo)
+{
+  try {
+    const auto q = OpenSQLQuery(QStringLiteral("SELECT NUMCASASDECIMAIS FROM GMOEDA WHERE SIMBOLO = :1"), {Simbolo});
+    if (q->IsEmpty())
+      return 2;
+    return q->Fields(0)->AsInteger();
+  } catch (const Exception&) {
+    return 0;
+  }
+}
+
+qint64 CotacaoParaInteiro(int Decimais, double Cotacao)
+{
+  // 15 significant digits first, so that 0.29 × 100 is 29 and not 28
+  const double v = QString::number(Cotacao * MoedaPotencia10(Decimais), 'g', 15).toDouble();
+  return qint64(std::trunc(v));
+}
+
+double CotacaoDeInteiro(int Decimais, qint64 Valor) { return double(Valor) / MoedaPotencia10(Decimais); }
+
+double CotacaoInteiraMoeda(const QString& Simbolo, const QDate& Data)
+{
+  return double(CotacaoParaInteiro(NumCasasDecimaisMoeda(Simbolo), CotacaoParaMoedaNacional(Simbolo, Data)));
+}
+
+Currency ConverteParaMoedaNacional(const QString& Simbolo, const QDate& Data, Currency Valor)
+{
+  if (Simbolo == kMoedaNacional)
+    return Valor;
+  return Valor * Currency(CotacaoParaMoedaNacional(Simbolo, Data));
+}
+
+Currency ValorLancamentoNacional(TDataSet* Lancamento, const QDate& Data)
+{
+  if (MoedaCampo(Lancamento, "STATUSLAN")->AsInteger() == 1)
+    return MoedaCampo(Lancamento, "VALORBAIXADO")->AsCurrency();
+  return ConverteParaMoedaNacional(MoedaCampo(Lancamento, "CODMOEVALORORIGINAL")->AsString(), Data,
+                                   MoedaCampo(Lancamento, "VALORORIGINAL")->AsCurrency());
+}
+
+qint64 ValidaValorMoeda(const QString& Simbolo, bool Perguntar, const QDateTime& Data, double CotacaoArmazenada)
+{
+  const int d = NumCasasDecimaisMoeda(Simbolo);
+  double q =
+      CotacaoArmazenada != 0 ? CotacaoArmazenada / MoedaPotencia10(d) : CotacaoParaMoedaNacional(Simbolo, Data.date());
+  if (Perguntar &&
+      !PerguntaValor(
+          QStringLiteral("Cotação da Moeda"),
+          QStringLiteral("Valor da cotação da moeda \"%1\" em \"%2\":").arg(Simbolo, MoedaTextoDataHora(Data)), q, d))
+    return 0;
+  return CotacaoParaInteiro(d, q);
+}
+
+void InformaCotacaoLancamento(TDataSet* Lancamento, bool NaBaixa)
+{
+  const QString moeda = MoedaCampo(Lancamento, "CODMOEVALORORIGINAL")->AsString();
+  if (moeda == kMoedaNacional || !ParametrosPecuno()->UsarMultiplasMoedas)
+    return;
+  TField* cotacao = MoedaCampo(Lancamento, NaBaixa ? "COTACAOBAIXA" : "COTACAOINCLUSAO");
+  TField* data = MoedaCampo(Lancamento, NaBaixa ? "DATABAIXA" : "DATAEMISSAO");
+  const qint64 valor = ValidaValorMoeda(moeda, true, data->AsDateTime(), cotacao->AsFloat());
+  cotacao->SetAsFloat(double(valor));
+}
+
+double CotacaoBaixaLancamento(TDataSet* Lancamento, const QDate& Data)
+{
+  const QString moeda = MoedaCampo(Lancamento, "CODMOEVALORORIGINAL")->AsString();
+  const double armazenada = MoedaCampo(Lancamento, "COTACAOBAIXA")->AsFloat();
+  if (ParametrosPecuno()->UsarMoedaVinculoAdiantamento && armazenada > 0)
+    return CotacaoDeInteiro(NumCasasDecimaisMoeda(moeda), qint64(armazenada));
+  return CotacaoParaMoedaNacional(moeda, Data);
+}
+
+void ConverteValoresMoedaVinculo(TDataSet* Lancamento)
+{
+  const TPECXParametros* p = ParametrosPecuno();
+  QString alvo;
+  TField* vinculo = Lancamento->FindField(QStringLiteral("MOEDAVINCULO"));
+  if (p->UsarMoedaVinculoAdiantamento && p->UsarMultiplasMoedas && vinculo && !vinculo->AsString().isEmpty())
+    alvo = vinculo->AsString();
+  else
+    GetMoedaContaCaixa(MoedaCampo(Lancamento, "CODCOLCXA")->AsInteger(), MoedaCampo(Lancamento, "CODCXA")->AsString(),
+                       alvo);
+  if (alvo == MoedaCampo(Lancamento, "CODMOEVALORORIGINAL")->AsString())
+    return;
+  const QDate dataBaixa = MoedaCampo(Lancamento, "DATABAIXA")->AsDateTime().date();
+  double fator = 1.0;
+  if (alvo == kMoedaNacional) {
+    const double cotacao = CotacaoBaixaLancamento(Lancamento, dataBaixa);
+    fator = cotacao != 0 ? 1.0 / cotacao : 1.0;
+  } else {
+    fator = CotacaoParaMoedaNacional(alvo, dataBaixa);
+  }
+  const Currency multiplicador(fator);  // four decimals
+  for (const char* nome : {"VALOROP1", "VALOROP2", "VALOROP3", "VALOROP4", "VALOROP5", "VALOROP6", "VALOROP7",
+                           "VALOROP8", "VALORJUROS", "VALORDESCONTO", "VALORCAP"}) {
+    TField* f = Lancamento->FindField(QString::fromLatin1(nome));
+    if (!f)
+      continue;
+    f->SetAsCurrency(ArredondaPara(f->AsCurrency() * multiplicador, p->NumCasasDecimais));
+  }
+}
+
+void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
+{
+  static const QStringList taxas = {
+      QStringLiteral("JUROSVENDOR"),   QStringLiteral("TAXASVENDOR"),     QStringLiteral("JUROSDIA"),
+      QStringLiteral("JUROS"),         QStringLiteral("CAPMENSAL"),       QStringLiteral("DESCONTO"),
+      QStringLiteral("PERCENTUAL"),    QStringLiteral("PERCENTUALDESC"),  QStringLiteral("MULTADIA"),
+      QStringLiteral("VALORBASEIRRF"), QStringLiteral("PERCENTBASEINSS"), QStringLiteral("PERCBASEINSSEMPREGADO"),
+      QStringLiteral("TAXA")};
+  const int casasPerc = ParametrosPecuno()->NumCasasDecimaisPerc;
+  for (int i = 0; i < DataSet->FieldCount(); ++i) {
+    TField* f = DataSet->Fields(i);
+    if ((f->DataType != ftFloat && f->DataType != ftCurrency && f->DataType != ftBCD) || f->IsNull() || f->ReadOnly)
+      continue;
+    const int casas = taxas.contains(f->FieldName.toUpper()) ? casasPerc : Decimais;
+    const Currency valor = ArredondaPara(f->AsCurrency(), casas);
+    if (f->DataType == ftFloat)
+      f->SetAsFloat(valor.ToDouble());
+    else
+      f->SetAsCurrency(valor);
+  }
+}
+
+Currency SomaCampoDataSet(TDataSet* DataSet, const QString& Campo)
+{
+  Currency soma;
+  const TBookmark marca = DataSet->GetBookmark();
+  DataSet->DisableControls();
+  try {
+    TField* f = DataSet->FieldByName(Campo);
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next())
+      if (!f->IsNull())
+        soma += f->AsCurrency();
+  } catch (...) {
+    if (DataSet->BookmarkValid(marca))
+      DataSet->GotoBookmark(marca);
+    DataSet->EnableControls();
+    throw;
+  }
+  if (DataSet->BookmarkValid(marca))
+    DataSet->GotoBookmark(marca);
+  DataSet->EnableControls();
+  return soma;
+}
+
+bool PerguntaValor(const QString& Titulo, const QString& Pergunta, double& Valor, int Decimais)
+{
+  Q_UNUSED(Decimais);
+  QString texto = QString::number(Valor, 'g', QLocale::FloatingPointShortest);
+  texto.replace(u'.', u',');
+  const bool confirmou = InputQuery(Titulo, Pergunta, texto);
+  double lido = 0;
+  if (!MoedaLeNumero(texto, lido))
+    throw Exception(QStringLiteral("\"%1\" não é um valor válido.").arg(texto));
+  Valor = lido;
+  return confirmou;
+}
+
+bool PerguntaData(const QString& Titulo, const QString& Pergunta, QDateTime& Data)
+{
+  for (;;) {
+    QString texto = MoedaTextoDataHora(Data);
+    const bool confirmou = InputQuery(Titulo, Pergunta, texto);
+    QDateTime lida = QDateTime::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    if (!lida.isValid()) {
+      const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+      if (d.isValid())
+        lida = QDateTime(d, QTime(0, 0));
+    }
+    if (lida.isValid()) {
+      Data = lida;
+      return confirmou;
+    }
+    MessageDlg(QStringLiteral("\"%1\" não é uma data válida.").arg(texto), mtWarning, mbOK, 0);
+  }
+}

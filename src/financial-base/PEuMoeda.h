@@ -1,0 +1,62 @@
+#pragma once
+#include "core/Currency.h"
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <functional>
+
+class TDataSet;
+
+// Money services of the financial module: display masks, quotations against the
+// national currency "R$", conversions, the whole-number form of stored quotations, the
+// rounding of a record's value fields, sums and the value and date input boxes.
+
+// "0." and Decimais zeros, or "0".
+QString FormatoDecimais(int Decimais);
+// "#,##0.00" for 2; "#,##0." for 0 or less.
+QString FormatoCasasDecimais(int Decimais);
+
+// The currency of the cash account (trimmed); "R$" when it has none or does not exist.
+void GetMoedaContaCaixa(int Coligada, const QString& CodCxa, QString& Simbolo);
+// A currency other than "R$" while UsarMultiplasMoedas is on.
+bool UsaMoedaEstrangeira(const QString& Simbolo);
+// The quotation of the currency in "R$" on the date: 1 for "R$" (no lookup) and when
+// the lookup fails for any reason.
+double CotacaoParaMoedaNacional(const QString& Simbolo, const QDate& Data);
+// The same with the quotation of the date or, failing it, one of its month.
+double CotacaoMoedaNoMes(const QString& Simbolo, const QDate& Data);
+// GMOEDA.NUMCASASDECIMAIS: 2 without a row, 0 when the lookup fails.
+int NumCasasDecimaisMoeda(const QString& Simbolo);
+// Cotacao times 10^Decimais, cut (not rounded) at 15 significant digits.
+qint64 CotacaoParaInteiro(int Decimais, double Cotacao);
+double CotacaoDeInteiro(int Decimais, qint64 Valor);
+// The quotation of the date in its stored whole-number form.
+double CotacaoInteiraMoeda(const QString& Simbolo, const QDate& Data);
+// Valor in "R$": unchanged for "R$", else times the quotation, to four decimals.
+Currency ConverteParaMoedaNacional(const QString& Simbolo, const QDate& Data, Currency Valor);
+// An entry's value in "R$": VALORBAIXADO when settled, else VALORORIGINAL converted.
+Currency ValorLancamentoNacional(TDataSet* Lancamento, const QDate& Data);
+// The whole-number quotation to store: the stored one (or the quotation of the date),
+// offered to the user when Perguntar is set; 0 when the user cancels.
+qint64 ValidaValorMoeda(const QString& Simbolo, bool Perguntar, const QDateTime& Data, double CotacaoArmazenada);
+// Asks for and stores the issue (or settlement) quotation of a foreign-currency entry.
+void InformaCotacaoLancamento(TDataSet* Lancamento, bool NaBaixa);
+// The settlement quotation of the entry's currency.
+double CotacaoBaixaLancamento(TDataSet* Lancamento, const QDate& Data);
+// Converts the optional and adjustment values of an entry into the currency of its link
+// or cash account.
+void ConverteValoresMoedaVinculo(TDataSet* Lancamento);
+// Rounds the filled, writable float and decimal fields of the current record: the 13
+// rate fields to NumCasasDecimaisPerc, the others to Decimais. The dataset is already
+// in edit or insert state.
+void ArredondaCamposValor(TDataSet* DataSet, int Decimais);
+// The sum of the field over every record; the dataset is left where it was.
+Currency SomaCampoDataSet(TDataSet* DataSet, const QString& Campo);
+// The value input box; text that is no number raises "\"%s\" não é um valor válido.".
+bool PerguntaValor(const QString& Titulo, const QString& Pergunta, double& Valor, int Decimais);
+// The date input box, asked again until the text is a date.
+bool PerguntaData(const QString& Titulo, const QString& Pergunta, QDateTime& Data);
+
+// Where quotations are read (the global data module's GetCotacao against "R$", lag
+// applied, search mode Modo); tests replace it.
+extern std::function<double(const QString& Simbolo, const QDate& Data, int Modo)> LeCotacaoMoeda;
