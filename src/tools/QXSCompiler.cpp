@@ -884,7 +884,7 @@ int Builtin(int Fn, TaggedVal* Top, std::vector<TaggedVal>& Locals, int& Used)
 }
 
 // "-", "+", "*" or "/" (Op 1-4) of two numbers into A; false for a division by zero.
-inline bool Arithmetic(qint32 Op, double& A, double B)
+[[gnu::always_inline]] inline bool Arithmetic(qint32 Op, double& A, double B)
 {
   switch (Op) {
   case 1: A = Verifica(A - B); return true;
@@ -1015,7 +1015,7 @@ namespace {
 // The untraced run over decoded steps: the same checks and results as the run over the
 // words, each word's kind found once.
 int RunSteps(const TFormulaImage& Image, const TFrmStep* Steps, const TNameEntry* Names,
-             const TFunctionEntry* Functions, TaggedVal& Result, TFrmHost* Host)
+             const TFunctionEntry* Functions, TaggedVal& Result, TFrmHost* Host, const TFrmNumberSource* Numbers)
 {
   alignas(TaggedVal) unsigned char cells[sizeof(TaggedVal) * FrmStackSize];
   TaggedVal* const stack = reinterpret_cast<TaggedVal*>(cells);
@@ -1050,8 +1050,12 @@ int RunSteps(const TFormulaImage& Image, const TFrmStep* Steps, const TNameEntry
       if (!Host)
         return 4;
       TaggedVal& r = stack[sp];
-      r.SetNumber(0);
-      Host->CallFunction(Names[s.Arg].Index, r, nullptr, 0);
+      if (Numbers && Numbers[s.Arg].Read) {
+        r.SetNumber(Numbers[s.Arg].Read(Numbers[s.Arg].Source));
+      } else {
+        r.SetNumber(0);
+        Host->CallFunction(Names[s.Arg].Index, r, nullptr, 0);
+      }
       if (s.Op && r.Kind == tgNumber && sp > 0 && stack[sp - 1].Kind == tgNumber) {
         if (!Arithmetic(s.Op, stack[sp - 1].Num, r.Num))
           return 5;
@@ -1164,7 +1168,7 @@ int RunSteps(const TFormulaImage& Image, const TFrmStep* Steps, const TNameEntry
 }  // namespace
 
 int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions, TaggedVal& Result,
-               const TFrmTrace& Trace, TFrmHost* Host)
+               const TFrmTrace& Trace, TFrmHost* Host, const TFrmNumberSource* Numbers)
 {
   if (!Host)
     Host = FrmHost;
@@ -1172,7 +1176,7 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
   // the decoded steps serve while the code is the one they came from
   if (const TFrmSteps* s = Image.Steps.get();
       !tracing && s && std::memcmp(s->Words.data(), Image.Code, s->Words.size() * sizeof(qint32)) == 0)
-    return RunSteps(Image, s->Steps.data(), Names, Functions, Result, Host);
+    return RunSteps(Image, s->Steps.data(), Names, Functions, Result, Host, Numbers);
   // the cells need no initialisation: each is written before it is read
   alignas(TaggedVal) unsigned char cells[sizeof(TaggedVal) * FrmStackSize];
   TaggedVal* const stack = reinterpret_cast<TaggedVal*>(cells);

@@ -104,10 +104,17 @@ extern TFrmHost* FrmHost;
 // hook ignores every event.
 using TFrmTrace = std::function<void(const QString& Text, int Kind, const TaggedVal* Values)>;
 
+// A host name whose number an untraced run reads straight from its source instead of
+// through the host's dispatcher; one per entry of the name table (Read null: the host).
+struct TFrmNumberSource {
+  double (*Read)(const void* Source) = nullptr;
+  const void* Source = nullptr;
+};
+
 // Compile errors 1-17, run errors 1-12.
 int CompileFormula(const QString& Text, TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions);
 int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions, TaggedVal& Result,
-               const TFrmTrace& Trace, TFrmHost* Host = nullptr);
+               const TFrmTrace& Trace, TFrmHost* Host = nullptr, const TFrmNumberSource* Numbers = nullptr);
 
 QString CompileErrorText(int Code);
 QString RunErrorText(int Code);
