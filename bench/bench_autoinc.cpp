@@ -5,8 +5,8 @@
 //   SrvAutoInc:  the service of a context connection (conditional update), one per thread
 //   Bare:        the least a draw costs: the counter's own statement (UPDATE ... RETURNING,
 //                standing alone) prepared once per connection and run straight through libpq
-//                or SQLite's C interface, with the connection settings of the program; one
-//                connection per thread
+//                or SQLite's C interface, with the connection settings of the program (on
+//                SQLite its collation of text columns too); one connection per thread
 #include "QXSADO.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
@@ -14,6 +14,7 @@
 #include "SchemaFiles.h"
 #include "db/SchemaRunner.h"
 #include "db/TDatabase.h"
+#include "db/sqlite/SqliteFunctions.h"
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include "BenchPg.h"
@@ -127,10 +128,14 @@ void BareSqlite(benchmark::State& State, const TTarget* Target)
   sqlite3* db = nullptr;
   if (sqlite3_open(Target->File.toUtf8().constData(), &db) != SQLITE_OK)
     Fail(QString::fromUtf8(sqlite3_errmsg(db)));
+  // the program's connection waits for a busy database from its opening on
+  sqlite3_busy_timeout(db, 10000);
   if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", nullptr, nullptr,
                    nullptr) != SQLITE_OK)
     Fail(QString::fromUtf8(sqlite3_errmsg(db)));
-  sqlite3_busy_timeout(db, 10000);
+  // the collation of the table's text columns, which the counter's key compares through
+  if (!TSqliteFunctions::Register(db))
+    Fail(QString::fromUtf8(sqlite3_errmsg(db)));
   if (State.thread_index() == 0)
     sqlite3_exec(db,
                  "UPDATE GAUTOINC SET VALAUTOINC = 0 WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND "

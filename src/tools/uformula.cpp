@@ -825,8 +825,12 @@ int CompilaFormula(const QByteArray& Texto, TCodigoFormula& Codigo, const TEntra
 {
   auto compilador = std::make_unique<TCompilador>(Texto, Codigo, Variaveis, Funcoes);
   Codigo.NumVariaveis = 0;
+  Codigo.Passos.reset();
   try {
-    return compilador->Compila();
+    const int erro = compilador->Compila();
+    if (erro == 0)
+      Codigo.Passos = DecodificaFormula(Codigo);
+    return erro;
   } catch (const TFalha& f) {
     const TLugar& l = compilador->UltimoLugar();
     Codigo.Codigo[0] = 50;

@@ -749,3 +749,153 @@ TEST(FormulaCompiler, AnyTextGivesACodeAndAPlaceNeverACrash)
   EXPECT_EQ(CompilaFormula(QByteArray(1000000, '1'), *codigo, nullptr, nullptr), 11);
   EXPECT_EQ(CompilaFormula(QByteArray(100000, '-') + "1", *codigo, nullptr, nullptr), 2);
 }
+
+// What a run gives: its code, or the text of what it raised, and its value.
+struct FormulaDesfecho {
+  int Codigo = 0;
+  QString Falha;
+  quint8 Tipo = tvfNumero;
+  double Numero = 0;
+  TDataPacked Data = 0;
+  QString Texto;
+  bool operator==(const FormulaDesfecho&) const = default;
+};
+
+FormulaDesfecho FormulaRoda(Host& H, const TCodigoFormula& C, const TFormulaTrace& Trace)
+{
+  FormulaDesfecho d;
+  TValorFormula v;
+  try {
+    d.Codigo = ExecutaCodigoFormula(C, H.Variaveis.data(), Trace, v, H.Funcoes.data());
+  } catch (const Exception& E) {
+    d.Falha = E.Message();
+  }
+  if (d.Codigo == 0 && d.Falha.isEmpty()) {
+    d.Tipo = v.Tipo;
+    d.Numero = v.Tipo == tvfNumero ? v.Numero : 0;
+    d.Data = v.Tipo == tvfData ? v.Data : 0;
+    d.Texto = TextoDoValor(v);
+  }
+  return d;
+}
+
+TEST(FormulaEvaluation, DecodedRunGivesWhatTheTracedRunGives)
+{
+  ShortDateFormat f("dd/mm/yyyy");
+  const qint64 limite = LimiteRepeticoesFormula;
+  LimiteRepeticoesFormula = 50;
+  const char* const textos[] = {
+      "(A * B + C) / 2 - ARRED(D * 100) / 100",
+      "A - B * C / D + 2 - 3 * 4 / 5",
+      "A / 0",
+      "A / B",
+      "1 / (A - A)",
+      "2 ^ 3 ^ 2 + 7 % 3 - A % B",
+      "-A + (B * 2) + ABS(-C) + INT(D) + FRAC(D) + TETO(-1.5) + ARRED(-2.5)",
+      "RAIZ(A) + COS(0) + SEN(0) + EXP(1) + LOG(100) + LN(1) + TAN(0) + COTAN(1)",
+      "RAIZ(-A)",
+      "ATAN(A)",
+      "MAX(A, B) + MIN(C, D) + MAX(MIN(A, 2), -1)",
+      "MAX('A', B)",
+      "SE A > B ENTAO A SENAO B FIMSE",
+      "SE A > B E C < D OU A = 1 ENTAO 1 SENAO 0 FIMSE",
+      "SE A = 1 ENTAO 5 FIMSE",
+      "DECL I, S; REPITA SETVAR(I, I + 1); SETVAR(S, S + I * A) ATE I >= 4; S",
+      "DECL I; REPITA SETVAR(I, I + 1) ATE I > 100; I",
+      "REPITA 1 ATE 'A'",
+      "DECL X; SETVAR(X, 'A'); X",
+      "DECL X; SETVAR(X, 'A'); -X",
+      "'10/03/2006' - '01/03/2006' + A",
+      "'01/03/2006' + A",
+      "A + '01/03/2006'",
+      "'01/03/2006' - A",
+      "SE 'ABC' < 'ABD' ENTAO 'sim' SENAO 'não' FIMSE",
+      "'A' + 'B'",
+      "'A' * A",
+      "DIFERENCA(A, B) + SOMA10(1, 2, 3, 4, 5, 6, 7, 8, 9, A)",
+      "NADA(A) + A",
+      "FALHA(A) + 1",
+      "UMNOMEMUITOLONGODEMAIS(1) * A",
+      "A * 1@300 * 1@300",
+      "A - 1@308 * 10",
+      "1 % 0.5",
+  };
+  const double valores[][4] = {{1, 2, 3, 4}, {3.25, 17.5, 0.125, 2.34567}, {0, 0, 0, 0}, {-2, 5, -0.5, 1e-9}};
+  for (const char* texto : textos)
+    for (const auto& vs : valores) {
+      SCOPED_TRACE(texto);
+      Host h;
+      std::copy(std::begin(vs), std::end(vs), h.Valores);
+      auto c = std::make_unique<TCodigoFormula>();
+      ASSERT_EQ(CompilaFormula(S(texto), *c, h.Variaveis.data(), h.Funcoes.data()), 0);
+      ASSERT_TRUE(c->Passos);
+      const FormulaDesfecho decodificado = FormulaRoda(h, *c, {});
+      const FormulaDesfecho rastreado = FormulaRoda(h, *c, [](const QString&, int, const TValorFormula*) {});
+      EXPECT_EQ(decodificado, rastreado) << vs[0] << " " << decodificado.Codigo << " " << rastreado.Codigo << " "
+                                         << decodificado.Falha.toStdString();
+      c->Passos.reset();
+      EXPECT_EQ(FormulaRoda(h, *c, {}), rastreado);
+    }
+  LimiteRepeticoesFormula = limite;
+}
+
+TEST(FormulaEvaluation, CodeChangedAfterCompilingRunsAsWritten)
+{
+  Host h;
+  auto c = std::make_unique<TCodigoFormula>();
+  ASSERT_EQ(CompilaFormula(S("1 + 2"), *c, h.Variaveis.data(), h.Funcoes.data()), 0);
+  TValorFormula v;
+  ASSERT_EQ(ExecutaCodigoFormula(*c, h.Variaveis.data(), {}, v, h.Funcoes.data()), 0);
+  EXPECT_EQ(v.Numero, 3);
+  // the units become "1 - 2": the steps decoded from "1 + 2" are not used
+  const qint32 menos[] = {51, 51, 1, 0};
+  std::copy(std::begin(menos), std::end(menos), c->Codigo);
+  ASSERT_EQ(ExecutaCodigoFormula(*c, h.Variaveis.data(), {}, v, h.Funcoes.data()), 0);
+  EXPECT_EQ(v.Numero, 0);
+  // a copy of the compiled form runs on its own units
+  ASSERT_EQ(CompilaFormula(S("A * 2"), *c, h.Variaveis.data(), h.Funcoes.data()), 0);
+  const TCodigoFormula copia = *c;
+  h.Valores[0] = 21;
+  ASSERT_EQ(ExecutaCodigoFormula(copia, h.Variaveis.data(), {}, v, h.Funcoes.data()), 0);
+  EXPECT_EQ(v.Numero, 42);
+}
+
+TEST(FormulaEvaluation, RandomTextsRunAlikeDecodedAndTraced)
+{
+  ShortDateFormat f("dd/mm/yyyy");
+  const qint64 limite = LimiteRepeticoesFormula;
+  LimiteRepeticoesFormula = 50;
+  const QStringList pedacos = {
+      S("SE "),        S(" ENTAO "),    S(" SENAO "), S(" FIMSE"), S("REPITA "),
+      S(" ATE "),      S("SETVAR(X, "), S("NAO "),    S("("),      S(")"),
+      S(";"),          S("+"),          S("-"),       S("*"),      S("/"),
+      S("%"),          S(">"),          S("="),       S(" E "),    S(" OU "),
+      S("1"),          S("0"),          S("2.5"),     S("'ab'"),   S("'01/02/2003'"),
+      S("X"),          S("A"),          S("B"),       S("ARRED("), S("MAX("),
+      S("DIFERENCA("), S(","),
+  };
+  QRandomGenerator rng(20261213);
+  int comparados = 0;
+  for (int i = 0; i < 60000; ++i) {
+    QString texto = S("DECL X; ");
+    const int n = int(rng.bounded(1, 20));
+    for (int k = 0; k < n; ++k)
+      texto += pedacos.at(int(rng.bounded(pedacos.size())));
+    Host h;
+    h.Valores[0] = 3;
+    h.Valores[1] = -2;
+    auto c = std::make_unique<TCodigoFormula>();
+    if (CompilaFormula(texto, *c, h.Variaveis.data(), h.Funcoes.data()) != 0) {
+      EXPECT_FALSE(c->Passos);
+      continue;
+    }
+    SCOPED_TRACE(texto.toStdString());
+    const FormulaDesfecho rastreado = FormulaRoda(h, *c, [](const QString&, int, const TValorFormula*) {});
+    EXPECT_EQ(FormulaRoda(h, *c, {}), rastreado);
+    c->Passos.reset();
+    EXPECT_EQ(FormulaRoda(h, *c, {}), rastreado);
+    ++comparados;
+  }
+  EXPECT_GT(comparados, 800);
+  LimiteRepeticoesFormula = limite;
+}
