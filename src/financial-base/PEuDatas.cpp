@@ -39,9 +39,9 @@ const DatasFeriados& DatasDoCalendario(const QString& Calendario)
   if (it != c.calendarios.constEnd())
     return *it;
   DatasFeriados feriados;
-  const auto q = OpenSQLQuery(
-      QStringLiteral("SELECT DIAFERIADO, NOME FROM GFERIADO WHERE CODCALENDARIO = :1 ORDER BY DIAFERIADO"),
-      {Calendario});
+  const auto q =
+      OpenSQLQuery(QStringLiteral("SELECT DIAFERIADO, NOME FROM GFERIADO WHERE CODCALENDARIO = :1 ORDER BY DIAFERIADO"),
+                   {Calendario});
   TField* dia = q->Fields(0);
   TField* nome = q->Fields(1);
   for (q->First(); !q->Eof(); q->Next()) {
@@ -55,8 +55,7 @@ const DatasFeriados& DatasDoCalendario(const QString& Calendario)
 // Day of the week with 1 for Sunday.
 int DatasDiaSemana(const QDate& D) { return D.dayOfWeek() % 7 + 1; }
 
-bool DatasDiaUtil(const DatasFeriados& Feriados, bool SabadoUtil, QString& Motivo, bool& MotivoDado,
-                  const QDate& Data)
+bool DatasDiaUtil(const DatasFeriados& Feriados, bool SabadoUtil, QString& Motivo, bool& MotivoDado, const QDate& Data)
 {
   QString motivo;
   const int dia = Data.dayOfWeek();
@@ -147,9 +146,10 @@ QDate AjustaDiaUtil(int Sentido, const QString& Calendario, QString& Motivo, con
 void CalendarioFilial(int CodFilial, int Coligada, QString& Calendario)
 {
   const int coligada = Coligada == -1 ? PEDadosApp()->GetCodColigada() : Coligada;
-  Calendario = ExecSQLValor(QStringLiteral("SELECT CODCALENDARIO FROM GFILIAL WHERE CODCOLIGADA = :1 AND CODFILIAL = :2"),
-                            {coligada, CodFilial}, QString())
-                   .toString();
+  Calendario =
+      ExecSQLValor(QStringLiteral("SELECT CODCALENDARIO FROM GFILIAL WHERE CODCOLIGADA = :1 AND CODFILIAL = :2"),
+                   {coligada, CodFilial}, QString())
+          .toString();
   if (Calendario.isEmpty())
     Calendario = ParametrosPecuno()->CodCalendOficial;
 }
@@ -202,8 +202,7 @@ void PreencheDataOpcional(int N, TDataSet* Lancamento)
     Abort();
   const TPECXParametros* p = ParametrosPecuno();
   const bool usar[] = {p->UsarDataOp1, p->UsarDataOp2, p->UsarDataOp3, p->UsarDataOp4, p->UsarDataOp5};
-  const int padrao[] = {p->DefaultDataOp1, p->DefaultDataOp2, p->DefaultDataOp3, p->DefaultDataOp4,
-                        p->DefaultDataOp5};
+  const int padrao[] = {p->DefaultDataOp1, p->DefaultDataOp2, p->DefaultDataOp3, p->DefaultDataOp4, p->DefaultDataOp5};
   if (!usar[N - 1] || p->DataOpParaRemessa == N + 7)
     return;
   if (Lancamento->State() != dsEdit && Lancamento->State() != dsInsert)
@@ -229,7 +228,8 @@ void PreencheDataOpcional(int N, TDataSet* Lancamento)
 
 void PreencheDatasDefault(TDataSet* Lancamento, bool AplicaPrevisao, const QString& CamposInformados)
 {
-  if (ParametrosPecuno()->UsarDataPrevBx && AplicaPrevisao && !CamposInformados.contains(QStringLiteral("DATAPREVBAIXA"))) {
+  if (ParametrosPecuno()->UsarDataPrevBx && AplicaPrevisao &&
+      !CamposInformados.contains(QStringLiteral("DATAPREVBAIXA"))) {
     if (Lancamento->State() != dsEdit && Lancamento->State() != dsInsert)
       Lancamento->Edit();
     TField* vencimento = Lancamento->FieldByName(QStringLiteral("DATAVENCIMENTO"));

@@ -25,7 +25,7 @@ struct FormatosRegistro {
   const char* tabela;
   const char* campo;  // the code column
   const char* flags;  // the columns read
-  bool texto;         // flags as "T"/"F" texts
+  bool texto;  // flags as "T"/"F" texts
 };
 
 const FormatosRegistro kFormatosRegistros[] = {
@@ -56,9 +56,7 @@ void FormataCgcCpf(const QString& Numero, QString& Formatado)
   QString s = Numero;
   s.remove(u'-').remove(u'.').remove(u'/');
   switch (s.size()) {
-  case 11:
-    Formatado = s.left(3) + u'.' + s.mid(3, 3) + u'.' + s.mid(6, 3) + u'-' + s.mid(9, 2);
-    break;
+  case 11: Formatado = s.left(3) + u'.' + s.mid(3, 3) + u'.' + s.mid(6, 3) + u'-' + s.mid(9, 2); break;
   case 14:
     Formatado = s.left(2) + u'.' + s.mid(2, 3) + u'.' + s.mid(5, 3) + u'/' + s.mid(8, 4) + u'-' + s.mid(12, 2);
     break;
@@ -100,8 +98,7 @@ void ConcatenaValorCampo(TDataSet* DataSet, const QString& Campo, QString& Lista
 void ErroCamposObrigatorios(const QString& Lista, int Quantidade)
 {
   if (Quantidade > 0)
-    throw Exception(
-        QStringLiteral("O(s) campo(s) obrigatório(s) \"%1\" deve(m) ser preenchido(s).").arg(Lista.mid(1)));
+    throw Exception(QStringLiteral("O(s) campo(s) obrigatório(s) \"%1\" deve(m) ser preenchido(s).").arg(Lista.mid(1)));
 }
 
 void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const QString& Campo)
@@ -120,10 +117,10 @@ void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const Q
     throw Exception(QStringLiteral("Campo \"%1\" não pertence à tabela \"%2\".").arg(Campo, Tabela));
   QString semTrava;
   GetNoLockHint(semTrava);
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT %1 FROM %2%3 WHERE CODCOLIGADA = :1 AND %4 = :2")
-                                  .arg(QLatin1String(reg->flags), QLatin1String(reg->tabela), semTrava,
-                                       QLatin1String(reg->campo)),
-                              {DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(), codigo});
+  const auto q =
+      OpenSQLQuery(QStringLiteral("SELECT %1 FROM %2%3 WHERE CODCOLIGADA = :1 AND %4 = :2")
+                       .arg(QLatin1String(reg->flags), QLatin1String(reg->tabela), semTrava, QLatin1String(reg->campo)),
+                   {DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(), codigo});
   QVariant permite, ativo;
   if (!q->IsEmpty()) {
     permite = q->Fields(0)->Value();
@@ -142,8 +139,7 @@ void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const Q
   }
   if (!permite.isNull() && !FormatosFlag(permite, reg->texto))
     throw Exception(QStringLiteral("%1 \"%2\" não permite lançamentos.").arg(rotulo, codigo));
-  if (!FormatosFlag(ativo, reg->texto) &&
-      !(ParametrosPecuno()->PermiteBxLanCCInativo && DataSet->State() != dsInsert))
+  if (!FormatosFlag(ativo, reg->texto) && !(ParametrosPecuno()->PermiteBxLanCCInativo && DataSet->State() != dsInsert))
     throw Exception(QStringLiteral("%1 \"%2\" não está ativo(a).").arg(rotulo, codigo));
 }
 

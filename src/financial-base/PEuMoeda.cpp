@@ -54,8 +54,8 @@ TField* MoedaCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QStrin
 
 }  // namespace
 
-std::function<double(const QString&, const QDate&, int)> LeCotacaoMoeda = [](const QString& Simbolo,
-                                                                             const QDate& Data, int Modo) {
+std::function<double(const QString&, const QDate&, int)> LeCotacaoMoeda = [](const QString& Simbolo, const QDate& Data,
+                                                                             int Modo) {
   if (dmQXSData)
     return dmQXSData->GetCotacao(Simbolo, kMoedaNacional, Data, Modo, true);
   // before the global data module exists: the framework's routine that it calls
@@ -94,8 +94,7 @@ double CotacaoMoedaNoMes(const QString& Simbolo, const QDate& Data) { return Moe
 int NumCasasDecimaisMoeda(const QString& Simbolo)
 {
   try {
-    const auto q =
-        OpenSQLQuery(QStringLiteral("SELECT NUMCASASDECIMAIS FROM GMOEDA WHERE SIMBOLO = :1"), {Simbolo});
+    const auto q = OpenSQLQuery(QStringLiteral("SELECT NUMCASASDECIMAIS FROM GMOEDA WHERE SIMBOLO = :1"), {Simbolo});
     if (q->IsEmpty())
       return 2;
     return q->Fields(0)->AsInteger();
@@ -136,12 +135,12 @@ Currency ValorLancamentoNacional(TDataSet* Lancamento, const QDate& Data)
 qint64 ValidaValorMoeda(const QString& Simbolo, bool Perguntar, const QDateTime& Data, double CotacaoArmazenada)
 {
   const int d = NumCasasDecimaisMoeda(Simbolo);
-  double q = CotacaoArmazenada != 0 ? CotacaoArmazenada / MoedaPotencia10(d)
-                                    : CotacaoParaMoedaNacional(Simbolo, Data.date());
+  double q =
+      CotacaoArmazenada != 0 ? CotacaoArmazenada / MoedaPotencia10(d) : CotacaoParaMoedaNacional(Simbolo, Data.date());
   if (Perguntar &&
-      !PerguntaValor(QStringLiteral("Cotação da Moeda"),
-                     QStringLiteral("Valor da cotação da moeda \"%1\" em \"%2\":").arg(Simbolo, MoedaTextoDataHora(Data)),
-                     q, d))
+      !PerguntaValor(
+          QStringLiteral("Cotação da Moeda"),
+          QStringLiteral("Valor da cotação da moeda \"%1\" em \"%2\":").arg(Simbolo, MoedaTextoDataHora(Data)), q, d))
     return 0;
   return CotacaoParaInteiro(d, q);
 }
@@ -199,16 +198,15 @@ void ConverteValoresMoedaVinculo(TDataSet* Lancamento)
 void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
 {
   static const QStringList taxas = {
-      QStringLiteral("JUROSVENDOR"),     QStringLiteral("TAXASVENDOR"),     QStringLiteral("JUROSDIA"),
-      QStringLiteral("JUROS"),           QStringLiteral("CAPMENSAL"),       QStringLiteral("DESCONTO"),
-      QStringLiteral("PERCENTUAL"),      QStringLiteral("PERCENTUALDESC"),  QStringLiteral("MULTADIA"),
-      QStringLiteral("VALORBASEIRRF"),   QStringLiteral("PERCENTBASEINSS"), QStringLiteral("PERCBASEINSSEMPREGADO"),
+      QStringLiteral("JUROSVENDOR"),   QStringLiteral("TAXASVENDOR"),     QStringLiteral("JUROSDIA"),
+      QStringLiteral("JUROS"),         QStringLiteral("CAPMENSAL"),       QStringLiteral("DESCONTO"),
+      QStringLiteral("PERCENTUAL"),    QStringLiteral("PERCENTUALDESC"),  QStringLiteral("MULTADIA"),
+      QStringLiteral("VALORBASEIRRF"), QStringLiteral("PERCENTBASEINSS"), QStringLiteral("PERCBASEINSSEMPREGADO"),
       QStringLiteral("TAXA")};
   const int casasPerc = ParametrosPecuno()->NumCasasDecimaisPerc;
   for (int i = 0; i < DataSet->FieldCount(); ++i) {
     TField* f = DataSet->Fields(i);
-    if ((f->DataType != ftFloat && f->DataType != ftCurrency && f->DataType != ftBCD) || f->IsNull() ||
-        f->ReadOnly)
+    if ((f->DataType != ftFloat && f->DataType != ftCurrency && f->DataType != ftBCD) || f->IsNull() || f->ReadOnly)
       continue;
     const int casas = taxas.contains(f->FieldName.toUpper()) ? casasPerc : Decimais;
     const Currency valor = ArredondaPara(f->AsCurrency(), casas);

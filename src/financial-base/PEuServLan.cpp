@@ -103,11 +103,11 @@ void DistribuiRateio(TDataSet* Rateio, int Tipo, TDataSet* Referencia, Currency 
       QVariantList chaves;
       for (const QString& c : campos)
         chaves << Rateio->FieldByName(c)->Value();
-      const QVariant achado = Referencia->Lookup(chave, campos.size() == 1 ? chaves[0] : QVariant(chaves),
-                                                 QStringLiteral("VALOR"));
-      base = achado.isNull()                                  ? Currency()
+      const QVariant achado =
+          Referencia->Lookup(chave, campos.size() == 1 ? chaves[0] : QVariant(chaves), QStringLiteral("VALOR"));
+      base = achado.isNull()                                        ? Currency()
              : achado.metaType() == QMetaType::fromType<Currency>() ? achado.value<Currency>()
-                                                                     : Currency(achado.toDouble());
+                                                                    : Currency(achado.toDouble());
     }
     // base × ValorPara / ValorDe, exact to the ten-thousandth before the rounding
     const long double novo = (long double)base.Raw() * ValorPara.Raw() / ValorDe.Raw();
@@ -174,8 +174,8 @@ QString NumeroBaseDocumento(const QString& Numero, int QtdParcelas, const QStrin
 {
   const int l = ServLanTamanhoDocumento();
   const int separador = Separador.trimmed().isEmpty() ? 0 : 1;
-  const int s = ServLanPorLetra(PorLetra, QtdParcelas) ? 1 + separador
-                                                        : int(MascaraParcela(QtdParcelas).size()) + separador;
+  const int s =
+      ServLanPorLetra(PorLetra, QtdParcelas) ? 1 + separador : int(MascaraParcela(QtdParcelas).size()) + separador;
   QString base;
   CompletaZerosEsquerda(l, Numero, false, base);
   const int resta = qMax(0, l - s);

@@ -427,6 +427,8 @@ bool SistemaUsaFeriado()
   return !code.isEmpty() && QStringLiteral("ELU").contains(code.at(0));
 }
 
+bool EhSistemaELU() { return SistemaUsaFeriado(); }
+
 void LoadMascaras() { CarregaMascarasDeptoCCusto(); }
 
 void CarregaMascarasDeptoCCusto()

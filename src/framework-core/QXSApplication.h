@@ -198,6 +198,8 @@ bool EhPortugal();
 bool EhMexico();
 // Systems whose holidays matter: "E", "L" and "U".
 bool SistemaUsaFeriado();
+// The same test: the session's system code begins with "E", "L" or "U".
+bool EhSistemaELU();
 // Department and cost-centre masks of the connection context's company (GDEPPAR.MASCARADEP,
 // GCCUPAR.MASCARACC; at most 30 characters, empty without a row) into ColigadaAtual.
 void CarregaMascarasDeptoCCusto();

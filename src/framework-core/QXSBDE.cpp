@@ -1252,6 +1252,8 @@ void ReExecSQLQuery(TDataSet* Query, const QVariantList& Values)
   q->ExecSQL();
 }
 
+void ReexecSQLQuery(TDataSet* Query, const QVariantList& Values) { ReExecSQLQuery(Query, Values); }
+
 void PrepareQuery(TDataSet* Query, bool Prepare)
 {
   TQXSQuery* q = AsQXSQuery(Query);

@@ -151,6 +151,7 @@ std::unique_ptr<TCacheDataSet> OpenSQLCache(const QString& SQL, const QVariantLi
 
 void ReopenSQLQuery(TDataSet* Query, const QVariantList& Values);
 void ReExecSQLQuery(TDataSet* Query, const QVariantList& Values);
+void ReexecSQLQuery(TDataSet* Query, const QVariantList& Values);
 void PrepareQuery(TDataSet* Query, bool Prepare);
 
 // The method once per record: controls disabled, from the first record, back to it at the end.

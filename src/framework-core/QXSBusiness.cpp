@@ -518,7 +518,7 @@ void AplicaDefaultsCompl(const QString& TabDados, TDataSet* DataSet)
         DataSet->Edit();
         const QString d = ValorDaLista(defaults, fieldName->AsString());
         if (!d.trimmed().isEmpty())
-          value->SetAsString(d);
+          value->SetAsString(d.trimmed());
         DataSet->Post();
       }
     } else {
@@ -526,7 +526,8 @@ void AplicaDefaultsCompl(const QString& TabDados, TDataSet* DataSet)
       for (int i = 0; i < DataSet->FieldCount(); ++i) {
         TField* f = DataSet->Fields(i);
         const QString d = ValorDaLista(defaults, f->FieldName);
-        if (!d.isEmpty() && f->IsNull())
+        // a field still empty (null, or an empty text) takes its default
+        if (!d.isEmpty() && (f->IsNull() || f->AsString().isEmpty()))
           f->SetAsString(d);
       }
       DataSet->Post();

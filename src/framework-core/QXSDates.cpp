@@ -274,3 +274,9 @@ const QStringList& DiasDaSemanaAbreviados()
   static const QStringList Names = {"inv", "DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SAB"};
   return Names;
 }
+
+QDate DaysInMonthOf(const QDate& Date) { return QDate(Date.year(), Date.month(), Date.daysInMonth()); }
+
+QDate InicioDoMes(const QDate& Date) { return QDate(Date.year(), Date.month(), 1); }
+
+int DiaDoMes(const QDate& Date) { return Date.day(); }

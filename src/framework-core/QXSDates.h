@@ -39,6 +39,10 @@ QString FormataDataCurta(TDataPacked D);  // by the system's short date format
 int ParseDataShortFormat(const QString& Texto, TDataPacked& Data);
 
 int AnoDaData(const QDate& Date);
+// The last and the first day of the date's month, and its day of the month.
+QDate DaysInMonthOf(const QDate& Date);
+QDate InicioDoMes(const QDate& Date);
+int DiaDoMes(const QDate& Date);
 // "dd/mm/yyyy" to "mm/dd/yyyy" for dates written into SQL; empty when malformed.
 QString DataParaTexto(const QString& Texto);
 // "dd/mm/yy" from "ddmmyy" or "ddmmyyyy"; eight blanks otherwise.

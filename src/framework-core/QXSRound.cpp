@@ -52,7 +52,7 @@ double ArredondaDouble(double Value, int Places)
     const double escala = Potencias[casas];
     const double y = std::fabs(Value) * escala;
     if (y < 4503599627370496.0) {  // 2^52: whole counts and halves exact
-      const double inteiro = std::floor(y);
+      const double inteiro = double(qint64(y));  // y >= 0: the floor
       const double resto = y - inteiro;
       if (std::fabs(resto - 0.5) > y * 1e-15 + 1e-300) {
         const double r = (inteiro + (resto > 0.5 ? 1.0 : 0.0)) / escala;

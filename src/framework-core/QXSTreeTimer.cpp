@@ -392,6 +392,11 @@ QVariant GetPublishedVariant(const QObject* Object, const QString& Name)
   return PropertyIndex(Object, Name) >= 0 ? Object->property(Name.toLatin1().constData()) : QVariant();
 }
 
+void SetPublishedObjectProp(QObject* Object, const QString& Name, QObject* Value)
+{
+  SetPublishedObjProp(Object, Name, Value);
+}
+
 void SetPublishedProp(QObject* Object, const QString& Name, const QVariant& Value)
 {
   if (PropertyIndex(Object, Name) >= 0)

@@ -178,6 +178,7 @@ private:
 QString GetPublishedStrProp(const QObject* Object, const QString& Name);
 QObject* GetPublishedObjProp(const QObject* Object, const QString& Name);
 void SetPublishedObjProp(QObject* Object, const QString& Name, QObject* Value);
+void SetPublishedObjectProp(QObject* Object, const QString& Name, QObject* Value);
 QVariant GetPublishedVariant(const QObject* Object, const QString& Name);
 void SetPublishedProp(QObject* Object, const QString& Name, const QVariant& Value);
 // The names of the object's properties; with WithEvents also its events ("On" and the

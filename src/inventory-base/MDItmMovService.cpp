@@ -282,10 +282,6 @@ void TItmMovService::PreencheDefaults(TDataSet* Header, TDataSet* Items)
     const TTMVItem* i = tmv->Campo(QLatin1String(Coluna));
     poe(Nome, i->Nulo() ? QVariant() : i->GetAsVariant());
   };
-  const auto tipoPreenchido = [tmv](const char* Coluna) {
-    const TTMVItem* i = tmv->Campo(QLatin1String(Coluna));
-    return !i->Nulo() && !i->GetAsString().isEmpty();
-  };
 
   poe("CODCOLIGADA", MdDadosApp()->GetCodColigada());
   poe("IDMOV", cab("IDMOV")->Value());
@@ -308,12 +304,12 @@ void TItmMovService::PreencheDefaults(TDataSet* Header, TDataSet* Items)
     poe("TIPOCODIGOPRD", 1);
 
   if (t.Usado("EDICAOREPRIT")) {
-    if (tipoPreenchido("CODRPRIT"))
+    if (t.Preenchido("CODRPRIT"))
       doTipo("CODRPR", "CODRPRIT");
     else if (!ItmMovVazio(cab("CODRPR")))
       poe("CODRPR", cab("CODRPR")->Value());
     if (t.Usado("EDICAOCOMISREPRIT")) {
-      if (tipoPreenchido("PERCCOMISREPRIT"))
+      if (t.Preenchido("PERCCOMISREPRIT"))
         doTipo("COMISSAOREPRES", "PERCCOMISREPRIT");
       if (item("COMISSAOREPRES")->IsNull())
         poe("COMISSAOREPRES", cab("COMISSAOREPRES")->Value());
@@ -347,7 +343,7 @@ void TItmMovService::PreencheDefaults(TDataSet* Header, TDataSet* Items)
       continue;
     const QByteArray campo = ItmMovColuna("CODTB%dPCN", n);
     const QByteArray padrao = ItmMovColuna("CODTB%dPCNIT", n);
-    if (tipoPreenchido(padrao.constData()))
+    if (t.Preenchido(padrao.constData()))
       doTipo(campo.constData(), padrao.constData());
     else if (t.Ligado(ItmMovColuna("EDICAOTB%dPCNMOV", n).constData()) && t.Ligado("COPIARTABOPPARAITEM") &&
              !ItmMovVazio(cab(campo.constData())))

@@ -33,6 +33,14 @@ public:
     const QString v = Texto(Coluna);
     return v == QLatin1String("E") || v == QLatin1String("M");
   }
+  // The type holds a value: not NULL, and for a text column not empty.
+  bool Preenchido(const char* Coluna) const
+  {
+    const TTMVItem* i = Item(Coluna);
+    if (i->Nulo())
+      return false;
+    return !dynamic_cast<const TTMVItemString*>(i) || !i->GetAsString().isEmpty();
+  }
   bool Familia(const char* Prefixo) const { return FTmv->GetPrefixoCodigo() == QLatin1String(Prefixo); }
 
 private:

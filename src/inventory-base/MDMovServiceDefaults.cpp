@@ -19,13 +19,6 @@ QVariant MovDefValorTipo(const TTMV* Tmv, const char* Coluna)
   return i->Nulo() ? QVariant() : i->GetAsVariant();
 }
 
-// The type holds a value other than an empty text.
-bool MovDefPreenchido(const TTMV* Tmv, const char* Coluna)
-{
-  const TTMVItem* i = Tmv->Campo(QLatin1String(Coluna));
-  return !i->Nulo() && !i->GetAsString().isEmpty();
-}
-
 bool MovDefVazio(const TField* Campo) { return Campo->IsNull() || Campo->AsString().isEmpty(); }
 
 QDateTime MovDefAgoraServidor() { return QDateTime(GetServerDate(), GetServerTimeOnly()); }
@@ -117,7 +110,7 @@ void TMovService::PreencheDefaults(TDataSet* Header, int ModoOperacao)
   poe("SERIE", tmv->SeriePrincipal());
   poe("CODCOLCXA", MdDadosApp()->GetCodColigada());
   if (t.Inteiro("FATURA") == 1 && t.Inteiro("FATURAMANUTENCAO") == 1 && t.Usado("BUSCARCAIXALAN") &&
-      MovDefPreenchido(tmv, "CODCXALAN")) {
+      t.Preenchido("CODCXALAN")) {
     doTipo("CODCOLCXA", "CODCOLCXA");
     doTipo("CODCXA", "CODCXALAN");
   }
@@ -157,8 +150,8 @@ void TMovService::PreencheDefaults(TDataSet* Header, int ModoOperacao)
   doTipo("CODMOEVALORLIQUIDO", "CODMOEDA");
   const auto parte = [&](const char* Tipo, const char* ColunaColigada, const char* ColunaCfo) {
     const QString tipo = t.Texto(Tipo);
-    if ((tipo == QLatin1String("C") || tipo == QLatin1String("F")) && MovDefPreenchido(tmv, ColunaColigada) &&
-        MovDefPreenchido(tmv, ColunaCfo)) {
+    if ((tipo == QLatin1String("C") || tipo == QLatin1String("F")) && t.Preenchido(ColunaColigada) &&
+        t.Preenchido(ColunaCfo)) {
       doTipo("CODCOLCFO", ColunaColigada);
       doTipo("CODCOLCFONATUREZA", ColunaColigada);
       doTipo("CODCFO", ColunaCfo);
@@ -169,7 +162,7 @@ void TMovService::PreencheDefaults(TDataSet* Header, int ModoOperacao)
   parte("TIPODESTIN", "CODCOLCFODESTIN", "CODCFODESTIN");
   if (t.Igual("EDICAOFILIAL", "M"))
     doTipo("CODFILIAL", "CODFILIAL");
-  if (t.Igual("EDICAOLOCALESTOQUE", "M") || (t.Igual("EDICAOLOCALESTOQUE", "E") && MovDefPreenchido(tmv, "CODLOC")))
+  if (t.Igual("EDICAOLOCALESTOQUE", "M") || (t.Igual("EDICAOLOCALESTOQUE", "E") && t.Preenchido("CODLOC")))
     doTipo("CODLOC", "CODLOC");
   if (t.Igual("EDICAOLOCALESTOQUEDESTINO", "M")) {
     doTipo("CODFILIALDESTINO", "CODFILIALDESTINO");
@@ -242,11 +235,11 @@ void TMovService::PreencheDefaults(TDataSet* Header, int ModoOperacao)
   const int cifFob = t.Inteiro("INFORMACIFFOB");
   if (cifFob == 2 || cifFob == 4) {
     poe("FRETECIFOUFOB", 1);
-    if (MovDefPreenchido(tmv, "CODMENFRETECIF"))
+    if (t.Preenchido("CODMENFRETECIF"))
       doTipo("CODMENFRETE", "CODMENFRETECIF");
   } else if (cifFob == 3 || cifFob == 5) {
     poe("FRETECIFOUFOB", 2);
-    if (MovDefPreenchido(tmv, "CODMENFRETEFOB"))
+    if (t.Preenchido("CODMENFRETEFOB"))
       doTipo("CODMENFRETE", "CODMENFRETEFOB");
   }
   if (t.Inteiro("EDICAOPRAZOENTREGA") == 1 && t.Igual("EDICAOENTREGA", "E"))
@@ -263,7 +256,7 @@ void TMovService::PreencheDefaults(TDataSet* Header, int ModoOperacao)
     doTipo("CODCCUSTO", "CODCCUSTO");
   if (t.Inteiro("EDICAODEPARTAMENTO") == 1 && t.Igual("EDICAOFILIAL", "M"))
     doTipo("CODDEPARTAMENTO", "CODDEPTODEFAULTMOV");
-  if (!MovDefPreenchido(tmv, "CODLOTERATIUM") || p->ContabilizarOffLine())
+  if (!t.Preenchido("CODLOTERATIUM") || p->ContabilizarOffLine())
     campo("CODLOTE")->Clear();
   else
     doTipo("CODLOTE", "CODLOTERATIUM");
@@ -296,7 +289,7 @@ void TMovService::PreencheDefaults(TDataSet* Header, int ModoOperacao)
   if (campo("APROPRIADO")->Visible)
     poe("APROPRIADO", 1);
   poe("RECIBONFESTATUS", 0);
-  if (ModoOperacao == 3 && !MovDefPreenchido(tmv, "CODVEN1"))
+  if (ModoOperacao == 3 && !t.Preenchido("CODVEN1"))
     campo("CODVEN1")->Clear();
 }
 

@@ -46,14 +46,24 @@ void TPermissao::CarregaMovimento(int IdMov)
 {
   FMovimento->CarregaMovimento(IdMov);
   const QString cod = FMovimento->GetCodTmv();
-  FDireitos->Carrega(cod);
+  // One check run reads the rights of a type once, however many of its movements it checks.
+  if (!FDireitosLidos || cod != FCodDireitos)
+    CarregaDireitos(cod);
   AtribuiTexto(cod);
 }
 
 void TPermissao::CarregaTipoMovimento(const QString& CodTmv)
 {
-  FDireitos->Carrega(CodTmv);
+  CarregaDireitos(CodTmv);
   AtribuiTexto(CodTmv);
+}
+
+void TPermissao::CarregaDireitos(const QString& CodTmv)
+{
+  FDireitosLidos = false;
+  FDireitos->Carrega(CodTmv);
+  FCodDireitos = CodTmv;
+  FDireitosLidos = true;
 }
 
 TTMV* TPermissao::Tipo()
@@ -157,7 +167,7 @@ void TPermissao::VerificaFechamentoEstoque(const QString& Operacao)
   const QDateTime data = FMovimento->GetDataMovimento();
   if (!Parametros()->EstoqueAtivo() || !(t->AfetaSaldo() || t->AfetaCustoReposicao()) || !data.isValid())
     return;
-  if (!PeriodoEstoqueFechado(t, data))
+  if (!FFechamento.Fechado(t, data))
     return;
   if (Operacao == OpMov::Faturar && TipoLigado("AFETAESTOQUEAPOSFAT"))
     return;
@@ -627,7 +637,8 @@ void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QStr
     } catch (const EOperacaoMovimentoDesconhecida&) {
       throw;
     } catch (const Exception& e) {
-      if (!Descrever)
+      // Only a movement has a description to put in front ("incluir" checks a type).
+      if (!Descrever || IdMov == 0)
         throw Exception(e.Message());
       QString descricao;
       DescricaoMovimentoPorId(IdMov, descricao);

@@ -1,6 +1,7 @@
 #pragma once
 #include "MDPermissTMvUsr.h"
 #include "MDServicos.h"
+#include "MDuMovUtil.h"
 #include <QtCore/QString>
 #include <memory>
 
@@ -94,6 +95,12 @@ private:
   // unknown words pass to the caller.
   bool Passa(const QString& Operacao, quint8 Modo, QString* Aviso);
 
+  void CarregaDireitos(const QString& CodTmv);
+
   std::unique_ptr<TPermissTMvUsr> FDireitos;
   std::unique_ptr<TServicosMov> FMovimento;
+  QString FCodDireitos;
+  bool FDireitosLidos = false;
+  // The stock closing as this check run first reads it.
+  TFechamentoEstoque FFechamento;
 };

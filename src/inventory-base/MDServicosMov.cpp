@@ -2,6 +2,7 @@
 #include "MDMovRotinas.h"
 #include "MDuMovUtil.h"
 #include "QXSApplication.h"
+#include "QXSBDE.h"
 #include "QXSContext.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
@@ -23,21 +24,31 @@ QString ServicosMovTexto(TDataSet* Q, const char* Coluna)
 
 }  // namespace
 
+TFieldMov::~TFieldMov() = default;
+
 void TFieldMov::Carrega(int Id)
 {
-  std::unique_ptr<TDataSet> q =
-      AbreSQL(QStringLiteral(
-                  "SELECT IDMOV, CODTMV, IDLOTEPROCESSOREFAT, FLAGAGRUPADOPECUNO,        IDMOVLCTPECUNO, "
-                  "MOVIMPRESSO, STATUS, DOCIMPRESSO, IDLOT,        INTEGRADOHAVRO, NUMEROLCTGERADO, IDOBJRN, "
-                  "DATAMOVIMENTO,        CODLAF, CODLAFE, FATIMPRESSA, NUMEROLCTABERTO, GEROUFATURA,        "
-                  "STATUSEXPORTCONT, STSCOMPRAS, FLAGPROCESSADO, NUMEROMOV,        SERIE, DATAEMISSAO, "
-                  "IDREDUCAOZ, STSEMAIL FROM TMOV (NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
-              {Contexto()->GetCodColigada(), Id});
-  if (q->Eof()) {
+  const QVariantList valores{Contexto()->GetCodColigada(), Id};
+  // One statement serves every load of the snapshot.
+  if (!FConsulta)
+    FConsulta = AbreSQL(QStringLiteral(
+                            "SELECT IDMOV, CODTMV, IDLOTEPROCESSOREFAT, FLAGAGRUPADOPECUNO,        IDMOVLCTPECUNO, "
+                            "MOVIMPRESSO, STATUS, DOCIMPRESSO, IDLOT,        INTEGRADOHAVRO, NUMEROLCTGERADO, IDOBJRN, "
+                            "DATAMOVIMENTO,        CODLAF, CODLAFE, FATIMPRESSA, NUMEROLCTABERTO, GEROUFATURA,        "
+                            "STATUSEXPORTCONT, STSCOMPRAS, FLAGPROCESSADO, NUMEROMOV,        SERIE, DATAEMISSAO, "
+                            "IDREDUCAOZ, STSEMAIL FROM TMOV (NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
+                        valores);
+  else
+    ReopenSQLQuery(FConsulta.get(), valores);
+  TDataSet* d = FConsulta.get();
+  struct TFecha {
+    TDataSet* D;
+    ~TFecha() { D->Close(); }
+  } fecha{d};
+  if (d->Eof()) {
     IdMov = 0;
     return;
   }
-  TDataSet* d = q.get();
   IdMov = ServicosMovInteiro(d, "IDMOV");
   IdLot = ServicosMovInteiro(d, "IDLOT");
   IdLoteProcessoRefat = ServicosMovInteiro(d, "IDLOTEPROCESSOREFAT");

@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 #include <memory>
 
+class TDataSet;
 class TDatabase;
 
 // The TMOV columns the movement checks read, from one SELECT. NULL integers read 0 and
@@ -11,6 +12,7 @@ class TDatabase;
 class TFieldMov : public TMdDBTempServices {
 public:
   using TMdDBTempServices::TMdDBTempServices;
+  ~TFieldMov() override;
 
   // Reads the movement of the context's company; without a row only IdMov becomes 0.
   void Carrega(int IdMov);
@@ -37,6 +39,9 @@ public:
   QString Status;
   QString StsCompras;
   QDateTime DataMovimento;
+
+private:
+  std::unique_ptr<TDataSet> FConsulta;
 };
 
 // The state of one movement at a time, with one condition per question the movement

@@ -6,7 +6,6 @@
 #include <QtCore/QObject>
 #include <QtCore/QtAlgorithms>
 #include <cstring>
-#include <typeinfo>
 #include <utility>
 
 TQXFormula* FormulaCorrente = nullptr;
@@ -18,21 +17,15 @@ namespace {
 // the last), the rest are kept for the next runs.
 struct TPilhaInstancias {
   std::vector<std::unique_ptr<rinstancia>> Entradas;
+  // per entry, its instance when the base class made it: kept for the next run
+  std::vector<const TInstanceFormula*> Base;
   int Profundidade = 0;
 };
 
-TPilhaInstancias& Pilha()
-{
-  static TPilhaInstancias pilha;
-  return pilha;
-}
+// constant-initialised: no guard on each use
+TPilhaInstancias GPilha;
 
-// The base instance is only its zeroed data: one of an ended run serves the next run
-// of an engine whose instance class is the base one.
-bool InstanciaBase(const TInstanceFormula* Instancia)
-{
-  return Instancia && typeid(*Instancia) == typeid(TInstanceFormula);
-}
+inline TPilhaInstancias& Pilha() { return GPilha; }
 
 bool ClasseBase(const TInstanceClass& Classe)
 {
@@ -40,6 +33,9 @@ bool ClasseBase(const TInstanceClass& Classe)
   const TNova* f = Classe.target<TNova>();
   return f && *f == &NewInstanceFormula;
 }
+
+// The tables once made: a run reads them without the guard of their first use.
+TTabelasFormula* GTabelas = nullptr;
 
 TTabelasFormula& TabelasModulo()
 {
@@ -49,6 +45,7 @@ TTabelasFormula& TabelasModulo()
     t.Funcoes.push_back({});
     return t;
   }();
+  GTabelas = &tabelas;
   return tabelas;
 }
 
@@ -137,7 +134,10 @@ const TTabelasFormula& TQXFormula::Tabelas() { return TabelasModulo(); }
 
 TItemFormula* TQXFormula::GetFormula(const QString& Code)
 {
-  if (FUltimoItem && Code == FUltimoCodigo)
+  // a copy of the code last looked up has its characters (Qt keeps raw data unchanged
+  // while copies of it live)
+  if (FUltimoItem &&
+      ((Code.constData() == FUltimoCodigo.constData() && Code.size() == FUltimoCodigo.size()) || Code == FUltimoCodigo))
     return FUltimoItem;
   const QString codigo = Code.trimmed();
   const QString chave = ChaveCache(codigo);
@@ -216,15 +216,21 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
   TPilhaInstancias& pilha = Pilha();
   rinstancia* entrada = nullptr;
   // runs are nested: the entry of this run is the top
-  auto termina = [&] {
+  auto termina = [&]() __attribute__((always_inline))
+  {
     if (entrada) {
       --pilha.Profundidade;
       if (pilha.Profundidade == 0)
         ReportDataSet = nullptr;
-      if (entrada->Instancia) {
-        entrada->Instancia->Finalize();
-        if (!InstanciaBase(entrada->Instancia.get()))
+      if (TInstanceFormula* i = entrada->Instancia.get()) {
+        // the base instance is only its zeroed data: it serves the next run of an engine
+        // whose instance class is the base one
+        if (i == pilha.Base[size_t(pilha.Profundidade)]) {
+          i->TInstanceFormula::Finalize();
+        } else {
+          i->Finalize();
           entrada->Instancia.reset();
+        }
       }
       entrada->ReportDataSet = nullptr;
       entrada = nullptr;
@@ -241,26 +247,40 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
     }
   };
   try {
-    if (size_t(pilha.Profundidade) == pilha.Entradas.size())
+    if (size_t(pilha.Profundidade) == pilha.Entradas.size()) {
       pilha.Entradas.push_back(std::make_unique<rinstancia>());
-    rinstancia* e = pilha.Entradas[size_t(pilha.Profundidade)].get();
-    if (!e->Formula.isSharedWith(FormulaCode))
+      pilha.Base.push_back(nullptr);
+    }
+    const size_t nivel = size_t(pilha.Profundidade);
+    rinstancia* e = pilha.Entradas[nivel].get();
+    // the same characters: the entry keeps them
+    if (e->Formula.constData() != FormulaCode.constData() || e->Formula.size() != FormulaCode.size())
       e->Formula = FormulaCode;
-    if (InstanciaBase(e->Instancia.get()) && e->Instancia->DataSize() == qMax(InstanceDataSize, 0) &&
-        ClasseBase(InstanceClass)) {
+    const bool classeBase = ClasseBase(InstanceClass);
+    if (classeBase && e->Instancia && e->Instancia.get() == pilha.Base[nivel] &&
+        e->Instancia->DataSize() == qMax(InstanceDataSize, 0)) {
       if (!e->Instancia->Data.isEmpty())
         std::memset(e->Instancia->Data.data(), 0, size_t(e->Instancia->Data.size()));
     } else {
       e->Instancia = InstanceClass(InstanceDataSize);
+      pilha.Base[nivel] = classeBase ? e->Instancia.get() : nullptr;
     }
-    e->Instancia->Initialize();
+    TInstanceFormula* const instancia = e->Instancia.get();
+    const bool instanciaBase = instancia == pilha.Base[nivel];
+    if (instanciaBase)
+      instancia->TInstanceFormula::Initialize();
+    else
+      instancia->Initialize();
     e->HostValue = HostValue;
     e->ReportDataSet = ReportDataSet;
     entrada = e;
     ++pilha.Profundidade;
 
     SetContext(Context);
-    entrada->Instancia->Capture(Context, this);
+    if (TInstanceFormula* i = entrada->Instancia.get(); i == pilha.Base[nivel])
+      i->TInstanceFormula::Capture(Context, this);
+    else
+      i->Capture(Context, this);
     RunCompany = Company;
     if (!Text.isSharedWith(FTextoParmQry)) {
       FTextoParmQry = Text;
@@ -268,7 +288,7 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
     }
     UsesParmQry = FUsaParmQry;
 
-    const TTabelasFormula& t = TabelasModulo();
+    const TTabelasFormula& t = GTabelas ? *GTabelas : TabelasModulo();
     TValorFormula valor;
     const int erro = ExecutaCodigoFormula(Code, t.Variaveis.data(), FormulaTraceHook, valor, t.Funcoes.data());
     if (erro != 0) {

@@ -22,6 +22,13 @@ int VariantTypeCode(const QVariant& V)
   }
 }
 
+// The number of a host name registered as a number, as CallFunction reads it.
+double ReadNumber(const void* Function)
+{
+  const auto* f = static_cast<const TFrmFunction*>(Function);
+  return f->Number(f->Provider);
+}
+
 QVariant EmptyOfType(int Type)
 {
   switch (Type) {
@@ -161,6 +168,7 @@ void TFrmEngine::RebuildTables()
   ClearCache();
   FFunctions.clear();
   FNames.clear();
+  FNumbers.clear();
   FFunctionTable.clear();
   for (TFrmProvider* p : FProviders)
     for (int i = 0; i < p->FunctionCount(); ++i) {
@@ -168,12 +176,15 @@ void TFrmEngine::RebuildTables()
       const int index = int(FFunctions.size());
       FFunctions.push_back(f);
       const QByteArray name = f->Name.toUpper().toLatin1();
-      if (f->ParamCount() == 0)
+      if (f->ParamCount() == 0) {
         FNames.push_back(TNameEntry{name, index});
-      else
+        FNumbers.push_back(f->Number ? TFrmNumberSource{&ReadNumber, f} : TFrmNumberSource{});
+      } else {
         FFunctionTable.push_back(TFunctionEntry{name, quint8(f->ParamCount()), index});
+      }
     }
   FNames.push_back(TNameEntry{});
+  FNumbers.push_back(TFrmNumberSource{});
   FFunctionTable.push_back(TFunctionEntry{});
 }
 
@@ -202,7 +213,11 @@ void TFrmEngine::Execute(const QString& Code, QVariant& Result)
     throw Exception(
         QStringLiteral("Erro na execução da fórmula \"%1\": mais de %2 fórmulas encadeadas").arg(Code).arg(MaxNesting));
   // the formula last looked up is still at the cache's front: no search moves it
-  TFormula* formula = FLastFormula && Code == FLastCode ? FLastFormula : static_cast<TFormula*>(FCache.Get(Code));
+  // (a copy of the code last looked up has its characters: Qt keeps raw data unchanged while
+  // copies of it live)
+  const bool last = FLastFormula && ((Code.constData() == FLastCode.constData() && Code.size() == FLastCode.size()) ||
+                                     Code == FLastCode);
+  TFormula* formula = last ? FLastFormula : static_cast<TFormula*>(FCache.Get(Code));
   if (!formula) {
     FLastFormula = nullptr;
     std::unique_ptr<TFormula> f(LoadFormula(Code));
@@ -218,7 +233,8 @@ void TFrmEngine::Execute(const QString& Code, QVariant& Result)
     FLastFormula = formula;
   }
   TaggedVal cell;
-  const int code = RunFormula(*formula->Image, FNames.data(), FFunctionTable.data(), cell, TFrmTrace(), this);
+  const int code =
+      RunFormula(*formula->Image, FNames.data(), FFunctionTable.data(), cell, TFrmTrace(), this, FNumbers.data());
   if (cell.Kind == tgNumber && Result.metaType() == QMetaType::fromType<double>())
     *static_cast<double*>(Result.data()) = cell.Num;
   else

@@ -201,6 +201,7 @@ private:
   std::vector<TFrmFunction*> FFunctions;
   std::vector<TFrmProvider*> FProviders;
   std::vector<TNameEntry> FNames;
+  std::vector<TFrmNumberSource> FNumbers;  // per entry of FNames: the names registered as numbers
   std::vector<TFunctionEntry> FFunctionTable;
   std::vector<std::pair<QString, std::unique_ptr<TMemoryValue>>> FMemory;
   int FDepth = 0;

@@ -115,7 +115,8 @@ TEST_P(DatasDb, WithheldIncomeTaxDueDates)
   int id = 0;
   for (const Caso& c : casos) {
     ++id;
-    Lancamento(id, {"CODFILIAL", "CODCOLCFO", "CODCFO", "DATAEMISSAO"}, {1, 1, QStringLiteral("PJ"), DH(c.emissao.day(), c.emissao.month(), c.emissao.year())});
+    Lancamento(id, {"CODFILIAL", "CODCOLCFO", "CODCFO", "DATAEMISSAO"},
+               {1, 1, QStringLiteral("PJ"), DH(c.emissao.day(), c.emissao.month(), c.emissao.year())});
     EXPECT_EQ(VencimentoIRRFLancamento(AbreLancamento(id).get(), QDate()), c.esperada)
         << c.emissao.toString("dd/MM/yyyy").toStdString();
   }
@@ -135,10 +136,8 @@ TEST_P(DatasDb, FortnightlyRetentionDueDates)
     QDate esperada;
   } casos[] = {
       {D(20, 10, 2005), D(11, 11, 2005)},  // the Friday of the week of 07/11/2005
-      {D(10, 10, 2005), D(21, 10, 2005)},
-      {D(20, 1, 2006), D(14, 2, 2006)},  // 15/02/2006 is a holiday
-      {D(5, 1, 2006), D(31, 1, 2006)},
-      {D(10, 9, 2006), D(29, 9, 2006)},  // the 30th is a Saturday
+      {D(10, 10, 2005), D(21, 10, 2005)}, {D(20, 1, 2006), D(14, 2, 2006)},  // 15/02/2006 is a holiday
+      {D(5, 1, 2006), D(31, 1, 2006)},    {D(10, 9, 2006), D(29, 9, 2006)},  // the 30th is a Saturday
   };
   for (const Caso& c : casos)
     EXPECT_EQ(VencimentoRetencaoQuinzenal(1, c.pagamento), c.esperada)

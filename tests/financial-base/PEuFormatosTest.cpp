@@ -30,7 +30,8 @@ protected:
       q->Edit();
     }
     q->FieldByName(QString::fromUtf8(Campo))->SetAsString(QString::fromUtf8(Codigo));
-    const QString erro = Erro([&] { ConsisteTabelaPermiteLanc(q.get(), QString::fromUtf8(Tabela), QString::fromUtf8(Campo)); });
+    const QString erro =
+        Erro([&] { ConsisteTabelaPermiteLanc(q.get(), QString::fromUtf8(Tabela), QString::fromUtf8(Campo)); });
     q->Cancel();
     return erro;
   }
@@ -57,9 +58,9 @@ TEST(FormatosFinanceiros, DocumentAndChequeNumbersFilledWithZeros)
     const char* texto;
     const char* esperado;
   } casos[] = {
-      {true, false, false, "123", "00000123"},     {false, false, false, "123", "123"},
+      {true, false, false, "123", "00000123"},        {false, false, false, "123", "123"},
       {true, false, false, "1234567890", "12345678"}, {true, false, true, "123", "123"},
-      {false, true, true, "77", "00000077"},       {false, true, false, "77", "77"},
+      {false, true, true, "77", "00000077"},          {false, true, false, "77", "77"},
   };
   for (const Caso& c : casos) {
     p->PreencheZerosEsq = c.documentos;
@@ -115,15 +116,21 @@ TEST_P(FormatosDb, RequiredFieldsAreNamedInOneMessage)
 TEST_P(FormatosDb, CodesMustAcceptEntriesAndBeActive)
 {
   Lancamento(1, {}, {});
-  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
-       "(1, '1.01', '101', 'T', 'T')");
-  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
-       "(1, '1.02', '102', 'T', 'F')");
-  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
-       "(1, '1.03', '103', 'F', 'T')");
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
+      "(1, '1.01', '101', 'T', 'T')");
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
+      "(1, '1.02', '102', 'T', 'F')");
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
+      "(1, '1.03', '103', 'F', 'T')");
   Exec("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, PERMITELANC, ATIVO) VALUES (1, 'P1', 0, 1)");
   Exec("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, PERMITELANC, ATIVO) VALUES (1, 'P2', NULL, 1)");
   Exec("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, PERMITELANC, ATIVO) VALUES (1, 'P3', 1, 0)");
+  Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')");
+  Exec("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, ATIVO) VALUES (1, 1, '01', 'T')");
+  Exec("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, ATIVO) VALUES (1, 1, '02', 'F')");
   Param()->NomeTabOp1 = QStringLiteral("Portador");
   struct Caso {
     const char* tabela;
@@ -140,6 +147,9 @@ TEST_P(FormatosDb, CodesMustAcceptEntriesAndBeActive)
       {"GCCUSTO", "CODCCUSTO", "1.03", true, false, ""},
       {"GCCUSTO", "CODCCUSTO", "1.03", true, true, "Centro de Custo \"1.03\" não está ativo(a)."},
       {"GCCUSTO", "CODCCUSTO", "9.99", false, false, "Centro de Custo \"9.99\" não está ativo(a)."},
+      // departments carry no entry flag: only their state counts
+      {"GDEPTO", "CODDEPARTAMENTO", "01", false, false, ""},
+      {"GDEPTO", "CODDEPARTAMENTO", "02", false, false, "Departamento \"02\" não está ativo(a)."},
       {"FTB1", "CODTB1PCN", "P1", false, false, "Portador \"P1\" não permite lançamentos."},
       {"FTB1", "CODTB1PCN", "P2", false, false, ""},
       {"FTB1", "CODTB1PCN", "P3", false, false, "Portador \"P3\" não está ativo(a)."},

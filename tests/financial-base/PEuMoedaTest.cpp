@@ -39,6 +39,21 @@ TEST(MoedaFinanceira, MasksAndWholeNumberQuotations)
   EXPECT_DOUBLE_EQ(CotacaoDeInteiro(4, 51234), 5.1234);
 }
 
+TEST(MoedaFinanceira, DateBoxAsksAgainUntilTheTextIsADate)
+{
+  qxui::Script script;
+  QDateTime data(QDate(2024, 3, 1), QTime(0, 0));
+  script.AnswerInput(QStringLiteral("31/02/2024"));
+  script.Answer(mrOk, QStringLiteral("\"31/02/2024\" não é uma data válida."));
+  script.AnswerInput(QStringLiteral("29/02/2024 10:30:00"));
+  EXPECT_TRUE(PerguntaData(QStringLiteral("Data"), QStringLiteral("Informe a data:"), data));
+  EXPECT_EQ(data, QDateTime(QDate(2024, 2, 29), QTime(10, 30)));
+  EXPECT_EQ(script.Shown().first().Value, "01/03/2024");
+  script.Answer(mrCancel);
+  EXPECT_FALSE(PerguntaData(QStringLiteral("Data"), QStringLiteral("Informe a data:"), data));
+  EXPECT_EQ(data, QDateTime(QDate(2024, 2, 29), QTime(10, 30)));
+}
+
 TEST_P(MoedaDb, NationalCurrencyIsQuotedOneWithoutALookup)
 {
   MoedaLeitorGuarda guarda;
@@ -75,6 +90,22 @@ TEST_P(MoedaDb, QuotationsAndConversionsFromTheRegistry)
     GetMoedaContaCaixa(1, QString::fromLatin1(caixa), simbolo);
     EXPECT_EQ(simbolo, QString::fromUtf8(moeda)) << caixa;
   }
+
+  // the quotation of another day of the month, for monthly indexes
+  EXPECT_DOUBLE_EQ(CotacaoMoedaNoMes(QStringLiteral("US$"), QDate(2024, 3, 2)), 5.1234);
+
+  // an entry's value in "R$": settled, its settled value; open, its value converted
+  Lancamento(1, {"STATUSLAN", "CODMOEVALORORIGINAL", "VALORORIGINAL", "VALORBAIXADO"},
+             {1, QStringLiteral("US$"), 10, 7.5});
+  Lancamento(2, {"STATUSLAN", "CODMOEVALORORIGINAL", "VALORORIGINAL", "COTACAOBAIXA"},
+             {0, QStringLiteral("US$"), 10, 52000});
+  EXPECT_EQ(ValorLancamentoNacional(AbreLancamento(1).get(), Dia), Currency(7.5));
+  EXPECT_EQ(ValorLancamentoNacional(AbreLancamento(2).get(), Dia), Currency(51.234));
+  // the settlement quotation stored on the entry counts for advances in their link's currency
+  EXPECT_DOUBLE_EQ(CotacaoBaixaLancamento(AbreLancamento(2).get(), Dia), 5.1234);
+  Param()->UsarMoedaVinculoAdiantamento = true;
+  EXPECT_DOUBLE_EQ(CotacaoBaixaLancamento(AbreLancamento(2).get(), Dia), 5.2);
+  EXPECT_DOUBLE_EQ(CotacaoBaixaLancamento(AbreLancamento(1).get(), Dia), 5.1234);
 
   Param()->UsarMultiplasMoedas = true;
   EXPECT_TRUE(UsaMoedaEstrangeira(QStringLiteral("US$")));

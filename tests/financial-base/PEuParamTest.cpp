@@ -1,6 +1,8 @@
 #include "ModuleSession.h"
 #include "PERegistro.h"
 #include "PEuParam.h"
+#include "ParametrosPecunoGuard.h"
+#include "QXSDictionary.h"
 #include "db/TField.h"
 #include <QtCore/QLocale>
 
@@ -24,6 +26,7 @@ private:
 
 class ParametrosPecunoDb : public ModuleSession {
 protected:
+  ParametrosPecunoGuard FRecord;
   void Grava(int Coligada, const QList<TLinha>& Linhas)
   {
     for (const TLinha& l : Linhas)
@@ -378,6 +381,18 @@ TEST_P(ParametrosPecunoDb, GeneralParametersLoadTheFinancialOnes)
   LimpaCachesModulo();
   ASSERT_NE(ParametrosGeraisAtuais(), nullptr);
   EXPECT_EQ(ParametrosPecuno()->NomeTabOp1, QStringLiteral("Banco"));
+}
+
+TEST_P(ParametrosPecunoDb, ColumnsCarryTheirCaptions)
+{
+  ClearDictionaryCaptions();
+  const struct {
+    const char* Coluna;
+    const char* Legenda;
+  } legendas[] = {{"CODCOLIGADA", "Coligada"}, {"ID", "Parâmetro"}, {"TEXTO", "Texto"}, {"INTEIRO", "Inteiro"}};
+  for (const auto& l : legendas)
+    EXPECT_EQ(DictionaryCaption(Db, QStringLiteral("FPARAM"), QLatin1String(l.Coluna)), QString::fromUtf8(l.Legenda));
+  ClearDictionaryCaptions();
 }
 
 QX_INSTANTIATE_DB_TEST(ParametrosPecunoDb);

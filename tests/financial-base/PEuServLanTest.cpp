@@ -104,8 +104,9 @@ TEST_P(ServLanDb, PersonKindOfTheEntry)
   EXPECT_EQ(tipo, "F");
   GetPessoaFisOuJur(AbreLancamento(2).get(), tipo);
   EXPECT_EQ(tipo, "J");
-  auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT 'F' AS PESSOAFISOUJUR, CODCOLCFO, CODCFO FROM FLAN WHERE IDLAN = 2"),
-                          {});
+  auto q =
+      OpenSQLQueryDB(Db, QStringLiteral("SELECT 'F' AS PESSOAFISOUJUR, CODCOLCFO, CODCFO FROM FLAN WHERE IDLAN = 2"),
+                     {});
   GetPessoaFisOuJur(q.get(), tipo);
   EXPECT_EQ(tipo, "F");
 }
@@ -122,16 +123,16 @@ TEST_P(ServLanDb, ApportionmentRescaledToTheNewValue)
       r << q->Fields(0)->AsCurrency().ToString();
     return r;
   };
-  auto rateio = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLANRATCCU WHERE IDLAN = 1 ORDER BY CODCCUSTO"), {},
-                               true);
+  auto rateio =
+      OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLANRATCCU WHERE IDLAN = 1 ORDER BY CODCCUSTO"), {}, true);
   Param()->NumCasasDecimais = 2;
   DistribuiRateio(rateio.get(), 107, nullptr, Currency(100), Currency(50));
   EXPECT_EQ(valores(), (QStringList{"16.67", "16.67", "16.66"}));
   EXPECT_EQ(SomaRateio(rateio.get()), Currency(50));
   EXPECT_TRUE(rateio->Eof());
   // back from the reference rows
-  auto referencia = OpenSQLQueryDB(
-      Db, QStringLiteral("SELECT CODCCUSTO, VALOR * 2 AS VALOR FROM FLANRATCCU WHERE IDLAN = 1"), {});
+  auto referencia =
+      OpenSQLQueryDB(Db, QStringLiteral("SELECT CODCCUSTO, VALOR * 2 AS VALOR FROM FLANRATCCU WHERE IDLAN = 1"), {});
   DistribuiRateio(rateio.get(), 107, referencia.get(), Currency(100), Currency(100));
   EXPECT_EQ(valores(), (QStringList{"33.34", "33.34", "33.32"}));
   // nothing without rows to rescale or a value to rescale from

@@ -36,7 +36,7 @@ protected:
         "DATACHEQUE TIMESTAMP, DATAOP1 TIMESTAMP, DATAOP2 TIMESTAMP, DATAOP3 TIMESTAMP, DATAOP4 TIMESTAMP, "
         "DATAOP5 TIMESTAMP, VALOROP1 NUMERIC(15,4), VALOROP2 NUMERIC(15,4), VALORJUROS NUMERIC(15,4), "
         "VALORDESCONTO NUMERIC(15,4), VALORCAP NUMERIC(15,4), JUROS NUMERIC(15,4), CODCCUSTO VARCHAR(25), "
-        "CODTB1PCN VARCHAR(25), PRIMARY KEY (CODCOLIGADA, IDLAN))",
+        "CODTB1PCN VARCHAR(25), CODDEPARTAMENTO VARCHAR(25), PRIMARY KEY (CODCOLIGADA, IDLAN))",
     };
     for (const char* sql : tabelas)
       ExecSQLCommandDB(Db, QString::fromUtf8(sql), {});
@@ -63,8 +63,7 @@ protected:
   // The entry open for editing.
   std::unique_ptr<TQXSQuery> AbreLancamento(int IdLan)
   {
-    return OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = :1"), {IdLan},
-                          true);
+    return OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1 AND IDLAN = :1"), {IdLan}, true);
   }
 
 private:

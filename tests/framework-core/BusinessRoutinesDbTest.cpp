@@ -234,7 +234,7 @@ TEST_P(BusinessDb, ComplementRowMadeWithItsDefaults)
                Exception);
 
   // an empty field of the current record takes its default; a filled one stays
-  Exec("UPDATE FCFOCOMPL SET REGIAO = NULL, LIMITE = 7");
+  Exec("UPDATE FCFOCOMPL SET REGIAO = '', LIMITE = 7");
   auto q = OpenSQLQueryDB(Db, "SELECT * FROM FCFOCOMPL", {}, true);
   PreencheDefaultsComplemento(QStringLiteral("FCFOCOMPL"), q.get());
   q.reset();
@@ -283,7 +283,7 @@ TEST_P(BusinessDb, DefaultsWrittenIntoRecords)
 
 TEST_P(BusinessDb, DefaultsWrittenIntoANameValueGrid)
 {
-  Default(1, "T", "FCFOCOMPL", "REGIAO", "NORTE");
+  Default(1, "T", "FCFOCOMPL", "REGIAO", " NORTE ");
   Default(1, "T", "FCFOCOMPL", "LIMITE", " ");
   class Grid : public TDataSet {
   public:

@@ -120,6 +120,13 @@ TEST(DataPacked, ConversionsAndTexts)
   EXPECT_EQ(DateToDataPacked(QDateTime(QDate(2024, 3, 5), QTime(23, 59))), DataPacked(5, 3, 2024));
   EXPECT_EQ(DateToDataPacked(QDate()), 0u);
   EXPECT_EQ(AnoDaData(QDate(1999, 12, 31)), 1999);
+  for (auto [data, ultimo, primeiro] : {std::tuple{QDate(2024, 2, 10), QDate(2024, 2, 29), QDate(2024, 2, 1)},
+                                        std::tuple{QDate(2023, 2, 28), QDate(2023, 2, 28), QDate(2023, 2, 1)},
+                                        std::tuple{QDate(2024, 12, 1), QDate(2024, 12, 31), QDate(2024, 12, 1)}}) {
+    EXPECT_EQ(DaysInMonthOf(data), ultimo);
+    EXPECT_EQ(InicioDoMes(data), primeiro);
+    EXPECT_EQ(DiaDoMes(data), data.day());
+  }
 
   EXPECT_EQ(FormataDataPacked(DataPacked(5, 3, 2024)), S("05/03/2024"));
   EXPECT_EQ(FormataDataPacked(0), QString());

@@ -351,6 +351,7 @@ TEST(SessionState, WithoutDatabaseAndSystemsWithHolidays)
   for (const auto& [code, uses] : {std::pair{"T", false}, {"E", true}, {"L", true}, {"U", true}, {"", false}}) {
     CodSistema = QString::fromLatin1(code);
     EXPECT_EQ(SistemaUsaFeriado(), uses) << code;
+    EXPECT_EQ(EhSistemaELU(), uses) << code;
   }
   CodSistema = saved;
   // a fatal error shows its message and stops silently

@@ -496,6 +496,22 @@ TEST_P(MovServiceDb, NatureMessagesFollowTheNature)
   EXPECT_TRUE(Modulo->Cab("CODMEN")->IsNull());
 }
 
+TEST_P(MovServiceDb, PlaceOfServiceByProjectAndParty)
+{
+  Tipo(QStringLiteral("2.2.01"), {{"TIPODESTIN", "C"}});
+  Tipo(QStringLiteral("2.2.02"), {{"TIPODESTIN", "E"}});
+  Modulo->SetModoOperacao(1);
+  Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
+  Modulo->TMov()->Insert();
+  EXPECT_EQ(Modulo->Servico()->TipoLocalPrestacao(), 1);
+  Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.02"), 1);
+  EXPECT_EQ(Modulo->Servico()->TipoLocalPrestacao(), 2);
+  Modulo->Cab("IDPRJ")->SetAsInteger(4);
+  EXPECT_EQ(Modulo->Servico()->TipoLocalPrestacao(), 0);
+  EXPECT_EQ(Modulo->GetCodTmv(), QStringLiteral("2.2.02"));
+  EXPECT_EQ(Modulo->GetModoOperacao(), 1);
+}
+
 QX_INSTANTIATE_DB_TEST(MovServiceDb);
 
 }  // namespace

@@ -311,9 +311,29 @@ TEST_P(PermissaoDb, TheListStopsAtTheFirstRefusalAndNamesIt)
             QStringLiteral("Erro ao carregar Objeto de Permissão: movimento inexistente!!"));
   EXPECT_EQ(Verifica(OpMov::GerarPecuno, QStringLiteral("x")),
             QStringLiteral("Erro ao carregar Objeto de Permissão: movimento inexistente!!"));
+  // inserting checks a type: nothing to describe
+  Exec("UPDATE TUSRTMV SET INCLUIR = 0");
+  EXPECT_EQ(Verifica(OpMov::Incluir, QStringLiteral("2.1.01"), 0, true),
+            QStringLiteral("Usuário não possui permissão para incluir movimentos do tipo 2.1.01."));
   // a word no check knows is a programming error, not a pass
   EXPECT_THROW(TPermissao::VerificaPermissaoMovimentos(QStringLiteral("apagar"), QStringLiteral("13"), false, 0),
                EOperacaoMovimentoDesconhecida);
+}
+
+TEST_P(PermissaoDb, AListOfSeveralTypesUsesTheRightsOfEachType)
+{
+  InsereMovimento(1, QStringLiteral("2.1.01"));
+  InsereMovimento(2, QStringLiteral("2.1.01"));
+  InsereMovimento(3, QStringLiteral("2.2.01"));
+  InsereMovimento(4, QStringLiteral("2.1.01"));
+  Exec("UPDATE TUSRTMV SET FATURAR = 0 WHERE CODTMV = '2.2.01'");
+  EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("1;2")), QString());
+  EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("1;3;4")),
+            QStringLiteral("Usuário não possui permissão para faturar movimentos do tipo 2.2.01."));
+  Exec("UPDATE TUSRTMV SET FATURAR = 1 WHERE CODTMV = '2.2.01'");
+  Exec("UPDATE TUSRTMV SET FATURAR = 0 WHERE CODTMV = '2.1.01'");
+  EXPECT_EQ(Verifica(OpMov::Faturar, QStringLiteral("3;4")),
+            QStringLiteral("Usuário não possui permissão para faturar movimentos do tipo 2.1.01."));
 }
 
 TEST_P(PermissaoDb, TheEditorsQuestionsAnswerAsBooleans)

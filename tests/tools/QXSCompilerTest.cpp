@@ -401,4 +401,130 @@ TEST(QXSCompiler, RandomTextsNeverCrash)
   EXPECT_GT(compiled, 100);
 }
 
+// What a run gives: its code, or the text of what it raised, and its value.
+struct QXSCompilerOutcome {
+  int Run = 0;
+  QString Fault;
+  quint8 Kind = tgNumber;
+  double Num = 0;
+  TDataPacked Date = 0;
+  QString Text;
+  bool operator==(const QXSCompilerOutcome&) const = default;
+};
+
+QXSCompilerOutcome QXSCompilerRun(const TFormulaImage& Image, const TFrmTrace& Trace)
+{
+  FakeHost host;
+  QXSCompilerOutcome o;
+  TaggedVal r;
+  try {
+    o.Run = RunFormula(Image, Names, Functions, r, Trace, &host);
+  } catch (const Exception& E) {
+    o.Fault = E.Message();
+  }
+  o.Kind = r.Kind;
+  o.Num = r.Kind == tgNumber || r.Kind == tgReference ? r.Num : 0;
+  o.Date = r.Kind == tgDate ? r.Date : 0;
+  o.Text = r.Text();
+  return o;
+}
+
+TEST(QXSCompiler, DecodedRunGivesWhatTheTracedRunGives)
+{
+  DateFormat fmt;
+  struct TLimit {
+    qint64 Saved = FrmLoopLimit;
+    ~TLimit() { FrmLoopLimit = Saved; }
+  } limit;
+  FrmLoopLimit = 50;
+  const QStringList texts = {
+      QStringLiteral("(x * 3.25 + 0.125) / 2 - ARRED(x * 100) / 100"),
+      QStringLiteral("x / 0"),
+      QStringLiteral("x - x / 2 * 3 + 1 - -x"),
+      QStringLiteral("DECL A; SETVAR(A, 0); REPITA SETVAR(A, A + 1) ATE A > 3; A"),
+      QStringLiteral("DECL A; REPITA SETVAR(A, A + 1) ATE A > 100; A"),
+      QStringLiteral("SE x > 1 E x < 9 OU x = 0 ENTAO 'sim' SENAO 'não' FIMSE"),
+      QStringLiteral("SE x > 9 ENTAO 1 FIMSE"),
+      QStringLiteral("'25/12/2004' + x - 1"),
+      QStringLiteral("'a' + x"),
+      QStringLiteral("DOBRO(x) + JUNTA(x, 2) * DOBRO x"),
+      QStringLiteral("ARRED(-x) + TETO(-x / 2) + MAX(x, 2) + MIN(x, 2) + ABS(-x) + ATAN(x)"),
+      QStringLiteral("ARRED('a')"),
+      QStringLiteral("x * 1@300 * 1@300"),
+  };
+  QStringList all = texts;
+  // and random texts of the language's pieces, as the fuzzer makes them
+  const QStringList pieces = {
+      QStringLiteral("SE "),
+      QStringLiteral(" ENTAO "),
+      QStringLiteral(" SENAO "),
+      QStringLiteral(" FIMSE"),
+      QStringLiteral("REPITA "),
+      QStringLiteral(" ATE "),
+      QStringLiteral("SETVAR(A, "),
+      QStringLiteral("NAO "),
+      QStringLiteral("("),
+      QStringLiteral(")"),
+      QStringLiteral(";"),
+      QStringLiteral("+"),
+      QStringLiteral("-"),
+      QStringLiteral("*"),
+      QStringLiteral("/"),
+      QStringLiteral("%"),
+      QStringLiteral(">"),
+      QStringLiteral("="),
+      QStringLiteral(" E "),
+      QStringLiteral(" OU "),
+      QStringLiteral("1"),
+      QStringLiteral("0"),
+      QStringLiteral("2.5"),
+      QStringLiteral("'ab'"),
+      QStringLiteral("'01/02/2003'"),
+      QStringLiteral("A"),
+      QStringLiteral("x"),
+      QStringLiteral("DOBRO("),
+      QStringLiteral("ARRED("),
+      QStringLiteral("MAX("),
+      QStringLiteral(","),
+  };
+  QRandomGenerator rng(20261213);
+  for (int i = 0; i < 60000; ++i) {
+    QString text = QStringLiteral("DECL A; ");
+    const int n = int(rng.bounded(1, 20));
+    for (int k = 0; k < n; ++k)
+      text += pieces.at(int(rng.bounded(pieces.size())));
+    all << text;
+  }
+  int compared = 0;
+  for (const QString& text : all) {
+    auto image = std::make_unique<TFormulaImage>();
+    if (CompileFormula(text, *image, Names, Functions) != 0) {
+      EXPECT_FALSE(image->Steps);
+      continue;
+    }
+    SCOPED_TRACE(text.toStdString());
+    ASSERT_TRUE(image->Steps);
+    const QXSCompilerOutcome decoded = QXSCompilerRun(*image, TFrmTrace());
+    const QXSCompilerOutcome traced = QXSCompilerRun(*image, [](const QString&, int, const TaggedVal*) {});
+    EXPECT_EQ(decoded, traced) << decoded.Run << " " << traced.Run << " " << decoded.Fault.toStdString();
+    image->Steps.reset();
+    EXPECT_EQ(QXSCompilerRun(*image, TFrmTrace()), traced);
+    ++compared;
+  }
+  EXPECT_GT(compared, 800);
+}
+
+TEST(QXSCompiler, ImageChangedAfterCompilingRunsAsWritten)
+{
+  FakeHost host;
+  TaggedVal r;
+  auto image = std::make_unique<TFormulaImage>();
+  ASSERT_EQ(CompileFormula(QStringLiteral("1 + 1"), *image, Names, Functions), 0);
+  ASSERT_EQ(RunFormula(*image, Names, Functions, r, TFrmTrace(), &host), 0);
+  EXPECT_EQ(r.Num, 2);
+  image->Code[2] = 3;  // "1 * 1"
+  ASSERT_EQ(RunFormula(*image, Names, Functions, r, TFrmTrace(), &host), 0);
+  EXPECT_EQ(r.Num, 1);
+}
+
 }  // namespace

@@ -859,3 +859,43 @@ TEST(FormulaEvaluation, CodeChangedAfterCompilingRunsAsWritten)
   ASSERT_EQ(ExecutaCodigoFormula(copia, h.Variaveis.data(), {}, v, h.Funcoes.data()), 0);
   EXPECT_EQ(v.Numero, 42);
 }
+
+TEST(FormulaEvaluation, RandomTextsRunAlikeDecodedAndTraced)
+{
+  ShortDateFormat f("dd/mm/yyyy");
+  const qint64 limite = LimiteRepeticoesFormula;
+  LimiteRepeticoesFormula = 50;
+  const QStringList pedacos = {
+      S("SE "),        S(" ENTAO "),    S(" SENAO "), S(" FIMSE"), S("REPITA "),
+      S(" ATE "),      S("SETVAR(X, "), S("NAO "),    S("("),      S(")"),
+      S(";"),          S("+"),          S("-"),       S("*"),      S("/"),
+      S("%"),          S(">"),          S("="),       S(" E "),    S(" OU "),
+      S("1"),          S("0"),          S("2.5"),     S("'ab'"),   S("'01/02/2003'"),
+      S("X"),          S("A"),          S("B"),       S("ARRED("), S("MAX("),
+      S("DIFERENCA("), S(","),
+  };
+  QRandomGenerator rng(20261213);
+  int comparados = 0;
+  for (int i = 0; i < 60000; ++i) {
+    QString texto = S("DECL X; ");
+    const int n = int(rng.bounded(1, 20));
+    for (int k = 0; k < n; ++k)
+      texto += pedacos.at(int(rng.bounded(pedacos.size())));
+    Host h;
+    h.Valores[0] = 3;
+    h.Valores[1] = -2;
+    auto c = std::make_unique<TCodigoFormula>();
+    if (CompilaFormula(texto, *c, h.Variaveis.data(), h.Funcoes.data()) != 0) {
+      EXPECT_FALSE(c->Passos);
+      continue;
+    }
+    SCOPED_TRACE(texto.toStdString());
+    const FormulaDesfecho rastreado = FormulaRoda(h, *c, [](const QString&, int, const TValorFormula*) {});
+    EXPECT_EQ(FormulaRoda(h, *c, {}), rastreado);
+    c->Passos.reset();
+    EXPECT_EQ(FormulaRoda(h, *c, {}), rastreado);
+    ++comparados;
+  }
+  EXPECT_GT(comparados, 800);
+  LimiteRepeticoesFormula = limite;
+}
