@@ -15,8 +15,28 @@
 // small movement data module over them that keeps its changes in cache.
 namespace movfixture {
 
-// Columns as "NAME TYPE".
-inline QStringList Colunas(const char* Texto) { return QString::fromLatin1(Texto).split(u',', Qt::SkipEmptyParts); }
+// Columns as "NAME TYPE"; a comma inside a type's parentheses, as in NUMERIC(15,4), does not split.
+inline QStringList Colunas(const char* Texto)
+{
+  QStringList c;
+  QString atual;
+  int nivel = 0;
+  for (const QChar ch : QString::fromLatin1(Texto)) {
+    if (ch == u'(')
+      ++nivel;
+    else if (ch == u')')
+      --nivel;
+    if (ch == u',' && nivel == 0) {
+      if (!atual.isEmpty())
+        c << atual;
+      atual.clear();
+    } else
+      atual += ch;
+  }
+  if (!atual.isEmpty())
+    c << atual;
+  return c;
+}
 
 // Type columns read by the rules (TTMV), beside those the type fixture already has.
 inline QStringList ColunasTipo()

@@ -364,6 +364,7 @@ TEST_P(MovUtilDb, ComplementStatementsTakeOnlyKnownNames)
   EXPECT_EQ(sql, QStringLiteral("select X,Y,CODCOLIGADA, IDMOV, NSEQITMMOV from titmmovcompl where CODCOLIGADA = "
                                 ":CODCOLIGADA and IDMOV = :IDMOV"));
   SQLCamposComplemento(QStringLiteral("TMOVCOMPL"), QStringLiteral("CAMPO1"), sql);
+  InsereMovimento(4, QStringLiteral("2.1.01"));
   Insere("TMOVCOMPL", {{"CODCOLIGADA", 1}, {"IDMOV", 4}, {"CAMPO1", "x"}});
   std::unique_ptr<TQXSQuery> q = OpenSQLQueryDB(Main.get(), sql, {1, 4});
   EXPECT_EQ(q->FieldByName(QStringLiteral("CAMPO1"))->AsString(), QStringLiteral("x"));
