@@ -154,7 +154,6 @@ TEST_P(MovRotinasDb, QuotationsFreightReinvoicingAndProductionStatus)
 
 TEST_P(MovRotinasDb, WorkAccountSheetByTheTypesLetter)
 {
-  Exec("ALTER TABLE TITMTMV ADD USACONTATRABALHO VARCHAR(1)");
   InsereTipo(1, QStringLiteral("1.2.01"));
   Insere("TCTT", {{"CODCOLIGADA", 1}, {"IDMOVORI", 5}, {"FLAGORIGINAL", 1}, {"IDMOVFAT", 8}, {"IDMOVSR", 9}});
   struct Caso {
