@@ -717,6 +717,108 @@ TEST_P(PermissaoDb, RulesOnTheMovementsSurroundings)
   }
 }
 
+TEST_P(PermissaoDb, TheWarningOnFieldsThatAffectTheFinancialEntries)
+{
+  IntegracoesColigada = [](int) { return Integrado(true, false, false, false); };
+  const QString lancamento = QStringLiteral("Os campos que afetam lançamento não podem ser alterados.\r");
+  const QString lancamentos = QStringLiteral("Os campos que afetam lançamentos não podem ser alterados.\r");
+  struct Caso {
+    const char* Nome;
+    QString Tipo;
+    QMap<QString, QVariant> Movimento;
+    std::function<void(PermissaoDb&)> Prepara;
+    QString Aviso;
+  } casos[] = {
+      {"every entry open", "", {{"NUMEROLCTGERADO", 2}, {"NUMEROLCTABERTO", 2}}, [](PermissaoDb&) {}, ""},
+      {"the invoice's two entries do not count",
+       "",
+       {{"NUMEROLCTGERADO", 4}, {"NUMEROLCTABERTO", 2}, {"GEROUFATURA", 1}},
+       [](PermissaoDb&) {},
+       ""},
+      {"an entry paid off",
+       "",
+       {{"NUMEROLCTGERADO", 4}, {"NUMEROLCTABERTO", 1}, {"GEROUFATURA", 1}},
+       [](PermissaoDb&) {},
+       lancamento + "Existem lançamentos do faturamento baixados."},
+      {"a split order",
+       "COPIALANCTOSPED = 'D'",
+       {{"NUMEROLCTGERADO", 2}, {"NUMEROLCTABERTO", 1}},
+       [](PermissaoDb& T) {
+         T.InsereMovimento(11, "2.1.01", {{"IDMOVPEDDESDOBRADO", 10}});
+       },
+       "A alteração deste movimento não alterará os lançamentos de faturamento."},
+      {"bank slips issued",
+       "IMPRIMEBOLETO = 1",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("FLAN",
+                  {{"CODCOLIGADA", 1}, {"IDLAN", 1}, {"IDMOV", 10}, {"CNABNOSSONUMERO", "77"}, {"CNABSTATUS", 0}});
+       },
+       lancamento + "Existem boletos emitidos para os lançamentos deste movimento."},
+      {"a collection remittance",
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("FLAN", {{"CODCOLIGADA", 1}, {"IDLAN", 1}, {"IDMOV", 10}, {"CNABSTATUS", 1}});
+       },
+       lancamento + "Existem lançamentos financeiros que geraram remessa de cobrança no QxPecuno."},
+      {"a payment remittance",
+       "PAGOURECLAN = 2",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("FLAN", {{"CODCOLIGADA", 1}, {"IDLAN", 1}, {"IDMOV", 10}, {"CNABSTATUS", 1}});
+       },
+       lancamento + "Existem lançamentos financeiros que geraram remessa de pagamento no QxPecuno."},
+      {"a cheque",
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("FLAN", {{"CODCOLIGADA", 1},
+                           {"IDLAN", 1},
+                           {"IDMOV", 10},
+                           {"CNABSTATUS", 0},
+                           {"CODCOLXCX", 1},
+                           {"STATUSEXTRATO", 7}});
+       },
+       lancamentos + "Existem cheques emitidos para os lançamentos ou os lançamentos estão baixados."},
+      {"a cheque the type registers",
+       "CADASTRACHEQLAN = 1",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("FLAN", {{"CODCOLIGADA", 1},
+                           {"IDLAN", 1},
+                           {"IDMOV", 10},
+                           {"CNABSTATUS", 0},
+                           {"CODCOLXCX", 1},
+                           {"STATUSEXTRATO", 7}});
+       },
+       ""},
+      {"another invoice",
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("FLAN", {{"CODCOLIGADA", 1}, {"IDLAN", 1}, {"IDMOV", 10}, {"CNABSTATUS", 0}, {"IDFAT", 3}});
+       },
+       lancamentos + "Existem lançamentos financeiros c/ faturas do QX Pecuno."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    for (const char* t : {"TMOV", "TTMV", "TITMTMV", "TTMVEXT", "FLAN", "FFAT"})
+      Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    InsereTipo(1, QStringLiteral("2.1.01"), {{"FATURA", 1}});
+    if (!c.Tipo.isEmpty())
+      Exec(QStringLiteral("UPDATE TTMV SET %1").arg(c.Tipo));
+    InsereMovimento(10, QStringLiteral("2.1.01"), c.Movimento);
+    c.Prepara(*this);
+    LimpaCachesModulo();
+    bool alterar = false, incluirItens = false, excluir = false;
+    QString aviso = QStringLiteral("antigo");
+    TPermissao::PermissoesMovimento(QStringLiteral("2.1.01"), 10, false, 0, alterar, incluirItens, excluir, aviso);
+    EXPECT_TRUE(alterar);
+    EXPECT_EQ(aviso, c.Aviso);
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(PermissaoDb);
 
 }  // namespace
