@@ -612,6 +612,9 @@ void TPermissao::VerificaOperacao(const QString& Operacao, quint8 Modo)
     VerificaDireito(FDireitos->INCLUIR(), op);
   } else if (op == OpMov::IncluirPorFaturamento) {
     VerificaDireito(FDireitos->INCLUIRPORFAT(), op);
+  } else if (OperacaoMovimentoConhecida(op)) {
+    // A word only the rights know ("imprimir", "lançar como perda", "Enviar E-mail"): its right.
+    VerificaDireito(FDireitos->Permite(op, 0, 0), op);
   } else {
     throw EOperacaoMovimentoDesconhecida(op);
   }

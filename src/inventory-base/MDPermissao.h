@@ -21,8 +21,9 @@ public:
   // Raises "Erro ao carregar Objeto de Permissão: movimento inexistente!!" without a row.
   void CarregaMovimento(int IdMov);
   void CarregaTipoMovimento(const QString& CodTmv);
-  // Runs the rules of the operation in order; raises on the first refusal. A word no
-  // check knows raises EOperacaoMovimentoDesconhecida.
+  // Runs the rules of the operation in order; raises on the first refusal. A word only the
+  // rights know is checked against its right; a word no check knows raises
+  // EOperacaoMovimentoDesconhecida.
   void VerificaOperacao(const QString& Operacao, quint8 Modo);
   bool PedidoProcessado();
   // The warning on the fields that affect the financial entries; empty when none.
