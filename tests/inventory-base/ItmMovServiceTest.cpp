@@ -242,9 +242,6 @@ TEST_P(ItmMovServiceDb, InclusionChecks)
   Modulo->TMov()->Cancel();
 
   // a copy reason that checks quantities and allows no new item
-  movfixture::GaranteTabela(Db, QStringLiteral("TMOTIVOREFMOV"),
-                            movfixture::Colunas("CODCOLIGADA SMALLINT,IDMOTIVOREF INTEGER,CONSISTEQTDEITENS SMALLINT,"
-                                                "PERMITEINCITEM SMALLINT"));
   Exec("INSERT INTO TMOTIVOREFMOV (CODCOLIGADA, IDMOTIVOREF, CONSISTEQTDEITENS, PERMITEINCITEM) VALUES (1, 3, 1, 0)");
   TipoComDireito(QStringLiteral("2.2.03"), {{"USARCOPIA", 1}, {"IDMOTIVOREF", 3}});
   NovoCabecalho(QStringLiteral("2.2.03"));
@@ -386,9 +383,9 @@ TEST_P(ItmMovServiceDb, RenumberAndProductDiscount)
 {
   TipoComDireito(QStringLiteral("2.2.01"), {{"COPIAPERCENTDESCPRD", 1}});
   TipoComDireito(QStringLiteral("1.2.01"), {{"COPIAPERCENTDESCPRD", 1}});
-  movfixture::GaranteTabela(Db, QStringLiteral("TPRD"),
-                            movfixture::Colunas(
-                                "CODCOLIGADA SMALLINT,IDPRD INTEGER,DESCONTOCOMPRA FLOAT,DESCONTOVENDA FLOAT"));
+  GaranteTabelaMovimento(Db, QStringLiteral("TPRD"),
+                         movfixture::Colunas(
+                             "CODCOLIGADA SMALLINT,IDPRD INTEGER,DESCONTOCOMPRA FLOAT,DESCONTOVENDA FLOAT"));
   Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, DESCONTOCOMPRA, DESCONTOVENDA) VALUES (1, 10, 2.5, 7.5)");
   NovoCabecalho(QStringLiteral("2.2.01"));
   for (int i = 0; i < 3; ++i)
