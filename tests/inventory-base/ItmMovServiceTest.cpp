@@ -392,24 +392,21 @@ TEST_P(ItmMovServiceDb, RenumberAndProductDiscount)
     ASSERT_EQ(NovoItem(), QString());
   Modulo->TItmMov()->First();
   Modulo->TItmMov()->Next();
+  // the deletion renumbers the items
   Modulo->TItmMov()->Delete();
-  Modulo->Servico()->RenumeraItens();
   EXPECT_EQ(Modulo->Servico()->MovService()->ItmMovService()->ProximoItem(), 3);
   QList<int> numeros;
   for (Modulo->TItmMov()->First(); !Modulo->TItmMov()->Eof(); Modulo->TItmMov()->Next())
     numeros << Modulo->Item("NUMEROSEQUENCIAL")->AsInteger();
   EXPECT_EQ(numeros, QList<int>({1, 2}));
 
-  TItmMovService* itens = Modulo->Servico()->MovService()->ItmMovService();
+  // the product chosen copies its discount: on insert, and on every change
   Modulo->TItmMov()->Edit();
-  itens->CopiaDescontoProduto(Modulo->TItmMov());
   EXPECT_DOUBLE_EQ(Modulo->Item("PERCENTUALDESC")->AsFloat(), 7.5);  // a sale
   Modulo->Item("IDPRD")->SetAsInteger(99);
-  itens->CopiaDescontoProduto(Modulo->TItmMov());
   EXPECT_DOUBLE_EQ(Modulo->Item("PERCENTUALDESC")->AsFloat(), 0);  // no product row
-  Modulo->Item("IDPRD")->SetAsInteger(10);
   Modulo->Servico()->MovService()->SetTipoMovimento(QStringLiteral("1.2.01"));
-  itens->CopiaDescontoProduto(Modulo->TItmMov());
+  Modulo->Item("IDPRD")->SetAsInteger(10);
   EXPECT_DOUBLE_EQ(Modulo->Item("PERCENTUALDESC")->AsFloat(), 2.5);  // a purchase
 }
 
