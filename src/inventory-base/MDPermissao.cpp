@@ -167,7 +167,7 @@ void TPermissao::VerificaFechamentoEstoque(const QString& Operacao)
   const QDateTime data = FMovimento->GetDataMovimento();
   if (!Parametros()->EstoqueAtivo() || !(t->AfetaSaldo() || t->AfetaCustoReposicao()) || !data.isValid())
     return;
-  if (!PeriodoEstoqueFechado(t, data))
+  if (!FFechamento.Fechado(t, data))
     return;
   if (Operacao == OpMov::Faturar && TipoLigado("AFETAESTOQUEAPOSFAT"))
     return;
@@ -612,6 +612,9 @@ void TPermissao::VerificaOperacao(const QString& Operacao, quint8 Modo)
     VerificaDireito(FDireitos->INCLUIR(), op);
   } else if (op == OpMov::IncluirPorFaturamento) {
     VerificaDireito(FDireitos->INCLUIRPORFAT(), op);
+  } else if (OperacaoMovimentoConhecida(op)) {
+    // A word only the rights know ("imprimir", "lançar como perda", "Enviar E-mail"): its right.
+    VerificaDireito(FDireitos->Permite(op, 0, 0), op);
   } else {
     throw EOperacaoMovimentoDesconhecida(op);
   }
@@ -637,7 +640,8 @@ void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QStr
     } catch (const EOperacaoMovimentoDesconhecida&) {
       throw;
     } catch (const Exception& e) {
-      if (!Descrever)
+      // Only a movement has a description to put in front ("incluir" checks a type).
+      if (!Descrever || IdMov == 0)
         throw Exception(e.Message());
       QString descricao;
       DescricaoMovimentoPorId(IdMov, descricao);

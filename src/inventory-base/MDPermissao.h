@@ -1,6 +1,7 @@
 #pragma once
 #include "MDPermissTMvUsr.h"
 #include "MDServicos.h"
+#include "MDuMovUtil.h"
 #include <QtCore/QString>
 #include <memory>
 
@@ -20,8 +21,9 @@ public:
   // Raises "Erro ao carregar Objeto de Permissão: movimento inexistente!!" without a row.
   void CarregaMovimento(int IdMov);
   void CarregaTipoMovimento(const QString& CodTmv);
-  // Runs the rules of the operation in order; raises on the first refusal. A word no
-  // check knows raises EOperacaoMovimentoDesconhecida.
+  // Runs the rules of the operation in order; raises on the first refusal. A word only the
+  // rights know is checked against its right; a word no check knows raises
+  // EOperacaoMovimentoDesconhecida.
   void VerificaOperacao(const QString& Operacao, quint8 Modo);
   bool PedidoProcessado();
   // The warning on the fields that affect the financial entries; empty when none.
@@ -100,4 +102,6 @@ private:
   std::unique_ptr<TServicosMov> FMovimento;
   QString FCodDireitos;
   bool FDireitosLidos = false;
+  // The stock closing as this check run first reads it.
+  TFechamentoEstoque FFechamento;
 };

@@ -313,15 +313,24 @@ void SQLItensContrato(QString& SQL)
     SQL += l + QStringLiteral("\r\n");
 }
 
-bool PeriodoEstoqueFechado(TTMV* Tmv, const QDateTime& Data)
+bool PeriodoEstoqueFechado(TTMV* Tmv, const QDateTime& Data) { return TFechamentoEstoque().Fechado(Tmv, Data); }
+
+QDateTime TFechamentoEstoque::Data(int N)
 {
-  TCacheParItemGerais* par = MovUtilParametros();
+  if (!FDatas[N]) {
+    TCacheParItemGerais* par = MovUtilParametros();
+    FDatas[N] = N == 0 ? par->DataFechamentoEstoque() : par->DataFechamentoEstoqueN(N);
+  }
+  return *FDatas[N];
+}
+
+bool TFechamentoEstoque::Fechado(TTMV* Tmv, const QDateTime& Data)
+{
   auto fechado = [&Data](const QDateTime& Fechamento) { return Fechamento.isValid() && Data <= Fechamento; };
-  if (!par->FechamentoEstoquePorSaldo())
-    return fechado(par->DataFechamentoEstoque());
+  if (!MovUtilParametros()->FechamentoEstoquePorSaldo())
+    return fechado(this->Data(0));
   for (int n = 1; n <= 10; ++n)
-    if (Tmv->Campo(QStringLiteral("EFEITOSALDOA%1").arg(n))->GetAsString() != u"N" &&
-        fechado(par->DataFechamentoEstoqueN(n)))
+    if (Tmv->Campo(QStringLiteral("EFEITOSALDOA%1").arg(n))->GetAsString() != u"N" && fechado(this->Data(n)))
       return true;
   return false;
 }

@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <optional>
 
 class TDataSet;
 class TTMV;
@@ -33,6 +34,15 @@ bool LancamentoEmRemessa(int IdMov);
 // Items billed from one contract item; binds :iIdContrato and :iNumSequencial.
 void SQLItensContrato(QString& SQL);
 bool PeriodoEstoqueFechado(TTMV* Tmv, const QDateTime& Data);
+// The same question asked for many movements: each closing date is read once, when first needed.
+class TFechamentoEstoque {
+public:
+  bool Fechado(TTMV* Tmv, const QDateTime& Data);
+
+private:
+  QDateTime Data(int N);  // 0: the company's; 1 to 10: per balance
+  std::optional<QDateTime> FDatas[11];
+};
 void ValoresOpcionaisItem(TDataSet* Itens, TTMV* Tmv, double& Valor1, double& Valor2);
 Currency CalculaPrecoItem(TDataSet* Itens, TTMV* Tmv);
 Currency CalculaValorTotalItem(TDataSet* Itens);

@@ -112,9 +112,48 @@ TEST_P(MovRotinasDb, RelationsOrdersAndProduction)
   EXPECT_TRUE(MovGeradoPelaProducao(1));
 }
 
+TEST_P(MovRotinasDb, QuotationsFreightReinvoicingAndProductionStatus)
+{
+  InsereMovimento(1, QStringLiteral("2.2.01"));
+  InsereMovimento(2, QStringLiteral("2.2.01"), {{"IDMOVRELAC", 1}, {"IDLOTEPROCESSOREFAT", 4}});
+  InsereMovimento(3, QStringLiteral("2.2.01"), {{"IDMOVRELAC", 1}});
+  Insere("TITMMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"NSEQITMMOV", 1}, {"FLAGREFATURAMENTO", 1}});
+  Insere("TITMMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"NSEQITMMOV", 2}, {"FLAGREFATURAMENTO", 0}});
+  Insere("TITMMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 3}, {"NSEQITMMOV", 1}, {"FLAGREFATURAMENTO", 1}});
+  int refat = 0;
+  EXPECT_TRUE(MovRefaturado(1, refat));
+  EXPECT_EQ(refat, 2);
+  EXPECT_FALSE(MovRefaturado(3));  // the movement made from it has no re-invoicing lot
+  EXPECT_FALSE(MovRefaturado(2));
+
+  Insere("TCCOTACAOITMMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 2}});
+  EXPECT_TRUE(MovItensCotados(2));
+  EXPECT_FALSE(MovItensCotados(1));
+  Insere("TCTRCMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"QUANTIDADERATEADAS", 0}});
+  Insere("TCTRCMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 2}, {"QUANTIDADERATEADAS", 2}});
+  EXPECT_FALSE(MovTemNotasRateadasCTRC(1));
+  EXPECT_TRUE(MovTemNotasRateadasCTRC(2));
+
+  // production programming of movement 1's two items
+  EXPECT_EQ(MovStatusProducao(1), QStringLiteral("À PROGRAMAR"));
+  Insere("KITMMOVITEMORDEM",
+         {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"NSEQITMMOV", 1}, {"CODFILIAL", 1}, {"CODORDEM", "OP1"}});
+  Insere("KORDEM", {{"CODCOLIGADA", 1}, {"CODFILIAL", 1}, {"CODORDEM", "OP1"}, {"STATUS", 1}});
+  Insere("KSTATUS", {{"CODCOLIGADA", 1}, {"CODSTATUS", 1}, {"FLAG", 0}});
+  EXPECT_EQ(MovStatusProducao(1), QStringLiteral("PARCIALMENTE PROGRAMADO"));
+  Insere("KITMMOVITEMORDEM",
+         {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"NSEQITMMOV", 2}, {"CODFILIAL", 1}, {"CODORDEM", "OP2"}});
+  Insere("KORDEM", {{"CODCOLIGADA", 1}, {"CODFILIAL", 1}, {"CODORDEM", "OP2"}, {"STATUS", 2}});
+  Insere("KSTATUS", {{"CODCOLIGADA", 1}, {"CODSTATUS", 2}, {"FLAG", 5}});
+  EXPECT_EQ(MovStatusProducao(1), QStringLiteral("PARCIALMENTE FINALIZADO"));
+  Exec("UPDATE KSTATUS SET FLAG = 5");
+  EXPECT_EQ(MovStatusProducao(1), QStringLiteral("FINALIZADO"));
+  Exec("UPDATE KSTATUS SET FLAG = 0");
+  EXPECT_EQ(MovStatusProducao(1), QStringLiteral("PROGRAMADO"));
+}
+
 TEST_P(MovRotinasDb, WorkAccountSheetByTheTypesLetter)
 {
-  Exec("ALTER TABLE TITMTMV ADD USACONTATRABALHO VARCHAR(1)");
   InsereTipo(1, QStringLiteral("1.2.01"));
   Insere("TCTT", {{"CODCOLIGADA", 1}, {"IDMOVORI", 5}, {"FLAGORIGINAL", 1}, {"IDMOVFAT", 8}, {"IDMOVSR", 9}});
   struct Caso {

@@ -479,6 +479,121 @@ TEST_P(MovUtilDb, RelatedMovementAndContractStatementsRun)
   EXPECT_EQ(linhas, QStringList{QStringLiteral("A2.1.01")});
 }
 
+TEST_P(MovUtilDb, ServicePlaceTaxesAndServiceRecords)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("DFILIAL"),
+                         {QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("CODFILIAL SMALLINT")});
+  Insere("MPRJ", {{"CODCOLIGADA", 1}, {"IDPRJ", 3}, {"ESTADO", "ES"}, {"CODMUNICIPIO", "03200"}});
+  Insere("FCFO", {{"CODCOLIGADA", 2}, {"CODCFO", "C1"}, {"CODETD", "MG"}, {"CODMUNICIPIO", "06200"}});
+  Insere("GFILIAL",
+         {{"CODCOLIGADA", 1}, {"CODFILIAL", 4}, {"NOME", "Matriz"}, {"ESTADO", "RJ"}, {"CODMUNICIPIO", "04557"}});
+  Insere("DFILIAL", {{"CODCOLIGADA", 1}, {"CODFILIAL", 4}});
+  struct Caso {
+    int Tipo;
+    const char* Estado;
+    const char* Municipio;
+  } casos[] = {{0, "ES", "03200"}, {1, "MG", "06200"}, {2, "RJ", "04557"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Tipo);
+    QString estado = QStringLiteral("x"), municipio = QStringLiteral("y");
+    MunicipioEstadoPrestacao(c.Tipo, 2, 4, estado, municipio, QStringLiteral("C1"), 3);
+    EXPECT_EQ(estado, QString::fromLatin1(c.Estado));
+    EXPECT_EQ(municipio, QString::fromLatin1(c.Municipio));
+  }
+  QString estado, municipio;
+  MunicipioEstadoPrestacao(1, 1, 4, estado, municipio, QStringLiteral("C1"), 3);  // no such customer
+  EXPECT_EQ(estado + municipio, QString());
+
+  // taxes: item ISS found by municipality, a movement-level tax of kind 1
+  Insere("DTRIBUTO", {{"CODCOLIGADA", 1}, {"CODTRB", "ISS"}, {"TIPOTRIBFISC", "3"}, {"ACHARALIQUOTA", "U"}});
+  Insere("DTRIBUTO", {{"CODCOLIGADA", 1}, {"CODTRB", "IPI"}, {"TIPOTRIBFISC", "1"}});
+  Insere("TTRBTMV", {{"CODCOLIGADA", 1},
+                     {"CODTMV", "2.1.01"},
+                     {"CODTRB", "ISS"},
+                     {"ITEMOUMOVIMENTO", "I"},
+                     {"NUMEROSEQUENCIAL", 1},
+                     {"ACHARALIQUOTA", "U"}});
+  Insere(
+      "TTRBTMV",
+      {{"CODCOLIGADA", 1}, {"CODTMV", "2.1.01"}, {"CODTRB", "IPI"}, {"ITEMOUMOVIMENTO", "M"}, {"NUMEROSEQUENCIAL", 2}});
+  InsereTipo(1, QStringLiteral("2.1.01"));
+  InsereTipo(1, QStringLiteral("2.1.02"));
+  TTMV* t = Recarrega(QStringLiteral("2.1.01"));
+  EXPECT_TRUE(TributoPorMunicipio(t));
+  EXPECT_TRUE(TemTributoItemTipo(t, QStringLiteral("3")));
+  EXPECT_FALSE(TemTributoItemTipo(t, QStringLiteral("1")));
+  EXPECT_TRUE(TemTributoMunicipioTipo(t, QStringLiteral("3")));
+  EXPECT_TRUE(TemTributoMovTipo(t, QStringLiteral("1")));
+  EXPECT_FALSE(TemTributoMovTipo(t, QStringLiteral("3")));
+  EXPECT_FALSE(TributoPorMunicipio(CacheTMV()->GetTMV(QStringLiteral("2.1.02"))));
+
+  // service records: one open, the latest of another finished
+  Insere("TMOVATEND",
+         {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"CODATENDIMENTO", 10}, {"CODCOLIGADAATEND", 1}, {"CODLOCAL", 1}});
+  Insere("TMOVATEND",
+         {{"CODCOLIGADA", 1}, {"IDMOV", 2}, {"CODATENDIMENTO", 11}, {"CODCOLIGADAATEND", 1}, {"CODLOCAL", 1}});
+  Insere("TMOVATEND",
+         {{"CODCOLIGADA", 1}, {"IDMOV", 2}, {"CODATENDIMENTO", 12}, {"CODCOLIGADAATEND", 1}, {"CODLOCAL", 1}});
+  Insere("HATENDIMENTOEXT", {{"CODCOLIGADA", 1}, {"CODATENDIMENTO", 10}, {"CODLOCAL", 1}, {"CODSTATUS", "A"}});
+  Insere("HATENDIMENTOEXT", {{"CODCOLIGADA", 1}, {"CODATENDIMENTO", 11}, {"CODLOCAL", 1}, {"CODSTATUS", "A"}});
+  Insere("HATENDIMENTOEXT", {{"CODCOLIGADA", 1}, {"CODATENDIMENTO", 12}, {"CODLOCAL", 1}, {"CODSTATUS", "F"}});
+  EXPECT_TRUE(MovimentoTemAtendimento(1));
+  EXPECT_FALSE(AtendimentoFinalizado(1));
+  EXPECT_TRUE(MovimentoTemAtendimento(2));
+  EXPECT_TRUE(AtendimentoFinalizado(2));
+  EXPECT_FALSE(MovimentoTemAtendimento(3));
+
+  Exec("INSERT INTO GFILTROS (CODCOLIGADA, ID, DESCRICAO) VALUES (1, 5, 'Vendas do mês')");
+  QString descricao = QStringLiteral("antes");
+  EXPECT_FALSE(DescricaoFiltro(6, descricao));
+  EXPECT_EQ(descricao, QStringLiteral("antes"));
+  EXPECT_TRUE(DescricaoFiltro(5, descricao));
+  EXPECT_EQ(descricao, QStringLiteral("Vendas do mês"));
+}
+
+TEST_P(MovUtilDb, StockLocationAndColumnNames)
+{
+  struct Caso {
+    const char* Cod;
+    const char* Identific;
+    bool Usa;
+  } casos[] = {{"2.1.01", "P", true}, {"2.1.02", "S", false}, {"3.2.01", "P", false}, {"2.1.03", "A", true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Cod);
+    EXPECT_EQ(UsaLocalEstoque(Tipo(QString::fromLatin1(c.Cod), {{"TIPOIDENTIFIC", c.Identific}})), c.Usa);
+  }
+  Exec("UPDATE zPAR SET CONSISTESLDSERVICOS = 1 WHERE CODCOLIGADA = 1");
+  EXPECT_TRUE(UsaLocalEstoque(Recarrega(QStringLiteral("2.1.02"))));
+
+  for (auto [qual, coluna] : {std::pair{"0", "CODIGOPRD"},
+                              {"1", "CODIGOREDUZIDO"},
+                              {"3", "NUMNOFABRIC"},
+                              {"4", "VALORCODIGOPRD"},
+                              {"5", "CODIGOAUXILIAR"},
+                              {"9", "CODIGOPRD"}}) {
+    SCOPED_TRACE(qual);
+    Exec("UPDATE TTMV SET QUALCODIGOIT = :1", {QString::fromLatin1(qual)});
+    QString campo;
+    CodigoProdutoPorTipo(Recarrega(QStringLiteral("2.1.01")), campo);
+    EXPECT_EQ(campo, QString::fromLatin1(coluna));
+  }
+  QString rateio;
+  Exec("UPDATE TTMV SET TIPORATEIO = 'V' WHERE CODTMV = '2.1.01'");
+  TipoRateioTexto(Recarrega(QStringLiteral("2.1.01")), rateio);
+  EXPECT_EQ(rateio, QStringLiteral("VALOR"));
+  TipoRateioTexto(Recarrega(QStringLiteral("2.1.02")), rateio);
+  EXPECT_EQ(rateio, QStringLiteral("PERCENTUAL"));
+
+  InsereMovimento(7, QStringLiteral("2.1.01"));
+  InsereMovimento(9, QStringLiteral("2.1.01"));
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQueryDB(Main.get(), QStringLiteral("SELECT IDMOV FROM TMOV ORDER BY IDMOV"), {});
+  QString lista;
+  ListaIdMov(q.get(), lista);
+  EXPECT_EQ(lista, QStringLiteral("7;9"));
+  EXPECT_TRUE(q->Eof());
+}
+
 QX_INSTANTIATE_DB_TEST(MovUtilDb);
 
 }  // namespace

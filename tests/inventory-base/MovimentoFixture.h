@@ -156,6 +156,9 @@ protected:
         "CADASTRACHEQLAN SMALLINT",    "AFETACUSTOREP SMALLINT",
         "AFETACUSTOREPB SMALLINT",     "RELACITENSFATURAMENTO SMALLINT",
     };
+    // the work-account letter is read from TITMTMV itself
+    if (!TipoTemColuna(Db, QStringLiteral("USACONTATRABALHO")))
+      ExecSQLCommandDB(Db, QStringLiteral("ALTER TABLE TITMTMV ADD USACONTATRABALHO VARCHAR(1)"), {});
     for (const char* c : tipo) {
       const QString coluna = QString::fromLatin1(c);
       if (!TipoTemColuna(Db, coluna.section(u' ', 0, 0)))

@@ -1,5 +1,6 @@
 #include "MovimentoFixture.h"
 #include "MDPermissao.h"
+#include "MDFinanceiro.h"
 #include "PlenorbQX.h"
 #include <functional>
 
@@ -24,6 +25,7 @@ protected:
   }
   void TearDown() override
   {
+    InstalaParametrosFinanceiros(nullptr);
     PlenorbQX()->SetPais(QString());
     MovimentoSession::TearDown();
   }
@@ -253,6 +255,14 @@ TEST_P(PermissaoDb, EachOperationRefusesWithItsReason)
        OpMov::GerarContabilidade,
        0,
        "Este movimento já foi contabilizado."},
+      {"print without the right",
+       "2.1.01",
+       {},
+       [](PermissaoDb& T) { T.Exec("UPDATE TUSRTMV SET IMPRIMIR = 0"); },
+       OpMov::Imprimir,
+       0,
+       "Usuário não possui permissão para imprimir movimentos do tipo 2.1.01."},
+      {"write off as a loss with the right to cancel", "2.1.01", {{"STATUS", "U"}}, nada, OpMov::LancarComoPerda, 0, ""},
       {"a check word no right governs",
        "2.1.01",
        {{"STATUS", "U"}},
@@ -311,6 +321,10 @@ TEST_P(PermissaoDb, TheListStopsAtTheFirstRefusalAndNamesIt)
             QStringLiteral("Erro ao carregar Objeto de Permissão: movimento inexistente!!"));
   EXPECT_EQ(Verifica(OpMov::GerarPecuno, QStringLiteral("x")),
             QStringLiteral("Erro ao carregar Objeto de Permissão: movimento inexistente!!"));
+  // inserting checks a type: nothing to describe
+  Exec("UPDATE TUSRTMV SET INCLUIR = 0");
+  EXPECT_EQ(Verifica(OpMov::Incluir, QStringLiteral("2.1.01"), 0, true),
+            QStringLiteral("Usuário não possui permissão para incluir movimentos do tipo 2.1.01."));
   // a word no check knows is a programming error, not a pass
   EXPECT_THROW(TPermissao::VerificaPermissaoMovimentos(QStringLiteral("apagar"), QStringLiteral("13"), false, 0),
                EOperacaoMovimentoDesconhecida);
@@ -405,6 +419,412 @@ TEST_P(PermissaoDb, ANewMovementOfABillingTypeGetsNoFinancialWarning)
   EXPECT_TRUE(alterar);
   EXPECT_EQ(aviso, QStringLiteral("Os campos que afetam lançamento não podem ser alterados.\rExistem lançamentos do "
                                   "faturamento baixados."));
+}
+
+// The financial module's parameters with its setting on changes of generated entries.
+class FinanceiroManutencao : public TParametrosFinanceirosPadrao {
+public:
+  explicit FinanceiroManutencao(QChar M) : FM(M) {}
+  QChar ManutencaoMedulon() const override { return FM; }
+
+private:
+  QChar FM;
+};
+
+TIntegracoesColigada Integrado(bool Pecuno, bool Fabrix, bool Ratium, bool Reparana)
+{
+  TIntegracoesColigada i;
+  i.IntegradoQxPecuno = Pecuno;
+  i.IntegradoQxFabrix = Fabrix;
+  i.IntegradoQXRatium = Ratium;
+  i.IntegradoQxReparana = Reparana;
+  return i;
+}
+
+struct CasoEstado {
+  const char* Nome;
+  QString CodTmv;
+  TIntegracoesColigada Integracoes;
+  QString Tipo;  // the type's columns, "COLUNA = valor, ..."
+  QMap<QString, QVariant> Movimento;
+  std::function<void(PermissaoDb&)> Prepara;
+  QString Operacao;
+  QString Mensagem;
+};
+
+TEST_P(PermissaoDb, RulesOnTheMovementsSurroundings)
+{
+  const auto nada = [](PermissaoDb&) {};
+  const TIntegracoesColigada nenhuma;
+  const CasoEstado casos[] = {
+      {"re-invoiced",
+       "2.2.01",
+       nenhuma,
+       "FATURA = 1",
+       {},
+       [](PermissaoDb& T) {
+         T.InsereMovimento(2, "2.2.01", {{"IDMOVRELAC", 10}, {"IDLOTEPROCESSOREFAT", 4}});
+         T.Insere("TITMMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 10}, {"NSEQITMMOV", 1}, {"FLAGREFATURAMENTO", 1}});
+       },
+       OpMov::Alterar,
+       "Movimento refaturado no doc: 000002 A de 10/06/2024"},
+      {"made by re-invoicing",
+       "2.2.01",
+       nenhuma,
+       "FATURA = 1",
+       {{"IDLOTEPROCESSOREFAT", 4}},
+       nada,
+       OpMov::Excluir,
+       "Movimento gerado por refaturamento não pode ser modificado até que seja excluído o lote de refaturamento."},
+      {"made by a lot with printed documents",
+       "2.1.01",
+       nenhuma,
+       "",
+       {{"IDLOT", 3}},
+       [](PermissaoDb& T) {
+         T.Insere("TLOT", {{"CODCOLIGADA", 1}, {"IDLOT", 3}, {"DOCIMPRESSO", 1}});
+       },
+       OpMov::Alterar,
+       "Movimento gerado por lote com documentos já impressos. Só os lançamentos podem ser alterados."},
+      {"accounting exported",
+       "2.1.01",
+       Integrado(false, false, true, false),
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("ZMOVCONT", {{"CODCOLIGADA", 1}, {"IDMOV", 10}, {"ATIVO", 1}, {"LCTREFINT", 5}});
+       },
+       OpMov::Alterar,
+       "Movimento teve seus lançamentos contábeis exportados."},
+      {"accounting released in the previous period",
+       "2.1.01",
+       Integrado(false, false, true, false),
+       "",
+       {{"STATUSEXPORTCONT", 3}},
+       [](PermissaoDb& T) {
+         T.Insere("ZMOVCONT", {{"CODCOLIGADA", 1}, {"IDMOV", 10}, {"ATIVO", 1}, {"LCTREFINT", 5}});
+       },
+       OpMov::Excluir,
+       "Movimento teve a contabilidade liberada no período contábil anterior!"},
+      {"accounting integrated",
+       "2.1.01",
+       Integrado(false, false, true, false),
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("ZMOVCONT", {{"CODCOLIGADA", 1}, {"IDMOV", 10}, {"ATIVO", 1}, {"LCTREFINT", 5}});
+       },
+       OpMov::AlterarContabilidade,
+       "Contabilidade do movimento já foi integrada ao lote definitvo."},
+      {"production orders programmed",
+       "2.1.01",
+       Integrado(false, true, false, false),
+       "INTEGRADOFABRIX = 1",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("TITMMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 10}, {"NSEQITMMOV", 1}});
+         T.Insere("KITMMOVITEMORDEM",
+                  {{"CODCOLIGADA", 1}, {"IDMOV", 10}, {"NSEQITMMOV", 1}, {"CODFILIAL", 1}, {"CODORDEM", "OP1"}});
+         T.Insere("KORDEM", {{"CODCOLIGADA", 1}, {"CODFILIAL", 1}, {"CODORDEM", "OP1"}, {"STATUS", 1}});
+         T.Insere("KSTATUS", {{"CODCOLIGADA", 1}, {"CODSTATUS", 1}, {"FLAG", 3}});
+       },
+       OpMov::Excluir,
+       "Pedido com Status de Programação PROGRAMADO não pode ser excluído."},
+      {"made by production",
+       "2.1.01",
+       Integrado(false, true, false, false),
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("KMOVESTOQUE", {{"CODCOLIGADA", 1}, {"IDMOV", 10}});
+       },
+       OpMov::Cancelar,
+       "Movimento gerado pelo módulo de Produção não pode ser cancelado."},
+      {"production ignored without the integration",
+       "2.1.01",
+       nenhuma,
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("KMOVESTOQUE", {{"CODCOLIGADA", 1}, {"IDMOV", 10}});
+       },
+       OpMov::Cancelar,
+       ""},
+      {"grouped entries",
+       "2.1.01",
+       Integrado(true, false, false, false),
+       "",
+       {{"FLAGAGRUPADOPECUNO", 1}},
+       nada,
+       OpMov::AlterarPecuno,
+       "Movimento com lançamentos agrupados para gerar financeiro."},
+      {"financial fields free without the financial module",
+       "2.1.01",
+       nenhuma,
+       "",
+       {{"FLAGAGRUPADOPECUNO", 1}},
+       nada,
+       OpMov::AlterarPecuno,
+       ""},
+      {"generated entries may not change",
+       "2.1.01",
+       nenhuma,
+       "",
+       {{"NUMEROLCTGERADO", 2}},
+       [](PermissaoDb&) { InstalaParametrosFinanceiros(std::make_shared<FinanceiroManutencao>(u'N')); },
+       OpMov::Alterar,
+       "Impossível alterar movimentos que geram contas a pagar/receber."},
+      {"generated entries may change open ones",
+       "2.1.01",
+       nenhuma,
+       "",
+       {{"NUMEROLCTGERADO", 2}},
+       [](PermissaoDb&) { InstalaParametrosFinanceiros(std::make_shared<FinanceiroManutencao>(u'A')); },
+       OpMov::Alterar,
+       ""},
+      {"an order not processed",
+       "2.1.01",
+       Integrado(false, false, false, true),
+       "STATUSINICIAL = 'R'",
+       {{"IDOBJRN", "OBJ1"}},
+       nada,
+       OpMov::Faturar,
+       "Ação não permitida para pedido não processado."},
+      {"a processed order",
+       "2.1.01",
+       Integrado(false, false, false, true),
+       "STATUSINICIAL = 'R'",
+       {{"IDOBJRN", "OBJ1"}, {"FLAGPROCESSADO", 1}},
+       nada,
+       OpMov::Faturar,
+       ""},
+      {"copy of items not quoted from another kind",
+       "1.1.01",
+       nenhuma,
+       "",
+       {},
+       nada,
+       OpMov::GerarDeItensNaoCotados,
+       "Movimento deve ser do tipo \"Solitação de Compra\" para executar processo de Copia de Movimento a partir de "
+       "Itens não cotados."},
+      {"a request outside any quotation",
+       "1.1.01",
+       nenhuma,
+       "TIPOMOVCOMPRAS = 1",
+       {},
+       nada,
+       OpMov::GerarDeItensNaoCotados,
+       "Essa solicitação não está participando de nenhum processo de cotação."},
+      {"in workflow",
+       "2.1.01",
+       nenhuma,
+       "CODGRUPOATENDIMENTO = 5",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("TMOVATEND",
+                  {{"CODCOLIGADA", 1}, {"IDMOV", 10}, {"CODATENDIMENTO", 1}, {"CODCOLIGADAATEND", 1}, {"CODLOCAL", 1}});
+         T.Insere("HATENDIMENTOEXT", {{"CODCOLIGADA", 1}, {"CODATENDIMENTO", 1}, {"CODLOCAL", 1}, {"CODSTATUS", "A"}});
+       },
+       OpMov::Alterar,
+       "Movimento em WorkFlow para aprovação."},
+      {"fixed assets",
+       "2.1.01",
+       nenhuma,
+       "",
+       {{"STATUS", "I"}, {"INTEGRADOHAVRO", 1}},
+       nada,
+       OpMov::Ativar,
+       "Movimento integrado com o Ativo Imobilizado."},
+      {"a purchase order quoted",
+       "1.1.01",
+       nenhuma,
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("TCCOTACAOITMMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 10}});
+       },
+       OpMov::Excluir,
+       "Pedido de compra cujos itens já foram cotados."},
+      {"freight notes apportioned",
+       "2.1.01",
+       nenhuma,
+       "USARCTRC = 2",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("TCTRCMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 10}, {"QUANTIDADERATEADAS", 1}});
+       },
+       OpMov::Alterar,
+       "Movimento de CTRC com notas rateadas."},
+      {"copied by reference",
+       "2.1.01",
+       nenhuma,
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.InsereMovimento(5, "2.1.01");
+         T.Insere(
+             "TMOVRELAC",
+             {{"CODCOLORIGEM", 1}, {"IDMOVORIGEM", 5}, {"CODCOLDESTINO", 1}, {"IDMOVDESTINO", 10}, {"TIPORELAC", "V"}});
+       },
+       OpMov::Copiar,
+       ""},
+      {"copied by reference, then changed",
+       "2.1.01",
+       nenhuma,
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.InsereMovimento(5, "2.1.01");
+         T.Insere(
+             "TMOVRELAC",
+             {{"CODCOLORIGEM", 1}, {"IDMOVORIGEM", 5}, {"CODCOLDESTINO", 1}, {"IDMOVDESTINO", 10}, {"TIPORELAC", "V"}});
+       },
+       OpMov::Alterar,
+       "Movimentos com itens relacionados pelo processo de cópia por referência."},
+      {"work account already posted",
+       "1.2.01",
+       nenhuma,
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.Exec("UPDATE zPAR SET USACONTATRABALHO = 1");
+         T.Exec("UPDATE TITMTMV SET USACONTATRABALHO = 'E'");
+         T.Insere("TCTT", {{"CODCOLIGADA", 1}, {"IDMOVFAT", 10}});
+       },
+       OpMov::AlterarContabilidade,
+       "Este movimento já foi lançado na ficha de Conta Trabalho"},
+      {"a Z reduction",
+       "2.1.01",
+       nenhuma,
+       "",
+       {{"IDREDUCAOZ", 7}},
+       [](PermissaoDb& T) {
+         T.Insere("TREDUCAOZ", {{"CODCOLIGADA", 1}, {"IDREDUCAOZ", 7}, {"STATUS", "A"}});
+       },
+       OpMov::Excluir,
+       "Movimento já foi agrupado para uma Redução Z."},
+  };
+  for (const CasoEstado& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    for (const char* t : {"TMOV", "TTMV", "TITMTMV", "TTMVEXT", "TITMMOV", "TLOT", "ZMOVCONT", "KITMMOVITEMORDEM",
+                          "KORDEM", "KSTATUS", "KMOVESTOQUE", "TMOVATEND", "HATENDIMENTOEXT", "TCCOTACAOITMMOV",
+                          "TCTRCMOV", "TMOVRELAC", "TCTT", "TREDUCAOZ"})
+      Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Exec("UPDATE zPAR SET USACONTATRABALHO = 0");
+    InstalaParametrosFinanceiros(nullptr);
+    const TIntegracoesColigada integracoes = c.Integracoes;
+    IntegracoesColigada = [integracoes](int) { return integracoes; };
+    for (const char* t : {"2.1.01", "2.2.01", "1.1.01", "1.2.01"})
+      InsereTipo(1, QString::fromLatin1(t));
+    if (!c.Tipo.isEmpty())
+      Exec(QStringLiteral("UPDATE TTMV SET %1 WHERE CODTMV = :1").arg(c.Tipo), {c.CodTmv});
+    InsereMovimento(10, c.CodTmv, c.Movimento);
+    c.Prepara(*this);
+    LimpaCachesModulo();
+    EXPECT_EQ(Verifica(c.Operacao, QStringLiteral("10")), c.Mensagem);
+  }
+}
+
+TEST_P(PermissaoDb, TheWarningOnFieldsThatAffectTheFinancialEntries)
+{
+  IntegracoesColigada = [](int) { return Integrado(true, false, false, false); };
+  const QString lancamento = QStringLiteral("Os campos que afetam lançamento não podem ser alterados.\r");
+  const QString lancamentos = QStringLiteral("Os campos que afetam lançamentos não podem ser alterados.\r");
+  struct Caso {
+    const char* Nome;
+    QString Tipo;
+    QMap<QString, QVariant> Movimento;
+    std::function<void(PermissaoDb&)> Prepara;
+    QString Aviso;
+  } casos[] = {
+      {"every entry open", "", {{"NUMEROLCTGERADO", 2}, {"NUMEROLCTABERTO", 2}}, [](PermissaoDb&) {}, ""},
+      {"the invoice's two entries do not count",
+       "",
+       {{"NUMEROLCTGERADO", 4}, {"NUMEROLCTABERTO", 2}, {"GEROUFATURA", 1}},
+       [](PermissaoDb&) {},
+       ""},
+      {"an entry paid off",
+       "",
+       {{"NUMEROLCTGERADO", 4}, {"NUMEROLCTABERTO", 1}, {"GEROUFATURA", 1}},
+       [](PermissaoDb&) {},
+       lancamento + "Existem lançamentos do faturamento baixados."},
+      {"a split order",
+       "COPIALANCTOSPED = 'D'",
+       {{"NUMEROLCTGERADO", 2}, {"NUMEROLCTABERTO", 1}},
+       [](PermissaoDb& T) {
+         T.InsereMovimento(11, "2.1.01", {{"IDMOVPEDDESDOBRADO", 10}});
+       },
+       "A alteração deste movimento não alterará os lançamentos de faturamento."},
+      {"bank slips issued",
+       "IMPRIMEBOLETO = 1",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("FLAN",
+                  {{"CODCOLIGADA", 1}, {"IDLAN", 1}, {"IDMOV", 10}, {"CNABNOSSONUMERO", "77"}, {"CNABSTATUS", 0}});
+       },
+       lancamento + "Existem boletos emitidos para os lançamentos deste movimento."},
+      {"a collection remittance",
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("FLAN", {{"CODCOLIGADA", 1}, {"IDLAN", 1}, {"IDMOV", 10}, {"CNABSTATUS", 1}});
+       },
+       lancamento + "Existem lançamentos financeiros que geraram remessa de cobrança no QxPecuno."},
+      {"a payment remittance",
+       "PAGOURECLAN = 2",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("FLAN", {{"CODCOLIGADA", 1}, {"IDLAN", 1}, {"IDMOV", 10}, {"CNABSTATUS", 1}});
+       },
+       lancamento + "Existem lançamentos financeiros que geraram remessa de pagamento no QxPecuno."},
+      {"a cheque",
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("FLAN", {{"CODCOLIGADA", 1},
+                           {"IDLAN", 1},
+                           {"IDMOV", 10},
+                           {"CNABSTATUS", 0},
+                           {"CODCOLXCX", 1},
+                           {"STATUSEXTRATO", 7}});
+       },
+       lancamentos + "Existem cheques emitidos para os lançamentos ou os lançamentos estão baixados."},
+      {"a cheque the type registers",
+       "CADASTRACHEQLAN = 1",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("FLAN", {{"CODCOLIGADA", 1},
+                           {"IDLAN", 1},
+                           {"IDMOV", 10},
+                           {"CNABSTATUS", 0},
+                           {"CODCOLXCX", 1},
+                           {"STATUSEXTRATO", 7}});
+       },
+       ""},
+      {"another invoice",
+       "",
+       {},
+       [](PermissaoDb& T) {
+         T.Insere("FLAN", {{"CODCOLIGADA", 1}, {"IDLAN", 1}, {"IDMOV", 10}, {"CNABSTATUS", 0}, {"IDFAT", 3}});
+       },
+       lancamentos + "Existem lançamentos financeiros c/ faturas do QX Pecuno."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    for (const char* t : {"TMOV", "TTMV", "TITMTMV", "TTMVEXT", "FLAN", "FFAT"})
+      Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    InsereTipo(1, QStringLiteral("2.1.01"), {{"FATURA", 1}});
+    if (!c.Tipo.isEmpty())
+      Exec(QStringLiteral("UPDATE TTMV SET %1").arg(c.Tipo));
+    InsereMovimento(10, QStringLiteral("2.1.01"), c.Movimento);
+    c.Prepara(*this);
+    LimpaCachesModulo();
+    bool alterar = false, incluirItens = false, excluir = false;
+    QString aviso = QStringLiteral("antigo");
+    TPermissao::PermissoesMovimento(QStringLiteral("2.1.01"), 10, false, 0, alterar, incluirItens, excluir, aviso);
+    EXPECT_TRUE(alterar);
+    EXPECT_EQ(aviso, c.Aviso);
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(PermissaoDb);

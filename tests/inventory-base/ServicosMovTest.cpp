@@ -114,6 +114,32 @@ TEST_P(ServicosMovDb, ApprovalByAnotherUserCountsOnlyForOrdinaryUsers)
   EXPECT_FALSE(s->AprovadoPorOutroUsuario());
 }
 
+TEST_P(ServicosMovDb, MaintenanceObjectsAndTheReinvoicingDescription)
+{
+  InsereMovimento(1, QStringLiteral("2.2.01"), {{"IDOBJRN", "OBJ1"}});
+  InsereMovimento(2, QStringLiteral("2.2.01"), {{"IDMOVRELAC", 1}, {"IDLOTEPROCESSOREFAT", 4}, {"NUMEROMOV", "R-9"}});
+  InsereMovimento(3, QStringLiteral("2.2.01"));
+  Insere("TITMMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"NSEQITMMOV", 1}, {"FLAGREFATURAMENTO", 1}});
+  Insere("TITMMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 3}, {"NSEQITMMOV", 1}, {"IDOBJOFICINA", "OF1"}});
+  auto s = Servico();
+  s->CarregaMovimento(1);
+  EXPECT_EQ(s->DescricaoRefaturamento(), QStringLiteral("R-9 A de 10/06/2024"));
+  EXPECT_FALSE(s->UsaManutencao());  // the header's object counts only with the maintenance module
+  IntegracoesColigada = [](int) {
+    TIntegracoesColigada i;
+    i.IntegradoQxReparana = true;
+    return i;
+  };
+  LimpaCachesModulo();
+  EXPECT_TRUE(s->UsaManutencao());
+  s->CarregaMovimento(3);
+  EXPECT_TRUE(s->TemItemComObjetoManutencao());
+  EXPECT_TRUE(s->UsaManutencao());
+  s->CarregaMovimento(2);
+  EXPECT_FALSE(s->UsaManutencao());
+  EXPECT_EQ(s->DescricaoRefaturamento(), QString());
+}
+
 QX_INSTANTIATE_DB_TEST(ServicosMovDb);
 
 }  // namespace
