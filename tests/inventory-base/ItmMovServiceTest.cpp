@@ -410,6 +410,67 @@ TEST_P(ItmMovServiceDb, RenumberAndProductDiscount)
   EXPECT_DOUBLE_EQ(Modulo->Item("PERCENTUALDESC")->AsFloat(), 2.5);  // a purchase
 }
 
+TEST_P(ItmMovServiceDb, HeaderTaxDataFromTheItemProduct)
+{
+  // the product columns the product cache reads
+  QStringList prd;
+  for (const char* c :
+       {"CODUNDCONTROLE", "CODUNDCOMPRA",   "CODUNDVENDA",     "CODTIP",         "CODTB1FAT",    "CODTB2FAT",
+        "CODTB3FAT",      "CODTB4FAT",      "CODTB5FAT",       "CODMOEPRECO1",   "CODMOEPRECO2", "CODMOEPRECO3",
+        "CODMOEPRECO4",   "CODMOEPRECO5",   "CODIGOPRD",       "CODIGOREDUZIDO", "NOMEFANTASIA", "DESCRICAOAUX",
+        "CODGRD",         "NUMNOFABRIC",    "CODFAB",          "TIPO",           "DESCRICAO",    "REFERENCIACP",
+        "NUMEROCCF",      "CODIGOAUXILIAR", "MASCARANUMSERIE", "CODGRUPO",       "CODGRUPOBEM",  "TRIBUTACAOECF",
+        "CODIGOIRRF",     "CODTBORCAMENTO"})
+    prd << QString::fromLatin1(c) + QStringLiteral(" VARCHAR(40)");
+  for (const char* c : {"PRECO1",           "PRECO2",
+                        "PRECO3",           "PRECO4",
+                        "PRECO5",           "CUSTOREPOSICAO",
+                        "CUSTOREPOSICAOB",  "MULTIPLOPRD",
+                        "MULTIPLOPRDVENDA", "PESOLIQUIDO",
+                        "PESOBRUTO",        "PONTODEPEDIDO1",
+                        "PONTODEPEDIDO2",   "PONTODEPEDIDO3",
+                        "ESTOQUEMINIMO1",   "ESTOQUEMINIMO2",
+                        "ESTOQUEMINIMO3",   "ESTOQUEMAXIMO1",
+                        "ESTOQUEMAXIMO2",   "ESTOQUEMAXIMO3",
+                        "TOLERANCIAINF",    "TOLERANCIASUP",
+                        "DEDUCAOIRRF",      "CUSTOMEDIO",
+                        "PERCENTBASEINSS",  "PERCBASEINSSEMPREGADO",
+                        "TOLINFPRECO",      "TOLSUPPRECO"})
+    prd << QString::fromLatin1(c) + QStringLiteral(" NUMERIC(15,4)");
+  for (const char* c :
+       {"USANUMDECPRECO", "NUMDECPRECO", "CONTROLADOPORLOTE", "TIPOCALCULOCUSTO", "USANUMSERIE", "CUSTOPADRAO",
+        "ULTIMONIVEL", "PRODUTOEPI", "VALIDADEMINIMA", "ISSDEVIDOMUNICIPIOCLIENTE", "QTDEVOLUME"})
+    prd << QString::fromLatin1(c) + QStringLiteral(" INTEGER");
+  GaranteTabelaMovimento(Db, QStringLiteral("TPRD"),
+                         QStringList{QStringLiteral("CODCOLIGADA SMALLINT"), QStringLiteral("IDPRD INTEGER")} + prd);
+  GaranteTabelaMovimento(Db, QStringLiteral("TPRDCFO"),
+                         movfixture::Colunas("CODCOLIGADA SMALLINT,IDPRD INTEGER,CODCOLCFO SMALLINT,CODCFO "
+                                             "VARCHAR(25),CODIGOIRRF VARCHAR(40),DEDUCAOIRRF NUMERIC(15,4)"));
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOIRRF, DEDUCAOIRRF, PERCENTBASEINSS, PERCBASEINSSEMPREGADO) "
+      "VALUES (1, 10, '1708', 1.5, 20, 11)");
+  Exec(
+      "INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, CODIGOIRRF, DEDUCAOIRRF) "
+      "VALUES (1, 10, 1, 'C001', '3208', 2.5)");
+  TipoComDireito(QStringLiteral("2.2.01"));
+  NovoCabecalho(QStringLiteral("2.2.01"));
+  ASSERT_EQ(NovoItem(), QString());
+  TItmMovService* itens = Modulo->Servico()->MovService()->ItmMovService();
+  itens->PreencheIrrf(Modulo->TMov(), Modulo->TItmMov());
+  EXPECT_EQ(Modulo->Cab("CODIGOIRRF")->AsString(), QStringLiteral("1708"));
+  EXPECT_EQ(Modulo->Cab("DEDUCAOIRRF")->AsCurrency(), Currency(1.5));
+  // the party's own code
+  Modulo->Cab("CODCOLCFO")->SetAsInteger(1);
+  Modulo->Cab("CODCFO")->SetAsString(QStringLiteral("C001"));
+  itens->PreencheIrrf(Modulo->TMov(), Modulo->TItmMov());
+  EXPECT_EQ(Modulo->Cab("CODIGOIRRF")->AsString(), QStringLiteral("3208"));
+  EXPECT_EQ(Modulo->Cab("DEDUCAOIRRF")->AsCurrency(), Currency(2.5));
+  itens->PreenchePercentualInss(Modulo->TMov(), Modulo->TItmMov());
+  itens->PreenchePercentualInssEmpregado(Modulo->TMov(), Modulo->TItmMov());
+  EXPECT_EQ(Modulo->Cab("PERCENTBASEINSS")->AsCurrency(), Currency(20));
+  EXPECT_EQ(Modulo->Cab("PERCBASEINSSEMPREGADO")->AsCurrency(), Currency(11));
+}
+
 QX_INSTANTIATE_DB_TEST(ItmMovServiceDb);
 
 }  // namespace
