@@ -525,6 +525,9 @@ TEST_P(MovServiceDb, AccountingChangeAnswersTheGateAsABoolean)
   EXPECT_FALSE(s.PodeAlterarContabilidade(99));  // no such movement
   // without the financial module's integration the financial effect is always free
   EXPECT_TRUE(s.PodeAlterarPecuno(6));
+  // a failing database is reported, not answered as a refusal
+  Exec("DROP TABLE TMOV");
+  EXPECT_THROW(s.PodeAlterarContabilidade(5), EDatabaseError);
 }
 
 QX_INSTANTIATE_DB_TEST(MovServiceDb);
