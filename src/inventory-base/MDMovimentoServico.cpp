@@ -43,6 +43,9 @@ void TMovimentoServico::LigaEventos()
   items->BeforeInsert = [this](TDataSet*) { AntesIncluirItem(); };
   items->OnNewRecord = [this](TDataSet*) { NovoItem(); };
   items->BeforePost = [this](TDataSet*) { AntesGravarItem(); };
+  items->AfterPost = [this](TDataSet*) { AposGravarItem(FModulo->TMov(), FModulo->TItmMov()); };
+  items->AfterDelete = [this](TDataSet*) { RenumeraItens(); };
+  items->FieldByName(QStringLiteral("IDPRD"))->OnChange = [this](TField*) { ProdutoEscolhido(); };
   header->FieldByName(QStringLiteral("IDNAT"))->OnChange = [this](TField*) { NaturezaAlterada(); };
 }
 
@@ -108,6 +111,8 @@ void TMovimentoServico::AntesGravarItem()
   itens->ConsisteDataEntrega(FModulo->TMov(), FModulo->TItmMov(), FModoOperacao);
   itens->AtualizaQuantidades(FModulo->TMov(), FModulo->TItmMov(), FModoOperacao);
 }
+
+void TMovimentoServico::ProdutoEscolhido() { FMovService->ItmMovService()->CopiaDescontoProduto(FModulo->TItmMov()); }
 
 void TMovimentoServico::NaturezaAlterada()
 {

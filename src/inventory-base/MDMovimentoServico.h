@@ -57,11 +57,13 @@ public:
   void NovoItem();
   // Before an item is posted.
   void AntesGravarItem();
+  // The item's product chosen.
+  void ProdutoEscolhido();
   // The header's nature set.
   void NaturezaAlterada();
   // Start of the movement's recalculation.
   void IniciaRecalculo();
-  // After an item is deleted or on the renumber command.
+  // After an item is deleted (installed) or on the renumber command.
   void RenumeraItens();
 
 protected:
@@ -72,6 +74,9 @@ protected:
   virtual void DefineCamposItemServico(TDataSet* /*Items*/) {}
   // The service's own defaults of a new header.
   virtual void DefaultsServico(TDataSet* /*Header*/) {}
+  // After an item is posted: the header's tax data from the item's product, under the
+  // service's own conditions.
+  virtual void AposGravarItem(TDataSet* /*Header*/, TDataSet* /*Items*/) {}
   // Numbers a new item (NUMEROSEQUENCIAL, NSEQITMMOV, NSEQORIGEM).
   virtual void NumeraItem(TDataSet* /*Items*/) {}
   // The service's rule of the place of a service rendered when the header has no project.

@@ -242,9 +242,6 @@ TEST_P(ItmMovServiceDb, InclusionChecks)
   Modulo->TMov()->Cancel();
 
   // a copy reason that checks quantities and allows no new item
-  movfixture::GaranteTabela(Db, QStringLiteral("TMOTIVOREFMOV"),
-                            movfixture::Colunas("CODCOLIGADA SMALLINT,IDMOTIVOREF INTEGER,CONSISTEQTDEITENS SMALLINT,"
-                                                "PERMITEINCITEM SMALLINT"));
   Exec("INSERT INTO TMOTIVOREFMOV (CODCOLIGADA, IDMOTIVOREF, CONSISTEQTDEITENS, PERMITEINCITEM) VALUES (1, 3, 1, 0)");
   TipoComDireito(QStringLiteral("2.2.03"), {{"USARCOPIA", 1}, {"IDMOTIVOREF", 3}});
   NovoCabecalho(QStringLiteral("2.2.03"));
@@ -386,34 +383,92 @@ TEST_P(ItmMovServiceDb, RenumberAndProductDiscount)
 {
   TipoComDireito(QStringLiteral("2.2.01"), {{"COPIAPERCENTDESCPRD", 1}});
   TipoComDireito(QStringLiteral("1.2.01"), {{"COPIAPERCENTDESCPRD", 1}});
-  movfixture::GaranteTabela(Db, QStringLiteral("TPRD"),
-                            movfixture::Colunas(
-                                "CODCOLIGADA SMALLINT,IDPRD INTEGER,DESCONTOCOMPRA FLOAT,DESCONTOVENDA FLOAT"));
+  GaranteTabelaMovimento(Db, QStringLiteral("TPRD"),
+                         movfixture::Colunas(
+                             "CODCOLIGADA SMALLINT,IDPRD INTEGER,DESCONTOCOMPRA FLOAT,DESCONTOVENDA FLOAT"));
   Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, DESCONTOCOMPRA, DESCONTOVENDA) VALUES (1, 10, 2.5, 7.5)");
   NovoCabecalho(QStringLiteral("2.2.01"));
   for (int i = 0; i < 3; ++i)
     ASSERT_EQ(NovoItem(), QString());
   Modulo->TItmMov()->First();
   Modulo->TItmMov()->Next();
+  // the deletion renumbers the items
   Modulo->TItmMov()->Delete();
-  Modulo->Servico()->RenumeraItens();
   EXPECT_EQ(Modulo->Servico()->MovService()->ItmMovService()->ProximoItem(), 3);
   QList<int> numeros;
   for (Modulo->TItmMov()->First(); !Modulo->TItmMov()->Eof(); Modulo->TItmMov()->Next())
     numeros << Modulo->Item("NUMEROSEQUENCIAL")->AsInteger();
   EXPECT_EQ(numeros, QList<int>({1, 2}));
 
-  TItmMovService* itens = Modulo->Servico()->MovService()->ItmMovService();
+  // the product chosen copies its discount: on insert, and on every change
   Modulo->TItmMov()->Edit();
-  itens->CopiaDescontoProduto(Modulo->TItmMov());
   EXPECT_DOUBLE_EQ(Modulo->Item("PERCENTUALDESC")->AsFloat(), 7.5);  // a sale
   Modulo->Item("IDPRD")->SetAsInteger(99);
-  itens->CopiaDescontoProduto(Modulo->TItmMov());
   EXPECT_DOUBLE_EQ(Modulo->Item("PERCENTUALDESC")->AsFloat(), 0);  // no product row
-  Modulo->Item("IDPRD")->SetAsInteger(10);
   Modulo->Servico()->MovService()->SetTipoMovimento(QStringLiteral("1.2.01"));
-  itens->CopiaDescontoProduto(Modulo->TItmMov());
+  Modulo->Item("IDPRD")->SetAsInteger(10);
   EXPECT_DOUBLE_EQ(Modulo->Item("PERCENTUALDESC")->AsFloat(), 2.5);  // a purchase
+}
+
+TEST_P(ItmMovServiceDb, HeaderTaxDataFromTheItemProduct)
+{
+  // the product columns the product cache reads
+  QStringList prd;
+  for (const char* c :
+       {"CODUNDCONTROLE", "CODUNDCOMPRA",   "CODUNDVENDA",     "CODTIP",         "CODTB1FAT",    "CODTB2FAT",
+        "CODTB3FAT",      "CODTB4FAT",      "CODTB5FAT",       "CODMOEPRECO1",   "CODMOEPRECO2", "CODMOEPRECO3",
+        "CODMOEPRECO4",   "CODMOEPRECO5",   "CODIGOPRD",       "CODIGOREDUZIDO", "NOMEFANTASIA", "DESCRICAOAUX",
+        "CODGRD",         "NUMNOFABRIC",    "CODFAB",          "TIPO",           "DESCRICAO",    "REFERENCIACP",
+        "NUMEROCCF",      "CODIGOAUXILIAR", "MASCARANUMSERIE", "CODGRUPO",       "CODGRUPOBEM",  "TRIBUTACAOECF",
+        "CODIGOIRRF",     "CODTBORCAMENTO"})
+    prd << QString::fromLatin1(c) + QStringLiteral(" VARCHAR(40)");
+  for (const char* c : {"PRECO1",           "PRECO2",
+                        "PRECO3",           "PRECO4",
+                        "PRECO5",           "CUSTOREPOSICAO",
+                        "CUSTOREPOSICAOB",  "MULTIPLOPRD",
+                        "MULTIPLOPRDVENDA", "PESOLIQUIDO",
+                        "PESOBRUTO",        "PONTODEPEDIDO1",
+                        "PONTODEPEDIDO2",   "PONTODEPEDIDO3",
+                        "ESTOQUEMINIMO1",   "ESTOQUEMINIMO2",
+                        "ESTOQUEMINIMO3",   "ESTOQUEMAXIMO1",
+                        "ESTOQUEMAXIMO2",   "ESTOQUEMAXIMO3",
+                        "TOLERANCIAINF",    "TOLERANCIASUP",
+                        "DEDUCAOIRRF",      "CUSTOMEDIO",
+                        "PERCENTBASEINSS",  "PERCBASEINSSEMPREGADO",
+                        "TOLINFPRECO",      "TOLSUPPRECO"})
+    prd << QString::fromLatin1(c) + QStringLiteral(" NUMERIC(15,4)");
+  for (const char* c :
+       {"USANUMDECPRECO", "NUMDECPRECO", "CONTROLADOPORLOTE", "TIPOCALCULOCUSTO", "USANUMSERIE", "CUSTOPADRAO",
+        "ULTIMONIVEL", "PRODUTOEPI", "VALIDADEMINIMA", "ISSDEVIDOMUNICIPIOCLIENTE", "QTDEVOLUME"})
+    prd << QString::fromLatin1(c) + QStringLiteral(" INTEGER");
+  GaranteTabelaMovimento(Db, QStringLiteral("TPRD"),
+                         QStringList{QStringLiteral("CODCOLIGADA SMALLINT"), QStringLiteral("IDPRD INTEGER")} + prd);
+  GaranteTabelaMovimento(Db, QStringLiteral("TPRDCFO"),
+                         movfixture::Colunas("CODCOLIGADA SMALLINT,IDPRD INTEGER,CODCOLCFO SMALLINT,CODCFO "
+                                             "VARCHAR(25),CODIGOIRRF VARCHAR(40),DEDUCAOIRRF NUMERIC(15,4)"));
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOIRRF, DEDUCAOIRRF, PERCENTBASEINSS, PERCBASEINSSEMPREGADO) "
+      "VALUES (1, 10, '1708', 1.5, 20, 11)");
+  Exec(
+      "INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, CODIGOIRRF, DEDUCAOIRRF) "
+      "VALUES (1, 10, 1, 'C001', '3208', 2.5)");
+  TipoComDireito(QStringLiteral("2.2.01"));
+  NovoCabecalho(QStringLiteral("2.2.01"));
+  ASSERT_EQ(NovoItem(), QString());
+  TItmMovService* itens = Modulo->Servico()->MovService()->ItmMovService();
+  itens->PreencheIrrf(Modulo->TMov(), Modulo->TItmMov());
+  EXPECT_EQ(Modulo->Cab("CODIGOIRRF")->AsString(), QStringLiteral("1708"));
+  EXPECT_EQ(Modulo->Cab("DEDUCAOIRRF")->AsCurrency(), Currency(1.5));
+  // the party's own code
+  Modulo->Cab("CODCOLCFO")->SetAsInteger(1);
+  Modulo->Cab("CODCFO")->SetAsString(QStringLiteral("C001"));
+  itens->PreencheIrrf(Modulo->TMov(), Modulo->TItmMov());
+  EXPECT_EQ(Modulo->Cab("CODIGOIRRF")->AsString(), QStringLiteral("3208"));
+  EXPECT_EQ(Modulo->Cab("DEDUCAOIRRF")->AsCurrency(), Currency(2.5));
+  itens->PreenchePercentualInss(Modulo->TMov(), Modulo->TItmMov());
+  itens->PreenchePercentualInssEmpregado(Modulo->TMov(), Modulo->TItmMov());
+  EXPECT_EQ(Modulo->Cab("PERCENTBASEINSS")->AsCurrency(), Currency(20));
+  EXPECT_EQ(Modulo->Cab("PERCBASEINSSEMPREGADO")->AsCurrency(), Currency(11));
 }
 
 QX_INSTANTIATE_DB_TEST(ItmMovServiceDb);

@@ -4,10 +4,11 @@
 #include "MDMovService.h"
 #include "MDMovimentoServico.h"
 #include "QXSBDE.h"
-#include "TipoMovimentoFixture.h"
+#include "MovimentoFixture.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QtCore/QMap>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <memory>
 
@@ -15,27 +16,11 @@
 // small movement data module over them that keeps its changes in cache.
 namespace movfixture {
 
-// Columns as "NAME TYPE"; a comma inside a type's parentheses, as in NUMERIC(15,4), does not split.
+// Columns as "NAME TYPE", separated by the commas outside parentheses.
 inline QStringList Colunas(const char* Texto)
 {
-  QStringList c;
-  QString atual;
-  int nivel = 0;
-  for (const QChar ch : QString::fromLatin1(Texto)) {
-    if (ch == u'(')
-      ++nivel;
-    else if (ch == u')')
-      --nivel;
-    if (ch == u',' && nivel == 0) {
-      if (!atual.isEmpty())
-        c << atual;
-      atual.clear();
-    } else
-      atual += ch;
-  }
-  if (!atual.isEmpty())
-    c << atual;
-  return c;
+  static const QRegularExpression separador(QStringLiteral(",(?![^(]*\\))"));
+  return QString::fromLatin1(Texto).split(separador, Qt::SkipEmptyParts);
 }
 
 // Type columns read by the rules (TTMV), beside those the type fixture already has.
@@ -164,24 +149,6 @@ inline QStringList ColunasTITMMOV()
   return c;
 }
 
-// Creates the table when it is absent and adds only the columns it lacks.
-inline void GaranteTabela(TDatabase* Db, const QString& Tabela, const QStringList& Colunas)
-{
-  if (!ExisteTabela(Db, Tabela)) {
-    ExecSQLCommandDB(Db, QStringLiteral("CREATE TABLE %1 (%2)").arg(Tabela, Colunas.join(u',')), {});
-    return;
-  }
-  const std::unique_ptr<TQXSQuery> q =
-      OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabela), {});
-  QStringList faltam;
-  for (const QString& c : Colunas)
-    if (!q->FindField(c.section(u' ', 0, 0)))
-      faltam << c;
-  q->Close();
-  for (const QString& c : faltam)
-    ExecSQLCommandDB(Db, QStringLiteral("ALTER TABLE %1 ADD %2").arg(Tabela, c), {});
-}
-
 // The movement service of the stand-in: numbers new items 1, 2, 3 ...
 class TServicoTeste : public TMovimentoServico {
 public:
@@ -230,15 +197,20 @@ private:
 
 }  // namespace movfixture
 
-// A session with movement types of every rule column and the movement tables.
-class MovServiceSession : public TipoMovimentoSession {
+// A session with movement types of every column of the header and item rules, and the
+// movement tables with every column those rules name.
+class MovServiceSession : public MovimentoSession {
 protected:
   void SetUp() override
   {
-    TipoMovimentoSession::SetUp();
-    movfixture::GaranteTabela(Db, QStringLiteral("TTMV"), movfixture::ColunasTipo());
-    movfixture::GaranteTabela(Db, QStringLiteral("TMOV"), movfixture::ColunasTMOV());
-    movfixture::GaranteTabela(Db, QStringLiteral("TITMMOV"), movfixture::ColunasTITMMOV());
+    MovimentoSession::SetUp();
+    QStringList tipo;
+    for (const QString& c : movfixture::ColunasTipo())
+      if (!TipoTemColuna(Db, c.section(u' ', 0, 0)))
+        tipo << c;
+    GaranteTabelaMovimento(Db, QStringLiteral("TTMV"), tipo);
+    GaranteTabelaMovimento(Db, QStringLiteral("TMOV"), movfixture::ColunasTMOV());
+    GaranteTabelaMovimento(Db, QStringLiteral("TITMMOV"), movfixture::ColunasTITMMOV());
   }
 
   // A type of company 1; values of the item table's and the extension table's columns go

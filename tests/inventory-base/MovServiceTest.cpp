@@ -466,10 +466,10 @@ TEST_P(MovServiceDb, MovementDateAndAccountingDateByCountry)
 
 TEST_P(MovServiceDb, NatureMessagesFollowTheNature)
 {
-  movfixture::GaranteTabela(Db, QStringLiteral("TNATMEN"),
-                            movfixture::Colunas("CODCOLIGADA SMALLINT,IDNAT INTEGER,CODMEN VARCHAR(5),"
-                                                "CODMEN2 VARCHAR(5),CODMENDESCONTO VARCHAR(5),"
-                                                "CODMENDESPESA VARCHAR(5),CODMENFRETE VARCHAR(5)"));
+  GaranteTabelaMovimento(Db, QStringLiteral("TNATMEN"),
+                         movfixture::Colunas("CODCOLIGADA SMALLINT,IDNAT INTEGER,CODMEN VARCHAR(5),"
+                                             "CODMEN2 VARCHAR(5),CODMENDESCONTO VARCHAR(5),"
+                                             "CODMENDESPESA VARCHAR(5),CODMENFRETE VARCHAR(5)"));
   Exec(
       "INSERT INTO TNATMEN (CODCOLIGADA, IDNAT, CODMEN, CODMEN2, CODMENDESCONTO, CODMENFRETE) "
       "VALUES (1, 7, 'M1', 'M2', 'D1', 'F1')");
@@ -510,6 +510,24 @@ TEST_P(MovServiceDb, PlaceOfServiceByProjectAndParty)
   EXPECT_EQ(Modulo->Servico()->TipoLocalPrestacao(), 0);
   EXPECT_EQ(Modulo->GetCodTmv(), QStringLiteral("2.2.02"));
   EXPECT_EQ(Modulo->GetModoOperacao(), 1);
+}
+
+TEST_P(MovServiceDb, AccountingChangeAnswersTheGateAsABoolean)
+{
+  Tipo(QStringLiteral("2.2.01"));
+  TodosDireitos(QStringLiteral("2.2.01"));
+  InsereMovimento(5, QStringLiteral("2.2.01"));
+  InsereMovimento(6, QStringLiteral("2.2.01"), {{"STATUS", "C"}});
+  TMovService s;
+  s.SetTipoMovimento(QStringLiteral("2.2.01"));
+  EXPECT_TRUE(s.PodeAlterarContabilidade(5));
+  EXPECT_FALSE(s.PodeAlterarContabilidade(6));  // cancelled
+  EXPECT_FALSE(s.PodeAlterarContabilidade(99));  // no such movement
+  // without the financial module's integration the financial effect is always free
+  EXPECT_TRUE(s.PodeAlterarPecuno(6));
+  // a failing database is reported, not answered as a refusal
+  Exec("DROP TABLE TMOV");
+  EXPECT_THROW(s.PodeAlterarContabilidade(5), EDatabaseError);
 }
 
 QX_INSTANTIATE_DB_TEST(MovServiceDb);
