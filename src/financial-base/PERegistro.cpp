@@ -47,9 +47,9 @@ public:
   }
 };
 
-// (company, table 2 to 5) -> {in use, caption} of an optional table, read from the
-// company's rows.
-QVariant PERegistroTabelaOpcional(const QVariantList& Args)
+}  // namespace
+
+QVariant TabelaOpcionalPecuno(const QVariantList& Args)
 {
   const int coligada = Args.value(0).toInt();
   const int n = Args.value(1).toInt();
@@ -64,13 +64,11 @@ QVariant PERegistroTabelaOpcional(const QVariantList& Args)
   return QVariantList{usa, texto.left(nome->Largura)};
 }
 
-}  // namespace
-
 void RegistraFinanceiroBase()
 {
   // the financial parameters follow every load of the general parameters
   ::CarregaParametrosPecuno = [](int) { PEuParam::CarregaParametrosPecuno(); };
   InstalaParametrosFinanceiros(std::make_shared<TPERegistroParametros>());
-  RegisterModuleService(ServicoModulo::TabelaOpcionalFinanceira, PERegistroTabelaOpcional);
+  RegisterModuleService(ServicoModulo::TabelaOpcionalFinanceira, TabelaOpcionalPecuno);
   RegisterModuleCreator(QStringLiteral("TdmPeActions"), [](QObject* Owner) { return new TdmPeActions(Owner); });
 }

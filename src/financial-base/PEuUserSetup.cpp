@@ -80,19 +80,22 @@ void TPEUserSetup::GravaData(const QString& Key, const QDateTime& Value)
 }
 
 QDateTime TPEUserSetup::DataCustodiaFilial() { return LeData(QStringLiteral("DataCustodiaFilial")); }
-void TPEUserSetup::SetDataCustodiaFilial(const QDateTime& Value) { GravaData(QStringLiteral("DataCustodiaFilial"), Value); }
+void TPEUserSetup::SetDataCustodiaFilial(const QDateTime& Value)
+{
+  GravaData(QStringLiteral("DataCustodiaFilial"), Value);
+}
 QDateTime TPEUserSetup::DataCustodiaBanco() { return LeData(QStringLiteral("DataCustodiaBanco")); }
-void TPEUserSetup::SetDataCustodiaBanco(const QDateTime& Value) { GravaData(QStringLiteral("DataCustodiaBanco"), Value); }
+void TPEUserSetup::SetDataCustodiaBanco(const QDateTime& Value)
+{
+  GravaData(QStringLiteral("DataCustodiaBanco"), Value);
+}
 
-#define QX_PE_TEXTO(Nome)                                                                     \
-  QString TPEUserSetup::Nome()                                                                \
-  {                                                                                           \
-    return ReadValue(kPEuUserSetupExtrato, QStringLiteral(#Nome), QString()).toString();      \
-  }                                                                                           \
-  void TPEUserSetup::Set##Nome(const QString& Value)                                          \
-  {                                                                                           \
-    WriteValue(kPEuUserSetupExtrato, QStringLiteral(#Nome), Value);                           \
-  }
+#define QX_PE_TEXTO(Nome)                                                                \
+  QString TPEUserSetup::Nome()                                                           \
+  {                                                                                      \
+    return ReadValue(kPEuUserSetupExtrato, QStringLiteral(#Nome), QString()).toString(); \
+  }                                                                                      \
+  void TPEUserSetup::Set##Nome(const QString& Value) { WriteValue(kPEuUserSetupExtrato, QStringLiteral(#Nome), Value); }
 QX_PE_TEXTO(CodAgenciaCustodia)
 QX_PE_TEXTO(CodBancoCustodia)
 QX_PE_TEXTO(LnDigitavelCustodia)

@@ -19,20 +19,19 @@ const QString NomesTipoExtrato[18] = {QString(),
                                       QStringLiteral("Desc. Efetivado"),
                                       QStringLiteral("Devolução de Desconto")};
 
-const QString NomesTipoData[6] = {QStringLiteral("Nula"),       QStringLiteral("Sistema"),
-                                  QStringLiteral("Baixa"),      QStringLiteral("Vencimento"),
-                                  QStringLiteral("Emissão"),    QStringLiteral("Previsão de Baixa")};
+const QString NomesTipoData[6] = {QStringLiteral("Nula"),    QStringLiteral("Sistema"),
+                                  QStringLiteral("Baixa"),   QStringLiteral("Vencimento"),
+                                  QStringLiteral("Emissão"), QStringLiteral("Previsão de Baixa")};
 
-const QString NomesTipoValor[9] = {QStringLiteral("Valor Original"),    QStringLiteral("Valor Opcional 1"),
-                                   QStringLiteral("Valor Opcional 2"),  QStringLiteral("Valor Opcional 3"),
-                                   QStringLiteral("Valor Opcional 4"),  QStringLiteral("Valor Opcional 5"),
-                                   QStringLiteral("Valor Opcional 6"),  QStringLiteral("Valor Opcional 7"),
+const QString NomesTipoValor[9] = {QStringLiteral("Valor Original"),   QStringLiteral("Valor Opcional 1"),
+                                   QStringLiteral("Valor Opcional 2"), QStringLiteral("Valor Opcional 3"),
+                                   QStringLiteral("Valor Opcional 4"), QStringLiteral("Valor Opcional 5"),
+                                   QStringLiteral("Valor Opcional 6"), QStringLiteral("Valor Opcional 7"),
                                    QStringLiteral("Valor Opcional 8")};
 
 namespace {
 
-template <int N>
-QString PEConstantesNome(const QString (&Nomes)[N], int Tipo)
+template <int N> QString PEConstantesNome(const QString (&Nomes)[N], int Tipo)
 {
   return Tipo >= 0 && Tipo < N ? Nomes[Tipo] : QString();
 }

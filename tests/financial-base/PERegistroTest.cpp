@@ -3,6 +3,7 @@
 #include "ModuleSession.h"
 #include "PERegistro.h"
 #include "PEuParam.h"
+#include "ParametrosPecunoGuard.h"
 #include "QXSMDI.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 // The module's registrations removed when a test ends.
 class RegistroPecunoDb : public ModuleSession {
 protected:
+  ParametrosPecunoGuard FRecord;
   void SetUp() override
   {
     qxui::App();  // actions need the application

@@ -1,6 +1,7 @@
 #include "ModuleSession.h"
 #include "PEmActions.h"
 #include "PEuParam.h"
+#include "ParametrosPecunoGuard.h"
 #include "UserAutz.h"
 #include "ui/Actions.h"
 
@@ -32,6 +33,7 @@ protected:
   }
 
 private:
+  ParametrosPecunoGuard FRecord;
   TUserRightProc FDireitos;
   QString FSistema;
 };

@@ -1,6 +1,8 @@
 #include "ModuleSession.h"
 #include "PERegistro.h"
 #include "PEuParam.h"
+#include "ParametrosPecunoGuard.h"
+#include "QXSDictionary.h"
 #include "db/TField.h"
 #include <QtCore/QLocale>
 
@@ -24,6 +26,7 @@ private:
 
 class ParametrosPecunoDb : public ModuleSession {
 protected:
+  ParametrosPecunoGuard FRecord;
   void Grava(int Coligada, const QList<TLinha>& Linhas)
   {
     for (const TLinha& l : Linhas)
@@ -344,6 +347,16 @@ TEST_P(ParametrosPecunoDb, SingleParametersOfOneCompanyOrTheSharedOne)
   EXPECT_EQ(Texto(1, 20).toString(), QStringLiteral("3,75"));
   EXPECT_EQ(Texto(1, 185).toString(), QStringLiteral("31/12/2023"));
   EXPECT_EQ(Linhas(1), 4);
+
+  // the open query's row read as an amount and as a date
+  Grava(2, {{20, QStringLiteral(" 1,23456 "), {}}, {185, QStringLiteral("15/03/2024 14:30:00"), {}}, {186, {}, {}}});
+  auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FPARAM WHERE CODCOLIGADA = 2 ORDER BY ID"), {});
+  EXPECT_DOUBLE_EQ(LeValorParametro(q.get()), 1.2346);
+  q->Next();
+  EXPECT_DOUBLE_EQ(LeDataParametro(q.get()), DbConvert::DateTimeToSerial(QDateTime(QDate(2024, 3, 15), QTime(14, 30))));
+  q->Next();
+  EXPECT_DOUBLE_EQ(LeDataParametro(q.get()), 0);
+  EXPECT_DOUBLE_EQ(LeValorParametro(q.get()), 0);
 }
 
 TEST_P(ParametrosPecunoDb, TaxChecksNameWhatIsMissing)
@@ -378,6 +391,18 @@ TEST_P(ParametrosPecunoDb, GeneralParametersLoadTheFinancialOnes)
   LimpaCachesModulo();
   ASSERT_NE(ParametrosGeraisAtuais(), nullptr);
   EXPECT_EQ(ParametrosPecuno()->NomeTabOp1, QStringLiteral("Banco"));
+}
+
+TEST_P(ParametrosPecunoDb, ColumnsCarryTheirCaptions)
+{
+  ClearDictionaryCaptions();
+  const struct {
+    const char* Coluna;
+    const char* Legenda;
+  } legendas[] = {{"CODCOLIGADA", "Coligada"}, {"ID", "Parâmetro"}, {"TEXTO", "Texto"}, {"INTEIRO", "Inteiro"}};
+  for (const auto& l : legendas)
+    EXPECT_EQ(DictionaryCaption(Db, QStringLiteral("FPARAM"), QLatin1String(l.Coluna)), QString::fromUtf8(l.Legenda));
+  ClearDictionaryCaptions();
 }
 
 QX_INSTANTIATE_DB_TEST(ParametrosPecunoDb);

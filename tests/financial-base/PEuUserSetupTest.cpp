@@ -12,7 +12,8 @@ protected:
                      "INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK) "
                      "VALUES ('BIA', 'Bia Reis', 1, :1, 1)",
                      {QDateTime(QDate(2024, 3, 1), QTime(8, 0))});
-    ExecSQLCommandDB(Db, "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', 'BIA', 1)",
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO GPERMIS (CODCOLIGADA, CODSISTEMA, CODUSUARIO, SUPERVISOR) VALUES (1, 'T', 'BIA', 1)",
                      {});
     PEUserSetup()->Clear();
   }

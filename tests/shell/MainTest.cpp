@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 #include "MDParametros.h"
 #include "ModuloShell.h"
+#include "PERegistro.h"
+#include "PEuParam.h"
 #include "PLMailForms.h"
 #include "PLPluginMan.h"
 #include "QXSChild.h"
@@ -178,6 +180,43 @@ TEST_P(Main, MenusFollowTheModuleParameters)
   LimpaParametrosGerais();
   parametros.SendSignal(QStringLiteral("MainStsBarMessage"), QStringLiteral("x"), 999);
   EXPECT_EQ(Frame->Item(QStringLiteral("mnuPrd"))->text(), QStringLiteral("Chapas"));
+}
+
+// The financial module's optional tables 2 to 5 are shown and named by the company's
+// financial parameters, and follow them when they change.
+TEST_P(Main, FinancialOptionalTablesFollowTheFinancialParameters)
+{
+  SemTroca();
+  TRegistros r;
+  r.Servico(ServicoModulo::TabelaOpcionalFinanceira, TabelaOpcionalPecuno);
+  for (const char* sql : {"INSERT INTO FPARAM (CODCOLIGADA, ID, INTEIRO) VALUES (1, 10, 1)",
+                          "INSERT INTO FPARAM (CODCOLIGADA, ID, TEXTO) VALUES (1, 11, 'Centro de obras da empresa')",
+                          "INSERT INTO FPARAM (CODCOLIGADA, ID, INTEIRO) VALUES (1, 13, 1)",
+                          "INSERT INTO FPARAM (CODCOLIGADA, ID, INTEIRO) VALUES (1, 7, 0)",
+                          "INSERT INTO FPARAM (CODCOLIGADA, ID, TEXTO) VALUES (1, 8, 'Vendedores')"})
+    Exec(QString::fromLatin1(sql));
+  EntraEmpresa1();
+  const struct {
+    const char* Item;
+    bool Visivel;
+    const char* Texto;
+  } antes[] = {{"mnuTb2Flx", false, nullptr},
+               {"mnuTb3Flx", false, nullptr},
+               {"mnuTb4Flx", true, "Centro de obras da e"},
+               {"mnuTb5Flx", true, nullptr}};
+  for (const auto& c : antes) {
+    SCOPED_TRACE(c.Item);
+    QAction* a = Frame->Item(QString::fromLatin1(c.Item));
+    EXPECT_EQ(a->isVisible(), c.Visivel);
+    if (c.Texto) {
+      EXPECT_EQ(a->text(), QString::fromUtf8(c.Texto));
+    }
+  }
+  // the parameters form stores table 3 in use and asks the menus again
+  Exec(QStringLiteral("UPDATE FPARAM SET INTEIRO = 1 WHERE CODCOLIGADA = 1 AND ID = 7"));
+  TpcsSignalClient().SendSignal(QStringLiteral("MainMnuMudou"), QString(), 999);
+  EXPECT_TRUE(Frame->Item(QStringLiteral("mnuTb3Flx"))->isVisible());
+  EXPECT_EQ(Frame->Item(QStringLiteral("mnuTb3Flx"))->text(), QStringLiteral("Vendedores"));
 }
 
 // Without the module's answers the menus stay as built; once installed they follow the
