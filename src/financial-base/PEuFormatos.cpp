@@ -25,28 +25,24 @@ struct FormatosRegistro {
   const char* tabela;
   const char* campo;  // the code column
   const char* flags;  // the columns read
-  bool texto;  // flags as "T"/"F" texts
 };
 
 const FormatosRegistro kFormatosRegistros[] = {
-    {"GCCUSTO", "CODCCUSTO", "PERMITELANC, ATIVO", true},
+    {"GCCUSTO", "CODCCUSTO", "PERMITELANC, ATIVO"},
     // departments have no entry flag of their own: every code accepts entries
-    {"GDEPTO", "CODDEPARTAMENTO", "NULL AS PERMITELANC, ATIVO", true},
-    {"FTB1", "CODTB1PCN", "PERMITELANC, ATIVO", false},
-    {"FTB2", "CODTB2PCN", "PERMITELANC, ATIVO", false},
-    {"FTB3", "CODTB3PCN", "PERMITELANC, ATIVO", false},
-    {"FTB4", "CODTB4PCN", "PERMITELANC, ATIVO", false},
-    {"FTB5", "CODTB5PCN", "PERMITELANC, ATIVO", false},
+    {"GDEPTO", "CODDEPARTAMENTO", "NULL AS PERMITELANC, ATIVO"},
+    {"FTB1", "CODTB1PCN", "PERMITELANC, ATIVO"},
+    {"FTB2", "CODTB2PCN", "PERMITELANC, ATIVO"},
+    {"FTB3", "CODTB3PCN", "PERMITELANC, ATIVO"},
+    {"FTB4", "CODTB4PCN", "PERMITELANC, ATIVO"},
+    {"FTB5", "CODTB5PCN", "PERMITELANC, ATIVO"},
 };
 
-bool FormatosFlag(const QVariant& Valor, bool Texto)
+// Cost centres keep their flags as "T"/"F", the optional tables as 1/0.
+bool FormatosFlag(const QVariant& Valor)
 {
-  if (Valor.isNull())
-    return false;
   const QString t = Valor.toString().trimmed();
-  // a registry stored with the other form of flag still reads right
-  return Texto ? (t.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0 || t == QStringLiteral("1"))
-               : (t == QStringLiteral("1") || t.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0);
+  return !Valor.isNull() && (t.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0 || t == QStringLiteral("1"));
 }
 
 }  // namespace
@@ -137,9 +133,9 @@ void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const Q
     const QString nomes[] = {p->NomeTabOp1, p->NomeTabOp2, p->NomeTabOp3, p->NomeTabOp4, p->NomeTabOp5};
     rotulo = nomes[tabela.right(1).toInt() - 1];
   }
-  if (!permite.isNull() && !FormatosFlag(permite, reg->texto))
+  if (!permite.isNull() && !FormatosFlag(permite))
     throw Exception(QStringLiteral("%1 \"%2\" não permite lançamentos.").arg(rotulo, codigo));
-  if (!FormatosFlag(ativo, reg->texto) && !(ParametrosPecuno()->PermiteBxLanCCInativo && DataSet->State() != dsInsert))
+  if (!FormatosFlag(ativo) && !(ParametrosPecuno()->PermiteBxLanCCInativo && DataSet->State() != dsInsert))
     throw Exception(QStringLiteral("%1 \"%2\" não está ativo(a).").arg(rotulo, codigo));
 }
 

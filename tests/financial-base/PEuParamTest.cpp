@@ -347,6 +347,16 @@ TEST_P(ParametrosPecunoDb, SingleParametersOfOneCompanyOrTheSharedOne)
   EXPECT_EQ(Texto(1, 20).toString(), QStringLiteral("3,75"));
   EXPECT_EQ(Texto(1, 185).toString(), QStringLiteral("31/12/2023"));
   EXPECT_EQ(Linhas(1), 4);
+
+  // the open query's row read as an amount and as a date
+  Grava(2, {{20, QStringLiteral(" 1,23456 "), {}}, {185, QStringLiteral("15/03/2024 14:30:00"), {}}, {186, {}, {}}});
+  auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FPARAM WHERE CODCOLIGADA = 2 ORDER BY ID"), {});
+  EXPECT_DOUBLE_EQ(LeValorParametro(q.get()), 1.2346);
+  q->Next();
+  EXPECT_DOUBLE_EQ(LeDataParametro(q.get()), DbConvert::DateTimeToSerial(QDateTime(QDate(2024, 3, 15), QTime(14, 30))));
+  q->Next();
+  EXPECT_DOUBLE_EQ(LeDataParametro(q.get()), 0);
+  EXPECT_DOUBLE_EQ(LeValorParametro(q.get()), 0);
 }
 
 TEST_P(ParametrosPecunoDb, TaxChecksNameWhatIsMissing)
