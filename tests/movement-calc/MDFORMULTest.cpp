@@ -102,6 +102,9 @@ TEST_P(AvaliacaoMovimento, KeysComeFromTheCallersRow)
 
   auto ruim = Memoria({{"IDMOV", QStringLiteral("sete")}});
   Formula(QStringLiteral("UM"), QStringLiteral("1"));
+  // an evaluation reads the keys as GetContextKeys does: the last keys are those
+  EXPECT_EQ(CalculaFormula(QStringLiteral("UM"), linha.get(), 2), 1.0);
+  EXPECT_FALSE(Motor->GetContextKeys(0, linha.get(), chaves));
   const QString e = Erro([&] { CalculaFormula(QStringLiteral("UM"), ruim.get(), 2); });
   EXPECT_TRUE(e.startsWith(QStringLiteral("Erro de execução da fórmula UM. Mensagem: "))) << e.toStdString();
   EXPECT_TRUE(e.endsWith(QStringLiteral("idmov = sete"))) << e.toStdString();
