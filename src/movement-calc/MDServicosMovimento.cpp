@@ -79,8 +79,8 @@ void CalculaDescontoItem(TTMV* TipoMov, TDataSet* Itens, Currency TotalItem)
   const Currency limite = maximo ? maximo->GetAsCurrency() : Currency();
   // a type without a maximum takes any discount
   if (limite > Currency() && r.Percentual > limite)
-    throw MdException(QStringLiteral("Este tipo de movimento pode conter no máximo ") + DbConvert::FloatToStr(limite.ToDouble()) +
-                      QStringLiteral("% de desconto por item"));
+    throw MdException(QStringLiteral("Este tipo de movimento pode conter no máximo ") +
+                      DbConvert::FloatToStr(limite.ToDouble()) + QStringLiteral("% de desconto por item"));
   ServicosGrava(valor, r.Valor);
   ServicosGrava(percentual, r.Percentual);
 }

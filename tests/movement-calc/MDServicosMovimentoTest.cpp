@@ -76,8 +76,8 @@ struct CasoDesconto {
 TEST_P(ServicosMovimento, DiscountAndExpenseFollowTheTypesKind)
 {
   const CasoDesconto casos[] = {
-      {"V", 10, 0, 200, 10, 5},         {"P", 0, 2.5, 200, 5, 2.5},    {"A", 0, 10, 33.33, 3.33, 10},
-      {"A", 7, 1, 200, 7, 3.5},         {"P", 0, 3.336, 100, 3.34, 3.336}, {"V", 3, 0, 0, 3, 0},
+      {"V", 10, 0, 200, 10, 5},   {"P", 0, 2.5, 200, 5, 2.5},        {"A", 0, 10, 33.33, 3.33, 10},
+      {"A", 7, 1, 200, 7, 3.5},   {"P", 0, 3.336, 100, 3.34, 3.336}, {"V", 3, 0, 0, 3, 0},
       {"V", 1, 0, 3, 1, 33.3333},
   };
   for (const CasoDesconto& c : casos) {
@@ -142,12 +142,9 @@ TEST_P(ServicosMovimento, CurrencyConversionDateByTheTypesChoice)
   mov.FieldByName(QStringLiteral("DATAEMISSAO"))->SetAsDateTime(QDateTime(QDate(2025, 1, 10), QTime(9, 30)));
   mov.FieldByName(QStringLiteral("DATASAIDA"))->SetAsDateTime(QDateTime(QDate(2025, 1, 11), QTime()));
   mov.FieldByName(QStringLiteral("DATAEXTRA1"))->SetAsDateTime(QDateTime(QDate(2025, 1, 12), QTime()));
-  const std::pair<const char*, QDate> casos[] = {{"0", QDate(2025, 1, 10)},
-                                                 {"1", QDate(2025, 1, 11)},
-                                                 {"2", QDate(2025, 1, 12)},
-                                                 {"3", QDate::currentDate()},
-                                                 {"9", QDate::currentDate()},
-                                                 {"", QDate::currentDate()}};
+  const std::pair<const char*, QDate> casos[] = {{"0", QDate(2025, 1, 10)},   {"1", QDate(2025, 1, 11)},
+                                                 {"2", QDate(2025, 1, 12)},   {"3", QDate::currentDate()},
+                                                 {"9", QDate::currentDate()}, {"", QDate::currentDate()}};
   for (const auto& [letra, data] : casos)
     EXPECT_EQ(DataConversaoMoeda(QString::fromLatin1(letra), &mov, true), data) << letra;
   EXPECT_EQ(DataConversaoMoeda(QStringLiteral("0"), &mov, false), QDate::currentDate());
