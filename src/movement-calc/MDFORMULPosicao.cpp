@@ -33,7 +33,8 @@ QVariant ValorFilial(const QString& Texto)
 {
   bool ok = false;
   const int n = Texto.trimmed().toInt(&ok);
-  return ok ? QVariant(n) : QVariant(Texto);
+  // a header without a branch stands on no branch
+  return ok || Texto.trimmed().isEmpty() ? QVariant(n) : QVariant(Texto);
 }
 
 using F = TFiltroFormula;
