@@ -176,6 +176,9 @@ protected:
     Tabela("DNATUREZA",
            "CODCOLIGADA SMALLINT NOT NULL, IDNAT INTEGER NOT NULL, DESCRICAO VARCHAR(60), ALIQUOTA "
            "NUMERIC(15,6), PRIMARY KEY (CODCOLIGADA, IDNAT)");
+    Tabela("TTRIBUTACAOECF",
+           "CODCOLIGADA SMALLINT NOT NULL, TRIBUTACAOECF VARCHAR(40) NOT NULL, ALIQUOTA "
+           "NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, TRIBUTACAOECF)");
     Exec(QStringLiteral("UPDATE zPAR SET NUMDECPESO = 3, NUMDECCUSTO = 4"));
     LimpaCachesModulo();
     RegistraCatalogoMovimento(FuncoesFormula());
@@ -344,6 +347,51 @@ TEST_P(FuncoesMovimentoDb, NumbersAreRoundedByTheColumnsKind)
     Exec(S("UPDATE zPAR SET ARREDOUTRUNCA = :1 WHERE CODCOLIGADA = 1"), {S(c.Modo)});
     LimpaCachesModulo();
     EXPECT_NEAR(Numero(S("TABITM('%1', 'V')").arg(QLatin1String(c.Coluna))), c.Esperado, 1e-9);
+  }
+}
+
+TEST_P(FuncoesMovimentoDb, ReadersOfRegistriesStockPaymentsAndContracts)
+{
+  const char* linhas[] = {
+      "UPDATE TMOV SET CODCPG = '01' WHERE IDMOV = 10",
+      "UPDATE TITMMOV SET IDCNT = 4, NSEQITMCNT = 1 WHERE IDMOV = 10",
+      "INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME) VALUES (1, '01', '30 dias')",
+      "INSERT INTO TPRDLOC (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, SALDOFISICO2) VALUES (1, 1, '01', 101, 7.5)",
+      "INSERT INTO TPRDCUSTOFILIAL (CODCOLIGADA, CODFILIAL, IDPRD, CUSTOMEDIO) VALUES (1, 1, 101, 2.3457)",
+      "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, CODFORMAPAGTO, DESCFORMAPAGTO) VALUES (1, 3, 'DIN', "
+      "'Dinheiro')",
+      "INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DESCRICAO, VALOR) VALUES (1, 1, 3, 'Entrada', 50)",
+      "INSERT INTO TMOVPAGTO (CODCOLIGADA, IDMOV, IDSEQPAGTO) VALUES (1, 10, 1)",
+      "INSERT INTO TITMCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, QUANTIDADE) VALUES (1, 4, 1, 9)",
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, TRIBUTACAOECF) VALUES (1, 101, '01.001', 'T1')",
+      "INSERT INTO TTRIBUTACAOECF (CODCOLIGADA, TRIBUTACAOECF, ALIQUOTA) VALUES (1, 'T1', 18)",
+  };
+  for (const char* l : linhas)
+    Exec(S(l));
+  struct Caso {
+    const char* Formula;
+    double Numero;
+    const char* Texto;
+  };
+  const Caso casos[] = {
+      {"TABCONDPAGTO('NOME', 'S')", 0, "30 dias"},
+      {"TABPRDLOC('SALDOFISICO2', 'V')", 7.5, nullptr},
+      {"TABPRDCUSTOFILIAL('CUSTOMEDIO', 'V')", 2.3457, nullptr},
+      {"TABPAGTO('VALOR', 'V')", 50, nullptr},
+      {"TABMEIOPAGTO('DESCFORMAPAGTO', 'S')", 0, "Dinheiro"},
+      // the contract item role is closed: read through a query of the item's keys
+      {"TABITMCNT('QUANTIDADE', 'V')", 9, nullptr},
+      {"TABTRBECF('ALIQUOTA', 'V')", 18, nullptr},
+      // no representative on the movement
+      {"TABRPR('NOME', 'S')", 0, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Formula);
+    if (c.Texto) {
+      EXPECT_EQ(Texto(S(c.Formula)), S(c.Texto));
+    } else {
+      EXPECT_DOUBLE_EQ(Numero(S(c.Formula)), c.Numero);
+    }
   }
 }
 
