@@ -144,7 +144,7 @@ TField* TabelasCampoDe(TDataSet* D, const char* Nome)
 
 namespace {
 
-using TFuncao = void (*)(TValorFormula&, const TValorFormula*, int);
+using TTabelasFuncao = void (*)(TValorFormula&, const TValorFormula*, int);
 
 // A reader of the current row of one role.
 void TabelasLePapel(TDataSet* DataSet, const QString& Nome, const TValorFormula* P, TValorFormula& R)
@@ -708,7 +708,7 @@ void CallbacksTabelasMovimento(TCallbacksMovimento& C)
 {
   struct TRegistro {
     const char* Codigo;
-    TFuncao Funcao;
+    TTabelasFuncao Funcao;
   };
   static const TRegistro funcoes[] = {
       {"TABMOV", TabMov},

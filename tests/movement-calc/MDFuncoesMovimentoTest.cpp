@@ -557,6 +557,9 @@ TEST_P(FuncoesMovimentoDb, TextsAndReservedCodes)
   EXPECT_EQ(Texto(S("INTTOSTRFORMAT(123456, 3)")), S("123456"));
   EXPECT_EQ(Texto(S("INTTOSTRFORMAT(41.6, 2.4)")), S("42"));
   EXPECT_DOUBLE_EQ(Numero(S("SCM + PPD")), 0);
+  // the framework's general functions answer through the library
+  EXPECT_EQ(Texto(S("CONCAT('A', SUBSTR('XBZ', 2, 1))")), S("AB"));
+  EXPECT_DOUBLE_EQ(Numero(S("COLIGADACORRENTE + MESDT(MTDATA(1, 3, 2024))")), 4);
   for (const char* c : {"PTI", "MLE", "PHI"})
     EXPECT_EQ(Texto(S(c)), S("A Implementar")) << c;
   {
