@@ -1,5 +1,5 @@
 #pragma once
-#include "../inventory-base/ReferenciaFixture.h"
+#include "../inventory-base/ModuleSession.h"
 #include "MDFORMUL.h"
 #include "QXFormula.h"
 #include "db/TClientDataSet.h"
@@ -13,31 +13,54 @@
 // LER(request bit, role, column) positions one request and reads a column of a role
 // (0 when the role is closed or empty). The tables of later subsystems the context reads
 // are made here with the columns the tests use.
-class MovimentoFixture : public ReferenciaSession {
+class MovimentoFixture : public ModuleSession {
 protected:
   void SetUp() override
   {
-    ReferenciaSession::SetUp();
-    const char* ddl[] = {
-        "CREATE TABLE TPRDLOC (CODCOLIGADA SMALLINT NOT NULL, CODFILIAL SMALLINT NOT NULL, CODLOC VARCHAR(15) NOT "
-        "NULL, IDPRD INTEGER NOT NULL, SALDOFISICO2 NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, CODFILIAL, CODLOC, "
-        "IDPRD))",
-        "CREATE TABLE TPRDCUSTOFILIAL (CODCOLIGADA SMALLINT NOT NULL, CODFILIAL SMALLINT NOT NULL, IDPRD INTEGER NOT "
-        "NULL, CUSTOMEDIO NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, CODFILIAL, IDPRD))",
-        "CREATE TABLE FLAN (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDMOV INTEGER, VALORORIGINAL "
-        "NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDLAN))",
-        "CREATE TABLE TCNT (CODCOLIGADA SMALLINT NOT NULL, IDCNT INTEGER NOT NULL, VALORCONTRATO NUMERIC(15,4), "
-        "PRIMARY KEY (CODCOLIGADA, IDCNT))",
-        "CREATE TABLE TITMCNT (CODCOLIGADA SMALLINT NOT NULL, IDCNT INTEGER NOT NULL, NSEQITMCNT INTEGER NOT NULL, "
-        "QUANTIDADE NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDCNT, NSEQITMCNT))",
-    };
-    for (const char* s : ddl)
-      Exec(QString::fromLatin1(s));
+    ModuleSession::SetUp();
     Exec(QStringLiteral("DELETE FROM zPAR"));
     Exec(QStringLiteral("INSERT INTO zPAR (CODCOLIGADA, NUMDECVALORES, ARREDOUTRUNCA) VALUES (1, 2, 'A')"));
     Exec(QStringLiteral("INSERT INTO zPAR (CODCOLIGADA, NUMDECVALORES, ARREDOUTRUNCA) VALUES (2, 2, 'T')"));
     LimpaCachesModulo();
     RegistraFuncoesBase();
+    RegistraLeitores();
+    Extra();
+    const std::pair<const char*, const char*> tabelas[] = {
+        {"TPRD",
+         "CREATE TABLE TPRD (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODIGOPRD VARCHAR(30), "
+         "DESCRICAO VARCHAR(120), PRIMARY KEY (CODCOLIGADA, IDPRD))"},
+        {"TPRDLOC",
+         "CREATE TABLE TPRDLOC (CODCOLIGADA SMALLINT NOT NULL, CODFILIAL SMALLINT NOT NULL, CODLOC VARCHAR(15) NOT "
+         "NULL, IDPRD INTEGER NOT NULL, SALDOFISICO2 NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, CODFILIAL, CODLOC, "
+         "IDPRD))"},
+        {"TPRDCUSTOFILIAL",
+         "CREATE TABLE TPRDCUSTOFILIAL (CODCOLIGADA SMALLINT NOT NULL, CODFILIAL SMALLINT NOT NULL, IDPRD INTEGER NOT "
+         "NULL, CUSTOMEDIO NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, CODFILIAL, IDPRD))"},
+        {"FLAN",
+         "CREATE TABLE FLAN (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDMOV INTEGER, VALORORIGINAL "
+         "NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDLAN))"},
+        {"TCNT",
+         "CREATE TABLE TCNT (CODCOLIGADA SMALLINT NOT NULL, IDCNT INTEGER NOT NULL, VALORCONTRATO NUMERIC(15,4), "
+         "PRIMARY KEY (CODCOLIGADA, IDCNT))"},
+        {"TITMCNT",
+         "CREATE TABLE TITMCNT (CODCOLIGADA SMALLINT NOT NULL, IDCNT INTEGER NOT NULL, NSEQITMCNT INTEGER NOT NULL, "
+         "QUANTIDADE NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDCNT, NSEQITMCNT))"},
+    };
+    for (const auto& [nome, ddl] : tabelas)
+      if (!ExisteTabela(Db, QString::fromLatin1(nome)))
+        Exec(QString::fromLatin1(ddl));
+    Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
+  }
+  void TearDown() override
+  {
+    Motor.reset();
+    ModuleSession::TearDown();
+  }
+  // More functions or tables before the engine is made.
+  virtual void Extra() {}
+
+  void RegistraLeitores()
+  {
     auto leitor = [](quint32 Pedido, TPapelFormula Papel) {
       return [Pedido, Papel](TValorFormula& R, const TValorFormula* A, int) { R = Le(Pedido, Papel, A[0]); };
     };
@@ -58,12 +81,6 @@ protected:
           R = ValorNumero(f ? f->AsFloat() : -1);
         },
         kfFuncao);
-    Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
-  }
-  void TearDown() override
-  {
-    Motor.reset();
-    ReferenciaSession::TearDown();
   }
 
   static TValorFormula Le(quint32 Pedido, TPapelFormula Papel, const TValorFormula& Coluna)
