@@ -164,6 +164,13 @@ protected:
     MovimentoFixture::SetUp();
     // the engine again, over the whole library and the tables it reads
     Motor.reset();
+    Tabela("TPRD",
+           "CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODIGOPRD VARCHAR(30), DESCRICAO "
+           "VARCHAR(120), PRIMARY KEY (CODCOLIGADA, IDPRD)");
+    Coluna("TPRD", "TRIBUTACAOECF VARCHAR(40)");
+    Tabela("TCPG",
+           "CODCOLIGADA SMALLINT NOT NULL, CODCPG VARCHAR(5) NOT NULL, NOME VARCHAR(40), PRIMARY KEY "
+           "(CODCOLIGADA, CODCPG)");
     Coluna("FLAN", "NFOUDUP SMALLINT");
     Coluna("FLAN", "NUMERODOCUMENTO VARCHAR(40)");
     Tabela("FCFO",
