@@ -171,6 +171,12 @@ protected:
     Tabela("TCPG",
            "CODCOLIGADA SMALLINT NOT NULL, CODCPG VARCHAR(5) NOT NULL, NOME VARCHAR(40), PRIMARY KEY "
            "(CODCOLIGADA, CODCPG)");
+    Tabela("FCFODEF",
+           "CODCOLIGADA SMALLINT NOT NULL, CODCOLCFO SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
+           "CODTB1PCN VARCHAR(25), PRIMARY KEY (CODCOLIGADA, CODCOLCFO, CODCFO)");
+    Tabela("TRPR",
+           "CODCOLIGADA SMALLINT NOT NULL, CODRPR VARCHAR(16) NOT NULL, NOME VARCHAR(40), CODTB1PCN "
+           "VARCHAR(25), PRIMARY KEY (CODCOLIGADA, CODRPR)");
     Coluna("FLAN", "NFOUDUP SMALLINT");
     Coluna("FLAN", "NUMERODOCUMENTO VARCHAR(40)");
     Tabela("FCFO",
@@ -529,6 +535,18 @@ TEST_P(FuncoesMovimentoDb, OptionalTableDescriptions)
   EXPECT_EQ(Texto(S("DESCTBNPCN('FTB1', 'TMOV')")), S("Atacado"));
   // the item has no such column
   EXPECT_TRUE(Texto(S("DESCTBNPCN('FTB1', 'TITMMOV')")).isEmpty());
+  // through the customer's defaults and the representative
+  Exec(S("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, DESCRICAO) VALUES (1, 'B2', 'Varejo')"));
+  Exec(S("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODTB1PCN) VALUES (1, 1, 'C01', 'B2')"));
+  Exec(S("INSERT INTO TRPR (CODCOLIGADA, CODRPR, NOME, CODTB1PCN) VALUES (1, 'R1', 'Rui', 'A1')"));
+  EXPECT_TRUE(Texto(S("DESCTBNPCN('FTB1', 'FCFODEF')")).isEmpty());
+  Exec(S("UPDATE TMOV SET CODCFO = 'C01', CODCOLCFO = 1, CODRPR = 'R1' WHERE IDMOV = 10"));
+  Motor->CloseContext();
+  EXPECT_EQ(Texto(S("DESCTBNPCN('FTB1', 'FCFODEF')")), S("Varejo"));
+  EXPECT_EQ(Texto(S("DESCTBNPCN('FTB1', 'TRPR')")), S("Atacado"));
+  EXPECT_EQ(Texto(S("TABRPR('NOME', 'S')")), S("Rui"));
+  EXPECT_EQ(Texto(S("TABCFODEF('CODTB1PCN', 'S', 1, 'C01')")), S("B2"));
+  EXPECT_TRUE(Texto(S("TABCFODEF('CODTB1PCN', 'S', 2, 'C01')")).isEmpty());
   EXPECT_TRUE(Texto(S("DESCTBNPCN('FTB9', 'TMOV')")).isEmpty());
   EXPECT_TRUE(Texto(S("DESCTBNPCN('FTB1', 'TPRD')")).isEmpty());
   EXPECT_TRUE(Texto(S("DESCTBNPCN('TMOV; DROP TABLE FTB1', 'TMOV')")).isEmpty());
