@@ -596,6 +596,26 @@ TEST_P(FuncoesMovimentoDb, TextsAndReservedCodes)
   }
 }
 
+TEST_P(FuncoesMovimentoDb, ComplementAndFiscalRowsOfTheItem)
+{
+  for (int i = 1; i <= 2; ++i) {
+    Exec(S("INSERT INTO TITMMOVCOMPL (CODCOLIGADA, IDMOV, NSEQITMMOV, RECCREATEDBY) VALUES (1, 10, :1, :2)"),
+         {i, S("compl %1").arg(i)});
+    Exec(S("INSERT INTO TITMMOVFISCAL (CODCOLIGADA, IDMOV, NSEQITMMOV, RECCREATEDBY) VALUES (1, 10, :1, :2)"),
+         {i, S("fiscal %1").arg(i)});
+  }
+  Exec(S("INSERT INTO TMOVCOMPL (CODCOLIGADA, IDMOV, RECCREATEDBY) VALUES (1, 10, 'mov')"));
+  EXPECT_EQ(Texto(S("TABMOVCOMPL('RECCREATEDBY', 'S')")), S("mov"));
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Texto(S("TABITMMOVCOMPL('RECCREATEDBY', 'S')"), i), S("compl %1").arg(i));
+    EXPECT_EQ(Texto(S("TABITMMOVFISCAL('RECCREATEDBY', 'S')"), i), S("fiscal %1").arg(i));
+  }
+  // no fiscal row: the preset
+  Exec(S("DELETE FROM TITMMOVFISCAL WHERE NSEQITMMOV = 2"));
+  EXPECT_EQ(Data(S("TABITMMOVFISCAL('RECCREATEDON', 'D')"), 2), TDataPacked(0));
+}
+
 TEST_P(FuncoesMovimentoDb, ComplementsKeptAsNamesAndValues)
 {
   TClientDataSet complementos;
