@@ -1,5 +1,6 @@
 #include "MDuUtil.h"
 #include "MDCacheAPI.h"
+#include "MDDadosApp.h"
 #include "MDFinanceiro.h"
 #include "MDParametros.h"
 #include "QXSBDE.h"
@@ -447,4 +448,57 @@ void AvancaProgresso(QProgressBar* Barra)
     return;
   Barra->setValue(Barra->value() >= Barra->maximum() ? Barra->minimum() : Barra->value() + 1);
   Barra->repaint();
+}
+
+QString FiltroCodColigada(int CodColigada) { return QStringLiteral("(CODCOLIGADA = %1)").arg(CodColigada); }
+
+QString FiltroCodColigadaPermiteLanc(int CodColigada)
+{
+  return u'(' + FiltroCodColigada(CodColigada) + QStringLiteral(" AND ( PERMITELANC = 'T'))");
+}
+
+QString UltimoNivelMascara(const QString& Codigo)
+{
+  static const QString separadores = QStringLiteral(" (),-./:");
+  qsizetype fim = Codigo.size();
+  while (fim > 0 && separadores.contains(Codigo.at(fim - 1)))
+    --fim;
+  for (qsizetype i = fim - 1; i >= 0; --i)
+    if (separadores.contains(Codigo.at(i)))
+      return Codigo.left(i);
+  return QString();
+}
+
+bool TipoDocEDevolucaoMD(const QString& CodTdo)
+{
+  if (CodTdo.isEmpty())
+    return false;
+  return ExecSQLValor(QStringLiteral("SELECT EDEVOLUCAO FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
+                      {MdDadosApp()->GetCodColigada(), CodTdo}, 0)
+             .toInt() == 2;
+}
+
+int CasasDecimaisPreco(int IdPrd, const QString& OrigemPreco)
+{
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  const int valores = par ? par->NumDecValores() : 2;
+  if (IdPrd == 0)
+    return valores;
+  if (par && par->UsaNumDecProd())
+    if (TCacheProdutoItem* prd = GetProdutoCache(IdPrd); prd && prd->UsaNumDecPreco)
+      return prd->NumDecPreco;
+  static const QString custos = QStringLiteral("6789AB");
+  if (OrigemPreco.size() == 1 && custos.contains(OrigemPreco.at(0).toUpper()))
+    return par ? par->NumDecCusto() : valores;
+  return valores;
+}
+
+QDate CalculaDataVencimento(int Dia, int Mes, int Ano, bool ProximoMes)
+{
+  const QDate primeiro(Ano, Mes, 1);
+  if (!primeiro.isValid())
+    return QDate();
+  if (Dia <= primeiro.daysInMonth())
+    return QDate(Ano, Mes, qMax(Dia, 1));
+  return ProximoMes ? primeiro.addDays(Dia - 1) : QDate(Ano, Mes, primeiro.daysInMonth());
 }

@@ -96,3 +96,18 @@ bool GetVisivel(QObject* Componente);
 void SetVisivel(QObject* Componente, bool Valor);
 // One step; back to the minimum at the maximum.
 void AvancaProgresso(QProgressBar* Barra);
+
+// Filter texts by company: "(CODCOLIGADA = c)", and that restricted to rows that take
+// entries.
+QString FiltroCodColigada(int CodColigada);
+QString FiltroCodColigadaPermiteLanc(int CodColigada);
+// The code without its last level (trailing separators skipped first); empty for a code
+// of one level.
+QString UltimoNivelMascara(const QString& Codigo);
+// True when the financial document type of the current company has EDEVOLUCAO 2.
+bool TipoDocEDevolucaoMD(const QString& CodTdo);
+// Decimals of a unit price of the product (0: none) from the price source code.
+int CasasDecimaisPreco(int IdPrd, const QString& OrigemPreco);
+// The date of that day in that month; a day beyond the month's end goes into the next
+// month when ProximoMes, else it is cut to the month's last day.
+QDate CalculaDataVencimento(int Dia, int Mes, int Ano, bool ProximoMes);

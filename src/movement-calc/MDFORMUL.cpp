@@ -5,6 +5,7 @@
 #include "QXSSQLUtils.h"
 #include "db/TField.h"
 #include "db/TTable.h"
+#include <QtCore/QPointer>
 
 namespace {
 
@@ -305,6 +306,44 @@ TField* tTFormula::CampoDaTabela(const TValorFormula* Parametros)
   }
 }
 
+namespace {
+
+// The key fields of the dataset read last: callers evaluate many rows of one dataset.
+struct TCamposChave {
+  QPointer<TDataSet> DataSet;
+  QPointer<TField> Primeiro;
+  int Quantos = -1;
+  QPointer<TField> Campos[cfQuantidadeChaves];
+  bool Presente[cfQuantidadeChaves] = {};
+};
+
+const TCamposChave& CamposChave(TDataSet* DataSet)
+{
+  static TCamposChave memo;
+  const int quantos = DataSet->FieldCount();
+  bool valido =
+      memo.DataSet == DataSet && memo.Quantos == quantos && (quantos == 0 || memo.Primeiro == DataSet->Fields(0));
+  for (int i = 0; valido && i < cfQuantidadeChaves; ++i)
+    valido = !memo.Presente[i] || memo.Campos[i];
+  if (valido)
+    return memo;
+  static const QString nomes[cfQuantidadeChaves] = {
+      QString::fromLatin1(kNomesChaves[0]), QString::fromLatin1(kNomesChaves[1]), QString::fromLatin1(kNomesChaves[2]),
+      QString::fromLatin1(kNomesChaves[3]), QString::fromLatin1(kNomesChaves[4]), QString::fromLatin1(kNomesChaves[5]),
+      QString::fromLatin1(kNomesChaves[6]), QString::fromLatin1(kNomesChaves[7]), QString::fromLatin1(kNomesChaves[8]),
+      QString::fromLatin1(kNomesChaves[9])};
+  memo.DataSet = DataSet;
+  memo.Quantos = quantos;
+  memo.Primeiro = quantos > 0 ? DataSet->Fields(0) : nullptr;
+  for (int i = 0; i < cfQuantidadeChaves; ++i) {
+    memo.Campos[i] = DataSet->FindField(nomes[i]);
+    memo.Presente[i] = memo.Campos[i] != nullptr;
+  }
+  return memo;
+}
+
+}  // namespace
+
 // Reads the keys of the current record; a value that cannot be read raises.
 void LeChavesFormula(TDataSet* DataSet, TChavesFormula& Chaves)
 {
@@ -313,8 +352,9 @@ void LeChavesFormula(TDataSet* DataSet, TChavesFormula& Chaves)
     Chaves[i] = i < cfCODLOC ? QVariant(0) : QVariant();
   if (!DataSet)
     return;
+  const TCamposChave& campos = CamposChave(DataSet);
   for (int i = 0; i < cfQuantidadeChaves; ++i) {
-    TField* f = DataSet->FindField(QString::fromLatin1(kNomesChaves[i]));
+    TField* f = campos.Campos[i];
     if (!f)
       continue;
     if (i < cfCODLOC)

@@ -142,16 +142,16 @@ void tTFormula::PosicionaDataSets(quint32 Pedidos)
                       l.CntTITMCNT == k && l.ItmTITMCNT == i && l.LanFLAN == f && l.FilialSaldo == b &&
                       l.LocalSaldo == loc && l.SeqPagamentos == 0;
   if (!rapido) {
-    const F mov = {C(kColigada, c), C(kIdMov, m)};
+    auto mov = [&] { return F{C(kColigada, c), C(kIdMov, m)}; };
     if (pede(ppTMOV) && m != 0) {
       if (TDataSet* t = d[pfTMOV]; t && ComoTabela(t) && (!t->Active() || l.MovTMOV != m))
-        RefiltraFormula(t, mov);
+        RefiltraFormula(t, mov());
       if (TDataSet* t = d[pfTMOVFISCAL]; t && ComoTabela(t) && (!t->Active() || l.MovTMOVFISCAL != m))
-        RefiltraFormula(t, mov);
+        RefiltraFormula(t, mov());
     }
     if (pede(ppTMOVCOMPL) && m != 0)
       if (TDataSet* t = d[pfTMOVCOMPL]; t && ComoTabela(t) && (!t->Active() || l.MovTMOVCOMPL != m))
-        RefiltraFormula(t, mov);
+        RefiltraFormula(t, mov());
     if (l.MovTMOV != m)
       LimpaListaMovimento();
 
@@ -160,10 +160,11 @@ void tTFormula::PosicionaDataSets(quint32 Pedidos)
       TTable* t = ComoTabela(ds);
       if (!t || m == 0 || (t->Active() && MovLembrado == m && ItmLembrado == n))
         return;
-      if (!t->Active() || MovLembrado != m)
-        RefiltraFormula(t, mov);
+      const bool filtrou = !t->Active() || MovLembrado != m;
+      if (filtrou)
+        RefiltraFormula(t, mov());
       if (n != 0)
-        LocalizaChaveFormula(t, {c, m, n});
+        LocalizaChaveFormula(t, {c, m, n}, filtrou);
     };
     if (pede(ppTITMMOV))
       item(d[pfTITMMOV], l.MovTITMMOV, l.ItmTITMMOV);
@@ -231,11 +232,12 @@ void tTFormula::PosicionaDataSets(quint32 Pedidos)
 
     if (pede(ppFLAN))
       if (TTable* t = ComoTabela(d[pfFLAN])) {
-        if (m != 0 && (!t->Active() || l.MovFLAN != m))
-          RefiltraFormula(t, mov);
+        const bool filtrou = m != 0 && (!t->Active() || l.MovFLAN != m);
+        if (filtrou)
+          RefiltraFormula(t, mov());
         if (f != 0) {
           if (m != 0)
-            LocalizaChaveFormula(t, {c, m, f});
+            LocalizaChaveFormula(t, {c, m, f}, filtrou || l.LanFLAN == f);
           else
             RefiltraFormula(t, {C(kColigada, c), C(kIdLan, f)});
         }
@@ -249,17 +251,17 @@ void tTFormula::PosicionaDataSets(quint32 Pedidos)
       }
     if (pede(ppZMOVRESUMOTRBIT) && m != 0)
       if (TDataSet* t = d[pfZMOVRESUMOTRBIT]; t && ComoTabela(t) && (!t->Active() || l.MovResumo != m))
-        RefiltraFormula(t, mov);
+        RefiltraFormula(t, mov());
   }
 
   // the apportionments
-  const F movCompacto = {C(kColigada, c), C(kIdMov, m)};
-  const F itemCompacto = {C(kColigada, c), C(kIdMov, m), C(kNSeq, n)};
+  auto movCompacto = [&] { return F{C(kColigada, c), C(kIdMov, m)}; };
+  auto itemCompacto = [&] { return F{C(kColigada, c), C(kIdMov, m), C(kNSeq, n)}; };
   if (pede(ppTMOVRATCCU) && m != 0)
     if (TDataSet* t = d[pfTMOVRATCCU];
         t && ComoTabela(t) && (!t->Active() || l.MovRatCCu != m || FContexto.RatCCuParcial)) {
       // an all-rows request does not keep a cost centre's filter
-      RefiltraFormula(t, movCompacto, true);
+      RefiltraFormula(t, movCompacto(), true);
       FContexto.RatCCuParcial = false;
     }
   if (pede(ppTMOVRATCCUCentroCusto) && m != 0 && !FContexto.CODCCUSTO.isEmpty())
@@ -270,11 +272,11 @@ void tTFormula::PosicionaDataSets(quint32 Pedidos)
   if (pede(ppTITMMOVRATCCU) && m != 0 && n != 0)
     if (TDataSet* t = d[pfTITMMOVRATCCU]; t && (ComoTabela(t) || qobject_cast<TQuery*>(t)) &&
                                           (!t->Active() || l.MovItmRatCCu != m || l.ItmItmRatCCu != n))
-      RefiltraFormula(t, itemCompacto, true);
+      RefiltraFormula(t, itemCompacto(), true);
   if (pede(ppTMOVRATDEP) && m != 0)
     if (TDataSet* t = d[pfTMOVRATDEP];
         t && ComoTabela(t) && (!t->Active() || l.MovRatDep != m || FContexto.RatDepParcial)) {
-      RefiltraFormula(t, movCompacto, true);
+      RefiltraFormula(t, movCompacto(), true);
       FContexto.RatDepParcial = false;
     }
   if (pede(ppTMOVRATDEPDepartamento) && m != 0 && b != 0 && !FContexto.CODDEPARTAMENTO.isEmpty())
@@ -288,5 +290,5 @@ void tTFormula::PosicionaDataSets(quint32 Pedidos)
   if (pede(ppTITMMOVRATDEP) && m != 0 && n != 0)
     if (TDataSet* t = d[pfTITMMOVRATDEP];
         t && ComoTabela(t) && (!t->Active() || l.MovItmRatDep != m || l.ItmItmRatDep != n))
-      RefiltraFormula(t, itemCompacto, true);
+      RefiltraFormula(t, itemCompacto(), true);
 }

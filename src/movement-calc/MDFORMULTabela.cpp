@@ -80,25 +80,47 @@ void FiltraAbertoFormula(TDataSet* DataSet, const TFiltroFormula& Filtro)
     DataSet->Open();
 }
 
-bool LocalizaChaveFormula(TTable* Tabela, const QVariantList& Chave)
+bool LocalizaChaveFormula(TTable* Tabela, const QVariantList& Chave, bool TentaAtual)
 {
-  const QStringList campos = Tabela->IndexFieldNames().split(u';', Qt::SkipEmptyParts);
+  QList<TField*> proprios;
+  if (auto* t = qobject_cast<TTabelaFormula*>(Tabela))
+    proprios = t->CamposIndice();
+  else
+    for (const QString& n : Tabela->IndexFieldNames().split(u';', Qt::SkipEmptyParts))
+      proprios << Tabela->FieldByName(n);
   auto naLinha = [&] {
-    if (Tabela->IsEmpty() || campos.size() < Chave.size())
+    if (Tabela->IsEmpty() || proprios.size() < Chave.size())
       return false;
-    for (int i = 0; i < Chave.size(); ++i) {
-      TField* f = Tabela->FieldByName(campos.at(i));
-      if (f->IsNull() || f->Value().toLongLong() != Chave.at(i).toLongLong())
+    // the last key field tells rows of one movement apart
+    for (qsizetype i = Chave.size() - 1; i >= 0; --i) {
+      const QVariant v = proprios.at(i)->Value();
+      if (v.isNull() || v.toLongLong() != Chave.at(i).toLongLong())
         return false;
     }
     return true;
   };
-  if (!campos.isEmpty() && Tabela->State() == dsBrowse) {
-    if (naLinha())
+  if (!proprios.isEmpty() && Tabela->State() == dsBrowse) {
+    if (TentaAtual && naLinha())
       return true;
-    Tabela->Next();
-    if (!Tabela->Eof() && naLinha())
-      return true;
+    if (!Tabela->Eof()) {
+      Tabela->Next();
+      if (!Tabela->Eof() && naLinha())
+        return true;
+    }
   }
   return Tabela->FindKey(Chave);
+}
+
+const QList<TField*>& TTabelaFormula::CamposIndice()
+{
+  if (FCamposIndice.isEmpty() && Active())
+    for (const QString& n : IndexFieldNames().split(u';', Qt::SkipEmptyParts))
+      FCamposIndice << FieldByName(n);
+  return FCamposIndice;
+}
+
+void TTabelaFormula::InternalClose()
+{
+  FCamposIndice.clear();
+  TTable::InternalClose();
 }

@@ -11,14 +11,19 @@ class TTabelaFormula : public TTable {
 public:
   explicit TTabelaFormula(QObject* Owner = nullptr) : TTable(Owner) {}
   QList<QPair<QString, QVariant>> Condicoes;
+  // The fields of the index, found once per opening.
+  const QList<TField*>& CamposIndice();
 
 protected:
   void InternalOpen() override;
   void ReopenCursor() override;
   QString EngineFilterText() const override;
 
+  void InternalClose() override;
+
 private:
   void AbreFiltrada();
+  QList<TField*> FCamposIndice;
 };
 
 // A filter of the context: columns and values, in order.
@@ -30,6 +35,7 @@ QString TextoFiltroFormula(const TFiltroFormula& Filtro, bool Compacto = false);
 void RefiltraFormula(TDataSet* DataSet, const TFiltroFormula& Filtro, bool Compacto = false);
 // Filters without closing: a dataset that is open stays open, a closed one is opened.
 void FiltraAbertoFormula(TDataSet* DataSet, const TFiltroFormula& Filtro);
-// Moves a table to the row of the key (on its current index); the row after the current
-// one is tried first, as items are read in order.
-bool LocalizaChaveFormula(TTable* Tabela, const QVariantList& Chave);
+// Moves a table to the row of the key (on its current index). The current row is tried
+// when the table was just filtered, the next one otherwise (items are read in order),
+// before the search.
+bool LocalizaChaveFormula(TTable* Tabela, const QVariantList& Chave, bool TentaAtual);

@@ -168,6 +168,35 @@ TEST_P(ModuleUtilitiesDb, ParametersAndLookups)
   EXPECT_FALSE(EstadoNacional(QStringLiteral("Q2")));
 }
 
+// Filters by company, the parent of a code, due dates in short months, the decimals of a
+// unit price by its source and the returned document types.
+TEST_P(ModuleUtilitiesDb, FiltersCodesDueDatesAndPriceDecimals)
+{
+  EXPECT_EQ(FiltroCodColigada(3), QStringLiteral("(CODCOLIGADA = 3)"));
+  EXPECT_EQ(FiltroCodColigadaPermiteLanc(3), QStringLiteral("((CODCOLIGADA = 3) AND ( PERMITELANC = 'T'))"));
+  const std::pair<const char*, const char*> niveis[] = {{"5.102", "5"}, {"1.2.03..", "1.2"}, {"5", ""}, {"", ""}};
+  for (const auto& [codigo, pai] : niveis)
+    EXPECT_EQ(UltimoNivelMascara(QString::fromLatin1(codigo)), QString::fromLatin1(pai)) << codigo;
+  EXPECT_EQ(CalculaDataVencimento(31, 2, 2024, true), QDate(2024, 3, 2));
+  EXPECT_EQ(CalculaDataVencimento(31, 2, 2024, false), QDate(2024, 2, 29));
+  EXPECT_EQ(CalculaDataVencimento(15, 4, 2025, true), QDate(2025, 4, 15));
+
+  Exec(
+      "CREATE TABLE FTDO (CODCOLIGADA SMALLINT NOT NULL, CODTDO VARCHAR(10) NOT NULL, EDEVOLUCAO INTEGER, PRIMARY "
+      "KEY (CODCOLIGADA, CODTDO))");
+  Exec("INSERT INTO FTDO VALUES (1, 'DEV', 2)");
+  Exec("INSERT INTO FTDO VALUES (1, 'NF', 1)");
+  Exec("INSERT INTO FTDO VALUES (2, 'NF', 2)");
+  EXPECT_TRUE(TipoDocEDevolucaoMD(QStringLiteral("DEV")));
+  EXPECT_FALSE(TipoDocEDevolucaoMD(QStringLiteral("NF")));
+  EXPECT_FALSE(TipoDocEDevolucaoMD(QString()));
+
+  Exec("UPDATE zPAR SET NUMDECVALORES = 2, NUMDECCUSTO = 4, USANUMDECPROD = 0");
+  LimpaCachesModulo();
+  EXPECT_EQ(CasasDecimaisPreco(0, QStringLiteral("7")), 2);
+  EXPECT_EQ(CasasDecimaisPreco(0, QStringLiteral("1")), 2);
+}
+
 QX_INSTANTIATE_DB_TEST(ModuleUtilitiesDb);
 
 }  // namespace
