@@ -130,15 +130,18 @@ void Registra(const TAlvo& Alvo)
 {
   const TAlvo* a = &Alvo;
   auto nome = [&](const char* N) { return (Alvo.Nome + u'/' + QLatin1String(N)).toStdString(); };
-  benchmark::RegisterBenchmark(nome("Formula500").c_str(), [a](benchmark::State& S) { Formula(S, *a, 1, true); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(nome("Formula50").c_str(), [a](benchmark::State& S) { Formula(S, *a, 2, true); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(nome("Formula500Filtrada").c_str(),
-                               [a](benchmark::State& S) { Formula(S, *a, 1, false); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(nome("Consulta500").c_str(), [a](benchmark::State& S) { Consulta(S, *a); })
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(nome("Formula500").c_str(), [a](benchmark::State& S) {
+    Formula(S, *a, 1, true);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(nome("Formula50").c_str(), [a](benchmark::State& S) {
+    Formula(S, *a, 2, true);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(nome("Formula500Filtrada").c_str(), [a](benchmark::State& S) {
+    Formula(S, *a, 1, false);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(nome("Consulta500").c_str(), [a](benchmark::State& S) {
+    Consulta(S, *a);
+  })->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

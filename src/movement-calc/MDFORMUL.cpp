@@ -369,6 +369,13 @@ void LeChavesFormula(TDataSet* DataSet, TChavesFormula& Chaves)
   }
 }
 
+void LeChavesAvaliacao(TDataSet* DataSet, TChavesFormula& Chaves)
+{
+  GColigadaContexto = CurrentCodColigada();
+  LeChavesFormula(DataSet, Chaves);
+  GUltimasChaves = Chaves;
+}
+
 bool tTFormula::GetContextKeys(int, TDataSet* DataSet, TChavesFormula& Chaves)
 {
   GColigadaContexto = CurrentCodColigada();

@@ -226,6 +226,9 @@ void RegistraCatalogoMovimento(TFuncoesFormula& Catalogo);
 
 // Reads the keys of a dataset's current record; a value that cannot be read raises.
 void LeChavesFormula(TDataSet* DataSet, TChavesFormula& Chaves);
+// The keys of an evaluation: the context company becomes the session's, and the keys are
+// remembered as the last ones read; a value that cannot be read raises.
+void LeChavesAvaliacao(TDataSet* DataSet, TChavesFormula& Chaves);
 
 // Evaluation. "GeraExcecao" of the engine is its HostSwitch: on, a failed evaluation raises.
 Currency AvaliaFormulaMovimento(int& Erro, const QString& Codigo, TDataSet* DataSet, int Decimais);

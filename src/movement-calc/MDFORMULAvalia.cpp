@@ -33,8 +33,7 @@ Currency AvaliaMovimento(int& Erro, bool& Falhou, const QString& Codigo, TDataSe
   Currency resultado;
   try {
     TChavesFormula chaves;
-    SetColigadaContexto(CurrentCodColigada());
-    LeChavesFormula(DataSet, chaves);
+    LeChavesAvaliacao(DataSet, chaves);
     motor->FormulaCode = Codigo;
     TValorFormula valor;
     motor->ExecuteFormula(valor, chaves);

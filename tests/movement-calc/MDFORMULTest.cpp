@@ -102,6 +102,9 @@ TEST_P(AvaliacaoMovimento, KeysComeFromTheCallersRow)
 
   auto ruim = Memoria({{"IDMOV", QStringLiteral("sete")}});
   Formula(QStringLiteral("UM"), QStringLiteral("1"));
+  // an evaluation reads the keys as GetContextKeys does: the last keys are those
+  EXPECT_EQ(CalculaFormula(QStringLiteral("UM"), linha.get(), 2), 1.0);
+  EXPECT_FALSE(Motor->GetContextKeys(0, linha.get(), chaves));
   const QString e = Erro([&] { CalculaFormula(QStringLiteral("UM"), ruim.get(), 2); });
   EXPECT_TRUE(e.startsWith(QStringLiteral("Erro de execução da fórmula UM. Mensagem: "))) << e.toStdString();
   EXPECT_TRUE(e.endsWith(QStringLiteral("idmov = sete"))) << e.toStdString();
@@ -259,6 +262,97 @@ TEST_P(AvaliacaoMovimento, StockRolesFollowTheMovementOrTheWantedPlace)
   EXPECT_TRUE(saldo->Filtered());
   EXPECT_EQ(Motor->Papel(pfTPRDLOC), Motor->Proprio(pfTPRDLOC));
   EXPECT_TRUE(Motor->Origem());
+}
+
+// Every role reached by its request on the wanted keys of the evaluation.
+TEST_P(AvaliacaoMovimento, EveryRoleStandsOnTheWantedKeys)
+{
+  Movimento(7, 2);
+  Movimento(8, 1);
+  const char* linhas[] = {
+      "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, VALOR) VALUES (1, 7, 0, 'ICMS', 11)",
+      "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, VALOR) VALUES (1, 7, 2, 'ICMS', 22)",
+      "INSERT INTO TMOVCOMPL (CODCOLIGADA, IDMOV) VALUES (1, 7)",
+      "INSERT INTO TITMMOVCOMPL (CODCOLIGADA, IDMOV, NSEQITMMOV) VALUES (1, 7, 1)",
+      "INSERT INTO TITMMOVCOMPL (CODCOLIGADA, IDMOV, NSEQITMMOV) VALUES (1, 7, 2)",
+      "INSERT INTO TITMMOVFISCAL (CODCOLIGADA, IDMOV, NSEQITMMOV) VALUES (1, 7, 2)",
+      "INSERT INTO TMOVFISCAL (CODCOLIGADA, IDMOV, VLRDEDUCAOMATERIAL) VALUES (1, 7, 33)",
+      "INSERT INTO ZMOVRESUMOTRBIT (CODCOLIGADA, IDMOV, CODTRB, VALOR) VALUES (1, 7, 'IPI', 44)",
+      "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, CODFORMAPAGTO, TIPOFORMAPAGTO) VALUES (1, 1, 'DIN', 0)",
+      "INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, VALOR) VALUES (1, 5, 1, 55)",
+      "INSERT INTO TMOVPAGTO (CODCOLIGADA, IDMOV, IDSEQPAGTO) VALUES (1, 7, 5)",
+      "INSERT INTO TITMMOVRATCCU (CODCOLIGADA, IDMOV, NSEQITMMOV, IDMOVRATCCU, CODCCUSTO, VALOR) VALUES (1, 7, 2, 1, "
+      "'A', 66)",
+      "INSERT INTO TMOVRATDEP (CODCOLIGADA, IDMOV, CODFILIAL, CODDEPARTAMENTO, VALOR) VALUES (1, 7, 1, 'D1', 77)",
+      "INSERT INTO TMOVRATDEP (CODCOLIGADA, IDMOV, CODFILIAL, CODDEPARTAMENTO, VALOR) VALUES (1, 7, 1, 'D2', 88)",
+      "INSERT INTO TPRDCUSTOFILIAL (CODCOLIGADA, CODFILIAL, IDPRD, CUSTOMEDIO) VALUES (1, 1, 102, 3.5)",
+      "INSERT INTO TPRDCUSTOFILIAL (CODCOLIGADA, CODFILIAL, IDPRD, CUSTOMEDIO) VALUES (1, 2, 102, 4.5)",
+      "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, VALORORIGINAL) VALUES (1, 90, 7, 99)",
+      "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, VALORORIGINAL) VALUES (1, 91, 7, 98)",
+      "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, VALORORIGINAL) VALUES (1, 92, NULL, 97)",
+      "INSERT INTO TCNT (CODCOLIGADA, IDCNT, VALORCONTRATO) VALUES (1, 3, 300)",
+      "INSERT INTO TCNT (CODCOLIGADA, IDCNT, VALORCONTRATO) VALUES (1, 4, 400)",
+      "INSERT INTO TITMCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, QUANTIDADE) VALUES (1, 3, 1, 31)",
+      "INSERT INTO TITMCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, QUANTIDADE) VALUES (1, 3, 2, 32)",
+  };
+  for (const char* l : linhas)
+    Exec(QString::fromLatin1(l));
+  auto item2 = Memoria({{"IDMOV", 7},
+                        {"NSEQITMMOV", 2},
+                        {"IDPRD", 102},
+                        {"CODFILIAL", 1},
+                        {"IDLAN", 91},
+                        {"CODDEPARTAMENTO", QStringLiteral("D2")}});
+  auto lancamento = Memoria({{"IDLAN", 92}});
+  auto contrato3 = Memoria({{"IDCNT", 3}, {"NSEQITMCNT", 2}});
+  auto contrato4 = Memoria({{"IDCNT", 4}});
+  const struct {
+    const char* Texto;
+    TDataSet* Linha;
+    double Esperado;
+  } casos[] = {
+      {"LER(4, 2, 'VALOR')", item2.get(), 11},  // movement taxes
+      {"LER(3, 3, 'VALOR')", item2.get(), 22},  // item taxes
+      {"LER(10, 4, 'IDMOV')", item2.get(), 7},
+      {"LER(11, 5, 'NSEQITMMOV')", item2.get(), 2},
+      {"LER(12, 16, 'NSEQITMMOV')", item2.get(), 2},
+      {"LER(1, 17, 'VLRDEDUCAOMATERIAL')", item2.get(), 33},  // fiscal data come with the header
+      {"LER(14, 11, 'VALOR')", item2.get(), 44},
+      {"LER(13, 10, 'VALOR') + LER(13, 10, 'TIPOFORMAPAGTO')", item2.get(), 55},
+      {"LER(17, 14, 'VALOR')", item2.get(), 66},
+      {"LER(20, 13, 'VALOR')", item2.get(), 88},  // the wanted branch and department
+      {"LER(21, 18, 'CUSTOMEDIO')", item2.get(), 3.5},  // the movement's branch
+      {"LER(22, 18, 'CUSTOMEDIO')", item2.get(), 3.5},  // the wanted branch
+      {"LER(7, 9, 'VALORORIGINAL')", item2.get(), 98},  // the entry of the movement, by key
+      {"LER(7, 9, 'VALORORIGINAL')", lancamento.get(), 97},  // an entry of no movement
+      {"LER(5, 7, 'VALORCONTRATO')", contrato3.get(), 300},
+      {"LER(5, 7, 'VALORCONTRATO')", contrato4.get(), 400},  // the table open on contract 3 is not enough
+      {"LER(6, 8, 'QUANTIDADE')", contrato3.get(), 32},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Texto);
+    EXPECT_EQ(Avalia(QString::fromLatin1(c.Texto), c.Linha), c.Esperado);
+  }
+  // the destination's branch for the cost at the movement's branch
+  Motor->AtribuiDataSetsSaldo(Motor->Proprio(pfTPRDLOC), Motor->Proprio(pfTPRDCUSTOFILIAL), false);
+  EXPECT_EQ(Avalia(QStringLiteral("LER(21, 18, 'CUSTOMEDIO')"), item2.get()), 4.5);
+  Motor->RestauraFiltros();
+  EXPECT_TRUE(Motor->Origem());
+  EXPECT_EQ(Avalia(QStringLiteral("LER(21, 18, 'CUSTOMEDIO')"), item2.get()), 3.5);
+
+  // the complement of item 1, the item role moved to item 2, then the complement of item 2
+  auto item1 = Memoria({{"IDMOV", 7}, {"NSEQITMMOV", 1}});
+  EXPECT_EQ(Avalia(QStringLiteral("LER(11, 5, 'NSEQITMMOV')"), item1.get()), 1);
+  EXPECT_EQ(Avalia(QStringLiteral("ITEMTESTE('NSEQITMMOV')"), item2.get()), 2);
+  EXPECT_EQ(Avalia(QStringLiteral("LER(11, 5, 'NSEQITMMOV')"), item2.get()), 2);
+
+  // the per-movement list is emptied when the header moves to another movement
+  Motor->Contexto().ListaMovimento->append(QStringLiteral("lembrado"));
+  EXPECT_EQ(Avalia(QStringLiteral("MOVTESTE('IDMOV')"), item2.get()), 7);
+  EXPECT_EQ(Motor->Contexto().ListaMovimento->size(), 1);
+  auto outro = Memoria({{"IDMOV", 8}});
+  EXPECT_EQ(Avalia(QStringLiteral("MOVTESTE('IDMOV')"), outro.get()), 8);
+  EXPECT_TRUE(Motor->Contexto().ListaMovimento->isEmpty());
 }
 
 // The movement's apportionment by cost centre: one cost centre's rows, then all rows.
