@@ -581,6 +581,9 @@ TEST_P(FuncoesMovimentoDb, TextsAndReservedCodes)
   EXPECT_EQ(Texto(S("INTTOSTRFORMAT(42, 5)")), S("00042"));
   EXPECT_EQ(Texto(S("INTTOSTRFORMAT(123456, 3)")), S("123456"));
   EXPECT_EQ(Texto(S("INTTOSTRFORMAT(41.6, 2.4)")), S("42"));
+  EXPECT_EQ(Texto(S("INTTOSTRFORMAT(7, 0 - 3)")), S("7"));
+  // a text holds 255 characters: a wider width pads no further
+  EXPECT_DOUBLE_EQ(Numero(S("TAMANHOSTR(INTTOSTRFORMAT(7, 1000000000))")), 255);
   EXPECT_DOUBLE_EQ(Numero(S("SCM + PPD")), 0);
   // the framework's general functions answer through the library
   EXPECT_EQ(Texto(S("CONCAT('A', SUBSTR('XBZ', 2, 1))")), S("AB"));
