@@ -68,6 +68,24 @@ TEST_P(AvaliacaoMovimento, AFailureRaisesWithTheRowsKeysOrGivesZeroWhenSwitchedO
   EXPECT_TRUE(Erro([&] {
                 CalculaFormula(QStringLiteral("TEXTO"), cab.get(), 2);
               }).startsWith(QStringLiteral("Erro de execução da fórmula TEXTO. Mensagem: Parar aqui\r\n")));
+  // a caller that pushed gives its datasets back in its finally block
+  {
+    auto cab2 = Cabecalho(7);
+    struct TDesempilha {
+      tTFormula* Motor;
+      ~TDesempilha() { Motor->DesempilhaDataSets(); }
+    };
+    EXPECT_THROW(
+        {
+          Motor->EmpilhaDataSets(cab2.get(), itens.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+          TDesempilha d{Motor.get()};
+          CalculaFormula(QStringLiteral("NADA"), itens.get(), 2);
+        },
+        Exception);
+    EXPECT_TRUE(Motor->SemEmpilhamento());
+    EXPECT_EQ(Motor->Papel(pfTMOV), Motor->Proprio(pfTMOV));
+  }
   // nothing of the failed runs is left on the engine
   EXPECT_EQ(ProfundidadeInstancias(), 0);
   EXPECT_EQ(Motor->RunDepth, 0);

@@ -1,0 +1,21 @@
+#pragma once
+#include "core/Currency.h"
+#include <QtCore/QDate>
+#include <QtCore/QString>
+
+// Services of the movement core that the movement calculation uses.
+
+class TDataSet;
+class TTMV;
+
+// The movement's currency conversion date: the header column chosen by the first character
+// of DATABASEMOV ("0" DATAEMISSAO, "1" DATASAIDA, "2" DATAEXTRA1, "3" DATAEXTRA2); today for
+// any other character, when Le is false or when the column is empty.
+QDate DataConversaoMoeda(const QString& DataBaseMov, TDataSet* Movimento, bool Le);
+// The current item's VALORDESC and PERCENTUALDESC, each from the other by the type's
+// TIPODESCIT, on TotalItem (on the unit price for PRECOCOMDESCPED with EDITAPRECOTOTIT 1);
+// raises when the percentage passes the type's maximum for the item's kind of product.
+void CalculaDescontoItem(TTMV* TipoMov, TDataSet* Itens, Currency TotalItem);
+// The current item's VALORDESP and PERCENTUALDESP by TIPODESPIT, on TotalItem less the
+// discount when USADESCONTOPARADESPESA is 1.
+void CalculaDespesaItem(TTMV* TipoMov, TDataSet* Itens, Currency TotalItem);
