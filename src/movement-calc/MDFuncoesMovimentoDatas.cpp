@@ -3,6 +3,7 @@
 #include "QXSFormat.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -28,12 +29,13 @@ void DatasTextosIntToStrFormat(TValorFormula& R, const TValorFormula* P, int)
   if (!ConfereTipoParametro(nome, P, R, tpValor, 0) || !ConfereTipoParametro(nome, P, R, tpValor, 1))
     return;
   const qint64 valor = DatasTextosArredonda(P[0].Numero);
-  const qint64 largura = DatasTextosArredonda(P[1].Numero);
+  // a formula's text holds 255 characters: no wider padding
+  const qint64 largura = std::clamp<qint64>(DatasTextosArredonda(P[1].Numero), 0, 255);
   ResultadoTexto(R, FormatExt(QStringLiteral("%0") + QString::number(largura) + QStringLiteral("ld"), {valor}));
 }
 
-// A date column of the movement: its text read in the short date format; NULL gives
-// the empty date.
+// A date column of the movement: its date written and read in the short date format
+// (a time of day does not lose the date); NULL gives the empty date.
 void DatasTextosDataMovimento(const char* Coluna, TValorFormula& R)
 {
   PedeDataSets(ppTMOV);

@@ -15,12 +15,6 @@ QString TabelasFormulaEmCurso()
   return r ? r->Formula : QString();
 }
 
-int TabelasDecimais(int (TCacheParItemGerais::*Le)() const)
-{
-  TCacheParItemGerais* p = ParametrosGeraisAtuais();
-  return p ? (p->*Le)() : 2;
-}
-
 }  // namespace
 
 void PedeDataSets(quint32 Pedidos)
@@ -80,14 +74,15 @@ void LeCampoTabela(TDataSet* DataSet, const QString& Funcao, const TValorFormula
   static const QStringList custos = {QStringLiteral("CUSTOMEDIO"),     QStringLiteral("CUSTOUNITARIO"),
                                      QStringLiteral("CUSTOREPOSICAO"), QStringLiteral("CUSTOREPOSICAOB"),
                                      QStringLiteral("VALORUNITARIO"),  QStringLiteral("VALORFINANCEIRO")};
-  int decimais;
-  if (custos.contains(coluna))
-    decimais = TabelasDecimais(&TCacheParItemGerais::NumDecCusto);
-  else if (coluna == QLatin1String("PESOLIQUIDO") || coluna == QLatin1String("PESOBRUTO"))
-    decimais = TabelasDecimais(&TCacheParItemGerais::NumDecPeso);
-  else
-    decimais = TabelasDecimais(&TCacheParItemGerais::NumDecValores);
-  Resultado = ValorNumero(ArredondaValorParametro(decimais, Resultado.Numero).ToDouble());
+  // the parameters once: decimals by the column's kind, rounding or truncation
+  TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  int decimais = 2;
+  if (p)
+    decimais = custos.contains(coluna)                                                          ? p->NumDecCusto()
+               : coluna == QLatin1String("PESOLIQUIDO") || coluna == QLatin1String("PESOBRUTO") ? p->NumDecPeso()
+                                                                                                : p->NumDecValores();
+  const bool arredonda = p && p->ArredondaOuTrunca() == QLatin1String("A");
+  Resultado = ValorNumero(ArredondaOuTruncaValor(decimais, arredonda, Resultado.Numero).ToDouble());
 }
 
 namespace {
@@ -144,7 +139,7 @@ TField* TabelasCampoDe(TDataSet* D, const char* Nome)
 
 namespace {
 
-using TFuncao = void (*)(TValorFormula&, const TValorFormula*, int);
+using TTabelasFuncao = void (*)(TValorFormula&, const TValorFormula*, int);
 
 // A reader of the current row of one role.
 void TabelasLePapel(TDataSet* DataSet, const QString& Nome, const TValorFormula* P, TValorFormula& R)
@@ -708,7 +703,7 @@ void CallbacksTabelasMovimento(TCallbacksMovimento& C)
 {
   struct TRegistro {
     const char* Codigo;
-    TFuncao Funcao;
+    TTabelasFuncao Funcao;
   };
   static const TRegistro funcoes[] = {
       {"TABMOV", TabMov},

@@ -164,6 +164,19 @@ protected:
     MovimentoFixture::SetUp();
     // the engine again, over the whole library and the tables it reads
     Motor.reset();
+    Tabela("TPRD",
+           "CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODIGOPRD VARCHAR(30), DESCRICAO "
+           "VARCHAR(120), PRIMARY KEY (CODCOLIGADA, IDPRD)");
+    Coluna("TPRD", "TRIBUTACAOECF VARCHAR(40)");
+    Tabela("TCPG",
+           "CODCOLIGADA SMALLINT NOT NULL, CODCPG VARCHAR(5) NOT NULL, NOME VARCHAR(40), PRIMARY KEY "
+           "(CODCOLIGADA, CODCPG)");
+    Tabela("FCFODEF",
+           "CODCOLIGADA SMALLINT NOT NULL, CODCOLCFO SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
+           "CODTB1PCN VARCHAR(25), PRIMARY KEY (CODCOLIGADA, CODCOLCFO, CODCFO)");
+    Tabela("TRPR",
+           "CODCOLIGADA SMALLINT NOT NULL, CODRPR VARCHAR(16) NOT NULL, NOME VARCHAR(40), CODTB1PCN "
+           "VARCHAR(25), PRIMARY KEY (CODCOLIGADA, CODRPR)");
     Coluna("FLAN", "NFOUDUP SMALLINT");
     Coluna("FLAN", "NUMERODOCUMENTO VARCHAR(40)");
     Tabela("FCFO",
@@ -176,6 +189,9 @@ protected:
     Tabela("DNATUREZA",
            "CODCOLIGADA SMALLINT NOT NULL, IDNAT INTEGER NOT NULL, DESCRICAO VARCHAR(60), ALIQUOTA "
            "NUMERIC(15,6), PRIMARY KEY (CODCOLIGADA, IDNAT)");
+    Tabela("TTRIBUTACAOECF",
+           "CODCOLIGADA SMALLINT NOT NULL, TRIBUTACAOECF VARCHAR(40) NOT NULL, ALIQUOTA "
+           "NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, TRIBUTACAOECF)");
     Exec(QStringLiteral("UPDATE zPAR SET NUMDECPESO = 3, NUMDECCUSTO = 4"));
     LimpaCachesModulo();
     RegistraCatalogoMovimento(FuncoesFormula());
@@ -347,6 +363,51 @@ TEST_P(FuncoesMovimentoDb, NumbersAreRoundedByTheColumnsKind)
   }
 }
 
+TEST_P(FuncoesMovimentoDb, ReadersOfRegistriesStockPaymentsAndContracts)
+{
+  const char* linhas[] = {
+      "UPDATE TMOV SET CODCPG = '01' WHERE IDMOV = 10",
+      "UPDATE TITMMOV SET IDCNT = 4, NSEQITMCNT = 1 WHERE IDMOV = 10",
+      "INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME) VALUES (1, '01', '30 dias')",
+      "INSERT INTO TPRDLOC (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, SALDOFISICO2) VALUES (1, 1, '01', 101, 7.5)",
+      "INSERT INTO TPRDCUSTOFILIAL (CODCOLIGADA, CODFILIAL, IDPRD, CUSTOMEDIO) VALUES (1, 1, 101, 2.3457)",
+      "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, CODFORMAPAGTO, DESCFORMAPAGTO) VALUES (1, 3, 'DIN', "
+      "'Dinheiro')",
+      "INSERT INTO TPAGTO (CODCOLIGADA, IDSEQPAGTO, IDFORMAPAGTO, DESCRICAO, VALOR) VALUES (1, 1, 3, 'Entrada', 50)",
+      "INSERT INTO TMOVPAGTO (CODCOLIGADA, IDMOV, IDSEQPAGTO) VALUES (1, 10, 1)",
+      "INSERT INTO TITMCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, QUANTIDADE) VALUES (1, 4, 1, 9)",
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, TRIBUTACAOECF) VALUES (1, 101, '01.001', 'T1')",
+      "INSERT INTO TTRIBUTACAOECF (CODCOLIGADA, TRIBUTACAOECF, ALIQUOTA) VALUES (1, 'T1', 18)",
+  };
+  for (const char* l : linhas)
+    Exec(S(l));
+  struct Caso {
+    const char* Formula;
+    double Numero;
+    const char* Texto;
+  };
+  const Caso casos[] = {
+      {"TABCONDPAGTO('NOME', 'S')", 0, "30 dias"},
+      {"TABPRDLOC('SALDOFISICO2', 'V')", 7.5, nullptr},
+      {"TABPRDCUSTOFILIAL('CUSTOMEDIO', 'V')", 2.3457, nullptr},
+      {"TABPAGTO('VALOR', 'V')", 50, nullptr},
+      {"TABMEIOPAGTO('DESCFORMAPAGTO', 'S')", 0, "Dinheiro"},
+      // the contract item role is closed: read through a query of the item's keys
+      {"TABITMCNT('QUANTIDADE', 'V')", 9, nullptr},
+      {"TABTRBECF('ALIQUOTA', 'V')", 18, nullptr},
+      // no representative on the movement
+      {"TABRPR('NOME', 'S')", 0, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Formula);
+    if (c.Texto) {
+      EXPECT_EQ(Texto(S(c.Formula)), S(c.Texto));
+    } else {
+      EXPECT_DOUBLE_EQ(Numero(S(c.Formula)), c.Numero);
+    }
+  }
+}
+
 TEST_P(FuncoesMovimentoDb, NaturesOfTheItemOrTheMovement)
 {
   Exec(S("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, DESCRICAO, ALIQUOTA) VALUES (1, 5, 'Venda', 1.234567)"));
@@ -474,6 +535,18 @@ TEST_P(FuncoesMovimentoDb, OptionalTableDescriptions)
   EXPECT_EQ(Texto(S("DESCTBNPCN('FTB1', 'TMOV')")), S("Atacado"));
   // the item has no such column
   EXPECT_TRUE(Texto(S("DESCTBNPCN('FTB1', 'TITMMOV')")).isEmpty());
+  // through the customer's defaults and the representative
+  Exec(S("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, DESCRICAO) VALUES (1, 'B2', 'Varejo')"));
+  Exec(S("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODTB1PCN) VALUES (1, 1, 'C01', 'B2')"));
+  Exec(S("INSERT INTO TRPR (CODCOLIGADA, CODRPR, NOME, CODTB1PCN) VALUES (1, 'R1', 'Rui', 'A1')"));
+  EXPECT_TRUE(Texto(S("DESCTBNPCN('FTB1', 'FCFODEF')")).isEmpty());
+  Exec(S("UPDATE TMOV SET CODCFO = 'C01', CODCOLCFO = 1, CODRPR = 'R1' WHERE IDMOV = 10"));
+  Motor->CloseContext();
+  EXPECT_EQ(Texto(S("DESCTBNPCN('FTB1', 'FCFODEF')")), S("Varejo"));
+  EXPECT_EQ(Texto(S("DESCTBNPCN('FTB1', 'TRPR')")), S("Atacado"));
+  EXPECT_EQ(Texto(S("TABRPR('NOME', 'S')")), S("Rui"));
+  EXPECT_EQ(Texto(S("TABCFODEF('CODTB1PCN', 'S', 1, 'C01')")), S("B2"));
+  EXPECT_TRUE(Texto(S("TABCFODEF('CODTB1PCN', 'S', 2, 'C01')")).isEmpty());
   EXPECT_TRUE(Texto(S("DESCTBNPCN('FTB9', 'TMOV')")).isEmpty());
   EXPECT_TRUE(Texto(S("DESCTBNPCN('FTB1', 'TPRD')")).isEmpty());
   EXPECT_TRUE(Texto(S("DESCTBNPCN('TMOV; DROP TABLE FTB1', 'TMOV')")).isEmpty());
@@ -508,7 +581,13 @@ TEST_P(FuncoesMovimentoDb, TextsAndReservedCodes)
   EXPECT_EQ(Texto(S("INTTOSTRFORMAT(42, 5)")), S("00042"));
   EXPECT_EQ(Texto(S("INTTOSTRFORMAT(123456, 3)")), S("123456"));
   EXPECT_EQ(Texto(S("INTTOSTRFORMAT(41.6, 2.4)")), S("42"));
+  EXPECT_EQ(Texto(S("INTTOSTRFORMAT(7, 0 - 3)")), S("7"));
+  // a text holds 255 characters: a wider width pads no further
+  EXPECT_DOUBLE_EQ(Numero(S("TAMANHOSTR(INTTOSTRFORMAT(7, 1000000000))")), 255);
   EXPECT_DOUBLE_EQ(Numero(S("SCM + PPD")), 0);
+  // the framework's general functions answer through the library
+  EXPECT_EQ(Texto(S("CONCAT('A', SUBSTR('XBZ', 2, 1))")), S("AB"));
+  EXPECT_DOUBLE_EQ(Numero(S("COLIGADACORRENTE + MESDT(MTDATA(1, 3, 2024))")), 4);
   for (const char* c : {"PTI", "MLE", "PHI"})
     EXPECT_EQ(Texto(S(c)), S("A Implementar")) << c;
   {
@@ -518,6 +597,26 @@ TEST_P(FuncoesMovimentoDb, TextsAndReservedCodes)
     ASSERT_EQ(dialogo.Shown().size(), 1);
     EXPECT_EQ(dialogo.Shown()[0].Type, mtWarning);
   }
+}
+
+TEST_P(FuncoesMovimentoDb, ComplementAndFiscalRowsOfTheItem)
+{
+  for (int i = 1; i <= 2; ++i) {
+    Exec(S("INSERT INTO TITMMOVCOMPL (CODCOLIGADA, IDMOV, NSEQITMMOV, RECCREATEDBY) VALUES (1, 10, :1, :2)"),
+         {i, S("compl %1").arg(i)});
+    Exec(S("INSERT INTO TITMMOVFISCAL (CODCOLIGADA, IDMOV, NSEQITMMOV, RECCREATEDBY) VALUES (1, 10, :1, :2)"),
+         {i, S("fiscal %1").arg(i)});
+  }
+  Exec(S("INSERT INTO TMOVCOMPL (CODCOLIGADA, IDMOV, RECCREATEDBY) VALUES (1, 10, 'mov')"));
+  EXPECT_EQ(Texto(S("TABMOVCOMPL('RECCREATEDBY', 'S')")), S("mov"));
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Texto(S("TABITMMOVCOMPL('RECCREATEDBY', 'S')"), i), S("compl %1").arg(i));
+    EXPECT_EQ(Texto(S("TABITMMOVFISCAL('RECCREATEDBY', 'S')"), i), S("fiscal %1").arg(i));
+  }
+  // no fiscal row: the preset
+  Exec(S("DELETE FROM TITMMOVFISCAL WHERE NSEQITMMOV = 2"));
+  EXPECT_EQ(Data(S("TABITMMOVFISCAL('RECCREATEDON', 'D')"), 2), TDataPacked(0));
 }
 
 TEST_P(FuncoesMovimentoDb, ComplementsKeptAsNamesAndValues)
