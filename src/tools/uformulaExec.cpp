@@ -259,6 +259,16 @@ int Opera(int Op, TValorFormula& A, const TValorFormula& B)
   return erTipos;
 }
 
+// The floor of Y without a call: a value of 2^52 or more (or not finite) is whole already.
+// Y is never -0 here (a sum with 0.5).
+inline double Piso(double Y)
+{
+  if (!(std::fabs(Y) < 4503599627370496.0))
+    return Y;
+  const double t = double(qint64(Y));
+  return t > Y ? t - 1.0 : t;
+}
+
 // Sign change and one-operand intrinsics on X.
 int Intrinseca(int Op, double& X)
 {
@@ -294,7 +304,7 @@ int Intrinseca(int Op, double& X)
     break;
   }
   case 38: r = std::ceil(x); break;
-  case 39: r = std::floor(x + 0.5); break;
+  case 39: r = Piso(x + 0.5); break;
   case 42: r = x - std::trunc(x); break;
   default: return erFuncaoInexistente;  // ATAN, ASEN, ACOS, SINH, COSH, TANH
   }
@@ -500,6 +510,9 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
           if (u == 40 ? a.Numero < x.Numero : a.Numero > x.Numero)
             a.Numero = x.Numero;
           --sp;
+        } else if (u == 39) {
+          // ARRED, the common one, inline
+          x.Numero = Verifica(Piso(x.Numero + 0.5));
         } else if (const int e = Intrinseca(u, x.Numero)) {
           return falha(e);
         }

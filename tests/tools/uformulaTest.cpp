@@ -173,6 +173,15 @@ TEST(FormulaEvaluation, Intrinsics)
       {"ABS 2 + 3", 5},          {"-ABS(2)", -2},
       {"2 ^ ABS(-3)", 8},
   });
+  // ARRED by its floor of x + 0.5, about zero and past 2^52
+  ConfereValores({{"ARRED(-0.2)", 0},
+                  {"ARRED(-0.5)", 0},
+                  {"ARRED(-0.7)", -1},
+                  {"ARRED(-1.5)", -1},
+                  {"ARRED(4503599627370495.5)", 4503599627370496.0},
+                  {"ARRED(-4503599627370495.5)", -4503599627370495.0},
+                  {"ARRED(1@17)", 1e17},
+                  {"ARRED(-1@17)", -1e17}});
   // MAX of two equal values keeps the first: tell them apart by kind-free identity.
   ConfereValores({{"MAX(2, 2.0000001)", 2.0000001}, {"MIN(2, 2)", 2}});
 }
