@@ -21,10 +21,13 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,11 @@ const char* const kDraw =
     "UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + 1 WHERE CODCOLIGADA = %1 AND CODSISTEMA = %2 "
     "AND CODAUTOINC = %3 AND (VALAUTOINC IS NULL OR VALAUTOINC < 2147483647) RETURNING VALAUTOINC";
 
+// The counter at 0, created when missing: the bare reference may run first.
+const char* const kResetCounter =
+    "DELETE FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = 'IDMOV'; "
+    "INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'IDMOV', 0)";
+
 QByteArray DrawSql(const char* A, const char* B, const char* C)
 {
   return QString::fromLatin1(kDraw).arg(QLatin1String(A), QLatin1String(B), QLatin1String(C)).toLatin1();
@@ -106,15 +114,14 @@ void BarePg(benchmark::State& State, const TTarget* Target)
     return R;
   };
   if (State.thread_index() == 0)
-    PQclear(check(PQexec(c,
-                         "UPDATE GAUTOINC SET VALAUTOINC = 0 WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND "
-                         "CODAUTOINC = 'IDMOV'"),
-                  PGRES_COMMAND_OK));
+    PQclear(check(PQexec(c, kResetCounter), PGRES_COMMAND_OK));
   PQclear(check(PQprepare(c, "draw", DrawSql("$1", "$2", "$3").constData(), 3, nullptr), PGRES_COMMAND_OK));
   const char* params[] = {"1", "T", "IDMOV"};
   int last = 0;
   for (auto _ : State) {
     PGresult* r = check(PQexecPrepared(c, "draw", 3, params, nullptr, nullptr, 0), PGRES_TUPLES_OK);
+    if (PQntuples(r) != 1)
+      Fail(QStringLiteral("o contador não avançou"));
     last = atoi(PQgetvalue(r, 0, 0));
     PQclear(r);
     benchmark::DoNotOptimize(last);
@@ -136,11 +143,8 @@ void BareSqlite(benchmark::State& State, const TTarget* Target)
   // the collation of the table's text columns, which the counter's key compares through
   if (!TSqliteFunctions::Register(db))
     Fail(QString::fromUtf8(sqlite3_errmsg(db)));
-  if (State.thread_index() == 0)
-    sqlite3_exec(db,
-                 "UPDATE GAUTOINC SET VALAUTOINC = 0 WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND "
-                 "CODAUTOINC = 'IDMOV'",
-                 nullptr, nullptr, nullptr);
+  if (State.thread_index() == 0 && sqlite3_exec(db, kResetCounter, nullptr, nullptr, nullptr) != SQLITE_OK)
+    Fail(QString::fromUtf8(sqlite3_errmsg(db)));
   sqlite3_stmt* draw = nullptr;
   if (sqlite3_prepare_v2(db, DrawSql("?1", "?2", "?3").constData(), -1, &draw, nullptr) != SQLITE_OK)
     Fail(QString::fromUtf8(sqlite3_errmsg(db)));
@@ -153,6 +157,8 @@ void BareSqlite(benchmark::State& State, const TTarget* Target)
     if (rc == SQLITE_ROW) {
       last = sqlite3_column_int(draw, 0);
       rc = sqlite3_step(draw);
+    } else if (rc == SQLITE_DONE) {
+      Fail(QStringLiteral("o contador não avançou"));
     }
     sqlite3_reset(draw);
     // a database busy beyond its timeout: counted and drawn again
@@ -180,6 +186,19 @@ void BM_Bare(benchmark::State& State, const TTarget* Target)
 
 int main(int argc, char** argv)
 {
+  // Each draw waits on the database: its time drifts with the machine's load. Unless told
+  // otherwise, the benchmarks run five times each in an interleaved random order and report
+  // the mean, median and spread, so that the ratios compare runs of the same moments.
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=5";
+  char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  if (std::none_of(args.begin(), args.end(),
+                   [](const char* A) { return std::strncmp(A, "--benchmark_repetitions", 23) == 0; }))
+    args.insert(args.begin() + 1, {repetitions, interleaving, aggregates});
+  argc = int(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   QTemporaryDir dir;
   const QString aliases = dir.filePath(QStringLiteral("aliases.ini"));

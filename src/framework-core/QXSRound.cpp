@@ -38,28 +38,10 @@ long double ArredondaFormat(long double Value, int Places)
 
 long double ArredondaExtended(long double Value, int Places) { return ArredondaFormat(Value, Places); }
 
-double ArredondaDouble(double Value, int Places)
+double ArredondaDoubleTexto(double Value, int Places)
 {
   if (!std::isfinite(Value))
     return Value;
-  // Without the text when the value is clearly off a half at the last place kept: the
-  // 18 digits cannot move it across, and the whole count over the power of ten, both
-  // exact, divides into the double that the text would read.
-  static constexpr double Potencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const int casas = qMax(Places, 0);
-  if (casas <= 15) {
-    const double escala = Potencias[casas];
-    const double y = std::fabs(Value) * escala;
-    if (y < 4503599627370496.0) {  // 2^52: whole counts and halves exact
-      const double inteiro = double(qint64(y));  // y >= 0: the floor
-      const double resto = y - inteiro;
-      if (std::fabs(resto - 0.5) > y * 1e-15 + 1e-300) {
-        const double r = (inteiro + (resto > 0.5 ? 1.0 : 0.0)) / escala;
-        return std::signbit(Value) ? -r : r;
-      }
-    }
-  }
   const QString text = FixedText(DecimalDigits(Value, 18), qMax(Places, 0), u'.');
   double r = Value;
   ReadDecimal(text, u'.', r);

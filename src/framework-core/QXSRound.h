@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Currency.h"
+#include <cmath>
 
 // Rounding of money and floating values to a number of decimal places.
 //
@@ -16,7 +17,9 @@ Currency TruncaPara(Currency Value, int Places);
 // 18 significant digits and then rounded half up at the last place kept.
 long double ArredondaFormat(long double Value, int Places);
 long double ArredondaExtended(long double Value, int Places);
-double ArredondaDouble(double Value, int Places);
+inline double ArredondaDouble(double Value, int Places);
+// The same through the text alone (ArredondaDouble's way near a half).
+double ArredondaDoubleTexto(double Value, int Places);
 
 // Floating values cut toward zero on their 15-digit decimal text. A value whose
 // text is in scientific notation or has no decimals comes back unchanged.
@@ -37,3 +40,26 @@ long double ArredondaStr(int, long double) = delete;
 long double ArredondaStrWrap(int, long double) = delete;
 double TruncaDouble(int, double) = delete;
 long double ArredondaCasas(int, long double) = delete;
+
+inline double ArredondaDouble(double Value, int Places)
+{
+  // Without the text when the value is clearly off a half at the last place kept: the
+  // 18 digits cannot move it across, and the whole count over the power of ten, both
+  // exact, divides into the double that the text would read.
+  static constexpr double Potencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const int casas = Places > 0 ? Places : 0;
+  if (casas <= 15) {
+    const double escala = Potencias[casas];
+    const double y = std::fabs(Value) * escala;
+    if (y < 4503599627370496.0) {  // 2^52: whole counts and halves exact (false for NaN)
+      const double inteiro = double(qint64(y));  // y >= 0: the floor
+      const double resto = y - inteiro;
+      if (std::fabs(resto - 0.5) > y * 1e-15 + 1e-300) {
+        const double r = (inteiro + (resto > 0.5 ? 1.0 : 0.0)) / escala;
+        return std::signbit(Value) ? -r : r;
+      }
+    }
+  }
+  return ArredondaDoubleTexto(Value, Places);
+}

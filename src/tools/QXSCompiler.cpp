@@ -903,269 +903,9 @@ int Builtin(int Fn, TaggedVal* Top, std::vector<TaggedVal>& Locals, int& Used)
 int CompileFormula(const QString& Text, TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions)
 {
   const QByteArray bytes = ParaWindows1252(Text);
-  Image.Steps.reset();
   TCompiler c(bytes, Image, Names, Functions);
-  const int code = c.Run();
-  if (code == 0)
-    Image.Steps = DecodeFormula(Image);
-  return code;
+  return c.Run();
 }
-
-// The decoded steps: one per code word, in the words' order, and one more that stops the
-// run as a word past the code does. A jump holds the step it goes to.
-enum TStepKind : quint8 {
-  skConstant,
-  skName,
-  skLocal,
-  skOperate,
-  skEnd,
-  skNegate,
-  skRound,
-  skBuiltin,
-  skHostFunction,
-  skDiscard,
-  skResult,
-  skConditional,
-  skJump,
-  skReference,
-  skInvalid,
-};
-
-struct TFrmStep {
-  TStepKind Kind = skInvalid;
-  // the operator or built-in; for an operand, the arithmetic operator (1-4) of the word that
-  // follows it (0 for none); for a conditional jump, 1 when it goes back
-  quint8 Op = 0;
-  qint32 Arg = 0;
-};
-
-struct TFrmSteps {
-  std::vector<qint32> Words;  // the words decoded: the run depends on these alone
-  std::vector<TFrmStep> Steps;  // Words.size() + 1 steps
-};
-
-namespace {
-
-TFrmStep DecodeWord(const qint32* Code, int Ip, int Size)
-{
-  const qint32 w = Code[Ip];
-  const qint32 next = Ip + 1 < FrmCodeSize ? Code[Ip + 1] : 0;
-  const quint8 nextOp = quint32(next - 1) < 4 ? quint8(next) : 0;
-  // a jump into the zeros past the decoded words ends the run; past the code, the run fails
-  auto target = [Size](int T) { return T < Size ? T : (T < FrmCodeSize ? Size - 1 : Size); };
-  if (w >= 50 && w <= 99)
-    return {skConstant, nextOp, w - 50};
-  if (w >= 10000 && w <= 29999)
-    return {skName, nextOp, w - 10000};
-  if (w >= 30000 && w <= 32765)
-    return {skLocal, 0, w - 30000};
-  if (w >= 1 && w <= 14)
-    return {skOperate, quint8(w), 0};
-  if (w == fwEnd)
-    return {skEnd, 0, 0};
-  if (w == fwNegate)
-    return {skNegate, 0, 0};
-  if (w == 39)
-    return {skRound, 0, 0};
-  if (w >= 21 && w <= 49)
-    return {skBuiltin, quint8(w), 0};
-  if (w >= 100 && w <= 9999)
-    return {skHostFunction, 0, w - 100};
-  if (w == fwDiscard)
-    return {skDiscard, 0, 0};
-  if (w == fwResult)
-    return {skResult, 0, 0};
-  if (w <= -1 && w >= -19999) {
-    const int t = -w - 1;
-    return {skConditional, quint8(t < Ip + 1 ? 1 : 0), target(t)};
-  }
-  if (w <= -20000 && w >= -29999)
-    return {skJump, 0, target(-w - 20000)};
-  if (w <= -30000)
-    return {skReference, 0, -w - 30000};
-  return {};
-}
-
-}  // namespace
-
-std::shared_ptr<const TFrmSteps> DecodeFormula(const TFormulaImage& Image)
-{
-  // The words a run can reach: up to the first zero past the last non-zero word and past
-  // every jump's target (zeros end the run), or the whole code.
-  int last = -1, highest = 0;
-  for (int i = 0; i < FrmCodeSize; ++i) {
-    const qint32 w = Image.Code[i];
-    if (w == 0)
-      continue;
-    last = i;
-    if (w < 0 && w > -30000)
-      highest = qMax(highest, w <= -20000 ? -w - 20000 : -w - 1);
-  }
-  const int size = qMin(FrmCodeSize, qMax(last + 2, qMin(highest, FrmCodeSize - 1) + 1));
-  auto r = std::make_shared<TFrmSteps>();
-  r->Words.assign(Image.Code, Image.Code + size);
-  r->Steps.resize(size_t(size) + 1);
-  for (int i = 0; i < size; ++i)
-    r->Steps[size_t(i)] = DecodeWord(Image.Code, i, size);
-  return r;
-}
-
-namespace {
-
-// The untraced run over decoded steps: the same checks and results as the run over the
-// words, each word's kind found once.
-int RunSteps(const TFormulaImage& Image, const TFrmStep* Steps, const TNameEntry* Names,
-             const TFunctionEntry* Functions, TaggedVal& Result, TFrmHost* Host, const TFrmNumberSource* Numbers)
-{
-  alignas(TaggedVal) unsigned char cells[sizeof(TaggedVal) * FrmStackSize];
-  TaggedVal* const stack = reinterpret_cast<TaggedVal*>(cells);
-  int sp = 0;
-  std::vector<TaggedVal> locals(Image.LocalCount);
-  qint64 loops = 0;
-  int ip = 0;
-  for (;;) {
-    const TFrmStep& s = Steps[ip++];
-    switch (s.Kind) {
-    case skConstant: {
-      if (sp >= FrmStackSize)
-        return rfStack;
-      const TaggedVal& c = Image.Constants[s.Arg];
-      // a number followed by an arithmetic operator on a number is applied at once
-      if (s.Op && c.Kind == tgNumber && sp > 0 && stack[sp - 1].Kind == tgNumber) {
-        if (!Arithmetic(s.Op, stack[sp - 1].Num, c.Num))
-          return 5;
-        ++ip;
-        break;
-      }
-      TaggedVal& d = stack[sp++];
-      if (c.Kind == tgString)
-        d.SetString(reinterpret_cast<const char*>(Image.Pool + c.Offset + 1), Image.Pool[c.Offset]);
-      else
-        Assign(d, c);
-      break;
-    }
-    case skName: {
-      if (sp >= FrmStackSize)
-        return rfStack;
-      if (!Host)
-        return 4;
-      TaggedVal& r = stack[sp];
-      if (Numbers && Numbers[s.Arg].Read) {
-        r.SetNumber(Numbers[s.Arg].Read(Numbers[s.Arg].Source));
-      } else {
-        r.SetNumber(0);
-        Host->CallFunction(Names[s.Arg].Index, r, nullptr, 0);
-      }
-      if (s.Op && r.Kind == tgNumber && sp > 0 && stack[sp - 1].Kind == tgNumber) {
-        if (!Arithmetic(s.Op, stack[sp - 1].Num, r.Num))
-          return 5;
-        ++ip;
-        break;
-      }
-      ++sp;
-      break;
-    }
-    case skLocal:
-      if (sp >= FrmStackSize)
-        return rfStack;
-      Assign(stack[sp], locals[size_t(s.Arg)]);
-      ++sp;
-      break;
-    case skOperate: {
-      if (sp < 2)
-        return rfStack;
-      TaggedVal& a = stack[sp - 2];
-      const TaggedVal& b = stack[sp - 1];
-      if (a.Kind == tgNumber && b.Kind == tgNumber && s.Op <= 4) [[likely]] {
-        if (!Arithmetic(s.Op, a.Num, b.Num))
-          return 5;
-      } else if (const int e = Operate(s.Op, a, b)) {
-        return e;
-      }
-      --sp;
-      break;
-    }
-    case skEnd:
-      if (sp == 0)
-        return 8;
-      Assign(Result, stack[sp - 1]);
-      return 0;
-    case skNegate:
-      if (sp < 1)
-        return rfStack;
-      if (stack[sp - 1].Kind != tgNumber)
-        return 2;
-      stack[sp - 1].Num = -stack[sp - 1].Num;
-      break;
-    case skRound: {
-      if (sp < 1)
-        return rfStack;
-      TaggedVal& v = stack[sp - 1];
-      if (v.Kind != tgNumber)
-        return 2;
-      v.Num = std::trunc(v.Num + 0.5);
-      break;
-    }
-    case skBuiltin: {
-      const int w = s.Op;
-      const int need = (w == tkSETVAR || w == 40 || w == 41) ? 2 : 1;
-      if (sp < need)
-        return rfStack;
-      int used = 0;
-      if (const int e = Builtin(w, &stack[sp - 1], locals, used))
-        return e;
-      sp -= used - 1;
-      break;
-    }
-    case skHostFunction: {
-      const TFunctionEntry& e = Functions[s.Arg];
-      const int n = e.ParamCount;
-      if (sp < n || sp - n >= FrmStackSize)
-        return rfStack;
-      if (!Host)
-        return 4;
-      TaggedVal r;
-      Host->CallFunction(e.Index, r, &stack[sp - n], n);
-      sp -= n;
-      Assign(stack[sp++], r);
-      break;
-    }
-    case skDiscard:
-      if (sp > 0)
-        --sp;
-      break;
-    case skResult:
-      if (sp > 0)
-        Assign(Result, stack[sp - 1]);
-      break;
-    case skConditional: {
-      if (sp < 1)
-        return rfStack;
-      const TaggedVal& c = stack[--sp];
-      if (c.Kind != tgNumber)
-        return 1;
-      if (c.Num == 0.0) {
-        if (s.Op && ++loops > FrmLoopLimit)
-          return rfLoopLimit;
-        ip = s.Arg;
-      }
-      break;
-    }
-    case skJump: ip = s.Arg; break;
-    case skReference: {
-      if (sp >= FrmStackSize)
-        return rfStack;
-      TaggedVal& d = stack[sp++];
-      d.Kind = tgReference;
-      d.Ref = s.Arg;
-      break;
-    }
-    case skInvalid: return 10;
-    }
-  }
-}
-
-}  // namespace
 
 int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions, TaggedVal& Result,
                const TFrmTrace& Trace, TFrmHost* Host, const TFrmNumberSource* Numbers)
@@ -1173,10 +913,6 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
   if (!Host)
     Host = FrmHost;
   const bool tracing = bool(Trace);
-  // the decoded steps serve while the code is the one they came from
-  if (const TFrmSteps* s = Image.Steps.get();
-      !tracing && s && std::memcmp(s->Words.data(), Image.Code, s->Words.size() * sizeof(qint32)) == 0)
-    return RunSteps(Image, s->Steps.data(), Names, Functions, Result, Host, Numbers);
   // the cells need no initialisation: each is written before it is read
   alignas(TaggedVal) unsigned char cells[sizeof(TaggedVal) * FrmStackSize];
   TaggedVal* const stack = reinterpret_cast<TaggedVal*>(cells);
@@ -1220,8 +956,12 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
       if (!Host)
         return fail(4);
       TaggedVal& r = stack[sp];
-      r.SetNumber(0);
-      Host->CallFunction(e.Index, r, nullptr, 0);
+      if (const TFrmNumberSource* n = Numbers ? &Numbers[w - 10000] : nullptr; n && n->Read) {
+        r.SetNumber(n->Read(n->Source));
+      } else {
+        r.SetNumber(0);
+        Host->CallFunction(e.Index, r, nullptr, 0);
+      }
       if (!tracing && r.Kind == tgNumber && sp > 0 && ip < FrmCodeSize && quint32(code[ip] - 1) < 4 &&
           stack[sp - 1].Kind == tgNumber) {
         if (!Arithmetic(code[ip], stack[sp - 1].Num, r.Num))

@@ -3,7 +3,6 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <functional>
-#include <memory>
 
 // The compact formula language: a one-pass compiler into a fixed-size image and the
 // stack interpreter that runs it. Host names and functions come from two tables; their
@@ -61,9 +60,6 @@ constexpr qint32 fwNegate = 20;
 constexpr qint32 fwDiscard = 32766;
 constexpr qint32 fwResult = 32767;
 
-// Steps of an image's code decoded once for untraced runs (see DecodeFormula).
-struct TFrmSteps;
-
 // The compiled form of one formula, held in memory only. On a compile error the first
 // six code words hold 50, 0, the token's position (from 1), its line (from 1), its
 // column (from 1) and the scanner's column.
@@ -72,13 +68,7 @@ struct TFormulaImage {
   TaggedVal Constants[FrmMaxConstants];
   quint8 Pool[FrmPoolSize] = {};
   qint32 Code[FrmCodeSize] = {};
-  // Set by the compiler; an untraced run uses them while Code holds the words they were
-  // decoded from.
-  std::shared_ptr<const TFrmSteps> Steps;
 };
-
-// The steps of an image's code words, each word's kind and operand decoded once.
-std::shared_ptr<const TFrmSteps> DecodeFormula(const TFormulaImage& Image);
 
 // Host tables: each ends at the first entry whose name is empty.
 struct TNameEntry {
@@ -104,8 +94,8 @@ extern TFrmHost* FrmHost;
 // hook ignores every event.
 using TFrmTrace = std::function<void(const QString& Text, int Kind, const TaggedVal* Values)>;
 
-// A host name whose number an untraced run reads straight from its source instead of
-// through the host's dispatcher; one per entry of the name table (Read null: the host).
+// A host name whose number a run reads straight from its source instead of through the
+// host's dispatcher; one per entry of the name table (Read null: the host).
 struct TFrmNumberSource {
   double (*Read)(const void* Source) = nullptr;
   const void* Source = nullptr;

@@ -825,12 +825,8 @@ int CompilaFormula(const QByteArray& Texto, TCodigoFormula& Codigo, const TEntra
 {
   auto compilador = std::make_unique<TCompilador>(Texto, Codigo, Variaveis, Funcoes);
   Codigo.NumVariaveis = 0;
-  Codigo.Passos.reset();
   try {
-    const int erro = compilador->Compila();
-    if (erro == 0)
-      Codigo.Passos = DecodificaFormula(Codigo);
-    return erro;
+    return compilador->Compila();
   } catch (const TFalha& f) {
     const TLugar& l = compilador->UltimoLugar();
     Codigo.Codigo[0] = 50;

@@ -5,7 +5,6 @@
 #include <QtCore/QString>
 #include <cmath>
 #include <functional>
-#include <memory>
 
 // The formula language: values, the compiled form, the compiler and the evaluator.
 
@@ -94,9 +93,6 @@ constexpr qint32 cfTrocaSinal = 20;
 constexpr qint32 cfDescarta = 32766;
 constexpr qint32 cfResultado = 32767;
 
-// Steps of compiled code decoded once for untraced runs (see DecodificaFormula).
-struct TPassosFormula;
-
 // The compiled form of one formula. On a syntax error Codigo[0..5] hold 50, 0, the
 // token's text position (from 1), its line (from 1), its position in the line (from 1)
 // and the column one past its end.
@@ -105,13 +101,7 @@ struct TCodigoFormula {
   TValorFormula Constantes[MaxConstantesFormula];
   quint8 Textos[TamanhoTextosFormula] = {};
   qint32 Codigo[TamanhoCodigoFormula] = {};
-  // Set by the compiler; an untraced run uses them while Codigo holds the units they
-  // were decoded from.
-  std::shared_ptr<const TPassosFormula> Passos;
 };
-
-// The steps of Codigo's code units, each unit's kind and operand decoded once.
-std::shared_ptr<const TPassosFormula> DecodificaFormula(const TCodigoFormula& Codigo);
 
 // Place of a syntax error, read from a compiled form that failed.
 struct TLocalErroFormula {

@@ -1,7 +1,6 @@
 #include "uformula.h"
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 // The formula evaluator and the value helpers.
 
@@ -260,6 +259,16 @@ int Opera(int Op, TValorFormula& A, const TValorFormula& B)
   return erTipos;
 }
 
+// The floor of Y without a call: a value of 2^52 or more (or not finite) is whole already.
+// Y is never -0 here (a sum with 0.5).
+inline double Piso(double Y)
+{
+  if (!(std::fabs(Y) < 4503599627370496.0))
+    return Y;
+  const double t = double(qint64(Y));
+  return t > Y ? t - 1.0 : t;
+}
+
 // Sign change and one-operand intrinsics on X.
 int Intrinseca(int Op, double& X)
 {
@@ -295,7 +304,7 @@ int Intrinseca(int Op, double& X)
     break;
   }
   case 38: r = std::ceil(x); break;
-  case 39: r = std::floor(x + 0.5); break;
+  case 39: r = Piso(x + 0.5); break;
   case 42: r = x - std::trunc(x); break;
   default: return erFuncaoInexistente;  // ATAN, ASEN, ACOS, SINH, COSH, TANH
   }
@@ -501,6 +510,9 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
           if (u == 40 ? a.Numero < x.Numero : a.Numero > x.Numero)
             a.Numero = x.Numero;
           --sp;
+        } else if (u == 39) {
+          // ARRED, the common one, inline
+          x.Numero = Verifica(Piso(x.Numero + 0.5));
         } else if (const int e = Intrinseca(u, x.Numero)) {
           return falha(e);
         }
@@ -547,298 +559,11 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
 
 }  // namespace
 
-// The decoded steps: one per code unit, in the units' order, and one more that stops the
-// run with a stack error. A jump holds the step it goes to.
-enum TTipoPasso : quint8 {
-  psConstante,
-  psFuncao,
-  psVariavel,
-  psLocal,
-  psDescarta,
-  psResultado,
-  psOpera,
-  psTrocaSinal,
-  psArred,
-  psIntrinseca,
-  psMaxMin,
-  psAtribui,
-  psFim,
-  psReferencia,
-  psSalto,
-  psSaltoCondicional,
-  psErroPilha,
-};
-
-struct TPassoFormula {
-  TTipoPasso Tipo = psErroPilha;
-  // the operator of a binary step or an intrinsic; for an operand, the arithmetic operator
-  // (1-4) of the unit that follows it (0 for none); for a conditional jump, 1 when it goes back
-  quint8 Op = 0;
-  qint32 Argumento = 0;
-};
-
-struct TPassosFormula {
-  std::vector<qint32> Unidades;  // the units decoded: the run depends on these alone
-  std::vector<TPassoFormula> Passos;  // Unidades.size() + 1 steps
-};
-
-namespace {
-
-TPassoFormula DecodificaUnidade(const qint32* Unidades, int Pc, int Tamanho)
-{
-  const qint32 u = Unidades[Pc];
-  const qint32 seguinte = Pc + 1 < TamanhoCodigoFormula ? Unidades[Pc + 1] : 0;
-  const quint8 opSeguinte = quint32(seguinte - 1) < 4 ? quint8(seguinte) : 0;
-  // a jump into the zeros past the decoded units ends the run; past the code, a stack error
-  auto destino = [Tamanho](int Alvo) {
-    return Alvo < Tamanho ? Alvo : (Alvo < TamanhoCodigoFormula ? Tamanho - 1 : Tamanho);
-  };
-  TPassoFormula p;
-  if (u >= 50) {
-    if (u <= 99)
-      p = {psConstante, opSeguinte, u - 50};
-    else if (u <= 9999)
-      p = {psFuncao, 0, u - 100};
-    else if (u <= 29999)
-      p = {psVariavel, opSeguinte, u - 10000};
-    else if (u < cfDescarta)
-      p = {psLocal, 0, u - 30000};
-    else if (u == cfDescarta)
-      p = {psDescarta, 0, 0};
-    else if (u == cfResultado)
-      p = {psResultado, 0, 0};
-  } else if (u > 0) {
-    if (u <= 14)
-      p = {psOpera, quint8(u), 0};
-    else if (u == cfTrocaSinal)
-      p = {psTrocaSinal, quint8(u), 0};
-    else if (u == 39)
-      p = {psArred, quint8(u), 0};
-    else if (u == 40 || u == 41)
-      p = {psMaxMin, quint8(u), 0};
-    else if (u == 43)
-      p = {psAtribui, quint8(u), 0};
-    else if (u >= 21 && u <= 42)
-      p = {psIntrinseca, quint8(u), 0};
-  } else if (u == cfFim) {
-    p = {psFim, 0, 0};
-  } else if (u <= -30000) {
-    p = {psReferencia, 0, -u - 30000};
-  } else if (u <= -20000) {
-    p = {psSalto, 0, destino(-u - 20000)};
-  } else {
-    const int alvo = -u - 1;
-    p = {psSaltoCondicional, quint8(alvo < Pc + 1 ? 1 : 0), destino(alvo)};
-  }
-  return p;
-}
-
-}  // namespace
-
-std::shared_ptr<const TPassosFormula> DecodificaFormula(const TCodigoFormula& Codigo)
-{
-  // The units a run can reach: up to the first zero past the last non-zero unit and past
-  // every jump's target (zeros end the run), or the whole code.
-  int ultimo = -1, alvoMaximo = 0;
-  for (int i = 0; i < TamanhoCodigoFormula; ++i) {
-    const qint32 u = Codigo.Codigo[i];
-    if (u == 0)
-      continue;
-    ultimo = i;
-    if (u < 0 && u > -30000)
-      alvoMaximo = qMax(alvoMaximo, u <= -20000 ? -u - 20000 : -u - 1);
-  }
-  const int tamanho = qMin(TamanhoCodigoFormula, qMax(ultimo + 2, qMin(alvoMaximo, TamanhoCodigoFormula - 1) + 1));
-  auto r = std::make_shared<TPassosFormula>();
-  r->Unidades.assign(Codigo.Codigo, Codigo.Codigo + tamanho);
-  r->Passos.resize(size_t(tamanho) + 1);
-  for (int i = 0; i < tamanho; ++i)
-    r->Passos[size_t(i)] = DecodificaUnidade(Codigo.Codigo, i, tamanho);
-  return r;
-}
-
-namespace {
-
-// The untraced run over decoded steps: the same checks and results as the run over the
-// units, each unit's kind found once.
-int ExecutaPassos(const TCodigoFormula& Codigo, const TPassoFormula* Passos, const TEntradaVariavelSistema* Variaveis,
-                  TValorFormula& Resultado, const TEntradaFuncao* Funcoes)
-{
-  alignas(TSlot) unsigned char memoria[sizeof(TSlot) * (TamanhoPilhaFormula + 1 + MaxVariaveisFormula)];
-  TSlot* const pilha = reinterpret_cast<TSlot*>(memoria);
-  TSlot* const variaveis = pilha + TamanhoPilhaFormula + 1;
-  const int numVariaveis = Codigo.NumVariaveis;
-  for (int i = 0; i < numVariaveis; ++i)
-    variaveis[i].V = ValorNumero(0.0);
-  int sp = 0;
-  int pc = 0;
-  qint64 voltas = 0;
-  for (;;) {
-    const TPassoFormula& p = Passos[pc++];
-    switch (p.Tipo) {
-    case psConstante: {
-      const TValorFormula& k = Codigo.Constantes[p.Argumento];
-      if (p.Op && sp > 0 && k.Tipo == tvfNumero && pilha[sp].V.Tipo == tvfNumero &&
-          OperaDireto(p.Op, pilha[sp].V, k.Numero)) {
-        ++pc;
-        break;
-      }
-      if (sp >= TamanhoPilhaFormula) [[unlikely]]
-        return erPilha;
-      TValorFormula& v = pilha[++sp].V;
-      v = k;
-      if (v.Tipo == tvfTexto)
-        v.Texto = &Codigo.Textos[v.PosicaoTexto];
-      break;
-    }
-    case psFuncao: {
-      const TEntradaFuncao& f = Funcoes[p.Argumento];
-      const int n = f.NumParametros;
-      if (sp < n || sp - n >= TamanhoPilhaFormula) [[unlikely]]
-        return erPilha;
-      const TValorFormula* argumentos = &pilha[sp - n + 1].V;
-      TValorFormula& r = pilha[0].V;
-      r.Tipo = tvfNumero;
-      r.Numero = 0.0;
-      if (f.Callback) {
-        try {
-          f.Callback(r, argumentos, n - 1);
-        } catch (const EErroExecucaoFormula& E) {
-          return E.Codigo;
-        }
-      }
-      sp -= n;
-      Copia(pilha[++sp].V, r);
-      break;
-    }
-    case psVariavel: {
-      if (sp >= TamanhoPilhaFormula) [[unlikely]]
-        return erPilha;
-      const TEntradaVariavelSistema& e = Variaveis[p.Argumento];
-      TValorFormula& r = pilha[sp + 1].V;
-      r.Tipo = tvfNumero;
-      r.Numero = 0.0;
-      if (e.Callback) {
-        try {
-          e.Callback(r);
-        } catch (const EErroExecucaoFormula& E) {
-          return E.Codigo;
-        }
-      }
-      if (p.Op && sp > 0 && r.Tipo == tvfNumero && pilha[sp].V.Tipo == tvfNumero &&
-          OperaDireto(p.Op, pilha[sp].V, r.Numero)) {
-        ++pc;
-        break;
-      }
-      ++sp;
-      break;
-    }
-    case psLocal: {
-      const int n = p.Argumento;
-      if (n >= numVariaveis || sp >= TamanhoPilhaFormula) [[unlikely]]
-        return erPilha;
-      Copia(pilha[++sp].V, variaveis[n].V);
-      break;
-    }
-    case psDescarta:
-      if (sp > 0)
-        --sp;
-      break;
-    case psResultado: break;  // the value it keeps is replaced by the one at the end
-    case psOpera: {
-      if (sp < 2) [[unlikely]]
-        return erPilha;
-      const TValorFormula& b = pilha[sp].V;
-      TValorFormula& a = pilha[sp - 1].V;
-      if (a.Tipo != tvfNumero || b.Tipo != tvfNumero || !OperaDireto(p.Op, a, b.Numero))
-        if (const int e = Opera(p.Op, a, b))
-          return e;
-      --sp;
-      break;
-    }
-    case psTrocaSinal:
-    case psArred:
-    case psIntrinseca: {
-      if (sp < 1) [[unlikely]]
-        return erPilha;
-      TValorFormula& x = pilha[sp].V;
-      if (x.Tipo != tvfNumero)
-        return erNaoNumerico;
-      if (p.Tipo == psTrocaSinal)
-        x.Numero = Verifica(-x.Numero);
-      else if (p.Tipo == psArred)
-        x.Numero = Verifica(std::floor(x.Numero + 0.5));
-      else if (const int e = Intrinseca(p.Op, x.Numero))
-        return e;
-      break;
-    }
-    case psMaxMin: {
-      if (sp < 2) [[unlikely]]
-        return erPilha;
-      const TValorFormula& x = pilha[sp].V;
-      TValorFormula& a = pilha[sp - 1].V;
-      if (x.Tipo != tvfNumero || a.Tipo != tvfNumero)
-        return erNaoNumerico;
-      if (p.Op == 40 ? a.Numero < x.Numero : a.Numero > x.Numero)
-        a.Numero = x.Numero;
-      --sp;
-      break;
-    }
-    case psAtribui: {
-      if (sp < 2) [[unlikely]]
-        return erPilha;
-      const TValorFormula& x = pilha[sp].V;
-      TValorFormula& ref = pilha[sp - 1].V;
-      if (ref.Tipo != tvfReferencia || ref.Variavel < 0 || ref.Variavel >= numVariaveis)
-        return erAtribuicao;
-      Copia(variaveis[ref.Variavel].V, x);
-      Copia(ref, x);
-      --sp;
-      break;
-    }
-    case psFim:
-      if (sp == 0)
-        return erSemRetorno;
-      Copia(Resultado, pilha[sp].V);
-      return 0;
-    case psReferencia: {
-      if (sp >= TamanhoPilhaFormula) [[unlikely]]
-        return erPilha;
-      TValorFormula& v = pilha[++sp].V;
-      v.Tipo = tvfReferencia;
-      v.Variavel = p.Argumento;
-      break;
-    }
-    case psSalto: pc = p.Argumento; break;
-    case psSaltoCondicional: {
-      if (sp < 1) [[unlikely]]
-        return erPilha;
-      const TValorFormula& c = pilha[sp--].V;
-      if (c.Tipo != tvfNumero)
-        return erTipoCondicao;
-      if (c.Numero == 0.0) {
-        if (p.Op && ++voltas > LimiteRepeticoesFormula) [[unlikely]]
-          return erLimiteRepeticoes;
-        pc = p.Argumento;
-      }
-      break;
-    }
-    case psErroPilha: return erPilha;
-    }
-  }
-}
-
-}  // namespace
-
 int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis,
                          const TFormulaTrace& Trace, TValorFormula& Resultado, const TEntradaFuncao* Funcoes)
 {
   if (Trace)
     return Executa<true>(Codigo, Variaveis, Trace, Resultado, Funcoes);
-  // the decoded steps serve while the code is the one they came from
-  if (const TPassosFormula* p = Codigo.Passos.get();
-      p && std::memcmp(p->Unidades.data(), Codigo.Codigo, p->Unidades.size() * sizeof(qint32)) == 0)
-    return ExecutaPassos(Codigo, p->Passos.data(), Variaveis, Resultado, Funcoes);
   return Executa<false>(Codigo, Variaveis, Trace, Resultado, Funcoes);
 }
 

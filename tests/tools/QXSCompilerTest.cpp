@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -429,7 +430,7 @@ QXSCompilerOutcome QXSCompilerRun(const TFormulaImage& Image, const TFrmTrace& T
   return o;
 }
 
-TEST(QXSCompiler, DecodedRunGivesWhatTheTracedRunGives)
+TEST(QXSCompiler, UntracedRunGivesWhatTheTracedRunGives)
 {
   DateFormat fmt;
   struct TLimit {
@@ -498,17 +499,13 @@ TEST(QXSCompiler, DecodedRunGivesWhatTheTracedRunGives)
   int compared = 0;
   for (const QString& text : all) {
     auto image = std::make_unique<TFormulaImage>();
-    if (CompileFormula(text, *image, Names, Functions) != 0) {
-      EXPECT_FALSE(image->Steps);
+    if (CompileFormula(text, *image, Names, Functions) != 0)
       continue;
-    }
     SCOPED_TRACE(text.toStdString());
-    ASSERT_TRUE(image->Steps);
-    const QXSCompilerOutcome decoded = QXSCompilerRun(*image, TFrmTrace());
+    // the untraced run applies an operand and the arithmetic that follows it in one step
+    const QXSCompilerOutcome untraced = QXSCompilerRun(*image, TFrmTrace());
     const QXSCompilerOutcome traced = QXSCompilerRun(*image, [](const QString&, int, const TaggedVal*) {});
-    EXPECT_EQ(decoded, traced) << decoded.Run << " " << traced.Run << " " << decoded.Fault.toStdString();
-    image->Steps.reset();
-    EXPECT_EQ(QXSCompilerRun(*image, TFrmTrace()), traced);
+    EXPECT_EQ(untraced, traced) << untraced.Run << " " << traced.Run << " " << untraced.Fault.toStdString();
     ++compared;
   }
   EXPECT_GT(compared, 800);
@@ -525,6 +522,28 @@ TEST(QXSCompiler, ImageChangedAfterCompilingRunsAsWritten)
   image->Code[2] = 3;  // "1 * 1"
   ASSERT_EQ(RunFormula(*image, Names, Functions, r, TFrmTrace(), &host), 0);
   EXPECT_EQ(r.Num, 1);
+}
+
+TEST(QXSCompiler, NamesWithANumberSourceAreReadFromIt)
+{
+  FakeHost host;
+  const TNameEntry names[] = {{"X", 0}, {"Z", 0}, {}};
+  double x = 7;
+  const TFrmNumberSource numbers[] = {{[](const void* S) { return *static_cast<const double*>(S); }, &x}, {}, {}};
+  auto image = std::make_unique<TFormulaImage>();
+  ASSERT_EQ(CompileFormula(QStringLiteral("X * 10 + Z"), *image, names, Functions), 0);
+  for (const bool traced : {false, true}) {
+    TaggedVal r;
+    const TFrmTrace trace = traced ? TFrmTrace([](const QString&, int, const TaggedVal*) {}) : TFrmTrace();
+    ASSERT_EQ(RunFormula(*image, names, Functions, r, trace, &host, numbers), 0);
+    EXPECT_EQ(r.Num, 75);  // X from its source, Z from the host
+  }
+  EXPECT_EQ(host.Calls, 2);
+  // without a host the run fails as before, source or not
+  TFrmHost* const saved = std::exchange(FrmHost, nullptr);
+  TaggedVal r;
+  EXPECT_EQ(RunFormula(*image, names, Functions, r, TFrmTrace(), nullptr, numbers), 4);
+  FrmHost = saved;
 }
 
 }  // namespace

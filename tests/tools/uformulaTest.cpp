@@ -173,6 +173,15 @@ TEST(FormulaEvaluation, Intrinsics)
       {"ABS 2 + 3", 5},          {"-ABS(2)", -2},
       {"2 ^ ABS(-3)", 8},
   });
+  // ARRED by its floor of x + 0.5, about zero and past 2^52
+  ConfereValores({{"ARRED(-0.2)", 0},
+                  {"ARRED(-0.5)", 0},
+                  {"ARRED(-0.7)", -1},
+                  {"ARRED(-1.5)", -1},
+                  {"ARRED(4503599627370495.5)", 4503599627370496.0},
+                  {"ARRED(-4503599627370495.5)", -4503599627370495.0},
+                  {"ARRED(1@17)", 1e17},
+                  {"ARRED(-1@17)", -1e17}});
   // MAX of two equal values keeps the first: tell them apart by kind-free identity.
   ConfereValores({{"MAX(2, 2.0000001)", 2.0000001}, {"MIN(2, 2)", 2}});
 }
@@ -779,7 +788,7 @@ FormulaDesfecho FormulaRoda(Host& H, const TCodigoFormula& C, const TFormulaTrac
   return d;
 }
 
-TEST(FormulaEvaluation, DecodedRunGivesWhatTheTracedRunGives)
+TEST(FormulaEvaluation, UntracedRunGivesWhatTheTracedRunGives)
 {
   ShortDateFormat f("dd/mm/yyyy");
   const qint64 limite = LimiteRepeticoesFormula;
@@ -828,13 +837,11 @@ TEST(FormulaEvaluation, DecodedRunGivesWhatTheTracedRunGives)
       std::copy(std::begin(vs), std::end(vs), h.Valores);
       auto c = std::make_unique<TCodigoFormula>();
       ASSERT_EQ(CompilaFormula(S(texto), *c, h.Variaveis.data(), h.Funcoes.data()), 0);
-      ASSERT_TRUE(c->Passos);
-      const FormulaDesfecho decodificado = FormulaRoda(h, *c, {});
+      // the untraced run applies an operand and the arithmetic that follows it in one step
+      const FormulaDesfecho direto = FormulaRoda(h, *c, {});
       const FormulaDesfecho rastreado = FormulaRoda(h, *c, [](const QString&, int, const TValorFormula*) {});
-      EXPECT_EQ(decodificado, rastreado) << vs[0] << " " << decodificado.Codigo << " " << rastreado.Codigo << " "
-                                         << decodificado.Falha.toStdString();
-      c->Passos.reset();
-      EXPECT_EQ(FormulaRoda(h, *c, {}), rastreado);
+      EXPECT_EQ(direto, rastreado) << vs[0] << " " << direto.Codigo << " " << rastreado.Codigo << " "
+                                   << direto.Falha.toStdString();
     }
   LimiteRepeticoesFormula = limite;
 }
@@ -847,7 +854,7 @@ TEST(FormulaEvaluation, CodeChangedAfterCompilingRunsAsWritten)
   TValorFormula v;
   ASSERT_EQ(ExecutaCodigoFormula(*c, h.Variaveis.data(), {}, v, h.Funcoes.data()), 0);
   EXPECT_EQ(v.Numero, 3);
-  // the units become "1 - 2": the steps decoded from "1 + 2" are not used
+  // the units become "1 - 2"
   const qint32 menos[] = {51, 51, 1, 0};
   std::copy(std::begin(menos), std::end(menos), c->Codigo);
   ASSERT_EQ(ExecutaCodigoFormula(*c, h.Variaveis.data(), {}, v, h.Funcoes.data()), 0);
@@ -860,7 +867,7 @@ TEST(FormulaEvaluation, CodeChangedAfterCompilingRunsAsWritten)
   EXPECT_EQ(v.Numero, 42);
 }
 
-TEST(FormulaEvaluation, RandomTextsRunAlikeDecodedAndTraced)
+TEST(FormulaEvaluation, RandomTextsRunAlikeUntracedAndTraced)
 {
   ShortDateFormat f("dd/mm/yyyy");
   const qint64 limite = LimiteRepeticoesFormula;
@@ -885,14 +892,10 @@ TEST(FormulaEvaluation, RandomTextsRunAlikeDecodedAndTraced)
     h.Valores[0] = 3;
     h.Valores[1] = -2;
     auto c = std::make_unique<TCodigoFormula>();
-    if (CompilaFormula(texto, *c, h.Variaveis.data(), h.Funcoes.data()) != 0) {
-      EXPECT_FALSE(c->Passos);
+    if (CompilaFormula(texto, *c, h.Variaveis.data(), h.Funcoes.data()) != 0)
       continue;
-    }
     SCOPED_TRACE(texto.toStdString());
     const FormulaDesfecho rastreado = FormulaRoda(h, *c, [](const QString&, int, const TValorFormula*) {});
-    EXPECT_EQ(FormulaRoda(h, *c, {}), rastreado);
-    c->Passos.reset();
     EXPECT_EQ(FormulaRoda(h, *c, {}), rastreado);
     ++comparados;
   }
