@@ -213,7 +213,8 @@ double CotacaoMoeda(const QString& Moeda, const QDate& Data)
 double CotacaoMoedaLancamento(TDataSet* Lancamento, const QDate& Data)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  if (!p->UsarMoedaVinculoAdiantamento && CalcTexto(Lancamento, QStringLiteral("CODMOEVALORORIGINAL")) == kCalcMoedaNacional)
+  if (!p->UsarMoedaVinculoAdiantamento &&
+      CalcTexto(Lancamento, QStringLiteral("CODMOEVALORORIGINAL")) == kCalcMoedaNacional)
     return 1.0;
   return CotacaoBaixaLancamento(Lancamento, Data);
 }
@@ -456,8 +457,7 @@ Currency CalculaMulta(TDataSet* Lancamento, const TValoresLan& Valores, const QD
   }
   const int pagRec = CalcInteiro(Lancamento, QStringLiteral("PAGREC"));
   if (p->DiasAtraso < d && (p->AplicarMulta == 3 || p->AplicarMulta == pagRec))
-    return CalcArredonda(
-        CalcQuatro(base * CalcValor(Lancamento, QStringLiteral("MULTADIA")).ToDouble() * d / 100.0L));
+    return CalcArredonda(CalcQuatro(base * CalcValor(Lancamento, QStringLiteral("MULTADIA")).ToDouble() * d / 100.0L));
   return Currency();
 }
 
@@ -484,10 +484,11 @@ Currency ValorTributosLan(TDataSet* Lancamento, TDataSet* Tributos, const QDate&
     Tributos->GotoBookmark(marca);
     Tributos->EnableControls();
   } else {
-    const QVariant v = ExecSQLValor(
-        QStringLiteral("SELECT SUM(VALOR) FROM FTRBLAN (NOLOCK) WHERE IDLAN = :1 AND CODCOLIGADA = :2"),
-        {CalcInteiro(Lancamento, QStringLiteral("IDLAN")), CalcInteiro(Lancamento, QStringLiteral("CODCOLIGADA"))},
-        QVariant());
+    const QVariant v =
+        ExecSQLValor(QStringLiteral("SELECT SUM(VALOR) FROM FTRBLAN (NOLOCK) WHERE IDLAN = :1 AND CODCOLIGADA = :2"),
+                     {CalcInteiro(Lancamento, QStringLiteral("IDLAN")),
+                      CalcInteiro(Lancamento, QStringLiteral("CODCOLIGADA"))},
+                     QVariant());
     const Currency total = v.isNull() ? Currency() : Currency(v.toDouble());
     if (total > Currency()) {
       soma = total;
@@ -609,9 +610,10 @@ void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& V, bool RegrasDat
     V.Juros = valorJuros;
   } else if (valorJuros > Currency()) {
     vencimento = ProximoDiaUtilFilial(CalcInteiro(Lancamento, QStringLiteral("CODFILIAL")), vencimento);
-    V.Juros = CalcDias(vencimento, DataBase) - CalcInteiro(Lancamento, QStringLiteral("CARENCIAJUROS")) > 0 || !RegrasData
-                  ? valorJuros
-                  : Currency();
+    V.Juros =
+        CalcDias(vencimento, DataBase) - CalcInteiro(Lancamento, QStringLiteral("CARENCIAJUROS")) > 0 || !RegrasData
+            ? valorJuros
+            : Currency();
   } else if (!CalcCampo(Lancamento, QStringLiteral("FORMULAJUROS"))->IsNull()) {
     V.Juros = AvaliaFormulaLan(Lancamento, CalcTexto(Lancamento, QStringLiteral("FORMULAJUROS")));
   } else {
@@ -654,8 +656,8 @@ const char* const kCalcLinha = "------------------------------------------------
 
 Currency CalcValorDevolucoes(TDataSet* Lancamento, const QDate& Data);
 
-Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, const QDate& DataBase,
-                     QString* Composicao, Currency ValorNotaCredito)
+Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, const QDate& DataBase, QString* Composicao,
+                     Currency ValorNotaCredito)
 {
   const TPECXParametros* p = ParametrosPecuno();
   TValoresLan R;
@@ -683,7 +685,7 @@ Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, cons
     R.SestSenat = CalcArredonda(CalcValor(L, QStringLiteral("VALORSESTSENAT")));
     R.Tributos = ValorTributosLan(L, Tributos, DataBase);
     R.Devolucao = EmSessaoCaixa() && p->VincDevolucaoVrLiquido ? CalcValorDevolucoes(L, DataBase)
-                                                                : CalcValor(L, QStringLiteral("VALORDEVOLUCAO"));
+                                                               : CalcValor(L, QStringLiteral("VALORDEVOLUCAO"));
     R.Adiantamento = CalcValor(L, QStringLiteral("VALORADIANTAMENTO"));
     R.NotaCredito = CalcValor(L, QStringLiteral("VALORNOTACREDITO"));
     R.JurosVendor = CalcValor(L, QStringLiteral("JUROSVENDOR"));
@@ -698,8 +700,7 @@ Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, cons
     const QString moedaCaixa = CalcMoedaCaixa(L);
     const QString vinculo = CalcTexto(L, QStringLiteral("MOEDAVINCULO")).trimmed();
     const bool porVinculo = p->UsarMoedaVinculoAdiantamento && p->UsarMultiplasMoedas;
-    if (porVinculo &&
-        (!vinculo.isEmpty() || CalcTexto(L, QStringLiteral("CODMOEVALORORIGINAL")) == moedaCaixa)) {
+    if (porVinculo && (!vinculo.isEmpty() || CalcTexto(L, QStringLiteral("CODMOEVALORORIGINAL")) == moedaCaixa)) {
       taxa = 1;
     } else if (moedaCaixa != kCalcMoedaNacional) {
       const double c = CotacaoMoeda(moedaCaixa, DataBase);
@@ -774,8 +775,8 @@ Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, cons
   }
   liquido = CalcArredonda(liquido);
   if (Composicao) {
-    QString texto = QStringLiteral("\r\n") + nota + QStringLiteral("\r\n") + QLatin1String(kCalcLinha) +
-                    QStringLiteral("\r\n");
+    QString texto =
+        QStringLiteral("\r\n") + nota + QStringLiteral("\r\n") + QLatin1String(kCalcLinha) + QStringLiteral("\r\n");
     if (taxa != 1)
       texto += QStringLiteral("* ") + QString::number(taxa, 'g', 15) + QStringLiteral(" (Cotação da Moeda)\r\n");
     *Composicao += texto;
@@ -785,9 +786,10 @@ Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, cons
 
 Currency CalcValorDevolucoes(TDataSet* Lancamento, const QDate& Data)
 {
-  auto q = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :1 AND IDDEVOLUCAO = :2 AND STATUSLAN = 0"),
-      {CalcInteiro(Lancamento, QStringLiteral("CODCOLIGADA")), CalcInteiro(Lancamento, QStringLiteral("IDLAN"))});
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :1 AND IDDEVOLUCAO = :2 AND STATUSLAN = 0"),
+                   {CalcInteiro(Lancamento, QStringLiteral("CODCOLIGADA")),
+                    CalcInteiro(Lancamento, QStringLiteral("IDLAN"))});
   Currency soma;
   for (; !q->Eof(); q->Next())
     soma += CalculaValorLiquido(q.get(), nullptr, true, Data);
@@ -821,8 +823,8 @@ Currency ValorLiquidoNaData(TDataSet* Lancamento, TDataSet* Tributos, bool Calcu
 
 Currency ValorLiquidoPorId(int IdLan, const QDate& Data)
 {
-  auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA=:1 AND IDLAN=:2"),
-                        {CodColigadaAtual(), IdLan});
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA=:1 AND IDLAN=:2"), {CodColigadaAtual(), IdLan});
   return CalculaValorLiquido(q.get(), nullptr, false, Data);
 }
 
@@ -907,18 +909,32 @@ void RecalculaJurosEDescontos(TValoresLan& V, TDataSet* Lancamento)
   const Currency pago = CalcValor(Lancamento, QStringLiteral("VALORBAIXADO"));
   if (CalcRegistrado(QStringLiteral("ccOnRecalculaJurosEDescontos"))) {
     TPlgValoresRecalcula r;
-    Currency* campos[] = {&r.Valor,         &r.Capitalizacao,  &r.Desconto,  &r.Juros,    &r.Devolucao,
-                          &r.Adiantamento,  &r.ValorOp1,       &r.ValorOp2,  &r.ValorOp3, &r.ValorOp4,
-                          &r.ValorOp5,      &r.ValorOp6,       &r.ValorOp7,  &r.ValorOp8, &r.ValorCalculado,
-                          &r.ValorAdicional, &r.NotaCredito,   &r.IRRF,      &r.INSS,     &r.SestSenat,
-                          &r.JurosVendor,   &r.DiferencaBaixaParcial, &r.Multa, &r.Tributos, &r.AjustePlugin,
-                          &r.ValorAtualizado};
-    Currency* origem[] = {&V.Valor,         &V.Capitalizacao, &V.Desconto,   &V.Juros,      &V.Devolucao,
-                          &V.Adiantamento,  &V.ValorOp[0],    &V.ValorOp[1], &V.ValorOp[2], &V.ValorOp[3],
-                          &V.ValorOp[4],    &V.ValorOp[5],    &V.ValorOp[6], &V.ValorOp[7], &V.ValorCalculado,
-                          &V.ValorAdicional, &V.NotaCredito,  &V.IRRF,       &V.INSS,       &V.SestSenat,
-                          &V.JurosVendor,   &V.DiferencaBaixaParcial, &V.Multa, &V.Tributos, &V.AjustePlugin,
-                          &V.ValorAtualizado};
+    Currency* campos[] = {&r.Valor,          &r.Capitalizacao,
+                          &r.Desconto,       &r.Juros,
+                          &r.Devolucao,      &r.Adiantamento,
+                          &r.ValorOp1,       &r.ValorOp2,
+                          &r.ValorOp3,       &r.ValorOp4,
+                          &r.ValorOp5,       &r.ValorOp6,
+                          &r.ValorOp7,       &r.ValorOp8,
+                          &r.ValorCalculado, &r.ValorAdicional,
+                          &r.NotaCredito,    &r.IRRF,
+                          &r.INSS,           &r.SestSenat,
+                          &r.JurosVendor,    &r.DiferencaBaixaParcial,
+                          &r.Multa,          &r.Tributos,
+                          &r.AjustePlugin,   &r.ValorAtualizado};
+    Currency* origem[] = {&V.Valor,          &V.Capitalizacao,
+                          &V.Desconto,       &V.Juros,
+                          &V.Devolucao,      &V.Adiantamento,
+                          &V.ValorOp[0],     &V.ValorOp[1],
+                          &V.ValorOp[2],     &V.ValorOp[3],
+                          &V.ValorOp[4],     &V.ValorOp[5],
+                          &V.ValorOp[6],     &V.ValorOp[7],
+                          &V.ValorCalculado, &V.ValorAdicional,
+                          &V.NotaCredito,    &V.IRRF,
+                          &V.INSS,           &V.SestSenat,
+                          &V.JurosVendor,    &V.DiferencaBaixaParcial,
+                          &V.Multa,          &V.Tributos,
+                          &V.AjustePlugin,   &V.ValorAtualizado};
     for (int i = 0; i < 26; ++i)
       *campos[i] = *origem[i];
     r.Lancamento = Lancamento;
@@ -1040,7 +1056,8 @@ void ValidaMoedasAdiantamentos(TDataSet* Lancamento)
           QStringLiteral("Existem adiantamentos vinculados ao lançamento com moedas de vínculo diferentes."));
     if (vinculos.size() == 1 && !vinculos[0].isEmpty() &&
         vinculos[0] != CalcTexto(Lancamento, QStringLiteral("CODMOEVALORORIGINAL")))
-      throw Exception(QStringLiteral("A moeda de vínculo dos adiantamentos é diferente da moeda do lançamento vinculado."));
+      throw Exception(
+          QStringLiteral("A moeda de vínculo dos adiantamentos é diferente da moeda do lançamento vinculado."));
   }
   const QStringList proprio = distintos(QStringLiteral(
       "SELECT X.CODMOEDA FROM FRELLAN R JOIN FLAN A ON A.CODCOLIGADA = R.CODCOLIGADA AND A.IDLAN = R.IDLAN JOIN FCXA "
@@ -1053,8 +1070,9 @@ void ValidaMoedasAdiantamentos(TDataSet* Lancamento)
 
 Currency ValorCodBarrasBanco(const QString& NumBanco, int IdLan, int TipoPadrao, Currency Valor)
 {
-  const QVariant tipo = ExecSQLValor(
-      QStringLiteral("SELECT VALORCODBARRAS FROM FBANCOLAYOUTS (NOLOCK) WHERE NUMBANCO = :2"), {NumBanco}, QVariant());
+  const QVariant tipo =
+      ExecSQLValor(QStringLiteral("SELECT VALORCODBARRAS FROM FBANCOLAYOUTS (NOLOCK) WHERE NUMBANCO = :2"), {NumBanco},
+                   QVariant());
   const int t = tipo.isNull() ? TipoPadrao : tipo.toInt();
   return t == 1 ? Valor : ValorLiquidoPorId(IdLan, PEDadosApp()->GetDataBase());
 }

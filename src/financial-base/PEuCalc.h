@@ -79,9 +79,11 @@ void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& Valores, bool Reg
                             bool NaoLido, bool CalculaJurosMulta, bool ConverteValor);
 // The net value at DataBase; Composicao (when given) receives the composition text.
 Currency CalculaValorLiquido(TDataSet* Lancamento, TDataSet* Tributos, bool CalculaBaixados, const QDate& DataBase,
-                             QString* Composicao = nullptr, bool NaoLido = false, Currency ValorNotaCredito = Currency());
+                             QString* Composicao = nullptr, bool NaoLido = false,
+                             Currency ValorNotaCredito = Currency());
 Currency ValorLiquidoNaData(TDataSet* Lancamento, TDataSet* Tributos, bool CalculaBaixados,
-                            QString* Composicao = nullptr, bool NaoLido = false, Currency ValorNotaCredito = Currency());
+                            QString* Composicao = nullptr, bool NaoLido = false,
+                            Currency ValorNotaCredito = Currency());
 Currency ValorLiquidoPorId(int IdLan, const QDate& Data);
 Currency ValorLiquidoNoVencimento(TDataSet* Lancamento);
 Currency CalculaDiferencaBaixaParcial(TDataSet* Lancamento, TValoresLan& Valores, const QString& Moeda,

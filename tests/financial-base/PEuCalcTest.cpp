@@ -114,7 +114,8 @@ TEST_P(CalcLan, CompositionNotesAndMissingColumn)
 
   auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT IDLAN, STATUSLAN FROM FLAN WHERE IDLAN = 3"), {});
   const QString erro = Erro([&] { CalculaValorLiquido(q.get(), nullptr, false, D(2024, 3, 1)); });
-  EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao calcular o valor líquido do lançamento ref. \"3\": "))) << erro.toStdString();
+  EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao calcular o valor líquido do lançamento ref. \"3\": ")))
+      << erro.toStdString();
   EXPECT_TRUE(erro.contains(QStringLiteral("STATUSEXTRATO"))) << erro.toStdString();
 }
 
@@ -122,10 +123,12 @@ TEST_P(CalcLan, FormulasOfTheEntryAreEvaluatedOnItsRow)
 {
   RegistraFuncoesBase();
   RegistraFuncoesInternas();
-  Exec("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'F', 'JUR5', 'Juros', "
-       "'PARMQRY(''VALORORIGINAL'') * 0.05')");
-  Exec("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'F', 'NEG', 'Negativo', "
-       "'0 - 3')");
+  Exec(
+      "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'F', 'JUR5', 'Juros', "
+      "'PARMQRY(''VALORORIGINAL'') * 0.05')");
+  Exec(
+      "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'F', 'NEG', 'Negativo', "
+      "'0 - 3')");
   Aberto(1, {"DATAVENCIMENTO", "FORMULAJUROS", "JUROSDIA"}, {QDateTime(D(2024, 3, 1), QTime()), "JUR5", 1});
   Aberto(2, {"DATAVENCIMENTO", "FORMULADESCONTO", "VALORORIGINAL"}, {QDateTime(D(2024, 3, 1), QTime()), "JUR5", 200});
   Aberto(3, {"DATAVENCIMENTO", "FORMULAVALOROP2"}, {QDateTime(D(2024, 3, 1), QTime()), "NEG"});
