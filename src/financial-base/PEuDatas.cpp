@@ -17,6 +17,8 @@ using DatasFeriados = QHash<QDate, QString>;
 
 struct DatasCache {
   QHash<QString, DatasFeriados> calendarios;
+  // GFILIAL.CODCALENDARIO by company and branch
+  QHash<QPair<int, int>, QString> filiais;
   quint64 versao = 0;
 };
 
@@ -33,6 +35,7 @@ const DatasFeriados& DatasDoCalendario(const QString& Calendario)
   const quint64 versao = VersaoFeriados();
   if (versao != c.versao) {
     c.calendarios.clear();
+    c.filiais.clear();
     c.versao = versao;
   }
   auto it = c.calendarios.constFind(Calendario);
@@ -120,6 +123,7 @@ void LimpaCacheFeriados()
 {
   DatasCache& c = DatasCacheGlobal();
   c.calendarios.clear();
+  c.filiais.clear();
   c.versao = VersaoFeriados();
 }
 
@@ -152,6 +156,20 @@ void CalendarioFilial(int CodFilial, int Coligada, QString& Calendario)
           .toString();
   if (Calendario.isEmpty())
     Calendario = ParametrosPecuno()->CodCalendOficial;
+}
+
+void CalendarioFilialMemo(int CodFilial, QString& Calendario)
+{
+  DatasCache& c = DatasCacheGlobal();
+  const QPair<int, int> chave(PEDadosApp()->GetCodColigada(), CodFilial);
+  auto it = c.filiais.constFind(chave);
+  if (it == c.filiais.constEnd())
+    it = c.filiais.insert(
+        chave,
+        ExecSQLValor(QStringLiteral("SELECT CODCALENDARIO FROM GFILIAL WHERE CODCOLIGADA = :1 AND CODFILIAL = :2"),
+                     {chave.first, CodFilial}, QString())
+            .toString());
+  Calendario = it->isEmpty() ? ParametrosPecuno()->CodCalendOficial : *it;
 }
 
 QDate GetDataPorTipo(TDataSet* Lancamento, int Tipo, bool PermiteVazia)

@@ -17,6 +17,9 @@ QDate AjustaDiaUtil(int Sentido, const QString& Calendario, QString& Motivo, con
 // GFILIAL.CODCALENDARIO of the branch (Coligada -1: the current company), else the
 // official calendar CodCalendOficial.
 void CalendarioFilial(int CodFilial, int Coligada, QString& Calendario);
+// The same for the current company, the branch's calendar kept until the holidays are
+// read again.
+void CalendarioFilialMemo(int CodFilial, QString& Calendario);
 // The entry's date of kind Tipo: 1 base date, 2 settlement, 3 due, 4 issue, 5 expected
 // settlement, 6 cheque; the base date instead of zero unless PermiteVazia.
 QDate GetDataPorTipo(TDataSet* Lancamento, int Tipo, bool PermiteVazia);
