@@ -457,18 +457,6 @@ QString FiltroCodColigadaPermiteLanc(int CodColigada)
   return u'(' + FiltroCodColigada(CodColigada) + QStringLiteral(" AND ( PERMITELANC = 'T'))");
 }
 
-QString UltimoNivelMascara(const QString& Codigo)
-{
-  static const QString separadores = QStringLiteral(" (),-./:");
-  qsizetype fim = Codigo.size();
-  while (fim > 0 && separadores.contains(Codigo.at(fim - 1)))
-    --fim;
-  for (qsizetype i = fim - 1; i >= 0; --i)
-    if (separadores.contains(Codigo.at(i)))
-      return Codigo.left(i);
-  return QString();
-}
-
 bool TipoDocEDevolucaoMD(const QString& CodTdo)
 {
   if (CodTdo.isEmpty())

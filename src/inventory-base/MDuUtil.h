@@ -101,9 +101,6 @@ void AvancaProgresso(QProgressBar* Barra);
 // entries.
 QString FiltroCodColigada(int CodColigada);
 QString FiltroCodColigadaPermiteLanc(int CodColigada);
-// The code without its last level (trailing separators skipped first); empty for a code
-// of one level.
-QString UltimoNivelMascara(const QString& Codigo);
 // True when the financial document type of the current company has EDEVOLUCAO 2.
 bool TipoDocEDevolucaoMD(const QString& CodTdo);
 // Decimals of a unit price of the product (0: none) from the price source code.
