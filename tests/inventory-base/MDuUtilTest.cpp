@@ -1,4 +1,5 @@
 #include "MDuUtil.h"
+#include "QXSMask.h"
 #include "ModuleSession.h"
 #include "QXSBDE.h"
 #include "QXSCodeEdit.h"
