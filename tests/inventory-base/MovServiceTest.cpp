@@ -526,7 +526,7 @@ TEST_P(MovServiceDb, AccountingChangeAnswersTheGateAsABoolean)
   // without the financial module's integration the financial effect is always free
   EXPECT_TRUE(s.PodeAlterarPecuno(6));
   // a failing database is reported, not answered as a refusal
-  Exec("DROP TABLE TMOV");
+  Exec("ALTER TABLE TMOV RENAME TO TMOVFORA");
   EXPECT_THROW(s.PodeAlterarContabilidade(5), EDatabaseError);
 }
 

@@ -706,7 +706,7 @@ TEST_P(PermissaoDb, RulesOnTheMovementsSurroundings)
   };
   for (const CasoEstado& c : casos) {
     SCOPED_TRACE(c.Nome);
-    for (const char* t : {"TMOV", "TTMV", "TITMTMV", "TTMVEXT", "TITMMOV", "TLOT", "ZMOVCONT", "KITMMOVITEMORDEM",
+    for (const char* t : {"TITMMOV", "TMOV", "TTMV", "TITMTMV", "TTMVEXT", "TLOT", "ZMOVCONT", "KITMMOVITEMORDEM",
                           "KORDEM", "KSTATUS", "KMOVESTOQUE", "TMOVATEND", "HATENDIMENTOEXT", "TCCOTACAOITMMOV",
                           "TCTRCMOV", "TMOVRELAC", "TCTT", "TREDUCAOZ"})
       Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
