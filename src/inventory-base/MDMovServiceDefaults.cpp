@@ -123,8 +123,13 @@ void TMovService::PreencheDefaults(TDataSet* Header, int ModoOperacao)
   else
     poe("STATUS", QStringLiteral("N"));
   poe("GERADOPORLOTE", 0);
-  if (t.Igual("EDICAONUMEROMOV", "M") && ModoOperacao != 5)
-    poe("NAONUMERADO", QStringLiteral("S"));
+  if (t.Igual("EDICAONUMEROMOV", "M") && ModoOperacao != 5) {
+    // "S"; a numeric column holds the mark as 1
+    TField* naoNumerado = campo("NAONUMERADO");
+    const bool texto = naoNumerado->DataType == ftString || naoNumerado->DataType == ftFixedChar ||
+                       naoNumerado->DataType == ftWideString || naoNumerado->DataType == ftMemo;
+    poe("NAONUMERADO", texto ? QVariant(QStringLiteral("S")) : QVariant(1));
+  }
   poe("DATACRIACAO", QDateTime(dataBase, QTime(0, 0)));
   poe("USUARIOCRIACAO", MdDadosApp()->GetCodUsuario());
 

@@ -56,6 +56,7 @@ void TMovimentoServico::DefineTipoMovimento(const QString& CodTmv, int CodFilial
   FMovService->SetTipoMovimento(CodTmv);
   if (CodFilial != FMovService->Filial())
     FMovService->SetFilial(CodFilial);
+  ReabreCabecalho(header);
   FMovService->DefineObrigatorios(header);
   FMovService->ItmMovService()->DefineObrigatorios(header, items);
   const TControlesDesligados controles(header);

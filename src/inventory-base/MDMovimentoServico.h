@@ -68,6 +68,8 @@ public:
 
 protected:
   // Hooks of the movement core, empty here.
+  // Between the type's change and its rules: the header dataset reopened for the type.
+  virtual void ReabreCabecalho(TDataSet* /*Header*/) {}
   // After the header's visibility rules: delivery and destination branch, calculated fields.
   virtual void DefineCamposServico(TDataSet* /*Header*/) {}
   // After the item read-only rules: the unit's edit rule.

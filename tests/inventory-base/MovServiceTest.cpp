@@ -340,8 +340,6 @@ TEST_P(MovServiceDb, NewHeaderGetsTheDefaultsOfItsType)
        0,
        "CODCFO",
        "F001"},
-      {"shown numbering not numbered", {{"EDICAONUMEROMOV", "M"}}, 0, "NAONUMERADO", "S"},
-      {"split billing numbers", {{"EDICAONUMEROMOV", "M"}}, 5, "NAONUMERADO", QVariant()},
       {"delivery term counts from emission",
        {{"EDICAOPRAZOENTREGA", 1}, {"EDICAOENTREGA", "E"}},
        0,
@@ -392,6 +390,17 @@ TEST_P(MovServiceDb, NewHeaderTakesTheNextIdAndThePrincipalSeries)
   Modulo->TMov()->Cancel();
   Modulo->TMov()->Insert();
   EXPECT_EQ(Modulo->Cab("IDMOV")->AsInteger(), primeiro + 1);
+  Modulo->TMov()->Cancel();
+
+  // a number shown only: marked as not numbered yet, except in split billing
+  Tipo(QStringLiteral("2.2.02"), {{"EDICAONUMEROMOV", "M"}});
+  Direitos(QStringLiteral("2.2.02"), {QStringLiteral("INCLUIR")});
+  NovoCabecalho(QStringLiteral("2.2.02"));
+  const TField* marca = Modulo->Cab("NAONUMERADO");
+  EXPECT_EQ(marca->AsString(), marca->DataType == ftString ? QStringLiteral("S") : QStringLiteral("1"));
+  Modulo->TMov()->Cancel();
+  NovoCabecalho(QStringLiteral("2.2.02"), 5);
+  EXPECT_TRUE(Modulo->Cab("NAONUMERADO")->IsNull());
 }
 
 TEST_P(MovServiceDb, InsertNeedsTheRightExceptInBatchAndBillingModes)
@@ -526,7 +535,7 @@ TEST_P(MovServiceDb, AccountingChangeAnswersTheGateAsABoolean)
   // without the financial module's integration the financial effect is always free
   EXPECT_TRUE(s.PodeAlterarPecuno(6));
   // a failing database is reported, not answered as a refusal
-  Exec("ALTER TABLE TMOV RENAME TO TMOVFORA");
+  Exec("ALTER TABLE TMOV RENAME TO TMOVANTIGO");
   EXPECT_THROW(s.PodeAlterarContabilidade(5), EDatabaseError);
 }
 
