@@ -1,14 +1,9 @@
 #include "PEuFormatos.h"
+#include "ParametrosPecunoGuard.h"
 #include "ServicosFinanceirosFixture.h"
 #include "core/Exception.h"
 
 namespace {
-
-// The parameter record put back when a test without a database ends.
-struct FormatosGuarda {
-  TPECXParametros Salvo = *ParametrosPecuno();
-  ~FormatosGuarda() { *ParametrosPecuno() = Salvo; }
-};
 
 QString Formatado(const char* Numero)
 {
@@ -51,7 +46,7 @@ TEST(FormatosFinanceiros, TaxpayerNumbersTakeTheirSeparatorsByLength)
 
 TEST(FormatosFinanceiros, DocumentAndChequeNumbersFilledWithZeros)
 {
-  FormatosGuarda guarda;
+  ParametrosPecunoGuard guarda;
   TPECXParametros* p = ParametrosPecuno();
   struct Caso {
     bool documentos, cheques, cheque;
@@ -83,7 +78,7 @@ TEST(FormatosFinanceiros, DocumentAndChequeNumbersFilledWithZeros)
 
 TEST(FormatosFinanceiros, CustomerFilterOfTheCompany)
 {
-  FormatosGuarda guarda;
+  ParametrosPecunoGuard guarda;
   const int coligada = PlenorbQX()->CodColigada;
   PlenorbQX()->CodColigada = 3;
   QString filtro;

@@ -1,13 +1,9 @@
 #include "PEuServLan.h"
+#include "ParametrosPecunoGuard.h"
 #include "ServicosFinanceirosFixture.h"
 #include "core/Exception.h"
 
 namespace {
-
-struct ServLanGuarda {
-  TPECXParametros Salvo = *ParametrosPecuno();
-  ~ServLanGuarda() { *ParametrosPecuno() = Salvo; }
-};
 
 class ServLanDb : public ServicosFinanceiros {
 protected:
@@ -31,7 +27,7 @@ protected:
 
 TEST(ServicosLancamento, InstalmentNumbersFitTheDocumentLength)
 {
-  ServLanGuarda guarda;
+  ParametrosPecunoGuard guarda;
   TPECXParametros* p = ParametrosPecuno();
   p->TamNumeroDoc = 8;
   p->PreencheZerosEsq = false;
