@@ -65,8 +65,11 @@ TEST(FormatosFinanceiros, DocumentAndChequeNumbersFilledWithZeros)
     EXPECT_EQ(r, QString::fromUtf8(c.esperado)) << c.texto << " " << c.documentos << c.cheques << c.cheque;
   }
 
+  // no length: the number is kept whole
   QString r;
   p->PreencheZerosEsq = true;
+  CompletaZerosEsquerda(0, QStringLiteral("123"), false, r);
+  EXPECT_EQ(r, "123");
   NumeroDocumentoSoDigitos(QStringLiteral("NF-1234"), r);
   EXPECT_EQ(r, "0001234");
   NumeroDocumentoSoDigitos(QStringLiteral("NF"), r);

@@ -154,6 +154,10 @@ TEST_P(ServLanDb, DocumentNumbersOfNewEntries)
   QString numero;
   ProximoNumeroAutoIncTipoDoc(QStringLiteral("DP"), numero);
   EXPECT_EQ(numero, "00000001");
+  // a document length of 0 keeps the number instead of cutting it away
+  Param()->TamNumeroDoc = 0;
+  ProximoNumeroAutoIncTipoDoc(QStringLiteral("DP"), numero);
+  EXPECT_EQ(numero, "2");
 }
 
 TEST_P(ServLanDb, EntryReopenedOnTheSameEntry)
