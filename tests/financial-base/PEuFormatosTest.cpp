@@ -1,7 +1,11 @@
 #include "PEuFormatos.h"
 #include "ParametrosPecunoGuard.h"
 #include "ServicosFinanceirosFixture.h"
+#include "QXSTreeTimer.h"
+#include "UiScript.h"
 #include "core/Exception.h"
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 namespace {
 
@@ -92,6 +96,35 @@ TEST(FormatosFinanceiros, CustomerFilterOfTheCompany)
   CondicaoColigadaCliFor(filtro);
   EXPECT_EQ(filtro, "(CODCOLIGADA = 3)");
   PlenorbQX()->CodColigada = coligada;
+}
+
+TEST(FormatosFinanceiros, TextFilesShownWithoutEmptyingThem)
+{
+  struct Restaura {
+    std::function<bool(const QString&)> Antes = OpenTextFileProc;
+    ~Restaura() { OpenTextFileProc = Antes; }
+  } restaura;
+  QTemporaryDir dir;
+  const QString nome = dir.filePath("LogCGC.txt");
+  {
+    QFile f(nome);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CNPJ repetido\n");
+  }
+  QStringList mostrados;
+  OpenTextFileProc = [&](const QString& F) {
+    mostrados << F;
+    return true;
+  };
+  MostraNoBlocoDeNotas(nome);
+  EXPECT_EQ(mostrados, QStringList{nome});
+  QFile f(nome);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "CNPJ repetido\n");
+  qxui::Script script;
+  script.Answer(mrOk, "Erro ao tentar abrir o NOTEPAD.EXE");
+  OpenTextFileProc = [](const QString&) { return false; };
+  MostraNoBlocoDeNotas(nome);
 }
 
 TEST_P(FormatosDb, RequiredFieldsAreNamedInOneMessage)

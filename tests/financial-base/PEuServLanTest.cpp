@@ -171,6 +171,15 @@ TEST_P(ServLanDb, EntryReopenedOnTheSameEntry)
   EXPECT_EQ(q->FieldByName("IDLAN")->AsInteger(), 2);
   EXPECT_EQ(q->RecordCount(), 2);
   EXPECT_FALSE(q->ControlsDisabled());
+  // a field is set unless it is read-only
+  auto e = AbreLancamento(2);
+  e->Edit();
+  e->FieldByName("CODCFO")->ReadOnly = true;
+  AtribuiCampoSeEditavel(e.get(), QStringLiteral("CODCXA"), QStringLiteral("CX1"));
+  AtribuiCampoSeEditavel(e.get(), QStringLiteral("CODCFO"), QStringLiteral("C7"));
+  EXPECT_EQ(e->FieldByName("CODCXA")->AsString(), "CX1");
+  EXPECT_TRUE(e->FieldByName("CODCFO")->IsNull());
+  e->Cancel();
   EXPECT_FALSE(EmSessaoCaixa());
   EXPECT_FALSE(UsaBolsaLancamento());
 }
