@@ -67,7 +67,8 @@ void CompletaZerosEsquerda(int Tamanho, const QString& Texto, bool NumeroCheque,
 {
   const TPECXParametros* p = ParametrosPecuno();
   const bool preenche = NumeroCheque ? p->PreencheNumCheqZerosEsq : p->PreencheZerosEsq;
-  Resultado = preenche ? PadLeftChar(Tamanho, u'0', Texto) : Texto;
+  // a length of 0 or less would cut the number away
+  Resultado = preenche && Tamanho > 0 ? PadLeftChar(Tamanho, u'0', Texto) : Texto;
 }
 
 void NumeroDocumentoSoDigitos(const QString& Texto, QString& Resultado)

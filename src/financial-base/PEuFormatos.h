@@ -11,7 +11,8 @@ class TDataSet;
 void FormataCgcCpf(const QString& Numero, QString& Formatado);
 // Texto filled on the left with "0" to Tamanho (a longer one cut to its first Tamanho
 // characters) when the parameter of the kind of number asks for it (PreencheZerosEsq,
-// or PreencheNumCheqZerosEsq for cheque and statement numbers); else Texto.
+// or PreencheNumCheqZerosEsq for cheque and statement numbers); else, and for a
+// Tamanho of 0 or less, Texto.
 void CompletaZerosEsquerda(int Tamanho, const QString& Texto, bool NumeroCheque, QString& Resultado);
 // The digits of Texto, completed to Texto's length as a document number; Texto when it
 // has none.

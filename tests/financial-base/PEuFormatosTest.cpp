@@ -1,14 +1,13 @@
 #include "PEuFormatos.h"
+#include "ParametrosPecunoGuard.h"
 #include "ServicosFinanceirosFixture.h"
+#include "QXSTreeTimer.h"
+#include "UiScript.h"
 #include "core/Exception.h"
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 namespace {
-
-// The parameter record put back when a test without a database ends.
-struct FormatosGuarda {
-  TPECXParametros Salvo = *ParametrosPecuno();
-  ~FormatosGuarda() { *ParametrosPecuno() = Salvo; }
-};
 
 QString Formatado(const char* Numero)
 {
@@ -51,7 +50,7 @@ TEST(FormatosFinanceiros, TaxpayerNumbersTakeTheirSeparatorsByLength)
 
 TEST(FormatosFinanceiros, DocumentAndChequeNumbersFilledWithZeros)
 {
-  FormatosGuarda guarda;
+  ParametrosPecunoGuard guarda;
   TPECXParametros* p = ParametrosPecuno();
   struct Caso {
     bool documentos, cheques, cheque;
@@ -70,8 +69,11 @@ TEST(FormatosFinanceiros, DocumentAndChequeNumbersFilledWithZeros)
     EXPECT_EQ(r, QString::fromUtf8(c.esperado)) << c.texto << " " << c.documentos << c.cheques << c.cheque;
   }
 
+  // no length: the number is kept whole
   QString r;
   p->PreencheZerosEsq = true;
+  CompletaZerosEsquerda(0, QStringLiteral("123"), false, r);
+  EXPECT_EQ(r, "123");
   NumeroDocumentoSoDigitos(QStringLiteral("NF-1234"), r);
   EXPECT_EQ(r, "0001234");
   NumeroDocumentoSoDigitos(QStringLiteral("NF"), r);
@@ -83,7 +85,7 @@ TEST(FormatosFinanceiros, DocumentAndChequeNumbersFilledWithZeros)
 
 TEST(FormatosFinanceiros, CustomerFilterOfTheCompany)
 {
-  FormatosGuarda guarda;
+  ParametrosPecunoGuard guarda;
   const int coligada = PlenorbQX()->CodColigada;
   PlenorbQX()->CodColigada = 3;
   QString filtro;
@@ -94,6 +96,35 @@ TEST(FormatosFinanceiros, CustomerFilterOfTheCompany)
   CondicaoColigadaCliFor(filtro);
   EXPECT_EQ(filtro, "(CODCOLIGADA = 3)");
   PlenorbQX()->CodColigada = coligada;
+}
+
+TEST(FormatosFinanceiros, TextFilesShownWithoutEmptyingThem)
+{
+  struct Restaura {
+    std::function<bool(const QString&)> Antes = OpenTextFileProc;
+    ~Restaura() { OpenTextFileProc = Antes; }
+  } restaura;
+  QTemporaryDir dir;
+  const QString nome = dir.filePath("LogCGC.txt");
+  {
+    QFile f(nome);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CNPJ repetido\n");
+  }
+  QStringList mostrados;
+  OpenTextFileProc = [&](const QString& F) {
+    mostrados << F;
+    return true;
+  };
+  MostraNoBlocoDeNotas(nome);
+  EXPECT_EQ(mostrados, QStringList{nome});
+  QFile f(nome);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "CNPJ repetido\n");
+  qxui::Script script;
+  script.Answer(mrOk, "Erro ao tentar abrir o NOTEPAD.EXE");
+  OpenTextFileProc = [](const QString&) { return false; };
+  MostraNoBlocoDeNotas(nome);
 }
 
 TEST_P(FormatosDb, RequiredFieldsAreNamedInOneMessage)

@@ -1,13 +1,9 @@
 #include "PEuServLan.h"
+#include "ParametrosPecunoGuard.h"
 #include "ServicosFinanceirosFixture.h"
 #include "core/Exception.h"
 
 namespace {
-
-struct ServLanGuarda {
-  TPECXParametros Salvo = *ParametrosPecuno();
-  ~ServLanGuarda() { *ParametrosPecuno() = Salvo; }
-};
 
 class ServLanDb : public ServicosFinanceiros {
 protected:
@@ -31,7 +27,7 @@ protected:
 
 TEST(ServicosLancamento, InstalmentNumbersFitTheDocumentLength)
 {
-  ServLanGuarda guarda;
+  ParametrosPecunoGuard guarda;
   TPECXParametros* p = ParametrosPecuno();
   p->TamNumeroDoc = 8;
   p->PreencheZerosEsq = false;
@@ -158,6 +154,10 @@ TEST_P(ServLanDb, DocumentNumbersOfNewEntries)
   QString numero;
   ProximoNumeroAutoIncTipoDoc(QStringLiteral("DP"), numero);
   EXPECT_EQ(numero, "00000001");
+  // a document length of 0 keeps the number instead of cutting it away
+  Param()->TamNumeroDoc = 0;
+  ProximoNumeroAutoIncTipoDoc(QStringLiteral("DP"), numero);
+  EXPECT_EQ(numero, "2");
 }
 
 TEST_P(ServLanDb, EntryReopenedOnTheSameEntry)
@@ -171,6 +171,15 @@ TEST_P(ServLanDb, EntryReopenedOnTheSameEntry)
   EXPECT_EQ(q->FieldByName("IDLAN")->AsInteger(), 2);
   EXPECT_EQ(q->RecordCount(), 2);
   EXPECT_FALSE(q->ControlsDisabled());
+  // a field is set unless it is read-only
+  auto e = AbreLancamento(2);
+  e->Edit();
+  e->FieldByName("CODCFO")->ReadOnly = true;
+  AtribuiCampoSeEditavel(e.get(), QStringLiteral("CODCXA"), QStringLiteral("CX1"));
+  AtribuiCampoSeEditavel(e.get(), QStringLiteral("CODCFO"), QStringLiteral("C7"));
+  EXPECT_EQ(e->FieldByName("CODCXA")->AsString(), "CX1");
+  EXPECT_TRUE(e->FieldByName("CODCFO")->IsNull());
+  e->Cancel();
   EXPECT_FALSE(EmSessaoCaixa());
   EXPECT_FALSE(UsaBolsaLancamento());
 }

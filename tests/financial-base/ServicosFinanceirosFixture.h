@@ -5,6 +5,7 @@
 #include "ModuleSession.h"
 #include "PEuDatas.h"
 #include "PEuParam.h"
+#include "ParametrosPecunoGuard.h"
 #include "db/TField.h"
 #include <memory>
 
@@ -13,7 +14,7 @@ protected:
   void SetUp() override
   {
     ModuleSession::SetUp();
-    FParametros = std::make_unique<GuardaParametros>();
+    FParametros = std::make_unique<ParametrosPecunoGuard>();
     AplicaDefaultsParametros();
     LimpaCacheFeriados();
     const char* tabelas[] = {
@@ -67,10 +68,5 @@ protected:
   }
 
 private:
-  // The one parameter record as the test found it.
-  struct GuardaParametros {
-    TPECXParametros Salvo = *ParametrosPecuno();
-    ~GuardaParametros() { *ParametrosPecuno() = Salvo; }
-  };
-  std::unique_ptr<GuardaParametros> FParametros;
+  std::unique_ptr<ParametrosPecunoGuard> FParametros;
 };

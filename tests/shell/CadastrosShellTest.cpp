@@ -427,6 +427,14 @@ TEST_P(CompanyForms, GlobalParametersSaveTheMasksOrRefuseEmptyOnes)
   TAdoPadrao ado(Db);
   const auto abre = [] { return std::unique_ptr<TfdParGlob>(CreateForm<TfdParGlob>()); };
 
+  struct TRestauraMascaras {
+    TColigadaAtual Antes = ColigadaAtual;
+    ~TRestauraMascaras()
+    {
+      ColigadaAtual.MascaraCC = Antes.MascaraCC;
+      ColigadaAtual.MascaraDep = Antes.MascaraDep;
+    }
+  } restauraMascaras;
   auto f = abre();
   EXPECT_FALSE(f->dbedtMascaraDep->isEnabled());
   EXPECT_TRUE(f->dbedtMascaraCC->isEnabled());
@@ -462,6 +470,9 @@ TEST_P(CompanyForms, GlobalParametersSaveTheMasksOrRefuseEmptyOnes)
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM GDEPPAR WHERE CODCOLIGADA = 2").toInt(), 0);
   EXPECT_EQ(Valor("SELECT MASCARACC FROM GCCUPAR WHERE CODCOLIGADA = 2").toString(), "###");
   EXPECT_EQ(Valor("SELECT MASCARADEP FROM GDEPPAR WHERE CODCOLIGADA = 1").toString(), "##.##");
+  // the masks saved take effect when the dialog closes
+  EXPECT_EQ(ColigadaAtual.MascaraCC, "###");
+  EXPECT_EQ(ColigadaAtual.MascaraDep, QString());
 }
 
 }  // namespace
