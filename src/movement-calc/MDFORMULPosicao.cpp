@@ -14,7 +14,10 @@ int PosicaoInteiro(TDataSet* D, const QString& Campo)
   if (!D || !D->Active())
     return 0;
   TField* f = D->FieldByName(Campo);
-  return f->IsNull() ? 0 : f->AsInteger();
+  const QVariant v = f->Value();
+  if (v.isNull())
+    return 0;
+  return v.typeId() == QMetaType::Int ? v.toInt() : f->AsInteger();
 }
 
 QString PosicaoTexto(TDataSet* D, const QString& Campo, int Tamanho)
