@@ -357,10 +357,15 @@ void LeChavesFormula(TDataSet* DataSet, TChavesFormula& Chaves)
     TField* f = campos.Campos[i];
     if (!f)
       continue;
+    // one read of the value: null gives 0 or no text
+    const QVariant v = f->Value();
+    const int tipo = v.typeId();
     if (i < cfCODLOC)
-      Chaves[i] = f->IsNull() ? 0 : f->AsInteger();
+      Chaves[i] = v.isNull() ? 0 : tipo == QMetaType::Int || tipo == QMetaType::LongLong ? v.toInt() : f->AsInteger();
     else
-      Chaves[i] = f->IsNull() ? QVariant() : QVariant(f->AsString().left(TamanhoTexto(i)));
+      Chaves[i] = v.isNull()
+                      ? QVariant()
+                      : QVariant((tipo == QMetaType::QString ? v.toString() : f->AsString()).left(TamanhoTexto(i)));
   }
   // a movement context never carries contract keys
   if (Chaves.at(cfIDMOV).toInt() != 0) {

@@ -132,8 +132,7 @@ public:
       int MovTrbItm = 0, ItmTrbItm = 0;
       int MovTITMMOVCOMPL = 0, ItmTITMMOVCOMPL = 0;
       int MovTITMMOVFISCAL = 0, ItmTITMMOVFISCAL = 0;
-      int Produto = 0, Filial = 0;
-      QString Local;
+      int Produto = 0;
       // what TPRDLOC and TPRDCUSTOFILIAL stand on
       int ProdutoSaldo = 0, FilialSaldo = 0;
       QString LocalSaldo;
@@ -141,11 +140,10 @@ public:
       int Contrato = 0;
       int CntTITMCNT = 0, ItmTITMCNT = 0;
       int LanFLAN = 0, MovFLAN = 0;
-      int MovPagamentos = 0, SeqPagamentos = 0;
+      int MovPagamentos = 0;
       int MovResumo = 0, MovRatCCu = 0, MovRatDep = 0;
       int MovItmRatCCu = 0, ItmItmRatCCu = 0;
       int MovItmRatDep = 0, ItmItmRatDep = 0;
-      QString CentroCusto, Departamento;  // never filled
     } Lembrados;
     // TMOVRATCCU and TMOVRATDEP hold the rows of one cost centre or department
     bool RatCCuParcial = false, RatDepParcial = false;
@@ -197,7 +195,8 @@ public:
 private:
   void GuardaDataSetsProprios();
   void LiberaProprios();
-  void LePosicoes();
+  // The positions of the roles the requests compare.
+  void LePosicoes(quint32 Pedidos);
   void LimpaPosicoes();
   TContextoFormula FContexto;
   TDataSet* FProprios[pfQuantidadePapeis] = {};

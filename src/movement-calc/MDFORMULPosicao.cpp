@@ -14,7 +14,10 @@ int PosicaoInteiro(TDataSet* D, const QString& Campo)
   if (!D || !D->Active())
     return 0;
   TField* f = D->FieldByName(Campo);
-  return f->IsNull() ? 0 : f->AsInteger();
+  const QVariant v = f->Value();
+  if (v.isNull())
+    return 0;
+  return v.typeId() == QMetaType::Int ? v.toInt() : f->AsInteger();
 }
 
 QString PosicaoTexto(TDataSet* D, const QString& Campo, int Tamanho)
@@ -60,47 +63,73 @@ void tTFormula::LimpaPosicoes()
   FContexto.RatDepParcial = dep;
 }
 
-void tTFormula::LePosicoes()
+void tTFormula::LePosicoes(quint32 Pedidos)
 {
   auto& l = FContexto.Lembrados;
   TDataSet** d = FContexto.DataSets;
+  auto pede = [Pedidos](quint32 Bit) { return (Pedidos & Bit) != 0; };
+  // the header's movement decides on the per-movement list whatever the request
   l.MovTMOV = PosicaoInteiro(d[pfTMOV], kIdMov);
-  l.MovTMOVFISCAL = PosicaoInteiro(d[pfTMOVFISCAL], kIdMov);
-  l.MovTMOVCOMPL = PosicaoInteiro(d[pfTMOVCOMPL], kIdMov);
-  l.MovTITMMOV = PosicaoInteiro(d[pfTITMMOV], kIdMov);
-  l.ItmTITMMOV = PosicaoInteiro(d[pfTITMMOV], kNSeq);
-  l.MovTrbMov = PosicaoInteiro(d[pfTTRBMOV], kIdMov);
-  l.MovTrbItm = PosicaoInteiro(d[pfTTRBITMMOV], kIdMov);
-  l.ItmTrbItm = PosicaoInteiro(d[pfTTRBITMMOV], kNSeq);
-  l.MovTITMMOVCOMPL = PosicaoInteiro(d[pfTITMMOVCOMPL], kIdMov);
-  l.ItmTITMMOVCOMPL = PosicaoInteiro(d[pfTITMMOVCOMPL], kNSeq);
-  l.MovTITMMOVFISCAL = PosicaoInteiro(d[pfTITMMOVFISCAL], kIdMov);
-  l.ItmTITMMOVFISCAL = PosicaoInteiro(d[pfTITMMOVFISCAL], kNSeq);
-  l.Produto = PosicaoInteiro(d[pfTPRD], kIdPrd);
-  l.ProdutoSaldo = PosicaoInteiro(d[pfTPRDLOC], kIdPrd);
-  l.FilialSaldo = PosicaoInteiro(d[pfTPRDLOC], kFilial);
-  l.LocalSaldo = PosicaoTexto(d[pfTPRDLOC], kLoc, 15);
-  l.ProdutoCusto = PosicaoInteiro(d[pfTPRDCUSTOFILIAL], kIdPrd);
-  l.FilialCusto = PosicaoInteiro(d[pfTPRDCUSTOFILIAL], kFilial);
-  // the shared slots, filled as they always were
-  l.Filial = l.FilialSaldo;
-  l.Filial = PosicaoInteiro(d[pfTMOVRATDEP], kFilial);
-  l.Filial = PosicaoInteiro(d[pfTITMMOVRATDEP], kFilial);
-  l.Local = l.LocalSaldo;
-  l.Contrato = PosicaoInteiro(d[pfTCNT], kIdCnt);
-  l.CntTITMCNT = PosicaoInteiro(d[pfTITMCNT], kIdCnt);
-  l.ItmTITMCNT = PosicaoInteiro(d[pfTITMCNT], kNSeqCnt);
-  l.LanFLAN = PosicaoInteiro(d[pfFLAN], kIdLan);
-  l.MovFLAN = PosicaoInteiro(d[pfFLAN], kIdMov);
-  l.MovPagamentos = PosicaoInteiro(d[pfPAGAMENTOS], kIdMov);
-  l.SeqPagamentos = PosicaoInteiro(d[pfPAGAMENTOS], QStringLiteral("IDSEQPAGTO"));
-  l.MovResumo = PosicaoInteiro(d[pfZMOVRESUMOTRBIT], kIdMov);
-  l.MovRatCCu = PosicaoInteiro(d[pfTMOVRATCCU], kIdMov);
-  l.MovRatDep = PosicaoInteiro(d[pfTMOVRATDEP], kIdMov);
-  l.MovItmRatCCu = PosicaoInteiro(d[pfTITMMOVRATCCU], kIdMov);
-  l.ItmItmRatCCu = PosicaoInteiro(d[pfTITMMOVRATCCU], kNSeq);
-  l.MovItmRatDep = PosicaoInteiro(d[pfTITMMOVRATDEP], kIdMov);
-  l.ItmItmRatDep = PosicaoInteiro(d[pfTITMMOVRATDEP], kNSeq);
+  // the other positions only where a request compares them
+  if (pede(ppTMOV))
+    l.MovTMOVFISCAL = PosicaoInteiro(d[pfTMOVFISCAL], kIdMov);
+  if (pede(ppTMOVCOMPL))
+    l.MovTMOVCOMPL = PosicaoInteiro(d[pfTMOVCOMPL], kIdMov);
+  if (pede(ppTITMMOV)) {
+    l.MovTITMMOV = PosicaoInteiro(d[pfTITMMOV], kIdMov);
+    l.ItmTITMMOV = PosicaoInteiro(d[pfTITMMOV], kNSeq);
+  }
+  if (pede(ppTTRBMOV))
+    l.MovTrbMov = PosicaoInteiro(d[pfTTRBMOV], kIdMov);
+  if (pede(ppTTRBITMMOV)) {
+    l.MovTrbItm = PosicaoInteiro(d[pfTTRBITMMOV], kIdMov);
+    l.ItmTrbItm = PosicaoInteiro(d[pfTTRBITMMOV], kNSeq);
+  }
+  if (pede(ppTITMMOVCOMPL)) {
+    l.MovTITMMOVCOMPL = PosicaoInteiro(d[pfTITMMOVCOMPL], kIdMov);
+    l.ItmTITMMOVCOMPL = PosicaoInteiro(d[pfTITMMOVCOMPL], kNSeq);
+  }
+  if (pede(ppTITMMOVFISCAL)) {
+    l.MovTITMMOVFISCAL = PosicaoInteiro(d[pfTITMMOVFISCAL], kIdMov);
+    l.ItmTITMMOVFISCAL = PosicaoInteiro(d[pfTITMMOVFISCAL], kNSeq);
+  }
+  if (pede(ppTPRD))
+    l.Produto = PosicaoInteiro(d[pfTPRD], kIdPrd);
+  if (pede(ppTPRDLOC)) {
+    l.ProdutoSaldo = PosicaoInteiro(d[pfTPRDLOC], kIdPrd);
+    l.FilialSaldo = PosicaoInteiro(d[pfTPRDLOC], kFilial);
+    l.LocalSaldo = PosicaoTexto(d[pfTPRDLOC], kLoc, 15);
+  }
+  if (pede(ppTPRDCUSTOFILIAL)) {
+    l.ProdutoCusto = PosicaoInteiro(d[pfTPRDCUSTOFILIAL], kIdPrd);
+    l.FilialCusto = PosicaoInteiro(d[pfTPRDCUSTOFILIAL], kFilial);
+  }
+  if (pede(ppTCNT))
+    l.Contrato = PosicaoInteiro(d[pfTCNT], kIdCnt);
+  if (pede(ppTITMCNT)) {
+    l.CntTITMCNT = PosicaoInteiro(d[pfTITMCNT], kIdCnt);
+    l.ItmTITMCNT = PosicaoInteiro(d[pfTITMCNT], kNSeqCnt);
+  }
+  if (pede(ppFLAN)) {
+    l.LanFLAN = PosicaoInteiro(d[pfFLAN], kIdLan);
+    l.MovFLAN = PosicaoInteiro(d[pfFLAN], kIdMov);
+  }
+  if (pede(ppPAGAMENTOS))
+    l.MovPagamentos = PosicaoInteiro(d[pfPAGAMENTOS], kIdMov);
+  if (pede(ppZMOVRESUMOTRBIT))
+    l.MovResumo = PosicaoInteiro(d[pfZMOVRESUMOTRBIT], kIdMov);
+  if (pede(ppTMOVRATCCU))
+    l.MovRatCCu = PosicaoInteiro(d[pfTMOVRATCCU], kIdMov);
+  if (pede(ppTMOVRATDEP))
+    l.MovRatDep = PosicaoInteiro(d[pfTMOVRATDEP], kIdMov);
+  if (pede(ppTITMMOVRATCCU)) {
+    l.MovItmRatCCu = PosicaoInteiro(d[pfTITMMOVRATCCU], kIdMov);
+    l.ItmItmRatCCu = PosicaoInteiro(d[pfTITMMOVRATCCU], kNSeq);
+  }
+  if (pede(ppTITMMOVRATDEP)) {
+    l.MovItmRatDep = PosicaoInteiro(d[pfTITMMOVRATDEP], kIdMov);
+    l.ItmItmRatDep = PosicaoInteiro(d[pfTITMMOVRATDEP], kNSeq);
+  }
 }
 
 void tTFormula::PosicionaDataSets(quint32 Pedidos)
@@ -133,16 +162,11 @@ void tTFormula::PosicionaDataSets(quint32 Pedidos)
     LimpaPosicoes();
     l.Coligada = c;
   } else {
-    LePosicoes();
+    LePosicoes(Pedidos);
   }
 
-  const bool rapido = l.MovTMOV == m && l.MovTrbMov == m && l.MovTITMMOV == m && l.MovFLAN == m && l.MovTrbItm == m &&
-                      l.MovPagamentos == m && l.MovResumo == m && l.MovRatCCu == m && l.MovRatDep == m &&
-                      l.MovItmRatCCu == m && l.MovItmRatDep == m && l.ItmTITMMOV == n && l.ItmTrbItm == n &&
-                      l.ItmItmRatCCu == n && l.ItmItmRatDep == n && l.Produto == p && l.Contrato == k &&
-                      l.CntTITMCNT == k && l.ItmTITMCNT == i && l.LanFLAN == f && l.FilialSaldo == b &&
-                      l.LocalSaldo == loc && l.SeqPagamentos == 0;
-  if (!rapido) {
+  // each step compares the positions of its own roles
+  {
     auto mov = [&] { return F{C(kColigada, c), C(kIdMov, m)}; };
     if (pede(ppTMOV) && m != 0) {
       if (TDataSet* t = d[pfTMOV]; t && ComoTabela(t) && (!t->Active() || l.MovTMOV != m))

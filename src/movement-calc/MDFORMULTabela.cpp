@@ -83,16 +83,23 @@ void FiltraAbertoFormula(TDataSet* DataSet, const TFiltroFormula& Filtro)
 bool LocalizaChaveFormula(TTable* Tabela, const QVariantList& Chave, bool TentaAtual)
 {
   QList<TField*> proprios;
-  if (auto* t = qobject_cast<TTabelaFormula*>(Tabela))
+  // key fields the database filter already fixed to the key's values need no comparing
+  qsizetype fixos = 0;
+  if (auto* t = qobject_cast<TTabelaFormula*>(Tabela)) {
     proprios = t->CamposIndice();
-  else
+    const QStringList& indice = t->NomesIndice();
+    while (fixos < Chave.size() - 1 && fixos < t->Condicoes.size() && fixos < indice.size() &&
+           t->Condicoes.at(fixos).first.compare(indice.at(fixos), Qt::CaseInsensitive) == 0 &&
+           t->Condicoes.at(fixos).second.toLongLong() == Chave.at(fixos).toLongLong())
+      ++fixos;
+  } else
     for (const QString& n : Tabela->IndexFieldNames().split(u';', Qt::SkipEmptyParts))
       proprios << Tabela->FieldByName(n);
   auto naLinha = [&] {
     if (Tabela->IsEmpty() || proprios.size() < Chave.size())
       return false;
     // the last key field tells rows of one movement apart
-    for (qsizetype i = Chave.size() - 1; i >= 0; --i) {
+    for (qsizetype i = Chave.size() - 1; i >= fixos; --i) {
       const QVariant v = proprios.at(i)->Value();
       if (v.isNull() || v.toLongLong() != Chave.at(i).toLongLong())
         return false;
@@ -111,10 +118,19 @@ bool LocalizaChaveFormula(TTable* Tabela, const QVariantList& Chave, bool TentaA
   return Tabela->FindKey(Chave);
 }
 
+const QStringList& TTabelaFormula::NomesIndice()
+{
+  if (FFonteNomes != IndexFieldNames()) {
+    FFonteNomes = IndexFieldNames();
+    FNomesIndice = FFonteNomes.split(u';', Qt::SkipEmptyParts);
+  }
+  return FNomesIndice;
+}
+
 const QList<TField*>& TTabelaFormula::CamposIndice()
 {
   if (FCamposIndice.isEmpty() && Active())
-    for (const QString& n : IndexFieldNames().split(u';', Qt::SkipEmptyParts))
+    for (const QString& n : NomesIndice())
       FCamposIndice << FieldByName(n);
   return FCamposIndice;
 }

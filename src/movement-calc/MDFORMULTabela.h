@@ -2,6 +2,7 @@
 #include "db/TTable.h"
 #include <QtCore/QList>
 #include <QtCore/QPair>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 // An own table of the movement formula context. Its filter is applied by the database
@@ -13,6 +14,7 @@ public:
   QList<QPair<QString, QVariant>> Condicoes;
   // The fields of the index, found once per opening.
   const QList<TField*>& CamposIndice();
+  const QStringList& NomesIndice();
 
 protected:
   void InternalOpen() override;
@@ -24,6 +26,8 @@ protected:
 private:
   void AbreFiltrada();
   QList<TField*> FCamposIndice;
+  QString FFonteNomes;
+  QStringList FNomesIndice;
 };
 
 // A filter of the context: columns and values, in order.

@@ -2,6 +2,7 @@
 #include "MDPlugins.h"
 #include "PLPluginMan.h"
 #include "UiScript.h"
+#include <QtCore/QPointer>
 
 namespace {
 
@@ -371,6 +372,41 @@ TEST_P(AvaliacaoMovimento, EveryRoleStandsOnTheWantedKeys)
   auto outro = Memoria({{"IDMOV", 8}});
   EXPECT_EQ(Avalia(QStringLiteral("MOVTESTE('IDMOV')"), outro.get()), 8);
   EXPECT_TRUE(Motor->Contexto().ListaMovimento->isEmpty());
+}
+
+// The header complement compares the movement it stands on, not the movement of the taxes.
+TEST_P(AvaliacaoMovimento, TheHeaderComplementFollowsItsOwnMovement)
+{
+  Movimento(7, 1);
+  Movimento(8, 1);
+  for (const char* l :
+       {"INSERT INTO TMOVCOMPL (CODCOLIGADA, IDMOV) VALUES (1, 7)",
+        "INSERT INTO TMOVCOMPL (CODCOLIGADA, IDMOV) VALUES (1, 8)",
+        "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, VALOR) VALUES (1, 8, 0, 'IPI', 1)"})
+    Exec(QString::fromLatin1(l));
+  auto sete = Memoria({{"IDMOV", 7}});
+  auto oito = Memoria({{"IDMOV", 8}});
+  EXPECT_EQ(Avalia(QStringLiteral("LER(10, 4, 'IDMOV')"), sete.get()), 7);
+  EXPECT_EQ(Avalia(QStringLiteral("LER(4, 2, 'IDMOV')"), oito.get()), 8);
+  EXPECT_EQ(Avalia(QStringLiteral("LER(10, 4, 'IDMOV')"), oito.get()), 8);
+}
+
+// The keys the SQL sentences of a running formula receive, and a caller's datasets that
+// outlive the engine.
+TEST_P(AvaliacaoMovimento, ParamDefsAndTheCallersDatasets)
+{
+  TChavesFormula fora;
+  EXPECT_FALSE(Motor->GetParamDefs(fora));
+  auto linha = Memoria({{"IDMOV", 7}, {"NSEQITMMOV", 2}, {"IDPRD", 9}, {"CODLOC", QStringLiteral("01")}});
+  Motor->EmpilhaDataSets(linha.get(), linha.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(Avalia(QStringLiteral("MOVTESTE('IDPRD')"), linha.get()), 9);
+  EXPECT_EQ(Avalia(QStringLiteral("CHAVESTESTE"), linha.get()), 1702);
+  const QPointer<TDataSet> vivo = linha.get();
+  Motor.reset();
+  EXPECT_FALSE(vivo.isNull());
+  EXPECT_EQ(FormulaMovimento(), nullptr);
+  Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
 }
 
 // The movement's apportionment by cost centre: one cost centre's rows, then all rows.

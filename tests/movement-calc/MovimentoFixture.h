@@ -75,6 +75,15 @@ protected:
         },
         kfFuncao);
     FuncoesFormula().Add(
+        QStringLiteral("CHAVESTESTE"), QStringLiteral("Chaves da fórmula em curso"), tpValor, {tpSemParametros},
+        [](TValorFormula& R) {
+          TChavesFormula c;
+          FormulaMovimento()->GetParamDefs(c);
+          R = ValorNumero(c.at(cfIDMOV).toInt() * 100 + c.at(cfNSEQITMMOV).toInt() +
+                          (c.at(cfCODLOC).toString() == QLatin1String("01") ? 1000 : 0));
+        },
+        kfVariavelSistema);
+    FuncoesFormula().Add(
         QStringLiteral("CAMPOTESTE"), QStringLiteral("Campo de uma tabela"), tpValor, {tpString, tpString},
         [](TValorFormula& R, const TValorFormula* A, int) {
           TField* f = FormulaMovimento()->CampoDaTabela(A);

@@ -27,7 +27,7 @@ protected:
     Exec(
         S("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'ABC', 'Bruto', "
           "'1')"));
-    // the dictionary of the items is this test's own
+    // the items table's dictionary of this fixture alone
     Exec(S("DELETE FROM GCAMPOS WHERE TABELA = 'TITMMOV'"));
     Exec(S("INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES ('TITMMOV', '#', 'Itens')"));
     Exec(S("INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES ('TITMMOV', 'QUANTIDADE', 'Quantidade')"));

@@ -3,7 +3,6 @@
 #include "FiltroIP.h"
 #include "QXSControls.h"
 #include "QXSDBChild.h"
-#include "QXSDictionary.h"
 #include "QXSApplication.h"
 #include "SessionFixture.h"
 #include "UiScript.h"
@@ -26,10 +25,8 @@ protected:
         S("CREATE TABLE TLOTE (CODCOLIGADA SMALLINT, NUMERO INTEGER, NOME VARCHAR(40), PRECO NUMERIC(15,4), "
           "DATA DATE, CODCFO VARCHAR(25), NAT VARCHAR(10))"));
     Exec(S("CREATE TABLE FCFO (CODCOLIGADA SMALLINT, CODCFO VARCHAR(25), NOME VARCHAR(40))"));
-    // the fields of the test table are labelled by their names, not by captions that other
-    // tables of the dictionary give the same column names
-    Exec(S("DELETE FROM GCAMPOS WHERE COLUNA IN ('NUMERO', 'NOME', 'PRECO', 'DATA', 'CODCFO', 'NAT')"));
-    ClearDictionaryCaptions();
+    // CODCFO keeps its own name as caption here: the conditions name the column
+    Exec(S("DELETE FROM GCAMPOS WHERE COLUNA = 'CODCFO'"));
     Exec(S("INSERT INTO FCFO VALUES (1, 'C1', 'Um')"));
     Exec(S("INSERT INTO FCFO VALUES (0, 'C0', 'Global')"));
     Exec(S("INSERT INTO FCFO VALUES (2, 'C2', 'Outra')"));
