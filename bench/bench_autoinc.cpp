@@ -187,15 +187,19 @@ void BM_Bare(benchmark::State& State, const TTarget* Target)
 int main(int argc, char** argv)
 {
   // Each draw waits on the database: its time drifts with the machine's load. Unless told
-  // otherwise, the benchmarks run five times each in an interleaved random order and report
-  // the mean, median and spread, so that the ratios compare runs of the same moments.
+  // otherwise, the benchmarks run ten short times each in an interleaved random order and
+  // report the mean, median and spread, so that the ratios compare runs of the same moments.
   std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
+  char repetitions[] = "--benchmark_repetitions=10";
   char interleaving[] = "--benchmark_enable_random_interleaving=true";
   char aggregates[] = "--benchmark_report_aggregates_only=true";
+  char minTime[] = "--benchmark_min_time=0.2";
   if (std::none_of(args.begin(), args.end(),
                    [](const char* A) { return std::strncmp(A, "--benchmark_repetitions", 23) == 0; }))
     args.insert(args.begin() + 1, {repetitions, interleaving, aggregates});
+  if (std::none_of(args.begin(), args.end(),
+                   [](const char* A) { return std::strncmp(A, "--benchmark_min_time", 20) == 0; }))
+    args.insert(args.begin() + 1, minTime);
   argc = int(args.size());
   args.push_back(nullptr);
   argv = args.data();

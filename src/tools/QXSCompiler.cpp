@@ -957,7 +957,7 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
         return fail(4);
       TaggedVal& r = stack[sp];
       if (const TFrmNumberSource* n = Numbers ? &Numbers[w - 10000] : nullptr; n && n->Read) {
-        r.SetNumber(n->Read(n->Source));
+        r.SetNumber((*n->Read)(n->Provider));
       } else {
         r.SetNumber(0);
         Host->CallFunction(e.Index, r, nullptr, 0);

@@ -94,11 +94,12 @@ extern TFrmHost* FrmHost;
 // hook ignores every event.
 using TFrmTrace = std::function<void(const QString& Text, int Kind, const TaggedVal* Values)>;
 
-// A host name whose number a run reads straight from its source instead of through the
+// A host name whose number a run reads straight from its callback instead of through the
 // host's dispatcher; one per entry of the name table (Read null: the host).
+class TFrmProvider;
 struct TFrmNumberSource {
-  double (*Read)(const void* Source) = nullptr;
-  const void* Source = nullptr;
+  const std::function<double(TFrmProvider*)>* Read = nullptr;
+  TFrmProvider* Provider = nullptr;
 };
 
 // Compile errors 1-17, run errors 1-12.

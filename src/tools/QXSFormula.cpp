@@ -22,13 +22,6 @@ int VariantTypeCode(const QVariant& V)
   }
 }
 
-// The number of a host name registered as a number, as CallFunction reads it.
-double ReadNumber(const void* Function)
-{
-  const auto* f = static_cast<const TFrmFunction*>(Function);
-  return f->Number(f->Provider);
-}
-
 QVariant EmptyOfType(int Type)
 {
   switch (Type) {
@@ -178,7 +171,7 @@ void TFrmEngine::RebuildTables()
       const QByteArray name = f->Name.toUpper().toLatin1();
       if (f->ParamCount() == 0) {
         FNames.push_back(TNameEntry{name, index});
-        FNumbers.push_back(f->Number ? TFrmNumberSource{&ReadNumber, f} : TFrmNumberSource{});
+        FNumbers.push_back(f->Number ? TFrmNumberSource{&f->Number, f->Provider} : TFrmNumberSource{});
       } else {
         FFunctionTable.push_back(TFunctionEntry{name, quint8(f->ParamCount()), index});
       }
@@ -236,7 +229,7 @@ void TFrmEngine::Execute(const QString& Code, QVariant& Result)
   const int code =
       RunFormula(*formula->Image, FNames.data(), FFunctionTable.data(), cell, TFrmTrace(), this, FNumbers.data());
   if (cell.Kind == tgNumber && Result.metaType() == QMetaType::fromType<double>())
-    *static_cast<double*>(Result.data()) = cell.Num;
+    Result.setValue(cell.Num);  // in place, without the calls of data()
   else
     Result = TaggedToVariant(cell);
   if (code != 0)

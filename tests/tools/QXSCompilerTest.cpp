@@ -5,6 +5,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QStringList>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <utility>
@@ -529,7 +530,8 @@ TEST(QXSCompiler, NamesWithANumberSourceAreReadFromIt)
   FakeHost host;
   const TNameEntry names[] = {{"X", 0}, {"Z", 0}, {}};
   double x = 7;
-  const TFrmNumberSource numbers[] = {{[](const void* S) { return *static_cast<const double*>(S); }, &x}, {}, {}};
+  const std::function<double(TFrmProvider*)> readX = [&x](TFrmProvider*) { return x; };
+  const TFrmNumberSource numbers[] = {{&readX, nullptr}, {}, {}};
   auto image = std::make_unique<TFormulaImage>();
   ASSERT_EQ(CompileFormula(QStringLiteral("X * 10 + Z"), *image, names, Functions), 0);
   for (const bool traced : {false, true}) {
