@@ -147,9 +147,9 @@ void MontaHistoricoLancamento(const QString& Template, TDataSet* L, int IdLan, Q
   }
   if (HistTem(t, QStringLiteral("[DVF]"))) {
     // an entry without invoice (or an invoice without due date) gives an empty text
-    auto q = OpenSQLQuery(
-        QStringLiteral("SELECT DATAVENCIMENTO FROM FFAT WHERE CODCOLIGADA = :1 AND IDFAT = :2 AND CODCFO = :3"),
-        {colCfo, L->FieldByName(QStringLiteral("IDFAT"))->AsVariant(), codCfo});
+    auto q = OpenSQLQuery(QStringLiteral(
+                              "SELECT DATAVENCIMENTO FROM FFAT WHERE CODCOLIGADA = :1 AND IDFAT = :2 AND CODCFO = :3"),
+                          {colCfo, L->FieldByName(QStringLiteral("IDFAT"))->AsVariant(), codCfo});
     const QDate d = q->IsEmpty() ? QDate() : q->Fields(0)->AsDateTime().date();
     HistTroca("[DVF]", d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(), h);
   }
@@ -184,11 +184,11 @@ void MontaHistoricoLancamento(const QString& Template, TDataSet* L, int IdLan, Q
   for (int n = 1; n <= 5; ++n) {
     const QString tag = QStringLiteral("[DT%1]").arg(n);
     if (HistTem(t, tag))
-      h = SubstituiTag(tag,
-                       HistLookup(QStringLiteral("SELECT DESCRICAO FROM FTB%1 WHERE CODCOLIGADA = :1 AND CODTB%1PCN = :2")
-                                      .arg(n),
-                                  {atual, L->FieldByName(QStringLiteral("CODTB%1PCN").arg(n))->AsVariant()}),
-                       h);
+      h = SubstituiTag(
+          tag,
+          HistLookup(QStringLiteral("SELECT DESCRICAO FROM FTB%1 WHERE CODCOLIGADA = :1 AND CODTB%1PCN = :2").arg(n),
+                     {atual, L->FieldByName(QStringLiteral("CODTB%1PCN").arg(n))->AsVariant()}),
+          h);
   }
   for (int n = 1; n <= 5; ++n)
     h = SubstituiTag(QStringLiteral("[DO%1]").arg(n), L->FieldByName(QStringLiteral("DATAOP%1").arg(n))->AsString(), h);
@@ -264,16 +264,17 @@ void MontaHistoricoXCx(const QString& Template, TDataSet* X, QString& Historico)
   for (int n = 1; n <= 5; ++n) {
     const QString tag = QStringLiteral("[TB%1]").arg(n);
     if (HistTem(t, tag))
-      h = SubstituiTag(tag,
-                       HistLookup(QStringLiteral("SELECT DESCRICAO FROM FTB%1 WHERE CODCOLIGADA = :1 AND CODTB%1PCN = :2")
-                                      .arg(n),
-                                  {coligada, X->FieldByName(QStringLiteral("CODTB%1PCN").arg(n))->AsVariant()}),
-                       h);
+      h = SubstituiTag(
+          tag,
+          HistLookup(QStringLiteral("SELECT DESCRICAO FROM FTB%1 WHERE CODCOLIGADA = :1 AND CODTB%1PCN = :2").arg(n),
+                     {coligada, X->FieldByName(QStringLiteral("CODTB%1PCN").arg(n))->AsVariant()}),
+          h);
   }
   if (HistTem(t, QStringLiteral("[NBA]")))
     HistTroca("[NBA]",
-              HistLookup(QStringLiteral("SELECT C.NUMBANCO FROM FXCX X JOIN FCXA C ON C.CODCOLIGADA = X.CODCOLIGADA AND "
-                                        "C.CODCXA = X.CODCXA WHERE X.CODCOLIGADA = :1 AND X.IDXCX = :2"),
+              HistLookup(QStringLiteral(
+                             "SELECT C.NUMBANCO FROM FXCX X JOIN FCXA C ON C.CODCOLIGADA = X.CODCOLIGADA AND "
+                             "C.CODCXA = X.CODCXA WHERE X.CODCOLIGADA = :1 AND X.IDXCX = :2"),
                          {coligada, X->FieldByName(QStringLiteral("IDXCX"))->AsVariant()}),
               h);
   for (int n = 1; n <= 5; ++n)
