@@ -63,6 +63,58 @@ TEST_P(BackendError, ClassifiesServerErrors)
   EXPECT_EQ(rows[0][0].toInt(), 1);
 }
 
+// A refused write names the violated key as the schema names it, on both engines; inside a
+// transaction the search leaves the transaction as it was.
+TEST_P(BackendError, RefusalNamesTheViolatedConstraint)
+{
+  for (const char* ddl :
+       {"CREATE TABLE MAE (CODIGO VARCHAR(5) NOT NULL, SERIE INTEGER NOT NULL, NOME VARCHAR(10), CONSTRAINT PKMAE "
+        "PRIMARY KEY (CODIGO, SERIE))",
+        "CREATE UNIQUE INDEX IXMAE_NOME ON MAE (NOME)",
+        "CREATE TABLE NETA (ID INTEGER NOT NULL, CODIGO VARCHAR(5), SERIE INTEGER, CONSTRAINT PKNETA PRIMARY KEY "
+        "(ID), CONSTRAINT FKNETA_MAE FOREIGN KEY (CODIGO, SERIE) REFERENCES MAE (CODIGO, SERIE))",
+        "INSERT INTO MAE (CODIGO, SERIE, NOME) VALUES ('A', 1, 'a')",
+        "INSERT INTO NETA (ID, CODIGO, SERIE) VALUES (1, 'A', 1)"})
+    Db->Execute(QString::fromUtf8(ddl), {});
+  struct Case {
+    const char* Sql;
+    const char* Constraint;  // nullptr: none named
+  } cases[] = {
+      {"INSERT INTO MAE (CODIGO, SERIE, NOME) VALUES ('A', 1, 'b')", "PKMAE"},
+      {"INSERT INTO MAE (CODIGO, SERIE, NOME) VALUES ('B', 1, 'a')", "IXMAE_NOME"},
+      {"INSERT INTO NETA (ID, CODIGO, SERIE) VALUES (2, 'X', 9)", "FKNETA_MAE"},
+      {"UPDATE NETA SET SERIE = 7", "FKNETA_MAE"},
+      {"DELETE FROM MAE", "FKNETA_MAE"},
+      {"INSERT INTO NETA (ID, CODIGO, SERIE) VALUES (1, 'A', 1)", "PKNETA"},
+      {"INSERT INTO FILHO (ID, IDPAI) VALUES (2, 99)", nullptr},
+  };
+  auto falha = [this](const char* Sql) {
+    try {
+      Db->Execute(QString::fromUtf8(Sql), {});
+    } catch (const EDBEngineError& e) {
+      return e.Message();
+    }
+    return QStringLiteral("sem erro");
+  };
+  for (const Case& c : cases) {
+    const QString m = falha(c.Sql);
+    if (c.Constraint)
+      EXPECT_TRUE(m.contains(QStringLiteral("Restrição: ") + QLatin1String(c.Constraint))) << c.Sql << "\n"
+                                                                                           << m.toStdString();
+    else
+      EXPECT_FALSE(m.contains(QStringLiteral("Restrição: FK"))) << m.toStdString();
+  }
+  Db->StartTransaction();
+  Db->Execute(QStringLiteral("INSERT INTO MAE (CODIGO, SERIE) VALUES ('T', 5)"), {});
+  EXPECT_TRUE(falha("DELETE FROM MAE").contains(QStringLiteral("Restrição: FKNETA_MAE")));
+  EXPECT_TRUE(Db->InTransaction());
+  Db->Rollback();
+  auto cur = Db->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM MAE"), {});
+  QList<QVariantList> rows;
+  cur->Fetch(1, rows);
+  EXPECT_EQ(rows[0][0].toInt(), 1);
+}
+
 TEST_P(BackendError, ErrorsOfCursorsAndMissingParameters)
 {
   EXPECT_THROW(Db->OpenCursor(QStringLiteral("SELECT X FROM NAO_EXISTE"), {}), EDBEngineError);

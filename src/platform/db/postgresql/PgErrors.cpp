@@ -33,6 +33,10 @@ EDBEngineError TPgErrors::Error(PGconn* Conn, const PGresult* Result, const QStr
       message += u'\n' + detail;
     if (message.isEmpty())
       message = QString::fromUtf8(PQresultErrorMessage(Result));
+    // the violated key as the schema names it (the server folds unquoted names to lower case)
+    const QString restricao = QString::fromUtf8(PQresultErrorField(Result, PG_DIAG_CONSTRAINT_NAME));
+    if (!restricao.isEmpty() && (state == u"23505" || state == u"23503"))
+      message += QStringLiteral("\nRestrição: ") + restricao.toUpper();
   }
   if (message.isEmpty())
     message = QString::fromUtf8(PQerrorMessage(Conn));

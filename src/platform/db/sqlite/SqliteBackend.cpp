@@ -431,7 +431,7 @@ int TSqliteBackend::Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, con
   while ((rc = sqlite3_step(Stmt)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE)
-    throw TSqliteErrors::Error(rc, QString::fromUtf8(sqlite3_errmsg(FDb)), CallerSql);
+    throw TSqliteErrors::WriteError(FDb, Stmt, rc, CallerSql);
   return sqlite3_stmt_readonly(Stmt) ? 0 : sqlite3_changes(FDb);
 }
 

@@ -2,6 +2,7 @@
 #include <QtCore/QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 class EDBEngineError;
 
 // SQLite's result codes as engine errors: unique key 1555/2067, foreign key 787,
@@ -12,4 +13,11 @@ public:
   static EDBEngineError Error(int ExtendedCode, const QString& Message, const QString& Statement);
   // The connection's last error.
   static EDBEngineError Error(sqlite3* Db, const QString& Statement);
+  // The error of a write that failed with ExtendedCode, naming the violated key or foreign
+  // key as the schema names it ("Restrição: <name>"), as other engines report it. A foreign
+  // key is found by running the statement again with the check deferred, inside a savepoint
+  // that is rolled back.
+  static EDBEngineError WriteError(sqlite3* Db, sqlite3_stmt* Stmt, int ExtendedCode, const QString& Statement);
+  // The name of the violated constraint; empty when the schema gives it none.
+  static QString ConstraintName(sqlite3* Db, sqlite3_stmt* Stmt, int ExtendedCode, const QString& Message);
 };
