@@ -15,7 +15,8 @@ class RelacoesDb : public TabelasFinanceiras {
 protected:
   void Relacao(int Coligada, int IdLan, int IdLanRel, int Tipo)
   {
-    Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"}, {Coligada, IdLan, IdLanRel, Tipo});
+    Insere(QStringLiteral("FRELLAN"), {"CODCOLIGADA", "IDLAN", "IDLANREL", "TIPOREL"},
+           {Coligada, IdLan, IdLanRel, Tipo});
   }
   void Entradas(int Coligada, std::initializer_list<int> Ids)
   {
@@ -41,9 +42,8 @@ TEST_P(RelacoesDb, RelationsByOriginRelatedEntryAndType)
     int idLan, idLanRel, tipo1, tipo2;
     bool existe;
   } casos[] = {
-      {15, 0, 11, 0, true}, {15, 0, 22, 0, false}, {15, 0, 2, 22, true},  {0, 15, 2, 22, true},
-      {0, 15, 2, 0, false}, {15, 16, 11, 0, true}, {15, 17, 11, 0, false}, {16, 0, 2, 22, false},
-      {0, 0, 2, 22, false}, {-1, 0, 11, 0, false},
+      {15, 0, 11, 0, true},  {15, 0, 22, 0, false},  {15, 0, 2, 22, true},  {0, 15, 2, 22, true}, {0, 15, 2, 0, false},
+      {15, 16, 11, 0, true}, {15, 17, 11, 0, false}, {16, 0, 2, 22, false}, {0, 0, 2, 22, false}, {-1, 0, 11, 0, false},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(ExisteRelacaoLan(c.idLan, c.idLanRel, c.tipo1, c.tipo2), c.existe)
@@ -94,11 +94,11 @@ TEST_P(RelacoesDb, TransfersAndLoans)
 
 TEST_P(RelacoesDb, DocumentTypeSettingsOrTheGeneralParameters)
 {
-  Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "EDEVOLUCAO", "USARPARAMETROSGERAIS", "GERAREXTCOMPNABAIXA",
-                                  "NAOCONTABILIZABX0"},
+  Insere(QStringLiteral("FTDO"),
+         {"CODCOLIGADA", "CODTDO", "EDEVOLUCAO", "USARPARAMETROSGERAIS", "GERAREXTCOMPNABAIXA", "NAOCONTABILIZABX0"},
          {1, QStringLiteral("PROPRIO"), 5, 0, 1, 0});
-  Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "EDEVOLUCAO", "USARPARAMETROSGERAIS", "GERAREXTCOMPNABAIXA",
-                                  "NAOCONTABILIZABX0"},
+  Insere(QStringLiteral("FTDO"),
+         {"CODCOLIGADA", "CODTDO", "EDEVOLUCAO", "USARPARAMETROSGERAIS", "GERAREXTCOMPNABAIXA", "NAOCONTABILIZABX0"},
          {1, QStringLiteral("GERAL"), 10, 1, 0, 0});
   Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "EDEVOLUCAO", "USARPARAMETROSGERAIS"},
          {2, QStringLiteral("OUTRA"), 4, 0});
@@ -153,9 +153,8 @@ TEST_P(RelacoesDb, ClassificationChangeKeepsEntriesOnTheirSide)
     const char* codigo;
     bool permite;
   } casos[] = {
-      {1, 1, 3, "AMBOS", false},  {1, 2, 3, "AMBOS", false},   {1, 1, 3, "CLIENTE", true},
-      {1, 2, 3, "CLIENTE", false}, {1, 3, 1, "CLIENTE", true},  {1, 1, 2, "GLOBAL", true},
-      {0, 1, 2, "GLOBAL", false}, {1, 4, 3, "AMBOS", true},
+      {1, 1, 3, "AMBOS", false},  {1, 2, 3, "AMBOS", false}, {1, 1, 3, "CLIENTE", true}, {1, 2, 3, "CLIENTE", false},
+      {1, 3, 1, "CLIENTE", true}, {1, 1, 2, "GLOBAL", true}, {0, 1, 2, "GLOBAL", false}, {1, 4, 3, "AMBOS", true},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(PermiteMudarClasseCliFor(c.coligada, c.nova, c.atual, QString::fromLatin1(c.codigo)), c.permite)

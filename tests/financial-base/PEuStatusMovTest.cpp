@@ -14,7 +14,10 @@ protected:
            {1, IdMov, QString::fromLatin1(CodTmv), QString::fromLatin1(Status), IdMovLct < 0 ? IdMov : IdMovLct,
             Gerados, Abertos, GerouFatura});
   }
-  QString Status(int IdMov) { return Valor("SELECT STATUS FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1", {IdMov}).toString(); }
+  QString Status(int IdMov)
+  {
+    return Valor("SELECT STATUS FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1", {IdMov}).toString();
+  }
   int Abertos(int IdMov)
   {
     return Valor("SELECT NUMEROLCTABERTO FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1", {IdMov}).toInt();
@@ -60,8 +63,8 @@ TEST_P(StatusMovDb, StatusByCountersAndMovementType)
     const char* status;
   } casos[] = {
       {"2.2.01", 5, 4, 1, "F"},  // invoiced: two of the generated entries do not count
-      {"2.2.01", 5, 4, 0, "P"}, {"2.2.01", 2, 1, 0, "Q"}, {"2.2.01", 2, 3, 0, "F"},
-      {"2.1.01", 3, 3, 0, "X"},  // these types keep theirs
+      {"2.2.01", 5, 4, 0, "P"}, {"2.2.01", 2, 1, 0, "Q"},
+      {"2.2.01", 2, 3, 0, "F"}, {"2.1.01", 3, 3, 0, "X"},  // these types keep theirs
       {"1.1.05", 3, 3, 0, "X"},
   };
   int idMov = 20;
