@@ -25,8 +25,9 @@ namespace {
 // The company condition of a single-record check, with the company bound at :1.
 QString CliForEscopo(bool PropriaColigada)
 {
-  return PropriaColigada && !ParametrosPecuno()->AceitaCfoGlobal ? QStringLiteral("CODCOLIGADA = :1")
-                                                                  : QStringLiteral("(CODCOLIGADA = 0 OR CODCOLIGADA = :1)");
+  return PropriaColigada && !ParametrosPecuno()->AceitaCfoGlobal
+             ? QStringLiteral("CODCOLIGADA = :1")
+             : QStringLiteral("(CODCOLIGADA = 0 OR CODCOLIGADA = :1)");
 }
 
 // The company condition of a whole-table check.
@@ -125,16 +126,16 @@ void ConsisteCgcDuplicado(int, const QString& CodCfo, const QString& Cgc, bool P
   CliForAvisa(Avisa, mensagem);
 }
 
-void ConsisteCgcDuplicadoRural(int CodColigada, const QString& CodCfo, const QString& Cgc,
-                               const QString& InscrEstadual, bool PropriaColigada, bool Avisa)
+void ConsisteCgcDuplicadoRural(int CodColigada, const QString& CodCfo, const QString& Cgc, const QString& InscrEstadual,
+                               bool PropriaColigada, bool Avisa)
 {
   if (Cgc.trimmed().isEmpty())
     return;
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT CODCOLIGADA,CODCFO,PESSOAFISOUJUR,PRODUTORRURAL FROM FCFO "
-                                             "WHERE \n") +
-                                  CliForEscopo(PropriaColigada) +
-                                  QStringLiteral("\n AND CGCCFO = :2\n AND INSCRESTADUAL = :3"),
-                              {QXSApplication()->GetCodColigada(), Cgc, InscrEstadual});
+  const auto q =
+      OpenSQLQuery(QStringLiteral("SELECT CODCOLIGADA,CODCFO,PESSOAFISOUJUR,PRODUTORRURAL FROM FCFO "
+                                  "WHERE \n") +
+                       CliForEscopo(PropriaColigada) + QStringLiteral("\n AND CGCCFO = :2\n AND INSCRESTADUAL = :3"),
+                   {QXSApplication()->GetCodColigada(), Cgc, InscrEstadual});
   if (q->IsEmpty() || !CliForOutroRegistro(q.get(), CodColigada, CodCfo))
     return;
   const QString mensagem = CliForMensagem(q->FieldByName(QStringLiteral("CODCFO"))->AsString(),
@@ -145,8 +146,8 @@ void ConsisteCgcDuplicadoRural(int CodColigada, const QString& CodCfo, const QSt
   CliForAvisa(Avisa, mensagem);
 }
 
-void ConsisteCNPJOitoDigitosCliFor(int CodColigada, const QString& CodCfo, const QString& Raiz,
-                                   bool PropriaColigada, bool Avisa)
+void ConsisteCNPJOitoDigitosCliFor(int CodColigada, const QString& CodCfo, const QString& Raiz, bool PropriaColigada,
+                                   bool Avisa)
 {
   if (Raiz.trimmed().isEmpty() || !ParametrosPecuno()->CNPJOitoDigitosUnicos)
     return;
@@ -155,16 +156,14 @@ void ConsisteCNPJOitoDigitosCliFor(int CodColigada, const QString& CodCfo, const
                               {QXSApplication()->GetCodColigada(), Raiz + QLatin1Char('%')});
   if (q->IsEmpty() || !CliForOutroRegistro(q.get(), CodColigada, CodCfo))
     return;
-  const QString mensagem =
-      CliForMensagem(q->FieldByName(QStringLiteral("CODCFO"))->AsString(),
-                     " já está cadastrado com um CNPJ contendo estes oito primeiros dígitos. ");
+  const QString mensagem = CliForMensagem(q->FieldByName(QStringLiteral("CODCFO"))->AsString(),
+                                          " já está cadastrado com um CNPJ contendo estes oito primeiros dígitos. ");
   if (q->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString() == QLatin1String("J"))
     throw Exception(mensagem);
   CliForAvisa(Avisa, mensagem);
 }
 
-void ConsisteCgcCeiDuplicado(int, const QString& CodCfo, const QString& Cgc, const QString& Cei,
-                             bool PropriaColigada)
+void ConsisteCgcCeiDuplicado(int, const QString& CodCfo, const QString& Cgc, const QString& Cei, bool PropriaColigada)
 {
   if (Cgc.trimmed().isEmpty() || !ParametrosPecuno()->CNPJIgualSeCEIDiferente)
     return;
@@ -207,14 +206,15 @@ bool ConsisteCNPJOitoDigitos(bool IncluiGlobal, const TPerguntaCliFor& Pergunta)
 {
   const int coligada = PEDadosApp()->GetCodColigada();
   const QString escopo = CliForEscopoTabela(IncluiGlobal);
-  const auto repetidos = OpenSQLQuery(QStringLiteral("SELECT SUBSTRING(CGCCFO, 1, 10) AS DIGITOSCNPJ FROM FCFO WHERE ") +
-                                          escopo +
-                                          QStringLiteral(" AND NOT (CGCCFO IS NULL) AND PESSOAFISOUJUR = 'J' "
-                                                         " GROUP BY SUBSTRING(CGCCFO, 1, 10) HAVING COUNT(*) > 1"),
-                                      {coligada});
+  const auto repetidos =
+      OpenSQLQuery(QStringLiteral("SELECT SUBSTRING(CGCCFO, 1, 10) AS DIGITOSCNPJ FROM FCFO WHERE ") + escopo +
+                       QStringLiteral(" AND NOT (CGCCFO IS NULL) AND PESSOAFISOUJUR = 'J' "
+                                      " GROUP BY SUBSTRING(CGCCFO, 1, 10) HAVING COUNT(*) > 1"),
+                   {coligada});
   TCliForRelatorio r;
-  r.Pergunta = QStringLiteral("Atenção! Já existem clientes/fornecedores cadastrados com CNPJ contendo os oito "
-                              "primeiros dígitos iguais. Deseja montar um relatório com os códigos duplicados?");
+  r.Pergunta = QStringLiteral(
+      "Atenção! Já existem clientes/fornecedores cadastrados com CNPJ contendo os oito "
+      "primeiros dígitos iguais. Deseja montar um relatório com os códigos duplicados?");
   r.Arquivo = QStringLiteral("Log_CNPJOitoDigitosUnicos.txt");
   r.Cabecalho = QStringLiteral("CONSISTÊNCIA DE CNPJ/CEI COM OS OITO PRIMEIROS DIGITOS DUPLICADOS - ");
   r.Titulo = [](TDataSet* D) {
@@ -242,8 +242,9 @@ bool ConsisteCgcCpfDuplicados(const QString& PessoaFisOuJur, bool IncluiGlobal, 
   const auto repetidos = OpenSQLQuery(sql, {coligada, PessoaFisOuJur});
   const QString nome = PessoaFisOuJur == QLatin1String("J") ? QStringLiteral("CNPJ/CEI") : QStringLiteral("CPF");
   TCliForRelatorio r;
-  r.Pergunta = QStringLiteral("Atenção! Já existem clientes/fornecedores cadastrados com o mesmo CNPJ. Deseja montar "
-                              "um relatório com os códigos duplicados?");
+  r.Pergunta = QStringLiteral(
+      "Atenção! Já existem clientes/fornecedores cadastrados com o mesmo CNPJ. Deseja montar "
+      "um relatório com os códigos duplicados?");
   r.Arquivo = QStringLiteral("LogCGC.txt");
   r.Cabecalho = QStringLiteral("CONSISTÊNCIA DE %1 DUPLICADOS - ").arg(nome);
   r.Titulo = [nome](TDataSet* D) {
@@ -266,8 +267,9 @@ bool ConsisteCNPJCEIRepetidos(bool IncluiGlobal, const TPerguntaCliFor& Pergunta
                                                          "CGCCFO, CEI  HAVING COUNT(*) > 1"),
                                       {coligada, QStringLiteral("J")});
   TCliForRelatorio r;
-  r.Pergunta = QStringLiteral("Atenção! Já existem clientes/fornecedores cadastrados com o mesmo CNPJ e CEI. Deseja "
-                              "montar um relatório com os códigos duplicados?");
+  r.Pergunta = QStringLiteral(
+      "Atenção! Já existem clientes/fornecedores cadastrados com o mesmo CNPJ e CEI. Deseja "
+      "montar um relatório com os códigos duplicados?");
   r.Arquivo = QStringLiteral("LogCNPJCEIRepetidos.txt");
   r.Cabecalho = QStringLiteral("CONSISTÊNCIA DE CNPJ/CEI DUPLICADOS - ");
   r.Titulo = [](TDataSet* D) {
@@ -291,9 +293,9 @@ bool DefineProximoCodCfo()
 {
   QString noLock;
   GetNoLockHint(noLock);
-  const QString sql = QStringLiteral("SELECT CODCFO FROM FCFO") + noLock + QStringLiteral(" WHERE (CODCOLIGADA = :1") +
-                      (ParametrosPecuno()->AceitaCfoGlobal ? QStringLiteral("\nOR CODCOLIGADA = 0)")
-                                                           : QStringLiteral(")"));
+  const QString sql =
+      QStringLiteral("SELECT CODCFO FROM FCFO") + noLock + QStringLiteral(" WHERE (CODCOLIGADA = :1") +
+      (ParametrosPecuno()->AceitaCfoGlobal ? QStringLiteral("\nOR CODCOLIGADA = 0)") : QStringLiteral(")"));
   // the highest code as a number: "10" is above "9"
   qint64 maior = 0;
   bool algum = false, numerico = true;
@@ -376,9 +378,9 @@ void HabilitaControles(bool Habilita, const QList<QWidget*>& Controles, const QL
     if (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QLabel*>(c)) {
       QPalette p = c->palette();
       const QPalette sistema;
-      const QColor cor = !Habilita                     ? sistema.color(QPalette::Button)
+      const QColor cor = !Habilita                  ? sistema.color(QPalette::Button)
                          : Obrigatorios.contains(c) ? QColor(255, 255, 225)
-                                                       : sistema.color(QPalette::Base);
+                                                    : sistema.color(QPalette::Base);
       p.setColor(QPalette::Base, cor);
       c->setPalette(p);
     }

@@ -18,13 +18,12 @@ class QWidget;
 // PropriaColigada searches the current company only (unless AceitaCfoGlobal is on),
 // else it and the shared company 0. A repetition the parameters forbid raises;
 // otherwise, with Avisa, it is shown as a warning.
-void ConsisteCgcDuplicado(int CodColigada, const QString& CodCfo, const QString& Cgc, bool PropriaColigada,
-                          bool Avisa);
-void ConsisteCgcDuplicadoRural(int CodColigada, const QString& CodCfo, const QString& Cgc,
-                               const QString& InscrEstadual, bool PropriaColigada, bool Avisa);
+void ConsisteCgcDuplicado(int CodColigada, const QString& CodCfo, const QString& Cgc, bool PropriaColigada, bool Avisa);
+void ConsisteCgcDuplicadoRural(int CodColigada, const QString& CodCfo, const QString& Cgc, const QString& InscrEstadual,
+                               bool PropriaColigada, bool Avisa);
 // Raiz: the first ten characters of the formatted CNPJ (its eight root digits).
-void ConsisteCNPJOitoDigitosCliFor(int CodColigada, const QString& CodCfo, const QString& Raiz,
-                                   bool PropriaColigada, bool Avisa);
+void ConsisteCNPJOitoDigitosCliFor(int CodColigada, const QString& CodCfo, const QString& Raiz, bool PropriaColigada,
+                                   bool Avisa);
 void ConsisteCgcCeiDuplicado(int CodColigada, const QString& CodCfo, const QString& Cgc, const QString& Cei,
                              bool PropriaColigada);
 // Whether the row may be posted as it is: with a number, from abroad, or as the

@@ -47,8 +47,9 @@ void TConsisteCliFor::VerificaAtivo()
 
 void TConsisteCliFor::VerificaBloqueado()
 {
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT CFOIMOB FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                              {CodColigada, CodCfo});
+  const auto q =
+      OpenSQLQuery(QStringLiteral("SELECT CFOIMOB FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                   {CodColigada, CodCfo});
   if (q->IsEmpty())
     throw ECllForInexistente(QStringLiteral("Cliente/Fornecedor %1 %2 não encontrado.").arg(CodCfo, Sufixo()));
   if (q->Fields(0)->AsInteger() != 1)

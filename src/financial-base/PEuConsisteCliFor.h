@@ -9,9 +9,9 @@ class ECliForException : public Exception {
 public:
   using Exception::Exception;
 };
-#define QX_CLIFOR_EXCEPTION(Name)        \
-  class Name : public ECliForException { \
-  public:                                \
+#define QX_CLIFOR_EXCEPTION(Name)             \
+  class Name : public ECliForException {      \
+  public:                                     \
     using ECliForException::ECliForException; \
   };
 QX_CLIFOR_EXCEPTION(ECllForInexistente)

@@ -21,8 +21,9 @@ protected:
   // An open receivable of C1 due Dias days before the base date.
   void Receber(int IdLan, int Dias, const char* Tdo = "DUP", int NfOuDup = 0, double Valor = 100)
   {
-    Lancamento(IdLan, {"PAGREC", "STATUSLAN", "NFOUDUP", "CODTDO", "CODCOLCFO", "CODCFO", "DATAVENCIMENTO",
-                       "CODMOEVALORORIGINAL", "VALORORIGINAL"},
+    Lancamento(IdLan,
+               {"PAGREC", "STATUSLAN", "NFOUDUP", "CODTDO", "CODCOLCFO", "CODCFO", "DATAVENCIMENTO",
+                "CODMOEVALORORIGINAL", "VALORORIGINAL"},
                {1, 0, NfOuDup, QString::fromLatin1(Tdo), 1, QStringLiteral("C1"),
                 QDateTime(Base.addDays(-Dias), QTime(0, 0)), QStringLiteral("R$"), Valor});
   }
@@ -96,8 +97,8 @@ TEST_P(ConsisteCliForDb, CreditLimitByBlockingAndPassword)
   } casos[] = {
       {false, false, false, false, 0, 0, false},  // no handler: go on
       {false, false, true, false, 6, 0, true},   {false, false, true, false, 7, 0, false},
-      {true, false, true, true, 7, 7, true},     // blocking without release by password
-      {true, true, false, true, 0, 7, false},   {true, true, false, true, 0, 6, true},
+      {true, false, true, true, 7, 7, true},  // blocking without release by password
+      {true, true, false, true, 0, 7, false},    {true, true, false, true, 0, 6, true},
       {true, true, true, false, 7, 0, true},
   };
   for (const Caso& k : casos) {
