@@ -1,0 +1,67 @@
+#pragma once
+#include "core/Currency.h"
+#include "core/Exception.h"
+#include <QtCore/QString>
+#include <functional>
+
+// Failures of the customer/supplier checks, one class per check.
+class ECliForException : public Exception {
+public:
+  using Exception::Exception;
+};
+#define QX_CLIFOR_EXCEPTION(Name)             \
+  class Name : public ECliForException {      \
+  public:                                     \
+    using ECliForException::ECliForException; \
+  };
+QX_CLIFOR_EXCEPTION(ECllForInexistente)
+QX_CLIFOR_EXCEPTION(ECliForInativo)
+QX_CLIFOR_EXCEPTION(ECliForBloqueado)
+QX_CLIFOR_EXCEPTION(ECliForSemCredito)
+QX_CLIFOR_EXCEPTION(ECliForEmAtraso)
+QX_CLIFOR_EXCEPTION(ECliForVencido)
+#undef QX_CLIFOR_EXCEPTION
+
+// The answer of the events: 6 refuse, 7 go on.
+using TCliForEvento = std::function<void(int& Resposta)>;
+// Asked with the message when a block may be released by password: 7 released.
+using TCliForDesbloqueio = std::function<void(const QString& Mensagem, int& Resposta)>;
+
+// Checks one customer/supplier before use: exists and is active, is not blocked, and for
+// receivables is within its credit limit and has no overdue entries; last, that its
+// registration has not expired. The first failing check raises.
+class TConsisteCliFor {
+public:
+  TConsisteCliFor() = default;
+  virtual ~TConsisteCliFor() = default;
+
+  virtual void Consiste(int CodColigada, const QString& CodCfo);
+
+  int CodColigada = 0;
+  QString CodCfo;
+  bool ConsisteAtivo = true;
+  bool ConsisteBloqueado = true;
+  bool ConsisteLimiteCredito = true;
+  bool ConsisteAtraso = true;
+  bool ConsisteCadastroVencido = true;
+  qint16 PagRec = 1;
+  QString CodMoeda;
+  Currency Valor;
+  TCliForEvento OnCliForBloqueado;
+  TCliForEvento OnSemCredito;
+  TCliForEvento OnEmAtraso;
+  TCliForEvento OnCadastroVencido;
+  TCliForDesbloqueio OnDesbloqueioPorSenha;
+
+private:
+  void VerificaAtivo();
+  void VerificaBloqueado();
+  void VerificaLimiteCredito();
+  void VerificaAtraso();
+  void VerificaCadastroVencido();
+  int DiasAtraso();
+  // The answer to a failed check: the event when blocking is off, the release by
+  // password when it is on and allowed.
+  int Resposta(bool Bloquear, const TCliForEvento& Evento, const QString& Mensagem);
+  QString Sufixo() const;
+};
