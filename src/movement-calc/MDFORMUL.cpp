@@ -14,6 +14,15 @@ int GColigadaContexto = 0;
 // the keys the last GetContextKeys returned
 TChavesFormula GUltimasChaves;
 
+// Copies the keys value by value, so that the caller's vector stays its own.
+void GuardaUltimasChaves(const TChavesFormula& Chaves)
+{
+  if (GUltimasChaves.size() != Chaves.size())
+    GUltimasChaves = TChavesFormula(Chaves.size());
+  for (qsizetype i = 0; i < Chaves.size(); ++i)
+    GUltimasChaves[i] = Chaves.at(i);
+}
+
 const char* const kNomesChaves[cfQuantidadeChaves] = {"IDMOV", "NSEQITMMOV", "IDPRD",  "IDCNT",     "NSEQITMCNT",
                                                       "IDLAN", "CODFILIAL",  "CODLOC", "CODCCUSTO", "CODDEPARTAMENTO"};
 
@@ -347,7 +356,9 @@ const TCamposChave& CamposChave(TDataSet* DataSet)
 // Reads the keys of the current record; a value that cannot be read raises.
 void LeChavesFormula(TDataSet* DataSet, TChavesFormula& Chaves)
 {
-  Chaves = TChavesFormula(cfQuantidadeChaves);
+  // a vector of the right size that nobody shares is filled where it is
+  if (Chaves.size() != cfQuantidadeChaves || !Chaves.isDetached())
+    Chaves = TChavesFormula(cfQuantidadeChaves);
   for (int i = 0; i < cfQuantidadeChaves; ++i)
     Chaves[i] = i < cfCODLOC ? QVariant(0) : QVariant();
   if (!DataSet)
@@ -378,7 +389,7 @@ void LeChavesAvaliacao(TDataSet* DataSet, TChavesFormula& Chaves)
 {
   GColigadaContexto = CurrentCodColigada();
   LeChavesFormula(DataSet, Chaves);
-  GUltimasChaves = Chaves;
+  GuardaUltimasChaves(Chaves);
 }
 
 bool tTFormula::GetContextKeys(int, TDataSet* DataSet, TChavesFormula& Chaves)
@@ -390,7 +401,7 @@ bool tTFormula::GetContextKeys(int, TDataSet* DataSet, TChavesFormula& Chaves)
     // the entries not read stay 0 or empty
   }
   const bool mudou = Chaves != GUltimasChaves;
-  GUltimasChaves = Chaves;
+  GuardaUltimasChaves(Chaves);
   return mudou;
 }
 

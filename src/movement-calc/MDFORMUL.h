@@ -154,12 +154,14 @@ public:
   tTFormula(const QString& DatabaseName, const QString& Application, int Company);
   ~tTFormula() override;
 
-  // Binds a caller's datasets, in this order; see the pushes' nesting rules in the code.
+  // Binds a caller's datasets to the roles (a null TPRDLOC, FLAN or TPRDCUSTOFILIAL keeps
+  // its binding) and closes the context's own. Pushes nest: each pop gives back what its
+  // push replaced, and the outermost pop binds and closes the own datasets again.
   void EmpilhaDataSets(TDataSet* TMOV, TDataSet* TITMMOV, TDataSet* TributosMovimento, TDataSet* TributosItem,
                        TDataSet* TPRDLOC, TDataSet* FLAN, TDataSet* TMOVCOMPL, TDataSet* TITMMOVCOMPL,
                        TDataSet* Pagamentos, TDataSet* ZMOVRESUMOTRBIT, TDataSet* TMOVRATCCU, TDataSet* TITMMOVRATCCU,
                        TDataSet* TMOVRATDEP, TDataSet* TITMMOVRATDEP, TDataSet* TMOVFISCAL, TDataSet* TPRDCUSTOFILIAL);
-  // Gives back the bindings of the matching push.
+  // Undoes the matching push; a pop without a push does nothing.
   void DesempilhaDataSets();
   // Pushes not yet matched by pops.
   int Empilhamentos() const { return FEmpilhamentos; }

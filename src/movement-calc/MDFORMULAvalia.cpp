@@ -32,7 +32,10 @@ Currency AvaliaMovimento(int& Erro, bool& Falhou, const QString& Codigo, TDataSe
   motor->RoundingMode = 0;
   Currency resultado;
   try {
-    TChavesFormula chaves;
+    // the outermost evaluation reuses one key vector; a nested one has its own
+    static TChavesFormula externas;
+    TChavesFormula internas;
+    TChavesFormula& chaves = ProfundidadeInstancias() == 0 ? externas : internas;
     LeChavesAvaliacao(DataSet, chaves);
     motor->FormulaCode = Codigo;
     TValorFormula valor;

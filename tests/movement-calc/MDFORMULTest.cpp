@@ -374,6 +374,18 @@ TEST_P(AvaliacaoMovimento, EveryRoleStandsOnTheWantedKeys)
   EXPECT_TRUE(Motor->Contexto().ListaMovimento->isEmpty());
 }
 
+// A table of a later subsystem that is not there yet fails the evaluation with the
+// database's error in its message.
+TEST_P(AvaliacaoMovimento, AMissingTableIsTheEvaluationsError)
+{
+  Exec(QStringLiteral("DROP TABLE TCNT"));
+  auto contrato = Memoria({{"IDCNT", 3}});
+  const QString e = Erro([&] { Avalia(QStringLiteral("LER(5, 7, 'VALORCONTRATO')"), contrato.get()); });
+  EXPECT_TRUE(e.startsWith(QStringLiteral("Erro de execução da fórmula X1. Mensagem: "))) << e.toStdString();
+  EXPECT_TRUE(e.contains(QStringLiteral("TCNT"), Qt::CaseInsensitive)) << e.toStdString();
+  EXPECT_TRUE(e.endsWith(QStringLiteral("\r\n"))) << e.toStdString();
+}
+
 // The header complement compares the movement it stands on, not the movement of the taxes.
 TEST_P(AvaliacaoMovimento, TheHeaderComplementFollowsItsOwnMovement)
 {
