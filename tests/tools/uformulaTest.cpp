@@ -759,6 +759,8 @@ TEST(FormulaCompiler, AnyTextGivesACodeAndAPlaceNeverACrash)
   EXPECT_EQ(CompilaFormula(QByteArray(100000, '-') + "1", *codigo, nullptr, nullptr), 2);
 }
 
+namespace {
+
 // What a run gives: its code, or the text of what it raised, and its value.
 struct FormulaDesfecho {
   int Codigo = 0;
@@ -787,6 +789,8 @@ FormulaDesfecho FormulaRoda(Host& H, const TCodigoFormula& C, const TFormulaTrac
   }
   return d;
 }
+
+}  // namespace
 
 TEST(FormulaEvaluation, UntracedRunGivesWhatTheTracedRunGives)
 {

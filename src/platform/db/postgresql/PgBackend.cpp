@@ -4,6 +4,7 @@
 #include "PgErrors.h"
 #include "core/Exception.h"
 #include "db/SqlSupport.h"
+#include <QtCore/QVarLengthArray>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
@@ -170,12 +171,12 @@ bool LocksTables(const QByteArray& Text, const QByteArray& Word, bool Script)
 constexpr int kMaxReaders = 4;  // read connections at most, busy or idle
 constexpr int kMaxIdleReaders = 2;  // kept open when free
 
-// The parameters of one statement in the arrays libpq takes.
+// The parameters of one statement in the arrays libpq takes (a few kept without the heap).
 struct TPgParams {
-  std::vector<TPgColumnTypes::TParam> Items;
-  std::vector<Oid> Types;
-  std::vector<const char*> Values;
-  std::vector<int> Lengths, Formats;
+  QVarLengthArray<TPgColumnTypes::TParam, 8> Items;
+  QVarLengthArray<Oid, 8> Types;
+  QVarLengthArray<const char*, 8> Values;
+  QVarLengthArray<int, 8> Lengths, Formats;
 
   TPgParams(int Count, const QList<TSqlValue>& Source, const QString& CallerSql)
   {
@@ -183,11 +184,11 @@ struct TPgParams {
       throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
                              QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(Source.size() + 1),
                              CallerSql);
-    Items.reserve(size_t(Count));
-    Types.reserve(size_t(Count));
-    Values.reserve(size_t(Count));
-    Lengths.reserve(size_t(Count));
-    Formats.reserve(size_t(Count));
+    Items.reserve(Count);
+    Types.reserve(Count);
+    Values.reserve(Count);
+    Lengths.reserve(Count);
+    Formats.reserve(Count);
     for (int i = 0; i < Count; ++i) {
       QxCheckTextValue(Source[i].Value, Source[i].DataType, i + 1, CallerSql);
       Items.push_back(TPgColumnTypes::Param(Source[i]));
