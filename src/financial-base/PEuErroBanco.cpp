@@ -83,12 +83,11 @@ const std::vector<ErroBancoTabela>& ErroBancoTabelas()
     junta(flan.Nomes, ErroBancoRotulo("Ref. do lançamento origem", {"FKFRELLAN_FLAN1"}));
     junta(flan.Nomes, ErroBancoRotulo("Ref. do lançamento relacionado", {"FKFRELLAN_FLAN2"}));
     junta(flan.Nomes, ErroBancoRotulo("Lançamento de Repasse", {"FKFREPASSE_FLANREP"}));
-    junta(flan.Nomes,
-          ErroBancoRotulo("Lançamento", {"FKFLANCOMPL_FLAN", "FKFLANCONT_FLAN", "FKLANRATCCU_FLAN", "FKLANRATDEP_FLAN",
-                                         "FKDGUIAPERIODO_FLAN", "FKDLAFPCN_FLAN", "FKEACORDOLANC_FLAN",
-                                         "FKEDESCLAN_FLAN", "FKEDESCRCB_FLAN", "FKFREPASSE_FLAN", "FKFXCX_FLAN",
-                                         "FKLDESCLAN_FLAN", "FKMLANCPECUNO_FLAN", "FKMPDO_FLAN", "FKTMOVLAN_FLAN",
-                                         "FKTPAGTO_FLAN"}));
+    junta(flan.Nomes, ErroBancoRotulo("Lançamento",
+                                      {"FKFLANCOMPL_FLAN", "FKFLANCONT_FLAN", "FKLANRATCCU_FLAN", "FKLANRATDEP_FLAN",
+                                       "FKDGUIAPERIODO_FLAN", "FKDLAFPCN_FLAN", "FKEACORDOLANC_FLAN", "FKEDESCLAN_FLAN",
+                                       "FKEDESCRCB_FLAN", "FKFREPASSE_FLAN", "FKFXCX_FLAN", "FKLDESCLAN_FLAN",
+                                       "FKMLANCPECUNO_FLAN", "FKMPDO_FLAN", "FKTMOVLAN_FLAN", "FKTPAGTO_FLAN"}));
     t.push_back(std::move(flan));
 
     // customers/suppliers
@@ -124,21 +123,54 @@ const std::vector<ErroBancoTabela>& ErroBancoTabelas()
     junta(fcfo.Nomes, ErroBancoRotulo("Condição de Pagamento", {"FKFCFODEF_TCPG"}));
     junta(fcfo.Nomes, ErroBancoRotulo("Representante", {"FKFCFODEF_TRPR"}));
     junta(fcfo.Nomes, ErroBancoRotulo("Responsável Financeiro", {"FKEALUNOSRESPONS_FCFO"}));
-    junta(fcfo.Nomes,
-          ErroBancoRotulo(
-              "Cli/For",
-              {"FKFCFOCOMPL_FCFO",      "FKFCFOCONT_FCFO",        "FKFCFODEF_FCFO",         "FKFCFORATCCU_FCFO",
-               "FKFCFORATDEP_FCFO",     "FKDATIVO_FCFO",          "FKDLAF_FCFO",            "FKDLOTE_FCFO",
-               "FKDNATUREZA_FCFO",      "FKFDADOSPGTO_FCFO",      "FKFFAT_FCFO",            "FKFLAN_FCFO",
-               "FKFTDO_FCFO",           "FKHATENDIMENTOEXT_FCFO", "FKHPROSPECT_FCFO",       "FKHPROSPECTATIVO_FCFO",
-               "FKIBEM_FCFO",           "FKKAPONTATERCEIRO_FCFO", "FKLUSUARIO_FCFO",        "FKMCNT_FCFO",
-               "FKOFOBJINSTAL_FCFO",    "FKOFOBJLOCAL_FCFO",      "FKOFOBJOFICINA_FCFO",    "FKOFORDEMSERVICO_FCFO",
-               "FKPFHSTAFT_FCFO",       "FKPFMOVTOMADOR_FCFO",    "FKPFRATEIOTOMADOR_FCFO", "FKPLANCFINANC_FCFO",
-               "FKPPARAM_FCFO",         "FKTCFOFAMILIA_FCFO",     "FKTCFOGRUPOCF_FCFO",     "FKTCNT_FCFO",
-               "FKCORCAMENTO_FCFO",     "FKTCTT_FCFO",            "FKTFMOV_FCFO",           "FKTFORMAPAGTO_FCFO",
-               "FKTITMCNT_FCFO",        "FKTITMCNT_FCFODEST",     "FKTITMTMV_FCFO",         "FKTLOT_FCFODEST",
-               "FKTLOTEPRD_FCFO",       "FKTLOTPROC_FCFO",        "FKTMOV_FCFO",            "FKTMOV_FCFONATUREZA",
-               "FKTPRDCFO_FCFO",        "FKTTMV_FCFODESTIN",      "FKTTMV_FCFOEMISSAO",     "FKTWCORCAMENTO_FCFO"}));
+    junta(fcfo.Nomes, ErroBancoRotulo("Cli/For", {"FKFCFOCOMPL_FCFO",
+                                                  "FKFCFOCONT_FCFO",
+                                                  "FKFCFODEF_FCFO",
+                                                  "FKFCFORATCCU_FCFO",
+                                                  "FKFCFORATDEP_FCFO",
+                                                  "FKDATIVO_FCFO",
+                                                  "FKDLAF_FCFO",
+                                                  "FKDLOTE_FCFO",
+                                                  "FKDNATUREZA_FCFO",
+                                                  "FKFDADOSPGTO_FCFO",
+                                                  "FKFFAT_FCFO",
+                                                  "FKFLAN_FCFO",
+                                                  "FKFTDO_FCFO",
+                                                  "FKHATENDIMENTOEXT_FCFO",
+                                                  "FKHPROSPECT_FCFO",
+                                                  "FKHPROSPECTATIVO_FCFO",
+                                                  "FKIBEM_FCFO",
+                                                  "FKKAPONTATERCEIRO_FCFO",
+                                                  "FKLUSUARIO_FCFO",
+                                                  "FKMCNT_FCFO",
+                                                  "FKOFOBJINSTAL_FCFO",
+                                                  "FKOFOBJLOCAL_FCFO",
+                                                  "FKOFOBJOFICINA_FCFO",
+                                                  "FKOFORDEMSERVICO_FCFO",
+                                                  "FKPFHSTAFT_FCFO",
+                                                  "FKPFMOVTOMADOR_FCFO",
+                                                  "FKPFRATEIOTOMADOR_FCFO",
+                                                  "FKPLANCFINANC_FCFO",
+                                                  "FKPPARAM_FCFO",
+                                                  "FKTCFOFAMILIA_FCFO",
+                                                  "FKTCFOGRUPOCF_FCFO",
+                                                  "FKTCNT_FCFO",
+                                                  "FKCORCAMENTO_FCFO",
+                                                  "FKTCTT_FCFO",
+                                                  "FKTFMOV_FCFO",
+                                                  "FKTFORMAPAGTO_FCFO",
+                                                  "FKTITMCNT_FCFO",
+                                                  "FKTITMCNT_FCFODEST",
+                                                  "FKTITMTMV_FCFO",
+                                                  "FKTLOT_FCFODEST",
+                                                  "FKTLOTEPRD_FCFO",
+                                                  "FKTLOTPROC_FCFO",
+                                                  "FKTMOV_FCFO",
+                                                  "FKTMOV_FCFONATUREZA",
+                                                  "FKTPRDCFO_FCFO",
+                                                  "FKTTMV_FCFODESTIN",
+                                                  "FKTTMV_FCFOEMISSAO",
+                                                  "FKTWCORCAMENTO_FCFO"}));
     t.push_back(std::move(fcfo));
 
     // cash accounts
@@ -150,11 +182,10 @@ const std::vector<ErroBancoTabela>& ErroBancoTabelas()
     junta(fcxa.Nomes, ErroBancoRotulo("Extrato", {"FKFXCX_FCXA"}));
     junta(fcxa.Nomes, ErroBancoRotulo("Forma de Pagamento", {"FKTFORMAPAGTO_FCXA"}));
     junta(fcxa.Nomes, ErroBancoRotulo("Movimento", {"FKTMOV_FCXA"}));
-    junta(fcxa.Nomes, ErroBancoRotulo("",
-                                      {"FKDLAF_FCXA", "FKECCXASERVICO_FCXA", "FKESERVICOS_FCXA", "FKFCFODEF_FCXA",
-                                       "FKFCXADEF_FCXA", "FKFRECONCIL_FCXA", "FKFREMPAG_FCXA", "FKFSESSAOCAIXA_FCXA",
-                                       "FKPLANCFINANC_FCXA", "FKTCNT_FCXA", "FKTLOT_FCXA", "FKTPAGTO_FCXA",
-                                       "FKTPONTOVENDA_FCXA", "FKTTMV_FCXA"}));
+    junta(fcxa.Nomes, ErroBancoRotulo("", {"FKDLAF_FCXA", "FKECCXASERVICO_FCXA", "FKESERVICOS_FCXA", "FKFCFODEF_FCXA",
+                                           "FKFCXADEF_FCXA", "FKFRECONCIL_FCXA", "FKFREMPAG_FCXA",
+                                           "FKFSESSAOCAIXA_FCXA", "FKPLANCFINANC_FCXA", "FKTCNT_FCXA", "FKTLOT_FCXA",
+                                           "FKTPAGTO_FCXA", "FKTPONTOVENDA_FCXA", "FKTTMV_FCXA"}));
     t.push_back(std::move(fcxa));
     return t;
   }();
