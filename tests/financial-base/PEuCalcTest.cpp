@@ -240,6 +240,42 @@ TEST_P(CalcLan, PluginEventsChangeTheNetValue)
   EXPECT_EQ(Liquido(1, base), Currency(100));
 }
 
+TEST_P(CalcLan, DailyFineLimitAddedValueAndNegativeTotals)
+{
+  const QDateTime sexta(D(2024, 3, 1), QTime());
+  Aberto(1, {"DATAVENCIMENTO", "CLASSIFICACAO"}, {sexta, 6});
+  Aberto(2, {"DATAVENCIMENTO", "VALOROP2"}, {sexta, 4});
+  Aberto(3, {"DATAVENCIMENTO", "VALORDESCONTO", "VALORADIANTAMENTO"}, {sexta, 10, 150});
+  Param()->PercentMultaDia = 0.33;
+  Param()->PercentMaxMultaDia = 20;
+  Param()->UsarValorOp2 = true;
+  Param()->AcaoValorOp2 = 1;
+  Param()->ComplAcaoValOp2 = 3;
+  struct Caso {
+    int IdLan;
+    QDate Base;
+    double Liquido;
+  } casos[] = {
+      // classification 6: 0.33 % a day from the working day after the due date, at most 20 %
+      {1, D(2024, 3, 11), 102.64},
+      {1, D(2024, 6, 28), 120},
+      // "Acrescentar" with complement 3 counts from the third day late
+      {2, D(2024, 3, 3), 100},
+      {2, D(2024, 3, 4), 104},
+      // the net value may be negative
+      {3, D(2024, 2, 20), -60},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(Liquido(c.IdLan, c.Base), Currency(c.Liquido)) << c.IdLan << " " << c.Base.toString().toStdString();
+  auto q = AbreLancamento(3);
+  EXPECT_EQ(ValorLiquidoNoVencimento(q.get()), Currency(-60));
+  TValoresLan v;
+  CalculaValorAtualizado(q.get(), v, true, D(2024, 2, 20), false, true, false);
+  EXPECT_EQ(v.ValorAtualizado, Currency());
+  Param()->IgnoraDescAposVenc = true;
+  EXPECT_EQ(ValorLiquidoNoVencimento(q.get()), Currency(-50));
+}
+
 TEST(CalcLanDatas, MonthsAreAddedWithTheDayClamped)
 {
   EXPECT_EQ(SomaMeses(1, D(2024, 1, 31)), D(2024, 2, 29));
