@@ -154,6 +154,7 @@ struct TCalcCampos {
   const TFields* Lista = nullptr;
   int Quantos = -1;
   QPointer<TField> Primeiro;
+  quint32 Conferido = 0;
   TField* Campos[kcTotal] = {};
   // values read during the current call, by the call's number
   quint32 LidoValor[kcTotal] = {}, LidoInteiro[kcTotal] = {}, LidoData[kcTotal] = {}, LidoTexto[kcTotal] = {};
@@ -183,6 +184,9 @@ void CalcReleLinha() { ++GCalcChamada; }
 TCalcCampos& CalcCampos(TDataSet* L)
 {
   static TCalcCampos c;
+  // checked once per call
+  if (GCalcProfundidade > 0 && c.DataSet == L && c.Conferido == GCalcChamada)
+    return c;
   TFields* lista = L->Fields();
   const int quantos = lista->Count();
   if (c.DataSet != L || c.Lista != lista || c.Quantos != quantos || (quantos > 0 && c.Primeiro.isNull()) ||
@@ -196,6 +200,7 @@ TCalcCampos& CalcCampos(TDataSet* L)
       c.LidoValor[i] = c.LidoInteiro[i] = c.LidoData[i] = c.LidoTexto[i] = 0;
     }
   }
+  c.Conferido = GCalcProfundidade > 0 ? GCalcChamada : 0;
   return c;
 }
 
@@ -256,7 +261,10 @@ QDate CalcLeData(TDataSet* L, TField* F)
     }                                                       \
     return v;                                               \
   }
-QString CalcLeTexto(TDataSet*, TField* F) { return F->AsString(); }
+QString CalcLeTexto(TDataSet* L, TField* F)
+{
+  return L->FieldValueRef(F).metaType().iface() ? F->AsString() : QString();
+}
 QX_CALC_LEITURA(Currency, CalcValor, LidoValor, Valor, CalcLeValor)
 QX_CALC_LEITURA(int, CalcInteiro, LidoInteiro, Inteiro, CalcLeInteiro)
 QX_CALC_LEITURA(QDate, CalcData, LidoData, Data, CalcLeData)
@@ -908,9 +916,29 @@ const char* const kCalcLinha = "------------------------------------------------
 
 Currency CalcValorDevolucoes(TDataSet* Lancamento, const QDate& Data);
 
+// Asks the processor for the row's columns the calculation reads, so that they arrive
+// together instead of one after the other.
+void CalcAntecipaLinha(TDataSet* L)
+{
+  // the row's values lie side by side: from the first field's to the last field's
+  TFields* campos = L->Fields();
+  const int n = campos->Count();
+  if (n < 2)
+    return;
+  const char* a = reinterpret_cast<const char*>(&L->FieldValueRef(campos->Fields(0)));
+  const char* b = reinterpret_cast<const char*>(&L->FieldValueRef(campos->Fields(n - 1)));
+  if (a > b)
+    std::swap(a, b);
+  if (b - a > 16384)
+    return;
+  for (const char* p = a; p <= b; p += 64)
+    __builtin_prefetch(p);
+}
+
 Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, const QDate& DataBase, QString* Composicao,
                      Currency ValorNotaCredito)
 {
+  CalcAntecipaLinha(L);
   const TPECXParametros* p = ParametrosPecuno();
   TValoresLan R;
   double taxa = 1;
