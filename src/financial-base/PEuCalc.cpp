@@ -12,19 +12,265 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QPointer>
 #include <cmath>
 
 namespace {
 
 const QString kCalcMoedaNacional = QStringLiteral("R$");
 
-TField* CalcCampo(TDataSet* L, const QString& Nome) { return L->FieldByName(Nome); }
-Currency CalcValor(TDataSet* L, const QString& Nome) { return CalcCampo(L, Nome)->AsCurrency(); }
-int CalcInteiro(TDataSet* L, const QString& Nome) { return CalcCampo(L, Nome)->AsInteger(); }
-QString CalcTexto(TDataSet* L, const QString& Nome) { return CalcCampo(L, Nome)->AsString(); }
-QDate CalcData(TDataSet* L, const QString& Nome) { return CalcCampo(L, Nome)->AsDateTime().date(); }
-// A formula column counts as filled when it holds a code.
-bool CalcPreenchido(TDataSet* L, const QString& Nome) { return !CalcCampo(L, Nome)->AsString().trimmed().isEmpty(); }
+enum TCalcColuna : int {
+  kcCAPMENSAL,
+  kcCARENCIAJUROS,
+  kcCLASSIFICACAO,
+  kcCODAPLICACAO,
+  kcCODBAIXA,
+  kcCODCOLCXA,
+  kcCODCOLIGADA,
+  kcCODCXA,
+  kcCODFILIAL,
+  kcCODINDEXADOR,
+  kcCODMOEVALORORIGINAL,
+  kcCODTDO,
+  kcDATABAIXA,
+  kcDATAEMISSAO,
+  kcDATAPREVBAIXA,
+  kcDATAVENCIMENTO,
+  kcFORMULACAPITALIZACAO,
+  kcFORMULADESCONTO,
+  kcFORMULAJUROS,
+  kcFORMULAMULTA,
+  kcIDLAN,
+  kcJUROSDIA,
+  kcJUROSVENDOR,
+  kcMOEDAVINCULO,
+  kcMULTADIA,
+  kcPAGREC,
+  kcSTATUSEXTRATO,
+  kcSTATUSLAN,
+  kcTEMCHEQUEPARCIAL,
+  kcTIPOJUROSDIA,
+  kcVALORADIANTAMENTO,
+  kcVALORBAIXADO,
+  kcVALORCAP,
+  kcVALORCHEQUE,
+  kcVALORDESCONTO,
+  kcVALORDEVOLUCAO,
+  kcVALORINSS,
+  kcVALORIRRF,
+  kcVALORJUROS,
+  kcVALORMULTA,
+  kcVALORNOTACREDITO,
+  kcVALORORIGINAL,
+  kcVALORSESTSENAT,
+  kcCOTACAOBAIXA,
+  kcVALOROP1,
+  kcVALOROP2,
+  kcVALOROP3,
+  kcVALOROP4,
+  kcVALOROP5,
+  kcVALOROP6,
+  kcVALOROP7,
+  kcVALOROP8,
+  kcFORMULAVALOROP1,
+  kcFORMULAVALOROP2,
+  kcFORMULAVALOROP3,
+  kcFORMULAVALOROP4,
+  kcFORMULAVALOROP5,
+  kcFORMULAVALOROP6,
+  kcFORMULAVALOROP7,
+  kcFORMULAVALOROP8,
+  kcAnularJuros,
+  kcAnularMulta,
+  kcTotal
+};
+const char* const kCalcNomes[kcTotal] = {"CAPMENSAL",
+                                         "CARENCIAJUROS",
+                                         "CLASSIFICACAO",
+                                         "CODAPLICACAO",
+                                         "CODBAIXA",
+                                         "CODCOLCXA",
+                                         "CODCOLIGADA",
+                                         "CODCXA",
+                                         "CODFILIAL",
+                                         "CODINDEXADOR",
+                                         "CODMOEVALORORIGINAL",
+                                         "CODTDO",
+                                         "DATABAIXA",
+                                         "DATAEMISSAO",
+                                         "DATAPREVBAIXA",
+                                         "DATAVENCIMENTO",
+                                         "FORMULACAPITALIZACAO",
+                                         "FORMULADESCONTO",
+                                         "FORMULAJUROS",
+                                         "FORMULAMULTA",
+                                         "IDLAN",
+                                         "JUROSDIA",
+                                         "JUROSVENDOR",
+                                         "MOEDAVINCULO",
+                                         "MULTADIA",
+                                         "PAGREC",
+                                         "STATUSEXTRATO",
+                                         "STATUSLAN",
+                                         "TEMCHEQUEPARCIAL",
+                                         "TIPOJUROSDIA",
+                                         "VALORADIANTAMENTO",
+                                         "VALORBAIXADO",
+                                         "VALORCAP",
+                                         "VALORCHEQUE",
+                                         "VALORDESCONTO",
+                                         "VALORDEVOLUCAO",
+                                         "VALORINSS",
+                                         "VALORIRRF",
+                                         "VALORJUROS",
+                                         "VALORMULTA",
+                                         "VALORNOTACREDITO",
+                                         "VALORORIGINAL",
+                                         "VALORSESTSENAT",
+                                         "COTACAOBAIXA",
+                                         "VALOROP1",
+                                         "VALOROP2",
+                                         "VALOROP3",
+                                         "VALOROP4",
+                                         "VALOROP5",
+                                         "VALOROP6",
+                                         "VALOROP7",
+                                         "VALOROP8",
+                                         "FORMULAVALOROP1",
+                                         "FORMULAVALOROP2",
+                                         "FORMULAVALOROP3",
+                                         "FORMULAVALOROP4",
+                                         "FORMULAVALOROP5",
+                                         "FORMULAVALOROP6",
+                                         "FORMULAVALOROP7",
+                                         "FORMULAVALOROP8",
+                                         "AnularJuros",
+                                         "AnularMulta"};
+
+// The entry columns of the last dataset read, found once: a dataset whose field list
+// changes (or whose fields are freed) is looked up again.
+struct TCalcCampos {
+  const TDataSet* DataSet = nullptr;
+  const TFields* Lista = nullptr;
+  int Quantos = -1;
+  QPointer<TField> Primeiro;
+  quint32 Conferido = 0;
+  TField* Campos[kcTotal] = {};
+  // values read during the current call, by the call's number
+  quint32 LidoValor[kcTotal] = {}, LidoInteiro[kcTotal] = {}, LidoData[kcTotal] = {}, LidoTexto[kcTotal] = {};
+  Currency Valor[kcTotal];
+  int Inteiro[kcTotal] = {};
+  QDate Data[kcTotal];
+  QString Texto[kcTotal];
+};
+
+// Each outermost call of the calculation reads the row afresh; the calls it makes share
+// what it read.
+int GCalcProfundidade = 0;
+quint32 GCalcChamada = 0;
+struct TCalcChamada {
+  TCalcChamada()
+  {
+    if (GCalcProfundidade++ == 0)
+      ++GCalcChamada;
+  }
+  ~TCalcChamada() { --GCalcProfundidade; }
+  TCalcChamada(const TCalcChamada&) = delete;
+  TCalcChamada& operator=(const TCalcChamada&) = delete;
+};
+// A plug-in command may have changed the row.
+void CalcReleLinha() { ++GCalcChamada; }
+
+TCalcCampos& CalcCampos(TDataSet* L)
+{
+  static TCalcCampos c;
+  // checked once per call
+  if (GCalcProfundidade > 0 && c.DataSet == L && c.Conferido == GCalcChamada)
+    return c;
+  TFields* lista = L->Fields();
+  const int quantos = lista->Count();
+  if (c.DataSet != L || c.Lista != lista || c.Quantos != quantos || (quantos > 0 && c.Primeiro.isNull()) ||
+      (quantos > 0 && c.Primeiro.data() != lista->Fields(0))) {
+    c.DataSet = L;
+    c.Lista = lista;
+    c.Quantos = quantos;
+    c.Primeiro = quantos > 0 ? lista->Fields(0) : nullptr;
+    for (int i = 0; i < kcTotal; ++i) {
+      c.Campos[i] = L->FindField(QLatin1String(kCalcNomes[i]));
+      c.LidoValor[i] = c.LidoInteiro[i] = c.LidoData[i] = c.LidoTexto[i] = 0;
+    }
+  }
+  c.Conferido = GCalcProfundidade > 0 ? GCalcChamada : 0;
+  return c;
+}
+
+// The column, or the dataset's error for a field it lacks.
+TField* CalcCampo(TDataSet* L, TCalcColuna Coluna)
+{
+  if (TField* f = CalcCampos(L).Campos[Coluna])
+    return f;
+  return L->FieldByName(QLatin1String(kCalcNomes[Coluna]));
+}
+// Values as the row holds them, without a copy; any other form is read by the field.
+Currency CalcLeValor(TDataSet* L, TField* F)
+{
+  const QVariant& v = L->FieldValueRef(F);
+  const QtPrivate::QMetaTypeInterface* tipo = v.metaType().iface();
+  if (!tipo)
+    return Currency();
+  if (tipo == QMetaType::fromType<double>().iface())
+    return Currency(*static_cast<const double*>(v.constData()));
+  if (tipo == QMetaType::fromType<Currency>().iface())
+    return *static_cast<const Currency*>(v.constData());
+  return F->AsCurrency();
+}
+int CalcLeInteiro(TDataSet* L, TField* F)
+{
+  const QVariant& v = L->FieldValueRef(F);
+  const QtPrivate::QMetaTypeInterface* tipo = v.metaType().iface();
+  if (!tipo)
+    return 0;
+  if (tipo == QMetaType::fromType<int>().iface())
+    return *static_cast<const int*>(v.constData());
+  if (tipo == QMetaType::fromType<short>().iface())
+    return *static_cast<const short*>(v.constData());
+  return F->AsInteger();
+}
+QDate CalcLeData(TDataSet* L, TField* F)
+{
+  const QVariant& v = L->FieldValueRef(F);
+  const QtPrivate::QMetaTypeInterface* tipo = v.metaType().iface();
+  if (!tipo)
+    return QDate();
+  if (tipo == QMetaType::fromType<QDate>().iface())
+    return *static_cast<const QDate*>(v.constData());
+  return F->AsDateTime().date();
+}
+
+// Reads of the row, kept for the rest of the call (outside a call, always read).
+#define QX_CALC_LEITURA(Tipo, Nome, Lido, Cache, Leitura)   \
+  Tipo Nome(TDataSet* L, TCalcColuna C)                     \
+  {                                                         \
+    TCalcCampos& c = CalcCampos(L);                         \
+    if (GCalcProfundidade > 0 && c.Lido[C] == GCalcChamada) \
+      return c.Cache[C];                                    \
+    const Tipo v = Leitura(L, CalcCampo(L, C));             \
+    if (GCalcProfundidade > 0) {                            \
+      c.Cache[C] = v;                                       \
+      c.Lido[C] = GCalcChamada;                             \
+    }                                                       \
+    return v;                                               \
+  }
+QString CalcLeTexto(TDataSet* L, TField* F)
+{
+  return L->FieldValueRef(F).metaType().iface() ? F->AsString() : QString();
+}
+QX_CALC_LEITURA(Currency, CalcValor, LidoValor, Valor, CalcLeValor)
+QX_CALC_LEITURA(int, CalcInteiro, LidoInteiro, Inteiro, CalcLeInteiro)
+QX_CALC_LEITURA(QDate, CalcData, LidoData, Data, CalcLeData)
+QX_CALC_LEITURA(QString, CalcTexto, LidoTexto, Texto, CalcLeTexto)
+#undef QX_CALC_LEITURA
+bool CalcPreenchido(TDataSet* L, TCalcColuna C) { return !CalcTexto(L, C).trimmed().isEmpty(); }
 
 int CalcDecimais() { return ParametrosPecuno()->NumCasasDecimais; }
 Currency CalcArredonda(Currency V) { return ArredondaPara(V, CalcDecimais()); }
@@ -47,6 +293,7 @@ bool CalcEvento(const QString& Nome, QObject* Registro, bool Perguntado = false)
   if (Perguntado && !comandos->IsRegistered(Nome))
     return false;
   comandos->Execute(Nome, false, Registro);
+  CalcReleLinha();
   return true;
 }
 bool CalcRegistrado(const QString& Nome) { return QXSPlugin()->Commands()->IsRegistered(Nome); }
@@ -85,7 +332,7 @@ QDate CalcInicioAtraso(TDataSet* L, const QDate& Vencimento, const QDate& DataBa
 {
   if (Vencimento.isValid() && DataBase.isValid() && Vencimento >= DataBase)
     return DataBase;
-  if (ProximoDiaUtilFilial(CalcInteiro(L, QStringLiteral("CODFILIAL")), Vencimento) >= DataBase)
+  if (ProximoDiaUtilFilial(CalcInteiro(L, kcCODFILIAL), Vencimento) >= DataBase)
     return DataBase;
   return Vencimento;
 }
@@ -118,20 +365,20 @@ Currency CalcJurosSelic(TDataSet* L, const QDate& Inicio, const QDate& DataBase,
     for (; mes > limite; mes = mes.addMonths(-1))
       taxa += CotacaoMoedaNoMes(selic, mes);
   }
-  const long double juros = (long double)CalcValor(L, QStringLiteral("VALORORIGINAL")).ToDouble() * taxa / 100.0L;
+  const long double juros = (long double)CalcValor(L, kcVALORORIGINAL).ToDouble() * taxa / 100.0L;
   return TruncaPara(CalcQuatro(juros), CalcDecimais());
 }
 
 Currency CalcJurosSeVencido(TDataSet* L, const QDate& DataBase)
 {
-  const Currency juros = CalcValor(L, QStringLiteral("VALORJUROS"));
-  const QDate vencimento = CalcData(L, QStringLiteral("DATAVENCIMENTO"));
-  return vencimento < DataBase.addDays(-CalcInteiro(L, QStringLiteral("CARENCIAJUROS"))) ? juros : Currency();
+  const Currency juros = CalcValor(L, kcVALORJUROS);
+  const QDate vencimento = CalcData(L, kcDATAVENCIMENTO);
+  return vencimento < DataBase.addDays(-CalcInteiro(L, kcCARENCIAJUROS)) ? juros : Currency();
 }
 
-bool CalcAnulado(TDataSet* L, const QString& Campo)
+bool CalcAnulado(TDataSet* L, TCalcColuna Campo)
 {
-  TField* f = L->FindField(Campo);
+  TField* f = CalcCampos(L).Campos[Campo];
   return f && f->AsBoolean();
 }
 
@@ -165,9 +412,20 @@ QDate ProximoDiaUtilFilial(int CodFilial, const QDate& Data)
 {
   if (!Data.isValid())
     return Data;
+  // the same question within one call is answered once
+  static struct {
+    quint32 Chamada = 0;
+    int Filial = 0;
+    QDate Data, Resposta;
+  } ultima;
+  if (GCalcProfundidade > 0 && ultima.Chamada == GCalcChamada && ultima.Filial == CodFilial && ultima.Data == Data)
+    return ultima.Resposta;
   QString calendario, motivo;
   CalendarioFilialMemo(CodFilial, calendario);
-  return AjustaDiaUtil(1, calendario, motivo, Data);
+  const QDate r = AjustaDiaUtil(1, calendario, motivo, Data);
+  if (GCalcProfundidade > 0)
+    ultima = {GCalcChamada, CodFilial, Data, r};
+  return r;
 }
 
 QDate SomaMeses(int Meses, const QDate& Data)
@@ -187,14 +445,14 @@ QDate DataConversaoBaixa(TDataSet* Lancamento)
 {
   QDate d;
   switch (ParametrosPecuno()->DataConversaoBx) {
-  case 3: d = CalcData(Lancamento, QStringLiteral("DATAVENCIMENTO")); break;
-  case 4: d = CalcData(Lancamento, QStringLiteral("DATAEMISSAO")); break;
+  case 3: d = CalcData(Lancamento, kcDATAVENCIMENTO); break;
+  case 4: d = CalcData(Lancamento, kcDATAEMISSAO); break;
   case 5:
-    d = CalcData(Lancamento, QStringLiteral("DATAPREVBAIXA"));
+    d = CalcData(Lancamento, kcDATAPREVBAIXA);
     if (!d.isValid())
-      d = CalcData(Lancamento, QStringLiteral("DATABAIXA"));
+      d = CalcData(Lancamento, kcDATABAIXA);
     break;
-  default: d = CalcData(Lancamento, QStringLiteral("DATABAIXA")); break;
+  default: d = CalcData(Lancamento, kcDATABAIXA); break;
   }
   return d.isValid() ? d : PEDadosApp()->GetDataBase();
 }
@@ -213,8 +471,7 @@ double CotacaoMoeda(const QString& Moeda, const QDate& Data)
 double CotacaoMoedaLancamento(TDataSet* Lancamento, const QDate& Data)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  if (!p->UsarMoedaVinculoAdiantamento &&
-      CalcTexto(Lancamento, QStringLiteral("CODMOEVALORORIGINAL")) == kCalcMoedaNacional)
+  if (!p->UsarMoedaVinculoAdiantamento && CalcTexto(Lancamento, kcCODMOEVALORORIGINAL) == kCalcMoedaNacional)
     return 1.0;
   return CotacaoBaixaLancamento(Lancamento, Data);
 }
@@ -245,17 +502,17 @@ bool AtribuiMoedaContaCaixa(const QString& Moeda) { return UsaMoedaEstrangeira(M
 namespace {
 QString CalcMoedaAlvo(TDataSet* L)
 {
-  const QString vinculo = CalcTexto(L, QStringLiteral("MOEDAVINCULO")).trimmed();
+  const QString vinculo = CalcTexto(L, kcMOEDAVINCULO).trimmed();
   if (ParametrosPecuno()->UsarMoedaVinculoAdiantamento && !vinculo.isEmpty())
     return vinculo;
-  return GetMoedaCaixa(CalcInteiro(L, QStringLiteral("CODCOLCXA")), CalcTexto(L, QStringLiteral("CODCXA")));
+  return GetMoedaCaixa(CalcInteiro(L, kcCODCOLCXA), CalcTexto(L, kcCODCXA));
 }
 // The cash account's currency: every account is in "R$" unless several currencies are in use.
 QString CalcMoedaCaixa(TDataSet* L)
 {
   if (!ParametrosPecuno()->UsarMultiplasMoedas)
     return kCalcMoedaNacional;
-  return GetMoedaCaixa(CalcInteiro(L, QStringLiteral("CODCOLCXA")), CalcTexto(L, QStringLiteral("CODCXA")));
+  return GetMoedaCaixa(CalcInteiro(L, kcCODCOLCXA), CalcTexto(L, kcCODCXA));
 }
 }  // namespace
 
@@ -271,16 +528,16 @@ double FatorMoedaLancamento(TDataSet* Lancamento, const QDate& Data)
 
 Currency ValorOriginalConvertido(TDataSet* Lancamento, const QDate& Data)
 {
-  const Currency valor = CalcValor(Lancamento, QStringLiteral("VALORORIGINAL"));
-  const QString moeda = CalcTexto(Lancamento, QStringLiteral("CODMOEVALORORIGINAL"));
-  const QString indexador = CalcTexto(Lancamento, QStringLiteral("CODINDEXADOR")).trimmed();
+  const Currency valor = CalcValor(Lancamento, kcVALORORIGINAL);
+  const QString moeda = CalcTexto(Lancamento, kcCODMOEVALORORIGINAL);
+  const QString indexador = CalcTexto(Lancamento, kcCODINDEXADOR).trimmed();
   const QString alvo = CalcMoedaAlvo(Lancamento);
   Currency r = valor;
   if (moeda != kCalcMoedaNacional) {
     if (moeda != alvo)
       r = CalcQuatro((long double)valor.ToDouble() * CotacaoMoedaLancamento(Lancamento, Data));
   } else if (!indexador.isEmpty()) {
-    r = ValorIndexado(indexador, valor, CalcData(Lancamento, QStringLiteral("DATAEMISSAO")), Data);
+    r = ValorIndexado(indexador, valor, CalcData(Lancamento, kcDATAEMISSAO), Data);
   } else if (alvo != kCalcMoedaNacional) {
     const double c = CotacaoMoeda(alvo, Data);
     if (c != 0)
@@ -330,15 +587,15 @@ int SinalValorOpcional(int PagRec, int N)
 
 Currency CalculaCapitalizacao(TDataSet* Lancamento, const QDate& De, const QDate& Ate)
 {
-  Currency v = CalcValor(Lancamento, QStringLiteral("VALORORIGINAL"));
-  const QString indexador = CalcTexto(Lancamento, QStringLiteral("CODINDEXADOR")).trimmed();
-  if (ParametrosPecuno()->CapitalizarIndex &&
-      CalcTexto(Lancamento, QStringLiteral("CODMOEVALORORIGINAL")) == kCalcMoedaNacional && !indexador.isEmpty())
-    v = ValorIndexado(indexador, v, De, Ate);
-  const Currency inicial = v;
-  const long double c = CalcValor(Lancamento, QStringLiteral("CAPMENSAL")).ToDouble();
+  const long double c = CalcValor(Lancamento, kcCAPMENSAL).ToDouble();
   if (c == 0 || !De.isValid() || !Ate.isValid())
     return Currency();
+  Currency v = CalcValor(Lancamento, kcVALORORIGINAL);
+  const QString indexador = CalcTexto(Lancamento, kcCODINDEXADOR).trimmed();
+  if (ParametrosPecuno()->CapitalizarIndex && CalcTexto(Lancamento, kcCODMOEVALORORIGINAL) == kCalcMoedaNacional &&
+      !indexador.isEmpty())
+    v = ValorIndexado(indexador, v, De, Ate);
+  const Currency inicial = v;
   QDate s = De;
   while (SomaMeses(1, s) < Ate) {
     v = CalcQuatro((long double)v.ToDouble() * (1.0L + c / 100.0L));
@@ -354,28 +611,29 @@ Currency CalculaCapitalizacao(TDataSet* Lancamento, const QDate& De, const QDate
 
 Currency CalculaValorCapitalizacao(TDataSet* Lancamento, const QDate& DataBase)
 {
-  const Currency valor = CalcValor(Lancamento, QStringLiteral("VALORCAP"));
+  const Currency valor = CalcValor(Lancamento, kcVALORCAP);
   if (valor > Currency())
     return valor;
-  if (CalcPreenchido(Lancamento, QStringLiteral("FORMULACAPITALIZACAO")))
-    return AvaliaFormulaLan(Lancamento, CalcTexto(Lancamento, QStringLiteral("FORMULACAPITALIZACAO")));
-  return CalculaCapitalizacao(Lancamento, CalcData(Lancamento, QStringLiteral("DATAEMISSAO")), DataBase);
+  if (CalcPreenchido(Lancamento, kcFORMULACAPITALIZACAO))
+    return AvaliaFormulaLan(Lancamento, CalcTexto(Lancamento, kcFORMULACAPITALIZACAO));
+  if (CalcValor(Lancamento, kcCAPMENSAL) == Currency())
+    return Currency();
+  return CalculaCapitalizacao(Lancamento, CalcData(Lancamento, kcDATAEMISSAO), DataBase);
 }
 
 Currency CalculaDesconto(TDataSet* Lancamento, bool RegrasData, const QDate& DataBase)
 {
-  const Currency desconto = CalcValor(Lancamento, QStringLiteral("VALORDESCONTO"));
+  const Currency desconto = CalcValor(Lancamento, kcVALORDESCONTO);
   if (!RegrasData)
     return desconto;
   if (desconto > Currency()) {
     if (ParametrosPecuno()->IgnoraDescAposVenc &&
-        ProximoDiaUtilFilial(CalcInteiro(Lancamento, QStringLiteral("CODFILIAL")),
-                             CalcData(Lancamento, QStringLiteral("DATAVENCIMENTO"))) < DataBase)
+        ProximoDiaUtilFilial(CalcInteiro(Lancamento, kcCODFILIAL), CalcData(Lancamento, kcDATAVENCIMENTO)) < DataBase)
       return Currency();
     return desconto;
   }
-  if (CalcPreenchido(Lancamento, QStringLiteral("FORMULADESCONTO")))
-    return AvaliaFormulaLan(Lancamento, CalcTexto(Lancamento, QStringLiteral("FORMULADESCONTO")));
+  if (CalcPreenchido(Lancamento, kcFORMULADESCONTO))
+    return AvaliaFormulaLan(Lancamento, CalcTexto(Lancamento, kcFORMULADESCONTO));
   return Currency();
 }
 
@@ -383,26 +641,26 @@ Currency CalculaJurosDia(TDataSet* Lancamento, const TValoresLan& Valores, const
                          const QDate& DataBase)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  const int classificacao = CalcInteiro(Lancamento, QStringLiteral("CLASSIFICACAO"));
+  const int classificacao = CalcInteiro(Lancamento, kcCLASSIFICACAO);
   const QDate inicio = CalcInicioAtraso(Lancamento, Vencimento, DataBase);
   if (classificacao == 11 || classificacao == 12)
     return p->TaxaSelicINSS.isEmpty() ? Currency() : CalcJurosSelic(Lancamento, inicio, DataBase, 1, 2);
   if (classificacao == 6 || classificacao == 7)
     return p->TaxaSelicINSS.isEmpty() ? Currency() : CalcJurosSelic(Lancamento, inicio, DataBase, 0, 1);
-  const long double jurosDia = CalcValor(Lancamento, QStringLiteral("JUROSDIA")).ToDouble();
+  const long double jurosDia = CalcValor(Lancamento, kcJUROSDIA).ToDouble();
   if (jurosDia == 0)
     return Currency();
-  const int carencia = CalcInteiro(Lancamento, QStringLiteral("CARENCIAJUROS"));
+  const int carencia = CalcInteiro(Lancamento, kcCARENCIAJUROS);
   int d = CalcDias(inicio, DataBase) - carencia;
   if (d <= 0)
     return Currency();
   if (!p->ConsidCarenciaCalcJuros)
     d += carencia;
   long double juros;
-  if (CalcInteiro(Lancamento, QStringLiteral("TIPOJUROSDIA")) != 0) {
+  if (CalcInteiro(Lancamento, kcTIPOJUROSDIA) != 0) {
     juros = d * jurosDia;
   } else {
-    const long double base = p->CalcJurosDia == 0 ? CalcValor(Lancamento, QStringLiteral("VALORORIGINAL")).ToDouble()
+    const long double base = p->CalcJurosDia == 0 ? CalcValor(Lancamento, kcVALORORIGINAL).ToDouble()
                                                   : CalcLiquidoParcial(Lancamento, Valores).ToDouble();
     if (p->UsarJurosCompostos) {
       long double m = 1;
@@ -419,23 +677,22 @@ Currency CalculaJurosDia(TDataSet* Lancamento, const TValoresLan& Valores, const
 bool MultaAplicavel(TDataSet* Lancamento, const QDate& Vencimento, const QDate& DataBase)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  if (CalcValor(Lancamento, QStringLiteral("VALORMULTA")) == Currency() &&
-      !CalcPreenchido(Lancamento, QStringLiteral("FORMULAMULTA")) &&
-      !CalcClassificacaoTributo(CalcInteiro(Lancamento, QStringLiteral("CLASSIFICACAO"))) &&
-      CalcValor(Lancamento, QStringLiteral("MULTADIA")) == Currency())
+  if (CalcValor(Lancamento, kcVALORMULTA) == Currency() && !CalcPreenchido(Lancamento, kcFORMULAMULTA) &&
+      !CalcClassificacaoTributo(CalcInteiro(Lancamento, kcCLASSIFICACAO)) &&
+      CalcValor(Lancamento, kcMULTADIA) == Currency())
     return false;
   const int d = CalcDias(CalcInicioAtraso(Lancamento, Vencimento, DataBase), DataBase);
   if (p->DiasAtraso >= d)
     return false;
-  return p->AplicarMulta == 3 || CalcInteiro(Lancamento, QStringLiteral("PAGREC")) == p->AplicarMulta;
+  return p->AplicarMulta == 3 || CalcInteiro(Lancamento, kcPAGREC) == p->AplicarMulta;
 }
 
 Currency CalculaMulta(TDataSet* Lancamento, const TValoresLan& Valores, const QDate& Vencimento, const QDate& DataBase)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  const int classificacao = CalcInteiro(Lancamento, QStringLiteral("CLASSIFICACAO"));
+  const int classificacao = CalcInteiro(Lancamento, kcCLASSIFICACAO);
   const long double base = CalcClassificacaoTributo(classificacao) || p->CalcMultaDia == 0
-                               ? CalcValor(Lancamento, QStringLiteral("VALORORIGINAL")).ToDouble()
+                               ? CalcValor(Lancamento, kcVALORORIGINAL).ToDouble()
                                : CalcLiquidoParcial(Lancamento, Valores).ToDouble();
   const QDate inicio = CalcInicioAtraso(Lancamento, Vencimento, DataBase);
   const int d = CalcDias(inicio, DataBase);
@@ -448,16 +705,16 @@ Currency CalculaMulta(TDataSet* Lancamento, const TValoresLan& Valores, const QD
   }
   if (classificacao == 6 || classificacao == 7) {
     const long double b = base * CotacaoMoedaLancamento(Lancamento, DataBase);
-    const QDate de = ProximoDiaUtilFilial(CalcInteiro(Lancamento, QStringLiteral("CODFILIAL")), Vencimento.addDays(1));
+    const QDate de = ProximoDiaUtilFilial(CalcInteiro(Lancamento, kcCODFILIAL), Vencimento.addDays(1));
     const int dias = qMax(0, CalcDias(de, DataBase.addDays(1)));
     Currency perc = CalcQuatro((long double)dias * p->PercentMultaDia);
     if (perc > Currency(p->PercentMaxMultaDia))
       perc = Currency(p->PercentMaxMultaDia);
     return CalcArredonda(CalcQuatro(b * perc.ToDouble() / 100.0L));
   }
-  const int pagRec = CalcInteiro(Lancamento, QStringLiteral("PAGREC"));
+  const int pagRec = CalcInteiro(Lancamento, kcPAGREC);
   if (p->DiasAtraso < d && (p->AplicarMulta == 3 || p->AplicarMulta == pagRec))
-    return CalcArredonda(CalcQuatro(base * CalcValor(Lancamento, QStringLiteral("MULTADIA")).ToDouble() * d / 100.0L));
+    return CalcArredonda(CalcQuatro(base * CalcValor(Lancamento, kcMULTADIA).ToDouble() * d / 100.0L));
   return Currency();
 }
 
@@ -466,9 +723,11 @@ Currency ValorTributosLan(TDataSet* Lancamento, TDataSet* Tributos, const QDate&
   if (DataBase < QDate(2004, 2, 1))
     return Currency();
   Currency soma;
-  if (Tributos && Tributos->Active()) {
+  if (Tributos && Tributos->Active() && Tributos->IsEmpty()) {
+    // the caller's rows hold none
+  } else if (Tributos && Tributos->Active()) {
     TField* idLan = Tributos->FindField(QStringLiteral("IDLAN"));
-    const int id = idLan ? CalcInteiro(Lancamento, QStringLiteral("IDLAN")) : 0;
+    const int id = idLan ? CalcInteiro(Lancamento, kcIDLAN) : 0;
     TField* valor = Tributos->FieldByName(QStringLiteral("VALOR"));
     Tributos->DisableControls();
     const auto marca = Tributos->GetBookmark();
@@ -486,9 +745,7 @@ Currency ValorTributosLan(TDataSet* Lancamento, TDataSet* Tributos, const QDate&
   } else {
     const QVariant v =
         ExecSQLValor(QStringLiteral("SELECT SUM(VALOR) FROM FTRBLAN (NOLOCK) WHERE IDLAN = :1 AND CODCOLIGADA = :2"),
-                     {CalcInteiro(Lancamento, QStringLiteral("IDLAN")),
-                      CalcInteiro(Lancamento, QStringLiteral("CODCOLIGADA"))},
-                     QVariant());
+                     {CalcInteiro(Lancamento, kcIDLAN), CalcInteiro(Lancamento, kcCODCOLIGADA)}, QVariant());
     const Currency total = v.isNull() ? Currency() : Currency(v.toDouble());
     if (total > Currency()) {
       soma = total;
@@ -504,37 +761,40 @@ Currency ValorTributosLan(TDataSet* Lancamento, TDataSet* Tributos, const QDate&
 
 Currency ValorINSSLan(TDataSet* Lancamento)
 {
-  if (CalcInteiro(Lancamento, QStringLiteral("CLASSIFICACAO")) == 7)
+  if (CalcInteiro(Lancamento, kcCLASSIFICACAO) == 7)
     return Currency();
-  return CalcArredonda(CalcValor(Lancamento, QStringLiteral("VALORINSS")));
+  return CalcArredonda(CalcValor(Lancamento, kcVALORINSS));
 }
 
 Currency CalculaValorOpcional(TDataSet* Lancamento, int N, const QDate& DataBase)
 {
   if (N < 1 || N > 8)
     return Currency();
-  const QString coluna = CampoValorOpcional(N);
-  Currency valor = CalcValor(Lancamento, coluna);
+  // a value not in use counts nothing, unless a plug-in is to see it
+  const bool comPlugin = CalcRegistrado(QStringLiteral("ccOnCalculaValoresOp"));
+  if (!comPlugin && !CalcUsarValorOp(N))
+    return Currency();
+  Currency valor = CalcValor(Lancamento, TCalcColuna(kcVALOROP1 + N - 1));
   if (valor == Currency() && ParametrosPecuno()->UsarFormulasParaValores) {
-    const QString formula = CalcTexto(Lancamento, QStringLiteral("FORMULAVALOROP%1").arg(N)).trimmed();
+    const QString formula = CalcTexto(Lancamento, TCalcColuna(kcFORMULAVALOROP1 + N - 1)).trimmed();
     if (!formula.isEmpty())
-      valor = AvaliaFormulaLan(Lancamento, formula, CalcTexto(Lancamento, QStringLiteral("CODAPLICACAO")) == u"X");
+      valor = AvaliaFormulaLan(Lancamento, formula, CalcTexto(Lancamento, kcCODAPLICACAO) == u"X");
   }
-  const QDate vencimento = CalcData(Lancamento, QStringLiteral("DATAVENCIMENTO"));
-  {
+  const QDate vencimento = CalcData(Lancamento, kcDATAVENCIMENTO);
+  if (comPlugin) {
     TPlgCalcValOp r;
     r.NumValor = N;
     r.Valor = valor;
-    r.ValorOriginal = CalcValor(Lancamento, QStringLiteral("VALORORIGINAL"));
+    r.ValorOriginal = CalcValor(Lancamento, kcVALORORIGINAL);
     r.DataVencimento = CalcSerial(vencimento);
-    r.DataBaixa = CalcSerial(CalcData(Lancamento, QStringLiteral("DATABAIXA")));
+    r.DataBaixa = CalcSerial(CalcData(Lancamento, kcDATABAIXA));
     CalcEvento(QStringLiteral("ccOnCalculaValoresOp"), &r);
     valor = r.Valor;
   }
   if (!CalcUsarValorOp(N))
     return Currency();
   const int acao = CalcAcaoValorOp(N);
-  const int pagRec = CalcInteiro(Lancamento, QStringLiteral("PAGREC"));
+  const int pagRec = CalcInteiro(Lancamento, kcPAGREC);
   if (acao <= 0 || acao > 6)
     return Currency();
   if ((acao == 3 || acao == 5) && pagRec != 2)
@@ -560,8 +820,8 @@ Currency SomaComponentes(TDataSet* Lancamento, const TValoresLan& V, bool ComJur
     total += V.Multa;
   if (ComJuros)
     total += V.Juros;
-  const int pagRec = CalcInteiro(Lancamento, QStringLiteral("PAGREC"));
-  const bool comSinal = CalcTexto(Lancamento, QStringLiteral("CODAPLICACAO")) == u"X";
+  const int pagRec = CalcInteiro(Lancamento, kcPAGREC);
+  const bool comSinal = CalcTexto(Lancamento, kcCODAPLICACAO) == u"X";
   for (int n = 1; n <= 8; ++n) {
     const Currency v = V.ValorOp[n - 1];
     const Currency magnitude = comSinal ? v : (v < Currency() ? -v : v);
@@ -584,38 +844,36 @@ void InicializaValoresLan(TValoresLan& Valores)
 void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& V, bool RegrasData, const QDate& DataBase, bool,
                             bool CalculaJurosMulta, bool ConverteValor)
 {
+  TCalcChamada chamada;
   const TPECXParametros* p = ParametrosPecuno();
-  QDate vencimento = CalcData(Lancamento, QStringLiteral("DATAVENCIMENTO"));
+  QDate vencimento = CalcData(Lancamento, kcDATAVENCIMENTO);
   const QDate conversao = DataConversaoBaixa(Lancamento);
-  V.Valor = ConverteValor ? ValorOriginalConvertido(Lancamento, conversao)
-                          : CalcValor(Lancamento, QStringLiteral("VALORORIGINAL"));
+  V.Valor = ConverteValor ? ValorOriginalConvertido(Lancamento, conversao) : CalcValor(Lancamento, kcVALORORIGINAL);
   V.Capitalizacao = CalculaValorCapitalizacao(Lancamento, DataBase);
   V.Desconto = CalculaDesconto(Lancamento, RegrasData, DataBase);
-  V.Devolucao = CalcValor(Lancamento, QStringLiteral("VALORDEVOLUCAO"));
-  V.Adiantamento = CalcValor(Lancamento, QStringLiteral("VALORADIANTAMENTO"));
-  V.IRRF = CalcArredonda(CalcValor(Lancamento, QStringLiteral("VALORIRRF")));
+  V.Devolucao = CalcValor(Lancamento, kcVALORDEVOLUCAO);
+  V.Adiantamento = CalcValor(Lancamento, kcVALORADIANTAMENTO);
+  V.IRRF = CalcArredonda(CalcValor(Lancamento, kcVALORIRRF));
   V.INSS = ValorINSSLan(Lancamento);
-  V.SestSenat = CalcArredonda(CalcValor(Lancamento, QStringLiteral("VALORSESTSENAT")));
+  V.SestSenat = CalcArredonda(CalcValor(Lancamento, kcVALORSESTSENAT));
   for (int n = 1; n <= 8; ++n)
     V.ValorOp[n - 1] = CalculaValorOpcional(Lancamento, n, DataBase);
   V.ValorAdicional = Currency();
-  V.NotaCredito = CalcValor(Lancamento, QStringLiteral("VALORNOTACREDITO"));
-  V.JurosVendor = CalcValor(Lancamento, QStringLiteral("JUROSVENDOR"));
+  V.NotaCredito = CalcValor(Lancamento, kcVALORNOTACREDITO);
+  V.JurosVendor = CalcValor(Lancamento, kcJUROSVENDOR);
   V.Tributos = ValorTributosLan(Lancamento, nullptr, DataBase);
 
-  const Currency valorJuros = CalcValor(Lancamento, QStringLiteral("VALORJUROS"));
-  const Currency valorMulta = CalcValor(Lancamento, QStringLiteral("VALORMULTA"));
-  const bool doArquivo = CalcInteiro(Lancamento, QStringLiteral("CODBAIXA")) == 1 && p->ConsiderarVlrArqBanc;
+  const Currency valorJuros = CalcValor(Lancamento, kcVALORJUROS);
+  const Currency valorMulta = CalcValor(Lancamento, kcVALORMULTA);
+  const bool doArquivo = CalcInteiro(Lancamento, kcCODBAIXA) == 1 && p->ConsiderarVlrArqBanc;
   if (!CalculaJurosMulta || doArquivo) {
     V.Juros = valorJuros;
   } else if (valorJuros > Currency()) {
-    vencimento = ProximoDiaUtilFilial(CalcInteiro(Lancamento, QStringLiteral("CODFILIAL")), vencimento);
-    V.Juros =
-        CalcDias(vencimento, DataBase) - CalcInteiro(Lancamento, QStringLiteral("CARENCIAJUROS")) > 0 || !RegrasData
-            ? valorJuros
-            : Currency();
-  } else if (!CalcCampo(Lancamento, QStringLiteral("FORMULAJUROS"))->IsNull()) {
-    V.Juros = AvaliaFormulaLan(Lancamento, CalcTexto(Lancamento, QStringLiteral("FORMULAJUROS")));
+    vencimento = ProximoDiaUtilFilial(CalcInteiro(Lancamento, kcCODFILIAL), vencimento);
+    V.Juros = CalcDias(vencimento, DataBase) - CalcInteiro(Lancamento, kcCARENCIAJUROS) > 0 || !RegrasData ? valorJuros
+                                                                                                           : Currency();
+  } else if (!CalcCampo(Lancamento, kcFORMULAJUROS)->IsNull()) {
+    V.Juros = AvaliaFormulaLan(Lancamento, CalcTexto(Lancamento, kcFORMULAJUROS));
   } else {
     V.Juros = RegrasData ? CalculaJurosDia(Lancamento, V, vencimento, DataBase) : Currency();
   }
@@ -626,8 +884,8 @@ void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& V, bool RegrasDat
     const bool aplica = MultaAplicavel(Lancamento, vencimento, DataBase);
     if (valorMulta > Currency())
       V.Multa = aplica || !RegrasData ? valorMulta : Currency();
-    else if (!CalcCampo(Lancamento, QStringLiteral("FORMULAMULTA"))->IsNull())
-      V.Multa = AvaliaFormulaLan(Lancamento, CalcTexto(Lancamento, QStringLiteral("FORMULAMULTA")));
+    else if (!CalcCampo(Lancamento, kcFORMULAMULTA)->IsNull())
+      V.Multa = AvaliaFormulaLan(Lancamento, CalcTexto(Lancamento, kcFORMULAMULTA));
     else
       V.Multa = aplica && RegrasData ? CalculaMulta(Lancamento, V, vencimento, DataBase) : Currency();
   }
@@ -635,6 +893,8 @@ void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& V, bool RegrasDat
   const Currency total = SomaComponentes(Lancamento, V, true, true);
   V.ValorAtualizado = total + V.DiferencaBaixaParcial;
 
+  if (!CalcRegistrado(QStringLiteral("ccOnCalculaValorLanc")))
+    return;
   TPlgCalculaValorLanc r;
   r.Total = total;
   r.SegundoValor = V.ValorOp[6];
@@ -642,8 +902,8 @@ void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& V, bool RegrasDat
   r.Juros = V.Juros;
   r.DataVencimento = CalcSerial(vencimento);
   r.DataBase = CalcSerial(DataBase);
-  r.PagRec = CalcInteiro(Lancamento, QStringLiteral("PAGREC"));
-  r.CodTdo = CalcTexto(Lancamento, QStringLiteral("CODTDO"));
+  r.PagRec = CalcInteiro(Lancamento, kcPAGREC);
+  r.CodTdo = CalcTexto(Lancamento, kcCODTDO);
   CalcEvento(QStringLiteral("ccOnCalculaValorLanc"), &r);
   V.ValorOp[6] = r.SegundoValor;
   V.Multa = r.Multa;
@@ -656,51 +916,73 @@ const char* const kCalcLinha = "------------------------------------------------
 
 Currency CalcValorDevolucoes(TDataSet* Lancamento, const QDate& Data);
 
+// Asks the processor for the row's columns the calculation reads, so that they arrive
+// together instead of one after the other.
+void CalcAntecipaLinha(TDataSet* L)
+{
+  // the row's values lie side by side: from the first field's to the last field's
+  TFields* campos = L->Fields();
+  const int n = campos->Count();
+  if (n < 2)
+    return;
+  const char* a = reinterpret_cast<const char*>(&L->FieldValueRef(campos->Fields(0)));
+  const char* b = reinterpret_cast<const char*>(&L->FieldValueRef(campos->Fields(n - 1)));
+  if (a > b)
+    std::swap(a, b);
+  if (b - a > 16384)
+    return;
+  for (const char* p = a; p <= b; p += 64)
+    __builtin_prefetch(p);
+}
+
 Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, const QDate& DataBase, QString* Composicao,
                      Currency ValorNotaCredito)
 {
+  CalcAntecipaLinha(L);
   const TPECXParametros* p = ParametrosPecuno();
   TValoresLan R;
   double taxa = 1;
   QString nota;
   Currency liquido;
-  const int status = CalcInteiro(L, QStringLiteral("STATUSLAN"));
+  const int status = CalcInteiro(L, kcSTATUSLAN);
   if (status == 2) {
     nota = QStringLiteral("< Lançamento Cancelado >\r\n");
   } else if ((status == 1 || status == 3) && !CalculaBaixados) {
-    liquido = CalcValor(L, QStringLiteral("VALORBAIXADO"));
+    liquido = CalcValor(L, kcVALORBAIXADO);
     nota = QStringLiteral("< Lançamento já Baixado >\r\n");
-  } else if (const int extrato = CalcInteiro(L, QStringLiteral("STATUSEXTRATO"));
-             (extrato == 7 || extrato == 12) && CalcInteiro(L, QStringLiteral("TEMCHEQUEPARCIAL")) == 0) {
-    liquido = CalcValor(L, QStringLiteral("VALORCHEQUE"));
+  } else if (const int extrato = CalcInteiro(L, kcSTATUSEXTRATO);
+             (extrato == 7 || extrato == 12) && CalcInteiro(L, kcTEMCHEQUEPARCIAL) == 0) {
+    liquido = CalcValor(L, kcVALORCHEQUE);
     nota = QStringLiteral("< Lançamento Com Cheque >\r\n");
   } else {
-    const QDate vencimento = CalcData(L, QStringLiteral("DATAVENCIMENTO"));
+    const QDate vencimento = CalcData(L, kcDATAVENCIMENTO);
     R.Desconto = CalculaDesconto(L, true, DataBase);
     R.Capitalizacao = CalculaValorCapitalizacao(L, DataBase);
-    R.Valor = ValorIndexado(CalcTexto(L, QStringLiteral("CODINDEXADOR")), CalcValor(L, QStringLiteral("VALORORIGINAL")),
-                            CalcData(L, QStringLiteral("DATAEMISSAO")), DataBase);
-    R.IRRF = CalcArredonda(CalcValor(L, QStringLiteral("VALORIRRF")));
+    const QString indexador = CalcTexto(L, kcCODINDEXADOR);
+    R.Valor = indexador.trimmed().isEmpty()
+                  ? CalcValor(L, kcVALORORIGINAL)
+                  : ValorIndexado(indexador, CalcValor(L, kcVALORORIGINAL), CalcData(L, kcDATAEMISSAO), DataBase);
+    R.IRRF = CalcArredonda(CalcValor(L, kcVALORIRRF));
     R.INSS = ValorINSSLan(L);
-    R.SestSenat = CalcArredonda(CalcValor(L, QStringLiteral("VALORSESTSENAT")));
+    R.SestSenat = CalcArredonda(CalcValor(L, kcVALORSESTSENAT));
     R.Tributos = ValorTributosLan(L, Tributos, DataBase);
     R.Devolucao = EmSessaoCaixa() && p->VincDevolucaoVrLiquido ? CalcValorDevolucoes(L, DataBase)
-                                                               : CalcValor(L, QStringLiteral("VALORDEVOLUCAO"));
-    R.Adiantamento = CalcValor(L, QStringLiteral("VALORADIANTAMENTO"));
-    R.NotaCredito = CalcValor(L, QStringLiteral("VALORNOTACREDITO"));
-    R.JurosVendor = CalcValor(L, QStringLiteral("JUROSVENDOR"));
+                                                               : CalcValor(L, kcVALORDEVOLUCAO);
+    R.Adiantamento = CalcValor(L, kcVALORADIANTAMENTO);
+    R.NotaCredito = CalcValor(L, kcVALORNOTACREDITO);
+    R.JurosVendor = CalcValor(L, kcJUROSVENDOR);
     long double liq = (long double)(R.Valor - R.Desconto - R.IRRF - R.INSS - R.SestSenat - R.Tributos - R.Devolucao -
                                     R.NotaCredito + R.JurosVendor + R.Capitalizacao)
                           .ToDouble();
-    const int pagRec = CalcInteiro(L, QStringLiteral("PAGREC"));
+    const int pagRec = CalcInteiro(L, kcPAGREC);
     for (int n = 1; n <= 8; ++n) {
       R.ValorOp[n - 1] = CalculaValorOpcional(L, n, DataBase);
       liq += SinalValorOpcional(pagRec, n) * (long double)R.ValorOp[n - 1].ToDouble();
     }
     const QString moedaCaixa = CalcMoedaCaixa(L);
-    const QString vinculo = CalcTexto(L, QStringLiteral("MOEDAVINCULO")).trimmed();
     const bool porVinculo = p->UsarMoedaVinculoAdiantamento && p->UsarMultiplasMoedas;
-    if (porVinculo && (!vinculo.isEmpty() || CalcTexto(L, QStringLiteral("CODMOEVALORORIGINAL")) == moedaCaixa)) {
+    const QString vinculo = porVinculo ? CalcTexto(L, kcMOEDAVINCULO).trimmed() : QString();
+    if (porVinculo && (!vinculo.isEmpty() || CalcTexto(L, kcCODMOEVALORORIGINAL) == moedaCaixa)) {
       taxa = 1;
     } else if (moedaCaixa != kCalcMoedaNacional) {
       const double c = CotacaoMoeda(moedaCaixa, DataBase);
@@ -710,22 +992,23 @@ Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, cons
     }
     liq = (liq + R.Devolucao.ToDouble()) * taxa - R.Devolucao.ToDouble() - R.Adiantamento.ToDouble();
 
-    const bool anulaJuros = CalcAnulado(L, QStringLiteral("AnularJuros"));
+    const bool anulaJuros = CalcAnulado(L, kcAnularJuros);
     Currency juros;
     if (!anulaJuros) {
-      if (CalcValor(L, QStringLiteral("VALORJUROS")) != Currency()) {
+      if (CalcValor(L, kcVALORJUROS) != Currency()) {
         juros = CalcJurosSeVencido(L, DataBase);
-      } else if (CalcPreenchido(L, QStringLiteral("FORMULAJUROS"))) {
-        juros = AvaliaFormulaLan(L, CalcTexto(L, QStringLiteral("FORMULAJUROS")));
+      } else if (CalcPreenchido(L, kcFORMULAJUROS)) {
+        juros = AvaliaFormulaLan(L, CalcTexto(L, kcFORMULAJUROS));
       } else if (status != 1) {
         if (ValorNotaCredito > Currency())
           R.NotaCredito = ValorNotaCredito;
         juros = CalculaJurosDia(L, R, vencimento, DataBase);
       }
     }
-    {
+    const bool pluginLiquido = CalcRegistrado(QStringLiteral("ccOnCalculaValorLiquido"));
+    if (pluginLiquido) {
       TPlgCalcValLiq r;
-      r.ValorOriginal = CalcValor(L, QStringLiteral("VALORORIGINAL"));
+      r.ValorOriginal = CalcValor(L, kcVALORORIGINAL);
       r.Juros = juros;
       r.Desconto = R.Desconto;
       r.DataVencimento = CalcSerial(vencimento);
@@ -736,17 +1019,17 @@ Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, cons
       liq += taxa * (long double)juros.ToDouble();
 
     Currency multa;
-    const Currency valorMulta = CalcValor(L, QStringLiteral("VALORMULTA"));
-    if (CalcAnulado(L, QStringLiteral("AnularMulta"))) {
+    const Currency valorMulta = CalcValor(L, kcVALORMULTA);
+    if (CalcAnulado(L, kcAnularMulta)) {
       multa = Currency();
-    } else if (CalcRegistrado(QStringLiteral("ccOnCalculaValorLiquido"))) {
+    } else if (pluginLiquido) {
       multa = valorMulta;
     } else {
       const bool aplica = MultaAplicavel(L, vencimento, DataBase);
       if (valorMulta > Currency()) {
         multa = aplica ? valorMulta : Currency();
-      } else if (!CalcCampo(L, QStringLiteral("FORMULAMULTA"))->IsNull()) {
-        multa = AvaliaFormulaLan(L, CalcTexto(L, QStringLiteral("FORMULAMULTA")));
+      } else if (!CalcCampo(L, kcFORMULAMULTA)->IsNull()) {
+        multa = AvaliaFormulaLan(L, CalcTexto(L, kcFORMULAMULTA));
       } else if (aplica && status != 1) {
         if (ValorNotaCredito > Currency())
           R.NotaCredito = ValorNotaCredito;
@@ -755,15 +1038,15 @@ Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, cons
     }
     liq += taxa * (long double)multa.ToDouble();
 
-    {
+    if (CalcRegistrado(QStringLiteral("ccOnCalculaValorLanc"))) {
       TPlgCalculaValorLanc r;
       r.Total = CalcQuatro(liq);
       r.Multa = multa;
       r.Juros = juros;
       r.DataVencimento = CalcSerial(vencimento);
-      r.DataBase = CalcSerial(CalcData(L, QStringLiteral("DATABAIXA")));
+      r.DataBase = CalcSerial(CalcData(L, kcDATABAIXA));
       r.PagRec = pagRec;
-      r.CodTdo = CalcTexto(L, QStringLiteral("CODTDO"));
+      r.CodTdo = CalcTexto(L, kcCODTDO);
       CalcEvento(QStringLiteral("ccOnCalculaValorLanc"), &r);
       liq = r.Total.ToDouble();
     }
@@ -788,8 +1071,7 @@ Currency CalcValorDevolucoes(TDataSet* Lancamento, const QDate& Data)
 {
   auto q =
       OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :1 AND IDDEVOLUCAO = :2 AND STATUSLAN = 0"),
-                   {CalcInteiro(Lancamento, QStringLiteral("CODCOLIGADA")),
-                    CalcInteiro(Lancamento, QStringLiteral("IDLAN"))});
+                   {CalcInteiro(Lancamento, kcCODCOLIGADA), CalcInteiro(Lancamento, kcIDLAN)});
   Currency soma;
   for (; !q->Eof(); q->Next())
     soma += CalculaValorLiquido(q.get(), nullptr, true, Data);
@@ -801,6 +1083,7 @@ Currency CalcValorDevolucoes(TDataSet* Lancamento, const QDate& Data)
 Currency CalculaValorLiquido(TDataSet* Lancamento, TDataSet* Tributos, bool CalculaBaixados, const QDate& DataBase,
                              QString* Composicao, bool, Currency ValorNotaCredito)
 {
+  TCalcChamada chamada;
   try {
     return CalcLiquido(Lancamento, Tributos, CalculaBaixados, DataBase, Composicao, ValorNotaCredito);
   } catch (const EAbort&) {
@@ -830,27 +1113,25 @@ Currency ValorLiquidoPorId(int IdLan, const QDate& Data)
 
 Currency ValorLiquidoNoVencimento(TDataSet* L)
 {
+  TCalcChamada chamada;
   const TPECXParametros* p = ParametrosPecuno();
-  const int status = CalcInteiro(L, QStringLiteral("STATUSLAN"));
+  const int status = CalcInteiro(L, kcSTATUSLAN);
   if (status == 1 || status == 3)
-    return CalcValor(L, QStringLiteral("VALORBAIXADO"));
+    return CalcValor(L, kcVALORBAIXADO);
   if (status == 2)
     return Currency();
-  const QDate emissao = CalcData(L, QStringLiteral("DATAEMISSAO"));
-  const QDate vencimento = CalcData(L, QStringLiteral("DATAVENCIMENTO"));
-  const Currency desconto =
-      p->IgnoraDescAposVenc ? Currency() : CalcArredonda(CalcValor(L, QStringLiteral("VALORDESCONTO")));
-  long double v = (long double)ValorIndexado(CalcTexto(L, QStringLiteral("CODINDEXADOR")),
-                                             CalcValor(L, QStringLiteral("VALORORIGINAL")), emissao, vencimento)
-                      .ToDouble() +
-                  CalculaCapitalizacao(L, emissao, vencimento).ToDouble() - desconto.ToDouble() -
-                  CalcValor(L, QStringLiteral("VALORIRRF")).ToDouble() - ValorINSSLan(L).ToDouble() -
-                  CalcValor(L, QStringLiteral("VALORSESTSENAT")).ToDouble() -
-                  ValorTributosLan(L, nullptr, vencimento).ToDouble() -
-                  CalcValor(L, QStringLiteral("VALORDEVOLUCAO")).ToDouble() -
-                  CalcValor(L, QStringLiteral("VALORNOTACREDITO")).ToDouble();
+  const QDate emissao = CalcData(L, kcDATAEMISSAO);
+  const QDate vencimento = CalcData(L, kcDATAVENCIMENTO);
+  const Currency desconto = p->IgnoraDescAposVenc ? Currency() : CalcArredonda(CalcValor(L, kcVALORDESCONTO));
+  long double v =
+      (long double)ValorIndexado(CalcTexto(L, kcCODINDEXADOR), CalcValor(L, kcVALORORIGINAL), emissao, vencimento)
+          .ToDouble() +
+      CalculaCapitalizacao(L, emissao, vencimento).ToDouble() - desconto.ToDouble() -
+      CalcValor(L, kcVALORIRRF).ToDouble() - ValorINSSLan(L).ToDouble() - CalcValor(L, kcVALORSESTSENAT).ToDouble() -
+      ValorTributosLan(L, nullptr, vencimento).ToDouble() - CalcValor(L, kcVALORDEVOLUCAO).ToDouble() -
+      CalcValor(L, kcVALORNOTACREDITO).ToDouble();
   Currency total = CalcQuatro(v);
-  const int pagRec = CalcInteiro(L, QStringLiteral("PAGREC"));
+  const int pagRec = CalcInteiro(L, kcPAGREC);
   for (int n = 1; n <= 8; ++n) {
     if (!CalcUsarValorOp(n) || !CalcDfFormulaValorOp(n).trimmed().isEmpty())
       continue;
@@ -859,14 +1140,13 @@ Currency ValorLiquidoNoVencimento(TDataSet* L)
     const bool subtrai = acao == 2 || (acao == 5 && pagRec == 2) || (acao == 6 && pagRec == 1);
     if (CalcComplValorOp(n) != 0 || (!soma && !subtrai))
       continue;
-    const Currency valor = CalcValor(L, CampoValorOpcional(n));
+    const Currency valor = CalcValor(L, TCalcColuna(kcVALOROP1 + n - 1));
     total += soma ? valor : -valor;
   }
   const Currency r = CalcQuatro(CotacaoMoedaLancamento(L, vencimento));
   total = total * r;
-  Currency adiantamento = CalcValor(L, QStringLiteral("VALORADIANTAMENTO"));
-  if (p->UsarMoedaVinculoAdiantamento && p->UsarMultiplasMoedas &&
-      !CalcTexto(L, QStringLiteral("MOEDAVINCULO")).trimmed().isEmpty())
+  Currency adiantamento = CalcValor(L, kcVALORADIANTAMENTO);
+  if (p->UsarMoedaVinculoAdiantamento && p->UsarMultiplasMoedas && !CalcTexto(L, kcMOEDAVINCULO).trimmed().isEmpty())
     adiantamento = adiantamento * r;
   return CalcArredonda(total - adiantamento);
 }
@@ -874,29 +1154,30 @@ Currency ValorLiquidoNoVencimento(TDataSet* L)
 Currency CalculaDiferencaBaixaParcial(TDataSet* Lancamento, TValoresLan& Valores, const QString&, Currency Tributos,
                                       bool Recalcula)
 {
+  TCalcChamada chamada;
   if (Recalcula) {
     InicializaValoresLan(Valores);
     CalculaValorAtualizado(Lancamento, Valores, true, DataConversaoBaixa(Lancamento), false, true, false);
   }
   Valores.Tributos = CalcArredonda(Tributos);
-  Valores.DiferencaBaixaParcial =
-      CalcArredonda((Valores.ValorAtualizado - CalcValor(Lancamento, QStringLiteral("VALORBAIXADO"))) +
-                    (Valores.AjustePlugin - Tributos));
+  Valores.DiferencaBaixaParcial = CalcArredonda((Valores.ValorAtualizado - CalcValor(Lancamento, kcVALORBAIXADO)) +
+                                                (Valores.AjustePlugin - Tributos));
   return Valores.DiferencaBaixaParcial;
 }
 
 Currency CalculaValorAtualizadoMoeda(TDataSet* Lancamento, TValoresLan& V, const QDate& DataBase, const QDate&)
 {
+  TCalcChamada chamada;
   const TPECXParametros* p = ParametrosPecuno();
   if (p->VincDevolucaoVrLiquido)
     V.Devolucao = CalcValorDevolucoes(Lancamento, DataBase);
   Currency soma = V.Valor - V.Desconto + V.Juros + V.Capitalizacao - V.Devolucao - V.Adiantamento - V.IRRF - V.INSS -
                   V.SestSenat - V.NotaCredito + V.JurosVendor + V.Multa - V.Tributos;
-  const int pagRec = CalcInteiro(Lancamento, QStringLiteral("PAGREC"));
+  const int pagRec = CalcInteiro(Lancamento, kcPAGREC);
   for (int n = 1; n <= 8; ++n)
     soma += Currency::FromRaw(SinalValorOpcional(pagRec, n) * V.ValorOp[n - 1].Raw());
   if (p->UsarMoedaVinculoAdiantamento && p->UsarMultiplasMoedas &&
-      !CalcTexto(Lancamento, QStringLiteral("MOEDAVINCULO")).trimmed().isEmpty())
+      !CalcTexto(Lancamento, kcMOEDAVINCULO).trimmed().isEmpty())
     soma = CalcArredonda(CalcQuatro((long double)soma.ToDouble() * CotacaoMoedaLancamento(Lancamento, DataBase)));
   soma = CalcArredonda(soma);
   return soma < Currency() ? Currency() : soma;
@@ -904,9 +1185,10 @@ Currency CalculaValorAtualizadoMoeda(TDataSet* Lancamento, TValoresLan& V, const
 
 void RecalculaJurosEDescontos(TValoresLan& V, TDataSet* Lancamento)
 {
-  CalculaValorAtualizado(Lancamento, V, true, CalcData(Lancamento, QStringLiteral("DATABAIXA")), false, true, false);
+  TCalcChamada chamada;
+  CalculaValorAtualizado(Lancamento, V, true, CalcData(Lancamento, kcDATABAIXA), false, true, false);
   V.ValorCalculado = SomaComponentes(Lancamento, V, true, true);
-  const Currency pago = CalcValor(Lancamento, QStringLiteral("VALORBAIXADO"));
+  const Currency pago = CalcValor(Lancamento, kcVALORBAIXADO);
   if (CalcRegistrado(QStringLiteral("ccOnRecalculaJurosEDescontos"))) {
     TPlgValoresRecalcula r;
     Currency* campos[] = {&r.Valor,          &r.Capitalizacao,
@@ -942,7 +1224,7 @@ void RecalculaJurosEDescontos(TValoresLan& V, TDataSet* Lancamento)
     for (int i = 0; i < 26; ++i)
       *origem[i] = *campos[i];
   }
-  const int pagRec = CalcInteiro(Lancamento, QStringLiteral("PAGREC"));
+  const int pagRec = CalcInteiro(Lancamento, kcPAGREC);
   Currency opcionais;
   for (int n = 1; n <= 8; ++n)
     opcionais += Currency::FromRaw(SinalValorOpcional(pagRec, n) * V.ValorOp[n - 1].Raw());
@@ -962,20 +1244,21 @@ void RecalculaJurosEDescontos(TValoresLan& V, TDataSet* Lancamento)
       V.Desconto = Currency();
     }
   }
-  CalcCampo(Lancamento, QStringLiteral("VALORDESCONTO"))->SetAsCurrency(V.Desconto);
-  CalcCampo(Lancamento, QStringLiteral("VALORJUROS"))->SetAsCurrency(V.Juros);
+  CalcCampo(Lancamento, kcVALORDESCONTO)->SetAsCurrency(V.Desconto);
+  CalcCampo(Lancamento, kcVALORJUROS)->SetAsCurrency(V.Juros);
 }
 
 void ConverteValoresLancamento(TValoresLan& V, TDataSet* Lancamento, const QDate& Data, double Taxa)
 {
+  TCalcChamada chamada;
   const TPECXParametros* p = ParametrosPecuno();
   const double taxa = Taxa == 0 ? FatorMoedaLancamento(Lancamento, Data) : Taxa;
   auto converte = [taxa](Currency& C) { C = CalcArredonda(CalcQuatro((long double)C.ToDouble() * taxa)); };
   converte(V.Valor);
   converte(V.Capitalizacao);
   converte(V.Desconto);
-  if (p->CalcJurosDia == 0 || CalcInteiro(Lancamento, QStringLiteral("TIPOJUROSDIA")) == 1 ||
-      CalcValor(Lancamento, QStringLiteral("VALORJUROS")) > Currency())
+  if (p->CalcJurosDia == 0 || CalcInteiro(Lancamento, kcTIPOJUROSDIA) == 1 ||
+      CalcValor(Lancamento, kcVALORJUROS) > Currency())
     converte(V.Juros);
   for (Currency& c : V.ValorOp)
     converte(c);
@@ -984,7 +1267,7 @@ void ConverteValoresLancamento(TValoresLan& V, TDataSet* Lancamento, const QDate
   converte(V.IRRF);
   converte(V.INSS);
   converte(V.SestSenat);
-  if (p->CalcMultaDia == 0 || CalcValor(Lancamento, QStringLiteral("VALORMULTA")) > Currency())
+  if (p->CalcMultaDia == 0 || CalcValor(Lancamento, kcVALORMULTA) > Currency())
     converte(V.Multa);
   converte(V.Tributos);
   converte(V.DiferencaBaixaParcial);
@@ -993,41 +1276,40 @@ void ConverteValoresLancamento(TValoresLan& V, TDataSet* Lancamento, const QDate
 
 void AtribuiValoresLancamento(TDataSet* Lancamento, const TValoresLan& V)
 {
-  auto atribui = [Lancamento](const QString& Campo, Currency Valor) {
+  auto atribui = [Lancamento](TCalcColuna Campo, Currency Valor) {
     TField* f = CalcCampo(Lancamento, Campo);
     if (!f->ReadOnly)
       f->SetAsCurrency(Valor);
   };
-  atribui(QStringLiteral("VALORCAP"), V.Capitalizacao);
-  atribui(QStringLiteral("VALORJUROS"), V.Juros);
-  atribui(QStringLiteral("VALORDESCONTO"), V.Desconto);
-  atribui(QStringLiteral("VALORDEVOLUCAO"), V.Devolucao);
-  atribui(QStringLiteral("VALORMULTA"), V.Multa);
+  atribui(kcVALORCAP, V.Capitalizacao);
+  atribui(kcVALORJUROS, V.Juros);
+  atribui(kcVALORDESCONTO, V.Desconto);
+  atribui(kcVALORDEVOLUCAO, V.Devolucao);
+  atribui(kcVALORMULTA, V.Multa);
   for (int n = 1; n <= 8; ++n)
     if (CalcAcaoValorOp(n) != 0)
-      atribui(CampoValorOpcional(n), V.ValorOp[n - 1]);
+      atribui(TCalcColuna(kcVALOROP1 + n - 1), V.ValorOp[n - 1]);
 }
 
 void LeValoresLancamento(TDataSet* Lancamento, TValoresLan& V)
 {
-  V.Capitalizacao = CalcValor(Lancamento, QStringLiteral("VALORCAP"));
-  V.Juros = CalcValor(Lancamento, QStringLiteral("VALORJUROS"));
-  V.Desconto = CalcValor(Lancamento, QStringLiteral("VALORDESCONTO"));
-  V.Devolucao = CalcValor(Lancamento, QStringLiteral("VALORDEVOLUCAO"));
-  V.Multa = CalcValor(Lancamento, QStringLiteral("VALORMULTA"));
+  V.Capitalizacao = CalcValor(Lancamento, kcVALORCAP);
+  V.Juros = CalcValor(Lancamento, kcVALORJUROS);
+  V.Desconto = CalcValor(Lancamento, kcVALORDESCONTO);
+  V.Devolucao = CalcValor(Lancamento, kcVALORDEVOLUCAO);
+  V.Multa = CalcValor(Lancamento, kcVALORMULTA);
   for (int n = 1; n <= 8; ++n)
-    V.ValorOp[n - 1] = CalcValor(Lancamento, CampoValorOpcional(n));
+    V.ValorOp[n - 1] = CalcValor(Lancamento, TCalcColuna(kcVALOROP1 + n - 1));
 }
 
 void ValidaMoedasAdiantamentos(TDataSet* Lancamento)
 {
   const TPECXParametros* p = ParametrosPecuno();
-  if (!p->UsarMultiplasMoedas || CalcValor(Lancamento, QStringLiteral("VALORADIANTAMENTO")) <= Currency())
+  if (!p->UsarMultiplasMoedas || CalcValor(Lancamento, kcVALORADIANTAMENTO) <= Currency())
     return;
-  const QString moedaCaixa = GetMoedaCaixa(CalcInteiro(Lancamento, QStringLiteral("CODCOLCXA")),
-                                           CalcTexto(Lancamento, QStringLiteral("CODCXA")));
-  const int coligada = CalcInteiro(Lancamento, QStringLiteral("CODCOLIGADA"));
-  const int idLan = CalcInteiro(Lancamento, QStringLiteral("IDLAN"));
+  const QString moedaCaixa = GetMoedaCaixa(CalcInteiro(Lancamento, kcCODCOLCXA), CalcTexto(Lancamento, kcCODCXA));
+  const int coligada = CalcInteiro(Lancamento, kcCODCOLIGADA);
+  const int idLan = CalcInteiro(Lancamento, kcIDLAN);
   auto distintos = [&](const QString& Sql) {
     QStringList lista;
     for (auto q = OpenSQLQuery(Sql, {coligada, idLan}); !q->Eof(); q->Next()) {
@@ -1054,8 +1336,7 @@ void ValidaMoedasAdiantamentos(TDataSet* Lancamento)
     if (vinculos.size() > 1)
       throw Exception(
           QStringLiteral("Existem adiantamentos vinculados ao lançamento com moedas de vínculo diferentes."));
-    if (vinculos.size() == 1 && !vinculos[0].isEmpty() &&
-        vinculos[0] != CalcTexto(Lancamento, QStringLiteral("CODMOEVALORORIGINAL")))
+    if (vinculos.size() == 1 && !vinculos[0].isEmpty() && vinculos[0] != CalcTexto(Lancamento, kcCODMOEVALORORIGINAL))
       throw Exception(
           QStringLiteral("A moeda de vínculo dos adiantamentos é diferente da moeda do lançamento vinculado."));
   }

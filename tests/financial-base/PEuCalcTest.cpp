@@ -1,5 +1,7 @@
 #include "PEuCalc.h"
 #include "LancamentoFinanceiroFixture.h"
+#include "PEuPlugin.h"
+#include "PLPluginMan.h"
 #include "QXFormula.h"
 #include "db/TField.h"
 
@@ -181,6 +183,97 @@ TEST_P(CalcLan, UpdatedValueAndInterestAgainstThePayment)
   EXPECT_EQ(r.Desconto, Currency(12));
   EXPECT_EQ(q->FieldByName("VALORJUROS")->AsCurrency(), Currency());
   EXPECT_EQ(q->FieldByName("VALORDESCONTO")->AsCurrency(), Currency(12));
+}
+
+namespace {
+
+// Commands registered for the test, removed when it ends.
+struct CalcLanComandos {
+  const int Dono = 0;
+  void Registra(const char* Evento, TNotifyEvent Comando)
+  {
+    TCommandList* c = QXSPlugin()->Commands();
+    c->LoadingOwner = &Dono;
+    c->Add(QStringLiteral("Teste"), QLatin1String(Evento), 0, 0, std::move(Comando));
+    c->LoadingOwner = nullptr;
+  }
+  ~CalcLanComandos() { QXSPlugin()->Commands()->RemoveOwner(&Dono); }
+};
+
+}  // namespace
+
+TEST_P(CalcLan, PluginEventsChangeTheNetValue)
+{
+  const QDateTime futuro(D(2024, 12, 2), QTime());
+  Aberto(1, {"DATAVENCIMENTO", "VALORMULTA"}, {futuro, 7});
+  Aberto(2, {"DATAVENCIMENTO"}, {futuro});
+  Exec("INSERT INTO FTRBLAN (CODCOLIGADA, IDLAN, CODTRB, VALOR) VALUES (1, 2, 'ISS', 15)");
+  const QDate base(2024, 3, 1);
+  // no command: the fine of a title not yet due is not charged
+  EXPECT_EQ(Liquido(1, base), Currency(100));
+  EXPECT_EQ(Liquido(2, base), Currency(85));
+  {
+    CalcLanComandos comandos;
+    QList<Currency> recebido;
+    comandos.Registra("ccOnCalculaValorLiquido", [&](QObject* P) {
+      auto* r = static_cast<TPlgCalcValLiq*>(P);
+      recebido << r->ValorOriginal << r->Juros;
+      r->Juros = Currency(1.5);
+    });
+    comandos.Registra("ccOnAfterRetornaValorTributos", [](QObject* P) {
+      auto* r = static_cast<TPlgRetornaValorTributos*>(P);
+      r->Valor = r->Valor - Currency(5);
+    });
+    comandos.Registra("ccOnCalculaValorLanc", [](QObject* P) {
+      auto* r = static_cast<TPlgCalculaValorLanc*>(P);
+      r->Total = r->Total + Currency(1);
+    });
+    // with a net-value command the stored fine counts whatever the dates
+    EXPECT_EQ(Liquido(1, base), Currency(109.5));
+    EXPECT_EQ(recebido, (QList<Currency>{Currency(100), Currency()}));
+    EXPECT_EQ(Liquido(2, base), Currency(92.5));
+    // a command that fails ends the calculation with its message
+    comandos.Registra("ccOnCalculaValoresOp", [](QObject*) { throw Exception(QStringLiteral("falhou")); });
+    EXPECT_EQ(Erro([&] { Liquido(2, base); }),
+              QStringLiteral("Erro ao calcular o valor líquido do lançamento ref. \"2\": falhou."));
+  }
+  EXPECT_EQ(Liquido(1, base), Currency(100));
+}
+
+TEST_P(CalcLan, DailyFineLimitAddedValueAndNegativeTotals)
+{
+  const QDateTime sexta(D(2024, 3, 1), QTime());
+  Aberto(1, {"DATAVENCIMENTO", "CLASSIFICACAO"}, {sexta, 6});
+  Aberto(2, {"DATAVENCIMENTO", "VALOROP2"}, {sexta, 4});
+  Aberto(3, {"DATAVENCIMENTO", "VALORDESCONTO", "VALORADIANTAMENTO"}, {sexta, 10, 150});
+  Param()->PercentMultaDia = 0.33;
+  Param()->PercentMaxMultaDia = 20;
+  Param()->UsarValorOp2 = true;
+  Param()->AcaoValorOp2 = 1;
+  Param()->ComplAcaoValOp2 = 3;
+  struct Caso {
+    int IdLan;
+    QDate Base;
+    double Liquido;
+  } casos[] = {
+      // classification 6: 0.33 % a day from the working day after the due date, at most 20 %
+      {1, D(2024, 3, 11), 102.64},
+      {1, D(2024, 6, 28), 120},
+      // "Acrescentar" with complement 3 counts from the third day late
+      {2, D(2024, 3, 3), 100},
+      {2, D(2024, 3, 4), 104},
+      // the net value may be negative
+      {3, D(2024, 2, 20), -60},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(Liquido(c.IdLan, c.Base), Currency(c.Liquido)) << c.IdLan << " " << c.Base.toString().toStdString();
+  auto q = AbreLancamento(3);
+  EXPECT_EQ(ValorLiquidoNoVencimento(q.get()), Currency(-60));
+  TValoresLan v;
+  CalculaValorAtualizado(q.get(), v, true, D(2024, 2, 20), false, true, false);
+  EXPECT_EQ(v.ValorAtualizado, Currency());
+  Param()->IgnoraDescAposVenc = true;
+  EXPECT_EQ(ValorLiquidoNoVencimento(q.get()), Currency(-50));
 }
 
 TEST(CalcLanDatas, MonthsAreAddedWithTheDayClamped)

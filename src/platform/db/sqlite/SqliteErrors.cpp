@@ -126,7 +126,32 @@ QString SqliteChaveEstrangeira(sqlite3* Db, sqlite3_stmt* Stmt)
     while ((rc = sqlite3_step(Stmt)) == SQLITE_ROW) {
     }
     if (rc == SQLITE_DONE) {
-      const auto linhas = SqliteLinhas(Db, QStringLiteral("PRAGMA foreign_key_check"));
+      // the statement's table first, then the tables that refer to it, else all of them
+      static const QRegularExpression alvo(
+          QStringLiteral("^\\s*(?:INSERT\\s+(?:OR\\s+\\w+\\s+)?INTO|UPDATE|DELETE\\s+FROM)\\s+\"?(\\w+)"),
+          QRegularExpression::CaseInsensitiveOption);
+      const QString comando = QString::fromUtf8(sqlite3_sql(Stmt));
+      QStringList tabelas;
+      if (const auto m = alvo.match(comando); m.hasMatch()) {
+        const QString t = m.captured(1);
+        tabelas << t;
+        for (const QStringList& outra :
+             SqliteLinhas(Db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+          for (const QStringList& fk :
+               SqliteLinhas(Db, QStringLiteral("PRAGMA foreign_key_list(\"%1\")").arg(outra.value(0))))
+            if (fk.value(2).compare(t, Qt::CaseInsensitive) == 0 && !tabelas.contains(outra.value(0))) {
+              tabelas << outra.value(0);
+              break;
+            }
+      }
+      QList<QStringList> linhas;
+      for (const QString& t : tabelas) {
+        linhas = SqliteLinhas(Db, QStringLiteral("PRAGMA foreign_key_check(\"%1\")").arg(t));
+        if (!linhas.isEmpty())
+          break;
+      }
+      if (linhas.isEmpty())
+        linhas = SqliteLinhas(Db, QStringLiteral("PRAGMA foreign_key_check"));
       if (!linhas.isEmpty()) {
         tabela = linhas.first().value(0);
         id = linhas.first().value(3).toInt();
