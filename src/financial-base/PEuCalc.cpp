@@ -164,15 +164,15 @@ struct TCalcCampos {
   QString Texto[kcTotal];
 };
 
-// Each outermost call of the calculation reads the row afresh; the calls it makes share
-// what it read.
+// Each call of the calculation reads the row afresh (a call made inside another may be on
+// another row); the routines it runs share what it read.
 int GCalcProfundidade = 0;
 quint32 GCalcChamada = 0;
 struct TCalcChamada {
   TCalcChamada()
   {
-    if (GCalcProfundidade++ == 0)
-      ++GCalcChamada;
+    ++GCalcProfundidade;
+    ++GCalcChamada;
   }
   ~TCalcChamada() { --GCalcProfundidade; }
   TCalcChamada(const TCalcChamada&) = delete;
@@ -910,11 +910,20 @@ void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& V, bool RegrasDat
   V.Juros = r.Juros;
 }
 
+Currency ValorDevolucoesVinculadas(TDataSet* Lancamento, const QDate& Data)
+{
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :1 AND IDDEVOLUCAO = :2 AND STATUSLAN = 0"),
+                   {CalcInteiro(Lancamento, kcCODCOLIGADA), CalcInteiro(Lancamento, kcIDLAN)});
+  Currency soma;
+  for (; !q->Eof(); q->Next())
+    soma += CalculaValorLiquido(q.get(), nullptr, true, Data);
+  return soma;
+}
+
 namespace {
 
 const char* const kCalcLinha = "--------------------------------------------------------------";
-
-Currency CalcValorDevolucoes(TDataSet* Lancamento, const QDate& Data);
 
 // Asks the processor for the row's columns the calculation reads, so that they arrive
 // together instead of one after the other.
@@ -966,7 +975,7 @@ Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, cons
     R.INSS = ValorINSSLan(L);
     R.SestSenat = CalcArredonda(CalcValor(L, kcVALORSESTSENAT));
     R.Tributos = ValorTributosLan(L, Tributos, DataBase);
-    R.Devolucao = EmSessaoCaixa() && p->VincDevolucaoVrLiquido ? CalcValorDevolucoes(L, DataBase)
+    R.Devolucao = EmSessaoCaixa() && p->VincDevolucaoVrLiquido ? ValorDevolucoesVinculadas(L, DataBase)
                                                                : CalcValor(L, kcVALORDEVOLUCAO);
     R.Adiantamento = CalcValor(L, kcVALORADIANTAMENTO);
     R.NotaCredito = CalcValor(L, kcVALORNOTACREDITO);
@@ -1067,17 +1076,6 @@ Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, cons
   return liquido;
 }
 
-Currency CalcValorDevolucoes(TDataSet* Lancamento, const QDate& Data)
-{
-  auto q =
-      OpenSQLQuery(QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :1 AND IDDEVOLUCAO = :2 AND STATUSLAN = 0"),
-                   {CalcInteiro(Lancamento, kcCODCOLIGADA), CalcInteiro(Lancamento, kcIDLAN)});
-  Currency soma;
-  for (; !q->Eof(); q->Next())
-    soma += CalculaValorLiquido(q.get(), nullptr, true, Data);
-  return soma;
-}
-
 }  // namespace
 
 Currency CalculaValorLiquido(TDataSet* Lancamento, TDataSet* Tributos, bool CalculaBaixados, const QDate& DataBase,
@@ -1170,7 +1168,7 @@ Currency CalculaValorAtualizadoMoeda(TDataSet* Lancamento, TValoresLan& V, const
   TCalcChamada chamada;
   const TPECXParametros* p = ParametrosPecuno();
   if (p->VincDevolucaoVrLiquido)
-    V.Devolucao = CalcValorDevolucoes(Lancamento, DataBase);
+    V.Devolucao = ValorDevolucoesVinculadas(Lancamento, DataBase);
   Currency soma = V.Valor - V.Desconto + V.Juros + V.Capitalizacao - V.Devolucao - V.Adiantamento - V.IRRF - V.INSS -
                   V.SestSenat - V.NotaCredito + V.JurosVendor + V.Multa - V.Tributos;
   const int pagRec = CalcInteiro(Lancamento, kcPAGREC);

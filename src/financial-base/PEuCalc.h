@@ -85,6 +85,8 @@ Currency ValorLiquidoNaData(TDataSet* Lancamento, TDataSet* Tributos, bool Calcu
                             QString* Composicao = nullptr, bool NaoLido = false,
                             Currency ValorNotaCredito = Currency());
 Currency ValorLiquidoPorId(int IdLan, const QDate& Data);
+// The net values of the open return entries linked to the entry (IDDEVOLUCAO).
+Currency ValorDevolucoesVinculadas(TDataSet* Lancamento, const QDate& Data);
 Currency ValorLiquidoNoVencimento(TDataSet* Lancamento);
 Currency CalculaDiferencaBaixaParcial(TDataSet* Lancamento, TValoresLan& Valores, const QString& Moeda,
                                       Currency Tributos, bool Recalcula);

@@ -1,4 +1,5 @@
 #include "PEuCalc.h"
+#include "PEDadosApp.h"
 #include "LancamentoFinanceiroFixture.h"
 #include "PEuPlugin.h"
 #include "PLPluginMan.h"
@@ -274,6 +275,25 @@ TEST_P(CalcLan, DailyFineLimitAddedValueAndNegativeTotals)
   EXPECT_EQ(v.ValorAtualizado, Currency());
   Param()->IgnoraDescAposVenc = true;
   EXPECT_EQ(ValorLiquidoNoVencimento(q.get()), Currency(-50));
+}
+
+TEST_P(CalcLan, LinkedReturnsInACashSession)
+{
+  const QDateTime futuro(D(2024, 12, 2), QTime());
+  Aberto(1, {"DATAVENCIMENTO", "VALORDEVOLUCAO"}, {futuro, 5});
+  Aberto(2, {"DATAVENCIMENTO", "IDDEVOLUCAO", "VALORORIGINAL"}, {futuro, 1, 30});
+  Aberto(3, {"DATAVENCIMENTO", "IDDEVOLUCAO", "VALORORIGINAL"}, {futuro, 1, 20});
+  Aberto(4, {"DATAVENCIMENTO", "IDDEVOLUCAO", "VALORORIGINAL", "STATUSLAN"}, {futuro, 1, 40, 1});
+  Param()->VincDevolucaoVrLiquido = true;
+  auto q = AbreLancamento(1);
+  EXPECT_EQ(ValorDevolucoesVinculadas(q.get(), D(2024, 3, 1)), Currency(50));
+  // the linked returns count only inside a cash session; outside it the stored value
+  EXPECT_EQ(Liquido(1, D(2024, 3, 1)), Currency(95));
+  struct Sessao {
+    Sessao() { Caixa()->ModoCaixa = true; }
+    ~Sessao() { Caixa()->ModoCaixa = false; }
+  } sessao;
+  EXPECT_EQ(Liquido(1, D(2024, 3, 1)), Currency(50));
 }
 
 TEST(CalcLanDatas, MonthsAreAddedWithTheDayClamped)

@@ -86,7 +86,9 @@ TEST_P(BackendError, RefusalNamesTheViolatedConstraint)
       {"UPDATE NETA SET SERIE = 7", "FKNETA_MAE"},
       {"DELETE FROM MAE", "FKNETA_MAE"},
       {"INSERT INTO NETA (ID, CODIGO, SERIE) VALUES (1, 'A', 1)", "PKNETA"},
+      // keys the schema does not name are not named
       {"INSERT INTO FILHO (ID, IDPAI) VALUES (2, 99)", nullptr},
+      {"INSERT INTO PAI (ID, NOME) VALUES (1, 'outro')", nullptr},
   };
   auto falha = [this](const char* Sql) {
     try {
@@ -102,7 +104,7 @@ TEST_P(BackendError, RefusalNamesTheViolatedConstraint)
       EXPECT_TRUE(m.contains(QStringLiteral("Restrição: ") + QLatin1String(c.Constraint))) << c.Sql << "\n"
                                                                                            << m.toStdString();
     else
-      EXPECT_FALSE(m.contains(QStringLiteral("Restrição: FK"))) << m.toStdString();
+      EXPECT_FALSE(m.contains(QStringLiteral("Restrição"))) << m.toStdString();
   }
   Db->StartTransaction();
   Db->Execute(QStringLiteral("INSERT INTO MAE (CODIGO, SERIE) VALUES ('T', 5)"), {});

@@ -33,9 +33,11 @@ EDBEngineError TPgErrors::Error(PGconn* Conn, const PGresult* Result, const QStr
       message += u'\n' + detail;
     if (message.isEmpty())
       message = QString::fromUtf8(PQresultErrorMessage(Result));
-    // the violated key as the schema names it (the server folds unquoted names to lower case)
+    // the violated key as the schema names it (the server folds unquoted names to lower
+    // case); the names the server makes up for unnamed keys are left out, as SQLite has none
     const QString restricao = QString::fromUtf8(PQresultErrorField(Result, PG_DIAG_CONSTRAINT_NAME));
-    if (!restricao.isEmpty() && (state == u"23505" || state == u"23503"))
+    const bool inventada = restricao.endsWith(u"_pkey") || restricao.endsWith(u"_key") || restricao.endsWith(u"_fkey");
+    if (!restricao.isEmpty() && !inventada && (state == u"23505" || state == u"23503"))
       message += QStringLiteral("\nRestrição: ") + restricao.toUpper();
   }
   if (message.isEmpty())
