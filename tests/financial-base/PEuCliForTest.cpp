@@ -65,8 +65,9 @@ TEST_P(CliForDb, RepeatedNumberOfOneRecord)
   Param()->AceitaCfoGlobal = true;
   EXPECT_NE(Erro([&] { ConsisteCgcDuplicado(1, QStringLiteral("NOVO"), global, true, false); }), "");
   // the number and the code are values, never SQL
-  EXPECT_EQ(Erro([&] { ConsisteCgcDuplicado(1, QStringLiteral("X' OR '1'='1"), QStringLiteral("' OR '1'='1"), false,
-                                            false); }),
+  EXPECT_EQ(Erro([&] {
+              ConsisteCgcDuplicado(1, QStringLiteral("X' OR '1'='1"), QStringLiteral("' OR '1'='1"), false, false);
+            }),
             "");
   EXPECT_EQ(Erro([&] { ConsisteCgcDuplicado(1, QStringLiteral("NOVO"), QStringLiteral("   "), false, false); }), "");
   // allowed repetitions are only shown
@@ -87,15 +88,20 @@ TEST_P(CliForDb, RuralProducerRootAndCei)
   Numero(1, "J3", "J", "99.888.777/0001-66", QStringLiteral("CEI-9"));
   Param()->CPFUnico = true;
   const QString cpf = QStringLiteral("123.456.789-00");
-  const QString rural = QStringLiteral("O cliente/fornecedor R1  já está cadastrado com este CPF e esta Inscrição Estadual.");
-  EXPECT_EQ(Erro([&] { ConsisteCgcDuplicadoRural(1, QStringLiteral("R2"), cpf, QStringLiteral("IE-2"), false, false); }),
+  const QString rural =
+      QStringLiteral("O cliente/fornecedor R1  já está cadastrado com este CPF e esta Inscrição Estadual.");
+  EXPECT_EQ(Erro(
+                [&] { ConsisteCgcDuplicadoRural(1, QStringLiteral("R2"), cpf, QStringLiteral("IE-2"), false, false); }),
             "");
-  EXPECT_EQ(Erro([&] { ConsisteCgcDuplicadoRural(1, QStringLiteral("R2"), cpf, QStringLiteral("IE-1"), false, false); }),
+  EXPECT_EQ(Erro(
+                [&] { ConsisteCgcDuplicadoRural(1, QStringLiteral("R2"), cpf, QStringLiteral("IE-1"), false, false); }),
             rural);
   // the record itself; the same code of another company is another record
-  EXPECT_EQ(Erro([&] { ConsisteCgcDuplicadoRural(1, QStringLiteral("R1"), cpf, QStringLiteral("IE-1"), false, false); }),
+  EXPECT_EQ(Erro(
+                [&] { ConsisteCgcDuplicadoRural(1, QStringLiteral("R1"), cpf, QStringLiteral("IE-1"), false, false); }),
             "");
-  EXPECT_EQ(Erro([&] { ConsisteCgcDuplicadoRural(2, QStringLiteral("R1"), cpf, QStringLiteral("IE-1"), false, false); }),
+  EXPECT_EQ(Erro(
+                [&] { ConsisteCgcDuplicadoRural(2, QStringLiteral("R1"), cpf, QStringLiteral("IE-1"), false, false); }),
             rural);
 
   // the eight root digits, under CNPJOitoDigitosUnicos only
@@ -104,8 +110,9 @@ TEST_P(CliForDb, RuralProducerRootAndCei)
   Param()->CNPJOitoDigitosUnicos = true;
   EXPECT_EQ(Erro([&] { ConsisteCNPJOitoDigitosCliFor(1, QStringLiteral("J9"), raiz, false, false); }),
             "O cliente/fornecedor J1  já está cadastrado com um CNPJ contendo estes oito primeiros dígitos. ");
-  EXPECT_EQ(Erro([&] { ConsisteCNPJOitoDigitosCliFor(1, QStringLiteral("J3"), QStringLiteral("99.888.777"), false,
-                                                     false); }),
+  EXPECT_EQ(Erro([&] {
+              ConsisteCNPJOitoDigitosCliFor(1, QStringLiteral("J3"), QStringLiteral("99.888.777"), false, false);
+            }),
             "");
 
   // CNPJ and CEI together, under CNPJIgualSeCEIDiferente
@@ -128,10 +135,10 @@ TEST_P(CliForDb, NumberRequiredUnlessForeign)
     int cgcObrigatorio;
     bool aceita;
   } casos[] = {
-      {"1", "", "J", "", true, 1, true},          {"", "", "J", "Argentina", true, 1, true},
-      {"", "", "J", "brasil", false, 1, false},   {"", "", "J", "", false, 0, true},
-      {"", "", "J", "brasil", false, 2, false},   {"", "X", "J", "brasil", false, 2, true},
-      {"", "", "J", "", false, 7, true},          {"", "", "F", "", true, 1, false},
+      {"1", "", "J", "", true, 1, true},        {"", "", "J", "Argentina", true, 1, true},
+      {"", "", "J", "brasil", false, 1, false}, {"", "", "J", "", false, 0, true},
+      {"", "", "J", "brasil", false, 2, false}, {"", "X", "J", "brasil", false, 2, true},
+      {"", "", "J", "", false, 7, true},        {"", "", "F", "", true, 1, false},
       {"", "", "F", "BRASIL", false, 1, true},
   };
   for (const Caso& c : casos) {
@@ -154,7 +161,8 @@ TEST_P(CliForDb, WholeTableChecksWriteTheirLogs)
     mostrados << QFileInfo(Arquivo).fileName();
     return true;
   };
-  const std::unique_ptr<void, std::function<void(void*)>> volta(&mostrados, [&](void*) { OpenTextFileProc = abreTexto; });
+  const std::unique_ptr<void, std::function<void(void*)>> volta(&mostrados,
+                                                                [&](void*) { OpenTextFileProc = abreTexto; });
   Numero(1, "A", "J", "11.222.333/0001-44", QStringLiteral("C1"));
   Numero(1, "B", "J", "11.222.333/0001-44", QStringLiteral("C1"));
   Numero(0, "G", "J", "11.222.333/0002-25");
@@ -176,14 +184,16 @@ TEST_P(CliForDb, WholeTableChecksWriteTheirLogs)
   EXPECT_TRUE(cgc.startsWith("CONSISTÊNCIA DE CNPJ/CEI DUPLICADOS - ")) << cgc.toStdString();
   EXPECT_TRUE(cgc.endsWith("\n\nClientes / Fornecedores com o CNPJ/CEI 11.222.333/0001-44\n      A\n      B\n\n"))
       << cgc.toStdString();
-  EXPECT_EQ(perguntas.value(0), "Atenção! Já existem clientes/fornecedores cadastrados com o mesmo CNPJ. Deseja montar "
-                                "um relatório com os códigos duplicados?");
+  EXPECT_EQ(perguntas.value(0),
+            "Atenção! Já existem clientes/fornecedores cadastrados com o mesmo CNPJ. Deseja montar "
+            "um relatório com os códigos duplicados?");
   // the root of the shared company's number joins with company 0
   EXPECT_TRUE(ConsisteCNPJOitoDigitos(false, sim) == false);
   EXPECT_FALSE(ConsisteCNPJOitoDigitos(true, sim));
   const QString oito = raiz.Le("Log_CNPJOitoDigitosUnicos.txt");
   // the codes of a value in the order the database gives them
-  const qsizetype titulo = oito.indexOf("\n\nClientes / Fornecedores com os oito primeiros dígitos do CNPJ/CEI = 11.222.333 \n");
+  const qsizetype titulo =
+      oito.indexOf("\n\nClientes / Fornecedores com os oito primeiros dígitos do CNPJ/CEI = 11.222.333 \n");
   ASSERT_GE(titulo, 0) << oito.toStdString();
   QStringList codigos = oito.mid(titulo).split(u'\n').mid(3, 3);
   codigos.sort();
