@@ -79,14 +79,16 @@ void SelectSomaRetencao(const QString& TipoPessoa, QString& Sql)
 {
   // named columns: read by position, and unnamed sums would share one name
   if (TipoPessoa == QLatin1String("J"))
-    Sql = QStringLiteral("SELECT SUM(FLAN.VALORORIGINAL * FLAN.VALORBASEIRRF / 100) AS BASEIRRF, SUM(FLAN.VALORIRRF) "
-                         "AS SOMAIRRF, SUM(FLAN.VALORINSS) AS SOMAINSS, COUNT(*) AS QUANTIDADE, "
-                         "SUM(FLAN.VALORORIGINAL * FLAN.VALORBASEIRRF * FIRRF.ALIQUOTA / 10000) AS IMPOSTO "
-                         "FROM   FLAN (NOLOCK), FIRRF (NOLOCK) ");
+    Sql = QStringLiteral(
+        "SELECT SUM(FLAN.VALORORIGINAL * FLAN.VALORBASEIRRF / 100) AS BASEIRRF, SUM(FLAN.VALORIRRF) "
+        "AS SOMAIRRF, SUM(FLAN.VALORINSS) AS SOMAINSS, COUNT(*) AS QUANTIDADE, "
+        "SUM(FLAN.VALORORIGINAL * FLAN.VALORBASEIRRF * FIRRF.ALIQUOTA / 10000) AS IMPOSTO "
+        "FROM   FLAN (NOLOCK), FIRRF (NOLOCK) ");
   else
-    Sql = QStringLiteral("SELECT SUM(FLAN.VALORORIGINAL * FLAN.VALORBASEIRRF / 100) AS BASEIRRF, SUM(FLAN.VALORIRRF) "
-                         "AS SOMAIRRF, SUM(FLAN.VALORINSS) AS SOMAINSS, COUNT(*) AS QUANTIDADE, 0 AS IMPOSTO "
-                         "FROM   FLAN (NOLOCK) ");
+    Sql = QStringLiteral(
+        "SELECT SUM(FLAN.VALORORIGINAL * FLAN.VALORBASEIRRF / 100) AS BASEIRRF, SUM(FLAN.VALORIRRF) "
+        "AS SOMAIRRF, SUM(FLAN.VALORINSS) AS SOMAINSS, COUNT(*) AS QUANTIDADE, 0 AS IMPOSTO "
+        "FROM   FLAN (NOLOCK) ");
 }
 
 void SelectLanRetencao(const QString& TipoPessoa, QString& Sql)
@@ -97,13 +99,15 @@ void SelectLanRetencao(const QString& TipoPessoa, QString& Sql)
 
 QString SqlLanCliForPeriodo(const QString& TipoPessoa, int TipoData, int IdMovExcluido, int IdLan, bool IncluiLan)
 {
-  QString sql = QStringLiteral("WHERE FLAN.CODCOLIGADA = :Coligada AND FLAN.CODCOLCFO = :ColigadaCFO AND FLAN.CODCFO = "
-                               ":CliFor ");
+  QString sql = QStringLiteral(
+      "WHERE FLAN.CODCOLIGADA = :Coligada AND FLAN.CODCOLCFO = :ColigadaCFO AND FLAN.CODCFO = "
+      ":CliFor ");
   if (TipoPessoa == QLatin1String("J"))
-    sql += QStringLiteral("AND FLAN.CODRECEITA = FIRRF.CODRECEITA AND FLAN.CODRECEITA IN (SELECT R.CODRECEITA FROM "
-                          "FIRRF R WHERE R.CODRECEITAOFICIAL = (SELECT O.CODRECEITAOFICIAL FROM FIRRF O WHERE "
-                          "O.CODRECEITA = :CodReceita)) AND (FLAN.CLASSIFICACAO = :Classificacao OR "
-                          "FLAN.CLASSIFICACAO = :ctTipoGeradorIRRFeINSS) ");
+    sql += QStringLiteral(
+        "AND FLAN.CODRECEITA = FIRRF.CODRECEITA AND FLAN.CODRECEITA IN (SELECT R.CODRECEITA FROM "
+        "FIRRF R WHERE R.CODRECEITAOFICIAL = (SELECT O.CODRECEITAOFICIAL FROM FIRRF O WHERE "
+        "O.CODRECEITA = :CodReceita)) AND (FLAN.CLASSIFICACAO = :Classificacao OR "
+        "FLAN.CLASSIFICACAO = :ctTipoGeradorIRRFeINSS) ");
   else
     sql += QStringLiteral("AND FLAN.CLASSIFICACAO IN (:C1, :C2, :C3, :C4) ");
   sql += QStringLiteral("AND FLAN.STATUSLAN <> :StatusLan AND ");
@@ -116,8 +120,9 @@ QString CondicaoDataRetencao(int TipoData, int IdMovExcluido, int IdLan, bool In
   switch (TipoData) {
   case 2: c = QStringLiteral("DATAVENCIMENTO BETWEEN :dtInicioMes AND :dtFimMes "); break;
   case 3:
-    c = QStringLiteral("( (DATACONTABILIZ       BETWEEN :dtInicioMes AND :dtFimMes) OR   (DATACONTABILIZ IS NULL AND "
-                       "DATAEMISSAO BETWEEN :dtInicioMes AND :dtFimMes) )");
+    c = QStringLiteral(
+        "( (DATACONTABILIZ       BETWEEN :dtInicioMes AND :dtFimMes) OR   (DATACONTABILIZ IS NULL AND "
+        "DATAEMISSAO BETWEEN :dtInicioMes AND :dtFimMes) )");
     break;
   case 4:
     c = QStringLiteral("( (NFOUDUP <> 1 AND STATUSLAN <> 3 AND DATABAIXA BETWEEN :dtInicioMes AND :dtFimMes) ");
@@ -155,7 +160,8 @@ void AgrupaRetencaoLan(int IdLanAgrupado, int IdLan, bool Desfaz)
     ExecSQLCommand(QStringLiteral("UPDATE FLAN SET CLASSIFICACAO = CLASSIFICACAO + 20 WHERE CODCOLIGADA = :1 AND IDLAN "
                                   "= :2 AND CLASSIFICACAO IN (5, 10)"),
                    {coligada, IdLanAgrupado});
-    ExecSQLCommand(QStringLiteral("INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (:1, :2, :3, 25)"),
+    ExecSQLCommand(QStringLiteral(
+                       "INSERT INTO FRELLAN (CODCOLIGADA, IDLAN, IDLANREL, TIPOREL) VALUES (:1, :2, :3, 25)"),
                    {coligada, IdLan, IdLanAgrupado});
     return;
   }

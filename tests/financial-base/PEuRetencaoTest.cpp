@@ -23,8 +23,9 @@ protected:
   void Retencao(int IdLan, const char* CodCfo, const QDate& Emissao, int Classificacao = 5, const char* Receita = "R1",
                 int Status = 0, const QVariant& Contabil = {})
   {
-    Lancamento(IdLan, {"PAGREC", "STATUSLAN", "NFOUDUP", "CODTDO", "CODCOLCFO", "CODCFO", "CODMOEVALORORIGINAL",
-                       "CLASSIFICACAO", "CODRECEITA", "DATAEMISSAO", "DATAVENCIMENTO", "DATACONTABILIZ"},
+    Lancamento(IdLan,
+               {"PAGREC", "STATUSLAN", "NFOUDUP", "CODTDO", "CODCOLCFO", "CODCFO", "CODMOEVALORORIGINAL",
+                "CLASSIFICACAO", "CODRECEITA", "DATAEMISSAO", "DATAVENCIMENTO", "DATACONTABILIZ"},
                {2, Status, 0, QStringLiteral("SERV"), 1, QString::fromLatin1(CodCfo), QStringLiteral("R$"),
                 Classificacao, QString::fromLatin1(Receita), QDateTime(Emissao, QTime(0, 0)),
                 QDateTime(Emissao.addDays(30), QTime(0, 0)), Contabil});
@@ -79,8 +80,9 @@ TEST_P(RetencaoDb, WhichEntriesRequireWithholding)
   Param()->UsarIRRF = false;
   EXPECT_FALSE(ExigeRetencaoCliFor(AbreLancamento(100).get(), nullptr, false));
   // the person kind and regime read from the dataset when it has them
-  auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT L.*, 'J' AS PESSOAFISOUJUR, 1 AS OPTANTEPELOSIMPLES FROM FLAN L "
-                                             "WHERE L.IDLAN = 100"),
+  auto q = OpenSQLQueryDB(Db,
+                          QStringLiteral("SELECT L.*, 'J' AS PESSOAFISOUJUR, 1 AS OPTANTEPELOSIMPLES FROM FLAN L "
+                                         "WHERE L.IDLAN = 100"),
                           {});
   EXPECT_TRUE(OptanteSimplesPJ(q.get()));
   EXPECT_FALSE(OptanteSimplesPJ(AbreLancamento(100).get()));
@@ -130,10 +132,12 @@ TEST(Retencao, DateConditionOfThePeriodQuery)
   EXPECT_EQ(CondicaoDataRetencao(2, 7, 0, false), "DATAVENCIMENTO BETWEEN :dtInicioMes AND :dtFimMes AND IDMOV <> 7");
   EXPECT_EQ(CondicaoDataRetencao(4, 0, 0, false),
             "( (NFOUDUP <> 1 AND STATUSLAN <> 3 AND DATABAIXA BETWEEN :dtInicioMes AND :dtFimMes) )");
-  EXPECT_EQ(CondicaoDataRetencao(4, 0, 15, true),
-            "( (NFOUDUP <> 1 AND STATUSLAN <> 3 AND DATABAIXA BETWEEN :dtInicioMes AND :dtFimMes)  OR FLAN.IDLAN = 15) ");
-  EXPECT_EQ(CondicaoDataRetencao(4, 0, 15, false),
-            "( (NFOUDUP <> 1 AND STATUSLAN <> 3 AND DATABAIXA BETWEEN :dtInicioMes AND :dtFimMes)  AND FLAN.IDLAN <> 15) ");
+  EXPECT_EQ(
+      CondicaoDataRetencao(4, 0, 15, true),
+      "( (NFOUDUP <> 1 AND STATUSLAN <> 3 AND DATABAIXA BETWEEN :dtInicioMes AND :dtFimMes)  OR FLAN.IDLAN = 15) ");
+  EXPECT_EQ(
+      CondicaoDataRetencao(4, 0, 15, false),
+      "( (NFOUDUP <> 1 AND STATUSLAN <> 3 AND DATABAIXA BETWEEN :dtInicioMes AND :dtFimMes)  AND FLAN.IDLAN <> 15) ");
   QString sql;
   SelectLanRetencao(QStringLiteral("J"), sql);
   EXPECT_EQ(sql, "SELECT FLAN.IDLAN FROM   FLAN (NOLOCK), FIRRF (NOLOCK) ");
