@@ -23,6 +23,7 @@ protected:
     InstalaParametrosFinanceiros(nullptr);
     UnregisterModuleService(ServicoModulo::TabelaOpcionalFinanceira);
     UnregisterModuleCreator(QStringLiteral("TdmPeActions"));
+    UnregisterModuleCreator(QStringLiteral("TPecunoBitmaps"));
     ModuleSession::TearDown();
   }
   void Grava(int Coligada, int Id, const QVariant& Texto, const QVariant& Inteiro)
