@@ -116,8 +116,7 @@ Currency ArredondaDezOuCent(QChar Modo, int Limite, Currency Valor)
     const qint64 r = inteiro % base;
     return Currency::FromInt(r < Limite ? inteiro - r : inteiro + (base - r));
   }
-  default:
-    return Valor;
+  default: return Valor;
   }
 }
 
@@ -169,8 +168,8 @@ void TCondicaoPagamento::CalculaParcelasItem(const TCPG& Condicao, const TItemCp
     vencimento = CalculaVencimentoDiaFixoCPG(DataBase.day(), Item.Prazo, Item.ContagemDias, Item.Tipo, diasSemana,
                                              Feriados, regra, &dias, proximo, DataBase);
     if (fixa)
-      base = CalculaVencimentoDiaFixoCPG(DataBase.day(), Item.Prazo, Item.ContagemDias, Item.Tipo, diasSemana,
-                                         Feriados, 0, &dias, proximo, DataBase);
+      base = CalculaVencimentoDiaFixoCPG(DataBase.day(), Item.Prazo, Item.ContagemDias, Item.Tipo, diasSemana, Feriados,
+                                         0, &dias, proximo, DataBase);
   } catch (const EConvertError& e) {
     throw EConvertError(
         QStringLiteral("Não foi possível calcular o primeiro vencimento da condição de pagamento %1: %2")

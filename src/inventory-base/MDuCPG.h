@@ -52,8 +52,8 @@ public:
   void Limpa();
   int NumItens() const { return int(FItens.size()); }
   TItemCpg* GetItem(int N) const;
-  void AdicionaItem(int QuantasVezes, int Prazo, int Periodo, const QStringList& DiasFixos, QChar Contagem,
-                    QChar Tipo, Currency Percentual);
+  void AdicionaItem(int QuantasVezes, int Prazo, int Periodo, const QStringList& DiasFixos, QChar Contagem, QChar Tipo,
+                    Currency Percentual);
 
 private:
   std::vector<std::unique_ptr<TItemCpg>> FItens;

@@ -51,8 +51,7 @@ QDate MDuVencimentoInicio(QChar Inicio, bool Todas, const QDate& Data, int& Dia,
   Mes = Data.month();
   Ano = Data.year();
   switch (Inicio.unicode()) {
-  case '1':
-    return ProximaSegunda(Data);
+  case '1': return ProximaSegunda(Data);
   case '2':
     MDuVencimentoProximoMes(Mes, Ano);
     Dia = 1;
@@ -82,8 +81,7 @@ QDate MDuVencimentoInicio(QChar Inicio, bool Todas, const QDate& Data, int& Dia,
     Mes = 1;
     ++Ano;
     break;
-  default:
-    return Data;
+  default: return Data;
   }
   return QDate(Ano, Mes, Dia);
 }
@@ -217,15 +215,9 @@ QDate CalculaVencimentoParcela(int Dias, QChar Contagem, QChar Inicio, int DiasS
   int dia, mes, ano;
   QDate q = MDuVencimentoInicio(Inicio, true, Data, dia, mes, ano);
   switch (Contagem.unicode()) {
-  case 'P':
-    q = q.addDays(Dias);
-    break;
-  case 'U':
-    q = SomaDiasUteis(Dias, H, q);
-    break;
-  case 'F':
-    q = MDuVencimentoMeses(Dias, dia, mes, ano, ProximoMes);
-    break;
+  case 'P': q = q.addDays(Dias); break;
+  case 'U': q = SomaDiasUteis(Dias, H, q); break;
+  case 'F': q = MDuVencimentoMeses(Dias, dia, mes, ano, ProximoMes); break;
   default:
     if (Contagem == u'C')
       q = q.addDays(Dias);
@@ -268,8 +260,8 @@ QDate CalculaVencimentoParcelaSimples(int Dias, QChar Contagem, QChar Inicio, co
   return AjustaDiasFixos(DiasFixos, ProximoMes, q);
 }
 
-QDate CalculaVencimentoDiaFixo(int DiaDesejado, int Dias, QChar Contagem, const QStringList* DiasFixos,
-                               bool ProximoMes, QChar Inicio, const QDate& Data)
+QDate CalculaVencimentoDiaFixo(int DiaDesejado, int Dias, QChar Contagem, const QStringList* DiasFixos, bool ProximoMes,
+                               QChar Inicio, const QDate& Data)
 {
   const QDate r = CalculaVencimentoParcelaSimples(Dias, Contagem, Inicio, DiasFixos, ProximoMes, Data);
   return MDuVencimentoCorrigeDia(DiaDesejado, Contagem, ProximoMes, Data, r);

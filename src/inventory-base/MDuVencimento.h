@@ -29,8 +29,8 @@ QDate CalculaVencimentoDiaFixoCPG(int DiaDesejado, int Dias, QChar Contagem, QCh
                                   bool ProximoMes, const QDate& Data);
 QDate CalculaVencimentoParcelaSimples(int Dias, QChar Contagem, QChar Inicio, const QStringList* DiasFixos,
                                       bool ProximoMes, const QDate& Data);
-QDate CalculaVencimentoDiaFixo(int DiaDesejado, int Dias, QChar Contagem, const QStringList* DiasFixos,
-                               bool ProximoMes, QChar Inicio, const QDate& Data);
+QDate CalculaVencimentoDiaFixo(int DiaDesejado, int Dias, QChar Contagem, const QStringList* DiasFixos, bool ProximoMes,
+                               QChar Inicio, const QDate& Data);
 // Due dates from Primeira up to Limite; stops when a due date does not move forward.
 int ContaVencimentos(int DiaDesejado, int Dias, QChar Contagem, const QStringList* DiasFixos, QChar Inicio,
                      const QDate& Limite, const QDate& Primeira);

@@ -133,8 +133,8 @@ TEST(PaymentConditions, ImpossibleFirstDueDateIsReported)
 TEST(PaymentConditions, RoundingToTensOrUnits)
 {
   const std::tuple<char, int, const char*, const char*> casos[] = {
-      {'C', 50, "10.49", "10"}, {'C', 50, "10.50", "11"}, {'C', 50, "10.00", "10"}, {'D', 5, "84.99", "80"},
-      {'D', 5, "85.00", "90"},  {'E', 50, "149.99", "100"}, {'E', 50, "150", "200"}, {'X', 50, "1.2345", "1.2345"},
+      {'C', 50, "10.49", "10"}, {'C', 50, "10.50", "11"},   {'C', 50, "10.00", "10"}, {'D', 5, "84.99", "80"},
+      {'D', 5, "85.00", "90"},  {'E', 50, "149.99", "100"}, {'E', 50, "150", "200"},  {'X', 50, "1.2345", "1.2345"},
   };
   for (const auto& [modo, limite, valor, esperado] : casos)
     EXPECT_EQ(ArredondaDezOuCent(QChar(modo), limite, CpgValor(valor)), CpgValor(esperado)) << modo << valor;
