@@ -54,9 +54,9 @@ void ContaTrabalhoInsereLinhas(TDataSet* Mov, TDataSet* Itens, int CodColCfo, in
             ":QUANTIDADEPRODBX, :TEMSOBRAQTDEPROD)"),
         {PlenorbQX()->CodColigada, idPrd, CodColCfo, CodCfo, filial, data,
          Itens->FieldByName(QStringLiteral("IDMOV"))->AsInteger(),
-         Itens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger(), 1, serie, numero,
-         QVariant::fromValue(entrada), QVariant::fromValue(valor), 1, PlenorbQX()->CodUsuario,
-         QVariant::fromValue(producao), QVariant::fromValue(Currency()), 0});
+         Itens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger(), 1, serie, numero, QVariant::fromValue(entrada),
+         QVariant::fromValue(valor), 1, PlenorbQX()->CodUsuario, QVariant::fromValue(producao),
+         QVariant::fromValue(Currency()), 0});
   }
 }
 

@@ -24,10 +24,7 @@ TNumeroMovRegistro& NumeroMovRegistro()
 }
 
 // Left-padded with "0" to the width, or cut to it.
-QString NumeroMovAjusta(const QString& Texto, int Largura)
-{
-  return Texto.left(Largura).rightJustified(Largura, u'0');
-}
+QString NumeroMovAjusta(const QString& Texto, int Largura) { return Texto.left(Largura).rightJustified(Largura, u'0'); }
 
 }  // namespace
 

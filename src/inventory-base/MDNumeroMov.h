@@ -46,8 +46,7 @@ using TNumeroMovClasse = std::function<std::unique_ptr<TNumeroMov>()>;
 
 // Registers an instance of the class under its code (replacing one of the same code).
 void RegistraNumeracaoMov(const TNumeroMovClasse& Classe);
-template <class T>
-void RegistraNumeracaoMov()
+template <class T> void RegistraNumeracaoMov()
 {
   RegistraNumeracaoMov([] { return std::unique_ptr<TNumeroMov>(new T); });
 }

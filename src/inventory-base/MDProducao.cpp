@@ -10,13 +10,14 @@ bool ProducaoUsaReserva(int CodColigada)
 
 QString StatusProducaoItem(int CodColigada, int IdMov, int NSeqItmMov, int IdPrd)
 {
-  const QVariant status = ExecSQLValor(
-      QStringLiteral("SELECT STATUS FROM KITEMORDEM I (NOLOCK), KITMMOVITEMORDEM M (NOLOCK), KESTRUTURA E (NOLOCK) "
-                     "WHERE   M.CODCOLIGADA = :1 AND M.IDMOV = :2 AND NSEQITMMOV = :3 AND E.IDPRODUTO = :4 AND   "
-                     "M.CODESTRUTURA = E.CODESTRUTURA AND M.CODCOLIGADA = E.CODCOLIGADA AND M.CODFILIAL = "
-                     "E.CODFILIAL AND  I.CODESTRUTURA = E.CODESTRUTURA AND I.CODCOLIGADA = M.CODCOLIGADA AND "
-                     "I.CODFILIAL = M.CODFILIAL AND  I.CODORDEM = M.CODORDEM AND I.CODMODELO = M.CODMODELO"),
-      {CodColigada, IdMov, NSeqItmMov, IdPrd}, -1);
+  const QVariant status =
+      ExecSQLValor(QStringLiteral(
+                       "SELECT STATUS FROM KITEMORDEM I (NOLOCK), KITMMOVITEMORDEM M (NOLOCK), KESTRUTURA E (NOLOCK) "
+                       "WHERE   M.CODCOLIGADA = :1 AND M.IDMOV = :2 AND NSEQITMMOV = :3 AND E.IDPRODUTO = :4 AND   "
+                       "M.CODESTRUTURA = E.CODESTRUTURA AND M.CODCOLIGADA = E.CODCOLIGADA AND M.CODFILIAL = "
+                       "E.CODFILIAL AND  I.CODESTRUTURA = E.CODESTRUTURA AND I.CODCOLIGADA = M.CODCOLIGADA AND "
+                       "I.CODFILIAL = M.CODFILIAL AND  I.CODORDEM = M.CODORDEM AND I.CODMODELO = M.CODMODELO"),
+                   {CodColigada, IdMov, NSeqItmMov, IdPrd}, -1);
   const QString texto =
       ExecSQLValor(QStringLiteral("SELECT DSCSTATUS FROM KSTATUS (NOLOCK) WHERE CODCOLIGADA = :1 AND CODSTATUS = :2"),
                    {CodColigada, status}, QString())

@@ -16,7 +16,8 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TITMMOV"), {"QTDUNDPEDIDO NUMERIC(15,4)"});
     const std::pair<int, const char*> produtos[] = {{10, "T"}, {11, "P"}, {12, "t"}, {13, nullptr}};
     for (const auto& [id, tipo] : produtos)
-      Insere(QStringLiteral("TPRD"), {{"CODCOLIGADA", 1}, {"IDPRD", id}, {"TIPOCONTA", tipo ? QVariant(tipo) : QVariant()}});
+      Insere(QStringLiteral("TPRD"),
+             {{"CODCOLIGADA", 1}, {"IDPRD", id}, {"TIPOCONTA", tipo ? QVariant(tipo) : QVariant()}});
     Insere(QStringLiteral("TPRD"), {{"CODCOLIGADA", 2}, {"IDPRD", 11}, {"TIPOCONTA", "T"}});
     ParametrosGeraisAtuais();
     Exec("UPDATE zPAR SET NUMDECPESO = 2, NUMDECVALORES = 2, ARREDOUTRUNCA = 'A' WHERE CODCOLIGADA = 1");
@@ -37,9 +38,10 @@ protected:
   {
     std::unique_ptr<TQXSQuery> mov =
         OpenSQLQueryDB(Main.get(), QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = 1"), {});
-    std::unique_ptr<TQXSQuery> itens = OpenSQLQueryDB(
-        Main.get(), QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = 1 AND IDMOV = 1 ORDER BY NSEQITMMOV"),
-        {});
+    std::unique_ptr<TQXSQuery> itens =
+        OpenSQLQueryDB(Main.get(),
+                       QStringLiteral("SELECT * FROM TITMMOV WHERE CODCOLIGADA = 1 AND IDMOV = 1 ORDER BY NSEQITMMOV"),
+                       {});
     GeraLinhasContaTrabalho(mov.get(), itens.get(), 2, Modo, QStringLiteral("C9"));
     EXPECT_TRUE(itens->Eof());
   }
@@ -80,7 +82,8 @@ TEST_P(ContaTrabalhoDb, RowsByModeAndProduct)
     Gera(modo);
     EXPECT_EQ(Linhas(), esperado) << modo;
   }
-  std::unique_ptr<TQXSQuery> q = OpenSQLQueryDB(Main.get(), QStringLiteral("SELECT * FROM TCTT WHERE NSEQITMMOVORI = 1"), {});
+  std::unique_ptr<TQXSQuery> q =
+      OpenSQLQueryDB(Main.get(), QStringLiteral("SELECT * FROM TCTT WHERE NSEQITMMOVORI = 1"), {});
   EXPECT_EQ(q->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), 1);
   EXPECT_EQ(q->FieldByName(QStringLiteral("IDPRD"))->AsInteger(), 10);
   EXPECT_EQ(q->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), 2);

@@ -43,9 +43,9 @@ protected:
 TEST_P(NumeroMovDb, ClassAndSupplierParts)
 {
   const std::tuple<int, const char*, const char*> casos[] = {
-      {1, "12", "2024.12.000012.000.000"},     {2, "12", "2024.01.000012.000.000"},
-      {3, "12", "2024.AB.000012.000.000"},     {4, "12", "2024.00.000012.000.000"},
-      {99, "12", "2024.00.000012.000.000"},    {1, "1234567", "2024.12.123456.000.000"},
+      {1, "12", "2024.12.000012.000.000"},  {2, "12", "2024.01.000012.000.000"},
+      {3, "12", "2024.AB.000012.000.000"},  {4, "12", "2024.00.000012.000.000"},
+      {99, "12", "2024.00.000012.000.000"}, {1, "1234567", "2024.12.123456.000.000"},
   };
   for (const auto& [classe, cfo, esperado] : casos) {
     LiberaNumeracoesMov();
@@ -94,8 +94,8 @@ TEST_P(NumeroMovDb, RevisionsAndRegistry)
     EXPECT_EQ(r, QString::fromLatin1(esperado)) << atual;
   }
   QString r;
-  EXPECT_THROW(GeraNumeroMov(false, QStringLiteral("1"), QStringLiteral("2024.01.000012.003.0x4"), r, QDateTime(), 0,
-                             1, QString(), QString()),
+  EXPECT_THROW(GeraNumeroMov(false, QStringLiteral("1"), QStringLiteral("2024.01.000012.003.0x4"), r, QDateTime(), 0, 1,
+                             QString(), QString()),
                EConvertError);
   EXPECT_EQ(Erro([&] { GeraNumeroMov(true, QStringLiteral("9"), QString(), r, QDateTime(), 0, 1, QString(), {}); }),
             QStringLiteral("Numeração de movimento \"9\" não registrada."));

@@ -40,7 +40,10 @@ protected:
 TEST_P(ProducaoDb, ReservationParameters)
 {
   const std::tuple<int, QVariant, QVariant, bool> casos[] = {
-      {15, 1, QVariant(), true}, {16, 0, "S", true}, {16, 0, "N", false}, {17, 1, "S", false},
+      {15, 1, QVariant(), true},
+      {16, 0, "S", true},
+      {16, 0, "N", false},
+      {17, 1, "S", false},
   };
   for (const auto& [id, inteiro, texto, esperado] : casos) {
     Exec("DELETE FROM KPARAMETRO");
@@ -61,7 +64,8 @@ TEST_P(ProducaoDb, MovementAndItemStatus)
   Insere(QStringLiteral("KSTATUS"), {{"CODCOLIGADA", 1}, {"CODSTATUS", 5}, {"FLAG", 5}, {"DSCSTATUS", "Concluída"}});
   Insere(QStringLiteral("KORDEM"), {{"CODCOLIGADA", 1}, {"CODFILIAL", 1}, {"CODORDEM", "O1"}, {"STATUS", 1}});
   Insere(QStringLiteral("KORDEM"), {{"CODCOLIGADA", 1}, {"CODFILIAL", 1}, {"CODORDEM", "O2"}, {"STATUS", 5}});
-  Insere(QStringLiteral("KESTRUTURA"), {{"CODCOLIGADA", 1}, {"CODFILIAL", 1}, {"CODESTRUTURA", "E1"}, {"IDPRODUTO", 10}});
+  Insere(QStringLiteral("KESTRUTURA"),
+         {{"CODCOLIGADA", 1}, {"CODFILIAL", 1}, {"CODESTRUTURA", "E1"}, {"IDPRODUTO", 10}});
   Insere(QStringLiteral("KITEMORDEM"), {{"CODCOLIGADA", 1},
                                         {"CODFILIAL", 1},
                                         {"CODORDEM", "O1"},
