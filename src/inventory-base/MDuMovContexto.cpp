@@ -10,9 +10,10 @@
 
 namespace {
 
-constexpr int kMovContextoDetalhes[] = {mcTTrbItmMov,   mcTItmMovGrd,    mcTMovContRat,  mcTItmMovCompl, mcTItmLotePrd,
-                                        mcTItmMovRatCCu, mcTItmMovRatDep, mcTItmNumSerie, mcTItemMovBEM,  mcTPlugin,
-                                        mcVEPI,          mcVHistEPI,      mcTItmLotePepsUeps};
+constexpr int kMovContextoDetalhes[] = {mcTTrbItmMov,      mcTItmMovGrd,    mcTMovContRat,   mcTItmMovCompl,
+                                        mcTItmLotePrd,     mcTItmMovRatCCu, mcTItmMovRatDep, mcTItmNumSerie,
+                                        mcTItemMovBEM,     mcTPlugin,       mcVEPI,          mcVHistEPI,
+                                        mcTItmLotePepsUeps};
 
 bool MovContextoEditando(TDataSet* D)
 {
@@ -46,8 +47,7 @@ private:
 
 }  // namespace
 
-TMovimentoContexto::TMovimentoContexto(std::unique_ptr<TaDataSets> DataSets,
-                                       std::unique_ptr<TaDataSources> DataSources)
+TMovimentoContexto::TMovimentoContexto(std::unique_ptr<TaDataSets> DataSets, std::unique_ptr<TaDataSources> DataSources)
     : FArrayDataSets(std::move(DataSets)), FArrayDataSources(std::move(DataSources))
 {
   const QList<TDataSet*> ds = FArrayDataSets ? FArrayDataSets->GetDataSets() : QList<TDataSet*>();
@@ -108,7 +108,8 @@ void TMovimentoContexto::AplicaAtualizacoesInterno()
   const QString codTmv = mov->FieldByName(QStringLiteral("CODTMV"))->AsString();
 
   FGeraLog = false;
-  if (TQXSPlugin* plugins = QXSPlugin(); plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnInsertMovLog")))
+  if (TQXSPlugin* plugins = QXSPlugin();
+      plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnInsertMovLog")))
     if (TTMV* tipo = codTmv.isEmpty() ? nullptr : CacheTMV()->GetTMV(codTmv))
       if (TTMVItem* p = tipo->ProcuraCampo(QStringLiteral("GERARLOGMOV")))
         FGeraLog = p->GetAsInteger() == 1;

@@ -15,17 +15,64 @@ using TItemExcluidoEvent = std::function<void(TDataSet* Itens)>;
 // The datasets of one movement, reached and saved together. It owns the two arrays, not
 // their members. The dataset array holds, in this order:
 enum TMovContextoDataSet {
-  mcTMov, mcTItmMov, mcTItensVisao, mcTTrbMov, mcTTrbItmMov, mcTItmMovGrd, mcTPagamento, mcTMovHistorico,
-  mcTItemHistorico, mcTMovContDeb, mcTMovContCred, mcTMovContRat, mcTMovRatCCu, mcTMovRatDep, mcTMovCompl,
-  mcTItmMovCompl, mccdsHSTMOV, mccdsHSTITEM, mcTMovTransfFat, mcTFormaPagamento, mcTLotePrd, mcTItmLotePrd, mcTCTRC,
-  mcqRelMovDevolucao, mcqRelItmMovDevolucao, mcTItmMovRatCCu, mcTItmMovRatDep, mcTItensContratoVisao, mcTItmNumSerie,
-  mcTNumSerieDisp, mcTItemMovBEM, mcTMovDispSeg, mcTPlugin, mcTResumoTrbIt, mcTCTRCMOV, mcTNFTerceiros,
-  mcTCTRCInfEntrada, mcTMovTransp, mcTItemCupom, mcVEPI, mcVHistEPI, mcTMovFiscal, mcTNFE, mcTMovNormaReferenciada,
-  mcTComponenteCarga, mcTItmLotePepsUeps,
+  mcTMov,
+  mcTItmMov,
+  mcTItensVisao,
+  mcTTrbMov,
+  mcTTrbItmMov,
+  mcTItmMovGrd,
+  mcTPagamento,
+  mcTMovHistorico,
+  mcTItemHistorico,
+  mcTMovContDeb,
+  mcTMovContCred,
+  mcTMovContRat,
+  mcTMovRatCCu,
+  mcTMovRatDep,
+  mcTMovCompl,
+  mcTItmMovCompl,
+  mccdsHSTMOV,
+  mccdsHSTITEM,
+  mcTMovTransfFat,
+  mcTFormaPagamento,
+  mcTLotePrd,
+  mcTItmLotePrd,
+  mcTCTRC,
+  mcqRelMovDevolucao,
+  mcqRelItmMovDevolucao,
+  mcTItmMovRatCCu,
+  mcTItmMovRatDep,
+  mcTItensContratoVisao,
+  mcTItmNumSerie,
+  mcTNumSerieDisp,
+  mcTItemMovBEM,
+  mcTMovDispSeg,
+  mcTPlugin,
+  mcTResumoTrbIt,
+  mcTCTRCMOV,
+  mcTNFTerceiros,
+  mcTCTRCInfEntrada,
+  mcTMovTransp,
+  mcTItemCupom,
+  mcVEPI,
+  mcVHistEPI,
+  mcTMovFiscal,
+  mcTNFE,
+  mcTMovNormaReferenciada,
+  mcTComponenteCarga,
+  mcTItmLotePepsUeps,
   mcNumDataSets
 };
 // and the data-source array:
-enum TMovContextoDataSource { mcdsMov, mcdsItem, mcdsTrbMov, mcdsTrbItem, mcdsMovCompl, mcdsItmMovCompl, mcNumDataSources };
+enum TMovContextoDataSource {
+  mcdsMov,
+  mcdsItem,
+  mcdsTrbMov,
+  mcdsTrbItem,
+  mcdsMovCompl,
+  mcdsItmMovCompl,
+  mcNumDataSources
+};
 
 class TMovimentoContexto {
 public:

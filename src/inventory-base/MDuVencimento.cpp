@@ -224,7 +224,9 @@ QDate CalculaVencimentoParcela(int Dias, QChar Contagem, QChar Inicio, int DiasS
     if (Dias != 0 && Inicio != u'0')
       q = q.addDays(-1);
   }
-  q = DiasSemana > 0 ? AjustaDiaSemana(DiasSemana, q) : AjustaDiasFixos(DiasFixos, ProximoMes, q);
+  // a mask without any weekday bit counts as no weekday rule
+  const bool semana = DiasSemana > 0 && (DiasSemana & 127) != 0;
+  q = semana ? AjustaDiaSemana(DiasSemana, q) : AjustaDiasFixos(DiasFixos, ProximoMes, q);
   if (RegraDiaNaoUtil == 1)
     while (!TCacheFeriado::EhDiaUtil(H, q))
       q = q.addDays(1);

@@ -39,18 +39,22 @@ protected:
     }
     Contexto = std::make_unique<TMovimentoContexto>(std::move(ds), std::move(fontes));
 
-    Upd.ModifySQL << QStringLiteral("UPDATE TITMMOV SET IDPRD = :IDPRD WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND "
-                                    "IDMOV = :OLD_IDMOV AND NSEQITMMOV = :OLD_NSEQITMMOV");
-    Upd.InsertSQL << QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD) VALUES "
-                                    "(:CODCOLIGADA, :IDMOV, :NSEQITMMOV, :IDPRD)");
-    Upd.DeleteSQL << QStringLiteral("DELETE FROM TITMMOV WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOV = :OLD_IDMOV "
-                                    "AND NSEQITMMOV = :OLD_NSEQITMMOV");
+    Upd.ModifySQL << QStringLiteral(
+        "UPDATE TITMMOV SET IDPRD = :IDPRD WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND "
+        "IDMOV = :OLD_IDMOV AND NSEQITMMOV = :OLD_NSEQITMMOV");
+    Upd.InsertSQL << QStringLiteral(
+        "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD) VALUES "
+        "(:CODCOLIGADA, :IDMOV, :NSEQITMMOV, :IDPRD)");
+    Upd.DeleteSQL << QStringLiteral(
+        "DELETE FROM TITMMOV WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOV = :OLD_IDMOV "
+        "AND NSEQITMMOV = :OLD_NSEQITMMOV");
     TDataSet* itens = Itens();
     itens->SetCachedUpdates(true);
     itens->SetUpdateObject(&Upd);
     // the data module's handler: deletions in the first pass, the rest in the second
     itens->OnUpdateRecord = [this](TDataSet*, TUpdateKind kind, TUpdateAction& action) {
-      Passos << (Contexto->AplicandoExclusoes() ? QStringLiteral("1") : QStringLiteral("2")) + QString::number(int(kind));
+      Passos << (Contexto->AplicandoExclusoes() ? QStringLiteral("1") : QStringLiteral("2")) +
+                    QString::number(int(kind));
       if ((kind == ukDelete) == Contexto->AplicandoExclusoes())
         Upd.Apply(kind);
       action = kind != ukDelete && Contexto->AplicandoExclusoes() ? uaSkip : uaApplied;
@@ -63,7 +67,8 @@ protected:
     taxas->SetFilter(QStringLiteral("NSEQITMMOV = 1"));
     taxas->SetFiltered(true);
     taxas->Open();
-    Contexto->SetOnItemExcluido([this](TDataSet* d) { Excluidos << d->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger(); });
+    Contexto->SetOnItemExcluido(
+        [this](TDataSet* d) { Excluidos << d->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger(); });
   }
   void TearDown() override
   {
@@ -88,8 +93,9 @@ protected:
   QString Produtos()
   {
     QStringList r;
-    std::unique_ptr<TQXSQuery> q = OpenSQLQueryDB(
-        Main.get(), QStringLiteral("SELECT NSEQITMMOV, IDPRD FROM TITMMOV WHERE IDMOV = 1 ORDER BY NSEQITMMOV"), {});
+    std::unique_ptr<TQXSQuery> q =
+        OpenSQLQueryDB(Main.get(),
+                       QStringLiteral("SELECT NSEQITMMOV, IDPRD FROM TITMMOV WHERE IDMOV = 1 ORDER BY NSEQITMMOV"), {});
     for (q->First(); !q->Eof(); q->Next())
       r << QStringLiteral("%1:%2").arg(q->Fields(0)->AsInteger()).arg(q->Fields(1)->AsInteger());
     return r.join(u' ');

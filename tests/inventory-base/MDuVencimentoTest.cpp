@@ -52,7 +52,7 @@ TEST(DueDateRules, InstalmentDueDates)
       {0, 'P', '0', 0, false, 0, true, false, VencD(10, 3, 2024), VencD(10, 3, 2024)},
       {0, 'P', '0', 16, false, 0, true, false, VencD(6, 3, 2024), VencD(8, 3, 2024)},
       // a mask without a weekday bit is ignored (the fixed days apply)
-      {0, 'P', '0', 128, false, 0, false, false, VencD(6, 3, 2024), VencD(6, 3, 2024)},
+      {0, 'P', '0', 128, false, 0, true, false, VencD(12, 3, 2024), VencD(25, 3, 2024)},
       {0, 'P', '0', 0, false, 1, false, false, VencD(16, 3, 2024), VencD(18, 3, 2024)},
       {0, 'P', '0', 0, true, 1, false, false, VencD(16, 3, 2024), VencD(19, 3, 2024)},
       {0, 'P', '0', 0, false, 2, false, false, VencD(17, 3, 2024), VencD(15, 3, 2024)},
