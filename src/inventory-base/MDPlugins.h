@@ -1,4 +1,6 @@
 #pragma once
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QObject>
 #include <QtCore/QVariant>
 
@@ -129,11 +131,14 @@ public:
   explicit TPlgHabilitaFaturamento(QObject* Parent = nullptr) : QObject(Parent) {}
 };
 
+// The pending changes of a movement about to be saved: table name and dataset, in order.
 class TPlgLogMov : public QObject {
   Q_OBJECT
 
 public:
   explicit TPlgLogMov(QObject* Parent = nullptr) : QObject(Parent) {}
+  int IdMov = 0;
+  QList<QPair<QString, TDataSet*>> Tabelas;
 };
 
 class TPlgItem : public QObject {

@@ -1,0 +1,63 @@
+-- The work-account sheet: one row per movement item that entered a work account, with the
+-- columns its later settlement fills.
+CREATE TABLE TCTT (
+  CODCOLIGADA SMALLINT NOT NULL,
+  IDMOVORI INTEGER,
+  NSEQITMMOVORI INTEGER,
+  SEQUENCIAL INTEGER,
+  IDPRD INTEGER,
+  CODCOLCFO SMALLINT,
+  CODCFO VARCHAR(25),
+  CODFILIAL SMALLINT,
+  DATAMOVIMENTO TIMESTAMP,
+  SERIEMOVORI VARCHAR(8),
+  NUMEROMOVORI VARCHAR(35),
+  QUANTIDADEENTRADA NUMERIC(15,4),
+  VALORENTRADA NUMERIC(15,4),
+  FLAGORIGINAL SMALLINT,
+  CODUSUARIO VARCHAR(20),
+  QUANTIDADEPRODUCAO NUMERIC(15,4),
+  QUANTIDADEPRODBX NUMERIC(15,4),
+  TEMSOBRAQTDEPROD SMALLINT,
+  IDMOVFAT INTEGER,
+  NSEQITMMOVFAT INTEGER,
+  QUANTIDADEUSADA NUMERIC(15,4),
+  QUANTIDADEBAIXADA NUMERIC(15,4),
+  IDMOVSR INTEGER,
+  NSEQITMMOVSR INTEGER,
+  DATAFECHAMENTO TIMESTAMP,
+  NSEQDATAFECHAMENTO INTEGER
+);
+CREATE INDEX TCTT_ORIGEM ON TCTT (CODCOLIGADA, IDMOVORI, NSEQITMMOVORI);
+CREATE INDEX TCTT_CLIENTE ON TCTT (CODCOLIGADA, CODCOLCFO, CODCFO, CODFILIAL);
+CREATE INDEX TCTT_FATURA ON TCTT (CODCOLIGADA, IDMOVFAT);
+CREATE INDEX TCTT_SR ON TCTT (CODCOLIGADA, IDMOVSR);
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('TCTT', '#', 'Conta Trabalho'),
+  ('TCTT', 'CODCOLIGADA', 'Coligada'),
+  ('TCTT', 'IDMOVORI', 'Movimento de Origem'),
+  ('TCTT', 'NSEQITMMOVORI', 'Item do Movimento de Origem'),
+  ('TCTT', 'SEQUENCIAL', 'Sequencial'),
+  ('TCTT', 'IDPRD', 'Produto'),
+  ('TCTT', 'CODCOLCFO', 'Coligada do Cliente/Fornecedor'),
+  ('TCTT', 'CODCFO', 'Cliente/Fornecedor'),
+  ('TCTT', 'CODFILIAL', 'Filial'),
+  ('TCTT', 'DATAMOVIMENTO', 'Data do Movimento'),
+  ('TCTT', 'SERIEMOVORI', 'Série do Movimento de Origem'),
+  ('TCTT', 'NUMEROMOVORI', 'Número do Movimento de Origem'),
+  ('TCTT', 'QUANTIDADEENTRADA', 'Quantidade de Entrada'),
+  ('TCTT', 'VALORENTRADA', 'Valor de Entrada'),
+  ('TCTT', 'FLAGORIGINAL', 'Original'),
+  ('TCTT', 'CODUSUARIO', 'Usuário'),
+  ('TCTT', 'QUANTIDADEPRODUCAO', 'Quantidade de Produção'),
+  ('TCTT', 'QUANTIDADEPRODBX', 'Quantidade de Produção Baixada'),
+  ('TCTT', 'TEMSOBRAQTDEPROD', 'Tem Sobra de Produção'),
+  ('TCTT', 'IDMOVFAT', 'Movimento de Faturamento'),
+  ('TCTT', 'NSEQITMMOVFAT', 'Item do Movimento de Faturamento'),
+  ('TCTT', 'QUANTIDADEUSADA', 'Quantidade Usada'),
+  ('TCTT', 'QUANTIDADEBAIXADA', 'Quantidade Baixada'),
+  ('TCTT', 'IDMOVSR', 'Movimento de Simples Remessa'),
+  ('TCTT', 'NSEQITMMOVSR', 'Item do Movimento de Simples Remessa'),
+  ('TCTT', 'DATAFECHAMENTO', 'Data de Fechamento'),
+  ('TCTT', 'NSEQDATAFECHAMENTO', 'Sequência do Fechamento');
