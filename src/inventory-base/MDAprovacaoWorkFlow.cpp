@@ -72,10 +72,9 @@ void TAprovacaoMovimentoWorkFlow::CriaObjetosWorkFlow()
 
 void TAprovacaoMovimentoWorkFlow::CarregaAtendente()
 {
-  const QString resposta = FAtendente
-                               ->Invoke(QStringLiteral("GetInfoAtendente"),
-                                        {Contexto()->GetText(), Contexto()->GetCodUsuario()})
-                               .toString();
+  const QString resposta =
+      FAtendente->Invoke(QStringLiteral("GetInfoAtendente"), {Contexto()->GetText(), Contexto()->GetCodUsuario()})
+          .toString();
   const QStringList valores = resposta.split(u';');
   if (valores.size() < 3)
     throw Exception(QStringLiteral("List index out of bounds (%1)").arg(valores.size()));
@@ -114,9 +113,9 @@ void TAprovacaoMovimentoWorkFlow::AprovaMovimento(int IdMov)
       texto = plg.Texto.toString();
     }
     if (registro != 0) {
-      FRegra->Invoke(QStringLiteral("SetTexto"), {ctx, QStringLiteral("HSOLICITACAO"),
-                                                  QStringLiteral("TEXTOSOLICITACAO"), texto, FCodColigadaAtendente,
-                                                  FCodLocal, registro});
+      FRegra->Invoke(QStringLiteral("SetTexto"),
+                     {ctx, QStringLiteral("HSOLICITACAO"), QStringLiteral("TEXTOSOLICITACAO"), texto,
+                      FCodColigadaAtendente, FCodLocal, registro});
       FRegra->Invoke(QStringLiteral("SetTexto"), {ctx, QStringLiteral("HATENDIMENTOEXT"), QStringLiteral("ASSUNTOOC"),
                                                   assunto, FCodColigadaAtendente, FCodLocal, registro});
       ExecSQL(QStringLiteral("INSERT INTO TMOVATEND (CODCOLIGADA, IDMOV, CODATENDIMENTO,CODLOCAL, CODCOLIGADAATEND) "
@@ -166,11 +165,12 @@ QString TAprovacaoMovimentoWorkFlow::TextoSolicitacao(int IdMov)
   r += AjustaTexto(QStringLiteral("Descrição"), 100, 0) + AjustaTexto(QStringLiteral("Unidade"), 15, 1) +
        AjustaTexto(QStringLiteral("Quantidade"), 15, 1) + AjustaTexto(QStringLiteral("Preço Unitário"), 20, 1) + crlf;
   r += linha;
-  const std::unique_ptr<TDataSet> itens = AbreSQL(
-      QStringLiteral("SELECT T.NOMEFANTASIA,TI.QUANTIDADE,TI.CODUND,TI.PRECOUNITARIO  FROM TITMMOV TI,TPRD T          "
-                     "                             WHERE  T.CODCOLIGADA = TI.CODCOLIGADA AND TI.IDPRD = T.IDPRD AND "
-                     "   TI.CODCOLIGADA =:CODCOLIGADA AND TI.IDMOV =:IDMOV           "),
-      {coligada, IdMov});
+  const std::unique_ptr<TDataSet> itens =
+      AbreSQL(QStringLiteral(
+                  "SELECT T.NOMEFANTASIA,TI.QUANTIDADE,TI.CODUND,TI.PRECOUNITARIO  FROM TITMMOV TI,TPRD T          "
+                  "                             WHERE  T.CODCOLIGADA = TI.CODCOLIGADA AND TI.IDPRD = T.IDPRD AND "
+                  "   TI.CODCOLIGADA =:CODCOLIGADA AND TI.IDMOV =:IDMOV           "),
+              {coligada, IdMov});
   for (; !itens->Eof(); itens->Next())
     r += AjustaTexto(itens->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString(), 100, 0) +
          AjustaTexto(itens->FieldByName(QStringLiteral("CODUND"))->AsString(), 15, 1) +
@@ -192,10 +192,10 @@ QString AprovaMovimentosWorkFlow(const QString& Contexto, TDatabase* Connection,
     servico.AprovaMovimento(idMov);
     ++aprovados;
   }
-  const QString msg = aprovados == 0 ? QStringLiteral("Nenhum Movimento foi Aprovado")
-                                     : QStringLiteral("%1 aprovado(s) com sucesso em %2 movimento(s)")
-                                           .arg(aprovados)
-                                           .arg(IdsMov.size());
+  const QString msg =
+      aprovados == 0
+          ? QStringLiteral("Nenhum Movimento foi Aprovado")
+          : QStringLiteral("%1 aprovado(s) com sucesso em %2 movimento(s)").arg(aprovados).arg(IdsMov.size());
   MensagemInformacao(msg);
   return msg;
 }

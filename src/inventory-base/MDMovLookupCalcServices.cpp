@@ -76,8 +76,8 @@ std::unique_ptr<TDataSet> TLookupServices::AbreRegistro(const QString& Tabela, c
 
 // ---- TLookupCacheServices ----
 
-TLookupCacheServices::TLookupCacheServices(const QString& Contexto, const QString& CamposChave,
-                                           const QString& Tabela, TDatabase* Connection)
+TLookupCacheServices::TLookupCacheServices(const QString& Contexto, const QString& CamposChave, const QString& Tabela,
+                                           TDatabase* Connection)
     : FServicos(Connection ? std::make_unique<TLookupServices>(Contexto, Connection)
                            : std::make_unique<TLookupServices>(Contexto)),
       FLinhas(std::make_unique<TClientDataSet>())
@@ -259,18 +259,12 @@ QString TMovLookupCalcServices::SituacaoRecolhimentoTexto(const QString& Codigo)
   if (!ok)
     throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Codigo));
   switch (n) {
-  case 1:
-    return QStringLiteral("Devido");
-  case 2:
-    return QStringLiteral("Retido na Fonte");
-  case 3:
-    return QStringLiteral("Depósito Judicial");
-  case 4:
-    return QStringLiteral("Retido na Fonte Deduzido");
-  case 5:
-    return QStringLiteral("Isento");
-  default:
-    return QString();
+  case 1: return QStringLiteral("Devido");
+  case 2: return QStringLiteral("Retido na Fonte");
+  case 3: return QStringLiteral("Depósito Judicial");
+  case 4: return QStringLiteral("Retido na Fonte Deduzido");
+  case 5: return QStringLiteral("Isento");
+  default: return QString();
   }
 }
 
@@ -298,8 +292,8 @@ QVariant TMovLookupCalcServices::LoteProduto(int CodColigada, int IdLote, const 
   return ValorCache(FCacheLote.get(), Campo, {CodColigada, IdLote}, Padrao);
 }
 
-QVariant TMovLookupCalcServices::ItemGrade(int CodColigada, const QString& CodGrd, int NSeqItmGrd,
-                                           const QString& Campo, const QVariant& Padrao)
+QVariant TMovLookupCalcServices::ItemGrade(int CodColigada, const QString& CodGrd, int NSeqItmGrd, const QString& Campo,
+                                           const QVariant& Padrao)
 {
   return ValorCache(FCacheItemGrade.get(), Campo, {CodColigada, CodGrd, NSeqItmGrd}, Padrao);
 }
@@ -359,6 +353,7 @@ QString TMovLookupCalcServices::DescricaoRevisao(int Revisao) { return QStringLi
 // The blank before ORDER BY keeps the last condition a number.
 QString TMovLookupCalcServices::SQLProjetos()
 {
-  return QStringLiteral("SELECT IdPrj, CodPrj, Descricao, Revisao FROM MPrj (NOLOCK) WHERE\tCodColigada = "
-                        ":CodColigada AND TipoPrj <> 1 AND\tIdPrj <> 0 ORDER BY CodPrj, Revisao");
+  return QStringLiteral(
+      "SELECT IdPrj, CodPrj, Descricao, Revisao FROM MPrj (NOLOCK) WHERE\tCodColigada = "
+      ":CodColigada AND TipoPrj <> 1 AND\tIdPrj <> 0 ORDER BY CodPrj, Revisao");
 }

@@ -75,8 +75,7 @@ public:
   // A code that is not a number raises the conversion error.
   static QString SituacaoRecolhimentoTexto(const QString& Codigo);
   QVariant ContaContabil(int CodColConta, const QString& CodConta, const QString& Campo, const QVariant& Padrao);
-  QVariant ContaGerencial(int CodColContaGer, const QString& CodContaGer, const QString& Campo,
-                          const QVariant& Padrao);
+  QVariant ContaGerencial(int CodColContaGer, const QString& CodContaGer, const QString& Campo, const QVariant& Padrao);
   QVariant LoteProduto(int CodColigada, int IdLote, const QString& Campo, const QVariant& Padrao);
   QVariant ItemGrade(int CodColigada, const QString& CodGrd, int NSeqItmGrd, const QString& Campo,
                      const QVariant& Padrao);

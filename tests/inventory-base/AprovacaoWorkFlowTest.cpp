@@ -77,10 +77,7 @@ protected:
     }
   }
   static QString Contexto() { return QStringLiteral("Global.CodColigada=1\nGlobal.CodUsuario=ANA\n"); }
-  int Vinculos()
-  {
-    return ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM TMOVATEND"), {}, 0).toInt();
-  }
+  int Vinculos() { return ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM TMOVATEND"), {}, 0).toInt(); }
   WorkFlowFake Fake;
 };
 
@@ -98,14 +95,16 @@ TEST_P(AprovacaoWorkFlowDb, OneMovementOpensItsRecordAndLinksIt)
   EXPECT_EQ(Fake.Chamadas.at(0), QStringLiteral("CUAtendente.GetInfoAtendente(ANA)"));
   EXPECT_EQ(Fake.Chamadas.at(1), QStringLiteral("pCURegra.InserirAtendimento(3,7,7,42)"));
   EXPECT_EQ(Fake.Chamadas.at(2), QStringLiteral("pCURegra.SetDadosAtendimento(7,3,501,5,9)"));
-  EXPECT_TRUE(Fake.Chamadas.at(3).startsWith(QStringLiteral("pCURegra.SetTexto(HSOLICITACAO,TEXTOSOLICITACAO,"
-                                                            "Aprovar Movimento:\r\n")));
+  EXPECT_TRUE(
+      Fake.Chamadas.at(3).startsWith(QStringLiteral("pCURegra.SetTexto(HSOLICITACAO,TEXTOSOLICITACAO,"
+                                                    "Aprovar Movimento:\r\n")));
   EXPECT_EQ(Fake.Chamadas.at(4), QStringLiteral("pCURegra.SetTexto(HATENDIMENTOEXT,ASSUNTOOC,Aprovação de "
                                                 "Movimentos,7,3,501)"));
   EXPECT_EQ(Fake.Chamadas.at(5), QStringLiteral("QXSCUWorkFlow.RepassaPrimeiraTarefa(7,3,501,42,5)"));
   std::unique_ptr<TQXSQuery> q =
-      OpenSQLQueryDB(Db, QStringLiteral("SELECT CODCOLIGADA, IDMOV, CODATENDIMENTO, CODLOCAL, CODCOLIGADAATEND FROM "
-                                        "TMOVATEND"),
+      OpenSQLQueryDB(Db,
+                     QStringLiteral("SELECT CODCOLIGADA, IDMOV, CODATENDIMENTO, CODLOCAL, CODCOLIGADAATEND FROM "
+                                    "TMOVATEND"),
                      {});
   ASSERT_FALSE(q->IsEmpty());
   EXPECT_EQ(q->Fields(0)->AsInteger(), 1);
@@ -199,9 +198,9 @@ TEST_P(AprovacaoWorkFlowDb, RequestText)
                               QStringLiteral("000002").leftJustified(41) + QStringLiteral("Centro de Custo: ") +
                               QStringLiteral("01.02").leftJustified(40) + QStringLiteral("Valor Liquido: ") +
                               QStringLiteral("150.5000").leftJustified(30));
-  EXPECT_EQ(linhas.at(4), QStringLiteral("Descrição").leftJustified(100) + QStringLiteral("Unidade").rightJustified(15) +
-                              QStringLiteral("Quantidade").rightJustified(15) +
-                              QStringLiteral("Preço Unitário").rightJustified(20));
+  EXPECT_EQ(linhas.at(4),
+            QStringLiteral("Descrição").leftJustified(100) + QStringLiteral("Unidade").rightJustified(15) +
+                QStringLiteral("Quantidade").rightJustified(15) + QStringLiteral("Preço Unitário").rightJustified(20));
   EXPECT_EQ(linhas.at(6), QString(99, u'M') + u'.' + QStringLiteral("M2").rightJustified(15) +
                               QStringLiteral("3").rightJustified(15) + QStringLiteral("12.5000").rightJustified(20));
   EXPECT_EQ(linhas.at(7), QString());
@@ -231,7 +230,8 @@ TEST_P(AprovacaoWorkFlowDb, FormattingCommandReplacesTheText)
   Fake.Registros = {1, 2};
   s.AprovaMovimento(2);
   EXPECT_EQ(idRecebido, 2);
-  EXPECT_EQ(Fake.Chamadas.at(3), QStringLiteral("pCURegra.SetTexto(HSOLICITACAO,TEXTOSOLICITACAO,texto do plug-in,7,3,1)"));
+  EXPECT_EQ(Fake.Chamadas.at(3),
+            QStringLiteral("pCURegra.SetTexto(HSOLICITACAO,TEXTOSOLICITACAO,texto do plug-in,7,3,1)"));
   texto = QVariant();
   Fake.Chamadas.clear();
   s.AprovaMovimento(3);
