@@ -1,6 +1,8 @@
 #include "MDRegistro.h"
+#include "MDdmMedulonLk.h"
 #include "MDParametros.h"
 #include "ModuloShell.h"
+#include "QXSMDI.h"
 
 namespace {
 
@@ -37,4 +39,9 @@ private:
 
 }  // namespace
 
-void RegistraModuloBase() { InstalaModuloShell(std::make_shared<TModuloShell>()); }
+void RegistraModuloBase()
+{
+  InstalaModuloShell(std::make_shared<TModuloShell>());
+  // the module data modules the main window rebuilds at every company selection
+  RegisterModuleCreator(QStringLiteral("TdmMedulonLk"), [](QObject* Owner) { return new TdmMedulonLk(Owner); });
+}

@@ -16,7 +16,8 @@ protected:
                            {col, "CODCONTA VARCHAR(40) NOT NULL", "DESCRICAO VARCHAR(60)", "REDUZIDO VARCHAR(20)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRD"), {"NUMLOTE VARCHAR(40)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TITMGRD"),
-                           {col, "CODGRD VARCHAR(10) NOT NULL", "NSEQITMGRD INTEGER NOT NULL", "CODITMGRD VARCHAR(20)"});
+                           {col, "CODGRD VARCHAR(10) NOT NULL", "NSEQITMGRD INTEGER NOT NULL",
+                            "CODITMGRD VARCHAR(20)"});
     for (const char* c : {"SEPARACAO SMALLINT"})
       if (!TipoTemColuna(Db, QString::fromLatin1(c).section(u' ', 0, 0)))
         Exec(QStringLiteral("ALTER TABLE TTMV ADD %1").arg(QLatin1String(c)));
@@ -36,8 +37,8 @@ protected:
 // asked for again; each table keeps its own rows and keys.
 TEST_P(MovLookupCalcDb, RowCachesAskTheDatabaseOncePerFoundKey)
 {
-  Insere(QStringLiteral("CCONTA"), {{"CODCOLIGADA", 1}, {"CODCONTA", "1.1.01"}, {"DESCRICAO", "Caixa"},
-                                    {"REDUZIDO", "101"}});
+  Insere(QStringLiteral("CCONTA"),
+         {{"CODCOLIGADA", 1}, {"CODCONTA", "1.1.01"}, {"DESCRICAO", "Caixa"}, {"REDUZIDO", "101"}});
   auto s = Servico();
   const QString semConta = QStringLiteral("?");
   EXPECT_EQ(s->ContaContabil(1, QStringLiteral("1.1.01"), QStringLiteral("DESCRICAO"), semConta).toString(),
@@ -65,8 +66,7 @@ TEST_P(MovLookupCalcDb, RowCachesAskTheDatabaseOncePerFoundKey)
   EXPECT_EQ(s->LoteProduto(2, 4, QStringLiteral("NUMLOTE"), QString()).toString(), QString());
   EXPECT_EQ(s->ItemGrade(1, QStringLiteral("G"), 2, QStringLiteral("CODITMGRD"), QString()).toString(),
             QStringLiteral("AZ"));
-  EXPECT_EQ(s->FormaPagamento(1, 3, QStringLiteral("DESCFORMAPAGTO"), QString()).toString(),
-            QStringLiteral("Boleto"));
+  EXPECT_EQ(s->FormaPagamento(1, 3, QStringLiteral("DESCFORMAPAGTO"), QString()).toString(), QStringLiteral("Boleto"));
 }
 
 // A table outside the known ones never reaches SQL; a cache without key fields answers
@@ -85,8 +85,8 @@ TEST_P(MovLookupCalcDb, CacheTablesAreCheckedAndRedefined)
             QStringLiteral("Tabela inválida: GUSUARIO; DROP TABLE TMOV"));
   TLookupServices l(PlenorbContext->GetText(), Main.get());
   EXPECT_EQ(l.AbreRegistro(QStringLiteral("CCONTA"), QString(), {}), nullptr);
-  EXPECT_FALSE(Erro([&] { l.AbreRegistro(QStringLiteral("CCONTA"), QStringLiteral("CODCONTA OR 1=1"), {1}); })
-                   .isEmpty());
+  EXPECT_FALSE(
+      Erro([&] { l.AbreRegistro(QStringLiteral("CCONTA"), QStringLiteral("CODCONTA OR 1=1"), {1}); }).isEmpty());
 }
 
 // The fixed texts of codes, as tables of cases.
@@ -98,13 +98,18 @@ TEST_P(MovLookupCalcDb, CodeTexts)
   const QPair<const char*, const char*> impresso[] = {{"0", "Não Impresso"}, {"1", "Impresso"}, {"2", ""}};
   for (const auto& t : impresso)
     EXPECT_EQ(TMovLookupCalcServices::MovImpressoTexto(QString::fromLatin1(t.first)), QString::fromUtf8(t.second));
-  const QPair<const char*, const char*> compras[] = {{"C", "Em Cotação"}, {"P", "Parc. Cotado"}, {"T", "Cotado"},
-                                                     {"G", "Gerado por Cotação"}, {"S", "Suspenso"}, {"c", ""}};
+  const QPair<const char*, const char*> compras[] = {{"C", "Em Cotação"}, {"P", "Parc. Cotado"},
+                                                     {"T", "Cotado"},     {"G", "Gerado por Cotação"},
+                                                     {"S", "Suspenso"},   {"c", ""}};
   for (const auto& t : compras)
     EXPECT_EQ(TMovLookupCalcServices::StatusComprasTexto(QString::fromLatin1(t.first)), QString::fromUtf8(t.second));
-  const QPair<const char*, const char*> recolhimento[] = {
-      {"", ""},  {"1", "Devido"},  {"2", "Retido na Fonte"}, {"3", "Depósito Judicial"}, {"4", "Retido na Fonte Deduzido"},
-      {"5", "Isento"}, {"6", ""}};
+  const QPair<const char*, const char*> recolhimento[] = {{"", ""},
+                                                          {"1", "Devido"},
+                                                          {"2", "Retido na Fonte"},
+                                                          {"3", "Depósito Judicial"},
+                                                          {"4", "Retido na Fonte Deduzido"},
+                                                          {"5", "Isento"},
+                                                          {"6", ""}};
   for (const auto& t : recolhimento)
     EXPECT_EQ(TMovLookupCalcServices::SituacaoRecolhimentoTexto(QString::fromLatin1(t.first)),
               QString::fromUtf8(t.second));
@@ -174,10 +179,10 @@ TEST_P(MovLookupCalcDb, FreightAndProjectStatementsRun)
   InsereMovimento(1, QStringLiteral("1.2.01"), {{"CODCOLCFO", 1}, {"CODCFO", "C1"}, {"VALORLIQUIDO", 10}});
   InsereMovimento(2, QStringLiteral("1.2.01"));
   Insere(QStringLiteral("FCFO"), {{"CODCOLIGADA", 1}, {"CODCFO", "C1"}, {"NOMEFANTASIA", "Transportes Rio"}});
-  Insere(QStringLiteral("TCTRCMOV"), {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"QUANTIDADERATEADAS", 1},
-                                      {"QUANTIDADENOTAS", 2}});
-  Insere(QStringLiteral("TCTRCMOV"), {{"CODCOLIGADA", 1}, {"IDMOV", 2}, {"QUANTIDADERATEADAS", 2},
-                                      {"QUANTIDADENOTAS", 2}});
+  Insere(QStringLiteral("TCTRCMOV"),
+         {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"QUANTIDADERATEADAS", 1}, {"QUANTIDADENOTAS", 2}});
+  Insere(QStringLiteral("TCTRCMOV"),
+         {{"CODCOLIGADA", 1}, {"IDMOV", 2}, {"QUANTIDADERATEADAS", 2}, {"QUANTIDADENOTAS", 2}});
   auto s = Servico();
   std::unique_ptr<TQXSQuery> q = OpenSQLQueryDB(Db, s->SQLMovimentosCTRC(), {1});
   ASSERT_EQ(q->RecordCount(), 1);
@@ -190,8 +195,8 @@ TEST_P(MovLookupCalcDb, FreightAndProjectStatementsRun)
     int Rev, Tipo;
   } prjs[] = {{0, "P0", 0, 0}, {1, "P1", 3, 0}, {2, "P1", 1, 0}, {3, "P2", 0, 1}};
   for (const auto& p : prjs)
-    Insere(QStringLiteral("MPRJ"), {{"CODCOLIGADA", 1}, {"IDPRJ", p.Id}, {"CODPRJ", p.Cod}, {"REVISAO", p.Rev},
-                                    {"TIPOPRJ", p.Tipo}});
+    Insere(QStringLiteral("MPRJ"),
+           {{"CODCOLIGADA", 1}, {"IDPRJ", p.Id}, {"CODPRJ", p.Cod}, {"REVISAO", p.Rev}, {"TIPOPRJ", p.Tipo}});
   q = OpenSQLQueryDB(Db, TMovLookupCalcServices::SQLProjetos(), {1});
   QStringList lidos;
   for (; !q->Eof(); q->Next())
