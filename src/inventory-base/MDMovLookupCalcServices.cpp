@@ -90,17 +90,25 @@ TLookupCacheServices::~TLookupCacheServices() = default;
 
 void TLookupCacheServices::DefineTabela(const QString& Tabela)
 {
-  if (Tabela.compare(FTabela, Qt::CaseInsensitive) == 0 && FLinhas->Active())
+  if (Tabela.compare(FTabela, Qt::CaseInsensitive) == 0 && !FTabela.isEmpty())
     return;
+  if (!Tabela.isEmpty())
+    LookupCalcConfereTabela(Tabela);
   FLinhas->Close();
   FLinhas->FieldDefs()->Clear();
   FTabela = Tabela;
   FCamposChave.clear();
-  if (Tabela.isEmpty())
+}
+
+// The structure of the rows is read from the table at the first request, so that a table
+// not yet in the database costs nothing until it is asked for.
+void TLookupCacheServices::CriaEstrutura()
+{
+  if (FLinhas->Active())
     return;
-  LookupCalcConfereTabela(Tabela);
   const std::unique_ptr<TDataSet> estrutura =
-      FServicos->AbreSQL(QStringLiteral("SELECT * FROM ") + Tabela + QStringLiteral(" WHERE 0 = 1"), {});
+      FServicos->AbreSQL(QStringLiteral("SELECT * FROM ") + FTabela + QStringLiteral(" WHERE 0 = 1"), {});
+  FLinhas->FieldDefs()->Clear();
   for (int i = 0; i < estrutura->FieldCount(); ++i) {
     const TField* f = estrutura->Fields(i);
     if (f->FieldKind == fkData)
@@ -114,6 +122,7 @@ QVariant TLookupCacheServices::Valor(const QString& Campo, const QVariantList& C
   if (FTabela.isEmpty() || FCamposChave.isEmpty())
     return QVariant();
   const QStringList campos = FCamposChave.split(u';', Qt::SkipEmptyParts);
+  CriaEstrutura();
   if (!FLinhas->IsEmpty()) {
     const QVariant chave = campos.size() == 1 ? Chave.value(0) : QVariant(Chave);
     if (FLinhas->Locate(FCamposChave, chave))

@@ -43,6 +43,8 @@ public:
   QVariant Valor(const QString& Campo, const QVariantList& Chave);
 
 private:
+  void CriaEstrutura();
+
   std::unique_ptr<TLookupServices> FServicos;
   std::unique_ptr<TClientDataSet> FLinhas;
   QString FTabela;

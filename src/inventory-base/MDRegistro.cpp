@@ -1,4 +1,5 @@
 #include "MDRegistro.h"
+#include "MDdmLookMov.h"
 #include "MDdmMedulonLk.h"
 #include "MDParametros.h"
 #include "ModuloShell.h"
@@ -44,4 +45,5 @@ void RegistraModuloBase()
   InstalaModuloShell(std::make_shared<TModuloShell>());
   // the module data modules the main window rebuilds at every company selection
   RegisterModuleCreator(QStringLiteral("TdmMedulonLk"), [](QObject* Owner) { return new TdmMedulonLk(Owner); });
+  RegisterModuleCreator(QStringLiteral("TdmLookMov"), [](QObject* Owner) { return new TdmLookMov(Owner); });
 }

@@ -35,19 +35,23 @@ const TMedulonLkFixa kMedulonLkFixas[] = {
     {"LookDataDefault", "E=Data de Emissão|S=Data do Sistema|N=Nenhum"},
     {"LookDataDefault2", "0=Data de Emissão|1=Data Entrada/Saída|2=Data Extra 1|3=Data Extra 2"},
     {"LookDataDefault3", "0=Data de Emissão|1=Data de Saída|2=Data Extra 1|3=Data Extra 2|4=Data do Sistema"},
-    {"LookDataDefault4", "E=Data de Emissão|G=Data de Entrega|S=Data de Entr/Saída|D=Data Extra 1|X=Data Extra "
-                         "2|I=Sistema|V=Vencimento"},
-    {"LookNumeracao2", "G=Utilizar Numeração Geral|F=Utilizar Numeração por Filial|E=Numeração Não Sequencial|N=Não "
-                       "utilizar"},
+    {"LookDataDefault4",
+     "E=Data de Emissão|G=Data de Entrega|S=Data de Entr/Saída|D=Data Extra 1|X=Data Extra "
+     "2|I=Sistema|V=Vencimento"},
+    {"LookNumeracao2",
+     "G=Utilizar Numeração Geral|F=Utilizar Numeração por Filial|E=Numeração Não Sequencial|N=Não "
+     "utilizar"},
     {"LookNumeracao3", "F=Nº Mov. + Seqüencial|S=Seqüencial"},
     {"LookRenumerar", "0=Não Permitir|1=Permitir|2=Permitir sem alterar a série"},
-    {"LookImpressao", "0=Não Imprime|1=Imprime Automático com Edição|2=Imprime Automático sem Edição|3=Imprime "
-                      "Manual sem Edição|4=Imprime Manual com Edição"},
+    {"LookImpressao",
+     "0=Não Imprime|1=Imprime Automático com Edição|2=Imprime Automático sem Edição|3=Imprime "
+     "Manual sem Edição|4=Imprime Manual com Edição"},
     {"LookTipoDoc", "F=Fatura|O=Outros"},
     {"LookDescDesp", "P=Percentual|V=Valor|A=Ambos"},
-    {"LookIntegrCnt", "0=Não Relacionar|1=Editar Contrato (somente do cliente do mov.)|4=Editar Contrato (todos os "
-                      "contratos)|2=Relacionar com Item de Contrato|3=Editar Contrato Origem e Destino|5=Editar Item "
-                      "de Contrato por Filial"},
+    {"LookIntegrCnt",
+     "0=Não Relacionar|1=Editar Contrato (somente do cliente do mov.)|4=Editar Contrato (todos os "
+     "contratos)|2=Relacionar com Item de Contrato|3=Editar Contrato Origem e Destino|5=Editar Item "
+     "de Contrato por Filial"},
     {"LookEfeitoSaldo", "N=Não Altera|A=Aumenta|D=Diminui"},
     {"LookContaCaixa", "1=Define Conta|2=Conta 1 do Local|3=Conta 2 do Local"},
     {"LookTipoTransf", "1=Filiais|2=Centros de Custo|3=Filiais e Centros de Custo"},
@@ -62,26 +66,31 @@ const TMedulonLkFixa kMedulonLkFixas[] = {
     {"LookSelecNat", "0=Não Seleciona|1=Seleciona por Movimento|2=Seleciona por Item"},
     {"LookSeriePrincipal", "0=Não|1=Sim"},
     {"LookClasseMen", "001=Tributária|002=Contábil|003=Compras|004=Outras"},
-    {"LookRegerarQuaisProdutos", "T=Todos os produtos|D=Apenas os produtos com custo desatualizado|F=Faixa de "
-                                 "produtos|M=Apenas os produtos movimentados"},
-    {"LookOpcoesMascaraPrd", "0=Não controla níveis de máscara|1=Controla níveis de máscara|2=Completa com zeros a "
-                             "esquerda"},
+    {"LookRegerarQuaisProdutos",
+     "T=Todos os produtos|D=Apenas os produtos com custo desatualizado|F=Faixa de "
+     "produtos|M=Apenas os produtos movimentados"},
+    {"LookOpcoesMascaraPrd",
+     "0=Não controla níveis de máscara|1=Controla níveis de máscara|2=Completa com zeros a "
+     "esquerda"},
     {"LookEditaMostraPersonaliza", "E=Edita|M=Mostra|P=Personalizado"},
     {"LookMovImpresso", "0=Não Impresso|1=Impresso"},
     {"LookStsCompras", "C=Em Cotação|P=Parc. Cotado|T=Cotado|G=Gerado por Cotação|S=Suspenso"},
     {"LookDtRecItemMov", "0=Não Edita|1=Edita|2=Consiste|3=Mostra"},
-    {"LookAlteraPreco", "0=Calcular Preço Unitário|1=Calcular Preço Total|2=Calcular Preço Total com "
-                        "Desconto|3=Calcular Preço Total com Despesa|4=Calcular Preço Total c/Despesa e Desconto"},
+    {"LookAlteraPreco",
+     "0=Calcular Preço Unitário|1=Calcular Preço Total|2=Calcular Preço Total com "
+     "Desconto|3=Calcular Preço Total com Despesa|4=Calcular Preço Total c/Despesa e Desconto"},
     {"LookLancamentosDesdobrado", "N=Não Gerar|G=Gerar|D=Copiar"},
     {"LookTipoOrcamento", "F=Físico|S=Financeiro|A=Físico e Financeiro"},
     {"LookEditaMostraCNPJ", "E=Edita|M=Mostra|C=Edita Somente CNPJ/CPF"},
     {"LookConsisteCodCFO", "0=Não Consiste|1=Base CNPJ"},
     {"LookEditaObrigMostraNao", "O=Edita|E=Edita Obrigatoriamente|M=Mostra|N=Não Edita"},
     {"LookAlteraPrecoTabela", "1=Preço 1|2=Preço 2|3=Preço 3|4=Preço 4|5=Preço 5"},
-    {"LookMeses", "1=Janeiro|2=Fevereiro|3=Março|4=Abril|5=Maio|6=Junho|7=Julho|8=Agosto|9=Setembro|10=Outubro|11="
-                  "Novembro|12=Dezembro"},
-    {"LookBimestres", "1=Primeiro Bimestre|2=Segundo Bimestre|3=Terceiro Bimestre|4=Quarto Bimestre|5=Quinto "
-                      "Bimestre|6=Sexto Bimestre"},
+    {"LookMeses",
+     "1=Janeiro|2=Fevereiro|3=Março|4=Abril|5=Maio|6=Junho|7=Julho|8=Agosto|9=Setembro|10=Outubro|11="
+     "Novembro|12=Dezembro"},
+    {"LookBimestres",
+     "1=Primeiro Bimestre|2=Segundo Bimestre|3=Terceiro Bimestre|4=Quarto Bimestre|5=Quinto "
+     "Bimestre|6=Sexto Bimestre"},
     {"LookTrimestres", "1=Primeiro Trimestre|2=Segundo Trimestre|3=Terceiro Trimestre|4=Quarto Trimestre"},
     {"LookSemestres", "1=Primeiro Semestre|2=Segundo Semestre"},
     {"LookTabBaseOrcamento", "C=Centro de Custo|V=Funcionário 1"},
@@ -100,10 +109,10 @@ const TMedulonLkFixa kMedulonLkFixasColunas[] = {
 };
 
 // The lists built from the general parameters.
-const char* const kMedulonLkCarregadas[] = {"LookPrecosFixos",     "LookEmitente",      "LookDestinatario",
-                                            "LookCodProduto",      "LookCodPrd",        "LookPadUnid",
-                                            "LkTabelaOrcada",      "LookEfeitoOrcamento", "LookAcharAliquota",
-                                            "LookAcharAliquotaItem", "LookSaldos",      "LookSerieOld"};
+const char* const kMedulonLkCarregadas[] = {"LookPrecosFixos",       "LookEmitente",        "LookDestinatario",
+                                            "LookCodProduto",        "LookCodPrd",          "LookPadUnid",
+                                            "LkTabelaOrcada",        "LookEfeitoOrcamento", "LookAcharAliquota",
+                                            "LookAcharAliquotaItem", "LookSaldos",          "LookSerieOld"};
 
 void MedulonLkLinhas(TDataSet* Tabela, const char* Linhas)
 {
@@ -122,47 +131,66 @@ struct TMedulonLkQuery {
 const TMedulonLkQuery kMedulonLkQueries[] = {
     {"LookTrb", "SELECT CODCOLIGADA, CODTRB, DESCRICAO FROM DTRIBUTO WHERE CODCOLIGADA = :CODCOLIGADA"},
     {"LookTip", "SELECT CODCOLIGADA, CODTIP, DESCRICAO FROM TTIP WHERE CODCOLIGADA = :CODCOLIGADA"},
-    {"LookCpg", "SELECT CODCOLIGADA, CODCPG, NOME, CODCPG || ' - ' || NOME AS CODCPG_NOME FROM TCPG WHERE "
-                "CODCOLIGADA = :CODCOLIGADA"},
+    {"LookCpg",
+     "SELECT CODCOLIGADA, CODCPG, NOME, CODCPG || ' - ' || NOME AS CODCPG_NOME FROM TCPG WHERE "
+     "CODCOLIGADA = :CODCOLIGADA"},
     {"LookCntPar", "SELECT * FROM TCNTPAR WHERE CODCOLIGADA = :CODCOLIGADA"},
-    {"LookCliFor", "SELECT CODCOLIGADA, CODCFO, NOMEFANTASIA, ATIVO, CODCFO || ' - ' || NOMEFANTASIA AS "
-                   "CODCFO_NOMEFANTASIA, CGCCFO FROM FCFO WHERE (CODCOLIGADA = 0 OR CODCOLIGADA = :CODCOLIGADA)"},
-    {"LookNat", "SELECT CODNAT, NOME, IDNAT, CODNAT || ' - ' || NOME AS CODNAT_NOME FROM DNATUREZA WHERE "
-                "CODCOLIGADA = :CODCOLIGADA ORDER BY CODNAT"},
-    {"LookVen", "SELECT CODVEN, NOME, CODVEN || ' - ' || NOME AS CODVEN_NOME FROM TVEN WHERE CODCOLIGADA = "
-                ":CODCOLIGADA"},
-    {"LookRpr", "SELECT CODRPR, NOME, CODRPR || ' - ' || NOME AS CODRPR_NOME FROM TRPR WHERE CODCOLIGADA = "
-                ":CODCOLIGADA"},
-    {"LookEventosCont", "SELECT CODEVENTO, NOME, NUMEVENTO FROM TEVENTOSCONT WHERE CODCOLIGADA = :CODCOLIGADA AND "
-                        "CODAPLIC = 'T'  AND INATIVO <> 1 ORDER BY NUMEVENTO"},
-    {"LookTmv", "SELECT CODCOLIGADA, CODTMV, NOME, INTEGRADOFABRIX, CODTMV || ' - ' || NOME AS CODTMV_NOME FROM "
-                "TTMV WHERE CODCOLIGADA = :CODCOLIGADA"},
+    {"LookCliFor",
+     "SELECT CODCOLIGADA, CODCFO, NOMEFANTASIA, ATIVO, CODCFO || ' - ' || NOMEFANTASIA AS "
+     "CODCFO_NOMEFANTASIA, CGCCFO FROM FCFO WHERE (CODCOLIGADA = 0 OR CODCOLIGADA = :CODCOLIGADA)"},
+    {"LookNat",
+     "SELECT CODNAT, NOME, IDNAT, CODNAT || ' - ' || NOME AS CODNAT_NOME FROM DNATUREZA WHERE "
+     "CODCOLIGADA = :CODCOLIGADA ORDER BY CODNAT"},
+    {"LookVen",
+     "SELECT CODVEN, NOME, CODVEN || ' - ' || NOME AS CODVEN_NOME FROM TVEN WHERE CODCOLIGADA = "
+     ":CODCOLIGADA"},
+    {"LookRpr",
+     "SELECT CODRPR, NOME, CODRPR || ' - ' || NOME AS CODRPR_NOME FROM TRPR WHERE CODCOLIGADA = "
+     ":CODCOLIGADA"},
+    {"LookEventosCont",
+     "SELECT CODEVENTO, NOME, NUMEVENTO FROM TEVENTOSCONT WHERE CODCOLIGADA = :CODCOLIGADA AND "
+     "CODAPLIC = 'T'  AND INATIVO <> 1 ORDER BY NUMEVENTO"},
+    {"LookTmv",
+     "SELECT CODCOLIGADA, CODTMV, NOME, INTEGRADOFABRIX, CODTMV || ' - ' || NOME AS CODTMV_NOME FROM "
+     "TTMV WHERE CODCOLIGADA = :CODCOLIGADA"},
     {"LookTMen", "SELECT * FROM TMEN WHERE CODCOLIGADA = :CODCOLIGADA"},
-    {"LookTTra", "SELECT CODTRA, NOME, CODTRA || ' - ' || NOME AS CODTRA_NOME FROM TTRA WHERE CODCOLIGADA = "
-                 ":CODCOLIGADA"},
-    {"LookFTB1", "SELECT CODTB1PCN, DESCRICAO, CODCOLIGADA, CODTB1PCN || ' - ' || DESCRICAO AS "
-                 "CODTB1PCN_DESCRICAO FROM FTB1 WHERE CODCOLIGADA = :CODCOLIGADA"},
-    {"LookFTB2", "SELECT CODTB2PCN, DESCRICAO, CODCOLIGADA, CODTB2PCN || ' - ' || DESCRICAO AS "
-                 "CODTB2PCN_DESCRICAO FROM FTB2 WHERE CODCOLIGADA = :CODCOLIGADA"},
-    {"LookFTB3", "SELECT CODTB3PCN, DESCRICAO, CODCOLIGADA, CODTB3PCN || ' - ' || DESCRICAO AS "
-                 "CODTB3PCN_DESCRICAO FROM FTB3 WHERE CODCOLIGADA = :CODCOLIGADA"},
-    {"LookFTB4", "SELECT CODTB4PCN, DESCRICAO, CODCOLIGADA, CODTB4PCN || ' - ' || DESCRICAO AS "
-                 "CODTB4PCN_DESCRICAO FROM FTB4 WHERE CODCOLIGADA = :CODCOLIGADA"},
-    {"LookFTB5", "SELECT CODTB5PCN, DESCRICAO, CODCOLIGADA, CODTB5PCN || ' - ' || DESCRICAO AS "
-                 "CODTB5PCN_DESCRICAO FROM FTB5 WHERE CODCOLIGADA = :CODCOLIGADA"},
-    {"LookFTDO", "SELECT CODCOLIGADA, CODTDO, DESCRICAO, CODTDO || ' - ' || DESCRICAO AS DOC FROM FTDO WHERE "
-                 "CODCOLIGADA = :CODCOLIGADA"},
-    {"LookFormula", "SELECT CODCOLIGADA, APLICACAO, CODIGO, CODIGO || ' - ' || TITULO AS TITULO, CRITICAGLOBAL, "
-                    "NUMERODECIMAIS, GRUPO, TEXTO, INDSELECAO FROM GFORMULA WHERE CODCOLIGADA = :CODCOLIGADA AND "
-                    "APLICACAO = 'T'"},
-    {"LookFCXA", "SELECT CODCOLIGADA, CODCXA, DESCRICAO FROM FCXA WHERE (CODCOLIGADA = 0 OR CODCOLIGADA = "
-                 ":CODCOLIGADA)"},
-    {"LookCta", "SELECT CODCOLIGADA, CODCONTA, DESCRICAO, RATEIO, REDUZIDO FROM CCONTA WHERE CODCOLIGADA = "
-                ":CODCOLIGADA"},
-    {"LookTLoc", "SELECT CODCOLIGADA, CODFILIAL, CODLOC, NOME, CODLOC || ' - ' || NOME AS CODLOC_NOME FROM TLOC "
-                 "WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODCOLIGADA, CODFILIAL, CODLOC"},
-    {"LookPrd", "SELECT CODCOLIGADA, IDPRD, NOMEFANTASIA, DESCRICAO, CODIGOPRD, CODIGOPRD || ' - ' || NOMEFANTASIA "
-                "AS CODIGOPRD_NOMEFANTASIA FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODIGOPRD"},
+    {"LookTTra",
+     "SELECT CODTRA, NOME, CODTRA || ' - ' || NOME AS CODTRA_NOME FROM TTRA WHERE CODCOLIGADA = "
+     ":CODCOLIGADA"},
+    {"LookFTB1",
+     "SELECT CODTB1PCN, DESCRICAO, CODCOLIGADA, CODTB1PCN || ' - ' || DESCRICAO AS "
+     "CODTB1PCN_DESCRICAO FROM FTB1 WHERE CODCOLIGADA = :CODCOLIGADA"},
+    {"LookFTB2",
+     "SELECT CODTB2PCN, DESCRICAO, CODCOLIGADA, CODTB2PCN || ' - ' || DESCRICAO AS "
+     "CODTB2PCN_DESCRICAO FROM FTB2 WHERE CODCOLIGADA = :CODCOLIGADA"},
+    {"LookFTB3",
+     "SELECT CODTB3PCN, DESCRICAO, CODCOLIGADA, CODTB3PCN || ' - ' || DESCRICAO AS "
+     "CODTB3PCN_DESCRICAO FROM FTB3 WHERE CODCOLIGADA = :CODCOLIGADA"},
+    {"LookFTB4",
+     "SELECT CODTB4PCN, DESCRICAO, CODCOLIGADA, CODTB4PCN || ' - ' || DESCRICAO AS "
+     "CODTB4PCN_DESCRICAO FROM FTB4 WHERE CODCOLIGADA = :CODCOLIGADA"},
+    {"LookFTB5",
+     "SELECT CODTB5PCN, DESCRICAO, CODCOLIGADA, CODTB5PCN || ' - ' || DESCRICAO AS "
+     "CODTB5PCN_DESCRICAO FROM FTB5 WHERE CODCOLIGADA = :CODCOLIGADA"},
+    {"LookFTDO",
+     "SELECT CODCOLIGADA, CODTDO, DESCRICAO, CODTDO || ' - ' || DESCRICAO AS DOC FROM FTDO WHERE "
+     "CODCOLIGADA = :CODCOLIGADA"},
+    {"LookFormula",
+     "SELECT CODCOLIGADA, APLICACAO, CODIGO, CODIGO || ' - ' || TITULO AS TITULO, CRITICAGLOBAL, "
+     "NUMERODECIMAIS, GRUPO, TEXTO, INDSELECAO FROM GFORMULA WHERE CODCOLIGADA = :CODCOLIGADA AND "
+     "APLICACAO = 'T'"},
+    {"LookFCXA",
+     "SELECT CODCOLIGADA, CODCXA, DESCRICAO FROM FCXA WHERE (CODCOLIGADA = 0 OR CODCOLIGADA = "
+     ":CODCOLIGADA)"},
+    {"LookCta",
+     "SELECT CODCOLIGADA, CODCONTA, DESCRICAO, RATEIO, REDUZIDO FROM CCONTA WHERE CODCOLIGADA = "
+     ":CODCOLIGADA"},
+    {"LookTLoc",
+     "SELECT CODCOLIGADA, CODFILIAL, CODLOC, NOME, CODLOC || ' - ' || NOME AS CODLOC_NOME FROM TLOC "
+     "WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODCOLIGADA, CODFILIAL, CODLOC"},
+    {"LookPrd",
+     "SELECT CODCOLIGADA, IDPRD, NOMEFANTASIA, DESCRICAO, CODIGOPRD, CODIGOPRD || ' - ' || NOMEFANTASIA "
+     "AS CODIGOPRD_NOMEFANTASIA FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODIGOPRD"},
     {"LookTMov", "SELECT CODCOLIGADA, IDMOV, NUMEROMOV FROM TMOV WHERE CODCOLIGADA = :CODCOLIGADA"},
     {"LookTCnt", "SELECT * FROM TCNT WHERE CODCOLIGADA = :CODCOLIGADA"},
     {"LookTPar", "SELECT * FROM TPAR WHERE CODCOLIGADA = :CODCOLIGADA"},
@@ -172,34 +200,44 @@ const TMedulonLkQuery kMedulonLkQueries[] = {
     {"LookSerie", "SELECT * FROM TSERIE WHERE CODCOLIGADA = :CODCOLIGADA"},
     {"LookSerieTMV", "SELECT * FROM TTMVSERIE WHERE CODCOLIGADA = :CODCOLIGADA"},
     {"LookCGerencia", "SELECT * FROM CGERENCIA WHERE (CODCOLIGADA=0 OR CODCOLIGADA=:CodColigada) AND ANALITICA=1"},
-    {"LookFilialComLocal", "SELECT CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA FROM GFILIAL F WHERE CODCOLIGADA = "
-                           ":CODCOLIGADA AND EXISTS (SELECT 1 FROM TLOC L WHERE L.CODCOLIGADA = F.CODCOLIGADA AND "
-                           "L.CODFILIAL = F.CODFILIAL)"},
-    {"LookTTB1", "SELECT CODTB1FAT, DESCRICAO, CODCOLIGADA, CODTB1FAT || ' - ' || DESCRICAO AS CODTB1FAT_DESCRICAO "
-                 "FROM TTB1 WHERE CODCOLIGADA = :CODCOLIGADA AND CODTB1FAT LIKE :CODTB1FAT"},
-    {"LookTTB2", "SELECT CODTB2FAT, DESCRICAO, CODCOLIGADA, CODTB2FAT || ' - ' || DESCRICAO AS CODTB2FAT_DESCRICAO "
-                 "FROM TTB2 WHERE CODCOLIGADA = :CODCOLIGADA AND CODTB2FAT LIKE :CODTB2FAT"},
-    {"LookTTB3", "SELECT CODTB3FAT, DESCRICAO, CODCOLIGADA, CODTB3FAT || ' - ' || DESCRICAO AS CODTB3FAT_DESCRICAO "
-                 "FROM TTB3 WHERE CODCOLIGADA = :CODCOLIGADA AND CODTB3FAT LIKE :CODTB3FAT"},
-    {"LookTTB4", "SELECT CODTB4FAT, DESCRICAO, CODCOLIGADA, CODTB4FAT || ' - ' || DESCRICAO AS CODTB4FAT_DESCRICAO "
-                 "FROM TTB4 WHERE CODCOLIGADA = :CODCOLIGADA AND CODTB4FAT LIKE :CODTB4FAT"},
-    {"LookTTB5", "SELECT CODTB5FAT, DESCRICAO, CODCOLIGADA, CODTB5FAT || ' - ' || DESCRICAO AS CODTB5FAT_DESCRICAO "
-                 "FROM TTB5 WHERE CODCOLIGADA = :CODCOLIGADA AND CODTB5FAT LIKE :CODTB5FAT"},
+    {"LookFilialComLocal",
+     "SELECT CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA FROM GFILIAL F WHERE CODCOLIGADA = "
+     ":CODCOLIGADA AND EXISTS (SELECT 1 FROM TLOC L WHERE L.CODCOLIGADA = F.CODCOLIGADA AND "
+     "L.CODFILIAL = F.CODFILIAL)"},
+    {"LookTTB1",
+     "SELECT CODTB1FAT, DESCRICAO, CODCOLIGADA, CODTB1FAT || ' - ' || DESCRICAO AS CODTB1FAT_DESCRICAO "
+     "FROM TTB1 WHERE CODCOLIGADA = :CODCOLIGADA AND CODTB1FAT LIKE :CODTB1FAT"},
+    {"LookTTB2",
+     "SELECT CODTB2FAT, DESCRICAO, CODCOLIGADA, CODTB2FAT || ' - ' || DESCRICAO AS CODTB2FAT_DESCRICAO "
+     "FROM TTB2 WHERE CODCOLIGADA = :CODCOLIGADA AND CODTB2FAT LIKE :CODTB2FAT"},
+    {"LookTTB3",
+     "SELECT CODTB3FAT, DESCRICAO, CODCOLIGADA, CODTB3FAT || ' - ' || DESCRICAO AS CODTB3FAT_DESCRICAO "
+     "FROM TTB3 WHERE CODCOLIGADA = :CODCOLIGADA AND CODTB3FAT LIKE :CODTB3FAT"},
+    {"LookTTB4",
+     "SELECT CODTB4FAT, DESCRICAO, CODCOLIGADA, CODTB4FAT || ' - ' || DESCRICAO AS CODTB4FAT_DESCRICAO "
+     "FROM TTB4 WHERE CODCOLIGADA = :CODCOLIGADA AND CODTB4FAT LIKE :CODTB4FAT"},
+    {"LookTTB5",
+     "SELECT CODTB5FAT, DESCRICAO, CODCOLIGADA, CODTB5FAT || ' - ' || DESCRICAO AS CODTB5FAT_DESCRICAO "
+     "FROM TTB5 WHERE CODCOLIGADA = :CODCOLIGADA AND CODTB5FAT LIKE :CODTB5FAT"},
     {"LookRelat", "SELECT * FROM RRELAT WHERE CODCOLIGADA = :CODCOLIGADA AND CODAPLIC=:CODAPLIC"},
-    {"LookRelatMov", "SELECT * FROM RRELAT WHERE CODCOLIGADA = :CODCOLIGADA AND CODAPLIC=:CODAPLIC AND "
-                     "IDTIPORELATORIO = :IDTIPORELATORIO"},
-    {"LookRelatFat", "SELECT * FROM RRELAT WHERE CODCOLIGADA = :CODCOLIGADA AND CODAPLIC=:CODAPLIC AND "
-                     "IDTIPORELATORIO = :IDTIPORELATORIO"},
-    {"LookRelatDup", "SELECT * FROM RRELAT WHERE CODCOLIGADA = :CODCOLIGADA AND CODAPLIC=:CODAPLIC AND "
-                     "IDTIPORELATORIO = :IDTIPORELATORIO"},
+    {"LookRelatMov",
+     "SELECT * FROM RRELAT WHERE CODCOLIGADA = :CODCOLIGADA AND CODAPLIC=:CODAPLIC AND "
+     "IDTIPORELATORIO = :IDTIPORELATORIO"},
+    {"LookRelatFat",
+     "SELECT * FROM RRELAT WHERE CODCOLIGADA = :CODCOLIGADA AND CODAPLIC=:CODAPLIC AND "
+     "IDTIPORELATORIO = :IDTIPORELATORIO"},
+    {"LookRelatDup",
+     "SELECT * FROM RRELAT WHERE CODCOLIGADA = :CODCOLIGADA AND CODAPLIC=:CODAPLIC AND "
+     "IDTIPORELATORIO = :IDTIPORELATORIO"},
 };
 
 // Lookups that their users parameterise, and lists of every row.
 const TMedulonLkQuery kMedulonLkQueriesLivres[] = {
     {"LookTipoRelat", "SELECT * FROM RRELTIP WHERE CODAPLIC = :CODAPLIC"},
     {"qFor", "SELECT CODCFO, NOMEFANTASIA, CGCCFO FROM FCFO WHERE CODCOLIGADA = :CODCOLIGADA AND PAGREC <> :Cliente"},
-    {"LookTItmGrd", "SELECT CODGRD, NSEQITMGRD FROM TITMGRD WHERE CODCOLIGADA = :CODCOLIGADA AND CODGRD = :CODGRD "
-                    "AND INATIVO<>1"},
+    {"LookTItmGrd",
+     "SELECT CODGRD, NSEQITMGRD FROM TITMGRD WHERE CODCOLIGADA = :CODCOLIGADA AND CODGRD = :CODGRD "
+     "AND INATIVO<>1"},
     {"LookUndCompraVenda", "SELECT CODUND, CODUNDBASE, DESCRICAO FROM TUND WHERE CODUNDBASE = :CODUNDBASE"},
     {"LookUnidade", "SELECT * FROM TUND"},
     {"LookTStaCnt", "SELECT * FROM TSTACNT"},
@@ -208,8 +246,9 @@ const TMedulonLkQuery kMedulonLkQueriesLivres[] = {
 };
 
 // The report types of the three report lookups.
-const QPair<const char*, const char*> kMedulonLkRelatorios[] = {
-    {"LookRelatMov", "NOTA FISCAL"}, {"LookRelatFat", "FATURA"}, {"LookRelatDup", "DOCUMENTO"}};
+const QPair<const char*, const char*> kMedulonLkRelatorios[] = {{"LookRelatMov", "NOTA FISCAL"},
+                                                                {"LookRelatFat", "FATURA"},
+                                                                {"LookRelatDup", "DOCUMENTO"}};
 
 void MedulonLkParam(TQXSQuery* Q, const QString& Nome, const QVariant& Valor)
 {
@@ -364,8 +403,10 @@ void TdmMedulonLk::CriaListasFixas()
   MedulonLkLinhas(Lista(QStringLiteral("LookTipoContaPrd")),
                   "P=Conta Plena|T=Conta Trabalho|I=Processo Interno|O=Outros");
   TClientDataSet* simNao = Lista(QStringLiteral("LookSimNao"));
-  simNao->AppendRecord({QStringLiteral("0"), QStringLiteral("Não"), QStringLiteral("Falso"), QStringLiteral("Inativo")});
-  simNao->AppendRecord({QStringLiteral("1"), QStringLiteral("Sim"), QStringLiteral("Verdadeiro"), QStringLiteral("Ativo")});
+  simNao->AppendRecord(
+      {QStringLiteral("0"), QStringLiteral("Não"), QStringLiteral("Falso"), QStringLiteral("Inativo")});
+  simNao->AppendRecord(
+      {QStringLiteral("1"), QStringLiteral("Sim"), QStringLiteral("Verdadeiro"), QStringLiteral("Ativo")});
   for (const char* nome : kMedulonLkCarregadas)
     NovaLista(QLatin1String(nome));
   TClientDataSet* saldos = Lista(QStringLiteral("LookSaldos"));
@@ -483,13 +524,15 @@ void TdmMedulonLk::CarregaListas()
 
   // only types whose code has the length of the type-code mask
   Query(QStringLiteral("LookTmv"))
-      ->SetSQLText(QStringLiteral("SELECT CODCOLIGADA,CODTMV,NOME, INTEGRADOFABRIX, CODTMV || ' - ' || NOME AS "
-                                  "CODTMV_NOME FROM TTMV (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND   CODTMV LIKE '") +
-                   QString(par->MascCodTipoMov().size(), u'_') + QStringLiteral("'") +
-                   QStringLiteral(" ORDER BY CODCOLIGADA, CODTMV"));
+      ->SetSQLText(
+          QStringLiteral("SELECT CODCOLIGADA,CODTMV,NOME, INTEGRADOFABRIX, CODTMV || ' - ' || NOME AS "
+                         "CODTMV_NOME FROM TTMV (NOLOCK) WHERE CODCOLIGADA = :CODCOLIGADA AND   CODTMV LIKE '") +
+          QString(par->MascCodTipoMov().size(), u'_') + QStringLiteral("'") +
+          QStringLiteral(" ORDER BY CODCOLIGADA, CODTMV"));
 
-  const char* aliquota = "E=Estado|N=Natureza|M=Pedido|P=Produto|C=Tipo Movimento|F=Tipo Prod P/Filial|T=Tributo|D="
-                         "Código de Receita";
+  const char* aliquota =
+      "E=Estado|N=Natureza|M=Pedido|P=Produto|C=Tipo Movimento|F=Tipo Prod P/Filial|T=Tributo|D="
+      "Código de Receita";
   t = lista("LookAcharAliquota");
   MedulonLkLinhas(t, aliquota);
   if (par->IntegradoQxTerro())
@@ -513,8 +556,7 @@ void TdmMedulonLk::CarregaListas()
 
 QString FiltroCodColigadaGlobal(int CodColigada)
 {
-  return QStringLiteral("((CODCOLIGADA = 0) OR (CODCOLIGADA = ") + QString::number(CodColigada) +
-         QStringLiteral("))");
+  return QStringLiteral("((CODCOLIGADA = 0) OR (CODCOLIGADA = ") + QString::number(CodColigada) + QStringLiteral("))");
 }
 
 QString FiltroCodColigadaFilial(int CodColigada, int CodFilial)

@@ -79,8 +79,10 @@ TEST_P(MovLookupCalcDb, CacheTablesAreCheckedAndRedefined)
   EXPECT_EQ(c.Valor(QStringLiteral("DESCRICAO"), {1, QStringLiteral("1")}).toString(), QStringLiteral("Ativo"));
   c.DefineTabela(QStringLiteral("CGERENCIA"));
   EXPECT_TRUE(c.CamposChave().isEmpty());
-  EXPECT_EQ(c.Linhas()->RecordCount(), 0);
   EXPECT_FALSE(c.Valor(QStringLiteral("DESCRICAO"), {1, QStringLiteral("1")}).isValid());
+  c.SetCamposChave(QStringLiteral("CODCOLIGADA;CODCONTA"));
+  EXPECT_FALSE(c.Valor(QStringLiteral("DESCRICAO"), {1, QStringLiteral("1")}).isValid());
+  EXPECT_EQ(c.Linhas()->RecordCount(), 0);
   EXPECT_EQ(Erro([&] { c.DefineTabela(QStringLiteral("GUSUARIO; DROP TABLE TMOV")); }),
             QStringLiteral("Tabela inválida: GUSUARIO; DROP TABLE TMOV"));
   TLookupServices l(PlenorbContext->GetText(), Main.get());

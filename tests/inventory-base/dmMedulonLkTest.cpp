@@ -25,8 +25,8 @@ TEST(dmMedulonLkTexts, FiltersAndMaskPatterns)
   EXPECT_EQ(FiltroCodColigadaFilial(1, 2), QStringLiteral("((CODCOLIGADA = 1) AND (CODFILIAL = 2))"));
   EXPECT_EQ(FiltroLocalEstoque(1, 2, QStringLiteral("##.#")),
             QStringLiteral("(((CODCOLIGADA = 1) AND (CODFILIAL = 2)) AND (CODLOC LIKE '____'))"));
-  const QPair<const char*, const char*> mascaras[] = {{"QQQ", "_%"}, {"qq", "_%"}, {"", "_%"}, {"AAA", "___"},
-                                                      {"QQA", "___"}};
+  const QPair<const char*, const char*> mascaras[] = {
+      {"QQQ", "_%"}, {"qq", "_%"}, {"", "_%"}, {"AAA", "___"}, {"QQA", "___"}};
   for (const auto& m : mascaras)
     EXPECT_EQ(TdmMedulonLk::PadraoMascara(QLatin1String(m.first)), QLatin1String(m.second)) << m.first;
 }
@@ -81,9 +81,11 @@ TEST_P(dmMedulonLkDb, FixedAndParameterLists)
   m.reset();
   EXPECT_EQ(dmMedulonLk(), nullptr);
 
-  Parametros(QStringLiteral("USAPRECOPROD2 = 1, NOMEDOPRECOPROD2 = 'Atacado', USACODREDUZPROD = '0', "
-                            "CADCODAUXPROD = 1, USATABESTOQUE1 = 0, USATABESTOQUE2 = 0, USATABESTOQUE3 = 1, NOMETABESTOQUE3 = 'Cor', DESCRICAOORCADO = "
-                            "'Meta', CONTROLEORCAMENTO = '1'"));
+  Parametros(
+      QStringLiteral("USAPRECOPROD2 = 1, NOMEDOPRECOPROD2 = 'Atacado', USACODREDUZPROD = '0', "
+                     "CADCODAUXPROD = 1, USATABESTOQUE1 = 0, USATABESTOQUE2 = 0, USATABESTOQUE3 = 1, NOMETABESTOQUE3 = "
+                     "'Cor', DESCRICAOORCADO = "
+                     "'Meta', CONTROLEORCAMENTO = '1'"));
   m = Modulo();
   EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookPrecosFixos"))),
             QStringList({QStringLiteral("0 Nenhum"), QStringLiteral("2 Atacado")}));
