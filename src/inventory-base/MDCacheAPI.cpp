@@ -31,7 +31,7 @@ int CpInteiro(const std::unique_ptr<TDataSet>& Q, const char* Column) { return C
 
 QString NumCol(const char* Prefix, int N) { return QString::fromLatin1(Prefix) + QString::number(N); }
 
-QChar PrimeiroCaracter(const QString& S) { return S.isEmpty() ? QChar(u' ') : S.at(0); }
+QChar CacheAPIPrimeiroCaracter(const QString& S) { return S.isEmpty() ? QChar(u' ') : S.at(0); }
 
 template <int Size, class T> T Elemento(const T (&Array)[Size], int N)
 {
@@ -386,8 +386,8 @@ void TCacheCondPagtoItem::Carrega()
     v.QuantasVezes = CpInteiro(q, NumCol("QUANTASVEZES", n).toLatin1().constData());
     v.PeriodoEmDias = CpInteiro(q, NumCol("PERIODOEMDIAS", n).toLatin1().constData());
     v.Prazo = CpInteiro(q, NumCol("PRAZO", n).toLatin1().constData());
-    v.ContagemDias = PrimeiroCaracter(CpTexto(q, NumCol("CONTAGEMDIAS", n).toLatin1().constData()));
-    v.Tipo = PrimeiroCaracter(CpTexto(q, NumCol("TIPO", n).toLatin1().constData()));
+    v.ContagemDias = CacheAPIPrimeiroCaracter(CpTexto(q, NumCol("CONTAGEMDIAS", n).toLatin1().constData()));
+    v.Tipo = CacheAPIPrimeiroCaracter(CpTexto(q, NumCol("TIPO", n).toLatin1().constData()));
     if (v.Valor > Currency())
       ++NumVetCondicoes;
     FDiasFixos[n - 1].clear();

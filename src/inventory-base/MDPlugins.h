@@ -14,6 +14,8 @@ class TPlgFormataAtendimentoWF : public QObject {
 
 public:
   explicit TPlgFormataAtendimentoWF(QObject* Parent = nullptr) : QObject(Parent) {}
+  int IdMov = 0;
+  QVariant Texto;  // the request text; unset when created
 };
 
 class TPlgFatLot : public QObject {
@@ -122,6 +124,10 @@ class TPlgParamsLookTMovRelac : public QObject {
 
 public:
   explicit TPlgParamsLookTMovRelac(QObject* Parent = nullptr) : QObject(Parent) {}
+  TDataSet* Query = nullptr;  // the query of related movements
+  int CodFilial = 0;
+  int IdMov = 0;
+  QString CodTmv;
 };
 
 class TPlgHabilitaFaturamento : public QObject {

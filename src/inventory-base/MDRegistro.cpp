@@ -1,6 +1,9 @@
 #include "MDRegistro.h"
+#include "MDdmLookMov.h"
+#include "MDdmMedulonLk.h"
 #include "MDParametros.h"
 #include "ModuloShell.h"
+#include "QXSMDI.h"
 
 namespace {
 
@@ -37,4 +40,10 @@ private:
 
 }  // namespace
 
-void RegistraModuloBase() { InstalaModuloShell(std::make_shared<TModuloShell>()); }
+void RegistraModuloBase()
+{
+  InstalaModuloShell(std::make_shared<TModuloShell>());
+  // the module data modules the main window rebuilds at every company selection
+  RegisterModuleCreator(QStringLiteral("TdmMedulonLk"), [](QObject* Owner) { return new TdmMedulonLk(Owner); });
+  RegisterModuleCreator(QStringLiteral("TdmLookMov"), [](QObject* Owner) { return new TdmLookMov(Owner); });
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include "ui/Forms.h"
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
+class QWidget;
+class TClientDataSet;
+class TDataSet;
+class TDataSource;
+class TQXSQuery;
+class TTable;
+
+// The lookup lists shared by the inventory module's forms: lists of the current company
+// read from the database, fixed code lists and lists built from the general parameters.
+// Created again at every company selection.
+class TdmMedulonLk : public TDataModule {
+  Q_OBJECT
+public:
+  explicit TdmMedulonLk(QObject* Owner = nullptr);
+  ~TdmMedulonLk() override;
+
+  // The component of that name (query, table or fixed list); nullptr when none.
+  TQXSQuery* Query(const QString& Nome) const;
+  TTable* Tabela(const QString& Nome) const;
+  TClientDataSet* Lista(const QString& Nome) const;
+
+  static void LimpaTabela(TDataSet* Tabela);
+  static void AdicionaLinha(TDataSet* Tabela, const QString& Codigo, const QString& Descricao);
+  // The lists that depend on the general parameters of the current company.
+  void CarregaListas();
+  // LIKE pattern of a mask: "_%" for a mask of "Q"s only (or empty), else one "_" per character.
+  static QString PadraoMascara(const QString& Mascara);
+
+private:
+  TQXSQuery* NovaQuery(const QString& Nome, const QString& SQL, bool Coligada);
+  TClientDataSet* NovaLista(const QString& Nome, const QStringList& Colunas = {});
+  void CriaTabelas();
+  void CriaQueries();
+  void CriaListasFixas();
+  void LookSaldosAfterOpen(TDataSet* DataSet);
+
+  QHash<QString, TQXSQuery*> FQueries;
+  QHash<QString, TTable*> FTabelas;
+  QHash<QString, TClientDataSet*> FListas;
+};
+
+// The module of the current company; nullptr when none exists.
+TdmMedulonLk* dmMedulonLk();
+
+// Filter texts of the movement forms' lookup controls, beside the company filters of the
+// module utilities.
+QString FiltroCodColigadaGlobal(int CodColigada);
+QString FiltroCodColigadaFilial(int CodColigada, int CodFilial);
+QString FiltroLocalEstoque(int CodColigada, int CodFilial, const QString& Mascara);
+
+// A form adapted to the field rights of its datasets.
+void AjustaPaineisFormulario(QWidget* Form);
+void AplicaPropriedadesCampos(QWidget* Form);
+void AjustaRotulos(QWidget* Form);

@@ -1,0 +1,152 @@
+#include "MDdmMedulonLk.h"
+#include "MovimentoFixture.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "db/TClientDataSet.h"
+
+namespace {
+
+// The rows of a fixed list as "code description" texts.
+QStringList MedulonLkLinhas(TDataSet* T)
+{
+  QStringList r;
+  for (T->First(); !T->Eof(); T->Next()) {
+    QStringList cols;
+    for (int i = 0; i < T->FieldCount(); ++i)
+      cols << T->Fields(i)->AsString();
+    r << cols.join(u' ');
+  }
+  return r;
+}
+
+TEST(dmMedulonLkTexts, FiltersAndMaskPatterns)
+{
+  EXPECT_EQ(FiltroCodColigadaGlobal(3), QStringLiteral("((CODCOLIGADA = 0) OR (CODCOLIGADA = 3))"));
+  EXPECT_EQ(FiltroCodColigadaFilial(1, 2), QStringLiteral("((CODCOLIGADA = 1) AND (CODFILIAL = 2))"));
+  EXPECT_EQ(FiltroLocalEstoque(1, 2, QStringLiteral("##.#")),
+            QStringLiteral("(((CODCOLIGADA = 1) AND (CODFILIAL = 2)) AND (CODLOC LIKE '____'))"));
+  const QPair<const char*, const char*> mascaras[] = {
+      {"QQQ", "_%"}, {"qq", "_%"}, {"", "_%"}, {"AAA", "___"}, {"QQA", "___"}};
+  for (const auto& m : mascaras)
+    EXPECT_EQ(TdmMedulonLk::PadraoMascara(QLatin1String(m.first)), QLatin1String(m.second)) << m.first;
+}
+
+class dmMedulonLkDb : public MovimentoSession {
+protected:
+  // the module's queries run on the session's database
+  void SetUp() override
+  {
+    MovimentoSession::SetUp();
+    FBanco = DefaultDatabaseName;
+    DefaultDatabaseName = QStringLiteral("QXSMAIN");
+  }
+  void TearDown() override
+  {
+    DefaultDatabaseName = FBanco;
+    MovimentoSession::TearDown();
+  }
+  QString FBanco;
+  std::unique_ptr<TdmMedulonLk> Modulo()
+  {
+    LimpaCachesModulo();
+    return std::make_unique<TdmMedulonLk>();
+  }
+  void Parametros(const QString& Atribuicoes)
+  {
+    ParametrosGeraisAtuais();  // the row exists
+    Exec(QStringLiteral("UPDATE zPAR SET %1 WHERE CODCOLIGADA = 1").arg(Atribuicoes));
+  }
+};
+
+// Fixed lists in their order, with their columns; lists of the general parameters.
+TEST_P(dmMedulonLkDb, FixedAndParameterLists)
+{
+  auto m = Modulo();
+  EXPECT_EQ(dmMedulonLk(), m.get());
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookTipoIdentific"))),
+            QStringList({QStringLiteral("P Produtos"), QStringLiteral("S Serviços"), QStringLiteral("A Ambos")}));
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookSimNao"))),
+            QStringList({QStringLiteral("0 Não Falso Inativo"), QStringLiteral("1 Sim Verdadeiro Ativo")}));
+  EXPECT_EQ(m->Lista(QStringLiteral("LookTipoContCpg"))->Fields(0)->FieldName, QStringLiteral("CODCONTAGEM"));
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookMeses"))).last(), QStringLiteral("12 Dezembro"));
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookIntegrCnt"))).at(2),
+            QStringLiteral("4 Editar Contrato (todos os contratos)"));
+  // every module active: issuer and recipient lists without a second "E"
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookEmitente"))),
+            QStringList({QStringLiteral("E Empresa"), QStringLiteral("C Cliente"), QStringLiteral("F Fornecedor")}));
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookDestinatario"))),
+            QStringList({QStringLiteral("E Empresa"), QStringLiteral("C Cliente"), QStringLiteral("F Fornecedor")}));
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookEfeitoOrcamento"))).size(), 13);
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookAviso"))).last(), QStringLiteral("B Barra"));
+  m.reset();
+  EXPECT_EQ(dmMedulonLk(), nullptr);
+
+  Parametros(
+      QStringLiteral("USAPRECOPROD2 = 1, NOMEDOPRECOPROD2 = 'Atacado', USACODREDUZPROD = '0', "
+                     "CADCODAUXPROD = 1, USATABESTOQUE1 = 0, USATABESTOQUE2 = 0, USATABESTOQUE3 = 1, NOMETABESTOQUE3 = "
+                     "'Cor', DESCRICAOORCADO = "
+                     "'Meta', CONTROLEORCAMENTO = '1'"));
+  m = Modulo();
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookPrecosFixos"))),
+            QStringList({QStringLiteral("0 Nenhum"), QStringLiteral("2 Atacado")}));
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookCodProduto"))),
+            QStringList({QStringLiteral("0 Código Principal"), QStringLiteral("3 Número no Fabricante"),
+                         QStringLiteral("4 Código EAN"), QStringLiteral("5 Código Auxiliar")}));
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LkTabelaOrcada"))),
+            QStringList({QStringLiteral("M Movimento"), QStringLiteral("P Produto"), QStringLiteral("3 Cor")}));
+  // the new budget control drops the update rows and blocks
+  const QStringList efeito = MedulonLkLinhas(m->Lista(QStringLiteral("LookEfeitoOrcamento")));
+  EXPECT_EQ(efeito.size(), 9);
+  EXPECT_EQ(efeito.mid(0, 3), QStringList({QStringLiteral("N Nenhum Efeito"), QStringLiteral("U Aumenta Meta"),
+                                           QStringLiteral("I Diminui Meta")}));
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookAviso"))),
+            QStringList({QStringLiteral("A Avisa"), QStringLiteral("B Barra"), QStringLiteral("L Bloqueia")}));
+  EXPECT_EQ(MedulonLkLinhas(m->Lista(QStringLiteral("LookAcharAliquotaItem"))).mid(0, 3),
+            QStringList({QStringLiteral("E Estado"), QStringLiteral("U Município"), QStringLiteral("N Natureza")}));
+}
+
+// The type list holds only types whose code has the mask's length, of the current company.
+TEST_P(dmMedulonLkDb, TypeListFollowsTheMask)
+{
+  for (const char* c : {"1.1.01", "1.1.02", "1.1.001", "1.1"})
+    InsereTipo(1, QLatin1String(c), {{"NOME", "Tipo"}});
+  InsereTipo(2, QStringLiteral("2.2.02"));
+  auto m = Modulo();
+  TQXSQuery* q = m->Query(QStringLiteral("LookTmv"));
+  q->Open();
+  QStringList codigos;
+  for (; !q->Eof(); q->Next())
+    codigos << q->FieldByName(QStringLiteral("CODTMV_NOME"))->AsString();
+  EXPECT_EQ(codigos, QStringList({QStringLiteral("1.1.01 - Tipo"), QStringLiteral("1.1.02 - Tipo")}));
+  q->Close();
+  Parametros(QStringLiteral("MASCCODTIPOMOV = '#.#.###'"));
+  m = Modulo();
+  q = m->Query(QStringLiteral("LookTmv"));
+  q->Open();
+  EXPECT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CODTMV"))->AsString(), QStringLiteral("1.1.001"));
+}
+
+// The classification lookups bind the company and the mask's pattern.
+TEST_P(dmMedulonLkDb, ClassificationTablesFollowTheirMasks)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("TTB1"),
+                         {"CODCOLIGADA SMALLINT NOT NULL", "CODTB1FAT VARCHAR(10) NOT NULL", "DESCRICAO VARCHAR(40)"});
+  for (const char* c : {"01", "011", "1"})
+    Insere(QStringLiteral("TTB1"), {{"CODCOLIGADA", 1}, {"CODTB1FAT", c}, {"DESCRICAO", "X"}});
+  Insere(QStringLiteral("TTB1"), {{"CODCOLIGADA", 2}, {"CODTB1FAT", "02"}, {"DESCRICAO", "X"}});
+  auto contar = [&] {
+    auto m = Modulo();
+    TQXSQuery* q = m->Query(QStringLiteral("LookTTB1"));
+    q->Open();
+    return q->RecordCount();
+  };
+  Parametros(QStringLiteral("MASCTABESTOQUE1 = 'QQQ'"));
+  EXPECT_EQ(contar(), 3);
+  Parametros(QStringLiteral("MASCTABESTOQUE1 = '##'"));
+  EXPECT_EQ(contar(), 1);
+}
+
+QX_INSTANTIATE_DB_TEST(dmMedulonLkDb);
+
+}  // namespace
