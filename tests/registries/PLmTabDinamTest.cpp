@@ -8,14 +8,16 @@ protected:
   void SetUp() override
   {
     RegistrosSession::SetUp();
-    Exec(QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
-                        "(1, 'T', 'CORES', 2, 'Cores', 'GCONSIST'), (0, 'T', 'ACAB', 2, 'Acabamentos', 'GCONSIST'), "
-                        "(1, 'T', 'INTERNA', 0, 'Interna', 'GCONSIST'), (2, 'T', 'OUTRA', 2, 'Outra', 'GCONSIST'), "
-                        "(1, 'T', 'UF', 0, 'Estados', 'GCODESTADO')"));
-    Exec(QStringLiteral("INSERT INTO GCONSIST (CODCOLIGADA, APLICACAO, CODTABELA, CODCLIENTE, CODINTERNO, DESCRICAO, "
-                        "PODEALTERAR) VALUES (1, 'T', 'CORES', 'AZUL', 'AZUL', 'Azul', 1), (1, 'T', 'CORES', 'VERDE', "
-                        "'VERDE', 'Verde', 1), (0, 'T', 'ACAB', 'POLIDO', 'POLIDO', 'Polido', 1), (1, 'T', 'INTERNA', "
-                        "'X', 'X', 'Xis', 0)"));
+    Exec(
+        QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
+                       "(1, 'T', 'CORES', 2, 'Cores', 'GCONSIST'), (0, 'T', 'ACAB', 2, 'Acabamentos', 'GCONSIST'), "
+                       "(1, 'T', 'INTERNA', 0, 'Interna', 'GCONSIST'), (2, 'T', 'OUTRA', 2, 'Outra', 'GCONSIST'), "
+                       "(1, 'T', 'UF', 0, 'Estados', 'GCODESTADO')"));
+    Exec(
+        QStringLiteral("INSERT INTO GCONSIST (CODCOLIGADA, APLICACAO, CODTABELA, CODCLIENTE, CODINTERNO, DESCRICAO, "
+                       "PODEALTERAR) VALUES (1, 'T', 'CORES', 'AZUL', 'AZUL', 'Azul', 1), (1, 'T', 'CORES', 'VERDE', "
+                       "'VERDE', 'Verde', 1), (0, 'T', 'ACAB', 'POLIDO', 'POLIDO', 'Polido', 1), (1, 'T', 'INTERNA', "
+                       "'X', 'X', 'Xis', 0)"));
     Modulo = std::make_unique<TdmTabDinam>();
   }
   void TearDown() override
@@ -23,10 +25,7 @@ protected:
     Modulo.reset();
     RegistrosSession::TearDown();
   }
-  bool VaiPara(const char* Codigo)
-  {
-    return Modulo->TabDinam->Locate(QStringLiteral("CODIGO"), QLatin1String(Codigo));
-  }
+  bool VaiPara(const char* Codigo) { return Modulo->TabDinam->Locate(QStringLiteral("CODIGO"), QLatin1String(Codigo)); }
   QStringList Itens()
   {
     QStringList r;
@@ -83,8 +82,9 @@ TEST_P(TabDinamTest, FinalidadeDecideOQueSeOferece)
 // first.
 TEST_P(TabDinamTest, ExclusaoDeLista)
 {
-  Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, CODTABDINAM, "
-                      "CODCOLTABDINAM, APLICTABDINAM) VALUES (1, 'T', 'TMOVCOMPL', 'COR', 'Cor', 'CORES', 1, 'T')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, CODTABDINAM, "
+                     "CODCOLTABDINAM, APLICTABDINAM) VALUES (1, 'T', 'TMOVCOMPL', 'COR', 'Cor', 'CORES', 1, 'T')"));
   Modulo->MostraTabelasDinamicas(0, 0, 0, 0);
   ASSERT_TRUE(VaiPara("CORES"));
   EXPECT_EQ(Erro([&] { Modulo->TabDinam->Delete(); }),
@@ -111,18 +111,21 @@ TEST_P(TabDinamTest, ItensCodigoEFaixas)
   Modulo->ItensDinam->FieldByName(QStringLiteral("CODCLIENTE"))->SetAsString(QStringLiteral("  ROXO "));
   Modulo->ItensDinam->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Roxo"));
   Modulo->ItensDinam->Post();
-  const auto roxo = qxtest::SelectAll(*Db, QStringLiteral("SELECT CODCOLIGADA, APLICACAO, CODINTERNO, PODEALTERAR FROM "
-                                                          "GCONSIST WHERE CODTABELA = 'CORES' AND CODCLIENTE = 'ROXO'"));
+  const auto roxo =
+      qxtest::SelectAll(*Db, QStringLiteral("SELECT CODCOLIGADA, APLICACAO, CODINTERNO, PODEALTERAR FROM "
+                                            "GCONSIST WHERE CODTABELA = 'CORES' AND CODCLIENTE = 'ROXO'"));
   ASSERT_EQ(roxo.size(), 1);
   EXPECT_EQ(roxo[0].value(0).toInt(), 1);
   EXPECT_EQ(roxo[0].value(1).toString(), QStringLiteral("T"));
   EXPECT_EQ(roxo[0].value(2).toString(), QStringLiteral("ROXO"));
   EXPECT_EQ(roxo[0].value(3).toInt(), 1);
 
-  Exec(QStringLiteral("CREATE TABLE PCODACUM (CODCOLIGADA SMALLINT NOT NULL, CODCLIENTE INTEGER NOT NULL, DESCRICAO "
-                      "VARCHAR(40), PRIMARY KEY (CODCOLIGADA, CODCLIENTE))"));
-  Exec(QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
-                      "(1, 'T', 'ACUM', 3, 'Acumuladores', 'PCODACUM')"));
+  Exec(
+      QStringLiteral("CREATE TABLE PCODACUM (CODCOLIGADA SMALLINT NOT NULL, CODCLIENTE INTEGER NOT NULL, DESCRICAO "
+                     "VARCHAR(40), PRIMARY KEY (CODCOLIGADA, CODCLIENTE))"));
+  Exec(
+      QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
+                     "(1, 'T', 'ACUM', 3, 'Acumuladores', 'PCODACUM')"));
   Modulo->TabDinam->Close();
   Modulo->MostraTabelasDinamicas(0, 0, 0, 0);
   ASSERT_TRUE(VaiPara("ACUM"));
