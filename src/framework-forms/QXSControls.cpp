@@ -1137,6 +1137,8 @@ TDataSetList& EditFilteredLookups()
   return list;
 }
 
+TDataSetList& LookupsFiltradosNaEdicao() { return EditFilteredLookups(); }
+
 // ===========================================================================
 // TQXSDBImage
 

@@ -600,3 +600,5 @@ private:
 };
 
 TDataSetList& EditFilteredLookups();
+// The same list under the name the registry forms use.
+TDataSetList& LookupsFiltradosNaEdicao();
