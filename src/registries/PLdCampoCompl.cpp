@@ -63,42 +63,30 @@ void CampoComplDlgCor(QWidget* W, const QColor& Cor)
 QColor TfdCampoCompl::CorDaMarca(int Coligada)
 {
   switch (Coligada) {
-    case -1:
-      return QColor(Qt::red);
-    case -2:
-      return QColor(Qt::darkGreen);
-    case -3:
-      return QColor(Qt::blue);
-    default:
-      return QColor();
+  case -1: return QColor(Qt::red);
+  case -2: return QColor(Qt::darkGreen);
+  case -3: return QColor(Qt::blue);
+  default: return QColor();
   }
 }
 
 QString TfdCampoCompl::DicaDaMarca(int Coligada)
 {
   switch (Coligada) {
-    case -1:
-      return QStringLiteral("Este campo está inativo, não existindo para nenhuma das Coligadas.");
-    case -2:
-      return QStringLiteral("Este campo é utilizado por algum outro sistema.");
-    case -3:
-      return QStringLiteral("Este campo existe em alguma outra Coligada cadastrada.");
-    default:
-      return QString();
+  case -1: return QStringLiteral("Este campo está inativo, não existindo para nenhuma das Coligadas.");
+  case -2: return QStringLiteral("Este campo é utilizado por algum outro sistema.");
+  case -3: return QStringLiteral("Este campo existe em alguma outra Coligada cadastrada.");
+  default: return QString();
   }
 }
 
 QString TfdCampoCompl::DicaDoBotaoAtivar(int Coligada)
 {
   switch (Coligada) {
-    case -1:
-      return QStringLiteral("Tornar Campo Complementar Ativo");
-    case -2:
-      return QStringLiteral("Utilizar o campo neste Sistema");
-    case -3:
-      return QStringLiteral("Adicionar o campo a esta Coligada");
-    default:
-      return QStringLiteral("Torna o campo Ativo");
+  case -1: return QStringLiteral("Tornar Campo Complementar Ativo");
+  case -2: return QStringLiteral("Utilizar o campo neste Sistema");
+  case -3: return QStringLiteral("Adicionar o campo a esta Coligada");
+  default: return QStringLiteral("Torna o campo Ativo");
   }
 }
 
@@ -157,7 +145,8 @@ TfdCampoCompl::TfdCampoCompl(QWidget* Owner) : TfQXSEdit(Owner)
   cVALORDEFAULTData->SetDataSource(dsChild);
   cVALORDEFAULTData->SetDataField(QStringLiteral("VALORDEFAULT"));
   cVALORDEFAULTData->setFixedWidth(121);
-  lVALORDEFAULT = CampoComplDlgRotulo(tsIdentificacao, "lVALORDEFAULT", QStringLiteral("Valor Default:"), cVALORDEFAULT);
+  lVALORDEFAULT =
+      CampoComplDlgRotulo(tsIdentificacao, "lVALORDEFAULT", QStringLiteral("Valor Default:"), cVALORDEFAULT);
   cORDEM = CampoComplDlgEdit(tsIdentificacao, "cORDEM", dsChild, "ORDEM");
   cORDEM->setFixedWidth(64);
   lORDEM = CampoComplDlgRotulo(tsIdentificacao, "lORDEM", QStringLiteral("Ordem:"), cORDEM);
@@ -241,16 +230,16 @@ TfdCampoCompl::TfdCampoCompl(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnAtivar, &QToolButton::clicked, this, Guarded([this] { btnAtivarClick(); }));
   connect(btnTabDinam, &QToolButton::clicked, this, Guarded([this] { btnTabDinamClick(); }));
   SetControlOnClick(btnExcluir, [this] { btnExcluirDefinicaoClick(); });
-  resize(560, 470);
+  resize(600, 560);
 }
 
 TfdCampoCompl::~TfdCampoCompl() = default;
 
 void TfdCampoCompl::FormCreate()
 {
+  TfQXSEdit::FormCreate();
   dsChild->SetDataSet(dmCampoCompl->CamposCompl);
   SetMainDataSource(dsChild);
-  TfQXSEdit::FormCreate();
   ChildCtrlHelpContext();
 }
 
@@ -284,6 +273,7 @@ void TfdCampoCompl::FormShow()
   FReduzida = true;
   Grid->MostraOrdenacao(true);
   cTIPOChange();
+  UpdateToolbar();
 }
 
 void TfdCampoCompl::FormClose(TCloseAction& Action)
@@ -315,11 +305,12 @@ void TfdCampoCompl::dsChildDataChange(TDataSource* Sender, TField* Field)
     for (QWidget* w : {static_cast<QWidget*>(cNOMECOLUNA), static_cast<QWidget*>(cDESCRICAO),
                        static_cast<QWidget*>(lNOMECOLUNA), static_cast<QWidget*>(lDESCRICAO)})
       CampoComplDlgCor(w, cor);
-    const bool alteravel = ds->IsEmpty() || ds->State() == dsInsert || coligada == CurrentCodColigada() || coligada == 0;
+    const bool alteravel =
+        ds->IsEmpty() || ds->State() == dsInsert || coligada == CurrentCodColigada() || coligada == 0;
     CanDelete = alteravel;
-    for (QWidget* w : {static_cast<QWidget*>(cDESCRICAO), static_cast<QWidget*>(cVALORDEFAULT),
-                       static_cast<QWidget*>(cVALORDEFAULTData), static_cast<QWidget*>(cORDEM), pnlFormula,
-                       pnlTabDinam})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cDESCRICAO), static_cast<QWidget*>(cVALORDEFAULT),
+          static_cast<QWidget*>(cVALORDEFAULTData), static_cast<QWidget*>(cORDEM), pnlFormula, pnlTabDinam})
       w->setEnabled(alteravel);
     Grid->setEditTriggers(alteravel ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::AnyKeyPressed
@@ -336,9 +327,9 @@ void TfdCampoCompl::dsChildDataChange(TDataSource* Sender, TField* Field)
   if (UsaTabelaDinamica) {
     const bool habilita = ds->State() == dsInsert || (CampoComplDlgCampo(ds, "TAMANHO")->AsInteger() <= 10 &&
                                                       CampoComplDlgCampo(ds, "TIPO")->AsInteger() == tcAlfanumerico);
-    for (QWidget* w : {static_cast<QWidget*>(lTabDinam), static_cast<QWidget*>(cCODTABDINAM),
-                       static_cast<QWidget*>(cTabDinam), static_cast<QWidget*>(cPESQTABDINAMPORCOD),
-                       static_cast<QWidget*>(btnTabDinam)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lTabDinam), static_cast<QWidget*>(cCODTABDINAM), static_cast<QWidget*>(cTabDinam),
+          static_cast<QWidget*>(cPESQTABDINAMPORCOD), static_cast<QWidget*>(btnTabDinam)})
       w->setEnabled(habilita && pnlTabDinam->isEnabled());
   }
   if (!Field || Field->FieldName == QLatin1String("TIPO"))
@@ -349,16 +340,15 @@ void TfdCampoCompl::dsChildStateChange(TDataSource* Sender)
 {
   TfQXSEdit::dsChildStateChange(Sender);
   const bool inserindo = dmCampoCompl->CamposCompl->State() == dsInsert;
-  for (QWidget* w : {static_cast<QWidget*>(cNOMECOLUNA), static_cast<QWidget*>(cTIPO),
-                     static_cast<QWidget*>(cTAMANHO)})
+  for (QWidget* w : {static_cast<QWidget*>(cNOMECOLUNA), static_cast<QWidget*>(cTIPO), static_cast<QWidget*>(cTAMANHO)})
     w->setEnabled(inserindo);
 }
 
 void TfdCampoCompl::cTIPOChange()
 {
   TDataSet* ds = dmCampoCompl->CamposCompl;
-  const int tipo = ds->Active() && !CampoComplDlgCampo(ds, "TIPO")->IsNull() ? CampoComplDlgCampo(ds, "TIPO")->AsInteger()
-                                                                            : -1;
+  const int tipo =
+      ds->Active() && !CampoComplDlgCampo(ds, "TIPO")->IsNull() ? CampoComplDlgCampo(ds, "TIPO")->AsInteger() : -1;
   lTAMANHO->setVisible(tipo == tcAlfanumerico);
   cTAMANHO->setVisible(tipo == tcAlfanumerico);
   lVALORDEFAULT->setVisible(tipo != tcTexto);
