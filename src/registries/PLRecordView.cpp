@@ -39,25 +39,20 @@ TEditorKind EditorKindOf(const TField* Field)
   if (Field->IsLookup())
     return ekLookup;
   switch (Field->DataType) {
-    case ftString:
-    case ftFixedChar:
-    case ftWideString:
-      return ekText;
-    case ftSmallint:
-    case ftInteger:
-    case ftLargeint:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-      return ekNumber;
-    case ftMemo:
-    case ftFmtMemo:
-      return ekMemo;
-    case ftDate:
-    case ftDateTime:
-      return ekDate;
-    default:
-      return ekNone;
+  case ftString:
+  case ftFixedChar:
+  case ftWideString: return ekText;
+  case ftSmallint:
+  case ftInteger:
+  case ftLargeint:
+  case ftFloat:
+  case ftCurrency:
+  case ftBCD: return ekNumber;
+  case ftMemo:
+  case ftFmtMemo: return ekMemo;
+  case ftDate:
+  case ftDateTime: return ekDate;
+  default: return ekNone;
   }
 }
 
@@ -161,43 +156,42 @@ void TPLRecordView::CriaEditor(TFieldData& Data)
 {
   QWidget* editor = nullptr;
   switch (Data.EditorKind) {
-    case ekNone:
-      return;
-    case ekText:
-    case ekNumber: {
-      auto* e = new TQXSDBEdit(FConteudo);
-      e->SetDataSource(FDataSource);
-      e->SetDataField(Data.FieldName);
-      editor = e;
-      break;
-    }
-    case ekMemo: {
-      auto* m = new TQXSDBMemo(FConteudo);
-      m->SetDataSource(FDataSource);
-      m->SetDataField(Data.FieldName);
-      m->setFixedHeight(kRecordViewAlturaMemo);
-      editor = m;
-      break;
-    }
-    case ekDate: {
-      auto* d = new TQXSDBEditDate(FConteudo);
-      d->SetDataSource(FDataSource);
-      d->SetDataField(Data.FieldName);
-      editor = d;
-      break;
-    }
-    case ekLookup: {
-      auto* c = new TQXSDBLookupComboBox(FConteudo);
-      c->SetKeyField(Data.LookupKeyField);
-      c->SetListField(Data.LookupListField);
-      std::unique_ptr<TQXSQuery> lista = OpenSQLQuery(Data.LookupSQL, Data.LookupParams);
-      c->SetListDataSet(lista.get());
-      FLookups.push_back(std::move(lista));
-      c->SetDataSource(FDataSource);
-      c->SetDataField(Data.FieldName);
-      editor = c;
-      break;
-    }
+  case ekNone: return;
+  case ekText:
+  case ekNumber: {
+    auto* e = new TQXSDBEdit(FConteudo);
+    e->SetDataSource(FDataSource);
+    e->SetDataField(Data.FieldName);
+    editor = e;
+    break;
+  }
+  case ekMemo: {
+    auto* m = new TQXSDBMemo(FConteudo);
+    m->SetDataSource(FDataSource);
+    m->SetDataField(Data.FieldName);
+    m->setFixedHeight(kRecordViewAlturaMemo);
+    editor = m;
+    break;
+  }
+  case ekDate: {
+    auto* d = new TQXSDBEditDate(FConteudo);
+    d->SetDataSource(FDataSource);
+    d->SetDataField(Data.FieldName);
+    editor = d;
+    break;
+  }
+  case ekLookup: {
+    auto* c = new TQXSDBLookupComboBox(FConteudo);
+    c->SetKeyField(Data.LookupKeyField);
+    c->SetListField(Data.LookupListField);
+    std::unique_ptr<TQXSQuery> lista = OpenSQLQuery(Data.LookupSQL, Data.LookupParams);
+    c->SetListDataSet(lista.get());
+    FLookups.push_back(std::move(lista));
+    c->SetDataSource(FDataSource);
+    c->SetDataField(Data.FieldName);
+    editor = c;
+    break;
+  }
   }
   editor->setObjectName(QStringLiteral("c") + Data.FieldName);
   const int largura = QFontMetrics(font()).horizontalAdvance(QStringLiteral("WW")) * Data.DisplayWidth / 2 + 4;
@@ -281,15 +275,16 @@ void TPLCampoComplView::CarregaCampos(const QString& Aplicacao, int Coligada, co
         nomes << f->FieldName;
         parametros << QStringLiteral(":") + f->FieldName;
         sets << QStringLiteral("  %1 = :%1").arg(f->FieldName);
-        const bool chave = chaves.isEmpty() || q->UpdateMode != upWhereKeyOnly ||
-                           chaves.contains(f->FieldName, Qt::CaseInsensitive);
+        const bool chave =
+            chaves.isEmpty() || q->UpdateMode != upWhereKeyOnly || chaves.contains(f->FieldName, Qt::CaseInsensitive);
         if (!f->IsBlob() && chave)
           wheres << QStringLiteral("  %1 = :OLD_%1").arg(f->FieldName);
       }
       u->InsertSQL = QStringList{QStringLiteral("INSERT INTO %1 (%2) \rVALUES (%3)")
                                      .arg(TableName, nomes.join(QLatin1Char(',')), parametros.join(QLatin1Char(',')))};
-      u->ModifySQL = QStringList{QStringLiteral("UPDATE %1 SET \r%2 \rWHERE %3")
-                                     .arg(TableName, sets.join(QStringLiteral(",\r")), wheres.join(QStringLiteral(" AND \r")))};
+      u->ModifySQL =
+          QStringList{QStringLiteral("UPDATE %1 SET \r%2 \rWHERE %3")
+                          .arg(TableName, sets.join(QStringLiteral(",\r")), wheres.join(QStringLiteral(" AND \r")))};
     }
   FAplicacao = Aplicacao;
   FColigada = Coligada;
@@ -332,8 +327,10 @@ void TPLCampoComplView::DescribeField(TFieldData& Data)
   if (FDefinicoes) {
     FDefinicoes->First();
     while (!FDefinicoes->Eof() && !achou) {
-      if (FDefinicoes->FieldByName(QStringLiteral("NOMECOLUNA"))->AsString().trimmed().compare(
-              Data.FieldName, Qt::CaseInsensitive) == 0)
+      if (FDefinicoes->FieldByName(QStringLiteral("NOMECOLUNA"))
+              ->AsString()
+              .trimmed()
+              .compare(Data.FieldName, Qt::CaseInsensitive) == 0)
         achou = true;
       else
         FDefinicoes->Next();
@@ -353,14 +350,16 @@ void TPLCampoComplView::DescribeField(TFieldData& Data)
     const QString concat = IsSQLServerDatabase() ? QStringLiteral("+ ' - ' +") : QStringLiteral("|| ' - ' ||");
     Data.EditorKind = ekLookup;
     Data.LookupSQL = QStringLiteral("SELECT CODCLIENTE, DESCRICAO, CODCLIENTE ") + concat +
-                     QStringLiteral(" DESCRICAO AS COMPLETO FROM GCONSIST WHERE CODCOLIGADA = :1 AND APLICACAO = :2 "
-                                    "AND CODTABELA = :3 ORDER BY DESCRICAO");
+                     QStringLiteral(
+                         " DESCRICAO AS COMPLETO FROM GCONSIST WHERE CODCOLIGADA = :1 AND APLICACAO = :2 "
+                         "AND CODTABELA = :3 ORDER BY DESCRICAO");
     Data.LookupParams = {FDefinicoes->FieldByName(QStringLiteral("CODCOLTABDINAM"))->AsInteger(),
                          FDefinicoes->FieldByName(QStringLiteral("APLICTABDINAM"))->AsString(), tabela};
     Data.LookupKeyField = QStringLiteral("CODCLIENTE");
-    Data.LookupListField = FDefinicoes->FieldByName(QStringLiteral("PESQTABDINAMPORCOD"))->AsString() == QLatin1String("T")
-                               ? QStringLiteral("COMPLETO")
-                               : QStringLiteral("DESCRICAO");
+    Data.LookupListField =
+        FDefinicoes->FieldByName(QStringLiteral("PESQTABDINAMPORCOD"))->AsString() == QLatin1String("T")
+            ? QStringLiteral("COMPLETO")
+            : QStringLiteral("DESCRICAO");
     Data.DisplayWidth = 45;
   }
   if (Data.EditorKind == ekText && Data.DisplayWidth > 60)

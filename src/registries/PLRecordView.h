@@ -19,8 +19,7 @@ class TFieldData {
 public:
   TFieldData(const QString& AFieldName, const QString& ADisplayLabel, TEditorKind AEditorKind, int ADisplayWidth)
       : FieldName(AFieldName), DisplayLabel(ADisplayLabel), EditorKind(AEditorKind), DisplayWidth(ADisplayWidth)
-  {
-  }
+  {}
   QString FieldName;
   QString DisplayLabel;
   TEditorKind EditorKind;

@@ -67,16 +67,16 @@ TfdValCompl::TfdValCompl(QWidget* Owner) : TfQXSEdit(Owner)
   cValorMemo->setObjectName(QStringLiteral("cValorMemo"));
   cValorMemo->setGeometry(8, 26, 313, 97);
   cValorMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  for (QWidget* w : {static_cast<QWidget*>(lValor), static_cast<QWidget*>(cValor), static_cast<QWidget*>(cValorLkp),
-                     static_cast<QWidget*>(btnTabDinam), static_cast<QWidget*>(cValorData),
-                     static_cast<QWidget*>(cValorMemo)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(lValor), static_cast<QWidget*>(cValor), static_cast<QWidget*>(cValorLkp),
+        static_cast<QWidget*>(btnTabDinam), static_cast<QWidget*>(cValorData), static_cast<QWidget*>(cValorMemo)})
     w->hide();
-  for (QWidget* w : {static_cast<QWidget*>(cValor), static_cast<QWidget*>(cValorLkp),
-                     static_cast<QWidget*>(cValorData)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(cValor), static_cast<QWidget*>(cValorLkp), static_cast<QWidget*>(cValorData)})
     w->installEventFilter(this);
-  for (QWidget* b : {static_cast<QWidget*>(btnNovo), static_cast<QWidget*>(btnSalvar),
-                     static_cast<QWidget*>(btnDesfazer), static_cast<QWidget*>(btnExcluir),
-                     static_cast<QWidget*>(btnAjuda), ToolbarLocate})
+  for (QWidget* b :
+       {static_cast<QWidget*>(btnNovo), static_cast<QWidget*>(btnSalvar), static_cast<QWidget*>(btnDesfazer),
+        static_cast<QWidget*>(btnExcluir), static_cast<QWidget*>(btnAjuda), ToolbarLocate})
     if (b)
       b->hide();
   SetControlOnClick(btnOK, [this] {
@@ -117,36 +117,32 @@ void TfdValCompl::Prepara(int Coligada, const QString& Tabela, const QString& Co
   }
   const QString tabDinam = GDefCompl->FieldByName(QStringLiteral("CODTABDINAM"))->AsString().trimmed();
   switch (TipoDado) {
-    case ftString:
-      if (tabDinam.isEmpty()) {
-        tamanho = ValComplTamanhoColuna(Tabela, Coluna);
-        if (tamanho <= 60) {
-          FEditor = cValor;
-        } else {
-          FEditor = cValorMemo;
-          altura = 215;
-        }
+  case ftString:
+    if (tabDinam.isEmpty()) {
+      tamanho = ValComplTamanhoColuna(Tabela, Coluna);
+      if (tamanho <= 60) {
+        FEditor = cValor;
       } else {
-        GConsist = OpenSQLQuery(QStringLiteral("SELECT CODCLIENTE, DESCRICAO FROM GCONSIST WHERE CODCOLIGADA = :1 AND "
-                                               "APLICACAO = :2 AND CODTABELA = :3 ORDER BY CODCLIENTE"),
-                                {GDefCompl->FieldByName(QStringLiteral("CODCOLTABDINAM"))->AsInteger(),
-                                 GDefCompl->FieldByName(QStringLiteral("APLICTABDINAM"))->AsString(), tabDinam});
-        cValorLkp->SetListDataSet(GConsist.get());
-        btnTabDinam->show();
-        FEditor = cValorLkp;
+        FEditor = cValorMemo;
+        altura = 215;
       }
-      break;
-    case ftDate:
-    case ftDateTime:
-      FEditor = cValorData;
-      break;
-    case ftMemo:
-      FEditor = cValorMemo;
-      altura = 215;
-      break;
-    default:
-      cValor->resize(112, cValor->height());
-      FEditor = cValor;
+    } else {
+      GConsist = OpenSQLQuery(QStringLiteral("SELECT CODCLIENTE, DESCRICAO FROM GCONSIST WHERE CODCOLIGADA = :1 AND "
+                                             "APLICACAO = :2 AND CODTABELA = :3 ORDER BY CODCLIENTE"),
+                              {GDefCompl->FieldByName(QStringLiteral("CODCOLTABDINAM"))->AsInteger(),
+                               GDefCompl->FieldByName(QStringLiteral("APLICTABDINAM"))->AsString(), tabDinam});
+      cValorLkp->SetListDataSet(GConsist.get());
+      btnTabDinam->show();
+      FEditor = cValorLkp;
+    }
+    break;
+  case ftDate:
+  case ftDateTime: FEditor = cValorData; break;
+  case ftMemo:
+    FEditor = cValorMemo;
+    altura = 215;
+    break;
+  default: cValor->resize(112, cValor->height()); FEditor = cValor;
   }
   resize(width(), altura);
   if (auto* d = dynamic_cast<IQXSDataAware*>(FEditor)) {
@@ -175,31 +171,30 @@ void TfdValCompl::VerificaValor(TField* Sender)
   bool ok = true;
   QString mensagem;
   switch (FTipoDado) {
-    case ftSmallint:
-    case ftInteger:
-      if (!texto.isEmpty())
-        texto.trimmed().toLongLong(&ok);
-      mensagem = QStringLiteral("Campo inteiro com valor inválido !");
-      break;
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD: {
-      double d = 0;
-      if (!texto.isEmpty())
-        ok = DbConvert::TryStrToFloat(texto.trimmed(), d);
-      mensagem = QStringLiteral("Campo real com valor inválido !");
-      break;
+  case ftSmallint:
+  case ftInteger:
+    if (!texto.isEmpty())
+      texto.trimmed().toLongLong(&ok);
+    mensagem = QStringLiteral("Campo inteiro com valor inválido !");
+    break;
+  case ftFloat:
+  case ftCurrency:
+  case ftBCD: {
+    double d = 0;
+    if (!texto.isEmpty())
+      ok = DbConvert::TryStrToFloat(texto.trimmed(), d);
+    mensagem = QStringLiteral("Campo real com valor inválido !");
+    break;
+  }
+  case ftDate:
+  case ftDateTime:
+    if (!texto.trimmed().isEmpty()) {
+      QDateTime dt;
+      ok = DbConvert::TryStrToDateTime(texto.trimmed(), dt);
     }
-    case ftDate:
-    case ftDateTime:
-      if (!texto.trimmed().isEmpty()) {
-        QDateTime dt;
-        ok = DbConvert::TryStrToDateTime(texto.trimmed(), dt);
-      }
-      mensagem = QStringLiteral("Campo data com valor inválido !");
-      break;
-    default:
-      return;
+    mensagem = QStringLiteral("Campo data com valor inválido !");
+    break;
+  default: return;
   }
   if (ok)
     return;
@@ -283,6 +278,5 @@ void EditaValorComplementar(int Coligada, const QString& Tabela, const QString& 
 void EditaValorComplementarAtual(const QString& Tabela, const QString& Coluna, TField* Valor, int TipoDado,
                                  TDataSet* DataSet, bool AplicaAoConfirmar)
 {
-  EditaValorComplementar(CurrentCodColigada(), Tabela, Coluna, CodSistema, Valor, TipoDado, DataSet,
-                         AplicaAoConfirmar);
+  EditaValorComplementar(CurrentCodColigada(), Tabela, Coluna, CodSistema, Valor, TipoDado, DataSet, AplicaAoConfirmar);
 }

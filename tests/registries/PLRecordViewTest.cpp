@@ -23,9 +23,10 @@ protected:
   {
     ModuleSession::SetUp();
     qxui::App();
-    Exec(QStringLiteral("CREATE TABLE ZRVCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, A VARCHAR(10), "
-                        "B VARCHAR(10), C VARCHAR(10), T80 VARCHAR(80), T60 VARCHAR(60), V VARCHAR(10), "
-                        "PRIMARY KEY (CODCOLIGADA, IDMOV))"));
+    Exec(
+        QStringLiteral("CREATE TABLE ZRVCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, A VARCHAR(10), "
+                       "B VARCHAR(10), C VARCHAR(10), T80 VARCHAR(80), T60 VARCHAR(60), V VARCHAR(10), "
+                       "PRIMARY KEY (CODCOLIGADA, IDMOV))"));
     Exec(QStringLiteral("INSERT INTO ZRVCOMPL (CODCOLIGADA, IDMOV, A, B, C, V) VALUES (1, 7, 'a1', 'b1', 'c1', 'VM')"));
     const struct {
       const char *Coluna, *Descricao;
@@ -36,13 +37,16 @@ protected:
                           "VALUES (1, 'T', 'ZRVCOMPL', :1, :2, :3)"),
            {QString::fromLatin1(d.Coluna), QString::fromUtf8(d.Descricao), d.Ordem});
     // another company's and another system's definitions of B are not this view's
-    Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, ORDEM) "
-                        "VALUES (2, 'T', 'ZRVCOMPL', 'B', 'Campo B', 1)"));
-    Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, ORDEM) "
-                        "VALUES (1, 'F', 'ZRVCOMPL', 'B', 'Campo B', 1)"));
-    Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, ORDEM, "
-                        "CODTABDINAM, CODCOLTABDINAM, APLICTABDINAM, PESQTABDINAMPORCOD) "
-                        "VALUES (1, 'T', 'ZRVCOMPL', 'V', 'Cor', 5, 'CORES', 1, 'T', 'T')"));
+    Exec(
+        QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, ORDEM) "
+                       "VALUES (2, 'T', 'ZRVCOMPL', 'B', 'Campo B', 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, ORDEM) "
+                       "VALUES (1, 'F', 'ZRVCOMPL', 'B', 'Campo B', 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, ORDEM, "
+                       "CODTABDINAM, CODCOLTABDINAM, APLICTABDINAM, PESQTABDINAMPORCOD) "
+                       "VALUES (1, 'T', 'ZRVCOMPL', 'V', 'Cor', 5, 'CORES', 1, 'T', 'T')"));
     for (const char* item : {"AZ=Azul", "VM=Vermelho", "BR=Branco"})
       Exec(QStringLiteral("INSERT INTO GCONSIST (CODCOLIGADA, APLICACAO, CODTABELA, CODCLIENTE, DESCRICAO) "
                           "VALUES (1, 'T', 'CORES', :1, :2)"),
@@ -107,7 +111,8 @@ TEST_P(RecordViewTest, ALongTextIsAMemoOnARowOfItsOwn)
   QTest::keyClicks(memo, QString(85, QLatin1Char('x')));
   EXPECT_EQ(memo->toPlainText().size(), 80);
   Host->Post();
-  EXPECT_EQ(Valor(QStringLiteral("SELECT T80 FROM ZRVCOMPL WHERE IDMOV = 7")).toString(), QString(80, QLatin1Char('x')));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT T80 FROM ZRVCOMPL WHERE IDMOV = 7")).toString(),
+            QString(80, QLatin1Char('x')));
 }
 
 TEST_P(RecordViewTest, AValidationTableGivesADropDownThatStoresTheCode)
@@ -171,9 +176,10 @@ TEST_P(RecordViewTest, TheHostsUpdateStatementsCoverEveryColumn)
   EXPECT_EQ(update.InsertSQL.join(QString()),
             "INSERT INTO ZRVCOMPL (CODCOLIGADA,IDMOV,A,B,C,T80,T60,V) \rVALUES "
             "(:CODCOLIGADA,:IDMOV,:A,:B,:C,:T80,:T60,:V)");
-  EXPECT_EQ(update.ModifySQL.join(QString()),
-            "UPDATE ZRVCOMPL SET \r  CODCOLIGADA = :CODCOLIGADA,\r  IDMOV = :IDMOV,\r  A = :A,\r  B = :B,\r  C = :C,\r"
-            "  T80 = :T80,\r  T60 = :T60,\r  V = :V \rWHERE   CODCOLIGADA = :OLD_CODCOLIGADA AND \r  IDMOV = :OLD_IDMOV");
+  EXPECT_EQ(
+      update.ModifySQL.join(QString()),
+      "UPDATE ZRVCOMPL SET \r  CODCOLIGADA = :CODCOLIGADA,\r  IDMOV = :IDMOV,\r  A = :A,\r  B = :B,\r  C = :C,\r"
+      "  T80 = :T80,\r  T60 = :T60,\r  V = :V \rWHERE   CODCOLIGADA = :OLD_CODCOLIGADA AND \r  IDMOV = :OLD_IDMOV");
   // typed into the view, written through the rewritten statement
   auto* c = qobject_cast<TQXSDBEdit*>(view.Editor("C"));
   view.show();

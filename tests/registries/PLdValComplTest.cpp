@@ -23,16 +23,18 @@ protected:
   {
     ModuleSession::SetUp();
     qxui::App();
-    Exec(QStringLiteral("CREATE TABLE ZVCCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, "
-                        "S60 VARCHAR(60), S61 VARCHAR(61), DT TIMESTAMP, N INTEGER, R NUMERIC(15,4), V VARCHAR(10), "
-                        "PRIMARY KEY (CODCOLIGADA, IDMOV))"));
+    Exec(
+        QStringLiteral("CREATE TABLE ZVCCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, "
+                       "S60 VARCHAR(60), S61 VARCHAR(61), DT TIMESTAMP, N INTEGER, R NUMERIC(15,4), V VARCHAR(10), "
+                       "PRIMARY KEY (CODCOLIGADA, IDMOV))"));
     const struct {
       const char *Coluna, *Descricao, *Tabela;
-    } defs[] = {{"S60", "Curto", ""}, {"S61", "Longo", ""}, {"DT", "Entrega", ""},
-                {"N", "Quantidade", ""}, {"R", "Peso", ""}, {"V", "Cor", "CORES"}};
+    } defs[] = {{"S60", "Curto", ""},    {"S61", "Longo", ""}, {"DT", "Entrega", ""},
+                {"N", "Quantidade", ""}, {"R", "Peso", ""},    {"V", "Cor", "CORES"}};
     for (const auto& d : defs)
-      Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, CODTABDINAM, "
-                          "CODCOLTABDINAM, APLICTABDINAM) VALUES (1, 'T', 'ZVCCOMPL', :1, :2, :3, 1, 'T')"),
+      Exec(QStringLiteral(
+               "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, CODTABDINAM, "
+               "CODCOLTABDINAM, APLICTABDINAM) VALUES (1, 'T', 'ZVCCOMPL', :1, :2, :3, 1, 'T')"),
            {QString::fromLatin1(d.Coluna), QString::fromUtf8(d.Descricao),
             *d.Tabela ? QVariant(QString::fromLatin1(d.Tabela)) : QVariant()});
     for (const char* item : {"VM=Vermelho", "AZ=Azul"})
@@ -83,8 +85,10 @@ TEST_P(ValComplTest, TheEditorFollowsTheTypeAndTheSize)
     int Tipo;
     const char* Editor;
     int Altura, Maximo;
-  } casos[] = {{"S60", ftString, "cValor", 140, 60},     {"S61", ftString, "cValorMemo", 215, 61},
-               {"DT", ftDateTime, "cValorData", 140, 0}, {"N", ftInteger, "cValor", 140, 0},
+  } casos[] = {{"S60", ftString, "cValor", 140, 60},
+               {"S61", ftString, "cValorMemo", 215, 61},
+               {"DT", ftDateTime, "cValorData", 140, 0},
+               {"N", ftInteger, "cValor", 140, 0},
                {"V", ftString, "cValorLkp", 140, 0}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Coluna);
