@@ -4,6 +4,7 @@
 #include "MDRegistroCalculo.h"
 #include "MDRegistro.h"
 #include "PERegistro.h"
+#include "PLRegistro.h"
 #include "PLSeguranca.h"
 #include "PLvAgenda.h"
 #include "PLvFormulas.h"
@@ -24,6 +25,7 @@ void RegistraPrograma()
   RegistraFormulaEngine();
   RegistraFiltros();
   RegistraModuloBase();
+  RegistraCadastros();
   RegistraFinanceiroBase();
   RegistraCalculoMovimento();
 }

@@ -1,0 +1,298 @@
+#include "CampoComplFixture.h"
+#include "QXSBusiness.h"
+#include "SchemaFiles.h"
+#include "db/SchemaRunner.h"
+#include "db/TDatabase.h"
+#include <gtest/gtest.h>
+
+namespace {
+const QString kSucessoCampoCompl = QStringLiteral("O campo complementar foi incluído com sucesso!");
+}
+
+TEST(CampoComplNome, SoLetraSeguidaDeLetrasEDigitos)
+{
+  const struct {
+    const char* Nome;
+    bool Valido;
+  } casos[] = {{"COR", true},    {"Cor2", true},  {"A", true},     {"ABCDEFGHIJ0123456789", true},
+               {"ABCDEFGHIJ01234567890", false}, {"", false},    {"2COR", false}, {"CO R", false},
+               {"CO.R", false},  {".", false},    {"CO_R", false}, {"COR;", false},
+               {"ÇOR", false}};
+  for (const auto& c : casos)
+    EXPECT_EQ(TdmCampoCompl::NomeColunaValido(QString::fromUtf8(c.Nome)), c.Valido) << c.Nome;
+}
+
+// Fields of every kind become columns of the table, with their definition and their
+// description, seen by another connection, and read back with the kind they were made of.
+TEST_P(CampoComplTest, CriaCamposDeCadaTipo)
+{
+  Modulo->CarregaDefinicoes();
+  EXPECT_TRUE(Modulo->CamposCompl->IsEmpty()) << "as chaves não são campos";
+  const struct {
+    const char* Nome;
+    int Tipo, Tamanho;
+  } casos[] = {{"QTDE", tcInteiro, 0}, {"PESO", tcReal, 0}, {"ENTREGA", tcData, 0}, {"COR", tcAlfanumerico, 15},
+               {"OBS", tcTexto, 0}};
+  {
+    qxui::Script s;
+    for (const auto& c : casos) {
+      s.Answer(mrOk, kSucessoCampoCompl);
+      NovoCampo(QLatin1String(c.Nome), c.Tipo, c.Tamanho == 0 ? 10 : c.Tamanho);
+    }
+  }
+  auto outra = NewConnection(QStringLiteral("OUTRA"));
+  const auto linhas = qxtest::SelectAll(*outra, QStringLiteral("SELECT QTDE, PESO, ENTREGA, COR, OBS FROM ZFIXCOMPL"));
+  EXPECT_TRUE(linhas.isEmpty());
+  auto releitura = NovoModulo();
+  releitura->CarregaDefinicoes();
+  EXPECT_EQ(releitura->CamposCompl->RecordCount(), 5);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    EXPECT_EQ(Definicoes(QLatin1String(c.Nome)), 1);
+    ASSERT_TRUE(releitura->CamposCompl->Locate(QStringLiteral("NOMECOLUNA"), QLatin1String(c.Nome)));
+    EXPECT_EQ(releitura->CamposCompl->FieldByName(QStringLiteral("TIPO"))->AsInteger(), c.Tipo);
+    EXPECT_EQ(releitura->CamposCompl->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), 1);
+    if (c.Tipo == tcAlfanumerico) {
+      EXPECT_EQ(releitura->CamposCompl->FieldByName(QStringLiteral("TAMANHO"))->AsInteger(), c.Tamanho);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DESCRICAO FROM GCAMPOS WHERE TABELA = 'ZFIXCOMPL' AND COLUNA = :1"),
+                    {QLatin1String(c.Nome)})
+                  .toString(),
+              QStringLiteral("Campo ") + QLatin1String(c.Nome));
+  }
+  EXPECT_EQ(Valor(QStringLiteral("SELECT RELATORIO FROM GCAMPOS WHERE TABELA = 'ZFIXCOMPL' AND COLUNA = 'COR'")).toInt(),
+            1);
+  // a column added at run time is no schema change of the program's
+  EXPECT_NO_THROW(RunSchema(*Db, SchemaFiles()));
+  EXPECT_TRUE(CampoExisteNaTabela(QStringLiteral("ZFIXCOMPL"), QStringLiteral("ENTREGA")));
+}
+
+// A column name other than a letter followed by letters and digits is refused before any
+// statement runs.
+TEST_P(CampoComplTest, NomeInvalidoRecusadoAntesDoDDL)
+{
+  Modulo->CarregaDefinicoes();
+  const struct {
+    const char* Nome;
+    const char* Mensagem;
+  } casos[] = {{"CO R", "Nome da Coluna não pode conter espaços."},
+               {"CO.R", "Nome da Coluna inválido"},
+               {".", "Nome da Coluna inválido"},
+               {"1COR", "Nome da Coluna inválido"},
+               {"COR;DROP", "Nome da Coluna inválido"}};
+  qxui::Script s;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString erro = Erro([&] { NovoCampo(QString::fromUtf8(c.Nome), tcAlfanumerico); });
+    EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.Mensagem))) << erro.toStdString();
+    EXPECT_EQ(Definicoes(QString::fromUtf8(c.Nome)), 0);
+  }
+  EXPECT_EQ(Colunas(), (QStringList{"CODCOLIGADA", "IDMOV", "NSEQ"}));
+}
+
+// The column, its definition and its description are written together or not at all.
+TEST_P(CampoComplTest, ColunaSemDefinicaoNuncaFica)
+{
+  Modulo->CarregaDefinicoes();
+  // a definition already stored under the key makes the insert fail
+  Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
+                      "'ZFIXCOMPL', 'COR', 'Antiga')"));
+  const QString erro = Erro([&] { NovoCampo(QStringLiteral("COR"), tcAlfanumerico); });
+  EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível criar o campo complementar COR."))) << erro.toStdString();
+  EXPECT_FALSE(Colunas().contains(QStringLiteral("COR")));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GCAMPOS WHERE TABELA = 'ZFIXCOMPL' AND COLUNA = 'COR'")).toInt(),
+            0);
+  // and a name already in the table is refused
+  Exec(QStringLiteral("DELETE FROM GDEFCOMPL WHERE TABDADOS = 'ZFIXCOMPL'"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, kSucessoCampoCompl);
+    NovoCampo(QStringLiteral("COR"), tcAlfanumerico);
+  }
+  EXPECT_EQ(Erro([&] { NovoCampo(QStringLiteral("cor"), tcAlfanumerico); }),
+            QStringLiteral("Este campo já existe na base de dados, podendo estar desativado, pertencendo a outra "
+                           "Coligada ou outro Sistema."));
+}
+
+// A new default is written into the empty cells of the current company's rows only.
+TEST_P(CampoComplTest, DefaultPreencheSoCelulasVaziasDaColigada)
+{
+  Modulo->CarregaDefinicoes();
+  {
+    qxui::Script s;
+    s.Answer(mrOk, kSucessoCampoCompl);
+    NovoCampo(QStringLiteral("COR"), tcAlfanumerico, 10);
+  }
+  Exec(QStringLiteral("INSERT INTO ZFIXCOMPL (CODCOLIGADA, IDMOV, NSEQ, COR) VALUES (1, 1, 1, NULL), (1, 2, 1, "
+                      "'VERDE'), (2, 1, 1, NULL)"));
+  Modulo->CamposCompl->Edit();
+  Campo("VALORDEFAULT")->SetAsString(QStringLiteral("AZUL"));
+  Modulo->CamposCompl->Post();
+  const auto linhas = qxtest::SelectAll(*Db, QStringLiteral("SELECT CODCOLIGADA, IDMOV, COR FROM ZFIXCOMPL ORDER BY "
+                                                            "CODCOLIGADA, IDMOV"));
+  ASSERT_EQ(linhas.size(), 3);
+  EXPECT_EQ(linhas[0].value(2).toString(), QStringLiteral("AZUL"));
+  EXPECT_EQ(linhas[1].value(2).toString(), QStringLiteral("VERDE"));
+  EXPECT_TRUE(linhas[2].value(2).isNull());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT VALORDEFAULT FROM GDEFCOMPL WHERE NOMECOLUNA = 'COR'")).toString(),
+            QStringLiteral("AZUL"));
+  // a default that does not convert to the kind is refused
+  {
+    qxui::Script s;
+    s.Answer(mrOk, kSucessoCampoCompl);
+    NovoCampo(QStringLiteral("QTDE"), tcInteiro);
+  }
+  Modulo->CamposCompl->Edit();
+  Campo("VALORDEFAULT")->SetAsString(QStringLiteral("12a"));
+  EXPECT_EQ(Erro([&] { Modulo->CamposCompl->Post(); }),
+            QStringLiteral("Valor inválido para o campo \"Valor Default\": 12a"));
+  Modulo->CamposCompl->Cancel();
+}
+
+// A field validated by a user-defined table is text of at most 10 characters, and its
+// default must be one of the table's items.
+TEST_P(CampoComplTest, ValidacaoPorTabelaDinamica)
+{
+  Exec(QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
+                      "(0, 'T', 'CORES', 2, 'Cores', 'GCONSIST')"));
+  Exec(QStringLiteral("INSERT INTO GCONSIST (CODCOLIGADA, APLICACAO, CODTABELA, CODCLIENTE, DESCRICAO) VALUES (0, 'T', "
+                      "'CORES', 'AZUL', 'Azul')"));
+  Modulo->CarregaDefinicoes();
+  const QString kTamanho = QStringLiteral("Usando-se validação por tabela dinâmica, o campo deve ser Alfanumérico e o "
+                                          "tamanho deve ser menor ou igual a 10.");
+  const struct {
+    const char* Nome;
+    int Tipo, Tamanho;
+    const char* Padrao;
+    QString Erro;
+  } casos[] = {
+      {"COR11", tcAlfanumerico, 11, "", kTamanho},
+      {"CORINT", tcInteiro, 10, "", kTamanho},
+      {"CORX", tcAlfanumerico, 10, "ROXO",
+       QStringLiteral("O valor \"ROXO\" não pode ser usado como Default deste campo complementar porque ele não existe "
+                      "na Tabela Dinâmica \"CORES\".")},
+      {"COR10", tcAlfanumerico, 10, "AZUL", QString()},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    qxui::Script s;
+    if (c.Erro.isEmpty())
+      s.Answer(mrOk, kSucessoCampoCompl);
+    const QString erro = Erro([&] {
+      Modulo->CamposCompl->Append();
+      Campo("NOMECOLUNA")->SetAsString(QLatin1String(c.Nome));
+      Campo("DESCRICAO")->SetAsString(QStringLiteral("Cor"));
+      Campo("TIPO")->SetAsInteger(c.Tipo);
+      Campo("TAMANHO")->SetAsInteger(c.Tamanho);
+      Campo("VALORDEFAULT")->SetAsString(QLatin1String(c.Padrao));
+      Campo("CODCOLTABDINAM")->SetAsInteger(0);
+      Campo("APLICTABDINAM")->SetAsString(QStringLiteral("T"));
+      Campo("CODTABDINAM")->SetAsString(QStringLiteral("CORES"));
+      Modulo->CamposCompl->Post();
+    });
+    if (!erro.isEmpty())
+      Modulo->CamposCompl->Cancel();
+    EXPECT_EQ(erro, c.Erro);
+    EXPECT_EQ(Colunas().contains(QLatin1String(c.Nome)), c.Erro.isEmpty());
+  }
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODTABDINAM FROM GDEFCOMPL WHERE NOMECOLUNA = 'COR10'")).toString(),
+            QStringLiteral("CORES"));
+}
+
+// Removing the last definition keeps the column and marks it inactive; activating it stores
+// a definition again.
+TEST_P(CampoComplTest, ExcluiEAtivaCampo)
+{
+  Modulo->CarregaDefinicoes();
+  {
+    qxui::Script s;
+    s.Answer(mrOk, kSucessoCampoCompl);
+    NovoCampo(QStringLiteral("COR"), tcAlfanumerico);
+  }
+  {
+    qxui::Script s;
+    s.Answer(mrNo);
+    Modulo->ExcluiCampo();
+  }
+  EXPECT_EQ(Definicoes(QStringLiteral("COR")), 1) << "não confirmado";
+  {
+    qxui::Script s;
+    s.Answer(mrYes);
+    EXPECT_TRUE(Erro([&] { Modulo->ExcluiCampo(); }).startsWith(QStringLiteral("ATENÇÃO: O Campo Complementar foi "
+                                                                               "tornado inativo.")));
+  }
+  EXPECT_EQ(Definicoes(QStringLiteral("COR")), 0);
+  EXPECT_TRUE(Colunas().contains(QStringLiteral("COR")));
+  EXPECT_EQ(Campo("CODCOLIGADA")->AsInteger(), -1);
+  Modulo->CarregaDefinicoes();
+  ASSERT_TRUE(Modulo->CamposCompl->Locate(QStringLiteral("NOMECOLUNA"), QStringLiteral("COR")));
+  EXPECT_EQ(Campo("CODCOLIGADA")->AsInteger(), -1);
+  EXPECT_EQ(Campo("DESCRICAO")->AsString(), QStringLiteral("-"));
+  Modulo->AtivaCampo();
+  EXPECT_EQ(Definicoes(QStringLiteral("COR")), 1);
+  EXPECT_EQ(Campo("CODCOLIGADA")->AsInteger(), 1);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT DESCRICAO FROM GDEFCOMPL WHERE NOMECOLUNA = 'COR'")).toString(),
+            QStringLiteral("-"));
+}
+
+// A column defined only in another company is marked -3, and activating it copies that
+// company's label, default and order, and its validation table only when shared.
+TEST_P(CampoComplTest, AtivaCopiaDefinicaoDeOutraColigada)
+{
+  Exec(QStringLiteral("ALTER TABLE ZFIXCOMPL ADD COR VARCHAR(10)"));
+  Exec(QStringLiteral("ALTER TABLE ZFIXCOMPL ADD TOM VARCHAR(10)"));
+  Exec(QStringLiteral("ALTER TABLE ZFIXCOMPL ADD LIXO VARCHAR(10)"));
+  Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, VALORDEFAULT, "
+                      "ORDEM, CODTABDINAM, CODCOLTABDINAM, APLICTABDINAM) VALUES (2, 'T', 'ZFIXCOMPL', 'COR', 'Cor da "
+                      "peça', 'AZUL', 3, 'CORES', 0, 'T'), (2, 'T', 'ZFIXCOMPL', 'TOM', 'Tom', NULL, 4, 'TONS', 2, "
+                      "'T'), (1, 'F', 'ZFIXCOMPL', 'LIXO', 'Lixo', NULL, NULL, NULL, NULL, NULL)"));
+  Exec(QStringLiteral("INSERT INTO GCONSIST (CODCOLIGADA, APLICACAO, CODTABELA, CODCLIENTE) VALUES (0, 'T', 'CORES', "
+                      "'AZUL')"));
+  Modulo->CarregaDefinicoes();
+  const struct {
+    const char* Coluna;
+    int Marca;
+  } marcas[] = {{"COR", -3}, {"TOM", -3}, {"LIXO", -2}};
+  for (const auto& m : marcas) {
+    ASSERT_TRUE(Modulo->CamposCompl->Locate(QStringLiteral("NOMECOLUNA"), QLatin1String(m.Coluna)));
+    EXPECT_EQ(Campo("CODCOLIGADA")->AsInteger(), m.Marca) << m.Coluna;
+  }
+  ASSERT_TRUE(Modulo->CamposCompl->Locate(QStringLiteral("NOMECOLUNA"), QStringLiteral("COR")));
+  {
+    qxui::Script s;
+    Modulo->AtivaCampo();
+  }
+  const auto cor = qxtest::SelectAll(*Db, QStringLiteral("SELECT DESCRICAO, VALORDEFAULT, ORDEM, CODTABDINAM FROM "
+                                                         "GDEFCOMPL WHERE CODCOLIGADA = 1 AND NOMECOLUNA = 'COR'"));
+  ASSERT_EQ(cor.size(), 1);
+  EXPECT_EQ(cor[0].value(0).toString(), QStringLiteral("Cor da peça"));
+  EXPECT_EQ(cor[0].value(1).toString(), QStringLiteral("AZUL"));
+  EXPECT_EQ(cor[0].value(2).toInt(), 3);
+  EXPECT_EQ(cor[0].value(3).toString(), QStringLiteral("CORES"));
+  ASSERT_TRUE(Modulo->CamposCompl->Locate(QStringLiteral("NOMECOLUNA"), QStringLiteral("TOM")));
+  Modulo->AtivaCampo();
+  EXPECT_TRUE(Valor(QStringLiteral("SELECT CODTABDINAM FROM GDEFCOMPL WHERE CODCOLIGADA = 1 AND NOMECOLUNA = 'TOM'"))
+                  .toString()
+                  .isEmpty())
+      << "a tabela de outra coligada não é copiada";
+}
+
+// Loading: a definition whose column the table lacks stops it; a column differing only in
+// case from its definition is listed once.
+TEST_P(CampoComplTest, CarregaDefinicoes)
+{
+  Exec(QStringLiteral("ALTER TABLE ZFIXCOMPL ADD COR VARCHAR(10)"));
+  Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
+                      "'ZFIXCOMPL', 'cor', '')"));
+  Modulo->CarregaDefinicoes();
+  EXPECT_EQ(Modulo->CamposCompl->RecordCount(), 1);
+  EXPECT_EQ(Campo("DESCRICAO")->AsString(), QStringLiteral("cor")) << "descrição vazia recebe o nome";
+  EXPECT_EQ(Valor(QStringLiteral("SELECT DESCRICAO FROM GDEFCOMPL WHERE NOMECOLUNA = 'cor'")).toString(),
+            QStringLiteral("cor"));
+  Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
+                      "'ZFIXCOMPL', 'SUMIU', 'Sumiu')"));
+  EXPECT_EQ(Erro([&] { Modulo->CarregaDefinicoes(); }),
+            QStringLiteral("Campo complementar não existe na tabela alvo: \"SUMIU\""));
+}
+
+QX_INSTANTIATE_DB_TEST(CampoComplTest);
