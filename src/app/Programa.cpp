@@ -4,6 +4,7 @@
 #include "MDRegistroCalculo.h"
 #include "MDRegistro.h"
 #include "PERegistro.h"
+#include "PLdCampoCompl.h"
 #include "PLRegistro.h"
 #include "PLSeguranca.h"
 #include "PLvAgenda.h"
@@ -26,6 +27,7 @@ void RegistraPrograma()
   RegistraFiltros();
   RegistraModuloBase();
   RegistraCadastros();
+  RegistraCamposComplementares();
   RegistraFinanceiroBase();
   RegistraCalculoMovimento();
 }

@@ -665,7 +665,7 @@ void TQXSDBEdit::DataChange()
   if (!f) {
     setText(QString());
   } else {
-    const int max = f->DataType == ftString && f->Size > 0 ? f->Size : 32767;
+    const int max = MaxLength > 0 ? MaxLength : f->DataType == ftString && f->Size > 0 ? f->Size : 32767;
     if (inputMask().isEmpty() && max != maxLength())  // setting it drops the selection
       setMaxLength(max);
     const QString t = hasFocus() || FDataLink.Editing() ? f->Text() : f->DisplayText();
@@ -755,6 +755,11 @@ void TQXSDBMemo::Change()
 {
   if (FSetting)
     return;
+  if (MaxLength > 0 && toPlainText().size() > MaxLength) {
+    const QScopedValueRollback setting(FSetting, true);
+    setPlainText(toPlainText().left(MaxLength));
+    moveCursor(QTextCursor::End);
+  }
   if (!FDataLink.Editing()) {
     const QString typed = toPlainText();
     if (!FDataLink.Edit()) {
@@ -1136,6 +1141,8 @@ TDataSetList& EditFilteredLookups()
   static TDataSetList list;
   return list;
 }
+
+TDataSetList& LookupsFiltradosNaEdicao() { return EditFilteredLookups(); }
 
 // ===========================================================================
 // TQXSDBImage

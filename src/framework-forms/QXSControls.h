@@ -261,6 +261,7 @@ class TQXSDBEdit : public TQXSDBLineEdit {
   Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
   explicit TQXSDBEdit(QWidget* Parent = nullptr);
+  int MaxLength = 0;  // longest text typed (0: the field's size)
   // The field's edit mask check; a date-time field whose text is the blank mask passes.
   void ValidateEdit();
 
@@ -286,6 +287,7 @@ public:
   ~TQXSDBMemo() override;
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
   bool WantReturns = true;
+  int MaxLength = 0;  // longest text typed (0: no limit)
   bool CanFocus() const { return QXSCanFocus(const_cast<TQXSDBMemo*>(this), Field()); }
   void SetFocus() { QXSSetFocus(this); }
   void DoExit();
@@ -600,3 +602,5 @@ private:
 };
 
 TDataSetList& EditFilteredLookups();
+// The same list under the name the registry forms use.
+TDataSetList& LookupsFiltradosNaEdicao();

@@ -461,6 +461,56 @@ TEST(EditFilteredLookupsList, ADestroyedDataSetLeavesByItself)
   EXPECT_EQ(EditFilteredLookups().Count(), 0);
 }
 
+TEST(LookupsFiltradosNaEdicao, TheComboFiltersItsListOnlyWhileTheRecordIsEdited)
+{
+  qxui::App();
+  EXPECT_EQ(&LookupsFiltradosNaEdicao(), &EditFilteredLookups());
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed ? "listed" : "not listed");
+    TQXSClientDataSet lista;
+    lista.FieldDefs()->Add("COD", ftString, 5);
+    lista.FieldDefs()->Add("ATIVO", ftString, 1);
+    lista.CreateDataSet();
+    for (const char* r : {"A1T", "B1F", "C1T"}) {
+      lista.Append();
+      lista.FieldByName("COD")->SetAsString(QString::fromLatin1(r, 2));
+      lista.FieldByName("ATIVO")->SetAsString(QString::fromLatin1(r + 2, 1));
+      lista.Post();
+    }
+    lista.SetFilter("ATIVO = 'T'");
+    lista.SetFiltered(false);
+    if (listed)
+      LookupsFiltradosNaEdicao().Add(&lista);
+    TQXSClientDataSet rec;
+    rec.FieldDefs()->Add("COD", ftString, 5);
+    rec.CreateDataSet();
+    rec.Append();
+    rec.FieldByName("COD")->SetAsString("B1");  // an inactive code
+    rec.Post();
+    TQXSDataSource src;
+    src.SetDataSet(&rec);
+    TQXSDBLookupComboBox combo;
+    combo.SetListDataSet(&lista);
+    combo.SetKeyField("COD");
+    combo.SetListField("COD");
+    combo.SetDataSource(&src);
+    combo.SetDataField("COD");
+    EXPECT_FALSE(lista.Filtered());
+    EXPECT_EQ(combo.Text(), "B1") << "the stored inactive code shows while browsing";
+    lista.Locate("COD", "C1", {});
+    rec.Edit();
+    EXPECT_EQ(lista.Filtered(), listed);
+    rec.Post();
+    EXPECT_FALSE(lista.Filtered());
+    EXPECT_EQ(lista.FieldByName("COD")->AsString(), "C1") << "the position is kept";
+    rec.Append();
+    EXPECT_EQ(lista.Filtered(), listed);
+    rec.Cancel();
+    EXPECT_FALSE(lista.Filtered());
+    LookupsFiltradosNaEdicao().Remove(&lista);
+  }
+}
+
 TEST(Label, AlignsToItsFocusControl)
 {
   qxui::App();
