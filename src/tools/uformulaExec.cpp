@@ -182,51 +182,46 @@ qint32 DiasInteiros(double Valor)
   return qint32(t);
 }
 
-// Binary operator Op on the numbers X (left, receives the result) and Y.
-inline int OperaNumeros(int Op, double& X, double Y)
-{
-  const double x = X, y = Y;
-  double r;
-  switch (Op) {
-  case 1: r = x - y; break;
-  case 2: r = x + y; break;
-  case 3: r = x * y; break;
-  case 4:
-    if (y == 0.0)
-      return erDivisaoZero;
-    r = x / y;
-    break;
-  case 5: {
-    const qint64 a = Trunca(x), b = Trunca(y);
-    if (b == 0)
-      return erDivisaoZero;
-    r = b == -1 ? 0.0 : double(a % b);
-    break;
-  }
-  case 6: r = Potencia(x, y); break;
-  case 7:
-  case 8:
-  case 9:
-  case 10:
-  case 11:
-  case 12: {
-    const int sinal = std::fabs(x - y) <= 0.000001 ? 0 : (x < y ? -1 : 1);
-    r = Comparacao(Op, sinal);
-    break;
-  }
-  case 13: r = x * y; break;
-  case 14: r = x + y; break;
-  default: return erTipos;
-  }
-  X = Verifica(r);
-  return 0;
-}
-
 // Binary operator Op on A (left, receives the result) and B.
 int Opera(int Op, TValorFormula& A, const TValorFormula& B)
 {
-  if (A.Tipo == tvfNumero && B.Tipo == tvfNumero) [[likely]]
-    return OperaNumeros(Op, A.Numero, B.Numero);
+  if (A.Tipo == tvfNumero && B.Tipo == tvfNumero) [[likely]] {
+    const double x = A.Numero, y = B.Numero;
+    double r;
+    switch (Op) {
+    case 1: r = x - y; break;
+    case 2: r = x + y; break;
+    case 3: r = x * y; break;
+    case 4:
+      if (y == 0.0)
+        return erDivisaoZero;
+      r = x / y;
+      break;
+    case 5: {
+      const qint64 a = Trunca(x), b = Trunca(y);
+      if (b == 0)
+        return erDivisaoZero;
+      r = b == -1 ? 0.0 : double(a % b);
+      break;
+    }
+    case 6: r = Potencia(x, y); break;
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12: {
+      const int sinal = std::fabs(x - y) <= 0.000001 ? 0 : (x < y ? -1 : 1);
+      r = Comparacao(Op, sinal);
+      break;
+    }
+    case 13: r = x * y; break;
+    case 14: r = x + y; break;
+    default: return erTipos;
+    }
+    A.Numero = Verifica(r);
+    return 0;
+  }
   if (A.Tipo == tvfData && B.Tipo == tvfData) {
     if (Op == 1) {
       A = ValorNumero(DiasEntreDatas(B.Data, A.Data));
@@ -337,19 +332,6 @@ int Intrinseca(int Op, double& X)
   return true;
 }
 
-// "-", "+", "*" or "/" (Op 1-4) on the numbers X and Y (not zero for "/"), inline.
-[[gnu::always_inline]] inline void Aritmetica(qint32 Op, double& X, double Y)
-{
-  double r;
-  switch (Op) {
-  case 1: r = X - Y; break;
-  case 2: r = X + Y; break;
-  case 3: r = X * Y; break;
-  default: r = X / Y; break;
-  }
-  X = Verifica(r);
-}
-
 // Copies a value field by field: a value a callback has just written is read back
 // without a wide load over narrower stores.
 inline void Copia(TValorFormula& Destino, const TValorFormula& Origem)
@@ -371,12 +353,9 @@ QString TextoPasso(const QString& Texto) { return Texto.left(255); }
 namespace {
 
 // The run, with and without the trace (the untraced one carries no trace tests).
-// The untraced run may start at the code unit Pc with the numbers Inicio[0..Sp) on the stack
-// and, above them, the value Extra (the numeric run hands over here).
 template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis,
                                      const TFormulaTrace& Trace, TValorFormula& Resultado,
-                                     const TEntradaFuncao* Funcoes, const double* Inicio = nullptr, int Sp = 0,
-                                     int Pc = 0, qint64 Voltas = 0, const TValorFormula* Extra = nullptr)
+                                     const TEntradaFuncao* Funcoes)
 {
   alignas(TSlot) unsigned char memoria[sizeof(TSlot) * (TamanhoPilhaFormula + 1 + MaxVariaveisFormula)];
   TSlot* const pilha = reinterpret_cast<TSlot*>(memoria);
@@ -386,12 +365,8 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
     variaveis[i].V = ValorNumero(0.0);
   constexpr bool rastreia = Rastreia;
   int sp = 0;
-  int pc = Pc;
-  qint64 voltas = Voltas;
-  for (; sp < Sp; ++sp)
-    pilha[sp + 1].V = ValorNumero(Inicio[sp]);
-  if (Extra)
-    pilha[++sp].V = *Extra;
+  int pc = 0;
+  qint64 voltas = 0;
   TValorFormula corrente;
   auto falha = [&](int Erro) {
     if constexpr (rastreia)
@@ -589,102 +564,7 @@ int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSis
 {
   if (Trace)
     return Executa<true>(Codigo, Variaveis, Trace, Resultado, Funcoes);
-  // numbers only: a stack of doubles; at any other unit the run goes on over whole values
-  double pilha[TamanhoPilhaFormula];
-  int sp = 0;
-  int pc = 0;
-  qint64 voltas = 0;
-  const qint32* const codigo = Codigo.Codigo;
-  // an operand followed by "-", "+", "*" or "/" is applied at once (not a division by zero)
-  auto direto = [&](double Y) {
-    if (sp == 0 || pc >= TamanhoCodigoFormula)
-      return false;
-    const qint32 op = codigo[pc];
-    if (quint32(op - 1) >= 4 || (op == 4 && Y == 0.0))
-      return false;
-    Aritmetica(op, pilha[sp - 1], Y);
-    ++pc;
-    return true;
-  };
-  for (;;) {
-    if (pc < 0 || pc >= TamanhoCodigoFormula) [[unlikely]]
-      return erPilha;
-    const qint32 u = codigo[pc++];
-    if (u >= 50 && u <= 99) {
-      const TValorFormula& k = Codigo.Constantes[u - 50];
-      if (k.Tipo != tvfNumero)
-        break;
-      if (direto(k.Numero))
-        continue;
-      if (sp >= TamanhoPilhaFormula)
-        break;
-      pilha[sp++] = k.Numero;
-    } else if (u >= 10000 && u <= 29999) {
-      if (sp >= TamanhoPilhaFormula)
-        break;
-      const TEntradaVariavelSistema& e = Variaveis[u - 10000];
-      TValorFormula r;
-      if (e.Callback) {
-        try {
-          e.Callback(r);
-        } catch (const EErroExecucaoFormula& E) {
-          return E.Codigo;
-        }
-      }
-      if (r.Tipo != tvfNumero)
-        return Executa<false>(Codigo, Variaveis, Trace, Resultado, Funcoes, pilha, sp, pc, voltas, &r);
-      if (direto(r.Numero))
-        continue;
-      pilha[sp++] = r.Numero;
-    } else if (u >= 1 && u <= 14) {
-      if (sp < 2)
-        break;
-      if (u <= 4 && (u != 4 || pilha[sp - 1] != 0.0))
-        Aritmetica(u, pilha[sp - 2], pilha[sp - 1]);
-      else if (const int e = OperaNumeros(u, pilha[sp - 2], pilha[sp - 1]))
-        return e;
-      --sp;
-    } else if (u >= 20 && u <= 42) {
-      const bool dois = u == 40 || u == 41;
-      if (sp < (dois ? 2 : 1))
-        break;
-      double& x = pilha[sp - 1];
-      if (dois) {
-        double& a = pilha[sp - 2];
-        if (u == 40 ? a < x : a > x)
-          a = x;
-        --sp;
-      } else if (u == 39) {
-        x = Verifica(Piso(x + 0.5));
-      } else if (const int e = Intrinseca(u, x)) {
-        return e;
-      }
-    } else if (u == cfFim) {
-      if (sp == 0)
-        return erSemRetorno;
-      Resultado = ValorNumero(pilha[sp - 1]);
-      return 0;
-    } else if (u == cfDescarta) {
-      if (sp > 0)
-        --sp;
-    } else if (u == cfResultado) {
-      // the value is taken again at the end
-    } else if (u <= -20000 && u > -30000) {
-      pc = -u - 20000;
-    } else if (u < 0 && u > -20000) {
-      if (sp < 1)
-        break;
-      if (pilha[--sp] == 0.0) {
-        const int destino = -u - 1;
-        if (destino < pc && ++voltas > LimiteRepeticoesFormula) [[unlikely]]
-          return erLimiteRepeticoes;
-        pc = destino;
-      }
-    } else {
-      break;
-    }
-  }
-  return Executa<false>(Codigo, Variaveis, Trace, Resultado, Funcoes, pilha, sp, pc - 1, voltas);
+  return Executa<false>(Codigo, Variaveis, Trace, Resultado, Funcoes);
 }
 
 void FalhaPontoFlutuante(double Valor)
