@@ -753,33 +753,38 @@ inline double FromCompare(int Op, int Sign)
   }
 }
 
+// Binary operator Op on the numbers X (left, receives the result) and Y: 0 or a run error.
+inline int NumericOperate(int Op, double& X, double Y)
+{
+  const double x = X, y = Y;
+  switch (Op) {
+  case 1: X = Verifica(x - y); return 0;
+  case 2: X = Verifica(x + y); return 0;
+  case 3: X = Verifica(x * y); return 0;
+  case 4:
+    if (y == 0.0)
+      return 5;
+    X = Verifica(x / y);
+    return 0;
+  case 5: {
+    const qint64 a = Trunca(x), b = Trunca(y);
+    if (b == 0)
+      return 5;
+    X = b == -1 ? 0.0 : double(a % b);
+    return 0;
+  }
+  case 6: X = Power(x, y); return 0;
+  case 13: X = Verifica(x * y); return 0;
+  case 14: X = Verifica(x + y); return 0;
+  default: X = FromCompare(Op, x < y ? -1 : (x > y ? 1 : 0)); return 0;
+  }
+}
+
 // Binary operator Op on A (left, receives the result) and B: 0 or a run error.
 int Operate(int Op, TaggedVal& A, const TaggedVal& B)
 {
-  if (A.Kind == tgNumber && B.Kind == tgNumber) [[likely]] {
-    const double x = A.Num, y = B.Num;
-    switch (Op) {
-    case 1: A.Num = Verifica(x - y); return 0;
-    case 2: A.Num = Verifica(x + y); return 0;
-    case 3: A.Num = Verifica(x * y); return 0;
-    case 4:
-      if (y == 0.0)
-        return 5;
-      A.Num = Verifica(x / y);
-      return 0;
-    case 5: {
-      const qint64 a = Trunca(x), b = Trunca(y);
-      if (b == 0)
-        return 5;
-      A.Num = b == -1 ? 0.0 : double(a % b);
-      return 0;
-    }
-    case 6: A.Num = Power(x, y); return 0;
-    case 13: A.Num = Verifica(x * y); return 0;
-    case 14: A.Num = Verifica(x + y); return 0;
-    default: A.Num = FromCompare(Op, x < y ? -1 : (x > y ? 1 : 0)); return 0;
-    }
-  }
+  if (A.Kind == tgNumber && B.Kind == tgNumber) [[likely]]
+    return NumericOperate(Op, A.Num, B.Num);
   if (A.Kind == tgString && B.Kind == tgString) {
     if (Op < 7 || Op > 12)
       return 3;
@@ -818,33 +823,10 @@ int Operate(int Op, TaggedVal& A, const TaggedVal& B)
   return 3;
 }
 
-// Built-in function Fn on the top of the stack: 0 or a run error.
-int Builtin(int Fn, TaggedVal* Top, std::vector<TaggedVal>& Locals, int& Used)
+// One-argument built-in Fn on the number X, replaced by its result: 0 or a run error.
+inline int NumericBuiltin(int Fn, double& X)
 {
-  if (Fn == tkSETVAR || Fn == 40 || Fn == 41) {
-    Used = 2;
-    TaggedVal& a = Top[-1];
-    const TaggedVal& b = Top[0];
-    if (Fn == tkSETVAR) {
-      if (a.Kind != tgReference)
-        return 7;
-      Assign(Locals[size_t(a.Ref)], b);
-      Assign(a, b);
-      return 0;
-    }
-    if (a.Kind != tgNumber || b.Kind != tgNumber)
-      return 2;
-    if (Fn == 40)
-      a.Num = a.Num >= b.Num ? a.Num : b.Num;
-    else
-      a.Num = a.Num > b.Num ? b.Num : a.Num;
-    return 0;
-  }
-  Used = 1;
-  TaggedVal& v = Top[0];
-  if (v.Kind != tgNumber)
-    return 2;
-  const double x = v.Num;
+  const double x = X;
   double r = 0;
   switch (Fn) {
   case 21: r = std::fabs(x); break;
@@ -879,8 +861,37 @@ int Builtin(int Fn, TaggedVal* Top, std::vector<TaggedVal>& Locals, int& Used)
   case 42: r = x - std::trunc(x); break;
   default: return 4;
   }
-  v.Num = r;
+  X = r;
   return 0;
+}
+
+// Built-in function Fn on the top of the stack: 0 or a run error.
+int Builtin(int Fn, TaggedVal* Top, std::vector<TaggedVal>& Locals, int& Used)
+{
+  if (Fn == tkSETVAR || Fn == 40 || Fn == 41) {
+    Used = 2;
+    TaggedVal& a = Top[-1];
+    const TaggedVal& b = Top[0];
+    if (Fn == tkSETVAR) {
+      if (a.Kind != tgReference)
+        return 7;
+      Assign(Locals[size_t(a.Ref)], b);
+      Assign(a, b);
+      return 0;
+    }
+    if (a.Kind != tgNumber || b.Kind != tgNumber)
+      return 2;
+    if (Fn == 40)
+      a.Num = a.Num >= b.Num ? a.Num : b.Num;
+    else
+      a.Num = a.Num > b.Num ? b.Num : a.Num;
+    return 0;
+  }
+  Used = 1;
+  TaggedVal& v = Top[0];
+  if (v.Kind != tgNumber)
+    return 2;
+  return NumericBuiltin(Fn, v.Num);
 }
 
 // "-", "+", "*" or "/" (Op 1-4) of two numbers into A; false for a division by zero.
@@ -907,20 +918,25 @@ int CompileFormula(const QString& Text, TFormulaImage& Image, const TNameEntry* 
   return c.Run();
 }
 
-int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions, TaggedVal& Result,
-               const TFrmTrace& Trace, TFrmHost* Host, const TFrmNumberSource* Numbers)
+namespace {
+
+// The run over cells of every kind, from the code word Ip with the numbers Start[0..Sp) on
+// the stack (the numeric run hands over here at the first word it does not take).
+[[gnu::noinline]] int RunCells(const TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions,
+                               TaggedVal& Result, const TFrmTrace& Trace, TFrmHost* Host,
+                               const TFrmNumberSource* Numbers, const double* Start, int Sp, int Ip, qint64 Loops)
 {
-  if (!Host)
-    Host = FrmHost;
   const bool tracing = bool(Trace);
   // the cells need no initialisation: each is written before it is read
   alignas(TaggedVal) unsigned char cells[sizeof(TaggedVal) * FrmStackSize];
   TaggedVal* const stack = reinterpret_cast<TaggedVal*>(cells);
-  int sp = 0;
+  int sp = Sp;
+  for (int i = 0; i < sp; ++i)
+    stack[i].SetNumber(Start[i]);
   std::vector<TaggedVal> locals(Image.LocalCount);
   const qint32* code = Image.Code;
-  qint64 loops = 0;
-  int ip = 0;
+  qint64 loops = Loops;
+  int ip = Ip;
   auto fail = [&](int Code) {
     if (tracing)
       Trace(QStringLiteral("Erro : %1").arg(RunErrorText(Code)), 0, nullptr);
@@ -1078,6 +1094,108 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
     }
   }
   return fail(10);
+}
+
+}  // namespace
+
+int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions, TaggedVal& Result,
+               const TFrmTrace& Trace, TFrmHost* Host, const TFrmNumberSource* Numbers)
+{
+  if (!Host)
+    Host = FrmHost;
+  double stack[FrmStackSize];
+  int sp = 0;
+  int ip = 0;
+  qint64 loops = 0;
+  if (!Trace) {
+    // numbers only: a stack of doubles; any other word goes on in the run over cells
+    const qint32* const code = Image.Code;
+    while (ip < FrmCodeSize) {
+      const qint32 w = code[ip];
+      if (w >= 50 && w <= 99) {
+        const TaggedVal& c = Image.Constants[w - 50];
+        if (c.Kind != tgNumber || sp >= FrmStackSize)
+          break;
+        // a number followed by an arithmetic operator is applied at once
+        if (sp > 0 && ip + 1 < FrmCodeSize && quint32(code[ip + 1] - 1) < 4) {
+          if (!Arithmetic(code[ip + 1], stack[sp - 1], c.Num))
+            return 5;
+          ip += 2;
+          continue;
+        }
+        stack[sp++] = c.Num;
+      } else if (w >= 10000 && w <= 29999) {
+        if (!Numbers || !Host || sp >= FrmStackSize)
+          break;
+        const TFrmNumberSource& n = Numbers[w - 10000];
+        if (!n.Read)
+          break;
+        const double v = (*n.Read)(n.Provider);
+        if (sp > 0 && ip + 1 < FrmCodeSize && quint32(code[ip + 1] - 1) < 4) {
+          if (!Arithmetic(code[ip + 1], stack[sp - 1], v))
+            return 5;
+          ip += 2;
+          continue;
+        }
+        stack[sp++] = v;
+      } else if (w >= 1 && w <= 14) {
+        if (sp < 2)
+          break;
+        if (w <= 4) {
+          if (!Arithmetic(w, stack[sp - 2], stack[sp - 1]))
+            return 5;
+        } else if (const int e = NumericOperate(w, stack[sp - 2], stack[sp - 1])) {
+          return e;
+        }
+        --sp;
+      } else if (w == fwEnd) {
+        if (sp == 0)
+          break;
+        Result.SetNumber(stack[sp - 1]);
+        return 0;
+      } else if (w == fwNegate) {
+        if (sp < 1)
+          break;
+        stack[sp - 1] = -stack[sp - 1];
+      } else if (w >= 21 && w <= 49 && w != tkSETVAR) {
+        if (w == 40 || w == 41) {
+          if (sp < 2)
+            break;
+          const double a = stack[sp - 2], b = stack[sp - 1];
+          stack[sp - 2] = w == 40 ? (a >= b ? a : b) : (a > b ? b : a);
+          --sp;
+        } else {
+          if (sp < 1)
+            break;
+          if (const int e = NumericBuiltin(w, stack[sp - 1]))
+            return e;
+        }
+      } else if (w <= -1 && w >= -19999) {
+        if (sp < 1)
+          break;
+        if (stack[--sp] == 0.0) {
+          const int target = -w - 1;
+          if (target <= ip && ++loops > FrmLoopLimit)
+            return rfLoopLimit;
+          ip = target;
+          continue;
+        }
+      } else if (w <= -20000 && w >= -29999) {
+        ip = -w - 20000;
+        continue;
+      } else if (w == fwDiscard) {
+        if (sp > 0)
+          --sp;
+      } else if (w == fwResult) {
+        if (sp > 0)
+          Result.SetNumber(stack[sp - 1]);
+      } else {
+        break;
+      }
+      ++ip;
+    }
+  }
+  return RunCells(Image, Names, Functions, Result, Trace, Host, Numbers, stack, sp, ip, loops);
 }
 
 QString CompileErrorText(int Code)

@@ -225,9 +225,10 @@ void TFrmEngine::Execute(const QString& Code, QVariant& Result)
     FLastCode = Code;
     FLastFormula = formula;
   }
+  static const TFrmTrace noTrace;
   TaggedVal cell;
   const int code =
-      RunFormula(*formula->Image, FNames.data(), FFunctionTable.data(), cell, TFrmTrace(), this, FNumbers.data());
+      RunFormula(*formula->Image, FNames.data(), FFunctionTable.data(), cell, noTrace, this, FNumbers.data());
   if (cell.Kind == tgNumber && Result.metaType() == QMetaType::fromType<double>())
     Result.setValue(cell.Num);  // in place, without the calls of data()
   else

@@ -414,13 +414,14 @@ struct QXSCompilerOutcome {
   bool operator==(const QXSCompilerOutcome&) const = default;
 };
 
-QXSCompilerOutcome QXSCompilerRun(const TFormulaImage& Image, const TFrmTrace& Trace)
+QXSCompilerOutcome QXSCompilerRun(const TFormulaImage& Image, const TFrmTrace& Trace,
+                                  const TFrmNumberSource* Numbers = nullptr)
 {
   FakeHost host;
   QXSCompilerOutcome o;
   TaggedVal r;
   try {
-    o.Run = RunFormula(Image, Names, Functions, r, Trace, &host);
+    o.Run = RunFormula(Image, Names, Functions, r, Trace, &host, Numbers);
   } catch (const Exception& E) {
     o.Fault = E.Message();
   }
@@ -453,6 +454,12 @@ TEST(QXSCompiler, UntracedRunGivesWhatTheTracedRunGives)
       QStringLiteral("ARRED(-x) + TETO(-x / 2) + MAX(x, 2) + MIN(x, 2) + ABS(-x) + ATAN(x)"),
       QStringLiteral("ARRED('a')"),
       QStringLiteral("x * 1@300 * 1@300"),
+      QStringLiteral("REPITA x ATE 0"),
+      QStringLiteral("SE x > 1 E x <= 9 ENTAO MAX(x, 7) - -x SENAO MIN(x, 2) FIMSE; x % 3 + 2^x + (x <> 5)"),
+      QStringLiteral("SE x = 5 OU x >= 6 ENTAO SE x < 1 ENTAO 1 SENAO FRAC(x / 3) FIMSE FIMSE"),
+      QStringLiteral("x % 0"),
+      QStringLiteral("RAIZ(-x)"),
+      QStringLiteral("SE 1 ENTAO 'a' SENAO x FIMSE"),
   };
   QStringList all = texts;
   // and random texts of the language's pieces, as the fuzzer makes them
@@ -497,6 +504,8 @@ TEST(QXSCompiler, UntracedRunGivesWhatTheTracedRunGives)
       text += pieces.at(int(rng.bounded(pieces.size())));
     all << text;
   }
+  const std::function<double(TFrmProvider*)> readX = [](TFrmProvider*) { return 5.0; };
+  const TFrmNumberSource numbers[] = {{&readX, nullptr}, {}};
   int compared = 0;
   for (const QString& text : all) {
     auto image = std::make_unique<TFormulaImage>();
@@ -507,6 +516,9 @@ TEST(QXSCompiler, UntracedRunGivesWhatTheTracedRunGives)
     const QXSCompilerOutcome untraced = QXSCompilerRun(*image, TFrmTrace());
     const QXSCompilerOutcome traced = QXSCompilerRun(*image, [](const QString&, int, const TaggedVal*) {});
     EXPECT_EQ(untraced, traced) << untraced.Run << " " << traced.Run << " " << untraced.Fault.toStdString();
+    // and with the host name X read from a number source, as the engine object runs it
+    const QXSCompilerOutcome sourced = QXSCompilerRun(*image, TFrmTrace(), numbers);
+    EXPECT_EQ(sourced, traced) << sourced.Run << " " << traced.Run << " " << sourced.Fault.toStdString();
     ++compared;
   }
   EXPECT_GT(compared, 800);

@@ -792,6 +792,21 @@ FormulaDesfecho FormulaRoda(Host& H, const TCodigoFormula& C, const TFormulaTrac
 
 }  // namespace
 
+// The host with names of every kind besides the numbers: a text, a date, one that stops
+// the run with an error and one without a callback.
+struct FormulaHostMisto : Host {
+  FormulaHostMisto()
+  {
+    static const QByteArray texto = TextoPrefixado(S("xy"));
+    const auto fim = Variaveis.end() - 1;
+    Variaveis.insert(fim,
+                     {{"T", [](TValorFormula& R) { R = ValorTexto(reinterpret_cast<const quint8*>(texto.data())); }},
+                      {"DT", [](TValorFormula& R) { R = ValorData(DataPacked(1, 3, 2006)); }},
+                      {"ERRO", [](TValorFormula&) { throw EErroExecucaoFormula(5); }},
+                      {"VAZIA", nullptr}});
+  }
+};
+
 TEST(FormulaEvaluation, UntracedRunGivesWhatTheTracedRunGives)
 {
   ShortDateFormat f("dd/mm/yyyy");
@@ -832,12 +847,25 @@ TEST(FormulaEvaluation, UntracedRunGivesWhatTheTracedRunGives)
       "A * 1@300 * 1@300",
       "A - 1@308 * 10",
       "1 % 0.5",
+      "A * 2 + T",
+      "SE T = 'xy' ENTAO A * 2 SENAO B FIMSE",
+      "A + B * (DT - '01/01/2006') - DT",
+      "A * 3 + ERRO",
+      "A + VAZIA * 2 + VAZIA",
+      "REPITA A ATE 0",
+      "1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12 + 13 + 14 + 15 + 16 + 17 + 18 + 19 + 20 + 21 + 22 + 23 + "
+      "24 + 25 + 26 + 27 + 28 + 29 + 30 + 31 + 32 + 33 + 34 + 35",
+      "A + (B * (C - (D / (A + (B * (C - (D / (A + (B * (C - D))))))))))",
+      "MAX(A, 2) - MIN(B, 1) + A % 2 + A ^ 2",
+      "SE A <> B E A <= B ENTAO 1 SENAO -A FIMSE",
+      "A / (B - B)",
+      "DECL I; SETVAR(I, A); I * 2",
   };
   const double valores[][4] = {{1, 2, 3, 4}, {3.25, 17.5, 0.125, 2.34567}, {0, 0, 0, 0}, {-2, 5, -0.5, 1e-9}};
   for (const char* texto : textos)
     for (const auto& vs : valores) {
       SCOPED_TRACE(texto);
-      Host h;
+      FormulaHostMisto h;
       std::copy(std::begin(vs), std::end(vs), h.Valores);
       auto c = std::make_unique<TCodigoFormula>();
       ASSERT_EQ(CompilaFormula(S(texto), *c, h.Variaveis.data(), h.Funcoes.data()), 0);
