@@ -6,8 +6,10 @@
 //                       filters them once
 //   Formula50:          the same for the 50 items of movement 2
 //   Formula500Filtrada: the 500 items with the tables left filtered from the pass before
-//   Consulta500:        one query of QUANTIDADE and PRECOUNITARIO of the 500 items,
-//                       multiplied in a loop
+//   Consulta500:        one bare Qt SQL query (QSqlQuery, forward only, on a connection of
+//                       its own to the same database) of QUANTIDADE and PRECOUNITARIO of the
+//                       500 items, multiplied in a loop
+//   Consulta500Dados:   the same query through the data layer (OpenSQLQuery), for comparison
 // The ratios asked of it: Formula500 at most 5x Consulta500, and at most 12x Formula50.
 #include "BenchPg.h"
 #include "MDFORMUL.h"
@@ -22,6 +24,9 @@
 #include "db/TField.h"
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <unistd.h>
@@ -61,6 +66,7 @@ void Prepara(TDatabase& Db)
 struct TAlvo {
   QString Alias, Nome;
   std::unique_ptr<TDatabase> Db;
+  QString ConexaoQt;  // the bare Qt SQL connection to the same database
 };
 std::vector<TAlvo> Alvos;
 std::unique_ptr<tTFormula> Motor;
@@ -109,6 +115,26 @@ void Formula(benchmark::State& State, const TAlvo& Alvo, int IdMov, bool Refiltr
   State.SetItemsProcessed(State.iterations() * n);
 }
 
+void ConsultaQt(benchmark::State& State, const TAlvo& Alvo)
+{
+  Ativa(Alvo);
+  QSqlDatabase db = QSqlDatabase::database(Alvo.ConexaoQt);
+  for (auto _ : State) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT QUANTIDADE, PRECOUNITARIO FROM TITMMOV WHERE CODCOLIGADA = ? AND IDMOV = ?"));
+    q.addBindValue(1);
+    q.addBindValue(1);
+    if (!q.exec())
+      Fail(q.lastError().text());
+    double soma = 0;
+    while (q.next())
+      soma += q.value(0).toDouble() * q.value(1).toDouble();
+    benchmark::DoNotOptimize(soma);
+  }
+  State.SetItemsProcessed(State.iterations() * 500);
+}
+
 void Consulta(benchmark::State& State, const TAlvo& Alvo)
 {
   Ativa(Alvo);
@@ -140,6 +166,9 @@ void Registra(const TAlvo& Alvo)
     Formula(S, *a, 1, false);
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(nome("Consulta500").c_str(), [a](benchmark::State& S) {
+    ConsultaQt(S, *a);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(nome("Consulta500Dados").c_str(), [a](benchmark::State& S) {
     Consulta(S, *a);
   })->Unit(benchmark::kMillisecond);
 }
@@ -156,12 +185,23 @@ int main(int argc, char** argv)
     if (!f.open(QIODevice::WriteOnly))
       Fail(aliases);
     f.write(("[BENCHLITE]\nDRIVER=SQLITE\nDATABASE NAME=" + dir.filePath(QStringLiteral("bench.db")) + "\n").toUtf8());
-    Alvos.push_back({QStringLiteral("BENCHLITE"), QStringLiteral("SQLite"), nullptr});
+    Alvos.push_back(
+        {QStringLiteral("BENCHLITE"), QStringLiteral("SQLite"), nullptr, QStringLiteral("bench_qt_sqlite")});
+    QSqlDatabase lite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Alvos.back().ConexaoQt);
+    lite.setDatabaseName(dir.filePath(QStringLiteral("bench.db")));
     if (!qxbench::PgText().isEmpty()) {
       const qxbench::TPgServer& srv =
           qxbench::PgOwnDatabase(QStringLiteral("qxbench_formula_%1").arg(qint64(getpid())));
       f.write(("[BENCHPG]\nDRIVER=POSTGRESQL\n" + srv.AliasParams().join(u'\n') + u'\n').toUtf8());
-      Alvos.push_back({QStringLiteral("BENCHPG"), QStringLiteral("PostgreSQL"), nullptr});
+      Alvos.push_back(
+          {QStringLiteral("BENCHPG"), QStringLiteral("PostgreSQL"), nullptr, QStringLiteral("bench_qt_pg")});
+      QSqlDatabase pg = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Alvos.back().ConexaoQt);
+      pg.setHostName(srv.Host);
+      if (!srv.Port.isEmpty())
+        pg.setPort(srv.Port.toInt());
+      pg.setDatabaseName(srv.Database);
+      pg.setUserName(srv.User);
+      pg.setPassword(srv.Password);
     }
   }
   TSession::Default()->SetConfigFile(aliases);
@@ -175,12 +215,20 @@ int main(int argc, char** argv)
       a.Db->Open();
       RunSchema(*a.Db, SchemaFiles());
       Prepara(*a.Db);
+      // the bare connection opens once the rows are there
+      QSqlDatabase q = QSqlDatabase::database(a.ConexaoQt, false);
+      if (!q.open())
+        Fail(q.lastError().text());
       Registra(a);
     }
     benchmark::RunSpecifiedBenchmarks();
     Motor.reset();
     LimpaCachesModulo();
     PlenorbQX()->Database = nullptr;
+    for (TAlvo& a : Alvos) {
+      QSqlDatabase::database(a.ConexaoQt, false).close();
+      QSqlDatabase::removeDatabase(a.ConexaoQt);
+    }
     Alvos.clear();
   } catch (const Exception& e) {
     Fail(e.Message());

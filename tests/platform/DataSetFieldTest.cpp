@@ -1,5 +1,7 @@
 #include "MemDataSet.h"
 #include "core/Currency.h"
+#include <QtCore/QPointer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -216,6 +218,53 @@ TEST(DataSetFields, LookupByNameAndPersistentFields)
   plain.Close();
   EXPECT_TRUE(f.isNull());  // default fields go with the close
   EXPECT_EQ(plain.FieldCount(), 0);
+}
+
+// Names keep finding the right field while fields are made anew, renamed, added and freed.
+TEST(DataSetFields, LookupFollowsFieldsMadeRenamedAddedAndFreed)
+{
+  auto q = [](const char* N) { return QString::fromUtf8(N); };
+  TMemDataSet ds(IdNameValue(), NumberedRows(2));
+  ds.Open();
+  EXPECT_EQ(ds.FindField(q("value")), ds.Fields(2));  // case ignored
+  QPointer<TField> antigo = ds.FieldByName(q("ID"));
+  ds.Close();
+  ds.Open();  // the default fields are made again
+  EXPECT_TRUE(antigo.isNull());
+  EXPECT_EQ(ds.FindField(q("ID")), ds.Fields(0));
+  EXPECT_EQ(ds.FieldByName(q("ID"))->AsInteger(), 1);
+  ds.Close();
+
+  TMemDataSet p(IdNameValue(), NumberedRows(1));
+  auto* a = new TIntegerField(&p);
+  a->FieldName = q("ID");
+  auto* b = new TStringField(&p);
+  b->FieldName = q("NAME");
+  EXPECT_EQ(p.FindField(q("ID")), a);
+  struct Passo {
+    std::function<void()> Faz;
+    const char* Nome;
+    std::function<TField*()> Esperado;
+  };
+  TField* c = nullptr;
+  const Passo passos[] = {
+      {[&] { a->FieldName = q("CODIGO"); }, "CODIGO", [&] { return a; }},
+      {[] {}, "ID", [] { return nullptr; }},
+      {[&] { b->FieldName = q("ID"); }, "ID", [&] { return b; }},
+      {[] {}, "id", [&] { return b; }},
+      {[] {}, "NAME", [] { return nullptr; }},
+      {[&] { (c = new TFloatField(&p))->FieldName = q("VALUE"); }, "VALUE", [&] { return c; }},
+      {[&] { delete a; }, "CODIGO", [] { return nullptr; }},
+      {[&] { c->SetIndex(0); }, "VALUE", [&] { return c; }},
+      {[] {}, "ID", [&] { return b; }},
+  };
+  int n = 0;
+  for (const Passo& passo : passos) {
+    passo.Faz();
+    EXPECT_EQ(p.FindField(q(passo.Nome)), passo.Esperado()) << "passo " << n << ": " << passo.Nome;
+    ++n;
+  }
+  EXPECT_EQ(p.FieldCount(), 2);
 }
 
 TEST(DataSetFields, PersistentFieldOfAMissingColumnFailsTheOpen)

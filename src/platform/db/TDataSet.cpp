@@ -29,6 +29,8 @@ namespace {
 constexpr int kChunk = 256;
 constexpr int kFirstFetch = 64;
 constexpr int kMaxFetch = 4096;
+// Past this many columns names are matched through a hash rather than one by one.
+constexpr int kManyColumns = 16;
 
 const TUpdateRecordTypes kDefaultRecordTypes = TUpdateRecordTypes(rtModified | rtInserted | rtUnmodified);
 
@@ -143,6 +145,7 @@ TDataSet::~TDataSet()
     s->SetDataSet(nullptr);
   const auto fields = FFields->FList;
   FFields->FList.clear();
+  FFields->Forget();
   for (TField* f : fields) {
     f->FDataSet = nullptr;
     if (f->parent() == this)
@@ -203,12 +206,14 @@ void TDataSet::AttachField(TField* Field)
 {
   Field->FDataSet = this;
   FFields->FList.append(Field);
+  FFields->Added(Field);
   DataEvent(deFieldListChange);
 }
 
 void TDataSet::DetachField(TField* Field)
 {
   FFields->FList.removeOne(Field);
+  FFields->Forget();
   auto& calc = D->CalcFields;
   calc.erase(std::remove(calc.begin(), calc.end(), Field), calc.end());
   Field->FDataSet = nullptr;
@@ -221,12 +226,30 @@ void TDataSet::CreateFields()
   // Data fields for every column the persistent fields do not cover, in column order,
   // ahead of the calculated and lookup fields.
   int pos = 0;
+  // the fields as FindField finds them: the first of an exact name, else of the name
+  // without case
+  QHash<QString, TField*> exact, folded;
+  auto remember = [&](TField* F) {
+    if (!exact.contains(F->FieldName))
+      exact.insert(F->FieldName, F);
+    const QString key = F->FieldName.toCaseFolded();
+    if (!folded.contains(key))
+      folded.insert(key, F);
+  };
+  for (TField* f : FFields->FList)
+    remember(f);
   for (int i = 0; i < FFieldDefs->Count(); ++i) {
     const TFieldDef& def = FFieldDefs->Items(i);
-    if (TField* existing = FindField(def.Name)) {
+    TField* existing = exact.value(def.Name);
+    if (!existing)
+      existing = folded.value(def.Name.toCaseFolded());
+    if (existing) {
       const int at = FFields->FList.indexOf(existing);
-      if (existing->FieldKind == fkData && at >= pos)
+      if (existing->FieldKind == fkData && at >= pos) {
+        if (at != pos)
+          FFields->Forget();
         FFields->FList.move(at, pos++);
+      }
       continue;
     }
     TField* f = CreateFieldOfType(def.DataType, nullptr);
@@ -239,6 +262,8 @@ void TDataSet::CreateFields()
     f->FDataSet = this;
     f->FDefaultField = true;
     FFields->FList.insert(pos++, f);
+    FFields->Added(f);
+    remember(f);
   }
   FDefaultFields = true;
 }
@@ -248,9 +273,15 @@ void TDataSet::BindFields()
   const int columns = FFieldDefs->Count();
   int calc = 0;
   D->CalcFields.clear();
+  // wide rows: the first column of each name (case ignored) found once
+  QHash<QString, int> positions;
+  if (columns > kManyColumns)
+    for (int i = 0; i < columns; ++i)
+      positions.insert(FFieldDefs->Items(columns - 1 - i).Name.toCaseFolded(), columns - 1 - i);
   for (TField* f : FFields->FList) {
     if (f->FieldKind == fkData || f->FieldKind == fkInternalCalc) {
-      const int i = FFieldDefs->IndexOf(f->FieldName);
+      const int i =
+          columns > kManyColumns ? positions.value(f->FieldName.toCaseFolded(), -1) : FFieldDefs->IndexOf(f->FieldName);
       if (i < 0)
         throw EDatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(f->FieldName));
       f->FFieldNo = FFieldDefs->Items(i).FieldNo;
@@ -700,6 +731,7 @@ void TDataSet::InternalClose()
     for (TField* f : fields) {
       if (f->FDefaultField) {
         FFields->FList.removeOne(f);
+        FFields->Forget();
         f->FDataSet = nullptr;
         delete f;
       }

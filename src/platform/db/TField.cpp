@@ -267,6 +267,7 @@ void TField::SetIndex(int Value)
   if (!FDataSet)
     return;
   auto& list = FDataSet->Fields()->FList;
+  FDataSet->Fields()->Forget();
   const int from = list.indexOf(this);
   const int to = qBound(0, Value, int(list.size()) - 1);
   if (from >= 0 && from != to) {
@@ -1089,9 +1090,29 @@ TField* TFields::Fields(int Index) const
   return FList.at(Index);
 }
 
+void TFields::Added(TField* Field) const
+{
+  if (FIndexed && !FByName.contains(Field->FieldName))
+    FByName.insert(Field->FieldName, Field);
+}
+
 TField* TFields::FindField(const QString& FieldName) const
 {
   // Names are nearly always written as declared: an exact match first.
+  for (int round = 0; round < 2; ++round) {
+    if (!FIndexed || round == 1) {
+      FByName.clear();
+      for (TField* f : FList)
+        if (!FByName.contains(f->FieldName))
+          FByName.insert(f->FieldName, f);
+      FIndexed = true;
+    }
+    const auto it = FByName.constFind(FieldName);
+    if (it == FByName.cend())
+      break;
+    if ((*it)->FieldName == FieldName)
+      return *it;
+  }
   for (TField* f : FList)
     if (f->FieldName == FieldName)
       return f;

@@ -2,6 +2,7 @@
 #include "DbTypes.h"
 #include "core/Currency.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
@@ -351,6 +352,16 @@ private:
   friend class TField;
   TDataSet* FDataSet;
   QList<TField*> FList;
+  // The first field of each exact name, made on demand; forgotten when a field leaves or
+  // moves, and a renamed field is found again by name.
+  void Forget() const
+  {
+    FByName.clear();
+    FIndexed = false;
+  }
+  void Added(TField* Field) const;
+  mutable QHash<QString, TField*> FByName;
+  mutable bool FIndexed = false;
 };
 
 // Value conversions shared by fields and parameters (EConvertError in Portuguese).

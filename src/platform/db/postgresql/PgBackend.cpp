@@ -363,10 +363,13 @@ private:
 
   QVariantList Row(const PGresult* r) const
   {
-    QVariantList row;
-    row.reserve(FColumns.size());
-    for (int i = 0; i < FColumns.size(); ++i)
-      row << TPgColumnTypes::Value(r, 0, i, FTypes[i]);
+    // null values stay as made; the others are written in place
+    const qsizetype n = FColumns.size();
+    QVariantList row(n);
+    QVariant* v = row.data();
+    for (int i = 0; i < n; ++i)
+      if (!PQgetisnull(r, 0, i))
+        v[i] = TPgColumnTypes::Value(r, 0, i, FTypes[i]);
     return row;
   }
 

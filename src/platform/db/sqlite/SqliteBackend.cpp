@@ -142,10 +142,13 @@ public:
 private:
   QVariantList Row() const
   {
-    QVariantList r;
-    r.reserve(FColumns.size());
-    for (int i = 0; i < FColumns.size(); ++i)
-      r << TSqliteColumnTypes::Value(FStmt, i, FColumns[i], FDeclared[i]);
+    // null values stay as made; the others are written in place
+    const qsizetype n = FColumns.size();
+    QVariantList r(n);
+    QVariant* v = r.data();
+    for (int i = 0; i < n; ++i)
+      if (const int t = sqlite3_column_type(FStmt, i); t != SQLITE_NULL)
+        v[i] = TSqliteColumnTypes::Value(FStmt, i, FColumns[i], FDeclared[i], t);
     return r;
   }
 

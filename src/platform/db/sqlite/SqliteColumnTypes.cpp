@@ -114,9 +114,9 @@ void TSqliteColumnTypes::FromValue(sqlite3_stmt* Stmt, int Index, TColumnInfo& C
   }
 }
 
-QVariant TSqliteColumnTypes::Value(sqlite3_stmt* Stmt, int Index, const TColumnInfo& Column, bool Declared)
+QVariant TSqliteColumnTypes::Value(sqlite3_stmt* Stmt, int Index, const TColumnInfo& Column, bool Declared, int Stored)
 {
-  const int t = sqlite3_column_type(Stmt, Index);
+  const int t = Stored;
   if (t == SQLITE_NULL)
     return QVariant();
   if (!Declared)

@@ -12,8 +12,9 @@ public:
   static bool FromDeclaredType(const QString& Declared, TColumnInfo& Column);
   static void FromValue(sqlite3_stmt* Stmt, int Index, TColumnInfo& Column);
   // The value of a column of the current row; NULL gives an invalid QVariant. Declared
-  // false reads the value by what SQLite stored.
-  static QVariant Value(sqlite3_stmt* Stmt, int Index, const TColumnInfo& Column, bool Declared);
+  // false reads the value by what SQLite stored. Stored: sqlite3_column_type of the column,
+  // asked before any other read of it.
+  static QVariant Value(sqlite3_stmt* Stmt, int Index, const TColumnInfo& Column, bool Declared, int Stored);
   // Binds one value to the parameter Index (1-based); the SQLite result code.
   static int Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Value);
 };
