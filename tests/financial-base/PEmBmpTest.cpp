@@ -23,11 +23,12 @@ protected:
                int Liberado = 0, int Exportacao = 0)
   {
     const QDate hoje(2024, 3, 10);
-    Exec("UPDATE FLAN SET PAGREC = :1, STATUSLAN = :2, NFOUDUP = :3, STATUSEXTRATO = :4, DATAVENCIMENTO = :5, "
-         "TEMCHEQUEPARCIAL = :6, LIBAUTORIZADA = :7, STATUSEXPORTACAO = :8 WHERE IDLAN = 1",
-         {PagRec, Status, NfOuDup, Extrato,
-          Dias == kSemData ? QVariant() : QVariant(QDateTime(hoje.addDays(Dias), QTime(0, 0))), Parcial, Liberado,
-          Exportacao});
+    Exec(
+        "UPDATE FLAN SET PAGREC = :1, STATUSLAN = :2, NFOUDUP = :3, STATUSEXTRATO = :4, DATAVENCIMENTO = :5, "
+        "TEMCHEQUEPARCIAL = :6, LIBAUTORIZADA = :7, STATUSEXPORTACAO = :8 WHERE IDLAN = 1",
+        {PagRec, Status, NfOuDup, Extrato,
+         Dias == kSemData ? QVariant() : QVariant(QDateTime(hoje.addDays(Dias), QTime(0, 0))), Parcial, Liberado,
+         Exportacao});
     return NomeBitmapLancamento(QString::fromLatin1(Coluna), AbreLancamento(1).get(), hoje);
   }
   static constexpr int kSemData = 9999;
@@ -84,10 +85,17 @@ TEST_P(BitmapsDb, IconOfSideReleaseAndExport)
     int pagRec, liberado, exportacao;
     const char* nome;
   } casos[] = {
-      {2, 1, 8, "bmpPagLibContIB"}, {1, 0, 7, "bmpRecContI"},    {1, 1, 1, "bmpRecLibContI"},
-      {2, 0, 2, "bmpPagContIB"},    {2, 0, 3, "bmpPagContEstInc"}, {2, 1, 3, "bmpPagLib"},
-      {1, 0, 4, "bmpRecContEstBx"}, {1, 0, 5, "bmpRecContCanc"}, {1, 0, 0, "bmpRec"},
-      {2, 1, 0, "bmpPagLib"},       {3, 1, 0, ""},
+      {2, 1, 8, "bmpPagLibContIB"},
+      {1, 0, 7, "bmpRecContI"},
+      {1, 1, 1, "bmpRecLibContI"},
+      {2, 0, 2, "bmpPagContIB"},
+      {2, 0, 3, "bmpPagContEstInc"},
+      {2, 1, 3, "bmpPagLib"},
+      {1, 0, 4, "bmpRecContEstBx"},
+      {1, 0, 5, "bmpRecContCanc"},
+      {1, 0, 0, "bmpRec"},
+      {2, 1, 0, "bmpPagLib"},
+      {3, 1, 0, ""},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(Nome("Icone", c.pagRec, 0, 0, 0, 0, 0, c.liberado, c.exportacao), QString::fromLatin1(c.nome))
@@ -151,9 +159,10 @@ TEST_P(BitmapsDb, PicturesFormOfTheCompany)
     EXPECT_EQ(b->Imagem(QStringLiteral("bmpNada")), nullptr);
     // an entry row's picture, due before the working date
     PlenorbQX()->SetContextDate(QDate(2024, 3, 10));
-    Exec("UPDATE FLAN SET PAGREC = 1, STATUSLAN = 0, NFOUDUP = 0, STATUSEXTRATO = 0, DATAVENCIMENTO = :1, "
-         "TEMCHEQUEPARCIAL = 0, LIBAUTORIZADA = 0, STATUSEXPORTACAO = 0 WHERE IDLAN = 1",
-         {QDateTime(QDate(2024, 3, 9), QTime(0, 0))});
+    Exec(
+        "UPDATE FLAN SET PAGREC = 1, STATUSLAN = 0, NFOUDUP = 0, STATUSEXTRATO = 0, DATAVENCIMENTO = :1, "
+        "TEMCHEQUEPARCIAL = 0, LIBAUTORIZADA = 0, STATUSEXPORTACAO = 0 WHERE IDLAN = 1",
+        {QDateTime(QDate(2024, 3, 9), QTime(0, 0))});
     EXPECT_EQ(BitmapLancamento(QStringLiteral("Status"), AbreLancamento(1).get()),
               b->Imagem(QStringLiteral("bmpVencido")));
     EXPECT_EQ(BitmapLancamento(QStringLiteral("Icone"), AbreLancamento(1).get()), b->Imagem(QStringLiteral("bmpRec")));
