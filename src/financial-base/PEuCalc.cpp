@@ -1,4 +1,5 @@
 #include "PEuCalc.h"
+#include "PEuDigito.h"
 #include "PEDadosApp.h"
 #include "PEuDatas.h"
 #include "PEuMoeda.h"
@@ -557,6 +558,11 @@ Currency ValorLancamentoMoedaNacional(TDataSet* Lancamento, const QDate& Data)
 }
 
 int CasasDecimaisMoeda(const QString& Moeda) { return NumCasasDecimaisMoeda(Moeda); }
+
+int DigitoVerificador(const QString& Digitos, int Modulo, const QString& Pesos, bool SubtraiNove)
+{
+  return DigitoVerificadorModulo(Digitos, Modulo, Pesos, SubtraiNove);
+}
 
 double ValorDeUnidadesMoeda(int Decimais, qint64 Unidades) { return CotacaoDeInteiro(Decimais, Unidades); }
 

@@ -52,6 +52,8 @@ bool AtribuiMoedaContaCaixa(const QString& Moeda);
 Currency ConverteValorParaMoedaNacional(const QString& Moeda, const QDate& Data, Currency Valor);
 Currency ValorLancamentoMoedaNacional(TDataSet* Lancamento, const QDate& Data);
 int CasasDecimaisMoeda(const QString& Moeda);
+// The weighted check digit of a text of digits.
+int DigitoVerificador(const QString& Digitos, int Modulo, const QString& Pesos, bool SubtraiNove);
 double ValorDeUnidadesMoeda(int Decimais, qint64 Unidades);
 
 // The parameter name of optional value N, its column ("VALOROP1" ... "VALOROP8", empty

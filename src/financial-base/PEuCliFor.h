@@ -1,6 +1,7 @@
 #pragma once
 #include "PEuDatas.h"
 #include "PEuFormatos.h"
+#include "PEuHistorico.h"
 #include "PEuMoeda.h"
 #include <QtCore/QList>
 #include <QtCore/QString>
