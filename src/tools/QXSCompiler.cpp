@@ -920,11 +920,12 @@ int CompileFormula(const QString& Text, TFormulaImage& Image, const TNameEntry* 
 
 namespace {
 
-// The run over cells of every kind, from the code word Ip with the numbers Start[0..Sp) on
-// the stack (the numeric run hands over here at the first word it does not take).
+// The run over cells of every kind, from the code word Ip with the numbers Start[0..Sp) and
+// then Extra on the stack (the numeric run hands over here at the first word it does not take).
 [[gnu::noinline]] int RunCells(const TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions,
                                TaggedVal& Result, const TFrmTrace& Trace, TFrmHost* Host,
-                               const TFrmNumberSource* Numbers, const double* Start, int Sp, int Ip, qint64 Loops)
+                               const TFrmNumberSource* Numbers, const double* Start, int Sp, int Ip, qint64 Loops,
+                               const TaggedVal* Extra = nullptr)
 {
   const bool tracing = bool(Trace);
   // the cells need no initialisation: each is written before it is read
@@ -933,6 +934,8 @@ namespace {
   int sp = Sp;
   for (int i = 0; i < sp; ++i)
     stack[i].SetNumber(Start[i]);
+  if (Extra)
+    Assign(stack[sp++], *Extra);
   std::vector<TaggedVal> locals(Image.LocalCount);
   const qint32* code = Image.Code;
   qint64 loops = Loops;
@@ -1125,12 +1128,19 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
         }
         stack[sp++] = c.Num;
       } else if (w >= 10000 && w <= 29999) {
-        if (!Numbers || !Host || sp >= FrmStackSize)
+        if (!Host || sp >= FrmStackSize)
           break;
-        const TFrmNumberSource& n = Numbers[w - 10000];
-        if (!n.Read)
-          break;
-        const double v = (*n.Read)(n.Provider);
+        double v;
+        if (const TFrmNumberSource* n = Numbers ? &Numbers[w - 10000] : nullptr; n && n->Read) {
+          v = (*n->Read)(n->Provider);
+        } else {
+          TaggedVal r;
+          r.SetNumber(0);
+          Host->CallFunction(Names[w - 10000].Index, r, nullptr, 0);
+          if (r.Kind != tgNumber)
+            return RunCells(Image, Names, Functions, Result, Trace, Host, Numbers, stack, sp, ip + 1, loops, &r);
+          v = r.Num;
+        }
         if (sp > 0 && ip + 1 < FrmCodeSize && quint32(code[ip + 1] - 1) < 4) {
           if (!Arithmetic(code[ip + 1], stack[sp - 1], v))
             return 5;

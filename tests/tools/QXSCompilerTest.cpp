@@ -13,7 +13,8 @@
 
 namespace {
 
-// A host with one name (X, valued 5) and two functions: DOBRO(n) and JUNTA(a, b).
+// A host with one name (X, valued 5) and two functions: DOBRO(n) and JUNTA(a, b); its entry 3
+// gives the text 'ab'.
 class FakeHost : public TFrmHost {
 public:
   void CallFunction(int Index, TaggedVal& Result, TaggedVal* Args, int Count) override
@@ -21,6 +22,8 @@ public:
     ++Calls;
     if (Index == 0)
       Result.SetNumber(5);
+    else if (Index == 3)
+      Result.SetString("ab", 2);
     else if (Index == 1)
       Result.SetNumber(Args[0].Num * 2);
     else
@@ -414,6 +417,9 @@ struct QXSCompilerOutcome {
   bool operator==(const QXSCompilerOutcome&) const = default;
 };
 
+// The names of the run comparison: X and the text T.
+const TNameEntry QXSCompilerNames[] = {{"X", 0}, {"T", 3}, {}};
+
 QXSCompilerOutcome QXSCompilerRun(const TFormulaImage& Image, const TFrmTrace& Trace,
                                   const TFrmNumberSource* Numbers = nullptr)
 {
@@ -421,7 +427,7 @@ QXSCompilerOutcome QXSCompilerRun(const TFormulaImage& Image, const TFrmTrace& T
   QXSCompilerOutcome o;
   TaggedVal r;
   try {
-    o.Run = RunFormula(Image, Names, Functions, r, Trace, &host, Numbers);
+    o.Run = RunFormula(Image, QXSCompilerNames, Functions, r, Trace, &host, Numbers);
   } catch (const Exception& E) {
     o.Fault = E.Message();
   }
@@ -460,6 +466,9 @@ TEST(QXSCompiler, UntracedRunGivesWhatTheTracedRunGives)
       QStringLiteral("x % 0"),
       QStringLiteral("RAIZ(-x)"),
       QStringLiteral("SE 1 ENTAO 'a' SENAO x FIMSE"),
+      QStringLiteral("x * 2 + T"),
+      QStringLiteral("SE T = 'ab' ENTAO x * 2 SENAO 1 FIMSE"),
+      QStringLiteral("x + 1; T"),
   };
   QStringList all = texts;
   // and random texts of the language's pieces, as the fuzzer makes them
@@ -505,11 +514,11 @@ TEST(QXSCompiler, UntracedRunGivesWhatTheTracedRunGives)
     all << text;
   }
   const std::function<double(TFrmProvider*)> readX = [](TFrmProvider*) { return 5.0; };
-  const TFrmNumberSource numbers[] = {{&readX, nullptr}, {}};
+  const TFrmNumberSource numbers[] = {{&readX, nullptr}, {}, {}};
   int compared = 0;
   for (const QString& text : all) {
     auto image = std::make_unique<TFormulaImage>();
-    if (CompileFormula(text, *image, Names, Functions) != 0)
+    if (CompileFormula(text, *image, QXSCompilerNames, Functions) != 0)
       continue;
     SCOPED_TRACE(text.toStdString());
     // the untraced run applies an operand and the arithmetic that follows it in one step
