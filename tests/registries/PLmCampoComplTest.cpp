@@ -363,4 +363,49 @@ TEST_P(CampoComplTest, InsereComplementoDefaults)
   EXPECT_TRUE(linhas[1].value(2).isNull());
 }
 
+// A changed label replaces the report generator's description only when the user agrees;
+// sizes outside 1..255 are corrected with a message.
+TEST_P(CampoComplTest, DescricaoETamanho)
+{
+  Modulo->CarregaDefinicoes();
+  {
+    qxui::Script s;
+    s.Answer(mrOk, kSucessoCampoCompl);
+    NovoCampo(QStringLiteral("COR"), tcAlfanumerico, 10, QString(), QStringLiteral("Cor"));
+  }
+  const QString kDescricao =
+      QStringLiteral("SELECT DESCRICAO FROM GCAMPOS WHERE TABELA = 'ZFIXCOMPL' AND COLUNA = 'COR'");
+  const struct {
+    const char* Nova;
+    int Resposta;
+    const char* Esperada;
+  } casos[] = {{"Cor da chapa", mrNo, "Cor"}, {"Cor da peça", mrYes, "Cor da peça"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nova);
+    qxui::Script s;
+    s.Answer(c.Resposta, QStringLiteral("A coluna a ser modificada já possui uma entrada na tabela de descrições de "
+                                        "campos do sistema, utilizada no gerador de relatórios. Você deseja substituir "
+                                        "a descrição existente pela que está sendo cadastrada?"));
+    Modulo->CamposCompl->Edit();
+    Campo("DESCRICAO")->SetAsString(QString::fromUtf8(c.Nova));
+    Modulo->CamposCompl->Post();
+    EXPECT_EQ(Valor(kDescricao).toString(), QString::fromUtf8(c.Esperada));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DESCRICAO FROM GDEFCOMPL WHERE NOMECOLUNA = 'COR'")).toString(),
+              QString::fromUtf8(c.Nova));
+  }
+  const struct {
+    int Tamanho, Fica;
+    const char* Mensagem;
+  } tamanhos[] = {{256, 255, "Valor máximo para o tamanho da coluna é 255."},
+                  {0, 1, "Valor mínimo para o tamanho da coluna é 1."}};
+  Modulo->CamposCompl->Append();
+  for (const auto& t : tamanhos) {
+    qxui::Script s;
+    s.Answer(mrOk, QString::fromUtf8(t.Mensagem));
+    Campo("TAMANHO")->SetAsInteger(t.Tamanho);
+    EXPECT_EQ(Campo("TAMANHO")->AsInteger(), t.Fica);
+  }
+  Modulo->CamposCompl->Cancel();
+}
+
 QX_INSTANTIATE_DB_TEST(CampoComplTest);
