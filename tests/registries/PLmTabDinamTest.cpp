@@ -109,6 +109,17 @@ TEST_P(TabDinamTest, ExclusaoDeLista)
   EXPECT_EQ(Erro([&] { Modulo->TabDinam->Delete(); }),
             QStringLiteral("Não é possível excluir Tabelas Dinâmicas com finalidade diferente de 2!"));
   Exec(QStringLiteral("DELETE FROM GDEFCOMPL"));
+  // a list that cannot be deleted keeps its items
+  Exec(QStringLiteral("UPDATE GDINAM SET DESCRICAO = 'Mudou' WHERE CODIGO = 'CORES'"));
+  ASSERT_TRUE(VaiPara("CORES"));
+  Exec(QStringLiteral("DELETE FROM GDINAM WHERE CODIGO = 'CORES'"));
+  EXPECT_FALSE(Erro([&] { Modulo->TabDinam->Delete(); }).isEmpty());
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM GCONSIST WHERE CODTABELA = 'CORES'")), 2);
+  Exec(
+      QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
+                     "(1, 'T', 'CORES', 2, 'Cores', 'GCONSIST')"));
+  Modulo->TabDinam->Close();
+  Modulo->MostraTabelasDinamicas(0, 0, 0, 0);
   ASSERT_TRUE(VaiPara("CORES"));
   Modulo->TabDinam->Delete();
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM GDINAM WHERE CODIGO = 'CORES'")), 0);
