@@ -49,6 +49,14 @@ TdmTabDinam::TdmTabDinam(QObject* Owner) : TDataModule(Owner)
   TabDinam->AfterScroll = [this](TDataSet* D) { TabDinamAfterScroll(D); };
   TabDinam->BeforePost = [this](TDataSet* D) { TabDinamBeforePost(D); };
   TabDinam->BeforeDelete = [this](TDataSet* D) { TabDinamBeforeDelete(D); };
+  // a list and its items go together or not at all
+  TabDinam->AfterDelete = [this](TDataSet*) {
+    if (FExclusao) {
+      FExclusao->Commit();
+      FExclusao = nullptr;
+    }
+  };
+  TabDinam->OnDeleteError = [this](TDataSet*, EDatabaseError&, TDataAction&) { DesfazExclusao(); };
   ItensDinam->OnNewRecord = [this](TDataSet* D) { ItensDinamNewRecord(D); };
   ItensDinam->BeforePost = [this](TDataSet* D) { ItensDinamBeforePost(D); };
   ItensDinam->AfterPost = [this](TDataSet* D) { ItensDinamAfterPost(D); };
@@ -238,10 +246,42 @@ void TdmTabDinam::TabDinamBeforeDelete(TDataSet*)
     throw Exception(
         QStringLiteral("Não é possível excluir esta tabela dinâmica pois ela está sendo utilizada para "
                        "realizar a validação de campos complementares!"));
+  // the items of the list, from the last
   const QString tabela = TabDinamCampo(TabDinam, "NOMETABELA")->AsString().trimmed().toUpper();
-  if (tabela == QStringLiteral("GCONSIST"))
-    ExecSQLCommand(QStringLiteral("DELETE FROM GCONSIST WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODTABELA = :3"),
-                   chave);
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (!db->InTransaction()) {
+    db->StartTransaction();
+    FExclusao = db;
+  }
+  try {
+    if (ItensDinam->Active() && tabela == FTabelaItens) {
+      while (!ItensDinam->IsEmpty()) {
+        ItensDinam->Last();
+        ItensDinam->Delete();
+      }
+    } else if (tabela == QStringLiteral("GCONSIST")) {
+      ExecSQLCommandDB(db,
+                       QStringLiteral(
+                           "DELETE FROM GCONSIST WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODTABELA = :3"),
+                       chave);
+    }
+  } catch (...) {
+    DesfazExclusao();
+    throw;
+  }
+}
+
+void TdmTabDinam::DesfazExclusao()
+{
+  if (!FExclusao)
+    return;
+  FExclusao->Rollback();
+  FExclusao = nullptr;
+  if (ItensDinam->Active()) {
+    ItensDinam->Close();
+    ItensDinam->Open();
+  }
 }
 
 void TdmTabDinam::ItensDinamNewRecord(TDataSet*)

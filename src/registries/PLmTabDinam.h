@@ -3,6 +3,7 @@
 #include <QtCore/QStringList>
 
 class TDataSet;
+class TDatabase;
 class TField;
 class TQXSClientDataSet;
 class TQXSQuery;
@@ -79,10 +80,12 @@ public:
 private:
   void AbreTabDinam(const QString& Condicao, const QVariantList& Valores);
   void CopiaLista(int Destino, bool Sobrescreve);
+  void DesfazExclusao();
 
   QString FTabelaItens;
   QStringList FColunasItens;
   bool FEditandoItens = false;
+  TDatabase* FExclusao = nullptr;  // the transaction of a list being deleted
 };
 
 extern TdmTabDinam* dmTabDinam;

@@ -1,6 +1,21 @@
 #include "CampoComplFixture.h"
+#include "PLRegistro.h"
 #include "PLmTabDinam.h"
+#include "QXSMDI.h"
 #include <gtest/gtest.h>
+
+// The module is the global object of its name, made once.
+TEST(TabDinamGlobal, ObjetoGlobalUnico)
+{
+  RegistraCadastros();
+  QObject dono;
+  QObject* feito = EnsureGlobalObject(QStringLiteral("TdmTabDinam"), &dono);
+  ASSERT_NE(feito, nullptr);
+  EXPECT_EQ(feito, dmTabDinam);
+  EXPECT_EQ(EnsureGlobalObject(QStringLiteral("TdmTabDinam"), &dono), feito);
+  delete feito;
+  EXPECT_EQ(dmTabDinam, nullptr);
+}
 
 // User-defined tables of company 1 and 0 with their items in GCONSIST, and the module.
 class TabDinamTest : public RegistrosSession {
@@ -94,6 +109,17 @@ TEST_P(TabDinamTest, ExclusaoDeLista)
   EXPECT_EQ(Erro([&] { Modulo->TabDinam->Delete(); }),
             QStringLiteral("Não é possível excluir Tabelas Dinâmicas com finalidade diferente de 2!"));
   Exec(QStringLiteral("DELETE FROM GDEFCOMPL"));
+  // a list that cannot be deleted keeps its items
+  Exec(QStringLiteral("UPDATE GDINAM SET DESCRICAO = 'Mudou' WHERE CODIGO = 'CORES'"));
+  ASSERT_TRUE(VaiPara("CORES"));
+  Exec(QStringLiteral("DELETE FROM GDINAM WHERE CODIGO = 'CORES'"));
+  EXPECT_FALSE(Erro([&] { Modulo->TabDinam->Delete(); }).isEmpty());
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM GCONSIST WHERE CODTABELA = 'CORES'")), 2);
+  Exec(
+      QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
+                     "(1, 'T', 'CORES', 2, 'Cores', 'GCONSIST')"));
+  Modulo->TabDinam->Close();
+  Modulo->MostraTabelasDinamicas(0, 0, 0, 0);
   ASSERT_TRUE(VaiPara("CORES"));
   Modulo->TabDinam->Delete();
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM GDINAM WHERE CODIGO = 'CORES'")), 0);
