@@ -97,11 +97,13 @@ struct TLookMovFixa {
 };
 
 const TLookMovFixa kLookMovFixas[] = {
-    {"wtLookModalidadeTransp", "1=Rodoviário|2=Ferroviário|3=Rodo - Ferroviário|4=Aquaviário|5=Dutoviário|6=Aéreo|7="
-                               "Outro"},
+    {"wtLookModalidadeTransp",
+     "1=Rodoviário|2=Ferroviário|3=Rodo - Ferroviário|4=Aquaviário|5=Dutoviário|6=Aéreo|7="
+     "Outro"},
     {"wtLookUnidadeCalcFrete", "1=Em Peso (Kg)|2=Em Litro (l)|3=Em Volume (m3)"},
-    {"wtLookFormaCalcFrete", "1=Calculado pelo peso das mercadorias|2=Calculado pelo valor das mercadorias|3="
-                             "Calculado pelo peso e valor das mercadorias|4=Outras formas de cálculo"},
+    {"wtLookFormaCalcFrete",
+     "1=Calculado pelo peso das mercadorias|2=Calculado pelo valor das mercadorias|3="
+     "Calculado pelo peso e valor das mercadorias|4=Outras formas de cálculo"},
     {"LookTrbEditado", "0=Calculado|1=Editado"},
     {"wtlookGrupoTensao",
      "01=A1  - Alta Tensão (230KV ou mais)|02=A2  - Alta Tensão (88KV a 138KV)|03=A3  - Alta Tensão (69KV)|04=A3a - "
@@ -110,16 +112,20 @@ const TLookMovFixa kLookMovFixas[] = {
      " - Serviço Público de Irrigação|12=B3  - Demais Classes|13=B4a - Iluminação Pública - rede de "
      "distribuição|14=B4b - Iluminação Pública - bulbo de lâmpada"},
     {"wtLookFase", "01=Monofásico|02=Bifásico|03=Trifásico"},
-    {"wtLookClasseConsumo", "01=Comercial|02=Consumo Próprio|03=Iluminação Pública|04=Industrial|05=Poder "
-                            "Público|06=Residencial|07=Rural|08=Serviço Público"},
-    {"wtTipoAssinante", "01=Comercial/Industrial|02=Poder Público|03=Residencial/Pessoa Física|04=Público|05=Semi - "
-                        "Público|06=Outros"},
-    {"wtTipoUtilizacao", "01=Telefonia|02=Comunicação de Dados|03=TV por Assinatura|04=Provimento de Acesso à "
-                         "Internet|05=Multimídia|06=Outros"},
+    {"wtLookClasseConsumo",
+     "01=Comercial|02=Consumo Próprio|03=Iluminação Pública|04=Industrial|05=Poder "
+     "Público|06=Residencial|07=Rural|08=Serviço Público"},
+    {"wtTipoAssinante",
+     "01=Comercial/Industrial|02=Poder Público|03=Residencial/Pessoa Física|04=Público|05=Semi - "
+     "Público|06=Outros"},
+    {"wtTipoUtilizacao",
+     "01=Telefonia|02=Comunicação de Dados|03=TV por Assinatura|04=Provimento de Acesso à "
+     "Internet|05=Multimídia|06=Outros"},
     {"wtNaturezaExportacao", "01=Exportação Direta|02=Exportação Indireta"},
     {"LookStatusNFe", "0=Pendente|1=Exportado|2=Integrado|3=Reservado|4=Cancelado"},
-    {"LookSituacaoNFe", "0=Operação Normal|1=Operação Isenta|2=Outro Município|3=Cancelado|4=Extraviado|5=Suspenso "
-                        "Decisão Judicial"},
+    {"LookSituacaoNFe",
+     "0=Operação Normal|1=Operação Isenta|2=Outro Município|3=Cancelado|4=Extraviado|5=Suspenso "
+     "Decisão Judicial"},
     {"LookTipoRecibo", "0=RPS|1=RPS-M|2=RPS-C"},
 };
 

@@ -63,7 +63,7 @@ TEST_P(dmLookMovDb, TypeListForTheUser)
     const char* Cod;
     QVariant Integra;
     int Consultar;
-  } tipos[] = {{1, "2.1.02", QVariant(), 1}, {1, "2.1.01", 0, 1}, {1, "2.1.03", 1, 1},
+  } tipos[] = {{1, "2.1.02", QVariant(), 1}, {1, "2.1.01", 0, 1},          {1, "2.1.03", 1, 1},
                {1, "2.1.04", QVariant(), 0}, {1, "1.1.01", QVariant(), 1}, {2, "2.1.05", QVariant(), 1}};
   for (const auto& t : tipos) {
     InsereTipo(t.Coligada, QLatin1String(t.Cod), {{"NOME", "Venda"}});
@@ -76,7 +76,8 @@ TEST_P(dmLookMovDb, TypeListForTheUser)
   TdmLookMov m;
   m.AbreLookTmv(QStringLiteral("0"), QStringLiteral("2.%"), QStringLiteral("ANA"));
   TClientDataSet* c = m.Lista(QStringLiteral("cdsLookTmv"));
-  EXPECT_EQ(LookMovColuna(c, "NOME"), QStringList({QStringLiteral("2.1.01 - Venda"), QStringLiteral("2.1.02 - Venda")}));
+  EXPECT_EQ(LookMovColuna(c, "NOME"),
+            QStringList({QStringLiteral("2.1.01 - Venda"), QStringLiteral("2.1.02 - Venda")}));
   m.AbreLookTmv(QStringLiteral("2.1.01"), QStringLiteral("2.%"), QStringLiteral("ANA"));
   EXPECT_EQ(LookMovColuna(c, "CODTMV"), QStringList{QStringLiteral("2.1.02")});
   m.AbreLookTmv(QStringLiteral("0"), QStringLiteral("2.%"), QStringLiteral("BIA"));
@@ -92,8 +93,8 @@ TEST_P(dmLookMovDb, ProjectsAndFreightDocuments)
   GaranteTabelaMovimento(Db, QStringLiteral("FCFO"), {"NOMEFANTASIA VARCHAR(60)"});
   Insere(QStringLiteral("MPRJ"), {{"CODCOLIGADA", 1}, {"IDPRJ", 7}, {"CODPRJ", "OB"}, {"REVISAO", 3}, {"TIPOPRJ", 0}});
   InsereMovimento(1, QStringLiteral("1.2.01"));
-  Insere(QStringLiteral("TCTRCMOV"), {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"QUANTIDADERATEADAS", 0},
-                                      {"QUANTIDADENOTAS", 1}});
+  Insere(QStringLiteral("TCTRCMOV"),
+         {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"QUANTIDADERATEADAS", 0}, {"QUANTIDADENOTAS", 1}});
   TdmLookMov m;
   TClientDataSet* p = m.Lista(QStringLiteral("cdsLookProjeto"));
   p->Open();
@@ -119,7 +120,8 @@ TEST_P(dmLookMovDb, RelatedMovements)
   auto abre = [&](const char* Tipo) {
     c->Close();
     const QVariantList valores{1, 1, QStringLiteral("C1"), QStringLiteral("C"), 4, 0, 1, QLatin1String(Tipo)};
-    const char* nomes[] = {"CODCOLIGADA", "CODCOLCFO", "CODCFO", "STATUS", "IDMOV", "IDMOVRELAC", "CODFILIAL", "CODTMV"};
+    const char* nomes[] = {"CODCOLIGADA", "CODCOLCFO",  "CODCFO",    "STATUS",
+                           "IDMOV",       "IDMOVRELAC", "CODFILIAL", "CODTMV"};
     for (int i = 0; i < 8; ++i)
       c->Params()->ParamByName(QLatin1String(nomes[i]))->SetValue(valores.at(i));
     c->Open();
