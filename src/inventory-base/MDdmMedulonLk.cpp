@@ -381,6 +381,16 @@ void TdmMedulonLk::CriaQueries()
       MedulonLkParam(q, QStringLiteral("CODTB%1FAT").arg(n), PadraoMascara(masc[n - 1]));
     };
   }
+  // the first 50 characters of the message text
+  TQXSQuery* mensagens = Query(QStringLiteral("LookTMen"));
+  auto* ext = new TStringField(mensagens);
+  ext->FieldName = QStringLiteral("DESCRICAOEXT");
+  ext->FieldKind = fkCalculated;
+  ext->Size = 50;
+  mensagens->OnCalcFields = [](TDataSet* D) {
+    if (TField* memo = D->FindField(QStringLiteral("DESCRICAOMEMO")))
+      D->FieldByName(QStringLiteral("DESCRICAOEXT"))->SetAsString(memo->AsString().left(50));
+  };
   for (const char* nome : {"LookRelat", "LookTipoRelat"}) {
     TQXSQuery* q = Query(QLatin1String(nome));
     q->BeforeOpen = [q](TDataSet*) {

@@ -152,6 +152,21 @@ TEST_P(dmMedulonLkDb, ClassificationTablesFollowTheirMasks)
   EXPECT_EQ(contar(), 1);
 }
 
+// The message list shows the first 50 characters of each message.
+TEST_P(dmMedulonLkDb, MessagesShowTheirStart)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("TMEN"),
+                         {"CODCOLIGADA SMALLINT NOT NULL", "CODMEN VARCHAR(5) NOT NULL", "DESCRICAOMEMO TEXT"});
+  const QString longa = QString(48, u'a') + QStringLiteral("bcdef");
+  Insere(QStringLiteral("TMEN"), {{"CODCOLIGADA", 1}, {"CODMEN", "01"}, {"DESCRICAOMEMO", longa}});
+  Insere(QStringLiteral("TMEN"), {{"CODCOLIGADA", 2}, {"CODMEN", "02"}, {"DESCRICAOMEMO", "outra"}});
+  auto m = Modulo();
+  TQXSQuery* q = m->Query(QStringLiteral("LookTMen"));
+  q->Open();
+  ASSERT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAOEXT"))->AsString(), longa.left(50));
+}
+
 QX_INSTANTIATE_DB_TEST(dmMedulonLkDb);
 
 }  // namespace
