@@ -82,6 +82,7 @@ TLookupCacheServices::TLookupCacheServices(const QString& Contexto, const QStrin
                            : std::make_unique<TLookupServices>(Contexto)),
       FLinhas(std::make_unique<TClientDataSet>())
 {
+  FLinhas->LogChanges = false;  // the rows are kept, never written back
   DefineTabela(Tabela);
   FCamposChave = CamposChave;
 }
@@ -96,41 +97,94 @@ void TLookupCacheServices::DefineTabela(const QString& Tabela)
     LookupCalcConfereTabela(Tabela);
   FLinhas->Close();
   FLinhas->FieldDefs()->Clear();
+  FColunas.clear();
+  FValores.clear();
+  FIndice.clear();
   FTabela = Tabela;
   FCamposChave.clear();
 }
 
-// The structure of the rows is read from the table at the first request, so that a table
-// not yet in the database costs nothing until it is asked for.
-void TLookupCacheServices::CriaEstrutura()
+void TLookupCacheServices::SetCamposChave(const QString& CamposChave)
 {
-  if (FLinhas->Active())
-    return;
-  const std::unique_ptr<TDataSet> estrutura =
-      FServicos->AbreSQL(QStringLiteral("SELECT * FROM ") + FTabela + QStringLiteral(" WHERE 0 = 1"), {});
-  FLinhas->FieldDefs()->Clear();
-  for (int i = 0; i < estrutura->FieldCount(); ++i) {
-    const TField* f = estrutura->Fields(i);
-    if (f->FieldKind == fkData)
-      FLinhas->FieldDefs()->Add(f->FieldName, f->DataType, f->Size);
+  FCamposChave = CamposChave;
+  Reindexa();
+}
+
+// The rows kept, by the text of their key values.
+void TLookupCacheServices::Reindexa()
+{
+  FIndice.clear();
+  QList<int> colunas;
+  for (const QString& c : FCamposChave.split(u';', Qt::SkipEmptyParts)) {
+    const int i = FColunas.value(c.toUpper(), -1);
+    if (i < 0)
+      return;
+    colunas << i;
   }
-  FLinhas->CreateDataSet();
+  for (int r = 0; r < FValores.size(); ++r) {
+    QVariantList chave;
+    for (int c : colunas)
+      chave << FValores.at(r).at(c);
+    QString texto;
+    ChaveTexto(chave, texto);
+    FIndice.insert(texto, r);
+  }
+}
+
+void TLookupCacheServices::ChaveTexto(const QVariantList& Chave, QString& Texto)
+{
+  Texto.clear();
+  for (const QVariant& v : Chave) {
+    if (v.typeId() == QMetaType::Int) {
+      // digits written in place: no text made per value
+      char16_t buf[12];
+      int i = 12;
+      const int n = v.toInt();
+      unsigned u = n < 0 ? 0u - unsigned(n) : unsigned(n);
+      do {
+        buf[--i] = char16_t(u'0' + u % 10);
+        u /= 10;
+      } while (u);
+      if (n < 0)
+        buf[--i] = u'-';
+      Texto.append(QStringView(buf + i, 12 - i));
+    } else {
+      Texto.append(v.toString());
+    }
+    Texto.append(QChar(0x1f));
+  }
 }
 
 QVariant TLookupCacheServices::Valor(const QString& Campo, const QVariantList& Chave)
 {
   if (FTabela.isEmpty() || FCamposChave.isEmpty())
     return QVariant();
-  const QStringList campos = FCamposChave.split(u';', Qt::SkipEmptyParts);
-  CriaEstrutura();
-  if (!FLinhas->IsEmpty()) {
-    const QVariant chave = campos.size() == 1 ? Chave.value(0) : QVariant(Chave);
-    if (FLinhas->Locate(FCamposChave, chave))
-      return FLinhas->FieldByName(Campo)->Value();
+  ChaveTexto(Chave, FChave);
+  const auto it = FIndice.constFind(FChave);
+  if (it != FIndice.constEnd()) {
+    int coluna = FColunas.value(Campo, -1);
+    if (coluna < 0)
+      coluna = FColunas.value(Campo.toUpper(), -1);
+    if (coluna < 0)
+      return FLinhas->FieldByName(Campo)->Value();  // raises the field's error
+    return FValores.at(*it).at(coluna);
   }
   const std::unique_ptr<TDataSet> q = FServicos->AbreRegistro(FTabela, FCamposChave, Chave);
   if (!q || q->IsEmpty())
     return QVariant();
+  // the structure of the rows is the table's, taken from the first row read
+  if (!FLinhas->Active()) {
+    FLinhas->FieldDefs()->Clear();
+    for (int i = 0; i < q->FieldCount(); ++i) {
+      const TField* f = q->Fields(i);
+      if (f->FieldKind == fkData)
+        FLinhas->FieldDefs()->Add(f->FieldName, f->DataType, f->Size);
+    }
+    FLinhas->CreateDataSet();
+    FColunas.clear();
+    for (int i = 0; i < FLinhas->FieldCount(); ++i)
+      FColunas.insert(FLinhas->Fields(i)->FieldName.toUpper(), i);
+  }
   FLinhas->Append();
   for (int i = 0; i < q->FieldCount(); ++i) {
     const TField* f = q->Fields(i);
@@ -138,6 +192,11 @@ QVariant TLookupCacheServices::Valor(const QString& Campo, const QVariantList& C
       destino->SetValue(f->Value());
   }
   FLinhas->Post();
+  QVariantList valores;
+  for (int i = 0; i < FLinhas->FieldCount(); ++i)
+    valores << FLinhas->Fields(i)->Value();
+  FValores << valores;
+  FIndice.insert(FChave, FValores.size() - 1);
   return FLinhas->FieldByName(Campo)->Value();
 }
 

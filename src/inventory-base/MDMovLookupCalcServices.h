@@ -1,5 +1,6 @@
 #pragma once
 #include "MDDadosApp.h"
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -34,7 +35,7 @@ public:
 
   // A different table empties the rows, clears the key fields and rebuilds the structure.
   void DefineTabela(const QString& Tabela);
-  void SetCamposChave(const QString& CamposChave) { FCamposChave = CamposChave; }
+  void SetCamposChave(const QString& CamposChave);
   const QString& Tabela() const { return FTabela; }
   const QString& CamposChave() const { return FCamposChave; }
   TClientDataSet* Linhas() const { return FLinhas.get(); }
@@ -43,12 +44,18 @@ public:
   QVariant Valor(const QString& Campo, const QVariantList& Chave);
 
 private:
-  void CriaEstrutura();
+  static void ChaveTexto(const QVariantList& Chave, QString& Texto);
+  void Reindexa();
 
   std::unique_ptr<TLookupServices> FServicos;
   std::unique_ptr<TClientDataSet> FLinhas;
   QString FTabela;
   QString FCamposChave;
+  // the rows of Linhas as values, their columns by name and their positions by key
+  QList<QVariantList> FValores;
+  QHash<QString, int> FColunas;
+  QHash<QString, int> FIndice;
+  QString FChave;  // the key text of the request, its buffer kept
 };
 
 // The production module's status texts of a movement and of an item of one company.

@@ -8,7 +8,13 @@
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "QXSControls.h"
+#include "core/Exception.h"
 #include "db/TTable.h"
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabWidget>
 
 namespace {
 
@@ -375,6 +381,16 @@ void TdmMedulonLk::CriaQueries()
       MedulonLkParam(q, QStringLiteral("CODTB%1FAT").arg(n), PadraoMascara(masc[n - 1]));
     };
   }
+  // the first 50 characters of the message text
+  TQXSQuery* mensagens = Query(QStringLiteral("LookTMen"));
+  auto* ext = new TStringField(mensagens);
+  ext->FieldName = QStringLiteral("DESCRICAOEXT");
+  ext->FieldKind = fkCalculated;
+  ext->Size = 50;
+  mensagens->OnCalcFields = [](TDataSet* D) {
+    if (TField* memo = D->FindField(QStringLiteral("DESCRICAOMEMO")))
+      D->FieldByName(QStringLiteral("DESCRICAOEXT"))->SetAsString(memo->AsString().left(50));
+  };
   for (const char* nome : {"LookRelat", "LookTipoRelat"}) {
     TQXSQuery* q = Query(QLatin1String(nome));
     q->BeforeOpen = [q](TDataSet*) {
@@ -569,4 +585,124 @@ QString FiltroLocalEstoque(int CodColigada, int CodFilial, const QString& Mascar
 {
   return QStringLiteral("(") + FiltroCodColigadaFilial(CodColigada, CodFilial) + QStringLiteral(" AND (CODLOC LIKE '") +
          QString(Mascara.size(), u'_') + QStringLiteral("'))");
+}
+
+// ---- Form routines ----
+
+namespace {
+
+// The tab widget of a tab sheet; nullptr for any other widget.
+QTabWidget* MedulonLkAbas(QWidget* W)
+{
+  auto* pilha = qobject_cast<QStackedWidget*>(W->parentWidget());
+  return pilha ? qobject_cast<QTabWidget*>(pilha->parentWidget()) : nullptr;
+}
+
+bool MedulonLkVisivel(QWidget* W)
+{
+  if (QTabWidget* abas = MedulonLkAbas(W))
+    return abas->isTabVisible(abas->indexOf(W));
+  return !W->isHidden();
+}
+
+void MedulonLkSetVisivel(QWidget* W, bool Valor)
+{
+  if (QTabWidget* abas = MedulonLkAbas(W))
+    abas->setTabVisible(abas->indexOf(W), Valor);
+  else
+    W->setVisible(Valor);
+}
+
+// Group boxes, panels (plain frames and widgets) and tab sheets.
+bool MedulonLkPainel(QWidget* W)
+{
+  if (qobject_cast<QGroupBox*>(W) || MedulonLkAbas(W))
+    return true;
+  const char* classe = W->metaObject()->className();
+  return qstrcmp(classe, "QFrame") == 0 || qstrcmp(classe, "QWidget") == 0;
+}
+
+bool MedulonLkContainer(QWidget* W) { return MedulonLkPainel(W) || qobject_cast<QScrollArea*>(W); }
+
+// A visible control inside, at any depth; containers count only through what they hold.
+bool MedulonLkTemVisivel(QWidget* W)
+{
+  QWidget* raiz = W;
+  if (auto* rolagem = qobject_cast<QScrollArea*>(W))
+    raiz = rolagem->widget();
+  if (!raiz)
+    return false;
+  for (QWidget* c : raiz->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!MedulonLkVisivel(c))
+      continue;
+    if (!MedulonLkContainer(c) || MedulonLkTemVisivel(c))
+      return true;
+  }
+  return false;
+}
+
+// Visible and enabled of a data-aware control by the rights of its fields.
+bool MedulonLkEstadoCampos(QWidget* W, bool& Visivel, bool& Habilitado)
+{
+  auto* dados = dynamic_cast<IQXSDataAware*>(W);
+  if (!dados)
+    return false;
+  TDataSet* ds = dados->DataSource() ? dados->DataSource()->DataSet() : nullptr;
+  if (!ds)
+    throw Exception(QStringLiteral("DataSet inválido."));
+  Visivel = PropriedadeCampos(ds, dados->DataField(), 1);
+  Habilitado = !PropriedadeCampos(ds, dados->DataField(), 0);
+  return true;
+}
+
+}  // namespace
+
+bool PropriedadeCampos(TDataSet* DataSet, const QString& Campos, int Propriedade)
+{
+  if (Propriedade != 0 && Propriedade != 1)
+    throw Exception(QStringLiteral("Propriedade inválida "));
+  const QStringList nomes = Campos.split(u';', Qt::SkipEmptyParts);
+  for (const QString& n : nomes) {
+    const TField* f = DataSet->FindField(n.trimmed());
+    if (!f)
+      continue;
+    if (Propriedade == 1 && !f->Visible)
+      return false;
+    if (Propriedade == 0 && f->ReadOnly)
+      return true;
+  }
+  return Propriedade == 1;
+}
+
+void AjustaPaineisFormulario(QWidget* Form)
+{
+  for (QWidget* w : Form->findChildren<QWidget*>())
+    if (MedulonLkPainel(w))
+      MedulonLkSetVisivel(w, MedulonLkVisivel(w) && MedulonLkTemVisivel(w));
+}
+
+void AplicaPropriedadesCampos(QWidget* Form)
+{
+  for (QWidget* w : Form->findChildren<QWidget*>()) {
+    bool visivel = true, habilitado = true;
+    if (MedulonLkEstadoCampos(w, visivel, habilitado)) {
+      w->setVisible(visivel);
+      w->setEnabled(habilitado);
+      continue;
+    }
+    auto* rotulo = qobject_cast<TQXSLabel*>(w);
+    if (rotulo && rotulo->FocusControl() && MedulonLkEstadoCampos(rotulo->FocusControl(), visivel, habilitado)) {
+      w->setVisible(visivel);
+      w->setEnabled(habilitado);
+    }
+  }
+}
+
+void AjustaRotulos(QWidget* Form)
+{
+  for (TQXSLabel* r : Form->findChildren<TQXSLabel*>())
+    if (QWidget* c = r->FocusControl()) {
+      r->setVisible(!c->isHidden());
+      r->setEnabled(c->isEnabled());
+    }
 }

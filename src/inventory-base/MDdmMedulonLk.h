@@ -57,3 +57,8 @@ QString FiltroLocalEstoque(int CodColigada, int CodFilial, const QString& Mascar
 void AjustaPaineisFormulario(QWidget* Form);
 void AplicaPropriedadesCampos(QWidget* Form);
 void AjustaRotulos(QWidget* Form);
+
+// The visibility (Propriedade 1) or read-only state (0) of the fields named in Campos
+// ("A;B"): visible when all are, read-only when any is; a field not found counts as
+// visible and not read-only. Any other selector raises "Propriedade inválida ".
+bool PropriedadeCampos(TDataSet* DataSet, const QString& Campos, int Propriedade);

@@ -322,9 +322,6 @@ protected:
   {
     QStringList out;
     for (const QString& t : Tabelas()) {
-      // a table a later step made again under its old name is gone
-      if (!ExisteTabela(Db, t))
-        continue;
       QStringList colunas;
       OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t), {})->GetFieldNames(colunas);
       colunas.prepend(QStringLiteral("#"));

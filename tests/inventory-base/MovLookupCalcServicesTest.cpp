@@ -82,7 +82,7 @@ TEST_P(MovLookupCalcDb, CacheTablesAreCheckedAndRedefined)
   EXPECT_FALSE(c.Valor(QStringLiteral("DESCRICAO"), {1, QStringLiteral("1")}).isValid());
   c.SetCamposChave(QStringLiteral("CODCOLIGADA;CODCONTA"));
   EXPECT_FALSE(c.Valor(QStringLiteral("DESCRICAO"), {1, QStringLiteral("1")}).isValid());
-  EXPECT_EQ(c.Linhas()->RecordCount(), 0);
+  EXPECT_FALSE(c.Linhas()->Active()) << "no row of the new table kept";
   EXPECT_EQ(Erro([&] { c.DefineTabela(QStringLiteral("GUSUARIO; DROP TABLE TMOV")); }),
             QStringLiteral("Tabela inválida: GUSUARIO; DROP TABLE TMOV"));
   TLookupServices l(PlenorbContext->GetText(), Main.get());

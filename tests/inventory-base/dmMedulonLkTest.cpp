@@ -2,7 +2,12 @@
 #include "MovimentoFixture.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSControls.h"
+#include "UiScript.h"
 #include "db/TClientDataSet.h"
+#include "db/TDataSource.h"
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QTabWidget>
 
 namespace {
 
@@ -147,6 +152,99 @@ TEST_P(dmMedulonLkDb, ClassificationTablesFollowTheirMasks)
   EXPECT_EQ(contar(), 1);
 }
 
+// The message list shows the first 50 characters of each message.
+TEST_P(dmMedulonLkDb, MessagesShowTheirStart)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("TMEN"),
+                         {"CODCOLIGADA SMALLINT NOT NULL", "CODMEN VARCHAR(5) NOT NULL", "DESCRICAOMEMO TEXT"});
+  const QString longa = QString(48, u'a') + QStringLiteral("bcdef");
+  Insere(QStringLiteral("TMEN"), {{"CODCOLIGADA", 1}, {"CODMEN", "01"}, {"DESCRICAOMEMO", longa}});
+  Insere(QStringLiteral("TMEN"), {{"CODCOLIGADA", 2}, {"CODMEN", "02"}, {"DESCRICAOMEMO", "outra"}});
+  auto m = Modulo();
+  TQXSQuery* q = m->Query(QStringLiteral("LookTMen"));
+  q->Open();
+  ASSERT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAOEXT"))->AsString(), longa.left(50));
+}
+
 QX_INSTANTIATE_DB_TEST(dmMedulonLkDb);
+
+}  // namespace
+
+namespace {
+
+// Field rights hide and disable the bound controls and their labels; containers left
+// without a visible control disappear, tab sheets lose their tab.
+TEST(dmMedulonLkForm, FieldRightsShapeTheForm)
+{
+  qxui::App();
+  TClientDataSet ds;
+  for (const char* n : {"A", "B", "C"})
+    ds.FieldDefs()->Add(QLatin1String(n), ftString, 10);
+  ds.CreateDataSet();
+  ds.FieldByName(QStringLiteral("A"))->Visible = false;
+  ds.FieldByName(QStringLiteral("B"))->ReadOnly = true;
+  TDataSource fonte;
+  fonte.SetDataSet(&ds);
+
+  QWidget form;
+  auto edita = [&](QWidget* Pai, const char* Campo) {
+    auto* e = new TQXSDBEdit(Pai);
+    e->SetDataSource(&fonte);
+    e->SetDataField(QLatin1String(Campo));
+    return e;
+  };
+  auto* gb1 = new QGroupBox(&form);
+  auto* rotuloA = new TQXSLabel(gb1);
+  rotuloA->SetFocusControl(edita(gb1, "A"));
+  auto* gb2 = new QGroupBox(&form);
+  auto* rotuloB = new TQXSLabel(gb2);
+  auto* editB = edita(gb2, "B");
+  rotuloB->SetFocusControl(editB);
+  auto* gb3 = new QGroupBox(&form);
+  edita(gb3, "A;C");
+  auto* abas = new QTabWidget(&form);
+  auto* pagina1 = new QWidget;
+  edita(pagina1, "A");
+  auto* pagina2 = new QWidget;
+  edita(pagina2, "C;X");  // a field not found counts as visible
+  abas->addTab(pagina1, QStringLiteral("1"));
+  abas->addTab(pagina2, QStringLiteral("2"));
+
+  AplicaPropriedadesCampos(&form);
+  AjustaPaineisFormulario(&form);
+  EXPECT_TRUE(rotuloA->isHidden());
+  EXPECT_TRUE(gb1->isHidden());
+  EXPECT_FALSE(gb2->isHidden());
+  EXPECT_FALSE(editB->isEnabled());
+  EXPECT_FALSE(rotuloB->isEnabled()) << "a label of a read-only field is disabled";
+  EXPECT_TRUE(gb3->isHidden());
+  EXPECT_FALSE(abas->isTabVisible(0));
+  EXPECT_TRUE(abas->isTabVisible(1));
+
+  // a label follows its control
+  editB->setEnabled(true);
+  editB->hide();
+  AjustaRotulos(&form);
+  EXPECT_TRUE(rotuloB->isHidden());
+
+  EXPECT_EQ(PropriedadeCampos(&ds, QStringLiteral("B;C"), 0), true);
+  EXPECT_EQ(PropriedadeCampos(&ds, QStringLiteral("C"), 1), true);
+  QString erro;
+  try {
+    PropriedadeCampos(&ds, QStringLiteral("C"), 2);
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  EXPECT_EQ(erro, QStringLiteral("Propriedade inválida "));
+  new TQXSDBEdit(&form);  // bound to nothing
+  erro.clear();
+  try {
+    AplicaPropriedadesCampos(&form);
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  EXPECT_EQ(erro, QStringLiteral("DataSet inválido."));
+}
 
 }  // namespace
