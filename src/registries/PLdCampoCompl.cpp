@@ -123,16 +123,11 @@ TfdCampoCompl::TfdCampoCompl(QWidget* Owner) : TfQXSEdit(Owner)
   cTIPO->Values = QStringList{"0", "1", "2", "3", "4"};
   cTIPO->SetDataSource(dsChild);
   cTIPO->SetDataField(QStringLiteral("TIPO"));
-  if (auto* gl = qobject_cast<QGridLayout*>(cTIPO->layout())) {
-    // three columns
-    QList<QWidget*> botoes;
-    for (int i = 0; i < 5; ++i)
-      botoes << cTIPO->Button(i);
-    for (QWidget* b : botoes)
-      gl->removeWidget(b);
-    for (int i = 0; i < botoes.size(); ++i)
-      gl->addWidget(botoes.at(i), i / 3, i % 3);
-  }
+  // three columns
+  delete cTIPO->layout();
+  auto* colunas = new QGridLayout(cTIPO);
+  for (int i = 0; i < 5; ++i)
+    colunas->addWidget(cTIPO->Button(i), i / 3, i % 3);
   g->addWidget(cTIPO, 2, 0, 1, 3);
 
   auto* linha = new QHBoxLayout;
@@ -201,6 +196,11 @@ TfdCampoCompl::TfdCampoCompl(QWidget* Owner) : TfQXSEdit(Owner)
   cPESQTABDINAMPORCOD->Values = QStringList{"T", "F"};
   cPESQTABDINAMPORCOD->SetDataSource(dsChild);
   cPESQTABDINAMPORCOD->SetDataField(QStringLiteral("PESQTABDINAMPORCOD"));
+  // two columns
+  delete cPESQTABDINAMPORCOD->layout();
+  auto* duas = new QGridLayout(cPESQTABDINAMPORCOD);
+  for (int i = 0; i < 2; ++i)
+    duas->addWidget(cPESQTABDINAMPORCOD->Button(i), 0, i);
   tl->addWidget(lTabDinam, 0, 0);
   tl->addWidget(cCODTABDINAM, 0, 1);
   tl->addWidget(cTabDinam, 0, 2);
@@ -230,7 +230,7 @@ TfdCampoCompl::TfdCampoCompl(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnAtivar, &QToolButton::clicked, this, Guarded([this] { btnAtivarClick(); }));
   connect(btnTabDinam, &QToolButton::clicked, this, Guarded([this] { btnTabDinamClick(); }));
   SetControlOnClick(btnExcluir, [this] { btnExcluirDefinicaoClick(); });
-  resize(600, 560);
+  resize(600, 500);
 }
 
 TfdCampoCompl::~TfdCampoCompl() = default;
