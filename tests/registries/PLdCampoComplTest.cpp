@@ -31,11 +31,13 @@ protected:
     FNomeBanco = DefaultDatabaseName;
     DefaultDatabaseName = Main->DatabaseName;
     RegistraCamposComplementares();
-    Exec(QStringLiteral("CREATE TABLE ZDCCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, NSEQ INTEGER "
-                        "NOT NULL, OUTRA VARCHAR(10), PRIMARY KEY (CODCOLIGADA, IDMOV, NSEQ))"));
+    Exec(
+        QStringLiteral("CREATE TABLE ZDCCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, NSEQ INTEGER "
+                       "NOT NULL, OUTRA VARCHAR(10), PRIMARY KEY (CODCOLIGADA, IDMOV, NSEQ))"));
     // OUTRA is a field of company 2 only
-    Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, ORDEM) "
-                        "VALUES (2, 'T', 'ZDCCOMPL', 'OUTRA', 'Da outra', 4)"));
+    Exec(
+        QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, ORDEM) "
+                       "VALUES (2, 'T', 'ZDCCOMPL', 'OUTRA', 'Da outra', 4)"));
     Exec(QStringLiteral("INSERT INTO ZDCCOMPL (CODCOLIGADA, IDMOV, NSEQ) VALUES (1, 1, 1)"));
     Exec(QStringLiteral("INSERT INTO ZDCCOMPL (CODCOLIGADA, IDMOV, NSEQ) VALUES (2, 1, 1)"));
   }
@@ -126,9 +128,9 @@ TEST_P(CampoComplDlgTest, FieldsOfEachKindAreCreatedThroughTheDialog)
     EXPECT_TRUE(Colunas().contains(QLatin1String(c))) << c;
   auto outra = NewConnection(QStringLiteral("OUTRA"));
   EXPECT_EQ(ExecSQLValorDB(outra.get(), QStringLiteral("SELECT COUNT(COR) FROM ZDCCOMPL"), {}, -1).toInt(), 0);
-  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GDEFCOMPL WHERE CODCOLIGADA = 1 AND TABDADOS = 'ZDCCOMPL'"))
-                .toInt(),
-            5);
+  EXPECT_EQ(
+      Valor(QStringLiteral("SELECT COUNT(*) FROM GDEFCOMPL WHERE CODCOLIGADA = 1 AND TABDADOS = 'ZDCCOMPL'")).toInt(),
+      5);
 }
 
 TEST_P(CampoComplDlgTest, ABadNameIsRefusedBeforeTheTableChanges)
@@ -203,8 +205,8 @@ TEST_P(CampoComplDlgTest, AFieldOfAnotherCompanyIsBlueAndOnlyOffersToBeAdded)
   EXPECT_EQ(Valor(QStringLiteral("SELECT DESCRICAO FROM GDEFCOMPL WHERE CODCOLIGADA = 1 AND NOMECOLUNA = 'OUTRA'"))
                 .toString(),
             "Da outra");
-  EXPECT_EQ(
-      Valor(QStringLiteral("SELECT ORDEM FROM GDEFCOMPL WHERE CODCOLIGADA = 1 AND NOMECOLUNA = 'OUTRA'")).toInt(), 4);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT ORDEM FROM GDEFCOMPL WHERE CODCOLIGADA = 1 AND NOMECOLUNA = 'OUTRA'")).toInt(),
+            4);
 }
 
 TEST_P(CampoComplDlgTest, AHiddenPanelMakesTheDialogShorter)
