@@ -4,5 +4,6 @@
 
 void RegistraCadastros()
 {
-  RegisterGlobalCreator(QStringLiteral("TdmTabDinam"), [](QObject* Owner) -> QObject* { return new TdmTabDinam(Owner); });
+  RegisterGlobalCreator(QStringLiteral("TdmTabDinam"),
+                        [](QObject* Owner) -> QObject* { return new TdmTabDinam(Owner); });
 }

@@ -40,9 +40,7 @@ bool CampoComplConverteDefault(int Tipo, const QString& Texto, QVariant& Valor)
   const QString t = Texto.trimmed();
   bool ok = true;
   switch (Tipo) {
-  case tcInteiro:
-    Valor = t.toInt(&ok);
-    return ok;
+  case tcInteiro: Valor = t.toInt(&ok); return ok;
   case tcReal: {
     double d = 0;
     if (!DbConvert::TryStrToFloat(t, d))
@@ -57,9 +55,7 @@ bool CampoComplConverteDefault(int Tipo, const QString& Texto, QVariant& Valor)
     Valor = dt;
     return true;
   }
-  default:
-    Valor = Texto;
-    return true;
+  default: Valor = Texto; return true;
   }
 }
 
@@ -103,18 +99,12 @@ QString TdmCampoCompl::TipoColuna(int Tipo, int Tamanho)
 {
   const bool oracle = IsOracleDatabase();
   switch (Tipo) {
-  case tcInteiro:
-    return oracle ? QStringLiteral("NUMBER(10,0)") : QStringLiteral("INTEGER");
-  case tcReal:
-    return oracle ? QStringLiteral("NUMBER(15,4)") : QStringLiteral("NUMERIC(15,4)");
-  case tcData:
-    return oracle ? QStringLiteral("DATE") : QStringLiteral("TIMESTAMP");
-  case tcAlfanumerico:
-    return QStringLiteral("VARCHAR(%1)").arg(Tamanho);
-  case tcTexto:
-    return oracle ? QStringLiteral("LONG") : QStringLiteral("TEXT");
-  default:
-    return QString();
+  case tcInteiro: return oracle ? QStringLiteral("NUMBER(10,0)") : QStringLiteral("INTEGER");
+  case tcReal: return oracle ? QStringLiteral("NUMBER(15,4)") : QStringLiteral("NUMERIC(15,4)");
+  case tcData: return oracle ? QStringLiteral("DATE") : QStringLiteral("TIMESTAMP");
+  case tcAlfanumerico: return QStringLiteral("VARCHAR(%1)").arg(Tamanho);
+  case tcTexto: return oracle ? QStringLiteral("LONG") : QStringLiteral("TEXT");
+  default: return QString();
   }
 }
 
@@ -124,20 +114,13 @@ int TdmCampoCompl::TipoDoCampo(const TField* Field, int& Tamanho)
   switch (Field->DataType) {
   case ftSmallint:
   case ftInteger:
-  case ftLargeint:
-    return tcInteiro;
+  case ftLargeint: return tcInteiro;
   case ftFloat:
-  case ftBCD:
-    return tcReal;
-  case ftDateTime:
-    return tcData;
-  case ftString:
-    Tamanho = Field->Size;
-    return tcAlfanumerico;
-  case ftMemo:
-    return tcTexto;
-  default:
-    return -1;
+  case ftBCD: return tcReal;
+  case ftDateTime: return tcData;
+  case ftString: Tamanho = Field->Size; return tcAlfanumerico;
+  case ftMemo: return tcTexto;
+  default: return -1;
   }
 }
 
@@ -185,10 +168,15 @@ void TdmCampoCompl::dmCampoComplCreate()
   d->Add(QStringLiteral("PESQTABDINAMPORCOD"), ftString, 1);
   CamposCompl->CreateDataSet();
   CamposCompl->SetIndexFieldNames(QStringLiteral("NOMECOLUNA"));
-  const std::pair<const char*, const char*> rotulos[] = {
-      {"NOMECOLUNA", "Nome da Coluna"}, {"DESCRICAO", "Descrição"},   {"CODFORMULA", "Cód Fórmula"},
-      {"VALORDEFAULT", "Valor Default"}, {"TIPO", "Tipo"},           {"TAMANHO", "Tamanho"},
-      {"CODTABDINAM", "Cód. Tabela Dinâmica"}, {"ORDEM", "Ordem"}, {"PESQTABDINAMPORCOD", "Pesquisa por código/tipo"}};
+  const std::pair<const char*, const char*> rotulos[] = {{"NOMECOLUNA", "Nome da Coluna"},
+                                                         {"DESCRICAO", "Descrição"},
+                                                         {"CODFORMULA", "Cód Fórmula"},
+                                                         {"VALORDEFAULT", "Valor Default"},
+                                                         {"TIPO", "Tipo"},
+                                                         {"TAMANHO", "Tamanho"},
+                                                         {"CODTABDINAM", "Cód. Tabela Dinâmica"},
+                                                         {"ORDEM", "Ordem"},
+                                                         {"PESQTABDINAMPORCOD", "Pesquisa por código/tipo"}};
   for (const auto& r : rotulos)
     CampoComplCampo(CamposCompl, r.first)->DisplayLabel = QString::fromUtf8(r.second);
   CamposCompl->BeforePost = [this](TDataSet* D) { CamposComplBeforePost(D); };
@@ -200,8 +188,9 @@ void TdmCampoCompl::dmCampoComplCreate()
                             QStringLiteral("AND APLICACAO=:B"), QStringLiteral("AND TABDADOS=:C"),
                             QStringLiteral("ORDER BY NOMECOLUNA")};
   GCompl->BeforeOpen = [this](TDataSet* D) { GComplBeforeOpen(D); };
-  LookFormula->SetSQLText(QStringLiteral("SELECT CODCOLIGADA, APLICACAO, CODIGO, TITULO FROM GFORMULA WHERE "
-                                         "CODCOLIGADA = :CODCOLIGADA AND APLICACAO = :APLICACAO ORDER BY TITULO"));
+  LookFormula->SetSQLText(
+      QStringLiteral("SELECT CODCOLIGADA, APLICACAO, CODIGO, TITULO FROM GFORMULA WHERE "
+                     "CODCOLIGADA = :CODCOLIGADA AND APLICACAO = :APLICACAO ORDER BY TITULO"));
   LookFormula->BeforeOpen = [this](TDataSet* D) { LookFormulaBeforeOpen(D); };
   LookDinamCampoCompl->SetSQLText(
       QStringLiteral("SELECT CODCOLIGADA, APLICACAO, CODIGO, DESCRICAO FROM GDINAM WHERE (CODCOLIGADA = :CODCOLIGADA "
@@ -406,8 +395,9 @@ void TdmCampoCompl::CamposComplBeforePost(TDataSet* DataSet)
   const QString tabDinam = CampoComplTexto(DataSet, "CODTABDINAM");
   if (!tabDinam.isEmpty()) {
     if (tipo != tcAlfanumerico || tamanho > 10)
-      throw Exception(QStringLiteral("Usando-se validação por tabela dinâmica, o campo deve ser Alfanumérico e o "
-                                     "tamanho deve ser menor ou igual a 10."));
+      throw Exception(
+          QStringLiteral("Usando-se validação por tabela dinâmica, o campo deve ser Alfanumérico e o "
+                         "tamanho deve ser menor ou igual a 10."));
     if (!padrao.isEmpty() &&
         !ExistsSQL(QStringLiteral("SELECT * FROM GCONSIST WHERE CODCOLIGADA = :1 AND CODTABELA = :2 AND APLICACAO = :3 "
                                   "AND CODCLIENTE = :4"),
@@ -457,8 +447,9 @@ void TdmCampoCompl::CriaColuna()
                         .arg(kTamanhoNomeColuna));
   AbreEstrutura();
   if (ColunaDaTabela(coluna))
-    throw Exception(QStringLiteral("Este campo já existe na base de dados, podendo estar desativado, pertencendo a "
-                                   "outra Coligada ou outro Sistema."));
+    throw Exception(
+        QStringLiteral("Este campo já existe na base de dados, podendo estar desativado, pertencendo a "
+                       "outra Coligada ou outro Sistema."));
   const int tipo = CampoComplCampo(CamposCompl, "TIPO")->AsInteger();
   const int tamanho = CampoComplCampo(CamposCompl, "TAMANHO")->AsInteger();
   if (tipo == tcAlfanumerico && (tamanho < 1 || tamanho > 255))
@@ -469,7 +460,8 @@ void TdmCampoCompl::CriaColuna()
   if (tipo == tcTexto && IsOracleDatabase())
     for (int i = 0; i < AplicCompl->FieldCount(); ++i)
       if (AplicCompl->Fields(i)->IsBlob())
-        throw Exception(QStringLiteral("Não é possível criar mais de um campo complementar do tipo \"Texto\" no Oracle!"));
+        throw Exception(
+            QStringLiteral("Não é possível criar mais de um campo complementar do tipo \"Texto\" no Oracle!"));
 
   // the column, its definition and its description: all or nothing
   const QString descricao = CampoComplTexto(CamposCompl, "DESCRICAO");
@@ -510,11 +502,12 @@ void TdmCampoCompl::CriaColuna()
 void TdmCampoCompl::GravaDescricaoCampo(const QString& Coluna, const QString& Descricao)
 {
   ExecSQLCommand(QStringLiteral("DELETE FROM GCAMPOS WHERE TABELA = :1 AND COLUNA = :2"), {Tabela, Coluna});
-  const QVariant aplicacoes = ExecSQLValor(
-      QStringLiteral("SELECT APLICACOES FROM GCAMPOS WHERE TABELA = :1 AND COLUNA = '#'"), {Tabela}, Aplicacao);
-  ExecSQLCommand(
-      QStringLiteral("INSERT INTO GCAMPOS (TABELA,COLUNA,DESCRICAO,RELATORIO,APLICACOES) VALUES (:1,:2,:3,1,:4)"),
-      {Tabela, Coluna, Descricao, aplicacoes.isNull() ? QVariant(Aplicacao) : aplicacoes});
+  const QVariant aplicacoes =
+      ExecSQLValor(QStringLiteral("SELECT APLICACOES FROM GCAMPOS WHERE TABELA = :1 AND COLUNA = '#'"), {Tabela},
+                   Aplicacao);
+  ExecSQLCommand(QStringLiteral(
+                     "INSERT INTO GCAMPOS (TABELA,COLUNA,DESCRICAO,RELATORIO,APLICACOES) VALUES (:1,:2,:3,1,:4)"),
+                 {Tabela, Coluna, Descricao, aplicacoes.isNull() ? QVariant(Aplicacao) : aplicacoes});
 }
 
 void TdmCampoCompl::AtualizaDefinicao()
@@ -532,8 +525,8 @@ void TdmCampoCompl::AtualizaDefinicao()
                                 "PESQTABDINAMPORCOD = :8, CODCOLFORMULA = :9, CODAPLICFORMULA = :10 WHERE "
                                 "CODCOLIGADA = :11 AND APLICACAO = :12 AND TABDADOS = :13 AND NOMECOLUNA = :14"),
                  ValoresDefinicao() + chave);
-  const bool temCampo = ExistsSQL(QStringLiteral("SELECT COLUNA FROM GCAMPOS WHERE (TABELA = :1) AND (COLUNA = :2)"),
-                                  {Tabela, coluna});
+  const bool temCampo =
+      ExistsSQL(QStringLiteral("SELECT COLUNA FROM GCAMPOS WHERE (TABELA = :1) AND (COLUNA = :2)"), {Tabela, coluna});
   if (!temCampo)
     GravaDescricaoCampo(coluna, descricao);
   else if (antiga.toString() != descricao &&
@@ -642,17 +635,20 @@ void TdmCampoCompl::ExcluiCampo()
   if (!outraColigada && !outroSistema) {
     ExecSQLCommand(QStringLiteral("DELETE FROM GCAMPOS WHERE (TABELA = :1) AND (COLUNA = :2)"), {Tabela, coluna});
     MarcaLinha(-1);
-    throw Exception(QStringLiteral("ATENÇÃO: O Campo Complementar foi tornado inativo. Para tornar o campo ativo "
-                                   "novamente, pressione o botão \"Torna o campo Ativo\"."));
+    throw Exception(
+        QStringLiteral("ATENÇÃO: O Campo Complementar foi tornado inativo. Para tornar o campo ativo "
+                       "novamente, pressione o botão \"Torna o campo Ativo\"."));
   }
   if (outraColigada) {
     MarcaLinha(-3);
-    throw Exception(QStringLiteral("ATENÇÃO: O Campo Complementar ainda existe em outra Coligada. Para torná-lo ativo "
-                                   "a esta Coligada, consulte a Ajuda."));
+    throw Exception(
+        QStringLiteral("ATENÇÃO: O Campo Complementar ainda existe em outra Coligada. Para torná-lo ativo "
+                       "a esta Coligada, consulte a Ajuda."));
   }
   MarcaLinha(-2);
-  throw Exception(QStringLiteral("ATENÇÃO: O Campo Complementar ainda é utilizado por outro sistema. Para torná-lo "
-                                 "ativo a este Sistema, consulte a Ajuda."));
+  throw Exception(
+      QStringLiteral("ATENÇÃO: O Campo Complementar ainda é utilizado por outro sistema. Para torná-lo "
+                     "ativo a este Sistema, consulte a Ajuda."));
 }
 
 void PreencheDefaultsCamposCompl(const QString& Tabela, TDataSet* DataSet)

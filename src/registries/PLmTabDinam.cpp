@@ -11,7 +11,10 @@ TdmTabDinam* dmTabDinam = nullptr;
 
 namespace {
 
-TField* TabDinamCampo(const TDataSet* DataSet, const char* Nome) { return DataSet->FieldByName(QString::fromLatin1(Nome)); }
+TField* TabDinamCampo(const TDataSet* DataSet, const char* Nome)
+{
+  return DataSet->FieldByName(QString::fromLatin1(Nome));
+}
 
 // An item table name a statement may carry: letters, digits and "_", from a letter.
 bool TabDinamNomeTabelaValido(const QString& Nome)
@@ -88,8 +91,8 @@ void TdmTabDinam::PreencheFinalidades(int Bits)
 void TdmTabDinam::AbreTabDinam(const QString& Condicao, const QVariantList& Valores)
 {
   TabDinam->Close();
-  TabDinam->SetSQLText(QStringLiteral("SELECT * FROM GDINAM WHERE %1 ORDER BY CODCOLIGADA, APLICACAO, CODIGO")
-                           .arg(Condicao));
+  TabDinam->SetSQLText(
+      QStringLiteral("SELECT * FROM GDINAM WHERE %1 ORDER BY CODCOLIGADA, APLICACAO, CODIGO").arg(Condicao));
   TabDinam->RequestLive = true;
   for (int i = 0; i < Valores.size(); ++i)
     TabDinam->Params()->Items(i)->SetValue(Valores.at(i));
@@ -139,6 +142,25 @@ bool TdmTabDinam::ItemPodeAlterar() const
   if (!ItensTemColuna(QStringLiteral("PODEALTERAR")) || !ItensDinam->Active() || ItensDinam->IsEmpty())
     return true;
   return TabDinamCampo(ItensDinam, "PODEALTERAR")->AsInteger() == 1;
+}
+
+bool TdmTabDinam::PodeIncluirItem(bool Direito) const
+{
+  if (!Direito || !TabDinam->Active() || TabDinam->IsEmpty())
+    return false;
+  const int finalidade = TabDinamCampo(TabDinam, "FINALIDADE")->AsInteger();
+  return finalidade >= 1 && finalidade <= 3;
+}
+
+bool TdmTabDinam::PodeExcluirItem(bool Direito) const
+{
+  return PodeIncluirItem(Direito) && ItensDinam->Active() && !ItensDinam->IsEmpty() && ItemPodeAlterar();
+}
+
+bool TdmTabDinam::PodeExcluirLista(bool Direito) const
+{
+  return Direito && TabDinam->Active() && !TabDinam->IsEmpty() && TabDinam->State() == dsBrowse &&
+         TabDinamCampo(TabDinam, "FINALIDADE")->AsInteger() == 2;
 }
 
 void TdmTabDinam::AbreItens(const QString& TabelaItens)
@@ -213,8 +235,9 @@ void TdmTabDinam::TabDinamBeforeDelete(TDataSet*)
   if (ExistsSQL(QStringLiteral("SELECT * FROM GDEFCOMPL WHERE CODCOLTABDINAM = :1 AND APLICTABDINAM = :2 AND "
                                "CODTABDINAM = :3"),
                 chave))
-    throw Exception(QStringLiteral("Não é possível excluir esta tabela dinâmica pois ela está sendo utilizada para "
-                                   "realizar a validação de campos complementares!"));
+    throw Exception(
+        QStringLiteral("Não é possível excluir esta tabela dinâmica pois ela está sendo utilizada para "
+                       "realizar a validação de campos complementares!"));
   const QString tabela = TabDinamCampo(TabDinam, "NOMETABELA")->AsString().trimmed().toUpper();
   if (tabela == QStringLiteral("GCONSIST"))
     ExecSQLCommand(QStringLiteral("DELETE FROM GCONSIST WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODTABELA = :3"),
@@ -223,8 +246,9 @@ void TdmTabDinam::TabDinamBeforeDelete(TDataSet*)
 
 void TdmTabDinam::ItensDinamNewRecord(TDataSet*)
 {
-  const std::pair<const char*, const char*> copias[] = {
-      {"CODCOLIGADA", "CODCOLIGADA"}, {"APLICACAO", "APLICACAO"}, {"CODTABELA", "CODIGO"}};
+  const std::pair<const char*, const char*> copias[] = {{"CODCOLIGADA", "CODCOLIGADA"},
+                                                        {"APLICACAO", "APLICACAO"},
+                                                        {"CODTABELA", "CODIGO"}};
   for (const auto& c : copias)
     if (ItensTemColuna(QLatin1String(c.first)))
       TabDinamCampo(ItensDinam, c.first)->SetValue(TabDinamCampo(TabDinam, c.second)->Value());
@@ -263,7 +287,8 @@ void TdmTabDinam::EditaItens(const QString& TabelaItens, const QString& Codigo, 
 {
   const QString sistema = Sistema.isEmpty() ? CodSistema : Sistema;
   const bool estavaAberta = TabDinam->Active();
-  const TBookmark posicao = estavaAberta ? TabDinam->GetBookmark() : TBookmark();
+  const QString kChave = QStringLiteral("CODCOLIGADA;APLICACAO;CODIGO");
+  const QVariant posicao = estavaAberta && !TabDinam->IsEmpty() ? TabDinam->FieldValues(kChave) : QVariant();
   const QString sqlAntes = TabDinam->SQLText();
   QVariantList valoresAntes;
   for (int i = 0; estavaAberta && i < TabDinam->ParamCount(); ++i)
@@ -272,7 +297,8 @@ void TdmTabDinam::EditaItens(const QString& TabelaItens, const QString& Codigo, 
   struct TVolta {
     TdmTabDinam* M;
     bool Aberta;
-    TBookmark Pos;
+    QString Chave;
+    QVariant Pos;
     QString Sql;
     QVariantList Valores;
     ~TVolta()
@@ -287,14 +313,15 @@ void TdmTabDinam::EditaItens(const QString& TabelaItens, const QString& Codigo, 
         for (int i = 0; i < Valores.size(); ++i)
           M->TabDinam->Params()->Items(i)->SetValue(Valores.at(i));
         M->TabDinam->Open();
-        if (M->TabDinam->BookmarkValid(Pos))
-          M->TabDinam->GotoBookmark(Pos);
+        if (Pos.isValid())
+          M->TabDinam->Locate(Chave, Pos);
       } catch (const Exception&) {
       }
     }
-  } volta{this, estavaAberta, posicao, sqlAntes, valoresAntes};
-  QString condicao = QStringLiteral(" ((CODCOLIGADA = 0) OR (CODCOLIGADA = :COL))  AND (APLICACAO = :APLIC)  AND "
-                                    "(NOMETABELA = :TAB) ");
+  } volta{this, estavaAberta, kChave, posicao, sqlAntes, valoresAntes};
+  QString condicao = QStringLiteral(
+      " ((CODCOLIGADA = 0) OR (CODCOLIGADA = :COL))  AND (APLICACAO = :APLIC)  AND "
+      "(NOMETABELA = :TAB) ");
   QVariantList valores{CurrentCodColigada(), sistema, TabelaItens};
   if (!Codigo.isEmpty()) {
     condicao += QStringLiteral(" AND (CODIGO = :COD) ");
@@ -322,9 +349,10 @@ void TdmTabDinam::CopiaLista(int Destino, bool Sobrescreve)
   ResolveDatabase(db);
   db->StartTransaction();
   try {
-    const bool existe = ExistsSQLDB(
-        db, QStringLiteral("SELECT 1 FROM GDINAM WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3"),
-        {Destino, aplicacao, codigo});
+    const bool existe =
+        ExistsSQLDB(db,
+                    QStringLiteral("SELECT 1 FROM GDINAM WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3"),
+                    {Destino, aplicacao, codigo});
     const QVariantList dados{TabDinamCampo(TabDinam, "FINALIDADE")->Value(),
                              TabDinamCampo(TabDinam, "DESCRICAO")->Value(), tabela};
     if (!existe)
@@ -408,9 +436,10 @@ bool TdmTabDinam::CopiaTabelasColigada1()
   }
   QStringList tabelas;
   try {
-    ForEachSQLRecord(
-        QStringLiteral("SELECT DISTINCT(NOMETABELA) FROM GDINAM WHERE (CODCOLIGADA = :COL) AND (APLICACAO = :APLIC)"),
-        {atual, CodSistema}, [&](TDataSet* D) { tabelas << D->Fields(0)->AsString().trimmed().toUpper(); });
+    ForEachSQLRecord(QStringLiteral(
+                         "SELECT DISTINCT(NOMETABELA) FROM GDINAM WHERE (CODCOLIGADA = :COL) AND (APLICACAO = :APLIC)"),
+                     {atual, CodSistema},
+                     [&](TDataSet* D) { tabelas << D->Fields(0)->AsString().trimmed().toUpper(); });
   } catch (const Exception&) {
     throw Exception(QStringLiteral("Erro ao selecionar as tabelas em GDINAM."));
   }

@@ -48,6 +48,11 @@ public:
   bool EditandoItens() const { return FEditandoItens; }
   // The current item may be changed and deleted.
   bool ItemPodeAlterar() const;
+  // What the forms offer, given the user's right: new items (purposes 1 to 3), deleting the
+  // current item (besides, an item that may be changed), deleting the current list (purpose 2).
+  bool PodeIncluirItem(bool Direito) const;
+  bool PodeExcluirItem(bool Direito) const;
+  bool PodeExcluirLista(bool Direito) const;
 
   int HelpView = 0, HelpEdit = 0, HelpItens = 0, HelpItem = 0;
 

@@ -46,7 +46,8 @@ TCampoComplementarCalc::TCampoComplementarCalc(int Coligada, const QString& Tabe
     TField* f = estrutura->FindField(coluna);
     if (!f || f->DataType == ftMemo || !CampoCalcNomeValido(coluna))
       continue;
-    bool podeConsultar = true, podeAlterar = true;
+    // without a rights service nothing may be seen
+    bool podeConsultar = false, podeAlterar = false;
     if (permissao)
       permissao->PermissaoCampo(FTabela, coluna.toUpper(), podeConsultar, podeAlterar);
     if (!podeConsultar && !podeAlterar)

@@ -6,9 +6,9 @@
 #include "db/TField.h"
 #include <memory>
 
-// A complement table of its own (three key columns) and a definitions module over it, for
-// system "T" on company 1.
-class CampoComplTest : public ModuleSession {
+// The logged-in session of system "T" on company 1, whose main connection is the program's
+// default database.
+class RegistrosSession : public ModuleSession {
 protected:
   void SetUp() override
   {
@@ -16,15 +16,32 @@ protected:
     qxui::App();
     FNomeBanco = DefaultDatabaseName;
     DefaultDatabaseName = Main->DatabaseName;
-    Exec(QStringLiteral("CREATE TABLE ZFIXCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, NSEQ INTEGER "
-                        "NOT NULL, PRIMARY KEY (CODCOLIGADA, IDMOV, NSEQ))"));
+  }
+  void TearDown() override
+  {
+    DefaultDatabaseName = FNomeBanco;
+    ModuleSession::TearDown();
+  }
+
+private:
+  QString FNomeBanco;
+};
+
+// A complement table of its own (three key columns) and a definitions module over it.
+class CampoComplTest : public RegistrosSession {
+protected:
+  void SetUp() override
+  {
+    RegistrosSession::SetUp();
+    Exec(
+        QStringLiteral("CREATE TABLE ZFIXCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, NSEQ INTEGER "
+                       "NOT NULL, PRIMARY KEY (CODCOLIGADA, IDMOV, NSEQ))"));
     Modulo = NovoModulo();
   }
   void TearDown() override
   {
     Modulo.reset();
-    DefaultDatabaseName = FNomeBanco;
-    ModuleSession::TearDown();
+    RegistrosSession::TearDown();
   }
   static std::unique_ptr<TdmCampoCompl> NovoModulo()
   {
@@ -69,7 +86,4 @@ protected:
   }
 
   std::unique_ptr<TdmCampoCompl> Modulo;
-
-private:
-  QString FNomeBanco;
 };

@@ -14,9 +14,18 @@ TEST(CampoComplNome, SoLetraSeguidaDeLetrasEDigitos)
   const struct {
     const char* Nome;
     bool Valido;
-  } casos[] = {{"COR", true},    {"Cor2", true},  {"A", true},     {"ABCDEFGHIJ0123456789", true},
-               {"ABCDEFGHIJ01234567890", false}, {"", false},    {"2COR", false}, {"CO R", false},
-               {"CO.R", false},  {".", false},    {"CO_R", false}, {"COR;", false},
+  } casos[] = {{"COR", true},
+               {"Cor2", true},
+               {"A", true},
+               {"ABCDEFGHIJ0123456789", true},
+               {"ABCDEFGHIJ01234567890", false},
+               {"", false},
+               {"2COR", false},
+               {"CO R", false},
+               {"CO.R", false},
+               {".", false},
+               {"CO_R", false},
+               {"COR;", false},
                {"ÇOR", false}};
   for (const auto& c : casos)
     EXPECT_EQ(TdmCampoCompl::NomeColunaValido(QString::fromUtf8(c.Nome)), c.Valido) << c.Nome;
@@ -31,7 +40,10 @@ TEST_P(CampoComplTest, CriaCamposDeCadaTipo)
   const struct {
     const char* Nome;
     int Tipo, Tamanho;
-  } casos[] = {{"QTDE", tcInteiro, 0}, {"PESO", tcReal, 0}, {"ENTREGA", tcData, 0}, {"COR", tcAlfanumerico, 15},
+  } casos[] = {{"QTDE", tcInteiro, 0},
+               {"PESO", tcReal, 0},
+               {"ENTREGA", tcData, 0},
+               {"COR", tcAlfanumerico, 15},
                {"OBS", tcTexto, 0}};
   {
     qxui::Script s;
@@ -60,8 +72,8 @@ TEST_P(CampoComplTest, CriaCamposDeCadaTipo)
                   .toString(),
               QStringLiteral("Campo ") + QLatin1String(c.Nome));
   }
-  EXPECT_EQ(Valor(QStringLiteral("SELECT RELATORIO FROM GCAMPOS WHERE TABELA = 'ZFIXCOMPL' AND COLUNA = 'COR'")).toInt(),
-            1);
+  EXPECT_EQ(
+      Valor(QStringLiteral("SELECT RELATORIO FROM GCAMPOS WHERE TABELA = 'ZFIXCOMPL' AND COLUNA = 'COR'")).toInt(), 1);
   // a column added at run time is no schema change of the program's
   EXPECT_NO_THROW(RunSchema(*Db, SchemaFiles()));
   EXPECT_TRUE(CampoExisteNaTabela(QStringLiteral("ZFIXCOMPL"), QStringLiteral("ENTREGA")));
@@ -95,10 +107,12 @@ TEST_P(CampoComplTest, ColunaSemDefinicaoNuncaFica)
 {
   Modulo->CarregaDefinicoes();
   // a definition already stored under the key makes the insert fail
-  Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
-                      "'ZFIXCOMPL', 'COR', 'Antiga')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
+                     "'ZFIXCOMPL', 'COR', 'Antiga')"));
   const QString erro = Erro([&] { NovoCampo(QStringLiteral("COR"), tcAlfanumerico); });
-  EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível criar o campo complementar COR."))) << erro.toStdString();
+  EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível criar o campo complementar COR.")))
+      << erro.toStdString();
   EXPECT_FALSE(Colunas().contains(QStringLiteral("COR")));
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GCAMPOS WHERE TABELA = 'ZFIXCOMPL' AND COLUNA = 'COR'")).toInt(),
             0);
@@ -123,8 +137,9 @@ TEST_P(CampoComplTest, DefaultPreencheSoCelulasVaziasDaColigada)
     s.Answer(mrOk, kSucessoCampoCompl);
     NovoCampo(QStringLiteral("COR"), tcAlfanumerico, 10);
   }
-  Exec(QStringLiteral("INSERT INTO ZFIXCOMPL (CODCOLIGADA, IDMOV, NSEQ, COR) VALUES (1, 1, 1, NULL), (1, 2, 1, "
-                      "'VERDE'), (2, 1, 1, NULL)"));
+  Exec(
+      QStringLiteral("INSERT INTO ZFIXCOMPL (CODCOLIGADA, IDMOV, NSEQ, COR) VALUES (1, 1, 1, NULL), (1, 2, 1, "
+                     "'VERDE'), (2, 1, 1, NULL)"));
   Modulo->CamposCompl->Edit();
   Campo("VALORDEFAULT")->SetAsString(QStringLiteral("AZUL"));
   Modulo->CamposCompl->Post();
@@ -153,13 +168,16 @@ TEST_P(CampoComplTest, DefaultPreencheSoCelulasVaziasDaColigada)
 // default must be one of the table's items.
 TEST_P(CampoComplTest, ValidacaoPorTabelaDinamica)
 {
-  Exec(QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
-                      "(0, 'T', 'CORES', 2, 'Cores', 'GCONSIST')"));
-  Exec(QStringLiteral("INSERT INTO GCONSIST (CODCOLIGADA, APLICACAO, CODTABELA, CODCLIENTE, DESCRICAO) VALUES (0, 'T', "
-                      "'CORES', 'AZUL', 'Azul')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
+                     "(0, 'T', 'CORES', 2, 'Cores', 'GCONSIST')"));
+  Exec(
+      QStringLiteral("INSERT INTO GCONSIST (CODCOLIGADA, APLICACAO, CODTABELA, CODCLIENTE, DESCRICAO) VALUES (0, 'T', "
+                     "'CORES', 'AZUL', 'Azul')"));
   Modulo->CarregaDefinicoes();
-  const QString kTamanho = QStringLiteral("Usando-se validação por tabela dinâmica, o campo deve ser Alfanumérico e o "
-                                          "tamanho deve ser menor ou igual a 10.");
+  const QString kTamanho = QStringLiteral(
+      "Usando-se validação por tabela dinâmica, o campo deve ser Alfanumérico e o "
+      "tamanho deve ser menor ou igual a 10.");
   const struct {
     const char* Nome;
     int Tipo, Tamanho;
@@ -218,8 +236,9 @@ TEST_P(CampoComplTest, ExcluiEAtivaCampo)
   {
     qxui::Script s;
     s.Answer(mrYes);
-    EXPECT_TRUE(Erro([&] { Modulo->ExcluiCampo(); }).startsWith(QStringLiteral("ATENÇÃO: O Campo Complementar foi "
-                                                                               "tornado inativo.")));
+    EXPECT_TRUE(Erro([&] { Modulo->ExcluiCampo(); })
+                    .startsWith(QStringLiteral("ATENÇÃO: O Campo Complementar foi "
+                                               "tornado inativo.")));
   }
   EXPECT_EQ(Definicoes(QStringLiteral("COR")), 0);
   EXPECT_TRUE(Colunas().contains(QStringLiteral("COR")));
@@ -242,12 +261,14 @@ TEST_P(CampoComplTest, AtivaCopiaDefinicaoDeOutraColigada)
   Exec(QStringLiteral("ALTER TABLE ZFIXCOMPL ADD COR VARCHAR(10)"));
   Exec(QStringLiteral("ALTER TABLE ZFIXCOMPL ADD TOM VARCHAR(10)"));
   Exec(QStringLiteral("ALTER TABLE ZFIXCOMPL ADD LIXO VARCHAR(10)"));
-  Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, VALORDEFAULT, "
-                      "ORDEM, CODTABDINAM, CODCOLTABDINAM, APLICTABDINAM) VALUES (2, 'T', 'ZFIXCOMPL', 'COR', 'Cor da "
-                      "peça', 'AZUL', 3, 'CORES', 0, 'T'), (2, 'T', 'ZFIXCOMPL', 'TOM', 'Tom', NULL, 4, 'TONS', 2, "
-                      "'T'), (1, 'F', 'ZFIXCOMPL', 'LIXO', 'Lixo', NULL, NULL, NULL, NULL, NULL)"));
-  Exec(QStringLiteral("INSERT INTO GCONSIST (CODCOLIGADA, APLICACAO, CODTABELA, CODCLIENTE) VALUES (0, 'T', 'CORES', "
-                      "'AZUL')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, VALORDEFAULT, "
+                     "ORDEM, CODTABDINAM, CODCOLTABDINAM, APLICTABDINAM) VALUES (2, 'T', 'ZFIXCOMPL', 'COR', 'Cor da "
+                     "peça', 'AZUL', 3, 'CORES', 0, 'T'), (2, 'T', 'ZFIXCOMPL', 'TOM', 'Tom', NULL, 4, 'TONS', 2, "
+                     "'T'), (1, 'F', 'ZFIXCOMPL', 'LIXO', 'Lixo', NULL, NULL, NULL, NULL, NULL)"));
+  Exec(
+      QStringLiteral("INSERT INTO GCONSIST (CODCOLIGADA, APLICACAO, CODTABELA, CODCLIENTE) VALUES (0, 'T', 'CORES', "
+                     "'AZUL')"));
   Modulo->CarregaDefinicoes();
   const struct {
     const char* Coluna;
@@ -282,15 +303,17 @@ TEST_P(CampoComplTest, AtivaCopiaDefinicaoDeOutraColigada)
 TEST_P(CampoComplTest, CarregaDefinicoes)
 {
   Exec(QStringLiteral("ALTER TABLE ZFIXCOMPL ADD COR VARCHAR(10)"));
-  Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
-                      "'ZFIXCOMPL', 'cor', '')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
+                     "'ZFIXCOMPL', 'cor', '')"));
   Modulo->CarregaDefinicoes();
   EXPECT_EQ(Modulo->CamposCompl->RecordCount(), 1);
   EXPECT_EQ(Campo("DESCRICAO")->AsString(), QStringLiteral("cor")) << "descrição vazia recebe o nome";
   EXPECT_EQ(Valor(QStringLiteral("SELECT DESCRICAO FROM GDEFCOMPL WHERE NOMECOLUNA = 'cor'")).toString(),
             QStringLiteral("cor"));
-  Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
-                      "'ZFIXCOMPL', 'SUMIU', 'Sumiu')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
+                     "'ZFIXCOMPL', 'SUMIU', 'Sumiu')"));
   EXPECT_EQ(Erro([&] { Modulo->CarregaDefinicoes(); }),
             QStringLiteral("Campo complementar não existe na tabela alvo: \"SUMIU\""));
 }
