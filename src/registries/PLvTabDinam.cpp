@@ -156,7 +156,7 @@ TfdTabDinam::TfdTabDinam(QWidget* Owner) : TfQXSEdit(Owner)
               ApplyPendingUpdates();
             }
           }));
-  resize(560, 420);
+  resize(660, 420);
 }
 
 TfdTabDinam::~TfdTabDinam()
