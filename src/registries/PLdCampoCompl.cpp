@@ -21,6 +21,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
@@ -58,7 +59,43 @@ void CampoComplDlgCor(QWidget* W, const QColor& Cor)
   W->setPalette(p);
 }
 
+// Rows of the list grid in the colour of their mark.
+class TCampoComplGridDelegate : public QStyledItemDelegate {
+public:
+  TCampoComplGridDelegate(TQXSDBGrid* Grid) : QStyledItemDelegate(Grid), FGrid(Grid) {}
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override
+  {
+    QStyledItemDelegate::initStyleOption(Option, Index);
+    const QColor cor = TfdCampoCompl::CorDaLinha(FGrid->DataSet(), Index.row());
+    if (cor.isValid()) {
+      Option->palette.setColor(QPalette::Text, cor);
+      Option->palette.setColor(QPalette::HighlightedText, cor);
+    }
+  }
+
+private:
+  TQXSDBGrid* FGrid;
+};
+
 }  // namespace
+
+QColor TfdCampoCompl::CorDaLinha(TDataSet* DataSet, int Linha)
+{
+  if (!DataSet || !DataSet->Active() || Linha < 0 || Linha >= DataSet->LoadedRecordCount())
+    return QColor();
+  int coligada = 0;
+  DataSet->SetDisplayRecord(Linha);
+  try {
+    coligada = DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
+  } catch (...) {
+    DataSet->SetDisplayRecord(-1);
+    throw;
+  }
+  DataSet->SetDisplayRecord(-1);
+  return CorDaMarca(coligada);
+}
 
 QColor TfdCampoCompl::CorDaMarca(int Coligada)
 {
@@ -225,6 +262,7 @@ TfdCampoCompl::TfdCampoCompl(QWidget* Owner) : TfQXSEdit(Owner)
   Grid->setFont(negrito);
   Grid->SetSortColumns(true);
   Grid->SetDataSource(dsChild);
+  Grid->setItemDelegate(new TCampoComplGridDelegate(Grid));
   ll->addWidget(Grid);
 
   connect(btnAtivar, &QToolButton::clicked, this, Guarded([this] { btnAtivarClick(); }));

@@ -199,6 +199,9 @@ TEST_P(CampoComplDlgTest, AFieldOfAnotherCompanyIsBlueAndOnlyOffersToBeAdded)
     EXPECT_FALSE(d->btnExcluir->isEnabled());
     EXPECT_FALSE(d->cDESCRICAO->isEnabled());
     EXPECT_FALSE(d->cORDEM->isEnabled());
+    // the list page draws its row in the same colour
+    EXPECT_EQ(TfdCampoCompl::CorDaLinha(ds, ds->CurrentRecordIndex()), QColor(Qt::blue));
+    EXPECT_EQ(d->Grid->DataSet(), ds);
     // added to this company: the other company's label and order come along
     d->btnAtivar->click();
   });

@@ -17,10 +17,12 @@ protected:
   void SetUp() override
   {
     RegistrosSession::SetUp();
-    Exec(QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
-                        "(1, 'T', 'CORES', 2, 'Cores', 'GCONSIST'), (1, 'T', 'INTERNA', 0, 'Interna', 'GCONSIST')"));
-    Exec(QStringLiteral("INSERT INTO GCONSIST (CODCOLIGADA, APLICACAO, CODTABELA, CODCLIENTE, CODINTERNO, DESCRICAO, "
-                        "PODEALTERAR) VALUES (1, 'T', 'CORES', 'AZUL', 'AZUL', 'Azul', 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
+                       "(1, 'T', 'CORES', 2, 'Cores', 'GCONSIST'), (1, 'T', 'INTERNA', 0, 'Interna', 'GCONSIST')"));
+    Exec(
+        QStringLiteral("INSERT INTO GCONSIST (CODCOLIGADA, APLICACAO, CODTABELA, CODCLIENTE, CODINTERNO, DESCRICAO, "
+                       "PODEALTERAR) VALUES (1, 'T', 'CORES', 'AZUL', 'AZUL', 'Azul', 1)"));
     Modulo = std::make_unique<TdmTabDinam>();
     RegistraTabelasDinamicas();
     FDireitos = UserRightProc;
