@@ -52,11 +52,13 @@ void Prepara(TTarget& T)
 {
   RunSchema(*T.Db, SchemaFiles());
   auto exec = [&](const QString& Sql, const QList<TSqlValue>& V = {}) { T.Db->Execute(Sql, V); };
-  exec(QStringLiteral("CREATE TABLE ZBPRD (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, NOME VARCHAR(30), "
-                      "PRIMARY KEY (CODCOLIGADA, IDPRD))"));
-  exec(QStringLiteral("CREATE TABLE ZBPRDCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, COR VARCHAR(10), "
-                      "ACABAMENTO VARCHAR(20), PESO NUMERIC(15,4), LOTE INTEGER, VALIDADE TIMESTAMP, PRIMARY KEY "
-                      "(CODCOLIGADA, IDPRD))"));
+  exec(
+      QStringLiteral("CREATE TABLE ZBPRD (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, NOME VARCHAR(30), "
+                     "PRIMARY KEY (CODCOLIGADA, IDPRD))"));
+  exec(
+      QStringLiteral("CREATE TABLE ZBPRDCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, COR VARCHAR(10), "
+                     "ACABAMENTO VARCHAR(20), PESO NUMERIC(15,4), LOTE INTEGER, VALIDADE TIMESTAMP, PRIMARY KEY "
+                     "(CODCOLIGADA, IDPRD))"));
   T.Db->StartTransaction();
   for (int i = 1; i <= kLinhas; ++i) {
     exec(QStringLiteral("INSERT INTO ZBPRD (CODCOLIGADA, IDPRD, NOME) VALUES (1, ?, ?)"),

@@ -4,6 +4,7 @@
 
 void RegistraCadastros()
 {
-  RegisterGlobalCreator(QStringLiteral("TdmTabDinam"),
-                        [](QObject* Owner) -> QObject* { return new TdmTabDinam(Owner); });
+  RegisterGlobalCreator(
+      QStringLiteral("TdmTabDinam"), [](QObject* Owner) -> QObject* { return new TdmTabDinam(Owner); },
+      []() -> QObject* { return dmTabDinam; });
 }

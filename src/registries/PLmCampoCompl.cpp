@@ -182,7 +182,8 @@ void TdmCampoCompl::dmCampoComplCreate()
   CamposCompl->BeforePost = [this](TDataSet* D) { CamposComplBeforePost(D); };
   CamposCompl->OnNewRecord = [this](TDataSet* D) { CamposComplNewRecord(D); };
   CamposCompl->AfterEdit = [this](TDataSet* D) { CamposComplAfterEdit(D); };
-  CampoComplCampo(CamposCompl, "TAMANHO")->OnValidate = [this](TField* F) { CamposComplTAMANHOValidate(F); };
+  // the size is corrected once stored, so that the correction is what stays
+  CampoComplCampo(CamposCompl, "TAMANHO")->OnChange = [this](TField* F) { CamposComplTAMANHOValidate(F); };
 
   GCompl->SQL = QStringList{QStringLiteral("SELECT *  FROM GDEFCOMPL(NOLOCK)"), QStringLiteral("WHERE CODCOLIGADA=:A"),
                             QStringLiteral("AND APLICACAO=:B"), QStringLiteral("AND TABDADOS=:C"),

@@ -295,17 +295,26 @@ protected:
     ClearDictionaryCaptions();
     DbTest::TearDown();
   }
-  // The tables the schema files create, each once.
+  // The tables the schema files leave, each once: those created, less those dropped, under
+  // the names they were renamed to.
   static QStringList Tabelas()
   {
-    static const QRegularExpression create(QStringLiteral("CREATE TABLE\\s+(\\w+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression passo(
+        QStringLiteral("CREATE TABLE\\s+(\\w+)|DROP TABLE\\s+(\\w+)|ALTER TABLE\\s+(\\w+)\\s+RENAME TO\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     for (const auto& [nome, texto] : SchemaFiles())
-      for (const QRegularExpressionMatch& m : create.globalMatch(QString::fromUtf8(texto)))
-        if (!out.contains(m.captured(1).toUpper()))
+      for (const QRegularExpressionMatch& m : passo.globalMatch(QString::fromUtf8(texto))) {
+        if (!m.captured(1).isEmpty() && !out.contains(m.captured(1).toUpper()))
           out << m.captured(1).toUpper();
-    out.removeAll(QStringLiteral("QXLEGENDAS"));
+        if (!m.captured(2).isEmpty())
+          out.removeAll(m.captured(2).toUpper());
+        if (!m.captured(3).isEmpty()) {
+          out.removeAll(m.captured(3).toUpper());
+          if (!out.contains(m.captured(4).toUpper()))
+            out << m.captured(4).toUpper();
+        }
+      }
     return out;
   }
   // The columns of the schema's tables without a caption ("TABELA.COLUNA").

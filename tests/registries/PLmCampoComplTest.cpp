@@ -318,4 +318,94 @@ TEST_P(CampoComplTest, CarregaDefinicoes)
             QStringLiteral("Campo complementar não existe na tabela alvo: \"SUMIU\""));
 }
 
+// A date column added at run time is compared with date literals on the connection that
+// had already read the table's columns, and on another one.
+TEST_P(CampoComplTest, ColunaNovaConhecidaPelasConexoes)
+{
+  Exec(QStringLiteral("ALTER TABLE ZFIXCOMPL ADD CRIADO TIMESTAMP"));
+  Exec(QStringLiteral("INSERT INTO ZFIXCOMPL (CODCOLIGADA, IDMOV, NSEQ, CRIADO) VALUES (1, 1, 1, :1)"),
+       {QDateTime(QDate(2024, 1, 1), QTime(8, 0))});
+  auto outra = NewConnection(QStringLiteral("OUTRA"));
+  const QString kSql = QStringLiteral("SELECT COUNT(*) FROM ZFIXCOMPL WHERE CRIADO < '2024-01-02'");
+  EXPECT_EQ(Valor(kSql).toInt(), 1);
+  qxtest::SelectAll(*outra, kSql);
+  Modulo->CarregaDefinicoes();
+  {
+    qxui::Script s;
+    s.Answer(mrOk, kSucessoCampoCompl);
+    NovoCampo(QStringLiteral("ENTREGA"), tcData, 10, QStringLiteral("15/03/2024"));
+  }
+  const QString kData = QStringLiteral("SELECT COUNT(*) FROM ZFIXCOMPL WHERE ENTREGA = '2024-03-15'");
+  EXPECT_EQ(Valor(kData).toInt(), 1);
+  const auto linhas = qxtest::SelectAll(*outra, kData);
+  ASSERT_EQ(linhas.size(), 1);
+  EXPECT_EQ(linhas[0].value(0).toInt(), 1);
+}
+
+// A missing complement row is made with its keys and the table's defaults; an existing one
+// is left alone.
+TEST_P(CampoComplTest, InsereComplementoDefaults)
+{
+  Exec(QStringLiteral("ALTER TABLE ZFIXCOMPL ADD COR VARCHAR(10)"));
+  Exec(QStringLiteral("ALTER TABLE ZFIXCOMPL ADD LOTE INTEGER"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, VALORDEFAULT) "
+                     "VALUES (1, 'T', 'ZFIXCOMPL', 'COR', 'Cor', 'AZUL'), (0, 'T', 'ZFIXCOMPL', 'LOTE', 'Lote', '7')"));
+  Exec(QStringLiteral("INSERT INTO ZFIXCOMPL (CODCOLIGADA, IDMOV, NSEQ, COR) VALUES (1, 2, 1, 'VERDE')"));
+  const QStringList chaves{"CODCOLIGADA", "IDMOV", "NSEQ"};
+  InsereComplementoDefaults(QStringLiteral("ZFIXCOMPL"), chaves, {1, 1, 1});
+  InsereComplementoDefaults(QStringLiteral("ZFIXCOMPL"), chaves, {1, 2, 1});
+  const auto linhas = qxtest::SelectAll(*Db, QStringLiteral("SELECT IDMOV, COR, LOTE FROM ZFIXCOMPL ORDER BY IDMOV"));
+  ASSERT_EQ(linhas.size(), 2);
+  EXPECT_EQ(linhas[0].value(1).toString(), QStringLiteral("AZUL"));
+  EXPECT_EQ(linhas[0].value(2).toInt(), 7);
+  EXPECT_EQ(linhas[1].value(1).toString(), QStringLiteral("VERDE"));
+  EXPECT_TRUE(linhas[1].value(2).isNull());
+}
+
+// A changed label replaces the report generator's description only when the user agrees;
+// sizes outside 1..255 are corrected with a message.
+TEST_P(CampoComplTest, DescricaoETamanho)
+{
+  Modulo->CarregaDefinicoes();
+  {
+    qxui::Script s;
+    s.Answer(mrOk, kSucessoCampoCompl);
+    NovoCampo(QStringLiteral("COR"), tcAlfanumerico, 10, QString(), QStringLiteral("Cor"));
+  }
+  const QString kDescricao =
+      QStringLiteral("SELECT DESCRICAO FROM GCAMPOS WHERE TABELA = 'ZFIXCOMPL' AND COLUNA = 'COR'");
+  const struct {
+    const char* Nova;
+    int Resposta;
+    const char* Esperada;
+  } casos[] = {{"Cor da chapa", mrNo, "Cor"}, {"Cor da peça", mrYes, "Cor da peça"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nova);
+    qxui::Script s;
+    s.Answer(c.Resposta, QStringLiteral("A coluna a ser modificada já possui uma entrada na tabela de descrições de "
+                                        "campos do sistema, utilizada no gerador de relatórios. Você deseja substituir "
+                                        "a descrição existente pela que está sendo cadastrada?"));
+    Modulo->CamposCompl->Edit();
+    Campo("DESCRICAO")->SetAsString(QString::fromUtf8(c.Nova));
+    Modulo->CamposCompl->Post();
+    EXPECT_EQ(Valor(kDescricao).toString(), QString::fromUtf8(c.Esperada));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DESCRICAO FROM GDEFCOMPL WHERE NOMECOLUNA = 'COR'")).toString(),
+              QString::fromUtf8(c.Nova));
+  }
+  const struct {
+    int Tamanho, Fica;
+    const char* Mensagem;
+  } tamanhos[] = {{256, 255, "Valor máximo para o tamanho da coluna é 255."},
+                  {0, 1, "Valor mínimo para o tamanho da coluna é 1."}};
+  Modulo->CamposCompl->Append();
+  for (const auto& t : tamanhos) {
+    qxui::Script s;
+    s.Answer(mrOk, QString::fromUtf8(t.Mensagem));
+    Campo("TAMANHO")->SetAsInteger(t.Tamanho);
+    EXPECT_EQ(Campo("TAMANHO")->AsInteger(), t.Fica);
+  }
+  Modulo->CamposCompl->Cancel();
+}
+
 QX_INSTANTIATE_DB_TEST(CampoComplTest);

@@ -1,6 +1,21 @@
 #include "CampoComplFixture.h"
+#include "PLRegistro.h"
 #include "PLmTabDinam.h"
+#include "QXSMDI.h"
 #include <gtest/gtest.h>
+
+// The module is the global object of its name, made once.
+TEST(TabDinamGlobal, ObjetoGlobalUnico)
+{
+  RegistraCadastros();
+  QObject dono;
+  QObject* feito = EnsureGlobalObject(QStringLiteral("TdmTabDinam"), &dono);
+  ASSERT_NE(feito, nullptr);
+  EXPECT_EQ(feito, dmTabDinam);
+  EXPECT_EQ(EnsureGlobalObject(QStringLiteral("TdmTabDinam"), &dono), feito);
+  delete feito;
+  EXPECT_EQ(dmTabDinam, nullptr);
+}
 
 // User-defined tables of company 1 and 0 with their items in GCONSIST, and the module.
 class TabDinamTest : public RegistrosSession {

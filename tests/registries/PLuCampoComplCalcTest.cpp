@@ -10,27 +10,31 @@ protected:
   void SetUp() override
   {
     RegistrosSession::SetUp();
-    Exec(QStringLiteral("CREATE TABLE ZFIXPRD (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, NOME VARCHAR(20), "
-                        "PRIMARY KEY (CODCOLIGADA, IDPRD))"));
-    Exec(QStringLiteral("CREATE TABLE ZFIXPRDCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, COR "
-                        "VARCHAR(10), PESO NUMERIC(15,4), OBS TEXT, SEGREDO VARCHAR(10), PRIMARY KEY (CODCOLIGADA, "
-                        "IDPRD))"));
-    Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
-                        "'ZFIXPRDCOMPL', 'COR', 'Cor'), (1, 'T', 'ZFIXPRDCOMPL', 'PESO', 'Peso'), (1, 'T', "
-                        "'ZFIXPRDCOMPL', 'OBS', 'Observação'), (1, 'T', 'ZFIXPRDCOMPL', 'SEGREDO', 'Segredo'), (2, "
-                        "'T', 'ZFIXPRDCOMPL', 'COR', 'Cor 2')"));
-    Exec(QStringLiteral("INSERT INTO ZFIXPRD (CODCOLIGADA, IDPRD, NOME) VALUES (1, 1, 'Granito'), (1, 2, 'Mármore'), "
-                        "(1, 3, 'Quartzito')"));
-    Exec(QStringLiteral("INSERT INTO ZFIXPRDCOMPL (CODCOLIGADA, IDPRD, COR, PESO) VALUES (1, 1, 'PRETO', 2.5), (1, 2, "
-                        "'BRANCO', NULL)"));
+    Exec(
+        QStringLiteral("CREATE TABLE ZFIXPRD (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, NOME VARCHAR(20), "
+                       "PRIMARY KEY (CODCOLIGADA, IDPRD))"));
+    Exec(
+        QStringLiteral("CREATE TABLE ZFIXPRDCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, COR "
+                       "VARCHAR(10), PESO NUMERIC(15,4), OBS TEXT, SEGREDO VARCHAR(10), PRIMARY KEY (CODCOLIGADA, "
+                       "IDPRD))"));
+    Exec(QStringLiteral(
+        "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', "
+        "'ZFIXPRDCOMPL', 'COR', 'Cor'), (1, 'T', 'ZFIXPRDCOMPL', 'PESO', 'Peso'), (1, 'T', "
+        "'ZFIXPRDCOMPL', 'OBS', 'Observação'), (1, 'T', 'ZFIXPRDCOMPL', 'SEGREDO', 'Segredo'), (2, "
+        "'T', 'ZFIXPRDCOMPL', 'COR', 'Cor 2')"));
+    Exec(
+        QStringLiteral("INSERT INTO ZFIXPRD (CODCOLIGADA, IDPRD, NOME) VALUES (1, 1, 'Granito'), (1, 2, 'Mármore'), "
+                       "(1, 3, 'Quartzito')"));
+    Exec(
+        QStringLiteral("INSERT INTO ZFIXPRDCOMPL (CODCOLIGADA, IDPRD, COR, PESO) VALUES (1, 1, 'PRETO', 2.5), (1, 2, "
+                       "'BRANCO', NULL)"));
     FPermissao = QXSApplication()->Permission;
     auto local = std::make_shared<TLocalPermission>();
     local->NotifySession(QStringLiteral("ANA"), QStringLiteral("T"), 1);
     QXSApplication()->Permission = local;
     local->SetFieldReader([](const QString&, const QString&, int, const QString&, const QString& Coluna,
-                             bool& PodeConsultar, bool& PodeAlterar) {
-      PodeConsultar = PodeAlterar = Coluna != QStringLiteral("SEGREDO");
-    });
+                             bool& PodeConsultar,
+                             bool& PodeAlterar) { PodeConsultar = PodeAlterar = Coluna != QStringLiteral("SEGREDO"); });
   }
   void TearDown() override
   {
