@@ -5,6 +5,7 @@
 #include "MDRegistro.h"
 #include "PERegistro.h"
 #include "PLdCampoCompl.h"
+#include "PLvTabDinam.h"
 #include "PLRegistro.h"
 #include "PLSeguranca.h"
 #include "PLvAgenda.h"
@@ -28,6 +29,7 @@ void RegistraPrograma()
   RegistraModuloBase();
   RegistraCadastros();
   RegistraCamposComplementares();
+  RegistraTabelasDinamicas();
   RegistraFinanceiroBase();
   RegistraCalculoMovimento();
 }

@@ -21,6 +21,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
@@ -58,7 +59,43 @@ void CampoComplDlgCor(QWidget* W, const QColor& Cor)
   W->setPalette(p);
 }
 
+// Rows of the list grid in the colour of their mark.
+class TCampoComplGridDelegate : public QStyledItemDelegate {
+public:
+  TCampoComplGridDelegate(TQXSDBGrid* Grid) : QStyledItemDelegate(Grid), FGrid(Grid) {}
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override
+  {
+    QStyledItemDelegate::initStyleOption(Option, Index);
+    const QColor cor = TfdCampoCompl::CorDaLinha(FGrid->DataSet(), Index.row());
+    if (cor.isValid()) {
+      Option->palette.setColor(QPalette::Text, cor);
+      Option->palette.setColor(QPalette::HighlightedText, cor);
+    }
+  }
+
+private:
+  TQXSDBGrid* FGrid;
+};
+
 }  // namespace
+
+QColor TfdCampoCompl::CorDaLinha(TDataSet* DataSet, int Linha)
+{
+  if (!DataSet || !DataSet->Active() || Linha < 0 || Linha >= DataSet->LoadedRecordCount())
+    return QColor();
+  int coligada = 0;
+  DataSet->SetDisplayRecord(Linha);
+  try {
+    coligada = DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
+  } catch (...) {
+    DataSet->SetDisplayRecord(-1);
+    throw;
+  }
+  DataSet->SetDisplayRecord(-1);
+  return CorDaMarca(coligada);
+}
 
 QColor TfdCampoCompl::CorDaMarca(int Coligada)
 {
@@ -123,16 +160,11 @@ TfdCampoCompl::TfdCampoCompl(QWidget* Owner) : TfQXSEdit(Owner)
   cTIPO->Values = QStringList{"0", "1", "2", "3", "4"};
   cTIPO->SetDataSource(dsChild);
   cTIPO->SetDataField(QStringLiteral("TIPO"));
-  if (auto* gl = qobject_cast<QGridLayout*>(cTIPO->layout())) {
-    // three columns
-    QList<QWidget*> botoes;
-    for (int i = 0; i < 5; ++i)
-      botoes << cTIPO->Button(i);
-    for (QWidget* b : botoes)
-      gl->removeWidget(b);
-    for (int i = 0; i < botoes.size(); ++i)
-      gl->addWidget(botoes.at(i), i / 3, i % 3);
-  }
+  // three columns
+  delete cTIPO->layout();
+  auto* colunas = new QGridLayout(cTIPO);
+  for (int i = 0; i < 5; ++i)
+    colunas->addWidget(cTIPO->Button(i), i / 3, i % 3);
   g->addWidget(cTIPO, 2, 0, 1, 3);
 
   auto* linha = new QHBoxLayout;
@@ -201,6 +233,11 @@ TfdCampoCompl::TfdCampoCompl(QWidget* Owner) : TfQXSEdit(Owner)
   cPESQTABDINAMPORCOD->Values = QStringList{"T", "F"};
   cPESQTABDINAMPORCOD->SetDataSource(dsChild);
   cPESQTABDINAMPORCOD->SetDataField(QStringLiteral("PESQTABDINAMPORCOD"));
+  // two columns
+  delete cPESQTABDINAMPORCOD->layout();
+  auto* duas = new QGridLayout(cPESQTABDINAMPORCOD);
+  for (int i = 0; i < 2; ++i)
+    duas->addWidget(cPESQTABDINAMPORCOD->Button(i), 0, i);
   tl->addWidget(lTabDinam, 0, 0);
   tl->addWidget(cCODTABDINAM, 0, 1);
   tl->addWidget(cTabDinam, 0, 2);
@@ -225,12 +262,13 @@ TfdCampoCompl::TfdCampoCompl(QWidget* Owner) : TfQXSEdit(Owner)
   Grid->setFont(negrito);
   Grid->SetSortColumns(true);
   Grid->SetDataSource(dsChild);
+  Grid->setItemDelegate(new TCampoComplGridDelegate(Grid));
   ll->addWidget(Grid);
 
   connect(btnAtivar, &QToolButton::clicked, this, Guarded([this] { btnAtivarClick(); }));
   connect(btnTabDinam, &QToolButton::clicked, this, Guarded([this] { btnTabDinamClick(); }));
   SetControlOnClick(btnExcluir, [this] { btnExcluirDefinicaoClick(); });
-  resize(600, 560);
+  resize(600, 500);
 }
 
 TfdCampoCompl::~TfdCampoCompl() = default;

@@ -52,6 +52,8 @@ public:
 
   // Colour and hint of a row by its CODCOLIGADA (invalid colour: the window text).
   static QColor CorDaMarca(int Coligada);
+  // The colour of a row of the list grid (a record index of the working list).
+  static QColor CorDaLinha(TDataSet* DataSet, int Linha);
   static QString DicaDaMarca(int Coligada);
   static QString DicaDoBotaoAtivar(int Coligada);
 

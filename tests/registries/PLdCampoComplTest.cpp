@@ -5,6 +5,7 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
+#include "QXSLookup.h"
 #include "QXSMidas.h"
 #include "UiScript.h"
 #include "db/TField.h"
@@ -199,6 +200,9 @@ TEST_P(CampoComplDlgTest, AFieldOfAnotherCompanyIsBlueAndOnlyOffersToBeAdded)
     EXPECT_FALSE(d->btnExcluir->isEnabled());
     EXPECT_FALSE(d->cDESCRICAO->isEnabled());
     EXPECT_FALSE(d->cORDEM->isEnabled());
+    // the list page draws its row in the same colour
+    EXPECT_EQ(TfdCampoCompl::CorDaLinha(ds, ds->CurrentRecordIndex()), QColor(Qt::blue));
+    EXPECT_EQ(d->Grid->DataSet(), ds);
     // added to this company: the other company's label and order come along
     d->btnAtivar->click();
   });
@@ -232,6 +236,34 @@ TEST_P(CampoComplDlgTest, AMenuItemWhoseTableIsMissingSaysSoAndOpensNothing)
   qxui::Script s;
   s.Answer(mrOk, QString::fromUtf8("A tabela ZSEMCOMPL ainda não existe neste banco de dados."));
   EXPECT_FALSE(AbrePeloMenu("ZSEMCOMPL", [](TfdCampoCompl*) {}));
+}
+
+TEST_P(CampoComplDlgTest, TheValidationTableControlsFollowKindAndSize)
+{
+  AbrePeloMenu("ZDCCOMPL", [&](TfdCampoCompl* d) {
+    d->btnNovo->click();
+    EXPECT_TRUE(d->cCODTABDINAM->isEnabled()) << "while inserting";
+    qxui::Script s;
+    d->btnDesfazer->click();  // nothing typed: nothing asked
+    const struct {
+      const char* Nome;
+      int Tipo;
+      const char* Tamanho;
+      bool Habilitado;
+    } casos[] = {{"CURTO", tcAlfanumerico, "10", true},
+                 {"LONGO", tcAlfanumerico, "20", false},
+                 {"NUMERO", tcInteiro, "", false}};
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.Nome);
+      Digita(d, QString::fromLatin1(c.Nome), c.Tipo, QString::fromLatin1(c.Tamanho));
+      s.Answer(mrOk, QString::fromUtf8(kDlgCamposSucesso));
+      d->btnSalvar->click();
+      ASSERT_EQ(d->dmCampoCompl->CamposCompl->State(), dsBrowse);
+      EXPECT_EQ(d->cCODTABDINAM->isEnabled(), c.Habilitado);
+      EXPECT_EQ(d->cTabDinam->isEnabled(), c.Habilitado);
+      EXPECT_EQ(d->btnTabDinam->isEnabled(), c.Habilitado);
+    }
+  });
 }
 
 QX_INSTANTIATE_DB_TEST(CampoComplDlgTest);
