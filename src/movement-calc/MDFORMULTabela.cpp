@@ -89,7 +89,8 @@ bool LocalizaChaveFormula(TTable* Tabela, const QVariantList& Chave, bool TentaA
     proprios = t->CamposIndice();
     const QStringList& indice = t->NomesIndice();
     while (fixos < Chave.size() - 1 && fixos < t->Condicoes.size() && fixos < indice.size() &&
-           t->Condicoes.at(fixos).first.compare(indice.at(fixos), Qt::CaseInsensitive) == 0 &&
+           (t->Condicoes.at(fixos).first == indice.at(fixos) ||
+            t->Condicoes.at(fixos).first.compare(indice.at(fixos), Qt::CaseInsensitive) == 0) &&
            t->Condicoes.at(fixos).second.toLongLong() == Chave.at(fixos).toLongLong())
       ++fixos;
   } else

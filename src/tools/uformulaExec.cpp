@@ -45,12 +45,13 @@ QByteArray ParaWindows1252(const QString& Texto)
 QString DeWindows1252(const char* Dados, qsizetype Tamanho)
 {
   QString r(Tamanho, Qt::Uninitialized);
+  QChar* d = r.data();
   for (qsizetype i = 0; i < Tamanho; ++i) {
     const quint8 b = quint8(Dados[i]);
     char16_t c = b;
     if (b >= 0x80 && b <= 0x9F && Cp1252Altos[b - 0x80])
       c = Cp1252Altos[b - 0x80];
-    r[i] = QChar(c);
+    d[i] = QChar(c);
   }
   return r;
 }
