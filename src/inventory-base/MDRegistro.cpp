@@ -4,6 +4,8 @@
 #include "MDParametros.h"
 #include "ModuloShell.h"
 #include "QXSMDI.h"
+#include "MDMovLookupCalcServices.h"
+#include "MDProducao.h"
 
 namespace {
 
@@ -43,6 +45,8 @@ private:
 void RegistraModuloBase()
 {
   InstalaModuloShell(std::make_shared<TModuloShell>());
+  // the production status texts of movements and items, read by plain queries
+  InstalaStatusProducao(StatusProducaoMovimento, StatusProducaoItem);
   // the module data modules the main window rebuilds at every company selection
   RegisterModuleCreator(QStringLiteral("TdmMedulonLk"), [](QObject* Owner) { return new TdmMedulonLk(Owner); });
   RegisterModuleCreator(QStringLiteral("TdmLookMov"), [](QObject* Owner) { return new TdmLookMov(Owner); });
