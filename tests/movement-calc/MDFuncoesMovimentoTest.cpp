@@ -601,17 +601,20 @@ TEST_P(FuncoesMovimentoDb, TextsAndReservedCodes)
 
 TEST_P(FuncoesMovimentoDb, ComplementAndFiscalRowsOfTheItem)
 {
+  // complementary fields, as the definition dialog adds them
+  Exec(S("ALTER TABLE TMOVCOMPL ADD COLUMN COR VARCHAR(20)"));
+  Exec(S("ALTER TABLE TITMMOVCOMPL ADD COLUMN COR VARCHAR(20)"));
   for (int i = 1; i <= 2; ++i) {
-    Exec(S("INSERT INTO TITMMOVCOMPL (CODCOLIGADA, IDMOV, NSEQITMMOV, RECCREATEDBY) VALUES (1, 10, :1, :2)"),
+    Exec(S("INSERT INTO TITMMOVCOMPL (CODCOLIGADA, IDMOV, NSEQITMMOV, COR) VALUES (1, 10, :1, :2)"),
          {i, S("compl %1").arg(i)});
     Exec(S("INSERT INTO TITMMOVFISCAL (CODCOLIGADA, IDMOV, NSEQITMMOV, RECCREATEDBY) VALUES (1, 10, :1, :2)"),
          {i, S("fiscal %1").arg(i)});
   }
-  Exec(S("INSERT INTO TMOVCOMPL (CODCOLIGADA, IDMOV, RECCREATEDBY) VALUES (1, 10, 'mov')"));
-  EXPECT_EQ(Texto(S("TABMOVCOMPL('RECCREATEDBY', 'S')")), S("mov"));
+  Exec(S("INSERT INTO TMOVCOMPL (CODCOLIGADA, IDMOV, COR) VALUES (1, 10, 'mov')"));
+  EXPECT_EQ(Texto(S("TABMOVCOMPL('COR', 'S')")), S("mov"));
   for (int i = 1; i <= 2; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(Texto(S("TABITMMOVCOMPL('RECCREATEDBY', 'S')"), i), S("compl %1").arg(i));
+    EXPECT_EQ(Texto(S("TABITMMOVCOMPL('COR', 'S')"), i), S("compl %1").arg(i));
     EXPECT_EQ(Texto(S("TABITMMOVFISCAL('RECCREATEDBY', 'S')"), i), S("fiscal %1").arg(i));
   }
   // no fiscal row: the preset
