@@ -59,9 +59,17 @@ void InstalaStatusProducao(TStatusProducaoMovimentoFn Movimento, TStatusProducao
 std::unique_ptr<TDataSet> TLookupServices::AbreRegistro(const QString& Tabela, const QString& CamposChave,
                                                         const QVariantList& Valores)
 {
+  const QString sql = SQLRegistro(Tabela, CamposChave);
+  if (sql.isEmpty())
+    return nullptr;
+  return AbreSQL(sql, Valores);
+}
+
+QString TLookupServices::SQLRegistro(const QString& Tabela, const QString& CamposChave)
+{
   const QStringList campos = CamposChave.split(u';', Qt::SkipEmptyParts);
   if (campos.isEmpty())
-    return nullptr;
+    return QString();
   LookupCalcConfereTabela(Tabela);
   QStringList condicoes;
   for (const QString& c : campos) {
@@ -69,9 +77,8 @@ std::unique_ptr<TDataSet> TLookupServices::AbreRegistro(const QString& Tabela, c
       throw Exception(QStringLiteral("Campo inválido: %1").arg(c));
     condicoes << c + QStringLiteral(" = :") + c;
   }
-  return AbreSQL(QStringLiteral("SELECT * FROM ") + Tabela + QStringLiteral(" (NOLOCK) ") + QStringLiteral(" WHERE ") +
-                     condicoes.join(QStringLiteral(" AND ")),
-                 Valores);
+  return QStringLiteral("SELECT * FROM ") + Tabela + QStringLiteral(" (NOLOCK) ") + QStringLiteral(" WHERE ") +
+         condicoes.join(QStringLiteral(" AND "));
 }
 
 // ---- TLookupCacheServices ----
@@ -98,15 +105,18 @@ void TLookupCacheServices::DefineTabela(const QString& Tabela)
   FLinhas->Close();
   FLinhas->FieldDefs()->Clear();
   FColunas.clear();
+  FUltimaColuna = -1;
   FValores.clear();
   FIndice.clear();
   FTabela = Tabela;
   FCamposChave.clear();
+  FSQL.clear();
 }
 
 void TLookupCacheServices::SetCamposChave(const QString& CamposChave)
 {
   FCamposChave = CamposChave;
+  FSQL.clear();
   Reindexa();
 }
 
@@ -131,28 +141,51 @@ void TLookupCacheServices::Reindexa()
   }
 }
 
+void TLookupCacheServices::AnexaChave(QString& Texto, int Valor)
+{
+  // digits written in place: no text made per value
+  char16_t buf[12];
+  int i = 12;
+  unsigned u = Valor < 0 ? 0u - unsigned(Valor) : unsigned(Valor);
+  do {
+    buf[--i] = char16_t(u'0' + u % 10);
+    u /= 10;
+  } while (u);
+  if (Valor < 0)
+    buf[--i] = u'-';
+  Texto.append(QStringView(buf + i, 12 - i));
+  Texto.append(QChar(0x1f));
+}
+
+void TLookupCacheServices::AnexaChave(QString& Texto, const QString& Valor)
+{
+  Texto.append(Valor);
+  Texto.append(QChar(0x1f));
+}
+
 void TLookupCacheServices::ChaveTexto(const QVariantList& Chave, QString& Texto)
 {
-  Texto.clear();
+  Texto.resize(0);
   for (const QVariant& v : Chave) {
-    if (v.typeId() == QMetaType::Int) {
-      // digits written in place: no text made per value
-      char16_t buf[12];
-      int i = 12;
-      const int n = v.toInt();
-      unsigned u = n < 0 ? 0u - unsigned(n) : unsigned(n);
-      do {
-        buf[--i] = char16_t(u'0' + u % 10);
-        u /= 10;
-      } while (u);
-      if (n < 0)
-        buf[--i] = u'-';
-      Texto.append(QStringView(buf + i, 12 - i));
-    } else {
-      Texto.append(v.toString());
-    }
-    Texto.append(QChar(0x1f));
+    if (v.typeId() == QMetaType::Int)
+      AnexaChave(Texto, v.toInt());
+    else
+      AnexaChave(Texto, v.toString());
   }
+}
+
+QVariant TLookupCacheServices::ValorLinha(const QString& Campo, int Linha)
+{
+  if (FUltimaColuna < 0 || Campo != FUltimoCampo) {
+    int coluna = FColunas.value(Campo, -1);
+    if (coluna < 0)
+      coluna = FColunas.value(Campo.toUpper(), -1);
+    if (coluna < 0)
+      return FLinhas->FieldByName(Campo)->Value();  // raises the field's error
+    FUltimoCampo = Campo;
+    FUltimaColuna = coluna;
+  }
+  return FValores.at(Linha).at(FUltimaColuna);
 }
 
 QVariant TLookupCacheServices::Valor(const QString& Campo, const QVariantList& Chave)
@@ -161,15 +194,13 @@ QVariant TLookupCacheServices::Valor(const QString& Campo, const QVariantList& C
     return QVariant();
   ChaveTexto(Chave, FChave);
   const auto it = FIndice.constFind(FChave);
-  if (it != FIndice.constEnd()) {
-    int coluna = FColunas.value(Campo, -1);
-    if (coluna < 0)
-      coluna = FColunas.value(Campo.toUpper(), -1);
-    if (coluna < 0)
-      return FLinhas->FieldByName(Campo)->Value();  // raises the field's error
-    return FValores.at(*it).at(coluna);
-  }
-  const std::unique_ptr<TDataSet> q = FServicos->AbreRegistro(FTabela, FCamposChave, Chave);
+  if (it != FIndice.constEnd())
+    return ValorLinha(Campo, *it);
+  if (FSQL.isEmpty())
+    FSQL = TLookupServices::SQLRegistro(FTabela, FCamposChave);
+  if (FSQL.isEmpty())
+    return QVariant();
+  const std::unique_ptr<TDataSet> q = FServicos->AbreSQL(FSQL, Chave);
   if (!q || q->IsEmpty())
     return QVariant();
   // the structure of the rows is the table's, taken from the first row read
@@ -182,6 +213,7 @@ QVariant TLookupCacheServices::Valor(const QString& Campo, const QVariantList& C
     }
     FLinhas->CreateDataSet();
     FColunas.clear();
+    FUltimaColuna = -1;
     for (int i = 0; i < FLinhas->FieldCount(); ++i)
       FColunas.insert(FLinhas->Fields(i)->FieldName.toUpper(), i);
   }
@@ -336,40 +368,33 @@ QString TMovLookupCalcServices::SituacaoRecolhimentoTexto(const QString& Codigo)
   }
 }
 
-QVariant TMovLookupCalcServices::ValorCache(TLookupCacheServices* Cache, const QString& Campo,
-                                            const QVariantList& Chave, const QVariant& Padrao)
-{
-  const QVariant v = Cache->Valor(Campo, Chave);
-  return v.isValid() ? v : Padrao;
-}
-
 QVariant TMovLookupCalcServices::ContaContabil(int CodColConta, const QString& CodConta, const QString& Campo,
                                                const QVariant& Padrao)
 {
-  return ValorCache(FCacheConta.get(), Campo, {CodColConta, CodConta}, Padrao);
+  return ValorCache(FCacheConta.get(), Campo, Padrao, CodColConta, CodConta);
 }
 
 QVariant TMovLookupCalcServices::ContaGerencial(int CodColContaGer, const QString& CodContaGer, const QString& Campo,
                                                 const QVariant& Padrao)
 {
-  return ValorCache(FCacheContaGerencial.get(), Campo, {CodColContaGer, CodContaGer}, Padrao);
+  return ValorCache(FCacheContaGerencial.get(), Campo, Padrao, CodColContaGer, CodContaGer);
 }
 
 QVariant TMovLookupCalcServices::LoteProduto(int CodColigada, int IdLote, const QString& Campo, const QVariant& Padrao)
 {
-  return ValorCache(FCacheLote.get(), Campo, {CodColigada, IdLote}, Padrao);
+  return ValorCache(FCacheLote.get(), Campo, Padrao, CodColigada, IdLote);
 }
 
 QVariant TMovLookupCalcServices::ItemGrade(int CodColigada, const QString& CodGrd, int NSeqItmGrd, const QString& Campo,
                                            const QVariant& Padrao)
 {
-  return ValorCache(FCacheItemGrade.get(), Campo, {CodColigada, CodGrd, NSeqItmGrd}, Padrao);
+  return ValorCache(FCacheItemGrade.get(), Campo, Padrao, CodColigada, CodGrd, NSeqItmGrd);
 }
 
 QVariant TMovLookupCalcServices::FormaPagamento(int CodColigada, int IdFormaPagto, const QString& Campo,
                                                 const QVariant& Padrao)
 {
-  return ValorCache(FCacheFormaPagto.get(), Campo, {CodColigada, IdFormaPagto}, Padrao);
+  return ValorCache(FCacheFormaPagto.get(), Campo, Padrao, CodColigada, IdFormaPagto);
 }
 
 QString TMovLookupCalcServices::ProdutoCompostoTexto(int IdPrd)

@@ -24,6 +24,8 @@ public:
   // CamposChave ("A;B") must be known names; the values are bound by position.
   std::unique_ptr<TDataSet> AbreRegistro(const QString& Tabela, const QString& CamposChave,
                                          const QVariantList& Valores);
+  // The statement AbreRegistro runs; empty without key fields.
+  static QString SQLRegistro(const QString& Tabela, const QString& CamposChave);
 };
 
 // The rows of one table already looked up, by key; they stay until the object is freed.
@@ -42,9 +44,25 @@ public:
   // The field of the row with that key; an invalid value when there is no such row
   // (nothing kept, so the next request asks again).
   QVariant Valor(const QString& Campo, const QVariantList& Chave);
+  // The same answer, the key given as its parts: a row already kept is found without
+  // building a list of values.
+  template <class... T> QVariant ValorDe(const QString& Campo, const T&... Partes)
+  {
+    if (FTabela.isEmpty() || FCamposChave.isEmpty())
+      return QVariant();
+    FChave.resize(0);  // keeps the buffer
+    (AnexaChave(FChave, Partes), ...);
+    const auto it = FIndice.constFind(FChave);
+    if (it == FIndice.constEnd())
+      return Valor(Campo, QVariantList{QVariant(Partes)...});
+    return ValorLinha(Campo, *it);
+  }
 
 private:
   static void ChaveTexto(const QVariantList& Chave, QString& Texto);
+  static void AnexaChave(QString& Texto, int Valor);
+  static void AnexaChave(QString& Texto, const QString& Valor);
+  QVariant ValorLinha(const QString& Campo, int Linha);
   void Reindexa();
 
   std::unique_ptr<TLookupServices> FServicos;
@@ -56,6 +74,10 @@ private:
   QHash<QString, int> FColunas;
   QHash<QString, int> FIndice;
   QString FChave;  // the key text of the request, its buffer kept
+  QString FSQL;  // the statement of a row, built once per table and key fields
+  // the last field asked for and its column
+  QString FUltimoCampo;
+  int FUltimaColuna = -1;
 };
 
 // The production module's status texts of a movement and of an item of one company.
@@ -101,8 +123,14 @@ public:
   TLookupCacheServices* CacheLote() const { return FCacheLote.get(); }
 
 private:
-  QVariant ValorCache(TLookupCacheServices* Cache, const QString& Campo, const QVariantList& Chave,
-                      const QVariant& Padrao);
+  template <class... T> static QVariant ValorCache(TLookupCacheServices* Cache, const QString& Campo,
+                                                   const QVariant& Padrao, const T&... Chave)
+  {
+    QVariant v = Cache->ValorDe(Campo, Chave...);
+    if (v.isValid())
+      return v;
+    return Padrao;
+  }
   TCacheParItemGerais* ParametrosGerais();
   int Coligada();
 

@@ -69,6 +69,46 @@ TEST_P(MovLookupCalcDb, RowCachesAskTheDatabaseOncePerFoundKey)
   EXPECT_EQ(s->FormaPagamento(1, 3, QStringLiteral("DESCFORMAPAGTO"), QString()).toString(), QStringLiteral("Boleto"));
 }
 
+// Rows already kept answer by their key parts as they do by a list of values: each field
+// by its own column whatever the case of its name, an unknown field raises, negative
+// integer keys are kept apart, and a missing row gives the default each time.
+TEST_P(MovLookupCalcDb, KeptRowsAnswerEachFieldByKeyParts)
+{
+  Insere(QStringLiteral("CCONTA"), {{"CODCOLIGADA", 1}, {"CODCONTA", "7"}, {"DESCRICAO", "Caixa"}, {"REDUZIDO", "R7"}});
+  Insere(QStringLiteral("CCONTA"), {{"CODCOLIGADA", 1}, {"CODCONTA", "-5"}, {"DESCRICAO", "Neg"}, {"REDUZIDO", "RN"}});
+  Insere(QStringLiteral("TLOTEPRD"), {{"CODCOLIGADA", 1}, {"IDLOTE", -5}, {"NUMLOTE", "L-5"}});
+  Insere(QStringLiteral("TLOTEPRD"), {{"CODCOLIGADA", 1}, {"IDLOTE", 7}, {"NUMLOTE", "L7"}});
+  auto s = Servico();
+  struct Caso {
+    const char* Conta;
+    const char* Campo;
+    const char* Esperado;
+  };
+  const Caso casos[] = {{"7", "DESCRICAO", "Caixa"}, {"7", "reduzido", "R7"},    {"-5", "REDUZIDO", "RN"},
+                        {"7", "descricao", "Caixa"}, {"-5", "DESCRICAO", "Neg"}, {"8", "DESCRICAO", "?"},
+                        {"7", "REDUZIDO", "R7"}};
+  for (int volta = 0; volta < 2; ++volta)
+    for (const Caso& c : casos)
+      EXPECT_EQ(s->ContaContabil(1, QString::fromLatin1(c.Conta), QString::fromLatin1(c.Campo), QStringLiteral("?"))
+                    .toString(),
+                QString::fromLatin1(c.Esperado))
+          << c.Conta << " " << c.Campo << " volta " << volta;
+  EXPECT_EQ(s->CacheConta()->Linhas()->RecordCount(), 2);
+  EXPECT_FALSE(Erro([&] { s->ContaContabil(1, QStringLiteral("7"), QStringLiteral("NAOHA"), QString()); }).isEmpty());
+  EXPECT_EQ(s->ContaContabil(1, QStringLiteral("7"), QStringLiteral("REDUZIDO"), QString()).toString(),
+            QStringLiteral("R7"));
+  for (int volta = 0; volta < 2; ++volta) {
+    EXPECT_EQ(s->LoteProduto(1, -5, QStringLiteral("NUMLOTE"), QString()).toString(), QStringLiteral("L-5"));
+    EXPECT_EQ(s->LoteProduto(1, 7, QStringLiteral("NUMLOTE"), QString()).toString(), QStringLiteral("L7"));
+    EXPECT_EQ(s->LoteProduto(1, 8, QStringLiteral("NUMLOTE"), QStringLiteral("-")).toString(), QStringLiteral("-"));
+  }
+  EXPECT_EQ(s->CacheLote()->Linhas()->RecordCount(), 2);
+  // the list form finds the rows the parts kept
+  EXPECT_EQ(s->CacheLote()->Valor(QStringLiteral("NUMLOTE"), {1, -5}).toString(), QStringLiteral("L-5"));
+  EXPECT_EQ(s->CacheConta()->Valor(QStringLiteral("DESCRICAO"), {1, QStringLiteral("-5")}).toString(),
+            QStringLiteral("Neg"));
+}
+
 // A table outside the known ones never reaches SQL; a cache without key fields answers
 // nothing; a new table empties the rows and forgets the keys.
 TEST_P(MovLookupCalcDb, CacheTablesAreCheckedAndRedefined)
