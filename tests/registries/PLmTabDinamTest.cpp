@@ -195,21 +195,27 @@ TEST_P(TabDinamTest, CopiaParaOutraColigada)
 // else its first unique index (a plain index is no key), else the order of the items.
 TEST_P(TabDinamTest, CopiaItensPelaChaveDaTabela)
 {
+  // the target's item 7 is found by the key only: under the items' order it would be another
+  // item and its copy would break the table's unique key
   const struct {
     const char* Nome;
     QStringList Ddl;
+    const char* TabelaAlvo;
   } casos[] = {
       {"chave primária",
-       {"CREATE TABLE PCODATIVO (CODCOLIGADA SMALLINT NOT NULL, CODCLIENTE INTEGER NOT NULL, DESCRICAO "
-        "VARCHAR(40), PRIMARY KEY (CODCOLIGADA, CODCLIENTE))"}},
+       {"CREATE TABLE PCODATIVO (CODCOLIGADA SMALLINT NOT NULL, CODTABELA VARCHAR(10), CODCLIENTE INTEGER NOT NULL, "
+        "DESCRICAO VARCHAR(40), PRIMARY KEY (CODCOLIGADA, CODCLIENTE))"},
+       "VELHA"},
       {"índice único",
-       {"CREATE TABLE PCODATIVO (CODCOLIGADA SMALLINT NOT NULL, CODCLIENTE INTEGER NOT NULL, DESCRICAO "
-        "VARCHAR(40))",
+       {"CREATE TABLE PCODATIVO (CODCOLIGADA SMALLINT NOT NULL, CODTABELA VARCHAR(10), CODCLIENTE INTEGER NOT NULL, "
+        "DESCRICAO VARCHAR(40))",
         "CREATE INDEX PCODATIVO_DESCR ON PCODATIVO (DESCRICAO)",
-        "CREATE UNIQUE INDEX PCODATIVO_COD ON PCODATIVO (CODCOLIGADA, CODCLIENTE)"}},
+        "CREATE UNIQUE INDEX PCODATIVO_COD ON PCODATIVO (CODCOLIGADA, CODCLIENTE)"},
+       "VELHA"},
       {"ordem dos itens",
-       {"CREATE TABLE PCODATIVO (CODCOLIGADA SMALLINT NOT NULL, CODCLIENTE INTEGER NOT NULL, DESCRICAO "
-        "VARCHAR(40))"}},
+       {"CREATE TABLE PCODATIVO (CODCOLIGADA SMALLINT NOT NULL, CODTABELA VARCHAR(10), CODCLIENTE INTEGER NOT NULL, "
+        "DESCRICAO VARCHAR(40))"},
+       "ATIVO"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nome);
@@ -221,9 +227,10 @@ TEST_P(TabDinamTest, CopiaItensPelaChaveDaTabela)
     Exec(
         QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
                        "(1, 'T', 'ATIVO', 1, 'Encargos', 'PCODATIVO')"));
-    Exec(
-        QStringLiteral("INSERT INTO PCODATIVO (CODCOLIGADA, CODCLIENTE, DESCRICAO) VALUES (1, 3, 'Tres'), "
-                       "(1, 7, 'Sete'), (2, 7, 'Meu sete'), (3, 9, 'Outra')"));
+    Exec(QStringLiteral("INSERT INTO PCODATIVO (CODCOLIGADA, CODTABELA, CODCLIENTE, DESCRICAO) VALUES "
+                        "(1, 'ATIVO', 3, 'Tres'), (1, 'ATIVO', 7, 'Sete'), (2, :1, 7, 'Meu sete'), "
+                        "(3, 'ATIVO', 9, 'Outra')"),
+         {QLatin1String(c.TabelaAlvo)});
     Modulo->MostraTabelasDinamicas(0, 0, 0, 0);
     ASSERT_TRUE(VaiPara("ATIVO"));
     const QString itens = QStringLiteral(
