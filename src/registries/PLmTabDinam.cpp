@@ -4,6 +4,7 @@
 #include "QXSMidas.h"
 #include "core/Exception.h"
 #include "db/TField.h"
+#include "db/TDatabase.h"
 #include "db/TParams.h"
 #include "ui/Dialogs.h"
 
@@ -25,6 +26,62 @@ bool TabDinamNomeTabelaValido(const QString& Nome)
     if (c.unicode() > 127 || !(c.isLetterOrNumber() || c == u'_'))
       return false;
   return true;
+}
+
+// The order of the items query: its link columns, then the item code.
+QStringList TabDinamOrdemItens(const QStringList& Colunas)
+{
+  QStringList ordem;
+  for (const char* c : {"CODCOLIGADA", "APLICACAO", "CODTABELA", "CODCLIENTE"})
+    if (Colunas.contains(QLatin1String(c)))
+      ordem << QLatin1String(c);
+  return ordem;
+}
+
+// Columns of the first unique index (not the primary key) of a table, in index order.
+QStringList TabDinamPrimeiroIndiceUnico(TDatabase* Db, const QString& Tabela)
+{
+  TSqlValue v;
+  v.DataType = ftString;
+  v.Value = Tabela;
+  QString sql;
+  if (Db->EngineDriverName().compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0) {
+    sql = QStringLiteral(
+        "SELECT i.relname, a.attname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+        "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+        "CROSS JOIN LATERAL unnest(CAST(x.indkey AS INT2[])) WITH ORDINALITY AS k(attnum, pos) "
+        "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+        "WHERE n.nspname = current_schema() AND t.relname = ? AND x.indisunique AND NOT x.indisprimary "
+        "AND x.indexprs IS NULL AND x.indpred IS NULL ORDER BY x.indexrelid, k.pos");
+    v.Value = Tabela.toLower();
+  } else {
+    sql = QStringLiteral(
+        "SELECT il.name, ii.name FROM pragma_index_list(?) il JOIN sqlite_master m ON m.type = 'index' AND "
+        "m.name = il.name JOIN pragma_index_info(il.name) ii WHERE il.\"unique\" = 1 AND il.origin <> 'pk' AND "
+        "il.partial = 0 ORDER BY m.rowid, ii.seqno");
+  }
+  auto cursor = Db->OpenCursor(sql, {v});
+  QList<QVariantList> linhas;
+  while (cursor->Fetch(64, linhas)) {
+  }
+  QStringList colunas;
+  for (const QVariantList& l : linhas) {
+    if (l.value(0) != linhas.first().value(0))
+      break;
+    if (l.value(1).isNull())
+      return {};  // an expression
+    colunas << l.value(1).toString().toUpper();
+  }
+  return colunas;
+}
+
+// Rolls back a copy that failed; a lost connection leaves nothing to roll back.
+void TabDinamDesfaz(TDatabase* Db)
+{
+  try {
+    Db->Rollback();
+  } catch (const Exception&) {
+  }
 }
 
 }  // namespace
@@ -405,37 +462,115 @@ void TdmTabDinam::CopiaLista(int Destino, bool Sobrescreve)
                        QStringLiteral("UPDATE GDINAM SET FINALIDADE = :1, DESCRICAO = :2, NOMETABELA = :3 WHERE "
                                       "CODCOLIGADA = :4 AND APLICACAO = :5 AND CODIGO = :6"),
                        dados + QVariantList{Destino, aplicacao, codigo});
-    if (tabela == QStringLiteral("GCONSIST")) {
-      auto itens = OpenSQLQueryDB(db,
-                                  QStringLiteral("SELECT CODCLIENTE, CODINTERNO, DESCRICAO, PODEALTERAR FROM GCONSIST "
-                                                 "WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODTABELA = :3"),
-                                  {origem, aplicacao, codigo});
-      for (; !itens->Eof(); itens->Next()) {
-        const QVariantList chave{Destino, aplicacao, codigo, itens->Fields(0)->Value()};
-        const QVariantList resto{itens->Fields(1)->Value(), itens->Fields(2)->Value(), itens->Fields(3)->Value()};
-        const bool tem = ExistsSQLDB(db,
-                                     QStringLiteral("SELECT 1 FROM GCONSIST WHERE CODCOLIGADA = :1 AND APLICACAO = :2 "
-                                                    "AND CODTABELA = :3 AND CODCLIENTE = :4"),
-                                     chave);
-        if (!tem)
-          ExecSQLCommandDB(db,
-                           QStringLiteral("INSERT INTO GCONSIST (CODCOLIGADA, APLICACAO, CODTABELA, CODCLIENTE, "
-                                          "CODINTERNO, DESCRICAO, PODEALTERAR) VALUES (:1, :2, :3, :4, :5, :6, :7)"),
-                           chave + resto);
-        else if (Sobrescreve)
-          ExecSQLCommandDB(db,
-                           QStringLiteral("UPDATE GCONSIST SET CODINTERNO = :1, DESCRICAO = :2, PODEALTERAR = :3 "
-                                          "WHERE CODCOLIGADA = :4 AND APLICACAO = :5 AND CODTABELA = :6 AND "
-                                          "CODCLIENTE = :7"),
-                           resto + chave);
-      }
-    }
+    if (!tabela.isEmpty())
+      CopiaItens(db, tabela, origem, aplicacao, codigo, Destino, Sobrescreve);
     db->Commit();
-  } catch (const EDatabaseError&) {
-    db->Rollback();
+  } catch (const EDBEngineError& e) {
+    TabDinamDesfaz(db);
+    QString mensagem;
+    switch (e.ErrorCode()) {
+    case DbiErr::RecDeleted:
+      mensagem = QStringLiteral("Este registro foi excluído ou alterado por outro usuário");
+      break;
+    case DbiErr::KeyViol:
+      if (Sobrescreve)
+        mensagem = QStringLiteral("Chave duplicada");
+      break;
+    case DbiErr::Locked: mensagem = QStringLiteral("Este registro está sendo alterado por outro usuário"); break;
+    default: break;
+    }
+    if (!mensagem.isEmpty())
+      MessageDlg(mensagem, mtError, mbOK);
   } catch (const Exception& e) {
-    db->Rollback();
+    TabDinamDesfaz(db);
     MessageDlg(QStringLiteral("Erro desconhecido: \r\r%1").arg(e.Message()), mtError, mbOK);
+  }
+}
+
+QStringList TdmTabDinam::ChaveItens(TDatabase* Db, const QString& Tabela, const QStringList& Colunas)
+{
+  QStringList chave = Db->PrimaryKeyFields(Tabela);
+  if (chave.isEmpty())
+    chave = TabDinamPrimeiroIndiceUnico(Db, Tabela);
+  if (chave.isEmpty())
+    chave = TabDinamOrdemItens(Colunas);
+  if (chave.isEmpty())
+    throw Exception(QStringLiteral("Não foi possível determinar o índice da tabela dinâmica \"%1\"!").arg(Tabela));
+  return chave;
+}
+
+void TdmTabDinam::CopiaItens(TDatabase* Db, const QString& Tabela, int Origem, const QString& Aplicacao,
+                             const QString& Codigo, int Destino, bool Sobrescreve)
+{
+  if (!TabDinamNomeTabelaValido(Tabela))
+    throw Exception(QStringLiteral("Erro ao tentar abrir tabela itens: \"%1\"\r%2").arg(Tabela, QString()));
+  QStringList colunas;
+  {
+    auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 0=1").arg(Tabela), {});
+    for (int i = 0; i < q->FieldCount(); ++i)
+      colunas << q->Fields(i)->FieldName.toUpper();
+  }
+  if (!colunas.contains(QStringLiteral("CODCOLIGADA")))
+    return;
+  for (const QString& c : colunas)
+    if (!TabDinamNomeTabelaValido(c))
+      throw Exception(QStringLiteral("Coluna inválida na tabela \"%1\": \"%2\"").arg(Tabela, c));
+  const QStringList chave = ChaveItens(Db, Tabela, colunas);
+  for (const QString& c : chave)
+    if (!colunas.contains(c))
+      throw Exception(QStringLiteral("Não foi possível determinar o índice da tabela dinâmica \"%1\"!").arg(Tabela));
+  // the items of the list, as the items query links them
+  QStringList filtro{QStringLiteral("CODCOLIGADA = :COL")};
+  QVariantList valores{Origem};
+  if (colunas.contains(QStringLiteral("APLICACAO"))) {
+    filtro << QStringLiteral("APLICACAO = :APLIC");
+    valores << Aplicacao;
+  }
+  if (colunas.contains(QStringLiteral("CODTABELA"))) {
+    filtro << QStringLiteral("CODTABELA = :COD");
+    valores << Codigo;
+  }
+  QList<QVariantList> itens;
+  {
+    auto q = OpenSQLQueryDB(Db,
+                            QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                .arg(colunas.join(QStringLiteral(", ")), Tabela, filtro.join(QStringLiteral(" AND "))),
+                            valores);
+    for (; !q->Eof(); q->Next()) {
+      QVariantList linha;
+      for (int i = 0; i < colunas.size(); ++i)
+        linha << q->Fields(i)->Value();
+      itens << linha;
+    }
+  }
+  const int posColigada = colunas.indexOf(QStringLiteral("CODCOLIGADA"));
+  QStringList termosChave, atribuicoes, marcas;
+  for (const QString& c : chave)
+    termosChave << QStringLiteral("%1 = :%1").arg(c);
+  for (const QString& c : colunas) {
+    marcas << QStringLiteral(":") + c;
+    if (!chave.contains(c))
+      atribuicoes << QStringLiteral("%1 = :%1").arg(c);
+  }
+  const QString sqlExiste =
+      QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Tabela, termosChave.join(QStringLiteral(" AND ")));
+  const QString sqlInsere = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(Tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+  const QString sqlAltera =
+      QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+          .arg(Tabela, atribuicoes.join(QStringLiteral(", ")), termosChave.join(QStringLiteral(" AND ")));
+  for (QVariantList& linha : itens) {
+    linha[posColigada] = Destino;
+    QVariantList valoresChave, valoresResto;
+    for (const QString& c : chave)
+      valoresChave << linha.at(colunas.indexOf(c));
+    for (int i = 0; i < colunas.size(); ++i)
+      if (!chave.contains(colunas.at(i)))
+        valoresResto << linha.at(i);
+    if (!ExistsSQLDB(Db, sqlExiste, valoresChave))
+      ExecSQLCommandDB(Db, sqlInsere, linha);
+    else if (Sobrescreve && !atribuicoes.isEmpty())
+      ExecSQLCommandDB(Db, sqlAltera, valoresResto + valoresChave);
   }
 }
 

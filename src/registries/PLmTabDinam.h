@@ -80,6 +80,12 @@ public:
 private:
   void AbreTabDinam(const QString& Condicao, const QVariantList& Valores);
   void CopiaLista(int Destino, bool Sobrescreve);
+  // The key of an item table: its primary key, else its first unique index, else the order
+  // of the items query.
+  static QStringList ChaveItens(TDatabase* Db, const QString& Tabela, const QStringList& Colunas);
+  // The items of one list copied to the target company, by the item table's key.
+  static void CopiaItens(TDatabase* Db, const QString& Tabela, int Origem, const QString& Aplicacao,
+                         const QString& Codigo, int Destino, bool Sobrescreve);
   void DesfazExclusao();
 
   QString FTabelaItens;

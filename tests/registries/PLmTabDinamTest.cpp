@@ -191,6 +191,118 @@ TEST_P(TabDinamTest, CopiaParaOutraColigada)
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM GCONSIST WHERE CODCOLIGADA = 2 AND DESCRICAO = 'Mudou'")), 0);
 }
 
+// Lists kept in a module's own item table are copied by that table's key: its primary key,
+// else its first unique index (a plain index is no key), else the order of the items.
+TEST_P(TabDinamTest, CopiaItensPelaChaveDaTabela)
+{
+  // the target's item 7 is found by the key only: under the items' order it would be another
+  // item and its copy would break the table's unique key
+  const struct {
+    const char* Nome;
+    QStringList Ddl;
+    const char* TabelaAlvo;
+  } casos[] = {
+      {"chave primária",
+       {"CREATE TABLE PCODATIVO (CODCOLIGADA SMALLINT NOT NULL, CODTABELA VARCHAR(10), CODCLIENTE INTEGER NOT NULL, "
+        "DESCRICAO VARCHAR(40), PRIMARY KEY (CODCOLIGADA, CODCLIENTE))"},
+       "VELHA"},
+      {"índice único",
+       {"CREATE TABLE PCODATIVO (CODCOLIGADA SMALLINT NOT NULL, CODTABELA VARCHAR(10), CODCLIENTE INTEGER NOT NULL, "
+        "DESCRICAO VARCHAR(40))",
+        "CREATE INDEX PCODATIVO_DESCR ON PCODATIVO (DESCRICAO)",
+        "CREATE UNIQUE INDEX PCODATIVO_COD ON PCODATIVO (CODCOLIGADA, CODCLIENTE)"},
+       "VELHA"},
+      {"ordem dos itens",
+       {"CREATE TABLE PCODATIVO (CODCOLIGADA SMALLINT NOT NULL, CODTABELA VARCHAR(10), CODCLIENTE INTEGER NOT NULL, "
+        "DESCRICAO VARCHAR(40))"},
+       "ATIVO"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Modulo->TabDinam->Close();
+    Exec(QStringLiteral("DELETE FROM GDINAM WHERE NOMETABELA = 'PCODATIVO'"));
+    Exec(QStringLiteral("DROP TABLE IF EXISTS PCODATIVO"));
+    for (const QString& ddl : c.Ddl)
+      Exec(ddl);
+    Exec(
+        QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
+                       "(1, 'T', 'ATIVO', 1, 'Encargos', 'PCODATIVO')"));
+    Exec(QStringLiteral("INSERT INTO PCODATIVO (CODCOLIGADA, CODTABELA, CODCLIENTE, DESCRICAO) VALUES "
+                        "(1, 'ATIVO', 3, 'Tres'), (1, 'ATIVO', 7, 'Sete'), (2, :1, 7, 'Meu sete'), "
+                        "(3, 'ATIVO', 9, 'Outra')"),
+         {QLatin1String(c.TabelaAlvo)});
+    Modulo->MostraTabelasDinamicas(0, 0, 0, 0);
+    ASSERT_TRUE(VaiPara("ATIVO"));
+    const QString itens = QStringLiteral(
+        "SELECT CODCLIENTE, DESCRICAO FROM PCODATIVO WHERE CODCOLIGADA = 2 "
+        "ORDER BY CODCLIENTE");
+    {
+      qxui::Script dialogos;
+      Modulo->CopiaRegistros(1, 2, false, false);
+      EXPECT_TRUE(dialogos.Shown().isEmpty());
+    }
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM GDINAM WHERE CODCOLIGADA = 2 AND CODIGO = 'ATIVO'")), 1);
+    auto linhas = qxtest::SelectAll(*Db, itens);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0].value(0).toInt(), 3);
+    EXPECT_EQ(linhas[1].value(1).toString(), QStringLiteral("Meu sete"));
+    {
+      qxui::Script dialogos;
+      Modulo->CopiaRegistros(1, 2, false, true);
+      EXPECT_TRUE(dialogos.Shown().isEmpty());
+    }
+    linhas = qxtest::SelectAll(*Db, itens);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[1].value(1).toString(), QStringLiteral("Sete"));
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM PCODATIVO WHERE CODCOLIGADA = 3")), 1);
+  }
+}
+
+// A copy that the database refuses is rolled back whole, list and items, and leaves the
+// target company as it was; a duplicate key is told only when overwriting.
+TEST_P(TabDinamTest, CopiaRecusadaDesfazALista)
+{
+  Exec(
+      QStringLiteral("CREATE TABLE PTPANOTACAO (CODCOLIGADA SMALLINT NOT NULL, CODCLIENTE INTEGER NOT NULL, "
+                     "DESCRICAO VARCHAR(40), PRIMARY KEY (CODCOLIGADA, CODCLIENTE))"));
+  Exec(QStringLiteral("CREATE UNIQUE INDEX PTPANOTACAO_DESCR ON PTPANOTACAO (CODCOLIGADA, DESCRICAO)"));
+  Exec(
+      QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) VALUES "
+                     "(1, 'T', 'ANOT', 1, 'Anotações', 'PTPANOTACAO')"));
+  Exec(
+      QStringLiteral("INSERT INTO PTPANOTACAO (CODCOLIGADA, CODCLIENTE, DESCRICAO) VALUES (1, 1, 'Falta'), "
+                     "(1, 2, 'Atraso'), (2, 9, 'Atraso')"));
+  Modulo->MostraTabelasDinamicas(0, 0, 0, 0);
+  const struct {
+    bool Sobrescreve;
+    QString Mensagem;
+  } casos[] = {{false, QString()}, {true, QStringLiteral("Chave duplicada")}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Sobrescreve);
+    ASSERT_TRUE(VaiPara("ANOT"));
+    {
+      qxui::Script dialogos;
+      if (!c.Mensagem.isEmpty())
+        dialogos.Answer(mrOk, c.Mensagem);
+      Modulo->CopiaRegistros(1, 2, false, c.Sobrescreve);
+      EXPECT_EQ(dialogos.Shown().size(), c.Mensagem.isEmpty() ? 0 : 1);
+    }
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM GDINAM WHERE CODCOLIGADA = 2 AND CODIGO = 'ANOT'")), 0);
+    const auto alvo =
+        qxtest::SelectAll(*Db, QStringLiteral("SELECT CODCLIENTE FROM PTPANOTACAO WHERE CODCOLIGADA = 2"));
+    ASSERT_EQ(alvo.size(), 1);
+    EXPECT_EQ(alvo[0].value(0).toInt(), 9);
+  }
+  // the other lists of a copy of all still go across
+  {
+    qxui::Script dialogos;
+    dialogos.Answer(mrOk, QStringLiteral("Chave duplicada"));
+    Modulo->CopiaRegistros(1, 2, true, true);
+  }
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM GCONSIST WHERE CODCOLIGADA = 2 AND CODTABELA = 'CORES'")), 2);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM GDINAM WHERE CODCOLIGADA = 2 AND CODIGO = 'ANOT'")), 0);
+}
+
 // The item form of one item table: only the lists asked for, their values bound, and the
 // view back on its list afterwards.
 TEST_P(TabDinamTest, EditaItensDeUmaLista)
