@@ -195,13 +195,7 @@ std::unique_ptr<TTarget> PgTarget()
   t->Db = Abre(QStringLiteral("QXBENCH_PG"));
   Prepara(*t->Db);
   t->QtConnection = QStringLiteral("bench_qt_pg");
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), t->QtConnection);
-  db.setHostName(s.Host);
-  if (!s.Port.isEmpty())
-    db.setPort(s.Port.toInt());
-  db.setDatabaseName(s.Database);
-  db.setUserName(s.User);
-  db.setPassword(s.Password);
+  QSqlDatabase db = qxbench::AddQtPg(s, t->QtConnection);
   if (!db.open())
     Fail(db.lastError().text());
   QSqlQuery(db).exec(QStringLiteral("VACUUM ANALYZE TMOV"));

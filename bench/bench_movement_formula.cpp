@@ -195,13 +195,7 @@ int main(int argc, char** argv)
       f.write(("[BENCHPG]\nDRIVER=POSTGRESQL\n" + srv.AliasParams().join(u'\n') + u'\n').toUtf8());
       Alvos.push_back(
           {QStringLiteral("BENCHPG"), QStringLiteral("PostgreSQL"), nullptr, QStringLiteral("bench_qt_pg")});
-      QSqlDatabase pg = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Alvos.back().ConexaoQt);
-      pg.setHostName(srv.Host);
-      if (!srv.Port.isEmpty())
-        pg.setPort(srv.Port.toInt());
-      pg.setDatabaseName(srv.Database);
-      pg.setUserName(srv.User);
-      pg.setPassword(srv.Password);
+      qxbench::AddQtPg(srv, Alvos.back().ConexaoQt);
     }
   }
   TSession::Default()->SetConfigFile(aliases);

@@ -126,14 +126,14 @@ int main(int argc, char** argv)
     tributos = OpenSQLQueryDB(&db, QStringLiteral("SELECT * FROM FTRBLAN WHERE CODCOLIGADA = 1"), {});
     Lancamentos = lancamentos.get();
     Tributos = tributos.get();
-    // the net value holds interest, fine and discount: it differs from the original sum
-    Currency liquido, original;
+    // the net value holds interest, fine and discount: it differs from the sum of the amounts
+    Currency liquido, soma;
     for (Lancamentos->First(); !Lancamentos->Eof(); Lancamentos->Next()) {
       liquido += CalculaValorLiquido(Lancamentos, Tributos, false, kBase);
-      original += Lancamentos->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
+      soma += Lancamentos->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
     }
-    if (liquido <= original)
-      Fail(QStringLiteral("valor líquido sem juros e multa: %1 <= %2").arg(liquido.ToString(), original.ToString()));
+    if (liquido <= soma)
+      Fail(QStringLiteral("valor líquido sem juros e multa: %1 <= %2").arg(liquido.ToString(), soma.ToString()));
   } catch (const Exception& e) {
     Fail(e.Message());
   }

@@ -76,4 +76,16 @@ void DropPgDatabase()
   gCreated = false;
 }
 
+QSqlDatabase AddQtPg(const TPgServer& Server, const QString& Connection)
+{
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Connection);
+  db.setHostName(Server.Host);
+  if (!Server.Port.isEmpty())
+    db.setPort(Server.Port.toInt());
+  db.setDatabaseName(Server.Database);
+  db.setUserName(Server.User);
+  db.setPassword(Server.Password);
+  return db;
+}
+
 }  // namespace qxbench

@@ -2,6 +2,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtSql/QSqlDatabase>
 
 namespace qxbench {
 
@@ -22,5 +23,7 @@ struct TPgServer {
 };
 const TPgServer& PgOwnDatabase(const QString& Name);
 void DropPgDatabase();
+// A bare Qt SQL connection (not opened) to that database under the connection name.
+QSqlDatabase AddQtPg(const TPgServer& Server, const QString& Connection);
 
 }  // namespace qxbench

@@ -3,7 +3,7 @@
 #include "ModuleSession.h"
 #include "PERegistro.h"
 #include "PEuParam.h"
-#include "ParametrosPecunoGuard.h"
+#include "ParametrosFinanceirosGuard.h"
 #include "QXSMDI.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 // The module's registrations removed when a test ends.
 class RegistroPecunoDb : public ModuleSession {
 protected:
-  ParametrosPecunoGuard FRecord;
+  ParametrosFinanceirosGuard FRecord;
   void SetUp() override
   {
     qxui::App();  // actions need the application

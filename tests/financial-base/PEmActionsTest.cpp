@@ -1,7 +1,7 @@
 #include "ModuleSession.h"
 #include "PEmActions.h"
 #include "PEuParam.h"
-#include "ParametrosPecunoGuard.h"
+#include "ParametrosFinanceirosGuard.h"
 #include "UserAutz.h"
 #include "ui/Actions.h"
 
@@ -33,7 +33,7 @@ protected:
   }
 
 private:
-  ParametrosPecunoGuard FRecord;
+  ParametrosFinanceirosGuard FRecord;
   TUserRightProc FDireitos;
   QString FSistema;
 };

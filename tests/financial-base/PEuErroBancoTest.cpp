@@ -1,6 +1,6 @@
 #include "PEuErroBanco.h"
 #include "LancamentoFinanceiroFixture.h"
-#include "ParametrosPecunoGuard.h"
+#include "ParametrosFinanceirosGuard.h"
 #include "core/Exception.h"
 
 namespace {
@@ -52,7 +52,7 @@ protected:
 
 TEST(ErroBanco, ConstraintNamesGiveTheirSentences)
 {
-  ParametrosPecunoGuard guarda;
+  ParametrosFinanceirosGuard guarda;
   ParametrosPecuno()->UsarTabOp1 = false;
   ParametrosPecuno()->NomeTabOp1 = QStringLiteral("Portador");
   struct Caso {

@@ -1,5 +1,5 @@
 #include "PEuFormatos.h"
-#include "ParametrosPecunoGuard.h"
+#include "ParametrosFinanceirosGuard.h"
 #include "ServicosFinanceirosFixture.h"
 #include "QXSTreeTimer.h"
 #include "UiScript.h"
@@ -50,7 +50,7 @@ TEST(FormatosFinanceiros, TaxpayerNumbersTakeTheirSeparatorsByLength)
 
 TEST(FormatosFinanceiros, DocumentAndChequeNumbersFilledWithZeros)
 {
-  ParametrosPecunoGuard guarda;
+  ParametrosFinanceirosGuard guarda;
   TPECXParametros* p = ParametrosPecuno();
   struct Caso {
     bool documentos, cheques, cheque;
@@ -85,7 +85,7 @@ TEST(FormatosFinanceiros, DocumentAndChequeNumbersFilledWithZeros)
 
 TEST(FormatosFinanceiros, CustomerFilterOfTheCompany)
 {
-  ParametrosPecunoGuard guarda;
+  ParametrosFinanceirosGuard guarda;
   const int coligada = PlenorbQX()->CodColigada;
   PlenorbQX()->CodColigada = 3;
   QString filtro;

@@ -1,7 +1,7 @@
 #include "ModuleSession.h"
 #include "PERegistro.h"
 #include "PEuParam.h"
-#include "ParametrosPecunoGuard.h"
+#include "ParametrosFinanceirosGuard.h"
 #include "QXSDictionary.h"
 #include "db/TField.h"
 #include <QtCore/QLocale>
@@ -26,7 +26,7 @@ private:
 
 class ParametrosPecunoDb : public ModuleSession {
 protected:
-  ParametrosPecunoGuard FRecord;
+  ParametrosFinanceirosGuard FRecord;
   void Grava(int Coligada, const QList<TLinha>& Linhas)
   {
     for (const TLinha& l : Linhas)

@@ -1,5 +1,5 @@
 #include "PEuServLan.h"
-#include "ParametrosPecunoGuard.h"
+#include "ParametrosFinanceirosGuard.h"
 #include "ServicosFinanceirosFixture.h"
 #include "core/Exception.h"
 
@@ -27,7 +27,7 @@ protected:
 
 TEST(ServicosLancamento, InstalmentNumbersFitTheDocumentLength)
 {
-  ParametrosPecunoGuard guarda;
+  ParametrosFinanceirosGuard guarda;
   TPECXParametros* p = ParametrosPecuno();
   p->TamNumeroDoc = 8;
   p->PreencheZerosEsq = false;

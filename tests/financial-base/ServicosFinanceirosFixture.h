@@ -5,7 +5,7 @@
 #include "ModuleSession.h"
 #include "PEuDatas.h"
 #include "PEuParam.h"
-#include "ParametrosPecunoGuard.h"
+#include "ParametrosFinanceirosGuard.h"
 #include "db/TField.h"
 #include <memory>
 
@@ -14,7 +14,7 @@ protected:
   void SetUp() override
   {
     ModuleSession::SetUp();
-    FParametros = std::make_unique<ParametrosPecunoGuard>();
+    FParametros = std::make_unique<ParametrosFinanceirosGuard>();
     AplicaDefaultsParametros();
     LimpaCacheFeriados();
     const char* tabelas[] = {
@@ -68,5 +68,5 @@ protected:
   }
 
 private:
-  std::unique_ptr<ParametrosPecunoGuard> FParametros;
+  std::unique_ptr<ParametrosFinanceirosGuard> FParametros;
 };

@@ -1,4 +1,5 @@
 #include "MovServiceFixture.h"
+#include "ReferenciaFixture.h"
 #include "MDDadosApp.h"
 #include "MDParametros.h"
 #include "QXSCopyRecord.h"
@@ -412,35 +413,7 @@ TEST_P(ItmMovServiceDb, RenumberAndProductDiscount)
 
 TEST_P(ItmMovServiceDb, HeaderTaxDataFromTheItemProduct)
 {
-  // the product columns the product cache reads
-  QStringList prd;
-  for (const char* c :
-       {"CODUNDCONTROLE", "CODUNDCOMPRA",   "CODUNDVENDA",     "CODTIP",         "CODTB1FAT",    "CODTB2FAT",
-        "CODTB3FAT",      "CODTB4FAT",      "CODTB5FAT",       "CODMOEPRECO1",   "CODMOEPRECO2", "CODMOEPRECO3",
-        "CODMOEPRECO4",   "CODMOEPRECO5",   "CODIGOPRD",       "CODIGOREDUZIDO", "NOMEFANTASIA", "DESCRICAOAUX",
-        "CODGRD",         "NUMNOFABRIC",    "CODFAB",          "TIPO",           "DESCRICAO",    "REFERENCIACP",
-        "NUMEROCCF",      "CODIGOAUXILIAR", "MASCARANUMSERIE", "CODGRUPO",       "CODGRUPOBEM",  "TRIBUTACAOECF",
-        "CODIGOIRRF",     "CODTBORCAMENTO"})
-    prd << QString::fromLatin1(c) + QStringLiteral(" VARCHAR(40)");
-  for (const char* c : {"PRECO1",           "PRECO2",
-                        "PRECO3",           "PRECO4",
-                        "PRECO5",           "CUSTOREPOSICAO",
-                        "CUSTOREPOSICAOB",  "MULTIPLOPRD",
-                        "MULTIPLOPRDVENDA", "PESOLIQUIDO",
-                        "PESOBRUTO",        "PONTODEPEDIDO1",
-                        "PONTODEPEDIDO2",   "PONTODEPEDIDO3",
-                        "ESTOQUEMINIMO1",   "ESTOQUEMINIMO2",
-                        "ESTOQUEMINIMO3",   "ESTOQUEMAXIMO1",
-                        "ESTOQUEMAXIMO2",   "ESTOQUEMAXIMO3",
-                        "TOLERANCIAINF",    "TOLERANCIASUP",
-                        "DEDUCAOIRRF",      "CUSTOMEDIO",
-                        "PERCENTBASEINSS",  "PERCBASEINSSEMPREGADO",
-                        "TOLINFPRECO",      "TOLSUPPRECO"})
-    prd << QString::fromLatin1(c) + QStringLiteral(" NUMERIC(15,4)");
-  for (const char* c :
-       {"USANUMDECPRECO", "NUMDECPRECO", "CONTROLADOPORLOTE", "TIPOCALCULOCUSTO", "USANUMSERIE", "CUSTOPADRAO",
-        "ULTIMONIVEL", "PRODUTOEPI", "VALIDADEMINIMA", "ISSDEVIDOMUNICIPIOCLIENTE", "QTDEVOLUME"})
-    prd << QString::fromLatin1(c) + QStringLiteral(" INTEGER");
+  const QStringList prd = ColunasProdutoCache();
   GaranteTabelaMovimento(Db, QStringLiteral("TPRD"),
                          QStringList{QStringLiteral("CODCOLIGADA SMALLINT"), QStringLiteral("IDPRD INTEGER")} + prd);
   GaranteTabelaMovimento(Db, QStringLiteral("TPRDCFO"),

@@ -2,6 +2,40 @@
 #include "ModuleSession.h"
 #include "db/TDatabase.h"
 
+// The product columns the product cache reads, as "NAME TYPE".
+inline QStringList ColunasProdutoCache()
+{
+  QStringList prd;
+  for (const char* c :
+       {"CODUNDCONTROLE", "CODUNDCOMPRA",   "CODUNDVENDA",     "CODTIP",         "CODTB1FAT",    "CODTB2FAT",
+        "CODTB3FAT",      "CODTB4FAT",      "CODTB5FAT",       "CODMOEPRECO1",   "CODMOEPRECO2", "CODMOEPRECO3",
+        "CODMOEPRECO4",   "CODMOEPRECO5",   "CODIGOPRD",       "CODIGOREDUZIDO", "NOMEFANTASIA", "DESCRICAOAUX",
+        "CODGRD",         "NUMNOFABRIC",    "CODFAB",          "TIPO",           "DESCRICAO",    "REFERENCIACP",
+        "NUMEROCCF",      "CODIGOAUXILIAR", "MASCARANUMSERIE", "CODGRUPO",       "CODGRUPOBEM",  "TRIBUTACAOECF",
+        "CODIGOIRRF",     "CODTBORCAMENTO"})
+    prd << QString::fromLatin1(c) + QStringLiteral(" VARCHAR(40)");
+  for (const char* c : {"PRECO1",           "PRECO2",
+                        "PRECO3",           "PRECO4",
+                        "PRECO5",           "CUSTOREPOSICAO",
+                        "CUSTOREPOSICAOB",  "MULTIPLOPRD",
+                        "MULTIPLOPRDVENDA", "PESOLIQUIDO",
+                        "PESOBRUTO",        "PONTODEPEDIDO1",
+                        "PONTODEPEDIDO2",   "PONTODEPEDIDO3",
+                        "ESTOQUEMINIMO1",   "ESTOQUEMINIMO2",
+                        "ESTOQUEMINIMO3",   "ESTOQUEMAXIMO1",
+                        "ESTOQUEMAXIMO2",   "ESTOQUEMAXIMO3",
+                        "TOLERANCIAINF",    "TOLERANCIASUP",
+                        "DEDUCAOIRRF",      "CUSTOMEDIO",
+                        "PERCENTBASEINSS",  "PERCBASEINSSEMPREGADO",
+                        "TOLINFPRECO",      "TOLSUPPRECO"})
+    prd << QString::fromLatin1(c) + QStringLiteral(" NUMERIC(15,4)");
+  for (const char* c :
+       {"USANUMDECPRECO", "NUMDECPRECO", "CONTROLADOPORLOTE", "TIPOCALCULOCUSTO", "USANUMSERIE", "CUSTOPADRAO",
+        "ULTIMONIVEL", "PRODUTOEPI", "VALIDADEMINIMA", "ISSDEVIDOMUNICIPIOCLIENTE", "QTDEVOLUME"})
+    prd << QString::fromLatin1(c) + QStringLiteral(" INTEGER");
+  return prd;
+}
+
 // The registries the module's caches and lookups read, with the columns they read.
 class ReferenciaSession : public ModuleSession {
 protected:
@@ -9,33 +43,7 @@ protected:
   {
     ModuleSession::SetUp();
     QStringList prd{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDPRD INTEGER NOT NULL")};
-    for (const char* c :
-         {"CODUNDCONTROLE", "CODUNDCOMPRA",   "CODUNDVENDA",     "CODTIP",         "CODTB1FAT",    "CODTB2FAT",
-          "CODTB3FAT",      "CODTB4FAT",      "CODTB5FAT",       "CODMOEPRECO1",   "CODMOEPRECO2", "CODMOEPRECO3",
-          "CODMOEPRECO4",   "CODMOEPRECO5",   "CODIGOPRD",       "CODIGOREDUZIDO", "NOMEFANTASIA", "DESCRICAOAUX",
-          "CODGRD",         "NUMNOFABRIC",    "CODFAB",          "TIPO",           "DESCRICAO",    "REFERENCIACP",
-          "NUMEROCCF",      "CODIGOAUXILIAR", "MASCARANUMSERIE", "CODGRUPO",       "CODGRUPOBEM",  "TRIBUTACAOECF",
-          "CODIGOIRRF",     "CODTBORCAMENTO"})
-      prd << QString::fromLatin1(c) + QStringLiteral(" VARCHAR(40)");
-    for (const char* c : {"PRECO1",           "PRECO2",
-                          "PRECO3",           "PRECO4",
-                          "PRECO5",           "CUSTOREPOSICAO",
-                          "CUSTOREPOSICAOB",  "MULTIPLOPRD",
-                          "MULTIPLOPRDVENDA", "PESOLIQUIDO",
-                          "PESOBRUTO",        "PONTODEPEDIDO1",
-                          "PONTODEPEDIDO2",   "PONTODEPEDIDO3",
-                          "ESTOQUEMINIMO1",   "ESTOQUEMINIMO2",
-                          "ESTOQUEMINIMO3",   "ESTOQUEMAXIMO1",
-                          "ESTOQUEMAXIMO2",   "ESTOQUEMAXIMO3",
-                          "TOLERANCIAINF",    "TOLERANCIASUP",
-                          "DEDUCAOIRRF",      "CUSTOMEDIO",
-                          "PERCENTBASEINSS",  "PERCBASEINSSEMPREGADO",
-                          "TOLINFPRECO",      "TOLSUPPRECO"})
-      prd << QString::fromLatin1(c) + QStringLiteral(" NUMERIC(15,4)");
-    for (const char* c :
-         {"USANUMDECPRECO", "NUMDECPRECO", "CONTROLADOPORLOTE", "TIPOCALCULOCUSTO", "USANUMSERIE", "CUSTOPADRAO",
-          "ULTIMONIVEL", "PRODUTOEPI", "VALIDADEMINIMA", "ISSDEVIDOMUNICIPIOCLIENTE", "QTDEVOLUME"})
-      prd << QString::fromLatin1(c) + QStringLiteral(" INTEGER");
+    prd << ColunasProdutoCache();
     prd << QStringLiteral("PRIMARY KEY (CODCOLIGADA, IDPRD)");
     Db->Execute(QStringLiteral("CREATE TABLE TPRD (%1)").arg(prd.join(QStringLiteral(", "))), {});
 
