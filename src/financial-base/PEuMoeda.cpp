@@ -195,7 +195,7 @@ void ConverteValoresMoedaVinculo(TDataSet* Lancamento)
   }
 }
 
-void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
+bool EhCampoPercentual(const QString& Campo)
 {
   static const QStringList taxas = {
       QStringLiteral("JUROSVENDOR"),   QStringLiteral("TAXASVENDOR"),     QStringLiteral("JUROSDIA"),
@@ -203,12 +203,17 @@ void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
       QStringLiteral("PERCENTUAL"),    QStringLiteral("PERCENTUALDESC"),  QStringLiteral("MULTADIA"),
       QStringLiteral("VALORBASEIRRF"), QStringLiteral("PERCENTBASEINSS"), QStringLiteral("PERCBASEINSSEMPREGADO"),
       QStringLiteral("TAXA")};
+  return taxas.contains(Campo.toUpper());
+}
+
+void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
+{
   const int casasPerc = ParametrosPecuno()->NumCasasDecimaisPerc;
   for (int i = 0; i < DataSet->FieldCount(); ++i) {
     TField* f = DataSet->Fields(i);
     if ((f->DataType != ftFloat && f->DataType != ftCurrency && f->DataType != ftBCD) || f->IsNull() || f->ReadOnly)
       continue;
-    const int casas = taxas.contains(f->FieldName.toUpper()) ? casasPerc : Decimais;
+    const int casas = EhCampoPercentual(f->FieldName) ? casasPerc : Decimais;
     const Currency valor = ArredondaPara(f->AsCurrency(), casas);
     if (f->DataType == ftFloat)
       f->SetAsFloat(valor.ToDouble());

@@ -46,6 +46,8 @@ double CotacaoBaixaLancamento(TDataSet* Lancamento, const QDate& Data);
 // Converts the optional and adjustment values of an entry into the currency of its link
 // or cash account.
 void ConverteValoresMoedaVinculo(TDataSet* Lancamento);
+// One of the 13 rate fields (percentages and rates).
+bool EhCampoPercentual(const QString& Campo);
 // Rounds the filled, writable float and decimal fields of the current record: the 13
 // rate fields to NumCasasDecimaisPerc, the others to Decimais. The dataset is already
 // in edit or insert state.
