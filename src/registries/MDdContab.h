@@ -1,0 +1,115 @@
+#pragma once
+#include "QXSEdit.h"
+#include <functional>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDataSet;
+class TQXSDataSource;
+class TQXSDBEdit;
+class TQXSDBGrid;
+class TQXSDBLookupComboBox;
+class TQXSQuery;
+
+// "Contabilidade": edits one accounting link of a registry (account, value or percentage,
+// branch, department, cost centre, history) and its apportionment over management
+// accounts. The registry owns both datasets; the dialog leaves its changes in them
+// (pending cached updates when the registry caches them).
+class TfdContDlg : public TfQXSEdit {
+  Q_OBJECT
+public:
+  explicit TfdContDlg(QWidget* Owner = nullptr);
+  ~TfdContDlg() override;
+
+  // Binds the dialog to the link and apportionment datasets. Company 0 means the current
+  // one. Editavel enables New, Delete, Save and Undo; with Percentual the values are
+  // percentages ("&Percentual:"), else values.
+  void Prepara(TDataSet* Contas, TDataSet* Rateio, bool Editavel, bool Percentual, const QString& CampoId,
+               bool FilialObrigatoria, const QString& CampoTipo, int Coligada = 0);
+
+  // The closing check: the apportionment of an account that requires one must close at
+  // 100 % (or at the link's value); warns and answers false when it does not.
+  virtual bool ValidaRateio();
+  // Appends one apportionment row for the current link.
+  virtual void CopiaContaGerencial(TDataSet* Rateio, int ColigadaGerencial, double Valor,
+                                   const QString& ContaGerencial);
+
+  // The sum of the value field over the apportionment rows of the current link.
+  double TotalRateado() const;
+  // Whether the account of the current link requires apportionment (CCONTA.RATEIO "1").
+  bool ContaExigeRateio() const;
+
+  TDataSet* Contas() const { return FContas; }
+  TDataSet* Rateio() const { return FRateio; }
+  bool Percentual() const { return FPercentual; }
+  bool FilialObrigatoria() const { return FFilialObrigatoria; }
+  bool Editavel() const { return FEditavel; }
+  int Coligada() const { return FColigada; }
+  const QString& CampoValor() const { return FCampoValor; }
+  const QString& CampoId() const { return FCampoId; }
+  const QString& CampoTipo() const { return FCampoTipo; }
+
+  // Page "Identificação".
+  QWidget* tsIdentificacao = nullptr;
+  TQXSDataSource* dsContas = nullptr;
+  TQXSDataSource* dsRateio = nullptr;
+  TQXSDBEdit* cCODCONTA = nullptr;
+  QLabel* lDescConta = nullptr;
+  TQXSDBEdit* cCODFILIAL = nullptr;
+  TQXSDBEdit* cCODDEPARTAMENTO = nullptr;
+  TQXSDBEdit* cCODCCUSTO = nullptr;
+  TQXSDBEdit* cCODHISTP = nullptr;
+  TQXSDBEdit* cCOMPLHISTORICO = nullptr;
+  QLabel* lValor = nullptr;
+  TQXSDBEdit* cValor = nullptr;
+  QLabel* lClassConta = nullptr;
+  TQXSDBEdit* cCLASSCONTA = nullptr;
+  // Page "Rateio".
+  QWidget* tsRateio = nullptr;
+  QGroupBox* gbRateadas = nullptr;
+  TQXSDBGrid* GridRateio = nullptr;
+  QLineEdit* eTotalRateado = nullptr;
+  QPushButton* btnExcluirRateio = nullptr;
+  QPushButton* btnExcluirTodos = nullptr;
+  QGroupBox* gbCadastradas = nullptr;
+  QLineEdit* eContaGerencial = nullptr;
+  QLabel* lValorRateio = nullptr;
+  QLineEdit* eValorRateio = nullptr;
+  QPushButton* btnIncluirRateio = nullptr;
+
+  void btnIncluirRateioClick();
+  void btnExcluirRateioClick();
+  void btnExcluirTodosClick();
+
+protected:
+  void FormShow() override;
+  void FormClose(TCloseAction& Action) override;
+  void FormDestroy() override;
+
+private:
+  void ContasBeforePost(TDataSet* DataSet);
+  void RateioNewRecord(TDataSet* DataSet);
+  void FiltraRateio();
+  void AtualizaTotal();
+  void DevolveEventos();
+
+  TDataSet* FContas = nullptr;
+  TDataSet* FRateio = nullptr;
+  std::function<void(TDataSet*)> FContasBeforePost;
+  std::function<void(TDataSet*)> FRateioNewRecord;
+  bool FEventosTrocados = false;
+  bool FInserindo = false;
+  bool FPercentual = true;
+  bool FFilialObrigatoria = false;
+  bool FEditavel = true;
+  QString FCampoValor = QStringLiteral("VALOR");
+  QString FCampoId;
+  QString FCampoTipo;
+  int FColigada = 0;
+};
+
+// The open accounting-links dialog, or a new one owned by the application.
+TfdContDlg* DialogoContabil();
