@@ -3,6 +3,7 @@
 #include "MDParametros.h"
 #include "Main.h"
 #include "PEmActions.h"
+#include "PEmContBx.h"
 #include "PEmBmp.h"
 #include "PEuParam.h"
 #include "QXSMDI.h"
@@ -72,6 +73,7 @@ void RegistraFinanceiroBase()
   InstalaParametrosFinanceiros(std::make_shared<TPERegistroParametros>());
   RegisterModuleService(ServicoModulo::TabelaOpcionalFinanceira, TabelaOpcionalPecuno);
   RegisterModuleCreator(QStringLiteral("TdmPeActions"), [](QObject* Owner) { return new TdmPeActions(Owner); });
+  RegisterModuleCreator(QStringLiteral("TfdmContBx"), [](QObject* Owner) { return new TfdmContBx(Owner); });
   RegisterModuleCreator(QStringLiteral("TPecunoBitmaps"),
                         [](QObject* Owner) { return new TPecunoBitmaps(qobject_cast<QWidget*>(Owner)); });
 }

@@ -120,16 +120,17 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
     Origem = p->OrigemDefaultTabOp;
   std::unique_ptr<TQXSQuery> def;
   if (Origem == 1) {
-    def = OpenSQLQuery(QStringLiteral("SELECT * FROM FCXADEF WHERE CODCOLIGADA = :1 AND CODCOLCXA = :2 AND CODCXA = :3"),
-                       {UtilColigada(), Lancamento->FieldByName(QStringLiteral("CODCOLCXA"))->Value(),
-                        Lancamento->FieldByName(QStringLiteral("CODCXA"))->Value()});
+    def =
+        OpenSQLQuery(QStringLiteral("SELECT * FROM FCXADEF WHERE CODCOLIGADA = :1 AND CODCOLCXA = :2 AND CODCXA = :3"),
+                     {UtilColigada(), Lancamento->FieldByName(QStringLiteral("CODCOLCXA"))->Value(),
+                      Lancamento->FieldByName(QStringLiteral("CODCXA"))->Value()});
     if (def->IsEmpty())
       return;
   } else if (Origem == 0) {
-    def = OpenSQLQuery(
-        QStringLiteral("SELECT * FROM FCFODEF(NOLOCK) WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND CODCFO = :3"),
-        {UtilColigada(), Lancamento->FieldByName(QStringLiteral("CODCOLCFO"))->Value(),
-         Lancamento->FieldByName(QStringLiteral("CODCFO"))->Value()});
+    def = OpenSQLQuery(QStringLiteral(
+                           "SELECT * FROM FCFODEF(NOLOCK) WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND CODCFO = :3"),
+                       {UtilColigada(), Lancamento->FieldByName(QStringLiteral("CODCOLCFO"))->Value(),
+                        Lancamento->FieldByName(QStringLiteral("CODCFO"))->Value()});
   } else {
     return;
   }
@@ -164,9 +165,10 @@ void PreencheDefaultsContaCaixa(int Origem, TDataSet* Lancamento, bool MantemFil
     }
     TField* tdo = def->IsEmpty() ? nullptr : def->FindField(QStringLiteral("CODTDO"));
     if (tdo && !tdo->IsNull() && !tdo->AsString().isEmpty()) {
-      const int pagRecTdo = ExecSQLValor(QStringLiteral("SELECT PAGREC FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
-                                         {UtilColigada(), tdo->AsString()}, -1)
-                                .toInt();
+      const int pagRecTdo =
+          ExecSQLValor(QStringLiteral("SELECT PAGREC FROM FTDO WHERE CODCOLIGADA = :1 AND CODTDO = :2"),
+                       {UtilColigada(), tdo->AsString()}, -1)
+              .toInt();
       if (pagRecTdo == 3 || (pagRec && pagRecTdo == pagRec->AsInteger()))
         mesmo("CODTDO");
     }
@@ -228,8 +230,7 @@ void AtribuiDatasOpcionaisBaixa(TDataSet* Lancamento, const QDate& Data)
 {
   TPECXParametros* p = ParametrosPecuno();
   const bool usar[5] = {p->UsarDataOp1, p->UsarDataOp2, p->UsarDataOp3, p->UsarDataOp4, p->UsarDataOp5};
-  const int padrao[5] = {p->DefaultDataOp1, p->DefaultDataOp2, p->DefaultDataOp3, p->DefaultDataOp4,
-                         p->DefaultDataOp5};
+  const int padrao[5] = {p->DefaultDataOp1, p->DefaultDataOp2, p->DefaultDataOp3, p->DefaultDataOp4, p->DefaultDataOp5};
   const bool editando = Lancamento->State() == dsEdit || Lancamento->State() == dsInsert;
   for (int n = 1; n <= 5; ++n)
     if (usar[n - 1] && padrao[n - 1] == 2 && Data.isValid() && editando)
@@ -351,16 +352,18 @@ void FiltroEventosContabeis(int Coligada, bool NaBaixa, QString& Filtro)
   if (Coligada == -1)
     Coligada = UtilColigada();
   Filtro = QStringLiteral("CODCOLIGADA = %1 AND CODAPLIC = 'F' AND INATIVO = 0").arg(Coligada) +
-           QStringLiteral(" AND CODEVENTO IN (SELECT CODEVENTO FROM TITMEVC WHERE CODCOLIGADA = %1 AND INCIDENCIA  %2 "
-                          "'A')")
+           QStringLiteral(
+               " AND CODEVENTO IN (SELECT CODEVENTO FROM TITMEVC WHERE CODCOLIGADA = %1 AND INCIDENCIA  %2 "
+               "'A')")
                .arg(Coligada)
                .arg(NaBaixa ? QStringLiteral("=") : QStringLiteral("<>"));
 }
 
 QString FiltroSemRelacaoLan(int TipoRel, int TipoRel2)
 {
-  return QStringLiteral("NOT EXISTS (SELECT * FROM FRELLAN R (NOLOCK) WHERE (FLAN.IDLAN = R.IDLAN OR FLAN.IDLAN = "
-                        "R.IDLANREL) ") +
+  return QStringLiteral(
+             "NOT EXISTS (SELECT * FROM FRELLAN R (NOLOCK) WHERE (FLAN.IDLAN = R.IDLAN OR FLAN.IDLAN = "
+             "R.IDLANREL) ") +
          UtilRelacao(QStringLiteral("R"), TipoRel, TipoRel2) +
          QStringLiteral(" AND R.CODCOLIGADA = %1)").arg(UtilColigada());
 }
@@ -520,9 +523,9 @@ void ErroCamposObrigatorios(const QString& Lista, int Quantidade) { ::ErroCampos
 
 void ValorDataPorTipo(int Tipo, TDataSet* Lancamento, QString& Texto)
 {
-  static const char* const kCampos[] = {nullptr,          nullptr,   "DATABAIXA", "DATAVENCIMENTO", "DATAEMISSAO",
-                                        "DATAPREVBAIXA",  nullptr,   "DATACONTABILIZ", "DATAOP1", "DATAOP2",
-                                        "DATAOP3",        "DATAOP4", "DATAOP5"};
+  static const char* const kCampos[] = {nullptr,         nullptr,   "DATABAIXA",      "DATAVENCIMENTO", "DATAEMISSAO",
+                                        "DATAPREVBAIXA", nullptr,   "DATACONTABILIZ", "DATAOP1",        "DATAOP2",
+                                        "DATAOP3",       "DATAOP4", "DATAOP5"};
   Texto.clear();
   if (Tipo == 1)
     Texto = GetServerDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));

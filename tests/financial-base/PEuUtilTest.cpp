@@ -46,13 +46,15 @@ TEST_P(UtilDb, LastNumberOfDocumentTypeComparesNumbersAsNumbers)
     const char* novo;
     const char* fica;
   } casos[] = {
-      {"99", "100", "100"}, {"100", "099", "100"}, {"100", "99", "100"}, {"12", "12", "12"},  {"12", "11", "12"},
+      {"99", "100", "100"}, {"100", "099", "100"}, {"100", "99", "100"}, {"12", "12", "12"},   {"12", "11", "12"},
       {"12", "13", "13"},   {"A9", "B1", "B1"},    {"AB", "AA", "AB"},   {"AB", "AAC", "AAC"}, {"", "5", "5"},
   };
   for (const Caso& c : casos) {
     Exec("DELETE FROM FTDO");
-    Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "ULTIMONUMERO"}, {1, "NF", QString::fromLatin1(c.guardado)});
-    Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "ULTIMONUMERO"}, {2, "NF", QString::fromLatin1(c.guardado)});
+    Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "ULTIMONUMERO"},
+           {1, "NF", QString::fromLatin1(c.guardado)});
+    Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "ULTIMONUMERO"},
+           {2, "NF", QString::fromLatin1(c.guardado)});
     AtualizaUltimoNumeroTipoDoc(QStringLiteral("NF"), QString::fromLatin1(c.novo));
     EXPECT_EQ(UltimoNumero(1, "NF"), QString::fromLatin1(c.fica)) << c.guardado << " <- " << c.novo;
     EXPECT_EQ(UltimoNumero(2, "NF"), QString::fromLatin1(c.guardado)) << "another company's type stays";
@@ -100,13 +102,8 @@ TEST_P(UtilDb, ListQueryBindsItsValues)
     QStringList valores;
     QList<int> ids;
   } casos[] = {
-      {{"'A%'"}, {1}},
-      {{"O'Brien"}, {2}},
-      {{"'O''Brien'", "'X'"}, {2, 4}},
-      {{"'AB'"}, {3}},
-      {{"'A_'"}, {}},
-      {{"'X') OR (1=1"}, {}},
-      {{}, {}},
+      {{"'A%'"}, {1}},        {{"O'Brien"}, {2}}, {{"'O''Brien'", "'X'"}, {2, 4}}, {{"'AB'"}, {3}}, {{"'A_'"}, {}},
+      {{"'X') OR (1=1"}, {}}, {{}, {}},
   };
   for (const Caso& c : casos) {
     AbreConsultaPorLista(&q, c.valores, QStringLiteral("FLAN"), QStringLiteral("CODCFO"), QStringLiteral("IDLAN"));
@@ -119,9 +116,9 @@ TEST_P(UtilDb, ListQueryBindsItsValues)
   AbreConsultaPorLista(&q, muitos, QStringLiteral("FLAN"), QStringLiteral("IDLAN"), QStringLiteral("IDLAN DESC"));
   EXPECT_EQ(ids(), (QList<int>{4, 3, 2, 1}));
   EXPECT_GT(q.SQL.size(), 1);
-  for (const auto& [tabela, coluna, ordem] : {std::tuple{"FLAN; DROP TABLE FLAN", "IDLAN", ""},
-                                              std::tuple{"FLAN", "IDLAN=IDLAN OR 1", ""},
-                                              std::tuple{"FLAN", "IDLAN", "1; DELETE FROM FLAN"}})
+  for (const auto& [tabela, coluna, ordem] :
+       {std::tuple{"FLAN; DROP TABLE FLAN", "IDLAN", ""}, std::tuple{"FLAN", "IDLAN=IDLAN OR 1", ""},
+        std::tuple{"FLAN", "IDLAN", "1; DELETE FROM FLAN"}})
     EXPECT_THROW(AbreConsultaPorLista(&q, {"1"}, QString::fromLatin1(tabela), QString::fromLatin1(coluna),
                                       QString::fromLatin1(ordem)),
                  Exception);
@@ -218,8 +215,9 @@ TEST(Util, BranchFilterNeverComparesWithNull)
     const char* base;
     QList<int> ids;
   } casos[] = {
-      {"1", false, "", {1, 2}}, {"1", true, "", {1}},    {"", false, "", {3, 5}},
-      {"", true, "", {3}},      {" ", true, "", {3}},    {"2", false, "ID > 3", {4}},
+      {"1", false, "", {1, 2}},   {"1", true, "", {1}},
+      {"", false, "", {3, 5}},    {"", true, "", {3}},
+      {" ", true, "", {3}},       {"2", false, "ID > 3", {4}},
       {"1", false, "ID > 3", {}}, {"1' OR ID > '0", false, "", {}},
   };
   for (const Caso& c : casos) {
@@ -235,8 +233,8 @@ TEST(Util, UpperLevelCode)
   struct Caso {
     const char* codigo;
     const char* superior;
-  } casos[] = {{"1.02.003", "1.02"}, {"ABC", ""}, {"01", ""}, {"01.", "01"}, {"1/2;3", "1/2"},
-               {".5", ""},           {"", ""},  {"1:2,3", "1:2"}};
+  } casos[] = {{"1.02.003", "1.02"}, {"ABC", ""}, {"01", ""}, {"01.", "01"},
+               {"1/2;3", "1/2"},     {".5", ""},  {"", ""},   {"1:2,3", "1:2"}};
   for (const Caso& c : casos) {
     QString codigo = QString::fromLatin1(c.codigo);
     CodigoNivelSuperior(codigo);
@@ -265,8 +263,8 @@ TEST(Util, ValueMasksAndSigns)
     int tipo;
     double valor;
     int sinal;
-  } casos[] = {{0, 1, 1},  {2, 1, 1},   {15, 1, 1}, {21, 1, 1}, {1, 1, -1},  {12, 1, -1}, {22, 1, -1},
-               {26, 1, -1}, {8, 1, 0},  {18, 1, 0}, {27, 1, 0}, {14, 5, 1}, {14, 0, -1}, {14, -5, -1}};
+  } casos[] = {{0, 1, 1},   {2, 1, 1}, {15, 1, 1}, {21, 1, 1}, {1, 1, -1}, {12, 1, -1}, {22, 1, -1},
+               {26, 1, -1}, {8, 1, 0}, {18, 1, 0}, {27, 1, 0}, {14, 5, 1}, {14, 0, -1}, {14, -5, -1}};
   for (const Caso& c : casos)
     EXPECT_EQ(SinalTipoValor(c.tipo, 1, Currency(c.valor)), c.sinal) << c.tipo << " " << c.valor;
 }
