@@ -153,8 +153,9 @@ TEST_P(ContBxDb, LinesProposeTheBalancingValueAndCountMagnitudes)
 
 TEST_P(ContBxDb, ApportionmentSaveAppliesDeletionsFirst)
 {
-  const char* linha = "INSERT INTO FLANRAT (CODCOLIGADA, IDLANCONT, IDLAN, TIPO, INCOUBX, CODCOLCONTA, CODCONTA, "
-                      "CODCOLCONTAGER, CODCONTAGER, VALOR) VALUES (:1, :2, 7, 1, 3, 1, '1.1', 1, :3, :4)";
+  const char* linha =
+      "INSERT INTO FLANRAT (CODCOLIGADA, IDLANCONT, IDLAN, TIPO, INCOUBX, CODCOLCONTA, CODCONTA, "
+      "CODCOLCONTAGER, CODCONTAGER, VALOR) VALUES (:1, :2, 7, 1, 3, 1, '1.1', 1, :3, :4)";
   ExecSQLCommandDB(Db, QString::fromLatin1(linha), {1, 50, "G1", 100});
   ExecSQLCommandDB(Db, QString::fromLatin1(linha), {1, 50, "G2", 20});
   ExecSQLCommandDB(Db, QString::fromLatin1(linha), {2, 50, "G1", 100});
@@ -182,9 +183,16 @@ TEST_P(ContBxDb, ApportionmentSaveAppliesDeletionsFirst)
 
   // G1 entered again, then its old row deleted
   r->Append();
-  for (const auto& [campo, valor] : std::initializer_list<std::pair<const char*, QVariant>>{
-           {"CODCOLIGADA", 1}, {"IDLANCONT", 50}, {"IDLAN", 7}, {"TIPO", 1}, {"INCOUBX", 3}, {"CODCOLCONTA", 1},
-           {"CODCONTA", "1.1"}, {"CODCOLCONTAGER", 1}, {"CODCONTAGER", "G1"}, {"VALOR", 80}})
+  for (const auto& [campo, valor] : std::initializer_list<std::pair<const char*, QVariant>>{{"CODCOLIGADA", 1},
+                                                                                            {"IDLANCONT", 50},
+                                                                                            {"IDLAN", 7},
+                                                                                            {"TIPO", 1},
+                                                                                            {"INCOUBX", 3},
+                                                                                            {"CODCOLCONTA", 1},
+                                                                                            {"CODCONTA", "1.1"},
+                                                                                            {"CODCOLCONTAGER", 1},
+                                                                                            {"CODCONTAGER", "G1"},
+                                                                                            {"VALOR", 80}})
     r->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
   r->Post();
   ASSERT_TRUE(r->Locate(QStringLiteral("CODCONTAGER;VALOR"), QVariantList{"G1", 100}));
@@ -203,8 +211,9 @@ TEST_P(ContBxDb, ApportionmentSaveAppliesDeletionsFirst)
 
 TEST_P(ContBxDb, DeletingCashAccountLineRemovesItsOwnApportionment)
 {
-  const char* linha = "INSERT INTO FCXARAT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, CODCOLCONTA, CODCONTA, "
-                      "CODCOLCONTAGER, CODCONTAGER, PERCENTUAL) VALUES (1, :1, 1, :2, :3, 1, '1.1', 1, :4, 50)";
+  const char* linha =
+      "INSERT INTO FCXARAT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, CODCOLCONTA, CODCONTA, "
+      "CODCOLCONTAGER, CODCONTAGER, PERCENTUAL) VALUES (1, :1, 1, :2, :3, 1, '1.1', 1, :4, 50)";
   ExecSQLCommandDB(Db, QString::fromLatin1(linha), {5, "C'X", 1, "G1"});
   ExecSQLCommandDB(Db, QString::fromLatin1(linha), {5, "C'X", 1, "G2"});
   ExecSQLCommandDB(Db, QString::fromLatin1(linha), {6, "C'X", 1, "G1"});

@@ -190,6 +190,64 @@ TEST_P(UtilDb, TaxesRefusedForSimplifiedOptionBeforePersonKind)
   EXPECT_EQ(Erro([] { LeTipoPessoaSimplesCliFor(1, QStringLiteral("NADA")); }), QString());
 }
 
+TEST_P(UtilDb, CopiedEntryLosesItsSettlementAndTakesSettlementDates)
+{
+  Garante("FLAN", {}, {"SERIEDOCUMENTO VARCHAR(8)", "BAIXAAUTORIZADA SMALLINT", "VALORNOTACREDITO NUMERIC(15,4)"});
+  Lancamento(1,
+             {"STATUSLAN", "VALORBAIXADO", "DATABAIXA", "IDMOV", "MOEDAVINCULO", "SERIEDOCUMENTO", "VALORNOTACREDITO"},
+             {1, 50, QDateTime(QDate(2024, 5, 2), QTime()), 9, "US$", "A", 3});
+  Param()->UsarSerieDocumento = true;
+  Param()->UsarNotaCredito = false;
+  Param()->UsarDataOp1 = true;
+  Param()->DefaultDataOp1 = 2;
+  Param()->UsarDataOp2 = true;
+  Param()->DefaultDataOp2 = 3;
+  auto lan = AbreLancamento(1);
+  // outside edit state no optional date is written
+  AtribuiDatasOpcionaisBaixa(lan.get(), QDate(2024, 6, 1));
+  EXPECT_EQ(lan->State(), dsBrowse);
+  lan->Edit();
+  LimpaCamposBaixaCopia(lan.get());
+  AtribuiDatasOpcionaisBaixa(lan.get(), QDate(2024, 6, 1));
+  struct Caso {
+    const char* campo;
+    QVariant valor;
+  } casos[] = {{"STATUSLAN", 0},       {"VALORBAIXADO", 0},          {"DATABAIXA", QVariant()},
+               {"IDMOV", QVariant()},  {"MOEDAVINCULO", QVariant()}, {"SERIEDOCUMENTO", "@@@"},
+               {"BAIXAAUTORIZADA", 1}, {"VALORNOTACREDITO", 3},      {"DATAOP1", QDateTime(QDate(2024, 6, 1), QTime())},
+               {"DATAOP2", QVariant()}};
+  for (const Caso& c : casos) {
+    TField* f = lan->FieldByName(QString::fromLatin1(c.campo));
+    if (c.valor.isNull())
+      EXPECT_TRUE(f->IsNull()) << c.campo;
+    else
+      EXPECT_EQ(f->Value(), f->ConvertValue(c.valor)) << c.campo;
+  }
+}
+
+TEST_P(UtilDb, ReopenKeepsThePositionUnlessChangesArePending)
+{
+  for (int id : {1, 2, 3})
+    Lancamento(id, {}, {});
+  auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = 1 ORDER BY IDLAN"), {}, true);
+  q->SetCachedUpdates(true);
+  q->Locate(QStringLiteral("IDLAN"), 2);
+  Lancamento(4, {}, {});
+  ReabreMantendoPosicao(q.get(), QStringLiteral("IDLAN"));
+  EXPECT_EQ(q->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), 2);
+  EXPECT_EQ(q->RecordCount(), 4);
+  EditaSeNecessario(q.get());
+  EXPECT_EQ(q->State(), dsEdit);
+  EditaSeNecessario(q.get());
+  q->FieldByName(QStringLiteral("PAGREC"))->SetAsInteger(2);
+  q->Post();
+  Lancamento(5, {}, {});
+  ReabreMantendoPosicao(q.get(), QStringLiteral("IDLAN"));
+  EXPECT_EQ(q->RecordCount(), 4) << "pending changes are kept";
+  PEuUtil::AplicaCancelamentos({q.get()});
+  EXPECT_FALSE(q->UpdatesPending());
+}
+
 QX_INSTANTIATE_DB_TEST(UtilDb);
 
 TEST(Util, BranchFilterNeverComparesWithNull)
@@ -267,4 +325,31 @@ TEST(Util, ValueMasksAndSigns)
                {26, 1, -1}, {8, 1, 0}, {18, 1, 0}, {27, 1, 0}, {14, 5, 1}, {14, 0, -1}, {14, -5, -1}};
   for (const Caso& c : casos)
     EXPECT_EQ(SinalTipoValor(c.tipo, 1, Currency(c.valor)), c.sinal) << c.tipo << " " << c.valor;
+}
+
+TEST(Util, FieldsMadeByTypeCode)
+{
+  TClientDataSet d;
+  d.SetName(QStringLiteral("Lan"));
+  d.FieldDefs()->Add(QStringLiteral("CODCFO"), ftString, 10);
+  d.CreateDataSet();
+  d.Close();
+  TClientDataSet nomes;
+  TField* f = CriaCampoDataSet(&d, QStringLiteral("TAXA"), QStringLiteral("Taxa"), 6, 0, fkCalculated, 4);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->DataType, ftFloat);
+  EXPECT_EQ(f->objectName(), QStringLiteral("LanTAXA"));
+  EXPECT_EQ(f->Tag, 4);
+  EXPECT_EQ(f->DataSet(), &d);
+  TField* l = CriaCampoDataSet(&d, QStringLiteral("NOME"), QStringLiteral("Nome"), 1, 60, fkLookup, 0, &nomes,
+                               QStringLiteral("CODCFO"), QStringLiteral("CODCFO"), QStringLiteral("NOME"));
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->LookupDataSet, &nomes);
+  EXPECT_EQ(l->LookupResultField, QStringLiteral("NOME"));
+  // a second field of the same name replaces the first; an unknown code makes none
+  EXPECT_NE(CriaCampoDataSet(&d, QStringLiteral("TAXA"), QStringLiteral("Taxa"), 3, 0, fkCalculated, 0), nullptr);
+  EXPECT_EQ(d.FieldByName(QStringLiteral("TAXA"))->DataType, ftInteger);
+  EXPECT_EQ(CriaCampoDataSet(&d, QStringLiteral("X"), QStringLiteral("X"), 14, 0, fkData, 0), nullptr);
+  EXPECT_EQ(CriaCampoDataSet(&d, QStringLiteral("TAXA"), QStringLiteral("Taxa"), 99, 0, fkData, 0), nullptr);
+  EXPECT_EQ(d.FindField(QStringLiteral("TAXA")), nullptr);
 }
