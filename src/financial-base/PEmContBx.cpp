@@ -488,7 +488,7 @@ TfdmContBx::TfdmContBx(QObject* Owner) : TDataModule(Owner)
     FUpdates.insert(tabela, ContBxCriaUpdate(this, QStringLiteral("updsql") + tabela, tabela, ContBxNomes(t.Endereca),
                                              ContBxNomes(t.Altera)));
   }
-  qRatCPMF->SetUpdateObject(FUpdates.value(QStringLiteral("FCXARAT")));
+  qRatCPMF->SetUpdateObject(FUpdates.value(QStringLiteral("FXCXRAT")));
 
   for (TQXSQuery* q : {qLanContDeb, qLanContCred}) {
     q->SetUpdateObject(q == qLanContDeb ? updsqlLanContDeb : updsqlLanContCred);
