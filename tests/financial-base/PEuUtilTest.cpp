@@ -353,3 +353,33 @@ TEST(Util, FieldsMadeByTypeCode)
   EXPECT_EQ(CriaCampoDataSet(&d, QStringLiteral("TAXA"), QStringLiteral("Taxa"), 99, 0, fkData, 0), nullptr);
   EXPECT_EQ(d.FindField(QStringLiteral("TAXA")), nullptr);
 }
+
+TEST(Util, DatesChosenByKind)
+{
+  TClientDataSet d;
+  const char* campos[] = {"DATABAIXA",      "DATAVENCIMENTO", "DATAEMISSAO", "DATAPREVBAIXA",
+                          "DATACONTABILIZ", "DATAOP1",        "DATAOP5",     "DATA"};
+  for (const char* c : campos)
+    d.FieldDefs()->Add(QString::fromLatin1(c), ftDateTime);
+  d.CreateDataSet();
+  d.Append();
+  for (int i = 0; i < 7; ++i)
+    d.Fields(i)->SetAsDateTime(QDateTime(QDate(2024, 1, i + 1), QTime()));
+  d.Post();
+  struct Caso {
+    int tipo;
+    int dia;  // 0: empty
+  } casos[] = {{2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 0}, {7, 5}, {8, 6}, {12, 7}, {0, 0}, {13, 0}};
+  for (const Caso& c : casos) {
+    QString texto = QStringLiteral("x");
+    PEuUtil::ValorDataPorTipo(c.tipo, &d, texto);
+    EXPECT_EQ(texto, c.dia ? d.Fields(c.dia - 1)->AsString() : QString()) << c.tipo;
+  }
+  EXPECT_EQ(DataPorTipoExtrato(3, &d), QDate(2024, 1, 2));
+  EXPECT_EQ(DataPorTipoExtrato(4, &d), QDate());
+  EXPECT_EQ(DataPorTipoExtrato(2, &d), QDate());
+  d.Edit();
+  d.FieldByName(QStringLiteral("DATA"))->SetAsDateTime(QDateTime(QDate(2024, 2, 9), QTime()));
+  d.Post();
+  EXPECT_EQ(DataPorTipoExtrato(4, &d), QDate(2024, 2, 9));
+}
