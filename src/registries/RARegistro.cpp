@@ -9,9 +9,8 @@
 
 void RegistraCentrosCustoDepartamentos()
 {
-  RegisterMenuTarget(QStringLiteral("TfvCCusto"), [] {
-    TfQXSChild::ShowChildForm(TFormReference(fvCCusto), FormClassOf<TfvCCusto>(), false);
-  });
+  RegisterMenuTarget(QStringLiteral("TfvCCusto"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvCCusto), FormClassOf<TfvCCusto>(), false); });
   // the accounting parameters of the company; nothing while the accounting tables are missing
   RegisterModuleService(ServicoModulo::CarregaParametrosContabeis, [](const QVariantList& Args) -> QVariant {
     LimpaCacheContas();

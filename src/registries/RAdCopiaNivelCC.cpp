@@ -247,9 +247,10 @@ void TfdCopiaNivelCC::FiltraDestinos()
   const QVariantList chave = LookCCOrigem->currentData().toList();
   TQXSQuery* q = Modulo->qCCDestino;
   q->Close();
-  q->SetSQLText(QStringLiteral("SELECT CODCOLIGADA,CODCCUSTO,NOME,CODREDUZIDO \nFROM GCCUSTO \nWHERE "
-                               "CODCOLIGADA=:CODCOLIGADA \nAND (CODCCUSTO LIKE :PADRAO) \nAND (CODCCUSTO <> "
-                               ":CODCCUSTO) \nORDER BY CODCCUSTO"));
+  q->SetSQLText(
+      QStringLiteral("SELECT CODCOLIGADA,CODCCUSTO,NOME,CODREDUZIDO \nFROM GCCUSTO \nWHERE "
+                     "CODCOLIGADA=:CODCOLIGADA \nAND (CODCCUSTO LIKE :PADRAO) \nAND (CODCCUSTO <> "
+                     ":CODCCUSTO) \nORDER BY CODCCUSTO"));
   q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(chave.value(0).toInt());
   q->ParamByName(QStringLiteral("PADRAO"))->SetAsString(MascaraNivel(chave.value(1).toString()));
   q->ParamByName(QStringLiteral("CODCCUSTO"))->SetAsString(chave.value(1).toString());
@@ -261,11 +262,11 @@ void TfdCopiaNivelCC::FiltraDestinos()
 void TfdCopiaNivelCC::btnOKClick()
 {
   if (LookCCOrigem->currentIndex() < 0)
-    throw Exception(QStringLiteral(
-        "Para efetuar a cópia do grau inferior é necessário selecionar o Centro de Custo de origem"));
+    throw Exception(
+        QStringLiteral("Para efetuar a cópia do grau inferior é necessário selecionar o Centro de Custo de origem"));
   if (LookCCDestino->currentIndex() < 0)
-    throw Exception(QStringLiteral(
-        "Para efetuar a cópia do grau inferior é necessário selecionar o Centro de Custo de destino"));
+    throw Exception(
+        QStringLiteral("Para efetuar a cópia do grau inferior é necessário selecionar o Centro de Custo de destino"));
   CopiaNiveis();
 }
 
@@ -343,7 +344,8 @@ void TfdCopiaNivelCC::CopiaNiveis()
                                       ":NOME, :CODREDUZIDO, :ATIVO, :PERMITELANC, :CAMPOLIVRE, :CODCLASSIFICA)"),
                        {coligada, b.Codigo, b.Valores.at(1), b.Codigo, b.Valores.at(2), b.Valores.at(3),
                         b.Valores.at(4), b.Valores.at(5)});
-      Memo->appendPlainText(b.Codigo + QStringLiteral(" - ") + QStringLiteral("Centro de Custo incluído com sucesso !"));
+      Memo->appendPlainText(b.Codigo + QStringLiteral(" - ") +
+                            QStringLiteral("Centro de Custo incluído com sucesso !"));
       BarraProgresso->setValue(BarraProgresso->value() + 1);
     }
     db->Commit();

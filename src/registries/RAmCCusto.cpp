@@ -186,7 +186,8 @@ void TRAdmCCusto::SetAntesExcluir(std::function<void(TDataSet*)> Value)
   CCusto->AntesExcluir = [](TDataSet* D) {
     TDatabase* db = RAmCCustoBanco(D);
     const QVariantList chave{CurrentCodColigada(), RAmCCustoCampo(D, "CODCCUSTO")->Value()};
-    ExecSQLCommandDB(db, QStringLiteral("DELETE FROM TCCUSTORAT WHERE CODCOLIGADA=:CODCOLIGADA AND CODCCUSTO=:CODCCUSTO"),
+    ExecSQLCommandDB(db,
+                     QStringLiteral("DELETE FROM TCCUSTORAT WHERE CODCOLIGADA=:CODCOLIGADA AND CODCCUSTO=:CODCCUSTO"),
                      chave);
     ExecSQLCommandDB(db,
                      QStringLiteral("DELETE FROM TCCUSTOCONT WHERE CODCOLIGADA=:CODCOLIGADA AND CODCCUSTO=:CODCCUSTO"),
@@ -213,7 +214,8 @@ bool TRAdmCCusto::TemGrauInferior(const QString& Codigo) const
   const bool terminaComSeparador = EhSeparadorCodigo(codigo.back());
   for (; !q->Eof(); q->Next()) {
     const QString c = q->Fields(0)->AsString();
-    if (c.size() > codigo.size() && c.startsWith(codigo) && (terminaComSeparador || EhSeparadorCodigo(c.at(codigo.size()))))
+    if (c.size() > codigo.size() && c.startsWith(codigo) &&
+        (terminaComSeparador || EhSeparadorCodigo(c.at(codigo.size()))))
       return true;
   }
   return false;
@@ -224,7 +226,8 @@ void TRAdmCCusto::CCustoCODCCUSTOValidate(const QString& Codigo)
   const QString superior = GrauSuperior(Codigo);
   if (superior.isEmpty())
     return;
-  if (!ExistsSQLDB(CCusto->Database(), QStringLiteral("SELECT * FROM GCCUSTO WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2"),
+  if (!ExistsSQLDB(CCusto->Database(),
+                   QStringLiteral("SELECT * FROM GCCUSTO WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2"),
                    {CurrentCodColigada(), superior}))
     throw Exception(QStringLiteral("Código inválido. Grau superior (%1) não cadastrado.").arg(superior));
 }
@@ -248,8 +251,9 @@ void TRAdmCCusto::CCustoBeforePost(TDataSet* D)
   TField* permite = RAmCCustoCampo(D, "PERMITELANC");
   if (D->State() == dsEdit && permite->OldValue().toString() != permite->AsString() &&
       permite->AsString() != QLatin1String("T")) {
-    WarningDlg(QStringLiteral("O sistema irá verificar se há lançamentos para o Centro de Custo.\r\rEsse procedimento "
-                              "LEVARÁ ALGUNS MINUTOS. Aguarde..."));
+    WarningDlg(
+        QStringLiteral("O sistema irá verificar se há lançamentos para o Centro de Custo.\r\rEsse procedimento "
+                       "LEVARÁ ALGUNS MINUTOS. Aguarde..."));
     if (!ExclusaoPermitida(CCusto->Database(),
                            QStringLiteral("DELETE FROM GCCUSTO WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2"),
                            {RAmCCustoCampo(D, "CODCOLIGADA")->Value(), codigo->Value()})) {
@@ -275,11 +279,11 @@ int TRAdmCCusto::CopiaParaColigada(int Origem, int Destino, bool Todos, bool Sob
     FColigadaOrigem = Origem;
     FColigadaDestino = Destino;
     FSobrepoe = Sobrepoe;
-    const QString mascara = ExecSQLValorDB(CCusto->Database(),
-                                           QStringLiteral("SELECT MASCARACC FROM GCCUPAR WHERE CODCOLIGADA = :1"),
-                                           {Destino}, QString())
-                                .toString()
-                                .trimmed();
+    const QString mascara =
+        ExecSQLValorDB(CCusto->Database(), QStringLiteral("SELECT MASCARACC FROM GCCUPAR WHERE CODCOLIGADA = :1"),
+                       {Destino}, QString())
+            .toString()
+            .trimmed();
     if (mascara.isEmpty())
       throw Exception(QStringLiteral("A máscara de Centros de Custos ainda não foi cadastrada na coligada %1. \rA "
                                      "cópia para esta coligada não será executada.")

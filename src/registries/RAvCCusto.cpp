@@ -57,8 +57,7 @@ void MontaNosHierarquicos(QTreeWidgetItem* Raiz, TDataSet* DataSet, const QStrin
     const QString codigo = campo->AsString();
     while (!cadeia.isEmpty()) {
       const QString& c = cadeia.last().first;
-      if (codigo.size() > c.size() && codigo.at(c.size()) == u'.' &&
-          codigo.startsWith(c, Qt::CaseInsensitive))
+      if (codigo.size() > c.size() && codigo.at(c.size()) == u'.' && codigo.startsWith(c, Qt::CaseInsensitive))
         break;
       cadeia.removeLast();
     }
@@ -170,6 +169,9 @@ TfRAvCCusto::TfRAvCCusto(QWidget* Owner) : TfQXSChild(Owner)
   v->addWidget(TreeView, 1);
   dsChild = new TQXSDataSource(this);
   dsChild->setObjectName(QStringLiteral("dsChild"));
+  // Ctrl with Enter, Insert or Delete reaches the form from any of its controls
+  for (QWidget* w : findChildren<QWidget*>())
+    w->installEventFilter(this);
 
   connect(btnIncluir, &QToolButton::clicked, this, Guarded([this] { btnIncluirClick(); }));
   connect(btnExcluir, &QToolButton::clicked, this, Guarded([this] { btnExcluirClick(); }));
@@ -290,7 +292,12 @@ void TfRAvCCusto::MontaArvore()
   TreeView->setSortingEnabled(false);
   TreeView->clear();
   auto* raiz = new QTreeWidgetItem(TreeView);
-  raiz->setText(0, QXSApplication()->GetNomeFantasia());
+  QString nome = QXSApplication()->GetNomeFantasia();
+  if (nome.isEmpty())
+    nome = ExecSQLValor(QStringLiteral("SELECT NOMEFANTASIA FROM GCOLIGADA WHERE CODCOLIGADA = :1"),
+                        {CurrentCodColigada()}, QString())
+               .toString();
+  raiz->setText(0, nome);
   DefineImagemNo(raiz, 0);
   try {
     auto q = OpenSQLQuery(QStringLiteral("SELECT CODCCUSTO,NOME,ATIVO\rFROM GCCUSTO WHERE CODCOLIGADA= "
@@ -442,7 +449,8 @@ void TfRAvCCusto::btnEditarClick()
   QTreeWidgetItem* no = TreeView->currentItem();
   if (!no || no == TreeView->topLevelItem(0))
     return;
-  if (Tabela()->Locate(QStringLiteral("CODCOLIGADA;CODCCUSTO"), QVariantList{CurrentCodColigada(), CodigoSelecionado()}))
+  if (Tabela()->Locate(QStringLiteral("CODCOLIGADA;CODCCUSTO"),
+                       QVariantList{CurrentCodColigada(), CodigoSelecionado()}))
     AbreEdicao();
 }
 
@@ -456,7 +464,8 @@ void TfRAvCCusto::btnExcluirClick()
         QStringLiteral("Centro de Custo não pode ser excluído!\rExistem Centros de Custos de graus inferiores."));
   if (MessageDlg(QStringLiteral("Confirma exclusão?"), mtConfirmation, mbYes | mbNo) != mrYes)
     return;
-  if (Tabela()->Locate(QStringLiteral("CODCOLIGADA;CODCCUSTO"), QVariantList{CurrentCodColigada(), CodigoSelecionado()}))
+  if (Tabela()->Locate(QStringLiteral("CODCOLIGADA;CODCCUSTO"),
+                       QVariantList{CurrentCodColigada(), CodigoSelecionado()}))
     Tabela()->Delete();
 }
 
@@ -498,7 +507,20 @@ void TfRAvCCusto::btnLocalizarClick()
     WarningDlg(QStringLiteral("Centro de custo não encontrado!"));
 }
 
+bool TfRAvCCusto::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() == QEvent::KeyPress && TeclaAtalho(static_cast<QKeyEvent*>(Event)))
+    return true;
+  return TfQXSChild::eventFilter(Watched, Event);
+}
+
 void TfRAvCCusto::keyPressEvent(QKeyEvent* Event)
+{
+  if (!TeclaAtalho(Event))
+    TfQXSChild::keyPressEvent(Event);
+}
+
+bool TfRAvCCusto::TeclaAtalho(QKeyEvent* Event)
 {
   if (Event->modifiers() == Qt::ControlModifier) {
     QToolButton* b = nullptr;
@@ -511,10 +533,10 @@ void TfRAvCCusto::keyPressEvent(QKeyEvent* Event)
     if (b) {
       if (b->isEnabled())
         b->click();
-      return;
+      return true;
     }
   }
-  TfQXSChild::keyPressEvent(Event);
+  return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -87,6 +87,9 @@ protected:
   void FormShow() override;
   void FormClose(TCloseAction& Action) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // Ctrl alone with Enter, Insert or Delete presses Editar, Novo or Excluir.
+  bool TeclaAtalho(QKeyEvent* Event);
   // The table the view shows and the edit form it opens.
   virtual TQXSTable* Tabela() const;
   virtual void AbreEdicao();

@@ -19,6 +19,8 @@ protected:
     Exec(QStringLiteral("UPDATE GCCUPAR SET MASCARACC = '##.##.###' WHERE CODCOLIGADA = 1"));
     Exec(QStringLiteral("INSERT INTO GCCUPAR (CODCOLIGADA, MASCARACC, LOOKUPTODOS) VALUES (2, '#.##', 'T')"));
     FMascara = ColigadaAtual.MascaraCC;
+    FDireitos = UserRightProc;
+    UserRightProc = [](int, int) { return true; };
     ColigadaAtual.MascaraCC = QStringLiteral("##.##.###");
     if (!ExisteTabela(Main.get(), QStringLiteral("FLAN")))
       Exec(
@@ -29,6 +31,7 @@ protected:
   void TearDown() override
   {
     ColigadaAtual.MascaraCC = FMascara;
+    UserRightProc = FDireitos;
     Base.reset();
     RegistrosSession::TearDown();
   }
@@ -54,4 +57,5 @@ protected:
 
 private:
   QString FMascara;
+  TUserRightProc FDireitos;
 };
