@@ -1,0 +1,111 @@
+#include "MDContabParam.h"
+#include "MDLookup.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "db/TField.h"
+#include <memory>
+
+namespace {
+
+TRegParams gContabParam;
+
+// The two account readers: made on first use, kept for the process.
+std::unique_ptr<TLookupCache>& ContabParamCacheConta()
+{
+  static std::unique_ptr<TLookupCache> c;
+  return c;
+}
+std::unique_ptr<TLookupCache>& ContabParamCacheGerencial()
+{
+  static std::unique_ptr<TLookupCache> c;
+  return c;
+}
+
+QString ContabParamCampo(std::unique_ptr<TLookupCache>& Cache, const char* Tabela, int CodColigada,
+                         const QString& CodConta, const QString& Campo)
+{
+  if (CodConta.isEmpty())
+    return QString();
+  if (!Cache)
+    Cache = std::make_unique<TLookupCache>(QString::fromLatin1(Tabela),
+                                           QStringList{QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCONTA")});
+  TField* f = Cache->Campo({CodColigada, CodConta}, Campo);
+  return f ? f->AsString() : QString();
+}
+
+QString ContabParamMascara(const QString (&Mascaras)[10], const QString& Codigo)
+{
+  const QChar c = Codigo.isEmpty() ? QLatin1Char('0') : Codigo.at(0);
+  if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && !Mascaras[c.unicode() - '0'].isEmpty())
+    return Mascaras[c.unicode() - '0'];
+  return Mascaras[0];
+}
+
+}  // namespace
+
+TRegParams& ParametrosContabeis() { return gContabParam; }
+
+bool CarregaParametrosContabeis(int CodColigada)
+{
+  const int coligada = CodColigada < 0 ? CurrentCodColigada() : CodColigada;
+  TRegParams p;
+  p.CodColigada = coligada;
+  auto q = OpenSQLQuery(QStringLiteral("SELECT ID, TEXTO, INTEIRO FROM CPARAM WHERE CODCOLIGADA = :1 ORDER BY ID"),
+                        {coligada});
+  QString gerenciais[10];
+  for (; !q->Eof(); q->Next()) {
+    const int id = q->FieldByName(QStringLiteral("ID"))->AsInteger();
+    const QString texto = q->FieldByName(QStringLiteral("TEXTO"))->AsString();
+    const bool ligado = q->FieldByName(QStringLiteral("INTEIRO"))->AsInteger() != 0;
+    if (id >= 0 && id <= 9)
+      p.MascaraConta[id] = texto;
+    else if (id >= 113 && id <= 122)
+      gerenciais[id - 113] = texto;
+    else if (id == 41)
+      p.PlanoContasCompartilhado = ligado;
+    else if (id == 97)
+      p.SemMascaras = ligado;
+  }
+  if (p.SemMascaras)
+    for (QString& m : p.MascaraConta)
+      m = QString(40, QLatin1Char('#'));
+  for (int i = 0; i < 10; ++i)
+    p.MascaraGerencial[i] = !gerenciais[i].isEmpty() || !p.SemMascaras ? gerenciais[i] : QString(40, QLatin1Char('#'));
+  bool algumaMascara = p.SemMascaras;
+  for (const QString& m : p.MascaraConta)
+    algumaMascara = algumaMascara || !m.isEmpty();
+  gContabParam = p;
+  return algumaMascara;
+}
+
+QString MascaraContaContabil(const QString& Codigo) { return ContabParamMascara(gContabParam.MascaraConta, Codigo); }
+
+QString MascaraContaGerencial(const QString& Codigo)
+{
+  return ContabParamMascara(gContabParam.MascaraGerencial, Codigo);
+}
+
+QString GetCampoContaContabil(int CodColigada, const QString& CodConta, const QString& Campo)
+{
+  return ContabParamCampo(ContabParamCacheConta(), "CCONTA", CodColigada, CodConta, Campo);
+}
+
+QString GetCampoContaGerencial(int CodColigada, const QString& CodConta, const QString& Campo)
+{
+  return ContabParamCampo(ContabParamCacheGerencial(), "CGERENCIA", CodColigada, CodConta, Campo);
+}
+
+void LimpaCacheContas()
+{
+  ContabParamCacheConta().reset();
+  ContabParamCacheGerencial().reset();
+}
+
+QString FiltroContaGerencial(int CodColigada, bool Global)
+{
+  QString f = QStringLiteral("( %1 = %2").arg(QStringLiteral("CODCOLIGADA")).arg(CodColigada);
+  if (Global)
+    f += QStringLiteral(" OR %1 = %2").arg(QStringLiteral("CODCOLIGADA")).arg(0);
+  f += QStringLiteral(") AND %1 = %2").arg(QStringLiteral("ANALITICA")).arg(1);
+  return f;
+}

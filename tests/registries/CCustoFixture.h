@@ -1,0 +1,61 @@
+#pragma once
+#include "CampoComplFixture.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "RAmCCusto.h"
+#include "UiScript.h"
+#include "db/TField.h"
+#include <QtCore/QStringList>
+
+// Cost centres of company 1 under the mask "##.##.###", company 2 under another mask; the
+// entries table refers to the cost centres by a real foreign key.
+class CCustoSession : public RegistrosSession {
+protected:
+  void SetUp() override
+  {
+    RegistrosSession::SetUp();
+    // a dialog no test answers fails the test instead of waiting
+    Base = std::make_unique<qxui::Script>();
+    Exec(QStringLiteral("UPDATE GCCUPAR SET MASCARACC = '##.##.###' WHERE CODCOLIGADA = 1"));
+    Exec(QStringLiteral("INSERT INTO GCCUPAR (CODCOLIGADA, MASCARACC, LOOKUPTODOS) VALUES (2, '#.##', 'T')"));
+    FMascara = ColigadaAtual.MascaraCC;
+    FDireitos = UserRightProc;
+    UserRightProc = [](int, int) { return true; };
+    ColigadaAtual.MascaraCC = QStringLiteral("##.##.###");
+    if (!ExisteTabela(Main.get(), QStringLiteral("FLAN")))
+      Exec(
+          QStringLiteral("CREATE TABLE FLAN (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, CODCCUSTO "
+                         "VARCHAR(25), PRIMARY KEY (CODCOLIGADA, IDLAN), FOREIGN KEY (CODCOLIGADA, CODCCUSTO) "
+                         "REFERENCES GCCUSTO (CODCOLIGADA, CODCCUSTO))"));
+  }
+  void TearDown() override
+  {
+    ColigadaAtual.MascaraCC = FMascara;
+    UserRightProc = FDireitos;
+    Base.reset();
+    RegistrosSession::TearDown();
+  }
+  // Cost centres of company 1 (code = short code, active, accepting entries).
+  void CentrosCusto(const QStringList& Codigos, int Coligada = 1)
+  {
+    for (const QString& c : Codigos)
+      Exec(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) "
+                          "VALUES (:1, :2, :3, :4, 'T', 'T')"),
+           {Coligada, c, QStringLiteral("Centro ") + c, c});
+  }
+  QStringList Codigos(int Coligada = 1)
+  {
+    QStringList r;
+    auto q = OpenSQLQuery(QStringLiteral("SELECT CODCCUSTO FROM GCCUSTO WHERE CODCOLIGADA = :1 ORDER BY CODCCUSTO"),
+                          {Coligada});
+    for (; !q->Eof(); q->Next())
+      r << q->Fields(0)->AsString();
+    return r;
+  }
+  int Conta(const QString& Sql) { return Valor(Sql).toInt(); }
+  std::unique_ptr<qxui::Script> Base;
+
+private:
+  QString FMascara;
+  TUserRightProc FDireitos;
+};
