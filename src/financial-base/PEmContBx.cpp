@@ -7,8 +7,10 @@
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSData.h"
 #include "QXSError.h"
 #include "QXSSQLUtils.h"
+#include "RAmCCusto.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -18,8 +20,6 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
-
-std::function<QString()> CCustoAtualRateio;
 
 namespace {
 
@@ -844,10 +844,10 @@ void TfdmContBx::qContRatUpdateError(TDataSet* DataSet, EDatabaseError& E, TUpda
 
 void TfdmContBx::qContRatNewRecord(TDataSet* DataSet)
 {
-  if (ContBxTipoAtual != ocCCusto || !CCustoAtualRateio)
+  if (ContBxTipoAtual != ocCCusto || !RAdmCCusto || !RAdmCCusto->CCusto || !RAdmCCusto->CCusto->Active())
     return;
   if (TField* f = DataSet->FindField(QStringLiteral("CODCCUSTO")))
-    f->SetAsString(CCustoAtualRateio());
+    f->SetValue(RAdmCCusto->CCusto->FieldByName(QStringLiteral("CODCCUSTO"))->Value());
 }
 
 TfdmContBx* fdmContBx()

@@ -4,7 +4,6 @@
 #include "ui/Forms.h"
 #include <QtCore/QHash>
 #include <QtCore/QString>
-#include <functional>
 
 class EDatabaseError;
 class TDataSet;
@@ -115,7 +114,3 @@ private:
 
 // The module of the run, made on first use.
 TfdmContBx* fdmContBx();
-
-// The cost centre of the cost-centre registry's current row, for new apportionment rows of
-// kind 107; installed by the cost-centre registry while it lives.
-extern std::function<QString()> CCustoAtualRateio;

@@ -1,6 +1,8 @@
 #include "PEmContBx.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "RAmCCusto.h"
+#include "QXSData.h"
 #include "TabelasFinanceirasFixture.h"
 #include "UiScript.h"
 #include "db/TClientDataSet.h"
@@ -271,6 +273,38 @@ TEST_P(ContBxDb, NewDefaultLineAndItsGrid)
   m.IniciaContabil(q.get(), QStringLiteral("CY"), 999, QStringLiteral("3"));
   EXPECT_TRUE(q->FieldByName(QStringLiteral("CODCXA"))->IsNull());
   q->Cancel();
+}
+
+TEST_P(ContBxDb, NewCostCentreApportionmentTakesTheRegistrysCostCentre)
+{
+  for (const char* c : {"01", "02"})
+    Exec(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
+                        "(1, :1, :2, :3, 'T', 'T')"),
+         {QString::fromLatin1(c), QStringLiteral("Centro ") + QString::fromLatin1(c), QString::fromLatin1(c)});
+  Exec(
+      QStringLiteral("INSERT INTO TCCUSTORAT (CODCOLIGADA, IDCCUSTOCONT, CODCOLCONTAGER, CODCONTAGER, CODCCUSTO, "
+                     "TIPO, PERCENTUAL) VALUES (1, 3, 1, 'G1', '01', 1, 100)"));
+  TfdmContBx m;
+  auto origem = Linha({"CODCCUSTO"}, {"02"});
+  m.AbreRateio(ocCCusto, 1, origem.get(), m.qContRat);
+  EXPECT_TRUE(m.qContRat->IsEmpty());
+  // without the registry nothing is taken
+  m.qContRat->Append();
+  EXPECT_TRUE(m.qContRat->FieldByName(QStringLiteral("CODCCUSTO"))->IsNull());
+  m.qContRat->Cancel();
+  TRAdmCCusto adm;
+  adm.CCusto->Open();
+  ASSERT_TRUE(adm.CCusto->Locate(QStringLiteral("CODCCUSTO"), QStringLiteral("02")));
+  m.qContRat->Append();
+  EXPECT_EQ(m.qContRat->FieldByName(QStringLiteral("CODCCUSTO"))->AsString(), QStringLiteral("02"));
+  m.qContRat->Cancel();
+  // the line's rows go with it
+  auto filial = Linha({"CODCOLIGADA", "CODCCUSTO", "TIPO", "IDCCUSTOCONT"}, {1, "01", 1, 3});
+  m.AbreRateio(ocCCusto, 1, filial.get(), m.qContRat);
+  EXPECT_EQ(m.qContRat->RecordCount(), 1);
+  m.ExcluiRateioContabil(ocCCusto, filial.get(), m.qContRat);
+  Salva(m, {}, {m.qContRat});
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM TCCUSTORAT"), {}, 0).toInt(), 0);
 }
 
 QX_INSTANTIATE_DB_TEST(ContBxDb);
