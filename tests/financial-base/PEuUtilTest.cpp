@@ -248,6 +248,38 @@ TEST_P(UtilDb, ReopenKeepsThePositionUnlessChangesArePending)
   EXPECT_FALSE(q->UpdatesPending());
 }
 
+TEST_P(UtilDb, CustomerDefaultsTakeADocumentTypeOfTheEntrysSide)
+{
+  Garante("FCFODEF", {}, {"CODTDO VARCHAR(10)", "CODBANCOCOBRANCA VARCHAR(3)", "CNABCARTEIRA VARCHAR(10)"});
+  Garante("FLAN", {}, {"CNABBANCO VARCHAR(3)", "CNABCARTEIRA VARCHAR(10)"});
+  Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC"}, {1, "REC", 1});
+  Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC"}, {1, "PAG", 2});
+  Insere(QStringLiteral("FTDO"), {"CODCOLIGADA", "CODTDO", "PAGREC"}, {1, "AMB", 3});
+  CliFor(1, QStringLiteral("C1"));
+  struct Caso {
+    const char* tdoDefault;
+    int pagRec;
+    const char* tdo;
+    const char* banco;
+  } casos[] = {{"REC", 1, "REC", "341"}, {"PAG", 1, "NF", "341"}, {"PAG", 2, "PAG", ""},
+               {"AMB", 2, "AMB", ""},    {"REC", 2, "NF", ""},    {"", 1, "NF", "341"}};
+  for (const Caso& c : casos) {
+    Exec(QStringLiteral("DELETE FROM FCFODEF"));
+    Exec(QStringLiteral("DELETE FROM FLAN"));
+    Insere(QStringLiteral("FCFODEF"), {"CODCOLIGADA", "CODCOLCFO", "CODCFO", "CODTDO", "CODBANCOCOBRANCA"},
+           {1, 1, "C1", QString::fromLatin1(c.tdoDefault), "341"});
+    Lancamento(1, {"CODCOLCFO", "CODCFO", "PAGREC", "CODTDO"}, {1, "C1", c.pagRec, "NF"});
+    auto lan = AbreLancamento(1);
+    lan->Edit();
+    PreencheDefaultsContaCaixa(0, lan.get(), true, true, true);
+    EXPECT_EQ(lan->FieldByName(QStringLiteral("CODTDO"))->AsString(), QString::fromLatin1(c.tdo))
+        << c.tdoDefault << " " << c.pagRec;
+    EXPECT_EQ(lan->FieldByName(QStringLiteral("CNABBANCO"))->AsString(), QString::fromLatin1(c.banco))
+        << c.tdoDefault << " " << c.pagRec;
+    lan->Cancel();
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(UtilDb);
 
 TEST(Util, BranchFilterNeverComparesWithNull)
