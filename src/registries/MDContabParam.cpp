@@ -26,6 +26,13 @@ QString ContabParamCampo(std::unique_ptr<TLookupCache>& Cache, const char* Tabel
 {
   if (CodConta.isEmpty())
     return QString();
+  // the accounting tables may not be there yet: no account is then found
+  if (!Cache) {
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    if (!ExisteTabela(db, QString::fromLatin1(Tabela)))
+      return QString();
+  }
   if (!Cache)
     Cache = std::make_unique<TLookupCache>(QString::fromLatin1(Tabela),
                                            QStringList{QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCONTA")});

@@ -85,7 +85,9 @@ public:
   void btnExcluirTodosClick();
 
 protected:
+  void FormCreate() override;
   void FormShow() override;
+  void DoDataChange(TField* Field) override;
   void FormClose(TCloseAction& Action) override;
   void FormDestroy() override;
 
@@ -95,6 +97,9 @@ private:
   void FiltraRateio();
   void AtualizaTotal();
   void DevolveEventos();
+  void InstalaEventos();
+  void PaginaMudou(int Indice);
+  void AtualizaDescricaoConta();
 
   TDataSet* FContas = nullptr;
   TDataSet* FRateio = nullptr;

@@ -5,16 +5,23 @@
 #include "QXSBDE.h"
 #include "QXSChild.h"
 #include "QXSMDI.h"
+#include "MDdCCusto.h"
+#include "QXSFormRegistry.h"
 #include "RAvCCusto.h"
 
 void RegistraCentrosCustoDepartamentos()
 {
   RegisterMenuTarget(QStringLiteral("TfvCCusto"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvCCusto), FormClassOf<TfvCCusto>(), false); });
+  RegisterMenuTarget(QStringLiteral("TfvCCustoMD"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvCCustoMD), FormClassOf<TfvCCustoMD>(), false); });
+  RegisterFormPair(QStringLiteral("TfvCCustoMD"), [] { FormRegistry->RegisterPair(fvCCustoMD, fdCCustoMD); });
   // the accounting parameters of the company; nothing while the accounting tables are missing
   RegisterModuleService(ServicoModulo::CarregaParametrosContabeis, [](const QVariantList& Args) -> QVariant {
     LimpaCacheContas();
-    if (!ExisteTabela(QXSApplication()->Database(), QStringLiteral("CPARAM")))
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    if (!ExisteTabela(db, QStringLiteral("CPARAM")))
       return false;
     return CarregaParametrosContabeis(Args.value(0, CurrentCodColigada()).toInt());
   });

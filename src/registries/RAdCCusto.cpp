@@ -131,6 +131,8 @@ TfRAdCCusto::TfRAdCCusto(QWidget* Owner) : TfQXSEdit(Owner)
 
 TfRAdCCusto::~TfRAdCCusto()
 {
+  // freed without Close: the module and datasets are given back all the same
+  BeforeDestruction();
   if (fRAdCCusto == this)
     fRAdCCusto = nullptr;
 }
@@ -216,6 +218,11 @@ TfdCCusto::TfdCCusto(QWidget* Owner) : TfQXSEdit(Owner)
 
 TfdCCusto::~TfdCCusto()
 {
+  BeforeDestruction();
+  if (FAberto && dmQXSData) {
+    FAberto = false;
+    DeactivateDataSets({dmQXSData->CCusto});
+  }
   if (fdCCusto == this)
     fdCCusto = nullptr;
 }

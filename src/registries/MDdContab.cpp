@@ -1,0 +1,442 @@
+#include "MDdContab.h"
+#include "MDContabParam.h"
+#include "QXSApplication.h"
+#include "QXSControls.h"
+#include "QXSGeneralForms.h"
+#include "core/Currency.h"
+#include "core/Exception.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+TQXSDBEdit* ContabEdit(QWidget* Pai, QFormLayout* F, const char* Nome, const QString& Rotulo, TDataSource* Fonte,
+                       const char* Campo, QLabel** RotuloCriado = nullptr)
+{
+  auto* e = new TQXSDBEdit(Pai);
+  e->setObjectName(QString::fromLatin1(Nome));
+  e->SetDataSource(Fonte);
+  e->SetDataField(QString::fromLatin1(Campo));
+  auto* l = new QLabel(Rotulo, Pai);
+  l->setBuddy(e);
+  F->addRow(l, e);
+  if (RotuloCriado)
+    *RotuloCriado = l;
+  return e;
+}
+
+bool ContabVazio(TField* F) { return !F || F->IsNull() || F->AsString().trimmed().isEmpty(); }
+
+}  // namespace
+
+TfdContDlg::TfdContDlg(QWidget* Owner) : TfQXSEdit(Owner)
+{
+  SetName(QStringLiteral("fdContDlg"));
+  SetCaption(QStringLiteral("Contabilidade"));
+  HelpContext = 5316;
+  dsContas = dsChild;
+  dsRateio = new TQXSDataSource(this);
+  dsRateio->setObjectName(QStringLiteral("dsRateio"));
+
+  tsIdentificacao = new QWidget;
+  tsIdentificacao->setObjectName(QStringLiteral("tsIdentificacao"));
+  PageCtrl->addTab(tsIdentificacao, QStringLiteral("Identificação"));
+  auto* f = new QFormLayout(tsIdentificacao);
+  cCODCONTA = ContabEdit(tsIdentificacao, f, "cCODCONTA", QStringLiteral("Conta Contábil:"), dsChild, "CODCONTA");
+  lDescConta = new QLabel(tsIdentificacao);
+  lDescConta->setObjectName(QStringLiteral("lDescConta"));
+  f->addRow(QString(), lDescConta);
+  cCODFILIAL = ContabEdit(tsIdentificacao, f, "cCODFILIAL", QStringLiteral("Filial:"), dsChild, "CODFILIAL");
+  cCODDEPARTAMENTO =
+      ContabEdit(tsIdentificacao, f, "cCODDEPARTAMENTO", QStringLiteral("Departamento:"), dsChild, "CODDEPARTAMENTO");
+  cCODCCUSTO = ContabEdit(tsIdentificacao, f, "cCODCCUSTO", QStringLiteral("Centro de Custo:"), dsChild, "CODCCUSTO");
+  cCODHISTP = ContabEdit(tsIdentificacao, f, "cCODHISTP", QStringLiteral("Histórico Padrão:"), dsChild, "CODHISTP");
+  cCOMPLHISTORICO = ContabEdit(tsIdentificacao, f, "cCOMPLHISTORICO", QStringLiteral("Complemento do Histórico:"),
+                               dsChild, "COMPLHISTORICO");
+  cValor = ContabEdit(tsIdentificacao, f, "cValor", QStringLiteral("&Valor:"), dsChild, "VALOR", &lValor);
+  cCLASSCONTA = ContabEdit(tsIdentificacao, f, "cCLASSCONTA", QStringLiteral("Classificação da Conta:"), dsChild,
+                           "CLASSCONTA", &lClassConta);
+
+  tsRateio = new QWidget;
+  tsRateio->setObjectName(QStringLiteral("tsRateio"));
+  PageCtrl->addTab(tsRateio, QStringLiteral("Rateio"));
+  auto* v = new QVBoxLayout(tsRateio);
+  gbRateadas = new QGroupBox(QStringLiteral("Contas &Gerenciais Rateadas"), tsRateio);
+  auto* vr = new QVBoxLayout(gbRateadas);
+  GridRateio = new TQXSDBGrid(gbRateadas);
+  GridRateio->setObjectName(QStringLiteral("GridRateio"));
+  GridRateio->SetDataSource(dsRateio);
+  vr->addWidget(GridRateio);
+  auto* linha = new QHBoxLayout;
+  linha->addWidget(new QLabel(QStringLiteral("Total Rateado:"), gbRateadas));
+  eTotalRateado = new QLineEdit(gbRateadas);
+  eTotalRateado->setObjectName(QStringLiteral("eTotalRateado"));
+  eTotalRateado->setReadOnly(true);
+  linha->addWidget(eTotalRateado);
+  btnExcluirRateio = new QPushButton(QStringLiteral("E&xcluir"), gbRateadas);
+  btnExcluirRateio->setObjectName(QStringLiteral("btnExcluirRateio"));
+  btnExcluirTodos = new QPushButton(QStringLiteral("Exc&luir Todos"), gbRateadas);
+  btnExcluirTodos->setObjectName(QStringLiteral("btnExcluirTodos"));
+  linha->addWidget(btnExcluirRateio);
+  linha->addWidget(btnExcluirTodos);
+  vr->addLayout(linha);
+  v->addWidget(gbRateadas, 1);
+  gbCadastradas = new QGroupBox(QStringLiteral("Contas Gerenciais Cadastradas"), tsRateio);
+  auto* lc = new QHBoxLayout(gbCadastradas);
+  lc->addWidget(new QLabel(QStringLiteral("Conta Gerencial:"), gbCadastradas));
+  eContaGerencial = new QLineEdit(gbCadastradas);
+  eContaGerencial->setObjectName(QStringLiteral("eContaGerencial"));
+  lc->addWidget(eContaGerencial, 1);
+  lValorRateio = new QLabel(QStringLiteral("&Valor ou Percentual:"), gbCadastradas);
+  lc->addWidget(lValorRateio);
+  eValorRateio = new QLineEdit(gbCadastradas);
+  eValorRateio->setObjectName(QStringLiteral("eValorRateio"));
+  lValorRateio->setBuddy(eValorRateio);
+  lc->addWidget(eValorRateio);
+  btnIncluirRateio = new QPushButton(QStringLiteral("&Incluir"), gbCadastradas);
+  btnIncluirRateio->setObjectName(QStringLiteral("btnIncluirRateio"));
+  lc->addWidget(btnIncluirRateio);
+  v->addWidget(gbCadastradas);
+
+  connect(btnIncluirRateio, &QPushButton::clicked, this, Guarded([this] { btnIncluirRateioClick(); }));
+  connect(btnExcluirRateio, &QPushButton::clicked, this, Guarded([this] { btnExcluirRateioClick(); }));
+  connect(btnExcluirTodos, &QPushButton::clicked, this, Guarded([this] { btnExcluirTodosClick(); }));
+  connect(PageCtrl, &QTabWidget::currentChanged, this, [this](int i) { RunGuarded([this, i] { PaginaMudou(i); }); });
+  resize(620, 440);
+}
+
+TfdContDlg::~TfdContDlg()
+{
+  BeforeDestruction();
+  DevolveEventos();
+}
+
+void TfdContDlg::FormCreate()
+{
+  TfQXSEdit::FormCreate();
+  // a form that shows another's datasets opens and closes none of them
+  CommitOnPost = false;
+}
+
+void TfdContDlg::Prepara(TDataSet* Contas, TDataSet* Rateio, bool Editavel, bool Percentual, const QString& CampoId,
+                         bool FilialObrigatoria, const QString& CampoTipo, int Coligada)
+{
+  DevolveEventos();
+  FContas = Contas;
+  FRateio = Rateio;
+  FEditavel = Editavel;
+  FPercentual = Percentual;
+  FCampoId = CampoId;
+  FFilialObrigatoria = FilialObrigatoria;
+  FCampoTipo = CampoTipo;
+  FColigada = Coligada == 0 ? CurrentCodColigada() : Coligada;
+  FCampoValor = Percentual ? QStringLiteral("PERCENTUAL") : QStringLiteral("VALOR");
+  dsChild->SetDataSet(Contas);
+  SetMainDataSource(dsChild);
+  dsRateio->SetDataSet(Rateio);
+  dsChild->AutoEdit = Editavel;
+  dsRateio->AutoEdit = Editavel;
+  for (QPushButton* b : {btnNovo, btnExcluir, btnSalvar, btnDesfazer})
+    if (b)
+      b->setEnabled(Editavel);
+  CanInsert = Editavel;
+  CanDelete = Editavel;
+  CanEdit = Editavel;
+  cValor->SetDataField(FCampoValor);
+  lValor->setText(Percentual ? QStringLiteral("&Percentual:") : QStringLiteral("&Valor:"));
+  lValorRateio->setText(Percentual ? QStringLiteral("&Percentual:") : QStringLiteral("&Valor ou Percentual:"));
+  const bool classifica = Percentual && Contas && Contas->FindField(QStringLiteral("CLASSCONTA"));
+  lClassConta->setVisible(classifica);
+  cCLASSCONTA->setVisible(classifica);
+  cCLASSCONTA->SetDataField(classifica ? QStringLiteral("CLASSCONTA") : QString());
+  while (GridRateio->ColumnCount() == 0 && Rateio) {
+    GridRateio->AddColumn(QStringLiteral("CODCONTAGER"), QStringLiteral("Conta Gerencial"));
+    if (Rateio->FindField(QStringLiteral("REDUZIDO")))
+      GridRateio->AddColumn(QStringLiteral("REDUZIDO"), QStringLiteral("Reduzido"));
+    GridRateio->AddColumn(FCampoValor, Percentual ? QStringLiteral("Percentual") : QStringLiteral("Valor"));
+  }
+  InstalaEventos();
+  FiltraRateio();
+  AtualizaTotal();
+}
+
+void TfdContDlg::InstalaEventos()
+{
+  if (!FContas || !FRateio || FEventosTrocados)
+    return;
+  FContasBeforePost = FContas->BeforePost;
+  FRateioNewRecord = FRateio->OnNewRecord;
+  FContas->BeforePost = [this](TDataSet* D) { ContasBeforePost(D); };
+  FRateio->OnNewRecord = [this](TDataSet* D) { RateioNewRecord(D); };
+  FEventosTrocados = true;
+}
+
+void TfdContDlg::DevolveEventos()
+{
+  if (!FEventosTrocados)
+    return;
+  if (FContas)
+    FContas->BeforePost = FContasBeforePost;
+  if (FRateio)
+    FRateio->OnNewRecord = FRateioNewRecord;
+  FEventosTrocados = false;
+}
+
+void TfdContDlg::ContasBeforePost(TDataSet* D)
+{
+  if (FContasBeforePost)
+    FContasBeforePost(D);
+  if (FPercentual) {
+    if (ContabVazio(D->FindField(QStringLiteral("CODCONTA"))))
+      throw Exception(QStringLiteral("Nenhum valor foi informado para conta contábil!"));
+    if (FFilialObrigatoria && ContabVazio(D->FindField(QStringLiteral("CODFILIAL"))))
+      throw Exception(QStringLiteral("Nenhum valor foi informado para filial!"));
+  } else if (TField* v = D->FindField(QStringLiteral("VALOR")); v && !v->IsNull()) {
+    v->SetAsFloat(std::round(v->AsFloat() * 100.0) / 100.0);
+  }
+  if (TField* c = D->FindField(QStringLiteral("CODCOLCONTA")); c && c->IsNull() && !ContabVazio(D->FindField(QStringLiteral("CODCONTA"))))
+    c->SetAsInteger(FColigada);
+}
+
+void TfdContDlg::RateioNewRecord(TDataSet* D)
+{
+  if (!FInserindo)
+    Abort();
+  if (FRateioNewRecord)
+    FRateioNewRecord(D);
+}
+
+void TfdContDlg::CopiaContaGerencial(TDataSet* Rateio, int ColigadaGerencial, double Valor,
+                                     const QString& ContaGerencial)
+{
+  FInserindo = true;
+  try {
+    Rateio->Append();
+    auto atribui = [Rateio](const QString& Nome, const QVariant& V) {
+      if (TField* f = Rateio->FindField(Nome))
+        f->SetValue(V);
+    };
+    atribui(QStringLiteral("CODCOLIGADA"), FColigada);
+    if (!FCampoTipo.isEmpty())
+      atribui(FCampoTipo, FContas->FieldByName(FCampoTipo)->Value());
+    atribui(QStringLiteral("CODCOLCONTA"), FContas->FieldByName(QStringLiteral("CODCOLCONTA"))->Value());
+    atribui(QStringLiteral("CODCONTA"), FContas->FieldByName(QStringLiteral("CODCONTA"))->Value());
+    if (!FCampoId.isEmpty())
+      atribui(FCampoId, FContas->FieldByName(FCampoId)->Value());
+    atribui(QStringLiteral("CODCOLCONTAGER"), ColigadaGerencial);
+    atribui(QStringLiteral("CODCONTAGER"), ContaGerencial);
+    atribui(FCampoValor, Valor);
+    Rateio->Post();
+  } catch (...) {
+    FInserindo = false;
+    if (Rateio->State() == dsInsert)
+      Rateio->Cancel();
+    throw;
+  }
+  FInserindo = false;
+  AtualizaTotal();
+}
+
+void TfdContDlg::FiltraRateio()
+{
+  if (!FContas || !FRateio || FCampoId.isEmpty() || !FContas->Active() || !FRateio->Active())
+    return;
+  const QString filtro = FContas->IsEmpty()
+                             ? FCampoId + QStringLiteral(" = -1")
+                             : FCampoId + QStringLiteral(" = ") + FContas->FieldByName(FCampoId)->AsString();
+  if (FRateio->Filter() != filtro || !FRateio->Filtered()) {
+    FRateio->SetFilter(filtro);
+    FRateio->SetFiltered(true);
+  }
+}
+
+double TfdContDlg::TotalRateado() const
+{
+  double total = 0;
+  if (!FRateio || !FRateio->Active())
+    return 0;
+  const TBookmark marca = FRateio->GetBookmark();
+  FRateio->DisableControls();
+  for (FRateio->First(); !FRateio->Eof(); FRateio->Next())
+    total += FRateio->FieldByName(FCampoValor)->AsFloat();
+  if (FRateio->BookmarkValid(marca))
+    FRateio->GotoBookmark(marca);
+  FRateio->EnableControls();
+  return total;
+}
+
+void TfdContDlg::AtualizaTotal()
+{
+  if (eTotalRateado)
+    eTotalRateado->setText(QString::asprintf("%f", TotalRateado()));
+  const bool vazio = !FRateio || !FRateio->Active() || FRateio->IsEmpty();
+  const bool usavel = FEditavel && ContaExigeRateio();
+  btnIncluirRateio->setEnabled(usavel);
+  btnExcluirRateio->setEnabled(usavel && !vazio);
+  btnExcluirTodos->setEnabled(usavel && !vazio);
+}
+
+bool TfdContDlg::ContaExigeRateio() const
+{
+  if (!FContas || !FContas->Active() || FContas->IsEmpty())
+    return false;
+  TField* conta = FContas->FindField(QStringLiteral("CODCONTA"));
+  if (ContabVazio(conta))
+    return false;
+  TField* col = FContas->FindField(QStringLiteral("CODCOLCONTA"));
+  const int coligada = col && !col->IsNull() ? col->AsInteger() : FColigada;
+  return GetCampoContaContabil(coligada, conta->AsString(), QStringLiteral("RATEIO")).trimmed() ==
+         QLatin1String("1");
+}
+
+bool TfdContDlg::ValidaRateio()
+{
+  if (!FContas || !FContas->Active() || FContas->IsEmpty() || !ContaExigeRateio())
+    return true;
+  const double total = std::round(TotalRateado() * 10000.0) / 10000.0;
+  if (FPercentual) {
+    if (std::abs(total - 100.0) > 0.00005) {
+      WarningDlg(QStringLiteral("Total das contas de rateio não fecham em 100 %"));
+      return false;
+    }
+    return true;
+  }
+  const double valor = FContas->FieldByName(QStringLiteral("VALOR"))->AsFloat();
+  if (std::abs(total - valor) > 0.00005) {
+    WarningDlg(QStringLiteral("Total das contas de rateio não fecham com o valor da conta contábil!"));
+    return false;
+  }
+  return true;
+}
+
+void TfdContDlg::btnIncluirRateioClick()
+{
+  QString texto = eValorRateio->text().trimmed();
+  texto.replace(u'.', u',');
+  const bool percentualDoValor = !FPercentual && texto.contains(u'%');
+  texto.remove(u'%');
+  Currency c;
+  if (!Currency::TryParse(texto, c) || c.ToDouble() <= 0)
+    throw Exception(QStringLiteral("Valor inválido."));
+  double valor = c.ToDouble();
+  if (percentualDoValor)
+    valor = std::round(valor * FContas->FieldByName(QStringLiteral("VALOR"))->AsFloat()) / 100.0;
+  const QString conta = eContaGerencial->text().trimmed();
+  if (conta.isEmpty())
+    return;
+  if (FRateio->Locate(QStringLiteral("CODCONTAGER"), conta)) {
+    if (MessageDlg(QStringLiteral("Esta conta já faz parte do rateio. Alterar o valor?"), mtConfirmation,
+                   mbYes | mbNo) == mrYes) {
+      if (FRateio->State() == dsBrowse)
+        FRateio->Edit();
+      FRateio->FieldByName(FCampoValor)->SetAsFloat(valor);
+      FRateio->Post();
+    }
+  } else {
+    CopiaContaGerencial(FRateio, FColigada, valor, conta);
+  }
+  FiltraRateio();
+  eValorRateio->clear();
+  eContaGerencial->setFocus();
+  AtualizaTotal();
+}
+
+void TfdContDlg::btnExcluirRateioClick()
+{
+  if (MessageDlg(QStringLiteral("Confirma exclusão do registro?"), mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  FRateio->Delete();
+  AtualizaTotal();
+}
+
+void TfdContDlg::btnExcluirTodosClick()
+{
+  if (MessageDlg(QStringLiteral("Confirma exclusão de todos os registros?"), mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  FRateio->First();
+  while (!FRateio->IsEmpty())
+    FRateio->Delete();
+  AtualizaTotal();
+}
+
+void TfdContDlg::PaginaMudou(int Indice)
+{
+  if (PageCtrl->widget(Indice) != tsRateio)
+    return;
+  if (FContas && FContas->State() == dsInsert) {
+    PageCtrl->setCurrentWidget(tsIdentificacao);
+    throw Exception(QStringLiteral("Antes de incluir o rateio é preciso salvar a conta contábil"));
+  }
+  HelpContext = 5317;
+  FiltraRateio();
+  AtualizaTotal();
+}
+
+void TfdContDlg::AtualizaDescricaoConta()
+{
+  QString caption = Caption();
+  const qsizetype p = caption.indexOf(u':');
+  if (p >= 0)
+    caption = caption.left(p);
+  if (FContas && FContas->Active() && !FContas->IsEmpty()) {
+    const QString conta = FContas->FieldByName(QStringLiteral("CODCONTA"))->AsString();
+    if (!conta.isEmpty())
+      caption += QStringLiteral(": ") + conta;
+    TField* col = FContas->FindField(QStringLiteral("CODCOLCONTA"));
+    lDescConta->setText(GetCampoContaContabil(col && !col->IsNull() ? col->AsInteger() : FColigada, conta,
+                                              QStringLiteral("DESCRICAO")));
+  }
+  SetCaption(caption);
+}
+
+void TfdContDlg::DoDataChange(TField* Field)
+{
+  TfQXSEdit::DoDataChange(Field);
+  if (Field)
+    return;
+  FiltraRateio();
+  AtualizaDescricaoConta();
+  if (btnIncluirRateio)
+    AtualizaTotal();
+}
+
+void TfdContDlg::FormShow()
+{
+  TfQXSEdit::FormShow();
+  PageCtrl->setCurrentWidget(tsIdentificacao);
+  HelpContext = 5316;
+  InstalaEventos();
+  FiltraRateio();
+  AtualizaTotal();
+}
+
+void TfdContDlg::FormClose(TCloseAction& Action)
+{
+  if (FRateio && FRateio->State() != dsBrowse && FRateio->State() != dsInactive)
+    FRateio->Post();
+  ValidaRateio();
+  DevolveEventos();
+  TfQXSEdit::FormClose(Action);
+}
+
+void TfdContDlg::FormDestroy()
+{
+  DevolveEventos();
+  TfQXSEdit::FormDestroy();
+}
+
+TfdContDlg* DialogoContabil()
+{
+  if (auto* d = FindFormByClass<TfdContDlg>())
+    return d;
+  return CreateForm<TfdContDlg>(nullptr);
+}

@@ -1,0 +1,161 @@
+#include "CCustoFixture.h"
+#include "MDParametros.h"
+#include "MDdCCusto.h"
+#include "MDdContab.h"
+#include "MDdmCCusto.h"
+#include "QXSCodeEdit.h"
+#include "QXSControls.h"
+#include "QXSMDI.h"
+#include "RARegistro.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CCustoContabil : public CCustoSession {
+protected:
+  void SetUp() override
+  {
+    CCustoSession::SetUp();
+    IntegracoesColigada = [](int) {
+      TIntegracoesColigada i;
+      i.IntegradoQXRatium = true;
+      return i;
+    };
+    LimpaCachesModulo();
+    RegistraCentrosCustoDepartamentos();
+  }
+  void TearDown() override
+  {
+    SetModalFormHook(FHook);
+    delete fdCCustoMD;
+    delete fvCCustoMD;
+    for (const char* t : {"TfvCCusto", "TfvCCustoMD", "TfvDepto"})
+      UnregisterMenuTarget(QString::fromLatin1(t));
+    CCustoSession::TearDown();
+  }
+  // The tree from its menu command, the edit form of the row typed by New or Edit.
+  void AbreArvore()
+  {
+    TfQXSMDI::RunTarget(QStringLiteral("TfvCCustoMD"));
+    ASSERT_NE(fvCCustoMD, nullptr);
+    ASSERT_TRUE(fvCCustoMD->isVisible());
+    // usable size: the tree and the buttons show
+    EXPECT_GE(fvCCustoMD->width(), 400);
+    EXPECT_GE(fvCCustoMD->height(), 300);
+  }
+  static void Digita(QWidget* Controle, const QString& Texto)
+  {
+    Controle->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(Controle, Texto);
+    QTest::keyClick(Controle, Qt::Key_Tab);
+  }
+  TModalFormHook FHook;
+};
+
+TEST_P(CCustoContabil, TheUserAddsACostCentreFromTheMenu)
+{
+  CentrosCusto({"01"});
+  AbreArvore();
+  fvCCustoMD->SelecionaNo(QStringLiteral("01"));
+  fvCCustoMD->btnIncluir->click();
+  ASSERT_NE(fdCCustoMD, nullptr);
+  ASSERT_TRUE(fdCCustoMD->isVisible());
+  EXPECT_GE(fdCCustoMD->width(), 400);
+  EXPECT_FALSE(fdCCustoMD->cCODCCUSTO->ReadOnly());
+  Digita(fdCCustoMD->cCODCCUSTO, QStringLiteral("01.02"));
+  Digita(fdCCustoMD->cNOME, QStringLiteral("Serraria"));
+  fdCCustoMD->btnSalvar->click();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME || '/' || CODREDUZIDO || '/' || PERMITELANC FROM GCCUSTO WHERE "
+                                 "CODCCUSTO = '01.02'"))
+                .toString(),
+            "Serraria/01.02/T");
+  // the saved row joins the tree under its superior level and is selected
+  EXPECT_EQ(fvCCustoMD->CodigoSelecionado(), QStringLiteral("01.02"));
+  EXPECT_EQ(fvCCustoMD->TreeView->currentItem()->parent()->data(0, ArvoreCCusto::Codigo).toString(), "01");
+  EXPECT_TRUE(fdCCustoMD->cCODCCUSTO->ReadOnly());
+}
+
+TEST_P(CCustoContabil, AnUnsavedCostCentreHasNoAccountingYet)
+{
+  AbreArvore();
+  fvCCustoMD->btnIncluir->click();
+  ASSERT_NE(fdCCustoMD, nullptr);
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Informe primeiro o código do Centro de Custo!"));
+    fdCCustoMD->PageCtrl->setCurrentWidget(fdCCustoMD->tsContabilidade);
+  }
+  EXPECT_EQ(fdCCustoMD->PageCtrl->currentWidget(), fdCCustoMD->tsIdentificacao);
+  Digita(fdCCustoMD->cCODCCUSTO, QStringLiteral("05"));
+  EXPECT_EQ(fdCCustoMD->cCODCCUSTO->text(), QStringLiteral("05"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Salve o registro antes de informar a contabilidade"));
+    fdCCustoMD->PageCtrl->setCurrentWidget(fdCCustoMD->tsContabilidade);
+  }
+  EXPECT_FALSE(fdCCustoMD->Debito.Grupo->isEnabled());
+  EXPECT_FALSE(fdCCustoMD->Credito.btnNovo->isEnabled() && fdCCustoMD->Credito.Grupo->isEnabled());
+}
+
+TEST_P(CCustoContabil, LinksAreEnteredInTheDialogAndGoWithTheCostCentre)
+{
+  CentrosCusto({"01", "01.01", "02"});
+  AbreArvore();
+  fvCCustoMD->SelecionaNo(QStringLiteral("02"));
+  ASSERT_EQ(fvCCustoMD->CodigoSelecionado(), QStringLiteral("02"));
+  ASSERT_TRUE(fvCCustoMD->btnEditar->isEnabled());
+  TDataSet* t = fvCCustoMD->dsChild->GetDataSet();
+  EXPECT_TRUE(t->Locate(QStringLiteral("CODCCUSTO"), QStringLiteral("02")));
+  EXPECT_TRUE(t->Locate(QStringLiteral("CODCOLIGADA;CODCCUSTO"), QVariantList{1, QStringLiteral("02")}));
+  fvCCustoMD->btnEditar->click();
+  ASSERT_NE(fdCCustoMD, nullptr);
+  fdCCustoMD->PageCtrl->setCurrentWidget(fdCCustoMD->tsContabilidade);
+  ASSERT_TRUE(fdCCustoMD->Debito.Grupo->isEnabled());
+  // a link without an account is refused; with one it is written at once, at 100 %
+  FHook = SetModalFormHook([](TForm* F) {
+    auto* d = qobject_cast<TfdContDlg*>(F);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->lValor->text(), QStringLiteral("&Percentual:"));
+    EXPECT_TRUE(d->cCODCCUSTO->ReadOnly());
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Nenhum valor foi informado para conta contábil!"));
+      d->btnSalvar->click();
+    }
+    Digita(d->cCODCONTA, QStringLiteral("1.1.01"));
+    d->btnOK->click();
+    F->SetModalResult(mrOk);
+  });
+  fdCCustoMD->Debito.btnNovo->click();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODCONTA || '/' || TIPO || '/' || CAST(PERCENTUAL AS INTEGER) || '/' || "
+                                 "CODCCUSTO FROM TCCUSTOCONT"))
+                .toString(),
+            "1.1.01/1/100/02");
+  const int id = Valor(QStringLiteral("SELECT IDCCUSTOCONT FROM TCCUSTOCONT")).toInt();
+  Exec(QStringLiteral("INSERT INTO TCCUSTORAT (CODCOLIGADA, IDCCUSTOCONT, CODCOLCONTAGER, CODCONTAGER, CODCCUSTO, "
+                      "PERCENTUAL) VALUES (1, :1, 1, 'G1', '02', 100)"),
+       {id});
+  // the lower-levels check still applies while the module lives
+  TDataSet* cc = fdCCustoMD->GetDataSet();
+  ASSERT_TRUE(cc->Locate(QStringLiteral("CODCCUSTO"), QStringLiteral("01")));
+  EXPECT_EQ(Erro([&] { cc->Delete(); }),
+            QStringLiteral("Centro de Custo não pode ser excluído!\rExistem Centros de Custos de graus inferiores."));
+  EXPECT_EQ(Codigos(), (QStringList{"01", "01.01", "02"}));
+  // the links and their apportionment go with the cost centre
+  ASSERT_TRUE(cc->Locate(QStringLiteral("CODCCUSTO"), QStringLiteral("02")));
+  cc->Delete();
+  EXPECT_EQ(Codigos(), (QStringList{"01", "01.01"}));
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TCCUSTOCONT")), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TCCUSTORAT")), 0);
+  EXPECT_FALSE(Main->InTransaction());
+}
+
+QX_INSTANTIATE_DB_TEST(CCustoContabil);
+
+}  // namespace
