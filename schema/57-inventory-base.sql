@@ -48,7 +48,7 @@ INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
   ('TPROCESSO', 'IDPROCESSO', 'Processo'),
   ('TPROCESSO', 'NOMEPROCESSO', 'Nome do Processo'),
   ('TPROCESSO', 'TIPOVALIDACAO', 'Tipo de Validação'),
-  ('TTMVPERFILPROCESSO', '#', 'Aprovações por Perfil e Tipo de Movimento'),
+  ('TTMVPERFILPROCESSO', '#', 'Aprovações por Perfil e Tipo de Mov.'),
   ('TTMVPERFILPROCESSO', 'CODCOLIGADA', 'Coligada'),
   ('TTMVPERFILPROCESSO', 'CODTMV', 'Tipo do Movimento'),
   ('TTMVPERFILPROCESSO', 'CODSISTEMA', 'Cod. do Sistema'),

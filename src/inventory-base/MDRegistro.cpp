@@ -59,12 +59,16 @@ void RegistraModuloBase()
   RegisterModuleCreator(QStringLiteral("TdmFiltroUsr"), [](QObject* Owner) { return new TdmFiltroUsr(Owner); });
   RegisterModuleCreator(QStringLiteral("TdmMedulonLk"), [](QObject* Owner) { return new TdmMedulonLk(Owner); });
   RegisterModuleCreator(QStringLiteral("TdmLookMov"), [](QObject* Owner) { return new TdmLookMov(Owner); });
-  // the module's user and profile registries
+  RegistraSegurancaModulo();
+  RegisterModuleCreator(QStringLiteral("TdmMDActions"), [](QObject* Owner) { return new TdmMDActions(Owner); });
+}
+
+void RegistraSegurancaModulo()
+{
   RegisterFormPair(QStringLiteral("TfvUserMD"), [] { FormRegistry->RegisterPair(fvUserMD, fdUserMD); });
   RegisterFormPair(QStringLiteral("TfvPerfilMD"), [] { FormRegistry->RegisterPair(fvPerfilMD, fdPerfilMD); });
   RegisterMenuTarget(QStringLiteral("TfvUserMD"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvUserMD), FormClassOf<TfvUserMD>(), false); });
   RegisterMenuTarget(QStringLiteral("TfvPerfilMD"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvPerfilMD), FormClassOf<TfvPerfilMD>(), false); });
-  RegisterModuleCreator(QStringLiteral("TdmMDActions"), [](QObject* Owner) { return new TdmMDActions(Owner); });
 }

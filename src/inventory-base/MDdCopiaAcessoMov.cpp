@@ -43,8 +43,7 @@ TfdCopiaAcessoMov::TfdCopiaAcessoMov(QWidget* Owner) : TfQXSForm(Owner)
           [this](const QPoint& P) { PopupOpcoes->popup(eUsuarios->viewport()->mapToGlobal(P)); });
   connect(mnuMarcarTodos, &QAction::triggered, this, Guarded([this] { Marca(true); }));
   connect(mnuDesmarcarTodos, &QAction::triggered, this, Guarded([this] { Marca(false); }));
-  connect(mnuOrdenarPorNome, &QAction::triggered, this,
-          Guarded([this] { Preenche(mnuOrdenarPorNome->isChecked()); }));
+  connect(mnuOrdenarPorNome, &QAction::triggered, this, Guarded([this] { Preenche(mnuOrdenarPorNome->isChecked()); }));
   SetControlOnClick(btnOK, [this] { btnOKClick(); });
 }
 
@@ -64,8 +63,8 @@ void TfdCopiaAcessoMov::Preenche(bool PorNome)
                            : QStringLiteral("SELECT CODUSUARIO, NOME FROM GUSUARIO ORDER BY CODUSUARIO"),
                    {}, [this](TDataSet* D) {
                      const QString codigo = D->Fields(0)->AsString();
-                     auto* item = new QListWidgetItem(
-                         QStringLiteral("%1 - %2").arg(codigo, D->Fields(1)->AsString()), eUsuarios);
+                     auto* item = new QListWidgetItem(QStringLiteral("%1 - %2").arg(codigo, D->Fields(1)->AsString()),
+                                                      eUsuarios);
                      item->setData(Qt::UserRole, codigo);
                      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                      item->setCheckState(Qt::Unchecked);
@@ -101,7 +100,7 @@ void TfdCopiaAcessoMov::btnOKClick()
 void TfdCopiaAcessoMov::Copia(const QString& Origem, const QStringList& Destinos)
 {
   const QString erro = QStringLiteral("Erro ao realizar manutenção. Favor verificar\r\r");
-  TDatabase* db = QXSApplication()->Database();
+  TDatabase* db = BancoSeguranca();
   // a copy inside someone else's transaction could be undone after reporting success
   if (db->InTransaction())
     throw Exception(erro + QStringLiteral("Há uma transação em andamento no banco de dados; nada foi copiado."));
@@ -113,14 +112,16 @@ void TfdCopiaAcessoMov::Copia(const QString& Origem, const QStringList& Destinos
     marcas << QStringLiteral(":%1").arg(i + 4);
   }
   const int n = colunas.size();
-  const QString atualiza = QStringLiteral("UPDATE TUSRTMV SET %1 WHERE CODUSUARIO = :%2 AND CODCOLIGADA = :%3 AND "
-                                          "CODTMV = :%4")
+  const QString atualiza = QStringLiteral(
+                               "UPDATE TUSRTMV SET %1 WHERE CODUSUARIO = :%2 AND CODCOLIGADA = :%3 AND "
+                               "CODTMV = :%4")
                                .arg(sets.join(QStringLiteral(", ")))
                                .arg(n + 1)
                                .arg(n + 2)
                                .arg(n + 3);
-  const QString insere = QStringLiteral("INSERT INTO TUSRTMV (CODUSUARIO, CODCOLIGADA, CODTMV, %1) VALUES (:1, :2, :3, %2)")
-                             .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+  const QString insere =
+      QStringLiteral("INSERT INTO TUSRTMV (CODUSUARIO, CODCOLIGADA, CODTMV, %1) VALUES (:1, :2, :3, %2)")
+          .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
   try {
     EmTransacao(db, [&] {
       QList<QPair<QString, QVariantList>> fonte;

@@ -1,4 +1,5 @@
 #include "MDdPerfil.h"
+#include "MDdmSecurity.h"
 #include "MDdmPermis.h"
 #include "MDParametros.h"
 #include "PLmSecurity.h"
@@ -136,7 +137,7 @@ void TfdPerfilMD::tshAprovacaoShow()
   const int tamanho = par && !par->MascCodTipoMov().isEmpty() ? par->MascCodTipoMov().size() : 6;
   PickListTipos.clear();
   PickListFormulas.clear();
-  if (ExisteTabela(QXSApplication()->Database(), QStringLiteral("TTMV"))) {
+  if (ExisteTabela(BancoSeguranca(), QStringLiteral("TTMV"))) {
     TDataSet* tipos = dmPermisMD->qTmvLookUp;
     tipos->Open();
     for (tipos->First(); !tipos->Eof(); tipos->Next()) {
@@ -191,8 +192,8 @@ void TfdPerfilMD::Commit()
 {
   // a rule with empty fields is refused before anything is written
   if (dmPermisMD)
-    for (TDataSet* q : {static_cast<TDataSet*>(dmPermisMD->qTmvPerfilProc),
-                        static_cast<TDataSet*>(dmPermisMD->qPerfilProcesso)})
+    for (TDataSet* q :
+         {static_cast<TDataSet*>(dmPermisMD->qTmvPerfilProc), static_cast<TDataSet*>(dmPermisMD->qPerfilProcesso)})
       if (q->Active() && (q->State() == dsEdit || q->State() == dsInsert))
         q->Post();
   TfdPerfil::Commit();

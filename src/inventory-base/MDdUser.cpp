@@ -34,10 +34,14 @@ struct TUserMDDireito {
   const char* Texto;
 };
 
-const TUserMDDireito kUserMDAlteracoes[] = {
-    {"ALTERAR", "Alterar"},   {"INCLUIR", "Incluir"}, {"EXCLUIR", "Excluir"},
-    {"ATIVAR", "Ativar/Tornar Inativo"}, {"CANCELAR", "Cancelar"}, {"REABRIR", "Reabrir"},
-    {"ALTERARDEPOISIMP", "Alterar após Imprimir"}, {"ALTERARDEPOISEMAIL", "Alterar após EMail"}};
+const TUserMDDireito kUserMDAlteracoes[] = {{"ALTERAR", "Alterar"},
+                                            {"INCLUIR", "Incluir"},
+                                            {"EXCLUIR", "Excluir"},
+                                            {"ATIVAR", "Ativar/Tornar Inativo"},
+                                            {"CANCELAR", "Cancelar"},
+                                            {"REABRIR", "Reabrir"},
+                                            {"ALTERARDEPOISIMP", "Alterar após Imprimir"},
+                                            {"ALTERARDEPOISEMAIL", "Alterar após EMail"}};
 
 const TUserMDDireito kUserMDOutros[] = {{"IMPRIMIR", "Imprimir"},
                                         {"LANCAR", "Lançar"},
@@ -121,14 +125,15 @@ TfdUserMD::TfdUserMD(QWidget* Owner) : TfdUser(Owner)
     botoes->addWidget(b);
     return b;
   };
-  spbMarcaTodasPermissoesMov = botao("spbMarcaTodasPermissoesMov", QStringLiteral("Marca Todas as Permissões do Movimento"),
-                                     QStyle::SP_DialogApplyButton);
-  spdDesmarcaTodasPermissoesMov = botao("spdDesmarcaTodasPermissoesMov",
-                                        QStringLiteral("Desmarca Todas as Permissões do Movimento"),
-                                        QStyle::SP_DialogResetButton);
-  spdCopiaAcessoaMovimentos = botao("spdCopiaAcessoaMovimentos",
-                                    QStringLiteral("Copiar Acessos a Movimentos entre Usuários"),
-                                    QStyle::SP_FileDialogDetailedView);
+  spbMarcaTodasPermissoesMov =
+      botao("spbMarcaTodasPermissoesMov", QStringLiteral("Marca Todas as Permissões do Movimento"),
+            QStyle::SP_DialogApplyButton);
+  spdDesmarcaTodasPermissoesMov =
+      botao("spdDesmarcaTodasPermissoesMov", QStringLiteral("Desmarca Todas as Permissões do Movimento"),
+            QStyle::SP_DialogResetButton);
+  spdCopiaAcessoaMovimentos =
+      botao("spdCopiaAcessoaMovimentos", QStringLiteral("Copiar Acessos a Movimentos entre Usuários"),
+            QStyle::SP_FileDialogDetailedView);
   for (QPushButton* b : {spbMarcaTodasPermissoesMov, spdDesmarcaTodasPermissoesMov, spdCopiaAcessoaMovimentos})
     b->setText(QString());
   botoes->addStretch();
@@ -155,19 +160,28 @@ TfdUserMD::TfdUserMD(QWidget* Owner) : TfdUser(Owner)
   SetControlOnClick(spbMarcaTodasPermissoesMov, [this] { MarcaTodas(true); });
   SetControlOnClick(spdDesmarcaTodasPermissoesMov, [this] { MarcaTodas(false); });
   SetControlOnClick(spdCopiaAcessoaMovimentos, [this] { spdCopiaAcessoaMovimentosClick(); });
-  connect(cbStatus, &QCheckBox::clicked, this, Guarded([this] { UsuarioEmEdicao(); }));
+  connect(cbStatus, &QCheckBox::clicked, this, Guarded([this] {
+            FStatusAlterado = true;
+            UsuarioEmEdicao();
+          }));
   connect(CheckBox1, &QCheckBox::clicked, this, Guarded([this] { UsuarioEmEdicao(); }));
   SetControlOnClick(btnOK, [this] { btnOKMDClick(); });
   SetControlOnClick(btnSalvar, [this] { btnSalvarMDClick(); });
 }
 
-TfdUserMD::~TfdUserMD() = default;
+TfdUserMD::~TfdUserMD()
+{
+  if (FSeguranca)
+    LiberaMdSecurity();
+}
 
 void TfdUserMD::FormCreate()
 {
   AdquireMdSecurity();
   FSeguranca = true;
   TfdUser::FormCreate();
+  // the rows are read again for the first user shown
+  dmMdSecurity->tTmvPermis->Close();
   dsTmvPermis->SetDataSet(dmMdSecurity->tTmvPermis);
   dsTmvPermis->OnStateChange = [this](TDataSource*) { RunGuarded([this] { DoStateChange(); }); };
 }
@@ -234,7 +248,7 @@ void TfdUserMD::DoStateChange()
 
 bool TfdUserMD::IsModified()
 {
-  return TfdUser::IsModified() || (dmMdSecurity && UserMDEditando(dmMdSecurity->tTmvPermis));
+  return TfdUser::IsModified() || FStatusAlterado || (dmMdSecurity && UserMDEditando(dmMdSecurity->tTmvPermis));
 }
 
 void TfdUserMD::ConstroiArvore()
@@ -242,7 +256,7 @@ void TfdUserMD::ConstroiArvore()
   FConstruindo = true;
   tvTipoMov->clear();
   FCodTmv.clear();
-  TDatabase* db = QXSApplication()->Database();
+  TDatabase* db = BancoSeguranca();
   const int tamanho = TamanhoTipo();
   const QIcon grupo = style()->standardIcon(QStyle::SP_DirIcon);
   const QIcon tipo = style()->standardIcon(QStyle::SP_FileIcon);
@@ -297,7 +311,7 @@ void TfdUserMD::tvTipoMovChange(QTreeWidgetItem* Node)
   const bool tipo = !codigo.isEmpty() && codigo.size() == TamanhoTipo();
   const QString usuario = UsuarioEditado();
   if (tipo && dmSecurity->Usuario->State() != dsInsert && !usuario.isEmpty()) {
-    TDatabase* db = QXSApplication()->Database();
+    TDatabase* db = BancoSeguranca();
     if (!ExistsSQLDB(db,
                      QStringLiteral("SELECT 1 FROM TUSRTMV WHERE CODUSUARIO = :1 AND CODCOLIGADA = :2 AND CODTMV = :3"),
                      {usuario, CurrentCodColigada(), codigo})) {
@@ -341,9 +355,10 @@ void TfdUserMD::UsuarioEmEdicao()
 
 void TfdUserMD::LeStatusLote()
 {
+  FStatusAlterado = false;
   const QString usuario = UsuarioEditado();
   cbStatus->setChecked(!usuario.isEmpty() &&
-                       ExistsSQLDB(QXSApplication()->Database(),
+                       ExistsSQLDB(BancoSeguranca(),
                                    QStringLiteral("SELECT 1 FROM ZUSERSTATUSLOTE WHERE CODUSUARIO = :1 AND "
                                                   "CODCOLIGADA = :2"),
                                    {usuario, CurrentCodColigada()}));
@@ -354,7 +369,7 @@ void TfdUserMD::GravaStatusLote()
   const QString usuario = UsuarioEditado();
   if (usuario.isEmpty())
     return;
-  TDatabase* db = QXSApplication()->Database();
+  TDatabase* db = BancoSeguranca();
   const int coligada = CurrentCodColigada();
   if (cbStatus->isChecked()) {
     if (!ExistsSQLDB(db, QStringLiteral("SELECT 1 FROM ZUSERSTATUSLOTE WHERE CODUSUARIO = :1 AND CODCOLIGADA = :2"),
@@ -372,6 +387,7 @@ void TfdUserMD::Commit()
   TfdUser::Commit();
   // the user row exists once its own save went through
   GravaStatusLote();
+  FStatusAlterado = false;
 }
 
 void TfdUserMD::btnOKMDClick()

@@ -64,6 +64,7 @@ private:
   QString FCodTmv;
   bool FConstruindo = false;
   bool FSeguranca = false;
+  bool FStatusAlterado = false;
 };
 
 extern TfdUserMD* fdUserMD;

@@ -1,4 +1,5 @@
 #include "MDdmFiltroUsr.h"
+#include "MDdmSecurity.h"
 #include "PLmSecurity.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -11,14 +12,14 @@ namespace {
 struct TFiltroUsrJunta {
   const char* Tabela;
   const char* Condicao;  // the join condition
-  const char* Colunas;   // "COLUNA[ AS ALIAS]=label|..."
+  const char* Colunas;  // "COLUNA[ AS ALIAS]=label|..."
 };
 
 struct TFiltroUsrQuery {
-  const char* Nome;       // the query's name
-  const char* Tabela;     // registered as
-  const char* Colunas;    // null: every column of the table
-  const char* Ocultos;    // hidden fields, separated by ";"
+  const char* Nome;  // the query's name
+  const char* Tabela;  // registered as
+  const char* Colunas;  // null: every column of the table
+  const char* Ocultos;  // hidden fields, separated by ";"
   std::initializer_list<TFiltroUsrJunta> Juntas;
 };
 
@@ -79,8 +80,8 @@ QList<TFiltroUsrColuna> FiltroUsrColunas(const char* Texto)
 QString FiltroUsrSQL(const TFiltroUsrQuery& Q, const QList<const TFiltroUsrJunta*>& Juntas)
 {
   const QString tabela = QString::fromLatin1(Q.Tabela);
-  QString sql = QStringLiteral("SELECT ") +
-                (Q.Colunas ? QString::fromLatin1(Q.Colunas) : tabela + QStringLiteral(".*"));
+  QString sql =
+      QStringLiteral("SELECT ") + (Q.Colunas ? QString::fromLatin1(Q.Colunas) : tabela + QStringLiteral(".*"));
   QString de;
   for (const TFiltroUsrJunta* j : Juntas) {
     for (const TFiltroUsrColuna& c : FiltroUsrColunas(j->Colunas)) {
@@ -98,7 +99,7 @@ QString FiltroUsrSQL(const TFiltroUsrQuery& Q, const QList<const TFiltroUsrJunta
 TdmFiltroUsr::TdmFiltroUsr(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("dmFiltroUsr"));
-  TDatabase* db = QXSApplication()->Database();
+  TDatabase* db = BancoSeguranca();
   for (const TFiltroUsrQuery& d : kFiltroUsrQueries) {
     const QString tabela = QString::fromLatin1(d.Tabela);
     if (!db || !ExisteTabela(db, tabela))
@@ -142,11 +143,13 @@ TdmFiltroUsr::TdmFiltroUsr(QObject* Owner) : TDataModule(Owner)
     }
     FQueries.insert(tabela, q);
   }
+  // the security data module is the program's from the start; without it nothing is offered
+  if (!dmSecurity)
+    return;
   Desregistra();
-  TdmSecurity* seguranca = CriaDmSecurity();
   for (const QString& nome : Nomes())
     if (TQXSQuery* q = FQueries.value(nome))
-      seguranca->AddDataSet(nome, q);
+      dmSecurity->AddDataSet(nome, q);
 }
 
 TdmFiltroUsr::~TdmFiltroUsr() { Desregistra(); }

@@ -1,4 +1,5 @@
 #include "MDdmPermis.h"
+#include "MDdmSecurity.h"
 #include "PLmPlenorb.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -47,9 +48,10 @@ bool PermisVazio(TDataSet* D, const char* Campo)
 TdmPermisMD::TdmPermisMD(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("dmPermisMD"));
-  qTmvPerfilProc = PermisConsulta(this, "qTmvPerfilProc",
-                                  QStringLiteral("select * \nfrom    TTMVPERFILPROCESSO\nwhere CODCOLIGADA = "
-                                                 ":CODCOLIGADA\nand     CODPERFIL = :CODPERFIL\nand     CODSISTEMA = 'T'"));
+  qTmvPerfilProc =
+      PermisConsulta(this, "qTmvPerfilProc",
+                     QStringLiteral("select * \nfrom    TTMVPERFILPROCESSO\nwhere CODCOLIGADA = "
+                                    ":CODCOLIGADA\nand     CODPERFIL = :CODPERFIL\nand     CODSISTEMA = 'T'"));
   qTmvPerfilProc->SetCachedUpdates(true);
   PermisCalculado(qTmvPerfilProc, "NOMETMV", QStringLiteral("Nome Tipo Mov."));
   PermisCalculado(qTmvPerfilProc, "TITULOFORMULA", QStringLiteral("Fórmula"));
@@ -75,9 +77,10 @@ TdmPermisMD::TdmPermisMD(QObject* Owner) : TDataModule(Owner)
   qTmvLookUp = PermisConsulta(this, "qTmvLookUp",
                               QStringLiteral("select CODCOLIGADA, CODTMV, NOME\nfrom   TTMV\nwhere CODCOLIGADA = "
                                              ":CODCOLIGADA order by CODTMV"));
-  qFormula = PermisConsulta(this, "qFormula",
-                            QStringLiteral("select CODCOLIGADA, APLICACAO, CODIGO, TITULO\nfrom    GFORMULA\nwhere "
-                                           "CODCOLIGADA = :CODCOLIGADA\nand     APLICACAO = :APLICACAO order by CODIGO"));
+  qFormula =
+      PermisConsulta(this, "qFormula",
+                     QStringLiteral("select CODCOLIGADA, APLICACAO, CODIGO, TITULO\nfrom    GFORMULA\nwhere "
+                                    "CODCOLIGADA = :CODCOLIGADA\nand     APLICACAO = :APLICACAO order by CODIGO"));
   qPerfilProcesso = PermisConsulta(this, "qPerfilProcesso",
                                    QStringLiteral("SELECT *\nFROM  TPERFILPROCESSO\nWHERE CODCOLIGADA = :CODCOLIGADA "
                                                   "AND\n      CODPERFIL   = :CODPERFIL   AND\n      CODSISTEMA = 'T'"));
@@ -87,20 +90,23 @@ TdmPermisMD::TdmPermisMD(QObject* Owner) : TDataModule(Owner)
       "IDPROCESSO = :OLD_IDPROCESSO");
   updPerfilProcesso = new TQXSUpdateSQL(this);
   updPerfilProcesso->setObjectName(QStringLiteral("updPerfilProcesso"));
-  updPerfilProcesso->ModifySQL << QStringLiteral(
-                                      "UPDATE TPERFILPROCESSO SET CODCOLIGADA = :CODCOLIGADA, CODSISTEMA = :CODSISTEMA, "
-                                      "CODPERFIL = :CODPERFIL, IDPROCESSO = :IDPROCESSO, CODFORMULA = :CODFORMULA") +
-                                      chaveSemTipo;
+  updPerfilProcesso->ModifySQL
+      << QStringLiteral(
+             "UPDATE TPERFILPROCESSO SET CODCOLIGADA = :CODCOLIGADA, CODSISTEMA = :CODSISTEMA, "
+             "CODPERFIL = :CODPERFIL, IDPROCESSO = :IDPROCESSO, CODFORMULA = :CODFORMULA") +
+             chaveSemTipo;
   updPerfilProcesso->InsertSQL << QStringLiteral(
       "INSERT INTO TPERFILPROCESSO (CODCOLIGADA, CODSISTEMA, CODPERFIL, IDPROCESSO, CODFORMULA) VALUES "
       "(:CODCOLIGADA, :CODSISTEMA, :CODPERFIL, :IDPROCESSO, :CODFORMULA)");
   updPerfilProcesso->DeleteSQL << QStringLiteral("DELETE FROM TPERFILPROCESSO") + chaveSemTipo;
   qPerfilProcesso->SetUpdateObject(updPerfilProcesso);
-  qProcessoSemTMV = PermisConsulta(
-      this, "qProcessoSemTMV", QStringLiteral("SELECT *\nFROM  TPROCESSO\nWHERE TIPOVALIDACAO = 3 OR\n      TIPOVALIDACAO = 4"));
-  qFormulProcSemTMV = PermisConsulta(this, "qFormulProcSemTMV",
-                                     QStringLiteral("SELECT CODIGO, TITULO\nFROM   GFORMULA\nWHERE  APLICACAO = 'T' AND\n "
-                                                    "      CODCOLIGADA = :CODCOLIGADA"));
+  qProcessoSemTMV =
+      PermisConsulta(this, "qProcessoSemTMV",
+                     QStringLiteral("SELECT *\nFROM  TPROCESSO\nWHERE TIPOVALIDACAO = 3 OR\n      TIPOVALIDACAO = 4"));
+  qFormulProcSemTMV =
+      PermisConsulta(this, "qFormulProcSemTMV",
+                     QStringLiteral("SELECT CODIGO, TITULO\nFROM   GFORMULA\nWHERE  APLICACAO = 'T' AND\n "
+                                    "      CODCOLIGADA = :CODCOLIGADA"));
 
   for (TQXSQuery* q : {qTmvPerfilProc, qTmvLookUp, qFormula, qPerfilProcesso, qFormulProcSemTMV})
     q->BeforeOpen = [this, q](TDataSet*) {
@@ -137,16 +143,16 @@ TdmPermisMD::TdmPermisMD(QObject* Owner) : TDataModule(Owner)
   };
   qTmvPerfilProc->OnCalcFields = [](TDataSet* D) {
     const QVariant coligada = D->FieldByName(QStringLiteral("CODCOLIGADA"))->Value();
-    TDatabase* db = QXSApplication()->Database();
+    TDatabase* db = BancoSeguranca();
     const QString tipo = D->FieldByName(QStringLiteral("CODTMV"))->AsString();
     const QString formula = D->FieldByName(QStringLiteral("CODFRMAPROVACAO"))->AsString();
     D->FieldByName(QStringLiteral("NOMETMV"))
-        ->SetAsString(tipo.isEmpty() || !ExisteTabela(db, QStringLiteral("TTMV"))
-                          ? QString()
-                          : ExecSQLValorDB(db,
-                                           QStringLiteral("select NOME from TTMV where CODCOLIGADA = :1 and CODTMV = :2"),
-                                           {coligada, tipo}, QVariant())
-                                .toString());
+        ->SetAsString(
+            tipo.isEmpty() || !ExisteTabela(db, QStringLiteral("TTMV"))
+                ? QString()
+                : ExecSQLValorDB(db, QStringLiteral("select NOME from TTMV where CODCOLIGADA = :1 and CODTMV = :2"),
+                                 {coligada, tipo}, QVariant())
+                      .toString());
     D->FieldByName(QStringLiteral("TITULOFORMULA"))
         ->SetAsString(formula.isEmpty() ? QString()
                                         : ExecSQLValorDB(db,
@@ -165,9 +171,12 @@ TdmPermisMD::~TdmPermisMD()
 
 QString TdmPermisMD::CamposVazios(TDataSet* Regra)
 {
-  const char* const campos[][2] = {{"CODCOLIGADA", " Coligada,"},       {"CODTMV", " Tipo do Movimento,"},
-                                   {"CODSISTEMA", " Cod. do Sistema,"}, {"CODPERFIL", " Cod. do Perfil,"},
-                                   {"CODFRMAPROVACAO", " Form. de Aprovação,"}, {"IDPROCESSO", " Processo,"}};
+  const char* const campos[][2] = {{"CODCOLIGADA", " Coligada,"},
+                                   {"CODTMV", " Tipo do Movimento,"},
+                                   {"CODSISTEMA", " Cod. do Sistema,"},
+                                   {"CODPERFIL", " Cod. do Perfil,"},
+                                   {"CODFRMAPROVACAO", " Form. de Aprovação,"},
+                                   {"IDPROCESSO", " Processo,"}};
   QString lista;
   for (const auto& c : campos)
     if (PermisVazio(Regra, c[0]))
@@ -175,7 +184,8 @@ QString TdmPermisMD::CamposVazios(TDataSet* Regra)
   if (lista.isEmpty())
     return QString();
   lista.chop(1);
-  return QStringLiteral(" os campos da tabela Perfil/Tipo Mov/Processo: ") + lista + QStringLiteral(" devem possuir valor!");
+  return QStringLiteral(" os campos da tabela Perfil/Tipo Mov/Processo: ") + lista +
+         QStringLiteral(" devem possuir valor!");
 }
 
 void TdmPermisMD::FiltraProcesso(int IdProcesso)
@@ -209,9 +219,8 @@ void TdmPermisMD::GravaRegras()
   for (TQXSQuery* q : {qTmvPerfilProc, qPerfilProcesso})
     if (q->Active() && (q->State() == dsEdit || q->State() == dsInsert))
       q->Post();
-  const bool pendentes =
-      (qTmvPerfilProc->Active() && qTmvPerfilProc->UpdatesPending()) ||
-      (qPerfilProcesso->Active() && qPerfilProcesso->UpdatesPending());
+  const bool pendentes = (qTmvPerfilProc->Active() && qTmvPerfilProc->UpdatesPending()) ||
+                         (qPerfilProcesso->Active() && qPerfilProcesso->UpdatesPending());
   if (!pendentes)
     return;
   try {

@@ -61,8 +61,8 @@ TdmMdSecurity::TdmMdSecurity(QObject* Owner) : TDataModule(Owner)
   tTmvPermis = new TQXSQuery(this);
   tTmvPermis->setObjectName(QStringLiteral("tTmvPermis"));
   tTmvPermis->DatabaseName = DefaultDatabaseName;
-  tTmvPermis->SetSQLText(QStringLiteral(
-      "SELECT * FROM TUSRTMV\nWHERE CODUSUARIO = :USER AND CODCOLIGADA = :COL\nORDER BY CODTMV"));
+  tTmvPermis->SetSQLText(
+      QStringLiteral("SELECT * FROM TUSRTMV\nWHERE CODUSUARIO = :USER AND CODCOLIGADA = :COL\nORDER BY CODTMV"));
   // code, " - " and the type's name
   auto* tipo = new TStringField(tTmvPermis);
   tipo->FieldName = QStringLiteral("TIPOMOV");
@@ -81,8 +81,8 @@ TdmMdSecurity::TdmMdSecurity(QObject* Owner) : TDataModule(Owner)
     sets << c + QStringLiteral(" = :") + c;
     valores << u':' + c;
   }
-  const QString chave = QStringLiteral(
-      " WHERE CODUSUARIO = :OLD_CODUSUARIO AND CODCOLIGADA = :OLD_CODCOLIGADA AND CODTMV = :OLD_CODTMV");
+  const QString chave =
+      QStringLiteral(" WHERE CODUSUARIO = :OLD_CODUSUARIO AND CODCOLIGADA = :OLD_CODCOLIGADA AND CODTMV = :OLD_CODTMV");
   updTmvPermis = new TQXSUpdateSQL(this);
   updTmvPermis->setObjectName(QStringLiteral("updTmvPermis"));
   updTmvPermis->ModifySQL << QStringLiteral("UPDATE TUSRTMV SET ") + sets.join(QStringLiteral(", ")) + chave;
@@ -128,10 +128,8 @@ void TdmMdSecurity::LeNomes()
   TDatabase* db = tTmvPermis->Database();
   if (!ExisteTabela(db, QStringLiteral("TTMV")))
     return;
-  ForEachSQLRecordDB(db, QStringLiteral("SELECT CODTMV, NOME FROM TTMV WHERE CODCOLIGADA = :1"),
-                     {CurrentCodColigada()}, [this](TDataSet* D) {
-                       FNomes.insert(D->Fields(0)->AsString(), D->Fields(1)->AsString());
-                     });
+  ForEachSQLRecordDB(db, QStringLiteral("SELECT CODTMV, NOME FROM TTMV WHERE CODCOLIGADA = :1"), {CurrentCodColigada()},
+                     [this](TDataSet* D) { FNomes.insert(D->Fields(0)->AsString(), D->Fields(1)->AsString()); });
 }
 
 QString TdmMdSecurity::NomeTipo(const QString& CodTmv) const { return FNomes.value(CodTmv); }
@@ -159,4 +157,11 @@ void LiberaMdSecurity()
     delete dmMdSecurity;
     dmMdSecurity = nullptr;
   }
+}
+
+TDatabase* BancoSeguranca()
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  return db;
 }

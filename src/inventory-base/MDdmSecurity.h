@@ -3,6 +3,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
+class TDatabase;
 class TQXSQuery;
 class TQXSUpdateSQL;
 
@@ -39,3 +40,5 @@ private:
 TdmMdSecurity* AdquireMdSecurity();
 void LiberaMdSecurity();
 extern TdmMdSecurity* dmMdSecurity;
+// The session's main database, where the rights are kept.
+TDatabase* BancoSeguranca();
