@@ -46,10 +46,10 @@ TfdPerfilMD::TfdPerfilMD(QWidget* Owner) : TfdPerfil(Owner)
   dbGridTmvPerfilProc = new TQXSDBGrid(tshAprovacao);
   dbGridTmvPerfilProc->setObjectName(QStringLiteral("dbGridTmvPerfilProc"));
   dbGridTmvPerfilProc->SetDataSource(dsTmvPerfilProc);
-  dbGridTmvPerfilProc->AddColumn(QStringLiteral("CODTMV"), QStringLiteral("Tipo do Movimento"));
-  dbGridTmvPerfilProc->AddColumn(QStringLiteral("NOMETMV"), QStringLiteral("Nome Tipo Mov."));
-  dbGridTmvPerfilProc->AddColumn(QStringLiteral("CODFRMAPROVACAO"), QStringLiteral("Fórm. Aprovação"));
-  dbGridTmvPerfilProc->AddColumn(QStringLiteral("TITULOFORMULA"), QStringLiteral("Fórmula"));
+  dbGridTmvPerfilProc->AddColumn(QStringLiteral("CODTMV"), QStringLiteral("Tipo do Movimento"))->SetWidth(120);
+  dbGridTmvPerfilProc->AddColumn(QStringLiteral("NOMETMV"), QStringLiteral("Nome Tipo Mov."))->SetWidth(180);
+  dbGridTmvPerfilProc->AddColumn(QStringLiteral("CODFRMAPROVACAO"), QStringLiteral("Fórm. Aprovação"))->SetWidth(120);
+  dbGridTmvPerfilProc->AddColumn(QStringLiteral("TITULOFORMULA"), QStringLiteral("Fórmula"))->SetWidth(180);
   direita->addWidget(dbGridTmvPerfilProc, 1);
   auto* editor = new QFormLayout;
   auto combo = [&](TQXSDBComboBox*& C, const char* Nome, const char* Campo, const QString& Rotulo) {

@@ -77,7 +77,7 @@ TfdUserMD::TfdUserMD(QWidget* Owner) : TfdUser(Owner)
   dbgTmvPermis = new TQXSDBGrid(direita);
   dbgTmvPermis->setObjectName(QStringLiteral("dbgTmvPermis"));
   dbgTmvPermis->SetDataSource(dsTmvPermis);
-  dbgTmvPermis->AddColumn(QStringLiteral("TIPOMOV"), QStringLiteral("Descrição"));
+  dbgTmvPermis->AddColumn(QStringLiteral("TIPOMOV"), QStringLiteral("Descrição"))->SetWidth(360);
   dbgTmvPermis->setMaximumHeight(140);
   dl->addWidget(dbgTmvPermis);
   gbTmvPermis = new QGroupBox(QStringLiteral("Movimentos do tipo - "), direita);

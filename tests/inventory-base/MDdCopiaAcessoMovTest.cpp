@@ -38,8 +38,9 @@ protected:
   }
   QStringList Caio()
   {
-    return Linhas(QStringLiteral("SELECT CODTMV, INCLUIR, ALTERAR, EXCLUIR, CONSULTAR, REIMPRIMIR, COTAR, ZMOVINTEGRA "
-                                 "FROM TUSRTMV WHERE CODUSUARIO = 'CAIO' ORDER BY CODTMV"));
+    return Linhas(
+        QStringLiteral("SELECT CODTMV, INCLUIR, ALTERAR, EXCLUIR, CONSULTAR, REIMPRIMIR, COTAR, ZMOVINTEGRA "
+                       "FROM TUSRTMV WHERE CODUSUARIO = 'CAIO' ORDER BY CODTMV"));
   }
 };
 

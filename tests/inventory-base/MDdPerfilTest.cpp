@@ -18,12 +18,15 @@ protected:
   {
     SegurancaModuloSession::SetUp();
     Exec(QStringLiteral("INSERT INTO GPERFIL (CODSISTEMA, CODPERFIL, NOME, STATUS) VALUES ('T', 'VEND', 'Vendas', 1)"));
-    Exec(QStringLiteral("INSERT INTO TPROCESSO (IDPROCESSO, NOMEPROCESSO, TIPOVALIDACAO) VALUES (6, 'Compras', 0), "
-                        "(7, 'Vendas', 1), (9, 'Sem tipo', 3)"));
-    Exec(QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO) VALUES (1, 'T', 'APV1', "
-                        "'Aprova até mil')"));
-    Exec(QStringLiteral("INSERT INTO TTMVPERFILPROCESSO (CODCOLIGADA, CODTMV, CODSISTEMA, CODPERFIL, CODFRMAPROVACAO, "
-                        "IDPROCESSO) VALUES (1, '2.1.01', 'T', 'VEND', 'APV1', 7)"));
+    Exec(
+        QStringLiteral("INSERT INTO TPROCESSO (IDPROCESSO, NOMEPROCESSO, TIPOVALIDACAO) VALUES (6, 'Compras', 0), "
+                       "(7, 'Vendas', 1), (9, 'Sem tipo', 3)"));
+    Exec(
+        QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO) VALUES (1, 'T', 'APV1', "
+                       "'Aprova até mil')"));
+    Exec(
+        QStringLiteral("INSERT INTO TTMVPERFILPROCESSO (CODCOLIGADA, CODTMV, CODSISTEMA, CODPERFIL, CODFRMAPROVACAO, "
+                       "IDPROCESSO) VALUES (1, '2.1.01', 'T', 'VEND', 'APV1', 7)"));
   }
   // The profile list opened from its menu command, VEND edited on "Aprovações".
   TfdPerfilMD* Edita()
@@ -46,8 +49,9 @@ protected:
   }
   QStringList Regras()
   {
-    return Linhas(QStringLiteral("SELECT CODCOLIGADA, CODTMV, CODSISTEMA, CODPERFIL, CODFRMAPROVACAO, IDPROCESSO FROM "
-                                 "TTMVPERFILPROCESSO ORDER BY IDPROCESSO, CODTMV"));
+    return Linhas(
+        QStringLiteral("SELECT CODCOLIGADA, CODTMV, CODSISTEMA, CODPERFIL, CODFRMAPROVACAO, IDPROCESSO FROM "
+                       "TTMVPERFILPROCESSO ORDER BY IDPROCESSO, CODTMV"));
   }
 };
 
@@ -73,8 +77,8 @@ TEST_P(PerfilMDForm, RulesPerProcessAndType)
   EXPECT_TRUE(regras->IsEmpty());
   QTest::mouseClick(f->btnIncluiAprov, Qt::LeftButton);
   ASSERT_EQ(regras->State(), dsInsert);
-  for (const auto& [campo, valor] : {std::pair{"IDPROCESSO", "6"}, {"CODPERFIL", "VEND"}, {"CODCOLIGADA", "1"},
-                                     {"CODSISTEMA", "T"}})
+  for (const auto& [campo, valor] :
+       {std::pair{"IDPROCESSO", "6"}, {"CODPERFIL", "VEND"}, {"CODCOLIGADA", "1"}, {"CODSISTEMA", "T"}})
     EXPECT_EQ(regras->FieldByName(QString::fromLatin1(campo))->AsString(), QString::fromLatin1(valor)) << campo;
   EXPECT_EQ(dmSecurity->Perfil->State(), dsEdit);
   // neither type nor formula: the two labels, leading blanks kept, no final comma

@@ -88,8 +88,7 @@ TEST_P(UserMDForm, SupervisorGrantsRightsTypeByType)
   EXPECT_TRUE(f->IsModified());
   Dialogs->Answer(mrYes, QStringLiteral("Confirma alterações para movimentos do tipo 1.1.01 - Compra de blocos ?"));
   Escolhe(f, "2.1.01");
-  EXPECT_EQ(Direito("BETO", "1.1.01", "INCLUIR, EXCLUIR, EMAIL, ZMOVINTEGRA, REIMPRIMIR"),
-            QStringLiteral("1|1|1|1|0"));
+  EXPECT_EQ(Direito("BETO", "1.1.01", "INCLUIR, EXCLUIR, EMAIL, ZMOVINTEGRA, REIMPRIMIR"), QStringLiteral("1|1|1|1|0"));
   // No drops it
   QTest::mouseClick(f->spbMarcaTodasPermissoesMov, Qt::LeftButton);
   Dialogs->Answer(mrNo, QStringLiteral("Confirma alterações para movimentos do tipo 2.1.01 - Venda de chapas ?"));

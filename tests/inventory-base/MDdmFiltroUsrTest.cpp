@@ -52,7 +52,8 @@ TEST_P(FiltroUsrDb, RegistersItsTablesWhileItLives)
 
   modulo = std::make_unique<TdmFiltroUsr>();
   EXPECT_EQ(Registrados(), presentes);
-  EXPECT_EQ(dmSecurity->FindDataSet(QStringLiteral("TMOV")), static_cast<TDataSet*>(modulo->Query(QStringLiteral("TMOV"))));
+  EXPECT_EQ(dmSecurity->FindDataSet(QStringLiteral("TMOV")),
+            static_cast<TDataSet*>(modulo->Query(QStringLiteral("TMOV"))));
 }
 
 // Each field names the column a condition on it reads; hidden fields are not offered and

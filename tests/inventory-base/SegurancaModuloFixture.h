@@ -25,9 +25,9 @@ protected:
       Exec(QStringLiteral("INSERT INTO GUSUARIO (CODUSUARIO, NOME, STATUS, DATAINICIO, CONFIRMABTNOK) "
                           "VALUES (:1, :2, 1, :3, 0)"),
            {QString::fromLatin1(u), QString::fromLatin1(u).toLower(), QDateTime(QDate(2024, 1, 2), QTime(8, 0))});
-    const char* const tipos[][2] = {{"1", "Entradas"},          {"1.1", "Compras"}, {"1.1.01", "Compra de blocos"},
-                                    {"1.1.02", "Compra de insumos"}, {"2", "Saídas"},  {"2.1", "Vendas"},
-                                    {"2.1.01", "Venda de chapas"}};
+    const char* const tipos[][2] = {
+        {"1", "Entradas"}, {"1.1", "Compras"}, {"1.1.01", "Compra de blocos"}, {"1.1.02", "Compra de insumos"},
+        {"2", "Saídas"},   {"2.1", "Vendas"},  {"2.1.01", "Venda de chapas"}};
     for (const auto& t : tipos)
       Exec(QStringLiteral("INSERT INTO TTMV (CODCOLIGADA, CODTMV, NOME) VALUES (1, :1, :2)"),
            {QString::fromLatin1(t[0]), QString::fromUtf8(t[1])});
