@@ -1,5 +1,13 @@
 #include "MDRegistro.h"
+#include "Main.h"
+#include "MDdPerfil.h"
+#include "MDdUser.h"
+#include "MDvUser.h"
+#include "QXSChild.h"
+#include "QXSFormRegistry.h"
+#include "MDdmFiltroUsr.h"
 #include "MDdmLookMov.h"
+#include "MDdmMDActions.h"
 #include "MDdmMedulonLk.h"
 #include "MDParametros.h"
 #include "ModuloShell.h"
@@ -48,6 +56,19 @@ void RegistraModuloBase()
   // the production status texts of movements and items, read by plain queries
   InstalaStatusProducao(StatusProducaoMovimento, StatusProducaoItem);
   // the module data modules the main window rebuilds at every company selection
+  RegisterModuleCreator(QStringLiteral("TdmFiltroUsr"), [](QObject* Owner) { return new TdmFiltroUsr(Owner); });
   RegisterModuleCreator(QStringLiteral("TdmMedulonLk"), [](QObject* Owner) { return new TdmMedulonLk(Owner); });
   RegisterModuleCreator(QStringLiteral("TdmLookMov"), [](QObject* Owner) { return new TdmLookMov(Owner); });
+  RegistraSegurancaModulo();
+  RegisterModuleCreator(QStringLiteral("TdmMDActions"), [](QObject* Owner) { return new TdmMDActions(Owner); });
+}
+
+void RegistraSegurancaModulo()
+{
+  RegisterFormPair(QStringLiteral("TfvUserMD"), [] { FormRegistry->RegisterPair(fvUserMD, fdUserMD); });
+  RegisterFormPair(QStringLiteral("TfvPerfilMD"), [] { FormRegistry->RegisterPair(fvPerfilMD, fdPerfilMD); });
+  RegisterMenuTarget(QStringLiteral("TfvUserMD"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvUserMD), FormClassOf<TfvUserMD>(), false); });
+  RegisterMenuTarget(QStringLiteral("TfvPerfilMD"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvPerfilMD), FormClassOf<TfvPerfilMD>(), false); });
 }

@@ -61,10 +61,6 @@ protected:
 TEST_P(MainMenus, EachCommandRunsOrSaysWhyNot)
 {
   EntraEmpresa1();
-  const QString usuarios = QStringLiteral(
-      "Ainda não disponível: o cadastro de usuários chega com as janelas de usuários e perfis do módulo de estoque.");
-  const QString perfis = QStringLiteral(
-      "Ainda não disponível: o cadastro de perfis chega com as janelas de usuários e perfis do módulo de estoque.");
   const QString mensagens =
       QStringLiteral("Indisponível: o serviço de mensagens entre usuários não está ativo nesta estação.");
   const struct {
@@ -72,10 +68,10 @@ TEST_P(MainMenus, EachCommandRunsOrSaysWhyNot)
     bool Habilitado;
     QString Motivo;
   } casos[] = {
-      {"mnuUsuarios", false, usuarios},
-      {"btnUsuarios", false, usuarios},
-      {"mnuPerfil", false, perfis},
-      {"btnPerfil", false, perfis},
+      {"mnuUsuarios", true, QString()},
+      {"btnUsuarios", true, QString()},
+      {"mnuPerfil", true, QString()},
+      {"btnPerfil", true, QString()},
       {"Frmulas1", true, QString()},
       {"ConsultasSQL1", true, QString()},
       {"mnuPermisseoesAcesso", true, QString()},
@@ -117,6 +113,13 @@ TEST_P(MainMenus, EachCommandRunsOrSaysWhyNot)
   Frame->MdiClient->closeAllSubWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Abre(QStringLiteral("mnuPermisseoesAcesso")), QStringLiteral("TfdPermisUsr"));
+  Frame->MdiClient->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // the users and profiles of the inventory module
+  EXPECT_EQ(Abre(QStringLiteral("mnuUsuarios")), QStringLiteral("TfvUserMD"));
+  Frame->MdiClient->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Abre(QStringLiteral("btnPerfil")), QStringLiteral("TfvPerfilMD"));
   Frame->MdiClient->closeAllSubWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

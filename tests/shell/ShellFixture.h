@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "ModuloShell.h"
 #include "PLGeraTags.h"
+#include "PLmSecurity.h"
 #include "PLmPlenorb.h"
 #include "Programa.h"
 #include "QXSMDI.h"
@@ -52,6 +53,7 @@ protected:
     FSaved = std::make_unique<qxtest::SessionGlobals>();
     ColigadaAtual = TColigadaAtual();
     UsuarioAtual = TUsuarioAtual();
+    FHaviaSeguranca = dmSecurity != nullptr;
     RegistraShell();
     // the menus follow the module parameters, as in the program
     FOldModulo = InstalaModuloShell(nullptr);
@@ -97,6 +99,9 @@ protected:
     Application->SetMainForm(nullptr);
     delete Frame;
     delete FrameDm.data();
+    // the security data module that a users or profiles window made goes with the test
+    if (dmSecurity && !FHaviaSeguranca)
+      delete dmSecurity;
     InstalaUserAutz(nullptr);
     SetModalFormHook(FOldHook);
     InstalaModuloShell(FOldModulo);
@@ -174,6 +179,7 @@ private:
   std::unique_ptr<qxtest::SessionGlobals> FSaved;
   TModalFormHook FOldHook;
   std::shared_ptr<IModuloShell> FOldModulo;
+  bool FHaviaSeguranca = false;
   int FUnexpected = 0;
 };
 
