@@ -5,6 +5,9 @@
 #include "MDRegistro.h"
 #include "PERegistro.h"
 #include "PLdCampoCompl.h"
+#include "PLdImpCEP.h"
+#include "PLdPesquisaCEP.h"
+#include "PLvPortugal.h"
 #include "PLvTabDinam.h"
 #include "PLRegistro.h"
 #include "PLSeguranca.h"
@@ -30,6 +33,9 @@ void RegistraPrograma()
   RegistraCadastros();
   RegistraCamposComplementares();
   RegistraTabelasDinamicas();
+  RegistraLocalizacaoPT();
+  RegistraImpCEP();
+  RegistraPesquisaCEP();
   RegistraFinanceiroBase();
   RegistraCalculoMovimento();
 }
