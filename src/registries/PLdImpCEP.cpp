@@ -50,8 +50,9 @@ TfdImpCEP::TfdImpCEP(QWidget* Owner) : TfQXSChild(Owner)
   auto* rgDuplicacaoReg = new QGroupBox(QStringLiteral("Se o registro já existir na base de dados"), this);
   rgDuplicacaoReg->setObjectName(QStringLiteral("rgDuplicacaoReg"));
   auto* rg = new QVBoxLayout(rgDuplicacaoReg);
-  rbSobrepoe = new QRadioButton(
-      QStringLiteral("Sobrepõe o registro da base de dados com as informações do novo registro"), rgDuplicacaoReg);
+  rbSobrepoe =
+      new QRadioButton(QStringLiteral("Sobrepõe o registro da base de dados com as informações do novo registro"),
+                       rgDuplicacaoReg);
   rbSobrepoe->setObjectName(QStringLiteral("rbSobrepoe"));
   rbMantem = new QRadioButton(QStringLiteral("Mantém o registro da base de dados inalterado"), rgDuplicacaoReg);
   rbMantem->setObjectName(QStringLiteral("rbMantem"));

@@ -61,7 +61,7 @@ TfvPesquisaCEP::TfvPesquisaCEP(QWidget* Owner) : TfQXSChild(Owner)
   const struct {
     const char* Campo;
     int Largura;
-  } colunas[] = {{"CEP", 50},          {"UF", 20},      {"TIPOLOGRADOURO", 82}, {"NOMELOGRADOURO", 225},
+  } colunas[] = {{"CEP", 50},         {"UF", 20},     {"TIPOLOGRADOURO", 82}, {"NOMELOGRADOURO", 225},
                  {"COMPLEMENTO", 60}, {"BAIRRO", 90}, {"CIDADE", 90}};
   for (const auto& c : colunas)
     Grid->AddColumn(QString::fromLatin1(c.Campo))->SetWidth(c.Largura);
@@ -98,10 +98,7 @@ TfvPesquisaCEP::TfvPesquisaCEP(QWidget* Owner) : TfQXSChild(Owner)
   });
 }
 
-TfvPesquisaCEP::~TfvPesquisaCEP()
-{
-  dsCEP->SetDataSet(nullptr);
-}
+TfvPesquisaCEP::~TfvPesquisaCEP() { dsCEP->SetDataSet(nullptr); }
 
 void TfvPesquisaCEP::FormShow()
 {
@@ -139,8 +136,7 @@ void TfvPesquisaCEP::keyPressEvent(QKeyEvent* Event)
   if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && Event->modifiers() == Qt::NoModifier) {
     QWidget* foco = focusWidget();
     TQXSUserSetup* setup = QXSUserSetup();
-    if (foco && !qobject_cast<QAbstractButton*>(foco) && foco != Grid && setup &&
-        setup->GetUsarEnterComoTab() == 1) {
+    if (foco && !qobject_cast<QAbstractButton*>(foco) && foco != Grid && setup && setup->GetUsarEnterComoTab() == 1) {
       focusNextChild();
       Event->accept();
       return;
@@ -166,8 +162,9 @@ void RegistraPesquisaCEP()
       return false;
     TCacheDataSet* r = f->cdsCEP.get();
     const auto texto = [r](const char* Coluna) { return r->FieldByName(QString::fromLatin1(Coluna))->AsString(); };
-    E = {texto("CEP"),    texto("TIPOLOGRADOURO"), texto("NOMELOGRADOURO"), texto("COMPLEMENTO"),
-         texto("BAIRRO"), texto("CIDADE"),         texto("UF"),             texto("TIPOLOCALIDADE")};
+    E = {texto("CEP"),         texto("TIPOLOGRADOURO"), texto("NOMELOGRADOURO"),
+         texto("COMPLEMENTO"), texto("BAIRRO"),         texto("CIDADE"),
+         texto("UF"),          texto("TIPOLOCALIDADE")};
     return true;
   };
 }

@@ -51,8 +51,7 @@ struct TCorreiosImp::TPendente {
 
 TCorreiosImp::TCorreiosImp(const QString& Diretorio, const QString& Delimitador, bool Sobrepor)
     : Diretorio(Diretorio), Delimitador(Delimitador), Sobrepor(Sobrepor)
-{
-}
+{}
 
 TCorreiosImp::~TCorreiosImp() = default;
 
@@ -349,10 +348,11 @@ void TCorreiosImpBairroSin::Importar()
 
 void TCorreiosImpLogradouroSin::Importar()
 {
-  ImportaUnico(
-      QStringLiteral("Preparando a importação do arquivo de Logradouro Sinônimo dos Correios..."),
-      QStringLiteral("LOG_VAR_LOG.txt"),
-      {"GLOGRADOUROSIN", {{"CODLOGRADOURO", 1, true}, {"ORDEM", 2, true}, {"TIPO", 3, false}, {"NOME", 4, false}}, 2});
+  ImportaUnico(QStringLiteral("Preparando a importação do arquivo de Logradouro Sinônimo dos Correios..."),
+               QStringLiteral("LOG_VAR_LOG.txt"),
+               {"GLOGRADOUROSIN",
+                {{"CODLOGRADOURO", 1, true}, {"ORDEM", 2, true}, {"TIPO", 3, false}, {"NOME", 4, false}},
+                2});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -367,9 +367,9 @@ const QString kCorPrimeiraPalavra = QStringLiteral(
 
 }  // namespace
 
-std::unique_ptr<TCacheDataSet> TCEPSearch::Pesquisa(const QString& UF, const QString& Localidade,
-                                                    const QString& Bairro, const QString& Logradouro,
-                                                    const QString& TipoLogradouro, const QString& CEP)
+std::unique_ptr<TCacheDataSet> TCEPSearch::Pesquisa(const QString& UF, const QString& Localidade, const QString& Bairro,
+                                                    const QString& Logradouro, const QString& TipoLogradouro,
+                                                    const QString& CEP)
 {
   this->UF = UF.trimmed();
   Cidade = Localidade.trimmed();
@@ -432,9 +432,7 @@ std::unique_ptr<TCacheDataSet> TCEPSearch::Pesquisa(const QString& UF, const QSt
           "GLOCALIDADE.CODLOCALIDADE "
           "LEFT JOIN GBAIRRO (NOLOCK) ON GBAIRRO.CODBAIRRO = GLOGRADOURO.CODBAIRROINI "
           "LEFT JOIN GETD (NOLOCK) ON GETD.CODETD = ISNULL(GLOGRADOURO.UF, GLOCALIDADE.UF) WHERE ") +
-      cond1.join(QStringLiteral(" AND ")) +
-      QStringLiteral(
-          " UNION SELECT GCEPESPECIAL.CEP AS CEP, ") +
+      cond1.join(QStringLiteral(" AND ")) + QStringLiteral(" UNION SELECT GCEPESPECIAL.CEP AS CEP, ") +
       kCorPrimeiraPalavra +
       QStringLiteral(
           " AS TIPOLOGRADOURO, GCEPESPECIAL.NOME + '-' + GCEPESPECIAL.ENDERECO AS NOMELOGRADOURO, ' ' AS COMPLEMENTO, "
@@ -478,7 +476,4 @@ QString TCEPSearch::DescricaoTipoLocalidade() const
   return QStringLiteral("Não Informado!");
 }
 
-bool BaseCEPCarregada()
-{
-  return ExistsSQL(QStringLiteral("SELECT TOP 1 CODLOCALIDADE FROM GLOCALIDADE"), {});
-}
+bool BaseCEPCarregada() { return ExistsSQL(QStringLiteral("SELECT TOP 1 CODLOCALIDADE FROM GLOCALIDADE"), {}); }

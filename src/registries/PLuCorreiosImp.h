@@ -114,8 +114,7 @@ public:
 
   // The addresses matching every filter given; raises when all are empty.
   std::unique_ptr<TCacheDataSet> Pesquisa(const QString& UF, const QString& Localidade, const QString& Bairro,
-                                          const QString& Logradouro, const QString& TipoLogradouro,
-                                          const QString& CEP);
+                                          const QString& Logradouro, const QString& TipoLogradouro, const QString& CEP);
   // Fills the fields from the first address of the code; raises when there is none.
   void BuscaCEP(const QString& CEP);
   QString DescricaoTipoLocalidade() const;

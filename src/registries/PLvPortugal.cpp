@@ -24,6 +24,12 @@ TfvFreguesia::TfvFreguesia(QWidget* Owner) : TfQXSView(Owner)
   SetCaption(QStringLiteral("Freguesia"));
 }
 
+TfvFreguesia::~TfvFreguesia()
+{
+  if (fvFreguesia == this)
+    fvFreguesia = nullptr;
+}
+
 void TfvFreguesia::FormCreate()
 {
   AcquireDataModule(dmPortugal);
@@ -60,6 +66,12 @@ TfdFreguesia::TfdFreguesia(QWidget* Owner) : TfQXSEdit(Owner)
   resize(520, 260);
 }
 
+TfdFreguesia::~TfdFreguesia()
+{
+  if (fdFreguesia == this)
+    fdFreguesia = nullptr;
+}
+
 void TfdFreguesia::FormCreate()
 {
   AcquireDataModule(dmPortugal);
@@ -89,6 +101,12 @@ TfvCodigoPostal::TfvCodigoPostal(QWidget* Owner) : TfQXSView(Owner)
   SetCaption(QStringLiteral("Código Postal"));
 }
 
+TfvCodigoPostal::~TfvCodigoPostal()
+{
+  if (fvCodigoPostal == this)
+    fvCodigoPostal = nullptr;
+}
+
 void TfvCodigoPostal::FormCreate()
 {
   AcquireDataModule(dmPortugal);
@@ -112,6 +130,12 @@ TfdCodigoPostal::TfdCodigoPostal(QWidget* Owner) : TfQXSEdit(Owner)
   cCODIGO = qxcad::Edit(id, l, "cCODIGO", QStringLiteral("&Código:"), dsChild, "CODIGO");
   cDESCRICAO = qxcad::Edit(id, l, "cDESCRICAO", QStringLiteral("&Descrição:"), dsChild, "DESCRICAO");
   resize(520, 220);
+}
+
+TfdCodigoPostal::~TfdCodigoPostal()
+{
+  if (fdCodigoPostal == this)
+    fdCodigoPostal = nullptr;
 }
 
 void TfdCodigoPostal::FormCreate()

@@ -11,6 +11,7 @@ class TfvFreguesia : public TfQXSView {
   Q_OBJECT
 public:
   explicit TfvFreguesia(QWidget* Owner = nullptr);
+  ~TfvFreguesia() override;
 
 protected:
   void FormCreate() override;
@@ -21,6 +22,7 @@ class TfdFreguesia : public TfQXSEdit {
   Q_OBJECT
 public:
   explicit TfdFreguesia(QWidget* Owner = nullptr);
+  ~TfdFreguesia() override;
 
   TQXSDBEdit* cCODIGO;
   TQXSDBEdit* cDESCRICAO;
@@ -38,6 +40,7 @@ class TfvCodigoPostal : public TfQXSView {
   Q_OBJECT
 public:
   explicit TfvCodigoPostal(QWidget* Owner = nullptr);
+  ~TfvCodigoPostal() override;
 
 protected:
   void FormCreate() override;
@@ -48,6 +51,7 @@ class TfdCodigoPostal : public TfQXSEdit {
   Q_OBJECT
 public:
   explicit TfdCodigoPostal(QWidget* Owner = nullptr);
+  ~TfdCodigoPostal() override;
 
   TQXSDBEdit* cCODIGO;
   TQXSDBEdit* cDESCRICAO;

@@ -199,7 +199,9 @@ TEST_P(CEPSearchTest, FiltersFindStreetsLocalitiesAndLargeUsers)
   const TCaso casos[] = {
       {"code with hyphen", {"", "", "", "", "", "29010-001"}, {"29010001|Rua|das Pedras|lado par|Centro|Vitória|ES|M"}},
       {"locality without streets", {"", "", "", "", "", "29100000"}, {"29100000|||||Vila Velha|ES|D"}},
-      {"large user", {"", "", "", "", "", "29010900"}, {"29010900|Avenida|Prefeitura-Avenida Marechal 1927| |Centro|Vitória|ES|M"}},
+      {"large user",
+       {"", "", "", "", "", "29010900"},
+       {"29010900|Avenida|Prefeitura-Avenida Marechal 1927| |Centro|Vitória|ES|M"}},
       {"one-word address", {"", "", "", "", "", "29010950"}, {"29010950|Cais|Porto-Cais| |Centro|Vitória|ES|M"}},
       {"quote", {"", "", "", "D'Áv", "", ""}, {"29010002|Avenida|D'Ávila||Centro|Vitória|ES|M"}},
       {"state and code", {"ES", "", "", "", "", "29010001"}, {"29010001|Rua|das Pedras|lado par|Centro|Vitória|ES|M"}},
@@ -208,7 +210,8 @@ TEST_P(CEPSearchTest, FiltersFindStreetsLocalitiesAndLargeUsers)
        {"", "", "", "", "Aven", ""},
        {"29010002|Avenida|D'Ávila||Centro|Vitória|ES|M",
         "29010900|Avenida|Prefeitura-Avenida Marechal 1927| |Centro|Vitória|ES|M"}},
-      {"street name over a large user's name and address", {"", "", "", "Prefeitura Avenida", "", ""},
+      {"street name over a large user's name and address",
+       {"", "", "", "Prefeitura Avenida", "", ""},
        {"29010900|Avenida|Prefeitura-Avenida Marechal 1927| |Centro|Vitória|ES|M"}},
       {"state name and locality", {"Espírito", "Vila", "", "", "", ""}, {"29100000|||||Vila Velha|ES|D"}},
       {"code that is not digits", {"", "", "", "", "", "' OR 1=1 --"}, {}},
@@ -216,14 +219,14 @@ TEST_P(CEPSearchTest, FiltersFindStreetsLocalitiesAndLargeUsers)
   for (const TCaso& c : casos) {
     TCEPSearch busca;
     std::unique_ptr<TCacheDataSet> r;
-    ASSERT_NO_THROW(r = busca.Pesquisa(c.Filtros[0], c.Filtros[1], c.Filtros[2], c.Filtros[3], c.Filtros[4],
-                                       c.Filtros[5]))
+    ASSERT_NO_THROW(
+        r = busca.Pesquisa(c.Filtros[0], c.Filtros[1], c.Filtros[2], c.Filtros[3], c.Filtros[4], c.Filtros[5]))
         << c.Nome;
     std::set<QString> linhas;
     for (r->First(); !r->Eof(); r->Next()) {
       QStringList v;
-      for (const char* f : {"CEP", "TIPOLOGRADOURO", "NOMELOGRADOURO", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF",
-                            "TIPOLOCALIDADE"})
+      for (const char* f :
+           {"CEP", "TIPOLOGRADOURO", "NOMELOGRADOURO", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF", "TIPOLOCALIDADE"})
         v << r->FieldByName(QString::fromLatin1(f))->AsString();
       linhas.insert(v.join(u'|'));
     }
@@ -243,9 +246,9 @@ TEST_P(CEPSearchTest, LookupByCodeFillsTheFieldsOrRaises)
             QStringList({"ES", "Vitória", "Centro", "Rua", "das Pedras", "lado par", "29010001", "Municipio"}));
   EXPECT_EQ(Erro([&] { busca.BuscaCEP("99999999"); }), QStringLiteral("CEP não cadastrado na base de dados!"));
 
-  const std::pair<const char*, const char*> tipos[] = {{"D", "Distrito"},          {"M", "Municipio"},
-                                                        {"P", "Povoado"},           {"R", "Região Administrativa"},
-                                                        {"X", "Não Informado!"},    {"", "Não Informado!"}};
+  const std::pair<const char*, const char*> tipos[] = {{"D", "Distrito"},       {"M", "Municipio"},
+                                                       {"P", "Povoado"},        {"R", "Região Administrativa"},
+                                                       {"X", "Não Informado!"}, {"", "Não Informado!"}};
   for (const auto& [tipo, texto] : tipos) {
     busca.TipoLocalidade = QString::fromLatin1(tipo);
     EXPECT_EQ(busca.DescricaoTipoLocalidade(), QString::fromUtf8(texto)) << tipo;
