@@ -5,6 +5,9 @@
 #include "MDRegistro.h"
 #include "PERegistro.h"
 #include "PLdCampoCompl.h"
+#include "PLdImpCEP.h"
+#include "PLdPesquisaCEP.h"
+#include "PLvPortugal.h"
 #include "PLvTabDinam.h"
 #include "PLRegistro.h"
 #include "RARegistro.h"
@@ -32,6 +35,9 @@ void RegistraPrograma()
   RegistraCentrosCustoDepartamentos();
   RegistraCamposComplementares();
   RegistraTabelasDinamicas();
+  RegistraLocalizacaoPT();
+  RegistraImpCEP();
+  RegistraPesquisaCEP();
   RegistraFinanceiroBase();
   RegistraCalculoMovimento();
 }

@@ -38,13 +38,34 @@ public:
   // of the address found (empty: not filled).
   void SetCampos(const QString& Logradouro, const QString& UF, const QString& Cidade, const QString& Bairro,
                  const QString& Complemento);
+  // Every setting at once; an empty name keeps the setting as it was.
+  void SetCampos(const QString& TipoLogradouro, const QString& Logradouro, const QString& Complemento,
+                 const QString& Bairro, const QString& TipoLocalidade, const QString& Cidade, const QString& UF);
   QString CampoTipoLogradouro, CampoLogradouro, CampoComplemento, CampoBairro, CampoTipoLocalidade, CampoCidade,
       CampoUF;
 
-  // Looks the typed code up and fills the record's columns.
+  // With the search window: the address chosen there fills the record. Without it: the
+  // typed code is looked up.
   void BtnPesquisarCEPClick();
+  // Leaving the edit while the record is edited looks the typed code up.
+  void edtCEPExit();
+  // Fills the record's columns from the address of a code ("-" ignored); nothing for an
+  // empty code.
+  void PreencheEndereco(const QString& Texto);
+  bool EmEdicao() const;
+  // False when the postal base was empty at creation: a plain edit, the button disabled.
+  bool BuscaAtiva() const { return FBuscaAtiva; }
 
   // The search of the postal base, installed by the module that keeps it: true and the
-  // address when the code is found.
+  // address when the code is found (TipoLocalidade holds the kind's text).
   static std::function<bool(const QString& CEP, TEnderecoCEP& Endereco)> PesquisaCEP;
+  // Whether the postal base has addresses, asked when a frame is created.
+  static std::function<bool()> BaseCarregada;
+  // The search window, shown modally: true and the row chosen when closed with OK.
+  static std::function<bool(TFrmCEP* Frame, TEnderecoCEP& Endereco)> EscolheEndereco;
+
+private:
+  bool FBuscaAtiva = true;
+  // The street column's text: the name alone when the type has a column of its own.
+  QString TextoLogradouro(const TEnderecoCEP& E) const;
 };

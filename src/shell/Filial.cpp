@@ -167,17 +167,11 @@ void TdmPortugal::Reabre(TDataSet* DataSet)
 {
   TField* f = DataSet->FindField(QStringLiteral("CODIGO"));
   const QVariant codigo = f ? f->Value() : QVariant();
-  DataSet->DisableControls();
-  try {
-    DataSet->Close();
-    DataSet->Open();
-    if (!codigo.isNull())
-      DataSet->Locate(QStringLiteral("CODIGO"), codigo);
-  } catch (...) {
-    DataSet->EnableControls();
-    throw;
-  }
-  DataSet->EnableControls();
+  // the controls see the close and the open: the fields of the reopened table are new
+  DataSet->Close();
+  DataSet->Open();
+  if (!codigo.isNull())
+    DataSet->Locate(QStringLiteral("CODIGO"), codigo);
 }
 
 // ---------------------------------------------------------------------------------------

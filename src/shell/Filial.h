@@ -32,7 +32,7 @@ public:
   TQXSQuery* LookNatJuridica;
   TQXSQuery* LookCodAtividade;
 
-  // Reopens a registry with its controls disabled, on the CODIGO it showed.
+  // Reopens a registry on the CODIGO it showed.
   void Reabre(TDataSet* DataSet);
 };
 extern TdmPortugal* dmPortugal;

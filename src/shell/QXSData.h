@@ -295,8 +295,11 @@ int ProximoCodigoColigada(TDatabase* Db);
 // transaction that writes the company, a second connection waits for it and draws
 // the next; a write that fails gives the code back.
 int NovoCodigoColigada(TDatabase* Db);
-// Portuguese taxpayer number: 9 digits with the check digit of modulus 11.
+// A Portuguese taxpayer number: nine digits whose last is the check digit of the first
+// eight (anything else ignored). Outside Portugal every text passes.
 bool ValidaNIF(const QString& Texto);
+// The check digit of eight digits.
+QChar DigitoNIF(const QString& Digitos);
 // A valid CNPJ, else CPF, else CEI (12 digits).
 bool ValidaCNPJCPFCEI(const QString& Texto);
 

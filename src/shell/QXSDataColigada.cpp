@@ -168,21 +168,25 @@ int NovoCodigoColigada(TDatabase* Db)
   }
 }
 
+QChar DigitoNIF(const QString& Digitos)
+{
+  int soma = 0;
+  for (int i = 0; i < 8 && i < Digitos.size(); ++i)
+    soma += (Digitos[i].unicode() - '0') * (9 - i);
+  const int c = 11 - soma % 11;
+  return QChar(u'0' + (c > 9 ? 0 : c));
+}
+
 bool ValidaNIF(const QString& Texto)
 {
-  const QString s = Texto.trimmed();
-  if (s.size() != 9)
-    return false;
-  int soma = 0;
-  for (int i = 0; i < 9; ++i) {
-    if (s[i] < u'0' || s[i] > u'9')
-      return false;
-    if (i < 8)
-      soma += (s[i].unicode() - '0') * (9 - i);
-  }
-  const int resto = soma % 11;
-  const int digito = resto < 2 ? 0 : 11 - resto;
-  return s[8].unicode() - '0' == digito;
+  if (!EhPortugal())
+    return true;
+  // separators, blanks and a country prefix are not part of the number
+  QString d;
+  for (QChar c : Texto)
+    if (c >= u'0' && c <= u'9')
+      d += c;
+  return d.size() == 9 && d[8] == DigitoNIF(d.left(8));
 }
 
 bool ValidaCNPJCPFCEI(const QString& Texto)

@@ -64,6 +64,33 @@ TEST_P(Companies, CompanyRulesRefuseWithTheirMessages)
   EXPECT_EQ(Falha([&] { NovaColigada(QStringLiteral("123456789")); }), QString());
 }
 
+// The taxpayer number of Portugal: nine digits, the last the check digit of the others
+// (weights 9 to 2, modulus 11, remainders 0 and 1 give 0); anything but digits is ignored.
+// Outside Portugal every text passes.
+TEST(ValidaNIFTest, CheckDigitOfNineDigitsInPortugalOnly)
+{
+  struct TCaso {
+    const char* Numero;
+    bool Valido;
+  };
+  const TCaso casos[] = {
+      {"123456789", true}, {"123456788", false},  {"123 456 789", true}, {"PT 123.456.789", true},
+      {"12345678", false}, {"1234567890", false}, {"", false},           {"000000000", true},
+      {"100000010", true}, {"100000011", false},  {"500000000", true},   {"500000001", false},
+  };
+  {
+    TPaisTeste portugal("PTG");
+    for (const TCaso& c : casos)
+      EXPECT_EQ(ValidaNIF(QString::fromLatin1(c.Numero)), c.Valido) << c.Numero;
+  }
+  // weighted sums with remainder 0 (100000010: 9 + 2) and 1 (500000000: 45) need 0
+  EXPECT_EQ(DigitoNIF("12345678"), QChar(u'9'));
+  EXPECT_EQ(DigitoNIF("10000001"), QChar(u'0'));
+  TPaisTeste brasil("BRA");
+  for (const char* n : {"", "123456788", "abc"})
+    EXPECT_TRUE(ValidaNIF(QString::fromLatin1(n))) << n;
+}
+
 TEST_P(Companies, NewCompanyTakesTheNextCodeItsDefaultsAndItsCheckValues)
 {
   Exec(
