@@ -332,7 +332,9 @@ void TfdUserMD::tvTipoMovChange(QTreeWidgetItem* Node)
 void TfdUserMD::MarcaTodas(bool Marcar)
 {
   TDataSet* permis = dmMdSecurity->tTmvPermis;
-  if (!permis->Active() || permis->IsEmpty())
+  // only the rights of the type shown: a group node shows none
+  if (!permis->Active() || permis->IsEmpty() || FCodTmv.size() != TamanhoTipo() ||
+      permis->FieldByName(QStringLiteral("CODTMV"))->AsString() != FCodTmv)
     return;
   if (!UserMDEditando(permis))
     permis->Edit();

@@ -79,6 +79,9 @@ TEST_P(UserMDForm, SupervisorGrantsRightsTypeByType)
   EXPECT_EQ(f->gbTmvPermis->title(), QStringLiteral("Movimentos do tipo - 1.1.01"));
   Escolhe(f, "1.1");
   EXPECT_FALSE(f->gbTmvPermis->isVisibleTo(f));
+  // a group shows no rights: marking them changes no type's row
+  QTest::mouseClick(f->spbMarcaTodasPermissoesMov, Qt::LeftButton);
+  EXPECT_EQ(grade->State(), dsBrowse);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM TUSRTMV WHERE CODTMV = '1.1'")), QStringList{"0"});
 
   // mark all, hide option included; Yes keeps it
