@@ -89,7 +89,8 @@ TfdCCustoMD::TfdCCustoMD(QWidget* Owner) : TfRAdCCusto(Owner)
     const TPainelContabil painel = *p;
     connect(painel.btnNovo, &QPushButton::clicked, this, Guarded([this, painel] { AbreConta(painel, true); }));
     connect(painel.btnEditar, &QPushButton::clicked, this, Guarded([this, painel] { AbreConta(painel, false); }));
-    connect(painel.Grid, &QAbstractItemView::doubleClicked, this, Guarded([this, painel] { AbreConta(painel, false); }));
+    connect(painel.Grid, &QAbstractItemView::doubleClicked, this,
+            Guarded([this, painel] { AbreConta(painel, false); }));
     connect(painel.btnExcluir, &QPushButton::clicked, this, Guarded([this, painel] {
               TDataSet* d = painel.Fonte->DataSet();
               if (d && d->Active() && !d->IsEmpty() && Confirm(SConfirmDelete))

@@ -123,8 +123,9 @@ TfdContDlg::~TfdContDlg()
 void TfdContDlg::FormCreate()
 {
   TfQXSEdit::FormCreate();
-  // a form that shows another's datasets opens and closes none of them
+  // the changes stay pending in the registry's datasets: the registry writes them
   CommitOnPost = false;
+  ControlUpdates = false;
 }
 
 void TfdContDlg::Prepara(TDataSet* Contas, TDataSet* Rateio, bool Editavel, bool Percentual, const QString& CampoId,
@@ -203,7 +204,8 @@ void TfdContDlg::ContasBeforePost(TDataSet* D)
   } else if (TField* v = D->FindField(QStringLiteral("VALOR")); v && !v->IsNull()) {
     v->SetAsFloat(std::round(v->AsFloat() * 100.0) / 100.0);
   }
-  if (TField* c = D->FindField(QStringLiteral("CODCOLCONTA")); c && c->IsNull() && !ContabVazio(D->FindField(QStringLiteral("CODCONTA"))))
+  if (TField* c = D->FindField(QStringLiteral("CODCOLCONTA"));
+      c && c->IsNull() && !ContabVazio(D->FindField(QStringLiteral("CODCONTA"))))
     c->SetAsInteger(FColigada);
 }
 
@@ -294,8 +296,7 @@ bool TfdContDlg::ContaExigeRateio() const
     return false;
   TField* col = FContas->FindField(QStringLiteral("CODCOLCONTA"));
   const int coligada = col && !col->IsNull() ? col->AsInteger() : FColigada;
-  return GetCampoContaContabil(coligada, conta->AsString(), QStringLiteral("RATEIO")).trimmed() ==
-         QLatin1String("1");
+  return GetCampoContaContabil(coligada, conta->AsString(), QStringLiteral("RATEIO")).trimmed() == QLatin1String("1");
 }
 
 bool TfdContDlg::ValidaRateio()

@@ -33,17 +33,19 @@ TdmCCusto::TdmCCusto(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("dmCCusto"));
   Modulo = GetDataModuleRef(Modulo);
-  qCCustoDeb = DmCCustoConsulta(this, "qCCustoDeb",
-                                QStringLiteral("SELECT * FROM TCCUSTOCONT WHERE CODCOLIGADA = :CodColigada AND CODCCUSTO "
-                                               "= :CodCCusto AND TIPO =  1 ORDER BY IDCCUSTOCONT"));
+  qCCustoDeb =
+      DmCCustoConsulta(this, "qCCustoDeb",
+                       QStringLiteral("SELECT * FROM TCCUSTOCONT WHERE CODCOLIGADA = :CodColigada AND CODCCUSTO "
+                                      "= :CodCCusto AND TIPO =  1 ORDER BY IDCCUSTOCONT"));
   qCCustoDeb->Tag = 1;
   qCCustoCred = DmCCustoConsulta(this, "qCCustoCred",
                                  QStringLiteral("SELECT * FROM TCCUSTOCONT WHERE CODCOLIGADA = :CodColigada AND "
                                                 "CODCCUSTO = :CodCCusto AND TIPO =  2 ORDER BY IDCCUSTOCONT"));
   qCCustoCred->Tag = 2;
-  qCCustoRat = DmCCustoConsulta(this, "qCCustoRat",
-                                QStringLiteral("SELECT * FROM TCCUSTORAT WHERE CODCOLIGADA = :CodColigada AND CODCCUSTO "
-                                               "= :CodCCusto ORDER BY IDCCUSTOCONT, CODCONTAGER"));
+  qCCustoRat =
+      DmCCustoConsulta(this, "qCCustoRat",
+                       QStringLiteral("SELECT * FROM TCCUSTORAT WHERE CODCOLIGADA = :CodColigada AND CODCCUSTO "
+                                      "= :CodCCusto ORDER BY IDCCUSTOCONT, CODCONTAGER"));
   for (TQXSQuery* q : {qCCustoDeb, qCCustoCred}) {
     q->OnNewRecord = [this](TDataSet* D) { NovaConta(D); };
     // a link goes with its apportionment, in one transaction
@@ -125,12 +127,12 @@ void TdmCCusto::ExcluiContabilidade(TDataSet* CCusto)
   try {
     TDatabase* db = Modulo->CCusto->Database();
     const QVariantList chave{CurrentCodColigada(), CCusto->FieldByName(QStringLiteral("CODCCUSTO"))->Value()};
-    ExecSQLCommandDB(db,
-                     QStringLiteral("delete from TCCUSTORAT where CODCOLIGADA= :CODCOLIGADA and CODCCUSTO= :CODCCUSTO "),
-                     chave);
     ExecSQLCommandDB(
-        db, QStringLiteral("delete from TCCUSTOCONT where CODCOLIGADA= :CODCOLIGADA and CODCCUSTO= :CODCCUSTO "),
-        chave);
+        db, QStringLiteral("delete from TCCUSTORAT where CODCOLIGADA= :CODCOLIGADA and CODCCUSTO= :CODCCUSTO "), chave);
+    ExecSQLCommandDB(db,
+                     QStringLiteral(
+                         "delete from TCCUSTOCONT where CODCOLIGADA= :CODCOLIGADA and CODCCUSTO= :CODCCUSTO "),
+                     chave);
   } catch (...) {
     Screen->SetCursor(crDefault);
     throw;
@@ -145,5 +147,6 @@ void TdmCCusto::NovaConta(TDataSet* D)
   D->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(D->Tag);
   D->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsFloat(100);
   D->FieldByName(QStringLiteral("IDCCUSTOCONT"))
-      ->SetAsInteger(QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("T"), QStringLiteral("IDCCUSTOCONT")));
+      ->SetAsInteger(
+          QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("T"), QStringLiteral("IDCCUSTOCONT")));
 }
