@@ -82,7 +82,8 @@ void TfMDmDepto::NovaConta(TDataSet* D)
   const QVariantList chave = MDmDeptoChave();
   D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   D->FieldByName(QStringLiteral("IDDEPCONT"))
-      ->SetAsInteger(QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("T"), QStringLiteral("IDDEPCONT")));
+      ->SetAsInteger(
+          QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("T"), QStringLiteral("IDDEPCONT")));
   D->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(D->Tag);
   D->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsFloat(100);
   D->FieldByName(QStringLiteral("CODFILIAL"))->SetValue(chave.at(1));

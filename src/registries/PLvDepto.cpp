@@ -343,7 +343,8 @@ void TfvDepto::DeptoAfterDelete(TDataSet* D)
   const QString codigo = D->IsEmpty() ? QString() : D->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->AsString();
   BotaoClick(btnRefresh);
   if (!filial.isNull()) {
-    D->Locate(QStringLiteral("CODFILIAL;CODDEPARTAMENTO"), QVariantList{filial, codigo}, TLocateOptions(loCaseInsensitive));
+    D->Locate(QStringLiteral("CODFILIAL;CODDEPARTAMENTO"), QVariantList{filial, codigo},
+              TLocateOptions(loCaseInsensitive));
     SincronizaArvore(filial.toInt(), codigo);
   }
 }

@@ -25,10 +25,11 @@ protected:
   {
     CCustoSession::SetUp();
     Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz'), (1, 2, 'Pátio')"));
-    Exec(QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME, LOCALIZACAO, ATIVO) VALUES "
-                        "(1, 1, '01', 'Produção', '', 'T'), (1, 1, '01.01', 'Serraria', 'Galpão', 'T'), "
-                        "(1, 1, '02', 'Antigo', NULL, 'F'), (1, 2, '01', 'Vendas', NULL, 'T'), "
-                        "(1, 2, '02', 'Loja', NULL, 't')"));
+    Exec(
+        QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME, LOCALIZACAO, ATIVO) VALUES "
+                       "(1, 1, '01', 'Produção', '', 'T'), (1, 1, '01.01', 'Serraria', 'Galpão', 'T'), "
+                       "(1, 1, '02', 'Antigo', NULL, 'F'), (1, 2, '01', 'Vendas', NULL, 'T'), "
+                       "(1, 2, '02', 'Loja', NULL, 't')"));
     Dm = std::make_unique<TdmQXSData>();
     QXSApplication()->CompanyQuery = Dm->Coligada;
     LoginAs(QStringLiteral("ANA"), 1);
@@ -67,9 +68,9 @@ TEST_P(Departamentos, BranchesWithTheirDepartmentsInOneTree)
 {
   TfQXSMDI::RunTarget(QStringLiteral("TfvDepto"));
   ASSERT_NE(fvDepto, nullptr);
-  EXPECT_EQ(Arvore(fvDepto->TrvDepto), (QStringList{"Pedra Azul/0", " 1 - Matriz/1", "  01 - Produção/2",
-                                                    "   01.01 - Serraria (Galpão)/2", " 2 - Pátio/1",
-                                                    "  01 - Vendas/2"}));
+  EXPECT_EQ(Arvore(fvDepto->TrvDepto),
+            (QStringList{"Pedra Azul/0", " 1 - Matriz/1", "  01 - Produção/2", "   01.01 - Serraria (Galpão)/2",
+                         " 2 - Pátio/1", "  01 - Vendas/2"}));
   fvDepto->chkInativo->setChecked(true);
   // inactive departments show with their image; "t" is active
   EXPECT_TRUE(Arvore(fvDepto->TrvDepto).contains(QStringLiteral("  02 - Antigo/3")));
@@ -120,8 +121,9 @@ TEST_P(Departamentos, LinksStartAt100AndGoWithTheirApportionment)
                 .toString(),
             "3.1.01/1/1/01");
   const int id = Valor(QStringLiteral("SELECT IDDEPCONT FROM TDEPCONT")).toInt();
-  Exec(QStringLiteral("INSERT INTO TDEPRAT (CODCOLIGADA, IDDEPCONT, CODCOLCONTAGER, CODCONTAGER, CODFILIAL, "
-                      "CODDEPARTAMENTO, PERCENTUAL) VALUES (1, :1, 1, 'G1', 1, '01', 60), (1, :2, 1, 'G2', 1, '01', 40)"),
+  Exec(QStringLiteral(
+           "INSERT INTO TDEPRAT (CODCOLIGADA, IDDEPCONT, CODCOLCONTAGER, CODCONTAGER, CODFILIAL, "
+           "CODDEPARTAMENTO, PERCENTUAL) VALUES (1, :1, 1, 'G1', 1, '01', 60), (1, :2, 1, 'G2', 1, '01', 40)"),
        {id, id});
   f->Contabil->CarregaDepartamento();
   ASSERT_EQ(f->Contabil->qDepDeb->RecordCount(), 1);
