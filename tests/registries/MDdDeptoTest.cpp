@@ -6,6 +6,8 @@
 #include "QXSControls.h"
 #include "QXSData.h"
 #include "QXSMDI.h"
+#include "QXSChildCtrl.h"
+#include "RAdCCusto.h"
 #include "RARegistro.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -33,6 +35,7 @@ protected:
     Dm = std::make_unique<TdmQXSData>();
     QXSApplication()->CompanyQuery = Dm->Coligada;
     LoginAs(QStringLiteral("ANA"), 1);
+    ColigadaAtual.MascaraCC = QStringLiteral("##.##.###");
     RegistraCentrosCustoDepartamentos();
   }
   void TearDown() override
@@ -133,6 +136,22 @@ TEST_P(Departamentos, LinksStartAt100AndGoWithTheirApportionment)
   f->btnSalvar->click();
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TDEPCONT")), 0);
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TDEPRAT")), 0);
+  f->close();
+}
+
+// The framework's own cost-centre form copies nothing between companies, and says so.
+TEST_P(Departamentos, TheFrameworkCostCentreFormSaysItCopiedNothing)
+{
+  CentrosCusto({"01"});
+  std::unique_ptr<TfdCCusto> f(CreateForm<TfdCCusto>(nullptr));
+  f->show();
+  ASSERT_TRUE(bool(f->ChildCtrl->OnCopyRecords));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Nenhum registro foi copiado."));
+    f->ChildCtrl->OnCopyRecords(f.get(), 1, 2, true, false);
+  }
+  EXPECT_TRUE(Codigos(2).isEmpty());
   f->close();
 }
 
