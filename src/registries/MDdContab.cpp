@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QLocale>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -110,6 +111,12 @@ TfdContDlg::TfdContDlg(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnIncluirRateio, &QPushButton::clicked, this, Guarded([this] { btnIncluirRateioClick(); }));
   connect(btnExcluirRateio, &QPushButton::clicked, this, Guarded([this] { btnExcluirRateioClick(); }));
   connect(btnExcluirTodos, &QPushButton::clicked, this, Guarded([this] { btnExcluirTodosClick(); }));
+  // leaving the management account proposes what is missing to 100 %
+  connect(eContaGerencial, &QLineEdit::editingFinished, this, Guarded([this] {
+            if (FPercentual && eValorRateio->text().trimmed().isEmpty() && !eContaGerencial->text().trimmed().isEmpty())
+              eValorRateio->setText(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                        .toString(std::round((100.0 - TotalRateado()) * 100.0) / 100.0, 'f', 2));
+          }));
   connect(PageCtrl, &QTabWidget::currentChanged, this, [this](int i) { RunGuarded([this, i] { PaginaMudou(i); }); });
   resize(620, 440);
 }
@@ -123,8 +130,9 @@ TfdContDlg::~TfdContDlg()
 void TfdContDlg::FormCreate()
 {
   TfQXSEdit::FormCreate();
-  // a form that shows another's datasets opens and closes none of them
+  // the changes stay pending in the registry's datasets: the registry writes them
   CommitOnPost = false;
+  ControlUpdates = false;
 }
 
 void TfdContDlg::Prepara(TDataSet* Contas, TDataSet* Rateio, bool Editavel, bool Percentual, const QString& CampoId,

@@ -6,6 +6,7 @@
 #include "QXSChild.h"
 #include "QXSMDI.h"
 #include "MDdCCusto.h"
+#include "MDdDepto.h"
 #include "QXSFormRegistry.h"
 #include "RAvCCusto.h"
 
@@ -16,6 +17,11 @@ void RegistraCentrosCustoDepartamentos()
   RegisterMenuTarget(QStringLiteral("TfvCCustoMD"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvCCustoMD), FormClassOf<TfvCCustoMD>(), false); });
   RegisterFormPair(QStringLiteral("TfvCCustoMD"), [] { FormRegistry->RegisterPair(fvCCustoMD, fdCCustoMD); });
+  RegisterMenuTarget(QStringLiteral("TfvDepto"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvDepto), FormClassOf<TfvDepto>(), false); });
+  RegisterMenuTarget(QStringLiteral("TfvDeptoMD"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvDeptoMD), FormClassOf<TfvDeptoMD>(), false); });
+  RegisterFormPair(QStringLiteral("TfvDeptoMD"), [] { FormRegistry->RegisterPair(fvDeptoMD, fdDeptoMD); });
   // the accounting parameters of the company; nothing while the accounting tables are missing
   RegisterModuleService(ServicoModulo::CarregaParametrosContabeis, [](const QVariantList& Args) -> QVariant {
     LimpaCacheContas();

@@ -1,5 +1,6 @@
 #pragma once
 #include "CampoComplFixture.h"
+#include "MDContabParam.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "RAmCCusto.h"
@@ -32,6 +33,8 @@ protected:
   {
     ColigadaAtual.MascaraCC = FMascara;
     UserRightProc = FDireitos;
+    // the account readers keep rows of this database
+    LimpaCacheContas();
     Base.reset();
     RegistrosSession::TearDown();
   }
@@ -53,6 +56,18 @@ protected:
     return r;
   }
   int Conta(const QString& Sql) { return Valor(Sql).toInt(); }
+  // The chart of accounts: 1.1.01 requires apportionment, 1.1.02 does not.
+  void PlanoDeContas()
+  {
+    if (!ExisteTabela(Main.get(), QStringLiteral("CCONTA")))
+      Exec(
+          QStringLiteral("CREATE TABLE CCONTA (CODCOLIGADA SMALLINT NOT NULL, CODCONTA VARCHAR(40) NOT NULL, "
+                         "DESCRICAO VARCHAR(60), RATEIO VARCHAR(1), ANALITICA SMALLINT, PRIMARY KEY (CODCOLIGADA, "
+                         "CODCONTA))"));
+    Exec(
+        QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, RATEIO, ANALITICA) VALUES (1, "
+                       "'1.1.01', 'Despesas rateadas', '1', 1), (1, '1.1.02', 'Despesas', '0', 1)"));
+  }
   std::unique_ptr<qxui::Script> Base;
 
 private:

@@ -156,6 +156,51 @@ TEST_P(CCustoContabil, LinksAreEnteredInTheDialogAndGoWithTheCostCentre)
   EXPECT_FALSE(Main->InTransaction());
 }
 
+// The accounting-links dialog on a cost centre's link whose account requires apportionment.
+TEST_P(CCustoContabil, TheApportionmentMustCloseAt100)
+{
+  CentrosCusto({"02"});
+  PlanoDeContas();
+  Exec(
+      QStringLiteral("INSERT INTO TCCUSTOCONT (CODCOLIGADA, IDCCUSTOCONT, TIPO, PERCENTUAL, CODCCUSTO, CODCOLCONTA, "
+                     "CODCONTA) VALUES (1, 7, 1, 100, '02', 1, '1.1.01')"));
+  Exec(
+      QStringLiteral("INSERT INTO TCCUSTORAT (CODCOLIGADA, IDCCUSTOCONT, CODCOLCONTAGER, CODCONTAGER, CODCCUSTO, TIPO, "
+                     "PERCENTUAL) VALUES (1, 7, 1, 'G1', '02', 1, 60), (1, 7, 1, 'G2', '02', 1, 30)"));
+  AbreArvore();
+  fvCCustoMD->SelecionaNo(QStringLiteral("02"));
+  fvCCustoMD->btnEditar->click();
+  ASSERT_NE(fdCCustoMD, nullptr);
+  fdCCustoMD->PageCtrl->setCurrentWidget(fdCCustoMD->tsContabilidade);
+  int passo = 0;
+  FHook = SetModalFormHook([&passo](TForm* F) {
+    auto* d = qobject_cast<TfdContDlg*>(F);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->ContaExigeRateio());
+    EXPECT_DOUBLE_EQ(d->TotalRateado(), 90.0);
+    if (passo++ == 1) {
+      // the missing 10 % on a third management account closes it
+      d->PageCtrl->setCurrentWidget(d->tsRateio);
+      d->eContaGerencial->setText(QStringLiteral("G3"));
+      QTest::keyClicks(d->eValorRateio, QStringLiteral("10"));
+      d->btnIncluirRateio->click();
+      EXPECT_DOUBLE_EQ(d->TotalRateado(), 100.0);
+    }
+    F->SetModalResult(mrOk);
+  });
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Total das contas de rateio não fecham em 100 %"));
+    fdCCustoMD->Debito.btnEditar->click();
+  }
+  fdCCustoMD->Debito.btnEditar->click();
+  EXPECT_EQ(Conta(QStringLiteral("SELECT SUM(PERCENTUAL) FROM TCCUSTORAT WHERE IDCCUSTOCONT = 7")), 100);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODCCUSTO || '/' || TIPO || '/' || CODCONTA FROM TCCUSTORAT WHERE "
+                                 "CODCONTAGER = 'G3'"))
+                .toString(),
+            "02/1/1.1.01");
+}
+
 QX_INSTANTIATE_DB_TEST(CCustoContabil);
 
 }  // namespace
