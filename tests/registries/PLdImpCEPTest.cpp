@@ -94,12 +94,12 @@ TEST_P(ImpCEPTest, UserChoosesTheFolderAndImportsEveryFile)
   });
   EXPECT_EQ(Titulos.value(0), QStringLiteral("Selecione o diretório que contém os arquivos disponibilizados pelos "
                                              "Correios contendo a base de dados de CEP."));
-  for (const char* tabela : {"GLOCALIDADE", "GBAIRRO", "GLOGRADOURO", "GCEPESPECIAL", "GLOCALIDADESIN", "GBAIRROSIN",
-                             "GLOGRADOUROSIN"})
+  for (const char* tabela :
+       {"GLOCALIDADE", "GBAIRRO", "GLOGRADOURO", "GCEPESPECIAL", "GLOCALIDADESIN", "GBAIRROSIN", "GLOGRADOUROSIN"})
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela))).toInt(), 1) << tabela;
   EXPECT_EQ(Valor("SELECT NOME FROM GBAIRROSIN WHERE CODBAIRRO = 10").toString(), "Centro Histórico");
-  const QStringList ordem = {"localidades", "bairros", "logradouros", "CEP Especial", "Localidades Sinônimo",
-                             "Bairro Sinônimo", "Logradouro Sinônimo"};
+  const QStringList ordem = {"localidades",          "bairros",         "logradouros",        "CEP Especial",
+                             "Localidades Sinônimo", "Bairro Sinônimo", "Logradouro Sinônimo"};
   qsizetype pos = -1;
   for (const QString& o : ordem) {
     const qsizetype p = log.indexOf(QStringLiteral("Preparando a importação do arquivo de ") + o);
