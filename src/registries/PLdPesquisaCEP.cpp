@@ -61,7 +61,7 @@ TfvPesquisaCEP::TfvPesquisaCEP(QWidget* Owner) : TfQXSChild(Owner)
   const struct {
     const char* Campo;
     int Largura;
-  } colunas[] = {{"CEP", 50},         {"UF", 20},     {"TIPOLOGRADOURO", 82}, {"NOMELOGRADOURO", 225},
+  } colunas[] = {{"CEP", 72},         {"UF", 30},     {"TIPOLOGRADOURO", 110}, {"NOMELOGRADOURO", 225},
                  {"COMPLEMENTO", 60}, {"BAIRRO", 90}, {"CIDADE", 90}};
   for (const auto& c : colunas)
     Grid->AddColumn(QString::fromLatin1(c.Campo))->SetWidth(c.Largura);
@@ -87,7 +87,7 @@ TfvPesquisaCEP::TfvPesquisaCEP(QWidget* Owner) : TfQXSChild(Owner)
   setTabOrder(edtBairro, edtTipoLogradouro);
   setTabOrder(edtTipoLogradouro, edtLogradouro);
   setTabOrder(edtLogradouro, btnPesquisar);
-  resize(720, 480);
+  resize(780, 480);
 
   connect(btnPesquisar, &QPushButton::clicked, this, Guarded([this] { btnPesquisarClick(); }));
   connect(btnAjuda, &QPushButton::clicked, this, Guarded([this] { FormHelp(HELP_CONTEXT, HelpContext); }));

@@ -7,6 +7,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 
 namespace {
@@ -139,7 +140,7 @@ void TCorreiosImp::ImportaArquivo(const TLayout& Layout, int& Importados, int& F
 
   const QString nome = Diretorio + QStringLiteral("\\") + Arquivo;
   // the folder separator of this system's paths
-  const QString caminho = QString(nome).replace(u'\\', u'/');
+  const QString caminho = QDir::cleanPath(QString(nome).replace(u'\\', u'/'));
   Log << CorAgora() + QStringLiteral(" - Abrindo o arquivo de importação \"") + Arquivo + QStringLiteral("\"...");
   if (OnAbreArquivo)
     OnAbreArquivo(nome, ContaLinhas(caminho));

@@ -40,7 +40,7 @@ public:
   // Files that could not be read to their end in this run.
   int ArquivosComErro = 0;
   // Records written in one transaction before a commit (1: each record by itself).
-  int RegistrosPorTransacao = 1000;
+  int RegistrosPorTransacao = 5000;
 
 protected:
   // Where a table's columns come from in the file: insert order, 1-based file position.

@@ -63,7 +63,7 @@ TfdFreguesia::TfdFreguesia(QWidget* Owner) : TfQXSEdit(Owner)
   LookMunicipio->SetSQLText(
       QStringLiteral("SELECT CODMUNICIPIO, CODETDMUNICIPIO, NOMEMUNICIPIO FROM GMUNICIPIO ORDER BY NOMEMUNICIPIO"));
   LookMunicipio->DatabaseName = DefaultDatabaseName;
-  resize(520, 260);
+  resize(640, 300);
 }
 
 TfdFreguesia::~TfdFreguesia()
@@ -129,7 +129,7 @@ TfdCodigoPostal::TfdCodigoPostal(QWidget* Owner) : TfQXSEdit(Owner)
   auto* l = new QFormLayout(id);
   cCODIGO = qxcad::Edit(id, l, "cCODIGO", QStringLiteral("&Código:"), dsChild, "CODIGO");
   cDESCRICAO = qxcad::Edit(id, l, "cDESCRICAO", QStringLiteral("&Descrição:"), dsChild, "DESCRICAO");
-  resize(520, 220);
+  resize(640, 280);
 }
 
 TfdCodigoPostal::~TfdCodigoPostal()

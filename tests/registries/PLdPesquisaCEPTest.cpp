@@ -2,7 +2,9 @@
 #include "PLFrameCEP.h"
 #include "PLdPesquisaCEP.h"
 #include "QXSControls.h"
+#include "QXSApplication.h"
 #include "QXSDBClasses.h"
+#include "QXSUserSetup.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSource.h"
 #include <QtTest/QTest>
@@ -193,6 +195,32 @@ TEST_P(PesquisaCEPTest, EmptyResultKeepsTheWindowOpen)
   QTest::mouseClick(Frame->BtnPesquisarCEP, Qt::LeftButton);
   EXPECT_TRUE(aberta);
   EXPECT_EQ(Campo("RUA"), "antiga");
+}
+
+// With the user's preference on, Enter in a filter edit moves on as Tab does.
+TEST_P(PesquisaCEPTest, EnterMovesLikeTabWhenTheUserPrefersIt)
+{
+  Abre();
+  TQXSUserSetup* setup = QXSUserSetup();
+  struct TRestaura {
+    TQXSUserSetup* Setup;
+    int Antes;
+    ~TRestaura() { Setup->SetUsarEnterComoTab(Antes); }
+  } restaura{setup, setup->GetUsarEnterComoTab()};
+  for (const auto& [preferencia, move] : {std::pair{1, true}, std::pair{0, false}}) {
+    setup->SetUsarEnterComoTab(preferencia);
+    bool moveu = false;
+    FHook = SetModalFormHook([&moveu](TForm* F) {
+      auto* w = qobject_cast<TfvPesquisaCEP*>(F);
+      ASSERT_NE(w, nullptr);
+      w->edtUF->setFocus();
+      QTest::keyClick(w->edtUF, Qt::Key_Return);
+      moveu = w->focusWidget() == w->edtLocalidade;
+      w->SetModalResult(mrCancel);
+    });
+    QTest::mouseClick(Frame->BtnPesquisarCEP, Qt::LeftButton);
+    EXPECT_EQ(moveu, move) << preferencia;
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(PesquisaCEPTest);

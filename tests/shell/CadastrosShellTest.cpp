@@ -483,6 +483,20 @@ namespace {
 // field in the frame, its edit and its button; the search fills the address columns.
 TEST_P(CompanyForms, PostalCodeFrameGivesItsFieldAndFillsTheAddress)
 {
+  // the frame's own lookup, without the postal base module's search window
+  struct TRestaura {
+    decltype(TFrmCEP::PesquisaCEP) Pesquisa = TFrmCEP::PesquisaCEP;
+    decltype(TFrmCEP::BaseCarregada) Base = TFrmCEP::BaseCarregada;
+    decltype(TFrmCEP::EscolheEndereco) Escolhe = TFrmCEP::EscolheEndereco;
+    ~TRestaura()
+    {
+      TFrmCEP::PesquisaCEP = Pesquisa;
+      TFrmCEP::BaseCarregada = Base;
+      TFrmCEP::EscolheEndereco = Escolhe;
+    }
+  } restaura;
+  TFrmCEP::BaseCarregada = nullptr;
+  TFrmCEP::EscolheEndereco = nullptr;
   FiliaisDe(1);
   TfdFilial* f = Abre<TfdFilial>();
   TField* cep = f->GetDataSet()->FieldByName("CEP");
@@ -491,11 +505,6 @@ TEST_P(CompanyForms, PostalCodeFrameGivesItsFieldAndFillsTheAddress)
     EXPECT_EQ(GetControlField(c), cep) << c->objectName().toStdString();
   EXPECT_EQ(GetControlField(f->FrmCEP->lblCEP), nullptr);
 
-  const auto antes = TFrmCEP::PesquisaCEP;
-  struct TRestaura {
-    std::function<bool(const QString&, TEnderecoCEP&)> Antes;
-    ~TRestaura() { TFrmCEP::PesquisaCEP = Antes; }
-  } restaura{antes};
   TFrmCEP::PesquisaCEP = nullptr;
   {
     qxui::Script s;
