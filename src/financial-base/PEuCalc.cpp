@@ -15,6 +15,7 @@
 #include "db/TField.h"
 #include <QtCore/QPointer>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -157,37 +158,53 @@ struct TCalcCampos {
   QPointer<TField> Primeiro;
   quint32 Conferido = 0;
   TField* Campos[kcTotal] = {};
-  // values read during the current call, by the call's number
-  quint32 LidoValor[kcTotal] = {}, LidoInteiro[kcTotal] = {}, LidoData[kcTotal] = {}, LidoTexto[kcTotal] = {};
-  Currency Valor[kcTotal];
-  int Inteiro[kcTotal] = {};
-  QDate Data[kcTotal];
-  QString Texto[kcTotal];
+  // every column of the entry table is there (the nullifying flags are optional)
+  bool Completo = false;
+  // the stored values of the row read by the current call
+  const QVariant* Linha = nullptr;
+  qsizetype Tamanho = 0;
 };
+TCalcCampos GCalcCampos;
+// the parameters' record lives as long as the program
+TPECXParametros* GCalcParametros = nullptr;
+inline TPECXParametros* CalcParam()
+{
+  if (!GCalcParametros)
+    GCalcParametros = ParametrosPecuno();
+  return GCalcParametros;
+}
+const QVariant GCalcNulo;
 
 // Each call of the calculation reads the row afresh (a call made inside another may be on
-// another row); the routines it runs share what it read.
+// another row); the routines it runs share what it found.
 int GCalcProfundidade = 0;
-quint32 GCalcChamada = 0;
+// the current call's stamp (0 stands for none: reads outside a call look again)
+quint32 GCalcChamada = 1;
+void CalcNovaChamada()
+{
+  if (++GCalcChamada == 0)
+    GCalcChamada = 1;
+}
 struct TCalcChamada {
   TCalcChamada()
   {
     ++GCalcProfundidade;
-    ++GCalcChamada;
+    CalcNovaChamada();
   }
-  ~TCalcChamada() { --GCalcProfundidade; }
+  ~TCalcChamada()
+  {
+    --GCalcProfundidade;
+    CalcNovaChamada();
+  }
   TCalcChamada(const TCalcChamada&) = delete;
   TCalcChamada& operator=(const TCalcChamada&) = delete;
 };
-// A plug-in command may have changed the row.
-void CalcReleLinha() { ++GCalcChamada; }
+// A plug-in command or a formula may have changed the row.
+void CalcReleLinha() { CalcNovaChamada(); }
 
-TCalcCampos& CalcCampos(TDataSet* L)
+TCalcCampos& CalcConfere(TDataSet* L)
 {
-  static TCalcCampos c;
-  // checked once per call
-  if (GCalcProfundidade > 0 && c.DataSet == L && c.Conferido == GCalcChamada)
-    return c;
+  TCalcCampos& c = GCalcCampos;
   TFields* lista = L->Fields();
   const int quantos = lista->Count();
   if (c.DataSet != L || c.Lista != lista || c.Quantos != quantos || (quantos > 0 && c.Primeiro.isNull()) ||
@@ -196,13 +213,26 @@ TCalcCampos& CalcCampos(TDataSet* L)
     c.Lista = lista;
     c.Quantos = quantos;
     c.Primeiro = quantos > 0 ? lista->Fields(0) : nullptr;
+    c.Completo = true;
     for (int i = 0; i < kcTotal; ++i) {
       c.Campos[i] = L->FindField(QLatin1String(kCalcNomes[i]));
-      c.LidoValor[i] = c.LidoInteiro[i] = c.LidoData[i] = c.LidoTexto[i] = 0;
+      if (!c.Campos[i] && i < kcAnularJuros)
+        c.Completo = false;
     }
   }
+  const QVariantList* valores = L->ActiveRecordValues();
+  c.Linha = valores ? valores->constData() : nullptr;
+  c.Tamanho = valores ? valores->size() : 0;
   c.Conferido = GCalcProfundidade > 0 ? GCalcChamada : 0;
   return c;
+}
+// Checked once per call (outside a call, at every read).
+Q_ALWAYS_INLINE TCalcCampos& CalcCampos(TDataSet* L)
+{
+  TCalcCampos& c = GCalcCampos;
+  if (c.DataSet == L && c.Conferido == GCalcChamada)
+    return c;
+  return CalcConfere(L);
 }
 
 // The column, or the dataset's error for a field it lacks.
@@ -212,77 +242,169 @@ TField* CalcCampo(TDataSet* L, TCalcColuna Coluna)
     return f;
   return L->FieldByName(QLatin1String(kCalcNomes[Coluna]));
 }
-// Values as the row holds them, without a copy; any other form is read by the field.
-Currency CalcLeValor(TDataSet* L, TField* F)
+// A column the dataset lacks: its error.
+const QVariant& CalcBrutoAusente(TDataSet* L, TCalcColuna C, TField*& F)
 {
-  const QVariant& v = L->FieldValueRef(F);
-  const QtPrivate::QMetaTypeInterface* tipo = v.metaType().iface();
-  if (!tipo)
-    return Currency();
-  if (tipo == QMetaType::fromType<double>().iface())
-    return Currency(*static_cast<const double*>(v.constData()));
-  if (tipo == QMetaType::fromType<Currency>().iface())
-    return *static_cast<const Currency*>(v.constData());
+  F = CalcCampo(L, C);
+  return L->FieldValueRef(F);
+}
+// The column's value as the row holds it.
+Q_ALWAYS_INLINE const QVariant& CalcBruto(TDataSet* L, TCalcColuna C, TField*& F)
+{
+  TCalcCampos& c = CalcCampos(L);
+  F = c.Campos[C];
+  if (!F)
+    return CalcBrutoAusente(L, C, F);
+  const int s = F->ValueSlot();
+  return quint64(s) < quint64(c.Tamanho) ? c.Linha[s] : GCalcNulo;
+}
+bool CalcCampoNumerico(const TField* F)
+{
+  switch (F->DataType) {
+  case ftSmallint:
+  case ftInteger:
+  case ftWord:
+  case ftFloat:
+  case ftCurrency:
+  case ftBCD:
+  case ftLargeint: return true;
+  default: return false;
+  }
+}
+// The type a variant holds, read in place.
+using TCalcTipo = const QtPrivate::QMetaTypeInterface*;
+inline TCalcTipo CalcTipo(const QVariant& V) { return V.data_ptr().typeInterface(); }
+template <typename T> inline TCalcTipo CalcTipoDe() { return QMetaType::fromType<T>().iface(); }
+// Values as the row holds them, without a copy; any other form is read by the field.
+Currency CalcValorLento(const QVariant& V, TField* F)
+{
+  const TCalcTipo tipo = CalcTipo(V);
+  if (tipo == CalcTipoDe<Currency>())
+    return *static_cast<const Currency*>(V.constData());
+  if (tipo == CalcTipoDe<qlonglong>() && CalcCampoNumerico(F))
+    return Currency::FromInt(*static_cast<const qlonglong*>(V.constData()));
+  if (tipo == CalcTipoDe<int>() && CalcCampoNumerico(F))
+    return Currency::FromInt(*static_cast<const int*>(V.constData()));
   return F->AsCurrency();
 }
-int CalcLeInteiro(TDataSet* L, TField* F)
+Q_ALWAYS_INLINE Currency CalcValor(TDataSet* L, TCalcColuna C)
 {
-  const QVariant& v = L->FieldValueRef(F);
-  const QtPrivate::QMetaTypeInterface* tipo = v.metaType().iface();
+  TField* f;
+  const QVariant& v = CalcBruto(L, C, f);
+  const TCalcTipo tipo = CalcTipo(v);
   if (!tipo)
-    return 0;
-  if (tipo == QMetaType::fromType<int>().iface())
-    return *static_cast<const int*>(v.constData());
-  if (tipo == QMetaType::fromType<short>().iface())
-    return *static_cast<const short*>(v.constData());
+    return Currency();
+  if (tipo == CalcTipoDe<double>())
+    return Currency(*static_cast<const double*>(v.constData()));
+  return CalcValorLento(v, f);
+}
+int CalcInteiroLento(const QVariant& V, TField* F)
+{
+  const TCalcTipo tipo = CalcTipo(V);
+  if (tipo == CalcTipoDe<qlonglong>()) {
+    const qlonglong n = *static_cast<const qlonglong*>(V.constData());
+    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+      return int(n);
+  } else if (tipo == CalcTipoDe<short>()) {
+    return *static_cast<const short*>(V.constData());
+  }
   return F->AsInteger();
 }
-QDate CalcLeData(TDataSet* L, TField* F)
+Q_ALWAYS_INLINE int CalcInteiro(TDataSet* L, TCalcColuna C)
 {
-  const QVariant& v = L->FieldValueRef(F);
-  const QtPrivate::QMetaTypeInterface* tipo = v.metaType().iface();
+  TField* f;
+  const QVariant& v = CalcBruto(L, C, f);
+  const TCalcTipo tipo = CalcTipo(v);
+  if (!tipo)
+    return 0;
+  if (tipo == CalcTipoDe<int>())
+    return *static_cast<const int*>(v.constData());
+  return CalcInteiroLento(v, f);
+}
+QDate CalcData(TDataSet* L, TCalcColuna C)
+{
+  TField* f;
+  const QVariant& v = CalcBruto(L, C, f);
+  const TCalcTipo tipo = CalcTipo(v);
   if (!tipo)
     return QDate();
-  if (tipo == QMetaType::fromType<QDate>().iface())
+  if (tipo == CalcTipoDe<QDate>())
     return *static_cast<const QDate*>(v.constData());
-  return F->AsDateTime().date();
+  if (tipo == CalcTipoDe<QDateTime>() && (f->DataType == ftDateTime || f->DataType == ftDate))
+    return static_cast<const QDateTime*>(v.constData())->date();
+  return f->AsDateTime().date();
 }
-
-// Reads of the row, kept for the rest of the call (outside a call, always read).
-#define QX_CALC_LEITURA(Tipo, Nome, Lido, Cache, Leitura)   \
-  Tipo Nome(TDataSet* L, TCalcColuna C)                     \
-  {                                                         \
-    TCalcCampos& c = CalcCampos(L);                         \
-    if (GCalcProfundidade > 0 && c.Lido[C] == GCalcChamada) \
-      return c.Cache[C];                                    \
-    const Tipo v = Leitura(L, CalcCampo(L, C));             \
-    if (GCalcProfundidade > 0) {                            \
-      c.Cache[C] = v;                                       \
-      c.Lido[C] = GCalcChamada;                             \
-    }                                                       \
-    return v;                                               \
-  }
-QString CalcLeTexto(TDataSet* L, TField* F)
+QString CalcTexto(TDataSet* L, TCalcColuna C)
 {
-  return L->FieldValueRef(F).metaType().iface() ? F->AsString() : QString();
+  TField* f;
+  const QVariant& v = CalcBruto(L, C, f);
+  const TCalcTipo tipo = CalcTipo(v);
+  if (!tipo)
+    return QString();
+  if (tipo == CalcTipoDe<QString>() &&
+      (f->DataType == ftString || f->DataType == ftFixedChar || f->DataType == ftWideString || f->DataType == ftMemo)) {
+    const QString* s = static_cast<const QString*>(v.constData());
+    if (f->DataType == ftMemo || f->Size <= 0 || s->size() <= f->Size)
+      return *s;
+  }
+  return f->AsString();
 }
-QX_CALC_LEITURA(Currency, CalcValor, LidoValor, Valor, CalcLeValor)
-QX_CALC_LEITURA(int, CalcInteiro, LidoInteiro, Inteiro, CalcLeInteiro)
-QX_CALC_LEITURA(QDate, CalcData, LidoData, Data, CalcLeData)
-QX_CALC_LEITURA(QString, CalcTexto, LidoTexto, Texto, CalcLeTexto)
-#undef QX_CALC_LEITURA
-bool CalcPreenchido(TDataSet* L, TCalcColuna C) { return !CalcTexto(L, C).trimmed().isEmpty(); }
+// The column's text equals T (compared where it lies when the row holds it as text).
+bool CalcTextoIgual(TDataSet* L, TCalcColuna C, const QString& T)
+{
+  TField* f;
+  const QVariant& v = CalcBruto(L, C, f);
+  const TCalcTipo tipo = CalcTipo(v);
+  if (!tipo)
+    return T.isEmpty();
+  if (tipo == CalcTipoDe<QString>() &&
+      (f->DataType == ftString || f->DataType == ftFixedChar || f->DataType == ftWideString || f->DataType == ftMemo)) {
+    const QString* s = static_cast<const QString*>(v.constData());
+    if (f->DataType == ftMemo || f->Size <= 0 || s->size() <= f->Size)
+      return s->size() == T.size() && std::equal(s->cbegin(), s->cend(), T.cbegin());
+  }
+  return CalcTexto(L, C) == T;
+}
+// Holds something other than blanks.
+bool CalcPreenchidoTexto(TDataSet* L, TCalcColuna C)
+{
+  const QString s = CalcTexto(L, C);
+  for (const QChar ch : s)
+    if (!ch.isSpace())
+      return true;
+  return false;
+}
+Q_ALWAYS_INLINE bool CalcPreenchido(TDataSet* L, TCalcColuna C)
+{
+  TField* f;
+  return CalcTipo(CalcBruto(L, C, f)) && CalcPreenchidoTexto(L, C);
+}
+// Null as the field reads it.
+bool CalcNulo(TDataSet* L, TCalcColuna C)
+{
+  TField* f;
+  const QVariant& v = CalcBruto(L, C, f);
+  return !CalcTipo(v) || v.isNull();
+}
 
-int CalcDecimais() { return ParametrosPecuno()->NumCasasDecimais; }
-Currency CalcArredonda(Currency V) { return ArredondaPara(V, CalcDecimais()); }
+int CalcDecimais() { return CalcParam()->NumCasasDecimais; }
+Currency CalcArredonda(Currency V)
+{
+  // a value without digits past the places is already rounded
+  static constexpr qint64 kPassos[] = {10000, 1000, 100, 10};
+  const int casas = CalcDecimais();
+  if (casas >= 0 && casas < 4 && V.Raw() % kPassos[casas] == 0)
+    return V;
+  return ArredondaPara(V, casas);
+}
 Currency CalcQuatro(long double V) { return Currency(double(V)); }
 double CalcSerial(const QDate& D) { return D.isValid() ? double(QDate(1899, 12, 30).daysTo(D)) : 0.0; }
 // Whole days from De to Ate.
-int CalcDias(const QDate& De, const QDate& Ate)
+inline int CalcDias(const QDate& De, const QDate& Ate)
 {
   if (!De.isValid() || !Ate.isValid())
     return int(CalcSerial(Ate) - CalcSerial(De));
-  return int(De.daysTo(Ate));
+  return int(Ate.toJulianDay() - De.toJulianDay());
 }
 
 bool CalcClassificacaoTributo(int C) { return C == 6 || C == 7 || C == 11 || C == 12; }
@@ -301,28 +423,59 @@ bool CalcRegistrado(const QString& Nome) { return QXSPlugin()->Commands()->IsReg
 
 bool CalcUsarValorOp(int N)
 {
-  const TPECXParametros* p = ParametrosPecuno();
-  const bool usar[] = {p->UsarValorOp1, p->UsarValorOp2, p->UsarValorOp3, p->UsarValorOp4,
-                       p->UsarValorOp5, p->UsarValorOp6, p->UsarValorOp7, p->UsarValorOp8};
-  return N >= 1 && N <= 8 && usar[N - 1];
+  const TPECXParametros* p = CalcParam();
+  switch (N) {
+  case 1: return p->UsarValorOp1;
+  case 2: return p->UsarValorOp2;
+  case 3: return p->UsarValorOp3;
+  case 4: return p->UsarValorOp4;
+  case 5: return p->UsarValorOp5;
+  case 6: return p->UsarValorOp6;
+  case 7: return p->UsarValorOp7;
+  case 8: return p->UsarValorOp8;
+  default: return false;
+  }
 }
 int CalcAcaoValorOp(int N)
 {
-  const TPECXParametros* p = ParametrosPecuno();
-  const int acao[] = {p->AcaoValorOp1, p->AcaoValorOp2, p->AcaoValorOp3, p->AcaoValorOp4,
-                      p->AcaoValorOp5, p->AcaoValorOp6, p->AcaoValorOp7, p->AcaoValorOp8};
-  return N >= 1 && N <= 8 ? acao[N - 1] : 0;
+  const TPECXParametros* p = CalcParam();
+  switch (N) {
+  case 1: return p->AcaoValorOp1;
+  case 2: return p->AcaoValorOp2;
+  case 3: return p->AcaoValorOp3;
+  case 4: return p->AcaoValorOp4;
+  case 5: return p->AcaoValorOp5;
+  case 6: return p->AcaoValorOp6;
+  case 7: return p->AcaoValorOp7;
+  case 8: return p->AcaoValorOp8;
+  default: return 0;
+  }
 }
 int CalcComplValorOp(int N)
 {
-  const TPECXParametros* p = ParametrosPecuno();
-  const int compl_[] = {p->ComplAcaoValOp1, p->ComplAcaoValOp2, p->ComplAcaoValOp3, p->ComplAcaoValOp4,
-                        p->ComplAcaoValOp5, p->ComplAcaoValOp6, p->ComplAcaoValOp7, p->ComplAcaoValorOp8};
-  return N >= 1 && N <= 8 ? compl_[N - 1] : 0;
+  const TPECXParametros* p = CalcParam();
+  switch (N) {
+  case 1: return p->ComplAcaoValOp1;
+  case 2: return p->ComplAcaoValOp2;
+  case 3: return p->ComplAcaoValOp3;
+  case 4: return p->ComplAcaoValOp4;
+  case 5: return p->ComplAcaoValOp5;
+  case 6: return p->ComplAcaoValOp6;
+  case 7: return p->ComplAcaoValOp7;
+  case 8: return p->ComplAcaoValorOp8;
+  default: return 0;
+  }
+}
+// Some optional value may count (with a column missing, the reads show it).
+bool CalcValoresOpContam(TDataSet* L)
+{
+  const TPECXParametros* p = CalcParam();
+  return p->UsarValorOp1 || p->UsarValorOp2 || p->UsarValorOp3 || p->UsarValorOp4 || p->UsarValorOp5 ||
+         p->UsarValorOp6 || p->UsarValorOp7 || p->UsarValorOp8 || !CalcCampos(L).Completo;
 }
 QString CalcDfFormulaValorOp(int N)
 {
-  const TPECXParametros* p = ParametrosPecuno();
+  const TPECXParametros* p = CalcParam();
   const QString* f[] = {&p->DfFormulaValorOp1, &p->DfFormulaValorOp2, &p->DfFormulaValorOp3, &p->DfFormulaValorOp4,
                         &p->DfFormulaValorOp5, &p->DfFormulaValorOp6, &p->DfFormulaValorOp7, &p->DfFormulaValorOp8};
   return N >= 1 && N <= 8 ? *f[N - 1] : QString();
@@ -333,9 +486,19 @@ QDate CalcInicioAtraso(TDataSet* L, const QDate& Vencimento, const QDate& DataBa
 {
   if (Vencimento.isValid() && DataBase.isValid() && Vencimento >= DataBase)
     return DataBase;
-  if (ProximoDiaUtilFilial(CalcInteiro(L, kcCODFILIAL), Vencimento) >= DataBase)
-    return DataBase;
-  return Vencimento;
+  // the same question within one call on the same row is answered once
+  static struct {
+    const TDataSet* DataSet = nullptr;
+    quint32 Chamada = 0;
+    QDate Vencimento, DataBase, Resposta;
+  } ultima;
+  if (GCalcProfundidade > 0 && ultima.Chamada == GCalcChamada && ultima.DataSet == L &&
+      ultima.Vencimento == Vencimento && ultima.DataBase == DataBase)
+    return ultima.Resposta;
+  const QDate r = ProximoDiaUtilFilial(CalcInteiro(L, kcCODFILIAL), Vencimento) >= DataBase ? DataBase : Vencimento;
+  if (GCalcProfundidade > 0)
+    ultima = {L, GCalcChamada, Vencimento, DataBase, r};
+  return r;
 }
 
 // A copy of the record without interest and fine, summed.
@@ -360,7 +523,7 @@ Currency CalcJurosSelic(TDataSet* L, const QDate& Inicio, const QDate& DataBase,
   double taxa = Inicial;
   if (!CalcMesmoMes(Inicio, DataBase)) {
     taxa = Seguinte;
-    const QString selic = ParametrosPecuno()->TaxaSelicINSS;
+    const QString selic = CalcParam()->TaxaSelicINSS;
     QDate mes = QDate(DataBase.year(), DataBase.month(), 1).addMonths(-1);
     const QDate limite = QDate(Inicio.year(), Inicio.month(), 1);
     for (; mes > limite; mes = mes.addMonths(-1))
@@ -403,9 +566,11 @@ Currency AvaliaFormulaLan(TDataSet* Lancamento, const QString& Formula, bool Man
     motor.ExecuteFormula(v, {});
   } catch (...) {
     FormulaCorrente = anterior;
+    CalcReleLinha();
     throw;
   }
   FormulaCorrente = anterior;
+  CalcReleLinha();
   return v.Tipo == tvfNumero ? Currency(v.Numero) : Currency();
 }
 
@@ -421,9 +586,7 @@ QDate ProximoDiaUtilFilial(int CodFilial, const QDate& Data)
   } ultima;
   if (GCalcProfundidade > 0 && ultima.Chamada == GCalcChamada && ultima.Filial == CodFilial && ultima.Data == Data)
     return ultima.Resposta;
-  QString calendario, motivo;
-  CalendarioFilialMemo(CodFilial, calendario);
-  const QDate r = AjustaDiaUtil(1, calendario, motivo, Data);
+  const QDate r = ProximoDiaUtilFilialMemo(CodFilial, Data);
   if (GCalcProfundidade > 0)
     ultima = {GCalcChamada, CodFilial, Data, r};
   return r;
@@ -445,7 +608,7 @@ QDate SomaMeses(int Meses, const QDate& Data)
 QDate DataConversaoBaixa(TDataSet* Lancamento)
 {
   QDate d;
-  switch (ParametrosPecuno()->DataConversaoBx) {
+  switch (CalcParam()->DataConversaoBx) {
   case 3: d = CalcData(Lancamento, kcDATAVENCIMENTO); break;
   case 4: d = CalcData(Lancamento, kcDATAEMISSAO); break;
   case 5:
@@ -471,8 +634,8 @@ double CotacaoMoeda(const QString& Moeda, const QDate& Data)
 
 double CotacaoMoedaLancamento(TDataSet* Lancamento, const QDate& Data)
 {
-  const TPECXParametros* p = ParametrosPecuno();
-  if (!p->UsarMoedaVinculoAdiantamento && CalcTexto(Lancamento, kcCODMOEVALORORIGINAL) == kCalcMoedaNacional)
+  const TPECXParametros* p = CalcParam();
+  if (!p->UsarMoedaVinculoAdiantamento && CalcTextoIgual(Lancamento, kcCODMOEVALORORIGINAL, kCalcMoedaNacional))
     return 1.0;
   return CotacaoBaixaLancamento(Lancamento, Data);
 }
@@ -504,14 +667,14 @@ namespace {
 QString CalcMoedaAlvo(TDataSet* L)
 {
   const QString vinculo = CalcTexto(L, kcMOEDAVINCULO).trimmed();
-  if (ParametrosPecuno()->UsarMoedaVinculoAdiantamento && !vinculo.isEmpty())
+  if (CalcParam()->UsarMoedaVinculoAdiantamento && !vinculo.isEmpty())
     return vinculo;
   return GetMoedaCaixa(CalcInteiro(L, kcCODCOLCXA), CalcTexto(L, kcCODCXA));
 }
 // The cash account's currency: every account is in "R$" unless several currencies are in use.
 QString CalcMoedaCaixa(TDataSet* L)
 {
-  if (!ParametrosPecuno()->UsarMultiplasMoedas)
+  if (!CalcParam()->UsarMultiplasMoedas)
     return kCalcMoedaNacional;
   return GetMoedaCaixa(CalcInteiro(L, kcCODCOLCXA), CalcTexto(L, kcCODCXA));
 }
@@ -568,7 +731,7 @@ double ValorDeUnidadesMoeda(int Decimais, qint64 Unidades) { return CotacaoDeInt
 
 QString NomeValorOpcional(int N)
 {
-  const TPECXParametros* p = ParametrosPecuno();
+  const TPECXParametros* p = CalcParam();
   const QString* nomes[] = {&p->NomeValorOp1, &p->NomeValorOp2, &p->NomeValorOp3, &p->NomeValorOp4,
                             &p->NomeValorOp5, &p->NomeValorOp6, &p->NomeValorOp7, &p->NomeValorOp8};
   return N >= 1 && N <= 8 ? *nomes[N - 1] : QString();
@@ -598,7 +761,7 @@ Currency CalculaCapitalizacao(TDataSet* Lancamento, const QDate& De, const QDate
     return Currency();
   Currency v = CalcValor(Lancamento, kcVALORORIGINAL);
   const QString indexador = CalcTexto(Lancamento, kcCODINDEXADOR).trimmed();
-  if (ParametrosPecuno()->CapitalizarIndex && CalcTexto(Lancamento, kcCODMOEVALORORIGINAL) == kCalcMoedaNacional &&
+  if (CalcParam()->CapitalizarIndex && CalcTexto(Lancamento, kcCODMOEVALORORIGINAL) == kCalcMoedaNacional &&
       !indexador.isEmpty())
     v = ValorIndexado(indexador, v, De, Ate);
   const Currency inicial = v;
@@ -633,7 +796,7 @@ Currency CalculaDesconto(TDataSet* Lancamento, bool RegrasData, const QDate& Dat
   if (!RegrasData)
     return desconto;
   if (desconto > Currency()) {
-    if (ParametrosPecuno()->IgnoraDescAposVenc &&
+    if (CalcParam()->IgnoraDescAposVenc &&
         ProximoDiaUtilFilial(CalcInteiro(Lancamento, kcCODFILIAL), CalcData(Lancamento, kcDATAVENCIMENTO)) < DataBase)
       return Currency();
     return desconto;
@@ -646,7 +809,7 @@ Currency CalculaDesconto(TDataSet* Lancamento, bool RegrasData, const QDate& Dat
 Currency CalculaJurosDia(TDataSet* Lancamento, const TValoresLan& Valores, const QDate& Vencimento,
                          const QDate& DataBase)
 {
-  const TPECXParametros* p = ParametrosPecuno();
+  const TPECXParametros* p = CalcParam();
   const int classificacao = CalcInteiro(Lancamento, kcCLASSIFICACAO);
   const QDate inicio = CalcInicioAtraso(Lancamento, Vencimento, DataBase);
   if (classificacao == 11 || classificacao == 12)
@@ -682,7 +845,7 @@ Currency CalculaJurosDia(TDataSet* Lancamento, const TValoresLan& Valores, const
 
 bool MultaAplicavel(TDataSet* Lancamento, const QDate& Vencimento, const QDate& DataBase)
 {
-  const TPECXParametros* p = ParametrosPecuno();
+  const TPECXParametros* p = CalcParam();
   if (CalcValor(Lancamento, kcVALORMULTA) == Currency() && !CalcPreenchido(Lancamento, kcFORMULAMULTA) &&
       !CalcClassificacaoTributo(CalcInteiro(Lancamento, kcCLASSIFICACAO)) &&
       CalcValor(Lancamento, kcMULTADIA) == Currency())
@@ -695,7 +858,7 @@ bool MultaAplicavel(TDataSet* Lancamento, const QDate& Vencimento, const QDate& 
 
 Currency CalculaMulta(TDataSet* Lancamento, const TValoresLan& Valores, const QDate& Vencimento, const QDate& DataBase)
 {
-  const TPECXParametros* p = ParametrosPecuno();
+  const TPECXParametros* p = CalcParam();
   const int classificacao = CalcInteiro(Lancamento, kcCLASSIFICACAO);
   const long double base = CalcClassificacaoTributo(classificacao) || p->CalcMultaDia == 0
                                ? CalcValor(Lancamento, kcVALORORIGINAL).ToDouble()
@@ -726,7 +889,8 @@ Currency CalculaMulta(TDataSet* Lancamento, const TValoresLan& Valores, const QD
 
 Currency ValorTributosLan(TDataSet* Lancamento, TDataSet* Tributos, const QDate& DataBase)
 {
-  if (DataBase < QDate(2004, 2, 1))
+  static const QDate inicioTributos(2004, 2, 1);
+  if (DataBase < inicioTributos)
     return Currency();
   Currency soma;
   if (Tributos && Tributos->Active() && Tributos->IsEmpty()) {
@@ -777,11 +941,12 @@ Currency CalculaValorOpcional(TDataSet* Lancamento, int N, const QDate& DataBase
   if (N < 1 || N > 8)
     return Currency();
   // a value not in use counts nothing, unless a plug-in is to see it
+  const bool usar = CalcUsarValorOp(N);
   const bool comPlugin = CalcRegistrado(QStringLiteral("ccOnCalculaValoresOp"));
-  if (!comPlugin && !CalcUsarValorOp(N))
+  if (!comPlugin && !usar)
     return Currency();
   Currency valor = CalcValor(Lancamento, TCalcColuna(kcVALOROP1 + N - 1));
-  if (valor == Currency() && ParametrosPecuno()->UsarFormulasParaValores) {
+  if (valor == Currency() && CalcParam()->UsarFormulasParaValores) {
     const QString formula = CalcTexto(Lancamento, TCalcColuna(kcFORMULAVALOROP1 + N - 1)).trimmed();
     if (!formula.isEmpty())
       valor = AvaliaFormulaLan(Lancamento, formula, CalcTexto(Lancamento, kcCODAPLICACAO) == u"X");
@@ -826,6 +991,8 @@ Currency SomaComponentes(TDataSet* Lancamento, const TValoresLan& V, bool ComJur
     total += V.Multa;
   if (ComJuros)
     total += V.Juros;
+  if (!CalcValoresOpContam(Lancamento))
+    return total < Currency() ? Currency() : total;
   const int pagRec = CalcInteiro(Lancamento, kcPAGREC);
   const bool comSinal = CalcTexto(Lancamento, kcCODAPLICACAO) == u"X";
   for (int n = 1; n <= 8; ++n) {
@@ -851,7 +1018,7 @@ void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& V, bool RegrasDat
                             bool CalculaJurosMulta, bool ConverteValor)
 {
   TCalcChamada chamada;
-  const TPECXParametros* p = ParametrosPecuno();
+  const TPECXParametros* p = CalcParam();
   QDate vencimento = CalcData(Lancamento, kcDATAVENCIMENTO);
   const QDate conversao = DataConversaoBaixa(Lancamento);
   V.Valor = ConverteValor ? ValorOriginalConvertido(Lancamento, conversao) : CalcValor(Lancamento, kcVALORORIGINAL);
@@ -878,7 +1045,7 @@ void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& V, bool RegrasDat
     vencimento = ProximoDiaUtilFilial(CalcInteiro(Lancamento, kcCODFILIAL), vencimento);
     V.Juros = CalcDias(vencimento, DataBase) - CalcInteiro(Lancamento, kcCARENCIAJUROS) > 0 || !RegrasData ? valorJuros
                                                                                                            : Currency();
-  } else if (!CalcCampo(Lancamento, kcFORMULAJUROS)->IsNull()) {
+  } else if (!CalcNulo(Lancamento, kcFORMULAJUROS)) {
     V.Juros = AvaliaFormulaLan(Lancamento, CalcTexto(Lancamento, kcFORMULAJUROS));
   } else {
     V.Juros = RegrasData ? CalculaJurosDia(Lancamento, V, vencimento, DataBase) : Currency();
@@ -890,7 +1057,7 @@ void CalculaValorAtualizado(TDataSet* Lancamento, TValoresLan& V, bool RegrasDat
     const bool aplica = MultaAplicavel(Lancamento, vencimento, DataBase);
     if (valorMulta > Currency())
       V.Multa = aplica || !RegrasData ? valorMulta : Currency();
-    else if (!CalcCampo(Lancamento, kcFORMULAMULTA)->IsNull())
+    else if (!CalcNulo(Lancamento, kcFORMULAMULTA))
       V.Multa = AvaliaFormulaLan(Lancamento, CalcTexto(Lancamento, kcFORMULAMULTA));
     else
       V.Multa = aplica && RegrasData ? CalculaMulta(Lancamento, V, vencimento, DataBase) : Currency();
@@ -935,18 +1102,15 @@ const char* const kCalcLinha = "------------------------------------------------
 // together instead of one after the other.
 void CalcAntecipaLinha(TDataSet* L)
 {
-  // the row's values lie side by side: from the first field's to the last field's
-  TFields* campos = L->Fields();
-  const int n = campos->Count();
-  if (n < 2)
+  // the row's values lie side by side
+  const TCalcCampos& c = CalcCampos(L);
+  if (!c.Linha || c.Tamanho < 2)
     return;
-  const char* a = reinterpret_cast<const char*>(&L->FieldValueRef(campos->Fields(0)));
-  const char* b = reinterpret_cast<const char*>(&L->FieldValueRef(campos->Fields(n - 1)));
-  if (a > b)
-    std::swap(a, b);
+  const char* a = reinterpret_cast<const char*>(c.Linha);
+  const char* b = reinterpret_cast<const char*>(c.Linha + c.Tamanho);
   if (b - a > 16384)
     return;
-  for (const char* p = a; p <= b; p += 64)
+  for (const char* p = a; p < b; p += 64)
     __builtin_prefetch(p);
 }
 
@@ -954,7 +1118,7 @@ Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, cons
                      Currency ValorNotaCredito)
 {
   CalcAntecipaLinha(L);
-  const TPECXParametros* p = ParametrosPecuno();
+  const TPECXParametros* p = CalcParam();
   TValoresLan R;
   double taxa = 1;
   QString nota;
@@ -990,16 +1154,17 @@ Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, cons
                                     R.NotaCredito + R.JurosVendor + R.Capitalizacao)
                           .ToDouble();
     const int pagRec = CalcInteiro(L, kcPAGREC);
-    for (int n = 1; n <= 8; ++n) {
-      R.ValorOp[n - 1] = CalculaValorOpcional(L, n, DataBase);
-      liq += SinalValorOpcional(pagRec, n) * (long double)R.ValorOp[n - 1].ToDouble();
-    }
+    if (CalcValoresOpContam(L) || CalcRegistrado(QStringLiteral("ccOnCalculaValoresOp")))
+      for (int n = 1; n <= 8; ++n) {
+        R.ValorOp[n - 1] = CalculaValorOpcional(L, n, DataBase);
+        liq += SinalValorOpcional(pagRec, n) * (long double)R.ValorOp[n - 1].ToDouble();
+      }
     const QString moedaCaixa = CalcMoedaCaixa(L);
     const bool porVinculo = p->UsarMoedaVinculoAdiantamento && p->UsarMultiplasMoedas;
     const QString vinculo = porVinculo ? CalcTexto(L, kcMOEDAVINCULO).trimmed() : QString();
     if (porVinculo && (!vinculo.isEmpty() || CalcTexto(L, kcCODMOEVALORORIGINAL) == moedaCaixa)) {
       taxa = 1;
-    } else if (moedaCaixa != kCalcMoedaNacional) {
+    } else if (!moedaCaixa.isSharedWith(kCalcMoedaNacional) && moedaCaixa != kCalcMoedaNacional) {
       const double c = CotacaoMoeda(moedaCaixa, DataBase);
       taxa = c != 0 ? 1.0 / c : 1.0;
     } else {
@@ -1043,7 +1208,7 @@ Currency CalcLiquido(TDataSet* L, TDataSet* Tributos, bool CalculaBaixados, cons
       const bool aplica = MultaAplicavel(L, vencimento, DataBase);
       if (valorMulta > Currency()) {
         multa = aplica ? valorMulta : Currency();
-      } else if (!CalcCampo(L, kcFORMULAMULTA)->IsNull()) {
+      } else if (!CalcNulo(L, kcFORMULAMULTA)) {
         multa = AvaliaFormulaLan(L, CalcTexto(L, kcFORMULAMULTA));
       } else if (aplica && status != 1) {
         if (ValorNotaCredito > Currency())
@@ -1103,8 +1268,7 @@ Currency CalculaValorLiquido(TDataSet* Lancamento, TDataSet* Tributos, bool Calc
 Currency ValorLiquidoNaData(TDataSet* Lancamento, TDataSet* Tributos, bool CalculaBaixados, QString* Composicao,
                             bool NaoLido, Currency ValorNotaCredito)
 {
-  const QDate data =
-      ParametrosPecuno()->DtConvBxCalcLiquido ? DataConversaoBaixa(Lancamento) : PEDadosApp()->GetDataBase();
+  const QDate data = CalcParam()->DtConvBxCalcLiquido ? DataConversaoBaixa(Lancamento) : PEDadosApp()->GetDataBase();
   return CalculaValorLiquido(Lancamento, Tributos, CalculaBaixados, data, Composicao, NaoLido, ValorNotaCredito);
 }
 
@@ -1118,7 +1282,7 @@ Currency ValorLiquidoPorId(int IdLan, const QDate& Data)
 Currency ValorLiquidoNoVencimento(TDataSet* L)
 {
   TCalcChamada chamada;
-  const TPECXParametros* p = ParametrosPecuno();
+  const TPECXParametros* p = CalcParam();
   const int status = CalcInteiro(L, kcSTATUSLAN);
   if (status == 1 || status == 3)
     return CalcValor(L, kcVALORBAIXADO);
@@ -1172,7 +1336,7 @@ Currency CalculaDiferencaBaixaParcial(TDataSet* Lancamento, TValoresLan& Valores
 Currency CalculaValorAtualizadoMoeda(TDataSet* Lancamento, TValoresLan& V, const QDate& DataBase, const QDate&)
 {
   TCalcChamada chamada;
-  const TPECXParametros* p = ParametrosPecuno();
+  const TPECXParametros* p = CalcParam();
   if (p->VincDevolucaoVrLiquido)
     V.Devolucao = ValorDevolucoesVinculadas(Lancamento, DataBase);
   Currency soma = V.Valor - V.Desconto + V.Juros + V.Capitalizacao - V.Devolucao - V.Adiantamento - V.IRRF - V.INSS -
@@ -1255,7 +1419,7 @@ void RecalculaJurosEDescontos(TValoresLan& V, TDataSet* Lancamento)
 void ConverteValoresLancamento(TValoresLan& V, TDataSet* Lancamento, const QDate& Data, double Taxa)
 {
   TCalcChamada chamada;
-  const TPECXParametros* p = ParametrosPecuno();
+  const TPECXParametros* p = CalcParam();
   const double taxa = Taxa == 0 ? FatorMoedaLancamento(Lancamento, Data) : Taxa;
   auto converte = [taxa](Currency& C) { C = CalcArredonda(CalcQuatro((long double)C.ToDouble() * taxa)); };
   converte(V.Valor);
@@ -1308,7 +1472,7 @@ void LeValoresLancamento(TDataSet* Lancamento, TValoresLan& V)
 
 void ValidaMoedasAdiantamentos(TDataSet* Lancamento)
 {
-  const TPECXParametros* p = ParametrosPecuno();
+  const TPECXParametros* p = CalcParam();
   if (!p->UsarMultiplasMoedas || CalcValor(Lancamento, kcVALORADIANTAMENTO) <= Currency())
     return;
   const QString moedaCaixa = GetMoedaCaixa(CalcInteiro(Lancamento, kcCODCOLCXA), CalcTexto(Lancamento, kcCODCXA));

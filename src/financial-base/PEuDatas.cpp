@@ -20,6 +20,10 @@ struct DatasCache {
   // GFILIAL.CODCALENDARIO by company and branch
   QHash<QPair<int, int>, QString> filiais;
   quint64 versao = 0;
+  // next working day by company, branch and day, for the parameters that chose it
+  QHash<quint64, QDate> proximos;
+  bool proximosSabado = false;
+  QString proximosOficial;
 };
 
 DatasCache& DatasCacheGlobal()
@@ -36,6 +40,7 @@ const DatasFeriados& DatasDoCalendario(const QString& Calendario)
   if (versao != c.versao) {
     c.calendarios.clear();
     c.filiais.clear();
+    c.proximos.clear();
     c.versao = versao;
   }
   auto it = c.calendarios.constFind(Calendario);
@@ -124,6 +129,7 @@ void LimpaCacheFeriados()
   DatasCache& c = DatasCacheGlobal();
   c.calendarios.clear();
   c.filiais.clear();
+  c.proximos.clear();
   c.versao = VersaoFeriados();
 }
 
@@ -170,6 +176,34 @@ void CalendarioFilialMemo(int CodFilial, QString& Calendario)
                      {chave.first, CodFilial}, QString())
             .toString());
   Calendario = it->isEmpty() ? ParametrosPecuno()->CodCalendOficial : *it;
+}
+
+QDate ProximoDiaUtilFilialMemo(int CodFilial, const QDate& Data)
+{
+  const int coligada = PEDadosApp()->GetCodColigada();
+  const auto calcula = [&] {
+    QString calendario, motivo;
+    CalendarioFilialMemo(CodFilial, calendario);
+    return AjustaDiaUtil(1, calendario, motivo, Data);
+  };
+  if (!Data.isValid() || coligada < 0 || coligada > 0xFFFF || CodFilial < 0 || CodFilial > 0xFFFF)
+    return calcula();
+  DatasCache& c = DatasCacheGlobal();
+  const TPECXParametros* p = ParametrosPecuno();
+  if (c.versao != VersaoFeriados() || c.proximosSabado != p->ConsiderarSabadoDiaUtil ||
+      (!c.proximosOficial.isSharedWith(p->CodCalendOficial) && c.proximosOficial != p->CodCalendOficial)) {
+    // the calendars are read again when the holidays changed
+    c.proximos.clear();
+    c.proximosSabado = p->ConsiderarSabadoDiaUtil;
+    c.proximosOficial = p->CodCalendOficial;
+  }
+  const quint64 chave = (quint64(coligada) << 48) | (quint64(CodFilial) << 32) | quint32(Data.toJulianDay());
+  auto it = c.proximos.constFind(chave);
+  if (it != c.proximos.constEnd())
+    return *it;
+  const QDate r = calcula();
+  DatasCacheGlobal().proximos.insert(chave, r);
+  return r;
 }
 
 QDate GetDataPorTipo(TDataSet* Lancamento, int Tipo, bool PermiteVazia)

@@ -20,6 +20,9 @@ void CalendarioFilial(int CodFilial, int Coligada, QString& Calendario);
 // The same for the current company, the branch's calendar kept until the holidays are
 // read again.
 void CalendarioFilialMemo(int CodFilial, QString& Calendario);
+// The branch's first working day from Data on (Data itself when it is one), kept until the
+// holidays, the calendar parameters or the company change.
+QDate ProximoDiaUtilFilialMemo(int CodFilial, const QDate& Data);
 // The entry's date of kind Tipo: 1 base date, 2 settlement, 3 due, 4 issue, 5 expected
 // settlement, 6 cheque; the base date instead of zero unless PermiteVazia.
 QDate GetDataPorTipo(TDataSet* Lancamento, int Tipo, bool PermiteVazia);

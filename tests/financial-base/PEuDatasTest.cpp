@@ -81,6 +81,25 @@ TEST_P(DatasDb, HolidaysReadOncePerCalendarAndAgainAfterASave)
   EXPECT_EQ(motivo, "Ponte");
 }
 
+TEST_P(DatasDb, BranchNextWorkingDayFollowsHolidaysAndParameters)
+{
+  // Saturday before the Monday holiday of branch 1's calendar
+  const QDate sabado = D(18, 11, 2023);
+  EXPECT_EQ(ProximoDiaUtilFilialMemo(1, sabado), D(21, 11, 2023));
+  EXPECT_EQ(ProximoDiaUtilFilialMemo(2, sabado), D(20, 11, 2023));
+  Param()->ConsiderarSabadoDiaUtil = true;
+  EXPECT_EQ(ProximoDiaUtilFilialMemo(1, sabado), sabado);
+  Param()->ConsiderarSabadoDiaUtil = false;
+  Feriado("CAL1", D(21, 11, 2023), "Ponte");
+  FeriadosAlterados();
+  EXPECT_EQ(ProximoDiaUtilFilialMemo(1, sabado), D(22, 11, 2023));
+  // branch 2 follows the official calendar, whichever it is
+  EXPECT_EQ(ProximoDiaUtilFilialMemo(2, sabado), D(20, 11, 2023));
+  Param()->CodCalendOficial = QStringLiteral("CAL1");
+  EXPECT_EQ(ProximoDiaUtilFilialMemo(2, sabado), D(22, 11, 2023));
+  EXPECT_FALSE(ProximoDiaUtilFilialMemo(1, QDate()).isValid());
+}
+
 TEST_P(DatasDb, BranchCalendarOrTheOfficialOne)
 {
   QString calendario;

@@ -3,12 +3,36 @@
 #include <QtCore/QRegularExpression>
 #include <cmath>
 
+namespace {
+// std::round without the library call: below 2^52 the fraction x - trunc(x) is exact.
+inline double CurrencyRound(double X)
+{
+  if (!(std::fabs(X) < 4503599627370496.0))
+    return std::round(X);
+  const double t = double(qint64(X));
+  const double f = X - t;
+  if (f >= 0.5)
+    return t + 1.0;
+  if (f <= -0.5)
+    return t - 1.0;
+  return t;
+}
+}  // namespace
+
 Currency::Currency(double Value)
 {
   const double scaled = Value * 10000.0;
+  // a whole number of ten-thousandths needs no rounding (scaled by 1e6 it stays exact)
+  if (std::fabs(scaled) < 9.0e9) {
+    const qint64 inteiro = qint64(scaled);
+    if (double(inteiro) == scaled) {
+      FRaw = inteiro;
+      return;
+    }
+  }
   // Correct binary noise (1.00005 is 10000.4999.. scaled) before rounding halves away from zero.
-  const double nearest = std::round(scaled * 1e6) / 1e6;
-  FRaw = qint64(std::llround(nearest));
+  const double nearest = CurrencyRound(scaled * 1e6) / 1e6;
+  FRaw = std::fabs(nearest) < 4503599627370496.0 ? qint64(CurrencyRound(nearest)) : qint64(std::llround(nearest));
 }
 
 bool Currency::TryParse(const QString& Text, Currency& Out)

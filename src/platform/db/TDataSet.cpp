@@ -345,6 +345,12 @@ const QVariant& TDataSet::FieldValueRef(const TField* Field) const
   return r->Values.at(s);
 }
 
+const QVariantList* TDataSet::ActiveRecordValues() const
+{
+  const TRecord* r = ActiveRec();
+  return r ? &r->Values : nullptr;
+}
+
 QVariant TDataSet::GetFieldOldValue(const TField* Field) const
 {
   if (Field->FieldKind != fkData)

@@ -169,6 +169,8 @@ public:
   // Values of a field in the buffers of the active record (used by TField).
   QVariant GetFieldValue(const TField* Field) const { return FieldValueRef(Field); }
   const QVariant& FieldValueRef(const TField* Field) const;
+  // The stored values of the record the fields read now, by value slot (nullptr when none).
+  const QVariantList* ActiveRecordValues() const;
   QVariant GetFieldOldValue(const TField* Field) const;
   QVariant GetFieldCurValue(const TField* Field) const;
   void SetFieldNewValue(TField* Field, const QVariant& Value);

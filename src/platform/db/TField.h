@@ -61,6 +61,7 @@ public:
   int Index() const;
   void SetIndex(int Value);
   int FieldNo() const { return FFieldNo; }  // column number in the cursor, 0 when not a data column
+  int ValueSlot() const { return FSlot; }  // index of the value in a record's values, -1 when unbound
   bool Calculated() const { return FieldKind == fkCalculated; }
   bool IsLookup() const { return FieldKind == fkLookup; }
   virtual bool IsBlob() const { return false; }
