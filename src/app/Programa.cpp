@@ -2,6 +2,7 @@
 #include "CadastrosShell.h"
 #include "FiltroServices.h"
 #include "MDRegistroCalculo.h"
+#include "MDRegistroTipoMov.h"
 #include "MDRegistro.h"
 #include "PERegistro.h"
 #include "PLdCampoCompl.h"
@@ -31,5 +32,6 @@ void RegistraPrograma()
   RegistraCamposComplementares();
   RegistraTabelasDinamicas();
   RegistraFinanceiroBase();
+  RegistraTiposMovimento();
   RegistraCalculoMovimento();
 }
