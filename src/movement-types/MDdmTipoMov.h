@@ -99,6 +99,7 @@ private:
   QString CodigoAtual() const;
 
   QHash<QString, TQXSWorkTable*> FListas;
+  QHash<const TQXSQuery*, int> FProximoTributo;
   TFamiliaItem FFamiliaItem = TFamiliaItem::Nenhuma;
 };
 
