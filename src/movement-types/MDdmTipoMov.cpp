@@ -1,5 +1,6 @@
 #include "MDdmTipoMov.h"
 #include "MDCacheAPI.h"
+#include "MDNumeroMov.h"
 #include "MDParametros.h"
 #include "MDdmMedulonLk.h"
 #include "PEuParam.h"
@@ -218,6 +219,9 @@ TdmTipoMov::TdmTipoMov(QObject* Owner) : TDataModule(Owner)
                 false);
   qMovDisp = NovaQuery(QStringLiteral("qMovDisp"),
                        QStringLiteral("SELECT CODCOLIGADA, CODTMV, NOME FROM TTMV WHERE 0=1"), false);
+  // the parameter rows are written by their key alone
+  for (TQXSQuery* q : {TTMV, TitmTMV, TTMVEXT})
+    q->UpdateMode = upWhereKeyOnly;
   CriaListas();
   LigaEventos();
   TipoMovAtual() = this;
@@ -834,6 +838,13 @@ void TdmTipoMov::PreencheListaPrecos()
         t->AppendRecord({i + 1, nomes[i]});
   }
   t->AppendRecord({9, QStringLiteral("Cliente/Fornecedor")});
+}
+
+void TdmTipoMov::PreencheListaNumeroMov()
+{
+  TQXSWorkTable* t = Lista(QStringLiteral("LookNumeroMov"));
+  if (t->IsEmpty())
+    ListaNumeracoesMov(t);
 }
 
 void TdmTipoMov::IncluiStatusLote(int IdStatus)

@@ -66,6 +66,8 @@ public:
 
   void PreencheListaHavro();
   void PreencheListaPrecos();
+  // The registered numbering routines, once, for the personalised numbering.
+  void PreencheListaNumeroMov();
 
   void IncluiStatusLote(int IdStatus);
   void ExcluiStatusLote(int IdStatus);

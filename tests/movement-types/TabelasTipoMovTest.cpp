@@ -18,13 +18,13 @@ protected:
   QMap<QString, ColunaLida> Colunas(const QString& Tabela)
   {
     const QString sql =
-        IsPostgreSQL()
-            ? QStringLiteral("SELECT upper(a.attname), format_type(a.atttypid, a.atttypmod), pg_get_expr(d.adbin, "
+        IsPostgreSQL() ? QStringLiteral(
+                             "SELECT upper(a.attname), format_type(a.atttypid, a.atttypmod), pg_get_expr(d.adbin, "
                              "d.adrelid) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid LEFT JOIN "
                              "pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum WHERE c.relname = lower(?) "
                              "AND c.relnamespace = (SELECT n.oid FROM pg_namespace n WHERE n.nspname = "
                              "current_schema()) AND a.attnum > 0 AND NOT a.attisdropped")
-            : QStringLiteral("SELECT upper(name), upper(type), dflt_value FROM pragma_table_info(?)");
+                       : QStringLiteral("SELECT upper(name), upper(type), dflt_value FROM pragma_table_info(?)");
     QMap<QString, ColunaLida> r;
     static const QRegularExpression texto(QStringLiteral("^'(.*)'(::.*)?$"));
     for (const QVariantList& l : qxtest::SelectAll(*Db, sql, {{Tabela, ftString}})) {

@@ -1,5 +1,6 @@
 #include "ColunasTipoMov.h"
 #include "MDCacheTMV.h"
+#include "MDNumeroMov.h"
 #include "MDParametros.h"
 #include "MDdmTipoMov.h"
 #include "ModuleSession.h"
@@ -39,8 +40,9 @@ protected:
     ParametrosGeraisAtuais();  // the row exists
     Exec("UPDATE zPAR SET MASCCODTIPOMOV = '9.9.99' WHERE CODCOLIGADA = 1");
     if (!ExisteTabela(Db, QStringLiteral("DTRIBUTO")))
-      Exec("CREATE TABLE DTRIBUTO (CODCOLIGADA SMALLINT NOT NULL, CODTRB VARCHAR(10) NOT NULL, ACHARALIQUOTA "
-           "VARCHAR(1), ALIQUOTA NUMERIC(15,4), TIPOTRIBFISC VARCHAR(5), PRIMARY KEY (CODCOLIGADA, CODTRB))");
+      Exec(
+          "CREATE TABLE DTRIBUTO (CODCOLIGADA SMALLINT NOT NULL, CODTRB VARCHAR(10) NOT NULL, ACHARALIQUOTA "
+          "VARCHAR(1), ALIQUOTA NUMERIC(15,4), TIPOTRIBFISC VARCHAR(5), PRIMARY KEY (CODCOLIGADA, CODTRB))");
     LimpaParametrosGerais();
   }
   void TearDown() override
@@ -121,6 +123,12 @@ TEST_P(dmTipoMovDb, ChoiceLists)
     EXPECT_EQ(dmTipoMovLinhas(l), QString::fromUtf8(c.Linhas)) << c.Lista;
   }
   EXPECT_EQ(m->Lista(QStringLiteral("LookNFe"))->Fields(2)->FieldName, QStringLiteral("TIPO"));
+  // the personalised numbering offers the registered routines, once
+  m->PreencheListaNumeroMov();
+  m->PreencheListaNumeroMov();
+  TQXSWorkTable* numeracoes = m->Lista(QStringLiteral("LookNumeroMov"));
+  ASSERT_EQ(numeracoes->RecordCount(), 1);
+  EXPECT_NE(NumeracaoMov(numeracoes->Fields(0)->AsString()), nullptr);
   EXPECT_EQ(m->Lista(QStringLiteral("nenhuma")), nullptr);
 }
 
@@ -131,8 +139,9 @@ TEST_P(dmTipoMovDb, PricesToUpdate)
   const QString lista = QStringLiteral("LookPrecoAAtualizar");
   EXPECT_EQ(dmTipoMovLinhas(Em("")->Lista(lista)), QStringLiteral("0 Nenhum|9 Cliente/Fornecedor"));
   Dm.reset();
-  Exec("UPDATE zPAR SET USAPRECOPROD2 = 1, NOMEDOPRECOPROD2 = 'Atacado', USAPRECOPROD5 = 1, NOMEDOPRECOPROD5 = "
-       "'Varejo' WHERE CODCOLIGADA = 1");
+  Exec(
+      "UPDATE zPAR SET USAPRECOPROD2 = 1, NOMEDOPRECOPROD2 = 'Atacado', USAPRECOPROD5 = 1, NOMEDOPRECOPROD5 = "
+      "'Varejo' WHERE CODCOLIGADA = 1");
   LimpaParametrosGerais();
   TdmTipoMov* m = Modulo();
   m->TTMV->Open();
@@ -245,8 +254,8 @@ TEST_P(dmTipoMovDb, NewTypeReadBackThroughTheTypeCache)
   // no formula of the item or extension row: no system code for them
   EXPECT_TRUE(m->TitmTMV->FieldByName(QStringLiteral("APLICACAOFRM"))->IsNull());
   EXPECT_TRUE(m->TTMVEXT->FieldByName(QStringLiteral("APLICACAOFRM"))->IsNull());
-  for (TDataSet* d : {static_cast<TDataSet*>(m->TTMV), static_cast<TDataSet*>(m->TitmTMV),
-                      static_cast<TDataSet*>(m->TTMVEXT)}) {
+  for (TDataSet* d :
+       {static_cast<TDataSet*>(m->TTMV), static_cast<TDataSet*>(m->TitmTMV), static_cast<TDataSet*>(m->TTMVEXT)}) {
     d->ApplyUpdates();
     d->CommitUpdates();
   }
@@ -326,9 +335,10 @@ TEST_P(dmTipoMovDb, TaxesOfAType)
     Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, :1, :2)",
          {QLatin1String(t), QLatin1String(t[1] == 'S' ? "3" : "1")});
   for (const char* tipo : {"I", "M"})
-    Exec("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES "
-         "(1, '2.1.01', :1, 1, 'ICMS')",
-         {QLatin1String(tipo)});
+    Exec(
+        "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES "
+        "(1, '2.1.01', :1, 1, 'ICMS')",
+        {QLatin1String(tipo)});
   Exec("UPDATE zPAR SET NUMMAXTRIBMOV = 3 WHERE CODCOLIGADA = 1");
   TdmTipoMov* m = Em("2.1.01");
   TDataSet* q = m->qTrbTmv;
