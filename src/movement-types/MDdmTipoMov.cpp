@@ -11,6 +11,7 @@
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtCore/QScopeGuard>
 
 namespace {
 
@@ -369,6 +370,9 @@ void TdmTipoMov::LigaEventos()
         q->Edit();
   };
   TTMV->AfterCancel = [this](TDataSet*) {
+    // the rows cancelled with the header leave it browsing
+    FCancelando = true;
+    const auto fim = qScopeGuard([this] { FCancelando = false; });
     for (TQXSQuery* q : {TitmTMV, TTMVEXT}) {
       if (!q->Active())
         continue;
@@ -562,7 +566,7 @@ void TdmTipoMov::ConfereBuscaAliquota(TDataSet* DataSet)
 
 void TdmTipoMov::PoeCabecalhoEmEdicao()
 {
-  if (TTMV->Active() && TTMV->State() == dsBrowse && !TTMV->IsEmpty())
+  if (!FCancelando && TTMV->Active() && TTMV->State() == dsBrowse && !TTMV->IsEmpty())
     TTMV->Edit();
 }
 

@@ -103,6 +103,7 @@ private:
   QHash<QString, TQXSWorkTable*> FListas;
   QHash<const TQXSQuery*, int> FProximoTributo;
   TFamiliaItem FFamiliaItem = TFamiliaItem::Nenhuma;
+  bool FCancelando = false;
 };
 
 // The module of the current company; nullptr when none exists.

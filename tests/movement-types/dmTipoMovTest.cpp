@@ -410,8 +410,10 @@ TEST_P(dmTipoMovDb, SeriesLotStatusesAndLastLevelTypes)
   EXPECT_FALSE(m->TemStatusLote(4));
   EXPECT_TRUE(m->TemStatusLote(7));
 
-  // cancelling the type drops its companion changes
+  // cancelling the type drops its companion changes and leaves every row browsing
   m->TTMV->Cancel();
+  EXPECT_EQ(m->TTMV->State(), dsBrowse);
+  EXPECT_EQ(m->TitmTMV->State(), dsBrowse);
   EXPECT_EQ(m->qSerieTmv->RecordCount(), 0);
   EXPECT_EQ(m->qStatusLotePrdTmv->RecordCount(), 0);
 
