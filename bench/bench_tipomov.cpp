@@ -36,9 +36,9 @@ void BM_Bare(benchmark::State& State)
 {
   for (auto _ : State)
     for (const char* t : {"TITMTMV", "TTMVEXT", "TTMV"}) {
-      const std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
-          QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND CODTMV = :2").arg(QLatin1String(t)),
-          {1, kTipoBench});
+      const std::unique_ptr<TQXSQuery> q =
+          OpenSQLQuery(QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND CODTMV = :2").arg(QLatin1String(t)),
+                       {1, kTipoBench});
       for (int i = 0; i < q->FieldCount(); ++i)
         benchmark::DoNotOptimize(q->Fields(i)->Value());
     }
