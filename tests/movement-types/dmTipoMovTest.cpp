@@ -422,6 +422,53 @@ TEST_P(dmTipoMovDb, SeriesLotStatusesAndLastLevelTypes)
             QStringLiteral("Apenas Tipos de Movimentos de último nível podem ser alterados."));
 }
 
+// A transfer that generates another movement, the item parameters that must be filled,
+// lot control and the service type of the approval group.
+TEST_P(dmTipoMovDb, TransferGenerationItemRequirementsAndLots)
+{
+  Tipo("3.2.01");
+  TdmTipoMov* m = Em("3.2.01");
+  m->TTMV->Edit();
+  m->DefaultsGeracaoTransferencia();
+  EXPECT_EQ(dmTipoMovTexto(m->TTMV, "BAIXAGERACAOPED") + dmTipoMovTexto(m->TTMV, "CONFIRMABAIXAPED") +
+                dmTipoMovTexto(m->TTMV, "NAOAGRUPARITENSPED") + dmTipoMovTexto(m->TTMV, "MARCARITENSFATPED") +
+                dmTipoMovTexto(m->TTMV, "GERAMOVAUTOPED"),
+            QStringLiteral("10101"));
+  ASSERT_EQ(m->TitmTMV->State(), dsEdit);
+  EXPECT_EQ(dmTipoMovTexto(m->TitmTMV, "AFETAESTOQUEAPOSFAT") + dmTipoMovTexto(m->TitmTMV, "EDICAOQUANTIDADE"),
+            QStringLiteral("1M"));
+
+  const struct {
+    const char* Coluna;
+    QVariant Valor;
+    const char* Obrigatorios;
+  } itens[] = {
+      {"USAORDENARALIQ", 1, "TRBORDENACAO"},
+      {"EDICAOLOCALESTOQUEDESTINO", QStringLiteral("M"), "CODFILIALDESTINO;CODLOCDESTINO"},
+      {"VALORPRIMPARCELA", 1, "OPERACAOPRIMPARCELA"},
+  };
+  for (const auto& c : itens) {
+    const QStringList campos = QString::fromLatin1(c.Obrigatorios).split(u';');
+    m->AtualizaObrigatoriosItem();
+    for (const QString& f : campos)
+      EXPECT_FALSE(m->TitmTMV->FieldByName(f)->Required) << qPrintable(f);
+    m->TitmTMV->FieldByName(QLatin1String(c.Coluna))->SetValue(c.Valor);
+    m->AtualizaObrigatoriosItem();
+    for (const QString& f : campos)
+      EXPECT_TRUE(m->TitmTMV->FieldByName(f)->Required) << qPrintable(f);
+  }
+
+  EXPECT_FALSE(m->ControlaLote());
+  m->TTMVEXT->FieldByName(QStringLiteral("CARREGALOTEMAISANTIGO"))->SetAsInteger(1);
+  EXPECT_TRUE(m->ControlaLote());
+
+  EXPECT_FALSE(m->AtualizaTipoAtendimentoObrigatorio());
+  EXPECT_FALSE(m->TTMVEXT->FieldByName(QStringLiteral("CODTIPOATENDIMENTO"))->Required);
+  m->TTMVEXT->FieldByName(QStringLiteral("CODGRUPOATENDIMENTO"))->SetAsInteger(3);
+  EXPECT_TRUE(m->AtualizaTipoAtendimentoObrigatorio());
+  EXPECT_TRUE(m->TTMVEXT->FieldByName(QStringLiteral("CODTIPOATENDIMENTO"))->Required);
+}
+
 QX_INSTANTIATE_DB_TEST(dmTipoMovDb);
 
 }  // namespace
