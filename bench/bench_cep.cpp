@@ -158,7 +158,8 @@ std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
     Fail(t->Bare.lastError().text());
   // what every connection of the program runs with: the pragmas and the text collation
   const QVariant handle = t->Bare.driver()->handle();
-  if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !TSqliteFunctions::Register(*static_cast<sqlite3* const*>(handle.data())))
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
+      !TSqliteFunctions::Register(*static_cast<sqlite3* const*>(handle.data())))
     Fail(QStringLiteral("funções do SQLite"));
   QSqlQuery q(t->Bare);
   for (const char* p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"})
