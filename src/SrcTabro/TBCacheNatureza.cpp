@@ -5,7 +5,10 @@
 
 namespace {
 
-QString CacheNatTexto(TDataSet& Q, const char* Coluna) { return Q.FieldByName(QString::fromLatin1(Coluna))->AsString(); }
+QString CacheNatTexto(TDataSet& Q, const char* Coluna)
+{
+  return Q.FieldByName(QString::fromLatin1(Coluna))->AsString();
+}
 int CacheNatInteiro(TDataSet& Q, const char* Coluna) { return Q.FieldByName(QString::fromLatin1(Coluna))->AsInteger(); }
 Currency CacheNatValor(TDataSet& Q, const char* Coluna)
 {
@@ -134,13 +137,13 @@ TCacheNaturezaItem* GetCacheNaturezaItem(TCacheNatureza* Cache, int IdNat)
   return static_cast<TCacheNaturezaItem*>(Cache->GetItemInt(IdNat));
 }
 
-TCacheNaturezaItem* LocalizaNaturezaCache(TCacheNatureza* Cache, const QString& CodNat, int CodFilial,
-                                          int IdExercicio)
+TCacheNaturezaItem* LocalizaNaturezaCache(TCacheNatureza* Cache, const QString& CodNat, int CodFilial, int IdExercicio)
 {
   const int coligada = MdDadosApp()->GetCodColigada();
   for (int i = 0; i < Cache->Count(); ++i) {
     auto* n = dynamic_cast<TCacheNaturezaItem*>(Cache->Objects(i));
-    if (n && n->CodColigada() == coligada && n->CodNat == CodNat && n->CODFILIAL == CodFilial && n->ID_EXERCICIO == IdExercicio)
+    if (n && n->CodColigada() == coligada && n->CodNat == CodNat && n->CODFILIAL == CodFilial &&
+        n->ID_EXERCICIO == IdExercicio)
       return n;
   }
   return nullptr;

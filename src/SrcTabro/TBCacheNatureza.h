@@ -98,8 +98,7 @@ TCacheNatureza* CacheNatureza();
 TCacheNaturezaItem* GetCacheNaturezaItem(TCacheNatureza* Cache, int IdNat);
 // The first loaded nature with exactly that code, branch (0 for global) and fiscal year;
 // never reads the database.
-TCacheNaturezaItem* LocalizaNaturezaCache(TCacheNatureza* Cache, const QString& CodNat, int CodFilial,
-                                          int IdExercicio);
+TCacheNaturezaItem* LocalizaNaturezaCache(TCacheNatureza* Cache, const QString& CodNat, int CodFilial, int IdExercicio);
 
 TCacheFilial* CacheFilial();
 TCacheFilialItem* GetCacheFilialItem(TCacheFilial* Cache, int CodFilial);

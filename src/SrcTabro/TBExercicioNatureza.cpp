@@ -57,7 +57,8 @@ TItemExercicioNatureza* TExercicioNatureza::CarregaPorData(int CodFilial, const 
   const int chave = ChaveFilial(CodFilial);
   QString sql = QStringLiteral(
       "select * from DEXERCICIONATUREZA where CODCOLIGADA = :l and DATAINICIAL <= :2 and DATAFINAL >= :3 ");
-  sql += chave != 0 ? QStringLiteral("and CODFILIAL = :4") : QStringLiteral("and (CODFILIAL = :4  or CODFILIAL IS NULL)");
+  sql +=
+      chave != 0 ? QStringLiteral("and CODFILIAL = :4") : QStringLiteral("and (CODFILIAL = :4  or CODFILIAL IS NULL)");
   // several years holding the date: the one that starts last
   sql += QStringLiteral(" order by DATAINICIAL desc, ID_EXERCICIO desc");
   const auto q = OpenSQLQuery(sql, {MdDadosApp()->GetCodColigada(), Data, Data, chave});

@@ -203,8 +203,7 @@ QString TDadosTransporte::GetDado(int Numero, const QString& Atual) const
 TSelecFiltroNat::TSelecFiltroNat(TDataSet* Movimento, TDataSet* Item, TDataSet* Transporte)
     : FMovimento(Movimento), FItem(Item), FTransporteDS(Transporte), FCliente(std::make_unique<TDadosCliente>()),
       FTransporte(std::make_unique<TDadosTransporte>())
-{
-}
+{}
 
 TSelecFiltroNat::~TSelecFiltroNat() = default;
 
@@ -289,15 +288,15 @@ void TSelecFiltroNat::CarregaDadosTransporte()
                 municipio = FiltroNatTexto(FTransporteDS, "CODMUNICIPIOENTREGA");
   if (tipo == QLatin1String("M"))
     FTransporte->Carrega(false, FiltroNatInteiro(FTransporteDS, "CODCOLIGADA"),
-                         FiltroNatTexto(FTransporteDS, "DESTINATARIOFILIAL"), coleta, entrega, municipio,
-                         FEstadoFilial, FRegrasColeta);
+                         FiltroNatTexto(FTransporteDS, "DESTINATARIOFILIAL"), coleta, entrega, municipio, FEstadoFilial,
+                         FRegrasColeta);
   else if (tipo == QLatin1String("C"))
     FTransporte->Carrega(true, FiltroNatInteiro(FTransporteDS, "DESTINATARIOCODCOLCFO"),
-                         FiltroNatTexto(FTransporteDS, "DESTINATARIOCODCFO"), coleta, entrega, municipio,
-                         FEstadoFilial, FRegrasColeta);
+                         FiltroNatTexto(FTransporteDS, "DESTINATARIOCODCFO"), coleta, entrega, municipio, FEstadoFilial,
+                         FRegrasColeta);
   else
-    FTransporte->Carrega(true, FiltroNatInteiro(FMovimento, "CODCOLCFO"), FiltroNatTexto(FMovimento, "CODCFO"),
-                         coleta, entrega, municipio, FEstadoFilial, FRegrasColeta);
+    FTransporte->Carrega(true, FiltroNatInteiro(FMovimento, "CODCOLCFO"), FiltroNatTexto(FMovimento, "CODCFO"), coleta,
+                         entrega, municipio, FEstadoFilial, FRegrasColeta);
 }
 
 QString TSelecFiltroNat::Dado(int Cliente, int Transporte) const
@@ -319,9 +318,10 @@ QString TSelecFiltroNat::CodigoNatureza(int IdNat) const
 QString TSelecFiltroNat::FiltroCupomFiscal()
 {
   QStringList termos;
-  const auto q = OpenSQLQuery(
-      QStringLiteral("SELECT IDNAT FROM TTRIBUTACAOECFNAT WHERE CODCOLIGADA=:1 AND TRIBUTACAOECF=:2 ORDER BY IDNAT"),
-      {FiltroNatColigada(), FiltroNatTexto(FItem, "TRIBUTACAOECF")});
+  const auto q =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT IDNAT FROM TTRIBUTACAOECFNAT WHERE CODCOLIGADA=:1 AND TRIBUTACAOECF=:2 ORDER BY IDNAT"),
+                   {FiltroNatColigada(), FiltroNatTexto(FItem, "TRIBUTACAOECF")});
   for (; !q->Eof(); q->Next())
     termos << QStringLiteral("(IDNAT=%1)").arg(q->Fields(0)->AsInteger());
   return termos.isEmpty() ? QString() : QStringLiteral("(%1)").arg(termos.join(QStringLiteral(" OR ")));
@@ -393,8 +393,9 @@ QString TSelecFiltroNat::FiltroRegras(bool PrimeiraTentativa, const QString& Cod
   c.OrigemDestino = FiltroNatPrimeiro(Dado(3, 3));
   const bool entrega = UsaEntrega(), coleta = UsaColeta();
   c.Estado = entrega ? FTransporte->EstadoEntrega : coleta ? FTransporte->EstadoColeta : FCliente->Estado;
-  c.EstadoMunicipio =
-      entrega ? FTransporte->EstadoEntrega : coleta ? FTransporte->EstadoColeta : FCliente->EstadoMunicipio;
+  c.EstadoMunicipio = entrega  ? FTransporte->EstadoEntrega
+                      : coleta ? FTransporte->EstadoColeta
+                               : FCliente->EstadoMunicipio;
   c.CodMunicipio = entrega ? FTransporte->MunicipioEntrega : FCliente->CodMunicipio;
   c.TipoCliente = Dado(2, 2);
   c.CodCfo = Dado(4, 4);
@@ -416,7 +417,7 @@ QString TSelecFiltroNat::FiltroCfopSimples()
     const bool entrada = FTipoNaturezaNota == QLatin1String("E");
     const char digito = origem == QLatin1String("D")   ? (entrada ? '1' : '5')
                         : origem == QLatin1String("F") ? (entrada ? '2' : '6')
-                                                        : (entrada ? '3' : '7');
+                                                       : (entrada ? '3' : '7');
     prefixo = QStringLiteral("CODNAT LIKE '%1%'").arg(QChar::fromLatin1(digito));
   }
   const int tamanho = FExercicio ? int(GetMascaraNatureza(FExercicio).size()) : 0;
@@ -430,8 +431,7 @@ bool TSelecFiltroNat::NaturezaNaCondicao(int IdNat, const QString& Condicao)
   return ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM DNATUREZA N1 (NOLOCK) WHERE CODCOLIGADA = :1  AND IDNAT = "
                                      ":2 AND ATIVO = 1 AND EXISTS (SELECT IDNAT FROM DNATUREZA N2 (NOLOCK)  WHERE "
                                      "CODCOLIGADA = :3 AND (") +
-                          Condicao +
-                          QStringLiteral(") AND N1.CODCOLIGADA = N2.CODCOLIGADA AND N1.IDNAT = N2.IDNAT)"),
+                          Condicao + QStringLiteral(") AND N1.CODCOLIGADA = N2.CODCOLIGADA AND N1.IDNAT = N2.IDNAT)"),
                       {coligada, IdNat, coligada}, 0)
              .toInt() > 0;
 }
@@ -440,14 +440,12 @@ void TSelecFiltroNat::ValidaNaturezasMovimento()
 {
   if (TipoEdicaoValido(FRegraNatureza)) {
     const QString condicao = SelecionaNatureza(2, QString());
-    if (FiltroNatNulo(FMovimento, "IDNAT") ||
-        !NaturezaNaCondicao(FiltroNatInteiro(FMovimento, "IDNAT"), condicao))
+    if (FiltroNatNulo(FMovimento, "IDNAT") || !NaturezaNaCondicao(FiltroNatInteiro(FMovimento, "IDNAT"), condicao))
       throw Exception(QStringLiteral("Natureza do movimento inválida!"));
   }
   if (TipoEdicaoValido(FRegraNatureza2) && !FiltroNatNulo(FMovimento, "IDNAT2")) {
     const QString condicao = SelecionaNatureza(3, QString());
-    if (FiltroNatNulo(FMovimento, "IDNAT2") ||
-        !NaturezaNaCondicao(FiltroNatInteiro(FMovimento, "IDNAT2"), condicao))
+    if (FiltroNatNulo(FMovimento, "IDNAT2") || !NaturezaNaCondicao(FiltroNatInteiro(FMovimento, "IDNAT2"), condicao))
       throw Exception(QStringLiteral("Segunda natureza do movimento inválida!"));
   }
 }

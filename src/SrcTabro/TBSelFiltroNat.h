@@ -33,8 +33,7 @@ class TDadosTransporte {
 public:
   void Limpa();
   void Carrega(bool ModoCliente, int CodColigada, const QString& Codigo, const QString& EstadoColeta,
-               const QString& EstadoEntrega, const QString& MunicipioEntrega, const QString& EstadoFilial,
-               bool Coleta);
+               const QString& EstadoEntrega, const QString& MunicipioEntrega, const QString& EstadoFilial, bool Coleta);
   // 0 company, 1 state, 2 customer type, 3 origin/destination, 4 code, 5 contributor,
   // 6 collection state, 7 delivery state, 8 municipality state, 9 municipality,
   // 10 delivery municipality.

@@ -66,14 +66,16 @@ TSelecionaNaturezas::TSelecionaNaturezas(const TContextoSelecaoNatureza& Context
     sql += QStringLiteral(" AND D.ORIGEMDESTINO = :ORIGEMDESTINO");
     valores << QString(c.OrigemDestino);
   }
-  sql += QStringLiteral(" AND D.CODCOLIGADA = P.CODCOLIGADA  AND ((P.NATUREZAGLOBAL <> 0 AND D.CODFILIAL IS NULL ) OR "
-                        "  (P.NATUREZAGLOBAL =  0 AND D.CODFILIAL = :CODFILIAL ))");
+  sql += QStringLiteral(
+      " AND D.CODCOLIGADA = P.CODCOLIGADA  AND ((P.NATUREZAGLOBAL <> 0 AND D.CODFILIAL IS NULL ) OR "
+      "  (P.NATUREZAGLOBAL =  0 AND D.CODFILIAL = :CODFILIAL ))");
   valores << c.CodFilial;
   QVariantList superiores;
   const QString f1 = SelNatFiltroSuperior(c.IdNatSuperior1, c.CodNatSuperior1, superiores);
   if (!f1.isEmpty()) {
     const QString f2 = SelNatFiltroSuperior(c.IdNatSuperior2, c.CodNatSuperior2, superiores);
-    sql += f2.isEmpty() ? QStringLiteral(" AND ") + f1 : QStringLiteral(" AND (") + f1 + QStringLiteral(" OR ") + f2 + u')';
+    sql += f2.isEmpty() ? QStringLiteral(" AND ") + f1
+                        : QStringLiteral(" AND (") + f1 + QStringLiteral(" OR ") + f2 + u')';
     valores << superiores;
   }
   sql += QStringLiteral(" ORDER BY  D.CODNAT ");
@@ -82,17 +84,15 @@ TSelecionaNaturezas::TSelecionaNaturezas(const TContextoSelecaoNatureza& Context
 
 TSelecionaNaturezas::~TSelecionaNaturezas() = default;
 
-QString TSelecionaNaturezas::CampoTipoProduto() const
-{
-  return QStringLiteral("CODTB%1FAT").arg(FNumTabelaTipoPrd);
-}
+QString TSelecionaNaturezas::CampoTipoProduto() const { return QStringLiteral("CODTB%1FAT").arg(FNumTabelaTipoPrd); }
 
 void TSelecionaNaturezas::AvaliaNaturezas()
 {
-  const auto par = OpenSQLQuery(
-      QStringLiteral("SELECT NUMTABELATIPOPRD, NATUREZAGLOBAL FROM DPARAMETROS (NOLOCK) WHERE CODCOLIGADA  = "
-                     ":CODCOLIGADA"),
-      {FContexto.CodColigada});
+  const auto par =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT NUMTABELATIPOPRD, NATUREZAGLOBAL FROM DPARAMETROS (NOLOCK) WHERE CODCOLIGADA  = "
+                       ":CODCOLIGADA"),
+                   {FContexto.CodColigada});
   const QString numTabela = par->IsEmpty() ? QString() : SelNatTexto(par.get(), "NUMTABELATIPOPRD");
   const int global = par->IsEmpty() ? 0 : SelNatInteiro(par.get(), "NATUREZAGLOBAL");
   FMascara = MascaraNaturezaExercicio(FContexto.CodColigada, FContexto.CodFilial, FContexto.IdExercicio, global);
@@ -134,7 +134,7 @@ bool TSelecionaNaturezas::NaturezaAtende(TDataSet* Linha)
 }
 
 bool TSelecionaNaturezas::RespostaGuardada(QHash<QString, bool>& Cache, const QString& Chave, const QString& SQL,
-                                          const QVariantList& Valores)
+                                           const QVariantList& Valores)
 {
   if (const auto i = Cache.constFind(Chave); i != Cache.constEnd())
     return i.value();
@@ -301,12 +301,12 @@ int TSelecionaNaturezas::NaturezaSuperior(int IdNat)
   FSuperioresIncluidos << codigo;
   if (TCacheNaturezaItem* s = LocalizaNaturezaCache(CacheNatureza(), codigo, n->CODFILIAL, FContexto.IdExercicio))
     return s->IDNAT;
-  return ExecSQLValor(
-             QStringLiteral(" SELECT N.IDNAT FROM DNATUREZA N (NOLOCK), DPARAMETROS P (NOLOCK)  WHERE N.CODCOLIGADA  = "
-                            ":CODCOLIGADA  AND   N.CODNAT       = :CODNAT  AND   N.ID_EXERCICIO = :ID_EXERCICIO AND   "
-                            "N.CODCOLIGADA = P.CODCOLIGADA  AND ((P.NATUREZAGLOBAL <> 0 AND  N.CODFILIAL IS NULL ) OR ( "
-                            "P.NATUREZAGLOBAL = 0 AND  N.CODFILIAL = :CODFILIAL))"),
-             {FContexto.CodColigada, codigo, FContexto.IdExercicio, n->CODFILIAL}, 0)
+  return ExecSQLValor(QStringLiteral(
+                          " SELECT N.IDNAT FROM DNATUREZA N (NOLOCK), DPARAMETROS P (NOLOCK)  WHERE N.CODCOLIGADA  = "
+                          ":CODCOLIGADA  AND   N.CODNAT       = :CODNAT  AND   N.ID_EXERCICIO = :ID_EXERCICIO AND   "
+                          "N.CODCOLIGADA = P.CODCOLIGADA  AND ((P.NATUREZAGLOBAL <> 0 AND  N.CODFILIAL IS NULL ) OR ( "
+                          "P.NATUREZAGLOBAL = 0 AND  N.CODFILIAL = :CODFILIAL))"),
+                      {FContexto.CodColigada, codigo, FContexto.IdExercicio, n->CODFILIAL}, 0)
       .toInt();
 }
 

@@ -39,6 +39,5 @@ bool FlagLigado(int Valor) { return Valor == 1; }
 bool ModeloDocumento08a11(const QString& CodModDoc)
 {
   const QString m = CodModDoc.trimmed().left(2);
-  return m == QLatin1String("08") || m == QLatin1String("09") || m == QLatin1String("10") ||
-         m == QLatin1String("11");
+  return m == QLatin1String("08") || m == QLatin1String("09") || m == QLatin1String("10") || m == QLatin1String("11");
 }

@@ -127,9 +127,8 @@ void FiltraTipoCampo(TDataSet* Origem, const QString& Campo, TDataSet* Destino)
 
 bool NaturezaGlobal(int CodColigada)
 {
-  const auto q =
-      OpenSQLQuery(QStringLiteral("SELECT NATUREZAGLOBAL FROM DPARAMETROS WHERE CODCOLIGADA = :CODCOLIGADA"),
-                   {CodColigada});
+  const auto q = OpenSQLQuery(QStringLiteral("SELECT NATUREZAGLOBAL FROM DPARAMETROS WHERE CODCOLIGADA = :CODCOLIGADA"),
+                              {CodColigada});
   return q->IsEmpty() || q->Fields(0)->AsInteger() != 0;
 }
 
@@ -168,12 +167,12 @@ bool ExisteSobreposicaoExercicio(int CodColigada, int CodFilial, int IdExercicio
 
 bool ExisteNaturezaExercicio(int CodColigada, int CodFilial, int IdExercicio, const QString& CodNat)
 {
-  return ExistsSQL(
-      QStringLiteral(" SELECT N.IDNAT FROM DNATUREZA N (NOLOCK) , DPARAMETROS P WHERE  N.CODCOLIGADA  = :CODCOLIGADA "
-                     "AND    N.ID_EXERCICIO = :ID_EXERCICIO AND    N.CODNAT = :CODNAT AND    N.CODCOLIGADA = "
-                     "P.CODCOLIGADA AND (( P.NATUREZAGLOBAL <> 0 AND   N.CODFILIAL IS NULL ) OR  ( "
-                     "P.NATUREZAGLOBAL =  0 AND   N.CODFILIAL = :CODFILIAL))"),
-      {CodColigada, IdExercicio, CodNat, CodFilial});
+  return ExistsSQL(QStringLiteral(
+                       " SELECT N.IDNAT FROM DNATUREZA N (NOLOCK) , DPARAMETROS P WHERE  N.CODCOLIGADA  = :CODCOLIGADA "
+                       "AND    N.ID_EXERCICIO = :ID_EXERCICIO AND    N.CODNAT = :CODNAT AND    N.CODCOLIGADA = "
+                       "P.CODCOLIGADA AND (( P.NATUREZAGLOBAL <> 0 AND   N.CODFILIAL IS NULL ) OR  ( "
+                       "P.NATUREZAGLOBAL =  0 AND   N.CODFILIAL = :CODFILIAL))"),
+                   {CodColigada, IdExercicio, CodNat, CodFilial});
 }
 
 bool ExisteNaturezaGlobalExercicio(int CodColigada, int IdExercicio, const QString& CodNat)

@@ -53,8 +53,9 @@ protected:
     Exec(QStringLiteral("DELETE FROM zPAR"));
     Exec(QStringLiteral("INSERT INTO zPAR (CODCOLIGADA, NUMDECVALORES) VALUES (1, 2)"));
     Exec(QStringLiteral("INSERT INTO GETD (CODETD, NOME, NACIONAL) VALUES ('EX', 'Exterior', 'N')"));
-    Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, ESTADO, CODMUNICIPIO) VALUES (1, 1, "
-                        "'Matriz', 'ES', '03200')"));
+    Exec(
+        QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, ESTADO, CODMUNICIPIO) VALUES (1, 1, "
+                       "'Matriz', 'ES', '03200')"));
     Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, ESTADO) VALUES (1, 2, 'Paulista', 'SP')"));
     Parametros(0);
     ExercicioNatureza()->Limpa();
@@ -98,7 +99,8 @@ protected:
                               {QStringLiteral("CODNAT"), CodNat},
                               {QStringLiteral("NOME"), QStringLiteral("Natureza ") + CodNat},
                               {QStringLiteral("ID_EXERCICIO"), Exercicio},
-                              {QStringLiteral("CODFILIAL"), Filial.isNull() ? QVariant(QMetaType(QMetaType::Int)) : Filial},
+                              {QStringLiteral("CODFILIAL"),
+                               Filial.isNull() ? QVariant(QMetaType(QMetaType::Int)) : Filial},
                               {QStringLiteral("ATIVO"), 1},
                               {QStringLiteral("TIPOMOVIMENTO"), d >= u'5' ? QStringLiteral("S") : QStringLiteral("E")},
                               {QStringLiteral("ORIGEMDESTINO"), d == u'2' || d == u'6'   ? QStringLiteral("F")
@@ -115,8 +117,7 @@ protected:
       valores << x;
       marcas << QStringLiteral(":%1").arg(valores.size());
     }
-    Exec(QStringLiteral("INSERT INTO DNATUREZA (%1) VALUES (%2)").arg(v.keys().join(u','), marcas.join(u',')),
-         valores);
+    Exec(QStringLiteral("INSERT INTO DNATUREZA (%1) VALUES (%2)").arg(v.keys().join(u','), marcas.join(u',')), valores);
   }
 
 private:

@@ -16,10 +16,12 @@ protected:
              {{QStringLiteral("ALIQICMS"), 17.5}, {QStringLiteral("TIPONATICMS"), QStringLiteral("N")}});
     Natureza(11, QStringLiteral("5.102.01"), QVariant(), 2);
     Exec(QStringLiteral("INSERT INTO DHISTNATUREZA (CODCOLIGADA, IDNAT, DISPLEGAL) VALUES (1, 11, 'Art. 5')"));
-    Exec(QStringLiteral("INSERT INTO DTRBNATUREZA (CODCOLIGADA, IDTRBNAT, IDNAT, CODTRB, ALIQTRB) VALUES (1, 1, 10, "
-                        "'PIS', 1.65)"));
-    Exec(QStringLiteral("INSERT INTO DTRBNATUREZA (CODCOLIGADA, IDTRBNAT, IDNAT, CODTRB, ALIQTRB) VALUES (1, 2, 10, "
-                        "'ISS', 18)"));
+    Exec(
+        QStringLiteral("INSERT INTO DTRBNATUREZA (CODCOLIGADA, IDTRBNAT, IDNAT, CODTRB, ALIQTRB) VALUES (1, 1, 10, "
+                       "'PIS', 1.65)"));
+    Exec(
+        QStringLiteral("INSERT INTO DTRBNATUREZA (CODCOLIGADA, IDTRBNAT, IDNAT, CODTRB, ALIQTRB) VALUES (1, 2, 10, "
+                       "'ISS', 18)"));
   }
 };
 
@@ -65,8 +67,9 @@ TEST_P(CacheNaturezaDb, NaturesWithAndWithoutLegalTextAndTheirRates)
 TEST_P(CacheNaturezaDb, CompanyChangeAndDatabaseErrors)
 {
   Exec(QStringLiteral("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO) VALUES (2, 1)"));
-  Exec(QStringLiteral("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, "
-                      "ORIGEMDESTINO) VALUES (2, 10, '1.101.01', 1, 'E', 'D')"));
+  Exec(
+      QStringLiteral("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, "
+                     "ORIGEMDESTINO) VALUES (2, 10, '1.101.01', 1, 'E', 'D')"));
   ASSERT_EQ(GetCacheNaturezaItem(CacheNatureza(), 10)->CodNat, QStringLiteral("5.102.01"));
   App.SetCodColigada(2);
   LimpaCachesModulo();

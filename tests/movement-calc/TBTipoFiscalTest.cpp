@@ -24,10 +24,8 @@ TEST(TipoFiscal, EachGroupHoldsExactlyItsLetters)
       {"TipoIPIIsento", TipoIPIIsento, "EI"},
       {"TipoIPIExigeBase", TipoIPIExigeBase, "CDEFIMNOPUZ"},
       {"TipoIPIExigeValor", TipoIPIExigeValor, "CDMNP"},
-      {"TipoICMSSemAliquota com ST antecipado", [](QChar c) { return TipoICMSSemAliquota(c, 1); },
-       "1EFGHIJKMOPUVXYZ"},
-      {"TipoICMSSemAliquota sem ST antecipado", [](QChar c) { return TipoICMSSemAliquota(c, 0); },
-       "1EFHIKMOPUVXYZ"},
+      {"TipoICMSSemAliquota com ST antecipado", [](QChar c) { return TipoICMSSemAliquota(c, 1); }, "1EFGHIJKMOPUVXYZ"},
+      {"TipoICMSSemAliquota sem ST antecipado", [](QChar c) { return TipoICMSSemAliquota(c, 0); }, "1EFHIKMOPUVXYZ"},
       {"fora do conjunto (negado)", [](QChar c) { return !TipoFiscalForaDoConjunto(c); }, "1CDEFGHIJKMOPQTUWY"},
   };
   for (const auto& g : grupos) {
@@ -49,7 +47,7 @@ TEST(TipoFiscal, FlagsAndDocumentModels)
   const struct {
     const char* Modelo;
     bool Esperado;
-  } modelos[] = {{" 10", true}, {"08", true}, {"09A", true}, {"11 ", true}, {"1", false},
+  } modelos[] = {{" 10", true}, {"08", true},  {"09A", true}, {"11 ", true},  {"1", false},
                  {"", false},   {"12", false}, {"07", false}, {" 1 0", false}};
   for (const auto& m : modelos)
     EXPECT_EQ(ModeloDocumento08a11(QString::fromLatin1(m.Modelo)), m.Esperado) << m.Modelo;

@@ -27,8 +27,8 @@ TEST(FiscalUtil, CodeLevelsAndSegments)
     int Niveis;
     const char* Codigo;
     const char* Esperado;
-  } ate[] = {{2, "1.102.01", "1.102"}, {5, "1.102.01", "1.102.01"}, {1, "1.102.01", "1"},
-             {0, "1.102.01", ""},      {2, "   ", ""},               {2, "1-10/3", "1-10"}};
+  } ate[] = {{2, "1.102.01", "1.102"}, {5, "1.102.01", "1.102.01"}, {1, "1.102.01", "1"}, {0, "1.102.01", ""},
+             {2, "   ", ""},           {2, "1-10/3", "1-10"}};
   for (const auto& c : ate)
     EXPECT_EQ(CodigoAteNivel(c.Niveis, QString::fromLatin1(c.Codigo)), QString::fromLatin1(c.Esperado))
         << c.Niveis << " " << c.Codigo;
