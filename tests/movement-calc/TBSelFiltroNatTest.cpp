@@ -23,8 +23,8 @@ protected:
       Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, CODTCF, CONTRIBUINTE, CODETD) VALUES (1, :1, 'T1', "
                           "1, :2)"),
            {QString::fromLatin1(f), QString::fromLatin1(f + 2)});
-    Movimento = Dados({"CODCOLIGADA", "CODTMV", "IDNAT", "IDNAT2", "CODFILIAL", "CODCFO", "CODCOLCFO",
-                       "CODCFONATUREZA", "CODCOLCFONATUREZA", "CODFILIALDESTINO", "CODFILIALENTREGA"});
+    Movimento = Dados({"CODCOLIGADA", "CODTMV", "IDNAT", "IDNAT2", "CODFILIAL", "CODCFO", "CODCOLCFO", "CODCFONATUREZA",
+                       "CODCOLCFONATUREZA", "CODFILIALDESTINO", "CODFILIALENTREGA"});
     Item = Dados({"IDNAT", "IDPRD", "NUMEROSEQUENCIAL", "TRIBUTACAOECF", "CODTB1FAT"});
     Transporte = Dados({"CODCOLIGADA", "TIPODESTINATARIO", "DESTINATARIOCODCFO", "DESTINATARIOCODCOLCFO",
                         "DESTINATARIOFILIAL", "CODETDCOLETA", "CODETDENTREGA", "CODMUNICIPIOENTREGA"});
@@ -238,7 +238,8 @@ TEST_P(SelFiltroNatDb, SaveValidation)
   Item->Edit();
   Item->FieldByName(QStringLiteral("IDNAT"))->Clear();
   Item->Post();
-  s.Inicializa(1, true, Tipo({{QStringLiteral("EDITANATIT"), 1}, {QStringLiteral("EDICAONATUREZA"), QStringLiteral("E")}}),
+  s.Inicializa(1, true,
+               Tipo({{QStringLiteral("EDITANATIT"), 1}, {QStringLiteral("EDICAONATUREZA"), QStringLiteral("E")}}),
                QStringLiteral("ES"));
   EXPECT_TRUE(s.NaturezaItemValida());
 }

@@ -23,12 +23,15 @@ protected:
     Exercicio(1, 1, QDate(2026, 1, 1), QDate(2026, 12, 31));
     Exec(QStringLiteral("INSERT INTO DETDREGIAO (CODCOLIGADA, IDREGIAO, CODETD) VALUES (1, 1, 'SP')"));
     Exec(QStringLiteral("INSERT INTO DETDREGIAO (CODCOLIGADA, IDREGIAO, CODETD) VALUES (1, 2, 'RJ')"));
-    Exec(QStringLiteral("INSERT INTO DITMGRUPOMUNICIPIO (CODCOLIGADA, IDGRUPO, CODETDMUNICIPIO, CODMUNICIPIO) "
-                        "VALUES (1, 5, 'SP', '50308')"));
-    Exec(QStringLiteral("INSERT INTO DITMGRUPOMUNICIPIO (CODCOLIGADA, IDGRUPO, CODETDMUNICIPIO, CODMUNICIPIO) "
-                        "VALUES (1, 6, 'RJ', '04557')"));
-    Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, CODTCF, CONTRIBUINTE, CODETD) VALUES (1, 'C1', 'T1', "
-                        "1, 'SP')"));
+    Exec(
+        QStringLiteral("INSERT INTO DITMGRUPOMUNICIPIO (CODCOLIGADA, IDGRUPO, CODETDMUNICIPIO, CODMUNICIPIO) "
+                       "VALUES (1, 5, 'SP', '50308')"));
+    Exec(
+        QStringLiteral("INSERT INTO DITMGRUPOMUNICIPIO (CODCOLIGADA, IDGRUPO, CODETDMUNICIPIO, CODMUNICIPIO) "
+                       "VALUES (1, 6, 'RJ', '04557')"));
+    Exec(
+        QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, CODTCF, CONTRIBUINTE, CODETD) VALUES (1, 'C1', 'T1', "
+                       "1, 'SP')"));
     Exec(QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODTB1FAT, CODTB2FAT) VALUES (1, 7, 'A', 'B')"));
   }
   // An exit to another state, customer C1 of type T1, contributor, in municipality 50308 of SP.
@@ -87,8 +90,12 @@ TEST_P(SelNatDb, RulesModesAndScores)
        false,
        "( IDNAT=10 OR  IDNAT=12)",
        0},
-      {"estado pontuado", {{10, "6.102.01", est("E", "CODETD", "SP")}, {12, "6.102.03", {}}}, modo(u'4'), false,
-       "(IDNAT=10)", 10},
+      {"estado pontuado",
+       {{10, "6.102.01", est("E", "CODETD", "SP")}, {12, "6.102.03", {}}},
+       modo(u'4'),
+       false,
+       "(IDNAT=10)",
+       10},
       {"região",
        {{10, "6.102.01", est("R", "IDREGIAO", 1)}, {11, "6.102.02", est("R", "IDREGIAO", 2)}},
        {},
