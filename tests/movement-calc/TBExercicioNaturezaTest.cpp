@@ -71,6 +71,10 @@ TEST_P(ExercicioNaturezaDb, TheReferenceDateFollowsTheYearLoadedLast)
   EXPECT_FALSE(l.DataReferencia().isValid());
   l.CarregaExercicio(1);
   EXPECT_EQ(Id(l.GetExercicio(2, true)), 4);  // forced: the working date
+  // two years of a branch hold the date: the one that starts last
+  Exercicio(6, 2, QDate(2026, 6, 1), QDate(2026, 6, 30));
+  l.Limpa();
+  EXPECT_EQ(Id(l.GetExercicio(2, false)), 6);
 }
 
 TEST_P(ExercicioNaturezaDb, MissingYearsMasksAndDescriptions)
