@@ -7,16 +7,16 @@ class TClientDataSet;
 // The fixed code lists of the operation natures' kinds, shown in lookups as "Codigo" and
 // "Descricao".
 enum class TListaNatureza {
-  FlagEst,           // state, region or municipality rule
-  FlagCF,            // customer/supplier rule
-  FlagPrd,           // product rule
-  TipoNatICMS,       // ICMS kind
-  TipoIPI,           // IPI kind
+  FlagEst,  // state, region or municipality rule
+  FlagCF,  // customer/supplier rule
+  FlagPrd,  // product rule
+  TipoNatICMS,  // ICMS kind
+  TipoIPI,  // IPI kind
   ClassifOpcCivilEntrada,
   ClassifOpcCivilSaida,
   ClassificacaoFiscal,  // tribute's fiscal classification (Portuguese installations)
-  TipoTributacao,       // tribute's taxation kind
-  TipoRecolhimento      // ISS payment kind
+  TipoTributacao,  // tribute's taxation kind
+  TipoRecolhimento  // ISS payment kind
 };
 
 struct TCodigoDescricao {
