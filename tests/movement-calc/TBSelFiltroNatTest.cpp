@@ -13,10 +13,6 @@ protected:
   void SetUp() override
   {
     NaturezaSession::SetUp();
-    for (const char* c : {"EDITANATIT INTEGER", "EDICAONATUREZA VARCHAR(1)", "EDICAONATUREZA2 VARCHAR(1)",
-                          "TIPONATUREZANOTA VARCHAR(1)", "EDITACFOORIGEMDESTINO SMALLINT", "USARCTRC SMALLINT",
-                          "EMITECUPOMFISCAL SMALLINT", "EDICAOLOCALSAIDA VARCHAR(1)"})
-      Exec(QStringLiteral("ALTER TABLE TTMV ADD COLUMN ") + QLatin1String(c));
     Exercicio(7, 1, QDate(2026, 1, 1), QDate(2026, 12, 31));
     Exercicio(8, QVariant(), QDate(2026, 1, 1), QDate(2026, 12, 31));
     for (const char* f : {"C_ES", "C_SP", "C_EX"})
