@@ -149,6 +149,84 @@ TEST_P(FiscalUtilDb, TheDatabaseRefusesASecondNatureWithTheSameCode)
   EXPECT_NO_THROW(Natureza(23, QStringLiteral("5.102.A"), 1, 1));
 }
 
+// The printing authorisation of a document: the latest authorised one whose range holds
+// the number, for the series and document type, not cancelled by the emission date; the
+// tribute entries and the fiscal-book rows of a movement.
+TEST_P(FiscalUtilDb, AuthorisationsEntriesAndBookRows)
+{
+  GaranteTabela(QStringLiteral("DAIDF"),
+                {QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDAIDF INTEGER NOT NULL"),
+                 QStringLiteral("CODFILIAL SMALLINT"), QStringLiteral("DATAAUTORIZACAO TIMESTAMP")},
+                QStringLiteral("CODCOLIGADA, IDAIDF"));
+  GaranteTabela(QStringLiteral("DITMAIDF"),
+                {QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDAIDF INTEGER NOT NULL"),
+                 QStringLiteral("SERIE VARCHAR(8) NOT NULL"), QStringLiteral("NROINICIAL INTEGER"),
+                 QStringLiteral("NROFINAL INTEGER"), QStringLiteral("CODTDO VARCHAR(10)"),
+                 QStringLiteral("DATACANCEL TIMESTAMP")},
+                QStringLiteral("CODCOLIGADA, IDAIDF, SERIE"));
+  GaranteTabela(QStringLiteral("FTRBLAN"),
+                {QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDLAN INTEGER NOT NULL"),
+                 QStringLiteral("CODTRB VARCHAR(10) NOT NULL")},
+                QStringLiteral("CODCOLIGADA, IDLAN, CODTRB"));
+  GaranteTabela(QStringLiteral("DLAF"),
+                {QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDLAF INTEGER NOT NULL"),
+                 QStringLiteral("IDMOV INTEGER"), QStringLiteral("PARCELA SMALLINT"),
+                 QStringLiteral("STATUSLF VARCHAR(1)")},
+                QStringLiteral("CODCOLIGADA, IDLAF"));
+  const auto dia = [](int Mes, int Dia) { return QDateTime(QDate(2026, Mes, Dia), QTime(0, 0)); };
+  const struct {
+    int Id;
+    QDateTime Autorizacao;
+    const char* Serie;
+    int Inicial, Final;
+    QVariant Tipo, Cancelamento;
+  } aidfs[] = {{1, dia(1, 10), "1", 1, 500, {}, {}},
+               {2, dia(3, 1), "1", 1, 500, {}, dia(4, 1)},
+               {3, dia(2, 1), "1", 501, 900, {}, {}},
+               {4, dia(2, 1), "1", 1, 900, QStringLiteral("NF"), {}}};
+  for (const auto& a : aidfs) {
+    Exec(QStringLiteral("INSERT INTO DAIDF (CODCOLIGADA, IDAIDF, CODFILIAL, DATAAUTORIZACAO) VALUES (1, :1, 1, :2)"),
+         {a.Id, a.Autorizacao});
+    Exec(QStringLiteral("INSERT INTO DITMAIDF (CODCOLIGADA, IDAIDF, SERIE, NROINICIAL, NROFINAL, CODTDO, DATACANCEL) "
+                        "VALUES (1, :1, :2, :3, :4, :5, :6)"),
+         {a.Id, QString::fromLatin1(a.Serie), a.Inicial, a.Final, a.Tipo, a.Cancelamento});
+  }
+  const struct {
+    const char* Numero;
+    QDate Emissao;
+    const char* Serie;
+    bool Achou;
+    int Id;
+  } casos[] = {{"100", QDate(2026, 3, 15), "1", true, 2},  // the latest, not yet cancelled
+               {"100", QDate(2026, 4, 1), "1", true, 1},  // cancelled on the emission date
+               {"100", QDate(2026, 2, 15), "1", true, 1},  // authorised after the emission
+               {"600", QDate(2026, 3, 15), "1", true, 3},  {"950", QDate(2026, 3, 15), "1", false, 0},
+               {"100", QDate(2026, 3, 15), "2", false, 0}, {"100", QDate(2026, 1, 5), "1", false, 0}};
+  for (const auto& c : casos) {
+    int id = -1;
+    EXPECT_EQ(LocalizaAIDF(1, 1, QString::fromLatin1(c.Numero), c.Emissao, QString::fromLatin1(c.Serie), id), c.Achou)
+        << c.Numero << " " << c.Emissao.toString().toStdString();
+    EXPECT_EQ(id, c.Id) << c.Numero << " " << c.Emissao.toString().toStdString();
+  }
+  int id = 0;
+  EXPECT_TRUE(LocalizaAIDFTipoDoc(1, 1, QStringLiteral("100"), QDate(2026, 3, 15), QStringLiteral("1"),
+                                  QStringLiteral("NF"), id));
+  EXPECT_EQ(id, 4);
+  EXPECT_FALSE(LocalizaAIDFTipoDoc(1, 1, QStringLiteral("100"), QDate(2026, 3, 15), QStringLiteral("1"),
+                                   QStringLiteral("NFS"), id));
+
+  EXPECT_FALSE(TributoTemLancamentos(1, QStringLiteral("ISS")));
+  Exec(QStringLiteral("INSERT INTO FTRBLAN (CODCOLIGADA, IDLAN, CODTRB) VALUES (1, 1, 'ISS')"));
+  EXPECT_TRUE(TributoTemLancamentos(1, QStringLiteral("ISS")));
+  EXPECT_FALSE(TributoTemLancamentos(2, QStringLiteral("ISS")));
+  Exec(QStringLiteral("INSERT INTO DLAF (CODCOLIGADA, IDLAF, IDMOV, PARCELA, STATUSLF) VALUES (1, 1, 10, 1, 'N')"));
+  Exec(QStringLiteral("INSERT INTO DLAF (CODCOLIGADA, IDLAF, IDMOV, PARCELA, STATUSLF) VALUES (1, 2, 11, 2, 'C')"));
+  Exec(QStringLiteral("INSERT INTO DLAF (CODCOLIGADA, IDLAF, IDMOV, PARCELA, STATUSLF) VALUES (1, 3, 12, 1, 'C')"));
+  EXPECT_FALSE(ExisteLafMovimento(1, 10));
+  EXPECT_FALSE(ExisteLafMovimento(1, 11));
+  EXPECT_TRUE(ExisteLafMovimento(1, 12));
+}
+
 QX_INSTANTIATE_DB_TEST(FiscalUtilDb);
 
 }  // namespace
