@@ -2,6 +2,7 @@
 // INSERT loop of the same rows in one transaction, in one run:
 //   cep/<backend>/import:  the street importer reading "LOG_LOGRADOURO_ES.TXT" into GLOGRADOURO
 //   cep/<backend>/bare:    the same rows, already in memory, through one prepared Qt statement
+//   cep/<backend>/reimport: the import again over the same rows, each one overwritten
 // GLOGRADOURO is emptied before each pass (not timed). On SQLite (a temporary file) and on
 // PostgreSQL when QX_TEST_PG holds a connection text.
 #include "PLuCorreiosImp.h"
@@ -107,6 +108,23 @@ void Importa(benchmark::State& State, TTarget* T)
   State.SetItemsProcessed(State.iterations() * kLinhas);
 }
 
+// Every record already there: each one overwritten.
+void Reimporta(benchmark::State& State, TTarget* T)
+{
+  Ativa(T);
+  TCorreiosImpLogradouro(Pasta, QStringLiteral("@"), true).Importar();
+  for (auto _ : State) {
+    TCorreiosImpLogradouro imp(Pasta, QStringLiteral("@"), true);
+    imp.Importar();
+    State.PauseTiming();
+    Confere(T);
+    if (!imp.Log.join(u'\n').contains(QStringLiteral("==> Total de registros importados: %1").arg(kLinhas)))
+      Fail(imp.Log.join(u'\n'));
+    State.ResumeTiming();
+  }
+  State.SetItemsProcessed(State.iterations() * kLinhas);
+}
+
 void Bare(benchmark::State& State, TTarget* T)
 {
   Ativa(T);
@@ -207,6 +225,7 @@ int main(int argc, char** argv)
     const std::string n = t->Name.toStdString();
     benchmark::RegisterBenchmark(("cep/" + n + "/import").c_str(), Importa, t.get())->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("cep/" + n + "/bare").c_str(), Bare, t.get())->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("cep/" + n + "/reimport").c_str(), Reimporta, t.get())->Unit(benchmark::kMillisecond);
   }
   try {
     benchmark::RunSpecifiedBenchmarks();

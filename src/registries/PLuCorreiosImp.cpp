@@ -16,7 +16,7 @@ QString CorAgora() { return DbConvert::DateTimeToStr(QDateTime::currentDateTime(
 
 // The statements of a layout, "?" markers in INSERT order and in UPDATE order.
 struct TCorComandos {
-  QString Insert, Update;
+  QString Insert, Update, Existe;
   std::vector<int> OrdemUpdate;  // insert index of each UPDATE value
 };
 
@@ -133,6 +133,7 @@ void TCorreiosImp::ImportaArquivo(const TLayout& Layout, int& Importados, int& F
     cmd.Insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, cols.join(u','), marcas.join(u','));
     cmd.Update =
         QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabela, sets.join(QStringLiteral(", ")), chaves.join(" AND "));
+    cmd.Existe = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, chaves.join(" AND "));
   }
   int campos = 0;
   for (const TColuna& c : Layout.Colunas)
@@ -163,6 +164,21 @@ void TCorreiosImp::ImportaArquivo(const TLayout& Layout, int& Importados, int& F
     }
   };
   int impLote = 0;
+  bool existentes = false;
+  // a record asked for by its key first: the UPDATE when overwriting, else nothing when it exists
+  const auto GravaExistente = [&](const TPendente& P) {
+    const QList<TSqlValue> chave(P.Update.end() - Layout.Chaves, P.Update.end());
+    if (Sobrepor) {
+      if (FDb->Execute(cmd.Update, P.Update) > 0)
+        return true;
+    } else {
+      QList<QVariantList> linhas;
+      FDb->OpenCursor(cmd.Existe, chave)->Fetch(1, linhas);
+      if (linhas.value(0).value(0).toInt() > 0)
+        return false;
+    }
+    return GravaRegistro(cmd.Insert, P.Insert, cmd.Update, P.Update);
+  };
   // the transaction ends; when it could not be written, its records one by one
   const auto fechaLote = [&](bool Commit) {
     if (!lotes || !FDb->InTransaction())
@@ -231,10 +247,13 @@ void TCorreiosImp::ImportaArquivo(const TLayout& Layout, int& Importados, int& F
         pendentes.push_back(p);
         bool falhou = false;
         try {
-          if (GravaRegistro(cmd.Insert, p.Insert, cmd.Update, p.Update))
+          if (existentes ? GravaExistente(p) : GravaRegistro(cmd.Insert, p.Insert, cmd.Update, p.Update))
             ++impLote;
         } catch (const EDatabaseError&) {
           falhou = true;
+          // records of the file are already in the base: the next ones ask first, so that
+          // a refused statement does not end the transaction
+          existentes = true;
         }
         // a refused statement may have ended the transaction: the batch again, one by one
         if (falhou || int(pendentes.size()) >= RegistrosPorTransacao)
