@@ -1,4 +1,5 @@
 #include "MDRegistro.h"
+#include "MDDPARFAT.h"
 #include "MDdmLookMov.h"
 #include "MDdmMedulonLk.h"
 #include "MDParametros.h"
@@ -50,4 +51,6 @@ void RegistraModuloBase()
   // the module data modules the main window rebuilds at every company selection
   RegisterModuleCreator(QStringLiteral("TdmMedulonLk"), [](QObject* Owner) { return new TdmMedulonLk(Owner); });
   RegisterModuleCreator(QStringLiteral("TdmLookMov"), [](QObject* Owner) { return new TdmLookMov(Owner); });
+  // the module parameters, the exclusive target of the main window's "&Gerais"
+  RegistraParametrosModulo();
 }
