@@ -30,10 +30,12 @@ ALTER TABLE zPAR ADD COLUMN COPIARCODREDUZ SMALLINT;
 ALTER TABLE zPAR ADD COLUMN IDPRDFRETE INTEGER;
 
 INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('TSERIE', '#', 'Séries'),
   ('TSERIE', 'CODCOLIGADA', 'Coligada'),
   ('TSERIE', 'SERIE', 'Séries'),
   ('TSERIE', 'GERAL', 'Numeração Geral'),
   ('TSERIE', 'DESCRICAO', 'Descrição'),
+  ('ZEXCLUSIVO', '#', 'Opções em Uso Exclusivo'),
   ('ZEXCLUSIVO', 'CODCOLIGADA', 'Coligada'),
   ('ZEXCLUSIVO', 'RECURSO', 'Opção Exclusiva'),
   ('ZEXCLUSIVO', 'DONO', 'Sessão que a Utiliza'),

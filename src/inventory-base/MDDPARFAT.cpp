@@ -406,7 +406,8 @@ void TfdParFat::CriaPaginas()
 
   l = pagina(tabshtClassificacao, "tabshtClassificacao", QStringLiteral("Ta&belas de Classificação"));
   for (int n = 1; n <= 5; ++n) {
-    auto* g = new QGroupBox(n == 1 ? QStringLiteral("Tabela &1") : QStringLiteral("Tabela %1").arg(n), tabshtClassificacao);
+    auto* g =
+        new QGroupBox(n == 1 ? QStringLiteral("Tabela &1") : QStringLiteral("Tabela %1").arg(n), tabshtClassificacao);
     g->setObjectName(QStringLiteral("gbxTabEst%1").arg(n));
     auto* gl = new QFormLayout(g);
     const QByteArray nome = QStringLiteral("dbEdtNomeTab%1").arg(n).toLatin1();
@@ -419,11 +420,10 @@ void TfdParFat::CriaPaginas()
     l->addRow(g);
   }
   l = pagina(tbsOrcamento, "tbsOrcamento", QStringLiteral("Orçamento"));
-  const TPfControle orc[] = {
-      {"cDESCRICAOORCADO", "Orçado:", "DESCRICAOORCADO", pfTexto},
-      {"cDESCRICAOORCAMENTOREAL", "Real:", "DESCRICAOORCAMENTOREAL", pfTexto},
-      {"cDESCRICAOORCAMENTOOPCIONAL1", "Opcional 1:", "DESCRICAOORCAMENTOOPCIONAL1", pfTexto},
-      {"cDESCRICAOORCAMENTOOPCIONAL2", "Opcional 2:", "DESCRICAOORCAMENTOOPCIONAL2", pfTexto}};
+  const TPfControle orc[] = {{"cDESCRICAOORCADO", "Orçado:", "DESCRICAOORCADO", pfTexto},
+                             {"cDESCRICAOORCAMENTOREAL", "Real:", "DESCRICAOORCAMENTOREAL", pfTexto},
+                             {"cDESCRICAOORCAMENTOOPCIONAL1", "Opcional 1:", "DESCRICAOORCAMENTOOPCIONAL1", pfTexto},
+                             {"cDESCRICAOORCAMENTOOPCIONAL2", "Opcional 2:", "DESCRICAOORCAMENTOOPCIONAL2", pfTexto}};
   controles(tbsOrcamento, l, std::begin(orc), std::end(orc));
 
   tabshtMovimentos = new QWidget;
@@ -432,11 +432,11 @@ void TfdParFat::CriaPaginas()
   auto* ml = new QVBoxLayout(tabshtMovimentos);
   auto* mf = new QFormLayout;
   dbspnMaxLinMov = spin(tabshtMovimentos, mf, 9);
-  const TPfControle mov[] = {
-      {"cAGRUPACFODIFGERARFIN", "Permite gerar financeiro agrupado para diferentes Clientes/Fornecedores",
-       "AGRUPACFODIFGERARFIN", pfCheck},
-      {"cAGRUPACFODIFFATURAR", "Permite faturar agrupado para diferentes Clientes/Fornecedores",
-       "AGRUPACFODIFFATURAR", pfCheck}};
+  const TPfControle mov[] = {{"cAGRUPACFODIFGERARFIN",
+                              "Permite gerar financeiro agrupado para diferentes Clientes/Fornecedores",
+                              "AGRUPACFODIFGERARFIN", pfCheck},
+                             {"cAGRUPACFODIFFATURAR", "Permite faturar agrupado para diferentes Clientes/Fornecedores",
+                              "AGRUPACFODIFFATURAR", pfCheck}};
   controles(tabshtMovimentos, mf, std::begin(mov), std::end(mov));
   ml->addLayout(mf);
   auto* campos = new QGroupBox(QStringLiteral("Campos que Afetam Movimento"), tabshtMovimentos);
@@ -582,7 +582,8 @@ void TfdParFat::PreencheValoresPadrao()
     if (!uso->IsNull())
       continue;
     uso->SetAsInteger(n <= 3 ? 7 : 0);
-    Campo(QStringLiteral("NOMETABESTOQUE%1").arg(n))->SetAsString(n <= 3 ? QString::fromLatin1(nomes[n - 1]) : QString());
+    Campo(QStringLiteral("NOMETABESTOQUE%1").arg(n))
+        ->SetAsString(n <= 3 ? QString::fromLatin1(nomes[n - 1]) : QString());
     Campo(QStringLiteral("MASCTABESTOQUE%1").arg(n))->SetAsString(n <= 3 ? QStringLiteral("####") : QString());
   }
   padrao("NOMETABELAPROD", QStringLiteral("Produtos"));
@@ -787,8 +788,9 @@ void TfdParFat::btnSalvarClick()
     throw Exception(QStringLiteral("Não pode utilizar recurso de reserva ! Existem produtos que usam grade Antiga."));
   if (Texto(QStringLiteral("USARESERVA")) != QLatin1String("S") && ExisteTabela(db, QStringLiteral("KPARAMETRO")) &&
       ProducaoUsaReserva(coligada))
-    throw Exception(QStringLiteral("Parâmetro \"Usa Reserva de Saldo Físico\" não pode ser desmarcado \r\npois o "
-                                   "QXFabrix está utilizando o conceito de reserva !"));
+    throw Exception(
+        QStringLiteral("Parâmetro \"Usa Reserva de Saldo Físico\" não pode ser desmarcado \r\npois o "
+                       "QXFabrix está utilizando o conceito de reserva !"));
   if (!PfEditando(TPar) && Pendente() && TPar->Active())
     TPar->Edit();  // only a spin edit or a list changed
   PreencheValoresPadrao();
@@ -892,7 +894,9 @@ void TfdParFat::FormClose(TCloseAction& Action)
 void TfdParFat::pagctrlParChange()
 {
   QWidget* atual = pagctrlPar->currentWidget();
-  const auto e = [atual](QWidget* P) { return atual == P || (P && P->parentWidget() && atual == P->parentWidget()->parentWidget()); };
+  const auto e = [atual](QWidget* P) {
+    return atual == P || (P && P->parentWidget() && atual == P->parentWidget()->parentWidget());
+  };
   if (e(tabshtNatureza))
     HelpContext = 5618;
   else if (e(tabshtTributos))

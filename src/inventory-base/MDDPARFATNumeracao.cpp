@@ -180,8 +180,8 @@ void TfdParFat::MostraContadores()
     const TContador& c = FContadores[i];
     if (c.Excluido || c.Chave.startsWith(QLatin1Char('%')))
       continue;
-    const bool passa = geral ? c.Chave == chaveGeral
-                             : c.Chave.size() == n + 6 && c.Chave.left(n) == p && c.Chave != chaveGeral;
+    const bool passa =
+        geral ? c.Chave == chaveGeral : c.Chave.size() == n + 6 && c.Chave.left(n) == p && c.Chave != chaveGeral;
     if (!passa)
       continue;
     const int linha = grdNumera->rowCount();
@@ -392,15 +392,15 @@ bool TfdParFat::GravaNumeracao()
                        {c.Valor, coligada, c.Sistema, c.Chave});
     } catch (const EDBEngineError& e) {
       if (geral)
-        return aviso(duplicada(e) ? QStringLiteral("Numeração Segundo Número Geral duplicada.")
-                                  : QStringLiteral("Erro inesperado atualizando o segundo número geral. ") + e.Message());
+        return aviso(duplicada(e)
+                         ? QStringLiteral("Numeração Segundo Número Geral duplicada.")
+                         : QStringLiteral("Erro inesperado atualizando o segundo número geral. ") + e.Message());
       if (segundo)
         return aviso(duplicada(e) ? QStringLiteral("Numeração Segundo Número duplicada.")
                                   : QStringLiteral("Erro inesperado atualizando o segundo número. ") + e.Message());
-      return aviso(duplicada(e) ? QStringLiteral("Numeração Principal duplicada - Série : ") + c.Chave.left(3) +
-                                      QLatin1Char('.')
-                                : QStringLiteral("Erro inesperado atualizando a numeração principal de séries. ") +
-                                      e.Message());
+      return aviso(duplicada(e)
+                       ? QStringLiteral("Numeração Principal duplicada - Série : ") + c.Chave.left(3) + QLatin1Char('.')
+                       : QStringLiteral("Erro inesperado atualizando a numeração principal de séries. ") + e.Message());
     }
   }
   return true;

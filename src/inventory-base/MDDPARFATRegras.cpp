@@ -89,8 +89,9 @@ bool TExclusivoParFat::ObtemLinha()
 {
   const QVariantList chave{FColigada, kPrRecurso};
   for (int tentativa = 0; tentativa < 2; ++tentativa) {
-    const QVariant atual = ExecSQLValorDB(
-        FDatabase, QStringLiteral("SELECT DONO FROM ZEXCLUSIVO WHERE CODCOLIGADA = :1 AND RECURSO = :2"), chave, {});
+    const QVariant atual =
+        ExecSQLValorDB(FDatabase, QStringLiteral("SELECT DONO FROM ZEXCLUSIVO WHERE CODCOLIGADA = :1 AND RECURSO = :2"),
+                       chave, {});
     if (atual.isNull()) {
       try {
         ExecSQLCommandDB(FDatabase,
@@ -128,8 +129,7 @@ TExclusivoParFat::~TExclusivoParFat()
     if (FPorConexao) {
       if (!FDatabase->Connected())
         return;  // the lock ended with the connection
-      auto c = FDatabase->OpenCursor(FLiberacao,
-                                     {{kPrChaveLock, ftInteger}, {FColigada, ftInteger}});
+      auto c = FDatabase->OpenCursor(FLiberacao, {{kPrChaveLock, ftInteger}, {FColigada, ftInteger}});
       QList<QVariantList> rows;
       c->Fetch(1, rows);
     } else {
@@ -207,9 +207,8 @@ void PreencheListaCampos(QListWidget* Lista, const QString& Candidatos, const QS
     TCampoAfetaMov campo(c);
     itens.append({campo.Descricao(), campo.Nome});
   }
-  std::stable_sort(itens.begin(), itens.end(), [](const auto& A, const auto& B) {
-    return QString::localeAwareCompare(A.first, B.first) < 0;
-  });
+  std::stable_sort(itens.begin(), itens.end(),
+                   [](const auto& A, const auto& B) { return QString::localeAwareCompare(A.first, B.first) < 0; });
   for (const auto& [descricao, nome] : itens) {
     auto* item = new QListWidgetItem(descricao, Lista);
     item->setData(Qt::UserRole, nome);
@@ -258,8 +257,8 @@ bool TfdParFat::ExisteDescricaoMaiorQueLimite()
   ResolveDatabase(db);
   if (!ExisteTabela(db, QStringLiteral("TPRD")))
     return false;
-  const QString coluna = Inteiro(QStringLiteral("DESCPRDCOMLIMITE")) == 1 ? QStringLiteral("DESCRICAO")
-                                                                           : QStringLiteral("NOMEFANTASIA");
+  const QString coluna =
+      Inteiro(QStringLiteral("DESCPRDCOMLIMITE")) == 1 ? QStringLiteral("DESCRICAO") : QStringLiteral("NOMEFANTASIA");
   return ExistsSQL(QStringLiteral("SELECT 1 FROM TPRD (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND  LEN(") + coluna +
                        QStringLiteral(") > :TAMANHO"),
                    {QXSApplication()->GetCodColigada(), Inteiro(QStringLiteral("LIMITEDESCPRD"))});
@@ -292,7 +291,8 @@ void TfdParFat::ConsisteDataFechamentoEstoque()
   const auto recusaConversao = [&](const QDate& Fechamento) {
     if (conversao.isValid() && Fechamento.isValid() && conversao > Fechamento)
       throw Exception(
-          QStringLiteral("Data de Fechamento do Estoque não pode ser menor que a data da conversão do custo por filial (%1)")
+          QStringLiteral(
+              "Data de Fechamento do Estoque não pode ser menor que a data da conversão do custo por filial (%1)")
               .arg(Campo(QStringLiteral("DATACONVCUSTOFILIAL"))->AsString()));
   };
   const int gravadoPorSaldo = q->FieldByName(QStringLiteral("FECHAESTOQUEPORSALDO"))->AsInteger();
@@ -331,8 +331,9 @@ void TfdParFat::ConsisteDataFechamentoEstoque()
     sql += QStringLiteral(" OR RECALCSALDO%1=1").arg(n);  // numbers of the list, never typed text
   sql += QLatin1Char(')');
   if (ExistsSQL(sql, {QXSApplication()->GetCodColigada()}))
-    throw Exception(QStringLiteral("Antes de alterar a data de fechamento do estoque é necessário \n\rregerar saldos e "
-                                   "custos dos \"produtos movimentados\" desde a última regeração"));
+    throw Exception(
+        QStringLiteral("Antes de alterar a data de fechamento do estoque é necessário \n\rregerar saldos e "
+                       "custos dos \"produtos movimentados\" desde a última regeração"));
 }
 
 void TfdParFat::ConsisteFechamentoContabil()
@@ -348,9 +349,9 @@ void TfdParFat::ConsisteFechamentoContabil()
   if (texto.isEmpty())
     return;
   const QDate contabil = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
-  const QDate estoque = PrData(Campo(Inteiro(QStringLiteral("FECHAESTOQUEPORSALDO")) != 0
-                                         ? QStringLiteral("DATAFECHAMENTOESTOQUE2")
-                                         : QStringLiteral("DATAFECHAMENTOESTOQUE")));
+  const QDate estoque =
+      PrData(Campo(Inteiro(QStringLiteral("FECHAESTOQUEPORSALDO")) != 0 ? QStringLiteral("DATAFECHAMENTOESTOQUE2")
+                                                                        : QStringLiteral("DATAFECHAMENTOESTOQUE")));
   if (contabil.isValid() && (!estoque.isValid() || contabil > estoque))
     throw Exception(
         QStringLiteral("Data de Fechamento do Estoque deve ser maior ou igual a Data de Fechamento da Contabilidade"));
@@ -363,8 +364,9 @@ void TfdParFat::tparBeforePost()
     if (Inteiro(QStringLiteral("LIMITEDESCPRD")) == 0)
       throw Exception(QStringLiteral("Não é permitido tamanho de descrição zerado."));
     if (ExisteDescricaoMaiorQueLimite())
-      throw Exception(QStringLiteral("Não é possível limitar o tamanho da descrição do produto,\r\nexistem registros "
-                                     "com valor para o campo maior que o limite estabelecido"));
+      throw Exception(
+          QStringLiteral("Não é possível limitar o tamanho da descrição do produto,\r\nexistem registros "
+                         "com valor para o campo maior que o limite estabelecido"));
   }
   // sequential lot numbers
   if (Inteiro(QStringLiteral("NUMEROLOTESEQ")) == 1) {
@@ -387,9 +389,11 @@ void TfdParFat::tparBeforePost()
     Campo(QStringLiteral("NIVELLOCINFO"))->SetAsInteger(0);
     FSetting = false;
   } else if (Inteiro(QStringLiteral("NIVELLOCINFO")) == 0)
-    throw Exception(QStringLiteral("Quando o módulo de ressuprimento está habilitado é necessário definir um nível "
-                                   "de gestão de estoques."));
-  if (Inteiro(QStringLiteral("GRADENUMERADA2D")) == 1 && !MascaraCompativelGrade2D(Texto(QStringLiteral("MASCCODPROD"))))
+    throw Exception(
+        QStringLiteral("Quando o módulo de ressuprimento está habilitado é necessário definir um nível "
+                       "de gestão de estoques."));
+  if (Inteiro(QStringLiteral("GRADENUMERADA2D")) == 1 &&
+      !MascaraCompativelGrade2D(Texto(QStringLiteral("MASCCODPROD"))))
     throw Exception(QStringLiteral("A máscara do produto não é compatível com a Grade Numerada por Produto."));
   GravaCasasDecimais();
   if (Inteiro(QStringLiteral("DEFAULTCASASDECUND")) == 1 && !UnidadesDentroDoLimite())

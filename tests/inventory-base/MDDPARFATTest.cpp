@@ -149,9 +149,10 @@ TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
   Exec("CREATE TABLE TUND (CODUND VARCHAR(5), NCASASDECIMAIS SMALLINT)");
   Exec("CREATE TABLE CPARAM (CODCOLIGADA SMALLINT, ID INTEGER, TEXTO VARCHAR(60))");
   ParametrosGeraisAtuais();  // the company's row with its defaults
-  Exec("UPDATE zPAR SET MASCCODPROD = '##.###', DATAFECHAMENTOESTOQUE = :1, DATACONVCUSTOFILIAL = :2 WHERE "
-       "CODCOLIGADA = 1",
-       {QDateTime(QDate(2024, 3, 31), QTime()), QDateTime(QDate(2024, 3, 1), QTime())});
+  Exec(
+      "UPDATE zPAR SET MASCCODPROD = '##.###', DATAFECHAMENTOESTOQUE = :1, DATACONVCUSTOFILIAL = :2 WHERE "
+      "CODCOLIGADA = 1",
+      {QDateTime(QDate(2024, 3, 31), QTime()), QDateTime(QDate(2024, 3, 1), QTime())});
 
   struct TCaso {
     const char* Nome;
@@ -164,9 +165,7 @@ TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
   const auto produto = [](ParFatDb* T) {
     T->Executa("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO) VALUES (1, 1, '01.001', 'Granito')");
   };
-  const auto fechamento = [](TfdParFat* F) {
-    Digita(F, "DATAFECHAMENTOESTOQUE", "01/04/2024");
-  };
+  const auto fechamento = [](TfdParFat* F) { Digita(F, "DATAFECHAMENTOESTOQUE", "01/04/2024"); };
   const TCaso casos[] = {
       {"limite zero", nullptr,
        [](TfdParFat* F) {
@@ -195,13 +194,11 @@ TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
          Marca(F, "cGRADENUMERADA2D");
        },
        grade},
-      {"fechamento antes da conversão", nullptr,
-       [](TfdParFat* F) { Digita(F, "DATAFECHAMENTOESTOQUE", "15/02/2024"); },
+      {"fechamento antes da conversão", nullptr, [](TfdParFat* F) { Digita(F, "DATAFECHAMENTOESTOQUE", "15/02/2024"); },
        QStringLiteral("Data de Fechamento do Estoque não pode ser menor que a data da conversão do custo por filial "
                       "(01/03/2024")},
-      {"contabilidade fechada depois", [](ParFatDb* T) {
-         T->Executa("INSERT INTO CPARAM (CODCOLIGADA, ID, TEXTO) VALUES (1, 90, '30/04/2024')");
-       },
+      {"contabilidade fechada depois",
+       [](ParFatDb* T) { T->Executa("INSERT INTO CPARAM (CODCOLIGADA, ID, TEXTO) VALUES (1, 90, '30/04/2024')"); },
        fechamento,
        QStringLiteral("Data de Fechamento do Estoque deve ser maior ou igual a Data de Fechamento da Contabilidade")},
       {"contabilidade sem fechamento", nullptr, fechamento, QString()},
@@ -216,9 +213,10 @@ TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
     Exec("DELETE FROM TPRD");
     Exec("DELETE FROM TUND");
     Exec("DELETE FROM CPARAM");
-    Exec("UPDATE zPAR SET MASCCODPROD = '##.###', GRADENUMERADA2D = 0, DEFAULTCASASDECUND = 0, DESCPRDCOMLIMITE = 0, "
-         "DATAFECHAMENTOESTOQUE = :1, NOMETABELAPROD = 'Produtos' WHERE CODCOLIGADA = 1",
-         {QDateTime(QDate(2024, 3, 31), QTime())});
+    Exec(
+        "UPDATE zPAR SET MASCCODPROD = '##.###', GRADENUMERADA2D = 0, DEFAULTCASASDECUND = 0, DESCPRDCOMLIMITE = 0, "
+        "DATAFECHAMENTOESTOQUE = :1, NOMETABELAPROD = 'Produtos' WHERE CODCOLIGADA = 1",
+        {QDateTime(QDate(2024, 3, 31), QTime())});
     if (c.Dados)
       c.Dados(this);
     TfdParFat* f = Abre();
@@ -389,8 +387,8 @@ TEST_P(ParFatDb, SecondSessionGetsAReadOnlyFormAndACrashedOneKeepsNothing)
   if (IsPostgreSQL())
     outra->Close();
   else
-    Exec("UPDATE ZEXCLUSIVO SET DONO = :1", {QStringLiteral("%1|2147483000|x").arg(
-                                                 TExclusivoParFat::Dono(QString()).section('|', 0, 0))});
+    Exec("UPDATE ZEXCLUSIVO SET DONO = :1",
+         {QStringLiteral("%1|2147483000|x").arg(TExclusivoParFat::Dono(QString()).section('|', 0, 0))});
   TfdParFat* f = Abre();
   EXPECT_FALSE(f->SomenteLeitura());
   EXPECT_EQ(f->TPar->State(), dsEdit);
