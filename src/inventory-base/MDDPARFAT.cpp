@@ -57,7 +57,7 @@ protected:
 };
 
 // Kinds of the controls the pages are built from.
-enum TPfTipo { pfTexto, pfMascara, pfCheck, pfCheckSN };
+enum TPfTipo { pfTexto, pfMascara, pfCheck, pfCheckSN, pfCheckInvertido };
 
 struct TPfControle {
   const char* Nome;
@@ -117,6 +117,8 @@ const TPfControle kPfProduto[] = {
     {"cDATAFECHAMENTOESTOQUE", "Geral:", "DATAFECHAMENTOESTOQUE", pfTexto},
     {"cDATAFECHAMENTOESTOQUE2", "Saldo 2:", "DATAFECHAMENTOESTOQUE2", pfTexto},
     {"cUsaReserva", "Usar Reserva de Saldo Físico", "USARESERVA", pfCheckSN},
+    {"ckcNivel", "Usar Módulo de Ressuprimento:", "CADNIVELESTPROD", pfCheckInvertido},
+    {"cNIVELLOCINFO", "Nivel Gestão:", "NIVELLOCINFO", pfTexto},
 };
 const TPfControle kPfRegistros[] = {
     {"dbEdtNomeLocal", "&Nome da Tabela : ", "NOMELOCAL", pfTexto},
@@ -217,11 +219,16 @@ void TfdParFat::CriaPaginas()
   const auto controles = [this](QWidget* Pai, QFormLayout* L, const TPfControle* C, const TPfControle* Fim) {
     for (; C != Fim; ++C) {
       const QString coluna = QString::fromLatin1(C->Coluna);
-      if (C->Tipo == pfCheck || C->Tipo == pfCheckSN) {
+      if (C->Tipo == pfCheck || C->Tipo == pfCheckSN || C->Tipo == pfCheckInvertido) {
         auto* c = new TQXSDBCheckBox(Pai);
         c->setObjectName(QString::fromLatin1(C->Nome));
-        c->ValueChecked = C->Tipo == pfCheck ? QStringLiteral("1") : QStringLiteral("S");
-        c->ValueUnchecked = C->Tipo == pfCheck ? QStringLiteral("0") : QStringLiteral("N");
+        // the resupply switch stores 0 when checked
+        c->ValueChecked = C->Tipo == pfCheck     ? QStringLiteral("1")
+                          : C->Tipo == pfCheckSN ? QStringLiteral("S")
+                                                 : QStringLiteral("0");
+        c->ValueUnchecked = C->Tipo == pfCheck     ? QStringLiteral("0")
+                            : C->Tipo == pfCheckSN ? QStringLiteral("N")
+                                                   : QStringLiteral("1");
         c->SetCaption(QString::fromUtf8(C->Rotulo));
         c->SetDataSource(dsPar);
         c->SetDataField(coluna);
@@ -520,6 +527,7 @@ void TfdParFat::FormShow()
     TPar->Insert();
   else
     TPar->Edit();
+  LigaEventosPar();
   PreencheValoresPadrao();
   CarregaCasasDecimais();
   const bool estoque = par && par->EstoqueAtivo();
@@ -651,6 +659,39 @@ void TfdParFat::PreencheValoresPadrao()
     padrao(c, QStringLiteral("N"));
   padrao("CAMPODESCFILIAL", QStringLiteral("F"));
   padrao("CODCOLIGADA", coligada);
+}
+
+void TfdParFat::LigaEventosPar()
+{
+  TField* nivel = Campo(QStringLiteral("NIVELLOCINFO"));
+  FNivelAnterior = nivel->Value();
+  nivel->OnChange = [this](TField* F) {
+    if (FSetting)
+      return;
+    ConfirmaNivelGestao(F);
+  };
+}
+
+// A change of the management level once the resupply data exists is confirmed; No puts
+// back the level alone and keeps the other edits of the row.
+void TfdParFat::ConfirmaNivelGestao(TField* Nivel)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (ExisteTabela(db, QStringLiteral("TPRDLOCINFO")) &&
+      ExistsSQL(QStringLiteral("SELECT 1 FROM TPRDLOCINFO WHERE CODCOLIGADA =:CODCOLIGADA"),
+                {QXSApplication()->GetCodColigada()}) &&
+      MessageDlg(QStringLiteral("A decisão de qual nível de gestão (Ressuprimento) utilizar deve ser tomada no \r\n"
+                                "início do processo de parametrização. Alterar o nível de gestão com o sistema \r\n"
+                                "já em utilização poderá causar inconsistência na base de dados. \r\nDeseja, "
+                                "realmente, alterar o nível de gestão?"),
+                 mtConfirmation, mbYes | mbNo) != mrYes) {
+    FSetting = true;
+    Nivel->SetValue(FNivelAnterior);
+    FSetting = false;
+    return;
+  }
+  FNivelAnterior = Nivel->Value();
 }
 
 void TfdParFat::CarregaCasasDecimais()
@@ -819,9 +860,12 @@ void TfdParFat::GravaParametros()
       TPar->Insert();
     else
       TPar->Edit();
+    FSetting = true;
     for (int i = 0; i < TPar->FieldCount() && i < valores.size(); ++i)
       if (!TPar->Fields(i)->ReadOnly)
         TPar->Fields(i)->SetValue(valores.at(i));
+    FSetting = false;
+    LigaEventosPar();
   };
   db->StartTransaction();
   try {
@@ -863,8 +907,10 @@ void TfdParFat::GravaParametros()
     restaura();
     throw;
   }
-  FCodReduzExiste = true;
-  FCodReduzLido = SpinCodReduz->value();
+  if (SpinCodReduz->value() != FCodReduzLido) {
+    FCodReduzExiste = true;
+    FCodReduzLido = SpinCodReduz->value();
+  }
   FHistoricoAlterado = false;
   NumeracaoGravada();
   LimpaParametrosGerais();

@@ -5,6 +5,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <memory>
 
 class QCheckBox;
@@ -148,6 +149,8 @@ protected:
 private:
   void CriaPaginas();
   void PreencheValoresPadrao();
+  void LigaEventosPar();
+  void ConfirmaNivelGestao(TField* Nivel);
   void CarregaCasasDecimais();
   void GravaCasasDecimais();
   void GravaParametros();
@@ -188,6 +191,7 @@ private:
   bool FNumeracaoCarregada = false;
   bool FSetting = false;
   qint64 FCodReduzLido = 0;
+  QVariant FNivelAnterior;
   bool FCodReduzExiste = false;
   QList<TSerieNum> FSeriesNum;
   QList<TContador> FContadores;

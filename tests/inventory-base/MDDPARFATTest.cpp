@@ -367,6 +367,69 @@ TEST_P(ParFatDb, LineLimitChangedAfterSaveIsNotLostOnOk)
   EXPECT_EQ(Par("MAXLINHASFILTROMOV"), "250");
 }
 
+TEST_P(ParFatDb, NoToTheManagementLevelQuestionRevertsTheLevelOnly)
+{
+  Exec("CREATE TABLE TPRDLOCINFO (CODCOLIGADA SMALLINT, IDPRD INTEGER)");
+  Exec("INSERT INTO TPRDLOCINFO VALUES (1, 10)");
+  TfdParFat* f = Abre();
+  Marca(f, "ckcNivel");
+  Digita(f, "NOMETABELAPROD", "Chapas");
+  const QString nivel = f->Edit("NIVELLOCINFO")->text();
+  {
+    qxui::Script s;
+    s.Answer(mrNo, "Deseja, realmente, alterar o nível de gestão?");
+    Digita(f, "NIVELLOCINFO", "3");
+  }
+  EXPECT_EQ(f->Edit("NIVELLOCINFO")->text(), nivel);
+  EXPECT_EQ(f->Edit("NOMETABELAPROD")->text(), "Chapas");
+  EXPECT_EQ(f->TPar->State(), dsEdit);
+  {
+    qxui::Script s;
+    s.Answer(mrYes, "Deseja, realmente, alterar o nível de gestão?");
+    Digita(f, "NIVELLOCINFO", "2");
+  }
+  Salva(f);
+  EXPECT_EQ(Par("NIVELLOCINFO"), "2");
+  EXPECT_EQ(Par("CADNIVELESTPROD"), "0");
+  EXPECT_EQ(Par("NOMETABELAPROD"), "Chapas");
+}
+
+TEST_P(ParFatDb, LongHistoryIsConvertedOnceAndTheReducedCodeCounterStored)
+{
+  Exec(
+      "CREATE TABLE TPRDHISTORICO (CODCOLIGADA SMALLINT, IDPRD INTEGER, HISTORICOCURTO VARCHAR(255), HISTORICOLONGO "
+      "TEXT)");
+  Exec("INSERT INTO TPRDHISTORICO VALUES (1, 1, 'Bloco serrado', NULL)");
+  TfdParFat* f = Abre();
+  {
+    qxui::Script s;
+    s.Answer(mrYes, "A alteração de histórico curto para histórico longo");
+    f->radLongo->click();
+  }
+  Salva(f);
+  EXPECT_EQ(Valor("SELECT HISTORICOLONGO FROM TPRDHISTORICO").toString(), "Bloco serrado");
+  EXPECT_TRUE(Valor("SELECT HISTORICOCURTO FROM TPRDHISTORICO").isNull());
+  EXPECT_EQ(Par("TIPOHISTORICO"), "1");
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "Um histórico longo não pode ser alterado para um histórico curto !");
+    f->radCurto->click();
+  }
+  EXPECT_TRUE(f->radLongo->isChecked());
+  // only the counter changed: Ok asks and stores it
+  f->SpinCodReduz->setValue(120);
+  {
+    qxui::Script s;
+    s.Answer(mrYes, kParFatConfirma);
+    f->btnOk->click();
+  }
+  EXPECT_EQ(f->ModalResult(), mrOk);
+  EXPECT_EQ(Valor("SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = "
+                  "'CODIGOREDUZIDO'")
+                .toInt(),
+            120);
+}
+
 TEST_P(ParFatDb, SecondSessionGetsAReadOnlyFormAndACrashedOneKeepsNothing)
 {
   ParametrosGeraisAtuais();
