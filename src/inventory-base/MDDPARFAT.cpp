@@ -47,6 +47,19 @@ bool PfMascaraChar(QChar C) { return QStringLiteral("#lLaAQ (),-./:").contains(C
 class TPfEditMascara : public TQXSDBEdit {
 public:
   using TQXSDBEdit::TQXSDBEdit;
+  bool RecusaNula = false;  // an empty mask is refused on leaving the edit
+
+  void DoExit() override
+  {
+    TQXSDBEdit::DoExit();
+    static bool avisando = false;  // the focus given back leaves no other edit meanwhile
+    if (RecusaNula && !avisando && text().trimmed().isEmpty()) {
+      avisando = true;
+      MessageDlg(QStringLiteral("Máscara nula inválida !"), mtWarning, mbOK);
+      setFocus();
+      avisando = false;
+    }
+  }
 
 protected:
   std::function<bool(QChar)> CharFilter() override
@@ -235,7 +248,16 @@ void TfdParFat::CriaPaginas()
         L->addRow(c);
         continue;
       }
-      TQXSDBEdit* e = C->Tipo == pfMascara ? new TPfEditMascara(Pai) : new TQXSDBEdit(Pai);
+      TQXSDBEdit* e = nullptr;
+      if (C->Tipo == pfMascara) {
+        auto* m = new TPfEditMascara(Pai);
+        m->RecusaNula =
+            QStringList{QStringLiteral("MASCLOCAL"), QStringLiteral("MASCVENDEDOR"), QStringLiteral("MASCTABREPRES"),
+                        QStringLiteral("MASCFABRIC"), QStringLiteral("MASCNATUREZA")}
+                .contains(coluna);
+        e = m;
+      } else
+        e = new TQXSDBEdit(Pai);
       e->setObjectName(QString::fromLatin1(C->Nome));
       e->SetDataSource(dsPar);
       e->SetDataField(coluna);

@@ -430,6 +430,24 @@ TEST_P(ParFatDb, LongHistoryIsConvertedOnceAndTheReducedCodeCounterStored)
             120);
 }
 
+TEST_P(ParFatDb, MaskEditsTakeMaskCharactersAndRefuseEmptyRegistryMasks)
+{
+  TfdParFat* f = Abre();
+  Digita(f, "MASCCODPROD", "9X#.#Q");
+  EXPECT_EQ(f->Edit("MASCCODPROD")->text(), "#.#Q");
+  for (const char* coluna : {"MASCLOCAL", "MASCVENDEDOR", "MASCTABREPRES", "MASCFABRIC", "MASCNATUREZA"}) {
+    SCOPED_TRACE(coluna);
+    {
+      qxui::Script s;
+      s.Answer(mrOk, "Máscara nula inválida !");
+      Digita(f, coluna, "");
+    }
+    Digita(f, coluna, "##");
+  }
+  // the product mask is checked when saving, not on leaving it
+  Digita(f, "MASCCODPROD", "");
+}
+
 TEST_P(ParFatDb, SecondSessionGetsAReadOnlyFormAndACrashedOneKeepsNothing)
 {
   ParametrosGeraisAtuais();
