@@ -6,6 +6,7 @@
 #include "QXSChild.h"
 #include "QXSFormRegistry.h"
 #include "MDdmFiltroUsr.h"
+#include "MDDPARFAT.h"
 #include "MDdmLookMov.h"
 #include "MDdmMDActions.h"
 #include "MDdmMedulonLk.h"
@@ -71,4 +72,6 @@ void RegistraSegurancaModulo()
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvUserMD), FormClassOf<TfvUserMD>(), false); });
   RegisterMenuTarget(QStringLiteral("TfvPerfilMD"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvPerfilMD), FormClassOf<TfvPerfilMD>(), false); });
+  // the module parameters, the exclusive target of the main window's "&Gerais"
+  RegistraParametrosModulo();
 }

@@ -41,6 +41,12 @@ public:
   // A statement that locks a table against other writers until the transaction ends
   // ("" where a write transaction excludes other writers anyway).
   virtual QString ExclusiveLockStatement(const QString& Table) const = 0;
+  // A statement that takes the lock named by two numbers (two markers) for the life of the
+  // connection, outside any transaction, giving one row: 1 taken, 0 held by another
+  // connection; and the statement that gives it back. Empty where the backend has no such
+  // locks: the caller keeps a row naming the owner instead.
+  virtual QString SessionLockStatement() const { return QString(); }
+  virtual QString SessionUnlockStatement() const { return QString(); }
 
   // Gives the text columns of the database's tables the collation that the DDL translation
   // gives new ones (case and accents ignored, or byte-wise for the columns that compare so),

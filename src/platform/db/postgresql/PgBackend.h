@@ -36,6 +36,15 @@ public:
   QString SchemaTag() const override { return QStringLiteral("postgresql"); }
   QString LockClause() const override { return QStringLiteral(" FOR UPDATE"); }
   QString ExclusiveLockStatement(const QString& Table) const override;
+  QString SessionLockStatement() const override
+  {
+    return QStringLiteral(
+        "SELECT CASE WHEN pg_try_advisory_lock(CAST(? AS INTEGER), CAST(? AS INTEGER)) THEN 1 ELSE 0 END");
+  }
+  QString SessionUnlockStatement() const override
+  {
+    return QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS INTEGER), CAST(? AS INTEGER))");
+  }
 
   void CollateTextColumns() override;
 

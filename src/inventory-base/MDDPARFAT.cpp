@@ -1,0 +1,1002 @@
+#include "MDDPARFAT.h"
+#include "MDParametros.h"
+#include "MDProducao.h"
+#include "MDuUtil.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSMDI.h"
+#include "QXSSignals.h"
+#include "UserAutz.h"
+#include "core/Exception.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TTable.h"
+#include "ui/Dialogs.h"
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+TfdParFat* fdParFat = nullptr;
+
+bool MascaraCompativelGrade2D(const QString& Mascara);
+
+namespace {
+
+const QString kPfErroSalvar = QStringLiteral("Erro ao salvar parâmetros gerais.\n\rMensagem original: %1.");
+const QString kPfConfirma = QStringLiteral("Confirma alterações nos parâmetros ?");
+const QString kPfCarregar =
+    QStringLiteral("Carregar a Numeração de Movimento pode levar alguns minutos,\rDeseja continuar?");
+
+bool PfMascaraChar(QChar C) { return QStringLiteral("#lLaAQ (),-./:").contains(C) || C == QChar(8); }
+
+// An edit of a code mask: only the mask characters are typed.
+class TPfEditMascara : public TQXSDBEdit {
+public:
+  using TQXSDBEdit::TQXSDBEdit;
+  bool RecusaNula = false;  // an empty mask is refused on leaving the edit
+
+  void DoExit() override
+  {
+    TQXSDBEdit::DoExit();
+    static bool avisando = false;  // the focus given back leaves no other edit meanwhile
+    if (RecusaNula && !avisando && text().trimmed().isEmpty()) {
+      avisando = true;
+      MessageDlg(QStringLiteral("Máscara nula inválida !"), mtWarning, mbOK);
+      setFocus();
+      avisando = false;
+    }
+  }
+
+protected:
+  std::function<bool(QChar)> CharFilter() override
+  {
+    auto base = TQXSDBEdit::CharFilter();
+    return [base](QChar C) { return PfMascaraChar(C) && (!base || base(C)); };
+  }
+};
+
+// Kinds of the controls the pages are built from.
+enum TPfTipo { pfTexto, pfMascara, pfCheck, pfCheckSN, pfCheckInvertido };
+
+struct TPfControle {
+  const char* Nome;
+  const char* Rotulo;
+  const char* Coluna;
+  TPfTipo Tipo;
+};
+
+struct TPfSpin {
+  const char* Nome;
+  const char* Rotulo;
+  const char* Coluna;
+  int Maximo;
+};
+
+// clang-format off
+const TPfControle kPfGerais[] = {
+    {"dbedtdtInicioMov", "Movimentação De :", "DATAINICIOMOV", pfTexto},
+    {"dbedtdtFimMov", "A :", "DATAFIMMOV", pfTexto},
+    {"cNOMETABMENSAGEM", "Nome da Tabela de Mensagens:", "NOMETABMENSAGEM", pfTexto},
+    {"cTAXAMENSALJUROS", "Juros ao Mês (%):", "TAXAMENSALJUROS", pfTexto},
+    {"cDIASCARENCIAJUROS", "Dias de Carência:", "DIASCARENCIAJUROS", pfTexto},
+    {"cNOMETRANSPORTADORA", "Nome da Transportadora:", "NOMETRANSPORTADORA", pfTexto},
+    {"QXSDBEdit1", "Máscara Cód. Transportadora", "MASCARATRANSP", pfTexto},
+    {"DBCheckBox1", "Usar Cód. Incremental", "USARCODTRANSPPAUTO", pfCheck},
+    {"cUSARELACNATMEN", "Vincular mensagens de Natureza ao Movto.", "USARELACNATMEN", pfCheck},
+    {"cSOBREPORVALCOMDEFAULT", "Buscar defaults de Cli/For e de Representante", "SOBREPORVALCOMDEFAULT", pfCheck},
+    {"cPERMITEVIZUALTAB", "Permite visualização dos dados no Filtro por Usuário", "PERMITEVIZUALTAB", pfCheck},
+    {"cDEFAULTCASASDECUND", "Buscar default de casas decimais para quantidade em Unidades", "DEFAULTCASASDECUND", pfCheck},
+    {"cCONTABILIZAROFFLINE", "Contabilizar Off-Line", "CONTABILIZAROFFLINE", pfCheck},
+    {"cUSARPARTIDADOBRADA", "Exportar Para Um Único Lançamento Contábil", "USARPARTIDADOBRADA", pfCheck},
+    {"cUSARCONTRAPARTIDA", "Usar Contra-Partida", "USARCONTRAPARTIDA", pfCheck},
+    {"cVERIFICARPARRATIUM", "Verificar regras de amarração", "VERIFICARPARRATIUM", pfCheck},
+};
+const TPfControle kPfProduto[] = {
+    {"dbEdtNomeProd", "&Nome da Tabela :", "NOMETABELAPROD", pfTexto},
+    {"dbEdtMascProd", "&Máscara :", "MASCCODPROD", pfMascara},
+    {"cNAOALTERARCODIGOPRD", "Não modificar código do produto", "NAOALTERARCODIGOPRD", pfCheck},
+    {"dbEdtMascRedProd", "Máscara:", "MASCCODREDUZPROD", pfMascara},
+    {"cCOPIARCODREDUZ", "Copiar para Código Principal", "COPIARCODREDUZ", pfCheck},
+    {"dbChkCaracFis", "Características Físicas", "CADCARACFISPROD", pfCheck},
+    {"dbChkDadosFiscais", "Dados Fiscais", "USADADOSFISCPROD", pfCheck},
+    {"dbchkRelacProdForn", "Fornecedores", "USARELACPRODFORN", pfCheck},
+    {"dbchkUsaNumDecPrd", "Casas Decimais Preço", "USANUMDECPROD", pfCheck},
+    {"dbchkUSAPRDSIMILAR", "Produto Similar", "USAPRDSIMILAR", pfCheck},
+    {"cUSAPRDCOMPOSTO", "Produto Composto", "USAPRDCOMPOSTO", pfCheck},
+    {"cMASCARACODNCM", "Máscara: ", "MASCARACODNCM", pfMascara},
+    {"cPERMITELOTENUMSERIE", "Permite Lote e Número de Série Simultaneamente", "PERMITELOTENUMSERIE", pfCheck},
+    {"cNUMLOTEREPETIDO", "Permite Número de Lote Repetido", "NUMLOTEREPETIDO", pfCheck},
+    {"cNUMEROLOTESEQ", "Gera Número de Lote Sequencial", "NUMEROLOTESEQ", pfCheck},
+    {"cMASCARANUMLOTE", "Máscara", "MASCARANUMLOTE", pfMascara},
+    {"cDESCPRDCOMLIMITE", "Descrição com Limitação de Tamanho", "DESCPRDCOMLIMITE", pfTexto},
+    {"cLIMITEDESCPRD", "Tamanho ", "LIMITEDESCPRD", pfTexto},
+    {"cCODIGOAUXUNICOPRD", "Código Auxiliar único para produtos", "CODIGOAUXUNICOPRD", pfCheck},
+    {"cGRADENUMERADA2D", "Habilita Grade Numerada por Produto", "GRADENUMERADA2D", pfCheck},
+    {"cFECHAESTOQUEPORSALDO", "Fechamento do Estoque por Saldo", "FECHAESTOQUEPORSALDO", pfCheck},
+    {"cDATAFECHAMENTOESTOQUE", "Geral:", "DATAFECHAMENTOESTOQUE", pfTexto},
+    {"cDATAFECHAMENTOESTOQUE2", "Saldo 2:", "DATAFECHAMENTOESTOQUE2", pfTexto},
+    {"cUsaReserva", "Usar Reserva de Saldo Físico", "USARESERVA", pfCheckSN},
+    {"ckcNivel", "Usar Módulo de Ressuprimento:", "CADNIVELESTPROD", pfCheckInvertido},
+    {"cNIVELLOCINFO", "Nivel Gestão:", "NIVELLOCINFO", pfTexto},
+};
+const TPfControle kPfRegistros[] = {
+    {"dbEdtNomeLocal", "&Nome da Tabela : ", "NOMELOCAL", pfTexto},
+    {"dbEdtMascLocal", "&Máscara : ", "MASCLOCAL", pfMascara},
+    {"dbEdtNomeFunc", "&Nome da Tabela :", "NOMEVENDEDOR", pfTexto},
+    {"dbEdtMascFunc", "&Máscara :", "MASCVENDEDOR", pfMascara},
+    {"dbEdtNomeRepres", "&Nome da Tabela :", "NOMETABREPRES", pfTexto},
+    {"dbedtMascRepres", "&Máscara :", "MASCTABREPRES", pfMascara},
+    {"dbEdtNomeFabric", "Nome da Tabela :", "NOMEFABRIC", pfTexto},
+    {"dbEdtMascFabric", "Máscara  :", "MASCFABRIC", pfMascara},
+    {"dbEdtNomeCond", "Nome da Tabela :", "NOMECONDPGTO", pfTexto},
+    {"dbEdtNomeNat", "&Nome da Tabela :", "NOMENATUREZA", pfTexto},
+    {"dbEdtMascNat", "&Máscara :", "MASCNATUREZA", pfMascara},
+    {"dbEdtNomeTrib", "&Nome da Tabela : ", "NOMETRIBUTO", pfTexto},
+};
+const TPfSpin kPfSpins[] = {
+    {"dbspnQuant", "Quantidades", "NUMDECSALDO", 4},
+    {"dbspnVal", "Valores", "NUMDECVALORES", 4},
+    {"dbspnPeso", "Pesos", "NUMDECPESO", 4},
+    {"dbspnTrib", "Tributos", "NUMDECTRIBUTOS", 4},
+    {"dbspnCustos", "Custos", "NUMDECCUSTO", 4},
+    {"dbspnTribMov", "Tributos por Movimento", "NUMMAXTRIBMOV", 12},
+    {"dbspnTribItm", "Tributos por Item de Movimento", "NUMMAXTRIBITEM", 12},
+    {"dbspnTribPrd", "Tributos por Produto", "NUMMAXTRIBPROD", 12},
+    {"dbspnCond", "Número de Composição das Parcelas", "NUMMAXCONDPGTO", 5},
+    {"dbspnMaxLinMov", "Nº Máximo de Linhas na Visão:", "MAXLINHASFILTROMOV", 999999999},
+};
+// clang-format on
+
+QWidget* PfPagina(QTabWidget* Tabs, const char* Nome, const QString& Titulo)
+{
+  auto* area = new QScrollArea;
+  area->setWidgetResizable(true);
+  auto* w = new QWidget;
+  w->setObjectName(QString::fromLatin1(Nome));
+  area->setWidget(w);
+  Tabs->addTab(area, Titulo);
+  return w;
+}
+
+bool PfEditando(TDataSet* D) { return D && (D->State() == dsEdit || D->State() == dsInsert || D->State() == dsSetKey); }
+
+}  // namespace
+
+TfdParFat::TfdParFat(QWidget* Owner) : TfQXSChild(Owner)
+{
+  SetName(QStringLiteral("fdParFat"));
+  SetCaption(QStringLiteral("Parâmetros Gerais "));
+  SetBorderStyle(bsDialog);
+  Position = poScreenCenter;
+  FSinal = new TpcsSignalClient(this);
+  TPar = new TQXSTable(this);
+  TPar->SetName(QStringLiteral("TPar"));
+  TPar->DatabaseName = DefaultDatabaseName;
+  dsPar = new TQXSDataSource(this);
+  dsPar->setObjectName(QStringLiteral("dsPar"));
+  dsPar->SetDataSet(TPar);
+
+  auto* raiz = new QVBoxLayout(this);
+  pagctrlPar = new QTabWidget(this);
+  pagctrlPar->setObjectName(QStringLiteral("pagctrlPar"));
+  raiz->addWidget(pagctrlPar);
+  auto* barra = new QHBoxLayout;
+  barra->addStretch();
+  const auto botao = [&](QPushButton*& B, const char* Nome, const QString& Texto) {
+    B = new QPushButton(Texto, this);
+    B->setObjectName(QString::fromLatin1(Nome));
+    barra->addWidget(B);
+  };
+  botao(btnOk, "btnOk", QStringLiteral("&Ok"));
+  botao(btnSalvar, "btnSalvar", QStringLiteral("&Salvar"));
+  botao(btnCancelar, "btnCancelar", QStringLiteral("&Cancelar"));
+  botao(btnAjuda, "btnAjuda", QStringLiteral("&Ajuda"));
+  btnOk->setDefault(true);
+  raiz->addLayout(barra);
+  CriaPaginas();
+  resize(920, 660);
+
+  connect(btnOk, &QPushButton::clicked, this, Guarded([this] { btnOkClick(); }));
+  connect(btnSalvar, &QPushButton::clicked, this, Guarded([this] { btnSalvarClick(); }));
+  connect(btnCancelar, &QPushButton::clicked, this, Guarded([this] { btnCancelarClick(); }));
+  connect(btnAjuda, &QPushButton::clicked, this, Guarded([this] { FormHelp(0, HelpContext); }));
+  connect(pagctrlPar, &QTabWidget::currentChanged, this, Guarded([this] { pagctrlParChange(); }));
+}
+
+TfdParFat::~TfdParFat()
+{
+  if (fdParFat == this)
+    fdParFat = nullptr;
+}
+
+void TfdParFat::CriaPaginas()
+{
+  const auto pagina = [this](QWidget*& P, const char* Nome, const QString& Titulo) {
+    P = PfPagina(pagctrlPar, Nome, Titulo);
+    return new QFormLayout(P);
+  };
+  const auto controles = [this](QWidget* Pai, QFormLayout* L, const TPfControle* C, const TPfControle* Fim) {
+    for (; C != Fim; ++C) {
+      const QString coluna = QString::fromLatin1(C->Coluna);
+      if (C->Tipo == pfCheck || C->Tipo == pfCheckSN || C->Tipo == pfCheckInvertido) {
+        auto* c = new TQXSDBCheckBox(Pai);
+        c->setObjectName(QString::fromLatin1(C->Nome));
+        // the resupply switch stores 0 when checked
+        c->ValueChecked = C->Tipo == pfCheck     ? QStringLiteral("1")
+                          : C->Tipo == pfCheckSN ? QStringLiteral("S")
+                                                 : QStringLiteral("0");
+        c->ValueUnchecked = C->Tipo == pfCheck     ? QStringLiteral("0")
+                            : C->Tipo == pfCheckSN ? QStringLiteral("N")
+                                                   : QStringLiteral("1");
+        c->SetCaption(QString::fromUtf8(C->Rotulo));
+        c->SetDataSource(dsPar);
+        c->SetDataField(coluna);
+        L->addRow(c);
+        continue;
+      }
+      TQXSDBEdit* e = nullptr;
+      if (C->Tipo == pfMascara) {
+        auto* m = new TPfEditMascara(Pai);
+        m->RecusaNula =
+            QStringList{QStringLiteral("MASCLOCAL"), QStringLiteral("MASCVENDEDOR"), QStringLiteral("MASCTABREPRES"),
+                        QStringLiteral("MASCFABRIC"), QStringLiteral("MASCNATUREZA")}
+                .contains(coluna);
+        e = m;
+      } else
+        e = new TQXSDBEdit(Pai);
+      e->setObjectName(QString::fromLatin1(C->Nome));
+      e->SetDataSource(dsPar);
+      e->SetDataField(coluna);
+      L->addRow(QString::fromUtf8(C->Rotulo), e);
+      FEdits.insert(coluna, e);
+    }
+  };
+  const auto spin = [this](QWidget* Pai, QFormLayout* L, int I) {
+    const TPfSpin& s = kPfSpins[I];
+    auto* sp = new QSpinBox(Pai);
+    sp->setObjectName(QString::fromLatin1(s.Nome));
+    sp->setRange(0, s.Maximo);
+    L->addRow(QString::fromUtf8(s.Rotulo), sp);
+    FSpins << sp;
+    FSpinColunas << QString::fromLatin1(s.Coluna);
+    if (I < 9)  // leaving one of these puts the row into edit state
+      connect(sp, &QSpinBox::editingFinished, this, Guarded([this] {
+                if (!FSomenteLeitura && TPar->Active() && !PfEditando(TPar))
+                  TPar->Edit();
+              }));
+    return sp;
+  };
+
+  QFormLayout* l = pagina(tabshtGerais, "tabshtGerais", QStringLiteral("&Gerais"));
+  auto* dec = new QGroupBox(QStringLiteral("Casas &Decimais"), tabshtGerais);
+  auto* dl = new QFormLayout(dec);
+  dbspnQuant = spin(dec, dl, 0);
+  dbspnVal = spin(dec, dl, 1);
+  dbspnPeso = spin(dec, dl, 2);
+  dbspnTrib = spin(dec, dl, 3);
+  dbspnCustos = spin(dec, dl, 4);
+  l->addRow(dec);
+  controles(tabshtGerais, l, std::begin(kPfGerais), std::end(kPfGerais));
+
+  tabshtProduto = new QWidget;
+  tabshtProduto->setObjectName(QStringLiteral("tabshtProduto"));
+  pagctrlPar->addTab(tabshtProduto, QStringLiteral("&Produto"));
+  auto* pl = new QVBoxLayout(tabshtProduto);
+  pagctrlProduto = new QTabWidget(tabshtProduto);
+  pagctrlProduto->setObjectName(QStringLiteral("pagctrlProduto"));
+  pl->addWidget(pagctrlProduto);
+  QWidget* prdGerais = PfPagina(pagctrlProduto, "tbsPrdGerais", QStringLiteral("Gerais"));
+  auto* pgl = new QFormLayout(prdGerais);
+  controles(prdGerais, pgl, std::begin(kPfProduto), std::end(kPfProduto));
+  SpinCodReduz = new QSpinBox(prdGerais);
+  SpinCodReduz->setObjectName(QStringLiteral("SpinCodReduz"));
+  SpinCodReduz->setRange(0, 999999999);
+  pgl->addRow(QStringLiteral("Sequencial atual:"), SpinCodReduz);
+  QWidget* outros = PfPagina(pagctrlProduto, "tbsOutrosDados", QStringLiteral("Outros Dados"));
+  auto* ol = new QVBoxLayout(outros);
+  grpboxTipoHist = new QGroupBox(QStringLiteral("Tipo Histórico"), outros);
+  grpboxTipoHist->setObjectName(QStringLiteral("grpboxTipoHist"));
+  auto* hl = new QVBoxLayout(grpboxTipoHist);
+  radCurto = new QRadioButton(QStringLiteral("Histórico Curto (até 255 caracteres)"), grpboxTipoHist);
+  radCurto->setObjectName(QStringLiteral("radCurto"));
+  radLongo = new QRadioButton(QStringLiteral("Histórico Longo"), grpboxTipoHist);
+  radLongo->setObjectName(QStringLiteral("radLongo"));
+  hl->addWidget(radCurto);
+  hl->addWidget(radLongo);
+  ol->addWidget(grpboxTipoHist);
+  ol->addStretch();
+  connect(radCurto, &QRadioButton::clicked, this, Guarded([this] { radCurtoClick(); }));
+  connect(radLongo, &QRadioButton::clicked, this, Guarded([this] { radLongoClick(); }));
+
+  const TPfControle* r = kPfRegistros;
+  l = pagina(tabshtLocal, "tabshtLocal", QStringLiteral("&Local"));
+  controles(tabshtLocal, l, r, r + 2);
+  l = pagina(tabshtFuncionario, "tabshtFuncionario", QStringLiteral("Funcionário/&Representante"));
+  controles(tabshtFuncionario, l, r + 2, r + 6);
+  l = pagina(tabshtFabricante, "tabshtFabricante", QStringLiteral("&Fabricante"));
+  controles(tabshtFabricante, l, r + 6, r + 8);
+  l = pagina(tabshtCondPagto, "tabshtCondPagto", QStringLiteral("C&ondição de Pagamento"));
+  controles(tabshtCondPagto, l, r + 8, r + 9);
+  dbspnCond = spin(tabshtCondPagto, l, 8);
+  l = pagina(tabshtNatureza, "tabshtNatureza", QStringLiteral("&Natureza Fiscal"));
+  controles(tabshtNatureza, l, r + 9, r + 11);
+  l = pagina(tabshtTributos, "tabshtTributos", QStringLiteral("&Tributos"));
+  controles(tabshtTributos, l, r + 11, r + 12);
+  dbspnTribMov = spin(tabshtTributos, l, 5);
+  dbspnTribItm = spin(tabshtTributos, l, 6);
+  dbspnTribPrd = spin(tabshtTributos, l, 7);
+
+  // numbering
+  tabshtNumeracao = new QWidget;
+  tabshtNumeracao->setObjectName(QStringLiteral("tabshtNumeracao"));
+  pagctrlPar->addTab(tabshtNumeracao, QStringLiteral("Lançamentos"));
+  auto* nl = new QHBoxLayout(tabshtNumeracao);
+  auto* princ = new QGroupBox(QStringLiteral("Numeração Principal"), tabshtNumeracao);
+  auto* prl = new QVBoxLayout(princ);
+  grdSerie = new QTableWidget(0, 2, princ);
+  grdSerie->setObjectName(QStringLiteral("grdSerie"));
+  grdSerie->setHorizontalHeaderLabels({QStringLiteral("Séries"), QStringLiteral("Descrição")});
+  grdSerie->horizontalHeader()->setStretchLastSection(true);
+  grdSerie->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdSerie->setSelectionMode(QAbstractItemView::SingleSelection);
+  prl->addWidget(grdSerie);
+  auto* bl = new QHBoxLayout;
+  btnNumeraGeral = new QToolButton(princ);
+  btnNumeraGeral->setObjectName(QStringLiteral("btnNumeraGeral"));
+  btnNumeraGeral->setText(QStringLiteral("Numeração Geral"));
+  btnNumeraFilial = new QToolButton(princ);
+  btnNumeraFilial->setObjectName(QStringLiteral("btnNumeraFilial"));
+  btnNumeraFilial->setText(QStringLiteral("Numeração Por Filial"));
+  for (QToolButton* b : {btnNumeraGeral, btnNumeraFilial}) {
+    b->setCheckable(true);
+    b->setAutoExclusive(true);
+    bl->addWidget(b);
+  }
+  btnNumeraGeral->setChecked(true);
+  prl->addLayout(bl);
+  lblSerie = new QLabel(princ);
+  lblSerie->setObjectName(QStringLiteral("lblSerie"));
+  prl->addWidget(lblSerie);
+  grdNumera = new QTableWidget(0, 2, princ);
+  grdNumera->setObjectName(QStringLiteral("grdNumera"));
+  grdNumera->setHorizontalHeaderLabels({QStringLiteral("Filial"), QStringLiteral("Número")});
+  grdNumera->horizontalHeader()->setStretchLastSection(true);
+  prl->addWidget(grdNumera);
+  nl->addWidget(princ, 3);
+  auto* seg = new QGroupBox(QStringLiteral("2o. Número Sequencial"), tabshtNumeracao);
+  auto* sl = new QFormLayout(seg);
+  dbEdtSegNumGeral = new QLineEdit(seg);
+  dbEdtSegNumGeral->setObjectName(QStringLiteral("dbEdtSegNumGeral"));
+  sl->addRow(QStringLiteral("Segundo Número Geral :"), dbEdtSegNumGeral);
+  cbFilial = new QComboBox(seg);
+  cbFilial->setObjectName(QStringLiteral("cbFilial"));
+  sl->addRow(QStringLiteral("Segundo Número Geral Por Filial :"), cbFilial);
+  dbgSegNumSeq = new QTableWidget(0, 2, seg);
+  dbgSegNumSeq->setObjectName(QStringLiteral("dbgSegNumSeq"));
+  dbgSegNumSeq->setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Valor")});
+  sl->addRow(dbgSegNumSeq);
+  nl->addWidget(seg, 2);
+
+  grdSerie->installEventFilter(this);
+  connect(grdSerie, &QTableWidget::itemChanged, this, Guarded([this](QTableWidgetItem* I) {
+            if (FSetting || !I)
+              return;
+            const int linha = I->row();
+            if (linha >= FSeriesNum.size()) {  // the new row
+              if (I->column() != 0)
+                return;
+              const QString descricao = grdSerie->item(linha, 1) ? grdSerie->item(linha, 1)->text() : QString();
+              if (!IncluiSerie(I->text(), descricao))
+                MostraSeries();
+              return;
+            }
+            if (I->column() == 1 && I->text() != FSeriesNum[linha].Descricao) {
+              FSeriesNum[linha].Descricao = I->text();
+              FSeriesNum[linha].DescricaoAlterada = !FSeriesNum[linha].Nova;
+            }
+          }));
+  connect(grdSerie, &QTableWidget::currentCellChanged, this, Guarded([this] { MostraContadores(); }));
+  connect(btnNumeraGeral, &QToolButton::clicked, this, Guarded([this] { btnNumeraGeralClick(); }));
+  connect(btnNumeraFilial, &QToolButton::clicked, this, Guarded([this] { btnNumeraFilialClick(); }));
+  connect(grdNumera, &QTableWidget::itemChanged, this, Guarded([this](QTableWidgetItem* I) {
+            if (FSetting || !I || I->column() != 1)
+              return;
+            const int indice = I->data(Qt::UserRole).toInt();
+            if (indice >= 0 && indice < FContadores.size())
+              FContadores[indice].Valor = I->text().toLongLong();
+          }));
+  connect(dbgSegNumSeq, &QTableWidget::itemChanged, this, Guarded([this](QTableWidgetItem* I) {
+            if (FSetting || !I || I->column() != 1)
+              return;
+            const int indice = I->data(Qt::UserRole).toInt();
+            if (indice >= 0 && indice < FContadores.size())
+              FContadores[indice].Valor = I->text().toLongLong();
+          }));
+  connect(dbEdtSegNumGeral, &QLineEdit::textEdited, this, Guarded([this](const QString& T) {
+            for (TContador& c : FContadores)
+              if (c.Chave == QLatin1String("%SN000000"))
+                c.Valor = T.toLongLong();
+          }));
+  connect(cbFilial, &QComboBox::currentIndexChanged, this, Guarded([this] { MostraSegundoNumero(); }));
+
+  l = pagina(tabshtClassificacao, "tabshtClassificacao", QStringLiteral("Ta&belas de Classificação"));
+  for (int n = 1; n <= 5; ++n) {
+    auto* g =
+        new QGroupBox(n == 1 ? QStringLiteral("Tabela &1") : QStringLiteral("Tabela %1").arg(n), tabshtClassificacao);
+    g->setObjectName(QStringLiteral("gbxTabEst%1").arg(n));
+    auto* gl = new QFormLayout(g);
+    const QByteArray nome = QStringLiteral("dbEdtNomeTab%1").arg(n).toLatin1();
+    const QByteArray masc = QStringLiteral("dbEdtMascTab%1").arg(n).toLatin1();
+    const QByteArray cnome = QStringLiteral("NOMETABESTOQUE%1").arg(n).toLatin1();
+    const QByteArray cmasc = QStringLiteral("MASCTABESTOQUE%1").arg(n).toLatin1();
+    const TPfControle tab[] = {{nome.constData(), "Nome :", cnome.constData(), pfTexto},
+                               {masc.constData(), "Máscara :", cmasc.constData(), pfMascara}};
+    controles(g, gl, std::begin(tab), std::end(tab));
+    l->addRow(g);
+  }
+  l = pagina(tbsOrcamento, "tbsOrcamento", QStringLiteral("Orçamento"));
+  const TPfControle orc[] = {{"cDESCRICAOORCADO", "Orçado:", "DESCRICAOORCADO", pfTexto},
+                             {"cDESCRICAOORCAMENTOREAL", "Real:", "DESCRICAOORCAMENTOREAL", pfTexto},
+                             {"cDESCRICAOORCAMENTOOPCIONAL1", "Opcional 1:", "DESCRICAOORCAMENTOOPCIONAL1", pfTexto},
+                             {"cDESCRICAOORCAMENTOOPCIONAL2", "Opcional 2:", "DESCRICAOORCAMENTOOPCIONAL2", pfTexto}};
+  controles(tbsOrcamento, l, std::begin(orc), std::end(orc));
+
+  tabshtMovimentos = new QWidget;
+  tabshtMovimentos->setObjectName(QStringLiteral("tabshtMovimentos"));
+  pagctrlPar->addTab(tabshtMovimentos, QStringLiteral("Movimentos"));
+  auto* ml = new QVBoxLayout(tabshtMovimentos);
+  auto* mf = new QFormLayout;
+  dbspnMaxLinMov = spin(tabshtMovimentos, mf, 9);
+  const TPfControle mov[] = {{"cAGRUPACFODIFGERARFIN",
+                              "Permite gerar financeiro agrupado para diferentes Clientes/Fornecedores",
+                              "AGRUPACFODIFGERARFIN", pfCheck},
+                             {"cAGRUPACFODIFFATURAR", "Permite faturar agrupado para diferentes Clientes/Fornecedores",
+                              "AGRUPACFODIFFATURAR", pfCheck}};
+  controles(tabshtMovimentos, mf, std::begin(mov), std::end(mov));
+  ml->addLayout(mf);
+  auto* campos = new QGroupBox(QStringLiteral("Campos que Afetam Movimento"), tabshtMovimentos);
+  auto* cl = new QHBoxLayout(campos);
+  const auto lista = [&](QListWidget*& L, const char* Nome, const QString& Titulo) {
+    auto* g = new QGroupBox(Titulo, campos);
+    auto* gl = new QVBoxLayout(g);
+    L = new QListWidget(g);
+    L->setObjectName(QString::fromLatin1(Nome));
+    gl->addWidget(L);
+    cl->addWidget(g);
+  };
+  lista(clbCamposAfetamCalculo, "clbCamposAfetamCalculo", QStringLiteral("Cálculo "));
+  lista(clbCamposAfetamContab, "clbCamposAfetamContab", QStringLiteral("Contabilidade"));
+  lista(clbCamposAfetamLanc, "clbCamposAfetamLanc", QStringLiteral("Lançamentos Financeiros"));
+  ml->addWidget(campos, 1);
+  for (QListWidget* c : {clbCamposAfetamCalculo, clbCamposAfetamContab, clbCamposAfetamLanc})
+    connect(c, &QListWidget::itemChanged, this, Guarded([this] {
+              if (!FSomenteLeitura && TPar->Active() && !PfEditando(TPar))
+                TPar->Edit();
+            }));
+}
+
+TQXSDBEdit* TfdParFat::Edit(const QString& Coluna) const { return FEdits.value(Coluna.toUpper()); }
+
+TField* TfdParFat::Campo(const QString& Coluna) const
+{
+  TField* f = TPar->FindField(Coluna);
+  if (!f)
+    throw Exception(QStringLiteral("Campo %1 não encontrado.").arg(Coluna));
+  return f;
+}
+
+QString TfdParFat::Texto(const QString& Coluna) const { return Campo(Coluna)->AsString(); }
+int TfdParFat::Inteiro(const QString& Coluna) const { return Campo(Coluna)->AsInteger(); }
+
+void TfdParFat::FormCreate()
+{
+  TfQXSChild::FormCreate();
+  HelpContext = 5320;
+  const int coligada = QXSApplication()->GetCodColigada();
+  TPar->TableName = QStringLiteral("zPAR");
+  TPar->SetFilter(QStringLiteral("CODCOLIGADA=") + QString::number(coligada));
+  TPar->SetFiltered(true);
+  FSeries.clear();
+  auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM GAUTOINC\nWHERE\nCODCOLIGADA = :CODCOLIGADA AND\n"
+                                       "CODSISTEMA = :CODSISTEMA  AND\nCODAUTOINC  =  :CODAUTOINC"),
+                        {coligada, QStringLiteral("T"), QStringLiteral("CODIGOREDUZIDO")});
+  FCodReduzExiste = !q->IsEmpty();
+  FCodReduzLido = FCodReduzExiste ? q->FieldByName(QStringLiteral("VALAUTOINC"))->AsInteger() : 0;
+  SpinCodReduz->setValue(int(FCodReduzLido));
+  FHistoricoAlterado = false;
+  fdParFat = this;
+}
+
+void TfdParFat::FormShow()
+{
+  TfQXSChild::FormShow();
+  if (TPar->Active())
+    return;
+  pagctrlPar->setCurrentWidget(pagctrlPar->widget(0));
+  const int coligada = QXSApplication()->GetCodColigada();
+  // loading the parameters stores a company's missing row first
+  TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  TPar->SetIndexFieldNames(QStringLiteral("CODCOLIGADA"));
+  FExclusivo = std::make_unique<TExclusivoParFat>(TPar->Database(), coligada);
+  if (!FExclusivo->Obtido()) {
+    FExclusivo.reset();
+    FSomenteLeitura = true;
+    MessageDlg(QStringLiteral("Você não pode alterar a configuração do sistema \n\renquanto  outros  usuários "
+                              "estiveram  logados."),
+               mtInformation, mbOK);
+    TPar->ReadOnly = true;
+    TPar->Open();
+    btnOk->setEnabled(false);
+    AjustaEstadoInicial();
+    return;
+  }
+  TPar->Open();
+  if (TPar->IsEmpty())
+    TPar->Insert();
+  else
+    TPar->Edit();
+  LigaEventosPar();
+  PreencheValoresPadrao();
+  CarregaCasasDecimais();
+  const bool estoque = par && par->EstoqueAtivo();
+  pagctrlPar->setTabVisible(pagctrlPar->indexOf(tabshtLocal->parentWidget()->parentWidget()), estoque);
+  const bool tabro = par && par->IntegradoQxTabro();
+  pagctrlPar->setTabVisible(pagctrlPar->indexOf(tabshtNatureza->parentWidget()->parentWidget()), !tabro);
+  dbspnCustos->setVisible(estoque);
+  const bool longo = Inteiro(QStringLiteral("TIPOHISTORICO")) == 1;
+  radLongo->setChecked(longo);
+  radCurto->setChecked(!longo);
+  FHistoricoAlterado = false;
+  BloqueiaMascarasEmUso();
+  CarregaCamposAfetamMovimento();
+  AjustaEstadoInicial();
+}
+
+void TfdParFat::AjustaEstadoInicial()
+{
+  pagctrlPar->setCurrentIndex(0);
+  pagctrlProduto->setCurrentIndex(0);
+  AplicaDireitosCampos();
+}
+
+void TfdParFat::AplicaDireitosCampos()
+{
+  TUserAutz* autz = UserAutz();
+  if (!autz)
+    return;
+  ::AplicaPermissoesCampos(this);
+  const auto aplica = [autz](QWidget* W, const QString& Tabela, const QString& Coluna) {
+    bool consultar = true, alterar = true;
+    autz->PermissaoCampo(Tabela, Coluna, consultar, alterar);
+    W->setEnabled(W->isEnabled() && alterar);
+    if (!consultar)
+      W->setVisible(false);
+  };
+  for (int i = 0; i < FSpins.size(); ++i)
+    aplica(FSpins[i], QStringLiteral("TPAR"), FSpinColunas[i]);
+  aplica(grpboxTipoHist, QStringLiteral("TPAR"), QStringLiteral("TIPOHISTORICO"));
+  aplica(clbCamposAfetamCalculo, QStringLiteral("TPAR"), QStringLiteral("CAMPOSAFETAMCALCULOMOV"));
+  aplica(clbCamposAfetamLanc, QStringLiteral("TPAR"), QStringLiteral("CAMPOSAFETAMLANCAMENTO"));
+  aplica(clbCamposAfetamContab, QStringLiteral("TPAR"), QStringLiteral("CAMPOSAFETAMCONTAB"));
+  aplica(SpinCodReduz, QStringLiteral("GAUTOINC"), QStringLiteral("VALAUTOINC"));
+}
+
+void TfdParFat::PreencheValoresPadrao()
+{
+  if (!PfEditando(TPar))
+    return;
+  const auto padrao = [this](const char* Coluna, const QVariant& Valor) {
+    TField* f = TPar->FindField(QString::fromLatin1(Coluna));
+    if (f && f->IsNull())
+      f->SetValue(Valor);
+  };
+  const int coligada = QXSApplication()->GetCodColigada();
+  padrao("CODCOLIGADA", coligada);
+  const char* const nomes[] = {"Tipo", "Classe", "Status"};
+  for (int n = 1; n <= 5; ++n) {
+    TField* uso = Campo(QStringLiteral("USATABESTOQUE%1").arg(n));
+    if (!uso->IsNull())
+      continue;
+    uso->SetAsInteger(n <= 3 ? 7 : 0);
+    Campo(QStringLiteral("NOMETABESTOQUE%1").arg(n))
+        ->SetAsString(n <= 3 ? QString::fromLatin1(nomes[n - 1]) : QString());
+    Campo(QStringLiteral("MASCTABESTOQUE%1").arg(n))->SetAsString(n <= 3 ? QStringLiteral("####") : QString());
+  }
+  padrao("NOMETABELAPROD", QStringLiteral("Produtos"));
+  padrao("MASCCODPROD", QStringLiteral("##.###"));
+  padrao("MASCHIERARQPROD", 1);
+  padrao("USACODREDUZPROD", QStringLiteral("1"));
+  padrao("MASCCODREDUZPROD", QStringLiteral("####"));
+  padrao("NOMEPRATELEIRA", QStringLiteral("Grade Numerada"));
+  for (const char* c : {"NUMDECVALORES", "NUMDECPESO", "NUMDECTRIBUTOS", "NUMDECSALDO", "NUMDECCUSTO"})
+    padrao(c, 2);
+  padrao("MASCLOCAL", QStringLiteral("##.###"));
+  padrao("NOMELOCAL", QStringLiteral("Local de Estoque"));
+  if (Campo(QStringLiteral("NOMENATUREZA"))->IsNull()) {
+    TCacheParItemGerais* par = ParametrosGeraisAtuais();
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    const bool tabro = par && par->IntegradoQxTabro();
+    if (!tabro || ExecSQLValor(QStringLiteral(" SELECT NOMETABELANAT FROM DPARAMETROS (nolock)  WHERE  CODCOLIGADA = "
+                                              ":CODCOLIGADA"),
+                               {coligada}, QString())
+                      .toString()
+                      .isEmpty())
+      padrao("NOMENATUREZA", QStringLiteral("Naturezas Fiscais"));
+  }
+  padrao("USARELACNATMEN", 0);
+  padrao("CONTROLATRIB", 1);
+  padrao("NOMETRIBUTO", QStringLiteral("Tributos"));
+  for (const char* c : {"NUMMAXTRIBMOV", "NUMMAXTRIBITEM", "NUMMAXTRIBPROD"})
+    padrao(c, 8);
+  padrao("MAXLINHASFILTROMOV", 1000);
+  padrao("NOMECONDPGTO", QStringLiteral("Condições de Pagamento"));
+  padrao("NUMMAXCONDPGTO", 5);
+  padrao("MASCVENDEDOR", QStringLiteral("##.###"));
+  padrao("NOMEVENDEDOR", QStringLiteral("Funcionários"));
+  padrao("MASCFABRIC", QStringLiteral("##.###"));
+  padrao("NOMEFABRIC", QStringLiteral("Fabricantes"));
+  padrao("MASCTABREPRES", QStringLiteral("####"));
+  padrao("NOMETABREPRES", QStringLiteral("Representantes"));
+  padrao("NOMETABMENSAGEM", QStringLiteral("Mensagens"));
+  padrao("ARREDOUTRUNCA", QStringLiteral("A"));
+  padrao("NOMECUSTOREPOSICAO", QStringLiteral("Custo de Reposição A"));
+  padrao("NOMECUSTOREPOSICAOB", QStringLiteral("Custo de Reposição B"));
+  for (int n = 5; n <= 10; ++n)
+    padrao(QStringLiteral("NOMESALDO%1PROD").arg(n).toLatin1().constData(), QStringLiteral("Saldo Físico %1").arg(n));
+  padrao("CADNIVELESTPROD", 1);
+  padrao("EDITACUSTOS", 0);
+  for (const char* c : {"ALTCUSTOUNITPROD", "ALTCUSTOMEDPROD", "ALTCUSTOREPPROD", "ALTCUSTOREPBPROD"})
+    padrao(c, 1);
+  padrao("RECALCMOVCUSTOMEDIO", 0);
+  padrao("CONSISTESLDSERVICOS", 0);
+  for (int n = 1; n <= 10; ++n)
+    for (const char* c : {"LIMNEGSALDO", "LIMNEGESTSEGSALDO", "LIMNEGESTMINSALDO", "LIMNEGESTMAXSALDO"})
+      padrao((QString::fromLatin1(c) + QString::number(n)).toLatin1().constData(), QStringLiteral("N"));
+  if (Campo(QStringLiteral("CODCALENDARIO"))->IsNull()) {
+    if (!ExistsSQL(QStringLiteral("Select * From GCalend Where Codigo = '0000001'"), {}))
+      ExecSQLCommand(QStringLiteral("Insert into GCALEND (Codigo, Nome)  Values ('0000001','CALENDARIO PADRAO')"), {});
+    padrao("CODCALENDARIO", QStringLiteral("0000001"));
+  }
+  padrao("NOMETABELATIPOAPL", QStringLiteral("Tipo de Aplicação"));
+  padrao("MASCODTIPOAPL", QStringLiteral("###"));
+  padrao("EDICAOPRDDATAEXTRA1", 0);
+  padrao("EDICAOPRDDATAEXTRA2", 0);
+  padrao("CPGFATURAPROXIMOMES", 1);
+  for (const char* c : {"CAMPODESCPRD", "CAMPODESCCFO", "CAMPODESCTRANSP", "CAMPODESCREPRES"})
+    padrao(c, QStringLiteral("N"));
+  padrao("CAMPODESCFILIAL", QStringLiteral("F"));
+  padrao("CODCOLIGADA", coligada);
+}
+
+void TfdParFat::LigaEventosPar()
+{
+  TField* nivel = Campo(QStringLiteral("NIVELLOCINFO"));
+  FNivelAnterior = nivel->Value();
+  nivel->OnChange = [this](TField* F) {
+    if (FSetting)
+      return;
+    ConfirmaNivelGestao(F);
+  };
+}
+
+// A change of the management level once the resupply data exists is confirmed; No puts
+// back the level alone and keeps the other edits of the row.
+void TfdParFat::ConfirmaNivelGestao(TField* Nivel)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (ExisteTabela(db, QStringLiteral("TPRDLOCINFO")) &&
+      ExistsSQL(QStringLiteral("SELECT 1 FROM TPRDLOCINFO WHERE CODCOLIGADA =:CODCOLIGADA"),
+                {QXSApplication()->GetCodColigada()}) &&
+      MessageDlg(QStringLiteral("A decisão de qual nível de gestão (Ressuprimento) utilizar deve ser tomada no \r\n"
+                                "início do processo de parametrização. Alterar o nível de gestão com o sistema \r\n"
+                                "já em utilização poderá causar inconsistência na base de dados. \r\nDeseja, "
+                                "realmente, alterar o nível de gestão?"),
+                 mtConfirmation, mbYes | mbNo) != mrYes) {
+    FSetting = true;
+    Nivel->SetValue(FNivelAnterior);
+    FSetting = false;
+    return;
+  }
+  FNivelAnterior = Nivel->Value();
+}
+
+void TfdParFat::CarregaCasasDecimais()
+{
+  for (int i = 0; i < FSpins.size(); ++i)
+    FSpins[i]->setValue(Inteiro(FSpinColunas[i]));
+}
+
+void TfdParFat::GravaCasasDecimais()
+{
+  for (int i = 0; i < FSpins.size(); ++i)
+    if (Campo(FSpinColunas[i])->IsNull() || Inteiro(FSpinColunas[i]) != FSpins[i]->value())
+      Campo(FSpinColunas[i])->SetAsInteger(FSpins[i]->value());
+}
+
+void TfdParFat::CarregaCamposAfetamMovimento()
+{
+  PreencheListaCampos(clbCamposAfetamCalculo, QString::fromLatin1(CamposCalculoMov),
+                      Texto(QStringLiteral("CAMPOSAFETAMCALCULOMOV")));
+  PreencheListaCampos(clbCamposAfetamContab, QString::fromLatin1(CamposContabMov),
+                      Texto(QStringLiteral("CAMPOSAFETAMCONTAB")));
+  PreencheListaCampos(clbCamposAfetamLanc, QString::fromLatin1(CamposLancamentoMov),
+                      Texto(QStringLiteral("CAMPOSAFETAMLANCAMENTO")));
+}
+
+void TfdParFat::GravaCamposAfetamMovimento()
+{
+  const auto grava = [this](QListWidget* L, const char* Coluna) {
+    const QString v = CamposMarcados(L);
+    TField* f = Campo(QString::fromLatin1(Coluna));
+    if (v.isEmpty())
+      f->Clear();
+    else if (f->AsString() != v)
+      f->SetAsString(v);
+  };
+  grava(clbCamposAfetamCalculo, "CAMPOSAFETAMCALCULOMOV");
+  grava(clbCamposAfetamContab, "CAMPOSAFETAMCONTAB");
+  grava(clbCamposAfetamLanc, "CAMPOSAFETAMLANCAMENTO");
+}
+
+void TfdParFat::radCurtoClick()
+{
+  if (FSomenteLeitura)
+    return;
+  if (Inteiro(QStringLiteral("TIPOHISTORICO")) == 1) {
+    MessageDlg(QStringLiteral("Um histórico longo não pode ser alterado para um histórico curto !"), mtInformation,
+               mbOK);
+    radLongo->setChecked(true);
+    return;
+  }
+  if (!PfEditando(TPar))
+    TPar->Edit();
+  Campo(QStringLiteral("TIPOHISTORICO"))->SetAsInteger(0);
+}
+
+void TfdParFat::radLongoClick()
+{
+  if (FSomenteLeitura || Inteiro(QStringLiteral("TIPOHISTORICO")) == 1)
+    return;
+  if (MessageDlg(
+          QStringLiteral(
+              " ====================     Aviso     ====================== \r\n A alteração de histórico curto para "
+              "histórico longo é uma \r\n operação irreversível. Além disso esta é uma operação que \r\n deve ser "
+              "executada preferencialmente com exclusividade,   \r\n pois poderá causar problemas de travamentos em "
+              "outros     \r\n usuários logados no sistema e degradar a performance      \r\n do sistema como um todo "
+              "durante a conversão e o histórico \r\n longo ocupará um espaço na base de dados significativamente\r\n "
+              "maior que o histórico curto. Deseja prosseguir com a      \r\n conversão de históricos?"),
+          mtConfirmation, mbYes | mbNo) != mrYes) {
+    radCurto->setChecked(true);
+    return;
+  }
+  if (!PfEditando(TPar))
+    TPar->Edit();
+  Campo(QStringLiteral("TIPOHISTORICO"))->SetAsInteger(1);
+  FHistoricoAlterado = true;
+}
+
+bool TfdParFat::NumeracaoPendente() const
+{
+  for (const TSerieNum& s : FSeriesNum)
+    if (s.Nova || s.Excluida || s.DescricaoAlterada)
+      return true;
+  for (const TContador& c : FContadores)
+    if (c.Novo || c.Excluido || c.Valor != c.Lido)
+      return true;
+  return false;
+}
+
+bool TfdParFat::Pendente() const
+{
+  if (PfEditando(TPar) || NumeracaoPendente() || SpinCodReduz->value() != FCodReduzLido)
+    return true;
+  // a spin edit changed after a save: its column still holds the stored value
+  if (!FSomenteLeitura && TPar->Active())
+    for (int i = 0; i < FSpins.size(); ++i)
+      if (FSpins[i]->value() != Inteiro(FSpinColunas[i]))
+        return true;
+  return false;
+}
+
+void TfdParFat::btnOkClick()
+{
+  btnOk->setFocus();
+  if (QWidget* w = focusWidget())
+    if (auto* e = qobject_cast<TQXSDBLineEdit*>(w))
+      e->DoExit();
+  if (Pendente()) {
+    try {
+      btnSalvarClick();
+    } catch (...) {
+      SetModalResult(mrNone);
+      throw;
+    }
+  }
+  if (Pendente()) {
+    SetModalResult(mrNone);
+    return;
+  }
+  SetModalResult(mrOk);
+  if (!Modal())
+    Close();
+}
+
+void TfdParFat::btnSalvarClick()
+{
+  if (MessageDlg(kPfConfirma, mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  if (FSomenteLeitura)
+    return;
+  const int coligada = QXSApplication()->GetCodColigada();
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (Texto(QStringLiteral("USARESERVA")) == QLatin1String("S") && ExisteTabela(db, QStringLiteral("TPRD")) &&
+      ExisteProdutoGradeAntiga())
+    throw Exception(QStringLiteral("Não pode utilizar recurso de reserva ! Existem produtos que usam grade Antiga."));
+  if (Texto(QStringLiteral("USARESERVA")) != QLatin1String("S") && ExisteTabela(db, QStringLiteral("KPARAMETRO")) &&
+      ProducaoUsaReserva(coligada))
+    throw Exception(
+        QStringLiteral("Parâmetro \"Usa Reserva de Saldo Físico\" não pode ser desmarcado \r\npois o "
+                       "QXFabrix está utilizando o conceito de reserva !"));
+  if (!PfEditando(TPar) && Pendente() && TPar->Active())
+    TPar->Edit();  // only a spin edit or a list changed
+  PreencheValoresPadrao();
+  GravaParametros();
+}
+
+// zPAR, the numbering, the reduced-code counter and the history conversion are written
+// in one transaction: a refusal anywhere leaves everything as it was and the form open
+// with the user's changes.
+void TfdParFat::GravaParametros()
+{
+  TDatabase* db = TPar->Database();
+  const bool editando = PfEditando(TPar);
+  const bool inserindo = TPar->State() == dsInsert;
+  QVariantList valores;
+  for (int i = 0; i < TPar->FieldCount(); ++i)
+    valores << TPar->Fields(i)->Value();
+  bool postado = false;
+  const auto restaura = [&] {
+    if (!postado)
+      return;
+    // the row posted is not stored: back to the stored row with the user's values
+    TPar->Close();
+    TPar->Open();
+    if (TPar->IsEmpty() || inserindo)
+      TPar->Insert();
+    else
+      TPar->Edit();
+    FSetting = true;
+    for (int i = 0; i < TPar->FieldCount() && i < valores.size(); ++i)
+      if (!TPar->Fields(i)->ReadOnly)
+        TPar->Fields(i)->SetValue(valores.at(i));
+    FSetting = false;
+    LigaEventosPar();
+  };
+  db->StartTransaction();
+  try {
+    if (editando) {
+      try {
+        tparBeforePost();
+        TPar->Post();
+        postado = true;
+      } catch (const EAbort&) {
+        throw;
+      } catch (const Exception& e) {
+        throw Exception(kPfErroSalvar.arg(e.Message()));
+      }
+    }
+    if (!GravaNumeracao()) {
+      db->Rollback();
+      restaura();
+      return;
+    }
+    if (SpinCodReduz->value() != FCodReduzLido) {
+      const QVariantList chave{QXSApplication()->GetCodColigada(), QStringLiteral("T"),
+                               QStringLiteral("CODIGOREDUZIDO")};
+      if (FCodReduzExiste)
+        ExecSQLCommand(QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = :1 WHERE CODCOLIGADA = :2 AND CODSISTEMA = "
+                                      ":3 AND CODAUTOINC = :4"),
+                       QVariantList{SpinCodReduz->value()} + chave);
+      else
+        ExecSQLCommand(QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) "
+                                      "VALUES (:1, :2, :3, :4)"),
+                       chave + QVariantList{SpinCodReduz->value()});
+    }
+    if (FHistoricoAlterado)
+      ExecSQLCommand(QStringLiteral("update TPRDHISTORICO set HISTORICOLONGO = HISTORICOCURTO, HISTORICOCURTO = NULL "
+                                    "where  CODCOLIGADA = :CODCOLIGADA"),
+                     {Inteiro(QStringLiteral("CODCOLIGADA"))});
+    db->Commit();
+  } catch (...) {
+    db->Rollback();
+    restaura();
+    throw;
+  }
+  if (SpinCodReduz->value() != FCodReduzLido) {
+    FCodReduzExiste = true;
+    FCodReduzLido = SpinCodReduz->value();
+  }
+  FHistoricoAlterado = false;
+  NumeracaoGravada();
+  LimpaParametrosGerais();
+  FSinal->SendSignal(QStringLiteral("MainMnuMudou"), QString(), 999);
+}
+
+void TfdParFat::btnCancelarClick()
+{
+  if (PfEditando(TPar))
+    TPar->Cancel();
+  FSeriesNum.clear();
+  FContadores.clear();
+  SetModalResult(mrCancel);
+  if (!Modal())
+    Close();
+}
+
+void TfdParFat::FormClose(TCloseAction& Action)
+{
+  if (TPar->Active() && PfEditando(TPar))
+    TPar->Cancel();
+  TPar->Close();
+  FExclusivo.reset();
+  TfQXSChild::FormClose(Action);
+}
+
+void TfdParFat::pagctrlParChange()
+{
+  QWidget* atual = pagctrlPar->currentWidget();
+  const auto e = [atual](QWidget* P) {
+    return atual == P || (P && P->parentWidget() && atual == P->parentWidget()->parentWidget());
+  };
+  if (e(tabshtNatureza))
+    HelpContext = 5618;
+  else if (e(tabshtTributos))
+    HelpContext = 5341;
+  else if (e(tabshtNumeracao)) {
+    HelpContext = 5331;
+    if (!FNumeracaoCarregada && !CarregaNumeracao())
+      pagctrlPar->setCurrentIndex(0);
+  } else if (e(tabshtClassificacao))
+    HelpContext = 5332;
+  else if (e(tbsOrcamento))
+    HelpContext = 5333;
+  else if (e(tabshtGerais))
+    HelpContext = 5320;
+  else if (e(tabshtProduto))
+    HelpContext = 5321;
+  else if (e(tabshtLocal))
+    HelpContext = 5329;
+  else if (e(tabshtFuncionario))
+    HelpContext = 5330;
+  else if (e(tabshtFabricante))
+    HelpContext = 5338;
+  else if (e(tabshtCondPagto))
+    HelpContext = 5339;
+  else if (e(tabshtMovimentos))
+    HelpContext = 5334;
+}
+
+void RegistraParametrosModulo()
+{
+  RegisterMenuTarget(QStringLiteral("TfdParFat"), [] {
+    std::unique_ptr<TfdParFat> dlg(CreateForm<TfdParFat>(nullptr));
+    dlg->ShowModal();
+  });
+}

@@ -1,0 +1,482 @@
+#include "MDDPARFAT.h"
+#include "ModuleSession.h"
+#include "../support/UiScript.h"
+#include "QXSControls.h"
+#include "QXSSignals.h"
+#include "db/TDatabase.h"
+#include "db/TTable.h"
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+
+namespace {
+
+const QString kParFatConfirma = QStringLiteral("Confirma alterações nos parâmetros ?");
+const QString kParFatCarregar = QStringLiteral("Carregar a Numeração de Movimento");
+
+class ParFatDb : public ModuleSession {
+public:
+  void Executa(const char* Sql) { Exec(QString::fromUtf8(Sql)); }
+
+protected:
+  void SetUp() override
+  {
+    ModuleSession::SetUp();
+    qxui::App();
+    FNomeBanco = DefaultDatabaseName;
+    DefaultDatabaseName = Main->DatabaseName;
+  }
+  void TearDown() override
+  {
+    for (QPointer<TfdParFat>& f : FForms)
+      delete f.data();
+    DefaultDatabaseName = FNomeBanco;
+    ModuleSession::TearDown();
+  }
+  // The form as the main window's command opens it, shown.
+  TfdParFat* Abre(const QString& Mensagem = QString())
+  {
+    qxui::Script s;
+    if (!Mensagem.isEmpty())
+      s.Answer(mrOk, Mensagem);
+    auto* f = CreateForm<TfdParFat>(nullptr);
+    FForms << f;
+    f->show();
+    QCoreApplication::processEvents();
+    return f;
+  }
+  // Types the text into the edit of the column and leaves it.
+  static void Digita(TfdParFat* F, const char* Coluna, const QString& Texto)
+  {
+    TQXSDBEdit* e = F->Edit(QString::fromLatin1(Coluna));
+    ASSERT_NE(e, nullptr) << Coluna;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, Texto);
+    QX_GUARD(e->DoExit());
+  }
+  static void Marca(TfdParFat* F, const char* Nome)
+  {
+    auto* c = F->findChild<QAbstractButton*>(QString::fromLatin1(Nome));
+    ASSERT_NE(c, nullptr) << Nome;
+    c->click();
+  }
+  // "&Salvar" answered Yes, with the refusal expected (empty: none).
+  static void Salva(TfdParFat* F, const QString& Recusa = QString())
+  {
+    qxui::Script s;
+    s.Answer(mrYes, kParFatConfirma);
+    if (!Recusa.isEmpty())
+      s.Answer(mrOk, Recusa);
+    F->btnSalvar->click();
+  }
+  // Enters the numbering page, answering Yes to the loading question.
+  static void AbreNumeracao(TfdParFat* F)
+  {
+    qxui::Script s;
+    s.Answer(mrYes, kParFatCarregar);
+    F->pagctrlPar->setCurrentIndex(F->pagctrlPar->indexOf(F->tabshtNumeracao));
+  }
+  // Types a new series into the series grid.
+  static void NovaSerie(TfdParFat* F, const QString& Serie)
+  {
+    F->grdSerie->setFocus();
+    QTest::keyClick(F->grdSerie, Qt::Key_Insert);
+    const int linha = F->grdSerie->rowCount() - 1;
+    F->grdSerie->item(linha, 0)->setText(Serie);
+  }
+  QString Par(const char* Coluna, int Coligada = 1)
+  {
+    return Valor(QStringLiteral("SELECT %1 FROM zPAR WHERE CODCOLIGADA = :1").arg(QLatin1String(Coluna)), {Coligada})
+        .toString();
+  }
+  void Filiais()
+  {
+    for (int f : {1, 2})
+      Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, :1, :2, :3)"),
+           {f, QStringLiteral("Filial %1").arg(f), QStringLiteral("F%1").arg(f)});
+  }
+  QList<QPointer<TfdParFat>> FForms;
+  QString FNomeBanco;
+};
+
+TEST_P(ParFatDb, CompanyWithoutRowOpensWithDefaultsAndOkAsksFirst)
+{
+  App.SetCodColigada(2);
+  ASSERT_EQ(Valor("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 2").toInt(), 0);
+  TfdParFat* f = Abre();
+  EXPECT_EQ(f->Caption(), "Parâmetros Gerais ");
+  EXPECT_GE(f->width(), 800);
+  EXPECT_EQ(f->Edit("MASCCODPROD")->text(), "##.###");
+  EXPECT_EQ(f->Edit("NOMETABESTOQUE2")->text(), "Classe");
+  EXPECT_EQ(f->Edit("NOMECONDPGTO")->text(), "Condições de Pagamento");
+  EXPECT_EQ(f->dbspnQuant->value(), 2);
+  EXPECT_EQ(f->dbspnTribMov->value(), 8);
+  EXPECT_EQ(f->dbspnMaxLinMov->value(), 1000);
+  EXPECT_TRUE(f->radCurto->isChecked());
+
+  // the row is being edited from the start: Ok asks, No keeps the form open
+  {
+    qxui::Script s;
+    s.Answer(mrNo, kParFatConfirma);
+    f->btnOk->click();
+  }
+  EXPECT_EQ(f->ModalResult(), mrNone);
+  Digita(f, "NOMETABELAPROD", "Chapas");
+  Salva(f);
+  EXPECT_EQ(Par("NOMETABELAPROD", 2), "Chapas");
+  EXPECT_EQ(Par("MASCCODPROD", 2), "##.###");
+  // saved and unchanged since: Ok closes without asking
+  f->btnOk->click();
+  EXPECT_EQ(f->ModalResult(), mrOk);
+}
+
+TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
+{
+  Exec(
+      "CREATE TABLE TPRD (CODCOLIGADA SMALLINT, IDPRD INTEGER, CODIGOPRD VARCHAR(30), DESCRICAO VARCHAR(60), "
+      "NOMEFANTASIA VARCHAR(60), CODGRD VARCHAR(10), INATIVO SMALLINT, RECALCSALDO1 SMALLINT, RECALCSALDO2 SMALLINT, "
+      "RECALCSALDO3 SMALLINT, RECALCSALDO4 SMALLINT, RECALCSALDO5 SMALLINT, RECALCSALDO6 SMALLINT, RECALCSALDO7 "
+      "SMALLINT, RECALCSALDO8 SMALLINT, RECALCSALDO9 SMALLINT, RECALCSALDO10 SMALLINT, CODIGOREDUZIDO VARCHAR(10), "
+      "NUMEROCCF VARCHAR(20))");
+  Exec("CREATE TABLE TUND (CODUND VARCHAR(5), NCASASDECIMAIS SMALLINT)");
+  Exec("CREATE TABLE CPARAM (CODCOLIGADA SMALLINT, ID INTEGER, TEXTO VARCHAR(60))");
+  ParametrosGeraisAtuais();  // the company's row with its defaults
+  Exec(
+      "UPDATE zPAR SET MASCCODPROD = '##.###', DATAFECHAMENTOESTOQUE = :1, DATACONVCUSTOFILIAL = :2 WHERE "
+      "CODCOLIGADA = 1",
+      {QDateTime(QDate(2024, 3, 31), QTime()), QDateTime(QDate(2024, 3, 1), QTime())});
+
+  struct TCaso {
+    const char* Nome;
+    std::function<void(ParFatDb*)> Dados;
+    std::function<void(TfdParFat*)> Usuario;
+    QString Mensagem;  // empty: stored
+  };
+  const QString mascaraProduto = QStringLiteral("A máscara informada para Produtos é inválida");
+  const QString grade = QStringLiteral("A máscara do produto não é compatível com a Grade Numerada por Produto.");
+  const auto produto = [](ParFatDb* T) {
+    T->Executa("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO) VALUES (1, 1, '01.001', 'Granito')");
+  };
+  const auto fechamento = [](TfdParFat* F) { Digita(F, "DATAFECHAMENTOESTOQUE", "01/04/2024"); };
+  const TCaso casos[] = {
+      {"limite zero", nullptr,
+       [](TfdParFat* F) {
+         Digita(F, "DESCPRDCOMLIMITE", "1");
+         Digita(F, "LIMITEDESCPRD", "0");
+       },
+       QStringLiteral("Não é permitido tamanho de descrição zerado.")},
+      {"máscara curta com produtos", produto, [](TfdParFat* F) { Digita(F, "MASCCODPROD", "##.##"); }, mascaraProduto},
+      {"máscara curta sem produtos", nullptr, [](TfdParFat* F) { Digita(F, "MASCCODPROD", "##.##"); }, QString()},
+      {"máscara maior com produtos", produto, [](TfdParFat* F) { Digita(F, "MASCCODPROD", "##.####"); }, QString()},
+      {"grade ##.QQQQ", nullptr,
+       [](TfdParFat* F) {
+         Digita(F, "MASCCODPROD", "##.QQQQ");
+         Marca(F, "cGRADENUMERADA2D");
+       },
+       QString()},
+      {"grade ##.###", nullptr,
+       [](TfdParFat* F) {
+         Digita(F, "MASCCODPROD", "##.###");
+         Marca(F, "cGRADENUMERADA2D");
+       },
+       grade},
+      {"grade ####", nullptr,
+       [](TfdParFat* F) {
+         Digita(F, "MASCCODPROD", "####");
+         Marca(F, "cGRADENUMERADA2D");
+       },
+       grade},
+      {"fechamento antes da conversão", nullptr, [](TfdParFat* F) { Digita(F, "DATAFECHAMENTOESTOQUE", "15/02/2024"); },
+       QStringLiteral("Data de Fechamento do Estoque não pode ser menor que a data da conversão do custo por filial "
+                      "(01/03/2024")},
+      {"contabilidade fechada depois",
+       [](ParFatDb* T) { T->Executa("INSERT INTO CPARAM (CODCOLIGADA, ID, TEXTO) VALUES (1, 90, '30/04/2024')"); },
+       fechamento,
+       QStringLiteral("Data de Fechamento do Estoque deve ser maior ou igual a Data de Fechamento da Contabilidade")},
+      {"contabilidade sem fechamento", nullptr, fechamento, QString()},
+      {"unidades com 3 casas", [](ParFatDb* T) { T->Executa("INSERT INTO TUND VALUES ('M3', 3)"); },
+       [](TfdParFat* F) { Marca(F, "cDEFAULTCASASDECUND"); },
+       QStringLiteral("Não é possível habilitar parâmetro (Buscar default de casas decimais para quantidade em "
+                      "Unidades).\rExiste Unidades contendo número de casas decimais maior que o número cadastrado nos "
+                      "parâmetros gerais.")},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec("DELETE FROM TPRD");
+    Exec("DELETE FROM TUND");
+    Exec("DELETE FROM CPARAM");
+    Exec(
+        "UPDATE zPAR SET MASCCODPROD = '##.###', GRADENUMERADA2D = 0, DEFAULTCASASDECUND = 0, DESCPRDCOMLIMITE = 0, "
+        "DATAFECHAMENTOESTOQUE = :1, NOMETABELAPROD = 'Produtos' WHERE CODCOLIGADA = 1",
+        {QDateTime(QDate(2024, 3, 31), QTime())});
+    if (c.Dados)
+      c.Dados(this);
+    TfdParFat* f = Abre();
+    c.Usuario(f);
+    Digita(f, "NOMETABELAPROD", "Chapas");
+    {
+      qxui::Script s;
+      s.Answer(mrYes, kParFatConfirma);
+      if (!c.Mensagem.isEmpty())
+        s.Answer(mrOk, QStringLiteral("Erro ao salvar parâmetros gerais.\n\rMensagem original: ") + c.Mensagem);
+      f->btnSalvar->click();
+    }
+    // a refusal stores nothing and keeps the user's text in the form
+    EXPECT_EQ(Par("NOMETABELAPROD"), c.Mensagem.isEmpty() ? "Chapas" : "Produtos");
+    EXPECT_EQ(f->TPar->State() == dsEdit, !c.Mensagem.isEmpty());
+    EXPECT_EQ(f->Edit("NOMETABELAPROD")->text(), "Chapas");
+    {
+      qxui::Script s;
+      f->btnCancelar->click();
+    }
+  }
+}
+
+TEST_P(ParFatDb, DuplicateSeriesLeavesTheParametersAsTheyWere)
+{
+  Filiais();
+  TfdParFat* f = Abre();
+  AbreNumeracao(f);
+  NovaSerie(f, "ab");
+  ASSERT_EQ(f->Series().size(), 1);
+  EXPECT_EQ(f->Series().first().Serie, "AB");
+  // the same series typed again is refused at once
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "Série AB já definida.");
+    NovaSerie(f, "Ab");
+  }
+  EXPECT_EQ(f->Series().size(), 1);
+  // another session stores AB meanwhile
+  Exec("INSERT INTO TSERIE (CODCOLIGADA, SERIE, GERAL) VALUES (1, 'AB', 1)");
+  f->pagctrlPar->setCurrentIndex(0);
+  Digita(f, "NOMETABELAPROD", "Chapas");
+  bool sinal = false;
+  TpcsSignalClient ouvinte;
+  ouvinte.Subscribe(QStringLiteral("MainMnuMudou"));
+  ouvinte.OnSignalChange = [&sinal](auto*, const QString&, const QString&, qint32, QObject*) { sinal = true; };
+  Salva(f, QStringLiteral("Série Duplicada :AB."));
+  EXPECT_NE(Par("NOMETABELAPROD"), "Chapas");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM GAUTOINC WHERE CODAUTOINC LIKE 'AB%'").toInt(), 0);
+  EXPECT_FALSE(sinal);
+  EXPECT_EQ(f->Edit("NOMETABELAPROD")->text(), "Chapas");
+  EXPECT_EQ(f->TPar->State(), dsEdit);
+  // once the other row is gone the same save goes through and the menus are told
+  Exec("DELETE FROM TSERIE");
+  Salva(f);
+  EXPECT_EQ(Par("NOMETABELAPROD"), "Chapas");
+  EXPECT_TRUE(sinal);
+}
+
+TEST_P(ParFatDb, SeriesAndBranchCountersGetTheirKeys)
+{
+  Filiais();
+  Exec("INSERT INTO TSERIE (CODCOLIGADA, SERIE, GERAL) VALUES (1, 'X', 1)");
+  Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'X  000000', 41)");
+  TfdParFat* f = Abre();
+  AbreNumeracao(f);
+  // the stored series gets its missing branch counters at once
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM GAUTOINC WHERE CODAUTOINC LIKE 'X  00000_'").toInt(), 3);
+  NovaSerie(f, "AB");
+  NovaSerie(f, "ABCD");
+  // the branch counters of the current series, then its general one
+  f->btnNumeraFilial->click();
+  EXPECT_EQ(f->grdNumera->rowCount(), 2);
+  f->btnNumeraGeral->click();
+  ASSERT_EQ(f->grdNumera->rowCount(), 1);
+  f->grdNumera->item(0, 1)->setText("7");
+  Salva(f);
+  QStringList chaves;
+  for (const QVariant& v :
+       {Valor("SELECT COUNT(*) FROM GAUTOINC WHERE CODSISTEMA = 'T' AND CODAUTOINC IN ('AB 000000', 'AB 000001', "
+              "'AB 000002', 'ABCD000000', 'ABCD000001', 'ABCD000002')"),
+        Valor("SELECT COUNT(*) FROM GAUTOINC WHERE CODSISTEMA = 'T' AND CODAUTOINC IN ('%SN000000', '%SN000001', "
+              "'%RC000001', '%SN000002', '%RC000002')"),
+        Valor("SELECT VALAUTOINC FROM GAUTOINC WHERE CODAUTOINC = 'ABCD000000'"),
+        Valor("SELECT COUNT(*) FROM TSERIE WHERE CODCOLIGADA = 1")})
+    chaves << v.toString();
+  EXPECT_EQ(chaves, (QStringList{"6", "5", "7", "3"}));
+
+  // deleting an unused series takes its counters with it; one used by a movement type stays
+  Exec("CREATE TABLE TTMVSERIE (CODCOLIGADA SMALLINT, CODTMV VARCHAR(10), SERIE VARCHAR(4))");
+  Exec("INSERT INTO TTMVSERIE VALUES (1, '1.1.01', 'X')");
+  const auto linha = [f](const QString& S) {
+    for (int r = 0; r < f->grdSerie->rowCount(); ++r)
+      if (f->grdSerie->item(r, 0)->text() == S)
+        return r;
+    return -1;
+  };
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "Série já utilizada nos tipos de movimentos");
+    f->grdSerie->setCurrentCell(linha("X"), 0);
+    QTest::keyClick(f->grdSerie, Qt::Key_Delete);
+  }
+  f->grdSerie->setCurrentCell(linha("AB"), 0);
+  QTest::keyClick(f->grdSerie, Qt::Key_Delete);
+  Salva(f);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM GAUTOINC WHERE CODAUTOINC LIKE 'AB %'").toInt(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM GAUTOINC WHERE CODAUTOINC LIKE 'ABCD%'").toInt(), 3);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM TSERIE WHERE SERIE IN ('X', 'ABCD')").toInt(), 2);
+}
+
+TEST_P(ParFatDb, FieldsAffectingMovementsAreStoredInTheOrderShown)
+{
+  ParametrosGeraisAtuais();
+  Exec("UPDATE zPAR SET CAMPOSAFETAMCONTAB = 'codloc;' WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  QListWidget* l = f->clbCamposAfetamContab;
+  EXPECT_EQ(l->count(), 88);
+  EXPECT_EQ(f->clbCamposAfetamCalculo->count(), 74);
+  EXPECT_EQ(f->clbCamposAfetamLanc->count(), 68);
+  const auto item = [l](const QString& Texto) {
+    const auto achados = l->findItems(Texto, Qt::MatchExactly);
+    return achados.isEmpty() ? nullptr : achados.first();
+  };
+  ASSERT_NE(item("Local de Estoque"), nullptr);
+  EXPECT_EQ(item("Local de Estoque")->checkState(), Qt::Checked);
+  ASSERT_NE(item("Rateio de centro de custo"), nullptr);
+  ASSERT_NE(item("Centro de Custo( Item de Movimento )"), nullptr);
+  item("Rateio de centro de custo")->setCheckState(Qt::Checked);
+  item("Centro de Custo( Item de Movimento )")->setCheckState(Qt::Checked);
+  Salva(f);
+  EXPECT_EQ(Par("CAMPOSAFETAMCONTAB"), "TITMMOV.CODCCUSTO;CODLOC;RATCCU;");
+  // nothing checked in a list stores nothing
+  EXPECT_TRUE(Valor("SELECT CAMPOSAFETAMLANCAMENTO FROM zPAR WHERE CODCOLIGADA = 1").isNull());
+}
+
+TEST_P(ParFatDb, LineLimitChangedAfterSaveIsNotLostOnOk)
+{
+  TfdParFat* f = Abre();
+  Salva(f);
+  f->dbspnMaxLinMov->setValue(250);
+  {
+    qxui::Script s;
+    s.Answer(mrYes, kParFatConfirma);
+    f->btnOk->click();
+  }
+  EXPECT_EQ(f->ModalResult(), mrOk);
+  EXPECT_EQ(Par("MAXLINHASFILTROMOV"), "250");
+}
+
+TEST_P(ParFatDb, NoToTheManagementLevelQuestionRevertsTheLevelOnly)
+{
+  Exec("CREATE TABLE TPRDLOCINFO (CODCOLIGADA SMALLINT, IDPRD INTEGER)");
+  Exec("INSERT INTO TPRDLOCINFO VALUES (1, 10)");
+  TfdParFat* f = Abre();
+  Marca(f, "ckcNivel");
+  Digita(f, "NOMETABELAPROD", "Chapas");
+  const QString nivel = f->Edit("NIVELLOCINFO")->text();
+  {
+    qxui::Script s;
+    s.Answer(mrNo, "Deseja, realmente, alterar o nível de gestão?");
+    Digita(f, "NIVELLOCINFO", "3");
+  }
+  EXPECT_EQ(f->Edit("NIVELLOCINFO")->text(), nivel);
+  EXPECT_EQ(f->Edit("NOMETABELAPROD")->text(), "Chapas");
+  EXPECT_EQ(f->TPar->State(), dsEdit);
+  {
+    qxui::Script s;
+    s.Answer(mrYes, "Deseja, realmente, alterar o nível de gestão?");
+    Digita(f, "NIVELLOCINFO", "2");
+  }
+  Salva(f);
+  EXPECT_EQ(Par("NIVELLOCINFO"), "2");
+  EXPECT_EQ(Par("CADNIVELESTPROD"), "0");
+  EXPECT_EQ(Par("NOMETABELAPROD"), "Chapas");
+}
+
+TEST_P(ParFatDb, LongHistoryIsConvertedOnceAndTheReducedCodeCounterStored)
+{
+  Exec(
+      "CREATE TABLE TPRDHISTORICO (CODCOLIGADA SMALLINT, IDPRD INTEGER, HISTORICOCURTO VARCHAR(255), HISTORICOLONGO "
+      "TEXT)");
+  Exec("INSERT INTO TPRDHISTORICO VALUES (1, 1, 'Bloco serrado', NULL)");
+  TfdParFat* f = Abre();
+  {
+    qxui::Script s;
+    s.Answer(mrYes, "A alteração de histórico curto para histórico longo");
+    f->radLongo->click();
+  }
+  Salva(f);
+  EXPECT_EQ(Valor("SELECT HISTORICOLONGO FROM TPRDHISTORICO").toString(), "Bloco serrado");
+  EXPECT_TRUE(Valor("SELECT HISTORICOCURTO FROM TPRDHISTORICO").isNull());
+  EXPECT_EQ(Par("TIPOHISTORICO"), "1");
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "Um histórico longo não pode ser alterado para um histórico curto !");
+    f->radCurto->click();
+  }
+  EXPECT_TRUE(f->radLongo->isChecked());
+  // only the counter changed: Ok asks and stores it
+  f->SpinCodReduz->setValue(120);
+  {
+    qxui::Script s;
+    s.Answer(mrYes, kParFatConfirma);
+    f->btnOk->click();
+  }
+  EXPECT_EQ(f->ModalResult(), mrOk);
+  EXPECT_EQ(Valor("SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = "
+                  "'CODIGOREDUZIDO'")
+                .toInt(),
+            120);
+}
+
+TEST_P(ParFatDb, MaskEditsTakeMaskCharactersAndRefuseEmptyRegistryMasks)
+{
+  TfdParFat* f = Abre();
+  Digita(f, "MASCCODPROD", "9X#.#Q");
+  EXPECT_EQ(f->Edit("MASCCODPROD")->text(), "#.#Q");
+  for (const char* coluna : {"MASCLOCAL", "MASCVENDEDOR", "MASCTABREPRES", "MASCFABRIC", "MASCNATUREZA"}) {
+    SCOPED_TRACE(coluna);
+    {
+      qxui::Script s;
+      s.Answer(mrOk, "Máscara nula inválida !");
+      Digita(f, coluna, "");
+    }
+    Digita(f, coluna, "##");
+  }
+  // the product mask is checked when saving, not on leaving it
+  Digita(f, "MASCCODPROD", "");
+}
+
+TEST_P(ParFatDb, SecondSessionGetsAReadOnlyFormAndACrashedOneKeepsNothing)
+{
+  ParametrosGeraisAtuais();
+  const QString mensagem = QStringLiteral("Você não pode alterar a configuração do sistema");
+  auto outra = NewConnection(QStringLiteral("OUTRASESSAO"));
+  auto* lease = new TExclusivoParFat(outra.get(), 1);
+  ASSERT_TRUE(lease->Obtido());
+  {
+    TfdParFat* f = Abre(mensagem);
+    EXPECT_TRUE(f->SomenteLeitura());
+    EXPECT_FALSE(f->btnOk->isEnabled());
+    EXPECT_EQ(f->TPar->State(), dsBrowse);
+    f->Close();
+  }
+  // another company is free meanwhile
+  EXPECT_TRUE(TExclusivoParFat(Db, 2).Obtido());
+  // the other program ends without giving the lease back
+  if (IsPostgreSQL())
+    outra->Close();
+  else
+    Exec("UPDATE ZEXCLUSIVO SET DONO = :1",
+         {QStringLiteral("%1|2147483000|x").arg(TExclusivoParFat::Dono(QString()).section('|', 0, 0))});
+  TfdParFat* f = Abre();
+  EXPECT_FALSE(f->SomenteLeitura());
+  EXPECT_EQ(f->TPar->State(), dsEdit);
+  f->Close();
+  delete lease;
+}
+
+QX_INSTANTIATE_DB_TEST(ParFatDb);
+
+}  // namespace
