@@ -147,7 +147,6 @@ TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
       "SMALLINT, RECALCSALDO8 SMALLINT, RECALCSALDO9 SMALLINT, RECALCSALDO10 SMALLINT, CODIGOREDUZIDO VARCHAR(10), "
       "NUMEROCCF VARCHAR(20))");
   Exec("CREATE TABLE TUND (CODUND VARCHAR(5), NCASASDECIMAIS SMALLINT)");
-  Exec("CREATE TABLE CPARAM (CODCOLIGADA SMALLINT, ID INTEGER, TEXTO VARCHAR(60))");
   ParametrosGeraisAtuais();  // the company's row with its defaults
   Exec(
       "UPDATE zPAR SET MASCCODPROD = '##.###', DATAFECHAMENTOESTOQUE = :1, DATACONVCUSTOFILIAL = :2 WHERE "
@@ -306,8 +305,7 @@ TEST_P(ParFatDb, SeriesAndBranchCountersGetTheirKeys)
   EXPECT_EQ(chaves, (QStringList{"6", "5", "7", "3"}));
 
   // deleting an unused series takes its counters with it; one used by a movement type stays
-  Exec("CREATE TABLE TTMVSERIE (CODCOLIGADA SMALLINT, CODTMV VARCHAR(10), SERIE VARCHAR(4))");
-  Exec("INSERT INTO TTMVSERIE VALUES (1, '1.1.01', 'X')");
+  Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE) VALUES (1, '1.1.01', 'X')");
   const auto linha = [f](const QString& S) {
     for (int r = 0; r < f->grdSerie->rowCount(); ++r)
       if (f->grdSerie->item(r, 0)->text() == S)
