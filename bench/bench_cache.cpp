@@ -70,6 +70,9 @@ void Prepara(TDatabase& Db)
     const char* Tabela;
     int Quantas;
   } tabelas[] = {{"TTMV", 300}, {"TITMTMV", 150}, {"TTMVEXT", 50}};
+  // type tables of columns of each kind in place of the schema's
+  for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT", "TTRBTMV", "TTMVSERIE"})
+    Db.Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)), {});
   int base = 0;
   for (const auto& t : tabelas) {
     const QStringList ddl = CriaColunas(t.Tabela, t.Quantas, base);

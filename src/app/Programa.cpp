@@ -2,6 +2,7 @@
 #include "CadastrosShell.h"
 #include "FiltroServices.h"
 #include "MDRegistroCalculo.h"
+#include "MDRegistroTipoMov.h"
 #include "MDRegistro.h"
 #include "PERegistro.h"
 #include "PLdCampoCompl.h"
@@ -39,5 +40,6 @@ void RegistraPrograma()
   RegistraImpCEP();
   RegistraPesquisaCEP();
   RegistraFinanceiroBase();
+  RegistraTiposMovimento();
   RegistraCalculoMovimento();
 }

@@ -19,12 +19,14 @@ protected:
                 {QStringLiteral("PERCENTUAL"), 12.5},
                 {QStringLiteral("VALORMINIMO"), QVariant::fromValue(Currency::FromRaw(1234567))},
                 {QStringLiteral("RECCREATEDON"), QDateTime(QDate(2024, 1, 2), QTime(3, 4))},
+                {QStringLiteral("NUMEROVERSAOTMOV"), 3},
+                {QStringLiteral("OBSERVACAO"), QStringLiteral("Nota de venda")},
                 {QStringLiteral("RECCREATEDBY"), QStringLiteral("ANA")}});
     Exec(
-        "UPDATE TITMTMV SET CODCCUSTO = '02.002', EDITACCUSTO = 'E', APLICACAOFRM = 'I', EDICAOPRECO = 'M', "
+        "UPDATE TITMTMV SET CODCCUSTO = '02.002', EDITACCUSTO = 2, APLICACAOFRM = 'I', EDICAOPRECO = 'M', "
         "NUMCASASDEC = 3, FATOR = 0.25, VALORPADRAO = 7.5, QTXPED = 9");
     Exec(
-        "UPDATE TTMVEXT SET APLICACAOFRM = 'X', OBSERVACAO = 'Nota de venda', NUMEROVERSAOTMOV = 3, LIMITE = 99.99, "
+        "UPDATE TTMVEXT SET APLICACAOFRM = 'X', LIMITE = 99.99, "
         "TAXA = 0.5");
     Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, 'ICMS', 'IC')");
     Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, 'PIS', 'PI')");
@@ -46,7 +48,7 @@ TEST_P(CacheTMVDb, TypedReadsTaxesAndSeries)
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->CodColigada(), 1);
   EXPECT_EQ(t->Campo(QStringLiteral("NOME"))->GetAsString(), QStringLiteral("Venda"));
-  EXPECT_EQ(t->Campo(QStringLiteral("NOME"))->Tamanho(), 60);
+  EXPECT_EQ(t->Campo(QStringLiteral("NOME"))->Tamanho(), 100);
   EXPECT_EQ(t->Campo(QStringLiteral("efeitosaldob2"))->GetAsChar(), u'D');
   EXPECT_DOUBLE_EQ(t->Campo(QStringLiteral("PERCENTUAL"))->GetAsFloat(), 12.5);
   EXPECT_EQ(t->Campo(QStringLiteral("VALORMINIMO"))->GetAsCurrency(), Currency::FromRaw(1234567));
@@ -58,7 +60,7 @@ TEST_P(CacheTMVDb, TypedReadsTaxesAndSeries)
   // the item and extension columns of a header name are kept apart
   EXPECT_EQ(t->Campo(QStringLiteral("CODCCUSTO"))->GetAsString(), QStringLiteral("01.001"));
   EXPECT_EQ(t->Campo(QStringLiteral("CodCCustoIt"))->GetAsString(), QStringLiteral("02.002"));
-  EXPECT_EQ(t->Campo(QStringLiteral("EDITACCUSTOIT"))->GetAsChar(), u'E');
+  EXPECT_EQ(t->Campo(QStringLiteral("EDITACCUSTOIT"))->GetAsInteger(), 2);
   EXPECT_EQ(t->Campo(QStringLiteral("APLICACAOFRM"))->GetAsString(), QStringLiteral("T"));
   EXPECT_EQ(t->Campo(QStringLiteral("AplicacaoFrmIt"))->GetAsString(), QStringLiteral("I"));
   EXPECT_EQ(t->Campo(QStringLiteral("AplicacaoFrmExt"))->GetAsString(), QStringLiteral("X"));

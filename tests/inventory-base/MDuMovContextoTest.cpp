@@ -15,7 +15,6 @@ protected:
   void SetUp() override
   {
     MovimentoSession::SetUp();
-    GaranteTabelaMovimento(Db, QStringLiteral("TTMV"), {"GERARLOGMOV SMALLINT"});
     InsereTipo(1, QStringLiteral("2.1.01"), {{"GERARLOGMOV", 1}});
     InsereMovimento(1, QStringLiteral("2.1.01"));
     for (int n = 1; n <= 2; ++n)

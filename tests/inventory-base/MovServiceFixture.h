@@ -213,21 +213,17 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TITMMOV"), movfixture::ColunasTITMMOV());
   }
 
-  // A type of company 1; values of the item table's and the extension table's columns go
-  // to those tables (EDITACCUSTOIT and CodCCustoIt are the item table's EDITACCUSTO and CODCCUSTO).
+  // A type of company 1; values go to the table that has the column (EDITACCUSTOIT and
+  // CodCCustoIt are the item table's EDITACCUSTO and CODCCUSTO).
   void Tipo(const QString& CodTmv, QMap<QString, QVariant> Valores = {})
   {
     const QMap<QString, QString> item{{QStringLiteral("EDICAOPRECO"), QStringLiteral("EDICAOPRECO")},
                                       {QStringLiteral("EDITACCUSTOIT"), QStringLiteral("EDITACCUSTO")},
                                       {QStringLiteral("CodCCustoIt"), QStringLiteral("CODCCUSTO")}};
-    const QStringList extensao{QStringLiteral("NUMEROVERSAOTMOV"), QStringLiteral("OBSERVACAO")};
     QMap<QString, QVariant> outros;
     for (auto it = item.cbegin(); it != item.cend(); ++it)
       if (Valores.contains(it.key()))
         outros.insert(QStringLiteral("TITMTMV.") + it.value(), Valores.take(it.key()));
-    for (const QString& c : extensao)
-      if (Valores.contains(c))
-        outros.insert(QStringLiteral("TTMVEXT.") + c, Valores.take(c));
     InsereTipo(1, CodTmv, Valores);
     for (auto it = outros.cbegin(); it != outros.cend(); ++it)
       Exec(QStringLiteral("UPDATE %1 SET %2 = :1 WHERE CODCOLIGADA = 1 AND CODTMV = :2")

@@ -213,11 +213,11 @@ TEST_P(MovUtilDb, TheItemsProductConditionBindsTheCustomer)
     i.IntegradoQXSanio = true;
     return i;
   };
-  Exec("UPDATE TTMV SET MOVGERACONTROLEEPI = 2 WHERE CODTMV = '2.1.02'");
+  AtualizaTipo(QStringLiteral("MOVGERACONTROLEEPI = 2"), QStringLiteral("2.1.02"));
   relacionado = Recarrega(QStringLiteral("2.1.02"));
   EXPECT_EQ(consulta(relacionado, QStringLiteral("O'Brien")), (QList<int>{2}));
   EXPECT_EQ(consulta(relacionado, QStringLiteral("X' OR '1'='1")), QList<int>());
-  Exec("UPDATE TTMV SET MOVGERACONTROLEEPI = 1 WHERE CODTMV = '2.1.02'");
+  AtualizaTipo(QStringLiteral("MOVGERACONTROLEEPI = 1"), QStringLiteral("2.1.02"));
   EXPECT_EQ(consulta(Recarrega(QStringLiteral("2.1.02")), QStringLiteral("X' OR '1'='1")), (QList<int>{1}));
 }
 
@@ -313,7 +313,7 @@ TEST_P(MovUtilDb, BalanceEffectsAndTheStockClosing)
   t = Recarrega(QStringLiteral("1.2.03"));
   EXPECT_TRUE(PeriodoEstoqueFechado(t, dia));
   EXPECT_FALSE(PeriodoEstoqueFechado(t, dia.addDays(1)));
-  Exec("UPDATE TTMV SET EFEITOSALDOA5 = 'N', EFEITOSALDOA3 = 'A' WHERE CODTMV = '1.2.03'");
+  AtualizaTipo(QStringLiteral("EFEITOSALDOA5 = 'N', EFEITOSALDOA3 = 'A'"), QStringLiteral("1.2.03"));
   t = Recarrega(QStringLiteral("1.2.03"));
   EXPECT_TRUE(PeriodoEstoqueFechado(t, dia.addDays(20)));
 }
@@ -573,13 +573,13 @@ TEST_P(MovUtilDb, StockLocationAndColumnNames)
                               {"5", "CODIGOAUXILIAR"},
                               {"9", "CODIGOPRD"}}) {
     SCOPED_TRACE(qual);
-    Exec("UPDATE TTMV SET QUALCODIGOIT = :1", {QString::fromLatin1(qual)});
+    Exec("UPDATE TITMTMV SET QUALCODIGOIT = :1", {QString::fromLatin1(qual)});
     QString campo;
     CodigoProdutoPorTipo(Recarrega(QStringLiteral("2.1.01")), campo);
     EXPECT_EQ(campo, QString::fromLatin1(coluna));
   }
   QString rateio;
-  Exec("UPDATE TTMV SET TIPORATEIO = 'V' WHERE CODTMV = '2.1.01'");
+  Exec("UPDATE TTMVEXT SET TIPORATEIO = 'V' WHERE CODTMV = '2.1.01'");
   TipoRateioTexto(Recarrega(QStringLiteral("2.1.01")), rateio);
   EXPECT_EQ(rateio, QStringLiteral("VALOR"));
   TipoRateioTexto(Recarrega(QStringLiteral("2.1.02")), rateio);

@@ -717,7 +717,7 @@ TEST_P(PermissaoDb, RulesOnTheMovementsSurroundings)
     for (const char* t : {"2.1.01", "2.2.01", "1.1.01", "1.2.01"})
       InsereTipo(1, QString::fromLatin1(t));
     if (!c.Tipo.isEmpty())
-      Exec(QStringLiteral("UPDATE TTMV SET %1 WHERE CODTMV = :1").arg(c.Tipo), {c.CodTmv});
+      AtualizaTipo(c.Tipo, c.CodTmv);
     InsereMovimento(10, c.CodTmv, c.Movimento);
     c.Prepara(*this);
     LimpaCachesModulo();
@@ -815,7 +815,7 @@ TEST_P(PermissaoDb, TheWarningOnFieldsThatAffectTheFinancialEntries)
       Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     InsereTipo(1, QStringLiteral("2.1.01"), {{"FATURA", 1}});
     if (!c.Tipo.isEmpty())
-      Exec(QStringLiteral("UPDATE TTMV SET %1").arg(c.Tipo));
+      AtualizaTipo(c.Tipo);
     InsereMovimento(10, QStringLiteral("2.1.01"), c.Movimento);
     c.Prepara(*this);
     LimpaCachesModulo();

@@ -2,57 +2,106 @@
 #include "ModuleSession.h"
 #include "MDCacheTMV.h"
 #include "db/TDatabase.h"
+#include "QXSBDE.h"
+#include <memory>
 #include <QtCore/QMap>
 
-// The movement-type tables with a few columns of each kind, and a way to add types.
+// The movement-type tables with a few more columns of each kind, and a way to add types.
 class TipoMovimentoSession : public ModuleSession {
 protected:
   void SetUp() override
   {
     ModuleSession::SetUp();
-    const char* ddl[] = {
-        "CREATE TABLE TTMV (CODCOLIGADA SMALLINT NOT NULL, CODTMV VARCHAR(10) NOT NULL, NOME VARCHAR(60), "
-        "TIPODESTIN VARCHAR(1), TIPOEMITENTE VARCHAR(1), USAPRATELEIRAIT SMALLINT, EFEITOSALDOB2 VARCHAR(1), "
-        "EFEITOSALDOA1 VARCHAR(1), EFEITOSALDOA2 VARCHAR(1), EFEITOSALDOA3 VARCHAR(1), EFEITOSALDOA4 VARCHAR(1), "
-        "EFEITOSALDOA5 VARCHAR(1), EFEITOSALDOA6 VARCHAR(1), EFEITOSALDOA7 VARCHAR(1), EFEITOSALDOA8 VARCHAR(1), "
-        "EFEITOSALDOA9 VARCHAR(1), EFEITOSALDOA10 VARCHAR(1), CODCCUSTO VARCHAR(25), EDITACCUSTO VARCHAR(1), "
-        "APLICACAOFRM VARCHAR(1), PERCENTUAL FLOAT, VALORMINIMO NUMERIC(15,4), RECCREATEDON TIMESTAMP, "
-        "RECCREATEDBY VARCHAR(20), RECMODIFIEDON TIMESTAMP, PRIMARY KEY (CODCOLIGADA, CODTMV))",
-        "CREATE TABLE TITMTMV (CODCOLIGADA SMALLINT NOT NULL, CODTMV VARCHAR(10) NOT NULL, CODCCUSTO VARCHAR(25), "
-        "EDITACCUSTO VARCHAR(1), APLICACAOFRM VARCHAR(1), EDICAOPRECO VARCHAR(1), NUMCASASDEC INTEGER, FATOR FLOAT, "
-        "VALORPADRAO NUMERIC(15,4), QTXPED INTEGER, RECMODIFIEDON TIMESTAMP, PRIMARY KEY (CODCOLIGADA, CODTMV))",
-        "CREATE TABLE TTMVEXT (CODCOLIGADA SMALLINT NOT NULL, CODTMV VARCHAR(10) NOT NULL, APLICACAOFRM VARCHAR(1), "
-        "OBSERVACAO TEXT, NUMEROVERSAOTMOV INTEGER, RELACIONARNOTAS SMALLINT, TAXA FLOAT, "
-        "LIMITE NUMERIC(15,2), PRIMARY KEY (CODCOLIGADA, CODTMV))",
-        "CREATE TABLE DTRIBUTO (CODCOLIGADA SMALLINT NOT NULL, CODTRB VARCHAR(10) NOT NULL, ACHARALIQUOTA VARCHAR(1), "
-        "ALIQUOTA NUMERIC(15,4), TIPOTRIBFISC VARCHAR(5), PRIMARY KEY (CODCOLIGADA, CODTRB))",
-        "CREATE TABLE TTRBTMV (CODCOLIGADA SMALLINT NOT NULL, CODTMV VARCHAR(10) NOT NULL, CODTRB VARCHAR(10) NOT "
-        "NULL, "
-        "ITEMOUMOVIMENTO VARCHAR(1), NUMEROSEQUENCIAL INTEGER, ALIQUOTATRIBUTO NUMERIC(15,4), ACHARALIQUOTA "
-        "VARCHAR(1), CODFRMBCTRIBUTO VARCHAR(10), CODRETENCAO VARCHAR(10), CODTRBBASE VARCHAR(10), TIPORECOLHIMENTO "
-        "VARCHAR(1), PRIMARY KEY (CODCOLIGADA, CODTMV, CODTRB))",
-        "CREATE TABLE TTMVSERIE (CODCOLIGADA SMALLINT NOT NULL, CODTMV VARCHAR(10) NOT NULL, SERIE VARCHAR(8) NOT "
-        "NULL, PRINCIPAL SMALLINT, PRIMARY KEY (CODCOLIGADA, CODTMV, SERIE))",
+    // Columns of each kind that the schema's tables lack, added to them; the other
+    // tables are made only where the schema has none.
+    const char* extras[][2] = {
+        {"TTMV", "USAPRATELEIRAIT SMALLINT"},
+        {"TTMV", "PERCENTUAL FLOAT"},
+        {"TTMV", "VALORMINIMO NUMERIC(15,4)"},
+        {"TITMTMV", "NUMCASASDEC INTEGER"},
+        {"TITMTMV", "FATOR FLOAT"},
+        {"TITMTMV", "VALORPADRAO NUMERIC(15,4)"},
+        {"TITMTMV", "QTXPED INTEGER"},
+        {"TTMVEXT", "OBSERVACAO TEXT"},
+        {"TTMVEXT", "RELACIONARNOTAS SMALLINT"},
+        {"TTMVEXT", "TAXA FLOAT"},
+        {"TTMVEXT", "LIMITE NUMERIC(15,2)"},
     };
-    for (const char* s : ddl)
-      Db->Execute(QString::fromLatin1(s), {});
+    for (const auto& e : extras) {
+      const QString coluna = QString::fromLatin1(e[1]);
+      if (!ColunaDoTipo(coluna.section(u' ', 0, 0)))
+        Db->Execute(QStringLiteral("ALTER TABLE %1 ADD %2").arg(QLatin1String(e[0]), coluna), {});
+    }
+    if (!ExisteTabela(Db, QStringLiteral("DTRIBUTO")))
+      Db->Execute(QStringLiteral("CREATE TABLE DTRIBUTO (CODCOLIGADA SMALLINT NOT NULL, CODTRB VARCHAR(10) NOT NULL, "
+                                 "ACHARALIQUOTA VARCHAR(1), ALIQUOTA NUMERIC(15,4), TIPOTRIBFISC VARCHAR(5), "
+                                 "PRIMARY KEY (CODCOLIGADA, CODTRB))"),
+                  {});
   }
 
-  // A type with rows in the three tables; Header holds TTMV columns beside the key.
+  // True when one of the three parameter tables has the column.
+  bool ColunaDoTipo(const QString& Coluna)
+  {
+    for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"}) {
+      std::unique_ptr<TQXSQuery> q =
+          OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(t)), {});
+      if (q->FindField(Coluna))
+        return true;
+    }
+    return false;
+  }
+
+  // The one of the three parameter tables that has the column (TTMV first); empty when none.
+  QString TabelaDoTipo(const QString& Coluna)
+  {
+    for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"}) {
+      std::unique_ptr<TQXSQuery> q =
+          OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(t)), {});
+      if (q->FindField(Coluna))
+        return QLatin1String(t);
+    }
+    return QString();
+  }
+
+  // A type with rows in the three tables; Header holds columns of any of them beside the
+  // key, each written to the table that has it.
   void InsereTipo(int CodColigada, const QString& CodTmv, const QMap<QString, QVariant>& Header = {},
                   bool ComExtensao = true)
   {
-    QStringList colunas{QStringLiteral("CODCOLIGADA"), QStringLiteral("CODTMV")};
-    QStringList marcas{QStringLiteral(":1"), QStringLiteral(":2")};
-    QVariantList valores{CodColigada, CodTmv};
+    QMap<QString, QMap<QString, QVariant>> porTabela;
     for (auto it = Header.cbegin(); it != Header.cend(); ++it) {
-      colunas << it.key();
-      valores << it.value();
-      marcas << QStringLiteral(":%1").arg(valores.size());
+      const QString tabela = TabelaDoTipo(it.key());
+      porTabela[tabela.isEmpty() ? QStringLiteral("TTMV") : tabela].insert(it.key(), it.value());
     }
-    Exec(QStringLiteral("INSERT INTO TTMV (%1) VALUES (%2)").arg(colunas.join(u','), marcas.join(u',')), valores);
-    Exec("INSERT INTO TITMTMV (CODCOLIGADA, CODTMV) VALUES (:1, :2)", {CodColigada, CodTmv});
-    if (ComExtensao)
-      Exec("INSERT INTO TTMVEXT (CODCOLIGADA, CODTMV) VALUES (:1, :2)", {CodColigada, CodTmv});
+    QStringList tabelas{QStringLiteral("TTMV"), QStringLiteral("TITMTMV")};
+    if (ComExtensao || porTabela.contains(QStringLiteral("TTMVEXT")))
+      tabelas << QStringLiteral("TTMVEXT");
+    for (const QString& tabela : tabelas) {
+      QStringList colunas{QStringLiteral("CODCOLIGADA"), QStringLiteral("CODTMV")};
+      QStringList marcas{QStringLiteral(":1"), QStringLiteral(":2")};
+      QVariantList valores{CodColigada, CodTmv};
+      const QMap<QString, QVariant> linha = porTabela.value(tabela);
+      for (auto it = linha.cbegin(); it != linha.cend(); ++it) {
+        colunas << it.key();
+        valores << it.value();
+        marcas << QStringLiteral(":%1").arg(valores.size());
+      }
+      Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, colunas.join(u','), marcas.join(u',')),
+           valores);
+    }
+  }
+
+  // Assignments "COL = value, ..." of type columns, each run on the table that has the
+  // column; of every type, or of CodTmv alone.
+  void AtualizaTipo(const QString& Atribuicoes, const QString& CodTmv = QString())
+  {
+    for (const QString& a : Atribuicoes.split(u',', Qt::SkipEmptyParts)) {
+      const QString tabela = TabelaDoTipo(a.section(u'=', 0, 0).trimmed());
+      const QString sql = QStringLiteral("UPDATE %1 SET %2").arg(tabela.isEmpty() ? QStringLiteral("TTMV") : tabela, a);
+      if (CodTmv.isEmpty())
+        Exec(sql);
+      else
+        Exec(sql + QStringLiteral(" WHERE CODTMV = :1"), {CodTmv});
+    }
   }
 };

@@ -521,19 +521,17 @@ TEST_P(Main, FormulaSaveChecksTheMovementTypesThatUseIt)
   };
   // this installation has no movement types yet
   EXPECT_NO_THROW(grava("F0", "1"));
-  Exec(
-      QStringLiteral("CREATE TABLE TTMV (CODCOLIGADA INTEGER, CODTMV VARCHAR(10), CODFRMLIQUIDO VARCHAR(10), "
-                     "CODFRMSUBTOTAL VARCHAR(10), CODFRMBRUTO VARCHAR(10))"));
-  Exec(QStringLiteral("CREATE TABLE TTRBTMV (CODCOLIGADA INTEGER, CODTMV VARCHAR(10), CODFRMBCTRIBUTO VARCHAR(10))"));
-  Exec(QStringLiteral("CREATE TABLE TITMTMV (CODCOLIGADA INTEGER, CODTMV VARCHAR(10), BUSCARPRECOEM INTEGER)"));
   Exec(QStringLiteral("UPDATE zPAR SET MASCCODTIPOMOV = '9.9.99'"));
   LimpaParametrosGerais();
   // the type with a shorter code is never checked
   for (const char* t : {"2.1.01", "2.1.02", "2.1"}) {
     Exec(QStringLiteral("INSERT INTO TTMV (CODCOLIGADA, CODTMV, CODFRMLIQUIDO) VALUES (1, '%1', 'F1')")
              .arg(QLatin1String(t)));
-    Exec(QStringLiteral("INSERT INTO TTRBTMV VALUES (1, '%1', NULL)").arg(QLatin1String(t)));
-    Exec(QStringLiteral("INSERT INTO TITMTMV VALUES (1, '%1', 0)").arg(QLatin1String(t)));
+    Exec(QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) "
+                        "VALUES (1, '%1', 'M', 1, 'ICMS')")
+             .arg(QLatin1String(t)));
+    Exec(QStringLiteral("INSERT INTO TITMTMV (CODCOLIGADA, CODTMV, BUSCARPRECOEM) VALUES (1, '%1', 0)")
+             .arg(QLatin1String(t)));
   }
   EXPECT_NO_THROW(grava("F2", "2"));  // used by none
   try {

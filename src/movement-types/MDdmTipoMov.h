@@ -1,0 +1,106 @@
+#pragma once
+#include "ui/Forms.h"
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
+class TDataSet;
+class TField;
+class TQXSQuery;
+class TQXSWorkTable;
+
+// The data module of the movement-type registry: the three parameter rows of a type and
+// its companion rows, their defaults and required parameters, and the module's choice
+// lists. Created again at every company selection.
+class TdmTipoMov : public TDataModule {
+  Q_OBJECT
+public:
+  explicit TdmTipoMov(QObject* Owner = nullptr);
+  ~TdmTipoMov() override;
+
+  // The parameter rows of the current type.
+  TQXSQuery* TTMV = nullptr;
+  TQXSQuery* TitmTMV = nullptr;
+  TQXSQuery* TTMVEXT = nullptr;
+  // Its companion rows.
+  TQXSQuery* qTrbTmv = nullptr;
+  TQXSQuery* qTrbItmTmv = nullptr;
+  TQXSQuery* qSerieTmv = nullptr;
+  TQXSQuery* qUsrTMV = nullptr;
+  TQXSQuery* qStatusLotePrdTmv = nullptr;
+  TQXSQuery* qTtmvTipoDoc = nullptr;
+  TQXSQuery* qMovFatDefault = nullptr;
+  TQXSQuery* qConsist = nullptr;
+  // Read-only lists and parameters.
+  TQXSQuery* qFormulas = nullptr;
+  TQXSQuery* qPar = nullptr;
+  TQXSQuery* qLote = nullptr;
+  TQXSQuery* qLkItmTMv = nullptr;
+  TQXSQuery* qTributoBase = nullptr;
+  TQXSQuery* LookNatureza = nullptr;
+  TQXSQuery* qLookupDiarioPtg = nullptr;
+  TQXSQuery* qMotivoRef = nullptr;
+  TQXSQuery* qGrupoAtendimento = nullptr;
+  TQXSQuery* qTipoAtendimento = nullptr;
+  TQXSQuery* qMovDisp = nullptr;
+
+  // Set by the edit form: the history kind of CodTmvHistorico was changed.
+  bool HistoricoAlterado = false;
+  QString CodTmvHistorico;
+
+  // One of the module's choice lists; nullptr when there is none of that name.
+  TQXSWorkTable* Lista(const QString& Nome) const;
+  QStringList NomesListas() const;
+
+  // Family defaults of a type being inserted: entry ("1") or any other family. The item
+  // row of the type being inserted receives the item defaults of the same family.
+  void DefaultsEntrada();
+  void DefaultsSaida();
+  void NovoItemEntrada(TDataSet* DataSet);
+  void NovoItemSaida(TDataSet* DataSet);
+  void ZeraEfeitosSaldo();
+  void DefaultsGeracaoTransferencia();
+
+  void AtualizaObrigatorios();
+  void AtualizaObrigatoriosItem();
+  bool AtualizaTipoAtendimentoObrigatorio();
+
+  void PreencheListaHavro();
+  void PreencheListaPrecos();
+
+  void IncluiStatusLote(int IdStatus);
+  void ExcluiStatusLote(int IdStatus);
+  bool TemStatusLote(int IdStatus);
+  bool ControlaLote() const;
+  void RenumeraTributos();
+
+  // The filter of the header: the families of the active modules.
+  static QString FiltroTipos(bool Compras, bool Faturamento, bool Estoque);
+  // A code as long as the mask of movement-type codes.
+  static bool UltimoNivel(const QString& CodTmv);
+
+private:
+  enum class TFamiliaItem { Nenhuma, Entrada, Saida };
+
+  TQXSQuery* NovaQuery(const QString& Nome, const QString& SQL, bool Viva);
+  void CriaListas();
+  void LigaEventos();
+  void LigaCompanheira(TQXSQuery* Q);
+  void LigaTributos(TQXSQuery* Q, const QString& Tipo);
+  void AbreFilhos();
+  void ReabreCompanheiras();
+  void ParametrosFilho(TQXSQuery* Q);
+  void PoeCabecalhoEmEdicao();
+  void DefaultsFamilia(bool Entrada);
+  void DefaultsItem(TDataSet* DataSet, TFamiliaItem Familia);
+  void FiltraListaContrato();
+  void RefazListasOrcamento();
+  void ConfereBuscaAliquota(TDataSet* DataSet);
+  void ConfereTributoRepetido(TField* Campo, const QString& Tipo);
+  QString CodigoAtual() const;
+
+  QHash<QString, TQXSWorkTable*> FListas;
+  TFamiliaItem FFamiliaItem = TFamiliaItem::Nenhuma;
+};
+
+// The module of the current company; nullptr when none exists.
+TdmTipoMov* dmTipoMov();
