@@ -1,5 +1,6 @@
 #pragma once
 
-// The movement calculation's start-up registrations: the main window's service that
-// creates the movement formula engine at the first company selection.
+// The movement calculation's start-up registrations: the main window's services that
+// create the movement formula engine and check the calculation order of the types that
+// use a formula being saved, and the order check of a movement type being saved.
 void RegistraCalculoMovimento();

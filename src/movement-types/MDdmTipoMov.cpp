@@ -135,12 +135,12 @@ TdmTipoMov::TdmTipoMov(QObject* Owner) : TDataModule(Owner)
   SetName(QStringLiteral("dmTipoMov"));
   TTMV = NovaQuery(QStringLiteral("TTMV"),
                    QStringLiteral("SELECT * FROM TTMV WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODTMV"), true);
-  TitmTMV = NovaQuery(QStringLiteral("TitmTMV"),
-                      QStringLiteral("SELECT * FROM TITMTMV WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV"),
-                      true);
-  TTMVEXT = NovaQuery(QStringLiteral("TTMVEXT"),
-                      QStringLiteral("SELECT * FROM TTMVEXT WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV"),
-                      true);
+  TitmTMV =
+      NovaQuery(QStringLiteral("TitmTMV"),
+                QStringLiteral("SELECT * FROM TITMTMV WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV"), true);
+  TTMVEXT =
+      NovaQuery(QStringLiteral("TTMVEXT"),
+                QStringLiteral("SELECT * FROM TTMVEXT WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV"), true);
   qTrbTmv = NovaQuery(QStringLiteral("qTrbTmv"),
                       QStringLiteral("SELECT * FROM TTRBTMV WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV "
                                      "AND ITEMOUMOVIMENTO = 'M' ORDER BY NUMEROSEQUENCIAL"),
@@ -149,21 +149,25 @@ TdmTipoMov::TdmTipoMov(QObject* Owner) : TDataModule(Owner)
                          QStringLiteral("SELECT * FROM TTRBTMV WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV "
                                         "AND ITEMOUMOVIMENTO = 'I' ORDER BY NUMEROSEQUENCIAL"),
                          true);
-  qSerieTmv = NovaQuery(
-      QStringLiteral("qSerieTmv"),
-      QStringLiteral("SELECT * FROM TTMVSERIE WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV ORDER BY SERIE"),
-      true);
-  qUsrTMV = NovaQuery(
-      QStringLiteral("qUsrTMV"),
-      QStringLiteral("SELECT * FROM TUSRTMV WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV ORDER BY CODUSUARIO"),
-      true);
-  qStatusLotePrdTmv = NovaQuery(
-      QStringLiteral("qStatusLotePrdTmv"),
-      QStringLiteral("SELECT * FROM TSTATUSLOTEPRDTMV WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV"), true);
-  qTtmvTipoDoc = NovaQuery(
-      QStringLiteral("qTtmvTipoDoc"),
-      QStringLiteral("SELECT * FROM TTMVTIPODOC WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV ORDER BY CODTDO"),
-      true);
+  qSerieTmv =
+      NovaQuery(QStringLiteral("qSerieTmv"),
+                QStringLiteral(
+                    "SELECT * FROM TTMVSERIE WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV ORDER BY SERIE"),
+                true);
+  qUsrTMV =
+      NovaQuery(QStringLiteral("qUsrTMV"),
+                QStringLiteral(
+                    "SELECT * FROM TUSRTMV WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV ORDER BY CODUSUARIO"),
+                true);
+  qStatusLotePrdTmv =
+      NovaQuery(QStringLiteral("qStatusLotePrdTmv"),
+                QStringLiteral("SELECT * FROM TSTATUSLOTEPRDTMV WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV"),
+                true);
+  qTtmvTipoDoc =
+      NovaQuery(QStringLiteral("qTtmvTipoDoc"),
+                QStringLiteral(
+                    "SELECT * FROM TTMVTIPODOC WHERE CODCOLIGADA = :CODCOLIGADA AND CODTMV = :CODTMV ORDER BY CODTDO"),
+                true);
   qMovFatDefault = NovaQuery(QStringLiteral("qMovFatDefault"),
                              QStringLiteral("SELECT F.CODCOLIGADA, F.CODTMV, F.CODTMVFAT, T.NOME AS NomeTipoMov "
                                             "FROM TTMVFATURAMENTO F LEFT OUTER JOIN TTMV T ON T.CODCOLIGADA = "
@@ -182,18 +186,19 @@ TdmTipoMov::TdmTipoMov(QObject* Owner) : TDataModule(Owner)
                    QStringLiteral("SELECT NUMMAXTRIBMOV, NUMMAXTRIBITEM, NUMMAXTRIBPROD FROM zPAR WHERE CODCOLIGADA = "
                                   ":CODCOLIGADA"),
                    false);
-  qLote = NovaQuery(QStringLiteral("qLote"),
-                    QStringLiteral("SELECT * FROM CLOTE WHERE CODCOLIGADA = :CODCOLIGADA AND CODLOTE = :CODLOTE"),
-                    false);
+  qLote =
+      NovaQuery(QStringLiteral("qLote"),
+                QStringLiteral("SELECT * FROM CLOTE WHERE CODCOLIGADA = :CODCOLIGADA AND CODLOTE = :CODLOTE"), false);
   qLkItmTMv = NovaQuery(QStringLiteral("qLkItmTMv"),
                         QStringLiteral("SELECT CODLOTERATIUM, CODLOTEESTORNO FROM TITMTMV WHERE CODCOLIGADA = "
                                        ":CODCOLIGADA AND CODTMV = :CODTMV"),
                         false);
-  qTributoBase = NovaQuery(
-      QStringLiteral("qTributoBase"),
-      QStringLiteral("SELECT CODTRB, DESCRICAO, TIPOTRIBFISC FROM DTRIBUTO WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY "
-                     "CODTRB"),
-      false);
+  qTributoBase =
+      NovaQuery(QStringLiteral("qTributoBase"),
+                QStringLiteral(
+                    "SELECT CODTRB, DESCRICAO, TIPOTRIBFISC FROM DTRIBUTO WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY "
+                    "CODTRB"),
+                false);
   LookNatureza = NovaQuery(QStringLiteral("LookNatureza"),
                            QStringLiteral("SELECT CODNAT, MAX(IDNAT) AS IDNAT FROM DNATUREZA WHERE CODCOLIGADA = "
                                           ":CODCOLIGADA GROUP BY CODNAT ORDER BY CODNAT"),
@@ -205,12 +210,12 @@ TdmTipoMov::TdmTipoMov(QObject* Owner) : TDataModule(Owner)
   qGrupoAtendimento =
       NovaQuery(QStringLiteral("qGrupoAtendimento"),
                 QStringLiteral("SELECT * FROM HGRUPOATENDIMENTO WHERE CODCOLIGADA = :CODCOLIGADA"), false);
-  qTipoAtendimento = NovaQuery(
-      QStringLiteral("qTipoAtendimento"),
-      QStringLiteral("SELECT T.* FROM HTIPOATENDIMENTO T JOIN HTIPOSATENDDOGRUPOATEND G ON G.CODCOLIGADA = "
-                     "T.CODCOLIGADA AND G.CODTIPOATENDIMENTO = T.CODTIPOATENDIMENTO WHERE T.CODCOLIGADA = "
-                     ":CODCOLIGADA AND G.CODGRUPOATENDIMENTO = :CODGRUPOATENDIMENTO"),
-      false);
+  qTipoAtendimento =
+      NovaQuery(QStringLiteral("qTipoAtendimento"),
+                QStringLiteral("SELECT T.* FROM HTIPOATENDIMENTO T JOIN HTIPOSATENDDOGRUPOATEND G ON G.CODCOLIGADA = "
+                               "T.CODCOLIGADA AND G.CODTIPOATENDIMENTO = T.CODTIPOATENDIMENTO WHERE T.CODCOLIGADA = "
+                               ":CODCOLIGADA AND G.CODGRUPOATENDIMENTO = :CODGRUPOATENDIMENTO"),
+                false);
   qMovDisp = NovaQuery(QStringLiteral("qMovDisp"),
                        QStringLiteral("SELECT CODCOLIGADA, CODTMV, NOME FROM TTMV WHERE 0=1"), false);
   CriaListas();
@@ -329,8 +334,8 @@ void TdmTipoMov::LigaEventos()
   };
   TTMV->OnNewRecord = [this](TDataSet* D) {
     TipoMovPoe(D, "CODCOLIGADA", CurrentCodColigada());
-    for (const char* c : {"TIPOFRETE", "TIPOSEGURO", "TIPODESCMOV", "TIPODESPMOV", "TIPOEXTRA1", "TIPOEXTRA2",
-                          "TIPOMOVTRANSF"})
+    for (const char* c :
+         {"TIPOFRETE", "TIPOSEGURO", "TIPODESCMOV", "TIPODESPMOV", "TIPOEXTRA1", "TIPOEXTRA2", "TIPOMOVTRANSF"})
       TipoMovPoe(D, c, QStringLiteral("A"));
     TipoMovPoe(D, "EDICAOLOCALESTOQUE", QStringLiteral("E"));
     TipoMovPoe(D, "ZPERMITEANEXO", 0);
@@ -374,6 +379,8 @@ void TdmTipoMov::LigaEventos()
     FFamiliaItem = TFamiliaItem::Nenhuma;
   };
   TTMV->AfterPost = [this](TDataSet*) { FFamiliaItem = TFamiliaItem::Nenhuma; };
+  TTMV->BeforePost = [this](TDataSet*) { Valida(); };
+  TTMV->BeforeDelete = [this](TDataSet*) { ConfereExclusao(CodigoAtual()); };
 
   for (TQXSQuery* q : {TitmTMV, TTMVEXT}) {
     q->BeforeInsert = [this, q](TDataSet*) {
@@ -405,6 +412,7 @@ void TdmTipoMov::LigaEventos()
     TipoMovPoe(D, "EDICAOFILIAL", QStringLiteral("E"));
   };
   TTMVEXT->BeforePost = [this](TDataSet* D) {
+    ConsisteEscrituracao();
     if (!TipoMovPreenchido(D, "CODTMV"))
       TipoMovPoe(D, "CODTMV", CodigoAtual());
     bool formula = false;
