@@ -45,8 +45,9 @@ bool ConfereDelimitador(QChar c)
 
 QString ConfereTextoFormula(const QString& Codigo)
 {
-  auto q = OpenSQLQuery(QStringLiteral("SELECT TEXTO FROM GFORMULA WHERE CODCOLIGADA=:1 AND APLICACAO=:2 AND CODIGO=:3"),
-                        {CurrentCodColigada(), QStringLiteral("T"), Codigo});
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT TEXTO FROM GFORMULA WHERE CODCOLIGADA=:1 AND APLICACAO=:2 AND CODIGO=:3"),
+                   {CurrentCodColigada(), QStringLiteral("T"), Codigo});
   return q->Eof() ? QString() : q->Fields(0)->AsString();
 }
 
@@ -57,9 +58,9 @@ TTipoMovimento::TTipoMovimento(const QString& CodTmv)
   const int coligada = CurrentCodColigada();
   FQTrbMov = OpenSQLQuery(kTrbSql, {coligada, CodTmv, QStringLiteral("M")});
   FQTrbItem = OpenSQLQuery(kTrbSql, {coligada, CodTmv, QStringLiteral("I")});
-  FQTipo = OpenSQLQuery(
-      QStringLiteral("Select T.* from TTMV T  Where T.CodColigada = :CodColigada and T.CodTMV = :CodTMV "),
-      {coligada, CodTmv});
+  FQTipo =
+      OpenSQLQuery(QStringLiteral("Select T.* from TTMV T  Where T.CodColigada = :CodColigada and T.CodTMV = :CodTMV "),
+                   {coligada, CodTmv});
   FQItem = OpenSQLQuery(QStringLiteral("Select I.*, I.CODCCUSTO as CodCCustoIt,  I.EDITACCUSTO as EditaCCustoIt, "
                                        "I.AplicacaoFrm as AplicacaoFrmIt  from TITMTMV I  Where I.CodColigada = "
                                        ":CodColigada and I.CodTMV = :CodTMV "),
@@ -257,8 +258,7 @@ void ConfereCalculoTipos(TDataSet* Tipos, bool GravaLog, const QString& CodigoSu
                         QString()};
   for (Tipos->First(); !Tipos->Eof(); Tipos->Next()) {
     try {
-      ConfereCalculoTipo(Tipos->FieldByName(QStringLiteral("CODTMV"))->AsString(), CodigoSubstituto,
-                         TextoSubstituto);
+      ConfereCalculoTipo(Tipos->FieldByName(QStringLiteral("CODTMV"))->AsString(), CodigoSubstituto, TextoSubstituto);
     } catch (const Exception& e) {
       linhas << e.Message();
     }

@@ -555,7 +555,8 @@ void TdmTipoMov::ConfereTributoRepetido(TField* Campo, const QString& Tipo)
     if (i == d->CurrentRecordIndex())
       continue;
     d->SetDisplayRecord(i);
-    achou = TipoMovTexto(d, "CODTRB") == codigo;
+    // the field itself answers the value being validated
+    achou = d->GetFieldValue(Campo).toString() == codigo;
   }
   d->SetDisplayRecord(-1);
   if (achou)

@@ -17,15 +17,12 @@ int TmvGravaInteiro(const TDataSet* D, const char* Campo)
   return f && !f->IsNull() ? f->AsString().trimmed().toInt() : 0;
 }
 
-bool TmvGravaEditando(const TDataSet* D)
-{
-  return D->Active() && (D->State() == dsEdit || D->State() == dsInsert);
-}
+bool TmvGravaEditando(const TDataSet* D) { return D->Active() && (D->State() == dsEdit || D->State() == dsInsert); }
 
 // The tables of a type's rows besides its header, in the order they are deleted.
-const char* const kTmvGravaDependentes[] = {"TITMTMV",           "TTMVEXT",     "TTRBTMV",
-                                            "TTMVSERIE",         "TUSRTMV",     "TSTATUSLOTEPRDTMV",
-                                            "TTMVTIPODOC",       "TTMVFATURAMENTO", "ZFORMULATMV"};
+const char* const kTmvGravaDependentes[] = {"TITMTMV",     "TTMVEXT",         "TTRBTMV",
+                                            "TTMVSERIE",   "TUSRTMV",         "TSTATUSLOTEPRDTMV",
+                                            "TTMVTIPODOC", "TTMVFATURAMENTO", "ZFORMULATMV"};
 
 }  // namespace
 
@@ -44,10 +41,10 @@ void TdmTipoMov::Salva()
   if (propria)
     db->StartTransaction();
   try {
-    if (TmvGravaEditando(TTMV))
-      TTMV->Post();
-    else
-      Valida();
+    // a save tried again after a failure edits the rows it had posted
+    if (!TmvGravaEditando(TTMV))
+      TTMV->Edit();
+    TTMV->Post();
     if (TTMV->UpdatesPending())
       TTMV->ApplyUpdates();
     if (HistoricoAlterado && TmvGravaInteiro(TTMV, "TIPOHISTORICO") == 1)
@@ -95,9 +92,10 @@ void TdmTipoMov::AvisaCasasDecimais()
   if (!par)
     return;
   if (TmvGravaInteiro(TitmTMV, "EDITANATIT") != 0 && (par->NumDecValores() > 2 || par->NumDecTributos() > 2))
-    ShowMessage(QStringLiteral("Para que não haja problemas de arredondamento \r\ndurante a escrituração dos "
-                               "movimentos, sugerimos que o número de casas decimais \r\npara valores e tributos, seja "
-                               "ajustado para 2."));
+    ShowMessage(
+        QStringLiteral("Para que não haja problemas de arredondamento \r\ndurante a escrituração dos "
+                       "movimentos, sugerimos que o número de casas decimais \r\npara valores e tributos, seja "
+                       "ajustado para 2."));
   if (TmvGravaInteiro(TitmTMV, "INTEGRARHAVRO") == 1 && par->NumDecValores() > 2)
     ShowMessage(QStringLiteral("O número de casas decimais para valores utilizadas no sistema é %1, porém o QX Havro "
                                "utiliza\rsomente 2 casas. Ao realizar a integração, os valores dos bens poderão ser "

@@ -105,9 +105,8 @@ void TdmTipoMov::ConfereLoteContabil(const QString& Codigo, const QString& Descr
   atual->Close();
   if (Codigo == guardado)
     return;
-  auto lote = OpenSQLQuery(
-      QStringLiteral("SELECT INTEGRAAPLICACAO FROM CLOTE WHERE CODCOLIGADA = :1 AND CODLOTE = :2"),
-      {CurrentCodColigada(), Codigo.toInt()});
+  auto lote = OpenSQLQuery(QStringLiteral("SELECT INTEGRAAPLICACAO FROM CLOTE WHERE CODCOLIGADA = :1 AND CODLOTE = :2"),
+                           {CurrentCodColigada(), Codigo.toInt()});
   if (lote->Eof()) {
     TRegParams& par = ParametrosContabeis();
     if (par.CodColigada != CurrentCodColigada())
@@ -162,25 +161,25 @@ bool TdmTipoMov::CentroCustoPermiteLancamento(const QString& CodCCusto) const
                    {CurrentCodColigada(), CodCCusto, QStringLiteral("T")});
 }
 
-void TdmTipoMov::LimpaCodigoSeparacao()
-{
-  TmvValPoe(TitmTMV, "POSINICIALCODGRADE", QVariant());
-  TmvValPoe(TitmTMV, "TAMCODGRADE", QVariant());
-}
-
 namespace {
 
 // A column of any of the three parameter rows, in the order header, item, extension.
 TDataSet* TmvValLinha(const TdmTipoMov* M, const char* Campo)
 {
-  for (TDataSet* d : {static_cast<TDataSet*>(M->TTMV), static_cast<TDataSet*>(M->TitmTMV),
-                      static_cast<TDataSet*>(M->TTMVEXT)})
+  for (TDataSet* d :
+       {static_cast<TDataSet*>(M->TTMV), static_cast<TDataSet*>(M->TitmTMV), static_cast<TDataSet*>(M->TTMVEXT)})
     if (d && d->Active() && d->FindField(QLatin1String(Campo)))
       return d;
   return M->TTMV;
 }
 
 }  // namespace
+
+void TdmTipoMov::LimpaCodigoSeparacao()
+{
+  for (const char* c : {"POSINICIALCODGRADE", "TAMCODGRADE"})
+    TmvValPoe(TmvValLinha(this, c), c, QVariant());
+}
 
 void TdmTipoMov::ConsisteAjusteCustoFilial()
 {
@@ -206,17 +205,18 @@ void TdmTipoMov::ConsisteAjusteCustoFilial()
                                                         "\"Unidade de Medida Padrão\" como \"Unidade de Controle.\""));
   TmvValExige(t("EFEITOSALDOB2") != u"N",
               QStringLiteral("Movimento para ajuste de custo por filial deve afetar o saldo financeiro."));
-  const QString fisico = QStringLiteral("Efeito do Saldo Físico para movimento de ajuste do custo por filial deve ser "
-                                        "o mesmo do Saldo Financeiro.");
+  const QString fisico = QStringLiteral(
+      "Efeito do Saldo Físico para movimento de ajuste do custo por filial deve ser "
+      "o mesmo do Saldo Financeiro.");
   const QString ajuste =
       QStringLiteral("Efeito do Ajuste de Custo Médio por Filial deve ser o mesmo do Saldo Financeiro.");
   const int ajustar = TmvValInteiro(TTMVEXT, "AJUSTARCUSTOMEDIOFILIAL");
   if (t("EFEITOSALDOB2") == u"A") {
     TmvValExige(t("EFEITOSALDOA2") == u"A", fisico);
     TmvValExige(ajustar == 1, ajuste);
-    auto f = OpenSQLQuery(
-        QStringLiteral("SELECT TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3"),
-        {CurrentCodColigada(), QStringLiteral("T"), t("CODFRMVALORFINANC")});
+    auto f = OpenSQLQuery(QStringLiteral(
+                              "SELECT TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3"),
+                          {CurrentCodColigada(), QStringLiteral("T"), t("CODFRMVALORFINANC")});
     const QString texto = f->Eof() ? QString() : f->Fields(0)->AsString().trimmed();
     TmvValExige(texto == u"KQT*KPU" || texto == u"KPU*KQT",
                 QStringLiteral("Fórmula Valor Financeiro do movimento para ajuste positivo de custo por filial deve "
@@ -311,8 +311,9 @@ void TdmTipoMov::Valida()
       q->Post();
   // 4
   if (t("EDICAONUMEROMOV") == u"P" && t("BUSCARNUMEROMOV").isEmpty())
-    TmvValRecusa(QStringLiteral("Para utilizar Numeração Personalizada é preciso preencher o campo \"Buscar Número "
-                                "Em\"."));
+    TmvValRecusa(
+        QStringLiteral("Para utilizar Numeração Personalizada é preciso preencher o campo \"Buscar Número "
+                       "Em\"."));
   // 5: last-level codes
   if (UltimoNivel(cod) && qSerieTmv->Active()) {
     int series = 0, principais = 0;
@@ -324,13 +325,11 @@ void TdmTipoMov::Valida()
       }
     TmvValExige(series > 0, QStringLiteral("Nenhuma série foi informada para este tipo de movimento."));
     TmvValExige(principais > 0, QStringLiteral("Deve ser informada a série principal para este tipo de movimento."));
-    TmvValExige(principais == 1,
-                QStringLiteral("Informe apenas uma série principal para este tipo de movimento."));
+    TmvValExige(principais == 1, QStringLiteral("Informe apenas uma série principal para este tipo de movimento."));
   }
   // 6
   if (TmvValEm(t("EDICAONATUREZA"), {"N", ""}) && TmvValInteiro(TitmTMV, "EDITANATIT") != 0)
-    TmvValRecusa(
-        QStringLiteral("Não é possível selecionar natureza sem habilitar sua edição para o movimento."));
+    TmvValRecusa(QStringLiteral("Não é possível selecionar natureza sem habilitar sua edição para o movimento."));
   // 7
   if (n("USAREVC") > 0) {
     const QString lote = TmvValTexto(TitmTMV, "CODLOTERATIUM");
@@ -343,16 +342,18 @@ void TdmTipoMov::Valida()
   }
   // 8
   if (TmvValInteiro(TitmTMV, "GERARTPRDCFOAUTO") == 1 && t("TIPOEMITENTE") == u"E" && t("TIPODESTIN") == u"E")
-    TmvValRecusa(QStringLiteral("Não é possível habilitar o cadastramento de fornecedores do produto automaticamente "
-                                "pois o Emitente ou o Destinatário deve ser do tipo Fornecedor"));
+    TmvValRecusa(
+        QStringLiteral("Não é possível habilitar o cadastramento de fornecedores do produto automaticamente "
+                       "pois o Emitente ou o Destinatário deve ser do tipo Fornecedor"));
   // 9
   if (n("FATURA") == 1) {
     if (t("TIPODOCGERADO") == u"F")
       ConfereTipoDocFaturamento(t("CODTDOLANNF"));
     ConfereTipoDocFaturamento(t("CODTDOLANDUP"));
     if (TmvValTexto(TitmTMV, "COPIALANCTOSPFAT") == u"D" && n("FATURAMANUTENCAO") == 0)
-      TmvValRecusa(QStringLiteral("Parâmetro \"Fatura na Inclusão\" deve estar habilitado para possibilitar a cópia "
-                                  "dos lançamentos!"));
+      TmvValRecusa(
+          QStringLiteral("Parâmetro \"Fatura na Inclusão\" deve estar habilitado para possibilitar a cópia "
+                         "dos lançamentos!"));
     if (t("NUMERACAOLAN") == u"T" && t("TIPODOCGERADO") != u"F")
       TmvValRecusa(QStringLiteral("Numeração sequencial por fatura exige a geração de fatura!"));
   }
@@ -361,8 +362,9 @@ void TdmTipoMov::Valida()
     TmvValPoe(TmvValLinha(this, "PAGOURECLAN"), "PAGOURECLAN", QStringLiteral("3"));
   // 11
   if (t("TIPODOCGERADO") == u"F" && t("CODTDOLANNF") == t("CODTDOLANDUP"))
-    TmvValRecusa(QStringLiteral("Faturamento c/ Tipo de Documento \"Fatura\" Deve Ter Doc. NF Diferente de Doc. "
-                                "Dup."));
+    TmvValRecusa(
+        QStringLiteral("Faturamento c/ Tipo de Documento \"Fatura\" Deve Ter Doc. NF Diferente de Doc. "
+                       "Dup."));
   // 12
   if (n("FATURA") == 1 && TmvValInteiro(TitmTMV, "EDITARFORMAPAGAMENTO") != 1 &&
       !TmvValEm(t("EDICAOCONDPGTO").left(1), {"E", "M"}))
@@ -392,19 +394,21 @@ void TdmTipoMov::Valida()
                 QStringLiteral("Tipo de Movimento de geração de conta trabalho não pode alterar estoques nem custos."));
   }
   if (contaTrabalho == u"E" && n("EDICAONUMPEDIDO") != 1)
-    TmvValRecusa(QStringLiteral("Tipo de Movimento de acerto de entrada de conta trabalho deve editar movimento "
-                                "relacionado."));
-  if (contaTrabalho == u"C" && n("EDICAONUMPEDIDO") != 1)
-    TmvValRecusa(QStringLiteral("Tipo de Movimento de entrada conta trabalho por devolução de produto acabado deve "
-                                "editar movimento relacionado."));
-  if (geraConta && t("TIPODESTIN") != u"C")
     TmvValRecusa(
-        QStringLiteral("Este tipo de Movimento de conta trabalho deve ter destinatário \"Cliente\"."));
+        QStringLiteral("Tipo de Movimento de acerto de entrada de conta trabalho deve editar movimento "
+                       "relacionado."));
+  if (contaTrabalho == u"C" && n("EDICAONUMPEDIDO") != 1)
+    TmvValRecusa(
+        QStringLiteral("Tipo de Movimento de entrada conta trabalho por devolução de produto acabado deve "
+                       "editar movimento relacionado."));
+  if (geraConta && t("TIPODESTIN") != u"C")
+    TmvValRecusa(QStringLiteral("Este tipo de Movimento de conta trabalho deve ter destinatário \"Cliente\"."));
   // 16
   if (TmvValInteiro(TitmTMV, "USARCUSTOMOVRELAC") == 1 && n("EDICAONUMPEDIDO") != 1 && n("USARDEVOLUCAO") == 0 &&
       TmvValInteiro(TTMVEXT, "USARCOPIA") != 1)
-    TmvValRecusa(QStringLiteral("Tipo de Movimento que busca custo no mov. relacionado deve editar movimento "
-                                "relacionado ou utilizar devolução."));
+    TmvValRecusa(
+        QStringLiteral("Tipo de Movimento que busca custo no mov. relacionado deve editar movimento "
+                       "relacionado ou utilizar devolução."));
   // 17
   const QString natureza = QStringLiteral("Tipo de Movimento do grupo %1 deve ser do tipo %2");
   if ((cod.startsWith(u"1.1") || cod.startsWith(u"1.2")) && t("TIPONATUREZANOTA") == u"S")
@@ -444,8 +448,9 @@ void TdmTipoMov::Valida()
   }
   // 23
   if (TmvValInteiro(TTMVEXT, "EDITADADOSCOLETA") == 1 && n("INFORMACIFFOB") == 0)
-    TmvValRecusa(QStringLiteral("Tipo de Frete é obrigatório para a opção \"Edita Dados de Cálculo do Frete da "
-                                "Mercadoria\"."));
+    TmvValRecusa(
+        QStringLiteral("Tipo de Frete é obrigatório para a opção \"Edita Dados de Cálculo do Frete da "
+                       "Mercadoria\"."));
   // 24
   if (TmvValInteiro(TTMVEXT, "AJUSTESALDOFINANCEIRO") == 1) {
     TmvValExige(cod.startsWith(u'4'),
@@ -469,8 +474,7 @@ void TdmTipoMov::Valida()
     ConsisteDesmarcarAjusteCusto();
   // 26
   if (TmvValInteiro(TitmTMV, "GERAESCRITURACAO") == 1 && TmvValEm(t("EDICAOSAIDA"), {"", "N"}))
-    TmvValRecusa(
-        QStringLiteral("Tipo de Movimento que gera Escrituração Fiscal deve possuir Data de Entrada/Saída"));
+    TmvValRecusa(QStringLiteral("Tipo de Movimento que gera Escrituração Fiscal deve possuir Data de Entrada/Saída"));
   // 27
   if (n("USATRBMOV") != 1)
     TmvValApagaTodas(qTrbTmv, cod);
@@ -507,43 +511,50 @@ void TdmTipoMov::ConsisteItens()
     TmvValRecusa(QStringLiteral("A unidade fixa deve ser informada."));
   // 3
   if (TmvValEm(t("EFEITOSALDOB2"), {"A", "D"}) && n("USARCUSTOMOVRELAC") != 1 && t("CODFRMVALORFINANC").isEmpty())
-    TmvValRecusa(QStringLiteral("A fórmula do valor financeiro deve ser informada em movimentos que afetam saldo "
-                                "financeiro."));
+    TmvValRecusa(
+        QStringLiteral("A fórmula do valor financeiro deve ser informada em movimentos que afetam saldo "
+                       "financeiro."));
   // 4
   if (t("EDICAOPRECO") == u"M" && n("EDITAPRECOTOTIT") == 1 && n("ALTERAPRECOUNIT") == 0)
-    TmvValRecusa(QStringLiteral("Edição do Preço Total não pode alterar preço unitário quando a Edição do Preço é "
-                                "\"Mostra\"."));
+    TmvValRecusa(
+        QStringLiteral("Edição do Preço Total não pode alterar preço unitário quando a Edição do Preço é "
+                       "\"Mostra\"."));
   // 5
   if (TmvValEm(t("USARADIANTAMENTO"), {"A", "C"})) {
     TmvValExige(!t("CODTDOADIANTAMENTO").isEmpty(), QStringLiteral("O tipo de documento a ser gerado no controle de "
                                                                    "adiantamento deve ser informado."));
     for (const char* c : {"CODTDOLANDUP", "CODTDOLANNF"})
       if (!TmvValTexto(TTMV, c).isEmpty() && TipoDocEDevolucaoMD(TmvValTexto(TTMV, c)))
-        TmvValRecusa(QStringLiteral("No controle de adiantamento apenas o lançamento ref. ao adiantamento poderá ser "
-                                    "do tipo \"adiantamento\""));
+        TmvValRecusa(
+            QStringLiteral("No controle de adiantamento apenas o lançamento ref. ao adiantamento poderá ser "
+                           "do tipo \"adiantamento\""));
   }
   // 6: budget control, new
   if (orcamentoNovo && t("HABILITAORCAMENTO") == u"1") {
     if (n("NAOAGRUPARITENSPED") != 1 && n("GERAMOVPED") == 1)
-      TmvValRecusa(QStringLiteral("Para utilizar o Controle orçamentário por item, o campo \"Não agrupar quantidades "
-                                  "de itens iguais\" deve ser ser marcado!"));
+      TmvValRecusa(
+          QStringLiteral("Para utilizar o Controle orçamentário por item, o campo \"Não agrupar quantidades "
+                         "de itens iguais\" deve ser ser marcado!"));
     if (TmvValInteiro(TitmTMV, "EDITACCUSTO") == 0 && TmvValInteiro(TTMVEXT, "USARATEIOORCAMENTO") == 0)
       TmvValRecusa(QStringLiteral("Para utilizar o controle orcamentario o centro de custo do item deve ser editado"));
     const int rateio = TmvValInteiro(TTMVEXT, "USARATEIOORCAMENTO");
     if (rateio == 1 && n("USARRATCCU") != 2)
-      TmvValRecusa(QStringLiteral("Para utilizar o Rateio do Movimento no Controle Orcamentário,  o centro de custo "
-                                  "do rateio tem que ser parâmetrizado como Edita Obrigatoriamente."));
+      TmvValRecusa(
+          QStringLiteral("Para utilizar o Rateio do Movimento no Controle Orcamentário,  o centro de custo "
+                         "do rateio tem que ser parâmetrizado como Edita Obrigatoriamente."));
     if (rateio == 2 && n("USARRATCCUIT") != 2)
-      TmvValRecusa(QStringLiteral("Para utilizar o Rateio do Item no Controle Orcamentário, o centro de custo no item "
-                                  "do rateio tem que ser parâmetrizado como Edita Obrigatoriamente."));
+      TmvValRecusa(
+          QStringLiteral("Para utilizar o Rateio do Item no Controle Orcamentário, o centro de custo no item "
+                         "do rateio tem que ser parâmetrizado como Edita Obrigatoriamente."));
     if (n("AGRUPARITENSINCLUSAO") == 1)
-      TmvValRecusa(QStringLiteral("Para utilizar o Controle orçamentário por item, o campo \"Agrupar Itens "
-                                  "repetidos\" não pode estar marcado"));
+      TmvValRecusa(
+          QStringLiteral("Para utilizar o Controle orçamentário por item, o campo \"Agrupar Itens "
+                         "repetidos\" não pode estar marcado"));
     bool completos = true;
     for (const char* c : {"EFEITOSALDOORCA", "LIMESTOUROORCAMENTO"})
       completos = completos && !t(c).isEmpty();
-    completos = completos && !TmvValTexto(TTMV, "DATAORCAMENTO").isEmpty() &&
-                !x("CODFRMVALORUNTORCAMENTO").isEmpty() && !x("EDICAOTBORCAMENTOIT").isEmpty();
+    completos = completos && !TmvValTexto(TTMV, "DATAORCAMENTO").isEmpty() && !x("CODFRMVALORUNTORCAMENTO").isEmpty() &&
+                !x("EDICAOTBORCAMENTOIT").isEmpty();
     TmvValExige(completos, QStringLiteral("Quando o tipo de movimento estiver parametrizado para controlar orçamento, "
                                           "todos os parâmetros do Orçamento devem ser preenchidos!"));
   }
@@ -554,12 +565,14 @@ void TdmTipoMov::ConsisteItens()
     if (base == u"C") {
       if (t("TIPOCONTROLEORCAMENTO") == u"M") {
         if (TmvValInteiro(TTMV, "EDITACCUSTO") == 0 && n("USARRATCCU") == 0)
-          TmvValRecusa(QStringLiteral("Para utilizar o controle orçamentário o rateio por centro de custo ou o centro "
-                                      "de custo do movimento deve ser editado."));
+          TmvValRecusa(
+              QStringLiteral("Para utilizar o controle orçamentário o rateio por centro de custo ou o centro "
+                             "de custo do movimento deve ser editado."));
       } else if (TmvValInteiro(TTMV, "EDITACCUSTO") == 0 && TmvValInteiro(TitmTMV, "EDITACCUSTO") == 0 &&
                  n("USARRATCCU") == 0 && n("USARRATCCUIT") == 0) {
-        TmvValRecusa(QStringLiteral("Para utilizar o controle orçamentário o rateio por centro de custo ou o centro de "
-                                    "custo deve ser editado."));
+        TmvValRecusa(
+            QStringLiteral("Para utilizar o controle orçamentário o rateio por centro de custo ou o centro de "
+                           "custo deve ser editado."));
       }
     } else if (base == u"V" && TmvValEm(t("EDICAOVEN1"), {"M", "N"})) {
       TmvValRecusa(QStringLiteral("Para utilizar o controle orçamentário o Funcº 1 deve ser editado."));
@@ -567,8 +580,9 @@ void TdmTipoMov::ConsisteItens()
   }
   // 8
   if (n("TIPOINTEGRACAOFABRIX") != 0 && t("EDICAONUMEROMOV") != u"M")
-    TmvValRecusa(QStringLiteral("Para correta integração com QX Fabrix a numeração do movimento deve ser "
-                                "parametrizada como \"Mostra\"."));
+    TmvValRecusa(
+        QStringLiteral("Para correta integração com QX Fabrix a numeração do movimento deve ser "
+                       "parametrizada como \"Mostra\"."));
   // 9
   if (!orcamentoNovo && t("TIPOCONTROLEORCAMENTO") == u"M" && t("HABILITAORCAMENTO") != u"S")
     TmvValRecusa(QStringLiteral("Quando a tabela orçada for \"Movimento\" o tipo de orçamento deve ser financeiro!"));
@@ -584,12 +598,12 @@ void TdmTipoMov::ConsisteItens()
     TmvValRecusa(QStringLiteral("Não é possível utilizar rateios num pedido que gera N notas ao faturar!"));
   // 12
   if (n("DEVOLUCAO") == 1 && !cod.startsWith(u'1') && !cod.startsWith(u'2'))
-    TmvValRecusa(
-        QStringLiteral("Apenas movimentos de compra (tipo 1) ou de venda (tipo 2) podem ser devolução!"));
+    TmvValRecusa(QStringLiteral("Apenas movimentos de compra (tipo 1) ou de venda (tipo 2) podem ser devolução!"));
   // 13
   if (!TmvValTexto(TTMV, "CODTRBRATEIOLAN").isEmpty() && !TmvValTexto(TitmTMV, "CODTRB1RATEIOLAN").isEmpty())
-    TmvValRecusa(QStringLiteral("Não é pssível utilizar Imposto na 1ª parcela e Imposto na 1ª parcela(Subtrair) "
-                                "simultaneamente!"));
+    TmvValRecusa(
+        QStringLiteral("Não é pssível utilizar Imposto na 1ª parcela e Imposto na 1ª parcela(Subtrair) "
+                       "simultaneamente!"));
   // 14
   if (n("ITEMREPETIDO") == 1 && n("SEPARACAO") == 1)
     TmvValRecusa(QStringLiteral("Não é possível a separacao de itens repetidos"));
@@ -606,14 +620,15 @@ void TdmTipoMov::ConsisteItens()
   if (n("EDITARFORMAPAGAMENTO") != 1)
     TmvValPoe(TTMVEXT, "GERARLCTCARTAO", 0);
   // 17
-  const QString aprovacao = QStringLiteral(
-      "Não é possível utilizar os dois tipos de aprovação existentes no sistema simultaneamente!!!");
+  const QString aprovacao =
+      QStringLiteral("Não é possível utilizar os dois tipos de aprovação existentes no sistema simultaneamente!!!");
   if (TmvValInteiro(TTMVEXT, "CODGRUPOATENDIMENTO") != 0 && n("USARAPROVACAO") == 1)
     TmvValRecusa(aprovacao);
   // 18
   if (!x("MOTIVOREF").isEmpty() && n("EDICAONUMPEDIDO") == 0 && n("USARDEVOLUCAO") == 0)
-    TmvValRecusa(QStringLiteral("Para utilizar o motivo de referência entre outros documentos (Pasta Escrituração "
-                                "Fiscal) deve haver uma devolução ou um movimento relacionado."));
+    TmvValRecusa(
+        QStringLiteral("Para utilizar o motivo de referência entre outros documentos (Pasta Escrituração "
+                       "Fiscal) deve haver uma devolução ou um movimento relacionado."));
   if (TmvValInteiro(TTMVEXT, "USARCOPIA") == 1 && t("IDMOTIVOREF").isEmpty())
     TmvValRecusa(QStringLiteral("É obrigatório o preenchimento do Motivo de referência ao Utilizar Cópia."));
   // 19: optional item values
@@ -641,8 +656,9 @@ void TdmTipoMov::ConsisteItens()
   }
   // 21
   if (n("GERAESCRITURACAO") == 1 && x("CODTDO").isEmpty())
-    TmvValRecusa(QStringLiteral("Tipo de documento de escrituração deve ser preenchido para gerar escrituração "
-                                "fiscal."));
+    TmvValRecusa(
+        QStringLiteral("Tipo de documento de escrituração deve ser preenchido para gerar escrituração "
+                       "fiscal."));
   // 22
   if (TmvValInteiro(TTMVEXT, "CODGRUPOATENDIMENTO") != 0 && n("USARAPROVACAO") == 1)
     TmvValRecusa(aprovacao);

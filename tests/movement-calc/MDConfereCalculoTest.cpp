@@ -38,10 +38,10 @@ TEST_P(ConfereCalculo, TypesPassOrFailByTheStepOfEveryValueTheyRead)
 {
   struct Caso {
     const char* Nome;
-    const char* Bruto;       // text of the gross-value formula
-    const char* TributoItem; // text of an item-tax base formula, when any
+    const char* Bruto;  // text of the gross-value formula
+    const char* TributoItem;  // text of an item-tax base formula, when any
     const char* TributoMov;  // text of a movement-tax base formula, when any
-    bool Fixos;              // the movement's discount edited as a value (else as a percentage)
+    bool Fixos;  // the movement's discount edited as a value (else as a percentage)
     bool Recusa;
   } casos[] = {
       {"liquido no bruto", "MVL*2", nullptr, nullptr, false, true},
@@ -76,7 +76,8 @@ TEST_P(ConfereCalculo, TypesPassOrFailByTheStepOfEveryValueTheyRead)
       Tributo(cod, "M", 1, QStringLiteral("M%1").arg(n));
     }
     const QString erro = Erro([&] { ConfereCalculoTipo(cod); });
-    EXPECT_EQ(erro.startsWith(QStringLiteral("Referência circular nas fórmulas: \r\n")), c.Recusa) << erro.toStdString();
+    EXPECT_EQ(erro.startsWith(QStringLiteral("Referência circular nas fórmulas: \r\n")), c.Recusa)
+        << erro.toStdString();
   }
 }
 
@@ -91,7 +92,8 @@ TEST_P(ConfereCalculo, RefusalListsTheSecondOrderAndOverrideTextIsUsed)
   Tributo(QStringLiteral("2.2.01"), "I", 1, QStringLiteral("FT"));
   Tributo(QStringLiteral("2.2.01"), "M", 1, QString());
   EXPECT_EQ(Erro([] { ConfereCalculoTipo(QStringLiteral("2.2.01")); }), QString());
-  const QString erro = Erro([] { ConfereCalculoTipo(QStringLiteral("2.2.01"), QStringLiteral("FX"), QStringLiteral("MVL")); });
+  const QString erro =
+      Erro([] { ConfereCalculoTipo(QStringLiteral("2.2.01"), QStringLiteral("FX"), QStringLiteral("MVL")); });
   EXPECT_EQ(erro, QStringLiteral("Referência circular nas fórmulas: \r\n"
                                  "Tipo Movimento: 2.2.01 - Valor Bruto: FB - KPU*FOR(FX)\r\n"
                                  "Tipo Movimento: 2.2.01 - Valor Bruto: FX - MVL\r\n"
@@ -131,7 +133,8 @@ TEST_P(ConfereCalculo, ReportOfSeveralTypesAndItsLog)
   EXPECT_FALSE(QFile::exists(QStringLiteral("LogMDCalculo.txt")));
 
   ConfereCalculoTipos(tipos.get(), true, QStringLiteral("FK"), relatorio, QStringLiteral("MVL"));
-  const QString falha = Erro([] { ConfereCalculoTipo(QStringLiteral("2.2.02"), QStringLiteral("FK"), QStringLiteral("MVL")); });
+  const QString falha =
+      Erro([] { ConfereCalculoTipo(QStringLiteral("2.2.02"), QStringLiteral("FK"), QStringLiteral("MVL")); });
   ASSERT_FALSE(falha.isEmpty());
   const QStringList linhas = relatorio.split(QStringLiteral("\r\n"));
   EXPECT_EQ(linhas.mid(0, 3), (QStringList{QStringLiteral("Tipos de Movimento cujas Fórmulas precisam ser revistas:"),
