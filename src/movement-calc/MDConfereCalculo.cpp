@@ -161,14 +161,15 @@ void TConfereCalculo::ConfereFormula(const QString& Codigo, bool LimpaVisitadas,
     FLinhas << QStringLiteral("Tipo Movimento: %1 - %2: %3 - %4").arg(FTipo->CodTmv(), FTitulo, Codigo, texto);
   const int h = FParse.Adiciona(texto);
   for (QString token = FParse.ProximoToken(h); !token.isEmpty(); token = FParse.ProximoToken(h)) {
-    if (token == u"FOR") {
+    // calls and table readers are recognised in any letter case, as the engine reads them
+    if (token.compare(u"FOR", Qt::CaseInsensitive) == 0) {
       const QString chamada = FParse.ProximoToken(h);
       if (!FVisitadas.contains(chamada))
         ConfereFormula(chamada, false, Passo);
       continue;
     }
-    if (token == u"TABMOV" || token == u"TABITM") {
-      token += FParse.ProximoToken(h);
+    if (token.compare(u"TABMOV", Qt::CaseInsensitive) == 0 || token.compare(u"TABITM", Qt::CaseInsensitive) == 0) {
+      token = token.toUpper() + FParse.ProximoToken(h);
       FParse.ProximoToken(h);
     }
     const auto nivel = FNiveis.constFind(token.toUpper());

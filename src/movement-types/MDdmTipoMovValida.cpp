@@ -108,9 +108,9 @@ void TdmTipoMov::ConfereLoteContabil(const QString& Codigo, const QString& Descr
   auto lote = OpenSQLQuery(QStringLiteral("SELECT INTEGRAAPLICACAO FROM CLOTE WHERE CODCOLIGADA = :1 AND CODLOTE = :2"),
                            {CurrentCodColigada(), Codigo.toInt()});
   if (lote->Eof()) {
-    TRegParams& par = ParametrosContabeis();
-    if (par.CodColigada != CurrentCodColigada())
-      CarregaParametrosContabeis();
+    // the entry period as it stands now
+    CarregaParametrosContabeis();
+    const TRegParams& par = ParametrosContabeis();
     ExecSQLCommand(QStringLiteral("INSERT INTO CLOTE (CODCOLIGADA, CODLOTE, DESCRICAO, INTEGRAAPLICACAO, DATAINICIAL, "
                                   "DATAFINAL, VALOR) VALUES (:1, :2, :3, :4, :5, :6, :7)"),
                    {CurrentCodColigada(), Codigo.toInt(), Descricao.left(60), QStringLiteral("T"),
@@ -443,8 +443,8 @@ void TdmTipoMov::Valida()
       ExisteTabela(TTMV->Database(), QStringLiteral("TEVENTOSCONT")) &&
       ExistsSQL(QStringLiteral("SELECT 1 FROM TEVENTOSCONT WHERE CODCOLIGADA = :1 AND CODEVENTO = :2 AND INATIVO = 1"),
                 {CurrentCodColigada(), t("CODEVENTO")})) {
-    const TField* f = TmvValLinha(this, "CODEVENTO")->FindField(QStringLiteral("CODEVENTO"));
-    TmvValRecusa(f->DisplayName() + QStringLiteral(" Inativo."));
+    // the event field is named by its column
+    TmvValRecusa(QStringLiteral("CODEVENTO Inativo."));
   }
   // 23
   if (TmvValInteiro(TTMVEXT, "EDITADADOSCOLETA") == 1 && n("INFORMACIFFOB") == 0)

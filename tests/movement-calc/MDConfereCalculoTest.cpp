@@ -54,7 +54,8 @@ TEST_P(ConfereCalculo, TypesPassOrFailByTheStepOfEveryValueTheyRead)
       {"desconto no bruto", "TABMOV('VALORDESC','N')*2", nullptr, nullptr, false, true},
       {"desconto fixo no bruto", "TABMOV('VALORDESC','N')*2", nullptr, nullptr, true, false},
       {"formula chamada pelo bruto", "FOR(FLIQ)+1", nullptr, nullptr, false, true},
-      {"chamada em minusculas nao e seguida", "for(FLIQ)+1", nullptr, nullptr, false, false},
+      {"chamada em minusculas", "for(FLIQ)+1", nullptr, nullptr, false, true},
+      {"leitura de tabela em minusculas", "tabmov('VALORLIQUIDO','N')", nullptr, nullptr, false, true},
       {"chamada de si mesma", "FOR(FCIC)", nullptr, nullptr, false, false},
       {"texto citado", "\"MVL\"", nullptr, nullptr, false, true},
   };

@@ -2,6 +2,7 @@
 #include "MDRegistroCalculo.h"
 #include "MDdmTipoMov.h"
 #include "TipoMovimentoFixture.h"
+#include "UiScript.h"
 #include "db/TField.h"
 #include <memory>
 #include <utility>
@@ -20,8 +21,9 @@ protected:
     FNomeBanco = DefaultDatabaseName;
     DefaultDatabaseName = Main->DatabaseName;
     Exec(QStringLiteral("DELETE FROM zPAR"));
-    Exec(QStringLiteral("INSERT INTO zPAR (CODCOLIGADA, MASCCODTIPOMOV, NUMMAXTRIBMOV, NUMDECVALORES, NUMDECTRIBUTOS) "
-                        "VALUES (1, '9.9.99', 3, 2, 2)"));
+    Exec(
+        QStringLiteral("INSERT INTO zPAR (CODCOLIGADA, MASCCODTIPOMOV, NUMMAXTRIBMOV, NUMDECVALORES, NUMDECTRIBUTOS) "
+                       "VALUES (1, '9.9.99', 3, 2, 2)"));
     LimpaParametrosGerais();
     RegistraCalculoMovimento();
     Dm = std::make_unique<TdmTipoMov>();
@@ -37,8 +39,8 @@ protected:
   // The parameter row that has the column: header, item or extension.
   TDataSet* Linha(const char* Coluna)
   {
-    for (TDataSet* d : {static_cast<TDataSet*>(Dm->TTMV), static_cast<TDataSet*>(Dm->TitmTMV),
-                        static_cast<TDataSet*>(Dm->TTMVEXT)})
+    for (TDataSet* d :
+         {static_cast<TDataSet*>(Dm->TTMV), static_cast<TDataSet*>(Dm->TitmTMV), static_cast<TDataSet*>(Dm->TTMVEXT)})
       if (d->FindField(QLatin1String(Coluna)))
         return d;
     ADD_FAILURE() << "sem coluna " << Coluna;
@@ -79,8 +81,9 @@ protected:
   }
   int Conta(const QString& Tabela, const QString& CodTmv)
   {
-    auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND CODTMV = :1").arg(Tabela),
-                            {CodTmv});
+    auto q =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND CODTMV = :1").arg(Tabela),
+                       {CodTmv});
     return q->Fields(0)->AsInteger();
   }
   QString Le(const QString& Sql, const QVariantList& Valores = {})
@@ -93,20 +96,36 @@ protected:
   QString FNomeBanco;
 };
 
-const char* const kTmvDezTabelas[] = {"TTMV",      "TITMTMV", "TTMVEXT",           "TTRBTMV",     "TTMVSERIE",
-                                      "TUSRTMV",   "TSTATUSLOTEPRDTMV", "TTMVTIPODOC", "TTMVFATURAMENTO",
-                                      "ZFORMULATMV"};
+const char* const kTmvDezTabelas[] = {"TTMV",    "TITMTMV",           "TTMVEXT",     "TTRBTMV",         "TTMVSERIE",
+                                      "TUSRTMV", "TSTATUSLOTEPRDTMV", "TTMVTIPODOC", "TTMVFATURAMENTO", "ZFORMULATMV"};
 
 // Each rule refuses the save with its own message and nothing is written.
 TEST_P(TipoMovDm, ValidationRefusesWithTheRuleMessage)
 {
-  Exec(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME, PERMITELANC) VALUES (1, '1.001', "
-                      "'1', 'Serraria', 'F')"));
+  Exec(
+      QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME, PERMITELANC) VALUES (1, '1.001', "
+                     "'1', 'Serraria', 'F')"));
+  if (!ExisteTabela(Db, QStringLiteral("FTDO")))
+    Exec(
+        QStringLiteral("CREATE TABLE FTDO (CODCOLIGADA SMALLINT NOT NULL, CODTDO VARCHAR(10) NOT NULL, SEPARADORSEQ "
+                       "VARCHAR(1), TIPOSEQ VARCHAR(1), ULTIMONUMERO VARCHAR(20), EDEVOLUCAO INTEGER, PRIMARY KEY "
+                       "(CODCOLIGADA, CODTDO))"));
+  // 8 positions less 1 for a typed number and 1 for its separator
+  Exec(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, SEPARADORSEQ, TIPOSEQ) VALUES (1, 'DUP', '-', 'L')"));
+  if (!ExisteTabela(Db, QStringLiteral("TEVENTOSCONT")))
+    Exec(
+        QStringLiteral("CREATE TABLE TEVENTOSCONT (CODCOLIGADA SMALLINT NOT NULL, CODEVENTO SMALLINT NOT NULL, "
+                       "INATIVO SMALLINT, PRIMARY KEY (CODCOLIGADA, CODEVENTO))"));
+  Exec(QStringLiteral("INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, INATIVO) VALUES (1, 7, 1)"));
   struct Caso {
     const char* Cod;
     TmvColunas Colunas;
     const char* Mensagem;
   } const casos[] = {
+      {"2.2.01", {{"USAREVC", 2}, {"CODLOTERATIUM", "5"}, {"CODEVENTO", 7}}, "CODEVENTO Inativo."},
+      {"2.2.01",
+       {{"FATURA", 1}, {"CODTDOLANDUP", "DUP"}, {"MASCARANUMEROMOV", "#######"}},
+       "O tipo de documento de faturamento exige uma máscara do número de movimento com o máximo de 6 posições."},
       {"3.1.01", {{"GERAMOVPED", 1}}, "O campo \"Tipo de movimento Gerado\" deverá ser preenchido."},
       {"3.1.01",
        {{"GERAMOVPED", 1}, {"CODTMVPED", "3.1.01"}},
@@ -122,9 +141,7 @@ TEST_P(TipoMovDm, ValidationRefusesWithTheRuleMessage)
       {"1.1.01", {{"TIPONATUREZANOTA", "S"}}, "Tipo de Movimento do grupo 1 deve ser do tipo Entrada"},
       {"2.1.01", {{"TIPONATUREZANOTA", "E"}}, "Tipo de Movimento do grupo 2 deve ser do tipo Saída"},
       {"2.2.01", {{"CODCCUSTO", "1.001"}}, "Centro de Custo selecionado não permite lançamentos!"},
-      {"2.2.01",
-       {{"AJUSTESALDOFINANCEIRO", 1}},
-       "Movimento para ajuste de saldo financeiro deve ser do tipo '4'."},
+      {"2.2.01", {{"AJUSTESALDOFINANCEIRO", 1}}, "Movimento para ajuste de saldo financeiro deve ser do tipo '4'."},
       {"2.2.01",
        {{"HABILITAORCAMENTO", "S"}, {"TABBASEORCAMENTO", "V"}, {"EDICAOVEN1", "M"}},
        "Para utilizar o controle orçamentário o Funcº 1 deve ser editado."},
@@ -176,12 +193,14 @@ TEST_P(TipoMovDm, SilentCorrections)
   Dm->Salva();
   EXPECT_EQ(Le(QStringLiteral("SELECT PAGOURECLAN FROM TTMV WHERE CODTMV = '3.2.01'")), QStringLiteral("3"));
 
-  InsereTipo(1, QStringLiteral("2.2.05"), {{QStringLiteral("USATRBMOV"), 1}, {QStringLiteral("USATRBIT"), 1},
-                                           {QStringLiteral("QUALTIPOUNID"), QStringLiteral("V")},
-                   {QStringLiteral("MASCARANUMEROMOV"), QStringLiteral("######")},
-                   {QStringLiteral("CODFRMBRUTO"), QStringLiteral("F0")},
-                   {QStringLiteral("CODFRMSUBTOTAL"), QStringLiteral("F0")},
-                   {QStringLiteral("CODFRMLIQUIDO"), QStringLiteral("F0")}});
+  InsereTipo(1, QStringLiteral("2.2.05"),
+             {{QStringLiteral("USATRBMOV"), 1},
+              {QStringLiteral("USATRBIT"), 1},
+              {QStringLiteral("QUALTIPOUNID"), QStringLiteral("V")},
+              {QStringLiteral("MASCARANUMEROMOV"), QStringLiteral("######")},
+              {QStringLiteral("CODFRMBRUTO"), QStringLiteral("F0")},
+              {QStringLiteral("CODFRMSUBTOTAL"), QStringLiteral("F0")},
+              {QStringLiteral("CODFRMLIQUIDO"), QStringLiteral("F0")}});
   Exec(QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.05', 'A', 1)"));
   for (const char* nivel : {"M", "I"})
     for (int i = 1; i <= 2; ++i)
@@ -223,8 +242,9 @@ TEST_P(TipoMovDm, SaveIsAllOrNothing)
   for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT", "TTMVSERIE"})
     EXPECT_EQ(Conta(QLatin1String(t), cod), 1) << t;
   EXPECT_EQ(Le(QStringLiteral("SELECT COUNT(*) FROM CLOTE")), QStringLiteral("1"));
-  auto lote = OpenSQLQueryDB(Db, QStringLiteral("SELECT CODLOTE, DESCRICAO, INTEGRAAPLICACAO, DATAINICIAL, DATAFINAL "
-                                                "FROM CLOTE WHERE CODCOLIGADA = 1"),
+  auto lote = OpenSQLQueryDB(Db,
+                             QStringLiteral("SELECT CODLOTE, DESCRICAO, INTEGRAAPLICACAO, DATAINICIAL, DATAFINAL "
+                                            "FROM CLOTE WHERE CODCOLIGADA = 1"),
                              {});
   EXPECT_EQ(lote->Fields(0)->AsInteger(), 77);
   EXPECT_EQ(lote->Fields(1)->AsString(), QStringLiteral("Tipo 2.2.07(2.2.07)"));
@@ -248,8 +268,9 @@ TEST_P(TipoMovDm, SaveIsAllOrNothing)
 // A formula that reads a value before the calculator makes it final refuses the save.
 TEST_P(TipoMovDm, CalculationOrderRefusesTheSave)
 {
-  Exec(QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'FB', "
-                      "'Bruto', 'MVL*2')"));
+  Exec(
+      QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'FB', "
+                     "'Bruto', 'MVL*2')"));
   Novo(QStringLiteral("2.2.08"), {{"CODFRMBRUTO", "FB"}});
   EXPECT_TRUE(Erro([&] { Dm->Salva(); }).startsWith(QStringLiteral("Referência circular nas fórmulas: \r\n")));
   EXPECT_EQ(Conta(QStringLiteral("TTMV"), QStringLiteral("2.2.08")), 0);
@@ -259,11 +280,13 @@ TEST_P(TipoMovDm, CalculationOrderRefusesTheSave)
 // and the rows are numbered again after a deletion.
 TEST_P(TipoMovDm, TaxesOfAType)
 {
-  InsereTipo(1, QStringLiteral("2.2.05"), {{QStringLiteral("USATRBMOV"), 1}, {QStringLiteral("QUALTIPOUNID"), QStringLiteral("V")},
-                   {QStringLiteral("MASCARANUMEROMOV"), QStringLiteral("######")},
-                   {QStringLiteral("CODFRMBRUTO"), QStringLiteral("F0")},
-                   {QStringLiteral("CODFRMSUBTOTAL"), QStringLiteral("F0")},
-                   {QStringLiteral("CODFRMLIQUIDO"), QStringLiteral("F0")}});
+  InsereTipo(1, QStringLiteral("2.2.05"),
+             {{QStringLiteral("USATRBMOV"), 1},
+              {QStringLiteral("QUALTIPOUNID"), QStringLiteral("V")},
+              {QStringLiteral("MASCARANUMEROMOV"), QStringLiteral("######")},
+              {QStringLiteral("CODFRMBRUTO"), QStringLiteral("F0")},
+              {QStringLiteral("CODFRMSUBTOTAL"), QStringLiteral("F0")},
+              {QStringLiteral("CODFRMLIQUIDO"), QStringLiteral("F0")}});
   Exec(QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.05', 'A', 1)"));
   Abre(QStringLiteral("2.2.05"));
   TQXSQuery* q = Dm->qTrbTmv;
@@ -296,18 +319,22 @@ TEST_P(TipoMovDm, TaxesOfAType)
 TEST_P(TipoMovDm, HistoryConversion)
 {
   if (!ExisteTabela(Db, QStringLiteral("TMOVHISTORICO")))
-    Exec(QStringLiteral("CREATE TABLE TMOVHISTORICO (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, "
-                        "HISTORICOCURTO VARCHAR(255), HISTORICOLONGO TEXT, PRIMARY KEY (CODCOLIGADA, IDMOV))"));
+    Exec(
+        QStringLiteral("CREATE TABLE TMOVHISTORICO (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, "
+                       "HISTORICOCURTO VARCHAR(255), HISTORICOLONGO TEXT, PRIMARY KEY (CODCOLIGADA, IDMOV))"));
   if (!ExisteTabela(Db, QStringLiteral("TITMMOVHISTORICO")))
-    Exec(QStringLiteral("CREATE TABLE TITMMOVHISTORICO (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, "
-                        "NSEQITMMOV INTEGER NOT NULL, HISTORICOCURTO VARCHAR(255), HISTORICOLONGO TEXT, PRIMARY KEY "
-                        "(CODCOLIGADA, IDMOV, NSEQITMMOV))"));
+    Exec(
+        QStringLiteral("CREATE TABLE TITMMOVHISTORICO (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, "
+                       "NSEQITMMOV INTEGER NOT NULL, HISTORICOCURTO VARCHAR(255), HISTORICOLONGO TEXT, PRIMARY KEY "
+                       "(CODCOLIGADA, IDMOV, NSEQITMMOV))"));
   for (const char* t : {"2.2.05", "2.2.06"}) {
-    InsereTipo(1, QLatin1String(t), {{QStringLiteral("TIPOHISTORICO"), 0}, {QStringLiteral("QUALTIPOUNID"), QStringLiteral("V")},
-                   {QStringLiteral("MASCARANUMEROMOV"), QStringLiteral("######")},
-                   {QStringLiteral("CODFRMBRUTO"), QStringLiteral("F0")},
-                   {QStringLiteral("CODFRMSUBTOTAL"), QStringLiteral("F0")},
-                   {QStringLiteral("CODFRMLIQUIDO"), QStringLiteral("F0")}});
+    InsereTipo(1, QLatin1String(t),
+               {{QStringLiteral("TIPOHISTORICO"), 0},
+                {QStringLiteral("QUALTIPOUNID"), QStringLiteral("V")},
+                {QStringLiteral("MASCARANUMEROMOV"), QStringLiteral("######")},
+                {QStringLiteral("CODFRMBRUTO"), QStringLiteral("F0")},
+                {QStringLiteral("CODFRMSUBTOTAL"), QStringLiteral("F0")},
+                {QStringLiteral("CODFRMLIQUIDO"), QStringLiteral("F0")}});
     Exec(QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, :1, 'A', 1)"),
          {QLatin1String(t)});
   }
@@ -327,10 +354,12 @@ TEST_P(TipoMovDm, HistoryConversion)
   Dm->CodTmvHistorico = QStringLiteral("2.2.05");
   Dm->Salva();
   EXPECT_FALSE(Dm->HistoricoAlterado);
-  const QString cab = QStringLiteral("SELECT COALESCE(HISTORICOCURTO, '-') || '|' || COALESCE(HISTORICOLONGO, '-') "
-                                     "FROM TMOVHISTORICO WHERE IDMOV = :1");
-  const QString item = QStringLiteral("SELECT COALESCE(HISTORICOCURTO, '-') || '|' || COALESCE(HISTORICOLONGO, '-') "
-                                      "FROM TITMMOVHISTORICO WHERE IDMOV = :1");
+  const QString cab = QStringLiteral(
+      "SELECT COALESCE(HISTORICOCURTO, '-') || '|' || COALESCE(HISTORICOLONGO, '-') "
+      "FROM TMOVHISTORICO WHERE IDMOV = :1");
+  const QString item = QStringLiteral(
+      "SELECT COALESCE(HISTORICOCURTO, '-') || '|' || COALESCE(HISTORICOLONGO, '-') "
+      "FROM TITMMOVHISTORICO WHERE IDMOV = :1");
   EXPECT_EQ(Le(cab, {10}), QStringLiteral("-|Venda 10"));
   EXPECT_EQ(Le(item, {10}), QStringLiteral("-|Chapa 10"));
   EXPECT_EQ(Le(cab, {11}), QStringLiteral("Venda 11|-"));
@@ -361,7 +390,8 @@ TEST_P(TipoMovDm, DeleteRemovesEveryRowOfTheType)
     Exec(QStringLiteral("INSERT INTO TUSRTMV (CODCOLIGADA, CODTMV, CODUSUARIO) VALUES (1, :1, 'ANA')"), {cod});
     Exec(QStringLiteral("INSERT INTO TSTATUSLOTEPRDTMV (CODCOLIGADA, IDSTATUS, CODTMV) VALUES (1, 1, :1)"), {cod});
     Exec(QStringLiteral("INSERT INTO TTMVTIPODOC (CODCOLIGADA, CODTMV, CODTDO) VALUES (1, :1, 'NF')"), {cod});
-    Exec(QStringLiteral("INSERT INTO TTMVFATURAMENTO (CODCOLIGADA, CODTMV, CODTMVFAT) VALUES (1, :1, '2.2.06')"), {cod});
+    Exec(QStringLiteral("INSERT INTO TTMVFATURAMENTO (CODCOLIGADA, CODTMV, CODTMVFAT) VALUES (1, :1, '2.2.06')"),
+         {cod});
     Exec(QStringLiteral("INSERT INTO ZFORMULATMV (CODCOLIGADA, CODTMV, CODFORMULA) VALUES (1, :1, 'F1')"), {cod});
   }
   const struct {
@@ -381,6 +411,20 @@ TEST_P(TipoMovDm, DeleteRemovesEveryRowOfTheType)
     EXPECT_EQ(Conta(QLatin1String(t), QStringLiteral("2.2.05")), 0) << t;
     EXPECT_EQ(Conta(QLatin1String(t), QStringLiteral("2.2.06")), 1) << t;
   }
+}
+
+// More than two decimals for taxes: a type whose items select natures is saved with one
+// warning about rounding in fiscal bookkeeping.
+TEST_P(TipoMovDm, DecimalPlacesWarning)
+{
+  Exec(QStringLiteral("UPDATE zPAR SET NUMDECTRIBUTOS = 4"));
+  LimpaParametrosGerais();
+  Novo(QStringLiteral("2.2.09"), {{"EDICAONATUREZA", "E"}, {"EDITANATIT", 1}});
+  qxui::Script s;
+  s.Answer(mrOk, QStringLiteral("Para que não haja problemas de arredondamento \r\ndurante a escrituração"));
+  EXPECT_EQ(Erro([&] { Dm->Salva(); }), QString());
+  EXPECT_EQ(s.Shown().size(), 1);
+  EXPECT_EQ(Conta(QStringLiteral("TTMV"), QStringLiteral("2.2.09")), 1);
 }
 
 QX_INSTANTIATE_DB_TEST(TipoMovDm);
