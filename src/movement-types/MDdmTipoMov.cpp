@@ -1,5 +1,6 @@
 #include "MDdmTipoMov.h"
 #include "MDCacheAPI.h"
+#include "MDNumeroMov.h"
 #include "MDParametros.h"
 #include "MDdmMedulonLk.h"
 #include "PEuParam.h"
@@ -10,6 +11,7 @@
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtCore/QScopeGuard>
 
 namespace {
 
@@ -218,6 +220,9 @@ TdmTipoMov::TdmTipoMov(QObject* Owner) : TDataModule(Owner)
                 false);
   qMovDisp = NovaQuery(QStringLiteral("qMovDisp"),
                        QStringLiteral("SELECT CODCOLIGADA, CODTMV, NOME FROM TTMV WHERE 0=1"), false);
+  // the parameter rows are written by their key alone
+  for (TQXSQuery* q : {TTMV, TitmTMV, TTMVEXT})
+    q->UpdateMode = upWhereKeyOnly;
   CriaListas();
   LigaEventos();
   TipoMovAtual() = this;
@@ -365,6 +370,9 @@ void TdmTipoMov::LigaEventos()
         q->Edit();
   };
   TTMV->AfterCancel = [this](TDataSet*) {
+    // the rows cancelled with the header leave it browsing
+    FCancelando = true;
+    const auto fim = qScopeGuard([this] { FCancelando = false; });
     for (TQXSQuery* q : {TitmTMV, TTMVEXT}) {
       if (!q->Active())
         continue;
@@ -507,19 +515,19 @@ void TdmTipoMov::LigaTributos(TQXSQuery* Q, const QString& Tipo)
       Abort();
     if (TTMV->State() == dsInsert)
       throw Exception(QStringLiteral("O Tipo de Movimento ainda não está salvo "));
-  };
-  Q->OnNewRecord = [this, Q, Tipo](TDataSet* D) {
-    // the next number among the rows the dataset holds, those not yet written included
+    // the next number among the rows the dataset shows, those not yet written included
     int maior = 0;
+    Q->RecordCount();  // every row read
     for (int i = 0; i < Q->LoadedRecordCount(); ++i) {
-      if (i == Q->CurrentRecordIndex())
-        continue;
       Q->SetDisplayRecord(i);
       maior = std::max(maior, TipoMovInteiro(Q, "NUMEROSEQUENCIAL"));
     }
     Q->SetDisplayRecord(-1);
+    FProximoTributo.insert(Q, maior + 1);
+  };
+  Q->OnNewRecord = [this, Q, Tipo](TDataSet* D) {
     TipoMovPoe(D, "CODCOLIGADA", CurrentCodColigada());
-    TipoMovPoe(D, "NUMEROSEQUENCIAL", maior + 1);
+    TipoMovPoe(D, "NUMEROSEQUENCIAL", FProximoTributo.value(Q, 1));
     TipoMovPoe(D, "CODTMV", CodigoAtual());
     TipoMovPoe(D, "APLICACAOFRM", QStringLiteral("T"));
     TipoMovPoe(D, "ITEMOUMOVIMENTO", Tipo);
@@ -543,9 +551,9 @@ void TdmTipoMov::ConfereTributoRepetido(TField* Campo, const QString& Tipo)
     return;
   const QString repetido = QStringLiteral("Um Código de Tributo foi cadastrado com valor repetido!");
   TDataSet* d = Campo->DataSet();
-  const QVariant antigo = Campo->OldValue();
-  if (!(d->State() == dsEdit && antigo.toString() == codigo) &&
-      ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND ITEMOUMOVIMENTO = :3 "
+  if (d->State() == dsEdit && Campo->OldValue().toString() == codigo)
+    return;
+  if (ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND ITEMOUMOVIMENTO = :3 "
                                "AND CODTRB = :4"),
                 {CurrentCodColigada(), CodigoAtual(), Tipo, codigo}))
     throw Exception(repetido);
@@ -574,7 +582,7 @@ void TdmTipoMov::ConfereBuscaAliquota(TDataSet* DataSet)
 
 void TdmTipoMov::PoeCabecalhoEmEdicao()
 {
-  if (TTMV->Active() && TTMV->State() == dsBrowse && !TTMV->IsEmpty())
+  if (!FCancelando && TTMV->Active() && TTMV->State() == dsBrowse && !TTMV->IsEmpty())
     TTMV->Edit();
 }
 
@@ -850,6 +858,13 @@ void TdmTipoMov::PreencheListaPrecos()
         t->AppendRecord({i + 1, nomes[i]});
   }
   t->AppendRecord({9, QStringLiteral("Cliente/Fornecedor")});
+}
+
+void TdmTipoMov::PreencheListaNumeroMov()
+{
+  TQXSWorkTable* t = Lista(QStringLiteral("LookNumeroMov"));
+  if (t->IsEmpty())
+    ListaNumeracoesMov(t);
 }
 
 void TdmTipoMov::IncluiStatusLote(int IdStatus)

@@ -68,6 +68,8 @@ public:
 
   void PreencheListaHavro();
   void PreencheListaPrecos();
+  // The registered numbering routines, once, for the personalised numbering.
+  void PreencheListaNumeroMov();
 
   void IncluiStatusLote(int IdStatus);
   void ExcluiStatusLote(int IdStatus);
@@ -129,7 +131,9 @@ private:
   void AvisaCasasDecimais();
 
   QHash<QString, TQXSWorkTable*> FListas;
+  QHash<const TQXSQuery*, int> FProximoTributo;
   TFamiliaItem FFamiliaItem = TFamiliaItem::Nenhuma;
+  bool FCancelando = false;
 };
 
 // The module of the current company; nullptr when none exists.

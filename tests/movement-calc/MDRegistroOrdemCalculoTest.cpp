@@ -19,12 +19,14 @@ TEST_P(OrdemNoCadastro, FormulaRegistryRefusesATextThatBreaksAType)
   ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
   Exec(QStringLiteral("UPDATE zPAR SET MASCCODTIPOMOV = '9.9.99'"));
   LimpaParametrosGerais();
-  Exec(QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'FB', "
-                      "'Bruto', 'KPU*2')"));
+  Exec(
+      QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'FB', "
+                     "'Bruto', 'KPU*2')"));
   Exec(QStringLiteral("INSERT INTO TTMV (CODCOLIGADA, CODTMV, CODFRMBRUTO) VALUES (1, '2.2.01', 'FB')"));
   Exec(QStringLiteral("INSERT INTO TITMTMV (CODCOLIGADA, CODTMV) VALUES (1, '2.2.01')"));
-  Exec(QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES "
-                      "(1, '2.2.01', 'M', 1, 'ICMS')"));
+  Exec(
+      QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES "
+                     "(1, '2.2.01', 'M', 1, 'ICMS')"));
   TDataSet* f = dmQXSData->Formula;
   f->Open();
   ASSERT_TRUE(f->Locate(QStringLiteral("CODIGO"), QStringLiteral("FB")));
@@ -38,8 +40,9 @@ TEST_P(OrdemNoCadastro, FormulaRegistryRefusesATextThatBreaksAType)
   }
   EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro: \r\nTipos de Movimento cujas Fórmulas precisam ser revistas:")))
       << erro.toStdString();
-  EXPECT_TRUE(erro.contains(QStringLiteral("Referência circular nas fórmulas: \r\nTipo Movimento: 2.2.01 - Valor "
-                                           "Bruto: FB - MVL/2\r\n")))
+  EXPECT_TRUE(
+      erro.contains(QStringLiteral("Referência circular nas fórmulas: \r\nTipo Movimento: 2.2.01 - Valor "
+                                   "Bruto: FB - MVL/2\r\n")))
       << erro.toStdString();
   f->FieldByName(QStringLiteral("TEXTO"))->SetAsString(QStringLiteral("KPU*3"));
   EXPECT_NO_THROW(f->Post());
