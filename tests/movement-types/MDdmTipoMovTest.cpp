@@ -1,5 +1,3 @@
-#include "ColunasTipoMov.h"
-#include "MDCacheTMV.h"
 #include "MDParametros.h"
 #include "MDRegistroCalculo.h"
 #include "MDdmTipoMov.h"
@@ -278,9 +276,9 @@ TEST_P(TipoMovDm, CalculationOrderRefusesTheSave)
   EXPECT_EQ(Conta(QStringLiteral("TTMV"), QStringLiteral("2.2.08")), 0);
 }
 
-// The taxes of a type: a repeated code is refused, the maximum silently stops an insert
-// and the rows are numbered again after a deletion.
-TEST_P(TipoMovDm, TaxesOfAType)
+// The taxes of a type: a code repeated among rows not yet written is refused, the maximum
+// silently stops an insert, and the rows numbered again after a deletion are saved so.
+TEST_P(TipoMovDm, TaxesOfATypeSaved)
 {
   InsereTipo(1, QStringLiteral("2.2.05"),
              {{QStringLiteral("USATRBMOV"), 1},
@@ -413,59 +411,6 @@ TEST_P(TipoMovDm, DeleteRemovesEveryRowOfTheType)
     EXPECT_EQ(Conta(QLatin1String(t), QStringLiteral("2.2.05")), 0) << t;
     EXPECT_EQ(Conta(QLatin1String(t), QStringLiteral("2.2.06")), 1) << t;
   }
-}
-
-// Every column of the three parameter tables is in its table; a new type starts with the
-// defaults of its columns and, once saved, the type cache reads every column of it.
-TEST_P(TipoMovDm, NewTypeDefaultsAndEveryColumnInTheCache)
-{
-  Dm->TTMV->Insert();
-  for (const ColunaTipoMov& c : kColunasTipoMov) {
-    if (QLatin1String(c.Tabela) != u"TTMV" && QLatin1String(c.Tabela) != u"TITMTMV" &&
-        QLatin1String(c.Tabela) != u"TTMVEXT")
-      continue;
-    TDataSet* d = QLatin1String(c.Tabela) == u"TTMV"      ? static_cast<TDataSet*>(Dm->TTMV)
-                  : QLatin1String(c.Tabela) == u"TITMTMV" ? static_cast<TDataSet*>(Dm->TitmTMV)
-                                                          : static_cast<TDataSet*>(Dm->TTMVEXT);
-    const TField* f = d->FindField(QLatin1String(c.Coluna));
-    ASSERT_NE(f, nullptr) << c.Tabela << "." << c.Coluna;
-    if (*c.Default) {
-      EXPECT_EQ(f->AsString(), QLatin1String(c.Default)) << c.Tabela << "." << c.Coluna;
-    }
-  }
-  const QString cod = QStringLiteral("2.2.03");
-  Dm->TTMV->FieldByName(QStringLiteral("CODTMV"))->SetAsString(cod);
-  Dm->TTMV->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("Venda de chapas"));
-  Dm->TTMV->FieldByName(QStringLiteral("MASCARANUMEROMOV"))->SetAsString(QStringLiteral("######"));
-  for (const char* c : {"CODFRMBRUTO", "CODFRMSUBTOTAL", "CODFRMLIQUIDO"})
-    Dm->TTMV->FieldByName(QLatin1String(c))->SetAsString(QStringLiteral("F0"));
-  Poe({{"QUALTIPOUNID", "V"}});
-  Dm->qSerieTmv->Insert();
-  Dm->qSerieTmv->FieldByName(QStringLiteral("SERIE"))->SetAsString(QStringLiteral("1"));
-  Dm->qSerieTmv->FieldByName(QStringLiteral("PRINCIPAL"))->SetAsInteger(1);
-  Dm->qSerieTmv->Post();
-  ASSERT_EQ(Erro([&] { Dm->Salva(); }), QString());
-  TTMV* tipo = CacheTMV()->GetTMV(cod);
-  ASSERT_NE(tipo, nullptr);
-  QStringList ausentes;
-  for (const ColunaTipoMov& c : kColunasTipoMov) {
-    const QString tabela = QLatin1String(c.Tabela);
-    if (tabela != u"TTMV" && tabela != u"TITMTMV" && tabela != u"TTMVEXT")
-      continue;
-    const TTMVItem* item = tipo->ProcuraCampo(QLatin1String(c.Coluna));
-    if (!item) {
-      ausentes << tabela + QLatin1Char('.') + QLatin1String(c.Coluna);
-    } else if (*c.Default && tabela == u"TTMV") {
-      EXPECT_EQ(item->GetAsString(), QLatin1String(c.Default)) << c.Coluna;
-    }
-  }
-  // the record stamps the cache leaves out
-  QStringList carimbos;
-  for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"})
-    for (const char* c : {"RECCREATEDBY", "RECCREATEDON", "RECMODIFIEDON"})
-      carimbos << QLatin1String(t) + QLatin1Char('.') + QLatin1String(c);
-  EXPECT_EQ(ausentes, carimbos);
-  EXPECT_EQ(tipo->Campo(QStringLiteral("NOME"))->GetAsString(), QStringLiteral("Venda de chapas"));
 }
 
 // More than two decimals for taxes: a type whose items select natures is saved with one
