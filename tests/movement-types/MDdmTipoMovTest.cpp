@@ -1,3 +1,4 @@
+#include "MDCacheTMV.h"
 #include "MDParametros.h"
 #include "MDRegistroCalculo.h"
 #include "MDdmTipoMov.h"
@@ -207,10 +208,14 @@ TEST_P(TipoMovDm, SilentCorrections)
       Exec(QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) "
                           "VALUES (1, '2.2.05', :1, :2, :3)"),
            {QLatin1String(nivel), i, QStringLiteral("T%1").arg(i)});
+  // the type cache holds the type until the save empties it
+  ASSERT_NE(CacheTMV()->GetTMV(QStringLiteral("2.2.05")), nullptr);
+  EXPECT_EQ(CacheTMV()->GetTMV(QStringLiteral("2.2.05"))->Campo(QStringLiteral("USATRBMOV"))->GetAsInteger(), 1);
   Abre(QStringLiteral("2.2.05"));
   Dm->TTMV->Edit();
   Poe({{"USATRBMOV", 0}});
   Dm->Salva();
+  EXPECT_EQ(CacheTMV()->GetTMV(QStringLiteral("2.2.05"))->Campo(QStringLiteral("USATRBMOV"))->GetAsInteger(), 0);
   EXPECT_EQ(Le(QStringLiteral("SELECT COUNT(*) FROM TTRBTMV WHERE CODTMV = '2.2.05' AND ITEMOUMOVIMENTO = 'M'")),
             QStringLiteral("0"));
   EXPECT_EQ(Le(QStringLiteral("SELECT COUNT(*) FROM TTRBTMV WHERE CODTMV = '2.2.05' AND ITEMOUMOVIMENTO = 'I'")),
