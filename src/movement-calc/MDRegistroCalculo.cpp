@@ -1,5 +1,7 @@
 #include "MDRegistroCalculo.h"
+#include "MDConfereCalculo.h"
 #include "MDFORMUL.h"
+#include "MDdmTipoMov.h"
 #include "Main.h"
 #include "TBExercicioNatureza.h"
 
@@ -16,4 +18,10 @@ void RegistraCalculoMovimento()
     ExercicioNatureza()->GetExercicio(Args.value(1).toInt(), false);
     return QVariant();
   });
+  // the formula registry checks every type that may use a formula being saved: (type, code, text)
+  RegisterModuleService(ServicoModulo::VerificaOrdemCalculo, [](const QVariantList& Args) {
+    ConfereCalculoTipo(Args.value(0).toString(), Args.value(1).toString(), Args.value(2).toString());
+    return QVariant();
+  });
+  ConfereCalculoTipoMov() = &ConfereCalculoDataSets;
 }

@@ -387,6 +387,8 @@ void TdmTipoMov::LigaEventos()
     FFamiliaItem = TFamiliaItem::Nenhuma;
   };
   TTMV->AfterPost = [this](TDataSet*) { FFamiliaItem = TFamiliaItem::Nenhuma; };
+  TTMV->BeforePost = [this](TDataSet*) { Valida(); };
+  TTMV->BeforeDelete = [this](TDataSet*) { ConfereExclusao(CodigoAtual()); };
 
   for (TQXSQuery* q : {TitmTMV, TTMVEXT}) {
     q->BeforeInsert = [this, q](TDataSet*) {
@@ -418,6 +420,7 @@ void TdmTipoMov::LigaEventos()
     TipoMovPoe(D, "EDICAOFILIAL", QStringLiteral("E"));
   };
   TTMVEXT->BeforePost = [this](TDataSet* D) {
+    ConsisteEscrituracao();
     if (!TipoMovPreenchido(D, "CODTMV"))
       TipoMovPoe(D, "CODTMV", CodigoAtual());
     bool formula = false;
@@ -546,13 +549,26 @@ void TdmTipoMov::ConfereTributoRepetido(TField* Campo, const QString& Tipo)
   const QString codigo = Campo->AsString();
   if (codigo.isEmpty())
     return;
+  const QString repetido = QStringLiteral("Um Código de Tributo foi cadastrado com valor repetido!");
   TDataSet* d = Campo->DataSet();
   if (d->State() == dsEdit && Campo->OldValue().toString() == codigo)
     return;
   if (ExistsSQL(QStringLiteral("SELECT 1 FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2 AND ITEMOUMOVIMENTO = :3 "
                                "AND CODTRB = :4"),
                 {CurrentCodColigada(), CodigoAtual(), Tipo, codigo}))
-    throw Exception(QStringLiteral("Um Código de Tributo foi cadastrado com valor repetido!"));
+    throw Exception(repetido);
+  // rows of the dataset not yet written
+  bool achou = false;
+  for (int i = 0; i < d->LoadedRecordCount() && !achou; ++i) {
+    if (i == d->CurrentRecordIndex())
+      continue;
+    d->SetDisplayRecord(i);
+    // the field itself answers the value being validated
+    achou = d->GetFieldValue(Campo).toString() == codigo;
+  }
+  d->SetDisplayRecord(-1);
+  if (achou)
+    throw Exception(repetido);
 }
 
 void TdmTipoMov::ConfereBuscaAliquota(TDataSet* DataSet)

@@ -2,8 +2,10 @@
 #include "ui/Forms.h"
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <functional>
 
 class TDataSet;
+class TDatabase;
 class TField;
 class TQXSQuery;
 class TQXSWorkTable;
@@ -75,6 +77,31 @@ public:
   bool ControlaLote() const;
   void RenumeraTributos();
 
+  // Validation of the type on saving: the header's rules, those of the item and extension
+  // rows, and the fiscal-bookkeeping dates checked before the extension row is posted.
+  void Valida();
+  void ConsisteItens();
+  void ConsisteEscrituracao();
+  void ConfereGeracaoTransferencia();
+  void ConfereLoteContabil(const QString& Codigo, const QString& Descricao, bool Estorno);
+  void ConfereTipoDocFaturamento(const QString& CodTdo);
+  void ConsisteAjusteCustoFilial();
+  void ConsisteDesmarcarAjusteCusto();
+  bool AfetaSaldoOuCusto() const;
+  bool CentroCustoPermiteLancamento(const QString& CodCCusto) const;
+  void LimpaCodigoSeparacao();
+
+  // Saves the type in one transaction (one already open is used and left to its owner):
+  // header, item and extension rows, companion rows, history conversion and accounting
+  // batches; a refusal or failure writes nothing and keeps the edits. Empties the type cache.
+  void Salva();
+  // Moves the short histories of CodTmvHistorico's movements into the long ones.
+  void ConverteHistoricos();
+  // Deletes the current type with every row of its companion tables, in one transaction.
+  void Exclui();
+  void ConfereExclusao(const QString& CodTmv);
+  void ApagaDependentes(const QString& CodTmv);
+
   // The filter of the header: the families of the active modules.
   static QString FiltroTipos(bool Compras, bool Faturamento, bool Estoque);
   // A code as long as the mask of movement-type codes.
@@ -99,6 +126,9 @@ private:
   void ConfereBuscaAliquota(TDataSet* DataSet);
   void ConfereTributoRepetido(TField* Campo, const QString& Tipo);
   QString CodigoAtual() const;
+  TDatabase* Banco() const;
+  QList<TQXSQuery*> Companheiras() const;
+  void AvisaCasasDecimais();
 
   QHash<QString, TQXSWorkTable*> FListas;
   QHash<const TQXSQuery*, int> FProximoTributo;
@@ -108,3 +138,8 @@ private:
 
 // The module of the current company; nullptr when none exists.
 TdmTipoMov* dmTipoMov();
+
+// The calculation-order check of a type being saved, on its type, item-type, movement-tax
+// and item-tax rows; set by the movement calculation at start-up (none: no check).
+using TConfereCalculoTipoMov = std::function<void(TDataSet*, TDataSet*, TDataSet*, TDataSet*)>;
+TConfereCalculoTipoMov& ConfereCalculoTipoMov();

@@ -48,6 +48,16 @@ QString ContabParamMascara(const QString (&Mascaras)[10], const QString& Codigo)
   return Mascaras[0];
 }
 
+// A date kept as text: "yyyy-MM-dd" (a time may follow) or "dd/MM/yyyy".
+QDate ContabParamData(const QString& Texto)
+{
+  const QString t = Texto.trimmed();
+  QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+  if (!d.isValid())
+    d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+  return d;
+}
+
 }  // namespace
 
 TRegParams& ParametrosContabeis() { return gContabParam; }
@@ -57,12 +67,21 @@ bool CarregaParametrosContabeis(int CodColigada)
   const int coligada = CodColigada < 0 ? CurrentCodColigada() : CodColigada;
   TRegParams p;
   p.CodColigada = coligada;
-  auto q = OpenSQLQuery(QStringLiteral("SELECT ID, TEXTO, INTEIRO FROM CPARAM WHERE CODCOLIGADA = :1 ORDER BY ID"),
-                        {coligada});
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT ID, TEXTO, INTEIRO, CODCOLIGADA FROM CPARAM WHERE CODCOLIGADA IN (0, :1) "
+                                  "ORDER BY CODCOLIGADA, ID"),
+                   {coligada});
   QString gerenciais[10];
   for (; !q->Eof(); q->Next()) {
     const int id = q->FieldByName(QStringLiteral("ID"))->AsInteger();
     const QString texto = q->FieldByName(QStringLiteral("TEXTO"))->AsString();
+    if (id == 24 || id == 25) {
+      // company 0's period unless the company's own row follows
+      (id == 24 ? p.InicioPeriodo : p.FimPeriodo) = ContabParamData(texto);
+      continue;
+    }
+    if (q->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger() != coligada)
+      continue;
     const bool ligado = q->FieldByName(QStringLiteral("INTEIRO"))->AsInteger() != 0;
     if (id >= 0 && id <= 9)
       p.MascaraConta[id] = texto;

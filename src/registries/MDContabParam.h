@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QDate>
 #include <QtCore/QString>
 
 // The accounting module's parameters of the current company, read from CPARAM
@@ -12,6 +13,9 @@ struct TRegParams {
   // the first character ("0" to "9") of the typed code.
   QString MascaraConta[10];
   QString MascaraGerencial[10];
+  // Rows 24 and 25: the start and end of the entry period (company 0's when the company has none).
+  QDate InicioPeriodo;
+  QDate FimPeriodo;
   // The company the record was loaded for (-1: never loaded).
   int CodColigada = -1;
 };

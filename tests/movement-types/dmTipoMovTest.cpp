@@ -248,6 +248,11 @@ TEST_P(dmTipoMovDb, NewTypeReadBackThroughTheTypeCache)
   NovoTipo(m, "2.1.01");
   for (const char* c : {"CODFRMLIQUIDO", "CODFRMSUBTOTAL", "CODFRMBRUTO"})
     m->TTMV->FieldByName(QLatin1String(c))->SetAsString(QStringLiteral("F1"));
+  // a last-level type is saved with its main series
+  m->qSerieTmv->Insert();
+  m->qSerieTmv->FieldByName(QStringLiteral("SERIE"))->SetAsString(QStringLiteral("1"));
+  m->qSerieTmv->FieldByName(QStringLiteral("PRINCIPAL"))->SetAsInteger(1);
+  m->qSerieTmv->Post();
   m->TTMV->Post();
   m->TitmTMV->Post();
   m->TTMVEXT->Post();
@@ -282,6 +287,9 @@ TEST_P(dmTipoMovDb, NewTypeReadBackThroughTheTypeCache)
 TEST_P(dmTipoMovDb, RequiredParametersFollowTheEditModes)
 {
   Tipo("2.1.01");
+  // a last-level type is saved with its main series and its unit
+  Exec(QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.1.01', '1', 1)"));
+  Exec(QStringLiteral("UPDATE TITMTMV SET QUALTIPOUNID = 'V' WHERE CODTMV = '2.1.01'"));
   TdmTipoMov* m = Em("2.1.01");
   const struct {
     const char* Atribuicao;
