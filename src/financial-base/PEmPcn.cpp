@@ -8,6 +8,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSError.h"
+#include "RAmCCusto.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
@@ -64,8 +65,9 @@ void PcnVaziosParaNulo(TDataSet* DataSet, std::initializer_list<const char*> Col
         f->Clear();
 }
 
-const std::initializer_list<const char*> kPcnCodigosDefault = {
-    "CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO", "CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN"};
+const std::initializer_list<const char*> kPcnCodigosDefault = {"CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO",
+                                                               "CODTB1PCN", "CODTB2PCN",       "CODTB3PCN",
+                                                               "CODTB4PCN", "CODTB5PCN"};
 
 bool PcnEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
 
@@ -203,14 +205,15 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   };
 
   // cash accounts
-  qCtaCxa = PcnConsulta(
-      this, "qCtaCxa",
-      QStringLiteral("SELECT CODCXA, DESCRICAO, SALDOINSTANTANEO, SALDODATABASE, DATABASECXA, ULTIMOCHEQUE, "
-                     "CODCOLIGADA, CODCOLPROP, NUMBANCO, NUMAGENCIA, NROCONTA, SALDONAOCOMPENSADO, CODAPLFIN, "
-                     "CODMOEDA, SALDOINSTANTANEOREAIS, SALDONAOCOMPENSADOREAIS, CODCOLCONTA, USARLIMITEINFERIOR, "
-                     "LIMITEINFERIOR, PERMITIRABERTURA, ULTIMONUMEROCAIXA, ATIVA, CPMFAUTOMATICO, "
-                     "DATAINIINCEXTRATO, DATAFIMINCEXTRATO FROM FCXA WHERE CODCOLIGADA = :CODCOLIGADA OR "
-                     "CODCOLIGADA = 0 ORDER BY CODCOLIGADA, CODCXA"));
+  qCtaCxa =
+      PcnConsulta(this, "qCtaCxa",
+                  QStringLiteral(
+                      "SELECT CODCXA, DESCRICAO, SALDOINSTANTANEO, SALDODATABASE, DATABASECXA, ULTIMOCHEQUE, "
+                      "CODCOLIGADA, CODCOLPROP, NUMBANCO, NUMAGENCIA, NROCONTA, SALDONAOCOMPENSADO, CODAPLFIN, "
+                      "CODMOEDA, SALDOINSTANTANEOREAIS, SALDONAOCOMPENSADOREAIS, CODCOLCONTA, USARLIMITEINFERIOR, "
+                      "LIMITEINFERIOR, PERMITIRABERTURA, ULTIMONUMEROCAIXA, ATIVA, CPMFAUTOMATICO, "
+                      "DATAINIINCEXTRATO, DATAFIMINCEXTRATO FROM FCXA WHERE CODCOLIGADA = :CODCOLIGADA OR "
+                      "CODCOLIGADA = 0 ORDER BY CODCOLIGADA, CODCXA"));
   qCtaCxa->BeforeOpen = [this](TDataSet*) {
     qCtaCxa->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
   };
@@ -256,9 +259,9 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   qCtaCxaDef->BeforePost = [](TDataSet* D) { PcnVaziosParaNulo(D, kPcnCodigosDefault); };
 
   // document types
-  qTdo = PcnConsulta(
-      this, "qTdo",
-      QStringLiteral("SELECT * FROM  FTDO WHERE CODCOLIGADA =:CODCOLIGADA ORDER BY CODCOLIGADA, CODTDO"));
+  qTdo =
+      PcnConsulta(this, "qTdo",
+                  QStringLiteral("SELECT * FROM  FTDO WHERE CODCOLIGADA =:CODCOLIGADA ORDER BY CODCOLIGADA, CODTDO"));
   qTdo->BeforeOpen = [this](TDataSet*) {
     qTdo->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
   };
@@ -300,6 +303,50 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
     };
   }
 
+  // optional tables
+  for (int n = 1; n <= 5; ++n) {
+    const QString tabela = QStringLiteral("FTB%1").arg(n);
+    const QString chave = QStringLiteral("CODTB%1PCN").arg(n);
+    TQXSQuery* t =
+        PcnConsulta(this, "",
+                    QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODCOLIGADA, %2")
+                        .arg(tabela, chave));
+    t->setObjectName(QStringLiteral("tTabOp%1").arg(n));
+    tTabOp[n - 1] = t;
+    t->BeforeOpen = [t](TDataSet*) { t->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual()); };
+    t->OnNewRecord = [](TDataSet* D) {
+      D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+      D->FieldByName(QStringLiteral("PERMITELANC"))->SetAsInteger(1);
+      D->FieldByName(QStringLiteral("ATIVO"))->SetAsInteger(1);
+    };
+    t->BeforeEdit = [this](TDataSet* D) {
+      TField* f = D->FieldByName(QStringLiteral("PERMITELANC"));
+      PermiteLancAnterior = f->IsNull() ? 1 : f->AsInteger();
+    };
+    t->BeforePost = [this, tabela, chave](TDataSet* D) { VerificaPermiteLanc(D, tabela, chave); };
+    if (n == 1)
+      t->AfterOpen = [](TDataSet* D) {
+        // a department belongs to its branch
+        D->FieldByName(QStringLiteral("CODFILIAL"))->OnChange = [D](TField*) {
+          D->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->Clear();
+        };
+      };
+    TQXSQuery* l =
+        PcnConsulta(this, "", QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA").arg(tabela), false);
+    l->setObjectName(n == 3 || n == 5 ? QStringLiteral("QTB%1Pcn").arg(n) : QStringLiteral("QTb%1Pcn").arg(n));
+    QTbPcn[n - 1] = l;
+    l->BeforeOpen = [l](TDataSet*) {
+      l->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+      if (!ParametrosPecuno()->MostrarTbOpQNPermiteLan) {
+        const QString condicao = QStringLiteral(" (PERMITELANC = 1 OR PERMITELANC IS NULL) ");
+        const QString filtro = l->Filter();
+        if (!filtro.contains(condicao))
+          l->SetFilter(filtro.trimmed().isEmpty() ? condicao : filtro + QStringLiteral(" AND ") + condicao);
+        l->SetFiltered(true);
+      }
+    };
+  }
+
   // entries
   qLan = PcnConsulta(this, "qLan",
                      QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :pCODCOLIGADA AND IDLAN = :pIDLAN"));
@@ -318,7 +365,8 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
                         D->FieldByName(QStringLiteral("TotalCredito"))->AsCurrency());
   };
   LookPagRec = PcnTabela(this, "LookPagRec", {{"CODIGO", 1}, {"DESCRICAO", 60}});
-  PcnLinhas(LookPagRec, {{QStringLiteral("1"), "A Receber"}, {QStringLiteral("2"), "A Pagar"},
+  PcnLinhas(LookPagRec, {{QStringLiteral("1"), "A Receber"},
+                         {QStringLiteral("2"), "A Pagar"},
                          {QStringLiteral("3"), "A Pagar e A Receber"}});
   LookSeq = PcnTabela(this, "LookSeq", {{"CODIGO", 1}, {"DESCRICAO", 60}});
   PcnLinhas(LookSeq, {{QStringLiteral("L"), "Letras"}, {QStringLiteral("N"), "Números"}});
@@ -354,6 +402,29 @@ void TfdmPcn::ExcluiContabilizacao(TDataSet* DataSet, int TipoContabil)
   const QVariantList valores{CodColigadaAtual(), DataSet->FieldByName(chave)->AsString()};
   for (const QString& tabela : {rateio, contab})
     ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(tabela, chave), valores);
+}
+
+void TfdmPcn::VerificaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const QString& CampoChave)
+{
+  if (DataSet->State() != dsEdit)
+    return;
+  TField* permite = DataSet->FieldByName(QStringLiteral("PERMITELANC"));
+  if (permite->IsNull())
+    permite->SetAsInteger(1);
+  if (permite->AsInteger() == PermiteLancAnterior || permite->AsInteger() == 1)
+    return;
+  MessageDlg(QStringLiteral("O sistema irá verificar se há lançamentos para a Tabela.") + QLatin1Char('\n') +
+                 QStringLiteral("Este procedimento poderá levar alguns minutos. Aguarde..."),
+             mtWarning, {mbOK});
+  // Tabela and CampoChave come from this module, never from the user
+  if (!ExclusaoPermitida(static_cast<TQXSQuery*>(DataSet)->Database(),
+                         QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(Tabela, CampoChave),
+                         {DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(),
+                          DataSet->FieldByName(CampoChave)->AsString()})) {
+    permite->SetAsInteger(1);
+    throw Exception(QStringLiteral("O registro já tem lançamento(s) associado(s).") + QLatin1Char('\n') +
+                    QStringLiteral("Logo, deve permitir lançamentos."));
+  }
 }
 
 void TfdmPcn::ReabreTipoDoc()
@@ -468,8 +539,9 @@ void TfdmPcn::CtaCxaBeforeDelete(TDataSet* D)
     db->StartTransaction();
   try {
     for (const char* tabela : {"FCXARAT", "FCXACONT", "FCXADEF"})
-      ExecSQLCommandDB(
-          db, QStringLiteral("DELETE FROM %1 WHERE CODCOLCXA = :1 AND CODCXA = :2").arg(QLatin1String(tabela)), chave);
+      ExecSQLCommandDB(db,
+                       QStringLiteral("DELETE FROM %1 WHERE CODCOLCXA = :1 AND CODCXA = :2").arg(QLatin1String(tabela)),
+                       chave);
   } catch (const EDatabaseError& e) {
     if (propria)
       db->Rollback();

@@ -29,6 +29,9 @@ public:
   TQXSQuery* qTdo = nullptr;
   TQXSQuery* qTdoContDeb = nullptr;
   TQXSQuery* qTdoContCred = nullptr;
+  // optional tables 1 to 5 (index 0 to 4) and their code lists
+  TQXSQuery* tTabOp[5] = {};
+  TQXSQuery* QTbPcn[5] = {};
   // entries
   TQXSQuery* qLan = nullptr;
   // in memory
@@ -43,10 +46,15 @@ public:
   // Deletes the apportionment rows, then the links, of the row current in DataSet
   // (kinds 200 to 204 and 212; others do nothing). Errors reach the caller.
   void ExcluiContabilizacao(TDataSet* DataSet, int TipoContabil);
+  // Before an optional-table row is posted: a row being switched to not permit entries
+  // is refused while the database still refers to its code (a trial deletion, always
+  // rolled back); PERMITELANC then returns to 1.
+  void VerificaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const QString& CampoChave);
   // Reopens the document types and returns to the one that was current.
   void ReabreTipoDoc();
 
 private:
+  int PermiteLancAnterior = 1;
   void CfoNewRecord(TDataSet* DataSet);
   void CfoErro(TDataSet* DataSet, EDatabaseError& E, TUpdateKind Kind);
   void CfoDefNewRecord(TDataSet* DataSet);

@@ -35,8 +35,9 @@ protected:
         "REFERENCES FCFO (CODCOLIGADA, CODCFO), CONSTRAINT FKFLAN_FCXA FOREIGN KEY (CODCOLCXA, CODCXA) REFERENCES "
         "FCXA (CODCOLIGADA, CODCXA)");
     for (int n = 1; n <= 5; ++n)
-      ddl += QStringLiteral(", CONSTRAINT FKFLAN_FTB%1 FOREIGN KEY (CODCOLIGADA, CODTB%1PCN) REFERENCES FTB%1 "
-                            "(CODCOLIGADA, CODTB%1PCN)")
+      ddl += QStringLiteral(
+                 ", CONSTRAINT FKFLAN_FTB%1 FOREIGN KEY (CODCOLIGADA, CODTB%1PCN) REFERENCES FTB%1 "
+                 "(CODCOLIGADA, CODTB%1PCN)")
                  .arg(n);
     Db->Execute(ddl + QStringLiteral(")"), {});
     M = std::make_unique<TfdmPcn>();
@@ -54,9 +55,10 @@ protected:
   int Conta(const char* Sql) { return ExecSQLValorDB(Db, QString::fromUtf8(Sql), {}, -1).toInt(); }
   void CaixaCom(int Coligada, const char* Codigo, int Prop, int Abertura)
   {
-    Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, CODCOLPROP, PERMITIRABERTURA) VALUES (:1, :2, 'Caixa', "
-         ":3, :4)",
-         {Coligada, QString::fromLatin1(Codigo), Prop, Abertura});
+    Exec(
+        "INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, CODCOLPROP, PERMITIRABERTURA) VALUES (:1, :2, 'Caixa', "
+        ":3, :4)",
+        {Coligada, QString::fromLatin1(Codigo), Prop, Abertura});
   }
   std::unique_ptr<TfdmPcn> M;
   QString FNomeBanco;
@@ -74,18 +76,19 @@ TEST(PcnTextos, ReferringTablesAndMessagesOfCustomersAndCashAccounts)
        "Cliente/Fornecedor não pode ser excluído, porque está sendo utilizado (tabela de lançamentos financeiros.)."},
       {9729, ukDelete, "x FKTMOV_FCFOCPR y",
        "Cliente/Fornecedor não pode ser excluído, porque está sendo utilizado (tabela de movimentos.)."},
-      {9729, ukInsert, "dup", "O código do cliente/fornecedor tem que ser único. O código fornecido já está cadastrado."},
+      {9729, ukInsert, "dup",
+       "O código do cliente/fornecedor tem que ser único. O código fornecido já está cadastrado."},
       {9734, ukModify, "FKDLOTE_FCFO",
        "Este cliente/fornecedor está sendo utilizado, e seu código não pode ser alterado. (tabela de Lotes Fiscais.)"},
-      {9733, ukDelete, "sem nome",
-       "Cliente/Fornecedor não pode ser excluído, porque está sendo utilizado (sem nome)."},
+      {9733, ukDelete, "sem nome", "Cliente/Fornecedor não pode ser excluído, porque está sendo utilizado (sem nome)."},
       {1, ukModify, "falhou", "Erro na atualização do cli/for (falhou)."},
   };
   for (const auto& c : casos)
     EXPECT_EQ(MensagemErroCliFor(c.Codigo, c.Kind, QString::fromUtf8(c.Mensagem)), QString::fromUtf8(c.Esperado))
         << c.Mensagem;
   EXPECT_EQ(MensagemContaCaixaEmUso(9733, QStringLiteral("a FKTMOV_FCXA b")),
-            QStringLiteral("Conta/caixa não pode ser excluída, porque está sendo utilizada pela tabela de movimentos."));
+            QStringLiteral(
+                "Conta/caixa não pode ser excluída, porque está sendo utilizada pela tabela de movimentos."));
   EXPECT_EQ(MensagemContaCaixaEmUso(9734, QStringLiteral("FKTMOV_FCXA")),
             QStringLiteral("Conta/caixa não pode ser excluída, porque está sendo utilizada (FKTMOV_FCXA)."));
 }
@@ -171,14 +174,17 @@ TEST_P(PcnDb, CashAccountNullsLockedOpeningAndDeletionAllOrNothing)
 
   // a failure at the third statement undoes the first two
   CaixaCom(1, "02", 1, 0);
-  Exec("INSERT INTO FCXACONT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) "
-       "VALUES (1, 1, 1, '02', 1, 1, '1.1', 100)");
-  Exec("INSERT INTO FCXARAT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, CODCOLCONTAGER, CODCONTAGER) VALUES "
-       "(1, 1, 1, '02', 1, 1, 'G1')");
+  Exec(
+      "INSERT INTO FCXACONT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+      "VALUES (1, 1, 1, '02', 1, 1, '1.1', 100)");
+  Exec(
+      "INSERT INTO FCXARAT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, CODCOLCONTAGER, CODCONTAGER) VALUES "
+      "(1, 1, 1, '02', 1, 1, 'G1')");
   Exec("INSERT INTO FCXADEF (CODCOLIGADA, CODCOLCXA, CODCXA) VALUES (1, 1, '02')");
-  Exec("CREATE TABLE FXCXDEF (CODCOLIGADA SMALLINT NOT NULL, CODCOLCXA SMALLINT, CODCXA VARCHAR(10), PRIMARY KEY "
-       "(CODCOLIGADA), CONSTRAINT FKFXCXDEF_FCXADEF FOREIGN KEY (CODCOLIGADA, CODCOLCXA, CODCXA) REFERENCES FCXADEF "
-       "(CODCOLIGADA, CODCOLCXA, CODCXA))");
+  Exec(
+      "CREATE TABLE FXCXDEF (CODCOLIGADA SMALLINT NOT NULL, CODCOLCXA SMALLINT, CODCXA VARCHAR(10), PRIMARY KEY "
+      "(CODCOLIGADA), CONSTRAINT FKFXCXDEF_FCXADEF FOREIGN KEY (CODCOLIGADA, CODCOLCXA, CODCXA) REFERENCES FCXADEF "
+      "(CODCOLIGADA, CODCOLCXA, CODCXA))");
   Exec("INSERT INTO FXCXDEF VALUES (1, 1, '02')");
   M->qCtaCxa->Close();
   M->qCtaCxa->Open();
@@ -219,12 +225,15 @@ TEST_P(PcnDb, DocumentTypeNumberLinkProposalAndLinkDeletion)
   }
 
   Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, PAGREC, EDEVOLUCAO) VALUES (1, 'NF', 'Nota', 3, 0)");
-  Exec("INSERT INTO FTDOCONT (CODCOLIGADA, IDTDOCONT, CODTDO, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) VALUES (1, "
-       "1, 'NF', 1, 1, '1.1', 60)");
-  Exec("INSERT INTO FTDOCONT (CODCOLIGADA, IDTDOCONT, CODTDO, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) VALUES (1, "
-       "2, 'NF', 2, 1, '2.1', 25)");
-  Exec("INSERT INTO FTDORAT (CODCOLIGADA, IDTDOCONT, CODTDO, TIPO, CODCOLCONTAGER, CODCONTAGER) VALUES (1, 1, "
-       "'NF', 1, 1, 'G1')");
+  Exec(
+      "INSERT INTO FTDOCONT (CODCOLIGADA, IDTDOCONT, CODTDO, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) VALUES (1, "
+      "1, 'NF', 1, 1, '1.1', 60)");
+  Exec(
+      "INSERT INTO FTDOCONT (CODCOLIGADA, IDTDOCONT, CODTDO, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) VALUES (1, "
+      "2, 'NF', 2, 1, '2.1', 25)");
+  Exec(
+      "INSERT INTO FTDORAT (CODCOLIGADA, IDTDOCONT, CODTDO, TIPO, CODCOLCONTAGER, CODCONTAGER) VALUES (1, 1, "
+      "'NF', 1, 1, 'G1')");
   M->ReabreTipoDoc();
   ASSERT_EQ(M->qTdo->FieldByName(QStringLiteral("CODTDO"))->AsString(), QStringLiteral("NF"));
   for (TQXSQuery* q : {M->qTdoContDeb, M->qTdoContCred})
@@ -249,6 +258,88 @@ TEST_P(PcnDb, DocumentTypeNumberLinkProposalAndLinkDeletion)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTDORAT") + Conta("SELECT COUNT(*) FROM FTDOCONT") +
                 Conta("SELECT COUNT(*) FROM FTDO"),
             0);
+}
+
+TEST_P(PcnDb, OptionalTableRowStopsPermittingEntriesOnlyWhenNoEntryUsesIt)
+{
+  Exec("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, DESCRICAO) VALUES (1, 'USADO', 'Usado')");
+  Exec("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, DESCRICAO, PERMITELANC) VALUES (1, 'LIVRE', 'Livre', 1)");
+  Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN, CODTB2PCN) VALUES (1, 1, 'USADO')");
+  TQXSQuery* t = M->tTabOp[1];
+  t->Open();
+  ASSERT_TRUE(t->Locate(QStringLiteral("CODTB2PCN"), QStringLiteral("USADO")));
+  t->Edit();
+  t->FieldByName(QStringLiteral("PERMITELANC"))->SetAsInteger(0);
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("O sistema irá verificar se há lançamentos para a Tabela.\nEste procedimento"));
+    EXPECT_EQ(Erro([&] { t->Post(); }),
+              QStringLiteral("O registro já tem lançamento(s) associado(s).\nLogo, deve permitir lançamentos."));
+  }
+  EXPECT_EQ(t->FieldByName(QStringLiteral("PERMITELANC"))->AsInteger(), 1);
+  t->Post();  // NULL becomes 1, no check
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2 WHERE PERMITELANC = 1"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FLAN"), 1);
+
+  // a code no entry uses may stop permitting them; a new row needs no check
+  ASSERT_TRUE(t->Locate(QStringLiteral("CODTB2PCN"), QStringLiteral("LIVRE")));
+  t->Edit();
+  t->FieldByName(QStringLiteral("PERMITELANC"))->SetAsInteger(0);
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("O sistema irá verificar"));
+    t->Post();
+  }
+  t->Append();
+  EXPECT_EQ(t->FieldByName(QStringLiteral("ATIVO"))->AsInteger(), 1);
+  t->FieldByName(QStringLiteral("CODTB2PCN"))->SetAsString(QStringLiteral("NOVO"));
+  t->FieldByName(QStringLiteral("PERMITELANC"))->SetAsInteger(0);
+  t->Post();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2 WHERE PERMITELANC = 0"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2"), 3);
+
+  // the code lists hide what does not permit entries, unless asked to show it
+  for (const bool mostra : {false, true}) {
+    Param()->MostrarTbOpQNPermiteLan = mostra;
+    M->QTbPcn[1]->Close();
+    M->QTbPcn[1]->SetFiltered(false);
+    M->QTbPcn[1]->SetFilter(QString());
+    M->QTbPcn[1]->Open();
+    EXPECT_EQ(M->QTbPcn[1]->RecordCount(), mostra ? 3 : 1) << mostra;
+  }
+
+  // table 1: a new branch clears the department
+  TQXSQuery* t1 = M->tTabOp[0];
+  t1->Open();
+  t1->Append();
+  t1->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->SetAsString(QStringLiteral("01"));
+  t1->FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(2);
+  EXPECT_TRUE(t1->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->IsNull());
+  t1->Cancel();
+}
+
+TEST_P(PcnDb, OptionalTableLinksAreDeletedWithTheirApportionment)
+{
+  for (const char* codigo : {"A", "B"}) {
+    Exec("INSERT INTO FTB3 (CODCOLIGADA, CODTB3PCN) VALUES (1, :1)", {QString::fromLatin1(codigo)});
+    const int id = codigo[0];
+    Exec(
+        "INSERT INTO FTB3CONT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+        "VALUES (1, :1, :2, 1, 1, '1.1', 100)",
+        {id, QString::fromLatin1(codigo)});
+    Exec(
+        "INSERT INTO FTB3RAT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTAGER, CODCONTAGER) VALUES "
+        "(1, :1, :2, 1, 1, 'G')",
+        {id, QString::fromLatin1(codigo)});
+  }
+  TQXSQuery* t = M->tTabOp[2];
+  t->Open();
+  ASSERT_TRUE(t->Locate(QStringLiteral("CODTB3PCN"), QStringLiteral("A")));
+  M->ExcluiContabilizacao(t, ocTabOpFin1 + 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB3RAT WHERE CODTB3PCN = 'B'") * 10 +
+                Conta("SELECT COUNT(*) FROM FTB3CONT WHERE CODTB3PCN = 'B'"),
+            11);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB3RAT") + Conta("SELECT COUNT(*) FROM FTB3CONT"), 2);
 }
 
 TEST_P(PcnDb, EntryPostStampsUserAndDate)
