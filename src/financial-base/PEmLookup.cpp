@@ -41,8 +41,8 @@ void LookupAcrescentaFiltro(TQXSQuery* Q, const QString& Condicao)
   Q->SetFiltered(true);
 }
 
-TClientDataSet* LookupLista(QObject* Owner, const char* Nome, std::initializer_list<std::pair<QVariant, const char*>> Linhas,
-                            bool CodigoTexto)
+TClientDataSet* LookupLista(QObject* Owner, const char* Nome,
+                            std::initializer_list<std::pair<QVariant, const char*>> Linhas, bool CodigoTexto)
 {
   auto* t = new TClientDataSet(Owner);
   t->setObjectName(QString::fromLatin1(Nome));
@@ -65,23 +65,24 @@ TfPEmLookup::TfPEmLookup(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("fPEmLookup"));
   fPEmLookup = this;
-  qLookFil = LookupConsulta(
-      this, "qLookFil", "SELECT * FROM GFILIAL (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA ORDER BY CODFILIAL ASC");
+  qLookFil = LookupConsulta(this, "qLookFil",
+                            "SELECT * FROM GFILIAL (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA ORDER BY CODFILIAL ASC");
   qLookDep = LookupConsulta(this, "qLookDep",
                             "SELECT * FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND CODFILIAL=:CODFILIAL "
                             "ORDER BY CODDEPARTAMENTO ASC",
                             "ATIVO = 'T'");
-  qLookCCu = LookupConsulta(this, "qLookCCu",
-                            "SELECT * FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA ORDER BY CODCCUSTO",
-                            "ATIVO = 'T'");
-  qLookCCuReduz = LookupConsulta(this, "qLookCCuReduz",
-                                 "SELECT * FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA ORDER BY CODCCUSTO",
-                                 "ATIVO = 'T'");
+  qLookCCu =
+      LookupConsulta(this, "qLookCCu",
+                     "SELECT * FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA ORDER BY CODCCUSTO", "ATIVO = 'T'");
+  qLookCCuReduz =
+      LookupConsulta(this, "qLookCCuReduz",
+                     "SELECT * FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA ORDER BY CODCCUSTO", "ATIVO = 'T'");
   TQXSQuery** tabelas[] = {&qLookTb1, &qLookTb2, &qLookTb3, &qLookTb4, &qLookTb5};
   for (int n = 1; n <= 5; ++n) {
     const QByteArray nome = QStringLiteral("qLookTb%1").arg(n).toLatin1();
-    const QByteArray sql = QStringLiteral("SELECT * FROM FTB%1 (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND ATIVO=1 "
-                                          "ORDER BY CODTB%1PCN")
+    const QByteArray sql = QStringLiteral(
+                               "SELECT * FROM FTB%1 (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND ATIVO=1 "
+                               "ORDER BY CODTB%1PCN")
                                .arg(n)
                                .toLatin1();
     TQXSQuery* q = LookupConsulta(this, nome.constData(), sql.constData());
@@ -92,8 +93,8 @@ TfPEmLookup::TfPEmLookup(QObject* Owner) : TDataModule(Owner)
         LookupAcrescentaFiltro(q, QStringLiteral(" (PERMITELANC = 1 OR PERMITELANC IS NULL) "));
     };
   }
-  qLookCxa = LookupConsulta(this, "qLookCxa", "SELECT * FROM FCXA (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA",
-                            "ATIVA = 1");
+  qLookCxa =
+      LookupConsulta(this, "qLookCxa", "SELECT * FROM FCXA (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA", "ATIVA = 1");
   qLookCxa->BeforeOpen = [this](TDataSet*) {
     qLookCxa->SetSQLText(ParametrosPecuno()->AceitaCfoGlobal
                              ? QStringLiteral("SELECT * FROM FCXA (NOLOCK) WHERE (CODCOLIGADA=:CODCOLIGADA OR "
@@ -123,9 +124,9 @@ TfPEmLookup::TfPEmLookup(QObject* Owner) : TDataModule(Owner)
     LookupsFiltradosNaEdicao().Add(q);
 
   TipoPagRec = LookupLista(this, "TipoPagRec", {{1, "Receber"}, {2, "Pagar  "}}, false);
-  TipoContabil = LookupLista(
-      this, "TipoContabil",
-      {{0, "Não Contábil  "}, {1, "Contábil      "}, {2, "Baixa Contábil"}, {3, "A Contabilizar"}}, false);
+  TipoContabil =
+      LookupLista(this, "TipoContabil",
+                  {{0, "Não Contábil  "}, {1, "Contábil      "}, {2, "Baixa Contábil"}, {3, "A Contabilizar"}}, false);
   cdsStatusCNAB = LookupLista(this, "cdsStatusCNAB", {{0, "Não Remetido"}}, false);
   TipodeMovimentoRemessaRetorno =
       LookupLista(this, "TipodeMovimentoRemessaRetorno", {{QString(), "Não Custodiado"}}, true);
@@ -141,9 +142,8 @@ TfPEmLookup::~TfPEmLookup()
 
 QList<TDataSet*> TfPEmLookup::Lookups() const
 {
-  return {qLookFil, qLookDep,   qLookCCu, qLookTb1,     qLookTb2,     qLookTb3,
-          qLookTb4, qLookTb5,   qLookCxa, qLookTdo,     qLookMoe,     qLookIndex,
-          qBancoGlobal, qLookFormula, qLookCCuReduz};
+  return {qLookFil, qLookDep, qLookCCu, qLookTb1,   qLookTb2,     qLookTb3,     qLookTb4,     qLookTb5,
+          qLookCxa, qLookTdo, qLookMoe, qLookIndex, qBancoGlobal, qLookFormula, qLookCCuReduz};
 }
 
 void TfPEmLookup::AbreLookups()
