@@ -62,12 +62,14 @@ void TabOpCopiaCodigo(TDatabase* Db, const TabOpNomes& N, int De, int Para, bool
                       const QList<int>& NovosIds)
 {
   const QStringList colunas = TabOpColunas(N.Numero);
-  const bool existe = ExistsSQLDB(
-      Db, QStringLiteral("SELECT 1 FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(N.Tabela, N.Chave), {Para, C});
+  const bool existe =
+      ExistsSQLDB(Db, QStringLiteral("SELECT 1 FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(N.Tabela, N.Chave),
+                  {Para, C});
   if (existe && !Sobrepoe)
     return;
-  auto origem = OpenSQLQueryDB(
-      Db, QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(N.Tabela, N.Chave), {De, C});
+  auto origem =
+      OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(N.Tabela, N.Chave),
+                     {De, C});
   QVariantList valores;
   for (const QString& c : colunas)
     valores << origem->FieldByName(c)->Value();
@@ -92,13 +94,13 @@ void TabOpCopiaCodigo(TDatabase* Db, const TabOpNomes& N, int De, int Para, bool
       marcas << QStringLiteral(":%1").arg(i + 1);
     ExecSQLCommandDB(Db,
                      QStringLiteral("INSERT INTO %1 (CODCOLIGADA, %2, %3) VALUES (%4)")
-                         .arg(N.Tabela, N.Chave, colunas.join(QStringLiteral(", ")),
-                              marcas.join(QStringLiteral(", "))),
+                         .arg(N.Tabela, N.Chave, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                      QVariantList{Para, C} + valores);
   }
 
   auto links = OpenSQLQueryDB(
-      Db, QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2 ORDER BY %3").arg(N.Contab, N.Chave, N.Id),
+      Db,
+      QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2 ORDER BY %3").arg(N.Contab, N.Chave, N.Id),
       {De, C});
   int i = 0;
   for (links->First(); !links->Eof(); links->Next(), ++i) {
@@ -110,8 +112,10 @@ void TabOpCopiaCodigo(TDatabase* Db, const TabOpNomes& N, int De, int Para, bool
                                       "CODDEPARTAMENTO, CODCCUSTO, CODHISTP, COMPLHISTORICO, %4, CODCONTA, "
                                       "CLASSCONTA) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13)")
                            .arg(N.Contab, N.Id, N.DebCred, N.Chave),
-                       {Para, novo, TabOpColigadaConta(links->FieldByName(QStringLiteral("CODCOLCONTA"))->Value(), Para),
-                        links->FieldByName(N.DebCred)->Value(), links->FieldByName(QStringLiteral("PERCENTUAL"))->Value(),
+                       {Para, novo,
+                        TabOpColigadaConta(links->FieldByName(QStringLiteral("CODCOLCONTA"))->Value(), Para),
+                        links->FieldByName(N.DebCred)->Value(),
+                        links->FieldByName(QStringLiteral("PERCENTUAL"))->Value(),
                         links->FieldByName(QStringLiteral("CODFILIAL"))->Value(),
                         links->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->Value(),
                         links->FieldByName(QStringLiteral("CODCCUSTO"))->Value(),
@@ -126,21 +130,22 @@ void TabOpCopiaCodigo(TDatabase* Db, const TabOpNomes& N, int De, int Para, bool
               .arg(N.Numero)
               .arg(C, e.Message())};
     }
-    auto rateios = OpenSQLQueryDB(
-        Db, QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(N.Rateio, N.Id), {De, id});
+    auto rateios =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(N.Rateio, N.Id),
+                       {De, id});
     for (rateios->First(); !rateios->Eof(); rateios->Next()) {
       try {
-        ExecSQLCommandDB(
-            Db,
-            QStringLiteral("INSERT INTO %1 (CODCOLIGADA, %2, %3, %4, CODCOLCONTA, CODCOLCONTAGER, CODCONTA, "
-                           "CODCONTAGER, PERCENTUAL) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9)")
-                .arg(N.Rateio, N.Id, N.Chave, N.DebCred),
-            {Para, novo, C, links->FieldByName(N.DebCred)->Value(),
-             TabOpColigadaConta(rateios->FieldByName(QStringLiteral("CODCOLCONTA"))->Value(), Para),
-             TabOpColigadaConta(rateios->FieldByName(QStringLiteral("CODCOLCONTAGER"))->Value(), Para),
-             rateios->FieldByName(QStringLiteral("CODCONTA"))->Value(),
-             rateios->FieldByName(QStringLiteral("CODCONTAGER"))->Value(),
-             rateios->FieldByName(QStringLiteral("PERCENTUAL"))->Value()});
+        ExecSQLCommandDB(Db,
+                         QStringLiteral(
+                             "INSERT INTO %1 (CODCOLIGADA, %2, %3, %4, CODCOLCONTA, CODCOLCONTAGER, CODCONTA, "
+                             "CODCONTAGER, PERCENTUAL) VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9)")
+                             .arg(N.Rateio, N.Id, N.Chave, N.DebCred),
+                         {Para, novo, C, links->FieldByName(N.DebCred)->Value(),
+                          TabOpColigadaConta(rateios->FieldByName(QStringLiteral("CODCOLCONTA"))->Value(), Para),
+                          TabOpColigadaConta(rateios->FieldByName(QStringLiteral("CODCOLCONTAGER"))->Value(), Para),
+                          rateios->FieldByName(QStringLiteral("CODCONTA"))->Value(),
+                          rateios->FieldByName(QStringLiteral("CODCONTAGER"))->Value(),
+                          rateios->FieldByName(QStringLiteral("PERCENTUAL"))->Value()});
       } catch (const Exception& e) {
         throw TabOpFalha{QStringLiteral("Não foi possível copiar o rateio da contabilização ref. \"%1\", Conta "
                                         "Gerencial \"%2\" da Tabela Opcional %3 - Código %4 \r(%5)")
@@ -198,24 +203,24 @@ int CopiaTabelaOpcional(int Tipo, int De, int Para, bool Todos, bool Sobrepoe, c
     } else {
       QStringList codigos;
       if (Todos)
-        ForEachSQLRecordDB(
-            db, QStringLiteral("SELECT %1 FROM %2 WHERE CODCOLIGADA = :1").arg(n.Chave, n.Tabela), {De},
-            [&](TDataSet* D) { codigos << D->Fields(0)->AsString(); });
+        ForEachSQLRecordDB(db, QStringLiteral("SELECT %1 FROM %2 WHERE CODCOLIGADA = :1").arg(n.Chave, n.Tabela), {De},
+                           [&](TDataSet* D) { codigos << D->Fields(0)->AsString(); });
       else
         codigos << Codigo;
       for (const QString& c : codigos) {
         try {
           // identifiers are drawn first: the counter keeps its own transaction
-          const bool existe = ExistsSQLDB(
-              db, QStringLiteral("SELECT 1 FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(n.Tabela, n.Chave),
-              {Para, c});
+          const bool existe =
+              ExistsSQLDB(db,
+                          QStringLiteral("SELECT 1 FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(n.Tabela, n.Chave),
+                          {Para, c});
           QList<int> ids;
           if (!existe || Sobrepoe) {
             const int links =
-                ExecSQLValorDB(db,
-                               QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2")
-                                   .arg(n.Contab, n.Chave),
-                               {De, c}, 0)
+                ExecSQLValorDB(
+                    db,
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(n.Contab, n.Chave),
+                    {De, c}, 0)
                     .toInt();
             for (int i = 0; i < links; ++i)
               ids << QXSAutoInc()->NextValueColigada(Para, n.Id, QStringLiteral("T"));

@@ -31,10 +31,12 @@ protected:
     Exec("INSERT INTO FTB3 (CODCOLIGADA, CODTB3PCN, DESCRICAO) VALUES (1, 'B', 'Beta')");
     Link(10, "A", 1, 0, "1.1");
     Link(11, "A", 2, 1, "2.1");
-    Exec("INSERT INTO FTB3RAT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
-         "CODCONTAGER, PERCENTUAL) VALUES (1, 10, 'A', 1, 0, '1.1', 1, 'G1', 100)");
-    Exec("INSERT INTO FTB3RAT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
-         "CODCONTAGER, PERCENTUAL) VALUES (1, 11, 'A', 2, 1, '2.1', 0, 'G2', 100)");
+    Exec(
+        "INSERT INTO FTB3RAT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
+        "CODCONTAGER, PERCENTUAL) VALUES (1, 10, 'A', 1, 0, '1.1', 1, 'G1', 100)");
+    Exec(
+        "INSERT INTO FTB3RAT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
+        "CODCONTAGER, PERCENTUAL) VALUES (1, 11, 'A', 2, 1, '2.1', 0, 'G2', 100)");
   }
   void TearDown() override
   {
@@ -49,9 +51,10 @@ protected:
   }
   void Link(int Id, const char* Codigo, int DebCred, int ColConta, const char* Conta)
   {
-    Exec("INSERT INTO FTB3CONT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, PERCENTUAL) "
-         "VALUES (1, :1, :2, :3, :4, :5, 100)",
-         {Id, QString::fromLatin1(Codigo), DebCred, ColConta, QString::fromLatin1(Conta)});
+    Exec(
+        "INSERT INTO FTB3CONT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+        "VALUES (1, :1, :2, :3, :4, :5, 100)",
+        {Id, QString::fromLatin1(Codigo), DebCred, ColConta, QString::fromLatin1(Conta)});
   }
   QString Valores(const char* Sql)
   {
@@ -92,12 +95,14 @@ TEST_P(CopiaTabOpDb, CopiesMissingCodesWithLinksAndOverwritesWithoutOrphans)
 {
   // company 2 already has B, with a link of its own
   Exec("INSERT INTO FTB3 (CODCOLIGADA, CODTB3PCN, DESCRICAO) VALUES (2, 'B', 'Própria')");
-  Exec("INSERT INTO FTB3CONT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA) VALUES (2, 99, "
-       "'B', 1, 2, '9.9')");
+  Exec(
+      "INSERT INTO FTB3CONT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA) VALUES (2, 99, "
+      "'B', 1, 2, '9.9')");
   EXPECT_EQ(CopiaTabelaOpcional(ocTabOpFin1 + 2, 1, 2, true, false, QString()), 0);
   EXPECT_TRUE(Abertos.isEmpty());
-  EXPECT_TRUE(Log().startsWith(QStringLiteral("CONSISTÊNCIA DA COPIA DA TABELA OPCIONAL 3 DA COLIGADA 1 PARA A "
-                                              "COLIGADA 2   - ")));
+  EXPECT_TRUE(
+      Log().startsWith(QStringLiteral("CONSISTÊNCIA DA COPIA DA TABELA OPCIONAL 3 DA COLIGADA 1 PARA A "
+                                      "COLIGADA 2   - ")));
   EXPECT_TRUE(Log().endsWith(QStringLiteral("\r\n\r\nTotal de Erros : 0\r\n"))) << Log().toStdString();
   EXPECT_EQ(Valores("SELECT CODTB3PCN, DESCRICAO, CAMPOLIVRE FROM FTB3 WHERE CODCOLIGADA = 2 ORDER BY CODTB3PCN"),
             QStringLiteral("A,Alfa,x'y;B,Própria,"));
@@ -106,9 +111,10 @@ TEST_P(CopiaTabOpDb, CopiesMissingCodesWithLinksAndOverwritesWithoutOrphans)
       "SELECT CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA FROM FTB3CONT WHERE CODCOLIGADA = 2 ORDER BY CODTB3PCN, "
       "DEBOUCRED";
   EXPECT_EQ(Valores(links), QStringLiteral("A,1,0,1.1;A,2,2,2.1;B,1,2,9.9"));
-  const char* rateios = "SELECT R.CODCOLCONTA, R.CODCOLCONTAGER, R.CODCONTAGER FROM FTB3RAT R JOIN FTB3CONT C ON "
-                        "C.CODCOLIGADA = R.CODCOLIGADA AND C.IDTB3CONT = R.IDTB3CONT WHERE R.CODCOLIGADA = 2 ORDER BY "
-                        "R.CODCONTAGER";
+  const char* rateios =
+      "SELECT R.CODCOLCONTA, R.CODCOLCONTAGER, R.CODCONTAGER FROM FTB3RAT R JOIN FTB3CONT C ON "
+      "C.CODCOLIGADA = R.CODCOLIGADA AND C.IDTB3CONT = R.IDTB3CONT WHERE R.CODCOLIGADA = 2 ORDER BY "
+      "R.CODCONTAGER";
   EXPECT_EQ(Valores(rateios), QStringLiteral("0,2,G1;2,0,G2"));
 
   // overwriting twice leaves one set of links and no orphan apportionment
@@ -125,8 +131,9 @@ TEST_P(CopiaTabOpDb, CopiesMissingCodesWithLinksAndOverwritesWithoutOrphans)
 TEST_P(CopiaTabOpDb, AFailingApportionmentLeavesNothingOfItsRow)
 {
   // the target already holds the apportionment key the copy will draw
-  Exec("INSERT INTO FTB3RAT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTAGER, CODCONTAGER) VALUES (2, "
-       "2, 'Z', 2, 0, 'G2')");
+  Exec(
+      "INSERT INTO FTB3RAT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTAGER, CODCONTAGER) VALUES (2, "
+      "2, 'Z', 2, 0, 'G2')");
   EXPECT_EQ(CopiaTabelaOpcional(ocTabOpFin1 + 2, 1, 2, false, false, QStringLiteral("A")), 1);
   EXPECT_TRUE(Log().contains(
       QStringLiteral("1 - Não foi possível copiar o rateio da contabilização ref. \"11\", Conta Gerencial \"G2\" da "
