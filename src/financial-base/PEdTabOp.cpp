@@ -1,4 +1,15 @@
 #include "PEdTabOp.h"
+#include "CadastrosShell.h"
+#include "MDdContab.h"
+#include "PEmPcn.h"
+#include "PEmTabOp.h"
+#include "QXSControls.h"
+#include "ui/Actions.h"
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
 #include "PEuFormatos.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
@@ -246,4 +257,268 @@ int CopiaTabelaOpcional(int Tipo, int De, int Para, bool Todos, bool Sobrepoe, c
   }
   fecha();
   return erros;
+}
+
+// ---------------------------------------------------------------------------
+
+QString NomeTabelaOpcional(int Numero);
+
+namespace {
+
+TQXSDBCheckBox* TabOpCheck(QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo, TDataSource* Fonte,
+                           const char* Campo)
+{
+  auto* c = new TQXSDBCheckBox(Pai);
+  c->setObjectName(QString::fromLatin1(Nome));
+  c->ValueChecked = QStringLiteral("1");
+  c->ValueUnchecked = QStringLiteral("0");
+  c->SetCaption(Rotulo);
+  c->SetDataSource(Fonte);
+  c->SetDataField(QString::fromLatin1(Campo));
+  L->addRow(c);
+  return c;
+}
+
+TQXSDBEdit* TabOpTotal(QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo, TDataSource* Fonte,
+                       const char* Campo)
+{
+  auto* e = new TQXSDBEdit(Pai);
+  e->setObjectName(QString::fromLatin1(Nome));
+  e->SetDataSource(Fonte);
+  e->SetDataField(QString::fromLatin1(Campo));
+  e->SetReadOnly(true);
+  L->addRow(Rotulo, e);
+  return e;
+}
+
+}  // namespace
+
+TfdTabOp::TfdTabOp(int Tipo, QWidget* Owner) : TfQXSEdit(Owner), TipoContabil(Tipo)
+{
+  const int n = Numero();
+  TabelaContab = QStringLiteral("FTB%1CONT").arg(n);
+  TabelaRateio = QStringLiteral("FTB%1RAT").arg(n);
+  CampoChave = QStringLiteral("CODTB%1PCN").arg(n);
+  CampoId = n == 2 ? QStringLiteral("IDTB2PCNCONT") : QStringLiteral("IDTB%1CONT").arg(n);
+  CampoDebCred = n == 2 ? QStringLiteral("TIPO") : QStringLiteral("DEBOUCRED");
+  SetCaption(QStringLiteral("Tabela Opcional : (Edição)"));
+  tsIdentificacao = qxcad::Pagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"), 5300);
+  auto* l = new QFormLayout(tsIdentificacao);
+  cCodTabOp = qxcad::Edit(tsIdentificacao, l, "cCodTabOp", QStringLiteral("Cód&igo:"), dsChild,
+                          CampoChave.toLatin1().constData());
+  cDESCRICAO = qxcad::Edit(tsIdentificacao, l, "cDESCRICAO", QStringLiteral("Desc&rição:"), dsChild, "DESCRICAO");
+  cCAMPOLIVRE = qxcad::Edit(tsIdentificacao, l, "cCAMPOLIVRE", QStringLiteral("Campo &Livre:"), dsChild, "CAMPOLIVRE");
+  cPERMITELANC =
+      TabOpCheck(tsIdentificacao, l, "cPERMITELANC", QStringLiteral("&Permite Lançamentos"), dsChild, "PERMITELANC");
+  cATIVO = TabOpCheck(tsIdentificacao, l, "cATIVO", QStringLiteral("&Ativo"), dsChild, "ATIVO");
+  if (n == 2) {
+    cEMITERECIBOAD =
+        TabOpCheck(tsIdentificacao, l, "cEMITERECIBOAD", QStringLiteral("Emitir Recibo"), dsChild, "EMITERECIBOAD");
+    cCADASTRACHEQUE = TabOpCheck(tsIdentificacao, l, "cCADASTRACHEQUE", QStringLiteral("Cadastrar Cheque"), dsChild,
+                                 "CADASTRACHEQUE");
+    cEMITERECIBOAD->hide();
+    cCADASTRACHEQUE->hide();
+  }
+  tsContabilidade = qxcad::Pagina(PageCtrl, "tsContabilidade", QStringLiteral("Contabilidade"), 5300);
+  auto* v = new QVBoxLayout(tsContabilidade);
+  dsTotais = new TQXSDataSource(this);
+  Debito = CriaPainelContabil(tsContabilidade, QStringLiteral("Débitos"), "Debito");
+  Credito = CriaPainelContabil(tsContabilidade, QStringLiteral("Créditos"), "Credito");
+  auto* td = new QFormLayout;
+  cTotalDebito = TabOpTotal(tsContabilidade, td, "cTotalDebito", QStringLiteral("Total:"), dsTotais, "TotalDebito");
+  auto* tc = new QFormLayout;
+  cTotalCredito = TabOpTotal(tsContabilidade, tc, "cTotalCredito", QStringLiteral("Total:"), dsTotais, "TotalCredito");
+  cDiferenca = TabOpTotal(tsContabilidade, tc, "cDiferenca", QStringLiteral("Diferença:"), dsTotais, "Diferenca");
+  v->addWidget(Debito.Grupo);
+  v->addLayout(td);
+  v->addWidget(Credito.Grupo);
+  v->addLayout(tc);
+  for (const TPainelContabil* p : {&Debito, &Credito}) {
+    const TPainelContabil painel = *p;
+    connect(painel.btnNovo, &QPushButton::clicked, this, Guarded([this, painel] { AbreConta(painel, true); }));
+    connect(painel.btnEditar, &QPushButton::clicked, this, Guarded([this, painel] { AbreConta(painel, false); }));
+    connect(painel.Grid, &QAbstractItemView::doubleClicked, this,
+            Guarded([this, painel] { AbreConta(painel, false); }));
+    connect(painel.btnExcluir, &QPushButton::clicked, this, Guarded([this, painel] {
+              TDataSet* d = painel.Fonte->DataSet();
+              if (d && d->Active() && !d->IsEmpty() && Confirm(SConfirmDelete)) {
+                d->Delete();
+                MarcaAlterado();
+              }
+            }));
+  }
+  // the links are written before the row's own save, new record, OK and delete
+  SetControlOnClick(btnSalvar, [this] {
+    SalvaContabilizacao();
+    btnSalvarClick();
+  });
+  SetControlOnClick(btnOK, [this] {
+    SalvaContabilizacao();
+    btnOKClick();
+  });
+  SetControlOnClick(btnNovo, [this] {
+    SalvaContabilizacao();
+    cCodTabOp->SetReadOnly(false);
+    btnNovoClick();
+  });
+  SetControlOnClick(btnDesfazer, [this] {
+    btnDesfazerClick();
+    if (Contabil)
+      Contabil->CancelaContabilizacao();
+  });
+  SetControlOnClick(btnExcluir, [this] {
+    TDataSet* ds = dsChild->DataSet();
+    ExcluiTabelaOpcional(ds, TipoContabil, [ds] { ds->Delete(); });
+  });
+  ChildCtrl->OnCopyRecords = [this](QObject*, int De, int Para, bool Todos, bool Sobrepoe) {
+    ChildCtrlCopyRecords(De, Para, Todos, Sobrepoe);
+  };
+  resize(620, 480);
+}
+
+TfdTabOp::~TfdTabOp() = default;
+
+void TfdTabOp::MarcaAlterado()
+{
+  // pending link changes make the row modified
+  TDataSet* ds = dsChild->DataSet();
+  if (ds && ds->State() == dsBrowse && !ds->IsEmpty())
+    ds->Edit();
+}
+
+void TfdTabOp::FormCreate()
+{
+  if (!fdmPcn)
+    throw Exception(QStringLiteral("Módulo financeiro não carregado."));
+  TQXSQuery* t = fdmPcn->tTabOp[Numero() - 1];
+  if (!t->Active())
+    t->Open();
+  dsChild->SetDataSet(t);
+  SetMainDataSource(dsChild);
+  dsTotais->SetDataSet(fdmPcn->wTblTotais);
+  Contabil = new TfdmTabOp(this);
+  Debito.Fonte->SetDataSet(Contabil->qTabOpContDeb);
+  Credito.Fonte->SetDataSet(Contabil->qTabOpContCred);
+  TfQXSEdit::FormCreate();
+}
+
+void TfdTabOp::NewRecord(bool Modal)
+{
+  cCodTabOp->SetReadOnly(false);
+  TfQXSEdit::NewRecord(Modal);
+}
+
+void TfdTabOp::FormShow()
+{
+  TfQXSEdit::FormShow();
+  PageCtrl->setCurrentWidget(tsIdentificacao);
+  PageCtrl->setTabVisible(PageCtrl->indexOf(tsContabilidade), ParametrosPecuno()->IntegracaoQXRatium);
+  cPERMITELANC->hide();
+  if (btnView)
+    btnView->hide();
+}
+
+void TfdTabOp::FormDestroy()
+{
+  TfQXSEdit::FormDestroy();
+  delete Contabil;
+  Contabil = nullptr;
+}
+
+void TfdTabOp::PageCtrlChange()
+{
+  if (PageCtrl->currentWidget() != tsContabilidade || !Contabil)
+    return;
+  SalvaContabilizacao();
+  Contabil->Configura(TabelaContab, TabelaRateio, QStringLiteral("CODCOLIGADA"), CampoChave, CampoId, CampoDebCred,
+                      TipoContabil, dsChild->DataSet());
+}
+
+void TfdTabOp::DoDataChange(TField* Field)
+{
+  TfQXSEdit::DoDataChange(Field);
+  TDataSet* ds = dsChild->DataSet();
+  const QString nome = NomeTabelaOpcional(Numero());
+  const bool inserindo = ds && ds->State() == dsInsert;
+  SetCaption(inserindo || !ds || !ds->Active()
+                 ? nome
+                 : nome + QStringLiteral(" - ") + ds->FieldByName(QStringLiteral("DESCRICAO"))->AsString());
+  // the code is typed only in a new row (NewRecord opens it before the insert)
+  if (!inserindo && !cCodTabOp->ReadOnly())
+    cCodTabOp->SetReadOnly(true);
+}
+
+void TfdTabOp::SalvaContabilizacao()
+{
+  TDataSet* ds = dsChild->DataSet();
+  if (ds && (ds->State() == dsEdit || ds->State() == dsInsert))
+    ds->Post();
+  if (Contabil && !Contabil->TabelaContab.isEmpty())
+    Contabil->SalvaContabilizacao();
+}
+
+void TfdTabOp::AbreConta(const TPainelContabil& Painel, bool Novo)
+{
+  TDataSet* contas = Painel.Fonte->DataSet();
+  if (!contas || !contas->Active() || (!Novo && contas->IsEmpty()))
+    return;
+  if (!Contabil->qTabOpRat->Active())
+    Contabil->FiltraRateio(contas);
+  TfdContDlg* d = DialogoContabil();
+  d->Prepara(contas, Contabil->qTabOpRat, true, true, CampoId, true,
+             contas->FindField(QStringLiteral("DEBOUCRED")) ? QStringLiteral("DEBOUCRED") : QStringLiteral("TIPO"), 0);
+  if (Novo)
+    contas->Append();
+  d->ShowModal();
+  if (contas->State() == dsInsert || contas->State() == dsEdit)
+    contas->Cancel();
+  delete d;
+  MarcaAlterado();
+}
+
+void TfdTabOp::ChildCtrlCopyRecords(int FromColigada, int ToColigada, bool CopyAll, bool Overwrite)
+{
+  TDataSet* ds = dsChild->DataSet();
+  const QString codigo = ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName(CampoChave)->AsString() : QString();
+  CopiaTabelaOpcional(TipoContabil, FromColigada, ToColigada, CopyAll, Overwrite, codigo);
+}
+
+TfdTabOp1Ext* fdTabOp1Ext = nullptr;
+TfdTabOp1Ext::TfdTabOp1Ext(QWidget* Owner) : TfdTabOp(200, Owner) { SetName(QStringLiteral("fdTabOp1Ext")); }
+TfdTabOp1Ext::~TfdTabOp1Ext()
+{
+  if (fdTabOp1Ext == this)
+    fdTabOp1Ext = nullptr;
+}
+
+TfdTabOp2Ext* fdTabOp2Ext = nullptr;
+TfdTabOp2Ext::TfdTabOp2Ext(QWidget* Owner) : TfdTabOp(201, Owner) { SetName(QStringLiteral("fdTabOp2Ext")); }
+TfdTabOp2Ext::~TfdTabOp2Ext()
+{
+  if (fdTabOp2Ext == this)
+    fdTabOp2Ext = nullptr;
+}
+
+TfdTabOp3Ext* fdTabOp3Ext = nullptr;
+TfdTabOp3Ext::TfdTabOp3Ext(QWidget* Owner) : TfdTabOp(202, Owner) { SetName(QStringLiteral("fdTabOp3Ext")); }
+TfdTabOp3Ext::~TfdTabOp3Ext()
+{
+  if (fdTabOp3Ext == this)
+    fdTabOp3Ext = nullptr;
+}
+
+TfdTabOp4Ext* fdTabOp4Ext = nullptr;
+TfdTabOp4Ext::TfdTabOp4Ext(QWidget* Owner) : TfdTabOp(203, Owner) { SetName(QStringLiteral("fdTabOp4Ext")); }
+TfdTabOp4Ext::~TfdTabOp4Ext()
+{
+  if (fdTabOp4Ext == this)
+    fdTabOp4Ext = nullptr;
+}
+
+TfdTabOp5Ext* fdTabOp5Ext = nullptr;
+TfdTabOp5Ext::TfdTabOp5Ext(QWidget* Owner) : TfdTabOp(204, Owner) { SetName(QStringLiteral("fdTabOp5Ext")); }
+TfdTabOp5Ext::~TfdTabOp5Ext()
+{
+  if (fdTabOp5Ext == this)
+    fdTabOp5Ext = nullptr;
 }

@@ -50,8 +50,8 @@ TfdmTabOp::TfdmTabOp(QObject* Owner) : TDataModule(Owner)
   qTabOpRat->OnNewRecord = [this](TDataSet* D) { D->FieldByName(CampoChave)->SetAsString(ValorChave); };
   for (TQXSQuery* q : {qTabOpContDeb, qTabOpContCred}) {
     q->BeforeOpen = [this, q](TDataSet*) {
-      ValorChave = DataSetMestre && DataSetMestre->Active() ? DataSetMestre->FieldByName(CampoChave)->AsString()
-                                                            : QString();
+      ValorChave =
+          DataSetMestre && DataSetMestre->Active() ? DataSetMestre->FieldByName(CampoChave)->AsString() : QString();
       q->ParamByName(CampoColigada)->SetAsInteger(CurrentCodColigada());
       q->ParamByName(CampoChave)->SetAsString(ValorChave);
       q->ParamByName(CampoDebCred)->SetAsInteger(q->Tag);
@@ -122,8 +122,8 @@ void TfdmTabOp::Configura(const QString& Contab, const QString& Rateio, const QS
     return;
   const QString antigo = QStringLiteral("OLD_") + Id;
   for (TQXSQuery* q : {qTabOpContDeb, qTabOpContCred}) {
-    q->SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE %2=:%2 AND %3=:%3 AND %4=:%4").arg(Contab, Coligada, Chave,
-                                                                                           DebCred));
+    q->SetSQLText(
+        QStringLiteral("SELECT * FROM %1 WHERE %2=:%2 AND %3=:%3 AND %4=:%4").arg(Contab, Coligada, Chave, DebCred));
     q->Open();
     fdmContBx()->PreparaContabil(q, Tipo);
     q->FieldByName(Chave)->Visible = false;

@@ -72,8 +72,8 @@ TEST_P(TabOpLinksDb, TableTwoNamesItsIdentifierAndType)
   EXPECT_EQ(Links->qTabOpContDeb->SQLText(),
             QStringLiteral("SELECT * FROM FTB2CONT WHERE CODCOLIGADA=:CODCOLIGADA AND CODTB2PCN=:CODTB2PCN AND "
                            "TIPO=:TIPO"));
-  EXPECT_TRUE(Links->usqlTabOpContCred->DeleteSQL.join(QString()).contains(
-      QStringLiteral("IDTB2PCNCONT = :OLD_IDTB2PCNCONT")));
+  EXPECT_TRUE(
+      Links->usqlTabOpContCred->DeleteSQL.join(QString()).contains(QStringLiteral("IDTB2PCNCONT = :OLD_IDTB2PCNCONT")));
   EXPECT_TRUE(Links->usqlTabOpRat->InsertSQL.join(QString()).contains(
       QStringLiteral("(CODCOLIGADA, IDTB2PCNCONT, CODTB2PCN, TIPO,")));
 }
@@ -82,10 +82,12 @@ TEST_P(TabOpLinksDb, NewLinkCompletesTheTotalAndSaveDeletesBeforeInserting)
 {
   Exec("INSERT INTO FTB3 (CODCOLIGADA, CODTB3PCN) VALUES (1, 'A')");
   Exec("INSERT INTO FTB3 (CODCOLIGADA, CODTB3PCN) VALUES (1, 'B')");
-  Exec("INSERT INTO FTB3CONT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, PERCENTUAL) "
-       "VALUES (1, 500, 'A', 1, 1, '1.1', 70)");
-  Exec("INSERT INTO FTB3RAT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
-       "CODCONTAGER, PERCENTUAL) VALUES (1, 500, 'A', 1, 1, '1.1', 1, 'G1', 100)");
+  Exec(
+      "INSERT INTO FTB3CONT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+      "VALUES (1, 500, 'A', 1, 1, '1.1', 70)");
+  Exec(
+      "INSERT INTO FTB3RAT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
+      "CODCONTAGER, PERCENTUAL) VALUES (1, 500, 'A', 1, 1, '1.1', 1, 'G1', 100)");
   TQXSQuery* t = Pcn->tTabOp[2];
   t->Open();
   Configura(3);
