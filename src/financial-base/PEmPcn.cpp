@@ -7,6 +7,7 @@
 #include "PEuUtil.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSBusiness.h"
 #include "QXSError.h"
 #include "RAmCCusto.h"
 #include "core/Exception.h"
@@ -15,6 +16,7 @@
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QRegularExpression>
 #include <utility>
 
 TfdmPcn* fdmPcn = nullptr;
@@ -257,6 +259,37 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
     D->FieldByName(QStringLiteral("CODCXA"))->SetValue(qCtaCxa->FieldByName(QStringLiteral("CODCXA"))->Value());
   };
   qCtaCxaDef->BeforePost = [](TDataSet* D) { PcnVaziosParaNulo(D, kPcnCodigosDefault); };
+
+  // bank accounts
+  qConta = PcnConsulta(this, "qConta",
+                       QStringLiteral("SELECT * FROM FCONTA WHERE CODCOLIGADA = :CodColigada OR (:PermitirColGlobal = "
+                                      "1 AND CODCOLIGADA = 0)"));
+  qConta->BeforeOpen = [this](TDataSet*) {
+    qConta->ParamByName(QStringLiteral("CodColigada"))->SetAsInteger(CodColigadaAtual());
+    qConta->ParamByName(QStringLiteral("PermitirColGlobal"))->SetAsInteger(ParametrosPecuno()->AceitaCfoGlobal ? 1 : 0);
+  };
+  qConta->OnNewRecord = [](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  };
+  qConta->BeforePost = [](TDataSet* D) {
+    TField* cedente = D->FieldByName(QStringLiteral("CGCCEDENTE"));
+    const QString texto = cedente->AsString().trimmed();
+    if (texto.isEmpty()) {
+      if (PcnEditando(D) && !cedente->IsNull())
+        cedente->Clear();
+      return;
+    }
+    QString digitos = texto;
+    digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (!ValidaCNPJ(digitos) && !ValidaCPF(digitos) && !ValidaDocumento12(digitos)) {
+      MessageDlg(QStringLiteral("Valor inválido de CNPJ / CPF / CEI."), mtWarning, {mbOK});
+      Abort();
+    }
+    QString formatado;
+    FormataCgcCpf(digitos, formatado);
+    if (PcnEditando(D))
+      cedente->SetAsString(formatado);
+  };
 
   // document types
   qTdo =

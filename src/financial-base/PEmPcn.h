@@ -25,6 +25,8 @@ public:
   // cash accounts
   TQXSQuery* qCtaCxa = nullptr;
   TQXSQuery* qCtaCxaDef = nullptr;
+  // bank accounts
+  TQXSQuery* qConta = nullptr;
   // document types and their links
   TQXSQuery* qTdo = nullptr;
   TQXSQuery* qTdoContDeb = nullptr;

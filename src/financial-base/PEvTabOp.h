@@ -58,7 +58,6 @@ public:
 };
 extern TfvTabOp5Ext* fvTabOp5Ext;
 
-
 // Deletes the current row of an optional table with its links and apportionment, in one
 // transaction, after the user confirms.
 void ExcluiTabelaOpcional(TDataSet* DataSet, int Tipo, const std::function<void()>& Exclui);

@@ -207,6 +207,50 @@ TEST_P(PcnDb, CashAccountNullsLockedOpeningAndDeletionAllOrNothing)
             0);
 }
 
+TEST_P(PcnDb, BankAccountAssignorNumberIsCheckedAndFormatted)
+{
+  M->qConta->Open();
+  const struct {
+    const char* Digitado;
+    bool Valido;
+    const char* Gravado;
+  } casos[] = {
+      {"52998224725", true, "529.982.247-25"},
+      {"11222333000181", true, "11.222.333/0001-81"},
+      {"52998224700", false, ""},
+      {"   ", true, nullptr},
+  };
+  int conta = 0;
+  for (const auto& c : casos) {
+    M->qConta->Append();
+    M->qConta->FieldByName(QStringLiteral("NUMBANCO"))->SetAsString(QStringLiteral("001"));
+    M->qConta->FieldByName(QStringLiteral("NUMAGENCIA"))->SetAsString(QStringLiteral("1234"));
+    M->qConta->FieldByName(QStringLiteral("NROCONTA"))->SetAsString(QString::number(++conta));
+    M->qConta->FieldByName(QStringLiteral("CGCCEDENTE"))->SetAsString(QString::fromLatin1(c.Digitado));
+    if (!c.Valido) {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Valor inválido de CNPJ / CPF / CEI."));
+      EXPECT_THROW(M->qConta->Post(), EAbort);
+      M->qConta->Cancel();
+      continue;
+    }
+    M->qConta->Post();
+    const QVariant gravado = ExecSQLValorDB(Db, QStringLiteral("SELECT CGCCEDENTE FROM FCONTA WHERE NROCONTA = :1"),
+                                            {QString::number(conta)}, QStringLiteral("?"));
+    if (c.Gravado) {
+      EXPECT_EQ(gravado.toString(), QString::fromLatin1(c.Gravado)) << c.Digitado;
+    } else {
+      EXPECT_EQ(ExecSQLValorDB(Db,
+                               QStringLiteral("SELECT COUNT(*) FROM FCONTA WHERE NROCONTA = :1 AND CGCCEDENTE IS NULL"),
+                               {QString::number(conta)}, 0)
+                    .toInt(),
+                1)
+          << c.Digitado;
+    }
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCONTA WHERE CODCOLIGADA = 1"), 3);
+}
+
 TEST_P(PcnDb, DocumentTypeNumberLinkProposalAndLinkDeletion)
 {
   M->qTdo->Open();
