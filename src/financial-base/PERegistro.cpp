@@ -4,6 +4,8 @@
 #include "Main.h"
 #include "PEmActions.h"
 #include "PEmContBx.h"
+#include "PEmPcn.h"
+#include "PEvTabOp.h"
 #include "PEmBmp.h"
 #include "PEuParam.h"
 #include "QXSMDI.h"
@@ -73,6 +75,8 @@ void RegistraFinanceiroBase()
   InstalaParametrosFinanceiros(std::make_shared<TPERegistroParametros>());
   RegisterModuleService(ServicoModulo::TabelaOpcionalFinanceira, TabelaOpcionalPecuno);
   RegisterModuleCreator(QStringLiteral("TdmPeActions"), [](QObject* Owner) { return new TdmPeActions(Owner); });
+  RegistraTabelasOpcionais();
+  RegisterModuleCreator(QStringLiteral("TfdmPcn"), [](QObject* Owner) { return new TfdmPcn(Owner); });
   RegisterModuleCreator(QStringLiteral("TfdmContBx"), [](QObject* Owner) { return new TfdmContBx(Owner); });
   RegisterModuleCreator(QStringLiteral("TPecunoBitmaps"),
                         [](QObject* Owner) { return new TPecunoBitmaps(qobject_cast<QWidget*>(Owner)); });

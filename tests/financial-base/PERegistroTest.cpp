@@ -90,14 +90,16 @@ TEST_P(RegistroPecunoDb, MainWindowShowsTheOptionalTablesOfTheCompany)
 
 TEST_P(RegistroPecunoDb, ActionsModuleIsMadeAtEveryCompanyChange)
 {
-  bool registrado = false;
-  for (const auto& c : ModuleCreators())
-    if (c.first == QLatin1String("TdmPeActions")) {
-      std::unique_ptr<QObject> m(c.second(nullptr));
-      EXPECT_NE(qobject_cast<TDataModule*>(m.get()), nullptr);
-      registrado = true;
-    }
-  EXPECT_TRUE(registrado);
+  for (const char* nome : {"TdmPeActions", "TfdmPcn"}) {
+    bool registrado = false;
+    for (const auto& c : ModuleCreators())
+      if (c.first == QLatin1String(nome)) {
+        std::unique_ptr<QObject> m(c.second(nullptr));
+        EXPECT_NE(qobject_cast<TDataModule*>(m.get()), nullptr);
+        registrado = true;
+      }
+    EXPECT_TRUE(registrado) << nome;
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(RegistroPecunoDb);

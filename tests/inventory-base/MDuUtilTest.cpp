@@ -182,6 +182,7 @@ TEST_P(ModuleUtilitiesDb, FiltersCodesDueDatesAndPriceDecimals)
   EXPECT_EQ(CalculaDataVencimento(31, 2, 2024, false), QDate(2024, 2, 29));
   EXPECT_EQ(CalculaDataVencimento(15, 4, 2025, true), QDate(2025, 4, 15));
 
+  Exec("DROP TABLE IF EXISTS FTDO");
   Exec(
       "CREATE TABLE FTDO (CODCOLIGADA SMALLINT NOT NULL, CODTDO VARCHAR(10) NOT NULL, EDEVOLUCAO INTEGER, PRIMARY "
       "KEY (CODCOLIGADA, CODTDO))");

@@ -1,0 +1,54 @@
+#pragma once
+#include "ui/Forms.h"
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+class TClientDataSet;
+class TDataSet;
+class TQXSQuery;
+
+// The lookup datasets of the financial forms (branches, departments, cost centres, the
+// optional tables, cash accounts, document types, currencies, banks, formulas) with the
+// company and the financial parameters applied when they open, and the fixed lists.
+// Forms share the module through its reference count and its datasets through the shared
+// use count (AbreLookups / FechaLookups).
+class TfPEmLookup : public TDataModule {
+  Q_OBJECT
+public:
+  explicit TfPEmLookup(QObject* Owner = nullptr);
+  ~TfPEmLookup() override;
+
+  TQXSQuery* qLookFil = nullptr;
+  TQXSQuery* qLookDep = nullptr;
+  TQXSQuery* qLookCCu = nullptr;
+  TQXSQuery* qLookTb1 = nullptr;
+  TQXSQuery* qLookTb2 = nullptr;
+  TQXSQuery* qLookTb3 = nullptr;
+  TQXSQuery* qLookTb4 = nullptr;
+  TQXSQuery* qLookTb5 = nullptr;
+  TQXSQuery* qLookCxa = nullptr;
+  TQXSQuery* qLookTdo = nullptr;
+  TQXSQuery* qLookMoe = nullptr;
+  TQXSQuery* qLookIndex = nullptr;
+  TQXSQuery* qLookColigada = nullptr;
+  TQXSQuery* qBancoGlobal = nullptr;
+  TQXSQuery* qLookFormula = nullptr;
+  TQXSQuery* qLookFilMutuo = nullptr;
+  TQXSQuery* qLookCCuReduz = nullptr;
+  TClientDataSet* TipoPagRec = nullptr;
+  TClientDataSet* TipoContabil = nullptr;
+  TClientDataSet* cdsStatusCNAB = nullptr;
+  TClientDataSet* TipodeMovimentoRemessaRetorno = nullptr;
+
+  // Opens the company list on the current company, then the shared lookups.
+  void AbreLookups();
+  // Releases what AbreLookups opened; each closes with its last user.
+  void FechaLookups();
+  void PosicionaColigada(int Coligada);
+
+private:
+  QList<TDataSet*> Lookups() const;
+};
+
+// The shared module (nullptr while no form holds it).
+extern TfPEmLookup* fPEmLookup;

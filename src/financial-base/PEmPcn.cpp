@@ -1,0 +1,610 @@
+#include "PEmPcn.h"
+#include "FiltroUsuario.h"
+#include "PEmContBx.h"
+#include "PEuFormatos.h"
+#include "PEuMoeda.h"
+#include "PEuParam.h"
+#include "PEuUtil.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSBusiness.h"
+#include "QXSError.h"
+#include "RAmCCusto.h"
+#include "core/Exception.h"
+#include "db/TClientDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include "ui/Dialogs.h"
+#include <QtCore/QRegularExpression>
+#include <utility>
+
+TfdmPcn* fdmPcn = nullptr;
+
+namespace {
+
+TQXSQuery* PcnConsulta(QObject* Owner, const char* Nome, const QString& SQL, bool Viva = true)
+{
+  auto* q = new TQXSQuery(Owner);
+  q->setObjectName(QString::fromLatin1(Nome));
+  q->DatabaseName = DefaultDatabaseName;
+  q->SetSQLText(SQL);
+  q->RequestLive = Viva;
+  return q;
+}
+
+TClientDataSet* PcnTabela(QObject* Owner, const char* Nome, std::initializer_list<std::pair<const char*, int>> Campos)
+{
+  auto* t = new TClientDataSet(Owner);
+  t->setObjectName(QString::fromLatin1(Nome));
+  for (const auto& [campo, tamanho] : Campos)
+    t->FieldDefs()->Add(QString::fromLatin1(campo), tamanho ? ftString : ftInteger, tamanho);
+  t->CreateDataSet();
+  return t;
+}
+
+void PcnLinhas(TClientDataSet* T, std::initializer_list<std::pair<QVariant, const char*>> Linhas)
+{
+  for (const auto& [codigo, descricao] : Linhas) {
+    T->Append();
+    T->Fields(0)->SetValue(codigo);
+    T->Fields(1)->SetAsString(QString::fromUtf8(descricao));
+    T->Post();
+  }
+  T->First();
+}
+
+int PcnDecimais() { return ParametrosPecuno()->NumCasasDecimais; }
+
+void PcnArredonda(TDataSet* DataSet) { ArredondaCamposValor(DataSet, PcnDecimais()); }
+
+// Empty texts (after trimming) of the listed columns become NULL.
+void PcnVaziosParaNulo(TDataSet* DataSet, std::initializer_list<const char*> Colunas)
+{
+  for (const char* c : Colunas)
+    if (TField* f = DataSet->FindField(QString::fromLatin1(c)))
+      if (!f->IsNull() && f->AsString().trimmed().isEmpty())
+        f->Clear();
+}
+
+const std::initializer_list<const char*> kPcnCodigosDefault = {"CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO",
+                                                               "CODTB1PCN", "CODTB2PCN",       "CODTB3PCN",
+                                                               "CODTB4PCN", "CODTB5PCN"};
+
+bool PcnEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+
+// The link and apportionment tables of a kind, with their key column; false for kinds
+// whose links are removed elsewhere.
+bool PcnTabelasContabeis(int Tipo, QString& Contab, QString& Rateio, QString& Chave)
+{
+  if (Tipo >= 200 && Tipo <= 204) {
+    const int n = Tipo - 199;
+    Contab = QStringLiteral("FTB%1CONT").arg(n);
+    Rateio = QStringLiteral("FTB%1RAT").arg(n);
+    Chave = QStringLiteral("CODTB%1PCN").arg(n);
+    return true;
+  }
+  if (Tipo == ocTipoDoc) {
+    Contab = QStringLiteral("FTDOCONT");
+    Rateio = QStringLiteral("FTDORAT");
+    Chave = QStringLiteral("CODTDO");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+QString TabelaReferenciaCliFor(const QString& Mensagem)
+{
+  static const std::pair<const char*, const char*> tabelas[] = {
+      {"FKTCNT_FCFO", "tabela de contratos."},
+      {"FKFLAN_FCFO", "tabela de lançamentos financeiros."},
+      {"FKFTDO_FCFO", "tabela de tipos de documento."},
+      {"FKFFAT_FCFO", "tabela de faturas."},
+      {"FKMCNT_FCFO", "tabela de contratos do QX Terro."},
+      {"FKIBEM_FCFO", "tabela de bens."},
+      {"FKTITMCNT_FCFODEST", "tabela de itens de contrato."},
+      {"FKTITMCNT_FCFO", "tabela de itens de contrato."},
+      {"FKTLOT_FCFODEST", "tabela de lotes de faturamento."},
+      {"FKTMOV_FCFO", "tabela de movimentos."},
+      {"FKTMOV_FCFOCPR", "tabela de movimentos."},
+      {"FKTTMV_FCFOEMISSAO", "tabela de tipos de movimento."},
+      {"FKTTMV_FCFODESTIN", "tabela de tipos de movimento."},
+      {"FKDLAF_FCFO", "tabela de Lançamentos Fiscais."},
+      {"FKDLOTE_FCFO", "tabela de Lotes Fiscais."},
+      {"FKDATIVO_FCFO", "tabela de Ativo - QX Tabro."},
+      {"FKDNATUREZA_FCFO", "tabela de Naturezas Fiscais - QX Tabro."},
+  };
+  for (const auto& [restricao, texto] : tabelas)
+    if (Mensagem.contains(QLatin1String(restricao)))
+      return QString::fromUtf8(texto);
+  return Mensagem;
+}
+
+QString MensagemErroCliFor(int Codigo, TUpdateKind Kind, const QString& Mensagem)
+{
+  const bool chave = Codigo == DbiErr::KeyViol;
+  const bool estrangeira = Codigo == DbiErr::ForeignKey || Codigo == DbiErr::DetailRecordsExist;
+  if ((chave || estrangeira) && Kind == ukDelete)
+    return QStringLiteral("Cliente/Fornecedor não pode ser excluído, porque está sendo utilizado (%1).")
+        .arg(TabelaReferenciaCliFor(Mensagem));
+  if (chave)
+    return QStringLiteral("O código do cliente/fornecedor tem que ser único. ") +
+           QStringLiteral("O código fornecido já está cadastrado.");
+  if (estrangeira)
+    return QStringLiteral("Este cliente/fornecedor está sendo utilizado, e seu código não pode ser alterado. (%1)")
+        .arg(TabelaReferenciaCliFor(Mensagem));
+  return QStringLiteral("Erro na atualização do cli/for (%1).").arg(Mensagem);
+}
+
+QString MensagemContaCaixaEmUso(int Codigo, const QString& Mensagem)
+{
+  QString texto = QStringLiteral("Conta/caixa não pode ser excluída, porque está sendo utilizada ");
+  if (Codigo == DbiErr::KeyViol || Codigo == DbiErr::ForeignKey) {
+    static const std::pair<const char*, const char*> frases[] = {
+        {"FKFXCX_FCXATRN", "pela tabela de extratos de caixa."}, {"FKFLAN_FCXA", "pela tabela de lançamentos."},
+        {"FKFXCX_FCXA", "pela tabela de extratos de caixa."},    {"FKFBAN_FCXA", "pela tabela de bancos."},
+        {"FKTLOT_FCXA", "pela tabela de lotes de faturamento."}, {"FKTMOV_FCXA", "pela tabela de movimentos."},
+        {"FKTTMV_FCXA", "pela tabela de tipos de movimento."},
+    };
+    for (const auto& [restricao, frase] : frases)
+      if (Mensagem.contains(QLatin1String(restricao)))
+        return texto + QString::fromUtf8(frase);
+  }
+  return texto + QStringLiteral("(") + Mensagem + QStringLiteral(").");
+}
+
+void AtribuiUsuarioDataAlteracao(TDataSet* DataSet)
+{
+  if (TField* f = DataSet->FindField(QStringLiteral("USUARIO")))
+    f->SetAsString(UsuarioAtual.CodUsuario);
+  if (TField* f = DataSet->FindField(QStringLiteral("DATAALTERACAO")))
+    f->SetAsDateTime(ColigadaAtual.DataBase.startOfDay());
+}
+
+TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
+{
+  SetName(QStringLiteral("fdmPcn"));
+  fdmPcn = this;
+
+  // customers/suppliers
+  qCfo = PcnConsulta(this, "qCfo", QStringLiteral("SELECT * FROM FCFO WHERE 1=0"));
+  qCfo->OnNewRecord = [this](TDataSet* D) { CfoNewRecord(D); };
+  qCfo->BeforePost = [](TDataSet* D) { PcnArredonda(D); };
+  qCfo->OnDeleteError = [this](TDataSet* D, EDatabaseError& E, TDataAction&) { CfoErro(D, E, ukDelete); };
+  qCfo->OnPostError = [this](TDataSet* D, EDatabaseError& E, TDataAction&) {
+    CfoErro(D, E, D->State() == dsInsert ? ukInsert : ukModify);
+  };
+  qCfoDef = PcnConsulta(this, "qCfoDef",
+                        QStringLiteral("SELECT * FROM FCFODEF WHERE CODCOLIGADA =:CODCOLIGADA AND CODCOLCFO "
+                                       "=:CODCOLCFO AND CODCFO =:CODCFO"));
+  qCfoDef->BeforeOpen = [this](TDataSet*) {
+    qCfoDef->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+    const bool temCfo = qCfo->Active() && !qCfo->IsEmpty();
+    qCfoDef->ParamByName(QStringLiteral("CODCOLCFO"))
+        ->SetValue(temCfo ? qCfo->FieldByName(QStringLiteral("CODCOLIGADA"))->Value() : QVariant());
+    qCfoDef->ParamByName(QStringLiteral("CODCFO"))
+        ->SetValue(temCfo ? qCfo->FieldByName(QStringLiteral("CODCFO"))->Value() : QVariant());
+  };
+  qCfoDef->OnNewRecord = [this](TDataSet* D) { CfoDefNewRecord(D); };
+  qCfoDef->BeforePost = [this](TDataSet* D) { CfoDefBeforePost(D); };
+  qCliFor = PcnConsulta(this, "qCliFor", QStringLiteral("SELECT * FROM FCFO WHERE 1=0"), false);
+  qCliFor->BeforeOpen = [this](TDataSet*) {
+    QString filtro;
+    CondicaoColigadaCliFor(filtro);
+    qCliFor->SetSQLText(QStringLiteral("SELECT * FROM FCFO WHERE %1").arg(filtro));
+  };
+  tTipoCF = PcnConsulta(this, "tTipoCF", QStringLiteral("SELECT * FROM FTCF ORDER BY CODCOLIGADA, CODTCF"));
+  tTipoCF->BeforeOpen = [this](TDataSet*) {
+    QString filtro;
+    CondicaoColigadaCliFor(filtro);
+    tTipoCF->SetFilter(filtro);
+    tTipoCF->SetFiltered(true);
+  };
+  tTipoCF->OnNewRecord = [](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  };
+
+  // cash accounts
+  qCtaCxa =
+      PcnConsulta(this, "qCtaCxa",
+                  QStringLiteral(
+                      "SELECT CODCXA, DESCRICAO, SALDOINSTANTANEO, SALDODATABASE, DATABASECXA, ULTIMOCHEQUE, "
+                      "CODCOLIGADA, CODCOLPROP, NUMBANCO, NUMAGENCIA, NROCONTA, SALDONAOCOMPENSADO, CODAPLFIN, "
+                      "CODMOEDA, SALDOINSTANTANEOREAIS, SALDONAOCOMPENSADOREAIS, CODCOLCONTA, USARLIMITEINFERIOR, "
+                      "LIMITEINFERIOR, PERMITIRABERTURA, ULTIMONUMEROCAIXA, ATIVA, CPMFAUTOMATICO, "
+                      "DATAINIINCEXTRATO, DATAFIMINCEXTRATO FROM FCXA WHERE CODCOLIGADA = :CODCOLIGADA OR "
+                      "CODCOLIGADA = 0 ORDER BY CODCOLIGADA, CODCXA"));
+  qCtaCxa->BeforeOpen = [this](TDataSet*) {
+    qCtaCxa->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  };
+  qCtaCxa->OnNewRecord = [this](TDataSet* D) { CtaCxaNewRecord(D); };
+  qCtaCxa->AfterEdit = [](TDataSet* D) {
+    TField* f = D->FieldByName(QStringLiteral("CPMFAUTOMATICO"));
+    if (f->IsNull())
+      f->SetAsInteger(2);
+  };
+  qCtaCxa->BeforePost = [this](TDataSet* D) { CtaCxaBeforePost(D); };
+  qCtaCxa->AfterPost = [this](TDataSet*) {
+    if (qCtaCxaDef->Active() && PcnEditando(qCtaCxaDef))
+      qCtaCxaDef->Post();
+  };
+  qCtaCxa->AfterScroll = [this](TDataSet* D) { CtaCxaAfterScroll(D); };
+  qCtaCxa->BeforeDelete = [this](TDataSet* D) { CtaCxaBeforeDelete(D); };
+  qCtaCxa->AfterDelete = [](TDataSet* D) {
+    TDatabase* db = static_cast<TQXSQuery*>(D)->Database();
+    if (db->InTransaction())
+      db->Commit();
+  };
+  qCtaCxa->OnDeleteError = [](TDataSet* D, EDatabaseError&, TDataAction&) {
+    TDatabase* db = static_cast<TQXSQuery*>(D)->Database();
+    if (db->InTransaction())
+      db->Rollback();
+  };
+  qCtaCxaDef = PcnConsulta(this, "qCtaCxaDef",
+                           QStringLiteral("SELECT * FROM FCXADEF WHERE CODCOLIGADA = :CODCOLIGADA AND CODCOLCXA = "
+                                          ":CODCOLCXA AND CODCXA = :CODCXA"));
+  qCtaCxaDef->BeforeOpen = [this](TDataSet*) {
+    const bool temCxa = qCtaCxa->Active() && !qCtaCxa->IsEmpty();
+    qCtaCxaDef->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+    qCtaCxaDef->ParamByName(QStringLiteral("CODCOLCXA"))
+        ->SetValue(temCxa ? qCtaCxa->FieldByName(QStringLiteral("CODCOLIGADA"))->Value() : QVariant());
+    qCtaCxaDef->ParamByName(QStringLiteral("CODCXA"))
+        ->SetValue(temCxa ? qCtaCxa->FieldByName(QStringLiteral("CODCXA"))->Value() : QVariant());
+  };
+  qCtaCxaDef->OnNewRecord = [this](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+    D->FieldByName(QStringLiteral("CODCOLCXA"))->SetValue(qCtaCxa->FieldByName(QStringLiteral("CODCOLIGADA"))->Value());
+    D->FieldByName(QStringLiteral("CODCXA"))->SetValue(qCtaCxa->FieldByName(QStringLiteral("CODCXA"))->Value());
+  };
+  qCtaCxaDef->BeforePost = [](TDataSet* D) { PcnVaziosParaNulo(D, kPcnCodigosDefault); };
+
+  // bank accounts
+  qConta = PcnConsulta(this, "qConta",
+                       QStringLiteral("SELECT * FROM FCONTA WHERE CODCOLIGADA = :CodColigada OR (:PermitirColGlobal = "
+                                      "1 AND CODCOLIGADA = 0)"));
+  qConta->BeforeOpen = [this](TDataSet*) {
+    qConta->ParamByName(QStringLiteral("CodColigada"))->SetAsInteger(CodColigadaAtual());
+    qConta->ParamByName(QStringLiteral("PermitirColGlobal"))->SetAsInteger(ParametrosPecuno()->AceitaCfoGlobal ? 1 : 0);
+  };
+  qConta->OnNewRecord = [](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  };
+  qConta->BeforePost = [](TDataSet* D) {
+    TField* cedente = D->FieldByName(QStringLiteral("CGCCEDENTE"));
+    const QString texto = cedente->AsString().trimmed();
+    if (texto.isEmpty()) {
+      if (PcnEditando(D) && !cedente->IsNull())
+        cedente->Clear();
+      return;
+    }
+    QString digitos = texto;
+    digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (!ValidaCNPJ(digitos) && !ValidaCPF(digitos) && !ValidaDocumento12(digitos)) {
+      MessageDlg(QStringLiteral("Valor inválido de CNPJ / CPF / CEI."), mtWarning, {mbOK});
+      Abort();
+    }
+    QString formatado;
+    FormataCgcCpf(digitos, formatado);
+    if (PcnEditando(D))
+      cedente->SetAsString(formatado);
+  };
+
+  // document types
+  qTdo =
+      PcnConsulta(this, "qTdo",
+                  QStringLiteral("SELECT * FROM  FTDO WHERE CODCOLIGADA =:CODCOLIGADA ORDER BY CODCOLIGADA, CODTDO"));
+  qTdo->BeforeOpen = [this](TDataSet*) {
+    qTdo->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  };
+  qTdo->OnNewRecord = [this](TDataSet* D) { TdoNewRecord(D); };
+  qTdo->AfterPost = [this](TDataSet*) { ReabreTipoDoc(); };
+  qTdo->AfterCancel = [this](TDataSet*) { ReabreTipoDoc(); };
+  qTdo->AfterDelete = [this](TDataSet*) { ReabreTipoDoc(); };
+  qTdo->AfterScroll = [this](TDataSet*) {
+    for (TQXSQuery* q : {qTdoContDeb, qTdoContCred}) {
+      q->Close();
+      q->Open();
+    }
+  };
+  const char* contas[] = {"qTdoContDeb", "qTdoContCred"};
+  for (int tipo = 1; tipo <= 2; ++tipo) {
+    TQXSQuery* q =
+        PcnConsulta(this, contas[tipo - 1],
+                    QStringLiteral("SELECT * FROM FTDOCONT WHERE CODCOLIGADA=:CODCOLIGADA AND CODTDO=:CODTDO AND "
+                                   "TIPO=:TIPO ORDER BY IDTDOCONT"));
+    q->Tag = tipo;
+    (tipo == 1 ? qTdoContDeb : qTdoContCred) = q;
+    q->BeforeOpen = [this, q](TDataSet*) {
+      const bool temTdo = qTdo->Active() && !qTdo->IsEmpty();
+      q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+      q->ParamByName(QStringLiteral("CODTDO"))
+          ->SetValue(temTdo ? qTdo->FieldByName(QStringLiteral("CODTDO"))->Value() : QVariant());
+      q->ParamByName(QStringLiteral("TIPO"))->SetAsInteger(q->Tag);
+    };
+    q->AfterOpen = [this](TDataSet* D) { AtualizaTotais(D, D->Tag, ocTipoDoc); };
+    q->AfterPost = [this](TDataSet* D) { AtualizaTotais(D, D->Tag, ocTipoDoc); };
+    q->AfterDelete = [this](TDataSet* D) { AtualizaTotais(D, D->Tag, ocTipoDoc); };
+    q->OnNewRecord = [this](TDataSet* D) { TdoContNewRecord(D); };
+    // a link goes with its apportionment
+    q->BeforeDelete = [](TDataSet* D) {
+      ExecSQLCommandDB(static_cast<TQXSQuery*>(D)->Database(),
+                       QStringLiteral("DELETE FROM FTDORAT WHERE CODCOLIGADA = :1 AND IDTDOCONT = :2"),
+                       {D->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(),
+                        D->FieldByName(QStringLiteral("IDTDOCONT"))->Value()});
+    };
+  }
+
+  // optional tables
+  for (int n = 1; n <= 5; ++n) {
+    const QString tabela = QStringLiteral("FTB%1").arg(n);
+    const QString chave = QStringLiteral("CODTB%1PCN").arg(n);
+    TQXSQuery* t =
+        PcnConsulta(this, "",
+                    QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODCOLIGADA, %2")
+                        .arg(tabela, chave));
+    t->setObjectName(QStringLiteral("tTabOp%1").arg(n));
+    tTabOp[n - 1] = t;
+    t->BeforeOpen = [t](TDataSet*) { t->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual()); };
+    t->OnNewRecord = [](TDataSet* D) {
+      D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+      D->FieldByName(QStringLiteral("PERMITELANC"))->SetAsInteger(1);
+      D->FieldByName(QStringLiteral("ATIVO"))->SetAsInteger(1);
+    };
+    t->BeforeEdit = [this](TDataSet* D) {
+      TField* f = D->FieldByName(QStringLiteral("PERMITELANC"));
+      PermiteLancAnterior = f->IsNull() ? 1 : f->AsInteger();
+    };
+    t->BeforePost = [this, tabela, chave](TDataSet* D) { VerificaPermiteLanc(D, tabela, chave); };
+    if (n == 1)
+      t->AfterOpen = [](TDataSet* D) {
+        // a department belongs to its branch
+        D->FieldByName(QStringLiteral("CODFILIAL"))->OnChange = [D](TField*) {
+          D->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->Clear();
+        };
+      };
+    TQXSQuery* l =
+        PcnConsulta(this, "", QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA").arg(tabela), false);
+    l->setObjectName(n == 3 || n == 5 ? QStringLiteral("QTB%1Pcn").arg(n) : QStringLiteral("QTb%1Pcn").arg(n));
+    QTbPcn[n - 1] = l;
+    l->BeforeOpen = [l](TDataSet*) {
+      l->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+      if (!ParametrosPecuno()->MostrarTbOpQNPermiteLan) {
+        const QString condicao = QStringLiteral(" (PERMITELANC = 1 OR PERMITELANC IS NULL) ");
+        const QString filtro = l->Filter();
+        if (!filtro.contains(condicao))
+          l->SetFilter(filtro.trimmed().isEmpty() ? condicao : filtro + QStringLiteral(" AND ") + condicao);
+        l->SetFiltered(true);
+      }
+    };
+  }
+
+  // entries
+  qLan = PcnConsulta(this, "qLan",
+                     QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :pCODCOLIGADA AND IDLAN = :pIDLAN"));
+  qLan->BeforePost = [](TDataSet* D) { AtribuiUsuarioDataAlteracao(D); };
+
+  // in memory
+  wTblTotais = new TClientDataSet(this);
+  wTblTotais->setObjectName(QStringLiteral("wTblTotais"));
+  wTblTotais->FieldDefs()->Add(QStringLiteral("TotalDebito"), ftCurrency);
+  wTblTotais->FieldDefs()->Add(QStringLiteral("TotalCredito"), ftCurrency);
+  wTblTotais->FieldDefs()->Add(QStringLiteral("Diferenca"), ftCurrency);
+  wTblTotais->CreateDataSet();
+  wTblTotais->BeforePost = [](TDataSet* D) {
+    D->FieldByName(QStringLiteral("Diferenca"))
+        ->SetAsCurrency(D->FieldByName(QStringLiteral("TotalDebito"))->AsCurrency() -
+                        D->FieldByName(QStringLiteral("TotalCredito"))->AsCurrency());
+  };
+  LookPagRec = PcnTabela(this, "LookPagRec", {{"CODIGO", 1}, {"DESCRICAO", 60}});
+  PcnLinhas(LookPagRec, {{QStringLiteral("1"), "A Receber"},
+                         {QStringLiteral("2"), "A Pagar"},
+                         {QStringLiteral("3"), "A Pagar e A Receber"}});
+  LookSeq = PcnTabela(this, "LookSeq", {{"CODIGO", 1}, {"DESCRICAO", 60}});
+  PcnLinhas(LookSeq, {{QStringLiteral("L"), "Letras"}, {QStringLiteral("N"), "Números"}});
+  tblCPMFAutomatico = PcnTabela(this, "tblCPMFAutomatico", {{"Codigo", 0}, {"Descricao", 40}});
+  PcnLinhas(tblCPMFAutomatico, {{0, "Não Utiliza"}, {1, "Automático"}, {2, "Usar Parâmetro Sistema"}});
+}
+
+TfdmPcn::~TfdmPcn()
+{
+  if (fdmPcn == this)
+    fdmPcn = nullptr;
+}
+
+void TfdmPcn::AtualizaTotais(TDataSet* DataSet, int TipoConta, int TipoContabil)
+{
+  if (!PcnEditando(wTblTotais)) {
+    if (wTblTotais->IsEmpty())
+      wTblTotais->Append();
+    else
+      wTblTotais->Edit();
+  }
+  if (TipoConta == 1 || TipoConta == 2)
+    wTblTotais->FieldByName(TipoConta == 1 ? QStringLiteral("TotalDebito") : QStringLiteral("TotalCredito"))
+        ->SetAsCurrency(fdmContBx()->SomaValoresRateio(DataSet, TipoContabil));
+  wTblTotais->Post();
+}
+
+void TfdmPcn::ExcluiContabilizacao(TDataSet* DataSet, int TipoContabil)
+{
+  QString contab, rateio, chave;
+  if (!PcnTabelasContabeis(TipoContabil, contab, rateio, chave))
+    return;
+  const QVariantList valores{CodColigadaAtual(), DataSet->FieldByName(chave)->AsString()};
+  for (const QString& tabela : {rateio, contab})
+    ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(tabela, chave), valores);
+}
+
+void TfdmPcn::VerificaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const QString& CampoChave)
+{
+  if (DataSet->State() != dsEdit)
+    return;
+  TField* permite = DataSet->FieldByName(QStringLiteral("PERMITELANC"));
+  if (permite->IsNull())
+    permite->SetAsInteger(1);
+  if (permite->AsInteger() == PermiteLancAnterior || permite->AsInteger() == 1)
+    return;
+  MessageDlg(QStringLiteral("O sistema irá verificar se há lançamentos para a Tabela.") + QLatin1Char('\n') +
+                 QStringLiteral("Este procedimento poderá levar alguns minutos. Aguarde..."),
+             mtWarning, {mbOK});
+  // Tabela and CampoChave come from this module, never from the user
+  if (!ExclusaoPermitida(static_cast<TQXSQuery*>(DataSet)->Database(),
+                         QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(Tabela, CampoChave),
+                         {DataSet->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(),
+                          DataSet->FieldByName(CampoChave)->AsString()})) {
+    permite->SetAsInteger(1);
+    throw Exception(QStringLiteral("O registro já tem lançamento(s) associado(s).") + QLatin1Char('\n') +
+                    QStringLiteral("Logo, deve permitir lançamentos."));
+  }
+}
+
+void TfdmPcn::ReabreTipoDoc()
+{
+  const QString codigo =
+      qTdo->Active() && !qTdo->IsEmpty() ? qTdo->FieldByName(QStringLiteral("CODTDO"))->AsString() : QString();
+  qTdo->DisableControls();
+  try {
+    qTdo->Close();
+    qTdo->Open();
+    if (!codigo.isEmpty())
+      qTdo->Locate(QStringLiteral("CODCOLIGADA;CODTDO"), QVariantList{CodColigadaAtual(), codigo});
+  } catch (...) {
+    qTdo->EnableControls();
+    throw;
+  }
+  qTdo->EnableControls();
+}
+
+void TfdmPcn::CfoNewRecord(TDataSet* D)
+{
+  D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  D->FieldByName(QStringLiteral("ATIVO"))->SetAsInteger(1);
+  D->FieldByName(QStringLiteral("PAGREC"))->SetAsInteger(3);
+  D->FieldByName(QStringLiteral("LIMITECREDITO"))->SetAsCurrency(Currency());
+  if (TField* f = D->FindField(QStringLiteral("VALORULTIMOLAN")))
+    f->SetAsCurrency(Currency());
+  for (const char* c : {"DATACRIACAO", "DATAULTALTERACAO"})
+    if (TField* f = D->FindField(QString::fromLatin1(c)))
+      f->SetAsDateTime(ColigadaAtual.DataBase.startOfDay());
+  if (TField* f = D->FindField(QStringLiteral("CFOIMOB")))
+    f->SetAsInteger(0);
+}
+
+void TfdmPcn::CfoErro(TDataSet*, EDatabaseError& E, TUpdateKind Kind)
+{
+  QString mensagem;
+  const int codigo = BDEErrorCode(E, mensagem);
+  MessageDlg(MensagemErroCliFor(codigo, Kind, E.Message()), mtWarning, {mbOK});
+}
+
+void TfdmPcn::CfoDefNewRecord(TDataSet* D)
+{
+  D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  D->FieldByName(QStringLiteral("CODCOLCFO"))->SetValue(qCfo->FieldByName(QStringLiteral("CODCOLIGADA"))->Value());
+  D->FieldByName(QStringLiteral("CODCFO"))->SetValue(qCfo->FieldByName(QStringLiteral("CODCFO"))->Value());
+}
+
+void TfdmPcn::CfoDefBeforePost(TDataSet* D)
+{
+  PcnVaziosParaNulo(D, kPcnCodigosDefault);
+  if (D->FieldByName(QStringLiteral("CODCOLCFO"))->IsNull())
+    D->FieldByName(QStringLiteral("CODCOLCFO"))->SetValue(qCfo->FieldByName(QStringLiteral("CODCOLIGADA"))->Value());
+  if (D->FieldByName(QStringLiteral("CODCFO"))->IsNull())
+    D->FieldByName(QStringLiteral("CODCFO"))->SetValue(qCfo->FieldByName(QStringLiteral("CODCFO"))->Value());
+}
+
+void TfdmPcn::CtaCxaNewRecord(TDataSet* D)
+{
+  auto f = [D](const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); };
+  f("CODCOLIGADA")->SetAsInteger(CodColigadaAtual());
+  f("CODCOLPROP")->SetAsInteger(CodColigadaAtual());
+  for (const char* c : {"SALDOINSTANTANEO", "SALDONAOCOMPENSADO", "SALDODATABASE", "SALDOINSTANTANEOREAIS",
+                        "SALDONAOCOMPENSADOREAIS", "LIMITEINFERIOR"})
+    f(c)->SetAsCurrency(Currency());
+  f("DATABASECXA")->SetAsDateTime(ColigadaAtual.DataBase.startOfDay());
+  f("ULTIMOCHEQUE")->SetAsString(QStringLiteral("0"));
+  f("CODMOEDA")->SetAsString(QStringLiteral("R$"));
+  f("USARLIMITEINFERIOR")->SetAsInteger(0);
+  f("ATIVA")->SetAsInteger(1);
+  f("CPMFAUTOMATICO")->SetAsInteger(2);
+  TField* abertura = f("PERMITIRABERTURA");
+  const bool somenteLeitura = abertura->ReadOnly;
+  abertura->ReadOnly = false;
+  abertura->SetAsInteger(0);
+  abertura->ReadOnly = somenteLeitura;
+}
+
+void TfdmPcn::CtaCxaBeforePost(TDataSet* D)
+{
+  if (D->FieldByName(QStringLiteral("DESCRICAO"))->AsString().trimmed().isEmpty())
+    throw Exception(QStringLiteral("Descrição da conta caixa não foi especificada !"));
+  for (const char* c : {"SALDOINSTANTANEO", "SALDODATABASE", "SALDONAOCOMPENSADO", "SALDOINSTANTANEOREAIS",
+                        "SALDONAOCOMPENSADOREAIS", "LIMITEINFERIOR"}) {
+    TField* f = D->FieldByName(QString::fromLatin1(c));
+    if (f->IsNull())
+      f->SetAsCurrency(Currency());
+  }
+  ValidaFiltroUsuario(QStringLiteral("FCXA"), D);
+  PcnArredonda(D);
+}
+
+void TfdmPcn::CtaCxaAfterScroll(TDataSet* D)
+{
+  if (qCtaCxaDef->Active()) {
+    qCtaCxaDef->Close();
+    qCtaCxaDef->Open();
+  }
+  TField* abertura = D->FieldByName(QStringLiteral("PERMITIRABERTURA"));
+  const int dono = D->FieldByName(QStringLiteral("CODCOLPROP"))->AsInteger();
+  abertura->ReadOnly = dono != 0 && dono != CodColigadaAtual() && abertura->AsInteger() == 0;
+}
+
+void TfdmPcn::CtaCxaBeforeDelete(TDataSet* D)
+{
+  // the account's apportionments, links and defaults go with it, all or nothing
+  TDatabase* db = static_cast<TQXSQuery*>(D)->Database();
+  const QVariantList chave{D->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(),
+                           D->FieldByName(QStringLiteral("CODCXA"))->AsString()};
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  try {
+    for (const char* tabela : {"FCXARAT", "FCXACONT", "FCXADEF"})
+      ExecSQLCommandDB(db,
+                       QStringLiteral("DELETE FROM %1 WHERE CODCOLCXA = :1 AND CODCXA = :2").arg(QLatin1String(tabela)),
+                       chave);
+  } catch (const EDatabaseError& e) {
+    if (propria)
+      db->Rollback();
+    QString mensagem;
+    const int codigo = BDEErrorCode(e, mensagem);
+    MessageDlg(MensagemContaCaixaEmUso(codigo, e.Message()), mtWarning, {mbOK});
+    Abort();
+  }
+}
+
+void TfdmPcn::TdoNewRecord(TDataSet* D)
+{
+  D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  D->FieldByName(QStringLiteral("PAGREC"))->SetAsInteger(3);
+  QString numero;
+  if (ParametrosPecuno()->PreencheZerosEsq)
+    CompletaZerosEsquerda(ParametrosPecuno()->TamNumeroDoc, QString(), false, numero);
+  D->FieldByName(QStringLiteral("ULTIMONUMERO"))->SetAsString(numero);
+  D->FieldByName(QStringLiteral("VENDEDOROBRIG"))->SetAsInteger(0);
+  D->FieldByName(QStringLiteral("EDEVOLUCAO"))->SetAsInteger(0);
+}
+
+void TfdmPcn::TdoContNewRecord(TDataSet* D)
+{
+  // the proposal completes the type's total to 100 %, from the value, never its text
+  Currency total;
+  if (!wTblTotais->IsEmpty())
+    total = wTblTotais->FieldByName(D->Tag == 1 ? QStringLiteral("TotalDebito") : QStringLiteral("TotalCredito"))
+                ->AsCurrency();
+  D->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsCurrency(Currency::FromInt(100) - total);
+  fdmContBx()->IniciaContabil(D, qTdo->FieldByName(QStringLiteral("CODTDO"))->AsString(), ocTipoDoc, QString());
+  D->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(D->Tag);
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include "db/DbTypes.h"
+#include "ui/Forms.h"
+#include <QtCore/QString>
+
+class TClientDataSet;
+class TDataSet;
+class TQXSQuery;
+
+// The registers of the financial module for the current company: customers/suppliers
+// with their financial defaults, cash accounts with their defaults, document types with
+// their accounting links, the link totals and the in-memory choice tables. One instance,
+// fdmPcn, made at every company selection.
+class TfdmPcn : public TDataModule {
+  Q_OBJECT
+public:
+  explicit TfdmPcn(QObject* Owner = nullptr);
+  ~TfdmPcn() override;
+
+  // customers/suppliers
+  TQXSQuery* qCfo = nullptr;
+  TQXSQuery* qCfoDef = nullptr;
+  TQXSQuery* qCliFor = nullptr;
+  TQXSQuery* tTipoCF = nullptr;
+  // cash accounts
+  TQXSQuery* qCtaCxa = nullptr;
+  TQXSQuery* qCtaCxaDef = nullptr;
+  // bank accounts
+  TQXSQuery* qConta = nullptr;
+  // document types and their links
+  TQXSQuery* qTdo = nullptr;
+  TQXSQuery* qTdoContDeb = nullptr;
+  TQXSQuery* qTdoContCred = nullptr;
+  // optional tables 1 to 5 (index 0 to 4) and their code lists
+  TQXSQuery* tTabOp[5] = {};
+  TQXSQuery* QTbPcn[5] = {};
+  // entries
+  TQXSQuery* qLan = nullptr;
+  // in memory
+  TClientDataSet* wTblTotais = nullptr;
+  TClientDataSet* LookPagRec = nullptr;
+  TClientDataSet* LookSeq = nullptr;
+  TClientDataSet* tblCPMFAutomatico = nullptr;
+
+  // Refreshes the debit (TipoConta 1) or credit (2) total of wTblTotais from the link
+  // rows of DataSet for the link kind.
+  void AtualizaTotais(TDataSet* DataSet, int TipoConta, int TipoContabil);
+  // Deletes the apportionment rows, then the links, of the row current in DataSet
+  // (kinds 200 to 204 and 212; others do nothing). Errors reach the caller.
+  void ExcluiContabilizacao(TDataSet* DataSet, int TipoContabil);
+  // Before an optional-table row is posted: a row being switched to not permit entries
+  // is refused while the database still refers to its code (a trial deletion, always
+  // rolled back); PERMITELANC then returns to 1.
+  void VerificaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const QString& CampoChave);
+  // Reopens the document types and returns to the one that was current.
+  void ReabreTipoDoc();
+
+private:
+  int PermiteLancAnterior = 1;
+  void CfoNewRecord(TDataSet* DataSet);
+  void CfoErro(TDataSet* DataSet, EDatabaseError& E, TUpdateKind Kind);
+  void CfoDefNewRecord(TDataSet* DataSet);
+  void CfoDefBeforePost(TDataSet* DataSet);
+  void CtaCxaNewRecord(TDataSet* DataSet);
+  void CtaCxaBeforePost(TDataSet* DataSet);
+  void CtaCxaAfterScroll(TDataSet* DataSet);
+  void CtaCxaBeforeDelete(TDataSet* DataSet);
+  void TdoNewRecord(TDataSet* DataSet);
+  void TdoContNewRecord(TDataSet* DataSet);
+};
+
+extern TfdmPcn* fdmPcn;
+
+// The referring table's text of a customer/supplier's engine message (the message itself
+// when no known constraint is named).
+QString TabelaReferenciaCliFor(const QString& Mensagem);
+// The warning for a failed update of a customer/supplier.
+QString MensagemErroCliFor(int Codigo, TUpdateKind Kind, const QString& Mensagem);
+// The warning for a cash account whose dependants could not be deleted.
+QString MensagemContaCaixaEmUso(int Codigo, const QString& Mensagem);
+// Stamps USUARIO with the current user and DATAALTERACAO with the working date.
+void AtribuiUsuarioDataAlteracao(TDataSet* DataSet);

@@ -1,0 +1,85 @@
+#include "PEmLookup.h"
+#include "QXSBDE.h"
+#include "QXSGeneralForms.h"
+#include "TabelasFinanceirasFixture.h"
+#include "UiScript.h"
+#include "db/TField.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class LookupPecunoDb : public TabelasFinanceiras {
+protected:
+  void SetUp() override
+  {
+    TabelasFinanceiras::SetUp();
+    qxui::App();
+    FNomeBanco = DefaultDatabaseName;
+    DefaultDatabaseName = Main->DatabaseName;
+  }
+  void TearDown() override
+  {
+    CloseSharedDataSets();
+    DefaultDatabaseName = FNomeBanco;
+    TabelasFinanceiras::TearDown();
+  }
+  void Exec(const char* Sql) { ExecSQLCommandDB(Db, QString::fromUtf8(Sql), {}); }
+  QString FNomeBanco;
+};
+
+TEST_P(LookupPecunoDb, TwoFormsShareOneModuleAndOneOpenQuery)
+{
+  TfPEmLookup* primeiro = nullptr;
+  TfPEmLookup* segundo = nullptr;
+  GetDataModuleRef(primeiro)->AbreLookups();
+  GetDataModuleRef(segundo)->AbreLookups();
+  ASSERT_EQ(primeiro, segundo);
+  EXPECT_TRUE(primeiro->qLookTb1->Active());
+  EXPECT_EQ(SharedDataSetCount(primeiro->qLookTb1), 2);
+  EXPECT_EQ(primeiro->qLookColigada->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), 1);
+
+  primeiro->FechaLookups();
+  ReleaseDataModuleRef(primeiro);
+  ASSERT_EQ(fPEmLookup, segundo);
+  EXPECT_TRUE(segundo->qLookTb1->Active());
+  segundo->FechaLookups();
+  EXPECT_FALSE(segundo->qLookTb1->Active());
+  ReleaseDataModuleRef(segundo);
+  EXPECT_EQ(fPEmLookup, nullptr);
+}
+
+TEST_P(LookupPecunoDb, OptionalTablesAndCashAccountsFollowTheParameters)
+{
+  Exec("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, ATIVO, PERMITELANC) VALUES (1, 'NAO', 1, 0)");
+  Exec("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, ATIVO, PERMITELANC) VALUES (1, 'NULO', 1, NULL)");
+  Exec("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, ATIVO, PERMITELANC) VALUES (1, 'INATIVO', 0, 1)");
+  Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, ATIVA) VALUES (1, 'C1', 1)");
+  Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, ATIVA) VALUES (0, 'C0', 1)");
+  TfPEmLookup m;
+  const struct {
+    bool Mostra, Global;
+    int Tabelas, Caixas;
+  } casos[] = {{false, false, 1, 1}, {true, true, 2, 2}};
+  for (const auto& c : casos) {
+    Param()->MostrarTbOpQNPermiteLan = c.Mostra;
+    Param()->AceitaCfoGlobal = c.Global;
+    for (TQXSQuery* q : {m.qLookTb1, m.qLookCxa}) {
+      q->Close();
+      if (q == m.qLookTb1) {
+        q->SetFiltered(false);
+        q->SetFilter(QString());
+      }
+      q->Open();
+    }
+    EXPECT_EQ(m.qLookTb1->RecordCount(), c.Tabelas) << c.Mostra;
+    if (!c.Mostra) {
+      EXPECT_EQ(m.qLookTb1->FieldByName(QStringLiteral("CODTB1PCN"))->AsString(), QStringLiteral("NULO"));
+    }
+    EXPECT_EQ(m.qLookCxa->RecordCount(), c.Caixas) << c.Global;
+  }
+  EXPECT_EQ(m.TipoContabil->RecordCount(), 4);
+}
+
+QX_INSTANTIATE_DB_TEST(LookupPecunoDb);
+
+}  // namespace

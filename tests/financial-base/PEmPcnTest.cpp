@@ -1,0 +1,404 @@
+#include "PEmPcn.h"
+#include "PEmContBx.h"
+#include "QXSBDE.h"
+#include "TabelasFinanceirasFixture.h"
+#include "UiScript.h"
+#include "core/Exception.h"
+#include "db/TClientDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The registers module over a fresh company 1, with an entry table whose foreign keys
+// name the customer/supplier, the cash account and the optional tables it uses.
+class PcnDb : public TabelasFinanceiras {
+protected:
+  void SetUp() override
+  {
+    TabelasFinanceiras::SetUp();
+    qxui::App();
+    FNomeBanco = DefaultDatabaseName;
+    DefaultDatabaseName = Main->DatabaseName;
+    Exec("DROP TABLE FRELLAN");
+    Exec("DROP TABLE FLAN");
+    QString ddl = QStringLiteral(
+        "CREATE TABLE FLAN (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, CODCOLCFO SMALLINT, CODCFO "
+        "VARCHAR(25), CODCOLCXA SMALLINT, CODCXA VARCHAR(10), USUARIO VARCHAR(20), DATAALTERACAO TIMESTAMP, ");
+    for (int n = 1; n <= 5; ++n)
+      ddl += QStringLiteral("CODTB%1PCN VARCHAR(25), ").arg(n);
+    ddl += QStringLiteral(
+        "CONSTRAINT PKFLAN PRIMARY KEY (CODCOLIGADA, IDLAN), CONSTRAINT FKFLAN_FCFO FOREIGN KEY (CODCOLCFO, CODCFO) "
+        "REFERENCES FCFO (CODCOLIGADA, CODCFO), CONSTRAINT FKFLAN_FCXA FOREIGN KEY (CODCOLCXA, CODCXA) REFERENCES "
+        "FCXA (CODCOLIGADA, CODCXA)");
+    for (int n = 1; n <= 5; ++n)
+      ddl += QStringLiteral(
+                 ", CONSTRAINT FKFLAN_FTB%1 FOREIGN KEY (CODCOLIGADA, CODTB%1PCN) REFERENCES FTB%1 "
+                 "(CODCOLIGADA, CODTB%1PCN)")
+                 .arg(n);
+    Db->Execute(ddl + QStringLiteral(")"), {});
+    M = std::make_unique<TfdmPcn>();
+  }
+  void TearDown() override
+  {
+    M.reset();
+    DefaultDatabaseName = FNomeBanco;
+    TabelasFinanceiras::TearDown();
+  }
+  void Exec(const char* Sql, const QVariantList& Valores = {})
+  {
+    ExecSQLCommandDB(Db, QString::fromUtf8(Sql), Valores);
+  }
+  int Conta(const char* Sql) { return ExecSQLValorDB(Db, QString::fromUtf8(Sql), {}, -1).toInt(); }
+  void CaixaCom(int Coligada, const char* Codigo, int Prop, int Abertura)
+  {
+    Exec(
+        "INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, CODCOLPROP, PERMITIRABERTURA) VALUES (:1, :2, 'Caixa', "
+        ":3, :4)",
+        {Coligada, QString::fromLatin1(Codigo), Prop, Abertura});
+  }
+  std::unique_ptr<TfdmPcn> M;
+  QString FNomeBanco;
+};
+
+TEST(PcnTextos, ReferringTablesAndMessagesOfCustomersAndCashAccounts)
+{
+  const struct {
+    int Codigo;
+    TUpdateKind Kind;
+    const char* Mensagem;
+    const char* Esperado;
+  } casos[] = {
+      {9733, ukDelete, "violates FKFLAN_FCFO",
+       "Cliente/Fornecedor não pode ser excluído, porque está sendo utilizado (tabela de lançamentos financeiros.)."},
+      {9729, ukDelete, "x FKTMOV_FCFOCPR y",
+       "Cliente/Fornecedor não pode ser excluído, porque está sendo utilizado (tabela de movimentos.)."},
+      {9729, ukInsert, "dup",
+       "O código do cliente/fornecedor tem que ser único. O código fornecido já está cadastrado."},
+      {9734, ukModify, "FKDLOTE_FCFO",
+       "Este cliente/fornecedor está sendo utilizado, e seu código não pode ser alterado. (tabela de Lotes Fiscais.)"},
+      {9733, ukDelete, "sem nome", "Cliente/Fornecedor não pode ser excluído, porque está sendo utilizado (sem nome)."},
+      {1, ukModify, "falhou", "Erro na atualização do cli/for (falhou)."},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(MensagemErroCliFor(c.Codigo, c.Kind, QString::fromUtf8(c.Mensagem)), QString::fromUtf8(c.Esperado))
+        << c.Mensagem;
+  EXPECT_EQ(MensagemContaCaixaEmUso(9733, QStringLiteral("a FKTMOV_FCXA b")),
+            QStringLiteral(
+                "Conta/caixa não pode ser excluída, porque está sendo utilizada pela tabela de movimentos."));
+  EXPECT_EQ(MensagemContaCaixaEmUso(9734, QStringLiteral("FKTMOV_FCXA")),
+            QStringLiteral("Conta/caixa não pode ser excluída, porque está sendo utilizada (FKTMOV_FCXA)."));
+}
+
+TEST_P(PcnDb, NewCustomerDefaultsBlankDefaultCodesAndCompanyFilter)
+{
+  M->qCfo->Open();
+  M->qCfo->Append();
+  EXPECT_EQ(M->qCfo->FieldByName(QStringLiteral("ATIVO"))->AsInteger(), 1);
+  EXPECT_EQ(M->qCfo->FieldByName(QStringLiteral("PAGREC"))->AsInteger(), 3);
+  EXPECT_EQ(M->qCfo->FieldByName(QStringLiteral("LIMITECREDITO"))->AsCurrency(), Currency());
+  EXPECT_FALSE(M->qCfo->FieldByName(QStringLiteral("LIMITECREDITO"))->IsNull());
+  M->qCfo->FieldByName(QStringLiteral("CODCFO"))->SetAsString(QStringLiteral("C1"));
+  M->qCfo->Post();
+
+  M->qCfoDef->Open();
+  M->qCfoDef->Append();
+  M->qCfoDef->FieldByName(QStringLiteral("CODTB3PCN"))->SetAsString(QStringLiteral("   "));
+  M->qCfoDef->FieldByName(QStringLiteral("CODTB2PCN"))->SetAsString(QStringLiteral("X"));
+  M->qCfoDef->Post();
+  auto def = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FCFODEF"), {});
+  EXPECT_EQ(def->RecordCount(), 1);
+  EXPECT_TRUE(def->FieldByName(QStringLiteral("CODTB3PCN"))->IsNull());
+  EXPECT_EQ(def->FieldByName(QStringLiteral("CODTB2PCN"))->AsString(), QStringLiteral("X"));
+  EXPECT_EQ(def->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), 1);
+  EXPECT_EQ(def->FieldByName(QStringLiteral("CODCFO"))->AsString(), QStringLiteral("C1"));
+
+  CliFor(0, QStringLiteral("G0"));
+  CliFor(2, QStringLiteral("C2"));
+  for (const bool global : {false, true}) {
+    Param()->AceitaCfoGlobal = global;
+    M->qCliFor->Close();
+    M->qCliFor->Open();
+    EXPECT_EQ(M->qCliFor->RecordCount(), global ? 2 : 1) << global;
+  }
+}
+
+TEST_P(PcnDb, DeletingACustomerUsedByAnEntryNamesTheEntries)
+{
+  CliFor(1, QStringLiteral("C1"));
+  Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN, CODCOLCFO, CODCFO) VALUES (1, 7, 1, 'C1')");
+  M->qCfo->SetSQLText(QStringLiteral("SELECT * FROM FCFO WHERE CODCOLIGADA = 1"));
+  M->qCfo->Open();
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Cliente/Fornecedor não pode ser excluído, porque está sendo utilizado (tabela de "
+                                  "lançamentos financeiros.)."));
+    EXPECT_FALSE(Erro([&] { M->qCfo->Delete(); }).isEmpty());
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFO"), 1);
+}
+
+TEST_P(PcnDb, CashAccountNullsLockedOpeningAndDeletionAllOrNothing)
+{
+  M->qCtaCxa->Open();
+  M->qCtaCxa->Append();
+  EXPECT_EQ(M->qCtaCxa->FieldByName(QStringLiteral("CPMFAUTOMATICO"))->AsInteger(), 2);
+  EXPECT_EQ(M->qCtaCxa->FieldByName(QStringLiteral("ULTIMOCHEQUE"))->AsString(), QStringLiteral("0"));
+  M->qCtaCxa->FieldByName(QStringLiteral("CODCXA"))->SetAsString(QStringLiteral("01"));
+  M->qCtaCxa->FieldByName(QStringLiteral("LIMITEINFERIOR"))->Clear();
+  EXPECT_EQ(Erro([&] { M->qCtaCxa->Post(); }), QStringLiteral("Descrição da conta caixa não foi especificada !"));
+  M->qCtaCxa->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Banco"));
+  M->qCtaCxa->Post();
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT LIMITEINFERIOR FROM FCXA WHERE CODCXA = '01'"), {}, QVariant())
+                .toDouble(),
+            0.0);
+
+  // opening stays with the owner that did not permit it
+  App.SetCodColigada(2);
+  const struct {
+    int Prop, Abertura;
+    bool SomenteLeitura;
+  } casos[] = {{5, 0, true}, {2, 0, false}, {0, 0, false}, {5, 1, false}};
+  for (const auto& c : casos) {
+    Exec("DELETE FROM FCXA WHERE CODCOLIGADA = 0");
+    CaixaCom(0, "G", c.Prop, c.Abertura);
+    M->qCtaCxa->Close();
+    M->qCtaCxa->Open();
+    ASSERT_TRUE(M->qCtaCxa->Locate(QStringLiteral("CODCXA"), QStringLiteral("G")));
+    EXPECT_EQ(M->qCtaCxa->FieldByName(QStringLiteral("PERMITIRABERTURA"))->ReadOnly, c.SomenteLeitura) << c.Prop;
+  }
+  App.SetCodColigada(1);
+
+  // a failure at the third statement undoes the first two
+  CaixaCom(1, "02", 1, 0);
+  Exec(
+      "INSERT INTO FCXACONT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+      "VALUES (1, 1, 1, '02', 1, 1, '1.1', 100)");
+  Exec(
+      "INSERT INTO FCXARAT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, CODCOLCONTAGER, CODCONTAGER) VALUES "
+      "(1, 1, 1, '02', 1, 1, 'G1')");
+  Exec("INSERT INTO FCXADEF (CODCOLIGADA, CODCOLCXA, CODCXA) VALUES (1, 1, '02')");
+  Exec(
+      "CREATE TABLE FXCXDEF (CODCOLIGADA SMALLINT NOT NULL, CODCOLCXA SMALLINT, CODCXA VARCHAR(10), PRIMARY KEY "
+      "(CODCOLIGADA), CONSTRAINT FKFXCXDEF_FCXADEF FOREIGN KEY (CODCOLIGADA, CODCOLCXA, CODCXA) REFERENCES FCXADEF "
+      "(CODCOLIGADA, CODCOLCXA, CODCXA))");
+  Exec("INSERT INTO FXCXDEF VALUES (1, 1, '02')");
+  M->qCtaCxa->Close();
+  M->qCtaCxa->Open();
+  ASSERT_TRUE(M->qCtaCxa->Locate(QStringLiteral("CODCXA"), QStringLiteral("02")));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Conta/caixa não pode ser excluída, porque está sendo utilizada ("));
+    Erro([&] { M->qCtaCxa->Delete(); });
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXARAT") * 100 + Conta("SELECT COUNT(*) FROM FCXACONT") * 10 +
+                Conta("SELECT COUNT(*) FROM FCXADEF"),
+            111);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXA WHERE CODCXA = '02'"), 1);
+  EXPECT_FALSE(M->qCtaCxa->Database()->InTransaction());
+
+  Exec("DELETE FROM FXCXDEF");
+  M->qCtaCxa->Delete();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXARAT") + Conta("SELECT COUNT(*) FROM FCXACONT") +
+                Conta("SELECT COUNT(*) FROM FCXADEF") + Conta("SELECT COUNT(*) FROM FCXA WHERE CODCXA = '02'"),
+            0);
+}
+
+TEST_P(PcnDb, BankAccountAssignorNumberIsCheckedAndFormatted)
+{
+  M->qConta->Open();
+  const struct {
+    const char* Digitado;
+    bool Valido;
+    const char* Gravado;
+  } casos[] = {
+      {"52998224725", true, "529.982.247-25"},
+      {"11222333000181", true, "11.222.333/0001-81"},
+      {"52998224700", false, ""},
+      {"   ", true, nullptr},
+  };
+  int conta = 0;
+  for (const auto& c : casos) {
+    M->qConta->Append();
+    M->qConta->FieldByName(QStringLiteral("NUMBANCO"))->SetAsString(QStringLiteral("001"));
+    M->qConta->FieldByName(QStringLiteral("NUMAGENCIA"))->SetAsString(QStringLiteral("1234"));
+    M->qConta->FieldByName(QStringLiteral("NROCONTA"))->SetAsString(QString::number(++conta));
+    M->qConta->FieldByName(QStringLiteral("CGCCEDENTE"))->SetAsString(QString::fromLatin1(c.Digitado));
+    if (!c.Valido) {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Valor inválido de CNPJ / CPF / CEI."));
+      EXPECT_THROW(M->qConta->Post(), EAbort);
+      M->qConta->Cancel();
+      continue;
+    }
+    M->qConta->Post();
+    const QVariant gravado = ExecSQLValorDB(Db, QStringLiteral("SELECT CGCCEDENTE FROM FCONTA WHERE NROCONTA = :1"),
+                                            {QString::number(conta)}, QStringLiteral("?"));
+    if (c.Gravado) {
+      EXPECT_EQ(gravado.toString(), QString::fromLatin1(c.Gravado)) << c.Digitado;
+    } else {
+      EXPECT_EQ(ExecSQLValorDB(Db,
+                               QStringLiteral("SELECT COUNT(*) FROM FCONTA WHERE NROCONTA = :1 AND CGCCEDENTE IS NULL"),
+                               {QString::number(conta)}, 0)
+                    .toInt(),
+                1)
+          << c.Digitado;
+    }
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCONTA WHERE CODCOLIGADA = 1"), 3);
+}
+
+TEST_P(PcnDb, DocumentTypeNumberLinkProposalAndLinkDeletion)
+{
+  M->qTdo->Open();
+  const struct {
+    bool Zeros;
+    int Tamanho;
+    const char* Numero;
+  } numeros[] = {{false, 6, ""}, {true, 6, "000000"}, {true, 8, "00000000"}};
+  for (const auto& n : numeros) {
+    Param()->PreencheZerosEsq = n.Zeros;
+    Param()->TamNumeroDoc = n.Tamanho;
+    M->qTdo->Append();
+    EXPECT_EQ(M->qTdo->FieldByName(QStringLiteral("ULTIMONUMERO"))->AsString(), QString::fromLatin1(n.Numero));
+    EXPECT_EQ(M->qTdo->FieldByName(QStringLiteral("PAGREC"))->AsInteger(), 3);
+    M->qTdo->Cancel();
+  }
+
+  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, PAGREC, EDEVOLUCAO) VALUES (1, 'NF', 'Nota', 3, 0)");
+  Exec(
+      "INSERT INTO FTDOCONT (CODCOLIGADA, IDTDOCONT, CODTDO, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) VALUES (1, "
+      "1, 'NF', 1, 1, '1.1', 60)");
+  Exec(
+      "INSERT INTO FTDOCONT (CODCOLIGADA, IDTDOCONT, CODTDO, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) VALUES (1, "
+      "2, 'NF', 2, 1, '2.1', 25)");
+  Exec(
+      "INSERT INTO FTDORAT (CODCOLIGADA, IDTDOCONT, CODTDO, TIPO, CODCOLCONTAGER, CODCONTAGER) VALUES (1, 1, "
+      "'NF', 1, 1, 'G1')");
+  M->ReabreTipoDoc();
+  ASSERT_EQ(M->qTdo->FieldByName(QStringLiteral("CODTDO"))->AsString(), QStringLiteral("NF"));
+  for (TQXSQuery* q : {M->qTdoContDeb, M->qTdoContCred})
+    if (!q->Active())
+      q->Open();
+  M->qTdoContDeb->Append();
+  EXPECT_EQ(M->qTdoContDeb->FieldByName(QStringLiteral("PERCENTUAL"))->AsFloat(), 40.0);
+  EXPECT_EQ(M->qTdoContDeb->FieldByName(QStringLiteral("TIPO"))->AsInteger(), 1);
+  M->qTdoContDeb->Cancel();
+  M->qTdoContCred->Append();
+  EXPECT_EQ(M->qTdoContCred->FieldByName(QStringLiteral("PERCENTUAL"))->AsFloat(), 75.0);
+  M->qTdoContCred->Cancel();
+
+  // other kinds remove nothing; the type's kind removes apportionment, then links
+  M->ExcluiContabilizacao(M->qTdo, ocContaCaixa);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTDOCONT"), 2);
+  TDatabase* db = M->qTdo->Database();
+  db->StartTransaction();
+  M->ExcluiContabilizacao(M->qTdo, ocTipoDoc);
+  M->qTdo->Delete();
+  db->Commit();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTDORAT") + Conta("SELECT COUNT(*) FROM FTDOCONT") +
+                Conta("SELECT COUNT(*) FROM FTDO"),
+            0);
+}
+
+TEST_P(PcnDb, OptionalTableRowStopsPermittingEntriesOnlyWhenNoEntryUsesIt)
+{
+  Exec("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, DESCRICAO) VALUES (1, 'USADO', 'Usado')");
+  Exec("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, DESCRICAO, PERMITELANC) VALUES (1, 'LIVRE', 'Livre', 1)");
+  Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN, CODTB2PCN) VALUES (1, 1, 'USADO')");
+  TQXSQuery* t = M->tTabOp[1];
+  t->Open();
+  ASSERT_TRUE(t->Locate(QStringLiteral("CODTB2PCN"), QStringLiteral("USADO")));
+  t->Edit();
+  t->FieldByName(QStringLiteral("PERMITELANC"))->SetAsInteger(0);
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("O sistema irá verificar se há lançamentos para a Tabela.\nEste procedimento"));
+    EXPECT_EQ(Erro([&] { t->Post(); }),
+              QStringLiteral("O registro já tem lançamento(s) associado(s).\nLogo, deve permitir lançamentos."));
+  }
+  EXPECT_EQ(t->FieldByName(QStringLiteral("PERMITELANC"))->AsInteger(), 1);
+  t->Post();  // NULL becomes 1, no check
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2 WHERE PERMITELANC = 1"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FLAN"), 1);
+
+  // a code no entry uses may stop permitting them; a new row needs no check
+  ASSERT_TRUE(t->Locate(QStringLiteral("CODTB2PCN"), QStringLiteral("LIVRE")));
+  t->Edit();
+  t->FieldByName(QStringLiteral("PERMITELANC"))->SetAsInteger(0);
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("O sistema irá verificar"));
+    t->Post();
+  }
+  t->Append();
+  EXPECT_EQ(t->FieldByName(QStringLiteral("ATIVO"))->AsInteger(), 1);
+  t->FieldByName(QStringLiteral("CODTB2PCN"))->SetAsString(QStringLiteral("NOVO"));
+  t->FieldByName(QStringLiteral("PERMITELANC"))->SetAsInteger(0);
+  t->Post();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2 WHERE PERMITELANC = 0"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2"), 3);
+
+  // the code lists hide what does not permit entries, unless asked to show it
+  for (const bool mostra : {false, true}) {
+    Param()->MostrarTbOpQNPermiteLan = mostra;
+    M->QTbPcn[1]->Close();
+    M->QTbPcn[1]->SetFiltered(false);
+    M->QTbPcn[1]->SetFilter(QString());
+    M->QTbPcn[1]->Open();
+    EXPECT_EQ(M->QTbPcn[1]->RecordCount(), mostra ? 3 : 1) << mostra;
+  }
+
+  // table 1: a new branch clears the department
+  TQXSQuery* t1 = M->tTabOp[0];
+  t1->Open();
+  t1->Append();
+  t1->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->SetAsString(QStringLiteral("01"));
+  t1->FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(2);
+  EXPECT_TRUE(t1->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->IsNull());
+  t1->Cancel();
+}
+
+TEST_P(PcnDb, OptionalTableLinksAreDeletedWithTheirApportionment)
+{
+  for (const char* codigo : {"A", "B"}) {
+    Exec("INSERT INTO FTB3 (CODCOLIGADA, CODTB3PCN) VALUES (1, :1)", {QString::fromLatin1(codigo)});
+    const int id = codigo[0];
+    Exec(
+        "INSERT INTO FTB3CONT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+        "VALUES (1, :1, :2, 1, 1, '1.1', 100)",
+        {id, QString::fromLatin1(codigo)});
+    Exec(
+        "INSERT INTO FTB3RAT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTAGER, CODCONTAGER) VALUES "
+        "(1, :1, :2, 1, 1, 'G')",
+        {id, QString::fromLatin1(codigo)});
+  }
+  TQXSQuery* t = M->tTabOp[2];
+  t->Open();
+  ASSERT_TRUE(t->Locate(QStringLiteral("CODTB3PCN"), QStringLiteral("A")));
+  M->ExcluiContabilizacao(t, ocTabOpFin1 + 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB3RAT WHERE CODTB3PCN = 'B'") * 10 +
+                Conta("SELECT COUNT(*) FROM FTB3CONT WHERE CODTB3PCN = 'B'"),
+            11);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB3RAT") + Conta("SELECT COUNT(*) FROM FTB3CONT"), 2);
+}
+
+TEST_P(PcnDb, EntryPostStampsUserAndDate)
+{
+  Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN) VALUES (1, 3)");
+  M->qLan->ParamByName(QStringLiteral("pCODCOLIGADA"))->SetAsInteger(1);
+  M->qLan->ParamByName(QStringLiteral("pIDLAN"))->SetAsInteger(3);
+  M->qLan->Open();
+  M->qLan->Edit();
+  M->qLan->Post();
+  auto l = OpenSQLQueryDB(Db, QStringLiteral("SELECT USUARIO, DATAALTERACAO FROM FLAN"), {});
+  EXPECT_EQ(l->FieldByName(QStringLiteral("USUARIO"))->AsString(), QStringLiteral("ANA"));
+  EXPECT_EQ(l->FieldByName(QStringLiteral("DATAALTERACAO"))->AsDate(), ColigadaAtual.DataBase);
+}
+
+QX_INSTANTIATE_DB_TEST(PcnDb);
+
+}  // namespace
