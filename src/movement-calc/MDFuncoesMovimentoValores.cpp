@@ -131,8 +131,7 @@ private:
 };
 
 // Every item of the item role from the first, then back to the current one.
-template <typename F>
-void ValoresPercorreItens(TDataSet* Itens, F Cada)
+template <typename F> void ValoresPercorreItens(TDataSet* Itens, F Cada)
 {
   if (!ValoresAtivo(Itens))
     return;
@@ -272,8 +271,7 @@ TFiltroFormula ValoresFiltroItem(int Coligada, int IdMov, int Item)
 }
 
 // Walks the items and, for each, the item-tax rows of that item.
-template <typename F>
-void ValoresPercorreTributosItens(bool MantemFiltrado, F Cada)
+template <typename F> void ValoresPercorreTributosItens(bool MantemFiltrado, F Cada)
 {
   PedeDataSets(ppTITMMOV | ppTTRBITMMOV);
   TDataSet* itens = ValoresPapel(pfTITMMOV);
@@ -366,8 +364,9 @@ void ValoresExisteTributo(TValorFormula& R, const TValorFormula* P, int)
   QString sql;
   QVariantList valores = {ColigadaContexto(), cod};
   if (onde == QLatin1String("I") || onde == QLatin1String("M")) {
-    sql = QStringLiteral("SELECT CODTRB FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTRB = :2 AND ITEMOUMOVIMENTO = :3 "
-                         "AND CODTMV = :4");
+    sql = QStringLiteral(
+        "SELECT CODTRB FROM TTRBTMV WHERE CODCOLIGADA = :1 AND CODTRB = :2 AND ITEMOUMOVIMENTO = :3 "
+        "AND CODTMV = :4");
     valores << onde << ValoresCodTmv();
   } else if (onde == QLatin1String("P")) {
     sql = QStringLiteral("SELECT CODTRB FROM TTRBPRD WHERE CODCOLIGADA = :1 AND CODTRB = :2 AND IDPRD = :3");
@@ -485,8 +484,8 @@ void ValoresPRE(TValorFormula& R, const TValorFormula* P, int)
   const double n = ValoresParamNumero(P, 0);
   if (n != std::trunc(n) || n < 1 || n > 5)
     return;
-  R = ValorNumero(ValoresArred(ValoresDecValores(),
-                               ValoresNumero(ValoresPapel(pfTPRD), QStringLiteral("PRECO%1").arg(int(n)))));
+  R = ValorNumero(
+      ValoresArred(ValoresDecValores(), ValoresNumero(ValoresPapel(pfTPRD), QStringLiteral("PRECO%1").arg(int(n)))));
 }
 
 // The sign of the type's effect on balance n ("A" 1, "D" -1, else 0); only balances 1 to
@@ -547,13 +546,14 @@ double ValoresTotalTipo(const QString& Tipo, bool Base)
       return;
     double op = 0;
     if (uso1 == 1 || uso1 == 2)
-      op = uso1 == 1 ? -ValoresNumero(itm, QStringLiteral("VALOROPFRM1")) : ValoresNumero(itm, QStringLiteral("VALOROPFRM1"));
+      op = uso1 == 1 ? -ValoresNumero(itm, QStringLiteral("VALOROPFRM1"))
+                     : ValoresNumero(itm, QStringLiteral("VALOROPFRM1"));
     if (uso2 == 1 || uso2 == 2)
       op += uso2 == 1 ? -ValoresNumero(itm, QStringLiteral("VALOROPFRM2"))
                       : ValoresNumero(itm, QStringLiteral("VALOROPFRM2"));
-    const double v = ValoresNumero(itm, QStringLiteral("PRECOUNITARIO")) * ValoresNumero(itm, QStringLiteral("QUANTIDADE")) -
-                     ValoresNumero(itm, QStringLiteral("VALORDESC")) + ValoresNumero(itm, QStringLiteral("VALORDESP")) +
-                     op;
+    const double v =
+        ValoresNumero(itm, QStringLiteral("PRECOUNITARIO")) * ValoresNumero(itm, QStringLiteral("QUANTIDADE")) -
+        ValoresNumero(itm, QStringLiteral("VALORDESC")) + ValoresNumero(itm, QStringLiteral("VALORDESP")) + op;
     if (!Base) {
       soma += ValoresArred(dec, v);
       return;
@@ -842,11 +842,11 @@ void CallbacksValoresMovimento(TCallbacksMovimento& C)
     int Decimais;  // -1: the values' decimals
   };
   static const TCol movs[] = {
-      {"MVB", "VALORBRUTO", -1},       {"MVL", "VALORLIQUIDO", -1},   {"MDZ", "VALORDESP", -1},
-      {"MZP", "PERCENTUALDESP", 2},    {"MDT", "VALORDESC", -1},      {"MEP", "PERCENTUALDESC", 2},
-      {"ME1", "VALOREXTRA1", -1},      {"M1P", "PERCENTUALEXTRA1", 2}, {"ME2", "VALOREXTRA2", -1},
-      {"M2P", "PERCENTUALEXTRA2", 2},  {"MSG", "VALORSEGURO", -1},    {"MSP", "PERCENTUALSEGURO", 2},
-      {"MFR", "VALORFRETE", -1},       {"MFP", "PERCENTUALFRETE", 2}, {"MOU", "VALOROUTROS", -1},
+      {"MVB", "VALORBRUTO", -1},      {"MVL", "VALORLIQUIDO", -1},    {"MDZ", "VALORDESP", -1},
+      {"MZP", "PERCENTUALDESP", 2},   {"MDT", "VALORDESC", -1},       {"MEP", "PERCENTUALDESC", 2},
+      {"ME1", "VALOREXTRA1", -1},     {"M1P", "PERCENTUALEXTRA1", 2}, {"ME2", "VALOREXTRA2", -1},
+      {"M2P", "PERCENTUALEXTRA2", 2}, {"MSG", "VALORSEGURO", -1},     {"MSP", "PERCENTUALSEGURO", 2},
+      {"MFR", "VALORFRETE", -1},      {"MFP", "PERCENTUALFRETE", 2},  {"MOU", "VALOROUTROS", -1},
   };
   for (const TCol& m : movs) {
     const TCol* p = &m;
@@ -860,9 +860,9 @@ void CallbacksValoresMovimento(TCallbacksMovimento& C)
     int (*Decimais)();
   };
   static const TItm itens[] = {
-      {"KQT", "QUANTIDADE", ValoresDecSaldo},   {"KQP", "QTDUNDPEDIDO", ValoresDecSaldo},
+      {"KQT", "QUANTIDADE", ValoresDecSaldo},    {"KQP", "QTDUNDPEDIDO", ValoresDecSaldo},
       {"KPT", "PRECOTABELA", ValoresDecValores}, {"KDP", "PERCENTUALDESC", nullptr},
-      {"KSP", "PERCENTUALDESP", nullptr},       {"KCC", "VALORFINPEDIDO", ValoresDecCusto},
+      {"KSP", "PERCENTUALDESP", nullptr},        {"KCC", "VALORFINPEDIDO", ValoresDecCusto},
   };
   for (const TItm& i : itens) {
     const TItm* p = &i;
@@ -894,7 +894,8 @@ void CallbacksValoresMovimento(TCallbacksMovimento& C)
   });
   C[QStringLiteral("VACFO")] = F([](TValorFormula& R, const TValorFormula* P, int) {
     R = ValorNumero(ArredondaDecimal(
-        2, PEuUtil::CalculaValorEmAberto(int(std::trunc(ValoresParamNumero(P, 0))), ValoresParamTexto(P, 1)).ToDouble()));
+        2,
+        PEuUtil::CalculaValorEmAberto(int(std::trunc(ValoresParamNumero(P, 0))), ValoresParamTexto(P, 1)).ToDouble()));
   });
   C[QStringLiteral("ARREDVALOR")] = F(ValoresARREDVALOR);
   C[QStringLiteral("TRUNCVALOR")] = F(ValoresTRUNCVALOR);
@@ -906,8 +907,8 @@ void CallbacksValoresMovimento(TCallbacksMovimento& C)
       F([](TValorFormula& R, const TValorFormula* P, int) { ValoresRateioCond(R, P, false); });
   C[QStringLiteral("RATEIOCONDPRD")] =
       F([](TValorFormula& R, const TValorFormula* P, int) { ValoresRateioCond(R, P, true); });
-  C[QStringLiteral("SOMARATCCU")] = F(
-      [](TValorFormula& R, const TValorFormula* P, int) { ValoresSomaRatCCu(R, P, ppTMOVRATCCU, pfTMOVRATCCU); });
+  C[QStringLiteral("SOMARATCCU")] =
+      F([](TValorFormula& R, const TValorFormula* P, int) { ValoresSomaRatCCu(R, P, ppTMOVRATCCU, pfTMOVRATCCU); });
   C[QStringLiteral("SOMAITMRATCCU")] = F([](TValorFormula& R, const TValorFormula* P, int) {
     ValoresSomaRatCCu(R, P, ppTITMMOV | ppTITMMOVRATCCU, pfTITMMOVRATCCU);
   });

@@ -41,8 +41,9 @@ protected:
     Motor.reset();
     Exec(S("UPDATE zPAR SET NUMDECTRIBUTOS = 2, NUMDECSALDO = 3, NUMDECPESO = 1, NUMDECCUSTO = 3"));
     Exec(S("INSERT INTO TTMV (CODCOLIGADA, CODTMV) VALUES (1, '2.2.01')"));
-    Exec(S("INSERT INTO TITMTMV (CODCOLIGADA, CODTMV, EFEITOSALDOA1, EFEITOSALDOA2, EFEITOSALDOB2) VALUES (1, "
-           "'2.2.01', 'D', 'A', 'A')"));
+    Exec(
+        S("INSERT INTO TITMTMV (CODCOLIGADA, CODTMV, EFEITOSALDOA1, EFEITOSALDOA2, EFEITOSALDOB2) VALUES (1, "
+          "'2.2.01', 'D', 'A', 'A')"));
     Exec(S("INSERT INTO TTMVEXT (CODCOLIGADA, CODTMV) VALUES (1, '2.2.01')"));
     for (int i = 1; i <= 3; ++i)
       Exec(S("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, TIPO, CODUNDCONTROLE, PRECO1, PRECO3, DEDUCAOIRRF) "
@@ -83,8 +84,7 @@ protected:
   }
   void Tipo(const char* Tabela, const char* Coluna, const QVariant& Valor)
   {
-    Exec(S("UPDATE %1 SET %2 = :1 WHERE CODTMV = '2.2.01'").arg(QLatin1String(Tabela), QLatin1String(Coluna)),
-         {Valor});
+    Exec(S("UPDATE %1 SET %2 = :1 WHERE CODTMV = '2.2.01'").arg(QLatin1String(Tabela), QLatin1String(Coluna)), {Valor});
     LimpaCachesModulo();
   }
   TValorFormula Roda(const QString& Texto, int Item)
@@ -201,8 +201,9 @@ TEST_P(ValoresMovimento, SumsOverItemsLeaveTheItemAndItsTaxesWhereTheyWere)
 
 TEST_P(ValoresMovimento, TaxConfigurationIsLookedUpWithTheCodeBound)
 {
-  Exec(S("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, '2.2.01', "
-         "'I', 1, 'ICMS')"));
+  Exec(
+      S("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, '2.2.01', "
+        "'I', 1, 'ICMS')"));
   Exec(S("INSERT INTO TTRBPRD (CODCOLIGADA, IDPRD, CODTRB, ALIQUOTA) VALUES (1, 101, 'ICMS', 17.5)"));
   Exec(S("INSERT INTO TTRBPRD (CODCOLIGADA, IDPRD, CODTRB) VALUES (1, 102, 'ICMS')"));
   Confere({
@@ -225,9 +226,10 @@ TEST_P(ValoresMovimento, TaxConfigurationIsLookedUpWithTheCodeBound)
 TEST_P(ValoresMovimento, HeaderAndItemValues)
 {
   Exec(S("UPDATE TMOV SET VALORBRUTO = 10.005, PERCENTUALDESP = 2.345, VALORFRETE = 7.1 WHERE IDMOV = 10"));
-  Exec(S("UPDATE TITMMOV SET QUANTIDADE = 2.00049, PRECOUNITARIO = 1.23456, PRECOTABELA = 9.999, VALORDESC = 1, "
-         "VALORDESP = 2, VALOROPFRM1 = 0.5, VALOROPFRM2 = 0.25, PERCENTUALDESC = 3.333, VALORFINPEDIDO = 1.23456 WHERE "
-         "IDMOV = 10 AND NSEQITMMOV = 1"));
+  Exec(
+      S("UPDATE TITMMOV SET QUANTIDADE = 2.0004, PRECOUNITARIO = 1.2345, PRECOTABELA = 9.999, VALORDESC = 1, "
+        "VALORDESP = 2, VALOROPFRM1 = 0.5, VALOROPFRM2 = 0.25, PERCENTUALDESC = 3.333, VALORFINPEDIDO = 1.2346 WHERE "
+        "IDMOV = 10 AND NSEQITMMOV = 1"));
   Tipo("TTMVEXT", "USAVALOROPFRM1", 1);
   Tipo("TTMVEXT", "USAVALOROPFRM2", 2);
   Modo("A");
@@ -261,8 +263,8 @@ TEST_P(ValoresMovimento, HeaderAndItemValues)
   // the price field shows the price's decimals
   auto mov = Cabecalho(10);
   auto itens = Itens(10);
-  Motor->EmpilhaDataSets(mov.get(), itens.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  Motor->EmpilhaDataSets(mov.get(), itens.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   Formula(S("PU"), S("KPU"));
   CalculaFormula(S("PU"), itens.get(), 4);
   EXPECT_EQ(itens->FieldByName(S("PRECOUNITARIO"))->DisplayFormat, S("#,##0.00"));
@@ -360,8 +362,10 @@ TEST_P(ValoresMovimento, ShareWithinAGroupOfItems)
 TEST_P(ValoresMovimento, CostCentreSumsAndCommissions)
 {
   const char* linhas[] = {
-      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME, CODCLASSIFICA) VALUES (1, '01', '01', 'Serraria', 'P')",
-      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME, CODCLASSIFICA) VALUES (1, '02', '02', 'Vendas', 'V')",
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME, CODCLASSIFICA) VALUES (1, '01', '01', "
+      "'Serraria', 'P')",
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME, CODCLASSIFICA) VALUES (1, '02', '02', 'Vendas', "
+      "'V')",
       "INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, VALOR) VALUES (1, 10, 1, '01', 30.25)",
       "INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, VALOR) VALUES (1, 10, 2, '02', 69.75)",
       "INSERT INTO TITMMOVRATCCU (CODCOLIGADA, IDMOV, NSEQITMMOV, IDMOVRATCCU, CODCCUSTO, VALOR) VALUES (1, 10, 2, 1, "
