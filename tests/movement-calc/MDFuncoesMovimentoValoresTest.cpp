@@ -4,6 +4,7 @@
 #include "MDuUtil.h"
 #include "MovimentoFixture.h"
 #include "db/TField.h"
+#include <QtCore/QLocale>
 
 namespace {
 
@@ -260,6 +261,15 @@ TEST_P(ValoresMovimento, HeaderAndItemValues)
   Confere({{"MZP", 1, 2.34}, {"MVB", 1, 10}, {"ARREDVALOR(2.345, 2)", 1, 2.35}});
   Tipo("TTMVEXT", "USAVALOROPFRM1", 2);
   Confere({{"KDE", 1, 1}, {"KDS", 1, 2.75}});
+  // the formatted price: Brazilian separators whatever the process's locale
+  Exec(S("UPDATE TITMMOV SET PRECOUNITARIO = 1234.5 WHERE IDMOV = 10 AND NSEQITMMOV = 2"));
+  Reabre();
+  const QLocale antes;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  const TValorFormula kpuf = Roda(S("KPUF"), 2);
+  QLocale::setDefault(antes);
+  ASSERT_EQ(kpuf.Tipo, tvfTexto);
+  EXPECT_EQ(TextoDoValor(kpuf), S("R$ 1.234,50"));
   // the price field shows the price's decimals
   auto mov = Cabecalho(10);
   auto itens = Itens(10);
