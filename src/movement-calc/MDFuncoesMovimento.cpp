@@ -582,6 +582,7 @@ TCallbacksMovimento CallbacksMovimento()
   TCallbacksMovimento c = CatalogoCallbacksGerais();
   CallbacksTabelasMovimento(c);
   CallbacksDatasTextosMovimento(c);
+  CallbacksValoresMovimento(c);
   return c;
 }
 

@@ -28,6 +28,8 @@ using TCallbacksMovimento = std::map<QString, TCallbackFormula>;
 void CallbacksTabelasMovimento(TCallbacksMovimento& Callbacks);
 // Dates, small texts and the reserved codes.
 void CallbacksDatasTextosMovimento(TCallbacksMovimento& Callbacks);
+// Taxes, movement and item values, apportionments and commissions.
+void CallbacksValoresMovimento(TCallbacksMovimento& Callbacks);
 // Every callback the library has.
 TCallbacksMovimento CallbacksMovimento();
 
