@@ -42,8 +42,9 @@ void CalcPoe(TDataSet* D, const char* Nome, Currency Valor)
 }
 
 constexpr const char* kCalcCamposCabecalho[] = {
-    "VALORBRUTO",  "VALORLIQUIDO", "VALOROUTROS", "VALORDESC",          "VALORDESP",           "VALORFRETE",
-    "VALORSEGURO", "VALOREXTRA1",  "VALOREXTRA2", "VALORDESCCONDICIONAL", "VALORDESPCONDICIONAL",
+    "VALORBRUTO",  "VALORLIQUIDO",         "VALOROUTROS",          "VALORDESC",
+    "VALORDESP",   "VALORFRETE",           "VALORSEGURO",          "VALOREXTRA1",
+    "VALOREXTRA2", "VALORDESCCONDICIONAL", "VALORDESPCONDICIONAL",
 };
 
 // Clears the ReadOnly and Required flags of a dataset's fields and gives them back.
@@ -245,8 +246,8 @@ bool TCalculoMovimento::Calcula(TTMV* TipoMov, bool RecalculaPrecos)
   if (!FAtribuido)
     throw Exception(QStringLiteral("Movimento a calcular ainda não informado."));
 
-  TDataSet* const suspensos[] = {FCabecalho,           FItens,         FTributosMovimento, FTributosItem,
-                                 FComplementoMovimento, FComplementoItem};
+  TDataSet* const suspensos[] = {FCabecalho,      FItens, FTributosMovimento, FTributosItem, FComplementoMovimento,
+                                 FComplementoItem};
   const TBookmark posicaoTributos = FTributosItem ? FTributosItem->GetBookmark() : TBookmark();
   const TBookmark posicaoItens = FItens->GetBookmark();
 
@@ -289,14 +290,13 @@ bool TCalculoMovimento::Calcula(TTMV* TipoMov, bool RecalculaPrecos)
     SaveFieldsReadOnly(FItens, somenteLeituraItens);
     for (TField* f : *FItens->Fields())
       f->ReadOnly = false;
-    for (TDataSet* d : {FCabecalho, FItens, FTributosMovimento, FTributosItem, FComplementoMovimento,
-                        FComplementoItem, FResumoTributos})
+    for (TDataSet* d : {FCabecalho, FItens, FTributosMovimento, FTributosItem, FComplementoMovimento, FComplementoItem,
+                        FResumoTributos})
       if (d && d->Active())
         copias.emplace_back(d);
     FormulaMovimento()->EmpilhaDataSets(FCabecalho, FItens, FTributosMovimento, FTributosItem, nullptr, nullptr,
                                         FComplementoMovimento, FComplementoItem, FPagamentos, FResumoTributos,
-                                        FRatCCuMovimento, FRatCCuItem, FRatDepMovimento, FRatDepItem, FFiscal,
-                                        nullptr);
+                                        FRatCCuMovimento, FRatCCuItem, FRatDepMovimento, FRatDepItem, FFiscal, nullptr);
     empilhado = true;
     Executa();
     falhou = false;
@@ -317,7 +317,8 @@ void TCalculoMovimento::Executa()
   Currency bruto;
   FItens->First();
   while (!FItens->Eof()) {
-    bruto += ArredondaValorParametro(n, (CalcValor(FItens, "QUANTIDADE") * CalcValor(FItens, "PRECOUNITARIO")).ToDouble());
+    bruto +=
+        ArredondaValorParametro(n, (CalcValor(FItens, "QUANTIDADE") * CalcValor(FItens, "PRECOUNITARIO")).ToDouble());
     FItens->Next();
   }
   CalcEdita(FCabecalho);
@@ -399,10 +400,10 @@ void TCalculoMovimento::CalculaPrecoFormula()
 void TCalculoMovimento::CalculaTotalItem()
 {
   const Currency preco = CalcValor(FItens, "PRECOUNITARIO");
-  const Currency total = ParametroTexto("EDICAOPRECO") != u"N" && ParametroInteiro("EDITAPRECOTOTIT") == 1 &&
-                                 preco == Currency()
-                             ? CalcValor(FItens, "VALORTOTALITEM")
-                             : CalcValor(FItens, "QUANTIDADE") * preco;
+  const Currency total =
+      ParametroTexto("EDICAOPRECO") != u"N" && ParametroInteiro("EDITAPRECOTOTIT") == 1 && preco == Currency()
+          ? CalcValor(FItens, "VALORTOTALITEM")
+          : CalcValor(FItens, "QUANTIDADE") * preco;
   if (total > Currency()) {
     if (Ligado("USADESCIT"))
       CalculaDescontoItem(FTipoMov, FItens, total);
@@ -420,8 +421,9 @@ void TCalculoMovimento::AjustaTotalEPrecoItem()
 {
   int decimais = NumDecValores();
   if (CalcCampo(FItens, "PRECOTOTALEDITADO")->AsInteger() != 1) {
-    const Currency t = ArredondaValorParametro(
-        decimais, (CalcValor(FItens, "QUANTIDADE") * CalcValor(FItens, "PRECOUNITARIO")).ToDouble());
+    const Currency t =
+        ArredondaValorParametro(decimais,
+                                (CalcValor(FItens, "QUANTIDADE") * CalcValor(FItens, "PRECOUNITARIO")).ToDouble());
     TField* total = CalcCampo(FItens, "VALORTOTALITEM");
     switch (ParametroInteiro("ALTERAPRECOUNIT")) {
     case 1: total->SetAsCurrency(t); break;
@@ -438,8 +440,8 @@ void TCalculoMovimento::AjustaTotalEPrecoItem()
   // without a quantity there is no unit price to work out
   if (CalcValor(FItens, "PRECOUNITARIO") == Currency() && quantidade != Currency())
     CalcCampo(FItens, "PRECOUNITARIO")
-        ->SetAsCurrency(ArredondaValorParametro(
-            decimais, CalcValor(FItens, "VALORTOTALITEM").ToDouble() / quantidade.ToDouble()));
+        ->SetAsCurrency(
+            ArredondaValorParametro(decimais, CalcValor(FItens, "VALORTOTALITEM").ToDouble() / quantidade.ToDouble()));
 }
 
 bool TCalculoMovimento::LePesos(int IdPrd, Currency& Bruto, Currency& Liquido, QString& Unidade)

@@ -80,8 +80,8 @@ void TCalculoTributo::AplicaTributo(int Indice, TDataSet* Tributos, TDataSet* Re
         fBase->SetAsCurrency(base);
         TField* fAliquota = Tributos->FieldByName(QStringLiteral("ALIQUOTA"));
         if (!fAliquota->IsNull()) {
-          const Currency valor = ArredondaValorParametro(
-              decimais, (fAliquota->AsCurrency().ToDouble() / 100.0) * fBase->AsCurrency().ToDouble());
+          const Currency valor = ArredondaValorParametro(decimais, (fAliquota->AsCurrency().ToDouble() / 100.0) *
+                                                                       fBase->AsCurrency().ToDouble());
           const Currency perc = Tributos->FieldByName(QStringLiteral("PERCDIFERIMENTOPARCIALICMS"))->AsCurrency();
           const Currency diferido = perc > Currency()
                                         ? ArredondaValorParametro(decimais, perc.ToDouble() / 100.0 * valor.ToDouble())
@@ -113,8 +113,7 @@ void TCalculoTributo::AplicaTributo(int Indice, TDataSet* Tributos, TDataSet* Re
   }
 }
 
-void CalculaTributosItens(TTMV* TipoMov, TDataSet* Cabecalho, TDataSet* Itens, TDataSet* TributosItem,
-                          TDataSet* Resumo)
+void CalculaTributosItens(TTMV* TipoMov, TDataSet* Cabecalho, TDataSet* Itens, TDataSet* TributosItem, TDataSet* Resumo)
 {
   if (TipoMov->Campo(QStringLiteral("USATRBIT"))->GetAsInteger() == 0)
     return;

@@ -159,8 +159,7 @@ void TRateioFinanceiro::Prepara(TDataSet* Cabecalho, TDataSet* Itens, TDataSet* 
   Itens->First();
   while (!Itens->Eof()) {
     FCache.Limpa();
-    Rateio::TItemRateio* item =
-        Item(AdicionaItem(Itens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger()));
+    Rateio::TItemRateio* item = Item(AdicionaItem(Itens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger()));
     for (int k = 0; k < QuantidadeTiposRateio; ++k) {
       if ((k == kRateioDesconto && descontoNoItem) || (k == kRateioDespesa && despesaNoItem))
         item->Campos[size_t(k)].Base = Currency();

@@ -8,6 +8,10 @@
 
 namespace {
 
+// What the test functions ULTIMOITEM and VALORTRB work on.
+TDataSet* CalculoItensAlvo = nullptr;
+TDataSet* CalculoTributosAlvo = nullptr;
+
 // A sale of type 2.2.01 stored as movement 7, its datasets opened live, and a calculator.
 class CalculoMovimento : public MovimentoFixture {
 protected:
@@ -16,8 +20,9 @@ protected:
     MovimentoFixture::SetUp();
     Exec(QStringLiteral("UPDATE zPAR SET NUMDECTRIBUTOS = 2, NUMDECCUSTO = 2"));
     if (!ExisteTabela(Db, QStringLiteral("DTRIBUTO")))
-      Exec(QStringLiteral("CREATE TABLE DTRIBUTO (CODCOLIGADA SMALLINT NOT NULL, CODTRB VARCHAR(10) NOT NULL, "
-                          "TIPOTRIBFISC VARCHAR(5), PRIMARY KEY (CODCOLIGADA, CODTRB))"));
+      Exec(
+          QStringLiteral("CREATE TABLE DTRIBUTO (CODCOLIGADA SMALLINT NOT NULL, CODTRB VARCHAR(10) NOT NULL, "
+                         "TIPOTRIBFISC VARCHAR(5), PRIMARY KEY (CODCOLIGADA, CODTRB))"));
     for (const char* trb : {"ICMS", "ISS"})
       Exec(QStringLiteral("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB) VALUES (1, :1)"), {QString::fromLatin1(trb)});
     QStringList cpg = {QStringLiteral(
@@ -26,16 +31,18 @@ protected:
         "VARCHAR(10), CODFRMPRECO2 VARCHAR(10), TAXAJUROS NUMERIC(15,4), JUROSCOMPOSTO INTEGER, CAPITALIZMENSAL "
         "NUMERIC(15,4), DIASVENCSEMANA INTEGER")};
     for (int n = 1; n <= 5; ++n)
-      cpg << QStringLiteral("VALORPAGAMENTO%1 NUMERIC(15,4), QUANTASVEZES%1 INTEGER, PERIODOEMDIAS%1 INTEGER, "
-                            "PRAZO%1 INTEGER, CONTAGEMDIAS%1 VARCHAR(1), TIPO%1 VARCHAR(1)")
+      cpg << QStringLiteral(
+                 "VALORPAGAMENTO%1 NUMERIC(15,4), QUANTASVEZES%1 INTEGER, PERIODOEMDIAS%1 INTEGER, "
+                 "PRAZO%1 INTEGER, CONTAGEMDIAS%1 VARCHAR(1), TIPO%1 VARCHAR(1)")
                  .arg(n);
     if (!ExisteTabela(Db, QStringLiteral("TCPG")))
       Exec(QStringLiteral("CREATE TABLE TCPG (%1, PRIMARY KEY (CODCOLIGADA, CODCPG))")
                .arg(cpg.join(QStringLiteral(", "))));
     if (!ExisteTabela(Db, QStringLiteral("TCPGDIASFIXOS")))
-      Exec(QStringLiteral("CREATE TABLE TCPGDIASFIXOS (CODCOLIGADA SMALLINT NOT NULL, CODCPG VARCHAR(5) NOT NULL, "
-                          "NUMPARCELA INTEGER NOT NULL, DIA VARCHAR(2) NOT NULL, PRIMARY KEY (CODCOLIGADA, CODCPG, "
-                          "NUMPARCELA, DIA))"));
+      Exec(
+          QStringLiteral("CREATE TABLE TCPGDIASFIXOS (CODCOLIGADA SMALLINT NOT NULL, CODCPG VARCHAR(5) NOT NULL, "
+                         "NUMPARCELA INTEGER NOT NULL, DIA VARCHAR(2) NOT NULL, PRIMARY KEY (CODCOLIGADA, CODCPG, "
+                         "NUMPARCELA, DIA))"));
     Exec(QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, CODFRMPRECO1) VALUES (1, '01', 'PRECO')"));
     // price 15, 25 and 35 by item sequence
     Formula(QStringLiteral("PRECO"), QStringLiteral("ITEMTESTE('NSEQITMMOV') * 10 + 5"));
@@ -48,8 +55,9 @@ protected:
             QStringLiteral("MOVTESTE('VALORBRUTO') - MOVTESTE('VALORDESC') + MOVTESTE('VALORFRETE')"));
     Formula(QStringLiteral("ZERO"), QStringLiteral("0"));
     Tipo({});
-    Exec(QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODFILIAL, CODLOC, NUMEROMOV, CODTMV, CODCPG, "
-                        "PERCENTUALFRETE) VALUES (1, 7, 1, '01', '7', '2.2.01', '01', 10)"));
+    Exec(
+        QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODFILIAL, CODLOC, NUMEROMOV, CODTMV, CODCPG, "
+                       "PERCENTUALFRETE) VALUES (1, 7, 1, '01', '7', '2.2.01', '01', 10)"));
     // quantities 2, 1 and 4; the third item has a discount of 10 %; every item holds 9 in
     // the shares that must stay
     const double quantidades[] = {2, 1, 4};
@@ -62,11 +70,36 @@ protected:
       Exec(QStringLiteral("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, ALIQUOTA, EDITADO) VALUES "
                           "(1, 7, :1, 'ICMS', 18, 0)"),
            {i});
-    Exec(QStringLiteral("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, ALIQUOTA, EDITADO) VALUES "
-                        "(1, 7, 0, 'ISS', 5, 0)"));
+    Exec(
+        QStringLiteral("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, ALIQUOTA, EDITADO) VALUES "
+                       "(1, 7, 0, 'ISS', 5, 0)"));
+  }
+  // ULTIMOITEM moves the items to their last row and gives 1; VALORTRB(code) reads the
+  // VALOR of a tax row.
+  void Extra() override
+  {
+    FuncoesFormula().Add(
+        QStringLiteral("ULTIMOITEM"), QStringLiteral("Vai ao último item"), tpValor, {tpSemParametros},
+        [](TValorFormula& R) {
+          CalculoItensAlvo->Last();
+          R = ValorNumero(1);
+        },
+        kfVariavelSistema);
+    FuncoesFormula().Add(
+        QStringLiteral("VALORTRB"), QStringLiteral("Valor de um tributo"), tpValor, {tpString},
+        [](TValorFormula& R, const TValorFormula* A, int) {
+          TDataSet* d = CalculoTributosAlvo;
+          const TBookmark b = d->GetBookmark();
+          R = ValorNumero(d->Locate(QStringLiteral("CODTRB"), TextoDoValor(A[0]))
+                              ? d->FieldByName(QStringLiteral("VALOR"))->AsFloat()
+                              : -1);
+          d->GotoBookmark(b);
+        },
+        kfFuncao);
   }
   void TearDown() override
   {
+    CalculoItensAlvo = CalculoTributosAlvo = nullptr;
     Calc.reset();
     for (auto& d : DataSets)
       d.reset();
@@ -86,13 +119,27 @@ protected:
   void Tipo(const QMap<QString, QVariant>& Mudancas)
   {
     QMap<QString, QVariant> p = {
-        {"IGNORARFRMPRECONOCALCULO", 2}, {"BUSCARPRECOEM", 16384}, {"EDICAOPRECO", "S"},
-        {"EDITAPRECOTOTIT", 1},          {"ALTERAPRECOUNIT", 4},   {"USADESCIT", 1},
-        {"TIPODESCIT", "P"},             {"DESCITAFETAMOV", 1},    {"USATRBIT", 1},
-        {"USATRBMOV", 1},                {"CODFRMBRUTO", "BRUTO"}, {"CODFRMSUBTOTAL", "SUB"},
-        {"CODFRMLIQUIDO", "LIQ"},        {"EDICAOFRETE", 1},       {"TIPOFRETE", "P"},
-        {"TIPORATEIOFRETE", 1},          {"TIPORATEIODESC", 1},    {"TIPORATEIOSEGURO", 0},
-        {"TIPORATEIOEXTRA1", 2},         {"CODFRMRATEIOEXTRA1", "ZERO"}, {"TIPORATEIODEDMAT", 1},
+        {"IGNORARFRMPRECONOCALCULO", 2},
+        {"BUSCARPRECOEM", 16384},
+        {"EDICAOPRECO", "S"},
+        {"EDITAPRECOTOTIT", 1},
+        {"ALTERAPRECOUNIT", 4},
+        {"USADESCIT", 1},
+        {"TIPODESCIT", "P"},
+        {"DESCITAFETAMOV", 1},
+        {"USATRBIT", 1},
+        {"USATRBMOV", 1},
+        {"CODFRMBRUTO", "BRUTO"},
+        {"CODFRMSUBTOTAL", "SUB"},
+        {"CODFRMLIQUIDO", "LIQ"},
+        {"EDICAOFRETE", 1},
+        {"TIPOFRETE", "P"},
+        {"TIPORATEIOFRETE", 1},
+        {"TIPORATEIODESC", 1},
+        {"TIPORATEIOSEGURO", 0},
+        {"TIPORATEIOEXTRA1", 2},
+        {"CODFRMRATEIOEXTRA1", "ZERO"},
+        {"TIPORATEIODEDMAT", 1},
     };
     // BCISS names the movement tax's base formula
     for (auto it = Mudancas.cbegin(); it != Mudancas.cend(); ++it)
@@ -117,8 +164,9 @@ protected:
                .arg(it.key(), it.value().first.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
            it.value().second);
     }
-    Exec(QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB, "
-                        "CODFRMBCTRIBUTO) VALUES (1, '2.2.01', 'I', 1, 'ICMS', 'BCICMS')"));
+    Exec(
+        QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB, "
+                       "CODFRMBCTRIBUTO) VALUES (1, '2.2.01', 'I', 1, 'ICMS', 'BCICMS')"));
     Exec(QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB, "
                         "CODFRMBCTRIBUTO) VALUES (1, '2.2.01', 'M', 1, 'ISS', :1)"),
          {Mudancas.value(QStringLiteral("BCISS"), QStringLiteral("BCISS"))});
@@ -289,14 +337,9 @@ struct CasoCabecalho {
 TEST_P(CalculoMovimento, HeaderValuesFollowTheirKind)
 {
   const CasoCabecalho casos[] = {
-      {"V", 50, 3, true, 50, 25.641},
-      {"P", 50, 10, true, 19.5, 10},
-      {"A", 39, 0, true, 39, 20},
-      {"A", 50, 10, true, 19.5, 10},
-      {"A", 0, 0, true, 0, 0},
-      {"V", 50, 10, false, 50, 0},
-      {"P", 50, 10, false, 0, 10},
-      {"A", 50, 10, false, 0, 10},
+      {"V", 50, 3, true, 50, 25.641}, {"P", 50, 10, true, 19.5, 10}, {"A", 39, 0, true, 39, 20},
+      {"A", 50, 10, true, 19.5, 10},  {"A", 0, 0, true, 0, 0},       {"V", 50, 10, false, 50, 0},
+      {"P", 50, 10, false, 0, 10},    {"A", 50, 10, false, 0, 10},
   };
   for (const CasoCabecalho& c : casos) {
     SCOPED_TRACE(std::string(c.Tipo) + (c.ComItens ? " com itens" : " sem itens"));
@@ -311,6 +354,141 @@ TEST_P(CalculoMovimento, HeaderValuesFollowTheirKind)
     EXPECT_DOUBLE_EQ(V(Cab, "PERCENTUALFRETE"), c.PercentualEsperado);
     Cab->Cancel();
   }
+}
+
+// Tax rows in memory with the columns the calculation reads.
+std::unique_ptr<TClientDataSet> LinhasTributo()
+{
+  auto d = std::make_unique<TClientDataSet>();
+  d->FieldDefs()->Add(QStringLiteral("NSEQITMMOV"), ftInteger);
+  d->FieldDefs()->Add(QStringLiteral("CODTRB"), ftString, 10);
+  d->FieldDefs()->Add(QStringLiteral("EDITADO"), ftInteger);
+  for (const char* c : {"BASEDECALCULOCALCULADA", "BASEDECALCULO", "ALIQUOTA", "PERCDIFERIMENTOPARCIALICMS", "VALOR"})
+    d->FieldDefs()->Add(QString::fromLatin1(c), ftBCD);
+  d->CreateDataSet();
+  return d;
+}
+
+// Sequence, tax, EDITADO, typed base, rate (negative: none), deferral, typed value; then
+// the base from the formula (negative: none written), the base and the value expected.
+struct LinhaTributo {
+  int Seq;
+  const char* CodTrb;
+  int Editado;
+  double Base, Aliquota, Diferimento, Valor;
+  double CalculadaEsperada, BaseEsperada, ValorEsperado;
+};
+
+TEST_P(CalculoMovimento, ItemTaxRowsAndTheirSummary)
+{
+  Formula(QStringLiteral("BASEX"), QStringLiteral("ITEMTESTE('PRECOUNITARIO')"));
+  Exec(QStringLiteral("UPDATE TTRBTMV SET CODFRMBCTRIBUTO = 'BASEX' WHERE CODTRB = 'ICMS'"));
+  Exec(QStringLiteral("DELETE FROM TITMMOV"));
+  const double precos[] = {1000, 1000, 1000, 10.05};
+  for (int i = 1; i <= 4; ++i)
+    Exec(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, QUANTIDADE, "
+                        "PRECOUNITARIO) VALUES (1, 7, :1, :2, 1, :3)"),
+         {i, i, precos[i - 1]});
+  for (const char* modo : {"A", "T"}) {
+    SCOPED_TRACE(modo);
+    Exec(QStringLiteral("UPDATE zPAR SET ARREDOUTRUNCA = :1 WHERE CODCOLIGADA = 1"), {QString::fromLatin1(modo)});
+    LimpaCachesModulo();
+    const bool arredonda = modo[0] == 'A';
+    const LinhaTributo linhas[] = {
+        // edited by the user: base and value stay and count
+        {1, "ICMS", 1, 500, 18, 0, 7, 1000, 500, 7},
+        // without a rate: the base only
+        {2, "ICMS", 0, 0, -1, 0, 3, 1000, 1000, 3},
+        // 180.00 less 59.99 deferred
+        {3, "ICMS", 0, 0, 18, 33.33, 0, 1000, 1000, 120.01},
+        {4, "ICMS", 0, 0, 12, 0, 0, 10.05, 10.05, arredonda ? 1.21 : 1.20},
+        // an item no longer there: untouched, its value counts
+        {9, "ICMS", 0, 0, 18, 0, 2, -1, 0, 2},
+        // another tax: untouched and not counted
+        {1, "ISS", 0, 0, 5, 0, 50, -1, 0, 50},
+    };
+    auto tributos = LinhasTributo();
+    for (const LinhaTributo& l : linhas) {
+      tributos->Append();
+      tributos->FieldByName(QStringLiteral("NSEQITMMOV"))->SetValue(l.Seq);
+      tributos->FieldByName(QStringLiteral("CODTRB"))->SetValue(QString::fromLatin1(l.CodTrb));
+      tributos->FieldByName(QStringLiteral("EDITADO"))->SetValue(l.Editado);
+      tributos->FieldByName(QStringLiteral("BASEDECALCULO"))->SetAsFloat(l.Base);
+      if (l.Aliquota >= 0)
+        tributos->FieldByName(QStringLiteral("ALIQUOTA"))->SetAsFloat(l.Aliquota);
+      tributos->FieldByName(QStringLiteral("PERCDIFERIMENTOPARCIALICMS"))->SetAsFloat(l.Diferimento);
+      tributos->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(l.Valor);
+      tributos->Post();
+    }
+    auto resumo = Memoria({{"CODCOLIGADA", 0}, {"IDMOV", 0}, {"CODTRB", QString()}, {"VALOR", 0.0}});
+    resumo->Delete();
+    auto cabecalho = Memoria({{"IDMOV", 7}});
+    auto itens = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE IDMOV = 7 ORDER BY NSEQITMMOV"), {});
+    // run twice: the summary row is appended once
+    for (int vez = 0; vez < 2; ++vez)
+      CalculaTributosItens(TipoMov(), cabecalho.get(), itens.get(), tributos.get(), resumo.get());
+    tributos->First();
+    for (const LinhaTributo& l : linhas) {
+      SCOPED_TRACE(l.Seq);
+      TField* calculada = tributos->FieldByName(QStringLiteral("BASEDECALCULOCALCULADA"));
+      if (l.CalculadaEsperada < 0)
+        EXPECT_TRUE(calculada->IsNull());
+      else
+        EXPECT_DOUBLE_EQ(calculada->AsFloat(), l.CalculadaEsperada);
+      EXPECT_DOUBLE_EQ(V(tributos.get(), "BASEDECALCULO"), l.BaseEsperada);
+      EXPECT_DOUBLE_EQ(V(tributos.get(), "VALOR"), l.ValorEsperado);
+      tributos->Next();
+    }
+    ASSERT_EQ(resumo->RecordCount(), 1);
+    resumo->First();
+    EXPECT_EQ(resumo->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), 1);
+    EXPECT_EQ(resumo->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), 7);
+    EXPECT_EQ(resumo->FieldByName(QStringLiteral("CODTRB"))->AsString(), QStringLiteral("ICMS"));
+    EXPECT_DOUBLE_EQ(V(resumo.get(), "VALOR"), arredonda ? 133.22 : 133.21);
+  }
+}
+
+// A base formula that moves the item cursor: every item still gets its base.
+TEST_P(CalculoMovimento, ABaseFormulaThatMovesTheItemsSkipsNoItem)
+{
+  Formula(QStringLiteral("BASEX"), QStringLiteral("ULTIMOITEM + ITEMTESTE('QUANTIDADE')"));
+  Exec(QStringLiteral("UPDATE TTRBTMV SET CODFRMBCTRIBUTO = 'BASEX' WHERE CODTRB = 'ICMS'"));
+  LimpaCachesModulo();
+  Liga();
+  CalculoItensAlvo = Itens;
+  CalculaTributosItens(TipoMov(), Cab, Itens, TrbItm, Resumo);
+  const double esperadas[] = {3, 2, 5};
+  TrbItm->First();
+  for (double e : esperadas) {
+    EXPECT_DOUBLE_EQ(V(TrbItm, "BASEDECALCULOCALCULADA"), e);
+    TrbItm->Next();
+  }
+}
+
+// ISS's base reads PIS's value, which the first run writes after ISS: the second run
+// works out ISS again with it.
+TEST_P(CalculoMovimento, TheMovementTaxesSecondRunUsesItsOwnBases)
+{
+  Exec(QStringLiteral("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB) VALUES (1, 'PIS')"));
+  Formula(QStringLiteral("BCISS2"), QStringLiteral("VALORTRB('PIS') + 100"));
+  Formula(QStringLiteral("BCPIS"), QStringLiteral("200"));
+  Exec(QStringLiteral("UPDATE TTRBTMV SET CODFRMBCTRIBUTO = 'BCISS2' WHERE CODTRB = 'ISS'"));
+  Exec(
+      QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB, "
+                     "CODFRMBCTRIBUTO) VALUES (1, '2.2.01', 'M', 2, 'PIS', 'BCPIS')"));
+  Exec(QStringLiteral("UPDATE TTRBMOV SET ALIQUOTA = 10, VALOR = 0 WHERE CODTRB = 'ISS'"));
+  Exec(
+      QStringLiteral("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, ALIQUOTA, EDITADO, VALOR) "
+                     "VALUES (1, 7, 0, 'PIS', 10, 0, 0)"));
+  LimpaCachesModulo();
+  Liga();
+  CalculoTributosAlvo = TrbMov;
+  CalculaTributosMovimento(TipoMov(), Cab, Itens, TrbMov);
+  ASSERT_TRUE(TrbMov->Locate(QStringLiteral("CODTRB"), QStringLiteral("ISS")));
+  EXPECT_DOUBLE_EQ(V(TrbMov, "BASEDECALCULO"), 120);
+  EXPECT_DOUBLE_EQ(V(TrbMov, "VALOR"), 12);
+  ASSERT_TRUE(TrbMov->Locate(QStringLiteral("CODTRB"), QStringLiteral("PIS")));
+  EXPECT_DOUBLE_EQ(V(TrbMov, "VALOR"), 20);
 }
 
 QX_INSTANTIATE_DB_TEST(CalculoMovimento);
