@@ -5,6 +5,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSDateEdit.h"
 #include "QXSMDI.h"
 #include "QXSSignals.h"
 #include "UserAutz.h"
@@ -13,6 +14,7 @@
 #include "db/TField.h"
 #include "db/TTable.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QScopedValueRollback>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
@@ -70,13 +72,95 @@ protected:
 };
 
 // Kinds of the controls the pages are built from.
-enum TPfTipo { pfTexto, pfMascara, pfCheck, pfCheckSN, pfCheckInvertido };
+enum TPfTipo { pfTexto, pfMascara, pfCheck, pfCheckSN, pfCheckInvertido, pfData, pfLista };
 
 struct TPfControle {
   const char* Nome;
   const char* Rotulo;
   const char* Coluna;
   TPfTipo Tipo;
+};
+
+// The fixed choices of a list column: key, text, key, text ...
+struct TPfLista {
+  const char* Coluna;
+  std::initializer_list<const char*> Itens;
+};
+
+// clang-format off
+const TPfLista kPfListas[] = {
+    {"CAMPODESCCFO", {"N", "Nome Fantasia", "R", "Nome"}},
+    {"CAMPODESCFILIAL", {"F", "Nome Fantasia", "N", "Nome"}},
+    {"CAMPODESCREPRES", {"N", "Nome", "F", "Nome Fantasia"}},
+    {"CAMPODESCTRANSP", {"N", "Nome", "F", "Nome Fantasia"}},
+    {"REMETENTEEMAIL", {"R", "Funcionário Responsável", "U", "Usuário Logado"}},
+    {"CAMPODESCPRD", {"N", "Nome Fantasia", "D", "Descrição", "A", "Descrição Auxiliar"}},
+    {"USACODREDUZPROD", {"0", "Não Utiliza", "1", "Sequencial", "2", "Não Sequencial"}},
+    {"DESCPRDCOMLIMITE", {"0", "Não Utiliza", "1", "Descrição Principal", "2", "Nome Fantasia"}},
+    {"USACODIGOEAN", {"0", "Não Usa", "1", "Usa Opcional", "2", "Obrigatório Sempre", "3", "Obrigatório para Tipo Produto"}},
+    {"NIVELLOCINFO", {"1", "Por Coligada", "2", "Por Filial", "3", "Por Local"}},
+    {"ORDEMFICHAESTOQUE", {"0", "Efeito sobre o saldo", "1", "Ordem de inclusão/alteração do movimento",
+                           "2", "Ordem em que movimento afetou estoque"}},
+};
+// clang-format on
+
+// A list bound to a column: shows the texts and stores the keys.
+class TPfComboLista : public QComboBox {
+public:
+  explicit TPfComboLista(QWidget* Pai) : QComboBox(Pai), FLink(this)
+  {
+    FLink.OnDataChange = [this] { Mostra(); };
+    FLink.OnUpdateData = [this] {
+      if (TField* f = FLink.Field()) {
+        if (currentIndex() < 0)
+          f->Clear();
+        else
+          f->SetText(FChaves.value(currentIndex()));
+      }
+    };
+    connect(this, QOverload<int>::of(&QComboBox::activated), this, Guarded([this](int) { Escolhe(); }));
+  }
+  ~TPfComboLista() override { FLink.Detach(); }
+  TFieldDataLink* Link() { return &FLink; }
+  void SetItens(const QStringList& Chaves, const QStringList& Textos)
+  {
+    {
+      const QScopedValueRollback setting(FSetting, true);
+      clear();
+      addItems(Textos);
+    }
+    FChaves = Chaves;
+    Mostra();
+  }
+  QString Chave() const { return FChaves.value(currentIndex()); }
+
+private:
+  void Mostra()
+  {
+    const QScopedValueRollback setting(FSetting, true);
+    TField* f = FLink.Field();
+    setCurrentIndex(f && !f->IsNull() ? FChaves.indexOf(f->Text()) : -1);
+  }
+  void Escolhe()
+  {
+    if (FSetting)
+      return;
+    const int escolhido = currentIndex();
+    if (!FLink.Edit()) {
+      Mostra();
+      return;
+    }
+    {
+      const QScopedValueRollback setting(FSetting, true);
+      setCurrentIndex(escolhido);
+    }
+    FLink.Modified_();
+    FLink.UpdateRecordNow();
+    Mostra();  // a refused change (the management level) shows the value kept
+  }
+  TFieldDataLink FLink;
+  QStringList FChaves;
+  bool FSetting = false;
 };
 
 struct TPfSpin {
@@ -88,14 +172,20 @@ struct TPfSpin {
 
 // clang-format off
 const TPfControle kPfGerais[] = {
-    {"dbedtdtInicioMov", "Movimentação De :", "DATAINICIOMOV", pfTexto},
-    {"dbedtdtFimMov", "A :", "DATAFIMMOV", pfTexto},
+    {"dbedtdtInicioMov", "Movimentação De :", "DATAINICIOMOV", pfData},
+    {"dbedtdtFimMov", "A :", "DATAFIMMOV", pfData},
+    {"cCALENDARIO", "Calendário Padrão", "CODCALENDARIO", pfLista},
     {"cNOMETABMENSAGEM", "Nome da Tabela de Mensagens:", "NOMETABMENSAGEM", pfTexto},
     {"cTAXAMENSALJUROS", "Juros ao Mês (%):", "TAXAMENSALJUROS", pfTexto},
     {"cDIASCARENCIAJUROS", "Dias de Carência:", "DIASCARENCIAJUROS", pfTexto},
+    {"cCAMPODESCCFO", "Descrição do Cliente/Fornecedor:", "CAMPODESCCFO", pfLista},
+    {"cCAMPODESCFILIAL", "Descrição de Filiais:", "CAMPODESCFILIAL", pfLista},
+    {"cCAMPODESCREPRES", "Descrição de Representates:", "CAMPODESCREPRES", pfLista},
+    {"cCAMPODESCTRANSP", "Descrição de Transportadoras:", "CAMPODESCTRANSP", pfLista},
     {"cNOMETRANSPORTADORA", "Nome da Transportadora:", "NOMETRANSPORTADORA", pfTexto},
     {"QXSDBEdit1", "Máscara Cód. Transportadora", "MASCARATRANSP", pfTexto},
     {"DBCheckBox1", "Usar Cód. Incremental", "USARCODTRANSPPAUTO", pfCheck},
+    {"cREMETENTEEMAIL", "Remetente Email:", "REMETENTEEMAIL", pfLista},
     {"cUSARELACNATMEN", "Vincular mensagens de Natureza ao Movto.", "USARELACNATMEN", pfCheck},
     {"cSOBREPORVALCOMDEFAULT", "Buscar defaults de Cli/For e de Representante", "SOBREPORVALCOMDEFAULT", pfCheck},
     {"cPERMITEVIZUALTAB", "Permite visualização dos dados no Filtro por Usuário", "PERMITEVIZUALTAB", pfCheck},
@@ -108,7 +198,9 @@ const TPfControle kPfGerais[] = {
 const TPfControle kPfProduto[] = {
     {"dbEdtNomeProd", "&Nome da Tabela :", "NOMETABELAPROD", pfTexto},
     {"dbEdtMascProd", "&Máscara :", "MASCCODPROD", pfMascara},
+    {"cCAMPODESCPRD", "Descrição do Produto:", "CAMPODESCPRD", pfLista},
     {"cNAOALTERARCODIGOPRD", "Não modificar código do produto", "NAOALTERARCODIGOPRD", pfCheck},
+    {"cUSACODREDUZPROD", "Código Reduzido", "USACODREDUZPROD", pfLista},
     {"dbEdtMascRedProd", "Máscara:", "MASCCODREDUZPROD", pfMascara},
     {"cCOPIARCODREDUZ", "Copiar para Código Principal", "COPIARCODREDUZ", pfCheck},
     {"dbChkCaracFis", "Características Físicas", "CADCARACFISPROD", pfCheck},
@@ -122,16 +214,18 @@ const TPfControle kPfProduto[] = {
     {"cNUMLOTEREPETIDO", "Permite Número de Lote Repetido", "NUMLOTEREPETIDO", pfCheck},
     {"cNUMEROLOTESEQ", "Gera Número de Lote Sequencial", "NUMEROLOTESEQ", pfCheck},
     {"cMASCARANUMLOTE", "Máscara", "MASCARANUMLOTE", pfMascara},
-    {"cDESCPRDCOMLIMITE", "Descrição com Limitação de Tamanho", "DESCPRDCOMLIMITE", pfTexto},
+    {"cDESCPRDCOMLIMITE", "Descrição com Limitação de Tamanho", "DESCPRDCOMLIMITE", pfLista},
     {"cLIMITEDESCPRD", "Tamanho ", "LIMITEDESCPRD", pfTexto},
     {"cCODIGOAUXUNICOPRD", "Código Auxiliar único para produtos", "CODIGOAUXUNICOPRD", pfCheck},
+    {"cUSACODIGOEAN", "Uso Códigos EAN", "USACODIGOEAN", pfLista},
     {"cGRADENUMERADA2D", "Habilita Grade Numerada por Produto", "GRADENUMERADA2D", pfCheck},
     {"cFECHAESTOQUEPORSALDO", "Fechamento do Estoque por Saldo", "FECHAESTOQUEPORSALDO", pfCheck},
-    {"cDATAFECHAMENTOESTOQUE", "Geral:", "DATAFECHAMENTOESTOQUE", pfTexto},
-    {"cDATAFECHAMENTOESTOQUE2", "Saldo 2:", "DATAFECHAMENTOESTOQUE2", pfTexto},
+    {"cDATAFECHAMENTOESTOQUE", "Geral:", "DATAFECHAMENTOESTOQUE", pfData},
+    {"cDATAFECHAMENTOESTOQUE2", "Saldo 2:", "DATAFECHAMENTOESTOQUE2", pfData},
     {"cUsaReserva", "Usar Reserva de Saldo Físico", "USARESERVA", pfCheckSN},
+    {"cORDEMFICHAESTOQUE", "Ordem dos movimentos ao regerar Ficha Física-Financeira:", "ORDEMFICHAESTOQUE", pfLista},
     {"ckcNivel", "Usar Módulo de Ressuprimento:", "CADNIVELESTPROD", pfCheckInvertido},
-    {"cNIVELLOCINFO", "Nivel Gestão:", "NIVELLOCINFO", pfTexto},
+    {"cNIVELLOCINFO", "Nivel Gestão:", "NIVELLOCINFO", pfLista},
 };
 const TPfControle kPfRegistros[] = {
     {"dbEdtNomeLocal", "&Nome da Tabela : ", "NOMELOCAL", pfTexto},
@@ -248,8 +342,28 @@ void TfdParFat::CriaPaginas()
         L->addRow(c);
         continue;
       }
-      TQXSDBEdit* e = nullptr;
-      if (C->Tipo == pfMascara) {
+      if (C->Tipo == pfLista) {
+        auto* c = new TPfComboLista(Pai);
+        c->setObjectName(QString::fromLatin1(C->Nome));
+        QStringList chaves, textos;
+        for (const TPfLista& li : kPfListas)
+          if (coluna == QLatin1String(li.Coluna))
+            for (const char* item : li.Itens)
+              (chaves.size() == textos.size() ? chaves : textos) << QString::fromUtf8(item);
+        c->Link()->SetDataSource(dsPar);
+        c->Link()->SetFieldName(coluna);
+        c->SetItens(chaves, textos);
+        L->addRow(QString::fromUtf8(C->Rotulo), c);
+        FListas.insert(coluna, c);
+        continue;
+      }
+      TQXSDBLineEdit* e = nullptr;
+      if (C->Tipo == pfData) {
+        auto* d = new TQXSDBEditDate(Pai);
+        d->SetDataSource(dsPar);
+        d->SetDataField(coluna);
+        e = d;
+      } else if (C->Tipo == pfMascara) {
         auto* m = new TPfEditMascara(Pai);
         m->RecusaNula =
             QStringList{QStringLiteral("MASCLOCAL"), QStringLiteral("MASCVENDEDOR"), QStringLiteral("MASCTABREPRES"),
@@ -259,8 +373,10 @@ void TfdParFat::CriaPaginas()
       } else
         e = new TQXSDBEdit(Pai);
       e->setObjectName(QString::fromLatin1(C->Nome));
-      e->SetDataSource(dsPar);
-      e->SetDataField(coluna);
+      if (C->Tipo != pfData) {
+        static_cast<TQXSDBEdit*>(e)->SetDataSource(dsPar);
+        static_cast<TQXSDBEdit*>(e)->SetDataField(coluna);
+      }
       L->addRow(QString::fromUtf8(C->Rotulo), e);
       FEdits.insert(coluna, e);
     }
@@ -489,7 +605,9 @@ void TfdParFat::CriaPaginas()
             }));
 }
 
-TQXSDBEdit* TfdParFat::Edit(const QString& Coluna) const { return FEdits.value(Coluna.toUpper()); }
+TQXSDBLineEdit* TfdParFat::Edit(const QString& Coluna) const { return FEdits.value(Coluna.toUpper()); }
+
+QComboBox* TfdParFat::Lista(const QString& Coluna) const { return FListas.value(Coluna.toUpper()); }
 
 TField* TfdParFat::Campo(const QString& Coluna) const
 {
@@ -528,6 +646,14 @@ void TfdParFat::FormShow()
     return;
   pagctrlPar->setCurrentWidget(pagctrlPar->widget(0));
   const int coligada = QXSApplication()->GetCodColigada();
+  const auto calendarios = [this] {
+    QStringList chaves, nomes;
+    ForEachSQLRecord(QStringLiteral("SELECT CODIGO, NOME FROM GCALEND ORDER BY NOME, CODIGO"), {}, [&](TDataSet* D) {
+      chaves << D->FieldByName(QStringLiteral("CODIGO"))->AsString();
+      nomes << D->FieldByName(QStringLiteral("NOME"))->AsString();
+    });
+    static_cast<TPfComboLista*>(Lista(QStringLiteral("CODCALENDARIO")))->SetItens(chaves, nomes);
+  };
   // loading the parameters stores a company's missing row first
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   TPar->SetIndexFieldNames(QStringLiteral("CODCOLIGADA"));
@@ -541,6 +667,7 @@ void TfdParFat::FormShow()
     TPar->ReadOnly = true;
     TPar->Open();
     btnOk->setEnabled(false);
+    calendarios();
     AjustaEstadoInicial();
     return;
   }
@@ -563,6 +690,7 @@ void TfdParFat::FormShow()
   FHistoricoAlterado = false;
   BloqueiaMascarasEmUso();
   CarregaCamposAfetamMovimento();
+  calendarios();
   AjustaEstadoInicial();
 }
 

@@ -25,6 +25,7 @@ class TDatabase;
 class TField;
 class TQXSDataSource;
 class TQXSDBEdit;
+class TQXSDBLineEdit;
 class TQXSTable;
 class TpcsSignalClient;
 
@@ -116,7 +117,9 @@ public:
   QTableWidget* dbgSegNumSeq;
 
   // The edit bound to a zPAR column (nullptr when none).
-  TQXSDBEdit* Edit(const QString& Coluna) const;
+  TQXSDBLineEdit* Edit(const QString& Coluna) const;
+  // The list of choices bound to a zPAR column (nullptr when none).
+  QComboBox* Lista(const QString& Coluna) const;
   // Whether the other session holds the parameters (the form is read-only).
   bool SomenteLeitura() const { return FSomenteLeitura; }
 
@@ -196,7 +199,8 @@ private:
   QList<TSerieNum> FSeriesNum;
   QList<TContador> FContadores;
   QList<QPair<int, QString>> FFiliais;  // code, fantasy name
-  QMap<QString, TQXSDBEdit*> FEdits;
+  QMap<QString, TQXSDBLineEdit*> FEdits;
+  QMap<QString, QComboBox*> FListas;
   QList<QSpinBox*> FSpins;
   QStringList FSpinColunas;
 };

@@ -7,6 +7,8 @@
 #include "db/TTable.h"
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -54,13 +56,25 @@ protected:
   // Types the text into the edit of the column and leaves it.
   static void Digita(TfdParFat* F, const char* Coluna, const QString& Texto)
   {
-    TQXSDBEdit* e = F->Edit(QString::fromLatin1(Coluna));
+    TQXSDBLineEdit* e = F->Edit(QString::fromLatin1(Coluna));
     ASSERT_NE(e, nullptr) << Coluna;
     e->setFocus();
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
     QTest::keyClicks(e, Texto);
     QX_GUARD(e->DoExit());
+  }
+  // Opens the list of the column and takes the item with the text, by keyboard.
+  static void Escolhe(TfdParFat* F, const char* Coluna, const QString& Texto)
+  {
+    QComboBox* c = F->Lista(QString::fromLatin1(Coluna));
+    ASSERT_NE(c, nullptr) << Coluna;
+    const int i = c->findText(Texto);
+    ASSERT_GE(i, 0) << Texto.toStdString();
+    c->setFocus();
+    c->showPopup();
+    c->view()->setCurrentIndex(c->model()->index(i, 0));
+    QTest::keyClick(c->view(), Qt::Key_Return);
   }
   static void Marca(TfdParFat* F, const char* Nome)
   {
@@ -169,7 +183,7 @@ TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
   const TCaso casos[] = {
       {"limite zero", nullptr,
        [](TfdParFat* F) {
-         Digita(F, "DESCPRDCOMLIMITE", "1");
+         Escolhe(F, "DESCPRDCOMLIMITE", "Descrição Principal");
          Digita(F, "LIMITEDESCPRD", "0");
        },
        QStringLiteral("Não é permitido tamanho de descrição zerado.")},
@@ -367,6 +381,47 @@ TEST_P(ParFatDb, LineLimitChangedAfterSaveIsNotLostOnOk)
   EXPECT_EQ(Par("MAXLINHASFILTROMOV"), "250");
 }
 
+TEST_P(ParFatDb, ListsShowTheTextsAndStoreTheKeys)
+{
+  Exec("INSERT INTO GCALEND (CODIGO, NOME) VALUES ('CAL9', 'Pedreira Norte')");
+  ParametrosGeraisAtuais();
+  Exec("UPDATE zPAR SET CAMPODESCCFO = 'R', USACODIGOEAN = 3 WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  EXPECT_EQ(f->Lista("CAMPODESCCFO")->currentText(), "Nome");
+  EXPECT_EQ(f->Lista("USACODIGOEAN")->currentText(), "Obrigatório para Tipo Produto");
+  const struct {
+    const char* Coluna;
+    const char* Texto;
+    const char* Gravado;
+  } casos[] = {
+      {"CAMPODESCCFO", "Nome Fantasia", "N"},      {"CAMPODESCFILIAL", "Nome", "N"},
+      {"CAMPODESCTRANSP", "Nome Fantasia", "F"},   {"REMETENTEEMAIL", "Usuário Logado", "U"},
+      {"CAMPODESCPRD", "Descrição Auxiliar", "A"}, {"USACODREDUZPROD", "Não Sequencial", "2"},
+      {"USACODIGOEAN", "Usa Opcional", "1"},       {"ORDEMFICHAESTOQUE", "Ordem em que movimento afetou estoque", "2"},
+      {"CODCALENDARIO", "Pedreira Norte", "CAL9"},
+  };
+  for (const auto& c : casos)
+    Escolhe(f, c.Coluna, QString::fromUtf8(c.Texto));
+  Salva(f);
+  for (const auto& c : casos)
+    EXPECT_EQ(Par(c.Coluna), c.Gravado) << c.Coluna;
+}
+
+TEST_P(ParFatDb, PeriodDatesAreTypedAsDatesAndABadOneIsRefused)
+{
+  TfdParFat* f = Abre();
+  Digita(f, "DATAINICIOMOV", "01022024");
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "31/02/2024 não é uma data válida");
+    Digita(f, "DATAFIMMOV", "31/02/2024");
+  }
+  Digita(f, "DATAFIMMOV", "29/02/2024");
+  Salva(f);
+  EXPECT_EQ(Valor("SELECT DATAINICIOMOV FROM zPAR WHERE CODCOLIGADA = 1").toDateTime().date(), QDate(2024, 2, 1));
+  EXPECT_EQ(Valor("SELECT DATAFIMMOV FROM zPAR WHERE CODCOLIGADA = 1").toDateTime().date(), QDate(2024, 2, 29));
+}
+
 TEST_P(ParFatDb, NoToTheManagementLevelQuestionRevertsTheLevelOnly)
 {
   Exec("CREATE TABLE TPRDLOCINFO (CODCOLIGADA SMALLINT, IDPRD INTEGER)");
@@ -374,19 +429,19 @@ TEST_P(ParFatDb, NoToTheManagementLevelQuestionRevertsTheLevelOnly)
   TfdParFat* f = Abre();
   Marca(f, "ckcNivel");
   Digita(f, "NOMETABELAPROD", "Chapas");
-  const QString nivel = f->Edit("NIVELLOCINFO")->text();
+  const QString nivel = f->Lista("NIVELLOCINFO")->currentText();
   {
     qxui::Script s;
     s.Answer(mrNo, "Deseja, realmente, alterar o nível de gestão?");
-    Digita(f, "NIVELLOCINFO", "3");
+    Escolhe(f, "NIVELLOCINFO", "Por Local");
   }
-  EXPECT_EQ(f->Edit("NIVELLOCINFO")->text(), nivel);
+  EXPECT_EQ(f->Lista("NIVELLOCINFO")->currentText(), nivel);
   EXPECT_EQ(f->Edit("NOMETABELAPROD")->text(), "Chapas");
   EXPECT_EQ(f->TPar->State(), dsEdit);
   {
     qxui::Script s;
     s.Answer(mrYes, "Deseja, realmente, alterar o nível de gestão?");
-    Digita(f, "NIVELLOCINFO", "2");
+    Escolhe(f, "NIVELLOCINFO", "Por Filial");
   }
   Salva(f);
   EXPECT_EQ(Par("NIVELLOCINFO"), "2");
