@@ -15,6 +15,8 @@
 #include "db/TTable.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QScopedValueRollback>
+#include <QtCore/QSignalBlocker>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
@@ -99,6 +101,8 @@ const TPfLista kPfListas[] = {
     {"DESCPRDCOMLIMITE", {"0", "Não Utiliza", "1", "Descrição Principal", "2", "Nome Fantasia"}},
     {"USACODIGOEAN", {"0", "Não Usa", "1", "Usa Opcional", "2", "Obrigatório Sempre", "3", "Obrigatório para Tipo Produto"}},
     {"NIVELLOCINFO", {"1", "Por Coligada", "2", "Por Filial", "3", "Por Local"}},
+    {"PERIODICIDADEORCAMENTO", {"M", "Mensal", "B", "Bimestral", "T", "Trimestral", "S", "Semestral", "A", "Anual",
+                                "I", "Não Periódico"}},
     {"ORDEMFICHAESTOQUE", {"0", "Efeito sobre o saldo", "1", "Ordem de inclusão/alteração do movimento",
                            "2", "Ordem em que movimento afetou estoque"}},
 };
@@ -264,6 +268,26 @@ QWidget* PfPagina(QTabWidget* Tabs, const char* Nome, const QString& Titulo)
   area->setWidget(w);
   Tabs->addTab(area, Titulo);
   return w;
+}
+
+// The label a form layout gives the control (nullptr when none).
+QWidget* PfRotulo(QWidget* W)
+{
+  auto* l = W->parentWidget() ? qobject_cast<QFormLayout*>(W->parentWidget()->layout()) : nullptr;
+  if (!l)
+    for (QFormLayout* f : W->parentWidget()->findChildren<QFormLayout*>())
+      if (f->indexOf(W) >= 0)
+        l = f;
+  return l ? l->labelForField(W) : nullptr;
+}
+
+void PfHabilita(QWidget* W, bool Habilitado, bool Visivel = true)
+{
+  for (QWidget* w : {W, PfRotulo(W)})
+    if (w) {
+      w->setEnabled(Habilitado);
+      w->setVisible(Visivel);
+    }
 }
 
 bool PfEditando(TDataSet* D) { return D && (D->State() == dsEdit || D->State() == dsInsert || D->State() == dsSetKey); }
@@ -550,6 +574,8 @@ void TfdParFat::CriaPaginas()
   connect(cbFilial, &QComboBox::currentIndexChanged, this, Guarded([this] { MostraSegundoNumero(); }));
 
   l = pagina(tabshtClassificacao, "tabshtClassificacao", QStringLiteral("Ta&belas de Classificação"));
+  const char* const usos[] = {"Prd", "ItmMov", "Mov"};
+  const char* const usoTextos[] = {"Usar em produto", "Usar em item de mov.", "Usar em movimento"};
   for (int n = 1; n <= 5; ++n) {
     auto* g =
         new QGroupBox(n == 1 ? QStringLiteral("Tabela &1") : QStringLiteral("Tabela %1").arg(n), tabshtClassificacao);
@@ -562,14 +588,60 @@ void TfdParFat::CriaPaginas()
     const TPfControle tab[] = {{nome.constData(), "Nome :", cnome.constData(), pfTexto},
                                {masc.constData(), "Máscara :", cmasc.constData(), pfMascara}};
     controles(g, gl, std::begin(tab), std::end(tab));
+    auto* ul = new QHBoxLayout;
+    for (int u = 0; u < 3; ++u) {
+      auto* c = new QCheckBox(QString::fromUtf8(usoTextos[u]), g);
+      c->setObjectName(QStringLiteral("cbT%1%2").arg(n).arg(QLatin1String(usos[u])));
+      ul->addWidget(c);
+      FUsoTabela[n - 1][u] = c;
+      connect(c, &QCheckBox::clicked, this, Guarded([this] { CaixasParaUsoTabela(); }));
+    }
+    gl->addRow(ul);
     l->addRow(g);
   }
+  auto* apl = new QGroupBox(QStringLiteral("Tipo de Aplicação:"), tabshtClassificacao);
+  apl->setObjectName(QStringLiteral("gbxTipoApl"));
+  auto* al = new QFormLayout(apl);
+  const TPfControle tipoApl[] = {{"eNOMETABELATIPOAPL", "Nome :", "NOMETABELATIPOAPL", pfTexto},
+                                 {"eMASCODTIPOAPL", "Máscara :", "MASCODTIPOAPL", pfMascara}};
+  controles(apl, al, std::begin(tipoApl), std::end(tipoApl));
+  l->addRow(apl);
+  const TPfControle opcional[] = {{"cUSARMASCARATABOPCIONAL", "Usar Máscara  ", "USARMASCARATABOPCIONAL", pfCheck}};
+  controles(tabshtClassificacao, l, std::begin(opcional), std::end(opcional));
+  connect(findChild<QCheckBox*>(QStringLiteral("cUSARMASCARATABOPCIONAL")), &QCheckBox::clicked, this,
+          Guarded([this] { HabilitaMascarasOpcionais(); }));
+
   l = pagina(tbsOrcamento, "tbsOrcamento", QStringLiteral("Orçamento"));
+  gbControleOrcamento = new QGroupBox(tbsOrcamento);
+  gbControleOrcamento->setObjectName(QStringLiteral("gbControleOrcamento"));
+  auto* ocl = new QVBoxLayout(gbControleOrcamento);
+  cCONTROLEORCAMENTO = new TQXSDBRadioGroup(gbControleOrcamento);
+  cCONTROLEORCAMENTO->setObjectName(QStringLiteral("cCONTROLEORCAMENTO"));
+  cCONTROLEORCAMENTO->setTitle(QStringLiteral("Controle Orçamentário"));
+  cCONTROLEORCAMENTO->Values = {QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("1")};
+  cCONTROLEORCAMENTO->SetDataSource(dsPar);
+  cCONTROLEORCAMENTO->SetDataField(QStringLiteral("CONTROLEORCAMENTO"));
+  cCONTROLEORCAMENTO->SetItems({QStringLiteral("Não Utilizar"), QStringLiteral("Utilizar Versão Antiga"),
+                                QStringLiteral("Utilizar Nova Versão ")});
+  for (int i = 0; i < 3; ++i)
+    connect(cCONTROLEORCAMENTO->Button(i), &QAbstractButton::clicked, this, Guarded([this] { HabilitaOrcamento(); }));
+  ocl->addWidget(cCONTROLEORCAMENTO);
+  auto* ofl = new QFormLayout;
+  const TPfControle orcPeriodo[] = {{"cPERIODICIDADEORCAMENTO", "Periodicidade:", "PERIODICIDADEORCAMENTO", pfLista},
+                                    {"cDATAINICIALORCAMENTO", "Data Inicial:", "DATAINICIALORCAMENTO", pfData},
+                                    {"cCODMOEDAORCAMENTO", "Moeda Padrão:", "CODMOEDAORCAMENTO", pfLista}};
+  controles(gbControleOrcamento, ofl, std::begin(orcPeriodo), std::end(orcPeriodo));
+  ocl->addLayout(ofl);
+  gbDescricaoOrcamento = new QGroupBox(QStringLiteral("Descrição do Tipo de Orçamento: "), gbControleOrcamento);
+  gbDescricaoOrcamento->setObjectName(QStringLiteral("gbDescricaoOrcamento"));
+  auto* odl = new QFormLayout(gbDescricaoOrcamento);
   const TPfControle orc[] = {{"cDESCRICAOORCADO", "Orçado:", "DESCRICAOORCADO", pfTexto},
                              {"cDESCRICAOORCAMENTOREAL", "Real:", "DESCRICAOORCAMENTOREAL", pfTexto},
                              {"cDESCRICAOORCAMENTOOPCIONAL1", "Opcional 1:", "DESCRICAOORCAMENTOOPCIONAL1", pfTexto},
                              {"cDESCRICAOORCAMENTOOPCIONAL2", "Opcional 2:", "DESCRICAOORCAMENTOOPCIONAL2", pfTexto}};
-  controles(tbsOrcamento, l, std::begin(orc), std::end(orc));
+  controles(gbDescricaoOrcamento, odl, std::begin(orc), std::end(orc));
+  ocl->addWidget(gbDescricaoOrcamento);
+  l->addRow(gbControleOrcamento);
 
   tabshtMovimentos = new QWidget;
   tabshtMovimentos->setObjectName(QStringLiteral("tabshtMovimentos"));
@@ -653,6 +725,13 @@ void TfdParFat::FormShow()
       nomes << D->FieldByName(QStringLiteral("NOME"))->AsString();
     });
     static_cast<TPfComboLista*>(Lista(QStringLiteral("CODCALENDARIO")))->SetItens(chaves, nomes);
+    QStringList moedas;
+    ForEachSQLRecord(QStringLiteral("SELECT SIMBOLO FROM GMOEDA ORDER BY SIMBOLO"), {},
+                     [&](TDataSet* D) { moedas << D->FieldByName(QStringLiteral("SIMBOLO"))->AsString(); });
+    static_cast<TPfComboLista*>(Lista(QStringLiteral("CODMOEDAORCAMENTO")))->SetItens(moedas, moedas);
+    UsoTabelaParaCaixas();
+    HabilitaMascarasOpcionais();
+    HabilitaOrcamento();
   };
   // loading the parameters stores a company's missing row first
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
@@ -721,6 +800,7 @@ void TfdParFat::AplicaDireitosCampos()
   aplica(clbCamposAfetamLanc, QStringLiteral("TPAR"), QStringLiteral("CAMPOSAFETAMLANCAMENTO"));
   aplica(clbCamposAfetamContab, QStringLiteral("TPAR"), QStringLiteral("CAMPOSAFETAMCONTAB"));
   aplica(SpinCodReduz, QStringLiteral("GAUTOINC"), QStringLiteral("VALAUTOINC"));
+  aplica(gbControleOrcamento, QStringLiteral("TPAR"), QStringLiteral("CONTROLEORCAMENTO"));
 }
 
 void TfdParFat::PreencheValoresPadrao()
@@ -1127,4 +1207,53 @@ void RegistraParametrosModulo()
     std::unique_ptr<TfdParFat> dlg(CreateForm<TfdParFat>(nullptr));
     dlg->ShowModal();
   });
+}
+
+// The three use boxes of each classification table follow the bits of its use column.
+void TfdParFat::UsoTabelaParaCaixas()
+{
+  for (int n = 1; n <= 5; ++n) {
+    const int uso = Inteiro(QStringLiteral("USATABESTOQUE%1").arg(n));
+    for (int u = 0; u < 3; ++u) {
+      const QSignalBlocker bloqueio(FUsoTabela[n - 1][u]);
+      FUsoTabela[n - 1][u]->setChecked(uso & (1 << u));
+    }
+    Campo(QStringLiteral("MASCTABESTOQUE%1").arg(n))->Required = uso != 0;
+  }
+}
+
+void TfdParFat::CaixasParaUsoTabela()
+{
+  for (int n = 1; n <= 5; ++n) {
+    int uso = 0;
+    for (int u = 0; u < 3; ++u)
+      if (FUsoTabela[n - 1][u]->isChecked())
+        uso |= 1 << u;
+    TField* f = Campo(QStringLiteral("USATABESTOQUE%1").arg(n));
+    if (f->IsNull() || f->AsInteger() != uso) {
+      if (!PfEditando(TPar))
+        TPar->Edit();
+      f->SetAsInteger(uso);
+    }
+    Campo(QStringLiteral("MASCTABESTOQUE%1").arg(n))->Required = uso != 0;
+  }
+}
+
+void TfdParFat::HabilitaMascarasOpcionais()
+{
+  const bool usar = findChild<QCheckBox*>(QStringLiteral("cUSARMASCARATABOPCIONAL"))->isChecked();
+  for (int n = 1; n <= 5; ++n)
+    PfHabilita(Edit(QStringLiteral("MASCTABESTOQUE%1").arg(n)), usar);
+}
+
+// Periodicity, start date and currency serve the old budget version only; the new one hides them.
+void TfdParFat::HabilitaOrcamento()
+{
+  const int item = cCONTROLEORCAMENTO->ItemIndex();
+  const QString codigo = item == 1 ? QStringLiteral("S") : item == 2 ? QStringLiteral("1") : QStringLiteral("N");
+  for (QWidget* w : {static_cast<QWidget*>(Lista(QStringLiteral("PERIODICIDADEORCAMENTO"))),
+                     static_cast<QWidget*>(Edit(QStringLiteral("DATAINICIALORCAMENTO"))),
+                     static_cast<QWidget*>(Lista(QStringLiteral("CODMOEDAORCAMENTO")))})
+    PfHabilita(w, codigo == QLatin1String("S"), codigo != QLatin1String("1"));
+  gbDescricaoOrcamento->setEnabled(codigo != QLatin1String("N"));
 }

@@ -26,6 +26,7 @@ class TField;
 class TQXSDataSource;
 class TQXSDBEdit;
 class TQXSDBLineEdit;
+class TQXSDBRadioGroup;
 class TQXSTable;
 class TpcsSignalClient;
 
@@ -115,6 +116,9 @@ public:
   QLineEdit* dbEdtSegNumGeral;
   QComboBox* cbFilial;
   QTableWidget* dbgSegNumSeq;
+  // budget page
+  QGroupBox *gbControleOrcamento, *gbDescricaoOrcamento;
+  TQXSDBRadioGroup* cCONTROLEORCAMENTO;
 
   // The edit bound to a zPAR column (nullptr when none).
   TQXSDBLineEdit* Edit(const QString& Coluna) const;
@@ -151,6 +155,10 @@ protected:
 
 private:
   void CriaPaginas();
+  void UsoTabelaParaCaixas();
+  void CaixasParaUsoTabela();
+  void HabilitaMascarasOpcionais();
+  void HabilitaOrcamento();
   void PreencheValoresPadrao();
   void LigaEventosPar();
   void ConfirmaNivelGestao(TField* Nivel);
@@ -201,6 +209,7 @@ private:
   QList<QPair<int, QString>> FFiliais;  // code, fantasy name
   QMap<QString, TQXSDBLineEdit*> FEdits;
   QMap<QString, QComboBox*> FListas;
+  QCheckBox* FUsoTabela[5][3] = {};  // product, movement item, movement
   QList<QSpinBox*> FSpins;
   QStringList FSpinColunas;
 };

@@ -2,12 +2,14 @@
 #include "ModuleSession.h"
 #include "../support/UiScript.h"
 #include "QXSControls.h"
+#include "QXSDateEdit.h"
 #include "QXSSignals.h"
 #include "db/TDatabase.h"
 #include "db/TTable.h"
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -420,6 +422,62 @@ TEST_P(ParFatDb, PeriodDatesAreTypedAsDatesAndABadOneIsRefused)
   Salva(f);
   EXPECT_EQ(Valor("SELECT DATAINICIOMOV FROM zPAR WHERE CODCOLIGADA = 1").toDateTime().date(), QDate(2024, 2, 1));
   EXPECT_EQ(Valor("SELECT DATAFIMMOV FROM zPAR WHERE CODCOLIGADA = 1").toDateTime().date(), QDate(2024, 2, 29));
+}
+
+TEST_P(ParFatDb, ClassificationUseBoxesFollowTheBitsAndRequireTheMask)
+{
+  ParametrosGeraisAtuais();
+  Exec(
+      "UPDATE zPAR SET USATABESTOQUE2 = 5, USATABESTOQUE4 = 0, MASCTABESTOQUE4 = NULL, USARMASCARATABOPCIONAL = 0 "
+      "WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  const auto caixa = [f](const char* Nome) { return f->findChild<QCheckBox*>(QString::fromLatin1(Nome)); };
+  EXPECT_TRUE(caixa("cbT2Prd")->isChecked());
+  EXPECT_FALSE(caixa("cbT2ItmMov")->isChecked());
+  EXPECT_TRUE(caixa("cbT2Mov")->isChecked());
+  EXPECT_FALSE(f->Edit("MASCTABESTOQUE1")->isEnabled());
+  Marca(f, "cUSARMASCARATABOPCIONAL");
+  EXPECT_TRUE(f->Edit("MASCTABESTOQUE1")->isEnabled());
+
+  Marca(f, "cbT2Prd");
+  Marca(f, "cbT4Mov");
+  Salva(f, QStringLiteral("deve ter um valor"));
+  EXPECT_EQ(Par("USATABESTOQUE2"), "5");
+  EXPECT_EQ(Par("USATABESTOQUE4"), "0");
+  Marca(f, "cbT4Mov");  // unchecked again: the empty mask is allowed
+  Salva(f);
+  EXPECT_EQ(Par("USATABESTOQUE2"), "4");
+  EXPECT_EQ(Par("USATABESTOQUE4"), "0");
+  EXPECT_EQ(Par("USARMASCARATABOPCIONAL"), "1");
+}
+
+TEST_P(ParFatDb, BudgetControlEnablesItsControlsByVersion)
+{
+  Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO) VALUES ('R$', 'Real')");
+  TfdParFat* f = Abre();
+  f->pagctrlPar->setCurrentIndex(f->pagctrlPar->indexOf(f->tbsOrcamento->parentWidget()->parentWidget()));
+  const struct {
+    int Item;
+    bool PeriodoVisivel, PeriodoHabilitado, Descricoes;
+  } casos[] = {{2, false, false, true}, {1, true, true, true}, {0, true, false, false}};
+  for (const auto& c : casos) {
+    f->cCONTROLEORCAMENTO->Button(c.Item)->click();
+    for (QWidget* w : {static_cast<QWidget*>(f->Lista("PERIODICIDADEORCAMENTO")),
+                       static_cast<QWidget*>(f->Edit("DATAINICIALORCAMENTO")),
+                       static_cast<QWidget*>(f->Lista("CODMOEDAORCAMENTO"))}) {
+      EXPECT_EQ(w->isVisible(), c.PeriodoVisivel) << c.Item;
+      EXPECT_EQ(w->isEnabled(), c.PeriodoHabilitado) << c.Item;
+    }
+    EXPECT_EQ(f->Edit("DESCRICAOORCADO")->isEnabled(), c.Descricoes) << c.Item;
+  }
+  f->cCONTROLEORCAMENTO->Button(1)->click();
+  Escolhe(f, "PERIODICIDADEORCAMENTO", "Trimestral");
+  Escolhe(f, "CODMOEDAORCAMENTO", "R$");
+  Digita(f, "DATAINICIALORCAMENTO", "01/01/2025");
+  Salva(f);
+  EXPECT_EQ(Par("CONTROLEORCAMENTO"), "S");
+  EXPECT_EQ(Par("PERIODICIDADEORCAMENTO"), "T");
+  EXPECT_EQ(Par("CODMOEDAORCAMENTO"), "R$");
 }
 
 TEST_P(ParFatDb, NoToTheManagementLevelQuestionRevertsTheLevelOnly)
