@@ -16,6 +16,7 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QSignalBlocker>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -176,8 +177,6 @@ struct TPfSpin {
 
 // clang-format off
 const TPfControle kPfGerais[] = {
-    {"dbedtdtInicioMov", "Movimentação De :", "DATAINICIOMOV", pfData},
-    {"dbedtdtFimMov", "A :", "DATAFIMMOV", pfData},
     {"cCALENDARIO", "Calendário Padrão", "CODCALENDARIO", pfLista},
     {"cNOMETABMENSAGEM", "Nome da Tabela de Mensagens:", "NOMETABMENSAGEM", pfTexto},
     {"cTAXAMENSALJUROS", "Juros ao Mês (%):", "TAXAMENSALJUROS", pfTexto},
@@ -198,6 +197,12 @@ const TPfControle kPfGerais[] = {
     {"cUSARPARTIDADOBRADA", "Exportar Para Um Único Lançamento Contábil", "USARPARTIDADOBRADA", pfCheck},
     {"cUSARCONTRAPARTIDA", "Usar Contra-Partida", "USARCONTRAPARTIDA", pfCheck},
     {"cVERIFICARPARRATIUM", "Verificar regras de amarração", "VERIFICARPARRATIUM", pfCheck},
+};
+const TPfControle kPfPeriodos[] = {
+    {"dbedtdtInicioMov", "Movimentação De :", "DATAINICIOMOV", pfData},
+    {"dbedtdtFimMov", "A :", "DATAFIMMOV", pfData},
+    {"dbedtdtInicioOper", "", "DATAINICIOOPER", pfData},
+    {"dbedtdtFimOper", "", "DATAFIMOPER", pfData},
 };
 const TPfControle kPfProduto[] = {
     {"dbEdtNomeProd", "&Nome da Tabela :", "NOMETABELAPROD", pfTexto},
@@ -222,14 +227,23 @@ const TPfControle kPfProduto[] = {
     {"cLIMITEDESCPRD", "Tamanho ", "LIMITEDESCPRD", pfTexto},
     {"cCODIGOAUXUNICOPRD", "Código Auxiliar único para produtos", "CODIGOAUXUNICOPRD", pfCheck},
     {"cUSACODIGOEAN", "Uso Códigos EAN", "USACODIGOEAN", pfLista},
-    {"cGRADENUMERADA2D", "Habilita Grade Numerada por Produto", "GRADENUMERADA2D", pfCheck},
-    {"cFECHAESTOQUEPORSALDO", "Fechamento do Estoque por Saldo", "FECHAESTOQUEPORSALDO", pfCheck},
-    {"cDATAFECHAMENTOESTOQUE", "Geral:", "DATAFECHAMENTOESTOQUE", pfData},
-    {"cDATAFECHAMENTOESTOQUE2", "Saldo 2:", "DATAFECHAMENTOESTOQUE2", pfData},
-    {"cUsaReserva", "Usar Reserva de Saldo Físico", "USARESERVA", pfCheckSN},
     {"cORDEMFICHAESTOQUE", "Ordem dos movimentos ao regerar Ficha Física-Financeira:", "ORDEMFICHAESTOQUE", pfLista},
+};
+// the stock sub-page
+const TPfControle kPfEstoque[] = {
     {"ckcNivel", "Usar Módulo de Ressuprimento:", "CADNIVELESTPROD", pfCheckInvertido},
     {"cNIVELLOCINFO", "Nivel Gestão:", "NIVELLOCINFO", pfLista},
+    {"cFECHAESTOQUEPORSALDO", "Fechamento do Estoque por Saldo", "FECHAESTOQUEPORSALDO", pfCheck},
+    {"cDATAFECHAMENTOESTOQUE", "Geral:", "DATAFECHAMENTOESTOQUE", pfData},
+};
+const TPfControle kPfGrade[] = {
+    {"cGRADENUMERADA2D", "Habilita Grade Numerada por Produto", "GRADENUMERADA2D", pfCheck},
+    {"cNOMEGRADE", "Nome Grade:", "NOMEPRATELEIRA", pfTexto},
+    {"cSEPARADOR", "Separador Código Barras", "SEPARADOR", pfTexto},
+};
+const TPfControle kPfReserva[] = {
+    {"cUsaReserva", "Usar Reserva de Saldo Físico", "USARESERVA", pfCheckSN},
+    {"cCODTMVSCRESERVA", "Reserva : Tipo Mov. para Solicitação Compras", "CODTMVSCRESERVA", pfLista},
 };
 const TPfControle kPfRegistros[] = {
     {"dbEdtNomeLocal", "&Nome da Tabela : ", "NOMELOCAL", pfTexto},
@@ -337,6 +351,7 @@ TfdParFat::TfdParFat(QWidget* Owner) : TfQXSChild(Owner)
 
 TfdParFat::~TfdParFat()
 {
+  disconnect(FFocoPeriodos);
   if (fdParFat == this)
     fdParFat = nullptr;
 }
@@ -430,6 +445,18 @@ void TfdParFat::CriaPaginas()
   dbspnTrib = spin(dec, dl, 3);
   dbspnCustos = spin(dec, dl, 4);
   l->addRow(dec);
+  gbxPeriodos = new QGroupBox(QStringLiteral("&Períodos"), tabshtGerais);
+  gbxPeriodos->setObjectName(QStringLiteral("gbxPeriodos"));
+  auto* perl = new QFormLayout(gbxPeriodos);
+  controles(gbxPeriodos, perl, std::begin(kPfPeriodos), std::end(kPfPeriodos));
+  for (const char* c : {"DATAINICIOOPER", "DATAFIMOPER"})  // bound, not shown
+    PfHabilita(Edit(QString::fromLatin1(c)), true, false);
+  l->addRow(gbxPeriodos);
+  FFocoPeriodos = connect(qApp, &QApplication::focusChanged, this, Guarded([this](QWidget* Antigo, QWidget* Novo) {
+                            if (Antigo && gbxPeriodos->isAncestorOf(Antigo) &&
+                                !(Novo && gbxPeriodos->isAncestorOf(Novo)) && TPar->Active())
+                              gbxPeriodosExit();
+                          }));
   controles(tabshtGerais, l, std::begin(kPfGerais), std::end(kPfGerais));
 
   tabshtProduto = new QWidget;
@@ -446,6 +473,52 @@ void TfdParFat::CriaPaginas()
   SpinCodReduz->setObjectName(QStringLiteral("SpinCodReduz"));
   SpinCodReduz->setRange(0, 999999999);
   pgl->addRow(QStringLiteral("Sequencial atual:"), SpinCodReduz);
+  QWidget* est = PfPagina(pagctrlProduto, "tbsEstoque", QStringLiteral("Estoque"));
+  tbsEstoque = est;
+  auto* el = new QFormLayout(est);
+  controles(est, el, std::begin(kPfEstoque), std::end(kPfEstoque));
+  auto* saldos = new QGroupBox(QStringLiteral("Data Fechamento Estoque"), est);
+  saldos->setObjectName(QStringLiteral("gbDatasSaldo"));
+  auto* sdl = new QFormLayout(saldos);
+  for (int n = 1; n <= 10; ++n) {
+    const QByteArray nome = QStringLiteral("cDATAFECHAMENTOESTOQUE%1").arg(n).toLatin1();
+    const QByteArray rot = QStringLiteral("Saldo %1:").arg(n).toUtf8();
+    const QByteArray col = QStringLiteral("DATAFECHAMENTOESTOQUE%1").arg(n).toLatin1();
+    const TPfControle d[] = {{nome.constData(), rot.constData(), col.constData(), pfData}};
+    controles(saldos, sdl, std::begin(d), std::end(d));
+  }
+  el->addRow(saldos);
+  auto* grade = new QGroupBox(QStringLiteral(" Grade Numerada "), est);
+  grade->setObjectName(QStringLiteral("gbGradeNumerada"));
+  auto* gdl = new QFormLayout(grade);
+  controles(grade, gdl, std::begin(kPfGrade), std::begin(kPfGrade) + 1);
+  cUSAGRDNUMERADA = new TQXSDBRadioGroup(grade);
+  cUSAGRDNUMERADA->setObjectName(QStringLiteral("cUSAGRDNUMERADA"));
+  cUSAGRDNUMERADA->setTitle(QStringLiteral(" Grade Numerada (Original) "));
+  cUSAGRDNUMERADA->Values = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+  cUSAGRDNUMERADA->SetDataSource(dsPar);
+  cUSAGRDNUMERADA->SetDataField(QStringLiteral("USAGRDNUMERADA"));
+  cUSAGRDNUMERADA->SetItems({QStringLiteral("Não Utilizar"), QStringLiteral("Utilizar com controle de estoque"),
+                             QStringLiteral("Utilizar sem controle de estoque")});
+  gdl->addRow(cUSAGRDNUMERADA);
+  controles(grade, gdl, std::begin(kPfGrade) + 1, std::end(kPfGrade));
+  el->addRow(grade);
+  auto* reserva = new QWidget(est);  // kept hidden: only the stored value is used
+  reserva->setObjectName(QStringLiteral("pnlReserva"));
+  auto* rl = new QFormLayout(reserva);
+  controles(reserva, rl, std::begin(kPfReserva), std::end(kPfReserva));
+  reserva->setVisible(false);
+  el->addRow(reserva);
+  connect(pagctrlProduto, &QTabWidget::currentChanged, this, Guarded([this] {
+            if (pagctrlProduto->currentWidget() == tbsEstoque->parentWidget()->parentWidget())
+              HabilitaGradeNumerada();
+          }));
+  connect(findChild<QCheckBox*>(QStringLiteral("cGRADENUMERADA2D")), &QCheckBox::clicked, this,
+          Guarded([this] { cGRADENUMERADA2DClick(); }));
+  connect(findChild<QCheckBox*>(QStringLiteral("cFECHAESTOQUEPORSALDO")), &QCheckBox::clicked, this,
+          Guarded([this] { HabilitaDatasFechamento(); }));
+  connect(findChild<QCheckBox*>(QStringLiteral("ckcNivel")), &QCheckBox::clicked, this,
+          Guarded([this](bool Marcado) { PfHabilita(Lista(QStringLiteral("NIVELLOCINFO")), Marcado); }));
   QWidget* outros = PfPagina(pagctrlProduto, "tbsOutrosDados", QStringLiteral("Outros Dados"));
   auto* ol = new QVBoxLayout(outros);
   grpboxTipoHist = new QGroupBox(QStringLiteral("Tipo Histórico"), outros);
@@ -729,8 +802,25 @@ void TfdParFat::FormShow()
     ForEachSQLRecord(QStringLiteral("SELECT SIMBOLO FROM GMOEDA ORDER BY SIMBOLO"), {},
                      [&](TDataSet* D) { moedas << D->FieldByName(QStringLiteral("SIMBOLO"))->AsString(); });
     static_cast<TPfComboLista*>(Lista(QStringLiteral("CODMOEDAORCAMENTO")))->SetItens(moedas, moedas);
+    QStringList tipos, nomesTipos;
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    if (ExisteTabela(db, QStringLiteral("TTMV")) && ExisteTabela(db, QStringLiteral("TITMTMV")))
+      ForEachSQLRecord(QStringLiteral("SELECT TTMV.CODCOLIGADA, TTMV.CODTMV, TTMV.CODTMV || ' - ' || TTMV.NOME AS "
+                                      "NOMETIPOMOV\nFROM TTMV, TITMTMV\nWHERE\nTTMV.CODCOLIGADA = :CODCOLIGADA AND\n"
+                                      "TTMV.BAIXAGERACAOPED <> 0  AND\nTITMTMV.CODCOLIGADA = TTMV.CODCOLIGADA AND\n"
+                                      "TITMTMV.CODTMV = TTMV.CODTMV AND\nTITMTMV.TIPOMOVCOMPRAS IN (1,2)\nORDER BY "
+                                      "TTMV.CODTMV"),
+                       {QXSApplication()->GetCodColigada()}, [&](TDataSet* D) {
+                         tipos << D->FieldByName(QStringLiteral("CODTMV"))->AsString();
+                         nomesTipos << D->FieldByName(QStringLiteral("NOMETIPOMOV"))->AsString();
+                       });
+    static_cast<TPfComboLista*>(Lista(QStringLiteral("CODTMVSCRESERVA")))->SetItens(tipos, nomesTipos);
     UsoTabelaParaCaixas();
     HabilitaMascarasOpcionais();
+    HabilitaGradeNumerada();
+    HabilitaDatasFechamento();
+    PfHabilita(Lista(QStringLiteral("NIVELLOCINFO")), findChild<QCheckBox*>(QStringLiteral("ckcNivel"))->isChecked());
     HabilitaOrcamento();
   };
   // loading the parameters stores a company's missing row first
@@ -899,6 +989,21 @@ void TfdParFat::LigaEventosPar()
     if (FSetting)
       return;
     ConfirmaNivelGestao(F);
+  };
+  Campo(QStringLiteral("DATAFECHAMENTOESTOQUE"))->OnChange = [this](TField*) {
+    if (FSetting)
+      return;
+    MessageDlg(
+        QStringLiteral(
+            "ATENÇÃO : Os saldos e custos / ficha física-financeira dos produtos só serão recalculados APÓS A DATA DE "
+            "FECHAMENTO, sendo que as movimentações com data anterior a esta serão mantidas e consideradas como "
+            "saldo-base.\r\nQuanto mais recente for a Data de Fechamento mais rápido será o processo de Regerar Saldos "
+            "e Custos.\r\n\r\nNENHUM movimento que tenha efeito no estoque ( saldos ou custos ) com data de movimento "
+            "ANTERIOR à esta data de fechamento poderá ser incluído, alterado, recebido/faturado, excluído ou "
+            "cancelado.\r\n\r\nDeste modo, uma Data de Fechamento ideal deve ser MENOR que a data do último movimento "
+            "em aberto do grupo de pedidos ( 1.1 ou 2.1 ) que afete estoque, e MAIOR do que a data das movimentações "
+            "que certamente não terão mais necessidade de serem alteradas."),
+        mtWarning, mbOK);
   };
 }
 
@@ -1256,4 +1361,57 @@ void TfdParFat::HabilitaOrcamento()
                      static_cast<QWidget*>(Lista(QStringLiteral("CODMOEDAORCAMENTO")))})
     PfHabilita(w, codigo == QLatin1String("S"), codigo != QLatin1String("1"));
   gbDescricaoOrcamento->setEnabled(codigo != QLatin1String("N"));
+}
+
+void TfdParFat::gbxPeriodosExit()
+{
+  const auto invalido = [this](const char* Inicio, const char* Fim) {
+    TField* i = Campo(QString::fromLatin1(Inicio));
+    TField* f = Campo(QString::fromLatin1(Fim));
+    return !i->IsNull() && !f->IsNull() && i->AsDateTime() > f->AsDateTime();
+  };
+  if (invalido("DATAINICIOOPER", "DATAFIMOPER")) {
+    MessageDlg(QStringLiteral("Período de operação inválido !"), mtWarning, mbOK | mbHelp);
+    Edit(QStringLiteral("DATAINICIOOPER"))->setFocus();
+  } else if (invalido("DATAINICIOMOV", "DATAFIMMOV")) {
+    MessageDlg(QStringLiteral("Período de movimentação inválido !"), mtWarning, mbOK | mbHelp);
+    Edit(QStringLiteral("DATAINICIOMOV"))->setFocus();
+  }
+}
+
+// The per-product numbered grid can be switched on, once, for a product mask it fits; it
+// then closes the original grid's controls.
+void TfdParFat::HabilitaGradeNumerada()
+{
+  auto* grade2d = findChild<QCheckBox*>(QStringLiteral("cGRADENUMERADA2D"));
+  grade2d->setEnabled(MascaraCompativelGrade2D(Texto(QStringLiteral("MASCCODPROD"))) && !grade2d->isChecked());
+  const bool original = !grade2d->isChecked() && !Campo(QStringLiteral("USAGRDNUMERADA"))->IsNull();
+  cUSAGRDNUMERADA->setEnabled(original);
+  PfHabilita(Edit(QStringLiteral("NOMEPRATELEIRA")), original);
+  PfHabilita(Edit(QStringLiteral("SEPARADOR")), original);
+}
+
+void TfdParFat::cGRADENUMERADA2DClick()
+{
+  auto* grade2d = findChild<QCheckBox*>(QStringLiteral("cGRADENUMERADA2D"));
+  if (grade2d->isChecked() && isActiveWindow() &&
+      MessageDlg(QStringLiteral("Atenção! Ao habilitar a ativação da 'Grade Numerada por Produto' ocorrerá a "
+                                "desabilitação automática da 'Grade Numerada Convencional' de forma IRREVERSÍVEL. "
+                                "Este procedimento não afetará os produtos associados ao modelo convencional, que "
+                                "permanecerão funcionais até que sejam totalmente substituídos pelos novos produtos "
+                                "de grade numerada. A visão e o diálogo da 'Grade Numerada Convencional' deixarão de "
+                                "ser visíveis no menu do aplicativo e serão substituídos por uma nova visão e "
+                                "diálogo da 'Grade Numerada por Produto'.\r\n\r\nConfirma a ativação da Grade "
+                                "Numerada por Produto?"),
+                 mtConfirmation, mbYes | mbNo) != mrYes)
+    grade2d->click();  // back to unchecked, through the data link
+  HabilitaGradeNumerada();
+}
+
+// Closing per balance uses the ten balance dates; otherwise the general one.
+void TfdParFat::HabilitaDatasFechamento()
+{
+  const bool porSaldo = findChild<QCheckBox*>(QStringLiteral("cFECHAESTOQUEPORSALDO"))->isChecked();
+  findChild<QGroupBox*>(QStringLiteral("gbDatasSaldo"))->setEnabled(porSaldo);
+  PfHabilita(Edit(QStringLiteral("DATAFECHAMENTOESTOQUE")), !porSaldo);
 }

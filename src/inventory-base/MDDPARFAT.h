@@ -119,6 +119,9 @@ public:
   // budget page
   QGroupBox *gbControleOrcamento, *gbDescricaoOrcamento;
   TQXSDBRadioGroup* cCONTROLEORCAMENTO;
+  QGroupBox* gbxPeriodos;
+  QWidget* tbsEstoque;
+  TQXSDBRadioGroup* cUSAGRDNUMERADA;
 
   // The edit bound to a zPAR column (nullptr when none).
   TQXSDBLineEdit* Edit(const QString& Coluna) const;
@@ -159,6 +162,10 @@ private:
   void CaixasParaUsoTabela();
   void HabilitaMascarasOpcionais();
   void HabilitaOrcamento();
+  void gbxPeriodosExit();
+  void HabilitaGradeNumerada();
+  void cGRADENUMERADA2DClick();
+  void HabilitaDatasFechamento();
   void PreencheValoresPadrao();
   void LigaEventosPar();
   void ConfirmaNivelGestao(TField* Nivel);
@@ -209,7 +216,8 @@ private:
   QList<QPair<int, QString>> FFiliais;  // code, fantasy name
   QMap<QString, TQXSDBLineEdit*> FEdits;
   QMap<QString, QComboBox*> FListas;
-  QCheckBox* FUsoTabela[5][3] = {};  // product, movement item, movement
+  QCheckBox* FUsoTabela[5][3] = {};
+  QMetaObject::Connection FFocoPeriodos;  // product, movement item, movement
   QList<QSpinBox*> FSpins;
   QStringList FSpinColunas;
 };

@@ -9,6 +9,7 @@
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
@@ -77,6 +78,24 @@ protected:
     c->showPopup();
     c->view()->setCurrentIndex(c->model()->index(i, 0));
     QTest::keyClick(c->view(), Qt::Key_Return);
+  }
+  // The general stock closing date typed, its warning answered.
+  static void DigitaFechamento(TfdParFat* F, const QString& Data)
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "ATENÇÃO : Os saldos e custos / ficha física-financeira dos produtos só serão recalculados");
+    Digita(F, "DATAFECHAMENTOESTOQUE", Data);
+  }
+  static void EntraEstoque(TfdParFat* F)
+  {
+    F->pagctrlProduto->setCurrentIndex(F->pagctrlProduto->indexOf(F->tbsEstoque->parentWidget()->parentWidget()));
+  }
+  // The form made the active window, as when the user works in it.
+  static void Ativa(TfdParFat* F)
+  {
+    QApplication::setActiveWindow(F);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(F->isActiveWindow());
   }
   static void Marca(TfdParFat* F, const char* Nome)
   {
@@ -181,7 +200,8 @@ TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
   const auto produto = [](ParFatDb* T) {
     T->Executa("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO) VALUES (1, 1, '01.001', 'Granito')");
   };
-  const auto fechamento = [](TfdParFat* F) { Digita(F, "DATAFECHAMENTOESTOQUE", "01/04/2024"); };
+  const auto gradeLigada = [](ParFatDb* T) { T->Executa("UPDATE zPAR SET GRADENUMERADA2D = 1 WHERE CODCOLIGADA = 1"); };
+  const auto fechamento = [](TfdParFat* F) { DigitaFechamento(F, "01/04/2024"); };
   const TCaso casos[] = {
       {"limite zero", nullptr,
        [](TfdParFat* F) {
@@ -195,22 +215,15 @@ TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
       {"grade ##.QQQQ", nullptr,
        [](TfdParFat* F) {
          Digita(F, "MASCCODPROD", "##.QQQQ");
+         EntraEstoque(F);
+         qxui::Script s;
+         s.Answer(mrYes, "Confirma a ativação da Grade Numerada por Produto?");
          Marca(F, "cGRADENUMERADA2D");
        },
        QString()},
-      {"grade ##.###", nullptr,
-       [](TfdParFat* F) {
-         Digita(F, "MASCCODPROD", "##.###");
-         Marca(F, "cGRADENUMERADA2D");
-       },
-       grade},
-      {"grade ####", nullptr,
-       [](TfdParFat* F) {
-         Digita(F, "MASCCODPROD", "####");
-         Marca(F, "cGRADENUMERADA2D");
-       },
-       grade},
-      {"fechamento antes da conversão", nullptr, [](TfdParFat* F) { Digita(F, "DATAFECHAMENTOESTOQUE", "15/02/2024"); },
+      {"grade ligada, máscara ##.###", gradeLigada, [](TfdParFat* F) { Digita(F, "MASCCODPROD", "##.###"); }, grade},
+      {"grade ligada, máscara ####", gradeLigada, [](TfdParFat* F) { Digita(F, "MASCCODPROD", "####"); }, grade},
+      {"fechamento antes da conversão", nullptr, [](TfdParFat* F) { DigitaFechamento(F, "15/02/2024"); },
        QStringLiteral("Data de Fechamento do Estoque não pode ser menor que a data da conversão do custo por filial "
                       "(01/03/2024")},
       {"contabilidade fechada depois",
@@ -478,6 +491,104 @@ TEST_P(ParFatDb, BudgetControlEnablesItsControlsByVersion)
   EXPECT_EQ(Par("CONTROLEORCAMENTO"), "S");
   EXPECT_EQ(Par("PERIODICIDADEORCAMENTO"), "T");
   EXPECT_EQ(Par("CODMOEDAORCAMENTO"), "R$");
+}
+
+TEST_P(ParFatDb, PerProductGridIsConfirmedOnceAndClosesTheOriginalGrid)
+{
+  ParametrosGeraisAtuais();
+  Exec("UPDATE zPAR SET MASCCODPROD = '####', GRADENUMERADA2D = 0, USAGRDNUMERADA = 1 WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  Ativa(f);
+  auto* grade2d = f->findChild<QCheckBox*>(QStringLiteral("cGRADENUMERADA2D"));
+  EntraEstoque(f);
+  EXPECT_FALSE(grade2d->isEnabled());  // a mask without a dot
+  EXPECT_TRUE(f->cUSAGRDNUMERADA->isEnabled());
+  f->pagctrlProduto->setCurrentIndex(0);
+  Digita(f, "MASCCODPROD", "##.####");
+  EntraEstoque(f);
+  ASSERT_TRUE(grade2d->isEnabled());
+  const QString pergunta = QStringLiteral("Confirma a ativação da Grade Numerada por Produto?");
+  {
+    qxui::Script s;
+    s.Answer(mrNo, pergunta);
+    grade2d->click();
+  }
+  EXPECT_FALSE(grade2d->isChecked());
+  EXPECT_TRUE(grade2d->isEnabled());
+  {
+    qxui::Script s;
+    s.Answer(mrYes, pergunta);
+    grade2d->click();
+  }
+  EXPECT_TRUE(grade2d->isChecked());
+  EXPECT_FALSE(grade2d->isEnabled());
+  EXPECT_FALSE(f->cUSAGRDNUMERADA->isEnabled());
+  EXPECT_FALSE(f->Edit("NOMEPRATELEIRA")->isEnabled());
+  Salva(f);
+  EXPECT_EQ(Par("GRADENUMERADA2D"), "1");
+  EXPECT_EQ(Par("MASCCODPROD"), "##.####");
+}
+
+TEST_P(ParFatDb, LeavingThePeriodsWarnsOfAnInvertedPeriod)
+{
+  ParametrosGeraisAtuais();
+  const struct {
+    const char* Nome;
+    QDate InicioOper, FimOper;
+    const char* Inicio;
+    const char* Fim;
+    QString Aviso;  // empty: none
+  } casos[] = {
+      {"movimentação invertida",
+       {},
+       {},
+       "10/03/2024",
+       "01/03/2024",
+       QStringLiteral("Período de movimentação inválido !")},
+      {"operação invertida", QDate(2024, 5, 1), QDate(2024, 4, 1), "01/03/2024", "10/03/2024",
+       QStringLiteral("Período de operação inválido !")},
+      {"períodos em ordem", QDate(2024, 4, 1), QDate(2024, 5, 1), "01/03/2024", "10/03/2024", QString()},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec("UPDATE zPAR SET DATAINICIOOPER = :1, DATAFIMOPER = :2 WHERE CODCOLIGADA = 1",
+         {c.InicioOper.isValid() ? QVariant(c.InicioOper.startOfDay()) : QVariant(),
+          c.FimOper.isValid() ? QVariant(c.FimOper.startOfDay()) : QVariant()});
+    TfdParFat* f = Abre();
+    Ativa(f);
+    Digita(f, "DATAINICIOMOV", QString::fromLatin1(c.Inicio));
+    Digita(f, "DATAFIMMOV", QString::fromLatin1(c.Fim));
+    {
+      qxui::Script s;
+      if (!c.Aviso.isEmpty())
+        s.Answer(mrOk, c.Aviso);
+      f->Edit("NOMETABMENSAGEM")->setFocus();
+    }
+    qxui::Script s;
+    f->btnCancelar->click();
+  }
+}
+
+TEST_P(ParFatDb, StockPageSwitchesEnableTheirControls)
+{
+  ParametrosGeraisAtuais();
+  Exec("UPDATE zPAR SET FECHAESTOQUEPORSALDO = 0, CADNIVELESTPROD = '1' WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  EntraEstoque(f);
+  EXPECT_FALSE(f->Lista("NIVELLOCINFO")->isEnabled());
+  EXPECT_TRUE(f->Edit("DATAFECHAMENTOESTOQUE")->isEnabled());
+  EXPECT_FALSE(f->Edit("DATAFECHAMENTOESTOQUE3")->isEnabled());
+  Marca(f, "ckcNivel");
+  Marca(f, "cFECHAESTOQUEPORSALDO");
+  EXPECT_TRUE(f->Lista("NIVELLOCINFO")->isEnabled());
+  EXPECT_FALSE(f->Edit("DATAFECHAMENTOESTOQUE")->isEnabled());
+  EXPECT_TRUE(f->Edit("DATAFECHAMENTOESTOQUE3")->isEnabled());
+  Digita(f, "DATAFECHAMENTOESTOQUE3", "31/01/2024");  // balance dates ask nothing
+  Escolhe(f, "NIVELLOCINFO", "Por Local");
+  Salva(f);
+  EXPECT_EQ(Valor("SELECT DATAFECHAMENTOESTOQUE3 FROM zPAR WHERE CODCOLIGADA = 1").toDateTime().date(),
+            QDate(2024, 1, 31));
+  EXPECT_EQ(Par("FECHAESTOQUEPORSALDO"), "1");
 }
 
 TEST_P(ParFatDb, NoToTheManagementLevelQuestionRevertsTheLevelOnly)
