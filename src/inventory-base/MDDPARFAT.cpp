@@ -5,6 +5,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSDateEdit.h"
 #include "QXSMDI.h"
 #include "QXSSignals.h"
 #include "UserAutz.h"
@@ -13,6 +14,10 @@
 #include "db/TField.h"
 #include "db/TTable.h"
 #include "ui/Dialogs.h"
+#include <QtCore/QScopedValueRollback>
+#include <QtCore/QSignalBlocker>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
@@ -70,13 +75,97 @@ protected:
 };
 
 // Kinds of the controls the pages are built from.
-enum TPfTipo { pfTexto, pfMascara, pfCheck, pfCheckSN, pfCheckInvertido };
+enum TPfTipo { pfTexto, pfMascara, pfCheck, pfCheckSN, pfCheckInvertido, pfData, pfLista };
 
 struct TPfControle {
   const char* Nome;
   const char* Rotulo;
   const char* Coluna;
   TPfTipo Tipo;
+};
+
+// The fixed choices of a list column: key, text, key, text ...
+struct TPfLista {
+  const char* Coluna;
+  std::initializer_list<const char*> Itens;
+};
+
+// clang-format off
+const TPfLista kPfListas[] = {
+    {"CAMPODESCCFO", {"N", "Nome Fantasia", "R", "Nome"}},
+    {"CAMPODESCFILIAL", {"F", "Nome Fantasia", "N", "Nome"}},
+    {"CAMPODESCREPRES", {"N", "Nome", "F", "Nome Fantasia"}},
+    {"CAMPODESCTRANSP", {"N", "Nome", "F", "Nome Fantasia"}},
+    {"REMETENTEEMAIL", {"R", "Funcionário Responsável", "U", "Usuário Logado"}},
+    {"CAMPODESCPRD", {"N", "Nome Fantasia", "D", "Descrição", "A", "Descrição Auxiliar"}},
+    {"USACODREDUZPROD", {"0", "Não Utiliza", "1", "Sequencial", "2", "Não Sequencial"}},
+    {"DESCPRDCOMLIMITE", {"0", "Não Utiliza", "1", "Descrição Principal", "2", "Nome Fantasia"}},
+    {"USACODIGOEAN", {"0", "Não Usa", "1", "Usa Opcional", "2", "Obrigatório Sempre", "3", "Obrigatório para Tipo Produto"}},
+    {"NIVELLOCINFO", {"1", "Por Coligada", "2", "Por Filial", "3", "Por Local"}},
+    {"PERIODICIDADEORCAMENTO", {"M", "Mensal", "B", "Bimestral", "T", "Trimestral", "S", "Semestral", "A", "Anual",
+                                "I", "Não Periódico"}},
+    {"ORDEMFICHAESTOQUE", {"0", "Efeito sobre o saldo", "1", "Ordem de inclusão/alteração do movimento",
+                           "2", "Ordem em que movimento afetou estoque"}},
+};
+// clang-format on
+
+// A list bound to a column: shows the texts and stores the keys.
+class TPfComboLista : public QComboBox {
+public:
+  explicit TPfComboLista(QWidget* Pai) : QComboBox(Pai), FLink(this)
+  {
+    FLink.OnDataChange = [this] { Mostra(); };
+    FLink.OnUpdateData = [this] {
+      if (TField* f = FLink.Field()) {
+        if (currentIndex() < 0)
+          f->Clear();
+        else
+          f->SetText(FChaves.value(currentIndex()));
+      }
+    };
+    connect(this, QOverload<int>::of(&QComboBox::activated), this, Guarded([this](int) { Escolhe(); }));
+  }
+  ~TPfComboLista() override { FLink.Detach(); }
+  TFieldDataLink* Link() { return &FLink; }
+  void SetItens(const QStringList& Chaves, const QStringList& Textos)
+  {
+    {
+      const QScopedValueRollback setting(FSetting, true);
+      clear();
+      addItems(Textos);
+    }
+    FChaves = Chaves;
+    Mostra();
+  }
+  QString Chave() const { return FChaves.value(currentIndex()); }
+
+private:
+  void Mostra()
+  {
+    const QScopedValueRollback setting(FSetting, true);
+    TField* f = FLink.Field();
+    setCurrentIndex(f && !f->IsNull() ? FChaves.indexOf(f->Text()) : -1);
+  }
+  void Escolhe()
+  {
+    if (FSetting)
+      return;
+    const int escolhido = currentIndex();
+    if (!FLink.Edit()) {
+      Mostra();
+      return;
+    }
+    {
+      const QScopedValueRollback setting(FSetting, true);
+      setCurrentIndex(escolhido);
+    }
+    FLink.Modified_();
+    FLink.UpdateRecordNow();
+    Mostra();  // a refused change (the management level) shows the value kept
+  }
+  TFieldDataLink FLink;
+  QStringList FChaves;
+  bool FSetting = false;
 };
 
 struct TPfSpin {
@@ -88,14 +177,18 @@ struct TPfSpin {
 
 // clang-format off
 const TPfControle kPfGerais[] = {
-    {"dbedtdtInicioMov", "Movimentação De :", "DATAINICIOMOV", pfTexto},
-    {"dbedtdtFimMov", "A :", "DATAFIMMOV", pfTexto},
+    {"cCALENDARIO", "Calendário Padrão", "CODCALENDARIO", pfLista},
     {"cNOMETABMENSAGEM", "Nome da Tabela de Mensagens:", "NOMETABMENSAGEM", pfTexto},
     {"cTAXAMENSALJUROS", "Juros ao Mês (%):", "TAXAMENSALJUROS", pfTexto},
     {"cDIASCARENCIAJUROS", "Dias de Carência:", "DIASCARENCIAJUROS", pfTexto},
+    {"cCAMPODESCCFO", "Descrição do Cliente/Fornecedor:", "CAMPODESCCFO", pfLista},
+    {"cCAMPODESCFILIAL", "Descrição de Filiais:", "CAMPODESCFILIAL", pfLista},
+    {"cCAMPODESCREPRES", "Descrição de Representates:", "CAMPODESCREPRES", pfLista},
+    {"cCAMPODESCTRANSP", "Descrição de Transportadoras:", "CAMPODESCTRANSP", pfLista},
     {"cNOMETRANSPORTADORA", "Nome da Transportadora:", "NOMETRANSPORTADORA", pfTexto},
     {"QXSDBEdit1", "Máscara Cód. Transportadora", "MASCARATRANSP", pfTexto},
     {"DBCheckBox1", "Usar Cód. Incremental", "USARCODTRANSPPAUTO", pfCheck},
+    {"cREMETENTEEMAIL", "Remetente Email:", "REMETENTEEMAIL", pfLista},
     {"cUSARELACNATMEN", "Vincular mensagens de Natureza ao Movto.", "USARELACNATMEN", pfCheck},
     {"cSOBREPORVALCOMDEFAULT", "Buscar defaults de Cli/For e de Representante", "SOBREPORVALCOMDEFAULT", pfCheck},
     {"cPERMITEVIZUALTAB", "Permite visualização dos dados no Filtro por Usuário", "PERMITEVIZUALTAB", pfCheck},
@@ -105,10 +198,18 @@ const TPfControle kPfGerais[] = {
     {"cUSARCONTRAPARTIDA", "Usar Contra-Partida", "USARCONTRAPARTIDA", pfCheck},
     {"cVERIFICARPARRATIUM", "Verificar regras de amarração", "VERIFICARPARRATIUM", pfCheck},
 };
+const TPfControle kPfPeriodos[] = {
+    {"dbedtdtInicioMov", "Movimentação De :", "DATAINICIOMOV", pfData},
+    {"dbedtdtFimMov", "A :", "DATAFIMMOV", pfData},
+    {"dbedtdtInicioOper", "", "DATAINICIOOPER", pfData},
+    {"dbedtdtFimOper", "", "DATAFIMOPER", pfData},
+};
 const TPfControle kPfProduto[] = {
     {"dbEdtNomeProd", "&Nome da Tabela :", "NOMETABELAPROD", pfTexto},
     {"dbEdtMascProd", "&Máscara :", "MASCCODPROD", pfMascara},
+    {"cCAMPODESCPRD", "Descrição do Produto:", "CAMPODESCPRD", pfLista},
     {"cNAOALTERARCODIGOPRD", "Não modificar código do produto", "NAOALTERARCODIGOPRD", pfCheck},
+    {"cUSACODREDUZPROD", "Código Reduzido", "USACODREDUZPROD", pfLista},
     {"dbEdtMascRedProd", "Máscara:", "MASCCODREDUZPROD", pfMascara},
     {"cCOPIARCODREDUZ", "Copiar para Código Principal", "COPIARCODREDUZ", pfCheck},
     {"dbChkCaracFis", "Características Físicas", "CADCARACFISPROD", pfCheck},
@@ -122,16 +223,27 @@ const TPfControle kPfProduto[] = {
     {"cNUMLOTEREPETIDO", "Permite Número de Lote Repetido", "NUMLOTEREPETIDO", pfCheck},
     {"cNUMEROLOTESEQ", "Gera Número de Lote Sequencial", "NUMEROLOTESEQ", pfCheck},
     {"cMASCARANUMLOTE", "Máscara", "MASCARANUMLOTE", pfMascara},
-    {"cDESCPRDCOMLIMITE", "Descrição com Limitação de Tamanho", "DESCPRDCOMLIMITE", pfTexto},
+    {"cDESCPRDCOMLIMITE", "Descrição com Limitação de Tamanho", "DESCPRDCOMLIMITE", pfLista},
     {"cLIMITEDESCPRD", "Tamanho ", "LIMITEDESCPRD", pfTexto},
     {"cCODIGOAUXUNICOPRD", "Código Auxiliar único para produtos", "CODIGOAUXUNICOPRD", pfCheck},
-    {"cGRADENUMERADA2D", "Habilita Grade Numerada por Produto", "GRADENUMERADA2D", pfCheck},
-    {"cFECHAESTOQUEPORSALDO", "Fechamento do Estoque por Saldo", "FECHAESTOQUEPORSALDO", pfCheck},
-    {"cDATAFECHAMENTOESTOQUE", "Geral:", "DATAFECHAMENTOESTOQUE", pfTexto},
-    {"cDATAFECHAMENTOESTOQUE2", "Saldo 2:", "DATAFECHAMENTOESTOQUE2", pfTexto},
-    {"cUsaReserva", "Usar Reserva de Saldo Físico", "USARESERVA", pfCheckSN},
+    {"cUSACODIGOEAN", "Uso Códigos EAN", "USACODIGOEAN", pfLista},
+    {"cORDEMFICHAESTOQUE", "Ordem dos movimentos ao regerar Ficha Física-Financeira:", "ORDEMFICHAESTOQUE", pfLista},
+};
+// the stock sub-page
+const TPfControle kPfEstoque[] = {
     {"ckcNivel", "Usar Módulo de Ressuprimento:", "CADNIVELESTPROD", pfCheckInvertido},
-    {"cNIVELLOCINFO", "Nivel Gestão:", "NIVELLOCINFO", pfTexto},
+    {"cNIVELLOCINFO", "Nivel Gestão:", "NIVELLOCINFO", pfLista},
+    {"cFECHAESTOQUEPORSALDO", "Fechamento do Estoque por Saldo", "FECHAESTOQUEPORSALDO", pfCheck},
+    {"cDATAFECHAMENTOESTOQUE", "Geral:", "DATAFECHAMENTOESTOQUE", pfData},
+};
+const TPfControle kPfGrade[] = {
+    {"cGRADENUMERADA2D", "Habilita Grade Numerada por Produto", "GRADENUMERADA2D", pfCheck},
+    {"cNOMEGRADE", "Nome Grade:", "NOMEPRATELEIRA", pfTexto},
+    {"cSEPARADOR", "Separador Código Barras", "SEPARADOR", pfTexto},
+};
+const TPfControle kPfReserva[] = {
+    {"cUsaReserva", "Usar Reserva de Saldo Físico", "USARESERVA", pfCheckSN},
+    {"cCODTMVSCRESERVA", "Reserva : Tipo Mov. para Solicitação Compras", "CODTMVSCRESERVA", pfLista},
 };
 const TPfControle kPfRegistros[] = {
     {"dbEdtNomeLocal", "&Nome da Tabela : ", "NOMELOCAL", pfTexto},
@@ -170,6 +282,26 @@ QWidget* PfPagina(QTabWidget* Tabs, const char* Nome, const QString& Titulo)
   area->setWidget(w);
   Tabs->addTab(area, Titulo);
   return w;
+}
+
+// The label a form layout gives the control (nullptr when none).
+QWidget* PfRotulo(QWidget* W)
+{
+  auto* l = W->parentWidget() ? qobject_cast<QFormLayout*>(W->parentWidget()->layout()) : nullptr;
+  if (!l)
+    for (QFormLayout* f : W->parentWidget()->findChildren<QFormLayout*>())
+      if (f->indexOf(W) >= 0)
+        l = f;
+  return l ? l->labelForField(W) : nullptr;
+}
+
+void PfHabilita(QWidget* W, bool Habilitado, bool Visivel = true)
+{
+  for (QWidget* w : {W, PfRotulo(W)})
+    if (w) {
+      w->setEnabled(Habilitado);
+      w->setVisible(Visivel);
+    }
 }
 
 bool PfEditando(TDataSet* D) { return D && (D->State() == dsEdit || D->State() == dsInsert || D->State() == dsSetKey); }
@@ -219,6 +351,7 @@ TfdParFat::TfdParFat(QWidget* Owner) : TfQXSChild(Owner)
 
 TfdParFat::~TfdParFat()
 {
+  disconnect(FFocoPeriodos);
   if (fdParFat == this)
     fdParFat = nullptr;
 }
@@ -248,8 +381,28 @@ void TfdParFat::CriaPaginas()
         L->addRow(c);
         continue;
       }
-      TQXSDBEdit* e = nullptr;
-      if (C->Tipo == pfMascara) {
+      if (C->Tipo == pfLista) {
+        auto* c = new TPfComboLista(Pai);
+        c->setObjectName(QString::fromLatin1(C->Nome));
+        QStringList chaves, textos;
+        for (const TPfLista& li : kPfListas)
+          if (coluna == QLatin1String(li.Coluna))
+            for (const char* item : li.Itens)
+              (chaves.size() == textos.size() ? chaves : textos) << QString::fromUtf8(item);
+        c->Link()->SetDataSource(dsPar);
+        c->Link()->SetFieldName(coluna);
+        c->SetItens(chaves, textos);
+        L->addRow(QString::fromUtf8(C->Rotulo), c);
+        FListas.insert(coluna, c);
+        continue;
+      }
+      TQXSDBLineEdit* e = nullptr;
+      if (C->Tipo == pfData) {
+        auto* d = new TQXSDBEditDate(Pai);
+        d->SetDataSource(dsPar);
+        d->SetDataField(coluna);
+        e = d;
+      } else if (C->Tipo == pfMascara) {
         auto* m = new TPfEditMascara(Pai);
         m->RecusaNula =
             QStringList{QStringLiteral("MASCLOCAL"), QStringLiteral("MASCVENDEDOR"), QStringLiteral("MASCTABREPRES"),
@@ -259,8 +412,10 @@ void TfdParFat::CriaPaginas()
       } else
         e = new TQXSDBEdit(Pai);
       e->setObjectName(QString::fromLatin1(C->Nome));
-      e->SetDataSource(dsPar);
-      e->SetDataField(coluna);
+      if (C->Tipo != pfData) {
+        static_cast<TQXSDBEdit*>(e)->SetDataSource(dsPar);
+        static_cast<TQXSDBEdit*>(e)->SetDataField(coluna);
+      }
       L->addRow(QString::fromUtf8(C->Rotulo), e);
       FEdits.insert(coluna, e);
     }
@@ -290,6 +445,18 @@ void TfdParFat::CriaPaginas()
   dbspnTrib = spin(dec, dl, 3);
   dbspnCustos = spin(dec, dl, 4);
   l->addRow(dec);
+  gbxPeriodos = new QGroupBox(QStringLiteral("&Períodos"), tabshtGerais);
+  gbxPeriodos->setObjectName(QStringLiteral("gbxPeriodos"));
+  auto* perl = new QFormLayout(gbxPeriodos);
+  controles(gbxPeriodos, perl, std::begin(kPfPeriodos), std::end(kPfPeriodos));
+  for (const char* c : {"DATAINICIOOPER", "DATAFIMOPER"})  // bound, not shown
+    PfHabilita(Edit(QString::fromLatin1(c)), true, false);
+  l->addRow(gbxPeriodos);
+  FFocoPeriodos = connect(qApp, &QApplication::focusChanged, this, Guarded([this](QWidget* Antigo, QWidget* Novo) {
+                            if (Antigo && gbxPeriodos->isAncestorOf(Antigo) &&
+                                !(Novo && gbxPeriodos->isAncestorOf(Novo)) && TPar->Active())
+                              gbxPeriodosExit();
+                          }));
   controles(tabshtGerais, l, std::begin(kPfGerais), std::end(kPfGerais));
 
   tabshtProduto = new QWidget;
@@ -306,6 +473,52 @@ void TfdParFat::CriaPaginas()
   SpinCodReduz->setObjectName(QStringLiteral("SpinCodReduz"));
   SpinCodReduz->setRange(0, 999999999);
   pgl->addRow(QStringLiteral("Sequencial atual:"), SpinCodReduz);
+  QWidget* est = PfPagina(pagctrlProduto, "tbsEstoque", QStringLiteral("Estoque"));
+  tbsEstoque = est;
+  auto* el = new QFormLayout(est);
+  controles(est, el, std::begin(kPfEstoque), std::end(kPfEstoque));
+  auto* saldos = new QGroupBox(QStringLiteral("Data Fechamento Estoque"), est);
+  saldos->setObjectName(QStringLiteral("gbDatasSaldo"));
+  auto* sdl = new QFormLayout(saldos);
+  for (int n = 1; n <= 10; ++n) {
+    const QByteArray nome = QStringLiteral("cDATAFECHAMENTOESTOQUE%1").arg(n).toLatin1();
+    const QByteArray rot = QStringLiteral("Saldo %1:").arg(n).toUtf8();
+    const QByteArray col = QStringLiteral("DATAFECHAMENTOESTOQUE%1").arg(n).toLatin1();
+    const TPfControle d[] = {{nome.constData(), rot.constData(), col.constData(), pfData}};
+    controles(saldos, sdl, std::begin(d), std::end(d));
+  }
+  el->addRow(saldos);
+  auto* grade = new QGroupBox(QStringLiteral(" Grade Numerada "), est);
+  grade->setObjectName(QStringLiteral("gbGradeNumerada"));
+  auto* gdl = new QFormLayout(grade);
+  controles(grade, gdl, std::begin(kPfGrade), std::begin(kPfGrade) + 1);
+  cUSAGRDNUMERADA = new TQXSDBRadioGroup(grade);
+  cUSAGRDNUMERADA->setObjectName(QStringLiteral("cUSAGRDNUMERADA"));
+  cUSAGRDNUMERADA->setTitle(QStringLiteral(" Grade Numerada (Original) "));
+  cUSAGRDNUMERADA->Values = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+  cUSAGRDNUMERADA->SetDataSource(dsPar);
+  cUSAGRDNUMERADA->SetDataField(QStringLiteral("USAGRDNUMERADA"));
+  cUSAGRDNUMERADA->SetItems({QStringLiteral("Não Utilizar"), QStringLiteral("Utilizar com controle de estoque"),
+                             QStringLiteral("Utilizar sem controle de estoque")});
+  gdl->addRow(cUSAGRDNUMERADA);
+  controles(grade, gdl, std::begin(kPfGrade) + 1, std::end(kPfGrade));
+  el->addRow(grade);
+  auto* reserva = new QWidget(est);  // kept hidden: only the stored value is used
+  reserva->setObjectName(QStringLiteral("pnlReserva"));
+  auto* rl = new QFormLayout(reserva);
+  controles(reserva, rl, std::begin(kPfReserva), std::end(kPfReserva));
+  reserva->setVisible(false);
+  el->addRow(reserva);
+  connect(pagctrlProduto, &QTabWidget::currentChanged, this, Guarded([this] {
+            if (pagctrlProduto->currentWidget() == tbsEstoque->parentWidget()->parentWidget())
+              HabilitaGradeNumerada();
+          }));
+  connect(findChild<QCheckBox*>(QStringLiteral("cGRADENUMERADA2D")), &QCheckBox::clicked, this,
+          Guarded([this] { cGRADENUMERADA2DClick(); }));
+  connect(findChild<QCheckBox*>(QStringLiteral("cFECHAESTOQUEPORSALDO")), &QCheckBox::clicked, this,
+          Guarded([this] { HabilitaDatasFechamento(); }));
+  connect(findChild<QCheckBox*>(QStringLiteral("ckcNivel")), &QCheckBox::clicked, this,
+          Guarded([this](bool Marcado) { PfHabilita(Lista(QStringLiteral("NIVELLOCINFO")), Marcado); }));
   QWidget* outros = PfPagina(pagctrlProduto, "tbsOutrosDados", QStringLiteral("Outros Dados"));
   auto* ol = new QVBoxLayout(outros);
   grpboxTipoHist = new QGroupBox(QStringLiteral("Tipo Histórico"), outros);
@@ -434,6 +647,8 @@ void TfdParFat::CriaPaginas()
   connect(cbFilial, &QComboBox::currentIndexChanged, this, Guarded([this] { MostraSegundoNumero(); }));
 
   l = pagina(tabshtClassificacao, "tabshtClassificacao", QStringLiteral("Ta&belas de Classificação"));
+  const char* const usos[] = {"Prd", "ItmMov", "Mov"};
+  const char* const usoTextos[] = {"Usar em produto", "Usar em item de mov.", "Usar em movimento"};
   for (int n = 1; n <= 5; ++n) {
     auto* g =
         new QGroupBox(n == 1 ? QStringLiteral("Tabela &1") : QStringLiteral("Tabela %1").arg(n), tabshtClassificacao);
@@ -446,14 +661,60 @@ void TfdParFat::CriaPaginas()
     const TPfControle tab[] = {{nome.constData(), "Nome :", cnome.constData(), pfTexto},
                                {masc.constData(), "Máscara :", cmasc.constData(), pfMascara}};
     controles(g, gl, std::begin(tab), std::end(tab));
+    auto* ul = new QHBoxLayout;
+    for (int u = 0; u < 3; ++u) {
+      auto* c = new QCheckBox(QString::fromUtf8(usoTextos[u]), g);
+      c->setObjectName(QStringLiteral("cbT%1%2").arg(n).arg(QLatin1String(usos[u])));
+      ul->addWidget(c);
+      FUsoTabela[n - 1][u] = c;
+      connect(c, &QCheckBox::clicked, this, Guarded([this] { CaixasParaUsoTabela(); }));
+    }
+    gl->addRow(ul);
     l->addRow(g);
   }
+  auto* apl = new QGroupBox(QStringLiteral("Tipo de Aplicação:"), tabshtClassificacao);
+  apl->setObjectName(QStringLiteral("gbxTipoApl"));
+  auto* al = new QFormLayout(apl);
+  const TPfControle tipoApl[] = {{"eNOMETABELATIPOAPL", "Nome :", "NOMETABELATIPOAPL", pfTexto},
+                                 {"eMASCODTIPOAPL", "Máscara :", "MASCODTIPOAPL", pfMascara}};
+  controles(apl, al, std::begin(tipoApl), std::end(tipoApl));
+  l->addRow(apl);
+  const TPfControle opcional[] = {{"cUSARMASCARATABOPCIONAL", "Usar Máscara  ", "USARMASCARATABOPCIONAL", pfCheck}};
+  controles(tabshtClassificacao, l, std::begin(opcional), std::end(opcional));
+  connect(findChild<QCheckBox*>(QStringLiteral("cUSARMASCARATABOPCIONAL")), &QCheckBox::clicked, this,
+          Guarded([this] { HabilitaMascarasOpcionais(); }));
+
   l = pagina(tbsOrcamento, "tbsOrcamento", QStringLiteral("Orçamento"));
+  gbControleOrcamento = new QGroupBox(tbsOrcamento);
+  gbControleOrcamento->setObjectName(QStringLiteral("gbControleOrcamento"));
+  auto* ocl = new QVBoxLayout(gbControleOrcamento);
+  cCONTROLEORCAMENTO = new TQXSDBRadioGroup(gbControleOrcamento);
+  cCONTROLEORCAMENTO->setObjectName(QStringLiteral("cCONTROLEORCAMENTO"));
+  cCONTROLEORCAMENTO->setTitle(QStringLiteral("Controle Orçamentário"));
+  cCONTROLEORCAMENTO->Values = {QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("1")};
+  cCONTROLEORCAMENTO->SetDataSource(dsPar);
+  cCONTROLEORCAMENTO->SetDataField(QStringLiteral("CONTROLEORCAMENTO"));
+  cCONTROLEORCAMENTO->SetItems({QStringLiteral("Não Utilizar"), QStringLiteral("Utilizar Versão Antiga"),
+                                QStringLiteral("Utilizar Nova Versão ")});
+  for (int i = 0; i < 3; ++i)
+    connect(cCONTROLEORCAMENTO->Button(i), &QAbstractButton::clicked, this, Guarded([this] { HabilitaOrcamento(); }));
+  ocl->addWidget(cCONTROLEORCAMENTO);
+  auto* ofl = new QFormLayout;
+  const TPfControle orcPeriodo[] = {{"cPERIODICIDADEORCAMENTO", "Periodicidade:", "PERIODICIDADEORCAMENTO", pfLista},
+                                    {"cDATAINICIALORCAMENTO", "Data Inicial:", "DATAINICIALORCAMENTO", pfData},
+                                    {"cCODMOEDAORCAMENTO", "Moeda Padrão:", "CODMOEDAORCAMENTO", pfLista}};
+  controles(gbControleOrcamento, ofl, std::begin(orcPeriodo), std::end(orcPeriodo));
+  ocl->addLayout(ofl);
+  gbDescricaoOrcamento = new QGroupBox(QStringLiteral("Descrição do Tipo de Orçamento: "), gbControleOrcamento);
+  gbDescricaoOrcamento->setObjectName(QStringLiteral("gbDescricaoOrcamento"));
+  auto* odl = new QFormLayout(gbDescricaoOrcamento);
   const TPfControle orc[] = {{"cDESCRICAOORCADO", "Orçado:", "DESCRICAOORCADO", pfTexto},
                              {"cDESCRICAOORCAMENTOREAL", "Real:", "DESCRICAOORCAMENTOREAL", pfTexto},
                              {"cDESCRICAOORCAMENTOOPCIONAL1", "Opcional 1:", "DESCRICAOORCAMENTOOPCIONAL1", pfTexto},
                              {"cDESCRICAOORCAMENTOOPCIONAL2", "Opcional 2:", "DESCRICAOORCAMENTOOPCIONAL2", pfTexto}};
-  controles(tbsOrcamento, l, std::begin(orc), std::end(orc));
+  controles(gbDescricaoOrcamento, odl, std::begin(orc), std::end(orc));
+  ocl->addWidget(gbDescricaoOrcamento);
+  l->addRow(gbControleOrcamento);
 
   tabshtMovimentos = new QWidget;
   tabshtMovimentos->setObjectName(QStringLiteral("tabshtMovimentos"));
@@ -489,7 +750,9 @@ void TfdParFat::CriaPaginas()
             }));
 }
 
-TQXSDBEdit* TfdParFat::Edit(const QString& Coluna) const { return FEdits.value(Coluna.toUpper()); }
+TQXSDBLineEdit* TfdParFat::Edit(const QString& Coluna) const { return FEdits.value(Coluna.toUpper()); }
+
+QComboBox* TfdParFat::Lista(const QString& Coluna) const { return FListas.value(Coluna.toUpper()); }
 
 TField* TfdParFat::Campo(const QString& Coluna) const
 {
@@ -528,6 +791,38 @@ void TfdParFat::FormShow()
     return;
   pagctrlPar->setCurrentWidget(pagctrlPar->widget(0));
   const int coligada = QXSApplication()->GetCodColigada();
+  const auto calendarios = [this] {
+    QStringList chaves, nomes;
+    ForEachSQLRecord(QStringLiteral("SELECT CODIGO, NOME FROM GCALEND ORDER BY NOME, CODIGO"), {}, [&](TDataSet* D) {
+      chaves << D->FieldByName(QStringLiteral("CODIGO"))->AsString();
+      nomes << D->FieldByName(QStringLiteral("NOME"))->AsString();
+    });
+    static_cast<TPfComboLista*>(Lista(QStringLiteral("CODCALENDARIO")))->SetItens(chaves, nomes);
+    QStringList moedas;
+    ForEachSQLRecord(QStringLiteral("SELECT SIMBOLO FROM GMOEDA ORDER BY SIMBOLO"), {},
+                     [&](TDataSet* D) { moedas << D->FieldByName(QStringLiteral("SIMBOLO"))->AsString(); });
+    static_cast<TPfComboLista*>(Lista(QStringLiteral("CODMOEDAORCAMENTO")))->SetItens(moedas, moedas);
+    QStringList tipos, nomesTipos;
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    if (ExisteTabela(db, QStringLiteral("TTMV")) && ExisteTabela(db, QStringLiteral("TITMTMV")))
+      ForEachSQLRecord(QStringLiteral("SELECT TTMV.CODCOLIGADA, TTMV.CODTMV, TTMV.CODTMV || ' - ' || TTMV.NOME AS "
+                                      "NOMETIPOMOV\nFROM TTMV, TITMTMV\nWHERE\nTTMV.CODCOLIGADA = :CODCOLIGADA AND\n"
+                                      "TTMV.BAIXAGERACAOPED <> 0  AND\nTITMTMV.CODCOLIGADA = TTMV.CODCOLIGADA AND\n"
+                                      "TITMTMV.CODTMV = TTMV.CODTMV AND\nTITMTMV.TIPOMOVCOMPRAS IN (1,2)\nORDER BY "
+                                      "TTMV.CODTMV"),
+                       {QXSApplication()->GetCodColigada()}, [&](TDataSet* D) {
+                         tipos << D->FieldByName(QStringLiteral("CODTMV"))->AsString();
+                         nomesTipos << D->FieldByName(QStringLiteral("NOMETIPOMOV"))->AsString();
+                       });
+    static_cast<TPfComboLista*>(Lista(QStringLiteral("CODTMVSCRESERVA")))->SetItens(tipos, nomesTipos);
+    UsoTabelaParaCaixas();
+    HabilitaMascarasOpcionais();
+    HabilitaGradeNumerada();
+    HabilitaDatasFechamento();
+    PfHabilita(Lista(QStringLiteral("NIVELLOCINFO")), findChild<QCheckBox*>(QStringLiteral("ckcNivel"))->isChecked());
+    HabilitaOrcamento();
+  };
   // loading the parameters stores a company's missing row first
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   TPar->SetIndexFieldNames(QStringLiteral("CODCOLIGADA"));
@@ -541,6 +836,7 @@ void TfdParFat::FormShow()
     TPar->ReadOnly = true;
     TPar->Open();
     btnOk->setEnabled(false);
+    calendarios();
     AjustaEstadoInicial();
     return;
   }
@@ -563,6 +859,7 @@ void TfdParFat::FormShow()
   FHistoricoAlterado = false;
   BloqueiaMascarasEmUso();
   CarregaCamposAfetamMovimento();
+  calendarios();
   AjustaEstadoInicial();
 }
 
@@ -593,6 +890,7 @@ void TfdParFat::AplicaDireitosCampos()
   aplica(clbCamposAfetamLanc, QStringLiteral("TPAR"), QStringLiteral("CAMPOSAFETAMLANCAMENTO"));
   aplica(clbCamposAfetamContab, QStringLiteral("TPAR"), QStringLiteral("CAMPOSAFETAMCONTAB"));
   aplica(SpinCodReduz, QStringLiteral("GAUTOINC"), QStringLiteral("VALAUTOINC"));
+  aplica(gbControleOrcamento, QStringLiteral("TPAR"), QStringLiteral("CONTROLEORCAMENTO"));
 }
 
 void TfdParFat::PreencheValoresPadrao()
@@ -691,6 +989,21 @@ void TfdParFat::LigaEventosPar()
     if (FSetting)
       return;
     ConfirmaNivelGestao(F);
+  };
+  Campo(QStringLiteral("DATAFECHAMENTOESTOQUE"))->OnChange = [this](TField*) {
+    if (FSetting)
+      return;
+    MessageDlg(
+        QStringLiteral(
+            "ATENÇÃO : Os saldos e custos / ficha física-financeira dos produtos só serão recalculados APÓS A DATA DE "
+            "FECHAMENTO, sendo que as movimentações com data anterior a esta serão mantidas e consideradas como "
+            "saldo-base.\r\nQuanto mais recente for a Data de Fechamento mais rápido será o processo de Regerar Saldos "
+            "e Custos.\r\n\r\nNENHUM movimento que tenha efeito no estoque ( saldos ou custos ) com data de movimento "
+            "ANTERIOR à esta data de fechamento poderá ser incluído, alterado, recebido/faturado, excluído ou "
+            "cancelado.\r\n\r\nDeste modo, uma Data de Fechamento ideal deve ser MENOR que a data do último movimento "
+            "em aberto do grupo de pedidos ( 1.1 ou 2.1 ) que afete estoque, e MAIOR do que a data das movimentações "
+            "que certamente não terão mais necessidade de serem alteradas."),
+        mtWarning, mbOK);
   };
 }
 
@@ -999,4 +1312,106 @@ void RegistraParametrosModulo()
     std::unique_ptr<TfdParFat> dlg(CreateForm<TfdParFat>(nullptr));
     dlg->ShowModal();
   });
+}
+
+// The three use boxes of each classification table follow the bits of its use column.
+void TfdParFat::UsoTabelaParaCaixas()
+{
+  for (int n = 1; n <= 5; ++n) {
+    const int uso = Inteiro(QStringLiteral("USATABESTOQUE%1").arg(n));
+    for (int u = 0; u < 3; ++u) {
+      const QSignalBlocker bloqueio(FUsoTabela[n - 1][u]);
+      FUsoTabela[n - 1][u]->setChecked(uso & (1 << u));
+    }
+    Campo(QStringLiteral("MASCTABESTOQUE%1").arg(n))->Required = uso != 0;
+  }
+}
+
+void TfdParFat::CaixasParaUsoTabela()
+{
+  for (int n = 1; n <= 5; ++n) {
+    int uso = 0;
+    for (int u = 0; u < 3; ++u)
+      if (FUsoTabela[n - 1][u]->isChecked())
+        uso |= 1 << u;
+    TField* f = Campo(QStringLiteral("USATABESTOQUE%1").arg(n));
+    if (f->IsNull() || f->AsInteger() != uso) {
+      if (!PfEditando(TPar))
+        TPar->Edit();
+      f->SetAsInteger(uso);
+    }
+    Campo(QStringLiteral("MASCTABESTOQUE%1").arg(n))->Required = uso != 0;
+  }
+}
+
+void TfdParFat::HabilitaMascarasOpcionais()
+{
+  const bool usar = findChild<QCheckBox*>(QStringLiteral("cUSARMASCARATABOPCIONAL"))->isChecked();
+  for (int n = 1; n <= 5; ++n)
+    PfHabilita(Edit(QStringLiteral("MASCTABESTOQUE%1").arg(n)), usar);
+}
+
+// Periodicity, start date and currency serve the old budget version only; the new one hides them.
+void TfdParFat::HabilitaOrcamento()
+{
+  const int item = cCONTROLEORCAMENTO->ItemIndex();
+  const QString codigo = item == 1 ? QStringLiteral("S") : item == 2 ? QStringLiteral("1") : QStringLiteral("N");
+  for (QWidget* w : {static_cast<QWidget*>(Lista(QStringLiteral("PERIODICIDADEORCAMENTO"))),
+                     static_cast<QWidget*>(Edit(QStringLiteral("DATAINICIALORCAMENTO"))),
+                     static_cast<QWidget*>(Lista(QStringLiteral("CODMOEDAORCAMENTO")))})
+    PfHabilita(w, codigo == QLatin1String("S"), codigo != QLatin1String("1"));
+  gbDescricaoOrcamento->setEnabled(codigo != QLatin1String("N"));
+}
+
+void TfdParFat::gbxPeriodosExit()
+{
+  const auto invalido = [this](const char* Inicio, const char* Fim) {
+    TField* i = Campo(QString::fromLatin1(Inicio));
+    TField* f = Campo(QString::fromLatin1(Fim));
+    return !i->IsNull() && !f->IsNull() && i->AsDateTime() > f->AsDateTime();
+  };
+  if (invalido("DATAINICIOOPER", "DATAFIMOPER")) {
+    MessageDlg(QStringLiteral("Período de operação inválido !"), mtWarning, mbOK | mbHelp);
+    Edit(QStringLiteral("DATAINICIOOPER"))->setFocus();
+  } else if (invalido("DATAINICIOMOV", "DATAFIMMOV")) {
+    MessageDlg(QStringLiteral("Período de movimentação inválido !"), mtWarning, mbOK | mbHelp);
+    Edit(QStringLiteral("DATAINICIOMOV"))->setFocus();
+  }
+}
+
+// The per-product numbered grid can be switched on, once, for a product mask it fits; it
+// then closes the original grid's controls.
+void TfdParFat::HabilitaGradeNumerada()
+{
+  auto* grade2d = findChild<QCheckBox*>(QStringLiteral("cGRADENUMERADA2D"));
+  grade2d->setEnabled(MascaraCompativelGrade2D(Texto(QStringLiteral("MASCCODPROD"))) && !grade2d->isChecked());
+  const bool original = !grade2d->isChecked() && !Campo(QStringLiteral("USAGRDNUMERADA"))->IsNull();
+  cUSAGRDNUMERADA->setEnabled(original);
+  PfHabilita(Edit(QStringLiteral("NOMEPRATELEIRA")), original);
+  PfHabilita(Edit(QStringLiteral("SEPARADOR")), original);
+}
+
+void TfdParFat::cGRADENUMERADA2DClick()
+{
+  auto* grade2d = findChild<QCheckBox*>(QStringLiteral("cGRADENUMERADA2D"));
+  if (grade2d->isChecked() && isActiveWindow() &&
+      MessageDlg(QStringLiteral("Atenção! Ao habilitar a ativação da 'Grade Numerada por Produto' ocorrerá a "
+                                "desabilitação automática da 'Grade Numerada Convencional' de forma IRREVERSÍVEL. "
+                                "Este procedimento não afetará os produtos associados ao modelo convencional, que "
+                                "permanecerão funcionais até que sejam totalmente substituídos pelos novos produtos "
+                                "de grade numerada. A visão e o diálogo da 'Grade Numerada Convencional' deixarão de "
+                                "ser visíveis no menu do aplicativo e serão substituídos por uma nova visão e "
+                                "diálogo da 'Grade Numerada por Produto'.\r\n\r\nConfirma a ativação da Grade "
+                                "Numerada por Produto?"),
+                 mtConfirmation, mbYes | mbNo) != mrYes)
+    grade2d->click();  // back to unchecked, through the data link
+  HabilitaGradeNumerada();
+}
+
+// Closing per balance uses the ten balance dates; otherwise the general one.
+void TfdParFat::HabilitaDatasFechamento()
+{
+  const bool porSaldo = findChild<QCheckBox*>(QStringLiteral("cFECHAESTOQUEPORSALDO"))->isChecked();
+  findChild<QGroupBox*>(QStringLiteral("gbDatasSaldo"))->setEnabled(porSaldo);
+  PfHabilita(Edit(QStringLiteral("DATAFECHAMENTOESTOQUE")), !porSaldo);
 }

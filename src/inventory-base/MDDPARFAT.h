@@ -25,6 +25,8 @@ class TDatabase;
 class TField;
 class TQXSDataSource;
 class TQXSDBEdit;
+class TQXSDBLineEdit;
+class TQXSDBRadioGroup;
 class TQXSTable;
 class TpcsSignalClient;
 
@@ -114,9 +116,17 @@ public:
   QLineEdit* dbEdtSegNumGeral;
   QComboBox* cbFilial;
   QTableWidget* dbgSegNumSeq;
+  // budget page
+  QGroupBox *gbControleOrcamento, *gbDescricaoOrcamento;
+  TQXSDBRadioGroup* cCONTROLEORCAMENTO;
+  QGroupBox* gbxPeriodos;
+  QWidget* tbsEstoque;
+  TQXSDBRadioGroup* cUSAGRDNUMERADA;
 
   // The edit bound to a zPAR column (nullptr when none).
-  TQXSDBEdit* Edit(const QString& Coluna) const;
+  TQXSDBLineEdit* Edit(const QString& Coluna) const;
+  // The list of choices bound to a zPAR column (nullptr when none).
+  QComboBox* Lista(const QString& Coluna) const;
   // Whether the other session holds the parameters (the form is read-only).
   bool SomenteLeitura() const { return FSomenteLeitura; }
 
@@ -148,6 +158,14 @@ protected:
 
 private:
   void CriaPaginas();
+  void UsoTabelaParaCaixas();
+  void CaixasParaUsoTabela();
+  void HabilitaMascarasOpcionais();
+  void HabilitaOrcamento();
+  void gbxPeriodosExit();
+  void HabilitaGradeNumerada();
+  void cGRADENUMERADA2DClick();
+  void HabilitaDatasFechamento();
   void PreencheValoresPadrao();
   void LigaEventosPar();
   void ConfirmaNivelGestao(TField* Nivel);
@@ -196,7 +214,10 @@ private:
   QList<TSerieNum> FSeriesNum;
   QList<TContador> FContadores;
   QList<QPair<int, QString>> FFiliais;  // code, fantasy name
-  QMap<QString, TQXSDBEdit*> FEdits;
+  QMap<QString, TQXSDBLineEdit*> FEdits;
+  QMap<QString, QComboBox*> FListas;
+  QCheckBox* FUsoTabela[5][3] = {};
+  QMetaObject::Connection FFocoPeriodos;  // product, movement item, movement
   QList<QSpinBox*> FSpins;
   QStringList FSpinColunas;
 };

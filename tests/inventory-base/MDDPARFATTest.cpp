@@ -2,11 +2,16 @@
 #include "ModuleSession.h"
 #include "../support/UiScript.h"
 #include "QXSControls.h"
+#include "QXSDateEdit.h"
 #include "QXSSignals.h"
 #include "db/TDatabase.h"
 #include "db/TTable.h"
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -54,13 +59,43 @@ protected:
   // Types the text into the edit of the column and leaves it.
   static void Digita(TfdParFat* F, const char* Coluna, const QString& Texto)
   {
-    TQXSDBEdit* e = F->Edit(QString::fromLatin1(Coluna));
+    TQXSDBLineEdit* e = F->Edit(QString::fromLatin1(Coluna));
     ASSERT_NE(e, nullptr) << Coluna;
     e->setFocus();
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
     QTest::keyClicks(e, Texto);
     QX_GUARD(e->DoExit());
+  }
+  // Opens the list of the column and takes the item with the text, by keyboard.
+  static void Escolhe(TfdParFat* F, const char* Coluna, const QString& Texto)
+  {
+    QComboBox* c = F->Lista(QString::fromLatin1(Coluna));
+    ASSERT_NE(c, nullptr) << Coluna;
+    const int i = c->findText(Texto);
+    ASSERT_GE(i, 0) << Texto.toStdString();
+    c->setFocus();
+    c->showPopup();
+    c->view()->setCurrentIndex(c->model()->index(i, 0));
+    QTest::keyClick(c->view(), Qt::Key_Return);
+  }
+  // The general stock closing date typed, its warning answered.
+  static void DigitaFechamento(TfdParFat* F, const QString& Data)
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "ATENÇÃO : Os saldos e custos / ficha física-financeira dos produtos só serão recalculados");
+    Digita(F, "DATAFECHAMENTOESTOQUE", Data);
+  }
+  static void EntraEstoque(TfdParFat* F)
+  {
+    F->pagctrlProduto->setCurrentIndex(F->pagctrlProduto->indexOf(F->tbsEstoque->parentWidget()->parentWidget()));
+  }
+  // The form made the active window, as when the user works in it.
+  static void Ativa(TfdParFat* F)
+  {
+    QApplication::setActiveWindow(F);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(F->isActiveWindow());
   }
   static void Marca(TfdParFat* F, const char* Nome)
   {
@@ -164,11 +199,12 @@ TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
   const auto produto = [](ParFatDb* T) {
     T->Executa("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO) VALUES (1, 1, '01.001', 'Granito')");
   };
-  const auto fechamento = [](TfdParFat* F) { Digita(F, "DATAFECHAMENTOESTOQUE", "01/04/2024"); };
+  const auto gradeLigada = [](ParFatDb* T) { T->Executa("UPDATE zPAR SET GRADENUMERADA2D = 1 WHERE CODCOLIGADA = 1"); };
+  const auto fechamento = [](TfdParFat* F) { DigitaFechamento(F, "01/04/2024"); };
   const TCaso casos[] = {
       {"limite zero", nullptr,
        [](TfdParFat* F) {
-         Digita(F, "DESCPRDCOMLIMITE", "1");
+         Escolhe(F, "DESCPRDCOMLIMITE", "Descrição Principal");
          Digita(F, "LIMITEDESCPRD", "0");
        },
        QStringLiteral("Não é permitido tamanho de descrição zerado.")},
@@ -178,22 +214,15 @@ TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
       {"grade ##.QQQQ", nullptr,
        [](TfdParFat* F) {
          Digita(F, "MASCCODPROD", "##.QQQQ");
+         EntraEstoque(F);
+         qxui::Script s;
+         s.Answer(mrYes, "Confirma a ativação da Grade Numerada por Produto?");
          Marca(F, "cGRADENUMERADA2D");
        },
        QString()},
-      {"grade ##.###", nullptr,
-       [](TfdParFat* F) {
-         Digita(F, "MASCCODPROD", "##.###");
-         Marca(F, "cGRADENUMERADA2D");
-       },
-       grade},
-      {"grade ####", nullptr,
-       [](TfdParFat* F) {
-         Digita(F, "MASCCODPROD", "####");
-         Marca(F, "cGRADENUMERADA2D");
-       },
-       grade},
-      {"fechamento antes da conversão", nullptr, [](TfdParFat* F) { Digita(F, "DATAFECHAMENTOESTOQUE", "15/02/2024"); },
+      {"grade ligada, máscara ##.###", gradeLigada, [](TfdParFat* F) { Digita(F, "MASCCODPROD", "##.###"); }, grade},
+      {"grade ligada, máscara ####", gradeLigada, [](TfdParFat* F) { Digita(F, "MASCCODPROD", "####"); }, grade},
+      {"fechamento antes da conversão", nullptr, [](TfdParFat* F) { DigitaFechamento(F, "15/02/2024"); },
        QStringLiteral("Data de Fechamento do Estoque não pode ser menor que a data da conversão do custo por filial "
                       "(01/03/2024")},
       {"contabilidade fechada depois",
@@ -365,6 +394,201 @@ TEST_P(ParFatDb, LineLimitChangedAfterSaveIsNotLostOnOk)
   EXPECT_EQ(Par("MAXLINHASFILTROMOV"), "250");
 }
 
+TEST_P(ParFatDb, ListsShowTheTextsAndStoreTheKeys)
+{
+  Exec("INSERT INTO GCALEND (CODIGO, NOME) VALUES ('CAL9', 'Pedreira Norte')");
+  ParametrosGeraisAtuais();
+  Exec("UPDATE zPAR SET CAMPODESCCFO = 'R', USACODIGOEAN = 3 WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  EXPECT_EQ(f->Lista("CAMPODESCCFO")->currentText(), "Nome");
+  EXPECT_EQ(f->Lista("USACODIGOEAN")->currentText(), "Obrigatório para Tipo Produto");
+  const struct {
+    const char* Coluna;
+    const char* Texto;
+    const char* Gravado;
+  } casos[] = {
+      {"CAMPODESCCFO", "Nome Fantasia", "N"},      {"CAMPODESCFILIAL", "Nome", "N"},
+      {"CAMPODESCTRANSP", "Nome Fantasia", "F"},   {"REMETENTEEMAIL", "Usuário Logado", "U"},
+      {"CAMPODESCPRD", "Descrição Auxiliar", "A"}, {"USACODREDUZPROD", "Não Sequencial", "2"},
+      {"USACODIGOEAN", "Usa Opcional", "1"},       {"ORDEMFICHAESTOQUE", "Ordem em que movimento afetou estoque", "2"},
+      {"CODCALENDARIO", "Pedreira Norte", "CAL9"},
+  };
+  for (const auto& c : casos)
+    Escolhe(f, c.Coluna, QString::fromUtf8(c.Texto));
+  Salva(f);
+  for (const auto& c : casos)
+    EXPECT_EQ(Par(c.Coluna), c.Gravado) << c.Coluna;
+}
+
+TEST_P(ParFatDb, PeriodDatesAreTypedAsDatesAndABadOneIsRefused)
+{
+  TfdParFat* f = Abre();
+  Digita(f, "DATAINICIOMOV", "01022024");
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "31/02/2024 não é uma data válida");
+    Digita(f, "DATAFIMMOV", "31/02/2024");
+  }
+  Digita(f, "DATAFIMMOV", "29/02/2024");
+  Salva(f);
+  EXPECT_EQ(Valor("SELECT DATAINICIOMOV FROM zPAR WHERE CODCOLIGADA = 1").toDateTime().date(), QDate(2024, 2, 1));
+  EXPECT_EQ(Valor("SELECT DATAFIMMOV FROM zPAR WHERE CODCOLIGADA = 1").toDateTime().date(), QDate(2024, 2, 29));
+}
+
+TEST_P(ParFatDb, ClassificationUseBoxesFollowTheBitsAndRequireTheMask)
+{
+  ParametrosGeraisAtuais();
+  Exec(
+      "UPDATE zPAR SET USATABESTOQUE2 = 5, USATABESTOQUE4 = 0, MASCTABESTOQUE4 = NULL, USARMASCARATABOPCIONAL = 0 "
+      "WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  const auto caixa = [f](const char* Nome) { return f->findChild<QCheckBox*>(QString::fromLatin1(Nome)); };
+  EXPECT_TRUE(caixa("cbT2Prd")->isChecked());
+  EXPECT_FALSE(caixa("cbT2ItmMov")->isChecked());
+  EXPECT_TRUE(caixa("cbT2Mov")->isChecked());
+  EXPECT_FALSE(f->Edit("MASCTABESTOQUE1")->isEnabled());
+  Marca(f, "cUSARMASCARATABOPCIONAL");
+  EXPECT_TRUE(f->Edit("MASCTABESTOQUE1")->isEnabled());
+
+  Marca(f, "cbT2Prd");
+  Marca(f, "cbT4Mov");
+  Salva(f, QStringLiteral("deve ter um valor"));
+  EXPECT_EQ(Par("USATABESTOQUE2"), "5");
+  EXPECT_EQ(Par("USATABESTOQUE4"), "0");
+  Marca(f, "cbT4Mov");  // unchecked again: the empty mask is allowed
+  Salva(f);
+  EXPECT_EQ(Par("USATABESTOQUE2"), "4");
+  EXPECT_EQ(Par("USATABESTOQUE4"), "0");
+  EXPECT_EQ(Par("USARMASCARATABOPCIONAL"), "1");
+}
+
+TEST_P(ParFatDb, BudgetControlEnablesItsControlsByVersion)
+{
+  Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO) VALUES ('R$', 'Real')");
+  TfdParFat* f = Abre();
+  f->pagctrlPar->setCurrentIndex(f->pagctrlPar->indexOf(f->tbsOrcamento->parentWidget()->parentWidget()));
+  const struct {
+    int Item;
+    bool PeriodoVisivel, PeriodoHabilitado, Descricoes;
+  } casos[] = {{2, false, false, true}, {1, true, true, true}, {0, true, false, false}};
+  for (const auto& c : casos) {
+    f->cCONTROLEORCAMENTO->Button(c.Item)->click();
+    for (QWidget* w : {static_cast<QWidget*>(f->Lista("PERIODICIDADEORCAMENTO")),
+                       static_cast<QWidget*>(f->Edit("DATAINICIALORCAMENTO")),
+                       static_cast<QWidget*>(f->Lista("CODMOEDAORCAMENTO"))}) {
+      EXPECT_EQ(w->isVisible(), c.PeriodoVisivel) << c.Item;
+      EXPECT_EQ(w->isEnabled(), c.PeriodoHabilitado) << c.Item;
+    }
+    EXPECT_EQ(f->Edit("DESCRICAOORCADO")->isEnabled(), c.Descricoes) << c.Item;
+  }
+  f->cCONTROLEORCAMENTO->Button(1)->click();
+  Escolhe(f, "PERIODICIDADEORCAMENTO", "Trimestral");
+  Escolhe(f, "CODMOEDAORCAMENTO", "R$");
+  Digita(f, "DATAINICIALORCAMENTO", "01/01/2025");
+  Salva(f);
+  EXPECT_EQ(Par("CONTROLEORCAMENTO"), "S");
+  EXPECT_EQ(Par("PERIODICIDADEORCAMENTO"), "T");
+  EXPECT_EQ(Par("CODMOEDAORCAMENTO"), "R$");
+}
+
+TEST_P(ParFatDb, PerProductGridIsConfirmedOnceAndClosesTheOriginalGrid)
+{
+  ParametrosGeraisAtuais();
+  Exec("UPDATE zPAR SET MASCCODPROD = '####', GRADENUMERADA2D = 0, USAGRDNUMERADA = 1 WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  Ativa(f);
+  auto* grade2d = f->findChild<QCheckBox*>(QStringLiteral("cGRADENUMERADA2D"));
+  EntraEstoque(f);
+  EXPECT_FALSE(grade2d->isEnabled());  // a mask without a dot
+  EXPECT_TRUE(f->cUSAGRDNUMERADA->isEnabled());
+  f->pagctrlProduto->setCurrentIndex(0);
+  Digita(f, "MASCCODPROD", "##.####");
+  EntraEstoque(f);
+  ASSERT_TRUE(grade2d->isEnabled());
+  const QString pergunta = QStringLiteral("Confirma a ativação da Grade Numerada por Produto?");
+  {
+    qxui::Script s;
+    s.Answer(mrNo, pergunta);
+    grade2d->click();
+  }
+  EXPECT_FALSE(grade2d->isChecked());
+  EXPECT_TRUE(grade2d->isEnabled());
+  {
+    qxui::Script s;
+    s.Answer(mrYes, pergunta);
+    grade2d->click();
+  }
+  EXPECT_TRUE(grade2d->isChecked());
+  EXPECT_FALSE(grade2d->isEnabled());
+  EXPECT_FALSE(f->cUSAGRDNUMERADA->isEnabled());
+  EXPECT_FALSE(f->Edit("NOMEPRATELEIRA")->isEnabled());
+  Salva(f);
+  EXPECT_EQ(Par("GRADENUMERADA2D"), "1");
+  EXPECT_EQ(Par("MASCCODPROD"), "##.####");
+}
+
+TEST_P(ParFatDb, LeavingThePeriodsWarnsOfAnInvertedPeriod)
+{
+  ParametrosGeraisAtuais();
+  const struct {
+    const char* Nome;
+    QDate InicioOper, FimOper;
+    const char* Inicio;
+    const char* Fim;
+    QString Aviso;  // empty: none
+  } casos[] = {
+      {"movimentação invertida",
+       {},
+       {},
+       "10/03/2024",
+       "01/03/2024",
+       QStringLiteral("Período de movimentação inválido !")},
+      {"operação invertida", QDate(2024, 5, 1), QDate(2024, 4, 1), "01/03/2024", "10/03/2024",
+       QStringLiteral("Período de operação inválido !")},
+      {"períodos em ordem", QDate(2024, 4, 1), QDate(2024, 5, 1), "01/03/2024", "10/03/2024", QString()},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec("UPDATE zPAR SET DATAINICIOOPER = :1, DATAFIMOPER = :2 WHERE CODCOLIGADA = 1",
+         {c.InicioOper.isValid() ? QVariant(c.InicioOper.startOfDay()) : QVariant(),
+          c.FimOper.isValid() ? QVariant(c.FimOper.startOfDay()) : QVariant()});
+    TfdParFat* f = Abre();
+    Ativa(f);
+    Digita(f, "DATAINICIOMOV", QString::fromLatin1(c.Inicio));
+    Digita(f, "DATAFIMMOV", QString::fromLatin1(c.Fim));
+    {
+      qxui::Script s;
+      if (!c.Aviso.isEmpty())
+        s.Answer(mrOk, c.Aviso);
+      f->Edit("NOMETABMENSAGEM")->setFocus();
+    }
+    qxui::Script s;
+    f->btnCancelar->click();
+  }
+}
+
+TEST_P(ParFatDb, StockPageSwitchesEnableTheirControls)
+{
+  ParametrosGeraisAtuais();
+  Exec("UPDATE zPAR SET FECHAESTOQUEPORSALDO = 0, CADNIVELESTPROD = '1' WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  EntraEstoque(f);
+  EXPECT_FALSE(f->Lista("NIVELLOCINFO")->isEnabled());
+  EXPECT_TRUE(f->Edit("DATAFECHAMENTOESTOQUE")->isEnabled());
+  EXPECT_FALSE(f->Edit("DATAFECHAMENTOESTOQUE3")->isEnabled());
+  Marca(f, "ckcNivel");
+  Marca(f, "cFECHAESTOQUEPORSALDO");
+  EXPECT_TRUE(f->Lista("NIVELLOCINFO")->isEnabled());
+  EXPECT_FALSE(f->Edit("DATAFECHAMENTOESTOQUE")->isEnabled());
+  EXPECT_TRUE(f->Edit("DATAFECHAMENTOESTOQUE3")->isEnabled());
+  Digita(f, "DATAFECHAMENTOESTOQUE3", "31/01/2024");  // balance dates ask nothing
+  Escolhe(f, "NIVELLOCINFO", "Por Local");
+  Salva(f);
+  EXPECT_EQ(Valor("SELECT DATAFECHAMENTOESTOQUE3 FROM zPAR WHERE CODCOLIGADA = 1").toDateTime().date(),
+            QDate(2024, 1, 31));
+  EXPECT_EQ(Par("FECHAESTOQUEPORSALDO"), "1");
+}
+
 TEST_P(ParFatDb, NoToTheManagementLevelQuestionRevertsTheLevelOnly)
 {
   Exec("CREATE TABLE TPRDLOCINFO (CODCOLIGADA SMALLINT, IDPRD INTEGER)");
@@ -372,19 +596,19 @@ TEST_P(ParFatDb, NoToTheManagementLevelQuestionRevertsTheLevelOnly)
   TfdParFat* f = Abre();
   Marca(f, "ckcNivel");
   Digita(f, "NOMETABELAPROD", "Chapas");
-  const QString nivel = f->Edit("NIVELLOCINFO")->text();
+  const QString nivel = f->Lista("NIVELLOCINFO")->currentText();
   {
     qxui::Script s;
     s.Answer(mrNo, "Deseja, realmente, alterar o nível de gestão?");
-    Digita(f, "NIVELLOCINFO", "3");
+    Escolhe(f, "NIVELLOCINFO", "Por Local");
   }
-  EXPECT_EQ(f->Edit("NIVELLOCINFO")->text(), nivel);
+  EXPECT_EQ(f->Lista("NIVELLOCINFO")->currentText(), nivel);
   EXPECT_EQ(f->Edit("NOMETABELAPROD")->text(), "Chapas");
   EXPECT_EQ(f->TPar->State(), dsEdit);
   {
     qxui::Script s;
     s.Answer(mrYes, "Deseja, realmente, alterar o nível de gestão?");
-    Digita(f, "NIVELLOCINFO", "2");
+    Escolhe(f, "NIVELLOCINFO", "Por Filial");
   }
   Salva(f);
   EXPECT_EQ(Par("NIVELLOCINFO"), "2");
