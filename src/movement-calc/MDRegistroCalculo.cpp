@@ -1,9 +1,19 @@
 #include "MDRegistroCalculo.h"
 #include "MDFORMUL.h"
 #include "Main.h"
+#include "TBExercicioNatureza.h"
 
 void RegistraCalculoMovimento()
 {
   RegisterModuleService(ServicoModulo::CriaFormulaMovimento,
                         [](const QVariantList&) { return QVariant::fromValue<void*>(RegistraFuncoesMovimento()); });
+  RegisterModuleService(ServicoModulo::LimpaExerciciosNatureza, [](const QVariantList&) {
+    ExercicioNatureza()->Limpa();
+    return QVariant();
+  });
+  // (company, branch or null, date): the company is the session's, the date the working one
+  RegisterModuleService(ServicoModulo::CarregaExercicioNatureza, [](const QVariantList& Args) {
+    ExercicioNatureza()->GetExercicio(Args.value(1).toInt(), false);
+    return QVariant();
+  });
 }

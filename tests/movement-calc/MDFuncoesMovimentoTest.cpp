@@ -186,9 +186,6 @@ protected:
     Tabela("FTB1",
            "CODCOLIGADA SMALLINT NOT NULL, CODTB1PCN VARCHAR(25) NOT NULL, DESCRICAO VARCHAR(60), PRIMARY "
            "KEY (CODCOLIGADA, CODTB1PCN)");
-    Tabela("DNATUREZA",
-           "CODCOLIGADA SMALLINT NOT NULL, IDNAT INTEGER NOT NULL, DESCRICAO VARCHAR(60), ALIQUOTA "
-           "NUMERIC(15,6), PRIMARY KEY (CODCOLIGADA, IDNAT)");
     Tabela("TTRIBUTACAOECF",
            "CODCOLIGADA SMALLINT NOT NULL, TRIBUTACAOECF VARCHAR(40) NOT NULL, ALIQUOTA "
            "NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, TRIBUTACAOECF)");
@@ -410,22 +407,27 @@ TEST_P(FuncoesMovimentoDb, ReadersOfRegistriesStockPaymentsAndContracts)
 
 TEST_P(FuncoesMovimentoDb, NaturesOfTheItemOrTheMovement)
 {
-  Exec(S("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, DESCRICAO, ALIQUOTA) VALUES (1, 5, 'Venda', 1.234567)"));
-  Exec(S("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, DESCRICAO, ALIQUOTA) VALUES (1, 6, 'Remessa', 2)"));
+  Exec(S("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO) VALUES (1, 1)"));
+  Exec(
+      S("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, ORIGEMDESTINO, NOME, "
+        "ALIQICMS) VALUES (1, 5, '5.102', 1, 'S', 'D', 'Venda', 1.23456)"));
+  Exec(
+      S("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, ORIGEMDESTINO, NOME, "
+        "ALIQICMS) VALUES (1, 6, '5.949', 1, 'S', 'D', 'Remessa', 2)"));
   Exec(S("UPDATE TMOV SET IDNAT = 5 WHERE IDMOV = 10"));
   // the item's nature is NULL: the movement's, numbers to 4 decimals
-  EXPECT_DOUBLE_EQ(Numero(S("TABNAT('ALIQUOTA', 'V')")), 1.2346);
-  EXPECT_EQ(Texto(S("TABNATMOV('DESCRICAO', 'S', '0')")), S("Venda"));
-  EXPECT_TRUE(Texto(S("TABNATMOV('DESCRICAO', 'S', '1')")).isEmpty());
-  EXPECT_TRUE(Texto(S("TABNATITEM('DESCRICAO', 'S')")).isEmpty());
+  EXPECT_DOUBLE_EQ(Numero(S("TABNAT('ALIQICMS', 'V')")), 1.2346);
+  EXPECT_EQ(Texto(S("TABNATMOV('NOME', 'S', '0')")), S("Venda"));
+  EXPECT_TRUE(Texto(S("TABNATMOV('NOME', 'S', '1')")).isEmpty());
+  EXPECT_TRUE(Texto(S("TABNATITEM('NOME', 'S')")).isEmpty());
   // an item nature of 0 is used: no nature 0
   Exec(S("UPDATE TITMMOV SET IDNAT = 0 WHERE IDMOV = 10"));
   Motor->CloseContext();
-  EXPECT_TRUE(Texto(S("TABNAT('DESCRICAO', 's')")).isEmpty());
+  EXPECT_TRUE(Texto(S("TABNAT('NOME', 's')")).isEmpty());
   Exec(S("UPDATE TITMMOV SET IDNAT = 6 WHERE IDMOV = 10"));
   Motor->CloseContext();
-  EXPECT_EQ(Texto(S("TABNAT('DESCRICAO', 'S')")), S("Remessa"));
-  EXPECT_EQ(Texto(S("TABNATITEM('DESCRICAO', 'S')")), S("Remessa"));
+  EXPECT_EQ(Texto(S("TABNAT('NOME', 'S')")), S("Remessa"));
+  EXPECT_EQ(Texto(S("TABNATITEM('NOME', 'S')")), S("Remessa"));
 }
 
 TEST_P(FuncoesMovimentoDb, LookupFiltersAreWrittenWhenTheEditorOpensThem)

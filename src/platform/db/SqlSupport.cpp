@@ -339,8 +339,8 @@ bool QxIsCurrency(const QVariant& Value) { return Value.metaType() == QMetaType:
 
 bool QxByteWiseTextColumn(const QString& UpperName)
 {
-  static const QStringList names = {"CODDEPARTAMENTO", "CODCCUSTO", "CODCONTA", "CODCONTAGER",
-                                    "SENHA",           "SENHAHASH", "CHECKSUM"};
+  static const QStringList names = {"CODDEPARTAMENTO", "CODCCUSTO", "CODCONTA",  "CODCONTAGER",
+                                    "CODNAT",          "SENHA",     "SENHAHASH", "CHECKSUM"};
   return names.contains(UpperName);
 }
 
