@@ -15,10 +15,7 @@ namespace {
 
 QString AliqTexto(TDataSet* D, const char* Campo) { return D->FieldByName(QString::fromLatin1(Campo))->AsString(); }
 int AliqInt(TDataSet* D, const char* Campo) { return D->FieldByName(QString::fromLatin1(Campo))->AsInteger(); }
-Currency AliqValor(TDataSet* D, const char* Campo)
-{
-  return D->FieldByName(QString::fromLatin1(Campo))->AsCurrency();
-}
+Currency AliqValor(TDataSet* D, const char* Campo) { return D->FieldByName(QString::fromLatin1(Campo))->AsCurrency(); }
 QChar AliqPrimeira(const QString& Texto) { return Texto.isEmpty() ? QChar(u' ') : Texto.at(0); }
 
 bool AliqEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
@@ -123,8 +120,7 @@ QChar LetraAliquotaTributo(TTMV* TipoMov, const QString& CodTrb, bool Item)
   return letra;
 }
 
-void DefineAliquotaTributo(TDataSet* Movimento, TDataSet* Tributos, TTributoTMV* TributoTmv, int IdPrd,
-                           int IdMotivoRef)
+void DefineAliquotaTributo(TDataSet* Movimento, TDataSet* Tributos, TTributoTMV* TributoTmv, int IdPrd, int IdMotivoRef)
 {
   Tributos->FieldByName(QStringLiteral("CODTRB"))->SetAsString(TributoTmv->CodTrb);
   TCacheTributoItem* def = GetTributoCache(TributoTmv->CodTrb);
@@ -174,7 +170,8 @@ void DefineAliquotaTributo(TDataSet* Movimento, TDataSet* Tributos, TTributoTMV*
                                                     AliqInt(Tributos, "NSEQITMMOV")));
     }
     break;
-  case u'R': aliquota->SetAsCurrency(AliquotaIssProjeto(AliqInt(Movimento, "CODCOLIGADA"), AliqInt(Movimento, "IDPRJ")));
+  case u'R':
+    aliquota->SetAsCurrency(AliquotaIssProjeto(AliqInt(Movimento, "CODCOLIGADA"), AliqInt(Movimento, "IDPRJ")));
     break;
   case u'T': aliquota->SetAsCurrency(def->Aliquota); break;
   case u'U': {
@@ -214,7 +211,8 @@ void AjustaFatoresNatureza(TDataSet* Tributos, TCacheNaturezaItem* Natureza, con
     aliq = Natureza->GetAliquotaTributo(AliqTexto(Tributos, "CODTRB"));
   bool mudou = false;
   if ((TipoTribFisc == QLatin1String("1") || TipoTribFisc == QLatin1String("4")) &&
-      (AliqValor(Tributos, "FATORREDUCAO") != FatorReducao || AliqValor(Tributos, "FATORSUBSTTRIB") != FatorSubstTrib)) {
+      (AliqValor(Tributos, "FATORREDUCAO") != FatorReducao ||
+       AliqValor(Tributos, "FATORSUBSTTRIB") != FatorSubstTrib)) {
     if (!AliqEditando(Tributos))
       Tributos->Edit();
     Tributos->FieldByName(QStringLiteral("FATORREDUCAO"))->SetAsCurrency(FatorReducao);
@@ -243,8 +241,7 @@ bool AjustaAliquotaInterestadual(TTMV* TipoMov, const QString& Tipo, TDataSet* T
   });
 }
 
-bool AjustaAliquotaProduto(TTMV* TipoMov, const QString& Tipo, TDataSet* Tributos, TDataSet* Movimento,
-                           TDataSet* Itens)
+bool AjustaAliquotaProduto(TTMV* TipoMov, const QString& Tipo, TDataSet* Tributos, TDataSet* Movimento, TDataSet* Itens)
 {
   const bool item = AliqItem(Tipo);
   bool mudou = false;
@@ -369,8 +366,7 @@ bool AjustaAliquotaMunicipio(TTMV* TipoMov, TDataSet* Tributos, TDataSet* Itens,
   return mudou;
 }
 
-void AjustaCodigoReceita(TTMV* TipoMov, const QString& Tipo, TDataSet* Tributos, TDataSet* Movimento,
-                         TDataSet* Itens)
+void AjustaCodigoReceita(TTMV* TipoMov, const QString& Tipo, TDataSet* Tributos, TDataSet* Movimento, TDataSet* Itens)
 {
   const bool item = AliqItem(Tipo);
   AliqPercorre(Tributos, TipoMov, item, u'D', [&](TCacheTributoItem*) {
@@ -409,8 +405,9 @@ Currency AliquotaInterestadual(int CodFilial, int CodColCfo, int CodFilialDestin
   if (CodCfo.isEmpty() && CodFilialDestino == 0)
     return Currency();
   const int c = MdDadosApp()->GetCodColigada();
-  const QString estadoFilial = QStringLiteral("SELECT ESTADO FROM GFILIAL (NOLOCK) WHERE CODCOLIGADA = :1 AND "
-                                              "CODFILIAL = :2");
+  const QString estadoFilial = QStringLiteral(
+      "SELECT ESTADO FROM GFILIAL (NOLOCK) WHERE CODCOLIGADA = :1 AND "
+      "CODFILIAL = :2");
   const QString origem = ExecSQLValor(estadoFilial, {c, CodFilial}, QString()).toString();
   const QString destino =
       !CodCfo.isEmpty()
@@ -419,8 +416,8 @@ Currency AliquotaInterestadual(int CodFilial, int CodColCfo, int CodFilialDestin
                 .toString()
           : ExecSQLValor(estadoFilial, {c, CodFilialDestino}, QString()).toString();
   return AliqConsulta(QStringLiteral("SELECT ALIQUOTA FROM DALIQINTERESTADUAL (NOLOCK) WHERE CODCOLIGADA = :1 AND "
-                                  "CODETDORIGEM = :2 AND CODETDDESTINO = :3"),
-                   {c, origem, destino});
+                                     "CODETDORIGEM = :2 AND CODETDDESTINO = :3"),
+                      {c, origem, destino});
 }
 
 Currency AliquotaProdutoItem(int IdPrd, const QString& CodTrb, int IdMov, int NSeqItmMov)
@@ -438,7 +435,7 @@ Currency AliquotaProdutoItem(int IdPrd, const QString& CodTrb, int IdMov, int NS
 Currency AliquotaIssProjeto(int CodColigada, int IdPrj)
 {
   return AliqConsulta(QStringLiteral("select ALIQISS from MPRJ where CodColigada=:CodColigada and IdPrj=:IdPrj"),
-                   {CodColigada, IdPrj});
+                      {CodColigada, IdPrj});
 }
 
 Currency AliquotaInssMovimento(TDataSet* Movimento, int IdPrd)
@@ -457,8 +454,8 @@ Currency AliquotaInssMovimento(TDataSet* Movimento, int IdPrd)
                           {c, colCfo, cfo}, QString())
                  .toString()
                  .trimmed();
-  return AliqConsulta(
-      QStringLiteral("SELECT ALIQUOTA FROM TINSS (NOLOCK) WHERE CODCOLIGADA = :1 AND CODIGOINSS = :2"), {c, codigo});
+  return AliqConsulta(QStringLiteral("SELECT ALIQUOTA FROM TINSS (NOLOCK) WHERE CODCOLIGADA = :1 AND CODIGOINSS = :2"),
+                      {c, codigo});
 }
 
 Currency AliquotaCodigoReceita(const QString& CodReceita)

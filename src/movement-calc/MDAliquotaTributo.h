@@ -34,8 +34,7 @@ bool AjustaAliquotaProduto(TTMV* TipoMov, const QString& Tipo, TDataSet* Tributo
 bool AjustaAliquotaInss(TTMV* TipoMov, const QString& Tipo, TDataSet* Tributos, TDataSet* Movimento, TDataSet* Itens);
 bool AjustaAliquotaProjeto(TTMV* TipoMov, const QString& Tipo, TDataSet* Tributos, TDataSet* Movimento);
 bool AjustaAliquotaMunicipio(TTMV* TipoMov, TDataSet* Tributos, TDataSet* Itens, TDataSet* Movimento);
-void AjustaCodigoReceita(TTMV* TipoMov, const QString& Tipo, TDataSet* Tributos, TDataSet* Movimento,
-                         TDataSet* Itens);
+void AjustaCodigoReceita(TTMV* TipoMov, const QString& Tipo, TDataSet* Tributos, TDataSet* Movimento, TDataSet* Itens);
 // The rate of the current row's withholding code, for letter "D"; not posted.
 void AtualizaAliquotaCodigoReceita(TTMV* TipoMov, TDataSet* Tributos, const QString& Tipo);
 

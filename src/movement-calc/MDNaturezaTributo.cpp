@@ -67,8 +67,8 @@ void NatSituacaoPisCofins(TTMV* TipoMov, int IdNat, TDataSet* Tributos, TDataSet
         Itens->GotoBookmark(b);
     }
     // the column is one of two fixed names
-    const QString coluna = CodTrb == QLatin1String("PIS") ? QStringLiteral("SITTRIBUTARIAPIS")
-                                                          : QStringLiteral("SITTRIBUTARIACOFINS");
+    const QString coluna =
+        CodTrb == QLatin1String("PIS") ? QStringLiteral("SITTRIBUTARIAPIS") : QStringLiteral("SITTRIBUTARIACOFINS");
     sit = NatSituacao(
         QStringLiteral("SELECT %1 FROM TPRDFISCAL (NOLOCK) WHERE CODCOLIGADA = :1 AND IDPRD = :2").arg(coluna),
         {c, idPrd});
@@ -128,7 +128,8 @@ void AplicaNaturezaMovimento(TTMV* TipoMov, TDataSet* Movimento, TDataSet* Itens
       for (Itens->First(); !Itens->Eof(); Itens->Next()) {
         try {
           NatEdita(Itens);
-          Itens->FieldByName(QStringLiteral("IDNAT"))->SetValue(Movimento->FieldByName(QStringLiteral("IDNAT"))->Value());
+          Itens->FieldByName(QStringLiteral("IDNAT"))
+              ->SetValue(Movimento->FieldByName(QStringLiteral("IDNAT"))->Value());
           Itens->Post();
         } catch (const Exception&) {
           if (NatEditando(Itens))
@@ -149,9 +150,9 @@ bool DefineSituacaoTributariaItem(TDataSet* Movimento, TDataSet* Itens, int Orig
 {
   const int c = MdDadosApp()->GetCodColigada();
   if (Origem < 0 || Origem > 2) {
-    const QVariant r = ExecSQLValor(
-        QStringLiteral("SELECT REFERENCIACP FROM TPRD (NOLOCK) WHERE CODCOLIGADA = :1 AND IDPRD = :2"),
-        {c, NatInt(Itens, "IDPRD")}, -1);
+    const QVariant r =
+        ExecSQLValor(QStringLiteral("SELECT REFERENCIACP FROM TPRD (NOLOCK) WHERE CODCOLIGADA = :1 AND IDPRD = :2"),
+                     {c, NatInt(Itens, "IDPRD")}, -1);
     bool ok = false;
     Origem = r.isNull() ? -1 : r.toString().trimmed().toInt(&ok);
     if (!ok)
@@ -159,7 +160,8 @@ bool DefineSituacaoTributariaItem(TDataSet* Movimento, TDataSet* Itens, int Orig
   }
   if (Origem < 0 || Origem > 2)
     return true;
-  const QString sql = QStringLiteral("SELECT SITTRIBUTARIA FROM DNATUREZA (NOLOCK) WHERE CODCOLIGADA = :1 AND IDNAT = :2");
+  const QString sql =
+      QStringLiteral("SELECT SITTRIBUTARIA FROM DNATUREZA (NOLOCK) WHERE CODCOLIGADA = :1 AND IDNAT = :2");
   TField* natItem = Itens->FindField(QStringLiteral("IDNAT"));
   QString sit = natItem && !natItem->IsNull() ? NatSituacao(sql, {c, natItem->AsInteger()}) : QString();
   if (sit.isEmpty() && !Movimento->FieldByName(QStringLiteral("IDNAT"))->IsNull())
@@ -219,8 +221,7 @@ void ValidaDiferimento(const QString& CodTrb, int IdNat, bool CupomFiscal, bool 
   switch (CodigoDiferimento(CodTrb, IdNat, CupomFiscal, ConsumidorFinal)) {
   case 5: throw Exception(QStringLiteral("Não é permitido Diferimento em Cupom Fiscal."));
   case 4: throw Exception(QStringLiteral("Não é permitido Diferimento em operação para Consumidor Final."));
-  case 3:
-    throw Exception(QStringLiteral("Não é permitido Diferimento sem especificar uma Natureza de Operação."));
+  case 3: throw Exception(QStringLiteral("Não é permitido Diferimento sem especificar uma Natureza de Operação."));
   case 1: throw Exception(QStringLiteral("Não é permitido Diferimento na tributação do %1.").arg(CodTrb));
   case 2: throw Exception(QStringLiteral("Somente é permitido Diferimento em Operação Interna ou Importação."));
   default: break;

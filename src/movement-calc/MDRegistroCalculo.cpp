@@ -1,6 +1,11 @@
 #include "MDRegistroCalculo.h"
 #include "MDFORMUL.h"
 #include "Main.h"
+#include "MDdINSSExt.h"
+#include "MDvINSSExt.h"
+#include "QXSChild.h"
+#include "QXSFormRegistry.h"
+#include "QXSMDI.h"
 #include "TBExercicioNatureza.h"
 
 void RegistraCalculoMovimento()
@@ -16,4 +21,7 @@ void RegistraCalculoMovimento()
     ExercicioNatureza()->GetExercicio(Args.value(1).toInt(), false);
     return QVariant();
   });
+  RegisterMenuTarget(QStringLiteral("TfvINSSExt"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvINSSExt), FormClassOf<TfvINSSExt>(), false); });
+  RegisterFormPair(QStringLiteral("TfvINSSExt"), [] { FormRegistry->RegisterPair(fvINSSExt, fdINSSExt); });
 }

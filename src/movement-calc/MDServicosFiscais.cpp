@@ -59,10 +59,11 @@ Currency FiscDeducao(int IdPrj, int CodFilial, int IdMov, const QDate& Data, con
   const QDate inicio(Data.year(), Data.month(), 1);
   const QDateTime fim(inicio.addMonths(1), QTime(0, 0));
   // the column is one of the two fixed names above
-  const QString sql = QStringLiteral("SELECT SUM(F.%1) FROM TMOVFISCAL F, TMOV M WHERE F.CODCOLIGADA = M.CODCOLIGADA "
-                                     "AND F.IDMOV = M.IDMOV AND M.CODCOLIGADA = :1 AND M.CODFILIAL = :2 AND M.IDPRJ = "
-                                     ":3 AND M.DATAEMISSAO >= :4 AND M.DATAEMISSAO < :5 AND M.CODTMV LIKE '2%' AND "
-                                     "M.IDMOV <> :6")
+  const QString sql = QStringLiteral(
+                          "SELECT SUM(F.%1) FROM TMOVFISCAL F, TMOV M WHERE F.CODCOLIGADA = M.CODCOLIGADA "
+                          "AND F.IDMOV = M.IDMOV AND M.CODCOLIGADA = :1 AND M.CODFILIAL = :2 AND M.IDPRJ = "
+                          ":3 AND M.DATAEMISSAO >= :4 AND M.DATAEMISSAO < :5 AND M.CODTMV LIKE '2%' AND "
+                          "M.IDMOV <> :6")
                           .arg(QString::fromLatin1(Coluna));
   const auto q =
       OpenSQLQuery(sql, {MdDadosApp()->GetCodColigada(), CodFilial, IdPrj, QDateTime(inicio, QTime(0, 0)), fim, IdMov});
@@ -201,8 +202,7 @@ Currency SaldoMateriaisAnterior(int IdPrj, int CodFilial, const QDate& Data)
 
 Currency SaldoSubempreitadaAnterior(int IdPrj, int CodFilial, const QDate& Data)
 {
-  return SaldoSubempreitadaPeriodoAnterior(MdDadosApp()->GetCodColigada(), CodFilial, IdPrj, Data.month(),
-                                           Data.year());
+  return SaldoSubempreitadaPeriodoAnterior(MdDadosApp()->GetCodColigada(), CodFilial, IdPrj, Data.month(), Data.year());
 }
 
 Currency DeducaoMateriaisMes(int IdPrj, int CodFilial, int IdMov, const QDate& Data)

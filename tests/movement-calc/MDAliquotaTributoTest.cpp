@@ -96,31 +96,33 @@ struct CasoFonte {
 
 TEST_P(AliquotaTributo, EachSourceLetterGivesItsRate)
 {
-  Cabecalho({{QStringLiteral("CODCOLCFO"), 1}, {QStringLiteral("CODCFO"), QStringLiteral("C1")},
-             {QStringLiteral("CODTMV"), QStringLiteral("2.2.01")}, {QStringLiteral("IDPRJ"), 7},
+  Cabecalho({{QStringLiteral("CODCOLCFO"), 1},
+             {QStringLiteral("CODCFO"), QStringLiteral("C1")},
+             {QStringLiteral("CODTMV"), QStringLiteral("2.2.01")},
+             {QStringLiteral("IDPRJ"), 7},
              {QStringLiteral("CODETDMUNSERV"), QStringLiteral("ES")},
              {QStringLiteral("CODMUNSERVICO"), QStringLiteral("03200")}});
   const CasoFonte casos[] = {
-      {"TT", "", 1, 0, 4, 0, ""},          // the tribute's own rate
-      {"TC", "E", 1, 0, 12, 0, ""},        // "C" deferring to the type's "E"
-      {"TC", "C", 1, 0, 6, 0, ""},         // the type's rate
-      {"TE", "", -1, 0, 12, 0, ""},        // ES to the party's SP
-      {"TF", "", 1, 0, 9, 0, ""},          // product type T1 at branch 1
-      {"TF", "", 2, 3, 3, 0, ""},          // no row: the rate stays
-      {"TI", "", 1, 0, 11, 0, ""},         // the product's INSS code for the party
-      {"TP", "", 1, 0, 5, 0, ""},          // the product's rate
-      {"TP", "", 2, 3, 0, 0, ""},          // a product without it: 0
-      {"TR", "", -1, 0, 3, 0, ""},         // the project's ISS
-      {"TD", "", 1, 0, 1, 0, "0588"},      // the product's code over the party's
-      {"TD", "", -1, 0, 1.5, 0, "1708"},   // the party's code
-      {"TU", "", 1, 0, 2, 40, ""},         // the service municipality, with its reduction
-      {"TU", "", 2, 5, 0, 0, ""},          // no municipality row: 0 and 0
-      {"TM", "", 1, 7, 7, 0, ""},          // the order's: kept
-      {"XX", "", 1, 7, 7, 0, ""},          // not a tribute of the company: only the code
+      {"TT", "", 1, 0, 4, 0, ""},  // the tribute's own rate
+      {"TC", "E", 1, 0, 12, 0, ""},  // "C" deferring to the type's "E"
+      {"TC", "C", 1, 0, 6, 0, ""},  // the type's rate
+      {"TE", "", -1, 0, 12, 0, ""},  // ES to the party's SP
+      {"TF", "", 1, 0, 9, 0, ""},  // product type T1 at branch 1
+      {"TF", "", 2, 3, 3, 0, ""},  // no row: the rate stays
+      {"TI", "", 1, 0, 11, 0, ""},  // the product's INSS code for the party
+      {"TP", "", 1, 0, 5, 0, ""},  // the product's rate
+      {"TP", "", 2, 3, 0, 0, ""},  // a product without it: 0
+      {"TR", "", -1, 0, 3, 0, ""},  // the project's ISS
+      {"TD", "", 1, 0, 1, 0, "0588"},  // the product's code over the party's
+      {"TD", "", -1, 0, 1.5, 0, "1708"},  // the party's code
+      {"TU", "", 1, 0, 2, 40, ""},  // the service municipality, with its reduction
+      {"TU", "", 2, 5, 0, 0, ""},  // no municipality row: 0 and 0
+      {"TM", "", 1, 7, 7, 0, ""},  // the order's: kept
+      {"XX", "", 1, 7, 7, 0, ""},  // not a tribute of the company: only the code
   };
   for (const CasoFonte& c : casos) {
-    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QLatin1String(c.CodTrb), QLatin1String(c.LetraTipo)).arg(c.IdPrd)
-                     .toStdString());
+    SCOPED_TRACE(
+        QStringLiteral("%1 %2 %3").arg(QLatin1String(c.CodTrb), QLatin1String(c.LetraTipo)).arg(c.IdPrd).toStdString());
     Define(c.CodTrb, c.LetraTipo, 6, c.IdPrd, c.Previa);
     EXPECT_EQ(Texto(Tributos.get(), "CODTRB"), QString::fromLatin1(c.CodTrb));
     EXPECT_DOUBLE_EQ(Valor(Tributos.get(), "ALIQUOTA"), c.Aliquota);
@@ -133,7 +135,8 @@ TEST_P(AliquotaTributo, EachSourceLetterGivesItsRate)
 TEST_P(AliquotaTributo, TheNatureZeroesTheStateRateOfExitsAndOfReturns)
 {
   // no party: the destination branch's state; ICMS zeroed on creation, the substitution only when adjusted
-  Cabecalho({{QStringLiteral("CODFILIALDESTINO"), 3}, {QStringLiteral("CODTMV"), QStringLiteral("2.2.01")},
+  Cabecalho({{QStringLiteral("CODFILIALDESTINO"), 3},
+             {QStringLiteral("CODTMV"), QStringLiteral("2.2.01")},
              {QStringLiteral("IDNAT"), 20}});
   Define("TE", "", 0, 1);
   EXPECT_DOUBLE_EQ(Valor(Tributos.get(), "ALIQUOTA"), 0);
@@ -165,8 +168,10 @@ TEST_P(AliquotaTributo, TheNatureZeroesTheStateRateOfExitsAndOfReturns)
 
 TEST_P(AliquotaTributo, AdjustingOperationsAnswerWhetherARateChanged)
 {
-  Cabecalho({{QStringLiteral("CODCOLCFO"), 1}, {QStringLiteral("CODCFO"), QStringLiteral("C1")},
-             {QStringLiteral("CODTMV"), QStringLiteral("2.2.01")}, {QStringLiteral("IDPRJ"), 7},
+  Cabecalho({{QStringLiteral("CODCOLCFO"), 1},
+             {QStringLiteral("CODCFO"), QStringLiteral("C1")},
+             {QStringLiteral("CODTMV"), QStringLiteral("2.2.01")},
+             {QStringLiteral("IDPRJ"), 7},
              {QStringLiteral("CODETDMUNSERV"), QStringLiteral("ES")},
              {QStringLiteral("CODMUNSERVICO"), QStringLiteral("03200")}});
   TTMV* t = Tipo({{"TI", "I"}, {"TR", "R"}, {"TU", "U"}, {"TD", "D"}, {"TC", "C"}});

@@ -17,12 +17,15 @@ protected:
     Tributo("COFINS", "N", 0, "9");
     Exercicio(1, QVariant(), QDate(2026, 1, 1), QDate(2026, 12, 31));
     Natureza(10, QStringLiteral("5.102.01"), QVariant(), 1,
-             {{QStringLiteral("SITTRIBUTARIA"), QStringLiteral("00")}, {QStringLiteral("ALIQICMS"), 17},
-              {QStringLiteral("FATORICMS"), 20}, {QStringLiteral("FATORSUBST"), 30}});
+             {{QStringLiteral("SITTRIBUTARIA"), QStringLiteral("00")},
+              {QStringLiteral("ALIQICMS"), 17},
+              {QStringLiteral("FATORICMS"), 20},
+              {QStringLiteral("FATORSUBST"), 30}});
     Natureza(11, QStringLiteral("6.102.01"), QVariant(), 1);
     Natureza(12, QStringLiteral("1.102.01"), QVariant(), 1, {{QStringLiteral("SITTRIBUTARIA"), QStringLiteral("40")}});
-    Exec(QStringLiteral("INSERT INTO DTRBNATUREZA (CODCOLIGADA, IDTRBNAT, IDNAT, CODTRB, ALIQTRB, SITTRIBUTARIA) "
-                        "VALUES (1, 1, 10, 'COFINS', 7.6, '01')"));
+    Exec(
+        QStringLiteral("INSERT INTO DTRBNATUREZA (CODCOLIGADA, IDTRBNAT, IDNAT, CODTRB, ALIQTRB, SITTRIBUTARIA) "
+                       "VALUES (1, 1, 10, 'COFINS', 7.6, '01')"));
     const char* linhas[] = {
         "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, REFERENCIACP) VALUES (1, 1, 'BLOCO', '1')",
         "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, REFERENCIACP) VALUES (1, 2, 'CHAPA', '3')",
@@ -119,12 +122,12 @@ TEST_P(NaturezaTributo, TheItemsTaxSituationFromOriginAndNature)
     bool Resultado;
     const char* Cst;
   } casos[] = {
-      {1, 10, 12, -1, true, "100"},        // the product's origin 1 and the item's nature
-      {3, {}, 12, 2, true, "240"},          // an origin given; the movement's nature
-      {1, 11, 12, -1, true, "140"},         // the item's nature has none: the movement's
-      {1, 11, {}, -1, false, ""},           // neither nature has one: cleared
-      {2, 10, 12, -1, true, "XYZ"},         // origin 3 from the product: untouched
-      {3, 10, 12, -1, true, "XYZ"},         // a product without origin: untouched
+      {1, 10, 12, -1, true, "100"},  // the product's origin 1 and the item's nature
+      {3, {}, 12, 2, true, "240"},  // an origin given; the movement's nature
+      {1, 11, 12, -1, true, "140"},  // the item's nature has none: the movement's
+      {1, 11, {}, -1, false, ""},  // neither nature has one: cleared
+      {2, 10, 12, -1, true, "XYZ"},  // origin 3 from the product: untouched
+      {3, 10, 12, -1, true, "XYZ"},  // a product without origin: untouched
   };
   Cabecalho({});
   for (const Caso& c : casos) {

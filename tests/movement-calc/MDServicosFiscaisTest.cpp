@@ -95,10 +95,12 @@ TEST_P(ServicosFiscais, ConstructionSiteBalancesAndDeductions)
   EXPECT_EQ(IdPeriodoAnterior(1, 1, QStringLiteral("ISS"), 1, 2026), 2);
   EXPECT_EQ(IdPeriodoAnterior(1, 1, QStringLiteral("ISS"), 2, 2026), 3);
   EXPECT_EQ(IdPeriodoAnterior(1, 1, QStringLiteral("ISS"), 5, 2026), 0);
-  Exec(QStringLiteral("INSERT INTO DPERPRJ (CODCOLIGADA, IDPER, IDPRJ, SALDOMATERIAIS, SALDOSUBEMPREITADA, "
-                      "SALDOTRBATUAL) VALUES (1, 2, 7, 1500, 250, 0)"));
-  Exec(QStringLiteral("INSERT INTO DPERPRJ (CODCOLIGADA, IDPER, IDPRJ, SALDOMATERIAIS, SALDOSUBEMPREITADA, "
-                      "SALDOTRBATUAL) VALUES (1, 2, 8, 0, 0, 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO DPERPRJ (CODCOLIGADA, IDPER, IDPRJ, SALDOMATERIAIS, SALDOSUBEMPREITADA, "
+                     "SALDOTRBATUAL) VALUES (1, 2, 7, 1500, 250, 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO DPERPRJ (CODCOLIGADA, IDPER, IDPRJ, SALDOMATERIAIS, SALDOSUBEMPREITADA, "
+                     "SALDOTRBATUAL) VALUES (1, 2, 8, 0, 0, 0)"));
   EXPECT_DOUBLE_EQ(SaldoMateriaisAnterior(7, 1, QDate(2026, 1, 15)).ToDouble(), 1500);
   EXPECT_DOUBLE_EQ(SaldoSubempreitadaAnterior(7, 1, QDate(2026, 1, 15)).ToDouble(), 250);
   EXPECT_DOUBLE_EQ(SaldoMateriaisAnterior(8, 1, QDate(2026, 1, 15)).ToDouble(), 0);
@@ -132,16 +134,18 @@ TEST_P(ServicosFiscais, ParameterReadersAndTheGuide)
 {
   EXPECT_FALSE(DeduzMateriais(1, 1, true));  // no row
   EXPECT_FALSE(DeduzSubempreitada(1, 1, true));
-  Exec(QStringLiteral("INSERT INTO DPARAMETROSEMPRESA (CODCOLIGADA, CODFILIAL, EMITELIVROCONSTCIVIL, DEDUZMATERIAIS, "
-                      "DEDUZSUBEMPREITADA) VALUES (1, 1, 1, 1, 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO DPARAMETROSEMPRESA (CODCOLIGADA, CODFILIAL, EMITELIVROCONSTCIVIL, DEDUZMATERIAIS, "
+                     "DEDUZSUBEMPREITADA) VALUES (1, 1, 1, 1, 0)"));
   EXPECT_TRUE(DeduzMateriais(1, 1, true));
   EXPECT_FALSE(DeduzMateriais(1, 1, false));
   EXPECT_FALSE(DeduzSubempreitada(1, 1, true));
   Exec(QStringLiteral("UPDATE DPARAMETROSEMPRESA SET EMITELIVROCONSTCIVIL = 0"));
   EXPECT_FALSE(DeduzMateriais(1, 1, true));
 
-  Exec(QStringLiteral("INSERT INTO DGUIAPERIODO (CODCOLIGADA, IDGUIA, VALORMULTA, VALORJUROS, VALORDEDUCAO, "
-                      "VALORPAGO) VALUES (1, 5, 1, 2, 3, 4)"));
+  Exec(
+      QStringLiteral("INSERT INTO DGUIAPERIODO (CODCOLIGADA, IDGUIA, VALORMULTA, VALORJUROS, VALORDEDUCAO, "
+                     "VALORPAGO) VALUES (1, 5, 1, 2, 3, 4)"));
   AtualizaGuiaPeriodo(1, 5, Currency(), Currency(), Currency(), Currency(10));
   const auto g = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM DGUIAPERIODO"), {});
   for (const char* c : {"VALORMULTA", "VALORJUROS", "VALORDEDUCAO"})

@@ -1,0 +1,15 @@
+#include "MDdINSSExt.h"
+
+TfdINSSExt* fdINSSExt = nullptr;
+
+TfdINSSExt::TfdINSSExt(QWidget* Owner) : TfdINSS(Owner)
+{
+  SetName(QStringLiteral("fdINSSExt"));
+  SetFormID(QStringLiteral("312232"));
+}
+
+TfdINSSExt::~TfdINSSExt()
+{
+  if (fdINSSExt == this)
+    fdINSSExt = nullptr;
+}
