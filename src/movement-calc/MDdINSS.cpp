@@ -21,7 +21,7 @@ TfdINSS::TfdINSS(QWidget* Owner) : TfQXSEdit(Owner)
   resize(560, 300);
 }
 
-TfdINSS::~TfdINSS() = default;
+TfdINSS::~TfdINSS() { BeforeDestruction(); }
 
 void TfdINSS::FormCreate()
 {

@@ -10,6 +10,7 @@ TfdINSSExt::TfdINSSExt(QWidget* Owner) : TfdINSS(Owner)
 
 TfdINSSExt::~TfdINSSExt()
 {
+  BeforeDestruction();
   if (fdINSSExt == this)
     fdINSSExt = nullptr;
 }

@@ -30,6 +30,7 @@ TdmINSS::TdmINSS(QObject* Owner) : TDataModule(Owner)
     D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   };
   qINSS->BeforePost = [](TDataSet* D) { ValidaINSS(D); };
+  qINSS->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   ActivateDataSets({qINSS});
 }
 

@@ -9,7 +9,7 @@ TfvINSS::TfvINSS(QWidget* Owner) : TfQXSView(Owner)
   Tag = 815001020;
 }
 
-TfvINSS::~TfvINSS() = default;
+TfvINSS::~TfvINSS() { BeforeDestruction(); }
 
 void TfvINSS::FormCreate()
 {

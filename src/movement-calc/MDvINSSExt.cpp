@@ -10,6 +10,7 @@ TfvINSSExt::TfvINSSExt(QWidget* Owner) : TfvINSS(Owner)
 
 TfvINSSExt::~TfvINSSExt()
 {
+  BeforeDestruction();
   if (fvINSSExt == this)
     fvINSSExt = nullptr;
 }

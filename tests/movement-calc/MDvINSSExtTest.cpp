@@ -25,10 +25,12 @@ protected:
     qxui::App();
     FNomeBanco = DefaultDatabaseName;
     DefaultDatabaseName = Main->DatabaseName;
-    Exec(QStringLiteral("INSERT INTO TINSS (CODCOLIGADA, CODIGOINSS, DESCRICAO, ALIQUOTA) VALUES (1, '2100', "
-                        "'Cessão de mão de obra', 11)"));
-    Exec(QStringLiteral("INSERT INTO TINSS (CODCOLIGADA, CODIGOINSS, DESCRICAO, ALIQUOTA) VALUES (2, '2631', "
-                        "'Empreitada', 3.5)"));
+    Exec(
+        QStringLiteral("INSERT INTO TINSS (CODCOLIGADA, CODIGOINSS, DESCRICAO, ALIQUOTA) VALUES (1, '2100', "
+                       "'Cessão de mão de obra', 11)"));
+    Exec(
+        QStringLiteral("INSERT INTO TINSS (CODCOLIGADA, CODIGOINSS, DESCRICAO, ALIQUOTA) VALUES (2, '2631', "
+                       "'Empreitada', 3.5)"));
     RegistraCalculoMovimento();
     FDireitos = UserRightProc;
     UserRightProc = [](int, int) { return true; };
@@ -38,6 +40,7 @@ protected:
   void TearDown() override
   {
     delete fvINSSExt;
+    delete dmINSS;  // the shared module goes with the session's database
     UserRightProc = FDireitos;
     UsuarioAtual.ConfirmaBtnOk = FConfirma;
     UnregisterMenuTarget(QStringLiteral("TfvINSSExt"));
@@ -101,6 +104,10 @@ TEST_P(INSSExtForm, UserAddsACodeAfterTheRequiredFieldsAreAsked)
   EXPECT_DOUBLE_EQ(r->FieldByName(QStringLiteral("ALIQUOTA"))->AsFloat(), 3.5);
   EXPECT_DOUBLE_EQ(r->FieldByName(QStringLiteral("REDUCAOINSS"))->AsFloat(), 10);
   f->close();
+  // the last form closed frees the shared module
+  f.reset();
+  delete fvINSSExt;
+  EXPECT_EQ(dmINSS, nullptr);
 }
 
 QX_INSTANTIATE_DB_TEST(INSSExtForm);
