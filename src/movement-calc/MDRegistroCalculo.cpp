@@ -3,6 +3,11 @@
 #include "MDFORMUL.h"
 #include "MDdmTipoMov.h"
 #include "Main.h"
+#include "MDdINSSExt.h"
+#include "MDvINSSExt.h"
+#include "QXSChild.h"
+#include "QXSFormRegistry.h"
+#include "QXSMDI.h"
 #include "TBExercicioNatureza.h"
 
 void RegistraCalculoMovimento()
@@ -24,4 +29,7 @@ void RegistraCalculoMovimento()
     return QVariant();
   });
   ConfereCalculoTipoMov() = &ConfereCalculoDataSets;
+  RegisterMenuTarget(QStringLiteral("TfvINSSExt"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvINSSExt), FormClassOf<TfvINSSExt>(), false); });
+  RegisterFormPair(QStringLiteral("TfvINSSExt"), [] { FormRegistry->RegisterPair(fvINSSExt, fdINSSExt); });
 }
