@@ -7,6 +7,7 @@
 #include "PLdCampoCompl.h"
 #include "PLvTabDinam.h"
 #include "PLRegistro.h"
+#include "PLRegistroGlobais.h"
 #include "PLSeguranca.h"
 #include "PLvAgenda.h"
 #include "PLvFormulas.h"
@@ -28,6 +29,7 @@ void RegistraPrograma()
   RegistraFiltros();
   RegistraModuloBase();
   RegistraCadastros();
+  RegistraCadastrosGlobais();
   RegistraCamposComplementares();
   RegistraTabelasDinamicas();
   RegistraFinanceiroBase();
