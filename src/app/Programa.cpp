@@ -12,6 +12,7 @@
 #include "PLvTabDinam.h"
 #include "PLRegistro.h"
 #include "RARegistro.h"
+#include "PLRegistroGlobais.h"
 #include "PLSeguranca.h"
 #include "PLvAgenda.h"
 #include "PLvFormulas.h"
@@ -34,6 +35,7 @@ void RegistraPrograma()
   RegistraModuloBase();
   RegistraCadastros();
   RegistraCentrosCustoDepartamentos();
+  RegistraCadastrosGlobais();
   RegistraCamposComplementares();
   RegistraTabelasDinamicas();
   RegistraLocalizacaoPT();

@@ -545,7 +545,7 @@ TQXSDBLineEdit::~TQXSDBLineEdit()
 void TQXSDBLineEdit::SetReadOnly(bool Value)
 {
   FReadOnly = Value;
-  FDataLink.ReadOnly = Value;
+  FDataLink.SetReadOnly(Value);
   EditingChange();
 }
 

@@ -1,6 +1,7 @@
 // The profile registry: list, edit form with the field and menu rights trees, and the
 // copy dialog.
 #include "PLdPerfil.h"
+#include "QXSMDI.h"
 #include "SegIcones.h"
 #include "GRdPermissRel.h"
 #include "PLPermissoes.h"
@@ -249,6 +250,7 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfdSegCadastro(Owner)
            QStringLiteral("Alterar Níveis de Permissão por grupo"));
   botaoRel(btnExcluirRel, "btnExcluirRel", QStringLiteral("Excluir"),
            QStringLiteral("Excluir Nível de Permissão por grupo"));
+  botaoRel(btnGrupoDoc, "btnGrupoDoc", QStringLiteral("Grupos"), QStringLiteral("Grupos"));
   botaoRel(bRefresh, "bRefresh", QStringLiteral("Atualizar Visão"), QStringLiteral("Atualizar Visão"));
   rb->addStretch();
   rl->addLayout(rb);
@@ -263,6 +265,9 @@ TfdPerfil::TfdPerfil(QWidget* Owner) : TfdSegCadastro(Owner)
                 MessageDlg(QStringLiteral("Confirma a exclusão ?"), mtConfirmation, mbYes | mbNo) == mrYes)
               r->Delete();
           }));
+  // the report groups' list, as a child window
+  connect(btnGrupoDoc, &QPushButton::clicked, this,
+          Guarded([] { TfQXSMDI::RunTarget(QStringLiteral("TfvGrupoDoc")); }));
   connect(bRefresh, &QPushButton::clicked, this, Guarded([] {
             dmSecurity->LookGrupoRel->Close();
             dmSecurity->LookGrupoRel->Open();

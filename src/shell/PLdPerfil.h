@@ -63,6 +63,7 @@ public:
   QPushButton* btnInserirRel = nullptr;
   QPushButton* btnAlterarRel = nullptr;
   QPushButton* btnExcluirRel = nullptr;
+  QPushButton* btnGrupoDoc = nullptr;
   QPushButton* bRefresh = nullptr;
 
   void CarregaCampos();

@@ -338,10 +338,9 @@ void TdmQXSData::InstalaRegrasEmpresas()
     if (Campo(D, "CODFILIAL")->IsNull() || Campo(D, "CODFILIAL")->AsInteger() < 1)
       throw Exception(QStringLiteral("O código da filial deve possuir valor maior que 0 !"));
     ValidaInscricaoEstadual(Campo(D, "INSCRICAOESTADUAL")->AsString(), Campo(D, "ESTADO")->AsString());
-    // the city is the name of the municipality chosen in the state (while no municipality
-    // table exists the city stays as typed)
+    // the city is the name of the municipality chosen in the state
     TDatabase* db = static_cast<TQXSTabelaTx*>(D)->Database();
-    if (!Campo(D, "CODMUNICIPIO")->AsString().trimmed().isEmpty() && ExisteTabela(db, QStringLiteral("GMUNICIPIO"))) {
+    if (!Campo(D, "CODMUNICIPIO")->AsString().trimmed().isEmpty()) {
       const QString nome =
           ExecSQLValorDB(db,
                          QStringLiteral("SELECT NOMEMUNICIPIO FROM GMUNICIPIO (NOLOCK) WHERE CODMUNICIPIO = :1 AND "

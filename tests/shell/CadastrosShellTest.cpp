@@ -110,13 +110,9 @@ protected:
     F->btnSalvar->click();
   }
   // Districts LX (of Portugal) and AZ (no country), the municipalities of Lisbon and
-  // Cascais and a parish of each. The municipalities' table belongs to another module:
-  // the test makes the columns the address frame reads.
+  // Cascais and a parish of each.
   void DadosPortugal()
   {
-    Exec(
-        "CREATE TABLE GMUNICIPIO (CODMUNICIPIO VARCHAR(20) NOT NULL, CODETDMUNICIPIO VARCHAR(2) NOT NULL, "
-        "NOMEMUNICIPIO VARCHAR(60), PRIMARY KEY (CODMUNICIPIO, CODETDMUNICIPIO))");
     // a database of Portugal has none of Brazil's states
     for (const char* sql : {"DELETE FROM GETD", "DELETE FROM GPAIS",
                             "INSERT INTO GPAIS (IDPAIS, CODPAIS, DESCRICAO) VALUES (1, 'PT', 'Portugal')",
@@ -703,13 +699,6 @@ TEST_P(CompanyForms, BranchMunicipalityGivesTheCityAndFollowsTheState)
               QString::fromUtf8(c.Cidade))
         << c.Municipio;
   }
-  // while no municipality table exists the city stays as typed
-  Exec("DROP TABLE GMUNICIPIO");
-  ds->Edit();
-  ds->FieldByName("CIDADE")->SetAsString("Antiga");
-  ds->FieldByName("CODMUNICIPIO")->SetAsString("3205309");
-  Salva(f, "");
-  EXPECT_EQ(Valor("SELECT CIDADE FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1").toString(), "Antiga");
   ds->Edit();
   ds->FieldByName("ESTADO")->SetAsString("SP");
   EXPECT_EQ(f->cCODMUNICIPIO->Filter(), "CODETDMUNICIPIO='SP'");

@@ -37,6 +37,12 @@ bool TDataLink::Edit()
   return FEditing;
 }
 
+void TDataLink::SetReadOnly(bool Value)
+{
+  ReadOnly = Value;
+  UpdateState();
+}
+
 void TDataLink::UpdateRecord()
 {
   FUpdating = true;

@@ -23,6 +23,9 @@ public:
   bool Active() const { return FActive; }
   bool Editing() const { return FEditing; }
   bool ReadOnly = false;
+  // Changes ReadOnly and the editing state that follows from it at once (a link made
+  // read-only while its dataset was inserting stops editing, and the reverse).
+  void SetReadOnly(bool Value);
 
   // Puts the dataset into edit state when its source allows it; true when editing.
   bool Edit();
