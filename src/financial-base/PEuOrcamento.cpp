@@ -77,16 +77,11 @@ TOrcamento::~TOrcamento() = default;
 QString TOrcamento::CampoTabelaOrcamento()
 {
   switch (ParametrosPecuno()->TabNivel2Orcamento) {
-  case 201:
-    return QStringLiteral("CODTB2PCN");
-  case 202:
-    return QStringLiteral("CODTB3PCN");
-  case 203:
-    return QStringLiteral("CODTB4PCN");
-  case 204:
-    return QStringLiteral("CODTB5PCN");
-  default:
-    return QStringLiteral("CODTB1PCN");
+  case 201: return QStringLiteral("CODTB2PCN");
+  case 202: return QStringLiteral("CODTB3PCN");
+  case 203: return QStringLiteral("CODTB4PCN");
+  case 204: return QStringLiteral("CODTB5PCN");
+  default: return QStringLiteral("CODTB1PCN");
   }
 }
 
@@ -94,18 +89,12 @@ QString TOrcamento::NomeTabelaSegundoNivel()
 {
   const TPECXParametros* p = ParametrosPecuno();
   switch (p->TabNivel2Orcamento) {
-  case 200:
-    return p->NomeTabOp1;
-  case 201:
-    return p->NomeTabOp2;
-  case 202:
-    return p->NomeTabOp3;
-  case 203:
-    return p->NomeTabOp4;
-  case 204:
-    return p->NomeTabOp5;
-  default:
-    return QStringLiteral("Segundo Nível");
+  case 200: return p->NomeTabOp1;
+  case 201: return p->NomeTabOp2;
+  case 202: return p->NomeTabOp3;
+  case 203: return p->NomeTabOp4;
+  case 204: return p->NomeTabOp5;
+  default: return QStringLiteral("Segundo Nível");
   }
 }
 
@@ -166,8 +155,7 @@ void TOrcamento::TrataOrcamentoAtingido(const QString& Mensagem)
     if (OrcRespostaE(resposta, 7))
       throw Exception(Mensagem);
     break;
-  case 2:
-    throw Exception(Mensagem);
+  case 2: throw Exception(Mensagem);
   case 3:
     resposta = 6;
     if (OnLiberaOrcamentoPorSenha) {
@@ -177,8 +165,7 @@ void TOrcamento::TrataOrcamentoAtingido(const QString& Mensagem)
     if (OrcRespostaE(resposta, 6))
       throw Exception(Mensagem);
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -205,8 +192,7 @@ bool TOrcamento::LinhaUpdate(const QVariantList& Orcamento, const TChaveOrcament
 }
 
 void TOrcamento::AtualizaRealizado(int CodColigada, const TChaveOrcamento& Chave, const QString& CodSegundoNivel,
-                                   int PagRec, const QString& CodTdo, const QDate& Data, Currency Valor,
-                                   bool Consiste)
+                                   int PagRec, const QString& CodTdo, const QDate& Data, Currency Valor, bool Consiste)
 {
   const TPECXParametros* p = ParametrosPecuno();
   ConsisteOrcamento = Consiste;
@@ -279,8 +265,8 @@ void TOrcamento::AtualizaRealizado(int CodColigada, const TChaveOrcamento& Chave
       if (!l->IsEmpty())
         ConfereLimite(QStringLiteral("O valor do lançamento ultrapassa o Valor Previsto definido para o %1 '%2' no "
                                      "orçamento '%3'. \rO Valor Previsto é de '%4' e o Valor já Realizado é de '%5'."),
-                      {NomeChaveLinha(), l->Fields(0)->AsString(), o.Descricao},
-                      OrcMoeda(l->Fields(1)), OrcMoeda(l->Fields(2)), Valor);
+                      {NomeChaveLinha(), l->Fields(0)->AsString(), o.Descricao}, OrcMoeda(l->Fields(1)),
+                      OrcMoeda(l->Fields(2)), Valor);
     }
     LinhaUpdate(orc, Chave, Valor);
     if (!p->OrcamentoHierarquico)
@@ -290,8 +276,7 @@ void TOrcamento::AtualizaRealizado(int CodColigada, const TChaveOrcamento& Chave
     if (confere)
       ConfereLimite(QStringLiteral("O valor do lançamento ultrapassa o Valor Previsto definido no orçamento '%1'. "
                                    "\rO Valor Previsto é de '%2' e o Valor já Realizado é de '%3'."),
-                    {o.Descricao},
-                    o.Previsto, o.Realizado, Valor);
+                    {o.Descricao}, o.Previsto, o.Realizado, Valor);
     ExecSQLCommand(QStringLiteral("UPDATE FORCAMENTO set VALORREALIZADO = VALORREALIZADO + :VALORREALIZADO WHERE "
                                   "CODCOLIGADA =:CODCOLIGADA AND       IDORCAMENTO =:IDORCAMENTO"),
                    QVariantList{Valor.ToDouble()} + orc);
@@ -321,21 +306,25 @@ QString TOrcamento::SqlRealizado(bool Consolidado, bool ComSegundoNivel, int Pag
     sql += colunasGrupo.join(QStringLiteral(", ")) + QStringLiteral(", ");
   sql += QStringLiteral("SUM ((3-L.PAGREC*2) * %1) AS SOMAVALOR FROM FLAN L (NOLOCK)").arg(valor);
   if (rateio)
-    sql += QStringLiteral(" INNER JOIN %1 R ON R.CODCOLIGADA = L.CODCOLIGADA AND R.IDLAN = L.IDLAN").arg(TabelaRateio());
+    sql +=
+        QStringLiteral(" INNER JOIN %1 R ON R.CODCOLIGADA = L.CODCOLIGADA AND R.IDLAN = L.IDLAN").arg(TabelaRateio());
   // an entry whose document type has no row is not a forecast
   if (Consolidado && !baixa)
     sql += QStringLiteral(" LEFT JOIN FTDO D ON D.CODCOLIGADA = L.CODCOLIGADA AND D.CODTDO = L.CODTDO");
   sql += QStringLiteral(" WHERE L.CODCOLIGADA = :CODCOLIGADA AND       ");
   if (!Consolidado)
-    sql += QStringLiteral("L.DATAVENCIMENTO BETWEEN :DATAINICIAL AND :DATAFINAL AND       L.CODTDO = :CODTDO AND "
-                          "      L.STATUSLAN = :STATUSLAN");
+    sql += QStringLiteral(
+        "L.DATAVENCIMENTO BETWEEN :DATAINICIAL AND :DATAFINAL AND       L.CODTDO = :CODTDO AND "
+        "      L.STATUSLAN = :STATUSLAN");
   else if (baixa)
-    sql += QStringLiteral("L.DATABAIXA BETWEEN :DATAINICIAL AND :DATAFINAL AND       L.STATUSLAN = :STATUSLAN AND "
-                          "      L.NFOUDUP <> :DUPOUNF");
+    sql += QStringLiteral(
+        "L.DATABAIXA BETWEEN :DATAINICIAL AND :DATAFINAL AND       L.STATUSLAN = :STATUSLAN AND "
+        "      L.NFOUDUP <> :DUPOUNF");
   else
-    sql += QStringLiteral("L.DATAVENCIMENTO BETWEEN :DATAINICIAL AND :DATAFINAL AND       L.STATUSLAN IN "
-                          "(:STATUSLANABERTO, :STATUSLANBAIXADO) AND       L.NFOUDUP <> :DUPOUNF AND       "
-                          "(D.EDEVOLUCAO IS NULL OR D.EDEVOLUCAO <> :EDEVOLUCAO)");
+    sql += QStringLiteral(
+        "L.DATAVENCIMENTO BETWEEN :DATAINICIAL AND :DATAFINAL AND       L.STATUSLAN IN "
+        "(:STATUSLANABERTO, :STATUSLANBAIXADO) AND       L.NFOUDUP <> :DUPOUNF AND       "
+        "(D.EDEVOLUCAO IS NULL OR D.EDEVOLUCAO <> :EDEVOLUCAO)");
   if (Consolidado && p->TblAtualizaLanEmOrcMesmaNat)
     sql += QStringLiteral(" AND L.PAGREC = ") + (PagRec == 1 ? QStringLiteral("1") : QStringLiteral("2"));
   if (Agrupado) {
@@ -392,8 +381,7 @@ void TOrcamento::RecalculaRealizado()
     if (doisNiveis)
       ExecSQLCommand(QStringLiteral("UPDATE FORCAMENTDETALHE SET VALORREALIZADO = 0 WHERE CODCOLIGADA = :1"),
                      {coligada});
-    ExecSQLCommand(QStringLiteral("UPDATE FORCAMENTOCCUSTO SET VALORREALIZADO = 0 WHERE CODCOLIGADA = :1"),
-                   {coligada});
+    ExecSQLCommand(QStringLiteral("UPDATE FORCAMENTOCCUSTO SET VALORREALIZADO = 0 WHERE CODCOLIGADA = :1"), {coligada});
     ExecSQLCommand(QStringLiteral("UPDATE FORCAMENTO SET VALORREALIZADO = VALORREALIZADO WHERE CODCOLIGADA = :1"),
                    {coligada});
     struct Orc {
@@ -407,8 +395,8 @@ void TOrcamento::RecalculaRealizado()
                                                  "FORCAMENTO WHERE CODCOLIGADA = :1 ORDER BY IDORCAMENTO ASC"),
                                   {coligada});
       for (; !q->Eof(); q->Next())
-        orcamentos.push_back({q->Fields(0)->AsInteger(), OrcMoeda(q->Fields(1)), q->Fields(2)->Value(),
-                              q->Fields(3)->Value()});
+        orcamentos.push_back(
+            {q->Fields(0)->AsInteger(), OrcMoeda(q->Fields(1)), q->Fields(2)->Value(), q->Fields(3)->Value()});
     }
     const QString condLinha = CondicaoChave(QString(), colunasLinha);
     for (const Orc& o : orcamentos) {

@@ -10,9 +10,10 @@ protected:
   void SetUp() override
   {
     LancamentoFinanceiro::SetUp();
-    Exec("CREATE TABLE IF NOT EXISTS FLANRATDEP (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, "
-         "CODFILIAL SMALLINT NOT NULL, CODDEPARTAMENTO VARCHAR(25) NOT NULL, VALOR NUMERIC(15,4), "
-         "PRIMARY KEY (CODCOLIGADA, IDLAN, CODFILIAL, CODDEPARTAMENTO))");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS FLANRATDEP (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, "
+        "CODFILIAL SMALLINT NOT NULL, CODDEPARTAMENTO VARCHAR(25) NOT NULL, VALOR NUMERIC(15,4), "
+        "PRIMARY KEY (CODCOLIGADA, IDLAN, CODFILIAL, CODDEPARTAMENTO))");
     Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, EDEVOLUCAO) VALUES (1, 'PREV', 4)");
     Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, EDEVOLUCAO) VALUES (1, 'NF', 0)");
     Param()->AtualizarValorOrcAutomatico = true;
@@ -20,15 +21,17 @@ protected:
   }
   void Orcamento(int Id, const char* Descricao, double Previsto, double Realizado = 0)
   {
-    Exec("INSERT INTO FORCAMENTO (CODCOLIGADA, IDORCAMENTO, DESCRICAO, VALORPREVISTO, VALORREALIZADO, DATAINICIAL, "
-         "DATAFINAL) VALUES (1, :1, :2, :3, :4, :5, :6)",
-         {Id, QString::fromUtf8(Descricao), Previsto, Realizado, QDate(2026, 1, 1), QDate(2026, 1, 31)});
+    Exec(
+        "INSERT INTO FORCAMENTO (CODCOLIGADA, IDORCAMENTO, DESCRICAO, VALORPREVISTO, VALORREALIZADO, DATAINICIAL, "
+        "DATAFINAL) VALUES (1, :1, :2, :3, :4, :5, :6)",
+        {Id, QString::fromUtf8(Descricao), Previsto, Realizado, QDate(2026, 1, 1), QDate(2026, 1, 31)});
   }
   void Linha(int Id, const char* CCusto, double Previsto, double Realizado = 0)
   {
-    Exec("INSERT INTO FORCAMENTOCCUSTO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, VALORPREVISTO, VALORREALIZADO) "
-         "VALUES (1, :1, :2, :3, :4)",
-         {Id, QString::fromUtf8(CCusto), Previsto, Realizado});
+    Exec(
+        "INSERT INTO FORCAMENTOCCUSTO (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, VALORPREVISTO, VALORREALIZADO) "
+        "VALUES (1, :1, :2, :3, :4)",
+        {Id, QString::fromUtf8(CCusto), Previsto, Realizado});
   }
   // A money value read on the connection the budgets write on.
   static double Num(const QString& Sql, const QVariantList& Valores = {})
@@ -37,17 +40,17 @@ protected:
   }
   double Realizado(int Id, const char* CCusto)
   {
-    return Num("SELECT VALORREALIZADO FROM FORCAMENTOCCUSTO WHERE CODCOLIGADA = 1 AND IDORCAMENTO = :1 AND "
-                 "CODCCUSTO = :2",
-               {Id, QString::fromUtf8(CCusto)});
+    return Num(
+        "SELECT VALORREALIZADO FROM FORCAMENTOCCUSTO WHERE CODCOLIGADA = 1 AND IDORCAMENTO = :1 AND "
+        "CODCCUSTO = :2",
+        {Id, QString::fromUtf8(CCusto)});
   }
   double RealizadoOrc(int Id)
   {
     return Num("SELECT VALORREALIZADO FROM FORCAMENTO WHERE CODCOLIGADA = 1 AND IDORCAMENTO = :1", {Id});
   }
   // Books a value of the entry's nature on a cost centre on 15/01/2026.
-  void Lanca(TOrcamento& O, const char* CCusto, int PagRec, double Valor, bool Consiste = true,
-             const char* Tdo = "NF")
+  void Lanca(TOrcamento& O, const char* CCusto, int PagRec, double Valor, bool Consiste = true, const char* Tdo = "NF")
   {
     TChaveOrcamento chave;
     chave.CodCCusto = QString::fromUtf8(CCusto);
@@ -92,8 +95,11 @@ TEST(OrcamentoCodigos, SuperiorCodesAndSecondLevelTable)
     int tabela;
     const char *campo, *nome;
   } tabelas[] = {
-      {200, "CODTB1PCN", ""}, {201, "CODTB2PCN", "Projeto"}, {204, "CODTB5PCN", "Frente de Lavra"},
-      {0, "CODTB1PCN", "Segundo Nível"}, {999, "CODTB1PCN", "Segundo Nível"},
+      {200, "CODTB1PCN", ""},
+      {201, "CODTB2PCN", "Projeto"},
+      {204, "CODTB5PCN", "Frente de Lavra"},
+      {0, "CODTB1PCN", "Segundo Nível"},
+      {999, "CODTB1PCN", "Segundo Nível"},
   };
   p->NomeTabOp1 = QString();
   for (const auto& t : tabelas) {
@@ -136,8 +142,8 @@ TEST_P(OrcamentoDb, ExceededLineByModeAndNature)
       {0, 2, true, QVariant(), -1100},
       {2, 2, true, QVariant(), -800},
       {2, 2, false, QVariant(), -1100},  // the negated old value of a change is not checked
-      {2, 1, true, QVariant(), -500},    // a receivable is never checked
-      {1, 2, true, QVariant(), -800},    // "Avisa" without an event refuses like "Barra"
+      {2, 1, true, QVariant(), -500},  // a receivable is never checked
+      {1, 2, true, QVariant(), -800},  // "Avisa" without an event refuses like "Barra"
       {1, 2, true, 7, -800},
       {1, 2, true, 6, -1100},
       {3, 2, true, QVariant(), -800},
@@ -262,12 +268,14 @@ TEST_P(OrcamentoDb, SameNatureAndTwoLevelsOfDepartments)
   Orcamento(2, "Despesas", -1000);
   Orcamento(3, "Sem previsão", 0);
   for (int id = 1; id <= 3; ++id) {
-    Exec("INSERT INTO FORCAMENTOCCUSTO (CODCOLIGADA, IDORCAMENTO, CODFILIAL, CODDEPTO, VALORPREVISTO) VALUES (1, :1, "
-         "1, 'D1', -500)",
-         {id});
-    Exec("INSERT INTO FORCAMENTDETALHE (CODCOLIGADA, IDORCAMENTO, CODFILIAL, CODDEPTO, CODTB2PCN, VALORPREVISTO) "
-         "VALUES (1, :1, 1, 'D1', 'P1', -100)",
-         {id});
+    Exec(
+        "INSERT INTO FORCAMENTOCCUSTO (CODCOLIGADA, IDORCAMENTO, CODFILIAL, CODDEPTO, VALORPREVISTO) VALUES (1, :1, "
+        "1, 'D1', -500)",
+        {id});
+    Exec(
+        "INSERT INTO FORCAMENTDETALHE (CODCOLIGADA, IDORCAMENTO, CODFILIAL, CODDEPTO, CODTB2PCN, VALORPREVISTO) "
+        "VALUES (1, :1, 1, 'D1', 'P1', -100)",
+        {id});
   }
   auto o = TOrcamento::Cria();
   TChaveOrcamento chave;
@@ -305,8 +313,9 @@ TEST_P(OrcamentoDb, RecomputationAgreesWithTheBookings)
   Linha(1, "01.02", 2000);
   Linha(1, "01.02.003", 1000);
   Linha(1, "02", 1000);
-  Exec("INSERT INTO FORCAMENTDETALHE (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODTB2PCN, VALORPREVISTO, "
-       "VALORREALIZADO) VALUES (1, 1, '01.02.003', 'A', 100, 9)");
+  Exec(
+      "INSERT INTO FORCAMENTDETALHE (CODCOLIGADA, IDORCAMENTO, CODCCUSTO, CODTB2PCN, VALORPREVISTO, "
+      "VALORREALIZADO) VALUES (1, 1, '01.02.003', 'A', 100, 9)");
   // counted: open and settled entries of the period, payables negative
   Entrada(1, 1, 0, 300, "01.02.003");
   Entrada(2, 1, 1, 200, "01.02.003");
@@ -339,9 +348,9 @@ TEST_P(OrcamentoDb, RecomputationAgreesWithTheBookings)
   // booking the same entries one by one leaves the same values
   Exec("UPDATE FORCAMENTOCCUSTO SET VALORREALIZADO = 0");
   Exec("UPDATE FORCAMENTO SET VALORREALIZADO = 0");
-  for (const auto& [cc, pagRec, valor] : {std::tuple{"01.02.003", 1, 300.0}, std::tuple{"01.02.003", 1, 200.0},
-                                          std::tuple{"01.02.003", 2, 50.0}, std::tuple{"01.02.009", 1, 40.0},
-                                          std::tuple{"02", 1, 70.0}, std::tuple{"01.02", 1, 10.0}})
+  for (const auto& [cc, pagRec, valor] :
+       {std::tuple{"01.02.003", 1, 300.0}, std::tuple{"01.02.003", 1, 200.0}, std::tuple{"01.02.003", 2, 50.0},
+        std::tuple{"01.02.009", 1, 40.0}, std::tuple{"02", 1, 70.0}, std::tuple{"01.02", 1, 10.0}})
     Lanca(o, cc, pagRec, valor);
   for (const auto& e : esperado)
     EXPECT_DOUBLE_EQ(Realizado(1, e.linha), e.realizado) << e.linha;
@@ -362,12 +371,14 @@ TEST_P(OrcamentoDb, RecomputationOfSettledApportionedDepartments)
   Param()->ConsiderarRatNoOrcamento = true;
   Param()->ControlarOrcBxInc = 0;
   Orcamento(1, "Despesas", -5000, 777);
-  Exec("INSERT INTO FORCAMENTOCCUSTO (CODCOLIGADA, IDORCAMENTO, CODFILIAL, CODDEPTO, VALORPREVISTO) VALUES "
-       "(1, 1, 1, 'D1', -500), (1, 1, 1, 'D2', -500), (1, 1, 2, 'D1', -500)");
+  Exec(
+      "INSERT INTO FORCAMENTOCCUSTO (CODCOLIGADA, IDORCAMENTO, CODFILIAL, CODDEPTO, VALORPREVISTO) VALUES "
+      "(1, 1, 1, 'D1', -500), (1, 1, 1, 'D2', -500), (1, 1, 2, 'D1', -500)");
   Entrada(1, 2, 1, 100, "X");
   Entrada(2, 2, 0, 900, "X");  // open: not settled
-  Exec("INSERT INTO FLANRATDEP (CODCOLIGADA, IDLAN, CODFILIAL, CODDEPARTAMENTO, VALOR) VALUES (1, 1, 1, 'D1', 30), "
-       "(1, 1, 1, 'D2', 70), (1, 2, 1, 'D1', 900)");
+  Exec(
+      "INSERT INTO FLANRATDEP (CODCOLIGADA, IDLAN, CODFILIAL, CODDEPARTAMENTO, VALOR) VALUES (1, 1, 1, 'D1', 30), "
+      "(1, 1, 1, 'D2', 70), (1, 2, 1, 'D1', 900)");
   auto o = TOrcamento::Cria();
   o->RecalculaRealizado();
   auto linha = [&](int Filial, const char* Depto) {
@@ -378,6 +389,18 @@ TEST_P(OrcamentoDb, RecomputationOfSettledApportionedDepartments)
   EXPECT_DOUBLE_EQ(linha(1, "D2"), -70);
   EXPECT_DOUBLE_EQ(linha(2, "D1"), 0);
   EXPECT_DOUBLE_EQ(RealizadoOrc(1), 777);  // not hierarchical: the total stays
+}
+
+TEST_P(OrcamentoDb, FailedRecomputationLeavesTheStoredValues)
+{
+  Param()->ControlarOrcBxInc = 1;
+  Orcamento(1, "Receitas", 5000, 777);
+  Linha(1, "01", 1000, 300);
+  Entrada(1, 1, 0, 100, "01");
+  Exec("DROP TABLE FTDO");
+  EXPECT_FALSE(Erro([] { TOrcamentoCCusto().RecalculaRealizado(); }).isEmpty());
+  EXPECT_DOUBLE_EQ(Realizado(1, "01"), 300);
+  EXPECT_FALSE(DefaultConnection()->InTransaction());
 }
 
 QX_INSTANTIATE_DB_TEST(OrcamentoDb);
