@@ -92,6 +92,16 @@ void Preenche(TTarget& T)
           "2, I % 3, 0, CASE WHEN I % 10 = 0 THEN 'PREV' ELSE 'NF' END, I % 1000 + 0.25, '2026-03-10 00:00:00.000', "
           "'01.' || CAST(100 + I % 200 AS VARCHAR(10)) FROM N")
           .arg(kLancamentos);
+  const QString insere = QStringLiteral(
+      "INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, NFOUDUP, CODTDO, "
+      "VALORORIGINAL, DATAVENCIMENTO, CODCCUSTO) ");
+  const QString numeros =
+      QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) ").arg(kLancamentos);
+  const QString linhas = QStringLiteral(
+      "SELECT 1, I, 1 + I % 2, I % 3, 0, CASE WHEN I % 10 = 0 THEN 'PREV' ELSE 'NF' "
+      "END, I % 1000 + 0.25, '2026-03-10 00:00:00.000', '01.' || CAST(100 + I % "
+      "200 AS VARCHAR(10)) FROM N");
+  const QString sql = insere + numeros + linhas;
   if (!q.exec(sql))
     Fail(q.lastError().text());
 }

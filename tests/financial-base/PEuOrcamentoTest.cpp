@@ -391,4 +391,16 @@ TEST_P(OrcamentoDb, RecomputationOfSettledApportionedDepartments)
   EXPECT_DOUBLE_EQ(RealizadoOrc(1), 777);  // not hierarchical: the total stays
 }
 
+TEST_P(OrcamentoDb, FailedRecomputationLeavesTheStoredValues)
+{
+  Param()->ControlarOrcBxInc = 1;
+  Orcamento(1, "Receitas", 5000, 777);
+  Linha(1, "01", 1000, 300);
+  Entrada(1, 1, 0, 100, "01");
+  Exec("DROP TABLE FTDO");
+  EXPECT_FALSE(Erro([] { TOrcamentoCCusto().RecalculaRealizado(); }).isEmpty());
+  EXPECT_DOUBLE_EQ(Realizado(1, "01"), 300);
+  EXPECT_FALSE(DefaultConnection()->InTransaction());
+}
+
 QX_INSTANTIATE_DB_TEST(OrcamentoDb);
