@@ -71,6 +71,40 @@ private:
   TStatusReadOnly FReadOnly, FRequired;
 };
 
+// The item fields that a run writes.
+QStringList CamposCalculadosItem()
+{
+  static const char* const nomes[] = {
+      "PRECOUNITARIO",
+      "VALORTOTALITEM",
+      "VALORDESC",
+      "PERCENTUALDESC",
+      "VALORDESP",
+      "PERCENTUALDESP",
+      "VALOROPFRM1",
+      "VALOROPFRM2",
+      "VALORUNTORCAMENTO",
+      "RATEIOFRETE",
+      "RATEIOSEGURO",
+      "RATEIODESC",
+      "RATEIODESP",
+      "RATEIOEXTRA1",
+      "RATEIOEXTRA2",
+      "RATEIOFRETECTRC",
+      "RATEIODEDMAT",
+      "RATEIODEDSUB",
+      "RATEIODEDOUT",
+      "VALSERVICONFE",
+      "VALORDESCCONDICONALITM",
+      "VALORDESPCONDICIONALITM",
+      "VALORBEM",
+  };
+  QStringList r;
+  for (const char* n : nomes)
+    r << QString::fromLatin1(n);
+  return r;
+}
+
 }  // namespace
 
 // The rows of one dataset before a run, to give them back when the run fails. A dataset
@@ -83,11 +117,18 @@ struct TCalculoMovimento::TCopiaDataSet {
   std::vector<std::pair<TBookmark, QVariantList>> Linhas;
   QList<TField*> Campos;
 
-  explicit TCopiaDataSet(TDataSet* D) : DataSet(D)
+  // Campos: the fields kept, empty for every data field.
+  TCopiaDataSet(TDataSet* D, const QStringList& Nomes) : DataSet(D)
   {
-    for (TField* f : *D->Fields())
-      if (f->FieldKind == fkData)
-        Campos << f;
+    if (Nomes.isEmpty()) {
+      for (TField* f : *D->Fields())
+        if (f->FieldKind == fkData)
+          Campos << f;
+    } else {
+      for (const QString& n : Nomes)
+        if (TField* f = D->FindField(n))
+          Campos << f;
+    }
     Editando = D->State() == dsEdit || D->State() == dsInsert;
     if (Editando) {
       Atual = Valores();
@@ -290,10 +331,16 @@ bool TCalculoMovimento::Calcula(TTMV* TipoMov, bool RecalculaPrecos)
     SaveFieldsReadOnly(FItens, somenteLeituraItens);
     for (TField* f : *FItens->Fields())
       f->ReadOnly = false;
+    // of the items and the tax rows only the fields the run writes are kept
+    const QStringList camposItem = CamposCalculadosItem();
+    const QStringList camposTributo = {QStringLiteral("BASEDECALCULOCALCULADA"), QStringLiteral("BASEDECALCULO"),
+                                       QStringLiteral("VALOR")};
     for (TDataSet* d : {FCabecalho, FItens, FTributosMovimento, FTributosItem, FComplementoMovimento, FComplementoItem,
                         FResumoTributos})
       if (d && d->Active())
-        copias.emplace_back(d);
+        copias.emplace_back(d, d == FItens                                     ? camposItem
+                               : d == FTributosMovimento || d == FTributosItem ? camposTributo
+                                                                               : QStringList());
     FormulaMovimento()->EmpilhaDataSets(FCabecalho, FItens, FTributosMovimento, FTributosItem, nullptr, nullptr,
                                         FComplementoMovimento, FComplementoItem, FPagamentos, FResumoTributos,
                                         FRatCCuMovimento, FRatCCuItem, FRatDepMovimento, FRatDepItem, FFiscal, nullptr);

@@ -43,18 +43,20 @@ void TCalculoTributo::CalculaBase(TDataSet* DataSet, int NSeqItmMov, int Indice)
   const TTributoTMV* trb = Tributo(Indice);
   int erro = 0;
   const Currency base = AvaliaFormulaMovimento(erro, trb->CodFrmBcTributo, DataSet, TributoDecimais());
-  FBases.emplace_back(Chave(NSeqItmMov, trb->CodTrb), TValorTrb(base));
+  const QString chave = Chave(NSeqItmMov, trb->CodTrb);
+  const QString maiuscula = chave.toUpper();
+  if (!FPrimeira.contains(maiuscula))
+    FPrimeira.insert(maiuscula, FBases.size());
+  FBases.emplace_back(chave, TValorTrb(base));
 }
 
 bool TCalculoTributo::Base(int NSeqItmMov, const QString& CodTrb, Currency& Valor) const
 {
-  const QString chave = Chave(NSeqItmMov, CodTrb);
-  for (const auto& [k, v] : FBases)
-    if (k.compare(chave, Qt::CaseInsensitive) == 0) {
-      Valor = v.Valor;
-      return true;
-    }
-  return false;
+  const auto it = FPrimeira.constFind(Chave(NSeqItmMov, CodTrb).toUpper());
+  if (it == FPrimeira.cend())
+    return false;
+  Valor = FBases[it.value()].second.Valor;
+  return true;
 }
 
 void TCalculoTributo::AplicaTributo(int Indice, TDataSet* Tributos, TDataSet* Resumo)
