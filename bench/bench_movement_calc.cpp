@@ -139,8 +139,8 @@ void Calculo(benchmark::State& State, const TAlvo& Alvo)
   TTMV* tipo = CacheTMV()->GetTMV(QStringLiteral("2.2.01"));
   TCalculoMovimento calculo;
   for (auto _ : State) {
-    calculo.AtribuiDataSets(m.Cabecalho.get(), m.Itens.get(), m.TrbMov.get(), m.TrbItm.get(), nullptr, nullptr,
-                            nullptr, m.Resumo.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    calculo.AtribuiDataSets(m.Cabecalho.get(), m.Itens.get(), m.TrbMov.get(), m.TrbItm.get(), nullptr, nullptr, nullptr,
+                            m.Resumo.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
     calculo.Calcula(tipo, false);
     calculo.LimpaDataSets();
   }
@@ -155,9 +155,8 @@ void Formulas(benchmark::State& State, const TAlvo& Alvo)
   TDadosMovimento m;
   const QString bruto = QStringLiteral("BRUTO"), bc1 = QStringLiteral("BC1"), bc2 = QStringLiteral("BC2");
   for (auto _ : State) {
-    Motor->EmpilhaDataSets(m.Cabecalho.get(), m.Itens.get(), m.TrbMov.get(), m.TrbItm.get(), nullptr, nullptr,
-                           nullptr, nullptr, nullptr, m.Resumo.get(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr);
+    Motor->EmpilhaDataSets(m.Cabecalho.get(), m.Itens.get(), m.TrbMov.get(), m.TrbItm.get(), nullptr, nullptr, nullptr,
+                           nullptr, nullptr, m.Resumo.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     double soma = 0;
     TDataSet* itens = m.Itens.get();
     for (itens->First(); !itens->Eof(); itens->Next())

@@ -66,6 +66,11 @@ void TCalculoTributo::AplicaTributo(int Indice, TDataSet* Tributos, TDataSet* Re
   TField* fCodTrb = Tributos->FieldByName(QStringLiteral("CODTRB"));
   TField* fSeq = Tributos->FieldByName(QStringLiteral("NSEQITMMOV"));
   TField* fValor = Tributos->FieldByName(QStringLiteral("VALOR"));
+  TField* fCalculada = Tributos->FieldByName(QStringLiteral("BASEDECALCULOCALCULADA"));
+  TField* fEditado = Tributos->FieldByName(QStringLiteral("EDITADO"));
+  TField* fBase = Tributos->FieldByName(QStringLiteral("BASEDECALCULO"));
+  TField* fAliquota = Tributos->FieldByName(QStringLiteral("ALIQUOTA"));
+  TField* fDiferimento = Tributos->FieldByName(QStringLiteral("PERCDIFERIMENTOPARCIALICMS"));
   Currency total;
   Tributos->First();
   while (!Tributos->Eof()) {
@@ -75,23 +80,28 @@ void TCalculoTributo::AplicaTributo(int Indice, TDataSet* Tributos, TDataSet* Re
     }
     Currency base;
     if (Base(fSeq->AsInteger(), trb->CodTrb, base)) {
-      TributoEdita(Tributos);
-      Tributos->FieldByName(QStringLiteral("BASEDECALCULOCALCULADA"))->SetAsCurrency(base);
-      if (Tributos->FieldByName(QStringLiteral("EDITADO"))->AsInteger() == 0) {
-        TField* fBase = Tributos->FieldByName(QStringLiteral("BASEDECALCULO"));
-        fBase->SetAsCurrency(base);
-        TField* fAliquota = Tributos->FieldByName(QStringLiteral("ALIQUOTA"));
+      // the row is edited only when one of its values changes
+      const auto poe = [&](TField* Campo, Currency Valor) {
+        if (Campo->IsNull() || Campo->AsCurrency() != Valor) {
+          TributoEdita(Tributos);
+          Campo->SetAsCurrency(Valor);
+        }
+      };
+      poe(fCalculada, base);
+      if (fEditado->AsInteger() == 0) {
+        poe(fBase, base);
         if (!fAliquota->IsNull()) {
-          const Currency valor = ArredondaValorParametro(decimais, (fAliquota->AsCurrency().ToDouble() / 100.0) *
-                                                                       fBase->AsCurrency().ToDouble());
-          const Currency perc = Tributos->FieldByName(QStringLiteral("PERCDIFERIMENTOPARCIALICMS"))->AsCurrency();
+          const Currency valor =
+              ArredondaValorParametro(decimais, fAliquota->AsCurrency().ToDouble() / 100.0 * base.ToDouble());
+          const Currency perc = fDiferimento->AsCurrency();
           const Currency diferido = perc > Currency()
                                         ? ArredondaValorParametro(decimais, perc.ToDouble() / 100.0 * valor.ToDouble())
                                         : Currency();
-          fValor->SetAsCurrency(valor - diferido);
+          poe(fValor, valor - diferido);
         }
       }
-      Tributos->Post();
+      if (Tributos->State() == dsEdit)
+        Tributos->Post();
     }
     total += fValor->AsCurrency();
     Tributos->Next();
