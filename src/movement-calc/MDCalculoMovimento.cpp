@@ -335,6 +335,7 @@ bool TCalculoMovimento::Calcula(TTMV* TipoMov, bool RecalculaPrecos)
     const QStringList camposItem = CamposCalculadosItem();
     const QStringList camposTributo = {QStringLiteral("BASEDECALCULOCALCULADA"), QStringLiteral("BASEDECALCULO"),
                                        QStringLiteral("VALOR")};
+    copias.reserve(7);
     for (TDataSet* d : {FCabecalho, FItens, FTributosMovimento, FTributosItem, FComplementoMovimento, FComplementoItem,
                         FResumoTributos})
       if (d && d->Active())

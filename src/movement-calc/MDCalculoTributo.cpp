@@ -134,12 +134,12 @@ void CalculaTributosItens(TTMV* TipoMov, TDataSet* Cabecalho, TDataSet* Itens, T
   for (int k = 0; k < calculo.NumTributos(); ++k) {
     Itens->First();
     while (!Itens->Eof()) {
-      const TBookmark posicao = Itens->GetBookmark();
+      const int posicao = Itens->RecNo();
       const int seq = fSeq->AsInteger();
       calculo.CalculaBase(Itens, seq, k);
       // a formula that moved the items goes back to the item it ran for
       if (fSeq->AsInteger() != seq)
-        Itens->GotoBookmark(posicao);
+        Itens->SetRecNo(posicao);
       Itens->Next();
     }
     calculo.AplicaTributo(k, TributosItem, Resumo);
