@@ -71,6 +71,40 @@ private:
   TStatusReadOnly FReadOnly, FRequired;
 };
 
+// The item fields that a run writes.
+QStringList CamposCalculadosItem()
+{
+  static const char* const nomes[] = {
+      "PRECOUNITARIO",
+      "VALORTOTALITEM",
+      "VALORDESC",
+      "PERCENTUALDESC",
+      "VALORDESP",
+      "PERCENTUALDESP",
+      "VALOROPFRM1",
+      "VALOROPFRM2",
+      "VALORUNTORCAMENTO",
+      "RATEIOFRETE",
+      "RATEIOSEGURO",
+      "RATEIODESC",
+      "RATEIODESP",
+      "RATEIOEXTRA1",
+      "RATEIOEXTRA2",
+      "RATEIOFRETECTRC",
+      "RATEIODEDMAT",
+      "RATEIODEDSUB",
+      "RATEIODEDOUT",
+      "VALSERVICONFE",
+      "VALORDESCCONDICONALITM",
+      "VALORDESPCONDICIONALITM",
+      "VALORBEM",
+  };
+  QStringList r;
+  for (const char* n : nomes)
+    r << QString::fromLatin1(n);
+  return r;
+}
+
 }  // namespace
 
 // The rows of one dataset before a run, to give them back when the run fails. A dataset
@@ -83,11 +117,18 @@ struct TCalculoMovimento::TCopiaDataSet {
   std::vector<std::pair<TBookmark, QVariantList>> Linhas;
   QList<TField*> Campos;
 
-  explicit TCopiaDataSet(TDataSet* D) : DataSet(D)
+  // Campos: the fields kept, empty for every data field.
+  TCopiaDataSet(TDataSet* D, const QStringList& Nomes) : DataSet(D)
   {
-    for (TField* f : *D->Fields())
-      if (f->FieldKind == fkData)
-        Campos << f;
+    if (Nomes.isEmpty()) {
+      for (TField* f : *D->Fields())
+        if (f->FieldKind == fkData)
+          Campos << f;
+    } else {
+      for (const QString& n : Nomes)
+        if (TField* f = D->FindField(n))
+          Campos << f;
+    }
     Editando = D->State() == dsEdit || D->State() == dsInsert;
     if (Editando) {
       Atual = Valores();
@@ -290,10 +331,17 @@ bool TCalculoMovimento::Calcula(TTMV* TipoMov, bool RecalculaPrecos)
     SaveFieldsReadOnly(FItens, somenteLeituraItens);
     for (TField* f : *FItens->Fields())
       f->ReadOnly = false;
+    // of the items and the tax rows only the fields the run writes are kept
+    const QStringList camposItem = CamposCalculadosItem();
+    const QStringList camposTributo = {QStringLiteral("BASEDECALCULOCALCULADA"), QStringLiteral("BASEDECALCULO"),
+                                       QStringLiteral("VALOR")};
+    copias.reserve(7);
     for (TDataSet* d : {FCabecalho, FItens, FTributosMovimento, FTributosItem, FComplementoMovimento, FComplementoItem,
                         FResumoTributos})
       if (d && d->Active())
-        copias.emplace_back(d);
+        copias.emplace_back(d, d == FItens                                     ? camposItem
+                               : d == FTributosMovimento || d == FTributosItem ? camposTributo
+                                                                               : QStringList());
     FormulaMovimento()->EmpilhaDataSets(FCabecalho, FItens, FTributosMovimento, FTributosItem, nullptr, nullptr,
                                         FComplementoMovimento, FComplementoItem, FPagamentos, FResumoTributos,
                                         FRatCCuMovimento, FRatCCuItem, FRatDepMovimento, FRatDepItem, FFiscal, nullptr);
@@ -361,20 +409,31 @@ void TCalculoMovimento::CalculaItens()
   const TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const bool orcamento = par && par->ControlarOrcamentoNovo() && ParametroTexto("HABILITAORCAMENTO") == u"1";
   const int n = NumDecValores();
-  const bool ajusta = Ligado("EDITAPRECOTOTIT");
+  FItem.IgnoraFormulaPreco = ParametroInteiro("IGNORARFRMPRECONOCALCULO");
+  FItem.BuscarPrecoEm = ParametroInteiro("BUSCARPRECOEM");
+  FItem.EditaPrecoTotal = ParametroInteiro("EDITAPRECOTOTIT");
+  FItem.AlteraPrecoUnit = ParametroInteiro("ALTERAPRECOUNIT");
+  FItem.UsaValorOpFrm1 = ParametroInteiro("USAVALOROPFRM1");
+  FItem.UsaValorOpFrm2 = ParametroInteiro("USAVALOROPFRM2");
+  FItem.PrecoEditavel = ParametroTexto("EDICAOPRECO") != u"N";
+  FItem.UsaDescIt = Ligado("USADESCIT");
+  FItem.UsaDespIt = Ligado("USADESPIT");
+  FItem.CodValorOpFrm1 = ParametroTexto("CODVALOROPFRM1");
+  FItem.CodValorOpFrm2 = ParametroTexto("CODVALOROPFRM2");
+  FItem.CodValorOrcamento = ParametroTexto("CODFRMVALORUNTORCAMENTO");
   TCalcFlagsCampos flags(FItens);
   FItens->First();
   while (!FItens->Eof()) {
     CalcEdita(FItens);
     CalculaPrecoFormula();
     CalculaTotalItem();
-    if (ParametroInteiro("USAVALOROPFRM1") != 0)
-      CalcCampo(FItens, "VALOROPFRM1")->SetAsCurrency(CF(ParametroTexto("CODVALOROPFRM1"), n));
-    if (ParametroInteiro("USAVALOROPFRM2") != 0)
-      CalcCampo(FItens, "VALOROPFRM2")->SetAsCurrency(CF(ParametroTexto("CODVALOROPFRM2"), n));
+    if (FItem.UsaValorOpFrm1 != 0)
+      CalcCampo(FItens, "VALOROPFRM1")->SetAsCurrency(CF(FItem.CodValorOpFrm1, n));
+    if (FItem.UsaValorOpFrm2 != 0)
+      CalcCampo(FItens, "VALOROPFRM2")->SetAsCurrency(CF(FItem.CodValorOpFrm2, n));
     if (orcamento)
-      CalcCampo(FItens, "VALORUNTORCAMENTO")->SetAsCurrency(CF(ParametroTexto("CODFRMVALORUNTORCAMENTO"), n));
-    if (ajusta)
+      CalcCampo(FItens, "VALORUNTORCAMENTO")->SetAsCurrency(CF(FItem.CodValorOrcamento, n));
+    if (FItem.EditaPrecoTotal != 0)
       AjustaTotalEPrecoItem();
     CalcEdita(FItens);
     FItens->Post();
@@ -384,12 +443,12 @@ void TCalculoMovimento::CalculaItens()
 
 void TCalculoMovimento::CalculaPrecoFormula()
 {
-  const int ignora = ParametroInteiro("IGNORARFRMPRECONOCALCULO");
+  const int ignora = FItem.IgnoraFormulaPreco;
   if (!(ignora == 2 || (ignora == 0 && FRecalculaPrecos)))
     return;
   if (CalcCampo(FItens, "PRECOEDITADO")->AsInteger() == 1)
     return;
-  const QChar origem = CodigoSaldoPorMascara(ParametroInteiro("BUSCARPRECOEM"));
+  const QChar origem = CodigoSaldoPorMascara(FItem.BuscarPrecoEm);
   const QString cpg = CalcCampo(FCabecalho, "CODCPG")->AsString();
   if (origem == u'G')
     AtribuiPrecoFormula(FItens, FTipoMov, cpg, 1);
@@ -400,14 +459,13 @@ void TCalculoMovimento::CalculaPrecoFormula()
 void TCalculoMovimento::CalculaTotalItem()
 {
   const Currency preco = CalcValor(FItens, "PRECOUNITARIO");
-  const Currency total =
-      ParametroTexto("EDICAOPRECO") != u"N" && ParametroInteiro("EDITAPRECOTOTIT") == 1 && preco == Currency()
-          ? CalcValor(FItens, "VALORTOTALITEM")
-          : CalcValor(FItens, "QUANTIDADE") * preco;
+  const Currency total = FItem.PrecoEditavel && FItem.EditaPrecoTotal == 1 && preco == Currency()
+                             ? CalcValor(FItens, "VALORTOTALITEM")
+                             : CalcValor(FItens, "QUANTIDADE") * preco;
   if (total > Currency()) {
-    if (Ligado("USADESCIT"))
+    if (FItem.UsaDescIt)
       CalculaDescontoItem(FTipoMov, FItens, total);
-    if (Ligado("USADESPIT"))
+    if (FItem.UsaDespIt)
       CalculaDespesaItem(FTipoMov, FItens, total);
   } else {
     CalcEdita(FItens);
@@ -425,7 +483,7 @@ void TCalculoMovimento::AjustaTotalEPrecoItem()
         ArredondaValorParametro(decimais,
                                 (CalcValor(FItens, "QUANTIDADE") * CalcValor(FItens, "PRECOUNITARIO")).ToDouble());
     TField* total = CalcCampo(FItens, "VALORTOTALITEM");
-    switch (ParametroInteiro("ALTERAPRECOUNIT")) {
+    switch (FItem.AlteraPrecoUnit) {
     case 1: total->SetAsCurrency(t); break;
     case 2: total->SetAsCurrency(t - CalcValor(FItens, "VALORDESC")); break;
     case 3: total->SetAsCurrency(t + CalcValor(FItens, "VALORDESP")); break;
@@ -434,7 +492,7 @@ void TCalculoMovimento::AjustaTotalEPrecoItem()
     }
   } else {
     decimais = CasasDecimaisPreco(CalcCampo(FItens, "IDPRD")->AsInteger(),
-                                  QString(CodigoSaldoPorMascara(ParametroInteiro("BUSCARPRECOEM"))));
+                                  QString(CodigoSaldoPorMascara(FItem.BuscarPrecoEm)));
   }
   const Currency quantidade = CalcValor(FItens, "QUANTIDADE");
   // without a quantity there is no unit price to work out

@@ -58,6 +58,14 @@ private:
   bool Ligado(const char* Campo) const { return ParametroInteiro(Campo) != 0; }
   int NumDecValores() const;
 
+  // The type's item parameters, read once per item pass.
+  struct TParametrosItem {
+    int IgnoraFormulaPreco = 0, BuscarPrecoEm = 0, EditaPrecoTotal = 0, AlteraPrecoUnit = 0;
+    int UsaValorOpFrm1 = 0, UsaValorOpFrm2 = 0;
+    bool PrecoEditavel = true, UsaDescIt = false, UsaDespIt = false;
+    QString CodValorOpFrm1, CodValorOpFrm2, CodValorOrcamento;
+  } FItem;
+
   bool FAtribuido = false;
   TTMV* FTipoMov = nullptr;
   bool FRecalculaPrecos = false;

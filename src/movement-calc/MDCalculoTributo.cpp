@@ -43,18 +43,20 @@ void TCalculoTributo::CalculaBase(TDataSet* DataSet, int NSeqItmMov, int Indice)
   const TTributoTMV* trb = Tributo(Indice);
   int erro = 0;
   const Currency base = AvaliaFormulaMovimento(erro, trb->CodFrmBcTributo, DataSet, TributoDecimais());
-  FBases.emplace_back(Chave(NSeqItmMov, trb->CodTrb), TValorTrb(base));
+  const QString chave = Chave(NSeqItmMov, trb->CodTrb);
+  const QString maiuscula = chave.toUpper();
+  if (!FPrimeira.contains(maiuscula))
+    FPrimeira.insert(maiuscula, FBases.size());
+  FBases.emplace_back(chave, TValorTrb(base));
 }
 
 bool TCalculoTributo::Base(int NSeqItmMov, const QString& CodTrb, Currency& Valor) const
 {
-  const QString chave = Chave(NSeqItmMov, CodTrb);
-  for (const auto& [k, v] : FBases)
-    if (k.compare(chave, Qt::CaseInsensitive) == 0) {
-      Valor = v.Valor;
-      return true;
-    }
-  return false;
+  const auto it = FPrimeira.constFind(Chave(NSeqItmMov, CodTrb).toUpper());
+  if (it == FPrimeira.cend())
+    return false;
+  Valor = FBases[it.value()].second.Valor;
+  return true;
 }
 
 void TCalculoTributo::AplicaTributo(int Indice, TDataSet* Tributos, TDataSet* Resumo)
@@ -64,6 +66,11 @@ void TCalculoTributo::AplicaTributo(int Indice, TDataSet* Tributos, TDataSet* Re
   TField* fCodTrb = Tributos->FieldByName(QStringLiteral("CODTRB"));
   TField* fSeq = Tributos->FieldByName(QStringLiteral("NSEQITMMOV"));
   TField* fValor = Tributos->FieldByName(QStringLiteral("VALOR"));
+  TField* fCalculada = Tributos->FieldByName(QStringLiteral("BASEDECALCULOCALCULADA"));
+  TField* fEditado = Tributos->FieldByName(QStringLiteral("EDITADO"));
+  TField* fBase = Tributos->FieldByName(QStringLiteral("BASEDECALCULO"));
+  TField* fAliquota = Tributos->FieldByName(QStringLiteral("ALIQUOTA"));
+  TField* fDiferimento = Tributos->FieldByName(QStringLiteral("PERCDIFERIMENTOPARCIALICMS"));
   Currency total;
   Tributos->First();
   while (!Tributos->Eof()) {
@@ -73,23 +80,28 @@ void TCalculoTributo::AplicaTributo(int Indice, TDataSet* Tributos, TDataSet* Re
     }
     Currency base;
     if (Base(fSeq->AsInteger(), trb->CodTrb, base)) {
-      TributoEdita(Tributos);
-      Tributos->FieldByName(QStringLiteral("BASEDECALCULOCALCULADA"))->SetAsCurrency(base);
-      if (Tributos->FieldByName(QStringLiteral("EDITADO"))->AsInteger() == 0) {
-        TField* fBase = Tributos->FieldByName(QStringLiteral("BASEDECALCULO"));
-        fBase->SetAsCurrency(base);
-        TField* fAliquota = Tributos->FieldByName(QStringLiteral("ALIQUOTA"));
+      // the row is edited only when one of its values changes
+      const auto poe = [&](TField* Campo, Currency Valor) {
+        if (Campo->IsNull() || Campo->AsCurrency() != Valor) {
+          TributoEdita(Tributos);
+          Campo->SetAsCurrency(Valor);
+        }
+      };
+      poe(fCalculada, base);
+      if (fEditado->AsInteger() == 0) {
+        poe(fBase, base);
         if (!fAliquota->IsNull()) {
-          const Currency valor = ArredondaValorParametro(decimais, (fAliquota->AsCurrency().ToDouble() / 100.0) *
-                                                                       fBase->AsCurrency().ToDouble());
-          const Currency perc = Tributos->FieldByName(QStringLiteral("PERCDIFERIMENTOPARCIALICMS"))->AsCurrency();
+          const Currency valor =
+              ArredondaValorParametro(decimais, fAliquota->AsCurrency().ToDouble() / 100.0 * base.ToDouble());
+          const Currency perc = fDiferimento->AsCurrency();
           const Currency diferido = perc > Currency()
                                         ? ArredondaValorParametro(decimais, perc.ToDouble() / 100.0 * valor.ToDouble())
                                         : Currency();
-          fValor->SetAsCurrency(valor - diferido);
+          poe(fValor, valor - diferido);
         }
       }
-      Tributos->Post();
+      if (Tributos->State() == dsEdit)
+        Tributos->Post();
     }
     total += fValor->AsCurrency();
     Tributos->Next();
@@ -122,12 +134,12 @@ void CalculaTributosItens(TTMV* TipoMov, TDataSet* Cabecalho, TDataSet* Itens, T
   for (int k = 0; k < calculo.NumTributos(); ++k) {
     Itens->First();
     while (!Itens->Eof()) {
-      const TBookmark posicao = Itens->GetBookmark();
+      const int posicao = Itens->RecNo();
       const int seq = fSeq->AsInteger();
       calculo.CalculaBase(Itens, seq, k);
       // a formula that moved the items goes back to the item it ran for
       if (fSeq->AsInteger() != seq)
-        Itens->GotoBookmark(posicao);
+        Itens->SetRecNo(posicao);
       Itens->Next();
     }
     calculo.AplicaTributo(k, TributosItem, Resumo);

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Currency.h"
 #include "core/StringList.h"
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <utility>
 #include <vector>
@@ -33,7 +34,11 @@ public:
   // the tax's total into the summary (Resumo may be null).
   void AplicaTributo(int Indice, TDataSet* Tributos, TDataSet* Resumo);
   // Forgets the bases computed so far.
-  void LimpaBases() { FBases.clear(); }
+  void LimpaBases()
+  {
+    FBases.clear();
+    FPrimeira.clear();
+  }
   // The first base under the key; false when none.
   bool Base(int NSeqItmMov, const QString& CodTrb, Currency& Valor) const;
 
@@ -44,6 +49,7 @@ private:
   TTMV* FTipoMov;
   int FIdMov;
   std::vector<std::pair<QString, TValorTrb>> FBases;  // in the order of addition
+  QHash<QString, size_t> FPrimeira;  // upper-cased key: its first entry
 };
 
 // The item-tax step: the bases of every item tax over every item, then their rows and

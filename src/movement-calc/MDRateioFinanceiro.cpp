@@ -179,12 +179,17 @@ void TRateioFinanceiro::Grava(TDataSet* Cabecalho, TDataSet* Itens)
   while (!Itens->Eof()) {
     const int i = IndiceItem(Itens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger());
     if (i >= 0) {
-      RateioEdita(Itens);
+      // an item without any base has nothing to write
       const Rateio::TItemRateio* item = Item(i);
+      bool editou = false;
       for (int k = 0; k < QuantidadeTiposRateio; ++k)
-        if (item->Campos[size_t(k)].Base > Currency())
+        if (item->Campos[size_t(k)].Base > Currency()) {
+          RateioEdita(Itens);
+          editou = true;
           campos[k]->SetAsCurrency(item->Campos[size_t(k)].Rateio);
-      Itens->Post();
+        }
+      if (editou)
+        Itens->Post();
     }
     Itens->Next();
   }
