@@ -15,6 +15,7 @@
 #include "db/TTable.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QScopedValueRollback>
+#include <QtGui/QAction>
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -605,6 +606,11 @@ void TfdParFat::CriaPaginas()
   nl->addWidget(seg, 2);
 
   grdSerie->installEventFilter(this);
+  auto* alteraDescricao = new QAction(QStringLiteral("Alterar descrição da série corrente"), grdSerie);
+  alteraDescricao->setObjectName(QStringLiteral("mnuAlteraDescricaoSerie"));
+  grdSerie->addAction(alteraDescricao);
+  grdSerie->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(alteraDescricao, &QAction::triggered, this, Guarded([this] { AlteraDescricaoSerie(); }));
   connect(grdSerie, &QTableWidget::itemChanged, this, Guarded([this](QTableWidgetItem* I) {
             if (FSetting || !I)
               return;

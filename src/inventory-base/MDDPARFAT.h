@@ -139,6 +139,8 @@ public:
   // A new series typed into the series grid; false when refused.
   bool IncluiSerie(const QString& Serie, const QString& Descricao);
   void ExcluiSerie(int Linha);
+  // The popup item of the series grid: a new description for the current series.
+  void AlteraDescricaoSerie();
   void btnNumeraGeralClick();
   void btnNumeraFilialClick();
 

@@ -8,6 +8,7 @@
 #include "db/TTable.h"
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtGui/QAction>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -303,6 +304,29 @@ TEST_P(ParFatDb, DuplicateSeriesLeavesTheParametersAsTheyWere)
   Salva(f);
   EXPECT_EQ(Par("NOMETABELAPROD"), "Chapas");
   EXPECT_TRUE(sinal);
+}
+
+TEST_P(ParFatDb, StoredSeriesDescriptionChangesOnlyThroughThePopup)
+{
+  Exec("INSERT INTO TSERIE (CODCOLIGADA, SERIE, GERAL, DESCRICAO) VALUES (1, 'X', 1, 'Notas')");
+  TfdParFat* f = Abre();
+  AbreNumeracao(f);
+  ASSERT_EQ(f->grdSerie->rowCount(), 1);
+  EXPECT_FALSE(f->grdSerie->item(0, 1)->flags() & Qt::ItemIsEditable);
+  f->grdSerie->setCurrentCell(0, 0);
+  auto* menu = f->grdSerie->findChild<QAction*>(QStringLiteral("mnuAlteraDescricaoSerie"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->text(), "Alterar descrição da série corrente");
+  {
+    qxui::Script s;
+    s.AnswerInput(QStringLiteral("Notas de saída"));
+    menu->trigger();
+    ASSERT_EQ(s.Shown().size(), 1);
+    EXPECT_EQ(s.Shown()[0].Value, "Notas");
+  }
+  EXPECT_EQ(f->grdSerie->item(0, 1)->text(), "Notas de saída");
+  Salva(f);
+  EXPECT_EQ(Valor("SELECT DESCRICAO FROM TSERIE WHERE SERIE = 'X'").toString(), "Notas de saída");
 }
 
 TEST_P(ParFatDb, SeriesAndBranchCountersGetTheirKeys)
