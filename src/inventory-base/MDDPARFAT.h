@@ -120,7 +120,7 @@ public:
   QGroupBox *gbControleOrcamento, *gbDescricaoOrcamento;
   TQXSDBRadioGroup* cCONTROLEORCAMENTO;
   QGroupBox* gbxPeriodos;
-  QWidget* tbsEstoque;
+  QWidget *tbsEstoque, *tbsCustos, *tbsSaldos;
   TQXSDBRadioGroup* cUSAGRDNUMERADA;
 
   // The edit bound to a zPAR column (nullptr when none).
@@ -168,6 +168,7 @@ private:
   void HabilitaGradeNumerada();
   void cGRADENUMERADA2DClick();
   void HabilitaDatasFechamento();
+  void HabilitaPreco(int N);
   void PreencheValoresPadrao();
   void LigaEventosPar();
   void ConfirmaNivelGestao(TField* Nivel);

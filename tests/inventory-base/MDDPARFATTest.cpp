@@ -13,6 +13,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -613,6 +614,33 @@ TEST_P(ParFatDb, StockPageSwitchesEnableTheirControls)
   EXPECT_EQ(Valor("SELECT DATAFECHAMENTOESTOQUE3 FROM zPAR WHERE CODCOLIGADA = 1").toDateTime().date(),
             QDate(2024, 1, 31));
   EXPECT_EQ(Par("FECHAESTOQUEPORSALDO"), "1");
+}
+
+TEST_P(ParFatDb, ProductSubPagesStoreBalanceChecksPricesAndOptionalDates)
+{
+  Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO) VALUES ('US$', 'Dólar')");
+  ParametrosGeraisAtuais();
+  Exec("UPDATE zPAR SET USAPRECOPROD3 = 0, EDICAOPRDDATAEXTRA1 = 0, LIMNEGSALDO2 = 'N' WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  auto* preco3 = f->findChild<QGroupBox*>(QStringLiteral("gbxPreco3"));
+  EXPECT_FALSE(preco3->isEnabled());
+  EXPECT_FALSE(f->Edit("NOMEPRDDATAEXTRA1")->isEnabled());
+  Marca(f, "dbchkPreco3");
+  Marca(f, "cEDICAOPRDDATAEXTRA1");
+  EXPECT_TRUE(preco3->isEnabled());
+  EXPECT_TRUE(f->Edit("NOMEPRDDATAEXTRA1")->isEnabled());
+  Digita(f, "NOMEDOPRECOPROD3", "Exportacao");
+  Escolhe(f, "CODMOEPRECOPROD3", "US$");
+  Digita(f, "NOMEPRDDATAEXTRA1", "Extracao");
+  Escolhe(f, "LIMNEGSALDO2", "Avisa A");
+  Escolhe(f, "LIMNEGESTMAXSALDO7", "Barra B");
+  Salva(f);
+  const QStringList esperado{"1", "Exportacao", "US$", "1", "Extracao", "A", "B"};
+  QStringList gravado;
+  for (const char* c : {"USAPRECOPROD3", "NOMEDOPRECOPROD3", "CODMOEPRECOPROD3", "EDICAOPRDDATAEXTRA1",
+                        "NOMEPRDDATAEXTRA1", "LIMNEGSALDO2", "LIMNEGESTMAXSALDO7"})
+    gravado << Par(c);
+  EXPECT_EQ(gravado, esperado);
 }
 
 TEST_P(ParFatDb, NoToTheManagementLevelQuestionRevertsTheLevelOnly)
