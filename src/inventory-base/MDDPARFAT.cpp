@@ -626,6 +626,19 @@ void TfdParFat::CriaPaginas()
             if (pagctrlProduto->currentWidget() == tbsEstoque->parentWidget()->parentWidget())
               HabilitaGradeNumerada();
           }));
+  // a single entry and a counter-entry are never both set
+  const auto exclusivos = [this](const char* Clicado, const char* Outro, const char* ColunaOutro) {
+    connect(findChild<QCheckBox*>(QString::fromLatin1(Clicado)), &QCheckBox::clicked, this,
+            Guarded([this, Outro, ColunaOutro](bool Marcado) {
+              findChild<QCheckBox*>(QString::fromLatin1(Outro))->setEnabled(!Marcado);
+              if (Marcado && PfEditando(TPar))
+                Campo(QString::fromLatin1(ColunaOutro))->SetAsInteger(0);
+            }));
+  };
+  exclusivos("cUSARPARTIDADOBRADA", "cUSARCONTRAPARTIDA", "USARCONTRAPARTIDA");
+  exclusivos("cUSARCONTRAPARTIDA", "cUSARPARTIDADOBRADA", "USARPARTIDADOBRADA");
+  connect(findChild<QCheckBox*>(QStringLiteral("cNUMEROLOTESEQ")), &QCheckBox::clicked, this,
+          Guarded([this] { HabilitaLoteSequencial(); }));
   connect(findChild<QCheckBox*>(QStringLiteral("cGRADENUMERADA2D")), &QCheckBox::clicked, this,
           Guarded([this] { cGRADENUMERADA2DClick(); }));
   connect(findChild<QCheckBox*>(QStringLiteral("cFECHAESTOQUEPORSALDO")), &QCheckBox::clicked, this,
@@ -955,6 +968,8 @@ void TfdParFat::FormShow()
     HabilitaMascarasOpcionais();
     HabilitaGradeNumerada();
     HabilitaDatasFechamento();
+    HabilitaLoteSequencial();
+    HabilitaMascaraCodReduzido();
     for (int n = 1; n <= 5; ++n)
       HabilitaPreco(n);
     for (int n = 1; n <= 2; ++n)
@@ -1134,6 +1149,14 @@ void TfdParFat::LigaEventosPar()
     if (FSetting)
       return;
     ConfirmaNivelGestao(F);
+  };
+  Campo(QStringLiteral("USACODREDUZPROD"))->OnChange = [this](TField* F) {
+    HabilitaMascaraCodReduzido();
+    auto* copiar = findChild<QCheckBox*>(QStringLiteral("cCOPIARCODREDUZ"));
+    const bool sequencial = F->AsString() == QLatin1String("1");
+    if (!sequencial && PfEditando(TPar))
+      Campo(QStringLiteral("COPIARCODREDUZ"))->SetAsString(QStringLiteral("0"));
+    copiar->setEnabled(sequencial);
   };
   Campo(QStringLiteral("DATAFECHAMENTOESTOQUE"))->OnChange = [this](TField*) {
     if (FSetting)
@@ -1571,4 +1594,18 @@ void TfdParFat::HabilitaPreco(int N)
   QPalette p = g->palette();
   p.setColor(QPalette::WindowText, usa ? QColor(Qt::black) : QColor(0x808080));
   g->setPalette(p);
+}
+
+void TfdParFat::HabilitaLoteSequencial()
+{
+  const bool sequencial = findChild<QCheckBox*>(QStringLiteral("cNUMEROLOTESEQ"))->isChecked();
+  PfHabilita(Edit(QStringLiteral("MASCARANUMLOTE")), sequencial);
+  findChild<QCheckBox*>(QStringLiteral("cNUMLOTEREPETIDO"))->setEnabled(!sequencial);
+}
+
+void TfdParFat::HabilitaMascaraCodReduzido()
+{
+  QComboBox* uso = Lista(QStringLiteral("USACODREDUZPROD"));
+  PfHabilita(Edit(QStringLiteral("MASCCODREDUZPROD")),
+             uso->currentIndex() >= 0 && Texto(QStringLiteral("USACODREDUZPROD")) != QLatin1String("0"));
 }

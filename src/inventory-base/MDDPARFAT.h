@@ -169,6 +169,8 @@ private:
   void cGRADENUMERADA2DClick();
   void HabilitaDatasFechamento();
   void HabilitaPreco(int N);
+  void HabilitaLoteSequencial();
+  void HabilitaMascaraCodReduzido();
   void PreencheValoresPadrao();
   void LigaEventosPar();
   void ConfirmaNivelGestao(TField* Nivel);

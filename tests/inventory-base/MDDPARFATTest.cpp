@@ -643,6 +643,41 @@ TEST_P(ParFatDb, ProductSubPagesStoreBalanceChecksPricesAndOptionalDates)
   EXPECT_EQ(gravado, esperado);
 }
 
+TEST_P(ParFatDb, DependentSwitchesFollowTheirMasters)
+{
+  Exec("CREATE TABLE CPARAM (CODCOLIGADA SMALLINT, ID INTEGER, TEXTO VARCHAR(60), INTEIRO INTEGER)");
+  ParametrosGeraisAtuais();
+  Exec(
+      "UPDATE zPAR SET USACODREDUZPROD = '1', COPIARCODREDUZ = 1, USARCONTRAPARTIDA = 1, USARPARTIDADOBRADA = 0, "
+      "NUMEROLOTESEQ = 0, NUMLOTEREPETIDO = 0 WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  const auto caixa = [f](const char* Nome) { return f->findChild<QCheckBox*>(QString::fromLatin1(Nome)); };
+  EXPECT_TRUE(f->Edit("MASCCODREDUZPROD")->isEnabled());
+  EXPECT_FALSE(f->Edit("MASCARANUMLOTE")->isEnabled());
+  EXPECT_TRUE(caixa("cNUMLOTEREPETIDO")->isEnabled());
+
+  Escolhe(f, "USACODREDUZPROD", "Não Sequencial");
+  EXPECT_FALSE(caixa("cCOPIARCODREDUZ")->isChecked());
+  EXPECT_FALSE(caixa("cCOPIARCODREDUZ")->isEnabled());
+  Escolhe(f, "USACODREDUZPROD", "Não Utiliza");
+  EXPECT_FALSE(f->Edit("MASCCODREDUZPROD")->isEnabled());
+  Escolhe(f, "USACODREDUZPROD", "Sequencial");
+  EXPECT_TRUE(caixa("cCOPIARCODREDUZ")->isEnabled());
+  EXPECT_FALSE(caixa("cCOPIARCODREDUZ")->isChecked());
+  EXPECT_TRUE(f->Edit("MASCCODREDUZPROD")->isEnabled());
+
+  Marca(f, "cUSARPARTIDADOBRADA");
+  EXPECT_FALSE(caixa("cUSARCONTRAPARTIDA")->isChecked());
+  EXPECT_FALSE(caixa("cUSARCONTRAPARTIDA")->isEnabled());
+
+  Marca(f, "cNUMEROLOTESEQ");
+  EXPECT_TRUE(f->Edit("MASCARANUMLOTE")->isEnabled());
+  EXPECT_FALSE(caixa("cNUMLOTEREPETIDO")->isEnabled());
+  Digita(f, "MASCARANUMLOTE", "####");
+  Salva(f);
+  EXPECT_EQ(Par("USARPARTIDADOBRADA") + Par("USARCONTRAPARTIDA") + Par("COPIARCODREDUZ"), "100");
+}
+
 TEST_P(ParFatDb, NoToTheManagementLevelQuestionRevertsTheLevelOnly)
 {
   Exec("CREATE TABLE TPRDLOCINFO (CODCOLIGADA SMALLINT, IDPRD INTEGER)");
