@@ -15,8 +15,11 @@
 #include "db/TTable.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QScopedValueRollback>
+#include <QtGui/QAction>
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -102,6 +105,7 @@ const TPfLista kPfListas[] = {
     {"DESCPRDCOMLIMITE", {"0", "Não Utiliza", "1", "Descrição Principal", "2", "Nome Fantasia"}},
     {"USACODIGOEAN", {"0", "Não Usa", "1", "Usa Opcional", "2", "Obrigatório Sempre", "3", "Obrigatório para Tipo Produto"}},
     {"NIVELLOCINFO", {"1", "Por Coligada", "2", "Por Filial", "3", "Por Local"}},
+    {"LIMNEG", {"N", "Não Confere N", "A", "Avisa A", "B", "Barra B"}},
     {"PERIODICIDADEORCAMENTO", {"M", "Mensal", "B", "Bimestral", "T", "Trimestral", "S", "Semestral", "A", "Anual",
                                 "I", "Não Periódico"}},
     {"ORDEMFICHAESTOQUE", {"0", "Efeito sobre o saldo", "1", "Ordem de inclusão/alteração do movimento",
@@ -227,7 +231,40 @@ const TPfControle kPfProduto[] = {
     {"cLIMITEDESCPRD", "Tamanho ", "LIMITEDESCPRD", pfTexto},
     {"cCODIGOAUXUNICOPRD", "Código Auxiliar único para produtos", "CODIGOAUXUNICOPRD", pfCheck},
     {"cUSACODIGOEAN", "Uso Códigos EAN", "USACODIGOEAN", pfLista},
+};
+const TPfControle kPfCustos[] = {
+    {"dbchkEditarCustosNoCadastro", "Editar Custos no Cadastro", "EDITACUSTOS", pfCheck},
+    {"dbchkCalculaCustoUnitOnLine", "Calcular Custo Unitário On-Line", "ALTCUSTOUNITPROD", pfCheck},
+    {"dbchkCalculaCustoMedioOnLine", "Calcular Custo Médio On-Line", "ALTCUSTOMEDPROD", pfCheck},
+    {"dbchkCalculaCustoRepOnLine", "Calcular Custo de Reposição On-Line", "ALTCUSTOREPPROD", pfCheck},
+    {"dbchkCalculaCustoRepBOnLine", "Calcular Custo de Reposição B On-Line", "ALTCUSTOREPBPROD", pfCheck},
+    {"dbchkConsisteSaldoServicos", "Consistir Saldo de Serviços", "CONSISTESLDSERVICOS", pfCheck},
+    {"dbedtNomeCustoRep", "Reposição &A:", "NOMECUSTOREPOSICAO", pfTexto},
+    {"dbedtNomeCustoRepB", "Reposição &B:", "NOMECUSTOREPOSICAOB", pfTexto},
+    {"dbchkMANTERCMEDIOSESALDOZERO", "Manter custo médio ao zerar saldo físico", "MANTERCMEDIOSESALDOZERO", pfCheck},
+    {"cZERARFINANCSEZERARFISICO", "Zerar o saldo financeiro se o saldo físico for zero", "ZERARFINANCSEZERARFISICO", pfCheck},
+    {"dbChkUsarCustoPorProduto", "Utilizar Método de Cálculo do Custo Definido No Produto", "USARCALCULOCUSTOPRD", pfCheck},
     {"cORDEMFICHAESTOQUE", "Ordem dos movimentos ao regerar Ficha Física-Financeira:", "ORDEMFICHAESTOQUE", pfLista},
+};
+const TPfControle kPfOutros[] = {
+    {"cCAMPOCOMPVISAOPRD", "Campo Complementar na Visão", "CAMPOCOMPVISAOPRD", pfCheck},
+    {"cTIPORESPPRD", "Usa Funcionário responsável do produto", "TIPORESPPRD", pfCheck},
+    {"cCOMPLULTNIVCODPRD", "Complementa o último nível do código do produto", "COMPLULTNIVCODPRD", pfCheck},
+};
+const TPfControle kPfDadosLivres[] = {
+    {"cEDICAOPRDDATAEXTRA1", "Usar Data Opcional 1", "EDICAOPRDDATAEXTRA1", pfCheck},
+    {"cNOMEPRDDATAEXTRA1", "Nome:", "NOMEPRDDATAEXTRA1", pfTexto},
+    {"cEDICAOPRDDATAEXTRA2", "Usar Data Opcional 2", "EDICAOPRDDATAEXTRA2", pfCheck},
+    {"cNOMEPRDDATAEXTRA2", "Nome:", "NOMEPRDDATAEXTRA2", pfTexto},
+    {"cNOMECAMPOLIVRE1PRD", "Nome do Campo Livre 1", "NOMECAMPOLIVRE1PRD", pfTexto},
+    {"cNOMECAMPOLIVRE2PRD", "Nome do Campo Livre 2", "NOMECAMPOLIVRE2PRD", pfTexto},
+    {"cNOMECAMPOLIVRE3PRD", "Nome do Campo Livre 3", "NOMECAMPOLIVRE3PRD", pfTexto},
+};
+const TPfControle kPfRegistrosMais[] = {
+    {"dbChkLocalUnico", "&Usar Local Único ", "USALOCALUNICO", pfCheck},
+    {"cUSARELACVENDFILIAL", "Vincular Funcionário a Filial ", "USARELACVENDFILIAL", pfCheck},
+    {"dbChkUsaTabFabric", "Usar Tabelas de Classificação", "USATABESTFABRIC", pfCheck},
+    {"cFIXARDIABASEVENCIMENTO", "Fixar data inicial como base dos vencimentos no faturamento", "FIXARDIABASEVENCIMENTO", pfCheck},
 };
 // the stock sub-page
 const TPfControle kPfEstoque[] = {
@@ -386,7 +423,8 @@ void TfdParFat::CriaPaginas()
         c->setObjectName(QString::fromLatin1(C->Nome));
         QStringList chaves, textos;
         for (const TPfLista& li : kPfListas)
-          if (coluna == QLatin1String(li.Coluna))
+          if (coluna == QLatin1String(li.Coluna) ||
+              (coluna.startsWith(QLatin1String("LIMNEG")) && QLatin1String(li.Coluna) == QLatin1String("LIMNEG")))
             for (const char* item : li.Itens)
               (chaves.size() == textos.size() ? chaves : textos) << QString::fromUtf8(item);
         c->Link()->SetDataSource(dsPar);
@@ -452,6 +490,14 @@ void TfdParFat::CriaPaginas()
   for (const char* c : {"DATAINICIOOPER", "DATAFIMOPER"})  // bound, not shown
     PfHabilita(Edit(QString::fromLatin1(c)), true, false);
   l->addRow(gbxPeriodos);
+  auto* calculo = new TQXSDBRadioGroup(tabshtGerais);
+  calculo->setObjectName(QStringLiteral("dbrgrpCalculoFin"));
+  calculo->setTitle(QStringLiteral("&Cálculo Financeiro"));
+  calculo->Values = {QStringLiteral("A"), QStringLiteral("T")};
+  calculo->SetDataSource(dsPar);
+  calculo->SetDataField(QStringLiteral("ARREDOUTRUNCA"));
+  calculo->SetItems({QStringLiteral("&Arredonda"), QStringLiteral("&Trunca")});
+  l->addRow(calculo);
   FFocoPeriodos = connect(qApp, &QApplication::focusChanged, this, Guarded([this](QWidget* Antigo, QWidget* Novo) {
                             if (Antigo && gbxPeriodos->isAncestorOf(Antigo) &&
                                 !(Novo && gbxPeriodos->isAncestorOf(Novo)) && TPar->Active())
@@ -473,6 +519,73 @@ void TfdParFat::CriaPaginas()
   SpinCodReduz->setObjectName(QStringLiteral("SpinCodReduz"));
   SpinCodReduz->setRange(0, 999999999);
   pgl->addRow(QStringLiteral("Sequencial atual:"), SpinCodReduz);
+  QWidget* precos = PfPagina(pagctrlProduto, "tbsPrecos", QStringLiteral("Preços"));
+  auto* prl0 = new QVBoxLayout(precos);
+  for (int n = 1; n <= 5; ++n) {
+    const QByteArray nome = (n == 1 ? QStringLiteral("dbChkPreco1") : QStringLiteral("dbchkPreco%1").arg(n)).toLatin1();
+    const QByteArray rot = QStringLiteral("Usar Preço &%1").arg(n).toUtf8();
+    const QByteArray col = QStringLiteral("USAPRECOPROD%1").arg(n).toLatin1();
+    const QByteArray cNome = QStringLiteral("NOMEDOPRECOPROD%1").arg(n).toLatin1();
+    const QByteArray cMoeda = QStringLiteral("CODMOEPRECOPROD%1").arg(n).toLatin1();
+    const QByteArray eNome = QStringLiteral("dbedtNomePreco%1").arg(n).toLatin1();
+    const QByteArray eMoeda = QStringLiteral("dblkcmbMoedaPreco%1").arg(n).toLatin1();
+    auto* fl = new QFormLayout;
+    const TPfControle uso[] = {{nome.constData(), rot.constData(), col.constData(), pfCheck}};
+    controles(precos, fl, std::begin(uso), std::end(uso));
+    prl0->addLayout(fl);
+    auto* g = new QGroupBox(precos);
+    g->setObjectName(QStringLiteral("gbxPreco%1").arg(n));
+    auto* gl = new QFormLayout(g);
+    const TPfControle dados[] = {{eNome.constData(), "Nome  :", cNome.constData(), pfTexto},
+                                 {eMoeda.constData(), "Moeda Padrão :", cMoeda.constData(), pfLista}};
+    controles(g, gl, std::begin(dados), std::end(dados));
+    prl0->addWidget(g);
+    auto* c = findChild<QCheckBox*>(QString::fromLatin1(nome));
+    connect(c, &QCheckBox::clicked, this, Guarded([this, n] { HabilitaPreco(n); }));
+  }
+  prl0->addStretch();
+  QWidget* custos = PfPagina(pagctrlProduto, "tbsCustos", QStringLiteral("Custos"));
+  tbsCustos = custos;
+  auto* cul = new QFormLayout(custos);
+  controles(custos, cul, std::begin(kPfCustos), std::end(kPfCustos));
+  QWidget* sld = PfPagina(pagctrlProduto, "tbsSaldos", QStringLiteral("Saldos"));
+  tbsSaldos = sld;
+  auto* sll = new QVBoxLayout(sld);
+  const char* const fixos[] = {"1)  Saldo de Balanço", "2)  Saldo Atual", "3)  Pedidos a Fornecedores",
+                               "4)  Pedidos de Clientes"};
+  for (int n = 1; n <= 10; ++n) {
+    auto* g = new QGroupBox(n <= 4 ? QString::fromUtf8(fixos[n - 1]) : QStringLiteral("%1)").arg(n), sld);
+    g->setObjectName(QStringLiteral("gbxSaldo%1").arg(n));
+    auto* gl = new QFormLayout(g);
+    QList<QByteArray> textos;
+    if (n > 4)
+      textos << QStringLiteral("dbedtNomeSaldo%1").arg(n).toLatin1()
+             << QStringLiteral("NOMESALDO%1PROD").arg(n).toLatin1();
+    const char* const limites[][3] = {{"dbcmbMenorQueZero", "Saldo menor que   zero", "LIMNEGSALDO"},
+                                      {"dbcmbMenorQuePPed", "Saldo menor que Ponto de Pedido", "LIMNEGESTSEGSALDO"},
+                                      {"dbcmbMenorQueEMin", "Saldo menor que Estoque Mínimo", "LIMNEGESTMINSALDO"},
+                                      {"dbcmbMaiorQueEMax", "Saldo maior que Estoque Máximo", "LIMNEGESTMAXSALDO"}};
+    for (const auto& li : limites)
+      textos << QStringLiteral("%1%2").arg(QLatin1String(li[0])).arg(n).toLatin1()
+             << QStringLiteral("%1%2").arg(QLatin1String(li[2])).arg(n).toLatin1();
+    QList<TPfControle> cs;
+    int i = 0;
+    if (n > 4)
+      cs << TPfControle{textos[0].constData(), "Nome:", textos[1].constData(), pfTexto}, i = 2;
+    for (const auto& li : limites) {
+      cs << TPfControle{textos[i].constData(), li[1], textos[i + 1].constData(), pfLista};
+      i += 2;
+    }
+    controles(g, gl, cs.constData(), cs.constData() + cs.size());
+    sll->addWidget(g);
+  }
+  QWidget* livres = PfPagina(pagctrlProduto, "tbsDadosLivres", QStringLiteral("Dados livres/opcionais"));
+  auto* lvl = new QFormLayout(livres);
+  controles(livres, lvl, std::begin(kPfDadosLivres), std::end(kPfDadosLivres));
+  for (int n = 1; n <= 2; ++n)
+    connect(findChild<QCheckBox*>(QStringLiteral("cEDICAOPRDDATAEXTRA%1").arg(n)), &QCheckBox::clicked, this,
+            Guarded(
+                [this, n](bool Marcado) { PfHabilita(Edit(QStringLiteral("NOMEPRDDATAEXTRA%1").arg(n)), Marcado); }));
   QWidget* est = PfPagina(pagctrlProduto, "tbsEstoque", QStringLiteral("Estoque"));
   tbsEstoque = est;
   auto* el = new QFormLayout(est);
@@ -513,6 +626,19 @@ void TfdParFat::CriaPaginas()
             if (pagctrlProduto->currentWidget() == tbsEstoque->parentWidget()->parentWidget())
               HabilitaGradeNumerada();
           }));
+  // a single entry and a counter-entry are never both set
+  const auto exclusivos = [this](const char* Clicado, const char* Outro, const char* ColunaOutro) {
+    connect(findChild<QCheckBox*>(QString::fromLatin1(Clicado)), &QCheckBox::clicked, this,
+            Guarded([this, Outro, ColunaOutro](bool Marcado) {
+              findChild<QCheckBox*>(QString::fromLatin1(Outro))->setEnabled(!Marcado);
+              if (Marcado && PfEditando(TPar))
+                Campo(QString::fromLatin1(ColunaOutro))->SetAsInteger(0);
+            }));
+  };
+  exclusivos("cUSARPARTIDADOBRADA", "cUSARCONTRAPARTIDA", "USARCONTRAPARTIDA");
+  exclusivos("cUSARCONTRAPARTIDA", "cUSARPARTIDADOBRADA", "USARPARTIDADOBRADA");
+  connect(findChild<QCheckBox*>(QStringLiteral("cNUMEROLOTESEQ")), &QCheckBox::clicked, this,
+          Guarded([this] { HabilitaLoteSequencial(); }));
   connect(findChild<QCheckBox*>(QStringLiteral("cGRADENUMERADA2D")), &QCheckBox::clicked, this,
           Guarded([this] { cGRADENUMERADA2DClick(); }));
   connect(findChild<QCheckBox*>(QStringLiteral("cFECHAESTOQUEPORSALDO")), &QCheckBox::clicked, this,
@@ -531,6 +657,10 @@ void TfdParFat::CriaPaginas()
   hl->addWidget(radCurto);
   hl->addWidget(radLongo);
   ol->addWidget(grpboxTipoHist);
+  auto* oul = new QFormLayout;
+  controles(outros, oul, std::begin(kPfOutros), std::end(kPfOutros));
+  ol->addLayout(oul);
+  pagctrlProduto->tabBar()->moveTab(pagctrlProduto->indexOf(outros->parentWidget()->parentWidget()), 4);
   ol->addStretch();
   connect(radCurto, &QRadioButton::clicked, this, Guarded([this] { radCurtoClick(); }));
   connect(radLongo, &QRadioButton::clicked, this, Guarded([this] { radLongoClick(); }));
@@ -538,13 +668,26 @@ void TfdParFat::CriaPaginas()
   const TPfControle* r = kPfRegistros;
   l = pagina(tabshtLocal, "tabshtLocal", QStringLiteral("&Local"));
   controles(tabshtLocal, l, r, r + 2);
+  controles(tabshtLocal, l, kPfRegistrosMais, kPfRegistrosMais + 1);
   l = pagina(tabshtFuncionario, "tabshtFuncionario", QStringLiteral("Funcionário/&Representante"));
   controles(tabshtFuncionario, l, r + 2, r + 6);
+  controles(tabshtFuncionario, l, kPfRegistrosMais + 1, kPfRegistrosMais + 2);
   l = pagina(tabshtFabricante, "tabshtFabricante", QStringLiteral("&Fabricante"));
   controles(tabshtFabricante, l, r + 6, r + 8);
+  controles(tabshtFabricante, l, kPfRegistrosMais + 2, kPfRegistrosMais + 3);
   l = pagina(tabshtCondPagto, "tabshtCondPagto", QStringLiteral("C&ondição de Pagamento"));
   controles(tabshtCondPagto, l, r + 8, r + 9);
   dbspnCond = spin(tabshtCondPagto, l, 8);
+  auto* faturaMes = new TQXSDBRadioGroup(tabshtCondPagto);
+  faturaMes->setObjectName(QStringLiteral("cCPGFATURAPROXIMOMES"));
+  faturaMes->setTitle(QStringLiteral("Quando ultrapassar último dia do mês"));
+  faturaMes->Values = {QStringLiteral("0"), QStringLiteral("1")};
+  faturaMes->SetDataSource(dsPar);
+  faturaMes->SetDataField(QStringLiteral("CPGFATURAPROXIMOMES"));
+  faturaMes->SetItems({QStringLiteral("Faturar com data do último dia do mês corrente"),
+                       QStringLiteral("Faturar com data do próximo mês")});
+  l->addRow(faturaMes);
+  controles(tabshtCondPagto, l, kPfRegistrosMais + 3, kPfRegistrosMais + 4);
   l = pagina(tabshtNatureza, "tabshtNatureza", QStringLiteral("&Natureza Fiscal"));
   controles(tabshtNatureza, l, r + 9, r + 11);
   l = pagina(tabshtTributos, "tabshtTributos", QStringLiteral("&Tributos"));
@@ -605,6 +748,11 @@ void TfdParFat::CriaPaginas()
   nl->addWidget(seg, 2);
 
   grdSerie->installEventFilter(this);
+  auto* alteraDescricao = new QAction(QStringLiteral("Alterar descrição da série corrente"), grdSerie);
+  alteraDescricao->setObjectName(QStringLiteral("mnuAlteraDescricaoSerie"));
+  grdSerie->addAction(alteraDescricao);
+  grdSerie->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(alteraDescricao, &QAction::triggered, this, Guarded([this] { AlteraDescricaoSerie(); }));
   connect(grdSerie, &QTableWidget::itemChanged, this, Guarded([this](QTableWidgetItem* I) {
             if (FSetting || !I)
               return;
@@ -820,6 +968,16 @@ void TfdParFat::FormShow()
     HabilitaMascarasOpcionais();
     HabilitaGradeNumerada();
     HabilitaDatasFechamento();
+    HabilitaLoteSequencial();
+    HabilitaMascaraCodReduzido();
+    for (int n = 1; n <= 5; ++n)
+      HabilitaPreco(n);
+    for (int n = 1; n <= 2; ++n)
+      PfHabilita(Edit(QStringLiteral("NOMEPRDDATAEXTRA%1").arg(n)),
+                 findChild<QCheckBox*>(QStringLiteral("cEDICAOPRDDATAEXTRA%1").arg(n))->isChecked());
+    static_cast<TPfComboLista*>(Lista(QStringLiteral("CODMOEPRECOPROD1")))->SetItens(moedas, moedas);
+    for (int n = 2; n <= 5; ++n)
+      static_cast<TPfComboLista*>(Lista(QStringLiteral("CODMOEPRECOPROD%1").arg(n)))->SetItens(moedas, moedas);
     PfHabilita(Lista(QStringLiteral("NIVELLOCINFO")), findChild<QCheckBox*>(QStringLiteral("ckcNivel"))->isChecked());
     HabilitaOrcamento();
   };
@@ -853,6 +1011,8 @@ void TfdParFat::FormShow()
   const bool tabro = par && par->IntegradoQxTabro();
   pagctrlPar->setTabVisible(pagctrlPar->indexOf(tabshtNatureza->parentWidget()->parentWidget()), !tabro);
   dbspnCustos->setVisible(estoque);
+  for (QWidget* p : {tbsCustos, tbsSaldos})
+    pagctrlProduto->setTabVisible(pagctrlProduto->indexOf(p->parentWidget()->parentWidget()), estoque);
   const bool longo = Inteiro(QStringLiteral("TIPOHISTORICO")) == 1;
   radLongo->setChecked(longo);
   radCurto->setChecked(!longo);
@@ -989,6 +1149,14 @@ void TfdParFat::LigaEventosPar()
     if (FSetting)
       return;
     ConfirmaNivelGestao(F);
+  };
+  Campo(QStringLiteral("USACODREDUZPROD"))->OnChange = [this](TField* F) {
+    HabilitaMascaraCodReduzido();
+    auto* copiar = findChild<QCheckBox*>(QStringLiteral("cCOPIARCODREDUZ"));
+    const bool sequencial = F->AsString() == QLatin1String("1");
+    if (!sequencial && PfEditando(TPar))
+      Campo(QStringLiteral("COPIARCODREDUZ"))->SetAsString(QStringLiteral("0"));
+    copiar->setEnabled(sequencial);
   };
   Campo(QStringLiteral("DATAFECHAMENTOESTOQUE"))->OnChange = [this](TField*) {
     if (FSetting)
@@ -1414,4 +1582,30 @@ void TfdParFat::HabilitaDatasFechamento()
   const bool porSaldo = findChild<QCheckBox*>(QStringLiteral("cFECHAESTOQUEPORSALDO"))->isChecked();
   findChild<QGroupBox*>(QStringLiteral("gbDatasSaldo"))->setEnabled(porSaldo);
   PfHabilita(Edit(QStringLiteral("DATAFECHAMENTOESTOQUE")), !porSaldo);
+}
+
+// A price in use has its name and currency enabled (black); an unused one greys them.
+void TfdParFat::HabilitaPreco(int N)
+{
+  const bool usa =
+      findChild<QCheckBox*>(N == 1 ? QStringLiteral("dbChkPreco1") : QStringLiteral("dbchkPreco%1").arg(N))->isChecked();
+  auto* g = findChild<QGroupBox*>(QStringLiteral("gbxPreco%1").arg(N));
+  g->setEnabled(usa);
+  QPalette p = g->palette();
+  p.setColor(QPalette::WindowText, usa ? QColor(Qt::black) : QColor(0x808080));
+  g->setPalette(p);
+}
+
+void TfdParFat::HabilitaLoteSequencial()
+{
+  const bool sequencial = findChild<QCheckBox*>(QStringLiteral("cNUMEROLOTESEQ"))->isChecked();
+  PfHabilita(Edit(QStringLiteral("MASCARANUMLOTE")), sequencial);
+  findChild<QCheckBox*>(QStringLiteral("cNUMLOTEREPETIDO"))->setEnabled(!sequencial);
+}
+
+void TfdParFat::HabilitaMascaraCodReduzido()
+{
+  QComboBox* uso = Lista(QStringLiteral("USACODREDUZPROD"));
+  PfHabilita(Edit(QStringLiteral("MASCCODREDUZPROD")),
+             uso->currentIndex() >= 0 && Texto(QStringLiteral("USACODREDUZPROD")) != QLatin1String("0"));
 }

@@ -120,7 +120,7 @@ public:
   QGroupBox *gbControleOrcamento, *gbDescricaoOrcamento;
   TQXSDBRadioGroup* cCONTROLEORCAMENTO;
   QGroupBox* gbxPeriodos;
-  QWidget* tbsEstoque;
+  QWidget *tbsEstoque, *tbsCustos, *tbsSaldos;
   TQXSDBRadioGroup* cUSAGRDNUMERADA;
 
   // The edit bound to a zPAR column (nullptr when none).
@@ -139,6 +139,8 @@ public:
   // A new series typed into the series grid; false when refused.
   bool IncluiSerie(const QString& Serie, const QString& Descricao);
   void ExcluiSerie(int Linha);
+  // The popup item of the series grid: a new description for the current series.
+  void AlteraDescricaoSerie();
   void btnNumeraGeralClick();
   void btnNumeraFilialClick();
 
@@ -166,6 +168,9 @@ private:
   void HabilitaGradeNumerada();
   void cGRADENUMERADA2DClick();
   void HabilitaDatasFechamento();
+  void HabilitaPreco(int N);
+  void HabilitaLoteSequencial();
+  void HabilitaMascaraCodReduzido();
   void PreencheValoresPadrao();
   void LigaEventosPar();
   void ConfirmaNivelGestao(TField* Nivel);

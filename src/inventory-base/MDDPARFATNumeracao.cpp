@@ -143,7 +143,7 @@ void TfdParFat::MostraSeries()
   for (const TSerieNum& s : FSeriesNum) {
     grdSerie->insertRow(linha);
     grdSerie->setItem(linha, 0, PnItem(s.Serie, false));
-    grdSerie->setItem(linha, 1, PnItem(s.Descricao, true));
+    grdSerie->setItem(linha, 1, PnItem(s.Descricao, s.Nova));  // a stored one changes through the menu
     grdSerie->setRowHidden(linha, s.Excluida);
     ++linha;
   }
@@ -151,6 +151,21 @@ void TfdParFat::MostraSeries()
   if (grdSerie->rowCount() > 0)
     grdSerie->setCurrentCell(qMin(atual, grdSerie->rowCount() - 1), 0);
   MostraContadores();
+}
+
+void TfdParFat::AlteraDescricaoSerie()
+{
+  const int linha = SerieCorrente();
+  if (linha < 0)
+    return;
+  TSerieNum& s = FSeriesNum[linha];
+  const QString descricao =
+      InputBox(QStringLiteral("Alteração da Descrição:"), QStringLiteral("Digite a descricao:"), s.Descricao);
+  if (descricao == s.Descricao)
+    return;
+  s.Descricao = descricao;
+  s.DescricaoAlterada = !s.Nova;
+  MostraSeries();
 }
 
 int TfdParFat::SerieCorrente() const

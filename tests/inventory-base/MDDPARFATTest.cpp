@@ -8,10 +8,12 @@
 #include "db/TTable.h"
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtGui/QAction>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -304,6 +306,29 @@ TEST_P(ParFatDb, DuplicateSeriesLeavesTheParametersAsTheyWere)
   EXPECT_TRUE(sinal);
 }
 
+TEST_P(ParFatDb, StoredSeriesDescriptionChangesOnlyThroughThePopup)
+{
+  Exec("INSERT INTO TSERIE (CODCOLIGADA, SERIE, GERAL, DESCRICAO) VALUES (1, 'X', 1, 'Notas')");
+  TfdParFat* f = Abre();
+  AbreNumeracao(f);
+  ASSERT_EQ(f->grdSerie->rowCount(), 1);
+  EXPECT_FALSE(f->grdSerie->item(0, 1)->flags() & Qt::ItemIsEditable);
+  f->grdSerie->setCurrentCell(0, 0);
+  auto* menu = f->grdSerie->findChild<QAction*>(QStringLiteral("mnuAlteraDescricaoSerie"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->text(), "Alterar descrição da série corrente");
+  {
+    qxui::Script s;
+    s.AnswerInput(QStringLiteral("Notas de saída"));
+    menu->trigger();
+    ASSERT_EQ(s.Shown().size(), 1);
+    EXPECT_EQ(s.Shown()[0].Value, "Notas");
+  }
+  EXPECT_EQ(f->grdSerie->item(0, 1)->text(), "Notas de saída");
+  Salva(f);
+  EXPECT_EQ(Valor("SELECT DESCRICAO FROM TSERIE WHERE SERIE = 'X'").toString(), "Notas de saída");
+}
+
 TEST_P(ParFatDb, SeriesAndBranchCountersGetTheirKeys)
 {
   Filiais();
@@ -587,6 +612,68 @@ TEST_P(ParFatDb, StockPageSwitchesEnableTheirControls)
   EXPECT_EQ(Valor("SELECT DATAFECHAMENTOESTOQUE3 FROM zPAR WHERE CODCOLIGADA = 1").toDateTime().date(),
             QDate(2024, 1, 31));
   EXPECT_EQ(Par("FECHAESTOQUEPORSALDO"), "1");
+}
+
+TEST_P(ParFatDb, ProductSubPagesStoreBalanceChecksPricesAndOptionalDates)
+{
+  Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO) VALUES ('US$', 'Dólar')");
+  ParametrosGeraisAtuais();
+  Exec("UPDATE zPAR SET USAPRECOPROD3 = 0, EDICAOPRDDATAEXTRA1 = 0, LIMNEGSALDO2 = 'N' WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  auto* preco3 = f->findChild<QGroupBox*>(QStringLiteral("gbxPreco3"));
+  EXPECT_FALSE(preco3->isEnabled());
+  EXPECT_FALSE(f->Edit("NOMEPRDDATAEXTRA1")->isEnabled());
+  Marca(f, "dbchkPreco3");
+  Marca(f, "cEDICAOPRDDATAEXTRA1");
+  EXPECT_TRUE(preco3->isEnabled());
+  EXPECT_TRUE(f->Edit("NOMEPRDDATAEXTRA1")->isEnabled());
+  Digita(f, "NOMEDOPRECOPROD3", "Exportacao");
+  Escolhe(f, "CODMOEPRECOPROD3", "US$");
+  Digita(f, "NOMEPRDDATAEXTRA1", "Extracao");
+  Escolhe(f, "LIMNEGSALDO2", "Avisa A");
+  Escolhe(f, "LIMNEGESTMAXSALDO7", "Barra B");
+  Salva(f);
+  const QStringList esperado{"1", "Exportacao", "US$", "1", "Extracao", "A", "B"};
+  QStringList gravado;
+  for (const char* c : {"USAPRECOPROD3", "NOMEDOPRECOPROD3", "CODMOEPRECOPROD3", "EDICAOPRDDATAEXTRA1",
+                        "NOMEPRDDATAEXTRA1", "LIMNEGSALDO2", "LIMNEGESTMAXSALDO7"})
+    gravado << Par(c);
+  EXPECT_EQ(gravado, esperado);
+}
+
+TEST_P(ParFatDb, DependentSwitchesFollowTheirMasters)
+{
+  Exec("CREATE TABLE CPARAM (CODCOLIGADA SMALLINT, ID INTEGER, TEXTO VARCHAR(60), INTEIRO INTEGER)");
+  ParametrosGeraisAtuais();
+  Exec(
+      "UPDATE zPAR SET USACODREDUZPROD = '1', COPIARCODREDUZ = 1, USARCONTRAPARTIDA = 1, USARPARTIDADOBRADA = 0, "
+      "NUMEROLOTESEQ = 0, NUMLOTEREPETIDO = 0 WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  const auto caixa = [f](const char* Nome) { return f->findChild<QCheckBox*>(QString::fromLatin1(Nome)); };
+  EXPECT_TRUE(f->Edit("MASCCODREDUZPROD")->isEnabled());
+  EXPECT_FALSE(f->Edit("MASCARANUMLOTE")->isEnabled());
+  EXPECT_TRUE(caixa("cNUMLOTEREPETIDO")->isEnabled());
+
+  Escolhe(f, "USACODREDUZPROD", "Não Sequencial");
+  EXPECT_FALSE(caixa("cCOPIARCODREDUZ")->isChecked());
+  EXPECT_FALSE(caixa("cCOPIARCODREDUZ")->isEnabled());
+  Escolhe(f, "USACODREDUZPROD", "Não Utiliza");
+  EXPECT_FALSE(f->Edit("MASCCODREDUZPROD")->isEnabled());
+  Escolhe(f, "USACODREDUZPROD", "Sequencial");
+  EXPECT_TRUE(caixa("cCOPIARCODREDUZ")->isEnabled());
+  EXPECT_FALSE(caixa("cCOPIARCODREDUZ")->isChecked());
+  EXPECT_TRUE(f->Edit("MASCCODREDUZPROD")->isEnabled());
+
+  Marca(f, "cUSARPARTIDADOBRADA");
+  EXPECT_FALSE(caixa("cUSARCONTRAPARTIDA")->isChecked());
+  EXPECT_FALSE(caixa("cUSARCONTRAPARTIDA")->isEnabled());
+
+  Marca(f, "cNUMEROLOTESEQ");
+  EXPECT_TRUE(f->Edit("MASCARANUMLOTE")->isEnabled());
+  EXPECT_FALSE(caixa("cNUMLOTEREPETIDO")->isEnabled());
+  Digita(f, "MASCARANUMLOTE", "####");
+  Salva(f);
+  EXPECT_EQ(Par("USARPARTIDADOBRADA") + Par("USARCONTRAPARTIDA") + Par("COPIARCODREDUZ"), "100");
 }
 
 TEST_P(ParFatDb, NoToTheManagementLevelQuestionRevertsTheLevelOnly)
