@@ -84,14 +84,6 @@ void Prepara(TTarget& T)
 void Preenche(TTarget& T)
 {
   QSqlQuery q(QSqlDatabase::database(T.QtConnection));
-  const QString sql =
-      QStringLiteral(
-          "INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, NFOUDUP, CODTDO, VALORORIGINAL, DATAVENCIMENTO, "
-          "CODCCUSTO) WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) SELECT 1, I, 1 + I "
-          "% "
-          "2, I % 3, 0, CASE WHEN I % 10 = 0 THEN 'PREV' ELSE 'NF' END, I % 1000 + 0.25, '2026-03-10 00:00:00.000', "
-          "'01.' || CAST(100 + I % 200 AS VARCHAR(10)) FROM N")
-          .arg(kLancamentos);
   const QString insere = QStringLiteral(
       "INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, STATUSLAN, NFOUDUP, CODTDO, "
       "VALORORIGINAL, DATAVENCIMENTO, CODCCUSTO) ");
