@@ -643,7 +643,6 @@ TEST_P(ParFatDb, ProductSubPagesStoreBalanceChecksPricesAndOptionalDates)
 
 TEST_P(ParFatDb, DependentSwitchesFollowTheirMasters)
 {
-  Exec("CREATE TABLE CPARAM (CODCOLIGADA SMALLINT, ID INTEGER, TEXTO VARCHAR(60), INTEIRO INTEGER)");
   ParametrosGeraisAtuais();
   Exec(
       "UPDATE zPAR SET USACODREDUZPROD = '1', COPIARCODREDUZ = 1, USARCONTRAPARTIDA = 1, USARPARTIDADOBRADA = 0, "
