@@ -112,13 +112,15 @@ QStringList CamposCalculadosItem()
 struct TCalculoMovimento::TCopiaDataSet {
   TDataSet* DataSet = nullptr;
   bool Editando = false;
+  bool Ordem = false;
   TBookmark Posicao;
   QVariantList Atual;
   std::vector<std::pair<TBookmark, QVariantList>> Linhas;
   QList<TField*> Campos;
 
-  // Campos: the fields kept, empty for every data field.
-  TCopiaDataSet(TDataSet* D, const QStringList& Nomes) : DataSet(D)
+  // Campos: the fields kept, empty for every data field. PorOrdem: a dataset whose rows the
+  // run neither adds nor removes, given back row by row in its order.
+  TCopiaDataSet(TDataSet* D, const QStringList& Nomes, bool PorOrdem) : DataSet(D), Ordem(PorOrdem)
   {
     if (Nomes.isEmpty()) {
       for (TField* f : *D->Fields())
@@ -137,7 +139,7 @@ struct TCalculoMovimento::TCopiaDataSet {
     Posicao = D->GetBookmark();
     D->First();
     while (!D->Eof()) {
-      Linhas.emplace_back(D->GetBookmark(), Valores());
+      Linhas.emplace_back(Ordem ? TBookmark() : D->GetBookmark(), Valores());
       D->Next();
     }
     if (!Posicao.isEmpty())
@@ -187,6 +189,14 @@ struct TCalculoMovimento::TCopiaDataSet {
   {
     if (DataSet->State() == dsEdit || DataSet->State() == dsInsert)
       DataSet->Cancel();
+    if (Ordem) {
+      size_t i = 0;
+      for (DataSet->First(); !DataSet->Eof() && i < Linhas.size(); DataSet->Next())
+        Poe(Linhas[i++].second, true);
+      if (!Posicao.isEmpty() && DataSet->BookmarkValid(Posicao))
+        DataSet->GotoBookmark(Posicao);
+      return;
+    }
     // rows that the run added go away; rows that are still there get their values back
     std::vector<bool> achadas(Linhas.size(), false);
     DataSet->First();
@@ -339,9 +349,11 @@ bool TCalculoMovimento::Calcula(TTMV* TipoMov, bool RecalculaPrecos)
     for (TDataSet* d : {FCabecalho, FItens, FTributosMovimento, FTributosItem, FComplementoMovimento, FComplementoItem,
                         FResumoTributos})
       if (d && d->Active())
-        copias.emplace_back(d, d == FItens                                     ? camposItem
-                               : d == FTributosMovimento || d == FTributosItem ? camposTributo
-                                                                               : QStringList());
+        copias.emplace_back(d,
+                            d == FItens                                     ? camposItem
+                            : d == FTributosMovimento || d == FTributosItem ? camposTributo
+                                                                            : QStringList(),
+                            d == FItens || d == FTributosMovimento || d == FTributosItem);
     FormulaMovimento()->EmpilhaDataSets(FCabecalho, FItens, FTributosMovimento, FTributosItem, nullptr, nullptr,
                                         FComplementoMovimento, FComplementoItem, FPagamentos, FResumoTributos,
                                         FRatCCuMovimento, FRatCCuItem, FRatDepMovimento, FRatDepItem, FFiscal, nullptr);
