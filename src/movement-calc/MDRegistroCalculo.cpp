@@ -2,6 +2,8 @@
 #include "MDFORMUL.h"
 #include "Main.h"
 #include "MDdINSSExt.h"
+#include "MDdIRRF.h"
+#include "MDvIRRF.h"
 #include "MDvINSSExt.h"
 #include "QXSChild.h"
 #include "QXSFormRegistry.h"
@@ -24,4 +26,7 @@ void RegistraCalculoMovimento()
   RegisterMenuTarget(QStringLiteral("TfvINSSExt"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvINSSExt), FormClassOf<TfvINSSExt>(), false); });
   RegisterFormPair(QStringLiteral("TfvINSSExt"), [] { FormRegistry->RegisterPair(fvINSSExt, fdINSSExt); });
+  RegisterMenuTarget(QStringLiteral("TfvIRRF"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvIRRF), FormClassOf<TfvIRRF>(), false); });
+  RegisterFormPair(QStringLiteral("TfvIRRF"), [] { FormRegistry->RegisterPair(fvIRRF, fdIRRF); });
 }
