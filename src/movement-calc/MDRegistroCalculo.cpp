@@ -4,6 +4,8 @@
 #include "MDdmTipoMov.h"
 #include "Main.h"
 #include "MDdINSSExt.h"
+#include "MDdIRRF.h"
+#include "MDvIRRF.h"
 #include "MDvINSSExt.h"
 #include "QXSChild.h"
 #include "QXSFormRegistry.h"
@@ -32,4 +34,7 @@ void RegistraCalculoMovimento()
   RegisterMenuTarget(QStringLiteral("TfvINSSExt"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvINSSExt), FormClassOf<TfvINSSExt>(), false); });
   RegisterFormPair(QStringLiteral("TfvINSSExt"), [] { FormRegistry->RegisterPair(fvINSSExt, fdINSSExt); });
+  RegisterMenuTarget(QStringLiteral("TfvIRRF"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvIRRF), FormClassOf<TfvIRRF>(), false); });
+  RegisterFormPair(QStringLiteral("TfvIRRF"), [] { FormRegistry->RegisterPair(fvIRRF, fdIRRF); });
 }

@@ -1,6 +1,7 @@
 #include "MDvINSS.h"
 #include "MDmINSS.h"
 #include "QXSBDE.h"
+#include "QXSControls.h"
 
 TfvINSS::TfvINSS(QWidget* Owner) : TfQXSView(Owner)
 {
