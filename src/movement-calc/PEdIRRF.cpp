@@ -24,9 +24,9 @@ TfPEdIRRF::TfPEdIRRF(QWidget* Owner) : TfQXSEdit(Owner)
                             "CODRECEITA", &lCODRECEITA);
   cDESCRICAO = qxcad::Edit(tsIdentificacao, l, "cDESCRICAO", QStringLiteral("&Descrição:"), dsChild, "DESCRICAO");
   cALIQUOTA = qxcad::Edit(tsIdentificacao, l, "cALIQUOTA", QStringLiteral("A&líquota (%):"), dsChild, "ALIQUOTA");
-  cCODRECEITAOFICIAL = qxcad::Edit(tsIdentificacao, l, "cCODRECEITAOFICIAL",
-                                   QStringLiteral("Código &Oficial da Receita:"), dsChild, "CODRECEITAOFICIAL",
-                                   &lCODRECEITAOFICIAL);
+  cCODRECEITAOFICIAL =
+      qxcad::Edit(tsIdentificacao, l, "cCODRECEITAOFICIAL", QStringLiteral("Código &Oficial da Receita:"), dsChild,
+                  "CODRECEITAOFICIAL", &lCODRECEITAOFICIAL);
   rgPESSOAFISOUJUR = new TQXSDBRadioGroup(tsIdentificacao);
   rgPESSOAFISOUJUR->setObjectName(QStringLiteral("rgPESSOAFISOUJUR"));
   rgPESSOAFISOUJUR->setTitle(QStringLiteral("Aplicá&vel em:"));

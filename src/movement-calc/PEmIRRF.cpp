@@ -60,8 +60,7 @@ void TfPEmIRRF::ValidaLinha(TDataSet* Delta, int UpdateKind)
   TField* pessoa = Delta->FieldByName(QStringLiteral("PESSOAFISOUJUR"));
   if (UpdateKind == ukInsert && pessoa->IsNull())
     throw Exception(QStringLiteral("O campo \"Aplicável em:\" deve ter um valor."));
-  if (UpdateKind == ukModify &&
-      AplicavelEmRestringido(pessoa->OldValue().toString(), pessoa->AsString()))
+  if (UpdateKind == ukModify && AplicavelEmRestringido(pessoa->OldValue().toString(), pessoa->AsString()))
     VerificaCategoria(Delta->FieldByName(QStringLiteral("CODRECEITA"))->OldValue().toString());
 }
 
@@ -83,7 +82,8 @@ void TfPEmIRRF::VerificaCategoria(const QString& CodReceita)
                                         .arg(QLatin1String(u[1]), tabela, QLatin1String(u[2])),
                                     {CodReceita}, 0);
     if (n.toInt() > 0)
-      throw Exception(QStringLiteral("A definição da categoria a ser aplicada ao IRRF não pode ser alterada, pois já "
-                                     "existem registros cadastrados para este Código de Receita."));
+      throw Exception(
+          QStringLiteral("A definição da categoria a ser aplicada ao IRRF não pode ser alterada, pois já "
+                         "existem registros cadastrados para este Código de Receita."));
   }
 }

@@ -26,8 +26,9 @@ protected:
     FNomeBanco = DefaultDatabaseName;
     DefaultDatabaseName = Main->DatabaseName;
     if (!ExisteTabela(Db, QStringLiteral("FCFO")))
-      Exec(QStringLiteral("CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, CODRECEITA "
-                          "VARCHAR(10), PRIMARY KEY (CODCOLIGADA, CODCFO))"));
+      Exec(
+          QStringLiteral("CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, CODRECEITA "
+                         "VARCHAR(10), PRIMARY KEY (CODCOLIGADA, CODCFO))"));
     const char* linhas[] = {
         "INSERT INTO FIRRF (CODRECEITA, DESCRICAO, ALIQUOTA, PESSOAFISOUJUR, CODRECEITAOFICIAL) VALUES ('1708', "
         "'Serviços', 1.5, 'A', '1708')",
@@ -94,8 +95,9 @@ protected:
 TEST_P(IRRFForm, TheCategoryOfAUsedCodeCannotBeNarrowedAndTheRateStaysWithin0And100)
 {
   GetDataModuleRef(fPEmIRRF);
-  const QString usado = QStringLiteral("A definição da categoria a ser aplicada ao IRRF não pode ser alterada, pois "
-                                       "já existem registros cadastrados para este Código de Receita.");
+  const QString usado = QStringLiteral(
+      "A definição da categoria a ser aplicada ao IRRF não pode ser alterada, pois "
+      "já existem registros cadastrados para este Código de Receita.");
   struct Caso {
     const char* Codigo;
     const char* Campo;
@@ -104,14 +106,15 @@ TEST_P(IRRFForm, TheCategoryOfAUsedCodeCannotBeNarrowedAndTheRateStaysWithin0And
   } casos[] = {
       {"1708", "PESSOAFISOUJUR", QStringLiteral("F"), usado},  // used by a customer
       {"32'08", "PESSOAFISOUJUR", QStringLiteral("J"), usado},  // a quote in the code is only a value
-      {"0588", "PESSOAFISOUJUR", QStringLiteral("A"), {}},      // widening is always allowed
-      {"0588", "PESSOAFISOUJUR", QStringLiteral("J"), {}},      // narrowing an unused code
+      {"0588", "PESSOAFISOUJUR", QStringLiteral("A"), {}},  // widening is always allowed
+      {"0588", "PESSOAFISOUJUR", QStringLiteral("J"), {}},  // narrowing an unused code
       {"0588", "ALIQUOTA", 100.0, {}},
       {"0588", "ALIQUOTA", 100.0001, QStringLiteral("A alíquota deve estar entre 0 e 100.")},
       {"0588", "ALIQUOTA", -0.5, QStringLiteral("A alíquota deve estar entre 0 e 100.")},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QLatin1String(c.Codigo), QLatin1String(c.Campo), c.Valor.toString())
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                     .arg(QLatin1String(c.Codigo), QLatin1String(c.Campo), c.Valor.toString())
                      .toStdString());
     const QString antes = Coluna(c.Codigo, c.Campo);
     EXPECT_EQ(Altera(c.Codigo, c.Campo, c.Valor), c.Erro);
@@ -154,8 +157,9 @@ TEST_P(IRRFForm, UserOpensTheListAndTypesANewCode)
   ASSERT_TRUE(fPEmIRRF->cdsIRRF->Locate(QStringLiteral("CODRECEITA"), QStringLiteral("0588")));
   fPEmIRRF->cdsIRRF->Edit();
   fPEmIRRF->cdsIRRF->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->SetAsString(QStringLiteral("J"));
-  const QString pergunta = QStringLiteral("A alteração do campo \"Aplicável em\" provoca a execução de um processo de "
-                                          "validação que poderá demorar.\rConfirma o processamento?");
+  const QString pergunta = QStringLiteral(
+      "A alteração do campo \"Aplicável em\" provoca a execução de um processo de "
+      "validação que poderá demorar.\rConfirma o processamento?");
   {
     qxui::Script s;
     s.Answer(mrNo, pergunta);
