@@ -50,3 +50,12 @@ TEST(Currency, FromDoubleRoundsHalvesAwayFromZero)
     ASSERT_EQ(Currency(-v).Raw(), -(n + 1)) << v;
   }
 }
+
+// A money value held in a QVariant (as NUMERIC columns are read) converts like a number.
+TEST(Currency, VariantConvertsToNumberAndText)
+{
+  const QVariant v = QVariant::fromValue(Currency::FromRaw(-123450));
+  EXPECT_DOUBLE_EQ(v.toDouble(), -12.345);
+  EXPECT_EQ(v.toString(), QStringLiteral("-12.345"));
+  EXPECT_TRUE(v.canConvert<double>());
+}

@@ -19,6 +19,16 @@ inline double CurrencyRound(double X)
 }
 }  // namespace
 
+namespace {
+// A money value read from a NUMERIC column converts like any number: toDouble() and
+// toString() on its QVariant give the amount, never a silent 0 or an empty text.
+[[maybe_unused]] const bool CurrencyConversoes = [] {
+  QMetaType::registerConverter<Currency, double>(&Currency::ToDouble);
+  QMetaType::registerConverter<Currency, QString>(&Currency::ToString);
+  return true;
+}();
+}  // namespace
+
 Currency::Currency(double Value)
 {
   const double scaled = Value * 10000.0;
