@@ -42,6 +42,7 @@ TPainelContabil CriaPainelContabil(QWidget* Pagina, const QString& Titulo, const
   p.Grid->RowSelect = true;
   p.Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   p.Grid->AddColumn(QStringLiteral("CODCONTA"), QStringLiteral("Conta Contábil"));
+  p.Grid->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
   p.Grid->AddColumn(QStringLiteral("PERCENTUAL"), QStringLiteral("Percentual"));
   p.Grid->AddColumn(QStringLiteral("CODFILIAL"), QStringLiteral("Filial"));
   p.Grid->AddColumn(QStringLiteral("CODDEPARTAMENTO"), QStringLiteral("Departamento"));

@@ -156,6 +156,44 @@ TEST_P(CCustoContabil, LinksAreEnteredInTheDialogAndGoWithTheCostCentre)
   EXPECT_FALSE(Main->InTransaction());
 }
 
+// The link grids show the account's description and the cost centre's name; the
+// apportionment grid the management account's short code, blank for an unknown one.
+TEST_P(CCustoContabil, LinkGridsShowTheAccountNamesAndShortCodes)
+{
+  CentrosCusto({"02"});
+  PlanoDeContas();
+  ContasGerenciais();
+  Exec(
+      QStringLiteral("INSERT INTO TCCUSTOCONT (CODCOLIGADA, IDCCUSTOCONT, TIPO, PERCENTUAL, CODCCUSTO, CODCOLCONTA, "
+                     "CODCONTA) VALUES (1, 7, 1, 100, '02', 1, '1.1.01'), (1, 8, 2, 100, '02', 1, '9.9')"));
+  Exec(
+      QStringLiteral("INSERT INTO TCCUSTORAT (CODCOLIGADA, IDCCUSTOCONT, CODCOLCONTAGER, CODCONTAGER, CODCCUSTO, TIPO, "
+                     "PERCENTUAL) VALUES (1, 7, 1, 'G1', '02', 1, 60), (1, 7, 1, 'G9', '02', 1, 40)"));
+  AbreArvore();
+  fvCCustoMD->SelecionaNo(QStringLiteral("02"));
+  fvCCustoMD->btnEditar->click();
+  ASSERT_NE(fdCCustoMD, nullptr);
+  fdCCustoMD->PageCtrl->setCurrentWidget(fdCCustoMD->tsContabilidade);
+  const struct {
+    TQXSDBGrid* Grid;
+    QString Descricao;
+  } casos[] = {{fdCCustoMD->Debito.Grid, QStringLiteral("Despesas rateadas")}, {fdCCustoMD->Credito.Grid, QString()}};
+  for (const auto& c : casos) {
+    QAbstractItemModel* m = c.Grid->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+    EXPECT_EQ(m->data(m->index(0, 1)).toString(), c.Descricao);
+  }
+  TDataSet* deb = fdCCustoMD->Contabil->qCCustoDeb;
+  EXPECT_EQ(deb->FieldByName(QStringLiteral("LOOKCODCCUSTO"))->AsString(), QStringLiteral("Centro 02"));
+  QStringList reduzidos;
+  TDataSet* rat = fdCCustoMD->Contabil->qCCustoRat;
+  for (rat->First(); !rat->Eof(); rat->Next())
+    reduzidos << rat->FieldByName(QStringLiteral("CODCONTAGER"))->AsString() + QLatin1Char('=') +
+                     rat->FieldByName(QStringLiteral("REDUZIDO"))->AsString();
+  EXPECT_EQ(reduzidos, (QStringList{"G1=R1", "G9="}));
+}
+
 // The accounting-links dialog on a cost centre's link whose account requires apportionment.
 TEST_P(CCustoContabil, TheApportionmentMustCloseAt100)
 {
