@@ -60,6 +60,8 @@ QDate ContabParamData(const QString& Texto)
 
 }  // namespace
 
+std::function<bool()> ContaGerencialGlobal;
+
 TRegParams& ParametrosContabeis() { return gContabParam; }
 
 bool CarregaParametrosContabeis(int CodColigada)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <functional>
 
 // The accounting module's parameters of the current company, read from CPARAM
 // (CODCOLIGADA, ID, TEXTO, INTEIRO); one record for the process.
@@ -41,3 +42,7 @@ void LimpaCacheContas();
 // The filter of the management-account lists of the registries: the company's analytic
 // accounts, and those of company 0 when Global is set.
 QString FiltroContaGerencial(int CodColigada, bool Global);
+
+// Whether the management accounts of company 0 serve every company (a financial
+// parameter; installed by the financial module, none: they do not).
+extern std::function<bool()> ContaGerencialGlobal;

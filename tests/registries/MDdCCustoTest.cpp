@@ -1,5 +1,6 @@
 #include "CCustoFixture.h"
 #include "MDParametros.h"
+#include "MDContaGerPadrao.h"
 #include "MDdCCusto.h"
 #include "MDdContab.h"
 #include "MDdmCCusto.h"
@@ -8,6 +9,7 @@
 #include "QXSMDI.h"
 #include "RARegistro.h"
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -33,6 +35,8 @@ protected:
   void TearDown() override
   {
     SetModalFormHook(FHook);
+    ParametrosContabeis() = TRegParams();
+    ContaGerencialGlobal = nullptr;
     delete fdCCustoMD;
     delete fvCCustoMD;
     for (const char* t : {"TfvCCusto", "TfvCCustoMD", "TfvDepto"})
@@ -192,6 +196,53 @@ TEST_P(CCustoContabil, LinkGridsShowTheAccountNamesAndShortCodes)
     reduzidos << rat->FieldByName(QStringLiteral("CODCONTAGER"))->AsString() + QLatin1Char('=') +
                      rat->FieldByName(QStringLiteral("REDUZIDO"))->AsString();
   EXPECT_EQ(reduzidos, (QStringList{"G1=R1", "G9="}));
+}
+
+// The default management account: a code lookup under the management mask over the
+// company's analytic accounts (and company 0's when those serve every company); the
+// account picked brings its company and description.
+TEST_P(CCustoContabil, TheDefaultManagementAccountIsPickedUnderItsMask)
+{
+  CentrosCusto({"02"});
+  ContasGerenciais();
+  Exec(QStringLiteral("DELETE FROM CGERENCIA"));
+  Exec(
+      QStringLiteral("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, ANALITICA) VALUES (1, "
+                     "'1.01', 'Vendas', 'V', 1), (1, '1.02', 'Receitas', 'S', 0), (0, '2.01', 'Global', 'X', 1), "
+                     "(2, '3.01', 'Outra', 'O', 1)"));
+  ParametrosContabeis().MascaraGerencial[0] = QStringLiteral("#.##");
+  AbreArvore();
+  fvCCustoMD->SelecionaNo(QStringLiteral("02"));
+  fvCCustoMD->btnEditar->click();
+  ASSERT_NE(fdCCustoMD, nullptr);
+  TContaGerPadrao* g = fdCCustoMD->ContaGer;
+  ASSERT_TRUE(g->cCODCONTAGER->isVisible());
+  const struct {
+    bool Global;
+    QStringList Contas;
+  } casos[] = {{false, {"1.01"}}, {true, {"1.01", "2.01"}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Global);
+    ContaGerencialGlobal = [&c] { return c.Global; };
+    g->Prepara();
+    QStringList contas;
+    for (g->qContaGer->First(); !g->qContaGer->Eof(); g->qContaGer->Next())
+      contas << g->qContaGer->FieldByName(QStringLiteral("CODCONTA"))->AsString();
+    EXPECT_EQ(contas, c.Contas);
+  }
+  // typed without its separator, company 0's account is taken
+  fdCCustoMD->activateWindow();
+  QApplication::setActiveWindow(fdCCustoMD);
+  g->cCODCONTAGER->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(g->cCODCONTAGER->Edit()->hasFocus());
+  g->cCODCONTAGER->Edit()->selectAll();
+  QTest::keyClicks(g->cCODCONTAGER->Edit(), QStringLiteral("201"));
+  QTest::keyClick(g->cCODCONTAGER->Edit(), Qt::Key_Tab);
+  EXPECT_EQ(g->lDescContaGer->text(), QStringLiteral("Global"));
+  fdCCustoMD->btnSalvar->click();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODCOLCONTAGER || '/' || CODCONTAGER FROM GCCUSTO WHERE CODCCUSTO = '02'"))
+                .toString(),
+            "0/2.01");
 }
 
 // The accounting-links dialog on a cost centre's link whose account requires apportionment.
