@@ -58,8 +58,8 @@ void TContaGerPadrao::Prepara()
 
 void TContaGerPadrao::SetVisible(bool Valor)
 {
-  for (QWidget* w : {static_cast<QWidget*>(lContaGer), static_cast<QWidget*>(cCODCONTAGER),
-                     static_cast<QWidget*>(lDescContaGer)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(lContaGer), static_cast<QWidget*>(cCODCONTAGER), static_cast<QWidget*>(lDescContaGer)})
     w->setVisible(Valor);
 }
 

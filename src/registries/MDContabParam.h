@@ -8,6 +8,8 @@
 struct TRegParams {
   // Row 41: accounts of company 0 serve every company.
   bool PlanoContasCompartilhado = false;
+  // Row 68: standard-history codes are kept with leading zeros.
+  bool HistoricoComZeros = false;
   // Row 97: codes are typed without masks.
   bool SemMascaras = false;
   // Rows 0 to 9 and 113 to 122: the masks of accounting and of management accounts, by

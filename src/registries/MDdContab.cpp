@@ -1,6 +1,7 @@
 #include "MDdContab.h"
 #include "MDContabParam.h"
 #include "QXSApplication.h"
+#include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSGeneralForms.h"
 #include "core/Currency.h"
@@ -406,9 +407,44 @@ void TfdContDlg::AtualizaDescricaoConta()
   SetCaption(caption);
 }
 
+QString TfdContDlg::HistoricoPadrao(const QString& Codigo) const
+{
+  const QString typed = Codigo.trimmed();
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (typed.isEmpty() || !ExisteTabela(db, QStringLiteral("CHISTP")))
+    return typed;
+  for (QString c = typed; c.size() <= 10; c.prepend(u'0')) {
+    auto q = OpenSQLQuery(QStringLiteral(
+                              "SELECT CODHISTP FROM CHISTP WHERE CODCOLIGADA = :CODCOLIGADA AND CODHISTP = :CODHISTP"),
+                          {FColigada, c});
+    if (!q->Eof())
+      return c;
+    if (!ParametrosContabeis().HistoricoComZeros)
+      break;
+  }
+  return QString();
+}
+
 void TfdContDlg::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
+  // a typed standard history must exist; refused, it is cleared and the edit keeps the focus
+  if (Field && !FConferindoHistorico && Field->FieldName.compare(QLatin1String("CODHISTP"), Qt::CaseInsensitive) == 0 &&
+      Field->DataSet() && (Field->DataSet()->State() == dsEdit || Field->DataSet()->State() == dsInsert) &&
+      !Field->IsNull()) {
+    FConferindoHistorico = true;
+    const QString codigo = HistoricoPadrao(Field->AsString());
+    if (codigo.isEmpty())
+      Field->Clear();
+    else if (codigo != Field->AsString())
+      Field->SetAsString(codigo);
+    FConferindoHistorico = false;
+    if (codigo.isEmpty()) {
+      cCODHISTP->setFocus();
+      WarningDlg(QStringLiteral("Histórico Padrão Inválido!"));
+    }
+  }
   if (Field)
     return;
   FiltraRateio();

@@ -245,6 +245,54 @@ TEST_P(CCustoContabil, TheDefaultManagementAccountIsPickedUnderItsMask)
             "0/2.01");
 }
 
+// A typed standard history must exist for the company; with leading zeros kept, "5" is
+// found as "0000000005".
+TEST_P(CCustoContabil, TheLinksStandardHistoryMustExist)
+{
+  CentrosCusto({"02"});
+  PlanoDeContas();
+  Exec(
+      QStringLiteral("CREATE TABLE CHISTP (CODCOLIGADA SMALLINT NOT NULL, CODHISTP VARCHAR(10) NOT NULL, DESCRICAO "
+                     "VARCHAR(60), PRIMARY KEY (CODCOLIGADA, CODHISTP))"));
+  Exec(
+      QStringLiteral("INSERT INTO CHISTP (CODCOLIGADA, CODHISTP, DESCRICAO) VALUES (1, '0000000005', 'Pagamento'), "
+                     "(1, 'H1', 'Venda'), (2, 'H2', 'Outra')"));
+  Exec(
+      QStringLiteral("INSERT INTO TCCUSTOCONT (CODCOLIGADA, IDCCUSTOCONT, TIPO, PERCENTUAL, CODCCUSTO, CODCOLCONTA, "
+                     "CODCONTA) VALUES (1, 7, 1, 100, '02', 1, '1.1.02')"));
+  AbreArvore();
+  fvCCustoMD->SelecionaNo(QStringLiteral("02"));
+  fvCCustoMD->btnEditar->click();
+  ASSERT_NE(fdCCustoMD, nullptr);
+  fdCCustoMD->PageCtrl->setCurrentWidget(fdCCustoMD->tsContabilidade);
+  const struct {
+    bool Zeros;
+    const char* Digitado;
+    const char* Gravado;
+  } casos[] = {{true, "5", "0000000005"}, {false, "5", ""}, {false, "H1", "H1"}, {true, "H2", ""}, {true, "X", ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Digitado);
+    ParametrosContabeis().HistoricoComZeros = c.Zeros;
+    const bool recusado = QString::fromLatin1(c.Gravado).isEmpty();
+    FHook = SetModalFormHook([&c, recusado](TForm* F) {
+      auto* d = qobject_cast<TfdContDlg*>(F);
+      ASSERT_NE(d, nullptr);
+      qxui::Script s;
+      if (recusado)
+        s.Answer(mrOk, QStringLiteral("Histórico Padrão Inválido!"));
+      d->cCODHISTP->setFocus(Qt::MouseFocusReason);
+      d->cCODHISTP->selectAll();
+      QTest::keyClicks(d->cCODHISTP, QString::fromLatin1(c.Digitado));
+      QTest::keyClick(d->cCODHISTP, Qt::Key_Tab);
+      d->btnOK->click();
+      F->SetModalResult(mrOk);
+    });
+    fdCCustoMD->Debito.btnEditar->click();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COALESCE(CODHISTP, '') FROM TCCUSTOCONT")).toString(),
+              QString::fromLatin1(c.Gravado));
+  }
+}
+
 // The accounting-links dialog on a cost centre's link whose account requires apportionment.
 TEST_P(CCustoContabil, TheApportionmentMustCloseAt100)
 {
