@@ -256,6 +256,35 @@ void TfdContDlg::CopiaContaGerencial(TDataSet* Rateio, int ColigadaGerencial, do
   AtualizaTotal();
 }
 
+void TfdContDlg::CarregaRateioPadrao()
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (!FContas || !FRateio || !ExisteTabela(db, QStringLiteral("CRATEIOPC")))
+    return;
+  TField* col = FContas->FindField(QStringLiteral("CODCOLCONTA"));
+  auto q = OpenSQLQuery(QStringLiteral("SELECT CODCOLGERENCIAL, CODGERENCIAL, PERCENTUAL FROM CRATEIOPC WHERE "
+                                       "CODCOLIGADA = :CODCOLIGADA AND CODCONTA = :CODCONTA ORDER BY CODGERENCIAL"),
+                        {col && !col->IsNull() ? col->AsInteger() : FColigada,
+                         FContas->FieldByName(QStringLiteral("CODCONTA"))->AsString()});
+  struct Linha {
+    int Coligada;
+    QString Conta;
+    double Percentual;
+  };
+  QList<Linha> linhas;
+  for (; !q->Eof(); q->Next())
+    linhas.append({q->Fields(0)->AsInteger(), q->Fields(1)->AsString(), q->Fields(2)->AsFloat()});
+  const Currency valor = Currency(FContas->FieldByName(QStringLiteral("VALOR"))->AsFloat());
+  Currency dado;
+  for (qsizetype i = 0; i < linhas.size(); ++i) {
+    const Currency parte =
+        i + 1 < linhas.size() ? Currency(std::round(linhas[i].Percentual * valor.ToDouble()) / 100.0) : valor - dado;
+    dado = dado + parte;
+    CopiaContaGerencial(FRateio, linhas[i].Coligada, parte.ToDouble(), linhas[i].Conta);
+  }
+}
+
 void TfdContDlg::FiltraRateio()
 {
   if (!FContas || !FRateio || FCampoId.isEmpty() || !FContas->Active() || !FRateio->Active())
@@ -387,6 +416,9 @@ void TfdContDlg::PaginaMudou(int Indice)
   }
   HelpContext = 5317;
   FiltraRateio();
+  if (!FPercentual && FEditavel && dsRateio->AutoEdit && FRateio && FRateio->Active() && FRateio->IsEmpty() &&
+      ContaExigeRateio())
+    CarregaRateioPadrao();
   AtualizaTotal();
 }
 
