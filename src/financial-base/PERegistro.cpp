@@ -1,4 +1,5 @@
 #include "PERegistro.h"
+#include "MDContabParam.h"
 #include "MDFinanceiro.h"
 #include "MDParametros.h"
 #include "Main.h"
@@ -72,6 +73,7 @@ void RegistraFinanceiroBase()
 {
   // the financial parameters follow every load of the general parameters
   ::CarregaParametrosPecuno = [](int) { PEuParam::CarregaParametrosPecuno(); };
+  ::ContaGerencialGlobal = [] { return ParametrosPecuno()->AceitaCfoGlobal; };
   InstalaParametrosFinanceiros(std::make_shared<TPERegistroParametros>());
   RegisterModuleService(ServicoModulo::TabelaOpcionalFinanceira, TabelaOpcionalPecuno);
   RegisterModuleCreator(QStringLiteral("TdmPeActions"), [](QObject* Owner) { return new TdmPeActions(Owner); });

@@ -60,6 +60,8 @@ QDate ContabParamData(const QString& Texto)
 
 }  // namespace
 
+std::function<bool()> ContaGerencialGlobal;
+
 TRegParams& ParametrosContabeis() { return gContabParam; }
 
 bool CarregaParametrosContabeis(int CodColigada)
@@ -89,6 +91,8 @@ bool CarregaParametrosContabeis(int CodColigada)
       gerenciais[id - 113] = texto;
     else if (id == 41)
       p.PlanoContasCompartilhado = ligado;
+    else if (id == 68)
+      p.HistoricoComZeros = ligado;
     else if (id == 97)
       p.SemMascaras = ligado;
   }

@@ -1,12 +1,15 @@
 #pragma once
 #include <QtCore/QDate>
 #include <QtCore/QString>
+#include <functional>
 
 // The accounting module's parameters of the current company, read from CPARAM
 // (CODCOLIGADA, ID, TEXTO, INTEIRO); one record for the process.
 struct TRegParams {
   // Row 41: accounts of company 0 serve every company.
   bool PlanoContasCompartilhado = false;
+  // Row 68: standard-history codes are kept with leading zeros.
+  bool HistoricoComZeros = false;
   // Row 97: codes are typed without masks.
   bool SemMascaras = false;
   // Rows 0 to 9 and 113 to 122: the masks of accounting and of management accounts, by
@@ -41,3 +44,7 @@ void LimpaCacheContas();
 // The filter of the management-account lists of the registries: the company's analytic
 // accounts, and those of company 0 when Global is set.
 QString FiltroContaGerencial(int CodColigada, bool Global);
+
+// Whether the management accounts of company 0 serve every company (a financial
+// parameter; installed by the financial module, none: they do not).
+extern std::function<bool()> ContaGerencialGlobal;

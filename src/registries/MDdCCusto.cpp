@@ -1,4 +1,5 @@
 #include "MDdCCusto.h"
+#include "MDContaGerPadrao.h"
 #include "MDContabParam.h"
 #include "MDParametros.h"
 #include "MDdContab.h"
@@ -42,6 +43,7 @@ TPainelContabil CriaPainelContabil(QWidget* Pagina, const QString& Titulo, const
   p.Grid->RowSelect = true;
   p.Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   p.Grid->AddColumn(QStringLiteral("CODCONTA"), QStringLiteral("Conta Contábil"));
+  p.Grid->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
   p.Grid->AddColumn(QStringLiteral("PERCENTUAL"), QStringLiteral("Percentual"));
   p.Grid->AddColumn(QStringLiteral("CODFILIAL"), QStringLiteral("Filial"));
   p.Grid->AddColumn(QStringLiteral("CODDEPARTAMENTO"), QStringLiteral("Departamento"));
@@ -71,12 +73,7 @@ TfdCCustoMD::TfdCCustoMD(QWidget* Owner) : TfRAdCCusto(Owner)
   SetName(QStringLiteral("fdCCustoMD"));
   PageCtrl->setTabText(PageCtrl->indexOf(tsIdentificacao), QStringLiteral("&Identificação"));
   auto* f = static_cast<QFormLayout*>(tsIdentificacao->layout());
-  cCODCONTAGER = new TQXSDBEdit(tsIdentificacao);
-  cCODCONTAGER->setObjectName(QStringLiteral("cCODCONTAGER"));
-  cCODCONTAGER->SetDataSource(dsChild);
-  cCODCONTAGER->SetDataField(QStringLiteral("CODCONTAGER"));
-  lContaGer = new QLabel(QStringLiteral("Conta Gerencial Default:"), tsIdentificacao);
-  f->addRow(lContaGer, cCODCONTAGER);
+  ContaGer = new TContaGerPadrao(tsIdentificacao, f, dsChild);
   tsContabilidade = new QWidget;
   tsContabilidade->setObjectName(QStringLiteral("tsContabilidade"));
   PageCtrl->addTab(tsContabilidade, QStringLiteral("Conta&bilidade"));
@@ -116,12 +113,20 @@ void TfdCCustoMD::FormCreate()
   Credito.Fonte->SetDataSet(Contabil->qCCustoCred);
 }
 
+void TfdCCustoMD::DoDataChange(TField* Field)
+{
+  TfRAdCCusto::DoDataChange(Field);
+  if (ContaGer)
+    ContaGer->CampoMudou(Field);
+}
+
 void TfdCCustoMD::FormShow()
 {
   TfRAdCCusto::FormShow();
   const bool integrado = IntegradoContabilidade();
-  lContaGer->setVisible(integrado);
-  cCODCONTAGER->setVisible(integrado);
+  ContaGer->SetVisible(integrado);
+  if (integrado)
+    ContaGer->Prepara();
   PageCtrl->setTabVisible(PageCtrl->indexOf(tsContabilidade), integrado);
   if (integrado && !FQueriesAbertas) {
     ActivateDataSets({Contabil->qCCustoDeb, Contabil->qCCustoCred, Contabil->qCCustoRat});

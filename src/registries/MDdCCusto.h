@@ -9,6 +9,7 @@ class TQXSDataSource;
 class TQXSDBEdit;
 class TQXSDBGrid;
 class TdmCCusto;
+class TContaGerPadrao;
 
 // The links panel of one side (debit or credit) of an accounting page: a grid and the
 // buttons that open the accounting-links dialog.
@@ -33,8 +34,7 @@ public:
   ~TfdCCustoMD() override;
 
   QWidget* tsContabilidade = nullptr;
-  QLabel* lContaGer = nullptr;
-  TQXSDBEdit* cCODCONTAGER = nullptr;
+  TContaGerPadrao* ContaGer = nullptr;
   TPainelContabil Debito;
   TPainelContabil Credito;
   TdmCCusto* Contabil = nullptr;
@@ -47,6 +47,7 @@ protected:
   void FormShow() override;
   void FormClose(TCloseAction& Action) override;
   void FormDestroy() override;
+  void DoDataChange(TField* Field) override;
 
 private:
   void PaginaMudou(int Indice);

@@ -1,6 +1,7 @@
 #include "MDdContab.h"
 #include "MDContabParam.h"
 #include "QXSApplication.h"
+#include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSGeneralForms.h"
 #include "core/Currency.h"
@@ -255,6 +256,35 @@ void TfdContDlg::CopiaContaGerencial(TDataSet* Rateio, int ColigadaGerencial, do
   AtualizaTotal();
 }
 
+void TfdContDlg::CarregaRateioPadrao()
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (!FContas || !FRateio || !ExisteTabela(db, QStringLiteral("CRATEIOPC")))
+    return;
+  TField* col = FContas->FindField(QStringLiteral("CODCOLCONTA"));
+  auto q = OpenSQLQuery(QStringLiteral("SELECT CODCOLGERENCIAL, CODGERENCIAL, PERCENTUAL FROM CRATEIOPC WHERE "
+                                       "CODCOLIGADA = :CODCOLIGADA AND CODCONTA = :CODCONTA ORDER BY CODGERENCIAL"),
+                        {col && !col->IsNull() ? col->AsInteger() : FColigada,
+                         FContas->FieldByName(QStringLiteral("CODCONTA"))->AsString()});
+  struct Linha {
+    int Coligada;
+    QString Conta;
+    double Percentual;
+  };
+  QList<Linha> linhas;
+  for (; !q->Eof(); q->Next())
+    linhas.append({q->Fields(0)->AsInteger(), q->Fields(1)->AsString(), q->Fields(2)->AsFloat()});
+  const Currency valor = Currency(FContas->FieldByName(QStringLiteral("VALOR"))->AsFloat());
+  Currency dado;
+  for (qsizetype i = 0; i < linhas.size(); ++i) {
+    const Currency parte =
+        i + 1 < linhas.size() ? Currency(std::round(linhas[i].Percentual * valor.ToDouble()) / 100.0) : valor - dado;
+    dado = dado + parte;
+    CopiaContaGerencial(FRateio, linhas[i].Coligada, parte.ToDouble(), linhas[i].Conta);
+  }
+}
+
 void TfdContDlg::FiltraRateio()
 {
   if (!FContas || !FRateio || FCampoId.isEmpty() || !FContas->Active() || !FRateio->Active())
@@ -386,6 +416,9 @@ void TfdContDlg::PaginaMudou(int Indice)
   }
   HelpContext = 5317;
   FiltraRateio();
+  if (!FPercentual && FEditavel && dsRateio->AutoEdit && FRateio && FRateio->Active() && FRateio->IsEmpty() &&
+      ContaExigeRateio())
+    CarregaRateioPadrao();
   AtualizaTotal();
 }
 
@@ -406,9 +439,44 @@ void TfdContDlg::AtualizaDescricaoConta()
   SetCaption(caption);
 }
 
+QString TfdContDlg::HistoricoPadrao(const QString& Codigo) const
+{
+  const QString typed = Codigo.trimmed();
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (typed.isEmpty() || !ExisteTabela(db, QStringLiteral("CHISTP")))
+    return typed;
+  for (QString c = typed; c.size() <= 10; c.prepend(u'0')) {
+    auto q = OpenSQLQuery(QStringLiteral(
+                              "SELECT CODHISTP FROM CHISTP WHERE CODCOLIGADA = :CODCOLIGADA AND CODHISTP = :CODHISTP"),
+                          {FColigada, c});
+    if (!q->Eof())
+      return c;
+    if (!ParametrosContabeis().HistoricoComZeros)
+      break;
+  }
+  return QString();
+}
+
 void TfdContDlg::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
+  // a typed standard history must exist; refused, it is cleared and the edit keeps the focus
+  if (Field && !FConferindoHistorico && Field->FieldName.compare(QLatin1String("CODHISTP"), Qt::CaseInsensitive) == 0 &&
+      Field->DataSet() && (Field->DataSet()->State() == dsEdit || Field->DataSet()->State() == dsInsert) &&
+      !Field->IsNull()) {
+    FConferindoHistorico = true;
+    const QString codigo = HistoricoPadrao(Field->AsString());
+    if (codigo.isEmpty())
+      Field->Clear();
+    else if (codigo != Field->AsString())
+      Field->SetAsString(codigo);
+    FConferindoHistorico = false;
+    if (codigo.isEmpty()) {
+      cCODHISTP->setFocus();
+      WarningDlg(QStringLiteral("Histórico Padrão Inválido!"));
+    }
+  }
   if (Field)
     return;
   FiltraRateio();

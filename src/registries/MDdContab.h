@@ -37,6 +37,14 @@ public:
   virtual void CopiaContaGerencial(TDataSet* Rateio, int ColigadaGerencial, double Valor,
                                    const QString& ContaGerencial);
 
+  // The standard history as kept in CHISTP for a typed code (zeros prefixed while not
+  // found when the codes keep them); empty when there is none. No CHISTP: the code as typed.
+  QString HistoricoPadrao(const QString& Codigo) const;
+
+  // Value mode: the account's default apportionment (CRATEIOPC) becomes the link's, its
+  // percentages of the link's value rounded to cents, the last row taking what is left.
+  virtual void CarregaRateioPadrao();
+
   // The sum of the value field over the apportionment rows of the current link.
   double TotalRateado() const;
   // Whether the account of the current link requires apportionment (CCONTA.RATEIO "1").
@@ -107,6 +115,7 @@ private:
   std::function<void(TDataSet*)> FRateioNewRecord;
   bool FEventosTrocados = false;
   bool FInserindo = false;
+  bool FConferindoHistorico = false;
   bool FPercentual = true;
   bool FFilialObrigatoria = false;
   bool FEditavel = true;

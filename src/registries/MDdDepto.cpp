@@ -1,4 +1,5 @@
 #include "MDdDepto.h"
+#include "MDContaGerPadrao.h"
 #include "MDdContab.h"
 #include "MDmDepto.h"
 #include "QXSApplication.h"
@@ -22,12 +23,7 @@ TfdDeptoMD::TfdDeptoMD(QWidget* Owner) : TfdDepto(Owner)
 {
   SetName(QStringLiteral("fdDeptoMD"));
   auto* f = static_cast<QFormLayout*>(tsIdentificacao->layout());
-  cCODCONTAGER = new TQXSDBEdit(tsIdentificacao);
-  cCODCONTAGER->setObjectName(QStringLiteral("cCODCONTAGER"));
-  cCODCONTAGER->SetDataSource(dsChild);
-  cCODCONTAGER->SetDataField(QStringLiteral("CODCONTAGER"));
-  lContaGer = new QLabel(QStringLiteral("Conta Gerencial Default:"), tsIdentificacao);
-  f->addRow(lContaGer, cCODCONTAGER);
+  ContaGer = new TContaGerPadrao(tsIdentificacao, f, dsChild);
   tsContabilidade = new QWidget;
   tsContabilidade->setObjectName(QStringLiteral("tsContabilidade"));
   PageCtrl->addTab(tsContabilidade, QStringLiteral("Contabilidade"));
@@ -76,14 +72,17 @@ void TfdDeptoMD::FormShow()
 {
   TfdDepto::FormShow();
   const bool integrado = IntegradoContabilidade();
-  lContaGer->setVisible(integrado);
-  cCODCONTAGER->setVisible(integrado);
+  ContaGer->SetVisible(integrado);
+  if (integrado)
+    ContaGer->Prepara();
   PageCtrl->setCurrentWidget(tsIdentificacao);
 }
 
 void TfdDeptoMD::DoDataChange(TField* Field)
 {
   TfdDepto::DoDataChange(Field);
+  if (ContaGer)
+    ContaGer->CampoMudou(Field);
   if (Field || !Contabil || !dmQXSData)
     return;
   TDataSet* d = dmQXSData->Depto;

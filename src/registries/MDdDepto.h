@@ -13,8 +13,7 @@ public:
   ~TfdDeptoMD() override;
 
   QWidget* tsContabilidade = nullptr;
-  QLabel* lContaGer = nullptr;
-  TQXSDBEdit* cCODCONTAGER = nullptr;
+  TContaGerPadrao* ContaGer = nullptr;
   TPainelContabil Debito;
   TPainelContabil Credito;
   TfMDmDepto* Contabil = nullptr;

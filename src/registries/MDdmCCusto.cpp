@@ -1,4 +1,5 @@
 #include "MDdmCCusto.h"
+#include "MDContabParam.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
@@ -19,6 +20,23 @@ TQXSQuery* DmCCustoConsulta(QObject* Owner, const char* Nome, const QString& SQL
   q->SetSQLText(SQL);
   q->RequestLive = true;
   return q;
+}
+
+// A text field computed on each record (not stored).
+void DmCCustoCalculado(TDataSet* D, const char* Nome, int Tamanho)
+{
+  auto* f = new TStringField(D);
+  f->FieldName = QString::fromLatin1(Nome);
+  f->setObjectName(f->FieldName);
+  f->FieldKind = fkCalculated;
+  f->Size = Tamanho;
+  f->SetDataSet(D);
+}
+
+int DmCCustoColigada(TDataSet* D, const char* Campo)
+{
+  TField* f = D->FieldByName(QString::fromLatin1(Campo));
+  return f->IsNull() ? CurrentCodColigada() : f->AsInteger();
 }
 
 QString DmCCustoCodigo(TRAdmCCusto* M)
@@ -79,6 +97,28 @@ TdmCCusto::TdmCCusto(QObject* Owner) : TDataModule(Owner)
         db->Rollback();
     };
   }
+  // the account's and the cost centre's names, the management account's short code
+  for (TQXSQuery* q : {qCCustoDeb, qCCustoCred}) {
+    DmCCustoCalculado(q, "DESCRICAO", 60);
+    DmCCustoCalculado(q, "LOOKCODCCUSTO", 60);
+    q->OnCalcFields = [this](TDataSet* D) {
+      D->FieldByName(QStringLiteral("DESCRICAO"))
+          ->SetAsString(GetCampoContaContabil(DmCCustoColigada(D, "CODCOLCONTA"),
+                                              D->FieldByName(QStringLiteral("CODCONTA"))->AsString(),
+                                              QStringLiteral("DESCRICAO")));
+      TDataSet* cc = static_cast<TDataSet*>(Modulo->CCusto);
+      D->FieldByName(QStringLiteral("LOOKCODCCUSTO"))
+          ->SetAsString(cc->Active() && !cc->IsEmpty() ? cc->FieldByName(QStringLiteral("NOME"))->AsString()
+                                                       : QString());
+    };
+  }
+  DmCCustoCalculado(qCCustoRat, "REDUZIDO", 40);
+  qCCustoRat->OnCalcFields = [](TDataSet* D) {
+    D->FieldByName(QStringLiteral("REDUZIDO"))
+        ->SetAsString(GetCampoContaGerencial(DmCCustoColigada(D, "CODCOLCONTAGER"),
+                                             D->FieldByName(QStringLiteral("CODCONTAGER"))->AsString(),
+                                             QStringLiteral("REDUZIDO")));
+  };
   qCCustoRat->BeforePost = [this](TDataSet* D) {
     D->FieldByName(QStringLiteral("CODCCUSTO"))->SetAsString(DmCCustoCodigo(Modulo));
   };

@@ -1,4 +1,5 @@
 #include "MDmDepto.h"
+#include "MDContabParam.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
@@ -60,6 +61,20 @@ TfMDmDepto::TfMDmDepto(QObject* Owner) : TDataModule(Owner)
       ExcluiRateio();
     };
   }
+  // the management account's short code, read through the account cache
+  auto* reduzido = new TStringField(qDepRat);
+  reduzido->FieldName = QStringLiteral("REDUZIDO");
+  reduzido->setObjectName(reduzido->FieldName);
+  reduzido->FieldKind = fkCalculated;
+  reduzido->Size = 40;
+  reduzido->SetDataSet(qDepRat);
+  qDepRat->OnCalcFields = [](TDataSet* D) {
+    TField* col = D->FieldByName(QStringLiteral("CODCOLCONTAGER"));
+    D->FieldByName(QStringLiteral("REDUZIDO"))
+        ->SetAsString(GetCampoContaGerencial(col->IsNull() ? CurrentCodColigada() : col->AsInteger(),
+                                             D->FieldByName(QStringLiteral("CODCONTAGER"))->AsString(),
+                                             QStringLiteral("REDUZIDO")));
+  };
   qDepRat->OnNewRecord = [](TDataSet* D) {
     const QVariantList chave = MDmDeptoChave();
     D->FieldByName(QStringLiteral("CODFILIAL"))->SetValue(chave.at(1));

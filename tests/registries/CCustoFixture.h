@@ -68,6 +68,18 @@ protected:
         QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, RATEIO, ANALITICA) VALUES (1, "
                        "'1.1.01', 'Despesas rateadas', '1', 1), (1, '1.1.02', 'Despesas', '0', 1)"));
   }
+  // Management accounts of company 1 with their short codes.
+  void ContasGerenciais()
+  {
+    if (!ExisteTabela(Main.get(), QStringLiteral("CGERENCIA")))
+      Exec(
+          QStringLiteral("CREATE TABLE CGERENCIA (CODCOLIGADA SMALLINT NOT NULL, CODCONTA VARCHAR(40) NOT NULL, "
+                         "DESCRICAO VARCHAR(60), REDUZIDO VARCHAR(20), ANALITICA SMALLINT, PRIMARY KEY "
+                         "(CODCOLIGADA, CODCONTA))"));
+    Exec(
+        QStringLiteral("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, ANALITICA) VALUES (1, "
+                       "'G1', 'Vendas', 'R1', 1), (1, 'G2', 'Compras', 'R2', 1)"));
+  }
   std::unique_ptr<qxui::Script> Base;
 
 private:

@@ -1,5 +1,6 @@
 #include "CCustoFixture.h"
 #include "MDParametros.h"
+#include "MDContaGerPadrao.h"
 #include "MDdCCusto.h"
 #include "MDdContab.h"
 #include "MDdmCCusto.h"
@@ -8,6 +9,7 @@
 #include "QXSMDI.h"
 #include "RARegistro.h"
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -33,6 +35,8 @@ protected:
   void TearDown() override
   {
     SetModalFormHook(FHook);
+    ParametrosContabeis() = TRegParams();
+    ContaGerencialGlobal = nullptr;
     delete fdCCustoMD;
     delete fvCCustoMD;
     for (const char* t : {"TfvCCusto", "TfvCCustoMD", "TfvDepto"})
@@ -154,6 +158,139 @@ TEST_P(CCustoContabil, LinksAreEnteredInTheDialogAndGoWithTheCostCentre)
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TCCUSTOCONT")), 0);
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TCCUSTORAT")), 0);
   EXPECT_FALSE(Main->InTransaction());
+}
+
+// The link grids show the account's description and the cost centre's name; the
+// apportionment grid the management account's short code, blank for an unknown one.
+TEST_P(CCustoContabil, LinkGridsShowTheAccountNamesAndShortCodes)
+{
+  CentrosCusto({"02"});
+  PlanoDeContas();
+  ContasGerenciais();
+  Exec(
+      QStringLiteral("INSERT INTO TCCUSTOCONT (CODCOLIGADA, IDCCUSTOCONT, TIPO, PERCENTUAL, CODCCUSTO, CODCOLCONTA, "
+                     "CODCONTA) VALUES (1, 7, 1, 100, '02', 1, '1.1.01'), (1, 8, 2, 100, '02', 1, '9.9')"));
+  Exec(
+      QStringLiteral("INSERT INTO TCCUSTORAT (CODCOLIGADA, IDCCUSTOCONT, CODCOLCONTAGER, CODCONTAGER, CODCCUSTO, TIPO, "
+                     "PERCENTUAL) VALUES (1, 7, 1, 'G1', '02', 1, 60), (1, 7, 1, 'G9', '02', 1, 40)"));
+  AbreArvore();
+  fvCCustoMD->SelecionaNo(QStringLiteral("02"));
+  fvCCustoMD->btnEditar->click();
+  ASSERT_NE(fdCCustoMD, nullptr);
+  fdCCustoMD->PageCtrl->setCurrentWidget(fdCCustoMD->tsContabilidade);
+  const struct {
+    TQXSDBGrid* Grid;
+    QString Descricao;
+  } casos[] = {{fdCCustoMD->Debito.Grid, QStringLiteral("Despesas rateadas")}, {fdCCustoMD->Credito.Grid, QString()}};
+  for (const auto& c : casos) {
+    QAbstractItemModel* m = c.Grid->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+    EXPECT_EQ(m->data(m->index(0, 1)).toString(), c.Descricao);
+  }
+  TDataSet* deb = fdCCustoMD->Contabil->qCCustoDeb;
+  EXPECT_EQ(deb->FieldByName(QStringLiteral("LOOKCODCCUSTO"))->AsString(), QStringLiteral("Centro 02"));
+  QStringList reduzidos;
+  TDataSet* rat = fdCCustoMD->Contabil->qCCustoRat;
+  for (rat->First(); !rat->Eof(); rat->Next())
+    reduzidos << rat->FieldByName(QStringLiteral("CODCONTAGER"))->AsString() + QLatin1Char('=') +
+                     rat->FieldByName(QStringLiteral("REDUZIDO"))->AsString();
+  EXPECT_EQ(reduzidos, (QStringList{"G1=R1", "G9="}));
+}
+
+// The default management account: a code lookup under the management mask over the
+// company's analytic accounts (and company 0's when those serve every company); the
+// account picked brings its company and description.
+TEST_P(CCustoContabil, TheDefaultManagementAccountIsPickedUnderItsMask)
+{
+  CentrosCusto({"02"});
+  ContasGerenciais();
+  Exec(QStringLiteral("DELETE FROM CGERENCIA"));
+  Exec(
+      QStringLiteral("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, ANALITICA) VALUES (1, "
+                     "'1.01', 'Vendas', 'V', 1), (1, '1.02', 'Receitas', 'S', 0), (0, '2.01', 'Global', 'X', 1), "
+                     "(2, '3.01', 'Outra', 'O', 1)"));
+  ParametrosContabeis().MascaraGerencial[0] = QStringLiteral("#.##");
+  AbreArvore();
+  fvCCustoMD->SelecionaNo(QStringLiteral("02"));
+  fvCCustoMD->btnEditar->click();
+  ASSERT_NE(fdCCustoMD, nullptr);
+  TContaGerPadrao* g = fdCCustoMD->ContaGer;
+  ASSERT_TRUE(g->cCODCONTAGER->isVisible());
+  const struct {
+    bool Global;
+    QStringList Contas;
+  } casos[] = {{false, {"1.01"}}, {true, {"1.01", "2.01"}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Global);
+    ContaGerencialGlobal = [&c] { return c.Global; };
+    g->Prepara();
+    QStringList contas;
+    for (g->qContaGer->First(); !g->qContaGer->Eof(); g->qContaGer->Next())
+      contas << g->qContaGer->FieldByName(QStringLiteral("CODCONTA"))->AsString();
+    EXPECT_EQ(contas, c.Contas);
+  }
+  // typed without its separator, company 0's account is taken
+  fdCCustoMD->activateWindow();
+  QApplication::setActiveWindow(fdCCustoMD);
+  g->cCODCONTAGER->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(g->cCODCONTAGER->Edit()->hasFocus());
+  g->cCODCONTAGER->Edit()->selectAll();
+  QTest::keyClicks(g->cCODCONTAGER->Edit(), QStringLiteral("201"));
+  QTest::keyClick(g->cCODCONTAGER->Edit(), Qt::Key_Tab);
+  EXPECT_EQ(g->lDescContaGer->text(), QStringLiteral("Global"));
+  fdCCustoMD->btnSalvar->click();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODCOLCONTAGER || '/' || CODCONTAGER FROM GCCUSTO WHERE CODCCUSTO = '02'"))
+                .toString(),
+            "0/2.01");
+}
+
+// A typed standard history must exist for the company; with leading zeros kept, "5" is
+// found as "0000000005".
+TEST_P(CCustoContabil, TheLinksStandardHistoryMustExist)
+{
+  CentrosCusto({"02"});
+  PlanoDeContas();
+  Exec(
+      QStringLiteral("CREATE TABLE CHISTP (CODCOLIGADA SMALLINT NOT NULL, CODHISTP VARCHAR(10) NOT NULL, DESCRICAO "
+                     "VARCHAR(60), PRIMARY KEY (CODCOLIGADA, CODHISTP))"));
+  Exec(
+      QStringLiteral("INSERT INTO CHISTP (CODCOLIGADA, CODHISTP, DESCRICAO) VALUES (1, '0000000005', 'Pagamento'), "
+                     "(1, 'H1', 'Venda'), (2, 'H2', 'Outra')"));
+  Exec(
+      QStringLiteral("INSERT INTO TCCUSTOCONT (CODCOLIGADA, IDCCUSTOCONT, TIPO, PERCENTUAL, CODCCUSTO, CODCOLCONTA, "
+                     "CODCONTA) VALUES (1, 7, 1, 100, '02', 1, '1.1.02')"));
+  AbreArvore();
+  fvCCustoMD->SelecionaNo(QStringLiteral("02"));
+  fvCCustoMD->btnEditar->click();
+  ASSERT_NE(fdCCustoMD, nullptr);
+  fdCCustoMD->PageCtrl->setCurrentWidget(fdCCustoMD->tsContabilidade);
+  const struct {
+    bool Zeros;
+    const char* Digitado;
+    const char* Gravado;
+  } casos[] = {{true, "5", "0000000005"}, {false, "5", ""}, {false, "H1", "H1"}, {true, "H2", ""}, {true, "X", ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Digitado);
+    ParametrosContabeis().HistoricoComZeros = c.Zeros;
+    const bool recusado = QString::fromLatin1(c.Gravado).isEmpty();
+    FHook = SetModalFormHook([&c, recusado](TForm* F) {
+      auto* d = qobject_cast<TfdContDlg*>(F);
+      ASSERT_NE(d, nullptr);
+      qxui::Script s;
+      if (recusado)
+        s.Answer(mrOk, QStringLiteral("Histórico Padrão Inválido!"));
+      d->cCODHISTP->setFocus(Qt::MouseFocusReason);
+      d->cCODHISTP->selectAll();
+      QTest::keyClicks(d->cCODHISTP, QString::fromLatin1(c.Digitado));
+      QTest::keyClick(d->cCODHISTP, Qt::Key_Tab);
+      d->btnOK->click();
+      F->SetModalResult(mrOk);
+    });
+    fdCCustoMD->Debito.btnEditar->click();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COALESCE(CODHISTP, '') FROM TCCUSTOCONT")).toString(),
+              QString::fromLatin1(c.Gravado));
+  }
 }
 
 // The accounting-links dialog on a cost centre's link whose account requires apportionment.
