@@ -207,6 +207,40 @@ TEST_P(PcnDb, CashAccountNullsLockedOpeningAndDeletionAllOrNothing)
             0);
 }
 
+TEST_P(PcnDb, CashTotalsCompanyLookupAndBankAgencies)
+{
+  CaixaCom(1, "A", 1, 0);
+  CaixaCom(0, "G", 0, 0);
+  CaixaCom(2, "B", 2, 0);
+  Exec("UPDATE FCXA SET SALDOINSTANTANEO = 100, SALDONAOCOMPENSADO = -30 WHERE CODCXA = 'A'");
+  M->qCtaCxa->Open();
+  ASSERT_TRUE(M->qCtaCxa->Locate(QStringLiteral("CODCXA"), QStringLiteral("A")));
+  EXPECT_EQ(M->qCtaCxa->FieldByName(QStringLiteral("SaldoTotal"))->AsCurrency(), Currency(70));
+
+  for (const bool global : {false, true}) {
+    Param()->AceitaCfoGlobal = global;
+    M->LookCXA->Close();
+    M->LookCXA->Open();
+    EXPECT_EQ(M->LookCXA->RecordCount(), global ? 2 : 1) << global;
+  }
+  M->qContaCxa->Open();
+  EXPECT_EQ(M->qContaCxa->RecordCount(), 2);
+
+  Exec("INSERT INTO GBANCO (NUMBANCO, NUMEROOFICIAL) VALUES ('001', '001')");
+  Exec("INSERT INTO GBANCO (NUMBANCO, NUMEROOFICIAL) VALUES ('237', '237')");
+  Exec("INSERT INTO GAGENCIA (NUMBANCO, NUMAGENCIA) VALUES ('001', '1'), ('001', '2'), ('237', '9')");
+  M->qBan->Open();
+  M->qAgencia->Open();
+  M->qLookBanco->Open();
+  M->qLookAgencia->Open();
+  for (const auto& [banco, agencias] : {std::pair{"001", 2}, std::pair{"237", 1}}) {
+    ASSERT_TRUE(M->qBan->Locate(QStringLiteral("NUMBANCO"), QString::fromLatin1(banco)));
+    EXPECT_EQ(M->qAgencia->RecordCount(), agencias) << banco;
+    ASSERT_TRUE(M->qLookBanco->Locate(QStringLiteral("NUMBANCO"), QString::fromLatin1(banco)));
+    EXPECT_EQ(M->qLookAgencia->RecordCount(), agencias) << banco;
+  }
+}
+
 TEST_P(PcnDb, BankAccountAssignorNumberIsCheckedAndFormatted)
 {
   M->qConta->Open();
