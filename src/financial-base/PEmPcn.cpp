@@ -5,6 +5,7 @@
 #include "PEuMoeda.h"
 #include "PEuParam.h"
 #include "PEuUtil.h"
+#include "PLPluginMan.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
@@ -602,6 +603,10 @@ void TfdmPcn::CtaCxaBeforePost(TDataSet* D)
   }
   ValidaFiltroUsuario(QStringLiteral("FCXA"), D);
   PcnArredonda(D);
+  const QString evento = QStringLiteral("ccOnBeforePostContaCaixa");
+  TCommandList* comandos = QXSPlugin() ? QXSPlugin()->Commands() : nullptr;
+  if (comandos && comandos->IsRegistered(evento))
+    comandos->Execute(evento, false, D);
 }
 
 void TfdmPcn::CtaCxaAfterScroll(TDataSet* D)

@@ -1,5 +1,6 @@
 #include "PEmPcn.h"
 #include "PEmContBx.h"
+#include "PLPluginMan.h"
 #include "QXSBDE.h"
 #include "TabelasFinanceirasFixture.h"
 #include "UiScript.h"
@@ -239,6 +240,42 @@ TEST_P(PcnDb, CashTotalsCompanyLookupAndBankAgencies)
     ASSERT_TRUE(M->qLookBanco->Locate(QStringLiteral("NUMBANCO"), QString::fromLatin1(banco)));
     EXPECT_EQ(M->qLookAgencia->RecordCount(), agencias) << banco;
   }
+}
+
+// A plug-in command on the cash-account post sees the row about to be written and can
+// change it.
+TEST_P(PcnDb, CashAccountPostRunsItsPluginCommand)
+{
+  struct Comando {
+    Comando(const TNotifyEvent& Acao)
+    {
+      QXSPlugin()->Commands()->LoadingOwner = this;
+      QXSPlugin()->Commands()->Add(QStringLiteral("Caixa"), QStringLiteral("ccOnBeforePostContaCaixa"), 0, 0, Acao);
+      QXSPlugin()->Commands()->LoadingOwner = nullptr;
+    }
+    ~Comando() { QXSPlugin()->Commands()->RemoveOwner(this); }
+  };
+  QStringList vistos;
+  M->qCtaCxa->Open();
+  for (const char* codigo : {"01", "02"}) {
+    std::unique_ptr<Comando> comando;
+    if (QLatin1String(codigo) == QLatin1String("02"))
+      comando = std::make_unique<Comando>([&](QObject* p) {
+        auto* d = qobject_cast<TDataSet*>(p);
+        ASSERT_NE(d, nullptr);
+        vistos << d->FieldByName(QStringLiteral("CODCXA"))->AsString();
+        d->FieldByName(QStringLiteral("ULTIMOCHEQUE"))->SetAsString(QStringLiteral("77"));
+      });
+    M->qCtaCxa->Append();
+    M->qCtaCxa->FieldByName(QStringLiteral("CODCXA"))->SetAsString(QString::fromLatin1(codigo));
+    M->qCtaCxa->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Caixa"));
+    M->qCtaCxa->Post();
+  }
+  EXPECT_EQ(vistos, QStringList{QStringLiteral("02")});
+  auto l = OpenSQLQueryDB(Db, QStringLiteral("SELECT ULTIMOCHEQUE FROM FCXA ORDER BY CODCXA"), {});
+  EXPECT_EQ(l->FieldByName(QStringLiteral("ULTIMOCHEQUE"))->AsString(), QStringLiteral("0"));
+  l->Next();
+  EXPECT_EQ(l->FieldByName(QStringLiteral("ULTIMOCHEQUE"))->AsString(), QStringLiteral("77"));
 }
 
 TEST_P(PcnDb, BankAccountAssignorNumberIsCheckedAndFormatted)
