@@ -112,7 +112,19 @@ TfPEmLookup::TfPEmLookup(QObject* Owner) : TDataModule(Owner)
                                 "SELECT * FROM GFORMULA (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND APLICACAO='F'");
   qLookFilMutuo =
       LookupConsulta(this, "qLookFilMutuo", "SELECT * FROM GFILIAL (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA");
-  for (TQXSQuery* q : {qLookFil, qLookDep, qLookTdo, qLookFormula, qLookFilMutuo})
+  qLookIRRF = LookupConsulta(this, "qLookIRRF", "SELECT * FROM FIRRF (NOLOCK)");
+  qLookInssPJ = LookupConsulta(this, "qLookInssPJ", "SELECT * FROM TINSS (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA");
+  auto* descricaoAux = new TStringField(qLookInssPJ);
+  descricaoAux->FieldName = QStringLiteral("DESCRICAOAUX");
+  descricaoAux->FieldKind = fkCalculated;
+  descricaoAux->Size = 60;
+  descricaoAux->SetDataSet(qLookInssPJ);
+  qLookInssPJ->OnCalcFields = [](TDataSet* D) {
+    D->FieldByName(QStringLiteral("DESCRICAOAUX"))
+        ->SetAsString(D->FieldByName(QStringLiteral("CODIGOINSS"))->AsString() + QStringLiteral(" - ") +
+                      D->FieldByName(QStringLiteral("DESCRICAO"))->AsString());
+  };
+  for (TQXSQuery* q : {qLookFil, qLookDep, qLookTdo, qLookFormula, qLookFilMutuo, qLookInssPJ})
     q->BeforeOpen = [q](TDataSet*) { LookupColigada(q); };
   for (TQXSQuery* q : {qLookCCu, qLookCCuReduz})
     q->BeforeOpen = [q](TDataSet*) {
@@ -142,8 +154,8 @@ TfPEmLookup::~TfPEmLookup()
 
 QList<TDataSet*> TfPEmLookup::Lookups() const
 {
-  return {qLookFil, qLookDep, qLookCCu, qLookTb1,   qLookTb2,     qLookTb3,     qLookTb4,     qLookTb5,
-          qLookCxa, qLookTdo, qLookMoe, qLookIndex, qBancoGlobal, qLookFormula, qLookCCuReduz};
+  return {qLookFil, qLookDep, qLookCCu, qLookTb1,   qLookTb2,     qLookTb3,     qLookTb4,  qLookTb5,
+          qLookCxa, qLookTdo, qLookMoe, qLookIndex, qBancoGlobal, qLookFormula, qLookIRRF, qLookCCuReduz};
 }
 
 void TfPEmLookup::AbreLookups()

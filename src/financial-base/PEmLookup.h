@@ -35,6 +35,8 @@ public:
   TQXSQuery* qLookFormula = nullptr;
   TQXSQuery* qLookFilMutuo = nullptr;
   TQXSQuery* qLookCCuReduz = nullptr;
+  TQXSQuery* qLookIRRF = nullptr;
+  TQXSQuery* qLookInssPJ = nullptr;
   TClientDataSet* TipoPagRec = nullptr;
   TClientDataSet* TipoContabil = nullptr;
   TClientDataSet* cdsStatusCNAB = nullptr;

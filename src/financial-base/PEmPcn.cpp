@@ -5,6 +5,7 @@
 #include "PEuMoeda.h"
 #include "PEuParam.h"
 #include "PEuUtil.h"
+#include "PLPluginMan.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
@@ -219,6 +220,15 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   qCtaCxa->BeforeOpen = [this](TDataSet*) {
     qCtaCxa->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
   };
+  auto* saldoTotal = new TCurrencyField(qCtaCxa);
+  saldoTotal->FieldName = QStringLiteral("SaldoTotal");
+  saldoTotal->FieldKind = fkCalculated;
+  saldoTotal->SetDataSet(qCtaCxa);
+  qCtaCxa->OnCalcFields = [](TDataSet* D) {
+    D->FieldByName(QStringLiteral("SaldoTotal"))
+        ->SetAsCurrency(D->FieldByName(QStringLiteral("SALDOINSTANTANEO"))->AsCurrency() +
+                        D->FieldByName(QStringLiteral("SALDONAOCOMPENSADO"))->AsCurrency());
+  };
   qCtaCxa->OnNewRecord = [this](TDataSet* D) { CtaCxaNewRecord(D); };
   qCtaCxa->AfterEdit = [](TDataSet* D) {
     TField* f = D->FieldByName(QStringLiteral("CPMFAUTOMATICO"));
@@ -260,6 +270,19 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   };
   qCtaCxaDef->BeforePost = [](TDataSet* D) { PcnVaziosParaNulo(D, kPcnCodigosDefault); };
 
+  qContaCxa = PcnConsulta(this, "qContaCxa",
+                          QStringLiteral("SELECT * FROM FCXA WHERE CODCOLIGADA = :CODCOLIGADA OR CODCOLIGADA = 0"));
+  qContaCxa->BeforeOpen = [this](TDataSet*) {
+    qContaCxa->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  };
+  LookCXA = PcnConsulta(this, "LookCXA", QStringLiteral("SELECT * FROM FCXA"), false);
+  LookCXA->BeforeOpen = [this](TDataSet*) {
+    QString hint, filtro;
+    GetNoLockHint(hint);
+    FiltroColigadaCliFor(filtro);
+    LookCXA->SetSQLText(QStringLiteral("SELECT * FROM FCXA %1 WHERE %2").arg(hint, filtro));
+  };
+
   // bank accounts
   qConta = PcnConsulta(this, "qConta",
                        QStringLiteral("SELECT * FROM FCONTA WHERE CODCOLIGADA = :CodColigada OR (:PermitirColGlobal = "
@@ -289,6 +312,38 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
     FormataCgcCpf(digitos, formatado);
     if (PcnEditando(D))
       cedente->SetAsString(formatado);
+  };
+
+  qContaConveniada =
+      PcnConsulta(this, "qContaConveniada",
+                  QStringLiteral("SELECT * FROM FCONTA WHERE NUMAGENCIA = :pNUMAGENCIA AND NUMBANCO = :pNUMBANCO AND "
+                                 "(CODCOLIGADA = 0 OR CODCOLIGADA = :pCODCOLIGADA)"));
+  qCCorrente = PcnConsulta(this, "qCCorrente",
+                           QStringLiteral("SELECT * FROM FCONTA WHERE CODCOLIGADA = :CODCOLIGADA AND NUMBANCO = "
+                                          ":NUMBANCO AND NUMAGENCIA = :NUMAGENCIA"),
+                           false);
+
+  // banks and agencies
+  qBan = PcnConsulta(this, "qBan", QStringLiteral("SELECT * FROM  GBANCO"));
+  qAgencia = PcnConsulta(this, "qAgencia", QStringLiteral("SELECT * FROM GAGENCIA WHERE NUMBANCO = :NUMBANCO"));
+  // detail of the current bank
+  qAgencia->BeforeOpen = [this](TDataSet*) {
+    const bool temBanco = qBan->Active() && !qBan->IsEmpty();
+    qAgencia->ParamByName(QStringLiteral("NUMBANCO"))
+        ->SetValue(temBanco ? qBan->FieldByName(QStringLiteral("NUMBANCO"))->Value() : QVariant());
+  };
+  qBan->AfterScroll = [this](TDataSet*) {
+    if (qAgencia->Active()) {
+      qAgencia->Close();
+      qAgencia->Open();
+    }
+  };
+  qLookBanco = PcnConsulta(this, "qLookBanco", QStringLiteral("SELECT * FROM GBANCO"), false);
+  qLookAgencia = PcnConsulta(this, "qLookAgencia", QStringLiteral("SELECT * FROM GAGENCIA"), false);
+  qLookBanco->AfterScroll = [this](TDataSet* D) {
+    qLookAgencia->SetFilter(
+        QStringLiteral("NUMBANCO='%1'").arg(D->FieldByName(QStringLiteral("NUMBANCO"))->AsString()));
+    qLookAgencia->SetFiltered(true);
   };
 
   // document types
@@ -548,6 +603,10 @@ void TfdmPcn::CtaCxaBeforePost(TDataSet* D)
   }
   ValidaFiltroUsuario(QStringLiteral("FCXA"), D);
   PcnArredonda(D);
+  const QString evento = QStringLiteral("ccOnBeforePostContaCaixa");
+  TCommandList* comandos = QXSPlugin() ? QXSPlugin()->Commands() : nullptr;
+  if (comandos && comandos->IsRegistered(evento))
+    comandos->Execute(evento, false, D);
 }
 
 void TfdmPcn::CtaCxaAfterScroll(TDataSet* D)

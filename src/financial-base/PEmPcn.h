@@ -25,8 +25,17 @@ public:
   // cash accounts
   TQXSQuery* qCtaCxa = nullptr;
   TQXSQuery* qCtaCxaDef = nullptr;
+  TQXSQuery* qContaCxa = nullptr;
+  TQXSQuery* LookCXA = nullptr;
   // bank accounts
   TQXSQuery* qConta = nullptr;
+  TQXSQuery* qContaConveniada = nullptr;
+  TQXSQuery* qCCorrente = nullptr;
+  // banks and agencies
+  TQXSQuery* qBan = nullptr;
+  TQXSQuery* qAgencia = nullptr;
+  TQXSQuery* qLookBanco = nullptr;
+  TQXSQuery* qLookAgencia = nullptr;
   // document types and their links
   TQXSQuery* qTdo = nullptr;
   TQXSQuery* qTdoContDeb = nullptr;

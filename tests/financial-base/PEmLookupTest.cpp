@@ -48,6 +48,22 @@ TEST_P(LookupPecunoDb, TwoFormsShareOneModuleAndOneOpenQuery)
   EXPECT_EQ(fPEmLookup, nullptr);
 }
 
+TEST_P(LookupPecunoDb, TaxLookupsOfTheCurrentCompany)
+{
+  Exec("INSERT INTO TINSS (CODCOLIGADA, CODIGOINSS, DESCRICAO, ALIQUOTA) VALUES (1, '11', 'Autônomo', 11)");
+  Exec("INSERT INTO TINSS (CODCOLIGADA, CODIGOINSS, DESCRICAO, ALIQUOTA) VALUES (2, '20', 'Outra', 20)");
+  Exec("INSERT INTO FIRRF (CODRECEITA, DESCRICAO) VALUES ('1708', 'Serviços')");
+  TfPEmLookup m;
+  m.qLookInssPJ->Open();
+  ASSERT_EQ(m.qLookInssPJ->RecordCount(), 1);
+  EXPECT_EQ(m.qLookInssPJ->FieldByName(QStringLiteral("DESCRICAOAUX"))->AsString(), QStringLiteral("11 - Autônomo"));
+  m.AbreLookups();
+  EXPECT_TRUE(m.qLookIRRF->Active());
+  EXPECT_EQ(m.qLookIRRF->RecordCount(), 1);
+  m.FechaLookups();
+  EXPECT_FALSE(m.qLookIRRF->Active());
+}
+
 TEST_P(LookupPecunoDb, OptionalTablesAndCashAccountsFollowTheParameters)
 {
   Exec("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, ATIVO, PERMITELANC) VALUES (1, 'NAO', 1, 0)");

@@ -1,5 +1,6 @@
 #include "PEmPcn.h"
 #include "PEmContBx.h"
+#include "PLPluginMan.h"
 #include "QXSBDE.h"
 #include "TabelasFinanceirasFixture.h"
 #include "UiScript.h"
@@ -205,6 +206,76 @@ TEST_P(PcnDb, CashAccountNullsLockedOpeningAndDeletionAllOrNothing)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXARAT") + Conta("SELECT COUNT(*) FROM FCXACONT") +
                 Conta("SELECT COUNT(*) FROM FCXADEF") + Conta("SELECT COUNT(*) FROM FCXA WHERE CODCXA = '02'"),
             0);
+}
+
+TEST_P(PcnDb, CashTotalsCompanyLookupAndBankAgencies)
+{
+  CaixaCom(1, "A", 1, 0);
+  CaixaCom(0, "G", 0, 0);
+  CaixaCom(2, "B", 2, 0);
+  Exec("UPDATE FCXA SET SALDOINSTANTANEO = 100, SALDONAOCOMPENSADO = -30 WHERE CODCXA = 'A'");
+  M->qCtaCxa->Open();
+  ASSERT_TRUE(M->qCtaCxa->Locate(QStringLiteral("CODCXA"), QStringLiteral("A")));
+  EXPECT_EQ(M->qCtaCxa->FieldByName(QStringLiteral("SaldoTotal"))->AsCurrency(), Currency(70));
+
+  for (const bool global : {false, true}) {
+    Param()->AceitaCfoGlobal = global;
+    M->LookCXA->Close();
+    M->LookCXA->Open();
+    EXPECT_EQ(M->LookCXA->RecordCount(), global ? 2 : 1) << global;
+  }
+  M->qContaCxa->Open();
+  EXPECT_EQ(M->qContaCxa->RecordCount(), 2);
+
+  Exec("INSERT INTO GBANCO (NUMBANCO, NUMEROOFICIAL) VALUES ('001', '001')");
+  Exec("INSERT INTO GBANCO (NUMBANCO, NUMEROOFICIAL) VALUES ('237', '237')");
+  Exec("INSERT INTO GAGENCIA (NUMBANCO, NUMAGENCIA) VALUES ('001', '1'), ('001', '2'), ('237', '9')");
+  M->qBan->Open();
+  M->qAgencia->Open();
+  M->qLookBanco->Open();
+  M->qLookAgencia->Open();
+  for (const auto& [banco, agencias] : {std::pair{"001", 2}, std::pair{"237", 1}}) {
+    ASSERT_TRUE(M->qBan->Locate(QStringLiteral("NUMBANCO"), QString::fromLatin1(banco)));
+    EXPECT_EQ(M->qAgencia->RecordCount(), agencias) << banco;
+    ASSERT_TRUE(M->qLookBanco->Locate(QStringLiteral("NUMBANCO"), QString::fromLatin1(banco)));
+    EXPECT_EQ(M->qLookAgencia->RecordCount(), agencias) << banco;
+  }
+}
+
+// A plug-in command on the cash-account post sees the row about to be written and can
+// change it.
+TEST_P(PcnDb, CashAccountPostRunsItsPluginCommand)
+{
+  struct Comando {
+    Comando(const TNotifyEvent& Acao)
+    {
+      QXSPlugin()->Commands()->LoadingOwner = this;
+      QXSPlugin()->Commands()->Add(QStringLiteral("Caixa"), QStringLiteral("ccOnBeforePostContaCaixa"), 0, 0, Acao);
+      QXSPlugin()->Commands()->LoadingOwner = nullptr;
+    }
+    ~Comando() { QXSPlugin()->Commands()->RemoveOwner(this); }
+  };
+  QStringList vistos;
+  M->qCtaCxa->Open();
+  for (const char* codigo : {"01", "02"}) {
+    std::unique_ptr<Comando> comando;
+    if (QLatin1String(codigo) == QLatin1String("02"))
+      comando = std::make_unique<Comando>([&](QObject* p) {
+        auto* d = qobject_cast<TDataSet*>(p);
+        ASSERT_NE(d, nullptr);
+        vistos << d->FieldByName(QStringLiteral("CODCXA"))->AsString();
+        d->FieldByName(QStringLiteral("ULTIMOCHEQUE"))->SetAsString(QStringLiteral("77"));
+      });
+    M->qCtaCxa->Append();
+    M->qCtaCxa->FieldByName(QStringLiteral("CODCXA"))->SetAsString(QString::fromLatin1(codigo));
+    M->qCtaCxa->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Caixa"));
+    M->qCtaCxa->Post();
+  }
+  EXPECT_EQ(vistos, QStringList{QStringLiteral("02")});
+  auto l = OpenSQLQueryDB(Db, QStringLiteral("SELECT ULTIMOCHEQUE FROM FCXA ORDER BY CODCXA"), {});
+  EXPECT_EQ(l->FieldByName(QStringLiteral("ULTIMOCHEQUE"))->AsString(), QStringLiteral("0"));
+  l->Next();
+  EXPECT_EQ(l->FieldByName(QStringLiteral("ULTIMOCHEQUE"))->AsString(), QStringLiteral("77"));
 }
 
 TEST_P(PcnDb, BankAccountAssignorNumberIsCheckedAndFormatted)
