@@ -1,5 +1,6 @@
 #include "TBmMunicipio.h"
 #include "PlenorbQX.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TField.h"
