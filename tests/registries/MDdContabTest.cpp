@@ -13,12 +13,14 @@ class ContDlgValor : public CCustoSession {};
 TEST_P(ContDlgValor, AnEmptyApportionmentTakesTheAccountsDefault)
 {
   PlanoDeContas();
-  Exec(QStringLiteral("CREATE TABLE CRATEIOPC (CODCOLIGADA SMALLINT NOT NULL, CODCONTA VARCHAR(40) NOT NULL, "
-                      "CODCOLGERENCIAL SMALLINT NOT NULL, CODGERENCIAL VARCHAR(40) NOT NULL, PERCENTUAL NUMERIC(15, "
-                      "4), PRIMARY KEY (CODCOLIGADA, CODCONTA, CODCOLGERENCIAL, CODGERENCIAL))"));
-  Exec(QStringLiteral("INSERT INTO CRATEIOPC (CODCOLIGADA, CODCONTA, CODCOLGERENCIAL, CODGERENCIAL, PERCENTUAL) "
-                      "VALUES (1, '1.1.01', 1, 'G1', 33.33), (1, '1.1.01', 1, 'G2', 33.33), (1, '1.1.01', 0, 'G3', "
-                      "33.33), (1, '1.1.02', 1, 'G9', 100)"));
+  Exec(
+      QStringLiteral("CREATE TABLE CRATEIOPC (CODCOLIGADA SMALLINT NOT NULL, CODCONTA VARCHAR(40) NOT NULL, "
+                     "CODCOLGERENCIAL SMALLINT NOT NULL, CODGERENCIAL VARCHAR(40) NOT NULL, PERCENTUAL NUMERIC(15, "
+                     "4), PRIMARY KEY (CODCOLIGADA, CODCONTA, CODCOLGERENCIAL, CODGERENCIAL))"));
+  Exec(
+      QStringLiteral("INSERT INTO CRATEIOPC (CODCOLIGADA, CODCONTA, CODCOLGERENCIAL, CODGERENCIAL, PERCENTUAL) "
+                     "VALUES (1, '1.1.01', 1, 'G1', 33.33), (1, '1.1.01', 1, 'G2', 33.33), (1, '1.1.01', 0, 'G3', "
+                     "33.33), (1, '1.1.02', 1, 'G9', 100)"));
   TQXSClientDataSet contas;
   contas.FieldDefs()->Add(QStringLiteral("IDFILCONT"), ftInteger);
   contas.FieldDefs()->Add(QStringLiteral("TIPO"), ftInteger);
@@ -43,7 +45,9 @@ TEST_P(ContDlgValor, AnEmptyApportionmentTakesTheAccountsDefault)
   const struct {
     int Id;
     QStringList Linhas;
-  } casos[] = {{1, {"1/G1=33.33", "1/G2=33.33", "0/G3=33.34"}}, {2, {}}, {1, {"1/G1=33.33", "1/G2=33.33", "0/G3=33.34"}}};
+  } casos[] = {{1, {"1/G1=33.33", "1/G2=33.33", "0/G3=33.34"}},
+               {2, {}},
+               {1, {"1/G1=33.33", "1/G2=33.33", "0/G3=33.34"}}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Id);
     ASSERT_TRUE(contas.Locate(QStringLiteral("IDFILCONT"), c.Id));
