@@ -298,6 +298,11 @@ void TfQXSEdit::FormShow()
   AplicaPreferenciasCampos();
   btnView->setEnabled(!IsModal());
   UpdateToolbar();
+  // a form opens ready for typing: unless its own set-up placed the focus in it, the first
+  // field of the page shown takes it
+  QWidget* foco = focusWidget();
+  if (!foco || !PageCtrl->isAncestorOf(foco))
+    FocaPrimeiroCampo();
   ActionsUpdate();
 }
 
@@ -484,16 +489,23 @@ void TfQXSEdit::btnNovoClick()
     RunGuarded([this] {
       try {
         PageCtrl->setCurrentIndex(0);
-        QWidget* page = PageCtrl->widget(0);
-        for (QWidget* w : page->findChildren<QWidget*>())
-          if (w->focusPolicy() & Qt::TabFocus && w->isEnabled()) {
-            w->setFocus();
-            break;
-          }
+        FocaPrimeiroCampo();
       } catch (...) {
       }
     });
   }
+}
+
+void TfQXSEdit::FocaPrimeiroCampo()
+{
+  if (PageCtrl->count() == 0)
+    return;
+  QWidget* page = PageCtrl->currentWidget();
+  for (QWidget* w : page->findChildren<QWidget*>())
+    if (w->focusPolicy() & Qt::TabFocus && w->isEnabled() && !w->isHidden()) {
+      w->setFocus();
+      return;
+    }
 }
 
 void TfQXSEdit::btnSalvarClick()

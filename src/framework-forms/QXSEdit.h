@@ -84,6 +84,8 @@ public:
   bool CopyPasteActive() const;
 
   void btnNovoClick();
+  // The focus on the first control of the first page that takes it.
+  void FocaPrimeiroCampo();
   void btnSalvarClick();
   void btnDesfazerClick();
   void btnOKClick();

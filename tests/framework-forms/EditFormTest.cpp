@@ -17,6 +17,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include "QXSUtilClasses.h"
 #include <QtWidgets/QToolButton>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -270,6 +271,18 @@ TEST_P(EditForm, ARefusedPostQuestionKeepsAnEarlierAcceptedChange)
   EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Aceito");
   ds->Next();
   EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "Nome 2");
+}
+
+// A user who opens the form types straight into its first field.
+TEST_P(EditForm, TheFormOpensWithTheFocusOnItsFirstField)
+{
+  TfdCliEdit* f = Open();
+  QApplication::setActiveWindow(Main->Form);
+  EXPECT_EQ(f->focusWidget(), f->eCodigo);
+  f->Query->Last();
+  f->btnNovoClick();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("42"));
+  EXPECT_EQ(f->eCodigo->text(), QStringLiteral("42"));
 }
 
 TEST_P(EditForm, EnterMovesToTheNextFieldExceptInTheSearchBox)
