@@ -14,8 +14,7 @@
 namespace qxbench {
 
 // What one benchmark program does over its targets (SQLite, then PostgreSQL when QX_TEST_PG is set).
-template <class TTarget>
-struct TBenchProgram {
+template <class TTarget> struct TBenchProgram {
   std::function<std::unique_ptr<TTarget>(QTemporaryDir&)> Sqlite;
   std::function<std::unique_ptr<TTarget>()> Pg;
   // Registers the target's benchmarks; Name is the target's name.
@@ -34,8 +33,7 @@ struct TBenchProgram {
 
 // The program's main: the application TApp, a temporary folder whose "aliases.ini" is the
 // session's configuration file, the targets, the benchmarks and the teardown.
-template <class TApp, class TTarget>
-int RunBenchProgram(int argc, char** argv, const TBenchProgram<TTarget>& P)
+template <class TApp, class TTarget> int RunBenchProgram(int argc, char** argv, const TBenchProgram<TTarget>& P)
 {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
