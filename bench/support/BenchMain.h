@@ -15,6 +15,8 @@ namespace qxbench {
 
 // What one benchmark program does over its targets (SQLite, then PostgreSQL when QX_TEST_PG is set).
 template <class TTarget> struct TBenchProgram {
+  // Before the application is made (allocator settings and the like).
+  std::function<void()> Start;
   std::function<std::unique_ptr<TTarget>(QTemporaryDir&)> Sqlite;
   std::function<std::unique_ptr<TTarget>()> Pg;
   // Registers the target's benchmarks; Name is the target's name.
@@ -38,6 +40,8 @@ template <class TApp, class TTarget> int RunBenchProgram(int argc, char** argv, 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
+  if (P.Start)
+    P.Start();
   TApp app(argc, argv);
   QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
   if (!dir.isValid())
