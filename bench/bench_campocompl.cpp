@@ -15,6 +15,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include "BenchMain.h"
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -166,43 +167,22 @@ std::unique_ptr<TTarget> PgTarget()
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  QCoreApplication app(argc, argv);
-  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
-  if (!dir.isValid())
-    Fail(QStringLiteral("pasta temporária"));
-  TSession::Default()->SetConfigFile(dir.filePath(QStringLiteral("aliases.ini")));
-  // every column may be seen
-  auto permissao = std::make_shared<TLocalPermission>();
-  permissao->NotifySession(QStringLiteral("BENCH"), QStringLiteral("T"), 1);
-  permissao->SetFieldReader([](const QString&, const QString&, int, const QString&, const QString&, bool& Consultar,
-                               bool& Alterar) { Consultar = Alterar = true; });
-  QXSApplication()->Permission = permissao;
-  std::vector<std::unique_ptr<TTarget>> targets;
-  try {
-    targets.push_back(SqliteTarget(dir));
-    if (!qEnvironmentVariable("QX_TEST_PG").trimmed().isEmpty())
-      targets.push_back(PgTarget());
-  } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
-  }
-  for (auto& t : targets) {
-    const std::string n = t->Name.toStdString();
-    benchmark::RegisterBenchmark(("list/" + n + "/calc").c_str(), ListaCalc, t.get())->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("list/" + n + "/lookup").c_str(), Lookup, t.get())->Unit(benchmark::kMillisecond);
-  }
-  try {
-    benchmark::RunSpecifiedBenchmarks();
-  } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
-  }
-  benchmark::Shutdown();
-  QXSApplication()->Permission.reset();
-  SetDefaultConnection(nullptr);
-  for (auto& t : targets)
-    t->Db.reset();
-  qxbench::DropPgDatabase();
-  return 0;
+  qxbench::TBenchProgram<TTarget> p;
+  p.Prepare = [](QTemporaryDir&) {
+    // every column may be seen
+    auto permissao = std::make_shared<TLocalPermission>();
+    permissao->NotifySession(QStringLiteral("BENCH"), QStringLiteral("T"), 1);
+    permissao->SetFieldReader([](const QString&, const QString&, int, const QString&, const QString&, bool& Consultar,
+                                 bool& Alterar) { Consultar = Alterar = true; });
+    QXSApplication()->Permission = permissao;
+  };
+  p.Sqlite = SqliteTarget;
+  p.Pg = PgTarget;
+  p.Register = [](TTarget& T, const std::string& N) {
+    benchmark::RegisterBenchmark(("list/" + N + "/calc").c_str(), ListaCalc, &T)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("list/" + N + "/lookup").c_str(), Lookup, &T)->Unit(benchmark::kMillisecond);
+  };
+  p.CatchRun = true;
+  p.AfterRun = [] { QXSApplication()->Permission.reset(); };
+  return qxbench::RunBenchProgram<QCoreApplication>(argc, argv, p);
 }

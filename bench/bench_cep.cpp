@@ -20,6 +20,7 @@
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include "BenchMain.h"
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -203,44 +204,27 @@ std::unique_ptr<TTarget> PgTarget()
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  QCoreApplication app(argc, argv);
-  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
-  if (!dir.isValid())
-    Fail(QStringLiteral("pasta temporária"));
-  TSession::Default()->SetConfigFile(dir.filePath(QStringLiteral("aliases.ini")));
-  Pasta = dir.path();
-  GravaArquivo();
-  std::vector<std::unique_ptr<TTarget>> targets;
-  try {
-    targets.push_back(SqliteTarget(dir));
-    if (!qEnvironmentVariable("QX_TEST_PG").trimmed().isEmpty())
-      targets.push_back(PgTarget());
-  } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
-  }
-  for (auto& t : targets) {
-    const std::string n = t->Name.toStdString();
-    benchmark::RegisterBenchmark(("cep/" + n + "/import").c_str(), Importa, t.get())->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("cep/" + n + "/bare").c_str(), Bare, t.get())->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("cep/" + n + "/reimport").c_str(), Reimporta, t.get())->Unit(benchmark::kMillisecond);
-  }
-  try {
-    benchmark::RunSpecifiedBenchmarks();
-  } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
-  }
-  benchmark::Shutdown();
-  SetDefaultConnection(nullptr);
-  for (auto& t : targets) {
-    t->Bare.close();
-    t->Bare = QSqlDatabase();
-    t->Db.reset();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("bare_sqlite"));
-  QSqlDatabase::removeDatabase(QStringLiteral("bare_pg"));
-  qxbench::DropPgDatabase();
-  return 0;
+  qxbench::TBenchProgram<TTarget> p;
+  p.Prepare = [](QTemporaryDir& Dir) {
+    Pasta = Dir.path();
+    GravaArquivo();
+  };
+  p.Sqlite = SqliteTarget;
+  p.Pg = PgTarget;
+  p.Register = [](TTarget& T, const std::string& N) {
+    benchmark::RegisterBenchmark(("cep/" + N + "/import").c_str(), Importa, &T)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("cep/" + N + "/bare").c_str(), Bare, &T)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("cep/" + N + "/reimport").c_str(), Reimporta, &T)->Unit(benchmark::kMillisecond);
+  };
+  p.CatchRun = true;
+  p.Release = [](TTarget& T) {
+    T.Bare.close();
+    T.Bare = QSqlDatabase();
+    T.Db.reset();
+  };
+  p.Finish = [] {
+    QSqlDatabase::removeDatabase(QStringLiteral("bare_sqlite"));
+    QSqlDatabase::removeDatabase(QStringLiteral("bare_pg"));
+  };
+  return qxbench::RunBenchProgram<QCoreApplication>(argc, argv, p);
 }

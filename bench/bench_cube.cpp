@@ -3,6 +3,7 @@
 // connection text. 100,000 and 1,000,000 rows (tables BCUBE100000 and BCUBE1000000),
 // dimensions of 10, 100 and 1,000 members, 2 measures summed; the pivot shows D1 by D2 with
 // D3 in the query area.
+#include "BenchMain.h"
 #include "BenchPg.h"
 #include "DCube.h"
 #include "QXSADO.h"
@@ -124,56 +125,48 @@ void GroupBy(benchmark::State& State, TTarget* T)
   State.SetItemsProcessed(State.iterations() * rows);
 }
 
+std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
+{
+  auto s = std::make_unique<TTarget>();
+  s->Name = QStringLiteral("SQLite");
+  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_SQLITE"), QStringLiteral("SQLITE"),
+                                {QStringLiteral("DATABASE NAME=") + Dir.filePath(QStringLiteral("cube.db"))});
+  s->Db = OpenOurs(QStringLiteral("QXBENCH_SQLITE"));
+  Fill(*s, false);
+  return s;
+}
+
+std::unique_ptr<TTarget> PgTarget()
+{
+  const qxbench::TPgServer& srv = qxbench::PgOwnDatabase(QStringLiteral("qxbench_cube_%1").arg(getpid()));
+  auto p = std::make_unique<TTarget>();
+  p->Name = QStringLiteral("PostgreSQL");
+  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), srv.AliasParams());
+  p->Db = OpenOurs(QStringLiteral("QXBENCH_PG"));
+  Fill(*p, true);
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  QCoreApplication app(argc, argv);
-  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
-  if (!dir.isValid())
-    Fail(QStringLiteral("pasta temporária"));
-  TSession::Default()->SetConfigFile(dir.filePath(QStringLiteral("aliases.ini")));
-  std::vector<std::unique_ptr<TTarget>> targets;
-  try {
-    auto s = std::make_unique<TTarget>();
-    s->Name = QStringLiteral("SQLite");
-    TSession::Default()->AddAlias(QStringLiteral("QXBENCH_SQLITE"), QStringLiteral("SQLITE"),
-                                  {QStringLiteral("DATABASE NAME=") + dir.filePath(QStringLiteral("cube.db"))});
-    s->Db = OpenOurs(QStringLiteral("QXBENCH_SQLITE"));
-    Fill(*s, false);
-    targets.push_back(std::move(s));
-    if (!qEnvironmentVariable("QX_TEST_PG").trimmed().isEmpty()) {
-      const qxbench::TPgServer& srv = qxbench::PgOwnDatabase(QStringLiteral("qxbench_cube_%1").arg(getpid()));
-      auto p = std::make_unique<TTarget>();
-      p->Name = QStringLiteral("PostgreSQL");
-      TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), srv.AliasParams());
-      p->Db = OpenOurs(QStringLiteral("QXBENCH_PG"));
-      Fill(*p, true);
-      targets.push_back(std::move(p));
-    }
-  } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
-  }
-  for (auto& t : targets) {
-    const std::string n = t->Name.toStdString();
+  qxbench::TBenchProgram<TTarget> p;
+  p.Sqlite = SqliteTarget;
+  p.Pg = PgTarget;
+  p.Register = [](TTarget& T, const std::string& N) {
     auto sizes = [](benchmark::internal::Benchmark* B) {
       for (int rows : kSizes)
         B->Arg(rows);
       B->Unit(benchmark::kMillisecond)->UseRealTime();
     };
-    sizes(benchmark::RegisterBenchmark(("pivot/" + n).c_str(), Pivot, t.get()));
-    sizes(benchmark::RegisterBenchmark(("walk/" + n).c_str(), Walk, t.get()));
-    sizes(benchmark::RegisterBenchmark(("groupby/" + n).c_str(), GroupBy, t.get()));
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  for (auto& t : targets) {
-    t->Ado.reset();
-    t->Db.reset();
-  }
-  qxbench::DropPgDatabase();
-  return 0;
+    sizes(benchmark::RegisterBenchmark(("pivot/" + N).c_str(), Pivot, &T));
+    sizes(benchmark::RegisterBenchmark(("walk/" + N).c_str(), Walk, &T));
+    sizes(benchmark::RegisterBenchmark(("groupby/" + N).c_str(), GroupBy, &T));
+  };
+  p.Release = [](TTarget& T) {
+    T.Ado.reset();
+    T.Db.reset();
+  };
+  return qxbench::RunBenchProgram<QCoreApplication>(argc, argv, p);
 }

@@ -21,6 +21,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include "BenchMain.h"
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -206,46 +207,30 @@ std::unique_ptr<TTarget> PgTarget()
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  QCoreApplication app(argc, argv);
-  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
-  if (!dir.isValid())
-    Fail(QStringLiteral("pasta temporária"));
-  TSession::Default()->SetConfigFile(dir.filePath(QStringLiteral("aliases.ini")));
-  std::vector<std::unique_ptr<TTarget>> targets;
-  try {
-    targets.push_back(SqliteTarget(dir));
-    if (!qEnvironmentVariable("QX_TEST_PG").trimmed().isEmpty())
-      targets.push_back(PgTarget());
-  } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
-  }
-  for (auto& t : targets) {
-    t->Ids = ListaIds();
-    const std::string n = t->Name.toStdString();
-    TTarget* p = t.get();
+  qxbench::TBenchProgram<TTarget> p;
+  p.Sqlite = SqliteTarget;
+  p.Pg = PgTarget;
+  p.Register = [](TTarget& T, const std::string& N) {
+    T.Ids = ListaIds();
+    TTarget* t = &T;
     auto unidade = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); };
-    unidade(benchmark::RegisterBenchmark(("faturar/" + n).c_str(), [p](benchmark::State& S) {
+    unidade(benchmark::RegisterBenchmark(("faturar/" + N).c_str(), [t](benchmark::State& S) {
       try {
-        BM_Faturar(S, p);
+        BM_Faturar(S, t);
       } catch (const Exception& e) {
         Fail(e.Message());
       }
     }));
-    unidade(benchmark::RegisterBenchmark(("bare/" + n).c_str(), [p](benchmark::State& S) { BM_Bare(S, p); }));
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  LimpaCachesModulo();
-  PlenorbQX()->Database = nullptr;
-  SetDefaultConnection(nullptr);
-  for (auto& t : targets) {
-    t->Db.reset();
-    QSqlDatabase::database(t->QtConnection, false).close();
-    QSqlDatabase::removeDatabase(t->QtConnection);
-  }
-  qxbench::DropPgDatabase();
-  return 0;
+    unidade(benchmark::RegisterBenchmark(("bare/" + N).c_str(), [t](benchmark::State& S) { BM_Bare(S, t); }));
+  };
+  p.AfterRun = [] {
+    LimpaCachesModulo();
+    PlenorbQX()->Database = nullptr;
+  };
+  p.Release = [](TTarget& T) {
+    T.Db.reset();
+    QSqlDatabase::database(T.QtConnection, false).close();
+    QSqlDatabase::removeDatabase(T.QtConnection);
+  };
+  return qxbench::RunBenchProgram<QCoreApplication>(argc, argv, p);
 }

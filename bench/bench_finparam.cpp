@@ -15,6 +15,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include "BenchMain.h"
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -117,35 +118,17 @@ std::unique_ptr<TTarget> PgTarget()
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  QCoreApplication app(argc, argv);
-  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
-  if (!dir.isValid())
-    Fail(QStringLiteral("pasta temporária"));
-  TSession::Default()->SetConfigFile(dir.filePath(QStringLiteral("aliases.ini")));
-  std::vector<std::unique_ptr<TTarget>> targets;
-  try {
-    targets.push_back(SqliteTarget(dir));
-    if (!qEnvironmentVariable("QX_TEST_PG").trimmed().isEmpty())
-      targets.push_back(PgTarget());
-  } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
-  }
-  for (auto& t : targets) {
-    const std::string n = t->Name.toStdString();
-    benchmark::RegisterBenchmark(("load/" + n + "/qx").c_str(), LoadQx, t.get())->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("load/" + n + "/qt").c_str(), LoadQt, t.get())->Unit(benchmark::kMicrosecond);
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  SetDefaultConnection(nullptr);
-  for (auto& t : targets) {
-    t->Db.reset();
-    QSqlDatabase::database(t->QtConnection, false).close();
-    QSqlDatabase::removeDatabase(t->QtConnection);
-  }
-  qxbench::DropPgDatabase();
-  return 0;
+  qxbench::TBenchProgram<TTarget> p;
+  p.Sqlite = SqliteTarget;
+  p.Pg = PgTarget;
+  p.Register = [](TTarget& T, const std::string& N) {
+    benchmark::RegisterBenchmark(("load/" + N + "/qx").c_str(), LoadQx, &T)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("load/" + N + "/qt").c_str(), LoadQt, &T)->Unit(benchmark::kMicrosecond);
+  };
+  p.Release = [](TTarget& T) {
+    T.Db.reset();
+    QSqlDatabase::database(T.QtConnection, false).close();
+    QSqlDatabase::removeDatabase(T.QtConnection);
+  };
+  return qxbench::RunBenchProgram<QCoreApplication>(argc, argv, p);
 }

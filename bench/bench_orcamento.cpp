@@ -19,6 +19,7 @@
 #include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include "BenchMain.h"
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -61,8 +62,6 @@ void Prepara(TTarget& T)
   RunSchema(*T.Db, SchemaFiles());
   const char* sqls[] = {
       "INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'C1', '1', 'Coligada 1')",
-      "CREATE TABLE FTDO (CODCOLIGADA SMALLINT NOT NULL, CODTDO VARCHAR(10) NOT NULL, EDEVOLUCAO SMALLINT, "
-      "PRIMARY KEY (CODCOLIGADA, CODTDO))",
       "CREATE TABLE FLAN (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, PAGREC SMALLINT, STATUSLAN "
       "SMALLINT, NFOUDUP SMALLINT, CODTDO VARCHAR(10), VALORORIGINAL NUMERIC(15,4), VALORBAIXADO NUMERIC(15,4), "
       "DATAVENCIMENTO TIMESTAMP, DATABAIXA TIMESTAMP, CODCCUSTO VARCHAR(25), CODFILIAL SMALLINT, CODDEPARTAMENTO "
@@ -182,37 +181,17 @@ std::unique_ptr<TTarget> PgTarget()
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  QCoreApplication app(argc, argv);
-  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
-  if (!dir.isValid())
-    Fail(QStringLiteral("pasta temporária"));
-  TSession::Default()->SetConfigFile(dir.filePath(QStringLiteral("aliases.ini")));
-  std::vector<std::unique_ptr<TTarget>> targets;
-  try {
-    targets.push_back(SqliteTarget(dir));
-    if (!qEnvironmentVariable("QX_TEST_PG").trimmed().isEmpty())
-      targets.push_back(PgTarget());
-  } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
-  }
-  for (auto& t : targets) {
-    const std::string n = t->Name.toStdString();
-    benchmark::RegisterBenchmark(("recalcula/" + n + "/qx").c_str(), RecalculaQx, t.get())
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("recalcula/" + n + "/qt").c_str(), RecalculaQt, t.get())
-        ->Unit(benchmark::kMillisecond);
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  SetDefaultConnection(nullptr);
-  for (auto& t : targets) {
-    t->Db.reset();
-    QSqlDatabase::database(t->QtConnection, false).close();
-    QSqlDatabase::removeDatabase(t->QtConnection);
-  }
-  qxbench::DropPgDatabase();
-  return 0;
+  qxbench::TBenchProgram<TTarget> p;
+  p.Sqlite = SqliteTarget;
+  p.Pg = PgTarget;
+  p.Register = [](TTarget& T, const std::string& N) {
+    benchmark::RegisterBenchmark(("recalcula/" + N + "/qx").c_str(), RecalculaQx, &T)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("recalcula/" + N + "/qt").c_str(), RecalculaQt, &T)->Unit(benchmark::kMillisecond);
+  };
+  p.Release = [](TTarget& T) {
+    T.Db.reset();
+    QSqlDatabase::database(T.QtConnection, false).close();
+    QSqlDatabase::removeDatabase(T.QtConnection);
+  };
+  return qxbench::RunBenchProgram<QCoreApplication>(argc, argv, p);
 }

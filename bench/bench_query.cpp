@@ -17,6 +17,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include "BenchMain.h"
 #include "BenchPg.h"
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -225,8 +226,6 @@ void InsertQt(benchmark::State& State, TTarget* T)
 
 // ---- backends ----
 
-QString AliasesFile(QTemporaryDir& Dir) { return Dir.filePath(QStringLiteral("aliases.ini")); }
-
 std::unique_ptr<TDatabase> OpenOurs(const QString& Alias)
 {
   auto db = std::make_unique<TDatabase>(nullptr, TSession::Default());
@@ -287,38 +286,20 @@ void Register(TTarget* T)
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  if (qEnvironmentVariable("QX_BENCH_MALLOC") != QLatin1String("default")) {
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  }
-  QCoreApplication app(argc, argv);
-  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
-  if (!dir.isValid())
-    Fail(QStringLiteral("pasta temporária"));
-  TSession::Default()->SetConfigFile(AliasesFile(dir));
-
-  std::vector<std::unique_ptr<TTarget>> targets;
-  try {
-    targets.push_back(SqliteTarget(dir));
-    if (!qEnvironmentVariable("QX_TEST_PG").trimmed().isEmpty())
-      targets.push_back(PgTarget());
-  } catch (const std::exception& e) {
-    Fail(QString::fromUtf8(e.what()));
-  }
-  for (auto& t : targets)
-    Register(t.get());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  for (auto& t : targets) {
-    t->Db.reset();
-    const QString name = t->QtConnection;
-    QSqlDatabase::database(name, false).close();
-    QSqlDatabase::removeDatabase(name);
-  }
-  qxbench::DropPgDatabase();
-  return 0;
+  qxbench::TBenchProgram<TTarget> p;
+  p.Start = [] {
+    if (qEnvironmentVariable("QX_BENCH_MALLOC") != QLatin1String("default")) {
+      mallopt(M_TRIM_THRESHOLD, 1 << 30);
+      mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    }
+  };
+  p.Sqlite = SqliteTarget;
+  p.Pg = PgTarget;
+  p.Register = [](TTarget& T, const std::string&) { Register(&T); };
+  p.Release = [](TTarget& T) {
+    T.Db.reset();
+    QSqlDatabase::database(T.QtConnection, false).close();
+    QSqlDatabase::removeDatabase(T.QtConnection);
+  };
+  return qxbench::RunBenchProgram<QCoreApplication>(argc, argv, p);
 }

@@ -1,0 +1,87 @@
+#pragma once
+#include "BenchPg.h"
+#include "QXSBDE.h"
+#include "db/TDatabase.h"
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qxbench {
+
+// What one benchmark program does over its targets (SQLite, then PostgreSQL when QX_TEST_PG is set).
+template <class TTarget> struct TBenchProgram {
+  // Before the application is made (allocator settings and the like).
+  std::function<void()> Start;
+  std::function<std::unique_ptr<TTarget>(QTemporaryDir&)> Sqlite;
+  std::function<std::unique_ptr<TTarget>()> Pg;
+  // Registers the target's benchmarks; Name is the target's name.
+  std::function<void(TTarget&, const std::string& Name)> Register;
+  // Once the session reads the folder's "aliases.ini", before the targets are built.
+  std::function<void(QTemporaryDir&)> Prepare;
+  // After the benchmarks' shutdown, before the connections are let go.
+  std::function<void()> AfterRun;
+  // Lets go of one target's connections (the default connection is already cleared).
+  std::function<void(TTarget&)> Release;
+  // After every target is released, before the PostgreSQL database is dropped.
+  std::function<void()> Finish;
+  // A failure while the benchmarks run ends the program with its message.
+  bool CatchRun = false;
+};
+
+// The program's main: the application TApp, a temporary folder whose "aliases.ini" is the
+// session's configuration file, the targets, the benchmarks and the teardown.
+template <class TApp, class TTarget> int RunBenchProgram(int argc, char** argv, const TBenchProgram<TTarget>& P)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  if (P.Start)
+    P.Start();
+  TApp app(argc, argv);
+  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
+  if (!dir.isValid())
+    Fail(QStringLiteral("pasta temporária"));
+  TSession::Default()->SetConfigFile(dir.filePath(QStringLiteral("aliases.ini")));
+  if (P.Prepare)
+    P.Prepare(dir);
+  std::vector<std::unique_ptr<TTarget>> targets;
+  try {
+    targets.push_back(P.Sqlite(dir));
+    if (!qEnvironmentVariable("QX_TEST_PG").trimmed().isEmpty())
+      targets.push_back(P.Pg());
+  } catch (const std::exception& e) {
+    Fail(QString::fromUtf8(e.what()));
+  }
+  for (auto& t : targets)
+    P.Register(*t, t->Name.toStdString());
+  if (P.CatchRun) {
+    try {
+      benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& e) {
+      Fail(QString::fromUtf8(e.what()));
+    }
+  } else {
+    benchmark::RunSpecifiedBenchmarks();
+  }
+  benchmark::Shutdown();
+  if (P.AfterRun)
+    P.AfterRun();
+  SetDefaultConnection(nullptr);
+  for (auto& t : targets) {
+    if (P.Release)
+      P.Release(*t);
+    else
+      t->Db.reset();
+  }
+  if (P.Finish)
+    P.Finish();
+  DropPgDatabase();
+  return 0;
+}
+
+}  // namespace qxbench
