@@ -1,4 +1,5 @@
 #include "TBmTributo.h"
+#include "QXSAutoInc.h"
 #include "TBUtil.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -18,7 +19,7 @@ void TributoLinha(TClientDataSet* DataSet, const char* Codigo, const char* Descr
   DataSet->Post();
 }
 
-} // namespace
+}  // namespace
 
 void ValidaAliquotaTributo(TDataSet* Trb)
 {
@@ -36,16 +37,16 @@ void ValidaBuscaAliquotaTributo(TDataSet* Trb)
   if (PrimeiroCaractere(TributoCampo(Trb, "ACHARALIQUOTA")->AsString()) != u'R')
     return;
   if (!(TributoCampo(Trb, "CODTRB")->AsString().left(3) == QStringLiteral("ISS")))
-    throw Exception(
-        QStringLiteral("Só se deve buscar a Alíquota no Projeto se a Sigla do Tributo for ISS. "));
+    throw Exception(QStringLiteral("Só se deve buscar a Alíquota no Projeto se a Sigla do Tributo for ISS. "));
 }
 
 void ValidaTipoTributoFiscal(TDataSet* Trb)
 {
   ValidaCampoObrigatorio(TributoCampo(Trb, "TIPOTRIBFISC"));
   if (TributoTemLancamentos(TributoCampo(Trb, "CODCOLIGADA")->AsInteger(), TributoCampo(Trb, "CODTRB")->AsString()))
-    throw Exception(QStringLiteral("           Tipo do Tributo não pode ser alterado!\r Já existem Lançamentos "
-                                   "Financeiros vinculados a este Tributo."));
+    throw Exception(
+        QStringLiteral("           Tipo do Tributo não pode ser alterado!\r Já existem Lançamentos "
+                       "Financeiros vinculados a este Tributo."));
 }
 
 void AjustaTipoAliquotaTributo(TDataSet* Trb)
@@ -78,6 +79,16 @@ void IniciaTributo(TDataSet* Trb, int CodColigada, bool Portugal)
     TributoCampo(Trb, c)->SetAsFloat(0);
   if (Portugal)
     TributoCampo(Trb, "TIPOTRIBFISC")->SetAsString(QStringLiteral("40"));
+}
+
+void IniciaLinhaContaTributo(TDataSet* Linha, TDataSet* Trb, int Tipo)
+{
+  const int coligada = TributoCampo(Trb, "CODCOLIGADA")->AsInteger();
+  Linha->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(Tipo);
+  Linha->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(coligada);
+  Linha->FieldByName(QStringLiteral("CODTRB"))->SetAsString(TributoCampo(Trb, "CODTRB")->AsString());
+  Linha->FieldByName(QStringLiteral("IDTRBCONT"))
+      ->SetAsInteger(QXSAutoInc()->NextValueFor(coligada, QStringLiteral("D"), QStringLiteral("IDTRBCONT")));
 }
 
 QString DescricaoTipoTributo(const QString& Tipo)

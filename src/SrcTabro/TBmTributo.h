@@ -18,6 +18,9 @@ void AjustaTipoAliquotaTributo(TDataSet* Trb);
 void ValidaTributoAntesGravar(TDataSet* Trb);
 // Defaults of a new tribute of the company.
 void IniciaTributo(TDataSet* Trb, int CodColigada, bool Portugal);
+// A new debit (Tipo 1) or credit (Tipo 2) default line of the tribute, numbered by the
+// counter "IDTRBCONT" of system "D".
+void IniciaLinhaContaTributo(TDataSet* Linha, TDataSet* Trb, int Tipo);
 // "Variavel" for a kind starting with 1, else "Fixo".
 QString DescricaoTipoTributo(const QString& Tipo);
 

@@ -1,5 +1,6 @@
 // The tribute's field rules, its defaults and title, and the fixed lists of the registry.
 #include "NaturezaFixture.h"
+#include "QXSBDE.h"
 #include "TBmTributo.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -52,8 +53,7 @@ TEST(TributoRegras, RateMustMatchItsKind)
     const char* Tipo;
     double Aliquota;
     bool Aceita;
-  } casos[] = {{"1", 0, true},  {"1", 5, false}, {"2", 5, true},
-               {"2", 0, false}, {"2", -1, false}, {"1", -1, false}};
+  } casos[] = {{"1", 0, true}, {"1", 5, false}, {"2", 5, true}, {"2", 0, false}, {"2", -1, false}, {"1", -1, false}};
   for (const auto& c : casos) {
     auto d = TributoMemoria();
     TributoPoe(d.get(), "TIPO", QString::fromLatin1(c.Tipo));
@@ -83,15 +83,16 @@ TEST(TributoRegras, ProjectRateSourceOnlyForIss)
     const char* Codigo;
     const char* Fonte;
     bool Aceita;
-  } casos[] = {{"ICMS", "R", false}, {"ISS", "R", true}, {"ISSQN", "R", true},
+  } casos[] = {{"ICMS", "R", false}, {"ISS", "R", true},  {"ISSQN", "R", true},
                {"IS", "R", false},   {"ICMS", "P", true}, {"iss", "R", false}};
   for (const auto& c : casos) {
     auto d = TributoMemoria();
     TributoPoe(d.get(), "CODTRB", QString::fromLatin1(c.Codigo));
     TributoPoe(d.get(), "ACHARALIQUOTA", QString::fromLatin1(c.Fonte));
     const QString erro = TributoErro([&] { ValidaBuscaAliquotaTributo(d.get()); });
-    EXPECT_EQ(erro, c.Aceita ? QString()
-                             : QStringLiteral("Só se deve buscar a Alíquota no Projeto se a Sigla do Tributo for ISS. "))
+    EXPECT_EQ(erro, c.Aceita
+                        ? QString()
+                        : QStringLiteral("Só se deve buscar a Alíquota no Projeto se a Sigla do Tributo for ISS. "))
         << c.Codigo;
   }
 }
@@ -130,7 +131,8 @@ TEST(TributoRegras, NewTributeDefaultsAndTitle)
   auto d = TributoMemoria();
   TributoPoe(d.get(), "CODTRB", QStringLiteral("ISS"));
   TributoPoe(d.get(), "DESCRICAO", QStringLiteral("Imposto sobre serviços"));
-  EXPECT_EQ(TdmTributo::Titulo(QStringLiteral("Tributo"), d.get()), QStringLiteral("Tributo : ISS - Imposto sobre serviços"));
+  EXPECT_EQ(TdmTributo::Titulo(QStringLiteral("Tributo"), d.get()),
+            QStringLiteral("Tributo : ISS - Imposto sobre serviços"));
   EXPECT_EQ(DescricaoTipoTributo(QStringLiteral("1")), QStringLiteral("Variavel"));
   EXPECT_EQ(DescricaoTipoTributo(QStringLiteral("2")), QStringLiteral("Fixo"));
   EXPECT_EQ(DescricaoTipoTributo(QString()), QStringLiteral("Fixo"));
@@ -171,8 +173,9 @@ TEST_P(TributoRegrasDb, KindLockedByFinancialEntries)
                  QStringLiteral("CODTRB VARCHAR(10) NOT NULL")},
                 QStringLiteral("CODCOLIGADA, IDLAN, CODTRB"));
   Exec(QStringLiteral("INSERT INTO FTRBLAN (CODCOLIGADA, IDLAN, CODTRB) VALUES (1, 1, 'ISS')"));
-  const QString bloqueio = QStringLiteral("           Tipo do Tributo não pode ser alterado!\r Já existem Lançamentos "
-                                          "Financeiros vinculados a este Tributo.");
+  const QString bloqueio = QStringLiteral(
+      "           Tipo do Tributo não pode ser alterado!\r Já existem Lançamentos "
+      "Financeiros vinculados a este Tributo.");
   const struct {
     int Coligada;
     const char* Codigo;
@@ -189,6 +192,44 @@ TEST_P(TributoRegrasDb, KindLockedByFinancialEntries)
   auto d = TributoMemoria();
   d->FieldByName(QStringLiteral("TIPOTRIBFISC"))->DisplayLabel = QStringLiteral("Tipo Tributo");
   EXPECT_EQ(TributoErro([&] { ValidaTipoTributoFiscal(d.get()); }), QStringLiteral("Tipo Tributo nulo(a) Inválido !"));
+}
+
+// Debit and credit lines take distinct numbers from the company's counter and the
+// tribute's key; the tables and their captions exist.
+TEST_P(TributoRegrasDb, DefaultLinesNumberedByTheCounter)
+{
+  auto trb = TributoMemoria();
+  TributoPoe(trb.get(), "CODCOLIGADA", 1);
+  TributoPoe(trb.get(), "CODTRB", QStringLiteral("ICMS"));
+  QList<int> ids;
+  for (int tipo : {1, 2, 1}) {
+    TClientDataSet linha;
+    for (const char* c : {"CODCOLIGADA", "IDTRBCONT", "TIPO"})
+      linha.FieldDefs()->Add(QString::fromLatin1(c), ftInteger, 0);
+    linha.FieldDefs()->Add(QStringLiteral("CODTRB"), ftString, 10);
+    linha.CreateDataSet();
+    linha.Append();
+    IniciaLinhaContaTributo(&linha, trb.get(), tipo);
+    EXPECT_EQ(linha.FieldByName(QStringLiteral("TIPO"))->AsInteger(), tipo);
+    EXPECT_EQ(linha.FieldByName(QStringLiteral("CODTRB"))->AsString(), QStringLiteral("ICMS"));
+    ids << linha.FieldByName(QStringLiteral("IDTRBCONT"))->AsInteger();
+    Exec(QStringLiteral("INSERT INTO DTRBCONT (CODCOLIGADA, IDTRBCONT, TIPO, CODTRB) VALUES (1, :1, :2, 'ICMS')"),
+         {ids.last(), tipo});
+  }
+  EXPECT_LT(ids[0], ids[1]);
+  EXPECT_LT(ids[1], ids[2]);
+  Exec(QStringLiteral("INSERT INTO DTRBRAT (CODCOLIGADA, IDTRBCONT, TIPO, CODTRB, CODCOLCONTAGER, CODCONTAGER, "
+                      "PERCENTUAL) VALUES (1, :1, 1, 'ICMS', 1, '01.001', 100)"),
+       {ids[0]});
+  EXPECT_THROW(Exec(QStringLiteral("INSERT INTO DTRBRAT (CODCOLIGADA, IDTRBCONT, CODCOLCONTAGER, CODCONTAGER) "
+                                   "VALUES (1, :1, 1, '01.001')"),
+                    {ids[0]}),
+               Exception);
+  EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT DESCRICAO FROM GCAMPOS WHERE TABELA = 'DTRBRAT' AND "
+                                        "COLUNA = 'CODCONTAGER'"),
+                         {}, QVariant())
+                .toString(),
+            QStringLiteral("Conta Gerencial"));
 }
 
 QX_INSTANTIATE_DB_TEST(TributoRegrasDb);
