@@ -169,6 +169,20 @@ TdmTributo::~TdmTributo()
 
 void TdmTributo::CarregaOpcoesAliquota() { PreencheOpcoesAliquota(OpcoesAliquota); }
 
+void TdmTributo::CarregaOpcoesAliquota(const QStringList& Opcoes)
+{
+  OpcoesAliquota->EmptyDataSet();
+  for (const QString& o : Opcoes) {
+    const QString codigo = o.section(u';', 0, 0);
+    if (codigo.isEmpty())
+      continue;
+    OpcoesAliquota->Append();
+    OpcoesAliquota->FieldByName(QStringLiteral("CODIGO"))->SetAsString(codigo);
+    OpcoesAliquota->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(o.section(u';', 1, 1));
+    OpcoesAliquota->Post();
+  }
+}
+
 QString TdmTributo::Titulo(const QString& Prefixo, TDataSet* Trb)
 {
   return Prefixo + QStringLiteral(" : ") + TributoCampo(Trb, "CODTRB")->AsString() + QStringLiteral(" - ") +

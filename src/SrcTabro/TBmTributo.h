@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include "ui/Forms.h"
 
 class TClientDataSet;
@@ -38,6 +39,8 @@ public:
   TClientDataSet* OpcoesAliquota = nullptr;
 
   void CarregaOpcoesAliquota();
+  // From entries "code;description;", as the main window passes them.
+  void CarregaOpcoesAliquota(const QStringList& Opcoes);
   // Prefix + " : " + CODTRB + " - " + DESCRICAO of the given record.
   static QString Titulo(const QString& Prefixo, TDataSet* Trb);
 };

@@ -152,6 +152,11 @@ TEST(TributoRegras, ListsInTheirOrderAndRefilledWithoutDuplicates)
   EXPECT_EQ(dmTributo, &dm);
   dm.CarregaOpcoesAliquota();
   EXPECT_EQ(TributoCodigos(dm.OpcoesAliquota).join(u','), QStringLiteral("P,T,C,E,F,N,I,D,R"));
+  dm.CarregaOpcoesAliquota({QStringLiteral("P;Produto;"), QStringLiteral("D;Código de Receita;"), QString()});
+  EXPECT_EQ(TributoCodigos(dm.OpcoesAliquota).join(u','), QStringLiteral("P,D"));
+  dm.OpcoesAliquota->Last();
+  EXPECT_EQ(dm.OpcoesAliquota->FieldByName(QStringLiteral("DESCRICAO"))->AsString(),
+            QStringLiteral("Código de Receita"));
   TClientDataSet tipos;
   tipos.FieldDefs()->Add(QStringLiteral("CODIGO"), ftString, 2);
   tipos.FieldDefs()->Add(QStringLiteral("DESCRICAO"), ftString, 30);
