@@ -11,6 +11,7 @@
 #include "QXSFormRegistry.h"
 #include "QXSMDI.h"
 #include "TBExercicioNatureza.h"
+#include "TBmTributo.h"
 
 void RegistraCalculoMovimento()
 {
@@ -28,6 +29,13 @@ void RegistraCalculoMovimento()
   // the formula registry checks every type that may use a formula being saved: (type, code, text)
   RegisterModuleService(ServicoModulo::VerificaOrdemCalculo, [](const QVariantList& Args) {
     ConfereCalculoTipo(Args.value(0).toString(), Args.value(1).toString(), Args.value(2).toString());
+    return QVariant();
+  });
+  RegisterModuleCreator(QStringLiteral("TdmTributo"), [](QObject* Owner) { return new TdmTributo(Owner); });
+  // the rate sources as "code;description;" entries
+  RegisterModuleService(ServicoModulo::OpcoesBuscaAliquota, [](const QVariantList& Args) {
+    if (dmTributo)
+      dmTributo->CarregaOpcoesAliquota(Args.value(0).toStringList());
     return QVariant();
   });
   ConfereCalculoTipoMov() = &ConfereCalculoDataSets;
