@@ -1548,7 +1548,7 @@ void TfdParFat::gbxPeriodosExit()
 }
 
 // The per-product numbered grid can be switched on, once, for a product mask it fits; it
-// then closes the original grid's controls.
+// then closes the controls of the general numbered grid ("Grade Numerada (Original)").
 void TfdParFat::HabilitaGradeNumerada()
 {
   auto* grade2d = findChild<QCheckBox*>(QStringLiteral("cGRADENUMERADA2D"));
