@@ -1,7 +1,9 @@
 #include "Programa.h"
 #include "CadastrosShell.h"
+#include "CTRegistroContabil.h"
 #include "FiltroServices.h"
 #include "MDRegistroCalculo.h"
+#include "MDRegistroMovimento.h"
 #include "MDRegistroTipoMov.h"
 #include "MDRegistro.h"
 #include "PERegistro.h"
@@ -44,4 +46,6 @@ void RegistraPrograma()
   RegistraFinanceiroBase();
   RegistraTiposMovimento();
   RegistraCalculoMovimento();
+  RegistraContabilidade();
+  RegistraMovimento();
 }

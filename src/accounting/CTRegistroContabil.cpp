@@ -1,0 +1,5 @@
+#include "CTRegistroContabil.h"
+
+void RegistraContabilidade()
+{
+}

@@ -1,0 +1,5 @@
+#include "MDRegistroMovimento.h"
+
+void RegistraMovimento()
+{
+}
