@@ -32,6 +32,19 @@ QListWidget* CopiaLista(QWidget* Pai, const char* Nome)
   return l;
 }
 
+// The target calendars in four columns of equal width, filled top to bottom.
+class TCopiaListaColunas : public QListWidget {
+public:
+  using QListWidget::QListWidget;
+
+protected:
+  void resizeEvent(QResizeEvent* Event) override
+  {
+    QListWidget::resizeEvent(Event);
+    setGridSize(QSize(qMax(1, viewport()->width() / 4), fontMetrics().height() + 4));
+  }
+};
+
 QToolButton* CopiaSeta(QWidget* Pai, const char* Nome, const char* Texto, const char* Dica)
 {
   auto* b = new QToolButton(Pai);
@@ -73,7 +86,7 @@ TfdCopiaFeriado::TfdCopiaFeriado(QWidget* Owner) : TfQXSChild(Owner)
 
   v->addWidget(new QLabel(QStringLiteral("Copiar feriados para os calendários:"), this));
   auto* calendarios = new QHBoxLayout;
-  clbCalendarios = new QListWidget(this);
+  clbCalendarios = new TCopiaListaColunas(this);
   clbCalendarios->setObjectName(QStringLiteral("clbCalendarios"));
   clbCalendarios->setFlow(QListView::TopToBottom);
   clbCalendarios->setWrapping(true);

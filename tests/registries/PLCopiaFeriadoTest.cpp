@@ -4,6 +4,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
@@ -91,6 +92,29 @@ TEST_P(CopiaFeriado, ListsKeepDateOrder)
   EXPECT_EQ(Linhas(f->lbDisponiveis).size(), 4);
   EXPECT_TRUE(Linhas(f->lbDisponiveis).first().startsWith("29/02/2024"));
   EXPECT_TRUE(f->lbCopiar->count() == 0);
+  f->close();
+}
+
+// The target calendars stand in four columns of equal width, filled top to bottom.
+TEST_P(CopiaFeriado, TargetsStandInFourColumns)
+{
+  for (char c = 'A'; c <= 'L'; ++c)
+    Exec(QStringLiteral("INSERT INTO GCALEND (CODIGO, NOME) VALUES (:1, 'Outro')"), {QStringLiteral("CAL") + QChar(c)});
+  TfdCopiaFeriado* f = Abre();
+  QListWidget* l = f->clbCalendarios;
+  ASSERT_EQ(l->count(), 14);
+  const int largura = l->viewport()->width() / 4;
+  QSet<int> colunas;
+  for (int i = 0; i < l->count(); ++i) {
+    const QRect r = l->visualItemRect(l->item(i));
+    EXPECT_EQ(r.width(), largura);
+    colunas << (r.x() + l->horizontalScrollBar()->value()) / largura;
+  }
+  EXPECT_GE(colunas.size(), 2);
+  EXPECT_LE(colunas.size(), 4);
+  // the second item is under the first, in the same column
+  EXPECT_EQ(l->visualItemRect(l->item(1)).x(), l->visualItemRect(l->item(0)).x());
+  EXPECT_GT(l->visualItemRect(l->item(1)).y(), l->visualItemRect(l->item(0)).y());
   f->close();
 }
 
