@@ -6,6 +6,7 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
+#include "QXSLookupSearch.h"
 #include "QXSMDI.h"
 #include "QXSSignals.h"
 #include "UserAutz.h"
@@ -100,6 +101,8 @@ const TPfLista kPfListas[] = {
     {"CAMPODESCREPRES", {"N", "Nome", "F", "Nome Fantasia"}},
     {"CAMPODESCTRANSP", {"N", "Nome", "F", "Nome Fantasia"}},
     {"REMETENTEEMAIL", {"R", "Funcionário Responsável", "U", "Usuário Logado"}},
+    {"MASCHIERARQPROD", {"0", "Não controla níveis de máscara", "1", "Controla níveis de máscara",
+                         "2", "Completa com zeros a esquerda"}},
     {"CAMPODESCPRD", {"N", "Nome Fantasia", "D", "Descrição", "A", "Descrição Auxiliar"}},
     {"USACODREDUZPROD", {"0", "Não Utiliza", "1", "Sequencial", "2", "Não Sequencial"}},
     {"DESCPRDCOMLIMITE", {"0", "Não Utiliza", "1", "Descrição Principal", "2", "Nome Fantasia"}},
@@ -194,6 +197,7 @@ const TPfControle kPfGerais[] = {
     {"DBCheckBox1", "Usar Cód. Incremental", "USARCODTRANSPPAUTO", pfCheck},
     {"cREMETENTEEMAIL", "Remetente Email:", "REMETENTEEMAIL", pfLista},
     {"cUSARELACNATMEN", "Vincular mensagens de Natureza ao Movto.", "USARELACNATMEN", pfCheck},
+    {"cSELECNATUREZA", "Usar critério de seleção de Natureza do QX Tabro", "SELECNATUREZA", pfCheck},
     {"cSOBREPORVALCOMDEFAULT", "Buscar defaults de Cli/For e de Representante", "SOBREPORVALCOMDEFAULT", pfCheck},
     {"cPERMITEVIZUALTAB", "Permite visualização dos dados no Filtro por Usuário", "PERMITEVIZUALTAB", pfCheck},
     {"cDEFAULTCASASDECUND", "Buscar default de casas decimais para quantidade em Unidades", "DEFAULTCASASDECUND", pfCheck},
@@ -211,6 +215,7 @@ const TPfControle kPfPeriodos[] = {
 const TPfControle kPfProduto[] = {
     {"dbEdtNomeProd", "&Nome da Tabela :", "NOMETABELAPROD", pfTexto},
     {"dbEdtMascProd", "&Máscara :", "MASCCODPROD", pfMascara},
+    {"cMASCHIERARQPROD", "Opções para a Máscara:", "MASCHIERARQPROD", pfLista},
     {"cCAMPODESCPRD", "Descrição do Produto:", "CAMPODESCPRD", pfLista},
     {"cNAOALTERARCODIGOPRD", "Não modificar código do produto", "NAOALTERARCODIGOPRD", pfCheck},
     {"cUSACODREDUZPROD", "Código Reduzido", "USACODREDUZPROD", pfLista},
@@ -219,6 +224,7 @@ const TPfControle kPfProduto[] = {
     {"dbChkCaracFis", "Características Físicas", "CADCARACFISPROD", pfCheck},
     {"dbChkDadosFiscais", "Dados Fiscais", "USADADOSFISCPROD", pfCheck},
     {"dbchkRelacProdForn", "Fornecedores", "USARELACPRODFORN", pfCheck},
+    {"dbchkContaTrabalho", "Conta Trabalho", "USACONTATRABALHO", pfCheck},
     {"dbchkUsaNumDecPrd", "Casas Decimais Preço", "USANUMDECPROD", pfCheck},
     {"dbchkUSAPRDSIMILAR", "Produto Similar", "USAPRDSIMILAR", pfCheck},
     {"cUSAPRDCOMPOSTO", "Produto Composto", "USAPRDCOMPOSTO", pfCheck},
@@ -244,12 +250,18 @@ const TPfControle kPfCustos[] = {
     {"dbchkMANTERCMEDIOSESALDOZERO", "Manter custo médio ao zerar saldo físico", "MANTERCMEDIOSESALDOZERO", pfCheck},
     {"cZERARFINANCSEZERARFISICO", "Zerar o saldo financeiro se o saldo físico for zero", "ZERARFINANCSEZERARFISICO", pfCheck},
     {"dbChkUsarCustoPorProduto", "Utilizar Método de Cálculo do Custo Definido No Produto", "USARCALCULOCUSTOPRD", pfCheck},
+    {"cCALCCUSTOMEDIOMENSAL", "Calcular Custo Médio mensal", "CALCCUSTOMEDIOMENSAL", pfCheck},
     {"cORDEMFICHAESTOQUE", "Ordem dos movimentos ao regerar Ficha Física-Financeira:", "ORDEMFICHAESTOQUE", pfLista},
 };
 const TPfControle kPfOutros[] = {
+    {"cTABCLASSIFGRPPRD", "Tabela de classificação utilizada para aplicar fornecedores a um grupo de produtos", "TABCLASSIFGRPPRD", pfLista},
     {"cCAMPOCOMPVISAOPRD", "Campo Complementar na Visão", "CAMPOCOMPVISAOPRD", pfCheck},
     {"cTIPORESPPRD", "Usa Funcionário responsável do produto", "TIPORESPPRD", pfCheck},
     {"cCOMPLULTNIVCODPRD", "Complementa o último nível do código do produto", "COMPLULTNIVCODPRD", pfCheck},
+};
+const TPfControle kPfTaxas[] = {
+    {"dbedtTaxaDespFinanc1", "Dentro do Estado : ", "TAXADESPFINANC1", pfTexto},
+    {"dbedtTaxaDespFinanc2", "Fora do Estado :", "TAXADESPFINANC2", pfTexto},
 };
 const TPfControle kPfDadosLivres[] = {
     {"cEDICAOPRDDATAEXTRA1", "Usar Data Opcional 1", "EDICAOPRDDATAEXTRA1", pfCheck},
@@ -341,6 +353,28 @@ void PfHabilita(QWidget* W, bool Habilitado, bool Visivel = true)
     }
 }
 
+// A search key bound to a zPAR column.
+TQXSLookupSearchKey* PfChave(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Coluna, const char* Tabela,
+                             const char* Chave, const char* Lista, const QString& NaoEncontrado)
+{
+  auto* k = new TQXSLookupSearchKey(Pai);
+  k->setObjectName(QString::fromLatin1(Nome));
+  k->SetListTableName(QString::fromLatin1(Tabela));
+  k->SetKeyField(QString::fromLatin1(Chave));
+  k->SetListField(QString::fromLatin1(Lista));
+  k->NotFoundMessage = NaoEncontrado;
+  k->SetDataSource(Fonte);
+  k->SetDataField(QString::fromLatin1(Coluna));
+  return k;
+}
+
+// The focus given to W once the focus change under way is over.
+void PfFocaDepois(QWidget* W)
+{
+  QMetaObject::invokeMethod(
+      W, [W] { W->setFocus(); }, Qt::QueuedConnection);
+}
+
 bool PfEditando(TDataSet* D) { return D && (D->State() == dsEdit || D->State() == dsInsert || D->State() == dsSetKey); }
 
 }  // namespace
@@ -389,6 +423,7 @@ TfdParFat::TfdParFat(QWidget* Owner) : TfQXSChild(Owner)
 TfdParFat::~TfdParFat()
 {
   disconnect(FFocoPeriodos);
+  disconnect(FFocoMascaras);
   if (fdParFat == this)
     fdParFat = nullptr;
 }
@@ -443,8 +478,8 @@ void TfdParFat::CriaPaginas()
       } else if (C->Tipo == pfMascara) {
         auto* m = new TPfEditMascara(Pai);
         m->RecusaNula =
-            QStringList{QStringLiteral("MASCLOCAL"), QStringLiteral("MASCVENDEDOR"), QStringLiteral("MASCTABREPRES"),
-                        QStringLiteral("MASCFABRIC"), QStringLiteral("MASCNATUREZA")}
+            QStringList{QStringLiteral("MASCLOCAL"),  QStringLiteral("MASCVENDEDOR"), QStringLiteral("MASCTABREPRES"),
+                        QStringLiteral("MASCFABRIC"), QStringLiteral("MASCNATUREZA"), QStringLiteral("MASCODTIPOAPL")}
                 .contains(coluna);
         e = m;
       } else
@@ -498,12 +533,23 @@ void TfdParFat::CriaPaginas()
   calculo->SetDataField(QStringLiteral("ARREDOUTRUNCA"));
   calculo->SetItems({QStringLiteral("&Arredonda"), QStringLiteral("&Trunca")});
   l->addRow(calculo);
+  lUltimaDataLiberacao = new QLabel(QStringLiteral("Data Última Liberação:"), tabshtGerais);
+  lUltimaDataLiberacao->setObjectName(QStringLiteral("lUltimaDataLiberacao"));
+  lUltimaDataLiberacao->setVisible(false);
+  l->addRow(lUltimaDataLiberacao);
   FFocoPeriodos = connect(qApp, &QApplication::focusChanged, this, Guarded([this](QWidget* Antigo, QWidget* Novo) {
                             if (Antigo && gbxPeriodos->isAncestorOf(Antigo) &&
                                 !(Novo && gbxPeriodos->isAncestorOf(Novo)) && TPar->Active())
                               gbxPeriodosExit();
                           }));
   controles(tabshtGerais, l, std::begin(kPfGerais), std::end(kPfGerais));
+  gbxTaxasFinanceiras = new QGroupBox(QStringLiteral("&Taxas Financeiras ( % )"), tabshtGerais);
+  gbxTaxasFinanceiras->setObjectName(QStringLiteral("gbxTaxasFinanceiras"));
+  auto* txl = new QFormLayout(gbxTaxasFinanceiras);
+  controles(gbxTaxasFinanceiras, txl, std::begin(kPfTaxas), std::end(kPfTaxas));
+  l->addRow(gbxTaxasFinanceiras);
+  gbxTaxasFinanceiras->setEnabled(false);
+  gbxTaxasFinanceiras->setVisible(false);
 
   tabshtProduto = new QWidget;
   tabshtProduto->setObjectName(QStringLiteral("tabshtProduto"));
@@ -514,7 +560,11 @@ void TfdParFat::CriaPaginas()
   pl->addWidget(pagctrlProduto);
   QWidget* prdGerais = PfPagina(pagctrlProduto, "tbsPrdGerais", QStringLiteral("Gerais"));
   auto* pgl = new QFormLayout(prdGerais);
-  controles(prdGerais, pgl, std::begin(kPfProduto), std::end(kPfProduto));
+  controles(prdGerais, pgl, std::begin(kPfProduto), std::begin(kPfProduto) + 5);
+  dblkcmbUnd = PfChave(prdGerais, "dblkcmbUnd", dsPar, "CODUNIDADEPROD", "TUND", "CODUND", "CODUND;DESCRICAO",
+                       QStringLiteral("Registro nao existente"));
+  pgl->addRow(QStringLiteral("Unidade padrão:"), dblkcmbUnd);
+  controles(prdGerais, pgl, std::begin(kPfProduto) + 5, std::end(kPfProduto));
   SpinCodReduz = new QSpinBox(prdGerais);
   SpinCodReduz->setObjectName(QStringLiteral("SpinCodReduz"));
   SpinCodReduz->setRange(0, 999999999);
@@ -579,6 +629,11 @@ void TfdParFat::CriaPaginas()
     controles(g, gl, cs.constData(), cs.constData() + cs.size());
     sll->addWidget(g);
   }
+  tbsEscrituracaoFiscal = PfPagina(pagctrlProduto, "tbsEscrituracaoFiscal", QStringLiteral("Escrituração Fiscal"));
+  auto* efl = new QFormLayout(tbsEscrituracaoFiscal);
+  cIdPrdFrete = PfChave(tbsEscrituracaoFiscal, "cIdPrdFrete", dsPar, "IDPRDFRETE", "TPRD", "IDPRD",
+                        "CODIGOPRD;NOMEFANTASIA", QStringLiteral("Produto não cadastrado ou inativo"));
+  efl->addRow(QStringLiteral("Produto doTipo Frete :"), cIdPrdFrete);
   QWidget* livres = PfPagina(pagctrlProduto, "tbsDadosLivres", QStringLiteral("Dados livres/opcionais"));
   auto* lvl = new QFormLayout(livres);
   controles(livres, lvl, std::begin(kPfDadosLivres), std::end(kPfDadosLivres));
@@ -827,6 +882,26 @@ void TfdParFat::CriaPaginas()
                                  {"eMASCODTIPOAPL", "Máscara :", "MASCODTIPOAPL", pfMascara}};
   controles(apl, al, std::begin(tipoApl), std::end(tipoApl));
   l->addRow(apl);
+  // leaving the application-type group, or a classification group whose table is in use,
+  // with an empty mask: warned, back to the mask
+  FFocoMascaras = connect(qApp, &QApplication::focusChanged, this, Guarded([this, apl](QWidget* Antigo, QWidget* Novo) {
+                            if (!Antigo || !TPar->Active())
+                              return;
+                            for (int n = 0; n <= 5; ++n) {
+                              QWidget* g = n == 0 ? apl : findChild<QGroupBox*>(QStringLiteral("gbxTabEst%1").arg(n));
+                              if (!g->isAncestorOf(Antigo) || (Novo && g->isAncestorOf(Novo)))
+                                continue;
+                              const QString coluna =
+                                  n == 0 ? QStringLiteral("MASCODTIPOAPL") : QStringLiteral("MASCTABESTOQUE%1").arg(n);
+                              if (n > 0 && Inteiro(QStringLiteral("USATABESTOQUE%1").arg(n)) <= 0)
+                                continue;
+                              TQXSDBLineEdit* e = Edit(coluna);
+                              if (e == Antigo || !e->isEnabled() || !e->text().trimmed().isEmpty())
+                                continue;  // the edit left warns by itself
+                              MessageDlg(QStringLiteral("Máscara nula inválida !"), mtWarning, mbOK);
+                              PfFocaDepois(e);
+                            }
+                          }));
   const TPfControle opcional[] = {{"cUSARMASCARATABOPCIONAL", "Usar Máscara  ", "USARMASCARATABOPCIONAL", pfCheck}};
   controles(tabshtClassificacao, l, std::begin(opcional), std::end(opcional));
   connect(findChild<QCheckBox*>(QStringLiteral("cUSARMASCARATABOPCIONAL")), &QCheckBox::clicked, this,
@@ -964,6 +1039,7 @@ void TfdParFat::FormShow()
                          nomesTipos << D->FieldByName(QStringLiteral("NOMETIPOMOV"))->AsString();
                        });
     static_cast<TPfComboLista*>(Lista(QStringLiteral("CODTMVSCRESERVA")))->SetItens(tipos, nomesTipos);
+    CarregaTabelasClassificacao();
     UsoTabelaParaCaixas();
     HabilitaMascarasOpcionais();
     HabilitaGradeNumerada();
@@ -1013,6 +1089,7 @@ void TfdParFat::FormShow()
   dbspnCustos->setVisible(estoque);
   for (QWidget* p : {tbsCustos, tbsSaldos})
     pagctrlProduto->setTabVisible(pagctrlProduto->indexOf(p->parentWidget()->parentWidget()), estoque);
+  MostraIntegracoes(par);
   const bool longo = Inteiro(QStringLiteral("TIPOHISTORICO")) == 1;
   radLongo->setChecked(longo);
   radCurto->setChecked(!longo);
@@ -1540,10 +1617,10 @@ void TfdParFat::gbxPeriodosExit()
   };
   if (invalido("DATAINICIOOPER", "DATAFIMOPER")) {
     MessageDlg(QStringLiteral("Período de operação inválido !"), mtWarning, mbOK | mbHelp);
-    Edit(QStringLiteral("DATAINICIOOPER"))->setFocus();
+    PfFocaDepois(Edit(QStringLiteral("DATAINICIOOPER")));
   } else if (invalido("DATAINICIOMOV", "DATAFIMMOV")) {
     MessageDlg(QStringLiteral("Período de movimentação inválido !"), mtWarning, mbOK | mbHelp);
-    Edit(QStringLiteral("DATAINICIOMOV"))->setFocus();
+    PfFocaDepois(Edit(QStringLiteral("DATAINICIOMOV")));
   }
 }
 
@@ -1608,4 +1685,52 @@ void TfdParFat::HabilitaMascaraCodReduzido()
   QComboBox* uso = Lista(QStringLiteral("USACODREDUZPROD"));
   PfHabilita(Edit(QStringLiteral("MASCCODREDUZPROD")),
              uso->currentIndex() >= 0 && Texto(QStringLiteral("USACODREDUZPROD")) != QLatin1String("0"));
+}
+
+void TfdParFat::MostraIntegracoes(TCacheParItemGerais* Par)
+{
+  const bool tabro = Par && Par->IntegradoQxTabro();
+  PfHabilita(findChild<QCheckBox*>(QStringLiteral("cSELECNATUREZA")), true, tabro || EhPortugal());
+  pagctrlProduto->setTabVisible(pagctrlProduto->indexOf(tbsEscrituracaoFiscal->parentWidget()->parentWidget()), tabro);
+  if (tabro) {
+    pagctrlProduto->setCurrentIndex(0);
+    cIdPrdFrete->SetFilter(QStringLiteral("CODCOLIGADA = %1").arg(QXSApplication()->GetCodColigada()));
+    cIdPrdFrete->SetEditMask(Par->MascCodProd());
+  }
+  PfHabilita(findChild<QCheckBox*>(QStringLiteral("dbchkContaTrabalho")), true,
+             Par && Par->IntegradoQxFabrix() && Par->UsaContaTrabalho());
+  MostraUltimaLiberacao(Par);
+  // the product and unit registries may not exist yet: their keys stay off
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  dblkcmbUnd->setEnabled(ExisteTabela(db, QStringLiteral("TUND")));
+  cIdPrdFrete->setEnabled(ExisteTabela(db, QStringLiteral("TPRD")));
+}
+
+void TfdParFat::MostraUltimaLiberacao(TCacheParItemGerais* Par)
+{
+  const QDateTime data = Par ? Par->DataUltimaLiberacaoBase() : QDateTime();
+  lUltimaDataLiberacao->setVisible(data.isValid());
+  if (data.isValid())
+    lUltimaDataLiberacao->setText(QStringLiteral("Data Última Liberação: ") +
+                                  data.date().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TfdParFat::CarregaTabelasClassificacao()
+{
+  QStringList chaves{QStringLiteral("0")}, nomes{QStringLiteral("Nenhuma")};
+  ForEachSQLRecord(QStringLiteral("SELECT NOMETABESTOQUE1, USATABESTOQUE1, NOMETABESTOQUE2, USATABESTOQUE2, "
+                                  "NOMETABESTOQUE3, USATABESTOQUE3, NOMETABESTOQUE4, USATABESTOQUE4, "
+                                  "NOMETABESTOQUE5, USATABESTOQUE5 FROM zPAR WHERE CODCOLIGADA = :CODCOLIGADA"),
+                   {QXSApplication()->GetCodColigada()}, [&](TDataSet* D) {
+                     for (int n = 1; n <= 5; ++n) {
+                       const QString nome = D->FieldByName(QStringLiteral("NOMETABESTOQUE%1").arg(n))->AsString();
+                       if (D->FieldByName(QStringLiteral("USATABESTOQUE%1").arg(n))->AsInteger() >= 1 &&
+                           !nome.isEmpty()) {
+                         chaves << QString::number(n);
+                         nomes << nome;
+                       }
+                     }
+                   });
+  static_cast<TPfComboLista*>(Lista(QStringLiteral("TABCLASSIFGRPPRD")))->SetItens(chaves, nomes);
 }

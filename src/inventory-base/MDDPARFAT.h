@@ -9,6 +9,8 @@
 #include <memory>
 
 class QCheckBox;
+class TQXSLookupSearchKey;
+class TCacheParItemGerais;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -122,6 +124,10 @@ public:
   QGroupBox* gbxPeriodos;
   QWidget *tbsEstoque, *tbsCustos, *tbsSaldos;
   TQXSDBRadioGroup* cUSAGRDNUMERADA;
+  QLabel* lUltimaDataLiberacao;
+  QGroupBox* gbxTaxasFinanceiras;
+  TQXSLookupSearchKey *dblkcmbUnd, *cIdPrdFrete;
+  QWidget* tbsEscrituracaoFiscal;
 
   // The edit bound to a zPAR column (nullptr when none).
   TQXSDBLineEdit* Edit(const QString& Coluna) const;
@@ -160,6 +166,11 @@ protected:
 
 private:
   void CriaPaginas();
+  // Controls shown by the company's integrations and stored dates.
+  void MostraIntegracoes(TCacheParItemGerais* Par);
+  void MostraUltimaLiberacao(TCacheParItemGerais* Par);
+  // The classification tables in use: (0, "Nenhuma") and each used table.
+  void CarregaTabelasClassificacao();
   void UsoTabelaParaCaixas();
   void CaixasParaUsoTabela();
   void HabilitaMascarasOpcionais();
@@ -222,7 +233,8 @@ private:
   QMap<QString, TQXSDBLineEdit*> FEdits;
   QMap<QString, QComboBox*> FListas;
   QCheckBox* FUsoTabela[5][3] = {};
-  QMetaObject::Connection FFocoPeriodos;  // product, movement item, movement
+  QMetaObject::Connection FFocoPeriodos;
+  QMetaObject::Connection FFocoMascaras;  // product, movement item, movement
   QList<QSpinBox*> FSpins;
   QStringList FSpinColunas;
 };

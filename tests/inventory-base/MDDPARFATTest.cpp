@@ -3,6 +3,9 @@
 #include "../support/UiScript.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
+#include "QXSLookupSearch.h"
+#include "MDParametros.h"
+#include "QXSBDE.h"
 #include "QXSSignals.h"
 #include "db/TDatabase.h"
 #include "db/TTable.h"
@@ -14,6 +17,8 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -587,6 +592,12 @@ TEST_P(ParFatDb, LeavingThePeriodsWarnsOfAnInvertedPeriod)
         s.Answer(mrOk, c.Aviso);
       f->Edit("NOMETABMENSAGEM")->setFocus();
     }
+    // the focus goes back to the start of an inverted movement period (the operation
+    // dates are bound but not shown)
+    QCoreApplication::processEvents();
+    if (!c.InicioOper.isValid()) {
+      EXPECT_EQ(QApplication::focusWidget(), f->Edit("DATAINICIOMOV"));
+    }
     qxui::Script s;
     f->btnCancelar->click();
   }
@@ -639,6 +650,84 @@ TEST_P(ParFatDb, ProductSubPagesStoreBalanceChecksPricesAndOptionalDates)
                         "NOMEPRDDATAEXTRA1", "LIMNEGSALDO2", "LIMNEGESTMAXSALDO7"})
     gravado << Par(c);
   EXPECT_EQ(gravado, esperado);
+}
+
+// The company's integrations show the fiscal-books switch and sub-page and the work-account
+// switch; the stored release date is shown; the classification tables in use, the mask
+// option, the monthly average cost and the default unit typed into its key reach the row.
+TEST_P(ParFatDb, IntegrationsAndProductChoicesReachTheRow)
+{
+  struct TRestauraIntegracoes {
+    decltype(IntegracoesColigada) Antes = IntegracoesColigada;
+    ~TRestauraIntegracoes()
+    {
+      IntegracoesColigada = Antes;
+      LimpaParametrosGerais();
+    }
+  } restaura;
+  ParametrosGeraisAtuais();
+  Exec(
+      "UPDATE zPAR SET DATAULTIMALIBERACAOBASE = :1, USATABESTOQUE1 = 0, USATABESTOQUE2 = 1, NOMETABESTOQUE2 = "
+      "'Classe', "
+      "USATABESTOQUE3 = 0, NOMETABESTOQUE3 = 'Status', USACONTATRABALHO = 1 WHERE CODCOLIGADA = 1",
+      {QDateTime(QDate(2026, 3, 15), QTime(0, 0))});
+  if (!ExisteTabela(Db, QStringLiteral("TUND")))
+    Exec("CREATE TABLE TUND (CODUND VARCHAR(5) NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(40))");
+  Exec("INSERT INTO TUND (CODUND, DESCRICAO) VALUES ('M2', 'Metro quadrado')");
+  const auto caixa = [](TfdParFat* F, const char* Nome) { return F->findChild<QCheckBox*>(QString::fromLatin1(Nome)); };
+  const auto fiscal = [](TfdParFat* F) {
+    return F->pagctrlProduto->isTabVisible(
+        F->pagctrlProduto->indexOf(F->tbsEscrituracaoFiscal->parentWidget()->parentWidget()));
+  };
+
+  LimpaParametrosGerais();
+  TfdParFat* f = Abre();
+  EXPECT_TRUE(caixa(f, "cSELECNATUREZA")->isHidden());
+  EXPECT_TRUE(caixa(f, "dbchkContaTrabalho")->isHidden());
+  EXPECT_FALSE(fiscal(f));
+  EXPECT_TRUE(f->gbxTaxasFinanceiras->isHidden());
+  EXPECT_FALSE(f->lUltimaDataLiberacao->isHidden());
+  EXPECT_EQ(f->lUltimaDataLiberacao->text(), "Data Última Liberação: 15/03/2026");
+  QComboBox* classif = f->Lista("TABCLASSIFGRPPRD");
+  QStringList textos;
+  for (int i = 0; i < classif->count(); ++i)
+    textos << classif->itemText(i);
+  EXPECT_EQ(textos, QStringList({"Nenhuma", "Classe"}));
+
+  Escolhe(f, "TABCLASSIFGRPPRD", "Classe");
+  Escolhe(f, "MASCHIERARQPROD", "Completa com zeros a esquerda");
+  Marca(f, "cCALCCUSTOMEDIOMENSAL");
+  // an unknown unit is refused with the key's message, a known one is taken
+  QLineEdit* und = f->dblkcmbUnd->Edit();
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "Registro nao existente");
+    und->setFocus();
+    QTest::keyClicks(und, "XX");
+    QTest::keyClick(und, Qt::Key_Tab);
+  }
+  und->setFocus();
+  und->selectAll();
+  QTest::keyClick(und, Qt::Key_Delete);
+  QTest::keyClicks(und, "M2");
+  QTest::keyClick(und, Qt::Key_Tab);
+  Salva(f);
+  EXPECT_EQ(Par("TABCLASSIFGRPPRD") + Par("MASCHIERARQPROD") + Par("CALCCUSTOMEDIOMENSAL"), "221");
+  EXPECT_EQ(Par("CODUNIDADEPROD"), "M2");
+  f->close();
+
+  IntegracoesColigada = [](int) {
+    TIntegracoesColigada i;
+    i.IntegradoQxTabro = true;
+    i.IntegradoQxFabrix = true;
+    return i;
+  };
+  LimpaParametrosGerais();
+  f = Abre();
+  EXPECT_FALSE(caixa(f, "cSELECNATUREZA")->isHidden());
+  EXPECT_FALSE(caixa(f, "dbchkContaTrabalho")->isHidden());
+  EXPECT_TRUE(fiscal(f));
+  EXPECT_EQ(f->cIdPrdFrete->Filter(), "CODCOLIGADA = 1");
 }
 
 TEST_P(ParFatDb, DependentSwitchesFollowTheirMasters)
@@ -743,7 +832,8 @@ TEST_P(ParFatDb, MaskEditsTakeMaskCharactersAndRefuseEmptyRegistryMasks)
   TfdParFat* f = Abre();
   Digita(f, "MASCCODPROD", "9X#.#Q");
   EXPECT_EQ(f->Edit("MASCCODPROD")->text(), "#.#Q");
-  for (const char* coluna : {"MASCLOCAL", "MASCVENDEDOR", "MASCTABREPRES", "MASCFABRIC", "MASCNATUREZA"}) {
+  for (const char* coluna :
+       {"MASCLOCAL", "MASCVENDEDOR", "MASCTABREPRES", "MASCFABRIC", "MASCNATUREZA", "MASCODTIPOAPL"}) {
     SCOPED_TRACE(coluna);
     {
       qxui::Script s;
@@ -754,6 +844,29 @@ TEST_P(ParFatDb, MaskEditsTakeMaskCharactersAndRefuseEmptyRegistryMasks)
   }
   // the product mask is checked when saving, not on leaving it
   Digita(f, "MASCCODPROD", "");
+}
+
+// Leaving the group of a classification table in use with its mask empty warns and gives
+// the focus back to the mask; a table not in use is left freely.
+TEST_P(ParFatDb, LeavingAClassificationGroupInUseWithoutMaskWarns)
+{
+  ParametrosGeraisAtuais();
+  Exec(
+      "UPDATE zPAR SET USATABESTOQUE2 = 1, MASCTABESTOQUE2 = NULL, USATABESTOQUE3 = 0, MASCTABESTOQUE3 = NULL, "
+      "USARMASCARATABOPCIONAL = 1 WHERE CODCOLIGADA = 1");
+  TfdParFat* f = Abre();
+  f->pagctrlPar->setCurrentIndex(f->pagctrlPar->indexOf(f->tabshtClassificacao->parentWidget()->parentWidget()));
+  Ativa(f);
+  const auto nome = [f](int N) { return f->Edit(QStringLiteral("NOMETABESTOQUE%1").arg(N)); };
+  nome(3)->setFocus();
+  nome(2)->setFocus();  // leaving table 3, not in use: nothing
+  {
+    qxui::Script s;
+    s.Answer(mrOk, "Máscara nula inválida !");
+    nome(3)->setFocus();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), f->Edit("MASCTABESTOQUE2"));
 }
 
 TEST_P(ParFatDb, SecondSessionGetsAReadOnlyFormAndACrashedOneKeepsNothing)
