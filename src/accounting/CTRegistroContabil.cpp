@@ -1,3 +1,5 @@
 #include "CTRegistroContabil.h"
 
-void RegistraContabilidade() {}
+void RegistraContabilidade()
+{
+}
