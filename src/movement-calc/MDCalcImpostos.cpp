@@ -38,7 +38,8 @@ void TLogCalculo::Registra(const QString& Nome, const QString& Arquivo)
   auto e = std::make_unique<TEntrada>();
   e->Arquivo.setFileName(Arquivo);
   if (!e->Arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-    throw Exception(QStringLiteral("TLog.WriteAndClearLines : Erro %1 ao escrever no arquivo.").arg(int(e->Arquivo.error())));
+    throw Exception(
+        QStringLiteral("TLog.WriteAndClearLines : Erro %1 ao escrever no arquivo.").arg(int(e->Arquivo.error())));
   FNomes << Nome;
   FEntradas.push_back(std::move(e));
 }
@@ -80,8 +81,8 @@ void TLogCalculo::GravaLinhas(TEntrada* Entrada)
   while (!Entrada->Linhas.isEmpty()) {
     const QByteArray linha = Entrada->Linhas.takeFirst().toUtf8() + '\n';
     if (Entrada->Arquivo.write(linha) != linha.size())
-      throw Exception(
-          QStringLiteral("TLog.WriteAndClearLines : Erro %1 ao escrever no arquivo.").arg(int(Entrada->Arquivo.error())));
+      throw Exception(QStringLiteral("TLog.WriteAndClearLines : Erro %1 ao escrever no arquivo.")
+                          .arg(int(Entrada->Arquivo.error())));
   }
   if (!Entrada->Arquivo.flush())
     throw Exception(
@@ -179,9 +180,9 @@ void LeTabela(const QString& Codigo, TDataPacked Inicio, TTabelaCalculo& Tabela)
   if (DataPackedVazia(Inicio) || !DataPackedValida(Inicio))
     return;
   const QDate inicio = DataPackedToDate(Inicio);
-  auto cab = OpenSQLQuery(
-      QStringLiteral("SELECT * FROM PTABCALC WHERE CODCOLIGADA = :1 AND CODIGO = :2 AND INICIOVIGENCIA = :3"),
-      {CurrentCodColigada(), Codigo, inicio});
+  auto cab = OpenSQLQuery(QStringLiteral(
+                              "SELECT * FROM PTABCALC WHERE CODCOLIGADA = :1 AND CODIGO = :2 AND INICIOVIGENCIA = :3"),
+                          {CurrentCodColigada(), Codigo, inicio});
   if (cab->IsEmpty())
     return;
   Tabela.arredonda = cab->FieldByName(QStringLiteral("ARREDONDAVALOR"))->AsInteger() != 0;
@@ -221,8 +222,9 @@ bool BuscaTabelaVigente(int Finalidade, const QString& Codigo, int Mes, int Ano,
                         TDataPacked& Inicio)
 {
   const QDate ref = PrimeiroDia(Mes, Ano);
-  QString sql = QStringLiteral("SELECT CODIGO, INICIOVIGENCIA FROM PTABCALC WHERE (CODCOLIGADA = :1) AND "
-                               "(FINALIDADE = :2) AND (INICIOVIGENCIA <= :3) AND (FINALVIGENCIA >= :4)");
+  QString sql = QStringLiteral(
+      "SELECT CODIGO, INICIOVIGENCIA FROM PTABCALC WHERE (CODCOLIGADA = :1) AND "
+      "(FINALIDADE = :2) AND (INICIOVIGENCIA <= :3) AND (FINALVIGENCIA >= :4)");
   QVariantList valores{CurrentCodColigada(), Finalidade, ref, ref};
   if (!Codigo.isNull()) {
     sql += QStringLiteral(" AND (CODIGO = :5)");
@@ -312,8 +314,7 @@ long double CalculaFaixa(const TTabelaCalculo& Tabela, bool SegundaAliquota, lon
     return 0;
   const long double r = SegundaAliquota ? achada->percentual2 : achada->percentual;
   const long double taxa = std::llround(r * 10000.0L);
-  long double imposto =
-      (achada->valAcrescentar * 1e8L + b * taxa / 100.0L - achada->valDeduzir * 1e8L) / 1e8L;
+  long double imposto = (achada->valAcrescentar * 1e8L + b * taxa / 100.0L - achada->valDeduzir * 1e8L) / 1e8L;
   imposto = Ajusta(Tabela, imposto);
   if (Tabela.desprezaCentavos)
     imposto = SemCentavos(imposto);
@@ -379,17 +380,15 @@ bool TracoLigado() { return LogCalculo()->Habilitado; }
 
 void Traco(const QString& Texto) { LogCalculo()->Escreve(QStringLiteral("2"), Texto); }
 
-QString Numero15(long double Valor)
-{
-  return QStringLiteral("%1").arg(QLocale().toString(double(Valor), 'f', 2), 15);
-}
+QString Numero15(long double Valor) { return QStringLiteral("%1").arg(QLocale().toString(double(Valor), 'f', 2), 15); }
 
 void TracoFaixa(const TTabelaCalculo& Tabela, int Faixa, long double Valor)
 {
   if (!TracoLigado())
     return;
-  const TFaixaCalculo* f =
-      Tabela.faixas && Faixa >= 1 && size_t(Faixa) <= Tabela.faixas->size() ? &(*Tabela.faixas)[size_t(Faixa - 1)] : nullptr;
+  const TFaixaCalculo* f = Tabela.faixas && Faixa >= 1 && size_t(Faixa) <= Tabela.faixas->size()
+                               ? &(*Tabela.faixas)[size_t(Faixa - 1)]
+                               : nullptr;
   Traco(QStringLiteral("   Faixa tabela     Limite Sup     Percentual  Desconto inss"));
   Traco(QString::asprintf("%15d%15.2f%15.2f%15.2f", Faixa, f ? double(f->limite) / 10000.0 : 0.0,
                           f ? double(f->percentual) : 0.0, double(Valor)));
@@ -482,9 +481,9 @@ bool TCalcImpostosBR::CarregaValorFixo(TDataSet* Query, int Mes, int Ano, int Fi
   return calcimpostos::CarregaValorFixo(*this, Query, Mes, Ano, Finalidade, Alvo, Rotulo);
 }
 
-void TCalcImpostosBR::CalculaINSS(TTabelaCalculo& Tabela, long double& Aliquota, long double Base,
-                                  long double Deducao, long double& Valor, long double& Aliquota2, long double& Valor2,
-                                  int SegundaPassada, const QString& MarcaAutonomo, const QString&)
+void TCalcImpostosBR::CalculaINSS(TTabelaCalculo& Tabela, long double& Aliquota, long double Base, long double Deducao,
+                                  long double& Valor, long double& Aliquota2, long double& Valor2, int SegundaPassada,
+                                  const QString& MarcaAutonomo, const QString&)
 {
   Valor2 = 0;
   Aliquota2 = 0;
@@ -584,16 +583,16 @@ void TCalcImpostosBR::CalculaIRRF(TTabelaCalculo& Tabela, TDataSet* Funcionario,
     int mes = 0, ano = 0;
     MesReferencia(mes, ano);
     TField* chapa = Funcionario ? Funcionario->FindField(QStringLiteral("CHAPA")) : nullptr;
-    dependentes =
-        DependentesIRRF(chapa ? chapa->AsString() : QString(), DataPacked(quint8(DiasDoMes(mes, ano)), quint8(mes),
-                                                                          quint16(ano)));
+    dependentes = DependentesIRRF(chapa ? chapa->AsString() : QString(),
+                                  DataPacked(quint8(DiasDoMes(mes, ano)), quint8(mes), quint16(ano)));
   } else {
     dependentes = inteiro("NRODEPIRRF");
   }
   const long double deducao = dependentes * ValoresFixosCalculo[4];
   Base -= deducao;
   if (TracoLigado())
-    Traco(QStringLiteral("Deduzir da base de irrf por depend. %1  Nova base : = %2").arg(Numero15(deducao), Numero15(Base)));
+    Traco(QStringLiteral("Deduzir da base de irrf por depend. %1  Nova base : = %2")
+              .arg(Numero15(deducao), Numero15(Base)));
   Base = ArredondaFormat(Base, 2);
   int n = 0;
   Valor = CalculaFaixa(Tabela, false, Base, Aliquota, n);

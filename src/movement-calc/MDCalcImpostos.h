@@ -123,8 +123,8 @@ public:
   void CalculaINSSMes(int Mes, int Ano, long double& Aliquota, long double Base, long double Deducao,
                       long double& Valor, long double& Aliquota2, long double& Valor2, int SegundaPassada,
                       const QString& MarcaAutonomo, const QString& Funcionario) override;
-  long double CalculaFaixa(const TTabelaCalculo& Tabela, bool SegundaAliquota, long double Base,
-                           long double& Aliquota, int& Faixa, bool = false, bool = false) override;
+  long double CalculaFaixa(const TTabelaCalculo& Tabela, bool SegundaAliquota, long double Base, long double& Aliquota,
+                           int& Faixa, bool = false, bool = false) override;
   void CalculaIRRF(TTabelaCalculo& Tabela, TDataSet* Funcionario, bool DependentesDoHistorico, bool DecimoTerceiro,
                    long double& Valor, long double& Aliquota, long double Base) override;
   long double CalculaFaixasAcumuladas(const TTabelaCalculo& Tabela, long double& Base) override;
@@ -156,8 +156,8 @@ public:
   void CalculaINSSMes(int Mes, int Ano, long double& Aliquota, long double Base, long double Deducao,
                       long double& Valor, long double& Aliquota2, long double& Valor2, int SegundaPassada,
                       const QString& MarcaAutonomo, const QString& Funcionario) override;
-  long double CalculaFaixa(const TTabelaCalculo& Tabela, bool SegundaAliquota, long double Base,
-                           long double& Aliquota, int& Faixa, bool = false, bool = false) override;
+  long double CalculaFaixa(const TTabelaCalculo& Tabela, bool SegundaAliquota, long double Base, long double& Aliquota,
+                           int& Faixa, bool = false, bool = false) override;
   void CalculaIRRF(TTabelaCalculo& Tabela, TDataSet* Funcionario, bool DependentesDoHistorico, bool DecimoTerceiro,
                    long double& Valor, long double& Aliquota, long double Base) override;
   long double CalculaFaixasAcumuladas(const TTabelaCalculo& Tabela, long double& Base) override;
@@ -184,8 +184,8 @@ public:
   void CalculaINSS(TTabelaCalculo& Tabela, long double& Aliquota, long double Base, long double Deducao,
                    long double& Valor, long double& Aliquota2, long double& Valor2, int SegundaPassada,
                    const QString& MarcaAutonomo, const QString& Funcionario);
-  long double CalculaFaixa(const TTabelaCalculo& Tabela, bool SegundaAliquota, long double Base,
-                           long double& Aliquota, int& Faixa);
+  long double CalculaFaixa(const TTabelaCalculo& Tabela, bool SegundaAliquota, long double Base, long double& Aliquota,
+                           int& Faixa);
   bool ValorFixo(int Finalidade, int Mes, int Ano, QString& Codigo, long double& Valor);
   TCalcImpostos* Calculadora = nullptr;
 

@@ -115,9 +115,10 @@ bool TCalcImpostosPT::CodigoTabelaIRS(int Tipo, int Mes, TDataSet* Funcionario, 
   Codigo.clear();
   const QString chapa = CalcPTChapa(Funcionario);
   auto q = OpenSQLQuery(
-      QStringLiteral("SELECT PFUNCPT.TAXAFIXAIRS, PFUNCPT.ESTADOCIVILFISCAL, PFUNCPT.DEFICIENTEFISICO, "
-                     "PFUNC.APOSENTADO, PFUNC.CODSECAO FROM PFUNCPT, PFUNC WHERE (PFUNC.CODCOLIGADA = :1) AND "
-                     "(PFUNCPT.CODCOLIGADA = PFUNC.CODCOLIGADA) AND (PFUNC.CHAPA = :2) AND (PFUNCPT.CHAPA = PFUNC.CHAPA)"),
+      QStringLiteral(
+          "SELECT PFUNCPT.TAXAFIXAIRS, PFUNCPT.ESTADOCIVILFISCAL, PFUNCPT.DEFICIENTEFISICO, "
+          "PFUNC.APOSENTADO, PFUNC.CODSECAO FROM PFUNCPT, PFUNC WHERE (PFUNC.CODCOLIGADA = :1) AND "
+          "(PFUNCPT.CODCOLIGADA = PFUNC.CODCOLIGADA) AND (PFUNC.CHAPA = :2) AND (PFUNCPT.CHAPA = PFUNC.CHAPA)"),
       {CurrentCodColigada(), chapa});
   if (q->IsEmpty())
     CalcPTSemIRS(chapa);
@@ -230,9 +231,9 @@ bool TCalcImpostosPT::CarregaTabelaFuncionario(TTabelaCalculo& Tabela, int Mes, 
   return ok;
 }
 
-void TCalcImpostosPT::CalculaINSS(TTabelaCalculo& Tabela, long double& Aliquota, long double Base,
-                                  long double Deducao, long double& Valor, long double& Aliquota2, long double& Valor2,
-                                  int, const QString& MarcaAutonomo, const QString& Funcionario)
+void TCalcImpostosPT::CalculaINSS(TTabelaCalculo& Tabela, long double& Aliquota, long double Base, long double Deducao,
+                                  long double& Valor, long double& Aliquota2, long double& Valor2, int,
+                                  const QString& MarcaAutonomo, const QString& Funcionario)
 {
   Valor2 = 0;
   Aliquota2 = 0;
@@ -255,9 +256,8 @@ void TCalcImpostosPT::CalculaINSS(TTabelaCalculo& Tabela, long double& Aliquota,
     if (!Tabela.faixas || Tabela.faixas->empty())
       return;
     std::vector<TFaixaCalculo>& faixas = *Tabela.faixas;
-    auto teto = OpenSQLQuery(
-        QStringLiteral("SELECT TETOSSOCIAL FROM PFUNCPT WHERE CODCOLIGADA = :1 AND CHAPA = :2"),
-        {CurrentCodColigada(), Funcionario});
+    auto teto = OpenSQLQuery(QStringLiteral("SELECT TETOSSOCIAL FROM PFUNCPT WHERE CODCOLIGADA = :1 AND CHAPA = :2"),
+                             {CurrentCodColigada(), Funcionario});
     const int comTeto = teto->IsEmpty() || teto->Fields(0)->IsNull() ? 0 : teto->Fields(0)->AsInteger();
     if (comTeto == 1) {
       if (Base * 10000.0L > static_cast<long double>(faixas[0].limite))

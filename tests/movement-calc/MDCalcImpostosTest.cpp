@@ -26,7 +26,10 @@ protected:
   {
     ModuleSession::SetUp();
     Tabela("IRRF", 2, QDate(2015, 4, 1), QDate(2023, 4, 30), 0, 0,
-           {{1903.98, 0, 0}, {2826.65, 7.5, 142.80}, {3751.05, 15, 354.80}, {4664.68, 22.5, 636.13},
+           {{1903.98, 0, 0},
+            {2826.65, 7.5, 142.80},
+            {3751.05, 15, 354.80},
+            {4664.68, 22.5, 636.13},
             {10000, 27.5, 869.36}});
     Tabela("INSS", 1, QDate(2019, 1, 1), QDate(2019, 12, 31), 0, 0,
            {{1751.81, 8, 0, 7.5}, {2919.72, 9, 0, 8.5}, {5839.45, 11, 0, 10}});
@@ -177,8 +180,9 @@ TEST_P(CalcImpostos, EmployeeIncomeTaxDeductsDependantsAndDropsTaxBelowTheMinimu
   ValorFixo(8, 100);
   ASSERT_TRUE(ImpCarregaParametros(5, 2020, 2));
   EXPECT_EQ(TabelaIRRF.quantidade, 5);
-  Exec(S("INSERT INTO PFUNC (CODCOLIGADA, CHAPA, NOME, NRODEPIRRF, TEMMAIS65ANOS, APOSENTADO, DEDUZIRRF65) VALUES "
-         "(1, '007', 'Rui', 2, 0, '1', 1)"));
+  Exec(
+      S("INSERT INTO PFUNC (CODCOLIGADA, CHAPA, NOME, NRODEPIRRF, TEMMAIS65ANOS, APOSENTADO, DEDUZIRRF65) VALUES "
+        "(1, '007', 'Rui', 2, 0, '1', 1)"));
   Exec(S("INSERT INTO PFHSTNDP (CODCOLIGADA, CHAPA, DTMUDANCA, NRODEPENDIRRF) VALUES (1, '007', :1, 1)"),
        {QDate(2019, 1, 1)});
   Exec(S("INSERT INTO PFHSTNDP (CODCOLIGADA, CHAPA, DTMUDANCA, NRODEPENDIRRF) VALUES (1, '007', :1, 0)"),
@@ -394,7 +398,9 @@ TEST_P(CalcImpostosPT, FixedRatesMissingDataAndTheSocialSecurityCeiling)
   EXPECT_EQ(Erro([&] { pt.CalculaIRRF(t, x9.get(), false, false, v, aliq, 100); }),
             S("Funcionário chapa ( X9 ) não possui tabela de IRS ou percentual cadastrados!!!"));
   INSS r;
-  EXPECT_EQ(Erro([&] { ImpCalculaINSS(TabelaINSS, r.Aliquota, 100, 0, r.Valor, r.Aliquota2, r.Valor2, 1, S(), S("X9")); }),
+  EXPECT_EQ(Erro([&] {
+              ImpCalculaINSS(TabelaINSS, r.Aliquota, 100, 0, r.Valor, r.Aliquota2, r.Valor2, 1, S(), S("X9"));
+            }),
             S("Funcionário chapa ( X9 ) não possui tabela de SS ou percentual cadastrados!!!"));
 
   // social security with the ceiling on: 11% of 3000 at most
