@@ -271,7 +271,7 @@ QString FinCodBarras()
   b.IdLan = FinInteiro(lan, "IDLAN");
   b.Coligada = FinInteiro(lan, "CODCOLIGADA");
   b.Vencimento = FinData(lan, "DATAVENCIMENTO");
-  b.Valor = ValorCodBarrasBanco(q->FieldByName(QStringLiteral("NUMBANCO"))->AsString(), b.IdLan, 0,
+  b.Valor = ValorCodBarrasBanco(q->FieldByName(QStringLiteral("NUMBANCO"))->AsString(), b.IdLan, 1,
                                 Currency(FinNumero(lan, "VALORORIGINAL")));
   return s->MontaCodBarrasBoleto(b);
 }
@@ -468,11 +468,11 @@ void FinIUR(TValorFormula& R, const TValorFormula* P, int)
   QDate referencia;
   if (zero) {
     referencia = PlenorbQX()->GetContextDate();
-    n = MonthsBetween(base, referencia);
+    n = MonthsBetween(referencia, base);
   } else {
     referencia = FinParamData(P, 0);
     if (!periodico)
-      n = MonthsBetween(base, referencia);
+      n = MonthsBetween(referencia, base);
   }
   if (n < 0 || !referencia.isValid())
     return;
@@ -490,7 +490,7 @@ void FinIUR(TValorFormula& R, const TValorFormula* P, int)
   const bool ativo = FinTexto(c, "STATUSFAT") != QLatin1String("F") && (!fim.isValid() || !(fim < QDate(ys, ms, 1)));
   auto mesDe = [&](const QDate& D) { return D.isValid() && D.year() == ys && D.month() == ms; };
   const bool naData = mesDe(ultimo) || (!ultimo.isValid() && mesDe(inicio)) || zero ||
-                      (!periodico && !ultimo.isValid() && MonthsBetween(base, referencia) >= 1);
+                      (!periodico && !ultimo.isValid() && MonthsBetween(referencia, base) >= 1);
   const bool moedas = FinTexto(c, "CODMOEREAJUSTE") == indice && FinTexto(c, "CODMOEPRECOFATURAMENTO") != indice;
   if (!ativo || !naData || !moedas)
     return;
