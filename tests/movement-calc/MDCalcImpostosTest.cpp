@@ -3,6 +3,8 @@
 #include "MDCalcImpostos.h"
 #include "PlenorbQX.h"
 #include "db/TDataSet.h"
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <cmath>
 
 namespace {
@@ -419,6 +421,32 @@ TEST_P(CalcImpostosPT, FixedRatesMissingDataAndTheSocialSecurityCeiling)
   EXPECT_EQ(r.Aliquota, -1);
   EXPECT_EQ(r.Valor2, 0);
   EXPECT_EQ(r.Aliquota2, 0);
+}
+
+TEST(LogCalculo, WritesOnlyWhenEnabledAndFlushesPast200Lines)
+{
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath(S("calculo.log"));
+  TLogCalculo log;
+  log.Escreve(S("2"), S("sem log"));
+  log.Registra(S("1"), arquivo);
+  log.Escreve(S("2"), S("desligado"));
+  EXPECT_EQ(log.LinhasPendentes(S("2")), 0);
+  log.Habilitado = true;
+  // every name goes to the first log
+  for (int i = 1; i <= 200; ++i)
+    log.Escreve(S("2"), S("linha %1").arg(i));
+  EXPECT_EQ(log.LinhasPendentes(S("1")), 200);
+  log.Escreve(S("2"));
+  EXPECT_EQ(log.LinhasPendentes(S("1")), 0);
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+  ASSERT_EQ(linhas.size(), 202);  // 201 lines and the last line feed
+  EXPECT_EQ(linhas.first(), S("linha 1"));
+  EXPECT_EQ(linhas.at(200), S(""));
+  // the program's log is never enabled: the calculation writes nothing
+  EXPECT_FALSE(LogCalculo()->Habilitado);
 }
 
 }  // namespace
