@@ -412,6 +412,12 @@ TEST_P(CalcImpostosPT, FixedRatesMissingDataAndTheSocialSecurityCeiling)
   Exec(S("UPDATE PFUNCPT SET TETOSSOCIAL = 0"));
   r = CalculaINSSMes(5000, "", 1, 0, "F1");
   EXPECT_NEAR(double(r.Valor), 550, 1e-9);
+  // without a payroll period the employee's table is the one of the month asked for
+  PeriodoCalculo = TPeriodoCalculo();
+  r = INSS();
+  ImpCalculaINSSMes(5, 2020, r.Aliquota, 1000, 0, r.Valor, r.Aliquota2, r.Valor2, 1, S(), S("F1"));
+  EXPECT_NEAR(double(r.Valor), 110, 1e-9);
+  EXPECT_EQ(PeriodoCalculo.MesReferencia, 0);
 
   // on a Portuguese installation the parameters are never missing; without an employee
   // nothing is computed
