@@ -313,10 +313,17 @@ TEST_P(ContratoMovimento, ContractCodesPricesAndInstalmentTexts)
   for (const Caso& c : textos)
     EXPECT_EQ(Texto(c.Formula, c.K), S::fromUtf8(c.Esperado)) << c.Formula;
 
+  // ended in 2024: no next due date
+  EXPECT_EQ(Texto("PROXVCTOTMCNT", Cnt(1, 7, 1)), S(""));
   Exec(S("UPDATE TITMCNT SET DATAFIM = NULL WHERE NSEQITMCNT = 1"));
   Reabre();
   EXPECT_EQ(Texto("PARCITEMCNT", Cnt(1, 7, 1)), S("Indefinido"));
   EXPECT_EQ(Texto("PARCITEMCNTMOV(1)", Cnt(1, 7, 1)), S("Indefinido"));
+  // open-ended: the start of the period billed; never billed and without grace: the warning
+  EXPECT_EQ(Texto("PROXVCTOTMCNT", Cnt(1, 7, 1)), S("01/03/2024"));
+  Exec(S("UPDATE TMOV SET STATUS = 'C' WHERE IDMOV = 10"));
+  Reabre();
+  EXPECT_EQ(Texto("PROXVCTOTMCNT", Cnt(1, 7, 1)), S("SEM CARE. NUNCA FAT."));
 
   EXPECT_NEAR(Numero("IPF", Cnt(2, 7, 2)), 123.46, 1e-9);
   EXPECT_NEAR(Numero("VALORPRIMPARCITMCNT", Cnt(2, 7, 2)), 369.87, 1e-9);
