@@ -4,6 +4,7 @@
 #include "MovimentoFixture.h"
 #include "PlenorbQX.h"
 #include "QXSDates.h"
+#include "db/TClientDataSet.h"
 
 namespace {
 
@@ -160,6 +161,44 @@ TEST_P(FinanceiroMovimento, DueDatesReceiptsAndCollectionFormsOfTheEntries)
   EXPECT_EQ(Texto("VECTON(1)", Item(1, 11)), S(""));
   EXPECT_EQ(Numero("VALORABERTOITEMLCT", Item(1, 11)), 0);
   EXPECT_EQ(Numero("VALORBAIXADOULTITEMLCT", {11, 1, 4, 0, 0}), 0);
+}
+
+TEST_P(FinanceiroMovimento, ConversionDateByTheMovementsBaseDate)
+{
+  TClientDataSet mov;
+  mov.FieldDefs()->Add(S("CODCOLIGADA"), ftInteger);
+  mov.FieldDefs()->Add(S("IDMOV"), ftInteger);
+  mov.FieldDefs()->Add(S("DATABASEMOV"), ftString, 1);
+  for (const char* c : {"DATAEMISSAO", "DATASAIDA", "DATAEXTRA1", "DATAEXTRA2"})
+    mov.FieldDefs()->Add(S(c), ftDateTime);
+  mov.CreateDataSet();
+  mov.Append();
+  mov.FieldByName(S("CODCOLIGADA"))->SetAsInteger(1);
+  mov.FieldByName(S("IDMOV"))->SetAsInteger(10);
+  mov.FieldByName(S("DATAEMISSAO"))->SetAsDateTime(QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
+  mov.FieldByName(S("DATASAIDA"))->SetAsDateTime(QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
+  mov.Post();
+  Motor->EmpilhaDataSets(&mov, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr);
+  struct Caso {
+    const char* Base;
+    TDataPacked Esperado;
+  } casos[] = {
+      {"0", DataPacked(2, 1, 2024)},
+      {"1", DataPacked(5, 1, 2024)},
+      {"2", 0},  // a column without date gives the empty date
+      {"", DataDoSistema()},
+      {"9", DataDoSistema()},
+  };
+  for (const Caso& c : casos) {
+    mov.Edit();
+    mov.FieldByName(S("DATABASEMOV"))->SetAsString(S(c.Base));
+    mov.Post();
+    const TValorFormula v = Roda(S("DATACONVMOE"), Item(1));
+    EXPECT_EQ(v.Tipo, tvfData) << c.Base;
+    EXPECT_EQ(v.Data, c.Esperado) << c.Base;
+  }
+  Motor->DesempilhaDataSets();
 }
 
 // Builds the slip's bar code from what it is given and groups the line in fives.
