@@ -583,6 +583,8 @@ TCallbacksMovimento CallbacksMovimento()
   CallbacksTabelasMovimento(c);
   CallbacksDatasTextosMovimento(c);
   CallbacksValoresMovimento(c);
+  CallbacksFinanceirosMovimento(c);
+  CallbacksRelacoesMovimento(c);
   return c;
 }
 

@@ -30,6 +30,10 @@ void CallbacksTabelasMovimento(TCallbacksMovimento& Callbacks);
 void CallbacksDatasTextosMovimento(TCallbacksMovimento& Callbacks);
 // Taxes, movement and item values, apportionments and commissions.
 void CallbacksValoresMovimento(TCallbacksMovimento& Callbacks);
+// Financial entries, payment terms, currencies and contracts.
+void CallbacksFinanceirosMovimento(TCallbacksMovimento& Callbacks);
+// Related movements, orders, advances, production structures, turnover and item lists.
+void CallbacksRelacoesMovimento(TCallbacksMovimento& Callbacks);
 // Every callback the library has.
 TCallbacksMovimento CallbacksMovimento();
 
@@ -59,3 +63,12 @@ void LeCampoTabela(TDataSet* DataSet, const QString& Funcao, const TValorFormula
 void ResultadoTexto(TValorFormula& Resultado, const QString& Texto);
 // Today's date as the system's short date text read back.
 TDataPacked DataDoSistema();
+
+// The production centres of a product: for each structure the product is a component of,
+// the centres of its production processes, in the order the database gives them. One
+// caller at a time.
+class TConsultaCentro {
+public:
+  void CentrosDoProduto(int IdProduto, QStringList& Lista);
+};
+TConsultaCentro* ConsultaCentro();
