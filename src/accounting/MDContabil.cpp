@@ -15,8 +15,7 @@
 namespace {
 
 // Runs F with the dataset's controls disabled, enabling them again in all cases.
-template <typename F>
-void ContabilSemControles(TDataSet* DataSet, F&& Funcao)
+template <typename F> void ContabilSemControles(TDataSet* DataSet, F&& Funcao)
 {
   if (!DataSet) {
     Funcao();
@@ -156,10 +155,7 @@ void TContabil::FiltraFQItmEvC(int CodEvento)
   FItens->First();
 }
 
-int TContabil::Evento(const char* Campo) const
-{
-  return FEvento->FieldByName(QString::fromLatin1(Campo))->AsInteger();
-}
+int TContabil::Evento(const char* Campo) const { return FEvento->FieldByName(QString::fromLatin1(Campo))->AsInteger(); }
 
 QVariant TContabil::Item(const char* Campo) const
 {
@@ -204,10 +200,7 @@ Currency TContabil::ValorCabecalho() const
   return v < Currency() ? -v : v;
 }
 
-Currency TContabil::Converte(Currency Valor) const
-{
-  return ConverteParaMoedaNacional(Moeda, DataContabil, Valor);
-}
+Currency TContabil::Converte(Currency Valor) const { return ConverteParaMoedaNacional(Moeda, DataContabil, Valor); }
 
 double TContabil::GetPercentualItem(TDataSet* DataSet)
 {
@@ -516,9 +509,9 @@ int TContabil::ConfereLancamentos()
           for (rateio->First(); !rateio->Eof(); rateio->Next())
             soma += rateio->FieldByName(QStringLiteral("VALOR"))->AsCurrency();
           if (soma != valor)
-            throw Exception((l == 0 ? QStringLiteral("Rateio para conta débito ")
-                                    : QStringLiteral("Rateio para conta crédito ")) +
-                            conta + QStringLiteral(" não confere!"));
+            throw Exception(
+                (l == 0 ? QStringLiteral("Rateio para conta débito ") : QStringLiteral("Rateio para conta crédito ")) +
+                conta + QStringLiteral(" não confere!"));
         }
       }
     });

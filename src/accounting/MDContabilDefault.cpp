@@ -73,9 +73,9 @@ void TContabil::ObtemDefaultContabilidade(TQXSQuery* Q, QString& CampoId)
     CampoId = QString::fromLatin1(Id);
   };
   auto doProduto = [&](const char* Coluna) {
-    return ExecSQLValor(QStringLiteral("SELECT %1 FROM TPRD%2 WHERE IDPRD=:A AND CODCOLIGADA=:B")
-                            .arg(QLatin1String(Coluna), hint),
-                        {ValorPosicao(fonte, poIdPrd), FCodColigada}, QVariant());
+    return ExecSQLValor(
+        QStringLiteral("SELECT %1 FROM TPRD%2 WHERE IDPRD=:A AND CODCOLIGADA=:B").arg(QLatin1String(Coluna), hint),
+        {ValorPosicao(fonte, poIdPrd), FCodColigada}, QVariant());
   };
   auto campoFonte = [&](const char* Campo) {
     TField* f = fonte && fonte->Active() ? fonte->FindField(QString::fromLatin1(Campo)) : nullptr;
@@ -94,15 +94,15 @@ void TContabil::ObtemDefaultContabilidade(TQXSQuery* Q, QString& CampoId)
   case 34:
   case 35: {
     if (origem == 1 && !temCampo(poCodCfo))
-      throw Exception(QStringLiteral("Não é possível utilizar defaults contábeis de cliente/fornecedor neste contexto."));
+      throw Exception(
+          QStringLiteral("Não é possível utilizar defaults contábeis de cliente/fornecedor neste contexto."));
     if (!temCampo(poCodColCfo) || (origem == 1 && !temCampo(poCodCfo))) {
       nenhum("FCFOCONT", "IDCFOCONT");
       break;
     }
     const int pagrec = origem == 34 ? 1 : origem == 35 ? 2 : LadoCliente ? 1 : 2;
-    simples("FCFOCONT",
-            {{"CODCOLCFO", ValorPosicao(cab, poCodColCfo)}, {"CODCFO", ValorPosicao(cab, poCodCfo)}}, "TIPO",
-            "IDCFOCONT");
+    simples("FCFOCONT", {{"CODCOLCFO", ValorPosicao(cab, poCodColCfo)}, {"CODCFO", ValorPosicao(cab, poCodCfo)}},
+            "TIPO", "IDCFOCONT");
     sql += QStringLiteral(" AND PAGREC = :PAGREC");
     valores << pagrec;
     break;
@@ -134,8 +134,9 @@ void TContabil::ObtemDefaultContabilidade(TQXSQuery* Q, QString& CampoId)
   case 14: simples("FTB2CONT", {{"CODTB2PCN", ValorPosicao(fonte, poTabFin2)}}, "TIPO", "IDTB2PCNCONT"); break;
   case 15: simples("TFILCONT", {{"CODFILIAL", ValorPosicao(cab, poFilialDestino)}}, "TIPO", "IDFILCONT"); break;
   case 16:
-    sql = QStringLiteral("SELECT * FROM ZLANCONT %1 WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND TIPO = :3 AND INCOUBX = "
-                         ":4")
+    sql = QStringLiteral(
+              "SELECT * FROM ZLANCONT %1 WHERE CODCOLIGADA = :1 AND IDLAN = :2 AND TIPO = :3 AND INCOUBX = "
+              ":4")
               .arg(hint);
     valores = {FCodColigada, ValorPosicao(cab, poIdDocumento), tipo, 4};
     CampoId = QStringLiteral("IDLANCONT");
@@ -160,11 +161,12 @@ void TContabil::ObtemDefaultContabilidade(TQXSQuery* Q, QString& CampoId)
     break;
   }
   case 26:
-    sql = QStringLiteral(" SELECT IGRPCONT.CODCOLIGADA, NULL AS TIPO, 100 AS PERCENTUAL, NULL AS CODFILIAL, NULL AS "
-                         "CODDEPARTAMENTO, NULL AS CODCCUSTO,  NULL AS CODHISTP, NULL AS COMPLHISTORICO, CODCOLCBEM AS "
-                         "CODCOLCONTA,  CONTABEM AS CODCONTA, NULL AS CLASSCONTA, NULL AS IDRAT FROM IGRPCONT %1, TPRD "
-                         "%1 WHERE IGRPCONT.CODCOLIGADA = :1 AND IGRPCONT.CODCOLIGADA = TPRD.CODCOLIGADA AND "
-                         "IGRPCONT.CODGRUPO = TPRD.CODGRUPO AND TPRD.IDPRD = :2")
+    sql = QStringLiteral(
+              " SELECT IGRPCONT.CODCOLIGADA, NULL AS TIPO, 100 AS PERCENTUAL, NULL AS CODFILIAL, NULL AS "
+              "CODDEPARTAMENTO, NULL AS CODCCUSTO,  NULL AS CODHISTP, NULL AS COMPLHISTORICO, CODCOLCBEM AS "
+              "CODCOLCONTA,  CONTABEM AS CODCONTA, NULL AS CLASSCONTA, NULL AS IDRAT FROM IGRPCONT %1, TPRD "
+              "%1 WHERE IGRPCONT.CODCOLIGADA = :1 AND IGRPCONT.CODCOLIGADA = TPRD.CODCOLIGADA AND "
+              "IGRPCONT.CODGRUPO = TPRD.CODGRUPO AND TPRD.IDPRD = :2")
               .arg(hint);
     valores = {FCodColigada, ValorPosicao(fonte, poIdPrd)};
     if (!FiltroClasse.isEmpty()) {
@@ -178,9 +180,8 @@ void TContabil::ObtemDefaultContabilidade(TQXSQuery* Q, QString& CampoId)
       nenhum("FCXACONT", "IDCXACONT");
       break;
     }
-    simples("FCXACONT",
-            {{"CODCXA", ValorPosicao(cab, poCxaTransf)}, {"CODCOLCXA", ValorPosicao(cab, poColCxaTransf)}}, "TIPO",
-            "IDCXACONT");
+    simples("FCXACONT", {{"CODCXA", ValorPosicao(cab, poCxaTransf)}, {"CODCOLCXA", ValorPosicao(cab, poColCxaTransf)}},
+            "TIPO", "IDCXACONT");
     sql += QStringLiteral(" AND MUTUO = 0");
     break;
   case 33: simples("TTRACONT", {{"CODTRA", campoFonte("CODTRA")}}, "DEBOUCRED", "IDTRACONT"); break;
@@ -205,20 +206,22 @@ void TContabil::ObtemDefaultContabilidade(TQXSQuery* Q, QString& CampoId)
     break;
   }
   case 39:
-    sql = QStringLiteral("SELECT DISTINCT SBOLSACONT.* FROM SLAN JOIN SBOLSALAN ON SBOLSALAN.CODCOLIGADA = "
-                         "SLAN.CODCOLIGADA AND SBOLSALAN.IDLAN = SLAN.IDLAN JOIN SBOLSACONT ON SBOLSACONT.CODCOLIGADA = "
-                         "SBOLSALAN.CODCOLIGADA AND SBOLSACONT.CODBOLSA = SBOLSALAN.CODBOLSA WHERE SLAN.CODCOLIGADA = "
-                         ":CODCOLIGADA AND SLAN.IDLAN = :IDLAN AND SBOLSACONT.TIPO = :TIPO AND SBOLSACONT.CODBOLSA = "
-                         ":CODBOLSA");
+    sql = QStringLiteral(
+        "SELECT DISTINCT SBOLSACONT.* FROM SLAN JOIN SBOLSALAN ON SBOLSALAN.CODCOLIGADA = "
+        "SLAN.CODCOLIGADA AND SBOLSALAN.IDLAN = SLAN.IDLAN JOIN SBOLSACONT ON SBOLSACONT.CODCOLIGADA = "
+        "SBOLSALAN.CODCOLIGADA AND SBOLSACONT.CODBOLSA = SBOLSALAN.CODBOLSA WHERE SLAN.CODCOLIGADA = "
+        ":CODCOLIGADA AND SLAN.IDLAN = :IDLAN AND SBOLSACONT.TIPO = :TIPO AND SBOLSACONT.CODBOLSA = "
+        ":CODBOLSA");
     valores = {FCodColigada, campoFonte("IDLAN"), tipo, campoFonte("CODBOLSA")};
     CampoId = QStringLiteral("IDBOLSACONT");
     break;
   case 40:
-    sql = QStringLiteral("SELECT DISTINCT SSERVICOCONT.* FROM SLAN JOIN SPARCELA ON SPARCELA.CODCOLIGADA = "
-                         "SLAN.CODCOLIGADA AND SPARCELA.IDPARCELA = SLAN.IDPARCELA JOIN SSERVICOCONT ON "
-                         "SSERVICOCONT.CODCOLIGADA = SPARCELA.CODCOLIGADA AND SSERVICOCONT.CODSERVICO = "
-                         "SPARCELA.CODSERVICO WHERE SLAN.CODCOLIGADA = :CODCOLIGADA AND SLAN.IDLAN = :IDLAN AND "
-                         "SSERVICOCONT.TIPO = :TIPO");
+    sql = QStringLiteral(
+        "SELECT DISTINCT SSERVICOCONT.* FROM SLAN JOIN SPARCELA ON SPARCELA.CODCOLIGADA = "
+        "SLAN.CODCOLIGADA AND SPARCELA.IDPARCELA = SLAN.IDPARCELA JOIN SSERVICOCONT ON "
+        "SSERVICOCONT.CODCOLIGADA = SPARCELA.CODCOLIGADA AND SSERVICOCONT.CODSERVICO = "
+        "SPARCELA.CODSERVICO WHERE SLAN.CODCOLIGADA = :CODCOLIGADA AND SLAN.IDLAN = :IDLAN AND "
+        "SSERVICOCONT.TIPO = :TIPO");
     valores = {FCodColigada, campoFonte("IDLAN"), tipo};
     CampoId = QStringLiteral("IDSERVICOCONT");
     break;
@@ -237,8 +240,7 @@ void TContabil::ObtemDefaultContabilidade(TQXSQuery* Q, QString& CampoId)
     simples("TTBORCAMENTOCONT", {{"CODTBORCAMENTO", doProduto("CODTBORCAMENTO").toString()}}, "DEBOUCRED",
             "IDTBORCAMENTOCONT");
     break;
-  default:
-    throw Exception(QStringLiteral("Origem de default contábil %1 não prevista.").arg(origem));
+  default: throw Exception(QStringLiteral("Origem de default contábil %1 não prevista.").arg(origem));
   }
   if (origem >= 39 && origem <= 41 && !FiltroClasse.isEmpty()) {
     sql += FiltroClasse;
@@ -267,8 +269,9 @@ void TContabil::ObtemDefaultCaixa(TDataSet* Cabecalho, TQXSQuery* Q, const QStri
 
 void TContabil::ValidaDefaultBaixa(TDataSet*, TQXSQuery*, int)
 {
-  throw Exception(QStringLiteral("A opção de buscar o default de baixa dos lançamentos faturados só pode ser "
-                                 "utilizada na baixa de vencimentos de fatura."));
+  throw Exception(
+      QStringLiteral("A opção de buscar o default de baixa dos lançamentos faturados só pode ser "
+                     "utilizada na baixa de vencimentos de fatura."));
 }
 
 void TContabil::ObtemDefaultRateio(TQXSQuery* Q, const QVariant& IdDefault)

@@ -22,8 +22,7 @@ QVariantMap ContabilGeracaoCopia(TDataSet* DataSet)
 bool ContabilGeracaoAberto(TDataSet* DataSet) { return DataSet && DataSet->Active(); }
 
 // Walks every row of a dataset with its controls disabled, leaving it where it was.
-template <typename F>
-void ContabilGeracaoPercorre(TDataSet* DataSet, F&& Funcao)
+template <typename F> void ContabilGeracaoPercorre(TDataSet* DataSet, F&& Funcao)
 {
   if (!ContabilGeracaoAberto(DataSet) || DataSet->IsEmpty())
     return;
@@ -296,9 +295,11 @@ void TContabil::GeraDefaultLanCont(TDataSet* Linhas, TDataSet* Rateio, const QSt
     ++i;
     const QVariant idDefault = defaults.FieldByName(campoId)->Value();
     Linhas->Append();
-    Linhas->FieldByName(QStringLiteral("CODCOLCONTA"))->SetValue(defaults.FieldByName(QStringLiteral("CODCOLCONTA"))->Value());
+    Linhas->FieldByName(QStringLiteral("CODCOLCONTA"))
+        ->SetValue(defaults.FieldByName(QStringLiteral("CODCOLCONTA"))->Value());
     try {
-      Linhas->FieldByName(QStringLiteral("CODCONTA"))->SetValue(defaults.FieldByName(QStringLiteral("CODCONTA"))->Value());
+      Linhas->FieldByName(QStringLiteral("CODCONTA"))
+          ->SetValue(defaults.FieldByName(QStringLiteral("CODCONTA"))->Value());
     } catch (const Exception&) {
     }
     const QVariant histItem = Item("CODHISTP");
@@ -310,9 +311,9 @@ void TContabil::GeraDefaultLanCont(TDataSet* Linhas, TDataSet* Rateio, const QSt
       complemento->SetAsString(DescricaoHistorico(hist));
     }
     const QVariant complItem = Item("COMPLHISTORICO");
-    complemento->SetAsString(complemento->AsString() + (complItem.isNull()
-                                                ? defaults.FieldByName(QStringLiteral("COMPLHISTORICO"))->AsString()
-                                                : complItem.toString()));
+    complemento->SetAsString(complemento->AsString() +
+                             (complItem.isNull() ? defaults.FieldByName(QStringLiteral("COMPLHISTORICO"))->AsString()
+                                                 : complItem.toString()));
     Linhas->FieldByName(QStringLiteral("TIPO"))->SetValue(Item("TIPOLANCAMENTO"));
     Linhas->FieldByName(QStringLiteral("VALOR"))->SetAsCurrency(Currency());
     Currency v;
@@ -325,7 +326,8 @@ void TContabil::GeraDefaultLanCont(TDataSet* Linhas, TDataSet* Rateio, const QSt
         else if (origem == 37)
           v = Arredonda(defaults.FieldByName(QStringLiteral("VALOR"))->AsCurrency());
         else if (origem == 16)
-          v = Arredonda(CalculaValorLancamento(i == n && Item("PERCENTUAL").toDouble() == 100.0, lado, &defaults, base));
+          v = Arredonda(
+              CalculaValorLancamento(i == n && Item("PERCENTUAL").toDouble() == 100.0, lado, &defaults, base));
         else
           v = Arredonda(base);
         acumulado += v;
@@ -372,7 +374,7 @@ void TContabil::AgrupaLancamentos(TDataSet* Linhas, TDataSet* Rateio)
     return;
   const QString id = CampoIdLinha().toUpper();
   const QString doc = CampoIdDocumento().toUpper();
-  static const char* const chave[] = {"CODCOLCONTA", "CODCONTA",  "TIPO",    "CODFILIAL",
+  static const char* const chave[] = {"CODCOLCONTA",     "CODCONTA",  "TIPO",    "CODFILIAL",
                                       "CODDEPARTAMENTO", "CODCCUSTO", "CODHISTP"};
   QList<QVariantMap> linhas, agrupadas;
   ContabilGeracaoPercorre(Linhas, [&] { linhas << ContabilGeracaoCopia(Linhas); });
@@ -400,9 +402,9 @@ void TContabil::AgrupaLancamentos(TDataSet* Linhas, TDataSet* Rateio)
       agrupadas << l;
     } else {
       QVariantMap& a = agrupadas[k];
-      a[QStringLiteral("VALOR")] = QVariant::fromValue(
-          (Currency(a.value(QStringLiteral("VALOR")).toDouble()) + Currency(l.value(QStringLiteral("VALOR")).toDouble()))
-              .ToDouble());
+      a[QStringLiteral("VALOR")] = QVariant::fromValue((Currency(a.value(QStringLiteral("VALOR")).toDouble()) +
+                                                        Currency(l.value(QStringLiteral("VALOR")).toDouble()))
+                                                           .ToDouble());
     }
     destino.insert(l.value(id).toString() + u'|' + l.value(QStringLiteral("TIPO")).toString(), k);
   }
@@ -426,8 +428,8 @@ void TContabil::AgrupaLancamentos(TDataSet* Linhas, TDataSet* Rateio)
     int j = 0;
     for (; j < rateiosAgrupados.size(); ++j) {
       const QVariantMap& e = rateiosAgrupados.at(j);
-      if (e.value(id) == n.value(id) && e.value(QStringLiteral("CODCOLCONTAGER")).toInt() ==
-                                            n.value(QStringLiteral("CODCOLCONTAGER")).toInt() &&
+      if (e.value(id) == n.value(id) &&
+          e.value(QStringLiteral("CODCOLCONTAGER")).toInt() == n.value(QStringLiteral("CODCOLCONTAGER")).toInt() &&
           e.value(QStringLiteral("CODCONTAGER")) == n.value(QStringLiteral("CODCONTAGER")))
         break;
     }

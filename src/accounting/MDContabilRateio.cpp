@@ -10,8 +10,7 @@
 namespace {
 
 // Runs F on every row of the dataset and puts it back where it was.
-template <typename F>
-void ContabilRateioPercorre(TDataSet* DataSet, F&& Funcao)
+template <typename F> void ContabilRateioPercorre(TDataSet* DataSet, F&& Funcao)
 {
   if (!DataSet || !DataSet->Active() || DataSet->IsEmpty())
     return;
@@ -168,6 +167,11 @@ void TContabil::ObtemContaGerencial(QVariant& CodColContaGer, QString& CodContaG
 {
   CodColContaGer = QVariant();
   CodContaGer.clear();
+  if (FGerados->FieldByName(QStringLiteral("ORIGEMCONTA"))->AsInteger() == 2) {
+    CodColContaGer = FGerados->FieldByName(QStringLiteral("CODCOLCONTAGER"))->Value();
+    CodContaGer = FGerados->FieldByName(QStringLiteral("CODCONTAGER"))->AsString();
+    return;
+  }
   const QString incGer = FGerados->FieldByName(QStringLiteral("INCIDENCIA"))->AsString().trimmed().toUpper();
   TDataSet* fonte = incGer == u"I"   ? FDS.Itens
                     : incGer == u"R" ? FDS.RatCCustoMov
@@ -221,8 +225,9 @@ void TContabil::ObtemContaGerencial(QVariant& CodColContaGer, QString& CodContaG
   } else {
     return;
   }
-  auto q = OpenSQLQuery(QStringLiteral("SELECT CODCOLCONTAGER, CODCONTAGER FROM %1%2 WHERE %3").arg(tabela, hint, condicao),
-                        valores);
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT CODCOLCONTAGER, CODCONTAGER FROM %1%2 WHERE %3").arg(tabela, hint, condicao),
+                   valores);
   if (!q->Eof()) {
     CodColContaGer = q->Fields(0)->Value();
     CodContaGer = q->Fields(1)->AsString();
@@ -293,7 +298,7 @@ void TContabil::DistribuiRateioDefault(TDataSet* Fonte, Currency& Acumulado, TDa
     const QVariant col = r.contains(QStringLiteral("CODCOLCONTAGER")) ? r.value(QStringLiteral("CODCOLCONTAGER"))
                                                                       : r.value(QStringLiteral("CODCOLGERENCIAL"));
     const QString conta = (r.contains(QStringLiteral("CODCONTAGER")) ? r.value(QStringLiteral("CODCONTAGER"))
-                                                                      : r.value(QStringLiteral("CODGERENCIAL")))
+                                                                     : r.value(QStringLiteral("CODGERENCIAL")))
                               .toString();
     PosicionaRateio(Rateio, Linhas, col, conta);
     Currency v;

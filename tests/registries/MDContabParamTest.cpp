@@ -78,29 +78,41 @@ TEST_P(ContabParam, LoadsTheRowsAndTheirDefaults)
          EXPECT_TRUE(p.Flag[145]);  // follows 95 when absent
          EXPECT_EQ(p.SimboloMoeda, QStringLiteral("EUR"));
        }},
-      {"separator between blanks", {{78, " / ", 0}}, false,
+      {"separator between blanks",
+       {{78, " / ", 0}},
+       false,
        [](const TRegParams& p) { EXPECT_EQ(p.Separador, QStringLiteral("/")); }},
-      {"blank separator", {{78, "   ", 0}}, false,
+      {"blank separator",
+       {{78, "   ", 0}},
+       false,
        [](const TRegParams& p) { EXPECT_EQ(p.Separador, QStringLiteral("-")); }},
-      {"a chart mask", {{3, "9.9.99", 0}}, true,
+      {"a chart mask",
+       {{3, "9.9.99", 0}},
+       true,
        [](const TRegParams& p) {
          EXPECT_EQ(p.MascaraConta[3], QStringLiteral("9.9.99"));
          EXPECT_EQ(MascaraContaContabil(QStringLiteral("3101")), QStringLiteral("9.9.99"));
        }},
-      {"no masks", {{97, nullptr, 1}}, true,
+      {"no masks",
+       {{97, nullptr, 1}},
+       true,
        [&](const TRegParams& p) {
          for (int i = 0; i < 10; ++i) {
            EXPECT_EQ(p.MascaraConta[i], mascara40) << i;
            EXPECT_EQ(p.MascaraGerencial[i], mascara40) << i;
          }
        }},
-      {"no masks, then a management mask", {{3, "9.99", 0}, {97, nullptr, 1}, {114, "99.9", 0}}, true,
+      {"no masks, then a management mask",
+       {{3, "9.99", 0}, {97, nullptr, 1}, {114, "99.9", 0}},
+       true,
        [&](const TRegParams& p) {
          EXPECT_EQ(p.MascaraConta[3], mascara40);
          EXPECT_EQ(p.MascaraGerencial[1], QStringLiteral("99.9"));
          EXPECT_EQ(p.MascaraGerencial[0], mascara40);
        }},
-      {"skipped and unknown ids", {{20, "x", 1}, {138, nullptr, 1}, {150, nullptr, 1}}, false,
+      {"skipped and unknown ids",
+       {{20, "x", 1}, {138, nullptr, 1}, {150, nullptr, 1}},
+       false,
        [](const TRegParams& p) {
          EXPECT_FALSE(p.Flag[20]);
          EXPECT_FALSE(p.Flag138Global);
@@ -132,8 +144,7 @@ TEST_P(ContabParam, TheUsersEntryPeriodComesFromTheUsersKeys)
     bool Bloqueado;
   } const casos[] = {
       {"no preferences", nullptr, QDate(2026, 1, 1), QDate(2026, 12, 31), false},
-      {"generic keys",
-       "[PERIODOUSRLCTS]\r\nPERIODOUSRLCTSINICIAL=01/02/2026\r\nPERIODOUSRLCTSFINAL=28/02/2026\r\n",
+      {"generic keys", "[PERIODOUSRLCTS]\r\nPERIODOUSRLCTSINICIAL=01/02/2026\r\nPERIODOUSRLCTSFINAL=28/02/2026\r\n",
        QDate(2026, 2, 1), QDate(2026, 2, 28), false},
       {"company keys win",
        "[PERIODOUSRLCTS]\r\nPERIODOUSRLCTSINICIAL=01/02/2026\r\nPERIODOUSRLCTSFINAL=28/02/2026\r\n"
@@ -172,7 +183,8 @@ TEST_P(ContabParam, TheUserCodeIsBoundNotWrittenIntoTheStatement)
                    {QStringLiteral("X' OR '1'='1"), QDateTime(QDate(2024, 3, 1), QTime(8, 0))});
   Linhas({{24, "2026-01-01", 0}, {25, "2026-12-31", 0}});
   Preferencias(QStringLiteral("ANA"),
-               QStringLiteral("[PERIODOUSRLCTS]\r\nPERIODOUSRLCTSINICIAL=01/02/2026\r\nPERIODOUSRLCTSFINAL=28/02/2026\r\n"));
+               QStringLiteral(
+                   "[PERIODOUSRLCTS]\r\nPERIODOUSRLCTSINICIAL=01/02/2026\r\nPERIODOUSRLCTSFINAL=28/02/2026\r\n"));
   CarregaParametrosContabeis();
   QString inicio, fim;
   bool bloqueado = true;
@@ -186,8 +198,9 @@ TEST_P(ContabParam, TheUserCodeIsBoundNotWrittenIntoTheStatement)
 TEST_P(ContabParam, AccountReadersAnswerTheFieldOrNothing)
 {
   LimpaCacheContas();
-  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, MOEDACOMPRA, MOEDAVENDA) VALUES (1, "
-                      "'1.1.01', 'Caixa', 'US$', 'EUR')"));
+  Exec(
+      QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, MOEDACOMPRA, MOEDAVENDA) VALUES (1, "
+                     "'1.1.01', 'Caixa', 'US$', 'EUR')"));
   Exec(QStringLiteral("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO) VALUES (1, 'G1', 'Vendas')"));
   EXPECT_EQ(GetCampoContaContabil(1, QStringLiteral("1.1.01"), QStringLiteral("DESCRICAO")), QStringLiteral("Caixa"));
   EXPECT_EQ(GetCampoContaContabil(1, QStringLiteral("9.9.99"), QStringLiteral("DESCRICAO")), QString());
