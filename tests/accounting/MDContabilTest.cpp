@@ -20,8 +20,7 @@ public:
                                  "CODTB5FAT;CODTB2PCN;IDMOV;IDMOVCONT;VALORLIQUIDO;CONTABILIZADOPORTOTAL;CODCXA;"
                                  "CODCOLCXA;;IDCNT;;;;;;;;;"),
                   1)
-  {
-  }
+  {}
   void UsaEvento(int Cod)
   {
     AbreFQEvC();
@@ -104,9 +103,10 @@ protected:
                              {"IDPRD", ftInteger},
                              {"VALOR", ftCurrency}});
     const std::vector<std::pair<const char*, TFieldType>> linha = {
-        {"CODCOLIGADA", ftInteger}, {"IDMOVCONT", ftInteger},  {"IDMOV", ftInteger},     {"TIPO", ftInteger},
-        {"CODCOLCONTA", ftInteger}, {"CODCONTA", ftString},     {"CODFILIAL", ftInteger}, {"CODDEPARTAMENTO", ftString},
-        {"CODCCUSTO", ftString},    {"CODHISTP", ftString},     {"COMPLHISTORICO", ftString}, {"VALOR", ftCurrency}};
+        {"CODCOLIGADA", ftInteger}, {"IDMOVCONT", ftInteger},      {"IDMOV", ftInteger},
+        {"TIPO", ftInteger},        {"CODCOLCONTA", ftInteger},    {"CODCONTA", ftString},
+        {"CODFILIAL", ftInteger},   {"CODDEPARTAMENTO", ftString}, {"CODCCUSTO", ftString},
+        {"CODHISTP", ftString},     {"COMPLHISTORICO", ftString},  {"VALOR", ftCurrency}};
     Debito = ContabilDataSet(linha);
     Credito = ContabilDataSet(linha);
     Rateio = ContabilDataSet({{"CODCOLIGADA", ftInteger},
@@ -123,8 +123,9 @@ protected:
                                  {"CODCCUSTO", ftString},
                                  {"PERCENTUAL", ftFloat},
                                  {"VALOR", ftCurrency}});
-    Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1.01', '1'), (1, '2.1.01', "
-                        "'0')"));
+    Exec(
+        QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1.01', '1'), (1, '2.1.01', "
+                       "'0')"));
     G = std::make_unique<TContabilTeste>();
   }
   void TearDown() override
@@ -238,8 +239,9 @@ TEST_P(Contabil, RoundsAndAcceptsValues)
 TEST_P(Contabil, BindingInterceptsAndGivesTheHandlersBack)
 {
   Evento(1, {{"PERMITEVALORZERO", 0}}, {});
-  Exec(QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', "
-                      "'IDMOVCONT', 41)"));
+  Exec(
+      QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', "
+                     "'IDMOVCONT', 41)"));
   int antesPost = 0, novos = 0, rolagens = 0, validados = 0;
   Debito->BeforePost = [&](TDataSet*) { ++antesPost; };
   Debito->OnNewRecord = [&](TDataSet*) { ++novos; };
@@ -315,13 +317,28 @@ TEST_P(Contabil, ChecksBalanceAndApportionment)
     int Resultado;
   } const casos[] = {
       {"balanced", {{"2.1.01", 100}}, {{"2.1.01", 60}, {"2.1.01", 40}}, {}, false, nullptr, 1},
-      {"unbalanced", {{"2.1.01", 100}}, {{"2.1.01", 99.99}}, {}, false,
-       "Totais de débito e crédito não estão conferindo !", 0},
-      {"apportionment short", {{"1.1.01", 100}}, {{"2.1.01", 100}}, {60, 39.99}, false,
-       "Rateio para conta débito 1.1.01 não confere!", 0},
+      {"unbalanced",
+       {{"2.1.01", 100}},
+       {{"2.1.01", 99.99}},
+       {},
+       false,
+       "Totais de débito e crédito não estão conferindo !",
+       0},
+      {"apportionment short",
+       {{"1.1.01", 100}},
+       {{"2.1.01", 100}},
+       {60, 39.99},
+       false,
+       "Rateio para conta débito 1.1.01 não confere!",
+       0},
       {"apportionment closes", {{"1.1.01", 100}}, {{"2.1.01", 100}}, {60, 40}, false, nullptr, 1},
-      {"cost centre required", {{"2.1.01", 100}}, {{"2.1.01", 100}}, {}, true,
-       "Centro de custo obrigatório para conta 2.1.01 não informado!", 0},
+      {"cost centre required",
+       {{"2.1.01", 100}},
+       {{"2.1.01", 100}},
+       {},
+       true,
+       "Centro de custo obrigatório para conta 2.1.01 não informado!",
+       0},
       {"one side empty", {{"2.1.01", 0}}, {}, {}, false, nullptr, 2},
   };
   Liga();
@@ -342,7 +359,8 @@ TEST_P(Contabil, ChecksBalanceAndApportionment)
     int g = 0;
     for (double v : c.Rateios) {
       Rateio->Append();
-      Rateio->FieldByName(QStringLiteral("IDMOVCONT"))->SetValue(Debito->FieldByName(QStringLiteral("IDMOVCONT"))->Value());
+      Rateio->FieldByName(QStringLiteral("IDMOVCONT"))
+          ->SetValue(Debito->FieldByName(QStringLiteral("IDMOVCONT"))->Value());
       Rateio->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(1);
       Rateio->FieldByName(QStringLiteral("CODCOLCONTAGER"))->SetAsInteger(1);
       Rateio->FieldByName(QStringLiteral("CODCONTAGER"))->SetAsString(QStringLiteral("G%1").arg(++g));
@@ -389,8 +407,7 @@ TEST_P(Contabil, GeneratesByPercentageClosingWithTheValue)
 // Formula mode: an item falling on the items yields one line per item, a refused value none.
 TEST_P(Contabil, GeneratesByFormula)
 {
-  Evento(1, {{"USAPERCENTUAL", 0}},
-         {{1, 2, "2.1.01", 0, "I", 0, "VALOR"}, {2, 2, "2.1.01", 0, "M", 0, "LIQ"}});
+  Evento(1, {{"USAPERCENTUAL", 0}}, {{1, 2, "2.1.01", 0, "I", 0, "VALOR"}, {2, 2, "2.1.01", 0, "M", 0, "LIQ"}});
   for (int i = 1; i <= 4; ++i)
     Itens->AppendRecord({1, 500, i, 10 * i, i == 3 ? 0.0 : 100.0 * i + 0.004});
   Liga();
@@ -404,13 +421,16 @@ TEST_P(Contabil, GeneratesByFormula)
 TEST_P(Contabil, TakesAccountsFromTheDefaultsOfTheirOrigin)
 {
   Exec(QStringLiteral(
-      "INSERT INTO FCFOCONT (CODCOLIGADA, IDCFOCONT, CODCOLCFO, CODCFO, PAGREC, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL, "
+      "INSERT INTO FCFOCONT (CODCOLIGADA, IDCFOCONT, CODCOLCFO, CODCFO, PAGREC, TIPO, CODCOLCONTA, CODCONTA, "
+      "PERCENTUAL, "
       "CLASSCONTA) VALUES (1, 1, 1, 'C01', 1, 1, 1, '1.1.03', 100, 'VENDA'), (1, 2, 1, 'C01', 2, 1, 1, '2.1.09', 100, "
       "'VENDA'), (1, 3, 1, 'C01', 1, 1, 1, '1.1.09', 100, 'OUTRA')"));
-  Exec(QStringLiteral("INSERT INTO TPRDCONT (CODCOLIGADA, IDPRDCONT, IDPRD, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) "
-                      "VALUES (1, 1, 10, 2, 1, '3.1.10', 100), (1, 2, 20, 2, 1, '3.1.20', 100)"));
-  Exec(QStringLiteral("INSERT INTO TFILCONT (CODCOLIGADA, IDFILCONT, CODFILIAL, TIPO, CODCOLCONTA, CODCONTA, "
-                      "PERCENTUAL) VALUES (1, 1, 1, 2, 1, '3.9.01', 100)"));
+  Exec(
+      QStringLiteral("INSERT INTO TPRDCONT (CODCOLIGADA, IDPRDCONT, IDPRD, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+                     "VALUES (1, 1, 10, 2, 1, '3.1.10', 100), (1, 2, 20, 2, 1, '3.1.20', 100)"));
+  Exec(
+      QStringLiteral("INSERT INTO TFILCONT (CODCOLIGADA, IDFILCONT, CODFILIAL, TIPO, CODCOLCONTA, CODCONTA, "
+                     "PERCENTUAL) VALUES (1, 1, 1, 2, 1, '3.9.01', 100)"));
   Evento(1, {{"USAPERCENTUAL", 0}},
          {{1, 1, nullptr, 1, "M", 0, "LIQ"},
           {2, 1, nullptr, 5, "I", 0, "VALOR"},
@@ -433,10 +453,13 @@ TEST_P(Contabil, TakesAccountsFromTheDefaultsOfTheirOrigin)
 TEST_P(Contabil, MergesEqualLinesAndTheirApportionment)
 {
   Evento(1, {{"USAPERCENTUAL", 1}, {"AGRUPARATEIOCONTABIL", 1}},
-         {{1, 2, "1.1.01", 0, "M", 60, nullptr}, {1, 2, "1.1.01", 0, "M", 40, nullptr}, {2, 2, "2.1.01", 0, "M", 100, nullptr}});
-  Exec(QStringLiteral("INSERT INTO TITMEVCGER (CODCOLIGADA, CODEVENTO, NUMEROITMEVC, NSEQINTERNO, ORIGEMCONTA, "
-                      "CODCOLCONTAGER, CODCONTAGER, INCIDENCIA, PERCENTUAL) VALUES (1, 1, 1, 1, 2, 1, 'G1', 'M', 50), "
-                      "(1, 1, 1, 2, 2, 1, 'G2', 'M', 50), (1, 1, 2, 3, 2, 1, 'G1', 'M', 100)"));
+         {{1, 2, "1.1.01", 0, "M", 60, nullptr},
+          {1, 2, "1.1.01", 0, "M", 40, nullptr},
+          {2, 2, "2.1.01", 0, "M", 100, nullptr}});
+  Exec(
+      QStringLiteral("INSERT INTO TITMEVCGER (CODCOLIGADA, CODEVENTO, NUMEROITMEVC, NSEQINTERNO, ORIGEMCONTA, "
+                     "CODCOLCONTAGER, CODCONTAGER, INCIDENCIA, PERCENTUAL) VALUES (1, 1, 1, 1, 2, 1, 'G1', 'M', 50), "
+                     "(1, 1, 1, 2, 2, 1, 'G2', 'M', 50), (1, 1, 2, 3, 2, 1, 'G1', 'M', 100)"));
   Liga();
   G->GeraContabilidadeNF(1, QString(), QDate(2026, 5, 1));
   EXPECT_EQ(Linhas(Debito.get()), (QStringList{"1.1.01 1  1000"}));
@@ -453,12 +476,92 @@ TEST_P(Contabil, MergesEqualLinesAndTheirApportionment)
   EXPECT_EQ(G->ConfereLancamentos(), 1);
 }
 
+// A line of an account that requires apportionment is spread over management accounts:
+// by the account's own apportionment, or by the header's cost centres.
+TEST_P(Contabil, ApportionsALineOverManagementAccounts)
+{
+  Exec(
+      QStringLiteral("INSERT INTO CRATEIOPC (CODCOLIGADA, CODCONTA, CODCOLGERENCIAL, CODGERENCIAL, PERCENTUAL) VALUES "
+                     "(1, '1.1.01', 1, 'G1', 50), (1, '1.1.01', 1, 'G2', 30), (1, '1.1.01', 1, 'G3', 20)"));
+  Exec(
+      QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODCOLCONTAGER, CODCONTAGER, CODREDUZIDO) "
+                     "VALUES (1, 'CC1', 'Serraria', 1, 'G1', 'R1'), (1, 'CC2', 'Polimento', 1, 'G2', 'R2')"));
+  struct Caso {
+    const char* Nome;
+    int Origem;
+    double Valor;
+    const char* ContaCC2;
+    QStringList Esperado;
+  } const casos[] = {
+      {"the account's apportionment", 3, 99.99, "G2", {"G1 50", "G2 30", "G3 19.99"}},
+      {"the header's cost centres", 5, 10, "G2", {"G1 6", "G2 4"}},
+      {"two cost centres of one account", 5, 10, "G1", {"G1 10"}},
+  };
+  RatCCusto->AppendRecord({1, 500, QStringLiteral("CC1"), QVariant(), 6.0});
+  RatCCusto->AppendRecord({1, 500, QStringLiteral("CC2"), QVariant(), 4.0});
+  int cod = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec(QStringLiteral("UPDATE GCCUSTO SET CODCONTAGER = :1 WHERE CODCCUSTO = 'CC2'"),
+         {QString::fromLatin1(c.ContaCC2)});
+    Evento(++cod, {{"USAPERCENTUAL", 1}},
+           {{1, 2, "1.1.01", 0, "M", 100, nullptr}, {2, 2, "2.1.01", 0, "M", 100, nullptr}});
+    Exec(QStringLiteral("INSERT INTO TITMEVCGER (CODCOLIGADA, CODEVENTO, NUMEROITMEVC, NSEQINTERNO, ORIGEMCONTA, "
+                        "INCIDENCIA) VALUES (1, :1, 1, 1, :2, 'M')"),
+         {cod, c.Origem});
+    Mov->Edit();
+    Mov->FieldByName(QStringLiteral("VALORLIQUIDO"))->SetAsFloat(c.Valor);
+    Mov->Post();
+    Liga();
+    G->GeraContabilidadeNF(cod, QString(), QDate(2026, 5, 1));
+    Rateio->SetFiltered(false);
+    QStringList rateios;
+    for (Rateio->First(); !Rateio->Eof(); Rateio->Next())
+      rateios << Rateio->FieldByName(QStringLiteral("CODCONTAGER"))->AsString() + u' ' +
+                     Rateio->FieldByName(QStringLiteral("VALOR"))->AsCurrency().ToString();
+    rateios.sort();
+    EXPECT_EQ(rateios, c.Esperado);
+    EXPECT_EQ(G->ConfereLancamentos(), 1);
+    G->Finaliza();
+  }
+}
+
+// Without percentage mode the last default row takes what remains of the base; a history
+// with markers gives its description, markers blanked, before the item's complement.
+TEST_P(Contabil, DefaultRowsCloseWithTheBaseAndHistoriesShowTheirMacros)
+{
+  Exec(
+      QStringLiteral("INSERT INTO TFILCONT (CODCOLIGADA, IDFILCONT, CODFILIAL, TIPO, CODCOLCONTA, CODCONTA, "
+                     "PERCENTUAL) VALUES (1, 1, 1, 1, 1, '2.1.01', 33.33), (1, 2, 1, 1, 1, '2.1.02', 33.33), (1, 3, "
+                     "1, 1, 1, '2.1.03', 33.33)"));
+  Exec(
+      QStringLiteral("INSERT INTO CHISTP (CODCOLIGADA, CODHISTP, DESCRICAO) VALUES (1, 'H1', 'Venda #NF @DATA'), (1, "
+                     "'H2', 'Venda simples')"));
+  Evento(1, {{"USAPERCENTUAL", 0}, {"CONSISTIRPERCENTUAISDEFAULT", 1}},
+         {{1, 1, nullptr, 4, "M", 0, "LIQ"}, {2, 2, "2.1.01", 0, "M", 0, "LIQ"}, {2, 2, "2.1.01", 0, "M", 0, "FRETE"}});
+  Exec(QStringLiteral("UPDATE TITMEVC SET CODHISTP = 'H1', COMPLHISTORICO = ' fim' WHERE NUMEROINTERNO = 2"));
+  Exec(QStringLiteral("UPDATE TITMEVC SET CODHISTP = 'H2', COMPLHISTORICO = 'fim' WHERE NUMEROINTERNO = 3"));
+  Mov->Edit();
+  Mov->FieldByName(QStringLiteral("VALORLIQUIDO"))->SetAsFloat(100);
+  Mov->FieldByName(QStringLiteral("FRETE"))->SetAsFloat(5);
+  Mov->Post();
+  Liga();
+  G->GeraContabilidadeNF(1, QString(), QDate(2026, 5, 1));
+  EXPECT_EQ(Linhas(Debito.get()), (QStringList{"2.1.01 1  33.33", "2.1.02 1  33.33", "2.1.03 1  33.34"}));
+  Credito->First();
+  EXPECT_EQ(Credito->FieldByName(QStringLiteral("COMPLHISTORICO"))->AsString(), QStringLiteral("Venda  NF  DATA fim"));
+  Credito->Next();
+  EXPECT_EQ(Credito->FieldByName(QStringLiteral("CODHISTP"))->AsString(), QStringLiteral("H2"));
+  EXPECT_EQ(Credito->FieldByName(QStringLiteral("COMPLHISTORICO"))->AsString(), QStringLiteral("fim"));
+}
+
 // The branch of a line by the event's priority, with and without the later sources.
 TEST_P(Contabil, CompletesTheBranchInTheEventsPriority)
 {
   // the customer's default row names branch 3 for its lines
-  Exec(QStringLiteral("INSERT INTO FCFOCONT (CODCOLIGADA, IDCFOCONT, CODCOLCFO, CODCFO, PAGREC, TIPO, CODCOLCONTA, "
-                      "CODCONTA, PERCENTUAL, CODFILIAL) VALUES (1, 1, 1, 'C01', 1, 1, 1, '2.1.01', 100, 3)"));
+  Exec(
+      QStringLiteral("INSERT INTO FCFOCONT (CODCOLIGADA, IDCFOCONT, CODCOLCFO, CODCFO, PAGREC, TIPO, CODCOLCONTA, "
+                     "CODCONTA, PERCENTUAL, CODFILIAL) VALUES (1, 1, 1, 'C01', 1, 1, 1, '2.1.01', 100, 3)"));
   struct Caso {
     int Buscar, Usar;
     QVariant FilialItem;
@@ -516,10 +619,8 @@ TEST_P(Contabil, DefaultsOutsideTheirContextRaise)
                            "baixa de vencimentos de fatura."));
   G->Finaliza();
   // a header without the customer field
-  auto semCliente = ContabilDataSet({{"CODCOLIGADA", ftInteger},
-                                     {"IDMOV", ftInteger},
-                                     {"CODFILIAL", ftInteger},
-                                     {"VALORLIQUIDO", ftCurrency}});
+  auto semCliente = ContabilDataSet(
+      {{"CODCOLIGADA", ftInteger}, {"IDMOV", ftInteger}, {"CODFILIAL", ftInteger}, {"VALORLIQUIDO", ftCurrency}});
   semCliente->AppendRecord({1, 500, 1, 10.0});
   Liga(semCliente.get());
   EXPECT_EQ(Erro([&] { G->GeraContabilidadeNF(2, QString(), QDate(2026, 5, 1)); }),
