@@ -40,10 +40,7 @@ struct TTarget {
 
 class TContabilBench : public TContabil {
 public:
-  TContabilBench()
-      : TContabil(QStringLiteral(";;;;IDPRD;;;CODFILIAL;;;;;;;;;;IDMOV;IDMOVCONT;VALORLIQUIDO"), 1)
-  {
-  }
+  TContabilBench() : TContabil(QStringLiteral(";;;;IDPRD;;;CODFILIAL;;;;;;;;;;IDMOV;IDMOVCONT;VALORLIQUIDO"), 1) {}
 
 protected:
   void GetCampoNumero(QString& Campo) override { Campo = QStringLiteral("NUMEROMOV"); }
@@ -73,18 +70,20 @@ std::unique_ptr<TQXSDatabase> OpenOurs(const QString& Alias)
 void Prepara(TTarget& T)
 {
   RunSchema(*T.Db, SchemaFiles());
-  auto exec = [&](const QString& Sql, const QVariantList& Valores = {}) { T.Db->Execute(Sql, Valores); };
+  auto exec = [&](const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(T.Db.get(), Sql, Valores); };
   exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (1, 'C1', '1', 'C 1')"));
   for (int id = 0; id < 146; ++id)
     if (id != 20 && id != 28 && !(id >= 84 && id <= 89) && id != 24 && id != 25 && id != 90 && id != 97)
       exec(QStringLiteral("INSERT INTO CPARAM (CODCOLIGADA, ID, TEXTO, INTEIRO) VALUES (1, :1, :2, :3)"),
            {id, QStringLiteral("T%1").arg(id), id % 2});
-  exec(QStringLiteral("INSERT INTO CPARAM (CODCOLIGADA, ID, TEXTO, INTEIRO) VALUES (1, 24, '2026-01-01', 0), (1, 25, "
-                      "'2026-12-31', 0)"));
-  exec(QStringLiteral("CREATE TABLE TPRDCONT (CODCOLIGADA SMALLINT NOT NULL, IDPRDCONT INTEGER NOT NULL, IDPRD "
-                      "INTEGER, TIPO SMALLINT, CODCOLCONTA SMALLINT, CODCONTA VARCHAR(40), PERCENTUAL NUMERIC(15,4), "
-                      "CODFILIAL SMALLINT, CODDEPARTAMENTO VARCHAR(25), CODCCUSTO VARCHAR(25), CODHISTP VARCHAR(10), "
-                      "COMPLHISTORICO VARCHAR(250), CLASSCONTA VARCHAR(10), PRIMARY KEY (CODCOLIGADA, IDPRDCONT))"));
+  exec(
+      QStringLiteral("INSERT INTO CPARAM (CODCOLIGADA, ID, TEXTO, INTEIRO) VALUES (1, 24, '2026-01-01', 0), (1, 25, "
+                     "'2026-12-31', 0)"));
+  exec(
+      QStringLiteral("CREATE TABLE TPRDCONT (CODCOLIGADA SMALLINT NOT NULL, IDPRDCONT INTEGER NOT NULL, IDPRD "
+                     "INTEGER, TIPO SMALLINT, CODCOLCONTA SMALLINT, CODCONTA VARCHAR(40), PERCENTUAL NUMERIC(15,4), "
+                     "CODFILIAL SMALLINT, CODDEPARTAMENTO VARCHAR(25), CODCCUSTO VARCHAR(25), CODHISTP VARCHAR(10), "
+                     "COMPLHISTORICO VARCHAR(250), CLASSCONTA VARCHAR(10), PRIMARY KEY (CODCOLIGADA, IDPRDCONT))"));
   exec(QStringLiteral("CREATE INDEX TPRDCONT_PRD ON TPRDCONT (CODCOLIGADA, IDPRD)"));
   for (int p = 1; p <= kItens; ++p)
     for (int tipo = 1; tipo <= 2; ++tipo)
@@ -92,9 +91,10 @@ void Prepara(TTarget& T)
                           "PERCENTUAL) VALUES (1, :1, :2, :3, 1, :4, 100)"),
            {p * 2 + tipo, p, tipo, QStringLiteral("%1.1.%2").arg(tipo).arg(p)});
   exec(QStringLiteral("INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, USAPERCENTUAL) VALUES (1, 1, 'E', 0)"));
-  exec(QStringLiteral("INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, TIPOLANCAMENTO, ORIGEMCONTA, "
-                      "DEFAULTCONTA, ORIGEMDEFAULT, INCIDENCIA, CODFRM) VALUES (1, 1, 1, 1, 1, 5, 1, 'I', 'VALOR'), "
-                      "(1, 1, 2, 2, 1, 5, 2, 'I', 'VALOR')"));
+  exec(
+      QStringLiteral("INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, TIPOLANCAMENTO, ORIGEMCONTA, "
+                     "DEFAULTCONTA, ORIGEMDEFAULT, INCIDENCIA, CODFRM) VALUES (1, 1, 1, 1, 1, 5, 1, 'I', 'VALOR'), "
+                     "(1, 1, 2, 2, 1, 5, 2, 'I', 'VALOR')"));
   SetDefaultConnection(T.Db.get());
   PlenorbQX()->CodColigada = 1;
 }
@@ -150,12 +150,12 @@ void GeraQx(benchmark::State& State, TTarget* T)
   for (int i = 1; i <= kItens; ++i)
     itens->AppendRecord({1, i, i, 10.0 * i});
   const QList<QPair<QString, TFieldType>> linha = {
-      {QStringLiteral("CODCOLIGADA"), ftInteger},     {QStringLiteral("IDMOVCONT"), ftInteger},
-      {QStringLiteral("IDMOV"), ftInteger},           {QStringLiteral("TIPO"), ftInteger},
-      {QStringLiteral("CODCOLCONTA"), ftInteger},     {QStringLiteral("CODCONTA"), ftString},
-      {QStringLiteral("CODFILIAL"), ftInteger},       {QStringLiteral("CODDEPARTAMENTO"), ftString},
-      {QStringLiteral("CODCCUSTO"), ftString},        {QStringLiteral("CODHISTP"), ftString},
-      {QStringLiteral("COMPLHISTORICO"), ftString},   {QStringLiteral("VALOR"), ftCurrency}};
+      {QStringLiteral("CODCOLIGADA"), ftInteger},   {QStringLiteral("IDMOVCONT"), ftInteger},
+      {QStringLiteral("IDMOV"), ftInteger},         {QStringLiteral("TIPO"), ftInteger},
+      {QStringLiteral("CODCOLCONTA"), ftInteger},   {QStringLiteral("CODCONTA"), ftString},
+      {QStringLiteral("CODFILIAL"), ftInteger},     {QStringLiteral("CODDEPARTAMENTO"), ftString},
+      {QStringLiteral("CODCCUSTO"), ftString},      {QStringLiteral("CODHISTP"), ftString},
+      {QStringLiteral("COMPLHISTORICO"), ftString}, {QStringLiteral("VALOR"), ftCurrency}};
   auto debito = BenchDataSet(linha);
   auto credito = BenchDataSet(linha);
   TContabilBench g;

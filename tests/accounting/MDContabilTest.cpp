@@ -447,6 +447,13 @@ TEST_P(Contabil, TakesAccountsFromTheDefaultsOfTheirOrigin)
   // the header has no product: item 4's defaults are empty
   EXPECT_EQ(Linhas(Debito.get()), (QStringList{"1.1.03 1  1000"}));
   EXPECT_EQ(Linhas(Credito.get()), (QStringList{"3.1.10 1  400", "3.1.20 1  600", "3.9.01 1  25"}));
+  // the class is a bound value: a quote in it matches nothing and breaks nothing
+  Exec(QStringLiteral("UPDATE TITMEVC SET CLASSCONTA = :1 WHERE NUMEROINTERNO = 1"), {QStringLiteral("v' OR 1=1")});
+  G->Finaliza();
+  G = std::make_unique<TContabilTeste>();
+  Liga();
+  G->GeraContabilidadeNF(1, QString(), QDate(2026, 5, 1));
+  EXPECT_EQ(Debito->RecordCount(), 0);
 }
 
 // Equal lines merge, and so do their apportionment rows per management account.
