@@ -123,6 +123,12 @@ protected:
                                  {"CODCCUSTO", ftString},
                                  {"PERCENTUAL", ftFloat},
                                  {"VALOR", ftCurrency}});
+    RatCCustoItm = ContabilDataSet({{"CODCOLIGADA", ftInteger},
+                                    {"IDMOV", ftInteger},
+                                    {"NSEQITMMOV", ftInteger},
+                                    {"CODCCUSTO", ftString},
+                                    {"PERCENTUAL", ftFloat},
+                                    {"VALOR", ftCurrency}});
     Exec(
         QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1.01', '1'), (1, '2.1.01', "
                        "'0')"));
@@ -146,6 +152,7 @@ protected:
     d.Credito = Credito.get();
     d.RateioDebito = Rateio.get();
     d.RatCCustoMov = RatCCusto.get();
+    d.RatCCustoItm = RatCCustoItm.get();
     G->Inicializa(true, 1, d);
   }
   // An event and its items; the event's flags as columns.
@@ -192,7 +199,7 @@ protected:
     D->Post();
   }
 
-  std::unique_ptr<TClientDataSet> Mov, Itens, Debito, Credito, Rateio, RatCCusto;
+  std::unique_ptr<TClientDataSet> Mov, Itens, Debito, Credito, Rateio, RatCCusto, RatCCustoItm;
   std::unique_ptr<TContabilTeste> G;
 };
 
@@ -613,6 +620,23 @@ TEST_P(Contabil, SplitsALineByTheDocumentsCostCentres)
   EXPECT_EQ(Erro([&] { G->GeraContabilidadeNF(1, QString(), QDate(2026, 5, 1)); }),
             QStringLiteral("O Centro de Custo \"CC1\"\r não possui o \"Valor\" informado para a distribuição "
                            "contábil."));
+}
+
+// A line of an item splits by the item's own cost centres; an item without rows of its
+// own keeps its line whole.
+TEST_P(Contabil, SplitsAnItemsLineByTheItemsCostCentres)
+{
+  Evento(1, {{"USAPERCENTUAL", 0}, {"BUSCARCCUSTOEM", 3}, {"USARPRIORIDADECCUSTO", 1}, {"APLICARCCUSTOEM", 2}},
+         {{1, 2, "2.1.01", 0, "I", 0, "VALOR"}});
+  Itens->AppendRecord({1, 500, 1, 10, 100.0});
+  Itens->AppendRecord({1, 500, 2, 20, 50.0});
+  RatCCusto->AppendRecord({1, 500, QStringLiteral("CC9"), 100.0, QVariant()});
+  RatCCustoItm->AppendRecord({1, 500, 1, QStringLiteral("CC1"), 25.0, QVariant()});
+  RatCCustoItm->AppendRecord({1, 500, 1, QStringLiteral("CC2"), 75.0, QVariant()});
+  G->CCustoPorPercentual = true;
+  Liga();
+  G->GeraContabilidadeNF(1, QString(), QDate(2026, 5, 1));
+  EXPECT_EQ(Linhas(Debito.get()), (QStringList{"2.1.01 1 CC1 25", "2.1.01 1 CC2 75", "2.1.01 1  50"}));
 }
 
 // Defaults that cannot serve the document raise their messages.
