@@ -42,7 +42,14 @@ TContabil::TContabil(const QString& CamposOrigem, int CodColigada)
   CampoValor = CampoOrigem(poValor);
 }
 
-TContabil::~TContabil() = default;
+TContabil::~TContabil()
+{
+  // the caller's datasets must not keep handlers of a generator that is gone
+  if (FAninhamento > 0) {
+    FAninhamento = 1;
+    TContabil::Finaliza();
+  }
+}
 
 QString TContabil::CampoOrigem(int Posicao) const
 {
@@ -249,7 +256,7 @@ bool TContabil::ContaExigeRateio(const QVariant& CodColConta, const QString& Cod
 void TContabil::Inicializa(bool Lado, int CodColigada, const TDataSetsContabil& D)
 {
   FCodColigada = CodColigada == -1 ? PEDadosApp()->GetCodColigada() : CodColigada;
-  if (FAninhamento == 0 && !FDS.Cabecalho) {
+  if (FAninhamento == 0) {
     FDS = TDataSetsContabil();
     FDS.Cabecalho = D.Cabecalho;
     FDS.Itens = D.Itens;

@@ -309,6 +309,13 @@ TEST_P(Contabil, BindingInterceptsAndGivesTheHandlersBack)
   EXPECT_EQ(validados, 1);
   G->Finaliza();
   EXPECT_EQ(G->Aninhamento(), 0);
+
+  // a generator that goes while bound gives the handlers back too
+  Liga();
+  G.reset();
+  antesPost = 0;
+  NovaLinha(Debito.get(), "", 0);
+  EXPECT_EQ(antesPost, 1);
 }
 
 // The check of a set of lines, with the messages of each mismatch.
