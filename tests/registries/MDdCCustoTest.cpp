@@ -251,9 +251,10 @@ TEST_P(CCustoContabil, TheLinksStandardHistoryMustExist)
 {
   CentrosCusto({"02"});
   PlanoDeContas();
-  Exec(
-      QStringLiteral("CREATE TABLE CHISTP (CODCOLIGADA SMALLINT NOT NULL, CODHISTP VARCHAR(10) NOT NULL, DESCRICAO "
-                     "VARCHAR(60), PRIMARY KEY (CODCOLIGADA, CODHISTP))"));
+  if (!ExisteTabela(Main.get(), QStringLiteral("CHISTP")))
+    Exec(
+        QStringLiteral("CREATE TABLE CHISTP (CODCOLIGADA SMALLINT NOT NULL, CODHISTP VARCHAR(10) NOT NULL, DESCRICAO "
+                       "VARCHAR(60), PRIMARY KEY (CODCOLIGADA, CODHISTP))"));
   Exec(
       QStringLiteral("INSERT INTO CHISTP (CODCOLIGADA, CODHISTP, DESCRICAO) VALUES (1, '0000000005', 'Pagamento'), "
                      "(1, 'H1', 'Venda'), (2, 'H2', 'Outra')"));
