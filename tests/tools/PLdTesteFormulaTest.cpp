@@ -41,8 +41,8 @@ TEST_P(FormulaBatchTest, BatchTestNeverStopsOnAFormula)
   Formula(S("RUIM"), S("1 / 0"));
   Formula(S("TXT"), S("'ok'"));
   std::unique_ptr<TfdTesteFormulas> f(new TfdTesteFormulas());
-  // the initial context query names a table of another module
-  EXPECT_FALSE(f->qContexto->Active());
+  // the initial context query reads the employees of company 1
+  EXPECT_TRUE(f->qContexto->Active());
   f->mSQL->setPlainText(S("SELECT CODIGO FROM GFORMULA WHERE CODIGO = 'BOA'"));
   f->btnAbrirClick();
   ASSERT_TRUE(f->qContexto->Active());
