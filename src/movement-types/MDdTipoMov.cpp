@@ -191,8 +191,7 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
     FControles.insert(QStringLiteral("TTMV.NOME"), cNOME);
     FColunas << QStringLiteral("TTMV.CODTMV") << QStringLiteral("TTMV.NOME");
   }
-  connect(tvPaginas, &QTreeWidget::currentItemChanged, this,
-          Guarded([this] {
+  connect(tvPaginas, &QTreeWidget::currentItemChanged, this, Guarded([this] {
             if (QTreeWidgetItem* it = tvPaginas->currentItem())
               MostraPagina(FCaminhoItem.value(it));
           }));
@@ -310,7 +309,6 @@ TDataSource* TfdTipoMov::FonteDe(const QString& Coluna) const
     return dsTTMvExt;
   return dsChild;
 }
-
 
 QWidget* TfdTipoMov::Controle(const QString& Coluna) const { return FControles.value(Coluna); }
 
@@ -501,8 +499,8 @@ void TfdTipoMov::FormCreate()
   dsNatureza->SetDataSet(dm->LookNatureza);
   dsConsist->SetDataSet(dm->qConsist);
   SetMainDataSource(dsChild);
-  for (TQXSQuery* q : {dm->qFormulas, dm->qTributoBase, dm->LookNatureza, dm->qLookupDiarioPtg, dm->qMotivoRef,
-                       dm->qGrupoAtendimento})
+  for (TQXSQuery* q :
+       {dm->qFormulas, dm->qTributoBase, dm->LookNatureza, dm->qLookupDiarioPtg, dm->qMotivoRef, dm->qGrupoAtendimento})
     if (TParam* p = q->Params()->FindParam(QStringLiteral("CODCOLIGADA")))
       p->SetValue(CurrentCodColigada());
   LigaListas();

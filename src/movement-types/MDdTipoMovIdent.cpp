@@ -92,8 +92,7 @@ void TfdTipoMov::MontaDadosFiscais(QWidget*)
   FimGrupo();
   Caixa("Controlar Dispositivos Fiscais de Segurança", "TTMVEXT.CONTROLARDISPOSITIVOSEG", 0, true);
   Opcoes("Buscar endereço em: ", "TTMVEXT.TIPOENDERECO", {"1=Principal", "2=Pagamento", "3=Entrega"});
-  Busca("Fórmula Valor do Serviço NF-e", "TTMVEXT.CODFRMVALSERVICONFE", "GFORMULA", "CODIGO", "CODIGO;TITULO", 0,
-        true);
+  Busca("Fórmula Valor do Serviço NF-e", "TTMVEXT.CODFRMVALSERVICONFE", "GFORMULA", "CODIGO", "CODIGO;TITULO", 0, true);
   Escolha("NF-e", "TTMVEXT.NFE", "LookNFe", 0, true);
   Caixa("NF-e Estadual", "TTMVEXT.NFEESTADUAL");
 }

@@ -59,13 +59,27 @@ void TfdTipoMov::MontaItensPrecos(QWidget* P)
   g->setToolTip(QStringLiteral("Para atribuição automática deve-se escolher apenas um único preço."));
   auto* grade = new QGridLayout(g);
   const std::pair<const char*, int> fontes[] = {
-      {"Preço 1", 0},           {"Preço 2", 1},            {"Preço 3", 2},
-      {"Preço 4", 3},           {"Custo de Rep. A", 6},    {"Custo Médio Local", 5},
-      {"Custo Unitário", 8},    {"Preço 5", 4},            {"Custo do Mov. Relac.", 17},
-      {"Custo de Rep. B", 7},   {"Custo Rep. A Geral", 9}, {"Custo Rep. B Geral", 10},
-      {"Func./Filial/CCusto", 13}, {"Fórmula de Preço 1", 14}, {"Fórmula de Preço 2", 15},
-      {"Cliente/Fornecedor", 16}, {"Última Compra", 18},  {"Grupo Cliente/Forn", 19},
-      {"Última Compra na Filial", 20}, {"Custo Médio Geral", 21}, {"Custo Médio Filial", 22},
+      {"Preço 1", 0},
+      {"Preço 2", 1},
+      {"Preço 3", 2},
+      {"Preço 4", 3},
+      {"Custo de Rep. A", 6},
+      {"Custo Médio Local", 5},
+      {"Custo Unitário", 8},
+      {"Preço 5", 4},
+      {"Custo do Mov. Relac.", 17},
+      {"Custo de Rep. B", 7},
+      {"Custo Rep. A Geral", 9},
+      {"Custo Rep. B Geral", 10},
+      {"Func./Filial/CCusto", 13},
+      {"Fórmula de Preço 1", 14},
+      {"Fórmula de Preço 2", 15},
+      {"Cliente/Fornecedor", 16},
+      {"Última Compra", 18},
+      {"Grupo Cliente/Forn", 19},
+      {"Última Compra na Filial", 20},
+      {"Custo Médio Geral", 21},
+      {"Custo Médio Filial", 22},
   };
   int i = 0;
   for (const auto& [texto, bit] : fontes) {
@@ -279,8 +293,8 @@ void TfdTipoMov::MontaTributosItens(QWidget*)
 {
   Grupo(QString(), 700);
   Grade(dsTTrbItmTmv,
-        {"CODTRB=Tributo", "ALIQUOTATRIBUTO=Alíquota", "CODFRMBCTRIBUTO=Fórmula Base", "CODFRMALIQUOTA=Fórmula Alíquota",
-         "CODRETENCAO=Cód. da Receita"},
+        {"CODTRB=Tributo", "ALIQUOTATRIBUTO=Alíquota", "CODFRMBCTRIBUTO=Fórmula Base",
+         "CODFRMALIQUOTA=Fórmula Alíquota", "CODRETENCAO=Cód. da Receita"},
         QStringLiteral("Tecle Ctrl + Del para excluir tributos"))
       ->setObjectName(QStringLiteral("gdTrbItmTmv"));
   Caixa("Editar Tributação", "TITMTMV.EDITATRBIT");
@@ -293,8 +307,8 @@ void TfdTipoMov::MontaTributosMovimento(QWidget*)
 {
   Grupo(QString(), 750);
   Grade(dsTTrbTmv,
-        {"CODTRB=Tributo", "ALIQUOTATRIBUTO=Alíquota", "CODFRMBCTRIBUTO=Fórmula Base", "CODFRMALIQUOTA=Fórmula Alíquota",
-         "CODRETENCAO=Cód. da Receita", "SITTRIBUTARIA=Situação Tributária"},
+        {"CODTRB=Tributo", "ALIQUOTATRIBUTO=Alíquota", "CODFRMBCTRIBUTO=Fórmula Base",
+         "CODFRMALIQUOTA=Fórmula Alíquota", "CODRETENCAO=Cód. da Receita", "SITTRIBUTARIA=Situação Tributária"},
         QStringLiteral("Tecle Ctrl + Del para excluir tributos"))
       ->setObjectName(QStringLiteral("gdTrbTmv"));
   Caixa("Editar Base de Cálculo", "TTMV.EDITABCTRBMOV");

@@ -172,10 +172,9 @@ void TfdTipoMov::MontaCamposLivres(QWidget*)
   for (int n = 1; n <= 2; ++n) {
     const int tag = 1102 + n;
     Grupo(QStringLiteral("Editar Mensagem %1").arg(n), tag);
-    Escolha("Edição", QStringLiteral("TTMV.USAMENSAGEMMOV%1").arg(n).toLatin1().constData(), "lookControleEdicao",
-            tag);
-    Busca(QStringLiteral("Mensagem %1 Default:").arg(n), QStringLiteral("TTMV.CODMENMOV%1").arg(n).toLatin1().constData(),
-          "TMEN", "CODMEN", "CODMEN;DESCRICAO");
+    Escolha("Edição", QStringLiteral("TTMV.USAMENSAGEMMOV%1").arg(n).toLatin1().constData(), "lookControleEdicao", tag);
+    Busca(QStringLiteral("Mensagem %1 Default:").arg(n),
+          QStringLiteral("TTMV.CODMENMOV%1").arg(n).toLatin1().constData(), "TMEN", "CODMEN", "CODMEN;DESCRICAO");
     FimGrupo();
   }
   Caixa("Editar Observação", "TTMV.EDICAOOBSERVACAO", 1105);
@@ -192,8 +191,7 @@ void TfdTipoMov::MontaCamposLivres(QWidget*)
 
 void TfdTipoMov::MontaCamposComplementares(QWidget*)
 {
-  Escolha("Utilização dos Campos Complementares:", "TITMTMV.CAMPOSCOMPLEMENTARES", "LookCamposComplementares", 0,
-          true);
+  Escolha("Utilização dos Campos Complementares:", "TITMTMV.CAMPOSCOMPLEMENTARES", "LookCamposComplementares", 0, true);
   Grupo("Itens:")->setObjectName(QStringLiteral("gbComplItens"));
   FimGrupo();
   Grupo("Movimento:")->setObjectName(QStringLiteral("gbComplMovimento"));
@@ -311,8 +309,8 @@ void TfdTipoMov::MontaFaturamentoOutras(QWidget*)
   Caixa("Cancelar o pedido ao cancelar o movimento gerado", "TTMV.CANCELACOMMOVPED", 0, true);
   Caixa("Ignorar quantidade cotada", "TITMTMV.IGNORAQTDECOTADA");
   Caixa("Manter moeda do pedido", "TTMVEXT.MANTERMOEDAPED");
-  QWidget* compras = Opcoes(QString(), "TITMTMV.TIPOMOVCOMPRAS",
-                            {"1=Solicitação de Compra", "2=Pedido de Compra", "0=Nenhum"});
+  QWidget* compras =
+      Opcoes(QString(), "TITMTMV.TIPOMOVCOMPRAS", {"1=Solicitação de Compra", "2=Pedido de Compra", "0=Nenhum"});
   compras->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(compras, &QWidget::customContextMenuRequested, this,
           [this, compras](const QPoint& P) { popTipoMovCompras->popup(compras->mapToGlobal(P)); });

@@ -98,7 +98,8 @@ void TfdTrbTMv::SetDataSet(TDataSet* Tributos)
   }
   if (TdmMedulonLk* lk = dmMedulonLk()) {
     const bool item = Tributos && dm && Tributos == dm->qTrbItmTmv;
-    liga(cACHARALIQUOTA, lk->Lista(item ? QStringLiteral("LookAcharAliquotaItem") : QStringLiteral("LookAcharAliquota")));
+    liga(cACHARALIQUOTA,
+         lk->Lista(item ? QStringLiteral("LookAcharAliquotaItem") : QStringLiteral("LookAcharAliquota")));
   }
 }
 

@@ -21,8 +21,8 @@
 namespace {
 
 // The tables of a type, in the order they are copied.
-const char* const kTmvCopiaTabelas[] = {"TTMV",      "TITMTMV",           "TTMVEXT",         "TTMVSERIE",
-                                        "TTRBTMV",   "TSTATUSLOTEPRDTMV", "TTMVFATURAMENTO", "TTMVTIPODOC"};
+const char* const kTmvCopiaTabelas[] = {"TTMV",    "TITMTMV",           "TTMVEXT",         "TTMVSERIE",
+                                        "TTRBTMV", "TSTATUSLOTEPRDTMV", "TTMVFATURAMENTO", "TTMVTIPODOC"};
 
 QString TmvCopiaMascara()
 {
@@ -129,9 +129,9 @@ bool TfdTMvCopy::ConfereOrigem()
   }
   TField* ajuste = q->FieldByName(QStringLiteral("AJUSTARCUSTOMEDIOFILIAL"));
   if (!ajuste->IsNull() && ajuste->AsString().trimmed() != u"0" && !ajuste->AsString().trimmed().isEmpty()) {
-    auto n = OpenSQLQuery(
-        QStringLiteral("SELECT COUNT(*) FROM TTMVEXT WHERE CODCOLIGADA=:1 AND AJUSTARCUSTOMEDIOFILIAL<>:2 "),
-        {CurrentCodColigada(), QStringLiteral("0")});
+    auto n = OpenSQLQuery(QStringLiteral(
+                              "SELECT COUNT(*) FROM TTMVEXT WHERE CODCOLIGADA=:1 AND AJUSTARCUSTOMEDIOFILIAL<>:2 "),
+                          {CurrentCodColigada(), QStringLiteral("0")});
     if (n->Fields(0)->AsInteger() >= 2) {
       MessageDlg(QStringLiteral("Já existem dois tipos de movimento para ajuste de custo médio por filial!"),
                  mtInformation, mbOK);
@@ -221,9 +221,9 @@ void TfdTMvCopy::CopiaTipoMovimento(const QString& Origem, const QString& Novo, 
         continue;
       if (t == u"TTMVTIPODOC" && !Novo.startsWith(QStringLiteral("1.2")))
         continue;
-      auto origem = OpenSQLQuery(QStringLiteral("SELECT * FROM ") + t +
-                                     QStringLiteral(" WHERE codcoligada = :1 AND codtmv = :2"),
-                                 {coligada, Origem});
+      auto origem =
+          OpenSQLQuery(QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" WHERE codcoligada = :1 AND codtmv = :2"),
+                       {coligada, Origem});
       auto destino = OpenSQLQuery(QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" WHERE 0 = 1 "), {}, true);
       for (; !origem->Eof(); origem->Next()) {
         destino->Insert();

@@ -7,6 +7,7 @@
 #include "QXSApplication.h"
 #include "QXSControls.h"
 #include "QXSMDI.h"
+#include <QtGui/QAction>
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -84,12 +85,13 @@ void TfvTipoMov::FormCreate()
   dsChild->SetDataSet(dmTipoMov()->TTMV);
   SetMainDataSource(dsChild);
   // the main window hands its movement commands over while no other window is open
-  if (auto* frame = qobject_cast<TfQXSMDI*>(Application->MainForm()))
-    if (frame->MdiClient && frame->MdiClient->subWindowList().isEmpty()) {
-      MenuMovimento = frame->Item(QStringLiteral("mnuMovimentos"));
-      BtnMovCompras = frame->Item(QStringLiteral("btnMovCompras"));
-      BtnMovVendas = frame->Item(QStringLiteral("btnMovVendas"));
-      BtnMovTransf = frame->Item(QStringLiteral("btnMovTransf"));
+  if (TForm* frame = Application->MainForm())
+    if (frame->MdiArea() && frame->MdiArea()->subWindowList().isEmpty()) {
+      const auto item = [frame](const char* Nome) { return frame->findChild<QAction*>(QLatin1String(Nome)); };
+      MenuMovimento = item("mnuMovimentos");
+      BtnMovCompras = item("btnMovCompras");
+      BtnMovVendas = item("btnMovVendas");
+      BtnMovTransf = item("btnMovTransf");
     }
   TfQXSView::FormCreate();
   if (!dmTipoMov()->TTMV->Active())

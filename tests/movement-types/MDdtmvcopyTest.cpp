@@ -91,8 +91,9 @@ TEST_P(TMvCopy, ACopyTakesTheTablesOfItsFamilyInOneTransaction)
     EXPECT_EQ(Conta("TUSRTMV", novo), 0);  // rights are not copied
     EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM TTMV WHERE CODCOLIGADA = 1 AND CODTMV = :1"), {novo}).toString(),
               QStringLiteral("NOVO TIPO DE MOVIMENTO ") + novo);
-    EXPECT_TRUE(Valor(QStringLiteral("SELECT GERAMOVPED FROM TTMV WHERE CODCOLIGADA = 1 AND CODTMV = :1"), {novo})
-                    .isNull() == (novo.startsWith(QStringLiteral("1.2"))));
+    EXPECT_TRUE(
+        Valor(QStringLiteral("SELECT GERAMOVPED FROM TTMV WHERE CODCOLIGADA = 1 AND CODTMV = :1"), {novo}).isNull() ==
+        (novo.startsWith(QStringLiteral("1.2"))));
     EXPECT_FALSE(Dlg->btnCopiar->isEnabled());
   }
   // the dialog closes with OK after a copy

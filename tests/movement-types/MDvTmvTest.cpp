@@ -6,10 +6,13 @@
 #include "MDvTmv.h"
 #include "Main.h"
 #include "QXSControls.h"
+#include "QXSFormRegistry.h"
 #include "TipoMovFormFixture.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+#include <QtGui/QAction>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
@@ -22,16 +25,24 @@ protected:
   void SetUp() override
   {
     TipoMovForm::SetUp();
-    FConexao = DefaultConnection();
-    Frame = new TfQXSMDI;
-    SetDefaultConnection(Main.get());  // the session's database stays the one queries use
-    QMenu* mov = Frame->AddMenu(nullptr, QStringLiteral("mnuMovimentos"), QStringLiteral("Movimentos"), 0);
+    Frame = new TForm;
+    Frame->SetName(QStringLiteral("fMain"));
+    auto* area = new QMdiArea(Frame);
+    (new QVBoxLayout(Frame))->addWidget(area);
+    Frame->SetMdiArea(area);
+    auto* mov = new QMenu(Frame);
+    mov->menuAction()->setObjectName(QStringLiteral("mnuMovimentos"));
+    mov->menuAction()->setParent(Frame);
     for (const char* b : {"btnMovCompras", "btnMovVendas", "btnMovTransf"})
-      Frame->AddItem(mov, QString::fromLatin1(b), QString::fromLatin1(b), 0);
+      mov->addAction(QString::fromLatin1(b))->setObjectName(QString::fromLatin1(b));
     Frame->resize(1366, 768);
     Frame->Show();
     Application->SetMainForm(Frame);
     RegistraTiposMovimento();
+    // as the main window does with the pairs registered by the modules
+    FormRegistry->RegisterPair(fvTipoMov, fdTipoMov);
+    FDireitos = UserRightProc;
+    UserRightProc = [](int, int) { return true; };
   }
   void TearDown() override
   {
@@ -40,9 +51,9 @@ protected:
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     UnregisterMenuTarget(QStringLiteral("TfvTipoMov"));
     UnregisterFormPair(QStringLiteral("TfvTipoMov"));
+    UserRightProc = FDireitos;
     Application->SetMainForm(nullptr);
     delete Frame;
-    SetDefaultConnection(FConexao);
     TipoMovForm::TearDown();
   }
   // As the main window's command does: the view opens and the movement commands go off.
@@ -50,7 +61,7 @@ protected:
   {
     TfQXSMDI::RunTarget(QStringLiteral("TfvTipoMov"));
     for (const char* n : {"mnuMovimentos", "btnMovCompras", "btnMovVendas", "btnMovTransf"})
-      Frame->Item(QString::fromLatin1(n))->setEnabled(false);
+      Frame->findChild<QAction*>(QString::fromLatin1(n))->setEnabled(false);
     ASSERT_NE(fvTipoMov, nullptr);
   }
   QStringList Codigos()
@@ -60,8 +71,8 @@ protected:
                        [&](TDataSet* D) { out << D->Fields(0)->AsString(); });
     return out;
   }
-  TfQXSMDI* Frame = nullptr;
-  TQXSDatabase* FConexao = nullptr;
+  TForm* Frame = nullptr;
+  decltype(UserRightProc) FDireitos;
 };
 
 TEST_P(TmvView, ANewCompanyGetsTheTwelveGroupsOnceAndClosingGivesTheCommandsBack)
@@ -76,7 +87,7 @@ TEST_P(TmvView, ANewCompanyGetsTheTwelveGroupsOnceAndClosingGivesTheCommandsBack
   fvTipoMov->Close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (const char* n : {"mnuMovimentos", "btnMovCompras", "btnMovVendas", "btnMovTransf"})
-    EXPECT_TRUE(Frame->Item(QString::fromLatin1(n))->isEnabled()) << n;
+    EXPECT_TRUE(Frame->findChild<QAction*>(QString::fromLatin1(n))->isEnabled()) << n;
   Abre();
   EXPECT_EQ(Codigos(), grupos);
 }
@@ -95,6 +106,42 @@ TEST_P(TmvView, TheGroupsAreWrittenAllOrNone)
   // the data module is left as it was
   EXPECT_TRUE(Dm->TTMV->BeforePost != nullptr);
   EXPECT_FALSE(Dm->TTMV->UpdatesPending());
+}
+
+TEST_P(TmvView, EditOpensOnlyLastLevelTypesAndACopyReloadsTheList)
+{
+  TiposBasicos();
+  Abre();
+  TDataSet* t = Dm->TTMV;
+  ASSERT_TRUE(t->Locate(QStringLiteral("CODTMV"), QStringLiteral("1.2")));
+  Dialogos->Answer(mrOk, QStringLiteral("Apenas Tipos de Movimentos de último nível podem ser alterados."));
+  fvTipoMov->btnEditar->click();
+  EXPECT_EQ(fdTipoMov, nullptr);
+
+  // a cancelled copy changes nothing; a copy made reloads the list
+  ASSERT_TRUE(t->Locate(QStringLiteral("CODTMV"), QStringLiteral("1.2.01")));
+  Modal = [](TForm* F) { static_cast<TfdTMvCopy*>(F)->btnFechar->click(); };
+  fvTipoMov->btnCopy->click();
+  EXPECT_EQ(fvTipoMov->Grid->model()->rowCount(), 7);
+  ASSERT_TRUE(t->Locate(QStringLiteral("CODTMV"), QStringLiteral("1.2.01")));
+  Modal = [this](TForm* F) {
+    auto* d = static_cast<TfdTMvCopy*>(F);
+    EXPECT_EQ(d->EOrigemTMv->text(), QStringLiteral("1.2.01"));
+    DigitaCodigo(d->ENovoTMv, QStringLiteral("1.2.02"));
+    Dialogos->Answer(mrOk, QStringLiteral("Cópia Gerada com Sucesso!"));
+    d->btnCopiar->click();
+    d->btnFechar->click();
+  };
+  fvTipoMov->btnCopy->click();
+  EXPECT_TRUE(t->Locate(QStringLiteral("CODTMV"), QStringLiteral("1.2.02")));
+  EXPECT_EQ(fvTipoMov->Grid->model()->rowCount(), 8);
+
+  // a last-level type opens in the edit form
+  ASSERT_TRUE(t->Locate(QStringLiteral("CODTMV"), QStringLiteral("1.2.01")));
+  fvTipoMov->btnEditar->click();
+  ASSERT_NE(fdTipoMov, nullptr);
+  EXPECT_EQ(fdTipoMov->cCODTMV->text(), QStringLiteral("1.2.01"));
+  fdTipoMov->Close();
 }
 
 QX_INSTANTIATE_DB_TEST(TmvView);

@@ -24,8 +24,9 @@ protected:
     FNomeBanco = DefaultDatabaseName;
     DefaultDatabaseName = Main->DatabaseName;
     Exec(QStringLiteral("DELETE FROM zPAR"));
-    Exec(QStringLiteral("INSERT INTO zPAR (CODCOLIGADA, MASCCODTIPOMOV, NUMDECVALORES, NUMDECTRIBUTOS) "
-                        "VALUES (1, '#.#.##', 2, 2)"));
+    Exec(
+        QStringLiteral("INSERT INTO zPAR (CODCOLIGADA, MASCCODTIPOMOV, NUMDECVALORES, NUMDECTRIBUTOS) "
+                       "VALUES (1, '#.#.##', 2, 2)"));
     LimpaParametrosGerais();
     RegistraCalculoMovimento();
     Dialogos = std::make_unique<qxui::Script>();
@@ -74,9 +75,10 @@ protected:
   }
   int Conta(const char* Tabela, const QString& CodTmv)
   {
-    return OpenSQLQueryDB(
-               Db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND CODTMV = :1").arg(QLatin1String(Tabela)),
-               {CodTmv})
+    return OpenSQLQueryDB(Db,
+                          QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND CODTMV = :1")
+                              .arg(QLatin1String(Tabela)),
+                          {CodTmv})
         ->Fields(0)
         ->AsInteger();
   }
