@@ -224,7 +224,7 @@ QWidget* TfdTipoMov::NovaPaginaTopo(QWidget*& Topo, const char* Nome, const QStr
   stPaginas->addWidget(Topo);
   auto* it = new QTreeWidgetItem(tvPaginas, {Titulo});
   FCaminhoItem.insert(it, Titulo);
-  FPaginas.insert(Titulo, Topo);
+  FPaginas.insert(QStringLiteral("#") + Titulo, Topo);  // a page without sub-pages takes its title
   Topo->setProperty("Caminho", Titulo);
   return Topo;
 }
@@ -269,20 +269,21 @@ QStringList TfdTipoMov::Caminhos() const
 void TfdTipoMov::MostraPagina(const QString& Caminho)
 {
   const QString topo = Caminho.section(u'/', 0, 0);
-  QWidget* t = FPaginas.value(topo);
+  QWidget* t = FPaginas.value(QStringLiteral("#") + topo);
   if (!t)
     return;
   stPaginas->setCurrentWidget(t);
   auto* pilha = t->findChild<QStackedWidget*>(QLatin1String(kTmvSubPilha));
   QWidget* p = FPaginas.value(Caminho);
-  if (p == t || !p) {
+  if (!p) {
     // a top page shows its first sub-page
     for (auto i = FCaminhoItem.cbegin(); i != FCaminhoItem.cend(); ++i)
       if (i.key()->parent() && i.key()->parent()->text(0) == topo && i.key()->parent()->parent() == nullptr &&
           i.key()->parent()->indexOfChild(i.key()) == 0)
         p = FPaginas.value(i.value());
-    if (!p || p == t)
-      p = pilha->widget(0) ? pilha->widget(0)->findChild<QWidget*>() : nullptr;
+    if (!p)
+      if (auto* s = qobject_cast<QScrollArea*>(pilha->widget(0)))
+        p = s->widget();
   }
   for (int i = 0; p && i < pilha->count(); ++i)
     if (auto* s = qobject_cast<QScrollArea*>(pilha->widget(i)); s && s->widget() == p)
@@ -603,6 +604,7 @@ void TfdTipoMov::AtualizaBuscarPreco()
 
 void TfdTipoMov::BuscarPrecoClick(QCheckBox* Caixa)
 {
+  const bool marcado = Caixa->isChecked();  // putting the row in edit shows the stored bits again
   TDataSet* d = dsItmTmv->GetDataSet();
   if (!d || !d->Active() || !d->CanModify()) {
     AtualizaBuscarPreco();
@@ -613,6 +615,7 @@ void TfdTipoMov::BuscarPrecoClick(QCheckBox* Caixa)
   TField* f = d->FieldByName(QStringLiteral("BUSCARPRECOEM"));
   qint64 valor = f->IsNull() ? 0 : qint64(f->AsInteger());
   const qint64 bit = qint64(1) << Caixa->property("Bit").toInt();
-  valor = Caixa->isChecked() ? (valor | bit) : (valor & ~bit);
+  valor = marcado ? (valor | bit) : (valor & ~bit);
   f->SetAsInteger(int(valor));
+  AtualizaBuscarPreco();
 }
