@@ -71,7 +71,7 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
   tvPaginas = new QTreeWidget(corpo);
   tvPaginas->setObjectName(QStringLiteral("tvPaginas"));
   tvPaginas->setHeaderHidden(true);
-  tvPaginas->setFixedWidth(200);
+  tvPaginas->setFixedWidth(230);
   h->addWidget(tvPaginas);
   stPaginas = new QStackedWidget(corpo);
   stPaginas->setObjectName(QStringLiteral("stPaginas"));
@@ -521,6 +521,13 @@ void TfdTipoMov::FormShow()
 }
 
 void TfdTipoMov::FormDestroy() { TfQXSEdit::FormDestroy(); }
+
+void TfdTipoMov::Commit()
+{
+  UpdateRecordIfEditing();
+  if (TdmTipoMov* dm = dmTipoMov())
+    dm->Salva();
+}
 
 void TfdTipoMov::AtualizaPaginas()
 {

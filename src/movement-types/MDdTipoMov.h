@@ -61,6 +61,8 @@ public:
   QList<QCheckBox*> BuscarPrecoEm;  // the price sources; property "Bit" is the bit written
   QString CodigoAnterior;  // the code when the code edit was entered
 
+  // The type's rows are written together by the data module's save.
+  void Commit() override;
   // The control of a column ("TTMV.CODTMV"); the first when several edit it.
   QWidget* Controle(const QString& Coluna) const;
   QStringList Colunas() const { return FColunas; }

@@ -10,6 +10,7 @@
 #include "QXSLookup.h"
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QEvent>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
@@ -57,12 +58,13 @@ TfdTrbTMv::TfdTrbTMv(QWidget* Owner) : TfQXSEdit(Owner)
   lCODTRBBASE = new QLabel(QStringLiteral("Tributo Base:"), tsIdentificacao);
   lCODTRBBASE->setObjectName(QStringLiteral("lCODTRBBASE"));
   f->addRow(lCODTRBBASE, cCODTRBBASE);
-  for (TQXSDBLookupComboBox* c : {cCODTRB, cCODTRBBASE}) {
-    c->OnCloseUp = [this](QObject*) { AjustaTipoTributo(); };
-  }
+  // the tribute chosen: on closing its list and on leaving it
+  cCODTRB->OnCloseUp = [this](QObject*) { AjustaTipoTributo(); };
+  cCODTRB->installEventFilter(this);
   // the tributes of the company, for the tribute combo
   FTributos = new TQXSQuery(this);
   FTributos->setObjectName(QStringLiteral("qTributos"));
+  FTributos->DatabaseName = DefaultDatabaseName;
   FTributos->SetSQLText(QStringLiteral("SELECT * FROM DTRIBUTO WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODTRB"));
   resize(520, 330);
 }
@@ -88,6 +90,8 @@ void TfdTrbTMv::SetDataSet(TDataSet* Tributos)
     FTributos->Params()->FindParam(QStringLiteral("CODCOLIGADA"))->SetValue(CurrentCodColigada());
     FTributos->Open();
   }
+  if (!FTributos->FindField(QStringLiteral("DESCRICAO")))
+    cCODTRB->SetListField(QStringLiteral("CODTRB"));
   liga(cCODTRB, FTributos);
   if (dm) {
     dm->qFormulas->Params()->FindParam(QStringLiteral("CODCOLIGADA"))->SetValue(CurrentCodColigada());
@@ -114,6 +118,13 @@ void TfdTrbTMv::dsChildDataChange(TDataSource* Sender, TField* Field)
   TfQXSEdit::dsChildDataChange(Sender, Field);
   if (!Field)
     AjustaTipoTributo();
+}
+
+bool TfdTrbTMv::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == cCODTRB && Event->type() == QEvent::FocusOut)
+    QX_GUARD(AjustaTipoTributo());
+  return TfQXSEdit::eventFilter(Watched, Event);
 }
 
 void TfdTrbTMv::AjustaTipoTributo()

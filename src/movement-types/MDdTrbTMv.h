@@ -34,6 +34,7 @@ public:
 protected:
   void FormShow() override;
   void dsChildDataChange(TDataSource* Sender, TField* Field) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   TQXSQuery* FTributos = nullptr;

@@ -25,8 +25,8 @@ protected:
     Src.SetDataSet(&Ds);
     auto* lay = new QVBoxLayout(&Form);
     Lista = new TQXSDBBinCheckListBox(&Form);
-    Lista->SetItems({"Geração de Movimento", "Contrato de Fornecimento", "Cálculo de Consumo", "Saldos",
-                     "Devolução de Consumo"});
+    Lista->SetItems(
+        {"Geração de Movimento", "Contrato de Fornecimento", "Cálculo de Consumo", "Saldos", "Devolução de Consumo"});
     Lista->SetDataSource(&Src);
     Lista->SetDataField("BITS");
     lay->addWidget(Lista);

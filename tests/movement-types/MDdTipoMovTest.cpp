@@ -34,8 +34,8 @@ protected:
   }
   void TearDown() override
   {
-    for (TDataSet* d : {static_cast<TDataSet*>(Dm->TTMV), static_cast<TDataSet*>(Dm->TitmTMV),
-                        static_cast<TDataSet*>(Dm->TTMVEXT)})
+    for (TDataSet* d :
+         {static_cast<TDataSet*>(Dm->TTMV), static_cast<TDataSet*>(Dm->TitmTMV), static_cast<TDataSet*>(Dm->TTMVEXT)})
       if (d->State() == dsEdit || d->State() == dsInsert)
         d->Cancel();
     Form.reset();
@@ -133,7 +133,8 @@ TEST_P(TipoMovEdicao, PriceSourcesWriteTheirOwnBits)
   struct Caso {
     const char* Caixa;
     int Valor;  // the column after the click
-  } casos[] = {{"Preço 5", 16}, {"Custo Médio Local", 48}, {"Preço 1", 49}, {"Preço 5", 33}, {"Custo Médio Filial", 4194337}};
+  } casos[] = {
+      {"Preço 5", 16}, {"Custo Médio Local", 48}, {"Preço 1", 49}, {"Preço 5", 33}, {"Custo Médio Filial", 4194337}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Caixa);
     QCheckBox* b = caixa(c.Caixa);

@@ -111,6 +111,10 @@ TEST_P(TmvView, TheGroupsAreWrittenAllOrNone)
 TEST_P(TmvView, EditOpensOnlyLastLevelTypesAndACopyReloadsTheList)
 {
   TiposBasicos();
+  // what the save's checks ask of a purchase type
+  AtualizaTipo(QStringLiteral("QUALTIPOUNID = 'E', CODFRMBRUTO = 'F0', CODFRMSUBTOTAL = 'F0', CODFRMLIQUIDO = 'F0', "
+                              "MASCARANUMEROMOV = '######'"),
+               QStringLiteral("1.2.01"));
   Abre();
   TDataSet* t = Dm->TTMV;
   ASSERT_TRUE(t->Locate(QStringLiteral("CODTMV"), QStringLiteral("1.2")));
@@ -141,7 +145,14 @@ TEST_P(TmvView, EditOpensOnlyLastLevelTypesAndACopyReloadsTheList)
   fvTipoMov->btnEditar->click();
   ASSERT_NE(fdTipoMov, nullptr);
   EXPECT_EQ(fdTipoMov->cCODTMV->text(), QStringLiteral("1.2.01"));
-  fdTipoMov->Close();
+  EXPECT_TRUE(fdTipoMov->PageCtrl->isEnabled());
+  Digita(fdTipoMov->cNOME, QStringLiteral("Compra de chapas"));
+  Dialogos->Answer(mrYes, QStringLiteral("Confirma"));
+  fdTipoMov->btnOK->click();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM TTMV WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'")).toString(),
+            QStringLiteral("Compra de chapas"));
+  if (fdTipoMov)
+    fdTipoMov->Close();
 }
 
 QX_INSTANTIATE_DB_TEST(TmvView);
