@@ -92,6 +92,8 @@ void TfvTipoMov::FormCreate()
       BtnMovCompras = item("btnMovCompras");
       BtnMovVendas = item("btnMovVendas");
       BtnMovTransf = item("btnMovTransf");
+      for (QAction* a : {MenuMovimento.data(), BtnMovCompras.data(), BtnMovVendas.data(), BtnMovTransf.data()})
+        FMovimentoLigado << (a && a->isEnabled());
     }
   TfQXSView::FormCreate();
   if (!dmTipoMov()->TTMV->Active())
@@ -110,9 +112,11 @@ void TfvTipoMov::FormShow()
 void TfvTipoMov::FormClose(TCloseAction& Action)
 {
   TfQXSView::FormClose(Action);
-  for (QAction* a : {MenuMovimento.data(), BtnMovCompras.data(), BtnMovVendas.data(), BtnMovTransf.data()})
-    if (a)
-      a->setEnabled(true);
+  const QList<QAction*> comandos = {MenuMovimento.data(), BtnMovCompras.data(), BtnMovVendas.data(),
+                                    BtnMovTransf.data()};
+  for (int i = 0; i < comandos.size(); ++i)
+    if (comandos.at(i))
+      comandos.at(i)->setEnabled(FMovimentoLigado.value(i, true));
 }
 
 void TfvTipoMov::FormDestroy() { TfQXSView::FormDestroy(); }

@@ -18,7 +18,8 @@ public:
   QToolButton* btnCopy = nullptr;
   QToolButton* sbPreview = nullptr;
   QToolButton* BtnCustom = nullptr;
-  // Handed over by the main window while the view is open; enabled again on closing.
+  // Handed over by the main window while the view is open; on closing each is enabled
+  // again as it was when the view opened (a command the profile had switched off stays off).
   QPointer<QAction> MenuMovimento;
   QPointer<QAction> BtnMovCompras;
   QPointer<QAction> BtnMovVendas;
@@ -37,6 +38,9 @@ protected:
   void FormShow() override;
   void FormClose(TCloseAction& Action) override;
   void FormDestroy() override;
+
+private:
+  QList<bool> FMovimentoLigado;
 };
 
 extern TfvTipoMov* fvTipoMov;

@@ -53,8 +53,8 @@ TEST_P(TrbTMv, TheCollectionTypeAndBaseTributeFollowTheTributeKind)
     bool Base;
     int TributosBase;  // the base-tribute list holds those of the same kind
   } casos[] = {
-      {"ISS", true, true, 1}, {"ICMS", false, false, 1}, {"IPI", false, false, 1}, {"INSS", false, true, 1},
-      {"TAXA", false, true, 1},
+      {"ISS", true, true, 1},   {"ICMS", false, false, 1}, {"IPI", false, false, 1},
+      {"INSS", false, true, 1}, {"TAXA", false, true, 1},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Tributo);
