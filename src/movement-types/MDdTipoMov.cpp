@@ -288,6 +288,12 @@ void TfdTipoMov::MostraPagina(const QString& Caminho)
   for (int i = 0; p && i < pilha->count(); ++i)
     if (auto* s = qobject_cast<QScrollArea*>(pilha->widget(i)); s && s->widget() == p)
       pilha->setCurrentIndex(i);
+  // the tree follows a page shown by code
+  for (auto i = FCaminhoItem.cbegin(); i != FCaminhoItem.cend(); ++i)
+    if (i.value() == Caminho && tvPaginas->currentItem() != i.key()) {
+      const QSignalBlocker bloqueio(tvPaginas);
+      tvPaginas->setCurrentItem(i.key());
+    }
   if (t == tsContabilizacao)
     tsContabilizacaoShow();
 }

@@ -97,12 +97,15 @@ TEST_F(BinCheckList, ClicksOnTheCheckColumnAndSpaceWriteTheSumWhenLeft)
   Clica(3, true);
   EXPECT_EQ(Marcas(), QStringLiteral("11100"));
   EXPECT_TRUE(Lista->selectedItems().isEmpty());
-  Lista->setCurrentRow(4);
-  QTest::keyClick(Lista, Qt::Key_Space);
+  // the last item's box counts as well as the first's
+  Clica(4);
   EXPECT_EQ(Marcas(), QStringLiteral("11101"));
+  Lista->setCurrentRow(3);
+  QTest::keyClick(Lista, Qt::Key_Space);
+  EXPECT_EQ(Marcas(), QStringLiteral("11111"));
   EXPECT_EQ(Ds.FieldByName("BITS")->AsInteger(), 5);  // written only when the list is left
   Sai();
-  EXPECT_EQ(Ds.FieldByName("BITS")->AsInteger(), 23);
+  EXPECT_EQ(Ds.FieldByName("BITS")->AsInteger(), 31);
   Ds.Post();
 
   // with nothing ticked the field becomes 0
