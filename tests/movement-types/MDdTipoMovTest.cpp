@@ -184,6 +184,24 @@ TEST_P(TipoMovEdicao, CodesAreTypedAgainstTheMaskAndTheirUpperLevel)
   Form->btnDesfazer->click();
 }
 
+// Every control stands on a column of the row it edits.
+TEST_P(TipoMovEdicao, EveryControlIsBoundToAColumnOfItsRow)
+{
+  const QStringList colunas = Form->Colunas();
+  EXPECT_GT(colunas.size(), 300);
+  QStringList faltam;
+  for (const QString& c : colunas) {
+    const QString tabela = c.section(u'.', 0, 0);
+    TDataSet* d = tabela == u"TITMTMV"   ? static_cast<TDataSet*>(Dm->TitmTMV)
+                  : tabela == u"TTMVEXT" ? static_cast<TDataSet*>(Dm->TTMVEXT)
+                                         : static_cast<TDataSet*>(Dm->TTMV);
+    for (const QString& campo : c.section(u'.', 1).split(u';'))
+      if (!d->FindField(campo))
+        faltam << c;
+  }
+  EXPECT_TRUE(faltam.isEmpty()) << faltam.join(u' ').toStdString();
+}
+
 QX_INSTANTIATE_DB_TEST(TipoMovEdicao);
 
 }  // namespace
