@@ -562,6 +562,12 @@ void TfdTipoMov::DoStateChange()
     AtualizaPaginas();
 }
 
+QString TfdTipoMov::CodigoTipo() const
+{
+  TDataSet* d = dsChild->GetDataSet();
+  return d && d->Active() ? d->FieldByName(QStringLiteral("CODTMV"))->AsString() : QString();
+}
+
 bool TfdTipoMov::ConfereNivel()
 {
   const QString cod = cCODTMV->text();

@@ -70,6 +70,9 @@ public:
   QWidget* Pagina(const QString& Caminho) const;
   QStringList Caminhos() const;
   void MostraPagina(const QString& Caminho);
+  // The code of the type shown and its family: the code begins with Prefixo ("1", "2.2" ...).
+  QString CodigoTipo() const;
+  bool Familia(const QString& Prefixo) const { return !Prefixo.isEmpty() && CodigoTipo().startsWith(Prefixo); }
   // The level check of the code edit's text against the company's types.
   bool ConfereNivel();
   void cCODTMVExit();

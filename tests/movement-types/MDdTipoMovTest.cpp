@@ -9,6 +9,7 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,6 +153,11 @@ TEST_P(TipoMovEdicao, PriceSourcesWriteTheirOwnBits)
 
 TEST_P(TipoMovEdicao, CodesAreTypedAgainstTheMaskAndTheirUpperLevel)
 {
+  // the family is read from the code's leading characters
+  EXPECT_TRUE(Form->Familia(QStringLiteral("1")));
+  EXPECT_TRUE(Form->Familia(QStringLiteral("1.2")));
+  EXPECT_FALSE(Form->Familia(QStringLiteral("1.1")));
+  EXPECT_FALSE(Form->Familia(QStringLiteral("2")));
   // an existing type keeps its code; a synthetic level is only looked at
   EXPECT_TRUE(Form->cCODTMV->ReadOnly());
   EXPECT_TRUE(Form->PageCtrl->isEnabled());
@@ -177,8 +183,9 @@ TEST_P(TipoMovEdicao, CodesAreTypedAgainstTheMaskAndTheirUpperLevel)
       Dialogos->Answer(mrYes, QString::fromUtf8(c.Mensagem));
     DigitaCodigo(Form->cCODTMV, QString::fromLatin1(c.Codigo));
     EXPECT_EQ(Dialogos->Pending(), 0);
-    EXPECT_EQ(Dm->TTMV->FieldByName(QStringLiteral("CODTMV"))->AsString(),
-              c.Mensagem ? QString() : QString::fromLatin1(c.Codigo));
+    EXPECT_EQ(Form->CodigoTipo(), c.Mensagem ? QString() : QString::fromLatin1(c.Codigo));
+    // the natures follow the length of the code typed, before its level is checked
+    EXPECT_EQ(Form->Controle(QStringLiteral("TTMV.IDNAT"))->isEnabled(), strlen(c.Codigo) > 3);
   }
   Dialogos->Answer(mrYes, QStringLiteral("Confirma o cancelamento"));
   Form->btnDesfazer->click();
