@@ -63,7 +63,8 @@ void BM_Bare(benchmark::State& State)
       for (; !q->Eof(); q->Next()) {
         QVariantList valores;
         for (int i = 0; i < q->FieldCount(); ++i)
-          valores << (q->Fields(i)->FieldName == u"CODTMV" ? QVariant(QStringLiteral("1.2.99")) : q->Fields(i)->Value());
+          valores << (q->Fields(i)->FieldName == u"CODTMV" ? QVariant(QStringLiteral("1.2.99"))
+                                                           : q->Fields(i)->Value());
         ExecSQLCommandDB(GBanco, sql, valores);
       }
     }
@@ -103,10 +104,11 @@ int main(int argc, char** argv)
                                     "'1', 'Coligada 1')"),
                      {});
     for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"})
-      ExecSQLCommandDB(&db, QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, '1.2.01')").arg(QLatin1String(t)),
-                       {});
+      ExecSQLCommandDB(
+          &db, QStringLiteral("INSERT INTO %1 (CODCOLIGADA, CODTMV) VALUES (1, '1.2.01')").arg(QLatin1String(t)), {});
     for (int i = 1; i <= 3; ++i)
-      ExecSQLCommandDB(&db, QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE) VALUES (1, '1.2.01', :1)"),
+      ExecSQLCommandDB(&db,
+                       QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE) VALUES (1, '1.2.01', :1)"),
                        {QString::number(i)});
     for (int i = 1; i <= 6; ++i)
       ExecSQLCommandDB(&db,
@@ -114,16 +116,19 @@ int main(int argc, char** argv)
                                       "CODTRB) VALUES (1, '1.2.01', :1, :2, :3)"),
                        {i % 2 ? QStringLiteral("M") : QStringLiteral("I"), i, QStringLiteral("T%1").arg(i)});
     for (int i = 1; i <= 4; ++i)
-      ExecSQLCommandDB(&db, QStringLiteral("INSERT INTO TSTATUSLOTEPRDTMV (CODCOLIGADA, IDSTATUS, CODTMV) VALUES (1, :1, "
-                                           "'1.2.01')"),
+      ExecSQLCommandDB(&db,
+                       QStringLiteral("INSERT INTO TSTATUSLOTEPRDTMV (CODCOLIGADA, IDSTATUS, CODTMV) VALUES (1, :1, "
+                                      "'1.2.01')"),
                        {i});
     for (int i = 1; i <= 3; ++i)
-      ExecSQLCommandDB(&db, QStringLiteral("INSERT INTO TTMVFATURAMENTO (CODCOLIGADA, CODTMV, CODTMVFAT) VALUES (1, "
-                                           "'1.2.01', :1)"),
+      ExecSQLCommandDB(&db,
+                       QStringLiteral("INSERT INTO TTMVFATURAMENTO (CODCOLIGADA, CODTMV, CODTMVFAT) VALUES (1, "
+                                      "'1.2.01', :1)"),
                        {QStringLiteral("2.2.0%1").arg(i)});
     for (int i = 1; i <= 2; ++i)
-      ExecSQLCommandDB(&db, QStringLiteral("INSERT INTO TTMVTIPODOC (CODCOLIGADA, CODTMV, CODTDO) VALUES (1, '1.2.01', "
-                                           ":1)"),
+      ExecSQLCommandDB(&db,
+                       QStringLiteral("INSERT INTO TTMVTIPODOC (CODCOLIGADA, CODTMV, CODTDO) VALUES (1, '1.2.01', "
+                                      ":1)"),
                        {QStringLiteral("D%1").arg(i)});
     auto contexto = std::make_shared<TPlenorbContext>();
     contexto->SetCodColigada(1);
