@@ -119,7 +119,6 @@ QString PcnNomeCampoLinha(const TParametroPecuno& P)
   return nome;
 }
 
-
 // Flags of the older parameters are stored in the row as 1/0, the newer ones as true/false.
 bool PcnFlagBooleana(const TParametroPecuno& P)
 {
@@ -179,6 +178,22 @@ TfdParamPcn::TfdParamPcn(QWidget* Owner) : TfQXSParam(Owner), F(std::make_unique
                {"COMPLHISTORICO", ftString, 250}});
   TabAutent->FieldByName(QStringLiteral("POSICAO"))->Required = true;
   TabNumAutent->FieldByName(QStringLiteral("NUMAUTENT"))->Required = true;
+  // the grids show the names of the format and the kind
+  TabAutent->FieldByName(QStringLiteral("FORMATO"))->OnGetText = [](TField* C, QString& Texto, bool Exibe) {
+    static const QHash<int, QString> nomes = {{0, QStringLiteral("Texto Alinhado a Esquerda")},
+                                              {1, QStringLiteral("Texto Alinhado a Direita")},
+                                              {2, QStringLiteral("Número Real Alinhado à Direita")},
+                                              {3, QStringLiteral("Número Real Alinhado à Esquerda")},
+                                              {6, QStringLiteral("Número Real 2 Casas Decimais Alinhado à Direita")}};
+    Texto = Exibe && !C->IsNull() ? nomes.value(C->AsInteger(), C->AsString()) : C->AsString();
+  };
+  TabNumAutent->FieldByName(QStringLiteral("TIPO"))->OnGetText = [](TField* C, QString& Texto, bool Exibe) {
+    const QString t = C->AsString();
+    Texto = !Exibe                    ? t
+            : t == QLatin1String("D") ? QStringLiteral("Documento")
+            : t == QLatin1String("B") ? QStringLiteral("Bobina")
+                                      : t;
+  };
   TabAutent->FieldByName(QStringLiteral("CHAVEANTIGA"))->Visible = false;
   TabNumAutent->FieldByName(QStringLiteral("CHAVEANTIGA"))->Visible = false;
   CriaTblParam();
@@ -302,8 +317,8 @@ void TfdParamPcn::FormCreate()
     for (int i = 0; i < q->FieldCount(); ++i) {
       TField* f = q->Fields(i);
       const bool texto = f->DataType == ftString || f->DataType == ftFixedChar || f->DataType == ftMemo;
-      const bool inteiro = f->DataType == ftSmallint || f->DataType == ftInteger || f->DataType == ftWord ||
-                           f->DataType == ftLargeint;
+      const bool inteiro =
+          f->DataType == ftSmallint || f->DataType == ftInteger || f->DataType == ftWord || f->DataType == ftLargeint;
       if ((Texto ? texto : inteiro) && f->FieldName != Atual)
         itens << f->FieldName;
     }
@@ -322,9 +337,9 @@ void TfdParamPcn::FormCreate()
   MontaTabOpc();
   // the date lists with the loaded options, so that the stored choices show
   MontaListaDatas(QStringLiteral("tblDatasDefault"), true);
-  for (const char* l : {"tblDataConversaoBaixa", "tblDataDefaultBaixa", "tblDataContabInc", "tblDataContabBx",
-                        "tblDatasOpcionais", "TblDatasEstornoInc", "TblDatasEstornoBx", "tblDatasDefaultXCx",
-                        "tblDatasCustCh"})
+  for (const char* l :
+       {"tblDataConversaoBaixa", "tblDataDefaultBaixa", "tblDataContabInc", "tblDataContabBx", "tblDatasOpcionais",
+        "TblDatasEstornoInc", "TblDatasEstornoBx", "tblDatasDefaultXCx", "tblDatasCustCh"})
     MontaListaDatas(QString::fromLatin1(l), false);
   MontaTabNivel2();
   if (EhPortugal()) {
@@ -457,8 +472,9 @@ void TfdParamPcn::ParametrosParaTela()
   // the document series without monthly capitalization leaves nothing to capitalize
   if (r.UsarSerieDocumento && !r.UsarCapMensal)
     Campo(QStringLiteral("CapitalizarIndex"))->SetAsInteger(0);
-  F->Inicial = {r.UsarCodCFOSequencial, r.AtualizarValorOrcAutomatico, r.ControlarOrcBxInc,
-                r.ConsiderarRatNoOrcamento,   r.TabNivel1Orcamento,         r.TabNivel2Orcamento,
+  F->Inicial = {r.UsarCodCFOSequencial,        r.AtualizarValorOrcAutomatico,
+                r.ControlarOrcBxInc,           r.ConsiderarRatNoOrcamento,
+                r.TabNivel1Orcamento,          r.TabNivel2Orcamento,
                 r.TblAtualizaLanEmOrcMesmaNat, r.NumLoteEstorno};
   TblParam->Post();
   MontaDataRazao();
@@ -626,8 +642,8 @@ void TfdParamPcn::btnOKClick()
         const auto& i = F->Inicial;
         if (r.AtualizarValorOrcAutomatico &&
             (!i.AtualizarValorOrcAutomatico || i.ControlarOrcBxInc != r.ControlarOrcBxInc ||
-             i.ConsiderarRatNoOrcamento != r.ConsiderarRatNoOrcamento ||
-             i.TabNivel1Orcamento != r.TabNivel1Orcamento || i.TabNivel2Orcamento != r.TabNivel2Orcamento ||
+             i.ConsiderarRatNoOrcamento != r.ConsiderarRatNoOrcamento || i.TabNivel1Orcamento != r.TabNivel1Orcamento ||
+             i.TabNivel2Orcamento != r.TabNivel2Orcamento ||
              i.TblAtualizaLanEmOrcMesmaNat != r.TblAtualizaLanEmOrcMesmaNat)) {
           std::unique_ptr<TOrcamento> orc = TOrcamento::Cria();
           orc->RecalculaRealizado();
@@ -653,8 +669,8 @@ void TfdParamPcn::btnOKClick()
 void TfdParamPcn::btnCancelarClick()
 {
   TfQXSParam::btnCancelarClick();
-  for (TDataSet* t : {static_cast<TDataSet*>(TabAutent), static_cast<TDataSet*>(TabNumAutent),
-                      static_cast<TDataSet*>(qTrbParam)})
+  for (TDataSet* t :
+       {static_cast<TDataSet*>(TabAutent), static_cast<TDataSet*>(TabNumAutent), static_cast<TDataSet*>(qTrbParam)})
     if (t->State() == dsEdit || t->State() == dsInsert)
       t->Cancel();
 }
@@ -702,8 +718,8 @@ void TfdParamPcn::CarregaTabelas()
   qTrbParam->First();
   for (auto [lista, tipo] : {std::pair{qParContDeb, 1}, std::pair{qParContCred, 2}}) {
     lista->EmptyDataSet();
-    ForEachSQLRecord(QStringLiteral("SELECT * FROM FPARCONT\nWHERE CODCOLIGADA  = :1 AND\nTIPO = :2"),
-                     {coligada, tipo}, [lista](TDataSet* Q) {
+    ForEachSQLRecord(QStringLiteral("SELECT * FROM FPARCONT\nWHERE CODCOLIGADA  = :1 AND\nTIPO = :2"), {coligada, tipo},
+                     [lista](TDataSet* Q) {
                        lista->Append();
                        for (int i = 0; i < lista->FieldCount(); ++i)
                          if (TField* o = Q->FindField(lista->Fields(i)->FieldName))
@@ -718,8 +734,8 @@ void TfdParamPcn::CarregaTabelas()
 // keys they were read with, in the caller's transaction.
 void TfdParamPcn::GravaTabelas()
 {
-  for (TDataSet* t : {static_cast<TDataSet*>(TabAutent), static_cast<TDataSet*>(TabNumAutent),
-                      static_cast<TDataSet*>(qTrbParam)})
+  for (TDataSet* t :
+       {static_cast<TDataSet*>(TabAutent), static_cast<TDataSet*>(TabNumAutent), static_cast<TDataSet*>(qTrbParam)})
     if (t->State() == dsEdit || t->State() == dsInsert)
       t->Post();
   const int coligada = CurrentCodColigada();

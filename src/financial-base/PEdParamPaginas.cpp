@@ -36,9 +36,10 @@ QString PcnSemAcelerador(QString Texto) { return Texto.remove(QRegularExpression
 
 QString TfdParamPcn::DicaMascara()
 {
-  return QStringLiteral("Caracteres válidos : \r#   Somente números \rl    Somente letras \rL   Somente letras \ra   "
-                        "Letras e números \rA   Letras e números, converte pra maiúscula quando letra \rQ   Qualquer "
-                        "caracter, exceto os separadores abaixo \rSeparadores :. , - : /");
+  return QStringLiteral(
+      "Caracteres válidos : \r#   Somente números \rl    Somente letras \rL   Somente letras \ra   "
+      "Letras e números \rA   Letras e números, converte pra maiúscula quando letra \rQ   Qualquer "
+      "caracter, exceto os separadores abaixo \rSeparadores :. , - : /");
 }
 
 bool TfdParamPcn::CaracterMascara(QChar C) { return QStringLiteral("#lLaAQ (),-./:").contains(C) || C == QChar(8); }
@@ -150,6 +151,7 @@ TQXSDBRadioGroup* TfdParamPcn::Rad(QWidget* Pai, const QString& Campo, const QSt
   Q_UNUSED(Colunas);
   auto* r = new TQXSDBRadioGroup(Pai);
   r->setTitle(Caption);
+  r->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   r->SetItems(Itens);
   r->Values = Valores;
   r->SetDataSource(dsParam);
@@ -306,8 +308,10 @@ void TfdParamPcn::CriaLancamentos()
   Chk(b, QStringLiteral("PermiteVisDadosFiltroUsu"), QStringLiteral("Permitir Visualizar Dados do Filtro por Usuário"));
   Chk(b, QStringLiteral("DeduzirTributosDescDup"), QStringLiteral("Deduzir Tributos no Desconto de Duplicata"));
   Rad(geral, QStringLiteral("ManutencaoMedulon"), QStringLiteral("Manutenção "),
-      {QStringLiteral("Não permite"), QStringLiteral("Só lançamentos em aberto")}, {QStringLiteral("N"), QStringLiteral("A")});
-  Edt(NovoGrupo(geral, QStringLiteral("  Histórico de Cancelamento  ")), QStringLiteral("DefaultHistCancelLan"), QString());
+      {QStringLiteral("Não permite"), QStringLiteral("Só lançamentos em aberto")},
+      {QStringLiteral("N"), QStringLiteral("A")});
+  Edt(NovoGrupo(geral, QStringLiteral("  Histórico de Cancelamento  ")), QStringLiteral("DefaultHistCancelLan"),
+      QString());
   // Cli/For
   QWidget* cf = NovaPagina(sub, QStringLiteral("Cli/For"));
   Layout(cf)->addWidget(new QLabel(QStringLiteral("(Clientes em atraso, Clientes vencidos e Limite de crédito)"), cf));
@@ -336,7 +340,8 @@ void TfdParamPcn::CriaLancamentos()
   QWidget* orc = NovaPagina(sub, QStringLiteral("Orçamento"));
   Chk(orc, QStringLiteral("OrcamentoHierarquico"),
       QStringLiteral("&Hierárquico (Orçamentos de Centros de Custo sintéticos são sempre soma dos analíticos)"));
-  Chk(orc, QStringLiteral("AtualizarValorOrcAutomatico"), QStringLiteral("A&tualizar valor do orçamento automaticamente"));
+  Chk(orc, QStringLiteral("AtualizarValorOrcAutomatico"),
+      QStringLiteral("A&tualizar valor do orçamento automaticamente"));
   Rad(orc, QStringLiteral("ControlarOrcBxInc"), QStringLiteral("  Controlar &valor realizado considerando  "),
       {QStringLiteral("Baixa"), QStringLiteral("Inclusão")}, {QStringLiteral("0"), QStringLiteral("1")});
   Rad(orc, QStringLiteral("ControlarLanPorOrc"), QStringLiteral("&Modo de controle de lançamentos a pagar"),
@@ -369,33 +374,44 @@ void TfdParamPcn::CriaLancamentos()
                      "lançamento"));
   Chk(banco, QStringLiteral("BuscarCodBanCxaAPagar"),
       QStringLiteral("Buscar o código do banco cadastrado na Conta/Caixa quando o lançamento for a pagar"));
-  Chk(banco, QStringLiteral("VerificarDadosPgtoRemessa"), QStringLiteral("Verificar dados de pagamento na geração da remessa"));
+  Chk(banco, QStringLiteral("VerificarDadosPgtoRemessa"),
+      QStringLiteral("Verificar dados de pagamento na geração da remessa"));
   Chk(banco, QStringLiteral("AlterarLanRemetidosReceber"),
       QStringLiteral("Permite alterar lançamentos a receber remetidos ao banco"));
-  Chk(banco, QStringLiteral("AlterarLanRemetidosPagar"), QStringLiteral("Permite alterar lançamentos a pagar remetidos ao banco"));
+  Chk(banco, QStringLiteral("AlterarLanRemetidosPagar"),
+      QStringLiteral("Permite alterar lançamentos a pagar remetidos ao banco"));
   Edt(banco, QStringLiteral("VrLimiteInfTED"), QStringLiteral("Valor de Limite inferior para TED:"));
   Chk(banco, QStringLiteral("ConsisteCampoCodBarraNN"),
       QStringLiteral("Consiste Campos na Geração de Código de Barra/IPTE e Nosso Número"));
   QGroupBox* dif = NovoGrupo(banco, QStringLiteral("Valor Default para diferença em retorno bancário:"));
   auto [colCob, colPag] = PcnColunas(dif, Layout(dif));
   QGroupBox* gcob = NovoGrupo(colCob, QStringLiteral("Retorno de Cobrança"));
-  Cmb(gcob, QStringLiteral("DifAMaiorRetCob"), QStringLiteral("Se diferença A maior:"), QStringLiteral("cdsDifMaiorRetCob"));
-  Cmb(gcob, QStringLiteral("DifAMenorRetCob"), QStringLiteral("Se diferença A menor:"), QStringLiteral("cdsDifMenorRetCob"));
+  Cmb(gcob, QStringLiteral("DifAMaiorRetCob"), QStringLiteral("Se diferença A maior:"),
+      QStringLiteral("cdsDifMaiorRetCob"));
+  Cmb(gcob, QStringLiteral("DifAMenorRetCob"), QStringLiteral("Se diferença A menor:"),
+      QStringLiteral("cdsDifMenorRetCob"));
   QGroupBox* gpag = NovoGrupo(colPag, QStringLiteral("Retorno de Pagamento"));
-  Cmb(gpag, QStringLiteral("DifAMaiorRetPag"), QStringLiteral("Se diferença A Maior:"), QStringLiteral("cdsDifMaiorRetPag"));
-  Cmb(gpag, QStringLiteral("DifAMenorRetPag"), QStringLiteral("Se diferença A menor:"), QStringLiteral("cdsDifMenorRetPag"));
-  Cmb(banco, QStringLiteral("DataCustCh"), QStringLiteral("Data Default para Custódia:"), QStringLiteral("tblDatasCustCh"));
+  Cmb(gpag, QStringLiteral("DifAMaiorRetPag"), QStringLiteral("Se diferença A Maior:"),
+      QStringLiteral("cdsDifMaiorRetPag"));
+  Cmb(gpag, QStringLiteral("DifAMenorRetPag"), QStringLiteral("Se diferença A menor:"),
+      QStringLiteral("cdsDifMenorRetPag"));
+  Cmb(banco, QStringLiteral("DataCustCh"), QStringLiteral("Data Default para Custódia:"),
+      QStringLiteral("tblDatasCustCh"));
   Layout(banco)->addStretch();
   // Usar Campos
   QWidget* usar = NovaPagina(sub, QStringLiteral("Usar Campos"));
   QGroupBox* campos = NovoGrupo(usar, QStringLiteral("Usar Campos "));
-  const std::pair<const char*, const char*> usos[] = {
-      {"UsarHistorico", "&Histórico"},        {"UsarContabilOuNao", "Contábil O&u Não"},
-      {"UsarMoeda", "&Moeda"},                {"UsarNumeroCheque", "&Número do Cheque"},
-      {"UsarSegundoNum", "&Segundo Número"},  {"UsarIndexador", "&Indexador"},
-      {"UsarCapMensal", "Capitali&zação Mensal"}, {"UsarSerieDocumento", "Série do Documento"},
-      {"UsarCCusto", "Centro de Custo"},      {"UsarDepartamento", "Departamento"},
-      {"UsarReutilizacao", "Reutilização"}};
+  const std::pair<const char*, const char*> usos[] = {{"UsarHistorico", "&Histórico"},
+                                                      {"UsarContabilOuNao", "Contábil O&u Não"},
+                                                      {"UsarMoeda", "&Moeda"},
+                                                      {"UsarNumeroCheque", "&Número do Cheque"},
+                                                      {"UsarSegundoNum", "&Segundo Número"},
+                                                      {"UsarIndexador", "&Indexador"},
+                                                      {"UsarCapMensal", "Capitali&zação Mensal"},
+                                                      {"UsarSerieDocumento", "Série do Documento"},
+                                                      {"UsarCCusto", "Centro de Custo"},
+                                                      {"UsarDepartamento", "Departamento"},
+                                                      {"UsarReutilizacao", "Reutilização"}};
   for (const auto& [campo, caption] : usos)
     Chk(campos, QString::fromLatin1(campo), QString::fromUtf8(caption));
   Layout(usar)->addStretch();
@@ -407,7 +423,8 @@ void TfdParamPcn::CriaBaixaCheque()
   QGroupBox* opcoes = NovoGrupo(bx, QStringLiteral("Opções "));
   auto [a, b] = PcnColunas(opcoes, Layout(opcoes));
   Chk(a, QStringLiteral("AceitarBaixaParc"), QStringLiteral("Aceitar Baixa &Parcial"));
-  Cmb(a, QStringLiteral("DataVencParcela"), QStringLiteral("Vencimento da Parcela:"), QStringLiteral("tblDatasDefault"));
+  Cmb(a, QStringLiteral("DataVencParcela"), QStringLiteral("Vencimento da Parcela:"),
+      QStringLiteral("tblDatasDefault"));
   Edt(a, QStringLiteral("DefaultHistBxPar"), QStringLiteral("Histórico padrão da Baixa Parcial"));
   Chk(a, QStringLiteral("LevarJurosDescMultaBxParc"),
       QStringLiteral("Transportar Valor de Juros, Desconto e Multa para o Lançamento de Baixa Parcial"));
@@ -426,7 +443,8 @@ void TfdParamPcn::CriaBaixaCheque()
   Chk(a, QStringLiteral("UsarBaixaProRata"), QStringLiteral("Usar &Baixa Pró-Rata"))->setVisible(false);
   Chk(a, QStringLiteral("UsarMultiplasMoedas"), QStringLiteral("Usar &Múltiplas Moedas"));
   Chk(a, QStringLiteral("UsarMoedaVinculoAdiantamento"), QStringLiteral("Considerar moeda do vínculo no adiantamento"));
-  Chk(a, QStringLiteral("UsarPriorBxParcial"), QStringLiteral("Bai&xa Parcial com Prioridade de Valores"))->setVisible(false);
+  Chk(a, QStringLiteral("UsarPriorBxParcial"), QStringLiteral("Bai&xa Parcial com Prioridade de Valores"))
+      ->setVisible(false);
   F->PainelPrioridade = new QWidget(a);
   F->PainelPrioridade->setObjectName(QStringLiteral("pnlPrioridade"));
   F->PainelPrioridade->setVisible(false);
@@ -441,7 +459,8 @@ void TfdParamPcn::CriaBaixaCheque()
   Layout(a)->addWidget(F->PainelPrioridade);
   QGroupBox* bloq = NovoGrupo(b, QStringLiteral("Bloqueio de Alteração de Lançamentos"));
   Chk(bloq, QStringLiteral("BloquearAlterNaBaixa"), QStringLiteral("Bloquear automaticamente ao baixar"));
-  Chk(bloq, QStringLiteral("BloquearAlterDesbloqBaixa"), QStringLiteral("Bloquear automaticamente ao desbloquear baixa"));
+  Chk(bloq, QStringLiteral("BloquearAlterDesbloqBaixa"),
+      QStringLiteral("Bloquear automaticamente ao desbloquear baixa"));
   Chk(bloq, QStringLiteral("PermiteCancBaixaLctoBloqAlt"),
       QStringLiteral("Permite cancelar baixa de lançto. com Alt. Bloqueada"));
   Rad(b, QStringLiteral("UsarBloqueio"), QStringLiteral(" Bloqueio de Lan. para Baixa "),
@@ -456,7 +475,8 @@ void TfdParamPcn::CriaBaixaCheque()
       QStringLiteral("Permitir a baixa de lançamentos com data anterior à data de entrada do movimento no QX "
                      "Medulon."));
   Chk(b, QStringLiteral("PermiteBxLanCCInativo"), QStringLiteral("Permitir baixar lançamentos com C.Custo Inativo"));
-  Chk(b, QStringLiteral("LevarTabelasOpcionaisAoExtrato"), QStringLiteral("Levar Tabelas Opcionais para o Extrato ao Baixar"));
+  Chk(b, QStringLiteral("LevarTabelasOpcionaisAoExtrato"),
+      QStringLiteral("Levar Tabelas Opcionais para o Extrato ao Baixar"));
   Chk(b, QStringLiteral("LevarTabOpSeIguaisEBxVariosLan"),
       QStringLiteral("Ao baixar vários, levar tabelas opcionais se iguais"));
   Chk(b, QStringLiteral("BxarLctosAContab"), QStringLiteral("Permitir baixar lançamentos a Contabilizar"));
@@ -473,20 +493,25 @@ void TfdParamPcn::CriaBaixaCheque()
   Chk(c1, QStringLiteral("BaixarEmissaoChq"), QStringLiteral("&Emitir cheque compensado"));
   Chk(c1, QStringLiteral("UsarChequeParcial"), QStringLiteral("&Usar cheque parcial"));
   QGroupBox* portas = NovoGrupo(c1, QStringLiteral(" Portas Seriais "));
-  const QStringList coms = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")};
+  const QStringList coms = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+                            QStringLiteral("COM4")};
   TxtCmb(portas, QStringLiteral("PortaSerialImpressora"), QStringLiteral("&Impressora:"), coms);
-  TxtCmb(portas, QStringLiteral("PortaSerialLeitora"), QStringLiteral("&Leitora:"), coms + QStringList{QStringLiteral("<Teclado>")});
+  TxtCmb(portas, QStringLiteral("PortaSerialLeitora"), QStringLiteral("&Leitora:"),
+         coms + QStringList{QStringLiteral("<Teclado>")});
   QGroupBox* histch = NovoGrupo(c1, QStringLiteral("Históricos de Cheque"));
   Edt(histch, QStringLiteral("DefaultHistCheEmi"), QStringLiteral("Emitido"));
   Edt(histch, QStringLiteral("DefaultHistCheRec"), QStringLiteral("Recebido"));
   Rad(c1, QStringLiteral("OrigemCidadeCh"), QStringLiteral("Origem do Nome da Cidade no Cheque"),
       {QStringLiteral("Coligada"), QStringLiteral("Filial")}, {QStringLiteral("1"), QStringLiteral("2")});
-  Chk(c1, QStringLiteral("CompensaExtTransfSeparado"), QStringLiteral("Compensar saque/depósito de transferência separados"));
+  Chk(c1, QStringLiteral("CompensaExtTransfSeparado"),
+      QStringLiteral("Compensar saque/depósito de transferência separados"));
   Chk(c1, QStringLiteral("PreencheNumCheqZerosEsq"), QStringLiteral("Preencher Número com &Zeros à Esquerda"));
   Chk(c2, QStringLiteral("PermiteChLanRemetido"), QStringLiteral("Permite Cheque Para Lançamento Remetido"));
   Chk(c2, QStringLiteral("CCuObrigNoExtrato"), QStringLiteral("Obrigatório informar Centro de Custo no extrato "));
-  Chk(c2, QStringLiteral("DepTransfMutuoContabil"), QStringLiteral("Gerar extrato de depósito de transf. de mútuo contábil"));
-  Chk(c2, QStringLiteral("PermitirChNumJaUtilizado"), QStringLiteral("Permitir emissão de cheques com número já utilizado"));
+  Chk(c2, QStringLiteral("DepTransfMutuoContabil"),
+      QStringLiteral("Gerar extrato de depósito de transf. de mútuo contábil"));
+  Chk(c2, QStringLiteral("PermitirChNumJaUtilizado"),
+      QStringLiteral("Permitir emissão de cheques com número já utilizado"));
   QGroupBox* lim = NovoGrupo(c2, QStringLiteral("Valores Limite para Cheques a Pagar"));
   Edt(lim, QStringLiteral("ValorMinCheque"), QStringLiteral("Mínimo:"));
   Edt(lim, QStringLiteral("ValorMaxCheque"), QStringLiteral("Máximo:"));
@@ -510,7 +535,8 @@ void TfdParamPcn::CriaOpcionais()
   for (int n = 1; n <= 5; ++n) {
     auto* celula = new QWidget(op);
     Layout(celula)->setContentsMargins(0, 0, 0, 0);
-    QCheckBox* uso = Chk(celula, QStringLiteral("UsarTabOp%1").arg(n), QStringLiteral("Usar Tabela Opcional &%1").arg(n));
+    QCheckBox* uso =
+        Chk(celula, QStringLiteral("UsarTabOp%1").arg(n), QStringLiteral("Usar Tabela Opcional &%1").arg(n));
     auto* g = new QGroupBox(celula);
     g->setObjectName(QStringLiteral("gbTabOp%1").arg(n));
     Layout(celula)->addWidget(g);
@@ -542,7 +568,8 @@ void TfdParamPcn::CriaOpcionais()
   TxtCmb(NovoGrupo(op, QStringLiteral("Campo Alfa para Armazenar o Número da Remessa  ")),
          QStringLiteral("AlfaNumeroRemessa"), QString(),
          {QStringLiteral(" "), QStringLiteral("Alfa1"), QStringLiteral("Alfa2"), QStringLiteral("Alfa3")});
-  Chk(op, QStringLiteral("MostrarTbOpQNPermiteLan"), QStringLiteral("&Visualizar Tabela Opcional que não permita lançamento"));
+  Chk(op, QStringLiteral("MostrarTbOpQNPermiteLan"),
+      QStringLiteral("&Visualizar Tabela Opcional que não permita lançamento"));
   Layout(op)->addStretch();
 }
 
@@ -561,16 +588,19 @@ void TfdParamPcn::CriaValores()
   Edt(casas, QStringLiteral("NumCasasDecimaisPerc"), QStringLiteral("Valores &Percentuais"));
   Chk(a, QStringLiteral("UsarValorLiquido"), QStringLiteral("Calcular Valor &Líquido Automaticamente"));
   Rad(a, QStringLiteral("CalcJurosDia"), QStringLiteral("Calcula Juros ao Dia usando "),
-      {QStringLiteral("Valor original"), QStringLiteral("Valor líquido parcial")}, {QStringLiteral("0"), QStringLiteral("1")});
+      {QStringLiteral("Valor original"), QStringLiteral("Valor líquido parcial")},
+      {QStringLiteral("0"), QStringLiteral("1")});
   Rad(a, QStringLiteral("CalcMultaDia"), QStringLiteral("Calcula Multa ao Dia usando"),
-      {QStringLiteral("Valor original"), QStringLiteral("Valor líquido parcial")}, {QStringLiteral("0"), QStringLiteral("1")});
+      {QStringLiteral("Valor original"), QStringLiteral("Valor líquido parcial")},
+      {QStringLiteral("0"), QStringLiteral("1")});
   QGroupBox* multa = NovoGrupo(b, QStringLiteral("Multa"));
   Rad(multa, QStringLiteral("AplicarMulta"), QStringLiteral("Aplicar em lançamentos  "),
       {QStringLiteral("Ambos"), QStringLiteral("A Pagar"), QStringLiteral("A Receber")},
       {QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}, 3);
   Edt(multa, QStringLiteral("ValorDefaultMulta"), QStringLiteral("Valor De&fault:"));
   Edt(multa, QStringLiteral("DiasAtraso"), QStringLiteral("Dias de Atra&so:"));
-  Chk(b, QStringLiteral("UsarFormulasParaValores"), QStringLiteral("&Usar Fórmulas Para Calcular Valores do Lançamento"));
+  Chk(b, QStringLiteral("UsarFormulasParaValores"),
+      QStringLiteral("&Usar Fórmulas Para Calcular Valores do Lançamento"));
   QGroupBox* form = NovoGrupo(b, QStringLiteral("Fórmulas"));
   Cmb(form, QStringLiteral("DfFormulaJuros"), QStringLiteral("Default &Juros:"), QStringLiteral("qLookFormula"));
   Cmb(form, QStringLiteral("DfFormulaMulta"), QStringLiteral("Default M&ulta:"), QStringLiteral("qLookFormula"));
@@ -585,8 +615,9 @@ void TfdParamPcn::CriaValores()
   QWidget* opc = NovaPagina(sub, QStringLiteral("Opcionais"));
   auto* grade = new QGridLayout;
   Layout(opc)->addLayout(grade);
-  const QStringList titulos = {QStringLiteral("Valor Op:"), QStringLiteral("Nome:"), QStringLiteral("Ação:"),
-                               QStringLiteral("Default:"), QStringLiteral("Dias de Atraso:"), QStringLiteral("Fórmula:")};
+  const QStringList titulos = {QStringLiteral("Valor Op:"),       QStringLiteral("Nome:"),
+                               QStringLiteral("Ação:"),           QStringLiteral("Default:"),
+                               QStringLiteral("Dias de Atraso:"), QStringLiteral("Fórmula:")};
   for (int i = 0; i < titulos.size(); ++i) {
     auto* l = new QLabel(titulos[i], opc);
     if (i == 5)
@@ -611,7 +642,8 @@ void TfdParamPcn::CriaValores()
     auto* def = new QWidget(g);
     Edt(def, QStringLiteral("DefaultValorOp%1").arg(n), QString());
     w(def);
-    const QString complemento = n == 8 ? QStringLiteral("ComplAcaoValorOp8") : QStringLiteral("ComplAcaoValOp%1").arg(n);
+    const QString complemento =
+        n == 8 ? QStringLiteral("ComplAcaoValorOp8") : QStringLiteral("ComplAcaoValOp%1").arg(n);
     auto* dias = new QWidget(g);
     Edt(dias, complemento, QStringLiteral("Dias de     Atraso:"));
     w(dias);
@@ -633,11 +665,15 @@ void TfdParamPcn::CriaValores()
   }
   QGroupBox* acordo = NovoGrupo(opc, QStringLiteral("Acordo"));
   Layout(acordo)->addWidget(new QLabel(
-      QStringLiteral("Valores alterados nos lançamentos originais quando o Valor do Acordo for diferente do Valor Líquido:"),
+      QStringLiteral(
+          "Valores alterados nos lançamentos originais quando o Valor do Acordo for diferente do Valor Líquido:"),
       acordo));
-  Cmb(acordo, QStringLiteral("ValorDifAcordoAcres"), QStringLiteral("Se diferença A Maior:"), QStringLiteral("cdsDifMaior"));
-  Cmb(acordo, QStringLiteral("ValorDifAcordoDesc"), QStringLiteral("Se diferença A Menor :"), QStringLiteral("cdsDifMenor"));
-  Chk(opc, QStringLiteral("CopiaValoresLanAcordo"), QStringLiteral("Copiar Valores Para Lançamentos Gerados Por Acordo"));
+  Cmb(acordo, QStringLiteral("ValorDifAcordoAcres"), QStringLiteral("Se diferença A Maior:"),
+      QStringLiteral("cdsDifMaior"));
+  Cmb(acordo, QStringLiteral("ValorDifAcordoDesc"), QStringLiteral("Se diferença A Menor :"),
+      QStringLiteral("cdsDifMenor"));
+  Chk(opc, QStringLiteral("CopiaValoresLanAcordo"),
+      QStringLiteral("Copiar Valores Para Lançamentos Gerados Por Acordo"));
   Layout(opc)->addStretch();
 }
 
@@ -647,8 +683,10 @@ void TfdParamPcn::CriaDatas()
   QTabWidget* sub = NovasSubPaginas(pag);
   QWidget* gerais = NovaPagina(sub, QStringLiteral("Gerais"));
   Edt(gerais, QStringLiteral("DataFechamentoXCx"), QStringLiteral("Data de Fechamento para o Extrato:"));
-  Chk(gerais, QStringLiteral("PermiteVencMenorEmis"), QStringLiteral("Permite Vencimento anterior a Emissão (Lançto.)"));
-  Chk(gerais, QStringLiteral("PermExtrEmissPostComp"), QStringLiteral("Permite Emissão posterior à Compensação (Extrato)"));
+  Chk(gerais, QStringLiteral("PermiteVencMenorEmis"),
+      QStringLiteral("Permite Vencimento anterior a Emissão (Lançto.)"));
+  Chk(gerais, QStringLiteral("PermExtrEmissPostComp"),
+      QStringLiteral("Permite Emissão posterior à Compensação (Extrato)"));
   Chk(gerais, QStringLiteral("PermiteBxMenorEmis"), QStringLiteral("Permite Baixa Menor que Emissão "));
   Chk(gerais, QStringLiteral("UsarDataPrevBx"), QStringLiteral("Usar Data de &Previsão de Baixa"));
   Chk(gerais, QStringLiteral("UsarMesCompetencia"), QStringLiteral("Usar Mês de Competência"));
@@ -657,15 +695,19 @@ void TfdParamPcn::CriaDatas()
   Chk(conv, QStringLiteral("DtConvBxCalcLiquido"), QStringLiteral("Considerar para o Cálculo do Valor Líquido"));
   Cmb(gerais, QStringLiteral("DataOpParaRemessa"), QStringLiteral("Data Opcional para Remessa (Pgto/Cobrança):"),
       QStringLiteral("tblDatasOpcionais"));
-  Cmb(gerais, QStringLiteral("CodCalendOficial"), QStringLiteral("Ca&lendário Oficial:"), QStringLiteral("qCalendario"));
+  Cmb(gerais, QStringLiteral("CodCalendOficial"), QStringLiteral("Ca&lendário Oficial:"),
+      QStringLiteral("qCalendario"));
   Chk(gerais, QStringLiteral("PermiteVencMenorDtSis"), QStringLiteral("Permite Vencimento anterior à data do sistema"));
-  QGroupBox* cons = NovoGrupo(
-      gerais, QStringLiteral("Consiste número de dias entre data do sistema e data de vencimento na inclusão de lançamentos"));
+  QGroupBox* cons =
+      NovoGrupo(gerais,
+                QStringLiteral(
+                    "Consiste número de dias entre data do sistema e data de vencimento na inclusão de lançamentos"));
   Layout(cons)->addWidget(new QLabel(
       QStringLiteral("[  Número de dias permitidos : (Data vencimento (no mínimo) = Data sistema + número de dias)  ]"),
       cons));
-  for (auto [uso, dias, caption] : {std::tuple{"ConsisteDtVencimentoRec", "NumDiasDtVencimentoRec", "Para lançamentos a receber"},
-                                    std::tuple{"ConsisteDtVencimento", "NumDiasDtVencimento", "Para lançamentos a pagar"}}) {
+  for (auto [uso, dias, caption] :
+       {std::tuple{"ConsisteDtVencimentoRec", "NumDiasDtVencimentoRec", "Para lançamentos a receber"},
+        std::tuple{"ConsisteDtVencimento", "NumDiasDtVencimento", "Para lançamentos a pagar"}}) {
     QCheckBox* c = Chk(cons, QString::fromLatin1(uso), QString::fromUtf8(caption));
     auto* g = new QGroupBox(cons);
     g->setObjectName(QStringLiteral("gb") + QString::fromLatin1(dias));
@@ -688,7 +730,8 @@ void TfdParamPcn::CriaDatas()
   Layout(opc)->addStretch();
   QWidget* def = NovaPagina(sub, QStringLiteral("Default"));
   auto [a, b] = PcnColunas(def, Layout(def));
-  Cmb(a, QStringLiteral("DataCheque"), QStringLiteral("Data Default Para C&heque a Pagar"), QStringLiteral("tblDataConversaoBaixa"));
+  Cmb(a, QStringLiteral("DataCheque"), QStringLiteral("Data Default Para C&heque a Pagar"),
+      QStringLiteral("tblDataConversaoBaixa"));
   Cmb(a, QStringLiteral("DataChequeReceber"), QStringLiteral("Data Default Para Cheque a Receber"),
       QStringLiteral("tblDataConversaoBaixa"));
   Cmb(a, QStringLiteral("DataDefaultBaixaReceber"), QStringLiteral("Data Default Para &Baixa a Receber"),
@@ -703,15 +746,19 @@ void TfdParamPcn::CriaDatas()
   const QStringList diaAcel = {QStringLiteral("&Manter Mesmo Dia"), QStringLiteral("P&rimeiro Dia Útil Posterior"),
                                QStringLiteral("Pr&imeiro Dia Útil Anterior")};
   const QStringList v = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-  Rad(b, QStringLiteral("AceitaPrevFimSemReceber"), QStringLiteral("Prev Baixa em Finais Semana e Feriados (a receber):"),
+  Rad(b, QStringLiteral("AceitaPrevFimSemReceber"),
+      QStringLiteral("Prev Baixa em Finais Semana e Feriados (a receber):"),
       {QStringLiteral("Manter no Mesmo Dia"), dia[1], dia[2]}, v);
   Rad(b, QStringLiteral("AceitaPrevFimSemPagar"), QStringLiteral("Prev. Baixa em Finais Semana e Feriados (a pagar):"),
       {QStringLiteral("Manter no Mesmo Dia"), dia[1], dia[2]}, v);
-  Rad(b, QStringLiteral("AceitaVencFimSem"), QStringLiteral("Venc. em Finais de Semana e Feriados (a pagar):"), diaAcel, v);
-  Rad(b, QStringLiteral("AceitaVencFimSemReceber"), QStringLiteral("Venc. em Finais de Semana e Feriados (a receber):"), dia,
+  Rad(b, QStringLiteral("AceitaVencFimSem"), QStringLiteral("Venc. em Finais de Semana e Feriados (a pagar):"), diaAcel,
       v);
-  Rad(b, QStringLiteral("AceitaBxFimSemReceber"), QStringLiteral("Baixa em Finais de Semana e Feriados (a receber):"), dia, v);
-  Rad(b, QStringLiteral("AceitaBxFimSemPagar"), QStringLiteral("Baixa em Finais de Semana e Feriados (a pagar):"), diaAcel, v);
+  Rad(b, QStringLiteral("AceitaVencFimSemReceber"), QStringLiteral("Venc. em Finais de Semana e Feriados (a receber):"),
+      dia, v);
+  Rad(b, QStringLiteral("AceitaBxFimSemReceber"), QStringLiteral("Baixa em Finais de Semana e Feriados (a receber):"),
+      dia, v);
+  Rad(b, QStringLiteral("AceitaBxFimSemPagar"), QStringLiteral("Baixa em Finais de Semana e Feriados (a pagar):"),
+      diaAcel, v);
   QWidget* per = NovaPagina(sub, QStringLiteral("Períodos"));
   QGroupBox* emi = NovoGrupo(per, QStringLiteral("Período para &Emissão "));
   Edt(emi, QStringLiteral("DataInicialEmissao"), QStringLiteral("&Data Inicial :"));
@@ -724,7 +771,8 @@ void TfdParamPcn::CriaDatas()
   QGroupBox* bx = NovoGrupo(per, QStringLiteral("Período para Bai&xa "));
   Edt(bx, QStringLiteral("DataInicialBaixa"), QStringLiteral("Data I&nicial :"));
   Edt(bx, QStringLiteral("DataFinalBaixa"), QStringLiteral("Da&ta Final : "));
-  Chk(bx, QStringLiteral("CancelBxDtCancForaPerBx"), QStringLiteral("Permite data de cancelamento de baixa fora do período"));
+  Chk(bx, QStringLiteral("CancelBxDtCancForaPerBx"),
+      QStringLiteral("Permite data de cancelamento de baixa fora do período"));
   Chk(bx, QStringLiteral("CancelBxDtBxForaPerBx"),
       QStringLiteral("Permite cancelamento de baixa com data de baixa fora do período"));
   Chk(bx, QStringLiteral("AlteraBxDtBxForaPerBx"),
@@ -747,7 +795,8 @@ void TfdParamPcn::CriaCliFor()
   Chk(a, QStringLiteral("BloquearCodCfo"), QStringLiteral("Bloquear alteração do código do cli/for"));
   Chk(a, QStringLiteral("DefaultCfoGlobal"), QStringLiteral("Default Cli/For &Global"));
   QGroupBox* pj = NovoGrupo(a, QStringLiteral("Pessoa Jurídica"));
-  Cmb(pj, QStringLiteral("CGCObrigatorio"), QStringLiteral("CNP&J Obrigatório :"), QStringLiteral("tblCNPJObrigatorio"));
+  Cmb(pj, QStringLiteral("CGCObrigatorio"), QStringLiteral("CNP&J Obrigatório :"),
+      QStringLiteral("tblCNPJObrigatorio"));
   Chk(pj, QStringLiteral("CNPJUnico"), QStringLiteral("CNPJ Ú&nico"));
   Chk(pj, QStringLiteral("CNPJOitoDigitosUnicos"), QStringLiteral("CNPJ com 8 primeiros Digitos Únicos"));
   Chk(pj, QStringLiteral("CNPJIgualSeCEIDiferente"), QStringLiteral("CNPJ repetido apenas se CEI diferente"));
@@ -757,8 +806,10 @@ void TfdParamPcn::CriaCliFor()
   Chk(pf, QStringLiteral("PermiteCPFRepetDifIEProdRural"),
       QStringLiteral("Permitir CPF Repetido para Produtor Rural com Insc. Estadual diferente"));
   Chk(a, QStringLiteral("PermiteCEIParaCLiFor"), QStringLiteral("Permi&te incluir CEI para Cli/For"));
-  Chk(a, QStringLiteral("ConsisteCategoriaCliFor"), QStringLiteral("Consiste ca&tegoria (Pessoa Física/Jurídica) e CPF/CNPJ"));
-  Chk(a, QStringLiteral("PermitirNomeContatoIgual"), QStringLiteral("Permitir nomes iguais para contatos de um Cli/For"));
+  Chk(a, QStringLiteral("ConsisteCategoriaCliFor"),
+      QStringLiteral("Consiste ca&tegoria (Pessoa Física/Jurídica) e CPF/CNPJ"));
+  Chk(a, QStringLiteral("PermitirNomeContatoIgual"),
+      QStringLiteral("Permitir nomes iguais para contatos de um Cli/For"));
   Edt(a, QStringLiteral("MaxRecordCFO"), QStringLiteral("Nº Máximo de Linhas na Visão:"));
   Chk(a, QStringLiteral("PermiteCNPJCliForGlobRepColDist"),
       QStringLiteral("Permite CNPJ de Cli/For Global repetido em coligadas distintas"));
@@ -788,8 +839,10 @@ void TfdParamPcn::CriaCliFor()
   }
   QWidget* rel = NovaPagina(sub, QStringLiteral("Relatórios"));
   QGroupBox* razao = NovoGrupo(rel, QStringLiteral(" Razão de Clientes / Fornecedores "));
-  Cmb(razao, QStringLiteral("DataRazao"), QStringLiteral("Data a ser considerada no ra&zão"), QStringLiteral("tblDataRazao"));
-  Chk(razao, QStringLiteral("UsarVlrsContRazao"), QStringLiteral("&Usar valores contábeis para obter o valor do lançamento"));
+  Cmb(razao, QStringLiteral("DataRazao"), QStringLiteral("Data a ser considerada no ra&zão"),
+      QStringLiteral("tblDataRazao"));
+  Chk(razao, QStringLiteral("UsarVlrsContRazao"),
+      QStringLiteral("&Usar valores contábeis para obter o valor do lançamento"));
   auto* contas = new QGroupBox(razao);
   contas->setObjectName(QStringLiteral("gbContasRazao"));
   Layout(razao)->addWidget(contas);
@@ -801,7 +854,8 @@ void TfdParamPcn::CriaCliFor()
       QStringLiteral("U&sar valor do adiantamento para obter o valor do lançamento"));
   Chk(razao, QStringLiteral("IncluiDevolucaoRazao"),
       QStringLiteral("Mostrar de&voluções nos lançamento só a pagar ou só a receber"));
-  Chk(razao, QStringLiteral("VrRazaoSemImpostoTributo"), QStringLiteral("Subtrair &impostos e tributos do valor do lançamento"));
+  Chk(razao, QStringLiteral("VrRazaoSemImpostoTributo"),
+      QStringLiteral("Subtrair &impostos e tributos do valor do lançamento"));
   Layout(rel)->addStretch();
 }
 
@@ -834,22 +888,32 @@ void TfdParamPcn::CriaContabilidade()
       {"PermiteDtBxLanAntDtContIncLan", "Permite Data de Baixa anterior à Data de Contabilização de Inclusão"}};
   for (const auto& [campo, caption] : checks)
     Chk(a, QString::fromLatin1(campo), QString::fromUtf8(caption));
-  Cmb(b, QStringLiteral("DefNumContCheque"), QStringLiteral("Num. Contábil da Baixa:"), QStringLiteral("tblDefNumCheque"));
+  Cmb(b, QStringLiteral("DefNumContCheque"), QStringLiteral("Num. Contábil da Baixa:"),
+      QStringLiteral("tblDefNumCheque"));
   Cmb(b, QStringLiteral("DefNumContabInclusao"), QStringLiteral("Num. Contábil da Inclusão:"),
       QStringLiteral("tblDefNumInclusao"));
-  Cmb(b, QStringLiteral("DefaultContabilLan"), QStringLiteral("Default Contábil Lançam.:"), QStringLiteral("tblDefaultContabil"));
+  Cmb(b, QStringLiteral("DefaultContabilLan"), QStringLiteral("Default Contábil Lançam.:"),
+      QStringLiteral("tblDefaultContabil"));
   Cmb(b, QStringLiteral("DefaultContabilExtrato"), QStringLiteral("Default Contábil Extrato.:"),
       QStringLiteral("tblDefaultContabilExtrato"));
-  Cmb(b, QStringLiteral("DataContabInc"), QStringLiteral("Data Default Inclusão Pag:"), QStringLiteral("tblDataContabInc"));
-  Cmb(b, QStringLiteral("DataContabIncRec"), QStringLiteral("Data Default Inclusão Rec. :"), QStringLiteral("tblDataContabInc"));
-  Cmb(b, QStringLiteral("DataContabBx"), QStringLiteral("Data Default Baixa Pag. :"), QStringLiteral("tblDataContabBx"));
-  Cmb(b, QStringLiteral("DataContabBxRec"), QStringLiteral("Data Default Baixa Rec. :"), QStringLiteral("tblDataContabBx"));
-  Cmb(b, QStringLiteral("DataEstornoInc"), QStringLiteral("Data Default Est. Inclusão:"), QStringLiteral("TblDatasEstornoInc"));
-  Cmb(b, QStringLiteral("DataEstornoBx"), QStringLiteral("Data Default Est Baixa:"), QStringLiteral("TblDatasEstornoBx"));
-  Cmb(b, QStringLiteral("DataEstornoXCx"), QStringLiteral("Data Default Est. Extrato"), QStringLiteral("tblDatasEstornoXCx"));
-  Cmb(b, QStringLiteral("DataContabXCx"), QStringLiteral("Data Default Extrato:"), QStringLiteral("tblDatasDefaultXCx"));
-  Cmb(b, QStringLiteral("TblOpDefaultEvc"), QStringLiteral("Tabela Default p/ Evento:"), QStringLiteral("TblDefaultEvc"),
-      QStringLiteral("CodTab"), QStringLiteral("DescTab"));
+  Cmb(b, QStringLiteral("DataContabInc"), QStringLiteral("Data Default Inclusão Pag:"),
+      QStringLiteral("tblDataContabInc"));
+  Cmb(b, QStringLiteral("DataContabIncRec"), QStringLiteral("Data Default Inclusão Rec. :"),
+      QStringLiteral("tblDataContabInc"));
+  Cmb(b, QStringLiteral("DataContabBx"), QStringLiteral("Data Default Baixa Pag. :"),
+      QStringLiteral("tblDataContabBx"));
+  Cmb(b, QStringLiteral("DataContabBxRec"), QStringLiteral("Data Default Baixa Rec. :"),
+      QStringLiteral("tblDataContabBx"));
+  Cmb(b, QStringLiteral("DataEstornoInc"), QStringLiteral("Data Default Est. Inclusão:"),
+      QStringLiteral("TblDatasEstornoInc"));
+  Cmb(b, QStringLiteral("DataEstornoBx"), QStringLiteral("Data Default Est Baixa:"),
+      QStringLiteral("TblDatasEstornoBx"));
+  Cmb(b, QStringLiteral("DataEstornoXCx"), QStringLiteral("Data Default Est. Extrato"),
+      QStringLiteral("tblDatasEstornoXCx"));
+  Cmb(b, QStringLiteral("DataContabXCx"), QStringLiteral("Data Default Extrato:"),
+      QStringLiteral("tblDatasDefaultXCx"));
+  Cmb(b, QStringLiteral("TblOpDefaultEvc"), QStringLiteral("Tabela Default p/ Evento:"),
+      QStringLiteral("TblDefaultEvc"), QStringLiteral("CodTab"), QStringLiteral("DescTab"));
   QWidget* exp = NovaPagina(sub, QStringLiteral("Exportação"));
   Chk(exp, QStringLiteral("ContabilUmParaUm"), QStringLiteral("Exportar Para Um Único Lançamento Contábil"));
   Chk(exp, QStringLiteral("NumChequeNaContab"), QStringLiteral("Exportar Nº do Cheque na Conta Contábil do Cheque"));
@@ -862,9 +926,8 @@ void TfdParamPcn::CriaContabilidade()
   Edt(exp, QStringLiteral("NumLoteEstorno"), QStringLiteral("Lote Default para Estorno no QX Ratium:"));
   Layout(exp)->addStretch();
   QWidget* defs = NovaPagina(sub, QStringLiteral("Defaults"));
-  for (auto [caption, lista, fonte] :
-       {std::tuple{"Débitos Default de Valores", qParContDeb, &F->dsParContDeb},
-        std::tuple{"Créditos Default de Valores", qParContCred, &F->dsParContCred}}) {
+  for (auto [caption, lista, fonte] : {std::tuple{"Débitos Default de Valores", qParContDeb, &F->dsParContDeb},
+                                       std::tuple{"Créditos Default de Valores", qParContCred, &F->dsParContCred}}) {
     QGroupBox* g = NovoGrupo(defs, QString::fromUtf8(caption));
     *fonte = new TQXSDataSource(this);
     (*fonte)->SetDataSet(lista);
@@ -880,8 +943,8 @@ void TfdParamPcn::CriaImpostos()
   QWidget* pag = NovaPagina(PageCtrl, QStringLiteral("Impostos/Tributos"));
   QTabWidget* sub = NovasSubPaginas(pag);
   QWidget* geral = NovaPagina(sub, QStringLiteral("Geral"));
-  Cmb(geral, QStringLiteral("TaxaSelicINSS"), QStringLiteral("Moeda p/ Taxa SELIC (usada no cálculo de juros do IRRF e INSS)"),
-      QStringLiteral("qMoeda"));
+  Cmb(geral, QStringLiteral("TaxaSelicINSS"),
+      QStringLiteral("Moeda p/ Taxa SELIC (usada no cálculo de juros do IRRF e INSS)"), QStringLiteral("qMoeda"));
   Chk(NovoGrupo(geral, QStringLiteral("Aplicação Financeira")), QStringLiteral("ColigadaIsentaImposto"),
       QStringLiteral("Coligada Isenta de Impostos"));
   Layout(geral)->addStretch();
@@ -909,12 +972,14 @@ void TfdParamPcn::CriaImpostos()
   Evento(pf, QStringLiteral("EventoIRPessoaFisica"), QStringLiteral("Evento Contábil para baixa:"));
   Fornecedor(pf, QStringLiteral("CodColCfoIRPF"), QStringLiteral("CodCfoIRPF"), QStringLiteral("Fornecedor:"),
              QStringLiteral("Registro nao existente"));
-  Cmb(pf, QStringLiteral("DataGeracaoIRRF"), QStringLiteral("Data Base para Geração do IRRF"), QStringLiteral("lookDataGeracaoIR"));
+  Cmb(pf, QStringLiteral("DataGeracaoIRRF"), QStringLiteral("Data Base para Geração do IRRF"),
+      QStringLiteral("lookDataGeracaoIR"));
   QWidget* inss = NovaPagina(sub, QStringLiteral("INSS"));
   Fornecedor(inss, QStringLiteral("CodColCfoINSS"), QStringLiteral("CodCfoINSS"), QStringLiteral("Fornecedor:"),
              QStringLiteral("Registro nao existente"));
   Evento(inss, QStringLiteral("EventoINSS"), QStringLiteral("Evento Contábil para baixa:"));
-  Cmb(inss, QStringLiteral("CodTdoINSS"), QStringLiteral("Tipo de documento INSS do Empregado:"), QStringLiteral("qTipoDoc"));
+  Cmb(inss, QStringLiteral("CodTdoINSS"), QStringLiteral("Tipo de documento INSS do Empregado:"),
+      QStringLiteral("qTipoDoc"));
   Cmb(inss, QStringLiteral("CodTdoINSSEmpregador"), QStringLiteral("Tipo de documento INSS do Empregador:"),
       QStringLiteral("qTipoDoc"));
   Edt(inss, QStringLiteral("DefaultHistINSS"), QStringLiteral("Histórico default para o lançamento do GPS:"));
@@ -925,7 +990,8 @@ void TfdParamPcn::CriaImpostos()
       QStringLiteral("Entidade beneficente de assistência social isenta das contribuições sociais patronais"));
   QGroupBox* orig = NovoGrupo(inss, QStringLiteral("Origem default das tabelas opcionais para o INSS"));
   Cmb(orig, QStringLiteral("OrigemDefOpcINSS"), QStringLiteral("Empregado :"), QStringLiteral("wtOrigemDefIRRF"));
-  Cmb(orig, QStringLiteral("OrigemDefOpcINSSEmpregador"), QStringLiteral("Empregador :"), QStringLiteral("wtOrigemDefIRRF"));
+  Cmb(orig, QStringLiteral("OrigemDefOpcINSSEmpregador"), QStringLiteral("Empregador :"),
+      QStringLiteral("wtOrigemDefIRRF"));
   Rad(inss, QStringLiteral("DataGeracaoINSS"), QStringLiteral("Data Base para Geração do INSS"),
       {QStringLiteral("Emissão"), QStringLiteral("Vencimento")}, {QStringLiteral("1"), QStringLiteral("2")}, 2);
   Chk(inss, QStringLiteral("BuscarOpcINSSLanSeCfoVazio"),
@@ -938,8 +1004,8 @@ void TfdParamPcn::CriaImpostos()
   Cmb(t1, QStringLiteral("OrigemDefOpcTributo"), QStringLiteral("Origem Default das tabelas do lançamento de tributo:"),
       QStringLiteral("wtOrigemDefIRRF"));
   Cmb(t1, QStringLiteral("CodTdoTributo"), QStringLiteral("Tipo de documento tributo"), QStringLiteral("qTipoDoc"));
-  Fornecedor(t1, QStringLiteral("CodColCfoTributos"), QStringLiteral("CodCfoTributos"), QStringLiteral("Fornecedor dos tributos"),
-             QStringLiteral("Cliente / Fornecedor não existe"));
+  Fornecedor(t1, QStringLiteral("CodColCfoTributos"), QStringLiteral("CodCfoTributos"),
+             QStringLiteral("Fornecedor dos tributos"), QStringLiteral("Cliente / Fornecedor não existe"));
   Edt(t1, QStringLiteral("DefaultHistTributo"), QStringLiteral("Histórico default para o lançamento do Tributo:"));
   Chk(t1, QStringLiteral("BuscarOpcTrbLanSeCfoVazio"),
       QStringLiteral("Buscar tabelas opcionais no lançamento, se default do Cli/For estiver vazio"));
@@ -977,13 +1043,15 @@ void TfdParamPcn::CriaImpostos()
              QStringLiteral("Registro nao existente"));
   Fornecedor(iof, QStringLiteral("CodColCfoIOFPF"), QStringLiteral("CodCfoIOFPF"), QStringLiteral("Fornecedor - PF:"),
              QStringLiteral("Registro nao existente"));
-  Edt(iof, QStringLiteral("DefaultHistIOF"), QStringLiteral("Histórico default para o lançamento de IOF s/ Empréstimo:"));
+  Edt(iof, QStringLiteral("DefaultHistIOF"),
+      QStringLiteral("Histórico default para o lançamento de IOF s/ Empréstimo:"));
   Evento(iof, QStringLiteral("EventoIOFPJ"), QStringLiteral("Evento Contábil para baixa - PJ"));
   Evento(iof, QStringLiteral("EventoIOFPF"), QStringLiteral("Evento Contábil para baixa - PF"));
   Chk(iof, QStringLiteral("ArredondaValorIOF"), QStringLiteral("Arredonda Valor do IOF"));
   Cmb(iof, QStringLiteral("OrigemDefOpcIOF"), QStringLiteral("Origem default das tabelas opcionais para o IOF"),
       QStringLiteral("wtOrigemDefIRRF"));
-  Chk(iof, QStringLiteral("UsaParamLctoNumDocIOF"), QStringLiteral("Respeitar parâmetros do lançamento p/ gerar nº documento"));
+  Chk(iof, QStringLiteral("UsaParamLctoNumDocIOF"),
+      QStringLiteral("Respeitar parâmetros do lançamento p/ gerar nº documento"));
   Layout(iof)->addStretch();
 }
 

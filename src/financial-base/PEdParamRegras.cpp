@@ -71,14 +71,39 @@ void TfdParamPcn::Reanexa(const QString& Nome)
 void TfdParamPcn::CriaListas()
 {
   const auto s = [](const char* T) { return QString::fromUtf8(T); };
-  for (const char* nome :
-       {"tblDatasDefault", "tblDataConversaoBaixa", "tblDataDefaultBaixa", "tblDataContabInc", "tblDataContabBx",
-        "tblDatasOpcionais", "TblDatasEstornoInc", "TblDatasEstornoBx", "tblDatasEstornoXCx", "tblDatasDefaultXCx",
-        "tblDatasCustCh", "tblDataRazao", "tblRateio", "tblTabOp", "tblAcaoValor", "tblDefNumCheque",
-        "tblDefaultContabil", "tblDefaultContabilExtrato", "tblDefNumInclusao", "tblTabNivel1Orcamento",
-        "tblTabNivel2Orcamento", "tblCNPJObrigatorio", "cdsDifMaior", "cdsDifMenor", "cdsDifMaiorRetCob",
-        "cdsDifMenorRetCob", "cdsDifMaiorRetPag", "cdsDifMenorRetPag", "wtOrigemDefIRRF", "wtControlCfoVencidos",
-        "lookDataGeracaoIR", "QryLkpRelRecibo", "QryLkpRelBalSessao"})
+  for (const char* nome : {"tblDatasDefault",
+                           "tblDataConversaoBaixa",
+                           "tblDataDefaultBaixa",
+                           "tblDataContabInc",
+                           "tblDataContabBx",
+                           "tblDatasOpcionais",
+                           "TblDatasEstornoInc",
+                           "TblDatasEstornoBx",
+                           "tblDatasEstornoXCx",
+                           "tblDatasDefaultXCx",
+                           "tblDatasCustCh",
+                           "tblDataRazao",
+                           "tblRateio",
+                           "tblTabOp",
+                           "tblAcaoValor",
+                           "tblDefNumCheque",
+                           "tblDefaultContabil",
+                           "tblDefaultContabilExtrato",
+                           "tblDefNumInclusao",
+                           "tblTabNivel1Orcamento",
+                           "tblTabNivel2Orcamento",
+                           "tblCNPJObrigatorio",
+                           "cdsDifMaior",
+                           "cdsDifMenor",
+                           "cdsDifMaiorRetCob",
+                           "cdsDifMenorRetCob",
+                           "cdsDifMaiorRetPag",
+                           "cdsDifMenorRetPag",
+                           "wtOrigemDefIRRF",
+                           "wtControlCfoVencidos",
+                           "lookDataGeracaoIR",
+                           "QryLkpRelRecibo",
+                           "QryLkpRelBalSessao"})
     NovaLista(QString::fromLatin1(nome));
   NovaLista(QStringLiteral("TblDefaultEvc"), QStringLiteral("CodTab"), QStringLiteral("DescTab"));
   NovaLista(QStringLiteral("tblTabOpc"), QStringLiteral("CodigoTabOpc"), QStringLiteral("NomeTabOpc"));
@@ -149,7 +174,8 @@ void TfdParamPcn::CriaListas()
                                                  {2, s("Número Real Alinhado à Direita")},
                                                  {3, s("Número Real Alinhado à Esquerda")},
                                                  {6, s("Número Real 2 Casas Decimais Alinhado à Direita")}});
-  Preenche(QStringLiteral("LookTipoAutent"), {{QStringLiteral("D"), s("Documento")}, {QStringLiteral("B"), s("Bobina")}});
+  Preenche(QStringLiteral("LookTipoAutent"),
+           {{QStringLiteral("D"), s("Documento")}, {QStringLiteral("B"), s("Bobina")}});
 }
 
 // The database lists of the combos, read when the dialog is created.
@@ -162,8 +188,8 @@ void TfdParamPcn::CarregaListasBanco()
     l->EmptyDataSet();
     if (PcnTabelaExiste(Tabela))
       ForEachSQLRecord(Sql, Valores, [l, ComColigada](TDataSet* Q) {
-        QVariantList linha{Q->Fields(0)->Value(), Q->Fields(1)->AsString() + QStringLiteral(" - ") +
-                                                      Q->Fields(2)->AsString()};
+        QVariantList linha{Q->Fields(0)->Value(),
+                           Q->Fields(1)->AsString() + QStringLiteral(" - ") + Q->Fields(2)->AsString()};
         if (ComColigada)
           linha << Q->Fields(3)->Value();
         l->AppendRecord(linha);
@@ -172,12 +198,14 @@ void TfdParamPcn::CarregaListasBanco()
     Reanexa(Nome);
   };
   le(QStringLiteral("qTipoDoc"), QStringLiteral("FTDO"),
-     QStringLiteral("SELECT CODTDO AS C1, CODTDO AS C2, DESCRICAO FROM FTDO\nWHERE CODCOLIGADA = :1 ORDER BY CODTDO"), {coligada});
+     QStringLiteral("SELECT CODTDO AS C1, CODTDO AS C2, DESCRICAO FROM FTDO\nWHERE CODCOLIGADA = :1 ORDER BY CODTDO"),
+     {coligada});
   le(QStringLiteral("qMoeda"), QStringLiteral("GMOEDA"),
      QStringLiteral("SELECT SIMBOLO AS C1, SIMBOLO AS C2, DESCRICAO FROM GMOEDA ORDER BY SIMBOLO"), {});
   le(QStringLiteral("qLookFormula"), QStringLiteral("GFORMULA"),
-     QStringLiteral("SELECT CODIGO AS C1, CODIGO AS C2, TITULO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = 'F' ORDER BY "
-                    "CODIGO"),
+     QStringLiteral(
+         "SELECT CODIGO AS C1, CODIGO AS C2, TITULO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = 'F' ORDER BY "
+         "CODIGO"),
      {coligada});
   le(QStringLiteral("qCalendario"), QStringLiteral("GCALEND"),
      QStringLiteral("SELECT CODIGO AS C1, CODIGO AS C2, NOME FROM GCALEND ORDER BY CODIGO"), {});
@@ -254,8 +282,8 @@ void TfdParamPcn::MontaListaDatas(const QString& Nome, bool Nula)
       l.append(previsao);
     l += DatasOpcionaisDialogo();
   } else if (Nome == QLatin1String("tblDataContabBx")) {
-    l = {{1, s("Sistema")}, {4, s("Emissão")},       {3, s("Vencimento")}, {6, s("Cheque")},
-         {13, s("Comp. Cheque")}, {2, s("Baixa")}, {7, s("Inclusão")}};
+    l = {{1, s("Sistema")},       {4, s("Emissão")}, {3, s("Vencimento")}, {6, s("Cheque")},
+         {13, s("Comp. Cheque")}, {2, s("Baixa")},   {7, s("Inclusão")}};
     if (prev)
       l.append(previsao);
     l += DatasOpcionaisDialogo();
@@ -573,7 +601,8 @@ void TfdParamPcn::RegraDevolucao()
 
 void TfdParamPcn::RegraBloqueio()
 {
-  const int b = Campo(QStringLiteral("UsarBloqueio"))->IsNull() ? 0 : Campo(QStringLiteral("UsarBloqueio"))->AsInteger();
+  const int b =
+      Campo(QStringLiteral("UsarBloqueio"))->IsNull() ? 0 : Campo(QStringLiteral("UsarBloqueio"))->AsInteger();
   const bool on = b == 1 || b == 2;
   for (const char* c : {"InsLanBloqueado", "InsLanRecBloqueado", "ValMinimoBloqueio"})
     Habilita(QString::fromLatin1(c), on);
@@ -647,9 +676,9 @@ void TfdParamPcn::RegraOpcionaisCliFor(bool Limpa)
   }
   g->setEnabled(on);
   if (!on && Limpa && Editando())
-    for (const char* c : {"UsarAlfaCliFor1", "UsarAlfaCliFor2", "UsarAlfaCliFor3", "UsarValorCliFor1",
-                          "UsarValorCliFor2", "UsarValorCliFor3", "UsarDataCliFor1", "UsarDataCliFor2",
-                          "UsarDataCliFor3"}) {
+    for (const char* c :
+         {"UsarAlfaCliFor1", "UsarAlfaCliFor2", "UsarAlfaCliFor3", "UsarValorCliFor1", "UsarValorCliFor2",
+          "UsarValorCliFor3", "UsarDataCliFor1", "UsarDataCliFor2", "UsarDataCliFor3"}) {
       Campo(QString::fromLatin1(c))->SetAsInteger(0);
     }
 }
@@ -675,10 +704,14 @@ void TfdParamPcn::RegraExportacao(const QString& Mudou)
       livre = livre && !Marcado(QString::fromLatin1(e));
     Habilita(QString::fromLatin1(Caixa), livre, true);
   };
-  const auto contra = [&] { avalia("UsarContrapartida", {"ContabilUmParaUm", "ExportarAgrupado", "ExportarAgrupCredito"}); };
+  const auto contra = [&] {
+    avalia("UsarContrapartida", {"ContabilUmParaUm", "ExportarAgrupado", "ExportarAgrupCredito"});
+  };
   const auto deb = [&] { avalia("ExportarAgrupado", {"ContabilUmParaUm", "UsarContrapartida"}); };
   const auto cred = [&] { avalia("ExportarAgrupCredito", {"ContabilUmParaUm", "UsarContrapartida"}); };
-  const auto um = [&] { avalia("ContabilUmParaUm", {"ExportarAgrupado", "ExportarAgrupCredito", "UsarContrapartida"}); };
+  const auto um = [&] {
+    avalia("ContabilUmParaUm", {"ExportarAgrupado", "ExportarAgrupCredito", "UsarContrapartida"});
+  };
   const auto agrupa = [&] {
     Habilita(QStringLiteral("AgrupaSeComplDif"),
              Marcado(QStringLiteral("ExportarAgrupado")) || Marcado(QStringLiteral("ExportarAgrupCredito")) ||
@@ -729,8 +762,9 @@ void TfdParamPcn::RegraValorMinimoINSS()
                 {CurrentCodColigada()})) {
     EditaLinha();
     f->SetAsCurrency(Currency(gravado));
-    throw Exception(QStringLiteral("O valor mínimo do INSS só poderá ser alterado para \"zero\", se não "
-                                   "existiremvalores pendentes de INSS a serem incluídos."));
+    throw Exception(
+        QStringLiteral("O valor mínimo do INSS só poderá ser alterado para \"zero\", se não "
+                       "existiremvalores pendentes de INSS a serem incluídos."));
   }
 }
 
@@ -764,9 +798,9 @@ void TfdParamPcn::MascaraSomenteLeitura(QLineEdit* Mascara, const QString& Colun
   QString hint, filtro;
   GetNoLockHint(hint);
   CondicaoColigadaCliFor(filtro);
-  const int n = ExecSQLValor(QStringLiteral("SELECT COUNT(%1) FROM %2 %3 WHERE %4").arg(Coluna, Tabela, hint, filtro), {},
-                             0)
-                    .toInt();
+  const int n =
+      ExecSQLValor(QStringLiteral("SELECT COUNT(%1) FROM %2 %3 WHERE %4").arg(Coluna, Tabela, hint, filtro), {}, 0)
+          .toInt();
   if (auto* e = qobject_cast<TQXSDBEdit*>(Mascara))
     e->SetReadOnly(n > 0);
 }
@@ -930,8 +964,8 @@ void TfdParamPcn::CaixaClicada(const QString& C)
   else if ((C == QLatin1String("CPFUnico") || C == QLatin1String("PermiteCPFRepetDifIEProdRural")) && Editando()) {
     auto* cpf = Controle<QCheckBox>(QStringLiteral("CPFUnico"));
     if (cpf->isChecked() &&
-        !ConsisteCgcCpfDuplicados(QStringLiteral("F"), globais, Marcado(QStringLiteral("PermiteCPFRepetDifIEProdRural")),
-                                  pergunta)) {
+        !ConsisteCgcCpfDuplicados(QStringLiteral("F"), globais,
+                                  Marcado(QStringLiteral("PermiteCPFRepetDifIEProdRural")), pergunta)) {
       cpf->setChecked(false);
       Campo(QStringLiteral("CPFUnico"))->SetAsBoolean(false);
     }
@@ -982,8 +1016,8 @@ void TfdParamPcn::CampoAlterado(TField* Campo)
   else if (c.startsWith(QLatin1String("OrigemDefOpc")))
     RegraOrigem(c);
   else if (c.startsWith(QLatin1String("CxRel")) && c.endsWith(QLatin1String("Id"), Qt::CaseInsensitive)) {
-    const QString lista =
-        c.startsWith(QLatin1String("CxRelBalSessao")) ? QStringLiteral("QryLkpRelBalSessao") : QStringLiteral("QryLkpRelRecibo");
+    const QString lista = c.startsWith(QLatin1String("CxRelBalSessao")) ? QStringLiteral("QryLkpRelBalSessao")
+                                                                        : QStringLiteral("QryLkpRelRecibo");
     TQXSClientDataSet* l = Lista(lista);
     const QString col = c.left(c.size() - 2) + QStringLiteral("CodCol");
     if (l->Locate(QStringLiteral("Codigo"), Campo->Value()))
@@ -1013,12 +1047,14 @@ void TfdParamPcn::SaiuDoControle(const QString& C)
       return;
     bool existe = false;
     if (tabela == QLatin1String("TEVENTOSCONT"))
-      existe = ExistsSQL(QStringLiteral("SELECT CODEVENTO FROM TEVENTOSCONT WHERE CODEVENTO = :1"), {e->text().toInt()});
+      existe =
+          ExistsSQL(QStringLiteral("SELECT CODEVENTO FROM TEVENTOSCONT WHERE CODEVENTO = :1"), {e->text().toInt()});
     else {
       const int col = Campo(e->property("pcnColigada").toString())->AsInteger();
       const QString chave = tabela == QLatin1String("FCFO") ? QStringLiteral("CODCFO") : QStringLiteral("CODCONTA");
-      existe = ExistsSQL(QStringLiteral("SELECT %1 FROM %2 WHERE CODCOLIGADA IN (:1, :2) AND %1 = :3").arg(chave, tabela),
-                         {col, CurrentCodColigada(), e->text().trimmed()});
+      existe =
+          ExistsSQL(QStringLiteral("SELECT %1 FROM %2 WHERE CODCOLIGADA IN (:1, :2) AND %1 = :3").arg(chave, tabela),
+                    {col, CurrentCodColigada(), e->text().trimmed()});
     }
     if (!existe)
       throw Exception(e->property("pcnNaoExiste").toString());

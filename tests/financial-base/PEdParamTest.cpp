@@ -227,9 +227,9 @@ TEST_P(ParamPcnDb, SequentialCustomerCodesFollowTheMaskAndStartTheCounter)
   Clica(f, "UsarCodCFOSequencial");
   f->btnOK->click();
   // the next code given is 1
-  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODAUTOINC = 'CODCFO'"), {}, -1)
-                .toInt(),
-            0);
+  EXPECT_EQ(
+      ExecSQLValorDB(Db, QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODAUTOINC = 'CODCFO'"), {}, -1).toInt(),
+      0);
   EXPECT_TRUE(ParametrosPecuno()->UsarCodCFOSequencial);
 }
 
@@ -303,8 +303,9 @@ TEST_P(ParamPcnDb, FineDefaultAndFormulasExcludeEachOther)
 
 TEST_P(ParamPcnDb, UniqueCnpjWithRepeatedNumbersAsksAndStaysOff)
 {
-  Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, CGCCFO, PESSOAFISOUJUR) VALUES "
-                      "(1, 'C1', 'Um', '11.111.111/0001-11', 'J'), (1, 'C2', 'Dois', '11.111.111/0001-11', 'J')"));
+  Exec(
+      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, CGCCFO, PESSOAFISOUJUR) VALUES "
+                     "(1, 'C1', 'Um', '11.111.111/0001-11', 'J'), (1, 'C2', 'Dois', '11.111.111/0001-11', 'J')"));
   TfdParamPcn* f = Abre();
   f->MostraPagina(QStringLiteral("Cli/For/Gerais"));
   {
@@ -325,8 +326,9 @@ TEST_P(ParamPcnDb, UniqueCnpjWithRepeatedNumbersAsksAndStaysOff)
 
 TEST_P(ParamPcnDb, InssMinimumGoesToZeroOnlyWithoutPendingValues)
 {
-  Exec(QStringLiteral("CREATE TABLE FVALORINSS (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDLANINSS "
-                      "INTEGER, PRIMARY KEY (CODCOLIGADA, IDLAN))"));
+  Exec(
+      QStringLiteral("CREATE TABLE FVALORINSS (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDLANINSS "
+                     "INTEGER, PRIMARY KEY (CODCOLIGADA, IDLAN))"));
   GravaFparam(310, true);
   GravaFparam(413, 50.0);
   Exec(QStringLiteral("INSERT INTO FVALORINSS (CODCOLIGADA, IDLAN, IDLANINSS) VALUES (1, 7, NULL)"));
@@ -428,6 +430,55 @@ TEST_P(ParamPcnDb, ReversalLotIsCreatedOrRefused)
                            QString())
                 .toString(),
             QStringLiteral("Lote de Estorno do QX Pecuno"));
+}
+
+TEST_P(ParamPcnDb, DependentControlsFollowTheirMasters)
+{
+  GravaFparam(26, true);  // optional value 3 in use, adding, 10 days
+  GravaFparam(28, 1);
+  GravaFparam(29, 10);
+  GravaFparam(128, 1);  // simple blocking with a minimum
+  GravaFparam(254, 30.0);
+  GravaFparam(145, true);  // accounting events with the income-tax events
+  GravaFparam(250, 4);
+  GravaFparam(251, 5);
+  GravaFparam(313, 6);
+  GravaFparam(182, true);  // counterpart
+  TfdParamPcn* f = Abre();
+  EXPECT_FALSE(Ctl(f, "ComplAcaoValOp3")->isHidden());
+  EXPECT_TRUE(f->findChild<QWidget*>(QStringLiteral("cAteVencimento3"))->isHidden());
+  // a subtracting action keeps only "up to the due date"
+  f->MostraPagina(QStringLiteral("Valores/Opcionais"));
+  Escolhe(f, "AcaoValorOp3", QStringLiteral("Descontar"));
+  EXPECT_EQ(Linha(f, "ComplAcaoValOp3"), QStringLiteral("0"));
+  EXPECT_TRUE(Ctl(f, "ComplAcaoValOp3")->isHidden());
+  auto* ate = qobject_cast<QCheckBox*>(f->findChild<QWidget*>(QStringLiteral("cAteVencimento3")));
+  EXPECT_FALSE(ate->isHidden());
+  EXPECT_FALSE(ate->isChecked());
+  Escolhe(f, "AcaoValorOp3", QStringLiteral("Nada"));
+  EXPECT_TRUE(ate->isHidden());
+  // double blocking resets the minimum and shows the supervisors option
+  EXPECT_TRUE(Ctl(f, "DesbloqueioSupervisorDif")->isHidden());
+  qobject_cast<TQXSDBRadioGroup*>(Ctl(f, "UsarBloqueio"))->Button(2)->click();
+  EXPECT_EQ(f->TblParam->FieldByName(QStringLiteral("ValMinimoBloqueio"))->AsCurrency(), Currency());
+  EXPECT_FALSE(Ctl(f, "DesbloqueioSupervisorDif")->isHidden());
+  // grouped debits exclude the counterpart and the single entry
+  EXPECT_FALSE(Ctl(f, "ExportarAgrupado")->isEnabled());
+  Clica(f, "UsarContrapartida");
+  EXPECT_TRUE(Ctl(f, "ExportarAgrupado")->isEnabled());
+  Clica(f, "ExportarAgrupado");
+  EXPECT_FALSE(Ctl(f, "UsarContrapartida")->isEnabled());
+  EXPECT_FALSE(Ctl(f, "ContabilUmParaUm")->isEnabled());
+  EXPECT_TRUE(Ctl(f, "AgrupaSeComplDif")->isEnabled());
+  // without accounting events the tax events are cleared
+  Clica(f, "UsarEventoContab");
+  EXPECT_FALSE(Ctl(f, "EventoIRPessoaJurid")->isEnabled());
+  for (const char* c : {"EventoIRPessoaJurid", "EventoIRPessoaFisica", "EventoINSS"})
+    EXPECT_TRUE(f->TblParam->FieldByName(QString::fromLatin1(c))->IsNull()) << c;
+  f->btnOK->click();
+  EXPECT_EQ(Fparam(29), QStringLiteral("0"));
+  EXPECT_EQ(Fparam(140), QStringLiteral("1"));
+  EXPECT_EQ(Fparam(182), QStringLiteral("0"));
 }
 
 QX_INSTANTIATE_DB_TEST(ParamPcnDb);
