@@ -6,6 +6,7 @@
 #include "PEuFormatos.h"
 #include "PEuUtil.h"
 #include "QXSBDE.h"
+#include "QXSBusiness.h"
 #include "QXSControls.h"
 #include "QXSMidas.h"
 #include "core/Exception.h"
@@ -1046,18 +1047,46 @@ void TfdParamPcn::SaiuDoControle(const QString& C)
     if (!PcnTabelaExiste(tabela))
       return;
     bool existe = false;
-    if (tabela == QLatin1String("TEVENTOSCONT"))
-      existe =
-          ExistsSQL(QStringLiteral("SELECT CODEVENTO FROM TEVENTOSCONT WHERE CODEVENTO = :1"), {e->text().toInt()});
-    else {
-      const int col = Campo(e->property("pcnColigada").toString())->AsInteger();
-      const QString chave = tabela == QLatin1String("FCFO") ? QStringLiteral("CODCFO") : QStringLiteral("CODCONTA");
-      existe =
-          ExistsSQL(QStringLiteral("SELECT %1 FROM %2 WHERE CODCOLIGADA IN (:1, :2) AND %1 = :3").arg(chave, tabela),
-                    {col, CurrentCodColigada(), e->text().trimmed()});
+    QVariant dono;  // the company of the supplier or account found
+    const int coligada = CurrentCodColigada();
+    if (tabela == QLatin1String("TEVENTOSCONT")) {
+      // the company's events not of the settlement
+      QString filtro;
+      FiltroEventosContabeis(coligada, false, filtro);
+      existe = PcnTabelaExiste(QStringLiteral("TITMEVC"))
+                   ? ExistsSQL(QStringLiteral("SELECT CODEVENTO FROM TEVENTOSCONT WHERE CODEVENTO = :1 AND ") + filtro,
+                               {e->text().toInt()})
+                   : ExistsSQL(QStringLiteral("SELECT CODEVENTO FROM TEVENTOSCONT WHERE CODEVENTO = :1"),
+                               {e->text().toInt()});
+    } else if (tabela == QLatin1String("FCFO")) {
+      // suppliers of the company (and shared ones) that are not customers only
+      const bool global = Marcado(QStringLiteral("AceitaCfoGlobal"));
+      QString sql = QStringLiteral(
+          "SELECT MAX(CODCOLIGADA) FROM FCFO WHERE CODCFO = :1 AND (CODCOLIGADA = :2 OR CODCOLIGADA = :3)");
+      if (CampoExisteNaTabela(tabela, QStringLiteral("PAGREC")))
+        sql += QStringLiteral(" AND (PAGREC <> 1 OR PAGREC IS NULL)");
+      dono = ExecSQLValor(sql, {e->text().trimmed(), coligada, global ? 0 : coligada}, QVariant());
+      existe = !dono.isNull();
+    } else {
+      // analytic accounts of the company (and of company 0 where the accounting admits them)
+      QString sql = QStringLiteral(
+          "SELECT MAX(CODCOLIGADA) FROM CCONTA WHERE CODCONTA = :1 AND (CODCOLIGADA = :2 OR CODCOLIGADA = :3)");
+      if (CampoExisteNaTabela(tabela, QStringLiteral("ANALITICA")))
+        sql += QStringLiteral(" AND ANALITICA = 1");
+      dono = ExecSQLValor(sql, {e->text().trimmed(), coligada, PcnContasGlobais() ? 0 : coligada}, QVariant());
+      existe = !dono.isNull();
     }
-    if (!existe)
+    if (!existe) {
+      // a code not found is not kept
+      EditaLinha();
+      Campo(C)->Clear();
       throw Exception(e->property("pcnNaoExiste").toString());
+    }
+    const QString campoColigada = e->property("pcnColigada").toString();
+    if (!dono.isNull() && !campoColigada.isEmpty() && Campo(campoColigada)->AsInteger() != dono.toInt()) {
+      EditaLinha();
+      Campo(campoColigada)->SetAsInteger(dono.toInt());
+    }
   }
 }
 

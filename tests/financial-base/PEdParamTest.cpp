@@ -481,6 +481,29 @@ TEST_P(ParamPcnDb, DependentControlsFollowTheirMasters)
   EXPECT_EQ(Fparam(182), QStringLiteral("0"));
 }
 
+TEST_P(ParamPcnDb, TaxSuppliersAreSuppliersOfTheCompany)
+{
+  Exec(
+      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, PAGREC) VALUES (1, 'C1', 'Cliente', 1), "
+                     "(1, 'F1', 'Receita', 2), (0, 'G1', 'Global', 3)"));
+  GravaFparam(180, true);
+  TfdParamPcn* f = Abre();
+  f->MostraPagina(QStringLiteral("Impostos/Tributos/Imposto de Renda"));
+  struct Caso {
+    const char* Codigo;
+    const char* Recusa;
+  };
+  for (const Caso& c : {Caso{"C1", "Fornecedor não existe"}, Caso{"G1", "Fornecedor não existe"}, Caso{"F1", ""}}) {
+    SCOPED_TRACE(c.Codigo);
+    qxui::Script s;
+    if (*c.Recusa)
+      s.Answer(mrOk, c.Recusa);
+    Digita(f, "CodCfoIRPJ", QString::fromLatin1(c.Codigo));
+    EXPECT_EQ(Linha(f, "CodCfoIRPJ"), *c.Recusa ? QString() : QString::fromLatin1(c.Codigo));
+  }
+  EXPECT_EQ(Linha(f, "CodColCfoIRPJ"), QStringLiteral("1"));
+}
+
 QX_INSTANTIATE_DB_TEST(ParamPcnDb);
 
 }  // namespace
