@@ -6,6 +6,7 @@
 #include "PEuFormatos.h"
 #include "PEuUtil.h"
 #include "QXSBDE.h"
+#include "PLPluginMan.h"
 #include "QXSBusiness.h"
 #include "QXSControls.h"
 #include "QXSMidas.h"
@@ -817,6 +818,10 @@ void TfdParamPcn::PaginaAtivada(QWidget* Pagina)
     MontaDefaultEvc();
   } else if (Pagina == this->Pagina(QStringLiteral("Lançamentos/Orçamento")))
     MontaTabNivel2();
+  else if (Pagina == this->Pagina(QStringLiteral("Opcionais")))
+    Controle(QStringLiteral("FiltroDocenta"))
+        ->setVisible(QXSPlugin() && QXSPlugin()->Commands() &&
+                     QXSPlugin()->Commands()->IsRegistered(QStringLiteral("TccFilDocenta")));
 }
 
 void TfdParamPcn::AplicaRegrasMostra()

@@ -481,6 +481,37 @@ TEST_P(ParamPcnDb, DependentControlsFollowTheirMasters)
   EXPECT_EQ(Fparam(182), QStringLiteral("0"));
 }
 
+TEST_P(ParamPcnDb, ExpectedSettlementDatesAndTheExportOnOpening)
+{
+  GravaFparam(62, true);  // expected settlement dates in use
+  GravaFparam(44, true);  // optional date 2 in use
+  GravaFparam(45, QStringLiteral("Entrega"));
+  GravaFparam(142, true);  // one entry per accounting with grouped debits stored beside it
+  GravaFparam(140, true);
+  TfdParamPcn* f = Abre();
+  // the stored export is made consistent on opening, and stays stored until an OK with a change
+  EXPECT_EQ(Linha(f, "ExportarAgrupado"), QStringLiteral("0"));
+  EXPECT_EQ(Linha(f, "UsarContrapartida"), QStringLiteral("False"));
+  EXPECT_EQ(Fparam(140), QStringLiteral("1"));
+  EXPECT_TRUE(f->CodigosLista(QStringLiteral("tblDataContabBx")).contains(QVariant(5)));
+  EXPECT_TRUE(f->CodigosLista(QStringLiteral("tblDataContabBx")).contains(QVariant(9)));
+  EXPECT_FALSE(Ctl(f, "AceitaPrevFimSemPagar")->isHidden());
+  // a default of "Previsão de Baixa" keeps the option on
+  f->MostraPagina(QStringLiteral("Datas/Opcionais"));
+  Escolhe(f, "DefaultDataOp2", QStringLiteral("Previsão de Baixa"));
+  EXPECT_FALSE(Ctl(f, "UsarDataPrevBx")->isEnabled());
+  Escolhe(f, "DefaultDataOp2", QStringLiteral("Vencimento"));
+  ASSERT_TRUE(Ctl(f, "UsarDataPrevBx")->isEnabled());
+  f->MostraPagina(QStringLiteral("Datas/Gerais"));
+  Clica(f, "UsarDataPrevBx");
+  EXPECT_TRUE(Ctl(f, "AceitaPrevFimSemPagar")->isHidden());
+  for (const char* l :
+       {"tblDatasDefault", "tblDataConversaoBaixa", "tblDataDefaultBaixa", "tblDataContabInc", "tblDataContabBx"})
+    EXPECT_FALSE(f->CodigosLista(QString::fromLatin1(l)).contains(QVariant(5))) << l;
+  // the lists built only at opening keep it
+  EXPECT_TRUE(f->CodigosLista(QStringLiteral("tblDatasCustCh")).contains(QVariant(5)));
+}
+
 TEST_P(ParamPcnDb, TaxSuppliersAreSuppliersOfTheCompany)
 {
   Exec(
