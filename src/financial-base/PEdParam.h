@@ -107,6 +107,8 @@ public:
   bool ValidaTabelasOrcamento() const;
   // The order of partial settlement, two digits per value.
   QString PrioridadeBaixaParcial() const;
+  // The name of a value of the default accounts (FPARCONT.VALOR).
+  QString NomeValorParCont(int Valor) const;
   static QString DicaMascara();
   static bool CaracterMascara(QChar C);
 

@@ -34,6 +34,34 @@ QString PcnSemAcelerador(QString Texto) { return Texto.remove(QRegularExpression
 
 }  // namespace
 
+QString TfdParamPcn::NomeValorParCont(int Valor) const
+{
+  static const QHash<int, QString> nomes = {{0, QStringLiteral("Juros")},
+                                            {1, QStringLiteral("Desconto")},
+                                            {2, QStringLiteral("Capitalização")},
+                                            {8, QStringLiteral("CPMF")},
+                                            {12, QStringLiteral("Devolução")},
+                                            {13, QStringLiteral("Adiantamento")},
+                                            {14, QStringLiteral("Variação Cambial")},
+                                            {15, QStringLiteral("Juros vendor")},
+                                            {16, QStringLiteral("Nota de crédito")},
+                                            {17, QStringLiteral("IRRF")},
+                                            {18, QStringLiteral("Rend. Apl. Fin.")},
+                                            {19, QStringLiteral("I.O.F Apl. Fin.")},
+                                            {20, QStringLiteral("IRRF  Apl. Fin.")},
+                                            {21, QStringLiteral("Multa")},
+                                            {22, QStringLiteral("INSS")},
+                                            {23, QStringLiteral("CSLL-RF")},
+                                            {24, QStringLiteral("PIS-RF")},
+                                            {25, QStringLiteral("COFINS-RF")},
+                                            {26, QStringLiteral("Contrib. Social RF")}};
+  // values 3 to 7 and 9 to 11 are the optional values 1 to 5 and 6 to 8
+  const int opcional = Valor >= 3 && Valor <= 7 ? Valor - 2 : Valor >= 9 && Valor <= 11 ? Valor - 3 : 0;
+  if (opcional)
+    return TblParam->FieldByName(QStringLiteral("NomeValorOp%1").arg(opcional))->AsString();
+  return nomes.value(Valor);
+}
+
 QString TfdParamPcn::DicaMascara()
 {
   return QStringLiteral(
@@ -932,8 +960,18 @@ void TfdParamPcn::CriaContabilidade()
     *fonte = new TQXSDataSource(this);
     (*fonte)->SetDataSet(lista);
     auto* grade = new TQXSDBGrid(g);
+    grade->setObjectName(lista == qParContDeb ? QStringLiteral("grdParContDeb") : QStringLiteral("grdParContCred"));
     grade->SetDataSource(*fonte);
+    for (auto [campo, titulo] :
+         {std::pair{"VALOR", "Valor"}, std::pair{"CODCONTA", "Conta"}, std::pair{"CODFILIAL", "Filial"},
+          std::pair{"CODDEPARTAMENTO", "Departamento"}, std::pair{"CODCCUSTO", "Centro de Custo"},
+          std::pair{"CODHISTP", "Hist.Padrão"}, std::pair{"COMPLHISTORICO", "Compl. Histórico"}})
+      grade->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // the value shows its name
+    lista->FieldByName(QStringLiteral("VALOR"))->OnGetText = [this](TField* C, QString& Texto, bool Exibe) {
+      Texto = Exibe && !C->IsNull() ? NomeValorParCont(C->AsInteger()) : C->AsString();
+    };
     Layout(g)->addWidget(grade);
   }
 }

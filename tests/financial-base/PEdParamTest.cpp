@@ -154,8 +154,11 @@ TEST_P(ParamPcnDb, MenuOpensTheStoredValuesAndOkWithoutAnEditWritesNothing)
     ASSERT_NE(f, nullptr);
     visto = true;
     EXPECT_EQ(qobject_cast<QLineEdit*>(Ctl(f, "NumCasasDecimais"))->text(), QStringLiteral("3"));
+    // it fits the screen at no less than its layout's minimum
     EXPECT_LE(f->width(), 1366);
     EXPECT_LE(f->height(), 768);
+    EXPECT_GE(f->width(), f->minimumSizeHint().width());
+    EXPECT_GE(f->height(), f->minimumSizeHint().height());
     // a value stored meanwhile by someone else is not overwritten by an OK without edits
     Exec(QStringLiteral("UPDATE FPARAM SET INTEIRO = 1 WHERE CODCOLIGADA = 1 AND ID = 51"));
     f->btnOK->click();
@@ -510,6 +513,19 @@ TEST_P(ParamPcnDb, ExpectedSettlementDatesAndTheExportOnOpening)
     EXPECT_FALSE(f->CodigosLista(QString::fromLatin1(l)).contains(QVariant(5))) << l;
   // the lists built only at opening keep it
   EXPECT_TRUE(f->CodigosLista(QStringLiteral("tblDatasCustCh")).contains(QVariant(5)));
+}
+
+TEST_P(ParamPcnDb, DefaultAccountsShowTheNamesOfTheirValues)
+{
+  GravaFparam(22, QStringLiteral("Frete"));
+  Exec(
+      QStringLiteral("INSERT INTO FPARCONT (CODCOLIGADA, VALOR, TIPO, CODCONTA) VALUES (1, 4, 1, '1.1'), "
+                     "(1, 20, 2, '2.1'), (2, 0, 1, '9')"));
+  TfdParamPcn* f = Abre();
+  ASSERT_EQ(f->qParContDeb->RecordCount(), 1);
+  EXPECT_EQ(f->qParContDeb->FieldByName(QStringLiteral("VALOR"))->DisplayText(), QStringLiteral("Frete"));
+  ASSERT_EQ(f->qParContCred->RecordCount(), 1);
+  EXPECT_EQ(f->qParContCred->FieldByName(QStringLiteral("VALOR"))->DisplayText(), QStringLiteral("IRRF  Apl. Fin."));
 }
 
 TEST_P(ParamPcnDb, TaxSuppliersAreSuppliersOfTheCompany)
