@@ -3,6 +3,7 @@
 #include "MDFinanceiro.h"
 #include "MDParametros.h"
 #include "Main.h"
+#include "PEdParam.h"
 #include "PEmActions.h"
 #include "PEmContBx.h"
 #include "PEmPcn.h"
@@ -78,6 +79,7 @@ void RegistraFinanceiroBase()
   RegisterModuleService(ServicoModulo::TabelaOpcionalFinanceira, TabelaOpcionalPecuno);
   RegisterModuleCreator(QStringLiteral("TdmPeActions"), [](QObject* Owner) { return new TdmPeActions(Owner); });
   RegistraTabelasOpcionais();
+  RegistraParamPcn();
   RegisterModuleCreator(QStringLiteral("TfdmPcn"), [](QObject* Owner) { return new TfdmPcn(Owner); });
   RegisterModuleCreator(QStringLiteral("TfdmContBx"), [](QObject* Owner) { return new TfdmContBx(Owner); });
   RegisterModuleCreator(QStringLiteral("TPecunoBitmaps"),
