@@ -1,0 +1,271 @@
+#include "MDArmazenaMovimento.h"
+#include "MDmMovimento.h"
+#include "MovServiceFixture.h"
+#include "core/Exception.h"
+#include "db/TClientDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/StoredProcRegistry.h"
+#include "interop/HostedObjects.h"
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+// A movement data module over a session with a sale type, its rights and a working folder
+// for the store's result file.
+class MovimentoModulo : public MovServiceSession {
+protected:
+  void SetUp() override
+  {
+    MovServiceSession::SetUp();
+    FPasta = QDir::currentPath();
+    ASSERT_TRUE(FTrabalho.isValid());
+    QDir::setCurrent(FTrabalho.path());
+    Tipo(QStringLiteral("2.2.01"), {{"CODLOC", "01"}});
+    TodosDireitos(QStringLiteral("2.2.01"));
+    Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.01', 'A', 1)");
+    Exec("CREATE TABLE TPRD (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, IDPRD))");
+    for (int p : {10, 11, 12})
+      Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (1, :1)", {p});
+    Exec(
+        "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, DESCFORMAPAGTO, TIPOFORMAPAGTO) VALUES (1, 3, "
+        "'Dinheiro', 1)");
+    TdmMovimento::SetFabricaServico([](TdmMovimentoI* M) { return std::make_unique<movfixture::TServicoTeste>(M); });
+    RegistraArmazenamentoMovimento();
+    Modulo = std::make_unique<TdmMovimento>();
+    Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
+    Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1);
+  }
+  void TearDown() override
+  {
+    Modulo.reset();
+    TdmMovimento::SetFabricaServico({});
+    for (const char* f : {"Trivax.Ws.frmMovEC", "Trivax.Ws.frmMovRef"})
+      UnregisterHostedHandler(QStringLiteral("Trivax.Ws"), QString::fromLatin1(f));
+    QDir::setCurrent(FPasta);
+    MovServiceSession::TearDown();
+  }
+
+  TField* Cab(const char* Nome) const { return Modulo->TMov()->FieldByName(QLatin1String(Nome)); }
+  TField* Item(const char* Nome) const { return Modulo->TItmMov()->FieldByName(QLatin1String(Nome)); }
+  TDataSet* Ds(const char* Nome) const { return Modulo->DataSetPorNome(QLatin1String(Nome)); }
+
+  // An item typed in: product, quantity, price, and its history.
+  void NovoItem(int IdPrd, double Quantidade, double Preco, const QString& Historico = QString())
+  {
+    TDataSet* itens = Modulo->TItmMov();
+    itens->Append();
+    Item("IDPRD")->SetAsInteger(IdPrd);
+    Item("QUANTIDADE")->SetAsFloat(Quantidade);
+    Item("PRECOUNITARIO")->SetAsFloat(Preco);
+    itens->Post();
+    if (!Historico.isEmpty()) {
+      TClientDataSet* h = Modulo->cdsHSTITEM();
+      h->Append();
+      h->FieldByName(QStringLiteral("SEQUENCIAL"))->SetValue(Item("NSEQITMMOV")->Value());
+      h->FieldByName(QStringLiteral("HISTORICO"))->SetAsString(Historico);
+      h->Post();
+    }
+  }
+
+  // A new sale of three items with a movement tax, a history, a payment and a complement.
+  void NovoMovimento()
+  {
+    Modulo->TMov()->Insert();
+    Cab("NUMEROMOV")->SetAsString(QStringLiteral("000123"));
+    Cab("CODCFO")->SetAsString(QStringLiteral("C001"));
+    Cab("CODCOLCFO")->SetAsInteger(1);
+    Cab("OBSERVACAO")->SetAsString(QStringLiteral("Chapas <polidas> & serradas"));
+    Cab("VALORBRUTO")->SetAsFloat(1234.5);
+    NovoItem(10, 2, 10, QStringLiteral("Chapa 1"));
+    NovoItem(11, 1.5, 100.25);
+    NovoItem(12, 3, 7);
+    TDataSet* trb = Ds("TTrbMov");
+    trb->Append();
+    trb->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+    trb->FieldByName(QStringLiteral("IDMOV"))->SetValue(Cab("IDMOV")->Value());
+    trb->FieldByName(QStringLiteral("NSEQITMMOV"))->SetAsInteger(0);
+    trb->FieldByName(QStringLiteral("CODTRB"))->SetAsString(QStringLiteral("ICMS"));
+    trb->FieldByName(QStringLiteral("ALIQUOTA"))->SetAsFloat(18);
+    trb->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(22.5);
+    trb->Post();
+    TClientDataSet* h = Modulo->cdsHSTMOV();
+    h->First();
+    h->Edit();
+    h->FieldByName(QStringLiteral("HISTORICO"))->SetAsString(QStringLiteral("Venda de chapas"));
+    h->Post();
+    TDataSet* pg = Ds("TPagamento");
+    pg->Append();
+    pg->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+    pg->FieldByName(QStringLiteral("IDSEQPAGTO"))->SetAsInteger(900);
+    pg->FieldByName(QStringLiteral("IDFORMAPAGTO"))->SetAsInteger(3);
+    pg->FieldByName(QStringLiteral("DEBITOCREDITO"))->SetAsString(QStringLiteral("C"));
+    pg->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Dinheiro"));
+    pg->FieldByName(QStringLiteral("DATAVENCIMENTO"))->SetAsDateTime(QDateTime(QDate(2024, 7, 1), QTime(0, 0)));
+    pg->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(342.375);
+    pg->Post();
+    TDataSet* mc = Ds("TMovCompl");
+    mc->Append();
+    mc->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+    mc->FieldByName(QStringLiteral("IDMOV"))->SetValue(Cab("IDMOV")->Value());
+    mc->Post();
+  }
+
+  int Conta(const QString& Sql, const QVariantList& Valores = {})
+  {
+    return ExecSQLValorDB(Db, Sql, Valores, 0).toInt();
+  }
+
+  std::unique_ptr<TdmMovimento> Modulo;
+
+private:
+  QString FPasta;
+  QTemporaryDir FTrabalho;
+};
+
+// In ordinary entry the header post sends the movement to the store: it is found by its
+// integration id, reopened whole, and a second save of a changed movement rewrites it.
+TEST_P(MovimentoModulo, OrdinaryEntryStoresTheWholeMovementAndReopensIt)
+{
+  NovoMovimento();
+  const int provisorio = Cab("IDMOV")->AsInteger();
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Conta("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = 1 AND IDINTEGRACAO = :1", {provisorio}), id);
+  EXPECT_EQ(Modulo->TMov()->State(), dsBrowse);
+  EXPECT_EQ(Cab("IDMOV")->AsInteger(), id);
+  EXPECT_EQ(Cab("OBSERVACAO")->AsString(), QStringLiteral("Chapas <polidas> & serradas"));
+  EXPECT_DOUBLE_EQ(Cab("VALORBRUTO")->AsFloat(), 1234.5);
+  EXPECT_EQ(Cab("CODCFO")->AsString(), QStringLiteral("C001"));
+  EXPECT_EQ(Modulo->TItmMov()->RecordCount(), 3);
+  Modulo->TItmMov()->First();
+  EXPECT_EQ(Item("IDPRD")->AsInteger(), 10);
+  Modulo->TItmMov()->Next();
+  EXPECT_DOUBLE_EQ(Item("QUANTIDADE")->AsFloat(), 1.5);
+  EXPECT_DOUBLE_EQ(Item("PRECOUNITARIO")->AsFloat(), 100.25);
+  EXPECT_TRUE(Item("IDNAT")->IsNull());
+  EXPECT_EQ(Ds("TTrbMov")->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(Ds("TTrbMov")->FieldByName(QStringLiteral("VALOR"))->AsFloat(), 22.5);
+  EXPECT_EQ(Ds("TPagamento")->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(Ds("TPagamento")->FieldByName(QStringLiteral("VALOR"))->AsFloat(), 342.375);
+  EXPECT_EQ(Ds("TPagamento")->FieldByName(QStringLiteral("DATAVENCIMENTO"))->AsDateTime().date(), QDate(2024, 7, 1));
+  EXPECT_EQ(Ds("TMovCompl")->RecordCount(), 1);
+  Modulo->cdsHSTMOV()->First();
+  EXPECT_EQ(Modulo->cdsHSTMOV()->FieldByName(QStringLiteral("HISTORICO"))->AsString(),
+            QStringLiteral("Venda de chapas"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOVHISTORICO WHERE IDMOV = :1", {id}), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOVPAGTO WHERE IDMOV = :1", {id}), 1);
+
+  // delete the second item, add one, change the tax: saved again under the same id
+  Modulo->TMov()->Edit();
+  Modulo->TItmMov()->First();
+  Modulo->TItmMov()->Next();
+  Modulo->TItmMov()->Delete();
+  NovoItem(11, 4, 5, QStringLiteral("Nova chapa"));
+  Ds("TTrbMov")->Edit();
+  Ds("TTrbMov")->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(30);
+  Ds("TTrbMov")->Post();
+  Modulo->Salvar();
+  EXPECT_EQ(Modulo->IdMovGravado(), id);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV WHERE CODCOLIGADA = 1"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1", {id}), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1 AND QUANTIDADE = 4", {id}), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1 AND QUANTIDADE = 1.5", {id}), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TTRBMOV WHERE IDMOV = :1 AND VALOR = 30", {id}), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOVHISTORICO WHERE IDMOV = :1", {id}), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOVPAGTO WHERE IDMOV = :1", {id}), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TPAGTO WHERE CODCOLIGADA = 1"), 1);
+}
+
+// A refusal of the store leaves no row of the movement and the header in insert with its
+// items cached; the corrected movement is then stored once.
+TEST_P(MovimentoModulo, RefusedMovementLeavesNothingAndCanBeSavedAgain)
+{
+  NovoMovimento();
+  Modulo->TItmMov()->Last();
+  Modulo->TItmMov()->Edit();
+  Item("IDPRD")->SetAsInteger(99);
+  Modulo->TItmMov()->Post();
+  try {
+    Modulo->Salvar();
+    FAIL() << "o movimento foi aceito";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("Erro Webservice: Movimento não gravado: O produto 99 do item 3 não existe."));
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TTRBMOV"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TPAGTO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZLOTEMOVSTATUS"), 0);
+  EXPECT_EQ(Modulo->TMov()->State(), dsInsert);
+  EXPECT_EQ(Modulo->TItmMov()->RecordCount(), 3);
+
+  Modulo->TItmMov()->Last();
+  Modulo->TItmMov()->Edit();
+  Item("IDPRD")->SetAsInteger(12);
+  Modulo->TItmMov()->Post();
+  Modulo->Salvar();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV"), 3);
+}
+
+// The request: the values escaped, a new movement's IDMOV -1 everywhere, null dates as the
+// zero date, zero-led natures, and only items with an edited total carry that element.
+TEST_P(MovimentoModulo, RequestRendersTheMovementInItsState)
+{
+  NovoMovimento();
+  Modulo->TItmMov()->First();
+  Modulo->TItmMov()->Edit();
+  Item("IDNAT")->SetAsInteger(12);
+  Modulo->TItmMov()->Post();
+  const QString req = Modulo->MontaRequisicao();
+  EXPECT_TRUE(
+      req.startsWith(QStringLiteral("<MovMovimento><Context><CodColigada>1</CodColigada><CodUsuario>ANA</"
+                                    "CodUsuario><CodSistema>T</CodSistema></Context><TMOV><IDMOV>-1</IDMOV>")))
+      << qPrintable(req);
+  EXPECT_TRUE(req.contains(QStringLiteral("<OBSERVACAO>Chapas &lt;polidas&gt; &amp; serradas</OBSERVACAO>")));
+  EXPECT_TRUE(req.contains(QStringLiteral("<VALORBRUTO>1234.5</VALORBRUTO>")));
+  EXPECT_TRUE(req.contains(QStringLiteral("<DATAENTREGA>1899-12-30</DATAENTREGA>")));
+  EXPECT_TRUE(req.contains(QStringLiteral("<IDNAT>012</IDNAT>")));
+  EXPECT_TRUE(req.contains(QStringLiteral("<IDNAT>0</IDNAT>")));
+  EXPECT_TRUE(req.contains(QStringLiteral("<PRECOUNITARIO>100.25</PRECOUNITARIO>")));
+  EXPECT_TRUE(req.contains(QStringLiteral("<HISTORICOCURTO>Venda de chapas</HISTORICOCURTO></TMOV>")));
+  EXPECT_TRUE(req.contains(QStringLiteral("<HISTORICOCURTO>Chapa 1</HISTORICOCURTO></TITMMOV>")));
+  EXPECT_TRUE(
+      req.contains(QStringLiteral("<DATAVENCIMENTO>2024-07-01T00:00:00</DATAVENCIMENTO><VALOR>342.375</VALOR>")));
+  EXPECT_FALSE(req.contains(QStringLiteral("PRECOTOTALEDITADO")));
+  EXPECT_FALSE(req.contains(QStringLiteral("<IDMOV>") + Cab("IDMOV")->AsString() + QStringLiteral("</IDMOV>")));
+  EXPECT_EQ(req.count(QStringLiteral("<TITMMOV>")), 3);
+  EXPECT_TRUE(req.endsWith(QStringLiteral("</MovMovimento>")));
+}
+
+// The batch-quantity routine runs after the save when it is registered, and its failure
+// is reported after the movement is stored.
+TEST_P(MovimentoModulo, BatchQuantityRoutineRunsAfterTheSave)
+{
+  QList<QVariant> chamadas;
+  RegisterStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE"), [&](TDatabase&, const QString&, QList<TSqlValue>& P) {
+    chamadas << P.value(0).Value;
+    throw Exception(QStringLiteral("lote bloqueado"));
+  });
+  NovoMovimento();
+  try {
+    Modulo->Salvar();
+    ADD_FAILURE() << "a falha do acerto não foi informada";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(),
+              QStringLiteral(
+                  "O movimento foi salvo, mas o acerto das quantidades dos lotes de recorte falhou: lote bloqueado"));
+  }
+  RegisterStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE"), {});
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV"), 1);
+  ASSERT_EQ(chamadas.size(), 1);
+  EXPECT_EQ(chamadas.first().toInt(), Modulo->IdMovGravado());
+}
+
+QX_INSTANTIATE_DB_TEST(MovimentoModulo);
+
+}  // namespace
