@@ -1,5 +1,3 @@
 #include "MDRegistroMovimento.h"
 
-void RegistraMovimento()
-{
-}
+void RegistraMovimento() {}
