@@ -1,3 +1,5 @@
 #include "MDRegistroMovimento.h"
 
-void RegistraMovimento() {}
+void RegistraMovimento()
+{
+}
