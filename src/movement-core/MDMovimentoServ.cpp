@@ -60,7 +60,7 @@ void TMovimentoServ::SetCodFilial(int Codigo)
   FCodFilial = Codigo;
   MovService()->SetFilial(Codigo);
   QString sql = QStringLiteral("select NOME, ESTADO, NOMEFANTASIA from GFILIAL");
-  SQLNoLockHint(sql);
+  sql += QStringLiteral(" (NOLOCK) ");
   sql += QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA  and CODFILIAL = :CODFILIAL");
   FNomeFilial.clear();
   FEstadoFilial.clear();
@@ -103,11 +103,12 @@ bool TMovimentoServ::SelecionaPrimeiroTipo()
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   const QString mascara = p ? p->MascCodTipoMov() : QString();
   const QString padrao(mascara.size(), u'_');
-  const QVariant tipo = ExecSQLValor(
-      QStringLiteral("SELECT MIN(TTMV.CODTMV) FROM TTMV(NOLOCK), TUSRTMV(NOLOCK) WHERE TTMV.CODCOLIGADA=:1 AND "
-                     "TUSRTMV.CONSULTAR = 1 AND TTMV.CODCOLIGADA= TUSRTMV.CODCOLIGADA AND TUSRTMV.CODUSUARIO = :2 "
-                     "AND TTMV.CODTMV = TUSRTMV.CODTMV AND TTMV.CODTMV LIKE :3"),
-      {GetCodColigada(), GetCodUsuario(), padrao}, QVariant());
+  const QVariant tipo =
+      ExecSQLValor(QStringLiteral(
+                       "SELECT MIN(TTMV.CODTMV) FROM TTMV(NOLOCK), TUSRTMV(NOLOCK) WHERE TTMV.CODCOLIGADA=:1 AND "
+                       "TUSRTMV.CONSULTAR = 1 AND TTMV.CODCOLIGADA= TUSRTMV.CODCOLIGADA AND TUSRTMV.CODUSUARIO = :2 "
+                       "AND TTMV.CODTMV = TUSRTMV.CODTMV AND TTMV.CODTMV LIKE :3"),
+                   {GetCodColigada(), GetCodUsuario(), padrao}, QVariant());
   if (tipo.isNull() || tipo.toString().isEmpty())
     throw EExceptionMov(QStringLiteral("Não existe tipo de movimento válido para esta coligada!"));
   AbreMovimentos(tipo.toString(), FCodFilial, false, QStringLiteral("(CODCOLIGADA IS NULL)"));
@@ -161,8 +162,10 @@ bool TMovimentoServ::TipoDevolveComConsistencia() const
 
 void TMovimentoServ::AtivaDataSet(TDataSet* DataSet, bool Condicao)
 {
-  if (DataSet && Condicao)
+  if (DataSet && Condicao && !FAtivados.contains(DataSet)) {
     ActivateDataSets({DataSet});
+    FAtivados << DataSet;
+  }
 }
 
 void TMovimentoServ::AtivaDataSets()
@@ -200,7 +203,8 @@ void TMovimentoServ::AtivaDataSets()
   AtivaDataSet(DataSet(mcTPagamento), pagamentos);
   AtivaDataSet(DataSet(mcTFormaPagamento), pagamentos);
   const int motivo = InteiroTmv("IDMOTIVOREF");
-  const bool devolucao = TipoDevolveComConsistencia() || InteiroTmv("TIPOMOVCOMPRAS") == 1 || motivo == 6 || motivo == 7;
+  const bool devolucao =
+      TipoDevolveComConsistencia() || InteiroTmv("TIPOMOVCOMPRAS") == 1 || motivo == 6 || motivo == 7;
   AtivaDataSet(DataSet(mcqRelMovDevolucao), devolucao);
   AtivaDataSet(DataSet(mcqRelItmMovDevolucao), devolucao);
   AtivaDataSet(DataSet(mcTNFTerceiros), InteiroTmv("REGISTRARNFTERCEIROS") == 1);
@@ -213,8 +217,9 @@ void TMovimentoServ::AtivaDataSets()
 void TMovimentoServ::DesativaDataSets()
 {
   QList<TDataSet*> lista;
-  for (int i = mcTItmMov; i < mcNumDataSets; ++i)
-    if (TDataSet* d = DataSet(TMovContextoDataSet(i)); d && d->Active() && i != mccdsHSTMOV && i != mccdsHSTITEM)
+  lista.swap(FAtivados);
+  for (TMovContextoDataSet i : {mcTLotePrd, mcTNumSerieDisp})
+    if (TDataSet* d = DataSet(i); d && d->Active() && !lista.contains(d))
       lista << d;
   DeactivateDataSets(lista);
 }
@@ -313,7 +318,7 @@ void TMovimentoServ::AbreMovimento(int IdMov)
   if (LocalizaMovimento(IdMov))
     return;
   QString sql = QStringLiteral(" SELECT CODTMV, CODFILIAL FROM TMOV ");
-  SQLNoLockHint(sql);
+  sql += QStringLiteral(" (NOLOCK) ");
   sql += QStringLiteral(" WHERE CODCOLIGADA=:1 AND IDMOV=:2");
   const auto q = OpenSQLQuery(sql, {GetCodColigada(), IdMov});
   if (q->IsEmpty())

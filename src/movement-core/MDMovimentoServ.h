@@ -2,6 +2,7 @@
 #include "MDMovimentoServico.h"
 #include "MDuMovContexto.h"
 #include "core/Currency.h"
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <functional>
@@ -68,7 +69,8 @@ public:
   // Events (none is required).
   TMovServicoEvento OnMovimentosAbertos;
 
-  // Satellite datasets, save and cancel.
+  // Satellite datasets, save and cancel. The module releases the datasets (DesativaDataSets)
+  // before it frees them.
   void AtivaDataSets();
   void DesativaDataSets();
   bool SelecionaPrimeiroTipo();
@@ -210,5 +212,6 @@ private:
   Currency FValorLiquidoInformado;
   Currency FValorBaseFinanceiro;
   TTMV* FTmv = nullptr;
+  // Datasets opened by AtivaDataSets, released by DesativaDataSets.
+  QList<TDataSet*> FAtivados;
 };
-

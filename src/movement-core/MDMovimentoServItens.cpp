@@ -172,7 +172,7 @@ void TMovimentoServ::RenumerarItens()
 void TMovimentoServ::AtualizaObrigatoriedadesItem()
 {
   TDataSet* itens = DataSet(mcTItmMov);
-  if (itens && FTmv)
+  if (itens && itens->Active() && FTmv)
     MovService()->ItmMovService()->DefineObrigatorios(DataSet(mcTMov), itens);
 }
 
@@ -256,8 +256,9 @@ void TMovimentoServ::ConsisteDevolucao()
   if (undItem != und->AsString())
     quantidade *= ConverteUnidade(undItem, und->AsString());
   if (ArredondaValorParametro(6, quantidade) > ArredondaValorParametro(6, qtd->AsFloat()))
-    throw EExceptionMov(QStringLiteral("Quantidade do item do movimento de devolução não pode ser maior que a "
-                                       "quantidade do item  do movimento devolvido!"));
+    throw EExceptionMov(
+        QStringLiteral("Quantidade do item do movimento de devolução não pode ser maior que a "
+                       "quantidade do item  do movimento devolvido!"));
 }
 
 void TMovimentoServ::ExcluiLinhas(TMovContextoDataSet Indice)
@@ -291,7 +292,8 @@ void TMovimentoServ::ExcluiItem()
     throw EExceptionMov(QStringLiteral("Impossível apagar item neste momento!"));
   const QVariant idmov = MovItmValor(itens, "IDMOV");
   const QVariant nseq = MovItmValor(itens, "NSEQITMMOV");
-  ExecSQLCommand(QStringLiteral(" DELETE FROM TITMMOVFISCAL WHERE IDMOV=:IDMOV AND NSEQITMMOV=:ID AND CODCOLIGADA=:COL"),
+  ExecSQLCommand(QStringLiteral(
+                     " DELETE FROM TITMMOVFISCAL WHERE IDMOV=:IDMOV AND NSEQITMMOV=:ID AND CODCOLIGADA=:COL"),
                  {idmov, nseq, GetCodColigada()});
   // the satellites are filtered to the item, but each delete is also checked against it
   if (DataSet(mcTTrbItmMov)) {
@@ -436,8 +438,7 @@ void TMovimentoServ::ConsisteCTRC()
 {
   TDataSet* ctrc = DataSet(mcTCTRC);
   if (MovItmValor(ctrc, "IDMOVCOBERTO").isNull() && MovItmValor(ctrc, "NUMERODOC").isNull())
-    throw EExceptionMov(
-        QStringLiteral("A Nota Fiscal coberta pelo Conhecimento de Transporte deve ser informada !"));
+    throw EExceptionMov(QStringLiteral("A Nota Fiscal coberta pelo Conhecimento de Transporte deve ser informada !"));
   if (ctrc->State() == dsInsert)
     ++FProximoSeqCTRC;
   AjustaCamposCTRC();
@@ -524,8 +525,7 @@ void TMovimentoServ::FormatoPrecoItem(QString& Mascara)
   const TField* prd = itens->FieldByName(QStringLiteral("IDPRD"));
   if (prd->IsNull())
     return;
-  const QString mascara =
-      FormatoCasasDecimais(CasasDecimaisPreco(prd->AsInteger(), TextoTmv("BUSCARPRECOEM")));
+  const QString mascara = FormatoCasasDecimais(CasasDecimaisPreco(prd->AsInteger(), TextoTmv("BUSCARPRECOEM")));
   if (Mascara.size() < mascara.size())
     Mascara = mascara;
 }

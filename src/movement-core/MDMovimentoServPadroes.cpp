@@ -126,15 +126,44 @@ void TMovimentoServ::AdicionaDadosFiscais()
 
 void TMovimentoServ::AtualizaDataSets()
 {
-  static const TMovContextoDataSet lista[] = {
-      mcTItmMovCompl,   mcTMovCompl,      mcTItmMovGrd,          mcTItemHistorico,    mcTMovHistorico,
-      mcTMovRatCCu,     mcTMovRatDep,     mcTPagamento,          mcTTrbItmMov,        mcTTrbMov,
-      mcTItmMov,        mcTItensVisao,    mcTItmLotePrd,         mcTCTRC,             mcqRelMovDevolucao,
-      mcqRelItmMovDevolucao, mcTItmMovRatCCu, mcTItmMovRatDep,   mcTItensContratoVisao, mcTItmNumSerie,
-      mcTMovDispSeg,    mcTItemMovBEM,    mcTPlugin,             mcTResumoTrbIt,      mcTMovContDeb,
-      mcTMovContCred,   mcTCTRCMOV,       mcTCTRCInfEntrada,     mcTNFTerceiros,      mcTMovTransp,
-      mcVHistEPI,       mcVEPI,           mcTItemCupom,          mcTMovFiscal,        mcTNFE,
-      mcTMovNormaReferenciada, mcTComponenteCarga, mcTItmLotePepsUeps};
+  static const TMovContextoDataSet lista[] = {mcTItmMovCompl,
+                                              mcTMovCompl,
+                                              mcTItmMovGrd,
+                                              mcTItemHistorico,
+                                              mcTMovHistorico,
+                                              mcTMovRatCCu,
+                                              mcTMovRatDep,
+                                              mcTPagamento,
+                                              mcTTrbItmMov,
+                                              mcTTrbMov,
+                                              mcTItmMov,
+                                              mcTItensVisao,
+                                              mcTItmLotePrd,
+                                              mcTCTRC,
+                                              mcqRelMovDevolucao,
+                                              mcqRelItmMovDevolucao,
+                                              mcTItmMovRatCCu,
+                                              mcTItmMovRatDep,
+                                              mcTItensContratoVisao,
+                                              mcTItmNumSerie,
+                                              mcTMovDispSeg,
+                                              mcTItemMovBEM,
+                                              mcTPlugin,
+                                              mcTResumoTrbIt,
+                                              mcTMovContDeb,
+                                              mcTMovContCred,
+                                              mcTCTRCMOV,
+                                              mcTCTRCInfEntrada,
+                                              mcTNFTerceiros,
+                                              mcTMovTransp,
+                                              mcVHistEPI,
+                                              mcVEPI,
+                                              mcTItemCupom,
+                                              mcTMovFiscal,
+                                              mcTNFE,
+                                              mcTMovNormaReferenciada,
+                                              mcTComponenteCarga,
+                                              mcTItmLotePepsUeps};
   QList<TDataSet*> abertos;
   for (TMovContextoDataSet i : lista)
     if (TDataSet* d = DataSet(i); d && d->Active())
@@ -176,8 +205,8 @@ void TMovimentoServ::DefineCamposServico(TDataSet* Header)
   if (TField* f = Header->FindField(QStringLiteral("CODFILIALENTREGA")))
     f->Visible = EditavelTmv("EDICAOLOCALSAIDA") && p && p->EstoqueAtivo();
   if (TField* f = Header->FindField(QStringLiteral("CODFILIALDESTINO")))
-    f->Visible = !FCodTmv.startsWith(QLatin1String("3.2")) && !FTmv->ExigeCfo() &&
-                 EditavelTmv("EDICAOLOCALESTOQUEDESTINO");
+    f->Visible =
+        !FCodTmv.startsWith(QLatin1String("3.2")) && !FTmv->ExigeCfo() && EditavelTmv("EDICAOLOCALESTOQUEDESTINO");
   if (TField* f = Header->FindField(QStringLiteral("CALCTROCO")))
     f->Visible = InteiroTmv("EDITATROCO") != 0 && !RegraTmv("CONSISTEVALORLIQUIDO");
 }
@@ -197,7 +226,7 @@ void TMovimentoServ::AplicaRegrasCampos()
 void TMovimentoServ::AplicaRegrasItem()
 {
   TDataSet* itens = DataSet(mcTItmMov);
-  if (!itens || !FTmv)
+  if (!itens || !itens->Active() || !FTmv)
     return;
   const bool historico = InteiroTmv("EDITAHISTORIT") != 0;
   if (TDataSet* h = DataSet(mcTItemHistorico))
@@ -277,10 +306,11 @@ void TMovimentoServ::AplicaPadroesTabela(const QString& Tabela)
     return;
   QString sql = QStringLiteral(" select CODTB1PCN, CODTB2PCN, CODTB3PCN, CODTB4PCN, CODTB5PCN ");
   if (fcfo)
-    sql += QStringLiteral(", CODDEPARTAMENTO, CODCCUSTO, CODFILIAL, CODVEN, CODRPR, CODTDO, CODTRA, CODTRA2, "
-                          "CODCOLCXA, CODCXA, CODCPG, CODCPGVENDA, PERCENTUALDESC, CIFFOB, PERCDESCCOMPRA ");
+    sql += QStringLiteral(
+        ", CODDEPARTAMENTO, CODCCUSTO, CODFILIAL, CODVEN, CODRPR, CODTDO, CODTRA, CODTRA2, "
+        "CODCOLCXA, CODCXA, CODCPG, CODCPGVENDA, PERCENTUALDESC, CIFFOB, PERCDESCCOMPRA ");
   sql += QStringLiteral(" From ") + (fcfo ? QStringLiteral("FCFODEF") : QStringLiteral("TRPR"));
-  SQLNoLockHint(sql);
+  sql += QStringLiteral(" (NOLOCK) ");
   sql += QStringLiteral(" Where CODCOLIGADA = :1");
   QVariantList valores{GetCodColigada()};
   if (fcfo) {
@@ -427,11 +457,12 @@ void TMovimentoServ::PreparaConsultaItemContrato()
     q->SetSQLText(QString());
     return;
   }
-  QString sql = QStringLiteral("SELECT EPERIODICO, DIAFATURAMENTO, NUMEROSERIE, CODFILIALFAT, CODCOLCFODEST, "
-                               "CODCFODEST, CODRPR, DATAINICIO, FATURAMESANTERIOR  FROM TITMCNT ");
-  SQLNoLockHint(sql);
-  sql += QStringLiteral(" WHERE CODCOLIGADA = %1 AND  IDCNT = :IDCNT AND NSEQITMCNT = :NSEQITMCNT ")
-             .arg(GetCodColigada());
+  QString sql = QStringLiteral(
+      "SELECT EPERIODICO, DIAFATURAMENTO, NUMEROSERIE, CODFILIALFAT, CODCOLCFODEST, "
+      "CODCFODEST, CODRPR, DATAINICIO, FATURAMESANTERIOR  FROM TITMCNT ");
+  sql += QStringLiteral(" (NOLOCK) ");
+  sql +=
+      QStringLiteral(" WHERE CODCOLIGADA = %1 AND  IDCNT = :IDCNT AND NSEQITMCNT = :NSEQITMCNT ").arg(GetCodColigada());
   q->SetSQLText(sql);
 }
 
@@ -442,8 +473,7 @@ bool TMovimentoServ::PodeAlterarFinanceiro()
 
 bool TMovimentoServ::PodeAlterarContabilidade()
 {
-  return MovService()->PodeAlterarContabilidade(
-      DataSet(mcTMov)->FieldByName(QStringLiteral("IDMOV"))->AsInteger());
+  return MovService()->PodeAlterarContabilidade(DataSet(mcTMov)->FieldByName(QStringLiteral("IDMOV"))->AsInteger());
 }
 
 bool TMovimentoServ::LoteBloqueiaAlteracao()
@@ -457,7 +487,7 @@ bool TMovimentoServ::LoteBloqueiaAlteracao()
                                    {GetCodColigada(), FCodTmv, GetCodUsuario()}, 0)
                           .toInt();
   QString sql = QStringLiteral("SELECT MOVIMPRESSO, DOCIMPRESSO FROM TLOT ");
-  SQLNoLockHint(sql);
+  sql += QStringLiteral(" (NOLOCK) ");
   sql += QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA  AND IDLOT = :IDLOT");
   const auto q = OpenSQLQuery(sql, {GetCodColigada(), lote->AsInteger()});
   if (q->IsEmpty())
@@ -478,13 +508,16 @@ bool TMovimentoServ::MovimentoExportadoContabilidade()
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   if (!p || !p->IntegradoQXRatium())
     return false;
-  const QVariant v = ExecSQLValor(
-      QStringLiteral("SELECT LCTREFINT FROM ZMOVCONT WHERE CODCOLIGADA = :1 AND IDMOV=:2 AND ATIVO = 1"),
-      {GetCodColigada(), DataSet(mcTMov)->FieldByName(QStringLiteral("IDMOV"))->AsVariant()}, -1);
+  const QVariant v =
+      ExecSQLValor(QStringLiteral("SELECT LCTREFINT FROM ZMOVCONT WHERE CODCOLIGADA = :1 AND IDMOV=:2 AND ATIVO = 1"),
+                   {GetCodColigada(), DataSet(mcTMov)->FieldByName(QStringLiteral("IDMOV"))->AsVariant()}, -1);
   return !v.isNull() && v.toInt() != -1;
 }
 
-void TMovimentoServ::FiltroClientesFornecedores(QString& Filtro) { Filtro = ParametrosFinanceiros().FiltroColigadaCfo(); }
+void TMovimentoServ::FiltroClientesFornecedores(QString& Filtro)
+{
+  Filtro = ParametrosFinanceiros().FiltroColigadaCfo();
+}
 
 void TMovimentoServ::FiltroVendedores(QString& Filtro)
 {

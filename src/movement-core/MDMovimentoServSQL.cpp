@@ -56,8 +56,9 @@ QString TMovimentoServ::SQLMovimentos(const QString& Ordem)
       " LEFT JOIN GCCUSTO (NOLOCK) ON TMOV.CODCOLIGADA = GCCUSTO.CODCOLIGADA AND TMOV.CODCCUSTO = GCCUSTO.CODCCUSTO"
       " LEFT JOIN DNATUREZA (NOLOCK) ON TMOV.CODCOLIGADA = DNATUREZA.CODCOLIGADA AND TMOV.IDNAT = DNATUREZA.IDNAT");
   for (int n = 1; n <= 5; ++n)
-    sql += QStringLiteral(" LEFT JOIN TTB%1 (NOLOCK) ON TMOV.CODCOLIGADA = TTB%1.CODCOLIGADA AND TMOV.CODTB%1FAT = "
-                          "TTB%1.CODTB%1FAT")
+    sql += QStringLiteral(
+               " LEFT JOIN TTB%1 (NOLOCK) ON TMOV.CODCOLIGADA = TTB%1.CODCOLIGADA AND TMOV.CODTB%1FAT = "
+               "TTB%1.CODTB%1FAT")
                .arg(n);
   if (oracle)
     sql += QStringLiteral(
@@ -87,9 +88,10 @@ QString TMovimentoServ::SQLItens(const QString& Ordem) const
   const bool alternativo = TextoTmv("QUALCODIGOIT") == QLatin1String("4");
   QString sql = QStringLiteral("SELECT TITMMOV.*, TPRD.%1 AS DESCPRD, ").arg(d);
   sql += alternativo ? QStringLiteral("TPRDCODIGO.CODIGO AS CODIGOPRD") : QStringLiteral("TPRD.CODIGOPRD AS CodigoPrd");
-  sql += QStringLiteral(", TPRD.CODIGOAUXILIAR AS CodigoAuxiliar, TPRD.CODIGOREDUZIDO AS CodigoReduzido, "
-                        "TPRD.NUMNOFABRIC AS NumnoFabric, TPRD.CODFAB AS CodFab, TPRD.CODTBORCAMENTO AS "
-                        "CODTBORCAMENTOPRD FROM TITMMOV (NOLOCK), TPRD (NOLOCK)");
+  sql += QStringLiteral(
+      ", TPRD.CODIGOAUXILIAR AS CodigoAuxiliar, TPRD.CODIGOREDUZIDO AS CodigoReduzido, "
+      "TPRD.NUMNOFABRIC AS NumnoFabric, TPRD.CODFAB AS CodFab, TPRD.CODTBORCAMENTO AS "
+      "CODTBORCAMENTOPRD FROM TITMMOV (NOLOCK), TPRD (NOLOCK)");
   if (alternativo)
     sql += QStringLiteral(", TPRDCODIGO (NOLOCK)");
   sql += QStringLiteral(" WHERE TITMMOV.CODCOLIGADA = TPRD.CODCOLIGADA AND TITMMOV.IDPRD = TPRD.IDPRD");
@@ -108,10 +110,11 @@ QString TMovimentoServ::SQLItens(const QString& Ordem) const
 
 QString TMovimentoServ::SQLItensVisao(const QString& Ordem) const
 {
-  QString sql = QStringLiteral("SELECT TITMMOV.NUMEROSEQUENCIAL, TPRD.CODIGOPRD, TPRD.%1 AS DESCPRD, "
-                               "TPRD.CODIGOAUXILIAR, TITMMOV.QUANTIDADE, TPRD.DESCRICAO, TPRD.CODFAB, "
-                               "TPRD.NUMNOFABRIC, TITMMOV.PRECOUNITARIO, TCCOTACAOITMMOV.CODCOTACAO, "
-                               "TITMMOV.DATAENTREGA, TPRDCFO.CODNOFORN")
+  QString sql = QStringLiteral(
+                    "SELECT TITMMOV.NUMEROSEQUENCIAL, TPRD.CODIGOPRD, TPRD.%1 AS DESCPRD, "
+                    "TPRD.CODIGOAUXILIAR, TITMMOV.QUANTIDADE, TPRD.DESCRICAO, TPRD.CODFAB, "
+                    "TPRD.NUMNOFABRIC, TITMMOV.PRECOUNITARIO, TCCOTACAOITMMOV.CODCOTACAO, "
+                    "TITMMOV.DATAENTREGA, TPRDCFO.CODNOFORN")
                     .arg(MovSQLDescricao());
   for (int n = 1; n <= 5; ++n)
     sql += QStringLiteral(", TITMMOV.CODTB%1PCN").arg(n);
@@ -150,18 +153,20 @@ QString TMovimentoServ::FiltroLoteItem() const
     if (InteiroTmv("CONSISTECFOLOTEMOV") == 1 && cfo && !cfo->IsNull() && !cfo->AsString().isEmpty()) {
       QString codigo = cfo->AsString();
       codigo.replace(u'\'', QStringLiteral("''"));
-      f += QStringLiteral(" AND ((TLOTEPRD.CODCOLCFO IS NULL AND TLOTEPRD.CODCFO IS NULL) OR (TLOTEPRD.CODCOLCFO = "
-                          "%1 AND TLOTEPRD.CODCFO = '%2'))")
+      f += QStringLiteral(
+               " AND ((TLOTEPRD.CODCOLCFO IS NULL AND TLOTEPRD.CODCFO IS NULL) OR (TLOTEPRD.CODCOLCFO = "
+               "%1 AND TLOTEPRD.CODCFO = '%2'))")
                .arg(cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger())
                .arg(codigo);
     }
     return f;
   }
-  QString local = itens->FindField(QStringLiteral("CODLOC")) ? itens->FieldByName(QStringLiteral("CODLOC"))->AsString()
-                                                              : QString();
+  QString local =
+      itens->FindField(QStringLiteral("CODLOC")) ? itens->FieldByName(QStringLiteral("CODLOC"))->AsString() : QString();
   local.replace(u'\'', QStringLiteral("''"));
-  f += QStringLiteral(" AND (TLOTEPRDLOC.CODFILIAL = %1) AND (TLOTEPRDLOC.CODLOC = '%2')  AND "
-                      "(TLOTEPRDLOC.SALDOFISICO2 > 0) ")
+  f += QStringLiteral(
+           " AND (TLOTEPRDLOC.CODFILIAL = %1) AND (TLOTEPRDLOC.CODLOC = '%2')  AND "
+           "(TLOTEPRDLOC.SALDOFISICO2 > 0) ")
            .arg(cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger())
            .arg(local);
   return f;
@@ -177,8 +182,7 @@ QString TMovimentoServ::SQLLotesDisponiveis(const QString& Ordem) const
       "TLOTEPRDLOC.SALDOFISICO4, TLOTEPRDLOC.SALDOFISICO5,TLOTEPRDLOC.SALDOFISICO6,TLOTEPRDLOC.SALDOFISICO7, "
       "TLOTEPRDLOC.SALDOFISICO8,TLOTEPRDLOC.SALDOFISICO9,TLOTEPRDLOC.SALDOFISICO10"
       " FROM TLOTEPRD (NOLOCK)"
-      " INNER JOIN TSTATUSLOTEPRD (NOLOCK) ON TSTATUSLOTEPRD.CODCOLIGADA = TLOTEPRD.CODCOLIGADA AND "
-      "TSTATUSLOTEPRD.IDSTATUS = TLOTEPRD.IDSTATUS"
+      " INNER JOIN TSTATUSLOTEPRD (NOLOCK) ON TSTATUSLOTEPRD.IDSTATUS = TLOTEPRD.IDSTATUS"
       " INNER JOIN TSTATUSLOTEPRDTMV (NOLOCK) ON TSTATUSLOTEPRDTMV.CODCOLIGADA = TLOTEPRD.CODCOLIGADA AND "
       "TSTATUSLOTEPRDTMV.IDSTATUS = TLOTEPRD.IDSTATUS AND TSTATUSLOTEPRDTMV.CODTMV = :CODTMV"
       " LEFT JOIN FCFO (NOLOCK) ON TLOTEPRD.CODCOLCFO = FCFO.CODCOLIGADA AND TLOTEPRD.CODCFO = FCFO.CODCFO"
@@ -203,9 +207,10 @@ QString TMovimentoServ::SQLNumSerieDisponiveis() const
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   QString sql;
   if (p && p->PermiteLoteNumSerie() && temProduto && GetProdutoCache(prd->AsInteger())->ControladoPorLote)
-    sql = QStringLiteral("SELECT TNUMSERIE.*, TLOTEPRD.NUMLOTE FROM TNUMSERIE(NOLOCK) LEFT JOIN TLOTEPRD(NOLOCK) ON  "
-                         " (TNUMSERIE.CODCOLIGADA=TLOTEPRD.CODCOLIGADA AND TNUMSERIE.IDLOTE=TLOTEPRD.IDLOTE) WHERE "
-                         "TNUMSERIE.CODCOLIGADA=:CODCOLIGADA ");
+    sql = QStringLiteral(
+        "SELECT TNUMSERIE.*, TLOTEPRD.NUMLOTE FROM TNUMSERIE(NOLOCK) LEFT JOIN TLOTEPRD(NOLOCK) ON  "
+        " (TNUMSERIE.CODCOLIGADA=TLOTEPRD.CODCOLIGADA AND TNUMSERIE.IDLOTE=TLOTEPRD.IDLOTE) WHERE "
+        "TNUMSERIE.CODCOLIGADA=:CODCOLIGADA ");
   else
     sql = QStringLiteral(
         "SELECT CODCOLIGADA, IDPRD, NUMSERIE, CODFILIAL, CODLOC, STATUS, IDLOTE,  CODSISTEMA, DATAFABRICACAO, "
@@ -216,8 +221,9 @@ QString TMovimentoServ::SQLNumSerieDisponiveis() const
     sql += QStringLiteral(" AND TNUMSERIE.IDPRD = 0");
   else {
     TDataSet* cab = DataSet(mcTMov);
-    QString local = itens->FindField(QStringLiteral("CODLOC")) ? itens->FieldByName(QStringLiteral("CODLOC"))->AsString()
-                                                                : QString();
+    QString local = itens->FindField(QStringLiteral("CODLOC"))
+                        ? itens->FieldByName(QStringLiteral("CODLOC"))->AsString()
+                        : QString();
     local.replace(u'\'', QStringLiteral("''"));
     sql += QStringLiteral(" AND TNUMSERIE.IDPRD = %1 AND TNUMSERIE.CODFILIAL = %2 AND TNUMSERIE.CODLOC = '%3'")
                .arg(prd->AsInteger())
