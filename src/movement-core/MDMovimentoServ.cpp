@@ -246,6 +246,7 @@ void TMovimentoServ::Salvar()
 
 void TMovimentoServ::Cancelar()
 {
+  FItensFiscaisExcluidos.clear();
   try {
     if (FContexto)
       FContexto->CancelaAtualizacoes();

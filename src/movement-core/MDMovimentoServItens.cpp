@@ -292,9 +292,8 @@ void TMovimentoServ::ExcluiItem()
     throw EExceptionMov(QStringLiteral("Impossível apagar item neste momento!"));
   const QVariant idmov = MovItmValor(itens, "IDMOV");
   const QVariant nseq = MovItmValor(itens, "NSEQITMMOV");
-  ExecSQLCommand(QStringLiteral(
-                     " DELETE FROM TITMMOVFISCAL WHERE IDMOV=:IDMOV AND NSEQITMMOV=:ID AND CODCOLIGADA=:COL"),
-                 {idmov, nseq, GetCodColigada()});
+  // the fiscal row goes with the save, not now: a cancelled delete keeps it
+  FItensFiscaisExcluidos.append({idmov, nseq});
   // the satellites are filtered to the item, but each delete is also checked against it
   if (DataSet(mcTTrbItmMov)) {
     const bool antes = FExcluindoTributosItem;
@@ -326,6 +325,17 @@ void TMovimentoServ::ExcluiItem()
     ExcluiLinhasDoItem(mcTItmLotePepsUeps, nseq);
   if (prd && prd->UsaNumSerie)
     ExcluiLinhasDoItem(mcTItmNumSerie, nseq);
+}
+
+void TMovimentoServ::AplicaExclusoesPendentes()
+{
+  while (!FItensFiscaisExcluidos.isEmpty()) {
+    const QPair<QVariant, QVariant> item = FItensFiscaisExcluidos.first();
+    ExecSQLCommand(QStringLiteral(
+                       " DELETE FROM TITMMOVFISCAL WHERE IDMOV=:IDMOV AND NSEQITMMOV=:ID AND CODCOLIGADA=:COL"),
+                   {item.first, item.second, GetCodColigada()});
+    FItensFiscaisExcluidos.removeFirst();
+  }
 }
 
 void TMovimentoServ::FiltraDetalhe(TMovContextoDataSet Indice, const QString& Filtro)
@@ -494,7 +504,12 @@ void TMovimentoServ::InsereItemOutroMov(int IdMov, int NSeqItmMov, double Preco)
   itens->FieldByName(QStringLiteral("QUANTIDADE"))->SetValue(q->FieldByName(QStringLiteral("QUANTIDADE"))->AsVariant());
   const double preco = Preco != -1 ? Preco : q->FieldByName(QStringLiteral("PRECOUNITARIO"))->AsFloat();
   itens->FieldByName(QStringLiteral("PRECOUNITARIO"))->SetAsFloat(ArredondaValorParametro(decimais, preco).ToDouble());
-  itens->FieldByName(QStringLiteral("CODUND"))->SetValue(q->FieldByName(QStringLiteral("CODUND"))->AsVariant());
+  // the source item's unit, also where the user may not choose one
+  TField* unidade = itens->FieldByName(QStringLiteral("CODUND"));
+  const bool leitura = unidade->ReadOnly;
+  unidade->ReadOnly = false;
+  unidade->SetValue(q->FieldByName(QStringLiteral("CODUND"))->AsVariant());
+  unidade->ReadOnly = leitura;
   itens->Post();
   TClientDataSet* lista = FListaItensOutrosMov.get();
   lista->Append();

@@ -20,6 +20,20 @@
 
 namespace {
 
+// Writes a default also into a field that is read-only to the user.
+void MovPadGrava(TField* Campo, const QVariant& Valor)
+{
+  const bool leitura = Campo->ReadOnly;
+  Campo->ReadOnly = false;
+  try {
+    Campo->SetValue(Valor);
+  } catch (...) {
+    Campo->ReadOnly = leitura;
+    throw;
+  }
+  Campo->ReadOnly = leitura;
+}
+
 bool MovPadVazio(const TField* Campo) { return !Campo || Campo->IsNull() || Campo->AsString().trimmed().isEmpty(); }
 
 void MovPadAtribui(TDataSet* DataSet, const char* Campo, const QVariant& Valor)
@@ -386,7 +400,7 @@ void TMovimentoServ::AtribuiPadroes(const TPadroes& P)
     TField* f = cab->FindField(QLatin1String(c));
     if (!f || (somenteEditavel && f->ReadOnly) || !toma(f, v))
       return;
-    f->SetValue(v);
+    MovPadGrava(f, v);
   };
   for (int n = 1; n <= 5; ++n)
     if (ParametrosFinanceiros().UsaTabelaOpcional(n) &&
@@ -414,13 +428,14 @@ void TMovimentoServ::AtribuiPadroes(const TPadroes& P)
     atribui("CODTRA2", P.Transp2, false);
   if (EditavelTmv("BUSCARCAIXALAN"))
     if (TField* f = cab->FindField(QStringLiteral("CODCXA")); f && toma(f, P.Caixa)) {
-      f->SetValue(P.Caixa);
-      MovPadAtribui(cab, "CODCOLCXA", P.ColCaixa);
+      MovPadGrava(f, P.Caixa);
+      if (TField* col = cab->FindField(QStringLiteral("CODCOLCXA")))
+        MovPadGrava(col, P.ColCaixa);
     }
   if (TField* f = cab->FindField(QStringLiteral("FRETECIFOUFOB"))) {
     const int informa = InteiroTmv("INFORMACIFFOB");
     if (P.CifFob != 0 && MovPadVazio(f) && sobrepor && (informa == 1 || informa == 4 || informa == 5))
-      f->SetAsInteger(P.CifFob);
+      MovPadGrava(f, P.CifFob);
   }
   if (TField* f = cab->FindField(QStringLiteral("CODTDO")); f && !f->ReadOnly) {
     const bool padrao = !P.Tdo.isNull() && !P.Tdo.toString().trimmed().isEmpty();

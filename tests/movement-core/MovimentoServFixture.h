@@ -14,6 +14,24 @@
 
 namespace movservfixture {
 
+// A query of the module: in the context's first pass it writes its deletions, in the
+// second the rest, as the data module's update handlers do.
+class TConsultaMovimento : public TQXSQuery {
+public:
+  explicit TConsultaMovimento(TMovimentoContexto* const& Contexto) : FContexto(Contexto)
+  {
+    OnUpdateRecord = [this](TDataSet*, TUpdateKind Kind, TUpdateAction& Action) {
+      const bool exclusoes = FContexto && FContexto->AplicandoExclusoes();
+      if ((Kind == ukDelete) == exclusoes)
+        ApplyRecordUpdate(Kind);
+      Action = Kind != ukDelete && exclusoes ? uaSkip : uaApplied;
+    };
+  }
+
+private:
+  TMovimentoContexto* const& FContexto;
+};
+
 // A movement data module over the movement tables: single-table queries that keep their
 // changes in cache and write them live when applied, a context in the data module's order
 // and the movement service bound to the header and item events.
@@ -32,8 +50,9 @@ public:
       q->ParamByName(QStringLiteral("CODFILIAL"))->SetValue(FServico->GetCodFilial());
       ++AberturasCabecalho;
     };
-    Detalhe(mcTItmMov, "SELECT * FROM TITMMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY "
-                       "NUMEROSEQUENCIAL");
+    Detalhe(mcTItmMov,
+            "SELECT * FROM TITMMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY "
+            "NUMEROSEQUENCIAL");
     Detalhe(mcTTrbMov, "SELECT * FROM TTRBMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV = 0");
     Detalhe(mcTTrbItmMov,
             "SELECT * FROM TTRBMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV > 0");
@@ -64,6 +83,7 @@ public:
       lista->AddDataSet(it == FDataSets.end() ? nullptr : it->second.get());
     }
     FContexto = std::make_unique<TMovimentoContexto>(std::move(lista), std::make_unique<TaDataSources>());
+    FContextoAtual = FContexto.get();
     FServico = std::make_unique<TMovimentoServ>(this, FContexto.get());
     TDataSet* c = TMov();
     c->OnNewRecord = [this](TDataSet*) { FServico->InicializaNovoMovimento(); };
@@ -96,6 +116,7 @@ public:
     db->StartTransaction();
     try {
       FContexto->PostaDataSets(true);
+      FServico->AplicaExclusoesPendentes();
       FContexto->AplicaAtualizacoes();
       db->Commit();
     } catch (...) {
@@ -110,7 +131,9 @@ public:
 private:
   TQXSQuery* Consulta(int Indice, const QString& SQL)
   {
-    std::unique_ptr<TQXSQuery> q = CreateSQLQuery(SQL, {}, true);
+    auto q = std::make_unique<TConsultaMovimento>(FContextoAtual);
+    q->RequestLive = true;
+    PrepareSQLDataSet(q.get(), SQL, {});
     q->SetCachedUpdates(true);
     TQXSQuery* r = q.get();
     FDataSets[Indice] = std::move(q);
@@ -124,14 +147,14 @@ private:
       TDataSet* c = TMov();
       d->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(FServico->GetCodColigada());
       d->ParamByName(QStringLiteral("IDMOV"))
-          ->SetValue(c->Active() && !c->IsEmpty() ? c->FieldByName(QStringLiteral("IDMOV"))->AsVariant()
-                                                  : QVariant(0));
+          ->SetValue(c->Active() && !c->IsEmpty() ? c->FieldByName(QStringLiteral("IDMOV"))->AsVariant() : QVariant(0));
     };
   }
 
   std::map<int, std::unique_ptr<TDataSet>> FDataSets;
   TClientDataSet* FCdsItem = nullptr;
   std::unique_ptr<TMovimentoContexto> FContexto;
+  TMovimentoContexto* FContextoAtual = nullptr;
   std::unique_ptr<TMovimentoServ> FServico;
 };
 
@@ -149,7 +172,8 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TPRD"), prd, QStringLiteral("CODCOLIGADA, IDPRD"));
     GaranteTabelaMovimento(Db, QStringLiteral("TTRBMOV"), {"SITTRIBUTARIA VARCHAR(10)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TITMNUMSERIEPRD"),
-                           {col, "IDMOV INTEGER NOT NULL", "NSEQITMMOV INTEGER NOT NULL", "NUMSERIE VARCHAR(30) NOT NULL"},
+                           {col, "IDMOV INTEGER NOT NULL", "NSEQITMMOV INTEGER NOT NULL",
+                            "NUMSERIE VARCHAR(30) NOT NULL"},
                            QStringLiteral("CODCOLIGADA, IDMOV, NSEQITMMOV, NUMSERIE"));
     GaranteTabelaMovimento(Db, QStringLiteral("TITMMOVRELAC"),
                            {"CODCOLORIGEM SMALLINT", "IDMOVORIGEM INTEGER", "NSEQITMMOVORIGEM INTEGER",
@@ -159,8 +183,8 @@ protected:
                             "CODTB2PCN VARCHAR(25)", "CODTB3PCN VARCHAR(25)", "CODTB4PCN VARCHAR(25)",
                             "CODTB5PCN VARCHAR(25)"},
                            QStringLiteral("CODCOLIGADA, CODRPR"));
-    const char* tipo[] = {"USATRBMOV SMALLINT",   "USARRATCCUIT SMALLINT", "USARRATDEPIT SMALLINT",
-                          "ACEITANUMSERIE SMALLINT", "EDITACCUSTO SMALLINT", "CONSISTECFOLOTEMOV SMALLINT"};
+    const char* tipo[] = {"USATRBMOV SMALLINT",      "USARRATCCUIT SMALLINT", "USARRATDEPIT SMALLINT",
+                          "ACEITANUMSERIE SMALLINT", "EDITACCUSTO SMALLINT",  "CONSISTECFOLOTEMOV SMALLINT"};
     for (const char* c : tipo) {
       const QString coluna = QString::fromLatin1(c);
       if (!TipoTemColuna(Db, coluna.section(u' ', 0, 0)))
