@@ -1,0 +1,223 @@
+#pragma once
+#include "MDMovimentoServico.h"
+#include "MDuMovContexto.h"
+#include "core/Currency.h"
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <functional>
+#include <memory>
+
+class TClientDataSet;
+class TDataSet;
+class TDataSource;
+class TField;
+class TQXSQuery;
+class TTMV;
+
+// A movement service event: the receiver's answer comes back in Resultado.
+using TMovServicoEvento = std::function<void(int Codigo, QVariant& Resultado)>;
+
+// The movement service of the movement data module: the type, branch and list filter it
+// works on, the opening of the movements and of the type's satellite datasets, the header
+// defaults, the items (numbering, checks, deletion, taken items), the listing SQL and the
+// save and cancel steps. Its datasets belong to the module and reach it through the
+// movement context.
+class TMovimentoServ : public TMovimentoServico {
+public:
+  TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contexto);
+  ~TMovimentoServ() override;
+
+  TMovimentoContexto* Contexto() const { return FContexto; }
+  // A dataset of the context; null when the module has none.
+  TDataSet* DataSet(TMovContextoDataSet Indice) const;
+
+  // Accessors.
+  int GetCodColigada() const;
+  int GetCodFilial() const { return FCodFilial; }
+  void SetCodFilial(int Codigo);
+  const QString& GetNomeFilial() const { return FNomeFilial; }
+  const QString& GetEstadoFilial() const { return FEstadoFilial; }
+  const QString& GetCodTmv() const { return FCodTmv; }
+  void SetCodTmv(const QString& Codigo);
+  const QString& GetNomeTmv() const { return FNomeTmv; }
+  TTMV* Tmv() const { return FTmv; }
+  const QString& GetFiltroMov() const { return FFiltroMov; }
+  void SetFiltroMov(const QString& Filtro) { FFiltroMov = Filtro; }
+  QString GetCodUsuario();
+  void SetContextoLista(const QString& Classe, const QString& Mascara, const QString& Mensagem);
+  const QString& GetClasseMov() const { return FClasseMov; }
+  const QString& GetMascaraTmv() const { return FMascaraTmv; }
+  const QString& GetMensagemSemTipos() const { return FMensagemSemTipos; }
+  bool GetModoProcessamento() const { return FModoProcessamento; }
+  void SetModoProcessamento(bool Ligado);
+  bool UsaVersao3() const;
+  bool Incluindo() const { return FIncluindo; }
+  bool PermiteAlterarItens() const { return FPermiteAlterarItens; }
+  void SetPermiteAlterarItens(bool Valor) { FPermiteAlterarItens = Valor; }
+  bool PermiteMarcarAlterado() const { return FPermiteMarcarAlterado; }
+  void SetPermiteMarcarAlterado(bool Valor) { FPermiteMarcarAlterado = Valor; }
+  // The movement must be recalculated (set by item rules, consumed by the calculation).
+  bool RecalculoPendente() const { return FRecalculoPendente; }
+  void SetRecalculoPendente(bool Valor) { FRecalculoPendente = Valor; }
+  // While on, deleting an item keeps its return relation.
+  void SetMantemRelacaoDevolucao(bool Valor) { FMantemRelacaoDevolucao = Valor; }
+  Currency ValorLiquidoInformado() const { return FValorLiquidoInformado; }
+  Currency ValorBaseFinanceiro() const { return FValorBaseFinanceiro; }
+  const QString& ConsultaProduto() const { return FConsultaProduto; }
+
+  // Events (none is required).
+  TMovServicoEvento OnMovimentosAbertos;
+
+  // Satellite datasets, save and cancel. The module releases the datasets (DesativaDataSets)
+  // before it frees them.
+  void AtivaDataSets();
+  void DesativaDataSets();
+  bool SelecionaPrimeiroTipo();
+  void Salvar();
+  void Cancelar();
+  void AtualizaDataSetsContexto(bool IncluiCabecalho);
+  void NotificaMovimentosAbertos();
+
+  // Header initialisation, field rules and defaults.
+  void InicializaNovoMovimento();
+  void AtualizaDataSets();
+  void AplicaRegrasCabecalho();
+  void AplicaRegrasCampos();
+  void AplicaRegrasItem();
+  void AplicaRegrasEdicao();
+  void AtualizaObrigatoriedades();
+  // "FCFODEF" or "TRPR".
+  void AplicaPadroesTabela(const QString& Tabela);
+  // The defaults of the query, or the type's own without one.
+  void CarregaPadroes(TDataSet* Consulta);
+  void AcrescentaHistorico(const QString& Texto);
+  void PreparaConsultaItemContrato();
+  TQXSQuery* ConsultaItemContrato() const { return FConsultaItemContrato.get(); }
+  void VerificaPermissaoInclusao();
+  bool PodeAlterarFinanceiro();
+  bool PodeAlterarContabilidade();
+  bool LoteBloqueiaAlteracao();
+  bool MovimentoExportadoContabilidade();
+  void FiltroClientesFornecedores(QString& Filtro);
+  void FiltroVendedores(QString& Filtro);
+
+  // Items.
+  void NumeraNovoItem(TDataSet* Itens);
+  void InicializaNovoItem();
+  void ConsisteItem();
+  void ExcluiItem();
+  void RenumerarItens();
+  void InicializaContadoresItens();
+  void AtualizaObrigatoriedadesItem();
+  void FiltraDetalhesItem();
+  void SetFiltraDetalhesItem(bool Ligado);
+  void MarcaMovAlterado();
+  void MarcaItemAlterado();
+  int QuantidadeItens() const;
+  bool UsaGradeItem() const;
+  void InicializaGradeItem();
+  void ConsisteCTRC();
+  int ProximoSeqCTRC();
+  void AjustaCamposCTRC();
+  void CriaListaItensOutrosMov();
+  void InsereItemOutroMov(int IdMov, int NSeqItmMov, double Preco);
+  bool MovimentoOutroInserido(int IdMov) const;
+  bool ItemOutroMovInserido(int NSeqItmMovAtual) const;
+  TClientDataSet* ListaItensOutrosMov() const { return FListaItensOutrosMov.get(); }
+  void FormatoPrecoItem(QString& Mascara);
+  void AjustaFormatoPreco();
+  // The item counters, for the next new item.
+  int ProximoNumeroSequencial() const { return FProximoNumeroSequencial; }
+  int ProximoNSeqItmMov() const { return FProximoNSeqItmMov; }
+  int ProximoNSeqOrigem() const { return FProximoNSeqOrigem; }
+  // The fiscal rows of the items deleted since the last save or cancel: the save removes
+  // them in its transaction, before the items (AplicaExclusoesPendentes); cancel forgets them.
+  int ExclusoesPendentes() const { return int(FItensFiscaisExcluidos.size()); }
+  void AplicaExclusoesPendentes();
+  // Installs the item steps above on the item, grid and CTRC datasets of the context.
+  void LigaEventosItens();
+
+  // Listing SQL and product lookups.
+  QString SQLMovimentos(const QString& Ordem);
+  QString SQLItens(const QString& Ordem) const;
+  QString SQLItensVisao(const QString& Ordem) const;
+  QString SQLLotesDisponiveis(const QString& Ordem) const;
+  QString SQLNumSerieDisponiveis() const;
+  QString SQLCTRC() const;
+  QString SQLCTRCEntrada() const;
+  int IdPrdPorCodigoItem(const QString& Codigo) const;
+  void CodigoProdutoItem(int IdPrd, QString& Codigo) const;
+  void DescricaoProdutoItem(int IdPrd, QString& Descricao) const;
+
+  // Opening and locating movements.
+  void AbreMovimentos(const QString& CodTmv, int CodFilial, bool Forcar, const QString& Filtro);
+  void AbreMovimentosTipoFilial(const QString& CodTmv, int CodFilial);
+  void AbreMovimento(int IdMov);
+  bool LocalizaMovimento(int IdMov) const;
+  bool LocalizaItem(int IdMov, int NSeqItmMov) const;
+  bool LocalizaItemProduto(int IdMov, int IdPrd) const;
+  bool LocalizaLoteItem(int IdMov, int NSeqItmMov, int IdLote) const;
+  void LocalizaTributoMov(int IdMov, const QString& CodTrb) const;
+  void LocalizaTributoItem(int IdMov, int NSeqItmMov, const QString& CodTrb) const;
+  bool TipoDiferente(const QString& CodTmv) const { return CodTmv != FCodTmv; }
+  bool FilialDiferente(int CodFilial) const { return CodFilial != FCodFilial; }
+  bool FiltroDiferente(const QString& Filtro) const { return Filtro != FFiltroMov; }
+  bool TipoCarregado() const { return FTmv != nullptr; }
+  void CarregaConsultaProduto();
+
+protected:
+  void DefineCamposServico(TDataSet* Header) override;
+  void DefineCamposItemServico(TDataSet* Items) override;
+  void DefaultsServico(TDataSet* Header) override;
+  void NumeraItem(TDataSet* Items) override { NumeraNovoItem(Items); }
+
+private:
+  struct TPadroes;
+  void AtribuiPadroes(const TPadroes& P);
+  void InicializaEstado();
+  void AdicionaTributosMov();
+  void AdicionaDadosFiscais();
+  void PosicionaHistoricoItem(int NSeqItmMov);
+  void FiltraDetalhe(TMovContextoDataSet Indice, const QString& Filtro);
+  void ExcluiLinhas(TMovContextoDataSet Indice);
+  void ExcluiLinhasDoItem(TMovContextoDataSet Indice, const QVariant& NSeqItmMov);
+  void ConsisteCentroCusto(const TField* Campo) const;
+  void ConsisteDevolucao();
+  void RateioPadraoItem();
+  void AtivaDataSet(TDataSet* DataSet, bool Condicao);
+  bool RegraTmv(const char* Campo) const;
+  int InteiroTmv(const char* Campo) const;
+  QString TextoTmv(const char* Campo) const;
+  bool EditavelTmv(const char* Campo) const;
+  bool TipoDevolveComConsistencia() const;
+  QString FiltroLoteItem() const;
+  bool Ligado(const QString& Parametro) const;
+
+  TMovimentoContexto* FContexto;
+  std::unique_ptr<TClientDataSet> FListaItensOutrosMov;
+  std::unique_ptr<TQXSQuery> FConsultaItemContrato;
+  QString FMensagemSemTipos, FClasseMov, FMascaraTmv;
+  QString FCodUsuario, FCodTmv, FNomeFilial, FEstadoFilial, FNomeTmv, FConsultaProduto;
+  QString FFiltroMov;
+  bool FRecalculoPendente = false;
+  bool FIncluindo = false;
+  bool FModoProcessamento = false;
+  bool FFiltraDetalhesItem = false;
+  bool FExcluindoTributosItem = false;
+  bool FPermiteAlterarItens = true;
+  bool FPermiteMarcarAlterado = true;
+  bool FMantemRelacaoDevolucao = false;
+  int FProximoNumeroSequencial = 1;
+  int FProximoNSeqItmMov = 1;
+  int FProximoNSeqOrigem = 1;
+  int FProximoSeqCTRC = 1;
+  int FCodFilial = 0;
+  Currency FValorLiquidoInformado;
+  Currency FValorBaseFinanceiro;
+  TTMV* FTmv = nullptr;
+  // Datasets opened by AtivaDataSets, released by DesativaDataSets.
+  QList<TDataSet*> FAtivados;
+  QList<QPair<QVariant, QVariant>> FItensFiscaisExcluidos;
+};
