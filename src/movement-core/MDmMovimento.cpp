@@ -1,6 +1,7 @@
 #include "MDmMovimento.h"
 #include "MDCacheTMV.h"
 #include "MDDadosApp.h"
+#include "MDMovimentoServ.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -170,8 +171,15 @@ TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("dmMovimentoI"));
   CriaDataSets();
-  FServico = MovFabricaServico() ? MovFabricaServico()(this) : std::make_unique<TMovimentoServico>(this);
-  FServico->LigaEventos();
+  if (MovFabricaServico())
+    FServico = MovFabricaServico()(this, FContexto.get());
+  else
+    FServico = std::make_unique<TMovimentoServ>(this, FContexto.get());
+  if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get())) {
+    TMov()->OnNewRecord = [s](TDataSet*) { s->InicializaNovoMovimento(); };
+    s->LigaEventosItens();
+  } else
+    FServico->LigaEventos();
   LigaEventos();
   FCriado = true;
   dmMovimentoI = this;
@@ -297,31 +305,34 @@ void TdmMovimento::FechaSatelites()
     FPorNome.value(QString::fromLatin1(n))->Close();
 }
 
+QList<TDataSet*> TdmMovimento::Satelites() const
+{
+  QList<TDataSet*> lista;
+  for (int i = 1; i < mcNumDataSets; ++i)
+    lista << FContexto->DataSet(TMovContextoDataSet(i));
+  for (const char* n : {"TITMMOVFISCAL", "QCAIXALOTE", "NFEBLOCOS", "QNFECAMPOLIVRE"})
+    lista << FPorNome.value(QString::fromLatin1(n));
+  return lista;
+}
+
+QVariant TdmMovimento::IdSatelites() const
+{
+  TDataSet* cab = TMov();
+  if (FNovoCabecalho || !cab->Active() || (cab->IsEmpty() && cab->State() != dsInsert))
+    return 0;
+  return cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+}
+
 void TdmMovimento::AbreSatelites()
 {
   FechaSatelites();
   TDataSet* cab = TMov();
   if (!cab->Active())
     return;
-  const QVariant idMov = cab->IsEmpty() && cab->State() != dsInsert
-                             ? QVariant(0)
-                             : QVariant(cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger());
-  const QVariant coligada = MdDadosApp()->GetCodColigada();
-  QList<TDataSet*> lista;
-  for (int i = 1; i < mcNumDataSets; ++i)
-    lista << FContexto->DataSet(TMovContextoDataSet(i));
-  for (const char* n : {"TITMMOVFISCAL", "QCAIXALOTE", "NFEBLOCOS", "QNFECAMPOLIVRE"})
-    lista << FPorNome.value(QString::fromLatin1(n));
-  for (TDataSet* d : lista) {
-    auto* q = qobject_cast<TQXSQuery*>(d);
-    if (!q || q->SQL.isEmpty())
-      continue;
-    if (TParam* p = q->Params()->FindParam(QStringLiteral("CODCOLIGADA")))
-      p->SetValue(coligada);
-    if (TParam* p = q->Params()->FindParam(QStringLiteral("IDMOV")))
-      p->SetValue(idMov);
-    q->Open();
-  }
+  const QVariant idMov = IdSatelites();
+  for (TDataSet* d : Satelites())
+    if (auto* q = qobject_cast<TQXSQuery*>(d); q && !q->SQL.isEmpty())
+      q->Open();
   // the histories, as the type keeps them
   const TTMV* tmv = GetTmv();
   const TTMVItem* tipoHist = tmv ? tmv->ProcuraCampo(QStringLiteral("TIPOHISTORICO")) : nullptr;
@@ -399,7 +410,30 @@ void TdmMovimento::LigaEventos()
     if (integracao->IsNull())
       integracao->SetValue(D->FieldByName(QStringLiteral("IDMOV"))->Value());
   };
-  cab->AfterInsert = [this](TDataSet*) { AbreSatelites(); };
+  // a new header starts with empty satellites, open before its defaults fill them
+  const TDataSetNotifyEvent antesIncluir = cab->BeforeInsert;
+  cab->BeforeInsert = [this, antesIncluir](TDataSet* D) {
+    if (antesIncluir)
+      antesIncluir(D);
+    FNovoCabecalho = true;
+    try {
+      AbreSatelites();
+    } catch (...) {
+      FNovoCabecalho = false;
+      throw;
+    }
+    FNovoCabecalho = false;
+  };
+  // every satellite binds the company and the header's IDMOV as it opens
+  for (TDataSet* d : Satelites())
+    if (auto* q = qobject_cast<TQXSQuery*>(d); q && !q->SQL.isEmpty())
+      q->BeforeOpen = [this](TDataSet* D) {
+        auto* q = static_cast<TQXSQuery*>(D);
+        if (TParam* p = q->Params()->FindParam(QStringLiteral("CODCOLIGADA")))
+          p->SetValue(MdDadosApp()->GetCodColigada());
+        if (TParam* p = q->Params()->FindParam(QStringLiteral("IDMOV")))
+          p->SetValue(IdSatelites());
+      };
   cab->AfterOpen = [this](TDataSet* D) {
     DefineAtualizacao(D, QStringLiteral("TMOV"), MovChave(QStringLiteral("TMOV")));
     AbreSatelites();
@@ -446,7 +480,12 @@ void TdmMovimento::LigaEventos()
     if (tabela.isEmpty() || !d->CachedUpdates())
       continue;
     if (i != mcTMov) {
-      d->AfterOpen = [this, tabela](TDataSet* D) { DefineAtualizacao(D, tabela, MovChave(tabela)); };
+      const TDataSetNotifyEvent aberto = d->AfterOpen;
+      d->AfterOpen = [this, tabela, aberto](TDataSet* D) {
+        DefineAtualizacao(D, tabela, MovChave(tabela));
+        if (aberto)
+          aberto(D);
+      };
       if (i != mcTItmMov) {
         const TDataSetNotifyEvent marca = [this](TDataSet*) { MarcaMovAlterado(); };
         d->AfterInsert = marca;
@@ -465,14 +504,23 @@ void TdmMovimento::LigaEventos()
           return;
         if (i == mcTMov && !FContexto->AplicandoExclusoes())
           AplicaHistoricoMov(K);
-        else if (i == mcTItmMov && !FContexto->AplicandoExclusoes()) {
+        else if (i == mcTItmMov && !FContexto->AplicandoExclusoes())
           AplicaHistoricoItem(D, K);
-          if (FItmMovFiscal->Active() && FItmMovFiscal->UpdatesPending())
-            FItmMovFiscal->ApplyUpdates();
-        }
       };
-    d->OnUpdateError = [this](TDataSet*, EDatabaseError&, TUpdateKind, TUpdateAction& A) { A = uaAbort; };
+    d->OnUpdateError = [this](TDataSet*, EDatabaseError& E, TUpdateKind, TUpdateAction& A) {
+      FErroAtualizacao = E.Message();
+      A = uaAbort;
+    };
   }
+  // the items' fiscal rows: their deletions before the items', the rest after them
+  FItmMovFiscal->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) {
+    if (FFiscalExclusoes != (K == ukDelete)) {
+      A = FFiscalExclusoes ? uaSkip : uaApplied;
+      return;
+    }
+    D->UpdateObject()->Apply(K);
+    A = uaApplied;
+  };
   FItmMovFiscal->AfterOpen = [this](TDataSet* D) {
     DefineAtualizacao(D, QStringLiteral("TITMMOVFISCAL"), MovChave(QStringLiteral("TITMMOVFISCAL")));
   };
@@ -532,8 +580,13 @@ void TdmMovimento::AplicaHistoricoItem(TDataSet* D, TUpdateKind Tipo)
   }
   const QVariant seq = Tipo == ukInsert ? seqField->Value() : seqField->OldValue();
   QString texto;
-  if (FHstItem->Active() && FHstItem->Locate(QStringLiteral("SEQUENCIAL"), seq))
-    texto = FHstItem->FieldByName(QStringLiteral("HISTORICO"))->AsString();
+  if (FHstItem->Active()) {
+    const bool filtrado = FHstItem->Filtered();
+    FHstItem->SetFiltered(false);
+    if (FHstItem->Locate(QStringLiteral("SEQUENCIAL"), seq))
+      texto = FHstItem->FieldByName(QStringLiteral("HISTORICO"))->AsString();
+    FHstItem->SetFiltered(filtrado);
+  }
   const TTMV* tmv = GetTmv();
   const TTMVItem* tipoHist = tmv ? tmv->ProcuraCampo(QStringLiteral("TIPOHISTORICO")) : nullptr;
   const bool longo = tipoHist && tipoHist->GetAsInteger() == 1;
@@ -758,20 +811,37 @@ void TdmMovimento::Salvar()
     const bool propria = !db->InTransaction();
     if (propria)
       db->StartTransaction();
+    FErroAtualizacao.clear();
     try {
       if (cab->State() == dsEdit || cab->State() == dsInsert)
         cab->Post();
       idMov = cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+      const bool fiscal = FItmMovFiscal->Active() && FItmMovFiscal->UpdatesPending();
+      FFiscalExclusoes = true;
+      if (fiscal)
+        FItmMovFiscal->ApplyUpdates();
       FContexto->AplicaAtualizacoes();
+      FFiscalExclusoes = false;
+      if (fiscal)
+        FItmMovFiscal->ApplyUpdates();
       ExecutaPendentes();
       if (propria)
         db->Commit();
+    } catch (const EAbort&) {
+      if (propria)
+        db->Rollback();
+      // an update error stopped the apply: its reason is the failure
+      if (FErroAtualizacao.isEmpty())
+        throw;
+      throw Exception(FErroAtualizacao);
     } catch (...) {
       if (propria)
         db->Rollback();
       throw;
     }
     FContexto->ConfirmaAtualizacoes();
+    if (FItmMovFiscal->Active() && FItmMovFiscal->UpdatesPending())
+      FItmMovFiscal->CommitUpdates();
   }
   QString falha;
   try {

@@ -13,7 +13,8 @@ class TDataSource;
 class TQXSQuery;
 
 // Makes the movement service of a movement data module.
-using TFabricaServicoMovimento = std::function<std::unique_ptr<TMovimentoServico>(TdmMovimentoI* Modulo)>;
+using TFabricaServicoMovimento =
+    std::function<std::unique_ptr<TMovimentoServico>(TdmMovimentoI* Modulo, TMovimentoContexto* Contexto)>;
 
 // The movement data module: the header, the items and the satellites of the one movement
 // under edit, all with cached updates, its movement service and the movement context over
@@ -25,7 +26,7 @@ public:
   explicit TdmMovimento(QObject* Owner = nullptr);
   ~TdmMovimento() override;
 
-  // The service every new module makes (a plain service when none is set).
+  // The service every new module makes (the movement service when none is set).
   static void SetFabricaServico(TFabricaServicoMovimento Fabrica);
 
   TDataSet* TMov() const override;
@@ -65,6 +66,9 @@ private:
   void CriaDataSets();
   TQXSQuery* Consulta(const QString& Nome, const QString& SQL, bool Cache = true);
   void AbreSatelites();
+  QList<TDataSet*> Satelites() const;
+  // The IDMOV the satellites open for: the header's, none while a header is being added.
+  QVariant IdSatelites() const;
   void FechaSatelites();
   void LigaEventos();
   void DefineAtualizacao(TDataSet* D, const QString& Tabela, const QStringList& Chave);
@@ -100,6 +104,10 @@ private:
   // statements a delete or cancel asks for, run with the save
   QList<QPair<QString, QVariantList>> FPendentes;
   bool FCriado = false;
+  bool FNovoCabecalho = false;
+  bool FFiscalExclusoes = false;
+  // the message of the update error that stopped the last apply
+  QString FErroAtualizacao;
 };
 
 extern TdmMovimento* dmMovimentoI;

@@ -232,7 +232,10 @@ QString TdmMovimento::MontaRequisicao()
   }
   const bool relacoes = modo == TMovimentoServico::moCopiaReferencia && tipoRelac != QLatin1String("0");
 
-  // items
+  // items; the item histories are read whole
+  const bool histFiltrado = FHstItem->Active() && FHstItem->Filtered();
+  if (histFiltrado)
+    FHstItem->SetFiltered(false);
   const bool regras = ExisteTabela(db, QStringLiteral("DCFOP"));
   TDataSet* lotes = DataSetPorNome(QStringLiteral("TItmLotePrd"));
   QString relItens, relLotes, ultimaOrigem;
@@ -305,6 +308,8 @@ QString TdmMovimento::MontaRequisicao()
     }
     req += QStringLiteral("<TITMMOV>") + it + QStringLiteral("</TITMMOV>");
   });
+  if (histFiltrado)
+    FHstItem->SetFiltered(true);
 
   WsLinhas(DataSetPorNome(QStringLiteral("TItmMovRatCCu")), [&] {
     TDataSet* r = DataSetPorNome(QStringLiteral("TItmMovRatCCu"));

@@ -1,12 +1,14 @@
 #include "MDArmazenaMovimento.h"
 #include "MDmMovimento.h"
 #include "MovServiceFixture.h"
+#include "ReferenciaFixture.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/StoredProcRegistry.h"
 #include "interop/HostedObjects.h"
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
@@ -25,13 +27,14 @@ protected:
     Tipo(QStringLiteral("2.2.01"), {{"CODLOC", "01"}});
     TodosDireitos(QStringLiteral("2.2.01"));
     Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.01', 'A', 1)");
-    Exec("CREATE TABLE TPRD (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, PRIMARY KEY (CODCOLIGADA, IDPRD))");
+    QStringList prd{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDPRD INTEGER NOT NULL")};
+    prd << ColunasProdutoCache() << QStringLiteral("PRIMARY KEY (CODCOLIGADA, IDPRD)");
+    Exec(QStringLiteral("CREATE TABLE TPRD (%1)").arg(prd.join(QStringLiteral(", "))));
     for (int p : {10, 11, 12})
       Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (1, :1)", {p});
     Exec(
         "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, DESCFORMAPAGTO, TIPOFORMAPAGTO) VALUES (1, 3, "
         "'Dinheiro', 1)");
-    TdmMovimento::SetFabricaServico([](TdmMovimentoI* M) { return std::make_unique<movfixture::TServicoTeste>(M); });
     RegistraArmazenamentoMovimento();
     Modulo = std::make_unique<TdmMovimento>();
     Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
@@ -62,10 +65,17 @@ protected:
     itens->Post();
     if (!Historico.isEmpty()) {
       TClientDataSet* h = Modulo->cdsHSTITEM();
-      h->Append();
-      h->FieldByName(QStringLiteral("SEQUENCIAL"))->SetValue(Item("NSEQITMMOV")->Value());
+      const bool filtrado = h->Filtered();
+      h->SetFiltered(false);
+      if (h->Locate(QStringLiteral("SEQUENCIAL"), Item("NSEQITMMOV")->Value()))
+        h->Edit();
+      else {
+        h->Append();
+        h->FieldByName(QStringLiteral("SEQUENCIAL"))->SetValue(Item("NSEQITMMOV")->Value());
+      }
       h->FieldByName(QStringLiteral("HISTORICO"))->SetAsString(Historico);
       h->Post();
+      h->SetFiltered(filtrado);
     }
   }
 
@@ -110,6 +120,16 @@ protected:
     mc->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
     mc->FieldByName(QStringLiteral("IDMOV"))->SetValue(Cab("IDMOV")->Value());
     mc->Post();
+  }
+
+  // Rows of a dataset, its filter to the current item off.
+  static int Linhas(TDataSet* D)
+  {
+    const bool filtrado = D->Filtered();
+    D->SetFiltered(false);
+    const int n = D->RecordCount();
+    D->SetFiltered(filtrado);
+    return n;
   }
 
   int Conta(const QString& Sql, const QVariantList& Valores = {})
@@ -264,6 +284,160 @@ TEST_P(MovimentoModulo, BatchQuantityRoutineRunsAfterTheSave)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV"), 1);
   ASSERT_EQ(chamadas.size(), 1);
   EXPECT_EQ(chamadas.first().toInt(), Modulo->IdMovGravado());
+}
+
+// A store that writes no result leaves the save failing, also when an earlier call left
+// a success behind; the result file is the session's own.
+TEST_P(MovimentoModulo, MissingOrStaleResultNeverReadsAsSuccess)
+{
+  const QString arquivo = ArquivoRetornoMovimento(QStringLiteral("ANA"));
+  EXPECT_TRUE(arquivo.startsWith(QStringLiteral("RetornoWsIncMov_ANA_")));
+  EXPECT_TRUE(arquivo.contains(QString::number(QCoreApplication::applicationPid())));
+  WriteHostedResult(arquivo, QStringLiteral("4711"));
+  RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovEC"),
+                        [](const THostedCall&) { return QVariant(); });
+  NovoMovimento();
+  try {
+    Modulo->Salvar();
+    ADD_FAILURE() << "a gravação sem resultado foi aceita";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Erro Webservice: o resultado da gravação do movimento não foi encontrado."));
+  }
+  EXPECT_EQ(Modulo->TMov()->State(), dsInsert);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV"), 0);
+}
+
+// Batches, boxes and the pieces they mark change only with a stored movement; every box
+// takes the product of its own item.
+TEST_P(MovimentoModulo, BatchStatusAndBoxesFollowTheStoredMovement)
+{
+  Exec(
+      "CREATE TABLE ZLOTEPRDAUX (CODCOLIGADA SMALLINT, IDLOTE INTEGER, NUMBOX VARCHAR(20), IDMOV INTEGER, "
+      "NUMEROMOV VARCHAR(35), CODCFO VARCHAR(25))");
+  Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, NUMBOX) VALUES (1, 501, 'CX1')");
+  Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, NUMBOX) VALUES (1, 502, 'CX9')");
+  NovoMovimento();
+  TDataSet* lotes = Ds("TItmLotePrd");
+  struct Lote {
+    int Seq, IdLote;
+  };
+  for (const Lote& l : {Lote{1, 501}, Lote{3, 502}}) {
+    lotes->Append();
+    lotes->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+    lotes->FieldByName(QStringLiteral("IDMOV"))->SetValue(Cab("IDMOV")->Value());
+    lotes->FieldByName(QStringLiteral("NSEQITMMOV"))->SetAsInteger(l.Seq);
+    lotes->FieldByName(QStringLiteral("IDLOTE"))->SetAsInteger(l.IdLote);
+    lotes->FieldByName(QStringLiteral("QUANTIDADE2"))->SetAsFloat(1.25);
+    lotes->Post();
+  }
+  TDataSet* caixas = Modulo->qCaixaLote();
+  for (const Lote& l : {Lote{1, 501}, Lote{3, 502}}) {
+    caixas->Append();
+    caixas->FieldByName(QStringLiteral("NSEQITMMOV"))->SetAsInteger(l.Seq);
+    caixas->FieldByName(QStringLiteral("IDLOTE"))->SetAsInteger(l.IdLote);
+    caixas->FieldByName(QStringLiteral("NUMBOX"))
+        ->SetAsString(l.Seq == 1 ? QStringLiteral("CX1") : QStringLiteral("CX3"));
+    caixas->FieldByName(QStringLiteral("QUANTIDADE"))->SetAsInteger(2);
+    caixas->FieldByName(QStringLiteral("TOTAL"))->SetAsFloat(3.5);
+    caixas->Post();
+  }
+  // refused first: nothing of the batches or boxes is written
+  Modulo->TItmMov()->First();
+  Modulo->TItmMov()->Edit();
+  Item("IDPRD")->SetAsInteger(99);
+  Modulo->TItmMov()->Post();
+  EXPECT_THROW(Modulo->Salvar(), Exception);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZLOTEMOVSTATUS"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZITMCAIXAMOV"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZLOTEPRDAUX WHERE IDMOV IS NOT NULL"), 0);
+
+  Modulo->TItmMov()->First();
+  Modulo->TItmMov()->Edit();
+  Item("IDPRD")->SetAsInteger(10);
+  Modulo->TItmMov()->Post();
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMLOTEPRD WHERE IDMOV = :1", {id}), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZLOTEMOVSTATUS WHERE IDMOV = :1 AND CODUSUARIO = 'ANA'", {id}), 2);
+  EXPECT_EQ(Conta("SELECT IDPRD FROM ZITMCAIXAMOV WHERE IDMOV = :1 AND NSEQITMMOV = 1", {id}), 10);
+  EXPECT_EQ(Conta("SELECT IDPRD FROM ZITMCAIXAMOV WHERE IDMOV = :1 AND NSEQITMMOV = 3", {id}), 12);
+  EXPECT_EQ(Conta("SELECT IDMOV FROM ZLOTEPRDAUX WHERE IDLOTE = 501"), id);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZLOTEPRDAUX WHERE IDLOTE = 502 AND IDMOV IS NOT NULL"), 0);
+}
+
+// Deleting an item takes only its own apportionments; the reserved batches it frees go
+// with the save, and a cancel keeps them.
+TEST_P(MovimentoModulo, ItemDeleteTouchesOnlyItsOwnRowsAndWaitsForTheSave)
+{
+  NovoMovimento();
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  for (int seq : {1, 2})
+    Exec(
+        "INSERT INTO TITMMOVRATDEP (CODCOLIGADA, IDMOV, NSEQITMMOV, CODFILIAL, CODDEPARTAMENTO, VALOR) VALUES (1, :1, "
+        ":2, 1, '01', 5)",
+        {id, seq});
+  Exec("INSERT INTO ZTEMPLOTE (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE) VALUES (1, :1, 2, 77)", {id});
+  Modulo->AbreMovimento(id);
+  EXPECT_EQ(Linhas(Ds("TItmMovRatDep")), 2);
+
+  const auto excluiSegundo = [&] {
+    Modulo->TMov()->Edit();
+    ASSERT_TRUE(Modulo->TItmMov()->Locate(QStringLiteral("NSEQITMMOV"), 2));
+    Modulo->TItmMov()->Delete();
+  };
+  excluiSegundo();
+  EXPECT_EQ(Linhas(Ds("TItmMovRatDep")), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZTEMPLOTE"), 1);
+  Modulo->Cancelar();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZTEMPLOTE"), 1);
+  EXPECT_EQ(Linhas(Ds("TItmMovRatDep")), 2);
+
+  Modulo->AbreMovimento(id);
+  excluiSegundo();
+  Modulo->Salvar();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZTEMPLOTE"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1", {id}), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOVRATDEP WHERE IDMOV = :1 AND NSEQITMMOV = 1", {id}), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOVRATDEP WHERE IDMOV = :1 AND NSEQITMMOV = 2", {id}), 0);
+}
+
+// Outside ordinary entry the cached changes are applied in two passes: the deleted item
+// and its history first, then the new item with its history and fiscal row, and a new
+// payment with its link row.
+TEST_P(MovimentoModulo, BatchModeAppliesDeletionsFirstThenInsertions)
+{
+  NovoMovimento();
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  Modulo->SetModoOperacao(TMovimentoServico::moProcessamento);
+  Modulo->AbreMovimento(id);
+  Modulo->TMov()->Edit();
+  ASSERT_TRUE(Modulo->TItmMov()->Locate(QStringLiteral("NSEQITMMOV"), 1));
+  Modulo->TItmMov()->Delete();
+  NovoItem(11, 6, 2, QStringLiteral("Item do lote"));
+  const int novo = Item("NSEQITMMOV")->AsInteger();
+  TDataSet* fiscal = Modulo->TitmmovFiscal();
+  fiscal->Append();
+  fiscal->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+  fiscal->FieldByName(QStringLiteral("IDMOV"))->SetAsInteger(id);
+  fiscal->FieldByName(QStringLiteral("NSEQITMMOV"))->SetAsInteger(novo);
+  fiscal->Post();
+  TDataSet* pg = Ds("TPagamento");
+  pg->Append();
+  pg->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+  pg->FieldByName(QStringLiteral("IDSEQPAGTO"))->SetAsInteger(901);
+  pg->FieldByName(QStringLiteral("IDFORMAPAGTO"))->SetAsInteger(3);
+  pg->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(10);
+  pg->Post();
+  Modulo->Salvar();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1 AND NSEQITMMOV = 1", {id}), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOVHISTORICO WHERE IDMOV = :1 AND NSEQITMMOV = 1", {id}), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1 AND NSEQITMMOV = :2", {id, novo}), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOVHISTORICO WHERE IDMOV = :1 AND NSEQITMMOV = :2", {id, novo}), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOVFISCAL WHERE IDMOV = :1 AND NSEQITMMOV = :2", {id, novo}), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOVPAGTO WHERE IDMOV = :1", {id}), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TPAGTO WHERE IDSEQPAGTO = 901"), 1);
 }
 
 QX_INSTANTIATE_DB_TEST(MovimentoModulo);
