@@ -2,6 +2,10 @@
 #include "MDCacheTMV.h"
 #include "MDDadosApp.h"
 #include "MDMovimentoServ.h"
+#include "MDParametros.h"
+#include "MDPlugins.h"
+#include "MDuUtil.h"
+#include "PLPluginMan.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -183,6 +187,13 @@ TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
   LigaEventos();
   FCriado = true;
   dmMovimentoI = this;
+  // plug-ins may give the plug-in dataset a text and statements
+  if (TQXSPlugin* plugins = QXSPlugin();
+      plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnCreateDmMovimentoI"))) {
+    TPlgCreateDmMov criacao;
+    criacao.setProperty("TPlugin", QVariant::fromValue<QObject*>(DataSetPorNome(QStringLiteral("TPlugin"))));
+    plugins->Commands()->Execute(QStringLiteral("ccOnCreateDmMovimentoI"), false, &criacao);
+  }
 }
 
 TdmMovimento::~TdmMovimento()
@@ -281,6 +292,9 @@ void TdmMovimento::AbreMovimentos(const QString& CodTmv, int CodFilial)
   cab->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(MdDadosApp()->GetCodColigada());
   cab->Params()->ParamByName(QStringLiteral("CODTMV"))->SetValue(CodTmv);
   cab->Params()->ParamByName(QStringLiteral("CODFILIAL"))->SetValue(CodFilial);
+  if (FCriado)
+    if (const TCacheParItemGerais* p = ParametrosGeraisAtuais())
+      VerificaLimiteLinhas(cab, p->NumMaxLinMov(), CodTmv);
   cab->Open();
 }
 
@@ -521,6 +535,29 @@ void TdmMovimento::LigaEventos()
     D->UpdateObject()->Apply(K);
     A = uaApplied;
   };
+  // new tax rows belong to the movement (and the current item); an item's tax stays
+  // unless the service lets the items change
+  for (TDataSet* trb : {DataSetPorNome(QStringLiteral("TTrbMov")), DataSetPorNome(QStringLiteral("TTrbItmMov"))}) {
+    const bool item = trb == DataSetPorNome(QStringLiteral("TTrbItmMov"));
+    const TDataSetNotifyEvent novo = trb->OnNewRecord;
+    trb->OnNewRecord = [this, novo, item](TDataSet* D) {
+      if (novo)
+        novo(D);
+      D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetValue(MdDadosApp()->GetCodColigada());
+      D->FieldByName(QStringLiteral("IDMOV"))->SetValue(TMov()->FieldByName(QStringLiteral("IDMOV"))->Value());
+      D->FieldByName(QStringLiteral("NSEQITMMOV"))
+          ->SetValue(item ? TItmMov()->FieldByName(QStringLiteral("NSEQITMMOV"))->Value() : QVariant(0));
+    };
+    if (item) {
+      const TDataSetNotifyEvent antes = trb->BeforeDelete;
+      trb->BeforeDelete = [this, antes](TDataSet* D) {
+        if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get()); s && !s->PermiteAlterarItens())
+          Abort();
+        if (antes)
+          antes(D);
+      };
+    }
+  }
   FItmMovFiscal->AfterOpen = [this](TDataSet* D) {
     DefineAtualizacao(D, QStringLiteral("TITMMOVFISCAL"), MovChave(QStringLiteral("TITMMOVFISCAL")));
   };
@@ -691,6 +728,23 @@ void TdmMovimento::AntesGravarItem()
   const auto r4 = [](double V) { return std::round(V * 10000.0) / 10000.0; };
   if (TField* f = i->FindField(QStringLiteral("QUANTIDADETOTAL")))
     f->SetAsFloat(valor("QUANTIDADE"));
+  const TTMV* tmv = GetTmv();
+  const TTMVItem* qtdPedido = tmv ? tmv->ProcuraCampo(QStringLiteral("QTDRECEBIDAUNDPEDIDO")) : nullptr;
+  if (qtdPedido && qtdPedido->GetAsInteger() == 1)
+    if (TField* f = i->FindField(QStringLiteral("QTDUNDPEDIDO")))
+      f->SetAsFloat(r4(i->FieldByName(QStringLiteral("CAMPOLIVRE"))->AsString().replace(u',', u'.').toDouble()));
+  if (TField* orc = i->FindField(QStringLiteral("CODTBORCAMENTO")); orc && !orc->IsNull()) {
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    const QVariant col = MdDadosApp()->GetCodColigada();
+    const int globais =
+        ExisteTabela(db, QStringLiteral("TPAR"))
+            ? ExecSQLValor(QStringLiteral("SELECT PERMITEGLOBAISNATORCAMENTARIA FROM TPAR WHERE CODCOLIGADA = :1"),
+                           {col}, 0)
+                  .toInt()
+            : 0;
+    i->FieldByName(QStringLiteral("CODCOLTBORCAMENTO"))->SetValue(globais == 1 ? QVariant(0) : col);
+  }
   if (TField* f = i->FindField(QStringLiteral("VALORLIQUIDO"))) {
     const double total = valor("VALORTOTALITEM");
     f->SetAsFloat(total > 0 ? total
@@ -864,7 +918,10 @@ void TdmMovimento::Salvar()
 bool TdmMovimento::Cancelar()
 {
   FPendentes.clear();
-  FContexto->CancelaAtualizacoes();
+  if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get()))
+    s->Cancelar();
+  else
+    FContexto->CancelaAtualizacoes();
   if (TMov()->State() == dsEdit || TMov()->State() == dsInsert)
     TMov()->Cancel();
   return true;

@@ -1,4 +1,5 @@
 #include "MDArmazenaMovimento.h"
+#include "MDMovimentoServ.h"
 #include "MDmMovimento.h"
 #include "MovServiceFixture.h"
 #include "ReferenciaFixture.h"
@@ -438,6 +439,49 @@ TEST_P(MovimentoModulo, BatchModeAppliesDeletionsFirstThenInsertions)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOVFISCAL WHERE IDMOV = :1 AND NSEQITMMOV = :2", {id, novo}), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOVPAGTO WHERE IDMOV = :1", {id}), 2);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TPAGTO WHERE IDSEQPAGTO = 901"), 1);
+}
+
+// New tax rows take the movement and the current item; an item's tax stays while the
+// service keeps the items from changing.
+TEST_P(MovimentoModulo, TaxRowsBelongToTheMovementAndItsItem)
+{
+  NovoMovimento();
+  Modulo->TItmMov()->Last();
+  TDataSet* trb = Ds("TTrbItmMov");
+  trb->Append();
+  trb->FieldByName(QStringLiteral("CODTRB"))->SetAsString(QStringLiteral("IPI"));
+  trb->Post();
+  EXPECT_EQ(trb->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), 1);
+  EXPECT_EQ(trb->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), Cab("IDMOV")->AsInteger());
+  EXPECT_EQ(trb->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger(), Item("NSEQITMMOV")->AsInteger());
+  auto* servico = dynamic_cast<TMovimentoServ*>(Modulo->Servico());
+  ASSERT_NE(servico, nullptr);
+  servico->SetPermiteAlterarItens(false);
+  EXPECT_THROW(trb->Delete(), EAbort);
+  EXPECT_EQ(Linhas(trb), 1);
+  servico->SetPermiteAlterarItens(true);
+  trb->Delete();
+  EXPECT_EQ(Linhas(trb), 0);
+}
+
+// The list of a type does not open beyond the general parameter's row limit.
+TEST_P(MovimentoModulo, MovementListKeepsTheRowLimit)
+{
+  for (int id : {901, 902, 903})
+    InsereMovimento(id, QStringLiteral("2.2.01"), {{"CODFILIAL", 1}});
+  const auto comLimite = [&](int Limite) {
+    Modulo.reset();
+    LimpaCachesModulo();
+    Exec("UPDATE ZPAR SET MAXLINHASFILTROMOV = :1 WHERE CODCOLIGADA = 1", {Limite});
+    Modulo = std::make_unique<TdmMovimento>();
+    Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
+  };
+  comLimite(2);
+  EXPECT_THROW(Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1), Exception);
+  EXPECT_FALSE(Modulo->TMov()->Active());
+  comLimite(3);
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1);
+  EXPECT_EQ(Modulo->TMov()->RecordCount(), 3);
 }
 
 QX_INSTANTIATE_DB_TEST(MovimentoModulo);
