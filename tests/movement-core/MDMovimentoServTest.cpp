@@ -452,7 +452,163 @@ TEST_P(MovimentoServItensDb, TakenItemsKeepTheSourcePriceAndAreForgottenOnCancel
   EXPECT_TRUE(S()->ListaItensOutrosMov()->IsEmpty());
 }
 
+// Registries the listing SQL joins, and a query over a built text with its parameters.
+class MovimentoServSQLDb : public MovimentoServDb {
+protected:
+  void SetUp() override
+  {
+    MovimentoServDb::SetUp();
+    const QString col = QStringLiteral("CODCOLIGADA SMALLINT NOT NULL");
+    GaranteTabelaMovimento(Db, QStringLiteral("FCFO"),
+                           {col, "CODCFO VARCHAR(25)", "NOME VARCHAR(60)", "NOMEFANTASIA VARCHAR(60)",
+                            "CGCCFO VARCHAR(20)", "CODETD VARCHAR(2)"});
+    for (int n = 1; n <= 5; ++n)
+      GaranteTabelaMovimento(Db, QStringLiteral("TTB%1").arg(n),
+                             {col, QStringLiteral("CODTB%1FAT VARCHAR(10)").arg(n), "DESCRICAO VARCHAR(40)"});
+    GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRD"),
+                           {col, "IDLOTE INTEGER", "IDPRD INTEGER", "IDSTATUS INTEGER", "NUMLOTE VARCHAR(20)",
+                            "NUMLOTEFABRICANTE VARCHAR(20)", "DATAVALIDADE TIMESTAMP", "DATAFABRICACAO TIMESTAMP",
+                            "DATAENTRADA TIMESTAMP", "CAMPOLIVRE1 VARCHAR(20)", "CODCOLCFO SMALLINT",
+                            "CODCFO VARCHAR(25)", "CODFAB VARCHAR(10)"});
+    GaranteTabelaMovimento(Db, QStringLiteral("TSTATUSLOTEPRDTMV"), {col, "IDSTATUS INTEGER", "CODTMV VARCHAR(10)"});
+    GaranteTabelaMovimento(Db, QStringLiteral("TFAB"), {col, "CODFAB VARCHAR(10)", "NOME VARCHAR(40)"});
+    QStringList local{col, "IDLOTE INTEGER", "CODFILIAL SMALLINT", "CODLOC VARCHAR(15)"};
+    for (int n = 1; n <= 10; ++n)
+      local << QStringLiteral("SALDOFISICO%1 NUMERIC(15,4)").arg(n);
+    GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRDLOC"), local);
+    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA) VALUES (1, 'C1', 'Marmoraria Um', 'Um')");
+    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA) VALUES (1, 'C2', 'Marmoraria Dois', 'Dois')");
+    Exec("INSERT INTO TRPR (CODCOLIGADA, CODRPR, NOME) VALUES (1, 'R1', 'Representante Um')");
+    S()->SetCodFilial(1);
+  }
+  // The rows of a built text, its parameters bound by name.
+  QList<QVariantList> Abre(const QString& Sql, const QVariantMap& Parametros, const QString& Colunas)
+  {
+    auto q = CreateSQLQuery(Sql, {});
+    for (auto it = Parametros.cbegin(); it != Parametros.cend(); ++it)
+      q->ParamByName(it.key())->SetValue(it.value());
+    q->Open();
+    QList<QVariantList> linhas;
+    for (q->First(); !q->Eof(); q->Next()) {
+      QVariantList l;
+      for (const QString& c : Colunas.split(u';'))
+        l << q->FieldByName(c)->AsVariant();
+      linhas << l;
+    }
+    return linhas;
+  }
+};
+
+TEST_P(MovimentoServSQLDb, MovementListQualifiesTheFilterAndJoinsTheRegistries)
+{
+  InsereMovimento(10, QStringLiteral("2.1.01"),
+                  {{"CODFILIAL", 1}, {"CODCOLCFO", 1}, {"CODCFO", "C1"}, {"CODRPR", "R1"}});
+  InsereMovimento(11, QStringLiteral("2.1.01"), {{"CODFILIAL", 1}, {"CODCOLCFO", 1}, {"CODCFO", "C2"}});
+  InsereMovimento(12, QStringLiteral("2.1.01"), {{"CODFILIAL", 2}, {"CODCOLCFO", 1}, {"CODCFO", "C1"}});
+  S()->AbreMovimentosTipoFilial(QStringLiteral("2.1.01"), 1);
+  const QVariantMap p{{"CODTMV", "2.1.01"}, {"CODCOLIGADA", 1}, {"CODFILIAL", 1}};
+  // the default filter lists nothing
+  EXPECT_TRUE(Abre(S()->SQLMovimentos(QString()), p, QStringLiteral("IDMOV")).isEmpty());
+
+  S()->SetFiltroMov(QStringLiteral("CODCFO = 'C1' AND CODCOLIGADA = 1"));
+  const QString sql = S()->SQLMovimentos(QStringLiteral("CODCFO;IDMOV"));
+  EXPECT_EQ(S()->GetFiltroMov(), QStringLiteral("TMOV.CODCFO = 'C1' AND TMOV.CODCOLIGADA = 1"));
+  EXPECT_TRUE(sql.endsWith(QStringLiteral(" ORDER BY TMOV.CODCFO,IDMOV"))) << qPrintable(sql);
+  EXPECT_EQ(Abre(sql, p, QStringLiteral("IDMOV;NOMEFANTASIA;NOMERPR")),
+            (QList<QVariantList>{{10, "Um", "Representante Um"}}));
+  // a second build keeps the rewritten filter as it is
+  S()->SQLMovimentos(QString());
+  EXPECT_EQ(S()->GetFiltroMov(), QStringLiteral("TMOV.CODCFO = 'C1' AND TMOV.CODCOLIGADA = 1"));
+}
+
+TEST_P(MovimentoServSQLDb, ItemsListTheProductCodeAndDescription)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, DESCRICAO, ULTIMONIVEL, TIPO) VALUES (1, 7, "
+      "'01.001', 'Chapa', 'Chapa de granito', 1, 'P')");
+  InsereMovimento(10, QStringLiteral("2.1.01"), {{"CODFILIAL", 1}});
+  Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD) VALUES (1, 10, 4, 2, 7)");
+  Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD) VALUES (1, 10, 9, 1, 7)");
+  S()->AbreMovimentosTipoFilial(QStringLiteral("2.1.01"), 1);
+  const QVariantMap p{{"CODCOLIGADA", 1}, {"IDMOV", 10}};
+  EXPECT_EQ(Abre(S()->SQLItens(QString()), p, QStringLiteral("NSEQITMMOV;CodigoPrd;DESCPRD")),
+            (QList<QVariantList>{{9, "01.001", "Chapa"}, {4, "01.001", "Chapa"}}));
+  Parametros(QStringLiteral("CAMPODESCPRD = 'D'"));
+  EXPECT_EQ(Abre(S()->SQLItensVisao(QStringLiteral("TPRD.DESCPRD;TITMMOV.NUMEROSEQUENCIAL")), p,
+                 QStringLiteral("NUMEROSEQUENCIAL;DESCPRD")),
+            (QList<QVariantList>{{1, "Chapa de granito"}, {2, "Chapa de granito"}}));
+  // the product lookups of the items
+  QString texto;
+  S()->CodigoProdutoItem(7, texto);
+  EXPECT_EQ(texto, QStringLiteral("01.001"));
+  S()->DescricaoProdutoItem(7, texto);
+  EXPECT_EQ(texto, QStringLiteral("Chapa de granito"));
+  S()->DescricaoProdutoItem(0, texto);
+  EXPECT_TRUE(texto.isEmpty());
+  EXPECT_EQ(S()->IdPrdPorCodigoItem(QStringLiteral("01.001")), 7);
+  EXPECT_EQ(Erro([&] { S()->IdPrdPorCodigoItem(QStringLiteral("99")); }),
+            QStringLiteral(
+                "Produto / Serviço não foi cadastrado,está inativo ou não está disponível para movimentações."));
+}
+
+TEST_P(MovimentoServSQLDb, AvailableBatchesByStockEffectAndSupplier)
+{
+  Tipo(QStringLiteral("1.1.01"), {{"EFEITOSALDOA2", QStringLiteral("A")}, {"CONSISTECFOLOTEMOV", 1}});
+  TodosDireitos(QStringLiteral("1.1.01"));
+  for (const char* t : {"1.1.01", "2.1.01"})
+    Exec("INSERT INTO TSTATUSLOTEPRDTMV (CODCOLIGADA, IDSTATUS, CODTMV) VALUES (1, 1, :1)", {QString::fromLatin1(t)});
+  Exec("INSERT INTO TSTATUSLOTEPRD (IDSTATUS, BLOQUEADO) VALUES (1, 0)");
+  // batch: id, supplier, branch, location, balance
+  const struct {
+    int Id;
+    const char* Cfo;
+    int Filial;
+    const char* Local;
+    double Saldo;
+  } lotes[] = {{1, nullptr, 1, "01", 5}, {2, "C1", 1, "02", 3}, {3, "C2", 1, "01", 2}, {4, nullptr, 1, "01", 0}};
+  for (const auto& l : lotes) {
+    Exec(
+        "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, IDSTATUS, NUMLOTE, CODCOLCFO, CODCFO) VALUES (1, :1, 7, "
+        "1, :2, :3, :4)",
+        {l.Id, QStringLiteral("L%1").arg(l.Id), l.Cfo ? QVariant(1) : QVariant(),
+         l.Cfo ? QVariant(QString::fromLatin1(l.Cfo)) : QVariant()});
+    Exec("INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDLOTE, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, :1, :2, :3, :4)",
+         {l.Id, l.Filial, QString::fromLatin1(l.Local), l.Saldo});
+  }
+  const struct {
+    const char* CodTmv;
+    QVariant IdPrd;
+    QList<QVariantList> Lotes;
+  } casos[] = {
+      // lowering stock: positive balance at the branch and the item's location
+      {"2.1.01", 7, {{1}, {3}}},
+      // raising stock with the supplier check: batches of no one or of the header's supplier
+      {"1.1.01", 7, {{1}, {2}, {4}}},
+      // an item without a product lists nothing
+      {"2.1.01", QVariant(), {}},
+  };
+  S()->SetModoProcessamento(true);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.CodTmv);
+    S()->AbreMovimentos(QString::fromLatin1(c.CodTmv), 1, false, QStringLiteral("TMOV.IDMOV = 0"));
+    Modulo->TMov()->Insert();
+    Modulo->Cab("CODFILIAL")->SetAsInteger(1);
+    Modulo->Cab("CODCOLCFO")->SetAsInteger(1);
+    Modulo->Cab("CODCFO")->SetAsString(QStringLiteral("C1"));
+    Modulo->TItmMov()->Append();
+    Modulo->Item("IDPRD")->SetValue(c.IdPrd);
+    Modulo->Item("CODLOC")->SetAsString(QStringLiteral("01"));
+    EXPECT_EQ(Abre(S()->SQLLotesDisponiveis(QStringLiteral("TLOTEPRD.IDLOTE")),
+                   {{"CODCOLIGADA", 1}, {"CODTMV", QString::fromLatin1(c.CodTmv)}}, QStringLiteral("IDLOTE")),
+              c.Lotes);
+    Modulo->TItmMov()->Cancel();
+    Modulo->TMov()->Cancel();
+    S()->Cancelar();
+  }
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(MovimentoServDb);
 QX_INSTANTIATE_DB_TEST(MovimentoServItensDb);
+QX_INSTANTIATE_DB_TEST(MovimentoServSQLDb);
