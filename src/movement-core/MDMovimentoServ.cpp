@@ -20,7 +20,7 @@ TMovimentoServ::TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contex
 {
   InicializaEstado();
   if (FContexto)
-    FContexto->SetOnItemExcluido([](TDataSet*) {});
+    FContexto->SetOnItemExcluido([this](TDataSet* Itens) { ItemExcluidoAplicado(Itens); });
   FConsultaItemContrato = CreateSQLQuery(QString(), {});
   FListaItensOutrosMov = std::make_unique<TClientDataSet>();
   CriaListaItensOutrosMov();
@@ -246,7 +246,6 @@ void TMovimentoServ::Salvar()
 
 void TMovimentoServ::Cancelar()
 {
-  FItensFiscaisExcluidos.clear();
   try {
     if (FContexto)
       FContexto->CancelaAtualizacoes();

@@ -3,7 +3,6 @@
 #include "MDuMovContexto.h"
 #include "core/Currency.h"
 #include <QtCore/QList>
-#include <QtCore/QPair>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <functional>
@@ -132,10 +131,9 @@ public:
   int ProximoNumeroSequencial() const { return FProximoNumeroSequencial; }
   int ProximoNSeqItmMov() const { return FProximoNSeqItmMov; }
   int ProximoNSeqOrigem() const { return FProximoNSeqOrigem; }
-  // The fiscal rows of the items deleted since the last save or cancel: the save removes
-  // them in its transaction, before the items (AplicaExclusoesPendentes); cancel forgets them.
-  int ExclusoesPendentes() const { return int(FItensFiscaisExcluidos.size()); }
-  void AplicaExclusoesPendentes();
+  // The context's call for each deleted item while the movement's changes are applied: the
+  // item's fiscal row goes then, in the save's transaction, before the item.
+  void ItemExcluidoAplicado(TDataSet* Itens);
   // Installs the item steps above on the item, grid and CTRC datasets of the context.
   void LigaEventosItens();
 
@@ -219,5 +217,4 @@ private:
   TTMV* FTmv = nullptr;
   // Datasets opened by AtivaDataSets, released by DesativaDataSets.
   QList<TDataSet*> FAtivados;
-  QList<QPair<QVariant, QVariant>> FItensFiscaisExcluidos;
 };

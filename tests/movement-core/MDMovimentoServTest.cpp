@@ -386,8 +386,6 @@ TEST_P(MovimentoServItensDb, DeletingAnItemRemovesOnlyItsOwnSatellites)
   Modulo->TItmMov()->Delete();
   // nothing leaves the database before the save
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOVFISCAL WHERE IDMOV = 10"), (QList<QVariantList>{{3}}));
-  EXPECT_EQ(S()->ExclusoesPendentes(), 1);
-  S()->AplicaExclusoesPendentes();
   Modulo->Grava();
   EXPECT_EQ(Linhas("SELECT NSEQITMMOV FROM TITMMOVFISCAL WHERE IDMOV = 10 ORDER BY NSEQITMMOV"),
             (QList<QVariantList>{{2}, {5}}));
@@ -402,8 +400,8 @@ TEST_P(MovimentoServItensDb, CancelledDeleteKeepsTheFiscalRow)
   ASSERT_TRUE(S()->LocalizaItem(10, 5));
   Modulo->TItmMov()->Delete();
   S()->Cancelar();
-  EXPECT_EQ(S()->ExclusoesPendentes(), 0);
-  S()->AplicaExclusoesPendentes();
+  // a later save of the movement deletes nothing
+  Modulo->Grava();
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOVFISCAL WHERE IDMOV = 10"), (QList<QVariantList>{{3}}));
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = 10"), (QList<QVariantList>{{3}}));
 }

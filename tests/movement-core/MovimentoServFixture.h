@@ -116,7 +116,6 @@ public:
     db->StartTransaction();
     try {
       FContexto->PostaDataSets(true);
-      FServico->AplicaExclusoesPendentes();
       FContexto->AplicaAtualizacoes();
       db->Commit();
     } catch (...) {
