@@ -10,6 +10,8 @@
 #include "QXSBDE.h"
 #include "QXSGeneralForms.h"
 #include "QXSSQLUtils.h"
+#include "core/Exception.h"
+#include "db/StoredProcRegistry.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
@@ -229,12 +231,16 @@ void TMovimentoServ::Salvar()
   TDataSet* cab = DataSet(mcTMov);
   if (cab->State() == dsEdit || cab->State() == dsInsert)
     cab->Post();
-  try {
-    ExecSQLCommand(QStringLiteral("EXEC DBO.SP_ACERTAQTDLOTERECORTE :idmov, :coligada"),
-                   {cab->FieldByName(QStringLiteral("IDMOV"))->AsVariant(), GetCodColigada()});
-  } catch (...) {
-    // the procedure's failure never stops the save
-  }
+  // the batch-quantity routine runs when installed; its failure is reported once the save
+  // has finished, since the movement is already stored
+  QString falha;
+  if (FindStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE")))
+    try {
+      ExecSQLCommand(QStringLiteral("EXEC DBO.SP_ACERTAQTDLOTERECORTE :idmov, :coligada"),
+                     {cab->FieldByName(QStringLiteral("IDMOV"))->AsVariant(), GetCodColigada()});
+    } catch (const Exception& e) {
+      falha = e.Message();
+    }
   if (cab->CachedUpdates() && cab->UpdatesPending())
     cab->CancelUpdates();
   SetPermiteMarcarAlterado(false);
@@ -242,6 +248,8 @@ void TMovimentoServ::Salvar()
     lotes->SetFiltered(false);
   SetPermiteMarcarAlterado(true);
   FIncluindo = false;
+  if (!falha.isEmpty())
+    throw Exception(falha);
 }
 
 void TMovimentoServ::Cancelar()

@@ -2,6 +2,7 @@
 #include "MDCacheTMV.h"
 #include "MDFinanceiro.h"
 #include "QXSGeneralForms.h"
+#include "db/StoredProcRegistry.h"
 #include "core/Exception.h"
 
 namespace {
@@ -448,6 +449,82 @@ TEST_P(MovimentoServItensDb, TakenItemsKeepTheSourcePriceAndAreForgottenOnCancel
   S()->Cancelar();
   EXPECT_FALSE(S()->MovimentoOutroInserido(20));
   EXPECT_TRUE(S()->ListaItensOutrosMov()->IsEmpty());
+}
+
+TEST_P(MovimentoServItensDb, ReturnItemMustMatchTheReturnedProductAndQuantity)
+{
+  AtualizaTipo(QStringLiteral("USARCOPIA = 1, IDMOTIVOREF = 3"), QStringLiteral("2.1.01"));
+  Exec("INSERT INTO TMOTIVOREFMOV (CODCOLIGADA, IDMOTIVOREF, CONSISTEQTDEITENS) VALUES (1, 3, 1)");
+  InsereMovimento(20, QStringLiteral("2.1.01"), {{"CODFILIAL", 1}});
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, CODUND) VALUES (1, "
+      "20, 3, 1, 8, 4, 'M2')");
+  Exec(
+      "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
+      "NSEQITMMOVDESTINO) VALUES (1, 10, 1, 1, 20, 3)");
+  LimpaCachesModulo();
+  S()->SetModoProcessamento(false);
+  S()->AbreMovimentos(QStringLiteral("2.1.01"), 1, true, QStringLiteral("TMOV.IDMOV = 10"));
+  S()->SetModoProcessamento(true);
+  ASSERT_TRUE(Modulo->DataSet(mcqRelItmMovDevolucao)->Active());
+  const QString produto = QStringLiteral("Item deve possuir produto que exista nos movimentos devolvidos!");
+  const QString quantidade = QStringLiteral(
+      "Quantidade do item do movimento de devolução não pode ser maior que a "
+      "quantidade do item  do movimento devolvido!");
+  const struct {
+    quint8 Modo;
+    int IdPrd;
+    double Quantidade;
+    QString Erro;
+  } casos[] = {
+      {0, 7, 1, produto},
+      {0, 8, 5, quantidade},
+      {0, 8, 4, QString()},
+      // a copy skips the quantity, not the product
+      {7, 8, 5, QString()},
+      {7, 7, 1, produto},
+  };
+  TDataSet* itens = Modulo->TItmMov();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << int(c.Modo) << " " << c.IdPrd << " " << c.Quantidade);
+    S()->SetModoOperacao(c.Modo);
+    ASSERT_TRUE(S()->LocalizaItem(10, 1));
+    itens->Edit();
+    Modulo->Item("IDPRD")->SetAsInteger(c.IdPrd);
+    Modulo->Item("QUANTIDADE")->SetAsFloat(c.Quantidade);
+    EXPECT_EQ(Erro([&] { itens->Post(); }), c.Erro);
+    if (itens->State() != dsBrowse)
+      itens->Cancel();
+  }
+}
+
+TEST_P(MovimentoServItensDb, SaveRunsTheBatchRoutineAndReportsItsFailureAfterwards)
+{
+  QVariantList chamada;
+  bool falha = false;
+  RegisterStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE"), [&](TDatabase&, const QString&, QList<TSqlValue>& P) {
+    for (const TSqlValue& v : P)
+      chamada << v.Value;
+    if (falha)
+      throw Exception(QStringLiteral("Saldo de recorte inconsistente"));
+  });
+  struct Remove {
+    ~Remove() { RegisterStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE"), nullptr); }
+  } remove;
+  S()->MarcaMovAlterado();
+  EXPECT_EQ(Modulo->TMov()->State(), dsEdit);
+  S()->Salvar();
+  EXPECT_EQ(Modulo->TMov()->State(), dsBrowse);
+  EXPECT_EQ(chamada, (QVariantList{10, 1}));
+  falha = true;
+  S()->MarcaMovAlterado();
+  EXPECT_EQ(Erro([&] { S()->Salvar(); }), QStringLiteral("Saldo de recorte inconsistente"));
+  EXPECT_EQ(Modulo->TMov()->State(), dsBrowse);
+  EXPECT_FALSE(S()->Incluindo());
+  // not installed: nothing runs and nothing fails
+  RegisterStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE"), nullptr);
+  S()->MarcaMovAlterado();
+  EXPECT_EQ(Erro([&] { S()->Salvar(); }), QString());
 }
 
 // Registries the listing SQL joins, and a query over a built text with its parameters.
