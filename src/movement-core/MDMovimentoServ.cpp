@@ -6,6 +6,7 @@
 #include "MDMovRegras.h"
 #include "MDMovService.h"
 #include "MDParametros.h"
+#include "MDServicosOutrosModulos.h"
 #include "MDuMovUtil.h"
 #include "QXSBDE.h"
 #include "QXSGeneralForms.h"
@@ -23,6 +24,7 @@ TMovimentoServ::TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contex
   InicializaEstado();
   if (FContexto)
     FContexto->SetOnItemExcluido([this](TDataSet* Itens) { ItemExcluidoAplicado(Itens); });
+  FFinanceiro = CriaFinanceiro();
   FConsultaItemContrato = CreateSQLQuery(QString(), {});
   FListaItensOutrosMov = std::make_unique<TClientDataSet>();
   CriaListaItensOutrosMov();
@@ -265,6 +267,7 @@ void TMovimentoServ::Cancelar()
   if (InteiroTmv("TIPOMOVCOMPRAS") == 2)
     CriaListaItensOutrosMov();
   FIncluindo = false;
+  FFinanceiro->Limpa();
 }
 
 void TMovimentoServ::AtualizaDataSetsContexto(bool IncluiCabecalho)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class TClientDataSet;
+class TFinanceiro;
 class TDataSet;
 class TDataSource;
 class TField;
@@ -65,6 +66,8 @@ public:
   Currency ValorLiquidoInformado() const { return FValorLiquidoInformado; }
   Currency ValorBaseFinanceiro() const { return FValorBaseFinanceiro; }
   const QString& ConsultaProduto() const { return FConsultaProduto; }
+  // The movement's financial generator.
+  TFinanceiro* Financeiro() const { return FFinanceiro.get(); }
 
   // Events (none is required).
   TMovServicoEvento OnMovimentosAbertos;
@@ -196,6 +199,7 @@ private:
   TMovimentoContexto* FContexto;
   std::unique_ptr<TClientDataSet> FListaItensOutrosMov;
   std::unique_ptr<TQXSQuery> FConsultaItemContrato;
+  std::unique_ptr<TFinanceiro> FFinanceiro;
   QString FMensagemSemTipos, FClasseMov, FMascaraTmv;
   QString FCodUsuario, FCodTmv, FNomeFilial, FEstadoFilial, FNomeTmv, FConsultaProduto;
   QString FFiltroMov;

@@ -1,6 +1,7 @@
 #include "MovimentoServFixture.h"
 #include "MDCacheTMV.h"
 #include "MDFinanceiro.h"
+#include "MDServicosOutrosModulos.h"
 #include "QXSGeneralForms.h"
 #include "db/StoredProcRegistry.h"
 #include "core/Exception.h"
@@ -219,6 +220,27 @@ TEST_P(MovimentoServDb, HistoryLineAppendsOnlyNonBlankText)
   S()->AcrescentaHistorico(QStringLiteral("Segunda"));
   EXPECT_EQ(h->FieldByName(QStringLiteral("HISTORICO"))->AsString(), QStringLiteral("Primeira\r\nSegunda"));
   EXPECT_TRUE(h->FieldByName(QStringLiteral("MODIFICADO"))->AsBoolean());
+}
+
+TEST_P(MovimentoServDb, CancelClearsTheFinancialGenerator)
+{
+  struct Gerador : TFinanceiro {
+    explicit Gerador(int& Limpezas) : FLimpezas(Limpezas) {}
+    void Limpa() override { ++FLimpezas; }
+    int& FLimpezas;
+  };
+  int limpezas = 0;
+  InstalaFinanceiro([&] { return std::make_unique<Gerador>(limpezas); });
+  struct Restaura {
+    ~Restaura() { InstalaFinanceiro(nullptr); }
+  } restaura;
+  TdmMovimentoServTeste modulo;
+  modulo.Serv()->SetCodFilial(1);
+  modulo.Serv()->AbreMovimentos(QStringLiteral("2.1.01"), 1, false, QStringLiteral("TMOV.IDMOV = 0"));
+  modulo.TMov()->Insert();
+  modulo.TMov()->Cancel();
+  modulo.Serv()->Cancelar();
+  EXPECT_EQ(limpezas, 1);
 }
 
 // The first optional table of entries in use.
