@@ -243,6 +243,57 @@ TEST_P(MovimentoServDb, CancelClearsTheFinancialGenerator)
   EXPECT_EQ(limpezas, 1);
 }
 
+TEST_P(MovimentoServDb, PrintedBatchesAndMovementsLockChanges)
+{
+  Exec("INSERT INTO TLOT (CODCOLIGADA, IDLOT, MOVIMPRESSO, DOCIMPRESSO) VALUES (1, 1, 0, 0)");
+  Exec("INSERT INTO TLOT (CODCOLIGADA, IDLOT, MOVIMPRESSO, DOCIMPRESSO) VALUES (1, 2, 1, 0)");
+  const struct {
+    const char* Descricao;
+    QVariant IdLot;
+    int MovImpresso;
+    int AlterarDepoisImp;
+    bool Bloqueia;
+  } casos[] = {
+      {"no batch", QVariant(), 1, 0, false},
+      {"a batch that does not exist", 9, 0, 1, true},
+      {"a printed batch", 2, 0, 1, true},
+      {"a printed movement without the right", 1, 1, 0, true},
+      {"a printed movement with the right", 1, 1, 1, false},
+      {"a movement not printed", 1, 0, 0, false},
+  };
+  S()->SetCodFilial(1);
+  int id = 100;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Descricao);
+    Exec("UPDATE TUSRTMV SET ALTERARDEPOISIMP = :1", {c.AlterarDepoisImp});
+    InsereMovimento(++id, QStringLiteral("2.1.01"),
+                    {{"CODFILIAL", 1}, {"IDLOT", c.IdLot}, {"MOVIMPRESSO", c.MovImpresso}, {"DOCIMPRESSO", 0}});
+    S()->AbreMovimento(id);
+    EXPECT_EQ(S()->LoteBloqueiaAlteracao(), c.Bloqueia);
+  }
+}
+
+TEST_P(MovimentoServDb, NewMovementTakesTheTypeDefaultsAndMarksNothingWhenSwitchedOff)
+{
+  AtualizaTipo(QStringLiteral("EDICAOCONDPGTO = 'E', CODCPG = 'T30', EDICAOTRANSP = 1, CODTRA = 'TR1'"),
+               QStringLiteral("2.1.01"));
+  S()->SetCodFilial(1);
+  S()->AbreMovimentos(QStringLiteral("2.1.01"), 1, false, QStringLiteral("TMOV.IDMOV = 0"));
+  Modulo->TMov()->Insert();
+  EXPECT_EQ(Modulo->Cab("CODCPG")->AsString(), QStringLiteral("T30"));
+  EXPECT_EQ(Modulo->Cab("CODTRA")->AsString(), QStringLiteral("TR1"));
+  Modulo->TMov()->Cancel();
+
+  InsereMovimento(10, QStringLiteral("2.1.01"), {{"CODFILIAL", 1}});
+  S()->AbreMovimento(10);
+  S()->SetPermiteMarcarAlterado(false);
+  S()->MarcaMovAlterado();
+  EXPECT_EQ(Modulo->TMov()->State(), dsBrowse);
+  S()->SetPermiteMarcarAlterado(true);
+  S()->MarcaMovAlterado();
+  EXPECT_EQ(Modulo->TMov()->State(), dsEdit);
+}
+
 // The first optional table of entries in use.
 class MovServTabela1 : public TParametrosFinanceirosPadrao {
 public:
