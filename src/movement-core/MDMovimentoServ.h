@@ -102,7 +102,8 @@ public:
   bool PodeAlterarContabilidade();
   bool LoteBloqueiaAlteracao();
   bool MovimentoExportadoContabilidade();
-  void FiltroClientesFornecedores(QString& Filtro);
+  // The values the filter compares are named parameters in Parametros.
+  void FiltroClientesFornecedores(QString& Filtro, QVariantMap& Parametros);
   void FiltroVendedores(QString& Filtro);
 
   // Items.
