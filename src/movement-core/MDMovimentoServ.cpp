@@ -6,10 +6,13 @@
 #include "MDMovRegras.h"
 #include "MDMovService.h"
 #include "MDParametros.h"
+#include "MDServicosOutrosModulos.h"
 #include "MDuMovUtil.h"
 #include "QXSBDE.h"
 #include "QXSGeneralForms.h"
 #include "QXSSQLUtils.h"
+#include "core/Exception.h"
+#include "db/StoredProcRegistry.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
@@ -20,7 +23,8 @@ TMovimentoServ::TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contex
 {
   InicializaEstado();
   if (FContexto)
-    FContexto->SetOnItemExcluido([](TDataSet*) {});
+    FContexto->SetOnItemExcluido([this](TDataSet* Itens) { ItemExcluidoAplicado(Itens); });
+  FFinanceiro = CriaFinanceiro();
   FConsultaItemContrato = CreateSQLQuery(QString(), {});
   FListaItensOutrosMov = std::make_unique<TClientDataSet>();
   CriaListaItensOutrosMov();
@@ -229,12 +233,16 @@ void TMovimentoServ::Salvar()
   TDataSet* cab = DataSet(mcTMov);
   if (cab->State() == dsEdit || cab->State() == dsInsert)
     cab->Post();
-  try {
-    ExecSQLCommand(QStringLiteral("EXEC DBO.SP_ACERTAQTDLOTERECORTE :idmov, :coligada"),
-                   {cab->FieldByName(QStringLiteral("IDMOV"))->AsVariant(), GetCodColigada()});
-  } catch (...) {
-    // the procedure's failure never stops the save
-  }
+  // the batch-quantity routine runs when installed; its failure is reported once the save
+  // has finished, since the movement is already stored
+  QString falha;
+  if (FindStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE")))
+    try {
+      ExecSQLCommand(QStringLiteral("EXEC DBO.SP_ACERTAQTDLOTERECORTE :idmov, :coligada"),
+                     {cab->FieldByName(QStringLiteral("IDMOV"))->AsVariant(), GetCodColigada()});
+    } catch (const Exception& e) {
+      falha = e.Message();
+    }
   if (cab->CachedUpdates() && cab->UpdatesPending())
     cab->CancelUpdates();
   SetPermiteMarcarAlterado(false);
@@ -242,11 +250,12 @@ void TMovimentoServ::Salvar()
     lotes->SetFiltered(false);
   SetPermiteMarcarAlterado(true);
   FIncluindo = false;
+  if (!falha.isEmpty())
+    throw Exception(falha);
 }
 
 void TMovimentoServ::Cancelar()
 {
-  FItensFiscaisExcluidos.clear();
   try {
     if (FContexto)
       FContexto->CancelaAtualizacoes();
@@ -258,6 +267,7 @@ void TMovimentoServ::Cancelar()
   if (InteiroTmv("TIPOMOVCOMPRAS") == 2)
     CriaListaItensOutrosMov();
   FIncluindo = false;
+  FFinanceiro->Limpa();
 }
 
 void TMovimentoServ::AtualizaDataSetsContexto(bool IncluiCabecalho)

@@ -3,13 +3,13 @@
 #include "MDuMovContexto.h"
 #include "core/Currency.h"
 #include <QtCore/QList>
-#include <QtCore/QPair>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <functional>
 #include <memory>
 
 class TClientDataSet;
+class TFinanceiro;
 class TDataSet;
 class TDataSource;
 class TField;
@@ -66,6 +66,8 @@ public:
   Currency ValorLiquidoInformado() const { return FValorLiquidoInformado; }
   Currency ValorBaseFinanceiro() const { return FValorBaseFinanceiro; }
   const QString& ConsultaProduto() const { return FConsultaProduto; }
+  // The movement's financial generator.
+  TFinanceiro* Financeiro() const { return FFinanceiro.get(); }
 
   // Events (none is required).
   TMovServicoEvento OnMovimentosAbertos;
@@ -100,7 +102,8 @@ public:
   bool PodeAlterarContabilidade();
   bool LoteBloqueiaAlteracao();
   bool MovimentoExportadoContabilidade();
-  void FiltroClientesFornecedores(QString& Filtro);
+  // The values the filter compares are named parameters in Parametros.
+  void FiltroClientesFornecedores(QString& Filtro, QVariantMap& Parametros);
   void FiltroVendedores(QString& Filtro);
 
   // Items.
@@ -132,10 +135,9 @@ public:
   int ProximoNumeroSequencial() const { return FProximoNumeroSequencial; }
   int ProximoNSeqItmMov() const { return FProximoNSeqItmMov; }
   int ProximoNSeqOrigem() const { return FProximoNSeqOrigem; }
-  // The fiscal rows of the items deleted since the last save or cancel: the save removes
-  // them in its transaction, before the items (AplicaExclusoesPendentes); cancel forgets them.
-  int ExclusoesPendentes() const { return int(FItensFiscaisExcluidos.size()); }
-  void AplicaExclusoesPendentes();
+  // The context's call for each deleted item while the movement's changes are applied: the
+  // item's fiscal row goes then, in the save's transaction, before the item.
+  void ItemExcluidoAplicado(TDataSet* Itens);
   // Installs the item steps above on the item, grid and CTRC datasets of the context.
   void LigaEventosItens();
 
@@ -198,6 +200,7 @@ private:
   TMovimentoContexto* FContexto;
   std::unique_ptr<TClientDataSet> FListaItensOutrosMov;
   std::unique_ptr<TQXSQuery> FConsultaItemContrato;
+  std::unique_ptr<TFinanceiro> FFinanceiro;
   QString FMensagemSemTipos, FClasseMov, FMascaraTmv;
   QString FCodUsuario, FCodTmv, FNomeFilial, FEstadoFilial, FNomeTmv, FConsultaProduto;
   QString FFiltroMov;
@@ -219,5 +222,4 @@ private:
   TTMV* FTmv = nullptr;
   // Datasets opened by AtivaDataSets, released by DesativaDataSets.
   QList<TDataSet*> FAtivados;
-  QList<QPair<QVariant, QVariant>> FItensFiscaisExcluidos;
 };

@@ -290,10 +290,8 @@ void TMovimentoServ::ExcluiItem()
   TDataSet* itens = DataSet(mcTItmMov);
   if (!FPermiteAlterarItens)
     throw EExceptionMov(QStringLiteral("Impossível apagar item neste momento!"));
-  const QVariant idmov = MovItmValor(itens, "IDMOV");
   const QVariant nseq = MovItmValor(itens, "NSEQITMMOV");
-  // the fiscal row goes with the save, not now: a cancelled delete keeps it
-  FItensFiscaisExcluidos.append({idmov, nseq});
+  // the item's fiscal row leaves with the save (ItemExcluidoAplicado): a cancelled delete keeps it;
   // the satellites are filtered to the item, but each delete is also checked against it
   if (DataSet(mcTTrbItmMov)) {
     const bool antes = FExcluindoTributosItem;
@@ -327,15 +325,11 @@ void TMovimentoServ::ExcluiItem()
     ExcluiLinhasDoItem(mcTItmNumSerie, nseq);
 }
 
-void TMovimentoServ::AplicaExclusoesPendentes()
+void TMovimentoServ::ItemExcluidoAplicado(TDataSet* Itens)
 {
-  while (!FItensFiscaisExcluidos.isEmpty()) {
-    const QPair<QVariant, QVariant> item = FItensFiscaisExcluidos.first();
-    ExecSQLCommand(QStringLiteral(
-                       " DELETE FROM TITMMOVFISCAL WHERE IDMOV=:IDMOV AND NSEQITMMOV=:ID AND CODCOLIGADA=:COL"),
-                   {item.first, item.second, GetCodColigada()});
-    FItensFiscaisExcluidos.removeFirst();
-  }
+  ExecSQLCommand(QStringLiteral(
+                     " DELETE FROM TITMMOVFISCAL WHERE IDMOV=:IDMOV AND NSEQITMMOV=:ID AND CODCOLIGADA=:COL"),
+                 {MovItmValor(Itens, "IDMOV"), MovItmValor(Itens, "NSEQITMMOV"), GetCodColigada()});
 }
 
 void TMovimentoServ::FiltraDetalhe(TMovContextoDataSet Indice, const QString& Filtro)

@@ -7,6 +7,7 @@
 #include "MDMovService.h"
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
+#include "MDuMovUtil.h"
 #include "PLmCampoCompl.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -529,9 +530,12 @@ bool TMovimentoServ::MovimentoExportadoContabilidade()
   return !v.isNull() && v.toInt() != -1;
 }
 
-void TMovimentoServ::FiltroClientesFornecedores(QString& Filtro)
+void TMovimentoServ::FiltroClientesFornecedores(QString& Filtro, QVariantMap& Parametros)
 {
-  Filtro = ParametrosFinanceiros().FiltroColigadaCfo();
+  Filtro.clear();
+  Parametros.clear();
+  if (FTmv)
+    FiltroCfoMovimento(DataSet(mcTMov), FTmv, GetModoOperacao(), Filtro, Parametros);
 }
 
 void TMovimentoServ::FiltroVendedores(QString& Filtro)

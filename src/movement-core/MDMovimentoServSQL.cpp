@@ -24,7 +24,7 @@ QString MovSQLOrdem(QString Ordem)
 QString MovSQLQualifica(QString Texto, const QStringList& Nomes)
 {
   for (const QString& n : Nomes)
-    Texto = SubstituiNomeCampo(Texto, n, QStringLiteral("TMOV."));
+    Texto = SubstituiNomeCampo(Texto, n, QStringLiteral("TMOV"));
   return Texto;
 }
 
@@ -33,6 +33,18 @@ QString MovSQLDescricao()
   QString campo;
   CampoDescricaoProduto(campo);
   return campo;
+}
+
+// The type raises a stock balance.
+bool MovSQLAumentaSaldo(const TTMV* Tmv)
+{
+  if (!Tmv)
+    return false;
+  for (int i = 1; i <= 10; ++i)
+    if (const TTMVItem* c = Tmv->ProcuraCampo(QStringLiteral("EFEITOSALDOA%1").arg(i));
+        c && !c->Nulo() && c->GetAsString() == QLatin1String("A"))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -148,7 +160,7 @@ QString TMovimentoServ::FiltroLoteItem() const
   if (!prd || prd->IsNull())
     return QStringLiteral("TLOTEPRD.IDPRD = 0");
   QString f = QStringLiteral(" TLOTEPRD.IDPRD = %1").arg(prd->AsInteger());
-  if (FTmv && FTmv->AfetaSaldo() && !FCodTmv.startsWith(u'2')) {
+  if (MovSQLAumentaSaldo(FTmv) && !FCodTmv.startsWith(u'2')) {
     const TField* cfo = cab->FindField(QStringLiteral("CODCFO"));
     if (InteiroTmv("CONSISTECFOLOTEMOV") == 1 && cfo && !cfo->IsNull() && !cfo->AsString().isEmpty()) {
       QString codigo = cfo->AsString();

@@ -1,7 +1,9 @@
 #include "MovimentoServFixture.h"
 #include "MDCacheTMV.h"
 #include "MDFinanceiro.h"
+#include "MDServicosOutrosModulos.h"
 #include "QXSGeneralForms.h"
+#include "db/StoredProcRegistry.h"
 #include "core/Exception.h"
 
 namespace {
@@ -220,6 +222,78 @@ TEST_P(MovimentoServDb, HistoryLineAppendsOnlyNonBlankText)
   EXPECT_TRUE(h->FieldByName(QStringLiteral("MODIFICADO"))->AsBoolean());
 }
 
+TEST_P(MovimentoServDb, CancelClearsTheFinancialGenerator)
+{
+  struct Gerador : TFinanceiro {
+    explicit Gerador(int& Limpezas) : FLimpezas(Limpezas) {}
+    void Limpa() override { ++FLimpezas; }
+    int& FLimpezas;
+  };
+  int limpezas = 0;
+  InstalaFinanceiro([&] { return std::make_unique<Gerador>(limpezas); });
+  struct Restaura {
+    ~Restaura() { InstalaFinanceiro(nullptr); }
+  } restaura;
+  TdmMovimentoServTeste modulo;
+  modulo.Serv()->SetCodFilial(1);
+  modulo.Serv()->AbreMovimentos(QStringLiteral("2.1.01"), 1, false, QStringLiteral("TMOV.IDMOV = 0"));
+  modulo.TMov()->Insert();
+  modulo.TMov()->Cancel();
+  modulo.Serv()->Cancelar();
+  EXPECT_EQ(limpezas, 1);
+}
+
+TEST_P(MovimentoServDb, PrintedBatchesAndMovementsLockChanges)
+{
+  Exec("INSERT INTO TLOT (CODCOLIGADA, IDLOT, MOVIMPRESSO, DOCIMPRESSO) VALUES (1, 1, 0, 0)");
+  Exec("INSERT INTO TLOT (CODCOLIGADA, IDLOT, MOVIMPRESSO, DOCIMPRESSO) VALUES (1, 2, 1, 0)");
+  const struct {
+    const char* Descricao;
+    QVariant IdLot;
+    int MovImpresso;
+    int AlterarDepoisImp;
+    bool Bloqueia;
+  } casos[] = {
+      {"no batch", QVariant(), 1, 0, false},
+      {"a batch that does not exist", 9, 0, 1, true},
+      {"a printed batch", 2, 0, 1, true},
+      {"a printed movement without the right", 1, 1, 0, true},
+      {"a printed movement with the right", 1, 1, 1, false},
+      {"a movement not printed", 1, 0, 0, false},
+  };
+  S()->SetCodFilial(1);
+  int id = 100;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Descricao);
+    Exec("UPDATE TUSRTMV SET ALTERARDEPOISIMP = :1", {c.AlterarDepoisImp});
+    InsereMovimento(++id, QStringLiteral("2.1.01"),
+                    {{"CODFILIAL", 1}, {"IDLOT", c.IdLot}, {"MOVIMPRESSO", c.MovImpresso}, {"DOCIMPRESSO", 0}});
+    S()->AbreMovimento(id);
+    EXPECT_EQ(S()->LoteBloqueiaAlteracao(), c.Bloqueia);
+  }
+}
+
+TEST_P(MovimentoServDb, NewMovementTakesTheTypeDefaultsAndMarksNothingWhenSwitchedOff)
+{
+  AtualizaTipo(QStringLiteral("EDICAOCONDPGTO = 'E', CODCPG = 'T30', EDICAOTRANSP = 1, CODTRA = 'TR1'"),
+               QStringLiteral("2.1.01"));
+  S()->SetCodFilial(1);
+  S()->AbreMovimentos(QStringLiteral("2.1.01"), 1, false, QStringLiteral("TMOV.IDMOV = 0"));
+  Modulo->TMov()->Insert();
+  EXPECT_EQ(Modulo->Cab("CODCPG")->AsString(), QStringLiteral("T30"));
+  EXPECT_EQ(Modulo->Cab("CODTRA")->AsString(), QStringLiteral("TR1"));
+  Modulo->TMov()->Cancel();
+
+  InsereMovimento(10, QStringLiteral("2.1.01"), {{"CODFILIAL", 1}});
+  S()->AbreMovimento(10);
+  S()->SetPermiteMarcarAlterado(false);
+  S()->MarcaMovAlterado();
+  EXPECT_EQ(Modulo->TMov()->State(), dsBrowse);
+  S()->SetPermiteMarcarAlterado(true);
+  S()->MarcaMovAlterado();
+  EXPECT_EQ(Modulo->TMov()->State(), dsEdit);
+}
+
 // The first optional table of entries in use.
 class MovServTabela1 : public TParametrosFinanceirosPadrao {
 public:
@@ -386,8 +460,6 @@ TEST_P(MovimentoServItensDb, DeletingAnItemRemovesOnlyItsOwnSatellites)
   Modulo->TItmMov()->Delete();
   // nothing leaves the database before the save
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOVFISCAL WHERE IDMOV = 10"), (QList<QVariantList>{{3}}));
-  EXPECT_EQ(S()->ExclusoesPendentes(), 1);
-  S()->AplicaExclusoesPendentes();
   Modulo->Grava();
   EXPECT_EQ(Linhas("SELECT NSEQITMMOV FROM TITMMOVFISCAL WHERE IDMOV = 10 ORDER BY NSEQITMMOV"),
             (QList<QVariantList>{{2}, {5}}));
@@ -402,8 +474,8 @@ TEST_P(MovimentoServItensDb, CancelledDeleteKeepsTheFiscalRow)
   ASSERT_TRUE(S()->LocalizaItem(10, 5));
   Modulo->TItmMov()->Delete();
   S()->Cancelar();
-  EXPECT_EQ(S()->ExclusoesPendentes(), 0);
-  S()->AplicaExclusoesPendentes();
+  // a later save of the movement deletes nothing
+  Modulo->Grava();
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOVFISCAL WHERE IDMOV = 10"), (QList<QVariantList>{{3}}));
   EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = 10"), (QList<QVariantList>{{3}}));
 }
@@ -452,7 +524,239 @@ TEST_P(MovimentoServItensDb, TakenItemsKeepTheSourcePriceAndAreForgottenOnCancel
   EXPECT_TRUE(S()->ListaItensOutrosMov()->IsEmpty());
 }
 
+TEST_P(MovimentoServItensDb, ReturnItemMustMatchTheReturnedProductAndQuantity)
+{
+  AtualizaTipo(QStringLiteral("USARCOPIA = 1, IDMOTIVOREF = 3"), QStringLiteral("2.1.01"));
+  Exec("INSERT INTO TMOTIVOREFMOV (CODCOLIGADA, IDMOTIVOREF, CONSISTEQTDEITENS) VALUES (1, 3, 1)");
+  InsereMovimento(20, QStringLiteral("2.1.01"), {{"CODFILIAL", 1}});
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, CODUND) VALUES (1, "
+      "20, 3, 1, 8, 4, 'M2')");
+  Exec(
+      "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
+      "NSEQITMMOVDESTINO) VALUES (1, 10, 1, 1, 20, 3)");
+  LimpaCachesModulo();
+  S()->SetModoProcessamento(false);
+  S()->AbreMovimentos(QStringLiteral("2.1.01"), 1, true, QStringLiteral("TMOV.IDMOV = 10"));
+  S()->SetModoProcessamento(true);
+  ASSERT_TRUE(Modulo->DataSet(mcqRelItmMovDevolucao)->Active());
+  const QString produto = QStringLiteral("Item deve possuir produto que exista nos movimentos devolvidos!");
+  const QString quantidade = QStringLiteral(
+      "Quantidade do item do movimento de devolução não pode ser maior que a "
+      "quantidade do item  do movimento devolvido!");
+  const struct {
+    quint8 Modo;
+    int IdPrd;
+    double Quantidade;
+    QString Erro;
+  } casos[] = {
+      {0, 7, 1, produto},
+      {0, 8, 5, quantidade},
+      {0, 8, 4, QString()},
+      // a copy skips the quantity, not the product
+      {7, 8, 5, QString()},
+      {7, 7, 1, produto},
+  };
+  TDataSet* itens = Modulo->TItmMov();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << int(c.Modo) << " " << c.IdPrd << " " << c.Quantidade);
+    S()->SetModoOperacao(c.Modo);
+    ASSERT_TRUE(S()->LocalizaItem(10, 1));
+    itens->Edit();
+    Modulo->Item("IDPRD")->SetAsInteger(c.IdPrd);
+    Modulo->Item("QUANTIDADE")->SetAsFloat(c.Quantidade);
+    EXPECT_EQ(Erro([&] { itens->Post(); }), c.Erro);
+    if (itens->State() != dsBrowse)
+      itens->Cancel();
+  }
+}
+
+TEST_P(MovimentoServItensDb, SaveRunsTheBatchRoutineAndReportsItsFailureAfterwards)
+{
+  QVariantList chamada;
+  bool falha = false;
+  RegisterStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE"), [&](TDatabase&, const QString&, QList<TSqlValue>& P) {
+    for (const TSqlValue& v : P)
+      chamada << v.Value;
+    if (falha)
+      throw Exception(QStringLiteral("Saldo de recorte inconsistente"));
+  });
+  struct Remove {
+    ~Remove() { RegisterStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE"), nullptr); }
+  } remove;
+  S()->MarcaMovAlterado();
+  EXPECT_EQ(Modulo->TMov()->State(), dsEdit);
+  S()->Salvar();
+  EXPECT_EQ(Modulo->TMov()->State(), dsBrowse);
+  EXPECT_EQ(chamada, (QVariantList{10, 1}));
+  falha = true;
+  S()->MarcaMovAlterado();
+  EXPECT_EQ(Erro([&] { S()->Salvar(); }), QStringLiteral("Saldo de recorte inconsistente"));
+  EXPECT_EQ(Modulo->TMov()->State(), dsBrowse);
+  EXPECT_FALSE(S()->Incluindo());
+  // not installed: nothing runs and nothing fails
+  RegisterStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE"), nullptr);
+  S()->MarcaMovAlterado();
+  EXPECT_EQ(Erro([&] { S()->Salvar(); }), QString());
+}
+
+// Registries the listing SQL joins, and a query over a built text with its parameters.
+class MovimentoServSQLDb : public MovimentoServDb {
+protected:
+  void SetUp() override
+  {
+    MovimentoServDb::SetUp();
+    const QString col = QStringLiteral("CODCOLIGADA SMALLINT NOT NULL");
+    GaranteTabelaMovimento(Db, QStringLiteral("FCFO"),
+                           {col, "CODCFO VARCHAR(25)", "NOME VARCHAR(60)", "NOMEFANTASIA VARCHAR(60)",
+                            "CGCCFO VARCHAR(20)", "CODETD VARCHAR(2)"});
+    for (int n = 1; n <= 5; ++n)
+      GaranteTabelaMovimento(Db, QStringLiteral("TTB%1").arg(n),
+                             {col, QStringLiteral("CODTB%1FAT VARCHAR(10)").arg(n), "DESCRICAO VARCHAR(40)"});
+    GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRD"),
+                           {col, "IDLOTE INTEGER", "IDPRD INTEGER", "IDSTATUS INTEGER", "NUMLOTE VARCHAR(20)",
+                            "NUMLOTEFABRICANTE VARCHAR(20)", "DATAVALIDADE TIMESTAMP", "DATAFABRICACAO TIMESTAMP",
+                            "DATAENTRADA TIMESTAMP", "CAMPOLIVRE1 VARCHAR(20)", "CODCOLCFO SMALLINT",
+                            "CODCFO VARCHAR(25)", "CODFAB VARCHAR(10)"});
+    GaranteTabelaMovimento(Db, QStringLiteral("TSTATUSLOTEPRDTMV"), {col, "IDSTATUS INTEGER", "CODTMV VARCHAR(10)"});
+    GaranteTabelaMovimento(Db, QStringLiteral("TFAB"), {col, "CODFAB VARCHAR(10)", "NOME VARCHAR(40)"});
+    QStringList local{col, "IDLOTE INTEGER", "CODFILIAL SMALLINT", "CODLOC VARCHAR(15)"};
+    for (int n = 1; n <= 10; ++n)
+      local << QStringLiteral("SALDOFISICO%1 NUMERIC(15,4)").arg(n);
+    GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRDLOC"), local);
+    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA) VALUES (1, 'C1', 'Marmoraria Um', 'Um')");
+    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA) VALUES (1, 'C2', 'Marmoraria Dois', 'Dois')");
+    Exec("INSERT INTO TRPR (CODCOLIGADA, CODRPR, NOME) VALUES (1, 'R1', 'Representante Um')");
+    S()->SetCodFilial(1);
+  }
+  // The rows of a built text, its parameters bound by name.
+  QList<QVariantList> Abre(const QString& Sql, const QVariantMap& Parametros, const QString& Colunas)
+  {
+    auto q = CreateSQLQuery(Sql, {});
+    for (auto it = Parametros.cbegin(); it != Parametros.cend(); ++it)
+      q->ParamByName(it.key())->SetValue(it.value());
+    q->Open();
+    QList<QVariantList> linhas;
+    for (q->First(); !q->Eof(); q->Next()) {
+      QVariantList l;
+      for (const QString& c : Colunas.split(u';'))
+        l << q->FieldByName(c)->AsVariant();
+      linhas << l;
+    }
+    return linhas;
+  }
+};
+
+TEST_P(MovimentoServSQLDb, MovementListQualifiesTheFilterAndJoinsTheRegistries)
+{
+  InsereMovimento(10, QStringLiteral("2.1.01"),
+                  {{"CODFILIAL", 1}, {"CODCOLCFO", 1}, {"CODCFO", "C1"}, {"CODRPR", "R1"}});
+  InsereMovimento(11, QStringLiteral("2.1.01"), {{"CODFILIAL", 1}, {"CODCOLCFO", 1}, {"CODCFO", "C2"}});
+  InsereMovimento(12, QStringLiteral("2.1.01"), {{"CODFILIAL", 2}, {"CODCOLCFO", 1}, {"CODCFO", "C1"}});
+  S()->AbreMovimentosTipoFilial(QStringLiteral("2.1.01"), 1);
+  const QVariantMap p{{"CODTMV", "2.1.01"}, {"CODCOLIGADA", 1}, {"CODFILIAL", 1}};
+  // the default filter lists nothing
+  EXPECT_TRUE(Abre(S()->SQLMovimentos(QString()), p, QStringLiteral("IDMOV")).isEmpty());
+
+  S()->SetFiltroMov(QStringLiteral("CODCFO = 'C1' AND CODCOLIGADA = 1"));
+  const QString sql = S()->SQLMovimentos(QStringLiteral("CODCFO;IDMOV"));
+  EXPECT_EQ(S()->GetFiltroMov(), QStringLiteral("TMOV.CODCFO = 'C1' AND TMOV.CODCOLIGADA = 1"));
+  EXPECT_TRUE(sql.endsWith(QStringLiteral(" ORDER BY TMOV.CODCFO,IDMOV"))) << qPrintable(sql);
+  EXPECT_EQ(Abre(sql, p, QStringLiteral("IDMOV;NOMEFANTASIA;NOMERPR")),
+            (QList<QVariantList>{{10, "Um", "Representante Um"}}));
+  // a second build keeps the rewritten filter as it is
+  S()->SQLMovimentos(QString());
+  EXPECT_EQ(S()->GetFiltroMov(), QStringLiteral("TMOV.CODCFO = 'C1' AND TMOV.CODCOLIGADA = 1"));
+}
+
+TEST_P(MovimentoServSQLDb, ItemsListTheProductCodeAndDescription)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, DESCRICAO, ULTIMONIVEL, TIPO) VALUES (1, 7, "
+      "'01.001', 'Chapa', 'Chapa de granito', 1, 'P')");
+  InsereMovimento(10, QStringLiteral("2.1.01"), {{"CODFILIAL", 1}});
+  Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD) VALUES (1, 10, 4, 2, 7)");
+  Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD) VALUES (1, 10, 9, 1, 7)");
+  S()->AbreMovimentosTipoFilial(QStringLiteral("2.1.01"), 1);
+  const QVariantMap p{{"CODCOLIGADA", 1}, {"IDMOV", 10}};
+  EXPECT_EQ(Abre(S()->SQLItens(QString()), p, QStringLiteral("NSEQITMMOV;CodigoPrd;DESCPRD")),
+            (QList<QVariantList>{{9, "01.001", "Chapa"}, {4, "01.001", "Chapa"}}));
+  Parametros(QStringLiteral("CAMPODESCPRD = 'D'"));
+  EXPECT_EQ(Abre(S()->SQLItensVisao(QStringLiteral("TPRD.DESCPRD;TITMMOV.NUMEROSEQUENCIAL")), p,
+                 QStringLiteral("NUMEROSEQUENCIAL;DESCPRD")),
+            (QList<QVariantList>{{1, "Chapa de granito"}, {2, "Chapa de granito"}}));
+  // the product lookups of the items
+  QString texto;
+  S()->CodigoProdutoItem(7, texto);
+  EXPECT_EQ(texto, QStringLiteral("01.001"));
+  S()->DescricaoProdutoItem(7, texto);
+  EXPECT_EQ(texto, QStringLiteral("Chapa de granito"));
+  S()->DescricaoProdutoItem(0, texto);
+  EXPECT_TRUE(texto.isEmpty());
+  EXPECT_EQ(S()->IdPrdPorCodigoItem(QStringLiteral("01.001")), 7);
+  EXPECT_EQ(Erro([&] { S()->IdPrdPorCodigoItem(QStringLiteral("99")); }),
+            QStringLiteral(
+                "Produto / Serviço não foi cadastrado,está inativo ou não está disponível para movimentações."));
+}
+
+TEST_P(MovimentoServSQLDb, AvailableBatchesByStockEffectAndSupplier)
+{
+  Tipo(QStringLiteral("1.1.01"), {{"EFEITOSALDOA2", QStringLiteral("A")}, {"CONSISTECFOLOTEMOV", 1}});
+  TodosDireitos(QStringLiteral("1.1.01"));
+  for (const char* t : {"1.1.01", "2.1.01"})
+    Exec("INSERT INTO TSTATUSLOTEPRDTMV (CODCOLIGADA, IDSTATUS, CODTMV) VALUES (1, 1, :1)", {QString::fromLatin1(t)});
+  Exec("INSERT INTO TSTATUSLOTEPRD (IDSTATUS, BLOQUEADO) VALUES (1, 0)");
+  // batch: id, supplier, branch, location, balance
+  const struct {
+    int Id;
+    const char* Cfo;
+    int Filial;
+    const char* Local;
+    double Saldo;
+  } lotes[] = {{1, nullptr, 1, "01", 5}, {2, "C1", 1, "02", 3}, {3, "C2", 1, "01", 2}, {4, nullptr, 1, "01", 0}};
+  for (const auto& l : lotes) {
+    Exec(
+        "INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, IDSTATUS, NUMLOTE, CODCOLCFO, CODCFO) VALUES (1, :1, 7, "
+        "1, :2, :3, :4)",
+        {l.Id, QStringLiteral("L%1").arg(l.Id), l.Cfo ? QVariant(1) : QVariant(),
+         l.Cfo ? QVariant(QString::fromLatin1(l.Cfo)) : QVariant()});
+    Exec("INSERT INTO TLOTEPRDLOC (CODCOLIGADA, IDLOTE, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, :1, :2, :3, :4)",
+         {l.Id, l.Filial, QString::fromLatin1(l.Local), l.Saldo});
+  }
+  const struct {
+    const char* CodTmv;
+    QVariant IdPrd;
+    QList<QVariantList> Lotes;
+  } casos[] = {
+      // lowering stock: positive balance at the branch and the item's location
+      {"2.1.01", 7, {{1}, {3}}},
+      // raising stock with the supplier check: batches of no one or of the header's supplier
+      {"1.1.01", 7, {{1}, {2}, {4}}},
+      // an item without a product lists nothing
+      {"2.1.01", QVariant(), {}},
+  };
+  S()->SetModoProcessamento(true);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.CodTmv);
+    S()->AbreMovimentos(QString::fromLatin1(c.CodTmv), 1, false, QStringLiteral("TMOV.IDMOV = 0"));
+    Modulo->TMov()->Insert();
+    Modulo->Cab("CODFILIAL")->SetAsInteger(1);
+    Modulo->Cab("CODCOLCFO")->SetAsInteger(1);
+    Modulo->Cab("CODCFO")->SetAsString(QStringLiteral("C1"));
+    Modulo->TItmMov()->Append();
+    Modulo->Item("IDPRD")->SetValue(c.IdPrd);
+    Modulo->Item("CODLOC")->SetAsString(QStringLiteral("01"));
+    EXPECT_EQ(Abre(S()->SQLLotesDisponiveis(QStringLiteral("TLOTEPRD.IDLOTE")),
+                   {{"CODCOLIGADA", 1}, {"CODTMV", QString::fromLatin1(c.CodTmv)}}, QStringLiteral("IDLOTE")),
+              c.Lotes);
+    Modulo->TItmMov()->Cancel();
+    Modulo->TMov()->Cancel();
+    S()->Cancelar();
+  }
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(MovimentoServDb);
 QX_INSTANTIATE_DB_TEST(MovimentoServItensDb);
+QX_INSTANTIATE_DB_TEST(MovimentoServSQLDb);

@@ -116,7 +116,6 @@ public:
     db->StartTransaction();
     try {
       FContexto->PostaDataSets(true);
-      FServico->AplicaExclusoesPendentes();
       FContexto->AplicaAtualizacoes();
       db->Commit();
     } catch (...) {
@@ -168,7 +167,7 @@ protected:
     MovServiceSession::SetUp();
     const QString col = QStringLiteral("CODCOLIGADA SMALLINT NOT NULL");
     QStringList prd{col, QStringLiteral("IDPRD INTEGER NOT NULL")};
-    prd << ColunasProdutoCache();
+    prd << ColunasProdutoCache() << QStringLiteral("INATIVO SMALLINT");
     GaranteTabelaMovimento(Db, QStringLiteral("TPRD"), prd, QStringLiteral("CODCOLIGADA, IDPRD"));
     GaranteTabelaMovimento(Db, QStringLiteral("TTRBMOV"), {"SITTRIBUTARIA VARCHAR(10)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TITMNUMSERIEPRD"),
@@ -178,6 +177,12 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TITMMOVRELAC"),
                            {"CODCOLORIGEM SMALLINT", "IDMOVORIGEM INTEGER", "NSEQITMMOVORIGEM INTEGER",
                             "CODCOLDESTINO SMALLINT", "IDMOVDESTINO INTEGER", "NSEQITMMOVDESTINO INTEGER"});
+    GaranteTabelaMovimento(Db, QStringLiteral("TPRDCFO"),
+                           {col, "IDPRD INTEGER NOT NULL", "CODCOLCFO SMALLINT NOT NULL", "CODCFO VARCHAR(25) NOT NULL",
+                            "CODNOFORN VARCHAR(30)"});
+    GaranteTabelaMovimento(Db, QStringLiteral("TCCOTACAOITMMOV"),
+                           {col, "IDMOV INTEGER", "NSEQITMMOV INTEGER", "CODCOTACAO VARCHAR(15)",
+                            "TIPOMOVCOMPRAS SMALLINT"});
     GaranteTabelaMovimento(Db, QStringLiteral("TRPR"),
                            {col, "CODRPR VARCHAR(15) NOT NULL", "NOME VARCHAR(40)", "CODTB1PCN VARCHAR(25)",
                             "CODTB2PCN VARCHAR(25)", "CODTB3PCN VARCHAR(25)", "CODTB4PCN VARCHAR(25)",
