@@ -484,6 +484,46 @@ TEST_P(MovimentoModulo, MovementListKeepsTheRowLimit)
   EXPECT_EQ(Modulo->TMov()->RecordCount(), 3);
 }
 
+// A copy sends the relations of its type's reference reason: three items give three item
+// relations and one movement relation to the last item's source; the store keeps them
+// under the stored movement.
+TEST_P(MovimentoModulo, CopySendsAndStoresTheRelationsOfItsReason)
+{
+  struct Caso {
+    int Motivo;
+    const char* Relacao;  // nullptr: none sent
+  };
+  for (const Caso& c : {Caso{7, nullptr}, Caso{4, "V"}}) {
+    Exec("UPDATE TTMVEXT SET IDMOTIVOREF = :1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'", {c.Motivo});
+    Modulo->SetModoOperacao(TMovimentoServico::moCopiaReferencia);
+    NovoMovimento();
+    int origem = 500;
+    for (Modulo->TItmMov()->First(); !Modulo->TItmMov()->Eof(); Modulo->TItmMov()->Next()) {
+      Modulo->TItmMov()->Edit();
+      Item("IDINTEGRACAO")->SetAsInteger(++origem);
+      Item("NSEQORIGEM")->SetAsInteger(origem - 500);
+      Modulo->TItmMov()->Post();
+    }
+    const QString req = Modulo->MontaRequisicao();
+    if (!c.Relacao) {
+      EXPECT_FALSE(req.contains(QStringLiteral("RELAC>"))) << c.Motivo;
+      Modulo->Cancelar();
+      continue;
+    }
+    EXPECT_EQ(req.count(QStringLiteral("<TITMMOVRELAC>")), 3);
+    EXPECT_EQ(req.count(QStringLiteral("<TMOVRELAC>")), 1);
+    EXPECT_TRUE(
+        req.contains(QStringLiteral("<IDMOVDESTINO>503</IDMOVDESTINO><CODCOLDESTINO>1</CODCOLDESTINO><TIPORELAC>V<"
+                                    "/TIPORELAC></TMOVRELAC>")));
+    Modulo->Salvar();
+    const int id = Modulo->IdMovGravado();
+    EXPECT_EQ(Conta("SELECT IDMOVDESTINO FROM TMOVRELAC WHERE IDMOVORIGEM = :1 AND TIPORELAC = 'V'", {id}), 503);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOVRELAC WHERE IDMOVORIGEM = :1", {id}), 3);
+    EXPECT_EQ(Conta("SELECT NSEQITMMOVDESTINO FROM TITMMOVRELAC WHERE IDMOVORIGEM = :1 AND IDMOVDESTINO = 502", {id}),
+              2);
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(MovimentoModulo);
 
 }  // namespace
