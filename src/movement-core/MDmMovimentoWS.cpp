@@ -357,7 +357,8 @@ QString TdmMovimento::MontaRequisicao()
     }
     return s;
   };
-  if (TDataSet* mc = DataSetPorNome(QStringLiteral("TMovCompl")); mc->Active())
+  // a complement without a row sends nothing: the store would make an empty one
+  if (TDataSet* mc = DataSetPorNome(QStringLiteral("TMovCompl")); mc->Active() && !mc->IsEmpty())
     req += QStringLiteral("<TMOVCOMPL>") + complementos(mc, false) + QStringLiteral("</TMOVCOMPL>");
   WsLinhas(DataSetPorNome(QStringLiteral("TItmMovCompl")), [&] {
     req += QStringLiteral("<TITMMOVCOMPL>") + complementos(DataSetPorNome(QStringLiteral("TItmMovCompl")), true) +
