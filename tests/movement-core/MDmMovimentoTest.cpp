@@ -524,6 +524,27 @@ TEST_P(MovimentoModulo, CopySendsAndStoresTheRelationsOfItsReason)
   }
 }
 
+// A new sale carries the place of the operation once, from its customer, even when the
+// header holds one of its own; an edited movement sends the header's.
+TEST_P(MovimentoModulo, OperationPlaceIsSentOnce)
+{
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, CODMUNICIPIO, CODETD) VALUES (1, 'C001', '3205309', 'ES')");
+  NovoMovimento();
+  Cab("CODMUNOPER")->SetAsString(QStringLiteral("9999999"));
+  Cab("CODUFOPER")->SetAsString(QStringLiteral("SP"));
+  QString req = Modulo->MontaRequisicao();
+  EXPECT_EQ(req.count(QStringLiteral("<CODMUNOPER>")), 1);
+  EXPECT_EQ(req.count(QStringLiteral("<CODUFOPER>")), 1);
+  EXPECT_TRUE(req.contains(QStringLiteral("<CODMUNOPER>3205309</CODMUNOPER><CODUFOPER>ES</CODUFOPER>")));
+  Modulo->Salvar();
+  Modulo->TMov()->Edit();
+  req = Modulo->MontaRequisicao();
+  EXPECT_EQ(req.count(QStringLiteral("<CODMUNOPER>3205309</CODMUNOPER>")), 1);
+  EXPECT_TRUE(req.contains(QStringLiteral("<IDMOV>%1</IDMOV>").arg(Modulo->IdMovGravado())));
+  EXPECT_FALSE(req.contains(QStringLiteral("<IDMOV>-1</IDMOV>")));
+  Modulo->Cancelar();
+}
+
 QX_INSTANTIATE_DB_TEST(MovimentoModulo);
 
 }  // namespace
