@@ -145,8 +145,10 @@ public:
   QString SQLMovimentos(const QString& Ordem);
   QString SQLItens(const QString& Ordem) const;
   QString SQLItensVisao(const QString& Ordem) const;
-  QString SQLLotesDisponiveis(const QString& Ordem) const;
-  QString SQLNumSerieDisponiveis() const;
+  // The item's values of these two texts are named parameters, given in Parametros; the
+  // caller binds them with CODCOLIGADA (and CODTMV).
+  QString SQLLotesDisponiveis(const QString& Ordem, QVariantMap& Parametros) const;
+  QString SQLNumSerieDisponiveis(QVariantMap& Parametros) const;
   QString SQLCTRC() const;
   QString SQLCTRCEntrada() const;
   int IdPrdPorCodigoItem(const QString& Codigo) const;
@@ -194,7 +196,7 @@ private:
   QString TextoTmv(const char* Campo) const;
   bool EditavelTmv(const char* Campo) const;
   bool TipoDevolveComConsistencia() const;
-  QString FiltroLoteItem() const;
+  QString FiltroLoteItem(QVariantMap& Parametros) const;
   bool Ligado(const QString& Parametro) const;
 
   TMovimentoContexto* FContexto;
