@@ -2,7 +2,9 @@
 #include "MDMovimentoServico.h"
 #include "MDuMovContexto.h"
 #include "core/Currency.h"
+#include "db/TDataSet.h"
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <functional>
@@ -10,7 +12,6 @@
 
 class TClientDataSet;
 class TFinanceiro;
-class TDataSet;
 class TDataSource;
 class TField;
 class TQXSQuery;
@@ -72,8 +73,8 @@ public:
   // Events (none is required).
   TMovServicoEvento OnMovimentosAbertos;
 
-  // Satellite datasets, save and cancel. The module releases the datasets (DesativaDataSets)
-  // before it frees them.
+  // Satellite datasets, save and cancel. The service releases the datasets it opened when it
+  // is freed; a module that frees its datasets first releases them before (DesativaDataSets).
   void AtivaDataSets();
   void DesativaDataSets();
   bool SelecionaPrimeiroTipo();
@@ -223,5 +224,5 @@ private:
   Currency FValorBaseFinanceiro;
   TTMV* FTmv = nullptr;
   // Datasets opened by AtivaDataSets, released by DesativaDataSets.
-  QList<TDataSet*> FAtivados;
+  QList<QPointer<TDataSet>> FAtivados;
 };

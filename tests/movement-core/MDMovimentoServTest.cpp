@@ -294,6 +294,26 @@ TEST_P(MovimentoServDb, NewMovementTakesTheTypeDefaultsAndMarksNothingWhenSwitch
   EXPECT_EQ(Modulo->TMov()->State(), dsEdit);
 }
 
+TEST_P(MovimentoServDb, DatasetsSharedWithAnotherUserStayOpenUntilTheLastRelease)
+{
+  S()->SetCodFilial(1);
+  S()->AbreMovimentosTipoFilial(QStringLiteral("2.1.01"), 1);
+  TDataSet* itens = Modulo->TItmMov();
+  // another user of the item dataset
+  ActivateDataSets({itens});
+  S()->SetModoProcessamento(true);
+  EXPECT_EQ(SharedDataSetCount(itens), 2);
+  S()->SetModoProcessamento(false);
+  EXPECT_TRUE(itens->Active());
+  EXPECT_EQ(SharedDataSetCount(itens), 1);
+  S()->SetModoProcessamento(true);
+  DeactivateDataSets({itens});
+  EXPECT_TRUE(itens->Active());
+  S()->SetModoProcessamento(false);
+  EXPECT_FALSE(itens->Active());
+  EXPECT_EQ(SharedDataSetCount(itens), 0);
+}
+
 // The first optional table of entries in use.
 class MovServTabela1 : public TParametrosFinanceirosPadrao {
 public:
