@@ -17,6 +17,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include <utility>
 
 TMovimentoServ::TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contexto)
     : TMovimentoServico(Modulo), FContexto(Contexto)
@@ -30,7 +31,18 @@ TMovimentoServ::TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contex
   CriaListaItensOutrosMov();
 }
 
-TMovimentoServ::~TMovimentoServ() = default;
+TMovimentoServ::~TMovimentoServ()
+{
+  // only the datasets still alive that this service opened
+  QList<TDataSet*> lista;
+  for (const QPointer<TDataSet>& d : std::exchange(FAtivados, {}))
+    if (d)
+      lista << d.data();
+  try {
+    DeactivateDataSets(lista);
+  } catch (...) {
+  }
+}
 
 void TMovimentoServ::InicializaEstado()
 {
@@ -166,7 +178,7 @@ bool TMovimentoServ::TipoDevolveComConsistencia() const
 
 void TMovimentoServ::AtivaDataSet(TDataSet* DataSet, bool Condicao)
 {
-  if (DataSet && Condicao && !FAtivados.contains(DataSet)) {
+  if (DataSet && Condicao && !FAtivados.contains(QPointer<TDataSet>(DataSet))) {
     ActivateDataSets({DataSet});
     FAtivados << DataSet;
   }
@@ -221,7 +233,9 @@ void TMovimentoServ::AtivaDataSets()
 void TMovimentoServ::DesativaDataSets()
 {
   QList<TDataSet*> lista;
-  lista.swap(FAtivados);
+  for (const QPointer<TDataSet>& d : std::exchange(FAtivados, {}))
+    if (d)
+      lista << d.data();
   for (TMovContextoDataSet i : {mcTLotePrd, mcTNumSerieDisp})
     if (TDataSet* d = DataSet(i); d && d->Active() && !lista.contains(d))
       lista << d;

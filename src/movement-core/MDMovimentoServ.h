@@ -2,7 +2,9 @@
 #include "MDMovimentoServico.h"
 #include "MDuMovContexto.h"
 #include "core/Currency.h"
+#include "db/TDataSet.h"
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <functional>
@@ -10,7 +12,6 @@
 
 class TClientDataSet;
 class TFinanceiro;
-class TDataSet;
 class TDataSource;
 class TField;
 class TQXSQuery;
@@ -72,8 +73,8 @@ public:
   // Events (none is required).
   TMovServicoEvento OnMovimentosAbertos;
 
-  // Satellite datasets, save and cancel. The module releases the datasets (DesativaDataSets)
-  // before it frees them.
+  // Satellite datasets, save and cancel. The service releases the datasets it opened when it
+  // is freed; a module that frees its datasets first releases them before (DesativaDataSets).
   void AtivaDataSets();
   void DesativaDataSets();
   bool SelecionaPrimeiroTipo();
@@ -145,8 +146,10 @@ public:
   QString SQLMovimentos(const QString& Ordem);
   QString SQLItens(const QString& Ordem) const;
   QString SQLItensVisao(const QString& Ordem) const;
-  QString SQLLotesDisponiveis(const QString& Ordem) const;
-  QString SQLNumSerieDisponiveis() const;
+  // The item's values of these two texts are named parameters, given in Parametros; the
+  // caller binds them with CODCOLIGADA (and CODTMV).
+  QString SQLLotesDisponiveis(const QString& Ordem, QVariantMap& Parametros) const;
+  QString SQLNumSerieDisponiveis(QVariantMap& Parametros) const;
   QString SQLCTRC() const;
   QString SQLCTRCEntrada() const;
   int IdPrdPorCodigoItem(const QString& Codigo) const;
@@ -194,7 +197,7 @@ private:
   QString TextoTmv(const char* Campo) const;
   bool EditavelTmv(const char* Campo) const;
   bool TipoDevolveComConsistencia() const;
-  QString FiltroLoteItem() const;
+  QString FiltroLoteItem(QVariantMap& Parametros) const;
   bool Ligado(const QString& Parametro) const;
 
   TMovimentoContexto* FContexto;
@@ -221,5 +224,5 @@ private:
   Currency FValorBaseFinanceiro;
   TTMV* FTmv = nullptr;
   // Datasets opened by AtivaDataSets, released by DesativaDataSets.
-  QList<TDataSet*> FAtivados;
+  QList<QPointer<TDataSet>> FAtivados;
 };

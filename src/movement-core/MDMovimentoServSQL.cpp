@@ -152,40 +152,38 @@ QString TMovimentoServ::SQLItensVisao(const QString& Ordem) const
   return sql;
 }
 
-QString TMovimentoServ::FiltroLoteItem() const
+QString TMovimentoServ::FiltroLoteItem(QVariantMap& Parametros) const
 {
   TDataSet* itens = DataSet(mcTItmMov);
   TDataSet* cab = DataSet(mcTMov);
   const TField* prd = itens && itens->Active() ? itens->FindField(QStringLiteral("IDPRD")) : nullptr;
   if (!prd || prd->IsNull())
     return QStringLiteral("TLOTEPRD.IDPRD = 0");
-  QString f = QStringLiteral(" TLOTEPRD.IDPRD = %1").arg(prd->AsInteger());
+  QString f = QStringLiteral(" TLOTEPRD.IDPRD = :IDPRDLOTE");
+  Parametros.insert(QStringLiteral("IDPRDLOTE"), prd->AsInteger());
   if (MovSQLAumentaSaldo(FTmv) && !FCodTmv.startsWith(u'2')) {
     const TField* cfo = cab->FindField(QStringLiteral("CODCFO"));
     if (InteiroTmv("CONSISTECFOLOTEMOV") == 1 && cfo && !cfo->IsNull() && !cfo->AsString().isEmpty()) {
-      QString codigo = cfo->AsString();
-      codigo.replace(u'\'', QStringLiteral("''"));
       f += QStringLiteral(
-               " AND ((TLOTEPRD.CODCOLCFO IS NULL AND TLOTEPRD.CODCFO IS NULL) OR (TLOTEPRD.CODCOLCFO = "
-               "%1 AND TLOTEPRD.CODCFO = '%2'))")
-               .arg(cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger())
-               .arg(codigo);
+          " AND ((TLOTEPRD.CODCOLCFO IS NULL AND TLOTEPRD.CODCFO IS NULL) OR (TLOTEPRD.CODCOLCFO = "
+          ":CODCOLCFOLOTE AND TLOTEPRD.CODCFO = :CODCFOLOTE))");
+      Parametros.insert(QStringLiteral("CODCOLCFOLOTE"), cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger());
+      Parametros.insert(QStringLiteral("CODCFOLOTE"), cfo->AsString());
     }
     return f;
   }
-  QString local =
-      itens->FindField(QStringLiteral("CODLOC")) ? itens->FieldByName(QStringLiteral("CODLOC"))->AsString() : QString();
-  local.replace(u'\'', QStringLiteral("''"));
+  const TField* local = itens->FindField(QStringLiteral("CODLOC"));
   f += QStringLiteral(
-           " AND (TLOTEPRDLOC.CODFILIAL = %1) AND (TLOTEPRDLOC.CODLOC = '%2')  AND "
-           "(TLOTEPRDLOC.SALDOFISICO2 > 0) ")
-           .arg(cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger())
-           .arg(local);
+      " AND (TLOTEPRDLOC.CODFILIAL = :CODFILIALLOTE) AND (TLOTEPRDLOC.CODLOC = :CODLOCLOTE)  AND "
+      "(TLOTEPRDLOC.SALDOFISICO2 > 0) ");
+  Parametros.insert(QStringLiteral("CODFILIALLOTE"), cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger());
+  Parametros.insert(QStringLiteral("CODLOCLOTE"), local ? local->AsString() : QString());
   return f;
 }
 
-QString TMovimentoServ::SQLLotesDisponiveis(const QString& Ordem) const
+QString TMovimentoServ::SQLLotesDisponiveis(const QString& Ordem, QVariantMap& Parametros) const
 {
+  Parametros.clear();
   QString sql = QStringLiteral(
       "SELECT  TLOTEPRD.IDLOTE,TLOTEPRD.IDPRD,TLOTEPRD.IDSTATUS, TLOTEPRD.NUMLOTE,TLOTEPRD.NUMLOTEFABRICANTE,"
       "TLOTEPRD.DATAVALIDADE, TLOTEPRD.DATAFABRICACAO,TLOTEPRD.DATAENTRADA,TLOTEPRD.CAMPOLIVRE1, "
@@ -203,7 +201,7 @@ QString TMovimentoServ::SQLLotesDisponiveis(const QString& Ordem) const
       "TLOTEPRDLOC.IDLOTE"
       " WHERE TLOTEPRD.CODCOLIGADA = :CODCOLIGADA AND (TSTATUSLOTEPRD.BLOQUEADO = 0 OR TSTATUSLOTEPRD.BLOQUEADO IS "
       "NULL)");
-  sql += QStringLiteral(" AND ") + FiltroLoteItem();
+  sql += QStringLiteral(" AND ") + FiltroLoteItem(Parametros);
   if (!Ordem.trimmed().isEmpty())
     sql += MovSQLOrdem(Ordem);
   else
@@ -211,8 +209,9 @@ QString TMovimentoServ::SQLLotesDisponiveis(const QString& Ordem) const
   return sql;
 }
 
-QString TMovimentoServ::SQLNumSerieDisponiveis() const
+QString TMovimentoServ::SQLNumSerieDisponiveis(QVariantMap& Parametros) const
 {
+  Parametros.clear();
   TDataSet* itens = DataSet(mcTItmMov);
   const TField* prd = itens && itens->Active() ? itens->FindField(QStringLiteral("IDPRD")) : nullptr;
   const bool temProduto = prd && !prd->IsNull();
@@ -233,14 +232,13 @@ QString TMovimentoServ::SQLNumSerieDisponiveis() const
     sql += QStringLiteral(" AND TNUMSERIE.IDPRD = 0");
   else {
     TDataSet* cab = DataSet(mcTMov);
-    QString local = itens->FindField(QStringLiteral("CODLOC"))
-                        ? itens->FieldByName(QStringLiteral("CODLOC"))->AsString()
-                        : QString();
-    local.replace(u'\'', QStringLiteral("''"));
-    sql += QStringLiteral(" AND TNUMSERIE.IDPRD = %1 AND TNUMSERIE.CODFILIAL = %2 AND TNUMSERIE.CODLOC = '%3'")
-               .arg(prd->AsInteger())
-               .arg(cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger())
-               .arg(local);
+    const TField* local = itens->FindField(QStringLiteral("CODLOC"));
+    sql += QStringLiteral(
+        " AND TNUMSERIE.IDPRD = :IDPRDSERIE AND TNUMSERIE.CODFILIAL = :CODFILIALSERIE AND "
+        "TNUMSERIE.CODLOC = :CODLOCSERIE");
+    Parametros.insert(QStringLiteral("IDPRDSERIE"), prd->AsInteger());
+    Parametros.insert(QStringLiteral("CODFILIALSERIE"), cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger());
+    Parametros.insert(QStringLiteral("CODLOCSERIE"), local ? local->AsString() : QString());
   }
   sql += QStringLiteral(" ORDER BY NUMSERIE");
   return sql;

@@ -294,6 +294,26 @@ TEST_P(MovimentoServDb, NewMovementTakesTheTypeDefaultsAndMarksNothingWhenSwitch
   EXPECT_EQ(Modulo->TMov()->State(), dsEdit);
 }
 
+TEST_P(MovimentoServDb, DatasetsSharedWithAnotherUserStayOpenUntilTheLastRelease)
+{
+  S()->SetCodFilial(1);
+  S()->AbreMovimentosTipoFilial(QStringLiteral("2.1.01"), 1);
+  TDataSet* itens = Modulo->TItmMov();
+  // another user of the item dataset
+  ActivateDataSets({itens});
+  S()->SetModoProcessamento(true);
+  EXPECT_EQ(SharedDataSetCount(itens), 2);
+  S()->SetModoProcessamento(false);
+  EXPECT_TRUE(itens->Active());
+  EXPECT_EQ(SharedDataSetCount(itens), 1);
+  S()->SetModoProcessamento(true);
+  DeactivateDataSets({itens});
+  EXPECT_TRUE(itens->Active());
+  S()->SetModoProcessamento(false);
+  EXPECT_FALSE(itens->Active());
+  EXPECT_EQ(SharedDataSetCount(itens), 0);
+}
+
 // The first optional table of entries in use.
 class MovServTabela1 : public TParametrosFinanceirosPadrao {
 public:
@@ -726,14 +746,17 @@ TEST_P(MovimentoServSQLDb, AvailableBatchesByStockEffectAndSupplier)
   const struct {
     const char* CodTmv;
     QVariant IdPrd;
+    const char* Local;
     QList<QVariantList> Lotes;
   } casos[] = {
       // lowering stock: positive balance at the branch and the item's location
-      {"2.1.01", 7, {{1}, {3}}},
+      {"2.1.01", 7, "01", {{1}, {3}}},
+      // the location is a value, not SQL
+      {"2.1.01", 7, "01' OR '1' = '1", {}},
       // raising stock with the supplier check: batches of no one or of the header's supplier
-      {"1.1.01", 7, {{1}, {2}, {4}}},
+      {"1.1.01", 7, "01", {{1}, {2}, {4}}},
       // an item without a product lists nothing
-      {"2.1.01", QVariant(), {}},
+      {"2.1.01", QVariant(), "01", {}},
   };
   S()->SetModoProcessamento(true);
   for (const auto& c : casos) {
@@ -745,10 +768,12 @@ TEST_P(MovimentoServSQLDb, AvailableBatchesByStockEffectAndSupplier)
     Modulo->Cab("CODCFO")->SetAsString(QStringLiteral("C1"));
     Modulo->TItmMov()->Append();
     Modulo->Item("IDPRD")->SetValue(c.IdPrd);
-    Modulo->Item("CODLOC")->SetAsString(QStringLiteral("01"));
-    EXPECT_EQ(Abre(S()->SQLLotesDisponiveis(QStringLiteral("TLOTEPRD.IDLOTE")),
-                   {{"CODCOLIGADA", 1}, {"CODTMV", QString::fromLatin1(c.CodTmv)}}, QStringLiteral("IDLOTE")),
-              c.Lotes);
+    Modulo->Item("CODLOC")->SetAsString(QString::fromLatin1(c.Local));
+    QVariantMap p;
+    const QString sql = S()->SQLLotesDisponiveis(QStringLiteral("TLOTEPRD.IDLOTE"), p);
+    p.insert(QStringLiteral("CODCOLIGADA"), 1);
+    p.insert(QStringLiteral("CODTMV"), QString::fromLatin1(c.CodTmv));
+    EXPECT_EQ(Abre(sql, p, QStringLiteral("IDLOTE")), c.Lotes);
     Modulo->TItmMov()->Cancel();
     Modulo->TMov()->Cancel();
     S()->Cancelar();
