@@ -151,9 +151,26 @@ TEST_P(MovimentoModulo, OrdinaryEntryStoresTheWholeMovementAndReopensIt)
 {
   NovoMovimento();
   const int provisorio = Cab("IDMOV")->AsInteger();
+  // every header column the request carries, as typed
+  QMap<QString, QVariant> antes;
+  const QStringList fora{"IDMOV",        "DATACRIACAO",  "DATALANCAMENTO", "DATAMOVIMENTO", "HORULTIMAALTERACAO",
+                         "RECCREATEDBY", "RECCREATEDON", "RECMODIFIEDBY",  "RECMODIFIEDON", "CGCCFO"};
+  for (int i = 0; i < Modulo->TMov()->FieldCount(); ++i)
+    if (TField* f = Modulo->TMov()->Fields(i); f->FieldKind == fkData && !f->IsNull() && !fora.contains(f->FieldName))
+      antes.insert(f->FieldName, f->Value());
+  EXPECT_GT(antes.size(), 10);
   Modulo->Salvar();
   const int id = Modulo->IdMovGravado();
   ASSERT_GT(id, 0);
+  for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+    const TField* f = Cab(it.key().toLatin1().constData());
+    if (f->DataType == ftDateTime || f->DataType == ftDate)
+      EXPECT_EQ(f->AsDateTime().date(), it.value().toDateTime().date()) << qPrintable(it.key());
+    else if (f->DataType == ftFloat || f->DataType == ftBCD || f->DataType == ftCurrency)
+      EXPECT_NEAR(f->AsFloat(), it.value().toDouble(), 1e-4) << qPrintable(it.key());
+    else
+      EXPECT_EQ(f->AsString(), it.value().toString()) << qPrintable(it.key());
+  }
   EXPECT_EQ(Conta("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = 1 AND IDINTEGRACAO = :1", {provisorio}), id);
   EXPECT_EQ(Modulo->TMov()->State(), dsBrowse);
   EXPECT_EQ(Cab("IDMOV")->AsInteger(), id);
