@@ -562,6 +562,34 @@ TEST_P(MovimentoModulo, OperationPlaceIsSentOnce)
   Modulo->Cancelar();
 }
 
+// An apply that meets a database error stops with that error and writes nothing of the
+// movement: the deletion of its first pass is rolled back too.
+TEST_P(MovimentoModulo, BatchModeApplyFailureRollsBackAndSaysWhy)
+{
+  NovoMovimento();
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  Modulo->SetModoOperacao(TMovimentoServico::moProcessamento);
+  Modulo->AbreMovimento(id);
+  Modulo->TMov()->Edit();
+  ASSERT_TRUE(Modulo->TItmMov()->Locate(QStringLiteral("NSEQITMMOV"), 1));
+  Modulo->TItmMov()->Delete();
+  NovoItem(11, 6, 2);
+  Modulo->TItmMov()->Edit();
+  Item("NSEQITMMOV")->SetAsInteger(2);  // the key of an item already stored
+  Modulo->TItmMov()->Post();
+  QString erro;
+  try {
+    Modulo->Salvar();
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  EXPECT_FALSE(erro.isEmpty());
+  EXPECT_NE(erro, QStringLiteral("Operation aborted"));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1", {id}), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1 AND NSEQITMMOV = 1", {id}), 1);
+}
+
 QX_INSTANTIATE_DB_TEST(MovimentoModulo);
 
 }  // namespace
