@@ -96,6 +96,7 @@ public:
   // The defaults of the query, or the type's own without one.
   void CarregaPadroes(TDataSet* Consulta);
   void AcrescentaHistorico(const QString& Texto);
+  int FilialContribuinteCredenciado() const;
   void PreparaConsultaItemContrato();
   TQXSQuery* ConsultaItemContrato() const { return FConsultaItemContrato.get(); }
   void VerificaPermissaoInclusao();
