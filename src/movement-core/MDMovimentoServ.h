@@ -96,6 +96,7 @@ public:
   // The defaults of the query, or the type's own without one.
   void CarregaPadroes(TDataSet* Consulta);
   void AcrescentaHistorico(const QString& Texto);
+  int FilialContribuinteCredenciado() const;
   void PreparaConsultaItemContrato();
   TQXSQuery* ConsultaItemContrato() const { return FConsultaItemContrato.get(); }
   void VerificaPermissaoInclusao();
@@ -225,4 +226,29 @@ private:
   TTMV* FTmv = nullptr;
   // Datasets opened by AtivaDataSets, released by DesativaDataSets.
   QList<QPointer<TDataSet>> FAtivados;
+};
+
+// A group of repeated items: the NSEQITMMOV of its first item and the group's total.
+class TItemRepetido {
+public:
+  TItemRepetido(int Chave, Currency Total) : FChave(Chave), FTotal(Total) {}
+  void Soma(Currency Valor) { FTotal += Valor; }
+  double Total() const { return FTotal.ToDouble(); }
+  int Chave() const { return FChave; }
+
+private:
+  int FChave;
+  Currency FTotal;
+};
+
+// Two tax totals, zero on creation.
+class TValoresTrb {
+public:
+  void Soma(Currency Valor1, Currency Valor2)
+  {
+    Total1 += Valor1;
+    Total2 += Valor2;
+  }
+  Currency Total1;
+  Currency Total2;
 };

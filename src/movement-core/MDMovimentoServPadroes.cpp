@@ -136,7 +136,20 @@ void TMovimentoServ::AdicionaDadosFiscais()
   MovPadAtribui(fiscal, "OPERACAOCONSUMIDORFINAL", 0);
   MovPadAtribui(fiscal, "DATAINICIOCREDITO", QDateTime::currentDateTime());
   MovPadAtribui(fiscal, "OPERACAOPRESENCIAL", 9);
+  MovPadAtribui(fiscal, "CONTRIBUINTECREDENCIADO", FilialContribuinteCredenciado());
   fiscal->Post();
+}
+
+int TMovimentoServ::FilialContribuinteCredenciado() const
+{
+  // the branch's fiscal registry; 0 where it has no row, or where it is not installed
+  if (!ExisteTabela(DefaultConnection(), QStringLiteral("DFILIAL")))
+    return 0;
+  const TField* filial = DataSet(mcTMov)->FindField(QStringLiteral("CODFILIAL"));
+  return ExecSQLValor(QStringLiteral(
+                          "SELECT CONTRIBUINTECREDENCIADO FROM DFILIAL WHERE CODCOLIGADA=:1 AND CODFILIAL=:2"),
+                      {GetCodColigada(), filial ? filial->AsVariant() : QVariant()}, 0)
+      .toInt();
 }
 
 void TMovimentoServ::AtualizaDataSets()

@@ -187,6 +187,9 @@ TEST_P(MovimentoServDb, NewMovementTakesIdTaxesAndFiscalRow)
   ASSERT_EQ(fiscal->RecordCount(), 1);
   EXPECT_EQ(fiscal->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), id);
   EXPECT_EQ(fiscal->FieldByName(QStringLiteral("OPERACAOCONSUMIDORFINAL"))->AsInteger(), 0);
+  EXPECT_EQ(fiscal->FieldByName(QStringLiteral("OPERACAOPRESENCIAL"))->AsInteger(), 9);
+  EXPECT_EQ(fiscal->FieldByName(QStringLiteral("CONTRIBUINTECREDENCIADO"))->AsInteger(), 0);
+  EXPECT_FALSE(fiscal->FieldByName(QStringLiteral("DATAINICIOCREDITO"))->IsNull());
   EXPECT_EQ(S()->ProximoNSeqItmMov(), 1);
 
   // a second movement gets the next id
