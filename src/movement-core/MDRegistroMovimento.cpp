@@ -1,3 +1,10 @@
 #include "MDRegistroMovimento.h"
+#include "MDArmazenaMovimento.h"
+#include "MDmMovimento.h"
+#include "QXSMDI.h"
 
-void RegistraMovimento() {}
+void RegistraMovimento()
+{
+  RegisterModuleCreator(QStringLiteral("TdmMovimentoI"), [](QObject* Owner) { return new TdmMovimento(Owner); });
+  RegistraArmazenamentoMovimento();
+}

@@ -1,0 +1,527 @@
+#include "MDArmazenaMovimento.h"
+#include "MDDadosApp.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include "db/TQuery.h"
+#include "interop/HostedObjects.h"
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QXmlStreamReader>
+#include <map>
+#include <memory>
+
+namespace {
+
+// One element of the request: its name and its children in order.
+struct TArmElemento {
+  QString Nome;
+  QList<QPair<QString, QString>> Filhos;
+
+  QString Valor(const QString& Filho) const
+  {
+    for (const auto& f : Filhos)
+      if (f.first.compare(Filho, Qt::CaseInsensitive) == 0)
+        return f.second;
+    return QString();
+  }
+  bool Tem(const QString& Filho) const
+  {
+    for (const auto& f : Filhos)
+      if (f.first.compare(Filho, Qt::CaseInsensitive) == 0)
+        return true;
+    return false;
+  }
+};
+
+// A refusal of the movement: its text is the outcome.
+class EArmRecusa : public Exception {
+public:
+  using Exception::Exception;
+};
+
+QList<TArmElemento> ArmLeRequisicao(const QString& Texto)
+{
+  QXmlStreamReader r(Texto);
+  QList<TArmElemento> out;
+  int nivel = 0;
+  TArmElemento atual;
+  QString filho;
+  QString valor;
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isStartElement()) {
+      ++nivel;
+      if (nivel == 1 && r.name() != QLatin1String("MovMovimento"))
+        throw EArmRecusa(QStringLiteral("Requisição de movimento inválida: elemento raiz \"%1\".").arg(r.name()));
+      if (nivel == 2)
+        atual = TArmElemento{r.name().toString(), {}};
+      else if (nivel == 3) {
+        filho = r.name().toString();
+        valor.clear();
+      }
+    } else if (r.isCharacters() && nivel == 3) {
+      valor += r.text();
+    } else if (r.isEndElement()) {
+      if (nivel == 3)
+        atual.Filhos.append({filho, valor});
+      else if (nivel == 2)
+        out.append(atual);
+      --nivel;
+    }
+  }
+  if (r.hasError())
+    throw EArmRecusa(QStringLiteral("Requisição de movimento inválida: %1.").arg(r.errorString()));
+  return out;
+}
+
+enum TArmTipo { atTexto, atInteiro, atDecimal, atData };
+
+// The store's work on one database: the columns of the tables it writes and its prepared
+// statements, kept for one request.
+class TArmazem {
+public:
+  explicit TArmazem(TDatabase* Db) : FDb(Db) {}
+
+  // The column types of a table; empty when the database has no such table.
+  const QHash<QString, TArmTipo>& Colunas(const QString& Tabela)
+  {
+    auto it = FColunas.find(Tabela);
+    if (it != FColunas.end())
+      return it.value();
+    QHash<QString, TArmTipo> c;
+    if (ExisteTabela(FDb, Tabela)) {
+      std::unique_ptr<TQXSQuery> q =
+          OpenSQLQueryDB(FDb, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabela), {});
+      for (int i = 0; i < q->FieldCount(); ++i) {
+        TField* f = q->Fields(i);
+        TArmTipo t = atTexto;
+        switch (f->DataType) {
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftLargeint:
+        case ftAutoInc: t = atInteiro; break;
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD: t = atDecimal; break;
+        case ftDate:
+        case ftDateTime: t = atData; break;
+        default: break;
+        }
+        c.insert(f->FieldName.toUpper(), t);
+      }
+    }
+    return FColunas.insert(Tabela, c).value();
+  }
+
+  static QVariant Converte(const QString& Texto, TArmTipo Tipo)
+  {
+    const QString t = Texto.trimmed();
+    if (t.isEmpty())
+      return QVariant();
+    switch (Tipo) {
+    case atInteiro: {
+      bool ok = false;
+      const qlonglong v = t.toLongLong(&ok);
+      if (!ok)
+        throw EArmRecusa(QStringLiteral("Valor inteiro inválido: \"%1\".").arg(Texto));
+      return QVariant(v);
+    }
+    case atDecimal: {
+      QString n = t;
+      if (!n.contains(u'.'))
+        n.replace(u',', u'.');
+      bool ok = false;
+      const double v = n.toDouble(&ok);
+      if (!ok)
+        throw EArmRecusa(QStringLiteral("Valor decimal inválido: \"%1\".").arg(Texto));
+      return QVariant(v);
+    }
+    case atData: {
+      QDateTime d;
+      if (t.size() >= 10 && t.at(4) == u'-') {
+        d = QDateTime(QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        if (t.size() >= 19 && (t.at(10) == u'T' || t.at(10) == u' '))
+          d.setTime(QTime::fromString(t.mid(11, 8), QStringLiteral("HH:mm:ss")));
+      } else {
+        d = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        if (!d.isValid())
+          d = QDateTime(QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+      }
+      if (!d.isValid())
+        throw EArmRecusa(QStringLiteral("Data inválida: \"%1\".").arg(Texto));
+      // the zero date stands for no date
+      if (d.date() == QDate(1899, 12, 30))
+        return QVariant();
+      return d;
+    }
+    case atTexto: break;
+    }
+    return Texto;
+  }
+
+  // Inserts one row: the columns of Valores that the table has, in their order.
+  void Insere(const QString& Tabela, const QList<QPair<QString, QString>>& Valores)
+  {
+    const QHash<QString, TArmTipo>& tipos = Colunas(Tabela);
+    if (tipos.isEmpty())
+      throw EArmRecusa(QStringLiteral("A tabela %1 não existe nesta base de dados.").arg(Tabela));
+    QStringList nomes;
+    QVariantList valores;
+    for (const auto& v : Valores) {
+      const QString c = v.first.toUpper();
+      const auto t = tipos.constFind(c);
+      if (t == tipos.constEnd() || nomes.contains(c))
+        continue;
+      nomes << c;
+      valores << Converte(v.second, t.value());
+    }
+    const QString chave = Tabela + u'|' + nomes.join(u',');
+    TQuery*& q = FInsercoes[chave];
+    if (!q) {
+      QStringList marcas;
+      for (int i = 0; i < nomes.size(); ++i)
+        marcas << QStringLiteral(":P%1").arg(i);
+      FQueries.emplace_back(std::make_unique<TQXSQuery>());
+      q = FQueries.back().get();
+      q->DatabaseName = FDb->DatabaseName;
+      q->SetSQLText(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, nomes.join(u','), marcas.join(u',')));
+      q->Prepare();
+    }
+    for (int i = 0; i < valores.size(); ++i)
+      q->Params()->Items(i)->SetValue(valores.at(i));
+    q->ExecSQL();
+  }
+
+  int Executa(const QString& Sql, const QVariantList& Valores) { return ExecSQLCommandDB(FDb, Sql, Valores); }
+  QVariant Valor(const QString& Sql, const QVariantList& Valores, const QVariant& Padrao)
+  {
+    return ExecSQLValorDB(FDb, Sql, Valores, Padrao);
+  }
+  TDatabase* Db() const { return FDb; }
+
+private:
+  TDatabase* FDb;
+  QHash<QString, QHash<QString, TArmTipo>> FColunas;
+  std::map<QString, TQuery*> FInsercoes;
+  std::vector<std::unique_ptr<TQXSQuery>> FQueries;
+};
+
+// Columns of TMOV the request never carries: the store keeps them as they are.
+bool ArmColunaPreservada(const QString& Coluna)
+{
+  static const QStringList lista{
+      QStringLiteral("CODCOLIGADA"),   QStringLiteral("IDMOV"),          QStringLiteral("RECCREATEDBY"),
+      QStringLiteral("RECCREATEDON"),  QStringLiteral("RECMODIFIEDON"),  QStringLiteral("RECMODIFIEDBY"),
+      QStringLiteral("DATACRIACAO"),   QStringLiteral("DATALANCAMENTO"), QStringLiteral("HORULTIMAALTERACAO"),
+      QStringLiteral("DATAMOVIMENTO"), QStringLiteral("CGCCFO")};
+  return lista.contains(Coluna);
+}
+
+// An element's children with the movement's company and IDMOV in place of the request's.
+QList<QPair<QString, QString>> ArmComChave(const TArmElemento& E, int CodColigada, int IdMov,
+                                           const QString& Coligada = QStringLiteral("CODCOLIGADA"))
+{
+  QList<QPair<QString, QString>> out;
+  out.append({Coligada, QString::number(CodColigada)});
+  out.append({QStringLiteral("IDMOV"), QString::number(IdMov)});
+  for (const auto& f : E.Filhos)
+    if (f.first.compare(Coligada, Qt::CaseInsensitive) != 0 &&
+        f.first.compare(QLatin1String("IDMOV"), Qt::CaseInsensitive) != 0)
+      out.append(f);
+  return out;
+}
+
+// The rows of an element that holds the columns of several rows one after another: a
+// column seen again starts the next row.
+QList<QList<QPair<QString, QString>>> ArmLinhas(const TArmElemento& E)
+{
+  QList<QList<QPair<QString, QString>>> linhas;
+  QList<QPair<QString, QString>> atual;
+  QStringList vistos;
+  for (const auto& f : E.Filhos) {
+    const QString n = f.first.toUpper();
+    if (n == QLatin1String("IDMOV") || n == QLatin1String("CODCOLIGADA"))
+      continue;
+    if (vistos.contains(n)) {
+      linhas << atual;
+      atual.clear();
+      vistos.clear();
+    }
+    vistos << n;
+    atual << f;
+  }
+  if (!atual.isEmpty())
+    linhas << atual;
+  return linhas;
+}
+
+// The history of a header or item element: its column and text, empty when none is sent.
+QPair<QString, QString> ArmHistorico(const TArmElemento& E)
+{
+  for (const auto& f : E.Filhos)
+    if (f.first == QLatin1String("HISTORICOLONGO") || f.first == QLatin1String("HISTORICOCURTO"))
+      return f;
+  return {};
+}
+
+class TArmMovimento {
+public:
+  TArmMovimento(TArmazem& A, const QList<TArmElemento>& Elementos, const QString& CodUsuario)
+      : FA(A), FElementos(Elementos), FCodUsuario(CodUsuario)
+  {}
+
+  int Armazena()
+  {
+    const TArmElemento* cab = Primeiro(QStringLiteral("TMOV"));
+    const TArmElemento* ctx = Primeiro(QStringLiteral("Context"));
+    if (!cab || !ctx)
+      throw EArmRecusa(QStringLiteral("Requisição de movimento inválida: faltam o contexto ou o cabeçalho."));
+    FColigada = ctx->Valor(QStringLiteral("CodColigada")).toInt();
+    const QString idTexto = cab->Valor(QStringLiteral("IDMOV"));
+    Consiste(*cab);
+    if (idTexto == QLatin1String("-1")) {
+      FNovo = true;
+      FIdMov = NovoIdMov(*cab);
+    } else {
+      FIdMov = idTexto.toInt();
+      if (!FA.Valor(QStringLiteral("SELECT 1 FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {FColigada, FIdMov}, 0)
+               .toInt())
+        throw EArmRecusa(QStringLiteral("Movimento %1 não encontrado na coligada %2.").arg(FIdMov).arg(FColigada));
+      RemoveSatelites();
+    }
+    GravaCabecalho(*cab);
+    for (const TArmElemento& e : FElementos)
+      GravaElemento(e);
+    // the batches of the stored movement are marked as in movement
+    FA.Executa(QStringLiteral("DELETE FROM ZLOTEMOVSTATUS WHERE IDMOV = :1 AND CODCOLIGADA = :2"), {FIdMov, FColigada});
+    FA.Executa(QStringLiteral("INSERT INTO ZLOTEMOVSTATUS (CODCOLIGADA, CODUSUARIO, IDLOTE, IDMOV) SELECT CODCOLIGADA, "
+                              ":1, IDLOTE, IDMOV FROM TITMLOTEPRD WHERE IDMOV = :2 AND CODCOLIGADA = :3"),
+               {FCodUsuario, FIdMov, FColigada});
+    return FIdMov;
+  }
+
+private:
+  const TArmElemento* Primeiro(const QString& Nome) const
+  {
+    for (const TArmElemento& e : FElementos)
+      if (e.Nome == Nome)
+        return &e;
+    return nullptr;
+  }
+
+  // What the landed registries answer: the type of the movement and the items' products.
+  void Consiste(const TArmElemento& Cab)
+  {
+    const QString tipo = Cab.Valor(QStringLiteral("CODTMV"));
+    if (tipo.isEmpty())
+      throw EArmRecusa(QStringLiteral("O tipo de movimento não foi informado."));
+    if (!FA.Valor(QStringLiteral("SELECT 1 FROM TTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2"), {FColigada, tipo}, 0)
+             .toInt())
+      throw EArmRecusa(QStringLiteral("Tipo de movimento %1 não cadastrado.").arg(tipo));
+    const bool produtos = !FA.Colunas(QStringLiteral("TPRD")).isEmpty();
+    for (const TArmElemento& e : FElementos) {
+      if (e.Nome != QLatin1String("TITMMOV"))
+        continue;
+      const QString prd = e.Valor(QStringLiteral("IDPRD"));
+      if (prd.isEmpty())
+        throw EArmRecusa(
+            QStringLiteral("O item %1 do movimento está sem produto.").arg(e.Valor(QStringLiteral("NSEQITMMOV"))));
+      if (produtos && !FA.Valor(QStringLiteral("SELECT 1 FROM TPRD WHERE CODCOLIGADA = :1 AND IDPRD = :2"),
+                                {FColigada, prd.toInt()}, 0)
+                           .toInt())
+        throw EArmRecusa(
+            QStringLiteral("O produto %1 do item %2 não existe.").arg(prd, e.Valor(QStringLiteral("NSEQITMMOV"))));
+    }
+  }
+
+  // A new movement keeps its provisional identifier unless another movement has it.
+  int NovoIdMov(const TArmElemento& Cab)
+  {
+    const int prov = Cab.Valor(QStringLiteral("IDINTEGRACAO")).toInt();
+    if (prov > 0 &&
+        !FA.Valor(QStringLiteral("SELECT 1 FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {FColigada, prov}, 0)
+             .toInt())
+      return prov;
+    return MdAutoInc()->NextValueColigada(FColigada, QStringLiteral("IDMOV"), QStringLiteral("T"));
+  }
+
+  // The rows an edited movement sends again, children first.
+  void RemoveSatelites()
+  {
+    const QVariantList chave{FColigada, FIdMov};
+    for (const char* t : {"TITMMOVHISTORICO", "TITMMOVCOMPL", "TITMMOVFISCAL", "TITMMOVRATCCU", "TITMMOVRATDEP",
+                          "TITMLOTEPRD", "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TTRBMOV", "TMOVHISTORICO",
+                          "TMOVCOMPL", "TMOVFISCAL", "TMOVRATCCU", "TMOVRATDEP", "TMOVTRANSP"})
+      FA.Executa(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(QLatin1String(t)), chave);
+    QList<int> pagamentos;
+    ForEachSQLRecordDB(FA.Db(),
+                       QStringLiteral("SELECT IDSEQPAGTO FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), chave,
+                       [&](TDataSet* D) { pagamentos << D->Fields(0)->AsInteger(); });
+    FA.Executa(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), chave);
+    for (int p : pagamentos)
+      FA.Executa(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND IDSEQPAGTO = :2"), {FColigada, p});
+    FA.Executa(QStringLiteral("DELETE FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), chave);
+  }
+
+  void GravaCabecalho(const TArmElemento& Cab)
+  {
+    QList<QPair<QString, QString>> valores;
+    for (const auto& f : Cab.Filhos) {
+      const QString n = f.first.toUpper();
+      if (n == QLatin1String("IDMOV") || n == QLatin1String("CODCOLIGADA") || n.startsWith(QLatin1String("HISTORICO")))
+        continue;
+      valores << f;
+    }
+    if (FNovo) {
+      valores.prepend({QStringLiteral("IDMOV"), QString::number(FIdMov)});
+      valores.prepend({QStringLiteral("CODCOLIGADA"), QString::number(FColigada)});
+      FA.Insere(QStringLiteral("TMOV"), valores);
+    } else {
+      // every column the request carries: those it leaves out are null now
+      const QHash<QString, TArmTipo>& tipos = FA.Colunas(QStringLiteral("TMOV"));
+      QStringList nomes = tipos.keys();
+      nomes.sort();
+      QStringList sets;
+      QVariantList args;
+      for (const QString& c : nomes) {
+        if (ArmColunaPreservada(c))
+          continue;
+        QString texto;
+        for (const auto& v : valores)
+          if (v.first.compare(c, Qt::CaseInsensitive) == 0) {
+            texto = v.second;
+            break;
+          }
+        sets << QStringLiteral("%1 = :%2").arg(c).arg(args.size() + 1);
+        args << TArmazem::Converte(texto, tipos.value(c));
+      }
+      args << FColigada << FIdMov;
+      FA.Executa(QStringLiteral("UPDATE TMOV SET %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3")
+                     .arg(sets.join(QStringLiteral(", ")))
+                     .arg(args.size() - 1)
+                     .arg(args.size()),
+                 args);
+    }
+    const auto h = ArmHistorico(Cab);
+    if (!h.second.isEmpty())
+      FA.Insere(QStringLiteral("TMOVHISTORICO"), {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
+                                                  {QStringLiteral("IDMOV"), QString::number(FIdMov)},
+                                                  h});
+  }
+
+  void GravaElemento(const TArmElemento& E)
+  {
+    const QString& n = E.Nome;
+    if (n == QLatin1String("TTRBMOV") || n == QLatin1String("TTRBITMMOV")) {
+      FA.Insere(QStringLiteral("TTRBMOV"), ArmComChave(E, FColigada, FIdMov));
+    } else if (n == QLatin1String("TMOVFISCAL") || n == QLatin1String("TNFE")) {
+      if (E.Filhos.size() > 2)
+        FA.Insere(n, ArmComChave(E, FColigada, FIdMov));
+    } else if (n == QLatin1String("TMOVRATCCU") || n == QLatin1String("TMOVRATDEP") ||
+               n == QLatin1String("TITMMOVRATCCU") || n == QLatin1String("TITMMOVRATDEP") ||
+               n == QLatin1String("TITMLOTEPRD") || n == QLatin1String("TMOVCOMPL") ||
+               n == QLatin1String("TITMMOVCOMPL") || n == QLatin1String("TITMMOVFISCAL") ||
+               n == QLatin1String("TCHAVEACESSOREF")) {
+      FA.Insere(n, ArmComChave(E, FColigada, FIdMov));
+    } else if (n == QLatin1String("TITMMOVNFECAMPOSLIVRES")) {
+      FA.Insere(QStringLiteral("TMOVNFECAMPOSLIVRES"), ArmComChave(E, FColigada, FIdMov));
+    } else if (n == QLatin1String("TITMMOV")) {
+      QList<QPair<QString, QString>> valores = ArmComChave(E, FColigada, FIdMov);
+      for (auto& v : valores)
+        if (v.first == QLatin1String("IDNAT") && v.second.toInt() == 0)
+          v.second.clear();  // no nature
+      FA.Insere(n, valores);
+      const auto h = ArmHistorico(E);
+      if (!h.second.isEmpty())
+        FA.Insere(QStringLiteral("TITMMOVHISTORICO"),
+                  {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
+                   {QStringLiteral("IDMOV"), QString::number(FIdMov)},
+                   {QStringLiteral("NSEQITMMOV"), E.Valor(QStringLiteral("NSEQITMMOV"))},
+                   h});
+    } else if (n == QLatin1String("TMOVTRANSP") || n == QLatin1String("TCTRCMOV")) {
+      for (const auto& linha : ArmLinhas(E)) {
+        QList<QPair<QString, QString>> valores{{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
+                                               {QStringLiteral("IDMOV"), QString::number(FIdMov)}};
+        valores << linha;
+        FA.Insere(n, valores);
+      }
+    } else if (n == QLatin1String("TMOVPAGTO")) {
+      const QString seq = E.Valor(QStringLiteral("IDSEQPAGTO"));
+      FA.Executa(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND IDSEQPAGTO = :2"),
+                 {FColigada, seq.toInt()});
+      FA.Insere(QStringLiteral("TPAGTO"),
+                {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
+                 {QStringLiteral("IDSEQPAGTO"), seq},
+                 {QStringLiteral("IDFORMAPAGTO"), E.Valor(QStringLiteral("IDFORMAPAGTO"))},
+                 {QStringLiteral("DEBITOCREDITO"), E.Valor(QStringLiteral("DEBITOCREDITO"))},
+                 {QStringLiteral("DESCRICAO"), E.Valor(QStringLiteral("DESCFORMAPAGTO"))},
+                 {QStringLiteral("DATAVENCIMENTO"), E.Valor(QStringLiteral("DATAVENCIMENTO"))},
+                 {QStringLiteral("VALOR"), E.Valor(QStringLiteral("VALOR"))}});
+      FA.Insere(QStringLiteral("TMOVPAGTO"), {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
+                                              {QStringLiteral("IDMOV"), QString::number(FIdMov)},
+                                              {QStringLiteral("IDSEQPAGTO"), seq}});
+    } else if (n == QLatin1String("TMOVRELAC") || n == QLatin1String("TITMMOVRELAC") ||
+               n == QLatin1String("TITMLOTEPRDRELAC")) {
+      QList<QPair<QString, QString>> valores = E.Filhos;
+      for (auto& v : valores)
+        if (v.first == QLatin1String("IDMOVORIGEM") && v.second == QLatin1String("-1"))
+          v.second = QString::number(FIdMov);
+      FA.Insere(n, valores);
+    }
+  }
+
+  TArmazem& FA;
+  const QList<TArmElemento>& FElementos;
+  QString FCodUsuario;
+  int FColigada = 0;
+  int FIdMov = 0;
+  bool FNovo = false;
+};
+
+}  // namespace
+
+QString ArquivoRetornoMovimento(const QString& CodUsuario)
+{
+  // the process's id keeps two sessions of one user in one folder apart
+  return QStringLiteral("RetornoWsIncMov_%1_%2.xml").arg(CodUsuario).arg(QCoreApplication::applicationPid());
+}
+
+QString ArmazenaMovimento(const QString& Requisicao, const QString& CodUsuario)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool propria = !db->InTransaction();
+  try {
+    const QList<TArmElemento> elementos = ArmLeRequisicao(Requisicao);
+    if (propria)
+      db->StartTransaction();
+    int idMov = 0;
+    {
+      TArmazem armazem(db);
+      TArmMovimento mov(armazem, elementos, CodUsuario);
+      idMov = mov.Armazena();
+    }
+    if (propria)
+      db->Commit();
+    return QString::number(idMov);
+  } catch (const Exception& e) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    return QStringLiteral("Movimento não gravado: ") + e.Message();
+  }
+}
+
+void RegistraArmazenamentoMovimento()
+{
+  for (const char* forma : {"Trivax.Ws.frmMovEC", "Trivax.Ws.frmMovRef"})
+    RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QString::fromLatin1(forma), [](const THostedCall& C) {
+      WriteHostedResult(ArquivoRetornoMovimento(C.CodUsuario), ArmazenaMovimento(C.Params, C.CodUsuario));
+      return QVariant();
+    });
+}

@@ -1,0 +1,928 @@
+#include "MDmMovimento.h"
+#include "MDCacheTMV.h"
+#include "MDDadosApp.h"
+#include "MDMovimentoServ.h"
+#include "MDParametros.h"
+#include "MDPlugins.h"
+#include "MDuUtil.h"
+#include "PLPluginMan.h"
+#include "QXSBDE.h"
+#include "core/Exception.h"
+#include "db/TClientDataSet.h"
+#include "db/TDataSource.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include "db/StoredProcRegistry.h"
+
+TdmMovimento* dmMovimentoI = nullptr;
+
+namespace {
+
+TFabricaServicoMovimento& MovFabricaServico()
+{
+  static TFabricaServicoMovimento fabrica;
+  return fabrica;
+}
+
+// The context's datasets in their order: name and text (":CODCOLIGADA" is the session's
+// company, ":IDMOV" the header's); an empty text is a dataset no landed table feeds.
+struct TMovDataSetDef {
+  const char* Nome;
+  const char* Tabela;
+  const char* SQL;
+};
+
+const TMovDataSetDef kMovDataSets[mcNumDataSets] = {
+    {"TMov", "TMOV", ""},
+    {"TItmMov", "TITMMOV",
+     "SELECT * FROM TITMMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY CODCOLIGADA, IDMOV, "
+     "NUMEROSEQUENCIAL"},
+    {"TItensVisao", "", ""},
+    {"TTrbMov", "TTRBMOV",
+     "SELECT * FROM TTRBMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV = 0"},
+    {"TTrbItmMov", "TTRBMOV",
+     "SELECT * FROM TTRBMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV > 0"},
+    {"TItmMovGrd", "TITMMOVGRD", "SELECT * FROM TITMMOVGRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TPagamento", "TPAGTO",
+     "SELECT TPAGTO.*, TMOVPAGTO.IDMOV, TFORMAPAGTO.TIPOFORMAPAGTO FROM TMOVPAGTO JOIN TPAGTO ON TPAGTO.CODCOLIGADA = "
+     "TMOVPAGTO.CODCOLIGADA AND TPAGTO.IDSEQPAGTO = TMOVPAGTO.IDSEQPAGTO LEFT JOIN TFORMAPAGTO ON "
+     "TFORMAPAGTO.CODCOLIGADA = TPAGTO.CODCOLIGADA AND TFORMAPAGTO.IDFORMAPAGTO = TPAGTO.IDFORMAPAGTO WHERE "
+     "TMOVPAGTO.CODCOLIGADA = :CODCOLIGADA AND TMOVPAGTO.IDMOV = :IDMOV ORDER BY TPAGTO.IDSEQPAGTO"},
+    {"TMovHistorico", "", "SELECT * FROM TMOVHISTORICO WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TItemHistorico", "", "SELECT * FROM TITMMOVHISTORICO WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TMovContDeb", "", ""},
+    {"TMovContCred", "", ""},
+    {"TMovContRat", "", ""},
+    {"TMovRatCCu", "TMOVRATCCU", "SELECT * FROM TMOVRATCCU WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TMovRatDep", "TMOVRATDEP", "SELECT * FROM TMOVRATDEP WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TMovCompl", "TMOVCOMPL", "SELECT * FROM TMOVCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TItmMovCompl", "TITMMOVCOMPL", "SELECT * FROM TITMMOVCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"cdsHSTMOV", "", ""},
+    {"cdsHSTITEM", "", ""},
+    {"TMovTransfFat", "", ""},
+    {"TFormaPagamento", "",
+     "SELECT * FROM TFORMAPAGTO WHERE CODCOLIGADA = :CODCOLIGADA AND (INATIVO IS NULL OR INATIVO <> 1) ORDER BY "
+     "DESCFORMAPAGTO"},
+    {"TLotePrd", "", ""},
+    {"TItmLotePrd", "TITMLOTEPRD", "SELECT * FROM TITMLOTEPRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TCTRC", "", ""},
+    {"qRelMovDevolucao", "", ""},
+    {"qRelItmMovDevolucao", "", ""},
+    {"TItmMovRatCCu", "TITMMOVRATCCU",
+     "SELECT * FROM TITMMOVRATCCU WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TItmMovRatDep", "TITMMOVRATDEP",
+     "SELECT * FROM TITMMOVRATDEP WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TItensContratoVisao", "", ""},
+    {"TItmNumSerie", "", ""},
+    {"TNumSerieDisp", "", ""},
+    {"TItemMovBEM", "", ""},
+    {"TMovDispSeg", "", ""},
+    {"TPlugin", "", ""},
+    {"TResumoTrbIt", "ZMOVRESUMOTRBIT",
+     "SELECT * FROM ZMOVRESUMOTRBIT WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TCTRCMOV", "", ""},
+    {"TNFTerceiros", "", ""},
+    {"TCTRCInfEntrada", "", ""},
+    {"TMovTransp", "TMOVTRANSP", "SELECT * FROM TMOVTRANSP WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TItemCupom", "", ""},
+    {"VEPI", "", ""},
+    {"VHistEPI", "", ""},
+    {"TMovFiscal", "TMOVFISCAL", "SELECT * FROM TMOVFISCAL WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TNFE", "TNFE", "SELECT * FROM TNFE WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
+    {"TMovNormaReferenciada", "", ""},
+    {"TComponenteCarga", "", ""},
+    {"TItmLotePepsUeps", "", ""},
+};
+
+// Key columns of the tables the module writes.
+QStringList MovChave(const QString& Tabela)
+{
+  static const QHash<QString, QStringList> chaves{
+      {QStringLiteral("TMOV"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}},
+      {QStringLiteral("TITMMOV"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV")}},
+      {QStringLiteral("TTRBMOV"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV"),
+        QStringLiteral("CODTRB")}},
+      {QStringLiteral("TITMMOVGRD"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV"),
+        QStringLiteral("NSEQITMGRD")}},
+      {QStringLiteral("TPAGTO"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDSEQPAGTO")}},
+      {QStringLiteral("TMOVRATCCU"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("IDMOVRATCCU")}},
+      {QStringLiteral("TMOVRATDEP"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("CODFILIAL"),
+        QStringLiteral("CODDEPARTAMENTO")}},
+      {QStringLiteral("TMOVCOMPL"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}},
+      {QStringLiteral("TITMMOVCOMPL"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV")}},
+      {QStringLiteral("TITMLOTEPRD"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV"),
+        QStringLiteral("IDLOTE")}},
+      {QStringLiteral("TITMMOVRATCCU"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV"),
+        QStringLiteral("IDMOVRATCCU")}},
+      {QStringLiteral("TITMMOVRATDEP"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV"),
+        QStringLiteral("CODFILIAL"), QStringLiteral("CODDEPARTAMENTO")}},
+      {QStringLiteral("ZMOVRESUMOTRBIT"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("CODTRB")}},
+      {QStringLiteral("TMOVTRANSP"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}},
+      {QStringLiteral("TMOVFISCAL"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}},
+      {QStringLiteral("TITMMOVFISCAL"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV")}},
+      {QStringLiteral("TNFE"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}},
+  };
+  return chaves.value(Tabela);
+}
+
+// The columns of a table as its dataset reads them.
+QStringList MovColunasTabela(const QString& Tabela)
+{
+  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabela), {});
+  QStringList out;
+  for (int i = 0; i < q->FieldCount(); ++i)
+    out << q->Fields(i)->FieldName.toUpper();
+  return out;
+}
+
+// Fields of the dataset's columns that stay across its openings, as designed fields do.
+void MovCamposFixos(TQXSQuery* D, const QString& Tabela)
+{
+  const QStringList sql = D->SQL;
+  D->SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabela));
+  D->Open();
+  D->Close();
+  const TFieldDefs* defs = D->FieldDefs();
+  for (int i = 0; i < defs->Count(); ++i) {
+    const TFieldDef& d = defs->Items(i);
+    TField* f = CreateFieldOfType(d.DataType, D);
+    f->FieldName = d.Name;
+    f->setObjectName(d.Name);
+    if (d.DataType == ftString)
+      f->Size = d.Size;
+    f->SetDataSet(D);
+  }
+  D->SetSQLText(sql.join(u'\n'));
+}
+
+}  // namespace
+
+void TdmMovimento::SetFabricaServico(TFabricaServicoMovimento Fabrica) { MovFabricaServico() = std::move(Fabrica); }
+
+TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
+{
+  SetName(QStringLiteral("dmMovimentoI"));
+  CriaDataSets();
+  if (MovFabricaServico())
+    FServico = MovFabricaServico()(this, FContexto.get());
+  else
+    FServico = std::make_unique<TMovimentoServ>(this, FContexto.get());
+  if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get())) {
+    TMov()->OnNewRecord = [s](TDataSet*) { s->InicializaNovoMovimento(); };
+    s->LigaEventosItens();
+  } else
+    FServico->LigaEventos();
+  LigaEventos();
+  FCriado = true;
+  dmMovimentoI = this;
+  // plug-ins may give the plug-in dataset a text and statements
+  if (TQXSPlugin* plugins = QXSPlugin();
+      plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnCreateDmMovimentoI"))) {
+    TPlgCreateDmMov criacao;
+    criacao.setProperty("TPlugin", QVariant::fromValue<QObject*>(DataSetPorNome(QStringLiteral("TPlugin"))));
+    plugins->Commands()->Execute(QStringLiteral("ccOnCreateDmMovimentoI"), false, &criacao);
+  }
+}
+
+TdmMovimento::~TdmMovimento()
+{
+  if (dmMovimentoI == this)
+    dmMovimentoI = nullptr;
+  FServico.reset();
+  FContexto.reset();
+}
+
+TDataSet* TdmMovimento::TMov() const { return FContexto->TMov(); }
+TDataSet* TdmMovimento::TItmMov() const { return FContexto->TItmMov(); }
+TDataSet* TdmMovimento::DataSetPorNome(const QString& Nome) const { return FPorNome.value(Nome.toUpper()); }
+
+TQXSQuery* TdmMovimento::Consulta(const QString& Nome, const QString& SQL, bool Cache)
+{
+  auto* q = new TQXSQuery(this);
+  q->SetName(Nome);
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  q->DatabaseName = db->DatabaseName;
+  if (!SQL.isEmpty())
+    q->SetSQLText(SQL);
+  q->SetCachedUpdates(Cache);
+  FPorNome.insert(Nome.toUpper(), q);
+  return q;
+}
+
+void TdmMovimento::CriaDataSets()
+{
+  FDataSets = std::make_unique<TaDataSets>();
+  FDataSources = std::make_unique<TaDataSources>();
+  for (const TMovDataSetDef& d : kMovDataSets) {
+    const QString nome = QString::fromLatin1(d.Nome);
+    TDataSet* ds = nullptr;
+    if (nome.startsWith(QLatin1String("cds")) || nome == QLatin1String("TMovTransfFat")) {
+      auto* c = new TClientDataSet(this);
+      c->SetName(nome);
+      FPorNome.insert(nome.toUpper(), c);
+      ds = c;
+    } else {
+      const bool cache = *d.Tabela != 0;
+      ds = Consulta(nome, QString::fromLatin1(d.SQL), cache);
+    }
+    FDataSets->AddDataSet(ds);
+  }
+  FHstMov = static_cast<TClientDataSet*>(FPorNome.value(QStringLiteral("CDSHSTMOV")));
+  FHstItem = static_cast<TClientDataSet*>(FPorNome.value(QStringLiteral("CDSHSTITEM")));
+  FHstMov->FieldDefs()->Add(QStringLiteral("IDMOV"), ftInteger);
+  FHstMov->FieldDefs()->Add(QStringLiteral("HISTORICO"), ftMemo);
+  FHstMov->FieldDefs()->Add(QStringLiteral("MODIFICADO"), ftBoolean);
+  FHstItem->FieldDefs()->Add(QStringLiteral("IDMOV"), ftInteger);
+  FHstItem->FieldDefs()->Add(QStringLiteral("SEQUENCIAL"), ftInteger);
+  FHstItem->FieldDefs()->Add(QStringLiteral("HISTORICO"), ftMemo);
+  FHstItem->FieldDefs()->Add(QStringLiteral("MODIFICADO"), ftBoolean);
+  auto* transf = static_cast<TClientDataSet*>(FPorNome.value(QStringLiteral("TMOVTRANSFFAT")));
+  transf->FieldDefs()->Add(QStringLiteral("CODCFOORIGEM"), ftString, 10);
+  transf->FieldDefs()->Add(QStringLiteral("CODCOLCFOORIGEM"), ftSmallint);
+
+  FItmMovFiscal =
+      Consulta(QStringLiteral("TitmmovFiscal"),
+               QStringLiteral("SELECT * FROM TITMMOVFISCAL WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"));
+  FCaixaLote = Consulta(QStringLiteral("qCaixaLote"),
+                        QStringLiteral("SELECT IDMOV, IDLOTE, CAIXA AS NUMBOX, QUANTIDADE, TOTAL, NSEQITMMOV, "
+                                       "CODCOLIGADA, IDPRD FROM ZITMCAIXAMOV WHERE IDMOV = :IDMOV AND CODCOLIGADA = "
+                                       ":CODCOLIGADA ORDER BY CAIXA"));
+  Consulta(QStringLiteral("nfeBlocos"),
+           QStringLiteral("SELECT * FROM TCHAVEACESSOREF WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"));
+  Consulta(QStringLiteral("qNfeCampoLivre"),
+           QStringLiteral("SELECT * FROM TMOVNFECAMPOSLIVRES WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"));
+
+  for (const char* n : {"TMov", "TItmMov", "TTrbMov", "TTrbItmMov", "TMovCompl", "TItmMovCompl"}) {
+    auto* s = new TDataSource(this);
+    s->setObjectName(QStringLiteral("ds") + QString::fromLatin1(n).mid(1));
+    s->SetDataSet(FPorNome.value(QString::fromLatin1(n).toUpper()));
+    FDataSources->AddDataSource(s);
+  }
+  FContexto = std::make_unique<TMovimentoContexto>(std::move(FDataSets), std::move(FDataSources));
+  MovCamposFixos(static_cast<TQXSQuery*>(TMov()), QStringLiteral("TMOV"));
+  MovCamposFixos(static_cast<TQXSQuery*>(TItmMov()), QStringLiteral("TITMMOV"));
+}
+
+QString TdmMovimento::SQLCabecalho(const QString& Filtro) const
+{
+  return QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :CODCOLIGADA AND %1 ORDER BY IDMOV").arg(Filtro);
+}
+
+void TdmMovimento::AbreMovimentos(const QString& CodTmv, int CodFilial)
+{
+  FCodTmv = CodTmv;
+  FCodFilial = CodFilial;
+  FIdMovFiltro = 0;
+  auto* cab = static_cast<TQXSQuery*>(TMov());
+  cab->Close();
+  cab->SetSQLText(SQLCabecalho(QStringLiteral("CODTMV = :CODTMV AND CODFILIAL = :CODFILIAL")));
+  cab->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(MdDadosApp()->GetCodColigada());
+  cab->Params()->ParamByName(QStringLiteral("CODTMV"))->SetValue(CodTmv);
+  cab->Params()->ParamByName(QStringLiteral("CODFILIAL"))->SetValue(CodFilial);
+  if (FCriado)
+    if (const TCacheParItemGerais* p = ParametrosGeraisAtuais())
+      VerificaLimiteLinhas(cab, p->NumMaxLinMov(), CodTmv);
+  cab->Open();
+}
+
+bool TdmMovimento::AbreMovimento(int IdMov)
+{
+  FIdMovFiltro = IdMov;
+  auto* cab = static_cast<TQXSQuery*>(TMov());
+  cab->Close();
+  cab->SetSQLText(SQLCabecalho(QStringLiteral("IDMOV = :IDMOV")));
+  cab->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(MdDadosApp()->GetCodColigada());
+  cab->Params()->ParamByName(QStringLiteral("IDMOV"))->SetValue(IdMov);
+  cab->Open();
+  return !cab->IsEmpty();
+}
+
+void TdmMovimento::FechaSatelites()
+{
+  for (int i = 1; i < mcNumDataSets; ++i)
+    if (TDataSet* d = FContexto->DataSet(TMovContextoDataSet(i)))
+      d->Close();
+  for (const char* n : {"TITMMOVFISCAL", "QCAIXALOTE", "NFEBLOCOS", "QNFECAMPOLIVRE"})
+    FPorNome.value(QString::fromLatin1(n))->Close();
+}
+
+QList<TDataSet*> TdmMovimento::Satelites() const
+{
+  QList<TDataSet*> lista;
+  for (int i = 1; i < mcNumDataSets; ++i)
+    lista << FContexto->DataSet(TMovContextoDataSet(i));
+  for (const char* n : {"TITMMOVFISCAL", "QCAIXALOTE", "NFEBLOCOS", "QNFECAMPOLIVRE"})
+    lista << FPorNome.value(QString::fromLatin1(n));
+  return lista;
+}
+
+QVariant TdmMovimento::IdSatelites() const
+{
+  TDataSet* cab = TMov();
+  if (FNovoCabecalho || !cab->Active() || (cab->IsEmpty() && cab->State() != dsInsert))
+    return 0;
+  return cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+}
+
+void TdmMovimento::AbreSatelites()
+{
+  FechaSatelites();
+  TDataSet* cab = TMov();
+  if (!cab->Active())
+    return;
+  const QVariant idMov = IdSatelites();
+  for (TDataSet* d : Satelites())
+    if (auto* q = qobject_cast<TQXSQuery*>(d); q && !q->SQL.isEmpty())
+      q->Open();
+  // the histories, as the type keeps them
+  const TTMV* tmv = GetTmv();
+  const TTMVItem* tipoHist = tmv ? tmv->ProcuraCampo(QStringLiteral("TIPOHISTORICO")) : nullptr;
+  const QString coluna =
+      tipoHist && tipoHist->GetAsInteger() == 1 ? QStringLiteral("HISTORICOLONGO") : QStringLiteral("HISTORICOCURTO");
+  FHstMov->Close();
+  FHstMov->CreateDataSet();
+  FHstMov->Append();
+  FHstMov->FieldByName(QStringLiteral("IDMOV"))->SetValue(idMov);
+  TDataSet* hm = DataSetPorNome(QStringLiteral("TMovHistorico"));
+  if (!hm->IsEmpty())
+    FHstMov->FieldByName(QStringLiteral("HISTORICO"))->SetAsString(hm->FieldByName(coluna)->AsString());
+  FHstMov->FieldByName(QStringLiteral("MODIFICADO"))->SetAsBoolean(false);
+  FHstMov->Post();
+  FHstItem->Close();
+  FHstItem->CreateDataSet();
+  TDataSet* hi = DataSetPorNome(QStringLiteral("TItemHistorico"));
+  for (hi->First(); !hi->Eof(); hi->Next()) {
+    FHstItem->Append();
+    FHstItem->FieldByName(QStringLiteral("IDMOV"))->SetValue(idMov);
+    FHstItem->FieldByName(QStringLiteral("SEQUENCIAL"))
+        ->SetValue(hi->FieldByName(QStringLiteral("NSEQITMMOV"))->Value());
+    FHstItem->FieldByName(QStringLiteral("HISTORICO"))->SetAsString(hi->FieldByName(coluna)->AsString());
+    FHstItem->FieldByName(QStringLiteral("MODIFICADO"))->SetAsBoolean(false);
+    FHstItem->Post();
+  }
+}
+
+void TdmMovimento::DefineAtualizacao(TDataSet* D, const QString& Tabela, const QStringList& Chave)
+{
+  if (Chave.isEmpty())
+    return;
+  static QHash<QString, QStringList> colunasPorTabela;
+  QStringList colunas;
+  for (int i = 0; i < D->FieldCount(); ++i) {
+    TField* f = D->Fields(i);
+    if (f->FieldKind == fkData)
+      colunas << f->FieldName.toUpper();
+  }
+  // only the table's own columns are written
+  const QStringList daTabela = MovColunasTabela(Tabela);
+  QStringList proprias;
+  for (const QString& c : colunas)
+    if (daTabela.contains(c) && !proprias.contains(c))
+      proprias << c;
+  QStringList sets, marcas, onde;
+  for (const QString& c : proprias) {
+    sets << QStringLiteral("%1 = :%1").arg(c);
+    marcas << u':' + c;
+  }
+  for (const QString& k : Chave)
+    onde << QStringLiteral("%1 = :OLD_%1").arg(k);
+  auto* u = qobject_cast<TQXSUpdateSQL*>(D->UpdateObject());
+  if (!u) {
+    u = new TQXSUpdateSQL(D);
+    D->SetUpdateObject(u);
+  }
+  u->ModifySQL = {QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(Tabela, sets.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")))};
+  u->InsertSQL = {
+      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, proprias.join(u','), marcas.join(u','))};
+  u->DeleteSQL = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabela, onde.join(QStringLiteral(" AND ")))};
+}
+
+void TdmMovimento::LigaEventos()
+{
+  TDataSet* cab = TMov();
+  TDataSet* itens = TItmMov();
+  // the service's new-header step, then the integration id the store keeps
+  const TDataSetNotifyEvent novoServico = cab->OnNewRecord;
+  cab->OnNewRecord = [this, novoServico](TDataSet* D) {
+    if (novoServico)
+      novoServico(D);
+    TField* integracao = D->FieldByName(QStringLiteral("IDINTEGRACAO"));
+    if (integracao->IsNull())
+      integracao->SetValue(D->FieldByName(QStringLiteral("IDMOV"))->Value());
+  };
+  // a new header starts with empty satellites, open before its defaults fill them
+  const TDataSetNotifyEvent antesIncluir = cab->BeforeInsert;
+  cab->BeforeInsert = [this, antesIncluir](TDataSet* D) {
+    if (antesIncluir)
+      antesIncluir(D);
+    FNovoCabecalho = true;
+    try {
+      AbreSatelites();
+    } catch (...) {
+      FNovoCabecalho = false;
+      throw;
+    }
+    FNovoCabecalho = false;
+  };
+  // every satellite binds the company and the header's IDMOV as it opens
+  for (TDataSet* d : Satelites())
+    if (auto* q = qobject_cast<TQXSQuery*>(d); q && !q->SQL.isEmpty())
+      q->BeforeOpen = [this](TDataSet* D) {
+        auto* q = static_cast<TQXSQuery*>(D);
+        if (TParam* p = q->Params()->FindParam(QStringLiteral("CODCOLIGADA")))
+          p->SetValue(MdDadosApp()->GetCodColigada());
+        if (TParam* p = q->Params()->FindParam(QStringLiteral("IDMOV")))
+          p->SetValue(IdSatelites());
+      };
+  cab->AfterOpen = [this](TDataSet* D) {
+    DefineAtualizacao(D, QStringLiteral("TMOV"), MovChave(QStringLiteral("TMOV")));
+    AbreSatelites();
+  };
+  cab->AfterScroll = [this](TDataSet* D) {
+    if (D->State() != dsInsert)
+      AbreSatelites();
+  };
+  cab->BeforePost = [this](TDataSet*) { AntesGravarCabecalho(); };
+  cab->BeforeDelete = [this](TDataSet*) { AntesExcluirCabecalho(); };
+  cab->AfterCancel = [this](TDataSet*) {
+    for (TDataSet* d : {DataSetPorNome(QStringLiteral("TMovCompl")), static_cast<TDataSet*>(FCaixaLote),
+                        static_cast<TDataSet*>(FHstMov), TItmMov()})
+      if (d->Active())
+        d->Cancel();
+  };
+
+  const TDataSetNotifyEvent novoItemServico = itens->OnNewRecord;
+  itens->OnNewRecord = [this, novoItemServico](TDataSet* D) {
+    if (novoItemServico)
+      novoItemServico(D);
+    NovoItem();
+  };
+  const TDataSetNotifyEvent antesGravarServico = itens->BeforePost;
+  itens->BeforePost = [this, antesGravarServico](TDataSet* D) {
+    if (antesGravarServico)
+      antesGravarServico(D);
+    AntesGravarItem();
+  };
+  const TDataSetNotifyEvent antesExcluir = itens->BeforeDelete;
+  itens->BeforeDelete = [this, antesExcluir](TDataSet* D) {
+    AntesExcluirItem();
+    if (antesExcluir)
+      antesExcluir(D);
+  };
+  itens->BeforeCancel = [this](TDataSet*) { AntesCancelarItem(); };
+  itens->AfterInsert = [this](TDataSet*) { MarcaMovAlterado(); };
+  itens->AfterEdit = [this](TDataSet*) { MarcaMovAlterado(); };
+
+  // every dataset of the context that writes takes part in the two passes
+  for (int i = 0; i < mcNumDataSets; ++i) {
+    TDataSet* d = FContexto->DataSet(TMovContextoDataSet(i));
+    const QString tabela = QString::fromLatin1(kMovDataSets[i].Tabela);
+    if (tabela.isEmpty() || !d->CachedUpdates())
+      continue;
+    if (i != mcTMov) {
+      const TDataSetNotifyEvent aberto = d->AfterOpen;
+      d->AfterOpen = [this, tabela, aberto](TDataSet* D) {
+        DefineAtualizacao(D, tabela, MovChave(tabela));
+        if (aberto)
+          aberto(D);
+      };
+      if (i != mcTItmMov) {
+        const TDataSetNotifyEvent marca = [this](TDataSet*) { MarcaMovAlterado(); };
+        d->AfterInsert = marca;
+        d->AfterEdit = marca;
+        d->AfterDelete = marca;
+      }
+    }
+    if (i == mcTPagamento)
+      d->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { AplicaPagamento(D, K, A); };
+    else
+      d->OnUpdateRecord = [this, i](TDataSet* D, TUpdateKind K, TUpdateAction& A) {
+        if (i == mcTItmMov && FContexto->AplicandoExclusoes() && K == ukDelete)
+          AplicaHistoricoItem(D, K);
+        AplicaRegistro(D, K, A);
+        if (A != uaApplied)
+          return;
+        if (i == mcTMov && !FContexto->AplicandoExclusoes())
+          AplicaHistoricoMov(K);
+        else if (i == mcTItmMov && !FContexto->AplicandoExclusoes())
+          AplicaHistoricoItem(D, K);
+      };
+    d->OnUpdateError = [this](TDataSet*, EDatabaseError& E, TUpdateKind, TUpdateAction& A) {
+      FErroAtualizacao = E.Message();
+      A = uaAbort;
+    };
+  }
+  // the items' fiscal rows: their deletions before the items', the rest after them
+  FItmMovFiscal->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) {
+    if (FFiscalExclusoes != (K == ukDelete)) {
+      A = FFiscalExclusoes ? uaSkip : uaApplied;
+      return;
+    }
+    D->UpdateObject()->Apply(K);
+    A = uaApplied;
+  };
+  // new tax rows belong to the movement (and the current item); an item's tax stays
+  // unless the service lets the items change
+  for (TDataSet* trb : {DataSetPorNome(QStringLiteral("TTrbMov")), DataSetPorNome(QStringLiteral("TTrbItmMov"))}) {
+    const bool item = trb == DataSetPorNome(QStringLiteral("TTrbItmMov"));
+    const TDataSetNotifyEvent novo = trb->OnNewRecord;
+    trb->OnNewRecord = [this, novo, item](TDataSet* D) {
+      if (novo)
+        novo(D);
+      D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetValue(MdDadosApp()->GetCodColigada());
+      D->FieldByName(QStringLiteral("IDMOV"))->SetValue(TMov()->FieldByName(QStringLiteral("IDMOV"))->Value());
+      D->FieldByName(QStringLiteral("NSEQITMMOV"))
+          ->SetValue(item ? TItmMov()->FieldByName(QStringLiteral("NSEQITMMOV"))->Value() : QVariant(0));
+    };
+    if (item) {
+      const TDataSetNotifyEvent antes = trb->BeforeDelete;
+      trb->BeforeDelete = [this, antes](TDataSet* D) {
+        if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get()); s && !s->PermiteAlterarItens())
+          Abort();
+        if (antes)
+          antes(D);
+      };
+    }
+  }
+  FItmMovFiscal->AfterOpen = [this](TDataSet* D) {
+    DefineAtualizacao(D, QStringLiteral("TITMMOVFISCAL"), MovChave(QStringLiteral("TITMMOVFISCAL")));
+  };
+}
+
+void TdmMovimento::AplicaRegistro(TDataSet* D, TUpdateKind Tipo, TUpdateAction& Acao)
+{
+  if (FContexto->AplicandoExclusoes()) {
+    if (Tipo == ukDelete) {
+      D->UpdateObject()->Apply(Tipo);
+      Acao = uaApplied;
+    } else
+      Acao = uaSkip;
+    return;
+  }
+  if (Tipo != ukDelete)
+    D->UpdateObject()->Apply(Tipo);
+  Acao = uaApplied;
+}
+
+void TdmMovimento::AplicaHistoricoMov(TUpdateKind Tipo)
+{
+  if (Tipo == ukDelete || !FHstMov->Active() || FHstMov->IsEmpty())
+    return;
+  FHstMov->First();
+  const QString texto = FHstMov->FieldByName(QStringLiteral("HISTORICO"))->AsString();
+  const TTMV* tmv = GetTmv();
+  const TTMVItem* tipoHist = tmv ? tmv->ProcuraCampo(QStringLiteral("TIPOHISTORICO")) : nullptr;
+  const bool longo = tipoHist && tipoHist->GetAsInteger() == 1;
+  const QString coluna = longo ? QStringLiteral("HISTORICOLONGO") : QStringLiteral("HISTORICOCURTO");
+  const QString valor = longo ? texto : texto.left(255);
+  const int idMov = TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  const QVariant coligada = MdDadosApp()->GetCodColigada();
+  const bool existe =
+      ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {coligada, idMov});
+  if (existe && valor.isEmpty())
+    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {coligada, idMov});
+  else if (existe)
+    ExecSQLCommand(QStringLiteral("UPDATE TMOVHISTORICO SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3").arg(coluna),
+                   {valor, coligada, idMov});
+  else if (!valor.isEmpty())
+    ExecSQLCommand(QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, %1) VALUES (:1, :2, :3)").arg(coluna),
+                   {coligada, idMov, valor});
+}
+
+void TdmMovimento::AplicaHistoricoItem(TDataSet* D, TUpdateKind Tipo)
+{
+  const QVariant coligada = MdDadosApp()->GetCodColigada();
+  const int idMov = TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  TField* seqField = D->FieldByName(QStringLiteral("NSEQITMMOV"));
+  if (Tipo == ukDelete) {
+    ExecSQLCommand(QStringLiteral(
+                       "DELETE FROM TITMMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3"),
+                   {coligada, idMov, seqField->OldValue()});
+    return;
+  }
+  const QVariant seq = Tipo == ukInsert ? seqField->Value() : seqField->OldValue();
+  QString texto;
+  if (FHstItem->Active()) {
+    const bool filtrado = FHstItem->Filtered();
+    FHstItem->SetFiltered(false);
+    if (FHstItem->Locate(QStringLiteral("SEQUENCIAL"), seq))
+      texto = FHstItem->FieldByName(QStringLiteral("HISTORICO"))->AsString();
+    FHstItem->SetFiltered(filtrado);
+  }
+  const TTMV* tmv = GetTmv();
+  const TTMVItem* tipoHist = tmv ? tmv->ProcuraCampo(QStringLiteral("TIPOHISTORICO")) : nullptr;
+  const bool longo = tipoHist && tipoHist->GetAsInteger() == 1;
+  const QString coluna = longo ? QStringLiteral("HISTORICOLONGO") : QStringLiteral("HISTORICOCURTO");
+  if (!longo)
+    texto = texto.left(255);
+  const bool existe = Tipo != ukInsert && ExistsSQL(QStringLiteral("SELECT 1 FROM TITMMOVHISTORICO WHERE CODCOLIGADA "
+                                                                   "= :1 AND IDMOV = :2 AND NSEQITMMOV = :3"),
+                                                    {coligada, idMov, seq});
+  if (existe && texto.isEmpty())
+    ExecSQLCommand(QStringLiteral(
+                       "DELETE FROM TITMMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3"),
+                   {coligada, idMov, seq});
+  else if (existe)
+    ExecSQLCommand(QStringLiteral("UPDATE TITMMOVHISTORICO SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3 AND "
+                                  "NSEQITMMOV = :4")
+                       .arg(coluna),
+                   {texto, coligada, idMov, seq});
+  else if (!texto.isEmpty())
+    ExecSQLCommand(QStringLiteral("INSERT INTO TITMMOVHISTORICO (CODCOLIGADA, IDMOV, NSEQITMMOV, %1) VALUES (:1, :2, "
+                                  ":3, :4)")
+                       .arg(coluna),
+                   {coligada, idMov, seq, texto});
+}
+
+void TdmMovimento::AplicaPagamento(TDataSet* D, TUpdateKind Tipo, TUpdateAction& Acao)
+{
+  const int idMov = TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  if (FContexto->AplicandoExclusoes()) {
+    if (Tipo != ukDelete) {
+      Acao = uaSkip;
+      return;
+    }
+    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDSEQPAGTO = :2 AND IDMOV = :3"),
+                   {D->FieldByName(QStringLiteral("CODCOLIGADA"))->OldValue(),
+                    D->FieldByName(QStringLiteral("IDSEQPAGTO"))->OldValue(), idMov});
+    D->UpdateObject()->Apply(Tipo);
+    Acao = uaApplied;
+    return;
+  }
+  if (Tipo != ukDelete) {
+    D->UpdateObject()->Apply(Tipo);
+    if (Tipo == ukInsert)
+      ExecSQLCommand(QStringLiteral("INSERT INTO TMOVPAGTO (CODCOLIGADA, IDSEQPAGTO, IDMOV) VALUES (:1, :2, :3)"),
+                     {D->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(),
+                      D->FieldByName(QStringLiteral("IDSEQPAGTO"))->Value(), idMov});
+  }
+  Acao = uaApplied;
+}
+
+void TdmMovimento::MarcaMovAlterado()
+{
+  TDataSet* cab = TMov();
+  if (!cab->Active() || cab->IsEmpty())
+    return;
+  if (cab->State() != dsEdit && cab->State() != dsInsert)
+    cab->Edit();
+  TField* c = cab->FieldByName(QStringLiteral("CODCOLIGADA"));
+  c->SetValue(c->Value());
+}
+
+void TdmMovimento::MarcaItemAlterado()
+{
+  TDataSet* itens = TItmMov();
+  if (!itens->Active() || itens->IsEmpty())
+    return;
+  if (itens->State() != dsEdit && itens->State() != dsInsert)
+    itens->Edit();
+  TField* c = itens->FieldByName(QStringLiteral("CODCOLIGADA"));
+  c->SetValue(c->Value());
+}
+
+void TdmMovimento::NovoItem()
+{
+  TDataSet* itens = TItmMov();
+  TDataSet* cab = TMov();
+  const auto zero = [itens](const char* Nome) {
+    if (TField* f = itens->FindField(QLatin1String(Nome)))
+      f->SetValue(0);
+  };
+  for (const char* n : {"PRODUTOSUBSTITUTO", "VALORDESC", "VALORDESP", "RATEIODESC", "RATEIODESP"})
+    zero(n);
+  itens->FieldByName(QStringLiteral("CODCOLIGADA"))->SetValue(cab->FieldByName(QStringLiteral("CODCOLIGADA"))->Value());
+  itens->FieldByName(QStringLiteral("IDMOV"))->SetValue(cab->FieldByName(QStringLiteral("IDMOV"))->Value());
+  const int porItem = ExecSQLValor(QStringLiteral("SELECT LOCALESTOQUEPORITEM FROM TTMVEXT WHERE CODCOLIGADA = :1 AND "
+                                                  "CODTMV = :2"),
+                                   {cab->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(),
+                                    cab->FieldByName(QStringLiteral("CODTMV"))->Value()},
+                                   0)
+                          .toInt();
+  if (porItem == 0)
+    itens->FieldByName(QStringLiteral("CODLOC"))->SetValue(cab->FieldByName(QStringLiteral("CODLOC"))->Value());
+}
+
+void TdmMovimento::AntesGravarItem()
+{
+  TDataSet* i = TItmMov();
+  const auto valor = [i](const char* Nome) {
+    TField* f = i->FindField(QLatin1String(Nome));
+    return f && !f->IsNull() ? f->AsFloat() : 0.0;
+  };
+  const auto r4 = [](double V) { return std::round(V * 10000.0) / 10000.0; };
+  if (TField* f = i->FindField(QStringLiteral("QUANTIDADETOTAL")))
+    f->SetAsFloat(valor("QUANTIDADE"));
+  const TTMV* tmv = GetTmv();
+  const TTMVItem* qtdPedido = tmv ? tmv->ProcuraCampo(QStringLiteral("QTDRECEBIDAUNDPEDIDO")) : nullptr;
+  if (qtdPedido && qtdPedido->GetAsInteger() == 1)
+    if (TField* f = i->FindField(QStringLiteral("QTDUNDPEDIDO")))
+      f->SetAsFloat(r4(i->FieldByName(QStringLiteral("CAMPOLIVRE"))->AsString().replace(u',', u'.').toDouble()));
+  if (TField* orc = i->FindField(QStringLiteral("CODTBORCAMENTO")); orc && !orc->IsNull()) {
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    const QVariant col = MdDadosApp()->GetCodColigada();
+    const int globais =
+        ExisteTabela(db, QStringLiteral("TPAR"))
+            ? ExecSQLValor(QStringLiteral("SELECT PERMITEGLOBAISNATORCAMENTARIA FROM TPAR WHERE CODCOLIGADA = :1"),
+                           {col}, 0)
+                  .toInt()
+            : 0;
+    i->FieldByName(QStringLiteral("CODCOLTBORCAMENTO"))->SetValue(globais == 1 ? QVariant(0) : col);
+  }
+  if (TField* f = i->FindField(QStringLiteral("VALORLIQUIDO"))) {
+    const double total = valor("VALORTOTALITEM");
+    f->SetAsFloat(total > 0 ? total
+                            : r4(r4(valor("QUANTIDADE") * valor("PRECOUNITARIO")) -
+                                 (r4(valor("VALORDESC")) + r4(valor("VALORDESP"))) -
+                                 (r4(valor("RATEIODESC")) + r4(valor("RATEIODESP")))));
+  }
+}
+
+void TdmMovimento::AntesExcluirItem()
+{
+  TDataSet* i = TItmMov();
+  const QVariant idMov = i->FieldByName(QStringLiteral("IDMOV"))->Value();
+  const QVariant seq = i->FieldByName(QStringLiteral("NSEQITMMOV"))->Value();
+  const QVariant col = MdDadosApp()->GetCodColigada();
+  // the reserved batches go with the save, not before it
+  FPendentes.append({QStringLiteral("DELETE FROM ZTEMPLOTE WHERE IDMOV = :1 AND NSEQITMMOV = :2 AND CODCOLIGADA = :3 "
+                                    "AND IDLOTE NOT IN (SELECT IDLOTE FROM TITMLOTEPRD WHERE IDMOV = :4 AND "
+                                    "NSEQITMMOV = :5 AND CODCOLIGADA = :6)"),
+                     {idMov, seq, col, idMov, seq, col}});
+  // its own apportionments, taxes and fiscal row go with it
+  for (TDataSet* d : {DataSetPorNome(QStringLiteral("TItmMovRatCCu")), DataSetPorNome(QStringLiteral("TItmMovRatDep")),
+                      DataSetPorNome(QStringLiteral("TTrbItmMov")), static_cast<TDataSet*>(FItmMovFiscal),
+                      DataSetPorNome(QStringLiteral("TItmLotePrd")), DataSetPorNome(QStringLiteral("TItmMovCompl"))}) {
+    if (!d->Active())
+      continue;
+    const bool filtrado = d->Filtered();
+    d->SetFiltered(false);
+    d->First();
+    while (!d->Eof()) {
+      if (d->FieldByName(QStringLiteral("NSEQITMMOV"))->Value() == seq)
+        d->Delete();
+      else
+        d->Next();
+    }
+    d->SetFiltered(filtrado);
+  }
+  if (FHstItem->Active() && FHstItem->Locate(QStringLiteral("SEQUENCIAL"), seq))
+    FHstItem->Delete();
+}
+
+void TdmMovimento::AntesCancelarItem()
+{
+  TDataSet* i = TItmMov();
+  if (i->State() != dsInsert)
+    return;
+  for (TDataSet* d : {static_cast<TDataSet*>(FHstItem), DataSetPorNome(QStringLiteral("TItmMovCompl")),
+                      static_cast<TDataSet*>(FCaixaLote)})
+    if (d->Active())
+      d->Cancel();
+}
+
+void TdmMovimento::AntesExcluirCabecalho()
+{
+  TDataSet* cab = TMov();
+  const QVariant col = MdDadosApp()->GetCodColigada();
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const QString uso =
+      ExisteTabela(db, QStringLiteral("ZPARAMETROS"))
+          ? ExecSQLValor(QStringLiteral("SELECT USAWSMOVIMENTOSPROD FROM ZPARAMETROS WHERE CODCOLIGADA = :1"), {col},
+                         QStringLiteral("0"))
+                .toString()
+          : QStringLiteral("0");
+  if (uso != QLatin1String("0"))
+    return;
+  FIdMovExcluido = cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+  FPendentes.append(
+      {QStringLiteral("DELETE FROM TMOVLAN WHERE IDMOV = :1 AND CODCOLIGADA = :2"), {FIdMovExcluido, col}});
+  FPendentes.append(
+      {QStringLiteral("DELETE FROM TITMMOVFISCAL WHERE IDMOV = :1 AND CODCOLIGADA = :2"), {FIdMovExcluido, col}});
+}
+
+void TdmMovimento::ExecutaPendentes()
+{
+  const auto pendentes = FPendentes;
+  FPendentes.clear();
+  for (const auto& p : pendentes)
+    ExecSQLCommand(p.first, p.second);
+}
+
+void TdmMovimento::AntesGravarCabecalho()
+{
+  const quint8 modo = GetModoOperacao();
+  if (modo != TMovimentoServico::moNormal && modo != TMovimentoServico::moCopiaReferencia)
+    return;
+  EnviaMovimentoWS();
+  // the store wrote the items and batches: they are not applied a second time
+  TItmMov()->CancelUpdates();
+  if (TDataSet* lotes = DataSetPorNome(QStringLiteral("TItmLotePrd")); lotes->Active())
+    lotes->CancelUpdates();
+}
+
+void TdmMovimento::AcertaLotesRecorte(int IdMov)
+{
+  if (!FindStoredProc(QStringLiteral("SP_ACERTAQTDLOTERECORTE")))
+    return;
+  ExecSQLCommand(QStringLiteral("EXEC DBO.SP_ACERTAQTDLOTERECORTE :1, :2"), {IdMov, MdDadosApp()->GetCodColigada()});
+}
+
+void TdmMovimento::Salvar()
+{
+  FIdMovGravado = 0;
+  TDataSet* cab = TMov();
+  FContexto->PostaDataSets(false);
+  const quint8 modo = GetModoOperacao();
+  int idMov = 0;
+  if (modo == TMovimentoServico::moNormal || modo == TMovimentoServico::moCopiaReferencia) {
+    if (cab->State() == dsEdit || cab->State() == dsInsert)
+      cab->Post();
+    idMov = FIdMovGravado;
+    if (!idMov)
+      return;
+    FContexto->CancelaAtualizacoes();
+  } else {
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    const bool propria = !db->InTransaction();
+    if (propria)
+      db->StartTransaction();
+    FErroAtualizacao.clear();
+    try {
+      if (cab->State() == dsEdit || cab->State() == dsInsert)
+        cab->Post();
+      idMov = cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+      const bool fiscal = FItmMovFiscal->Active() && FItmMovFiscal->UpdatesPending();
+      FFiscalExclusoes = true;
+      if (fiscal)
+        FItmMovFiscal->ApplyUpdates();
+      FContexto->AplicaAtualizacoes();
+      FFiscalExclusoes = false;
+      if (fiscal)
+        FItmMovFiscal->ApplyUpdates();
+      ExecutaPendentes();
+      if (propria)
+        db->Commit();
+    } catch (const EAbort&) {
+      if (propria)
+        db->Rollback();
+      // an update error stopped the apply: its reason is the failure
+      if (FErroAtualizacao.isEmpty())
+        throw;
+      throw Exception(FErroAtualizacao);
+    } catch (...) {
+      if (propria)
+        db->Rollback();
+      throw;
+    }
+    FContexto->ConfirmaAtualizacoes();
+    if (FItmMovFiscal->Active() && FItmMovFiscal->UpdatesPending())
+      FItmMovFiscal->CommitUpdates();
+  }
+  QString falha;
+  try {
+    AcertaLotesRecorte(idMov);
+  } catch (const Exception& e) {
+    falha = e.Message();
+  }
+  if (FIdMovGravado) {
+    if (FIdMovFiltro == 0 && !FCodTmv.isEmpty()) {
+      AbreMovimentos(FCodTmv, FCodFilial);
+      cab->Locate(QStringLiteral("IDMOV"), FIdMovGravado);
+    } else
+      AbreMovimento(FIdMovGravado);
+  }
+  if (!falha.isEmpty())
+    throw Exception(
+        QStringLiteral("O movimento foi salvo, mas o acerto das quantidades dos lotes de recorte falhou: ") + falha);
+}
+
+bool TdmMovimento::Cancelar()
+{
+  FPendentes.clear();
+  if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get()))
+    s->Cancelar();
+  else
+    FContexto->CancelaAtualizacoes();
+  if (TMov()->State() == dsEdit || TMov()->State() == dsInsert)
+    TMov()->Cancel();
+  return true;
+}

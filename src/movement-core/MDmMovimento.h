@@ -1,0 +1,113 @@
+#pragma once
+#include "MDMovimentoServico.h"
+#include "MDuMovContexto.h"
+#include "db/DbTypes.h"
+#include "ui/Forms.h"
+#include <QtCore/QHash>
+#include <QtCore/QVariant>
+#include <functional>
+#include <memory>
+
+class TClientDataSet;
+class TDataSource;
+class TQXSQuery;
+
+// Makes the movement service of a movement data module.
+using TFabricaServicoMovimento =
+    std::function<std::unique_ptr<TMovimentoServico>(TdmMovimentoI* Modulo, TMovimentoContexto* Contexto)>;
+
+// The movement data module: the header, the items and the satellites of the one movement
+// under edit, all with cached updates, its movement service and the movement context over
+// its datasets. In ordinary entry and copies the header post sends the movement to the
+// movement store; in the other modes the caller applies the context in two passes.
+class TdmMovimento : public TDataModule, public TdmMovimentoI {
+  Q_OBJECT
+public:
+  explicit TdmMovimento(QObject* Owner = nullptr);
+  ~TdmMovimento() override;
+
+  // The service every new module makes (the movement service when none is set).
+  static void SetFabricaServico(TFabricaServicoMovimento Fabrica);
+
+  TDataSet* TMov() const override;
+  TDataSet* TItmMov() const override;
+  TMovimentoServico* Servico() const override { return FServico.get(); }
+  TMovimentoContexto* Contexto() const { return FContexto.get(); }
+  TDataSet* DataSet(TMovContextoDataSet Indice) const { return FContexto->DataSet(Indice); }
+  // A dataset of the module by its name (the context's and the module's own).
+  TDataSet* DataSetPorNome(const QString& Nome) const;
+  TClientDataSet* cdsHSTMOV() const { return FHstMov; }
+  TClientDataSet* cdsHSTITEM() const { return FHstItem; }
+  TQXSQuery* qCaixaLote() const { return FCaixaLote; }
+  TQXSQuery* TitmmovFiscal() const { return FItmMovFiscal; }
+
+  // The movements of a type and branch of the session's company.
+  void AbreMovimentos(const QString& CodTmv, int CodFilial);
+  // One movement by its IDMOV; false when the company has none.
+  bool AbreMovimento(int IdMov);
+
+  // Saves the movement under edit: ordinary entry and copies through the movement store,
+  // the other modes by the two-pass apply of the context in one transaction.
+  void Salvar();
+  // Drops the edit and the cached changes, and the deletes waiting for the save.
+  bool Cancelar();
+
+  // The movement request of the header's current state.
+  QString MontaRequisicao();
+  // Sends the movement to the store and does the follow-up writes of a stored movement.
+  void EnviaMovimentoWS();
+  // The IDMOV under which the last request stored the movement (0: none).
+  int IdMovGravado() const { return FIdMovGravado; }
+
+  void MarcaMovAlterado();
+  void MarcaItemAlterado();
+
+private:
+  void CriaDataSets();
+  TQXSQuery* Consulta(const QString& Nome, const QString& SQL, bool Cache = true);
+  void AbreSatelites();
+  QList<TDataSet*> Satelites() const;
+  // The IDMOV the satellites open for: the header's, none while a header is being added.
+  QVariant IdSatelites() const;
+  void FechaSatelites();
+  void LigaEventos();
+  void DefineAtualizacao(TDataSet* D, const QString& Tabela, const QStringList& Chave);
+  void AplicaRegistro(TDataSet* D, TUpdateKind Tipo, TUpdateAction& Acao);
+  void AplicaHistoricoMov(TUpdateKind Tipo);
+  void AplicaHistoricoItem(TDataSet* D, TUpdateKind Tipo);
+  void AplicaPagamento(TDataSet* D, TUpdateKind Tipo, TUpdateAction& Acao);
+  void AntesGravarCabecalho();
+  void NovoItem();
+  void AntesGravarItem();
+  void AntesExcluirItem();
+  void AntesCancelarItem();
+  void AntesExcluirCabecalho();
+  void ExecutaPendentes();
+  void GravaCaixas(int IdMov);
+  void AcertaLotesRecorte(int IdMov);
+  QString SQLCabecalho(const QString& Filtro) const;
+
+  std::unique_ptr<TaDataSets> FDataSets;
+  std::unique_ptr<TaDataSources> FDataSources;
+  std::unique_ptr<TMovimentoServico> FServico;
+  std::unique_ptr<TMovimentoContexto> FContexto;
+  QHash<QString, TDataSet*> FPorNome;
+  TClientDataSet* FHstMov = nullptr;
+  TClientDataSet* FHstItem = nullptr;
+  TQXSQuery* FCaixaLote = nullptr;
+  TQXSQuery* FItmMovFiscal = nullptr;
+  QString FCodTmv;
+  int FCodFilial = 0;
+  int FIdMovFiltro = 0;
+  int FIdMovExcluido = 0;
+  int FIdMovGravado = 0;
+  // statements a delete or cancel asks for, run with the save
+  QList<QPair<QString, QVariantList>> FPendentes;
+  bool FCriado = false;
+  bool FNovoCabecalho = false;
+  bool FFiscalExclusoes = false;
+  // the message of the update error that stopped the last apply
+  QString FErroAtualizacao;
+};
+
+extern TdmMovimento* dmMovimentoI;
