@@ -74,9 +74,9 @@ bool TfdContabil::MostraContabilidade()
   ResolveDatabase(db);
   if (!ExisteTabela(db, QStringLiteral("DPARAMETROS")))
     return false;
-  auto q = OpenSQLQuery(
-      QStringLiteral("SELECT UTILIZACONTABILIZACAO FROM DPARAMETROS WHERE CODCOLIGADA = :CODCOLIGADA"),
-      {CurrentCodColigada()});
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT UTILIZACONTABILIZACAO FROM DPARAMETROS WHERE CODCOLIGADA = :CODCOLIGADA"),
+                   {CurrentCodColigada()});
   return !q->Eof() && q->Fields(0)->AsInteger() == 1;
 }
 
@@ -102,8 +102,8 @@ void TfdContabil::PageCtrlChange()
 void TfdContabil::PreparaDialogo(TQXSDataSource* Contas, TFormClass& FormClass)
 {
   TfdContDlg* d = DialogoContabil();
-  d->Prepara(Contas->GetDataSet(), dsRateio->GetDataSet(), true, true, CampoIdContabil(), false,
-             QStringLiteral("TIPO"), CurrentCodColigada());
+  d->Prepara(Contas->GetDataSet(), dsRateio->GetDataSet(), true, true, CampoIdContabil(), false, QStringLiteral("TIPO"),
+             CurrentCodColigada());
   FormClass = FormClassOf<TfdContDlg>();
 }
 
