@@ -70,21 +70,19 @@ TfdTributo::TfdTributo(QWidget* Owner) : TfdContabil(Owner)
   lTipo->setBuddy(cTIPOTRIBFISC);
   l->addRow(lTipo, cTIPOTRIBFISC);
   rgTIPO = TributoRadio(tsIdentificacao, "rgTIPO", QStringLiteral("Ti&po"),
-                        {QStringLiteral("Variável"), QStringLiteral("Fixo")}, {QStringLiteral("1"), QStringLiteral("2")},
-                        dsChild, "TIPO");
+                        {QStringLiteral("Variável"), QStringLiteral("Fixo")},
+                        {QStringLiteral("1"), QStringLiteral("2")}, dsChild, "TIPO");
   l->addRow(rgTIPO);
-  cALIQUOTA = qxcad::Edit(tsIdentificacao, l, "cALIQUOTA", QStringLiteral("&Alíquota:"), dsChild, "ALIQUOTA",
-                          &lALIQUOTA);
+  cALIQUOTA =
+      qxcad::Edit(tsIdentificacao, l, "cALIQUOTA", QStringLiteral("&Alíquota:"), dsChild, "ALIQUOTA", &lALIQUOTA);
   cFATOR = qxcad::Edit(tsIdentificacao, l, "cFATOR", QStringLiteral("&Fator:"), dsChild, "FATOR");
-  rgABRANGENCIA = TributoRadio(
-      tsIdentificacao, "rgABRANGENCIA", QStringLiteral("A&brangência"),
-      {QStringLiteral("Federal"), QStringLiteral("Estadual"), QStringLiteral("Municipal")},
-      {QStringLiteral("F"), QStringLiteral("E"), QStringLiteral("M")}, dsChild, "ABRANGENCIA");
+  rgABRANGENCIA = TributoRadio(tsIdentificacao, "rgABRANGENCIA", QStringLiteral("A&brangência"),
+                               {QStringLiteral("Federal"), QStringLiteral("Estadual"), QStringLiteral("Municipal")},
+                               {QStringLiteral("F"), QStringLiteral("E"), QStringLiteral("M")}, dsChild, "ABRANGENCIA");
   l->addRow(rgABRANGENCIA);
-  cCODRECEITA =
-      qxcad::Edit(tsIdentificacao, l, "cCODRECEITA", QStringLiteral("Cod. &Receita:"), dsChild, "CODRECEITA");
-  cVALORMINIMOGUIA = qxcad::Edit(tsIdentificacao, l, "cVALORMINIMOGUIA", QStringLiteral("Valor &Mínimo Guia:"),
-                                 dsChild, "VALORMINIMOGUIA");
+  cCODRECEITA = qxcad::Edit(tsIdentificacao, l, "cCODRECEITA", QStringLiteral("Cod. &Receita:"), dsChild, "CODRECEITA");
+  cVALORMINIMOGUIA = qxcad::Edit(tsIdentificacao, l, "cVALORMINIMOGUIA", QStringLiteral("Valor &Mínimo Guia:"), dsChild,
+                                 "VALORMINIMOGUIA");
   lblCaptionDebito->setText(QStringLiteral("Débitos"));
   lblCaptionCredito->setText(QStringLiteral("Créditos"));
   TributoColunasConta(gridDebito);
@@ -171,7 +169,8 @@ void TfdTributo::AjustaChave()
     p.setColor(QPalette::Text, inserindo ? Qt::black : Qt::gray);
     w->setPalette(p);
   }
-  const bool variavel = d && d->Active() && PrimeiroCaractere(d->FieldByName(QStringLiteral("TIPO"))->AsString()) == u'1';
+  const bool variavel =
+      d && d->Active() && PrimeiroCaractere(d->FieldByName(QStringLiteral("TIPO"))->AsString()) == u'1';
   lALIQUOTA->setEnabled(!variavel);
   cALIQUOTA->setEnabled(!variavel);
 }

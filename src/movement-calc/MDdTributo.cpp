@@ -13,8 +13,8 @@ TfdMDTributo* fdMDTributo = nullptr;
 
 namespace {
 
-TQXSDBLookupComboBox* MDTributoLookup(QWidget* Pai, QFormLayout* L, int Linha, const char* Nome,
-                                      const QString& Rotulo, TDataSource* Fonte, const char* Campo)
+TQXSDBLookupComboBox* MDTributoLookup(QWidget* Pai, QFormLayout* L, int Linha, const char* Nome, const QString& Rotulo,
+                                      TDataSource* Fonte, const char* Campo)
 {
   auto* c = new TQXSDBLookupComboBox(Pai);
   c->setObjectName(QString::fromLatin1(Nome));
@@ -41,9 +41,8 @@ TfdMDTributo::TfdMDTributo(QWidget* Owner) : TfdTributo(Owner)
   Incidencias->CreateDataSet();
   for (const auto& [codigo, texto] : {std::pair{"P", "Produto"}, {"S", "Serviço"}, {"T", "Ambos"}})
     Incidencias->AppendRecord({QString::fromLatin1(codigo), QString::fromUtf8(texto)});
-  cINCIDENCIA =
-      MDTributoLookup(tsIdentificacao, loIdentificacao, 3, "cINCIDENCIA", QStringLiteral("&Incidência:"), dsChild,
-                      "INCIDENCIA");
+  cINCIDENCIA = MDTributoLookup(tsIdentificacao, loIdentificacao, 3, "cINCIDENCIA", QStringLiteral("&Incidência:"),
+                                dsChild, "INCIDENCIA");
   cINCIDENCIA->SetListDataSet(Incidencias);
   cACHARALIQUOTA = MDTributoLookup(tsIdentificacao, loIdentificacao, 4, "cACHARALIQUOTA",
                                    QStringLiteral("&Buscar Alíquota em:"), dsChild, "ACHARALIQUOTA");

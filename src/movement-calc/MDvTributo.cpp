@@ -19,12 +19,9 @@ TfvMDTributo::~TfvMDTributo()
 void TfvMDTributo::FormCreate()
 {
   TfvTributo::FormCreate();
-  const char* colunas[][2] = {{"CODTRB", "Sigla"},
-                              {"DESCRICAO", "Descrição"},
-                              {"DescricaoTipo", "Tipo"},
-                              {"DescrAbrangencia", "Abrangência"},
-                              {"ALIQUOTA", "Alíquota"},
-                              {"LOOKPROCURARALIQUOTA", "Buscar Aliquota em"}};
+  const char* colunas[][2] = {{"CODTRB", "Sigla"},       {"DESCRICAO", "Descrição"},
+                              {"DescricaoTipo", "Tipo"}, {"DescrAbrangencia", "Abrangência"},
+                              {"ALIQUOTA", "Alíquota"},  {"LOOKPROCURARALIQUOTA", "Buscar Aliquota em"}};
   for (const auto& c : colunas)
     Grid->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
 }
