@@ -47,9 +47,10 @@ protected:
     qxui::App();
     FBanco = DefaultDatabaseName;
     DefaultDatabaseName = Main->DatabaseName;
-    Exec(QStringLiteral("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, DESCRICAO, TIPO, ALIQUOTA, ACHARALIQUOTA, "
-                        "INCIDENCIA, ABRANGENCIA, TIPOTRIBFISC) VALUES (1, 'ICMS', 'Imposto estadual', '2', 18, 'E', "
-                        "'P', 'E', '1'), (2, 'IPI', 'Outra coligada', '2', 5, 'T', 'P', 'F', '2')"));
+    Exec(
+        QStringLiteral("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, DESCRICAO, TIPO, ALIQUOTA, ACHARALIQUOTA, "
+                       "INCIDENCIA, ABRANGENCIA, TIPOTRIBFISC) VALUES (1, 'ICMS', 'Imposto estadual', '2', 18, 'E', "
+                       "'P', 'E', '1'), (2, 'IPI', 'Outra coligada', '2', 5, 'T', 'P', 'F', '2')"));
     RegistraCalculoMovimento();
     // the pair the main window registers at start-up
     FormRegistry->RegisterPair(fvMDTributo, fdMDTributo);
@@ -86,8 +87,9 @@ protected:
   QString Linhas()
   {
     QStringList r;
-    auto q = OpenSQLQuery(
-        QStringLiteral("SELECT CODTRB, TIPO, CODCONTA, COMPLHISTORICO FROM DTRBCONT ORDER BY CODTRB, TIPO"), {});
+    auto q = OpenSQLQuery(QStringLiteral(
+                              "SELECT CODTRB, TIPO, CODCONTA, COMPLHISTORICO FROM DTRBCONT ORDER BY CODTRB, TIPO"),
+                          {});
     for (; !q->Eof(); q->Next())
       r << QStringLiteral("%1:%2:%3:%4")
                .arg(q->Fields(0)->AsString(), q->Fields(1)->AsString(), q->Fields(2)->AsString(),
@@ -123,7 +125,7 @@ TEST_P(TributoForm, TheListOpensFromItsCommandAndANewTributeIsTypedWithItsDefaul
   const struct {
     const char* Campo;
     const char* Valor;
-  } padroes[] = {{"CODCOLIGADA", "1"}, {"ABRANGENCIA", "F"}, {"APURACAO", "M"},      {"TIPO", "1"},
+  } padroes[] = {{"CODCOLIGADA", "1"}, {"ABRANGENCIA", "F"}, {"APURACAO", "M"},       {"TIPO", "1"},
                  {"BASECALCULO", "1"}, {"ALIQUOTA", "0"},    {"VALORMINIMOGUIA", "0"}};
   for (const auto& p : padroes)
     EXPECT_EQ(trb->FieldByName(QString::fromLatin1(p.Campo))->AsString(), QString::fromLatin1(p.Valor)) << p.Campo;
