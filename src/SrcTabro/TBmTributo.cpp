@@ -5,6 +5,7 @@
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "QXSError.h"
+#include "QXSGeneralForms.h"
 #include "TBUtil.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -550,6 +551,13 @@ void TdmTributo::Reposiciona(int CodColigada, const QString& CodTrb)
 void TdmTributo::ExcluiContas()
 {
   UltimoErro.clear();
+  // a tribute deleted from the list: its lines are read for the delete, so that none is left behind
+  for (TQXSQuery* q : {QTrbContDeb, QTrbContCred, QTrbContRat})
+    if (!q->Active()) {
+      SetParamsTributo(q);
+      ActivateDataSets({q});
+      FAbertasExclusao << q;
+    }
   try {
     for (TQXSQuery* q : {QTrbContDeb, QTrbContCred}) {
       if (!q->Active())
@@ -559,8 +567,10 @@ void TdmTributo::ExcluiContas()
         q->Delete();
     }
   } catch (const EAbort&) {
+    LiberaAbertasExclusao();
     throw;
   } catch (const Exception&) {
+    LiberaAbertasExclusao();
     throw Exception(UltimoErro.isEmpty() ? QStringLiteral("Erro durante a exclusão Defaults Contábeis do Tributo !")
                                          : UltimoErro);
   }
@@ -585,6 +595,11 @@ void TdmTributo::QTrbAfterDelete()
   } catch (const Exception& e) {
     if (db->InTransaction())
       db->Rollback();
+    // the tribute and its lines come back as they are stored
+    for (TQXSQuery* q : {QTrbContRat, QTrbContDeb, QTrbContCred, QTrb})
+      if (q->Active() && q->UpdatesPending())
+        q->CancelUpdates();
+    LiberaAbertasExclusao();
     FaseExclusao = false;
     ControlesDesligados(false);
     QTrbContRat->SetFiltered(true);
@@ -597,6 +612,15 @@ void TdmTributo::QTrbAfterDelete()
   FaseExclusao = false;
   ControlesDesligados(false);
   QTrbContRat->SetFiltered(true);
+  LiberaAbertasExclusao();
+}
+
+void TdmTributo::LiberaAbertasExclusao()
+{
+  const QList<TDataSet*> abertas = FAbertasExclusao;
+  FAbertasExclusao.clear();
+  if (!abertas.isEmpty())
+    DeactivateDataSets(abertas);
 }
 
 void TdmTributo::QTrbAfterCancel()

@@ -87,7 +87,10 @@ private:
   void QTrbAfterDelete();
   void LinhaUpdateRecord(TDataSet* D, TUpdateKind UpdateKind, TUpdateAction& UpdateAction);
   void ControlesDesligados(bool Desliga);
+  void LiberaAbertasExclusao();
   bool FReabrindo = false;
+  // the line datasets opened for a delete, closed again once it is written
+  QList<TDataSet*> FAbertasExclusao;
 };
 
 extern TdmTributo* dmTributo;

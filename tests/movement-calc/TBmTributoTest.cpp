@@ -363,6 +363,37 @@ TEST_P(TributoGravaDb, DuplicateCodeShownWithItsLabel)
   EXPECT_EQ(Dm->QTrb->RecordCount(), 1);
 }
 
+// Deleting a tribute deletes its lines and their apportionment, also when only the list
+// was open; another tribute keeps its own.
+TEST_P(TributoGravaDb, ADeletedTributeTakesItsLinesAlong)
+{
+  Exec(
+      QStringLiteral("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPO, ALIQUOTA, ACHARALIQUOTA, INCIDENCIA) VALUES "
+                     "(1, 'PIS', '1', 0, 'T', 'P')"));
+  Exec(
+      QStringLiteral("INSERT INTO DTRBCONT (CODCOLIGADA, IDTRBCONT, TIPO, CODTRB, CODCOLCONTA, CODCONTA) VALUES "
+                     "(1, 20, 1, 'PIS', 1, '1.1.09')"));
+  for (bool listaApenas : {true, false}) {
+    SCOPED_TRACE(listaApenas);
+    if (listaApenas)
+      for (TQXSQuery* q : {Dm->QTrbContDeb, Dm->QTrbContCred, Dm->QTrbContRat})
+        q->Close();
+    Dm->Reposiciona(1, QStringLiteral("ICMS"));
+    if (!listaApenas) {
+      ASSERT_TRUE(Dm->QTrb->Locate(QStringLiteral("CODTRB"), QStringLiteral("PIS")));
+      for (TQXSQuery* q : {Dm->QTrbContDeb, Dm->QTrbContCred, Dm->QTrbContRat}) {
+        Dm->SetParamsTributo(q);
+        q->Open();
+      }
+    }
+    Dm->QTrb->Delete();
+    EXPECT_FALSE(Dm->QTrbContDeb->Active() && Dm->QTrbContDeb->UpdatesPending());
+  }
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM DTRIBUTO")).toInt(), 0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM DTRBCONT")).toInt(), 0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM DTRBRAT")).toInt(), 0);
+}
+
 QX_INSTANTIATE_DB_TEST(TributoGravaDb);
 
 }  // namespace
