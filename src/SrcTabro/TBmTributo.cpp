@@ -307,7 +307,13 @@ TdmTributo::TdmTributo(QObject* Owner) : TDataModule(Owner)
   for (TQXSQuery* q : {QTrbContDeb, QTrbContCred}) {
     const int tipo = q == QTrbContDeb ? 1 : 2;
     TributoCampoCalculado(q, "DESCCONTA", 60);
-    q->OnCalcFields = [](TDataSet* D) {
+    // the accounting tables may be missing: looked for once per open, not per record
+    q->BeforeOpen = [this](TDataSet* D) {
+      FTemConta = ExisteTabela(static_cast<TQXSQuery*>(D)->Database(), QStringLiteral("CCONTA"));
+    };
+    q->OnCalcFields = [this](TDataSet* D) {
+      if (!FTemConta)
+        return;
       TField* col = D->FieldByName(QStringLiteral("CODCOLCONTA"));
       D->FieldByName(QStringLiteral("DESCCONTA"))
           ->SetAsString(GetCampoContaContabil(col->IsNull() ? CurrentCodColigada() : col->AsInteger(),
@@ -338,7 +344,12 @@ TdmTributo::TdmTributo(QObject* Owner) : TDataModule(Owner)
     };
   }
   TributoCampoCalculado(QTrbContRat, "REDUZIDO", 40);
-  QTrbContRat->OnCalcFields = [](TDataSet* D) {
+  QTrbContRat->BeforeOpen = [this](TDataSet* D) {
+    FTemGerencial = ExisteTabela(static_cast<TQXSQuery*>(D)->Database(), QStringLiteral("CGERENCIA"));
+  };
+  QTrbContRat->OnCalcFields = [this](TDataSet* D) {
+    if (!FTemGerencial)
+      return;
     TField* col = D->FieldByName(QStringLiteral("CODCOLCONTAGER"));
     D->FieldByName(QStringLiteral("REDUZIDO"))
         ->SetAsString(GetCampoContaGerencial(col->IsNull() ? CurrentCodColigada() : col->AsInteger(),

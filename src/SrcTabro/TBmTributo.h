@@ -89,6 +89,8 @@ private:
   void ControlesDesligados(bool Desliga);
   void LiberaAbertasExclusao();
   bool FReabrindo = false;
+  bool FTemConta = false;
+  bool FTemGerencial = false;
   // the line datasets opened for a delete, closed again once it is written
   QList<TDataSet*> FAbertasExclusao;
 };
