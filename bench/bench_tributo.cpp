@@ -99,8 +99,9 @@ void BM_Bare(benchmark::State& State)
                                         "1, :2, 1, :3, 50)"),
                          {id, conta, QString::fromLatin1(g)});
     }
-    ExecSQLCommandDB(BancoTributo, QStringLiteral("UPDATE DTRIBUTO SET DESCRICAO = :1 WHERE CODCOLIGADA = 1 AND "
-                                                  "CODTRB = 'ICMS'"),
+    ExecSQLCommandDB(BancoTributo,
+                     QStringLiteral("UPDATE DTRIBUTO SET DESCRICAO = :1 WHERE CODCOLIGADA = 1 AND "
+                                    "CODTRB = 'ICMS'"),
                      {QStringLiteral("Tributo %1").arg(ProximoId)});
     BancoTributo->Commit();
   }

@@ -394,6 +394,27 @@ TEST_P(TributoGravaDb, ADeletedTributeTakesItsLinesAlong)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM DTRBRAT")).toInt(), 0);
 }
 
+// A tribute other tables refer to: the delete is refused with the registry's message, and
+// the tribute and its lines stay, stored and listed.
+TEST_P(TributoGravaDb, ARefusedDeleteLeavesTheTributeAndItsLines)
+{
+  Exec(
+      QStringLiteral("CREATE TABLE ZTRBUSO (CODCOLIGADA SMALLINT NOT NULL, CODTRB VARCHAR(10) NOT NULL, PRIMARY KEY "
+                     "(CODCOLIGADA, CODTRB), FOREIGN KEY (CODCOLIGADA, CODTRB) REFERENCES DTRIBUTO (CODCOLIGADA, "
+                     "CODTRB))"));
+  Exec(QStringLiteral("INSERT INTO ZTRBUSO (CODCOLIGADA, CODTRB) VALUES (1, 'ICMS')"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Este Tributo está sendo referenciado em outras tabelaso mesmo näo pode ser "
+                                  "excluído ! "));
+    EXPECT_THROW(Dm->QTrb->Delete(), EAbort);
+  }
+  EXPECT_EQ(Gravado(), QStringLiteral("1:1.1.01 2:2.1.01 1.1.01/G1 1.1.01/G2 Antigo"));
+  EXPECT_EQ(Dm->QTrb->RecordCount(), 1);
+  EXPECT_EQ(Dm->QTrbContDeb->RecordCount(), 1);
+  EXPECT_FALSE(Dm->LinhasPendentes());
+}
+
 QX_INSTANTIATE_DB_TEST(TributoGravaDb);
 
 }  // namespace
