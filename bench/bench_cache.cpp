@@ -79,9 +79,6 @@ void Prepara(TDatabase& Db)
     base += t.Quantas;
     Db.Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.Tabela), ddl.join(QStringLiteral(", "))), {});
   }
-  Db.Execute(QStringLiteral("CREATE TABLE DTRIBUTO (CODCOLIGADA SMALLINT, CODTRB VARCHAR(10), TIPOTRIBFISC "
-                            "VARCHAR(5))"),
-             {});
   Db.Execute(QStringLiteral("CREATE TABLE TTRBTMV (CODCOLIGADA SMALLINT, CODTMV VARCHAR(10), CODTRB VARCHAR(10), "
                             "ITEMOUMOVIMENTO VARCHAR(1), NUMEROSEQUENCIAL INTEGER, ALIQUOTATRIBUTO NUMERIC(15,4), "
                             "ACHARALIQUOTA VARCHAR(1), CODFRMBCTRIBUTO VARCHAR(10), CODRETENCAO VARCHAR(10), "

@@ -826,6 +826,8 @@ TQXSViewPanel::TQXSViewPanel(QWidget* Parent) : QFrame(Parent)
   };
   for (const auto& d : defs) {
     d.B->Button()->setObjectName(QString::fromLatin1(d.Name));
+    // without a picture the button shows its hint, so that it can be seen and clicked
+    d.B->Button()->setText(QString::fromUtf8(d.Hint));
     d.B->SetHint(QString::fromUtf8(d.Hint));
     d.B->SetOnClick([this, c = d.Click] { (this->*c)(); });
   }
@@ -848,10 +850,14 @@ TQXSViewPanel::~TQXSViewPanel()
 void TQXSViewPanel::PlaceButtons()
 {
   const TQXSViewButton* order[4] = {ButtonNew, ButtonDelete, ButtonEdit, ButtonConfig};
+  int x = 9;
   for (int i = 0; i < 4; ++i) {
     QToolButton* b = order[i]->Button();
-    const int w = b->sizeHint().width();
-    b->move(i * w + 9 + (i == 3 ? 8 : 0), (height() - b->sizeHint().height()) / 2);
+    if (i == 3)
+      x += 8;
+    b->resize(b->sizeHint());
+    b->move(x, (height() - b->sizeHint().height()) / 2);
+    x += b->sizeHint().width();
   }
 }
 

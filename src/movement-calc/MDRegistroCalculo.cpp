@@ -4,6 +4,8 @@
 #include "MDdmTipoMov.h"
 #include "Main.h"
 #include "MDdINSSExt.h"
+#include "MDdTributo.h"
+#include "MDvTributo.h"
 #include "MDdIRRF.h"
 #include "MDvIRRF.h"
 #include "MDvINSSExt.h"
@@ -45,4 +47,8 @@ void RegistraCalculoMovimento()
   RegisterMenuTarget(QStringLiteral("TfvIRRF"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvIRRF), FormClassOf<TfvIRRF>(), false); });
   RegisterFormPair(QStringLiteral("TfvIRRF"), [] { FormRegistry->RegisterPair(fvIRRF, fdIRRF); });
+  RegisterMenuTarget(QStringLiteral("TfvMDTributo"), [] {
+    TfQXSChild::ShowChildForm(TFormReference(fvMDTributo), FormClassOf<TfvMDTributo>(), false);
+  });
+  RegisterFormPair(QStringLiteral("TfvMDTributo"), [] { FormRegistry->RegisterPair(fvMDTributo, fdMDTributo); });
 }
