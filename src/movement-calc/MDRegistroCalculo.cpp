@@ -11,6 +11,7 @@
 #include "QXSFormRegistry.h"
 #include "QXSMDI.h"
 #include "TBExercicioNatureza.h"
+#include "TBmNatureza.h"
 #include "TBmTributo.h"
 
 void RegistraCalculoMovimento()
@@ -32,6 +33,7 @@ void RegistraCalculoMovimento()
     return QVariant();
   });
   RegisterModuleCreator(QStringLiteral("TdmTributo"), [](QObject* Owner) { return new TdmTributo(Owner); });
+  RegisterModuleCreator(QStringLiteral("TdmNatureza"), [](QObject* Owner) { return new TdmNatureza(Owner); });
   // the rate sources as "code;description;" entries
   RegisterModuleService(ServicoModulo::OpcoesBuscaAliquota, [](const QVariantList& Args) {
     if (dmTributo)
