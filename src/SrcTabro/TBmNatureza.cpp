@@ -47,29 +47,93 @@ TClientDataSet* NatLista(TDataModule* Owner, const char* Nome)
   return d;
 }
 
-const char* const NatColunas[] = {
-    "CODCOLIGADA",     "IDNAT",           "CODNAT",          "NOME",
-    "DESCRICAOCOMPLETA", "ID_EXERCICIO",  "CODFILIAL",       "ATIVO",
-    "FISCAL",          "TIPOMOVIMENTO",   "ORIGEMDESTINO",   "NIVELFISCALCFOP",
-    "SITTRIBUTARIA",   "CLASSIFCFOP",     "FLAGEST",         "CODETD",
-    "IDREGIAO",        "IDGRUPO",         "FLAGCF",          "CODCOLCFO",
-    "CODCFO",          "CODTCFO",         "CODFILIALCFO",    "CONTRIBUINTE",
-    "FLAGPRD",         "IDPRD",           "TIPOPRD",         "TIPONATICMS",
-    "TIPOIPI",         "ALIQICMS",        "FATORICMS",       "FATORSUBST",
-    "ALIQSUBST",       "FATORREDST",      "BASEICMSCOMIPI",  "IPISEMDESCONTO",
-    "ICMSSEMDESCONTO", "ICMSDOBRO",       "ICMSMETADE",      "ICMSDENTRO",
-    "SOMAICMSDENTROVLRCONT", "ICMSINDEXADO", "ICMSSTANTECIPADO", "AFETABASEICMS",
-    "AFETABASEICMSST", "AFETABASEIPI",    "REDNAFETACAMPOS", "COLOCARREDUCAOEM",
-    "LANCAIPIEMOUTROSOUISENTOS", "LANCAREDPRODISENTOOUOUTROS", "TIPOICMSNCONTABIL", "CREDPRESUMIDO",
-    "TIPONATPRESUMIDO", "CREDITOOUTORGADO", "CONTROLAFECHAMENTO", "FECHAMENTOST",
-    "TIPOFECHAMENTO",  "CONTROLAVLRCONTABIL", "TIPODEVOLUCAO", "NATREVERSA",
-    "INTEGRACAO",      "CODIGODIPI",      "TIPONATDIPI",     "USAALIQUOTADAPI",
-    "TIPOOPERNESPECIFICA", "OPERACAOREFOUTRANF", "OPERRETEMCONTRIBSOCIAL", "OPERACAOESPECIALCAFE",
-    "ALIQUOTAFIXADIFERENCIAL", "CODANTECIPACAOTRIBUTARIA", "MOVIMENTACAO", "TIPOOPCCIVIL",
-    "CLASSIFOPCCIVIL", "DEDUZMATERIAIS",  "DEDUZSUBEMPREITADA", "CONTABILIZAPORTOTAL",
-    "CODEVENTO",       "CODEVENTOQXTABRO", "CODLOTERATIUM",  "PRAZORETORNO",
-    "NUMPRORROGACAO",  "ALFAOPCNAT1",     "ALFAOPCNAT2",     "ALFAOPCNAT3",
-    "VALOROPCNAT1",    "VALOROPCNAT2",    "VALOROPCNAT3"};
+const char* const NatColunas[] = {"CODCOLIGADA",
+                                  "IDNAT",
+                                  "CODNAT",
+                                  "NOME",
+                                  "DESCRICAOCOMPLETA",
+                                  "ID_EXERCICIO",
+                                  "CODFILIAL",
+                                  "ATIVO",
+                                  "FISCAL",
+                                  "TIPOMOVIMENTO",
+                                  "ORIGEMDESTINO",
+                                  "NIVELFISCALCFOP",
+                                  "SITTRIBUTARIA",
+                                  "CLASSIFCFOP",
+                                  "FLAGEST",
+                                  "CODETD",
+                                  "IDREGIAO",
+                                  "IDGRUPO",
+                                  "FLAGCF",
+                                  "CODCOLCFO",
+                                  "CODCFO",
+                                  "CODTCFO",
+                                  "CODFILIALCFO",
+                                  "CONTRIBUINTE",
+                                  "FLAGPRD",
+                                  "IDPRD",
+                                  "TIPOPRD",
+                                  "TIPONATICMS",
+                                  "TIPOIPI",
+                                  "ALIQICMS",
+                                  "FATORICMS",
+                                  "FATORSUBST",
+                                  "ALIQSUBST",
+                                  "FATORREDST",
+                                  "BASEICMSCOMIPI",
+                                  "IPISEMDESCONTO",
+                                  "ICMSSEMDESCONTO",
+                                  "ICMSDOBRO",
+                                  "ICMSMETADE",
+                                  "ICMSDENTRO",
+                                  "SOMAICMSDENTROVLRCONT",
+                                  "ICMSINDEXADO",
+                                  "ICMSSTANTECIPADO",
+                                  "AFETABASEICMS",
+                                  "AFETABASEICMSST",
+                                  "AFETABASEIPI",
+                                  "REDNAFETACAMPOS",
+                                  "COLOCARREDUCAOEM",
+                                  "LANCAIPIEMOUTROSOUISENTOS",
+                                  "LANCAREDPRODISENTOOUOUTROS",
+                                  "TIPOICMSNCONTABIL",
+                                  "CREDPRESUMIDO",
+                                  "TIPONATPRESUMIDO",
+                                  "CREDITOOUTORGADO",
+                                  "CONTROLAFECHAMENTO",
+                                  "FECHAMENTOST",
+                                  "TIPOFECHAMENTO",
+                                  "CONTROLAVLRCONTABIL",
+                                  "TIPODEVOLUCAO",
+                                  "NATREVERSA",
+                                  "INTEGRACAO",
+                                  "CODIGODIPI",
+                                  "TIPONATDIPI",
+                                  "USAALIQUOTADAPI",
+                                  "TIPOOPERNESPECIFICA",
+                                  "OPERACAOREFOUTRANF",
+                                  "OPERRETEMCONTRIBSOCIAL",
+                                  "OPERACAOESPECIALCAFE",
+                                  "ALIQUOTAFIXADIFERENCIAL",
+                                  "CODANTECIPACAOTRIBUTARIA",
+                                  "MOVIMENTACAO",
+                                  "TIPOOPCCIVIL",
+                                  "CLASSIFOPCCIVIL",
+                                  "DEDUZMATERIAIS",
+                                  "DEDUZSUBEMPREITADA",
+                                  "CONTABILIZAPORTOTAL",
+                                  "CODEVENTO",
+                                  "CODEVENTOQXTABRO",
+                                  "CODLOTERATIUM",
+                                  "PRAZORETORNO",
+                                  "NUMPRORROGACAO",
+                                  "ALFAOPCNAT1",
+                                  "ALFAOPCNAT2",
+                                  "ALFAOPCNAT3",
+                                  "VALOROPCNAT1",
+                                  "VALOROPCNAT2",
+                                  "VALOROPCNAT3"};
 
 QStringList NatNomes(std::initializer_list<const char*> Nomes)
 {
@@ -109,10 +173,10 @@ TdmNatureza::TdmNatureza(QObject* Owner) : TDataModule(Owner)
 
 TdmNatureza::~TdmNatureza()
 {
-  for (TDataSet* d : {static_cast<TDataSet*>(QNatureza), static_cast<TDataSet*>(QTrbNat),
-                      static_cast<TDataSet*>(QNatContDeb), static_cast<TDataSet*>(QNatContCred),
-                      static_cast<TDataSet*>(QNatContRat), static_cast<TDataSet*>(QNormaNatureza),
-                      static_cast<TDataSet*>(QNatMen)})
+  for (TDataSet* d :
+       {static_cast<TDataSet*>(QNatureza), static_cast<TDataSet*>(QTrbNat), static_cast<TDataSet*>(QNatContDeb),
+        static_cast<TDataSet*>(QNatContCred), static_cast<TDataSet*>(QNatContRat),
+        static_cast<TDataSet*>(QNormaNatureza), static_cast<TDataSet*>(QNatMen)})
     d->AfterScroll = nullptr;
   if (dmNatureza == this)
     dmNatureza = nullptr;
@@ -141,12 +205,11 @@ TUpdateSQL* TdmNatureza::NovaAtualizacao(TQXSQuery* Q, const QString& Tabela, co
   // the row as read: a change by another user meanwhile leaves nothing to update
   if (ValoresAntigos)
     condicaoAlteracao << QStringLiteral("COALESCE(PERCENTUAL, 0) = COALESCE(:OLD_PERCENTUAL, 0)");
-  u->InsertSQL = QStringList{
-      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, Colunas.join(QStringLiteral(", ")),
-                                                           marcas.join(QStringLiteral(", ")))};
-  u->ModifySQL = QStringList{QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                 .arg(Tabela, atribuicoes.join(QStringLiteral(", ")),
-                                      condicaoAlteracao.join(QStringLiteral(" AND ")))};
+  u->InsertSQL = QStringList{QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(Tabela, Colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")))};
+  u->ModifySQL = QStringList{
+      QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+          .arg(Tabela, atribuicoes.join(QStringLiteral(", ")), condicaoAlteracao.join(QStringLiteral(" AND ")))};
   u->DeleteSQL =
       QStringList{QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabela, condicao.join(QStringLiteral(" AND ")))};
   Q->SetUpdateObject(u);
@@ -167,9 +230,10 @@ void TdmNatureza::CriaDataSets()
       "AND ((DNATUREZA.CODFILIAL IS NULL AND COALESCE(DPARAMETROS.NATUREZAGLOBAL, 1) <> 0) "
       "OR (DNATUREZA.CODFILIAL = :CODFILIAL AND COALESCE(DPARAMETROS.NATUREZAGLOBAL, 1) = 0))");
   QNatureza = NatConsulta(this, "QNatureza", naturezas, true);
-  QTrbNat = NatConsulta(
-      this, "QTrbNat",
-      QStringLiteral("SELECT * FROM DTRBNATUREZA WHERE CODCOLIGADA = :CODCOLIGADA AND IDNAT = :IDNAT"), true);
+  QTrbNat =
+      NatConsulta(this, "QTrbNat",
+                  QStringLiteral("SELECT * FROM DTRBNATUREZA WHERE CODCOLIGADA = :CODCOLIGADA AND IDNAT = :IDNAT"),
+                  true);
   QNatContDeb = NatConsulta(this, "QNatContDeb",
                             QStringLiteral("SELECT * FROM DNATCONT WHERE CODCOLIGADA = :CODCOLIGADA AND IDNAT = "
                                            ":IDNAT AND TIPO = 1"),
@@ -179,31 +243,34 @@ void TdmNatureza::CriaDataSets()
                                             ":IDNAT AND TIPO = 2"),
                              true);
   QNatContRat = NatConsulta(this, "QNatContRat", QString(), true);
-  QNormaNatureza = NatConsulta(
-      this, "QNormaNatureza",
-      QStringLiteral("SELECT * FROM DNORMANATUREZA WHERE CODCOLIGADA = :CODCOLIGADA AND IDNAT = :IDNAT"), true);
-  QNatMen = NatConsulta(this, "QNatMen",
-                        QStringLiteral("SELECT * FROM TNATMEN WHERE CODCOLIGADA = :CODCOLIGADA AND IDNAT = :IDNAT"),
-                        true);
+  QNormaNatureza =
+      NatConsulta(this, "QNormaNatureza",
+                  QStringLiteral("SELECT * FROM DNORMANATUREZA WHERE CODCOLIGADA = :CODCOLIGADA AND IDNAT = :IDNAT"),
+                  true);
+  QNatMen =
+      NatConsulta(this, "QNatMen",
+                  QStringLiteral("SELECT * FROM TNATMEN WHERE CODCOLIGADA = :CODCOLIGADA AND IDNAT = :IDNAT"), true);
   QTrb = NatConsulta(this, "QTrb",
                      QStringLiteral("SELECT * FROM DTRIBUTO WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODTRB"), false);
-  QConta = NatConsulta(this, "QConta",
-                       QStringLiteral("SELECT * FROM CCONTA WHERE CODCOLIGADA = :CODCOLIGADA OR CODCOLIGADA = 0"),
-                       false);
-  QFilial = NatConsulta(
-      this, "QFilial",
-      QStringLiteral("SELECT CODCOLIGADA, CODFILIAL, NOMEFANTASIA, NOME, ESTADO, CODMUNICIPIO FROM GFILIAL WHERE "
-                     "CODCOLIGADA = :CODCOLIGADA ORDER BY CODFILIAL"),
-      false);
+  QConta =
+      NatConsulta(this, "QConta",
+                  QStringLiteral("SELECT * FROM CCONTA WHERE CODCOLIGADA = :CODCOLIGADA OR CODCOLIGADA = 0"), false);
+  QFilial =
+      NatConsulta(this, "QFilial",
+                  QStringLiteral(
+                      "SELECT CODCOLIGADA, CODFILIAL, NOMEFANTASIA, NOME, ESTADO, CODMUNICIPIO FROM GFILIAL WHERE "
+                      "CODCOLIGADA = :CODCOLIGADA ORDER BY CODFILIAL"),
+                  false);
   QGEtd = NatConsulta(this, "QGEtd", QStringLiteral("SELECT CODETD, NOME FROM GETD ORDER BY CODETD"), false);
-  QRegiao = NatConsulta(this, "QRegiao",
-                        QStringLiteral("SELECT * FROM DREGIAO WHERE CODCOLIGADA = :CODCOLIGADA"), false);
+  QRegiao =
+      NatConsulta(this, "QRegiao", QStringLiteral("SELECT * FROM DREGIAO WHERE CODCOLIGADA = :CODCOLIGADA"), false);
   QEtdRegTodas = NatConsulta(this, "QEtdRegTodas",
                              QStringLiteral("SELECT * FROM DETDREGIAO WHERE CODCOLIGADA = :CODCOLIGADA"), false);
   QGrpMunicipio = NatConsulta(this, "QGrpMunicipio",
                               QStringLiteral("SELECT * FROM DGRUPOMUNICIPIO WHERE CODCOLIGADA = :CODCOLIGADA"), false);
-  QEtdGrpTodas = NatConsulta(
-      this, "QEtdGrpTodas", QStringLiteral("SELECT * FROM DITMGRUPOMUNICIPIO WHERE CODCOLIGADA = :CODCOLIGADA"), false);
+  QEtdGrpTodas =
+      NatConsulta(this, "QEtdGrpTodas",
+                  QStringLiteral("SELECT * FROM DITMGRUPOMUNICIPIO WHERE CODCOLIGADA = :CODCOLIGADA"), false);
   QNormaLegal = NatConsulta(this, "QNormaLegal",
                             QStringLiteral("SELECT IDNORMAREFERENCIADA, CODIGONORMA, DESCRICAO FROM DNORMAREFERENCIADA "
                                            "WHERE CODCOLIGADA = :CODCOLIGADA AND ATIVO = 1"),
@@ -229,8 +296,9 @@ void TdmNatureza::CriaDataSets()
     NatParam(QNatContRat, "CODCOLIGADA", coligada);
     NatParam(QNatContRat, "IDNAT", idnat);
   };
-  QNatContRat->SetSQLText(QStringLiteral("SELECT DNATRAT.* FROM DNATRAT WHERE DNATRAT.CODCOLIGADA = :CODCOLIGADA AND "
-                                         "DNATRAT.IDNAT = :IDNAT"));
+  QNatContRat->SetSQLText(
+      QStringLiteral("SELECT DNATRAT.* FROM DNATRAT WHERE DNATRAT.CODCOLIGADA = :CODCOLIGADA AND "
+                     "DNATRAT.IDNAT = :IDNAT"));
 
   QStringList colunas;
   for (const char* c : NatColunas)
@@ -253,8 +321,8 @@ void TdmNatureza::CriaDataSets()
                   NatNomes({"CODCOLIGADA", "IDNAT", "IDNORMAREFERENCIADA"}),
                   NatNomes({"CODCOLIGADA", "IDNAT", "IDNORMAREFERENCIADA"}));
   NovaAtualizacao(QNatMen, QStringLiteral("TNATMEN"),
-                  NatNomes({"CODCOLIGADA", "IDNAT", "CODMEN", "CODMEN2", "CODMENDESCONTO", "CODMENDESPESA",
-                            "CODMENFRETE"}),
+                  NatNomes(
+                      {"CODCOLIGADA", "IDNAT", "CODMEN", "CODMEN2", "CODMENDESCONTO", "CODMENDESPESA", "CODMENFRETE"}),
                   NatNomes({"CODCOLIGADA", "IDNAT"}));
 
   // deletions reach the database before any insert or change
@@ -306,10 +374,10 @@ void TdmNatureza::CriaDataSets()
     QString reduzido;
     TDatabase* db = static_cast<TQXSQuery*>(D)->Database();
     if (ExisteTabela(db, QStringLiteral("CGERENCIA")))
-      reduzido = ExecSQLValorDB(db,
-                                QStringLiteral("SELECT REDUZIDO FROM CGERENCIA WHERE CODCOLIGADA = :1 AND CODCONTA = :2"),
-                                {colGer->Value(), contaGer->Value()}, QString())
-                     .toString();
+      reduzido =
+          ExecSQLValorDB(db, QStringLiteral("SELECT REDUZIDO FROM CGERENCIA WHERE CODCOLIGADA = :1 AND CODCONTA = :2"),
+                         {colGer->Value(), contaGer->Value()}, QString())
+              .toString();
     if (TField* f = D->FindField(QStringLiteral("REDUZIDO")))
       f->SetAsString(reduzido);
   };
@@ -342,8 +410,8 @@ void TdmNatureza::AtribuiParamsNatureza(TDataSet* DataSet)
 {
   auto* q = static_cast<TQXSQuery*>(DataSet);
   NatParam(q, "CODCOLIGADA", CurrentCodColigada());
-  NatParam(q, "IDNAT", QNatureza->Active() && !QNatureza->IsEmpty() ? NatCampo(QNatureza, "IDNAT")->Value()
-                                                                     : QVariant(0));
+  NatParam(q, "IDNAT",
+           QNatureza->Active() && !QNatureza->IsEmpty() ? NatCampo(QNatureza, "IDNAT")->Value() : QVariant(0));
 }
 
 void TdmNatureza::AtribuiParamsNaturezaCorrente(TDataSet* DataSet)
@@ -427,8 +495,8 @@ void TdmNatureza::AtribuiDefaultsNatureza(TDataSet* D)
 {
   const TParametrosNatureza p = LeParametrosNatureza();
   NatCampo(D, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
-  NatCampo(D, "IDNAT")->SetAsInteger(QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("D"),
-                                                                 QStringLiteral("IDNAT")));
+  NatCampo(D, "IDNAT")
+      ->SetAsInteger(QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("D"), QStringLiteral("IDNAT")));
   NatCampo(D, "ID_EXERCICIO")->SetAsInteger(FExercicioCorrente);
   NatCampo(D, "BASEICMSCOMIPI")->SetAsString(QStringLiteral("0"));
   for (const char* c : {"CONTROLAFECHAMENTO", "CREDPRESUMIDO", "FECHAMENTOST"})
@@ -463,12 +531,14 @@ void TdmNatureza::NovoDetalhe(TDataSet* D)
   if (D == QTrbNat) {
     NatCampo(D, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
     NatCampo(D, "IDNAT")->SetValue(idnat);
-    NatCampo(D, "IDTRBNAT")->SetAsInteger(QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("D"),
-                                                                      QStringLiteral("IDTRBNAT")));
+    NatCampo(D, "IDTRBNAT")
+        ->SetAsInteger(
+            QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("D"), QStringLiteral("IDTRBNAT")));
   } else if (D == QNatContDeb || D == QNatContCred) {
     NatCampo(D, "CODCOLIGADA")->SetValue(coligadaNat);
-    NatCampo(D, "IDNATCONT")->SetAsInteger(QXSAutoInc()->NextValueFor(coligadaNat.toInt(), QStringLiteral("D"),
-                                                                       QStringLiteral("IDNATCONT")));
+    NatCampo(D, "IDNATCONT")
+        ->SetAsInteger(
+            QXSAutoInc()->NextValueFor(coligadaNat.toInt(), QStringLiteral("D"), QStringLiteral("IDNATCONT")));
     NatCampo(D, "TIPO")->SetAsInteger(D == QNatContDeb ? 1 : 2);
     NatCampo(D, "IDNAT")->SetValue(idnat);
   } else if (D == QNatContRat) {
@@ -736,10 +806,10 @@ void TdmNatureza::DepoisExcluirNatureza(TDataSet*)
     try {
       ExecSQLCommandDB(db, QStringLiteral("DELETE FROM DHISTNATUREZA WHERE CODCOLIGADA = :1 AND IDNAT = :2"),
                        {CurrentCodColigada(), FIdNatExcluida});
-      for (TDataSet* d : {static_cast<TDataSet*>(QNatContRat), static_cast<TDataSet*>(QNatContDeb),
-                          static_cast<TDataSet*>(QNatContCred), static_cast<TDataSet*>(QTrbNat),
-                          static_cast<TDataSet*>(QNormaNatureza), static_cast<TDataSet*>(QNatMen),
-                          static_cast<TDataSet*>(QNatureza)})
+      for (TDataSet* d :
+           {static_cast<TDataSet*>(QNatContRat), static_cast<TDataSet*>(QNatContDeb),
+            static_cast<TDataSet*>(QNatContCred), static_cast<TDataSet*>(QTrbNat),
+            static_cast<TDataSet*>(QNormaNatureza), static_cast<TDataSet*>(QNatMen), static_cast<TDataSet*>(QNatureza)})
         if (d->Active() && d->UpdatesPending())
           d->ApplyUpdates();
       db->Commit();

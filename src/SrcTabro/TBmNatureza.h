@@ -134,8 +134,8 @@ private:
   void ValidaGrupo(TField* F);
   void ValidaCampoPortugal(TField* F);
   void LigaValidacoes(TDataSet* D);
-  TUpdateSQL* NovaAtualizacao(TQXSQuery* Q, const QString& Tabela, const QStringList& Colunas,
-                              const QStringList& Chave, bool ValoresAntigos = false);
+  TUpdateSQL* NovaAtualizacao(TQXSQuery* Q, const QString& Tabela, const QStringList& Colunas, const QStringList& Chave,
+                              bool ValoresAntigos = false);
 
   int FFilialCorrente = 0;
   int FExercicioCorrente = 0;

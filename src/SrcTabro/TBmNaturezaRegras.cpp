@@ -84,8 +84,7 @@ void TdmNatureza::LigaValidacoes(TDataSet* D)
     TDataSet* d = F->DataSet();
     if (RegraCampo(d, "TIPONATICMS")->IsNull() || RegraArredonda(F->AsFloat()) == 0)
       return;
-    if (!QStringLiteral("MYBSDAT2LEGJ3").contains(RegraFlag(d, "TIPONATICMS")) ||
-        RegraFlag(d, "TIPONATICMS") == u' ')
+    if (!QStringLiteral("MYBSDAT2LEGJ3").contains(RegraFlag(d, "TIPONATICMS")) || RegraFlag(d, "TIPONATICMS") == u' ')
       RegraErroFoco(F, QStringLiteral("\"Tipo de Tributação ICMS\" näo possui SUBSTITUIÇAO TRIBUTARIA ou DIF. DE "
                                       "ALIQUOTA !"));
   };
@@ -134,9 +133,9 @@ void TdmNatureza::ValidaRegiao(TField* F)
       LocalizaCliFor(RegraCampo(d, "CODCOLCFO")->AsInteger(), RegraTexto(d, "CODCFO"), estado, municipio)) {
     if (!EstadoNaRegiao(CurrentCodColigada(), F->AsInteger(), estado))
       throw Exception(QStringLiteral("Região não contém o Estado do Cli./For. definido!"));
-  } else if (RegraFlag(d, "FLAGCF") == u'M' && LocalizaFilial(RegraCampo(d, "CODCOLIGADA")->AsInteger(),
-                                                              RegraCampo(d, "CODFILIALCFO")->AsInteger(), estado,
-                                                              municipio)) {
+  } else if (RegraFlag(d, "FLAGCF") == u'M' &&
+             LocalizaFilial(RegraCampo(d, "CODCOLIGADA")->AsInteger(), RegraCampo(d, "CODFILIALCFO")->AsInteger(),
+                            estado, municipio)) {
     if (!EstadoNaRegiao(CurrentCodColigada(), F->AsInteger(), estado))
       throw Exception(QStringLiteral("Região não contém o Estado da Filial definido!"));
   }
@@ -154,9 +153,9 @@ void TdmNatureza::ValidaGrupo(TField* F)
       LocalizaCliFor(RegraCampo(d, "CODCOLCFO")->AsInteger(), RegraTexto(d, "CODCFO"), estado, municipio)) {
     if (!MunicipioNoGrupo(CurrentCodColigada(), F->AsInteger(), estado, municipio))
       throw Exception(QStringLiteral("Grupo não contém o Municipio do Cli./For. definido!"));
-  } else if (RegraFlag(d, "FLAGCF") == u'M' && LocalizaFilial(RegraCampo(d, "CODCOLIGADA")->AsInteger(),
-                                                              RegraCampo(d, "CODFILIALCFO")->AsInteger(), estado,
-                                                              municipio)) {
+  } else if (RegraFlag(d, "FLAGCF") == u'M' &&
+             LocalizaFilial(RegraCampo(d, "CODCOLIGADA")->AsInteger(), RegraCampo(d, "CODFILIALCFO")->AsInteger(),
+                            estado, municipio)) {
     if (!MunicipioNoGrupo(CurrentCodColigada(), F->AsInteger(), estado, municipio))
       throw Exception(QStringLiteral("Grupo não contém o Município da Filial definido!"));
   }
@@ -365,8 +364,9 @@ void TdmNatureza::ValidaCamposRegras()
 bool TdmNatureza::ExisteCodigoNatureza(int CodColigada, int IdNat, const QString& Codigo, int IdExercicio)
 {
   const TParametrosNatureza p = LeParametrosNatureza();
-  QString sql = QStringLiteral("SELECT IDNAT FROM DNATUREZA WHERE CODCOLIGADA = :1 AND ID_EXERCICIO = :2 AND CODNAT "
-                               "= :3 ");
+  QString sql = QStringLiteral(
+      "SELECT IDNAT FROM DNATUREZA WHERE CODCOLIGADA = :1 AND ID_EXERCICIO = :2 AND CODNAT "
+      "= :3 ");
   QVariantList v{CodColigada, IdExercicio, Codigo};
   if (p.Global != 0) {
     sql += QStringLiteral("AND CODFILIAL IS NULL");
@@ -381,8 +381,9 @@ bool TdmNatureza::ExisteCodigoNatureza(int CodColigada, int IdNat, const QString
 bool TdmNatureza::ExisteNivelAnteriorAtivo(int CodColigada, int IdNat, const QString& Codigo, int IdExercicio)
 {
   const TParametrosNatureza p = LeParametrosNatureza();
-  QString sql = QStringLiteral("SELECT IDNAT FROM DNATUREZA WHERE CODCOLIGADA = :1 AND ID_EXERCICIO = :2 AND CODNAT "
-                               "= :3 AND ATIVO = 1 ");
+  QString sql = QStringLiteral(
+      "SELECT IDNAT FROM DNATUREZA WHERE CODCOLIGADA = :1 AND ID_EXERCICIO = :2 AND CODNAT "
+      "= :3 AND ATIVO = 1 ");
   QVariantList v{CodColigada, IdExercicio, Codigo};
   if (p.Global != 0) {
     sql += QStringLiteral("AND CODFILIAL IS NULL");
@@ -396,9 +397,9 @@ bool TdmNatureza::ExisteNivelAnteriorAtivo(int CodColigada, int IdNat, const QSt
 
 QString TdmNatureza::MascaraNatureza(TDataSet* DataSet, int Global)
 {
-  const QString m = MascaraNaturezaExercicio(
-      RegraCampo(DataSet, "CODCOLIGADA")->AsInteger(), RegraCampo(DataSet, "CODFILIAL")->AsInteger(),
-      RegraCampo(DataSet, "ID_EXERCICIO")->AsInteger(), Global != 0 ? 1 : 0);
+  const QString m = MascaraNaturezaExercicio(RegraCampo(DataSet, "CODCOLIGADA")->AsInteger(),
+                                             RegraCampo(DataSet, "CODFILIAL")->AsInteger(),
+                                             RegraCampo(DataSet, "ID_EXERCICIO")->AsInteger(), Global != 0 ? 1 : 0);
   if (!m.trimmed().isEmpty())
     return m;
   TCacheParItemGerais* g = ParametrosGeraisAtuais();
@@ -418,8 +419,9 @@ void TdmNatureza::VerificaNivelInferior(TDataSet* DataSet, bool SomenteAtivas, i
   if (codigo.isEmpty() || niveis >= ContaNiveisMascara(mascara))
     return;
   // the code's descendants: the same characters followed by a separator
-  QString sql = QStringLiteral("SELECT CODNAT FROM DNATUREZA WHERE CODCOLIGADA = :1 AND ID_EXERCICIO = :2 AND "
-                               "SUBSTR(CODNAT, 1, %1) = :3 AND LENGTH(CODNAT) > %1 ")
+  QString sql = QStringLiteral(
+                    "SELECT CODNAT FROM DNATUREZA WHERE CODCOLIGADA = :1 AND ID_EXERCICIO = :2 AND "
+                    "SUBSTR(CODNAT, 1, %1) = :3 AND LENGTH(CODNAT) > %1 ")
                     .arg(codigo.size());
   QVariantList v{RegraCampo(DataSet, "CODCOLIGADA")->AsInteger(), FExercicioCorrente, codigo};
   if (Global != 0) {
@@ -488,9 +490,9 @@ bool TdmNatureza::LocalizaCliFor(int CodColigada, const QString& CodCfo, QString
 {
   if (!RegraTabelaExiste("FCFO"))
     return false;
-  auto q = OpenSQLQuery(
-      QStringLiteral(" SELECT CODETD,CODMUNICIPIO FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-      {CodColigada, CodCfo});
+  auto q = OpenSQLQuery(QStringLiteral(
+                            " SELECT CODETD,CODMUNICIPIO FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
+                        {CodColigada, CodCfo});
   if (q->IsEmpty())
     return false;
   Estado = q->Fields(0)->AsString();
@@ -518,9 +520,8 @@ bool TdmNatureza::ExisteRegiao(int CodColigada, int IdRegiao)
 
 bool TdmNatureza::EstadoNaRegiao(int CodColigada, int IdRegiao, const QString& Estado)
 {
-  return ExistsSQL(
-      QStringLiteral("SELECT 1 FROM DETDREGIAO WHERE CODCOLIGADA = :1 AND IDREGIAO = :2 AND CODETD = :3"),
-      {CodColigada, IdRegiao, Estado});
+  return ExistsSQL(QStringLiteral("SELECT 1 FROM DETDREGIAO WHERE CODCOLIGADA = :1 AND IDREGIAO = :2 AND CODETD = :3"),
+                   {CodColigada, IdRegiao, Estado});
 }
 
 bool TdmNatureza::ExisteGrupoMunicipio(int CodColigada, int IdGrupo)
@@ -551,8 +552,9 @@ bool TdmNatureza::ExisteNaturezaMesmasRegras(QString& CodNatDup, QString& NomeDu
   }
   const QString prefixo = CodigoAteNivel(niveisMascara - 1, CodNat).trimmed();
   const int tamanho = int(prefixo.size());
-  QString sql = QStringLiteral("SELECT CODNAT, NOME FROM DNATUREZA (NOLOCK) WHERE  CODCOLIGADA  = :CODCOLIGADA AND    "
-                               "ID_EXERCICIO = :ID_EXERCICIO ");
+  QString sql = QStringLiteral(
+      "SELECT CODNAT, NOME FROM DNATUREZA (NOLOCK) WHERE  CODCOLIGADA  = :CODCOLIGADA AND    "
+      "ID_EXERCICIO = :ID_EXERCICIO ");
   QVariantList v{CodColigada, IdExercicio};
   if (Global == 1) {
     sql += QStringLiteral("AND CODFILIAL IS NULL ");
@@ -564,8 +566,7 @@ bool TdmNatureza::ExisteNaturezaMesmasRegras(QString& CodNatDup, QString& NomeDu
     sql += QStringLiteral("AND IDNAT <> :IDNATCORRENTE ");
     v << RegraCampo(DataSet, "IDNAT")->AsInteger();
   }
-  sql += QStringLiteral("AND SUBSTR(CODNAT,1,%1) = :CODNAT AND LENGTH(CODNAT) = LENGTH(:CODNATCORRENTE) ")
-             .arg(tamanho);
+  sql += QStringLiteral("AND SUBSTR(CODNAT,1,%1) = :CODNAT AND LENGTH(CODNAT) = LENGTH(:CODNATCORRENTE) ").arg(tamanho);
   v << CodNat.left(tamanho) << CodNat;
   auto valor = [DataSet](const char* Nome) { return RegraCampo(DataSet, Nome); };
   auto igual = [&](const char* Nome) {

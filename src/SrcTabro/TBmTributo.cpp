@@ -1,9 +1,18 @@
 #include "TBmTributo.h"
+#include "MDContabParam.h"
+#include "PlenorbQX.h"
+#include "QXSApplication.h"
 #include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "QXSError.h"
 #include "TBUtil.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TParams.h"
+#include "db/TUpdateSQL.h"
+#include "ui/Dialogs.h"
 
 TdmTributo* dmTributo = nullptr;
 
@@ -149,6 +158,65 @@ void PreencheTiposTributoFiscal(TClientDataSet* DataSet, bool Portugal)
     TributoLinha(DataSet, t[0], t[1]);
 }
 
+namespace {
+
+const char* const TributoColunasLinha[] = {"CODCOLIGADA",     "IDTRBCONT", "TIPO",      "PERCENTUAL",     "CODFILIAL",
+                                           "CODDEPARTAMENTO", "CODCCUSTO", "CODHISTP",  "COMPLHISTORICO", "CODTRB",
+                                           "CODCOLCONTA",     "CODCONTA",  "CLASSCONTA"};
+const char* const TributoColunasRateio[] = {"CODCOLIGADA", "IDTRBCONT",      "TIPO",        "CODTRB",    "CODCOLCONTA",
+                                            "CODCONTA",    "CODCOLCONTAGER", "CODCONTAGER", "PERCENTUAL"};
+
+template <size_t N> void TributoComandos(TUpdateSQL* U, const char* Tabela, const char* const (&Colunas)[N],
+                                         std::initializer_list<const char*> Chave)
+{
+  QStringList cols, params, sets, onde;
+  for (const char* c : Colunas) {
+    cols << QString::fromLatin1(c);
+    params << QStringLiteral(":") + QString::fromLatin1(c);
+    sets << QStringLiteral("%1 = :%1").arg(QLatin1String(c));
+  }
+  for (const char* c : Chave)
+    onde << QStringLiteral("%1 = :OLD_%1").arg(QLatin1String(c));
+  const QString tabela = QString::fromLatin1(Tabela);
+  U->InsertSQL = {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(tabela, cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")))};
+  U->ModifySQL = {QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(tabela, sets.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")))};
+  U->DeleteSQL = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, onde.join(QStringLiteral(" AND ")))};
+}
+
+TQXSQuery* TributoConsulta(QObject* Owner, const char* Nome, const QString& SQL)
+{
+  auto* q = new TQXSQuery(Owner);
+  q->SetName(QString::fromLatin1(Nome));
+  q->DatabaseName = DefaultDatabaseName;
+  q->SetSQLText(SQL);
+  q->RequestLive = true;
+  q->UpdateMode = upWhereKeyOnly;
+  q->SetCachedUpdates(true);
+  return q;
+}
+
+// A calculated text field filled by the dataset's OnCalcFields.
+void TributoCampoCalculado(TDataSet* D, const char* Nome, int Tamanho)
+{
+  auto* f = new TStringField(D);
+  f->FieldName = QString::fromLatin1(Nome);
+  f->setObjectName(f->FieldName);
+  f->FieldKind = fkCalculated;
+  f->Size = Tamanho;
+  f->SetDataSet(D);
+}
+
+QString TributoErroBanco(const std::exception& E, int& Codigo)
+{
+  QString msg;
+  Codigo = BDEErrorCode(E, msg);
+  return msg;
+}
+
+}  // namespace
+
 TdmTributo::TdmTributo(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("dmTributo"));
@@ -158,6 +226,141 @@ TdmTributo::TdmTributo(QObject* Owner) : TDataModule(Owner)
   OpcoesAliquota->FieldDefs()->Add(QStringLiteral("DESCRICAO"), ftString, 30);
   OpcoesAliquota->CreateDataSet();
   CarregaOpcoesAliquota();
+  TiposTributo = new TClientDataSet(this);
+  TiposTributo->setObjectName(QStringLiteral("cdsTiposTributo"));
+  TiposTributo->FieldDefs()->Add(QStringLiteral("CODIGO"), ftString, 2);
+  TiposTributo->FieldDefs()->Add(QStringLiteral("DESCRICAO"), ftString, 30);
+  TiposTributo->CreateDataSet();
+
+  QTrb = TributoConsulta(this, "QTrb",
+                         QStringLiteral("SELECT * FROM DTRIBUTO WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODTRB"));
+  TributoCampoCalculado(QTrb, "DescricaoTipo", 15);
+  TributoCampoCalculado(QTrb, "DescrAbrangencia", 15);
+  TributoCampoCalculado(QTrb, "LOOKPROCURARALIQUOTA", 30);
+  QTrb->OnCalcFields = [this](TDataSet* D) {
+    D->FieldByName(QStringLiteral("DescricaoTipo"))
+        ->SetAsString(DescricaoTipoTributo(D->FieldByName(QStringLiteral("TIPO"))->AsString()));
+    const QString abr = D->FieldByName(QStringLiteral("ABRANGENCIA"))->AsString();
+    D->FieldByName(QStringLiteral("DescrAbrangencia"))
+        ->SetAsString(abr == QLatin1String("F")   ? QStringLiteral("Federal")
+                      : abr == QLatin1String("E") ? QStringLiteral("Estadual")
+                      : abr == QLatin1String("M") ? QStringLiteral("Municipal")
+                                                  : QString());
+    const QVariant fonte =
+        OpcoesAliquota->Lookup(QStringLiteral("CODIGO"), D->FieldByName(QStringLiteral("ACHARALIQUOTA"))->AsString(),
+                               QStringLiteral("DESCRICAO"));
+    D->FieldByName(QStringLiteral("LOOKPROCURARALIQUOTA"))->SetAsString(fonte.toString());
+  };
+  QTrb->AfterOpen = [this](TDataSet* D) { QTrbAfterOpen(D); };
+  QTrb->OnNewRecord = [](TDataSet* D) { IniciaTributo(D, CurrentCodColigada(), PlenorbQX()->IsPortugal()); };
+  QTrb->BeforePost = [](TDataSet* D) { ValidaTributoAntesGravar(D); };
+  QTrb->AfterPost = [this](TDataSet*) { Grava(); };
+  QTrb->AfterScroll = [this](TDataSet*) { QTrbAfterScroll(); };
+  QTrb->AfterCancel = [this](TDataSet*) { QTrbAfterCancel(); };
+  QTrb->BeforeDelete = [this](TDataSet*) { ExcluiContas(); };
+  QTrb->AfterDelete = [this](TDataSet*) { QTrbAfterDelete(); };
+  QTrb->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind Kind, TUpdateAction& Action) {
+    int codigo = 0;
+    TributoErroBanco(E, codigo);
+    TField* cod = D->FieldByName(QStringLiteral("CODTRB"));
+    if (Kind == ukDelete) {
+      if (codigo != 9733)
+        return;
+      UltimoErro =
+          QStringLiteral("Este Tributo está sendo referenciado em outras tabelaso mesmo näo pode ser excluído ! ");
+    } else if (codigo == 9729) {
+      UltimoErro = QStringLiteral("%1  %2  já existente !").arg(cod->DisplayName(), cod->DisplayText());
+    } else if (codigo == 9733) {
+      UltimoErro =
+          QStringLiteral("Este Tributo está sendo referenciado em outras tabelas\ro mesmo näo pode ser alterado!");
+    } else if (codigo == 9734) {
+      UltimoErro = QStringLiteral("Este Tributo está sendo utilizado. \rSeu ") + cod->DisplayName() +
+                   QStringLiteral(" não pode ser alterado.");
+    } else {
+      return;
+    }
+    cod->FocusControl();
+    Action = uaAbort;
+  };
+
+  const QString linhas = QStringLiteral(
+      "SELECT * FROM DTRBCONT WHERE CODCOLIGADA = :CODCOLIGADA AND CODTRB = :CODTRB AND TIPO = %1 ORDER BY IDTRBCONT");
+  QTrbContDeb = TributoConsulta(this, "QTrbContDeb", linhas.arg(1));
+  QTrbContCred = TributoConsulta(this, "QTrbContCred", linhas.arg(2));
+  QTrbContRat =
+      TributoConsulta(this, "QTrbContRat",
+                      QStringLiteral(
+                          "SELECT * FROM DTRBRAT WHERE CODCOLIGADA = :CODCOLIGADA AND CODTRB = :CODTRB ORDER BY "
+                          "IDTRBCONT, CODCOLCONTAGER, CODCONTAGER"));
+  UpdTrbContDeb = new TUpdateSQL(this);
+  UpdTrbContCred = new TUpdateSQL(this);
+  UpdTrbContRat = new TUpdateSQL(this);
+  TributoComandos(UpdTrbContDeb, "DTRBCONT", TributoColunasLinha, {"CODCOLIGADA", "IDTRBCONT"});
+  TributoComandos(UpdTrbContCred, "DTRBCONT", TributoColunasLinha, {"CODCOLIGADA", "IDTRBCONT"});
+  TributoComandos(UpdTrbContRat, "DTRBRAT", TributoColunasRateio,
+                  {"CODCOLIGADA", "IDTRBCONT", "CODCOLCONTAGER", "CODCONTAGER"});
+  QTrbContDeb->SetUpdateObject(UpdTrbContDeb);
+  QTrbContCred->SetUpdateObject(UpdTrbContCred);
+  QTrbContRat->SetUpdateObject(UpdTrbContRat);
+
+  for (TQXSQuery* q : {QTrbContDeb, QTrbContCred}) {
+    const int tipo = q == QTrbContDeb ? 1 : 2;
+    TributoCampoCalculado(q, "DESCCONTA", 60);
+    q->OnCalcFields = [](TDataSet* D) {
+      TField* col = D->FieldByName(QStringLiteral("CODCOLCONTA"));
+      D->FieldByName(QStringLiteral("DESCCONTA"))
+          ->SetAsString(GetCampoContaContabil(col->IsNull() ? CurrentCodColigada() : col->AsInteger(),
+                                              D->FieldByName(QStringLiteral("CODCONTA"))->AsString(),
+                                              QStringLiteral("DESCRICAO")));
+    };
+    q->OnNewRecord = [this, tipo](TDataSet* D) { IniciaLinhaContaTributo(D, QTrb, tipo); };
+    q->BeforeDelete = [this](TDataSet* D) {
+      FiltraRateioConta(D);
+      if (!QTrbContRat->Active())
+        return;
+      QTrbContRat->First();
+      while (!QTrbContRat->IsEmpty())
+        QTrbContRat->Delete();
+    };
+    q->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { LinhaUpdateRecord(D, K, A); };
+    q->OnUpdateError = [this, tipo](TDataSet* D, EDatabaseError& E, TUpdateKind, TUpdateAction& Action) {
+      int codigo = 0;
+      const QString msg = TributoErroBanco(E, codigo);
+      if (codigo == 9729)
+        UltimoErro = (tipo == 1 ? QStringLiteral("Existe mais de um débito default com a conta contábil ")
+                                : QStringLiteral("Existe mais de um crédito default com a conta contábil ")) +
+                     QStringLiteral("\" ") + D->FieldByName(QStringLiteral("CODCONTA"))->AsString() +
+                     QStringLiteral("\".");
+      else
+        UltimoErro = QStringLiteral("Erro inesperado. ") + msg;
+      Action = uaAbort;
+    };
+  }
+  TributoCampoCalculado(QTrbContRat, "REDUZIDO", 40);
+  QTrbContRat->OnCalcFields = [](TDataSet* D) {
+    TField* col = D->FieldByName(QStringLiteral("CODCOLCONTAGER"));
+    D->FieldByName(QStringLiteral("REDUZIDO"))
+        ->SetAsString(GetCampoContaGerencial(col->IsNull() ? CurrentCodColigada() : col->AsInteger(),
+                                             D->FieldByName(QStringLiteral("CODCONTAGER"))->AsString(),
+                                             QStringLiteral("REDUZIDO")));
+  };
+  QTrbContRat->OnNewRecord = [this](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetValue(QTrb->FieldByName(QStringLiteral("CODCOLIGADA"))->Value());
+    D->FieldByName(QStringLiteral("CODTRB"))->SetValue(QTrb->FieldByName(QStringLiteral("CODTRB"))->Value());
+  };
+  QTrbContRat->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { LinhaUpdateRecord(D, K, A); };
+  QTrbContRat->OnUpdateError = [this](TDataSet*, EDatabaseError& E, TUpdateKind, TUpdateAction& Action) {
+    int codigo = 0;
+    const QString msg = TributoErroBanco(E, codigo);
+    if (codigo == 9729)
+      UltimoErro = QStringLiteral("Lançamento de rateio da nota com chave repetida.");
+    else if (codigo == 10255 || codigo == 10259)
+      UltimoErro = QStringLiteral("Este registro foi alterado por outro usuário.");
+    else
+      UltimoErro = QStringLiteral("Ocorreu um erro inesperado no acesso ao banco de dados.\n\r Erro : ") +
+                   QString::number(codigo) + QStringLiteral(". ") + msg;
+    Action = uaAbort;
+  };
   dmTributo = this;
 }
 
@@ -165,6 +368,248 @@ TdmTributo::~TdmTributo()
 {
   if (dmTributo == this)
     dmTributo = nullptr;
+}
+
+void TdmTributo::CarregaTiposTributo() { PreencheTiposTributoFiscal(TiposTributo, PlenorbQX()->IsPortugal()); }
+
+void TdmTributo::QTrbAfterOpen(TDataSet* D)
+{
+  const struct {
+    const char* Nome;
+    const char* Rotulo;
+  } rotulos[] = {{"CODCOLIGADA", "Coligada"},
+                 {"CODTRB", "Sigla "},
+                 {"DESCRICAO", "Descrição"},
+                 {"ACHARALIQUOTA", "Buscar Alíquota"},
+                 {"INCIDENCIA", "Incidência"},
+                 {"TIPO", "Tipo"},
+                 {"ABRANGENCIA", "Abrangência"},
+                 {"APURACAO", "Apuração"},
+                 {"CODRECEITA", "Cod. Receita"},
+                 {"FATOR", "Fator"},
+                 {"TIPOTRIBFISC", "Tipo Tributo"},
+                 {"ALIQUOTA", "Alíquota"},
+                 {"VALORMINIMOGUIA", "Valor Mínimo Guia"},
+                 {"DescricaoTipo", "Tipo"},
+                 {"DescrAbrangencia", "Abrangência"},
+                 {"LOOKPROCURARALIQUOTA", "Buscar Aliquota em"}};
+  for (const auto& r : rotulos)
+    if (TField* f = D->FindField(QString::fromLatin1(r.Nome)))
+      f->DisplayLabel = QString::fromUtf8(r.Rotulo);
+  D->FieldByName(QStringLiteral("ALIQUOTA"))->OnChange = [](TField* F) { ValidaAliquotaTributo(F->DataSet()); };
+  D->FieldByName(QStringLiteral("TIPO"))->OnChange = [](TField* F) {
+    AjustaTipoAliquotaTributo(F->DataSet());
+    ValidaBuscaAliquotaTributo(F->DataSet());
+  };
+  D->FieldByName(QStringLiteral("ACHARALIQUOTA"))->OnChange = [](TField* F) {
+    ValidaBuscaAliquotaTributo(F->DataSet());
+  };
+  D->FieldByName(QStringLiteral("TIPOTRIBFISC"))->OnChange = [](TField* F) {
+    if (F->DataSet()->State() == dsEdit)
+      ValidaTipoTributoFiscal(F->DataSet());
+  };
+}
+
+void TdmTributo::SetParamColigada(TQXSQuery* Query)
+{
+  Query->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+}
+
+void TdmTributo::SetParamsTributo(TQXSQuery* Query)
+{
+  const bool tem = QTrb->Active() && !QTrb->IsEmpty();
+  Query->ParamByName(QStringLiteral("CODCOLIGADA"))
+      ->SetAsInteger(tem ? QTrb->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger() : CurrentCodColigada());
+  Query->ParamByName(QStringLiteral("CODTRB"))
+      ->SetAsString(tem ? QTrb->FieldByName(QStringLiteral("CODTRB"))->AsString() : QString());
+}
+
+void TdmTributo::QTrbAfterScroll()
+{
+  if (FReabrindo || QTrb->State() == dsInsert)
+    return;
+  for (TQXSQuery* q : {QTrbContDeb, QTrbContCred, QTrbContRat}) {
+    if (!q->Active())
+      continue;
+    q->Close();
+    SetParamsTributo(q);
+    q->Open();
+  }
+}
+
+void TdmTributo::FiltraRateioConta(TDataSet* Linha)
+{
+  if (!QTrbContRat->Active())
+    return;
+  QTrbContRat->SetFilter(QStringLiteral("TIPO = ") + Linha->FieldByName(QStringLiteral("TIPO"))->AsString() +
+                         QStringLiteral(" AND IDTRBCONT = ") +
+                         Linha->FieldByName(QStringLiteral("IDTRBCONT"))->AsString());
+  QTrbContRat->SetFiltered(true);
+}
+
+void TdmTributo::LinhaUpdateRecord(TDataSet* D, TUpdateKind UpdateKind, TUpdateAction& UpdateAction)
+{
+  if (FaseExclusao) {
+    if (UpdateKind != ukDelete) {
+      UpdateAction = uaSkip;
+      return;
+    }
+    D->UpdateObject()->Apply(UpdateKind);
+  } else if (UpdateKind != ukDelete) {
+    D->UpdateObject()->Apply(UpdateKind);
+  }
+  UpdateAction = uaApplied;
+}
+
+bool TdmTributo::LinhasPendentes() const
+{
+  for (TQXSQuery* q : {QTrbContDeb, QTrbContCred, QTrbContRat})
+    if (q->Active() && q->UpdatesPending())
+      return true;
+  return false;
+}
+
+void TdmTributo::ControlesDesligados(bool Desliga)
+{
+  for (TQXSQuery* q : {QTrb, QTrbContDeb, QTrbContCred, QTrbContRat}) {
+    if (Desliga)
+      q->DisableControls();
+    else
+      q->EnableControls();
+  }
+}
+
+void TdmTributo::Grava()
+{
+  UltimoErro.clear();
+  ControlesDesligados(true);
+  const bool filtrado = QTrbContRat->Filtered();
+  QTrbContRat->SetFiltered(false);
+  const int coligada = QTrb->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
+  const QString codigo = QTrb->FieldByName(QStringLiteral("CODTRB"))->AsString();
+  TDatabase* db = QTrb->Database();
+  try {
+    db->StartTransaction();
+    try {
+      QTrb->ApplyUpdates();
+      // deletions first, apportionment before its lines; then the rest, lines before their apportionment
+      FaseExclusao = true;
+      for (TQXSQuery* q : {QTrbContRat, QTrbContCred, QTrbContDeb})
+        if (q->Active())
+          q->ApplyUpdates();
+      FaseExclusao = false;
+      for (TQXSQuery* q : {QTrbContCred, QTrbContDeb, QTrbContRat})
+        if (q->Active())
+          q->ApplyUpdates();
+      db->Commit();
+    } catch (...) {
+      FaseExclusao = false;
+      if (db->InTransaction())
+        db->Rollback();
+      throw;
+    }
+  } catch (const EAbort&) {
+    QTrbContRat->SetFiltered(filtrado);
+    ControlesDesligados(false);
+    if (!UltimoErro.isEmpty())
+      ShowMessage(UltimoErro);
+    throw;
+  } catch (const Exception& e) {
+    QTrbContRat->SetFiltered(filtrado);
+    ControlesDesligados(false);
+    if (!UltimoErro.isEmpty())
+      throw Exception(UltimoErro);
+    throw Exception(QStringLiteral("Erro atualizando Tributo .\r") + e.Message());
+  }
+  QTrb->CommitUpdates();
+  if (QTrbContCred->Active())
+    for (TQXSQuery* q : {QTrbContDeb, QTrbContCred, QTrbContRat})
+      if (q->Active())
+        q->CommitUpdates();
+  ControlesDesligados(false);
+  Reposiciona(coligada, codigo);
+  QTrbContRat->SetFiltered(filtrado);
+}
+
+void TdmTributo::Reposiciona(int CodColigada, const QString& CodTrb)
+{
+  FReabrindo = true;
+  try {
+    QTrb->Close();
+    SetParamColigada(QTrb);
+    QTrb->Open();
+    QTrb->Locate(QStringLiteral("CODCOLIGADA;CODTRB"), QVariantList{CodColigada, CodTrb});
+  } catch (...) {
+    FReabrindo = false;
+    throw;
+  }
+  FReabrindo = false;
+  QTrbAfterScroll();
+}
+
+void TdmTributo::ExcluiContas()
+{
+  UltimoErro.clear();
+  try {
+    for (TQXSQuery* q : {QTrbContDeb, QTrbContCred}) {
+      if (!q->Active())
+        continue;
+      q->First();
+      while (!q->IsEmpty())
+        q->Delete();
+    }
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception&) {
+    throw Exception(UltimoErro.isEmpty() ? QStringLiteral("Erro durante a exclusão Defaults Contábeis do Tributo !")
+                                         : UltimoErro);
+  }
+}
+
+void TdmTributo::QTrbAfterDelete()
+{
+  QTrbContRat->SetFiltered(false);
+  ControlesDesligados(true);
+  FaseExclusao = true;
+  UltimoErro.clear();
+  TDatabase* db = QTrb->Database();
+  try {
+    db->StartTransaction();
+    for (TQXSQuery* q : {QTrbContRat, QTrbContDeb, QTrbContCred, QTrb})
+      if (q->Active() && q->UpdatesPending())
+        q->ApplyUpdates();
+    db->Commit();
+    for (TQXSQuery* q : {QTrbContRat, QTrbContDeb, QTrbContCred, QTrb})
+      if (q->Active() && q->UpdatesPending())
+        q->CommitUpdates();
+  } catch (const Exception& e) {
+    if (db->InTransaction())
+      db->Rollback();
+    FaseExclusao = false;
+    ControlesDesligados(false);
+    QTrbContRat->SetFiltered(true);
+    if (!UltimoErro.isEmpty() || dynamic_cast<const EAbort*>(&e)) {
+      ShowMessage(UltimoErro.isEmpty() ? QStringLiteral("Erro Excluindo Tributo.") : UltimoErro);
+      Abort();
+    }
+    throw Exception(QStringLiteral("Erro Excluindo Tributo.\r") + e.Message());
+  }
+  FaseExclusao = false;
+  ControlesDesligados(false);
+  QTrbContRat->SetFiltered(true);
+}
+
+void TdmTributo::QTrbAfterCancel()
+{
+  if (FReabrindo)
+    return;
+  const int coligada =
+      QTrb->IsEmpty() ? CurrentCodColigada() : QTrb->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
+  const QString codigo = QTrb->IsEmpty() ? QString() : QTrb->FieldByName(QStringLiteral("CODTRB"))->AsString();
+  for (TQXSQuery* q : {QTrbContDeb, QTrbContCred, QTrbContRat, QTrb})
+    if (q->Active() && q->UpdatesPending())
+      q->CancelUpdates();
+  Reposiciona(coligada, codigo);
 }
 
 void TdmTributo::CarregaOpcoesAliquota() { PreencheOpcoesAliquota(OpcoesAliquota); }

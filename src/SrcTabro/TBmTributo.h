@@ -1,10 +1,13 @@
 #pragma once
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include "db/DbTypes.h"
 #include "ui/Forms.h"
 
 class TClientDataSet;
 class TDataSet;
+class TQXSQuery;
+class TUpdateSQL;
 
 // Field rules of a tribute (DTRIBUTO) record; each raises the registry's message.
 // A negative rate, a zero fixed rate or a nonzero variable rate is refused.
@@ -29,20 +32,62 @@ QString DescricaoTipoTributo(const QString& Tipo);
 void PreencheOpcoesAliquota(TClientDataSet* DataSet);
 void PreencheTiposTributoFiscal(TClientDataSet* DataSet, bool Portugal);
 
-// The tributes registry's data module: its rate-source list is refilled at every company change.
+// The tributes registry's data module: the tributes of the company with their debit and
+// credit default lines and the apportionment of those lines, all in cached updates that
+// are written together, in one transaction, after each post of the tribute. Its
+// rate-source list is refilled at every company change.
 class TdmTributo : public TDataModule {
   Q_OBJECT
 public:
   explicit TdmTributo(QObject* Owner = nullptr);
   ~TdmTributo() override;
 
+  TQXSQuery* QTrb = nullptr;
+  TQXSQuery* QTrbContDeb = nullptr;
+  TQXSQuery* QTrbContCred = nullptr;
+  TQXSQuery* QTrbContRat = nullptr;
+  TUpdateSQL* UpdTrbContDeb = nullptr;
+  TUpdateSQL* UpdTrbContCred = nullptr;
+  TUpdateSQL* UpdTrbContRat = nullptr;
   TClientDataSet* OpcoesAliquota = nullptr;
+  TClientDataSet* TiposTributo = nullptr;
+
+  // The text of the last apply error (empty when none) and the apply phase: while it is
+  // on only deletions of the line datasets are written.
+  QString UltimoErro;
+  bool FaseExclusao = false;
 
   void CarregaOpcoesAliquota();
   // From entries "code;description;", as the main window passes them.
   void CarregaOpcoesAliquota(const QStringList& Opcoes);
+  // The tribute kinds of the country.
+  void CarregaTiposTributo();
   // Prefix + " : " + CODTRB + " - " + DESCRICAO of the given record.
   static QString Titulo(const QString& Prefixo, TDataSet* Trb);
+
+  void SetParamColigada(TQXSQuery* Query);
+  // CODCOLIGADA and CODTRB of a detail query from the current tribute.
+  void SetParamsTributo(TQXSQuery* Query);
+  // Shows only the apportionment rows of a debit or credit line.
+  void FiltraRateioConta(TDataSet* Linha);
+  // Writes every pending change of the tribute and its lines in one transaction; on a
+  // failure nothing is written, the recorded text is shown and the changes stay pending.
+  void Grava();
+  // Deletes the debit and credit lines (with their apportionment) of the current tribute.
+  void ExcluiContas();
+  // Whether any line dataset has pending changes.
+  bool LinhasPendentes() const;
+  // Reopens the tributes and stands on the company and code.
+  void Reposiciona(int CodColigada, const QString& CodTrb);
+
+private:
+  void QTrbAfterOpen(TDataSet* D);
+  void QTrbAfterScroll();
+  void QTrbAfterCancel();
+  void QTrbAfterDelete();
+  void LinhaUpdateRecord(TDataSet* D, TUpdateKind UpdateKind, TUpdateAction& UpdateAction);
+  void ControlesDesligados(bool Desliga);
+  bool FReabrindo = false;
 };
 
 extern TdmTributo* dmTributo;

@@ -4,7 +4,11 @@
 #include "MDdmTipoMov.h"
 #include "Main.h"
 #include "MDdINSSExt.h"
+#include "MDdTributo.h"
+#include "MDvTributo.h"
 #include "MDdIRRF.h"
+#include "MDdNatureza.h"
+#include "MDvNatureza.h"
 #include "MDvIRRF.h"
 #include "MDvINSSExt.h"
 #include "QXSChild.h"
@@ -47,4 +51,12 @@ void RegistraCalculoMovimento()
   RegisterMenuTarget(QStringLiteral("TfvIRRF"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvIRRF), FormClassOf<TfvIRRF>(), false); });
   RegisterFormPair(QStringLiteral("TfvIRRF"), [] { FormRegistry->RegisterPair(fvIRRF, fdIRRF); });
+  RegisterMenuTarget(QStringLiteral("TfvMDNatureza"), [] {
+    TfQXSChild::ShowChildForm(TFormReference(fvMDNatureza), FormClassOf<TfvMDNatureza>(), false);
+  });
+  RegisterFormPair(QStringLiteral("TfvMDNatureza"), [] { FormRegistry->RegisterPair(fvMDNatureza, fdMDNatureza); });
+  RegisterMenuTarget(QStringLiteral("TfvMDTributo"), [] {
+    TfQXSChild::ShowChildForm(TFormReference(fvMDTributo), FormClassOf<TfvMDTributo>(), false);
+  });
+  RegisterFormPair(QStringLiteral("TfvMDTributo"), [] { FormRegistry->RegisterPair(fvMDTributo, fdMDTributo); });
 }

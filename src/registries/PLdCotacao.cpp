@@ -1,4 +1,5 @@
 #include "PLdCotacao.h"
+#include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSDateEdit.h"
 #include "QXSLookupSearch.h"

@@ -1,10 +1,7 @@
 // The nature data module: defaults of a new nature, the save of the nature with its lists
 // in one transaction (deletions first), cancel, delete, and the messages of the engine
 // errors met while saving.
-#include "NaturezaFixture.h"
-#include "QXSAutoInc.h"
-#include "QXSBDE.h"
-#include "TBmNatureza.h"
+#include "NaturezaModuloFixture.h"
 #include "UiScript.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -12,70 +9,6 @@
 #include <memory>
 
 namespace {
-
-class NaturezaModuloDb : public NaturezaSession {
-protected:
-  void SetUp() override
-  {
-    NaturezaSession::SetUp();
-    FNomeBanco = DefaultDatabaseName;
-    DefaultDatabaseName = Main->DatabaseName;
-    Exercicio(1, 1, QDate(2026, 1, 1), QDate(2026, 12, 31), QStringLiteral("#.###"));
-    Natureza(1, QStringLiteral("5"), 1, 1);
-    Natureza(10, QStringLiteral("5.101"), 1, 1, {{QStringLiteral("TIPONATICMS"), QStringLiteral("I")}});
-    Exec(QStringLiteral("INSERT INTO DNATCONT (CODCOLIGADA, IDNATCONT, TIPO, IDNAT, CODCONTA) VALUES (1, 100, 1, 10, "
-                        "'1.1')"));
-    Exec(QStringLiteral("INSERT INTO DNATCONT (CODCOLIGADA, IDNATCONT, TIPO, IDNAT, CODCONTA) VALUES (1, 101, 1, 10, "
-                        "'1.2')"));
-    Exec(QStringLiteral("INSERT INTO DNATCONT (CODCOLIGADA, IDNATCONT, TIPO, IDNAT, CODCONTA) VALUES (1, 200, 2, 10, "
-                        "'2.1')"));
-    for (const char* g : {"G1", "G2"})
-      Exec(QStringLiteral("INSERT INTO DNATRAT (CODCOLIGADA, IDNATCONT, IDNAT, TIPO, CODCONTA, CODCOLCONTAGER, "
-                          "CODCONTAGER, PERCENTUAL) VALUES (1, 100, 10, 1, '1.1', 1, :1, 50)"),
-           {QString::fromLatin1(g)});
-    Exec(QStringLiteral("INSERT INTO DNORMANATUREZA (CODCOLIGADA, IDNAT, IDNORMAREFERENCIADA) VALUES (1, 10, 7)"));
-    Exec(QStringLiteral("INSERT INTO DTRBNATUREZA (CODCOLIGADA, IDTRBNAT, IDNAT, CODTRB, ALIQTRB) VALUES (1, 1, 10, "
-                        "'PIS', 1.65)"));
-    Exec(QStringLiteral("INSERT INTO TNATMEN (CODCOLIGADA, IDNAT, CODMEN) VALUES (1, 10, 'M1')"));
-    // new rows are numbered after the ones made here
-    for (const char* contador : {"IDNAT", "IDNATCONT", "IDTRBNAT"})
-      QXSAutoInc()->NextValueEx(1, QStringLiteral("D"), QString::fromLatin1(contador), 1000);
-    Modulo = std::make_unique<TdmNatureza>();
-    Modulo->SetFilialCorrente(1);
-    Modulo->SetExercicioCorrente(1);
-    Modulo->AtribuiParamsListaNaturezas(Modulo->QNatureza, 1);
-    Modulo->QNatureza->Open();
-    ASSERT_TRUE(Modulo->QNatureza->Locate(QStringLiteral("IDNAT"), 10));
-    for (TDataSet* d : Detalhes()) {
-      if (d == Modulo->QNatContDeb || d == Modulo->QNatContCred || d == Modulo->QNatContRat)
-        Modulo->AtribuiParamsNaturezaCorrente(d);
-      else
-        Modulo->AtribuiParamsNatureza(d);
-      d->Open();
-    }
-  }
-  void TearDown() override
-  {
-    Modulo.reset();
-    DefaultDatabaseName = FNomeBanco;
-    NaturezaSession::TearDown();
-  }
-  QList<TDataSet*> Detalhes() const
-  {
-    return {Modulo->QTrbNat,     Modulo->QNatContDeb,    Modulo->QNatContCred,
-            Modulo->QNatContRat, Modulo->QNormaNatureza, Modulo->QNatMen};
-  }
-  int Conta(const QString& SQL, const QVariantList& Valores = {})
-  {
-    return ExecSQLValorDB(Db, SQL, Valores, 0).toInt();
-  }
-  static void Poe(TDataSet* D, const char* Campo, const QVariant& Valor)
-  {
-    D->FieldByName(QString::fromLatin1(Campo))->SetValue(Valor);
-  }
-  std::unique_ptr<TdmNatureza> Modulo;
-  QString FNomeBanco;
-};
 
 // A company without parameters gets global natures, ICMS books and accounting by total;
 // a branch keeping service books gets the service kinds and the nature is not fiscal.
@@ -190,8 +123,8 @@ TEST_P(NaturezaModuloDb, DeleteTakesTheListsAndKeepsGroups)
   qxui::Script script;
   Exec(QStringLiteral("INSERT INTO DHISTNATUREZA (CODCOLIGADA, IDNAT, DISPLEGAL) VALUES (1, 10, 'Art. 1')"));
   Modulo->QNatureza->Delete();
-  for (const char* t : {"DNATUREZA", "DNATCONT", "DNATRAT", "DNORMANATUREZA", "DTRBNATUREZA", "TNATMEN",
-                        "DHISTNATUREZA"})
+  for (const char* t :
+       {"DNATUREZA", "DNATCONT", "DNATRAT", "DNORMANATUREZA", "DTRBNATUREZA", "TNATMEN", "DHISTNATUREZA"})
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDNAT = 10").arg(QLatin1String(t))), 0) << t;
 
   Natureza(11, QStringLiteral("5.103"), 1, 1);
@@ -267,8 +200,9 @@ TEST_P(NaturezaModuloDb, ApplyErrorsGiveTheirMessages)
        },
        "Este registro foi alterado por outro usuário."},
   };
-  Exec(QStringLiteral("CREATE TABLE NATREFCONTA (CODCOLIGADA SMALLINT NOT NULL, IDNATCONT INTEGER NOT NULL, "
-                      "FOREIGN KEY (CODCOLIGADA, IDNATCONT) REFERENCES DNATCONT (CODCOLIGADA, IDNATCONT))"));
+  Exec(
+      QStringLiteral("CREATE TABLE NATREFCONTA (CODCOLIGADA SMALLINT NOT NULL, IDNATCONT INTEGER NOT NULL, "
+                     "FOREIGN KEY (CODCOLIGADA, IDNATCONT) REFERENCES DNATCONT (CODCOLIGADA, IDNATCONT))"));
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nome);
     c.Prepara();
@@ -289,8 +223,9 @@ TEST_P(NaturezaModuloDb, ApplyErrorsGiveTheirMessages)
   }
 
   // a nature that another table refers to is not deleted, and comes back whole
-  Exec(QStringLiteral("CREATE TABLE NATREF (CODCOLIGADA SMALLINT NOT NULL, IDNAT INTEGER NOT NULL, FOREIGN KEY "
-                      "(CODCOLIGADA, IDNAT) REFERENCES DNATUREZA (CODCOLIGADA, IDNAT))"));
+  Exec(
+      QStringLiteral("CREATE TABLE NATREF (CODCOLIGADA SMALLINT NOT NULL, IDNAT INTEGER NOT NULL, FOREIGN KEY "
+                     "(CODCOLIGADA, IDNAT) REFERENCES DNATUREZA (CODCOLIGADA, IDNAT))"));
   Exec(QStringLiteral("INSERT INTO NATREF (CODCOLIGADA, IDNAT) VALUES (1, 10)"));
   {
     qxui::Script script;

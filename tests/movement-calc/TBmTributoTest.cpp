@@ -1,6 +1,7 @@
 // The tribute's field rules, its defaults and title, and the fixed lists of the registry.
 #include "NaturezaFixture.h"
 #include "QXSBDE.h"
+#include "UiScript.h"
 #include "TBmTributo.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -238,5 +239,130 @@ TEST_P(TributoRegrasDb, DefaultLinesNumberedByTheCounter)
 }
 
 QX_INSTANTIATE_DB_TEST(TributoRegrasDb);
+
+// The registry's data module over tribute ICMS of company 1: debit line 10 with two
+// apportionment rows and credit line 11.
+class TributoGravaDb : public NaturezaSession {
+protected:
+  void SetUp() override
+  {
+    NaturezaSession::SetUp();
+    qxui::App();
+    FBanco = DefaultDatabaseName;
+    DefaultDatabaseName = Main->DatabaseName;
+    Exec(
+        QStringLiteral("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, DESCRICAO, TIPO, ALIQUOTA, ACHARALIQUOTA, "
+                       "INCIDENCIA, TIPOTRIBFISC) VALUES (1, 'ICMS', 'Antigo', '2', 18, 'T', 'P', '1')"));
+    Exec(
+        QStringLiteral("INSERT INTO DTRBCONT (CODCOLIGADA, IDTRBCONT, TIPO, CODTRB, CODCOLCONTA, CODCONTA) VALUES "
+                       "(1, 10, 1, 'ICMS', 1, '1.1.01'), (1, 11, 2, 'ICMS', 1, '2.1.01')"));
+    Exec(
+        QStringLiteral("INSERT INTO DTRBRAT (CODCOLIGADA, IDTRBCONT, TIPO, CODTRB, CODCOLCONTA, CODCONTA, "
+                       "CODCOLCONTAGER, CODCONTAGER, PERCENTUAL) VALUES (1, 10, 1, 'ICMS', 1, '1.1.01', 1, 'G1', "
+                       "60), (1, 10, 1, 'ICMS', 1, '1.1.01', 1, 'G2', 40)"));
+    Dm = std::make_unique<TdmTributo>();
+    Dm->SetParamColigada(Dm->QTrb);
+    Dm->QTrb->Open();
+    for (TQXSQuery* q : {Dm->QTrbContDeb, Dm->QTrbContCred, Dm->QTrbContRat}) {
+      Dm->SetParamsTributo(q);
+      q->Open();
+    }
+  }
+  void TearDown() override
+  {
+    Dm.reset();
+    DefaultDatabaseName = FBanco;
+    NaturezaSession::TearDown();
+  }
+  // The rows of the tribute's tables, in key order.
+  QString Gravado()
+  {
+    QStringList r;
+    auto linhas =
+        OpenSQLQuery(QStringLiteral("SELECT IDTRBCONT, TIPO, CODCONTA FROM DTRBCONT ORDER BY TIPO, CODCONTA"), {});
+    for (; !linhas->Eof(); linhas->Next())
+      r << QStringLiteral("%1:%2").arg(linhas->Fields(1)->AsString(), linhas->Fields(2)->AsString());
+    auto rat = OpenSQLQuery(QStringLiteral("SELECT C.CODCONTA, R.CODCONTAGER FROM DTRBRAT R JOIN DTRBCONT C ON "
+                                           "C.CODCOLIGADA = R.CODCOLIGADA AND C.IDTRBCONT = R.IDTRBCONT ORDER BY "
+                                           "C.CODCONTA, R.CODCONTAGER"),
+                            {});
+    for (; !rat->Eof(); rat->Next())
+      r << rat->Fields(0)->AsString() + QStringLiteral("/") + rat->Fields(1)->AsString();
+    r << Valor(QStringLiteral("SELECT DESCRICAO FROM DTRIBUTO WHERE CODTRB = 'ICMS'")).toString();
+    return r.join(u' ');
+  }
+  void Rateio(int Id, const char* Conta)
+  {
+    TDataSet* r = Dm->QTrbContRat;
+    r->Append();
+    r->FieldByName(QStringLiteral("IDTRBCONT"))->SetAsInteger(Id);
+    r->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(1);
+    r->FieldByName(QStringLiteral("CODCOLCONTAGER"))->SetAsInteger(1);
+    r->FieldByName(QStringLiteral("CODCONTAGER"))->SetAsString(QString::fromLatin1(Conta));
+    r->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsFloat(100);
+    r->Post();
+  }
+  std::unique_ptr<TdmTributo> Dm;
+  QString FBanco;
+};
+
+// A save that deletes a debit line with its apportionment and inserts a new line: a
+// failure in the last dataset written leaves the tribute and its lines as they were and
+// keeps the changes pending; once mended the same save writes them all.
+TEST_P(TributoGravaDb, OneTransactionOverTheTributeAndItsLines)
+{
+  const QString antes = QStringLiteral("1:1.1.01 2:2.1.01 1.1.01/G1 1.1.01/G2 Antigo");
+  ASSERT_EQ(Gravado(), antes);
+  ASSERT_EQ(Dm->QTrbContRat->RecordCount(), 2);
+  Dm->QTrbContDeb->Delete();
+  EXPECT_EQ(Dm->QTrbContRat->RecordCount(), 0);  // its apportionment went with it
+  Dm->QTrbContRat->SetFiltered(false);
+  Dm->QTrbContDeb->Append();
+  Dm->QTrbContDeb->FieldByName(QStringLiteral("CODCOLCONTA"))->SetAsInteger(1);
+  Dm->QTrbContDeb->FieldByName(QStringLiteral("CODCONTA"))->SetAsString(QStringLiteral("1.1.02"));
+  Dm->QTrbContDeb->Post();
+  const int novo = Dm->QTrbContDeb->FieldByName(QStringLiteral("IDTRBCONT"))->AsInteger();
+  EXPECT_EQ(Dm->QTrbContDeb->FieldByName(QStringLiteral("TIPO"))->AsInteger(), 1);
+  Rateio(novo, "G3");
+  Rateio(novo, "G3");  // the same key twice: the apportionment, written last, fails
+  Dm->QTrb->Edit();
+  Dm->QTrb->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Novo"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Lançamento de rateio da nota com chave repetida."));
+    EXPECT_THROW(Dm->QTrb->Post(), EAbort);
+  }
+  EXPECT_EQ(Gravado(), antes);
+  EXPECT_TRUE(Dm->LinhasPendentes());
+
+  ASSERT_TRUE(Dm->QTrbContRat->Locate(QStringLiteral("CODCONTAGER"), QStringLiteral("G3")));
+  Dm->QTrbContRat->Delete();
+  Dm->Grava();
+  EXPECT_EQ(Gravado(), QStringLiteral("1:1.1.02 2:2.1.01 1.1.02/G3 Novo"));
+  EXPECT_FALSE(Dm->LinhasPendentes());
+  EXPECT_EQ(Dm->QTrb->FieldByName(QStringLiteral("CODTRB"))->AsString(), QStringLiteral("ICMS"));
+}
+
+// Posting a tribute whose code exists: the label and the code in the message, nothing written.
+TEST_P(TributoGravaDb, DuplicateCodeShownWithItsLabel)
+{
+  Dm->QTrb->Append();
+  Dm->QTrb->FieldByName(QStringLiteral("CODTRB"))->SetAsString(QStringLiteral("ICMS"));
+  Dm->QTrb->FieldByName(QStringLiteral("ACHARALIQUOTA"))->SetAsString(QStringLiteral("P"));
+  Dm->QTrb->FieldByName(QStringLiteral("INCIDENCIA"))->SetAsString(QStringLiteral("T"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Sigla   ICMS  já existente !"));
+    EXPECT_THROW(Dm->QTrb->Post(), EAbort);
+  }
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM DTRIBUTO")).toInt(), 1);
+  // cancel drops the pending tribute and stands on the stored one
+  Dm->QTrb->Cancel();
+  Dm->QTrb->CancelUpdates();
+  Dm->Reposiciona(1, QStringLiteral("ICMS"));
+  EXPECT_EQ(Dm->QTrb->RecordCount(), 1);
+}
+
+QX_INSTANTIATE_DB_TEST(TributoGravaDb);
 
 }  // namespace

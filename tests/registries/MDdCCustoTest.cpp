@@ -274,7 +274,8 @@ TEST_P(CCustoContabil, TheLinksStandardHistoryMustExist)
     SCOPED_TRACE(c.Digitado);
     ParametrosContabeis().HistoricoComZeros = c.Zeros;
     const bool recusado = QString::fromLatin1(c.Gravado).isEmpty();
-    FHook = SetModalFormHook([&c, recusado](TForm* F) {
+    // only the hook found before the first case is put back at the end
+    const TModalFormHook antes = SetModalFormHook([&c, recusado](TForm* F) {
       auto* d = qobject_cast<TfdContDlg*>(F);
       ASSERT_NE(d, nullptr);
       qxui::Script s;
@@ -287,6 +288,8 @@ TEST_P(CCustoContabil, TheLinksStandardHistoryMustExist)
       d->btnOK->click();
       F->SetModalResult(mrOk);
     });
+    if (&c == &casos[0])
+      FHook = antes;
     fdCCustoMD->Debito.btnEditar->click();
     EXPECT_EQ(Valor(QStringLiteral("SELECT COALESCE(CODHISTP, '') FROM TCCUSTOCONT")).toString(),
               QString::fromLatin1(c.Gravado));
