@@ -100,8 +100,8 @@ TfdNatRegraSel::TfdNatRegraSel(TDataSource* Natureza, QWidget* Parent) : QGroupB
   hc->setContentsMargins(0, 0, 0, 0);
   cCODCFO = RegraSelEdit(lugarCf, "cCODCFO", Natureza, "CODCFO");
   cCODTCFO = RegraSelEdit(lugarCf, "cCODTCFO", Natureza, "CODTCFO");
-  cCODFILIALCFO = RegraSelLookup(lugarCf, "cCODFILIALCFO", Natureza, "CODFILIALCFO", FFiliais, "CODFILIAL",
-                                 "NOMEFANTASIA");
+  cCODFILIALCFO =
+      RegraSelLookup(lugarCf, "cCODFILIALCFO", Natureza, "CODFILIALCFO", FFiliais, "CODFILIAL", "NOMEFANTASIA");
   for (QWidget* w :
        {static_cast<QWidget*>(cCODCFO), static_cast<QWidget*>(cCODTCFO), static_cast<QWidget*>(cCODFILIALCFO)})
     hc->addWidget(w);
@@ -192,6 +192,9 @@ void TfdNatRegraSel::AjustaProduto()
 
 void TfdNatRegraSel::ConfiguraTipoProduto()
 {
+  // without the billing table there is no type to choose
+  if (!dmNatureza->QClass->Active())
+    return;
   const QString n = ValorOuUm(dmNatureza->NumTabelaTipoProduto());
   cTIPOPRD->SetKeyField(QStringLiteral("CODTB%1FAT").arg(n));
   cTIPOPRD->SetListField(QStringLiteral("CODTB%1FAT;DESCRICAO").arg(n));

@@ -6,6 +6,8 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
 
@@ -43,7 +45,12 @@ TfdNatureza::TfdNatureza(QWidget* Owner) : TfdContabil(Owner)
   tsIdentificacao = new QWidget;
   tsIdentificacao->setObjectName(QStringLiteral("tsIdentificacao"));
   PageCtrl->insertTab(0, tsIdentificacao, QStringLiteral("&Identificação"));
-  FIdentificacao = new QFormLayout(tsIdentificacao);
+  // the fields on the left, room for the rules on the right
+  auto* colunas = new QHBoxLayout(tsIdentificacao);
+  FIdentificacao = new QFormLayout;
+  FColunaDireita = new QVBoxLayout;
+  colunas->addLayout(FIdentificacao, 1);
+  colunas->addLayout(FColunaDireita);
   cCODNAT = NatFormEdit(tsIdentificacao, FIdentificacao, "cCODNAT", QStringLiteral("Cod. &Fiscal:"), dsChild, "CODNAT");
   cATIVO = new TQXSDBCheckBox(tsIdentificacao);
   cATIVO->setObjectName(QStringLiteral("cATIVO"));
@@ -76,16 +83,16 @@ TfdNatureza::TfdNatureza(QWidget* Owner) : TfdContabil(Owner)
   for (int i = 0; i < 3; ++i) {
     const QByteArray nome = "cALFAOPCNAT" + QByteArray::number(i + 1);
     const QByteArray campo = "ALFAOPCNAT" + QByteArray::number(i + 1);
-    cALFAOPCNAT[i] = NatFormEdit(tsCamposOpcionais, opc, nome.constData(),
-                                 QStringLiteral("Campo Opcional %1:").arg(i + 1), dsChild, campo.constData(),
-                                 &lblALFAOPCNAT[i]);
+    cALFAOPCNAT[i] =
+        NatFormEdit(tsCamposOpcionais, opc, nome.constData(), QStringLiteral("Campo Opcional %1:").arg(i + 1), dsChild,
+                    campo.constData(), &lblALFAOPCNAT[i]);
   }
   for (int i = 0; i < 3; ++i) {
     const QByteArray nome = "cVALOROPCNAT" + QByteArray::number(i + 1);
     const QByteArray campo = "VALOROPCNAT" + QByteArray::number(i + 1);
-    cVALOROPCNAT[i] = NatFormEdit(tsCamposOpcionais, opc, nome.constData(),
-                                  QStringLiteral("Valor Opcional %1:").arg(i + 1), dsChild, campo.constData(),
-                                  &lblVALOROPCNAT[i]);
+    cVALOROPCNAT[i] =
+        NatFormEdit(tsCamposOpcionais, opc, nome.constData(), QStringLiteral("Valor Opcional %1:").arg(i + 1), dsChild,
+                    campo.constData(), &lblVALOROPCNAT[i]);
   }
   tsRemessa = NatFormPagina(PageCtrl, "tsRemessa", QStringLiteral("Remessa"));
   auto* rem = new QFormLayout(tsRemessa);
@@ -93,7 +100,7 @@ TfdNatureza::TfdNatureza(QWidget* Owner) : TfdContabil(Owner)
       NatFormEdit(tsRemessa, rem, "cPRAZORETORNO", QStringLiteral("Prazo de Retorno:"), dsChild, "PRAZORETORNO");
   cNUMPRORROGACAO =
       NatFormEdit(tsRemessa, rem, "cNUMPRORROGACAO", QStringLiteral("Num.Prorrogações:"), dsChild, "NUMPRORROGACAO");
-  resize(760, 600);
+  resize(900, 600);
 }
 
 TfdNatureza::~TfdNatureza() { BeforeDestruction(); }

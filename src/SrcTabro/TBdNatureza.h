@@ -3,6 +3,7 @@
 
 class QFormLayout;
 class QLabel;
+class QVBoxLayout;
 class TQXSDBCheckBox;
 class TQXSDBEdit;
 class TQXSDBMemo;
@@ -46,4 +47,5 @@ protected:
   void FormShow() override;
   void DoDataChange(TField* Field) override;
   QFormLayout* FIdentificacao = nullptr;
+  QVBoxLayout* FColunaDireita = nullptr;
 };

@@ -387,8 +387,19 @@ void TdmNatureza::CriaDataSets()
 
 void TdmNatureza::PreparaCamposNatureza(TDataSet* D)
 {
-  if (TField* f = D->FindField(QStringLiteral("ALIQICMS")))
-    f->Visible = false;
+  // the list shows the code, the name, the rules' main values and the optional fields
+  const QStringList lista{QStringLiteral("CODNAT"),           QStringLiteral("NOME"),
+                          QStringLiteral("FLAGCF"),           QStringLiteral("CODETD"),
+                          QStringLiteral("TIPONATICMS"),      QStringLiteral("TIPOIPI"),
+                          QStringLiteral("ALFAOPCNAT1"),      QStringLiteral("ALFAOPCNAT2"),
+                          QStringLiteral("ALFAOPCNAT3"),      QStringLiteral("VALOROPCNAT1"),
+                          QStringLiteral("VALOROPCNAT2"),     QStringLiteral("VALOROPCNAT3"),
+                          QStringLiteral("CAMPOOPNAT1"),      QStringLiteral("CAMPOOPNAT2"),
+                          QStringLiteral("CAMPOOPNAT3"),      QStringLiteral("VALOROPNAT1"),
+                          QStringLiteral("VALOROPNAT2"),      QStringLiteral("VALOROPNAT3"),
+                          QStringLiteral("DESCRICAOCOMPLETA")};
+  for (int i = 0; i < D->FieldCount(); ++i)
+    D->Fields(i)->Visible = lista.contains(D->Fields(i)->FieldName);
   for (const char* c : {"CODREGIAO", "CAMPOOPNAT1", "CAMPOOPNAT2", "CAMPOOPNAT3", "VALOROPNAT1", "VALOROPNAT2",
                         "VALOROPNAT3", "USACAMPOOPNAT", "NUMTABELATIPOPRD"})
     if (TField* f = D->FindField(QString::fromLatin1(c)))
@@ -587,6 +598,9 @@ QList<TDataSet*> TdmNatureza::DataSetsCache() const
 
 void TdmNatureza::ControlesDesligados(bool Desligados)
 {
+  if (Desligados == FControlesDesligados)
+    return;
+  FControlesDesligados = Desligados;
   for (TDataSet* d : DataSetsCache()) {
     if (Desligados)
       d->DisableControls();
@@ -716,6 +730,8 @@ void TdmNatureza::AplicaAtualizacoes()
 
 void TdmNatureza::RecarregaNaturezas(int CodColigada, int IdNat)
 {
+  // the controls learn of the reopened lists (their fields are new)
+  ControlesDesligados(false);
   FAplicando = true;
   try {
     QNatureza->Close();

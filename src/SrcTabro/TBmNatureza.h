@@ -143,6 +143,7 @@ private:
   bool FFaseExclusao = false;
   int FIdNatExcluida = 0;
   bool FAplicando = false;
+  bool FControlesDesligados = false;
 };
 
 extern TdmNatureza* dmNatureza;

@@ -54,7 +54,8 @@ TfdMDNatureza::TfdMDNatureza(QWidget* Owner) : TfdNatureza(Owner)
   cCODEVENTO = MDNatEdit(tsIdentificacao, FIdentificacao, "cCODEVENTO", QStringLiteral("E&vento Contábil Default:"),
                          dsChild, "CODEVENTO");
   fdNatRegraSel = new TfdNatRegraSel(dsChild, tsIdentificacao);
-  FIdentificacao->addRow(fdNatRegraSel);
+  FColunaDireita->addWidget(fdNatRegraSel);
+  FColunaDireita->addStretch();
   lblCaptionDebito->setText(QStringLiteral("Débitos Default da Natureza Fiscal"));
   lblCaptionCredito->setText(QStringLiteral("Créditos Default da Natureza Fiscal"));
 
@@ -94,7 +95,7 @@ TfdMDNatureza::TfdMDNatureza(QWidget* Owner) : TfdNatureza(Owner)
   for (int i = 0; i < 5; ++i)
     cCODMEN[i] = MDNatEdit(tsMensagens, fm, mensagens[i].Nome, QString::fromUtf8(mensagens[i].Rotulo), dsMensagens,
                            mensagens[i].Campo);
-  resize(820, 700);
+  resize(980, 640);
 }
 
 TfdMDNatureza::~TfdMDNatureza()

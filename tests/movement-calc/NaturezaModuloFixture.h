@@ -20,19 +20,23 @@ protected:
     Exercicio(1, 1, QDate(2026, 1, 1), QDate(2026, 12, 31), QStringLiteral("#.###"));
     Natureza(1, QStringLiteral("5"), 1, 1);
     Natureza(10, QStringLiteral("5.101"), 1, 1, {{QStringLiteral("TIPONATICMS"), QStringLiteral("I")}});
-    Exec(QStringLiteral("INSERT INTO DNATCONT (CODCOLIGADA, IDNATCONT, TIPO, IDNAT, CODCONTA) VALUES (1, 100, 1, 10, "
-                        "'1.1')"));
-    Exec(QStringLiteral("INSERT INTO DNATCONT (CODCOLIGADA, IDNATCONT, TIPO, IDNAT, CODCONTA) VALUES (1, 101, 1, 10, "
-                        "'1.2')"));
-    Exec(QStringLiteral("INSERT INTO DNATCONT (CODCOLIGADA, IDNATCONT, TIPO, IDNAT, CODCONTA) VALUES (1, 200, 2, 10, "
-                        "'2.1')"));
+    Exec(
+        QStringLiteral("INSERT INTO DNATCONT (CODCOLIGADA, IDNATCONT, TIPO, IDNAT, CODCONTA) VALUES (1, 100, 1, 10, "
+                       "'1.1')"));
+    Exec(
+        QStringLiteral("INSERT INTO DNATCONT (CODCOLIGADA, IDNATCONT, TIPO, IDNAT, CODCONTA) VALUES (1, 101, 1, 10, "
+                       "'1.2')"));
+    Exec(
+        QStringLiteral("INSERT INTO DNATCONT (CODCOLIGADA, IDNATCONT, TIPO, IDNAT, CODCONTA) VALUES (1, 200, 2, 10, "
+                       "'2.1')"));
     for (const char* g : {"G1", "G2"})
       Exec(QStringLiteral("INSERT INTO DNATRAT (CODCOLIGADA, IDNATCONT, IDNAT, TIPO, CODCONTA, CODCOLCONTAGER, "
                           "CODCONTAGER, PERCENTUAL) VALUES (1, 100, 10, 1, '1.1', 1, :1, 50)"),
            {QString::fromLatin1(g)});
     Exec(QStringLiteral("INSERT INTO DNORMANATUREZA (CODCOLIGADA, IDNAT, IDNORMAREFERENCIADA) VALUES (1, 10, 7)"));
-    Exec(QStringLiteral("INSERT INTO DTRBNATUREZA (CODCOLIGADA, IDTRBNAT, IDNAT, CODTRB, ALIQTRB) VALUES (1, 1, 10, "
-                        "'PIS', 1.65)"));
+    Exec(
+        QStringLiteral("INSERT INTO DTRBNATUREZA (CODCOLIGADA, IDTRBNAT, IDNAT, CODTRB, ALIQTRB) VALUES (1, 1, 10, "
+                       "'PIS', 1.65)"));
     Exec(QStringLiteral("INSERT INTO TNATMEN (CODCOLIGADA, IDNAT, CODMEN) VALUES (1, 10, 'M1')"));
     // new rows are numbered after the ones made here
     for (const char* contador : {"IDNAT", "IDNATCONT", "IDTRBNAT"})
@@ -73,4 +77,3 @@ protected:
   std::unique_ptr<TdmNatureza> Modulo;
   QString FNomeBanco;
 };
-

@@ -48,10 +48,7 @@ TEST_P(RegrasNaturezaDb, FieldRulesAsTyped)
        {{"TIPONATICMS", "I"}, {"ALIQICMS", 0.6}},
        "\"Tipo de Tributação ICMS\" não possui valor da Alíquota!",
        {}},
-      {"taxed kind needs a rate",
-       {{"TIPONATICMS", "T"}, {"ALIQICMS", 0.5}},
-       "Valor de Alíquota (nulo) inválido!",
-       {}},
+      {"taxed kind needs a rate", {{"TIPONATICMS", "T"}, {"ALIQICMS", 0.5}}, "Valor de Alíquota (nulo) inválido!", {}},
       {"taxed kind with its rate", {{"TIPONATICMS", "T"}, {"ALIQICMS", 18}}, "", {}},
       {"kind W takes any rate", {{"TIPONATICMS", "W"}, {"ALIQICMS", 0}}, "", {}},
       {"substitution only with its kinds",
@@ -191,9 +188,10 @@ TEST_P(RegrasNaturezaDb, SameRulesRefusedOrWarned)
   RegrasPais portugal("PTG");
   // in the order typed: the kind before its rate
   const TRegrasValores regras{{"TIPONATICMS", "T"}, {"TIPOIPI", "N"}, {"ALIQICMS", 18}, {"NIVELFISCALCFOP", "1"}};
-  Exec(QStringLiteral("UPDATE DNATUREZA SET TIPONATICMS = 'T', TIPOIPI = 'N', ALIQICMS = 18, FATORICMS = 0, "
-                      "FATORSUBST = 0, FATORREDST = 0, ALIQSUBST = 0, BASEICMSCOMIPI = '0', AFETABASEICMSST = 15 "
-                      "WHERE IDNAT = 10"));
+  Exec(
+      QStringLiteral("UPDATE DNATUREZA SET TIPONATICMS = 'T', TIPOIPI = 'N', ALIQICMS = 18, FATORICMS = 0, "
+                     "FATORSUBST = 0, FATORREDST = 0, ALIQSUBST = 0, BASEICMSCOMIPI = '0', AFETABASEICMSST = 15 "
+                     "WHERE IDNAT = 10"));
   Exec(QStringLiteral("UPDATE DPARAMETROS SET CONSISTEREGRASCFOPDUP = 1, PERMITEREGRASCFOPDUP = 0"));
   TDataSet* n = Modulo->QNatureza;
   auto nova = [&](const char* Codigo) {
