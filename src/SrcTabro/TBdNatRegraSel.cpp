@@ -28,6 +28,7 @@ TQXSDBRadioGroup* RegraSelRadio(QWidget* Pai, const char* Nome, const QString& T
   r->SetItems(textos);
   r->SetDataSource(Fonte);
   r->SetDataField(QString::fromLatin1(Campo));
+  r->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   return r;
 }
 

@@ -49,7 +49,10 @@ TfdNatureza::TfdNatureza(QWidget* Owner) : TfdContabil(Owner)
   auto* colunas = new QHBoxLayout(tsIdentificacao);
   FIdentificacao = new QFormLayout;
   FColunaDireita = new QVBoxLayout;
-  colunas->addLayout(FIdentificacao, 1);
+  auto* esquerda = new QVBoxLayout;
+  esquerda->addLayout(FIdentificacao);
+  esquerda->addStretch();
+  colunas->addLayout(esquerda, 1);
   colunas->addLayout(FColunaDireita);
   cCODNAT = NatFormEdit(tsIdentificacao, FIdentificacao, "cCODNAT", QStringLiteral("Cod. &Fiscal:"), dsChild, "CODNAT");
   cATIVO = new TQXSDBCheckBox(tsIdentificacao);
@@ -68,6 +71,7 @@ TfdNatureza::TfdNatureza(QWidget* Owner) : TfdContabil(Owner)
   rgNIVELFISCALCFOP->SetItems({QStringLiteral("Nível 2"), QStringLiteral("Nível 3")});
   rgNIVELFISCALCFOP->SetDataSource(dsChild);
   rgNIVELFISCALCFOP->SetDataField(QStringLiteral("NIVELFISCALCFOP"));
+  rgNIVELFISCALCFOP->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   FIdentificacao->addRow(rgNIVELFISCALCFOP);
   cDESCRICAOCOMPLETA = new TQXSDBMemo(tsIdentificacao);
   cDESCRICAOCOMPLETA->setObjectName(QStringLiteral("cDESCRICAOCOMPLETA"));

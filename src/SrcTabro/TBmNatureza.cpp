@@ -399,7 +399,8 @@ void TdmNatureza::PreparaCamposNatureza(TDataSet* D)
                           QStringLiteral("VALOROPNAT2"),      QStringLiteral("VALOROPNAT3"),
                           QStringLiteral("DESCRICAOCOMPLETA")};
   for (int i = 0; i < D->FieldCount(); ++i)
-    D->Fields(i)->Visible = lista.contains(D->Fields(i)->FieldName);
+    D->Fields(i)->Visible = lista.contains(D->Fields(i)->FieldName) &&
+                            (ListaDescricaoCompleta || D->Fields(i)->FieldName != QLatin1String("DESCRICAOCOMPLETA"));
   for (const char* c : {"CODREGIAO", "CAMPOOPNAT1", "CAMPOOPNAT2", "CAMPOOPNAT3", "VALOROPNAT1", "VALOROPNAT2",
                         "VALOROPNAT3", "USACAMPOOPNAT", "NUMTABELATIPOPRD"})
     if (TField* f = D->FindField(QString::fromLatin1(c)))

@@ -108,6 +108,8 @@ public:
   // Whether the code fills every level of the mask.
   static bool CodigoAnalitico(const QString& Codigo, const QString& Mascara);
 
+  // Whether the list shows the full description.
+  bool ListaDescricaoCompleta = true;
   int ConsisteRegrasDup = 0;
   int PermiteRegrasDup = 0;
 

@@ -50,6 +50,7 @@ TfdMDNatureza::TfdMDNatureza(QWidget* Owner) : TfdNatureza(Owner)
   rgTIPOMOVIMENTO->SetItems({QStringLiteral("Entrada"), QStringLiteral("Saída")});
   rgTIPOMOVIMENTO->SetDataSource(dsChild);
   rgTIPOMOVIMENTO->SetDataField(QStringLiteral("TIPOMOVIMENTO"));
+  rgTIPOMOVIMENTO->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   FIdentificacao->addRow(rgTIPOMOVIMENTO);
   cCODEVENTO = MDNatEdit(tsIdentificacao, FIdentificacao, "cCODEVENTO", QStringLiteral("E&vento Contábil Default:"),
                          dsChild, "CODEVENTO");

@@ -50,6 +50,7 @@ TfvMDNatureza::~TfvMDNatureza()
 
 void TfvMDNatureza::FormCreate()
 {
+  dmNatureza->ListaDescricaoCompleta = false;
   NaturezaFilialInicial();
   TfvNatureza::FormCreate();
 }
@@ -84,6 +85,9 @@ void TfvMDNatureza::FormShow()
   m->QNatureza->Close();
   m->AtribuiParamsListaNaturezas(m->QNatureza, m->FilialCorrente());
   m->QNatureza->Open();
+  // the grid takes its columns from the fields as the list shows them
+  dsChild->SetDataSet(nullptr);
+  dsChild->SetDataSet(m->QNatureza);
   TfvNatureza::FormShow();
   m->AbreClassificacaoProduto();
 }

@@ -83,6 +83,15 @@ TEST_P(NaturezaForm, ListOpensFromItsMenuAndFollowsTheBranch)
   EXPECT_EQ(Modulo->QNatureza->RecordCount(), 2);
   EXPECT_FALSE(Modulo->QNatureza->FieldByName(QStringLiteral("IDNAT"))->Visible);
   EXPECT_TRUE(Modulo->QNatureza->FieldByName(QStringLiteral("CODNAT"))->Visible);
+  QStringList colunas;
+  for (int i = 0; i < fvMDNatureza->Grid->ColumnCount(); ++i)
+    if (fvMDNatureza->Grid->Columns(i)->Visible())
+      colunas << fvMDNatureza->Grid->Columns(i)->FieldName;
+  colunas.sort();
+  EXPECT_EQ(colunas.join(u' '),
+            QStringLiteral("ALFAOPCNAT1 ALFAOPCNAT2 ALFAOPCNAT3 CAMPOOPNAT1 CAMPOOPNAT2 CAMPOOPNAT3 CODETD CODNAT "
+                           "FLAGCF NOME TIPOIPI TIPONATICMS VALOROPCNAT1 VALOROPCNAT2 VALOROPCNAT3 VALOROPNAT1 "
+                           "VALOROPNAT2 VALOROPNAT3"));
   ASSERT_EQ(fvMDNatureza->cbFilial->count(), 2);
   // the other branch has no fiscal year of natures: nothing listed
   fvMDNatureza->cbFilial->setCurrentIndex(1);
@@ -90,6 +99,8 @@ TEST_P(NaturezaForm, ListOpensFromItsMenuAndFollowsTheBranch)
   EXPECT_EQ(Modulo->QNatureza->RecordCount(), 0);
   fvMDNatureza->cbFilial->setCurrentIndex(0);
   EXPECT_EQ(Modulo->QNatureza->RecordCount(), 2);
+  if (qEnvironmentVariableIsSet("QX_NATUREZA_OLHAR"))
+    QTest::qWait(qEnvironmentVariableIntValue("QX_NATUREZA_OLHAR") * 1000);
 
   // a company that names the registry titles the list with it
   Exec(QStringLiteral("UPDATE DPARAMETROS SET NOMETABELANAT = 'CFOP'"));
