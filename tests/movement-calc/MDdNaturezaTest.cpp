@@ -18,6 +18,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 #include <memory>
 
 namespace {
@@ -30,6 +31,7 @@ protected:
     qxui::App();
     ExercicioNatureza()->GetExercicio(1, false);
     RegistraCalculoMovimento();
+    FormRegistry->RegisterPair(fvMDNatureza, fdMDNatureza);
     FDireitos = UserRightProc;
     UserRightProc = [](int, int) { return true; };
     FConfirma = UsuarioAtual.ConfirmaBtnOk;
@@ -101,6 +103,18 @@ TEST_P(NaturezaForm, ListOpensFromItsMenuAndFollowsTheBranch)
   EXPECT_EQ(Modulo->QNatureza->RecordCount(), 2);
   if (qEnvironmentVariableIsSet("QX_NATUREZA_OLHAR"))
     QTest::qWait(qEnvironmentVariableIntValue("QX_NATUREZA_OLHAR") * 1000);
+
+  EXPECT_TRUE(fvMDNatureza->btnNovo->isEnabled());
+  // deleting from the list takes the nature's lists with it, after the question
+  ASSERT_TRUE(Modulo->QNatureza->Locate(QStringLiteral("IDNAT"), 10));
+  {
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+    fvMDNatureza->btnExcluir->click();
+  }
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM DNATCONT")), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM DNATUREZA")), 1);
+  EXPECT_EQ(Modulo->QNatureza->RecordCount(), 1);
 
   // a company that names the registry titles the list with it
   Exec(QStringLiteral("UPDATE DPARAMETROS SET NOMETABELANAT = 'CFOP'"));
