@@ -96,6 +96,25 @@ TEST_P(RegrasNaturezaDb, FieldRulesAsTyped)
   n->Cancel();
 }
 
+// Global natures: the list and the parent check look at the natures without branch.
+TEST_P(RegrasNaturezaDb, GlobalNaturesCheckTheirOwnScope)
+{
+  Exec(QStringLiteral("UPDATE DPARAMETROS SET NATUREZAGLOBAL = 1"));
+  Exec(QStringLiteral("UPDATE DNATUREZA SET CODFILIAL = NULL WHERE IDNAT <> 2"));
+  Modulo->RecarregaNaturezas(1, 10);
+  TDataSet* n = Modulo->QNatureza;
+  EXPECT_EQ(n->RecordCount(), 4);
+  n->Append();
+  EXPECT_TRUE(n->FieldByName(QStringLiteral("CODFILIAL"))->IsNull());
+  // the branch's own "1" is not a parent of global natures
+  EXPECT_EQ(ModuleSession::Erro([&] { Poe(n, "CODNAT", QStringLiteral("1.102")); }),
+            QStringLiteral("Nível Anterior não cadastrado."));
+  Poe(n, "CODNAT", QStringLiteral("5.102"));
+  Poe(n, "NOME", QStringLiteral("Global"));
+  n->Post();
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM DNATUREZA WHERE CODNAT = '5.102' AND CODFILIAL IS NULL")), 1);
+}
+
 // The selection rules must be complete only in Portuguese installations; a group code
 // there keeps no kinds of its own.
 TEST_P(RegrasNaturezaDb, RuleCompletenessOnlyInPortugal)
