@@ -1,6 +1,7 @@
 #include "TBdNatureza.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "TBmNatureza.h"
 #include "db/TDataSet.h"
@@ -54,7 +55,20 @@ TfdNatureza::TfdNatureza(QWidget* Owner) : TfdContabil(Owner)
   esquerda->addStretch();
   colunas->addLayout(esquerda, 1);
   colunas->addLayout(FColunaDireita);
-  cCODNAT = NatFormEdit(tsIdentificacao, FIdentificacao, "cCODNAT", QStringLiteral("Cod. &Fiscal:"), dsChild, "CODNAT");
+  // the code follows the mask; its parent level is the module's check
+  cCODNAT = new TQXSDBEditMask(tsIdentificacao);
+  cCODNAT->setObjectName(QStringLiteral("cCODNAT"));
+  cCODNAT->VerificaNivelSuperior = false;
+  cCODNAT->VerificaExistencia = false;
+  cCODNAT->PermiteIncompleto = false;
+  cCODNAT->SetMascara(QStringLiteral("#.##.##"));
+  cCODNAT->SetDataSource(dsChild);
+  cCODNAT->SetDataField(QStringLiteral("CODNAT"));
+  {
+    auto* rotulo = new QLabel(QStringLiteral("Cod. &Fiscal:"), tsIdentificacao);
+    rotulo->setBuddy(cCODNAT);
+    FIdentificacao->addRow(rotulo, cCODNAT);
+  }
   cATIVO = new TQXSDBCheckBox(tsIdentificacao);
   cATIVO->setObjectName(QStringLiteral("cATIVO"));
   cATIVO->SetCaption(QStringLiteral("Ativo"));

@@ -6,6 +6,7 @@ class QLabel;
 class QVBoxLayout;
 class TQXSDBCheckBox;
 class TQXSDBEdit;
+class TQXSDBEditMask;
 class TQXSDBMemo;
 class TQXSDBRadioGroup;
 
@@ -22,7 +23,7 @@ public:
   QWidget* tsIdentificacao = nullptr;
   QWidget* tsCamposOpcionais = nullptr;
   QWidget* tsRemessa = nullptr;
-  TQXSDBEdit* cCODNAT = nullptr;
+  TQXSDBEditMask* cCODNAT = nullptr;
   TQXSDBCheckBox* cATIVO = nullptr;
   TQXSDBEdit* cNOME = nullptr;
   TQXSDBRadioGroup* rgNIVELFISCALCFOP = nullptr;

@@ -3,6 +3,7 @@
 #include "MDvNatureza.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "TBExercicioNatureza.h"
 #include "TBdNatRegraSel.h"
@@ -145,6 +146,7 @@ void TfdMDNatureza::FormShow()
     m->AtribuiParamsMensagens();
     m->QNatMen->Open();
   }
+  cCODNAT->SetMascara(ExercicioNatureza()->GetMascara(m->FilialCorrente()));
   m->AbreClassificacaoProduto();
   fdNatRegraSel->ConfiguraPesquisas();
   const bool portugal = EhPortugal();

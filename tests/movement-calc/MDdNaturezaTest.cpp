@@ -6,6 +6,7 @@
 #include "MDvNatureza.h"
 #include "NaturezaModuloFixture.h"
 #include "PlenorbQX.h"
+#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSFormRegistry.h"
 #include "QXSLookup.h"
