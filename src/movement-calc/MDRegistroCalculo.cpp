@@ -7,12 +7,15 @@
 #include "MDdTributo.h"
 #include "MDvTributo.h"
 #include "MDdIRRF.h"
+#include "MDdNatureza.h"
+#include "MDvNatureza.h"
 #include "MDvIRRF.h"
 #include "MDvINSSExt.h"
 #include "QXSChild.h"
 #include "QXSFormRegistry.h"
 #include "QXSMDI.h"
 #include "TBExercicioNatureza.h"
+#include "TBmNatureza.h"
 #include "TBmTributo.h"
 
 void RegistraCalculoMovimento()
@@ -34,6 +37,7 @@ void RegistraCalculoMovimento()
     return QVariant();
   });
   RegisterModuleCreator(QStringLiteral("TdmTributo"), [](QObject* Owner) { return new TdmTributo(Owner); });
+  RegisterModuleCreator(QStringLiteral("TdmNatureza"), [](QObject* Owner) { return new TdmNatureza(Owner); });
   // the rate sources as "code;description;" entries
   RegisterModuleService(ServicoModulo::OpcoesBuscaAliquota, [](const QVariantList& Args) {
     if (dmTributo)
@@ -47,6 +51,10 @@ void RegistraCalculoMovimento()
   RegisterMenuTarget(QStringLiteral("TfvIRRF"),
                      [] { TfQXSChild::ShowChildForm(TFormReference(fvIRRF), FormClassOf<TfvIRRF>(), false); });
   RegisterFormPair(QStringLiteral("TfvIRRF"), [] { FormRegistry->RegisterPair(fvIRRF, fdIRRF); });
+  RegisterMenuTarget(QStringLiteral("TfvMDNatureza"), [] {
+    TfQXSChild::ShowChildForm(TFormReference(fvMDNatureza), FormClassOf<TfvMDNatureza>(), false);
+  });
+  RegisterFormPair(QStringLiteral("TfvMDNatureza"), [] { FormRegistry->RegisterPair(fvMDNatureza, fdMDNatureza); });
   RegisterMenuTarget(QStringLiteral("TfvMDTributo"), [] {
     TfQXSChild::ShowChildForm(TFormReference(fvMDTributo), FormClassOf<TfvMDTributo>(), false);
   });
