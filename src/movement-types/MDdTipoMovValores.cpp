@@ -346,7 +346,7 @@ void TfdTipoMov::MontaContabilGeral(QWidget*)
 {
   Grupo("Contabilização");
   Escolha("Edição da Contabilização:", "TTMV.EDITAEVENTOCONT", "LookEditaMostra");
-  Escolha("Evento Default:", "TTMV.CODEVENTO", "LookEventosCont", 0, false, "CODIGO", "DESCRICAO");
+  Escolha("Evento Default:", "TTMV.CODEVENTO", "LookEventosCont", 0, false, "CODEVENTO", "NOME;NUMEVENTO");
   Opcoes("Tipo de Contabilização:", "TITMTMV.CONTABILIZAPORTOTAL", {"0=Nota Por Nota", "1=Por Total Diário"});
   Edit("Código do Lote Contábil:", "TITMTMV.CODLOTERATIUM");
   cASSOCIASEGNUMEROCONT = Caixa("Associa Segundo Numero ", "TITMTMV.ASSOCIASEGNUMEROCONT");

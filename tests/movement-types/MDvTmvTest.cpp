@@ -1,5 +1,6 @@
 // The list of movement types opened from its command: the standard groups of a new
 // company, the last-level rule of Edit, the copy and the movement commands it holds.
+#include "MDdmMedulonLk.h"
 #include "MDRegistroTipoMov.h"
 #include "MDdTipoMov.h"
 #include "MDdtmvcopy.h"
@@ -106,6 +107,21 @@ TEST_P(TmvView, TheGroupsAreWrittenAllOrNone)
   // the data module is left as it was
   EXPECT_TRUE(Dm->TTMV->BeforePost != nullptr);
   EXPECT_FALSE(Dm->TTMV->UpdatesPending());
+}
+
+// "Novo" on the list opens the edit form on a new type, its lists bound to the module's
+// look-ups (the default accounting event among them).
+TEST_P(TmvView, NewOpensTheEditFormOnANewType)
+{
+  TiposBasicos();
+  TdmMedulonLk lookups;
+  Abre();
+  fvTipoMov->btnNovo->click();
+  QCoreApplication::processEvents();
+  ASSERT_NE(fdTipoMov, nullptr);
+  EXPECT_EQ(fdTipoMov->GetDataSet()->State(), dsInsert);
+  fdTipoMov->GetDataSet()->Cancel();
+  fdTipoMov->Close();
 }
 
 TEST_P(TmvView, EditOpensOnlyLastLevelTypesAndACopyReloadsTheList)
