@@ -10,12 +10,14 @@
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
 #include "QXSError.h"
+#include "PLmPlenorb.h"
 #include "RAmCCusto.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TUpdateSQL.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QRegularExpression>
 #include <utility>
@@ -73,6 +75,48 @@ const std::initializer_list<const char*> kPcnCodigosDefault = {"CODFILIAL", "COD
                                                                "CODTB4PCN", "CODTB5PCN"};
 
 bool PcnEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+
+// An update object over Tabela: the row is located by the old values of Chave; Colunas
+// are written (the insert also writes Chave and Extras).
+TUpdateSQL* PcnAtualizacao(QObject* Owner, const char* Nome, const QString& Tabela, const QStringList& Chave,
+                           const QStringList& Colunas, const QStringList& Extras = {})
+{
+  auto* u = new TUpdateSQL(Owner);
+  u->setObjectName(QString::fromLatin1(Nome));
+  QStringList onde, sets;
+  for (const QString& c : Chave)
+    onde << QStringLiteral("%1 = :OLD_%1").arg(c);
+  for (const QString& c : Colunas)
+    sets << QStringLiteral("%1 = :%1").arg(c);
+  const QString where = QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "));
+  const QStringList inseridas = Chave + Colunas + Extras;
+  u->ModifySQL = QStringList{QStringLiteral("UPDATE %1 SET %2").arg(Tabela, sets.join(QStringLiteral(", "))) + where};
+  u->InsertSQL =
+      QStringList{QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                      .arg(Tabela, inseridas.join(QStringLiteral(", ")), inseridas.join(QStringLiteral(", :")))};
+  u->DeleteSQL = QStringList{QStringLiteral("DELETE FROM %1").arg(Tabela) + where};
+  return u;
+}
+
+QStringList PcnColunas(std::initializer_list<const char*> Nomes)
+{
+  QStringList r;
+  for (const char* n : Nomes)
+    r << QString::fromLatin1(n);
+  return r;
+}
+
+void PcnAplica(TDataSet* D)
+{
+  if (D && D->Active() && D->UpdatesPending())
+    D->ApplyUpdates();
+}
+
+void PcnConfirma(TDataSet* D)
+{
+  if (D && D->Active())
+    D->CommitUpdates();
+}
 
 // The link and apportionment tables of a kind, with their key column; false for kinds
 // whose links are removed elsewhere.
@@ -139,6 +183,27 @@ QString MensagemErroCliFor(int Codigo, TUpdateKind Kind, const QString& Mensagem
   return QStringLiteral("Erro na atualização do cli/for (%1).").arg(Mensagem);
 }
 
+QString MensagemErroContabil(int Codigo, int Tag, const QString& Conta, const QString& Mensagem)
+{
+  if (Codigo != DbiErr::KeyViol)
+    return QStringLiteral("Erro inesperado ao salvar lançamentos contábeis. ") + Mensagem;
+  if (Tag == 1)
+    return QStringLiteral("Existe mais de um débito default com a conta contábil \" ") + Conta + QStringLiteral("\".");
+  if (Tag == 2)
+    return QStringLiteral("Existe mais de um crédito default com a conta contábil \" ") + Conta + QStringLiteral("\".");
+  return QString();
+}
+
+QString MensagemErroContaCaixa(int Codigo, const QString& Mensagem)
+{
+  if (Codigo == DbiErr::KeyViol)
+    return QStringLiteral("O código da conta/caixa deve ser único. ") +
+           QStringLiteral("O código fornecido já se encontra cadastrado.");
+  if (Codigo == DbiErr::ForeignKey || Codigo == DbiErr::DetailRecordsExist)
+    return QStringLiteral("Esta conta/caixa está sendo utilizada. Seu código não pode ser alterado.");
+  return Mensagem;
+}
+
 QString MensagemContaCaixaEmUso(int Codigo, const QString& Mensagem)
 {
   QString texto = QStringLiteral("Conta/caixa não pode ser excluída, porque está sendo utilizada ");
@@ -173,9 +238,15 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   qCfo = PcnConsulta(this, "qCfo", QStringLiteral("SELECT * FROM FCFO WHERE 1=0"));
   qCfo->OnNewRecord = [this](TDataSet* D) { CfoNewRecord(D); };
   qCfo->BeforePost = [](TDataSet* D) { PcnArredonda(D); };
-  qCfo->OnDeleteError = [this](TDataSet* D, EDatabaseError& E, TDataAction&) { CfoErro(D, E, ukDelete); };
-  qCfo->OnPostError = [this](TDataSet* D, EDatabaseError& E, TDataAction&) {
-    CfoErro(D, E, D->State() == dsInsert ? ukInsert : ukModify);
+  qCfo->SetCachedUpdates(true);
+  upsqlCfo = new TUpdateSQL(this);
+  upsqlCfo->setObjectName(QStringLiteral("upsqlCfo"));
+  qCfo->SetUpdateObject(upsqlCfo);
+  qCfo->AfterOpen = [this](TDataSet*) { MontaUpdateCfo(); };
+  // the message is shown and the update still fails with the engine's error
+  qCfo->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
+    CfoErro(D, E, K);
+    A = uaFail;
   };
   qCfoDef = PcnConsulta(this, "qCfoDef",
                         QStringLiteral("SELECT * FROM FCFODEF WHERE CODCOLIGADA =:CODCOLIGADA AND CODCOLCFO "
@@ -220,6 +291,32 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   qCtaCxa->BeforeOpen = [this](TDataSet*) {
     qCtaCxa->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
   };
+  qCtaCxa->SetCachedUpdates(true);
+  updSQLCtaCxa = PcnAtualizacao(this, "updSQLCtaCxa", QStringLiteral("FCXA"), PcnColunas({"CODCXA", "CODCOLIGADA"}),
+                                PcnColunas({"DESCRICAO",
+                                            "SALDOINSTANTANEO",
+                                            "SALDODATABASE",
+                                            "DATABASECXA",
+                                            "ULTIMOCHEQUE",
+                                            "CODCOLPROP",
+                                            "NUMBANCO",
+                                            "NUMAGENCIA",
+                                            "NROCONTA",
+                                            "SALDONAOCOMPENSADO",
+                                            "CODAPLFIN",
+                                            "CODMOEDA",
+                                            "SALDOINSTANTANEOREAIS",
+                                            "SALDONAOCOMPENSADOREAIS",
+                                            "CODCOLCONTA",
+                                            "USARLIMITEINFERIOR",
+                                            "LIMITEINFERIOR",
+                                            "PERMITIRABERTURA",
+                                            "ULTIMONUMEROCAIXA",
+                                            "ATIVA",
+                                            "CPMFAUTOMATICO",
+                                            "DATAINIINCEXTRATO",
+                                            "DATAFIMINCEXTRATO"}));
+  qCtaCxa->SetUpdateObject(updSQLCtaCxa);
   auto* saldoTotal = new TCurrencyField(qCtaCxa);
   saldoTotal->FieldName = QStringLiteral("SaldoTotal");
   saldoTotal->FieldKind = fkCalculated;
@@ -239,14 +336,11 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   qCtaCxa->AfterPost = [this](TDataSet*) {
     if (qCtaCxaDef->Active() && PcnEditando(qCtaCxaDef))
       qCtaCxaDef->Post();
+    GravaContaCaixa();
   };
   qCtaCxa->AfterScroll = [this](TDataSet* D) { CtaCxaAfterScroll(D); };
   qCtaCxa->BeforeDelete = [this](TDataSet* D) { CtaCxaBeforeDelete(D); };
-  qCtaCxa->AfterDelete = [](TDataSet* D) {
-    TDatabase* db = static_cast<TQXSQuery*>(D)->Database();
-    if (db->InTransaction())
-      db->Commit();
-  };
+  qCtaCxa->AfterDelete = [this](TDataSet* D) { CtaCxaAfterDelete(D); };
   qCtaCxa->OnDeleteError = [](TDataSet* D, EDatabaseError&, TDataAction&) {
     TDatabase* db = static_cast<TQXSQuery*>(D)->Database();
     if (db->InTransaction())
@@ -269,6 +363,77 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
     D->FieldByName(QStringLiteral("CODCXA"))->SetValue(qCtaCxa->FieldByName(QStringLiteral("CODCXA"))->Value());
   };
   qCtaCxaDef->BeforePost = [](TDataSet* D) { PcnVaziosParaNulo(D, kPcnCodigosDefault); };
+  qCtaCxaDef->SetCachedUpdates(true);
+  updSQLCtaCxaDef = PcnAtualizacao(this, "updSQLCtaCxaDef", QStringLiteral("FCXADEF"),
+                                   PcnColunas({"CODCOLIGADA", "CODCOLCXA", "CODCXA"}),
+                                   PcnColunas({"CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN",
+                                               "CODCCUSTO", "CODDEPARTAMENTO", "CODFILIAL", "CODDIARIO"}));
+  qCtaCxaDef->SetUpdateObject(updSQLCtaCxaDef);
+
+  // cash-account links, kept in the cache until the account is saved
+  const QStringList colunasCxaCont =
+      PcnColunas({"TIPO", "MUTUO", "PERCENTUAL", "CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO", "CODHISTP",
+                  "COMPLHISTORICO", "CODCOLCONTA", "CODCONTA", "CODCXA", "CODCOLCXA", "CODCOLPROP", "CLASSCONTA"});
+  for (int tipo = 1; tipo <= 2; ++tipo) {
+    TQXSQuery* q = PcnConsulta(this, tipo == 1 ? "qCxaContDeb" : "qCxaContCred",
+                               QStringLiteral("SELECT * FROM FCXACONT WHERE 0=1"), false);
+    q->Tag = tipo;
+    q->SetCachedUpdates(true);
+    TUpdateSQL* u =
+        PcnAtualizacao(this, tipo == 1 ? "updsqlCxaContDeb" : "updsqlCxaContCred", QStringLiteral("FCXACONT"),
+                       PcnColunas({"CODCOLIGADA", "IDCXACONT"}), colunasCxaCont);
+    q->SetUpdateObject(u);
+    (tipo == 1 ? qCxaContDeb : qCxaContCred) = q;
+    (tipo == 1 ? updsqlCxaContDeb : updsqlCxaContCred) = u;
+    q->BeforeOpen = [this, q](TDataSet*) {
+      // the account's description and short code, when the chart of accounts is there
+      QString conta;
+      if (ExisteTabela(q->Database(), QStringLiteral("CCONTA"))) {
+        conta = QStringLiteral(", CCONTA.DESCRICAO");
+        if (CampoExisteNaTabela(QStringLiteral("CCONTA"), QStringLiteral("REDUZIDO")))
+          conta += QStringLiteral(", CCONTA.REDUZIDO");
+        conta = QStringLiteral(
+                    "SELECT FCXACONT.*%1 FROM FCXACONT LEFT OUTER JOIN CCONTA ON CCONTA.CODCOLIGADA = "
+                    "FCXACONT.CODCOLCONTA AND CCONTA.CODCONTA = FCXACONT.CODCONTA")
+                    .arg(conta);
+      } else {
+        conta = QStringLiteral("SELECT FCXACONT.* FROM FCXACONT");
+      }
+      q->SetSQLText(conta + QStringLiteral(" WHERE FCXACONT.CODCOLIGADA = :CODCOLIGADA AND FCXACONT.CODCOLCXA = "
+                                           ":CODCOLCXA AND FCXACONT.CODCXA = :CODCXA AND FCXACONT.TIPO = %1 ORDER BY "
+                                           "FCXACONT.IDCXACONT")
+                                .arg(q->Tag));
+      const bool temCxa = qCtaCxa->Active() && !qCtaCxa->IsEmpty();
+      q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+      q->ParamByName(QStringLiteral("CODCOLCXA"))
+          ->SetValue(temCxa ? qCtaCxa->FieldByName(QStringLiteral("CODCOLIGADA"))->Value() : QVariant());
+      q->ParamByName(QStringLiteral("CODCXA"))
+          ->SetValue(temCxa ? qCtaCxa->FieldByName(QStringLiteral("CODCXA"))->Value() : QVariant());
+    };
+    q->BeforePost = [](TDataSet* D) { PcnArredonda(D); };
+    q->OnNewRecord = [this](TDataSet* D) { CxaContNewRecord(D); };
+    q->BeforeDelete = [](TDataSet* D) {
+      // the link's apportionment goes with it
+      TfdmContBx* contBx = fdmContBx();
+      // rows already deleted in this save stay in the loaded apportionment; otherwise it is reloaded
+      TDataSet* rateio =
+          contBx->qContRat->Active() && TfdmContBx::TipoAtual() == ocContaCaixa && contBx->qContRat->UpdatesPending()
+              ? contBx->qContRat
+              : nullptr;
+      contBx->ExcluiRateioContabil(ocContaCaixa, D, rateio);
+    };
+    q->AfterDelete = [this](TDataSet* D) {
+      AtualizaTotais(D, D->Tag, ocContaCaixa);
+      if (qCtaCxa->Active() && !PcnEditando(qCtaCxa))
+        qCtaCxa->Edit();
+    };
+    q->OnUpdateRecord = [](TDataSet* D, TUpdateKind K, TUpdateAction& A) {
+      fdmContBx()->qLanContDebUpdateRecord(D, K, A);
+    };
+    q->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
+      ContUpdateError(D, E, K, A);
+    };
+  }
 
   qContaCxa = PcnConsulta(this, "qContaCxa",
                           QStringLiteral("SELECT * FROM FCXA WHERE CODCOLIGADA = :CODCOLIGADA OR CODCOLIGADA = 0"));
@@ -615,6 +780,15 @@ void TfdmPcn::CtaCxaAfterScroll(TDataSet* D)
     qCtaCxaDef->Close();
     qCtaCxaDef->Open();
   }
+  for (TQXSQuery* q : {qCxaContDeb, qCxaContCred})
+    if (q->Active()) {
+      q->Close();
+      q->Open();
+    }
+  TfdmContBx* contBx = fdmContBx();
+  TQXSQuery* origem = qCxaContDeb->Active() && !qCxaContDeb->IsEmpty() ? qCxaContDeb : qCxaContCred;
+  if (contBx->qContRat->Active() && origem->Active())
+    contBx->AbreRateio(ocContaCaixa, CodColigadaAtual(), origem, contBx->qContRat);
   TField* abertura = D->FieldByName(QStringLiteral("PERMITIRABERTURA"));
   const int dono = D->FieldByName(QStringLiteral("CODCOLPROP"))->AsInteger();
   abertura->ReadOnly = dono != 0 && dono != CodColigadaAtual() && abertura->AsInteger() == 0;
@@ -642,6 +816,126 @@ void TfdmPcn::CtaCxaBeforeDelete(TDataSet* D)
     MessageDlg(MensagemContaCaixaEmUso(codigo, e.Message()), mtWarning, {mbOK});
     Abort();
   }
+}
+
+void TfdmPcn::CtaCxaAfterDelete(TDataSet* D)
+{
+  // the deletion joins the dependants' deletes in the transaction opened before it
+  TDatabase* db = static_cast<TQXSQuery*>(D)->Database();
+  try {
+    D->ApplyUpdates();
+    if (db->InTransaction())
+      db->Commit();
+  } catch (const EDatabaseError& e) {
+    if (db->InTransaction())
+      db->Rollback();
+    D->CancelUpdates();
+    QString mensagem;
+    const int codigo = BDEErrorCode(e, mensagem);
+    MessageDlg(MensagemContaCaixaEmUso(codigo, e.Message()), mtWarning, {mbOK});
+    Abort();
+  } catch (...) {
+    if (db->InTransaction())
+      db->Rollback();
+    D->CancelUpdates();
+    throw;
+  }
+  D->CommitUpdates();
+}
+
+void TfdmPcn::GravaContaCaixa()
+{
+  TfdmContBx* contBx = fdmContBx();
+  TDataSet* rateio = contBx->qContRat->Active() && TfdmContBx::TipoAtual() == ocContaCaixa ? contBx->qContRat : nullptr;
+  const QList<TDataSet*> todos{qCtaCxa, qCtaCxaDef, qCxaContDeb, qCxaContCred, rateio};
+  bool pendente = false;
+  for (TDataSet* d : todos)
+    pendente = pendente || (d && d->Active() && d->UpdatesPending());
+  if (!pendente)
+    return;
+  const QString filtro = rateio ? rateio->Filter() : QString();
+  const bool filtrado = rateio && rateio->Filtered();
+  if (rateio)
+    rateio->SetFiltered(false);
+  TDatabase* db = qCtaCxa->Database();
+  db->StartTransaction();
+  try {
+    PcnAplica(qCtaCxa);
+    PcnAplica(qCtaCxaDef);
+    // deletions first, apportionment before its links; then the rest, links first
+    contBx->SomenteExclusoes = true;
+    for (TDataSet* d : {rateio, static_cast<TDataSet*>(qCxaContDeb), static_cast<TDataSet*>(qCxaContCred)})
+      PcnAplica(d);
+    contBx->SomenteExclusoes = false;
+    for (TDataSet* d : {static_cast<TDataSet*>(qCxaContDeb), static_cast<TDataSet*>(qCxaContCred), rateio})
+      PcnAplica(d);
+    db->Commit();
+  } catch (const EDatabaseError& e) {
+    contBx->SomenteExclusoes = false;
+    db->Rollback();
+    if (rateio)
+      rateio->SetFiltered(filtrado);
+    QString mensagem;
+    throw Exception(MensagemErroContaCaixa(BDEErrorCode(e, mensagem), e.Message()));
+  } catch (...) {
+    contBx->SomenteExclusoes = false;
+    db->Rollback();
+    if (rateio)
+      rateio->SetFiltered(filtrado);
+    throw;
+  }
+  for (TDataSet* d : todos)
+    PcnConfirma(d);
+  if (rateio) {
+    rateio->SetFilter(filtro);
+    rateio->SetFiltered(filtrado);
+  }
+}
+
+void TfdmPcn::ContUpdateError(TDataSet* D, EDatabaseError& E, TUpdateKind, TUpdateAction& A)
+{
+  QString mensagem;
+  const QString texto = MensagemErroContabil(BDEErrorCode(E, mensagem), D->Tag,
+                                             D->FieldByName(QStringLiteral("CODCONTA"))->AsString(), E.Message());
+  if (!texto.isEmpty())
+    MessageDlg(texto, mtWarning, {mbOK});
+  A = uaAbort;
+}
+
+void TfdmPcn::CxaContNewRecord(TDataSet* D)
+{
+  fdmContBx()->IniciaContabil(D, qCtaCxa->FieldByName(QStringLiteral("CODCXA"))->AsString(), ocContaCaixa, QString());
+  D->FieldByName(QStringLiteral("CODCOLCXA"))->SetValue(qCtaCxa->FieldByName(QStringLiteral("CODCOLIGADA"))->Value());
+  D->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(D->Tag);
+}
+
+void TfdmPcn::MontaUpdateCfo()
+{
+  if (!upsqlCfo->InsertSQL.isEmpty())
+    return;
+  // every column read, less those this register does not own; the insert adds the addresses
+  static const QStringList fora =
+      PcnColunas({"CODCOLIGADA", "CODCFO", "CODCOLCXA", "CODCXA", "CODMUNICIPIOENTREGA", "CODMUNICIPIOPGTO",
+                  "CONTRIBUINTEISS", "EMPRESA", "ESTADOCIVIL", "NUMDEPENDENTES", "ORGAOPUBLICO", "PRODUTORRURAL",
+                  "SUFRAMA", "TPTOMADOR", "USUARIOALTERACAO", "IDENDERECO", "IDENDENTREGA", "IDENDPGTO"});
+  static const QStringList enderecos = PcnColunas({"IDENDERECO", "IDENDENTREGA", "IDENDPGTO"});
+  QStringList colunas, extras;
+  for (int i = 0; i < qCfo->FieldCount(); ++i) {
+    TField* f = qCfo->Fields(i);
+    if (f->FieldKind != fkData)
+      continue;
+    const QString nome = f->FieldName.toUpper();
+    if (enderecos.contains(nome))
+      extras << nome;
+    else if (!fora.contains(nome))
+      colunas << nome;
+  }
+  TUpdateSQL* u =
+      PcnAtualizacao(nullptr, "", QStringLiteral("FCFO"), PcnColunas({"CODCOLIGADA", "CODCFO"}), colunas, extras);
+  upsqlCfo->ModifySQL = u->ModifySQL;
+  upsqlCfo->InsertSQL = u->InsertSQL;
+  upsqlCfo->DeleteSQL = u->DeleteSQL;
+  delete u;
 }
 
 void TfdmPcn::TdoNewRecord(TDataSet* D)

@@ -6,6 +6,7 @@
 class TClientDataSet;
 class TDataSet;
 class TQXSQuery;
+class TUpdateSQL;
 
 // The registers of the financial module for the current company: customers/suppliers
 // with their financial defaults, cash accounts with their defaults, document types with
@@ -19,12 +20,19 @@ public:
 
   // customers/suppliers
   TQXSQuery* qCfo = nullptr;
+  TUpdateSQL* upsqlCfo = nullptr;
   TQXSQuery* qCfoDef = nullptr;
   TQXSQuery* qCliFor = nullptr;
   TQXSQuery* tTipoCF = nullptr;
   // cash accounts
   TQXSQuery* qCtaCxa = nullptr;
+  TUpdateSQL* updSQLCtaCxa = nullptr;
   TQXSQuery* qCtaCxaDef = nullptr;
+  TUpdateSQL* updSQLCtaCxaDef = nullptr;
+  TQXSQuery* qCxaContDeb = nullptr;
+  TQXSQuery* qCxaContCred = nullptr;
+  TUpdateSQL* updsqlCxaContDeb = nullptr;
+  TUpdateSQL* updsqlCxaContCred = nullptr;
   TQXSQuery* qContaCxa = nullptr;
   TQXSQuery* LookCXA = nullptr;
   // bank accounts
@@ -63,6 +71,11 @@ public:
   void VerificaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const QString& CampoChave);
   // Reopens the document types and returns to the one that was current.
   void ReabreTipoDoc();
+  // Writes the pending changes of the cash account, its defaults, its links and their
+  // apportionment in one transaction (deletions first); nothing is written on failure.
+  void GravaContaCaixa();
+  // The update error of a link dataset (cash account, document type, cost centre).
+  void ContUpdateError(TDataSet* DataSet, EDatabaseError& E, TUpdateKind UpdateKind, TUpdateAction& UpdateAction);
 
 private:
   int PermiteLancAnterior = 1;
@@ -74,6 +87,9 @@ private:
   void CtaCxaBeforePost(TDataSet* DataSet);
   void CtaCxaAfterScroll(TDataSet* DataSet);
   void CtaCxaBeforeDelete(TDataSet* DataSet);
+  void CtaCxaAfterDelete(TDataSet* DataSet);
+  void CxaContNewRecord(TDataSet* DataSet);
+  void MontaUpdateCfo();
   void TdoNewRecord(TDataSet* DataSet);
   void TdoContNewRecord(TDataSet* DataSet);
 };
@@ -85,6 +101,10 @@ extern TfdmPcn* fdmPcn;
 QString TabelaReferenciaCliFor(const QString& Mensagem);
 // The warning for a failed update of a customer/supplier.
 QString MensagemErroCliFor(int Codigo, TUpdateKind Kind, const QString& Mensagem);
+// The warning for a failed link update (9729 by the dataset's tag; empty for other tags).
+QString MensagemErroContabil(int Codigo, int Tag, const QString& Conta, const QString& Mensagem);
+// The message of a cash account whose save failed.
+QString MensagemErroContaCaixa(int Codigo, const QString& Mensagem);
 // The warning for a cash account whose dependants could not be deleted.
 QString MensagemContaCaixaEmUso(int Codigo, const QString& Mensagem);
 // Stamps USUARIO with the current user and DATAALTERACAO with the working date.

@@ -94,6 +94,28 @@ TEST(PcnTextos, ReferringTablesAndMessagesOfCustomersAndCashAccounts)
             QStringLiteral("Conta/caixa não pode ser excluída, porque está sendo utilizada (FKTMOV_FCXA)."));
 }
 
+TEST(PcnTextos, LinkAndCashAccountSaveErrors)
+{
+  const struct {
+    int Codigo, Tag;
+    const char* Esperado;
+  } casos[] = {
+      {9729, 1, "Existe mais de um débito default com a conta contábil \" 1.1\"."},
+      {9729, 2, "Existe mais de um crédito default com a conta contábil \" 1.1\"."},
+      {9729, 0, ""},
+      {9733, 1, "Erro inesperado ao salvar lançamentos contábeis. falhou"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(MensagemErroContabil(c.Codigo, c.Tag, QStringLiteral("1.1"), QStringLiteral("falhou")),
+              QString::fromUtf8(c.Esperado))
+        << c.Codigo << " " << c.Tag;
+  EXPECT_EQ(MensagemErroContaCaixa(9729, QStringLiteral("dup")),
+            QStringLiteral("O código da conta/caixa deve ser único. O código fornecido já se encontra cadastrado."));
+  EXPECT_EQ(MensagemErroContaCaixa(9734, QStringLiteral("fk")),
+            QStringLiteral("Esta conta/caixa está sendo utilizada. Seu código não pode ser alterado."));
+  EXPECT_EQ(MensagemErroContaCaixa(1, QStringLiteral("outro")), QStringLiteral("outro"));
+}
+
 TEST_P(PcnDb, NewCustomerDefaultsBlankDefaultCodesAndCompanyFilter)
 {
   M->qCfo->Open();
@@ -104,6 +126,11 @@ TEST_P(PcnDb, NewCustomerDefaultsBlankDefaultCodesAndCompanyFilter)
   EXPECT_FALSE(M->qCfo->FieldByName(QStringLiteral("LIMITECREDITO"))->IsNull());
   M->qCfo->FieldByName(QStringLiteral("CODCFO"))->SetAsString(QStringLiteral("C1"));
   M->qCfo->Post();
+  // the register is cached: nothing reaches the table before its updates are applied
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFO"), 0);
+  M->qCfo->ApplyUpdates();
+  M->qCfo->CommitUpdates();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFO WHERE CODCFO = 'C1' AND ATIVO = 1 AND PAGREC = 3"), 1);
 
   M->qCfoDef->Open();
   M->qCfoDef->Append();
@@ -137,7 +164,8 @@ TEST_P(PcnDb, DeletingACustomerUsedByAnEntryNamesTheEntries)
     qxui::Script s;
     s.Answer(mrOk, QStringLiteral("Cliente/Fornecedor não pode ser excluído, porque está sendo utilizado (tabela de "
                                   "lançamentos financeiros.)."));
-    EXPECT_FALSE(Erro([&] { M->qCfo->Delete(); }).isEmpty());
+    M->qCfo->Delete();
+    EXPECT_FALSE(Erro([&] { M->qCfo->ApplyUpdates(); }).isEmpty());
   }
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFO"), 1);
 }
@@ -455,6 +483,61 @@ TEST_P(PcnDb, OptionalTableLinksAreDeletedWithTheirApportionment)
                 Conta("SELECT COUNT(*) FROM FTB3CONT WHERE CODTB3PCN = 'B'"),
             11);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB3RAT") + Conta("SELECT COUNT(*) FROM FTB3CONT"), 2);
+}
+
+TEST_P(PcnDb, CashAccountLinksAreSavedWithTheAccountAllOrNothing)
+{
+  CaixaCom(1, "01", 1, 0);
+  M->qCtaCxa->Open();
+  ASSERT_TRUE(M->qCtaCxa->Locate(QStringLiteral("CODCXA"), QStringLiteral("01")));
+  M->qCxaContDeb->Open();
+  M->qCxaContCred->Open();
+  auto novo = [&](TQXSQuery* q, const char* Conta) {
+    q->Append();
+    q->FieldByName(QStringLiteral("CODCOLCONTA"))->SetAsInteger(1);
+    q->FieldByName(QStringLiteral("CODCONTA"))->SetAsString(QString::fromLatin1(Conta));
+    q->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsFloat(100);
+    q->Post();
+  };
+  novo(M->qCxaContDeb, "1.1");
+  novo(M->qCxaContCred, "2.1");
+  EXPECT_EQ(M->qCxaContDeb->FieldByName(QStringLiteral("TIPO"))->AsInteger(), 1);
+  EXPECT_EQ(M->qCxaContCred->FieldByName(QStringLiteral("TIPO"))->AsInteger(), 2);
+  EXPECT_EQ(M->qCxaContDeb->FieldByName(QStringLiteral("CODCXA"))->AsString(), QStringLiteral("01"));
+  EXPECT_EQ(M->qCxaContDeb->FieldByName(QStringLiteral("CODCOLCXA"))->AsInteger(), 1);
+  const int idDeb = M->qCxaContDeb->FieldByName(QStringLiteral("IDCXACONT"))->AsInteger();
+  EXPECT_NE(idDeb, M->qCxaContCred->FieldByName(QStringLiteral("IDCXACONT"))->AsInteger());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXACONT"), 0);
+  M->qCtaCxa->Edit();
+  M->qCtaCxa->Post();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXACONT WHERE CODCOLCXA = 1 AND CODCXA = '01' AND TIPO = 1") * 10 +
+                Conta("SELECT COUNT(*) FROM FCXACONT WHERE CODCOLCXA = 1 AND CODCXA = '01' AND TIPO = 2"),
+            11);
+
+  // a deleted link takes its apportionment and puts the account in edit for its save
+  Exec(
+      "INSERT INTO FCXARAT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, CODCOLCONTAGER, CODCONTAGER, PERCENTUAL) "
+      "VALUES (1, :1, 1, '01', 1, 1, 'G1', 100)",
+      {idDeb});
+  M->qCxaContDeb->First();
+  M->qCxaContDeb->Delete();
+  EXPECT_EQ(M->qCtaCxa->State(), dsEdit);
+  EXPECT_EQ(M->wTblTotais->FieldByName(QStringLiteral("TotalDebito"))->AsCurrency(), Currency());
+  M->qCtaCxa->Post();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXARAT") * 10 + Conta("SELECT COUNT(*) FROM FCXACONT"), 1);
+
+  // a second credit on the same account fails the whole save: the description stays too
+  M->qCtaCxa->Edit();
+  M->qCtaCxa->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Nova"));
+  novo(M->qCxaContCred, "2.1");
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Existe mais de um crédito default com a conta contábil \" 2.1\"."));
+    EXPECT_ANY_THROW(M->qCtaCxa->Post());
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXACONT"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXA WHERE DESCRICAO = 'Nova'"), 0);
+  EXPECT_FALSE(M->qCtaCxa->Database()->InTransaction());
 }
 
 TEST_P(PcnDb, EntryPostStampsUserAndDate)
