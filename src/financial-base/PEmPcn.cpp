@@ -183,6 +183,25 @@ QString MensagemErroCliFor(int Codigo, TUpdateKind Kind, const QString& Mensagem
   return QStringLiteral("Erro na atualização do cli/for (%1).").arg(Mensagem);
 }
 
+QString MensagemErroTb2(int Codigo, const QString& Mensagem)
+{
+  if (Codigo == DbiErr::KeyViol)
+    return QStringLiteral("Código já existente.");
+  if (Codigo == DbiErr::ForeignKey)
+    return QStringLiteral("Este Código está sendo referenciado por outras tabelas. O registro näo pode ser excluído.");
+  if (Codigo == DbiErr::DetailRecordsExist)
+    return QStringLiteral("Este Código está sendo utilizado. Seu %1 não pode ser alterado.")
+        .arg(QStringLiteral("Código"));
+  return QStringLiteral("Erro inesperado. ") + Mensagem;
+}
+
+QString MensagemErroContaTb2(int Codigo, const QString& Mensagem)
+{
+  if (Codigo == DbiErr::KeyViol)
+    return QStringLiteral("Existe mais de um débito/ crédito default com mesmo identificador.");
+  return QStringLiteral("Erro inesperado. ") + Mensagem;
+}
+
 QString MensagemErroContabil(int Codigo, int Tag, const QString& Conta, const QString& Mensagem)
 {
   if (Codigo != DbiErr::KeyViol)
@@ -600,6 +619,223 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
     };
   }
 
+  // table 2 with its links
+  QTb2 = PcnConsulta(this, "QTb2",
+                     QStringLiteral("SELECT CODCOLIGADA, CODTB2PCN, DESCRICAO, CAMPOLIVRE, EMITERECIBOAD, "
+                                    "CADASTRACHEQUE, CODEVENTO, CODEVENTOBX FROM FTB2 WHERE CODCOLIGADA = "
+                                    ":CODCOLIGADA ORDER BY CODTB2PCN"),
+                     false);
+  QTb2->SetCachedUpdates(true);
+  uTabOp2 = PcnAtualizacao(this, "uTabOp2", QStringLiteral("FTB2"), PcnColunas({"CODCOLIGADA", "CODTB2PCN"}),
+                           PcnColunas({"DESCRICAO", "CAMPOLIVRE", "EMITERECIBOAD", "CADASTRACHEQUE", "CODEVENTO",
+                                       "CODEVENTOBX"}));
+  QTb2->SetUpdateObject(uTabOp2);
+  QTb2->BeforeOpen = [this](TDataSet*) {
+    QTb2->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  };
+  QTb2->OnNewRecord = [](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  };
+  QTb2->AfterScroll = [this](TDataSet*) { ReabreContasTb2(); };
+  tTabOp[1]->AfterScroll = [this](TDataSet*) { ReabreContasTb2(); };
+  QTb2->AfterPost = [this](TDataSet*) { GravaTb2(false); };
+  QTb2->BeforeDelete = [this](TDataSet* D) {
+    // the row's links go in the same transaction as the row
+    TDatabase* db = QTb2->Database();
+    db->StartTransaction();
+    try {
+      ExcluiContabilizacao(D, ocTabOpFin1 + 1);
+    } catch (...) {
+      db->Rollback();
+      throw;
+    }
+  };
+  QTb2->AfterDelete = [this](TDataSet*) { GravaTb2(true); };
+  QTb2->OnUpdateError = [this](TDataSet*, EDatabaseError& E, TUpdateKind, TUpdateAction& A) {
+    QString mensagem;
+    MsgErroGravacao = MensagemErroTb2(BDEErrorCode(E, mensagem), E.Message());
+    A = uaAbort;
+  };
+  const QStringList colunasTb2Cont =
+      PcnColunas({"TIPO", "PERCENTUAL", "CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO", "CODHISTP", "COMPLHISTORICO",
+                  "CODTB2PCN", "CODCOLCONTA", "CODCONTA", "CLASSCONTA"});
+  for (int tipo = 1; tipo <= 2; ++tipo) {
+    TQXSQuery* q = PcnConsulta(this, tipo == 1 ? "qTb2PcnContDeb" : "qTb2PcnContCred",
+                               QStringLiteral("SELECT * FROM FTB2CONT WHERE CODCOLIGADA=:CodColigada AND "
+                                              "CODTB2PCN=:CodTb2Pcn AND TIPO = %1 ORDER BY IDTB2PCNCONT")
+                                   .arg(tipo),
+                               false);
+    q->Tag = tipo;
+    q->SetCachedUpdates(true);
+    TUpdateSQL* u = PcnAtualizacao(this, tipo == 1 ? "uTb2PcnDeb" : "uTb2PcnCred", QStringLiteral("FTB2CONT"),
+                                   PcnColunas({"CODCOLIGADA", "IDTB2PCNCONT"}), colunasTb2Cont);
+    q->SetUpdateObject(u);
+    (tipo == 1 ? qTb2PcnContDeb : qTb2PcnContCred) = q;
+    (tipo == 1 ? uTb2PcnDeb : uTb2PcnCred) = u;
+    auto* descricao = new TStringField(q);
+    descricao->FieldName = QStringLiteral("DESCRICAO");
+    descricao->FieldKind = fkCalculated;
+    descricao->Size = 30;
+    descricao->SetDataSet(q);
+    q->OnCalcFields = [this](TDataSet* D) {
+      if (LookCta->Active() && LookCta->Locate(QStringLiteral("CODCOLIGADA;CODCONTA"),
+                                               QVariantList{D->FieldByName(QStringLiteral("CODCOLCONTA"))->Value(),
+                                                            D->FieldByName(QStringLiteral("CODCONTA"))->Value()}))
+        D->FieldByName(QStringLiteral("DESCRICAO"))
+            ->SetAsString(LookCta->FieldByName(QStringLiteral("DESCRICAO"))->AsString());
+    };
+    q->OnNewRecord = [this](TDataSet* D) {
+      D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+      D->FieldByName(QStringLiteral("CODTB2PCN"))->SetValue(QTb2->FieldByName(QStringLiteral("CODTB2PCN"))->Value());
+      D->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(D->Tag);
+      D->FieldByName(QStringLiteral("IDTB2PCNCONT"))
+          ->SetAsInteger(QXSAutoInc()->NextValueSistema(QStringLiteral("IDTB2PCNCONT"), QStringLiteral("T")));
+    };
+    auto editaTb2 = [this](TDataSet*) {
+      // the row's save carries its links
+      if (!PcnEditando(QTb2))
+        QTb2->Edit();
+      QTb2->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+    };
+    q->AfterPost = editaTb2;
+    q->BeforeDelete = [this, editaTb2](TDataSet* D) {
+      editaTb2(D);
+      qTb2PcnContRat->SetFilter(QStringLiteral("TIPO = %1 AND IDTB2PCNCONT = %2")
+                                    .arg(D->FieldByName(QStringLiteral("TIPO"))->AsInteger())
+                                    .arg(D->FieldByName(QStringLiteral("IDTB2PCNCONT"))->AsInteger()));
+      qTb2PcnContRat->SetFiltered(true);
+      qTb2PcnContRat->First();
+      while (!qTb2PcnContRat->IsEmpty())
+        qTb2PcnContRat->Delete();
+    };
+  }
+  qTb2PcnContRat =
+      PcnConsulta(this, "qTb2PcnContRat",
+                  QStringLiteral("SELECT CODCOLIGADA, IDTB2PCNCONT, CODTB2PCN, TIPO, CODCOLCONTA, CODCONTA, "
+                                 "CODCOLCONTAGER, CODCONTAGER, PERCENTUAL FROM FTB2RAT WHERE CODCOLIGADA = "
+                                 ":CODCOLIGADA AND CODTB2PCN = :CodTb2Pcn"),
+                  false);
+  qTb2PcnContRat->SetCachedUpdates(true);
+  uTb2PcnContRat = PcnAtualizacao(this, "uTb2PcnContRat", QStringLiteral("FTB2RAT"),
+                                  PcnColunas({"CODCOLIGADA", "IDTB2PCNCONT", "CODCOLCONTAGER", "CODCONTAGER"}),
+                                  PcnColunas({"CODTB2PCN", "TIPO", "CODCOLCONTA", "CODCONTA", "PERCENTUAL"}));
+  qTb2PcnContRat->SetUpdateObject(uTb2PcnContRat);
+  for (TQXSQuery* q : {qTb2PcnContDeb, qTb2PcnContCred, qTb2PcnContRat}) {
+    q->BeforeOpen = [this, q](TDataSet*) {
+      const bool temTb2 = QTb2->Active() && !QTb2->IsEmpty();
+      q->Params()->Items(0)->SetAsInteger(CodColigadaAtual());
+      q->ParamByName(QStringLiteral("CodTb2Pcn"))
+          ->SetValue(temTb2 ? QTb2->FieldByName(QStringLiteral("CODTB2PCN"))->Value() : QVariant());
+    };
+    q->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { Tb2ContUpdateRecord(D, K, A); };
+    q->OnUpdateError = [this](TDataSet*, EDatabaseError& E, TUpdateKind, TUpdateAction& A) {
+      QString mensagem;
+      MsgErroGravacao = MensagemErroContaTb2(BDEErrorCode(E, mensagem), E.Message());
+      A = uaAbort;
+    };
+  }
+
+  // cost-centre links
+  for (int tipo = 1; tipo <= 2; ++tipo) {
+    TQXSQuery* q = PcnConsulta(this, tipo == 1 ? "qCCuContDeb" : "qCCuContCred",
+                               QStringLiteral("SELECT * FROM TCCUSTOCONT WHERE CODCOLIGADA=:CODCOLIGADA AND "
+                                              "CODCCUSTO=:CODCCUSTO AND TIPO=:TIPO"),
+                               false);
+    q->Tag = tipo;
+    q->SetCachedUpdates(true);
+    TUpdateSQL* u = PcnAtualizacao(this, tipo == 1 ? "updsqlCCuDeb" : "updsqlCCuCred", QStringLiteral("TCCUSTOCONT"),
+                                   PcnColunas({"CODCOLIGADA", "IDCCUSTOCONT"}),
+                                   PcnColunas({"TIPO", "PERCENTUAL", "CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO",
+                                               "CODHISTP", "COMPLHISTORICO", "CODCOLCONTA", "CODCONTA", "CLASSCONTA"}));
+    q->SetUpdateObject(u);
+    (tipo == 1 ? qCCuContDeb : qCCuContCred) = q;
+    (tipo == 1 ? updsqlCCuDeb : updsqlCCuCred) = u;
+    auto centro = []() {
+      TDataSet* c = RAdmCCusto ? RAdmCCusto->CCusto : nullptr;
+      return c && c->Active() && !c->IsEmpty() ? c->FieldByName(QStringLiteral("CODCCUSTO"))->AsString() : QString();
+    };
+    q->BeforeOpen = [q, centro](TDataSet*) {
+      q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+      q->ParamByName(QStringLiteral("CODCCUSTO"))->SetAsString(centro());
+      q->ParamByName(QStringLiteral("TIPO"))->SetAsInteger(q->Tag);
+    };
+    q->OnNewRecord = [this, centro](TDataSet* D) {
+      // the proposal completes the total to 100 %, from the value, never its text
+      Currency total;
+      if (!wTblTotais->IsEmpty())
+        total = wTblTotais->FieldByName(D->Tag == 1 ? QStringLiteral("TotalDebito") : QStringLiteral("TotalCredito"))
+                    ->AsCurrency();
+      D->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsCurrency(Currency::FromInt(100) - total);
+      fdmContBx()->IniciaContabil(D, centro(), ocCCusto, QString());
+      D->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(D->Tag);
+    };
+    q->AfterOpen = [this](TDataSet* D) { AtualizaTotais(D, D->Tag, ocCCusto); };
+    q->AfterPost = [this](TDataSet* D) { AtualizaTotais(D, D->Tag, ocCCusto); };
+    q->BeforeDelete = [](TDataSet* D) { fdmContBx()->ExcluiRateioContabil(ocCCusto, D, nullptr); };
+    q->OnUpdateRecord = [](TDataSet* D, TUpdateKind K, TUpdateAction& A) {
+      fdmContBx()->qLanContDebUpdateRecord(D, K, A);
+    };
+    q->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
+      ContUpdateError(D, E, K, A);
+    };
+  }
+
+  // lookups
+  qLookFil =
+      PcnConsulta(this, "qLookFil", QStringLiteral("SELECT * FROM GFILIAL WHERE CODCOLIGADA = :CODCOLIGADA"), false);
+  qLookDep =
+      PcnConsulta(this, "qLookDep", QStringLiteral("SELECT * FROM GDEPTO WHERE CODCOLIGADA = :CODCOLIGADA"), false);
+  qLookCCu =
+      PcnConsulta(this, "qLookCCu", QStringLiteral("SELECT * FROM GCCUSTO WHERE CODCOLIGADA = :CODCOLIGADA"), false);
+  qCCusto = PcnConsulta(this, "qCCusto",
+                        QStringLiteral("SELECT CODCCUSTO, NOME, ATIVO FROM GCCUSTO WHERE PERMITELANC = 'T' AND "
+                                       "CODCOLIGADA= :CODCOLIGADA"),
+                        false);
+  qDepto = PcnConsulta(this, "qDepto",
+                       QStringLiteral("SELECT CODFILIAL, CODDEPARTAMENTO, NOME, ATIVO FROM GDEPTO WHERE (CODCOLIGADA= "
+                                      ":CODCOLIGADA)"),
+                       false);
+  LookCta = PcnConsulta(this, "LookCta",
+                        QStringLiteral("SELECT CODCOLIGADA, CODCONTA, DESCRICAO, RATEIO FROM CCONTA WHERE CODCOLIGADA "
+                                       "= :CodColigada"),
+                        false);
+  qLookEvc = PcnConsulta(this, "qLookEvc",
+                         QStringLiteral("SELECT * FROM TEVENTOSCONT WHERE CODCOLIGADA = :CODCOLIGADA AND CODAPLIC = "
+                                        ":CODAPLIC AND INATIVO = :INATIVO AND EXISTS (SELECT CODCOLIGADA FROM TITMEVC "
+                                        "WHERE TITMEVC.CODCOLIGADA = TEVENTOSCONT.CODCOLIGADA AND TITMEVC.CODEVENTO "
+                                        "= TEVENTOSCONT.CODEVENTO AND TITMEVC.INCIDENCIA <> :INCIDENCIA) ORDER BY "
+                                        "NUMEVENTO"),
+                         false);
+  LookDiarioPtg = PcnConsulta(this, "LookDiarioPtg",
+                              QStringLiteral("SELECT * FROM CPDIARIOPTG WHERE CODCOLIGADA =:COLIGADA"), false);
+  for (TQXSQuery* q : {qLookDep, qLookCCu, qCCusto, qDepto}) {
+    q->SetFilter(QStringLiteral("ATIVO = 'T'"));
+    q->SetFiltered(true);
+  }
+  for (TQXSQuery* q : {qLookFil, qLookDep, qLookCCu, qCCusto, qDepto, LookCta, qLookEvc, LookDiarioPtg})
+    q->BeforeOpen = [q](TDataSet*) {
+      q->Params()->Items(0)->SetAsInteger(CodColigadaAtual());
+      if (TParam* p = q->Params()->FindParam(QStringLiteral("CODAPLIC")))
+        p->SetAsString(QStringLiteral("F"));
+      if (TParam* p = q->Params()->FindParam(QStringLiteral("INATIVO")))
+        p->SetAsInteger(0);
+      if (TParam* p = q->Params()->FindParam(QStringLiteral("INCIDENCIA")))
+        p->SetAsString(QStringLiteral("A"));
+    };
+  qLookCCu->BeforeOpen = [this](TDataSet*) {
+    qLookCCu->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+    if (!ParametrosPecuno()->VisualizarLookupsTodosCCU) {
+      const QString condicao = QStringLiteral("  PERMITELANC = 'T' ");
+      const QString filtro = qLookCCu->Filter();
+      if (!filtro.contains(condicao))
+        qLookCCu->SetFilter(filtro.trimmed().isEmpty() ? condicao : filtro + QStringLiteral(" AND ") + condicao);
+      qLookCCu->SetFiltered(true);
+    }
+  };
+  // inactive ones cannot be chosen but still show on existing records
+  for (TQXSQuery* q : {qLookCCu, qLookDep, qCCusto, qDepto})
+    LookupsFiltradosNaEdicao().Add(q);
+
   // entries
   qLan = PcnConsulta(this, "qLan",
                      QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :pCODCOLIGADA AND IDLAN = :pIDLAN"));
@@ -629,6 +865,8 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
 
 TfdmPcn::~TfdmPcn()
 {
+  for (TQXSQuery* q : {qLookCCu, qLookDep, qCCusto, qDepto})
+    LookupsFiltradosNaEdicao().Remove(q);
   if (fdmPcn == this)
     fdmPcn = nullptr;
 }
@@ -890,6 +1128,94 @@ void TfdmPcn::GravaContaCaixa()
     rateio->SetFilter(filtro);
     rateio->SetFiltered(filtrado);
   }
+}
+
+void TfdmPcn::ReabreContasTb2()
+{
+  if (!LookCta->Active())
+    return;
+  for (TQXSQuery* q : {qTb2PcnContDeb, qTb2PcnContCred, qTb2PcnContRat}) {
+    q->Close();
+    q->Open();
+  }
+}
+
+void TfdmPcn::Tb2ContUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A)
+{
+  const bool exclusao = K == ukDelete;
+  if (exclusao != ExcluindoContab) {
+    // a deletion was written in the first phase; the rest waits for the second
+    A = exclusao ? uaApplied : uaSkip;
+    return;
+  }
+  D->UpdateObject()->Apply(K);
+  A = uaApplied;
+}
+
+void TfdmPcn::GravaTb2(bool Exclusao)
+{
+  const QList<TDataSet*> contas{qTb2PcnContRat, qTb2PcnContDeb, qTb2PcnContCred};
+  for (TDataSet* d : contas)
+    d->DisableControls();
+  QTb2->DisableControls();
+  qTb2PcnContRat->SetFiltered(false);
+  TDatabase* db = QTb2->Database();
+  MsgErroGravacao.clear();
+  try {
+    // a deletion runs in the transaction its links' removal opened
+    if (!Exclusao)
+      db->StartTransaction();
+    if (Exclusao) {
+      ExcluindoContab = false;
+      for (TDataSet* d : {qTb2PcnContRat, qTb2PcnContDeb, qTb2PcnContCred, QTb2})
+        PcnAplica(d);
+    } else {
+      PcnAplica(QTb2);
+      ExcluindoContab = true;
+      for (TDataSet* d : contas)
+        PcnAplica(d);
+      ExcluindoContab = false;
+      for (TDataSet* d : {qTb2PcnContDeb, qTb2PcnContCred, qTb2PcnContRat})
+        PcnAplica(static_cast<TDataSet*>(d));
+    }
+    db->Commit();
+  } catch (const Exception& e) {
+    ExcluindoContab = false;
+    if (db->InTransaction())
+      db->Rollback();
+    if (Exclusao)
+      QTb2->CancelUpdates();
+    Application->MessageBox(MsgErroGravacao.isEmpty() ? e.Message() : MsgErroGravacao, QString(), MB_OK);
+    FinalizaTb2();
+    throw;
+  }
+  PcnConfirma(QTb2);
+  for (TDataSet* d : contas)
+    PcnConfirma(d);
+  FinalizaTb2();
+}
+
+void TfdmPcn::FinalizaTb2()
+{
+  for (TDataSet* d : {qTb2PcnContRat, qTb2PcnContDeb, qTb2PcnContCred, QTb2})
+    d->EnableControls();
+  qTb2PcnContRat->SetFiltered(true);
+  if (fdmContBx()->qContRat->Active())
+    fdmContBx()->qContRat->Close();
+}
+
+void TfdmPcn::CancelaTb2()
+{
+  for (TDataSet* d : {qTb2PcnContRat, qTb2PcnContDeb, qTb2PcnContCred, QTb2})
+    d->DisableControls();
+  qTb2PcnContRat->SetFiltered(false);
+  for (TQXSQuery* d : {QTb2, qTb2PcnContDeb, qTb2PcnContCred, qTb2PcnContRat})
+    if (d->Active()) {
+      if (PcnEditando(d))
+        d->Cancel();
+      d->CancelUpdates();
+    }
+  FinalizaTb2();
 }
 
 void TfdmPcn::ContUpdateError(TDataSet* D, EDatabaseError& E, TUpdateKind, TUpdateAction& A)

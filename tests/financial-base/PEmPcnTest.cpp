@@ -9,6 +9,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TUpdateSQL.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -538,6 +539,82 @@ TEST_P(PcnDb, CashAccountLinksAreSavedWithTheAccountAllOrNothing)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXACONT"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXA WHERE DESCRICAO = 'Nova'"), 0);
   EXPECT_FALSE(M->qCtaCxa->Database()->InTransaction());
+}
+
+TEST_P(PcnDb, TableTwoSavesDeletionsFirstAndAllOrNothing)
+{
+  for (TUpdateSQL* u : {M->uTb2PcnDeb, M->uTb2PcnCred})
+    for (const QStringList& sql : {u->InsertSQL, u->ModifySQL}) {
+      EXPECT_TRUE(sql.join(u' ').contains(QStringLiteral("IDTB2PCNCONT"))) << sql.join(u' ').toStdString();
+      EXPECT_TRUE(sql.join(u' ').contains(QStringLiteral("TIPO"))) << sql.join(u' ').toStdString();
+    }
+  Exec("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, DESCRICAO, PERMITELANC, ATIVO) VALUES (1, 'A', 'Antes', 1, 1)");
+  Exec(
+      "INSERT INTO FTB2CONT (CODCOLIGADA, IDTB2PCNCONT, CODTB2PCN, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) VALUES "
+      "(1, 5, 'A', 1, 1, '1.1', 100)");
+  Exec(
+      "INSERT INTO FTB2RAT (CODCOLIGADA, IDTB2PCNCONT, CODTB2PCN, TIPO, CODCOLCONTAGER, CODCONTAGER, PERCENTUAL) "
+      "VALUES (1, 5, 'A', 1, 1, 'G1', 100)");
+  M->QTb2->Open();
+  ASSERT_TRUE(M->QTb2->Locate(QStringLiteral("CODTB2PCN"), QStringLiteral("A")));
+  for (TQXSQuery* q : {M->qTb2PcnContDeb, M->qTb2PcnContCred, M->qTb2PcnContRat})
+    q->Open();
+  ASSERT_EQ(M->qTb2PcnContDeb->RecordCount(), 1);
+  ASSERT_EQ(M->qTb2PcnContRat->RecordCount(), 1);
+  auto novo = [&](TQXSQuery* q, const char* Conta) {
+    q->Append();
+    q->FieldByName(QStringLiteral("CODCOLCONTA"))->SetAsInteger(1);
+    q->FieldByName(QStringLiteral("CODCONTA"))->SetAsString(QString::fromLatin1(Conta));
+    q->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsFloat(100);
+    q->Post();
+  };
+
+  // the old link and its apportionment go before the new one on the same account arrives
+  M->qTb2PcnContDeb->Delete();
+  EXPECT_EQ(M->QTb2->State(), dsEdit);
+  novo(M->qTb2PcnContDeb, "1.1");
+  EXPECT_EQ(M->qTb2PcnContDeb->FieldByName(QStringLiteral("TIPO"))->AsInteger(), 1);
+  EXPECT_EQ(M->qTb2PcnContDeb->FieldByName(QStringLiteral("CODTB2PCN"))->AsString(), QStringLiteral("A"));
+  M->QTb2->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Nova"));
+  M->QTb2->Post();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2CONT WHERE IDTB2PCNCONT <> 5 AND CODCONTA = '1.1'") * 100 +
+                Conta("SELECT COUNT(*) FROM FTB2CONT") * 10 + Conta("SELECT COUNT(*) FROM FTB2RAT"),
+            110);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2 WHERE DESCRICAO = 'Nova'"), 1);
+
+  // two credits on one account: the message, and nothing of the save is written
+  M->QTb2->Edit();
+  M->QTb2->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Outra"));
+  novo(M->qTb2PcnContCred, "2.1");
+  novo(M->qTb2PcnContCred, "2.1");
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Existe mais de um débito/ crédito default com mesmo identificador."));
+    EXPECT_ANY_THROW(M->QTb2->Post());
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2CONT") * 10 + Conta("SELECT COUNT(*) FROM FTB2 WHERE DESCRICAO = 'Nova'"),
+            11);
+  EXPECT_FALSE(M->QTb2->Database()->InTransaction());
+  M->CancelaTb2();
+  EXPECT_FALSE(M->QTb2->UpdatesPending());
+  EXPECT_FALSE(M->qTb2PcnContCred->UpdatesPending());
+
+  // a row still used by an entry keeps its links
+  Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN, CODTB2PCN) VALUES (1, 9, 'A')");
+  ASSERT_TRUE(M->QTb2->Locate(QStringLiteral("CODTB2PCN"), QStringLiteral("A")));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Este Código está sendo referenciado por outras tabelas."));
+    EXPECT_ANY_THROW(M->QTb2->Delete());
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2CONT") * 10 + Conta("SELECT COUNT(*) FROM FTB2"), 11);
+  EXPECT_FALSE(M->QTb2->Database()->InTransaction());
+  Exec("DELETE FROM FLAN");
+  M->QTb2->Close();
+  M->QTb2->Open();
+  ASSERT_TRUE(M->QTb2->Locate(QStringLiteral("CODTB2PCN"), QStringLiteral("A")));
+  M->QTb2->Delete();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2CONT") + Conta("SELECT COUNT(*) FROM FTB2"), 0);
 }
 
 TEST_P(PcnDb, EntryPostStampsUserAndDate)
