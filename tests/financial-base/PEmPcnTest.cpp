@@ -1,6 +1,8 @@
 #include "PEmPcn.h"
 #include "PEmContBx.h"
 #include "PLPluginMan.h"
+#include "RAmCCusto.h"
+#include "QXSData.h"
 #include "QXSBDE.h"
 #include "TabelasFinanceirasFixture.h"
 #include "UiScript.h"
@@ -615,6 +617,31 @@ TEST_P(PcnDb, TableTwoSavesDeletionsFirstAndAllOrNothing)
   ASSERT_TRUE(M->QTb2->Locate(QStringLiteral("CODTB2PCN"), QStringLiteral("A")));
   M->QTb2->Delete();
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2CONT") + Conta("SELECT COUNT(*) FROM FTB2"), 0);
+}
+
+TEST_P(PcnDb, CostCentreLinksProposeTheRestOfTheTotal)
+{
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Serraria', '1')");
+  Exec(
+      "INSERT INTO TCCUSTOCONT (CODCOLIGADA, IDCCUSTOCONT, TIPO, CODCCUSTO, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+      "VALUES (1, 50, 1, '01', 1, '1.1', 60)");
+  Exec(
+      "INSERT INTO TCCUSTOCONT (CODCOLIGADA, IDCCUSTOCONT, TIPO, CODCCUSTO, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+      "VALUES (1, 51, 2, '01', 1, '2.1', 100)");
+  TRAdmCCusto centros;
+  centros.CCusto->Open();
+  ASSERT_TRUE(centros.CCusto->Locate(QStringLiteral("CODCCUSTO"), QStringLiteral("01")));
+  M->qCCuContDeb->Open();
+  M->qCCuContCred->Open();
+  ASSERT_EQ(M->qCCuContDeb->RecordCount(), 1);
+  EXPECT_EQ(M->wTblTotais->FieldByName(QStringLiteral("TotalDebito"))->AsCurrency(), Currency(60));
+  EXPECT_EQ(M->wTblTotais->FieldByName(QStringLiteral("Diferenca"))->AsCurrency(), Currency(-40));
+  M->qCCuContDeb->Append();
+  EXPECT_EQ(M->qCCuContDeb->FieldByName(QStringLiteral("PERCENTUAL"))->AsCurrency(), Currency(40));
+  EXPECT_EQ(M->qCCuContDeb->FieldByName(QStringLiteral("TIPO"))->AsInteger(), 1);
+  EXPECT_EQ(M->qCCuContDeb->FieldByName(QStringLiteral("CODCCUSTO"))->AsString(), QStringLiteral("01"));
+  EXPECT_GT(M->qCCuContDeb->FieldByName(QStringLiteral("IDCCUSTOCONT"))->AsInteger(), 0);
+  M->qCCuContDeb->Cancel();
 }
 
 TEST_P(PcnDb, EntryPostStampsUserAndDate)
