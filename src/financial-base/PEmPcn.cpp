@@ -360,10 +360,9 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   qCtaCxa->AfterScroll = [this](TDataSet* D) { CtaCxaAfterScroll(D); };
   qCtaCxa->BeforeDelete = [this](TDataSet* D) { CtaCxaBeforeDelete(D); };
   qCtaCxa->AfterDelete = [this](TDataSet* D) { CtaCxaAfterDelete(D); };
-  qCtaCxa->OnDeleteError = [](TDataSet* D, EDatabaseError&, TDataAction&) {
-    TDatabase* db = static_cast<TQXSQuery*>(D)->Database();
-    if (db->InTransaction())
-      db->Rollback();
+  qCtaCxa->OnDeleteError = [this](TDataSet* D, EDatabaseError&, TDataAction&) {
+    if (std::exchange(FExclusaoPropria, false))
+      static_cast<TQXSQuery*>(D)->Database()->Rollback();
   };
   qCtaCxaDef = PcnConsulta(this, "qCtaCxaDef",
                            QStringLiteral("SELECT * FROM FCXADEF WHERE CODCOLIGADA = :CODCOLIGADA AND CODCOLCXA = "
@@ -1039,6 +1038,7 @@ void TfdmPcn::CtaCxaBeforeDelete(TDataSet* D)
   const QVariantList chave{D->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(),
                            D->FieldByName(QStringLiteral("CODCXA"))->AsString()};
   const bool propria = !db->InTransaction();
+  FExclusaoPropria = propria;
   if (propria)
     db->StartTransaction();
   try {
@@ -1060,12 +1060,13 @@ void TfdmPcn::CtaCxaAfterDelete(TDataSet* D)
 {
   // the deletion joins the dependants' deletes in the transaction opened before it
   TDatabase* db = static_cast<TQXSQuery*>(D)->Database();
+  const bool propria = std::exchange(FExclusaoPropria, false);
   try {
     D->ApplyUpdates();
-    if (db->InTransaction())
+    if (propria)
       db->Commit();
   } catch (const EDatabaseError& e) {
-    if (db->InTransaction())
+    if (propria)
       db->Rollback();
     D->CancelUpdates();
     QString mensagem;
@@ -1073,7 +1074,7 @@ void TfdmPcn::CtaCxaAfterDelete(TDataSet* D)
     MessageDlg(MensagemContaCaixaEmUso(codigo, e.Message()), mtWarning, {mbOK});
     Abort();
   } catch (...) {
-    if (db->InTransaction())
+    if (propria)
       db->Rollback();
     D->CancelUpdates();
     throw;

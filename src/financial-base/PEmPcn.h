@@ -3,6 +3,7 @@
 #include "ui/Forms.h"
 #include <QtCore/QString>
 
+class EDatabaseError;
 class TClientDataSet;
 class TDataSet;
 class TQXSQuery;
@@ -107,6 +108,7 @@ public:
 private:
   int PermiteLancAnterior = 1;
   bool ExcluindoContab = false;
+  bool FExclusaoPropria = false;
   void GravaTb2(bool Exclusao);
   void FinalizaTb2();
   void ReabreContasTb2();
