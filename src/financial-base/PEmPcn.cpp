@@ -834,6 +834,27 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   // inactive ones cannot be chosen but still show on existing records
   for (TQXSQuery* q : {qLookCCu, qLookDep, qCCusto, qDepto})
     LookupsFiltradosNaEdicao().Add(q);
+  // names of table 1's branch, department and cost centre
+  const struct {
+    const char* Nome;
+    TQXSQuery* Origem;
+    const char* Chaves;
+    const char* Legenda;
+  } nomesTb1[] = {{"NomeFilial", qLookFil, "CODFILIAL", "Filial"},
+                  {"NomeDepto", qDepto, "CODFILIAL;CODDEPARTAMENTO", "Departamento"},
+                  {"NomeCCusto", qCCusto, "CODCCUSTO", "Centro de Custo"}};
+  for (const auto& n : nomesTb1) {
+    auto* f = new TStringField(tTabOp[0]);
+    f->FieldName = QString::fromLatin1(n.Nome);
+    f->FieldKind = fkLookup;
+    f->Size = 60;
+    f->DisplayLabel = QString::fromUtf8(n.Legenda);
+    f->LookupDataSet = n.Origem;
+    f->KeyFields = QString::fromLatin1(n.Chaves);
+    f->LookupKeyFields = QString::fromLatin1(n.Chaves);
+    f->LookupResultField = QStringLiteral("NOME");
+    f->SetDataSet(tTabOp[0]);
+  }
 
   // entries
   qLan = PcnConsulta(this, "qLan",

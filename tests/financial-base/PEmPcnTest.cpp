@@ -644,6 +644,31 @@ TEST_P(PcnDb, CostCentreLinksProposeTheRestOfTheTotal)
   M->qCCuContDeb->Cancel();
 }
 
+TEST_P(PcnDb, TableOneNamesItsBranchDepartmentAndCostCentre)
+{
+  Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')");
+  Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 2, 'Pedreira')");
+  Exec("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME, ATIVO) VALUES (1, 1, 'D1', 'Vendas', 'T')");
+  Exec("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME, ATIVO) VALUES (1, 2, 'D1', 'Outra', 'T')");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, 'C1', 'Serraria', '1')");
+  Exec(
+      "INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, CODFILIAL, CODDEPARTAMENTO, CODCCUSTO) VALUES (1, 'P', 1, 'D1', "
+      "'C1')");
+  for (TQXSQuery* q : {M->qLookFil, M->qDepto, M->qCCusto})
+    q->Open();
+  TQXSQuery* t = M->tTabOp[0];
+  t->Open();
+  EXPECT_EQ(t->FieldByName(QStringLiteral("NomeFilial"))->AsString(), QStringLiteral("Matriz"));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("NomeDepto"))->AsString(), QStringLiteral("Vendas"));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("NomeCCusto"))->AsString(), QStringLiteral("Serraria"));
+  // another branch leaves no department behind
+  t->Edit();
+  t->FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(2);
+  EXPECT_TRUE(t->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->IsNull());
+  EXPECT_TRUE(t->FieldByName(QStringLiteral("NomeDepto"))->AsString().isEmpty());
+  t->Cancel();
+}
+
 TEST_P(PcnDb, EntryPostStampsUserAndDate)
 {
   Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN) VALUES (1, 3)");
