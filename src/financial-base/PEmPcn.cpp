@@ -1259,9 +1259,7 @@ void TfdmPcn::CxaContNewRecord(TDataSet* D)
 
 void TfdmPcn::MontaUpdateCfo()
 {
-  if (!upsqlCfo->InsertSQL.isEmpty())
-    return;
-  // every column read, less those this register does not own; the insert adds the addresses
+  // every column the caller's statement reads, less those this register does not own; the insert adds the addresses
   static const QStringList fora =
       PcnColunas({"CODCOLIGADA", "CODCFO", "CODCOLCXA", "CODCXA", "CODMUNICIPIOENTREGA", "CODMUNICIPIOPGTO",
                   "CONTRIBUINTEISS", "EMPRESA", "ESTADOCIVIL", "NUMDEPENDENTES", "ORGAOPUBLICO", "PRODUTORRURAL",
