@@ -124,7 +124,76 @@ TfPEmLookup::TfPEmLookup(QObject* Owner) : TDataModule(Owner)
         ->SetAsString(D->FieldByName(QStringLiteral("CODIGOINSS"))->AsString() + QStringLiteral(" - ") +
                       D->FieldByName(QStringLiteral("DESCRICAO"))->AsString());
   };
-  for (TQXSQuery* q : {qLookFil, qLookDep, qLookTdo, qLookFormula, qLookFilMutuo, qLookInssPJ})
+  const QString evento = QStringLiteral(
+      "SELECT *\nFROM TEVENTOSCONT (NOLOCK)\nWHERE CODCOLIGADA = :CODCOLIGADA AND\n      CODAPLIC    = :CODAPLIC AND\n"
+      "      INATIVO     = :INATIVO AND\n      EXISTS (SELECT CODCOLIGADA\n              FROM TITMEVC (NOLOCK)\n"
+      "              WHERE TITMEVC.CODCOLIGADA = TEVENTOSCONT.CODCOLIGADA AND\n"
+      "                    TITMEVC.CODEVENTO   = TEVENTOSCONT.CODEVENTO   AND\n"
+      "                    TITMEVC.INCIDENCIA  %1:INCIDENCIA)\nORDER BY NUMEVENTO");
+  qLookEvc = LookupConsulta(this, "qLookEvc", "");
+  qLookEvc->SetSQLText(evento.arg(QStringLiteral("<>")));
+  qLookEvcAplFin = LookupConsulta(this, "qLookEvcAplFin", "");
+  qLookEvcAplFin->SetSQLText(evento.arg(QStringLiteral("=")));
+  for (TQXSQuery* q : {qLookEvc, qLookEvcAplFin}) {
+    FTabelas.insert(q, {QStringLiteral("TEVENTOSCONT"), QStringLiteral("TITMEVC")});
+    q->BeforeOpen = [this, q](TDataSet*) {
+      // the company of the chosen row of the company list, when that list is open
+      const int coligada = qLookColigada->Active() && !qLookColigada->IsEmpty()
+                               ? qLookColigada->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger()
+                               : CurrentCodColigada();
+      q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(coligada);
+      q->ParamByName(QStringLiteral("CODAPLIC"))->SetAsString(QStringLiteral("F"));
+      q->ParamByName(QStringLiteral("INATIVO"))->SetAsInteger(0);
+      q->ParamByName(QStringLiteral("INCIDENCIA"))->SetAsString(QStringLiteral("A"));
+    };
+  }
+  qLookTributo = LookupConsulta(this, "qLookTributo",
+                                "SELECT * \nFROM DTRIBUTO (NOLOCK) \nWHERE CODCOLIGADA =:CODCOLIGADA AND\n"
+                                "TIPOTRIBFISC IN ('18','19','20','21','5')\nORDER BY CODTRB");
+  qLookVend = LookupConsulta(this, "qLookVend", "SELECT * FROM TVEN (NOLOCK)\nWHERE CODCOLIGADA=:CODCOLIGADA");
+  qLookCnt = LookupConsulta(this, "qLookCnt",
+                            "SELECT * FROM TCNT (NOLOCK)\nWHERE CODCOLIGADA=:CODCOLIGADA AND\n"
+                            "               CODFILIAL = :CODFILIAL");
+  qLookBanco = LookupConsulta(this, "qLookBanco",
+                              "SELECT * FROM GBANCO (NOLOCK), FBANCOLAYOUTS (NOLOCK)\n"
+                              "WHERE GBANCO.NUMBANCO = FBANCOLAYOUTS.NUMBANCO");
+  qLookDadosPgto = LookupConsulta(this, "qLookDadosPgto",
+                                  "SELECT IDPGTO, DESCRICAO, ATIVO\nFROM FDADOSPGTO (NOLOCK)\nWHERE CODCOLIGADA = "
+                                  ":CODCOLIGADA AND\n      CODCFO = :CODCFO",
+                                  "ATIVO = 1");
+  LookECursos = LookupConsulta(this, "LookECursos", "SELECT \n  CODCUR, NOME \nFROM \n  ECURSOS (NOLOCK) ");
+  LookEPeriodos =
+      LookupConsulta(this, "LookEPeriodos", "SELECT \n  CODCUR, CODPER, NOME \nFROM \n  EPERIODOS (NOLOCK) ");
+  LookETurnos = LookupConsulta(this, "LookETurnos", "SELECT\n  CODTURNO, DESCTURNO\nFROM\n  ETURNOS (NOLOCK) ");
+  LookUCursos = LookupConsulta(this, "LookUCursos", "SELECT \n  CODCOLIGADA, CODCUR, NOME \nFROM \n  UCURSOS (NOLOCK)");
+  LookUPeriodos = LookupConsulta(this, "LookUPeriodos",
+                                 "SELECT\n  CODCOLIGADA, CODCUR, CODPER, HABILITACAO\nFROM\n  UPERIODOS (NOLOCK) ");
+  LookSCurso = LookupConsulta(this, "LookSCurso", "SELECT CODCOLIGADA, CODCURSO, NOME\nFROM SCURSO (NOLOCK)");
+  LookSHabilitacao = LookupConsulta(this, "LookSHabilitacao",
+                                    "SELECT CODCOLIGADA, CODCURSO, CODHABILITACAO, NOME\nFROM SHABILITACAO (NOLOCK)");
+  LookSTurno = LookupConsulta(this, "LookSTurno", "SELECT CODCOLIGADA, CODTURNO, NOME\nFROM STURNO (NOLOCK)");
+  const std::pair<TQXSQuery*, const char*> tabelasLidas[] = {{qLookTributo, "DTRIBUTO"},
+                                                             {qLookVend, "TVEN"},
+                                                             {qLookCnt, "TCNT"},
+                                                             {qLookDadosPgto, "FDADOSPGTO"},
+                                                             {LookECursos, "ECURSOS"},
+                                                             {LookEPeriodos, "EPERIODOS"},
+                                                             {LookETurnos, "ETURNOS"},
+                                                             {LookUCursos, "UCURSOS"},
+                                                             {LookUPeriodos, "UPERIODOS"},
+                                                             {LookSCurso, "SCURSO"},
+                                                             {LookSHabilitacao, "SHABILITACAO"},
+                                                             {LookSTurno, "STURNO"}};
+  for (const auto& [q, tabela] : tabelasLidas)
+    FTabelas.insert(q, {QString::fromLatin1(tabela)});
+  FTabelas.insert(qLookBanco, {QStringLiteral("GBANCO"), QStringLiteral("FBANCOLAYOUTS")});
+  wtDiaSemana = new TClientDataSet(this);
+  wtDiaSemana->setObjectName(QStringLiteral("wtDiaSemana"));
+  wtDiaSemana->FieldDefs()->Add(QStringLiteral("Dia"), ftString, 20);
+  wtDiaSemana->FieldDefs()->Add(QStringLiteral("Valor"), ftSmallint);
+  wtDiaSemana->CreateDataSet();
+
+  for (TQXSQuery* q : {qLookFil, qLookDep, qLookTdo, qLookFormula, qLookFilMutuo, qLookInssPJ, qLookTributo})
     q->BeforeOpen = [q](TDataSet*) { LookupColigada(q); };
   for (TQXSQuery* q : {qLookCCu, qLookCCuReduz})
     q->BeforeOpen = [q](TDataSet*) {
@@ -132,7 +201,7 @@ TfPEmLookup::TfPEmLookup(QObject* Owner) : TDataModule(Owner)
       if (!ParametrosPecuno()->VisualizarLookupsTodosCCU)
         LookupAcrescentaFiltro(q, QStringLiteral(" PERMITELANC = 'T' "));
     };
-  for (TQXSQuery* q : {qLookDep, qLookCCu, qLookCCuReduz, qLookCxa})
+  for (TQXSQuery* q : {qLookDep, qLookCCu, qLookCCuReduz, qLookDadosPgto, qLookCxa})
     LookupsFiltradosNaEdicao().Add(q);
 
   TipoPagRec = LookupLista(this, "TipoPagRec", {{1, "Receber"}, {2, "Pagar  "}}, false);
@@ -146,7 +215,7 @@ TfPEmLookup::TfPEmLookup(QObject* Owner) : TDataModule(Owner)
 
 TfPEmLookup::~TfPEmLookup()
 {
-  for (TQXSQuery* q : {qLookDep, qLookCCu, qLookCCuReduz, qLookCxa})
+  for (TQXSQuery* q : {qLookDep, qLookCCu, qLookCCuReduz, qLookDadosPgto, qLookCxa})
     LookupsFiltradosNaEdicao().Remove(q);
   if (fPEmLookup == this)
     fPEmLookup = nullptr;
@@ -154,22 +223,50 @@ TfPEmLookup::~TfPEmLookup()
 
 QList<TDataSet*> TfPEmLookup::Lookups() const
 {
-  return {qLookFil, qLookDep, qLookCCu, qLookTb1,   qLookTb2,     qLookTb3,     qLookTb4,  qLookTb5,
-          qLookCxa, qLookTdo, qLookMoe, qLookIndex, qBancoGlobal, qLookFormula, qLookIRRF, qLookCCuReduz};
+  return {qLookFil, qLookDep, qLookCCu,   qLookTb1, qLookTb2,     qLookTb3,     qLookTb4,  qLookTb5,     qLookCxa,
+          qLookTdo, qLookMoe, qLookIndex, qLookEvc, qBancoGlobal, qLookFormula, qLookIRRF, qLookTributo, qLookCCuReduz};
+}
+
+bool TfPEmLookup::TabelasPresentes(TDataSet* DataSet)
+{
+  const QStringList tabelas = FTabelas.value(DataSet);
+  for (const QString& t : tabelas) {
+    auto it = FExistentes.find(t);
+    if (it == FExistentes.end())
+      it = FExistentes.insert(t, ExisteTabela(static_cast<TQXSQuery*>(DataSet)->Database(), t));
+    if (!it.value())
+      return false;
+  }
+  return true;
+}
+
+QList<TDataSet*> TfPEmLookup::Presentes(const QList<TDataSet*>& DataSets)
+{
+  QList<TDataSet*> r;
+  for (TDataSet* d : DataSets)
+    if (TabelasPresentes(d))
+      r << d;
+  return r;
+}
+
+void TfPEmLookup::ParametrosDadosPgto(int Coligada, const QString& CodCfo)
+{
+  qLookDadosPgto->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(Coligada);
+  qLookDadosPgto->ParamByName(QStringLiteral("CODCFO"))->SetAsString(CodCfo);
 }
 
 void TfPEmLookup::AbreLookups()
 {
   ActivateDataSets({qLookColigada});
   PosicionaColigada(CurrentCodColigada());
-  ActivateDataSets(Lookups());
+  ActivateDataSets(Presentes(Lookups()));
 }
 
 void TfPEmLookup::FechaLookups()
 {
   PosicionaColigada(CurrentCodColigada());
   DeactivateDataSets({qLookColigada});
-  DeactivateDataSets(Lookups());
+  DeactivateDataSets(Presentes(Lookups()));
 }
 
 void TfPEmLookup::PosicionaColigada(int Coligada)

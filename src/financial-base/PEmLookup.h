@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/Forms.h"
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 #include <QtCore/QString>
 
 class TClientDataSet;
@@ -37,6 +39,22 @@ public:
   TQXSQuery* qLookCCuReduz = nullptr;
   TQXSQuery* qLookIRRF = nullptr;
   TQXSQuery* qLookInssPJ = nullptr;
+  TQXSQuery* qLookEvc = nullptr;
+  TQXSQuery* qLookEvcAplFin = nullptr;
+  TQXSQuery* qLookTributo = nullptr;
+  TQXSQuery* qLookVend = nullptr;
+  TQXSQuery* qLookCnt = nullptr;
+  TQXSQuery* qLookBanco = nullptr;
+  TQXSQuery* qLookDadosPgto = nullptr;
+  TQXSQuery* LookECursos = nullptr;
+  TQXSQuery* LookEPeriodos = nullptr;
+  TQXSQuery* LookETurnos = nullptr;
+  TQXSQuery* LookUCursos = nullptr;
+  TQXSQuery* LookUPeriodos = nullptr;
+  TQXSQuery* LookSCurso = nullptr;
+  TQXSQuery* LookSHabilitacao = nullptr;
+  TQXSQuery* LookSTurno = nullptr;
+  TClientDataSet* wtDiaSemana = nullptr;
   TClientDataSet* TipoPagRec = nullptr;
   TClientDataSet* TipoContabil = nullptr;
   TClientDataSet* cdsStatusCNAB = nullptr;
@@ -47,9 +65,16 @@ public:
   // Releases what AbreLookups opened; each closes with its last user.
   void FechaLookups();
   void PosicionaColigada(int Coligada);
+  void ParametrosDadosPgto(int Coligada, const QString& CodCfo);
+  // False when a table the dataset reads is missing from the database: such a lookup
+  // is left closed (an empty list) instead of failing.
+  bool TabelasPresentes(TDataSet* DataSet);
 
 private:
   QList<TDataSet*> Lookups() const;
+  QList<TDataSet*> Presentes(const QList<TDataSet*>& DataSets);
+  QHash<TDataSet*, QStringList> FTabelas;
+  QHash<QString, bool> FExistentes;
 };
 
 // The shared module (nullptr while no form holds it).

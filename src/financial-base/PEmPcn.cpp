@@ -10,12 +10,14 @@
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
 #include "QXSError.h"
+#include "PLmPlenorb.h"
 #include "RAmCCusto.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TUpdateSQL.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QRegularExpression>
 #include <utility>
@@ -73,6 +75,48 @@ const std::initializer_list<const char*> kPcnCodigosDefault = {"CODFILIAL", "COD
                                                                "CODTB4PCN", "CODTB5PCN"};
 
 bool PcnEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+
+// An update object over Tabela: the row is located by the old values of Chave; Colunas
+// are written (the insert also writes Chave and Extras).
+TUpdateSQL* PcnAtualizacao(QObject* Owner, const char* Nome, const QString& Tabela, const QStringList& Chave,
+                           const QStringList& Colunas, const QStringList& Extras = {})
+{
+  auto* u = new TUpdateSQL(Owner);
+  u->setObjectName(QString::fromLatin1(Nome));
+  QStringList onde, sets;
+  for (const QString& c : Chave)
+    onde << QStringLiteral("%1 = :OLD_%1").arg(c);
+  for (const QString& c : Colunas)
+    sets << QStringLiteral("%1 = :%1").arg(c);
+  const QString where = QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "));
+  const QStringList inseridas = Chave + Colunas + Extras;
+  u->ModifySQL = QStringList{QStringLiteral("UPDATE %1 SET %2").arg(Tabela, sets.join(QStringLiteral(", "))) + where};
+  u->InsertSQL =
+      QStringList{QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                      .arg(Tabela, inseridas.join(QStringLiteral(", ")), inseridas.join(QStringLiteral(", :")))};
+  u->DeleteSQL = QStringList{QStringLiteral("DELETE FROM %1").arg(Tabela) + where};
+  return u;
+}
+
+QStringList PcnColunas(std::initializer_list<const char*> Nomes)
+{
+  QStringList r;
+  for (const char* n : Nomes)
+    r << QString::fromLatin1(n);
+  return r;
+}
+
+void PcnAplica(TDataSet* D)
+{
+  if (D && D->Active() && D->UpdatesPending())
+    D->ApplyUpdates();
+}
+
+void PcnConfirma(TDataSet* D)
+{
+  if (D && D->Active())
+    D->CommitUpdates();
+}
 
 // The link and apportionment tables of a kind, with their key column; false for kinds
 // whose links are removed elsewhere.
@@ -139,6 +183,46 @@ QString MensagemErroCliFor(int Codigo, TUpdateKind Kind, const QString& Mensagem
   return QStringLiteral("Erro na atualização do cli/for (%1).").arg(Mensagem);
 }
 
+QString MensagemErroTb2(int Codigo, const QString& Mensagem)
+{
+  if (Codigo == DbiErr::KeyViol)
+    return QStringLiteral("Código já existente.");
+  if (Codigo == DbiErr::ForeignKey)
+    return QStringLiteral("Este Código está sendo referenciado por outras tabelas. O registro näo pode ser excluído.");
+  if (Codigo == DbiErr::DetailRecordsExist)
+    return QStringLiteral("Este Código está sendo utilizado. Seu %1 não pode ser alterado.")
+        .arg(QStringLiteral("Código"));
+  return QStringLiteral("Erro inesperado. ") + Mensagem;
+}
+
+QString MensagemErroContaTb2(int Codigo, const QString& Mensagem)
+{
+  if (Codigo == DbiErr::KeyViol)
+    return QStringLiteral("Existe mais de um débito/ crédito default com mesmo identificador.");
+  return QStringLiteral("Erro inesperado. ") + Mensagem;
+}
+
+QString MensagemErroContabil(int Codigo, int Tag, const QString& Conta, const QString& Mensagem)
+{
+  if (Codigo != DbiErr::KeyViol)
+    return QStringLiteral("Erro inesperado ao salvar lançamentos contábeis. ") + Mensagem;
+  if (Tag == 1)
+    return QStringLiteral("Existe mais de um débito default com a conta contábil \" ") + Conta + QStringLiteral("\".");
+  if (Tag == 2)
+    return QStringLiteral("Existe mais de um crédito default com a conta contábil \" ") + Conta + QStringLiteral("\".");
+  return QString();
+}
+
+QString MensagemErroContaCaixa(int Codigo, const QString& Mensagem)
+{
+  if (Codigo == DbiErr::KeyViol)
+    return QStringLiteral("O código da conta/caixa deve ser único. ") +
+           QStringLiteral("O código fornecido já se encontra cadastrado.");
+  if (Codigo == DbiErr::ForeignKey || Codigo == DbiErr::DetailRecordsExist)
+    return QStringLiteral("Esta conta/caixa está sendo utilizada. Seu código não pode ser alterado.");
+  return Mensagem;
+}
+
 QString MensagemContaCaixaEmUso(int Codigo, const QString& Mensagem)
 {
   QString texto = QStringLiteral("Conta/caixa não pode ser excluída, porque está sendo utilizada ");
@@ -173,9 +257,15 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   qCfo = PcnConsulta(this, "qCfo", QStringLiteral("SELECT * FROM FCFO WHERE 1=0"));
   qCfo->OnNewRecord = [this](TDataSet* D) { CfoNewRecord(D); };
   qCfo->BeforePost = [](TDataSet* D) { PcnArredonda(D); };
-  qCfo->OnDeleteError = [this](TDataSet* D, EDatabaseError& E, TDataAction&) { CfoErro(D, E, ukDelete); };
-  qCfo->OnPostError = [this](TDataSet* D, EDatabaseError& E, TDataAction&) {
-    CfoErro(D, E, D->State() == dsInsert ? ukInsert : ukModify);
+  qCfo->SetCachedUpdates(true);
+  upsqlCfo = new TUpdateSQL(this);
+  upsqlCfo->setObjectName(QStringLiteral("upsqlCfo"));
+  qCfo->SetUpdateObject(upsqlCfo);
+  qCfo->AfterOpen = [this](TDataSet*) { MontaUpdateCfo(); };
+  // the message is shown and the update still fails with the engine's error
+  qCfo->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
+    CfoErro(D, E, K);
+    A = uaFail;
   };
   qCfoDef = PcnConsulta(this, "qCfoDef",
                         QStringLiteral("SELECT * FROM FCFODEF WHERE CODCOLIGADA =:CODCOLIGADA AND CODCOLCFO "
@@ -220,6 +310,32 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   qCtaCxa->BeforeOpen = [this](TDataSet*) {
     qCtaCxa->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
   };
+  qCtaCxa->SetCachedUpdates(true);
+  updSQLCtaCxa = PcnAtualizacao(this, "updSQLCtaCxa", QStringLiteral("FCXA"), PcnColunas({"CODCXA", "CODCOLIGADA"}),
+                                PcnColunas({"DESCRICAO",
+                                            "SALDOINSTANTANEO",
+                                            "SALDODATABASE",
+                                            "DATABASECXA",
+                                            "ULTIMOCHEQUE",
+                                            "CODCOLPROP",
+                                            "NUMBANCO",
+                                            "NUMAGENCIA",
+                                            "NROCONTA",
+                                            "SALDONAOCOMPENSADO",
+                                            "CODAPLFIN",
+                                            "CODMOEDA",
+                                            "SALDOINSTANTANEOREAIS",
+                                            "SALDONAOCOMPENSADOREAIS",
+                                            "CODCOLCONTA",
+                                            "USARLIMITEINFERIOR",
+                                            "LIMITEINFERIOR",
+                                            "PERMITIRABERTURA",
+                                            "ULTIMONUMEROCAIXA",
+                                            "ATIVA",
+                                            "CPMFAUTOMATICO",
+                                            "DATAINIINCEXTRATO",
+                                            "DATAFIMINCEXTRATO"}));
+  qCtaCxa->SetUpdateObject(updSQLCtaCxa);
   auto* saldoTotal = new TCurrencyField(qCtaCxa);
   saldoTotal->FieldName = QStringLiteral("SaldoTotal");
   saldoTotal->FieldKind = fkCalculated;
@@ -239,18 +355,14 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   qCtaCxa->AfterPost = [this](TDataSet*) {
     if (qCtaCxaDef->Active() && PcnEditando(qCtaCxaDef))
       qCtaCxaDef->Post();
+    GravaContaCaixa();
   };
   qCtaCxa->AfterScroll = [this](TDataSet* D) { CtaCxaAfterScroll(D); };
   qCtaCxa->BeforeDelete = [this](TDataSet* D) { CtaCxaBeforeDelete(D); };
-  qCtaCxa->AfterDelete = [](TDataSet* D) {
-    TDatabase* db = static_cast<TQXSQuery*>(D)->Database();
-    if (db->InTransaction())
-      db->Commit();
-  };
-  qCtaCxa->OnDeleteError = [](TDataSet* D, EDatabaseError&, TDataAction&) {
-    TDatabase* db = static_cast<TQXSQuery*>(D)->Database();
-    if (db->InTransaction())
-      db->Rollback();
+  qCtaCxa->AfterDelete = [this](TDataSet* D) { CtaCxaAfterDelete(D); };
+  qCtaCxa->OnDeleteError = [this](TDataSet* D, EDatabaseError&, TDataAction&) {
+    if (std::exchange(FExclusaoPropria, false))
+      static_cast<TQXSQuery*>(D)->Database()->Rollback();
   };
   qCtaCxaDef = PcnConsulta(this, "qCtaCxaDef",
                            QStringLiteral("SELECT * FROM FCXADEF WHERE CODCOLIGADA = :CODCOLIGADA AND CODCOLCXA = "
@@ -269,6 +381,77 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
     D->FieldByName(QStringLiteral("CODCXA"))->SetValue(qCtaCxa->FieldByName(QStringLiteral("CODCXA"))->Value());
   };
   qCtaCxaDef->BeforePost = [](TDataSet* D) { PcnVaziosParaNulo(D, kPcnCodigosDefault); };
+  qCtaCxaDef->SetCachedUpdates(true);
+  updSQLCtaCxaDef = PcnAtualizacao(this, "updSQLCtaCxaDef", QStringLiteral("FCXADEF"),
+                                   PcnColunas({"CODCOLIGADA", "CODCOLCXA", "CODCXA"}),
+                                   PcnColunas({"CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN",
+                                               "CODCCUSTO", "CODDEPARTAMENTO", "CODFILIAL", "CODDIARIO"}));
+  qCtaCxaDef->SetUpdateObject(updSQLCtaCxaDef);
+
+  // cash-account links, kept in the cache until the account is saved
+  const QStringList colunasCxaCont =
+      PcnColunas({"TIPO", "MUTUO", "PERCENTUAL", "CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO", "CODHISTP",
+                  "COMPLHISTORICO", "CODCOLCONTA", "CODCONTA", "CODCXA", "CODCOLCXA", "CODCOLPROP", "CLASSCONTA"});
+  for (int tipo = 1; tipo <= 2; ++tipo) {
+    TQXSQuery* q = PcnConsulta(this, tipo == 1 ? "qCxaContDeb" : "qCxaContCred",
+                               QStringLiteral("SELECT * FROM FCXACONT WHERE 0=1"), false);
+    q->Tag = tipo;
+    q->SetCachedUpdates(true);
+    TUpdateSQL* u =
+        PcnAtualizacao(this, tipo == 1 ? "updsqlCxaContDeb" : "updsqlCxaContCred", QStringLiteral("FCXACONT"),
+                       PcnColunas({"CODCOLIGADA", "IDCXACONT"}), colunasCxaCont);
+    q->SetUpdateObject(u);
+    (tipo == 1 ? qCxaContDeb : qCxaContCred) = q;
+    (tipo == 1 ? updsqlCxaContDeb : updsqlCxaContCred) = u;
+    q->BeforeOpen = [this, q](TDataSet*) {
+      // the account's description and short code, when the chart of accounts is there
+      QString conta;
+      if (ExisteTabela(q->Database(), QStringLiteral("CCONTA"))) {
+        conta = QStringLiteral(", CCONTA.DESCRICAO");
+        if (CampoExisteNaTabela(QStringLiteral("CCONTA"), QStringLiteral("REDUZIDO")))
+          conta += QStringLiteral(", CCONTA.REDUZIDO");
+        conta = QStringLiteral(
+                    "SELECT FCXACONT.*%1 FROM FCXACONT LEFT OUTER JOIN CCONTA ON CCONTA.CODCOLIGADA = "
+                    "FCXACONT.CODCOLCONTA AND CCONTA.CODCONTA = FCXACONT.CODCONTA")
+                    .arg(conta);
+      } else {
+        conta = QStringLiteral("SELECT FCXACONT.* FROM FCXACONT");
+      }
+      q->SetSQLText(conta + QStringLiteral(" WHERE FCXACONT.CODCOLIGADA = :CODCOLIGADA AND FCXACONT.CODCOLCXA = "
+                                           ":CODCOLCXA AND FCXACONT.CODCXA = :CODCXA AND FCXACONT.TIPO = %1 ORDER BY "
+                                           "FCXACONT.IDCXACONT")
+                                .arg(q->Tag));
+      const bool temCxa = qCtaCxa->Active() && !qCtaCxa->IsEmpty();
+      q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+      q->ParamByName(QStringLiteral("CODCOLCXA"))
+          ->SetValue(temCxa ? qCtaCxa->FieldByName(QStringLiteral("CODCOLIGADA"))->Value() : QVariant());
+      q->ParamByName(QStringLiteral("CODCXA"))
+          ->SetValue(temCxa ? qCtaCxa->FieldByName(QStringLiteral("CODCXA"))->Value() : QVariant());
+    };
+    q->BeforePost = [](TDataSet* D) { PcnArredonda(D); };
+    q->OnNewRecord = [this](TDataSet* D) { CxaContNewRecord(D); };
+    q->BeforeDelete = [](TDataSet* D) {
+      // the link's apportionment goes with it
+      TfdmContBx* contBx = fdmContBx();
+      // rows already deleted in this save stay in the loaded apportionment; otherwise it is reloaded
+      TDataSet* rateio =
+          contBx->qContRat->Active() && TfdmContBx::TipoAtual() == ocContaCaixa && contBx->qContRat->UpdatesPending()
+              ? contBx->qContRat
+              : nullptr;
+      contBx->ExcluiRateioContabil(ocContaCaixa, D, rateio);
+    };
+    q->AfterDelete = [this](TDataSet* D) {
+      AtualizaTotais(D, D->Tag, ocContaCaixa);
+      if (qCtaCxa->Active() && !PcnEditando(qCtaCxa))
+        qCtaCxa->Edit();
+    };
+    q->OnUpdateRecord = [](TDataSet* D, TUpdateKind K, TUpdateAction& A) {
+      fdmContBx()->qLanContDebUpdateRecord(D, K, A);
+    };
+    q->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
+      ContUpdateError(D, E, K, A);
+    };
+  }
 
   qContaCxa = PcnConsulta(this, "qContaCxa",
                           QStringLiteral("SELECT * FROM FCXA WHERE CODCOLIGADA = :CODCOLIGADA OR CODCOLIGADA = 0"));
@@ -435,6 +618,244 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
     };
   }
 
+  // table 2 with its links
+  QTb2 = PcnConsulta(this, "QTb2",
+                     QStringLiteral("SELECT CODCOLIGADA, CODTB2PCN, DESCRICAO, CAMPOLIVRE, EMITERECIBOAD, "
+                                    "CADASTRACHEQUE, CODEVENTO, CODEVENTOBX FROM FTB2 WHERE CODCOLIGADA = "
+                                    ":CODCOLIGADA ORDER BY CODTB2PCN"),
+                     false);
+  QTb2->SetCachedUpdates(true);
+  uTabOp2 = PcnAtualizacao(this, "uTabOp2", QStringLiteral("FTB2"), PcnColunas({"CODCOLIGADA", "CODTB2PCN"}),
+                           PcnColunas({"DESCRICAO", "CAMPOLIVRE", "EMITERECIBOAD", "CADASTRACHEQUE", "CODEVENTO",
+                                       "CODEVENTOBX"}));
+  QTb2->SetUpdateObject(uTabOp2);
+  QTb2->BeforeOpen = [this](TDataSet*) {
+    QTb2->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  };
+  QTb2->OnNewRecord = [](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+  };
+  QTb2->AfterScroll = [this](TDataSet*) { ReabreContasTb2(); };
+  tTabOp[1]->AfterScroll = [this](TDataSet*) { ReabreContasTb2(); };
+  QTb2->AfterPost = [this](TDataSet*) { GravaTb2(false); };
+  QTb2->BeforeDelete = [this](TDataSet* D) {
+    // the row's links go in the same transaction as the row
+    TDatabase* db = QTb2->Database();
+    db->StartTransaction();
+    try {
+      ExcluiContabilizacao(D, ocTabOpFin1 + 1);
+    } catch (...) {
+      db->Rollback();
+      throw;
+    }
+  };
+  QTb2->AfterDelete = [this](TDataSet*) { GravaTb2(true); };
+  QTb2->OnUpdateError = [this](TDataSet*, EDatabaseError& E, TUpdateKind, TUpdateAction& A) {
+    QString mensagem;
+    MsgErroGravacao = MensagemErroTb2(BDEErrorCode(E, mensagem), E.Message());
+    A = uaAbort;
+  };
+  const QStringList colunasTb2Cont =
+      PcnColunas({"TIPO", "PERCENTUAL", "CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO", "CODHISTP", "COMPLHISTORICO",
+                  "CODTB2PCN", "CODCOLCONTA", "CODCONTA", "CLASSCONTA"});
+  for (int tipo = 1; tipo <= 2; ++tipo) {
+    TQXSQuery* q = PcnConsulta(this, tipo == 1 ? "qTb2PcnContDeb" : "qTb2PcnContCred",
+                               QStringLiteral("SELECT * FROM FTB2CONT WHERE CODCOLIGADA=:CodColigada AND "
+                                              "CODTB2PCN=:CodTb2Pcn AND TIPO = %1 ORDER BY IDTB2PCNCONT")
+                                   .arg(tipo),
+                               false);
+    q->Tag = tipo;
+    q->SetCachedUpdates(true);
+    TUpdateSQL* u = PcnAtualizacao(this, tipo == 1 ? "uTb2PcnDeb" : "uTb2PcnCred", QStringLiteral("FTB2CONT"),
+                                   PcnColunas({"CODCOLIGADA", "IDTB2PCNCONT"}), colunasTb2Cont);
+    q->SetUpdateObject(u);
+    (tipo == 1 ? qTb2PcnContDeb : qTb2PcnContCred) = q;
+    (tipo == 1 ? uTb2PcnDeb : uTb2PcnCred) = u;
+    auto* descricao = new TStringField(q);
+    descricao->FieldName = QStringLiteral("DESCRICAO");
+    descricao->FieldKind = fkCalculated;
+    descricao->Size = 30;
+    descricao->SetDataSet(q);
+    q->OnCalcFields = [this](TDataSet* D) {
+      if (LookCta->Active() && LookCta->Locate(QStringLiteral("CODCOLIGADA;CODCONTA"),
+                                               QVariantList{D->FieldByName(QStringLiteral("CODCOLCONTA"))->Value(),
+                                                            D->FieldByName(QStringLiteral("CODCONTA"))->Value()}))
+        D->FieldByName(QStringLiteral("DESCRICAO"))
+            ->SetAsString(LookCta->FieldByName(QStringLiteral("DESCRICAO"))->AsString());
+    };
+    q->OnNewRecord = [this](TDataSet* D) {
+      D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+      D->FieldByName(QStringLiteral("CODTB2PCN"))->SetValue(QTb2->FieldByName(QStringLiteral("CODTB2PCN"))->Value());
+      D->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(D->Tag);
+      D->FieldByName(QStringLiteral("IDTB2PCNCONT"))
+          ->SetAsInteger(QXSAutoInc()->NextValueSistema(QStringLiteral("IDTB2PCNCONT"), QStringLiteral("T")));
+    };
+    auto editaTb2 = [this](TDataSet*) {
+      // the row's save carries its links
+      if (!PcnEditando(QTb2))
+        QTb2->Edit();
+      QTb2->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+    };
+    q->AfterPost = editaTb2;
+    q->BeforeDelete = [this, editaTb2](TDataSet* D) {
+      editaTb2(D);
+      qTb2PcnContRat->SetFilter(QStringLiteral("TIPO = %1 AND IDTB2PCNCONT = %2")
+                                    .arg(D->FieldByName(QStringLiteral("TIPO"))->AsInteger())
+                                    .arg(D->FieldByName(QStringLiteral("IDTB2PCNCONT"))->AsInteger()));
+      qTb2PcnContRat->SetFiltered(true);
+      qTb2PcnContRat->First();
+      while (!qTb2PcnContRat->IsEmpty())
+        qTb2PcnContRat->Delete();
+    };
+  }
+  qTb2PcnContRat =
+      PcnConsulta(this, "qTb2PcnContRat",
+                  QStringLiteral("SELECT CODCOLIGADA, IDTB2PCNCONT, CODTB2PCN, TIPO, CODCOLCONTA, CODCONTA, "
+                                 "CODCOLCONTAGER, CODCONTAGER, PERCENTUAL FROM FTB2RAT WHERE CODCOLIGADA = "
+                                 ":CODCOLIGADA AND CODTB2PCN = :CodTb2Pcn"),
+                  false);
+  qTb2PcnContRat->SetCachedUpdates(true);
+  uTb2PcnContRat = PcnAtualizacao(this, "uTb2PcnContRat", QStringLiteral("FTB2RAT"),
+                                  PcnColunas({"CODCOLIGADA", "IDTB2PCNCONT", "CODCOLCONTAGER", "CODCONTAGER"}),
+                                  PcnColunas({"CODTB2PCN", "TIPO", "CODCOLCONTA", "CODCONTA", "PERCENTUAL"}));
+  qTb2PcnContRat->SetUpdateObject(uTb2PcnContRat);
+  for (TQXSQuery* q : {qTb2PcnContDeb, qTb2PcnContCred, qTb2PcnContRat}) {
+    q->BeforeOpen = [this, q](TDataSet*) {
+      const bool temTb2 = QTb2->Active() && !QTb2->IsEmpty();
+      q->Params()->Items(0)->SetAsInteger(CodColigadaAtual());
+      q->ParamByName(QStringLiteral("CodTb2Pcn"))
+          ->SetValue(temTb2 ? QTb2->FieldByName(QStringLiteral("CODTB2PCN"))->Value() : QVariant());
+    };
+    q->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { Tb2ContUpdateRecord(D, K, A); };
+    q->OnUpdateError = [this](TDataSet*, EDatabaseError& E, TUpdateKind, TUpdateAction& A) {
+      QString mensagem;
+      MsgErroGravacao = MensagemErroContaTb2(BDEErrorCode(E, mensagem), E.Message());
+      A = uaAbort;
+    };
+  }
+
+  // cost-centre links
+  for (int tipo = 1; tipo <= 2; ++tipo) {
+    TQXSQuery* q = PcnConsulta(this, tipo == 1 ? "qCCuContDeb" : "qCCuContCred",
+                               QStringLiteral("SELECT * FROM TCCUSTOCONT WHERE CODCOLIGADA=:CODCOLIGADA AND "
+                                              "CODCCUSTO=:CODCCUSTO AND TIPO=:TIPO"),
+                               false);
+    q->Tag = tipo;
+    q->SetCachedUpdates(true);
+    TUpdateSQL* u = PcnAtualizacao(this, tipo == 1 ? "updsqlCCuDeb" : "updsqlCCuCred", QStringLiteral("TCCUSTOCONT"),
+                                   PcnColunas({"CODCOLIGADA", "IDCCUSTOCONT"}),
+                                   PcnColunas({"TIPO", "PERCENTUAL", "CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO",
+                                               "CODHISTP", "COMPLHISTORICO", "CODCOLCONTA", "CODCONTA", "CLASSCONTA"}));
+    q->SetUpdateObject(u);
+    (tipo == 1 ? qCCuContDeb : qCCuContCred) = q;
+    (tipo == 1 ? updsqlCCuDeb : updsqlCCuCred) = u;
+    auto centro = []() {
+      TDataSet* c = RAdmCCusto ? RAdmCCusto->CCusto : nullptr;
+      return c && c->Active() && !c->IsEmpty() ? c->FieldByName(QStringLiteral("CODCCUSTO"))->AsString() : QString();
+    };
+    q->BeforeOpen = [q, centro](TDataSet*) {
+      q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+      q->ParamByName(QStringLiteral("CODCCUSTO"))->SetAsString(centro());
+      q->ParamByName(QStringLiteral("TIPO"))->SetAsInteger(q->Tag);
+    };
+    q->OnNewRecord = [this, centro](TDataSet* D) {
+      // the proposal completes the total to 100 %, from the value, never its text
+      Currency total;
+      if (!wTblTotais->IsEmpty())
+        total = wTblTotais->FieldByName(D->Tag == 1 ? QStringLiteral("TotalDebito") : QStringLiteral("TotalCredito"))
+                    ->AsCurrency();
+      D->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsCurrency(Currency::FromInt(100) - total);
+      fdmContBx()->IniciaContabil(D, centro(), ocCCusto, QString());
+      D->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(D->Tag);
+    };
+    q->AfterOpen = [this](TDataSet* D) { AtualizaTotais(D, D->Tag, ocCCusto); };
+    q->AfterPost = [this](TDataSet* D) { AtualizaTotais(D, D->Tag, ocCCusto); };
+    q->BeforeDelete = [](TDataSet* D) { fdmContBx()->ExcluiRateioContabil(ocCCusto, D, nullptr); };
+    q->OnUpdateRecord = [](TDataSet* D, TUpdateKind K, TUpdateAction& A) {
+      fdmContBx()->qLanContDebUpdateRecord(D, K, A);
+    };
+    q->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
+      ContUpdateError(D, E, K, A);
+    };
+  }
+
+  // lookups
+  qLookFil =
+      PcnConsulta(this, "qLookFil", QStringLiteral("SELECT * FROM GFILIAL WHERE CODCOLIGADA = :CODCOLIGADA"), false);
+  qLookDep =
+      PcnConsulta(this, "qLookDep", QStringLiteral("SELECT * FROM GDEPTO WHERE CODCOLIGADA = :CODCOLIGADA"), false);
+  qLookCCu =
+      PcnConsulta(this, "qLookCCu", QStringLiteral("SELECT * FROM GCCUSTO WHERE CODCOLIGADA = :CODCOLIGADA"), false);
+  qCCusto = PcnConsulta(this, "qCCusto",
+                        QStringLiteral("SELECT CODCCUSTO, NOME, ATIVO FROM GCCUSTO WHERE PERMITELANC = 'T' AND "
+                                       "CODCOLIGADA= :CODCOLIGADA"),
+                        false);
+  qDepto = PcnConsulta(this, "qDepto",
+                       QStringLiteral("SELECT CODFILIAL, CODDEPARTAMENTO, NOME, ATIVO FROM GDEPTO WHERE (CODCOLIGADA= "
+                                      ":CODCOLIGADA)"),
+                       false);
+  LookCta = PcnConsulta(this, "LookCta",
+                        QStringLiteral("SELECT CODCOLIGADA, CODCONTA, DESCRICAO, RATEIO FROM CCONTA WHERE CODCOLIGADA "
+                                       "= :CodColigada"),
+                        false);
+  qLookEvc = PcnConsulta(this, "qLookEvc",
+                         QStringLiteral("SELECT * FROM TEVENTOSCONT WHERE CODCOLIGADA = :CODCOLIGADA AND CODAPLIC = "
+                                        ":CODAPLIC AND INATIVO = :INATIVO AND EXISTS (SELECT CODCOLIGADA FROM TITMEVC "
+                                        "WHERE TITMEVC.CODCOLIGADA = TEVENTOSCONT.CODCOLIGADA AND TITMEVC.CODEVENTO "
+                                        "= TEVENTOSCONT.CODEVENTO AND TITMEVC.INCIDENCIA <> :INCIDENCIA) ORDER BY "
+                                        "NUMEVENTO"),
+                         false);
+  LookDiarioPtg = PcnConsulta(this, "LookDiarioPtg",
+                              QStringLiteral("SELECT * FROM CPDIARIOPTG WHERE CODCOLIGADA =:COLIGADA"), false);
+  for (TQXSQuery* q : {qLookDep, qLookCCu, qCCusto, qDepto}) {
+    q->SetFilter(QStringLiteral("ATIVO = 'T'"));
+    q->SetFiltered(true);
+  }
+  for (TQXSQuery* q : {qLookFil, qLookDep, qLookCCu, qCCusto, qDepto, LookCta, qLookEvc, LookDiarioPtg})
+    q->BeforeOpen = [q](TDataSet*) {
+      q->Params()->Items(0)->SetAsInteger(CodColigadaAtual());
+      if (TParam* p = q->Params()->FindParam(QStringLiteral("CODAPLIC")))
+        p->SetAsString(QStringLiteral("F"));
+      if (TParam* p = q->Params()->FindParam(QStringLiteral("INATIVO")))
+        p->SetAsInteger(0);
+      if (TParam* p = q->Params()->FindParam(QStringLiteral("INCIDENCIA")))
+        p->SetAsString(QStringLiteral("A"));
+    };
+  qLookCCu->BeforeOpen = [this](TDataSet*) {
+    qLookCCu->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CodColigadaAtual());
+    if (!ParametrosPecuno()->VisualizarLookupsTodosCCU) {
+      const QString condicao = QStringLiteral("  PERMITELANC = 'T' ");
+      const QString filtro = qLookCCu->Filter();
+      if (!filtro.contains(condicao))
+        qLookCCu->SetFilter(filtro.trimmed().isEmpty() ? condicao : filtro + QStringLiteral(" AND ") + condicao);
+      qLookCCu->SetFiltered(true);
+    }
+  };
+  // inactive ones cannot be chosen but still show on existing records
+  for (TQXSQuery* q : {qLookCCu, qLookDep, qCCusto, qDepto})
+    LookupsFiltradosNaEdicao().Add(q);
+  // names of table 1's branch, department and cost centre
+  const struct {
+    const char* Nome;
+    TQXSQuery* Origem;
+    const char* Chaves;
+    const char* Legenda;
+  } nomesTb1[] = {{"NomeFilial", qLookFil, "CODFILIAL", "Filial"},
+                  {"NomeDepto", qDepto, "CODFILIAL;CODDEPARTAMENTO", "Departamento"},
+                  {"NomeCCusto", qCCusto, "CODCCUSTO", "Centro de Custo"}};
+  for (const auto& n : nomesTb1) {
+    auto* f = new TStringField(tTabOp[0]);
+    f->FieldName = QString::fromLatin1(n.Nome);
+    f->FieldKind = fkLookup;
+    f->Size = 60;
+    f->DisplayLabel = QString::fromUtf8(n.Legenda);
+    f->LookupDataSet = n.Origem;
+    f->KeyFields = QString::fromLatin1(n.Chaves);
+    f->LookupKeyFields = QString::fromLatin1(n.Chaves);
+    f->LookupResultField = QStringLiteral("NOME");
+    f->SetDataSet(tTabOp[0]);
+  }
+
   // entries
   qLan = PcnConsulta(this, "qLan",
                      QStringLiteral("SELECT * FROM FLAN WHERE CODCOLIGADA = :pCODCOLIGADA AND IDLAN = :pIDLAN"));
@@ -464,6 +885,8 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
 
 TfdmPcn::~TfdmPcn()
 {
+  for (TQXSQuery* q : {qLookCCu, qLookDep, qCCusto, qDepto})
+    LookupsFiltradosNaEdicao().Remove(q);
   if (fdmPcn == this)
     fdmPcn = nullptr;
 }
@@ -615,6 +1038,15 @@ void TfdmPcn::CtaCxaAfterScroll(TDataSet* D)
     qCtaCxaDef->Close();
     qCtaCxaDef->Open();
   }
+  for (TQXSQuery* q : {qCxaContDeb, qCxaContCred})
+    if (q->Active()) {
+      q->Close();
+      q->Open();
+    }
+  TfdmContBx* contBx = fdmContBx();
+  TQXSQuery* origem = qCxaContDeb->Active() && !qCxaContDeb->IsEmpty() ? qCxaContDeb : qCxaContCred;
+  if (contBx->qContRat->Active() && origem->Active())
+    contBx->AbreRateio(ocContaCaixa, CodColigadaAtual(), origem, contBx->qContRat);
   TField* abertura = D->FieldByName(QStringLiteral("PERMITIRABERTURA"));
   const int dono = D->FieldByName(QStringLiteral("CODCOLPROP"))->AsInteger();
   abertura->ReadOnly = dono != 0 && dono != CodColigadaAtual() && abertura->AsInteger() == 0;
@@ -627,6 +1059,7 @@ void TfdmPcn::CtaCxaBeforeDelete(TDataSet* D)
   const QVariantList chave{D->FieldByName(QStringLiteral("CODCOLIGADA"))->Value(),
                            D->FieldByName(QStringLiteral("CODCXA"))->AsString()};
   const bool propria = !db->InTransaction();
+  FExclusaoPropria = propria;
   if (propria)
     db->StartTransaction();
   try {
@@ -642,6 +1075,213 @@ void TfdmPcn::CtaCxaBeforeDelete(TDataSet* D)
     MessageDlg(MensagemContaCaixaEmUso(codigo, e.Message()), mtWarning, {mbOK});
     Abort();
   }
+}
+
+void TfdmPcn::CtaCxaAfterDelete(TDataSet* D)
+{
+  // the deletion joins the dependants' deletes in the transaction opened before it
+  TDatabase* db = static_cast<TQXSQuery*>(D)->Database();
+  const bool propria = std::exchange(FExclusaoPropria, false);
+  try {
+    D->ApplyUpdates();
+    if (propria)
+      db->Commit();
+  } catch (const EDatabaseError& e) {
+    if (propria)
+      db->Rollback();
+    D->CancelUpdates();
+    QString mensagem;
+    const int codigo = BDEErrorCode(e, mensagem);
+    MessageDlg(MensagemContaCaixaEmUso(codigo, e.Message()), mtWarning, {mbOK});
+    Abort();
+  } catch (...) {
+    if (propria)
+      db->Rollback();
+    D->CancelUpdates();
+    throw;
+  }
+  D->CommitUpdates();
+}
+
+void TfdmPcn::GravaContaCaixa()
+{
+  TfdmContBx* contBx = fdmContBx();
+  TDataSet* rateio = contBx->qContRat->Active() && TfdmContBx::TipoAtual() == ocContaCaixa ? contBx->qContRat : nullptr;
+  const QList<TDataSet*> todos{qCtaCxa, qCtaCxaDef, qCxaContDeb, qCxaContCred, rateio};
+  bool pendente = false;
+  for (TDataSet* d : todos)
+    pendente = pendente || (d && d->Active() && d->UpdatesPending());
+  if (!pendente)
+    return;
+  const QString filtro = rateio ? rateio->Filter() : QString();
+  const bool filtrado = rateio && rateio->Filtered();
+  if (rateio)
+    rateio->SetFiltered(false);
+  TDatabase* db = qCtaCxa->Database();
+  db->StartTransaction();
+  try {
+    PcnAplica(qCtaCxa);
+    PcnAplica(qCtaCxaDef);
+    // deletions first, apportionment before its links; then the rest, links first
+    contBx->SomenteExclusoes = true;
+    for (TDataSet* d : {rateio, static_cast<TDataSet*>(qCxaContDeb), static_cast<TDataSet*>(qCxaContCred)})
+      PcnAplica(d);
+    contBx->SomenteExclusoes = false;
+    for (TDataSet* d : {static_cast<TDataSet*>(qCxaContDeb), static_cast<TDataSet*>(qCxaContCred), rateio})
+      PcnAplica(d);
+    db->Commit();
+  } catch (const EDatabaseError& e) {
+    contBx->SomenteExclusoes = false;
+    db->Rollback();
+    if (rateio)
+      rateio->SetFiltered(filtrado);
+    QString mensagem;
+    throw Exception(MensagemErroContaCaixa(BDEErrorCode(e, mensagem), e.Message()));
+  } catch (...) {
+    contBx->SomenteExclusoes = false;
+    db->Rollback();
+    if (rateio)
+      rateio->SetFiltered(filtrado);
+    throw;
+  }
+  for (TDataSet* d : todos)
+    PcnConfirma(d);
+  if (rateio) {
+    rateio->SetFilter(filtro);
+    rateio->SetFiltered(filtrado);
+  }
+}
+
+void TfdmPcn::ReabreContasTb2()
+{
+  if (!LookCta->Active())
+    return;
+  for (TQXSQuery* q : {qTb2PcnContDeb, qTb2PcnContCred, qTb2PcnContRat}) {
+    q->Close();
+    q->Open();
+  }
+}
+
+void TfdmPcn::Tb2ContUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A)
+{
+  const bool exclusao = K == ukDelete;
+  if (exclusao != ExcluindoContab) {
+    // a deletion was written in the first phase; the rest waits for the second
+    A = exclusao ? uaApplied : uaSkip;
+    return;
+  }
+  D->UpdateObject()->Apply(K);
+  A = uaApplied;
+}
+
+void TfdmPcn::GravaTb2(bool Exclusao)
+{
+  const QList<TDataSet*> contas{qTb2PcnContRat, qTb2PcnContDeb, qTb2PcnContCred};
+  for (TDataSet* d : contas)
+    d->DisableControls();
+  QTb2->DisableControls();
+  qTb2PcnContRat->SetFiltered(false);
+  TDatabase* db = QTb2->Database();
+  MsgErroGravacao.clear();
+  try {
+    // a deletion runs in the transaction its links' removal opened
+    if (!Exclusao)
+      db->StartTransaction();
+    if (Exclusao) {
+      ExcluindoContab = false;
+      for (TDataSet* d : {qTb2PcnContRat, qTb2PcnContDeb, qTb2PcnContCred, QTb2})
+        PcnAplica(d);
+    } else {
+      PcnAplica(QTb2);
+      ExcluindoContab = true;
+      for (TDataSet* d : contas)
+        PcnAplica(d);
+      ExcluindoContab = false;
+      for (TDataSet* d : {qTb2PcnContDeb, qTb2PcnContCred, qTb2PcnContRat})
+        PcnAplica(static_cast<TDataSet*>(d));
+    }
+    db->Commit();
+  } catch (const Exception& e) {
+    ExcluindoContab = false;
+    if (db->InTransaction())
+      db->Rollback();
+    if (Exclusao)
+      QTb2->CancelUpdates();
+    Application->MessageBox(MsgErroGravacao.isEmpty() ? e.Message() : MsgErroGravacao, QString(), MB_OK);
+    FinalizaTb2();
+    throw;
+  }
+  PcnConfirma(QTb2);
+  for (TDataSet* d : contas)
+    PcnConfirma(d);
+  FinalizaTb2();
+}
+
+void TfdmPcn::FinalizaTb2()
+{
+  for (TDataSet* d : {qTb2PcnContRat, qTb2PcnContDeb, qTb2PcnContCred, QTb2})
+    d->EnableControls();
+  qTb2PcnContRat->SetFiltered(true);
+  if (fdmContBx()->qContRat->Active())
+    fdmContBx()->qContRat->Close();
+}
+
+void TfdmPcn::CancelaTb2()
+{
+  for (TDataSet* d : {qTb2PcnContRat, qTb2PcnContDeb, qTb2PcnContCred, QTb2})
+    d->DisableControls();
+  qTb2PcnContRat->SetFiltered(false);
+  for (TQXSQuery* d : {QTb2, qTb2PcnContDeb, qTb2PcnContCred, qTb2PcnContRat})
+    if (d->Active()) {
+      if (PcnEditando(d))
+        d->Cancel();
+      d->CancelUpdates();
+    }
+  FinalizaTb2();
+}
+
+void TfdmPcn::ContUpdateError(TDataSet* D, EDatabaseError& E, TUpdateKind, TUpdateAction& A)
+{
+  QString mensagem;
+  const QString texto = MensagemErroContabil(BDEErrorCode(E, mensagem), D->Tag,
+                                             D->FieldByName(QStringLiteral("CODCONTA"))->AsString(), E.Message());
+  if (!texto.isEmpty())
+    MessageDlg(texto, mtWarning, {mbOK});
+  A = uaAbort;
+}
+
+void TfdmPcn::CxaContNewRecord(TDataSet* D)
+{
+  fdmContBx()->IniciaContabil(D, qCtaCxa->FieldByName(QStringLiteral("CODCXA"))->AsString(), ocContaCaixa, QString());
+  D->FieldByName(QStringLiteral("CODCOLCXA"))->SetValue(qCtaCxa->FieldByName(QStringLiteral("CODCOLIGADA"))->Value());
+  D->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(D->Tag);
+}
+
+void TfdmPcn::MontaUpdateCfo()
+{
+  // every column the caller's statement reads, less those this register does not own; the insert adds the addresses
+  static const QStringList fora =
+      PcnColunas({"CODCOLIGADA", "CODCFO", "CODCOLCXA", "CODCXA", "CODMUNICIPIOENTREGA", "CODMUNICIPIOPGTO",
+                  "CONTRIBUINTEISS", "EMPRESA", "ESTADOCIVIL", "NUMDEPENDENTES", "ORGAOPUBLICO", "PRODUTORRURAL",
+                  "SUFRAMA", "TPTOMADOR", "USUARIOALTERACAO", "IDENDERECO", "IDENDENTREGA", "IDENDPGTO"});
+  static const QStringList enderecos = PcnColunas({"IDENDERECO", "IDENDENTREGA", "IDENDPGTO"});
+  QStringList colunas, extras;
+  for (int i = 0; i < qCfo->FieldCount(); ++i) {
+    TField* f = qCfo->Fields(i);
+    if (f->FieldKind != fkData)
+      continue;
+    const QString nome = f->FieldName.toUpper();
+    if (enderecos.contains(nome))
+      extras << nome;
+    else if (!fora.contains(nome))
+      colunas << nome;
+  }
+  TUpdateSQL* u =
+      PcnAtualizacao(nullptr, "", QStringLiteral("FCFO"), PcnColunas({"CODCOLIGADA", "CODCFO"}), colunas, extras);
+  upsqlCfo->ModifySQL = u->ModifySQL;
+  upsqlCfo->InsertSQL = u->InsertSQL;
+  upsqlCfo->DeleteSQL = u->DeleteSQL;
+  delete u;
 }
 
 void TfdmPcn::TdoNewRecord(TDataSet* D)

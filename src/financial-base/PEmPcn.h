@@ -3,9 +3,11 @@
 #include "ui/Forms.h"
 #include <QtCore/QString>
 
+class EDatabaseError;
 class TClientDataSet;
 class TDataSet;
 class TQXSQuery;
+class TUpdateSQL;
 
 // The registers of the financial module for the current company: customers/suppliers
 // with their financial defaults, cash accounts with their defaults, document types with
@@ -19,12 +21,19 @@ public:
 
   // customers/suppliers
   TQXSQuery* qCfo = nullptr;
+  TUpdateSQL* upsqlCfo = nullptr;
   TQXSQuery* qCfoDef = nullptr;
   TQXSQuery* qCliFor = nullptr;
   TQXSQuery* tTipoCF = nullptr;
   // cash accounts
   TQXSQuery* qCtaCxa = nullptr;
+  TUpdateSQL* updSQLCtaCxa = nullptr;
   TQXSQuery* qCtaCxaDef = nullptr;
+  TUpdateSQL* updSQLCtaCxaDef = nullptr;
+  TQXSQuery* qCxaContDeb = nullptr;
+  TQXSQuery* qCxaContCred = nullptr;
+  TUpdateSQL* updsqlCxaContDeb = nullptr;
+  TUpdateSQL* updsqlCxaContCred = nullptr;
   TQXSQuery* qContaCxa = nullptr;
   TQXSQuery* LookCXA = nullptr;
   // bank accounts
@@ -43,6 +52,29 @@ public:
   // optional tables 1 to 5 (index 0 to 4) and their code lists
   TQXSQuery* tTabOp[5] = {};
   TQXSQuery* QTbPcn[5] = {};
+  // table 2 with its links, saved in two phases
+  TQXSQuery* QTb2 = nullptr;
+  TUpdateSQL* uTabOp2 = nullptr;
+  TQXSQuery* qTb2PcnContDeb = nullptr;
+  TQXSQuery* qTb2PcnContCred = nullptr;
+  TQXSQuery* qTb2PcnContRat = nullptr;
+  TUpdateSQL* uTb2PcnDeb = nullptr;
+  TUpdateSQL* uTb2PcnCred = nullptr;
+  TUpdateSQL* uTb2PcnContRat = nullptr;
+  // cost-centre links
+  TQXSQuery* qCCuContDeb = nullptr;
+  TQXSQuery* qCCuContCred = nullptr;
+  TUpdateSQL* updsqlCCuDeb = nullptr;
+  TUpdateSQL* updsqlCCuCred = nullptr;
+  // lookups
+  TQXSQuery* qLookFil = nullptr;
+  TQXSQuery* qLookDep = nullptr;
+  TQXSQuery* qLookCCu = nullptr;
+  TQXSQuery* qCCusto = nullptr;
+  TQXSQuery* qDepto = nullptr;
+  TQXSQuery* LookCta = nullptr;
+  TQXSQuery* qLookEvc = nullptr;
+  TQXSQuery* LookDiarioPtg = nullptr;
   // entries
   TQXSQuery* qLan = nullptr;
   // in memory
@@ -63,9 +95,24 @@ public:
   void VerificaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const QString& CampoChave);
   // Reopens the document types and returns to the one that was current.
   void ReabreTipoDoc();
+  // Writes the pending changes of the cash account, its defaults, its links and their
+  // apportionment in one transaction (deletions first); nothing is written on failure.
+  void GravaContaCaixa();
+  // Cancels every pending change of table 2 and its links.
+  void CancelaTb2();
+  // Message of the last failed update in the save of table 2.
+  QString MsgErroGravacao;
+  // The update error of a link dataset (cash account, document type, cost centre).
+  void ContUpdateError(TDataSet* DataSet, EDatabaseError& E, TUpdateKind UpdateKind, TUpdateAction& UpdateAction);
 
 private:
   int PermiteLancAnterior = 1;
+  bool ExcluindoContab = false;
+  bool FExclusaoPropria = false;
+  void GravaTb2(bool Exclusao);
+  void FinalizaTb2();
+  void ReabreContasTb2();
+  void Tb2ContUpdateRecord(TDataSet* DataSet, TUpdateKind UpdateKind, TUpdateAction& UpdateAction);
   void CfoNewRecord(TDataSet* DataSet);
   void CfoErro(TDataSet* DataSet, EDatabaseError& E, TUpdateKind Kind);
   void CfoDefNewRecord(TDataSet* DataSet);
@@ -74,6 +121,9 @@ private:
   void CtaCxaBeforePost(TDataSet* DataSet);
   void CtaCxaAfterScroll(TDataSet* DataSet);
   void CtaCxaBeforeDelete(TDataSet* DataSet);
+  void CtaCxaAfterDelete(TDataSet* DataSet);
+  void CxaContNewRecord(TDataSet* DataSet);
+  void MontaUpdateCfo();
   void TdoNewRecord(TDataSet* DataSet);
   void TdoContNewRecord(TDataSet* DataSet);
 };
@@ -85,6 +135,13 @@ extern TfdmPcn* fdmPcn;
 QString TabelaReferenciaCliFor(const QString& Mensagem);
 // The warning for a failed update of a customer/supplier.
 QString MensagemErroCliFor(int Codigo, TUpdateKind Kind, const QString& Mensagem);
+// The messages of a failed update of table 2 (the row; its links and apportionment).
+QString MensagemErroTb2(int Codigo, const QString& Mensagem);
+QString MensagemErroContaTb2(int Codigo, const QString& Mensagem);
+// The warning for a failed link update (9729 by the dataset's tag; empty for other tags).
+QString MensagemErroContabil(int Codigo, int Tag, const QString& Conta, const QString& Mensagem);
+// The message of a cash account whose save failed.
+QString MensagemErroContaCaixa(int Codigo, const QString& Mensagem);
 // The warning for a cash account whose dependants could not be deleted.
 QString MensagemContaCaixaEmUso(int Codigo, const QString& Mensagem);
 // Stamps USUARIO with the current user and DATAALTERACAO with the working date.

@@ -96,6 +96,48 @@ TEST_P(LookupPecunoDb, OptionalTablesAndCashAccountsFollowTheParameters)
   EXPECT_EQ(m.TipoContabil->RecordCount(), 4);
 }
 
+TEST_P(LookupPecunoDb, LookupsOverMissingTablesStayClosedAndEventsFollowTheirIncidence)
+{
+  // without the accounting events and tributes the shared lookups open without them
+  for (const char* t : {"TEVENTOSCONT", "TITMEVC", "DTRIBUTO"})
+    ASSERT_FALSE(ExisteTabela(Db, QString::fromLatin1(t))) << t;
+  {
+    TfPEmLookup m;
+    EXPECT_NO_THROW(m.AbreLookups());
+    EXPECT_TRUE(m.qLookTb1->Active());
+    EXPECT_FALSE(m.qLookEvc->Active());
+    EXPECT_FALSE(m.qLookTributo->Active());
+    EXPECT_FALSE(m.TabelasPresentes(m.qLookVend));
+    EXPECT_NO_THROW(m.FechaLookups());
+    EXPECT_FALSE(m.qLookTb1->Active());
+  }
+  Exec(
+      "CREATE TABLE TEVENTOSCONT (CODCOLIGADA SMALLINT NOT NULL, CODEVENTO SMALLINT NOT NULL, CODAPLIC VARCHAR(1), "
+      "INATIVO SMALLINT, NUMEVENTO INTEGER, PRIMARY KEY (CODCOLIGADA, CODEVENTO))");
+  Exec(
+      "CREATE TABLE TITMEVC (CODCOLIGADA SMALLINT NOT NULL, CODEVENTO SMALLINT NOT NULL, ITEM SMALLINT NOT NULL, "
+      "INCIDENCIA VARCHAR(1), PRIMARY KEY (CODCOLIGADA, CODEVENTO, ITEM))");
+  Exec("INSERT INTO TEVENTOSCONT VALUES (1, 10, 'F', 0, 2)");
+  Exec("INSERT INTO TEVENTOSCONT VALUES (1, 11, 'F', 0, 1)");
+  Exec("INSERT INTO TEVENTOSCONT VALUES (1, 12, 'F', 1, 3)");
+  Exec("INSERT INTO TEVENTOSCONT VALUES (2, 13, 'F', 0, 4)");
+  Exec("INSERT INTO TITMEVC VALUES (1, 10, 1, 'B')");
+  Exec("INSERT INTO TITMEVC VALUES (1, 11, 1, 'A')");
+  Exec("INSERT INTO TITMEVC VALUES (1, 12, 1, 'B')");
+  Exec("INSERT INTO TITMEVC VALUES (2, 13, 1, 'B')");
+  TfPEmLookup m;
+  m.AbreLookups();
+  ASSERT_TRUE(m.qLookEvc->Active());
+  ASSERT_EQ(m.qLookEvc->RecordCount(), 1);
+  EXPECT_EQ(m.qLookEvc->FieldByName(QStringLiteral("CODEVENTO"))->AsInteger(), 10);
+  EXPECT_FALSE(m.qLookTributo->Active());
+  m.qLookEvcAplFin->Open();
+  ASSERT_EQ(m.qLookEvcAplFin->RecordCount(), 1);
+  EXPECT_EQ(m.qLookEvcAplFin->FieldByName(QStringLiteral("CODEVENTO"))->AsInteger(), 11);
+  m.FechaLookups();
+  EXPECT_FALSE(m.qLookEvc->Active());
+}
+
 QX_INSTANTIATE_DB_TEST(LookupPecunoDb);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "PEmPcn.h"
 #include "PEmContBx.h"
 #include "PLPluginMan.h"
+#include "RAmCCusto.h"
+#include "QXSData.h"
 #include "QXSBDE.h"
 #include "TabelasFinanceirasFixture.h"
 #include "UiScript.h"
@@ -9,6 +11,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TUpdateSQL.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -94,6 +97,28 @@ TEST(PcnTextos, ReferringTablesAndMessagesOfCustomersAndCashAccounts)
             QStringLiteral("Conta/caixa não pode ser excluída, porque está sendo utilizada (FKTMOV_FCXA)."));
 }
 
+TEST(PcnTextos, LinkAndCashAccountSaveErrors)
+{
+  const struct {
+    int Codigo, Tag;
+    const char* Esperado;
+  } casos[] = {
+      {9729, 1, "Existe mais de um débito default com a conta contábil \" 1.1\"."},
+      {9729, 2, "Existe mais de um crédito default com a conta contábil \" 1.1\"."},
+      {9729, 0, ""},
+      {9733, 1, "Erro inesperado ao salvar lançamentos contábeis. falhou"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(MensagemErroContabil(c.Codigo, c.Tag, QStringLiteral("1.1"), QStringLiteral("falhou")),
+              QString::fromUtf8(c.Esperado))
+        << c.Codigo << " " << c.Tag;
+  EXPECT_EQ(MensagemErroContaCaixa(9729, QStringLiteral("dup")),
+            QStringLiteral("O código da conta/caixa deve ser único. O código fornecido já se encontra cadastrado."));
+  EXPECT_EQ(MensagemErroContaCaixa(9734, QStringLiteral("fk")),
+            QStringLiteral("Esta conta/caixa está sendo utilizada. Seu código não pode ser alterado."));
+  EXPECT_EQ(MensagemErroContaCaixa(1, QStringLiteral("outro")), QStringLiteral("outro"));
+}
+
 TEST_P(PcnDb, NewCustomerDefaultsBlankDefaultCodesAndCompanyFilter)
 {
   M->qCfo->Open();
@@ -104,6 +129,11 @@ TEST_P(PcnDb, NewCustomerDefaultsBlankDefaultCodesAndCompanyFilter)
   EXPECT_FALSE(M->qCfo->FieldByName(QStringLiteral("LIMITECREDITO"))->IsNull());
   M->qCfo->FieldByName(QStringLiteral("CODCFO"))->SetAsString(QStringLiteral("C1"));
   M->qCfo->Post();
+  // the register is cached: nothing reaches the table before its updates are applied
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFO"), 0);
+  M->qCfo->ApplyUpdates();
+  M->qCfo->CommitUpdates();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFO WHERE CODCFO = 'C1' AND ATIVO = 1 AND PAGREC = 3"), 1);
 
   M->qCfoDef->Open();
   M->qCfoDef->Append();
@@ -137,7 +167,8 @@ TEST_P(PcnDb, DeletingACustomerUsedByAnEntryNamesTheEntries)
     qxui::Script s;
     s.Answer(mrOk, QStringLiteral("Cliente/Fornecedor não pode ser excluído, porque está sendo utilizado (tabela de "
                                   "lançamentos financeiros.)."));
-    EXPECT_FALSE(Erro([&] { M->qCfo->Delete(); }).isEmpty());
+    M->qCfo->Delete();
+    EXPECT_FALSE(Erro([&] { M->qCfo->ApplyUpdates(); }).isEmpty());
   }
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFO"), 1);
 }
@@ -455,6 +486,187 @@ TEST_P(PcnDb, OptionalTableLinksAreDeletedWithTheirApportionment)
                 Conta("SELECT COUNT(*) FROM FTB3CONT WHERE CODTB3PCN = 'B'"),
             11);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB3RAT") + Conta("SELECT COUNT(*) FROM FTB3CONT"), 2);
+}
+
+TEST_P(PcnDb, CashAccountLinksAreSavedWithTheAccountAllOrNothing)
+{
+  CaixaCom(1, "01", 1, 0);
+  M->qCtaCxa->Open();
+  ASSERT_TRUE(M->qCtaCxa->Locate(QStringLiteral("CODCXA"), QStringLiteral("01")));
+  M->qCxaContDeb->Open();
+  M->qCxaContCred->Open();
+  auto novo = [&](TQXSQuery* q, const char* Conta) {
+    q->Append();
+    q->FieldByName(QStringLiteral("CODCOLCONTA"))->SetAsInteger(1);
+    q->FieldByName(QStringLiteral("CODCONTA"))->SetAsString(QString::fromLatin1(Conta));
+    q->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsFloat(100);
+    q->Post();
+  };
+  novo(M->qCxaContDeb, "1.1");
+  novo(M->qCxaContCred, "2.1");
+  EXPECT_EQ(M->qCxaContDeb->FieldByName(QStringLiteral("TIPO"))->AsInteger(), 1);
+  EXPECT_EQ(M->qCxaContCred->FieldByName(QStringLiteral("TIPO"))->AsInteger(), 2);
+  EXPECT_EQ(M->qCxaContDeb->FieldByName(QStringLiteral("CODCXA"))->AsString(), QStringLiteral("01"));
+  EXPECT_EQ(M->qCxaContDeb->FieldByName(QStringLiteral("CODCOLCXA"))->AsInteger(), 1);
+  const int idDeb = M->qCxaContDeb->FieldByName(QStringLiteral("IDCXACONT"))->AsInteger();
+  EXPECT_NE(idDeb, M->qCxaContCred->FieldByName(QStringLiteral("IDCXACONT"))->AsInteger());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXACONT"), 0);
+  M->qCtaCxa->Edit();
+  M->qCtaCxa->Post();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXACONT WHERE CODCOLCXA = 1 AND CODCXA = '01' AND TIPO = 1") * 10 +
+                Conta("SELECT COUNT(*) FROM FCXACONT WHERE CODCOLCXA = 1 AND CODCXA = '01' AND TIPO = 2"),
+            11);
+
+  // a deleted link takes its apportionment and puts the account in edit for its save
+  Exec(
+      "INSERT INTO FCXARAT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, CODCOLCONTAGER, CODCONTAGER, PERCENTUAL) "
+      "VALUES (1, :1, 1, '01', 1, 1, 'G1', 100)",
+      {idDeb});
+  M->qCxaContDeb->First();
+  M->qCxaContDeb->Delete();
+  EXPECT_EQ(M->qCtaCxa->State(), dsEdit);
+  EXPECT_EQ(M->wTblTotais->FieldByName(QStringLiteral("TotalDebito"))->AsCurrency(), Currency());
+  M->qCtaCxa->Post();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXARAT") * 10 + Conta("SELECT COUNT(*) FROM FCXACONT"), 1);
+
+  // a second credit on the same account fails the whole save: the description stays too
+  M->qCtaCxa->Edit();
+  M->qCtaCxa->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Nova"));
+  novo(M->qCxaContCred, "2.1");
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Existe mais de um crédito default com a conta contábil \" 2.1\"."));
+    EXPECT_ANY_THROW(M->qCtaCxa->Post());
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXACONT"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCXA WHERE DESCRICAO = 'Nova'"), 0);
+  EXPECT_FALSE(M->qCtaCxa->Database()->InTransaction());
+}
+
+TEST_P(PcnDb, TableTwoSavesDeletionsFirstAndAllOrNothing)
+{
+  for (TUpdateSQL* u : {M->uTb2PcnDeb, M->uTb2PcnCred})
+    for (const QStringList& sql : {u->InsertSQL, u->ModifySQL}) {
+      EXPECT_TRUE(sql.join(u' ').contains(QStringLiteral("IDTB2PCNCONT"))) << sql.join(u' ').toStdString();
+      EXPECT_TRUE(sql.join(u' ').contains(QStringLiteral("TIPO"))) << sql.join(u' ').toStdString();
+    }
+  Exec("INSERT INTO FTB2 (CODCOLIGADA, CODTB2PCN, DESCRICAO, PERMITELANC, ATIVO) VALUES (1, 'A', 'Antes', 1, 1)");
+  Exec(
+      "INSERT INTO FTB2CONT (CODCOLIGADA, IDTB2PCNCONT, CODTB2PCN, TIPO, CODCOLCONTA, CODCONTA, PERCENTUAL) VALUES "
+      "(1, 5, 'A', 1, 1, '1.1', 100)");
+  Exec(
+      "INSERT INTO FTB2RAT (CODCOLIGADA, IDTB2PCNCONT, CODTB2PCN, TIPO, CODCOLCONTAGER, CODCONTAGER, PERCENTUAL) "
+      "VALUES (1, 5, 'A', 1, 1, 'G1', 100)");
+  M->QTb2->Open();
+  ASSERT_TRUE(M->QTb2->Locate(QStringLiteral("CODTB2PCN"), QStringLiteral("A")));
+  for (TQXSQuery* q : {M->qTb2PcnContDeb, M->qTb2PcnContCred, M->qTb2PcnContRat})
+    q->Open();
+  ASSERT_EQ(M->qTb2PcnContDeb->RecordCount(), 1);
+  ASSERT_EQ(M->qTb2PcnContRat->RecordCount(), 1);
+  auto novo = [&](TQXSQuery* q, const char* Conta) {
+    q->Append();
+    q->FieldByName(QStringLiteral("CODCOLCONTA"))->SetAsInteger(1);
+    q->FieldByName(QStringLiteral("CODCONTA"))->SetAsString(QString::fromLatin1(Conta));
+    q->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsFloat(100);
+    q->Post();
+  };
+
+  // the old link and its apportionment go before the new one on the same account arrives
+  M->qTb2PcnContDeb->Delete();
+  EXPECT_EQ(M->QTb2->State(), dsEdit);
+  novo(M->qTb2PcnContDeb, "1.1");
+  EXPECT_EQ(M->qTb2PcnContDeb->FieldByName(QStringLiteral("TIPO"))->AsInteger(), 1);
+  EXPECT_EQ(M->qTb2PcnContDeb->FieldByName(QStringLiteral("CODTB2PCN"))->AsString(), QStringLiteral("A"));
+  M->QTb2->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Nova"));
+  M->QTb2->Post();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2CONT WHERE IDTB2PCNCONT <> 5 AND CODCONTA = '1.1'") * 100 +
+                Conta("SELECT COUNT(*) FROM FTB2CONT") * 10 + Conta("SELECT COUNT(*) FROM FTB2RAT"),
+            110);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2 WHERE DESCRICAO = 'Nova'"), 1);
+
+  // two credits on one account: the message, and nothing of the save is written
+  M->QTb2->Edit();
+  M->QTb2->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Outra"));
+  novo(M->qTb2PcnContCred, "2.1");
+  novo(M->qTb2PcnContCred, "2.1");
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Existe mais de um débito/ crédito default com mesmo identificador."));
+    EXPECT_ANY_THROW(M->QTb2->Post());
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2CONT") * 10 + Conta("SELECT COUNT(*) FROM FTB2 WHERE DESCRICAO = 'Nova'"),
+            11);
+  EXPECT_FALSE(M->QTb2->Database()->InTransaction());
+  M->CancelaTb2();
+  EXPECT_FALSE(M->QTb2->UpdatesPending());
+  EXPECT_FALSE(M->qTb2PcnContCred->UpdatesPending());
+
+  // a row still used by an entry keeps its links
+  Exec("INSERT INTO FLAN (CODCOLIGADA, IDLAN, CODTB2PCN) VALUES (1, 9, 'A')");
+  ASSERT_TRUE(M->QTb2->Locate(QStringLiteral("CODTB2PCN"), QStringLiteral("A")));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Este Código está sendo referenciado por outras tabelas."));
+    EXPECT_ANY_THROW(M->QTb2->Delete());
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2CONT") * 10 + Conta("SELECT COUNT(*) FROM FTB2"), 11);
+  EXPECT_FALSE(M->QTb2->Database()->InTransaction());
+  Exec("DELETE FROM FLAN");
+  M->QTb2->Close();
+  M->QTb2->Open();
+  ASSERT_TRUE(M->QTb2->Locate(QStringLiteral("CODTB2PCN"), QStringLiteral("A")));
+  M->QTb2->Delete();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FTB2CONT") + Conta("SELECT COUNT(*) FROM FTB2"), 0);
+}
+
+TEST_P(PcnDb, CostCentreLinksProposeTheRestOfTheTotal)
+{
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Serraria', '1')");
+  Exec(
+      "INSERT INTO TCCUSTOCONT (CODCOLIGADA, IDCCUSTOCONT, TIPO, CODCCUSTO, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+      "VALUES (1, 50, 1, '01', 1, '1.1', 60)");
+  Exec(
+      "INSERT INTO TCCUSTOCONT (CODCOLIGADA, IDCCUSTOCONT, TIPO, CODCCUSTO, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+      "VALUES (1, 51, 2, '01', 1, '2.1', 100)");
+  TRAdmCCusto centros;
+  centros.CCusto->Open();
+  ASSERT_TRUE(centros.CCusto->Locate(QStringLiteral("CODCCUSTO"), QStringLiteral("01")));
+  M->qCCuContDeb->Open();
+  M->qCCuContCred->Open();
+  ASSERT_EQ(M->qCCuContDeb->RecordCount(), 1);
+  EXPECT_EQ(M->wTblTotais->FieldByName(QStringLiteral("TotalDebito"))->AsCurrency(), Currency(60));
+  EXPECT_EQ(M->wTblTotais->FieldByName(QStringLiteral("Diferenca"))->AsCurrency(), Currency(-40));
+  M->qCCuContDeb->Append();
+  EXPECT_EQ(M->qCCuContDeb->FieldByName(QStringLiteral("PERCENTUAL"))->AsCurrency(), Currency(40));
+  EXPECT_EQ(M->qCCuContDeb->FieldByName(QStringLiteral("TIPO"))->AsInteger(), 1);
+  EXPECT_EQ(M->qCCuContDeb->FieldByName(QStringLiteral("CODCCUSTO"))->AsString(), QStringLiteral("01"));
+  EXPECT_GT(M->qCCuContDeb->FieldByName(QStringLiteral("IDCCUSTOCONT"))->AsInteger(), 0);
+  M->qCCuContDeb->Cancel();
+}
+
+TEST_P(PcnDb, TableOneNamesItsBranchDepartmentAndCostCentre)
+{
+  Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')");
+  Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 2, 'Pedreira')");
+  Exec("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME, ATIVO) VALUES (1, 1, 'D1', 'Vendas', 'T')");
+  Exec("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME, ATIVO) VALUES (1, 2, 'D1', 'Outra', 'T')");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, 'C1', 'Serraria', '1')");
+  Exec(
+      "INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, CODFILIAL, CODDEPARTAMENTO, CODCCUSTO) VALUES (1, 'P', 1, 'D1', "
+      "'C1')");
+  for (TQXSQuery* q : {M->qLookFil, M->qDepto, M->qCCusto})
+    q->Open();
+  TQXSQuery* t = M->tTabOp[0];
+  t->Open();
+  EXPECT_EQ(t->FieldByName(QStringLiteral("NomeFilial"))->AsString(), QStringLiteral("Matriz"));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("NomeDepto"))->AsString(), QStringLiteral("Vendas"));
+  EXPECT_EQ(t->FieldByName(QStringLiteral("NomeCCusto"))->AsString(), QStringLiteral("Serraria"));
+  // another branch leaves no department behind
+  t->Edit();
+  t->FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(2);
+  EXPECT_TRUE(t->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->IsNull());
+  EXPECT_TRUE(t->FieldByName(QStringLiteral("NomeDepto"))->AsString().isEmpty());
+  t->Cancel();
 }
 
 TEST_P(PcnDb, EntryPostStampsUserAndDate)
