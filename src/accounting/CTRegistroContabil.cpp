@@ -1,5 +1,3 @@
 #include "CTRegistroContabil.h"
 
-void RegistraContabilidade()
-{
-}
+void RegistraContabilidade() {}
