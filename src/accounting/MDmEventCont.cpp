@@ -17,32 +17,40 @@
 
 namespace {
 
-const QStringList kEvcColunas = {
-    QStringLiteral("CODCOLIGADA"),          QStringLiteral("CODEVENTO"),
-    QStringLiteral("NOME"),                 QStringLiteral("CODAPLIC"),
-    QStringLiteral("NUMEVENTO"),            QStringLiteral("USAPERCENTUAL"),
-    QStringLiteral("BUSCARFILIALEM"),       QStringLiteral("AGRUPARATEIOCONTABIL"),
-    QStringLiteral("FECHARCOMVALORCONTABIL"), QStringLiteral("PERMITEVALORZERO"),
-    QStringLiteral("USARPRIORIDADEFILIAL"), QStringLiteral("BUSCARCCUSTOEM"),
-    QStringLiteral("USARPRIORIDADECCUSTO"), QStringLiteral("CONSISTIRPERCENTUAISDEFAULT"),
-    QStringLiteral("APLICARCCUSTOEM"),      QStringLiteral("INATIVO")};
+const QStringList kEvcColunas = {QStringLiteral("CODCOLIGADA"),
+                                 QStringLiteral("CODEVENTO"),
+                                 QStringLiteral("NOME"),
+                                 QStringLiteral("CODAPLIC"),
+                                 QStringLiteral("NUMEVENTO"),
+                                 QStringLiteral("USAPERCENTUAL"),
+                                 QStringLiteral("BUSCARFILIALEM"),
+                                 QStringLiteral("AGRUPARATEIOCONTABIL"),
+                                 QStringLiteral("FECHARCOMVALORCONTABIL"),
+                                 QStringLiteral("PERMITEVALORZERO"),
+                                 QStringLiteral("USARPRIORIDADEFILIAL"),
+                                 QStringLiteral("BUSCARCCUSTOEM"),
+                                 QStringLiteral("USARPRIORIDADECCUSTO"),
+                                 QStringLiteral("CONSISTIRPERCENTUAISDEFAULT"),
+                                 QStringLiteral("APLICARCCUSTOEM"),
+                                 QStringLiteral("INATIVO")};
 
 const QStringList kItmEvcColunas = {
-    QStringLiteral("CODCOLIGADA"),    QStringLiteral("CODEVENTO"),     QStringLiteral("NUMEROINTERNO"),
-    QStringLiteral("DESCRICAO"),      QStringLiteral("ORIGEMCONTA"),   QStringLiteral("CODCOLCONTA"),
-    QStringLiteral("CODCONTA"),       QStringLiteral("DEFAULTCONTA"),  QStringLiteral("ORIGEMDEFAULT"),
-    QStringLiteral("TIPOLANCAMENTO"), QStringLiteral("APLICACAOFRM"),  QStringLiteral("CODFRM"),
-    QStringLiteral("PERCENTUAL"),     QStringLiteral("INCIDENCIA"),    QStringLiteral("CODTRB"),
-    QStringLiteral("CLASSCONTA"),     QStringLiteral("CODHISTP"),      QStringLiteral("COMPLHISTORICO"),
+    QStringLiteral("CODCOLIGADA"),    QStringLiteral("CODEVENTO"),       QStringLiteral("NUMEROINTERNO"),
+    QStringLiteral("DESCRICAO"),      QStringLiteral("ORIGEMCONTA"),     QStringLiteral("CODCOLCONTA"),
+    QStringLiteral("CODCONTA"),       QStringLiteral("DEFAULTCONTA"),    QStringLiteral("ORIGEMDEFAULT"),
+    QStringLiteral("TIPOLANCAMENTO"), QStringLiteral("APLICACAOFRM"),    QStringLiteral("CODFRM"),
+    QStringLiteral("PERCENTUAL"),     QStringLiteral("INCIDENCIA"),      QStringLiteral("CODTRB"),
+    QStringLiteral("CLASSCONTA"),     QStringLiteral("CODHISTP"),        QStringLiteral("COMPLHISTORICO"),
     QStringLiteral("CODFILIAL"),      QStringLiteral("CODDEPARTAMENTO"), QStringLiteral("CODCCUSTO"),
     QStringLiteral("CODCLASSIFICA"),  QStringLiteral("VALORINCIDENCIA")};
 
-const QStringList kItmEvcGerColunas = {
-    QStringLiteral("CODCOLIGADA"),  QStringLiteral("CODEVENTO"),      QStringLiteral("NUMEROITMEVC"),
-    QStringLiteral("NSEQINTERNO"),  QStringLiteral("DESCRICAO"),      QStringLiteral("ORIGEMCONTA"),
-    QStringLiteral("CODCOLCONTAGER"), QStringLiteral("CODCONTAGER"),  QStringLiteral("DEFAULTCONTA"),
-    QStringLiteral("TIPOLANCAMENTO"), QStringLiteral("APLICACAOFRM"), QStringLiteral("CODFRM"),
-    QStringLiteral("INCIDENCIA"),   QStringLiteral("PERCENTUAL")};
+const QStringList kItmEvcGerColunas = {QStringLiteral("CODCOLIGADA"),    QStringLiteral("CODEVENTO"),
+                                       QStringLiteral("NUMEROITMEVC"),   QStringLiteral("NSEQINTERNO"),
+                                       QStringLiteral("DESCRICAO"),      QStringLiteral("ORIGEMCONTA"),
+                                       QStringLiteral("CODCOLCONTAGER"), QStringLiteral("CODCONTAGER"),
+                                       QStringLiteral("DEFAULTCONTA"),   QStringLiteral("TIPOLANCAMENTO"),
+                                       QStringLiteral("APLICACAOFRM"),   QStringLiteral("CODFRM"),
+                                       QStringLiteral("INCIDENCIA"),     QStringLiteral("PERCENTUAL")};
 
 const QStringList kDiarioColunas = {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODEVENTO"),
                                     QStringLiteral("ORIGDEFDIARIO"), QStringLiteral("CODDIARIO")};
@@ -174,7 +182,8 @@ TdmEventCont::TdmEventCont(QObject* Owner) : TDataModule(Owner)
                             nullptr);
   qLookDiarioPtg = EventContQuery(
       this, "qLookDiarioPtg",
-      QStringLiteral("SELECT CODDIARIO, DESCRICAO FROM CPDIARIOPTG WHERE CODCOLIGADA = :CodColigada ORDER BY CODDIARIO"),
+      QStringLiteral(
+          "SELECT CODDIARIO, DESCRICAO FROM CPDIARIOPTG WHERE CODCOLIGADA = :CodColigada ORDER BY CODDIARIO"),
       nullptr);
   tbDefaultConta = EventContLista(this, "tbDefaultConta");
   tbDefaultContaGer = EventContLista(this, "tbDefaultContaGer");
@@ -183,6 +192,37 @@ TdmEventCont::TdmEventCont(QObject* Owner) : TDataModule(Owner)
   tbOrigemContaGer = EventContLista(this, "tbOrigemContaGer");
   tbIncidencia = EventContLista(this, "tbIncidencia");
   tbOrigemDiario = EventContLista(this, "tbOrigemDiario");
+
+  // texts of the items' codes, from the lookup lists
+  const std::pair<const char*, const char*> textosItem[] = {{"DESCORIGEMCONTA", "ORIGEMCONTA"},
+                                                            {"DESCDEFAULTCONTA", "DEFAULTCONTA"},
+                                                            {"DESCORIGEMDEFAULT", "ORIGEMDEFAULT"},
+                                                            {"DESCTIPOLANCAMENTO", "TIPOLANCAMENTO"},
+                                                            {"DESCINCIDENCIA", "INCIDENCIA"}};
+  for (TQXSQuery* q : {qItmEvc, qItmEvcGer})
+    for (const auto& [nome, codigo] : textosItem) {
+      if (q == qItmEvcGer && QByteArray(nome) == "DESCORIGEMDEFAULT")
+        continue;
+      auto* f = new TStringField(q);
+      f->FieldName = QString::fromLatin1(nome);
+      f->setObjectName(f->FieldName);
+      f->FieldKind = fkCalculated;
+      f->Size = 80;
+      f->SetDataSet(q);
+    }
+  auto calcula = [this](TDataSet* D, bool Gerado) {
+    auto poe = [D](const char* Nome, const QString& Texto) { EventContCampo(D, Nome)->SetAsString(Texto); };
+    poe("DESCORIGEMCONTA",
+        TextoLista(Gerado ? tbOrigemContaGer : tbOrigemConta, EventContCampo(D, "ORIGEMCONTA")->Value()));
+    poe("DESCDEFAULTCONTA",
+        TextoLista(Gerado ? tbDefaultContaGer : tbDefaultConta, EventContCampo(D, "DEFAULTCONTA")->Value()));
+    if (!Gerado)
+      poe("DESCORIGEMDEFAULT", TextoLista(tbTipoLancamento, EventContCampo(D, "ORIGEMDEFAULT")->Value()));
+    poe("DESCTIPOLANCAMENTO", TextoLista(tbTipoLancamento, EventContCampo(D, "TIPOLANCAMENTO")->Value()));
+    poe("DESCINCIDENCIA", TextoLista(tbIncidencia, EventContCampo(D, "INCIDENCIA")->Value()));
+  };
+  qItmEvc->OnCalcFields = [calcula](TDataSet* D) { calcula(D, false); };
+  qItmEvcGer->OnCalcFields = [calcula](TDataSet* D) { calcula(D, true); };
 
   qEvc->BeforeOpen = [this](TDataSet*) {
     qEvc->ParamByName(QStringLiteral("CodColigada"))->SetAsInteger(CurrentCodColigada());
@@ -207,13 +247,11 @@ TdmEventCont::TdmEventCont(QObject* Owner) : TDataModule(Owner)
   qItmEvcGer->BeforeInsert = [this](TDataSet* D) { qItmEvcGerBeforeInsert(D); };
   qItmEvcGer->OnNewRecord = [this](TDataSet* D) { qItmEvcGerNewRecord(D); };
   qItmEvcGer->BeforePost = [this](TDataSet* D) { qItmEvcGerBeforePost(D); };
-  qItmEvcGer->AfterInsert = qItmEvcGer->AfterEdit = qItmEvcGer->AfterDelete = [this](TDataSet* D) {
-    qItmEvcGerAfterEdit(D);
-  };
+  qItmEvcGer->AfterInsert = qItmEvcGer->AfterEdit =
+      qItmEvcGer->AfterDelete = [this](TDataSet* D) { qItmEvcGerAfterEdit(D); };
   qDiarioDefault->OnNewRecord = [this](TDataSet* D) { qDiarioDefaultNewRecord(D); };
-  qDiarioDefault->AfterInsert = qDiarioDefault->AfterEdit = qDiarioDefault->AfterDelete = [this](TDataSet* D) {
-    qDiarioDefaultAfterEdit(D);
-  };
+  qDiarioDefault->AfterInsert = qDiarioDefault->AfterEdit =
+      qDiarioDefault->AfterDelete = [this](TDataSet* D) { qDiarioDefaultAfterEdit(D); };
   qFormula->BeforeOpen = [this](TDataSet*) {
     qFormula->ParamByName(QStringLiteral("CodColigada"))->SetAsInteger(CurrentCodColigada());
     qFormula->ParamByName(QStringLiteral("AplicacaoFrm"))->SetAsString(CodAplicacao());
@@ -236,8 +274,17 @@ TdmEventCont::~TdmEventCont()
 
 QString TdmEventCont::CodAplicacao() const { return QXSApplication()->GetCodSistema(); }
 
+QString TdmEventCont::TextoLista(TQXSWorkTable* Lista, const QVariant& Codigo) const
+{
+  return Codigo.isNull() ? QString() : FTextos.value(Lista).value(Codigo.toString());
+}
+
 void TdmEventCont::PreencheLista(TQXSWorkTable* Lista, const QList<QPair<QVariant, QString>>& Linhas)
 {
+  auto& textos = FTextos[Lista];
+  textos.clear();
+  for (const auto& l : Linhas)
+    textos.insert(l.first.toString(), l.second);
   Lista->Close();
   Lista->FieldDefs()->Clear();
   const bool letras = !Linhas.isEmpty() && Linhas.first().first.typeId() == QMetaType::QString;
@@ -304,7 +351,8 @@ void TdmEventCont::qEvcBeforePost(TDataSet* D)
   const QString falta = percentual ? QStringLiteral("Existem campos [Percentual] não preenchidos !")
                                    : QStringLiteral("Existem campos [Fórmula] não preenchidos !");
   auto completo = [percentual](TDataSet* R) {
-    return percentual ? !EventContCampo(R, "PERCENTUAL")->IsNull() : !EventContCampo(R, "CODFRM")->AsString().trimmed().isEmpty();
+    return percentual ? !EventContCampo(R, "PERCENTUAL")->IsNull()
+                      : !EventContCampo(R, "CODFRM")->AsString().trimmed().isEmpty();
   };
   if (!qItmEvc->Active())
     return;
@@ -385,7 +433,8 @@ void TdmEventCont::qEvcUpdateError(const std::exception& E)
   switch (BDEErrorCode(E, texto)) {
   case 9729: FMsgErro = QStringLiteral("Evento Contábil já existente !"); break;
   case 9733:
-    FMsgErro = QStringLiteral("Este Evento Contábil tem referências em outras tabelas do sistema. \rNão pode ser excluído.");
+    FMsgErro =
+        QStringLiteral("Este Evento Contábil tem referências em outras tabelas do sistema. \rNão pode ser excluído.");
     break;
   case 9734: FMsgErro = QStringLiteral("Este Evento está sendo utilizado. \rNão pode ser excluído."); break;
   case 10255:
@@ -411,7 +460,9 @@ void TdmEventCont::qItmEvcAfterOpen(TDataSet* D)
     else if (origem == 36)
       EventContCampo(d, "INCIDENCIA")->SetAsString(QStringLiteral("P"));
   };
-  EventContCampo(D, "CODFILIAL")->OnChange = [](TField* f) { EventContCampo(f->DataSet(), "CODDEPARTAMENTO")->Clear(); };
+  EventContCampo(D, "CODFILIAL")->OnChange = [](TField* f) {
+    EventContCampo(f->DataSet(), "CODDEPARTAMENTO")->Clear();
+  };
 }
 
 void TdmEventCont::qItmEvcBeforeInsert(TDataSet* D)
@@ -464,7 +515,8 @@ void TdmEventCont::qItmEvcBeforePost(TDataSet* D)
     EventContObrigatorio(D, "CODFRM", SCampoItem);
     EventContCampo(D, "PERCENTUAL")->Clear();
   }
-  if (EventContCampo(D, "DEFAULTCONTA")->AsInteger() == 3 && EventContCampo(D, "CODTRB")->IsNull() && EventContCampo(D, "INCIDENCIA")->AsString() != u"T")
+  if (EventContCampo(D, "DEFAULTCONTA")->AsInteger() == 3 && EventContCampo(D, "CODTRB")->IsNull() &&
+      EventContCampo(D, "INCIDENCIA")->AsString() != u"T")
     EventContObrigatorio(D, "CODTRB", SCampoItem);
   EventContObrigatorio(D, "INCIDENCIA", SCampoItem);
   if (origem == 1) {
@@ -483,8 +535,10 @@ void TdmEventCont::qItmEvcBeforePost(TDataSet* D)
     });
     if (temGerados) {
       const QString rateio =
-          ExecSQLValor(QStringLiteral("SELECT RATEIO FROM CCONTA WHERE CODCOLIGADA=:CodColigada AND CODCONTA=:CodConta"),
-                       {EventContCampo(D, "CODCOLCONTA")->Value(), EventContCampo(D, "CODCONTA")->AsString()}, QVariant())
+          ExecSQLValor(QStringLiteral(
+                           "SELECT RATEIO FROM CCONTA WHERE CODCOLIGADA=:CodColigada AND CODCONTA=:CodConta"),
+                       {EventContCampo(D, "CODCOLCONTA")->Value(), EventContCampo(D, "CODCONTA")->AsString()},
+                       QVariant())
               .toString();
       if (rateio != u"1")
         throw Exception(QStringLiteral("Conta atual não permite rateio !"));

@@ -1,6 +1,7 @@
 #pragma once
 #include "db/DbTypes.h"
 #include "ui/Forms.h"
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <exception>
 
@@ -65,8 +66,13 @@ protected:
   virtual void qEvcBeforePost(TDataSet* D);
   void UpdateRecordEmDuasEtapas(TDataSet* D, TUpdateKind Kind, TUpdateAction& Action);
   // Replaces the rows of a list by Linhas ("code=text").
-  static void PreencheLista(TQXSWorkTable* Lista, const QList<QPair<QVariant, QString>>& Linhas);
+  void PreencheLista(TQXSWorkTable* Lista, const QList<QPair<QVariant, QString>>& Linhas);
 
+public:
+  // The text of a code in a lookup list (empty when the list lacks it).
+  QString TextoLista(TQXSWorkTable* Lista, const QVariant& Codigo) const;
+
+protected:
 private:
   void qEvcAfterOpen(TDataSet* D);
   void qEvcBeforeCancel(TDataSet* D);
@@ -98,4 +104,5 @@ private:
   bool FPropagando = false;
   bool FExcluindoEvento = false;
   QString FMsgErro;
+  QHash<const TQXSWorkTable*, QHash<QString, QString>> FTextos;
 };

@@ -98,12 +98,14 @@ void TdmEventCont::CopiaEventoPara(int ColigadaDestino, int NumEvento, bool Sobr
                          QStringLiteral("DELETE FROM TPEVENTCONTDIARIODEFAULT WHERE codcoligada = :codcoligada AND "
                                         "codevento = :codevento"),
                          chave);
-        ExecSQLCommandDB(
-            db.get(),
-            QStringLiteral("DELETE FROM titmevcger WHERE codcoligada = :codcoligada AND codevento = :codevento"), chave);
-        ExecSQLCommandDB(
-            db.get(),
-            QStringLiteral("DELETE FROM titmevc    WHERE codcoligada = :codcoligada AND codevento = :codevento"), chave);
+        ExecSQLCommandDB(db.get(),
+                         QStringLiteral(
+                             "DELETE FROM titmevcger WHERE codcoligada = :codcoligada AND codevento = :codevento"),
+                         chave);
+        ExecSQLCommandDB(db.get(),
+                         QStringLiteral(
+                             "DELETE FROM titmevc    WHERE codcoligada = :codcoligada AND codevento = :codevento"),
+                         chave);
       }
       auto cabecalho = EventContCopiaLinha(qEvc);
       EventContCopiaPoe(cabecalho, QStringLiteral("CODCOLIGADA"), ColigadaDestino);
@@ -165,8 +167,8 @@ void TdmEventCont::CopiaEventoPara(int ColigadaDestino, int NumEvento, bool Sobr
     } catch (const std::exception& E) {
       if (db->InTransaction())
         db->Rollback();
-      const QString erro = dynamic_cast<const Exception*>(&E) ? static_cast<const Exception&>(E).Message()
-                                                              : QString::fromUtf8(E.what());
+      const QString erro =
+          dynamic_cast<const Exception*>(&E) ? static_cast<const Exception&>(E).Message() : QString::fromUtf8(E.what());
       throw Exception(QStringLiteral("Erro ao copiar evento contábil: %1\r%2")
                           .arg(QString::number(EventContCopiaCampo(qEvc, "NUMEVENTO")->AsInteger()), erro));
     }
@@ -199,7 +201,8 @@ void TdmEventCont::CopiaParaColigada(int ColigadaOrigem, int ColigadaDestino, bo
   if (ColigadaOrigem != CurrentCodColigada())
     throw Exception(QStringLiteral("Só poderão ser copiados registros da coligada corrente!"));
   auto umEvento = [&] {
-    CopiaEventoPara(ColigadaDestino, EventContCopiaCampo(qEvc, "NUMEVENTO")->AsInteger(), Sobrepor, EventContCopiaCampo(qEvc, "NOME")->AsString());
+    CopiaEventoPara(ColigadaDestino, EventContCopiaCampo(qEvc, "NUMEVENTO")->AsInteger(), Sobrepor,
+                    EventContCopiaCampo(qEvc, "NOME")->AsString());
   };
   if (!Todos) {
     umEvento();

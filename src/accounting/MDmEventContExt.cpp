@@ -13,8 +13,8 @@ TdmEventContExt* dmEventContExt = nullptr;
 TdmEventContExt::TdmEventContExt(QObject* Owner) : TdmEventCont(Owner)
 {
   SetName(QStringLiteral("dmEventContExt"));
-  const QList<TDataSet*> listas = {tbDefaultConta, tbDefaultContaGer, tbTipoLancamento, tbOrigemConta,
-                                   tbOrigemContaGer, tbIncidencia,   tbOrigemDiario};
+  const QList<TDataSet*> listas = {tbDefaultConta,   tbDefaultContaGer, tbTipoLancamento, tbOrigemConta,
+                                   tbOrigemContaGer, tbIncidencia,      tbOrigemDiario};
   DeactivateDataSets(listas);
   PreencheListas();
   ActivateDataSets(listas);
@@ -44,9 +44,12 @@ void TdmEventContExt::PreencheListas()
                               fin ? fin->NomeTabOp5 : QString()};
   const bool havro = IntegracoesColigada && IntegracoesColigada(CurrentCodColigada()).IntegradoQxHavro;
 
-  TLinhas defaults = {{1, QStringLiteral("Cliente/Fornecedor")}, {2, QStringLiteral("Nat. de Operação")},
-                      {3, QStringLiteral("Tributo")},            {4, QStringLiteral("Filial")},
-                      {5, QStringLiteral("Produto")},            {49, QStringLiteral("Nat. Orc. Financeira")}};
+  TLinhas defaults = {{1, QStringLiteral("Cliente/Fornecedor")},
+                      {2, QStringLiteral("Nat. de Operação")},
+                      {3, QStringLiteral("Tributo")},
+                      {4, QStringLiteral("Filial")},
+                      {5, QStringLiteral("Produto")},
+                      {49, QStringLiteral("Nat. Orc. Financeira")}};
   if (havro)
     defaults << qMakePair(QVariant(26), QStringLiteral("Grupo de Contas do Produto"));
   defaults << qMakePair(QVariant(12), QStringLiteral("Centro de Custo"))
@@ -113,7 +116,8 @@ void TdmEventContExt::qEvcNewRecord(TDataSet* D)
 void TdmEventContExt::qEvcBeforePost(TDataSet* D)
 {
   if (D->State() == dsEdit && D->FieldByName(QStringLiteral("INATIVO"))->AsInteger() == 1 &&
-      ExistsSQL(QStringLiteral("SELECT CODEVENTO FROM TTMV (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND CODEVENTO=:EVENTO"),
+      ExistsSQL(QStringLiteral(
+                    "SELECT CODEVENTO FROM TTMV (NOLOCK) WHERE CODCOLIGADA=:CODCOLIGADA AND CODEVENTO=:EVENTO"),
                 {CurrentCodColigada(), D->FieldByName(QStringLiteral("CODEVENTO"))->Value()}))
     throw Exception(QStringLiteral(
         "Não é possível setar Evento Contábil para Inativo.\rEste está sendo Utilizado em Tipos de Movimentos."));

@@ -31,7 +31,8 @@ protected:
         "INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, ORIGEMCONTA, CODCOLCONTA, CODCONTA, "
         "TIPOLANCAMENTO, CODFRM, INCIDENCIA) VALUES (1, 3, 2, 2, 0, '2.1', 2, 'LIQ', 'M')",
         "INSERT INTO TITMEVCGER (CODCOLIGADA, CODEVENTO, NUMEROITMEVC, NSEQINTERNO, ORIGEMCONTA, CODCOLCONTAGER, "
-        "CODCONTAGER, TIPOLANCAMENTO, CODFRM, INCIDENCIA, PERCENTUAL) VALUES (1, 3, 1, 1, 2, 1, 'G1', 1, 'LIQ', 'M', 5)",
+        "CODCONTAGER, TIPOLANCAMENTO, CODFRM, INCIDENCIA, PERCENTUAL) VALUES (1, 3, 1, 1, 2, 1, 'G1', 1, 'LIQ', 'M', "
+        "5)",
         "INSERT INTO TPEVENTCONTDIARIODEFAULT (CODCOLIGADA, CODEVENTO, ORIGDEFDIARIO, CODDIARIO) VALUES (1, 3, 1, "
         "'D1')",
         "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '1')",
@@ -69,8 +70,9 @@ protected:
         const bool executa = (K == ukDelete) == dm->PrimeiraEtapa();
         original(D, K, A);
         if (executa)
-          ordem->append(nome + (K == ukDelete ? QStringLiteral(" exclui") : K == ukInsert ? QStringLiteral(" inclui")
-                                                                                          : QStringLiteral(" altera")));
+          ordem->append(nome + (K == ukDelete   ? QStringLiteral(" exclui")
+                                : K == ukInsert ? QStringLiteral(" inclui")
+                                                : QStringLiteral(" altera")));
       };
     }
     return ordem;
@@ -182,7 +184,8 @@ TEST_P(EventCont, RegrasDasLinhas)
          d->qItmEvcGer->Edit();
          EvCampo(d->qItmEvcGer, "ORIGEMCONTA")->SetAsInteger(4);
        },
-       gerado, QStringLiteral("Não é possível obter default para contas gerenciais a partir de uma conta contábil fixa")},
+       gerado,
+       QStringLiteral("Não é possível obter default para contas gerenciais a partir de uma conta contábil fixa")},
       {"item sem lançamento",
        [](TdmEventContExt* d) {
          d->qItmEvc->Edit();
@@ -282,8 +285,10 @@ TEST_P(EventCont, SalvarQueFalhaDeixaTudoPendente)
     original(D, K, A);
   };
   // an earlier failure of the header leaves no text behind
-  ExecSQLCommandDB(Db, "INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, CODAPLIC, NUMEVENTO) VALUES (1, 4, "
-                       "'Outro', 'T', 12)", {});
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, CODAPLIC, NUMEVENTO) VALUES (1, 4, "
+                   "'Outro', 'T', 12)",
+                   {});
   Dm->qEvc->Append();
   EvCampo(Dm->qEvc, "CODEVENTO")->SetAsInteger(4);
   EvCampo(Dm->qEvc, "NUMEVENTO")->SetAsInteger(12);
@@ -331,10 +336,11 @@ TEST_P(EventCont, CopiaParaOutraColigada)
                    "INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, CODAPLIC, NUMEVENTO) VALUES (2, 7, "
                    "'Antigo', 'T', 10)",
                    {});
-  ExecSQLCommandDB(Db,
-                   "INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, ORIGEMCONTA, CODCONTA) VALUES (2, 7, 9, "
-                   "2, '9.9')",
-                   {});
+  ExecSQLCommandDB(
+      Db,
+      "INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, ORIGEMCONTA, CODCONTA) VALUES (2, 7, 9, "
+      "2, '9.9')",
+      {});
   ExecSQLCommandDB(Db,
                    "INSERT INTO TPEVENTCONTDIARIODEFAULT (CODCOLIGADA, CODEVENTO, ORIGDEFDIARIO, CODDIARIO) VALUES (2, "
                    "7, 3, 'X')",

@@ -1,0 +1,135 @@
+#include "CTRegistroContabil.h"
+#include "MDdEventCont.h"
+#include "MDmEventContExt.h"
+#include "MDvEventCont.h"
+#include "ModuleSession.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSFormRegistry.h"
+#include "QXSLookup.h"
+#include "Main.h"
+#include "QXSMDI.h"
+#include "UiScript.h"
+#include "db/TField.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+
+TEST(NormalizaPrioridade, QuatroFontes)
+{
+  const std::pair<const char*, const char*> casos[] = {
+      {"", "0123"}, {"0", "0123"}, {"2", "0213"}, {"20", "2013"}, {"213", "0213"}, {"3210", "3210"}};
+  for (const auto& [texto, esperado] : casos)
+    EXPECT_EQ(NormalizaPrioridade(QString::fromLatin1(texto)), QString::fromLatin1(esperado)) << texto;
+}
+
+// The registry's forms over company 1 with event 3 (number 10) whose branch priority is 213.
+class EventContForms : public ModuleSession {
+protected:
+  QString FBanco;
+  TModalFormHook FHook;
+
+  void SetUp() override
+  {
+    ModuleSession::SetUp();
+    qxui::App();
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, CODAPLIC, NUMEVENTO, USAPERCENTUAL, "
+                     "BUSCARFILIALEM, USARPRIORIDADEFILIAL, INATIVO) VALUES (1, 3, 'Venda', 'T', 10, 0, 213, 0, 0)",
+                     {});
+    FBanco = DefaultDatabaseName;
+    DefaultDatabaseName = Main->DatabaseName;
+    RegistraContabilidade();
+    FormRegistry->RegisterPair(fvEventContExt, fdEventContExt);
+  }
+  void TearDown() override
+  {
+    SetModalFormHook(FHook);
+    delete fdEventContExt;
+    delete fvEventContExt;
+    UnregisterMenuTarget(QStringLiteral("TfvEventContExt"));
+    UnregisterFormPair(QStringLiteral("TfvEventContExt"));
+    DefaultDatabaseName = FBanco;
+    ModuleSession::TearDown();
+  }
+  static void Digita(QWidget* Controle, const QString& Texto)
+  {
+    Controle->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(Controle, Texto);
+    QTest::keyClick(Controle, Qt::Key_Tab);
+  }
+  int Conta(const char* SQL) { return ExecSQLValor(QString::fromUtf8(SQL), {}, 0).toInt(); }
+};
+
+TEST_P(EventContForms, NovoEventoComItemPeloMenu)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  ASSERT_TRUE(fvEventContExt->isVisible());
+  ASSERT_NE(dmEventContExt, nullptr);
+  EXPECT_EQ(dmEventContExt->qEvc->RecordCount(), 1);
+  fvEventContExt->btnNovo->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  ASSERT_TRUE(fdEventContExt->isVisible());
+  EXPECT_GE(fdEventContExt->width(), 500);
+  EXPECT_EQ(fdEventContExt->PageCtrl->indexOf(fdEventContExt->tsDiario), -1) << "journal page only in Portugal";
+  EXPECT_EQ(fdEventContExt->cbFilial[1]->itemText(1), u"Default Contábil");
+  EXPECT_EQ(fdEventContExt->cbFilial[0]->itemText(0), u"Movimento");
+  Digita(fdEventContExt->cNUMEVENTO, QStringLiteral("11"));
+  Digita(fdEventContExt->cNOME, QStringLiteral("Compra de blocos"));
+  // the item typed in its own form joins the event's cache
+  FHook = SetModalFormHook([this](TForm* F) {
+    auto* f = qobject_cast<TfdItmEventCont*>(F);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cCOMPLHISTORICO->toolTip().count(u'\r'), 14);
+    TDataSet* item = dmEventContExt->qItmEvc;
+    EXPECT_EQ(item->FieldByName(QStringLiteral("NUMEROINTERNO"))->AsInteger(), 1);
+    f->cORIGEMCONTA->SelectKeyValue(2);
+    EXPECT_TRUE(f->pcConta->isTabVisible(1));
+    EXPECT_FALSE(f->pcConta->isTabVisible(0));
+    Digita(f->cCODCONTA, QStringLiteral("1.1"));
+    f->cTIPOLANCAMENTO->SelectKeyValue(1);
+    Digita(f->cCODFRM, QStringLiteral("LIQ"));
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+    f->btnOK->click();
+    if (item->State() != dsBrowse) {
+      ADD_FAILURE() << "the item was not posted";
+      F->SetModalResult(mrCancel);
+    }
+  });
+  fdEventContExt->Itens.btnNovo->click();
+  SetModalFormHook(nullptr);
+  EXPECT_EQ(dmEventContExt->qItmEvc->RecordCount(), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC"), 0) << "kept until the event is saved";
+  fdEventContExt->btnSalvar->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TEVENTOSCONT WHERE NUMEVENTO = 11 AND NOME = 'Compra de blocos'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC WHERE CODCONTA = '1.1' AND CODFRM = 'LIQ' AND TIPOLANCAMENTO = 1"), 1);
+}
+
+TEST_P(EventContForms, PrioridadesTrocamEGravamOsDigitos)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  fvEventContExt->btnEditar->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  QComboBox** c = fdEventContExt->cbFilial;
+  EXPECT_EQ(QList<int>({c[0]->currentIndex(), c[1]->currentIndex(), c[2]->currentIndex(), c[3]->currentIndex()}),
+            QList<int>({0, 2, 1, 3}));
+  // with the options off only the first combo changes
+  EXPECT_FALSE(c[1]->isEnabled());
+  EXPECT_TRUE(c[0]->isEnabled());
+  c[0]->setFocus();
+  c[0]->setCurrentIndex(3);
+  emit c[0]->activated(3);
+  EXPECT_EQ(QList<int>({c[0]->currentIndex(), c[1]->currentIndex(), c[2]->currentIndex(), c[3]->currentIndex()}),
+            QList<int>({3, 2, 1, 0}));
+  fdEventContExt->btnSalvar->click();
+  EXPECT_EQ(Conta("SELECT BUSCARFILIALEM FROM TEVENTOSCONT WHERE CODEVENTO = 3"), 3210);
+}
+
+QX_INSTANTIATE_DB_TEST(EventContForms);
