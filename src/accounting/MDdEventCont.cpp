@@ -352,9 +352,7 @@ bool TfdEventCont::IsModified()
 {
   if (!Dm)
     return TfQXSEdit::IsModified();
-  auto pendente = [](TDataSet* D) {
-    return D->Active() && (D->State() != dsBrowse || D->UpdatesPending());
-  };
+  auto pendente = [](TDataSet* D) { return D->Active() && (D->State() != dsBrowse || D->UpdatesPending()); };
   const bool modificado = pendente(Dm->qItmEvc) || pendente(Dm->qItmEvcGer) || TfQXSEdit::IsModified();
   if (modificado && Dm->qEvc->State() == dsBrowse && !Dm->qEvc->IsEmpty())
     Dm->qEvc->Edit();
@@ -398,6 +396,8 @@ TfdEventContExt::TfdEventContExt(QWidget* Owner) : TfdEventCont(Owner)
 
 TfdEventContExt::~TfdEventContExt()
 {
+  // the module is released by this class: FormDestroy runs while it still stands
+  BeforeDestruction();
   if (fdEventContExt == this)
     fdEventContExt = nullptr;
 }
@@ -607,7 +607,7 @@ TfdItmEventContExt::TfdItmEventContExt(QWidget* Owner) : TfdItmEventCont(Owner)
       "para o Nome do Funcionário 1\r[OBS] para Observação do Movimento");
 }
 
-TfdItmEventContExt::~TfdItmEventContExt() = default;
+TfdItmEventContExt::~TfdItmEventContExt() { BeforeDestruction(); }
 
 TdmEventCont* TfdItmEventContExt::ObtemModulo() { return AcquireDataModule(dmEventContExt); }
 
@@ -668,8 +668,9 @@ void TfdItmEvcGer::FormCreate()
   Dm = ObtemModulo();
   dsChild->SetDataSet(Dm->qItmEvcGer);
   SetMainDataSource(dsChild);
-  const std::pair<TQXSDBLookupComboBox*, TQXSWorkTable*> listas[] = {
-      {cORIGEMCONTA, Dm->tbOrigemContaGer}, {cDEFAULTCONTA, Dm->tbDefaultContaGer}, {cINCIDENCIA, Dm->tbIncidencia}};
+  const std::pair<TQXSDBLookupComboBox*, TQXSWorkTable*> listas[] = {{cORIGEMCONTA, Dm->tbOrigemContaGer},
+                                                                     {cDEFAULTCONTA, Dm->tbDefaultContaGer},
+                                                                     {cINCIDENCIA, Dm->tbIncidencia}};
   for (const auto& [controle, lista] : listas) {
     const QString campo = controle->DataField();
     controle->SetDataField(QString());
@@ -719,7 +720,7 @@ TfdItmEvcGerExt::TfdItmEvcGerExt(QWidget* Owner) : TfdItmEvcGer(Owner)
   HelpContext = 5315;
 }
 
-TfdItmEvcGerExt::~TfdItmEvcGerExt() = default;
+TfdItmEvcGerExt::~TfdItmEvcGerExt() { BeforeDestruction(); }
 
 TdmEventCont* TfdItmEvcGerExt::ObtemModulo() { return AcquireDataModule(dmEventContExt); }
 

@@ -79,6 +79,8 @@ TfvEventContExt::TfvEventContExt(QWidget* Owner) : TfvEventCont(Owner)
 
 TfvEventContExt::~TfvEventContExt()
 {
+  // the module is released by this class: FormDestroy runs while it still stands
+  BeforeDestruction();
   if (fvEventContExt == this)
     fvEventContExt = nullptr;
 }

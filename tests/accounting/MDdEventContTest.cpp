@@ -14,6 +14,7 @@
 #include "db/TField.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
@@ -21,8 +22,8 @@
 
 TEST(NormalizaPrioridade, QuatroFontes)
 {
-  const std::pair<const char*, const char*> casos[] = {
-      {"", "0123"}, {"0", "0123"}, {"2", "0213"}, {"20", "2013"}, {"213", "0213"}, {"3210", "3210"}};
+  const std::pair<const char*, const char*> casos[] = {{"", "0123"},   {"0", "0123"},   {"2", "0213"},
+                                                       {"20", "2013"}, {"213", "0213"}, {"3210", "3210"}};
   for (const auto& [texto, esperado] : casos)
     EXPECT_EQ(NormalizaPrioridade(QString::fromLatin1(texto)), QString::fromLatin1(esperado)) << texto;
 }
@@ -130,6 +131,46 @@ TEST_P(EventContForms, PrioridadesTrocamEGravamOsDigitos)
             QList<int>({3, 2, 1, 0}));
   fdEventContExt->btnSalvar->click();
   EXPECT_EQ(Conta("SELECT BUSCARFILIALEM FROM TEVENTOSCONT WHERE CODEVENTO = 3"), 3210);
+  // one module for every form of the registry, freed with the last of them
+  EXPECT_EQ(fdEventContExt->Dm, fvEventContExt->Dm);
+  delete fdEventContExt;
+  EXPECT_NE(dmEventContExt, nullptr);
+  delete fvEventContExt;
+  EXPECT_EQ(dmEventContExt, nullptr);
+}
+
+TEST_P(EventContForms, CopiaPeloDialogoDaLista)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  int rodada = 0;
+  FHook = SetModalFormHook([&rodada](TForm* F) {
+    auto* d = qobject_cast<TfdEvContCopia*>(F);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->eNumeroOrigem->text(), u"0010");
+    EXPECT_EQ(d->eNomeOrigem->text(), u"Venda");
+    qxui::Script s;
+    // an empty name is refused and the dialog stays; the number already used too
+    s.Answer(mrOk, QStringLiteral("Nome do evento contábil deve ser preenchido."));
+    s.Answer(mrOk, QStringLiteral("Já existe evento contábil cadastrado com este número."));
+    d->eNumero->setFocus();
+    QTest::keyClicks(d->eNumero, QStringLiteral("10"));
+    d->btnCopiar->click();
+    QTest::keyClicks(d->eNome, QStringLiteral("Venda a prazo"));
+    d->btnCopiar->click();
+    d->eNumero->selectAll();
+    QTest::keyClicks(d->eNumero, QStringLiteral("12"));
+    d->btnCopiar->click();
+    ++rodada;
+    if (F->ModalResult() != mrOk) {
+      ADD_FAILURE() << "the copy did not close the dialog";
+      F->SetModalResult(mrCancel);
+    }
+  });
+  fvEventContExt->btnCopiar->click();
+  EXPECT_EQ(rodada, 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TEVENTOSCONT WHERE NUMEVENTO = 12 AND NOME = 'Venda a prazo'"), 1);
+  EXPECT_EQ(dmEventContExt->qEvc->RecordCount(), 2);
 }
 
 QX_INSTANTIATE_DB_TEST(EventContForms);
