@@ -173,4 +173,39 @@ TEST_P(EventContForms, CopiaPeloDialogoDaLista)
   EXPECT_EQ(dmEventContExt->qEvc->RecordCount(), 2);
 }
 
+TEST_P(EventContForms, UsuarioNovoErraEDepoisExclui)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  fvEventContExt->btnNovo->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  Digita(fdEventContExt->cNUMEVENTO, QStringLiteral("15"));
+  {
+    // saving without a name: one message, the event stays in the form
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Campo [Nome] do Evento não foi preenchido!"));
+    fdEventContExt->btnSalvar->click();
+    EXPECT_EQ(s.Shown().size(), 1);
+  }
+  EXPECT_EQ(dmEventContExt->qEvc->State(), dsInsert);
+  Digita(fdEventContExt->cNOME, QStringLiteral("Retorno"));
+  fdEventContExt->btnSalvar->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TEVENTOSCONT WHERE NUMEVENTO = 15"), 1);
+  // the stored event 3 with an item goes with its rows
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, ORIGEMCONTA, CODCONTA, TIPOLANCAMENTO, "
+                   "CODFRM, INCIDENCIA) VALUES (1, 3, 1, 2, '1.1', 1, 'LIQ', 'M')",
+                   {});
+  ASSERT_TRUE(dmEventContExt->qEvc->Locate(QStringLiteral("CODEVENTO"), 3));
+  dmEventContExt->qItmEvc->Close();
+  dmEventContExt->qItmEvc->Open();
+  {
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+    fdEventContExt->btnExcluir->click();
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TEVENTOSCONT WHERE CODEVENTO = 3"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC"), 0);
+}
+
 QX_INSTANTIATE_DB_TEST(EventContForms);
