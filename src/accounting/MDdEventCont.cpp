@@ -550,6 +550,12 @@ void TfdItmEventCont::DoDataChange(TField* Field)
     return;
   if (!Field || Field->FieldName == u"ORIGEMCONTA")
     AtualizaOrigem();
+  // an account typed by its code is one of the session's company
+  if (Field && Field->FieldName == u"CODCONTA" && !Field->IsNull()) {
+    TField* coligada = Dm->qItmEvc->FieldByName(QStringLiteral("CODCOLCONTA"));
+    if (coligada->IsNull())
+      coligada->SetAsInteger(CurrentCodColigada());
+  }
   if (Field && Field->FieldName == u"DEFAULTCONTA") {
     const int d = Field->AsInteger();
     cINCIDENCIA->setEnabled(!(d == 5 || d == 26 || d == 33 || d == 36));
@@ -701,6 +707,11 @@ void TfdItmEvcGer::DoDataChange(TField* Field)
   TfQXSEdit::DoDataChange(Field);
   if (Dm && (!Field || Field->FieldName == u"ORIGEMCONTA"))
     AtualizaOrigem();
+  if (Dm && Field && Field->FieldName == u"CODCONTAGER" && !Field->IsNull()) {
+    TField* coligada = Dm->qItmEvcGer->FieldByName(QStringLiteral("CODCOLCONTAGER"));
+    if (coligada->IsNull())
+      coligada->SetAsInteger(CurrentCodColigada());
+  }
 }
 
 void TfdItmEvcGer::AtualizaOrigem()

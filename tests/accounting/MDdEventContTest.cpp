@@ -208,4 +208,48 @@ TEST_P(EventContForms, UsuarioNovoErraEDepoisExclui)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC"), 0);
 }
 
+TEST_P(EventContForms, ItemGerencialPeloFormDoItem)
+{
+  ExecSQLCommandDB(Db, "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '1')", {});
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  fvEventContExt->btnEditar->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  QStringList abertos;
+  FHook = SetModalFormHook([&abertos](TForm* F) {
+    qxui::Script s;
+    if (auto* g = qobject_cast<TfdItmEvcGer*>(F)) {
+      abertos << QStringLiteral("gerado");
+      g->cORIGEMCONTA->SelectKeyValue(2);
+      EXPECT_TRUE(g->pcConta->isTabVisible(1));
+      Digita(g->cCODCONTAGER, QStringLiteral("G1"));
+      Digita(g->cCODFRM, QStringLiteral("LIQ"));
+      s.Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+      g->btnOK->click();
+    } else if (auto* f = qobject_cast<TfdItmEventCont*>(F)) {
+      abertos << QStringLiteral("item");
+      f->cORIGEMCONTA->SelectKeyValue(2);
+      Digita(f->cCODCONTA, QStringLiteral("1.1"));
+      f->cTIPOLANCAMENTO->SelectKeyValue(2);
+      Digita(f->cCODFRM, QStringLiteral("LIQ"));
+      f->Gerados.btnNovo->click();
+      EXPECT_EQ(dmEventContExt->qItmEvcGer->RecordCount(), 1);
+      s.Answer(mrYes, QStringLiteral("Confirma a alteração ?"));
+      f->btnOK->click();
+    }
+    if (F->ModalResult() != mrOk) {
+      ADD_FAILURE() << "not posted";
+      F->SetModalResult(mrCancel);
+    }
+  });
+  fdEventContExt->Itens.btnNovo->click();
+  SetModalFormHook(nullptr);
+  EXPECT_EQ(abertos, QStringList({"item", "gerado"}));
+  fdEventContExt->btnSalvar->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVCGER WHERE CODEVENTO = 3 AND NUMEROITMEVC = 1 AND NSEQINTERNO = 1 AND "
+                  "CODCONTAGER = 'G1'"),
+            1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC WHERE CODEVENTO = 3 AND TIPOLANCAMENTO = 2"), 1);
+}
+
 QX_INSTANTIATE_DB_TEST(EventContForms);
