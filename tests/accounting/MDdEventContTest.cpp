@@ -252,4 +252,31 @@ TEST_P(EventContForms, ItemGerencialPeloFormDoItem)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC WHERE CODEVENTO = 3 AND TIPOLANCAMENTO = 2"), 1);
 }
 
+TEST_P(EventContForms, TributoSegueOrigemDoDefault)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  fvEventContExt->btnEditar->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  FHook = SetModalFormHook([](TForm* F) {
+    auto* f = qobject_cast<TfdItmEventCont*>(F);
+    ASSERT_NE(f, nullptr);
+    f->cORIGEMCONTA->SelectKeyValue(1);
+    EXPECT_TRUE(f->pcConta->isTabVisible(0));
+    f->cDEFAULTCONTA->SelectKeyValue(3);
+    EXPECT_TRUE(f->cCODTRB->isVisible());
+    Digita(f->cCODTRB, QStringLiteral("ICMS"));
+    f->cDEFAULTCONTA->SelectKeyValue(5);
+    TDataSet* item = dmEventContExt->qItmEvc;
+    EXPECT_FALSE(f->cCODTRB->isVisible());
+    EXPECT_TRUE(item->FieldByName(QStringLiteral("CODTRB"))->IsNull());
+    EXPECT_EQ(item->FieldByName(QStringLiteral("INCIDENCIA"))->AsString(), u"I");
+    EXPECT_FALSE(f->cINCIDENCIA->isEnabled());
+    F->SetModalResult(mrCancel);
+  });
+  fdEventContExt->Itens.btnNovo->click();
+  SetModalFormHook(nullptr);
+  EXPECT_TRUE(dmEventContExt->qItmEvc->IsEmpty()) << "a cancelled item leaves nothing";
+}
+
 QX_INSTANTIATE_DB_TEST(EventContForms);
