@@ -63,12 +63,12 @@ protected:
                                                            {Dm->qItmEvcGer, "TITMEVCGER"},
                                                            {Dm->qDiarioDefault, "TPEVENTCONTDIARIODEFAULT"}};
     for (const auto& [d, tabela] : conjuntos) {
-      auto original = d->OnUpdateRecord;
+      auto anterior = d->OnUpdateRecord;
       const QString nome = QString::fromLatin1(tabela);
       TdmEventContExt* dm = Dm.get();
-      d->OnUpdateRecord = [ordem, original, nome, dm](TDataSet* D, TUpdateKind K, TUpdateAction& A) {
+      d->OnUpdateRecord = [ordem, anterior, nome, dm](TDataSet* D, TUpdateKind K, TUpdateAction& A) {
         const bool executa = (K == ukDelete) == dm->PrimeiraEtapa();
-        original(D, K, A);
+        anterior(D, K, A);
         if (executa)
           ordem->append(nome + (K == ukDelete   ? QStringLiteral(" exclui")
                                 : K == ukInsert ? QStringLiteral(" inclui")
@@ -277,12 +277,12 @@ TEST_P(EventCont, SalvarQueFalhaDeixaTudoPendente)
 {
   // an error in the last stage: the dialog shows that error only, nothing is written,
   // and a second save applies every change once
-  auto original = Dm->qItmEvcGer->OnUpdateRecord;
+  auto anterior = Dm->qItmEvcGer->OnUpdateRecord;
   int falhas = 1;
   Dm->qItmEvcGer->OnUpdateRecord = [&](TDataSet* D, TUpdateKind K, TUpdateAction& A) {
     if (!Dm->PrimeiraEtapa() && falhas-- > 0)
       throw EDatabaseError(QStringLiteral("disco cheio"));
-    original(D, K, A);
+    anterior(D, K, A);
   };
   // an earlier failure of the header leaves no text behind
   ExecSQLCommandDB(Db,
