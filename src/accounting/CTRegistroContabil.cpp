@@ -1,3 +1,16 @@
 #include "CTRegistroContabil.h"
+#include "MDdEventCont.h"
+#include "MDvEventCont.h"
+#include "QXSChild.h"
+#include "QXSFormRegistry.h"
+#include "QXSMDI.h"
+#include "Main.h"
 
-void RegistraContabilidade() {}
+void RegistraContabilidade()
+{
+  RegisterMenuTarget(QStringLiteral("TfvEventContExt"), [] {
+    TfQXSChild::ShowChildForm(TFormReference(fvEventContExt), FormClassOf<TfvEventContExt>(), false);
+  });
+  RegisterFormPair(QStringLiteral("TfvEventContExt"),
+                   [] { FormRegistry->RegisterPair(fvEventContExt, fdEventContExt); });
+}

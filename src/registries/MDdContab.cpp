@@ -1,5 +1,8 @@
 #include "MDdContab.h"
 #include "MDContabParam.h"
+#include "MDParametros.h"
+#include "MDuUtil.h"
+#include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -133,6 +136,9 @@ void TfdContDlg::FormCreate()
   TfQXSEdit::FormCreate();
   // the changes stay pending in the registry's datasets: the registry writes them
   CommitOnPost = false;
+  QString macros;
+  MostraMacrosHistorico(macros);
+  cCOMPLHISTORICO->setToolTip(macros);
   ControlUpdates = false;
 }
 
@@ -210,7 +216,7 @@ void TfdContDlg::ContasBeforePost(TDataSet* D)
     if (FFilialObrigatoria && ContabVazio(D->FindField(QStringLiteral("CODFILIAL"))))
       throw Exception(QStringLiteral("Nenhum valor foi informado para filial!"));
   } else if (TField* v = D->FindField(QStringLiteral("VALOR")); v && !v->IsNull()) {
-    v->SetAsFloat(std::round(v->AsFloat() * 100.0) / 100.0);
+    v->SetAsFloat(ArredondaValor(2, v->AsFloat()));
   }
   if (TField* c = D->FindField(QStringLiteral("CODCOLCONTA"));
       c && c->IsNull() && !ContabVazio(D->FindField(QStringLiteral("CODCONTA"))))
@@ -278,8 +284,9 @@ void TfdContDlg::CarregaRateioPadrao()
   const Currency valor = Currency(FContas->FieldByName(QStringLiteral("VALOR"))->AsFloat());
   Currency dado;
   for (qsizetype i = 0; i < linhas.size(); ++i) {
-    const Currency parte =
-        i + 1 < linhas.size() ? Currency(std::round(linhas[i].Percentual * valor.ToDouble()) / 100.0) : valor - dado;
+    const Currency parte = i + 1 < linhas.size()
+                               ? Currency(ArredondaValor(2, linhas[i].Percentual * valor.ToDouble() / 100.0))
+                               : valor - dado;
     dado = dado + parte;
     CopiaContaGerencial(FRateio, linhas[i].Coligada, parte.ToDouble(), linhas[i].Conta);
   }
@@ -367,7 +374,7 @@ void TfdContDlg::btnIncluirRateioClick()
     throw Exception(QStringLiteral("Valor inválido."));
   double valor = c.ToDouble();
   if (percentualDoValor)
-    valor = std::round(valor * FContas->FieldByName(QStringLiteral("VALOR"))->AsFloat()) / 100.0;
+    valor = ArredondaValor(2, valor * FContas->FieldByName(QStringLiteral("VALOR"))->AsFloat() / 100.0);
   const QString conta = eContaGerencial->text().trimmed();
   if (conta.isEmpty())
     return;
@@ -508,6 +515,35 @@ void TfdContDlg::FormDestroy()
 {
   DevolveEventos();
   TfQXSEdit::FormDestroy();
+}
+
+void TfdContDlg::MostraMacrosHistorico(QString& Texto)
+{
+  if (PlenorbQX()->CodSistema != u"D")
+    Texto = QStringLiteral(
+                "[NUM] para o Número do Documento\r[HIS] para o Histórico\r[MDC] para o Mês de Competência\r[SAI] "
+                "para a data de saída\r[CCF] para o código do cliente\r[NOM] para o Nome fantasia do Cli/For\r[RAZ] "
+                "para o Razão do Cli/For\r[VLL] para o valor líquido\r[NCF] para Nº do Documento no Cli/For\r[EMI] "
+                "para a Data de Emissão\r[SGN] para o Segundo Numero\r[FAN] para o Nome de fantasia do Cli/For "
+                "\r[FU1] para o Nome do Funcionário 1\r[REL] para o Número do Movimento Relacionado\r") +
+            QStringLiteral("[OBS] para Observação do Movimento");
+  else
+    Texto = QStringLiteral(
+        "[CCF] para o Código do Cli/For \r[FAN] para o Nome Fantasia do Cli/For \r[NOM] para o Nome do Cli/For "
+        "\r[NUM] para o Número do Documento\r[HIS] para o Histórico\r[EMI] para a Data de Emissão\r[VEN] para a "
+        "Data de Vencimento\r[LN2] para o Segundo Número\r[MES] Mês de Contabilização\r[ANO] Ano de "
+        "Contabilização\r[CTA] para a Descrição da Conta Contábil");
+}
+
+double TfdContDlg::ArredondaValor(int Decimais, double Valor)
+{
+  return ArredondaValorParametro(Decimais, Valor).ToDouble();
+}
+
+bool TfdContDlg::LeParametroContabil()
+{
+  TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  return p && p->VisualizarLookupsTodosCCU();
 }
 
 TfdContDlg* DialogoContabil()

@@ -30,6 +30,8 @@ public:
   void Prepara(TDataSet* Contas, TDataSet* Rateio, bool Editavel, bool Percentual, const QString& CampoId,
                bool FilialObrigatoria, const QString& CampoTipo, int Coligada = 0);
 
+  // The help text of the history macros (the complement's hint), by the running system.
+  virtual void MostraMacrosHistorico(QString& Texto);
   // The closing check: the apportionment of an account that requires one must close at
   // 100 % (or at the link's value); warns and answers false when it does not.
   virtual bool ValidaRateio();
@@ -44,6 +46,11 @@ public:
   // Value mode: the account's default apportionment (CRATEIOPC) becomes the link's, its
   // percentages of the link's value rounded to cents, the last row taking what is left.
   virtual void CarregaRateioPadrao();
+
+  // The module's rounding of a value to Decimais places.
+  virtual double ArredondaValor(int Decimais, double Valor);
+  // Whether cost-centre lookups list every cost centre (general parameter).
+  virtual bool LeParametroContabil();
 
   // The sum of the value field over the apportionment rows of the current link.
   double TotalRateado() const;

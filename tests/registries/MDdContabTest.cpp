@@ -1,6 +1,11 @@
 #include "CCustoFixture.h"
 #include "MDdContab.h"
+#include "QXSControls.h"
 #include "QXSDataLkp.h"
+#include "UiScript.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include "db/TField.h"
 #include <QtWidgets/QTabWidget>
 #include <gtest/gtest.h>
@@ -66,5 +71,103 @@ TEST_P(ContDlgValor, AnEmptyApportionmentTakesTheAccountsDefault)
 }
 
 QX_INSTANTIATE_DB_TEST(ContDlgValor);
+
+// The dialog over in-memory links and apportionment of one register, in either mode.
+class ContDlgRateio : public CCustoSession {
+protected:
+  TQXSClientDataSet Contas, Rateio;
+  void Monta(const char* CampoValor)
+  {
+    PlanoDeContas();
+    Contas.FieldDefs()->Add(QStringLiteral("IDFILCONT"), ftInteger);
+    Contas.FieldDefs()->Add(QStringLiteral("TIPO"), ftInteger);
+    Contas.FieldDefs()->Add(QStringLiteral("CODCOLCONTA"), ftInteger);
+    Contas.FieldDefs()->Add(QStringLiteral("CODCONTA"), ftString, 40);
+    Contas.FieldDefs()->Add(QString::fromLatin1(CampoValor), ftFloat);
+    Contas.CreateDataSet();
+    for (const char* n : {"IDFILCONT", "TIPO", "CODCOLIGADA", "CODCOLCONTA", "CODCOLCONTAGER"})
+      Rateio.FieldDefs()->Add(QString::fromLatin1(n), ftInteger);
+    Rateio.FieldDefs()->Add(QStringLiteral("CODCONTA"), ftString, 40);
+    Rateio.FieldDefs()->Add(QStringLiteral("CODCONTAGER"), ftString, 40);
+    Rateio.FieldDefs()->Add(QString::fromLatin1(CampoValor), ftFloat);
+    Rateio.CreateDataSet();
+  }
+  QStringList Linhas(const char* CampoValor)
+  {
+    QStringList r;
+    for (Rateio.First(); !Rateio.Eof(); Rateio.Next())
+      r << Rateio.FieldByName(QStringLiteral("CODCONTAGER"))->AsString() + u'=' +
+               QString::number(Rateio.FieldByName(QString::fromLatin1(CampoValor))->AsFloat(), 'f', 2);
+    return r;
+  }
+  static void Inclui(TfdContDlg* D, const QString& Conta, const QString& Valor)
+  {
+    D->eContaGerencial->clear();
+    D->eContaGerencial->setFocus();
+    QTest::keyClicks(D->eContaGerencial, Conta);
+    D->eValorRateio->setFocus();
+    D->eValorRateio->clear();
+    QTest::keyClicks(D->eValorRateio, Valor);
+    D->btnIncluirRateio->click();
+  }
+};
+
+TEST_P(ContDlgRateio, PercentualFechaEm100)
+{
+  Monta("PERCENTUAL");
+  Contas.AppendRecord({1, 1, 1, QStringLiteral("1.1.01"), 100.0});
+  std::unique_ptr<TfdContDlg> d(new TfdContDlg);
+  d->Prepara(&Contas, &Rateio, true, true, QStringLiteral("IDFILCONT"), false, QStringLiteral("TIPO"));
+  d->show();
+  EXPECT_EQ(d->cCOMPLHISTORICO->toolTip().count(u'\r'), 14);
+  d->PageCtrl->setCurrentWidget(d->tsRateio);
+  Inclui(d.get(), QStringLiteral("G1"), QStringLiteral("60"));
+  Inclui(d.get(), QStringLiteral("G2"), QStringLiteral("30"));
+  EXPECT_EQ(Linhas("PERCENTUAL"), QStringList({"G1=60.00", "G2=30.00"}));
+  // leaving the management account proposes what is missing to 100
+  d->eValorRateio->clear();
+  d->eContaGerencial->clear();
+  d->eContaGerencial->setFocus();
+  QTest::keyClicks(d->eContaGerencial, QStringLiteral("G3"));
+  emit d->eContaGerencial->editingFinished();
+  EXPECT_EQ(d->eValorRateio->text(), QStringLiteral("10,00"));
+  d->eContaGerencial->clear();
+  d->eValorRateio->clear();
+  {
+    // an account already there: asked first; No keeps its value
+    qxui::Script s;
+    s.Answer(mrNo, QStringLiteral("Esta conta já faz parte do rateio. Alterar o valor?"));
+    Inclui(d.get(), QStringLiteral("G1"), QStringLiteral("70"));
+  }
+  EXPECT_EQ(Linhas("PERCENTUAL"), QStringList({"G1=60.00", "G2=30.00"}));
+  {
+    // the check runs while the dialog still stands, and only warns
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Total das contas de rateio não fecham em 100 %"));
+    d->close();
+    EXPECT_EQ(s.Shown().size(), 1);
+  }
+}
+
+TEST_P(ContDlgRateio, PercentualDigitadoNoModoValor)
+{
+  Monta("VALOR");
+  Contas.AppendRecord({1, 1, 1, QStringLiteral("1.1.01"), 250.0});
+  std::unique_ptr<TfdContDlg> d(new TfdContDlg);
+  d->Prepara(&Contas, &Rateio, true, false, QStringLiteral("IDFILCONT"), false, QStringLiteral("TIPO"));
+  d->show();
+  d->PageCtrl->setCurrentWidget(d->tsRateio);
+  Inclui(d.get(), QStringLiteral("G1"), QStringLiteral("10%"));
+  Inclui(d.get(), QStringLiteral("G2"), QStringLiteral("225"));
+  EXPECT_EQ(Linhas("VALOR"), QStringList({"G1=25.00", "G2=225.00"}));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Valor inválido."));
+    Inclui(d.get(), QStringLiteral("G3"), QStringLiteral("0"));
+  }
+  d->close();
+}
+
+QX_INSTANTIATE_DB_TEST(ContDlgRateio);
 
 }  // namespace

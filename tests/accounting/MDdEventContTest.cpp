@@ -1,0 +1,282 @@
+#include "CTRegistroContabil.h"
+#include "MDdEventCont.h"
+#include "MDmEventContExt.h"
+#include "MDvEventCont.h"
+#include "ModuleSession.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSFormRegistry.h"
+#include "QXSLookup.h"
+#include "Main.h"
+#include "QXSMDI.h"
+#include "UiScript.h"
+#include "db/TField.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+
+TEST(NormalizaPrioridade, QuatroFontes)
+{
+  const std::pair<const char*, const char*> casos[] = {{"", "0123"},   {"0", "0123"},   {"2", "0213"},
+                                                       {"20", "2013"}, {"213", "0213"}, {"3210", "3210"}};
+  for (const auto& [texto, esperado] : casos)
+    EXPECT_EQ(NormalizaPrioridade(QString::fromLatin1(texto)), QString::fromLatin1(esperado)) << texto;
+}
+
+// The registry's forms over company 1 with event 3 (number 10) whose branch priority is 213.
+class EventContForms : public ModuleSession {
+protected:
+  QString FBanco;
+  TModalFormHook FHook;
+
+  void SetUp() override
+  {
+    ModuleSession::SetUp();
+    qxui::App();
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, CODAPLIC, NUMEVENTO, USAPERCENTUAL, "
+                     "BUSCARFILIALEM, USARPRIORIDADEFILIAL, INATIVO) VALUES (1, 3, 'Venda', 'T', 10, 0, 213, 0, 0)",
+                     {});
+    FBanco = DefaultDatabaseName;
+    DefaultDatabaseName = Main->DatabaseName;
+    RegistraContabilidade();
+    FormRegistry->RegisterPair(fvEventContExt, fdEventContExt);
+  }
+  void TearDown() override
+  {
+    SetModalFormHook(FHook);
+    delete fdEventContExt;
+    delete fvEventContExt;
+    UnregisterMenuTarget(QStringLiteral("TfvEventContExt"));
+    UnregisterFormPair(QStringLiteral("TfvEventContExt"));
+    DefaultDatabaseName = FBanco;
+    ModuleSession::TearDown();
+  }
+  static void Digita(QWidget* Controle, const QString& Texto)
+  {
+    Controle->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(Controle, Texto);
+    QTest::keyClick(Controle, Qt::Key_Tab);
+  }
+  int Conta(const char* SQL) { return ExecSQLValor(QString::fromUtf8(SQL), {}, 0).toInt(); }
+};
+
+TEST_P(EventContForms, NovoEventoComItemPeloMenu)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  ASSERT_TRUE(fvEventContExt->isVisible());
+  ASSERT_NE(dmEventContExt, nullptr);
+  EXPECT_EQ(dmEventContExt->qEvc->RecordCount(), 1);
+  fvEventContExt->btnNovo->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  ASSERT_TRUE(fdEventContExt->isVisible());
+  EXPECT_GE(fdEventContExt->width(), 500);
+  EXPECT_EQ(fdEventContExt->PageCtrl->indexOf(fdEventContExt->tsDiario), -1) << "journal page only in Portugal";
+  EXPECT_EQ(fdEventContExt->cbFilial[1]->itemText(1), u"Default Contábil");
+  EXPECT_EQ(fdEventContExt->cbFilial[0]->itemText(0), u"Movimento");
+  Digita(fdEventContExt->cNUMEVENTO, QStringLiteral("11"));
+  Digita(fdEventContExt->cNOME, QStringLiteral("Compra de blocos"));
+  // the item typed in its own form joins the event's cache
+  FHook = SetModalFormHook([this](TForm* F) {
+    auto* f = qobject_cast<TfdItmEventCont*>(F);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cCOMPLHISTORICO->toolTip().count(u'\r'), 14);
+    TDataSet* item = dmEventContExt->qItmEvc;
+    EXPECT_EQ(item->FieldByName(QStringLiteral("NUMEROINTERNO"))->AsInteger(), 1);
+    f->cORIGEMCONTA->SelectKeyValue(2);
+    EXPECT_TRUE(f->pcConta->isTabVisible(1));
+    EXPECT_FALSE(f->pcConta->isTabVisible(0));
+    Digita(f->cCODCONTA, QStringLiteral("1.1"));
+    f->cTIPOLANCAMENTO->SelectKeyValue(1);
+    Digita(f->cCODFRM, QStringLiteral("LIQ"));
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+    f->btnOK->click();
+    if (item->State() != dsBrowse) {
+      ADD_FAILURE() << "the item was not posted";
+      F->SetModalResult(mrCancel);
+    }
+  });
+  fdEventContExt->Itens.btnNovo->click();
+  SetModalFormHook(nullptr);
+  EXPECT_EQ(dmEventContExt->qItmEvc->RecordCount(), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC"), 0) << "kept until the event is saved";
+  fdEventContExt->btnSalvar->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TEVENTOSCONT WHERE NUMEVENTO = 11 AND NOME = 'Compra de blocos'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC WHERE CODCONTA = '1.1' AND CODFRM = 'LIQ' AND TIPOLANCAMENTO = 1"), 1);
+}
+
+TEST_P(EventContForms, PrioridadesTrocamEGravamOsDigitos)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  fvEventContExt->btnEditar->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  QComboBox** c = fdEventContExt->cbFilial;
+  EXPECT_EQ(QList<int>({c[0]->currentIndex(), c[1]->currentIndex(), c[2]->currentIndex(), c[3]->currentIndex()}),
+            QList<int>({0, 2, 1, 3}));
+  // with the options off only the first combo changes
+  EXPECT_FALSE(c[1]->isEnabled());
+  EXPECT_TRUE(c[0]->isEnabled());
+  c[0]->setFocus();
+  c[0]->setCurrentIndex(3);
+  emit c[0]->activated(3);
+  EXPECT_EQ(QList<int>({c[0]->currentIndex(), c[1]->currentIndex(), c[2]->currentIndex(), c[3]->currentIndex()}),
+            QList<int>({3, 2, 1, 0}));
+  fdEventContExt->btnSalvar->click();
+  EXPECT_EQ(Conta("SELECT BUSCARFILIALEM FROM TEVENTOSCONT WHERE CODEVENTO = 3"), 3210);
+  // one module for every form of the registry, freed with the last of them
+  EXPECT_EQ(fdEventContExt->Dm, fvEventContExt->Dm);
+  delete fdEventContExt;
+  EXPECT_NE(dmEventContExt, nullptr);
+  delete fvEventContExt;
+  EXPECT_EQ(dmEventContExt, nullptr);
+}
+
+TEST_P(EventContForms, CopiaPeloDialogoDaLista)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  int rodada = 0;
+  FHook = SetModalFormHook([&rodada](TForm* F) {
+    auto* d = qobject_cast<TfdEvContCopia*>(F);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->eNumeroOrigem->text(), u"0010");
+    EXPECT_EQ(d->eNomeOrigem->text(), u"Venda");
+    qxui::Script s;
+    // an empty name is refused and the dialog stays; the number already used too
+    s.Answer(mrOk, QStringLiteral("Nome do evento contábil deve ser preenchido."));
+    s.Answer(mrOk, QStringLiteral("Já existe evento contábil cadastrado com este número."));
+    d->eNumero->setFocus();
+    QTest::keyClicks(d->eNumero, QStringLiteral("10"));
+    d->btnCopiar->click();
+    QTest::keyClicks(d->eNome, QStringLiteral("Venda a prazo"));
+    d->btnCopiar->click();
+    d->eNumero->selectAll();
+    QTest::keyClicks(d->eNumero, QStringLiteral("12"));
+    d->btnCopiar->click();
+    ++rodada;
+    if (F->ModalResult() != mrOk) {
+      ADD_FAILURE() << "the copy did not close the dialog";
+      F->SetModalResult(mrCancel);
+    }
+  });
+  fvEventContExt->btnCopiar->click();
+  EXPECT_EQ(rodada, 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TEVENTOSCONT WHERE NUMEVENTO = 12 AND NOME = 'Venda a prazo'"), 1);
+  EXPECT_EQ(dmEventContExt->qEvc->RecordCount(), 2);
+}
+
+TEST_P(EventContForms, UsuarioNovoErraEDepoisExclui)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  fvEventContExt->btnNovo->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  Digita(fdEventContExt->cNUMEVENTO, QStringLiteral("15"));
+  {
+    // saving without a name: one message, the event stays in the form
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Campo [Nome] do Evento não foi preenchido!"));
+    fdEventContExt->btnSalvar->click();
+    EXPECT_EQ(s.Shown().size(), 1);
+  }
+  EXPECT_EQ(dmEventContExt->qEvc->State(), dsInsert);
+  Digita(fdEventContExt->cNOME, QStringLiteral("Retorno"));
+  fdEventContExt->btnSalvar->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TEVENTOSCONT WHERE NUMEVENTO = 15"), 1);
+  // the stored event 3 with an item goes with its rows
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, ORIGEMCONTA, CODCONTA, TIPOLANCAMENTO, "
+                   "CODFRM, INCIDENCIA) VALUES (1, 3, 1, 2, '1.1', 1, 'LIQ', 'M')",
+                   {});
+  ASSERT_TRUE(dmEventContExt->qEvc->Locate(QStringLiteral("CODEVENTO"), 3));
+  dmEventContExt->qItmEvc->Close();
+  dmEventContExt->qItmEvc->Open();
+  {
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+    fdEventContExt->btnExcluir->click();
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TEVENTOSCONT WHERE CODEVENTO = 3"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC"), 0);
+}
+
+TEST_P(EventContForms, ItemGerencialPeloFormDoItem)
+{
+  ExecSQLCommandDB(Db, "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '1')", {});
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  fvEventContExt->btnEditar->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  QStringList abertos;
+  FHook = SetModalFormHook([&abertos](TForm* F) {
+    qxui::Script s;
+    if (auto* g = qobject_cast<TfdItmEvcGer*>(F)) {
+      abertos << QStringLiteral("gerado");
+      g->cORIGEMCONTA->SelectKeyValue(2);
+      EXPECT_TRUE(g->pcConta->isTabVisible(1));
+      Digita(g->cCODCONTAGER, QStringLiteral("G1"));
+      Digita(g->cCODFRM, QStringLiteral("LIQ"));
+      s.Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+      g->btnOK->click();
+    } else if (auto* f = qobject_cast<TfdItmEventCont*>(F)) {
+      abertos << QStringLiteral("item");
+      f->cORIGEMCONTA->SelectKeyValue(2);
+      Digita(f->cCODCONTA, QStringLiteral("1.1"));
+      f->cTIPOLANCAMENTO->SelectKeyValue(2);
+      Digita(f->cCODFRM, QStringLiteral("LIQ"));
+      f->Gerados.btnNovo->click();
+      EXPECT_EQ(dmEventContExt->qItmEvcGer->RecordCount(), 1);
+      s.Answer(mrYes, QStringLiteral("Confirma a alteração ?"));
+      f->btnOK->click();
+    }
+    if (F->ModalResult() != mrOk) {
+      ADD_FAILURE() << "not posted";
+      F->SetModalResult(mrCancel);
+    }
+  });
+  fdEventContExt->Itens.btnNovo->click();
+  SetModalFormHook(nullptr);
+  EXPECT_EQ(abertos, QStringList({"item", "gerado"}));
+  fdEventContExt->btnSalvar->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVCGER WHERE CODEVENTO = 3 AND NUMEROITMEVC = 1 AND NSEQINTERNO = 1 AND "
+                  "CODCONTAGER = 'G1'"),
+            1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC WHERE CODEVENTO = 3 AND TIPOLANCAMENTO = 2"), 1);
+}
+
+TEST_P(EventContForms, TributoSegueOrigemDoDefault)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  fvEventContExt->btnEditar->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  FHook = SetModalFormHook([](TForm* F) {
+    auto* f = qobject_cast<TfdItmEventCont*>(F);
+    ASSERT_NE(f, nullptr);
+    f->cORIGEMCONTA->SelectKeyValue(1);
+    EXPECT_TRUE(f->pcConta->isTabVisible(0));
+    f->cDEFAULTCONTA->SelectKeyValue(3);
+    EXPECT_TRUE(f->cCODTRB->isVisible());
+    Digita(f->cCODTRB, QStringLiteral("ICMS"));
+    f->cDEFAULTCONTA->SelectKeyValue(5);
+    TDataSet* item = dmEventContExt->qItmEvc;
+    EXPECT_FALSE(f->cCODTRB->isVisible());
+    EXPECT_TRUE(item->FieldByName(QStringLiteral("CODTRB"))->IsNull());
+    EXPECT_EQ(item->FieldByName(QStringLiteral("INCIDENCIA"))->AsString(), u"I");
+    EXPECT_FALSE(f->cINCIDENCIA->isEnabled());
+    F->SetModalResult(mrCancel);
+  });
+  fdEventContExt->Itens.btnNovo->click();
+  SetModalFormHook(nullptr);
+  EXPECT_TRUE(dmEventContExt->qItmEvc->IsEmpty()) << "a cancelled item leaves nothing";
+}
+
+QX_INSTANTIATE_DB_TEST(EventContForms);
