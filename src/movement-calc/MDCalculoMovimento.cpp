@@ -385,10 +385,11 @@ void TCalculoMovimento::Executa()
   CalculaItens();
 
   Currency bruto;
+  TField* const quantidade = CalcCampo(FItens, "QUANTIDADE");
+  TField* const preco = CalcCampo(FItens, "PRECOUNITARIO");
   FItens->First();
   while (!FItens->Eof()) {
-    bruto +=
-        ArredondaValorParametro(n, (CalcValor(FItens, "QUANTIDADE") * CalcValor(FItens, "PRECOUNITARIO")).ToDouble());
+    bruto += ArredondaValorParametro(n, (quantidade->AsCurrency() * preco->AsCurrency()).ToDouble());
     FItens->Next();
   }
   CalcEdita(FCabecalho);
@@ -553,6 +554,7 @@ void TCalculoMovimento::CalculaValorBruto(const QString& CodFormula)
   const int opFrm2 = ParametroInteiro("USAVALOROPFRM2");
   CalcEdita(FCabecalho);
   Currency bruto, desconto, despesa, totalBruto, totalLiquido, totalVolumes;
+  TField* const campoQuantidade = CalcCampo(FItens, "QUANTIDADE");
   FItens->First();
   while (!FItens->Eof()) {
     bruto += CF(CodFormula, n);
@@ -570,7 +572,7 @@ void TCalculoMovimento::CalculaValorBruto(const QString& CodFormula)
       if (opFrm2 == 2)
         despesa += CalcValor(FItens, "VALOROPFRM2");
     }
-    const Currency quantidade = CalcValor(FItens, "QUANTIDADE");
+    const Currency quantidade = campoQuantidade->AsCurrency();
     if (pesoBruto || pesoLiquido) {
       Currency pb, pl;
       QString unidade;
