@@ -412,27 +412,35 @@ QString BuildConnectionString(TDatabase* Database)
 void TQXSOldValues::Save()
 {
   Clear();
-  for (int i = 0; i < FDataSet->FieldCount(); ++i) {
-    TField* f = FDataSet->Fields(i);
-    if (f->FieldKind != fkData)
-      continue;
-    FNames.append(f->FieldName);
-    FValues.append(f->Value());
-  }
+  if (const QVariantList* valores = FDataSet->ActiveRecordValues())
+    FValues = *valores;
+  FSaved = true;
 }
 
 void TQXSOldValues::Clear()
 {
-  FNames.clear();
+  FSaved = false;
   FValues.clear();
 }
 
 QVariant TQXSOldValues::GetOldValue(const QString& FieldName) const
 {
-  const qsizetype i = FNames.indexOf(FieldName, 0);
-  if (i < 0)
+  TField* campo = nullptr;
+  if (FSaved)
+    for (int i = 0; i < FDataSet->FieldCount() && !campo; ++i) {
+      TField* f = FDataSet->Fields(i);
+      if (f->FieldKind == fkData && f->FieldName == FieldName)
+        campo = f;
+    }
+  if (!campo)
     throw EListError(QStringLiteral("Índice da lista fora dos limites (-1)"));
-  return FValues.at(i);
+  const int s = campo->ValueSlot();
+  if (s < 0 || s >= FValues.size())
+    return QVariant();
+  const QVariant& v = FValues.at(s);
+  if (!v.isValid() || v.isNull())
+    return QVariant();
+  return campo->ConvertValue(v);
 }
 
 bool TQXSOldValues::FieldChanged(const QString& FieldName) const

@@ -206,7 +206,8 @@ public:
 
 private:
   TDataSet* FDataSet;
-  QStringList FNames;
+  bool FSaved = false;
+  // the record's values at the start of the edit, shared with the record until it changes
   QVariantList FValues;
 };
 

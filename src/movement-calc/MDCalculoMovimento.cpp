@@ -146,26 +146,36 @@ struct TCalculoMovimento::TCopiaDataSet {
       D->GotoBookmark(Posicao);
   }
 
+  // The current record's values as stored, shared with the record until it changes.
   QVariantList Valores() const
   {
-    QVariantList valores;
-    valores.reserve(Campos.size());
-    for (TField* f : Campos)
-      valores << f->Value();
-    return valores;
+    const QVariantList* valores = DataSet->ActiveRecordValues();
+    return valores ? *valores : QVariantList();
+  }
+
+  // A field's value in a record kept by Valores.
+  static QVariant Valor(const QVariantList& Registro, const TField* Campo)
+  {
+    const int s = Campo->ValueSlot();
+    if (s < 0 || s >= Registro.size())
+      return QVariant();
+    const QVariant& v = Registro.at(s);
+    return !v.isValid() || v.isNull() ? QVariant() : Campo->ConvertValue(v);
   }
 
   // Writes the values that differ; Grava posts them.
-  void Poe(const QVariantList& Valores, bool Grava)
+  void Poe(const QVariantList& Registro, bool Grava)
   {
     bool editando = false;
-    for (int i = 0; i < Campos.size(); ++i)
-      if (Campos.at(i)->Value() != Valores.at(i)) {
+    for (TField* f : Campos) {
+      const QVariant v = Valor(Registro, f);
+      if (f->Value() != v) {
         if (!editando)
           CalcEdita(DataSet);
         editando = true;
-        Campos.at(i)->SetValue(Valores.at(i));
+        f->SetValue(v);
       }
+    }
     if (editando && Grava)
       DataSet->Post();
   }
@@ -218,8 +228,8 @@ struct TCalculoMovimento::TCopiaDataSet {
     for (size_t i = 0; i < Linhas.size(); ++i)
       if (!achadas[i]) {
         DataSet->Append();
-        for (int c = 0; c < Campos.size(); ++c)
-          Campos.at(c)->SetValue(Linhas[i].second.at(c));
+        for (TField* f : Campos)
+          f->SetValue(Valor(Linhas[i].second, f));
         DataSet->Post();
       }
     if (!Posicao.isEmpty() && DataSet->BookmarkValid(Posicao))
@@ -375,10 +385,11 @@ void TCalculoMovimento::Executa()
   CalculaItens();
 
   Currency bruto;
+  TField* const quantidade = CalcCampo(FItens, "QUANTIDADE");
+  TField* const preco = CalcCampo(FItens, "PRECOUNITARIO");
   FItens->First();
   while (!FItens->Eof()) {
-    bruto +=
-        ArredondaValorParametro(n, (CalcValor(FItens, "QUANTIDADE") * CalcValor(FItens, "PRECOUNITARIO")).ToDouble());
+    bruto += ArredondaValorParametro(n, (quantidade->AsCurrency() * preco->AsCurrency()).ToDouble());
     FItens->Next();
   }
   CalcEdita(FCabecalho);
@@ -543,6 +554,7 @@ void TCalculoMovimento::CalculaValorBruto(const QString& CodFormula)
   const int opFrm2 = ParametroInteiro("USAVALOROPFRM2");
   CalcEdita(FCabecalho);
   Currency bruto, desconto, despesa, totalBruto, totalLiquido, totalVolumes;
+  TField* const campoQuantidade = CalcCampo(FItens, "QUANTIDADE");
   FItens->First();
   while (!FItens->Eof()) {
     bruto += CF(CodFormula, n);
@@ -560,7 +572,7 @@ void TCalculoMovimento::CalculaValorBruto(const QString& CodFormula)
       if (opFrm2 == 2)
         despesa += CalcValor(FItens, "VALOROPFRM2");
     }
-    const Currency quantidade = CalcValor(FItens, "QUANTIDADE");
+    const Currency quantidade = campoQuantidade->AsCurrency();
     if (pesoBruto || pesoLiquido) {
       Currency pb, pl;
       QString unidade;
