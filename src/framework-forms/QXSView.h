@@ -49,7 +49,7 @@ public:
   void ApplySavedOrder(const QString& Order);
 
   void btnNovoClick();
-  void btnEditarClick();
+  virtual void btnEditarClick();
   void btnExcluirClick();
   void btnConfigurarClick();
   void btnRefreshClick();

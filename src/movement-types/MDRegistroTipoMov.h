@@ -1,4 +1,5 @@
 #pragma once
 
-// The movement types' start-up registrations: the data module made at every company selection.
+// The movement types' start-up registrations: the data module made at every company selection
+// and the list of types with its edit form.
 void RegistraTiposMovimento();

@@ -83,7 +83,8 @@ const char* const kMainPares[] = {
     "TfvTransp",         "TfvCondPagto",  "TfvMens",         "TfvSegm",     "TfvMotivo",      "TfvTabFat1",
     "TfvTabFat2",        "TfvTabFat3",    "TfvTabFat4",      "TfvTabFat5",  "TfvTabOp1Ext",   "TfvTabOp2Ext",
     "TfvTabOp3Ext",      "TfvTabOp4Ext",  "TfvTabOp5Ext",    "TfvTCon",     "TfvStatCnt",     "TfvMCanCnt",
-    "TfvTipo",           "TfvTipoFil",    "TfvEventContExt", "TfvLotCnt",   "TfvPessoaMD",    "TfvMotivoRef"};
+    "TfvTipo",           "TfvTipoFil",    "TfvEventContExt", "TfvLotCnt",   "TfvPessoaMD",    "TfvMotivoRef",
+    "TfvTipoMov"};
 
 const char* const kMainSinais[] = {
     "MainMnuMudou",          "MainStsBarMessage",        "MainProgrBar",        "MainMudarCaption", "MainMudarUsuario",

@@ -1,0 +1,161 @@
+#pragma once
+#include "QXSEdit.h"
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+
+class QCheckBox;
+class QFormLayout;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+class TQXSDataSource;
+class TQXSDBBinCheckListBox;
+class TQXSDBEdit;
+class TQXSDBGrid;
+class TQXSLookupControl;
+class TTmvEditCodigo;
+class TdmTipoMov;
+
+// "Tipo de Movimento": one movement type over its header, item-parameter and extension
+// rows. A tree of pages beside a stack of them; each page is built by its own routine.
+// The tag tying a group to the check box or edit-mode combo switching it is the dynamic
+// property "Tag" of both.
+class TfdTipoMov : public TfQXSEdit {
+  Q_OBJECT
+public:
+  explicit TfdTipoMov(QWidget* Owner = nullptr);
+  ~TfdTipoMov() override;
+
+  TQXSDataSource* dsItmTmv = nullptr;
+  TQXSDataSource* dsTTMvExt = nullptr;
+  TQXSDataSource* dsTTrbTmv = nullptr;
+  TQXSDataSource* dsTTrbItmTmv = nullptr;
+  TQXSDataSource* dsSerieTmv = nullptr;
+  TQXSDataSource* dsTtmvTipodoc = nullptr;
+  TQXSDataSource* dsNatureza = nullptr;
+  TQXSDataSource* dsConsist = nullptr;
+  QMenu* popTipoMovCompras = nullptr;
+
+  QTreeWidget* tvPaginas = nullptr;
+  QStackedWidget* stPaginas = nullptr;
+  // The top pages (each a stack of its sub-pages) and the sub-pages by caption path.
+  QWidget* tsIdentificacao = nullptr;
+  QWidget* tsItens = nullptr;
+  QWidget* tsTabelas = nullptr;
+  QWidget* tsTributos = nullptr;
+  QWidget* tsValFinanc = nullptr;
+  QWidget* tsTransporte = nullptr;
+  QWidget* tsCamposLivres = nullptr;
+  QWidget* tsFaturamento = nullptr;
+  QWidget* tsIntegracao = nullptr;
+  QWidget* tsImpressao = nullptr;
+  QWidget* tsContabilizacao = nullptr;
+
+  TTmvEditCodigo* cCODTMV = nullptr;
+  TQXSDBEdit* cNOME = nullptr;
+  QCheckBox* cASSOCIASEGNUMEROCONT = nullptr;
+  QList<QCheckBox*> BuscarPrecoEm;  // the price sources; property "Bit" is the bit written
+  QString CodigoAnterior;  // the code when the code edit was entered
+
+  // The type's rows are written together by the data module's save.
+  void Commit() override;
+  // The control of a column ("TTMV.CODTMV"); the first when several edit it.
+  QWidget* Controle(const QString& Coluna) const;
+  QStringList Colunas() const { return FColunas; }
+  // The page of a tree path ("Identificação/Datas"); nullptr when none.
+  QWidget* Pagina(const QString& Caminho) const;
+  QStringList Caminhos() const;
+  void MostraPagina(const QString& Caminho);
+  // The code of the type shown and its family: the code begins with Prefixo ("1", "2.2" ...).
+  QString CodigoTipo() const;
+  bool Familia(const QString& Prefixo) const { return !Prefixo.isEmpty() && CodigoTipo().startsWith(Prefixo); }
+  // The level check of the code edit's text against the company's types.
+  bool ConfereNivel();
+  void cCODTMVExit();
+  void AtualizaBuscarPreco();
+  void BuscarPrecoClick(QCheckBox* Caixa);
+  void tsContabilizacaoShow();
+
+  // Page builders, one per sub-page.
+  void MontaCaracteristicas(QWidget* P);
+  void MontaEmitente(QWidget* P);
+  void MontaDadosFiscais(QWidget* P);
+  void MontaEscrituracao(QWidget* P);
+  void MontaDatas(QWidget* P);
+  void MontaFuncionarios(QWidget* P);
+  void MontaPagamento(QWidget* P);
+  void MontaOutrosDados(QWidget* P);
+  void MontaAprovacao(QWidget* P);
+  void MontaConsistencias(QWidget* P);
+  void MontaItensIdentificacao(QWidget* P);
+  void MontaItensPrecos(QWidget* P);
+  void MontaItensOutrosDados(QWidget* P);
+  void MontaItensEstoque(QWidget* P);
+  void MontaItensCustos(QWidget* P);
+  void MontaItensRessuprimento(QWidget* P);
+  void MontaItensSeparacao(QWidget* P);
+  void MontaTabelas(QWidget* P, bool Cabecalho);
+  void MontaTributosItens(QWidget* P);
+  void MontaTributosMovimento(QWidget* P);
+  void MontaDescontosDespesas(QWidget* P);
+  void MontaValoresExtras(QWidget* P);
+  void MontaRateioValores(QWidget* P);
+  void MontaTransporte(QWidget* P);
+  void MontaCamposLivres(QWidget* P);
+  void MontaCamposComplementares(QWidget* P);
+  void MontaFinanceiroOpcoes(QWidget* P);
+  void MontaFinanceiroOutros(QWidget* P);
+  void MontaFinanceiroValores(QWidget* P);
+  void MontaFaturamentoCaracteristicas(QWidget* P);
+  void MontaFaturamentoOutras(QWidget* P);
+  void MontaImpressao(QWidget* P);
+  void MontaContabilGeral(QWidget* P);
+  void MontaContabilDiario(QWidget* P);
+
+  // Building blocks of the pages: the current form layout receives the controls.
+  QGroupBox* Grupo(const QString& Titulo, int Tag = 0, bool Oculto = false);
+  void FimGrupo();
+  TQXSDBEdit* Edit(const QString& Rotulo, const char* Coluna, int Tag = 0, bool Oculto = false);
+  QCheckBox* Caixa(const QString& Rotulo, const char* Coluna, int Tag = 0, bool Oculto = false,
+                   const QString& Marcado = QStringLiteral("1"), const QString& Desmarcado = QStringLiteral("0"));
+  TQXSLookupControl* Escolha(const QString& Rotulo, const char* Coluna, const char* Lista, int Tag = 0,
+                             bool Oculto = false, const char* Chave = "CODIGO", const char* Mostra = "DESCRICAO");
+  TQXSLookupControl* Busca(const QString& Rotulo, const char* Coluna, const char* Tabela, const char* Chave,
+                           const char* Mostra, int Tag = 0, bool Oculto = false);
+  QWidget* Opcoes(const QString& Rotulo, const char* Coluna, const QStringList& Itens, int Tag = 0,
+                  bool Oculto = false);
+  TQXSDBBinCheckListBox* ListaBits(const QString& Rotulo, const char* Coluna, const QStringList& Itens);
+  TQXSDBGrid* Grade(TDataSource* Fonte, const QStringList& Colunas, const QString& Dica = QString());
+
+protected:
+  void FormCreate() override;
+  void FormShow() override;
+  void FormDestroy() override;
+  void dsChildDataChange(TDataSource* Sender, TField* Field) override;
+  void DoStateChange() override;
+
+private:
+  QWidget* NovaPaginaTopo(QWidget*& Topo, const char* Nome, const QString& Titulo);
+  QWidget* NovaSubPagina(QWidget* Topo, const QString& Titulo, bool Oculta = false);
+  QWidget* Linha(const QString& Rotulo, QWidget* Controle, const char* Coluna, int Tag, bool Oculto);
+  TDataSource* FonteDe(const QString& Coluna) const;
+  void LigaListas();
+  void AtualizaPaginas();
+
+  QHash<QString, QWidget*> FPaginas;
+  QHash<QTreeWidgetItem*, QString> FCaminhoItem;
+  QHash<QString, QWidget*> FControles;
+  QStringList FColunas;
+  QHash<QString, int> FNomes;
+  QList<QPair<TQXSLookupControl*, QString>> FListas;
+  QList<QFormLayout*> FPilha;
+  QFormLayout* FForm = nullptr;
+  QWidget* FHost = nullptr;
+  bool FMontando = false;
+};
+
+extern TfdTipoMov* fdTipoMov;
