@@ -528,13 +528,6 @@ void TfdTipoMov::FormShow()
 
 void TfdTipoMov::FormDestroy() { TfQXSEdit::FormDestroy(); }
 
-void TfdTipoMov::Commit()
-{
-  UpdateRecordIfEditing();
-  if (TdmTipoMov* dm = dmTipoMov())
-    dm->Salva();
-}
-
 void TfdTipoMov::AtualizaPaginas()
 {
   TDataSet* d = dsChild->GetDataSet();

@@ -61,8 +61,11 @@ public:
   QList<QCheckBox*> BuscarPrecoEm;  // the price sources; property "Bit" is the bit written
   QString CodigoAnterior;  // the code when the code edit was entered
 
-  // The type's rows are written together by the data module's save.
+  // The form's checks, then the type's rows written together by the data module's save.
   void Commit() override;
+  void Consiste();
+  // The safety-equipment integration's required parameters for its kind (0: none).
+  void ConsisteIntegracaoSanio(int Valor);
   // The control of a column ("TTMV.CODTMV"); the first when several edit it.
   QWidget* Controle(const QString& Coluna) const;
   QStringList Colunas() const { return FColunas; }

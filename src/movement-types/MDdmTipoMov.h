@@ -32,6 +32,8 @@ public:
   TQXSQuery* qTtmvTipoDoc = nullptr;
   TQXSQuery* qMovFatDefault = nullptr;
   TQXSQuery* qConsist = nullptr;
+  // The specific billing selection of the type: kept with the type's other edits.
+  TQXSQuery* qTmvFaturamento = nullptr;
   // Read-only lists and parameters.
   TQXSQuery* qFormulas = nullptr;
   TQXSQuery* qPar = nullptr;
@@ -75,6 +77,10 @@ public:
   void ExcluiStatusLote(int IdStatus);
   bool TemStatusLote(int IdStatus);
   bool ControlaLote() const;
+  void IncluiFaturamento(const QString& CodTmvFat);
+  void ExcluiFaturamento(const QString& CodTmvFat);
+  bool TemFaturamento(const QString& CodTmvFat);
+  int QtdeFaturamento() const;
   void RenumeraTributos();
 
   // Validation of the type on saving: the header's rules, those of the item and extension
