@@ -278,8 +278,8 @@ void TfdTipoMov::MostraPagina(const QString& Caminho)
   if (!p) {
     // a top page shows its first sub-page
     for (auto i = FCaminhoItem.cbegin(); i != FCaminhoItem.cend(); ++i)
-      if (i.key()->parent() && i.key()->parent()->text(0) == topo && i.key()->parent()->parent() == nullptr &&
-          i.key()->parent()->indexOfChild(i.key()) == 0)
+      if (i.key()->parent() && FCaminhoItem.value(i.key()->parent()) == topo &&
+          i.key()->parent()->parent() == nullptr && i.key()->parent()->indexOfChild(i.key()) == 0)
         p = FPaginas.value(i.value());
     if (!p)
       if (auto* s = qobject_cast<QScrollArea*>(pilha->widget(0)))
@@ -522,6 +522,7 @@ void TfdTipoMov::FormCreate()
 void TfdTipoMov::FormShow()
 {
   TfQXSEdit::FormShow();
+  ConfiguraTabelasOpcionais();
   AtualizaPaginas();
   AtualizaBuscarPreco();
 }
@@ -539,6 +540,7 @@ void TfdTipoMov::AtualizaPaginas()
   cCODTMV->SetReadOnly(!inserindo);
   if (!cod.isEmpty())
     SetCaption(cod + QStringLiteral(" - ") + d->FieldByName(QStringLiteral("NOME"))->AsString());
+  AfterScrollTipoMov();
 }
 
 void TfdTipoMov::dsChildDataChange(TDataSource* Sender, TField* Field)
@@ -601,6 +603,7 @@ void TfdTipoMov::cCODTMVExit()
     w->setEnabled(!(d && d->Active() && d->FieldByName(QStringLiteral("TIPOIDENTIFIC"))->AsString() == u"P"));
   }
   ConfereNivel();
+  AfterScrollTipoMov();
 }
 
 void TfdTipoMov::AtualizaBuscarPreco()

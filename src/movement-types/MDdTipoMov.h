@@ -82,6 +82,13 @@ public:
   void AtualizaBuscarPreco();
   void BuscarPrecoClick(QCheckBox* Caixa);
   void tsContabilizacaoShow();
+  // Set-up for the current type: family captions, pages and controls.
+  void AfterScrollTipoMov();
+  // Types whose financial entries are always generated on inclusion.
+  bool GeraFinanceiroSempreNaInclusao() const;
+  // The optional billing tables offered on the header and item pages.
+  void ConfiguraTabelasOpcionais();
+  void MostraControle(const QString& Coluna, bool Visivel);
 
   // Page builders, one per sub-page.
   void MontaCaracteristicas(QWidget* P);

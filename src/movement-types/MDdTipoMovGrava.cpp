@@ -9,8 +9,8 @@ namespace {
 // A column of the type's three rows, by its name alone.
 TField* TmvFormCampo(const TdmTipoMov* Dm, const char* Coluna)
 {
-  for (TDataSet* d : {static_cast<TDataSet*>(Dm->TTMV), static_cast<TDataSet*>(Dm->TitmTMV),
-                      static_cast<TDataSet*>(Dm->TTMVEXT)})
+  for (TDataSet* d :
+       {static_cast<TDataSet*>(Dm->TTMV), static_cast<TDataSet*>(Dm->TitmTMV), static_cast<TDataSet*>(Dm->TTMVEXT)})
     if (d->Active())
       if (TField* f = d->FindField(QLatin1String(Coluna)))
         return f;
@@ -73,14 +73,16 @@ void TfdTipoMov::Consiste()
     if (TDataSet* d = f->DataSet(); d->State() != dsEdit && d->State() != dsInsert)
       d->Edit();
     f->Clear();
-    TmvFormRecusa("A Unidade de Medida padrão selecionada só pode ser utilizada se Código do Produto estiver "
-                  "parametrizado como \"Código Ean\"");
+    TmvFormRecusa(
+        "A Unidade de Medida padrão selecionada só pode ser utilizada se Código do Produto estiver "
+        "parametrizado como \"Código Ean\"");
   }
   // freight deduction of a purchase return
   if (TmvFormInteiro(dm, "DEDUZIRVALORCTRCMOV") == 1 &&
       (TmvFormInteiro(dm, "USARCOPIA") != 1 || TmvFormInteiro(dm, "IDMOTIVOREF") != 4))
-    TmvFormRecusa("Para utilizar a dedução de Frete de CTRC é necessário que o movimento seja parametrizado  para "
-                  "utilizar Cópia por Referência e com motivo sendo Devolução de Compra (Motivo de Referência).");
+    TmvFormRecusa(
+        "Para utilizar a dedução de Frete de CTRC é necessário que o movimento seja parametrizado  para "
+        "utilizar Cópia por Referência e com motivo sendo Devolução de Compra (Motivo de Referência).");
   // destination location of a transfer
   if (cod.startsWith(QStringLiteral("3.1"))) {
     const QString destino = TmvFormTexto(dm, "EDICAOLOCALESTOQUEDESTINO");
@@ -103,8 +105,7 @@ void TfdTipoMov::ConsisteIntegracaoSanio(int Valor)
   const char* const produtos =
       "Apenas produtos podem ser movimentados quando o tipo de movimento é integrado ao QX Sanio.";
   const char* const numeracao = "A numeração não poderá ser edita quando o tipo de movimento é integrado ao QX Sanio.";
-  const char* const local =
-      "O local de estoque deverá ser edita quando o tipo de movimento é integrado ao QX Sanio.";
+  const char* const local = "O local de estoque deverá ser edita quando o tipo de movimento é integrado ao QX Sanio.";
   const char* const custo =
       "Os custos de reposição não poderão ser afetados quando o tipo de movimento é integrado ao QX Sanio.";
   const char* const preco =
@@ -156,6 +157,11 @@ void TfdTipoMov::Commit()
   TdmTipoMov* dm = dmTipoMov();
   if (!dm)
     return;
+  if (GeraFinanceiroSempreNaInclusao() && TmvFormInteiro(dm, "FATURAMANUTENCAO") != 1) {
+    if (dm->TTMV->State() != dsEdit && dm->TTMV->State() != dsInsert)
+      dm->TTMV->Edit();
+    dm->TTMV->FieldByName(QStringLiteral("FATURAMANUTENCAO"))->SetAsInteger(1);
+  }
   dm->RenumeraTributos();
   Consiste();
   ConsisteIntegracaoSanio(TmvFormInteiro(dm, "MOVGERACONTROLEEPI"));

@@ -4,6 +4,8 @@
 #include "QXSControls.h"
 #include "TipoMovFormFixture.h"
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
@@ -74,8 +76,9 @@ protected:
   QStringList Faturamento()
   {
     QStringList out;
-    auto q = OpenSQLQueryDB(Db, QStringLiteral("SELECT CODTMVFAT FROM TTMVFATURAMENTO WHERE CODCOLIGADA = 1 AND "
-                                               "CODTMV = '1.2.01' ORDER BY CODTMVFAT"),
+    auto q = OpenSQLQueryDB(Db,
+                            QStringLiteral("SELECT CODTMVFAT FROM TTMVFATURAMENTO WHERE CODCOLIGADA = 1 AND "
+                                           "CODTMV = '1.2.01' ORDER BY CODTMVFAT"),
                             {});
     for (; !q->Eof(); q->Next())
       out << q->Fields(0)->AsString();
@@ -220,12 +223,13 @@ TEST_P(TipoMovGravacao, UndoDropsTheBillingSelectionAndSeriesEdits)
 TEST_P(TipoMovGravacao, TheInvoiceReportSurvivesOnlyAnInvoice)
 {
   struct Caso {
-    const char* Gerado;     // none: left as it is
+    const char* Gerado;  // none: left as it is
     const char* Relatorio;  // after the save
   } casos[] = {{nullptr, "12"}, {"D", ""}};
   // the reports the lookup of "Tipo Fatura:" reads
-  Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS RRELAT (CODCOLIGADA SMALLINT, ID INTEGER, CODRELATORIO VARCHAR(20), "
-                      "DESCRELATORIO VARCHAR(60))"));
+  Exec(
+      QStringLiteral("CREATE TABLE IF NOT EXISTS RRELAT (CODCOLIGADA SMALLINT, ID INTEGER, CODRELATORIO VARCHAR(20), "
+                     "DESCRELATORIO VARCHAR(60))"));
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Gerado ? c.Gerado : "-");
     Exec(QStringLiteral("UPDATE TTMV SET IDRELATFAT = 12 WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
@@ -237,6 +241,88 @@ TEST_P(TipoMovGravacao, TheInvoiceReportSurvivesOnlyAnInvoice)
     EXPECT_EQ(Dialogos->Pending(), 0);
     EXPECT_EQ(Coluna("TTMV", "IDRELATFAT"), QString::fromLatin1(c.Relatorio));
   }
+}
+
+// The set-up by family: browsing shows the family's pages and boxes without touching the row.
+TEST_P(TipoMovGravacao, TheFamilySetsUpPagesAndBoxesWithoutModifyingTheType)
+{
+  for (const char* c : {"3", "3.1", "3.1.01", "3.2", "3.2.01"})
+    InsereTipo(1, QString::fromLatin1(c), {{QStringLiteral("NOME"), QStringLiteral("Transf ") + c}});
+  Exec(QStringLiteral("UPDATE TTMV SET FATURAMANUTENCAO = 0 WHERE CODCOLIGADA = 1"));
+  AtualizaTipo(QStringLiteral("QUALTIPOUNID = 'E', CODFRMBRUTO = 'F0', CODFRMSUBTOTAL = 'F0', CODFRMLIQUIDO = 'F0', "
+                              "MASCARANUMEROMOV = '######'"),
+               QStringLiteral("3.2.01"));
+  Dm->TTMV->Close();
+  Dm->TTMV->Open();
+  const auto pagina = [&](const char* Caminho) {
+    QTreeWidgetItemIterator it(Form->tvPaginas);
+    for (; *it; ++it)
+      if ((*it)->text(0) == QString::fromUtf8(Caminho))
+        return !(*it)->isHidden();
+    return false;
+  };
+  struct Caso {
+    const char* Codigo;
+    bool Financeiro;  // the page is in the tree
+    const char* Faturamento;  // caption of the billing page
+    const char* GeraMov;
+    bool GeraNaInclusao;  // "Gerar Financeiro na Inclusão" ticked and disabled
+    bool Deducao;  // the freight deduction shown
+  } casos[] = {
+      {"1.2.01", true, "Faturamento - Compras", "Gera Movimento de Compra", false, false},
+      {"2.2.01", true, "Faturamento - Vendas", "Gera Movimento de Venda", false, true},
+      {"3.1.01", false, "Integração Transferência", "Gera Movimento de Transferência", true, false},
+      {"3.2.01", true, "Integração Transferência", "Gera Movimento de Transferência", true, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Codigo);
+    ASSERT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QLatin1String(c.Codigo)));
+    EXPECT_EQ(Dm->TTMV->State(), dsBrowse);  // moving to a type does not edit it
+    EXPECT_EQ(pagina("Financeiro"), c.Financeiro);
+    EXPECT_TRUE(pagina(c.Faturamento));
+    auto* gera = qobject_cast<QAbstractButton*>(Form->Controle(QStringLiteral("TTMV.GERAMOVPED")));
+    EXPECT_EQ(gera->text(), QString::fromUtf8(c.GeraMov));
+    auto* inclusao = qobject_cast<QCheckBox*>(Form->Controle(QStringLiteral("TTMV.FATURAMANUTENCAO")));
+    EXPECT_EQ(inclusao->isChecked() && !inclusao->isEnabled(), c.GeraNaInclusao);
+    EXPECT_EQ(!Form->Controle(QStringLiteral("TTMVEXT.DEDUZIRVALORCTRCMOV"))->isHidden(), c.Deducao);
+  }
+  EXPECT_EQ(
+      Valor(QStringLiteral("SELECT FATURAMANUTENCAO FROM TTMV WHERE CODCOLIGADA = 1 AND CODTMV = '3.1.01'")).toInt(),
+      0);
+  // saved, a transfer always generates its entries on inclusion
+  Exec(QStringLiteral("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '3.2.01', '1', 1)"));
+  ASSERT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QStringLiteral("3.2.01")));
+  Poe(QStringLiteral("TTMV.NOME"), QStringLiteral("Transferencia"));
+  Form->btnSalvar->click();
+  EXPECT_EQ(Dialogos->Pending(), 0);
+  EXPECT_EQ(
+      Valor(QStringLiteral("SELECT FATURAMANUTENCAO FROM TTMV WHERE CODCOLIGADA = 1 AND CODTMV = '3.2.01'")).toInt(),
+      1);
+}
+
+TEST_P(TipoMovGravacao, AnOptionalBillingTableIsOfferedWhereItsBitsSay)
+{
+  Form.reset();
+  Exec(QStringLiteral("UPDATE zPAR SET USATABESTOQUE2 = 2, USATABESTOQUE3 = 6, NOMETABESTOQUE2 = 'Acabamento'"));
+  LimpaParametrosGerais();
+  Form.reset(CreateForm<TfdTipoMov>(nullptr));
+  Form->Show();
+  const auto grupo = [&](int Tag) -> QGroupBox* {
+    for (QGroupBox* g : Form->findChildren<QGroupBox*>())
+      if (g->property("Tag").toInt() == Tag)
+        return g;
+    return nullptr;
+  };
+  struct Caso {
+    int Tag;
+    bool Visivel;
+  } casos[] = {{501, false}, {601, true}, {502, true}, {602, true}, {500, false}, {600, false}};
+  for (const Caso& c : casos) {
+    QGroupBox* g = grupo(c.Tag);
+    ASSERT_NE(g, nullptr) << c.Tag;
+    EXPECT_EQ(!g->isHidden(), c.Visivel) << c.Tag;
+  }
+  EXPECT_EQ(grupo(601)->title(), QStringLiteral("Editar Acabamento"));
 }
 
 QX_INSTANTIATE_DB_TEST(TipoMovGravacao);
