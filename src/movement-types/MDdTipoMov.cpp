@@ -512,6 +512,10 @@ void TfdTipoMov::FormCreate()
       p->SetValue(CurrentCodColigada());
   LigaListas();
   TfQXSEdit::FormCreate();
+  ChildCtrl->OnCopyRecords = [](QObject*, int De, int Para, bool Todos, bool Sobrescreve) {
+    if (TdmTipoMov* d = dmTipoMov())
+      d->CopiaRegistros(De, Para, Todos, Sobrescreve);
+  };
   const TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const QString mascara = par ? par->MascCodTipoMov() : QString();
   cCODTMV->SetMascara(mascara);

@@ -99,9 +99,8 @@ void TfdTipoMov::AfterScrollTipoMov()
 void TfdTipoMov::ConfiguraTabelasOpcionais()
 {
   const TCacheParItemGerais* par = ParametrosGeraisAtuais();
-  const int usa[] = {par ? par->UsaTabEstoque1() : 0, par ? par->UsaTabEstoque2() : 0,
-                     par ? par->UsaTabEstoque3() : 0, par ? par->UsaTabEstoque4() : 0,
-                     par ? par->UsaTabEstoque5() : 0};
+  const int usa[] = {par ? par->UsaTabEstoque1() : 0, par ? par->UsaTabEstoque2() : 0, par ? par->UsaTabEstoque3() : 0,
+                     par ? par->UsaTabEstoque4() : 0, par ? par->UsaTabEstoque5() : 0};
   const QString nomes[] = {par ? par->NomeTabEstoque1() : QString(), par ? par->NomeTabEstoque2() : QString(),
                            par ? par->NomeTabEstoque3() : QString(), par ? par->NomeTabEstoque4() : QString(),
                            par ? par->NomeTabEstoque5() : QString()};

@@ -101,6 +101,10 @@ public:
   // header, item and extension rows, companion rows, history conversion and accounting
   // batches; a refusal or failure writes nothing and keeps the edits. Empties the type cache.
   void Salva();
+  // Copies the current type, or every last-level type, of company De into company Para;
+  // each type in a transaction of its own. A type refused is reported after the others.
+  void CopiaRegistros(int De, int Para, bool Todos, bool Sobrescreve);
+  void CopiaTipo(const QString& CodTmv, int De, int Para, bool Sobrescreve);
   // Moves the short histories of CodTmvHistorico's movements into the long ones.
   void ConverteHistoricos();
   // Deletes the current type with every row of its companion tables, in one transaction.
