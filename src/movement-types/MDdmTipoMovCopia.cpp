@@ -26,8 +26,8 @@ bool TmvCopiaVazio(const QVariant& V) { return V.isNull() || V.toString().trimme
 void TmvCopiaLinhas(const QString& Tabela, const QString& CodTmv, int De, int Para, const TTmvCopiaTraduz& Traduz,
                     bool Atualiza)
 {
-  auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND CODTMV = :2").arg(Tabela),
-                        {De, CodTmv});
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND CODTMV = :2").arg(Tabela), {De, CodTmv});
   for (; !q->Eof(); q->Next()) {
     QStringList colunas;
     QVariantList valores;
@@ -101,9 +101,9 @@ void TdmTipoMov::CopiaRegistros(int De, int Para, bool Todos, bool Sobrescreve)
 
 void TdmTipoMov::CopiaTipo(const QString& CodTmv, int De, int Para, bool Sobrescreve)
 {
-  const bool existe =
-      ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2"), {Para, CodTmv}, 0)
-          .toInt() > 0;
+  const bool existe = ExecSQLValor(QStringLiteral("SELECT COUNT(*) FROM TTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2"),
+                                   {Para, CodTmv}, 0)
+                          .toInt() > 0;
   if (existe && !Sobrescreve)
     return;
   TDatabase* db = Banco();
@@ -133,7 +133,8 @@ void TdmTipoMov::CopiaTipo(const QString& CodTmv, int De, int Para, bool Sobresc
   try {
     if (existe) {
       // the target's companion rows go; the source's are written anew
-      for (const char* t : {"TITMTMV", "TTMVEXT", "TTRBTMV", "TTMVSERIE", "TUSRTMV", "TSTATUSLOTEPRDTMV", "TTMVTIPODOC"})
+      for (const char* t :
+           {"TITMTMV", "TTMVEXT", "TTRBTMV", "TTMVSERIE", "TUSRTMV", "TSTATUSLOTEPRDTMV", "TTMVTIPODOC"})
         ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND CODTMV = :2").arg(QLatin1String(t)),
                        {Para, CodTmv});
     }
@@ -187,18 +188,20 @@ void TdmTipoMov::CopiaTipo(const QString& CodTmv, int De, int Para, bool Sobresc
           }
         },
         existe);
-    TmvCopiaLinhas(QStringLiteral("TITMTMV"), CodTmv, De, Para,
-                   [&](const QString& Coluna, QVariant& Valor) {
-                     if (Coluna == u"CODCOLCFOCT")
-                       coligada(Valor);
-                   },
-                   false);
-    TmvCopiaLinhas(QStringLiteral("TTMVEXT"), CodTmv, De, Para,
-                   [&](const QString& Coluna, QVariant& Valor) {
-                     if (Coluna == u"IDNATFORAESTADO" || Coluna == u"IDNATFORAESTADO2")
-                       natureza(Valor);
-                   },
-                   false);
+    TmvCopiaLinhas(
+        QStringLiteral("TITMTMV"), CodTmv, De, Para,
+        [&](const QString& Coluna, QVariant& Valor) {
+          if (Coluna == u"CODCOLCFOCT")
+            coligada(Valor);
+        },
+        false);
+    TmvCopiaLinhas(
+        QStringLiteral("TTMVEXT"), CodTmv, De, Para,
+        [&](const QString& Coluna, QVariant& Valor) {
+          if (Coluna == u"IDNATFORAESTADO" || Coluna == u"IDNATFORAESTADO2")
+            natureza(Valor);
+        },
+        false);
     for (const char* t : {"TTMVSERIE", "TTRBTMV", "TUSRTMV"})
       TmvCopiaLinhas(QLatin1String(t), CodTmv, De, Para, nullptr, false);
     if (propria)

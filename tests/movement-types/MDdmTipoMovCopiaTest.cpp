@@ -16,12 +16,15 @@ protected:
     InsereTipo(2, QStringLiteral("1"), {{QStringLiteral("NOME"), QStringLiteral("Compras")}});
     for (int c : {1, 2})
       Exec(QStringLiteral("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO) VALUES (:1, 1)"), {c});
-    Exec(QStringLiteral("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, "
-                        "ORIGEMDESTINO) VALUES (1, 10, '1.102', 1, 'E', 'D')"));
-    Exec(QStringLiteral("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, "
-                        "ORIGEMDESTINO) VALUES (1, 11, '5.102', 1, 'S', 'D')"));
-    Exec(QStringLiteral("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, "
-                        "ORIGEMDESTINO) VALUES (2, 31, '5.102', 1, 'S', 'D')"));
+    Exec(
+        QStringLiteral("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, "
+                       "ORIGEMDESTINO) VALUES (1, 10, '1.102', 1, 'E', 'D')"));
+    Exec(
+        QStringLiteral("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, "
+                       "ORIGEMDESTINO) VALUES (1, 11, '5.102', 1, 'S', 'D')"));
+    Exec(
+        QStringLiteral("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, "
+                       "ORIGEMDESTINO) VALUES (2, 31, '5.102', 1, 'S', 'D')"));
     Dm->TTMV->Open();
   }
   int Conta2(const char* Tabela, const char* CodTmv)
@@ -39,8 +42,8 @@ protected:
                             {Coligada, QLatin1String(CodTmv)});
     for (int i = 0; i < q->FieldCount(); ++i)
       if (q->Fields(i)->FieldName.toUpper() != u"CODCOLIGADA")
-        out.insert(q->Fields(i)->FieldName.toUpper(), q->Fields(i)->IsNull() ? QStringLiteral("<nulo>")
-                                                                               : q->Fields(i)->AsString());
+        out.insert(q->Fields(i)->FieldName.toUpper(),
+                   q->Fields(i)->IsNull() ? QStringLiteral("<nulo>") : q->Fields(i)->AsString());
     return out;
   }
 };
