@@ -13,10 +13,9 @@
 
 namespace {
 
-const char* const kDiagLegendas[] = {
-    "Gera Contas a receber/A Pagar - QX PECUNO", "Gera Contabilização - QXRATIUM",
-    "Afeta Estoque / Saldo Físico - QXMEDULON", "Gera Escrituração Fiscal - QXTABRO",
-    "Afeta Custo de Produto - QXMEDULON"};
+const char* const kDiagLegendas[] = {"Gera Contas a receber/A Pagar - QX PECUNO", "Gera Contabilização - QXRATIUM",
+                                     "Afeta Estoque / Saldo Físico - QXMEDULON", "Gera Escrituração Fiscal - QXTABRO",
+                                     "Afeta Custo de Produto - QXMEDULON"};
 
 // The surface the diagram paints itself on.
 class TDiagTela : public QWidget {

@@ -200,7 +200,9 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
   dsItmTmv->OnDataChange = [this](TDataSource*, TField* Campo) {
     if (!Campo || Campo->FieldName == u"BUSCARPRECOEM")
       AtualizaBuscarPreco();
+    ReageCampo(Campo);
   };
+  dsTTMvExt->OnDataChange = [this](TDataSource*, TField* Campo) { ReageCampo(Campo); };
   FMontando = false;
   resize(1010, 560);
 }
@@ -552,6 +554,7 @@ void TfdTipoMov::dsChildDataChange(TDataSource* Sender, TField* Field)
   TfQXSEdit::dsChildDataChange(Sender, Field);
   if (!Field && !FMontando)
     AtualizaPaginas();
+  ReageCampo(Field);
 }
 
 void TfdTipoMov::DoStateChange()

@@ -89,6 +89,8 @@ public:
   // The optional billing tables offered on the header and item pages.
   void ConfiguraTabelasOpcionais();
   void MostraControle(const QString& Coluna, bool Visivel);
+  // The reactions of the form to a parameter changed on one of the type's rows.
+  void ReageCampo(TField* Campo);
 
   // Page builders, one per sub-page.
   void MontaCaracteristicas(QWidget* P);

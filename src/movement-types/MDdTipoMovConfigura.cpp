@@ -2,6 +2,7 @@
 #include "MDdTipoMov.h"
 #include "MDdmTipoMov.h"
 #include "QXSBDE.h"
+#include "ui/Dialogs.h"
 #include "db/TField.h"
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -114,5 +115,82 @@ void TfdTipoMov::ConfiguraTabelasOpcionais()
     // bit 4 offers the table on the header, bit 2 on the items
     g->setVisible((usa[n] & (cabecalho ? 4 : 2)) != 0);
     g->setTitle(QStringLiteral("Editar ") + nomes[n]);
+  }
+}
+
+void TfdTipoMov::ReageCampo(TField* Campo)
+{
+  if (!Campo || FMontando)
+    return;
+  TDataSet* cab = dsChild->GetDataSet();
+  if (!cab || !cab->Active())
+    return;
+  const QString nome = Campo->FieldName.toUpper();
+  const QString cod = CodigoTipo();
+  const bool editando = cab->State() == dsEdit || cab->State() == dsInsert;
+  const auto texto = [cab](const char* Coluna) {
+    return cab->FieldByName(QLatin1String(Coluna))->AsString().trimmed();
+  };
+  const auto habilita = [this](const char* Coluna, bool Sim) {
+    if (QWidget* w = Controle(QLatin1String(Coluna))) {
+      w->setEnabled(Sim);
+      if (QLabel* l = TmvConfRotulo(w))
+        l->setEnabled(Sim);
+    }
+  };
+  if (Campo->DataSet() == cab) {
+    if (nome == u"TIPOEMITENTE" && editando && texto("TIPODESTIN").isEmpty() && !cod.isEmpty()) {
+      const QString emitente = texto("TIPOEMITENTE");
+      QString destino;
+      if (emitente != u"E")
+        destino = emitente == u"F" ? QStringLiteral("E") : QString();
+      else if (cod.startsWith(u'2'))
+        destino = QStringLiteral("C");
+      else if (cod.startsWith(QStringLiteral("3.1")))
+        destino = QStringLiteral("E");
+      if (!destino.isEmpty())
+        cab->FieldByName(QStringLiteral("TIPODESTIN"))->SetAsString(destino);
+    } else if (nome == u"TIPODESTIN" && editando && texto("TIPOEMITENTE").isEmpty() && !cod.isEmpty()) {
+      const QString destino = texto("TIPODESTIN");
+      QString emitente;
+      if (destino == u"C")
+        emitente = QStringLiteral("E");
+      else if (destino == u"E")
+        emitente = cod.startsWith(u'1')                    ? QStringLiteral("F")
+                   : cod.startsWith(QStringLiteral("3.1")) ? QStringLiteral("E")
+                                                           : QString();
+      if (!emitente.isEmpty())
+        cab->FieldByName(QStringLiteral("TIPOEMITENTE"))->SetAsString(emitente);
+    } else if (nome == u"USAREVC") {
+      if (texto("USAREVC").toInt() >= 1 && texto("CONTABILLAN") == u"C") {
+        MessageDlg(QStringLiteral("Ao escolher contabilizar a inclusão diretamente, \rA contabilização no faturamento "
+                                  "será desativada!"),
+                   mtInformation, {mbOK});
+        cab->FieldByName(QStringLiteral("CONTABILLAN"))->SetAsString(QStringLiteral("N"));
+      }
+    } else if (nome == u"TIPOIDENTIFIC") {
+      const QString tipo = texto("TIPOIDENTIFIC");
+      habilita("TITMTMV.DESCMAXIMOIT", tipo == u"A" || tipo == u"P");
+      habilita("TITMTMV.DESCMAXIMOITSERVICO", tipo == u"A" || tipo == u"P");
+      habilita("TITMTMV.CONSISTIRMAXPRODESERV", tipo == u"A");
+      auto* c = qobject_cast<QCheckBox*>(Controle(QStringLiteral("TITMTMV.CONSISTIRMAXPRODESERV")));
+      habilita("TITMTMV.NUMEROMAXIMOITPRODUTO", tipo == u"A" && c && c->isChecked());
+    }
+    return;
+  }
+  // "Consiste Lote" and "Carrega Lotes mais antigos" exclude each other
+  if (nome == u"CONSISTELOTE" || nome == u"CARREGALOTEMAISANTIGO") {
+    QWidget* carrega = Controle(QStringLiteral("TTMVEXT.CARREGALOTEMAISANTIGO"));
+    if (!carrega || carrega->isHidden())
+      return;
+    TDataSet* outro = nome == u"CONSISTELOTE" ? dsTTMvExt->GetDataSet() : dsItmTmv->GetDataSet();
+    const char* coluna = nome == u"CONSISTELOTE" ? "CARREGALOTEMAISANTIGO" : "CONSISTELOTE";
+    const bool marcado = Campo->AsInteger() == 1;
+    if (marcado && outro && outro->Active() && outro->FieldByName(QLatin1String(coluna))->AsInteger() == 1) {
+      if (outro->State() != dsEdit && outro->State() != dsInsert)
+        outro->Edit();
+      outro->FieldByName(QLatin1String(coluna))->SetAsInteger(0);
+    }
+    habilita(nome == u"CONSISTELOTE" ? "TTMVEXT.CARREGALOTEMAISANTIGO" : "TITMTMV.CONSISTELOTE", !marcado);
   }
 }

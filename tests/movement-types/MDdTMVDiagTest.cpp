@@ -22,10 +22,8 @@ protected:
       const char* Pedido;
       const char* Estoque;
     } tipos[] = {
-        {"1.2.01", "Compra", nullptr, "N"},
-        {"2.2.01", "Venda", nullptr, "D"},
-        {"2.1.01", "Pedido A", "2.2.01", "N"},
-        {"2.1.02", "Pedido B", "2.2.01", "N"},
+        {"1.2.01", "Compra", nullptr, "N"},        {"2.2.01", "Venda", nullptr, "D"},
+        {"2.1.01", "Pedido A", "2.2.01", "N"},     {"2.1.02", "Pedido B", "2.2.01", "N"},
         {"2.1.03", "Pedido do grupo", "2.1", "N"},
     };
     for (const Tipo& t : tipos) {
@@ -47,8 +45,8 @@ TEST_P(TipoMovDiagrama, OrdersStandSideBySideAboveTheTypeTheyOrder)
   EXPECT_FALSE(form.btnDiagrama->isEnabled());
   EXPECT_TRUE(form.btnRefaz->isEnabled());
   const auto& caixas = form.Diagrama()->Caixas();
-  EXPECT_EQ(caixas.keys(), (QList<QString>{QStringLiteral("1.2.01"), QStringLiteral("2.1.01"),
-                                           QStringLiteral("2.1.02"), QStringLiteral("2.2.01")}));
+  EXPECT_EQ(caixas.keys(), (QList<QString>{QStringLiteral("1.2.01"), QStringLiteral("2.1.01"), QStringLiteral("2.1.02"),
+                                           QStringLiteral("2.2.01")}));
   const TMovShape venda = caixas.value(QStringLiteral("2.2.01"));
   const TMovShape a = caixas.value(QStringLiteral("2.1.01"));
   const TMovShape b = caixas.value(QStringLiteral("2.1.02"));

@@ -1,6 +1,7 @@
 // Saving the movement-type edit form: the form's checks with their messages, the whole
 // type written in one transaction, and the billing selection kept with the other edits.
 #include "MDdTipoMov.h"
+#include "MDdtmvcopy.h"
 #include "QXSControls.h"
 #include "TipoMovFormFixture.h"
 #include <QtWidgets/QCheckBox>
@@ -323,6 +324,52 @@ TEST_P(TipoMovGravacao, AnOptionalBillingTableIsOfferedWhereItsBitsSay)
     EXPECT_EQ(!g->isHidden(), c.Visivel) << c.Tag;
   }
   EXPECT_EQ(grupo(601)->title(), QStringLiteral("Editar Acabamento"));
+}
+
+// A parameter changed on the form switches the controls depending on it.
+TEST_P(TipoMovGravacao, AChangedParameterSwitchesItsDependentControls)
+{
+  QWidget* carrega = Form->Controle(QStringLiteral("TTMVEXT.CARREGALOTEMAISANTIGO"));
+  QWidget* consiste = Form->Controle(QStringLiteral("TITMTMV.CONSISTELOTE"));
+  carrega->setVisible(true);  // shown for the exit families
+  Poe(QStringLiteral("TTMVEXT.CARREGALOTEMAISANTIGO"), QStringLiteral("1"));
+  EXPECT_FALSE(consiste->isEnabled());
+  Poe(QStringLiteral("TTMVEXT.CARREGALOTEMAISANTIGO"), QStringLiteral("0"));
+  EXPECT_TRUE(consiste->isEnabled());
+  Poe(QStringLiteral("TITMTMV.CONSISTELOTE"), QStringLiteral("1"));
+  EXPECT_FALSE(carrega->isEnabled());
+  EXPECT_EQ(Dm->TTMVEXT->FieldByName(QStringLiteral("CARREGALOTEMAISANTIGO"))->AsInteger(), 0);
+
+  // the item kind "S" switches the maximum discounts and the maxima's consistency off
+  struct Caso {
+    const char* Tipo;
+    bool Descontos;
+    bool Maximos;
+  } casos[] = {{"S", false, false}, {"A", true, true}, {"P", true, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Tipo);
+    Poe(QStringLiteral("TTMV.TIPOIDENTIFIC"), QLatin1String(c.Tipo));
+    EXPECT_EQ(Form->Controle(QStringLiteral("TITMTMV.DESCMAXIMOIT"))->isEnabled(), c.Descontos);
+    EXPECT_EQ(Form->Controle(QStringLiteral("TITMTMV.DESCMAXIMOITSERVICO"))->isEnabled(), c.Descontos);
+    EXPECT_EQ(Form->Controle(QStringLiteral("TITMTMV.CONSISTIRMAXPRODESERV"))->isEnabled(), c.Maximos);
+  }
+
+  // accounting events switched on turn the billing's direct accounting off, with a word
+  Poe(QStringLiteral("TTMV.CONTABILLAN"), QStringLiteral("C"));
+  Dialogos->Answer(mrOk, QStringLiteral("Ao escolher contabilizar a inclusão diretamente"));
+  Poe(QStringLiteral("TTMV.USAREVC"), QStringLiteral("1"));
+  EXPECT_EQ(Dialogos->Pending(), 0);
+  EXPECT_EQ(Dm->TTMV->FieldByName(QStringLiteral("CONTABILLAN"))->AsString(), QStringLiteral("N"));
+  Desfaz();
+
+  // a new purchase type with emitter "F" and no destination gets destination "E"
+  Form->btnNovo->click();
+  ASSERT_EQ(Dm->TTMV->State(), dsInsert);
+  DigitaCodigo(Form->cCODTMV, QStringLiteral("1.2.02"));
+  Dm->TTMV->FieldByName(QStringLiteral("TIPODESTIN"))->Clear();
+  Poe(QStringLiteral("TTMV.TIPOEMITENTE"), QStringLiteral("F"));
+  EXPECT_EQ(Dm->TTMV->FieldByName(QStringLiteral("TIPODESTIN"))->AsString(), QStringLiteral("E"));
+  Desfaz();
 }
 
 QX_INSTANTIATE_DB_TEST(TipoMovGravacao);
