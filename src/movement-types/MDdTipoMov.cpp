@@ -204,6 +204,7 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
   };
   dsTTMvExt->OnDataChange = [this](TDataSource*, TField* Campo) { ReageCampo(Campo); };
   FMontando = false;
+  AplicaPausaDicas();
   resize(1010, 560);
 }
 

@@ -91,6 +91,8 @@ public:
   void MostraControle(const QString& Coluna, bool Visivel);
   // The reactions of the form to a parameter changed on one of the type's rows.
   void ReageCampo(TField* Campo);
+  // The hint pause of the form's controls (5000 ms).
+  void AplicaPausaDicas();
 
   // Page builders, one per sub-page.
   void MontaCaracteristicas(QWidget* P);

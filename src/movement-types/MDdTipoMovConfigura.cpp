@@ -8,6 +8,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QTreeWidget>
 
 namespace {
@@ -24,7 +25,29 @@ QLabel* TmvConfRotulo(QWidget* Controle)
   return nullptr;
 }
 
+// The hints of the form wait longer before showing than the application's.
+class TTmvConfEstilo : public QProxyStyle {
+public:
+  int styleHint(StyleHint Dica, const QStyleOption* Opcao, const QWidget* Widget,
+                QStyleHintReturn* Retorno) const override
+  {
+    if (Dica == SH_ToolTip_WakeUpDelay)
+      return 5000;
+    return QProxyStyle::styleHint(Dica, Opcao, Widget, Retorno);
+  }
+};
+
 }  // namespace
+
+void TfdTipoMov::AplicaPausaDicas()
+{
+  auto* estilo = new TTmvConfEstilo;
+  estilo->setParent(this);
+  setStyle(estilo);
+  // a hint takes the style of the control under the mouse
+  for (QWidget* w : findChildren<QWidget*>())
+    w->setStyle(estilo);
+}
 
 void TfdTipoMov::MostraControle(const QString& Coluna, bool Visivel)
 {

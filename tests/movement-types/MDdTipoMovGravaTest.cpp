@@ -8,6 +8,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
 #include <gtest/gtest.h>
 
 namespace {
@@ -299,6 +300,13 @@ TEST_P(TipoMovGravacao, TheFamilySetsUpPagesAndBoxesWithoutModifyingTheType)
   EXPECT_EQ(
       Valor(QStringLiteral("SELECT FATURAMANUTENCAO FROM TTMV WHERE CODCOLIGADA = 1 AND CODTMV = '3.2.01'")).toInt(),
       1);
+}
+
+TEST_P(TipoMovGravacao, TheFormsHintsWaitLongerThanTheApplications)
+{
+  QWidget* w = Form->Controle(QStringLiteral("TTMV.NOME"));
+  EXPECT_EQ(w->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, w), 5000);
+  EXPECT_NE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 5000);
 }
 
 TEST_P(TipoMovGravacao, AnOptionalBillingTableIsOfferedWhereItsBitsSay)
