@@ -200,8 +200,11 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
   dsItmTmv->OnDataChange = [this](TDataSource*, TField* Campo) {
     if (!Campo || Campo->FieldName == u"BUSCARPRECOEM")
       AtualizaBuscarPreco();
+    ReageCampo(Campo);
   };
+  dsTTMvExt->OnDataChange = [this](TDataSource*, TField* Campo) { ReageCampo(Campo); };
   FMontando = false;
+  AplicaPausaDicas();
   resize(1010, 560);
 }
 
@@ -278,8 +281,8 @@ void TfdTipoMov::MostraPagina(const QString& Caminho)
   if (!p) {
     // a top page shows its first sub-page
     for (auto i = FCaminhoItem.cbegin(); i != FCaminhoItem.cend(); ++i)
-      if (i.key()->parent() && i.key()->parent()->text(0) == topo && i.key()->parent()->parent() == nullptr &&
-          i.key()->parent()->indexOfChild(i.key()) == 0)
+      if (i.key()->parent() && FCaminhoItem.value(i.key()->parent()) == topo &&
+          i.key()->parent()->parent() == nullptr && i.key()->parent()->indexOfChild(i.key()) == 0)
         p = FPaginas.value(i.value());
     if (!p)
       if (auto* s = qobject_cast<QScrollArea*>(pilha->widget(0)))
@@ -512,6 +515,10 @@ void TfdTipoMov::FormCreate()
       p->SetValue(CurrentCodColigada());
   LigaListas();
   TfQXSEdit::FormCreate();
+  ChildCtrl->OnCopyRecords = [](QObject*, int De, int Para, bool Todos, bool Sobrescreve) {
+    if (TdmTipoMov* d = dmTipoMov())
+      d->CopiaRegistros(De, Para, Todos, Sobrescreve);
+  };
   const TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const QString mascara = par ? par->MascCodTipoMov() : QString();
   cCODTMV->SetMascara(mascara);
@@ -522,18 +529,12 @@ void TfdTipoMov::FormCreate()
 void TfdTipoMov::FormShow()
 {
   TfQXSEdit::FormShow();
+  ConfiguraTabelasOpcionais();
   AtualizaPaginas();
   AtualizaBuscarPreco();
 }
 
 void TfdTipoMov::FormDestroy() { TfQXSEdit::FormDestroy(); }
-
-void TfdTipoMov::Commit()
-{
-  UpdateRecordIfEditing();
-  if (TdmTipoMov* dm = dmTipoMov())
-    dm->Salva();
-}
 
 void TfdTipoMov::AtualizaPaginas()
 {
@@ -546,6 +547,7 @@ void TfdTipoMov::AtualizaPaginas()
   cCODTMV->SetReadOnly(!inserindo);
   if (!cod.isEmpty())
     SetCaption(cod + QStringLiteral(" - ") + d->FieldByName(QStringLiteral("NOME"))->AsString());
+  AfterScrollTipoMov();
 }
 
 void TfdTipoMov::dsChildDataChange(TDataSource* Sender, TField* Field)
@@ -553,6 +555,7 @@ void TfdTipoMov::dsChildDataChange(TDataSource* Sender, TField* Field)
   TfQXSEdit::dsChildDataChange(Sender, Field);
   if (!Field && !FMontando)
     AtualizaPaginas();
+  ReageCampo(Field);
 }
 
 void TfdTipoMov::DoStateChange()
@@ -608,6 +611,7 @@ void TfdTipoMov::cCODTMVExit()
     w->setEnabled(!(d && d->Active() && d->FieldByName(QStringLiteral("TIPOIDENTIFIC"))->AsString() == u"P"));
   }
   ConfereNivel();
+  AfterScrollTipoMov();
 }
 
 void TfdTipoMov::AtualizaBuscarPreco()

@@ -61,8 +61,11 @@ public:
   QList<QCheckBox*> BuscarPrecoEm;  // the price sources; property "Bit" is the bit written
   QString CodigoAnterior;  // the code when the code edit was entered
 
-  // The type's rows are written together by the data module's save.
+  // The form's checks, then the type's rows written together by the data module's save.
   void Commit() override;
+  void Consiste();
+  // The safety-equipment integration's required parameters for its kind (0: none).
+  void ConsisteIntegracaoSanio(int Valor);
   // The control of a column ("TTMV.CODTMV"); the first when several edit it.
   QWidget* Controle(const QString& Coluna) const;
   QStringList Colunas() const { return FColunas; }
@@ -79,6 +82,17 @@ public:
   void AtualizaBuscarPreco();
   void BuscarPrecoClick(QCheckBox* Caixa);
   void tsContabilizacaoShow();
+  // Set-up for the current type: family captions, pages and controls.
+  void AfterScrollTipoMov();
+  // Types whose financial entries are always generated on inclusion.
+  bool GeraFinanceiroSempreNaInclusao() const;
+  // The optional billing tables offered on the header and item pages.
+  void ConfiguraTabelasOpcionais();
+  void MostraControle(const QString& Coluna, bool Visivel);
+  // The reactions of the form to a parameter changed on one of the type's rows.
+  void ReageCampo(TField* Campo);
+  // The hint pause of the form's controls (5000 ms).
+  void AplicaPausaDicas();
 
   // Page builders, one per sub-page.
   void MontaCaracteristicas(QWidget* P);

@@ -176,6 +176,10 @@ TdmTipoMov::TdmTipoMov(QObject* Owner) : TDataModule(Owner)
                                             "F.CODCOLIGADA AND T.CODTMV = F.CODTMVFAT WHERE F.CODCOLIGADA = "
                                             ":CODCOLIGADA AND F.CODTMV = :CODTMV ORDER BY F.CODTMVFAT"),
                              false);
+  qTmvFaturamento = NovaQuery(QStringLiteral("qTmvFaturamento"),
+                              QStringLiteral("SELECT * FROM TTMVFATURAMENTO WHERE CODCOLIGADA = :CODCOLIGADA AND "
+                                             "CODTMV = :CODTMV ORDER BY CODTMVFAT"),
+                              true);
   qConsist = NovaQuery(QStringLiteral("qConsist"),
                        QStringLiteral("SELECT * FROM ZFORMULATMV WHERE CODTMV = :CODTMV AND CODCOLIGADA = :CODCOLIGADA "
                                       "ORDER BY CODFORMULA"),
@@ -379,7 +383,7 @@ void TdmTipoMov::LigaEventos()
       q->Cancel();
       q->CancelUpdates();
     }
-    for (TQXSQuery* q : {qTrbTmv, qTrbItmTmv, qSerieTmv, qTtmvTipoDoc, qStatusLotePrdTmv, qUsrTMV})
+    for (TQXSQuery* q : {qTrbTmv, qTrbItmTmv, qSerieTmv, qTtmvTipoDoc, qStatusLotePrdTmv, qUsrTMV, qTmvFaturamento})
       if (q->Active()) {
         q->Cancel();
         q->CancelUpdates();
@@ -440,7 +444,8 @@ void TdmTipoMov::LigaEventos()
     }
   };
 
-  for (TQXSQuery* q : {qTrbTmv, qTrbItmTmv, qSerieTmv, qTtmvTipoDoc, qUsrTMV, qStatusLotePrdTmv, qConsist})
+  for (TQXSQuery* q :
+       {qTrbTmv, qTrbItmTmv, qSerieTmv, qTtmvTipoDoc, qUsrTMV, qStatusLotePrdTmv, qConsist, qTmvFaturamento})
     LigaCompanheira(q);
   LigaTributos(qTrbTmv, QStringLiteral("M"));
   LigaTributos(qTrbItmTmv, QStringLiteral("I"));
@@ -459,7 +464,7 @@ void TdmTipoMov::LigaEventos()
     TipoMovPoe(D, "CODTMV", dmTipoMov() ? dmTipoMov()->CodigoAtual() : QString());
     TipoMovPoe(D, "PRINCIPAL", 0);
   };
-  for (TQXSQuery* q : {qTtmvTipoDoc, qStatusLotePrdTmv, qConsist})
+  for (TQXSQuery* q : {qTtmvTipoDoc, qStatusLotePrdTmv, qConsist, qTmvFaturamento})
     q->OnNewRecord = [this](TDataSet* D) {
       TipoMovPoe(D, "CODCOLIGADA", CurrentCodColigada());
       TipoMovPoe(D, "CODTMV", CodigoAtual());
@@ -599,8 +604,8 @@ void TdmTipoMov::AbreFilhos()
 
 void TdmTipoMov::ReabreCompanheiras()
 {
-  for (TQXSQuery* q :
-       {qTrbTmv, qTrbItmTmv, qSerieTmv, qTtmvTipoDoc, qStatusLotePrdTmv, qMovFatDefault, qUsrTMV, qConsist}) {
+  for (TQXSQuery* q : {qTrbTmv, qTrbItmTmv, qSerieTmv, qTtmvTipoDoc, qStatusLotePrdTmv, qMovFatDefault, qUsrTMV,
+                       qConsist, qTmvFaturamento}) {
     if (TipoMovEditando(q) || q->UpdatesPending())
       continue;
     q->Close();
@@ -881,6 +886,28 @@ void TdmTipoMov::ExcluiStatusLote(int IdStatus)
   if (qStatusLotePrdTmv->Active() && TemStatusLote(IdStatus))
     qStatusLotePrdTmv->Delete();
 }
+
+void TdmTipoMov::IncluiFaturamento(const QString& CodTmvFat)
+{
+  if (!qTmvFaturamento->Active() || TemFaturamento(CodTmvFat))
+    return;
+  qTmvFaturamento->Append();
+  TipoMovPoe(qTmvFaturamento, "CODTMVFAT", CodTmvFat);
+  qTmvFaturamento->Post();
+}
+
+void TdmTipoMov::ExcluiFaturamento(const QString& CodTmvFat)
+{
+  if (TemFaturamento(CodTmvFat))
+    qTmvFaturamento->Delete();
+}
+
+bool TdmTipoMov::TemFaturamento(const QString& CodTmvFat)
+{
+  return qTmvFaturamento->Active() && qTmvFaturamento->Locate(QStringLiteral("CODTMVFAT"), CodTmvFat);
+}
+
+int TdmTipoMov::QtdeFaturamento() const { return qTmvFaturamento->Active() ? qTmvFaturamento->RecordCount() : 0; }
 
 bool TdmTipoMov::TemStatusLote(int IdStatus)
 {

@@ -32,6 +32,8 @@ public:
   TQXSQuery* qTtmvTipoDoc = nullptr;
   TQXSQuery* qMovFatDefault = nullptr;
   TQXSQuery* qConsist = nullptr;
+  // The specific billing selection of the type: kept with the type's other edits.
+  TQXSQuery* qTmvFaturamento = nullptr;
   // Read-only lists and parameters.
   TQXSQuery* qFormulas = nullptr;
   TQXSQuery* qPar = nullptr;
@@ -75,6 +77,10 @@ public:
   void ExcluiStatusLote(int IdStatus);
   bool TemStatusLote(int IdStatus);
   bool ControlaLote() const;
+  void IncluiFaturamento(const QString& CodTmvFat);
+  void ExcluiFaturamento(const QString& CodTmvFat);
+  bool TemFaturamento(const QString& CodTmvFat);
+  int QtdeFaturamento() const;
   void RenumeraTributos();
 
   // Validation of the type on saving: the header's rules, those of the item and extension
@@ -95,6 +101,10 @@ public:
   // header, item and extension rows, companion rows, history conversion and accounting
   // batches; a refusal or failure writes nothing and keeps the edits. Empties the type cache.
   void Salva();
+  // Copies the current type, or every last-level type, of company De into company Para;
+  // each type in a transaction of its own. A type refused is reported after the others.
+  void CopiaRegistros(int De, int Para, bool Todos, bool Sobrescreve);
+  void CopiaTipo(const QString& CodTmv, int De, int Para, bool Sobrescreve);
   // Moves the short histories of CodTmvHistorico's movements into the long ones.
   void ConverteHistoricos();
   // Deletes the current type with every row of its companion tables, in one transaction.

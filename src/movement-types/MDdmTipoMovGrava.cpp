@@ -30,7 +30,7 @@ TDatabase* TdmTipoMov::Banco() const { return TTMV->Database(); }
 
 QList<TQXSQuery*> TdmTipoMov::Companheiras() const
 {
-  return {qTrbTmv, qTrbItmTmv, qSerieTmv, qUsrTMV, qStatusLotePrdTmv, qTtmvTipoDoc, qConsist};
+  return {qTrbTmv, qTrbItmTmv, qSerieTmv, qUsrTMV, qStatusLotePrdTmv, qTtmvTipoDoc, qConsist, qTmvFaturamento};
 }
 
 void TdmTipoMov::Salva()

@@ -24,6 +24,9 @@ protected:
     AtualizaTipo(QStringLiteral("QUALTIPOUNID = 'E', CODFRMBRUTO = 'F0', CODFRMSUBTOTAL = 'F0', CODFRMLIQUIDO = 'F0', "
                                 "MASCARANUMEROMOV = '######'"),
                  QStringLiteral("1.2.01"));
+    // billing table 1 offered on the header and the items
+    Exec(QStringLiteral("UPDATE zPAR SET USATABESTOQUE1 = 6"));
+    LimpaParametrosGerais();
     FDireitos = UserRightProc;
     UserRightProc = [](int, int) { return true; };
     Dm->TTMV->Open();

@@ -1,0 +1,219 @@
+#include "MDParametros.h"
+#include "MDdTipoMov.h"
+#include "MDdmTipoMov.h"
+#include "QXSBDE.h"
+#include "ui/Dialogs.h"
+#include "db/TField.h"
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QTreeWidget>
+
+namespace {
+
+// The label standing for a control on its form layout.
+QLabel* TmvConfRotulo(QWidget* Controle)
+{
+  QWidget* pai = Controle ? Controle->parentWidget() : nullptr;
+  if (!pai)
+    return nullptr;
+  for (QLabel* l : pai->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (l->buddy() == Controle)
+      return l;
+  return nullptr;
+}
+
+// The hints of the form wait longer before showing than the application's.
+class TTmvConfEstilo : public QProxyStyle {
+public:
+  int styleHint(StyleHint Dica, const QStyleOption* Opcao, const QWidget* Widget,
+                QStyleHintReturn* Retorno) const override
+  {
+    if (Dica == SH_ToolTip_WakeUpDelay)
+      return 5000;
+    return QProxyStyle::styleHint(Dica, Opcao, Widget, Retorno);
+  }
+};
+
+}  // namespace
+
+void TfdTipoMov::AplicaPausaDicas()
+{
+  auto* estilo = new TTmvConfEstilo;
+  estilo->setParent(this);
+  setStyle(estilo);
+  // a hint takes the style of the control under the mouse
+  for (QWidget* w : findChildren<QWidget*>())
+    w->setStyle(estilo);
+}
+
+void TfdTipoMov::MostraControle(const QString& Coluna, bool Visivel)
+{
+  QWidget* w = Controle(Coluna);
+  if (!w)
+    return;
+  w->setVisible(Visivel);
+  if (QLabel* l = TmvConfRotulo(w))
+    l->setVisible(Visivel);
+}
+
+bool TfdTipoMov::GeraFinanceiroSempreNaInclusao() const
+{
+  return Familia(QStringLiteral("1.1")) || Familia(QStringLiteral("2.1")) || Familia(QStringLiteral("3"));
+}
+
+void TfdTipoMov::AfterScrollTipoMov()
+{
+  TDataSet* d = dsChild->GetDataSet();
+  if (!d || !d->Active())
+    return;
+  const QString cod = CodigoTipo();
+  const bool compra = Familia(QStringLiteral("1"));
+  const bool transferencia = Familia(QStringLiteral("3"));
+  const bool venda = !compra && !transferencia;
+
+  // the box is shown ticked; the column takes it only while the type is being edited
+  if (auto* c = qobject_cast<QCheckBox*>(Controle(QStringLiteral("TTMV.FATURAMANUTENCAO")))) {
+    const bool sempre = GeraFinanceiroSempreNaInclusao();
+    c->setEnabled(!sempre);
+    TField* f = d->FieldByName(QStringLiteral("FATURAMANUTENCAO"));
+    if (sempre && f->AsInteger() != 1) {
+      if (d->State() == dsEdit || d->State() == dsInsert)
+        f->SetAsInteger(1);
+      else {
+        const QSignalBlocker bloqueio(c);
+        c->setChecked(true);
+      }
+    }
+  }
+
+  // captions by family
+  if (auto* b = qobject_cast<QAbstractButton*>(Controle(QStringLiteral("TTMV.GERAMOVPED"))))
+    b->setText(compra          ? QStringLiteral("Gera Movimento de Compra")
+               : transferencia ? QStringLiteral("Gera Movimento de Transferência")
+                               : QStringLiteral("Gera Movimento de Venda"));
+  for (int i = 0; i < tvPaginas->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* it = tvPaginas->topLevelItem(i);
+    const QString caminho = FCaminhoItem.value(it);
+    if (caminho == u"Faturamento")
+      it->setText(0, compra          ? QStringLiteral("Faturamento - Compras")
+                     : transferencia ? QStringLiteral("Integração Transferência")
+                                     : QStringLiteral("Faturamento - Vendas"));
+    // a transfer between locations has no financial page
+    if (caminho == u"Financeiro")
+      it->setHidden(cod.startsWith(QStringLiteral("3.1")));
+  }
+
+  // controls of one family only
+  MostraControle(QStringLiteral("TTMVEXT.PEDIDOWEB"), Familia(QStringLiteral("2.1")));
+  MostraControle(QStringLiteral("TTMVEXT.DEDUZIRVALORCTRCMOV"), Familia(QStringLiteral("2.2")));
+  MostraControle(QStringLiteral("TTMVEXT.REGISTRARNFTERCEIROS"),
+                 Familia(QStringLiteral("2.2")) || Familia(QStringLiteral("1.2")));
+  MostraControle(QStringLiteral("TTMVEXT.EDITADADOSCOLETA"), Familia(QStringLiteral("2")));
+  MostraControle(QStringLiteral("TTMVEXT.MOVGERACONTROLEEPI"), !transferencia);
+  for (const char* c :
+       {"TITMTMV.IDCLASSMOVGERADO", "TITMTMV.GERARLOGMOV", "TITMTMV.IGNORAQTDECOTADA", "TTMV.RELACITENSFATURAMENTO"})
+    MostraControle(QLatin1String(c), compra);
+  MostraControle(QStringLiteral("TITMTMV.CONSIDERARSALDOAOFATURARPED"), venda && Familia(QStringLiteral("2.1")));
+  MostraControle(QStringLiteral("TITMTMV.USAFRMVALFINTRANSF"), transferencia);
+}
+
+void TfdTipoMov::ConfiguraTabelasOpcionais()
+{
+  const TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  const int usa[] = {par ? par->UsaTabEstoque1() : 0, par ? par->UsaTabEstoque2() : 0, par ? par->UsaTabEstoque3() : 0,
+                     par ? par->UsaTabEstoque4() : 0, par ? par->UsaTabEstoque5() : 0};
+  const QString nomes[] = {par ? par->NomeTabEstoque1() : QString(), par ? par->NomeTabEstoque2() : QString(),
+                           par ? par->NomeTabEstoque3() : QString(), par ? par->NomeTabEstoque4() : QString(),
+                           par ? par->NomeTabEstoque5() : QString()};
+  for (QGroupBox* g : findChildren<QGroupBox*>()) {
+    const int tag = g->property("Tag").toInt();
+    const bool cabecalho = tag >= 500 && tag <= 504;
+    const bool item = tag >= 600 && tag <= 604;
+    if (!cabecalho && !item)
+      continue;
+    const int n = tag % 100;
+    // bit 4 offers the table on the header, bit 2 on the items
+    g->setVisible((usa[n] & (cabecalho ? 4 : 2)) != 0);
+    g->setTitle(QStringLiteral("Editar ") + nomes[n]);
+  }
+}
+
+void TfdTipoMov::ReageCampo(TField* Campo)
+{
+  if (!Campo || FMontando)
+    return;
+  TDataSet* cab = dsChild->GetDataSet();
+  if (!cab || !cab->Active())
+    return;
+  const QString nome = Campo->FieldName.toUpper();
+  const QString cod = CodigoTipo();
+  const bool editando = cab->State() == dsEdit || cab->State() == dsInsert;
+  const auto texto = [cab](const char* Coluna) {
+    return cab->FieldByName(QLatin1String(Coluna))->AsString().trimmed();
+  };
+  const auto habilita = [this](const char* Coluna, bool Sim) {
+    if (QWidget* w = Controle(QLatin1String(Coluna))) {
+      w->setEnabled(Sim);
+      if (QLabel* l = TmvConfRotulo(w))
+        l->setEnabled(Sim);
+    }
+  };
+  if (Campo->DataSet() == cab) {
+    if (nome == u"TIPOEMITENTE" && editando && texto("TIPODESTIN").isEmpty() && !cod.isEmpty()) {
+      const QString emitente = texto("TIPOEMITENTE");
+      QString destino;
+      if (emitente != u"E")
+        destino = emitente == u"F" ? QStringLiteral("E") : QString();
+      else if (cod.startsWith(u'2'))
+        destino = QStringLiteral("C");
+      else if (cod.startsWith(QStringLiteral("3.1")))
+        destino = QStringLiteral("E");
+      if (!destino.isEmpty())
+        cab->FieldByName(QStringLiteral("TIPODESTIN"))->SetAsString(destino);
+    } else if (nome == u"TIPODESTIN" && editando && texto("TIPOEMITENTE").isEmpty() && !cod.isEmpty()) {
+      const QString destino = texto("TIPODESTIN");
+      QString emitente;
+      if (destino == u"C")
+        emitente = QStringLiteral("E");
+      else if (destino == u"E")
+        emitente = cod.startsWith(u'1')                    ? QStringLiteral("F")
+                   : cod.startsWith(QStringLiteral("3.1")) ? QStringLiteral("E")
+                                                           : QString();
+      if (!emitente.isEmpty())
+        cab->FieldByName(QStringLiteral("TIPOEMITENTE"))->SetAsString(emitente);
+    } else if (nome == u"USAREVC") {
+      if (texto("USAREVC").toInt() >= 1 && texto("CONTABILLAN") == u"C") {
+        MessageDlg(QStringLiteral("Ao escolher contabilizar a inclusão diretamente, \rA contabilização no faturamento "
+                                  "será desativada!"),
+                   mtInformation, {mbOK});
+        cab->FieldByName(QStringLiteral("CONTABILLAN"))->SetAsString(QStringLiteral("N"));
+      }
+    } else if (nome == u"TIPOIDENTIFIC") {
+      const QString tipo = texto("TIPOIDENTIFIC");
+      habilita("TITMTMV.DESCMAXIMOIT", tipo == u"A" || tipo == u"P");
+      habilita("TITMTMV.DESCMAXIMOITSERVICO", tipo == u"A" || tipo == u"P");
+      habilita("TITMTMV.CONSISTIRMAXPRODESERV", tipo == u"A");
+      auto* c = qobject_cast<QCheckBox*>(Controle(QStringLiteral("TITMTMV.CONSISTIRMAXPRODESERV")));
+      habilita("TITMTMV.NUMEROMAXIMOITPRODUTO", tipo == u"A" && c && c->isChecked());
+    }
+    return;
+  }
+  // "Consiste Lote" and "Carrega Lotes mais antigos" exclude each other
+  if (nome == u"CONSISTELOTE" || nome == u"CARREGALOTEMAISANTIGO") {
+    QWidget* carrega = Controle(QStringLiteral("TTMVEXT.CARREGALOTEMAISANTIGO"));
+    if (!carrega || carrega->isHidden())
+      return;
+    TDataSet* outro = nome == u"CONSISTELOTE" ? dsTTMvExt->GetDataSet() : dsItmTmv->GetDataSet();
+    const char* coluna = nome == u"CONSISTELOTE" ? "CARREGALOTEMAISANTIGO" : "CONSISTELOTE";
+    const bool marcado = Campo->AsInteger() == 1;
+    if (marcado && outro && outro->Active() && outro->FieldByName(QLatin1String(coluna))->AsInteger() == 1) {
+      if (outro->State() != dsEdit && outro->State() != dsInsert)
+        outro->Edit();
+      outro->FieldByName(QLatin1String(coluna))->SetAsInteger(0);
+    }
+    habilita(nome == u"CONSISTELOTE" ? "TTMVEXT.CARREGALOTEMAISANTIGO" : "TITMTMV.CONSISTELOTE", !marcado);
+  }
+}
