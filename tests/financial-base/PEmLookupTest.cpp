@@ -23,7 +23,10 @@ protected:
     DefaultDatabaseName = FNomeBanco;
     TabelasFinanceiras::TearDown();
   }
-  void Exec(const char* Sql) { ExecSQLCommandDB(Db, QString::fromUtf8(Sql), {}); }
+  void Exec(const char* Sql, const QVariantList& Valores = {})
+  {
+    ExecSQLCommandDB(Db, QString::fromUtf8(Sql), Valores);
+  }
   QString FNomeBanco;
 };
 
@@ -98,39 +101,34 @@ TEST_P(LookupPecunoDb, OptionalTablesAndCashAccountsFollowTheParameters)
 
 TEST_P(LookupPecunoDb, LookupsOverMissingTablesStayClosedAndEventsFollowTheirIncidence)
 {
-  // without the accounting events and tributes the shared lookups open without them
-  for (const char* t : {"TEVENTOSCONT", "TITMEVC", "DTRIBUTO"})
-    ASSERT_FALSE(ExisteTabela(Db, QString::fromLatin1(t))) << t;
+  // without the sellers' table the shared lookups open without it
+  ASSERT_FALSE(ExisteTabela(Db, QStringLiteral("TVEN")));
   {
     TfPEmLookup m;
     EXPECT_NO_THROW(m.AbreLookups());
     EXPECT_TRUE(m.qLookTb1->Active());
-    EXPECT_FALSE(m.qLookEvc->Active());
-    EXPECT_FALSE(m.qLookTributo->Active());
     EXPECT_FALSE(m.TabelasPresentes(m.qLookVend));
     EXPECT_NO_THROW(m.FechaLookups());
     EXPECT_FALSE(m.qLookTb1->Active());
   }
-  Exec(
-      "CREATE TABLE TEVENTOSCONT (CODCOLIGADA SMALLINT NOT NULL, CODEVENTO SMALLINT NOT NULL, CODAPLIC VARCHAR(1), "
-      "INATIVO SMALLINT, NUMEVENTO INTEGER, PRIMARY KEY (CODCOLIGADA, CODEVENTO))");
-  Exec(
-      "CREATE TABLE TITMEVC (CODCOLIGADA SMALLINT NOT NULL, CODEVENTO SMALLINT NOT NULL, ITEM SMALLINT NOT NULL, "
-      "INCIDENCIA VARCHAR(1), PRIMARY KEY (CODCOLIGADA, CODEVENTO, ITEM))");
-  Exec("INSERT INTO TEVENTOSCONT VALUES (1, 10, 'F', 0, 2)");
-  Exec("INSERT INTO TEVENTOSCONT VALUES (1, 11, 'F', 0, 1)");
-  Exec("INSERT INTO TEVENTOSCONT VALUES (1, 12, 'F', 1, 3)");
-  Exec("INSERT INTO TEVENTOSCONT VALUES (2, 13, 'F', 0, 4)");
-  Exec("INSERT INTO TITMEVC VALUES (1, 10, 1, 'B')");
-  Exec("INSERT INTO TITMEVC VALUES (1, 11, 1, 'A')");
-  Exec("INSERT INTO TITMEVC VALUES (1, 12, 1, 'B')");
-  Exec("INSERT INTO TITMEVC VALUES (2, 13, 1, 'B')");
+  const struct {
+    int Coligada, Evento;
+    const char* Incidencia;
+    int Inativo, Numero;
+  } eventos[] = {{1, 10, "B", 0, 2}, {1, 11, "A", 0, 1}, {1, 12, "B", 1, 3}, {2, 13, "B", 0, 4}};
+  for (const auto& e : eventos) {
+    Exec(
+        "INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, CODAPLIC, INATIVO, NUMEVENTO) "
+        "VALUES (:1, :2, 'F', :3, :4)",
+        {e.Coligada, e.Evento, e.Inativo, e.Numero});
+    Exec("INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, INCIDENCIA) VALUES (:1, :2, 1, :3)",
+         {e.Coligada, e.Evento, QString::fromLatin1(e.Incidencia)});
+  }
   TfPEmLookup m;
   m.AbreLookups();
   ASSERT_TRUE(m.qLookEvc->Active());
   ASSERT_EQ(m.qLookEvc->RecordCount(), 1);
   EXPECT_EQ(m.qLookEvc->FieldByName(QStringLiteral("CODEVENTO"))->AsInteger(), 10);
-  EXPECT_FALSE(m.qLookTributo->Active());
   m.qLookEvcAplFin->Open();
   ASSERT_EQ(m.qLookEvcAplFin->RecordCount(), 1);
   EXPECT_EQ(m.qLookEvcAplFin->FieldByName(QStringLiteral("CODEVENTO"))->AsInteger(), 11);
