@@ -507,6 +507,7 @@ void TdmMovimento::LigaEventos()
       const TDataSetNotifyEvent aberto = d->AfterOpen;
       d->AfterOpen = [this, tabela, aberto](TDataSet* D) {
         DefineAtualizacao(D, tabela, MovChave(tabela));
+        FormataCampos(D);
         if (aberto)
           aberto(D);
       };

@@ -24,8 +24,8 @@ const TMovPassosFormato kMovPassosFormatos[] = {
     {"TMov",
      mpdValores,
      {"PERCENTUALFRETE", "VALORFRETE", "PERCENTUALSEGURO", "VALORSEGURO", "PERCENTUALDESC", "VALORDESC",
-      "PERCENTUALDESP", "VALORDESP", "PERCENTUALEXTRA1", "VALOREXTRA1", "PERCENTUALEXTRA2", "VALOREXTRA2",
-      "VALORBRUTO", "VALORLIQUIDO", "VALOROUTROS", "VALORSERVICO"}},
+      "PERCENTUALDESP", "VALORDESP", "PERCENTUALEXTRA1", "VALOREXTRA1", "PERCENTUALEXTRA2", "VALOREXTRA2", "VALORBRUTO",
+      "VALORLIQUIDO", "VALOROUTROS", "VALORSERVICO"}},
     {"TItmMov",
      mpdValores,
      {"PERCENTUALDESC", "VALORDESC", "PERCENTUALDESP", "VALORDESP", "VALORESCRITURACAO", "VALORTOTALITEM",
@@ -61,12 +61,9 @@ const char* const kMovPassosRestricoes[] = {"TMOV", "TITMMOV"};
 int MovPassosDecimais(const TCacheParItemGerais* P, TMovPassosDecimais D)
 {
   switch (D) {
-  case mpdSaldo:
-    return P->NumDecSaldo();
-  case mpdTributos:
-    return P->NumDecTributos();
-  case mpdValores:
-    break;
+  case mpdSaldo: return P->NumDecSaldo();
+  case mpdTributos: return P->NumDecTributos();
+  case mpdValores: break;
   }
   return P->NumDecValores();
 }
@@ -164,8 +161,7 @@ void TdmMovimento::AbreTransfFat()
                      {MdDadosApp()->GetCodColigada(), idMov, 2});
     if (!q->Eof() && !q->FieldByName(QStringLiteral("CODCFO"))->IsNull()) {
       t->FieldByName(QStringLiteral("CODCFOORIGEM"))->SetValue(q->FieldByName(QStringLiteral("CODCFO"))->Value());
-      t->FieldByName(QStringLiteral("CODCOLCFOORIGEM"))
-          ->SetValue(q->FieldByName(QStringLiteral("CODCOLCFO"))->Value());
+      t->FieldByName(QStringLiteral("CODCOLCFOORIGEM"))->SetValue(q->FieldByName(QStringLiteral("CODCOLCFO"))->Value());
     }
   }
   t->Post();
