@@ -351,6 +351,7 @@ void TdmMovimento::AbreSatelites()
   if (!cab->Active())
     return;
   const QVariant idMov = IdSatelites();
+  MontaTextosComplemento();
   for (TDataSet* d : Satelites())
     if (auto* q = qobject_cast<TQXSQuery*>(d); q && !q->SQL.isEmpty()) {
       q->Open();
@@ -506,6 +507,8 @@ void TdmMovimento::LigaEventos()
     if (i != mcTMov) {
       const TDataSetNotifyEvent aberto = d->AfterOpen;
       d->AfterOpen = [this, tabela, aberto](TDataSet* D) {
+        if (tabela == u"TMOVCOMPL" || tabela == u"TITMMOVCOMPL")
+          PrefixaOrigemCampos(D);
         DefineAtualizacao(D, tabela, MovChave(tabela));
         FormataCampos(D);
         if (aberto)

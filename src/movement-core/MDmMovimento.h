@@ -97,6 +97,9 @@ private:
   void LimitaPercentuais();
   // the customer/supplier of the billed movement, for the billing transfer types
   void AbreTransfFat();
+  // the complement datasets read the key columns and the type's visible columns
+  void MontaTextosComplemento();
+  void PrefixaOrigemCampos(TDataSet* D);
   // keeps the product's link to the movement's customer/supplier active
   void AtualizaProdutoFornecedor(const QVariant& IdPrd);
 

@@ -1,6 +1,7 @@
 #include "MDCacheTMV.h"
 #include "MDDadosApp.h"
 #include "MDParametros.h"
+#include "MDuMovUtil.h"
 #include "MDmMovimento.h"
 #include "PLmSecurity.h"
 #include "QXSBDE.h"
@@ -192,4 +193,52 @@ void TdmMovimento::AtualizaProdutoFornecedor(const QVariant& IdPrd)
     ExecSQLCommand(QStringLiteral("UPDATE TPRDCFO SET ATIVO = 1 WHERE CODCOLIGADA = :1 AND IDPRD = :2 AND CODCOLCFO = "
                                   ":3 AND CODCFO = :4"),
                    chave);
+}
+
+void TdmMovimento::MontaTextosComplemento()
+{
+  const struct {
+    const char* DataSet;
+    const char* Tabela;
+    const char* Visiveis;
+  } complementos[] = {{"TMovCompl", "TMOVCOMPL", "CAMPOSCOMPLMOVVISIVEIS"},
+                      {"TItmMovCompl", "TITMMOVCOMPL", "CAMPOSCOMPLITMMOVVISIVEIS"}};
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool temExtensao = ExisteTabela(db, QStringLiteral("TTMVEXT"));
+  for (const auto& c : complementos) {
+    auto* q = qobject_cast<TQXSQuery*>(DataSetPorNome(QLatin1String(c.DataSet)));
+    if (!q || q->Active())
+      continue;
+    const QString tabela = QLatin1String(c.Tabela);
+    const QString visiveis =
+        temExtensao ? ExecSQLValor(QStringLiteral("SELECT %1 FROM TTMVEXT WHERE CODTMV = :1 AND CODCOLIGADA = :2")
+                                       .arg(QLatin1String(c.Visiveis)),
+                                   {GetCodTmv(), MdDadosApp()->GetCodColigada()}, QString())
+                          .toString()
+                    : QString();
+    // only the table's own columns, each once; the keys come with the text
+    std::unique_ptr<TQXSQuery> colunas = OpenSQLQuery(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabela), {});
+    QStringList campos;
+    for (const QString& v : visiveis.split(u';')) {
+      const QString nome = v.trimmed().toUpper();
+      if (nome.isEmpty() || campos.contains(nome) || nome == u"CODCOLIGADA" || nome == u"IDMOV" ||
+          nome == u"NSEQITMMOV" || !colunas->FindField(nome))
+        continue;
+      campos << nome;
+    }
+    QString sql;
+    SQLCamposComplemento(tabela, campos.join(u';'), sql);
+    q->SetSQLText(sql);
+  }
+}
+
+void TdmMovimento::PrefixaOrigemCampos(TDataSet* D)
+{
+  const QString tabela = D->Name().toUpper();
+  for (int i = 0; i < D->FieldCount(); ++i) {
+    TField* f = D->Fields(i);
+    if (f->FieldKind == fkData && f->Origin.isEmpty())
+      f->Origin = tabela + u'.' + f->FieldName;
+  }
 }

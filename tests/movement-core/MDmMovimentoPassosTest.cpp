@@ -68,8 +68,9 @@ protected:
     TDatabase* db = nullptr;
     ResolveDatabase(db);
     if (!ExisteTabela(db, QStringLiteral("TPRDCFO"))) {
-      Exec("CREATE TABLE TPRDCFO (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODCOLCFO SMALLINT NOT "
-           "NULL, CODCFO VARCHAR(25) NOT NULL, ATIVO SMALLINT)");
+      Exec(
+          "CREATE TABLE TPRDCFO (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODCOLCFO SMALLINT NOT "
+          "NULL, CODCFO VARCHAR(25) NOT NULL, ATIVO SMALLINT)");
       return;
     }
     std::unique_ptr<TQXSQuery> q = OpenSQLQuery(QStringLiteral("SELECT * FROM TPRDCFO WHERE 1 = 0"), {});
@@ -106,8 +107,8 @@ TEST_P(PassosModulo, ValueFieldsShowTheDecimalsOfTheGeneralParameters)
     const char* Campo;
     int Decimais;
   } casos[] = {
-      {"TMov", "VALORBRUTO", 3},      {"TMov", "PERCENTUALDESC", 3},   {"TMov", "VALORLIQUIDO", 3},
-      {"TItmMov", "VALORTOTALITEM", 3}, {"TItmMov", "QUANTIDADE", 4}, {"TTrbMov", "ALIQUOTA", 1},
+      {"TMov", "VALORBRUTO", 3},          {"TMov", "PERCENTUALDESC", 3}, {"TMov", "VALORLIQUIDO", 3},
+      {"TItmMov", "VALORTOTALITEM", 3},   {"TItmMov", "QUANTIDADE", 4},  {"TTrbMov", "ALIQUOTA", 1},
       {"TTrbItmMov", "BASEDECALCULO", 1}, {"TMovRatCCu", "VALOR", 3},
   };
   for (const Caso& c : casos) {
@@ -164,8 +165,8 @@ TEST_P(PassosModulo, HeaderPercentagesStopAtHundredUnlessTheTypeAllowsMore)
     double Valor;
     bool Aceito;
   } casos[] = {
-      {0, "PERCENTUALDESC", 100, true},  {0, "PERCENTUALDESC", 100.01, false}, {0, "PERCENTUALDESP", 150, false},
-      {1, "PERCENTUALDESC", 150, true},  {1, "PERCENTUALDESP", 250, true},
+      {0, "PERCENTUALDESC", 100, true}, {0, "PERCENTUALDESC", 100.01, false}, {0, "PERCENTUALDESP", 150, false},
+      {1, "PERCENTUALDESC", 150, true}, {1, "PERCENTUALDESP", 250, true},
   };
   Modulo_(QStringLiteral("2.2.01"));
   for (const Caso& c : casos) {
@@ -195,8 +196,9 @@ TEST_P(PassosModulo, BillingTransferTypeTakesTheOriginOfItsPayable)
   GaranteTabelaMovimento(Db, QStringLiteral("FLAN"),
                          {"CODCOLIGADA SMALLINT NOT NULL", "IDLAN INTEGER NOT NULL", "IDMOV INTEGER", "PAGREC SMALLINT",
                           "CODCOLCFO SMALLINT", "CODCFO VARCHAR(25)"});
-  const QString lan = QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, PAGREC, CODCOLCFO, CODCFO) VALUES (1, "
-                                     ":1, :2, :3, :4, :5)");
+  const QString lan = QStringLiteral(
+      "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, PAGREC, CODCOLCFO, CODCFO) VALUES (1, "
+      ":1, :2, :3, :4, :5)");
   Exec(lan, {1, 901, 1, 1, QStringLiteral("RECEBER")});
   Exec(lan, {2, 901, 2, 0, QStringLiteral("F077")});
   Exec(lan, {3, 902, 2, 1, QVariant()});
@@ -207,7 +209,10 @@ TEST_P(PassosModulo, BillingTransferTypeTakesTheOriginOfItsPayable)
     int Linhas;
     const char* CodCfo;
   } casos[] = {
-      {"3.2.01", 1, 901, 1, "F077"}, {"3.2.01", 1, 902, 1, ""}, {"3.2.01", 0, 901, 0, ""}, {"2.2.05", 1, 901, 0, ""},
+      {"3.2.01", 1, 901, 1, "F077"},
+      {"3.2.01", 1, 902, 1, ""},
+      {"3.2.01", 0, 901, 0, ""},
+      {"2.2.05", 1, 901, 0, ""},
   };
   for (const Caso& c : casos) {
     const QString tipo = QLatin1String(c.Tipo);
@@ -279,6 +284,64 @@ TEST_P(PassosModulo, TypeWithoutProductSuppliersWritesNoLink)
   Modulo->Salvar();
   ASSERT_GT(Modulo->IdMovGravado(), 0);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TPRDCFO"), 0);
+}
+
+// The header complement reads the keys and the type's visible columns (an unknown name is
+// left out), its fields name their table, and saving it again keeps the columns it did not
+// read; a type without visible columns reads only the keys.
+TEST_P(PassosModulo, ComplementReadsTheVisibleColumnsAndKeepsTheOthers)
+{
+  for (const char* c : {"CAMPOA VARCHAR(20)", "CAMPOB VARCHAR(20)"})
+    Exec(QStringLiteral("ALTER TABLE TMOVCOMPL ADD %1").arg(QLatin1String(c)));
+  Modulo_(QStringLiteral("2.2.01"), {{"CAMPOSCOMPLMOVVISIVEIS", QStringLiteral("campoa; NAOEXISTE;")}});
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1);
+  Modulo->TMov()->Insert();
+  Cab("NUMEROMOV")->SetAsString(QStringLiteral("000900"));
+  Cab("CODCOLCFO")->SetAsInteger(1);
+  Cab("CODCFO")->SetAsString(QStringLiteral("C001"));
+  NovoItem(10);
+  TDataSet* complemento = Modulo->DataSetPorNome(QStringLiteral("TMovCompl"));
+  QStringList campos;
+  for (int i = 0; i < complemento->FieldCount(); ++i)
+    campos << complemento->Fields(i)->FieldName.toUpper();
+  campos.sort();
+  EXPECT_EQ(campos, QStringList({"CAMPOA", "CODCOLIGADA", "IDMOV"}));
+  EXPECT_EQ(complemento->FieldByName(QStringLiteral("CAMPOA"))->Origin, QStringLiteral("TMOVCOMPL.CAMPOA"));
+  if (complemento->IsEmpty()) {
+    complemento->Append();
+    complemento->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+    complemento->FieldByName(QStringLiteral("IDMOV"))->SetValue(Cab("IDMOV")->Value());
+  } else
+    complemento->Edit();
+  complemento->FieldByName(QStringLiteral("CAMPOA"))->SetAsString(QStringLiteral("primeiro"));
+  complemento->Post();
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  Exec("UPDATE TMOVCOMPL SET CAMPOB = 'oculto' WHERE IDMOV = :1", {id});
+
+  ASSERT_TRUE(Modulo->AbreMovimento(id));
+  Modulo->TMov()->Edit();
+  complemento = Modulo->DataSetPorNome(QStringLiteral("TMovCompl"));
+  ASSERT_EQ(complemento->RecordCount(), 1);
+  complemento->Edit();
+  complemento->FieldByName(QStringLiteral("CAMPOA"))->SetAsString(QStringLiteral("segundo"));
+  complemento->Post();
+  Modulo->Salvar();
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT CAMPOA FROM TMOVCOMPL WHERE IDMOV = :1", {id}, QString()).toString(),
+            QStringLiteral("segundo"));
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT CAMPOB FROM TMOVCOMPL WHERE IDMOV = :1", {id}, QString()).toString(),
+            QStringLiteral("oculto"));
+
+  Exec("UPDATE TTMVEXT SET CAMPOSCOMPLMOVVISIVEIS = NULL WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'");
+  Modulo.reset();
+  LimpaCachesModulo();
+  Modulo = std::make_unique<TdmMovimento>();
+  Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
+  ASSERT_TRUE(Modulo->AbreMovimento(id));
+  complemento = Modulo->DataSetPorNome(QStringLiteral("TMovCompl"));
+  EXPECT_EQ(complemento->FieldCount(), 2);
+  EXPECT_EQ(complemento->RecordCount(), 1);
 }
 
 }  // namespace
