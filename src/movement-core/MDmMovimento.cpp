@@ -384,6 +384,7 @@ void TdmMovimento::AbreSatelites()
     FHstItem->FieldByName(QStringLiteral("MODIFICADO"))->SetAsBoolean(false);
     FHstItem->Post();
   }
+  OrigemHistoricos();
 }
 
 void TdmMovimento::DefineAtualizacao(TDataSet* D, const QString& Tabela, const QStringList& Chave)

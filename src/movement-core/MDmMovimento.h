@@ -100,6 +100,7 @@ private:
   // the complement datasets read the key columns and the type's visible columns
   void MontaTextosComplemento();
   void PrefixaOrigemCampos(TDataSet* D);
+  void OrigemHistoricos();
   // keeps the product's link to the movement's customer/supplier active
   void AtualizaProdutoFornecedor(const QVariant& IdPrd);
 

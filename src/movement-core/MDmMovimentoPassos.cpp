@@ -242,3 +242,14 @@ void TdmMovimento::PrefixaOrigemCampos(TDataSet* D)
       f->Origin = tabela + u'.' + f->FieldName;
   }
 }
+
+void TdmMovimento::OrigemHistoricos()
+{
+  // the user's field rights reach the histories through the column the type keeps
+  const QString coluna = MovPassosParametroTipo(GetTmv(), "TIPOHISTORICO") ? QStringLiteral("HISTORICOLONGO")
+                                                                           : QStringLiteral("HISTORICOCURTO");
+  if (TField* f = FHstMov->FindField(QStringLiteral("HISTORICO")))
+    f->Origin = QStringLiteral("TMOVHISTORICO.") + coluna;
+  if (TField* f = FHstItem->FindField(QStringLiteral("HISTORICO")))
+    f->Origin = QStringLiteral("TITMMOVHISTORICO.") + coluna;
+}

@@ -344,6 +344,28 @@ TEST_P(PassosModulo, ComplementReadsTheVisibleColumnsAndKeepsTheOthers)
   EXPECT_EQ(complemento->RecordCount(), 1);
 }
 
+// The histories name the column the type keeps them in, so that field rights reach them.
+TEST_P(PassosModulo, HistoriesNameTheColumnOfTheirType)
+{
+  struct Caso {
+    int TipoHistorico;
+    const char* Mov;
+    const char* Item;
+  } casos[] = {{1, "TMOVHISTORICO.HISTORICOLONGO", "TITMMOVHISTORICO.HISTORICOLONGO"},
+               {0, "TMOVHISTORICO.HISTORICOCURTO", "TITMMOVHISTORICO.HISTORICOCURTO"}};
+  Modulo_(QStringLiteral("2.2.01"));
+  for (const Caso& c : casos) {
+    Exec("UPDATE TTMV SET TIPOHISTORICO = :1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'", {c.TipoHistorico});
+    Modulo.reset();
+    LimpaCachesModulo();
+    Modulo = std::make_unique<TdmMovimento>();
+    Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
+    Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1);
+    EXPECT_EQ(Modulo->cdsHSTMOV()->FieldByName(QStringLiteral("HISTORICO"))->Origin, QLatin1String(c.Mov));
+    EXPECT_EQ(Modulo->cdsHSTITEM()->FieldByName(QStringLiteral("HISTORICO"))->Origin, QLatin1String(c.Item));
+  }
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(PassosModulo);
