@@ -355,6 +355,16 @@ private:
   void RemoveSatelites()
   {
     const QVariantList chave{FColigada, FIdMov};
+    // complement columns the request does not carry are kept
+    for (const char* t : {"TMOVCOMPL", "TITMMOVCOMPL"})
+      ForEachSQLRecordDB(FA.Db(),
+                         QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(QLatin1String(t)),
+                         chave, [&](TDataSet* D) {
+                           QVariantMap linha;
+                           for (int i = 0; i < D->FieldCount(); ++i)
+                             linha.insert(D->Fields(i)->FieldName.toUpper(), D->Fields(i)->Value());
+                           FComplementos[QLatin1String(t)] << linha;
+                         });
     for (const char* t : {"TITMMOVHISTORICO", "TITMMOVCOMPL", "TITMMOVFISCAL", "TITMMOVRATCCU", "TITMMOVRATDEP",
                           "TITMLOTEPRD", "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TTRBMOV", "TMOVHISTORICO",
                           "TMOVCOMPL", "TMOVFISCAL", "TMOVRATCCU", "TMOVRATDEP", "TMOVTRANSP"})
@@ -429,6 +439,8 @@ private:
                n == QLatin1String("TITMMOVCOMPL") || n == QLatin1String("TITMMOVFISCAL") ||
                n == QLatin1String("TCHAVEACESSOREF")) {
       FA.Insere(n, ArmComChave(E, FColigada, FIdMov));
+      if (n == QLatin1String("TMOVCOMPL") || n == QLatin1String("TITMMOVCOMPL"))
+        RestauraComplemento(E);
     } else if (n == QLatin1String("TITMMOVNFECAMPOSLIVRES")) {
       FA.Insere(QStringLiteral("TMOVNFECAMPOSLIVRES"), ArmComChave(E, FColigada, FIdMov));
     } else if (n == QLatin1String("TITMMOV")) {
@@ -476,8 +488,47 @@ private:
     }
   }
 
+  // Puts back the columns of the complement row the request left out.
+  void RestauraComplemento(const TArmElemento& E)
+  {
+    const bool item = E.Nome == QLatin1String("TITMMOVCOMPL");
+    const QString seq = item ? E.Valor(QStringLiteral("NSEQITMMOV")) : QString();
+    for (const QVariantMap& linha : FComplementos.value(E.Nome)) {
+      if (item && linha.value(QStringLiteral("NSEQITMMOV")).toString() != seq)
+        continue;
+      QStringList sets;
+      QVariantList valores;
+      for (auto it = linha.cbegin(); it != linha.cend(); ++it) {
+        const QString& c = it.key();
+        if (c == u"CODCOLIGADA" || c == u"IDMOV" || c == u"NSEQITMMOV" || it.value().isNull())
+          continue;
+        bool enviado = false;
+        for (const auto& f : E.Filhos)
+          enviado = enviado || f.first.compare(c, Qt::CaseInsensitive) == 0;
+        if (enviado)
+          continue;
+        valores << it.value();
+        sets << QStringLiteral("%1 = :%2").arg(c).arg(valores.size());
+      }
+      if (sets.isEmpty())
+        return;
+      QString onde =
+          QStringLiteral("CODCOLIGADA = :%1 AND IDMOV = :%2").arg(valores.size() + 1).arg(valores.size() + 2);
+      valores << FColigada << FIdMov;
+      if (item) {
+        valores << linha.value(QStringLiteral("NSEQITMMOV"));
+        onde += QStringLiteral(" AND NSEQITMMOV = :%1").arg(valores.size());
+      }
+      FA.Executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(E.Nome, sets.join(QStringLiteral(", ")), onde),
+                 valores);
+      return;
+    }
+  }
+
   TArmazem& FA;
   const QList<TArmElemento>& FElementos;
+  // the complement rows as they were before the movement was stored again
+  QHash<QString, QList<QVariantMap>> FComplementos;
   QString FCodUsuario;
   int FColigada = 0;
   int FIdMov = 0;

@@ -185,6 +185,10 @@ TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
   } else
     FServico->LigaEventos();
   LigaEventos();
+  FormataCampos(TMov());
+  FormataCampos(TItmMov());
+  LimitaPercentuais();
+  RegistraRestricao();
   FCriado = true;
   dmMovimentoI = this;
   // plug-ins may give the plug-in dataset a text and statements
@@ -198,6 +202,7 @@ TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
 
 TdmMovimento::~TdmMovimento()
 {
+  DesregistraRestricao();
   if (dmMovimentoI == this)
     dmMovimentoI = nullptr;
   FServico.reset();
@@ -292,6 +297,7 @@ void TdmMovimento::AbreMovimentos(const QString& CodTmv, int CodFilial)
   cab->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(MdDadosApp()->GetCodColigada());
   cab->Params()->ParamByName(QStringLiteral("CODTMV"))->SetValue(CodTmv);
   cab->Params()->ParamByName(QStringLiteral("CODFILIAL"))->SetValue(CodFilial);
+  AjustaMaximoPercentuais();
   if (FCriado)
     if (const TCacheParItemGerais* p = ParametrosGeraisAtuais())
       VerificaLimiteLinhas(cab, p->NumMaxLinMov(), CodTmv);
@@ -306,6 +312,7 @@ bool TdmMovimento::AbreMovimento(int IdMov)
   cab->SetSQLText(SQLCabecalho(QStringLiteral("IDMOV = :IDMOV")));
   cab->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(MdDadosApp()->GetCodColigada());
   cab->Params()->ParamByName(QStringLiteral("IDMOV"))->SetValue(IdMov);
+  AjustaMaximoPercentuais();
   cab->Open();
   return !cab->IsEmpty();
 }
@@ -344,9 +351,13 @@ void TdmMovimento::AbreSatelites()
   if (!cab->Active())
     return;
   const QVariant idMov = IdSatelites();
+  MontaTextosComplemento();
   for (TDataSet* d : Satelites())
-    if (auto* q = qobject_cast<TQXSQuery*>(d); q && !q->SQL.isEmpty())
+    if (auto* q = qobject_cast<TQXSQuery*>(d); q && !q->SQL.isEmpty()) {
       q->Open();
+      FormataCampos(q);
+    }
+  AbreTransfFat();
   // the histories, as the type keeps them
   const TTMV* tmv = GetTmv();
   const TTMVItem* tipoHist = tmv ? tmv->ProcuraCampo(QStringLiteral("TIPOHISTORICO")) : nullptr;
@@ -373,6 +384,7 @@ void TdmMovimento::AbreSatelites()
     FHstItem->FieldByName(QStringLiteral("MODIFICADO"))->SetAsBoolean(false);
     FHstItem->Post();
   }
+  OrigemHistoricos();
 }
 
 void TdmMovimento::DefineAtualizacao(TDataSet* D, const QString& Tabela, const QStringList& Chave)
@@ -496,7 +508,10 @@ void TdmMovimento::LigaEventos()
     if (i != mcTMov) {
       const TDataSetNotifyEvent aberto = d->AfterOpen;
       d->AfterOpen = [this, tabela, aberto](TDataSet* D) {
+        if (tabela == u"TMOVCOMPL" || tabela == u"TITMMOVCOMPL")
+          PrefixaOrigemCampos(D);
         DefineAtualizacao(D, tabela, MovChave(tabela));
+        FormataCampos(D);
         if (aberto)
           aberto(D);
       };
@@ -518,8 +533,11 @@ void TdmMovimento::LigaEventos()
           return;
         if (i == mcTMov && !FContexto->AplicandoExclusoes())
           AplicaHistoricoMov(K);
-        else if (i == mcTItmMov && !FContexto->AplicandoExclusoes())
+        else if (i == mcTItmMov && !FContexto->AplicandoExclusoes()) {
           AplicaHistoricoItem(D, K);
+          if (K == ukInsert)
+            AtualizaProdutoFornecedor(D->FieldByName(QStringLiteral("IDPRD"))->Value());
+        }
       };
     d->OnUpdateError = [this](TDataSet*, EDatabaseError& E, TUpdateKind, TUpdateAction& A) {
       FErroAtualizacao = E.Message();
@@ -832,6 +850,15 @@ void TdmMovimento::AntesGravarCabecalho()
   if (modo != TMovimentoServico::moNormal && modo != TMovimentoServico::moCopiaReferencia)
     return;
   EnviaMovimentoWS();
+  TDataSet* itens = TItmMov();
+  if (itens->Active()) {
+    const bool filtrado = itens->Filtered();
+    itens->SetFiltered(false);
+    for (itens->First(); !itens->Eof(); itens->Next())
+      if (itens->UpdateStatus() == usInserted)
+        AtualizaProdutoFornecedor(itens->FieldByName(QStringLiteral("IDPRD"))->Value());
+    itens->SetFiltered(filtrado);
+  }
   // the store wrote the items and batches: they are not applied a second time
   TItmMov()->CancelUpdates();
   if (TDataSet* lotes = DataSetPorNome(QStringLiteral("TItmLotePrd")); lotes->Active())

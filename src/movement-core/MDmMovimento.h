@@ -61,6 +61,8 @@ public:
 
   void MarcaMovAlterado();
   void MarcaItemAlterado();
+  // The module registered the header and items with the security module's restrictions.
+  bool RegistrouRestricao() const { return FRegistrouRestricao; }
 
 private:
   void CriaDataSets();
@@ -86,6 +88,21 @@ private:
   void GravaCaixas(int IdMov);
   void AcertaLotesRecorte(int IdMov);
   QString SQLCabecalho(const QString& Filtro) const;
+  // display formats of a dataset's value fields from the general parameters
+  void FormataCampos(TDataSet* D);
+  void RegistraRestricao();
+  void DesregistraRestricao();
+  // the header's discount and expense percentages stop at 100 unless the type allows more
+  void AjustaMaximoPercentuais();
+  void LimitaPercentuais();
+  // the customer/supplier of the billed movement, for the billing transfer types
+  void AbreTransfFat();
+  // the complement datasets read the key columns and the type's visible columns
+  void MontaTextosComplemento();
+  void PrefixaOrigemCampos(TDataSet* D);
+  void OrigemHistoricos();
+  // keeps the product's link to the movement's customer/supplier active
+  void AtualizaProdutoFornecedor(const QVariant& IdPrd);
 
   std::unique_ptr<TaDataSets> FDataSets;
   std::unique_ptr<TaDataSources> FDataSources;
@@ -104,6 +121,8 @@ private:
   // statements a delete or cancel asks for, run with the save
   QList<QPair<QString, QVariantList>> FPendentes;
   bool FCriado = false;
+  bool FRegistrouRestricao = false;
+  bool FPercentuaisAte100 = true;
   bool FNovoCabecalho = false;
   bool FFiscalExclusoes = false;
   // the message of the update error that stopped the last apply
