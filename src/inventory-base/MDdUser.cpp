@@ -387,10 +387,11 @@ void TfdUserMD::GravaStatusLote()
 void TfdUserMD::Commit()
 {
   TfdUser::Commit();
-  // the user row exists once its own save went through
-  GravaStatusLote();
   FStatusAlterado = false;
 }
+
+// after the user row, in the same transaction
+void TfdUserMD::GravaComUsuario() { GravaStatusLote(); }
 
 void TfdUserMD::btnOKMDClick()
 {

@@ -47,6 +47,7 @@ public:
   void Commit() override;
 
 protected:
+  void GravaComUsuario() override;
   void FormCreate() override;
   void FormShow() override;
   void DoStateChange() override;

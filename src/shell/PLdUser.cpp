@@ -1015,6 +1015,7 @@ void TfdUser::Commit()
         auto fim = qScopeGuard([] { ShowStatusMessage(QString()); });
         FPermis->Grava();
       }
+      GravaComUsuario();
     });
   } catch (...) {
     for (TPermisList* m : marcados)

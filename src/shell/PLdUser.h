@@ -135,6 +135,8 @@ public:
   void btnDesfazerClick();
 
 protected:
+  // Rows a module keeps with the user, written in the user's own save transaction.
+  virtual void GravaComUsuario() {}
   void FormCreate() override;
   void FormShow() override;
   void PageCtrlChange() override;

@@ -131,6 +131,27 @@ TEST_P(UserMDForm, LotStatusRightFollowsTheSave)
   EXPECT_TRUE(Linhas(QStringLiteral("SELECT * FROM ZUSERSTATUSLOTE")).isEmpty());
 }
 
+// The lot-status right is written in the user's own transaction: when it cannot be
+// written, the user's other changes are not stored either.
+TEST_P(UserMDForm, LotStatusRightIsSavedWithTheUserOrNotAtAll)
+{
+  const QString nome = Linhas(QStringLiteral("SELECT NOME FROM GUSUARIO WHERE CODUSUARIO = 'BETO'")).join(QString());
+  TfdUserMD* f = Edita("BETO");
+  ASSERT_TRUE(f);
+  f->eNOME->setFocus();
+  f->eNOME->selectAll();
+  QTest::keyClicks(f->eNOME, QStringLiteral("Roberto Serrador"));
+  f->PageCtrl->setCurrentWidget(f->tsEstoque);
+  QTest::mouseClick(f->cbStatus, Qt::LeftButton, {}, QPoint(8, f->cbStatus->height() / 2));
+  Exec(QStringLiteral("DROP TABLE ZUSERSTATUSLOTE"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk);
+    QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  }
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NOME FROM GUSUARIO WHERE CODUSUARIO = 'BETO'")).join(QString()), nome);
+}
+
 QX_INSTANTIATE_DB_TEST(UserMDForm);
 
 }  // namespace
