@@ -86,10 +86,11 @@ QString MDContabilMovCfo(TDataSet* Cabecalho, const QString& Coluna)
 
 QString CamposContabilizacao()
 {
-  return QStringLiteral("DATACONTABILIZACAO;CODCOLCFO;CODCFO;IDNAT;IDPRD;CODTRB;CODRPR;CODFILIAL;CODFILIALDESTINO;"
-                        "CODDEPARTAMENTO;CODCCUSTO;CODTB1FAT;CODTB2FAT;CODTB3FAT;CODTB4FAT;CODTB5FAT;CODTB2PCN;IDMOV;"
-                        "IDMOVCONT;VALORLIQUIDO;CONTABILIZADOPORTOTAL;CODCXA;CODCOLCXA; ;IDCNT; ;CODTB1PCN;CODTB3PCN;"
-                        "CODTB4PCN;CODTB5PCN; ; ");
+  return QStringLiteral(
+      "DATACONTABILIZACAO;CODCOLCFO;CODCFO;IDNAT;IDPRD;CODTRB;CODRPR;CODFILIAL;CODFILIALDESTINO;"
+      "CODDEPARTAMENTO;CODCCUSTO;CODTB1FAT;CODTB2FAT;CODTB3FAT;CODTB4FAT;CODTB5FAT;CODTB2PCN;IDMOV;"
+      "IDMOVCONT;VALORLIQUIDO;CONTABILIZADOPORTOTAL;CODCXA;CODCOLCXA; ;IDCNT; ;CODTB1PCN;CODTB3PCN;"
+      "CODTB4PCN;CODTB5PCN; ; ");
 }
 
 void TMDContabil::SetSegundoNumero(bool Valor) { FSegundoNumero = Valor; }
@@ -180,7 +181,8 @@ void TMDContabil::ReabreLancamentos()
 void TMDContabil::AtualizaStatusExportCont(TDataSet* Cabecalho)
 {
   const bool obrigatorio =
-      ExecSQLValor(QStringLiteral("SELECT OBRIGAEVENTOCONT FROM TITMTMV (NOLOCK) WHERE CODCOLIGADA = :1 AND CODTMV = :2"),
+      ExecSQLValor(QStringLiteral(
+                       "SELECT OBRIGAEVENTOCONT FROM TITMTMV (NOLOCK) WHERE CODCOLIGADA = :1 AND CODTMV = :2"),
                    {MDContabilMovColigada(), MDContabilMovValor(Cabecalho, QStringLiteral("CODTMV"))}, 0)
           .toInt() == 1;
   const int confere = ConfereLancamentos();
@@ -200,10 +202,10 @@ void TMDContabil::AtualizaStatusExportCont(TDataSet* Cabecalho)
   }
 }
 
-void InicializaContabilMov(TTMV* Tmv, TDataSet* Cabecalho, TDataSet* Itens, TMDContabil* Contabil,
-                           TDataSet* Pagamentos, TDataSet* Historico, TDataSet* RatDeptoItm, TDataSet* RatCCustoItm,
-                           TDataSet* RatDeptoMov, TDataSet* RatCCustoMov, TDataSet* Rateio, TDataSet* Credito,
-                           TDataSet* Debito, TDataSet* Lancamentos)
+void InicializaContabilMov(TTMV* Tmv, TDataSet* Cabecalho, TDataSet* Itens, TMDContabil* Contabil, TDataSet* Pagamentos,
+                           TDataSet* Historico, TDataSet* RatDeptoItm, TDataSet* RatCCustoItm, TDataSet* RatDeptoMov,
+                           TDataSet* RatCCustoMov, TDataSet* Rateio, TDataSet* Credito, TDataSet* Debito,
+                           TDataSet* Lancamentos)
 {
   Contabil->SetDataContabil(MDContabilMovValor(Cabecalho, QStringLiteral("DATACONTABILIZACAO")).toDate());
   Contabil->SetSegundoNumero(Tmv->Campo(QStringLiteral("ASSOCIASEGNUMEROCONT"))->GetAsBoolean());
@@ -247,8 +249,9 @@ int ObtemEventoNatureza(TTMV* Tmv, const QVariant& IdNat)
     const QVariant reversa = q->IsEmpty() ? QVariant() : MDContabilMovValor(q.get(), QStringLiteral("NATREVERSA"));
     if (reversa.isNull())
       throw Exception(QStringLiteral("Contabilização Inválida.\rNatureza Inversa não pode ser nula."));
-    evento = ExecSQLValor(QStringLiteral("SELECT CODEVENTO FROM DNATUREZA (NOLOCK) WHERE  CODCOLIGADA = :1 AND IDNAT = :2"),
-                          {col, reversa}, QVariant());
+    evento =
+        ExecSQLValor(QStringLiteral("SELECT CODEVENTO FROM DNATUREZA (NOLOCK) WHERE  CODCOLIGADA = :1 AND IDNAT = :2"),
+                     {col, reversa}, QVariant());
   }
   return evento.isNull() ? eventoTipo : evento.toInt();
 }
@@ -343,10 +346,11 @@ void ExpandeHistoricoMov(TDataSet* Cabecalho, TDataSet* Historico, const QString
   if (tem("[REL]")) {
     const QVariant relac = MDContabilMovValor(Cabecalho, QStringLiteral("IDMOVRELAC"));
     const QString numero =
-        relac.isNull() ? QString()
-                       : ExecSQLValor(QStringLiteral("select NUMEROMOV from TMOV where CODCOLIGADA = :1 and IDMOV = :2"),
-                                      {MDContabilMovColigada(), relac}, QString())
-                             .toString();
+        relac.isNull()
+            ? QString()
+            : ExecSQLValor(QStringLiteral("select NUMEROMOV from TMOV where CODCOLIGADA = :1 and IDMOV = :2"),
+                           {MDContabilMovColigada(), relac}, QString())
+                  .toString();
     MDContabilMovTroca(Texto, QStringLiteral("[REL]"), numero);
   }
   MDContabilMovTroca(Texto, QStringLiteral("[OBS]"), campo("OBSERVACAO"));

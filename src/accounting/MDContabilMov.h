@@ -48,10 +48,10 @@ private:
 // The origin field list of movements.
 QString CamposContabilizacao();
 // Prepares a generator for a movement and binds its datasets.
-void InicializaContabilMov(TTMV* Tmv, TDataSet* Cabecalho, TDataSet* Itens, TMDContabil* Contabil,
-                           TDataSet* Pagamentos, TDataSet* Historico, TDataSet* RatDeptoItm, TDataSet* RatCCustoItm,
-                           TDataSet* RatDeptoMov, TDataSet* RatCCustoMov, TDataSet* Rateio, TDataSet* Credito,
-                           TDataSet* Debito, TDataSet* Lancamentos = nullptr);
+void InicializaContabilMov(TTMV* Tmv, TDataSet* Cabecalho, TDataSet* Itens, TMDContabil* Contabil, TDataSet* Pagamentos,
+                           TDataSet* Historico, TDataSet* RatDeptoItm, TDataSet* RatCCustoItm, TDataSet* RatDeptoMov,
+                           TDataSet* RatCCustoMov, TDataSet* Rateio, TDataSet* Credito, TDataSet* Debito,
+                           TDataSet* Lancamentos = nullptr);
 // The event of the movement type, or of the movement's nature (or its reverse nature).
 int ObtemEventoNatureza(TTMV* Tmv, const QVariant& IdNat);
 // Chooses the movement's event and generates its lines.

@@ -155,8 +155,7 @@ TEST_P(ContabilMov, ChoosesTheEvent)
     Cab->FieldByName("CODEVENTO")->SetAsVariant(c.Cabecalho);
     Cab->Post();
     Liga(t);
-    const QString erro =
-        Erro([&] { ObtemEventoContabilMov(t, Cab.get(), G.get(), c.Default, -1); });
+    const QString erro = Erro([&] { ObtemEventoContabilMov(t, Cab.get(), G.get(), c.Default, -1); });
     G->Finaliza();
     if (Cab->State() != dsBrowse)
       Cab->Post();
@@ -182,7 +181,8 @@ TEST_P(ContabilMov, PluginChangesTheEventAndBatchIsKeptOnlyWhenItExists)
     auto* cab = qobject_cast<TDataSet*>(P->property("Cabecalho").value<QObject*>());
     cab->FieldByName(QStringLiteral("CODEVENTO"))->SetAsInteger(8);
   });
-  for (const auto& [lote, argumento, esperado] : {std::tuple{40, 77, 40}, std::tuple{41, 77, 77}, std::tuple{41, 0, 3}}) {
+  for (const auto& [lote, argumento, esperado] :
+       {std::tuple{40, 77, 40}, std::tuple{41, 77, 77}, std::tuple{41, 0, 3}}) {
     SCOPED_TRACE(lote);
     Cab->Edit();
     Cab->FieldByName("CODEVENTO")->Clear();
@@ -202,8 +202,9 @@ TEST_P(ContabilMov, PluginChangesTheEventAndBatchIsKeptOnlyWhenItExists)
 TEST_P(ContabilMov, ExpandsHistoryTags)
 {
   if (!ExisteTabela(Db, QStringLiteral("FCFO")))
-    Exec("CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, NOME VARCHAR(60), "
-         "NOMEFANTASIA VARCHAR(60), PRIMARY KEY (CODCOLIGADA, CODCFO))");
+    Exec(
+        "CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, NOME VARCHAR(60), "
+        "NOMEFANTASIA VARCHAR(60), PRIMARY KEY (CODCOLIGADA, CODCFO))");
   Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME) VALUES (1, 'C01', 'Granitos', 'Granitos Ltda')");
   Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV) VALUES (1, 400, '2.2.01', '000077')");
   auto hist = ContabilMovDataSet({{"HISTORICO", ftString}});
@@ -232,8 +233,9 @@ TEST_P(ContabilMov, ExpandsHistoryTags)
 TEST_P(ContabilMov, KeepsTheExportStatus)
 {
   TTMV* t = Tipo({{"OBRIGAEVENTOCONT", 0}});
-  Exec("INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, VALOR, ATIVO) VALUES "
-       "(1, 500, 1, 1, 1, '1.1', 10, 1), (1, 500, 2, 2, 1, '2.1', 10, 1), (1, 501, 3, 2, 1, '2.1', 99, 1)");
+  Exec(
+      "INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, VALOR, ATIVO) VALUES "
+      "(1, 500, 1, 1, 1, '1.1', 10, 1), (1, 500, 2, 2, 1, '2.1', 10, 1), (1, 501, 3, 2, 1, '2.1', 99, 1)");
   Liga(t);
   EXPECT_EQ(Debito->RecordCount(), 1);
   EXPECT_EQ(Credito->RecordCount(), 1);
@@ -250,14 +252,16 @@ TEST_P(ContabilMov, KeepsTheExportStatus)
   Cab->Post();
   EXPECT_EQ(Cab->FieldByName("STATUSEXPORTCONT")->AsInteger(), 0);
   AtualizaTipo(QStringLiteral("OBRIGAEVENTOCONT = 1"));
-  EXPECT_EQ(Erro([&] { G->AtualizaStatusExportCont(Cab.get()); }), QStringLiteral("A Contabilização deve ser informada"));
+  EXPECT_EQ(Erro([&] { G->AtualizaStatusExportCont(Cab.get()); }),
+            QStringLiteral("A Contabilização deve ser informada"));
 }
 
 // The readers of a movement's lines and of batches.
 TEST_P(ContabilMov, ReadsPostedLinesAndBatches)
 {
-  Exec("INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, ATIVO, LCTREFINT) VALUES (1, 1, 1, 1, 55), "
-       "(1, 2, 2, 1, NULL), (1, 3, 3, 0, 9), (2, 4, 4, 1, 9)");
+  Exec(
+      "INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, ATIVO, LCTREFINT) VALUES (1, 1, 1, 1, 55), "
+      "(1, 2, 2, 1, NULL), (1, 3, 3, 0, 9), (2, 4, 4, 1, 9)");
   Exec("INSERT INTO CLOTE (CODCOLIGADA, CODLOTE) VALUES (1, 5), (2, 6)");
   EXPECT_TRUE(MovimentoTemLancamentoAtivo(1));
   EXPECT_FALSE(MovimentoTemLancamentoAtivo(3));
