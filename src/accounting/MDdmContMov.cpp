@@ -54,7 +54,8 @@ void DmContMovRotulos(TDataSet* D, const QList<QPair<const char*, const char*>>&
     a->Visible = true;
 }
 
-const QString DmContMovChaveLinha = QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOVCONT = :OLD_IDMOVCONT");
+const QString DmContMovChaveLinha =
+    QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOVCONT = :OLD_IDMOVCONT");
 
 }  // namespace
 
@@ -91,8 +92,9 @@ TfdmContabMov::TfdmContabMov(QObject* Owner) : TDataModule(Owner)
     u->DeleteSQL = {QStringLiteral("DELETE FROM ZMOVCONT") + DmContMovChaveLinha};
   }
   uMovContRat = new TUpdateSQL(this);
-  const QString chaveRat = DmContMovChaveLinha + QStringLiteral(" AND CODCOLCONTAGER = :OLD_CODCOLCONTAGER AND "
-                                                                "CODCONTAGER = :OLD_CODCONTAGER");
+  const QString chaveRat = DmContMovChaveLinha + QStringLiteral(
+                                                     " AND CODCOLCONTAGER = :OLD_CODCOLCONTAGER AND "
+                                                     "CODCONTAGER = :OLD_CODCONTAGER");
   uMovContRat->InsertSQL = {QStringLiteral(
       "INSERT INTO ZMOVRAT (CODCOLIGADA, IDMOVCONT, IDMOV, TIPO, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, CODCONTAGER, "
       "VALOR, CODLOTE, LCTREF, LCTREFINT) VALUES (:CODCOLIGADA, :IDMOVCONT, :IDMOV, :TIPO, :CODCOLCONTA, :CODCONTA, "
@@ -105,13 +107,14 @@ TfdmContabMov::TfdmContabMov(QObject* Owner) : TDataModule(Owner)
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   const QString formato = FormatoCasasDecimais(par ? par->NumDecValores() : 2);
   const QList<QPair<const char*, const char*>> rotulosLinha = {
-      {"CODCONTA", "Conta Contábil"},    {"DESCCONTA", "Descrição"},
-      {"REDUZIDO", "Reduzido"},          {"VALOR", "Valor"},
-      {"CODFILIAL", "Filial"},           {"CODDEPARTAMENTO", "Depto"},
-      {"CODHISTP", "Hist. Padrão"},      {"COMPLHISTORICO", "Compl. Histórico"},
+      {"CODCONTA", "Conta Contábil"},  {"DESCCONTA", "Descrição"},
+      {"REDUZIDO", "Reduzido"},        {"VALOR", "Valor"},
+      {"CODFILIAL", "Filial"},         {"CODDEPARTAMENTO", "Depto"},
+      {"CODHISTP", "Hist. Padrão"},    {"COMPLHISTORICO", "Compl. Histórico"},
       {"CODCCUSTO", "Centro de Custo"}};
-  const QList<QPair<const char*, const char*>> rotulosRateio = {
-      {"CODCONTAGER", "Conta"}, {"REDUZIDO", "Reduzido"}, {"VALOR", "Valor"}};
+  const QList<QPair<const char*, const char*>> rotulosRateio = {{"CODCONTAGER", "Conta"},
+                                                                {"REDUZIDO", "Reduzido"},
+                                                                {"VALOR", "Valor"}};
   for (TQXSQuery* q : {qMovContDeb, qMovContCred}) {
     DmContMovCalculado(q, "DESCCONTA", 30);
     DmContMovCalculado(q, "REDUZIDO", 10);
@@ -135,8 +138,9 @@ TfdmContabMov::TfdmContabMov(QObject* Owner) : TDataModule(Owner)
   };
   qMovContRat->AfterOpen = [rotulosRateio, formato](TDataSet* D) { DmContMovRotulos(D, rotulosRateio, formato); };
 
-  const QPair<TQXSQuery*, TUpdateSQL*> linhas[] = {
-      {qMovContDeb, uMovContDeb}, {qMovContCred, uMovContCred}, {qMovContRat, uMovContRat}};
+  const QPair<TQXSQuery*, TUpdateSQL*> linhas[] = {{qMovContDeb, uMovContDeb},
+                                                   {qMovContCred, uMovContCred},
+                                                   {qMovContRat, uMovContRat}};
   for (const auto& [q, u] : linhas) {
     q->SetCachedUpdates(true);
     q->SetUpdateObject(u);

@@ -14,12 +14,15 @@ protected:
   void SetUp() override
   {
     TipoMovimentoSession::SetUp();
-    Exec("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, RATEIO) VALUES (1, '1.1', 'Caixa', 'C1', "
-         "'0'), (1, '2.1', 'Vendas', 'V1', '0')");
-    Exec("INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, VALOR, ATIVO) VALUES "
-         "(1, 500, 1, 1, 1, '1.1', 10, 1), (1, 500, 2, 2, 1, '2.1', 10, 1), (1, 501, 3, 2, 1, '2.1', 99, 1)");
-    Exec("INSERT INTO ZMOVRAT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
-         "CODCONTAGER, VALOR) VALUES (1, 500, 1, 1, 1, '1.1', 1, 'G1', 10)");
+    Exec(
+        "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, RATEIO) VALUES (1, '1.1', 'Caixa', 'C1', "
+        "'0'), (1, '2.1', 'Vendas', 'V1', '0')");
+    Exec(
+        "INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, VALOR, ATIVO) VALUES "
+        "(1, 500, 1, 1, 1, '1.1', 10, 1), (1, 500, 2, 2, 1, '2.1', 10, 1), (1, 501, 3, 2, 1, '2.1', 99, 1)");
+    Exec(
+        "INSERT INTO ZMOVRAT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
+        "CODCONTAGER, VALOR) VALUES (1, 500, 1, 1, 1, '1.1', 1, 'G1', 10)");
     InsereTipo(1, QStringLiteral("2.2.01"));
     LimpaCachesModulo();
     Cab = std::make_unique<TClientDataSet>();
@@ -30,9 +33,8 @@ protected:
     Cab->AppendRecord({1, 500, 1});
     Dm = std::make_unique<TfdmContabMov>();
     G = std::make_unique<TMDContabil>(CamposContabilizacao(), -1);
-    InicializaContabilMov(CacheTMV()->GetTMV(QStringLiteral("2.2.01")), Cab.get(), nullptr, G.get(), nullptr,
-                          nullptr, nullptr, nullptr, nullptr, nullptr, Dm->qMovContRat, Dm->qMovContCred,
-                          Dm->qMovContDeb);
+    InicializaContabilMov(CacheTMV()->GetTMV(QStringLiteral("2.2.01")), Cab.get(), nullptr, G.get(), nullptr, nullptr,
+                          nullptr, nullptr, nullptr, nullptr, Dm->qMovContRat, Dm->qMovContCred, Dm->qMovContDeb);
   }
   void TearDown() override
   {
@@ -46,11 +48,12 @@ protected:
   QString Gravadas()
   {
     QStringList r;
-    auto q = OpenSQLQueryDB(Db, "SELECT IDMOVCONT, TIPO, CODCONTA FROM ZMOVCONT WHERE IDMOV = 500 ORDER BY IDMOVCONT",
-                            {});
+    auto q =
+        OpenSQLQueryDB(Db, "SELECT IDMOVCONT, TIPO, CODCONTA FROM ZMOVCONT WHERE IDMOV = 500 ORDER BY IDMOVCONT", {});
     for (; !q->Eof(); q->Next())
-      r << QStringLiteral("%1:%2:%3").arg(q->Fields()->Fields(0)->AsString(), q->Fields()->Fields(1)->AsString(),
-                                          q->Fields()->Fields(2)->AsString());
+      r << QStringLiteral("%1:%2:%3")
+               .arg(q->Fields()->Fields(0)->AsString(), q->Fields()->Fields(1)->AsString(),
+                    q->Fields()->Fields(2)->AsString());
     return r.join(u' ');
   }
   void Linha(TDataSet* D, int Id, int Tipo, const char* Conta)
