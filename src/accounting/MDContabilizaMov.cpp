@@ -52,8 +52,9 @@ public:
       : FPorTotal(PorTotal), FSegundoNumero(SegundoNumero), FColigada(ContabilizaColigada())
   {
     FMov = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {FColigada, IdMov});
-    const QString linhas = QStringLiteral("SELECT ZMOVCONT.* FROM ZMOVCONT WHERE ZMOVCONT.CODCOLIGADA = :1 AND "
-                                          "ZMOVCONT.IDMOV = :2 AND TIPO = %1 AND ZMOVCONT.ATIVO = 1 ORDER BY IDMOVCONT");
+    const QString linhas = QStringLiteral(
+        "SELECT ZMOVCONT.* FROM ZMOVCONT WHERE ZMOVCONT.CODCOLIGADA = :1 AND "
+        "ZMOVCONT.IDMOV = :2 AND TIPO = %1 AND ZMOVCONT.ATIVO = 1 ORDER BY IDMOVCONT");
     FDebitos = ContabilizaLe(linhas.arg(1), {FColigada, IdMov});
     FCreditos = ContabilizaLe(linhas.arg(2), {FColigada, IdMov});
     FRateios = ContabilizaLe(QStringLiteral("SELECT * FROM ZMOVRAT WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY "
@@ -151,9 +152,10 @@ private:
   {
     if (!FPorTotal)
       return false;
-    QString sql = QStringLiteral("SELECT LCTREF, CODCOLDEBITO, DEBITO, CODCOLCREDITO, CREDITO, CODDIARIO, SEQDIARIO "
-                                 "FROM ZLCTLOTE WHERE CODCOLIGADA = :1 AND CODFILIAL = :2 AND DATA = :3 AND CODLOTE = "
-                                 ":4");
+    QString sql = QStringLiteral(
+        "SELECT LCTREF, CODCOLDEBITO, DEBITO, CODCOLCREDITO, CREDITO, CODDIARIO, SEQDIARIO "
+        "FROM ZLCTLOTE WHERE CODCOLIGADA = :1 AND CODFILIAL = :2 AND DATA = :3 AND CODLOTE = "
+        ":4");
     QVariantList valores{Linha.value(QStringLiteral("CODCOLIGADA")), Linha.value(QStringLiteral("CODFILIAL")), FData,
                          FLote};
     for (const char* campo : {"CODCCUSTO", "CODDEPARTAMENTO", "CODHISTP"}) {
@@ -180,13 +182,13 @@ private:
       return false;
     Lct = q->FieldByName(QStringLiteral("LCTREF"))->AsInteger();
     const bool ladoCredito = q->FieldByName(QStringLiteral("DEBITO"))->IsNull();
-    const Currency fator =
-        ladoCredito ? ConverteValorMoedaConta(q->FieldByName(QStringLiteral("CODCOLCREDITO"))->AsInteger(),
-                                              q->FieldByName(QStringLiteral("CREDITO"))->AsString(), 2, FData.date(),
-                                              Currency::FromInt(1))
-                    : ConverteValorMoedaConta(q->FieldByName(QStringLiteral("CODCOLDEBITO"))->AsInteger(),
-                                              q->FieldByName(QStringLiteral("DEBITO"))->AsString(), 1, FData.date(),
-                                              Currency::FromInt(1));
+    const Currency fator = ladoCredito
+                               ? ConverteValorMoedaConta(q->FieldByName(QStringLiteral("CODCOLCREDITO"))->AsInteger(),
+                                                         q->FieldByName(QStringLiteral("CREDITO"))->AsString(), 2,
+                                                         FData.date(), Currency::FromInt(1))
+                               : ConverteValorMoedaConta(q->FieldByName(QStringLiteral("CODCOLDEBITO"))->AsInteger(),
+                                                         q->FieldByName(QStringLiteral("DEBITO"))->AsString(), 1,
+                                                         FData.date(), Currency::FromInt(1));
     const double valor = Linha.value(QStringLiteral("VALOR")).toDouble();
     ExecSQLCommand(QStringLiteral("UPDATE ZLCTLOTE SET VALOR = VALOR + :1, VALOR2 = ((VALOR + :2) * :3), DATA2 = :4, "
                                   "USUARIOALTER = :5, DATAALTER = :6 WHERE CODCOLIGADA = :7 AND LCTREF = :8 AND "
@@ -226,9 +228,10 @@ private:
     const Currency valor = Currency(Linha.value(QStringLiteral("VALOR")).toDouble());
     v[QStringLiteral("VALOR")] = valor.ToDouble();
     const bool debito = Linha.value(QStringLiteral("TIPO")).toInt() == 1;
-    v[QStringLiteral("VALOR2")] = ConverteValorMoedaConta(colConta.toInt(), Linha.value(QStringLiteral("CODCONTA")).toString(),
-                                                          debito ? 1 : 2, FData.date(), valor)
-                                      .ToDouble();
+    v[QStringLiteral("VALOR2")] =
+        ConverteValorMoedaConta(colConta.toInt(), Linha.value(QStringLiteral("CODCONTA")).toString(), debito ? 1 : 2,
+                                FData.date(), valor)
+            .ToDouble();
     v[QStringLiteral("CODHISTP")] = porPar("CODHISTP");
     QString complemento;
     ExpandeHistoricoMov(FMov.get(), nullptr, porPar("COMPLHISTORICO").toString(), complemento);
@@ -298,8 +301,9 @@ private:
                              v.value(QStringLiteral("CODCONTA")),
                              v.value(QStringLiteral("CODCOLGERENCIAL")),
                              v.value(QStringLiteral("CODGERENCIAL"))};
-    const QString onde = QStringLiteral(" WHERE CODCOLIGADA = :%1 AND LCTREF = :%2 AND CODLOTE = :%3 AND CODCOLCONTA = "
-                                        ":%4 AND CODCONTA = :%5 AND CODCOLGERENCIAL = :%6 AND CODGERENCIAL = :%7");
+    const QString onde = QStringLiteral(
+        " WHERE CODCOLIGADA = :%1 AND LCTREF = :%2 AND CODLOTE = :%3 AND CODCOLCONTA = "
+        ":%4 AND CODCONTA = :%5 AND CODCOLGERENCIAL = :%6 AND CODGERENCIAL = :%7");
     if (FPorTotal && !ExecSQLValor(QStringLiteral("SELECT LCTREF FROM CRATEIOLC") +
                                        onde.arg(1).arg(2).arg(3).arg(4).arg(5).arg(6).arg(7),
                                    chave, QVariant())
@@ -378,7 +382,9 @@ Currency ContabilizaMovimento(int, int IdMov, bool PorTotal, bool SegundoNumero,
 void VerificaPeriodoContabil(const QDate& Data)
 {
   const TRegParams& par = ParametrosContabeis();
-  const auto texto = [](const QDate& D) { return QDateTime(D, QTime()).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); };
+  const auto texto = [](const QDate& D) {
+    return QDateTime(D, QTime()).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+  };
   if (par.DataFechamento.isValid() && Data <= par.DataFechamento)
     throw Exception(QStringLiteral("Lançamento contábil está abaixo ou igual à data de fechamento \"%1\".")
                         .arg(texto(par.DataFechamento)));

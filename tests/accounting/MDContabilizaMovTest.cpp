@@ -30,16 +30,18 @@ protected:
   }
   void Movimento(int IdMov, const QDate& Data)
   {
-    Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV, DATACONTABILIZACAO, CODLOTE) VALUES (1, :1, "
-         "'2.2.01', :2, :3, '40')",
-         {IdMov, QStringLiteral("N%1").arg(IdMov), QDateTime(Data, QTime())});
+    Exec(
+        "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV, DATACONTABILIZACAO, CODLOTE) VALUES (1, :1, "
+        "'2.2.01', :2, :3, '40')",
+        {IdMov, QStringLiteral("N%1").arg(IdMov), QDateTime(Data, QTime())});
   }
   // A line: type 1 debit, 2 credit.
   void Linha(int IdMov, int Id, int Tipo, const char* Conta, double Valor, const QVariant& CCusto = QVariant())
   {
-    Exec("INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, VALOR, CODFILIAL, "
-         "CODCCUSTO, COMPLHISTORICO, ATIVO) VALUES (1, :1, :2, :3, 1, :4, :5, 1, :6, 'NF [NUM]', 1)",
-         {IdMov, Id, Tipo, QString::fromLatin1(Conta), Valor, CCusto});
+    Exec(
+        "INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, VALOR, CODFILIAL, "
+        "CODCCUSTO, COMPLHISTORICO, ATIVO) VALUES (1, :1, :2, :3, 1, :4, :5, 1, :6, 'NF [NUM]', 1)",
+        {IdMov, Id, Tipo, QString::fromLatin1(Conta), Valor, CCusto});
   }
   Currency Posta(int IdMov, bool PorTotal)
   {
@@ -57,7 +59,10 @@ protected:
                .arg(q->FieldByName("VALOR")->AsFloat());
     return r.join(u' ');
   }
-  int SemLancamento() { return ExecSQLValorDB(Db, "SELECT COUNT(*) FROM ZMOVCONT WHERE LCTREF IS NULL", {}, 0).toInt(); }
+  int SemLancamento()
+  {
+    return ExecSQLValorDB(Db, "SELECT COUNT(*) FROM ZMOVCONT WHERE LCTREF IS NULL", {}, 0).toInt();
+  }
 };
 
 // Pairs, same-account sides and counterparts, one movement at a time.
@@ -117,13 +122,15 @@ TEST_P(ContabilizaMov, ByTotalAccumulatesAndBatchDateMovesForward)
   Movimento(1, QDate(2026, 3, 2));
   Linha(1, 1, 1, "1.1", 10);
   Linha(1, 2, 2, "2.1", 10);
-  Exec("INSERT INTO ZMOVRAT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, CODCONTAGER, "
-       "VALOR) VALUES (1, 1, 1, 1, 1, '1.1', 1, 'G1', 10)");
+  Exec(
+      "INSERT INTO ZMOVRAT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, CODCONTAGER, "
+      "VALOR) VALUES (1, 1, 1, 1, 1, '1.1', 1, 'G1', 10)");
   Movimento(2, QDate(2026, 3, 2));
   Linha(2, 3, 1, "1.1", 5);
   Linha(2, 4, 2, "2.1", 5);
-  Exec("INSERT INTO ZMOVRAT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, CODCONTAGER, "
-       "VALOR) VALUES (1, 2, 3, 1, 1, '1.1', 1, 'G1', 5)");
+  Exec(
+      "INSERT INTO ZMOVRAT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, CODCONTAGER, "
+      "VALOR) VALUES (1, 2, 3, 1, 1, '1.1', 1, 'G1', 5)");
   Movimento(3, QDate(2026, 3, 9));
   Linha(3, 5, 1, "1.1", 7, QStringLiteral("01"));
   Linha(3, 6, 2, "2.1", 7, QStringLiteral("01"));
@@ -151,7 +158,8 @@ TEST_P(ContabilizaMov, ChecksRefuse)
             QStringLiteral("Lançamento contábil está abaixo ou igual à data de fechamento \"02/03/2026 00:00:00\"."));
   ParametrosContabeis() = TRegParams();
   ParametrosContabeis().HistoricoObrigatorio = true;
-  EXPECT_EQ(Erro([&] { Posta(1, false); }), QStringLiteral("O histórico padrão da contabilização deve ser preenchido."));
+  EXPECT_EQ(Erro([&] { Posta(1, false); }),
+            QStringLiteral("O histórico padrão da contabilização deve ser preenchido."));
   ParametrosContabeis() = TRegParams();
   int vistos = 0;
   ValidaLancamentosContabeis = [&](const QList<QVariantMap>& L, const QList<QVariantMap>&) {
