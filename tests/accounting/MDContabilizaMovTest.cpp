@@ -1,6 +1,7 @@
 #include "MDContabParam.h"
 #include "MDContabilizaMov.h"
 #include "MDParametros.h"
+#include "PEuMoeda.h"
 #include "QXSBDE.h"
 #include "TipoMovimentoFixture.h"
 #include <gtest/gtest.h>
@@ -13,11 +14,13 @@ protected:
     TipoMovimentoSession::SetUp();
     ParametrosContabeis() = TRegParams();
     ParametrosGeraisAtuais();
+    Cotacao = LeCotacaoMoeda;
     Exec("INSERT INTO CLOTE (CODCOLIGADA, CODLOTE, VALOR, DATAFINAL) VALUES (1, 40, 0, :1)",
          {QDateTime(QDate(2026, 3, 5), QTime())});
   }
   void TearDown() override
   {
+    LeCotacaoMoeda = Cotacao;
     ValidaLancamentosContabeis = nullptr;
     ParametrosContabeis() = TRegParams();
     TipoMovimentoSession::TearDown();
@@ -59,6 +62,7 @@ protected:
                .arg(q->FieldByName("VALOR")->AsFloat());
     return r.join(u' ');
   }
+  std::function<double(const QString&, const QDate&, int)> Cotacao;
   int SemLancamento()
   {
     return ExecSQLValorDB(Db, "SELECT COUNT(*) FROM ZMOVCONT WHERE LCTREF IS NULL", {}, 0).toInt();
@@ -131,17 +135,28 @@ TEST_P(ContabilizaMov, ByTotalAccumulatesAndBatchDateMovesForward)
   Exec(
       "INSERT INTO ZMOVRAT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, CODCONTAGER, "
       "VALOR) VALUES (1, 2, 3, 1, 1, '1.1', 1, 'G1', 5)");
-  Movimento(3, QDate(2026, 3, 9));
+  // same keys but a cost centre: an entry of its own
+  Movimento(3, QDate(2026, 3, 2));
   Linha(3, 5, 1, "1.1", 7, QStringLiteral("01"));
   Linha(3, 6, 2, "2.1", 7, QStringLiteral("01"));
-  Posta(1, true);
-  Posta(2, true);
-  Posta(3, true);
-  EXPECT_EQ(Lancamentos(), QStringLiteral("1.1/2.1=15 1.1/2.1=7"));
+  Movimento(4, QDate(2026, 3, 9));
+  Linha(4, 7, 1, "1.1", 1);
+  Linha(4, 8, 2, "2.1", 1);
+  Movimento(5, QDate(2026, 3, 4));
+  Linha(5, 9, 1, "1.1", 2);
+  Linha(5, 10, 2, "2.1", 2);
+  // a second currency quoted at 5
+  ParametrosContabeis().SegundaMoeda = true;
+  ParametrosContabeis().CodSegundaMoeda = QStringLiteral("US$");
+  LeCotacaoMoeda = [](const QString& Moeda, const QDate&, int) { return Moeda == u"US$" ? 5.0 : 0.0; };
+  for (int id = 1; id <= 5; ++id)
+    Posta(id, true);
+  EXPECT_DOUBLE_EQ(ExecSQLValorDB(Db, "SELECT VALOR2 FROM ZLCTLOTE WHERE VALOR = 15", {}, 0).toDouble(), 3.0);
+  EXPECT_EQ(Lancamentos(), QStringLiteral("1.1/2.1=15 1.1/2.1=7 1.1/2.1=1 1.1/2.1=2"));
   EXPECT_EQ(ExecSQLValorDB(Db, "SELECT COUNT(DISTINCT LCTREF) FROM ZMOVCONT WHERE IDMOV IN (1, 2)", {}, 0).toInt(), 1);
   EXPECT_DOUBLE_EQ(ExecSQLValorDB(Db, "SELECT VLRDEBITO FROM CRATEIOLC", {}, 0).toDouble(), 15.0);
   auto lote = OpenSQLQueryDB(Db, "SELECT VALOR, DATAFINAL FROM CLOTE WHERE CODLOTE = 40", {});
-  EXPECT_DOUBLE_EQ(lote->FieldByName("VALOR")->AsFloat(), 22.0);
+  EXPECT_DOUBLE_EQ(lote->FieldByName("VALOR")->AsFloat(), 25.0);
   EXPECT_EQ(lote->FieldByName("DATAFINAL")->AsDateTime().date(), QDate(2026, 3, 9));
 }
 
