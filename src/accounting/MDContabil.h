@@ -135,6 +135,8 @@ protected:
   virtual double GetPercentualRateio(TDataSet* DataSet);
   virtual void AposRateio(TQXSQuery*) {}
 
+  // Binds (or unbinds) the document's financial entries.
+  void SetLancamentos(TDataSet* Lancamentos) { FDS.Lancamentos = Lancamentos; }
   // The value field of the current item (position 20 until SelecionaCampoValor names another).
   QString CampoValor;
   // The event and its items, read for the company and narrowed by filters.

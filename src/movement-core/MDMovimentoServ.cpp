@@ -2,6 +2,7 @@
 // the opening and locating of movements.
 #include "MDMovimentoServ.h"
 #include "MDCacheTMV.h"
+#include "MDContabilMov.h"
 #include "MDDadosApp.h"
 #include "MDMovRegras.h"
 #include "MDMovService.h"
@@ -26,6 +27,7 @@ TMovimentoServ::TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contex
   if (FContexto)
     FContexto->SetOnItemExcluido([this](TDataSet* Itens) { ItemExcluidoAplicado(Itens); });
   FFinanceiro = CriaFinanceiro();
+  FContabil = std::make_unique<TMDContabil>(CamposContabilizacao(), -1);
   FConsultaItemContrato = CreateSQLQuery(QString(), {});
   FListaItensOutrosMov = std::make_unique<TClientDataSet>();
   CriaListaItensOutrosMov();
@@ -240,6 +242,8 @@ void TMovimentoServ::DesativaDataSets()
     if (TDataSet* d = DataSet(i); d && d->Active() && !lista.contains(d))
       lista << d;
   DeactivateDataSets(lista);
+  if (FContabil->Aninhamento() > 0)
+    FContabil->Finaliza();
 }
 
 void TMovimentoServ::Salvar()

@@ -12,6 +12,7 @@
 
 class TClientDataSet;
 class TFinanceiro;
+class TMDContabil;
 class TDataSource;
 class TField;
 class TQXSQuery;
@@ -69,6 +70,8 @@ public:
   const QString& ConsultaProduto() const { return FConsultaProduto; }
   // The movement's financial generator.
   TFinanceiro* Financeiro() const { return FFinanceiro.get(); }
+  // The movement accounting generator; DesativaDataSets ends its binding.
+  TMDContabil* Contabil() const { return FContabil.get(); }
 
   // Events (none is required).
   TMovServicoEvento OnMovimentosAbertos;
@@ -205,6 +208,7 @@ private:
   std::unique_ptr<TClientDataSet> FListaItensOutrosMov;
   std::unique_ptr<TQXSQuery> FConsultaItemContrato;
   std::unique_ptr<TFinanceiro> FFinanceiro;
+  std::unique_ptr<TMDContabil> FContabil;
   QString FMensagemSemTipos, FClasseMov, FMascaraTmv;
   QString FCodUsuario, FCodTmv, FNomeFilial, FEstadoFilial, FNomeTmv, FConsultaProduto;
   QString FFiltroMov;

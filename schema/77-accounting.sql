@@ -1,0 +1,163 @@
+-- Accounting lines of a movement (1 debit, 2 credit); LCTREF is the accounting entry that
+-- holds the line once posted. The movement accounting data module reads and writes these
+-- same rows.
+CREATE TABLE ZMOVCONT (
+  CODCOLIGADA SMALLINT,
+  IDMOV INTEGER,
+  IDMOVCONT INTEGER,
+  TIPO SMALLINT,
+  CODCOLCONTA SMALLINT,
+  CODCONTA VARCHAR(40),
+  VALOR NUMERIC(15,4),
+  CODFILIAL SMALLINT,
+  CODDEPARTAMENTO VARCHAR(25),
+  CODCCUSTO VARCHAR(25),
+  CODHISTP VARCHAR(10),
+  COMPLHISTORICO VARCHAR(250),
+  CODLOTE INTEGER,
+  LCTREF INTEGER,
+  LCTREFINT INTEGER,
+  ATIVO SMALLINT DEFAULT 1
+);
+CREATE UNIQUE INDEX ZMOVCONT_CHAVE ON ZMOVCONT (CODCOLIGADA, IDMOVCONT);
+CREATE INDEX ZMOVCONT_MOV ON ZMOVCONT (CODCOLIGADA, IDMOV);
+
+-- Apportionment of a movement's accounting lines by management account.
+CREATE TABLE ZMOVRAT (
+  CODCOLIGADA SMALLINT NOT NULL,
+  IDMOV INTEGER,
+  IDMOVCONT INTEGER NOT NULL,
+  TIPO SMALLINT,
+  CODCOLCONTA SMALLINT,
+  CODCONTA VARCHAR(40),
+  CODCOLCONTAGER SMALLINT NOT NULL,
+  CODCONTAGER VARCHAR(40) NOT NULL,
+  VALOR NUMERIC(15,4),
+  CODLOTE INTEGER,
+  LCTREF INTEGER,
+  LCTREFINT INTEGER,
+  PRIMARY KEY (CODCOLIGADA, IDMOVCONT, CODCOLCONTAGER, CODCONTAGER)
+);
+CREATE INDEX ZMOVRAT_MOV ON ZMOVRAT (CODCOLIGADA, IDMOV);
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('ZMOVCONT', '#', 'Contabilização do Movimento'),
+  ('ZMOVCONT', 'CODCOLIGADA', 'Coligada'),
+  ('ZMOVCONT', 'IDMOV', 'Movimento'),
+  ('ZMOVCONT', 'IDMOVCONT', 'Identificador do Lançamento'),
+  ('ZMOVCONT', 'TIPO', 'Tipo'),
+  ('ZMOVCONT', 'CODCOLCONTA', 'Coligada da Conta'),
+  ('ZMOVCONT', 'CODCONTA', 'Conta Contábil'),
+  ('ZMOVCONT', 'VALOR', 'Valor'),
+  ('ZMOVCONT', 'CODFILIAL', 'Filial'),
+  ('ZMOVCONT', 'CODDEPARTAMENTO', 'Depto'),
+  ('ZMOVCONT', 'CODCCUSTO', 'Centro de Custo'),
+  ('ZMOVCONT', 'CODHISTP', 'Hist. Padrão'),
+  ('ZMOVCONT', 'COMPLHISTORICO', 'Compl. Histórico'),
+  ('ZMOVCONT', 'CODLOTE', 'Lote Contábil'),
+  ('ZMOVCONT', 'LCTREF', 'Lançamento Contábil'),
+  ('ZMOVCONT', 'LCTREFINT', 'Referência de Integração'),
+  ('ZMOVCONT', 'ATIVO', 'Ativo'),
+  ('ZMOVRAT', '#', 'Rateio da Contabilização do Movimento'),
+  ('ZMOVRAT', 'CODCOLIGADA', 'Coligada'),
+  ('ZMOVRAT', 'IDMOV', 'Movimento'),
+  ('ZMOVRAT', 'IDMOVCONT', 'Identificador do Lançamento'),
+  ('ZMOVRAT', 'TIPO', 'Tipo'),
+  ('ZMOVRAT', 'CODCOLCONTA', 'Coligada da Conta'),
+  ('ZMOVRAT', 'CODCONTA', 'Conta Contábil'),
+  ('ZMOVRAT', 'CODCOLCONTAGER', 'Coligada da Conta Gerencial'),
+  ('ZMOVRAT', 'CODCONTAGER', 'Conta'),
+  ('ZMOVRAT', 'VALOR', 'Valor'),
+  ('ZMOVRAT', 'CODLOTE', 'Lote Contábil'),
+  ('ZMOVRAT', 'LCTREF', 'Lançamento Contábil'),
+  ('ZMOVRAT', 'LCTREFINT', 'Referência de Integração');
+
+-- Entries of the accounting module's batches; INTEGRAAPLICACAO/INTEGRACHAVE name the
+-- document an entry came from.
+CREATE TABLE ZLCTLOTE (
+  CODCOLIGADA SMALLINT NOT NULL,
+  LCTREF INTEGER NOT NULL,
+  CODFILIAL SMALLINT,
+  DATA TIMESTAMP,
+  DATA2 TIMESTAMP,
+  CODCOLDEBITO SMALLINT,
+  DEBITO VARCHAR(40),
+  CODCOLCREDITO SMALLINT,
+  CREDITO VARCHAR(40),
+  VALOR NUMERIC(15,4),
+  VALOR2 NUMERIC(15,4),
+  CODHISTP VARCHAR(10),
+  COMPLEMENTO VARCHAR(255),
+  INTEGRAAPLICACAO VARCHAR(1),
+  INTEGRACHAVE VARCHAR(40),
+  CODLOTE INTEGER,
+  CODCCUSTO VARCHAR(25),
+  CODDEPARTAMENTO VARCHAR(25),
+  DOCUMENTO VARCHAR(40),
+  CODCOLPARTIDA SMALLINT,
+  PARTIDA VARCHAR(40),
+  USUARIO VARCHAR(20),
+  USUARIOALTER VARCHAR(20),
+  DATAINCLU TIMESTAMP,
+  DATAALTER TIMESTAMP,
+  CODDIARIO VARCHAR(5),
+  SEQDIARIO VARCHAR(20),
+  PRIMARY KEY (CODCOLIGADA, LCTREF)
+);
+CREATE INDEX ZLCTLOTE_LOTE ON ZLCTLOTE (CODCOLIGADA, CODLOTE, DATA);
+
+-- Apportionment of an entry by management account.
+CREATE TABLE CRATEIOLC (
+  CODCOLIGADA SMALLINT NOT NULL,
+  LCTREF INTEGER NOT NULL,
+  DATA TIMESTAMP,
+  CODCOLCONTA SMALLINT NOT NULL,
+  CODCONTA VARCHAR(40) NOT NULL,
+  CODCOLGERENCIAL SMALLINT NOT NULL,
+  CODGERENCIAL VARCHAR(40) NOT NULL,
+  VLRDEBITO NUMERIC(15,4),
+  VLRCREDITO NUMERIC(15,4),
+  CODLOTE INTEGER,
+  PRIMARY KEY (CODCOLIGADA, LCTREF, CODCOLCONTA, CODCONTA, CODCOLGERENCIAL, CODGERENCIAL)
+);
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('ZLCTLOTE', '#', 'Lançamentos Contábeis'),
+  ('ZLCTLOTE', 'CODCOLIGADA', 'Coligada'),
+  ('ZLCTLOTE', 'LCTREF', 'Lançamento'),
+  ('ZLCTLOTE', 'CODFILIAL', 'Filial'),
+  ('ZLCTLOTE', 'DATA', 'Data'),
+  ('ZLCTLOTE', 'DATA2', 'Data 2'),
+  ('ZLCTLOTE', 'CODCOLDEBITO', 'Coligada do Débito'),
+  ('ZLCTLOTE', 'DEBITO', 'Débito'),
+  ('ZLCTLOTE', 'CODCOLCREDITO', 'Coligada do Crédito'),
+  ('ZLCTLOTE', 'CREDITO', 'Crédito'),
+  ('ZLCTLOTE', 'VALOR', 'Valor'),
+  ('ZLCTLOTE', 'VALOR2', 'Valor na Segunda Moeda'),
+  ('ZLCTLOTE', 'CODHISTP', 'Histórico Padrão'),
+  ('ZLCTLOTE', 'COMPLEMENTO', 'Complemento'),
+  ('ZLCTLOTE', 'INTEGRAAPLICACAO', 'Aplicação de Origem'),
+  ('ZLCTLOTE', 'INTEGRACHAVE', 'Chave de Origem'),
+  ('ZLCTLOTE', 'CODLOTE', 'Lote Contábil'),
+  ('ZLCTLOTE', 'CODCCUSTO', 'Centro de Custo'),
+  ('ZLCTLOTE', 'CODDEPARTAMENTO', 'Departamento'),
+  ('ZLCTLOTE', 'DOCUMENTO', 'Documento'),
+  ('ZLCTLOTE', 'CODCOLPARTIDA', 'Coligada da Contrapartida'),
+  ('ZLCTLOTE', 'PARTIDA', 'Contrapartida'),
+  ('ZLCTLOTE', 'USUARIO', 'Usuário'),
+  ('ZLCTLOTE', 'USUARIOALTER', 'Usuário da Alteração'),
+  ('ZLCTLOTE', 'DATAINCLU', 'Data de Inclusão'),
+  ('ZLCTLOTE', 'DATAALTER', 'Data de Alteração'),
+  ('ZLCTLOTE', 'CODDIARIO', 'Diário'),
+  ('ZLCTLOTE', 'SEQDIARIO', 'Sequência do Diário'),
+  ('CRATEIOLC', '#', 'Rateio Gerencial do Lançamento'),
+  ('CRATEIOLC', 'CODCOLIGADA', 'Coligada'),
+  ('CRATEIOLC', 'LCTREF', 'Lançamento'),
+  ('CRATEIOLC', 'DATA', 'Data'),
+  ('CRATEIOLC', 'CODCOLCONTA', 'Coligada da Conta'),
+  ('CRATEIOLC', 'CODCONTA', 'Conta Contábil'),
+  ('CRATEIOLC', 'CODCOLGERENCIAL', 'Coligada da Conta Gerencial'),
+  ('CRATEIOLC', 'CODGERENCIAL', 'Conta Gerencial'),
+  ('CRATEIOLC', 'VLRDEBITO', 'Valor a Débito'),
+  ('CRATEIOLC', 'VLRCREDITO', 'Valor a Crédito'),
+  ('CRATEIOLC', 'CODLOTE', 'Lote Contábil');
