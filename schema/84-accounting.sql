@@ -1,0 +1,64 @@
+-- Reversal account of an accounting account: entries on the account are reversed on it.
+ALTER TABLE CCONTA ADD COLUMN CODCOLCONTAESTORNO SMALLINT;
+ALTER TABLE CCONTA ADD COLUMN CONTAESTORNO VARCHAR(40);
+
+-- Lines of the accounting module's batches written by the financial module (reversals of
+-- exported financial accounting).
+CREATE TABLE CLCTLOTE (
+  CODCOLIGADA SMALLINT NOT NULL,
+  LCTREF INTEGER NOT NULL,
+  CODLOTE INTEGER NOT NULL,
+  CODFILIAL SMALLINT,
+  DATA TIMESTAMP,
+  DATA2 TIMESTAMP,
+  CODCOLDEBITO SMALLINT,
+  DEBITO VARCHAR(40),
+  CODCOLCREDITO SMALLINT,
+  CREDITO VARCHAR(40),
+  CODCOLPARTIDA SMALLINT,
+  PARTIDA VARCHAR(40),
+  VALOR NUMERIC(15,4),
+  CODHISTP VARCHAR(10),
+  COMPLEMENTO VARCHAR(255),
+  DOCUMENTO VARCHAR(40),
+  CODCCUSTO VARCHAR(25),
+  CODDEPARTAMENTO VARCHAR(25),
+  INTEGRAAPLICACAO VARCHAR(1),
+  INTEGRACHAVE VARCHAR(40),
+  USUARIO VARCHAR(20),
+  USUARIOALTER VARCHAR(20),
+  CODDIARIO VARCHAR(5),
+  SEQDIARIO VARCHAR(20),
+  PRIMARY KEY (CODCOLIGADA, LCTREF),
+  FOREIGN KEY (CODCOLIGADA, CODLOTE) REFERENCES CLOTE (CODCOLIGADA, CODLOTE)
+);
+CREATE INDEX CLCTLOTE_LOTE ON CLCTLOTE (CODCOLIGADA, CODLOTE);
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('CCONTA', 'CODCOLCONTAESTORNO', 'Coligada da Conta de Estorno'),
+  ('CCONTA', 'CONTAESTORNO', 'Conta de Estorno'),
+  ('CLCTLOTE', '#', 'Lançamentos do Lote'),
+  ('CLCTLOTE', 'CODCOLIGADA', 'Coligada'),
+  ('CLCTLOTE', 'LCTREF', 'Lançamento'),
+  ('CLCTLOTE', 'CODLOTE', 'Lote Contábil'),
+  ('CLCTLOTE', 'CODFILIAL', 'Filial'),
+  ('CLCTLOTE', 'DATA', 'Data'),
+  ('CLCTLOTE', 'DATA2', 'Data 2'),
+  ('CLCTLOTE', 'CODCOLDEBITO', 'Coligada do Débito'),
+  ('CLCTLOTE', 'DEBITO', 'Débito'),
+  ('CLCTLOTE', 'CODCOLCREDITO', 'Coligada do Crédito'),
+  ('CLCTLOTE', 'CREDITO', 'Crédito'),
+  ('CLCTLOTE', 'CODCOLPARTIDA', 'Coligada da Contrapartida'),
+  ('CLCTLOTE', 'PARTIDA', 'Contrapartida'),
+  ('CLCTLOTE', 'VALOR', 'Valor'),
+  ('CLCTLOTE', 'CODHISTP', 'Histórico Padrão'),
+  ('CLCTLOTE', 'COMPLEMENTO', 'Complemento'),
+  ('CLCTLOTE', 'DOCUMENTO', 'Documento'),
+  ('CLCTLOTE', 'CODCCUSTO', 'Centro de Custo'),
+  ('CLCTLOTE', 'CODDEPARTAMENTO', 'Departamento'),
+  ('CLCTLOTE', 'INTEGRAAPLICACAO', 'Aplicação de Origem'),
+  ('CLCTLOTE', 'INTEGRACHAVE', 'Chave de Origem'),
+  ('CLCTLOTE', 'USUARIO', 'Usuário'),
+  ('CLCTLOTE', 'USUARIOALTER', 'Usuário da Alteração'),
+  ('CLCTLOTE', 'CODDIARIO', 'Diário'),
+  ('CLCTLOTE', 'SEQDIARIO', 'Sequência do Diário');
