@@ -1,0 +1,247 @@
+#include "LancamentoContabilFixture.h"
+#include "PlenorbQX.h"
+#include "UiScript.h"
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// The lines of a dataset as "account value".
+QStringList ContabLinhas(TDataSet* D)
+{
+  QStringList r;
+  for (D->First(); !D->Eof(); D->Next())
+    r << D->FieldByName(QStringLiteral("CODCONTA"))->AsString() + u' ' +
+             D->FieldByName(QStringLiteral("VALOR"))->AsCurrency().ToString();
+  return r;
+}
+
+}  // namespace
+
+// An entry of company 1 with its line datasets, ready for a generation.
+class GeradorContabilFin : public LancamentoContabil {
+protected:
+  void SetUp() override
+  {
+    LancamentoContabil::SetUp();
+    Debito = Linhas();
+    Credito = Linhas();
+    Rateio = Rateios();
+    RatCCusto =
+        Tabela({{"CODCOLIGADA", ftInteger}, {"IDLAN", ftInteger}, {"CODCCUSTO", ftString}, {"VALOR", ftCurrency}});
+    for (TDataSet* d : {Debito.get(), Credito.get()})
+      d->OnNewRecord = [this](TDataSet* D) { D->FieldByName(QStringLiteral("INCOUBX"))->SetAsInteger(IncOuBx); };
+  }
+  void TearDown() override
+  {
+    LiberaContabilFinanceiro();
+    LancamentoContabil::TearDown();
+  }
+  // An event whose items are (side, ORIGEMCONTA, account or default origin, incidence of the value).
+  struct Item {
+    int Tipo, Origem;
+    const char* Conta;
+    int Default, ValorIncidencia;
+  };
+  void Evento(int Cod, const std::vector<Item>& Itens)
+  {
+    Exec(
+        "INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, USAPERCENTUAL, PERMITEVALORZERO, INATIVO) VALUES "
+        "(1, :1, 'Evento', 1, 0, 0)",
+        {Cod});
+    int n = 0;
+    for (const Item& i : Itens)
+      Exec(
+          "INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, TIPOLANCAMENTO, ORIGEMCONTA, CODCOLCONTA, "
+          "CODCONTA, DEFAULTCONTA, ORIGEMDEFAULT, INCIDENCIA, PERCENTUAL, VALORINCIDENCIA) VALUES (1, :1, :2, :3, "
+          ":4, :5, :6, :7, :8, 'M', 100, :9)",
+          {Cod, ++n, i.Tipo, i.Origem, i.Conta ? QVariant(1) : QVariant(),
+           i.Conta ? QVariant(QString::fromLatin1(i.Conta)) : QVariant(), i.Default, i.Tipo, i.ValorIncidencia});
+  }
+  void Gera(TDataSet* Lan, int Operacao, bool Inverte = false)
+  {
+    IncOuBx = Operacao;
+    TDataSetsContabilLan d;
+    d.Lancamento = Lan;
+    d.Debito = Debito.get();
+    d.Credito = Credito.get();
+    d.Rateio = Rateio.get();
+    d.RatCCusto = RatCCusto.get();
+    BuscaEventosContabeis(GetContabilFinanceiro(okLancamento), d, Operacao, Inverte);
+  }
+
+  std::unique_ptr<TClientDataSet> Debito, Credito, Rateio, RatCCusto;
+  int IncOuBx = 4;
+};
+
+// One generator per thread, kept while the kind and the company stay.
+TEST_P(GeradorContabilFin, OneGeneratorPerThreadKindAndCompany)
+{
+  TPEContabil* a = GetContabilFinanceiro(okLancamento);
+  EXPECT_EQ(GetContabilFinanceiro(okLancamento), a);
+  EXPECT_EQ(a->TipoOrigem(), okLancamento);
+  EXPECT_EQ(a->CodColigada(), 1);
+  TPEContabil* outraThread = nullptr;
+  int tipoOutra = 0;
+  std::thread t([&] {
+    outraThread = GetContabilFinanceiro(okExtrato, 1);
+    tipoOutra = outraThread->TipoOrigem();
+    LiberaContabilFinanceiro();
+  });
+  t.join();
+  EXPECT_NE(outraThread, a);
+  EXPECT_EQ(tipoOutra, okExtrato);
+  // this thread's generator is untouched by the other thread
+  EXPECT_EQ(GetContabilFinanceiro(okLancamento)->TipoOrigem(), okLancamento);
+
+  TPEContabil* extrato = GetContabilFinanceiro(okExtrato);
+  EXPECT_EQ(extrato->TipoOrigem(), okExtrato);
+  EXPECT_EQ(extrato->CampoOrigem(TContabil::poIdDocumento), QStringLiteral("IDXCX"));
+  TPEContabil* lan = GetContabilFinanceiro(okLancamento);
+  EXPECT_EQ(lan->CampoOrigem(TContabil::poIdDocumento), QStringLiteral("IDLAN"));
+  EXPECT_EQ(lan->CampoOrigem(TContabil::poValor), QStringLiteral("VALORORIGINAL"));
+  EXPECT_EQ(lan->CampoOrigem(TContabil::poSeqItem), QStringLiteral("NSEQITMMOV"));
+
+  PlenorbQX()->CodColigada = 2;
+  TPEContabil* outra = GetContabilFinanceiro(okLancamento);
+  EXPECT_EQ(outra->CodColigada(), 2);
+  EXPECT_EQ(GetContabilFinanceiro(okLancamento), outra);
+  PlenorbQX()->CodColigada = 1;
+}
+
+// The value of an item follows its incidence; an unknown incidence is refused only on an
+// item with its own account.
+TEST_P(GeradorContabilFin, ValueFieldByIncidence)
+{
+  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO) VALUES (1, 'DUP')");
+  Exec(
+      "INSERT INTO FTDOCONT (CODCOLIGADA, IDTDOCONT, CODTDO, TIPO, PERCENTUAL, CODCOLCONTA, CODCONTA) VALUES (1, 1, "
+      "'DUP', 1, 100, 1, '3.1')");
+  struct Caso {
+    int ValorIncidencia, Origem;
+    const char* Esperado;
+  } const casos[] = {
+      {0, 2, "1.1 100"},  {9, 2, "1.1 80"}, {24, 2, "1.1 80"}, {1, 2, "1.1 7"},
+      {14, 1, "3.1 100"}, {14, 2, nullptr},    {22, 2, nullptr},
+  };
+  int evento = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ValorIncidencia);
+    Evento(++evento, {{1, c.Origem, c.Origem == 2 ? "1.1" : nullptr, c.Origem == 2 ? 0 : 21, c.ValorIncidencia}});
+    auto lan = Lancamento({{"IDLAN", 10},
+                           {"PAGREC", 1},
+                           {"CODFILIAL", 1},
+                           {"CODTDO", QStringLiteral("DUP")},
+                           {"CODEVENTO", evento},
+                           {"VALORORIGINAL", 100.0},
+                           {"VALORBAIXADO", 80.0},
+                           {"VALOROP1", 7.0}});
+    const QString erro = Erro([&] { Gera(lan.get(), opInclusaoLan); });
+    if (c.Esperado) {
+      EXPECT_EQ(erro, QString());
+      EXPECT_EQ(ContabLinhas(Debito.get()), QStringList{QLatin1String(c.Esperado)});
+      EXPECT_EQ(Debito->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), 10);
+    } else {
+      EXPECT_EQ(erro, QStringLiteral("Valor de Incidência não encontrado no contexto do lançamento."));
+    }
+  }
+}
+
+// Lines on an account asking for apportionment are shared over the management accounts
+// of the entry's cost centres; a cost centre without one leaves the line alone.
+TEST_P(GeradorContabilFin, CostCentreDistributionAddsUpToTheLine)
+{
+  qxui::Script dialogos;
+  ParametrosPecuno()->CCuDefaultRat = true;
+  ParametrosPecuno()->NumCasasDecimais = 2;
+  Exec("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '1'), (1, '2.1', '0')");
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, CODCOLCONTAGER, CODCONTAGER) VALUES (1, "
+      "'C1', 'Um', '1', 1, 'G1'), (1, 'C2', 'Dois', '2', 1, 'G2'), (1, 'C3', 'Três', '3', 1, 'G3'), (1, 'C4', "
+      "'Quatro', '4', NULL, NULL)");
+  Evento(1, {{1, 2, "1.1", 0, 0}, {2, 2, "2.1", 0, 0}});
+  auto lan = Lancamento({{"IDLAN", 10}, {"PAGREC", 2}, {"CODFILIAL", 1}, {"CODEVENTO", 1}, {"VALORORIGINAL", 100.0}});
+  for (const char* cc : {"C1", "C2", "C3"})
+    RatCCusto->AppendRecord({1, 10, QString::fromLatin1(cc), 33.333});
+  Gera(lan.get(), opInclusaoLan);
+  EXPECT_EQ(ContabLinhas(Debito.get()), QStringList{QStringLiteral("1.1 100")});
+  EXPECT_EQ(ContabLinhas(Credito.get()), QStringList{QStringLiteral("2.1 100")});
+  Rateio->SetFiltered(false);
+  QStringList rateios;
+  Currency soma;
+  for (Rateio->First(); !Rateio->Eof(); Rateio->Next()) {
+    rateios << Rateio->FieldByName(QStringLiteral("CODCONTAGER"))->AsString() + u' ' +
+                   Rateio->FieldByName(QStringLiteral("VALOR"))->AsCurrency().ToString();
+    soma += Rateio->FieldByName(QStringLiteral("VALOR"))->AsCurrency();
+    EXPECT_EQ(Rateio->FieldByName(QStringLiteral("IDLANCONT"))->Value(),
+              Debito->FieldByName(QStringLiteral("IDLANCONT"))->Value());
+  }
+  EXPECT_EQ(rateios, (QStringList{"G1 33.33", "G2 33.33", "G3 33.34"}));
+  EXPECT_EQ(soma.ToString(), QStringLiteral("100"));
+
+  // a cost centre without a management account: one warning, no distribution
+  RatCCusto->AppendRecord({1, 10, QStringLiteral("C4"), 10.0});
+  dialogos.Answer(mrOk, QStringLiteral("O centro de custo \"C4\" não possui um default para rateio gerencial."));
+  Gera(lan.get(), opInclusaoLan);
+  EXPECT_EQ(ContabLinhas(Debito.get()), QStringList{QStringLiteral("1.1 100")});
+  Rateio->SetFiltered(false);
+  EXPECT_EQ(Rateio->RecordCount(), 0);
+}
+
+// A return document's settlement takes the other side's customer/supplier defaults; an
+// optional table without event generates nothing.
+TEST_P(GeradorContabilFin, ReturnSettlementInvertsTheSide)
+{
+  if (!ExisteTabela(Db, QStringLiteral("FCFOCONT")))
+    Exec(
+        "CREATE TABLE FCFOCONT (CODCOLIGADA SMALLINT NOT NULL, IDCFOCONT INTEGER NOT NULL, CODCOLCFO SMALLINT, "
+        "CODCFO VARCHAR(25), PAGREC SMALLINT, TIPO SMALLINT, CODCOLCONTA SMALLINT, CODCONTA VARCHAR(40), PERCENTUAL "
+        "NUMERIC(15,4), CODFILIAL SMALLINT, CODDEPARTAMENTO VARCHAR(25), CODCCUSTO VARCHAR(25), CODHISTP "
+        "VARCHAR(10), COMPLHISTORICO VARCHAR(250), CLASSCONTA VARCHAR(10), PRIMARY KEY (CODCOLIGADA, IDCFOCONT))");
+  Exec(
+      "INSERT INTO FCFOCONT (CODCOLIGADA, IDCFOCONT, CODCOLCFO, CODCFO, PAGREC, TIPO, CODCOLCONTA, CODCONTA, "
+      "PERCENTUAL) VALUES (1, 1, 1, 'C01', 1, 1, 1, '1.1.01', 100), (1, 2, 1, 'C01', 2, 1, 1, '2.1.01', 100)");
+  Evento(3, {{1, 1, nullptr, 1, 9}});
+  struct Caso {
+    int PagRec;
+    bool Inverte;
+    const char* Conta;
+  } const casos[] = {{1, false, "1.1.01"}, {1, true, "2.1.01"}, {2, false, "2.1.01"}, {2, true, "1.1.01"}};
+  for (const Caso& c : casos) {
+    auto lan = Lancamento({{"IDLAN", 10},
+                           {"PAGREC", c.PagRec},
+                           {"CODFILIAL", 1},
+                           {"CODCOLCFO", 1},
+                           {"CODCFO", QStringLiteral("C01")},
+                           {"CODEVENTOBAIXA", 3},
+                           {"STATUSLAN", 1},
+                           {"VALORORIGINAL", 100.0},
+                           {"VALORBAIXADO", 90.0}});
+    Gera(lan.get(), opBaixaLan, c.Inverte);
+    EXPECT_EQ(ContabLinhas(Debito.get()), QStringList{QLatin1String(c.Conta) + QStringLiteral(" 90")})
+        << c.PagRec << " " << c.Inverte;
+    EXPECT_EQ(Debito->FieldByName(QStringLiteral("INCOUBX"))->AsInteger(), 3);
+  }
+
+  // no event in the optional table: nothing generated, the entry's event kept
+  ParametrosPecuno()->UsarEventoContab = true;
+  ParametrosPecuno()->TblOpDefaultEvc = 1;
+  auto lan = Lancamento({{"IDLAN", 11},
+                         {"PAGREC", 1},
+                         {"CODFILIAL", 1},
+                         {"CODTB1PCN", QStringLiteral("X")},
+                         {"CODEVENTOBAIXA", 3},
+                         {"VALORBAIXADO", 90.0}});
+  while (!Debito->IsEmpty())
+    Debito->Delete();
+  TDataSetsContabilLan d;
+  d.Lancamento = lan.get();
+  d.Debito = Debito.get();
+  d.Credito = Credito.get();
+  d.Rateio = Rateio.get();
+  GeraContabilidadePorTabelaOpcional(d, opBaixaLan, false);
+  EXPECT_TRUE(Debito->IsEmpty());
+  EXPECT_EQ(lan->FieldByName(QStringLiteral("CODEVENTOBAIXA"))->AsInteger(), 3);
+}
+
+QX_INSTANTIATE_DB_TEST(GeradorContabilFin);
