@@ -1,0 +1,146 @@
+#include "LancamentoContabilFixture.h"
+#include "PlenorbQX.h"
+#include "UiScript.h"
+#include <gtest/gtest.h>
+
+// Entry 10 of company 1, exported: debit 1.1 (reversed on 1.9, apportioned) and credit
+// 2.1 (reversed on itself), reversed by the financial module ("F").
+class EstornoContabilFin : public LancamentoContabil {
+protected:
+  void SetUp() override
+  {
+    LancamentoContabil::SetUp();
+    Sistema = PlenorbQX()->CodSistema;
+    PlenorbQX()->CodSistema = QStringLiteral("F");
+    ParametrosPecuno()->NumCasasDecimais = 2;
+    Exec(
+        "CREATE TABLE FLANRAT (CODCOLIGADA SMALLINT NOT NULL, IDLANCONT INTEGER NOT NULL, IDLAN INTEGER, TIPO "
+        "SMALLINT, INCOUBX SMALLINT, CODCOLCONTA SMALLINT, CODCONTA VARCHAR(40), CODCOLCONTAGER SMALLINT NOT NULL, "
+        "CODCONTAGER VARCHAR(40) NOT NULL, VALOR NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDLANCONT, "
+        "CODCOLCONTAGER, CODCONTAGER))");
+    Exec(
+        "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO, CODCOLCONTAESTORNO, CONTAESTORNO) VALUES (1, '1.1', '1', "
+        "1, '1.9'), (1, '1.9', '1', NULL, NULL), (1, '2.1', '0', 1, '  ')");
+    Exec(
+        "INSERT INTO FLANRAT (CODCOLIGADA, IDLANCONT, IDLAN, TIPO, INCOUBX, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
+        "CODCONTAGER, VALOR) VALUES (1, 1, 10, 1, 4, 1, '1.1', 1, 'G1', 60), (1, 1, 10, 1, 4, 1, '1.1', 1, 'G2', 40)");
+    Lan = Lancamento({{"IDLAN", 10}, {"CODFILIAL", 1}, {"NUMEROCONTABIL", QStringLiteral("N10")}});
+    Debito = Linhas();
+    Credito = Linhas();
+    NovaLinha(Debito.get(), 1, 10, 1, 4, "1.1", 100);
+    NovaLinha(Credito.get(), 2, 10, 2, 4, "2.1", 100);
+  }
+  void TearDown() override
+  {
+    PlenorbQX()->CodSistema = Sistema;
+    LancamentoContabil::TearDown();
+  }
+  int Estorna(int Lote, bool UmPar, const QDate& Data = QDate(2026, 4, 5))
+  {
+    Debito->First();
+    Credito->First();
+    GravaLoteContabilFinanceiro(Lan.get(), Debito.get(), 4, okLancamento, Data, Lote, QString(), Credito.get(), UmPar);
+    return Lote;
+  }
+  // "DEBITO/CREDITO/PARTIDA=VALOR" of the batch's lines, by entry number.
+  QStringList LinhasLote(int Lote)
+  {
+    QStringList r;
+    auto q = OpenSQLQueryDB(Db,
+                            "SELECT DEBITO, CREDITO, PARTIDA, VALOR, INTEGRACHAVE, DOCUMENTO FROM CLCTLOTE WHERE "
+                            "CODLOTE = :1 ORDER BY LCTREF",
+                            {Lote});
+    for (; !q->Eof(); q->Next())
+      r << QStringLiteral("%1/%2/%3=%4 %5 %6")
+               .arg(q->Fields(0)->AsString(), q->Fields(1)->AsString(), q->Fields(2)->AsString(),
+                    q->Fields(3)->AsCurrency().ToString(), q->Fields(4)->AsString(), q->Fields(5)->AsString());
+    return r;
+  }
+  QStringList RateiosLote(int Lote)
+  {
+    QStringList r;
+    auto q = OpenSQLQueryDB(Db,
+                            "SELECT CODCONTA, CODGERENCIAL, VLRDEBITO, VLRCREDITO FROM CRATEIOLC WHERE CODLOTE = :1 "
+                            "ORDER BY LCTREF, CODGERENCIAL",
+                            {Lote});
+    for (; !q->Eof(); q->Next())
+      r << QStringLiteral("%1 %2 D%3 C%4")
+               .arg(q->Fields(0)->AsString(), q->Fields(1)->AsString(), q->Fields(2)->AsString(),
+                    q->Fields(3)->AsCurrency().ToString());
+    return r;
+  }
+  QVariant Lote(int Codigo, const char* Coluna)
+  {
+    return Valor(
+        QStringLiteral("SELECT %1 FROM CLOTE WHERE CODCOLIGADA = 1 AND CODLOTE = :1").arg(QLatin1String(Coluna)),
+        {Codigo});
+  }
+
+  QString Sistema;
+  std::unique_ptr<TClientDataSet> Lan, Debito, Credito;
+};
+
+// One pair gives one two-sided line on the reversal accounts; without pairing, two
+// one-sided lines; the batch grows by the document's value either way. New numbers never
+// fall on rows already there.
+TEST_P(EstornoContabilFin, PairedAndOneSidedLines)
+{
+  Exec("INSERT INTO CLOTE (CODCOLIGADA, CODLOTE, INTEGRAAPLICACAO) VALUES (1, 7, 'C')");
+  Exec("INSERT INTO CLCTLOTE (CODCOLIGADA, LCTREF, CODLOTE, VALOR) VALUES (1, 50, 7, 1)");
+  const int par = Estorna(0, true);
+  EXPECT_EQ(par, 8);
+  EXPECT_EQ(LinhasLote(par), QStringList{"2.1/1.9/=100 EI10 N10"});
+  EXPECT_EQ(Valor("SELECT LCTREF FROM CLCTLOTE WHERE CODLOTE = :1", {par}).toInt(), 51);
+  EXPECT_EQ(RateiosLote(par), (QStringList{"1.9 G1 D C60", "1.9 G2 D C40"}));
+  EXPECT_EQ(Currency(Lote(par, "VALOR").toDouble()).ToString(), QStringLiteral("100"));
+  EXPECT_EQ(Lote(par, "DESCRICAO").toString(),
+            QStringLiteral("Estorno da inclusão do lançamento ref \"10\" do QX Pecuno"));
+  EXPECT_EQ(Lote(par, "INTEGRAAPLICACAO").toString(), QStringLiteral("F"));
+  EXPECT_TRUE(
+      Valor("SELECT COMPLEMENTO FROM CLCTLOTE WHERE CODLOTE = :1", {par}).toString().startsWith(u"Estorno de: "));
+
+  // a zero line is neither written nor apportioned
+  NovaLinha(Debito.get(), 3, 10, 1, 4, "1.1", 0);
+  const int separadas = Estorna(0, false);
+  EXPECT_EQ(separadas, 9);
+  EXPECT_EQ(LinhasLote(separadas), (QStringList{"/1.9/=100 EI10 N10", "2.1//=100 EI10 N10"}));
+  EXPECT_EQ(RateiosLote(separadas), (QStringList{"1.9 G1 D C60", "1.9 G2 D C40"}));
+  EXPECT_EQ(Currency(Lote(separadas, "VALOR").toDouble()).ToString(), QStringLiteral("100"));
+}
+
+// Two reversals into one batch share its header; a batch of another application is refused.
+TEST_P(EstornoContabilFin, TwoReversalsShareTheBatch)
+{
+  const int lote = Estorna(0, true, QDate(2026, 4, 5));
+  EXPECT_EQ(Estorna(lote, true, QDate(2026, 4, 2)), lote);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLOTE").toInt(), 1);
+  EXPECT_EQ(LinhasLote(lote).size(), 2);
+  EXPECT_EQ(Currency(Lote(lote, "VALOR").toDouble()).ToString(), QStringLiteral("200"));
+  EXPECT_EQ(Lote(lote, "DATAINICIAL").toDateTime().date(), QDate(2026, 4, 2));
+  EXPECT_EQ(Lote(lote, "DATAFINAL").toDateTime().date(), QDate(2026, 4, 5));
+
+  Exec("INSERT INTO CLOTE (CODCOLIGADA, CODLOTE, INTEGRAAPLICACAO) VALUES (1, 70, 'C')");
+  EXPECT_EQ(Erro([&] { Estorna(70, true); }), QStringLiteral("Este lote não foi gerado pelo QX Pecuno."));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLCTLOTE WHERE CODLOTE = 70").toInt(), 0);
+}
+
+// A date on or before the closing date: the user gives another one, or gives up and
+// nothing is written.
+TEST_P(EstornoContabilFin, DateBeforeClosingAsksTheUser)
+{
+  ParametrosContabeis().DataFechamento = QDate(2026, 3, 31);
+  {
+    qxui::Script dialogos;
+    dialogos.Answer(mrCancel, QStringLiteral("Data deve ser posterior a \"31/03/2026\"."));
+    EXPECT_EQ(Erro([&] { Estorna(0, true, QDate(2026, 3, 10)); }), QStringLiteral("Estorno anterior ao Fechamento"));
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLOTE").toInt(), 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLCTLOTE").toInt(), 0);
+
+  qxui::Script dialogos;
+  dialogos.AnswerInput(QStringLiteral("02/04/2026"), QStringLiteral("Data deve ser posterior a"));
+  const int lote = Estorna(0, true, QDate(2026, 3, 10));
+  EXPECT_EQ(Valor("SELECT DATA FROM CLCTLOTE WHERE CODLOTE = :1", {lote}).toDateTime().date(), QDate(2026, 4, 2));
+}
+
+QX_INSTANTIATE_DB_TEST(EstornoContabilFin);
