@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <memory>
 
+// Shows the invoice-settlement apportionment buffer for the line's side and account.
+void FiltraRateioFatura(TDataSet* Linha);
+
 namespace {
 
 QString ContabFinCampos(int Tipo)
@@ -265,6 +268,8 @@ void TPEContabil::ProcessaItensGerados(TDataSet* Linhas, TDataSet* Rateio, Curre
     TContabil::ProcessaItensGerados(Linhas, Rateio, ValorLinha, IdDefault);
     return;
   }
+  if (Item("DEFAULTCONTA").toInt() == 37)
+    FiltraRateioFatura(Linhas);
   TDataSet* ccusto = DataSets().RatCCustoMov;
   if (!ConfereRateioCCusto(ccusto) || ContabFinRateiosDaLinha(Rateio, Linhas) > 0) {
     TContabil::ProcessaItensGerados(Linhas, Rateio, ValorLinha, IdDefault);

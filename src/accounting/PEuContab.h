@@ -89,6 +89,10 @@ protected:
   void FiltraFQItmEvC(int CodEvento) override;
   double GetPercentualRateio(TDataSet* DataSet) override;
   void AposRateio(TQXSQuery* Rateio) override;
+  void ObtemDefaultRateio(TQXSQuery* Query, const QVariant& IdDefault) override;
+  void ObtemDefaultCaixa(TDataSet* Cabecalho, TQXSQuery* Query, const QString& FiltroClasse) override;
+  void ValidaDefaultBaixa(TDataSet* Cabecalho, TQXSQuery* Query, int Tipo) override;
+  double GetPercentualItem(TDataSet* DataSet) override;
 
 private:
   Currency ValorBaseLancamento() const;
@@ -125,6 +129,12 @@ void GeraContabilidadeExtrato(TPEContabil* Contabil, TDataSet* Extrato, TDataSet
 // Takes the entry's event of the operation from its optional table and generates; nothing
 // when the table gives none.
 void GeraContabilidadePorTabelaOpcional(const TDataSetsContabilLan& DataSets, int Operacao, bool Inverte);
+// Fills the calling thread's buffers with the settlement lines that the invoiced entries of
+// the invoice would have: the defaults of an instalment's settlement (DEFAULTCONTA 37).
+void PreparaDefaultBaixaFatura(int IdFat);
+// The calling thread's buffers: debit lines, credit lines (ZLANCONT) and apportionment (FLANRAT).
+TClientDataSet* BufferDefaultBaixaFatura(int Qual);
+
 // The default management apportionment of one line: by cost centres, or copied from the
 // default row's origin (205 cash account, 208 entry, 211 customer/supplier, 213 parameters).
 void GeraRateioLancContabil(TDataSet* Linha, TDataSet* Default, TDataSet* Rateio, TDataSet* RatCCusto, int TipoOrigem,

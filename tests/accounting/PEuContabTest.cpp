@@ -122,7 +122,7 @@ TEST_P(GeradorContabilFin, ValueFieldByIncidence)
     const char* Esperado;
   } const casos[] = {
       {0, 2, "1.1 100"},  {9, 2, "1.1 80"}, {24, 2, "1.1 80"}, {1, 2, "1.1 7"},
-      {14, 1, "3.1 100"}, {14, 2, nullptr},    {22, 2, nullptr},
+      {14, 1, "3.1 100"}, {14, 2, nullptr}, {22, 2, nullptr},
   };
   int evento = 0;
   for (const Caso& c : casos) {
@@ -242,6 +242,75 @@ TEST_P(GeradorContabilFin, ReturnSettlementInvertsTheSide)
   GeraContabilidadePorTabelaOpcional(d, opBaixaLan, false);
   EXPECT_TRUE(Debito->IsEmpty());
   EXPECT_EQ(lan->FieldByName(QStringLiteral("CODEVENTOBAIXA"))->AsInteger(), 3);
+}
+
+// The settlement of an invoice's instalment takes the settlement lines the invoiced entries
+// would have, summed by account, with their apportionment.
+TEST_P(GeradorContabilFin, InstalmentSettlementTakesTheInvoicedEntriesLines)
+{
+  Exec(
+      "CREATE TABLE FLAN (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, IDFAT INTEGER, NFOUDUP SMALLINT, "
+      "PAGREC SMALLINT, TIPOCONTABILLAN SMALLINT, STATUSLAN SMALLINT, CODFILIAL SMALLINT, CODCXA VARCHAR(10), "
+      "CODCOLCXA SMALLINT, CODEVENTOBAIXA SMALLINT, VALORORIGINAL NUMERIC(15,4), VALORBAIXADO NUMERIC(15,4), "
+      "DATACONTABILIZBX TIMESTAMP, PRIMARY KEY (CODCOLIGADA, IDLAN))");
+  Exec(
+      "CREATE TABLE ZLANCONT (CODCOLIGADA SMALLINT NOT NULL, IDLANCONT INTEGER NOT NULL, IDLAN INTEGER, TIPO "
+      "SMALLINT, INCOUBX SMALLINT, VALOR NUMERIC(15,4), CODFILIAL SMALLINT, CODDEPARTAMENTO VARCHAR(25), CODCCUSTO "
+      "VARCHAR(25), CODHISTP VARCHAR(10), COMPLHISTORICO VARCHAR(250), CODCOLCONTA SMALLINT, CODCONTA VARCHAR(40), "
+      "PRIMARY KEY (CODCOLIGADA, IDLANCONT))");
+  Exec(
+      "CREATE TABLE FLANRAT (CODCOLIGADA SMALLINT NOT NULL, IDLANCONT INTEGER NOT NULL, IDLAN INTEGER, TIPO "
+      "SMALLINT, INCOUBX SMALLINT, CODCOLCONTA SMALLINT, CODCONTA VARCHAR(40), CODCOLCONTAGER SMALLINT NOT NULL, "
+      "CODCONTAGER VARCHAR(40) NOT NULL, VALOR NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDLANCONT, "
+      "CODCOLCONTAGER, CODCONTAGER))");
+  Exec(
+      "CREATE TABLE FLANRATCCU (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, CODCCUSTO VARCHAR(25) NOT "
+      "NULL, VALOR NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDLAN, CODCCUSTO))");
+  Exec("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '1'), (1, '2.1', '0')");
+  Exec(
+      "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDFAT, NFOUDUP, PAGREC, TIPOCONTABILLAN, STATUSLAN, CODFILIAL, "
+      "CODEVENTOBAIXA, VALORORIGINAL, VALORBAIXADO) VALUES (1, 1, 5, 1, 1, 1, 1, 1, 8, 60, 60), (1, 2, 5, 1, 1, 1, "
+      "1, 1, 8, 40, 40), (1, 3, 6, 1, 1, 1, 1, 1, 8, 500, 500)");
+  // the invoiced entries' settlement: debit 2.1, credit 1.1 apportioned on G1
+  Evento(8, {{1, 2, "2.1", 0, 9}, {2, 2, "1.1", 0, 9}});
+  Exec(
+      "INSERT INTO TITMEVCGER (CODCOLIGADA, CODEVENTO, NUMEROITMEVC, NSEQINTERNO, ORIGEMCONTA, CODCOLCONTAGER, "
+      "CODCONTAGER, INCIDENCIA, PERCENTUAL) VALUES (1, 8, 2, 1, 2, 1, 'G1', 'M', 100)");
+  // the instalment's settlement: both sides from the invoiced entries
+  Evento(9, {{1, 1, nullptr, 37, 9}, {2, 1, nullptr, 37, 9}});
+  Exec(
+      "INSERT INTO TITMEVCGER (CODCOLIGADA, CODEVENTO, NUMEROITMEVC, NSEQINTERNO, ORIGEMCONTA, INCIDENCIA, "
+      "PERCENTUAL) VALUES (1, 9, 2, 1, 4, 'M', 100)");
+  ParametrosPecuno()->UsarEventoContab = true;
+  ParametrosPecuno()->PermiteEvContLanFaturados = true;
+
+  PreparaDefaultBaixaFatura(5);
+  EXPECT_EQ(ContabLinhas(BufferDefaultBaixaFatura(1)), (QStringList{"2.1 60", "2.1 40"}));
+  EXPECT_EQ(ContabLinhas(BufferDefaultBaixaFatura(2)), (QStringList{"1.1 60", "1.1 40"}));
+  EXPECT_EQ(BufferDefaultBaixaFatura(3)->RecordCount(), 2);
+
+  auto parcela = Lancamento({{"IDLAN", 20},
+                             {"IDFAT", 5},
+                             {"NFOUDUP", 2},
+                             {"PAGREC", 1},
+                             {"STATUSLAN", 1},
+                             {"CODFILIAL", 1},
+                             {"CODEVENTOBAIXA", 9},
+                             {"VALORORIGINAL", 100.0},
+                             {"VALORBAIXADO", 100.0}});
+  Gera(parcela.get(), opBaixaLan);
+  EXPECT_EQ(ContabLinhas(Debito.get()), QStringList{"2.1 100"});
+  EXPECT_EQ(ContabLinhas(Credito.get()), QStringList{"1.1 100"});
+  Rateio->SetFiltered(false);
+  ASSERT_EQ(Rateio->RecordCount(), 1);
+  EXPECT_EQ(Rateio->FieldByName(QStringLiteral("CODCONTAGER"))->AsString(), QStringLiteral("G1"));
+  EXPECT_EQ(Rateio->FieldByName(QStringLiteral("VALOR"))->AsCurrency().ToString(), QStringLiteral("100"));
+
+  // an entry that is no instalment may not take them
+  ParametrosPecuno()->PermiteEvContLanFaturados = false;
+  EXPECT_EQ(Erro([&] { Gera(parcela.get(), opBaixaLan); }),
+            QStringLiteral("A opção de buscar o default de baixa dos lançamentos faturados só pode ser utilizada na "
+                           "baixa de vencimentos de fatura."));
 }
 
 QX_INSTANTIATE_DB_TEST(GeradorContabilFin);
