@@ -143,4 +143,62 @@ TEST_P(EstornoContabilFin, DateBeforeClosingAsksTheUser)
   EXPECT_EQ(Valor("SELECT DATA FROM CLCTLOTE WHERE CODLOTE = :1", {lote}).toDateTime().date(), QDate(2026, 4, 2));
 }
 
+// A cash movement of company 2 reversed line by line in a batch of its company: a side
+// with one line gives the other side's lines their counterpart account.
+TEST_P(EstornoContabilFin, CashMovementWithCounterpartAccounts)
+{
+  Exec(
+      "CREATE TABLE ZXCXCONT (CODCOLIGADA SMALLINT NOT NULL, IDXCXCONT INTEGER NOT NULL, IDXCX INTEGER, TIPO "
+      "SMALLINT, VALOR NUMERIC(15,4), CODFILIAL SMALLINT, CODDEPARTAMENTO VARCHAR(25), CODCCUSTO VARCHAR(25), "
+      "CODHISTP VARCHAR(10), COMPLHISTORICO VARCHAR(250), CODCOLCONTA SMALLINT, CODCONTA VARCHAR(40), PRIMARY KEY "
+      "(CODCOLIGADA, IDXCXCONT))");
+  Exec(
+      "CREATE TABLE ZXCXRAT (CODCOLIGADA SMALLINT NOT NULL, IDXCXCONT INTEGER NOT NULL, IDXCX INTEGER, TIPO "
+      "SMALLINT, CODCOLCONTA SMALLINT, CODCONTA VARCHAR(40), CODCOLCONTAGER SMALLINT NOT NULL, CODCONTAGER "
+      "VARCHAR(40) NOT NULL, VALOR NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDXCXCONT, CODCOLCONTAGER, "
+      "CODCONTAGER))");
+  Exec("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '2.2', '0')");
+  Exec(
+      "INSERT INTO ZXCXCONT (CODCOLIGADA, IDXCXCONT, IDXCX, TIPO, VALOR, CODFILIAL, COMPLHISTORICO, CODCOLCONTA, "
+      "CODCONTA) VALUES (2, 1, 5, 1, 100, 1, 'Extrato [NUM]', 1, '1.1'), (2, 2, 5, 2, 60, 1, NULL, 1, '2.1'), (2, 3, "
+      "5, 2, 40, 1, NULL, 1, '2.2')");
+  Exec(
+      "INSERT INTO ZXCXRAT (CODCOLIGADA, IDXCXCONT, IDXCX, TIPO, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
+      "CODCONTAGER, VALOR) VALUES (2, 1, 5, 1, 1, '1.1', 1, 'G1', 100)");
+  ParametrosPecuno()->UsarContrapartida = true;
+  ParametrosPecuno()->DataEstornoXCx = 15;
+  auto extrato = Tabela({{"CODCOLIGADA", ftInteger},     {"IDXCX", ftInteger},          {"TIPO", ftInteger},
+                         {"CODCXA", ftString},           {"CODCOLCXA", ftInteger},      {"CODCXATRANSF", ftString},
+                         {"CODCOLCXATRANSF", ftInteger}, {"DATA", ftDateTime},          {"DATACOMPENSACAO", ftDateTime},
+                         {"DATAVENCIMENTO", ftDateTime}, {"HISTORICO", ftString},       {"NOMINAL", ftString},
+                         {"NUMERODOCUMENTO", ftString},  {"VALOR", ftCurrency},         {"CODEVENTO", ftInteger},
+                         {"CODTB1PCN", ftString},        {"CODTB2PCN", ftString},       {"CODTB3PCN", ftString},
+                         {"CODTB4PCN", ftString},        {"CODTB5PCN", ftString},       {"IDAPLFIN", ftInteger},
+                         {"CODFILIAL", ftInteger},       {"DATACONTABILIZ", ftDateTime}});
+  extrato->Append();
+  extrato->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(2);
+  extrato->FieldByName(QStringLiteral("IDXCX"))->SetAsInteger(5);
+  extrato->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(1);
+  extrato->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->SetAsString(QStringLiteral("D5"));
+  extrato->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(100);
+  extrato->FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(1);
+  extrato->FieldByName(QStringLiteral("DATACONTABILIZ"))->SetAsDateTime(QDateTime(QDate(2026, 4, 3), QTime()));
+  extrato->Post();
+  auto debito = OpenSQLQuery(QStringLiteral("SELECT * FROM ZXCXCONT WHERE IDXCX = 5 AND TIPO = 1"), {});
+  auto credito =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM ZXCXCONT WHERE IDXCX = 5 AND TIPO = 2 ORDER BY IDXCXCONT"), {});
+  int lote = 0;
+  GravaLoteContabilFinanceiro(extrato.get(), debito.get(), 0, okExtrato, QDate(), lote, QString(), credito.get(), true);
+  EXPECT_EQ(LinhasLote(lote), (QStringList{"/1.9/=100 EX5 D5", "2.1//1.9=60 EX5 D5", "2.2//1.9=40 EX5 D5"}));
+  EXPECT_EQ(RateiosLote(lote), QStringList{"1.9 G1 D C100"});
+  auto cabecalho = OpenSQLQueryDB(Db, "SELECT CODCOLIGADA, VALOR, DESCRICAO, DATAFINAL FROM CLOTE", {});
+  ASSERT_FALSE(cabecalho->Eof());
+  EXPECT_EQ(cabecalho->Fields(0)->AsInteger(), 2);
+  EXPECT_EQ(cabecalho->Fields(1)->AsCurrency().ToString(), QStringLiteral("100"));
+  EXPECT_EQ(cabecalho->Fields(2)->AsString(), QStringLiteral("Estorno do extrato ref \"5\" do QX Pecuno"));
+  EXPECT_EQ(cabecalho->Fields(3)->AsDateTime().date(), QDate(2026, 4, 3));
+  EXPECT_TRUE(
+      Valor("SELECT COMPLEMENTO FROM CLCTLOTE WHERE DEBITO IS NULL").toString().startsWith(u"Estorno de: Extrato D5"));
+}
+
 QX_INSTANTIATE_DB_TEST(EstornoContabilFin);
