@@ -313,4 +313,38 @@ TEST_P(GeradorContabilFin, InstalmentSettlementTakesTheInvoicedEntriesLines)
                            "baixa de vencimentos de fatura."));
 }
 
+// With parameter 256 a settlement paid from several cash accounts takes each account's
+// default in the share its cash movement paid.
+TEST_P(GeradorContabilFin, CashAccountDefaultsSplitByCashMovements)
+{
+  Exec(
+      "CREATE TABLE FXCX (CODCOLIGADA SMALLINT NOT NULL, IDXCX INTEGER NOT NULL, IDLAN INTEGER, CODCOLCXA SMALLINT, "
+      "CODCXA VARCHAR(10), VALOR NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDXCX))");
+  Exec(
+      "INSERT INTO FCXACONT (CODCOLIGADA, IDCXACONT, CODCOLCXA, CODCXA, TIPO, MUTUO, PERCENTUAL, CODCOLCONTA, "
+      "CODCONTA) VALUES (1, 1, 1, 'CX1', 1, 0, 100, 1, '3.1'), (1, 2, 1, 'CX2', 1, 0, 100, 1, '3.2'), (1, 3, 1, "
+      "'CX1', 2, 0, 100, 1, '9.9')");
+  Exec(
+      "INSERT INTO FXCX (CODCOLIGADA, IDXCX, IDLAN, CODCOLCXA, CODCXA, VALOR) VALUES (1, 1, 10, 1, 'CX1', -30), (1, "
+      "2, 10, 1, 'CX2', -70)");
+  Evento(4, {{1, 1, nullptr, 17, 9}, {2, 2, "2.1", 0, 9}});
+  auto lan = Lancamento({{"IDLAN", 10},
+                         {"PAGREC", 2},
+                         {"STATUSLAN", 1},
+                         {"CODFILIAL", 1},
+                         {"CODCOLCXA", 1},
+                         {"CODCXA", QStringLiteral("CX1")},
+                         {"CODEVENTOBAIXA", 4},
+                         {"VALORORIGINAL", 100.0},
+                         {"VALORBAIXADO", 100.0}});
+  ParametrosPecuno()->BuscarCxaChequeParcial = true;
+  Gera(lan.get(), opBaixaLan);
+  EXPECT_EQ(ContabLinhas(Debito.get()), (QStringList{"3.1 30", "3.2 70"}));
+  EXPECT_EQ(ContabLinhas(Credito.get()), QStringList{"2.1 100"});
+  // the account of the entry's own cash account otherwise
+  ParametrosPecuno()->BuscarCxaChequeParcial = false;
+  Gera(lan.get(), opBaixaLan);
+  EXPECT_EQ(ContabLinhas(Debito.get()), QStringList{"3.1 100"});
+}
+
 QX_INSTANTIATE_DB_TEST(GeradorContabilFin);
