@@ -298,6 +298,16 @@ TEST_P(ConsisteContabilFin, CashMovementChecks)
     }
     EXPECT_EQ(erro, c.Erro ? QString::fromUtf8(c.Erro) : QString());
     EXPECT_EQ(Postados.size(), c.Postados);
+
+    // the cash movement of an entry's bundle is checked against its value as well
+    TDataSetsConsisteLan d;
+    d.Extrato = extrato.get();
+    d.DebitoExtrato = deb.get();
+    d.CreditoExtrato = cred.get();
+    EXPECT_EQ(Erro([&] { ConsisteContabilidadeLan(d, 3, 0, true); }),
+              c.Valor > 100 ? QStringLiteral("Os totais da contabilidade não podem ser menores que o valor do extrato "
+                                             "(110,00) ")
+                            : QString());
   }
 }
 

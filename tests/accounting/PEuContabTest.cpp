@@ -347,4 +347,44 @@ TEST_P(GeradorContabilFin, CashAccountDefaultsSplitByCashMovements)
   EXPECT_EQ(ContabLinhas(Debito.get()), QStringList{"3.1 100"});
 }
 
+// The default apportionment of one line: the cost centres' management accounts when they
+// serve, else the apportionment of the default row's origin.
+TEST_P(GeradorContabilFin, DefaultApportionmentOfOneLine)
+{
+  auto rateios = [&] {
+    QStringList r;
+    for (Rateio->First(); !Rateio->Eof(); Rateio->Next())
+      r << Rateio->FieldByName(QStringLiteral("CODCONTAGER"))->AsString() + u' ' +
+               Rateio->FieldByName(QStringLiteral("VALOR"))->AsCurrency().ToString();
+    while (!Rateio->IsEmpty())
+      Rateio->Delete();
+    return r;
+  };
+  Exec("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '1'), (1, '2.1', '0')");
+  Exec(
+      "INSERT INTO FCXARAT (CODCOLIGADA, IDCXACONT, CODCOLCONTAGER, CODCONTAGER, PERCENTUAL) VALUES (1, 7, 1, 'G1', "
+      "25), (1, 7, 1, 'G2', 75)");
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, CODCOLCONTAGER, CODCONTAGER) VALUES (1, "
+      "'C1', 'Um', '1', 1, 'G7'), (1, 'C2', 'Dois', '2', 1, 'G8')");
+  auto linha = Linhas();
+  NovaLinha(linha.get(), 1, 10, 1, 3, "1.1", 200);
+  auto padrao = Tabela({{"IDCXACONT", ftInteger}});
+  padrao->AppendRecord({7});
+  GeraRateioLancContabil(linha.get(), padrao.get(), Rateio.get(), RatCCusto.get(), 205, Currency(200));
+  EXPECT_EQ(rateios(), (QStringList{"G1 50", "G2 150"}));
+
+  ParametrosPecuno()->CCuDefaultRat = true;
+  ParametrosPecuno()->NumCasasDecimais = 2;
+  RatCCusto->AppendRecord({1, 10, QStringLiteral("C1"), 50.0});
+  RatCCusto->AppendRecord({1, 10, QStringLiteral("C2"), 50.0});
+  GeraRateioLancContabil(linha.get(), padrao.get(), Rateio.get(), RatCCusto.get(), 205, Currency(100));
+  EXPECT_EQ(rateios(), (QStringList{"G7 100", "G8 100"}));
+  // an account without apportionment gets none
+  auto outra = Linhas();
+  NovaLinha(outra.get(), 2, 10, 1, 3, "2.1", 200);
+  GeraRateioLancContabil(outra.get(), padrao.get(), Rateio.get(), RatCCusto.get(), 205, Currency(100));
+  EXPECT_TRUE(rateios().isEmpty());
+}
+
 QX_INSTANTIATE_DB_TEST(GeradorContabilFin);
