@@ -1,7 +1,3 @@
--- Reversal account of an accounting account: entries on the account are reversed on it.
-ALTER TABLE CCONTA ADD COLUMN CODCOLCONTAESTORNO SMALLINT;
-ALTER TABLE CCONTA ADD COLUMN CONTAESTORNO VARCHAR(40);
-
 -- Lines of the accounting module's batches written by the financial module (reversals of
 -- exported financial accounting).
 CREATE TABLE CLCTLOTE (
@@ -35,8 +31,6 @@ CREATE TABLE CLCTLOTE (
 CREATE INDEX CLCTLOTE_LOTE ON CLCTLOTE (CODCOLIGADA, CODLOTE);
 
 INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
-  ('CCONTA', 'CODCOLCONTAESTORNO', 'Coligada da Conta de Estorno'),
-  ('CCONTA', 'CONTAESTORNO', 'Conta de Estorno'),
   ('CLCTLOTE', '#', 'Lançamentos do Lote'),
   ('CLCTLOTE', 'CODCOLIGADA', 'Coligada'),
   ('CLCTLOTE', 'LCTREF', 'Lançamento'),

@@ -20,6 +20,12 @@ protected:
     FParametros = *ParametrosPecuno();
     *ParametrosPecuno() = TPECXParametros();
     ParametrosContabeis() = TRegParams();
+    // the reversal account of the chart of accounts comes with the movement reversal's step
+    auto conta = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM CCONTA WHERE 1 = 0"), {});
+    if (!conta->FindField(QStringLiteral("CONTAESTORNO"))) {
+      Exec("ALTER TABLE CCONTA ADD COLUMN CODCOLCONTAESTORNO SMALLINT");
+      Exec("ALTER TABLE CCONTA ADD COLUMN CONTAESTORNO VARCHAR(40)");
+    }
   }
   void TearDown() override
   {
