@@ -91,11 +91,6 @@ TPEContabil* GetContabilFinanceiro(int TipoOrigem, int CodColigada)
 
 void LiberaContabilFinanceiro() { ContabFinGerador.reset(); }
 
-void TPEContabil::Inicializa(bool Lado, int Coligada, const TDataSetsContabil& DataSets)
-{
-  TContabil::Inicializa(Lado, Coligada, DataSets);
-}
-
 void TPEContabil::Gera(int CodEvento, const QString& CodMoeda, const QDate& Data)
 {
   CodEventoGeracao = CodEvento;

@@ -57,7 +57,6 @@ public:
   QDate DataGeracao;
   int CodEventoGeracao = 0;
 
-  void Inicializa(bool LadoCliente, int CodColigada, const TDataSetsContabil& DataSets) override;
   // Runs the base generation for the event, with the currency and date.
   void Gera(int CodEvento, const QString& Moeda, const QDate& Data);
   // The cost-centre apportionment serves as default of the management apportionment:

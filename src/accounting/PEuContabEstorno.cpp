@@ -368,20 +368,27 @@ void TEstorno::Executa(TDataSet* Debito, TDataSet* Credito, const QDate& DataEst
   // the date is settled with the user before anything is written
   FData = DataEstorno.isValid() ? DataEstorno : DataPorParametro();
   ConfereData(FData);
-  if (EhPortugal()) {
-    FDiario = EstornoCampo(FDoc, FExtrato || FOperacao == opInclusaoLan ? "CODDIARIO" : "CODDIARIOBAIXA").toString();
-    if (!FDiario.isEmpty()) {
-      const QString processo = FExtrato ? QStringLiteral("Estorno do extrato")
-                               : FOperacao == opInclusaoLan
-                                   ? QStringLiteral("Estorno de lançamento financeiro")
-                                   : QStringLiteral("Estorno da baixa de lançamento financeiro");
-      FSeqDiario = GeraSequencialDiarioPTG ? GeraSequencialDiarioPTG(EstornoCampo(FDoc, "CODCOLIGADA").toInt(), FDiario,
-                                                                     IdDocumento(), processo, QStringLiteral("F"),
-                                                                     EstornoCampo(FDoc, "CODFILIAL").toInt(), FData)
-                                           : QString();
-    }
-  }
   EstornoTransacao([&] {
+    if (EhPortugal()) {
+      FDiario = EstornoCampo(FDoc, FExtrato || FOperacao == opInclusaoLan ? "CODDIARIO" : "CODDIARIOBAIXA").toString();
+      if (!FDiario.isEmpty()) {
+        const QString processo = FExtrato ? QStringLiteral("Estorno do extrato")
+                                 : FOperacao == opInclusaoLan
+                                     ? QStringLiteral("Estorno de lançamento financeiro")
+                                     : QStringLiteral("Estorno da baixa de lançamento financeiro");
+        FSeqDiario =
+            GeraSequencialDiarioPTG
+                ? GeraSequencialDiarioPTG(EstornoCampo(FDoc, "CODCOLIGADA").toInt(), FDiario, IdDocumento(), processo,
+                                          QStringLiteral("F"), EstornoCampo(FDoc, "CODFILIAL").toInt(), FData)
+                : QString();
+        if (FSeqDiario.isEmpty())
+          throw Exception(
+              FExtrato
+                  ? QStringLiteral("Não foi possível gerar seqüencial de diário para o extrato: %1").arg(IdDocumento())
+                  : QStringLiteral("Não foi possível gerar seqüencial de diário para o lançamento: %1")
+                        .arg(IdDocumento()));
+      }
+    }
     FLote = CodLote;
     if (FLote == 0) {
       FLote = -1;

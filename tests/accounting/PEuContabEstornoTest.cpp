@@ -201,4 +201,37 @@ TEST_P(EstornoContabilFin, CashMovementWithCounterpartAccounts)
       Valor("SELECT COMPLEMENTO FROM CLCTLOTE WHERE DEBITO IS NULL").toString().startsWith(u"Estorno de: Extrato D5"));
 }
 
+// In Portugal the reversal lines carry the document's journal and a new sequence, which the
+// document keeps; without a sequence nothing is written.
+TEST_P(EstornoContabilFin, PortugueseJournalOfTheReversal)
+{
+  PlenorbQX()->SetPais(QStringLiteral("PTG"));
+  struct TVolta {
+    ~TVolta()
+    {
+      PlenorbQX()->SetPais(QString());
+      GeraSequencialDiarioPTG = nullptr;
+    }
+  } volta;
+  Lan->Edit();
+  Lan->FieldByName(QStringLiteral("CODDIARIO"))->SetAsString(QStringLiteral("D1"));
+  Lan->Post();
+  EXPECT_EQ(Erro([&] { Estorna(0, true); }),
+            QStringLiteral("Não foi possível gerar seqüencial de diário para o lançamento: 10"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLOTE").toInt(), 0);
+
+  QString processo;
+  GeraSequencialDiarioPTG = [&](int, const QString& Diario, int Id, const QString& Processo, const QString& Sistema,
+                                int, const QDate& Data) {
+    processo = Processo + u' ' + Sistema + u' ' + Data.toString(QStringLiteral("dd/MM/yyyy"));
+    return QStringLiteral("%1-%2").arg(Diario).arg(Id);
+  };
+  const int lote = Estorna(0, true);
+  EXPECT_EQ(processo, QStringLiteral("Estorno de lançamento financeiro F 05/04/2026"));
+  auto q = OpenSQLQueryDB(Db, "SELECT CODDIARIO, SEQDIARIO FROM CLCTLOTE WHERE CODLOTE = :1", {lote});
+  ASSERT_FALSE(q->Eof());
+  EXPECT_EQ(q->Fields(0)->AsString() + u'/' + q->Fields(1)->AsString(), QStringLiteral("D1/D1-10"));
+  EXPECT_EQ(Lan->FieldByName(QStringLiteral("SEQDIARIOESTORNO"))->AsString(), QStringLiteral("D1-10"));
+}
+
 QX_INSTANTIATE_DB_TEST(EstornoContabilFin);
