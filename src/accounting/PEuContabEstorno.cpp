@@ -1,0 +1,482 @@
+// Reversal batches: the accounting of a cancelled financial document, already exported,
+// undone by lines of an accounting batch (CLOTE, CLCTLOTE, CRATEIOLC).
+#include "MDContabParam.h"
+#include "PEDadosApp.h"
+#include "PEuContab.h"
+#include "PEuHistorico.h"
+#include "PEuMoeda.h"
+#include "PEuParam.h"
+#include "PEuPlugin.h"
+#include "PLPluginMan.h"
+#include "QXSApplication.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "QXSRound.h"
+#include "QXSSmartDataSet.h"
+#include "core/Exception.h"
+#include "db/TClientDataSet.h"
+#include "db/TField.h"
+
+namespace {
+
+QVariant EstornoCampo(TDataSet* D, const char* Campo)
+{
+  TField* f = D ? D->FindField(QString::fromLatin1(Campo)) : nullptr;
+  return f && !f->IsNull() ? f->Value() : QVariant();
+}
+
+QDate EstornoData(TDataSet* D, const char* Campo)
+{
+  TField* f = D ? D->FindField(QString::fromLatin1(Campo)) : nullptr;
+  return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
+}
+
+// A number for a new row: a counter drawn under its lock, never below the table's MAX + 1
+// (rows written by others without the counter).
+int EstornoProximoNumero(int Coligada, const QString& Contador, const QString& Tabela, const QString& Coluna)
+{
+  // inside the open transaction the counter row stays locked until it ends
+  struct TExterna {
+    bool Antes = QXSAutoInc()->ExternalTransaction;
+    ~TExterna() { QXSAutoInc()->ExternalTransaction = Antes; }
+  } externa;
+  if (TDatabase* db = DefaultConnection(); db && db->InTransaction())
+    QXSAutoInc()->ExternalTransaction = true;
+  int v = QXSAutoInc()->NextValueFor(Coligada, QStringLiteral("C"), Contador);
+  const int maximo =
+      ExecSQLValor(
+          QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = :1").arg(Coluna, Tabela, QStringLiteral("CODCOLIGADA")),
+          {Coligada}, 0)
+          .toInt();
+  if (v <= maximo)
+    v = QXSAutoInc()->NextValueEx(Coligada, QStringLiteral("C"), Contador, maximo + 1);
+  return v;
+}
+
+// Inserts the current row of the buffer into the table (its filled columns).
+void EstornoInsere(TDataSet* Buffer, const QString& Tabela)
+{
+  QStringList colunas, marcas;
+  QVariantList valores;
+  for (int i = 0; i < Buffer->FieldCount(); ++i) {
+    TField* f = Buffer->Fields(i);
+    if (f->IsNull())
+      continue;
+    colunas << f->FieldName;
+    valores << f->Value();
+    marcas << QStringLiteral(":%1").arg(valores.size());
+  }
+  ExecSQLCommand(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(Tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                 valores);
+}
+
+std::unique_ptr<TClientDataSet> EstornoBuffer(const QString& Tabela)
+{
+  auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(Tabela), {});
+  auto b = std::make_unique<TClientDataSet>();
+  CopiaParaClientDataSet(b.get(), q.get(), 0);
+  return b;
+}
+
+// Runs F in the database's open transaction, or in one of its own.
+template <typename F> void EstornoTransacao(F&& Funcao)
+{
+  TDatabase* db = DefaultConnection();
+  if (!db || db->InTransaction()) {
+    Funcao();
+    return;
+  }
+  db->StartTransaction();
+  try {
+    Funcao();
+    db->Commit();
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+}
+
+struct TContaEstorno {
+  QVariant CodCol;
+  QString Conta;
+  bool Vazia() const { return Conta.trimmed().isEmpty(); }
+};
+
+class TEstorno {
+public:
+  TEstorno(TDataSet* Documento, int Operacao, int Origem)
+      : FDoc(Documento), FOperacao(Operacao), FExtrato(Origem == okExtrato)
+  {}
+
+  void Executa(TDataSet* Debito, TDataSet* Credito, const QDate& DataEstorno, int& CodLote, const QString& Descricao,
+               bool UmPar);
+
+private:
+  QDate DataPorParametro() const;
+  void ConfereData(QDate& Data) const;
+  TContaEstorno ContaEstorno(TDataSet* Linha) const;
+  void Contrapartidas();
+  void Linha(TDataSet* Linha, TDataSet* Par);
+  void Rateios(TDataSet* Linha, const QVariant& CodColConta, const QString& Conta, int LctRef);
+  int IdDocumento() const { return EstornoCampo(FDoc, FExtrato ? "IDXCX" : "IDLAN").toInt(); }
+
+  TDataSet* FDoc;
+  int FOperacao;
+  bool FExtrato;
+  int FColigada = 0;
+  int FLote = 0;
+  QString FDiario, FSeqDiario;
+  TContaEstorno FContraDebito, FContraCredito;
+  Currency FTotal;
+  QDate FInicio, FFim, FData;
+  std::unique_ptr<TClientDataSet> FLinha, FRateio;
+};
+
+QDate TEstorno::DataPorParametro() const
+{
+  const TPECXParametros* p = ParametrosPecuno();
+  QDate d;
+  if (FExtrato) {
+    if (p->DataEstornoXCx == 1)
+      d = PEDadosApp()->GetDataBase();
+    else if (p->DataEstornoXCx == 15)
+      d = EstornoData(FDoc, "DATACONTABILIZ");
+    return d;
+  }
+  const int opcao = FOperacao == opInclusaoLan ? p->DataEstornoInc : p->DataEstornoBx;
+  if (opcao == 1)
+    d = PEDadosApp()->GetDataBase();
+  else if (opcao == 7)
+    d = EstornoData(FDoc, "DATACONTABILIZ");
+  else if (opcao >= 8 && opcao <= 12)
+    d = EstornoData(FDoc, QStringLiteral("DATAOP%1").arg(opcao - 7).toLatin1().constData());
+  else if (opcao == 14)
+    d = EstornoData(FDoc, "DATACONTABILIZBX");
+  return d.isValid() ? d : PEDadosApp()->GetDataBase();
+}
+
+// The user's entry period, then the closing date; the user may give another date or give up.
+void TEstorno::ConfereData(QDate& Data) const
+{
+  const TRegParams& par = ParametrosContabeis();
+  const QString formato = QStringLiteral("dd/MM/yyyy");
+  auto pergunta = [&](const QString& Titulo, const QString& Texto) {
+    QDateTime d(Data, QTime());
+    if (!PerguntaData(Titulo, Texto, d))
+      throw Exception(Titulo);
+    Data = d.date();
+  };
+  auto fora = [&] {
+    return (par.InicioPeriodoUsuario.isValid() && (!Data.isValid() || Data < par.InicioPeriodoUsuario)) ||
+           (par.FimPeriodoUsuario.isValid() && (!Data.isValid() || Data > par.FimPeriodoUsuario));
+  };
+  while (fora())
+    pergunta(QStringLiteral("Estorno fora do período contábil"),
+             QStringLiteral("Data deve estar entre \"%1\" e \"%2\"")
+                 .arg(par.InicioPeriodoUsuario.toString(formato), par.FimPeriodoUsuario.toString(formato)));
+  while (par.DataFechamento.isValid() && (!Data.isValid() || Data <= par.DataFechamento))
+    pergunta(QStringLiteral("Estorno anterior ao Fechamento"),
+             QStringLiteral("Data deve ser posterior a \"%1\".").arg(par.DataFechamento.toString(formato)));
+}
+
+TContaEstorno TEstorno::ContaEstorno(TDataSet* Linha) const
+{
+  TContaEstorno r;
+  if (Linha->FindField(QStringLiteral("CONTAESTORNO"))) {
+    r.CodCol = EstornoCampo(Linha, "CODCOLCONTAESTORNO");
+    r.Conta = EstornoCampo(Linha, "CONTAESTORNO").toString();
+  } else {
+    auto q = OpenSQLQuery(QStringLiteral("SELECT CODCOLCONTAESTORNO, CONTAESTORNO FROM CCONTA (NOLOCK)  WHERE "
+                                         "CODCOLIGADA=:1 AND CODCONTA=:2 "),
+                          {EstornoCampo(Linha, "CODCOLCONTA"), EstornoCampo(Linha, "CODCONTA")});
+    if (!q->Eof()) {
+      r.CodCol = q->Fields(0)->Value();
+      r.Conta = q->Fields(1)->AsString();
+    }
+  }
+  if (r.Vazia()) {
+    r.CodCol = EstornoCampo(Linha, "CODCOLCONTA");
+    r.Conta = EstornoCampo(Linha, "CODCONTA").toString();
+  }
+  return r;
+}
+
+void TEstorno::Contrapartidas()
+{
+  FContraDebito = FContraCredito = TContaEstorno();
+  if (!ParametrosPecuno()->UsarContrapartida)
+    return;
+  for (int tipo : {1, 2}) {
+    std::unique_ptr<TQXSQuery> q =
+        FExtrato ? OpenSQLQuery(QStringLiteral(" SELECT F.*,C.CODCOLCONTAESTORNO, C.CONTAESTORNO FROM ZXCXCONT F "
+                                               "(NOLOCK),CCONTA C(NOLOCK)  WHERE F.CODCOLIGADA=:1 AND IDXCX=:2 AND "
+                                               "TIPO=:3  AND F.CODCOLCONTA = C.CODCOLIGADA  AND F.CODCONTA = "
+                                               "C.CODCONTA "),
+                                {EstornoCampo(FDoc, "CODCOLIGADA"), IdDocumento(), tipo})
+                 : OpenSQLQuery(QStringLiteral(" SELECT F.*,C.CODCOLCONTAESTORNO, C.CONTAESTORNO FROM ZLANCONT F "
+                                               "(NOLOCK),CCONTA C(NOLOCK)  WHERE F.CODCOLIGADA=:1 AND IDLAN=:2 AND "
+                                               "INCOUBX=:3 AND TIPO=:4  AND F.CODCOLCONTA = C.CODCOLIGADA  AND "
+                                               "F.CODCONTA = C.CODCONTA "),
+                                {EstornoCampo(FDoc, "CODCOLIGADA"), IdDocumento(), FOperacao, tipo});
+    if (q->RecordCount() != 1)
+      continue;
+    TContaEstorno c{q->FieldByName(QStringLiteral("CODCOLCONTAESTORNO"))->Value(),
+                    q->FieldByName(QStringLiteral("CONTAESTORNO"))->AsString()};
+    if (c.Vazia())
+      c = {q->FieldByName(QStringLiteral("CODCOLCONTA"))->Value(),
+           q->FieldByName(QStringLiteral("CODCONTA"))->AsString()};
+    (tipo == 1 ? FContraDebito : FContraCredito) = c;
+  }
+}
+
+void TEstorno::Linha(TDataSet* L, TDataSet* Par)
+{
+  const int decimais = ParametrosPecuno()->NumCasasDecimais;
+  TDataSet* b = FLinha.get();
+  auto campo = [&](const char* Nome) { return b->FieldByName(QString::fromLatin1(Nome)); };
+  auto atribui = [&](const char* Nome, const QVariant& Valor) {
+    if (TField* f = b->FindField(QString::fromLatin1(Nome)))
+      f->SetValue(Valor);
+  };
+  b->Append();
+  const QVariant colConta = EstornoCampo(L, "CODCOLCONTA");
+  atribui("CODCOLDEBITO", colConta);
+  atribui("CODCOLCREDITO", colConta);
+  atribui("CODCOLPARTIDA", colConta);
+  atribui("CODCOLIGADA", FColigada);
+  const int lctRef =
+      EstornoProximoNumero(FColigada, QStringLiteral("CLCTLOTE"), QStringLiteral("CLCTLOTE"), QStringLiteral("LCTREF"));
+  atribui("LCTREF", lctRef);
+  for (const char* c : {"CODFILIAL", "CODCCUSTO", "CODDEPARTAMENTO", "CODHISTP"})
+    atribui(c, EstornoCampo(L, c));
+  atribui("CODLOTE", FLote);
+  const Currency valor = ArredondaPara(L->FieldByName(QStringLiteral("VALOR"))->AsCurrency(), decimais);
+  atribui("VALOR", valor.ToDouble());
+  atribui("INTEGRAAPLICACAO", PEDadosApp()->GetCodSistema());
+  atribui("USUARIO", PEDadosApp()->GetCodUsuario());
+  atribui("USUARIOALTER", PEDadosApp()->GetCodUsuario());
+  const QString prefixo = FExtrato                     ? QStringLiteral("EX")
+                          : FOperacao == opInclusaoLan ? QStringLiteral("EI")
+                                                       : QStringLiteral("EB");
+  atribui("INTEGRACHAVE", prefixo + QString::number(IdDocumento()));
+  if (!FDiario.isEmpty()) {
+    atribui("CODDIARIO", FDiario);
+    atribui("SEQDIARIO", FSeqDiario);
+  }
+  QString historico;
+  const QString modelo = EstornoCampo(L, "COMPLHISTORICO").toString();
+  if (FExtrato)
+    MontaHistoricoXCx(modelo, FDoc, historico);
+  else
+    MontaHistoricoLancamento(modelo, FDoc, 0, historico);
+  QString complemento = QStringLiteral("Estorno de: ") + historico;
+  TField* fComplemento = campo("COMPLEMENTO");
+  if (fComplemento->Size > 0)
+    complemento = complemento.left(fComplemento->Size);
+  fComplemento->SetAsString(complemento);
+  atribui("DOCUMENTO", EstornoCampo(FDoc, FExtrato                     ? "NUMERODOCUMENTO"
+                                          : FOperacao == opInclusaoLan ? "NUMEROCONTABIL"
+                                                                       : "NUMCONTABILBX"));
+  const bool debito = EstornoCampo(L, "TIPO").toInt() != 2;
+  const TContaEstorno propria = ContaEstorno(L);
+  const TContaEstorno& contra = debito ? FContraCredito : FContraDebito;
+  if (!contra.Vazia()) {
+    atribui("PARTIDA", contra.Conta);
+    atribui("CODCOLPARTIDA", contra.CodCol);
+  }
+  atribui(debito ? "CREDITO" : "DEBITO", propria.Conta);
+  atribui(debito ? "CODCOLCREDITO" : "CODCOLDEBITO", propria.CodCol);
+  if (Par) {
+    const TContaEstorno par = ContaEstorno(Par);
+    atribui(debito ? "DEBITO" : "CREDITO", par.Conta);
+    atribui(debito ? "CODCOLDEBITO" : "CODCOLCREDITO", par.CodCol);
+  }
+  atribui("DATA", QDateTime(FData, QTime()));
+  atribui("DATA2", QDateTime(FData, QTime()));
+  FTotal += valor;
+  if (!FInicio.isValid() || FData < FInicio)
+    FInicio = FData;
+  if (!FFim.isValid() || FData > FFim)
+    FFim = FData;
+  if (TCommandList* comandos = QXSPlugin() ? QXSPlugin()->Commands() : nullptr)
+    comandos->Execute(QStringLiteral("ccOnBeforePostEstorno"), false, b);
+  if (!campo("DEBITO")->AsString().isEmpty() && !campo("CREDITO")->AsString().isEmpty()) {
+    campo("PARTIDA")->Clear();
+    campo("CODCOLPARTIDA")->Clear();
+  }
+  const bool grava = campo("VALOR")->AsCurrency() > Currency();
+  const QVariant colDebito = campo("CODCOLDEBITO")->Value(), colCredito = campo("CODCOLCREDITO")->Value();
+  const QString contaDebito = campo("DEBITO")->AsString(), contaCredito = campo("CREDITO")->AsString();
+  if (grava)
+    EstornoInsere(b, QStringLiteral("CLCTLOTE"));
+  b->Cancel();
+  if (!grava)
+    return;
+  // the debit line's apportionment goes on the credit side, the credit line's on the debit side
+  if (debito)
+    Rateios(L, colCredito, contaCredito, lctRef);
+  else
+    Rateios(L, colDebito, contaDebito, lctRef);
+  if (Par && Par->FieldByName(QStringLiteral("VALOR"))->AsCurrency() > Currency())
+    Rateios(Par, debito ? colDebito : colCredito, debito ? contaDebito : contaCredito, lctRef);
+}
+
+void TEstorno::Rateios(TDataSet* L, const QVariant& CodColConta, const QString& Conta, int LctRef)
+{
+  if (L->FieldByName(QStringLiteral("VALOR"))->AsCurrency() <= Currency())
+    return;
+  if (ExecSQLValor(QStringLiteral("SELECT RATEIO FROM CCONTA (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCONTA = :2"),
+                   {CodColConta, Conta}, 0)
+          .toInt() != 1)
+    return;
+  const int tipo = EstornoCampo(L, "TIPO").toInt();
+  std::unique_ptr<TQXSQuery> q =
+      FExtrato ? OpenSQLQuery(QStringLiteral("SELECT * FROM ZXCXRAT WHERE CODCOLIGADA = :1 AND IDXCX = :2 AND "
+                                             "IDXCXCONT = :3 AND TIPO = :4 AND CODCOLCONTA = :5 AND CODCONTA = :6"),
+                              {FColigada, IdDocumento(), EstornoCampo(L, "IDXCXCONT"), tipo,
+                               EstornoCampo(L, "CODCOLCONTA"), EstornoCampo(L, "CODCONTA")})
+               : OpenSQLQuery(QStringLiteral("SELECT * FROM FLANRAT WHERE CODCOLIGADA=:1 AND IDLAN=:2 AND "
+                                             "IDLANCONT=:3 AND TIPO=:4 AND INCOUBX=:5 AND CODCOLCONTA=:6 AND "
+                                             "CODCONTA=:7"),
+                              {FColigada, IdDocumento(), EstornoCampo(L, "IDLANCONT"), tipo, EstornoCampo(L, "INCOUBX"),
+                               EstornoCampo(L, "CODCOLCONTA"), EstornoCampo(L, "CODCONTA")});
+  const int decimais = ParametrosPecuno()->NumCasasDecimais;
+  for (; !q->Eof(); q->Next()) {
+    TDataSet* r = FRateio.get();
+    r->Append();
+    r->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(FColigada);
+    r->FieldByName(QStringLiteral("CODLOTE"))->SetAsInteger(FLote);
+    r->FieldByName(QStringLiteral("LCTREF"))->SetAsInteger(LctRef);
+    r->FieldByName(QStringLiteral("DATA"))->SetAsDateTime(QDateTime(FData, QTime()));
+    r->FieldByName(QStringLiteral("CODCOLCONTA"))->SetValue(CodColConta);
+    r->FieldByName(QStringLiteral("CODCONTA"))->SetAsString(Conta);
+    r->FieldByName(QStringLiteral("CODCOLGERENCIAL"))
+        ->SetValue(q->FieldByName(QStringLiteral("CODCOLCONTAGER"))->Value());
+    r->FieldByName(QStringLiteral("CODGERENCIAL"))->SetValue(q->FieldByName(QStringLiteral("CODCONTAGER"))->Value());
+    r->FieldByName(tipo != 2 ? QStringLiteral("VLRCREDITO") : QStringLiteral("VLRDEBITO"))
+        ->SetAsCurrency(ArredondaPara(q->FieldByName(QStringLiteral("VALOR"))->AsCurrency(), decimais));
+    EstornoInsere(r, QStringLiteral("CRATEIOLC"));
+    r->Cancel();
+  }
+}
+
+void TEstorno::Executa(TDataSet* Debito, TDataSet* Credito, const QDate& DataEstorno, int& CodLote,
+                       const QString& Descricao, bool UmPar)
+{
+  FColigada = FExtrato ? EstornoCampo(FDoc, "CODCOLIGADA").toInt() : PEDadosApp()->GetCodColigada();
+  // the date is settled with the user before anything is written
+  FData = DataEstorno.isValid() ? DataEstorno : DataPorParametro();
+  ConfereData(FData);
+  EstornoTransacao([&] {
+    if (EhPortugal()) {
+      FDiario = EstornoCampo(FDoc, FExtrato || FOperacao == opInclusaoLan ? "CODDIARIO" : "CODDIARIOBAIXA").toString();
+      if (!FDiario.isEmpty()) {
+        const QString processo = FExtrato ? QStringLiteral("Estorno do extrato")
+                                 : FOperacao == opInclusaoLan
+                                     ? QStringLiteral("Estorno de lançamento financeiro")
+                                     : QStringLiteral("Estorno da baixa de lançamento financeiro");
+        FSeqDiario =
+            GeraSequencialDiarioPTG
+                ? GeraSequencialDiarioPTG(EstornoCampo(FDoc, "CODCOLIGADA").toInt(), FDiario, IdDocumento(), processo,
+                                          QStringLiteral("F"), EstornoCampo(FDoc, "CODFILIAL").toInt(), FData)
+                : QString();
+        if (FSeqDiario.isEmpty())
+          throw Exception(
+              FExtrato
+                  ? QStringLiteral("Não foi possível gerar seqüencial de diário para o extrato: %1").arg(IdDocumento())
+                  : QStringLiteral("Não foi possível gerar seqüencial de diário para o lançamento: %1")
+                        .arg(IdDocumento()));
+      }
+    }
+    FLote = CodLote;
+    if (FLote == 0) {
+      FLote = -1;
+      TCommandList* comandos = QXSPlugin() ? QXSPlugin()->Commands() : nullptr;
+      if (comandos && comandos->IsRegistered(QStringLiteral("TOnSetProxCodLoteEstorno"))) {
+        TPlgGenerico plg;
+        plg.Valor = FColigada;
+        comandos->Execute(QStringLiteral("TOnSetProxCodLoteEstorno"), false, &plg);
+        FLote = plg.Resultado.isNull() ? -1 : plg.Resultado.toInt();
+      }
+      if (FLote == -1)
+        FLote = EstornoProximoNumero(FColigada, QStringLiteral("CLOTE"), QStringLiteral("CLOTE"),
+                                     QStringLiteral("CODLOTE"));
+    }
+    auto lote =
+        OpenSQLQuery(QStringLiteral("SELECT INTEGRAAPLICACAO FROM CLOTE WHERE CODCOLIGADA = :1 AND CODLOTE = :2"),
+                     {FColigada, FLote});
+    if (lote->Eof()) {
+      QString descricao = Descricao;
+      if (CodLote == 0 || descricao.isEmpty()) {
+        if (FExtrato)
+          descricao = QStringLiteral("Estorno do extrato ref ") + u'"' + QString::number(IdDocumento()) + u'"' +
+                      QStringLiteral(" do QX Pecuno");
+        else if (FOperacao == opInclusaoLan)
+          descricao = QStringLiteral("Estorno da inclusão do lançamento ref \"%1\" do QX Pecuno").arg(IdDocumento());
+        else
+          descricao = QStringLiteral("Estorno da baixa do lançamento ref \"%1\" do QX Pecuno").arg(IdDocumento());
+      }
+      ExecSQLCommand(QStringLiteral("INSERT INTO CLOTE (CODCOLIGADA, CODLOTE, INTEGRAAPLICACAO, DESCRICAO) VALUES (:1, "
+                                    ":2, :3, :4)"),
+                     {FColigada, FLote, PEDadosApp()->GetCodSistema(), descricao.left(60)});
+    } else if (lote->Fields(0)->AsString().trimmed() != u"F") {
+      throw Exception(QStringLiteral("Este lote não foi gerado pelo QX Pecuno."));
+    }
+    FLinha = EstornoBuffer(QStringLiteral("CLCTLOTE"));
+    FRateio = EstornoBuffer(QStringLiteral("CRATEIOLC"));
+    Contrapartidas();
+    auto visiveis = [](TDataSet* D) { return D && D->Active() ? D->RecordCount() : 0; };
+    const bool umaLinha = UmPar && visiveis(Debito) == 1 && visiveis(Credito) == 1;
+    if (umaLinha) {
+      Debito->First();
+      Credito->First();
+      Linha(Debito, Credito);
+    } else {
+      for (TDataSet* d : {Debito, Credito})
+        if (d && d->Active())
+          for (; !d->Eof(); d->Next())
+            Linha(d, nullptr);
+    }
+    if (EhPortugal() && !FSeqDiario.isEmpty()) {
+      if (FDoc->State() != dsEdit && FDoc->State() != dsInsert)
+        FDoc->Edit();
+      FDoc->FieldByName(FExtrato || FOperacao == opInclusaoLan ? QStringLiteral("SEQDIARIOESTORNO")
+                                                               : QStringLiteral("SEQDIARIOESTORNOBAIXA"))
+          ->SetAsString(FSeqDiario);
+      FDoc->Post();
+    }
+    const Currency soma =
+        ArredondaPara(umaLinha ? FTotal : Currency::FromRaw(FTotal.Raw() / 2), ParametrosPecuno()->NumCasasDecimais);
+    ExecSQLCommand(QStringLiteral("UPDATE CLOTE SET VALOR = COALESCE(VALOR, 0) + :1 WHERE CODCOLIGADA = :2 AND CODLOTE "
+                                  "= :3"),
+                   {soma.ToDouble(), FColigada, FLote});
+    if (FInicio.isValid()) {
+      ExecSQLCommand(QStringLiteral("UPDATE CLOTE SET DATAINICIAL = :1 WHERE CODCOLIGADA = :2 AND CODLOTE = :3 AND "
+                                    "(DATAINICIAL IS NULL OR DATAINICIAL > :4)"),
+                     {QDateTime(FInicio, QTime()), FColigada, FLote, QDateTime(FInicio, QTime())});
+      ExecSQLCommand(QStringLiteral("UPDATE CLOTE SET DATAFINAL = :1 WHERE CODCOLIGADA = :2 AND CODLOTE = :3 AND "
+                                    "(DATAFINAL IS NULL OR DATAFINAL < :4)"),
+                     {QDateTime(FFim, QTime()), FColigada, FLote, QDateTime(FFim, QTime())});
+    }
+    TCommandList* comandos = QXSPlugin() ? QXSPlugin()->Commands() : nullptr;
+    if (comandos && comandos->IsRegistered(QStringLiteral("ccOnAfterExportaEstorno"))) {
+      auto cabecalho = OpenSQLQuery(QStringLiteral("SELECT * FROM CLOTE WHERE CODCOLIGADA = :1 AND CODLOTE = :2"),
+                                    {FColigada, FLote});
+      TPlgGenerico plg;
+      plg.DataSet = cabecalho.get();
+      plg.Valor = FLote;
+      comandos->Execute(QStringLiteral("ccOnAfterExportaEstorno"), false, &plg);
+    }
+  });
+  CodLote = FLote;
+}
+
+}  // namespace
+
+void GravaLoteContabilFinanceiro(TDataSet* Documento, TDataSet* Debito, int Operacao, int Origem,
+                                 const QDate& DataEstorno, int& CodLote, const QString& Descricao, TDataSet* Credito,
+                                 bool UmPar)
+{
+  TEstorno(Documento, Operacao, Origem).Executa(Debito, Credito, DataEstorno, CodLote, Descricao, UmPar);
+}
