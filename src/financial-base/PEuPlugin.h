@@ -1,4 +1,5 @@
 #pragma once
+#include "MDPlugins.h"  // TPlgGenerico: one class for every module
 #include "core/Currency.h"
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -82,13 +83,6 @@ class TPlgRetornaValorTributos : public QObject {
 public:
   TDataSet* Lancamento = nullptr;
   Currency Valor;
-};
-
-class TPlgGenerico : public QObject {
-public:
-  QVariant Valor;
-  QVariant Resultado;
-  TDataSet* DataSet = nullptr;
 };
 
 class TPlgAfterGeraContabilidade : public QObject {
