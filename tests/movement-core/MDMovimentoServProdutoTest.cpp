@@ -153,6 +153,116 @@ TEST_P(ProdutoSelecaoDb, RefusedProductChangeKeepsTheOldProductAndCommission)
   Cancela();
 }
 
+// An item of a copy by reference whose reason checks quantities keeps its product, except
+// while the copy itself is being made.
+TEST_P(ProdutoSelecaoDb, ItemOfAReferenceCopyKeepsItsProduct)
+{
+  AtualizaTipo(QStringLiteral("USARCOPIA = 1, IDMOTIVOREF = 3"), QStringLiteral("2.1.01"));
+  Exec(
+      "INSERT INTO TMOTIVOREFMOV (CODCOLIGADA, IDMOTIVOREF, CONSISTEQTDEITENS, PERMITEINCITEM) VALUES (1, 3, 1, "
+      "1)");
+  LimpaCachesModulo();
+  NovoMovimento();
+  Item("CODIGOPRD")->SetAsString(QStringLiteral("01.001"));
+  ASSERT_EQ(Item("IDPRD")->AsInteger(), 10);
+  TDataSet* rel = Modulo->DataSet(mcqRelItmMovDevolucao);
+  ASSERT_TRUE(rel->Active());
+  rel->Append();
+  rel->FieldByName(QStringLiteral("CODCOLORIGEM"))->SetAsInteger(1);
+  rel->FieldByName(QStringLiteral("IDMOVORIGEM"))->SetValue(Item("IDMOV")->AsVariant());
+  rel->FieldByName(QStringLiteral("NSEQITMMOVORIGEM"))->SetValue(Item("NSEQITMMOV")->AsVariant());
+  rel->Post();
+  const QString travado = QStringLiteral(
+      "Movimento gerado por Cópia de Referencia sendo os motivos 2,3,4 ou 5 não pode ter produto alterado em seus "
+      "itens!");
+  EXPECT_EQ(Erro([&] { Item("CODIGOPRD")->SetAsString(QStringLiteral("01.002")); }), travado);
+  EXPECT_EQ(Texto("CODIGOPRD"), QStringLiteral("01.001"));
+  EXPECT_EQ(Item("IDPRD")->AsInteger(), 10);
+  EXPECT_EQ(Erro([&] { Item("IDPRD")->SetAsInteger(11); }), travado);
+  EXPECT_EQ(Item("IDPRD")->AsInteger(), 10);
+  S()->SetModoOperacao(TMovimentoServico::moCopiaReferencia);
+  Item("CODIGOPRD")->SetAsString(QStringLiteral("01.002"));
+  EXPECT_EQ(Item("IDPRD")->AsInteger(), 11);
+  S()->SetModoOperacao(TMovimentoServico::moNormal);
+  rel->CancelUpdates();
+  Cancela();
+}
+
+// The customer's open contract item of the product goes on the item with its sellers; with
+// several the user chooses, and declining leaves the item without contract.
+TEST_P(ProdutoSelecaoDb, ContractItemOfTheCustomerIsAssociated)
+{
+  const QString col = QStringLiteral("CODCOLIGADA SMALLINT NOT NULL");
+  GaranteTabelaMovimento(Db, QStringLiteral("TCNT"),
+                         {col, "IDCNT INTEGER", "CODIGOCONTRATO VARCHAR(20)", "NOME VARCHAR(40)", "CODVEN VARCHAR(16)",
+                          "CODVEN2 VARCHAR(16)"});
+  GaranteTabelaMovimento(Db, QStringLiteral("TSTACNT"), {col, "CODSTACNT VARCHAR(5)", "ECANCELAMENTO SMALLINT"});
+  GaranteTabelaMovimento(Db, QStringLiteral("TITMCNT"),
+                         {col, "IDCNT INTEGER", "NSEQITMCNT INTEGER", "CODSTACNT VARCHAR(5)", "CODFILIALFAT SMALLINT",
+                          "CODCOLCFODEST SMALLINT", "CODCFODEST VARCHAR(25)", "IDPRD INTEGER", "IMPRIMEMOV SMALLINT",
+                          "CODTIP VARCHAR(10)", "NUMEROSERIE VARCHAR(20)"});
+  Exec("INSERT INTO TSTACNT (CODCOLIGADA, CODSTACNT, ECANCELAMENTO) VALUES (1, 'AT', 0)");
+  Exec("INSERT INTO TSTACNT (CODCOLIGADA, CODSTACNT, ECANCELAMENTO) VALUES (1, 'CA', 1)");
+  Exec(
+      "INSERT INTO TCNT (CODCOLIGADA, IDCNT, CODIGOCONTRATO, NOME, CODVEN, CODVEN2) VALUES (1, 5, 'CT-5', "
+      "'Fornecimento', 'V7', NULL)");
+  const int itensContrato[][3] = {{1, 10, 1}, {2, 11, 0}, {3, 11, 1}};
+  for (const auto& i : itensContrato)
+    Exec(
+        "INSERT INTO TITMCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, CODSTACNT, CODFILIALFAT, CODCOLCFODEST, CODCFODEST, "
+        "IDPRD, IMPRIMEMOV) VALUES (1, 5, :1, 'AT', 1, 1, 'C1', :2, :3)",
+        {i[0], i[1], i[2]});
+  // a cancelled contract item is never offered
+  Exec(
+      "INSERT INTO TITMCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, CODSTACNT, CODFILIALFAT, CODCOLCFODEST, CODCFODEST, "
+      "IDPRD) VALUES (1, 5, 4, 'CA', 1, 1, 'C1', 10)");
+  AtualizaTipo(QStringLiteral("EDITACNT = 2, EDICAOVEN1 = 'E'"), QStringLiteral("2.1.01"));
+  LimpaCachesModulo();
+  int perguntas = 0;
+  int resposta = 0;
+  QString pergunta;
+  S()->OnEscolheItemContrato = [&](TContratoContexto* Contexto, QVariant& Resultado) {
+    ++perguntas;
+    pergunta = Contexto->Pergunta;
+    Resultado = resposta;
+  };
+
+  const auto novo = [&] {
+    NovoMovimento(QStringLiteral("2.1.01"), false);
+    Modulo->Cab("CODCOLCFO")->SetAsInteger(1);
+    Modulo->Cab("CODCFO")->SetAsString(QStringLiteral("C1"));
+    Modulo->TItmMov()->Append();
+  };
+  novo();
+  // the customer taken away after the item was added
+  Modulo->Cab("CODCFO")->Clear();
+  EXPECT_EQ(Erro([&] { Item("CODIGOPRD")->SetAsString(QStringLiteral("01.001")); }),
+            QStringLiteral("O cliente deve ser preenchido."));
+  Modulo->Cab("CODCFO")->SetAsString(QStringLiteral("C1"));
+  Item("CODIGOPRD")->Clear();
+  Item("CODIGOPRD")->SetAsString(QStringLiteral("01.001"));
+  EXPECT_EQ(perguntas, 0);
+  EXPECT_EQ(Item("IDCNT")->AsInteger(), 5);
+  EXPECT_EQ(Item("NSEQITMCNT")->AsInteger(), 1);
+  EXPECT_EQ(Item("IMPRIMEMOV")->AsInteger(), 1);
+  EXPECT_EQ(Modulo->Cab("CODVEN1")->AsString(), QStringLiteral("V7"));
+  Cancela();
+
+  // two open items of the product: the user is asked; declining associates nothing
+  novo();
+  Item("CODIGOPRD")->SetAsString(QStringLiteral("01.002"));
+  EXPECT_EQ(perguntas, 1);
+  EXPECT_EQ(pergunta, QStringLiteral("Escolha o item de contrato desejado:"));
+  EXPECT_TRUE(Item("IDCNT")->IsNull());
+  resposta = 1;
+  Item("CODIGOPRD")->SetAsString(QStringLiteral("01.001"));
+  Item("CODIGOPRD")->SetAsString(QStringLiteral("01.002"));
+  EXPECT_EQ(perguntas, 2);
+  EXPECT_EQ(Item("IDCNT")->AsInteger(), 5);
+  EXPECT_EQ(Item("NSEQITMCNT")->AsInteger(), 2);
+  Cancela();
+}
+
 // What the product and the type give the item: unit by the type's rule, billing tables by
 // the type's edit rules, table price, volumes, and one tax row per item tax of the type
 // with its rate.
