@@ -201,6 +201,8 @@ void TMovimentoServ::AplicaTributosProduto(TCacheProdutoItem* Produto)
     if (ordena && trbOrdem == CodTrb)
       PdpGrava(itens, QStringLiteral("ALIQORDENACAO"), Aliquota.ToDouble());
   };
+  // every row of the item, whatever filter the item rows have now
+  const PdpEstado estado(trb);
   const bool excluindo = FExcluindoTributosItem;
   FExcluindoTributosItem = true;
   try {
@@ -211,7 +213,6 @@ void TMovimentoServ::AplicaTributosProduto(TCacheProdutoItem* Produto)
   }
   FExcluindoTributosItem = excluindo;
 
-  const PdpEstado estado(trb);
   for (int i = 0; FTmv && i < FTmv->NumTributosItem(); ++i) {
     TTributoTMV* t = FTmv->GetTributoItem(i);
     trb->Append();

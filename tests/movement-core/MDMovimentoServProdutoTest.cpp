@@ -263,6 +263,46 @@ TEST_P(ProdutoSelecaoDb, ContractItemOfTheCustomerIsAssociated)
   Cancela();
 }
 
+// A changed item field of the module's accounting list marks re-accounting, only where the
+// user may change the movement's accounting; value fields mark recalculation.
+TEST_P(ProdutoSelecaoDb, ItemChangesMarkRecalculationAndReaccounting)
+{
+  Parametros(QStringLiteral("CAMPOSAFETAMCONTAB = 'TMOV.VALORBRUTO; titmmov.quantidade'"));
+  for (const auto& [id, status] : {std::pair{80, "A"}, std::pair{81, "C"}}) {
+    InsereMovimento(id, QStringLiteral("2.1.01"), {{"CODFILIAL", 1}, {"STATUS", QString::fromLatin1(status)}});
+    Exec(
+        "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO) "
+        "VALUES (1, :1, 1, 1, 10, 1, 5)",
+        {id});
+  }
+  S()->SetCodFilial(1);
+  S()->SetModoProcessamento(true);
+  const struct {
+    int IdMov;
+    const char* Campo;
+    bool Recalculo, Recontabiliza;
+  } casos[] = {{80, "QUANTIDADE", true, true},
+               {80, "PRECOUNITARIO", true, false},
+               {80, "CODCCUSTO", false, false},
+               {81, "QUANTIDADE", true, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2").arg(c.IdMov).arg(QLatin1String(c.Campo))));
+    S()->AbreMovimento(c.IdMov);
+    Modulo->TItmMov()->Close();
+    Modulo->TItmMov()->Open();
+    S()->DesmarcaRecalculo();
+    S()->SetRecontabilizar(false);
+    Modulo->TItmMov()->Edit();
+    if (QByteArray(c.Campo) == "CODCCUSTO")
+      Item(c.Campo)->SetAsString(QStringLiteral("1.001"));
+    else
+      Item(c.Campo)->SetAsFloat(3);
+    EXPECT_EQ(S()->RecalculoPendente(), c.Recalculo);
+    EXPECT_EQ(S()->Recontabilizar(), c.Recontabiliza);
+    Modulo->TItmMov()->Cancel();
+  }
+}
+
 // What the product and the type give the item: unit by the type's rule, billing tables by
 // the type's edit rules, table price, volumes, and one tax row per item tax of the type
 // with its rate.
