@@ -303,6 +303,36 @@ TEST_P(ProdutoSelecaoDb, ItemChangesMarkRecalculationAndReaccounting)
   }
 }
 
+// A grid row of the item takes its quantity in the item's unit; none for no quantity, and
+// the same grid position is refused.
+TEST_P(ProdutoSelecaoDb, GridRowsOfTheItemConvertToItsUnit)
+{
+  Exec("INSERT INTO TUND (CODUND, CODUNDBASE, FATORCONVERSAO) VALUES ('M2', 'M2', 1)");
+  Exec("INSERT INTO TUND (CODUND, CODUNDBASE, FATORCONVERSAO) VALUES ('CX', 'M2', 2.5)");
+  Exec("INSERT INTO TUND (CODUND, CODUNDBASE, FATORCONVERSAO) VALUES ('KG', 'KG', 1)");
+  NovoMovimento();
+  Item("CODIGOPRD")->SetAsString(QStringLiteral("01.001"));
+  ASSERT_EQ(Texto("CODUND"), QStringLiteral("M2"));
+  TDataSet* grd = Modulo->DataSet(mcTItmMovGrd);
+  if (!grd->Active())
+    grd->Open();
+  S()->AdicionaGradeItem(1, QStringLiteral("M2"), Currency());
+  EXPECT_TRUE(grd->IsEmpty());
+  S()->AdicionaGradeItem(1, QStringLiteral("M2"), Currency(3));
+  S()->AdicionaGradeItem(2, QStringLiteral("CX"), Currency(2));
+  EXPECT_EQ(Erro([&] { S()->AdicionaGradeItem(2, QStringLiteral("M2"), Currency(1)); }),
+            QStringLiteral("Grade já existente!"));
+  EXPECT_FALSE(Erro([&] { S()->AdicionaGradeItem(3, QStringLiteral("KG"), Currency(1)); }).isEmpty());
+  ASSERT_EQ(grd->RecordCount(), 2);
+  ASSERT_TRUE(grd->Locate(QStringLiteral("NSEQITMGRD"), 1));
+  EXPECT_NEAR(grd->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat(), 3, 1e-9);
+  ASSERT_TRUE(grd->Locate(QStringLiteral("NSEQITMGRD"), 2));
+  EXPECT_NEAR(grd->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat(), 5, 1e-9);
+  EXPECT_EQ(grd->FieldByName(QStringLiteral("IDPRD"))->AsInteger(), 10);
+  grd->CancelUpdates();
+  Cancela();
+}
+
 // What the product and the type give the item: unit by the type's rule, billing tables by
 // the type's edit rules, table price, volumes, and one tax row per item tax of the type
 // with its rate.
