@@ -29,6 +29,9 @@ TMovimentoServ::TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contex
   FFinanceiro = CriaFinanceiro();
   FContabil = std::make_unique<TMDContabil>(CamposContabilizacao(), -1);
   FConsultaItemContrato = CreateSQLQuery(QString(), {});
+  FConsultaContratoItem = CreateSQLQuery(QString(), {});
+  FConsultaContratoItem->BeforeOpen = [this](TDataSet*) { PreparaQueryItemContrato(); };
+  FConsultaContratoItem->AfterOpen = [this](TDataSet*) { ConfiguraColunasItemContrato(); };
   FListaItensOutrosMov = std::make_unique<TClientDataSet>();
   CriaListaItensOutrosMov();
 }

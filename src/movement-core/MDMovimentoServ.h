@@ -3,6 +3,7 @@
 #include "MDuMovContexto.h"
 #include "core/Currency.h"
 #include "db/TDataSet.h"
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class TCacheProdutoItem;
 class TClientDataSet;
 class TFinanceiro;
 class TMDContabil;
@@ -176,6 +178,51 @@ public:
   bool TipoCarregado() const { return FTmv != nullptr; }
   void CarregaConsultaProduto();
 
+  // Item prices and costs, the product of an item and the defaults the product brings.
+  // Fonte: a letter of the price sources, "#" the type's default.
+  void BuscaPrecoItem(QChar Fonte);
+  void BuscaPrecoPorNome(const QString& Nome);
+  // No row leaves the outputs as they were and answers false.
+  bool PrecoClienteFornecedor(Currency& Preco, Currency& Desconto, const QString& CodCfo, int CodColCfo, int IdPrd,
+                              QString& Moeda) const;
+  // The item a copy comes from, for the unit value of the related movement.
+  void SetItemCopiado(int IdMov, int NSeqItmMov);
+  void ItemCampoAlterado(const QString& FieldName);
+  void ProdutoAlterado();
+  void CodigoProdutoAlterado(const QString& FieldName);
+  void ValorCodigoPrdAlterado();
+  int IdPrdPorCodigoAlternativo(const QString& Codigo) const;
+  void LimpaProdutoItem();
+  void AplicaPadroesProduto();
+  void LimpaGradeItem();
+  void LimpaLotesItem();
+  void LimpaLotesCustoItem();
+  void LimpaNumSerieItem();
+  void AdicionaGradeItem(int NSeqItmGrd, const QString& CodUnd, Currency Quantidade);
+  void DepartamentoItemAlterado();
+  void UnidadeBaseProdutoItem(QString& Unidade) const;
+  void UnidadeBaseItem(QString& Unidade) const;
+  void MarcaRecalculo() { FRecalculoPendente = true; }
+  void DesmarcaRecalculo() { FRecalculoPendente = false; }
+  // Only for users who may change the movement's accounting.
+  void MarcaRecontabilizacao();
+  bool Recontabilizar() const { return FRecontabilizar; }
+  void SetRecontabilizar(bool Valor) { FRecontabilizar = Valor; }
+  // On while the product's prices and defaults are being applied.
+  bool AplicandoPadroesProduto() const { return FPadroesProduto; }
+  void AplicaDefaultsProduto();
+  void AlteraProdutoPorFabricante(const QString& CampoCodigo, const QString& CampoComplemento);
+  int IdPrdPorCodigo(const QString& Codigo, const QString& Complemento) const;
+  void ProdutoPorCodigoFornecedor(const QString& CodNoForn);
+  void AssociaItemContrato();
+  void PreparaQueryItemContrato();
+  void ConfiguraColunasItemContrato();
+  TQXSQuery* ConsultaContratoItem() const { return FConsultaContratoItem.get(); }
+  bool PermiteCadastrarUnidade() const;
+  // The choice among contract items: answering 1 associates the query's current row.
+  std::function<void(TContratoContexto* Contexto, QVariant& Resultado)> OnEscolheItemContrato;
+  TMovServicoEvento OnItemContratoAssociado;
+
 protected:
   void DefineCamposServico(TDataSet* Header) override;
   void DefineCamposItemServico(TDataSet* Items) override;
@@ -230,6 +277,28 @@ private:
   TTMV* FTmv = nullptr;
   // Datasets opened by AtivaDataSets, released by DesativaDataSets.
   QList<QPointer<TDataSet>> FAtivados;
+
+  // Product of the items.
+  struct TProdutoItemAnterior {
+    QVariant NSeqItmMov;
+    QHash<QString, QVariant> Valores;
+  };
+  // Writes a field of the current item without coming back into ItemCampoAlterado.
+  void AtribuiItemQuieto(const QString& Campo, const QVariant& Valor);
+  // The item's value of the field before the change being handled.
+  QVariant ValorAnteriorItem(const QString& Campo) const;
+  void GuardaValoresItem();
+  bool ProdutoTravadoPorCopia() const;
+  void DesfazAlteracaoItem(const QString& Campo, const QString& Mensagem);
+  void AplicaComissaoProduto();
+  void AplicaTributosProduto(TCacheProdutoItem* Produto);
+  Currency UltimaCompra(int IdPrd, int CodFilial, bool PorFilial) const;
+  std::unique_ptr<TQXSQuery> FConsultaContratoItem;
+  TProdutoItemAnterior FItemAnterior;
+  int FIdMovCopia = 0;
+  int FNSeqItmMovCopia = 0;
+  bool FRecontabilizar = false;
+  bool FPadroesProduto = false;
 };
 
 // A group of repeated items: the NSEQITMMOV of its first item and the group's total.

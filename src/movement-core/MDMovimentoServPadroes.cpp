@@ -275,7 +275,7 @@ void TMovimentoServ::AplicaRegrasItem()
 void TMovimentoServ::DefineCamposItemServico(TDataSet* Items)
 {
   if (TField* f = Items->FindField(QStringLiteral("CODUND")))
-    f->ReadOnly = !RegraTmv("CADASTRAUNID");
+    f->ReadOnly = !PermiteCadastrarUnidade();
 }
 
 void TMovimentoServ::AplicaRegrasEdicao()

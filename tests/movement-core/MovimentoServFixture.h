@@ -7,6 +7,7 @@
 #include "ReferenciaFixture.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSet.h"
+#include "db/TDataSource.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include <map>
@@ -56,6 +57,7 @@ public:
     Detalhe(mcTTrbMov, "SELECT * FROM TTRBMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV = 0");
     Detalhe(mcTTrbItmMov,
             "SELECT * FROM TTRBMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV > 0");
+    Detalhe(mcTItmMovGrd, "SELECT * FROM TITMMOVGRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV");
     Detalhe(mcTMovFiscal, "SELECT * FROM TMOVFISCAL WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV");
     Detalhe(mcTItmMovCompl, "SELECT * FROM TITMMOVCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV");
     Detalhe(mcTItmMovRatCCu, "SELECT * FROM TITMMOVRATCCU WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV");
@@ -82,7 +84,13 @@ public:
       auto it = FDataSets.find(i);
       lista->AddDataSet(it == FDataSets.end() ? nullptr : it->second.get());
     }
-    FContexto = std::make_unique<TMovimentoContexto>(std::move(lista), std::make_unique<TaDataSources>());
+    // the header's source is absent; the item's reports changed fields once switched on
+    FDsItem = std::make_unique<TDataSource>();
+    FDsItem->SetDataSet(TItmMov());
+    auto fontes = std::make_unique<TaDataSources>();
+    fontes->AddDataSource(nullptr);
+    fontes->AddDataSource(FDsItem.get());
+    FContexto = std::make_unique<TMovimentoContexto>(std::move(lista), std::move(fontes));
     FContextoAtual = FContexto.get();
     FServico = std::make_unique<TMovimentoServ>(this, FContexto.get());
     TDataSet* c = TMov();
@@ -125,6 +133,15 @@ public:
     FContexto->ConfirmaAtualizacoes();
   }
 
+  // Changed item fields go to the service, as the data module's item source hands them.
+  void LigaAlteracoesItem()
+  {
+    FDsItem->OnDataChange = [this](TDataSource*, TField* Campo) {
+      if (Campo)
+        FServico->ItemCampoAlterado(Campo->FieldName);
+    };
+  }
+
   int AberturasCabecalho = 0;
 
 private:
@@ -151,6 +168,7 @@ private:
   }
 
   std::map<int, std::unique_ptr<TDataSet>> FDataSets;
+  std::unique_ptr<TDataSource> FDsItem;
   TClientDataSet* FCdsItem = nullptr;
   std::unique_ptr<TMovimentoContexto> FContexto;
   TMovimentoContexto* FContextoAtual = nullptr;
