@@ -274,6 +274,7 @@ void TMovimentoServ::Salvar()
 
 void TMovimentoServ::Cancelar()
 {
+  FRelacoesAgrupadas.clear();
   try {
     if (FContexto)
       FContexto->CancelaAtualizacoes();
