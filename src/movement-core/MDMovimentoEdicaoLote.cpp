@@ -83,8 +83,7 @@ int EdLoteNumDecValores()
 
 }  // namespace
 
-template <typename F>
-void TMovimentoServ::PercorreItensLote(F&& Acao)
+template <typename F> void TMovimentoServ::PercorreItensLote(F&& Acao)
 {
   TDataSet* itens = DataSet(mcTItmMov);
   if (!itens || !itens->Active())
@@ -151,15 +150,14 @@ void TMovimentoServ::AplicaDescontoItens(const QString& TipoProduto, const QStri
   if (!itens || !itens->Active())
     return;
   const TSemSomenteLeitura semLeitura(itens);
-  const bool totalEditavel =
-      TipoEdicaoValido(TextoTmv("EDICAOPRECO")) && InteiroTmv("EDITAPRECOTOTIT") == 1;
+  const bool totalEditavel = TipoEdicaoValido(TextoTmv("EDICAOPRECO")) && InteiroTmv("EDITAPRECOTOTIT") == 1;
   const double valor = Valor.ToDouble();
   PercorreItensLote([&](TDataSet* Itens) {
-    const QString tipo = ExecSQLValor(QStringLiteral("SELECT TIPO FROM TPRD(nolock) WHERE CODCOLIGADA =:CODCOLIGADA "
-                                                     "AND IDPRD =:IDPRD"),
-                                      {GetCodColigada(), Itens->FieldByName(QStringLiteral("IDPRD"))->Value()},
-                                      QString())
-                             .toString();
+    const QString tipo =
+        ExecSQLValor(QStringLiteral("SELECT TIPO FROM TPRD(nolock) WHERE CODCOLIGADA =:CODCOLIGADA "
+                                    "AND IDPRD =:IDPRD"),
+                     {GetCodColigada(), Itens->FieldByName(QStringLiteral("IDPRD"))->Value()}, QString())
+            .toString();
     if (tipo != TipoProduto && TipoProduto != QLatin1String("A"))
       return;
     if (!qFuzzyIsNull(EdLoteValor(Itens, "VALORDESC")))
@@ -169,8 +167,8 @@ void TMovimentoServ::AplicaDescontoItens(const QString& TipoProduto, const QStri
     const bool total = totalEditavel && qFuzzyIsNull(preco);
     const double base = total ? EdLoteValor(Itens, "VALORTOTALITEM") : preco * EdLoteValor(Itens, "QUANTIDADE");
     if (Modo != QLatin1String("V")) {
-      const Currency desconto = total ? Currency(valor * base / 100.0)
-                                      : ArredondaValorParametro(EdLoteNumDecValores(), valor * base / 100.0);
+      const Currency desconto =
+          total ? Currency(valor * base / 100.0) : ArredondaValorParametro(EdLoteNumDecValores(), valor * base / 100.0);
       Itens->FieldByName(QStringLiteral("VALORDESC"))->SetAsCurrency(desconto);
       Itens->FieldByName(QStringLiteral("PERCENTUALDESC"))->SetAsCurrency(Valor);
     } else {
@@ -269,7 +267,8 @@ void TMovimentoServ::GravaRelacoesAgrupadas(int IdMov)
 {
   const QList<QVariantList> relacoes = std::exchange(FRelacoesAgrupadas, {});
   for (const QVariantList& r : relacoes)
-    ExecSQLCommand(QStringLiteral("INSERT INTO TITMMOVRELAC (IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLORIGEM, IDMOVDESTINO, "
-                                  "NSEQITMMOVDESTINO, CODCOLDESTINO) VALUES(:1, :2, :3, :4, :5, :6)"),
+    ExecSQLCommand(QStringLiteral(
+                       "INSERT INTO TITMMOVRELAC (IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLORIGEM, IDMOVDESTINO, "
+                       "NSEQITMMOVDESTINO, CODCOLDESTINO) VALUES(:1, :2, :3, :4, :5, :6)"),
                    {r.value(0), r.value(1), r.value(2), IdMov, r.value(3), GetCodColigada()});
 }

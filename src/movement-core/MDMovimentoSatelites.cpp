@@ -24,6 +24,13 @@ void SatAtribui(TDataSet* D, const char* Campo, const QVariant& Valor)
   D->FieldByName(QLatin1String(Campo))->SetValue(Valor);
 }
 
+// A default of a column the dataset may not read.
+void SatPadrao(TDataSet* D, const char* Campo, const QVariant& Valor)
+{
+  if (TField* f = D->FindField(QLatin1String(Campo)))
+    f->SetValue(Valor);
+}
+
 // Adds a step after the dataset's own handler.
 void SatDepois(TDataSetNotifyEvent& Evento, TDataSetNotifyEvent Passo)
 {
@@ -54,7 +61,8 @@ QString SatUsuario()
 
 void TdmMovimento::CriaSatelites()
 {
-  const QString anexo = QStringLiteral("SELECT * FROM ZANEXOS WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND ");
+  const QString anexo =
+      QStringLiteral("SELECT * FROM ZANEXOS WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND ");
   for (auto* q : {Consulta(QStringLiteral("qAnexo"), anexo + QStringLiteral("NSEQITMMOV = 0 ORDER BY ID")),
                   Consulta(QStringLiteral("qItmAnexo"), anexo + QStringLiteral("NSEQITMMOV > 0 ORDER BY ID"))}) {
     auto* u = new TQXSUpdateSQL(q);
@@ -64,10 +72,12 @@ void TdmMovimento::CriaSatelites()
       sets << QStringLiteral("%1 = :%1").arg(c);
       marcas << u':' + c;
     }
-    const QString chave = QStringLiteral("CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOV = :OLD_IDMOV AND ID = :OLD_ID AND "
-                                         "NSEQITMMOV = :OLD_NSEQITMMOV");
+    const QString chave = QStringLiteral(
+        "CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOV = :OLD_IDMOV AND ID = :OLD_ID AND "
+        "NSEQITMMOV = :OLD_NSEQITMMOV");
     u->ModifySQL = {QStringLiteral("UPDATE ZANEXOS SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), chave)};
-    u->InsertSQL = {QStringLiteral("INSERT INTO ZANEXOS (%1) VALUES (%2)").arg(colunas, marcas.join(QStringLiteral(", ")))};
+    u->InsertSQL = {
+        QStringLiteral("INSERT INTO ZANEXOS (%1) VALUES (%2)").arg(colunas, marcas.join(QStringLiteral(", ")))};
     u->DeleteSQL = {QStringLiteral("DELETE FROM ZANEXOS WHERE %1").arg(chave)};
     q->SetUpdateObject(u);
   }
@@ -76,11 +86,13 @@ void TdmMovimento::CriaSatelites()
                                           ":IDMOV ORDER BY ID"));
   auto* u = new TQXSUpdateSQL(revisao);
   // the database gives the identity of a new revision
-  u->InsertSQL = {QStringLiteral("INSERT INTO ZMOVREVISAO (CODCOLIGADA, IDMOV, DATAHORA, USUARIO, REVISAO, OBSERVACAO) "
-                                 "VALUES (:CODCOLIGADA, :IDMOV, :DATAHORA, :USUARIO, :REVISAO, :OBSERVACAO)")};
-  u->ModifySQL = {QStringLiteral("UPDATE ZMOVREVISAO SET DATAHORA = :DATAHORA, USUARIO = :USUARIO, REVISAO = :REVISAO, "
-                                 "OBSERVACAO = :OBSERVACAO WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOV = :OLD_IDMOV "
-                                 "AND ID = :OLD_ID")};
+  u->InsertSQL = {
+      QStringLiteral("INSERT INTO ZMOVREVISAO (CODCOLIGADA, IDMOV, DATAHORA, USUARIO, REVISAO, OBSERVACAO) "
+                     "VALUES (:CODCOLIGADA, :IDMOV, :DATAHORA, :USUARIO, :REVISAO, :OBSERVACAO)")};
+  u->ModifySQL = {
+      QStringLiteral("UPDATE ZMOVREVISAO SET DATAHORA = :DATAHORA, USUARIO = :USUARIO, REVISAO = :REVISAO, "
+                     "OBSERVACAO = :OBSERVACAO WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOV = :OLD_IDMOV "
+                     "AND ID = :OLD_ID")};
   u->DeleteSQL = {QStringLiteral(
       "DELETE FROM ZMOVREVISAO WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOV = :OLD_IDMOV AND ID = :OLD_ID")};
   revisao->SetUpdateObject(u);
@@ -154,6 +166,41 @@ void TdmMovimento::LigaSatelites()
     SatAtribui(D, "CODCOLIGADA", col());
   });
 
+  for (const char* n : {"TMovNormaReferenciada", "TComponenteCarga"})
+    SatDepois(ds(n)->OnNewRecord, [=](TDataSet* D) {
+      SatPadrao(D, "CODCOLIGADA", col());
+      SatPadrao(D, "IDMOV", idCab());
+    });
+  SatDepois(ds("TItmNumSerie")->OnNewRecord, [=, this](TDataSet* D) {
+    SatPadrao(D, "CODCOLIGADA", col());
+    SatPadrao(D, "IDPRD", SatValor(TItmMov(), "IDPRD"));
+    SatPadrao(D, "IDMOV", SatValor(TItmMov(), "IDMOV"));
+    SatPadrao(D, "NSEQITMMOV", SatValor(TItmMov(), "NSEQITMMOV"));
+    SatPadrao(D, "PENDENTE", 0);
+  });
+  SatDepois(ds("TCTRCMOV")->OnNewRecord, [=](TDataSet* D) {
+    SatPadrao(D, "CODCOLIGADA", col());
+    SatPadrao(D, "IDMOV", idCab());
+    SatPadrao(D, "QUANTIDADERATEADAS", 0);
+    SatPadrao(D, "VALORRATEADO", 0);
+  });
+  SatDepois(ds("TCTRCInfEntrada")->OnNewRecord, [=](TDataSet* D) {
+    SatPadrao(D, "CODCOLIGADA", col());
+    SatPadrao(D, "IDMOVNF", idCab());
+  });
+  SatDepois(ds("qRelMovDevolucao")->OnNewRecord, [=](TDataSet* D) {
+    SatPadrao(D, "CODCOLORIGEM", col());
+    SatPadrao(D, "IDMOVORIGEM", idCab());
+    SatPadrao(D, "TIPORELAC", QStringLiteral("V"));
+  });
+  SatDepois(ds("qNfeCampoLivre")->OnNewRecord, [=, this](TDataSet* D) {
+    SatPadrao(D, "CODCOLIGADA", colCab());
+    SatPadrao(D, "IDMOV", idCab());
+    SatPadrao(D, "IDITEM", SatValor(TItmMov(), "NSEQITMMOV"));
+    SatPadrao(D, "VALORCAMPO", QStringLiteral("nProtNFeOrigem"));
+    SatPadrao(D, "IDCAMPO", 1);
+  });
+
   // accounting lines
   for (const char* n : {"TMovContDeb", "TMovContCred"})
     SatDepois(ds(n)->BeforePost, [](TDataSet* D) {
@@ -176,8 +223,9 @@ void TdmMovimento::LigaSatelites()
         if (TField* f = D->FindField(QLatin1String(c)))
           f->Clear();
     };
-    const auto exportacao = {"DECLARACAOEXPORTACAO", "DATADE",  "NATUREZAEXPORTACAO", "CONHECIMENTOEMBARQUE",
-                             "DATACE",               "TIPOCE", "DATAAVERBACAO"};
+    const auto exportacao = {"DECLARACAOEXPORTACAO", "DATADE", "NATUREZAEXPORTACAO",
+                             "CONHECIMENTOEMBARQUE", "DATACE", "TIPOCE",
+                             "DATAAVERBACAO"};
     if (digito == u'3') {
       limpa(exportacao);
       return;

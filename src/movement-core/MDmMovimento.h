@@ -105,6 +105,9 @@ public:
   void DescricaoMensagem(QString& Descricao);
   void DescricaoMensagem2(QString& Descricao);
   void CampoNomeFilial(QString& Campo);
+  void CodigoProdutoPorTipo(QString& Campo) const;
+  void CampoDescricaoProduto(QString& Campo) const;
+  void TipoProdutoTexto(const QString& Codigo, QString& Texto) const;
   void ProcessaMovimentos(TSelectionList* Lista);
   std::unique_ptr<TSelectionList> MovimentosSemCupom(TSelectionList* Lista);
   void AplicaFatorPreco(Currency Fator);

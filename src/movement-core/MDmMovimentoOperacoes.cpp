@@ -2,8 +2,10 @@
 #include "MDClasses.h"
 #include "MDDadosApp.h"
 #include "MDMovimentoServ.h"
+#include "MDMovLookupCalcServices.h"
 #include "MDParametros.h"
 #include "MDmMovimento.h"
+#include "MDuMovUtil.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -27,26 +29,24 @@ private:
 
 QString OpCondicaoAprovacao(int Tipo, bool UsaAprovacao)
 {
-  const QString aprova =
-      QStringLiteral("EXISTS (SELECT 1 FROM TMOVAPROVA WHERE TMOVAPROVA.CODCOLIGADA = TMOV.CODCOLIGADA AND "
-                     "TMOVAPROVA.IDMOV = TMOV.IDMOV)");
-  const QString ultimoAtendimento =
-      QStringLiteral("EXISTS (SELECT 1 FROM HATENDIMENTOEXT WHERE HATENDIMENTOEXT.CODCOLIGADA = TMOV.CODCOLIGADA AND "
-                     "HATENDIMENTOEXT.CODSTATUS = '%1' AND HATENDIMENTOEXT.CODATENDIMENTO = (SELECT "
-                     "MAX(TMOVATEND.CODATENDIMENTO) FROM TMOVATEND WHERE TMOVATEND.IDMOV = TMOV.IDMOV AND "
-                     "TMOVATEND.CODCOLIGADA = TMOV.CODCOLIGADA))");
+  const QString aprova = QStringLiteral(
+      "EXISTS (SELECT 1 FROM TMOVAPROVA WHERE TMOVAPROVA.CODCOLIGADA = TMOV.CODCOLIGADA AND "
+      "TMOVAPROVA.IDMOV = TMOV.IDMOV)");
+  const QString ultimoAtendimento = QStringLiteral(
+      "EXISTS (SELECT 1 FROM HATENDIMENTOEXT WHERE HATENDIMENTOEXT.CODCOLIGADA = TMOV.CODCOLIGADA AND "
+      "HATENDIMENTOEXT.CODSTATUS = '%1' AND HATENDIMENTOEXT.CODATENDIMENTO = (SELECT "
+      "MAX(TMOVATEND.CODATENDIMENTO) FROM TMOVATEND WHERE TMOVATEND.IDMOV = TMOV.IDMOV AND "
+      "TMOVATEND.CODCOLIGADA = TMOV.CODCOLIGADA))");
   switch (Tipo) {
-  case 1:
-    return u' ' + (UsaAprovacao ? aprova : ultimoAtendimento.arg(u'F')) + u' ';
-  case 0:
-    return u' ' + (UsaAprovacao ? QStringLiteral("NOT ") + aprova : ultimoAtendimento.arg(u'C')) + u' ';
+  case 1: return u' ' + (UsaAprovacao ? aprova : ultimoAtendimento.arg(u'F')) + u' ';
+  case 0: return u' ' + (UsaAprovacao ? QStringLiteral("NOT ") + aprova : ultimoAtendimento.arg(u'C')) + u' ';
   case 2:
-    return QStringLiteral(" EXISTS (SELECT 1 FROM HATENDIMENTOEXT WHERE HATENDIMENTOEXT.CODCOLIGADA = "
-                          "TMOV.CODCOLIGADA AND HATENDIMENTOEXT.CODSTATUS = 'A' AND HATENDIMENTOEXT.CODATENDIMENTO IN "
-                          "(SELECT TMOVATEND.CODATENDIMENTO FROM TMOVATEND WHERE TMOVATEND.IDMOV = TMOV.IDMOV AND "
-                          "TMOVATEND.CODCOLIGADA = TMOV.CODCOLIGADA)) ");
-  default:
-    return QString();
+    return QStringLiteral(
+        " EXISTS (SELECT 1 FROM HATENDIMENTOEXT WHERE HATENDIMENTOEXT.CODCOLIGADA = "
+        "TMOV.CODCOLIGADA AND HATENDIMENTOEXT.CODSTATUS = 'A' AND HATENDIMENTOEXT.CODATENDIMENTO IN "
+        "(SELECT TMOVATEND.CODATENDIMENTO FROM TMOVATEND WHERE TMOVATEND.IDMOV = TMOV.IDMOV AND "
+        "TMOVATEND.CODCOLIGADA = TMOV.CODCOLIGADA)) ");
+  default: return QString();
   }
 }
 
@@ -68,8 +68,8 @@ void TdmMovimento::LigaCabecalhoServico()
       auto* q = static_cast<TQXSQuery*>(D);
       QString ordem;
       GetSQLOrderBy(q, ordem);
-      q->SetSQLText(SQLCabecalho(
-          QStringLiteral("CODTMV = :CODTMV AND CODFILIAL = :CODFILIAL AND (%1)").arg(s->GetFiltroMov())));
+      q->SetSQLText(
+          SQLCabecalho(QStringLiteral("CODTMV = :CODTMV AND CODFILIAL = :CODFILIAL AND (%1)").arg(s->GetFiltroMov())));
       if (!ordem.isEmpty())
         SetSQLOrderBy(q, ordem);
       q->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(s->GetCodColigada());
@@ -178,7 +178,8 @@ void TdmMovimento::RestauraFiltro()
 void TdmMovimento::AtualizaMov()
 {
   TDataSet* cab = TMov();
-  const QVariant id = cab->Active() && !cab->IsEmpty() ? cab->FieldByName(QStringLiteral("IDMOV"))->Value() : QVariant();
+  const QVariant id =
+      cab->Active() && !cab->IsEmpty() ? cab->FieldByName(QStringLiteral("IDMOV"))->Value() : QVariant();
   {
     const TOpAberturaPropria propria(FAberturaPropria);
     cab->Close();
@@ -201,8 +202,7 @@ void TdmMovimento::ListaCamposTMov(QString& Campos)
   QString ordem;
   GetSQLOrderBy(TMov(), ordem);
   Campos.clear();
-  for (qsizetype de = ordem.indexOf(QLatin1String("TMOV")); de >= 0;
-       de = ordem.indexOf(QLatin1String("TMOV"), de)) {
+  for (qsizetype de = ordem.indexOf(QLatin1String("TMOV")); de >= 0; de = ordem.indexOf(QLatin1String("TMOV"), de)) {
     qsizetype ate = ordem.indexOf(u';', de);
     if (ate < 0)
       ate = ordem.size();
@@ -338,4 +338,10 @@ bool TdmMovimento::MovimentoOutroInserido(int IdMov) const { return Serv()->Movi
 bool TdmMovimento::ItemOutroMovInserido(int NSeqItmMovAtual) const
 {
   return Serv()->ItemOutroMovInserido(NSeqItmMovAtual);
+}
+void TdmMovimento::CodigoProdutoPorTipo(QString& Campo) const { ::CodigoProdutoPorTipo(GetTmv(), Campo); }
+void TdmMovimento::CampoDescricaoProduto(QString& Campo) const { ::CampoDescricaoProduto(Campo); }
+void TdmMovimento::TipoProdutoTexto(const QString& Codigo, QString& Texto) const
+{
+  Texto = TMovLookupCalcServices::TipoProdutoTexto(Codigo);
 }

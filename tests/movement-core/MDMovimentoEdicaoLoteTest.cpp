@@ -25,8 +25,9 @@ protected:
   void SetUp() override
   {
     MovimentoServSession::SetUp();
-    Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz SA', "
-         "'Matriz', 'ES')");
+    Exec(
+        "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz SA', "
+        "'Matriz', 'ES')");
     Tipo(QStringLiteral("2.1.01"));
     TodosDireitos(QStringLiteral("2.1.01"));
     GaranteTabelaMovimento(Db, QStringLiteral("TUND"),
@@ -54,10 +55,11 @@ protected:
     Exec("DELETE FROM TITMMOV WHERE IDMOV = 10");
     int n = 0;
     for (const EdLoteItem& i : Itens)
-      Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, CODUND, "
-           "PRECOUNITARIO, VALORTOTALITEM, VALORDESC, PERCENTUALDESC) VALUES (1, 10, :1, :2, :3, :4, :5, :6, :7, :8, "
-           ":9)",
-           {i.Seq, ++n, i.IdPrd, i.Quantidade, QString::fromLatin1(i.Und), i.Preco, i.Total, i.Desconto, 0});
+      Exec(
+          "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, CODUND, "
+          "PRECOUNITARIO, VALORTOTALITEM, VALORDESC, PERCENTUALDESC) VALUES (1, 10, :1, :2, :3, :4, :5, :6, :7, :8, "
+          ":9)",
+          {i.Seq, ++n, i.IdPrd, i.Quantidade, QString::fromLatin1(i.Und), i.Preco, i.Total, i.Desconto, 0});
     Modulo.reset();
     LimpaCachesModulo();
     Modulo = std::make_unique<TdmMovimentoServTeste>();

@@ -62,8 +62,9 @@ protected:
   void SetUp() override
   {
     MovimentoServSession::SetUp();
-    Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz SA', "
-         "'Matriz', 'ES')");
+    Exec(
+        "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz SA', "
+        "'Matriz', 'ES')");
     Tipo(QStringLiteral("2.1.01"), {{"FATURA", 1}, {"GERAMOVPED", 0}});
     Tipo(QStringLiteral("2.1.02"), {{"FATURA", 0}, {"GERAMOVPED", 0}});
     TodosDireitos(QStringLiteral("2.1.01"));

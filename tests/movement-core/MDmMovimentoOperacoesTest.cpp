@@ -33,9 +33,10 @@ protected:
       double Quantidade, Preco;
     } itens[] = {{1, 10, 1, 5}, {2, 10, 2, 5}, {3, 10, 3, 5}, {4, 11, 1, 5}, {5, 11, 1, 6}};
     for (const auto& i : itens)
-      Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
-           "CODUND) VALUES (1, 20, :1, :2, :3, :4, :5, 'M2')",
-           {i.Seq, i.Seq, i.IdPrd, i.Quantidade, i.Preco});
+      Exec(
+          "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+          "CODUND) VALUES (1, 20, :1, :2, :3, :4, :5, 'M2')",
+          {i.Seq, i.Seq, i.IdPrd, i.Quantidade, i.Preco});
     Modulo = std::make_unique<TdmMovimento>();
     Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
   }
@@ -64,7 +65,8 @@ protected:
     QStringList r;
     TDataSet* i = Modulo->TItmMov();
     for (i->First(); !i->Eof(); i->Next())
-      r << QStringLiteral("%1:%2").arg(i->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger())
+      r << QStringLiteral("%1:%2")
+               .arg(i->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger())
                .arg(i->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat());
     return r.join(u' ');
   }
@@ -149,13 +151,46 @@ TEST_P(MovimentoOperacoes, OrderingOfTheHeader)
   }
 }
 
+// The list's filter row opens the movements of its type and branch with the condition;
+// reopening stays on the movement; the messages of the header come from their codes.
+TEST_P(MovimentoOperacoes, FilterRowReopenAndMessages)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("TMEN"),
+                         {"CODCOLIGADA SMALLINT NOT NULL", "CODMEN VARCHAR(25) NOT NULL", "DESCRICAOMEMO TEXT"});
+  Exec("INSERT INTO TMEN (CODCOLIGADA, CODMEN, DESCRICAOMEMO) VALUES (1, 'M1', 'Mercadoria sujeita a conferência')");
+  Exec("UPDATE TMOV SET CODMEN = 'M1', CODMEN2 = 'M9' WHERE IDMOV = 12");
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV >= 11"));
+  Modulo->IniciaFiltro();
+  EXPECT_EQ(Modulo->cdsFiltroMovimento()->FieldByName(QStringLiteral("CODTMV"))->AsString(), QStringLiteral("2.2.01"));
+  EXPECT_EQ(Modulo->cdsFiltroMovimento()->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(), 1);
+  Modulo->FiltraPorCodigo(QStringLiteral("TMOV.IDMOV IN (12, 20)"));
+  Modulo->CancelaFiltro();
+  EXPECT_EQ(Abertos(), (QList<int>{12, 20}));
+  ASSERT_TRUE(Modulo->TMov()->Locate(QStringLiteral("IDMOV"), 12));
+  Exec("UPDATE TMOV SET OBSERVACAO = 'alterado' WHERE IDMOV = 12");
+  Modulo->AtualizaMov();
+  EXPECT_EQ(Cab("IDMOV")->AsInteger(), 12);
+  EXPECT_EQ(Cab("OBSERVACAO")->AsString(), QStringLiteral("alterado"));
+  EXPECT_EQ(Abertos().size(), 2);
+  Modulo->TMov()->Locate(QStringLiteral("IDMOV"), 12);
+  QString texto;
+  Modulo->DescricaoMensagem(texto);
+  EXPECT_EQ(texto, QStringLiteral("Mercadoria sujeita a conferência"));
+  Modulo->DescricaoMensagem2(texto);
+  EXPECT_EQ(texto, QString());
+  EXPECT_FALSE(Modulo->TemPagamentos());
+  Modulo->TipoProdutoTexto(QStringLiteral("S"), texto);
+  EXPECT_EQ(texto, QStringLiteral("Serviço"));
+}
+
 // Merging repeated products: the first item of each group takes the group's quantity;
 // an item that came from an order leaves the kept item related to that order's item,
 // written with the save, so that a cancelled edit leaves no relation.
 TEST_P(MovimentoOperacoes, MergedItemsKeepTheirOriginOnlyWhenSaved)
 {
-  Exec("INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
-       "NSEQITMMOVDESTINO) VALUES (1, 90, 4, 1, 20, 2)");
+  Exec(
+      "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
+      "NSEQITMMOVDESTINO) VALUES (1, 90, 4, 1, 20, 2)");
   const QString relacao = QStringLiteral(
       "SELECT COUNT(*) FROM TITMMOVRELAC WHERE IDMOVORIGEM = 90 AND NSEQITMMOVORIGEM = 4 AND IDMOVDESTINO = 20 AND "
       "NSEQITMMOVDESTINO = 1 AND CODCOLDESTINO = 1 AND CODCOLORIGEM = 1");
@@ -177,8 +212,9 @@ TEST_P(MovimentoOperacoes, MergedItemsKeepTheirOriginOnlyWhenSaved)
 
   // with ITEMREPETIDO the price keeps items apart
   Exec("DELETE FROM TITMMOV WHERE IDMOV = 20 AND NSEQITMMOV = 4");
-  Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
-       "CODUND) VALUES (1, 20, 4, 2, 11, 1, 5, 'M2'), (1, 20, 5, 3, 11, 1, 6, 'M2'), (1, 20, 6, 4, 11, 2, 5, 'M2')");
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+      "CODUND) VALUES (1, 20, 4, 2, 11, 1, 5, 'M2'), (1, 20, 5, 3, 11, 1, 6, 'M2'), (1, 20, 6, 4, 11, 2, 5, 'M2')");
   AtualizaTipo(QStringLiteral("ITEMREPETIDO = 1"), QStringLiteral("2.2.01"));
   Modulo.reset();
   LimpaCachesModulo();
@@ -225,8 +261,9 @@ TEST_P(MovimentoSatelites, AttachmentsShareOneCounter)
   itmAnexo->Post();
   anexo->ApplyUpdates();
   itmAnexo->ApplyUpdates();
-  const QList<QVariantList> linhas = qxtest::SelectAll(
-      *Db, QStringLiteral("SELECT ID, NSEQITMMOV, CODCOLIGADA, IDMOV, USUARIO FROM ZANEXOS ORDER BY ID"));
+  const QList<QVariantList> linhas =
+      qxtest::SelectAll(*Db,
+                        QStringLiteral("SELECT ID, NSEQITMMOV, CODCOLIGADA, IDMOV, USUARIO FROM ZANEXOS ORDER BY ID"));
   ASSERT_EQ(linhas.size(), 2);
   EXPECT_EQ(linhas[1].value(0).toInt(), linhas[0].value(0).toInt() + 1);
   EXPECT_EQ(linhas[0].mid(1), (QVariantList{0, 1, 20, "ANA"}));
@@ -247,9 +284,10 @@ TEST_P(MovimentoSatelites, FiscalRecordKeepsForeignTradeFieldsByNature)
   } casos[] = {{1, "5.102", false, false}, {2, "7.101", true, false}, {3, "3.101", false, true}};
   Exec("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO) VALUES (1, 1)");
   for (const auto& c : casos)
-    Exec("INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, ORIGEMDESTINO) VALUES "
-         "(1, :1, :2, 1, 'S', 'D')",
-         {c.IdNat, QString::fromLatin1(c.CodNat)});
+    Exec(
+        "INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, ORIGEMDESTINO) VALUES "
+        "(1, :1, :2, 1, 'S', 'D')",
+        {c.IdNat, QString::fromLatin1(c.CodNat)});
   TDataSet* fiscal = Ds("TMovFiscal");
   for (const auto& c : casos) {
     SCOPED_TRACE(c.CodNat);
@@ -302,9 +340,13 @@ TEST_P(MovimentoSatelites, TaxpayerNumbersAreChecked)
   transp->Append();
   transp->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
   transp->FieldByName(QStringLiteral("IDMOV"))->SetAsInteger(20);
-  EXPECT_EQ(Erro([&] { transp->FieldByName(QStringLiteral("CNPJCPFCOLETA"))->SetAsString(QStringLiteral("11222333000182")); }),
+  EXPECT_EQ(Erro([&] {
+              transp->FieldByName(QStringLiteral("CNPJCPFCOLETA"))->SetAsString(QStringLiteral("11222333000182"));
+            }),
             QStringLiteral("CGC/CPF de Coleta inválido."));
-  EXPECT_EQ(Erro([&] { transp->FieldByName(QStringLiteral("CNPJCPFENTREGA"))->SetAsString(QStringLiteral("52998224724")); }),
+  EXPECT_EQ(Erro([&] {
+              transp->FieldByName(QStringLiteral("CNPJCPFENTREGA"))->SetAsString(QStringLiteral("52998224724"));
+            }),
             QStringLiteral("CGC/CPF de Entrega inválido."));
   transp->FieldByName(QStringLiteral("CNPJCPFCOLETA"))->SetAsString(QStringLiteral("11.222.333/0001-81"));
   transp->FieldByName(QStringLiteral("CNPJCPFENTREGA"))->SetAsString(QStringLiteral("529.982.247-25"));
@@ -358,6 +400,32 @@ TEST_P(MovimentoSatelites, RevisionsAreWrittenAtOnce)
   EXPECT_FALSE(rev->FieldByName(QStringLiteral("ID"))->IsNull());
   rev->Delete();
   EXPECT_EQ(qxtest::SelectAll(*Db, QStringLiteral("SELECT REVISAO FROM ZMOVREVISAO")), (QList<QVariantList>{{"B"}}));
+}
+
+// New satellite rows take the keys of the header or of the current item.
+TEST_P(MovimentoSatelites, NewRowsTakeTheirKeys)
+{
+  ASSERT_TRUE(Modulo->LocalizaItem(20, 3));
+  const struct {
+    const char* Conjunto;
+    QMap<QString, QVariant> Valores;
+  } casos[] = {
+      {"TMovCompl", {{"CODCOLIGADA", 1}, {"IDMOV", 20}}},
+      {"TItmMovCompl", {{"CODCOLIGADA", 1}, {"IDMOV", 20}, {"NSEQITMMOV", 3}}},
+      {"TitmmovFiscal", {{"CODCOLIGADA", 1}, {"IDMOV", 20}, {"NSEQITMMOV", 3}}},
+      {"TItmLotePrd", {{"CODCOLIGADA", 1}, {"IDMOV", 20}, {"NSEQITMMOV", 3}, {"QUANTIDADE2", 0}}},
+      {"TNFE", {{"CODCOLIGADA", 1}, {"IDMOV", 20}}},
+      {"qCaixaLote", {{"CODCOLIGADA", 1}, {"IDMOV", 20}, {"NSEQITMMOV", 3}}},
+      {"qNfeCampoLivre", {{"CODCOLIGADA", 1}, {"IDMOV", 20}, {"IDITEM", 3}, {"IDCAMPO", 1}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Conjunto);
+    TDataSet* d = Ds(c.Conjunto);
+    d->Append();
+    for (auto it = c.Valores.cbegin(); it != c.Valores.cend(); ++it)
+      EXPECT_EQ(d->FieldByName(it.key())->AsInteger(), it.value().toInt()) << qPrintable(it.key());
+    d->Cancel();
+  }
 }
 
 // A due date on a day that is not a working day offers the next working day; a working
