@@ -5,6 +5,7 @@
 #include "QXSGeneralForms.h"
 #include "core/Exception.h"
 #include "db/StoredProcRegistry.h"
+#include "db/TDatabase.h"
 
 namespace {
 
@@ -160,6 +161,26 @@ TEST_P(ProcessaMovimentoDb, FailureKeepsTheCommittedMovementsAndStops)
   EXPECT_FALSE(DefaultConnection()->InTransaction());
   EXPECT_TRUE(S()->GetRegerarFinanceiro());
   EXPECT_TRUE(S()->GetRecontabilizar());
+}
+
+// Inside the caller's transaction the batch neither commits nor rolls back: the
+// caller's outcome decides for every movement.
+TEST_P(ProcessaMovimentoDb, CallerTransactionDecides)
+{
+  const ProcEstoque estoque;
+  const auto lista = Lista({"1", "2"});
+  TDatabase* db = DefaultConnection();
+  db->StartTransaction();
+  try {
+    S()->ProcessaMovimentos(lista.get());
+    EXPECT_TRUE(db->InTransaction());
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+  db->Rollback();
+  EXPECT_EQ(Estados(), QStringLiteral("1R0 2R0 3R0 4R0 5R0"));
+  EXPECT_EQ(estoque.Aplicados, (QList<int>{1, 2}));
 }
 
 // A maintenance-module movement is flagged and keeps its status; a registered command
