@@ -277,6 +277,7 @@ void TMovimentoServ::Salvar()
 
 void TMovimentoServ::Cancelar()
 {
+  FRelacoesAgrupadas.clear();
   try {
     if (FContexto)
       FContexto->CancelaAtualizacoes();

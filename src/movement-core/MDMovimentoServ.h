@@ -18,7 +18,9 @@ class TMDContabil;
 class TDataSource;
 class TField;
 class TQXSQuery;
+class TSelectionList;
 class TTMV;
+class QDate;
 
 // A movement service event: the receiver's answer comes back in Resultado.
 using TMovServicoEvento = std::function<void(int Codigo, QVariant& Resultado)>;
@@ -222,6 +224,24 @@ public:
   // The choice among contract items: answering 1 associates the query's current row.
   std::function<void(TContratoContexto* Contexto, QVariant& Resultado)> OnEscolheItemContrato;
   TMovServicoEvento OnItemContratoAssociado;
+  // Bulk edits of the items, processing of selections and their switches.
+  void AplicaFatorPreco(Currency Fator);
+  void AplicaFatorQuantidade(Currency Fator);
+  void AplicaDataEntrega(const QDate& Data);
+  void AplicaRegistroExportacao(const QString& Registro, const QDate& Data);
+  // Modo "V": Valor is an amount; otherwise a percentage. TipoProduto "A": every kind.
+  void AplicaDescontoItens(const QString& TipoProduto, const QString& Modo, Currency Valor);
+  void AgrupaItensRepetidos();
+  void AjustaPrecoTotalEditavel();
+  void QuantidadeItemAlterada();
+  bool QuantidadeMenorQueItem(const QString& UnidadeOrigem, const QString& UnidadeDestino, Currency Quantidade) const;
+  // Writes, under IdMov, the relation rows that merged items left for the save.
+  void GravaRelacoesAgrupadas(int IdMov);
+  bool TemRelacoesAgrupadas() const { return !FRelacoesAgrupadas.isEmpty(); }
+  void ProcessaMovimentos(TSelectionList* Lista);
+  std::unique_ptr<TSelectionList> MovimentosSemCupom(TSelectionList* Lista);
+  bool GetRegerarFinanceiro() const { return FRegerarFinanceiro; }
+  void SetRegerarFinanceiro(bool Valor) { FRegerarFinanceiro = Valor; }
 
 protected:
   void DefineCamposServico(TDataSet* Header) override;
@@ -299,6 +319,10 @@ private:
   int FNSeqItmMovCopia = 0;
   bool FRecontabilizar = false;
   bool FPadroesProduto = false;
+  // Bulk edits: the walk over every item, and the relation rows of merged items.
+  template <typename F> void PercorreItensLote(F&& Acao);
+  QList<QVariantList> FRelacoesAgrupadas;
+  bool FRegerarFinanceiro = false;
 };
 
 // A group of repeated items: the NSEQITMMOV of its first item and the group's total.

@@ -51,8 +51,10 @@ const TMovDataSetDef kMovDataSets[mcNumDataSets] = {
      "TMOVPAGTO.CODCOLIGADA = :CODCOLIGADA AND TMOVPAGTO.IDMOV = :IDMOV ORDER BY TPAGTO.IDSEQPAGTO"},
     {"TMovHistorico", "", "SELECT * FROM TMOVHISTORICO WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TItemHistorico", "", "SELECT * FROM TITMMOVHISTORICO WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
-    {"TMovContDeb", "", ""},
-    {"TMovContCred", "", ""},
+    {"TMovContDeb", "ZMOVCONT",
+     "SELECT * FROM ZMOVCONT WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND TIPO = 1 ORDER BY IDMOVCONT"},
+    {"TMovContCred", "ZMOVCONT",
+     "SELECT * FROM ZMOVCONT WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND TIPO = 2 ORDER BY IDMOVCONT"},
     {"TMovContRat", "", ""},
     {"TMovRatCCu", "TMOVRATCCU", "SELECT * FROM TMOVRATCCU WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TMovRatDep", "TMOVRATDEP", "SELECT * FROM TMOVRATDEP WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
@@ -82,7 +84,8 @@ const TMovDataSetDef kMovDataSets[mcNumDataSets] = {
     {"TResumoTrbIt", "ZMOVRESUMOTRBIT",
      "SELECT * FROM ZMOVRESUMOTRBIT WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TCTRCMOV", "", ""},
-    {"TNFTerceiros", "", ""},
+    {"TNFTerceiros", "TNFTERCEIROS",
+     "SELECT * FROM TNFTERCEIROS WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY IDNFTERCEIROS"},
     {"TCTRCInfEntrada", "", ""},
     {"TMovTransp", "TMOVTRANSP", "SELECT * FROM TMOVTRANSP WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TItemCupom", "", ""},
@@ -133,6 +136,8 @@ QStringList MovChave(const QString& Tabela)
       {QStringLiteral("TITMMOVFISCAL"),
        {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV")}},
       {QStringLiteral("TNFE"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}},
+      {QStringLiteral("ZMOVCONT"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOVCONT")}},
+      {QStringLiteral("TNFTERCEIROS"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDNFTERCEIROS")}},
   };
   return chaves.value(Tabela);
 }
@@ -185,6 +190,8 @@ TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
   } else
     FServico->LigaEventos();
   LigaEventos();
+  LigaCabecalhoServico();
+  LigaSatelites();
   FormataCampos(TMov());
   FormataCampos(TItmMov());
   LimitaPercentuais();
@@ -270,6 +277,7 @@ void TdmMovimento::CriaDataSets()
   Consulta(QStringLiteral("qNfeCampoLivre"),
            QStringLiteral("SELECT * FROM TMOVNFECAMPOSLIVRES WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"));
 
+  CriaSatelites();
   for (const char* n : {"TMov", "TItmMov", "TTrbMov", "TTrbItmMov", "TMovCompl", "TItmMovCompl"}) {
     auto* s = new TDataSource(this);
     s->setObjectName(QStringLiteral("ds") + QString::fromLatin1(n).mid(1));
@@ -301,7 +309,14 @@ void TdmMovimento::AbreMovimentos(const QString& CodTmv, int CodFilial)
   if (FCriado)
     if (const TCacheParItemGerais* p = ParametrosGeraisAtuais())
       VerificaLimiteLinhas(cab, p->NumMaxLinMov(), CodTmv);
-  cab->Open();
+  ++FAberturaPropria;
+  try {
+    cab->Open();
+  } catch (...) {
+    --FAberturaPropria;
+    throw;
+  }
+  --FAberturaPropria;
 }
 
 bool TdmMovimento::AbreMovimento(int IdMov)
@@ -313,7 +328,14 @@ bool TdmMovimento::AbreMovimento(int IdMov)
   cab->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(MdDadosApp()->GetCodColigada());
   cab->Params()->ParamByName(QStringLiteral("IDMOV"))->SetValue(IdMov);
   AjustaMaximoPercentuais();
-  cab->Open();
+  ++FAberturaPropria;
+  try {
+    cab->Open();
+  } catch (...) {
+    --FAberturaPropria;
+    throw;
+  }
+  --FAberturaPropria;
   return !cab->IsEmpty();
 }
 
@@ -322,7 +344,8 @@ void TdmMovimento::FechaSatelites()
   for (int i = 1; i < mcNumDataSets; ++i)
     if (TDataSet* d = FContexto->DataSet(TMovContextoDataSet(i)))
       d->Close();
-  for (const char* n : {"TITMMOVFISCAL", "QCAIXALOTE", "NFEBLOCOS", "QNFECAMPOLIVRE"})
+  for (const char* n :
+       {"TITMMOVFISCAL", "QCAIXALOTE", "NFEBLOCOS", "QNFECAMPOLIVRE", "QANEXO", "QITMANEXO", "QREVISAO"})
     FPorNome.value(QString::fromLatin1(n))->Close();
 }
 
@@ -331,7 +354,8 @@ QList<TDataSet*> TdmMovimento::Satelites() const
   QList<TDataSet*> lista;
   for (int i = 1; i < mcNumDataSets; ++i)
     lista << FContexto->DataSet(TMovContextoDataSet(i));
-  for (const char* n : {"TITMMOVFISCAL", "QCAIXALOTE", "NFEBLOCOS", "QNFECAMPOLIVRE"})
+  for (const char* n :
+       {"TITMMOVFISCAL", "QCAIXALOTE", "NFEBLOCOS", "QNFECAMPOLIVRE", "QANEXO", "QITMANEXO", "QREVISAO"})
     lista << FPorNome.value(QString::fromLatin1(n));
   return lista;
 }
@@ -886,6 +910,8 @@ void TdmMovimento::Salvar()
     if (!idMov)
       return;
     FContexto->CancelaAtualizacoes();
+    if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get()))
+      s->GravaRelacoesAgrupadas(idMov);
   } else {
     TDatabase* db = nullptr;
     ResolveDatabase(db);
@@ -906,6 +932,8 @@ void TdmMovimento::Salvar()
       if (fiscal)
         FItmMovFiscal->ApplyUpdates();
       ExecutaPendentes();
+      if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get()))
+        s->GravaRelacoesAgrupadas(idMov);
       if (propria)
         db->Commit();
     } catch (const EAbort&) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "MDMovimentoServico.h"
 #include "MDuMovContexto.h"
+#include "core/Currency.h"
 #include "db/DbTypes.h"
 #include "ui/Forms.h"
 #include <QtCore/QHash>
@@ -8,9 +9,13 @@
 #include <functional>
 #include <memory>
 
+class QDate;
 class TClientDataSet;
+class TMDContabil;
 class TDataSource;
+class TMovimentoServ;
 class TQXSQuery;
+class TSelectionList;
 
 // Makes the movement service of a movement data module.
 using TFabricaServicoMovimento =
@@ -63,6 +68,77 @@ public:
   void MarcaItemAlterado();
   // The module registered the header and items with the security module's restrictions.
   bool RegistrouRestricao() const { return FRegistrouRestricao; }
+
+  // Operations the forms, operations, financials and contracts call.
+  TMovimentoServ* Serv() const;
+  int GetCodColigada() const;
+  int GetCodFilial() const;
+  QString GetNomeTmv() const;
+  QString GetNomeFilial() const;
+  QString GetFiltroMov() const;
+  bool GetModoProcessamento() const;
+  void SetModoProcessamento(bool Ligado);
+  bool EmInclusao() const;
+  bool GetPermiteAlterarItens() const;
+  void SetPermiteAlterarItens(bool Valor);
+  bool GetRegerarFinanceiro();
+  void SetRegerarFinanceiro(bool Valor);
+  void SetRecontabilizar(bool Valor);
+  // The service opens the header of the type and branch with the condition; it reopens
+  // only when one of them changed, when forced or when no type is loaded.
+  void AbreMovimentos(const QString& CodTmv, int CodFilial, bool Forcar, const QString& Filtro);
+  // The filter row of the list view.
+  void IniciaFiltro();
+  void CancelaFiltro();
+  void FiltraPorCodigo(const QString& Filtro);
+  TClientDataSet* cdsFiltroMovimento() const { return FFiltroMovimento; }
+  // Kind 0 not approved, 1 approved, 2 attendance open; RestauraFiltro undoes it.
+  void FiltraAprovacao(int Tipo);
+  void RestauraFiltro();
+  // Reopens the header on the same movement.
+  void AtualizaMov();
+  bool TemPagamentos();
+  // The TMOV columns of the header's ORDER BY, joined by ",".
+  void ListaCamposTMov(QString& Campos);
+  void GetOrdenacao(TDataSet* DataSet, QString& Colunas);
+  void SetOrdenacao(TDataSet* DataSet, const QString& Colunas);
+  void DescricaoMensagem(QString& Descricao);
+  void DescricaoMensagem2(QString& Descricao);
+  void CampoNomeFilial(QString& Campo);
+  void CodigoProdutoPorTipo(QString& Campo) const;
+  void CampoDescricaoProduto(QString& Campo) const;
+  void TipoProdutoTexto(const QString& Codigo, QString& Texto) const;
+  void ProcessaMovimentos(TSelectionList* Lista);
+  std::unique_ptr<TSelectionList> MovimentosSemCupom(TSelectionList* Lista);
+  void AplicaFatorPreco(Currency Fator);
+  void AplicaFatorQuantidade(Currency Fator);
+  void AplicaDataEntrega(const QDate& Data);
+  void AplicaRegistroExportacao(const QString& Registro, const QDate& Data);
+  void AplicaDescontoItens(const QString& TipoProduto, const QString& Modo, Currency Valor);
+  void AgrupaItensRepetidos();
+  bool LocalizaItem(int IdMov, int NSeqItmMov) const;
+  bool LocalizaItemProduto(int IdMov, int IdPrd) const;
+  bool LocalizaLoteItem(int IdMov, int NSeqItmMov, int IdLote) const;
+  void LocalizaTributoMov(int IdMov, const QString& CodTrb) const;
+  void LocalizaTributoItem(int IdMov, int NSeqItmMov, const QString& CodTrb) const;
+  void RenumerarItens();
+  void AjustaFormatoPreco();
+  void SetFiltraDetalhesItem(bool Ligado);
+  void AtualizaObrigatoriedades();
+  void NumeraItens();
+  void AtivaDataSets();
+  void DesativaDataSets();
+  void AtualizaDataSetsContexto(bool IncluiCabecalho);
+  bool PodeAlterarFinanceiro();
+  bool PodeAlterarContabilidade();
+  void AbreMovimentosTipoFilial(const QString& CodTmv, int CodFilial);
+  void SetContextoLista(const QString& Classe, const QString& Mascara, const QString& Mensagem);
+  void AbreItensVisao(bool Abre);
+  Currency GetValorBaseFinanceiro() const;
+  TMDContabil* GetContabil() const;
+  void InsereItemOutroMov(int IdMov, int NSeqItmMov, double Preco);
+  bool MovimentoOutroInserido(int IdMov) const;
+  bool ItemOutroMovInserido(int NSeqItmMovAtual) const;
 
 private:
   void CriaDataSets();
@@ -127,6 +203,18 @@ private:
   bool FFiscalExclusoes = false;
   // the message of the update error that stopped the last apply
   QString FErroAtualizacao;
+
+  // Operations: the header opened from the service's type, branch and condition, the
+  // condition saved before an approval filter ("#": none) and the switches copied.
+  void LigaCabecalhoServico();
+  // The attachment and revision queries, and the keys and checks of the satellites.
+  void CriaSatelites();
+  void LigaSatelites();
+  int FAberturaPropria = 0;
+  TClientDataSet* FFiltroMovimento = nullptr;
+  QString FFiltroSalvo = QStringLiteral("#");
+  bool FRegerarFinanceiro = false;
+  bool FRecontabilizar = false;
 };
 
 extern TdmMovimento* dmMovimentoI;

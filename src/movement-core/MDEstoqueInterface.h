@@ -1,0 +1,20 @@
+#pragma once
+
+class TDataSet;
+class TObject;
+class TTMV;
+
+// The stock effect of a movement, installed by the stock module at start-up.
+class IMDEstoqueMov {
+public:
+  virtual ~IMDEstoqueMov() = default;
+  // Applies (Estorna false) or takes back the stock effect of the movement on Movimento's
+  // current row; nothing when the type moves no stock; raises on stock errors.
+  virtual void AtualizaEstoqueMov(TDataSet* Movimento, TTMV* Tmv, bool Estorna, TObject* Lotes, bool Ultimo) = 0;
+};
+
+// The installed stock service (nullptr: none).
+IMDEstoqueMov* EstoqueMov();
+void SetEstoqueMov(IMDEstoqueMov* Servico);
+// Through the installed service; without one, a type that moves stock is refused.
+void AtualizaEstoqueMov(TDataSet* Movimento, TTMV* Tmv, bool Estorna, TObject* Lotes, bool Ultimo);

@@ -1,0 +1,464 @@
+#include "MDMovimentoServ.h"
+#include "MDParametros.h"
+#include "MDmMovimento.h"
+#include "MovServiceFixture.h"
+#include "QXSBDE.h"
+#include "ReferenciaFixture.h"
+#include "UiScript.h"
+#include "QXSGeneralForms.h"
+#include "core/Exception.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+
+namespace {
+
+// A movement data module over sales of type 2.2.01, branch 1: movements 10, 11 and 12,
+// and movement 20 with three items of product 10 and two of product 11.
+class MovimentoOperacoes : public MovServiceSession {
+protected:
+  void SetUp() override
+  {
+    MovServiceSession::SetUp();
+    Tipo(QStringLiteral("2.2.01"), {{"CODLOC", "01"}, {"USARAPROVACAO", 1}});
+    TodosDireitos(QStringLiteral("2.2.01"));
+    QStringList prd{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDPRD INTEGER NOT NULL")};
+    prd << ColunasProdutoCache() << QStringLiteral("PRIMARY KEY (CODCOLIGADA, IDPRD)");
+    Exec(QStringLiteral("CREATE TABLE TPRD (%1)").arg(prd.join(QStringLiteral(", "))));
+    for (int p : {10, 11})
+      Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (1, :1)", {p});
+    for (int id : {10, 11, 12, 20})
+      InsereMovimento(id, QStringLiteral("2.2.01"), {{"CODFILIAL", 1}, {"CODLOC", "01"}});
+    const struct {
+      int Seq, IdPrd;
+      double Quantidade, Preco;
+    } itens[] = {{1, 10, 1, 5}, {2, 10, 2, 5}, {3, 10, 3, 5}, {4, 11, 1, 5}, {5, 11, 1, 6}};
+    for (const auto& i : itens)
+      Exec(
+          "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+          "CODUND) VALUES (1, 20, :1, :2, :3, :4, :5, 'M2')",
+          {i.Seq, i.Seq, i.IdPrd, i.Quantidade, i.Preco});
+    Modulo = std::make_unique<TdmMovimento>();
+    Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
+  }
+  void TearDown() override
+  {
+    Modulo.reset();
+    CloseSharedDataSets();
+    LimpaCachesModulo();
+    MovServiceSession::TearDown();
+  }
+
+  TField* Cab(const char* Nome) const { return Modulo->TMov()->FieldByName(QLatin1String(Nome)); }
+  TDataSet* Ds(const char* Nome) const { return Modulo->DataSetPorNome(QLatin1String(Nome)); }
+  // The IDMOVs of the open header, in order.
+  QList<int> Abertos() const
+  {
+    QList<int> r;
+    TDataSet* cab = Modulo->TMov();
+    for (cab->First(); !cab->Eof(); cab->Next())
+      r << Cab("IDMOV")->AsInteger();
+    return r;
+  }
+  // Every item of the movement: NSEQITMMOV and quantity.
+  QString Itens() const
+  {
+    QStringList r;
+    TDataSet* i = Modulo->TItmMov();
+    for (i->First(); !i->Eof(); i->Next())
+      r << QStringLiteral("%1:%2")
+               .arg(i->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger())
+               .arg(i->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat());
+    return r.join(u' ');
+  }
+  int Conta(const QString& Sql, const QVariantList& Valores = {})
+  {
+    return ExecSQLValorDB(Db, Sql, Valores, 0).toInt();
+  }
+
+  std::unique_ptr<TdmMovimento> Modulo;
+};
+
+// The approval filter narrows the list on the condition saved by its first call; a second
+// call keeps that condition, and restoring returns to the list as it was.
+TEST_P(MovimentoOperacoes, ApprovalFilterKeepsTheFirstSavedCondition)
+{
+  Exec("INSERT INTO TMOVAPROVA (CODCOLIGADA, IDMOV) VALUES (1, 11)");
+  Exec("INSERT INTO TMOVAPROVA (CODCOLIGADA, IDMOV) VALUES (1, 10)");
+  Exec("INSERT INTO TMOVATEND (CODCOLIGADA, IDMOV, CODATENDIMENTO) VALUES (1, 12, 5)");
+  Exec("INSERT INTO HATENDIMENTOEXT (CODCOLIGADA, CODATENDIMENTO, CODSTATUS) VALUES (1, 5, 'A')");
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV >= 11"));
+  EXPECT_EQ(Abertos(), (QList<int>{11, 12, 20}));
+  const struct {
+    int Tipo;
+    QList<int> Ids;
+  } casos[] = {{1, {11}}, {0, {12, 20}}, {2, {12}}, {7, {11, 12, 20}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Tipo);
+    Modulo->FiltraAprovacao(c.Tipo);
+    EXPECT_EQ(Abertos(), c.Ids);
+  }
+  Modulo->RestauraFiltro();
+  EXPECT_EQ(Abertos(), (QList<int>{11, 12, 20}));
+  EXPECT_EQ(Modulo->GetFiltroMov(), QStringLiteral("TMOV.IDMOV >= 11"));
+  // after the restore a new approval filter saves the condition again
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV <= 11"));
+  Modulo->FiltraAprovacao(0);
+  EXPECT_EQ(Abertos(), QList<int>{});
+  Modulo->RestauraFiltro();
+  EXPECT_EQ(Abertos(), (QList<int>{10, 11}));
+}
+
+// The TMOV columns of the ORDER BY; an ordering equal to the current one reopens nothing;
+// one the query refuses leaves the old one.
+TEST_P(MovimentoOperacoes, OrderingOfTheHeader)
+{
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV >= 11"));
+  TDataSet* cab = Modulo->TMov();
+  int aberturas = 0;
+  const TDataSetNotifyEvent aberto = cab->AfterOpen;
+  cab->AfterOpen = [&, aberto](TDataSet* D) {
+    ++aberturas;
+    aberto(D);
+  };
+  Modulo->SetOrdenacao(cab, QStringLiteral("TMOV.NUMEROMOV DESC;TMOV.IDMOV"));
+  EXPECT_EQ(aberturas, 1);
+  EXPECT_EQ(Abertos(), (QList<int>{20, 12, 11}));
+  QString ordem;
+  Modulo->GetOrdenacao(cab, ordem);
+  EXPECT_EQ(ordem, QStringLiteral("TMOV.NUMEROMOV DESC;TMOV.IDMOV"));
+  Modulo->SetOrdenacao(cab, QStringLiteral("TMOV.NUMEROMOV DESC;TMOV.IDMOV"));
+  EXPECT_EQ(aberturas, 1);
+  // a column the statement does not know: the old ordering stays, silently
+  Modulo->SetOrdenacao(cab, QStringLiteral("FCFOX.NOME"));
+  EXPECT_TRUE(cab->Active());
+  EXPECT_EQ(Abertos(), (QList<int>{20, 12, 11}));
+  Modulo->GetOrdenacao(cab, ordem);
+  EXPECT_EQ(ordem, QStringLiteral("TMOV.NUMEROMOV DESC;TMOV.IDMOV"));
+
+  cab->Close();
+  const struct {
+    const char* Ordem;
+    const char* Campos;
+  } casos[] = {{"TMOV.NUMEROMOV;FCFO.NOME;TMOV.DATAEMISSAO", "TMOV.NUMEROMOV,TMOV.DATAEMISSAO"},
+               {"FCFO.NOME", ""},
+               {"TMOV.IDMOV", "TMOV.IDMOV"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Ordem);
+    SetSQLOrderBy(cab, QString::fromLatin1(c.Ordem));
+    QString campos = QStringLiteral("x");
+    Modulo->ListaCamposTMov(campos);
+    EXPECT_EQ(campos, QString::fromLatin1(c.Campos));
+  }
+}
+
+// The list's filter row opens the movements of its type and branch with the condition;
+// reopening stays on the movement; the messages of the header come from their codes.
+TEST_P(MovimentoOperacoes, FilterRowReopenAndMessages)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("TMEN"),
+                         {"CODCOLIGADA SMALLINT NOT NULL", "CODMEN VARCHAR(25) NOT NULL", "DESCRICAOMEMO TEXT"});
+  Exec("INSERT INTO TMEN (CODCOLIGADA, CODMEN, DESCRICAOMEMO) VALUES (1, 'M1', 'Mercadoria sujeita a conferência')");
+  Exec("UPDATE TMOV SET CODMEN = 'M1', CODMEN2 = 'M9' WHERE IDMOV = 12");
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV >= 11"));
+  Modulo->IniciaFiltro();
+  EXPECT_EQ(Modulo->cdsFiltroMovimento()->FieldByName(QStringLiteral("CODTMV"))->AsString(), QStringLiteral("2.2.01"));
+  EXPECT_EQ(Modulo->cdsFiltroMovimento()->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(), 1);
+  Modulo->FiltraPorCodigo(QStringLiteral("TMOV.IDMOV IN (12, 20)"));
+  Modulo->CancelaFiltro();
+  EXPECT_EQ(Abertos(), (QList<int>{12, 20}));
+  ASSERT_TRUE(Modulo->TMov()->Locate(QStringLiteral("IDMOV"), 12));
+  Exec("UPDATE TMOV SET OBSERVACAO = 'alterado' WHERE IDMOV = 12");
+  Modulo->AtualizaMov();
+  EXPECT_EQ(Cab("IDMOV")->AsInteger(), 12);
+  EXPECT_EQ(Cab("OBSERVACAO")->AsString(), QStringLiteral("alterado"));
+  EXPECT_EQ(Abertos().size(), 2);
+  Modulo->TMov()->Locate(QStringLiteral("IDMOV"), 12);
+  QString texto;
+  Modulo->DescricaoMensagem(texto);
+  EXPECT_EQ(texto, QStringLiteral("Mercadoria sujeita a conferência"));
+  Modulo->DescricaoMensagem2(texto);
+  EXPECT_EQ(texto, QString());
+  EXPECT_FALSE(Modulo->TemPagamentos());
+  Modulo->TipoProdutoTexto(QStringLiteral("S"), texto);
+  EXPECT_EQ(texto, QStringLiteral("Serviço"));
+}
+
+// Merging repeated products: the first item of each group takes the group's quantity;
+// an item that came from an order leaves the kept item related to that order's item,
+// written with the save, so that a cancelled edit leaves no relation.
+TEST_P(MovimentoOperacoes, MergedItemsKeepTheirOriginOnlyWhenSaved)
+{
+  Exec(
+      "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
+      "NSEQITMMOVDESTINO) VALUES (1, 90, 4, 1, 20, 2)");
+  const QString relacao = QStringLiteral(
+      "SELECT COUNT(*) FROM TITMMOVRELAC WHERE IDMOVORIGEM = 90 AND NSEQITMMOVORIGEM = 4 AND IDMOVDESTINO = 20 AND "
+      "NSEQITMMOVDESTINO = 1 AND CODCOLDESTINO = 1 AND CODCOLORIGEM = 1");
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV = 20"));
+  Modulo->SetModoOperacao(TMovimentoServico::moInterno);
+  Modulo->AgrupaItensRepetidos();
+  EXPECT_EQ(Itens(), QStringLiteral("1:6 4:2"));
+  EXPECT_EQ(Conta(relacao), 0);
+  Modulo->Cancelar();
+  EXPECT_EQ(Conta(relacao), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = 20"), 5);
+
+  Modulo->AgrupaItensRepetidos();
+  Modulo->Salvar();
+  EXPECT_EQ(Conta(relacao), 1);
+  EXPECT_EQ(qxtest::SelectAll(*Db, QStringLiteral("SELECT NSEQITMMOV, QUANTIDADE FROM TITMMOV WHERE IDMOV = 20 ORDER "
+                                                  "BY NSEQITMMOV")),
+            (QList<QVariantList>{{1, 6}, {4, 2}}));
+
+  // with ITEMREPETIDO the price keeps items apart
+  Exec("DELETE FROM TITMMOV WHERE IDMOV = 20 AND NSEQITMMOV = 4");
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+      "CODUND) VALUES (1, 20, 4, 2, 11, 1, 5, 'M2'), (1, 20, 5, 3, 11, 1, 6, 'M2'), (1, 20, 6, 4, 11, 2, 5, 'M2')");
+  AtualizaTipo(QStringLiteral("ITEMREPETIDO = 1"), QStringLiteral("2.2.01"));
+  Modulo.reset();
+  LimpaCachesModulo();
+  Modulo = std::make_unique<TdmMovimento>();
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV = 20"));
+  Modulo->AgrupaItensRepetidos();
+  EXPECT_EQ(Itens(), QStringLiteral("1:6 4:3 5:1"));
+}
+
+QX_INSTANTIATE_DB_TEST(MovimentoOperacoes);
+
+// The satellites of movement 20 opened by the module.
+class MovimentoSatelites : public MovimentoOperacoes {
+protected:
+  void SetUp() override
+  {
+    MovimentoOperacoes::SetUp();
+    ASSERT_TRUE(Modulo->AbreMovimento(20));
+  }
+  // Posts the dataset; the message of the refusal, if any, with the row cancelled.
+  static QString Grava(TDataSet* D)
+  {
+    const QString erro = Erro([&] { D->Post(); });
+    if (D->State() != dsBrowse)
+      D->Cancel();
+    return erro;
+  }
+};
+
+// Attachments of the header and of an item draw their ids from one counter of every
+// company; the picture goes in and out of the database byte for byte.
+TEST_P(MovimentoSatelites, AttachmentsShareOneCounter)
+{
+  const QByteArray imagem("\xff\xd8\x00\x01jpeg\x00\xff\xd9", 12);
+  TDataSet* anexo = Ds("qAnexo");
+  anexo->Append();
+  anexo->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Bloco na pedreira"));
+  anexo->FieldByName(QStringLiteral("IMAGEM"))->SetValue(imagem);
+  anexo->Post();
+  ASSERT_TRUE(Modulo->LocalizaItem(20, 3));
+  TDataSet* itmAnexo = Ds("qItmAnexo");
+  itmAnexo->Append();
+  itmAnexo->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Chapa polida"));
+  itmAnexo->Post();
+  anexo->ApplyUpdates();
+  itmAnexo->ApplyUpdates();
+  const QList<QVariantList> linhas =
+      qxtest::SelectAll(*Db,
+                        QStringLiteral("SELECT ID, NSEQITMMOV, CODCOLIGADA, IDMOV, USUARIO FROM ZANEXOS ORDER BY ID"));
+  ASSERT_EQ(linhas.size(), 2);
+  EXPECT_EQ(linhas[1].value(0).toInt(), linhas[0].value(0).toInt() + 1);
+  EXPECT_EQ(linhas[0].mid(1), (QVariantList{0, 1, 20, "ANA"}));
+  EXPECT_EQ(linhas[1].mid(1), (QVariantList{3, 1, 20, "ANA"}));
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT IMAGEM FROM ZANEXOS WHERE NSEQITMMOV = 0"), {}, QVariant())
+                .toByteArray(),
+            imagem);
+}
+
+// A fiscal record keeps its export fields only for exits abroad and its import fields
+// only for entries from abroad.
+TEST_P(MovimentoSatelites, FiscalRecordKeepsForeignTradeFieldsByNature)
+{
+  const struct {
+    int IdNat;
+    const char* CodNat;
+    bool Exportacao, Importacao;
+  } casos[] = {{1, "5.102", false, false}, {2, "7.101", true, false}, {3, "3.101", false, true}};
+  Exec("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO) VALUES (1, 1)");
+  for (const auto& c : casos)
+    Exec(
+        "INSERT INTO DNATUREZA (CODCOLIGADA, IDNAT, CODNAT, ID_EXERCICIO, TIPOMOVIMENTO, ORIGEMDESTINO) VALUES "
+        "(1, :1, :2, 1, 'S', 'D')",
+        {c.IdNat, QString::fromLatin1(c.CodNat)});
+  TDataSet* fiscal = Ds("TMovFiscal");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.CodNat);
+    Modulo->TMov()->Edit();
+    Cab("IDNAT")->SetAsInteger(c.IdNat);
+    fiscal->Append();
+    EXPECT_EQ(fiscal->FieldByName(QStringLiteral("OPERACAOPRESENCIAL"))->AsInteger(), 0);
+    fiscal->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+    fiscal->FieldByName(QStringLiteral("IDMOV"))->SetAsInteger(20);
+    fiscal->FieldByName(QStringLiteral("DECLARACAOEXPORTACAO"))->SetAsString(QStringLiteral("DE-1"));
+    fiscal->FieldByName(QStringLiteral("DATAAVERBACAO"))->SetAsDateTime(QDateTime(QDate(2024, 6, 1), QTime()));
+    fiscal->FieldByName(QStringLiteral("DECLARACAOIMPORTACAO"))->SetAsString(QStringLiteral("DI-1"));
+    fiscal->FieldByName(QStringLiteral("DATADI"))->SetAsDateTime(QDateTime(QDate(2024, 6, 2), QTime()));
+    fiscal->Post();
+    EXPECT_EQ(!fiscal->FieldByName(QStringLiteral("DECLARACAOEXPORTACAO"))->IsNull(), c.Exportacao);
+    EXPECT_EQ(!fiscal->FieldByName(QStringLiteral("DATAAVERBACAO"))->IsNull(), c.Exportacao);
+    EXPECT_EQ(!fiscal->FieldByName(QStringLiteral("DECLARACAOIMPORTACAO"))->IsNull(), c.Importacao);
+    EXPECT_EQ(!fiscal->FieldByName(QStringLiteral("DATADI"))->IsNull(), c.Importacao);
+    Modulo->Cancelar();
+  }
+}
+
+// Taxpayer numbers of other parties' invoices and of the transport: valid company and
+// person numbers pass (formatted), wrong check digits are refused.
+TEST_P(MovimentoSatelites, TaxpayerNumbersAreChecked)
+{
+  TDataSet* nf = Ds("TNFTerceiros");
+  const struct {
+    const char* Numero;
+    const char* Erro;
+  } casos[] = {{"11222333000181", ""},
+               {"11.222.333/0001-82", "CGC/CEI/CPF inválido."},
+               {"52998224725", ""},
+               {"529.982.247-24", "CGC/CEI/CPF inválido."},
+               {"", "CGC/CEI/CPF inválido."}};
+  int id = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Numero);
+    nf->Append();
+    EXPECT_GT(nf->FieldByName(QStringLiteral("IDNFTERCEIROS"))->AsInteger(), id);
+    id = nf->FieldByName(QStringLiteral("IDNFTERCEIROS"))->AsInteger();
+    EXPECT_EQ(nf->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), 20);
+    nf->FieldByName(QStringLiteral("CNPJCPFCEI"))->SetAsString(QString::fromLatin1(c.Numero));
+    EXPECT_EQ(Grava(nf), QString::fromUtf8(c.Erro));
+  }
+  nf->First();
+  EXPECT_EQ(nf->FieldByName(QStringLiteral("CNPJCPFCEI"))->AsString(), QStringLiteral("11.222.333/0001-81"));
+
+  TDataSet* transp = Ds("TMovTransp");
+  transp->Append();
+  transp->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+  transp->FieldByName(QStringLiteral("IDMOV"))->SetAsInteger(20);
+  EXPECT_EQ(Erro([&] {
+              transp->FieldByName(QStringLiteral("CNPJCPFCOLETA"))->SetAsString(QStringLiteral("11222333000182"));
+            }),
+            QStringLiteral("CGC/CPF de Coleta inválido."));
+  EXPECT_EQ(Erro([&] {
+              transp->FieldByName(QStringLiteral("CNPJCPFENTREGA"))->SetAsString(QStringLiteral("52998224724"));
+            }),
+            QStringLiteral("CGC/CPF de Entrega inválido."));
+  transp->FieldByName(QStringLiteral("CNPJCPFCOLETA"))->SetAsString(QStringLiteral("11.222.333/0001-81"));
+  transp->FieldByName(QStringLiteral("CNPJCPFENTREGA"))->SetAsString(QStringLiteral("529.982.247-25"));
+  EXPECT_EQ(Grava(transp), QString());
+}
+
+// Accounting lines: no negative value, no cost centre that takes no postings; a line
+// without a cost centre is accepted.
+TEST_P(MovimentoSatelites, AccountingLineChecks)
+{
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, PERMITELANC) VALUES (1, '1.001', '1', 'F')");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, PERMITELANC) VALUES (1, '1.002', '2', 'T')");
+  const struct {
+    const char* Conjunto;
+    double Valor;
+    const char* CCusto;
+    const char* Erro;
+  } casos[] = {{"TMovContDeb", -0.01, nullptr, "Valor do lançamento contábil não pode ser menor do que zero."},
+               {"TMovContDeb", 0, nullptr, ""},
+               {"TMovContCred", 10, "1.001", "Centro de Custo selecionado não permite lançamentos!"},
+               {"TMovContCred", 10, "1.002", ""}};
+  int id = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Valor);
+    TDataSet* d = Ds(c.Conjunto);
+    d->Append();
+    d->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+    d->FieldByName(QStringLiteral("IDMOV"))->SetAsInteger(20);
+    d->FieldByName(QStringLiteral("IDMOVCONT"))->SetAsInteger(++id);
+    d->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(c.Valor);
+    if (c.CCusto)
+      d->FieldByName(QStringLiteral("CODCCUSTO"))->SetAsString(QString::fromLatin1(c.CCusto));
+    EXPECT_EQ(Grava(d), QString::fromUtf8(c.Erro));
+  }
+}
+
+// Revisions are written at once, outside the movement's save, under an identity the
+// database gives; a cancelled movement keeps them, a deleted revision goes at once.
+TEST_P(MovimentoSatelites, RevisionsAreWrittenAtOnce)
+{
+  TDataSet* rev = Ds("qRevisao");
+  for (const char* r : {"A", "B"}) {
+    rev->Append();
+    rev->FieldByName(QStringLiteral("REVISAO"))->SetAsString(QString::fromLatin1(r));
+    rev->Post();
+  }
+  Modulo->Cancelar();
+  EXPECT_EQ(qxtest::SelectAll(*Db, QStringLiteral("SELECT REVISAO, USUARIO, IDMOV FROM ZMOVREVISAO ORDER BY ID")),
+            (QList<QVariantList>{{"A", "ANA", 20}, {"B", "ANA", 20}}));
+  ASSERT_TRUE(rev->Locate(QStringLiteral("REVISAO"), QStringLiteral("A")));
+  EXPECT_FALSE(rev->FieldByName(QStringLiteral("ID"))->IsNull());
+  rev->Delete();
+  EXPECT_EQ(qxtest::SelectAll(*Db, QStringLiteral("SELECT REVISAO FROM ZMOVREVISAO")), (QList<QVariantList>{{"B"}}));
+}
+
+// New satellite rows take the keys of the header or of the current item.
+TEST_P(MovimentoSatelites, NewRowsTakeTheirKeys)
+{
+  ASSERT_TRUE(Modulo->LocalizaItem(20, 3));
+  const struct {
+    const char* Conjunto;
+    QMap<QString, QVariant> Valores;
+  } casos[] = {
+      {"TMovCompl", {{"CODCOLIGADA", 1}, {"IDMOV", 20}}},
+      {"TItmMovCompl", {{"CODCOLIGADA", 1}, {"IDMOV", 20}, {"NSEQITMMOV", 3}}},
+      {"TitmmovFiscal", {{"CODCOLIGADA", 1}, {"IDMOV", 20}, {"NSEQITMMOV", 3}}},
+      {"TItmLotePrd", {{"CODCOLIGADA", 1}, {"IDMOV", 20}, {"NSEQITMMOV", 3}, {"QUANTIDADE2", 0}}},
+      {"TNFE", {{"CODCOLIGADA", 1}, {"IDMOV", 20}}},
+      {"qCaixaLote", {{"CODCOLIGADA", 1}, {"IDMOV", 20}, {"NSEQITMMOV", 3}}},
+      {"qNfeCampoLivre", {{"CODCOLIGADA", 1}, {"IDMOV", 20}, {"IDITEM", 3}, {"IDCAMPO", 1}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Conjunto);
+    TDataSet* d = Ds(c.Conjunto);
+    d->Append();
+    for (auto it = c.Valores.cbegin(); it != c.Valores.cend(); ++it)
+      EXPECT_EQ(d->FieldByName(it.key())->AsInteger(), it.value().toInt()) << qPrintable(it.key());
+    d->Cancel();
+  }
+}
+
+// A due date on a day that is not a working day offers the next working day; a working
+// day asks nothing.
+TEST_P(MovimentoSatelites, DueDateOffersTheNextWorkingDay)
+{
+  TDataSet* pg = Ds("TPagamento");
+  pg->Append();
+  pg->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+  pg->FieldByName(QStringLiteral("IDSEQPAGTO"))->SetAsInteger(900);
+  TField* vencimento = pg->FieldByName(QStringLiteral("DATAVENCIMENTO"));
+  {
+    qxui::Script script;
+    script.Answer(mrYes, QStringLiteral("Deseja alterar a data de previsão para  \"10/06/2024\" ?"));
+    vencimento->SetAsDateTime(QDateTime(QDate(2024, 6, 9), QTime(0, 0)));
+    ASSERT_EQ(script.Shown().size(), 1);
+    EXPECT_TRUE(script.Shown().at(0).Text.startsWith(QStringLiteral("O dia  \"09/06/2024\"  é ")));
+  }
+  EXPECT_EQ(vencimento->AsDateTime().date(), QDate(2024, 6, 10));
+  {
+    qxui::Script script;
+    script.Answer(mrNo);
+    vencimento->SetAsDateTime(QDateTime(QDate(2024, 6, 8), QTime(0, 0)));
+  }
+  EXPECT_EQ(vencimento->AsDateTime().date(), QDate(2024, 6, 8));
+  {
+    const qxui::Script script;
+    vencimento->SetAsDateTime(QDateTime(QDate(2024, 6, 11), QTime(0, 0)));
+    EXPECT_TRUE(script.Shown().isEmpty());
+  }
+  pg->Cancel();
+}
+
+QX_INSTANTIATE_DB_TEST(MovimentoSatelites);
+
+}  // namespace
