@@ -11,6 +11,7 @@
 class TClientDataSet;
 class TDataSource;
 class TQXSQuery;
+class TSelectionList;
 
 // Makes the movement service of a movement data module.
 using TFabricaServicoMovimento =
@@ -63,6 +64,23 @@ public:
   void MarcaItemAlterado();
   // The module registered the header and items with the security module's restrictions.
   bool RegistrouRestricao() const { return FRegistrouRestricao; }
+
+  // Billing and deletion requests. The billing request of the selected orders for the
+  // invoice under edit; billing sends it and writes the invoice's boxes, raising on any
+  // failure. Deletion sends one request per movement of SelecaoMovimentos and raises,
+  // after the pass, the movements that were not deleted.
+  QString MontaRequisicaoFaturamento(const TSelectionList& Selecao);
+  void FaturaMovimentosWS(const TSelectionList& Selecao);
+  void ExcluiMovimentosWS();
+
+  // What the user may do with the current movement (flags and warning below).
+  void VerificaPermissoesMov();
+  bool PermiteAlterar() const { return FPermiteAlterar; }
+  bool PermiteIncluir() const { return FPermiteIncluir; }
+  bool PermiteExcluir() const { return FPermiteExcluir; }
+  bool PermiteAlterarItensMov() const { return FPermiteAlterarItensMov; }
+  const QString& MensagemPermissao() const { return FMensagemPermissao; }
+  bool EmInclusao() const;
 
 private:
   void CriaDataSets();
@@ -127,6 +145,12 @@ private:
   bool FFiscalExclusoes = false;
   // the message of the update error that stopped the last apply
   QString FErroAtualizacao;
+  // rights on the current movement
+  bool FPermiteAlterar = false;
+  bool FPermiteIncluir = false;
+  bool FPermiteExcluir = false;
+  bool FPermiteAlterarItensMov = false;
+  QString FMensagemPermissao;
 };
 
 extern TdmMovimento* dmMovimentoI;
