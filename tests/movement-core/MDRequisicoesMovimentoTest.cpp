@@ -10,6 +10,11 @@ TEST_P(RequisicoesModulo, DeletionRemovesEveryRowAndFreesTheBoxes)
 {
   const int id = VendaGravada(501);
   ASSERT_GT(id, 0);
+  // found again whole, and allowed to go
+  ASSERT_TRUE(Modulo->AbreMovimento(id));
+  EXPECT_EQ(Modulo->TItmMov()->RecordCount(), 3);
+  Modulo->VerificaPermissoesMov();
+  EXPECT_TRUE(Modulo->PermiteExcluir());
   Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, NUMBOX, IDMOV) VALUES (1, 501, 'CX9', 4242)");
   Exec("INSERT INTO ZLOTEPRDAUX (CODCOLIGADA, IDLOTE, NUMBOX, IDMOV) VALUES (1, 777, 'CX1', 4242)");
   Exec(
