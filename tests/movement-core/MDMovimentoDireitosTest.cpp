@@ -57,10 +57,11 @@ TEST_P(DireitosModulo, MovementSavedElsewhereOpensReadOnly)
 }
 
 // A new movement never reports a change by someone else and never allows deleting; it
-// may be changed when the user may insert.
+// may be changed when the user may insert, whatever the change right says.
 TEST_P(DireitosModulo, NewMovementNeverReportsAChangeNorAllowsDeleting)
 {
   InsereMovimento(700, QStringLiteral("2.2.01"), {{"CODFILIAL", 1}});
+  Exec("UPDATE TUSRTMV SET ALTERAR = 0, EXCLUIR = 0 WHERE CODTMV = '2.2.01'");
   Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1);
   Modulo->TMov()->Insert();
   ExecSQLCommandDB(Db, QStringLiteral("UPDATE TMOV SET NUMEROMOV = 'Z' WHERE IDMOV = 700"), {});
