@@ -189,6 +189,38 @@ TEST_P(CalculoModulo, NewPaymentTakesItsFormRules)
   Modulo->Cancelar();
 }
 
+// The serial number of an item's contract item; an item without a contract has none and
+// leaves the contract query as it was.
+TEST_P(CalculoModulo, ContractItemGivesItsSerialNumber)
+{
+  Exec(
+      "CREATE TABLE TITMCNT (CODCOLIGADA SMALLINT, IDCNT INTEGER, NSEQITMCNT INTEGER, EPERIODICO SMALLINT, "
+      "DIAFATURAMENTO SMALLINT, NUMEROSERIE VARCHAR(30), CODFILIALFAT SMALLINT, CODCOLCFODEST SMALLINT, CODCFODEST "
+      "VARCHAR(25), CODRPR VARCHAR(15), DATAINICIO TIMESTAMP, FATURAMESANTERIOR SMALLINT)");
+  Exec("INSERT INTO TITMCNT (CODCOLIGADA, IDCNT, NSEQITMCNT, NUMEROSERIE) VALUES (1, 40, 2, 'SN-0042')");
+  Exec("UPDATE TITMTMV SET EDITACNT = 2 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'");
+  RecriaModulo();
+  InsereMovimento(820, QStringLiteral("2.2.01"), {{"CODFILIAL", 1}});
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, IDCNT, NSEQITMCNT) "
+      "VALUES (1, 820, 1, 1, 10, 1, 40, 2)");
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE) VALUES (1, 820, 2, "
+      "2, 11, 1)");
+  TMovimentoServ* s = Servico();
+  s->SetCodTmv(QStringLiteral("2.2.01"));
+  s->PreparaConsultaItemContrato();
+  ASSERT_TRUE(Modulo->AbreMovimento(820));
+  QString numero = QStringLiteral("x");
+  ASSERT_TRUE(Modulo->TItmMov()->Locate(QStringLiteral("NSEQITMMOV"), 2));
+  s->NumeroSerieContrato(numero);
+  EXPECT_EQ(numero, QString());
+  EXPECT_FALSE(s->ConsultaItemContrato()->Active());
+  ASSERT_TRUE(Modulo->TItmMov()->Locate(QStringLiteral("NSEQITMMOV"), 1));
+  s->NumeroSerieContrato(numero);
+  EXPECT_EQ(numero, QStringLiteral("SN-0042"));
+}
+
 QX_INSTANTIATE_DB_TEST(CalculoModulo);
 
 }  // namespace
