@@ -221,6 +221,29 @@ TEST_P(CalculoModulo, ContractItemGivesItsSerialNumber)
   EXPECT_EQ(numero, QStringLiteral("SN-0042"));
 }
 
+// The header's weights from the items' quantities and their products' weights, with the
+// header's controls given back.
+TEST_P(CalculoModulo, WeightsComeFromTheItemsProducts)
+{
+  // the calculator reads the products on the program's database
+  struct TBanco {
+    QString Antigo = std::exchange(DefaultDatabaseName, QString());
+    ~TBanco() { DefaultDatabaseName = Antigo; }
+  } banco;
+  DefaultDatabaseName = Main->DatabaseName;
+  Exec("UPDATE TPRD SET PESOBRUTO = 2.5, PESOLIQUIDO = 2 WHERE IDPRD = 10");
+  Exec("UPDATE TPRD SET PESOBRUTO = 10, PESOLIQUIDO = 9.5 WHERE IDPRD = 11");
+  Modulo->TMov()->Insert();
+  NovoItem(10, 4, 1);
+  NovoItem(11, 1.5, 1);
+  NovoItem(12, 3, 1);
+  Servico()->CalculaPesos();
+  EXPECT_DOUBLE_EQ(Cab("PESOBRUTO")->AsFloat(), 25);
+  EXPECT_DOUBLE_EQ(Cab("PESOLIQUIDO")->AsFloat(), 22.25);
+  EXPECT_FALSE(Modulo->TMov()->ControlsDisabled());
+  Modulo->Cancelar();
+}
+
 QX_INSTANTIATE_DB_TEST(CalculoModulo);
 
 }  // namespace
