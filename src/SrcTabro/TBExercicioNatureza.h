@@ -39,6 +39,7 @@ public:
   QString DescricaoExercicio(int CodFilial) const;
 
   const QDateTime& DataReferencia() const { return FDataReferencia; }
+  void SetDataReferencia(const QDateTime& Data) { FDataReferencia = Data; }
 
 private:
   int IndiceChave(int Chave) const;

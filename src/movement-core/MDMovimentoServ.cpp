@@ -2,6 +2,7 @@
 // the opening and locating of movements.
 #include "MDMovimentoServ.h"
 #include "MDCacheTMV.h"
+#include "MDCalculoMovimento.h"
 #include "MDContabilMov.h"
 #include "MDDadosApp.h"
 #include "MDMovRegras.h"

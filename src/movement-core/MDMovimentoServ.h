@@ -9,9 +9,11 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class TCacheProdutoItem;
+class TCalculoMovimento;
 class TClientDataSet;
 class TFinanceiro;
 class TMDContabil;
@@ -240,8 +242,44 @@ public:
   bool TemRelacoesAgrupadas() const { return !FRelacoesAgrupadas.isEmpty(); }
   void ProcessaMovimentos(TSelectionList* Lista);
   std::unique_ptr<TSelectionList> MovimentosSemCupom(TSelectionList* Lista);
-  bool GetRegerarFinanceiro() const { return FRegerarFinanceiro; }
-  void SetRegerarFinanceiro(bool Valor) { FRegerarFinanceiro = Valor; }
+  // Edit permissions: the rights of the current movement lock or unlock the fields of its
+  // datasets (DataSetsBloqueaveis, in their order); a locked movement keeps the groups its
+  // rights and state allow unlocked.
+  void HabilitaEdicaoMovimento();
+  void AplicaPermissoesMov();
+  void DefinePermissaoEdicao(const QList<TDataSet*>& DataSets, bool Editavel);
+  void HabilitaCamposBloqueados(bool Editavel);
+  void AplicaEdicaoNumeracao();
+  QList<TDataSet*> DataSetsBloqueaveis() const;
+  // The movement or part of it may be edited (set by the rules above).
+  bool MovimentoEditavel() const { return FMovimentoEditavel; }
+  bool DireitoAlterarFinanceiro() const { return FDireitoAlterarFinanceiro; }
+  bool DireitoAlterarContabilidade() const { return FDireitoAlterarContabilidade; }
+
+  // Calculation entry, complement statements, payments and other operations.
+  void CalculaMovimento();
+  void CalculaPesos();
+  void SQLInsereComplMov(QString& SQL);
+  void SQLAlteraComplMov(QString& SQL);
+  void SQLExcluiComplMov(QString& SQL);
+  void SQLInsereComplItem(QString& SQL);
+  void SQLAlteraComplItem(QString& SQL);
+  void SQLExcluiComplItem(QString& SQL);
+  void NovoPagamento();
+  void FormaPagamentoAlterada();
+  void NovoCTRC();
+  void PreparaContabilizacaoMovimento(int Parametro);
+  void NumeroSerieContrato(QString& Numero);
+  void SetValorRecebido(Currency Valor);
+  // Item prices are loaded again at the next calculation.
+  bool RecarregaPrecos() const { return FRecarregaPrecos; }
+  void SetRecarregaPrecos(bool Valor) { FRecarregaPrecos = Valor; }
+  // The calculation takes only the marked items.
+  bool ItensMarcados() const { return FItensMarcados; }
+  void SetItensMarcados(bool Valor) { FItensMarcados = Valor; }
+  // The financial entries and the accounting of the movement are stale.
+  bool RegeraFinanceiro() const { return FRegeraFinanceiro; }
+  void SetRegeraFinanceiro(bool Valor) { FRegeraFinanceiro = Valor; }
 
 protected:
   void DefineCamposServico(TDataSet* Header) override;
@@ -322,7 +360,21 @@ private:
   // Bulk edits: the walk over every item, and the relation rows of merged items.
   template <typename F> void PercorreItensLote(F&& Acao);
   QList<QVariantList> FRelacoesAgrupadas;
-  bool FRegerarFinanceiro = false;
+  // edit permissions and the calculation entry
+  void DesbloqueiaCampos(TMovContextoDataSet Indice, std::initializer_list<const char*> Campos);
+  void VinculaCalculadora(bool FiltraMarcados);
+  void DesvinculaCalculadora();
+  QString SQLComplemento(TMovContextoDataSet Indice, const QString& Tabela, bool Alteracao);
+  // the service's type, else the module's
+  TTMV* TipoAtual() const;
+  QString CampoTipo(const char* Campo) const;
+  std::unique_ptr<TCalculoMovimento> FCalculo;
+  bool FMovimentoEditavel = true;
+  bool FDireitoAlterarFinanceiro = false;
+  bool FDireitoAlterarContabilidade = false;
+  bool FRecarregaPrecos = false;
+  bool FItensMarcados = false;
+  bool FRegeraFinanceiro = false;
 };
 
 // A group of repeated items: the NSEQITMMOV of its first item and the group's total.

@@ -68,6 +68,7 @@ void TMovimentoServ::VerificaPermissaoInclusao() { AntesIncluirCabecalho(); }
 void TMovimentoServ::InicializaNovoMovimento()
 {
   VerificaPermissaoInclusao();
+  HabilitaEdicaoMovimento();
   FIncluindo = true;
   NovoCabecalho();
 }
@@ -209,6 +210,7 @@ void TMovimentoServ::AplicaRegrasCabecalho()
   if (!cab || !FTmv)
     return;
   const TControlesDesligados controles(cab);
+  HabilitaEdicaoMovimento();
   if (TDataSet* hist = DataSet(mccdsHSTMOV))
     if (TField* f = hist->FindField(QStringLiteral("HISTORICO"))) {
       const int e = InteiroTmv("EDICAOHISTORMOV");
@@ -244,11 +246,14 @@ void TMovimentoServ::AplicaRegrasCampos()
   TDataSet* cab = DataSet(mcTMov);
   if (!cab || !FTmv)
     return;
+  HabilitaEdicaoMovimento();
   MovService()->DefineLocalObrigatorio(cab);
   MovService()->DefineVisiveisLocalAdiantamento(cab);
   MovService()->DefineAdiantamentoSomenteLeitura(cab);
+  AplicaEdicaoNumeracao();
   AplicaRegrasItem();
   AjustaCamposCTRC();
+  AplicaPermissoesMov();
 }
 
 void TMovimentoServ::AplicaRegrasItem()

@@ -96,7 +96,7 @@ void TMovimentoServ::ProcessaMovimentos(TSelectionList* Lista)
         cab->FieldByName(QStringLiteral("STATUS"))
             ->SetAsString(RegraTmv("GERAMOVPED") || RegraTmv("FATURA") ? QStringLiteral("A") : QStringLiteral("N"));
       cab->Post();
-      SetRegerarFinanceiro(true);
+      SetRegeraFinanceiro(true);
       SetRecontabilizar(true);
       if (!plugins || !plugins->Commands()->IsRegistered(QStringLiteral("ccOnProcessaMov"))) {
         ::AtualizaEstoqueMov(cab, FTmv, false, nullptr, false);

@@ -1,5 +1,6 @@
 #include "MDRegistroMovimento.h"
 #include "MDArmazenaMovimento.h"
+#include "MDRequisicoesMovimento.h"
 #include "MDmMovimento.h"
 #include "QXSMDI.h"
 
@@ -7,4 +8,5 @@ void RegistraMovimento()
 {
   RegisterModuleCreator(QStringLiteral("TdmMovimentoI"), [](QObject* Owner) { return new TdmMovimento(Owner); });
   RegistraArmazenamentoMovimento();
+  RegistraExclusaoMovimento();
 }

@@ -4,6 +4,7 @@
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
 #include "MDPlugins.h"
+#include "MDRequisicoesMovimento.h"
 #include "MDuUtil.h"
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
@@ -871,6 +872,10 @@ void TdmMovimento::ExecutaPendentes()
 void TdmMovimento::AntesGravarCabecalho()
 {
   const quint8 modo = GetModoOperacao();
+  if (modo == TMovimentoServico::moFaturamento || modo == TMovimentoServico::moFaturamentoPedidos) {
+    FaturaMovimentosWS(SelecaoMovimentos());
+    return;
+  }
   if (modo != TMovimentoServico::moNormal && modo != TMovimentoServico::moCopiaReferencia)
     return;
   EnviaMovimentoWS();
@@ -903,6 +908,16 @@ void TdmMovimento::Salvar()
   FContexto->PostaDataSets(false);
   const quint8 modo = GetModoOperacao();
   int idMov = 0;
+  const bool faturamento = modo == TMovimentoServico::moFaturamento || modo == TMovimentoServico::moFaturamentoPedidos;
+  if (faturamento) {
+    // the billing request wrote the invoice; the cached invoice is dropped
+    if (cab->State() == dsEdit || cab->State() == dsInsert)
+      cab->Post();
+    FContexto->CancelaAtualizacoes();
+    FIdMovGravado = IdMovFaturado;
+    AbreMovimento(FIdMovGravado);
+    return;
+  }
   if (modo == TMovimentoServico::moNormal || modo == TMovimentoServico::moCopiaReferencia) {
     if (cab->State() == dsEdit || cab->State() == dsInsert)
       cab->Post();

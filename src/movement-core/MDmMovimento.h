@@ -139,6 +139,21 @@ public:
   void InsereItemOutroMov(int IdMov, int NSeqItmMov, double Preco);
   bool MovimentoOutroInserido(int IdMov) const;
   bool ItemOutroMovInserido(int NSeqItmMovAtual) const;
+  // Billing and deletion requests. The billing request of the selected orders for the
+  // invoice under edit; billing sends it and writes the invoice's boxes, raising on any
+  // failure. Deletion sends one request per movement of SelecaoMovimentos and raises,
+  // after the pass, the movements that were not deleted.
+  QString MontaRequisicaoFaturamento(const TSelectionList& Selecao);
+  void FaturaMovimentosWS(const TSelectionList& Selecao);
+  void ExcluiMovimentosWS();
+
+  // What the user may do with the current movement (flags and warning below).
+  void VerificaPermissoesMov();
+  bool PermiteAlterar() const { return FPermiteAlterar; }
+  bool PermiteIncluir() const { return FPermiteIncluir; }
+  bool PermiteExcluir() const { return FPermiteExcluir; }
+  bool PermiteAlterarItensMov() const { return FPermiteAlterarItensMov; }
+  const QString& MensagemPermissao() const { return FMensagemPermissao; }
 
 private:
   void CriaDataSets();
@@ -215,6 +230,12 @@ private:
   QString FFiltroSalvo = QStringLiteral("#");
   bool FRegerarFinanceiro = false;
   bool FRecontabilizar = false;
+  // rights on the current movement
+  bool FPermiteAlterar = false;
+  bool FPermiteIncluir = false;
+  bool FPermiteExcluir = false;
+  bool FPermiteAlterarItensMov = false;
+  QString FMensagemPermissao;
 };
 
 extern TdmMovimento* dmMovimentoI;

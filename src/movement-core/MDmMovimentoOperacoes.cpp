@@ -105,13 +105,13 @@ void TdmMovimento::SetPermiteAlterarItens(bool Valor) { Serv()->SetPermiteAltera
 
 bool TdmMovimento::GetRegerarFinanceiro()
 {
-  FRegerarFinanceiro = Serv()->GetRegerarFinanceiro();
+  FRegerarFinanceiro = Serv()->RegeraFinanceiro();
   return FRegerarFinanceiro;
 }
 
 void TdmMovimento::SetRegerarFinanceiro(bool Valor)
 {
-  Serv()->SetRegerarFinanceiro(Valor);
+  Serv()->SetRegeraFinanceiro(Valor);
   FRegerarFinanceiro = Valor;
 }
 

@@ -159,7 +159,7 @@ TEST_P(ProcessaMovimentoDb, FailureKeepsTheCommittedMovementsAndStops)
   EXPECT_EQ(rotina.Salvos, (QList<int>{1, 2, 3}));
   EXPECT_FALSE(S()->GetModoProcessamento());
   EXPECT_FALSE(DefaultConnection()->InTransaction());
-  EXPECT_TRUE(S()->GetRegerarFinanceiro());
+  EXPECT_TRUE(S()->RegeraFinanceiro());
   EXPECT_TRUE(S()->Recontabilizar());
 }
 

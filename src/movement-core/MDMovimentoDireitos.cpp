@@ -1,0 +1,228 @@
+// Rights on the current movement: the edit permissions of the movement service, the
+// read-only fields they lock, and the rights check of the movement data module with its
+// concurrent change check.
+#include "MDMovimentoDireitos.h"
+#include "MDCacheTMV.h"
+#include "MDMovRegras.h"
+#include "MDMovService.h"
+#include "MDMovimentoServ.h"
+#include "MDNumeroMov.h"
+#include "MDPermissao.h"
+#include "MDmMovimento.h"
+#include "QXSBDE.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include "db/TQuery.h"
+#include <QtCore/QDateTime>
+#include <cmath>
+
+namespace {
+
+bool DirValoresIguais(const QVariant& A, const QVariant& B)
+{
+  if (A.isNull() || B.isNull())
+    return A.isNull() == B.isNull();
+  const int ta = A.typeId();
+  const auto numero = [](int T) {
+    return T == QMetaType::Double || T == QMetaType::Float || T == QMetaType::Int || T == QMetaType::LongLong ||
+           T == QMetaType::UInt || T == QMetaType::ULongLong || T == QMetaType::Short || T == QMetaType::UShort;
+  };
+  if (numero(ta) && numero(B.typeId()))
+    return std::fabs(A.toDouble() - B.toDouble()) < 1e-9;
+  if (ta == QMetaType::QDateTime || ta == QMetaType::QDate)
+    return A.toDateTime() == B.toDateTime();
+  return A.toString() == B.toString();
+}
+
+QVariant DirLido(const TField* F)
+{
+  // the value as the row was read, whatever was typed since
+  return F->DataSet() && F->DataSet()->UpdateStatus() == usInserted ? F->Value() : F->OldValue();
+}
+
+}  // namespace
+
+bool MovimentoInalterado(TDataSet* DataSet)
+{
+  if (!DataSet || !DataSet->Active() || DataSet->IsEmpty() || DataSet->State() == dsInsert)
+    return true;
+  const TField* col = DataSet->FindField(QStringLiteral("CODCOLIGADA"));
+  const TField* id = DataSet->FindField(QStringLiteral("IDMOV"));
+  if (!col || !id)
+    return true;
+  const std::unique_ptr<TQXSQuery> q =
+      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                   {DirLido(col), DirLido(id)});
+  if (q->IsEmpty())
+    return false;
+  for (int i = 0; i < q->FieldCount(); ++i) {
+    const TField* banco = q->Fields(i);
+    const TField* f = DataSet->FindField(banco->FieldName);
+    if (!f || f->FieldKind != fkData)
+      continue;
+    if (!DirValoresIguais(DirLido(f), banco->Value()))
+      return false;
+  }
+  return true;
+}
+
+void DefineSomenteLeitura(const QList<TDataSet*>& DataSets, bool Editavel)
+{
+  for (TDataSet* d : DataSets) {
+    if (!d)
+      continue;
+    const TControlesDesligados controles(d);
+    for (int i = 0; i < d->FieldCount(); ++i) {
+      TField* f = d->Fields(i);
+      if (!Editavel && !f->ReadOnly) {
+        f->ReadOnly = true;
+        f->Tag = 1;
+      } else if (Editavel && f->Tag == 1) {
+        f->ReadOnly = false;
+        f->Tag = 0;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The movement service.
+
+TTMV* TMovimentoServ::TipoAtual() const { return FTmv ? FTmv : Modulo()->GetTmv(); }
+
+QString TMovimentoServ::CampoTipo(const char* Campo) const
+{
+  const TTMV* t = TipoAtual();
+  const TTMVItem* i = t ? t->ProcuraCampo(QLatin1String(Campo)) : nullptr;
+  return i && !i->Nulo() ? i->GetAsString() : QString();
+}
+
+QList<TDataSet*> TMovimentoServ::DataSetsBloqueaveis() const
+{
+  static const TMovContextoDataSet lista[] = {
+      mcTMov,          mcTItmMov,         mcTTrbMov,       mcTTrbItmMov,     mcTMovRatCCu,
+      mcTMovRatDep,    mcTPagamento,      mcTMovHistorico, mcTItemHistorico, mccdsHSTMOV,
+      mccdsHSTITEM,    mcTItmMovGrd,      mcTMovCompl,     mcTItmMovCompl,   mcTItmMovRatCCu,
+      mcTItmMovRatDep, mcTItmLotePrd,     mcTItmNumSerie,  mcTMovDispSeg,    mcTItemMovBEM,
+      mcTCTRCMOV,      mcTCTRCInfEntrada, mcTCTRC,         mcTMovTransp,     mcTItmLotePepsUeps};
+  QList<TDataSet*> out;
+  for (TMovContextoDataSet i : lista)
+    out << DataSet(i);
+  return out;
+}
+
+void TMovimentoServ::DefinePermissaoEdicao(const QList<TDataSet*>& DataSets, bool Editavel)
+{
+  DefineSomenteLeitura(DataSets, Editavel);
+  FPermiteAlterarItens = Editavel;
+}
+
+void TMovimentoServ::HabilitaEdicaoMovimento() { DefinePermissaoEdicao(DataSetsBloqueaveis(), true); }
+
+void TMovimentoServ::DesbloqueiaCampos(TMovContextoDataSet Indice, std::initializer_list<const char*> Campos)
+{
+  if (TDataSet* d = DataSet(Indice))
+    for (const char* c : Campos)
+      if (TField* f = d->FindField(QLatin1String(c)))
+        f->ReadOnly = false;
+}
+
+void TMovimentoServ::AplicaPermissoesMov()
+{
+  TDataSet* cab = DataSet(mcTMov);
+  if (!cab || !TipoAtual())
+    return;
+  const bool inserindo = FIncluindo || cab->State() == dsInsert;
+  const int idMov = cab->Active() && !cab->IsEmpty() ? cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger() : 0;
+  bool editavel = false;
+  TPermissao::PermissoesAlteracao(FTmv ? FCodTmv : Modulo()->GetCodTmv(), idMov, inserindo, GetModoOperacao(), editavel,
+                                  FDireitoAlterarFinanceiro, FDireitoAlterarContabilidade);
+  // a movement someone else saved since it was read is shown read-only
+  if (!inserindo && editavel)
+    editavel = MovimentoInalterado(cab);
+  DefinePermissaoEdicao(DataSetsBloqueaveis(), editavel);
+  HabilitaCamposBloqueados(editavel);
+}
+
+void TMovimentoServ::HabilitaCamposBloqueados(bool Editavel)
+{
+  FMovimentoEditavel = Editavel;
+  if (Editavel)
+    return;
+  const auto financeiro = [this] {
+    DesbloqueiaCampos(mcTMov, {"GEROUFATURA", "NUMEROLCTGERADO", "NUMEROLCTABERTO", "IDMOVLCTPECUNO",
+                               "FLAGAGRUPADOPECUNO", "STATUS"});
+  };
+  const auto controle = [this] {
+    DesbloqueiaCampos(mcTMov, {"CODCOLIGADA", "CODUSUARIO", "HORULTIMAALTERACAO", "VALORFRETECTRC"});
+  };
+  if (LoteBloqueiaAlteracao()) {
+    DesbloqueiaCampos(mcTMov, {"CODCPG", "CODRPR", "COMISSAOREPRES"});
+    FMovimentoEditavel = true;
+  } else if (MovimentoExportadoContabilidade()) {
+    financeiro();
+    controle();
+    FMovimentoEditavel = true;
+  }
+  if (FDireitoAlterarFinanceiro)
+    financeiro();
+  if (FDireitoAlterarContabilidade) {
+    DesbloqueiaCampos(mcTMov,
+                      {"CODEVENTO", "STATUSEXPORTCONT", "CONTABILIZADOPORTOTAL", "CODLOTE", "DATACONTABILIZACAO"});
+    DefinePermissaoEdicao({DataSet(mcTMovRatCCu), DataSet(mcTMovRatDep)}, true);
+    DesbloqueiaCampos(mcTItmMov, {"NUMEROSEQUENCIAL"});
+  }
+  if (FDireitoAlterarFinanceiro || FDireitoAlterarContabilidade)
+    controle();
+  TDataSet* cab = DataSet(mcTMov);
+  if (ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVRELAC WHERE CODCOLDESTINO = :1 AND IDMOVDESTINO = :2 AND "
+                               "TIPORELAC = :3"),
+                {GetCodColigada(), cab->FieldByName(QStringLiteral("IDMOV"))->AsVariant(), QStringLiteral("V")}))
+    DesbloqueiaCampos(mcTItmMov, {"REGISTROEXPORTACAO", "DATARE"});
+}
+
+void TMovimentoServ::AplicaEdicaoNumeracao()
+{
+  TDataSet* cab = DataSet(mcTMov);
+  if (!cab || CampoTipo("EDICAONUMEROMOV") != QLatin1String("P"))
+    return;
+  const auto leitura = [cab](const char* Campo, bool Valor) {
+    if (TField* f = cab->FindField(QLatin1String(Campo)))
+      f->ReadOnly = Valor;
+  };
+  const bool inserindo = FIncluindo || cab->State() == dsInsert;
+  if (!inserindo && cab->Active() && !cab->IsEmpty() &&
+      ExistsSQL(QStringLiteral("SELECT 1 FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                {cab->FieldByName(QStringLiteral("CODCOLIGADA"))->AsVariant(),
+                 cab->FieldByName(QStringLiteral("IDMOV"))->AsVariant()}) &&
+      NumeracaoMov(CampoTipo("BUSCARNUMEROMOV"))) {
+    for (const char* c : {"CODCFO", "CODVEN1", "IDCLASSMOV"})
+      leitura(c, true);
+    return;
+  }
+  leitura("CODCFO", false);
+  const TTMV* tipo = TipoAtual();
+  leitura("CODVEN1", CampoTipo("EDICAOVEN1") == QLatin1String("M") || (tipo && tipo->UsaVersao3()));
+  leitura("IDCLASSMOV", false);
+}
+
+// ---------------------------------------------------------------------------
+// The movement data module.
+
+
+void TdmMovimento::VerificaPermissoesMov()
+{
+  TDataSet* cab = TMov();
+  const quint8 modo = GetModoOperacao();
+  const int idMov = cab->Active() && !cab->IsEmpty() ? cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger() : 0;
+  const bool inserindo = EmInclusao();
+  TPermissao::PermissoesMovimento(GetCodTmv(), idMov, inserindo, modo, FPermiteAlterar, FPermiteIncluir,
+                                  FPermiteExcluir, FMensagemPermissao);
+  const bool inalterado = inserindo || !cab->Active() || cab->IsEmpty() || MovimentoInalterado(cab);
+  if (!inalterado) {
+    FMensagemPermissao = QStringLiteral("Este registro foi alterado por outro usuário.");
+    FPermiteExcluir = false;
+    FPermiteAlterar = false;
+  }
+  FPermiteAlterarItensMov = FPermiteAlterar;
+}

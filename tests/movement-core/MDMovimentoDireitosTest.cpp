@@ -1,0 +1,167 @@
+#include "MDMovimentoDireitos.h"
+#include "ModuloMovimentoFixture.h"
+
+namespace {
+
+class DireitosModulo : public ModuloMovimentoSession {};
+
+// A stored movement opens with the user's rights; once another connection saves it
+// after it was read, it may still take inserts but neither changes nor deletion, and the
+// warning says why. Reading it again clears the warning.
+TEST_P(DireitosModulo, MovementSavedElsewhereOpensReadOnly)
+{
+  InsereMovimento(700, QStringLiteral("2.2.01"), {{"CODFILIAL", 1}, {"VALORLIQUIDO", 12.5}});
+  ASSERT_TRUE(Modulo->AbreMovimento(700));
+  Modulo->VerificaPermissoesMov();
+  EXPECT_TRUE(Modulo->PermiteAlterar());
+  EXPECT_TRUE(Modulo->PermiteExcluir());
+  EXPECT_TRUE(Modulo->PermiteIncluir());
+  EXPECT_TRUE(Modulo->PermiteAlterarItensMov());
+  EXPECT_EQ(Modulo->MensagemPermissao(), QString());
+  EXPECT_TRUE(MovimentoInalterado(Modulo->TMov()));
+
+  // what the user types is no change by someone else
+  Modulo->TMov()->Edit();
+  Cab("NUMEROMOV")->SetAsString(QStringLiteral("X1"));
+  EXPECT_TRUE(MovimentoInalterado(Modulo->TMov()));
+  Modulo->Cancelar();
+
+  std::unique_ptr<TDatabase> outra = NewConnection(QStringLiteral("OUTRA"));
+  ExecSQLCommandDB(outra.get(), QStringLiteral("UPDATE TMOV SET VALORLIQUIDO = 13 WHERE IDMOV = 700"), {});
+  Modulo->VerificaPermissoesMov();
+  EXPECT_FALSE(Modulo->PermiteAlterar());
+  EXPECT_FALSE(Modulo->PermiteExcluir());
+  EXPECT_TRUE(Modulo->PermiteIncluir());
+  EXPECT_FALSE(Modulo->PermiteAlterarItensMov());
+  EXPECT_EQ(Modulo->MensagemPermissao(), QStringLiteral("Este registro foi alterado por outro usuário."));
+
+  // the movement service shows it read-only, typed fields included
+  auto* servico = dynamic_cast<TMovimentoServ*>(Modulo->Servico());
+  ASSERT_NE(servico, nullptr);
+  servico->AplicaPermissoesMov();
+  EXPECT_TRUE(Cab("NUMEROMOV")->ReadOnly);
+  EXPECT_FALSE(servico->MovimentoEditavel());
+
+  // a row deleted elsewhere is changed too
+  ExecSQLCommandDB(outra.get(), QStringLiteral("DELETE FROM TMOV WHERE IDMOV = 700"), {});
+  EXPECT_FALSE(MovimentoInalterado(Modulo->TMov()));
+  outra.reset();
+
+  Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, VALORLIQUIDO) VALUES (1, 700, '2.2.01', 1, 13)");
+  ASSERT_TRUE(Modulo->AbreMovimento(700));
+  Modulo->VerificaPermissoesMov();
+  EXPECT_TRUE(Modulo->PermiteAlterar());
+  EXPECT_EQ(Modulo->MensagemPermissao(), QString());
+  servico->AplicaPermissoesMov();
+  EXPECT_FALSE(Cab("NUMEROMOV")->ReadOnly);
+}
+
+// A new movement never reports a change by someone else and never allows deleting; it
+// may be changed when the user may insert, whatever the change right says.
+TEST_P(DireitosModulo, NewMovementNeverReportsAChangeNorAllowsDeleting)
+{
+  InsereMovimento(700, QStringLiteral("2.2.01"), {{"CODFILIAL", 1}});
+  Exec("UPDATE TUSRTMV SET ALTERAR = 0, EXCLUIR = 0 WHERE CODTMV = '2.2.01'");
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1);
+  Modulo->TMov()->Insert();
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE TMOV SET NUMEROMOV = 'Z' WHERE IDMOV = 700"), {});
+  Modulo->VerificaPermissoesMov();
+  EXPECT_TRUE(Modulo->EmInclusao());
+  EXPECT_FALSE(Modulo->PermiteExcluir());
+  EXPECT_TRUE(Modulo->PermiteIncluir());
+  EXPECT_TRUE(Modulo->PermiteAlterar());
+  EXPECT_TRUE(Modulo->PermiteAlterarItensMov());
+  EXPECT_EQ(Modulo->MensagemPermissao(), QString());
+  auto* servico = dynamic_cast<TMovimentoServ*>(Modulo->Servico());
+  servico->AplicaPermissoesMov();
+  EXPECT_FALSE(Cab("NUMEROMOV")->ReadOnly);
+  EXPECT_TRUE(servico->MovimentoEditavel());
+  Modulo->Cancelar();
+}
+
+// Without the change right a movement is locked; the financial right (not integrated
+// with the financial module, so any status) unlocks the financial-control and control
+// fields, the accounting right (refused for a cancelled movement) the accounting fields,
+// the header apportionments and the items' sequence, and lets the items change. A field
+// read-only before the lock stays read-only after the unlock.
+TEST_P(DireitosModulo, RightsUnlockTheirFieldGroups)
+{
+  Exec("DELETE FROM TUSRTMV WHERE CODTMV = '2.2.01'");
+  InsereDireitos(QStringLiteral("2.2.01"), {{"INCLUIR", 1}, {"EXCLUIR", 1}});
+  InsereMovimento(701, QStringLiteral("2.2.01"), {{"CODFILIAL", 1}});
+  Exec(
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE) VALUES (1, 701, 1, "
+      "1, 10, 1)");
+  auto* servico = dynamic_cast<TMovimentoServ*>(Modulo->Servico());
+  ASSERT_NE(servico, nullptr);
+  struct Caso {
+    const char* Status;
+    bool Contabil;
+  };
+  for (const Caso& c : {Caso{"A", true}, Caso{"C", false}}) {
+    Exec("UPDATE TMOV SET STATUS = :1 WHERE IDMOV = 701", {QString::fromLatin1(c.Status)});
+    ASSERT_TRUE(Modulo->AbreMovimento(701));
+    Cab("OBSERVACAO")->ReadOnly = true;
+    servico->AplicaPermissoesMov();
+    EXPECT_FALSE(servico->MovimentoEditavel()) << c.Status;
+    EXPECT_TRUE(servico->DireitoAlterarFinanceiro()) << c.Status;
+    EXPECT_EQ(servico->DireitoAlterarContabilidade(), c.Contabil) << c.Status;
+    EXPECT_TRUE(Cab("NUMEROMOV")->ReadOnly) << c.Status;
+    EXPECT_TRUE(Item("IDPRD")->ReadOnly) << c.Status;
+    for (const char* f : {"GEROUFATURA", "NUMEROLCTGERADO", "STATUS", "CODCOLIGADA", "CODUSUARIO"})
+      EXPECT_FALSE(Cab(f)->ReadOnly) << c.Status << ' ' << f;
+    for (const char* f : {"CODEVENTO", "CODLOTE", "DATACONTABILIZACAO"})
+      EXPECT_EQ(Cab(f)->ReadOnly, !c.Contabil) << c.Status << ' ' << f;
+    EXPECT_EQ(Item("NUMEROSEQUENCIAL")->ReadOnly, !c.Contabil) << c.Status;
+    EXPECT_EQ(Ds("TMovRatCCu")->FieldByName(QStringLiteral("VALOR"))->ReadOnly, !c.Contabil) << c.Status;
+    EXPECT_EQ(servico->PermiteAlterarItens(), c.Contabil) << c.Status;
+
+    // a movement the user may change: everything the lock took is given back
+    Exec("UPDATE TUSRTMV SET ALTERAR = 1 WHERE CODTMV = '2.2.01'");
+    Exec("UPDATE TMOV SET STATUS = 'A' WHERE IDMOV = 701");
+    ASSERT_TRUE(Modulo->AbreMovimento(701));
+    servico->AplicaPermissoesMov();
+    EXPECT_TRUE(servico->MovimentoEditavel());
+    EXPECT_FALSE(Cab("NUMEROMOV")->ReadOnly);
+    EXPECT_FALSE(Item("IDPRD")->ReadOnly);
+    EXPECT_TRUE(Cab("OBSERVACAO")->ReadOnly);
+    Cab("OBSERVACAO")->ReadOnly = false;
+    Exec("UPDATE TUSRTMV SET ALTERAR = 0 WHERE CODTMV = '2.2.01'");
+  }
+}
+
+// A type numbered by a registered numbering class keeps the party, salesman and class of
+// a stored movement; an unregistered class and a new movement leave them editable, the
+// salesman by the type's edit rule.
+TEST_P(DireitosModulo, NumberingClassLocksThePartyOfAStoredMovement)
+{
+  Exec("UPDATE TTMV SET EDICAONUMEROMOV = 'P', EDICAOVEN1 = 'M' WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'");
+  InsereMovimento(702, QStringLiteral("2.2.01"), {{"CODFILIAL", 1}});
+  struct Caso {
+    const char* Classe;
+    bool Novo;
+    bool Bloqueado;
+  };
+  for (const Caso& c : {Caso{"1", false, true}, Caso{"7", false, false}, Caso{"1", true, false}}) {
+    Exec("UPDATE TTMV SET BUSCARNUMEROMOV = :1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'",
+         {QString::fromLatin1(c.Classe)});
+    Modulo.reset();
+    LimpaCachesModulo();
+    Modulo = std::make_unique<TdmMovimento>();
+    Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
+    auto* servico = dynamic_cast<TMovimentoServ*>(Modulo->Servico());
+    ASSERT_NE(servico, nullptr);
+    ASSERT_TRUE(Modulo->AbreMovimento(702));
+    if (c.Novo)
+      Modulo->TMov()->Insert();
+    servico->AplicaEdicaoNumeracao();
+    EXPECT_EQ(Cab("CODCFO")->ReadOnly, c.Bloqueado) << c.Classe << c.Novo;
+    EXPECT_EQ(Cab("IDCLASSMOV")->ReadOnly, c.Bloqueado) << c.Classe << c.Novo;
+    EXPECT_TRUE(Cab("CODVEN1")->ReadOnly) << c.Classe << c.Novo;
+    Modulo->Cancelar();
+  }
+}
+
+QX_INSTANTIATE_DB_TEST(DireitosModulo);
+
+}  // namespace
