@@ -64,6 +64,17 @@ public:
   // The module registered the header and items with the security module's restrictions.
   bool RegistrouRestricao() const { return FRegistrouRestricao; }
 
+  // Field rules of the header and the items and the changes reported to the service.
+  // The movement is late-posted: its posting date differs from its movement date.
+  bool DataDifereLancamento();
+  // A movement that is not late-posted has EXTENPORANEO 0.
+  void VerificaExtemporaneo();
+  // DATAENTREGA from the issue date and PRAZOENTREGA, and the reverse.
+  void CalculaDataEntrega();
+  void CalculaPrazoEntrega();
+  // The movements the header may relate to (IDMOVRELAC).
+  TQXSQuery* LookTMovRelac() const { return FLookTMovRelac; }
+
 private:
   void CriaDataSets();
   TQXSQuery* Consulta(const QString& Nome, const QString& SQL, bool Cache = true);
@@ -125,6 +136,16 @@ private:
   bool FPercentuaisAte100 = true;
   bool FNovoCabecalho = false;
   bool FFiscalExclusoes = false;
+  // field rules (own file)
+  void LigaRegrasCampos();
+  void CriaFontesRegras();
+  void LigaValidacoesCampos();
+  void TMovCODCFOChange();
+  void TMovCODFILIALChange();
+  void LookTMovRelacBeforeOpen();
+  QString TextoTipo(const char* Campo) const;
+  TQXSQuery* FLookTMovRelac = nullptr;
+  QList<TDataSource*> FFontesRegras;
   // the message of the update error that stopped the last apply
   QString FErroAtualizacao;
 };
