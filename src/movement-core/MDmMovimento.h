@@ -145,6 +145,10 @@ private:
   void LookTMovRelacBeforeOpen();
   QString TextoTipo(const char* Campo) const;
   TQXSQuery* FLookTMovRelac = nullptr;
+  void CriaFiltroMovimento();
+  void cdsFiltroMovimentoCODTMVChange();
+  void CriaCamposCalculados();
+  void TMovCalcFields();
   QList<TDataSource*> FFontesRegras;
   // the message of the update error that stopped the last apply
   QString FErroAtualizacao;

@@ -3,6 +3,7 @@
 // movement service.
 #include "MDCacheTMV.h"
 #include "MDDadosApp.h"
+#include "MDMovLookupCalcServices.h"
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
 #include "MDPlugins.h"
@@ -139,7 +140,106 @@ void TdmMovimento::LigaRegrasCampos()
         serv->CampoMovAlterado(QStringLiteral("CAMPOSCOMPLMOV"));
     };
   }
+  // the item's tax row being typed is posted before the item moves
+  TDataSet* itens = TItmMov();
+  auto antesRolar = itens->BeforeScroll;
+  itens->BeforeScroll = [this, antesRolar](TDataSet* D) {
+    if (antesRolar)
+      antesRolar(D);
+    if (TMovimentoServ* serv = MovCamposServico(FServico.get()))
+      serv->GravaTributoItem();
+  };
   LigaValidacoesCampos();
+  CriaFiltroMovimento();
+  CriaCamposCalculados();
+}
+
+void TdmMovimento::CriaFiltroMovimento()
+{
+  auto* filtro = new TClientDataSet(this);
+  filtro->SetName(QStringLiteral("cdsFiltroMovimento"));
+  filtro->FieldDefs()->Add(QStringLiteral("CODTMV"), ftString, 10);
+  filtro->FieldDefs()->Add(QStringLiteral("CODFILIAL"), ftSmallint);
+  filtro->CreateDataSet();
+  FPorNome.insert(QStringLiteral("CDSFILTROMOVIMENTO"), filtro);
+  filtro->FieldByName(QStringLiteral("CODTMV"))->OnChange = [this](TField*) { cdsFiltroMovimentoCODTMVChange(); };
+}
+
+void TdmMovimento::cdsFiltroMovimentoCODTMVChange()
+{
+  TDataSet* filtro = DataSetPorNome(QStringLiteral("cdsFiltroMovimento"));
+  const TField* tipo = filtro->FieldByName(QStringLiteral("CODTMV"));
+  if (tipo->IsNull())
+    return;
+  const auto q = OpenSQLQuery(QStringLiteral("SELECT CODFILIAL, EDICAOFILIAL FROM TTMV T (NOLOCK), TTMVEXT E (NOLOCK) "
+                                             "WHERE T.CODCOLIGADA=:CODCOLIGADA AND T.CODTMV=:CODTMV AND "
+                                             "T.CODCOLIGADA=E.CODCOLIGADA AND T.CODTMV=E.CODTMV"),
+                              {MdDadosApp()->GetCodColigada(), tipo->AsString()});
+  if (q->IsEmpty())
+    return;
+  const QString edicao = q->FieldByName(QStringLiteral("EDICAOFILIAL"))->AsString().trimmed();
+  if (edicao != u"E" && edicao != u"M")
+    return;
+  TField* filial = filtro->FieldByName(QStringLiteral("CODFILIAL"));
+  filial->ReadOnly = false;
+  const TField* padrao = q->FieldByName(QStringLiteral("CODFILIAL"));
+  if (!padrao->IsNull() && (filial->IsNull() || filial->AsInteger() != padrao->AsInteger()))
+    filial->SetAsInteger(padrao->AsInteger());
+  filial->ReadOnly = edicao == u"M";
+}
+
+void TdmMovimento::CriaCamposCalculados()
+{
+  TDataSet* cab = TMov();
+  const struct {
+    const char* Nome;
+    int Tamanho;
+  } campos[] = {{"CALCTIPO", 20}, {"CALCSTATUS", 60}, {"CALCCT", 5}, {"CALCMOVIMPRESSO", 20}, {"CALCSTSCOMPRAS", 30}};
+  for (const auto& c : campos) {
+    if (cab->FindField(QLatin1String(c.Nome)))
+      continue;
+    auto* f = new TStringField(cab);
+    f->FieldName = QLatin1String(c.Nome);
+    f->setObjectName(f->FieldName);
+    f->Size = c.Tamanho;
+    f->FieldKind = fkCalculated;
+    f->SetDataSet(cab);
+  }
+  auto anterior = cab->OnCalcFields;
+  cab->OnCalcFields = [this, anterior](TDataSet* D) {
+    if (anterior)
+      anterior(D);
+    TMovCalcFields();
+  };
+}
+
+void TdmMovimento::TMovCalcFields()
+{
+  TDataSet* cab = TMov();
+  const auto texto = [cab](const char* Nome) {
+    const TField* f = cab->FindField(QLatin1String(Nome));
+    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+  };
+  const auto inteiro = [cab](const char* Nome) {
+    const TField* f = cab->FindField(QLatin1String(Nome));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+  };
+  const auto poe = [cab](const char* Nome, const QString& Valor) {
+    if (TField* f = cab->FindField(QLatin1String(Nome)))
+      f->SetAsString(Valor);
+  };
+  poe("CALCTIPO", TMovLookupCalcServices::TipoProdutoTexto(texto("TIPO")));
+  const QString status = texto("STATUS");
+  const QString codTmv = texto("CODTMV");
+  poe("CALCSTATUS", status == u"G"     ? QStringLiteral("Parc. Faturado")
+                    : codTmv.isEmpty() ? QString()
+                                       : StatusMovimentoTexto(status.isEmpty() ? QStringLiteral("A") : status.left(1),
+                                                              codTmv, inteiro("IDMOV"), inteiro("IDMOVPEDDESDOBRADO"),
+                                                              inteiro("IDMOVLCTPECUNO"), inteiro("FLAGAGRUPADOPECUNO"),
+                                                              !texto("IDOBJOF").isEmpty()));
+  poe("CALCCT", TMovLookupCalcServices::SimNaoTexto(qint16(inteiro("GEROUCONTATRABALHO"))));
+  poe("CALCMOVIMPRESSO", TMovLookupCalcServices::MovImpressoTexto(texto("MOVIMPRESSO")));
+  poe("CALCSTSCOMPRAS", TMovLookupCalcServices::StatusComprasTexto(texto("STSCOMPRAS")));
 }
 
 void TdmMovimento::LigaValidacoesCampos()

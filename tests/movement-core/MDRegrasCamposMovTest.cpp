@@ -574,12 +574,69 @@ TEST_P(RegrasCamposMov, TaxRowsTypedByHandAndTheTaxSummary)
   EXPECT_EQ(trb->FieldByName(QStringLiteral("EDITADO"))->AsInteger(), 0);
   trb->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(55);
   EXPECT_EQ(trb->FieldByName(QStringLiteral("EDITADO"))->AsInteger(), 1);
-  Serv()->GravaTributoItem();
+  // moving to another item posts the tax row being typed
+  Modulo->TItmMov()->First();
   EXPECT_EQ(trb->State(), dsBrowse);
+  trb->SetFiltered(false);
+  ASSERT_TRUE(trb->Locate(QStringLiteral("NSEQITMMOV;CODTRB"), QVariantList{2, QStringLiteral("IPI")}));
+  EXPECT_DOUBLE_EQ(trb->FieldByName(QStringLiteral("VALOR"))->AsFloat(), 55.0);
 
   trb->Close();
   Serv()->ResumoTributosItens(texto);
   EXPECT_EQ(texto, QStringLiteral("Não há tributos nos itens!"));
+}
+
+// The list's filter takes the type's branch when the type edits the branch, and locks it
+// when the type only shows it.
+TEST_P(RegrasCamposMov, ListFilterTakesTheBranchOfTheType)
+{
+  Abre({});
+  const struct {
+    const char* Edicao;
+    int Filial;
+    bool Leitura;
+  } casos[] = {{"E", 3, false}, {"M", 3, true}, {"N", 7, false}};
+  TDataSet* filtro = Modulo->DataSetPorNome(QStringLiteral("cdsFiltroMovimento"));
+  ASSERT_TRUE(filtro);
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Edicao);
+    const QString tipo = QStringLiteral("2.9.%1").arg(++n, 2, 10, QChar(u'0'));
+    Tipo(tipo, {{"EDICAOFILIAL", QLatin1String(c.Edicao)}, {"CODFILIAL", 3}});
+    filtro->Append();
+    filtro->FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(7);
+    filtro->FieldByName(QStringLiteral("CODTMV"))->SetAsString(tipo);
+    EXPECT_EQ(filtro->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(), c.Filial);
+    EXPECT_EQ(filtro->FieldByName(QStringLiteral("CODFILIAL"))->ReadOnly, c.Leitura);
+    filtro->Cancel();
+    filtro->FieldByName(QStringLiteral("CODFILIAL"))->ReadOnly = false;
+  }
+}
+
+// The header's display texts: kind of product, status (partly billed), work account,
+// printing and purchasing status.
+TEST_P(RegrasCamposMov, HeaderDisplayTexts)
+{
+  Abre({});
+  InsereMovimento(8, CodTmv,
+                  {{"CODFILIAL", 1},
+                   {"TIPO", "P"},
+                   {"STATUS", "G"},
+                   {"GEROUCONTATRABALHO", 1},
+                   {"MOVIMPRESSO", 0},
+                   {"STSCOMPRAS", "C"}});
+  InsereMovimento(9, CodTmv, {{"CODFILIAL", 1}, {"TIPO", "S"}, {"GEROUCONTATRABALHO", 0}, {"MOVIMPRESSO", 1}});
+  ASSERT_TRUE(Modulo->AbreMovimento(8));
+  EXPECT_EQ(Cab("CALCTIPO")->AsString(), QStringLiteral("Produto"));
+  EXPECT_EQ(Cab("CALCSTATUS")->AsString(), QStringLiteral("Parc. Faturado"));
+  EXPECT_EQ(Cab("CALCCT")->AsString(), QStringLiteral("Sim"));
+  EXPECT_EQ(Cab("CALCMOVIMPRESSO")->AsString(), QStringLiteral("Não Impresso"));
+  EXPECT_EQ(Cab("CALCSTSCOMPRAS")->AsString(), QStringLiteral("Em Cotação"));
+  ASSERT_TRUE(Modulo->AbreMovimento(9));
+  EXPECT_EQ(Cab("CALCTIPO")->AsString(), QStringLiteral("Serviço"));
+  EXPECT_FALSE(Cab("CALCSTATUS")->AsString().isEmpty());
+  EXPECT_EQ(Cab("CALCCT")->AsString(), QStringLiteral("Não"));
+  EXPECT_EQ(Cab("CALCMOVIMPRESSO")->AsString(), QStringLiteral("Impresso"));
 }
 
 }  // namespace
