@@ -148,6 +148,7 @@ private:
   void CriaFiltroMovimento();
   void cdsFiltroMovimentoCODTMVChange();
   void CriaCamposCalculados();
+  void CriaLinhaGrade();
   void TMovCalcFields();
   QList<TDataSource*> FFontesRegras;
   // the message of the update error that stopped the last apply

@@ -1,6 +1,7 @@
 // The movement data module: handlers of the header and item fields (validation, rounding,
 // dependent fields), the related-movement lookup, and the data changes reported to the
 // movement service.
+#include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDDadosApp.h"
 #include "MDMovLookupCalcServices.h"
@@ -9,6 +10,7 @@
 #include "MDPlugins.h"
 #include "MDmMovimento.h"
 #include "MDuMovUtil.h"
+#include "MDuMensagens.h"
 #include "MDuUtil.h"
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
@@ -152,6 +154,67 @@ void TdmMovimento::LigaRegrasCampos()
   LigaValidacoesCampos();
   CriaFiltroMovimento();
   CriaCamposCalculados();
+  CriaLinhaGrade();
+}
+
+void TdmMovimento::CriaLinhaGrade()
+{
+  auto* grade = qobject_cast<TQXSQuery*>(DataSetPorNome(QStringLiteral("TItmMovGrd")));
+  if (!grade || grade->FindField(QStringLiteral("NSEQITMGRD2")))
+    return;
+  // the table's columns stay as fields, beside the display column of the grid item code
+  const QStringList sql = grade->SQL;
+  grade->SetSQLText(QStringLiteral("SELECT * FROM TITMMOVGRD WHERE 1 = 0"));
+  grade->Open();
+  grade->Close();
+  const TFieldDefs* defs = grade->FieldDefs();
+  for (int i = 0; i < defs->Count(); ++i) {
+    const TFieldDef& d = defs->Items(i);
+    TField* f = CreateFieldOfType(d.DataType, grade);
+    f->FieldName = d.Name;
+    f->setObjectName(d.Name);
+    if (d.DataType == ftString)
+      f->Size = d.Size;
+    f->SetDataSet(grade);
+  }
+  grade->SetSQLText(sql.join(u'\n'));
+  auto* codigo = new TStringField(grade);
+  codigo->FieldName = QStringLiteral("NSEQITMGRD2");
+  codigo->setObjectName(codigo->FieldName);
+  codigo->Size = 20;
+  codigo->FieldKind = fkCalculated;
+  codigo->SetDataSet(grade);
+  codigo->OnGetText = [grade](TField*, QString& Texto, bool) {
+    Texto.clear();
+    const TField* seq = grade->FieldByName(QStringLiteral("NSEQITMGRD"));
+    if (seq->IsNull())
+      return;
+    Texto = ExecSQLValor(QStringLiteral("SELECT CODITMGRD FROM TITMGRD (NOLOCK) WHERE CODCOLIGADA = :1 AND CODGRD = "
+                                        ":2 AND NSEQITMGRD = :3"),
+                         {MdDadosApp()->GetCodColigada(), grade->FieldByName(QStringLiteral("CODGRD"))->AsString(),
+                          seq->AsInteger()},
+                         QString())
+                .toString();
+  };
+  codigo->OnSetText = [this, grade](TField*, const QString& Texto) {
+    TField* seq = grade->FieldByName(QStringLiteral("NSEQITMGRD"));
+    if (Texto.trimmed().isEmpty()) {
+      seq->Clear();
+      return;
+    }
+    const TField* prd = TItmMov()->FieldByName(QStringLiteral("IDPRD"));
+    const TCacheProdutoItem* produto = prd->IsNull() ? nullptr : GetProdutoCache(prd->AsInteger());
+    const auto q = OpenSQLQuery(QStringLiteral("SELECT NSEQITMGRD, INATIVO FROM TITMGRD (NOLOCK) WHERE CODCOLIGADA = "
+                                               ":CodColigada AND CODGRD = :CodGrd AND CODITMGRD = :CodItmGrd"),
+                                {MdDadosApp()->GetCodColigada(), produto ? produto->CodGrd : QString(), Texto});
+    const TField* inativo = q->IsEmpty() ? nullptr : q->FieldByName(QStringLiteral("INATIVO"));
+    if (inativo && (inativo->IsNull() || inativo->AsInteger() != 1)) {
+      seq->SetValue(q->FieldByName(QStringLiteral("NSEQITMGRD"))->AsVariant());
+      return;
+    }
+    MensagemInformacao(QStringLiteral("Item de grade não cadastrado ou Inativo."));
+    seq->Clear();
+  };
 }
 
 void TdmMovimento::CriaFiltroMovimento()

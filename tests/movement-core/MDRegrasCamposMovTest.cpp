@@ -4,6 +4,7 @@
 #include "MDMovimentoServ.h"
 #include "MDmMovimento.h"
 #include "MovimentoServFixture.h"
+#include "UiScript.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
@@ -637,6 +638,41 @@ TEST_P(RegrasCamposMov, HeaderDisplayTexts)
   EXPECT_FALSE(Cab("CALCSTATUS")->AsString().isEmpty());
   EXPECT_EQ(Cab("CALCCT")->AsString(), QStringLiteral("Não"));
   EXPECT_EQ(Cab("CALCMOVIMPRESSO")->AsString(), QStringLiteral("Impresso"));
+}
+
+// A grid line shows its grid item code and takes one typed: an inactive or unknown code is
+// reported and leaves the line without a grid item.
+TEST_P(RegrasCamposMov, GridLineByItsCode)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("TITMGRD"),
+                         {"CODCOLIGADA SMALLINT NOT NULL", "CODGRD VARCHAR(10) NOT NULL", "NSEQITMGRD INTEGER NOT NULL",
+                          "CODITMGRD VARCHAR(20)", "INATIVO SMALLINT"},
+                         QStringLiteral("CODCOLIGADA, CODGRD, NSEQITMGRD"));
+  Exec(
+      "INSERT INTO TITMGRD (CODCOLIGADA, CODGRD, NSEQITMGRD, CODITMGRD, INATIVO) VALUES (1, 'G1', 1, 'AZ', 0), "
+      "(1, 'G1', 2, 'VM', 1), (1, 'G2', 3, 'PT', 0)");
+  Exec("UPDATE TPRD SET CODGRD = 'G1' WHERE IDPRD = 10");
+  Abre({});
+  NovoCabecalho();
+  NovoItem(1, 10);
+  TDataSet* grade = Modulo->DataSetPorNome(QStringLiteral("TItmMovGrd"));
+  grade->Append();
+  TField* codigo = grade->FieldByName(QStringLiteral("NSEQITMGRD2"));
+  TField* seq = grade->FieldByName(QStringLiteral("NSEQITMGRD"));
+  codigo->SetText(QStringLiteral("AZ"));
+  EXPECT_EQ(seq->AsInteger(), 1);
+  EXPECT_EQ(codigo->DisplayText(), QStringLiteral("AZ"));
+  for (const char* texto : {"VM", "PT"}) {
+    SCOPED_TRACE(texto);
+    qxui::Script script;
+    script.Answer(mrOk, QStringLiteral("Item de grade não cadastrado ou Inativo."));
+    codigo->SetText(QLatin1String(texto));
+    EXPECT_TRUE(seq->IsNull());
+    EXPECT_EQ(codigo->DisplayText(), QString());
+  }
+  codigo->SetText(QStringLiteral("AZ"));
+  codigo->SetText(QString());
+  EXPECT_TRUE(seq->IsNull());
 }
 
 }  // namespace
