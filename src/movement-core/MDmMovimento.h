@@ -149,6 +149,7 @@ private:
   void cdsFiltroMovimentoCODTMVChange();
   void CriaCamposCalculados();
   void CriaLinhaGrade();
+  void CriaNomeRecolhimento();
   void TMovCalcFields();
   QList<TDataSource*> FFontesRegras;
   // the message of the update error that stopped the last apply

@@ -582,6 +582,12 @@ TEST_P(RegrasCamposMov, TaxRowsTypedByHandAndTheTaxSummary)
   ASSERT_TRUE(trb->Locate(QStringLiteral("NSEQITMMOV;CODTRB"), QVariantList{2, QStringLiteral("IPI")}));
   EXPECT_DOUBLE_EQ(trb->FieldByName(QStringLiteral("VALOR"))->AsFloat(), 55.0);
 
+  // the collection kind's name
+  trb->Edit();
+  trb->FieldByName(QStringLiteral("TIPORECOLHIMENTO"))->SetAsString(QStringLiteral("2"));
+  trb->Post();
+  EXPECT_EQ(trb->FieldByName(QStringLiteral("NOMERECOLHIMENTO"))->AsString(), QStringLiteral("Retido na Fonte"));
+
   trb->Close();
   Serv()->ResumoTributosItens(texto);
   EXPECT_EQ(texto, QStringLiteral("Não há tributos nos itens!"));
