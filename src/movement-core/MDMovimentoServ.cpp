@@ -139,9 +139,10 @@ bool TMovimentoServ::SelecionaPrimeiroTipo()
 
 bool TMovimentoServ::RegraTmv(const char* Campo) const
 {
-  if (!FTmv)
+  const TTMV* tmv = TipoRegras();
+  if (!tmv)
     return false;
-  const TTMVItem* i = FTmv->ProcuraCampo(QLatin1String(Campo));
+  const TTMVItem* i = tmv->ProcuraCampo(QLatin1String(Campo));
   if (!i || i->Nulo())
     return false;
   if (dynamic_cast<const TTMVItemString*>(i)) {
@@ -154,9 +155,10 @@ bool TMovimentoServ::RegraTmv(const char* Campo) const
 
 int TMovimentoServ::InteiroTmv(const char* Campo) const
 {
-  if (!FTmv)
+  const TTMV* tmv = TipoRegras();
+  if (!tmv)
     return 0;
-  const TTMVItem* i = FTmv->ProcuraCampo(QLatin1String(Campo));
+  const TTMVItem* i = tmv->ProcuraCampo(QLatin1String(Campo));
   if (!i || i->Nulo())
     return 0;
   if (dynamic_cast<const TTMVItemString*>(i))
@@ -166,16 +168,20 @@ int TMovimentoServ::InteiroTmv(const char* Campo) const
 
 QString TMovimentoServ::TextoTmv(const char* Campo) const
 {
-  if (!FTmv)
+  const TTMV* tmv = TipoRegras();
+  if (!tmv)
     return QString();
-  const TTMVItem* i = FTmv->ProcuraCampo(QLatin1String(Campo));
+  const TTMVItem* i = tmv->ProcuraCampo(QLatin1String(Campo));
   return i && !i->Nulo() ? i->GetAsString() : QString();
 }
 
 bool TMovimentoServ::EditavelTmv(const char* Campo) const
 {
-  return FTmv && FTmv->ProcuraCampo(QLatin1String(Campo)) && FTmv->CampoEditavel(QLatin1String(Campo));
+  const TTMV* tmv = TipoRegras();
+  return tmv && tmv->ProcuraCampo(QLatin1String(Campo)) && tmv->CampoEditavel(QLatin1String(Campo));
 }
+
+TTMV* TMovimentoServ::TipoRegras() const { return FTmv ? FTmv : MovService()->Tmv(); }
 
 bool TMovimentoServ::TipoDevolveComConsistencia() const
 {

@@ -280,6 +280,66 @@ public:
   // The financial entries and the accounting of the movement are stale.
   bool RegeraFinanceiro() const { return FRegeraFinanceiro; }
   void SetRegeraFinanceiro(bool Valor) { FRegeraFinanceiro = Valor; }
+  // Field-change rules of the header, the items and the tax rows.
+  // Header: the changed field's name, or "RATCCU", "RATDEP", "HISTORICO", "CAMPOSCOMPLMOV".
+  void CampoMovAlterado(const QString& FieldName);
+  void ClienteAlterado();
+  void RepresentanteAlterado();
+  void VendedorAlterado();
+  void CondicaoPagamentoAlterada();
+  void ProjetoAlterado();
+  void MunicipioServicoAlterado();
+  void DefineMunicipioServico();
+  void LocalAlterado();
+  void FilialDestinoAlterada();
+  void FilialEntregaAlterada();
+  void DataEmissaoAlterada();
+  void MarcaRegeracaoFinanceiro();
+  void ValorFreteAlterado();
+  void ValorDescAlterado();
+  void ValorDespAlterado();
+  void ValorSeguroAlterado();
+  void ValorExtra1Alterado();
+  void ValorExtra2Alterado();
+  void PercFreteAlterado();
+  void PercDescAlterado();
+  void PercDespAlterado();
+  void PercSeguroAlterado();
+  void PercExtra1Alterado();
+  void PercExtra2Alterado();
+  // Items: values, unit price and total, complement and tax rows.
+  void DespesaItemAlterada();
+  void DescontoItemAlterado();
+  void PercDespesaItemAlterada();
+  void PercDescontoItemAlterado();
+  void TotalItemAlterado();
+  void PrecoUnitarioAlterado();
+  void ZeraTotalItem();
+  void ZeraPrecoUnitarioItem();
+  void ComplementoItemAlterado(const QString& FieldName);
+  void TributoMovAlterado(const QString& FieldName);
+  void TributoItemAlterado(const QString& FieldName);
+  void MarcaTributoEditado(TDataSet* Tributos, bool Editado);
+  void GravaTributoItem();
+  void ResumoTributosItens(QString& Texto);
+  // Rules of other areas of the service, called by the field rules; empty until they land.
+  virtual void AplicaComissaoVendedor2() {}
+  virtual void NaturezaMovAlterada() {}
+  virtual void AtualizaNaturezasOrigemDestino() {}
+  virtual void AtualizaNaturezasTransporte() {}
+  virtual void CalculaPrazoEntrega() {}
+  virtual void AplicaPadroesRepresentante() {}
+  virtual void TransporteAlterado(const QString& /*FieldName*/) {}
+  // True when it filtered the items to the marked ones.
+  virtual bool FiltraItensMarcados() { return false; }
+  virtual void RemoveFiltroItens() {}
+  // The header fields that affect the financial entries (";"-separated).
+  virtual QString CamposAfetamLancamentoServico() const;
+  // The first stock location of the branch into Local (when given); false when the branch
+  // has none, true also without a branch.
+  static bool PreencheLocalUnicoFilial(TField* Filial, TField* Local);
+  // A rule's write of a field the type shows read-only: the flag is lifted for the write.
+  static void AtribuiDependente(TField* Campo, const QVariant& Valor);
 
 protected:
   void DefineCamposServico(TDataSet* Header) override;
@@ -301,6 +361,8 @@ private:
   void ConsisteDevolucao();
   void RateioPadraoItem();
   void AtivaDataSet(TDataSet* DataSet, bool Condicao);
+  // the service's type, else the one the module defined on the header rules
+  TTMV* TipoRegras() const;
   bool RegraTmv(const char* Campo) const;
   int InteiroTmv(const char* Campo) const;
   QString TextoTmv(const char* Campo) const;
@@ -333,6 +395,17 @@ private:
   Currency FValorLiquidoInformado;
   Currency FValorBaseFinanceiro;
   TTMV* FTmv = nullptr;
+  // Field rules: quiet assignment to a field of the header or the current item, the
+  // read-only flags of a dataset's fields, the value/percentage pairs.
+  void AtribuiSemEvento(TMovContextoDataSource Fonte, TField* Campo, const QVariant& Valor);
+  QList<bool> LiberaCampos(TDataSet* D);
+  void RestauraCampos(TDataSet* D, const QList<bool>& Estado);
+  void ParValorAlterado(int Par, bool Valor);
+  Currency BaseValoresItem() const;
+  void AplicaAliquotasCliente();
+  void EscolheLocalFilial(const char* Edicao, const char* Filial, const char* Local, const QString& Mensagem);
+  bool FRecontabilizar = false;
+  bool FRecarregaPrecos = false;
   // Datasets opened by AtivaDataSets, released by DesativaDataSets.
   QList<QPointer<TDataSet>> FAtivados;
 
@@ -355,7 +428,6 @@ private:
   TProdutoItemAnterior FItemAnterior;
   int FIdMovCopia = 0;
   int FNSeqItmMovCopia = 0;
-  bool FRecontabilizar = false;
   bool FPadroesProduto = false;
   // Bulk edits: the walk over every item, and the relation rows of merged items.
   template <typename F> void PercorreItensLote(F&& Acao);
@@ -372,7 +444,6 @@ private:
   bool FMovimentoEditavel = true;
   bool FDireitoAlterarFinanceiro = false;
   bool FDireitoAlterarContabilidade = false;
-  bool FRecarregaPrecos = false;
   bool FItensMarcados = false;
   bool FRegeraFinanceiro = false;
 };

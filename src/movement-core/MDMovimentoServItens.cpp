@@ -431,8 +431,10 @@ void TMovimentoServ::InicializaGradeItem()
   TDataSet* grd = DataSet(mcTItmMovGrd);
   TDataSet* itens = DataSet(mcTItmMov);
   grd->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(GetCodColigada());
+  // the grid table of the schema keeps no product column
   for (const char* c : {"IDMOV", "NSEQITMMOV", "IDPRD"})
-    grd->FieldByName(QLatin1String(c))->SetValue(MovItmValor(itens, c));
+    if (TField* f = grd->FindField(QLatin1String(c)))
+      f->SetValue(MovItmValor(itens, c));
   const TField* prd = itens->FieldByName(QStringLiteral("IDPRD"));
   if (!prd->IsNull())
     grd->FieldByName(QStringLiteral("CODGRD"))->SetAsString(GetProdutoCache(prd->AsInteger())->CodGrd);

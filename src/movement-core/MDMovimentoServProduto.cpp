@@ -122,6 +122,18 @@ void TMovimentoServ::ItemCampoAlterado(const QString& FieldName)
       ProdutoAlterado();
     else if (nome == u"CODDEPARTAMENTO")
       DepartamentoItemAlterado();
+    else if (nome == u"VALORDESP")
+      DespesaItemAlterada();
+    else if (nome == u"VALORDESC")
+      DescontoItemAlterado();
+    else if (nome == u"PERCENTUALDESP")
+      PercDespesaItemAlterada();
+    else if (nome == u"PERCENTUALDESC")
+      PercDescontoItemAlterado();
+    else if (nome == u"VALORTOTALITEM")
+      TotalItemAlterado();
+    else if (nome == u"PRECOUNITARIO")
+      PrecoUnitarioAlterado();
   } catch (...) {
     GuardaValoresItem();
     throw;
@@ -134,12 +146,6 @@ void TMovimentoServ::ItemCampoAlterado(const QString& FieldName)
   if (const TCacheParItemGerais* p = ParametrosGeraisAtuais();
       p && PrdCampoNaLista(QStringLiteral("TITMMOV.") + nome, p->CamposAfetamContab()))
     MarcaRecontabilizacao();
-}
-
-void TMovimentoServ::MarcaRecontabilizacao()
-{
-  if (PodeAlterarContabilidade())
-    FRecontabilizar = true;
 }
 
 void TMovimentoServ::AplicaComissaoProduto()

@@ -196,6 +196,7 @@ TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
   FormataCampos(TMov());
   FormataCampos(TItmMov());
   LimitaPercentuais();
+  LigaRegrasCampos();
   RegistraRestricao();
   FCriado = true;
   dmMovimentoI = this;
@@ -743,9 +744,10 @@ void TdmMovimento::NovoItem()
 {
   TDataSet* itens = TItmMov();
   TDataSet* cab = TMov();
+  // also the values the type shows read-only start at 0
   const auto zero = [itens](const char* Nome) {
     if (TField* f = itens->FindField(QLatin1String(Nome)))
-      f->SetValue(0);
+      TMovimentoServ::AtribuiDependente(f, 0);
   };
   for (const char* n : {"PRODUTOSUBSTITUTO", "VALORDESC", "VALORDESP", "RATEIODESC", "RATEIODESP"})
     zero(n);

@@ -154,6 +154,16 @@ public:
   bool PermiteExcluir() const { return FPermiteExcluir; }
   bool PermiteAlterarItensMov() const { return FPermiteAlterarItensMov; }
   const QString& MensagemPermissao() const { return FMensagemPermissao; }
+  // Field rules of the header and the items and the changes reported to the service.
+  // The movement is late-posted: its posting date differs from its movement date.
+  bool DataDifereLancamento();
+  // A movement that is not late-posted has EXTENPORANEO 0.
+  void VerificaExtemporaneo();
+  // DATAENTREGA from the issue date and PRAZOENTREGA, and the reverse.
+  void CalculaDataEntrega();
+  void CalculaPrazoEntrega();
+  // The movements the header may relate to (IDMOVRELAC).
+  TQXSQuery* LookTMovRelac() const { return FLookTMovRelac; }
 
 private:
   void CriaDataSets();
@@ -216,6 +226,22 @@ private:
   bool FPercentuaisAte100 = true;
   bool FNovoCabecalho = false;
   bool FFiscalExclusoes = false;
+  // field rules (own file)
+  void LigaRegrasCampos();
+  void CriaFontesRegras();
+  void LigaValidacoesCampos();
+  void TMovCODCFOChange();
+  void TMovCODFILIALChange();
+  void LookTMovRelacBeforeOpen();
+  QString TextoTipo(const char* Campo) const;
+  TQXSQuery* FLookTMovRelac = nullptr;
+  void CriaFiltroMovimento();
+  void cdsFiltroMovimentoCODTMVChange();
+  void CriaCamposCalculados();
+  void CriaLinhaGrade();
+  void CriaNomeRecolhimento();
+  void TMovCalcFields();
+  QList<TDataSource*> FFontesRegras;
   // the message of the update error that stopped the last apply
   QString FErroAtualizacao;
 
