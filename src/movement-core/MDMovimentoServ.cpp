@@ -12,6 +12,7 @@
 #include "QXSBDE.h"
 #include "QXSGeneralForms.h"
 #include "QXSSQLUtils.h"
+#include "TBSelFiltroNat.h"
 #include "core/Exception.h"
 #include "db/StoredProcRegistry.h"
 #include "db/TClientDataSet.h"
@@ -31,6 +32,7 @@ TMovimentoServ::TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contex
   FConsultaItemContrato = CreateSQLQuery(QString(), {});
   FListaItensOutrosMov = std::make_unique<TClientDataSet>();
   CriaListaItensOutrosMov();
+  FSelecFiltroNat = std::make_unique<TSelecFiltroNat>(DataSet(mcTMov), DataSet(mcTItmMov), DataSet(mcTMovTransp));
 }
 
 TMovimentoServ::~TMovimentoServ()
@@ -335,6 +337,7 @@ void TMovimentoServ::AbreMovimentos(const QString& CodTmv, int CodFilial, bool F
   PreparaConsultaItemContrato();
   NotificaMovimentosAbertos();
   AplicaRegrasCabecalho();
+  ReinicializaSelecaoNatureza();
 }
 
 void TMovimentoServ::AbreMovimentosTipoFilial(const QString& CodTmv, int CodFilial)
