@@ -252,6 +252,44 @@ TEST_P(MovimentoServPadroesCabDb, ConstructionDeductionsAndProjectFilter)
   EXPECT_EQ(filtro, QStringLiteral(" CODCOLIGADA = 1 AND IDPRJ =  12"));
 }
 
+// The item's project goes only when the header, integrated by movement ("M"), has none and
+// the type keeps the project on the header (VERPRJTRF 2); the product's sale discount
+// reaches the item when the type copies it.
+TEST_P(MovimentoServPadroesCabDb, ItemProjectAndProductDiscount)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("TPRD"), {"DESCONTOVENDA FLOAT", "DESCONTOCOMPRA FLOAT"});
+  Exec("UPDATE TPRD SET DESCONTOVENDA = 7.5, DESCONTOCOMPRA = 3 WHERE IDPRD = 7");
+  Tipo(QStringLiteral("2.1.31"), {{"VERPRJTRF", 2}, {"COPIAPERCENTDESCPRD", 1}});
+  Tipo(QStringLiteral("2.1.32"), {{"VERPRJTRF", 3}});
+  TodosDireitos(QStringLiteral("2.1.31"));
+  TodosDireitos(QStringLiteral("2.1.32"));
+  const struct {
+    const char* Tipo;
+    const char* Integra;
+    int PrjCab;
+    bool Limpa;
+  } casos[] = {{"2.1.31", "M", 0, true},
+               {"2.1.31", "M", 5, false},
+               {"2.1.31", "P", 0, false},
+               {"2.1.32", "M", 0, false}};
+  int id = 10;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(id);
+    QMap<QString, QVariant> colunas{{"INTEGRAAPLICACAO", QString::fromLatin1(c.Integra)}};
+    if (c.PrjCab)
+      colunas.insert(QStringLiteral("IDPRJ"), c.PrjCab);
+    Edita(QString::fromLatin1(c.Tipo), id++, colunas);
+    Modulo->TItmMov()->Edit();
+    Modulo->Item("IDPRJ")->SetAsInteger(12);
+    S()->LimpaProjetoItem();
+    EXPECT_EQ(Modulo->Item("IDPRJ")->IsNull(), c.Limpa);
+    S()->AplicaDescontoProduto();
+    EXPECT_DOUBLE_EQ(Modulo->Item("PERCENTUALDESC")->AsFloat(), c.Tipo == QByteArray("2.1.31") ? 7.5 : 0);
+    Modulo->TItmMov()->Cancel();
+    Modulo->TMov()->Cancel();
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(MovimentoServPadroesCabDb);
 
 }  // namespace
