@@ -239,6 +239,10 @@ TEST_P(MovimentoServPadroesCabDb, ConstructionDeductionsAndProjectFilter)
   QString filtro = QStringLiteral("antes");
   S()->FiltroTarefaProjeto(filtro);
   EXPECT_EQ(filtro, QStringLiteral(" CODCOLIGADA = 1 AND IDPRJ =  5"));
+  // without a project the condition still reads and matches no task
+  Cab("IDPRJ")->Clear();
+  S()->FiltroTarefaProjeto(filtro);
+  EXPECT_EQ(filtro, QStringLiteral(" CODCOLIGADA = 1 AND IDPRJ =  NULL"));
   Modulo->TMov()->Cancel();
   Exec("UPDATE DPARAMETROSEMPRESA SET EMITELIVROCONSTCIVIL = 0");
   EXPECT_FALSE(S()->DeduzMateriaisConstrucao());
