@@ -219,6 +219,8 @@ void TMovimentoServ::AtivaDataSets()
   AtivaDataSet(DataSet(mcTItmLotePrd), FTmv && FTmv->ControlaLote());
   AtivaDataSet(DataSet(mcTItmLotePepsUeps), p && p->UsarCalculoCustoProduto());
   AtivaDataSet(DataSet(mcTItmNumSerie), RegraTmv("ACEITANUMSERIE"));
+  CarregaHistoricoMov();
+  CarregaHistoricoItens();
   const bool pagamentos = RegraTmv("EDITARFORMAPAGAMENTO");
   AtivaDataSet(DataSet(mcTPagamento), pagamentos);
   AtivaDataSet(DataSet(mcTFormaPagamento), pagamentos);

@@ -218,6 +218,21 @@ TEST_P(MovimentoServHistoricoDb, ItemHistoryMarkedChanged)
   EXPECT_TRUE(HstItem()->FieldByName(QStringLiteral("MODIFICADO"))->AsBoolean());
 }
 
+// Activating the satellites for processing loads both histories of the movement.
+TEST_P(MovimentoServHistoricoDb, ProcessingModeLoadsTheHistories)
+{
+  Exec("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, HISTORICOCURTO) VALUES (1, 10, 'Curto')");
+  Exec("INSERT INTO TITMMOVHISTORICO (CODCOLIGADA, IDMOV, NSEQITMMOV, HISTORICOCURTO) VALUES (1, 10, 2, 'Dois')");
+  S()->SetCodFilial(1);
+  S()->AbreMovimentos(QStringLiteral("2.1.01"), 1, true, QStringLiteral("TMOV.IDMOV = 10"));
+  S()->SetModoProcessamento(true);
+  EXPECT_EQ(Texto(Hst()), QStringLiteral("Curto"));
+  EXPECT_EQ(HstItem()->RecordCount(), 2);
+  ASSERT_TRUE(HstItem()->Locate(QStringLiteral("SEQUENCIAL"), 2));
+  EXPECT_EQ(Texto(HstItem()), QStringLiteral("Dois"));
+  S()->SetModoProcessamento(false);
+}
+
 QX_INSTANTIATE_DB_TEST(MovimentoServHistoricoDb);
 
 }  // namespace
