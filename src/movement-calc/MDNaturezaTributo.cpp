@@ -104,6 +104,23 @@ void AplicaNaturezaTributos(TTMV* TipoMov, int IdNat, TDataSet* Tributos, TDataS
   }
 }
 
+void DefineSituacaoPisCofins(TTMV* TipoMov, int IdNat, TDataSet* Tributos, TDataSet* Itens)
+{
+  if (!Tributos || !Tributos->Active())
+    return;
+  const TBookmark b = Tributos->GetBookmark();
+  for (Tributos->First(); !Tributos->Eof(); Tributos->Next()) {
+    const QString cod = NatTexto(Tributos, "CODTRB");
+    if (cod != QLatin1String("PIS") && cod != QLatin1String("COFINS"))
+      continue;
+    NatSituacaoPisCofins(TipoMov, IdNat, Tributos, Itens, cod);
+    if (NatEditando(Tributos))
+      Tributos->Post();
+  }
+  if (Tributos->BookmarkValid(b))
+    Tributos->GotoBookmark(b);
+}
+
 void AplicaNaturezaMovimento(TTMV* TipoMov, TDataSet* Movimento, TDataSet* Itens, TDataSet* TributosMov,
                              TDataSet* TributosItem, TDataSet* Fiscal)
 {

@@ -17,6 +17,8 @@ void AplicaNaturezaTributos(TTMV* TipoMov, int IdNat, TDataSet* Tributos, TDataS
 // The current item's CST: origin digit (0 to 2; another value takes the product's) and
 // the nature's situation. False when neither nature has a situation.
 bool DefineSituacaoTributariaItem(TDataSet* Movimento, TDataSet* Itens, int Origem);
+// The PIS and COFINS situations of the tax rows by the nature.
+void DefineSituacaoPisCofins(TTMV* TipoMov, int IdNat, TDataSet* Tributos, TDataSet* Itens = nullptr);
 void DefinePercDiferimentoItem(TDataSet* Movimento, TDataSet* Itens, TDataSet* TributosItem, TDataSet* Fiscal,
                                TTMV* TipoMov);
 // 0 deferral allowed, 9 no tax; 1 to 5 refused (see ValidaDiferimento).

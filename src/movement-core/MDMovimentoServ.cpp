@@ -13,6 +13,7 @@
 #include "QXSBDE.h"
 #include "QXSGeneralForms.h"
 #include "QXSSQLUtils.h"
+#include "TBSelFiltroNat.h"
 #include "core/Exception.h"
 #include "db/StoredProcRegistry.h"
 #include "db/TClientDataSet.h"
@@ -35,6 +36,7 @@ TMovimentoServ::TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contex
   FConsultaContratoItem->AfterOpen = [this](TDataSet*) { ConfiguraColunasItemContrato(); };
   FListaItensOutrosMov = std::make_unique<TClientDataSet>();
   CriaListaItensOutrosMov();
+  FSelecFiltroNat = std::make_unique<TSelecFiltroNat>(DataSet(mcTMov), DataSet(mcTItmMov), DataSet(mcTMovTransp));
 }
 
 TMovimentoServ::~TMovimentoServ()
@@ -227,6 +229,8 @@ void TMovimentoServ::AtivaDataSets()
   AtivaDataSet(DataSet(mcTItmLotePrd), FTmv && FTmv->ControlaLote());
   AtivaDataSet(DataSet(mcTItmLotePepsUeps), p && p->UsarCalculoCustoProduto());
   AtivaDataSet(DataSet(mcTItmNumSerie), RegraTmv("ACEITANUMSERIE"));
+  CarregaHistoricoMov();
+  CarregaHistoricoItens();
   const bool pagamentos = RegraTmv("EDITARFORMAPAGAMENTO");
   AtivaDataSet(DataSet(mcTPagamento), pagamentos);
   AtivaDataSet(DataSet(mcTFormaPagamento), pagamentos);
@@ -346,6 +350,7 @@ void TMovimentoServ::AbreMovimentos(const QString& CodTmv, int CodFilial, bool F
   PreparaConsultaItemContrato();
   NotificaMovimentosAbertos();
   AplicaRegrasCabecalho();
+  ReinicializaSelecaoNatureza();
 }
 
 void TMovimentoServ::AbreMovimentosTipoFilial(const QString& CodTmv, int CodFilial)

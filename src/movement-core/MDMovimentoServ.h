@@ -21,6 +21,7 @@ class TDataSource;
 class TField;
 class TQXSQuery;
 class TSelectionList;
+class TSelecFiltroNat;
 class TTMV;
 class QDate;
 
@@ -322,17 +323,6 @@ public:
   void MarcaTributoEditado(TDataSet* Tributos, bool Editado);
   void GravaTributoItem();
   void ResumoTributosItens(QString& Texto);
-  // Rules of other areas of the service, called by the field rules; empty until they land.
-  virtual void AplicaComissaoVendedor2() {}
-  virtual void NaturezaMovAlterada() {}
-  virtual void AtualizaNaturezasOrigemDestino() {}
-  virtual void AtualizaNaturezasTransporte() {}
-  virtual void CalculaPrazoEntrega() {}
-  virtual void AplicaPadroesRepresentante() {}
-  virtual void TransporteAlterado(const QString& /*FieldName*/) {}
-  // True when it filtered the items to the marked ones.
-  virtual bool FiltraItensMarcados() { return false; }
-  virtual void RemoveFiltroItens() {}
   // The header fields that affect the financial entries (";"-separated).
   virtual QString CamposAfetamLancamentoServico() const;
   // The first stock location of the branch into Local (when given); false when the branch
@@ -340,6 +330,75 @@ public:
   static bool PreencheLocalUnicoFilial(TField* Filial, TField* Local);
   // A rule's write of a field the type shows read-only: the flag is lifted for the write.
   static void AtribuiDependente(TField* Campo, const QVariant& Valor);
+  // Operation natures of the header and the items.
+  void NaturezaItemAlterada();
+  void NaturezaMovAlterada();
+  void AplicaMensagensNatureza();
+  void FiltroNaturezaMov(const QString& FieldName, QString& Filtro);
+  // FieldName "IDNAT" or "IDNAT2"; chooses the nature when the selector finds one.
+  void GetFiltroNaturezaOper(const QString& FieldName, const QString& Extra, QString& Filtro);
+  void FiltroNaturezaItem(QString& Filtro);
+  void SelecionaNaturezaItem(QString& Filtro);
+  void ReinicializaSelecaoNatureza();
+  TSelecFiltroNat* SelecFiltroNat() const { return FSelecFiltroNat.get(); }
+
+  // Header defaults and tax rules.
+  void AplicaPadroesRetencao();
+  bool RetemInss() const;
+  bool RetemIrrf() const;
+  void ReaplicaNaturezaItens();
+  void NaturezaItemPadrao();
+  void AplicaPadroesRepresentante();
+  void AplicaComissaoVendedor2();
+  void AdicionaMensagensNatureza();
+  void AdicionaMensagensHistorico();
+  void FiltroTarefaProjeto(QString& Texto);
+  void LimpaProjetoItem();
+  void AtualizaTributosProjeto();
+  void CalculaPrazoEntrega();
+  bool DeduzMateriaisConstrucao();
+  bool DeduzSubempreitada();
+  void DefineSituacaoTributaria(int Opcao);
+  // Raises when the current tax row's ICMS deferral is not allowed.
+  void ValidaDiferimentoTributo(TDataSet* Tributos);
+  bool TemDiferimentoIcms();
+  void AplicaDescontoProduto();
+
+  // Transport data, labels and presentation of the datasets.
+  void SQLTransporte(QString& Texto) const;
+  void NovoTransporte();
+  void TransporteAlterado(const QString& Campo);
+  void AtualizaNaturezasOrigemDestino();
+  void AtualizaNaturezasTransporte();
+  void ConfiguraRotulosOpcionais();
+  void RestauraRotulosOpcionais();
+  void ConfiguraCamposTabelasPecuno(TDataSet* DataSet);
+  void FormataQuantidadePorUnidade();
+  void FiltraItensMarcados();
+  void RemoveFiltroItens();
+  bool GetFiltroItensMarcados() const { return FFiltroItensMarcados; }
+  void SetFiltroItensMarcados(bool Valor);
+  void NovoBemItem();
+  void NovoPluginItem();
+  void GravaItem();
+  void AtualizaRegistros();
+  void LimpaIndicadores();
+  void CalculaFormulaTipoExt(const QString& CodTmv, double& Valor);
+
+  // Histories of the movement and of its items.
+  void ExcluiHistoricoMov(bool& Flag);
+  void InsereHistoricoMov(bool& Flag, QString& Texto);
+  void AlteraHistoricoMov(bool& Flag, QString& Texto);
+  bool ExisteHistoricoMov();
+  void ExcluiHistoricoItem(bool Flag, int NSeqItmMov);
+  void InsereHistoricoItem(bool Flag, int NSeqItmMov, const QString& Texto);
+  void AlteraHistoricoItem(bool Flag, int NSeqItmMov, const QString& Texto);
+  bool ExisteHistoricoItem(int NSeqItmMov);
+  void AjustaTextoHistorico(const QString& Texto, QString& Resultado) const;
+  void CarregaHistoricoMov();
+  void CarregaHistoricoItens();
+  void CopiaHistoricoMov(const QString& NumeroMov, const QString& CodFilial);
+  void MarcaHistoricoItemAlterado();
 
 protected:
   void DefineCamposServico(TDataSet* Header) override;
@@ -406,6 +465,15 @@ private:
   void EscolheLocalFilial(const char* Edicao, const char* Filial, const char* Local, const QString& Mensagem);
   bool FRecontabilizar = false;
   bool FRecarregaPrecos = false;
+  // Nature selector of the branch and type; marked-items filter of the items.
+  std::unique_ptr<TSelecFiltroNat> FSelecFiltroNat;
+  bool FFiltroItensMarcados = false;
+  // Runs Acao with the change event of the data source detached (quiet assignment).
+  void ExecutaQuieto(TMovContextoDataSource Fonte, const std::function<void()>& Acao);
+  void AtribuiQuieto(TMovContextoDataSource Fonte, TField* Campo, const QVariant& Valor);
+  QString ColunaHistorico() const;
+  // The type's nature inside or outside the state, by the states of the transport's parties.
+  void DefineNaturezaPorEstado(const QString& Campo, const QString& Filtro);
   // Datasets opened by AtivaDataSets, released by DesativaDataSets.
   QList<QPointer<TDataSet>> FAtivados;
 

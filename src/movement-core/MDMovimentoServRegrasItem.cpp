@@ -219,7 +219,10 @@ void TMovimentoServ::ResumoTributosItens(QString& Texto)
     trb->EnableControls();
   };
   try {
-    marcados = FiltraItensMarcados();
+    if (GetFiltroItensMarcados()) {
+      FiltraItensMarcados();
+      marcados = true;
+    }
     // the items the rows may belong to, read without moving the item's satellites
     const bool soItens = RegraTmv("USATRBIT") && GetModoOperacao() == moFaturamentoPedidos;
     QSet<QPair<int, int>> chaves;

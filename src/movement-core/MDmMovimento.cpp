@@ -188,6 +188,11 @@ TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
   if (auto* s = dynamic_cast<TMovimentoServ*>(FServico.get())) {
     TMov()->OnNewRecord = [s](TDataSet*) { s->InicializaNovoMovimento(); };
     s->LigaEventosItens();
+    // the transport rows with the names of their municipalities
+    QString transporte;
+    s->SQLTransporte(transporte);
+    if (!transporte.isEmpty())
+      static_cast<TQXSQuery*>(DataSetPorNome(QStringLiteral("TMovTransp")))->SetSQLText(transporte);
   } else
     FServico->LigaEventos();
   LigaEventos();

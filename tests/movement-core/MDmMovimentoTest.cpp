@@ -590,6 +590,34 @@ TEST_P(MovimentoModulo, BatchModeApplyFailureRollsBackAndSaysWhy)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1 AND NSEQITMMOV = 1", {id}), 1);
 }
 
+// In batch mode the header history goes back with the save: a long text cut to the short
+// column of the type, and a cleared text deleting the row.
+TEST_P(MovimentoModulo, HeaderHistoryFitsItsColumnAndClearedDeletesItsRow)
+{
+  NovoMovimento();
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  Modulo->SetModoOperacao(TMovimentoServico::moProcessamento);
+  const auto historico = [&](const QString& Texto) {
+    Modulo->AbreMovimento(id);
+    Modulo->TMov()->Edit();
+    TClientDataSet* h = Modulo->cdsHSTMOV();
+    h->First();
+    h->Edit();
+    h->FieldByName(QStringLiteral("HISTORICO"))->SetAsString(Texto);
+    h->FieldByName(QStringLiteral("MODIFICADO"))->SetAsBoolean(true);
+    h->Post();
+    Modulo->Salvar();
+  };
+  historico(QString(300, u'a'));
+  EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT HISTORICOCURTO FROM TMOVHISTORICO WHERE IDMOV = :1"), {id},
+                           QString())
+                .toString(),
+            QString(255, u'a'));
+  historico(QString());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOVHISTORICO WHERE IDMOV = :1", {id}), 0);
+}
+
 QX_INSTANTIATE_DB_TEST(MovimentoModulo);
 
 }  // namespace

@@ -65,16 +65,20 @@ public:
     Detalhe(mcTItmNumSerie, "SELECT * FROM TITMNUMSERIEPRD WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV");
     Detalhe(mcqRelItmMovDevolucao,
             "SELECT * FROM TITMMOVRELAC WHERE CODCOLORIGEM = :CODCOLIGADA AND IDMOVORIGEM = :IDMOV");
+    Detalhe(mcTMovHistorico, "SELECT * FROM TMOVHISTORICO WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV");
+    Detalhe(mcTItemHistorico, "SELECT * FROM TITMMOVHISTORICO WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV");
+    Detalhe(mcTMovTransp, "SELECT * FROM TMOVTRANSP WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV");
     auto hist = std::make_unique<TClientDataSet>();
     hist->FieldDefs()->Add(QStringLiteral("IDMOV"), ftInteger);
     hist->FieldDefs()->Add(QStringLiteral("SEQUENCIAL"), ftInteger);
-    hist->FieldDefs()->Add(QStringLiteral("HISTORICO"), ftString, 200);
+    hist->FieldDefs()->Add(QStringLiteral("HISTORICO"), ftMemo);
     hist->FieldDefs()->Add(QStringLiteral("MODIFICADO"), ftBoolean);
     hist->CreateDataSet();
     FCdsItem = hist.get();
     FDataSets[mccdsHSTITEM] = std::move(hist);
     auto histMov = std::make_unique<TClientDataSet>();
-    histMov->FieldDefs()->Add(QStringLiteral("HISTORICO"), ftString, 400);
+    histMov->FieldDefs()->Add(QStringLiteral("IDMOV"), ftInteger);
+    histMov->FieldDefs()->Add(QStringLiteral("HISTORICO"), ftMemo);
     histMov->FieldDefs()->Add(QStringLiteral("MODIFICADO"), ftBoolean);
     histMov->CreateDataSet();
     FDataSets[mccdsHSTMOV] = std::move(histMov);

@@ -1,0 +1,406 @@
+#include "MovimentoServFixture.h"
+#include "MDFinanceiro.h"
+#include "MDMovService.h"
+#include "QXSGeneralForms.h"
+#include "TBExercicioNatureza.h"
+#include "core/Exception.h"
+
+namespace {
+
+using movservfixture::TdmMovimentoServTeste;
+
+// Company 1 keeps natures in the fiscal books: a fiscal year with the mask "#.###.##",
+// exit natures inside (5...) and outside (6...) the state, the synthetic "5.102", ICMS and
+// COFINS taxes, branch 1 in ES and product 7 with a partial deferral in ES. Movement 10
+// of branch 1 has two items of product 7, each with an ICMS row, item 1 a COFINS row too.
+class MovimentoServNaturezaDb : public MovimentoServSession {
+protected:
+  void SetUp() override
+  {
+    MovimentoServSession::SetUp();
+    IntegracoesColigada = [](int) {
+      TIntegracoesColigada i;
+      i.IntegradoQxTabro = true;
+      return i;
+    };
+    const QString col = QStringLiteral("CODCOLIGADA SMALLINT NOT NULL");
+    GaranteTabelaMovimento(Db, QStringLiteral("FCFO"),
+                           {col, "CODCFO VARCHAR(25) NOT NULL", "CODTCF VARCHAR(25)", "CONTRIBUINTE SMALLINT",
+                            "CODETD VARCHAR(2)", "CODMUNICIPIO VARCHAR(20)"},
+                           QStringLiteral("CODCOLIGADA, CODCFO"));
+    GaranteTabelaMovimento(Db, QStringLiteral("DTRBNATUREZA"), {"SITTRIBUTARIA VARCHAR(3)"});
+    GaranteTabelaMovimento(Db, QStringLiteral("TPRDCODFISCAL"),
+                           {col, "IDPRD INTEGER NOT NULL", "CODETD VARCHAR(2) NOT NULL", "MODALIDADEBCICMS SMALLINT",
+                            "PERCDIFERIMENTOPARCIALICMS NUMERIC(15,4)"},
+                           QStringLiteral("CODCOLIGADA, IDPRD, CODETD"));
+    GaranteTabelaMovimento(Db, QStringLiteral("TPRDFISCAL"),
+                           {col, "IDPRD INTEGER NOT NULL", "SITTRIBUTARIAPIS VARCHAR(3)",
+                            "SITTRIBUTARIACOFINS VARCHAR(3)"},
+                           QStringLiteral("CODCOLIGADA, IDPRD"));
+    GaranteTabelaMovimento(Db, QStringLiteral("GFILIAL"), {"CODMUNICIPIO VARCHAR(20)"});
+    GaranteTabelaMovimento(Db, QStringLiteral("TITMMOV"), {"FLAG SMALLINT"});
+    GaranteTabelaMovimento(Db, QStringLiteral("TUND"), {"CODUND VARCHAR(5) NOT NULL", "NCASASDECIMAIS SMALLINT"},
+                           QStringLiteral("CODUND"));
+    for (const char* c : {"EDICAOHISTORMOV SMALLINT", "EDICAOTB3PCNIT SMALLINT"})
+      if (!TipoTemColuna(Db, QString::fromLatin1(c).section(u' ', 0, 0)))
+        Exec(QStringLiteral("ALTER TABLE TTMV ADD %1").arg(QLatin1String(c)));
+    Exec(
+        "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', "
+        "'Matriz', 'ES')");
+    Exec(
+        "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA, TIPOTRIBFISC) VALUES (1, 'ICMS', 'N', "
+        "0, '1')");
+    Exec(
+        "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA, TIPOTRIBFISC) VALUES (1, 'COFINS', "
+        "'N', 0, '9')");
+    Exec(
+        "INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, CODFILIAL, DATAINICIAL, DATAFINAL, DESCRICAO, "
+        "MASCARATABELANAT) VALUES (1, 1, NULL, :1, :2, 'Exercício', '#.###.##')",
+        {QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2099, 12, 31), QTime(0, 0))});
+    Natureza(10, "5.102.01", "51", {{"ALIQICMS", 17}, {"FATORICMS", 20}});
+    Natureza(11, "5.102.02", "00");
+    Natureza(12, "5.102", "00");
+    Natureza(20, "6.102.01", "00");
+    Natureza(21, "6.102.02", "00");
+    Exec(
+        "INSERT INTO DTRBNATUREZA (CODCOLIGADA, IDTRBNAT, IDNAT, CODTRB, ALIQTRB, SITTRIBUTARIA) VALUES (1, 1, 10, "
+        "'COFINS', 7.6, '01')");
+    Exec(
+        "INSERT INTO TPRDCODFISCAL (CODCOLIGADA, IDPRD, CODETD, MODALIDADEBCICMS, PERCDIFERIMENTOPARCIALICMS) "
+        "VALUES (1, 7, 'ES', 3, 33.33)");
+    Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (1, 7)");
+    LimpaParametrosGerais();
+    LimpaCachesModulo();
+    ExercicioNatureza()->Limpa();
+    Modulo = std::make_unique<TdmMovimentoServTeste>();
+  }
+  void TearDown() override
+  {
+    Modulo.reset();
+    ExercicioNatureza()->Limpa();
+    CloseSharedDataSets();
+    MovimentoServSession::TearDown();
+    LimpaParametrosGerais();
+    LimpaCachesModulo();
+  }
+  void Natureza(int IdNat, const char* CodNat, const char* Situacao, const QMap<QString, QVariant>& Extra = {})
+  {
+    QMap<QString, QVariant> c{{"CODCOLIGADA", 1},
+                              {"IDNAT", IdNat},
+                              {"CODNAT", QString::fromLatin1(CodNat)},
+                              {"ID_EXERCICIO", 1},
+                              {"ATIVO", 1},
+                              {"TIPOMOVIMENTO", "S"},
+                              {"ORIGEMDESTINO", CodNat[0] == '5' ? "D" : "F"},
+                              {"SITTRIBUTARIA", QString::fromLatin1(Situacao)}};
+    for (auto it = Extra.cbegin(); it != Extra.cend(); ++it)
+      c.insert(it.key(), it.value());
+    Insere(QStringLiteral("DNATUREZA"), c);
+  }
+  // Movement 10 of the type with its items and tax rows, all open.
+  void Abre(const QString& CodTmv, const QMap<QString, QVariant>& Colunas = {}, bool Fiscal = false)
+  {
+    QMap<QString, QVariant> c{{"CODFILIAL", 1}};
+    for (auto it = Colunas.cbegin(); it != Colunas.cend(); ++it)
+      c.insert(it.key(), it.value());
+    InsereMovimento(10, CodTmv, c);
+    for (int seq : {1, 2})
+      Exec(
+          "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, CODUND, FLAG) VALUES (1, "
+          "10, :1, :2, 7, 'M2', :3)",
+          {seq, seq, seq == 2 ? 1 : 0});
+    Exec(
+        "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, PERCDIFERIMENTOPARCIALICMS) VALUES (1, 10, 1, "
+        "'ICMS', 5)");
+    Exec(
+        "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, PERCDIFERIMENTOPARCIALICMS) VALUES (1, 10, 2, "
+        "'ICMS', 5)");
+    Exec("INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB) VALUES (1, 10, 1, 'COFINS')");
+    if (Fiscal)
+      Exec("INSERT INTO TMOVFISCAL (CODCOLIGADA, IDMOV, OPERACAOCONSUMIDORFINAL) VALUES (1, 10, 0)");
+    S()->AbreMovimentos(CodTmv, 1, true, QStringLiteral("TMOV.IDMOV = 10"));
+    for (TMovContextoDataSet i : {mcTItmMov, mcTTrbMov, mcTTrbItmMov, mcTMovFiscal, mcTMovTransp}) {
+      Modulo->DataSet(i)->Close();
+      Modulo->DataSet(i)->Open();
+    }
+  }
+  // The value of a column of an item's tax row.
+  QVariant Trb(int Seq, const char* CodTrb, const char* Coluna)
+  {
+    TDataSet* t = Modulo->DataSet(mcTTrbItmMov);
+    // the rows of every item, not only the current item's
+    const bool filtrado = t->Filtered();
+    t->SetFiltered(false);
+    QVariant v = QStringLiteral("sem linha");
+    if (t->Locate(QStringLiteral("NSEQITMMOV;CODTRB"), QVariantList{Seq, QString::fromLatin1(CodTrb)}))
+      v = t->FieldByName(QLatin1String(Coluna))->Value();
+    t->SetFiltered(filtrado);
+    return v;
+  }
+  TMovimentoServ* S() const { return Modulo->Serv(); }
+  TField* Cab(const char* Nome) const { return Modulo->Cab(Nome); }
+  std::unique_ptr<TdmMovimentoServTeste> Modulo;
+};
+
+// A header nature carries its rates and situations into the items and their tax rows,
+// except in the processing mode.
+TEST_P(MovimentoServNaturezaDb, HeaderNatureCarriedIntoItemTaxes)
+{
+  Tipo(QStringLiteral("2.1.02"), {{"EDITANATIT", 0}});
+  TodosDireitos(QStringLiteral("2.1.02"));
+  Abre(QStringLiteral("2.1.02"));
+  Modulo->TMov()->Edit();
+  Cab("IDNAT")->SetAsInteger(10);
+  S()->SetModoOperacao(TMovimentoServico::moProcessamento);
+  S()->NaturezaMovAlterada();
+  EXPECT_DOUBLE_EQ(Trb(1, "ICMS", "ALIQUOTA").toDouble(), 0);
+  EXPECT_TRUE(Modulo->Item("IDNAT")->IsNull());
+
+  S()->SetModoOperacao(TMovimentoServico::moNormal);
+  S()->NaturezaMovAlterada();
+  for (Modulo->TItmMov()->First(); !Modulo->TItmMov()->Eof(); Modulo->TItmMov()->Next())
+    EXPECT_EQ(Modulo->Item("IDNAT")->AsInteger(), 10);
+  for (int seq : {1, 2}) {
+    SCOPED_TRACE(seq);
+    EXPECT_DOUBLE_EQ(Trb(seq, "ICMS", "ALIQUOTA").toDouble(), 17);
+    EXPECT_DOUBLE_EQ(Trb(seq, "ICMS", "FATORREDUCAO").toDouble(), 20);
+  }
+  EXPECT_EQ(Trb(1, "COFINS", "SITTRIBUTARIA").toString(), QStringLiteral("01"));
+}
+
+// An item nature of situation "51" works out the deferral of that item's ICMS rows from
+// its product; another situation, or a nature without a row, sets it to 0; the other
+// item's rows are left alone.
+TEST_P(MovimentoServNaturezaDb, ItemNatureDefersOnlyUnderSituation51)
+{
+  Tipo(QStringLiteral("2.1.01"), {{"EDITANATIT", 2}, {"EDICAONATUREZA", "E"}});
+  TodosDireitos(QStringLiteral("2.1.01"));
+  Abre(QStringLiteral("2.1.01"));
+  const struct {
+    QVariant Natureza;
+    double Diferimento;
+  } casos[] = {{10, 33.33}, {11, 0}, {10, 33.33}, {QVariant(), 33.33}, {99, 0}};
+  TDataSet* itens = Modulo->TItmMov();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(qPrintable(c.Natureza.toString()));
+    itens->First();
+    itens->Edit();
+    Modulo->Item("IDNAT")->SetValue(c.Natureza);
+    S()->NaturezaItemAlterada();
+    itens->Post();
+    EXPECT_NEAR(Trb(1, "ICMS", "PERCDIFERIMENTOPARCIALICMS").toDouble(), c.Diferimento, 1e-9);
+    EXPECT_DOUBLE_EQ(Trb(2, "ICMS", "PERCDIFERIMENTOPARCIALICMS").toDouble(), 5);
+  }
+  EXPECT_EQ(Trb(1, "ICMS", "MODALIDADEBC").toInt(), 3);
+  EXPECT_TRUE(Trb(2, "ICMS", "MODALIDADEBC").isNull());
+}
+
+// A tax row with a deferral is checked against the item's nature (the header's for a
+// movement row) and the final-consumer operation; a row without deferral never is; any
+// row with a deferral answers the movement's deferral question.
+TEST_P(MovimentoServNaturezaDb, DeferralCheckOfTaxRows)
+{
+  Tipo(QStringLiteral("2.1.01"), {{"EDITANATIT", 2}, {"EDICAONATUREZA", "E"}});
+  TodosDireitos(QStringLiteral("2.1.01"));
+  Abre(QStringLiteral("2.1.01"), {{"IDNAT", 20}}, true);
+  EXPECT_TRUE(S()->TemDiferimentoIcms());
+  TDataSet* trb = Modulo->DataSet(mcTTrbItmMov);
+  Modulo->TItmMov()->First();
+  Modulo->TItmMov()->Edit();
+  ASSERT_TRUE(trb->Locate(QStringLiteral("NSEQITMMOV;CODTRB"), QVariantList{1, QStringLiteral("ICMS")}));
+  const struct {
+    QVariant NatItem;
+    int Consumidor;
+    const char* Mensagem;
+  } casos[] = {
+      {10, 0, ""},
+      {QVariant(), 0, "Somente é permitido Diferimento em Operação Interna ou Importação."},
+      {10, 1, "Não é permitido Diferimento em operação para Consumidor Final."},
+  };
+  TDataSet* fiscal = Modulo->DataSet(mcTMovFiscal);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Mensagem);
+    Modulo->Item("IDNAT")->SetValue(c.NatItem);
+    fiscal->Edit();
+    fiscal->FieldByName(QStringLiteral("OPERACAOCONSUMIDORFINAL"))->SetAsInteger(c.Consumidor);
+    fiscal->Post();
+    EXPECT_EQ(Erro([&] { S()->ValidaDiferimentoTributo(trb); }), QString::fromUtf8(c.Mensagem));
+  }
+  trb->Edit();
+  trb->FieldByName(QStringLiteral("PERCDIFERIMENTOPARCIALICMS"))->SetAsFloat(0);
+  EXPECT_EQ(Erro([&] { S()->ValidaDiferimentoTributo(trb); }), QString());
+  trb->Post();
+  trb->SetFiltered(false);
+  ASSERT_TRUE(trb->Locate(QStringLiteral("NSEQITMMOV;CODTRB"), QVariantList{2, QStringLiteral("ICMS")}));
+  trb->Edit();
+  trb->FieldByName(QStringLiteral("PERCDIFERIMENTOPARCIALICMS"))->SetAsFloat(0);
+  trb->Post();
+  EXPECT_FALSE(S()->TemDiferimentoIcms());
+}
+
+// The items take an analytic header nature; a synthetic one clears their natures.
+TEST_P(MovimentoServNaturezaDb, SyntheticHeaderNatureClearsItemNatures)
+{
+  Tipo(QStringLiteral("2.1.02"), {{"EDITANATIT", 0}});
+  TodosDireitos(QStringLiteral("2.1.02"));
+  Abre(QStringLiteral("2.1.02"));
+  TDataSet* itens = Modulo->TItmMov();
+  const struct {
+    int Cabecalho;
+    QVariant Itens;
+  } casos[] = {{10, 10}, {12, QVariant()}, {11, 11}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Cabecalho);
+    Modulo->TMov()->Edit();
+    Cab("IDNAT")->SetAsInteger(c.Cabecalho);
+    S()->ReaplicaNaturezaItens();
+    for (itens->First(); !itens->Eof(); itens->Next()) {
+      EXPECT_EQ(itens->State(), dsBrowse);
+      EXPECT_EQ(Modulo->Item("IDNAT")->IsNull(), c.Itens.isNull());
+      EXPECT_EQ(Modulo->Item("IDNAT")->AsInteger(), c.Itens.toInt());
+    }
+  }
+}
+
+// Without a chosen party the header filter is the current nature, active only; a type
+// whose nature is not editable gets no filter; an item still being inserted takes active
+// natures only.
+TEST_P(MovimentoServNaturezaDb, NatureFilters)
+{
+  Tipo(QStringLiteral("2.1.01"), {{"EDITANATIT", 2}, {"EDICAONATUREZA", "E"}, {"EDICAONATUREZA2", "N"}});
+  TodosDireitos(QStringLiteral("2.1.01"));
+  Abre(QStringLiteral("2.1.01"), {{"IDNAT", 11}});
+  QString filtro;
+  S()->GetFiltroNaturezaOper(QStringLiteral("idnat"), QString(), filtro);
+  EXPECT_EQ(filtro, QStringLiteral("CODCOLIGADA=1 AND IDNAT=11 AND ATIVO=1"));
+  EXPECT_EQ(Cab("IDNAT")->AsInteger(), 11);
+  S()->GetFiltroNaturezaOper(QStringLiteral("IDNAT2"), QString(), filtro);
+  EXPECT_TRUE(filtro.isEmpty());
+
+  Modulo->TItmMov()->First();
+  Modulo->TItmMov()->Edit();
+  Modulo->Item("IDNAT")->SetAsInteger(10);
+  S()->FiltroNaturezaItem(filtro);
+  EXPECT_EQ(filtro, QStringLiteral("CODCOLIGADA=1 AND IDNAT=10"));
+  Modulo->TItmMov()->Cancel();
+  // a new item needs the party
+  Modulo->TMov()->Edit();
+  Cab("CODCFO")->SetAsString(QStringLiteral("C1"));
+  Cab("CODCOLCFO")->SetAsInteger(1);
+  Modulo->TItmMov()->Append();
+  S()->FiltroNaturezaItem(filtro);
+  EXPECT_EQ(filtro, QStringLiteral("CODCOLIGADA=1 AND IDNAT=0 AND ATIVO=1"));
+  // an item without product only filters
+  S()->SelecionaNaturezaItem(filtro);
+  EXPECT_EQ(filtro, QStringLiteral("CODCOLIGADA=1 AND IDNAT=0 AND ATIVO=1"));
+  Modulo->TItmMov()->Cancel();
+}
+
+// The transport's addressee and states re-choose both header natures by the states of
+// collection and of the branch; another transport field chooses nothing.
+TEST_P(MovimentoServNaturezaDb, TransportChangeRechoosesBothNatures)
+{
+  Tipo(QStringLiteral("2.1.03"), {{"EDITANATIT", 0},
+                                  {"USARCTRC", 2},
+                                  {"EDICAONATUREZA", "E"},
+                                  {"EDICAONATUREZA2", "E"},
+                                  {"IDNAT", 10},
+                                  {"IDNAT2", 11},
+                                  {"IDNATFORAESTADO", 20},
+                                  {"IDNATFORAESTADO2", 21}});
+  TodosDireitos(QStringLiteral("2.1.03"));
+  Exec(
+      "INSERT INTO GMUNICIPIO (CODMUNICIPIO, CODETDMUNICIPIO, NOMEMUNICIPIO) VALUES ('06200', 'MG', 'Belo "
+      "Horizonte')");
+  Exec(
+      "INSERT INTO TMOVTRANSP (CODCOLIGADA, IDMOV, CODETDCOLETA, CODMUNICIPIOCOLETA) VALUES (1, 10, 'MG', "
+      "'06200')");
+  Abre(QStringLiteral("2.1.03"));
+  TDataSet* transp = Modulo->DataSet(mcTMovTransp);
+  ASSERT_FALSE(transp->IsEmpty());
+
+  S()->TransporteAlterado(QStringLiteral("CODMUNICIPIOCOLETA"));
+  EXPECT_TRUE(Cab("IDNAT")->IsNull());
+  EXPECT_TRUE(Cab("IDNAT2")->IsNull());
+  S()->TransporteAlterado(QStringLiteral("DESTINATARIOFILIAL"));
+  EXPECT_EQ(Cab("IDNAT")->AsInteger(), 20);
+  EXPECT_EQ(Cab("IDNAT2")->AsInteger(), 21);
+
+  // collected in the branch's own state: the natures inside the state
+  transp->Edit();
+  transp->FieldByName(QStringLiteral("CODETDCOLETA"))->SetAsString(QStringLiteral("ES"));
+  transp->Post();
+  Cab("IDNAT")->Clear();
+  Cab("IDNAT2")->Clear();
+  S()->TransporteAlterado(QStringLiteral("codetdcoleta"));
+  EXPECT_EQ(Cab("IDNAT")->AsInteger(), 10);
+  EXPECT_EQ(Cab("IDNAT2")->AsInteger(), 11);
+
+  // the transport query names the municipalities
+  QString sql;
+  S()->SQLTransporte(sql);
+  ASSERT_FALSE(sql.isEmpty());
+  transp->Close();
+  const auto q = OpenSQLQuery(sql, {1, 10});
+  ASSERT_FALSE(q->IsEmpty());
+  EXPECT_EQ(q->FieldByName(QStringLiteral("MUNICIPIOCOLETA"))->AsString(), QStringLiteral("Belo Horizonte"));
+  EXPECT_TRUE(q->FieldByName(QStringLiteral("MUNICIPIOENTREGA"))->IsNull());
+  EXPECT_EQ(q->RecordCount(), 1);
+}
+
+// Labels of the optional header fields, long and short; the optional financial tables of
+// the items by the financial parameters and the type; quantity formats by the unit; the
+// marked-items filter.
+TEST_P(MovimentoServNaturezaDb, LabelsFormatsAndMarkedItems)
+{
+  struct Financeiro : TParametrosFinanceirosPadrao {
+    bool UsaTabelaOpcional(int N) const override { return N == 3; }
+    QString NomeTabelaOpcional(int N) const override { return N == 3 ? QStringLiteral("Projeto") : QString(); }
+  };
+  struct Restaura {
+    ~Restaura() { InstalaParametrosFinanceiros(nullptr); }
+  } restaura;
+  InstalaParametrosFinanceiros(std::make_shared<Financeiro>());
+  Tipo(QStringLiteral("2.1.01"), {{"EDICAOTB3PCNIT", 2}});
+  TodosDireitos(QStringLiteral("2.1.01"));
+  Exec("INSERT INTO TUND (CODUND, NCASASDECIMAIS) VALUES ('M2', 3)");
+  Parametros(QStringLiteral("DEFAULTCASASDECUND = 1"));
+  Abre(QStringLiteral("2.1.01"));
+
+  TDataSet* cab = Modulo->TMov();
+  S()->ConfiguraRotulosOpcionais();
+  EXPECT_EQ(cab->FieldByName(QStringLiteral("CODVEN3"))->DisplayLabel, QStringLiteral("Vendedor 3"));
+  EXPECT_EQ(cab->FieldByName(QStringLiteral("DATALANCAMENTO"))->DisplayLabel, QStringLiteral("Data de Lançamento"));
+  EXPECT_EQ(cab->FieldByName(QStringLiteral("IDMOVRELAC"))->DisplayLabel, QStringLiteral("Id. Mov. Relacionado"));
+  S()->RestauraRotulosOpcionais();
+  EXPECT_EQ(cab->FieldByName(QStringLiteral("CODVEN3"))->DisplayLabel, QStringLiteral("Vendedor3"));
+  EXPECT_EQ(cab->FieldByName(QStringLiteral("IDMOVRELAC"))->DisplayLabel, QStringLiteral("Pedido"));
+  EXPECT_EQ(cab->FieldByName(QStringLiteral("PERCCOMISSAOVEN2"))->DisplayLabel, QStringLiteral("Comissão Vendedor2"));
+  EXPECT_EQ(cab->FieldByName(QStringLiteral("CAMPOLIVRE2"))->DisplayLabel, QStringLiteral("Campo Livre 2"));
+
+  TDataSet* itens = Modulo->TItmMov();
+  S()->ConfiguraCamposTabelasPecuno(itens);
+  TField* tb3 = itens->FieldByName(QStringLiteral("CODTB3PCN"));
+  EXPECT_TRUE(tb3->Visible);
+  EXPECT_TRUE(tb3->ReadOnly);
+  EXPECT_EQ(tb3->DisplayLabel, QStringLiteral("Projeto"));
+  EXPECT_FALSE(itens->FieldByName(QStringLiteral("CODTB1PCN"))->Visible);
+
+  S()->FormataQuantidadePorUnidade();
+  EXPECT_EQ(itens->FieldByName(QStringLiteral("QUANTIDADE"))->DisplayFormat, QStringLiteral("#,##0.000"));
+
+  S()->FiltraItensMarcados();
+  EXPECT_EQ(itens->RecordCount(), 1);
+  EXPECT_EQ(Modulo->Item("NSEQITMMOV")->AsInteger(), 2);
+  S()->SetFiltroItensMarcados(true);
+  EXPECT_TRUE(S()->GetFiltroItensMarcados());
+  EXPECT_TRUE(itens->Filtered());
+  S()->SetFiltroItensMarcados(false);
+  EXPECT_FALSE(itens->Filtered());
+  EXPECT_TRUE(itens->Filter().isEmpty());
+  EXPECT_EQ(itens->RecordCount(), 2);
+}
+
+QX_INSTANTIATE_DB_TEST(MovimentoServNaturezaDb);
+
+}  // namespace
