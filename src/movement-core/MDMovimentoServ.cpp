@@ -25,7 +25,10 @@ TMovimentoServ::TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contex
 {
   InicializaEstado();
   if (FContexto)
-    FContexto->SetOnItemExcluido([this](TDataSet* Itens) { ItemExcluidoAplicado(Itens); });
+    FContexto->SetOnItemExcluido([this](TDataSet* Itens) {
+      ItemExcluidoAplicado(Itens);
+      ExcluiRelacoesItem(Itens);
+    });
   FFinanceiro = CriaFinanceiro();
   FContabil = std::make_unique<TMDContabil>(CamposContabilizacao(), -1);
   FConsultaItemContrato = CreateSQLQuery(QString(), {});

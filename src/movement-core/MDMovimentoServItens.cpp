@@ -574,4 +574,5 @@ void TMovimentoServ::LigaEventosItens()
       AjustaCamposCTRC();
     };
   }
+  LigaEventosSatelites();
 }
