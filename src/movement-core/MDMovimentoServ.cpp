@@ -333,6 +333,7 @@ void TMovimentoServ::AbreMovimentos(const QString& CodTmv, int CodFilial, bool F
   if (FModoProcessamento)
     AtivaDataSets();
   CarregaConsultaProduto();
+  MontaCamposAfetamLancamento();
   AtualizaObrigatoriedades();
   AtualizaObrigatoriedadesItem();
   PreparaConsultaItemContrato();

@@ -2,6 +2,7 @@
 #include "MDServicosOutrosModulos.h"
 #include "MovimentoSatelitesFixture.h"
 #include "core/Exception.h"
+#include <tuple>
 
 namespace {
 
@@ -315,6 +316,23 @@ TEST_P(MovimentoLoteDb, ControlUnitQuantityIsWhole)
   itens->Last();
   EXPECT_FALSE(S()->ProdutoControlaLote());
   EXPECT_FALSE(S()->ProdutoUsaNumSerie());
+}
+
+TEST_P(MovimentoLoteDb, GridRowsSumIntoTheItemQuantity)
+{
+  Movimento(10, true);
+  for (const auto& [item, seq, quantidade] : {std::tuple{1, 1, 2.0}, std::tuple{1, 2, 3.5}, std::tuple{2, 1, 9.0}})
+    Insere(QStringLiteral("TITMMOVGRD"),
+           {{"CODCOLIGADA", 1}, {"IDMOV", 10}, {"NSEQITMMOV", item}, {"NSEQITMGRD", seq}, {"QUANTIDADE", quantidade}});
+  AbreMovimento(10);
+  TDataSet* grade = D(mcTItmMovGrd);
+  grade->Last();
+  S()->SomaQuantidadeGrade();
+  EXPECT_EQ(Modulo->TItmMov()->State(), dsEdit);
+  EXPECT_DOUBLE_EQ(Modulo->Item("QUANTIDADE")->AsFloat(), 5.5);
+  EXPECT_EQ(grade->FieldByName(QStringLiteral("NSEQITMGRD"))->AsInteger(), 2);
+  EXPECT_FALSE(grade->ControlsDisabled());
+  Modulo->TItmMov()->Cancel();
 }
 
 QX_INSTANTIATE_DB_TEST(MovimentoLoteDb);

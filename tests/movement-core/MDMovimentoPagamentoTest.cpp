@@ -106,6 +106,45 @@ TEST_P(MovimentoPagamentoDb, ConditionInstalmentsFromTheTypesBaseDate)
   EXPECT_TRUE(D(mcTPagamento)->IsEmpty());
 }
 
+TEST_P(MovimentoPagamentoDb, ConditionRowsGiveTheInstalmentsWithoutAnInstalledCalculation)
+{
+  QStringList cpg{"CODCOLIGADA SMALLINT",          "CODCPG VARCHAR(5)",         "NOME VARCHAR(40)",
+                  "ARREDPRIMOUULT VARCHAR(1)",     "ARREDDEZOUCENT VARCHAR(1)", "NUMVETCONDICOES INTEGER",
+                  "DEFLATOR NUMERIC(15,4)",        "APLICACAOFRM VARCHAR(1)",   "CODFRMPRECO1 VARCHAR(10)",
+                  "CODFRMPRECO2 VARCHAR(10)",      "TAXAJUROS NUMERIC(15,4)",   "JUROSCOMPOSTO SMALLINT",
+                  "CAPITALIZMENSAL NUMERIC(15,4)", "DIASVENCSEMANA INTEGER"};
+  for (int n = 1; n <= 5; ++n)
+    cpg << QStringLiteral("VALORPAGAMENTO%1 NUMERIC(15,4)").arg(n) << QStringLiteral("QUANTASVEZES%1 INTEGER").arg(n)
+        << QStringLiteral("PERIODOEMDIAS%1 INTEGER").arg(n) << QStringLiteral("PRAZO%1 INTEGER").arg(n)
+        << QStringLiteral("CONTAGEMDIAS%1 VARCHAR(1)").arg(n) << QStringLiteral("TIPO%1 VARCHAR(1)").arg(n);
+  GaranteTabelaMovimento(Db, QStringLiteral("TCPG"), cpg);
+  Parametros(QStringLiteral("NUMDECVALORES = 2"));
+  GaranteTabelaMovimento(Db, QStringLiteral("TCPGDIASFIXOS"),
+                         {"CODCOLIGADA SMALLINT", "CODCPG VARCHAR(5)", "NUMPARCELA INTEGER", "DIA VARCHAR(10)"});
+  // three monthly instalments, the first ten days after the base date, the cents on the last
+  Insere(QStringLiteral("TCPG"), {{"CODCOLIGADA", 1},
+                                  {"CODCPG", "03X"},
+                                  {"ARREDPRIMOUULT", "U"},
+                                  {"ARREDDEZOUCENT", "N"},
+                                  {"VALORPAGAMENTO1", 100},
+                                  {"QUANTASVEZES1", 3},
+                                  {"PRAZO1", 10},
+                                  {"PERIODOEMDIAS1", 30},
+                                  {"CONTAGEMDIAS1", "P"},
+                                  {"TIPO1", "0"}});
+  TipoComDireitos(QStringLiteral("2.1.01"), {{"DATABASEVENCLAN", "E"}});
+  InsereMovimento(10, QStringLiteral("2.1.01"),
+                  {{"CODFILIAL", 1},
+                   {"CODCPG", "03X"},
+                   {"VALORLIQUIDO", 1000.0},
+                   {"DATAEMISSAO", QDateTime(QDate(2024, 3, 1), QTime(0, 0))}});
+  AbreMovimento(10);
+  S()->GeraPagamentosCondicao(2);
+  EXPECT_EQ(Pagamentos(), (QList<QVariantList>{{2, QDate(2024, 3, 11), 333.33},
+                                               {2, QDate(2024, 4, 11), 333.33},
+                                               {2, QDate(2024, 5, 11), 333.34}}));
+}
+
 TEST_P(MovimentoPagamentoDb, FieldsAffectingEntriesAndWholeNameLookup)
 {
   Parametros(QStringLiteral("CAMPOSAFETAMLANCAMENTO = 'CODCPG;VALORLIQUIDO;'"));
@@ -126,8 +165,8 @@ TEST_P(MovimentoPagamentoDb, FieldsAffectingEntriesAndWholeNameLookup)
     TipoComDireitos(QString::fromLatin1(c.CodTmv), c.Tipo);
     InsereMovimento(++id, QString::fromLatin1(c.CodTmv), {{"CODFILIAL", 1}});
     Modulo.reset();
+    // opening the movements builds the list
     AbreMovimento(id);
-    S()->MontaCamposAfetamLancamento();
     EXPECT_EQ(S()->CamposAfetamLancamento(), QString::fromLatin1(c.Lista));
   }
   const struct {

@@ -38,6 +38,8 @@ public:
         {mcTItmMovRatDep, QStringLiteral("SELECT * FROM TITMMOVRATDEP%1 ORDER BY NSEQITMMOV, CODDEPARTAMENTO")
                               .arg(QLatin1String(porMov))},
         {mcTItmMovCompl, QStringLiteral("SELECT * FROM TITMMOVCOMPL%1").arg(QLatin1String(porMov))},
+        {mcTItmMovGrd,
+         QStringLiteral("SELECT * FROM TITMMOVGRD%1 ORDER BY NSEQITMMOV, NSEQITMGRD").arg(QLatin1String(porMov))},
         {mcTItmLotePrd,
          QStringLiteral("SELECT * FROM TITMLOTEPRD%1 ORDER BY NSEQITMMOV, IDLOTE").arg(QLatin1String(porMov))},
         {mcTItmNumSerie,
@@ -212,9 +214,9 @@ protected:
     S()->SetCodFilial(1);
     S()->SetModoProcessamento(true);
     S()->AbreMovimento(IdMov);
-    for (int i :
-         {mcTItmMov, mcTMovRatCCu, mcTMovRatDep, mcTItmMovRatCCu, mcTItmMovRatDep, mcTItmLotePrd, mcTItmNumSerie,
-          mcTItmMovCompl, mcTItmLotePepsUeps, mcTLotePrd, mcTNumSerieDisp, mcqRelItmMovDevolucao, mcqRelMovDevolucao})
+    for (int i : {mcTItmMov, mcTMovRatCCu, mcTMovRatDep, mcTItmMovRatCCu, mcTItmMovRatDep, mcTItmLotePrd,
+                  mcTItmNumSerie, mcTItmMovCompl, mcTItmLotePepsUeps, mcTLotePrd, mcTNumSerieDisp,
+                  mcqRelItmMovDevolucao, mcqRelMovDevolucao, mcTItmMovGrd})
       if (TDataSet* d = Modulo->DataSet(i)) {
         d->Close();
         d->Open();
