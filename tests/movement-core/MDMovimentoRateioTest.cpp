@@ -90,6 +90,13 @@ TEST_P(MovimentoRateioDb, HeaderRowsAreRebuiltFromTheItemRows)
        {{1, "A", 33.33, nullptr}, {1, "B", 66.67, nullptr}, {2, "A", 50, nullptr}, {2, "C", 50, nullptr}},
        {{"A", 45.0, ""}, {"B", 20.0, ""}, {"C", 35.0, ""}},
        30},
+      // value rows that sum to nothing give no proportion and stay; zero amounts make no
+      // header row; the one header row takes the whole net value
+      {"value zero rows",
+       "V",
+       {{1, "A", 0, nullptr}, {1, "B", 0, nullptr}, {2, "C", 700, nullptr}},
+       {{"C", 1000.0, ""}},
+       40},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nome);
