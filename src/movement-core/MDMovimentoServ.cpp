@@ -27,7 +27,10 @@ TMovimentoServ::TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contex
 {
   InicializaEstado();
   if (FContexto)
-    FContexto->SetOnItemExcluido([this](TDataSet* Itens) { ItemExcluidoAplicado(Itens); });
+    FContexto->SetOnItemExcluido([this](TDataSet* Itens) {
+      ItemExcluidoAplicado(Itens);
+      ExcluiRelacoesItem(Itens);
+    });
   FFinanceiro = CriaFinanceiro();
   FContabil = std::make_unique<TMDContabil>(CamposContabilizacao(), -1);
   FConsultaItemContrato = CreateSQLQuery(QString(), {});
@@ -345,6 +348,7 @@ void TMovimentoServ::AbreMovimentos(const QString& CodTmv, int CodFilial, bool F
   if (FModoProcessamento)
     AtivaDataSets();
   CarregaConsultaProduto();
+  MontaCamposAfetamLancamento();
   AtualizaObrigatoriedades();
   AtualizaObrigatoriedadesItem();
   PreparaConsultaItemContrato();

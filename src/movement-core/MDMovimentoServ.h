@@ -15,6 +15,7 @@
 class TCacheProdutoItem;
 class TCalculoMovimento;
 class TClientDataSet;
+class TConsisteCliFor;
 class TFinanceiro;
 class TMDContabil;
 class TDataSource;
@@ -400,6 +401,116 @@ public:
   void CopiaHistoricoMov(const QString& NumeroMov, const QString& CodFilial);
   void MarcaHistoricoItemAlterado();
 
+  // Apportionment by cost centre and department: rows of the header and of the current item,
+  // the header rows rebuilt from the item rows, value rows following the net value, the
+  // customer's default split and the guard against rows of the other kind.
+  void AdicionaRateioCCustoMov(const QString& CodCCusto, const QString& Historico, Currency Valor);
+  void AdicionaRateioDeptoMov(const QString& CodDepartamento, const QString& Historico, Currency Valor);
+  void AdicionaRateioCCustoItem(const QString& CodCCusto, const QString& Historico, Currency Valor);
+  void AdicionaRateioDeptoItem(const QString& CodDepartamento, Currency Valor);
+  void AdicionaLinhaRateioCCusto(TDataSet* DataSet, const QString& CodCCusto, const QString& Historico, Currency Valor);
+  void AdicionaLinhaRateioDepto(TDataSet* DataSet, const QString& CodDepartamento, const QString& Historico,
+                                Currency Valor);
+  void NovoRateioCCustoMov();
+  void NovoRateioDeptoMov();
+  void NovoRateioCCustoItem();
+  void NovoRateioDeptoItem();
+  void RegeraRateiosMovimento();
+  void AjustaRateioItensPorValor(TDataSet* DataSet);
+  void LimpaRateioCCustoMov();
+  void LimpaRateioDeptoMov();
+  void SomaRateioCCustoItens();
+  void SomaRateioDeptoItens();
+  void PercentualRateioItem(Currency& Resultado, TDataSet* DataSet, const QString& Coluna);
+  void AjustaRateioCCustoValorLiquido();
+  void AjustaRateioDeptoValorLiquido();
+  void RateioPadraoCCustoCliente(int CodColCfo, const QString& CodCfo, const QString& Historico, Currency Total);
+  void RateioPadraoDeptoCliente(int CodColCfo, const QString& CodCfo, const QString& Historico, Currency Total);
+  // 1 cost centre, 2 department.
+  bool TemRateioMov(int Tipo) const;
+  void AjustaVisibilidadeRateio();
+  // NSeqItmMov 0: the header table. Tabela is one of the four apportionment tables.
+  void VerificaTipoRateio(const QString& Tabela, int IdMov, int NSeqItmMov);
+  void LocalizaRateioCCustoMov(int IdMov, const QString& CodCCusto) const;
+  void LocalizaRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamento) const;
+  void LocalizaRateioCCustoItem(int IdMov, int NSeqItmMov, const QString& CodCCusto) const;
+  void LocalizaRateioDeptoItem(int IdMov, int NSeqItmMov, int CodFilial, const QString& CodDepartamento) const;
+  // Installs the new-row steps on the four apportionment datasets and the clean-up of a
+  // cancelled new item on the item dataset.
+  void LigaEventosSatelites();
+
+  // Payments of the movement and the answers the service gives the financial generation.
+  void GeraPagamentosPorEntrega(int IdFormaPagto);
+  void GeraPagamentosCondicao(int IdFormaPagto);
+  void DescricaoFormaPagamento(int IdFormaPagto, QString& Texto);
+  void MontaCamposAfetamLancamento();
+  // The header fields whose change makes the financial entries be generated again.
+  QString CamposAfetamLancamento() const;
+  // Campo is a whole entry of the ";"-separated Lista, letter case ignored.
+  static bool CampoNaLista(const QString& Campo, const QString& Lista);
+  // The customer checker of the header rules, created on first use.
+  TConsisteCliFor* ConsistenciaCliente();
+  void ConectaConsistenciaCliente();
+  void DesconectaConsistenciaCliente();
+  void ConectaAvisosFinanceiro();
+  void DesconectaAvisosFinanceiro();
+  // On while the items of a related movement are being removed.
+  bool RemovendoItensMovRelacionado() const;
+  void SetRemovendoItensMovRelacionado(bool Valor);
+
+  // Product batches and serial numbers of the current item.
+  bool ProdutoControlaLote() const;
+  bool ProdutoUsaNumSerie() const;
+  bool TmvAumentaSaldo() const;
+  void SomaQuantidadeGrade();
+  void AdicionaLote(int IdLote, Currency Quantidade);
+  void ExcluiLote(int IdLote);
+  void ValidaQuantidadeLote();
+  Currency SomaQuantidadeLotes() const;
+  void AjustaLotesQuantidadeItens();
+  void ReabreLotesDisponiveis();
+  void AtualizaLotesItem();
+  void FiltraLotesItem();
+  void FormataSaldosLote();
+  void IncluiFaixaNumSerie(const QString& Inicio, const QString& Fim);
+  void AdicionaFaixaNumSerie(const QString& Inicio, const QString& Fim);
+  void AdicionaNumSerieDisponivel();
+  void ExcluiNumSerie(const QString& NumSerie);
+  void CriaNumSerie(const QString& Inicio, const QString& Fim, bool AdicionaAoItem);
+  void ProximoNumSerie(QString& Texto);
+  void MascaraNumSerieProduto(QString& Texto) const;
+  void FiltroNumSerieLocal(QString& Texto);
+  void FiltraNumSerieItem();
+  void ReabreNumSerieDisponiveis();
+  int ContaNumSerieItem() const;
+  Currency QuantidadeUnidadeControle() const;
+
+  // Returns and items taken from other movements.
+  void DistribuiValoresDevolucao();
+  // NulosIniciais: per value kind (discount, expense, freight, insurance, extra 1, extra 2),
+  // the return header's value was null when the distribution began.
+  bool SomaValorDevolucaoItem(const QList<bool>& NulosIniciais);
+  bool ValorAindaVazio(const QString& CampoValor, const QString& CampoPercentual, const QString& CampoTipo) const;
+  void VerificaItemEmCotacao(int IdMov, int NSeqItmMov);
+  void VerificaItemAtualEmCotacao();
+  void ExcluiItemSelecionado(const QList<TBookmark>& Selecao, int Indice);
+  void RemoveItensMovRelacionado();
+  void ExcluiRelacaoItem(int IdMovOrigem, int NSeqItmMovOrigem);
+
+  // Links of deleted items and rows of cancelled new items.
+  // The context's call for each deleted item while the movement's changes are applied.
+  void ExcluiRelacoesItem(TDataSet* Item);
+  void DestinoDoItem(TDataSet* Item, int& IdMovDestino, int& CodColDestino);
+  void ExcluiRelacaoMovUnica(int IdMovDestino, int CodColDestino);
+  void ExcluiLinhasItemNovo();
+
+private:
+  // State of the apportionment, payment, batch, return and item-link rules.
+  struct TEstadoSatelites;
+  TEstadoSatelites& Satelites() const;
+  mutable std::shared_ptr<TEstadoSatelites> FSatelites;
+
+public:
 protected:
   void DefineCamposServico(TDataSet* Header) override;
   void DefineCamposItemServico(TDataSet* Items) override;
@@ -515,6 +626,9 @@ private:
   bool FItensMarcados = false;
   bool FRegeraFinanceiro = false;
 };
+
+// Some return refers to the service's current movement.
+bool MovimentoTemDevolucao(TMovimentoServ* Servico);
 
 // A group of repeated items: the NSEQITMMOV of its first item and the group's total.
 class TItemRepetido {

@@ -96,6 +96,7 @@ void TMovimentoServ::CalculaMovimento()
     DesvinculaCalculadora();
   };
   try {
+    DistribuiValoresDevolucao();
     VinculaCalculadora(marcados);
     FCalculo->Calcula(TipoAtual(), FRecarregaPrecos);
     // the financial entries of an invoicing type and the accounting are stale now

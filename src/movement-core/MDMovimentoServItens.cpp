@@ -576,4 +576,5 @@ void TMovimentoServ::LigaEventosItens()
       AjustaCamposCTRC();
     };
   }
+  LigaEventosSatelites();
 }

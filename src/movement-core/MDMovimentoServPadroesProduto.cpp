@@ -5,6 +5,7 @@
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDFORMUL.h"
+#include "MDMovService.h"
 #include "MDMovimentoServ.h"
 #include "MDNaturezaTributo.h"
 #include "MDParametros.h"

@@ -89,6 +89,9 @@ const TCacheParItemGerais* RegCabParametros() { return ParametrosGeraisAtuais();
 
 QString TMovimentoServ::CamposAfetamLancamentoServico() const
 {
+  // the list built when the movements were opened, else the module's parameter
+  if (const QString lista = CamposAfetamLancamento(); !lista.isEmpty())
+    return lista;
   const TCacheParItemGerais* p = RegCabParametros();
   return p ? p->CamposAfetamLancamento() : QString();
 }

@@ -1,6 +1,10 @@
 #pragma once
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QVariant>
+#include "core/Currency.h"
 #include <functional>
 #include <memory>
 
@@ -21,6 +25,10 @@ public:
   virtual TDataSet* LancamentosGerados() const { return nullptr; }
   // Saves the generated invoice and entries; nothing generated, nothing saved.
   virtual void GravaLancamentos(bool /*NumeraFatura*/) {}
+  // Budget events of the generation: the message comes in Resposta and the answer goes back
+  // in it (budget reached: the warning's result; release: 7 released, 6 refused).
+  std::function<void(QVariant& Resposta)> OnAvisaOrcamentoAtingido;
+  std::function<void(QVariant& Resposta)> OnLiberaOrcamentoPorSenha;
 };
 
 using TCriaFinanceiro = std::function<std::unique_ptr<TFinanceiro>()>;
@@ -52,3 +60,54 @@ void ProducaoDadosItem(int CodColigada, int IdMov, int NSeqItmMov, int Maior, in
 void ControleEPIItem(const QString& Tipo, int IdPrd, int CodColigada, int Sinal, TDataSet* Historico,
                      TDataSet* Controle, double Quantidade, int NSeqItmMov, int IdMov);
 void ControleEPIProduto(int IdPrd, int CodColigada, double Quantidade, int Sinal);
+
+// Instalments, serial numbers, releases and quotation links: services of the payment terms,
+// stock, settlement and purchase quotation subsystems, installed by their owners.
+
+// The instalments of a payment condition for a value from a base date (payment terms).
+struct TCondicaoPagamentoMov {
+  QString CodCpg;
+  int PagRec = 1;  // 1 receivable, 2 payable
+  int CodColCfo = 0;
+  QString CodCfo;
+  Currency Valor;
+  QDate DataBase;
+  bool Pagar = false;  // the type's code begins with "1"
+};
+struct TParcelaMov {
+  QDate Vencimento;
+  Currency Valor;
+};
+using TCalculaParcelasMov = std::function<QList<TParcelaMov>(const TCondicaoPagamentoMov&)>;
+// An empty one: back to the calculation of the inventory base (the condition's rows, the
+// holidays of the module's calendar and the financial rule for non-working days).
+void InstalaCalculoParcelas(TCalculaParcelasMov Calculo);
+QList<TParcelaMov> CalculaParcelasCondicao(const TCondicaoPagamentoMov& Condicao);
+
+// The serial-number helper of one product (stock).
+class TNumSeriePrd {
+public:
+  virtual ~TNumSeriePrd() = default;
+  virtual void CriaNumSerie(const QString& NumSerie) = 0;
+  virtual void CriaFaixaNumSerie(const QString& Inicio, const QString& Fim) = 0;
+  virtual QString ProximoNumSerie() = 0;
+  // The condition of the numbers available at a branch and location for a movement type.
+  virtual QString FiltroNumSerieLocal(int CodFilial, const QString& CodLoc, const QString& CodTmv) = 0;
+};
+using TCriaNumSeriePrd = std::function<std::unique_ptr<TNumSeriePrd>(int CodColigada, int IdPrd)>;
+void InstalaNumSeriePrd(TCriaNumSeriePrd Cria);
+// Raises "Serviço de números de série do estoque não disponível." while none is installed.
+std::unique_ptr<TNumSeriePrd> CriaNumSeriePrd(int CodColigada, int IdPrd);
+
+// The release of a blocked customer (Modo 0) or budget (Modo 1) by a supervisor
+// (settlement): true when authorised. Refused while none is installed.
+using TLiberaBloqueioCliente = std::function<bool(const QString& Mensagem, int Modo)>;
+void InstalaLiberaBloqueioCliente(TLiberaBloqueioCliente Libera);
+bool LiberaBloqueioCliente(const QString& Mensagem, int Modo);
+
+// Undoes the purchase-quotation links of a deleted movement item (purchase quotations);
+// nothing while none is installed.
+using TEstornaVinculoCotacaoMov =
+    std::function<void(const QString& StsCompras, int IdMov, int NSeqItmMov, double Quantidade)>;
+void InstalaEstornaVinculoCotacaoMov(TEstornaVinculoCotacaoMov Estorna);
+void EstornaVinculoCotacaoMov(const QString& StsCompras, int IdMov, int NSeqItmMov, double Quantidade);

@@ -526,7 +526,12 @@ void TdmMovimento::LigaEventos()
     if (antesExcluir)
       antesExcluir(D);
   };
-  itens->BeforeCancel = [this](TDataSet*) { AntesCancelarItem(); };
+  const TDataSetNotifyEvent antesCancelarServico = itens->BeforeCancel;
+  itens->BeforeCancel = [this, antesCancelarServico](TDataSet* D) {
+    if (antesCancelarServico)
+      antesCancelarServico(D);
+    AntesCancelarItem();
+  };
   itens->AfterInsert = [this](TDataSet*) { MarcaMovAlterado(); };
   itens->AfterEdit = [this](TDataSet*) { MarcaMovAlterado(); };
 
