@@ -2,6 +2,7 @@
 #include "MDMovimentoServico.h"
 #include "MDuMovContexto.h"
 #include "core/Currency.h"
+#include "core/Exception.h"
 #include "db/TDataSet.h"
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -176,6 +177,31 @@ public:
   bool TipoCarregado() const { return FTmv != nullptr; }
   void CarregaConsultaProduto();
 
+  // Accounting and financial runs over selections of movements (IDMOV texts, in order).
+  void ExcluiContabilidade(const QStringList& Selecao);
+  void GeraContabilidade(const QStringList& Selecao, int Valor);
+  void GeraContabilidadeMovimento(int Valor);
+  void GeraFinanceiro(const QStringList& Selecao, bool Agrupar);
+  // Lista: a parenthesised IDMOV list when grouping.
+  bool GeraLancamentosFinanceiro(bool Agrupar, const QString& Lista, Currency Total);
+  void CalculaValorBaseFinanceiro(bool Forcar);
+  Currency ValorIRMovimento(int IdMov);
+  Currency ValorIRMovimentos(const QString& Lista);
+  // Accounting date, event and lines of the current movement.
+  void PreparaContabilizacaoMovimento(int Parametro);
+  // The type uses accounting events and the module accounts on-line.
+  bool MovimentoAContabilizar();
+  // Accounting-event integration is on and the type uses events.
+  bool UsaEventoContabil() const;
+  bool Recontabilizar() const { return FRecontabilizar; }
+  void SetRecontabilizar(bool Valor) { FRecontabilizar = Valor; }
+  bool ResultadoFinanceiro() const { return FResultadoFinanceiro; }
+  // A movement's accounting failed during GeraContabilidade: Acao 2 (given) stops the run,
+  // any other answer goes on with the movement.
+  std::function<void(TMovimentoServ* Servico, const Exception& Erro, int& Acao)> OnErroContabilizacao;
+  // The financial entries of a run were generated, with their total.
+  std::function<void(TMovimentoServ* Servico, Currency Total)> OnFinanceiroGerado;
+
 protected:
   void DefineCamposServico(TDataSet* Header) override;
   void DefineCamposItemServico(TDataSet* Items) override;
@@ -228,6 +254,12 @@ private:
   Currency FValorLiquidoInformado;
   Currency FValorBaseFinanceiro;
   TTMV* FTmv = nullptr;
+  // Accounting and financial runs.
+  bool FRecontabilizar = false;
+  bool FResultadoFinanceiro = false;
+  void VerificaAlteracaoOutroUsuario(const QString& Operacao);
+  void AplicaEmTransacao(const std::function<void()>& Passo);
+  void EmpilhaFormula(TDataSet* Lancamentos);
   // Datasets opened by AtivaDataSets, released by DesativaDataSets.
   QList<QPointer<TDataSet>> FAtivados;
 };
