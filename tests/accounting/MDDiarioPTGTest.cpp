@@ -1,6 +1,7 @@
 #include "MDContabParam.h"
 #include "MDContabilizaMov.h"
 #include "MDDiarioPTG.h"
+#include "MDEstornoContabilMov.h"
 #include "MDParametros.h"
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
@@ -169,6 +170,35 @@ TEST_P(DiarioPTG, PostingStoresTheJournal)
   EXPECT_EQ(Valor("SELECT SEQDIARIO FROM ZLCTLOTE").toString(), QStringLiteral("A000001"));
   EXPECT_EQ(Valor("SELECT CODDIARIO FROM ZLCTLOTE").toString(), QStringLiteral("D1"));
   EXPECT_EQ(Valor("SELECT SEQDIARIO FROM TMOV WHERE IDMOV = 1").toString(), QStringLiteral("A000001"));
+}
+
+// A reversal in Portugal takes a sequence of the movement's journal: the reversal entries
+// carry it and the header keeps it as its reversal sequence, losing its own journal.
+TEST_P(DiarioPTG, ReversalTakesAJournalSequence)
+{
+  Contador(1, 6);
+  Exec("INSERT INTO CLOTE (CODCOLIGADA, CODLOTE, VALOR) VALUES (1, 41, 0)");
+  Exec(
+      "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, NUMEROMOV, DATACONTABILIZACAO, CODDIARIO, SEQDIARIO) "
+      "VALUES (1, 1, '2.2.01', 1, 'N1', :1, 'D1', 'A000003')",
+      {QDateTime(QDate(2026, 3, 2), QTime())});
+  Exec(
+      "INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, VALOR, CODFILIAL, ATIVO) "
+      "VALUES (1, 1, 1, 1, 1, '1.1', 10, 1, 1)");
+  EstornaContabilidadeMov(41, 1, QStringLiteral("Estorno"), QDate(2026, 4, 2), QStringLiteral("N1"));
+  auto e = OpenSQLQueryDB(Db, "SELECT CODDIARIO, SEQDIARIO, CREDITO FROM ZLCTLOTE WHERE CODLOTE = 41", {});
+  EXPECT_EQ(e->FieldByName("CREDITO")->AsString(), QStringLiteral("1.1"));
+  EXPECT_EQ(e->FieldByName("CODDIARIO")->AsString(), QStringLiteral("D1"));
+  EXPECT_EQ(e->FieldByName("SEQDIARIO")->AsString(), QStringLiteral("A000007"));
+  auto cab = OpenSQLQueryDB(Db, "SELECT CODDIARIO, SEQDIARIO, SEQDIARIOESTORNO FROM TMOV WHERE IDMOV = 1", {});
+  EXPECT_TRUE(cab->FieldByName("CODDIARIO")->IsNull());
+  EXPECT_TRUE(cab->FieldByName("SEQDIARIO")->IsNull());
+  EXPECT_EQ(cab->FieldByName("SEQDIARIOESTORNO")->AsString(), QStringLiteral("A000007"));
+
+  // a movement without a journal cannot be reversed in Portugal
+  Exec("UPDATE ZMOVCONT SET ATIVO = 1");
+  EXPECT_EQ(Erro([] { EstornaContabilidadeMov(41, 1, QString(), QDate(2026, 4, 2), QString()); }),
+            QStringLiteral("Não foi possivel identificar diário para lançamento!"));
 }
 
 QX_INSTANTIATE_DB_TEST(DiarioPTG);
