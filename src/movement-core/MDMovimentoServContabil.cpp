@@ -19,6 +19,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include <QtCore/QRegularExpression>
 
 namespace {
 
@@ -57,6 +58,15 @@ int MovServId(const QString& Texto)
   if (!ok)
     throw Exception(QStringLiteral("Movimento inválido: \"%1\".").arg(Texto));
   return id;
+}
+
+// A list of movements goes into statements as text: only "(n,n,...)" is taken.
+const QString& MovServLista(const QString& Lista)
+{
+  static const QRegularExpression forma(QStringLiteral("^\\(\\d+(,\\d+)*\\)$"));
+  if (!forma.match(Lista).hasMatch())
+    throw Exception(QStringLiteral("Lista de movimentos inválida: \"%1\".").arg(Lista));
+  return Lista;
 }
 
 }  // namespace
@@ -284,7 +294,8 @@ Currency TMovimentoServ::ValorIRMovimentos(const QString& Lista)
 {
   QList<int> ids;
   std::unique_ptr<TQXSQuery> q =
-      OpenSQLQuery(QStringLiteral("SELECT IDMOV FROM TMOV(nolock) WHERE CODCOLIGADA=:1 AND IDMOV IN ") + Lista,
+      OpenSQLQuery(QStringLiteral("SELECT IDMOV FROM TMOV(nolock) WHERE CODCOLIGADA=:1 AND IDMOV IN ") +
+                       MovServLista(Lista),
                    {GetCodColigada()});
   for (; !q->Eof(); q->Next())
     ids << q->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
@@ -305,6 +316,7 @@ bool TMovimentoServ::GeraLancamentosFinanceiro(bool Agrupar, const QString& List
   d.RatCCusto = DataSet(mcTMovRatCCu);
   d.RatDepto = DataSet(mcTMovRatDep);
   if (Agrupar) {
+    MovServLista(Lista);
     const int col = GetCodColigada();
     trbMov = OpenSQLQuery(
         QStringLiteral("select * from ttrbmov(nolock) where codcoligada = :1 and nseqitmmov = 0 and idmov in ") + Lista,

@@ -195,6 +195,10 @@ TEST_P(MovimentoServContabil, FinancialRunGroupedAndOneByOne)
   EXPECT_EQ(Registro, QStringList({"gera 0 300", "grava 1", "gera 0 100", "grava 1"}));
   EXPECT_EQ(Valor("SELECT IDMOVLCTPECUNO FROM TMOV WHERE IDMOV = 3").toInt(), 3);
 
+  // the grouped list goes into statements: nothing but numbers is taken
+  EXPECT_EQ(Erro([&] { S()->GeraLancamentosFinanceiro(true, QStringLiteral("(1) OR (1=1)"), Currency()); }),
+            QStringLiteral("Lista de movimentos inválida: \"(1) OR (1=1)\"."));
+
   Modulo.reset();
   InstalaFinanceiro({});
   Modulo = std::make_unique<TdmMovimentoServTeste>();
