@@ -1,4 +1,5 @@
 #include "CTRegistroContabil.h"
+#include "MDRAContDataSets.h"
 #include "MDdEventCont.h"
 #include "MDvEventCont.h"
 #include "QXSChild.h"
@@ -8,6 +9,7 @@
 
 void RegistraContabilidade()
 {
+  RegistraServicoLancamentoContabil();
   RegisterMenuTarget(QStringLiteral("TfvEventContExt"), [] {
     TfQXSChild::ShowChildForm(TFormReference(fvEventContExt), FormClassOf<TfvEventContExt>(), false);
   });

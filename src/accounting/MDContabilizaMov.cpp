@@ -1,6 +1,8 @@
 #include "MDContabilizaMov.h"
 #include "MDContabParam.h"
 #include "MDContabilMov.h"
+#include "MDDiarioPTG.h"
+#include "MDRAContDataSets.h"
 #include "MDParametros.h"
 #include "PEDadosApp.h"
 #include "PEuMoeda.h"
@@ -14,8 +16,6 @@
 #include "db/TParams.h"
 #include "db/TQuery.h"
 #include <cmath>
-
-std::function<void(const QList<QVariantMap>&, const QList<QVariantMap>&)> ValidaLancamentosContabeis;
 
 namespace {
 
@@ -49,7 +49,8 @@ QVariant ContabilizaNulo(const QVariant& V) { return V.isNull() || V.toString().
 class TContabilizacaoMov {
 public:
   TContabilizacaoMov(int IdMov, bool PorTotal, bool SegundoNumero)
-      : FPorTotal(PorTotal), FSegundoNumero(SegundoNumero), FColigada(ContabilizaColigada())
+      : FPorTotal(PorTotal), FSegundoNumero(SegundoNumero), FColigada(ContabilizaColigada()), FIdMov(IdMov),
+        FEspelho(QString())
   {
     FMov = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {FColigada, IdMov});
     const QString linhas = QStringLiteral(
@@ -65,8 +66,10 @@ public:
     FLote = lote.isNull() ? QVariant() : QVariant(lote.toInt());
   }
 
-  Currency Executa(bool AtualizaLote)
+  Currency Executa(bool AtualizaLote, QString& CodDiario, QString& SeqDiario)
   {
+    if (!FPorTotal)
+      ObtemDiarioMovimento(FMov.get(), FCodDiario, FSeqDiario);
     TCacheParItemGerais* par = ParametrosGeraisAtuais();
     if (FormaPartidaDobrada(par && par->UsarPartidaDobrada()))
       ContabilizaPartidaDobrada();
@@ -74,11 +77,14 @@ public:
       ContabilizaLinhas(FDebitos, FCreditos, 1);
       ContabilizaLinhas(FCreditos, FDebitos, 2);
     }
+    VerificaDiarioGerado(FIdMov, FCodDiario, FSeqDiario);
     if (AtualizaLote)
       AtualizaValorLote();
     if (TQXSPlugin* plugins = QXSPlugin();
         plugins && plugins->Commands()->IsRegistered(QStringLiteral("ccOnContabilizaMovimento")))
       plugins->Commands()->Execute(QStringLiteral("ccOnContabilizaMovimento"), false, FMov.get());
+    CodDiario = FCodDiario;
+    SeqDiario = FSeqDiario;
     return FTotal;
   }
 
@@ -178,8 +184,13 @@ private:
     } else
       sql += QStringLiteral(" AND %1 IS NULL").arg(outro);
     std::unique_ptr<TQXSQuery> q = OpenSQLQuery(sql, valores);
-    if (q->IsEmpty())
+    if (q->IsEmpty()) {
+      if (FCodDiario.isEmpty() || FSeqDiario.isEmpty())
+        ObtemDiarioMovimento(FMov.get(), FCodDiario, FSeqDiario);
       return false;
+    }
+    FCodDiario = q->FieldByName(QStringLiteral("CODDIARIO"))->AsString();
+    FSeqDiario = q->FieldByName(QStringLiteral("SEQDIARIO"))->AsString();
     Lct = q->FieldByName(QStringLiteral("LCTREF"))->AsInteger();
     const bool ladoCredito = q->FieldByName(QStringLiteral("DEBITO"))->IsNull();
     const Currency fator = ladoCredito
@@ -254,10 +265,11 @@ private:
     v[QStringLiteral("USUARIOALTER")] = QXSApplication()->GetCodUsuario();
     v[QStringLiteral("DATAINCLU")] = QDateTime(QXSApplication()->GetDataBase(), QTime());
     v[QStringLiteral("DATAALTER")] = QDateTime(QXSApplication()->GetDataBase(), QTime());
-    v[QStringLiteral("CODDIARIO")] = QVariant();
-    v[QStringLiteral("SEQDIARIO")] = QVariant();
+    const bool diario = !FCodDiario.isEmpty() && !FSeqDiario.isEmpty();
+    v[QStringLiteral("CODDIARIO")] = diario ? QVariant(FCodDiario) : QVariant();
+    v[QStringLiteral("SEQDIARIO")] = diario ? QVariant(FSeqDiario) : QVariant();
     VerificaHistoricoContabil(v.value(QStringLiteral("CODHISTP")).toString(), complemento);
-    FLancamentos << v;
+    FEspelho.AdicionaLancamento(v);
     Insere(QStringLiteral("ZLCTLOTE"), v, true);
   }
 
@@ -308,7 +320,7 @@ private:
                                        onde.arg(1).arg(2).arg(3).arg(4).arg(5).arg(6).arg(7),
                                    chave, QVariant())
                           .isNull()) {
-      FRateiosMirror << v;
+      Espelha(debito, v);
       ExecSQLCommand(QStringLiteral("UPDATE CRATEIOLC SET VLRDEBITO = COALESCE(VLRDEBITO, 0) + :1, VLRCREDITO = "
                                     "COALESCE(VLRCREDITO, 0) + :2") +
                          onde.arg(3).arg(4).arg(5).arg(6).arg(7).arg(8).arg(9),
@@ -316,7 +328,7 @@ private:
       return;
     }
     v[QStringLiteral("DATA")] = FData;
-    FRateiosMirror << v;
+    Espelha(debito, v);
     Insere(QStringLiteral("CRATEIOLC"), v, false);
   }
 
@@ -345,24 +357,25 @@ private:
                    {FData, col, FLote, FData});
   }
 
-  void Esvazia()
+  void Esvazia() { FEspelho.Esvazia(); }
+
+  void Espelha(bool Debito, const QVariantMap& Rateio)
   {
-    FLancamentos.clear();
-    FRateiosMirror.clear();
+    if (Debito)
+      FEspelho.AdicionaRateioDebito(Rateio);
+    else
+      FEspelho.AdicionaRateioCredito(Rateio);
   }
 
   // With the check on, the entry service sees every entry and may refuse it.
-  void ValidaLancamentos()
-  {
-    TCacheParItemGerais* par = ParametrosGeraisAtuais();
-    if (par && par->VerificarRegrasAmarracao() && ValidaLancamentosContabeis && !FLancamentos.isEmpty())
-      ValidaLancamentosContabeis(FLancamentos, FRateiosMirror);
-  }
+  void ValidaLancamentos() { FEspelho.ValidaLancamentos(); }
 
   bool FPorTotal, FSegundoNumero;
-  int FColigada;
+  int FColigada, FIdMov;
+  TMDRAContDataSets FEspelho;
+  QString FCodDiario, FSeqDiario;
   std::unique_ptr<TQXSQuery> FMov;
-  QList<QVariantMap> FDebitos, FCreditos, FRateios, FLancamentos, FRateiosMirror;
+  QList<QVariantMap> FDebitos, FCreditos, FRateios;
   QDateTime FData;
   QVariant FLote;
   Currency FTotal;
@@ -376,7 +389,16 @@ Currency ContabilizaMovimento(int, int IdMov, bool PorTotal, bool SegundoNumero,
   CodDiario.clear();
   SeqDiario.clear();
   TContabilizacaoMov c(IdMov, PorTotal, SegundoNumero);
-  return c.Executa(AtualizaLote);
+  return c.Executa(AtualizaLote, CodDiario, SeqDiario);
+}
+
+Currency ContabilizaMovGravaDiario(int CodColigada, int IdMov, bool PorTotal, bool SegundoNumero, bool AtualizaLote)
+{
+  QString diario, sequencia;
+  const Currency total =
+      ContabilizaMovimento(CodColigada, IdMov, PorTotal, SegundoNumero, AtualizaLote, diario, sequencia);
+  GravaDiarioMovimento(CodColigada, IdMov, diario, sequencia);
+  return total;
 }
 
 void VerificaPeriodoContabil(const QDate& Data)

@@ -22,9 +22,5 @@ Currency ConverteValorMoedaConta(int CodColConta, const QString& CodConta, int N
                                  Currency Valor);
 // Runs the plug-in command of an entry's insert, then the insert.
 void ExecutaInsercaoContabil(TQuery* Query);
-
-// The accounting module's entry service: receives the entries of one posting (their
-// insert values) and their apportionments, and raises on a rule it refuses. Consulted only
-// with the module parameter VerificarRegrasAmarracao on.
-extern std::function<void(const QList<QVariantMap>& Lancamentos, const QList<QVariantMap>& Rateios)>
-    ValidaLancamentosContabeis;
+// Posts the movement, then stores its journal in the header (Portuguese installations).
+Currency ContabilizaMovGravaDiario(int CodColigada, int IdMov, bool PorTotal, bool SegundoNumero, bool AtualizaLote);

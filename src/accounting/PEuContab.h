@@ -181,13 +181,17 @@ void ConsisteLinhasContabeis(TDataSet* Linhas);
 
 // The journal operations of accounting postings that the financial journals build on: the
 // journal of an event for a cash account (or movement type), and the next sequence of a
-// journal. Installed by the journal helper of the accounting postings; while nobody has
-// installed them they give no journal and no sequence.
+// journal. They hold the accounting postings' journals (the two functions below); an empty
+// answer means no journal or no sequence.
 extern std::function<QString(int CodColigada, int CodEvento, const QVariant& CodColCxa, const QString& Codigo)>
     ObtemDiarioPTG;
 extern std::function<QString(int CodColigada, const QString& CodDiario, int IdProcesso, const QString& Processo,
                              const QString& CodSistema, int CodFilial, const QDate& Data)>
     GeraSequencialDiarioPTG;
+// What the two hooks hold unless replaced: the accounting module's journals.
+QString DiarioPTGPadrao(int CodColigada, int CodEvento, const QVariant& CodColCxa, const QString& Codigo);
+QString SequencialDiarioPTGPadrao(int CodColigada, const QString& CodDiario, int IdProcesso, const QString& Processo,
+                                  const QString& CodSistema, int CodFilial, const QDate& Data);
 
 // Journal and sequence of financial entries, settlements and cash movements.
 class TPEDiarioPTG : public TObject {

@@ -2,6 +2,7 @@
 // on-line posting into the accounting module's entry service.
 #include "MDContabParam.h"
 #include "MDContabilizaMov.h"
+#include "MDRAContDataSets.h"
 #include "PEDadosApp.h"
 #include "PEuContab.h"
 #include "PEuFormatos.h"
@@ -10,6 +11,7 @@
 #include "PLPluginMan.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
+#include "QXSContext.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -18,7 +20,8 @@
 namespace {
 
 // The process's on-line posting connection: open while an owner holds it.
-bool ConsisteConexaoAberta = false;
+// the on-line posting connection of the process (AbreConexaoContabil)
+std::unique_ptr<TUseLancamento> ConsisteCliente;
 
 // One line ready for the entry service: the entry and its apportionment rows.
 struct TConsisteLancamento {
@@ -188,9 +191,19 @@ void ConsisteRateiosFiliais(TDataSet* Debito, TDataSet* Credito, TDataSet* Ratei
           QStringLiteral("Existe diferença entre filiais. Filial da diferença : %1").arg(f.CodFilial));
   for (const TConsisteLancamento& l : postar) {
     try {
-      if (!ValidaLancamentosContabeis)
-        throw Exception(QStringLiteral("Serviço de lançamentos da contabilidade indisponível."));
-      ValidaLancamentosContabeis({l.Lancamento}, l.Rateios);
+      std::unique_ptr<TUseLancamento> proprio;
+      TUseLancamento* cliente = ConsisteCliente.get();
+      if (!cliente) {
+        proprio = std::make_unique<TUseLancamento>();
+        cliente = proprio.get();
+      }
+      TValuesList contexto{QString()};
+      TLinhasContabeis complementos, rateiosCredito, rateiosDebito;
+      (l.Lancamento.value(QStringLiteral("DEBITO")).isNull() ? rateiosCredito : rateiosDebito) = l.Rateios;
+      const int consisteColigada =
+          l.Lancamento.value(QStringLiteral("CODCOLIGADA")).toInt() == PEDadosApp()->GetCodColigada() ? 1 : 0;
+      cliente->ProcessaLancamentos(QStringLiteral("C"), -1, consisteColigada, contexto, complementos, rateiosCredito,
+                                   rateiosDebito, {l.Lancamento});
     } catch (const Exception& e) {
       throw EContabInclusaoLan(QStringLiteral("Inconsistência na Contabilização : %1").arg(e.Message()));
     }
@@ -295,18 +308,16 @@ private:
 
 bool AbreConexaoContabil()
 {
-  if (!ParametrosPecuno()->VerificarParRatium || ConsisteConexaoAberta)
+  if (!ParametrosPecuno()->VerificarParRatium || ConsisteCliente)
     return false;
-  if (!ValidaLancamentosContabeis)
-    throw Exception(QStringLiteral("Serviço de lançamentos da contabilidade indisponível."));
-  ConsisteConexaoAberta = true;
+  ConsisteCliente = std::make_unique<TUseLancamento>();  // connects, or raises
   return true;
 }
 
 void FechaConexaoContabil()
 {
-  if (ParametrosPecuno()->VerificarParRatium && ConsisteConexaoAberta)
-    ConsisteConexaoAberta = false;
+  if (ParametrosPecuno()->VerificarParRatium)
+    ConsisteCliente.reset();
 }
 
 bool ExtratoContabilizavel(TDataSet* Extrato)

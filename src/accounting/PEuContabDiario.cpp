@@ -2,14 +2,32 @@
 // (Portuguese edition).
 #include "PEDadosApp.h"
 #include "PEuContab.h"
+#include "MDDiarioPTG.h"
 #include "PEuParam.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 
-std::function<QString(int, int, const QVariant&, const QString&)> ObtemDiarioPTG;
+std::function<QString(int, int, const QVariant&, const QString&)> ObtemDiarioPTG = DiarioPTGPadrao;
 std::function<QString(int, const QString&, int, const QString&, const QString&, int, const QDate&)>
-    GeraSequencialDiarioPTG;
+    GeraSequencialDiarioPTG = SequencialDiarioPTGPadrao;
+
+QString DiarioPTGPadrao(int CodColigada, int CodEvento, const QVariant& CodColCxa, const QString& Codigo)
+{
+  TDiarioPTG diario;
+  QString codigo;
+  diario.ObtemDiario(CodColigada, CodEvento, codigo, CodColCxa.toInt(), Codigo);
+  return codigo;
+}
+
+QString SequencialDiarioPTGPadrao(int CodColigada, const QString& CodDiario, int IdProcesso, const QString& Processo,
+                                  const QString& CodSistema, int CodFilial, const QDate& Data)
+{
+  TDiarioPTG diario;
+  QString sequencial;
+  diario.GeraSequencial(CodColigada, CodDiario, sequencial, IdProcesso, Processo, CodSistema, CodFilial, Data);
+  return sequencial;
+}
 
 namespace {
 

@@ -167,14 +167,16 @@ int TQXSAutoInc::NextValueEx(int CodColigada, const QString& CodSistema, const Q
   QString sistema = CodSistema, codigo = CodAutoInc;
   CheckCodes(sistema, codigo);
   TDatabase* db = CounterDatabase();
+  // a draw inside a transaction of the caller belongs to it
+  const bool externa = ExternalTransaction || db->InTransaction();
   // the usual draw, an existing counter advanced by one: one statement
   if (Value == NoValue) {
     int result = 0;
-    if (ExternalTransaction ? Advance(db, CodColigada, sistema, codigo, result)
-                            : !db->InTransaction() && AdvanceAlone(db, CodColigada, sistema, codigo, result))
+    if (externa ? Advance(db, CodColigada, sistema, codigo, result)
+                : AdvanceAlone(db, CodColigada, sistema, codigo, result))
       return result;
   }
-  if (ExternalTransaction)
+  if (externa)
     return Draw(db, CodColigada, sistema, codigo, Value);
   for (int attempt = 1;; ++attempt) {
     db->StartTransaction();

@@ -227,6 +227,11 @@ void TMovimentoServ::AtivaDataSets()
   AtivaDataSet(DataSet(mcTItemMovBEM), FTmv && FTmv->UsaDadosOpcionais());
   AtivaDataSet(DataSet(mcTMovCompl), true);
   AtivaDataSet(DataSet(mcTItmMovCompl), true);
+  if (UsaEventoContabil())
+    InicializaContabilMov(FTmv, cab, DataSet(mcTItmMov), FContabil.get(), DataSet(mcTPagamento),
+                          DataSet(mcTMovHistorico), DataSet(mcTItmMovRatDep), DataSet(mcTItmMovRatCCu),
+                          DataSet(mcTMovRatDep), DataSet(mcTMovRatCCu), DataSet(mcTMovContRat), DataSet(mcTMovContCred),
+                          DataSet(mcTMovContDeb));
   AtivaDataSet(DataSet(mcTItmMovGrd), FTmv && FTmv->EditaItemGrade());
   AtivaDataSet(DataSet(mcTMovTransfFat), FCodTmv.startsWith(QLatin1String("3.2")));
   AtivaDataSet(DataSet(mcTItmLotePrd), FTmv && FTmv->ControlaLote());

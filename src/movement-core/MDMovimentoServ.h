@@ -2,6 +2,7 @@
 #include "MDMovimentoServico.h"
 #include "MDuMovContexto.h"
 #include "core/Currency.h"
+#include "core/Exception.h"
 #include "db/TDataSet.h"
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -511,6 +512,28 @@ private:
   mutable std::shared_ptr<TEstadoSatelites> FSatelites;
 
 public:
+  // Accounting and financial runs over selections of movements (IDMOV texts, in order).
+  void ExcluiContabilidade(const QStringList& Selecao);
+  void GeraContabilidade(const QStringList& Selecao, int Valor);
+  void GeraContabilidadeMovimento(int Valor);
+  void GeraFinanceiro(const QStringList& Selecao, bool Agrupar);
+  // Lista: a parenthesised IDMOV list when grouping.
+  bool GeraLancamentosFinanceiro(bool Agrupar, const QString& Lista, Currency Total);
+  void CalculaValorBaseFinanceiro(bool Forcar);
+  Currency ValorIRMovimento(int IdMov);
+  Currency ValorIRMovimentos(const QString& Lista);
+  // Accounting date, event and lines of the current movement.
+  // The type uses accounting events and the module accounts on-line.
+  bool MovimentoAContabilizar();
+  // Accounting-event integration is on and the type uses events.
+  bool UsaEventoContabil() const;
+  bool ResultadoFinanceiro() const { return FResultadoFinanceiro; }
+  // A movement's accounting failed during GeraContabilidade: Acao 2 (given) stops the run,
+  // any other answer goes on with the movement.
+  std::function<void(TMovimentoServ* Servico, const Exception& Erro, int& Acao)> OnErroContabilizacao;
+  // The financial entries of a run were generated, with their total.
+  std::function<void(TMovimentoServ* Servico, Currency Total)> OnFinanceiroGerado;
+
 protected:
   void DefineCamposServico(TDataSet* Header) override;
   void DefineCamposItemServico(TDataSet* Items) override;
@@ -585,6 +608,11 @@ private:
   QString ColunaHistorico() const;
   // The type's nature inside or outside the state, by the states of the transport's parties.
   void DefineNaturezaPorEstado(const QString& Campo, const QString& Filtro);
+  // Accounting and financial runs.
+  bool FResultadoFinanceiro = false;
+  void VerificaAlteracaoOutroUsuario(const QString& Operacao);
+  void AplicaEmTransacao(const std::function<void()>& Passo);
+  void EmpilhaFormula(TDataSet* Lancamentos);
   // Datasets opened by AtivaDataSets, released by DesativaDataSets.
   QList<QPointer<TDataSet>> FAtivados;
 

@@ -258,15 +258,6 @@ void TMovimentoServ::NovoCTRC()
       f->Clear();
 }
 
-void TMovimentoServ::PreparaContabilizacaoMovimento(int Parametro)
-{
-  TDataSet* cab = DataSet(mcTMov);
-  if (cab->State() != dsEdit && cab->State() != dsInsert)
-    cab->Edit();
-  ObtemEventoContabilMov(TipoAtual(), cab, FContabil.get(), -1, Parametro);
-  FRecontabilizar = false;
-}
-
 void TMovimentoServ::NumeroSerieContrato(QString& Numero)
 {
   Numero.clear();

@@ -5,6 +5,7 @@
 #include "MDLookup.h"
 #include "MDMovRegras.h"
 #include "MDMovService.h"
+#include "MDContabilMov.h"
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
 #include "MDuMovUtil.h"
@@ -198,6 +199,8 @@ void TMovimentoServ::AtualizaDataSets()
     if (TDataSet* d = DataSet(i); d && d->Active())
       abertos << d;
   RefreshOpenDataSets(abertos);
+  if (UsaEventoContabil())
+    FContabil->ReabreLancamentos();
   if (FModoProcessamento)
     AplicaRegrasCampos();
   if (InteiroTmv("TIPOMOVCOMPRAS") == 2)

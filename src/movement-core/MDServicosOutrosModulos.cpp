@@ -1,4 +1,5 @@
 #include "MDServicosOutrosModulos.h"
+#include "core/Exception.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ std::unique_ptr<TFinanceiro> CriaFinanceiro()
     if (std::unique_ptr<TFinanceiro> f = cria())
       return f;
   return std::make_unique<TFinanceiro>();
+}
+
+bool TFinanceiro::GeraLancamentosParcelas(const TParcelas&)
+{
+  throw Exception(QStringLiteral("O módulo financeiro não está disponível nesta instalação."));
 }
 
 void InstalaServicosProducao(const TServicosProducao& Servicos) { ServMovProducao() = Servicos; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Currency.h"
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QDate>
@@ -29,6 +30,28 @@ public:
   // in it (budget reached: the warning's result; release: 7 released, 6 refused).
   std::function<void(QVariant& Resposta)> OnAvisaOrcamentoAtingido;
   std::function<void(QVariant& Resposta)> OnLiberaOrcamentoPorSenha;
+
+  // What the instalments of one movement, or of a group, are generated from.
+  struct TParcelas {
+    TDataSet* Cabecalho = nullptr;
+    TDataSet* Itens = nullptr;
+    Currency ValorIR;
+    Currency ValorLiquido;  // of the group (0 for one movement)
+    TDataSet* RatDepto = nullptr;
+    TDataSet* RatCCusto = nullptr;
+    bool CalculaJuros = false;
+    TDataSet* TransfFat = nullptr;
+    bool Agrupar = false;
+    Currency Total;
+    TDataSet* TributosItem = nullptr;
+    TDataSet* TributosMov = nullptr;
+    TDataSet* Historico = nullptr;
+    TDataSet* Pagamentos = nullptr;
+  };
+  // Generates the instalments; without the financial subsystem the generation is refused.
+  virtual bool GeraLancamentosParcelas(const TParcelas& Dados);
+  // Settles the open entries that the movement generated.
+  virtual void BaixaLancamentosMovimento(int /*IdMov*/) {}
 };
 
 using TCriaFinanceiro = std::function<std::unique_ptr<TFinanceiro>()>;

@@ -3,8 +3,24 @@
 #include "MDParametros.h"
 #include "PEuMoeda.h"
 #include "QXSBDE.h"
+#include "MDRAContDataSets.h"
 #include "TipoMovimentoFixture.h"
+#include "interop/HostedObjects.h"
 #include <gtest/gtest.h>
+
+// An entry service that hands each submitted request to the test.
+class ServicoLancamentoTeste : public IHostedObject {
+public:
+  explicit ServicoLancamentoTeste(std::function<void(const QVariantMap&)> Recebe) : FRecebe(std::move(Recebe)) {}
+  QVariant Invoke(const QString&, const QVariantList& Args) override
+  {
+    FRecebe(Args.value(1).toMap());
+    return QVariant();
+  }
+
+private:
+  std::function<void(const QVariantMap&)> FRecebe;
+};
 
 // Movements of batch 40 (company 1) whose lines are posted into the accounting module.
 class ContabilizaMov : public TipoMovimentoSession {
@@ -21,7 +37,7 @@ protected:
   void TearDown() override
   {
     LeCotacaoMoeda = Cotacao;
-    ValidaLancamentosContabeis = nullptr;
+    UnregisterHostedClass(QString::fromLatin1(ServidorLancamentoContabil));
     ParametrosContabeis() = TRegParams();
     TipoMovimentoSession::TearDown();
   }
@@ -177,10 +193,12 @@ TEST_P(ContabilizaMov, ChecksRefuse)
             QStringLiteral("O histórico padrão da contabilização deve ser preenchido."));
   ParametrosContabeis() = TRegParams();
   int vistos = 0;
-  ValidaLancamentosContabeis = [&](const QList<QVariantMap>& L, const QList<QVariantMap>&) {
-    vistos += int(L.size());
-    throw Exception(QStringLiteral("recusado"));
-  };
+  RegisterHostedClass(QString::fromLatin1(ServidorLancamentoContabil), [&vistos] {
+    return std::make_shared<ServicoLancamentoTeste>([&vistos](const QVariantMap&) {
+      ++vistos;
+      throw Exception(QStringLiteral("recusado"));
+    });
+  });
   EXPECT_EQ(Erro([&] { Posta(1, false); }), QString());  // check off: not consulted
   EXPECT_EQ(vistos, 0);
   Exec("UPDATE zPAR SET VERIFICARPARRATIUM = 1 WHERE CODCOLIGADA = 1");

@@ -1,5 +1,7 @@
 #include "LancamentoContabilFixture.h"
 #include "MDContabilizaMov.h"
+#include "MDRAContDataSets.h"
+#include "interop/HostedObjects.h"
 #include "PEDadosApp.h"
 #include <gtest/gtest.h>
 
@@ -7,6 +9,35 @@
 // entry service records what reaches it.
 class ConsisteContabilFin : public LancamentoContabil {
 protected:
+  class ServicoConsiste : public IHostedObject {
+  public:
+    explicit ServicoConsiste(ConsisteContabilFin* Teste) : FTeste(Teste) {}
+    QVariant Invoke(const QString&, const QVariantList& Args) override
+    {
+      if (!FTeste->Recusa.isEmpty())
+        throw Exception(FTeste->Recusa);
+      const QVariantMap pedido = Args.value(1).toMap();
+      const QVariantMap l = pedido.value(QStringLiteral("Lancamento")).toMap();
+      const bool debito = !l.value(QStringLiteral("DEBITO")).isNull();
+      FTeste->Postados << QStringLiteral("%1%2 %3 %4")
+                              .arg(debito ? QStringLiteral("D ") : QStringLiteral("C "),
+                                   l.value(debito ? QStringLiteral("DEBITO") : QStringLiteral("CREDITO")).toString(),
+                                   Currency(l.value(QStringLiteral("VALOR")).toDouble()).ToString(),
+                                   l.value(QStringLiteral("DOCUMENTO")).toString());
+      for (const char* lado : {"qRatDb", "qRatCr"})
+        for (const QVariant& v : pedido.value(QLatin1String(lado)).toList()) {
+          const QVariantMap r = v.toMap();
+          const QString valor = debito ? QStringLiteral("VLRDEBITO") : QStringLiteral("VLRCREDITO");
+          FTeste->Postados << QStringLiteral("  %1 %2").arg(r.value(QStringLiteral("CODGERENCIAL")).toString(),
+                                                            Currency(r.value(valor).toDouble()).ToString());
+        }
+      return QVariant();
+    }
+
+  private:
+    ConsisteContabilFin* FTeste;
+  };
+
   void SetUp() override
   {
     LancamentoContabil::SetUp();
@@ -17,29 +48,13 @@ protected:
     Exec(
         "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '1'), (1, '2.1', '0'), (1, '2.2', "
         "'0')");
-    ValidaLancamentosContabeis = [this](const QList<QVariantMap>& L, const QList<QVariantMap>& R) {
-      if (!Recusa.isEmpty())
-        throw Exception(Recusa);
-      for (const QVariantMap& l : L)
-        Postados << QStringLiteral("%1%2 %3 %4")
-                        .arg(l.value(QStringLiteral("DEBITO")).isNull() ? QStringLiteral("C ") : QStringLiteral("D "),
-                             l.value(l.value(QStringLiteral("DEBITO")).isNull() ? QStringLiteral("CREDITO")
-                                                                                : QStringLiteral("DEBITO"))
-                                 .toString(),
-                             Currency(l.value(QStringLiteral("VALOR")).toDouble()).ToString(),
-                             l.value(QStringLiteral("DOCUMENTO")).toString());
-      for (const QVariantMap& r : R)
-        Postados << QStringLiteral("  %1 %2").arg(r.value(QStringLiteral("CODGERENCIAL")).toString(),
-                                                  Currency(r.value(r.contains(QStringLiteral("VLRDEBITO"))
-                                                                       ? QStringLiteral("VLRDEBITO")
-                                                                       : QStringLiteral("VLRCREDITO"))
-                                                               .toDouble())
-                                                      .ToString());
-    };
+    // the accounting module's entry service: one request per entry
+    RegisterHostedClass(QString::fromLatin1(ServidorLancamentoContabil),
+                        [this] { return std::make_shared<ServicoConsiste>(this); });
   }
   void TearDown() override
   {
-    ValidaLancamentosContabeis = nullptr;
+    UnregisterHostedClass(QString::fromLatin1(ServidorLancamentoContabil));
     LancamentoContabil::TearDown();
   }
   QString Consiste(TDataSet* Lan, int Operacao)

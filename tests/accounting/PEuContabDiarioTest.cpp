@@ -11,8 +11,8 @@ protected:
   }
   void TearDown() override
   {
-    ObtemDiarioPTG = nullptr;
-    GeraSequencialDiarioPTG = nullptr;
+    ObtemDiarioPTG = DiarioPTGPadrao;
+    GeraSequencialDiarioPTG = SequencialDiarioPTGPadrao;
     LancamentoContabil::TearDown();
   }
   // Entries settled together: (IDLAN, PAGREC, branch, accounting date).

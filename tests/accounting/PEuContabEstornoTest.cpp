@@ -210,7 +210,7 @@ TEST_P(EstornoContabilFin, PortugueseJournalOfTheReversal)
     ~TVolta()
     {
       PlenorbQX()->SetPais(QString());
-      GeraSequencialDiarioPTG = nullptr;
+      GeraSequencialDiarioPTG = SequencialDiarioPTGPadrao;
     }
   } volta;
   Lan->Edit();
