@@ -209,7 +209,6 @@ void TMovimentoServ::AplicaEdicaoNumeracao()
 // ---------------------------------------------------------------------------
 // The movement data module.
 
-
 void TdmMovimento::VerificaPermissoesMov()
 {
   TDataSet* cab = TMov();

@@ -95,13 +95,20 @@ void TMovimentoServ::AplicaPadroesProduto()
   if (FTmv && FTmv->EditaItemGrade())
     if (TDataSet* grd = DataSet(mcTItmMovGrd); grd && PdpTexto(grd, "CODGRD") != prd->CodGrd)
       LimpaGradeItem();
-  if (FTmv && FTmv->ControlaLote())
+  if (FTmv && FTmv->ControlaLote()) {
     LimpaLotesItem();
+    if (prd->ControladoPorLote)
+      AtualizaLotesItem();
+  }
   const TCacheParItemGerais* par = ParametrosGeraisAtuais();
   if (par && par->UsarCalculoCustoProduto())
     LimpaLotesCustoItem();
-  if (InteiroTmv("ACEITANUMSERIE") == 1)
+  if (InteiroTmv("ACEITANUMSERIE") == 1) {
     LimpaNumSerieItem();
+    if (prd->UsaNumSerie)
+      ReabreNumSerieDisponiveis();
+  }
+  AplicaDescontoProduto();
   if (TField* tipo = itens->FindField(QStringLiteral("CODTIP"));
       tipo && !(PdpTexto(itens, "CODTIP").isEmpty() && prd->CodTip.isEmpty()))
     PdpGrava(itens, QStringLiteral("CODTIP"), prd->CodTip);
@@ -132,6 +139,7 @@ void TMovimentoServ::AplicaPadroesProduto()
   if (TField* total = itens->FindField(QStringLiteral("VALORTOTALITEM")))
     total->DisplayFormat = FormatoCasasDecimais(par ? par->NumDecValores() : 2);
   FPadroesProduto = padroes;
+  NaturezaItemPadrao();
   if (itens->FindField(QStringLiteral("CST")))
     DefineSituacaoTributariaItem(DataSet(mcTMov), itens, -1);
 }
