@@ -183,7 +183,7 @@ TdmEventCont::TdmEventCont(QObject* Owner) : TDataModule(Owner)
   qLookDiarioPtg = EventContQuery(
       this, "qLookDiarioPtg",
       QStringLiteral(
-          "SELECT CODDIARIO, DESCRICAO FROM CPDIARIOPTG WHERE CODCOLIGADA = :CodColigada ORDER BY CODDIARIO"),
+          "SELECT CODDIARIO, DESCDIARIO FROM CPDIARIOPTG WHERE CODCOLIGADA = :CodColigada ORDER BY CODDIARIO"),
       nullptr);
   tbDefaultConta = EventContLista(this, "tbDefaultConta");
   tbDefaultContaGer = EventContLista(this, "tbDefaultContaGer");

@@ -35,6 +35,10 @@ using TMovServicoEvento = std::function<void(int Codigo, QVariant& Resultado)>;
 // defaults, the items (numbering, checks, deletion, taken items), the listing SQL and the
 // save and cancel steps. Its datasets belong to the module and reach it through the
 // movement context.
+// Runs Fazer inside the database's open transaction, or in one of its own (committed, or
+// rolled back when Fazer raises) when none is open.
+void EmTransacaoMov(const std::function<void()>& Fazer);
+
 class TMovimentoServ : public TMovimentoServico {
 public:
   TMovimentoServ(TdmMovimentoI* Modulo, TMovimentoContexto* Contexto);
@@ -65,6 +69,8 @@ public:
   void SetModoProcessamento(bool Ligado);
   bool UsaVersao3() const;
   bool Incluindo() const { return FIncluindo; }
+  // A stored movement was opened: no new movement is being inserted any more.
+  void EncerraInclusao() { FIncluindo = false; }
   bool PermiteAlterarItens() const { return FPermiteAlterarItens; }
   void SetPermiteAlterarItens(bool Valor) { FPermiteAlterarItens = Valor; }
   bool PermiteMarcarAlterado() const { return FPermiteMarcarAlterado; }

@@ -99,19 +99,7 @@ void TMovimentoServ::VerificaAlteracaoOutroUsuario(const QString& Operacao)
 
 void TMovimentoServ::AplicaEmTransacao(const std::function<void()>& Passo)
 {
-  TDatabase* db = DefaultConnection();
-  const bool propria = !db->InTransaction();
-  if (propria)
-    db->StartTransaction();
-  try {
-    Passo();
-    if (propria)
-      db->Commit();
-  } catch (...) {
-    if (propria && db->InTransaction())
-      db->Rollback();
-    throw;
-  }
+  EmTransacaoMov(Passo);
   FContexto->ConfirmaAtualizacoes();
 }
 

@@ -77,25 +77,6 @@ TQXSInteropX* ReqNovoHost()
 void ReqRemoveArquivo(const QString& Arquivo) { QFile::remove(QDir(HostedWorkFolder()).filePath(Arquivo)); }
 bool ReqExisteArquivo(const QString& Arquivo) { return QFile::exists(QDir(HostedWorkFolder()).filePath(Arquivo)); }
 
-// Runs Fazer inside the database's transaction, or in one of its own when none is open.
-void ReqTransacao(const std::function<void()>& Fazer)
-{
-  TDatabase* db = nullptr;
-  ResolveDatabase(db);
-  const bool propria = !db->InTransaction();
-  if (propria)
-    db->StartTransaction();
-  try {
-    Fazer();
-    if (propria)
-      db->Commit();
-  } catch (...) {
-    if (propria && db->InTransaction())
-      db->Rollback();
-    throw;
-  }
-}
-
 bool ReqTabela(const QString& Tabela)
 {
   TDatabase* db = nullptr;
@@ -154,6 +135,24 @@ void ReqExcluiLinhas(int Coligada, int IdMov)
 }
 
 }  // namespace
+
+void EmTransacaoMov(const std::function<void()>& Fazer)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  try {
+    Fazer();
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    throw;
+  }
+}
 
 TSelectionList& SelecaoMovimentos()
 {
@@ -224,7 +223,7 @@ QString ExcluiMovimento(const QString& Requisicao)
   } catch (const Exception& e) {
     return e.Message();
   }
-  ReqTransacao([&] { ReqExcluiLinhas(col, id); });
+  EmTransacaoMov([&] { ReqExcluiLinhas(col, id); });
   return QString();
 }
 
@@ -262,7 +261,7 @@ void TdmMovimento::ExcluiMovimentosWS()
                        (motivo.isEmpty() ? QString() : u'\n' + motivo);
       continue;
     }
-    ReqTransacao([&] { LiberaCaixasMovimento(col, id); });
+    EmTransacaoMov([&] { LiberaCaixasMovimento(col, id); });
   }
   if (!recusados.isEmpty())
     throw Exception(recusados.join(QStringLiteral("\n\n")));
@@ -418,7 +417,7 @@ void TdmMovimento::FaturaMovimentosWS(const TSelectionList& Selecao)
   // the invoice's boxes: those of the billed items, in place of any it had
   if (FCaixaLote->Active() && !FCaixaLote->IsEmpty()) {
     TDataSet* itens = TItmMov();
-    ReqTransacao([&] {
+    EmTransacaoMov([&] {
       ExecSQLCommand(QStringLiteral("DELETE FROM ZITMCAIXAMOV WHERE IDMOV = :1 AND CODCOLIGADA = :2"), {fatura, col});
       const bool filtrado = FCaixaLote->Filtered();
       FCaixaLote->SetFiltered(false);

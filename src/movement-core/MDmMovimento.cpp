@@ -328,6 +328,8 @@ void TdmMovimento::AbreMovimentos(const QString& CodTmv, int CodFilial)
 
 bool TdmMovimento::AbreMovimento(int IdMov)
 {
+  if (auto* servico = dynamic_cast<TMovimentoServ*>(Servico()))
+    servico->EncerraInclusao();
   FIdMovFiltro = IdMov;
   auto* cab = static_cast<TQXSQuery*>(TMov());
   cab->Close();

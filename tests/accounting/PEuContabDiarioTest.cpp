@@ -68,6 +68,10 @@ TEST_P(DiarioContabilFin, JournalOnlyForAccountedOperations)
   EXPECT_EQ(Erro([&] { diario.GeraDiarioLan(lan.get(), 4, codigo, 0); }),
             QStringLiteral(
                 "Não foi possível gerar o diário para o lançamento: 10\rO evento contábil não está preenchido."));
+  // the posting journals refuse an event without journal
+  EXPECT_EQ(Erro([&] { diario.GeraDiarioLan(lan.get(), 4, codigo, 3); }),
+            QStringLiteral("Diário não especificado no evento contábil!"));
+  ObtemDiarioPTG = [](int, int, const QVariant&, const QString&) { return QString(); };
   EXPECT_EQ(Erro([&] { diario.GeraDiarioLan(lan.get(), 4, codigo, 3); }),
             QStringLiteral("Não foi possível gerar o diário para o lançamento: 10"));
   ObtemDiarioPTG = [](int Col, int Evento, const QVariant&, const QString& Cxa) {

@@ -216,6 +216,13 @@ TEST_P(EstornoContabilFin, PortugueseJournalOfTheReversal)
   Lan->Edit();
   Lan->FieldByName(QStringLiteral("CODDIARIO"))->SetAsString(QStringLiteral("D1"));
   Lan->Post();
+  // the posting journals refuse a journal whose sequence size is not set
+  EXPECT_EQ(Erro([&] { Estorna(0, true); }),
+            QStringLiteral(" Erro: Tamanho do sequencial do diário precisa ser parametrizado! "));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLOTE").toInt(), 0);
+  GeraSequencialDiarioPTG = [](int, const QString&, int, const QString&, const QString&, int, const QDate&) {
+    return QString();
+  };
   EXPECT_EQ(Erro([&] { Estorna(0, true); }),
             QStringLiteral("Não foi possível gerar seqüencial de diário para o lançamento: 10"));
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLOTE").toInt(), 0);

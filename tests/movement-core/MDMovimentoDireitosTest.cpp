@@ -3,7 +3,18 @@
 
 namespace {
 
-class DireitosModulo : public ModuloMovimentoSession {};
+class DireitosModulo : public ModuloMovimentoSession {
+protected:
+  void SetUp() override
+  {
+    ModuloMovimentoSession::SetUp();
+    // the sellers the party rules read
+    GaranteTabelaMovimento(Db, QStringLiteral("TVEN"),
+                           {"CODCOLIGADA SMALLINT NOT NULL", "CODVEN VARCHAR(16) NOT NULL", "NOME VARCHAR(40)",
+                            "COMISSAO1 NUMERIC(15,4)"},
+                           QStringLiteral("CODCOLIGADA, CODVEN"));
+  }
+};
 
 // A stored movement opens with the user's rights; once another connection saves it
 // after it was read, it may still take inserts but neither changes nor deletion, and the

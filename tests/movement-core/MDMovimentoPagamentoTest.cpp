@@ -108,16 +108,7 @@ TEST_P(MovimentoPagamentoDb, ConditionInstalmentsFromTheTypesBaseDate)
 
 TEST_P(MovimentoPagamentoDb, ConditionRowsGiveTheInstalmentsWithoutAnInstalledCalculation)
 {
-  QStringList cpg{"CODCOLIGADA SMALLINT",          "CODCPG VARCHAR(5)",         "NOME VARCHAR(40)",
-                  "ARREDPRIMOUULT VARCHAR(1)",     "ARREDDEZOUCENT VARCHAR(1)", "NUMVETCONDICOES INTEGER",
-                  "DEFLATOR NUMERIC(15,4)",        "APLICACAOFRM VARCHAR(1)",   "CODFRMPRECO1 VARCHAR(10)",
-                  "CODFRMPRECO2 VARCHAR(10)",      "TAXAJUROS NUMERIC(15,4)",   "JUROSCOMPOSTO SMALLINT",
-                  "CAPITALIZMENSAL NUMERIC(15,4)", "DIASVENCSEMANA INTEGER"};
-  for (int n = 1; n <= 5; ++n)
-    cpg << QStringLiteral("VALORPAGAMENTO%1 NUMERIC(15,4)").arg(n) << QStringLiteral("QUANTASVEZES%1 INTEGER").arg(n)
-        << QStringLiteral("PERIODOEMDIAS%1 INTEGER").arg(n) << QStringLiteral("PRAZO%1 INTEGER").arg(n)
-        << QStringLiteral("CONTAGEMDIAS%1 VARCHAR(1)").arg(n) << QStringLiteral("TIPO%1 VARCHAR(1)").arg(n);
-  GaranteTabelaMovimento(Db, QStringLiteral("TCPG"), cpg);
+  GaranteTabelaCondicaoPagamento(Db);
   Parametros(QStringLiteral("NUMDECVALORES = 2"));
   GaranteTabelaMovimento(Db, QStringLiteral("TCPGDIASFIXOS"),
                          {"CODCOLIGADA SMALLINT", "CODCPG VARCHAR(5)", "NUMPARCELA INTEGER", "DIA VARCHAR(10)"});

@@ -44,17 +44,7 @@ TEST_P(ProdutoItemDb, PriceSourcesTakeTheirValueConvertAndRound)
       "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
       "NSEQITMMOVDESTINO) VALUES (1, 63, 1, 1, 62, 1)");
   // the first price formula of the payment condition
-  QStringList cpg{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("CODCPG VARCHAR(5) NOT NULL")};
-  for (const char* c :
-       {"ARREDPRIMOUULT VARCHAR(1)", "ARREDDEZOUCENT VARCHAR(1)", "NUMVETCONDICOES INTEGER", "DEFLATOR NUMERIC(15,4)",
-        "APLICACAOFRM VARCHAR(1)", "CODFRMPRECO1 VARCHAR(10)", "CODFRMPRECO2 VARCHAR(10)", "TAXAJUROS NUMERIC(15,4)",
-        "JUROSCOMPOSTO INTEGER", "CAPITALIZMENSAL NUMERIC(15,4)", "DIASVENCSEMANA INTEGER"})
-    cpg << QString::fromLatin1(c);
-  for (int n = 1; n <= 5; ++n)
-    cpg << QStringLiteral("VALORPAGAMENTO%1 NUMERIC(15,4)").arg(n) << QStringLiteral("QUANTASVEZES%1 INTEGER").arg(n)
-        << QStringLiteral("PERIODOEMDIAS%1 INTEGER").arg(n) << QStringLiteral("PRAZO%1 INTEGER").arg(n)
-        << QStringLiteral("CONTAGEMDIAS%1 VARCHAR(1)").arg(n) << QStringLiteral("TIPO%1 VARCHAR(1)").arg(n);
-  GaranteTabelaMovimento(Db, QStringLiteral("TCPG"), cpg);
+  GaranteTabelaCondicaoPagamento(Db);
   GaranteTabelaMovimento(Db, QStringLiteral("TCPGDIASFIXOS"),
                          {"CODCOLIGADA SMALLINT NOT NULL", "CODCPG VARCHAR(5)", "NUMPARCELA INTEGER",
                           "DIA VARCHAR(2)"});

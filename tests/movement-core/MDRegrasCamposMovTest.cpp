@@ -28,6 +28,7 @@ protected:
                            {col, "CODFILIAL SMALLINT NOT NULL", "CODLOC VARCHAR(15) NOT NULL", "NOME VARCHAR(40)"},
                            QStringLiteral("CODCOLIGADA, CODFILIAL, CODLOC"));
     GaranteTabelaMovimento(Db, QStringLiteral("TRPR"), {"PERCENTCOMISSAO NUMERIC(15,4)"});
+    GaranteTabelaCondicaoPagamento(Db);
     Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD) VALUES (1, 10, '01.001')");
   }
   void TearDown() override
