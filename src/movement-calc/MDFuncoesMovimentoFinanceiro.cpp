@@ -1,4 +1,5 @@
 #include "MDFuncoesMovimento.h"
+#include "MDCacheTMV.h"
 #include "MDParametros.h"
 #include "MDServicosCobranca.h"
 #include "MDuUtil.h"
@@ -384,7 +385,17 @@ void FinCMOMETODOULTIMA(TValorFormula& R, const TValorFormula* P, int)
 void FinDATACONVMOE(TValorFormula& R)
 {
   TDataSet* mov = FinMov();
-  const QString base = FinTexto(mov, "DATABASEMOV");
+  // the one-character code of the base date; a stored movement keeps a date in its
+  // DATABASEMOV column, so the code is then its type's
+  QString base = FinTexto(mov, "DATABASEMOV");
+  const TField* campo = mov ? mov->FindField(QStringLiteral("DATABASEMOV")) : nullptr;
+  if (campo && (campo->DataType == ftDateTime || campo->DataType == ftDate)) {
+    base.clear();
+    if (TCacheTMV* cache = CacheTMV())
+      if (TTMV* tipo = cache->GetTMV(FinTexto(mov, "CODTMV")))
+        if (TTMVItem* i = tipo->ProcuraCampo(QStringLiteral("DATABASEMOV")); i && !i->Nulo())
+          base = i->GetAsString();
+  }
   static const char* const colunas[] = {"DATAEMISSAO", "DATASAIDA", "DATAEXTRA1", "DATAEXTRA2"};
   const int i = base.isEmpty() ? -1 : int(base.at(0).unicode()) - '0';
   if (i < 0 || i > 3) {

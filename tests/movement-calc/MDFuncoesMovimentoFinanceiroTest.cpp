@@ -199,6 +199,30 @@ TEST_P(FinanceiroMovimento, ConversionDateByTheMovementsBaseDate)
     EXPECT_EQ(v.Data, c.Esperado) << c.Base;
   }
   Motor->DesempilhaDataSets();
+
+  // a stored movement keeps a date in DATABASEMOV: the code is its type's
+  Exec(S("INSERT INTO TTMV (CODCOLIGADA, CODTMV, DATABASEMOV) VALUES (1, '2.2.09', '1')"));
+  Exec(S("INSERT INTO TTMVEXT (CODCOLIGADA, CODTMV) VALUES (1, '2.2.09')"));
+  Exec(S("INSERT INTO TITMTMV (CODCOLIGADA, CODTMV) VALUES (1, '2.2.09')"));
+  TClientDataSet gravado;
+  gravado.FieldDefs()->Add(S("CODCOLIGADA"), ftInteger);
+  gravado.FieldDefs()->Add(S("IDMOV"), ftInteger);
+  gravado.FieldDefs()->Add(S("CODTMV"), ftString, 10);
+  for (const char* c : {"DATABASEMOV", "DATAEMISSAO", "DATASAIDA", "DATAEXTRA1", "DATAEXTRA2"})
+    gravado.FieldDefs()->Add(S(c), ftDateTime);
+  gravado.CreateDataSet();
+  gravado.Append();
+  gravado.FieldByName(S("CODCOLIGADA"))->SetAsInteger(1);
+  gravado.FieldByName(S("IDMOV"))->SetAsInteger(10);
+  gravado.FieldByName(S("CODTMV"))->SetAsString(S("2.2.09"));
+  gravado.FieldByName(S("DATABASEMOV"))->SetAsDateTime(QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
+  gravado.FieldByName(S("DATAEMISSAO"))->SetAsDateTime(QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
+  gravado.FieldByName(S("DATASAIDA"))->SetAsDateTime(QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
+  gravado.Post();
+  Motor->EmpilhaDataSets(&gravado, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(Roda(S("DATACONVMOE"), Item(1)).Data, DataPacked(5, 1, 2024));
+  Motor->DesempilhaDataSets();
 }
 
 // Builds the slip's bar code from what it is given and groups the line in fives.
