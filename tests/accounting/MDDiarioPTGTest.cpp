@@ -96,13 +96,16 @@ TEST_P(DiarioPTG, SequenceLayoutAndRefusals)
   QFile log(TLogDiario::NomeArquivo());
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QStringList linhas = FromWindows1252(log.readAll()).split(QStringLiteral("\r\n"));
-  ASSERT_EQ(linhas.size(), 5);  // header, blank, two sequences, end
-  EXPECT_EQ(linhas[0], QStringLiteral("          LOG DE GERAÇÃO DO SEQÜENCIAL DO DIÁRIO NA CONTABILIZAÇÃO"));
-  EXPECT_TRUE(linhas[2].contains(QStringLiteral("Sistema: QX Medulon, Processo: Contabilização do Movimento")));
+  // the file is shared by every process of the installation: look for this run's lines
+  EXPECT_TRUE(linhas.contains(QStringLiteral("          LOG DE GERAÇÃO DO SEQÜENCIAL DO DIÁRIO NA CONTABILIZAÇÃO")));
+  const auto linha = [&](const QString& Texto) {
+    return std::any_of(linhas.cbegin(), linhas.cend(), [&](const QString& L) { return L.contains(Texto); });
+  };
+  EXPECT_TRUE(linha(QStringLiteral("Sistema: QX Medulon, Processo: Contabilização do Movimento")));
   EXPECT_TRUE(
-      linhas[2].contains(QStringLiteral("Id. do processo: 77    , Data do processo: 02/03/2026, Coligada: 1, "
-                                        "Filial : 1, Código do Diário: D1        , Radical: A        , "
-                                        "Seqüencial gerado: 000042   ,")));
+      linha(QStringLiteral("Id. do processo: 77    , Data do processo: 02/03/2026, Coligada: 1, "
+                           "Filial : 1, Código do Diário: D1        , Radical: A        , "
+                           "Seqüencial gerado: 000042   ,")));
 }
 
 // By branch the branch's period numbers; branch 0 leaves the condition out; a branch
