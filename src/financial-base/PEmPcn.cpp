@@ -280,6 +280,14 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   };
   qCfoDef->OnNewRecord = [this](TDataSet* D) { CfoDefNewRecord(D); };
   qCfoDef->BeforePost = [this](TDataSet* D) { CfoDefBeforePost(D); };
+  // kept in the cache until GravaCliFor writes it with the customer/supplier
+  qCfoDef->SetCachedUpdates(true);
+  usqlCfoDef =
+      PcnAtualizacao(this, "usqlCfoDef", QStringLiteral("FCFODEF"), PcnColunas({"CODCOLIGADA", "CODCFO", "CODCOLCFO"}),
+                     PcnColunas({"CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN", "CODDEPARTAMENTO",
+                                 "CODCCUSTO", "CODFILIAL", "CODBANCOCOBRANCA", "CNABCARTEIRA", "CODVEN", "CODRPR",
+                                 "PERCENTUALDESC"}));
+  qCfoDef->SetUpdateObject(usqlCfoDef);
   qCliFor = PcnConsulta(this, "qCliFor", QStringLiteral("SELECT * FROM FCFO WHERE 1=0"), false);
   qCliFor->BeforeOpen = [this](TDataSet*) {
     QString filtro;
@@ -1150,6 +1158,28 @@ void TfdmPcn::GravaContaCaixa()
     rateio->SetFilter(filtro);
     rateio->SetFiltered(filtrado);
   }
+}
+
+void TfdmPcn::GravaCliFor()
+{
+  const QList<TDataSet*> todos{qCfo, qCfoDef};
+  bool pendente = false;
+  for (TDataSet* d : todos)
+    pendente = pendente || (d->Active() && d->UpdatesPending());
+  if (!pendente)
+    return;
+  TDatabase* db = qCfo->Database();
+  db->StartTransaction();
+  try {
+    PcnAplica(qCfo);
+    PcnAplica(qCfoDef);
+    db->Commit();
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+  for (TDataSet* d : todos)
+    PcnConfirma(d);
 }
 
 void TfdmPcn::ReabreContasTb2()

@@ -23,6 +23,7 @@ public:
   TQXSQuery* qCfo = nullptr;
   TUpdateSQL* upsqlCfo = nullptr;
   TQXSQuery* qCfoDef = nullptr;
+  TUpdateSQL* usqlCfoDef = nullptr;
   TQXSQuery* qCliFor = nullptr;
   TQXSQuery* tTipoCF = nullptr;
   // cash accounts
@@ -98,6 +99,9 @@ public:
   // Writes the pending changes of the cash account, its defaults, its links and their
   // apportionment in one transaction (deletions first); nothing is written on failure.
   void GravaContaCaixa();
+  // Writes the pending changes of the customer/supplier and of its financial defaults in
+  // one transaction; nothing is written on failure and the changes stay pending.
+  void GravaCliFor();
   // Cancels every pending change of table 2 and its links.
   void CancelaTb2();
   // Message of the last failed update in the save of table 2.

@@ -140,6 +140,10 @@ TEST_P(PcnDb, NewCustomerDefaultsBlankDefaultCodesAndCompanyFilter)
   M->qCfoDef->FieldByName(QStringLiteral("CODTB3PCN"))->SetAsString(QStringLiteral("   "));
   M->qCfoDef->FieldByName(QStringLiteral("CODTB2PCN"))->SetAsString(QStringLiteral("X"));
   M->qCfoDef->Post();
+  // the defaults wait in the cache for the customer/supplier's save
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFODEF"), 0);
+  M->GravaCliFor();
+  EXPECT_FALSE(M->qCfoDef->UpdatesPending());
   auto def = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FCFODEF"), {});
   EXPECT_EQ(def->RecordCount(), 1);
   EXPECT_TRUE(def->FieldByName(QStringLiteral("CODTB3PCN"))->IsNull());
@@ -155,6 +159,47 @@ TEST_P(PcnDb, NewCustomerDefaultsBlankDefaultCodesAndCompanyFilter)
     M->qCliFor->Open();
     EXPECT_EQ(M->qCliFor->RecordCount(), global ? 2 : 1) << global;
   }
+}
+
+TEST_P(PcnDb, CustomerAndItsDefaultsAreSavedTogetherOrNotAtAll)
+{
+  // a leftover defaults row of the same customer makes the defaults' insert fail
+  Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODTB1PCN) VALUES (1, 1, 'C7', 'VELHO')");
+  M->qCfo->Open();
+  M->qCfo->Append();
+  M->qCfo->FieldByName(QStringLiteral("CODCFO"))->SetAsString(QStringLiteral("C7"));
+  M->qCfo->Post();
+  M->qCfoDef->Open();
+  M->qCfoDef->Append();
+  M->qCfoDef->FieldByName(QStringLiteral("CODTB1PCN"))->SetAsString(QStringLiteral("NOVO"));
+  M->qCfoDef->FieldByName(QStringLiteral("CODVEN"))->SetAsString(QStringLiteral("V1"));
+  M->qCfoDef->FieldByName(QStringLiteral("PERCENTUALDESC"))->SetAsFloat(2.5);
+  M->qCfoDef->Post();
+  {
+    qxui::Script s;
+    EXPECT_FALSE(Erro([&] { M->GravaCliFor(); }).isEmpty());
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFODEF WHERE CODTB1PCN = 'VELHO'"), 1);
+  EXPECT_TRUE(M->qCfo->UpdatesPending());
+  EXPECT_TRUE(M->qCfoDef->UpdatesPending());
+  EXPECT_FALSE(Db->InTransaction());
+
+  // once the old row is gone the same pending changes go through, with the columns of the defaults
+  Exec("DELETE FROM FCFODEF");
+  M->GravaCliFor();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFO WHERE CODCFO = 'C7'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFODEF WHERE CODCFO = 'C7' AND CODCOLCFO = 1 AND CODTB1PCN = 'NOVO' AND "
+                  "CODVEN = 'V1' AND PERCENTUALDESC = 2.5"),
+            1);
+  // a change of the defaults is written over the same row
+  M->qCfoDef->Edit();
+  M->qCfoDef->FieldByName(QStringLiteral("CODVEN"))->SetAsString(QStringLiteral("V2"));
+  M->qCfoDef->Post();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFODEF WHERE CODVEN = 'V2'"), 0);
+  M->GravaCliFor();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFODEF WHERE CODVEN = 'V2'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFODEF"), 1);
 }
 
 TEST_P(PcnDb, DeletingACustomerUsedByAnEntryNamesTheEntries)
