@@ -4,6 +4,9 @@
 #include "PEuUtil.h"
 #include "QXSBDE.h"
 #include "QXSGeneralForms.h"
+#include "QXSError.h"
+#include "core/Exception.h"
+#include "ui/Dialogs.h"
 #include "core/Currency.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -93,8 +96,12 @@ TfdmTabOp::TfdmTabOp(QObject* Owner) : TDataModule(Owner)
     q->OnUpdateRecord = [](TDataSet* D, TUpdateKind K, TUpdateAction& A) {
       fdmContBx()->qLanContDebUpdateRecord(D, K, A);
     };
-    q->OnUpdateError = [](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
-      fdmContBx()->qLanContDebUpdateError(D, E, K, A);
+    q->OnUpdateError = [](TDataSet* D, EDatabaseError& E, TUpdateKind, TUpdateAction& A) {
+      QString mensagem;
+      const QString texto = MensagemErroContabil(BDEErrorCode(E, mensagem), D->Tag,
+                                                 D->FieldByName(QStringLiteral("CODCONTA"))->AsString(), E.Message());
+      MessageDlg(texto, mtWarning, {mbOK});
+      A = uaAbort;
     };
   }
 }
@@ -186,17 +193,36 @@ void TfdmTabOp::FiltraRateio(TDataSet* DataSet)
 
 void TfdmTabOp::SalvaContabilizacao()
 {
+  const QList<TDataSet*> todos{qTabOpRat, qTabOpContDeb, qTabOpContCred};
+  bool pendente = false;
+  for (TDataSet* d : todos)
+    pendente = pendente || (d->Active() && d->UpdatesPending());
+  if (!pendente)
+    return;
   TfdmContBx* contBx = fdmContBx();
   qTabOpRat->SetFiltered(false);
-  contBx->SomenteExclusoes = true;
+  // deletions first, apportionment before its links; then the rest, links before their
+  // apportionment; all in one transaction, the caches confirmed only after the commit
+  TDatabase* db = qTabOpContDeb->Database();
+  db->StartTransaction();
   try {
-    PEuUtil::AplicaAtualizacoes({qTabOpRat, qTabOpContDeb, qTabOpContCred}, 2, false);
+    contBx->SomenteExclusoes = true;
+    for (TDataSet* d : todos)
+      if (d->Active())
+        d->ApplyUpdates();
+    contBx->SomenteExclusoes = false;
+    for (TDataSet* d : {qTabOpContDeb, qTabOpContCred, qTabOpRat})
+      if (d->Active())
+        d->ApplyUpdates();
+    db->Commit();
   } catch (...) {
     contBx->SomenteExclusoes = false;
+    db->Rollback();
     throw;
   }
-  contBx->SomenteExclusoes = false;
-  PEuUtil::AplicaAtualizacoes({qTabOpContDeb, qTabOpContCred, qTabOpRat}, 2, true);
+  for (TDataSet* d : todos)
+    if (d->Active())
+      d->CommitUpdates();
 }
 
 void TfdmTabOp::CancelaContabilizacao()

@@ -4,6 +4,7 @@
 #include "QXSBDE.h"
 #include "TabelasFinanceirasFixture.h"
 #include "UiScript.h"
+#include "core/Exception.h"
 #include "db/TField.h"
 #include "db/TUpdateSQL.h"
 #include <gtest/gtest.h>
@@ -119,6 +120,50 @@ TEST_P(TabOpLinksDb, NewLinkCompletesTheTotalAndSaveDeletesBeforeInserting)
   ASSERT_TRUE(t->Locate(QStringLiteral("CODTB3PCN"), QStringLiteral("B")));
   EXPECT_EQ(deb->RecordCount(), 0);
   EXPECT_FALSE(Links->qTabOpRat->Active());
+}
+
+TEST_P(TabOpLinksDb, AFailedSaveKeepsTheDeletedLinkAndEveryChangePending)
+{
+  Exec("INSERT INTO FTB4 (CODCOLIGADA, CODTB4PCN) VALUES (1, 'A')");
+  Exec(
+      "INSERT INTO FTB4CONT (CODCOLIGADA, IDTB4CONT, CODTB4PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+      "VALUES (1, 500, 'A', 1, 1, '1.1', 100)");
+  Exec(
+      "INSERT INTO FTB4RAT (CODCOLIGADA, IDTB4CONT, CODTB4PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
+      "CODCONTAGER, PERCENTUAL) VALUES (1, 500, 'A', 1, 1, '1.1', 1, 'G1', 100)");
+  Pcn->tTabOp[3]->Open();
+  Configura(4);
+  TQXSQuery* deb = Links->qTabOpContDeb;
+  ASSERT_EQ(deb->RecordCount(), 1);
+  deb->Delete();
+  // two new debit links on one account: the second insert is refused by the database
+  for (int i = 0; i < 2; ++i) {
+    deb->Append();
+    deb->FieldByName(QStringLiteral("CODCOLCONTA"))->SetAsInteger(1);
+    deb->FieldByName(QStringLiteral("CODCONTA"))->SetAsString(QStringLiteral("1.2"));
+    deb->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsFloat(50);
+    deb->Post();
+  }
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Existe mais de um débito default com a conta contábil \" 1.2\"."));
+    EXPECT_THROW(Links->SalvaContabilizacao(), EAbort);
+  }
+  // the deletion went back with the insertions
+  EXPECT_EQ(Valores("SELECT IDTB4CONT, CODCONTA FROM FTB4CONT"), QStringLiteral("500,1.1"));
+  EXPECT_EQ(Valores("SELECT COUNT(*) FROM FTB4RAT"), QStringLiteral("1"));
+  EXPECT_FALSE(Db->InTransaction());
+  EXPECT_TRUE(deb->UpdatesPending());
+  EXPECT_TRUE(Links->qTabOpRat->UpdatesPending());
+
+  // the user drops the duplicate and saves again: the same pending changes go through
+  deb->Last();
+  deb->Delete();
+  Links->SalvaContabilizacao();
+  EXPECT_EQ(Valores("SELECT CODTB4PCN, DEBOUCRED, CODCONTA FROM FTB4CONT"), QStringLiteral("A,1,1.2"));
+  EXPECT_EQ(Valores("SELECT COUNT(*) FROM FTB4RAT"), QStringLiteral("0"));
+  EXPECT_FALSE(deb->UpdatesPending());
+  EXPECT_FALSE(Links->qTabOpRat->UpdatesPending());
 }
 
 QX_INSTANTIATE_DB_TEST(TabOpLinksDb);

@@ -7,11 +7,14 @@
 #include "QXSFormRegistry.h"
 #include "QXSMDI.h"
 #include "Main.h"
+#include "MDdContab.h"
+#include "MDdCCusto.h"
 #include "TabelasFinanceirasFixture.h"
 #include "UiScript.h"
 #include "db/TField.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
@@ -133,6 +136,95 @@ TEST_P(TabOpFormTest, DeletingARowTakesItsLinksAndApportionmentOrNothing)
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FTB3RAT"), "0");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FTB3CONT"), "0");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FTB3"), "0");
+}
+
+// The user replaces a row's debit link on the accounting page: the deletion and the new
+// links reach the database together at Save, or nothing does.
+TEST_P(TabOpFormTest, UserReplacesALinkOnTheAccountingPageAndTheSaveWritesAllOrNothing)
+{
+  Param()->NomeTabOp3 = QStringLiteral("Frentes");
+  Param()->IntegracaoQXRatium = true;
+  Exec("INSERT INTO FTB3 (CODCOLIGADA, CODTB3PCN, DESCRICAO) VALUES (1, 'A', 'Alfa')");
+  Exec(
+      "INSERT INTO FTB3CONT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, PERCENTUAL, "
+      "CODFILIAL) VALUES (1, 500, 'A', 1, 1, '1.1', 100, 1)");
+  Exec(
+      "INSERT INTO FTB3RAT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, CODCOLCONTAGER, "
+      "CODCONTAGER, PERCENTUAL) VALUES (1, 500, 'A', 1, 1, '1.1', 1, 'G1', 100)");
+  TfQXSMDI::RunTarget(QStringLiteral("TfvTabOp3Ext"));
+  ASSERT_NE(fvTabOp3Ext, nullptr);
+  fvTabOp3Ext->btnEditar->click();
+  ASSERT_NE(fdTabOp3Ext, nullptr);
+  std::unique_ptr<TfdTabOp3Ext> f(fdTabOp3Ext);
+  ASSERT_TRUE(f->isVisible());
+  EXPECT_EQ(f->Caption(), QStringLiteral("Frentes - Alfa"));
+  const int pagina = f->PageCtrl->indexOf(f->tsContabilidade);
+  ASSERT_TRUE(f->PageCtrl->isTabVisible(pagina));
+  QTest::mouseClick(f->PageCtrl->tabBar(), Qt::LeftButton, {}, f->PageCtrl->tabBar()->tabRect(pagina).center());
+  ASSERT_EQ(f->PageCtrl->currentWidget(), f->tsContabilidade);
+  TDataSet* deb = f->Debito.Fonte->DataSet();
+  ASSERT_EQ(deb->RecordCount(), 1);
+  EXPECT_EQ(f->cTotalDebito->text(), QStringLiteral("100,00"));
+
+  // the old link goes, with its apportionment; two new ones on one account come
+  {
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+    f->Debito.btnExcluir->click();
+  }
+  EXPECT_EQ(deb->RecordCount(), 0);
+  QStringList propostos;
+  const TModalFormHook antes = SetModalFormHook([&propostos](TForm* F) {
+    auto* d = qobject_cast<TfdContDlg*>(F);
+    ASSERT_NE(d, nullptr);
+    propostos << d->cValor->text();
+    for (auto [controle, texto] :
+         {std::pair<QWidget*, const char*>{d->cCODCONTA, "1.2"}, {d->cCODFILIAL, "1"}, {d->cCODCCUSTO, "01.02"}}) {
+      controle->setFocus();
+      QTest::keyClicks(controle, QString::fromLatin1(texto));
+      QTest::keyClick(controle, Qt::Key_Tab);
+    }
+    d->cValor->setFocus();
+    d->cValor->selectAll();
+    QTest::keyClicks(d->cValor, QStringLiteral("50"));
+    QTest::keyClick(d->cValor, Qt::Key_Tab);
+    d->btnOK->click();
+    F->SetModalResult(mrOk);
+  });
+  f->Debito.btnNovo->click();
+  f->Debito.btnNovo->click();
+  SetModalFormHook(antes);
+  ASSERT_EQ(deb->RecordCount(), 2);
+  EXPECT_EQ(propostos.value(0), QStringLiteral("100,00"));
+  EXPECT_EQ(propostos.value(1), QStringLiteral("50,00"));
+  // nothing is written before Save
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FTB3CONT"), "1");
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Existe mais de um débito default com a conta contábil \" 1.2\"."));
+    f->btnSalvar->click();
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FTB3CONT"), "1");
+  EXPECT_EQ(Valor("SELECT CODCONTA FROM FTB3CONT"), "1.1");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FTB3RAT"), "1");
+
+  // the user removes the duplicate and saves again
+  deb->Last();
+  {
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+    f->Debito.btnExcluir->click();
+  }
+  {
+    qxui::Script s;
+    f->btnSalvar->click();
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FTB3CONT"), "1");
+  EXPECT_EQ(Valor("SELECT CODTB3PCN || '/' || DEBOUCRED || '/' || CODCONTA || '/' || CODFILIAL || '/' || CODCCUSTO || "
+                  "'/' || CAST(PERCENTUAL AS INTEGER) FROM FTB3CONT"),
+            "A/1/1.2/1/01.02/50");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FTB3RAT"), "0");
+  EXPECT_FALSE(Main->InTransaction());
 }
 
 QX_INSTANTIATE_DB_TEST(TabOpFormTest);
