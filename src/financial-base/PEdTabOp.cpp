@@ -448,6 +448,12 @@ void TfdTabOp::DoDataChange(TField* Field)
     cCodTabOp->SetReadOnly(true);
 }
 
+void TfdTabOp::btnScrollClick(TAction* Sender)
+{
+  SalvaContabilizacao();
+  TfQXSEdit::btnScrollClick(Sender);
+}
+
 void TfdTabOp::SalvaContabilizacao()
 {
   TDataSet* ds = dsChild->DataSet();

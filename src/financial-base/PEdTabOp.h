@@ -52,6 +52,8 @@ protected:
   void FormDestroy() override;
   void PageCtrlChange() override;
   void DoDataChange(TField* Field) override;
+  // the pending links are written before the row changes
+  void btnScrollClick(TAction* Sender) override;
 };
 
 class TfdTabOp1Ext : public TfdTabOp {

@@ -227,6 +227,54 @@ TEST_P(TabOpFormTest, UserReplacesALinkOnTheAccountingPageAndTheSaveWritesAllOrN
   EXPECT_FALSE(Main->InTransaction());
 }
 
+// Undo drops the pending links; a move to the next row first writes them for the row they
+// belong to.
+TEST_P(TabOpFormTest, UndoDropsPendingLinksAndMovingOnWritesThem)
+{
+  Param()->IntegracaoQXRatium = true;
+  Exec("INSERT INTO FTB5 (CODCOLIGADA, CODTB5PCN, DESCRICAO) VALUES (1, 'A', 'Alfa')");
+  Exec("INSERT INTO FTB5 (CODCOLIGADA, CODTB5PCN, DESCRICAO) VALUES (1, 'B', 'Beta')");
+  FormRegistry->RegisterPair(fvTabOp5Ext, fdTabOp5Ext);
+  TfQXSMDI::RunTarget(QStringLiteral("TfvTabOp5Ext"));
+  ASSERT_NE(fvTabOp5Ext, nullptr);
+  std::unique_ptr<TfvTabOp5Ext> v(fvTabOp5Ext);
+  fvTabOp5Ext->btnEditar->click();
+  ASSERT_NE(fdTabOp5Ext, nullptr);
+  std::unique_ptr<TfdTabOp5Ext> f(fdTabOp5Ext);
+  ASSERT_EQ(f->dsChild->DataSet()->FieldByName(QStringLiteral("CODTB5PCN"))->AsString(), QStringLiteral("A"));
+  f->PageCtrl->setCurrentWidget(f->tsContabilidade);
+  TDataSet* cred = f->Credito.Fonte->DataSet();
+  const TModalFormHook antes = SetModalFormHook([](TForm* F) {
+    auto* d = qobject_cast<TfdContDlg*>(F);
+    ASSERT_NE(d, nullptr);
+    for (auto [controle, texto] : {std::pair<QWidget*, const char*>{d->cCODCONTA, "2.1"}, {d->cCODFILIAL, "1"}}) {
+      controle->setFocus();
+      QTest::keyClicks(controle, QString::fromLatin1(texto));
+      QTest::keyClick(controle, Qt::Key_Tab);
+    }
+    d->btnOK->click();
+    F->SetModalResult(mrOk);
+  });
+  f->Credito.btnNovo->click();
+  ASSERT_EQ(cred->RecordCount(), 1);
+  EXPECT_EQ(f->cTotalCredito->text(), QStringLiteral("100,00"));
+  f->btnDesfazer->click();
+  EXPECT_EQ(cred->RecordCount(), 0);
+  EXPECT_EQ(f->cTotalCredito->text(), QStringLiteral("0,00"));
+
+  f->Credito.btnNovo->click();
+  SetModalFormHook(antes);
+  {
+    qxui::Script s;
+    f->btnNext->click();
+  }
+  EXPECT_EQ(Valor("SELECT CODTB5PCN || '/' || DEBOUCRED || '/' || CODCONTA || '/' || CAST(PERCENTUAL AS INTEGER) "
+                  "FROM FTB5CONT"),
+            "A/2/2.1/100");
+  EXPECT_EQ(f->dsChild->DataSet()->FieldByName(QStringLiteral("CODTB5PCN"))->AsString(), QStringLiteral("B"));
+  EXPECT_EQ(cred->RecordCount(), 0);
+}
+
 QX_INSTANTIATE_DB_TEST(TabOpFormTest);
 
 }  // namespace
