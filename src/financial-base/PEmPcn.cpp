@@ -1182,6 +1182,48 @@ void TfdmPcn::GravaCliFor()
     PcnConfirma(d);
 }
 
+void TfdmPcn::GravaContasCCusto()
+{
+  TfdmContBx* contBx = fdmContBx();
+  TDataSet* rateio = contBx->qContRat->Active() && TfdmContBx::TipoAtual() == ocCCusto ? contBx->qContRat : nullptr;
+  const QList<TDataSet*> todos{qCCuContDeb, qCCuContCred, rateio};
+  bool pendente = false;
+  for (TDataSet* d : todos)
+    pendente = pendente || (d && d->Active() && d->UpdatesPending());
+  if (!pendente)
+    return;
+  const QString filtro = rateio ? rateio->Filter() : QString();
+  const bool filtrado = rateio && rateio->Filtered();
+  if (rateio)
+    rateio->SetFiltered(false);
+  TDatabase* db = qCCuContDeb->Database();
+  db->StartTransaction();
+  try {
+    // deletions first, apportionment before its links; then the rest, links first
+    contBx->SomenteExclusoes = true;
+    for (TDataSet* d : {rateio, static_cast<TDataSet*>(qCCuContDeb), static_cast<TDataSet*>(qCCuContCred)})
+      PcnAplica(d);
+    contBx->SomenteExclusoes = false;
+    for (TDataSet* d : {static_cast<TDataSet*>(qCCuContDeb), static_cast<TDataSet*>(qCCuContCred), rateio})
+      PcnAplica(d);
+    db->Commit();
+  } catch (...) {
+    contBx->SomenteExclusoes = false;
+    db->Rollback();
+    if (rateio) {
+      rateio->SetFilter(filtro);
+      rateio->SetFiltered(filtrado);
+    }
+    throw;
+  }
+  for (TDataSet* d : todos)
+    PcnConfirma(d);
+  if (rateio) {
+    rateio->SetFilter(filtro);
+    rateio->SetFiltered(filtrado);
+  }
+}
+
 void TfdmPcn::ReabreContasTb2()
 {
   if (!LookCta->Active())

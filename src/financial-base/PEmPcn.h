@@ -102,6 +102,9 @@ public:
   // Writes the pending changes of the customer/supplier and of its financial defaults in
   // one transaction; nothing is written on failure and the changes stay pending.
   void GravaCliFor();
+  // Writes the pending changes of the current cost centre's links and their apportionment
+  // in one transaction (deletions first); nothing is written on failure.
+  void GravaContasCCusto();
   // Cancels every pending change of table 2 and its links.
   void CancelaTb2();
   // Message of the last failed update in the save of table 2.

@@ -689,6 +689,53 @@ TEST_P(PcnDb, CostCentreLinksProposeTheRestOfTheTotal)
   M->qCCuContDeb->Cancel();
 }
 
+TEST_P(PcnDb, CostCentreLinksAreSavedWithTheirApportionmentAllOrNothing)
+{
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Serraria', '1')");
+  Exec(
+      "INSERT INTO TCCUSTOCONT (CODCOLIGADA, IDCCUSTOCONT, TIPO, CODCCUSTO, CODCOLCONTA, CODCONTA, PERCENTUAL) "
+      "VALUES (1, 50, 1, '01', 1, '1.1', 100), (1, 51, 2, '01', 1, '2.1', 100)");
+  Exec(
+      "INSERT INTO TCCUSTORAT (CODCOLIGADA, IDCCUSTOCONT, CODCOLCONTAGER, CODCONTAGER, CODCCUSTO, TIPO, PERCENTUAL) "
+      "VALUES (1, 50, 1, 'G1', '01', 1, 100)");
+  TRAdmCCusto centros;
+  centros.CCusto->Open();
+  ASSERT_TRUE(centros.CCusto->Locate(QStringLiteral("CODCCUSTO"), QStringLiteral("01")));
+  TQXSQuery* deb = M->qCCuContDeb;
+  deb->Open();
+  M->qCCuContCred->Open();
+  ASSERT_EQ(deb->RecordCount(), 1);
+  // the old debit goes with its apportionment; the new one collides with the credit's identifier
+  deb->Delete();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TCCUSTORAT"), 1);
+  deb->Append();
+  deb->FieldByName(QStringLiteral("IDCCUSTOCONT"))->SetAsInteger(51);
+  deb->FieldByName(QStringLiteral("CODCOLCONTA"))->SetAsInteger(1);
+  deb->FieldByName(QStringLiteral("CODCONTA"))->SetAsString(QStringLiteral("1.2"));
+  deb->FieldByName(QStringLiteral("PERCENTUAL"))->SetAsFloat(100);
+  deb->Post();
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Existe mais de um débito default com a conta contábil \" 1.2\"."));
+    EXPECT_THROW(M->GravaContasCCusto(), EAbort);
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TCCUSTOCONT WHERE IDCCUSTOCONT = 50 AND CODCONTA = '1.1'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TCCUSTORAT"), 1);
+  EXPECT_FALSE(Db->InTransaction());
+  EXPECT_TRUE(deb->UpdatesPending());
+
+  deb->Edit();
+  deb->FieldByName(QStringLiteral("IDCCUSTOCONT"))->SetAsInteger(52);
+  deb->Post();
+  M->GravaContasCCusto();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TCCUSTOCONT WHERE TIPO = 1 AND IDCCUSTOCONT = 52 AND CODCONTA = '1.2' AND "
+                  "CODCCUSTO = '01' AND PERCENTUAL = 100"),
+            1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TCCUSTOCONT"), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TCCUSTORAT"), 0);
+  EXPECT_FALSE(deb->UpdatesPending());
+}
+
 TEST_P(PcnDb, TableOneNamesItsBranchDepartmentAndCostCentre)
 {
   Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')");
