@@ -242,6 +242,15 @@ private:
   void CriaNomeRecolhimento();
   void TMovCalcFields();
   QList<TDataSource*> FFontesRegras;
+  // display fields of the header and items, item approval, grid items lookup (own file)
+  void CriaExibicao();
+  void TMovCalcFieldsExibicao();
+  void TItmMovCalcFields();
+  void LookTItmGrdBeforeOpen();
+  // lets a plug-in adjust the related-movement lookup once it is built
+  void MontaQueryLookTMovRelac();
+  class TMovLookupCalcServices* LookupCalc();
+  std::shared_ptr<class TMovLookupCalcServices> FLookupCalc;
   // the message of the update error that stopped the last apply
   QString FErroAtualizacao;
 

@@ -177,6 +177,7 @@ void TdmMovimento::LigaRegrasCampos()
   CriaCamposCalculados();
   CriaLinhaGrade();
   CriaNomeRecolhimento();
+  CriaExibicao();
 }
 
 void TdmMovimento::CriaNomeRecolhimento()
@@ -502,6 +503,7 @@ void TdmMovimento::LookTMovRelacBeforeOpen()
   for (const auto& v : valores)
     if (TParam* p = FLookTMovRelac->Params()->FindParam(v.first))
       p->SetValue(v.second);
+  MontaQueryLookTMovRelac();
 }
 
 void TdmMovimento::TMovCODFILIALChange()

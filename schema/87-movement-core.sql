@@ -1,0 +1,6 @@
+-- The composite product an item was expanded from.
+
+ALTER TABLE TITMMOV ADD COLUMN IDPRDCOMPOSTO INTEGER;
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('TITMMOV', 'IDPRDCOMPOSTO', 'Produto Composto');
