@@ -35,6 +35,18 @@ bool ClasseBase(const TInstanceClass& Classe)
   return f && *f == &NewInstanceFormula;
 }
 
+// Zeroes N bytes from D: up to 16 without a call, by two stores that may overlap.
+inline void ZeraDados(char* D, qsizetype N)
+{
+  static constexpr char zeros[8] = {};
+  if (N >= 8 && N <= 16) {
+    std::memcpy(D, zeros, 8);
+    std::memcpy(D + N - 8, zeros, 8);
+  } else {
+    std::memset(D, 0, size_t(N));
+  }
+}
+
 // The tables once made: a run reads them without the guard of their first use.
 TTabelasFormula* GTabelas = nullptr;
 
@@ -252,13 +264,13 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
     const size_t nivel = size_t(pilha.Profundidade);
     rinstancia* e = pilha.Entradas[nivel].get();
     // the same characters: the entry keeps them
-    if (e->Formula.constData() != FormulaCode.constData() || e->Formula.size() != FormulaCode.size())
+    if (e->Formula.data_ptr().data() != FormulaCode.data_ptr().data() || e->Formula.size() != FormulaCode.size())
       e->Formula = FormulaCode;
     const bool classeBase = FClasseBase;
     if (classeBase && e->Instancia && e->Instancia.get() == pilha.Base[nivel] &&
         e->Instancia->DataSize() == qMax(InstanceDataSize, 0)) {
       if (!e->Instancia->Data.isEmpty())
-        std::memset(e->Instancia->Data.data(), 0, size_t(e->Instancia->Data.size()));
+        ZeraDados(e->Instancia->Data.data(), e->Instancia->Data.size());
     } else {
       e->Instancia = InstanceClass(InstanceDataSize);
       pilha.Base[nivel] = classeBase ? e->Instancia.get() : nullptr;

@@ -601,7 +601,7 @@ struct TPassoFormula {
   TTipoPasso Tipo = psErroPilha;
   // the unit of an operator or an intrinsic; for a conditional jump, 1 when it goes back
   quint8 Op = 0;
-  qint32 Argumento = 0;
+  qint32 Argumento = 0;  // for a system variable, its entry's byte offset in the table
   double Numero = 0.0;  // the number of psNumero*
 };
 
@@ -631,7 +631,9 @@ TPassoFormula DecodificaUnidade(const TCodigoFormula& Codigo, int Pc, int Tamanh
     } else if (u <= 9999) {
       p = {psFuncao, 0, u - 100};
     } else if (u <= 29999) {
-      p = {opSeguinte ? TTipoPasso(psVariavelSubtrai + opSeguinte - 1) : psVariavel, 0, u - 10000};
+      // the entry's byte offset in the table
+      p = {opSeguinte ? TTipoPasso(psVariavelSubtrai + opSeguinte - 1) : psVariavel, 0,
+           (u - 10000) * qint32(sizeof(TEntradaVariavelSistema))};
     } else if (u < cfDescarta) {
       p = {psLocal, 0, u - 30000};
     } else if (u == cfDescarta) {
@@ -679,6 +681,12 @@ TPassoFormula DecodificaUnidade(const TCodigoFormula& Codigo, int Pc, int Tamanh
     }
   }
   return 0;
+}
+
+// The entry of a variable step from its byte offset.
+inline const TEntradaVariavelSistema& EntradaVariavel(const TEntradaVariavelSistema* Tabela, qint32 Deslocamento)
+{
+  return *reinterpret_cast<const TEntradaVariavelSistema*>(reinterpret_cast<const char*>(Tabela) + Deslocamento);
 }
 
 }  // namespace
@@ -818,25 +826,25 @@ rotFuncao : {
 rotVariavel:
   if (topo >= limite) [[unlikely]]
     return erPilha;
-  if (const int e = LeVariavel(Variaveis[passo->Argumento], topo[1]))
+  if (const int e = LeVariavel(EntradaVariavel(Variaveis, passo->Argumento), topo[1]))
     return e;
   ++topo;
   QX_PROXIMO;
 
 // A system variable and arithmetic unit OP in one step, when both are numbers.
-#define QX_VARIAVEL_OPERA(OP)                                     \
-  {                                                               \
-    if (topo >= limite) [[unlikely]]                              \
-      return erPilha;                                             \
-    TValorFormula& r = topo[1];                                   \
-    if (const int e = LeVariavel(Variaveis[passo->Argumento], r)) \
-      return e;                                                   \
-    if (r.Tipo == tvfNumero && QX_OPERA_TOPO(OP, r.Numero)) {     \
-      ++p;                                                        \
-      QX_PROXIMO;                                                 \
-    }                                                             \
-    ++topo;                                                       \
-    QX_PROXIMO;                                                   \
+#define QX_VARIAVEL_OPERA(OP)                                                      \
+  {                                                                                \
+    if (topo >= limite) [[unlikely]]                                               \
+      return erPilha;                                                              \
+    TValorFormula& r = topo[1];                                                    \
+    if (const int e = LeVariavel(EntradaVariavel(Variaveis, passo->Argumento), r)) \
+      return e;                                                                    \
+    if (r.Tipo == tvfNumero && QX_OPERA_TOPO(OP, r.Numero)) {                      \
+      ++p;                                                                         \
+      QX_PROXIMO;                                                                  \
+    }                                                                              \
+    ++topo;                                                                        \
+    QX_PROXIMO;                                                                    \
   }
 rotVariavelSubtrai:
   QX_VARIAVEL_OPERA(1)
