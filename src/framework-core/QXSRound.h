@@ -53,10 +53,11 @@ inline double ArredondaDouble(double Value, int Places)
     const double escala = Potencias[casas];
     const double y = std::fabs(Value) * escala;
     if (y < 4503599627370496.0) {  // 2^52: whole counts and halves exact (false for NaN)
-      const double inteiro = double(qint64(y));  // y >= 0: the floor
-      const double resto = y - inteiro;
-      if (std::fabs(resto - 0.5) > y * 1e-15 + 1e-300) {
-        const double r = (inteiro + (resto > 0.5 ? 1.0 : 0.0)) / escala;
+      // the nearest whole count: past 2^52 a double keeps no fraction
+      const double inteiro = (y + 4503599627370496.0) - 4503599627370496.0;
+      const double resto = y - inteiro;  // -0.5 to 0.5, exact
+      if (0.5 - std::fabs(resto) > y * 1e-15 + 1e-300) {
+        const double r = inteiro / escala;
         return std::signbit(Value) ? -r : r;
       }
     }

@@ -180,7 +180,7 @@ public:
   virtual ~TInstanceFormula() = default;
   virtual void Initialize() {}
   virtual void Finalize() {}
-  virtual void Capture(const TContextoFormula& Contexto, TQXFormula* Engine);
+  virtual void Capture(const TContextoFormula& /*Contexto*/, TQXFormula* /*Engine*/) {}
   int DataSize() const { return int(Data.size()); }
   QByteArray Data;
 };
@@ -206,6 +206,8 @@ int ProfundidadeInstancias();
 struct TItemFormula {
   QString Texto;
   TCodigoFormula Codigo;
+  // Codigo decoded for untraced runs (the code never changes once compiled)
+  std::shared_ptr<const TPassosFormula> Passos;
 };
 
 // A list of owned objects by name; names are trimmed and upper-cased.
@@ -255,7 +257,8 @@ public:
   QString Application;
   int RunDepth = 0;
   QString ContextSearchField;
-  TInstanceClass InstanceClass;
+  // fixed for the engine's life: whether it is the base class is read once
+  const TInstanceClass InstanceClass;
   int Decimals = 2;
   quint8 RoundingMode = 1;
   bool UsesParmQry = false;
@@ -267,7 +270,14 @@ public:
   TCache SentenceCache;
 
   // The cached compiled formula of a code (read and compiled on first use).
-  TItemFormula* GetFormula(const QString& Code);
+  const TItemFormula* GetFormula(const QString& Code)
+  {
+    // a copy of the code last looked up has its characters (Qt keeps raw data unchanged
+    // while copies of it live)
+    if (FUltimoItem && Code.data_ptr().data() == FUltimoCodigo.data_ptr().data() && Code.size() == FUltimoCodigo.size())
+      return FUltimoItem;
+    return BuscaFormula(Code);
+  }
   // Number of stored formulas held compiled.
   int FormulaCacheCount() const { return int(FFormulaCache.size()); }
   int TempStringCount() const { return int(FTempStrings.size()); }
@@ -302,10 +312,12 @@ public:
   static const TTabelasFormula& Tabelas();
 
 private:
+  const TItemFormula* BuscaFormula(const QString& Code);
+  bool FClasseBase = false;  // InstanceClass is the base one
   std::map<QString, std::shared_ptr<TItemFormula>> FFormulaCache;
   // the code last looked up and its formula
   QString FUltimoCodigo;
-  TItemFormula* FUltimoItem = nullptr;
+  const TItemFormula* FUltimoItem = nullptr;
   // formulas of a cache cleared during a run: kept until the outermost run ends
   std::vector<std::shared_ptr<TItemFormula>> FRetidas;
   // whether the text last run names PARMQRY

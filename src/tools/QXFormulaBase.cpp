@@ -319,7 +319,9 @@ void For(TValorFormula& R, const TValorFormula* A, int)
   const TItemFormula* item = f->GetFormula(codigo);
   const TTabelasFormula& t = TQXFormula::Tabelas();
   TValorFormula v;
-  const int erro = ExecutaCodigoFormula(item->Codigo, t.Variaveis.data(), FormulaTraceHook, v, t.Funcoes.data());
+  const int erro = item->Passos && !FormulaTraceHook
+                       ? ExecutaPassosFormula(item->Codigo, *item->Passos, t.Variaveis.data(), v, t.Funcoes.data())
+                       : ExecutaCodigoFormula(item->Codigo, t.Variaveis.data(), FormulaTraceHook, v, t.Funcoes.data());
   if (erro != 0)
     throw EQXFormula(QStringLiteral("Erro %1 na execução da fórmula %2: %3")
                          .arg(erro)

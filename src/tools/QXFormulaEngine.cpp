@@ -6,6 +6,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QtAlgorithms>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 TQXFormula* FormulaCorrente = nullptr;
@@ -32,6 +33,18 @@ bool ClasseBase(const TInstanceClass& Classe)
   using TNova = std::unique_ptr<TInstanceFormula> (*)(int);
   const TNova* f = Classe.target<TNova>();
   return f && *f == &NewInstanceFormula;
+}
+
+// Zeroes N bytes from D: up to 16 without a call, by two stores that may overlap.
+inline void ZeraDados(char* D, qsizetype N)
+{
+  static constexpr char zeros[8] = {};
+  if (N >= 8 && N <= 16) {
+    std::memcpy(D, zeros, 8);
+    std::memcpy(D + N - 8, zeros, 8);
+  } else {
+    std::memset(D, 0, size_t(N));
+  }
 }
 
 // The tables once made: a run reads them without the guard of their first use.
@@ -73,8 +86,6 @@ public:
 }  // namespace
 
 TInstanceFormula::TInstanceFormula(int DataSize) : Data(qMax(DataSize, 0), '\0') {}
-
-void TInstanceFormula::Capture(const TContextoFormula&, TQXFormula*) {}
 
 std::unique_ptr<TInstanceFormula> NewInstanceFormula(int DataSize)
 {
@@ -118,6 +129,7 @@ TQXFormula::TQXFormula(TInstanceClass InstanceClass_, int ContextCount_, int Ins
   // Constructors do not dispatch to a subclass: hosts open their context in their own.
   OpenContext();
   HostValue.Tipo = tvfNenhum;
+  FClasseBase = ClasseBase(InstanceClass);
   FormulaTraceHook = nullptr;
   TabelasModulo() = MontaTabelasFormula(FuncoesFormula());
 }
@@ -132,12 +144,9 @@ TQXFormula::~TQXFormula()
 
 const TTabelasFormula& TQXFormula::Tabelas() { return TabelasModulo(); }
 
-TItemFormula* TQXFormula::GetFormula(const QString& Code)
+const TItemFormula* TQXFormula::BuscaFormula(const QString& Code)
 {
-  // a copy of the code last looked up has its characters (Qt keeps raw data unchanged
-  // while copies of it live)
-  if (FUltimoItem &&
-      ((Code.constData() == FUltimoCodigo.constData() && Code.size() == FUltimoCodigo.size()) || Code == FUltimoCodigo))
+  if (FUltimoItem && Code == FUltimoCodigo)
     return FUltimoItem;
   const QString codigo = Code.trimmed();
   const QString chave = ChaveCache(codigo);
@@ -170,6 +179,7 @@ TItemFormula* TQXFormula::GetFormula(const QString& Code)
   const int erro = Compile(item->Texto, item->Codigo);
   if (erro != 0)
     throw EQXFormula(ErroSintaxe(erro));
+  item->Passos = DecodificaFormula(item->Codigo);
   FFormulaCache[chave] = item;
   FUltimoCodigo = Code;
   FUltimoItem = item.get();
@@ -212,7 +222,7 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
                      TValorFormula& Result)
 {
   ++RunDepth;
-  QString pendente;
+  std::optional<QString> pendente;  // the failure raised once the run has ended
   TPilhaInstancias& pilha = Pilha();
   rinstancia* entrada = nullptr;
   // runs are nested: the entry of this run is the top
@@ -254,13 +264,13 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
     const size_t nivel = size_t(pilha.Profundidade);
     rinstancia* e = pilha.Entradas[nivel].get();
     // the same characters: the entry keeps them
-    if (e->Formula.constData() != FormulaCode.constData() || e->Formula.size() != FormulaCode.size())
+    if (e->Formula.data_ptr().data() != FormulaCode.data_ptr().data() || e->Formula.size() != FormulaCode.size())
       e->Formula = FormulaCode;
-    const bool classeBase = ClasseBase(InstanceClass);
+    const bool classeBase = FClasseBase;
     if (classeBase && e->Instancia && e->Instancia.get() == pilha.Base[nivel] &&
         e->Instancia->DataSize() == qMax(InstanceDataSize, 0)) {
       if (!e->Instancia->Data.isEmpty())
-        std::memset(e->Instancia->Data.data(), 0, size_t(e->Instancia->Data.size()));
+        ZeraDados(e->Instancia->Data.data(), e->Instancia->Data.size());
     } else {
       e->Instancia = InstanceClass(InstanceDataSize);
       pilha.Base[nivel] = classeBase ? e->Instancia.get() : nullptr;
@@ -290,7 +300,11 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
 
     const TTabelasFormula& t = GTabelas ? *GTabelas : TabelasModulo();
     TValorFormula valor;
-    const int erro = ExecutaCodigoFormula(Code, t.Variaveis.data(), FormulaTraceHook, valor, t.Funcoes.data());
+    // the code of a stored formula held compiled runs its decoded steps
+    const TPassosFormula* passos =
+        FUltimoItem && &Code == &FUltimoItem->Codigo && !FormulaTraceHook ? FUltimoItem->Passos.get() : nullptr;
+    const int erro = passos ? ExecutaPassosFormula(Code, *passos, t.Variaveis.data(), valor, t.Funcoes.data())
+                            : ExecutaCodigoFormula(Code, t.Variaveis.data(), FormulaTraceHook, valor, t.Funcoes.data());
     if (erro != 0) {
       pendente = QStringLiteral("Erro %1 na execução da fórmula %2: %3")
                      .arg(erro)
@@ -325,8 +339,8 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
     throw;
   }
   termina();
-  if (!pendente.isEmpty())
-    throw EQXFormula(pendente);
+  if (pendente && !pendente->isEmpty())
+    throw EQXFormula(*pendente);
 }
 
 void TQXFormula::ClearCaches()

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 // The formula language: values, the compiled form, the compiler and the evaluator.
 
@@ -143,6 +144,17 @@ int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSis
                          const TFormulaTrace& Trace, TValorFormula& Resultado, const TEntradaFuncao* Funcoes);
 QString MensagemErroExecucao(int Codigo);
 QString NomeOperacaoFormula(int Codigo);
+
+// Compiled code decoded once into steps, for untraced runs of code that no longer
+// changes (a stored formula held compiled): each unit's kind and operand found once, an
+// operand and the arithmetic that follows it taken as one step.
+struct TPassosFormula;
+std::shared_ptr<const TPassosFormula> DecodificaFormula(const TCodigoFormula& Codigo);
+// Runs Passos, decoded from Codigo as it still is, without a trace: the same results,
+// errors and exceptions as ExecutaCodigoFormula.
+int ExecutaPassosFormula(const TCodigoFormula& Codigo, const TPassosFormula& Passos,
+                         const TEntradaVariavelSistema* Variaveis, TValorFormula& Resultado,
+                         const TEntradaFuncao* Funcoes);
 
 // A loop repeated more than LimiteRepeticoesFormula times stops its run with this code:
 // the backward jumps of REPITA of one run, and the counts of the functions' own loops.

@@ -1,6 +1,8 @@
 #include "uformula.h"
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 // The formula evaluator and the value helpers.
 
@@ -559,6 +561,401 @@ template <bool Rastreia> int Executa(const TCodigoFormula& Codigo, const TEntrad
 }
 
 }  // namespace
+
+// The decoded steps: one per code unit a run can reach, in the units' order, and one more
+// that stops the run with a stack error. A jump holds the step it goes to.
+enum TTipoPasso : quint8 {
+  psConstante,
+  // a number and the arithmetic unit that follows it ("-", "+", "*", "/")
+  psNumeroSubtrai,
+  psNumeroSoma,
+  psNumeroMultiplica,
+  psNumeroDivide,
+  psFuncao,
+  psVariavel,
+  // a system variable and the arithmetic unit that follows it
+  psVariavelSubtrai,
+  psVariavelSoma,
+  psVariavelMultiplica,
+  psVariavelDivide,
+  psLocal,
+  psDescarta,
+  psResultado,
+  psSubtrai,
+  psSoma,
+  psMultiplica,
+  psDivide,
+  psOpera,
+  psIntrinseca,
+  psArred,
+  psMaxMin,
+  psAtribui,
+  psFim,
+  psReferencia,
+  psSalto,
+  psSaltoCondicional,
+  psErroPilha,
+};
+
+struct TPassoFormula {
+  TTipoPasso Tipo = psErroPilha;
+  // the unit of an operator or an intrinsic; for a conditional jump, 1 when it goes back
+  quint8 Op = 0;
+  qint32 Argumento = 0;  // for a system variable, its entry's byte offset in the table
+  double Numero = 0.0;  // the number of psNumero*
+};
+
+struct TPassosFormula {
+  std::vector<TPassoFormula> Passos;
+};
+
+namespace {
+
+TPassoFormula DecodificaUnidade(const TCodigoFormula& Codigo, int Pc, int Tamanho)
+{
+  const qint32 u = Codigo.Codigo[Pc];
+  const qint32 seguinte = Pc + 1 < Tamanho ? Codigo.Codigo[Pc + 1] : 0;
+  // the arithmetic unit that follows (1-4), or 0
+  const int opSeguinte = quint32(seguinte - 1) < 4 ? seguinte : 0;
+  // every target inside the code is a step; past it, the stack error
+  auto destino = [Tamanho](int Alvo) { return Alvo < Tamanho ? Alvo : Tamanho; };
+  TPassoFormula p;
+  if (u >= 50) {
+    if (u <= 99) {
+      const TValorFormula& k = Codigo.Constantes[u - 50];
+      p = {psConstante, 0, u - 50};
+      if (opSeguinte && k.Tipo == tvfNumero) {
+        p.Tipo = TTipoPasso(psNumeroSubtrai + opSeguinte - 1);
+        p.Numero = k.Numero;
+      }
+    } else if (u <= 9999) {
+      p = {psFuncao, 0, u - 100};
+    } else if (u <= 29999) {
+      // the entry's byte offset in the table
+      p = {opSeguinte ? TTipoPasso(psVariavelSubtrai + opSeguinte - 1) : psVariavel, 0,
+           (u - 10000) * qint32(sizeof(TEntradaVariavelSistema))};
+    } else if (u < cfDescarta) {
+      p = {psLocal, 0, u - 30000};
+    } else if (u == cfDescarta) {
+      p = {psDescarta};
+    } else if (u == cfResultado) {
+      p = {psResultado};
+    }
+  } else if (u > 0) {
+    if (u <= 4)
+      p = {TTipoPasso(psSubtrai + u - 1), quint8(u)};
+    else if (u <= 14)
+      p = {psOpera, quint8(u)};
+    else if (u == 39)
+      p = {psArred, quint8(u)};
+    else if (u == 40 || u == 41)
+      p = {psMaxMin, quint8(u)};
+    else if (u == 43)
+      p = {psAtribui, quint8(u)};
+    else if (u >= 20 && u <= 42)
+      p = {psIntrinseca, quint8(u)};
+  } else if (u == cfFim) {
+    p = {psFim};
+  } else if (u <= -30000) {
+    p = {psReferencia, 0, -u - 30000};
+  } else if (u <= -20000) {
+    p = {psSalto, 0, destino(-u - 20000)};
+  } else {
+    const int alvo = -u - 1;
+    p = {psSaltoCondicional, quint8(alvo <= Pc ? 1 : 0), destino(alvo)};
+  }
+  return p;
+}
+
+// A system variable's value, written straight into its slot; a callback's run-time error
+// comes back as its code.
+[[gnu::always_inline]] inline int LeVariavel(const TEntradaVariavelSistema& E, TValorFormula& R)
+{
+  R.Tipo = tvfNumero;
+  R.Numero = 0.0;
+  if (E.Callback) {
+    try {
+      E.Callback(R);
+    } catch (const EErroExecucaoFormula& Erro) {
+      return Erro.Codigo;
+    }
+  }
+  return 0;
+}
+
+// The entry of a variable step from its byte offset.
+inline const TEntradaVariavelSistema& EntradaVariavel(const TEntradaVariavelSistema* Tabela, qint32 Deslocamento)
+{
+  return *reinterpret_cast<const TEntradaVariavelSistema*>(reinterpret_cast<const char*>(Tabela) + Deslocamento);
+}
+
+}  // namespace
+
+std::shared_ptr<const TPassosFormula> DecodificaFormula(const TCodigoFormula& Codigo)
+{
+  // The units a run can reach: up to the zero past the last unit that is not zero and
+  // past every jump's target (a zero ends the run), or the whole code.
+  int ultimo = -1, alvoMaximo = 0;
+  for (int i = 0; i < TamanhoCodigoFormula; ++i) {
+    const qint32 u = Codigo.Codigo[i];
+    if (u == 0)
+      continue;
+    ultimo = i;
+    if (u < 0 && u > -30000)
+      alvoMaximo = qMax(alvoMaximo, u <= -20000 ? -u - 20000 : -u - 1);
+  }
+  const int tamanho = qMin(TamanhoCodigoFormula, qMax(ultimo + 2, qMin(alvoMaximo, TamanhoCodigoFormula - 1) + 1));
+  auto r = std::make_shared<TPassosFormula>();
+  r->Passos.resize(size_t(tamanho) + 1);
+  for (int i = 0; i < tamanho; ++i)
+    r->Passos[size_t(i)] = DecodificaUnidade(Codigo, i, tamanho);
+  return r;
+}
+
+int ExecutaPassosFormula(const TCodigoFormula& Codigo, const TPassosFormula& Passos,
+                         const TEntradaVariavelSistema* Variaveis, TValorFormula& Resultado,
+                         const TEntradaFuncao* Funcoes)
+{
+  alignas(TSlot) unsigned char memoria[sizeof(TSlot) * (TamanhoPilhaFormula + 1 + MaxVariaveisFormula)];
+  TValorFormula* const base = &reinterpret_cast<TSlot*>(memoria)->V;  // the result slot of functions
+  TValorFormula* const limite = base + TamanhoPilhaFormula;  // the highest stack slot
+  TValorFormula* const variaveis = base + TamanhoPilhaFormula + 1;
+  const int numVariaveis = Codigo.NumVariaveis;
+  for (int i = 0; i < numVariaveis; ++i)
+    variaveis[i] = ValorNumero(0.0);
+  const TPassoFormula* const inicio = Passos.Passos.data();
+  const TPassoFormula* p = inicio;
+  TValorFormula* topo = base;  // the top of the stack; base when it is empty
+  qint64 voltas = 0;
+
+// An operand Y on the top with arithmetic unit OP in one step: false leaves it to the
+// unit's own step.
+#define QX_OPERA_TOPO(OP, Y) (topo > base && topo->Tipo == tvfNumero && OperaDireto(OP, *topo, Y))
+
+  static const void* const Rotulos[] = {&&rotConstante,
+                                        &&rotNumeroSubtrai,
+                                        &&rotNumeroSoma,
+                                        &&rotNumeroMultiplica,
+                                        &&rotNumeroDivide,
+                                        &&rotFuncao,
+                                        &&rotVariavel,
+                                        &&rotVariavelSubtrai,
+                                        &&rotVariavelSoma,
+                                        &&rotVariavelMultiplica,
+                                        &&rotVariavelDivide,
+                                        &&rotLocal,
+                                        &&rotDescarta,
+                                        &&rotResultado,
+                                        &&rotSubtrai,
+                                        &&rotSoma,
+                                        &&rotMultiplica,
+                                        &&rotDivide,
+                                        &&rotOpera,
+                                        &&rotIntrinseca,
+                                        &&rotArred,
+                                        &&rotMaxMin,
+                                        &&rotAtribui,
+                                        &&rotFim,
+                                        &&rotReferencia,
+                                        &&rotSalto,
+                                        &&rotSaltoCondicional,
+                                        &&rotErroPilha};
+  static_assert(std::size(Rotulos) == psErroPilha + 1);
+  const TPassoFormula* passo;
+// the next step: each step jumps straight to the code of the one that follows
+#define QX_PROXIMO goto* Rotulos[(passo = p++)->Tipo]
+  QX_PROXIMO;
+rotNumeroSubtrai:
+  if (QX_OPERA_TOPO(1, passo->Numero)) {
+    ++p;
+    QX_PROXIMO;
+  }
+  goto empilhaNumero;
+rotNumeroSoma:
+  if (QX_OPERA_TOPO(2, passo->Numero)) {
+    ++p;
+    QX_PROXIMO;
+  }
+  goto empilhaNumero;
+rotNumeroMultiplica:
+  if (QX_OPERA_TOPO(3, passo->Numero)) {
+    ++p;
+    QX_PROXIMO;
+  }
+  goto empilhaNumero;
+rotNumeroDivide:
+  if (QX_OPERA_TOPO(4, passo->Numero)) {
+    ++p;
+    QX_PROXIMO;
+  }
+empilhaNumero:
+  if (topo >= limite) [[unlikely]]
+    return erPilha;
+  *++topo = ValorNumero(passo->Numero);
+  QX_PROXIMO;
+rotConstante : {
+  if (topo >= limite) [[unlikely]]
+    return erPilha;
+  TValorFormula& v = *++topo;
+  v = Codigo.Constantes[passo->Argumento];
+  if (v.Tipo == tvfTexto)
+    v.Texto = &Codigo.Textos[v.PosicaoTexto];
+  QX_PROXIMO;
+}
+rotFuncao : {
+  const TEntradaFuncao& f = Funcoes[passo->Argumento];
+  const int n = f.NumParametros;
+  const int sp = int(topo - base);
+  if (sp < n || sp - n >= TamanhoPilhaFormula) [[unlikely]]
+    return erPilha;
+  const TValorFormula* argumentos = topo - n + 1;
+  TValorFormula& r = *base;
+  r.Tipo = tvfNumero;
+  r.Numero = 0.0;
+  if (f.Callback) {
+    try {
+      f.Callback(r, argumentos, n - 1);
+    } catch (const EErroExecucaoFormula& E) {
+      return E.Codigo;
+    }
+  }
+  topo -= n;
+  Copia(*++topo, r);
+  QX_PROXIMO;
+}
+rotVariavel:
+  if (topo >= limite) [[unlikely]]
+    return erPilha;
+  if (const int e = LeVariavel(EntradaVariavel(Variaveis, passo->Argumento), topo[1]))
+    return e;
+  ++topo;
+  QX_PROXIMO;
+
+// A system variable and arithmetic unit OP in one step, when both are numbers.
+#define QX_VARIAVEL_OPERA(OP)                                                      \
+  {                                                                                \
+    if (topo >= limite) [[unlikely]]                                               \
+      return erPilha;                                                              \
+    TValorFormula& r = topo[1];                                                    \
+    if (const int e = LeVariavel(EntradaVariavel(Variaveis, passo->Argumento), r)) \
+      return e;                                                                    \
+    if (r.Tipo == tvfNumero && QX_OPERA_TOPO(OP, r.Numero)) {                      \
+      ++p;                                                                         \
+      QX_PROXIMO;                                                                  \
+    }                                                                              \
+    ++topo;                                                                        \
+    QX_PROXIMO;                                                                    \
+  }
+rotVariavelSubtrai:
+  QX_VARIAVEL_OPERA(1)
+rotVariavelSoma:
+  QX_VARIAVEL_OPERA(2)
+rotVariavelMultiplica:
+  QX_VARIAVEL_OPERA(3)
+rotVariavelDivide:
+  QX_VARIAVEL_OPERA(4)
+#undef QX_VARIAVEL_OPERA
+rotLocal : {
+  const int n = passo->Argumento;
+  if (n >= numVariaveis || topo >= limite) [[unlikely]]
+    return erPilha;
+  Copia(*++topo, variaveis[n]);
+  QX_PROXIMO;
+}
+rotDescarta:
+  if (topo > base)
+    --topo;
+  QX_PROXIMO;
+rotResultado:
+  QX_PROXIMO;  // what it keeps is replaced at the end
+rotSubtrai:
+rotSoma:
+rotMultiplica:
+rotDivide:
+rotOpera : {
+  if (topo - base < 2) [[unlikely]]
+    return erPilha;
+  const TValorFormula& b = *topo;
+  TValorFormula& a = topo[-1];
+  if (passo->Tipo == psOpera || a.Tipo != tvfNumero || b.Tipo != tvfNumero || !OperaDireto(passo->Op, a, b.Numero))
+    if (const int e = Opera(passo->Op, a, b))
+      return e;
+  --topo;
+  QX_PROXIMO;
+}
+rotArred:
+  if (topo == base) [[unlikely]]
+    return erPilha;
+  if (topo->Tipo != tvfNumero)
+    return erNaoNumerico;
+  topo->Numero = Verifica(Piso(topo->Numero + 0.5));
+  QX_PROXIMO;
+rotIntrinseca:
+  if (topo == base) [[unlikely]]
+    return erPilha;
+  if (topo->Tipo != tvfNumero)
+    return erNaoNumerico;
+  if (const int e = Intrinseca(passo->Op, topo->Numero))
+    return e;
+  QX_PROXIMO;
+rotMaxMin : {
+  if (topo - base < 2) [[unlikely]]
+    return erPilha;
+  const TValorFormula& x = *topo;
+  TValorFormula& a = topo[-1];
+  if (x.Tipo != tvfNumero || a.Tipo != tvfNumero)
+    return erNaoNumerico;
+  if (passo->Op == 40 ? a.Numero < x.Numero : a.Numero > x.Numero)
+    a.Numero = x.Numero;
+  --topo;
+  QX_PROXIMO;
+}
+rotAtribui : {
+  if (topo - base < 2) [[unlikely]]
+    return erPilha;
+  const TValorFormula& x = *topo;
+  TValorFormula& ref = topo[-1];
+  if (ref.Tipo != tvfReferencia || ref.Variavel < 0 || ref.Variavel >= numVariaveis)
+    return erAtribuicao;
+  Copia(variaveis[ref.Variavel], x);
+  Copia(ref, x);
+  --topo;
+  QX_PROXIMO;
+}
+rotFim:
+  if (topo == base)
+    return erSemRetorno;
+  Copia(Resultado, *topo);
+  return 0;
+rotReferencia : {
+  if (topo >= limite) [[unlikely]]
+    return erPilha;
+  TValorFormula& v = *++topo;
+  v.Tipo = tvfReferencia;
+  v.Variavel = passo->Argumento;
+  QX_PROXIMO;
+}
+rotSalto:
+  p = inicio + passo->Argumento;
+  QX_PROXIMO;
+rotSaltoCondicional : {
+  if (topo == base) [[unlikely]]
+    return erPilha;
+  const TValorFormula c = *topo--;
+  if (c.Tipo != tvfNumero)
+    return erTipoCondicao;
+  if (c.Numero == 0.0) {
+    if (passo->Op && ++voltas > LimiteRepeticoesFormula) [[unlikely]]
+      return erLimiteRepeticoes;
+    p = inicio + passo->Argumento;
+  }
+  QX_PROXIMO;
+}
+rotErroPilha:
+  return erPilha;
+#undef QX_PROXIMO
+#undef QX_OPERA_TOPO
+}
 
 int ExecutaCodigoFormula(const TCodigoFormula& Codigo, const TEntradaVariavelSistema* Variaveis,
                          const TFormulaTrace& Trace, TValorFormula& Resultado, const TEntradaFuncao* Funcoes)

@@ -790,6 +790,26 @@ FormulaDesfecho FormulaRoda(Host& H, const TCodigoFormula& C, const TFormulaTrac
   return d;
 }
 
+// The same through the steps decoded from C.
+FormulaDesfecho FormulaRodaPassos(Host& H, const TCodigoFormula& C)
+{
+  FormulaDesfecho d;
+  TValorFormula v;
+  try {
+    const auto passos = DecodificaFormula(C);
+    d.Codigo = ExecutaPassosFormula(C, *passos, H.Variaveis.data(), v, H.Funcoes.data());
+  } catch (const Exception& E) {
+    d.Falha = E.Message();
+  }
+  if (d.Codigo == 0 && d.Falha.isEmpty()) {
+    d.Tipo = v.Tipo;
+    d.Numero = v.Tipo == tvfNumero ? v.Numero : 0;
+    d.Data = v.Tipo == tvfData ? v.Data : 0;
+    d.Texto = TextoDoValor(v);
+  }
+  return d;
+}
+
 }  // namespace
 
 // The host with names of every kind besides the numbers: a text, a date, one that stops
@@ -874,6 +894,10 @@ TEST(FormulaEvaluation, UntracedRunGivesWhatTheTracedRunGives)
       const FormulaDesfecho rastreado = FormulaRoda(h, *c, [](const QString&, int, const TValorFormula*) {});
       EXPECT_EQ(direto, rastreado) << vs[0] << " " << direto.Codigo << " " << rastreado.Codigo << " "
                                    << direto.Falha.toStdString();
+      // and so do the decoded steps
+      const FormulaDesfecho passos = FormulaRodaPassos(h, *c);
+      EXPECT_EQ(passos, rastreado) << vs[0] << " " << passos.Codigo << " " << rastreado.Codigo << " "
+                                   << passos.Falha.toStdString();
     }
   LimiteRepeticoesFormula = limite;
 }
@@ -929,8 +953,63 @@ TEST(FormulaEvaluation, RandomTextsRunAlikeUntracedAndTraced)
     SCOPED_TRACE(texto.toStdString());
     const FormulaDesfecho rastreado = FormulaRoda(h, *c, [](const QString&, int, const TValorFormula*) {});
     EXPECT_EQ(FormulaRoda(h, *c, {}), rastreado);
+    EXPECT_EQ(FormulaRodaPassos(h, *c), rastreado);
     ++comparados;
   }
   EXPECT_GT(comparados, 800);
+  LimiteRepeticoesFormula = limite;
+}
+
+// Units a compiler would not write, at the edges of the code: the decoded steps stop or
+// go on where the units do.
+TEST(FormulaEvaluation, HandMadeCodeRunsAlikeThroughDecodedSteps)
+{
+  const qint64 limite = LimiteRepeticoesFormula;
+  LimiteRepeticoesFormula = 50;
+  struct Caso {
+    const char* Nome;
+    std::vector<qint32> Inicio;  // units from 0
+    std::vector<qint32> Fim;  // units that end at the last unit of the code
+    int NumVariaveis;
+    int Erro;
+    double Valor;
+  };
+  const Caso casos[] = {
+      {"jump past the code", {51, -(20000 + 3000)}, {}, 0, 11, 0},
+      {"jump onto the last unit, a zero", {51, -(20000 + 2047)}, {}, 0, 0, 1},
+      {"the last units run off the code", {-(20000 + 2046)}, {51, 51}, 0, 11, 0},
+      {"an operator on the last unit", {-(20000 + 2046)}, {51, 2}, 0, 11, 0},
+      {"a loop that never ends", {52, -1}, {}, 0, 12, 0},
+      {"a loop ended by its count", {-30000, 30000, 51, 2, 43, 30000, 51, 51, 2, 9, -1, 30000, 0}, {}, 1, 0, 2},
+      {"units that are no operation", {51, 51, 17, 0}, {}, 0, 11, 0},
+      {"an intrinsic unit past the last", {51, 44, 0}, {}, 0, 11, 0},
+      {"a number divided by the zero constant", {51, 52, 4, 0}, {}, 0, 5, 0},
+      {"the zero constant divided", {52, 51, 4, 0}, {}, 0, 0, 0},
+      {"discard and keep on an empty stack", {32766, 32767, 51, 0}, {}, 0, 0, 1},
+      {"a reference to a variable not declared", {-30001, 51, 43, 0}, {}, 1, 7, 0},
+      {"nothing to return", {51, 32766, 0}, {}, 0, 8, 0},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.Nome);
+    Host h;
+    auto c = std::make_unique<TCodigoFormula>();
+    ASSERT_EQ(CompilaFormula(S("1"), *c, h.Variaveis.data(), h.Funcoes.data()), 0);
+    std::fill(std::begin(c->Codigo), std::end(c->Codigo), 0);
+    std::copy(caso.Inicio.begin(), caso.Inicio.end(), c->Codigo);
+    std::copy(caso.Fim.begin(), caso.Fim.end(), std::end(c->Codigo) - caso.Fim.size());
+    c->NumVariaveis = quint8(caso.NumVariaveis);
+    const FormulaDesfecho unidades = FormulaRoda(h, *c, {});
+    EXPECT_EQ(unidades.Codigo, caso.Erro);
+    if (caso.Erro == 0) {
+      EXPECT_EQ(unidades.Numero, caso.Valor);
+    }
+    EXPECT_EQ(FormulaRodaPassos(h, *c), unidades);
+  }
+  // every unit discards: the run goes off the end of the code
+  auto c = std::make_unique<TCodigoFormula>();
+  std::fill(std::begin(c->Codigo), std::end(c->Codigo), cfDescarta);
+  Host h;
+  EXPECT_EQ(FormulaRoda(h, *c, {}).Codigo, 11);
+  EXPECT_EQ(FormulaRodaPassos(h, *c), FormulaRoda(h, *c, {}));
   LimiteRepeticoesFormula = limite;
 }
