@@ -63,8 +63,7 @@ TMovLookupCalcServices* TdmMovimento::LookupCalc()
   if (!FLookupCalc) {
     TDatabase* db = nullptr;
     ResolveDatabase(db);
-    FLookupCalc =
-        std::make_shared<TMovLookupCalcServices>(PlenorbContext ? PlenorbContext->GetText() : QString(), db);
+    FLookupCalc = std::make_shared<TMovLookupCalcServices>(PlenorbContext ? PlenorbContext->GetText() : QString(), db);
   }
   return FLookupCalc.get();
 }
@@ -90,13 +89,14 @@ void TdmMovimento::CriaExibicao()
   }
 
   // items for approval: STATUSAPROVACAO is written by the approval screens
-  TQXSQuery* aprova = Consulta(
-      QStringLiteral("qAprovaItem"),
-      QStringLiteral("SELECT I.CODCOLIGADA, I.IDMOV, I.NSEQITMMOV, I.IDPRD, P.CODIGOPRD, P.NOMEFANTASIA, I.QUANTIDADE, "
-                     "I.PRECOUNITARIO, CAST(NULL AS VARCHAR(15)) AS STATUSAPROVACAO FROM TITMMOV I JOIN TPRD P ON "
-                     "P.CODCOLIGADA = I.CODCOLIGADA AND P.IDPRD = I.IDPRD WHERE I.CODCOLIGADA = :CODCOLIGADA AND "
-                     "I.IDMOV = :IDMOV ORDER BY I.NSEQITMMOV"),
-      true);
+  TQXSQuery* aprova =
+      Consulta(QStringLiteral("qAprovaItem"),
+               QStringLiteral(
+                   "SELECT I.CODCOLIGADA, I.IDMOV, I.NSEQITMMOV, I.IDPRD, P.CODIGOPRD, P.NOMEFANTASIA, I.QUANTIDADE, "
+                   "I.PRECOUNITARIO, CAST(NULL AS VARCHAR(15)) AS STATUSAPROVACAO FROM TITMMOV I JOIN TPRD P ON "
+                   "P.CODCOLIGADA = I.CODCOLIGADA AND P.IDPRD = I.IDPRD WHERE I.CODCOLIGADA = :CODCOLIGADA AND "
+                   "I.IDMOV = :IDMOV ORDER BY I.NSEQITMMOV"),
+               true);
   aprova->AfterOpen = [](TDataSet* D) {
     if (TField* status = D->FindField(QStringLiteral("STATUSAPROVACAO")))
       status->OnGetText = [](TField* F, QString& Texto, bool) {

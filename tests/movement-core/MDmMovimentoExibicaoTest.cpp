@@ -29,8 +29,9 @@ protected:
   void SetUp() override
   {
     MovimentoServSession::SetUp();
-    Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, CODGRD) VALUES "
-         "(1, 10, '01.001', 'Chapa de granito', 'Chapa', 'G1'), (1, 11, '02.001', 'Mesa de granito', 'Mesa', NULL)");
+    Exec(
+        "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, CODGRD) VALUES "
+        "(1, 10, '01.001', 'Chapa de granito', 'Chapa', 'G1'), (1, 11, '02.001', 'Mesa de granito', 'Mesa', NULL)");
     // the production module answers by movement and by item
     InstalaStatusProducao([](int, int IdMov) { return QStringLiteral("Programado %1").arg(IdMov); },
                           [](int, int IdMov, int NSeq, int IdPrd) {
@@ -57,9 +58,10 @@ protected:
   }
   void Item(int IdMov, int NSeq, int IdPrd, const QVariant& Composto = QVariant())
   {
-    Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
-         "IDPRDCOMPOSTO) VALUES (1, :1, :2, :3, :4, 2, 7.5, :5)",
-         {IdMov, NSeq, NSeq, IdPrd, Composto});
+    Exec(
+        "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO, "
+        "IDPRDCOMPOSTO) VALUES (1, :1, :2, :3, :4, 2, 7.5, :5)",
+        {IdMov, NSeq, NSeq, IdPrd, Composto});
   }
   TField* Cab(const char* Nome) const { return Modulo->TMov()->FieldByName(QLatin1String(Nome)); }
   TField* Itm(const char* Nome) const { return Modulo->TItmMov()->FieldByName(QLatin1String(Nome)); }
@@ -78,22 +80,27 @@ TEST_P(ExibicaoMov, HeaderProductionSeparationAndChange)
   const struct {
     int Fabrix;
     int Separacao;
+    QVariant Status;
     QVariant Recebido;
     QVariant Liquido;
     const char* Programacao;
     const char* StatusSeparacao;
     QVariant Troco;
   } casos[] = {
-      {1, 1, 100.0, 80.5, "Programado 31", "Não Separado", 19.5},
-      {0, 0, QVariant(), 80.0, "", "", QVariant()},
-      {1, 0, 0.0, 80.0, "Programado 31", "", QVariant()},
-      {0, 1, 50.0, 50.0, "", "Não Separado", 0.0},
+      {1, 1, QVariant(), 100.0, 80.5, "Programado 31", "Não Separado", 19.5},
+      {0, 0, "S", QVariant(), 80.0, "", "", QVariant()},
+      {1, 0, QVariant(), 0.0, 80.0, "Programado 31", "", QVariant()},
+      {0, 1, "N", 50.0, 50.0, "", "Não Separado", 0.0},
+      {0, 1, "E", QVariant(), 50.0, "", "Em Separação", QVariant()},
+      {0, 1, "S", QVariant(), 50.0, "", "Separado", QVariant()},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(QStringLiteral("fabrix %1, separacao %2").arg(c.Fabrix).arg(c.Separacao).toStdString());
     Abre({{"INTEGRADOFABRIX", c.Fabrix}, {"SEPARACAO", c.Separacao}});
     Exec("DELETE FROM TMOV WHERE IDMOV = 31");
-    InsereMovimento(31, CodTmv, {{"CODFILIAL", 1}, {"VALORRECEBIDO", c.Recebido}, {"VALORLIQUIDO", c.Liquido}});
+    InsereMovimento(
+        31, CodTmv,
+        {{"CODFILIAL", 1}, {"STATUSSEPARACAO", c.Status}, {"VALORRECEBIDO", c.Recebido}, {"VALORLIQUIDO", c.Liquido}});
     ASSERT_TRUE(Modulo->AbreMovimento(31));
     EXPECT_EQ(Cab("CALCSTATUSPROGRAMACAO")->AsString(), QString::fromUtf8(c.Programacao));
     EXPECT_EQ(Cab("CALCSTATUSSEPARACAO")->AsString(), QString::fromUtf8(c.StatusSeparacao));
@@ -231,8 +238,10 @@ TEST_P(ExibicaoMov, PluginAdjustsTheRelatedMovementLookup)
       recebido.IdMov = plg->IdMov;
       recebido.CodFilial = plg->CodFilial;
       recebido.CodTmv = plg->CodTmv;
-      static_cast<TQXSQuery*>(plg->Query)->Params()->ParamByName(QStringLiteral("CODCFO"))->SetValue(
-          QStringLiteral("C002"));
+      static_cast<TQXSQuery*>(plg->Query)
+          ->Params()
+          ->ParamByName(QStringLiteral("CODCFO"))
+          ->SetValue(QStringLiteral("C002"));
     });
     relac->Open();
     EXPECT_EQ(chamadas, 1);
