@@ -1,6 +1,7 @@
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
 #include "MDServicosOutrosModulos.h"
+#include "MDdmLookMov.h"
 #include "MDmMovimento.h"
 #include "MovServiceFixture.h"
 #include "QXSApplication.h"
@@ -9,6 +10,7 @@
 #include "UiScript.h"
 #include "QXSGeneralForms.h"
 #include "core/Exception.h"
+#include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 
@@ -691,6 +693,41 @@ TEST_P(MovimentoSatelites, ProductionChecksOfTheCurrentItem)
   ASSERT_EQ(dados.size(), 8);
   EXPECT_EQ(dados.at(0), QStringLiteral("OP-20-11"));
   EXPECT_EQ(dados.at(7), QString());
+}
+
+// The apportionment lookups open in edit for the kinds of apportionment the type uses and
+// are released again; the freight-document lookup only for a type that records them.
+TEST_P(MovimentoOperacoes, LookupsFollowTheType)
+{
+  const QString banco = DefaultDatabaseName;
+  DefaultDatabaseName = QStringLiteral("QXSMAIN");
+  struct Restaura {
+    QString Banco;
+    ~Restaura() { DefaultDatabaseName = Banco; }
+  } restaura{banco};
+  AtualizaTipo(QStringLiteral("USARRATCCU = 1, USARRATDEP = 0, USARCTRC = 3"), QStringLiteral("2.2.01"));
+  GaranteTabelaMovimento(Db, QStringLiteral("FCFO"), {"NOMEFANTASIA VARCHAR(100)"});
+  GaranteTabelaMovimento(Db, QStringLiteral("TCTRCMOV"),
+                         {"CODCOLIGADA SMALLINT", "IDMOV INTEGER", "QUANTIDADERATEADAS INTEGER",
+                          "QUANTIDADENOTAS INTEGER"});
+  Modulo.reset();
+  LimpaCachesModulo();
+  Modulo = std::make_unique<TdmMovimento>();
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV = 20"));
+  TdmLookMov look;
+  TClientDataSet* ccusto = look.Lista(QStringLiteral("cdsLookRatCCu"));
+  TClientDataSet* depto = look.Lista(QStringLiteral("cdsLookRatDep"));
+  TClientDataSet* ctrc = look.Lista(QStringLiteral("cdsLookMovCTRC"));
+  Modulo->AbreLookupsRateio();
+  EXPECT_TRUE(ccusto->Active());
+  // an empty record goes into edit as an insertion
+  EXPECT_TRUE(ccusto->State() == dsEdit || ccusto->State() == dsInsert);
+  EXPECT_FALSE(depto->Active());
+  Modulo->FechaLookupsRateio();
+  EXPECT_FALSE(ccusto->Active());
+  Modulo->AbreLookupsCTRC();
+  EXPECT_TRUE(ctrc->Active());
+  DeactivateDataSets({ctrc});
 }
 
 QX_INSTANTIATE_DB_TEST(MovimentoSatelites);
