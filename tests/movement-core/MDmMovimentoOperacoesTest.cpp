@@ -13,6 +13,7 @@
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 
 namespace {
 
@@ -728,6 +729,47 @@ TEST_P(MovimentoOperacoes, LookupsFollowTheType)
   Modulo->AbreLookupsCTRC();
   EXPECT_TRUE(ctrc->Active());
   DeactivateDataSets({ctrc});
+}
+
+// Deleting the relation of a return first removes the items it brought and their item
+// relations; items of another relation stay.
+TEST_P(MovimentoSatelites, DeletedReturnRelationTakesItsItems)
+{
+  Exec(
+      "INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC) VALUES "
+      "(1, 20, 1, 90, 'V'), (1, 20, 1, 91, 'V')");
+  Exec(
+      "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
+      "NSEQITMMOVDESTINO) VALUES (1, 20, 4, 1, 90, 1), (1, 20, 5, 1, 90, 2), (1, 20, 2, 1, 91, 1)");
+  const struct {
+    const char* Nome;
+    const char* SQL;
+  } relacoes[] = {{"qRelMovDevolucao",
+                   "SELECT * FROM TMOVRELAC WHERE CODCOLORIGEM = :CODCOLIGADA AND IDMOVORIGEM = "
+                   ":IDMOV ORDER BY IDMOVDESTINO"},
+                  {"qRelItmMovDevolucao",
+                   "SELECT * FROM TITMMOVRELAC WHERE CODCOLORIGEM = :CODCOLIGADA AND IDMOVORIGEM = :IDMOV"}};
+  for (const auto& r : relacoes) {
+    auto* q = static_cast<TQXSQuery*>(Ds(r.Nome));
+    q->SetSQLText(QString::fromLatin1(r.SQL));
+    q->SetCachedUpdates(true);
+    q->BeforeOpen = [](TDataSet* D) {
+      static_cast<TQXSQuery*>(D)->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(1);
+      static_cast<TQXSQuery*>(D)->Params()->ParamByName(QStringLiteral("IDMOV"))->SetValue(20);
+    };
+  }
+  Modulo->AtualizaMov();
+  ASSERT_TRUE(Modulo->AbreMovimento(20));
+  TDataSet* rel = Ds("qRelMovDevolucao");
+  ASSERT_EQ(rel->RecordCount(), 2);
+  rel->First();
+  rel->Delete();
+  EXPECT_EQ(Itens(), QStringLiteral("1:1 2:2 3:3"));
+  TDataSet* itm = Ds("qRelItmMovDevolucao");
+  itm->SetFiltered(false);
+  EXPECT_EQ(itm->RecordCount(), 1);
+  EXPECT_EQ(rel->RecordCount(), 1);
+  EXPECT_EQ(rel->FieldByName(QStringLiteral("IDMOVDESTINO"))->AsInteger(), 91);
 }
 
 QX_INSTANTIATE_DB_TEST(MovimentoSatelites);
