@@ -56,19 +56,6 @@ private:
   bool FFiltrado = false;
 };
 
-// Writes a field without running its change rule.
-void EdLoteAtribuiQuieto(TField* Campo, const QVariant& Valor)
-{
-  auto evento = std::exchange(Campo->OnChange, {});
-  try {
-    Campo->SetValue(Valor);
-  } catch (...) {
-    Campo->OnChange = std::move(evento);
-    throw;
-  }
-  Campo->OnChange = std::move(evento);
-}
-
 double EdLoteValor(const TDataSet* D, const char* Nome)
 {
   const TField* f = D->FieldByName(QLatin1String(Nome));
@@ -244,13 +231,10 @@ void TMovimentoServ::AjustaPrecoTotalEditavel()
   TDataSet* itens = DataSet(mcTItmMov);
   if (!itens || !EdLoteEditando(itens))
     return;
-  if (InteiroTmv("ALTERAPRECOUNIT") != 0) {
-    EdLoteAtribuiQuieto(itens->FieldByName(QStringLiteral("VALORTOTALITEM")), 0);
-    return;
-  }
-  TField* preco = itens->FieldByName(QStringLiteral("PRECOUNITARIO"));
-  if (preco->IsNull() || !qFuzzyIsNull(preco->AsFloat()))
-    EdLoteAtribuiQuieto(preco, 0);
+  if (InteiroTmv("ALTERAPRECOUNIT") != 0)
+    ZeraTotalItem();
+  else
+    ZeraPrecoUnitarioItem();
 }
 
 void TMovimentoServ::QuantidadeItemAlterada() { AjustaPrecoTotalEditavel(); }

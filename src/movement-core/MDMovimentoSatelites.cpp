@@ -302,4 +302,5 @@ void TdmMovimento::LigaSatelites()
   SatDepois(revisao->AfterPost, grava);
   SatDepois(revisao->AfterDelete, grava);
   SatDepois(revisao->AfterCancel, grava);
+  LigaSatelitesServico();
 }

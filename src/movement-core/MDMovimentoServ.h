@@ -511,6 +511,24 @@ public:
   void ExcluiRelacaoMovUnica(int IdMovDestino, int CodColDestino);
   void ExcluiLinhasItemNovo();
 
+  // Switches and callbacks the data module hands over for its forms.
+  void SetValorLiquidoInformado(Currency Valor) { FValorLiquidoInformado = Valor; }
+  // Stored for the forms; no rule of the service reads them.
+  bool ConsisteSaldoEstoque() const { return FConsisteSaldoEstoque; }
+  void SetConsisteSaldoEstoque(bool Valor) { FConsisteSaldoEstoque = Valor; }
+  bool RateioAlterado() const { return FRateioAlterado; }
+  void SetRateioAlterado(bool Valor) { FRateioAlterado = Valor; }
+  // Forgets the cached type (the next opening loads it again) and the opening event.
+  void LimpaTipoMovimento();
+  // The header form's calculation callback and the item form's item callback: stored only.
+  TMovServicoEvento OnEventoCalculo;
+  TMovServicoEvento OnEventoItem;
+
+private:
+  bool FConsisteSaldoEstoque = false;
+  bool FRateioAlterado = false;
+
+public:
 private:
   // State of the apportionment, payment, batch, return and item-link rules.
   struct TEstadoSatelites;

@@ -3,6 +3,7 @@
 #include "MDuMovContexto.h"
 #include "core/Currency.h"
 #include "db/DbTypes.h"
+#include "db/TDataSet.h"
 #include "ui/Forms.h"
 #include <QtCore/QHash>
 #include <QtCore/QVariant>
@@ -16,6 +17,9 @@ class TDataSource;
 class TMovimentoServ;
 class TQXSQuery;
 class TSelectionList;
+class TCacheProdutoItem;
+class TContratoContexto;
+class Exception;
 
 // Makes the movement service of a movement data module.
 using TFabricaServicoMovimento =
@@ -164,6 +168,113 @@ public:
   void CalculaPrazoEntrega();
   // The movements the header may relate to (IDMOVRELAC).
   TQXSQuery* LookTMovRelac() const { return FLookTMovRelac; }
+
+  // Forwarders to the service for the forms, operations, financials and contracts, and
+  // the lookups the module opens for them (own file).
+  bool GetFiltroItensMarcados() const;
+  void SetFiltroItensMarcados(bool Valor);
+  void SetRateioAlterado(bool Valor);
+  void SetConsisteSaldoEstoque(bool Valor);
+  void SetValorLiquidoInformado(Currency Valor);
+  void LimpaTipoMovimento();
+  // Callbacks of the forms; an empty one clears the registration.
+  void SetEventoLista(std::function<void(TMovimentoServ*, const Exception&, int&)> Evento);
+  void SetEventoLista2(std::function<void(TMovimentoServ*, Currency)> Evento);
+  void SetEventoMovimento(std::function<void(TContratoContexto*, QVariant&)> Evento);
+  void SetEventoItem2(std::function<void(int, QVariant&)> Evento);
+  void SetEventoCalculo(std::function<void(int, QVariant&)> Evento);
+  void SetEventoItem(std::function<void(int, QVariant&)> Evento);
+  TQXSQuery* TFormaPagamentoDef() const { return FFormaPagamentoDef; }
+  void AbreFormaPagamentoDef();
+  void AbreLookupsRateio();
+  void FechaLookupsRateio();
+  void AbreLookupsCTRC();
+  void ConectaConsistencias();
+  void DesconectaConsistencias();
+  void CalculaMovimento();
+  void CalculaPesos();
+  void AtualizaRegistros();
+  void GravaItem();
+  void SetValorRecebido(Currency Valor);
+  void ConfiguraRotulosOpcionais();
+  void RestauraRotulosOpcionais();
+  void ReaplicaNaturezaItens();
+  void AdicionaMensagensNatureza();
+  void LimpaProjetoItem();
+  void DefineSituacaoTributaria(int Opcao);
+  bool TemDiferimentoIcms();
+  bool RetemInss() const;
+  bool RetemIrrf() const;
+  bool DeduzMateriaisConstrucao();
+  bool DeduzSubempreitada();
+  void FiltroTarefaProjeto(QString& Texto);
+  void BuscaPrecoPorNome(const QString& Nome);
+  void ProdutoPorCodigoFornecedor(const QString& CodNoForn);
+  bool PermiteCadastrarUnidade() const;
+  TCacheProdutoItem* ProdutoDoCache(int IdPrd) const;
+  void UnidadeBaseProdutoItem(QString& Unidade) const;
+  void UnidadeBaseItem(QString& Unidade) const;
+  void AdicionaGradeItem(int NSeqItmGrd, const QString& CodUnd, Currency Quantidade);
+  void ResumoTributosItens(QString& Texto);
+  void CopiaHistoricoMov(const QString& NumeroMov, const QString& CodFilial);
+  void MarcaHistoricoItemAlterado();
+  void NumeroSerieContrato(QString& Numero);
+  void ExcluiItemSelecionado(const QList<TBookmark>& Selecao, int Indice);
+  // The production checks before the current item is changed.
+  void VerificaItemProducao();
+  // The production module's amount and eight texts of the current item.
+  void DadosProducaoItem(double& Quantidade, QStringList& Dados);
+  bool TmvAumentaSaldo() const;
+  void SomaQuantidadeGrade();
+  bool ProdutoControlaLote() const;
+  void FiltraLotesItem();
+  void AdicionaLote(int IdLote, Currency Quantidade);
+  void ExcluiLote(int IdLote);
+  void ValidaQuantidadeLote();
+  Currency SomaQuantidadeLotes() const;
+  Currency QuantidadeUnidadeControle() const;
+  void AjustaLotesQuantidadeItens();
+  void ReabreLotesDisponiveis();
+  void ReabreNumSerieDisponiveis();
+  void FiltraNumSerieItem();
+  void IncluiFaixaNumSerie(const QString& Inicio, const QString& Fim);
+  void ExcluiNumSerie(const QString& NumSerie);
+  void CriaNumSerie(const QString& Inicio, const QString& Fim, bool AdicionaAoItem);
+  void ProximoNumSerie(QString& Texto);
+  void MascaraNumSerieProduto(QString& Texto) const;
+  void AdicionaNumSerieDisponivel();
+  int ContaNumSerieItem() const;
+  void GetFiltroNatureza(const QString& FieldName, const QString& Extra, QString& Filtro);
+  void FiltroNaturezaMov(const QString& FieldName, QString& Filtro);
+  void FiltroNaturezaItem(QString& Filtro);
+  void SelecionaNaturezaItem(QString& Filtro);
+  void FiltroClientesFornecedores(QString& Filtro, QVariantMap& Parametros);
+  void FiltroVendedores(QString& Filtro);
+  void AdicionaRateioCCustoMov(const QString& CodCCusto, const QString& Historico, Currency Valor);
+  void AdicionaRateioDeptoMov(const QString& CodDepartamento, const QString& Historico, Currency Valor);
+  void AdicionaRateioCCustoItem(const QString& CodCCusto, const QString& Historico, Currency Valor);
+  void AdicionaRateioDeptoItem(const QString& CodDepartamento, Currency Valor);
+  void RateioPadraoCCustoCliente(int CodColCfo, const QString& CodCfo, const QString& Historico, Currency Total);
+  void RateioPadraoDeptoCliente(int CodColCfo, const QString& CodCfo, const QString& Historico, Currency Total);
+  void RegeraRateiosMovimento();
+  bool TemRateioMov(int Tipo) const;
+  void LocalizaRateioCCustoMov(int IdMov, const QString& CodCCusto) const;
+  void LocalizaRateioDeptoMov(int IdMov, int CodFilial, const QString& CodDepartamento) const;
+  void LocalizaRateioCCustoItem(int IdMov, int NSeqItmMov, const QString& CodCCusto) const;
+  void LocalizaRateioDeptoItem(int IdMov, int NSeqItmMov, int CodFilial, const QString& CodDepartamento) const;
+  void GeraPagamentosPorEntrega(int IdFormaPagto);
+  void GeraPagamentosCondicao(int IdFormaPagto);
+  // Runs over the IDMOVs of the selection, in its order.
+  void GeraFinanceiro(TSelectionList* Lista, int Agrupar);
+  void GeraContabilidade(TSelectionList* Lista, int Valor);
+  void GeraContabilidadeMovimento(int Valor);
+  void ExcluiContabilidade(TSelectionList* Lista);
+  void CodigoProdutoCliFor(QString& Campo) const;
+
+private:
+  TQXSQuery* FFormaPagamentoDef = nullptr;
+  // Satellite rules: new rows through the service, payments, names and display fields.
+  void LigaSatelitesServico();
 
 private:
   void CriaDataSets();

@@ -201,6 +201,7 @@ QString TdmMovimento::MontaRequisicao()
            WsEl(QStringLiteral("CODCCUSTO"), WsTexto(r->FieldByName(QStringLiteral("CODCCUSTO")))) +
            WsEl(QStringLiteral("VALOR"), WsDec(r->FieldByName(QStringLiteral("VALOR")))) +
            WsEl(QStringLiteral("IDMOVRATCCU"), WsInteiro(r->FieldByName(QStringLiteral("IDMOVRATCCU")))) +
+           WsEl(QStringLiteral("HISTORICO"), WsTexto(r->FindField(QStringLiteral("HISTORICO")))) +
            QStringLiteral("</TMOVRATCCU>");
   });
   WsLinhas(DataSetPorNome(QStringLiteral("TMovRatDep")), [&] {
@@ -318,6 +319,7 @@ QString TdmMovimento::MontaRequisicao()
            WsEl(QStringLiteral("CODCCUSTO"), WsTexto(r->FieldByName(QStringLiteral("CODCCUSTO")))) +
            WsEl(QStringLiteral("VALOR"), WsDec(r->FieldByName(QStringLiteral("VALOR")))) +
            WsEl(QStringLiteral("IDMOVRATCCU"), WsInteiro(r->FieldByName(QStringLiteral("IDMOVRATCCU")))) +
+           WsEl(QStringLiteral("HISTORICO"), WsTexto(r->FindField(QStringLiteral("HISTORICO")))) +
            QStringLiteral("</TITMMOVRATCCU>");
   });
   WsLinhas(DataSetPorNome(QStringLiteral("TItmMovRatDep")), [&] {

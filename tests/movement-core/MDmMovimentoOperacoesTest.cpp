@@ -1,14 +1,19 @@
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
+#include "MDServicosOutrosModulos.h"
+#include "MDdmLookMov.h"
 #include "MDmMovimento.h"
 #include "MovServiceFixture.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "ReferenciaFixture.h"
 #include "UiScript.h"
 #include "QXSGeneralForms.h"
 #include "core/Exception.h"
+#include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 
 namespace {
 
@@ -19,6 +24,8 @@ protected:
   void SetUp() override
   {
     MovServiceSession::SetUp();
+    // a working day: a new payment falls due on it without asking
+    QXSApplication()->SetDataBase(QDate(2024, 6, 11));
     Tipo(QStringLiteral("2.2.01"), {{"CODLOC", "01"}, {"USARAPROVACAO", 1}});
     TodosDireitos(QStringLiteral("2.2.01"));
     QStringList prd{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDPRD INTEGER NOT NULL")};
@@ -457,6 +464,312 @@ TEST_P(MovimentoSatelites, DueDateOffersTheNextWorkingDay)
     EXPECT_TRUE(script.Shown().isEmpty());
   }
   pg->Cancel();
+}
+
+// A new payment takes its keys from the service; on posting it keeps the description of
+// its payment method, which the row also shows.
+TEST_P(MovimentoSatelites, PaymentKeepsItsMethodDescription)
+{
+  Exec(
+      "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, DESCFORMAPAGTO, TIPOFORMAPAGTO) VALUES (1, 3, 'Dinheiro', "
+      "1)");
+  Exec(
+      "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, DESCFORMAPAGTO, TIPOFORMAPAGTO) VALUES (1, 4, 'Boleto', 1)");
+  TDataSet* pg = Ds("TPagamento");
+  pg->Append();
+  EXPECT_EQ(pg->FieldByName(QStringLiteral("DATAVENCIMENTO"))->AsDateTime().date(), QDate(2024, 6, 11));
+  EXPECT_EQ(pg->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), 1);
+  EXPECT_GT(pg->FieldByName(QStringLiteral("IDSEQPAGTO"))->AsInteger(), 0);
+  EXPECT_EQ(pg->FieldByName(QStringLiteral("DEBITOCREDITO"))->AsString(), QStringLiteral("C"));
+  pg->FieldByName(QStringLiteral("IDFORMAPAGTO"))->SetAsInteger(3);
+  pg->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("digitado"));
+  pg->FieldByName(QStringLiteral("IDFORMAPAGTO"))->SetAsInteger(4);
+  EXPECT_EQ(Grava(pg), QString());
+  EXPECT_EQ(pg->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), QStringLiteral("Boleto"));
+  EXPECT_EQ(pg->FieldByName(QStringLiteral("DESCFORMAPAGTO"))->AsString(), QStringLiteral("Boleto"));
+  pg->Edit();
+  pg->FieldByName(QStringLiteral("IDFORMAPAGTO"))->SetAsInteger(9);
+  EXPECT_EQ(Grava(pg), QString());
+  EXPECT_EQ(pg->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), QString());
+  EXPECT_EQ(pg->FieldByName(QStringLiteral("DESCFORMAPAGTO"))->AsString(), QString());
+}
+
+// Apportionment rows show the names of their cost centres and departments: read with the
+// rows, filled when the code changes, cleared with it.
+TEST_P(MovimentoSatelites, ApportionmentRowsShowTheirNames)
+{
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, PERMITELANC) VALUES (1, '1.001', 'Lavra', "
+      "'1', 'T')");
+  if (Conta("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1") == 0)
+    Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')");
+  Exec("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 1, 'D1', 'Serraria')");
+  Exec("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, VALOR) VALUES (1, 20, 1, '1.001', 5)");
+  Exec("INSERT INTO TMOVRATDEP (CODCOLIGADA, IDMOV, CODFILIAL, CODDEPARTAMENTO, VALOR) VALUES (1, 20, 1, 'D1', 5)");
+  Modulo->AtualizaMov();
+  ASSERT_TRUE(Modulo->AbreMovimento(20));
+  const struct {
+    const char* Conjunto;
+    const char* Campo;
+    const char* Lido;
+    const char* Codigo;
+    const char* Nome;
+  } casos[] = {{"TMovRatCCu", "CODCCUSTO", "Lavra", "1.009", ""},
+               {"TMovRatCCu", "CODCCUSTO", "Lavra", "1.001", "Lavra"},
+               {"TMovRatDep", "CODDEPARTAMENTO", "Serraria", "D9", ""},
+               {"TMovRatDep", "CODDEPARTAMENTO", "Serraria", "D1", "Serraria"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Codigo);
+    TDataSet* d = Ds(c.Conjunto);
+    ASSERT_EQ(d->RecordCount(), 1);
+    d->First();
+    EXPECT_EQ(d->FieldByName(QStringLiteral("NOME"))->AsString(), QString::fromUtf8(c.Lido));
+    d->Edit();
+    d->FieldByName(QLatin1String(c.Campo))->SetAsString(QString::fromLatin1(c.Codigo));
+    EXPECT_EQ(d->FieldByName(QStringLiteral("NOME"))->AsString(), QString::fromUtf8(c.Nome));
+    d->FieldByName(QLatin1String(c.Campo))->SetAsString(QString());
+    EXPECT_TRUE(d->FieldByName(QStringLiteral("NOME"))->IsNull());
+    d->Cancel();
+  }
+}
+
+// Display fields of the satellites: accounts of the accounting lines and batch numbers of
+// the items' batches; a code without a row shows nothing.
+TEST_P(MovimentoSatelites, SatellitesShowTheirDescriptions)
+{
+  Exec("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO) VALUES (1, '1.1.01', 'Caixa geral', '101')");
+  Exec(
+      "INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, VALOR) VALUES "
+      "(1, 20, 1, 1, 1, '1.1.01', 10), (1, 20, 2, 1, 1, '9.9', 10), (1, 20, 3, 2, 1, '1.1.01', 20)");
+  GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRD"),
+                         {"CODCOLIGADA SMALLINT NOT NULL", "IDLOTE INTEGER", "IDPRD INTEGER", "NUMLOTE VARCHAR(30)"});
+  Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE) VALUES (1, 7, 10, 'BL-0007')");
+  Exec(
+      "INSERT INTO TITMLOTEPRD (CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTE, QUANTIDADE2) VALUES (1, 20, 1, 7, 1), "
+      "(1, 20, 2, 8, 1)");
+  Modulo->AtualizaMov();
+  ASSERT_TRUE(Modulo->AbreMovimento(20));
+  const auto coluna = [this](const char* Conjunto, const char* Campo) {
+    QStringList r;
+    TDataSet* d = Ds(Conjunto);
+    const bool filtrado = d->Filtered();
+    d->SetFiltered(false);
+    for (d->First(); !d->Eof(); d->Next())
+      r << d->FieldByName(QLatin1String(Campo))->AsString();
+    d->SetFiltered(filtrado);
+    return r;
+  };
+  EXPECT_EQ(coluna("TMovContDeb", "DESCCONTA"), (QStringList{"Caixa geral", ""}));
+  EXPECT_EQ(coluna("TMovContDeb", "REDUZIDO"), (QStringList{"101", ""}));
+  EXPECT_EQ(coluna("TMovContCred", "DESCCONTA"), (QStringList{"Caixa geral"}));
+  EXPECT_EQ(coluna("TItmLotePrd", "NUMLOTE"), (QStringList{"BL-0007", ""}));
+}
+
+// A final-consumer fiscal record is refused while a tax row of the movement defers ICMS,
+// and keeps its edit; without the deferral it posts.
+TEST_P(MovimentoSatelites, FinalConsumerRefusesTaxDeferral)
+{
+  Exec(
+      "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, PERCDIFERIMENTOPARCIALICMS) VALUES "
+      "(1, 20, 0, 'ICMS', 33.33)");
+  Modulo->AtualizaMov();
+  ASSERT_TRUE(Modulo->AbreMovimento(20));
+  TDataSet* fiscal = Ds("TMovFiscal");
+  const struct {
+    int Consumidor;
+    const char* Erro;
+  } casos[] = {{1, "Não é permitido Diferimento em operação para Consumidor Final."}, {0, ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Consumidor);
+    fiscal->Append();
+    fiscal->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+    fiscal->FieldByName(QStringLiteral("IDMOV"))->SetAsInteger(20);
+    fiscal->FieldByName(QStringLiteral("OPERACAOCONSUMIDORFINAL"))->SetAsInteger(c.Consumidor);
+    EXPECT_EQ(Erro([&] { fiscal->Post(); }), QString::fromUtf8(c.Erro));
+    EXPECT_EQ(fiscal->State() == dsInsert, *c.Erro != 0);
+    if (fiscal->State() != dsBrowse)
+      fiscal->Cancel();
+  }
+  Ds("TTrbMov")->First();
+  Ds("TTrbMov")->Edit();
+  Ds("TTrbMov")->FieldByName(QStringLiteral("PERCDIFERIMENTOPARCIALICMS"))->SetAsFloat(0);
+  Ds("TTrbMov")->Post();
+  fiscal->Append();
+  fiscal->FieldByName(QStringLiteral("OPERACAOCONSUMIDORFINAL"))->SetAsInteger(1);
+  EXPECT_EQ(Grava(fiscal), QString());
+}
+
+// The switches and callbacks the forms hand over reach the service; a forgotten type is
+// loaded again by the next opening, even of the same type, branch and condition.
+TEST_P(MovimentoOperacoes, SwitchesCallbacksAndForgottenType)
+{
+  TMovimentoServ* s = Modulo->Serv();
+  Modulo->SetValorLiquidoInformado(Currency(123.45));
+  EXPECT_EQ(s->ValorLiquidoInformado(), Currency(123.45));
+  Modulo->SetConsisteSaldoEstoque(true);
+  Modulo->SetRateioAlterado(true);
+  EXPECT_TRUE(s->ConsisteSaldoEstoque());
+  EXPECT_TRUE(s->RateioAlterado());
+  int erros = 0;
+  Modulo->SetEventoLista([&](TMovimentoServ*, const Exception&, int&) { ++erros; });
+  ASSERT_TRUE(s->OnErroContabilizacao);
+  int acao = 0;
+  s->OnErroContabilizacao(s, Exception(QStringLiteral("x")), acao);
+  EXPECT_EQ(erros, 1);
+  Modulo->SetEventoLista(nullptr);
+  EXPECT_FALSE(s->OnErroContabilizacao);
+  Modulo->SetEventoItem2([](int, QVariant&) {});
+  EXPECT_TRUE(s->OnItemContratoAssociado);
+  Modulo->SetEventoCalculo([](int, QVariant&) {});
+  EXPECT_TRUE(s->OnEventoCalculo);
+
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV >= 11"));
+  int aberturas = 0;
+  s->OnMovimentosAbertos = [&](int, QVariant&) { ++aberturas; };
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, false, QStringLiteral("TMOV.IDMOV >= 11"));
+  EXPECT_EQ(aberturas, 0);
+  Modulo->LimpaTipoMovimento();
+  EXPECT_FALSE(s->TipoCarregado());
+  EXPECT_FALSE(s->OnMovimentosAbertos);
+  Exec("DELETE FROM TMOV WHERE IDMOV = 12");
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, false, QStringLiteral("TMOV.IDMOV >= 11"));
+  EXPECT_TRUE(s->TipoCarregado());
+  EXPECT_EQ(Abertos(), (QList<int>{11, 20}));
+}
+
+// Default payment methods of the company, active ones only, by description.
+TEST_P(MovimentoOperacoes, DefaultPaymentMethodsOfTheCompany)
+{
+  Exec(
+      "INSERT INTO TFORMAPAGTO (CODCOLIGADA, IDFORMAPAGTO, DESCFORMAPAGTO, INATIVO) VALUES (1, 3, 'Dinheiro', 0), "
+      "(1, 4, 'Boleto', NULL), (1, 5, 'Cheque', 1), (2, 6, 'Outra', 0)");
+  Modulo->AbreFormaPagamentoDef();
+  QStringList formas;
+  TDataSet* d = Modulo->TFormaPagamentoDef();
+  for (d->First(); !d->Eof(); d->Next())
+    formas << d->FieldByName(QStringLiteral("DESCFORMAPAGTO"))->AsString();
+  EXPECT_EQ(formas, (QStringList{"Boleto", "Dinheiro"}));
+}
+
+// The production module's answers about the current item: a scheduled item or a movement
+// with production stock may not be changed; its data come as eight texts.
+TEST_P(MovimentoSatelites, ProductionChecksOfTheCurrentItem)
+{
+  struct Restaura {
+    ~Restaura() { InstalaServicosProducao({}); }
+  } restaura;
+  QList<int> programados, comEstoque;
+  TServicosProducao p;
+  p.ItemProducaoIndefinido = [&](int, int, int Seq, int) { return !programados.contains(Seq); };
+  p.MovimentoTemEstoqueProducao = [&](int, int IdMov) { return comEstoque.contains(IdMov); };
+  p.ProducaoDadosItem = [](int, int IdMov, int Seq, int, int IdPrd, double& Quantidade, QStringList& Textos) {
+    Quantidade = Seq * 1.5;
+    Textos[0] = QStringLiteral("OP-%1-%2").arg(IdMov).arg(IdPrd);
+  };
+  InstalaServicosProducao(p);
+  AtualizaTipo(QStringLiteral("INTEGRADOFABRIX = 1, TIPOINTEGRACAOFABRIX = 2"), QStringLiteral("2.2.01"));
+  Modulo.reset();
+  LimpaCachesModulo();
+  Modulo = std::make_unique<TdmMovimento>();
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV = 20"));
+  const struct {
+    int Seq;
+    bool Programado, Estoque;
+    const char* Erro;
+  } casos[] = {{3, false, false, ""},
+               {3, true, false,
+                "Item 3 (Id Mov 20) já programado no módulo de Produção, portanto não pode ser alterado."},
+               {4, false, true, "Movimento gerado pelo módulo de Produção, Itens não podem ser alterados."}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Seq);
+    programados = c.Programado ? QList<int>{c.Seq} : QList<int>{};
+    comEstoque = c.Estoque ? QList<int>{20} : QList<int>{};
+    ASSERT_TRUE(Modulo->LocalizaItem(20, c.Seq));
+    EXPECT_EQ(Erro([&] { Modulo->VerificaItemProducao(); }), QString::fromUtf8(c.Erro));
+  }
+  double quantidade = 0;
+  QStringList dados{QStringLiteral("velho")};
+  Modulo->DadosProducaoItem(quantidade, dados);
+  EXPECT_DOUBLE_EQ(quantidade, 6);
+  ASSERT_EQ(dados.size(), 8);
+  EXPECT_EQ(dados.at(0), QStringLiteral("OP-20-11"));
+  EXPECT_EQ(dados.at(7), QString());
+}
+
+// The apportionment lookups open in edit for the kinds of apportionment the type uses and
+// are released again; the freight-document lookup only for a type that records them.
+TEST_P(MovimentoOperacoes, LookupsFollowTheType)
+{
+  const QString banco = DefaultDatabaseName;
+  DefaultDatabaseName = QStringLiteral("QXSMAIN");
+  struct Restaura {
+    QString Banco;
+    ~Restaura() { DefaultDatabaseName = Banco; }
+  } restaura{banco};
+  AtualizaTipo(QStringLiteral("USARRATCCU = 1, USARRATDEP = 0, USARCTRC = 3"), QStringLiteral("2.2.01"));
+  GaranteTabelaMovimento(Db, QStringLiteral("FCFO"), {"NOMEFANTASIA VARCHAR(100)"});
+  GaranteTabelaMovimento(Db, QStringLiteral("TCTRCMOV"),
+                         {"CODCOLIGADA SMALLINT", "IDMOV INTEGER", "QUANTIDADERATEADAS INTEGER",
+                          "QUANTIDADENOTAS INTEGER"});
+  Modulo.reset();
+  LimpaCachesModulo();
+  Modulo = std::make_unique<TdmMovimento>();
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV = 20"));
+  TdmLookMov look;
+  TClientDataSet* ccusto = look.Lista(QStringLiteral("cdsLookRatCCu"));
+  TClientDataSet* depto = look.Lista(QStringLiteral("cdsLookRatDep"));
+  TClientDataSet* ctrc = look.Lista(QStringLiteral("cdsLookMovCTRC"));
+  Modulo->AbreLookupsRateio();
+  EXPECT_TRUE(ccusto->Active());
+  // an empty record goes into edit as an insertion
+  EXPECT_TRUE(ccusto->State() == dsEdit || ccusto->State() == dsInsert);
+  EXPECT_FALSE(depto->Active());
+  Modulo->FechaLookupsRateio();
+  EXPECT_FALSE(ccusto->Active());
+  Modulo->AbreLookupsCTRC();
+  EXPECT_TRUE(ctrc->Active());
+  DeactivateDataSets({ctrc});
+}
+
+// Deleting the relation of a return first removes the items it brought and their item
+// relations; items of another relation stay.
+TEST_P(MovimentoSatelites, DeletedReturnRelationTakesItsItems)
+{
+  Exec(
+      "INSERT INTO TMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, TIPORELAC) VALUES "
+      "(1, 20, 1, 90, 'V'), (1, 20, 1, 91, 'V')");
+  Exec(
+      "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
+      "NSEQITMMOVDESTINO) VALUES (1, 20, 4, 1, 90, 1), (1, 20, 5, 1, 90, 2), (1, 20, 2, 1, 91, 1)");
+  const struct {
+    const char* Nome;
+    const char* SQL;
+  } relacoes[] = {{"qRelMovDevolucao",
+                   "SELECT * FROM TMOVRELAC WHERE CODCOLORIGEM = :CODCOLIGADA AND IDMOVORIGEM = "
+                   ":IDMOV ORDER BY IDMOVDESTINO"},
+                  {"qRelItmMovDevolucao",
+                   "SELECT * FROM TITMMOVRELAC WHERE CODCOLORIGEM = :CODCOLIGADA AND IDMOVORIGEM = :IDMOV"}};
+  for (const auto& r : relacoes) {
+    auto* q = static_cast<TQXSQuery*>(Ds(r.Nome));
+    q->SetSQLText(QString::fromLatin1(r.SQL));
+    q->SetCachedUpdates(true);
+    q->BeforeOpen = [](TDataSet* D) {
+      static_cast<TQXSQuery*>(D)->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(1);
+      static_cast<TQXSQuery*>(D)->Params()->ParamByName(QStringLiteral("IDMOV"))->SetValue(20);
+    };
+  }
+  Modulo->AtualizaMov();
+  ASSERT_TRUE(Modulo->AbreMovimento(20));
+  TDataSet* rel = Ds("qRelMovDevolucao");
+  ASSERT_EQ(rel->RecordCount(), 2);
+  rel->First();
+  rel->Delete();
+  EXPECT_EQ(Itens(), QStringLiteral("1:1 2:2 3:3"));
+  TDataSet* itm = Ds("qRelItmMovDevolucao");
+  itm->SetFiltered(false);
+  EXPECT_EQ(itm->RecordCount(), 1);
+  EXPECT_EQ(rel->RecordCount(), 1);
+  EXPECT_EQ(rel->FieldByName(QStringLiteral("IDMOVDESTINO"))->AsInteger(), 91);
 }
 
 QX_INSTANTIATE_DB_TEST(MovimentoSatelites);

@@ -2,6 +2,7 @@
 #include "MDMovimentoServ.h"
 #include "MDmMovimento.h"
 #include "MovServiceFixture.h"
+#include "QXSApplication.h"
 #include "ReferenciaFixture.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
@@ -22,6 +23,8 @@ protected:
   void SetUp() override
   {
     MovServiceSession::SetUp();
+    // a working day: a new payment falls due on it without asking
+    QXSApplication()->SetDataBase(QDate(2024, 6, 11));
     FPasta = QDir::currentPath();
     ASSERT_TRUE(FTrabalho.isValid());
     QDir::setCurrent(FTrabalho.path());
@@ -616,6 +619,50 @@ TEST_P(MovimentoModulo, HeaderHistoryFitsItsColumnAndClearedDeletesItsRow)
             QString(255, u'a'));
   historico(QString());
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOVHISTORICO WHERE IDMOV = :1", {id}), 0);
+}
+
+// The cost-centre rows of the header and of an item carry their histories in the request
+// and are stored with them; a row without one stores none.
+TEST_P(MovimentoModulo, CostCentreHistoriesAreSentAndStored)
+{
+  Exec(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, PERMITELANC) VALUES (1, '1.001', 'Lavra', "
+      "'1', 'T'), (1, '1.002', 'Serraria', '2', 'T')");
+  NovoMovimento();
+  TDataSet* cab = Ds("TMovRatCCu");
+  const struct {
+    const char* CCusto;
+    const char* Historico;
+  } linhas[] = {{"1.001", "Frete <lavra> & pátio"}, {"1.002", nullptr}};
+  for (const auto& l : linhas) {
+    cab->Append();
+    cab->FieldByName(QStringLiteral("CODCCUSTO"))->SetAsString(QString::fromLatin1(l.CCusto));
+    cab->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(10);
+    if (l.Historico)
+      cab->FieldByName(QStringLiteral("HISTORICO"))->SetAsString(QString::fromUtf8(l.Historico));
+    cab->Post();
+  }
+  Modulo->TItmMov()->First();
+  TDataSet* item = Ds("TItmMovRatCCu");
+  item->Append();
+  item->FieldByName(QStringLiteral("CODCCUSTO"))->SetAsString(QStringLiteral("1.002"));
+  item->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(20);
+  item->FieldByName(QStringLiteral("HISTORICO"))->SetAsString(QStringLiteral("Chapa 1"));
+  item->Post();
+  const QString req = Modulo->MontaRequisicao();
+  EXPECT_TRUE(req.contains(QStringLiteral("<HISTORICO>Frete &lt;lavra&gt; &amp; pátio</HISTORICO></TMOVRATCCU>")))
+      << qPrintable(req);
+  EXPECT_TRUE(req.contains(QStringLiteral("<HISTORICO>Chapa 1</HISTORICO></TITMMOVRATCCU>")));
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(qxtest::SelectAll(*Db, QStringLiteral("SELECT CODCCUSTO, HISTORICO FROM TMOVRATCCU WHERE IDMOV = %1 "
+                                                  "ORDER BY CODCCUSTO")
+                                       .arg(id)),
+            (QList<QVariantList>{{"1.001", QStringLiteral("Frete <lavra> & pátio")}, {"1.002", QVariant()}}));
+  EXPECT_EQ(qxtest::SelectAll(
+                *Db, QStringLiteral("SELECT NSEQITMMOV, HISTORICO FROM TITMMOVRATCCU WHERE IDMOV = %1").arg(id)),
+            (QList<QVariantList>{{1, "Chapa 1"}}));
 }
 
 QX_INSTANTIATE_DB_TEST(MovimentoModulo);

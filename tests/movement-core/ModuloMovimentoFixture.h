@@ -5,6 +5,7 @@
 #include "MDRequisicoesMovimento.h"
 #include "MDmMovimento.h"
 #include "MovServiceFixture.h"
+#include "QXSApplication.h"
 #include "QXSInterop.h"
 #include "ReferenciaFixture.h"
 #include "UiScript.h"
@@ -25,6 +26,8 @@ protected:
   void SetUp() override
   {
     MovServiceSession::SetUp();
+    // a working day: a new payment falls due on it without asking
+    QXSApplication()->SetDataBase(QDate(2024, 6, 11));
     FPasta = QDir::currentPath();
     ASSERT_TRUE(FTrabalho.isValid());
     QDir::setCurrent(FTrabalho.path());
