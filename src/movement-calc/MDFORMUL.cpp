@@ -36,6 +36,11 @@ QString TextoChave(const TChavesFormula& Chaves, int Indice, int Tamanho)
   return Indice < Chaves.size() ? Chaves.at(Indice).toString().left(Tamanho) : QString();
 }
 
+bool ChaveInteira(const TField* F)
+{
+  return F->DataType == ftInteger || F->DataType == ftSmallint || F->DataType == ftAutoInc || F->DataType == ftWord;
+}
+
 int TamanhoTexto(int Indice) { return Indice == cfCODLOC ? 15 : 25; }
 
 // The roles a push replaces, with the closing of the own datasets it makes.
@@ -368,6 +373,11 @@ void LeChavesFormula(TDataSet* DataSet, TChavesFormula& Chaves)
     TField* f = campos.Campos[i];
     if (!f)
       continue;
+    // an integer column is read as an integer, without a copy of its value
+    if (i < cfCODLOC && ChaveInteira(f)) {
+      Chaves[i] = f->IsNull() ? 0 : f->AsInteger();
+      continue;
+    }
     // one read of the value: null gives 0 or no text
     const QVariant v = f->Value();
     const int tipo = v.typeId();

@@ -5,15 +5,42 @@
 #include "db/TParams.h"
 #include "db/TQuery.h"
 #include "db/TTable.h"
+#include <QtCore/QPointer>
+#include <iterator>
 
 namespace {
+
+// The fields the positions were read from last, by dataset and column: positioning reads
+// the same few columns of the same datasets for every item.
+struct TPosicaoCampo {
+  QPointer<TDataSet> DataSet;
+  const QString* Campo = nullptr;
+  QPointer<TField> Field;
+};
+
+TField* PosicaoCampo(TDataSet* D, const QString& Campo)
+{
+  static TPosicaoCampo memo[8];
+  static unsigned proximo = 0;
+  for (TPosicaoCampo& m : memo)
+    if (m.Campo == &Campo && m.DataSet == D && m.Field && m.Field->DataSet() == D)
+      return m.Field;
+  TField* f = D->FieldByName(Campo);
+  TPosicaoCampo& m = memo[proximo++ % std::size(memo)];
+  m.DataSet = D;
+  m.Campo = &Campo;
+  m.Field = f;
+  return f;
+}
 
 // The integer of a column of an open dataset's current record; 0 when closed or absent.
 int PosicaoInteiro(TDataSet* D, const QString& Campo)
 {
   if (!D || !D->Active())
     return 0;
-  TField* f = D->FieldByName(Campo);
+  TField* f = PosicaoCampo(D, Campo);
+  if (f->DataType == ftInteger || f->DataType == ftSmallint || f->DataType == ftAutoInc)
+    return f->IsNull() ? 0 : f->AsInteger();
   const QVariant v = f->Value();
   if (v.isNull())
     return 0;

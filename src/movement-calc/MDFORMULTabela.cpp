@@ -101,6 +101,13 @@ bool LocalizaChaveFormula(TTable* Tabela, const QVariantList& Chave, bool TentaA
       return false;
     // the last key field tells rows of one movement apart
     for (qsizetype i = Chave.size() - 1; i >= fixos; --i) {
+      // an integer column against an integer key, without copies
+      if (TField* f = proprios.at(i);
+          (f->DataType == ftInteger || f->DataType == ftSmallint) && Chave.at(i).typeId() == QMetaType::Int) {
+        if (f->IsNull() || f->AsLargeInt() != *static_cast<const int*>(Chave.at(i).constData()))
+          return false;
+        continue;
+      }
       const QVariant v = proprios.at(i)->Value();
       if (v.isNull() || v.toLongLong() != Chave.at(i).toLongLong())
         return false;

@@ -6,6 +6,8 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "ui/Dialogs.h"
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -65,22 +67,57 @@ void IniciaResultadoPorTipo(const QString& Funcao, const TValorFormula* Parametr
   }
 }
 
+namespace {
+
+enum TTabelasCasas { tcValores, tcCusto, tcPeso };
+
+TTabelasCasas TabelasCasasDaColuna(const QString& Coluna)
+{
+  static const QStringList custos = {QStringLiteral("CUSTOMEDIO"),     QStringLiteral("CUSTOUNITARIO"),
+                                     QStringLiteral("CUSTOREPOSICAO"), QStringLiteral("CUSTOREPOSICAOB"),
+                                     QStringLiteral("VALORUNITARIO"),  QStringLiteral("VALORFINANCEIRO")};
+  const QString coluna = Coluna.trimmed().toUpper();
+  return custos.contains(coluna)                                                          ? tcCusto
+         : coluna == QLatin1String("PESOLIQUIDO") || coluna == QLatin1String("PESOBRUTO") ? tcPeso
+                                                                                          : tcValores;
+}
+
+// The decimals kind of the column a reader names; the last few names are remembered by
+// their stored characters, as formulas read the same columns item after item.
+TTabelasCasas TabelasCasas(const TValorFormula& Coluna)
+{
+  if (Coluna.Tipo != tvfTexto || !Coluna.Texto)
+    return TabelasCasasDaColuna(TextoDoValor(Coluna));
+  struct TLembrada {
+    QByteArray Nome;
+    TTabelasCasas Casas = tcValores;
+  };
+  static TLembrada lembradas[4];
+  static unsigned proxima = 0;
+  const char* bytes = reinterpret_cast<const char*>(Coluna.Texto + 1);
+  const int tamanho = Coluna.Texto[0];
+  for (const TLembrada& l : lembradas)
+    if (l.Nome.size() == tamanho && !l.Nome.isNull() && std::memcmp(l.Nome.constData(), bytes, size_t(tamanho)) == 0)
+      return l.Casas;
+  TLembrada& l = lembradas[proxima++ % std::size(lembradas)];
+  l.Nome = QByteArray(bytes, tamanho);
+  l.Casas = TabelasCasasDaColuna(TextoDoValor(Coluna));
+  return l.Casas;
+}
+
+}  // namespace
+
 void LeCampoTabela(TDataSet* DataSet, const QString& Funcao, const TValorFormula* Parametros, TValorFormula& Resultado)
 {
   GetValorCampoFormula(DataSet, Funcao, Parametros, Resultado);
   if (Resultado.Tipo != tvfNumero)
     return;
-  const QString coluna = TextoDoValor(Parametros[0]).trimmed().toUpper();
-  static const QStringList custos = {QStringLiteral("CUSTOMEDIO"),     QStringLiteral("CUSTOUNITARIO"),
-                                     QStringLiteral("CUSTOREPOSICAO"), QStringLiteral("CUSTOREPOSICAOB"),
-                                     QStringLiteral("VALORUNITARIO"),  QStringLiteral("VALORFINANCEIRO")};
+  const TTabelasCasas casas = TabelasCasas(Parametros[0]);
   // the parameters once: decimals by the column's kind, rounding or truncation
   TCacheParItemGerais* p = ParametrosGeraisAtuais();
   int decimais = 2;
   if (p)
-    decimais = custos.contains(coluna)                                                          ? p->NumDecCusto()
-               : coluna == QLatin1String("PESOLIQUIDO") || coluna == QLatin1String("PESOBRUTO") ? p->NumDecPeso()
-                                                                                                : p->NumDecValores();
+    decimais = casas == tcCusto ? p->NumDecCusto() : casas == tcPeso ? p->NumDecPeso() : p->NumDecValores();
   const bool arredonda = p && p->ArredondaOuTrunca() == QLatin1String("A");
   Resultado = ValorNumero(ArredondaOuTruncaValor(decimais, arredonda, Resultado.Numero).ToDouble());
 }
