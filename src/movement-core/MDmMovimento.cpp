@@ -196,6 +196,7 @@ TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
   } else
     FServico->LigaEventos();
   LigaEventos();
+  LigaItensProduto();
   LigaCabecalhoServico();
   LigaSatelites();
   FormataCampos(TMov());

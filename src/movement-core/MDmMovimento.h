@@ -251,6 +251,9 @@ private:
   // The attachment and revision queries, and the keys and checks of the satellites.
   void CriaSatelites();
   void LigaSatelites();
+  // The items read by the service's item text (product codes and description) when the
+  // product registry is in the database.
+  void LigaItensProduto();
   int FAberturaPropria = 0;
   TClientDataSet* FFiltroMovimento = nullptr;
   QString FFiltroSalvo = QStringLiteral("#");
