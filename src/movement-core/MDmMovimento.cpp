@@ -197,6 +197,7 @@ TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
     FServico->LigaEventos();
   LigaEventos();
   LigaItensProduto();
+  LigaNumSerieDisponiveis();
   LigaCabecalhoServico();
   LigaSatelites();
   FormataCampos(TMov());

@@ -254,6 +254,8 @@ private:
   // The items read by the service's item text (product codes and description) when the
   // product registry is in the database.
   void LigaItensProduto();
+  // The available serial numbers read by the service's text, again at every item scroll.
+  void LigaNumSerieDisponiveis();
   int FAberturaPropria = 0;
   TClientDataSet* FFiltroMovimento = nullptr;
   QString FFiltroSalvo = QStringLiteral("#");
