@@ -325,7 +325,11 @@ void EstornaContabilidadeMov(int LoteEstorno, int IdMov, const QString& Compleme
   }
   if (junta) {
     espelho.JuntaPartidas();
-    espelho.GravaLancamentos(LoteEstorno);
+    // the mirror has no journal columns: the entries written from it take them here
+    QVariantMap diario;
+    if (!codDiario.isEmpty() && !seqEstorno.isEmpty())
+      diario = {{QStringLiteral("CODDIARIO"), codDiario}, {QStringLiteral("SEQDIARIO"), seqEstorno}};
+    espelho.GravaLancamentos(LoteEstorno, diario);
   }
   ExecSQLCommand(QStringLiteral("UPDATE ZMOVCONT SET ATIVO = 0 WHERE CODCOLIGADA= :1 AND IDMOV= :2"), {col, IdMov});
   ExecSQLCommand(QStringLiteral(

@@ -324,7 +324,7 @@ void TMDRAContDataSets::JuntaPartidas()
   FRateiosDebito = debitos;
 }
 
-void TMDRAContDataSets::GravaLancamentos(int Lote)
+void TMDRAContDataSets::GravaLancamentos(int Lote, const QVariantMap& Colunas)
 {
   ValidaLancamentos();
   TDatabase* db = DefaultConnection();
@@ -343,6 +343,8 @@ void TMDRAContDataSets::GravaLancamentos(int Lote)
       linha[QStringLiteral("USUARIOALTER")] = QXSApplication()->GetCodUsuario();
       linha[QStringLiteral("DATAINCLU")] = QDateTime(QXSApplication()->GetDataBase(), QTime());
       linha[QStringLiteral("DATAALTER")] = QDateTime(QXSApplication()->GetDataBase(), QTime());
+      for (auto c = Colunas.cbegin(); c != Colunas.cend(); ++c)
+        linha[c.key()] = c.value();
       RaInsere(QStringLiteral("ZLCTLOTE"), linha);
       // each entry takes the apportionments of its own sides
       TLinhasContabeis rateios;

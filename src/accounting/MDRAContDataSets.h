@@ -56,8 +56,9 @@ public:
   // Joins mirrored entries of one number into double entries.
   void JuntaPartidas();
   // Writes the mirrored entries (each with a new number) and their apportionments; a
-  // failure is raised after the own transaction (if any) was rolled back.
-  void GravaLancamentos(int Lote);
+  // failure is raised after the own transaction (if any) was rolled back. Colunas are
+  // written on every entry besides the mirror's columns (the journal of a reversal).
+  void GravaLancamentos(int Lote, const QVariantMap& Colunas = {});
 
   bool Verifica() const { return FVerifica; }
   const TLinhasContabeis& Lancamentos() const { return FLancamentos; }

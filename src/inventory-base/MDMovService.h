@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Exception.h"
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <memory>
 
 class TDataSet;
@@ -51,6 +52,11 @@ public:
   void PreencheDefaults(TDataSet* Header, int ModoOperacao);
   void PreencheMensagensNatureza(TDataSet* Header, int IdNat);
   void AtualizaDataMovimento(TDataSet* Header);
+  // DATACONTABILIZACAO from DATAMOVIMENTO by the installation's country: in Portugal when
+  // it is empty or still equal to the old movement date, elsewhere only when it is empty.
+  // Without an old date, the current movement date stands for it.
+  void DefineDataContabilizacao(TDataSet* Header, const QVariant& DataMovimentoAnterior);
+  void DefineDataContabilizacao(TDataSet* Header);
 
 private:
   QString FCodTmv;

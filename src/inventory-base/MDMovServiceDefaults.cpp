@@ -329,13 +329,5 @@ void TMovService::AtualizaDataMovimento(TDataSet* Header)
   if (!ok || escolha < 0 || escolha > 3)
     nova = QDateTime(MdDadosApp()->GetDataBase(), QTime(0, 0));
   SetFieldValueVariant(dataMov, nova);
-
-  const QString pais = ExecSQLValor(QStringLiteral("SELECT PAIS FROM GPARAMS (NOLOCK)"), {}, QString()).toString();
-  TField* contab = CampoMov(Header, QStringLiteral("DATACONTABILIZACAO"));
-  const bool vazia = contab->IsNull();
-  if (pais == QLatin1String("PTG")) {
-    if (vazia || contab->Value() == antiga)
-      SetFieldValueVariant(contab, dataMov->Value());
-  } else if (vazia)
-    SetFieldValueVariant(contab, dataMov->Value());
+  DefineDataContabilizacao(Header, antiga);
 }

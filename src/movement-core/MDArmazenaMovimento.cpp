@@ -379,6 +379,26 @@ private:
     FA.Executa(QStringLiteral("DELETE FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), chave);
   }
 
+  // The request carries no movement date: it is the header date the type chooses
+  // (FLAGDATAMOV "0" to "3"), else the session's working date.
+  void DefineDataMovimento(const QString& CodTmv)
+  {
+    static const char* const colunas[] = {"DATAEMISSAO", "DATASAIDA", "DATAEXTRA1", "DATAEXTRA2"};
+    bool ok = false;
+    const int escolha = FA.Valor(QStringLiteral("SELECT FLAGDATAMOV FROM TTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2"),
+                                 {FColigada, CodTmv}, QVariant())
+                            .toString()
+                            .trimmed()
+                            .toInt(&ok);
+    if (ok && escolha >= 0 && escolha <= 3)
+      FA.Executa(QStringLiteral("UPDATE TMOV SET DATAMOVIMENTO = %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2")
+                     .arg(QLatin1String(colunas[escolha])),
+                 {FColigada, FIdMov});
+    else
+      FA.Executa(QStringLiteral("UPDATE TMOV SET DATAMOVIMENTO = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
+                 {QDateTime(MdDadosApp()->GetDataBase(), QTime(0, 0)), FColigada, FIdMov});
+  }
+
   void GravaCabecalho(const TArmElemento& Cab)
   {
     QList<QPair<QString, QString>> valores;
@@ -418,6 +438,7 @@ private:
                      .arg(args.size()),
                  args);
     }
+    DefineDataMovimento(Cab.Valor(QStringLiteral("CODTMV")));
     const auto h = ArmHistorico(Cab);
     if (!h.second.isEmpty())
       FA.Insere(QStringLiteral("TMOVHISTORICO"), {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},

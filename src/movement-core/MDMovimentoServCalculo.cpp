@@ -6,6 +6,7 @@
 #include "MDContabilMov.h"
 #include "MDDadosApp.h"
 #include "MDMovRegras.h"
+#include "MDMovService.h"
 #include "MDMovimentoServ.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
@@ -80,6 +81,12 @@ void TMovimentoServ::CalculaMovimento()
 {
   if (!FRecalculoPendente)
     return;
+  // the movement and accounting dates follow the header's dates first
+  if (TDataSet* cab = DataSet(mcTMov); cab && cab->Active()) {
+    if (cab->State() != dsEdit && cab->State() != dsInsert)
+      cab->Edit();
+    MovService()->AtualizaDataMovimento(cab);
+  }
   TDataSet* itens = DataSet(mcTItmMov);
   const bool marcados = FItensMarcados && itens;
   const QString filtro = itens ? itens->Filter() : QString();

@@ -138,12 +138,7 @@ void TMovimentoServ::PreparaContabilizacaoMovimento(int Parametro)
 {
   TDataSet* cab = DataSet(mcTMov);
   MovServEdita(cab);
-  TField* data = cab->FieldByName(QStringLiteral("DATACONTABILIZACAO"));
-  if (data->IsNull()) {
-    TField* mov = cab->FindField(QStringLiteral("DATAMOVIMENTO"));
-    data->SetAsVariant(mov && !mov->IsNull() ? mov->AsVariant()
-                                             : cab->FieldByName(QStringLiteral("DATAEMISSAO"))->AsVariant());
-  }
+  MovService()->DefineDataContabilizacao(cab);
   ObtemEventoContabilMov(TipoAtual(), cab, FContabil.get(), -1, Parametro);
   FRecontabilizar = false;
 }

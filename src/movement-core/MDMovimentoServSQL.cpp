@@ -97,7 +97,9 @@ QString TMovimentoServ::SQLMovimentos(const QString& Ordem)
 QString TMovimentoServ::SQLItens(const QString& Ordem) const
 {
   const QString d = MovSQLDescricao();
-  const bool alternativo = TextoTmv("QUALCODIGOIT") == QLatin1String("4");
+  // before a type is set the items read the product's own code
+  const bool tipo = FTmv || !MovService()->CodTmv().isEmpty();
+  const bool alternativo = tipo && TextoTmv("QUALCODIGOIT") == QLatin1String("4");
   QString sql = QStringLiteral("SELECT TITMMOV.*, TPRD.%1 AS DESCPRD, ").arg(d);
   sql += alternativo ? QStringLiteral("TPRDCODIGO.CODIGO AS CODIGOPRD") : QStringLiteral("TPRD.CODIGOPRD AS CodigoPrd");
   sql += QStringLiteral(

@@ -196,6 +196,8 @@ TdmMovimento::TdmMovimento(QObject* Owner) : TDataModule(Owner)
   } else
     FServico->LigaEventos();
   LigaEventos();
+  LigaItensProduto();
+  LigaNumSerieDisponiveis();
   LigaCabecalhoServico();
   LigaSatelites();
   FormataCampos(TMov());

@@ -371,6 +371,11 @@ private:
   // The attachment and revision queries, and the keys and checks of the satellites.
   void CriaSatelites();
   void LigaSatelites();
+  // The items read by the service's item text (product codes and description) when the
+  // product registry is in the database.
+  void LigaItensProduto();
+  // The available serial numbers read by the service's text, again at every item scroll.
+  void LigaNumSerieDisponiveis();
   int FAberturaPropria = 0;
   TClientDataSet* FFiltroMovimento = nullptr;
   QString FFiltroSalvo = QStringLiteral("#");

@@ -204,4 +204,32 @@ TEST_P(DiarioPTG, ReversalTakesAJournalSequence)
             QStringLiteral("Não foi possivel identificar diário para lançamento!"));
 }
 
+// A double-entry reversal is written from the entry mirror, which has no journal columns:
+// its entry still carries the movement's journal and the reversal sequence.
+TEST_P(DiarioPTG, DoubleEntryReversalFromTheMirrorCarriesTheJournal)
+{
+  ParametrosGeraisAtuais();
+  Exec("UPDATE zPAR SET USARPARTIDADOBRADA = 1, USARCONTRAPARTIDA = 0 WHERE CODCOLIGADA = 1");
+  LimpaCachesModulo();
+  Contador(1, 8);
+  Exec("INSERT INTO CLOTE (CODCOLIGADA, CODLOTE, VALOR) VALUES (1, 41, 0)");
+  Exec(
+      "INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODFILIAL, NUMEROMOV, DATACONTABILIZACAO, CODDIARIO, SEQDIARIO) "
+      "VALUES (1, 1, '2.2.01', 1, 'N1', :1, 'D1', 'A000003')",
+      {QDateTime(QDate(2026, 3, 2), QTime())});
+  for (int tipo : {1, 2})
+    Exec(
+        "INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, VALOR, CODFILIAL, "
+        "LCTREFINT, ATIVO) VALUES (1, 1, :1, :2, 1, :3, 10, 1, 500, 1)",
+        {tipo, tipo, tipo == 1 ? QStringLiteral("1.1") : QStringLiteral("2.1")});
+  EstornaContabilidadeMov(41, 1, QStringLiteral("Estorno"), QDate(2026, 4, 2), QStringLiteral("N1"));
+  auto e = OpenSQLQueryDB(Db, "SELECT DEBITO, CREDITO, CODDIARIO, SEQDIARIO FROM ZLCTLOTE WHERE CODLOTE = 41", {});
+  ASSERT_EQ(e->RecordCount(), 1);
+  EXPECT_EQ(e->FieldByName("DEBITO")->AsString(), QStringLiteral("2.1"));
+  EXPECT_EQ(e->FieldByName("CREDITO")->AsString(), QStringLiteral("1.1"));
+  EXPECT_EQ(e->FieldByName("CODDIARIO")->AsString(), QStringLiteral("D1"));
+  EXPECT_EQ(e->FieldByName("SEQDIARIO")->AsString(), QStringLiteral("A000009"));
+  EXPECT_EQ(Valor("SELECT SEQDIARIOESTORNO FROM TMOV WHERE IDMOV = 1").toString(), QStringLiteral("A000009"));
+}
+
 QX_INSTANTIATE_DB_TEST(DiarioPTG);

@@ -473,6 +473,42 @@ TEST_P(MovServiceDb, MovementDateAndAccountingDateByCountry)
   }
 }
 
+// The accounting date by country: empty takes the movement date everywhere; in Portugal
+// a date still equal to the old movement date follows it, one set apart stays; elsewhere
+// a filled date never changes. Without an old date the current movement date stands in.
+TEST_P(MovServiceDb, AccountingDateFromTheMovementDate)
+{
+  Tipo(QStringLiteral("2.2.01"), {});
+  Direitos(QStringLiteral("2.2.01"), {QStringLiteral("INCLUIR")});
+  const QDateTime d1(QDate(2024, 5, 10), QTime(0, 0)), d2(QDate(2024, 5, 20), QTime(0, 0)),
+      outra(QDate(2024, 6, 1), QTime(0, 0));
+  const QVariant nula;
+  struct Caso {
+    const char* Pais;
+    QVariant Contabil;  // before
+    QVariant Anterior;  // old movement date; invalid: none given
+    QVariant Esperada;
+  } casos[] = {
+      {"BRA", nula, d1, d2}, {"BRA", d1, d1, d1},     {"BRA", outra, d1, outra}, {"", nula, d1, d2},
+      {"", d1, d1, d1},      {"PTG", nula, d1, d2},   {"PTG", d1, d1, d2},       {"PTG", outra, d1, outra},
+      {"PTG", d1, nula, d1}, {"PTG", nula, nula, d2},
+  };
+  NovoCabecalho(QStringLiteral("2.2.01"));
+  TMovService* s = Modulo->Servico()->MovService();
+  for (const Caso& c : casos) {
+    Exec("UPDATE GPARAMS SET PAIS = :1", {QString::fromLatin1(c.Pais)});
+    Modulo->Cab("DATAMOVIMENTO")->SetAsDateTime(d2);
+    Modulo->Cab("DATACONTABILIZACAO")->SetValue(c.Contabil);
+    if (c.Anterior.isValid())
+      s->DefineDataContabilizacao(Modulo->TMov(), c.Anterior);
+    else
+      s->DefineDataContabilizacao(Modulo->TMov());
+    EXPECT_EQ(Modulo->Cab("DATACONTABILIZACAO")->AsDateTime(), c.Esperada.toDateTime())
+        << c.Pais << " " << qPrintable(c.Contabil.toString()) << " " << c.Anterior.isValid();
+  }
+  Modulo->TMov()->Cancel();
+}
+
 TEST_P(MovServiceDb, NatureMessagesFollowTheNature)
 {
   GaranteTabelaMovimento(Db, QStringLiteral("TNATMEN"),

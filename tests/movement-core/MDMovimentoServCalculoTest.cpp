@@ -74,6 +74,41 @@ TEST_P(CalculoModulo, CalculatesOnlyAMarkedMovement)
   Modulo->Cancelar();
 }
 
+// A marked movement's calculation first dates it: the movement date from the type's
+// chosen header date, and an empty accounting date from it; an unmarked one is untouched.
+TEST_P(CalculoModulo, CalculationDatesTheMovementFirst)
+{
+  Exec("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'ZERO', 'ZERO', '0')");
+  Exec(
+      "UPDATE TTMV SET FLAGDATAMOV = '0', CODFRMBRUTO = 'ZERO', CODFRMSUBTOTAL = 'ZERO', CODFRMLIQUIDO = 'ZERO' WHERE "
+      "CODCOLIGADA = 1 AND CODTMV = '2.2.01'");
+  RecriaModulo();
+  const QDateTime emissao(QDate(2026, 2, 3), QTime(0, 0)), outra(QDate(2026, 2, 9), QTime(0, 0));
+  Modulo->TMov()->Insert();
+  Cab("DATAEMISSAO")->SetAsDateTime(emissao);
+  Cab("DATAMOVIMENTO")->Clear();
+  Cab("DATACONTABILIZACAO")->Clear();
+  NovoItem(10, 2, 10);
+  TMovimentoServ* s = Servico();
+  ASSERT_NE(s, nullptr);
+  s->SetRecalculoPendente(false);
+  s->CalculaMovimento();
+  EXPECT_TRUE(Cab("DATAMOVIMENTO")->IsNull());
+  EXPECT_TRUE(Cab("DATACONTABILIZACAO")->IsNull());
+
+  s->SetRecalculoPendente(true);
+  s->CalculaMovimento();
+  EXPECT_EQ(Cab("DATAMOVIMENTO")->AsDateTime(), emissao);
+  EXPECT_EQ(Cab("DATACONTABILIZACAO")->AsDateTime(), emissao);
+  // outside Portugal a filled accounting date stays when the emission date moves
+  Cab("DATAEMISSAO")->SetAsDateTime(outra);
+  s->SetRecalculoPendente(true);
+  s->CalculaMovimento();
+  EXPECT_EQ(Cab("DATAMOVIMENTO")->AsDateTime(), outra);
+  EXPECT_EQ(Cab("DATACONTABILIZACAO")->AsDateTime(), emissao);
+  Modulo->Cancelar();
+}
+
 // The complement statements: the header's names its movement as numbers, the item's its
 // old key; written through them, the complement rows are inserted, changed and deleted.
 TEST_P(CalculoModulo, ComplementRowsAreWrittenByTheirStatements)

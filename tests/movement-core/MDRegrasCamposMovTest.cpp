@@ -231,8 +231,8 @@ TEST_P(RegrasCamposMov, FieldListsMarkRecalculationAccountingAndFinancial)
   InsereMovimento(5, CodTmv, {{"CODFILIAL", 1}});
   InsereMovimento(6, CodTmv, {{"CODFILIAL", 1}, {"STATUS", "C"}});
   Exec(
-      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, QUANTIDADE, PRECOUNITARIO) VALUES "
-      "(1, 5, 1, 1, 1, 10), (1, 6, 1, 1, 1, 10)");
+      "INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO) "
+      "VALUES (1, 5, 1, 1, 10, 1, 10), (1, 6, 1, 1, 10, 1, 10)");
   struct Caso {
     int IdMov;
     bool ItemCampo;

@@ -1,0 +1,110 @@
+#include "ModuloMovimentoFixture.h"
+
+namespace {
+
+// A type that takes serial numbers; the stock's serial-number and batch tables as the
+// stock keeps them (made here until the stock creates them).
+class NumSerieModulo : public ModuloMovimentoSession {
+protected:
+  void SetUp() override
+  {
+    ModuloMovimentoSession::SetUp();
+    const char* const serie[] = {"CODCOLIGADA SMALLINT",
+                                 "IDPRD INTEGER",
+                                 "NUMSERIE VARCHAR(30)",
+                                 "CODFILIAL SMALLINT",
+                                 "CODLOC VARCHAR(15)",
+                                 "STATUS SMALLINT",
+                                 "IDLOTE INTEGER",
+                                 "CODSISTEMA VARCHAR(1)",
+                                 "DATAFABRICACAO TIMESTAMP",
+                                 "VALORESPECIFICO NUMERIC(15,4)",
+                                 "CODIGOENTIDADE VARCHAR(20)"};
+    QStringList colunas;
+    for (const char* c : serie)
+      colunas << QString::fromLatin1(c);
+    for (int n = 1; n <= 10; ++n)
+      colunas << QStringLiteral("SALDOFISICO%1 NUMERIC(15,4)").arg(n);
+    GaranteTabelaMovimento(Db, QStringLiteral("TNUMSERIE"), colunas);
+    GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRD"),
+                           {"CODCOLIGADA SMALLINT", "IDLOTE INTEGER", "IDPRD INTEGER", "NUMLOTE VARCHAR(30)"});
+    Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE) VALUES (1, 601, 10, 'L-601')");
+    struct Serie {
+      int IdPrd;
+      const char* Numero;
+      int Filial;
+      const char* Local;
+      QVariant Lote;
+    } const series[] = {{10, "S-10'A", 1, "01", 601},
+                        {10, "S-10B", 1, "01", QVariant()},
+                        {10, "S-10C", 1, "02", 601},
+                        {10, "S-10D", 2, "01", 601},
+                        {11, "S-11A", 1, "01", QVariant()}};
+    for (const Serie& s : series)
+      Exec(
+          "INSERT INTO TNUMSERIE (CODCOLIGADA, IDPRD, NUMSERIE, CODFILIAL, CODLOC, IDLOTE) VALUES (1, :1, :2, :3, :4, "
+          ":5)",
+          {s.IdPrd, QString::fromLatin1(s.Numero), s.Filial, QString::fromLatin1(s.Local), s.Lote});
+    Exec("UPDATE TPRD SET CONTROLADOPORLOTE = 1 WHERE CODCOLIGADA = 1 AND IDPRD = 10");
+    Exec("UPDATE TTMV SET ACEITANUMSERIE = 1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'");
+  }
+
+  TMovimentoServ* Servico() const { return dynamic_cast<TMovimentoServ*>(Modulo->Servico()); }
+
+  // The available numbers of the current item, each with its batch number.
+  QStringList Disponiveis()
+  {
+    QStringList out;
+    TDataSet* d = Ds("TNumSerieDisp");
+    if (!d->Active())
+      return out;
+    for (d->First(); !d->Eof(); d->Next())
+      out << d->FieldByName(QStringLiteral("NUMSERIE"))->AsString() + u'/' +
+                 d->FieldByName(QStringLiteral("NUMLOTE"))->AsString().trimmed();
+    return out;
+  }
+};
+
+// Moving between items lists the serial numbers of each item's product at the header's
+// branch and the item's location; the batch column holds the batch number only while
+// batches and serial numbers go together and the product is batch-controlled. Values are
+// bound, so a number with a quote lists as any other.
+TEST_P(NumSerieModulo, ItemScrollListsTheItemsSerialNumbersWithTheirBatch)
+{
+  struct Caso {
+    bool LoteNumSerie;
+    QStringList Produto10, Produto11;
+  } const casos[] = {
+      {true, {QStringLiteral("S-10'A/L-601"), QStringLiteral("S-10B/")}, {QStringLiteral("S-11A/")}},
+      {false, {QStringLiteral("S-10'A/"), QStringLiteral("S-10B/")}, {QStringLiteral("S-11A/")}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.LoteNumSerie);
+    ParametrosGeraisAtuais();
+    Exec("UPDATE zPAR SET PERMITELOTENUMSERIE = :1 WHERE CODCOLIGADA = 1", {c.LoteNumSerie ? 1 : 0});
+    LimpaParametrosGerais();
+    RecriaModulo();
+    Modulo->TMov()->Insert();
+    Cab("CODFILIAL")->SetAsInteger(1);
+    NovoItem(10, 1, 10);
+    NovoItem(11, 1, 20);
+    TDataSet* itens = Modulo->TItmMov();
+    for (itens->First(); !itens->Eof(); itens->Next()) {
+      itens->Edit();
+      Item("CODLOC")->SetAsString(QStringLiteral("01"));
+      itens->Post();
+    }
+    Servico()->ReabreNumSerieDisponiveis();
+    Modulo->TItmMov()->First();
+    EXPECT_EQ(Disponiveis(), c.Produto10);
+    Modulo->TItmMov()->Next();
+    EXPECT_EQ(Disponiveis(), c.Produto11);
+    Modulo->TItmMov()->First();
+    EXPECT_EQ(Disponiveis(), c.Produto10);
+    Modulo->Cancelar();
+  }
+}
+
+QX_INSTANTIATE_DB_TEST(NumSerieModulo);
+
+}  // namespace
