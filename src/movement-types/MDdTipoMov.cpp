@@ -203,6 +203,7 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
     ReageCampo(Campo);
   };
   dsTTMvExt->OnDataChange = [this](TDataSource*, TField* Campo) { ReageCampo(Campo); };
+  LigaGradesListas();
   FMontando = false;
   AplicaPausaDicas();
   resize(1010, 560);
@@ -514,6 +515,7 @@ void TfdTipoMov::FormCreate()
     if (TParam* p = q->Params()->FindParam(QStringLiteral("CODCOLIGADA")))
       p->SetValue(CurrentCodColigada());
   LigaListas();
+  CarregaStatusLote();
   TfQXSEdit::FormCreate();
   ChildCtrl->OnCopyRecords = [](QObject*, int De, int Para, bool Todos, bool Sobrescreve) {
     if (TdmTipoMov* d = dmTipoMov())

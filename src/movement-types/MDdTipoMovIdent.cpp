@@ -11,7 +11,7 @@ void TfdTipoMov::MontaCaracteristicas(QWidget*)
 {
   Caixa("Permite Cancelar Movimento com Ordem de Produção", "TTMVEXT.CANCELARMOVFABRIX", 0, true);
   Grupo("Séries");
-  Grade(dsSerieTmv, {"SERIE=Série", "PRINCIPAL=Principal"});
+  Grade(dsSerieTmv, {"SERIE=Série", "PRINCIPAL=Principal"})->setObjectName(QStringLiteral("gdSerieTmv"));
   FimGrupo();
   Grupo(QString(), 1501);
   Edit("Valor Default:", "TITMTMV.SUBSERIE");
