@@ -197,6 +197,12 @@ public:
   void LigaGradesListas();
   void AbreTributo(TDataSource* Fonte);
   void ReageListas(TField* Campo);
+  // Groups switched by the check box or edit-mode combo of the same tag, and controls
+  // enabled by one column's value.
+  bool ExisteCheckBoxRelacionado(int Tag) const;
+  void HabilitaGBs(QWidget* Controle, TDataSource* Fonte);
+  void HabilitaCBs(TDataSource* Fonte);
+  void ReageDependentes(TDataSource* Fonte, TField* Campo);
   // A change of the type's rows, companion rows or lists counts as a change of the type.
   bool IsModified() override;
 

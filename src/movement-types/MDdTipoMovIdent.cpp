@@ -271,7 +271,8 @@ void TfdTipoMov::MontaOutrosDados(QWidget*)
   Escolha("Usar Devolução", "TTMV.USARDEVOLUCAO", "LookUsarDevolucao");
   FimGrupo();
   Busca("Fórmula Consistência:", "TTMVEXT.CODFRMCONSISTEMOV", "GFORMULA", "CODIGO", "CODIGO;TITULO", 0, true);
-  Caixa("Copiar número para o Movimento gerado - Cópia por Referência", "TITMTMV.COPIANUMEROMOVFAT", 1300);
+  // no tag: the billing group follows "Gera Movimento de Venda" alone
+  Caixa("Copiar número para o Movimento gerado - Cópia por Referência", "TITMTMV.COPIANUMEROMOVFAT");
 }
 
 void TfdTipoMov::MontaAprovacao(QWidget*)

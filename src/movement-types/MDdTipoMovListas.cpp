@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int kTmvListaColuna = Qt::UserRole;      // NOMECOLUNA of a complementary field
+constexpr int kTmvListaColuna = Qt::UserRole;  // NOMECOLUNA of a complementary field
 constexpr int kTmvListaStatus = Qt::UserRole + 1;  // IDSTATUS of a lot status
-constexpr int kTmvListaFat = Qt::UserRole + 2;     // CODTMVFAT of a chosen type
+constexpr int kTmvListaFat = Qt::UserRole + 2;  // CODTMVFAT of a chosen type
 
 const char kTmvListaVazia[] = "(Não existem campos complementares cadastrados)";
 
@@ -145,8 +145,8 @@ void TfdTipoMov::MontaSelecaoFaturamento()
   auto* meio = new QVBoxLayout;
   sbAddMov = TmvListaBotao(QStringLiteral(">"),
                            QStringLiteral("Disponibiliza movimentos para seleção de escolha ao faturar"), "sbAddMov");
-  sbRemMov =
-      TmvListaBotao(QStringLiteral("<"), QStringLiteral("Retira movimentos da seleção de escolha ao faturar"), "sbRemMov");
+  sbRemMov = TmvListaBotao(QStringLiteral("<"), QStringLiteral("Retira movimentos da seleção de escolha ao faturar"),
+                           "sbRemMov");
   meio->addStretch();
   meio->addWidget(sbAddMov);
   meio->addWidget(sbRemMov);
@@ -386,8 +386,9 @@ void TfdTipoMov::AplicaCamposComplementares()
                                                 : QString::number(CurrentCodColigada()) + u'|' + CodigoTipo();
   const int uso = [this] {
     TDataSet* itm = dsItmTmv->GetDataSet();
-    return itm && itm->Active() && !itm->IsEmpty() ? itm->FieldByName(QStringLiteral("CAMPOSCOMPLEMENTARES"))->AsInteger()
-                                                   : 0;
+    return itm && itm->Active() && !itm->IsEmpty()
+               ? itm->FieldByName(QStringLiteral("CAMPOSCOMPLEMENTARES"))->AsInteger()
+               : 0;
   }();
   if (QWidget* g = findChild<QGroupBox*>(QStringLiteral("gbComplMovimento")))
     g->setEnabled(uso == 1 || uso == 3);
@@ -493,10 +494,9 @@ void TfdTipoMov::CarregaArvoreFaturamento()
       codigos << q->FieldByName(QStringLiteral("CODTMVFAT"))->AsString();
     q->GotoBookmark(marca);
     for (const QString& c : codigos) {
-      const QString nome =
-          ExecSQLValor(QStringLiteral("SELECT NOME FROM TTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2"),
-                       {CurrentCodColigada(), c}, QString())
-              .toString();
+      const QString nome = ExecSQLValor(QStringLiteral("SELECT NOME FROM TTMV WHERE CODCOLIGADA = :1 AND CODTMV = :2"),
+                                        {CurrentCodColigada(), c}, QString())
+                               .toString();
       auto* no = new QTreeWidgetItem(raiz, {c + QStringLiteral(" - ") + nome});
       no->setData(0, kTmvListaFat, c);
     }
@@ -674,10 +674,10 @@ bool TfdTipoMov::IsModified()
   TdmTipoMov* dm = dmTipoMov();
   if (!dm)
     return false;
-  for (TDataSet* d : {static_cast<TDataSet*>(dm->TitmTMV), static_cast<TDataSet*>(dm->TTMVEXT),
-                      static_cast<TDataSet*>(dm->qTrbTmv), static_cast<TDataSet*>(dm->qTrbItmTmv),
-                      static_cast<TDataSet*>(dm->qSerieTmv), static_cast<TDataSet*>(dm->qUsrTMV),
-                      static_cast<TDataSet*>(dm->qTmvFaturamento)})
+  for (TDataSet* d :
+       {static_cast<TDataSet*>(dm->TitmTMV), static_cast<TDataSet*>(dm->TTMVEXT), static_cast<TDataSet*>(dm->qTrbTmv),
+        static_cast<TDataSet*>(dm->qTrbItmTmv), static_cast<TDataSet*>(dm->qSerieTmv),
+        static_cast<TDataSet*>(dm->qUsrTMV), static_cast<TDataSet*>(dm->qTmvFaturamento)})
     if (d->Active() && (d->Modified() || d->UpdatesPending()))
       return true;
   return false;

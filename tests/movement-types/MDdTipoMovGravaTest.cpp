@@ -172,6 +172,7 @@ TEST_P(TipoMovGravacao, AnEmptySpecificSelectionIsRefusedAndAChosenTypeIsWritten
 TEST_P(TipoMovGravacao, AFailureApplyingTheSeriesWritesNothingOfTheType)
 {
   Poe(QStringLiteral("TTMV.NOME"), QStringLiteral("Compra alterada"));
+  Poe(QStringLiteral("TITMTMV.USADESCIT"), QStringLiteral("1"));
   Poe(QStringLiteral("TITMTMV.NOMEDESCIT"), QStringLiteral("Desconto"));
   Dm->IncluiFaturamento(QStringLiteral("1.2.01"));
   Poe(QStringLiteral("TITMTMV.CONSISTELOTE"), QStringLiteral("1"));
@@ -348,7 +349,9 @@ TEST_P(TipoMovGravacao, AChangedParameterSwitchesItsDependentControls)
   EXPECT_FALSE(carrega->isEnabled());
   EXPECT_EQ(Dm->TTMVEXT->FieldByName(QStringLiteral("CARREGALOTEMAISANTIGO"))->AsInteger(), 0);
 
-  // the item kind "S" switches the maximum discounts and the maxima's consistency off
+  // the item kind "S" switches the maximum discounts and the maxima's consistency off (in
+  // the discount group, switched on first)
+  Poe(QStringLiteral("TITMTMV.USADESCIT"), QStringLiteral("1"));
   struct Caso {
     const char* Tipo;
     bool Descontos;

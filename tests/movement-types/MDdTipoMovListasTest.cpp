@@ -114,10 +114,12 @@ TEST_P(TipoMovListas, ComplementaryFieldsAreChosenOrderedAndWrittenByTheSave)
                         "(1, 'T', :1, :2, :3)"),
          {QLatin1String(d[0]), QLatin1String(d[1]), QString::fromUtf8(d[2])});
   // a field of another application is no complementary field of the movement
-  Exec(QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES "
-                      "(1, 'F', 'TMOVCOMPL', 'CAMPOF', 'Financeiro')"));
-  Exec(QStringLiteral("UPDATE TTMVEXT SET CAMPOSCOMPLMOVVISIVEIS = 'CAMPOC;APAGADO;CAMPOA;', "
-                      "CAMPOSCOMPLITMMOVVISIVEIS = 'CAMPOY;CAMPOX;' WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES "
+                     "(1, 'F', 'TMOVCOMPL', 'CAMPOF', 'Financeiro')"));
+  Exec(
+      QStringLiteral("UPDATE TTMVEXT SET CAMPOSCOMPLMOVVISIVEIS = 'CAMPOC;APAGADO;CAMPOA;', "
+                     "CAMPOSCOMPLITMMOVVISIVEIS = 'CAMPOY;CAMPOX;' WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01'"));
   AtualizaTipo(QStringLiteral("CAMPOSCOMPLEMENTARES = 3"), QStringLiteral("1.2.01"));
   Abre(QStringLiteral("Campos Livres/Campos Complementares"));
 
@@ -138,7 +140,7 @@ TEST_P(TipoMovListas, ComplementaryFieldsAreChosenOrderedAndWrittenByTheSave)
   Clica(Form->lbComplMovVis, QStringLiteral("Alfa"));
   Botao("sbSobeMov")->click();
   EXPECT_EQ(Dm->TTMV->State(), dsEdit);  // a move is a change of the type
-  Botao("sbSobeMov")->click();            // the first stays first
+  Botao("sbSobeMov")->click();  // the first stays first
   EXPECT_EQ(Textos(Form->lbComplMovVis), (QStringList{QStringLiteral("Alfa"), QStringLiteral("Gama")}));
   EXPECT_EQ(Form->lbComplMovVis->currentItem()->text(), QStringLiteral("Alfa"));
   Clica(Form->lbComplMovDisp, QStringLiteral("Beta"));
@@ -185,10 +187,12 @@ TEST_P(TipoMovListas, WithoutDefinitionsTheListsSayThereAreNoneAndFollowTheirUse
 
 TEST_P(TipoMovListas, LotStatusesTickedOnTheListAreWrittenOnlyWhileLotsAreChecked)
 {
-  Exec(QStringLiteral("CREATE TABLE TSTATUSLOTEPRD (IDSTATUS INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(50), "
-                      "BLOQUEADO SMALLINT)"));
-  Exec(QStringLiteral("INSERT INTO TSTATUSLOTEPRD (IDSTATUS, DESCRICAO, BLOQUEADO) VALUES (4, 'Liberado', 0), "
-                      "(5, 'Quarentena', 1), (6, 'Reservado', 0)"));
+  Exec(
+      QStringLiteral("CREATE TABLE TSTATUSLOTEPRD (IDSTATUS INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(50), "
+                     "BLOQUEADO SMALLINT)"));
+  Exec(
+      QStringLiteral("INSERT INTO TSTATUSLOTEPRD (IDSTATUS, DESCRICAO, BLOQUEADO) VALUES (4, 'Liberado', 0), "
+                     "(5, 'Quarentena', 1), (6, 'Reservado', 0)"));
   AtualizaTipo(QStringLiteral("CONSISTELOTE = 1"), QStringLiteral("1.2.01"));
   Abre(QStringLiteral("Itens/Estoque"));
   QListWidget* lista = Form->clbStatusLote;
@@ -270,9 +274,9 @@ TEST_P(TipoMovListas, TheSpecificBillingSelectionIsEditedOnTheFormAndWrittenByTh
   Dialogos->Answer(mrYes, QStringLiteral("Os movimentos marcados poderão futuramente serem selecionados"));
   Form->sbAddMov->click();
   EXPECT_EQ(Dialogos->Pending(), 0);
-  EXPECT_EQ(Filhos(arvore), (QStringList{QStringLiteral("1.1.01 - Pedido de compra"),
-                                         QStringLiteral("2.2.01 - Venda de chapas"),
-                                         QStringLiteral("3.1.01 - Transferência")}));
+  EXPECT_EQ(Filhos(arvore),
+            (QStringList{QStringLiteral("1.1.01 - Pedido de compra"), QStringLiteral("2.2.01 - Venda de chapas"),
+                         QStringLiteral("3.1.01 - Transferência")}));
   EXPECT_EQ(Disponiveis(grade), QStringList{QStringLiteral("1.2.02")});
   const QString guardados = QStringLiteral(
       "SELECT CODTMVFAT FROM TTMVFATURAMENTO WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01' ORDER BY CODTMVFAT");
@@ -328,7 +332,8 @@ TEST_P(TipoMovListas, TheSeriesOfANewTypeWaitForItsCode)
   ASSERT_EQ(Dm->TTMV->State(), dsInsert);
   auto* series = Form->findChild<TQXSDBGrid*>(QStringLiteral("gdSerieTmv"));
   ASSERT_NE(series, nullptr);
-  Dialogos->Answer(mrOk, QStringLiteral("Não é permitido selecionar série do movimento antes de especificado o código"));
+  Dialogos->Answer(mrOk,
+                   QStringLiteral("Não é permitido selecionar série do movimento antes de especificado o código"));
   series->setFocus(Qt::MouseFocusReason);
   EXPECT_EQ(Dialogos->Pending(), 0);
   EXPECT_TRUE(Form->cCODTMV->hasFocus());
@@ -337,6 +342,85 @@ TEST_P(TipoMovListas, TheSeriesOfANewTypeWaitForItsCode)
   series->setFocus(Qt::MouseFocusReason);
   EXPECT_TRUE(series->hasFocus());
   Desfaz();
+}
+
+// A changed parameter switches the controls and groups that depend on it, with its word.
+TEST_P(TipoMovListas, AChangedParameterSwitchesTheGroupsAndControlsTiedToIt)
+{
+  AtualizaTipo(QStringLiteral("EFEITOSALDOA1 = 'A', FATURA = 1, USATRBIT = 1"), QStringLiteral("1.2.01"));
+  Abre(QStringLiteral("Identificação/Características"));
+  const auto grupo = [this](int Tag) -> QWidget* {
+    for (QGroupBox* g : Form->findChildren<QGroupBox*>())
+      if (g->property("Tag").toInt() == Tag)
+        return g;
+    return nullptr;
+  };
+  // a box of the form is clicked; any other value is given to its column
+  const auto poe = [this](const QString& Coluna, const QString& Texto) {
+    QWidget* w = Form->Controle(Coluna);
+    ASSERT_NE(w, nullptr) << Coluna.toStdString();
+    if (auto* c = qobject_cast<QCheckBox*>(w)) {
+      for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->property("Caminho").isValid()) {
+          Form->MostraPagina(p->property("Caminho").toString());
+          break;
+        }
+      if (c->isChecked() != (Texto == u"1"))
+        QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, QPoint(8, c->height() / 2));
+      return;
+    }
+    TDataSet* d = Coluna.startsWith(u"TITMTMV.")   ? static_cast<TDataSet*>(Dm->TitmTMV)
+                  : Coluna.startsWith(u"TTMVEXT.") ? static_cast<TDataSet*>(Dm->TTMVEXT)
+                                                   : static_cast<TDataSet*>(Dm->TTMV);
+    if (d->State() != dsEdit && d->State() != dsInsert)
+      d->Edit();
+    d->FieldByName(Coluna.section(u'.', 1))->SetAsString(Texto);
+  };
+  // stored: the switches of the tags show their groups
+  EXPECT_TRUE(grupo(700)->isEnabled());
+  EXPECT_TRUE(grupo(1200)->isEnabled());
+  struct Caso {
+    const char* Coluna;
+    const char* Valor;
+    int Grupo;  // the tagged group switched (0: none)
+    const char* Controle;  // or the control switched
+    bool Ligado;
+    const char* Mensagem;
+  } casos[] = {
+      {"TITMTMV.USATRBIT", "0", 700, nullptr, false, nullptr},
+      {"TITMTMV.USATRBIT", "1", 700, nullptr, true, nullptr},
+      {"TTMV.USAMENSAGEMMOV1", "0", 1103, nullptr, false, nullptr},
+      {"TTMV.USAMENSAGEMMOV1", "2", 1103, nullptr, true, nullptr},
+      {"TTMV.FATURA", "0", 1200, "TITMTMV.IMPRIMEBOLETO", false, nullptr},
+      {"TTMV.FATURA", "1", 1200, "TITMTMV.IMPRIMEBOLETO", true, nullptr},
+      {"TTMV.TIPODOCGERADO", "O", 0, "TTMV.CODTDOLANNF", false, nullptr},
+      {"TTMV.TIPODOCGERADO", "F", 0, "TTMV.CODTDOLANNF", true, nullptr},
+      {"TITMTMV.USARADIANTAMENTO", "N", 0, "TITMTMV.CODTDOADIANTAMENTO", false, nullptr},
+      {"TITMTMV.USARADIANTAMENTO", "C", 0, "TITMTMV.CODTDOADIANTAMENTO", true, nullptr},
+      {"TTMV.MASCARANUMEROMOV", "#########", 0, nullptr, true,
+       "Atenção: O tamanho do campo número do documento é superior a 6 dígitos."},
+      {"TITMTMV.TIPOMOVCOMPRAS", "1", 0, nullptr, true,
+       "Movimentos do tipo Solicitação de Compra não podem afetar estoque e \rcustos."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.Coluna) + "=" + c.Valor);
+    if (c.Mensagem)
+      Dialogos->Answer(mrOk, QString::fromUtf8(c.Mensagem));
+    poe(QLatin1String(c.Coluna), QString::fromUtf8(c.Valor));
+    EXPECT_EQ(Dialogos->Pending(), 0);
+    if (c.Grupo) {
+      EXPECT_EQ(grupo(c.Grupo)->isEnabled(), c.Ligado);
+    }
+    if (c.Controle) {
+      EXPECT_EQ(Form->Controle(QLatin1String(c.Controle))->isEnabled(), c.Ligado);
+    }
+  }
+  // the requisition took the stock effects away
+  EXPECT_EQ(Dm->TitmTMV->FieldByName(QStringLiteral("EFEITOSALDOA1"))->AsString(), QStringLiteral("N"));
+  Desfaz();
+  // undone: the stored switches again
+  EXPECT_TRUE(grupo(1200)->isEnabled());
+  EXPECT_TRUE(grupo(700)->isEnabled());
 }
 
 }  // namespace
