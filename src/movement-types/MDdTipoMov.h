@@ -203,6 +203,8 @@ public:
   void HabilitaGBs(QWidget* Controle, TDataSource* Fonte);
   void HabilitaCBs(TDataSource* Fonte);
   void ReageDependentes(TDataSource* Fonte, TField* Campo);
+  // Captions and switches of the billing page and the exit location by family.
+  void ConfiguraFamilia();
   // A change of the type's rows, companion rows or lists counts as a change of the type.
   bool IsModified() override;
 

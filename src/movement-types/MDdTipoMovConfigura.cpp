@@ -118,6 +118,7 @@ void TfdTipoMov::AfterScrollTipoMov()
     MostraControle(QLatin1String(c), compra);
   MostraControle(QStringLiteral("TITMTMV.CONSIDERARSALDOAOFATURARPED"), venda && Familia(QStringLiteral("2.1")));
   MostraControle(QStringLiteral("TITMTMV.USAFRMVALFINTRANSF"), transferencia);
+  ConfiguraFamilia();
   AplicaCamposComplementares();
 }
 

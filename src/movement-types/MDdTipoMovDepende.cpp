@@ -29,7 +29,7 @@ QLabel* TmvDepRotulo(QWidget* Controle)
 
 // A control enabled by the value of one column.
 struct TTmvDepRegra {
-  const char* Campo;     // the column that changed
+  const char* Campo;  // the column that changed
   const char* Controle;  // "TABLE.COLUMN" of the control switched
   bool (*Liga)(const QString& Valor);
 };
@@ -202,7 +202,8 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
                    itm->FieldByName(QStringLiteral("AFETACUSTOREP"))->AsInteger() == 1 ||
                    itm->FieldByName(QStringLiteral("AFETACUSTOREPB"))->AsInteger() == 1;
       for (int n = 1; n <= 10 && !afeta; ++n)
-        afeta = itm->FindField(QStringLiteral("EFEITOSALDOA%1").arg(n)) && itm->FieldByName(QStringLiteral("EFEITOSALDOA%1").arg(n))->AsString() != u"N";
+        afeta = itm->FindField(QStringLiteral("EFEITOSALDOA%1").arg(n)) &&
+                itm->FieldByName(QStringLiteral("EFEITOSALDOA%1").arg(n))->AsString() != u"N";
       if (afeta) {
         for (int n = 1; n <= 10; ++n)
           if (TField* f = itm->FindField(QStringLiteral("EFEITOSALDOA%1").arg(n)))
@@ -232,4 +233,37 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
       dm->TTMV->FieldByName(QStringLiteral("CODMOEDALAN"))->Clear();
     habilita("TTMV.CODMOEDALAN", !usa);
   }
+}
+
+void TfdTipoMov::ConfiguraFamilia()
+{
+  const bool compra = Familia(QStringLiteral("1"));
+  const bool transferencia = Familia(QStringLiteral("3"));
+  const auto rotulo = [this](const char* Coluna, const QString& Texto) {
+    if (QLabel* l = TmvDepRotulo(Controle(QLatin1String(Coluna))))
+      l->setText(Texto);
+  };
+  const auto habilita = [this](const char* Coluna, bool Sim) {
+    if (QWidget* w = Controle(QLatin1String(Coluna))) {
+      w->setEnabled(Sim);
+      if (QLabel* l = TmvDepRotulo(w))
+        l->setEnabled(Sim);
+    }
+  };
+  rotulo("TTMV.BAIXAGERACAOPED", compra ? QStringLiteral("Baixar Pedido de Compra após geração do Movimento")
+                                 : transferencia ? QStringLiteral("Baixar transferência após geração do Movimento")
+                                                 : QStringLiteral("Baixar Pedido de venda após geração do Movimento"));
+  // a transfer shows its billing options without letting them change
+  habilita("TTMV.BAIXAGERACAOPED", !transferencia);
+  habilita("TTMV.GERAMOVAUTOPED", !transferencia);
+  if (auto* b = qobject_cast<QAbstractButton*>(Controle(QStringLiteral("TTMV.CONFIRMABAIXAPED"))))
+    b->setText(compra          ? QStringLiteral("Pedir confirmação da baixa do pedido de compra")
+               : transferencia ? QStringLiteral("Pedir confirmação da baixa de transferência")
+                               : QStringLiteral("Pedir confirmação da baixa do pedido de venda"));
+  if (!transferencia)
+    if (auto* g = findChild<QGroupBox*>(QStringLiteral("gbLocalSaida")))
+      g->setTitle(compra ? QStringLiteral("Local de Entrega") : QStringLiteral("Local de Saída"));
+  // other fiscal document codes belong to entries
+  if (QWidget* g = findChild<QWidget*>(QStringLiteral("gdTtmvTipodoc")))
+    g->setVisible(compra);
 }

@@ -54,7 +54,7 @@ void TfdTipoMov::MontaEmitente(QWidget*)
   FimGrupo();
   Escolha("Emitente:", "TTMV.TIPOEMITENTE", "LookEmitente");
   Escolha("Destinatário:", "TTMV.TIPODESTIN", "LookDestinatario");
-  Grupo("&Local de Saída");
+  Grupo("&Local de Saída")->setObjectName(QStringLiteral("gbLocalSaida"));
   Edit("Nome do Local de Saída:", "TTMV.NOMELOCALSAIDA");
   Escolha("Edição do Local de Saída:", "TTMV.EDICAOLOCALSAIDA", "LookEditaNao");
   Escolha("Filial Saída:", "TITMTMV.CODFILIALSAIDA", "LookFilial", 0, false, "CODFILIAL", "NOME");
@@ -118,7 +118,7 @@ void TfdTipoMov::MontaEscrituracao(QWidget*)
   FimGrupo();
   Caixa("Registrar Nota Fiscal de Terceiros", "TTMVEXT.REGISTRARNFTERCEIROS");
   Grupo("Tipo Doc. Escrituração:");
-  Grade(dsTtmvTipodoc, {"CODTDO=Outros Códigos:"});
+  Grade(dsTtmvTipodoc, {"CODTDO=Outros Códigos:"})->setObjectName(QStringLiteral("gdTtmvTipodoc"));
   Busca("Código Default:", "TTMVEXT.CODTDO", "FTDO", "CODTDO", "CODTDO;DESCRICAO");
   FimGrupo();
   FimGrupo();

@@ -423,6 +423,48 @@ TEST_P(TipoMovListas, AChangedParameterSwitchesTheGroupsAndControlsTiedToIt)
   EXPECT_TRUE(grupo(700)->isEnabled());
 }
 
+// Browsing types of each family sets the billing page's captions and switches.
+TEST_P(TipoMovListas, EachFamilySetsTheBillingCaptionsAndSwitches)
+{
+  for (const char* c : {"3", "3.1", "3.1.01"})
+    InsereTipo(1, QString::fromLatin1(c), {{QStringLiteral("NOME"), QStringLiteral("Transf ") + c}});
+  AtualizaTipo(QStringLiteral("GERAMOVPED = 1, GERAMOVAUTOPED = 3"));
+  Abre(QStringLiteral("Faturamento/Características"));
+  struct Caso {
+    const char* Tipo;
+    const char* Baixa;
+    const char* Confirmacao;
+    bool Opcoes;  // "Opção de Faturamento:" and the lowering choice can be changed
+    bool Documentos;  // the other fiscal document codes are offered
+    bool Selecao;  // the specific billing selection is offered
+  } casos[] = {
+      {"1.2.01", "Baixar Pedido de Compra após geração do Movimento", "Pedir confirmação da baixa do pedido de compra",
+       true, true, true},
+      {"2.2.01", "Baixar Pedido de venda após geração do Movimento", "Pedir confirmação da baixa do pedido de venda",
+       true, false, true},
+      {"3.1.01", "Baixar transferência após geração do Movimento", "Pedir confirmação da baixa de transferência", false,
+       false, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Tipo);
+    ASSERT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QLatin1String(c.Tipo)));
+    QWidget* baixa = Form->Controle(QStringLiteral("TTMV.BAIXAGERACAOPED"));
+    QLabel* rotulo = nullptr;
+    for (QLabel* l : baixa->parentWidget()->findChildren<QLabel*>())
+      if (l->buddy() == baixa)
+        rotulo = l;
+    ASSERT_NE(rotulo, nullptr);
+    EXPECT_EQ(rotulo->text(), QString::fromUtf8(c.Baixa));
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(Form->Controle(QStringLiteral("TTMV.CONFIRMABAIXAPED")))->text(),
+              QString::fromUtf8(c.Confirmacao));
+    EXPECT_EQ(baixa->isEnabled(), c.Opcoes);
+    EXPECT_EQ(Form->Controle(QStringLiteral("TTMV.GERAMOVAUTOPED"))->isEnabled(), c.Opcoes);
+    EXPECT_EQ(!Form->findChild<QWidget*>(QStringLiteral("gdTtmvTipodoc"))->isHidden(), c.Documentos);
+    EXPECT_EQ(Form->findChild<QGroupBox*>(QStringLiteral("pnlSelecaoEspecifica"))->isEnabled(), c.Selecao);
+    EXPECT_EQ(Dm->TTMV->State(), dsBrowse);  // browsing changes nothing
+  }
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(TipoMovListas);
