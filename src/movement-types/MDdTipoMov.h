@@ -192,6 +192,8 @@ public:
   int ContaMovFaturamento() const;
   void ExcluiMovFaturamento();
   void DefineMovDefault(QTreeWidgetItem* No);
+  // The generated type's lookup: the chosen types, or the family's last-level types.
+  void FiltraMovGerado(bool Selecao);
   void AplicaCamposComplementares();
   void EntraSeries();
   void LigaGradesListas();

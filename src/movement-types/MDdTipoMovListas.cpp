@@ -434,6 +434,7 @@ void TfdTipoMov::ConfiguraSelecaoFaturamento()
   else
     gdMovDisponiveis->setRowCount(0);
   AbreMovFaturamento();
+  FiltraMovGerado(ativa);
   CarregaArvoreFaturamento();
   HabilitaSelecaoFaturamento(ativa);
 }
@@ -537,6 +538,7 @@ void TfdTipoMov::AdicionaMovFaturamento()
     throw Exception(QStringLiteral("Erro ao realizar manutenção.\rFavor verificar."));
   }
   MontaMovDisponiveis();
+  FiltraMovGerado(true);
   QTreeWidgetItem* raiz = ArvoreMovSelec->topLevelItem(0);
   raiz->sortChildren(0, Qt::AscendingOrder);
   if (raiz->childCount() > 0) {
@@ -577,6 +579,7 @@ void TfdTipoMov::ExcluiMovFaturamento()
   delete no;
   ArvoreMovSelec->setCurrentItem(ArvoreMovSelec->topLevelItem(0));
   MontaMovDisponiveis();
+  FiltraMovGerado(true);
 }
 
 void TfdTipoMov::DefineMovDefault(QTreeWidgetItem* No)
@@ -681,4 +684,51 @@ bool TfdTipoMov::IsModified()
     if (d->Active() && (d->Modified() || d->UpdatesPending()))
       return true;
   return false;
+}
+
+void TfdTipoMov::FiltraMovGerado(bool Selecao)
+{
+  auto* busca = qobject_cast<TQXSLookupSearchKey*>(Controle(QStringLiteral("TTMV.CODTMVPED")));
+  if (!busca)
+    return;
+  const auto texto = [](QString Valor) { return u'\'' + Valor.replace(u'\'', QStringLiteral("''")) + u'\''; };
+  const QString coligada = QString::number(CurrentCodColigada());
+  const QString proprio = texto(CodigoTipo());
+  QString filtro;
+  if (Selecao) {
+    // the chosen types as edited on the form, saved or not
+    QStringList escolhidos;
+    TQXSQuery* q = dmTipoMov()->qTmvFaturamento;
+    if (q->Active()) {
+      const TBookmark marca = q->GetBookmark();
+      for (q->First(); !q->Eof(); q->Next())
+        escolhidos << texto(q->FieldByName(QStringLiteral("CODTMVFAT"))->AsString());
+      q->GotoBookmark(marca);
+    }
+    filtro = QStringLiteral("(CODCOLIGADA = %1 AND CODTMV <> %2 AND ").arg(coligada, proprio) +
+             (escolhidos.isEmpty() ? QStringLiteral("1 = 0)")
+                                   : QStringLiteral("CODTMV IN (%1))").arg(escolhidos.join(u',')));
+  } else {
+    QStringList faixas;
+    const auto faixa = [&](const char* De, const char* Ate) {
+      faixas
+          << QStringLiteral("(TTMV.CODTMV >= '%1' AND TTMV.CODTMV < '%2z')").arg(QLatin1String(De), QLatin1String(Ate));
+    };
+    if (Familia(QStringLiteral("1"))) {
+      faixa("1.1", "1.2");
+      faixa("3.1", "3.1");
+      auto* solicitacao = qobject_cast<QAbstractButton*>(Controle(QStringLiteral("TITMTMV.TIPOINTEGRACAOFABRIX")));
+      if (solicitacao && solicitacao->isChecked())
+        faixas << QStringLiteral("(TTMV.INTEGRADOFABRIX = 1)");
+    } else if (Familia(QStringLiteral("3"))) {
+      faixa("3.1", "3.1");
+      faixa("3.3", "3.3");
+    } else {
+      faixa("2.1", "3.1");
+      faixa("3.3", "3.3");
+    }
+    filtro = QStringLiteral(" CODCOLIGADA = %1 AND  TTMV.CODTMV <> %2 AND  TTMV.CODTMV LIKE '%.%.%' AND (%3)")
+                 .arg(coligada, proprio, faixas.join(QStringLiteral(" OR ")));
+  }
+  busca->SetFilter(filtro);
 }

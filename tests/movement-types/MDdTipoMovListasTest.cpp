@@ -4,6 +4,7 @@
 #include "MDdTipoMov.h"
 #include "MDdtmvcopy.h"
 #include "QXSControls.h"
+#include "QXSLookupSearch.h"
 #include "TipoMovFormFixture.h"
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -281,6 +282,13 @@ TEST_P(TipoMovListas, TheSpecificBillingSelectionIsEditedOnTheFormAndWrittenByTh
   const QString guardados = QStringLiteral(
       "SELECT CODTMVFAT FROM TTMVFATURAMENTO WHERE CODCOLIGADA = 1 AND CODTMV = '1.2.01' ORDER BY CODTMVFAT");
   EXPECT_EQ(Linhas(guardados), QStringList{QStringLiteral("2.2.01")});  // only the save writes
+  // the default generated type is looked up among the chosen types
+  auto* padrao = qobject_cast<TQXSLookupSearchKey*>(Form->Controle(QStringLiteral("TTMV.CODTMVPED")));
+  ASSERT_NE(padrao, nullptr);
+  const auto oferecidos = [&] {
+    return Linhas(QStringLiteral("SELECT CODTMV FROM TTMV WHERE %1 ORDER BY CODTMV").arg(padrao->Filter()));
+  };
+  EXPECT_EQ(oferecidos(), (QStringList{QStringLiteral("1.1.01"), QStringLiteral("2.2.01"), QStringLiteral("3.1.01")}));
 
   // the default cannot leave the selection until another is chosen by a double click
   const auto no = [arvore](const char* Cod) {
@@ -315,10 +323,12 @@ TEST_P(TipoMovListas, TheSpecificBillingSelectionIsEditedOnTheFormAndWrittenByTh
   EXPECT_EQ(Linhas(guardados), (QStringList{QStringLiteral("1.1.01"), QStringLiteral("3.1.01")}));
   EXPECT_EQ(Coluna("TTMV", "CODTMVPED"), QStringLiteral("3.1.01"));
 
-  // another option switches the selection off without deleting it, and clears the default
+  // another option switches the selection off without deleting it, and clears the default;
+  // the lookup offers the purchase family's last-level types
   Dm->TTMV->Edit();
   Dm->TTMV->FieldByName(QStringLiteral("GERAMOVAUTOPED"))->SetAsInteger(1);
   EXPECT_FALSE(Form->findChild<QGroupBox*>(QStringLiteral("pnlSelecaoEspecifica"))->isEnabled());
+  EXPECT_EQ(oferecidos(), (QStringList{QStringLiteral("1.1.01"), QStringLiteral("1.2.02"), QStringLiteral("3.1.01")}));
   EXPECT_TRUE(Dm->TTMV->FieldByName(QStringLiteral("CODTMVPED"))->IsNull());
   EXPECT_EQ(Linhas(guardados), (QStringList{QStringLiteral("1.1.01"), QStringLiteral("3.1.01")}));
   Desfaz();
