@@ -266,4 +266,42 @@ void TfdTipoMov::ConfiguraFamilia()
   // other fiscal document codes belong to entries
   if (QWidget* g = findChild<QWidget*>(QStringLiteral("gdTtmvTipodoc")))
     g->setVisible(compra);
+
+  // boxes of some families only; a hidden box is unticked while the type is edited
+  TDataSet* cab = dsChild->GetDataSet();
+  const bool editando = cab && (cab->State() == dsEdit || cab->State() == dsInsert);
+  const auto familias = [this](std::initializer_list<const char*> Prefixos) {
+    for (const char* p : Prefixos)
+      if (Familia(QLatin1String(p)))
+        return true;
+    return false;
+  };
+  const struct {
+    const char* Coluna;
+    bool Visivel;
+    bool Desmarca;
+  } caixas[] = {
+      {"TTMVEXT.GERARNCM", familias({"2.2", "3.1", "1.2"}), false},
+      {"TTMV.USANUMSERIESEQ", familias({"1.1", "1.2"}), true},
+      {"TTMVEXT.CONSISTECFOLOTEMOV", compra, true},
+      {"TTMVEXT.CARREGALOTEMAISANTIGO", familias({"2", "3.1"}), true},
+      {"TTMVEXT.AJUSTESALDOFINANCEIRO", familias({"4"}), false},
+      {"TTMVEXT.AJUSTARCUSTOMEDIOFILIAL", familias({"4"}), false},
+  };
+  for (const auto& c : caixas) {
+    QWidget* w = Controle(QLatin1String(c.Coluna));
+    if (!w)
+      continue;
+    w->setVisible(c.Visivel);
+    if (QLabel* l = TmvDepRotulo(w))
+      l->setVisible(c.Visivel);
+    auto* caixa = qobject_cast<TQXSDBCheckBox*>(w);
+    if (c.Visivel || !c.Desmarca || !editando || !caixa || !caixa->Field())
+      continue;
+    TField* f = caixa->Field();
+    if (f->DataSet()->State() != dsEdit && f->DataSet()->State() != dsInsert)
+      continue;
+    if (f->AsString() == caixa->ValueChecked)
+      f->SetAsString(caixa->ValueUnchecked);
+  }
 }

@@ -340,7 +340,10 @@ TEST_P(TipoMovGravacao, AChangedParameterSwitchesItsDependentControls)
 {
   QWidget* carrega = Form->Controle(QStringLiteral("TTMVEXT.CARREGALOTEMAISANTIGO"));
   QWidget* consiste = Form->Controle(QStringLiteral("TITMTMV.CONSISTELOTE"));
-  carrega->setVisible(true);  // shown for the exit families
+  // shown for the exit families only: a sale is browsed
+  EXPECT_TRUE(carrega->isHidden());
+  ASSERT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QStringLiteral("2.2.01")));
+  EXPECT_FALSE(carrega->isHidden());
   Poe(QStringLiteral("TTMVEXT.CARREGALOTEMAISANTIGO"), QStringLiteral("1"));
   EXPECT_FALSE(consiste->isEnabled());
   Poe(QStringLiteral("TTMVEXT.CARREGALOTEMAISANTIGO"), QStringLiteral("0"));
