@@ -447,13 +447,15 @@ TEST_P(TipoMovListas, EachFamilySetsTheBillingCaptionsAndSwitches)
     bool Opcoes;  // "Opção de Faturamento:" and the lowering choice can be changed
     bool Documentos;  // the other fiscal document codes are offered
     bool Selecao;  // the specific billing selection is offered
+    bool LoteAntigo;  // "Carrega Lotes mais antigos" shown
+    bool FornecedorLote;  // "Consiste Fornecedor do Lote" shown
   } casos[] = {
       {"1.2.01", "Baixar Pedido de Compra após geração do Movimento", "Pedir confirmação da baixa do pedido de compra",
-       true, true, true},
+       true, true, true, false, true},
       {"2.2.01", "Baixar Pedido de venda após geração do Movimento", "Pedir confirmação da baixa do pedido de venda",
-       true, false, true},
+       true, false, true, true, false},
       {"3.1.01", "Baixar transferência após geração do Movimento", "Pedir confirmação da baixa de transferência", false,
-       false, false},
+       false, false, true, false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Tipo);
@@ -471,6 +473,8 @@ TEST_P(TipoMovListas, EachFamilySetsTheBillingCaptionsAndSwitches)
     EXPECT_EQ(Form->Controle(QStringLiteral("TTMV.GERAMOVAUTOPED"))->isEnabled(), c.Opcoes);
     EXPECT_EQ(!Form->findChild<QWidget*>(QStringLiteral("gdTtmvTipodoc"))->isHidden(), c.Documentos);
     EXPECT_EQ(Form->findChild<QGroupBox*>(QStringLiteral("pnlSelecaoEspecifica"))->isEnabled(), c.Selecao);
+    EXPECT_EQ(!Form->Controle(QStringLiteral("TTMVEXT.CARREGALOTEMAISANTIGO"))->isHidden(), c.LoteAntigo);
+    EXPECT_EQ(!Form->Controle(QStringLiteral("TTMVEXT.CONSISTECFOLOTEMOV"))->isHidden(), c.FornecedorLote);
     EXPECT_EQ(Dm->TTMV->State(), dsBrowse);  // browsing changes nothing
   }
 }
