@@ -201,8 +201,13 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
     if (!Campo || Campo->FieldName == u"BUSCARPRECOEM")
       AtualizaBuscarPreco();
     ReageCampo(Campo);
+    ReageDependentes(dsItmTmv, Campo);
   };
-  dsTTMvExt->OnDataChange = [this](TDataSource*, TField* Campo) { ReageCampo(Campo); };
+  dsTTMvExt->OnDataChange = [this](TDataSource*, TField* Campo) {
+    ReageCampo(Campo);
+    ReageDependentes(dsTTMvExt, Campo);
+  };
+  LigaGradesListas();
   FMontando = false;
   AplicaPausaDicas();
   resize(1010, 560);
@@ -514,6 +519,7 @@ void TfdTipoMov::FormCreate()
     if (TParam* p = q->Params()->FindParam(QStringLiteral("CODCOLIGADA")))
       p->SetValue(CurrentCodColigada());
   LigaListas();
+  CarregaStatusLote();
   TfQXSEdit::FormCreate();
   ChildCtrl->OnCopyRecords = [](QObject*, int De, int Para, bool Todos, bool Sobrescreve) {
     if (TdmTipoMov* d = dmTipoMov())
@@ -532,6 +538,9 @@ void TfdTipoMov::FormShow()
   ConfiguraTabelasOpcionais();
   AtualizaPaginas();
   AtualizaBuscarPreco();
+  for (TDataSource* s :
+       {static_cast<TDataSource*>(dsChild), static_cast<TDataSource*>(dsItmTmv), static_cast<TDataSource*>(dsTTMvExt)})
+    ReageDependentes(s, nullptr);
 }
 
 void TfdTipoMov::FormDestroy() { TfQXSEdit::FormDestroy(); }
@@ -556,6 +565,7 @@ void TfdTipoMov::dsChildDataChange(TDataSource* Sender, TField* Field)
   if (!Field && !FMontando)
     AtualizaPaginas();
   ReageCampo(Field);
+  ReageDependentes(dsChild, Field);
 }
 
 void TfdTipoMov::DoStateChange()

@@ -7,6 +7,10 @@ class QCheckBox;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QTableWidget;
+class QToolButton;
 class QMenu;
 class QStackedWidget;
 class QTreeWidget;
@@ -145,6 +149,67 @@ public:
   TQXSDBBinCheckListBox* ListaBits(const QString& Rotulo, const char* Coluna, const QStringList& Itens);
   TQXSDBGrid* Grade(TDataSource* Fonte, const QStringList& Colunas, const QString& Dica = QString());
 
+  // List editors: complementary fields shown, lot statuses moved and the specific
+  // billing selection; edited here, written by the save.
+  QListWidget* lbComplMovDisp = nullptr;
+  QListWidget* lbComplMovVis = nullptr;
+  QListWidget* lbComplItmDisp = nullptr;
+  QListWidget* lbComplItmVis = nullptr;
+  QLabel* lblSemComplMov = nullptr;
+  QLabel* lblSemComplItm = nullptr;
+  QListWidget* clbStatusLote = nullptr;
+  QTreeWidget* ArvoreMovSelec = nullptr;
+  QTableWidget* gdMovDisponiveis = nullptr;
+  QToolButton* sbAddMov = nullptr;
+  QToolButton* sbRemMov = nullptr;
+  void MontaParCampos(bool Movimento);
+  void MontaListaStatusLote();
+  void MontaSelecaoFaturamento();
+  void CarregaCamposComplementares();
+  void CarregaListaCampos(QListWidget* Disponiveis, QListWidget* Visiveis, const QString& Tabela,
+                          const QString& Armazenado);
+  void AdicionaCampos(QListWidget* Disponiveis, QListWidget* Visiveis);
+  void RemoveCampos(QListWidget* Disponiveis, QListWidget* Visiveis);
+  void AdicionaTodosCampos(QListWidget* Disponiveis, QListWidget* Visiveis);
+  void RemoveTodosCampos(QListWidget* Disponiveis, QListWidget* Visiveis);
+  void SobeCampo(QListWidget* Visiveis);
+  void DesceCampo(QListWidget* Visiveis);
+  void GravaCamposComplementares();
+  void GravaListaCampos(QListWidget* Visiveis, const char* Coluna);
+  void CarregaStatusLote();
+  void MarcaStatusLote();
+  void LimpaStatusLote();
+  void GravaStatusLote();
+  void AtualizaStatusLote();
+  void ConfiguraSelecaoFaturamento();
+  bool SelecaoFaturamentoAtiva() const;
+  void MontaMovDisponiveis();
+  void AbreMovFaturamento();
+  void CarregaArvoreFaturamento();
+  void HabilitaSelecaoFaturamento(bool Sim);
+  void AdicionaMovFaturamento();
+  void IncluiMovFaturamento(const QString& CodTmvFat, const QString& Nome);
+  int ContaMovFaturamento() const;
+  void ExcluiMovFaturamento();
+  void DefineMovDefault(QTreeWidgetItem* No);
+  // The generated type's lookup: the chosen types, or the family's last-level types.
+  void FiltraMovGerado(bool Selecao);
+  void AplicaCamposComplementares();
+  void EntraSeries();
+  void LigaGradesListas();
+  void AbreTributo(TDataSource* Fonte);
+  void ReageListas(TField* Campo);
+  // Groups switched by the check box or edit-mode combo of the same tag, and controls
+  // enabled by one column's value.
+  bool ExisteCheckBoxRelacionado(int Tag) const;
+  void HabilitaGBs(QWidget* Controle, TDataSource* Fonte);
+  void HabilitaCBs(TDataSource* Fonte);
+  void ReageDependentes(TDataSource* Fonte, TField* Campo);
+  // Captions and switches of the billing page and the exit location by family.
+  void ConfiguraFamilia();
+  // A change of the type's rows, companion rows or lists counts as a change of the type.
+  bool IsModified() override;
+
 protected:
   void FormCreate() override;
   void FormShow() override;
@@ -170,6 +235,9 @@ private:
   QFormLayout* FForm = nullptr;
   QWidget* FHost = nullptr;
   bool FMontando = false;
+  QString FTipoListas;  // the type whose lists are shown
+  bool FCarregandoListas = false;
+  bool FListasAlteradas = false;
 };
 
 extern TfdTipoMov* fdTipoMov;

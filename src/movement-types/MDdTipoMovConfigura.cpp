@@ -118,6 +118,8 @@ void TfdTipoMov::AfterScrollTipoMov()
     MostraControle(QLatin1String(c), compra);
   MostraControle(QStringLiteral("TITMTMV.CONSIDERARSALDOAOFATURARPED"), venda && Familia(QStringLiteral("2.1")));
   MostraControle(QStringLiteral("TITMTMV.USAFRMVALFINTRANSF"), transferencia);
+  ConfiguraFamilia();
+  AplicaCamposComplementares();
 }
 
 void TfdTipoMov::ConfiguraTabelasOpcionais()
@@ -148,6 +150,7 @@ void TfdTipoMov::ReageCampo(TField* Campo)
   TDataSet* cab = dsChild->GetDataSet();
   if (!cab || !cab->Active())
     return;
+  ReageListas(Campo);
   const QString nome = Campo->FieldName.toUpper();
   const QString cod = CodigoTipo();
   const bool editando = cab->State() == dsEdit || cab->State() == dsInsert;

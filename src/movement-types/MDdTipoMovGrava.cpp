@@ -165,6 +165,8 @@ void TfdTipoMov::Commit()
   dm->RenumeraTributos();
   Consiste();
   ConsisteIntegracaoSanio(TmvFormInteiro(dm, "MOVGERACONTROLEEPI"));
+  GravaCamposComplementares();
+  GravaStatusLote();
   // only an invoice keeps its report
   const QString gerado = TmvFormTexto(dm, "TIPODOCGERADO");
   if (!gerado.isEmpty() && !gerado.startsWith(u'F') && !TmvFormTexto(dm, "IDRELATFAT").isEmpty()) {

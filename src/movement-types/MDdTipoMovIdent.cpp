@@ -11,7 +11,7 @@ void TfdTipoMov::MontaCaracteristicas(QWidget*)
 {
   Caixa("Permite Cancelar Movimento com Ordem de Produção", "TTMVEXT.CANCELARMOVFABRIX", 0, true);
   Grupo("Séries");
-  Grade(dsSerieTmv, {"SERIE=Série", "PRINCIPAL=Principal"});
+  Grade(dsSerieTmv, {"SERIE=Série", "PRINCIPAL=Principal"})->setObjectName(QStringLiteral("gdSerieTmv"));
   FimGrupo();
   Grupo(QString(), 1501);
   Edit("Valor Default:", "TITMTMV.SUBSERIE");
@@ -54,7 +54,7 @@ void TfdTipoMov::MontaEmitente(QWidget*)
   FimGrupo();
   Escolha("Emitente:", "TTMV.TIPOEMITENTE", "LookEmitente");
   Escolha("Destinatário:", "TTMV.TIPODESTIN", "LookDestinatario");
-  Grupo("&Local de Saída");
+  Grupo("&Local de Saída")->setObjectName(QStringLiteral("gbLocalSaida"));
   Edit("Nome do Local de Saída:", "TTMV.NOMELOCALSAIDA");
   Escolha("Edição do Local de Saída:", "TTMV.EDICAOLOCALSAIDA", "LookEditaNao");
   Escolha("Filial Saída:", "TITMTMV.CODFILIALSAIDA", "LookFilial", 0, false, "CODFILIAL", "NOME");
@@ -118,7 +118,7 @@ void TfdTipoMov::MontaEscrituracao(QWidget*)
   FimGrupo();
   Caixa("Registrar Nota Fiscal de Terceiros", "TTMVEXT.REGISTRARNFTERCEIROS");
   Grupo("Tipo Doc. Escrituração:");
-  Grade(dsTtmvTipodoc, {"CODTDO=Outros Códigos:"});
+  Grade(dsTtmvTipodoc, {"CODTDO=Outros Códigos:"})->setObjectName(QStringLiteral("gdTtmvTipodoc"));
   Busca("Código Default:", "TTMVEXT.CODTDO", "FTDO", "CODTDO", "CODTDO;DESCRICAO");
   FimGrupo();
   FimGrupo();
@@ -271,7 +271,8 @@ void TfdTipoMov::MontaOutrosDados(QWidget*)
   Escolha("Usar Devolução", "TTMV.USARDEVOLUCAO", "LookUsarDevolucao");
   FimGrupo();
   Busca("Fórmula Consistência:", "TTMVEXT.CODFRMCONSISTEMOV", "GFORMULA", "CODIGO", "CODIGO;TITULO", 0, true);
-  Caixa("Copiar número para o Movimento gerado - Cópia por Referência", "TITMTMV.COPIANUMEROMOVFAT", 1300);
+  // no tag: the billing group follows "Gera Movimento de Venda" alone
+  Caixa("Copiar número para o Movimento gerado - Cópia por Referência", "TITMTMV.COPIANUMEROMOVFAT");
 }
 
 void TfdTipoMov::MontaAprovacao(QWidget*)

@@ -183,6 +183,7 @@ void TfdTipoMov::MontaItensEstoque(QWidget*)
   Caixa("Carrega Lotes mais antigos", "TTMVEXT.CARREGALOTEMAISANTIGO");
   Caixa("Consiste Fornecedor do Lote", "TTMVEXT.CONSISTECFOLOTEMOV");
   Grupo("Status de Lote Movimentados")->setObjectName(QStringLiteral("gbStatusLote"));
+  MontaListaStatusLote();
   FimGrupo();
   FimGrupo();
   Grupo("Conta Trabalho", 0, true);

@@ -193,8 +193,10 @@ void TfdTipoMov::MontaCamposComplementares(QWidget*)
 {
   Escolha("Utilização dos Campos Complementares:", "TITMTMV.CAMPOSCOMPLEMENTARES", "LookCamposComplementares", 0, true);
   Grupo("Itens:")->setObjectName(QStringLiteral("gbComplItens"));
+  MontaParCampos(false);
   FimGrupo();
   Grupo("Movimento:")->setObjectName(QStringLiteral("gbComplMovimento"));
+  MontaParCampos(true);
   FimGrupo();
   Caixa("Editar Campos Complementares na Visão de Movimentos", "TTMVEXT.EDITARCCOMPLMOVSEPARADO");
 }
@@ -282,6 +284,7 @@ void TfdTipoMov::MontaFaturamentoCaracteristicas(QWidget*)
 {
   Grupo("Opções de Baixa");
   Grupo(QString())->setObjectName(QStringLiteral("pnlSelecaoEspecifica"));
+  MontaSelecaoFaturamento();
   FimGrupo();
   Grupo(QString())->setObjectName(QStringLiteral("pnlOpcoes"));
   Escolha("Opção de Faturamento:", "TTMV.GERAMOVAUTOPED", "lookOpcaoFaturamento");

@@ -5,6 +5,7 @@
 #include "MDdtmvcopy.h"
 #include "PLPluginMan.h"
 #include "QXSApplication.h"
+#include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSMDI.h"
 #include <QtGui/QAction>

@@ -172,6 +172,7 @@ TEST_P(TipoMovGravacao, AnEmptySpecificSelectionIsRefusedAndAChosenTypeIsWritten
 TEST_P(TipoMovGravacao, AFailureApplyingTheSeriesWritesNothingOfTheType)
 {
   Poe(QStringLiteral("TTMV.NOME"), QStringLiteral("Compra alterada"));
+  Poe(QStringLiteral("TITMTMV.USADESCIT"), QStringLiteral("1"));
   Poe(QStringLiteral("TITMTMV.NOMEDESCIT"), QStringLiteral("Desconto"));
   Dm->IncluiFaturamento(QStringLiteral("1.2.01"));
   Poe(QStringLiteral("TITMTMV.CONSISTELOTE"), QStringLiteral("1"));
@@ -339,7 +340,10 @@ TEST_P(TipoMovGravacao, AChangedParameterSwitchesItsDependentControls)
 {
   QWidget* carrega = Form->Controle(QStringLiteral("TTMVEXT.CARREGALOTEMAISANTIGO"));
   QWidget* consiste = Form->Controle(QStringLiteral("TITMTMV.CONSISTELOTE"));
-  carrega->setVisible(true);  // shown for the exit families
+  // shown for the exit families only: a sale is browsed
+  EXPECT_TRUE(carrega->isHidden());
+  ASSERT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QStringLiteral("2.2.01")));
+  EXPECT_FALSE(carrega->isHidden());
   Poe(QStringLiteral("TTMVEXT.CARREGALOTEMAISANTIGO"), QStringLiteral("1"));
   EXPECT_FALSE(consiste->isEnabled());
   Poe(QStringLiteral("TTMVEXT.CARREGALOTEMAISANTIGO"), QStringLiteral("0"));
@@ -348,7 +352,9 @@ TEST_P(TipoMovGravacao, AChangedParameterSwitchesItsDependentControls)
   EXPECT_FALSE(carrega->isEnabled());
   EXPECT_EQ(Dm->TTMVEXT->FieldByName(QStringLiteral("CARREGALOTEMAISANTIGO"))->AsInteger(), 0);
 
-  // the item kind "S" switches the maximum discounts and the maxima's consistency off
+  // the item kind "S" switches the maximum discounts and the maxima's consistency off (in
+  // the discount group, switched on first)
+  Poe(QStringLiteral("TITMTMV.USADESCIT"), QStringLiteral("1"));
   struct Caso {
     const char* Tipo;
     bool Descontos;

@@ -95,17 +95,28 @@ TEST_P(TipoMovEdicao, ATypedValueOnEachTopPageReachesItsColumn)
     const char* Gravado;
   } casos[] = {
       {"Identificação/Características", "TTMV.MASCARANUMEROMOV", "####", "####"},
+      {"Itens/Identificação", "TITMTMV.USADESCIT", nullptr, "1"},  // the switch of the group first
       {"Itens/Identificação", "TITMTMV.NOMEDESCIT", "Desconto", "Desconto"},
       {"Tabelas/Cabeçalho", "TITMTMV.OBRIGATB1FATMOV", nullptr, "1"},
       {"Tributos/Movimento", "TTMV.USATRBMOV", nullptr, "1"},
+      {"Valores Financeiros/Valores Extras / Fórmulas", "TTMV.EDICAOEXTRA1", nullptr, "1"},
       {"Valores Financeiros/Valores Extras / Fórmulas", "TTMV.NOMEEXTRA1", "Pedagio", "Pedagio"},
+      {"Transporte", "TTMV.EDICAOMARCAVOL", nullptr, "1"},
       {"Transporte", "TTMV.MARCAVOL", "Pedra Azul", "Pedra Azul"},
+      {"Campos Livres/Identificação", "TTMV.USACAMPOLIVMOV1", nullptr, "1"},
       {"Campos Livres/Identificação", "TTMV.NOMECAMPOLIVMOV1", "Bloco", "Bloco"},
+      {"Financeiro/Opções", "TTMV.FATURA", nullptr, "1"},
       {"Financeiro/Opções", "TTMV.HISTORICOLAN", "Venda", "Venda"},
       {"Faturamento/Características", "TTMV.CONFIRMABAIXAPED", nullptr, "1"},
       {"Impressão", "TITMTMV.IMPRIMEBOLETO", nullptr, "1"},
       {"Contabilização/Geral", "TITMTMV.CODLOTERATIUM", "77", "77"},
   };
+  // the header table's group is switched by its edit mode; the entries generated ask for
+  // an edited payment condition
+  Dm->TTMV->Edit();
+  Dm->TTMV->FieldByName(QStringLiteral("EDICAOTB1FATMOV"))->SetAsInteger(1);
+  Dm->TTMV->FieldByName(QStringLiteral("EDICAOCONDPGTO"))->SetAsString(QStringLiteral("E"));
+  Dm->TTMV->FieldByName(QStringLiteral("CODTDOLANDUP"))->SetAsString(QStringLiteral("DUP"));
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Coluna);
     Form->MostraPagina(QString::fromUtf8(c.Pagina));

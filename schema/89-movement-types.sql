@@ -1,0 +1,22 @@
+-- Reports a movement type prints (invoice, bill, movement); ID is the report's identifier.
+CREATE TABLE RRELAT (
+  CODCOLIGADA SMALLINT NOT NULL DEFAULT 0,
+  ID INTEGER NOT NULL,
+  CODAPLIC VARCHAR(1),
+  CODRELATORIO VARCHAR(20),
+  DESCRELATORIO VARCHAR(60),
+  IDTIPORELATORIO INTEGER,
+  GRUPORELAT INTEGER,
+  PRIMARY KEY (CODCOLIGADA, ID)
+);
+CREATE INDEX RRELAT_CODIGO ON RRELAT (CODCOLIGADA, CODAPLIC, CODRELATORIO);
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('RRELAT', '#', 'Relatórios'),
+  ('RRELAT', 'CODCOLIGADA', 'Coligada'),
+  ('RRELAT', 'ID', 'Identificador'),
+  ('RRELAT', 'CODAPLIC', 'Aplicação'),
+  ('RRELAT', 'CODRELATORIO', 'Código do Relatório'),
+  ('RRELAT', 'DESCRELATORIO', 'Descrição do Relatório'),
+  ('RRELAT', 'IDTIPORELATORIO', 'Tipo de Relatório'),
+  ('RRELAT', 'GRUPORELAT', 'Grupo do Relatório');
