@@ -396,6 +396,8 @@ TEST_P(EventContForms, ItemAchaContaFormulaEHistoricoPelaPesquisa)
     f->cTIPOLANCAMENTO->SelectKeyValue(1);
     digita(f->pqFormula, QStringLiteral("valor"));
     EXPECT_EQ(item->FieldByName(QStringLiteral("CODFRM"))->AsString(), QStringLiteral("LIQ"));
+    if (qEnvironmentVariableIsSet("QX_EVENTO_OLHAR"))
+      QTest::qWait(qEnvironmentVariableIntValue("QX_EVENTO_OLHAR") * 1000);
     f->PageCtrl->setCurrentWidget(f->tsComplementares);
     digita(f->pqHistorico, QStringLiteral("venda"));
     EXPECT_EQ(item->FieldByName(QStringLiteral("CODHISTP"))->AsString(), QStringLiteral("H1"));

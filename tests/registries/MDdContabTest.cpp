@@ -219,6 +219,8 @@ TEST_P(ContDlgRateio, CalculadoraEDicasDaGrade)
   d->btnSalvar->click();
   EXPECT_DOUBLE_EQ(Contas.FieldByName(QStringLiteral("VALOR"))->AsFloat(), 240.0);
 
+  if (qEnvironmentVariableIsSet("QX_CONTAB_OLHAR"))
+    QTest::qWait(qEnvironmentVariableIntValue("QX_CONTAB_OLHAR") * 1000);
   // hints of the apportionment grid
   d->PageCtrl->setCurrentWidget(d->tsRateio);
   EXPECT_EQ(d->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, d->GridRateio), 5000);
