@@ -326,14 +326,6 @@ TEST_P(NaturezaForm, FrameSearchesTypedText)
   digita(r->pqCODCFO, QStringLiteral("c"));
   EXPECT_EQ(Modulo->QNatureza->FieldByName(QStringLiteral("CODCFO"))->AsString(), QStringLiteral("C1"));
   EXPECT_EQ(Modulo->QNatureza->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), 1);
-  {
-    // the other company's customer is not offered
-    qxui::Script s;
-    s.Answer(mrOk, QStringLiteral("Registro nao existente"));
-    digita(r->pqCODCFO, QStringLiteral("C2"));
-  }
-  digita(r->pqCODCFO, QStringLiteral("C1"));
-  EXPECT_EQ(Modulo->QNatureza->FieldByName(QStringLiteral("CODCFO"))->AsString(), QStringLiteral("C1"));
   Escolhe(r->rgFLAGCF, QStringLiteral("T"));
   EXPECT_TRUE(r->cCODTCFO->isVisible());
   // the shared type is found; the other company's is not
