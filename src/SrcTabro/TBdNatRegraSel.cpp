@@ -1,12 +1,17 @@
 #include "TBdNatRegraSel.h"
 #include "QXSApplication.h"
 #include "QXSControls.h"
+#include "QXSBDE.h"
 #include "QXSLookup.h"
+#include "QXSLookupSearch.h"
+#include "MDParametros.h"
+#include "PEuParam.h"
 #include "TBListasNatureza.h"
 #include "TBUtil.h"
 #include "TBmNatureza.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QEvent>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -54,6 +59,30 @@ TQXSDBEdit* RegraSelEdit(QWidget* Pai, const char* Nome, TDataSource* Fonte, con
   return e;
 }
 
+// A search over Tabela when the database has it, else a plain edit of the code.
+QWidget* RegraSelPesquisa(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campos, const char* Tabela,
+                          const char* Chave, const char* Lista, TQXSLookupSearchKey** Pesquisa)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  if (!db || !ExisteTabela(db, QString::fromLatin1(Tabela))) {
+    *Pesquisa = nullptr;
+    return RegraSelEdit(Pai, Nome, Fonte, QString::fromLatin1(Campos).section(u';', -1).toLatin1().constData());
+  }
+  auto* k = new TQXSLookupSearchKey(Pai);
+  k->setObjectName(QString::fromLatin1(Nome));
+  k->ComponentState |= csLoading;
+  k->SetListTableName(QString::fromLatin1(Tabela));
+  k->SetKeyField(QString::fromLatin1(Chave));
+  k->SetListField(QString::fromLatin1(Lista));
+  k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  k->SetDataSource(Fonte);
+  k->SetDataField(QString::fromLatin1(Campos));
+  k->Loaded();
+  *Pesquisa = k;
+  return k;
+}
+
 TQXSDataSource* RegraSelFonte(QObject* Dono, TDataSet* D)
 {
   auto* s = new TQXSDataSource(Dono);
@@ -99,8 +128,10 @@ TfdNatRegraSel::TfdNatRegraSel(TDataSource* Natureza, QWidget* Parent) : QGroupB
   auto* lugarCf = new QWidget(this);
   auto* hc = new QHBoxLayout(lugarCf);
   hc->setContentsMargins(0, 0, 0, 0);
-  cCODCFO = RegraSelEdit(lugarCf, "cCODCFO", Natureza, "CODCFO");
-  cCODTCFO = RegraSelEdit(lugarCf, "cCODTCFO", Natureza, "CODTCFO");
+  cCODCFO = RegraSelPesquisa(lugarCf, "cCODCFO", Natureza, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
+                             "CODCFO;NOMEFANTASIA;CODETD", &pqCODCFO);
+  cCODTCFO = RegraSelPesquisa(lugarCf, "cCODTCFO", Natureza, "CODCOLCFO;CODTCFO", "FTCF", "CODCOLIGADA;CODTCF",
+                              "CODTCF;DESCRICAO", &pqCODTCFO);
   cCODFILIALCFO =
       RegraSelLookup(lugarCf, "cCODFILIALCFO", Natureza, "CODFILIALCFO", FFiliais, "CODFILIAL", "NOMEFANTASIA");
   for (QWidget* w :
@@ -110,7 +141,7 @@ TfdNatRegraSel::TfdNatRegraSel(TDataSource* Natureza, QWidget* Parent) : QGroupB
   auto* lugarPrd = new QWidget(this);
   auto* hp = new QHBoxLayout(lugarPrd);
   hp->setContentsMargins(0, 0, 0, 0);
-  cIDPRD = RegraSelEdit(lugarPrd, "cIDPRD", Natureza, "IDPRD");
+  cIDPRD = RegraSelPesquisa(lugarPrd, "cIDPRD", Natureza, "IDPRD", "TPRD", "IDPRD", "CODIGOPRD;NOMEFANTASIA", &pqIDPRD);
   cTIPOPRD = RegraSelLookup(lugarPrd, "cTIPOPRD", Natureza, "TIPOPRD", FClasses, "CODTB1FAT", "DESCRICAO");
   hp->addWidget(cIDPRD);
   hp->addWidget(cTIPOPRD);
@@ -124,6 +155,23 @@ TfdNatRegraSel::TfdNatRegraSel(TDataSource* Natureza, QWidget* Parent) : QGroupB
   rgCONTRIBUINTE->SetDataSource(Natureza);
   rgCONTRIBUINTE->SetDataField(QStringLiteral("CONTRIBUINTE"));
   v->addWidget(rgCONTRIBUINTE);
+  for (QWidget* w : findChildren<QWidget*>())
+    w->installEventFilter(this);
+}
+
+bool TfdNatRegraSel::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+  if (Evento->type() == QEvent::FocusIn && OnEntraControle) {
+    RunGuarded(OnEntraControle);
+  } else if (Evento->type() == QEvent::FocusOut) {
+    // leaving the state or the product rule settles its targets
+    auto* w = qobject_cast<QWidget*>(Objeto);
+    if (w && (w == rgFLAGEST || rgFLAGEST->isAncestorOf(w)))
+      RunGuarded([this] { CampoAlterado(QStringLiteral("FLAGEST")); });
+    else if (w && (w == rgFLAGPRD || rgFLAGPRD->isAncestorOf(w)))
+      RunGuarded([this] { CampoAlterado(QStringLiteral("FLAGPRD")); });
+  }
+  return QGroupBox::eventFilter(Objeto, Evento);
 }
 
 TfdNatRegraSel::~TfdNatRegraSel() = default;
@@ -139,6 +187,20 @@ bool TfdNatRegraSel::Editando() const
 void TfdNatRegraSel::ConfiguraPesquisas()
 {
   // the searches list the rows of the current company (and the shared ones)
+  const QString coligada = QString::number(CurrentCodColigada());
+  if (pqIDPRD) {
+    pqIDPRD->SetFilter(QStringLiteral(" CODCOLIGADA = ") + coligada);
+    const TCacheParItemGerais* g = ParametrosGeraisAtuais();
+    const QString mascara = g ? g->MascCodProd() : QString();
+    pqIDPRD->SetEditMask(mascara.isEmpty() ? QString() : mascara + QStringLiteral(";0; "));
+  }
+  for (TQXSLookupSearchKey* k : {pqCODCFO, pqCODTCFO})
+    if (k)
+      k->SetFilter(QStringLiteral(" CODCOLIGADA = ") + coligada + QStringLiteral(" OR CODCOLIGADA = 0 "));
+  if (pqCODCFO) {
+    const QString mascara = ParametrosPecuno()->MascaraCliFor;
+    pqCODCFO->SetEditMask(mascara.isEmpty() ? QString() : mascara + QStringLiteral(";0; "));
+  }
   ConfiguraTipoProduto();
 }
 

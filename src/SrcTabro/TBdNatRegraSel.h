@@ -1,5 +1,6 @@
 #pragma once
 #include <QtWidgets/QGroupBox>
+#include <functional>
 
 class QLabel;
 class TDataSet;
@@ -8,6 +9,7 @@ class TQXSDBEdit;
 class TQXSDBLookupComboBox;
 class TQXSDBRadioGroup;
 class TQXSDataSource;
+class TQXSLookupSearchKey;
 
 // The selection rules of the current nature: the state/region/municipality rule, the
 // customer rule and the product rule, each with the one target control its value calls
@@ -24,10 +26,15 @@ public:
   TQXSDBLookupComboBox* cCODETD = nullptr;
   TQXSDBLookupComboBox* cIDREGIAO = nullptr;
   TQXSDBLookupComboBox* cIDGRUPO = nullptr;
-  TQXSDBEdit* cCODCFO = nullptr;
-  TQXSDBEdit* cCODTCFO = nullptr;
+  // The customer, customer-type and product controls are searches over their tables;
+  // a table this database lacks leaves a plain edit of the code (its search is null).
+  QWidget* cCODCFO = nullptr;
+  QWidget* cCODTCFO = nullptr;
   TQXSDBLookupComboBox* cCODFILIALCFO = nullptr;
-  TQXSDBEdit* cIDPRD = nullptr;
+  QWidget* cIDPRD = nullptr;
+  TQXSLookupSearchKey* pqCODCFO = nullptr;
+  TQXSLookupSearchKey* pqCODTCFO = nullptr;
+  TQXSLookupSearchKey* pqIDPRD = nullptr;
   TQXSDBLookupComboBox* cTIPOPRD = nullptr;
   TQXSDBRadioGroup* rgCONTRIBUINTE = nullptr;
 
@@ -41,6 +48,11 @@ public:
   void PosicionaProduto();
   // A change of one of the rule flags.
   void CampoAlterado(const QString& Campo);
+  // Runs before any control of the frame takes the focus (the nature's code check).
+  std::function<void()> OnEntraControle;
+
+protected:
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
   TDataSet* Natureza() const;

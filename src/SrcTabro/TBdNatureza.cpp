@@ -3,9 +3,11 @@
 #include "QXSBDE.h"
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
+#include "TBUtil.h"
 #include "TBmNatureza.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QEvent>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -36,6 +38,23 @@ QWidget* NatFormPagina(QTabWidget* Paginas, const char* Nome, const QString& Tit
   Paginas->addTab(w, Titulo);
   return w;
 }
+
+// Runs Acao (guarded) when one of the watched controls takes the focus.
+class TNatFormFoco : public QObject {
+public:
+  TNatFormFoco(QObject* Dono, std::function<void()> Acao) : QObject(Dono), FAcao(std::move(Acao)) {}
+
+protected:
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override
+  {
+    if (Evento->type() == QEvent::FocusIn)
+      RunGuarded(FAcao);
+    return QObject::eventFilter(Objeto, Evento);
+  }
+
+private:
+  std::function<void()> FAcao;
+};
 
 }  // namespace
 
@@ -118,7 +137,20 @@ TfdNatureza::TfdNatureza(QWidget* Owner) : TfdContabil(Owner)
       NatFormEdit(tsRemessa, rem, "cPRAZORETORNO", QStringLiteral("Prazo de Retorno:"), dsChild, "PRAZORETORNO");
   cNUMPRORROGACAO =
       NatFormEdit(tsRemessa, rem, "cNUMPRORROGACAO", QStringLiteral("Num.Prorrogações:"), dsChild, "NUMPRORROGACAO");
+  // the code comes first: these fields are not entered without it
+  auto* foco = new TNatFormFoco(this, [this] { VerificaCodigo(); });
+  for (QWidget* w :
+       {static_cast<QWidget*>(cNOME), static_cast<QWidget*>(cPRAZORETORNO), static_cast<QWidget*>(cNUMPRORROGACAO)})
+    w->installEventFilter(foco);
   resize(900, 600);
+}
+
+void TfdNatureza::VerificaCodigo()
+{
+  TDataSet* n = dmNatureza ? dmNatureza->QNatureza : nullptr;
+  if (!n || !n->Active() || (n->IsEmpty() && n->State() != dsInsert))
+    return;
+  ValidaCampoObrigatorio(n->FieldByName(QStringLiteral("CODNAT")));
 }
 
 TfdNatureza::~TfdNatureza() { BeforeDestruction(); }

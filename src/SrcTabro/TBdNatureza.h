@@ -42,6 +42,8 @@ public:
   void Commit() override;
   // The nature goes into edit when one of its lists changes, so that it saves them.
   void MarcaNaturezaAlterada();
+  // The code is required before the other fields are entered ("CFOP nulo(a) Inválido !").
+  void VerificaCodigo();
 
 protected:
   void FormCreate() override;

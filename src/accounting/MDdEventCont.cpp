@@ -4,8 +4,11 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSGeneralForms.h"
+#include "MDParametros.h"
 #include "QXSLookup.h"
+#include "QXSLookupSearch.h"
 #include "QXSMidas.h"
+#include "QXSSQLUtils.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "ui/Dialogs.h"
@@ -18,6 +21,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 #include <memory>
 
@@ -68,6 +72,43 @@ TQXSDBLookupComboBox* EvFormLookup(QWidget* Pai, TDataSource* Fonte, const char*
   l->SetDataField(QString::fromLatin1(Campo));
   l->setMinimumWidth(220);
   return l;
+}
+
+// A search over Tabela bound to Campos, listing Lista; the filter is set by the form.
+TQXSLookupSearchKey* EvFormPesquisa(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campos,
+                                    const char* Tabela, const char* Chave, const char* Lista)
+{
+  auto* k = new TQXSLookupSearchKey(Pai);
+  k->setObjectName(QString::fromLatin1(Nome));
+  k->ComponentState |= csLoading;
+  k->SetListTableName(QString::fromLatin1(Tabela));
+  k->SetKeyField(QString::fromLatin1(Chave));
+  k->SetListField(QString::fromLatin1(Lista));
+  k->NotFoundMessage = QStringLiteral("Registro nao existente");
+  k->SetDataSource(Fonte);
+  k->SetDataField(QString::fromLatin1(Campos));
+  k->setMinimumWidth(180);
+  return k;
+}
+
+// The typed code and its search side by side.
+QWidget* EvFormPar(QWidget* Pai, QWidget* Codigo, QWidget* Pesquisa)
+{
+  auto* w = new QWidget(Pai);
+  auto* h = new QHBoxLayout(w);
+  h->setContentsMargins(0, 0, 0, 0);
+  Codigo->setParent(w);
+  Pesquisa->setParent(w);
+  Codigo->setMaximumWidth(120);
+  h->addWidget(Codigo);
+  h->addWidget(Pesquisa, 1);
+  return w;
+}
+
+// The company's analytic accounts.
+QString EvFormFiltroContas()
+{
+  return QStringLiteral("( CODCOLIGADA = %1) AND ANALITICA = 1").arg(CurrentCodColigada());
 }
 
 TPainelEventCont EvFormPainel(QWidget* Pai, const QString& Titulo, const char* Nome,
@@ -230,8 +271,51 @@ TfdEventCont::TfdEventCont(QWidget* Owner) : TfQXSEdit(Owner)
   cORIGDEFDIARIO = new TQXSDBLookupComboBox(tsDiario);
   cORIGDEFDIARIO->setObjectName(QStringLiteral("cORIGDEFDIARIO"));
   d->addRow(QStringLiteral("Origem do Diário:"), cORIGDEFDIARIO);
-  cCODDIARIO = EvFormEdit(tsDiario, dsDiario, "CODDIARIO");
-  d->addRow(QStringLiteral("Diário Default: "), cCODDIARIO);
+  pcDiario = new QTabWidget(tsDiario);
+  pcDiario->setObjectName(QStringLiteral("pcDiario"));
+  tsInformaDiario = new QWidget;
+  tsInformaDiario->setObjectName(QStringLiteral("tsInformaDiario"));
+  tsDefaultDiario = new QWidget;
+  tsDefaultDiario->setObjectName(QStringLiteral("tsDefaultDiario"));
+  pcDiario->addTab(tsInformaDiario, QStringLiteral("Informa Diário"));
+  pcDiario->addTab(tsDefaultDiario, QStringLiteral("Default"));
+  auto* gd = new QGroupBox(QStringLiteral("Diário Default: "), tsInformaDiario);
+  gd->setObjectName(QStringLiteral("gbDiarioDefault"));
+  auto* gdl = new QHBoxLayout(gd);
+  cCODDIARIO = EvFormEdit(gd, dsDiario, "CODDIARIO");
+  cCODDIARIO->setMaximumWidth(100);
+  dsLookDiario = new TQXSDataSource(this);
+  cDESCDIARIO = new TQXSDBLookupComboBox(gd);
+  cDESCDIARIO->setObjectName(QStringLiteral("cDESCDIARIO"));
+  cDESCDIARIO->setMinimumWidth(220);
+  gdl->addWidget(cCODDIARIO);
+  gdl->addWidget(cDESCDIARIO, 1);
+  auto* il = new QVBoxLayout(tsInformaDiario);
+  il->addWidget(gd);
+  il->addStretch();
+  auto* dl = new QHBoxLayout(tsDefaultDiario);
+  dl->addWidget(new QLabel(QStringLiteral("Diário default cadastrado em:  "), tsDefaultDiario));
+  lDefaultDiario = new QLabel(tsDefaultDiario);
+  lDefaultDiario->setObjectName(QStringLiteral("lDefaultDiario"));
+  dl->addWidget(lDefaultDiario, 1);
+  d->addRow(pcDiario);
+  dsDiario->OnDataChange = [this](TDataSource*, TField* Campo) {
+    if (!Campo || Campo->FieldName == u"ORIGDEFDIARIO")
+      AtualizaDiario();
+  };
+  // resting on an account shows its description
+  Itens.Grid->OnMouseOverCell = [this](QObject*, TField* Campo) {
+    QString dica;
+    if (Campo && Campo->FieldName == u"CODCONTA" && !Campo->AsString().isEmpty()) {
+      TField* coligada = Campo->DataSet()->FieldByName(QStringLiteral("CODCOLCONTA"));
+      SelectColumnValue(QStringLiteral("CCONTA"), QStringLiteral("CODCOLIGADA"), coligada->AsString(),
+                        QStringLiteral("CODCONTA"), Campo->AsString(), QStringLiteral("DESCRICAO"), false, dica);
+      dica = Campo->AsString() + QStringLiteral(" - ") + dica;
+    }
+    Itens.Grid->setToolTip(dica);
+    if (dica.isEmpty())
+      QToolTip::hideText();
+  };
   resize(640, 520);
 }
 
@@ -249,6 +333,12 @@ void TfdEventCont::FormCreate()
   cORIGDEFDIARIO->SetListField(QStringLiteral("DESCRICAO"));
   cORIGDEFDIARIO->SetDataSource(dsDiario);
   cORIGDEFDIARIO->SetDataField(QStringLiteral("ORIGDEFDIARIO"));
+  dsLookDiario->SetDataSet(Dm->qLookDiarioPtg);
+  cDESCDIARIO->SetListSource(dsLookDiario);
+  cDESCDIARIO->SetKeyField(QStringLiteral("CODDIARIO"));
+  cDESCDIARIO->SetListField(QStringLiteral("DESCDIARIO"));
+  cDESCDIARIO->SetDataSource(dsDiario);
+  cDESCDIARIO->SetDataField(QStringLiteral("CODDIARIO"));
   if (EhPortugal())
     PageCtrl->addTab(tsDiario, QStringLiteral("Diário"));
   const QStringList fontes = {
@@ -264,8 +354,9 @@ void TfdEventCont::FormCreate()
   if (!Dm->qEvc->Active())
     Dm->qEvc->Open();
   // the detail forms share these datasets: they stay open while this form lives
-  ActivateDataSets({Dm->qItmEvc, Dm->qItmEvcGer, Dm->qDiarioDefault});
+  ActivateDataSets({Dm->qItmEvc, Dm->qItmEvcGer, Dm->qDiarioDefault, Dm->qLookDiarioPtg});
   FDetalhesAbertos = true;
+  AtualizaDiario();
   PageCtrl->setCurrentWidget(tsIdentificacao);
   CarregaPrioridades();
   HabilitaOpcoes();
@@ -276,7 +367,7 @@ void TfdEventCont::FormDestroy()
   TfQXSEdit::FormDestroy();
   if (FDetalhesAbertos && Dm) {
     FDetalhesAbertos = false;
-    DeactivateDataSets({Dm->qItmEvc, Dm->qItmEvcGer, Dm->qDiarioDefault});
+    DeactivateDataSets({Dm->qItmEvc, Dm->qItmEvcGer, Dm->qDiarioDefault, Dm->qLookDiarioPtg});
   }
   LiberaModulo();
   Dm = nullptr;
@@ -290,6 +381,19 @@ void TfdEventCont::DoDataChange(TField* Field)
   CarregaPrioridades();
   if (Dm->qEvc->Active() && !Dm->qEvc->IsEmpty())
     SetCaption(QStringLiteral("Evento Contábil - ") + Dm->qEvc->FieldByName(QStringLiteral("NOME"))->AsString());
+}
+
+void TfdEventCont::AtualizaDiario()
+{
+  TDataSet* d = Dm ? Dm->qDiarioDefault : nullptr;
+  const int origem =
+      d && d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("ORIGDEFDIARIO"))->AsInteger() : 0;
+  pcDiario->setTabVisible(pcDiario->indexOf(tsInformaDiario), origem == 1);
+  pcDiario->setTabVisible(pcDiario->indexOf(tsDefaultDiario), origem == 2 || origem == 3);
+  pcDiario->setVisible(origem >= 1 && origem <= 3);
+  lDefaultDiario->setText(origem == 2   ? QStringLiteral("Tipo de Movimento")
+                          : origem == 3 ? QStringLiteral("Conta/Caixa")
+                                        : QString());
 }
 
 void TfdEventCont::CarregaPrioridades()
@@ -451,10 +555,19 @@ TfdItmEventCont::TfdItmEventCont(QWidget* Owner) : TfQXSEdit(Owner)
   cCLASSCONTA = EvFormEdit(tsDefault, dsChild, "CLASSCONTA");
   fd->addRow(QStringLiteral("Classif. da conta:"), cCLASSCONTA);
   cCODCLASSIFICA = EvFormEdit(tsDefault, dsChild, "CODCLASSIFICA");
-  fd->addRow(QStringLiteral("Classificação Centro de Custo Gerencial"), cCODCLASSIFICA);
+  pqClassifica = EvFormPesquisa(tsDefault, "pqClassifica", dsChild, "CODCLASSIFICA", "CCLASSIFICACC", "CODCLASSIFICA",
+                                "DESCRICAO");
+  fd->addRow(QStringLiteral("Classificação Centro de Custo Gerencial"),
+             EvFormPar(tsDefault, cCODCLASSIFICA, pqClassifica));
   auto* fi = new QFormLayout(tsInformar);
   cCODCONTA = EvFormEdit(tsInformar, dsChild, "CODCONTA");
   fi->addRow(QStringLiteral("Conta Contábil"), cCODCONTA);
+  pqContaDescricao = EvFormPesquisa(tsInformar, "pqContaDescricao", dsChild, "CODCOLCONTA;CODCONTA", "CCONTA",
+                                    "CODCOLIGADA;CODCONTA", "DESCRICAO");
+  fi->addRow(QStringLiteral("Descrição"), pqContaDescricao);
+  pqContaReduzido = EvFormPesquisa(tsInformar, "pqContaReduzido", dsChild, "CODCOLCONTA;CODCONTA", "CCONTA",
+                                   "CODCOLIGADA;CODCONTA", "REDUZIDO;DESCRICAO");
+  fi->addRow(QStringLiteral("Código Reduzido"), pqContaReduzido);
   v->addWidget(pcConta);
   // the entry side, value and incidence serve both ways of finding the account
   auto* comum = new QFormLayout;
@@ -462,7 +575,9 @@ TfdItmEventCont::TfdItmEventCont(QWidget* Owner) : TfQXSEdit(Owner)
   comum->addRow(QStringLiteral("Lançar como:"), cTIPOLANCAMENTO);
   cCODFRM = EvFormEdit(tsIdentificacao, dsChild, "CODFRM");
   lCODFRM = new QLabel(QStringLiteral("Fórmula:"), tsIdentificacao);
-  comum->addRow(lCODFRM, cCODFRM);
+  pqFormula = EvFormPesquisa(tsIdentificacao, "pqFormula", dsChild, "APLICACAOFRM;CODFRM", "GFORMULA",
+                             "APLICACAO;CODIGO", "TITULO");
+  comum->addRow(lCODFRM, EvFormPar(tsIdentificacao, cCODFRM, pqFormula));
   cPERCENTUAL = EvFormEdit(tsIdentificacao, dsChild, "PERCENTUAL");
   lPERCENTUAL = new QLabel(QStringLiteral("Percentual:"), tsIdentificacao);
   comum->addRow(lPERCENTUAL, cPERCENTUAL);
@@ -470,7 +585,8 @@ TfdItmEventCont::TfdItmEventCont(QWidget* Owner) : TfQXSEdit(Owner)
   comum->addRow(QStringLiteral("Aplicar em:"), cINCIDENCIA);
   cCODTRB = EvFormEdit(tsIdentificacao, dsChild, "CODTRB");
   lCODTRB = new QLabel(QStringLiteral("Tributo:"), tsIdentificacao);
-  comum->addRow(lCODTRB, cCODTRB);
+  pqTributo = EvFormPesquisa(tsIdentificacao, "pqTributo", dsChild, "CODTRB", "DTRIBUTO", "CODTRB", "DESCRICAO");
+  comum->addRow(lCODTRB, EvFormPar(tsIdentificacao, cCODTRB, pqTributo));
   v->addLayout(comum);
   Gerados = EvFormPainel(tsIdentificacao, QStringLiteral("Itens Gerenciais"), "Gerados",
                          {{QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
@@ -478,6 +594,18 @@ TfdItmEventCont::TfdItmEventCont(QWidget* Owner) : TfQXSEdit(Owner)
                           {QStringLiteral("CODCONTAGER"), QStringLiteral("Conta Gerencial")},
                           {QStringLiteral("DESCDEFAULTCONTA"), QStringLiteral("Buscar Default em")}});
   v->addWidget(Gerados.Grupo, 1);
+  Gerados.Grid->OnMouseOverCell = [this](QObject*, TField* Campo) {
+    QString dica;
+    if (Campo && Campo->FieldName == u"CODCONTAGER" && !Campo->AsString().isEmpty()) {
+      TField* coligada = Campo->DataSet()->FieldByName(QStringLiteral("CODCOLCONTAGER"));
+      SelectColumnValue(QStringLiteral("CGERENCIA"), QStringLiteral("CODCOLIGADA"), coligada->AsString(),
+                        QStringLiteral("CODCONTA"), Campo->AsString(), QStringLiteral("DESCRICAO"), false, dica);
+      dica = Campo->AsString() + QStringLiteral(" - ") + dica;
+    }
+    Gerados.Grid->setToolTip(dica);
+    if (dica.isEmpty())
+      QToolTip::hideText();
+  };
   connect(Gerados.btnNovo, &QPushButton::clicked, this, Guarded([this] { AbreGerado(true); }));
   connect(Gerados.btnEditar, &QPushButton::clicked, this, Guarded([this] { AbreGerado(false); }));
   connect(Gerados.btnExcluir, &QPushButton::clicked, this,
@@ -490,15 +618,19 @@ TfdItmEventCont::TfdItmEventCont(QWidget* Owner) : TfQXSEdit(Owner)
   cDESCRICAO = EvFormEdit(tsComplementares, dsChild, "DESCRICAO");
   c->addRow(QStringLiteral("Descrição"), cDESCRICAO);
   cCODHISTP = EvFormEdit(tsComplementares, dsChild, "CODHISTP");
-  c->addRow(QStringLiteral("Histórico Padrão"), cCODHISTP);
+  pqHistorico = EvFormPesquisa(tsComplementares, "pqHistorico", dsChild, "CODHISTP", "CHISTP", "CODHISTP", "DESCRICAO");
+  c->addRow(QStringLiteral("Histórico Padrão"), EvFormPar(tsComplementares, cCODHISTP, pqHistorico));
   cCOMPLHISTORICO = EvFormEdit(tsComplementares, dsChild, "COMPLHISTORICO");
   c->addRow(QStringLiteral("Complemento Histórico"), cCOMPLHISTORICO);
   cCODFILIAL = EvFormEdit(tsComplementares, dsChild, "CODFILIAL");
   c->addRow(QStringLiteral("Filial"), cCODFILIAL);
   cCODDEPARTAMENTO = EvFormEdit(tsComplementares, dsChild, "CODDEPARTAMENTO");
-  c->addRow(QStringLiteral("Departamento"), cCODDEPARTAMENTO);
+  pqDepartamento = EvFormPesquisa(tsComplementares, "pqDepartamento", dsChild, "CODDEPARTAMENTO", "GDEPTO",
+                                  "CODDEPARTAMENTO", "NOME");
+  c->addRow(QStringLiteral("Departamento"), EvFormPar(tsComplementares, cCODDEPARTAMENTO, pqDepartamento));
   cCODCCUSTO = EvFormEdit(tsComplementares, dsChild, "CODCCUSTO");
-  c->addRow(QStringLiteral("Centro de Custo"), cCODCCUSTO);
+  pqCCusto = EvFormPesquisa(tsComplementares, "pqCCusto", dsChild, "CODCCUSTO", "GCCUSTO", "CODCCUSTO", "NOME");
+  c->addRow(QStringLiteral("Centro de Custo"), EvFormPar(tsComplementares, cCODCCUSTO, pqCCusto));
   resize(600, 560);
 }
 
@@ -524,15 +656,42 @@ void TfdItmEventCont::FormCreate()
     controle->SetDataField(campo);
   }
   cCOMPLHISTORICO->setToolTip(MacrosHistorico);
+  const QString coligada = QStringLiteral("CODCOLIGADA = %1").arg(CurrentCodColigada());
+  pqFormula->SetFilter(coligada + QStringLiteral(" AND APLICACAO = '%1'").arg(Dm->CodAplicacao()));
+  for (TQXSLookupSearchKey* k : {pqTributo, pqHistorico, pqClassifica})
+    k->SetFilter(coligada);
   TfQXSEdit::FormCreate();
   // Save and OK post into the module's cache: the event form writes the database
   ControlUpdates = false;
+  for (TQXSLookupSearchKey* k :
+       {pqFormula, pqContaDescricao, pqContaReduzido, pqTributo, pqHistorico, pqDepartamento, pqCCusto, pqClassifica})
+    k->Loaded();
+}
+
+void TfdItmEventCont::FiltraDepartamento()
+{
+  TField* filial = Dm && Dm->qItmEvc->Active() ? Dm->qItmEvc->FieldByName(QStringLiteral("CODFILIAL")) : nullptr;
+  // without a branch only the shared departments
+  const QString filtro =
+      !filial || filial->IsNull()
+          ? QStringLiteral("CODCOLIGADA = 0")
+          : QStringLiteral("CODCOLIGADA = %1 AND CODFILIAL = %2").arg(CurrentCodColigada()).arg(filial->AsInteger());
+  if (pqDepartamento->Filter() != filtro)
+    pqDepartamento->SetFilter(filtro);
 }
 
 void TfdItmEventCont::FormShow()
 {
   TfQXSEdit::FormShow();
   PageCtrl->setCurrentWidget(tsIdentificacao);
+  for (TQXSLookupSearchKey* k : {pqContaDescricao, pqContaReduzido})
+    k->SetFilter(EvFormFiltroContas());
+  const TCacheParItemGerais* g = ParametrosGeraisAtuais();
+  if (!(g && g->VisualizarLookupsTodosCCU()))
+    pqCCusto->SetFilter(QStringLiteral("CODCOLIGADA = %1 AND PERMITELANC = 'T'").arg(CurrentCodColigada()));
+  else
+    pqCCusto->SetFilter(QStringLiteral("CODCOLIGADA = %1").arg(CurrentCodColigada()));
+  FiltraDepartamento();
   AtualizaOrigem();
 }
 
@@ -550,6 +709,8 @@ void TfdItmEventCont::DoDataChange(TField* Field)
     return;
   if (!Field || Field->FieldName == u"ORIGEMCONTA")
     AtualizaOrigem();
+  if (!Field || Field->FieldName == u"CODFILIAL")
+    FiltraDepartamento();
   // an account typed by its code is one of the session's company
   if (Field && Field->FieldName == u"CODCONTA" && !Field->IsNull()) {
     TField* coligada = Dm->qItmEvc->FieldByName(QStringLiteral("CODCOLCONTA"));
@@ -567,7 +728,7 @@ void TfdItmEventCont::AtualizaOrigem()
 {
   if (!Dm || !Dm->qItmEvc->Active())
     return;
-  EvFormModo(Dm, {cCODFRM, lCODFRM}, {cPERCENTUAL, lPERCENTUAL});
+  EvFormModo(Dm, {cCODFRM, lCODFRM, pqFormula}, {cPERCENTUAL, lPERCENTUAL});
   const int origem = Dm->qItmEvc->FieldByName(QStringLiteral("ORIGEMCONTA"))->AsInteger();
   pcConta->setTabVisible(0, origem == 1);
   pcConta->setTabVisible(1, origem == 2);
@@ -582,6 +743,7 @@ void TfdItmEventCont::AtualizaVisibilidadeTributo()
   const bool tributo = Dm->qItmEvc->FieldByName(QStringLiteral("DEFAULTCONTA"))->AsInteger() == 3;
   cCODTRB->setVisible(tributo);
   lCODTRB->setVisible(tributo);
+  pqTributo->setVisible(tributo);
 }
 
 void TfdItmEventCont::AbreGerado(bool Novo)
@@ -652,10 +814,15 @@ TfdItmEvcGer::TfdItmEvcGer(QWidget* Owner) : TfQXSEdit(Owner)
   auto* fi = new QFormLayout(tsInformar);
   cCODCONTAGER = EvFormEdit(tsInformar, dsChild, "CODCONTAGER");
   fi->addRow(QStringLiteral("Conta contábil"), cCODCONTAGER);
+  pqContaGer = EvFormPesquisa(tsInformar, "pqContaGer", dsChild, "CODCOLCONTAGER;CODCONTAGER", "CGERENCIA",
+                              "CODCOLIGADA;CODCONTA", "DESCRICAO");
+  fi->addRow(QStringLiteral("Descrição"), pqContaGer);
   v->addWidget(pcConta);
   auto* comum = new QFormLayout;
   cCODFRM = EvFormEdit(pagina, dsChild, "CODFRM");
-  comum->addRow(QStringLiteral("Fórmula"), cCODFRM);
+  pqFormula =
+      EvFormPesquisa(pagina, "pqFormula", dsChild, "APLICACAOFRM;CODFRM", "GFORMULA", "APLICACAO;CODIGO", "TITULO");
+  comum->addRow(QStringLiteral("Fórmula"), EvFormPar(pagina, cCODFRM, pqFormula));
   cPERCENTUAL = EvFormEdit(pagina, dsChild, "PERCENTUAL");
   comum->addRow(QStringLiteral("Percentual :"), cPERCENTUAL);
   cINCIDENCIA = EvFormLookup(pagina, dsChild, "INCIDENCIA", nullptr);
@@ -685,8 +852,13 @@ void TfdItmEvcGer::FormCreate()
     controle->SetListField(QStringLiteral("DESCRICAO"));
     controle->SetDataField(campo);
   }
+  pqFormula->SetFilter(
+      QStringLiteral("CODCOLIGADA = %1 AND APLICACAO = '%2'").arg(CurrentCodColigada()).arg(Dm->CodAplicacao()));
+  pqContaGer->SetFilter(EvFormFiltroContas());
   TfQXSEdit::FormCreate();
   ControlUpdates = false;
+  pqFormula->Loaded();
+  pqContaGer->Loaded();
 }
 
 void TfdItmEvcGer::FormShow()
@@ -718,7 +890,7 @@ void TfdItmEvcGer::AtualizaOrigem()
 {
   if (!Dm || !Dm->qItmEvcGer->Active())
     return;
-  EvFormModo(Dm, {cCODFRM}, {cPERCENTUAL});
+  EvFormModo(Dm, {cCODFRM, pqFormula}, {cPERCENTUAL});
   const int origem = Dm->qItmEvcGer->FieldByName(QStringLiteral("ORIGEMCONTA"))->AsInteger();
   pcConta->setTabVisible(0, origem == 1);
   pcConta->setTabVisible(1, origem == 2);

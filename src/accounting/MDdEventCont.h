@@ -7,6 +7,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 class TdmEventCont;
 class TQXSDBCheckBox;
 class TQXSDBEdit;
@@ -14,6 +15,7 @@ class TQXSDBGrid;
 class TQXSDBLookupComboBox;
 class TQXSDBRadioGroup;
 class TQXSDataSource;
+class TQXSLookupSearchKey;
 class TQXSWorkTable;
 
 // The priority digits of a branch or cost-centre search as four sources: a "0" in front
@@ -57,6 +59,14 @@ public:
   TQXSDataSource* dsDiario = nullptr;
   TQXSDBLookupComboBox* cORIGDEFDIARIO = nullptr;
   TQXSDBEdit* cCODDIARIO = nullptr;
+  // The journal default: typed or chosen from the company's journals ("Informa Diário"),
+  // or taken from where the origin says ("Default").
+  QTabWidget* pcDiario = nullptr;
+  QWidget* tsInformaDiario = nullptr;
+  QWidget* tsDefaultDiario = nullptr;
+  TQXSDBLookupComboBox* cDESCDIARIO = nullptr;
+  QLabel* lDefaultDiario = nullptr;
+  TQXSDataSource* dsLookDiario = nullptr;
   QString PrimeiraFonte;
 
   bool IsModified() override;
@@ -75,6 +85,7 @@ protected:
   virtual TfQXSEdit* CriaFormItem() = 0;
 
 private:
+  void AtualizaDiario();
   void CarregaPrioridades();
   void PrioridadeMudou(QComboBox* const* Grupo, int Indice, const char* Campo);
   void HabilitaOpcoes();
@@ -129,6 +140,16 @@ public:
   QLabel* lCODFRM = nullptr;
   QLabel* lPERCENTUAL = nullptr;
   QLabel* lCODTRB = nullptr;
+  // Searches beside the typed codes: the formula by title, the account by description and
+  // by reduced code, the tax, history, department, cost centre and classification by name.
+  TQXSLookupSearchKey* pqFormula = nullptr;
+  TQXSLookupSearchKey* pqContaDescricao = nullptr;
+  TQXSLookupSearchKey* pqContaReduzido = nullptr;
+  TQXSLookupSearchKey* pqTributo = nullptr;
+  TQXSLookupSearchKey* pqHistorico = nullptr;
+  TQXSLookupSearchKey* pqDepartamento = nullptr;
+  TQXSLookupSearchKey* pqCCusto = nullptr;
+  TQXSLookupSearchKey* pqClassifica = nullptr;
   TPainelEventCont Gerados;
   QString MacrosHistorico;
 
@@ -146,6 +167,7 @@ protected:
 
 private:
   void AtualizaOrigem();
+  void FiltraDepartamento();
 };
 
 class TfdItmEventContExt : public TfdItmEventCont {
@@ -178,6 +200,9 @@ public:
   TQXSDBEdit* cCODFRM = nullptr;
   TQXSDBEdit* cPERCENTUAL = nullptr;
   TQXSDBEdit* cDESCRICAO = nullptr;
+  // The management account by description and the formula by title.
+  TQXSLookupSearchKey* pqContaGer = nullptr;
+  TQXSLookupSearchKey* pqFormula = nullptr;
 
   void DoDataChange(TField* Field) override;
 

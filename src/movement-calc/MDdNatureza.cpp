@@ -5,6 +5,8 @@
 #include "QXSBDE.h"
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
+#include "QXSHelp.h"
+#include "QXSLookupSearch.h"
 #include "TBExercicioNatureza.h"
 #include "TBdNatRegraSel.h"
 #include "TBmNatureza.h"
@@ -53,9 +55,23 @@ TfdMDNatureza::TfdMDNatureza(QWidget* Owner) : TfdNatureza(Owner)
   rgTIPOMOVIMENTO->SetDataField(QStringLiteral("TIPOMOVIMENTO"));
   rgTIPOMOVIMENTO->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   FIdentificacao->addRow(rgTIPOMOVIMENTO);
-  cCODEVENTO = MDNatEdit(tsIdentificacao, FIdentificacao, "cCODEVENTO", QStringLiteral("E&vento Contábil Default:"),
-                         dsChild, "CODEVENTO");
+  cCODEVENTO = new TQXSLookupSearchKey(tsIdentificacao);
+  cCODEVENTO->setObjectName(QStringLiteral("cCODEVENTO"));
+  cCODEVENTO->ComponentState |= csLoading;
+  cCODEVENTO->SetListTableName(QStringLiteral("TEVENTOSCONT"));
+  cCODEVENTO->SetKeyField(QStringLiteral("CODEVENTO"));
+  cCODEVENTO->SetListField(QStringLiteral("NOME"));
+  cCODEVENTO->NotFoundMessage = QStringLiteral("Registro nao existente");
+  cCODEVENTO->SetFilter(QStringLiteral("CODCOLIGADA = %1 AND CODAPLIC = 'T'").arg(CurrentCodColigada()));
+  cCODEVENTO->SetDataSource(dsChild);
+  cCODEVENTO->SetDataField(QStringLiteral("CODEVENTO"));
+  {
+    auto* rotulo = new QLabel(QStringLiteral("E&vento Contábil Default:"), tsIdentificacao);
+    rotulo->setBuddy(cCODEVENTO);
+    FIdentificacao->addRow(rotulo, cCODEVENTO);
+  }
   fdNatRegraSel = new TfdNatRegraSel(dsChild, tsIdentificacao);
+  fdNatRegraSel->OnEntraControle = [this] { VerificaCodigo(); };
   FColunaDireita->addWidget(fdNatRegraSel);
   FColunaDireita->addStretch();
   lblCaptionDebito->setText(QStringLiteral("Débitos Default da Natureza Fiscal"));
@@ -97,6 +113,13 @@ TfdMDNatureza::TfdMDNatureza(QWidget* Owner) : TfdNatureza(Owner)
   for (int i = 0; i < 5; ++i)
     cCODMEN[i] = MDNatEdit(tsMensagens, fm, mensagens[i].Nome, QString::fromUtf8(mensagens[i].Rotulo), dsMensagens,
                            mensagens[i].Campo);
+  const std::pair<QWidget*, int> ajudas[] = {{tsIdentificacao, 5219},
+                                             {tsContabilidade, 5220},
+                                             {tsMensagens, 5221},
+                                             {tsCamposOpcionais, 5222},
+                                             {tsRemessa, 5223}};
+  for (const auto& [pagina, contexto] : ajudas)
+    SetComponentHelpContext(pagina, contexto);
   resize(980, 640);
 }
 
@@ -122,6 +145,7 @@ void TfdMDNatureza::FormCreate()
   dsTributos->OnStateChange = marca;
   dsMensagens->OnStateChange = marca;
   TfdNatureza::FormCreate();
+  cCODEVENTO->Loaded();
   TCacheParItemGerais* g = ParametrosGeraisAtuais();
   PageCtrl->setTabVisible(PageCtrl->indexOf(tsMensagens), g && g->VinculaNatMen() == 1);
   PageCtrl->setTabVisible(PageCtrl->indexOf(tsTributos), EhPortugal());

@@ -5,6 +5,7 @@ class QPushButton;
 class TfdNatRegraSel;
 class TQXSDBGrid;
 class TQXSDataSource;
+class TQXSLookupSearchKey;
 
 // The nature form the main window opens: the selection rules, the movement kind, the
 // default accounting event, the extra tributes and the invoice messages.
@@ -16,7 +17,7 @@ public:
 
   TfdNatRegraSel* fdNatRegraSel = nullptr;
   TQXSDBRadioGroup* rgTIPOMOVIMENTO = nullptr;
-  TQXSDBEdit* cCODEVENTO = nullptr;
+  TQXSLookupSearchKey* cCODEVENTO = nullptr;
   QWidget* tsTributos = nullptr;
   TQXSDBGrid* gridTributos = nullptr;
   QPushButton* btnNovoTributo = nullptr;

@@ -1,6 +1,7 @@
 #include "MDdContab.h"
 #include "MDContabParam.h"
 #include "MDParametros.h"
+#include "Calculadora.h"
 #include "MDuUtil.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
@@ -17,7 +18,11 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
@@ -40,6 +45,18 @@ TQXSDBEdit* ContabEdit(QWidget* Pai, QFormLayout* F, const char* Nome, const QSt
 }
 
 bool ContabVazio(TField* F) { return !F || F->IsNull() || F->AsString().trimmed().isEmpty(); }
+
+// The dialog's hints wait 5 s before showing (the application's wait elsewhere).
+class TContabDlgEstilo : public QProxyStyle {
+public:
+  int styleHint(StyleHint Dica, const QStyleOption* Opcao, const QWidget* Widget,
+                QStyleHintReturn* Retorno) const override
+  {
+    if (Dica == SH_ToolTip_WakeUpDelay)
+      return 5000;
+    return QProxyStyle::styleHint(Dica, Opcao, Widget, Retorno);
+  }
+};
 
 }  // namespace
 
@@ -122,6 +139,26 @@ TfdContDlg::TfdContDlg(QWidget* Owner) : TfQXSEdit(Owner)
                                         .toString(std::round((100.0 - TotalRateado()) * 100.0) / 100.0, 'f', 2));
           }));
   connect(PageCtrl, &QTabWidget::currentChanged, this, [this](int i) { RunGuarded([this, i] { PaginaMudou(i); }); });
+  btnCalculadora = new QToolButton(this);
+  btnCalculadora->setObjectName(QStringLiteral("btnCalculadora"));
+  btnCalculadora->setText(QStringLiteral("Calculadora"));
+  btnCalculadora->setToolTip(QStringLiteral("Calculadora"));
+  btnCalculadora->setFocusPolicy(Qt::NoFocus);
+  btnCalculadora->hide();
+  f->addRow(QString(), btnCalculadora);
+  connect(btnCalculadora, &QToolButton::clicked, this, Guarded([this] { btnCalculadoraClick(); }));
+  GridRateio->OnMouseOverCell = [this](QObject*, TField* Campo) {
+    const QString dica = DicaRateio(Campo);
+    GridRateio->setToolTip(dica);
+    if (dica.isEmpty())
+      QToolTip::hideText();
+  };
+  auto* estilo = new TContabDlgEstilo;
+  estilo->setParent(this);
+  setStyle(estilo);
+  // a hint takes the style of the widget under the mouse
+  for (QWidget* w : findChildren<QWidget*>())
+    w->setStyle(estilo);
   resize(620, 440);
 }
 
@@ -395,6 +432,35 @@ void TfdContDlg::btnIncluirRateioClick()
   AtualizaTotal();
 }
 
+void TfdContDlg::btnCalculadoraClick()
+{
+  TCalc calc;
+  // the calculator starts from the value of the field being edited
+  if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    Currency c;
+    if (Currency::TryParse(e->text().trimmed(), c))
+      calc.Value = c.ToDouble();
+  }
+  ExecutaCalculadora(&calc);
+}
+
+QString TfdContDlg::DicaRateio(TField* Campo) const
+{
+  if (!Campo)
+    return QString();
+  if (Campo->FieldName != u"CODCONTAGER")
+    return Campo->DisplayText();
+  if (ContabVazio(Campo))
+    return QString();
+  QString descricao;
+  auto q =
+      OpenSQLQuery(QStringLiteral("SELECT DESCRICAO FROM CGERENCIA (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCONTA = :2"),
+                   {CurrentCodColigada(), Campo->AsString()});
+  if (!q->IsEmpty())
+    descricao = q->Fields(0)->AsString();
+  return Campo->AsString() + QStringLiteral(" - ") + descricao;
+}
+
 void TfdContDlg::btnExcluirRateioClick()
 {
   if (MessageDlg(QStringLiteral("Confirma exclusão do registro?"), mtConfirmation, mbYes | mbNo) != mrYes)
@@ -497,6 +563,8 @@ void TfdContDlg::FormShow()
   TfQXSEdit::FormShow();
   PageCtrl->setCurrentWidget(tsIdentificacao);
   HelpContext = 5316;
+  const QString sistema = PlenorbQX()->CodSistema;
+  btnCalculadora->setVisible(sistema == QLatin1String("D") || sistema == QLatin1String("F"));
   InstalaEventos();
   FiltraRateio();
   AtualizaTotal();

@@ -7,6 +7,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class TDataSet;
 class TQXSDataSource;
 class TQXSDBEdit;
@@ -95,9 +96,15 @@ public:
   QLineEdit* eValorRateio = nullptr;
   QPushButton* btnIncluirRateio = nullptr;
 
+  // "Calculadora": takes no focus, so its result goes into the field being edited.
+  QToolButton* btnCalculadora = nullptr;
+
   void btnIncluirRateioClick();
   void btnExcluirRateioClick();
   void btnExcluirTodosClick();
+  void btnCalculadoraClick();
+  // The grid's hint over a cell: a management account with its description, else the text.
+  QString DicaRateio(TField* Campo) const;
 
 protected:
   void FormCreate() override;

@@ -8,12 +8,16 @@
 #include "QXSControls.h"
 #include "QXSFormRegistry.h"
 #include "QXSLookup.h"
+#include "QXSLookupSearch.h"
 #include "Main.h"
 #include "QXSMDI.h"
+#include "PlenorbQX.h"
 #include "UiScript.h"
 #include "db/TField.h"
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -277,6 +281,140 @@ TEST_P(EventContForms, TributoSegueOrigemDoDefault)
   fdEventContExt->Itens.btnNovo->click();
   SetModalFormHook(nullptr);
   EXPECT_TRUE(dmEventContExt->qItmEvc->IsEmpty()) << "a cancelled item leaves nothing";
+}
+
+// In Portugal the journal default is typed or chosen among the company's journals, or taken
+// from where its origin says; resting on an item's account names it.
+TEST_P(EventContForms, DiarioDaListaEDicaDaConta)
+{
+  struct PaisDeVolta {
+    ~PaisDeVolta() { PlenorbQX()->SetPais(QString()); }
+  } volta;
+  PlenorbQX()->SetPais(QStringLiteral("PTG"));
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO CPDIARIOPTG (CODCOLIGADA, CODDIARIO, DESCDIARIO) VALUES (1, 'VD', 'Diário de Vendas'), "
+                   "(1, 'CP', 'Diário de Compras'), (2, 'OU', 'Outra empresa')",
+                   {});
+  ExecSQLCommandDB(Db, "INSERT INTO TPEVENTCONTDIARIODEFAULT (CODCOLIGADA, CODEVENTO, ORIGDEFDIARIO) VALUES (1, 3, 2)",
+                   {});
+  ExecSQLCommandDB(Db, "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO) VALUES (1, '1.1', 'Caixa geral')", {});
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO TITMEVC (CODCOLIGADA, CODEVENTO, NUMEROINTERNO, DESCRICAO, ORIGEMCONTA, CODCOLCONTA, "
+                   "CODCONTA, TIPOLANCAMENTO, CODFRM) VALUES (1, 3, 1, 'Caixa', 2, 1, '1.1', 1, 'LIQ')",
+                   {});
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  fvEventContExt->btnEditar->click();
+  TfdEventContExt* f = fdEventContExt;
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(f->PageCtrl->indexOf(f->tsDiario), -1);
+  f->PageCtrl->setCurrentWidget(f->tsDiario);
+  const struct {
+    int Origem;
+    bool Informa, Default;
+    const char* Onde;
+  } casos[] = {{2, false, true, "Tipo de Movimento"}, {3, false, true, "Conta/Caixa"}, {1, true, false, ""}};
+  for (const auto& c : casos) {
+    f->cORIGDEFDIARIO->SelectKeyValue(c.Origem);
+    EXPECT_TRUE(f->pcDiario->isVisible()) << c.Origem;
+    EXPECT_EQ(f->pcDiario->isTabVisible(f->pcDiario->indexOf(f->tsInformaDiario)), c.Informa) << c.Origem;
+    EXPECT_EQ(f->pcDiario->isTabVisible(f->pcDiario->indexOf(f->tsDefaultDiario)), c.Default) << c.Origem;
+    EXPECT_EQ(f->lDefaultDiario->text(), QString::fromUtf8(c.Onde)) << c.Origem;
+  }
+  // the list offers only the company's journals; the chosen one shows its code
+  EXPECT_EQ(f->cDESCDIARIO->ListDataSet()->RecordCount(), 2);
+  f->cDESCDIARIO->SelectKeyValue(QStringLiteral("VD"));
+  EXPECT_EQ(f->cCODDIARIO->text(), QStringLiteral("VD"));
+  if (qEnvironmentVariableIsSet("QX_EVENTO_OLHAR"))
+    QTest::qWait(qEnvironmentVariableIntValue("QX_EVENTO_OLHAR") * 1000);
+  {
+    qxui::Script s;
+    f->btnSalvar->click();
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TPEVENTCONTDIARIODEFAULT WHERE CODEVENTO = 3 AND ORIGDEFDIARIO = 1 AND "
+                  "CODDIARIO = 'VD'"),
+            1);
+
+  // the item grid's hint over the account
+  f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+  TQXSDBGrid* g = f->Itens.Grid;
+  int coluna = -1;
+  for (int i = 0; i < g->ColumnCount(); ++i)
+    if (g->Columns(i)->FieldName == u"CODCONTA")
+      coluna = i;
+  ASSERT_GE(coluna, 0);
+  auto repousa = [g](int Coluna) {
+    const QRect r = g->visualRect(g->model()->index(0, Coluna));
+    QMouseEvent mover(QEvent::MouseMove, r.center(), g->viewport()->mapToGlobal(r.center()), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(g->viewport(), &mover);
+  };
+  repousa(coluna);
+  EXPECT_EQ(g->toolTip(), QStringLiteral("1.1 - Caixa geral"));
+  repousa(0);
+  EXPECT_EQ(g->toolTip(), QString());
+}
+
+// The item form finds its account by description or reduced code (analytic accounts of the
+// company only), its formula by title and its history by description.
+TEST_P(EventContForms, ItemAchaContaFormulaEHistoricoPelaPesquisa)
+{
+  ExecSQLCommandDB(
+      Db,
+      "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, ANALITICA) VALUES (1, '1', 'Ativo', "
+      "'1', 0), (1, '1.1', 'Caixa geral', '101', 1), (1, '1.2', 'Bancos', '102', 1), (2, '1.3', 'Bancos "
+      "de outra', '103', 1)",
+      {});
+  ExecSQLCommandDB(Db, "INSERT INTO CHISTP (CODCOLIGADA, CODHISTP, DESCRICAO) VALUES (1, 'H1', 'Venda de chapas')", {});
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO) VALUES (1, :1, 'LIQ', 'Valor "
+                   "liquido'), (1, 'Z', 'OUT', 'Valor de outro sistema')",
+                   {dmEventContExt->CodAplicacao()});
+  fvEventContExt->btnEditar->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  // typed text, then the search leaves (the focus itself stays)
+  auto digita = [](TQXSLookupSearchKey* k, const QString& Texto) {
+    k->Edit()->selectAll();
+    QTest::keyClicks(k->Edit(), Texto);
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(k->Edit(), &saida);
+  };
+  FHook = SetModalFormHook([&digita](TForm* F) {
+    auto* f = qobject_cast<TfdItmEventCont*>(F);
+    ASSERT_NE(f, nullptr);
+    TDataSet* item = dmEventContExt->qItmEvc;
+    f->cORIGEMCONTA->SelectKeyValue(2);
+    digita(f->pqContaDescricao, QStringLiteral("banc"));
+    EXPECT_EQ(item->FieldByName(QStringLiteral("CODCONTA"))->AsString(), QStringLiteral("1.2"));
+    EXPECT_EQ(item->FieldByName(QStringLiteral("CODCOLCONTA"))->AsInteger(), 1);
+    EXPECT_EQ(f->cCODCONTA->text(), QStringLiteral("1.2"));
+    digita(f->pqContaReduzido, QStringLiteral("101"));
+    EXPECT_EQ(item->FieldByName(QStringLiteral("CODCONTA"))->AsString(), QStringLiteral("1.1"));
+    EXPECT_EQ(f->pqContaDescricao->Text(), QStringLiteral("Caixa geral"));
+    f->cTIPOLANCAMENTO->SelectKeyValue(1);
+    digita(f->pqFormula, QStringLiteral("valor"));
+    EXPECT_EQ(item->FieldByName(QStringLiteral("CODFRM"))->AsString(), QStringLiteral("LIQ"));
+    if (qEnvironmentVariableIsSet("QX_EVENTO_OLHAR"))
+      QTest::qWait(qEnvironmentVariableIntValue("QX_EVENTO_OLHAR") * 1000);
+    f->PageCtrl->setCurrentWidget(f->tsComplementares);
+    digita(f->pqHistorico, QStringLiteral("venda"));
+    EXPECT_EQ(item->FieldByName(QStringLiteral("CODHISTP"))->AsString(), QStringLiteral("H1"));
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+    f->btnOK->click();
+    if (F->ModalResult() != mrOk) {
+      ADD_FAILURE() << "not posted";
+      F->SetModalResult(mrCancel);
+    }
+  });
+  fdEventContExt->Itens.btnNovo->click();
+  SetModalFormHook(nullptr);
+  fdEventContExt->btnSalvar->click();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC WHERE CODEVENTO = 3 AND CODCOLCONTA = 1 AND CODCONTA = '1.1' AND "
+                  "CODFRM = 'LIQ' AND CODHISTP = 'H1'"),
+            1);
 }
 
 QX_INSTANTIATE_DB_TEST(EventContForms);

@@ -8,14 +8,18 @@
 #include "PlenorbQX.h"
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
+#include "PEuParam.h"
 #include "QXSFormRegistry.h"
+#include "QXSHelp.h"
 #include "QXSLookup.h"
+#include "QXSLookupSearch.h"
 #include "QXSMDI.h"
 #include "TBExercicioNatureza.h"
 #include "TBdNatRegraSel.h"
 #include "UiScript.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -37,6 +41,10 @@ protected:
     UserRightProc = [](int, int) { return true; };
     FConfirma = UsuarioAtual.ConfirmaBtnOk;
     UsuarioAtual.ConfirmaBtnOk = false;
+    // the searches of the rule frame list these columns
+    GaranteTabela(QStringLiteral("FCFO"), {QStringLiteral("NOMEFANTASIA VARCHAR(60)")}, QString());
+    GaranteTabela(QStringLiteral("TPRD"),
+                  {QStringLiteral("CODIGOPRD VARCHAR(30)"), QStringLiteral("NOMEFANTASIA VARCHAR(60)")}, QString());
   }
   void TearDown() override
   {
@@ -235,6 +243,103 @@ TEST_P(NaturezaForm, NewNatureTypedAndOptionalFields)
     f->PageCtrl->setCurrentIndex(0);
     QTest::qWait(qEnvironmentVariableIntValue("QX_NATUREZA_OLHAR") * 1000);
   }
+}
+
+// The code comes first: entering the name or the return terms without it asks for it; each
+// page answers help with its own context.
+TEST_P(NaturezaForm, CodeFirstReturnTermsAndPageHelp)
+{
+  TfdMDNatureza* f = Abre(10);
+  QApplication::setActiveWindow(f->window());
+  const std::pair<QWidget*, int> ajudas[] = {{f->tsIdentificacao, 5219},
+                                             {f->tsContabilidade, 5220},
+                                             {f->tsRemessa, 5223}};
+  for (const auto& [pagina, contexto] : ajudas) {
+    f->PageCtrl->setCurrentWidget(pagina);
+    EXPECT_EQ(FindHelpContext(HELP_CONTEXT, f->HelpContext), contexto) << pagina->objectName().toStdString();
+  }
+  f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+  f->btnNovo->click();
+  ASSERT_EQ(Modulo->QNatureza->State(), dsInsert);
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("CFOP nulo(a) Inválido !"));
+    f->cNOME->setFocus(Qt::MouseFocusReason);
+  }
+  EXPECT_TRUE(f->cCODNAT->hasFocus());
+  Digita(f->cCODNAT, QStringLiteral("5.103"));
+  Digita(f->cNOME, QStringLiteral("Remessa para polimento"));
+  // outside Portugal the return terms are on their own page
+  f->PageCtrl->setCurrentWidget(f->tsRemessa);
+  Digita(f->cPRAZORETORNO, QStringLiteral("180"));
+  Digita(f->cNUMPRORROGACAO, QStringLiteral("2"));
+  f->btnSalvar->click();
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM DNATUREZA WHERE CODNAT = '5.103' AND PRAZORETORNO = 180 AND "
+                                 "NUMPRORROGACAO = 2 AND NOME = 'Remessa para polimento'")),
+            1);
+  // a new nature again: the return term is not entered before its code either
+  f->btnNovo->click();
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("CFOP nulo(a) Inválido !"));
+    f->cPRAZORETORNO->setFocus(Qt::MouseFocusReason);
+  }
+  EXPECT_TRUE(f->cCODNAT->hasFocus());
+  qxui::Script s;
+  s.Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+  f->btnDesfazer->click();
+}
+
+// The rule frame's customer and customer-type controls search their tables by typed code,
+// within the company and the shared rows; the default event searches the company's events.
+TEST_P(NaturezaForm, FrameSearchesTypedText)
+{
+  PlenorbQX()->SetPais(QStringLiteral("PTG"));
+  struct MascaraDeVolta {
+    QString Antiga = ParametrosPecuno()->MascaraCliFor;
+    ~MascaraDeVolta() { ParametrosPecuno()->MascaraCliFor = Antiga; }
+  } volta;
+  ParametrosPecuno()->MascaraCliFor.clear();
+  Exec(
+      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, CODETD) VALUES (1, 'C1', 'Granitos Serra', "
+                     "'ES'), (2, 'C2', 'Granitos Bahia', 'BA')"));
+  Exec(
+      QStringLiteral("INSERT INTO FTCF (CODCOLIGADA, CODTCF, DESCRICAO) VALUES (0, 'REV', 'Revenda'), (2, 'REV2', "
+                     "'Revenda Sul')"));
+  Exec(
+      QStringLiteral("INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, CODAPLIC) VALUES (1, 4, 'Venda de "
+                     "chapas', 'T'), (1, 5, 'Venda de blocos', 'F')"));
+  TfdMDNatureza* f = Abre(10);
+  TfdNatRegraSel* r = f->fdNatRegraSel;
+  ASSERT_NE(r->pqCODCFO, nullptr);
+  ASSERT_NE(r->pqCODTCFO, nullptr);
+  // typed text, then the search leaves (the focus itself stays)
+  auto digita = [](TQXSLookupSearchKey* k, const QString& Texto) {
+    k->Edit()->selectAll();
+    QTest::keyClicks(k->Edit(), Texto);
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(k->Edit(), &saida);
+  };
+  Modulo->QNatureza->Edit();
+  Escolhe(r->rgFLAGCF, QStringLiteral("C"));
+  // the code typed in part: only the company's customer matches and fills both key fields
+  digita(r->pqCODCFO, QStringLiteral("c"));
+  EXPECT_EQ(Modulo->QNatureza->FieldByName(QStringLiteral("CODCFO"))->AsString(), QStringLiteral("C1"));
+  EXPECT_EQ(Modulo->QNatureza->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), 1);
+  Escolhe(r->rgFLAGCF, QStringLiteral("T"));
+  EXPECT_TRUE(r->cCODTCFO->isVisible());
+  // the shared type is found; the other company's is not
+  digita(r->pqCODTCFO, QStringLiteral("rev"));
+  EXPECT_EQ(Modulo->QNatureza->FieldByName(QStringLiteral("CODTCFO"))->AsString(), QStringLiteral("REV"));
+  EXPECT_EQ(Modulo->QNatureza->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger(), 0);
+  // the default event: only the company's events of this application
+  digita(f->cCODEVENTO, QStringLiteral("venda"));
+  EXPECT_EQ(Modulo->QNatureza->FieldByName(QStringLiteral("CODEVENTO"))->AsInteger(), 4);
+  EXPECT_EQ(f->cCODEVENTO->Text(), QStringLiteral("Venda de chapas"));
+  f->btnSalvar->click();
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM DNATUREZA WHERE IDNAT = 10 AND FLAGCF = 'T' AND CODTCFO = 'REV' "
+                                 "AND CODEVENTO = 4 AND CODCFO IS NULL")),
+            1);
 }
 
 QX_INSTANTIATE_DB_TEST(NaturezaForm);

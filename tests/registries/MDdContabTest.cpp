@@ -1,11 +1,16 @@
 #include "CCustoFixture.h"
+#include "Calculadora.h"
+#include "PlenorbQX.h"
 #include "MDdContab.h"
 #include "QXSControls.h"
 #include "QXSDataLkp.h"
 #include "UiScript.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolButton>
 #include "db/TField.h"
 #include <QtWidgets/QTabWidget>
 #include <gtest/gtest.h>
@@ -166,6 +171,81 @@ TEST_P(ContDlgRateio, PercentualDigitadoNoModoValor)
     Inclui(d.get(), QStringLiteral("G3"), QStringLiteral("0"));
   }
   d->close();
+}
+
+// The calculator (financial and accounting systems only) hands its result to the field
+// being edited; the grid's hints name the management account and wait 5 s to show.
+TEST_P(ContDlgRateio, CalculadoraEDicasDaGrade)
+{
+  struct SistemaDeVolta {
+    QString Antigo = PlenorbQX()->CodSistema;
+    ~SistemaDeVolta() { PlenorbQX()->CodSistema = Antigo; }
+  } volta;
+  Monta("VALOR");
+  ContasGerenciais();
+  Contas.AppendRecord({1, 1, 1, QStringLiteral("1.1.01"), 250.0});
+  Rateio.AppendRecord({1, 1, 1, 1, 1, QStringLiteral("1.1.01"), QStringLiteral("G1"), 100.0});
+  Rateio.AppendRecord({1, 1, 1, 1, 1, QStringLiteral("1.1.01"), QStringLiteral("G9"), 150.0});
+  const struct {
+    const char* Sistema;
+    bool Calculadora;
+  } casos[] = {{"D", true}, {"F", true}, {"T", false}};
+  std::unique_ptr<TfdContDlg> d(new TfdContDlg);
+  d->Prepara(&Contas, &Rateio, true, false, QStringLiteral("IDFILCONT"), false, QStringLiteral("TIPO"));
+  for (const auto& c : casos) {
+    PlenorbQX()->CodSistema = QString::fromLatin1(c.Sistema);
+    d->hide();
+    d->show();
+    EXPECT_EQ(d->btnCalculadora->isVisible(), c.Calculadora) << c.Sistema;
+  }
+  PlenorbQX()->CodSistema = QStringLiteral("F");
+  d->hide();
+  d->show();
+  QApplication::setActiveWindow(d.get());
+  d->cValor->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(d->cValor->hasFocus());
+  double visto = -1;
+  const TModalFormHook antes = SetModalFormHook([&visto](TForm* F) {
+    auto* calc = qobject_cast<Tfrmcalc*>(F);
+    ASSERT_NE(calc, nullptr);
+    visto = calc->CurrentValue();
+    calc->Keys(QStringLiteral("C120*2="));
+    calc->Key(u'X');
+    F->SetModalResult(mrOk);
+  });
+  d->btnCalculadora->click();
+  SetModalFormHook(antes);
+  EXPECT_DOUBLE_EQ(visto, 250.0);
+  d->btnSalvar->click();
+  EXPECT_DOUBLE_EQ(Contas.FieldByName(QStringLiteral("VALOR"))->AsFloat(), 240.0);
+
+  if (qEnvironmentVariableIsSet("QX_CONTAB_OLHAR"))
+    QTest::qWait(qEnvironmentVariableIntValue("QX_CONTAB_OLHAR") * 1000);
+  // hints of the apportionment grid
+  d->PageCtrl->setCurrentWidget(d->tsRateio);
+  EXPECT_EQ(d->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, d->GridRateio), 5000);
+  EXPECT_EQ(d->GridRateio->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, d->GridRateio), 5000);
+  EXPECT_NE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 5000);
+  Rateio.First();
+  EXPECT_EQ(d->DicaRateio(Rateio.FieldByName(QStringLiteral("CODCONTAGER"))), QStringLiteral("G1 - Vendas"));
+  EXPECT_EQ(d->DicaRateio(Rateio.FieldByName(QStringLiteral("VALOR"))),
+            Rateio.FieldByName(QStringLiteral("VALOR"))->DisplayText());
+  Rateio.Last();
+  EXPECT_EQ(d->DicaRateio(Rateio.FieldByName(QStringLiteral("CODCONTAGER"))), QStringLiteral("G9 - "));
+  // resting the mouse on a cell sets the grid's hint
+  int coluna = 0;
+  while (d->GridRateio->Columns(coluna)->FieldName != u"CODCONTAGER")
+    ++coluna;
+  const QRect celula = d->GridRateio->visualRect(d->GridRateio->model()->index(0, coluna));
+  QMouseEvent mover(QEvent::MouseMove, celula.center(), d->GridRateio->viewport()->mapToGlobal(celula.center()),
+                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(d->GridRateio->viewport(), &mover);
+  EXPECT_EQ(d->GridRateio->toolTip(), QStringLiteral("G1 - Vendas"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Total das contas de rateio não fecham com o valor da conta contábil!"));
+    d->close();
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(ContDlgRateio);
