@@ -153,7 +153,8 @@ QStringList MovColunasTabela(const QString& Tabela)
   return out;
 }
 
-// Fields of the dataset's columns that stay across its openings, as designed fields do.
+}  // namespace
+
 void MovCamposFixos(TQXSQuery* D, const QString& Tabela)
 {
   const QStringList sql = D->SQL;
@@ -172,8 +173,6 @@ void MovCamposFixos(TQXSQuery* D, const QString& Tabela)
   }
   D->SetSQLText(sql.join(u'\n'));
 }
-
-}  // namespace
 
 void TdmMovimento::SetFabricaServico(TFabricaServicoMovimento Fabrica) { MovFabricaServico() = std::move(Fabrica); }
 

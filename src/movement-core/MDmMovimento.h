@@ -390,3 +390,7 @@ private:
 };
 
 extern TdmMovimento* dmMovimentoI;
+
+// Gives the dataset fields of the table's columns that stay across its openings, as designed
+// fields do, so that display fields can stand beside them.
+void MovCamposFixos(TQXSQuery* D, const QString& Tabela);

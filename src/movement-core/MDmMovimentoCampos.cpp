@@ -32,27 +32,6 @@ const char* const kMovCamposPercItem[] = {"PERCENTUALDESC", "PERCENTUALDESP", "P
 const char* const kMovCamposVias[] = {"Rodoviário", "Ferroviário", "Rodo - Ferroviário", "Aquaviário", "Dutoviário",
                                       "Aéreo",      "Outro"};
 
-// Fields of the table's columns that stay across the dataset's openings, so that display
-// fields can stand beside them.
-void MovCamposDaTabela(TQXSQuery* D, const QString& Tabela)
-{
-  const QStringList sql = D->SQL;
-  D->SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabela));
-  D->Open();
-  D->Close();
-  const TFieldDefs* defs = D->FieldDefs();
-  for (int i = 0; i < defs->Count(); ++i) {
-    const TFieldDef& d = defs->Items(i);
-    TField* f = CreateFieldOfType(d.DataType, D);
-    f->FieldName = d.Name;
-    f->setObjectName(d.Name);
-    if (d.DataType == ftString)
-      f->Size = d.Size;
-    f->SetDataSet(D);
-  }
-  D->SetSQLText(sql.join(u'\n'));
-}
-
 TMovimentoServ* MovCamposServico(TMovimentoServico* S) { return dynamic_cast<TMovimentoServ*>(S); }
 
 QDate MovCamposData(const TField* F) { return F && !F->IsNull() ? F->AsDateTime().date() : QDate(); }
@@ -186,7 +165,7 @@ void TdmMovimento::CriaNomeRecolhimento()
     auto* trb = qobject_cast<TQXSQuery*>(DataSetPorNome(QLatin1String(nome)));
     if (!trb || trb->FindField(QStringLiteral("NOMERECOLHIMENTO")))
       continue;
-    MovCamposDaTabela(trb, QStringLiteral("TTRBMOV"));
+    MovCamposFixos(trb, QStringLiteral("TTRBMOV"));
     auto* f = new TStringField(trb);
     f->FieldName = QStringLiteral("NOMERECOLHIMENTO");
     f->setObjectName(f->FieldName);
@@ -212,7 +191,7 @@ void TdmMovimento::CriaLinhaGrade()
   if (!grade || grade->FindField(QStringLiteral("NSEQITMGRD2")))
     return;
   // the table's columns stay as fields, beside the display column of the grid item code
-  MovCamposDaTabela(grade, QStringLiteral("TITMMOVGRD"));
+  MovCamposFixos(grade, QStringLiteral("TITMMOVGRD"));
   auto* codigo = new TStringField(grade);
   codigo->FieldName = QStringLiteral("NSEQITMGRD2");
   codigo->setObjectName(codigo->FieldName);

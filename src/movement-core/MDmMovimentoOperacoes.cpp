@@ -68,8 +68,11 @@ void TdmMovimento::LigaCabecalhoServico()
       auto* q = static_cast<TQXSQuery*>(D);
       QString ordem;
       GetSQLOrderBy(q, ordem);
-      q->SetSQLText(
-          SQLCabecalho(QStringLiteral("CODTMV = :CODTMV AND CODFILIAL = :CODFILIAL AND (%1)").arg(s->GetFiltroMov())));
+      // an empty condition opens every movement of the type and branch
+      QString condicao = QStringLiteral("CODTMV = :CODTMV AND CODFILIAL = :CODFILIAL");
+      if (!s->GetFiltroMov().trimmed().isEmpty())
+        condicao += QStringLiteral(" AND (%1)").arg(s->GetFiltroMov());
+      q->SetSQLText(SQLCabecalho(condicao));
       if (!ordem.isEmpty())
         SetSQLOrderBy(q, ordem);
       q->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(s->GetCodColigada());

@@ -115,6 +115,15 @@ TEST_P(MovimentoOperacoes, ApprovalFilterKeepsTheFirstSavedCondition)
   EXPECT_EQ(Abertos(), (QList<int>{10, 11}));
 }
 
+// Without a condition the list holds every movement of the type and branch.
+TEST_P(MovimentoOperacoes, OpeningWithoutConditionListsTheTypeAndBranch)
+{
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QString());
+  EXPECT_EQ(Abertos(), (QList<int>{10, 11, 12, 20}));
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("  "));
+  EXPECT_EQ(Abertos().size(), 4);
+}
+
 // The TMOV columns of the ORDER BY; an ordering equal to the current one reopens nothing;
 // one the query refuses leaves the old one.
 TEST_P(MovimentoOperacoes, OrderingOfTheHeader)
