@@ -20,6 +20,7 @@
 #include "db/TUpdateSQL.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QRegularExpression>
+#include <functional>
 #include <utility>
 
 TfdmPcn* fdmPcn = nullptr;
@@ -116,6 +117,59 @@ void PcnConfirma(TDataSet* D)
 {
   if (D && D->Active())
     D->CommitUpdates();
+}
+
+// Writes the datasets given, then the debit and credit links with their apportionment, in one
+// transaction: deletions first (apportionment before its links), then the rest (links first).
+// A database failure is reported by Mensagem when one is given.
+void PcnGravaLigacoes(TDatabase* Db, TfdmContBx* ContBx, const QList<TDataSet*>& Antes, TDataSet* Deb, TDataSet* Cred,
+                      TDataSet* Rateio, const std::function<QString(const EDatabaseError&)>& Mensagem)
+{
+  QList<TDataSet*> todos = Antes;
+  todos << Deb << Cred << Rateio;
+  bool pendente = false;
+  for (TDataSet* d : todos)
+    pendente = pendente || (d && d->Active() && d->UpdatesPending());
+  if (!pendente)
+    return;
+  const QString filtro = Rateio ? Rateio->Filter() : QString();
+  const bool filtrado = Rateio && Rateio->Filtered();
+  const auto restaura = [&] {
+    if (Rateio) {
+      Rateio->SetFilter(filtro);
+      Rateio->SetFiltered(filtrado);
+    }
+  };
+  if (Rateio)
+    Rateio->SetFiltered(false);
+  TDatabase* db = Db;
+  db->StartTransaction();
+  try {
+    for (TDataSet* d : Antes)
+      PcnAplica(d);
+    ContBx->SomenteExclusoes = true;
+    for (TDataSet* d : {Rateio, Deb, Cred})
+      PcnAplica(d);
+    ContBx->SomenteExclusoes = false;
+    for (TDataSet* d : {Deb, Cred, Rateio})
+      PcnAplica(d);
+    db->Commit();
+  } catch (const EDatabaseError& e) {
+    ContBx->SomenteExclusoes = false;
+    db->Rollback();
+    restaura();
+    if (Mensagem)
+      throw Exception(Mensagem(e));
+    throw;
+  } catch (...) {
+    ContBx->SomenteExclusoes = false;
+    db->Rollback();
+    restaura();
+    throw;
+  }
+  for (TDataSet* d : todos)
+    PcnConfirma(d);
+  restaura();
 }
 
 // The link and apportionment tables of a kind, with their key column; false for kinds
@@ -1115,49 +1169,11 @@ void TfdmPcn::GravaContaCaixa()
 {
   TfdmContBx* contBx = fdmContBx();
   TDataSet* rateio = contBx->qContRat->Active() && TfdmContBx::TipoAtual() == ocContaCaixa ? contBx->qContRat : nullptr;
-  const QList<TDataSet*> todos{qCtaCxa, qCtaCxaDef, qCxaContDeb, qCxaContCred, rateio};
-  bool pendente = false;
-  for (TDataSet* d : todos)
-    pendente = pendente || (d && d->Active() && d->UpdatesPending());
-  if (!pendente)
-    return;
-  const QString filtro = rateio ? rateio->Filter() : QString();
-  const bool filtrado = rateio && rateio->Filtered();
-  if (rateio)
-    rateio->SetFiltered(false);
-  TDatabase* db = qCtaCxa->Database();
-  db->StartTransaction();
-  try {
-    PcnAplica(qCtaCxa);
-    PcnAplica(qCtaCxaDef);
-    // deletions first, apportionment before its links; then the rest, links first
-    contBx->SomenteExclusoes = true;
-    for (TDataSet* d : {rateio, static_cast<TDataSet*>(qCxaContDeb), static_cast<TDataSet*>(qCxaContCred)})
-      PcnAplica(d);
-    contBx->SomenteExclusoes = false;
-    for (TDataSet* d : {static_cast<TDataSet*>(qCxaContDeb), static_cast<TDataSet*>(qCxaContCred), rateio})
-      PcnAplica(d);
-    db->Commit();
-  } catch (const EDatabaseError& e) {
-    contBx->SomenteExclusoes = false;
-    db->Rollback();
-    if (rateio)
-      rateio->SetFiltered(filtrado);
-    QString mensagem;
-    throw Exception(MensagemErroContaCaixa(BDEErrorCode(e, mensagem), e.Message()));
-  } catch (...) {
-    contBx->SomenteExclusoes = false;
-    db->Rollback();
-    if (rateio)
-      rateio->SetFiltered(filtrado);
-    throw;
-  }
-  for (TDataSet* d : todos)
-    PcnConfirma(d);
-  if (rateio) {
-    rateio->SetFilter(filtro);
-    rateio->SetFiltered(filtrado);
-  }
+  PcnGravaLigacoes(qCtaCxa->Database(), contBx, {qCtaCxa, qCtaCxaDef}, qCxaContDeb, qCxaContCred, rateio,
+                   [](const EDatabaseError& e) {
+                     QString mensagem;
+                     return MensagemErroContaCaixa(BDEErrorCode(e, mensagem), e.Message());
+                   });
 }
 
 void TfdmPcn::GravaCliFor()
@@ -1186,42 +1202,7 @@ void TfdmPcn::GravaContasCCusto()
 {
   TfdmContBx* contBx = fdmContBx();
   TDataSet* rateio = contBx->qContRat->Active() && TfdmContBx::TipoAtual() == ocCCusto ? contBx->qContRat : nullptr;
-  const QList<TDataSet*> todos{qCCuContDeb, qCCuContCred, rateio};
-  bool pendente = false;
-  for (TDataSet* d : todos)
-    pendente = pendente || (d && d->Active() && d->UpdatesPending());
-  if (!pendente)
-    return;
-  const QString filtro = rateio ? rateio->Filter() : QString();
-  const bool filtrado = rateio && rateio->Filtered();
-  if (rateio)
-    rateio->SetFiltered(false);
-  TDatabase* db = qCCuContDeb->Database();
-  db->StartTransaction();
-  try {
-    // deletions first, apportionment before its links; then the rest, links first
-    contBx->SomenteExclusoes = true;
-    for (TDataSet* d : {rateio, static_cast<TDataSet*>(qCCuContDeb), static_cast<TDataSet*>(qCCuContCred)})
-      PcnAplica(d);
-    contBx->SomenteExclusoes = false;
-    for (TDataSet* d : {static_cast<TDataSet*>(qCCuContDeb), static_cast<TDataSet*>(qCCuContCred), rateio})
-      PcnAplica(d);
-    db->Commit();
-  } catch (...) {
-    contBx->SomenteExclusoes = false;
-    db->Rollback();
-    if (rateio) {
-      rateio->SetFilter(filtro);
-      rateio->SetFiltered(filtrado);
-    }
-    throw;
-  }
-  for (TDataSet* d : todos)
-    PcnConfirma(d);
-  if (rateio) {
-    rateio->SetFilter(filtro);
-    rateio->SetFiltered(filtrado);
-  }
+  PcnGravaLigacoes(qCCuContDeb->Database(), contBx, {}, qCCuContDeb, qCCuContCred, rateio, nullptr);
 }
 
 void TfdmPcn::ReabreContasTb2()
