@@ -8,6 +8,7 @@
 #include "db/TParams.h"
 #include "db/TQuery.h"
 #include "interop/HostedObjects.h"
+#include <cmath>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -80,6 +81,35 @@ QList<TArmElemento> ArmLeRequisicao(const QString& Texto)
 }
 
 enum TArmTipo { atTexto, atInteiro, atDecimal, atData };
+
+// The request leaves out the item's gross and net values and total quantity: they are worked
+// out from the values it carries, as the item's post does.
+void ArmValoresDerivadosItem(const TArmElemento& E, const QHash<QString, TArmTipo>& Colunas,
+                             QList<QPair<QString, QString>>& Valores)
+{
+  const auto num = [&E](const char* Nome) {
+    QString t = E.Valor(QLatin1String(Nome)).trimmed();
+    if (!t.contains(u'.'))
+      t.replace(u',', u'.');
+    return t.toDouble();
+  };
+  const auto r4 = [](double V) { return std::round(V * 10000.0) / 10000.0; };
+  const double bruto = r4(num("QUANTIDADE") * num("PRECOUNITARIO"));
+  const double total = num("VALORTOTALITEM");
+  const double liquido =
+      total > 0
+          ? total
+          : r4(bruto - (r4(num("VALORDESC")) + r4(num("VALORDESP"))) - (r4(num("RATEIODESC")) + r4(num("RATEIODESP"))));
+  const std::pair<const char*, double> derivados[] = {{"VALORBRUTOITEM", bruto},
+                                                      {"VALORLIQUIDO", liquido},
+                                                      {"QUANTIDADETOTAL", num("QUANTIDADE")}};
+  for (const auto& [nome, valor] : derivados) {
+    const QString c = QLatin1String(nome);
+    if (!Colunas.contains(c) || !E.Valor(c).isEmpty())
+      continue;
+    Valores << qMakePair(c, QString::number(valor, 'f', 4));
+  }
+}
 
 // The store's work on one database: the columns of the tables it writes and its prepared
 // statements, kept for one request.
@@ -469,6 +499,7 @@ private:
       for (auto& v : valores)
         if (v.first == QLatin1String("IDNAT") && v.second.toInt() == 0)
           v.second.clear();  // no nature
+      ArmValoresDerivadosItem(E, FA.Colunas(n), valores);
       FA.Insere(n, valores);
       const auto h = ArmHistorico(E);
       if (!h.second.isEmpty())

@@ -57,7 +57,7 @@ protected:
   }
 
   // The items as the module shows them: product, code, description, quantity, unit price
-  // and, once calculated, total.
+  // and, once calculated, net value.
   QStringList Itens(bool ComTotal = true)
   {
     QStringList out;
@@ -69,7 +69,7 @@ protected:
                           .arg(Item("QUANTIDADE")->AsFloat())
                           .arg(Item("PRECOUNITARIO")->AsFloat());
       if (ComTotal)
-        linha += QStringLiteral(" = %1").arg(Item("VALORTOTALITEM")->AsFloat());
+        linha += QStringLiteral(" = %1").arg(Item("VALORLIQUIDO")->AsFloat());
       out << linha;
     }
     return out;
@@ -115,7 +115,10 @@ TEST_P(RoteiroModulo, TypedCalculatedSavedReopenedAndDeleted)
   EXPECT_EQ(Cab("DATAMOVIMENTO")->AsDateTime(), QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
   EXPECT_EQ(Cab("DATACONTABILIZACAO")->AsDateTime(), QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
   const QStringList calculados = Itens();
-  EXPECT_EQ(Itens(false), digitados);
+  // without a typed total an item's net value is quantity times price
+  EXPECT_EQ(calculados, (QStringList{QStringLiteral("10 01.001 Chapa Branco Siena: 2 x 12.5 = 25"),
+                                     QStringLiteral("11 01.002 Bloco Preto: 1.5 x 40 = 60"),
+                                     QStringLiteral("12 01.003 Ladrilho: 4 x 2.75 = 11")}));
 
   Modulo->Salvar();
   const int id = Modulo->IdMovGravado();
