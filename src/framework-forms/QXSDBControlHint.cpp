@@ -9,6 +9,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QProxyStyle>
 
 TDBControlHint::TDBControlHint() = default;
 
@@ -115,4 +116,33 @@ void TDBControlHint::Check(TForm* ActiveForm, Qt::KeyboardModifiers Modifiers, c
   FHint->adjustSize();
   FHint->move(GlobalPos);
   FHint->show();
+}
+
+namespace {
+
+class TDicaPausaEstilo : public QProxyStyle {
+public:
+  explicit TDicaPausaEstilo(int Milissegundos) : FPausa(Milissegundos) {}
+  int styleHint(StyleHint Dica, const QStyleOption* Opcao, const QWidget* Widget,
+                QStyleHintReturn* Retorno) const override
+  {
+    if (Dica == SH_ToolTip_WakeUpDelay)
+      return FPausa;
+    return QProxyStyle::styleHint(Dica, Opcao, Widget, Retorno);
+  }
+
+private:
+  int FPausa;
+};
+
+}  // namespace
+
+void DefinePausaDicas(QWidget* Janela, int Milissegundos)
+{
+  auto* estilo = new TDicaPausaEstilo(Milissegundos);
+  estilo->setParent(Janela);
+  Janela->setStyle(estilo);
+  // a hint takes the style of the control under the mouse
+  for (QWidget* w : Janela->findChildren<QWidget*>())
+    w->setStyle(estilo);
 }

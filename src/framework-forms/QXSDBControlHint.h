@@ -39,3 +39,7 @@ private:
   std::unique_ptr<QLabel> FHint;
   QPointer<QWidget> FLast;
 };
+
+// Makes the hints of the window and of the controls it holds now wait Milissegundos before
+// showing; the rest of the application keeps its own wait.
+void DefinePausaDicas(QWidget* Janela, int Milissegundos);

@@ -241,3 +241,6 @@ private:
 };
 
 extern TfdTipoMov* fdTipoMov;
+
+// The label standing for a control on its form layout (nullptr when none).
+QLabel* TmvRotuloDoControle(QWidget* Controle);

@@ -1,5 +1,6 @@
 #include "MDParametros.h"
 #include "MDdTipoMov.h"
+#include "QXSDBControlHint.h"
 #include "MDdmTipoMov.h"
 #include "QXSBDE.h"
 #include "ui/Dialogs.h"
@@ -8,13 +9,9 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QTreeWidget>
 
-namespace {
-
-// The label standing for a control on its form layout.
-QLabel* TmvConfRotulo(QWidget* Controle)
+QLabel* TmvRotuloDoControle(QWidget* Controle)
 {
   QWidget* pai = Controle ? Controle->parentWidget() : nullptr;
   if (!pai)
@@ -25,29 +22,7 @@ QLabel* TmvConfRotulo(QWidget* Controle)
   return nullptr;
 }
 
-// The hints of the form wait longer before showing than the application's.
-class TTmvConfEstilo : public QProxyStyle {
-public:
-  int styleHint(StyleHint Dica, const QStyleOption* Opcao, const QWidget* Widget,
-                QStyleHintReturn* Retorno) const override
-  {
-    if (Dica == SH_ToolTip_WakeUpDelay)
-      return 5000;
-    return QProxyStyle::styleHint(Dica, Opcao, Widget, Retorno);
-  }
-};
-
-}  // namespace
-
-void TfdTipoMov::AplicaPausaDicas()
-{
-  auto* estilo = new TTmvConfEstilo;
-  estilo->setParent(this);
-  setStyle(estilo);
-  // a hint takes the style of the control under the mouse
-  for (QWidget* w : findChildren<QWidget*>())
-    w->setStyle(estilo);
-}
+void TfdTipoMov::AplicaPausaDicas() { DefinePausaDicas(this, 5000); }
 
 void TfdTipoMov::MostraControle(const QString& Coluna, bool Visivel)
 {
@@ -55,7 +30,7 @@ void TfdTipoMov::MostraControle(const QString& Coluna, bool Visivel)
   if (!w)
     return;
   w->setVisible(Visivel);
-  if (QLabel* l = TmvConfRotulo(w))
+  if (QLabel* l = TmvRotuloDoControle(w))
     l->setVisible(Visivel);
 }
 
@@ -160,7 +135,7 @@ void TfdTipoMov::ReageCampo(TField* Campo)
   const auto habilita = [this](const char* Coluna, bool Sim) {
     if (QWidget* w = Controle(QLatin1String(Coluna))) {
       w->setEnabled(Sim);
-      if (QLabel* l = TmvConfRotulo(w))
+      if (QLabel* l = TmvRotuloDoControle(w))
         l->setEnabled(Sim);
     }
   };

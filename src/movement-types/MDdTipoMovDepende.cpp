@@ -15,18 +15,6 @@ namespace {
 
 bool TmvDepEditando(const TDataSet* D) { return D && (D->State() == dsEdit || D->State() == dsInsert); }
 
-// The label standing for a control on its form layout.
-QLabel* TmvDepRotulo(QWidget* Controle)
-{
-  QWidget* pai = Controle ? Controle->parentWidget() : nullptr;
-  if (!pai)
-    return nullptr;
-  for (QLabel* l : pai->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-    if (l->buddy() == Controle)
-      return l;
-  return nullptr;
-}
-
 // A control enabled by the value of one column.
 struct TTmvDepRegra {
   const char* Campo;  // the column that changed
@@ -118,7 +106,7 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
   const auto habilita = [this](const char* Coluna, bool Sim) {
     if (QWidget* w = Controle(QLatin1String(Coluna))) {
       w->setEnabled(Sim);
-      if (QLabel* l = TmvDepRotulo(w))
+      if (QLabel* l = TmvRotuloDoControle(w))
         l->setEnabled(Sim);
     }
   };
@@ -240,13 +228,13 @@ void TfdTipoMov::ConfiguraFamilia()
   const bool compra = Familia(QStringLiteral("1"));
   const bool transferencia = Familia(QStringLiteral("3"));
   const auto rotulo = [this](const char* Coluna, const QString& Texto) {
-    if (QLabel* l = TmvDepRotulo(Controle(QLatin1String(Coluna))))
+    if (QLabel* l = TmvRotuloDoControle(Controle(QLatin1String(Coluna))))
       l->setText(Texto);
   };
   const auto habilita = [this](const char* Coluna, bool Sim) {
     if (QWidget* w = Controle(QLatin1String(Coluna))) {
       w->setEnabled(Sim);
-      if (QLabel* l = TmvDepRotulo(w))
+      if (QLabel* l = TmvRotuloDoControle(w))
         l->setEnabled(Sim);
     }
   };
@@ -293,7 +281,7 @@ void TfdTipoMov::ConfiguraFamilia()
     if (!w)
       continue;
     w->setVisible(c.Visivel);
-    if (QLabel* l = TmvDepRotulo(w))
+    if (QLabel* l = TmvRotuloDoControle(w))
       l->setVisible(c.Visivel);
     auto* caixa = qobject_cast<TQXSDBCheckBox*>(w);
     if (c.Visivel || !c.Desmarca || !editando || !caixa || !caixa->Field())

@@ -1,4 +1,5 @@
 #include "MDdContab.h"
+#include "QXSDBControlHint.h"
 #include "MDContabParam.h"
 #include "MDParametros.h"
 #include "Calculadora.h"
@@ -19,7 +20,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
@@ -45,18 +45,6 @@ TQXSDBEdit* ContabEdit(QWidget* Pai, QFormLayout* F, const char* Nome, const QSt
 }
 
 bool ContabVazio(TField* F) { return !F || F->IsNull() || F->AsString().trimmed().isEmpty(); }
-
-// The dialog's hints wait 5 s before showing (the application's wait elsewhere).
-class TContabDlgEstilo : public QProxyStyle {
-public:
-  int styleHint(StyleHint Dica, const QStyleOption* Opcao, const QWidget* Widget,
-                QStyleHintReturn* Retorno) const override
-  {
-    if (Dica == SH_ToolTip_WakeUpDelay)
-      return 5000;
-    return QProxyStyle::styleHint(Dica, Opcao, Widget, Retorno);
-  }
-};
 
 }  // namespace
 
@@ -153,12 +141,8 @@ TfdContDlg::TfdContDlg(QWidget* Owner) : TfQXSEdit(Owner)
     if (dica.isEmpty())
       QToolTip::hideText();
   };
-  auto* estilo = new TContabDlgEstilo;
-  estilo->setParent(this);
-  setStyle(estilo);
-  // a hint takes the style of the widget under the mouse
-  for (QWidget* w : findChildren<QWidget*>())
-    w->setStyle(estilo);
+  // the dialog's hints wait 5 s before showing
+  DefinePausaDicas(this, 5000);
   resize(620, 440);
 }
 
