@@ -2,6 +2,7 @@
 #include "MDCacheTMV.h"
 #include "MDParametros.h"
 #include "MDServicosCobranca.h"
+#include "MDServicosMovimento.h"
 #include "MDuUtil.h"
 #include "MDuMovUtil.h"
 #include "MDuVencimento.h"
@@ -13,6 +14,7 @@
 #include "QXSGeneral.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include <cmath>
 
 // Financial entry, payment term, currency and contract functions of movement formulas.
@@ -549,11 +551,12 @@ void FinPROXVCTOTMCNT(TValorFormula& R)
   ResultadoTexto(R, QString());
   if (FinInteiro(c, "EPERIODICO") != 1 || FinNumero(c, "PRECOFATURAMENTO") == 0)
     return;
-  QString sql;
-  SQLItensContrato(sql);
-  sql.replace(QStringLiteral("B.STATUS,"), QStringLiteral("B.STATUS, A.DATAINIFAT, A.DATAFIMFAT,"));
-  sql += QStringLiteral(" ORDER BY A.DATAFIMFAT DESC");
-  auto q = OpenSQLQuery(sql, {FinColigada(), FinInteiro(c, "IDCNT"), FinInteiro(c, "NSEQITMCNT")});
+  auto q = std::make_unique<TQXSQuery>();
+  PreparaQueryItensContrato(q.get());
+  q->ParamByName(QStringLiteral("iCodColigada"))->SetValue(FinColigada());
+  q->ParamByName(QStringLiteral("iIdContrato"))->SetValue(FinInteiro(c, "IDCNT"));
+  q->ParamByName(QStringLiteral("iNumSequencial"))->SetValue(FinInteiro(c, "NSEQITMCNT"));
+  q->Open();
   const QDate carencia = FinData(c, "DATACARENCIA");
   if (q->IsEmpty()) {
     ResultadoTexto(R, carencia.isValid() ? FinDataCurta(carencia) : QStringLiteral("SEM CARE. NUNCA FAT."));

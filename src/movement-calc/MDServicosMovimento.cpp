@@ -1,8 +1,13 @@
 #include "MDServicosMovimento.h"
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
+#include "MDDadosApp.h"
 #include "MDParametros.h"
+#include "MDuMovUtil.h"
 #include "MDuUtil.h"
+#include "QXSBDE.h"
+#include "db/TDatabase.h"
+#include "db/TParams.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 
@@ -96,4 +101,23 @@ void CalculaDespesaItem(TTMV* TipoMov, TDataSet* Itens, Currency TotalItem)
       ServicosCalcula(TipoMov->Campo(QStringLiteral("TIPODESPIT"))->GetAsString(), valor, percentual, base);
   ServicosGrava(valor, r.Valor);
   ServicosGrava(percentual, r.Percentual);
+}
+
+void PreparaQueryItensContrato(TQXSQuery* Query)
+{
+  Query->Close();
+  if (Query->DatabaseName.isEmpty()) {
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    Query->DatabaseName = db->DatabaseName;
+  }
+  QString sql;
+  SQLItensContrato(sql);
+  sql.replace(QStringLiteral("B.CODFILIAL,B.CODLOC"),
+              QStringLiteral("B.CODFILIAL,B.CODLOC,A.IMPRIMEMOV,A.DATAINIFAT,A.DATAFIMFAT"));
+  // items never billed last on every database
+  sql += QStringLiteral("order by case when A.DATAFIMFAT is null then 1 else 0 end, A.DATAFIMFAT desc");
+  Query->SetSQLText(sql);
+  Query->ParamByName(QStringLiteral("iCodColigada"))->SetValue(MdDadosApp()->GetCodColigada());
+  Query->PrepareQuery();
 }

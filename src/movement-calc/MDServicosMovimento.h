@@ -19,3 +19,11 @@ void CalculaDescontoItem(TTMV* TipoMov, TDataSet* Itens, Currency TotalItem);
 // The current item's VALORDESP and PERCENTUALDESP by TIPODESPIT, on TotalItem less the
 // discount when USADESCONTOPARADESPESA is 1.
 void CalculaDespesaItem(TTMV* TipoMov, TDataSet* Itens, Currency TotalItem);
+
+// Contract items billed into movements.
+class TQXSQuery;
+// Closes the query and loads into it the movement items of one contract item whose movement
+// is not cancelled: the movement's STATUS, CODTMV, CODFILIAL and CODLOC and the item's
+// IMPRIMEMOV, DATAINIFAT and DATAFIMFAT, the last billed period first. The company is the
+// session's; the caller binds iIdContrato and iNumSequencial.
+void PreparaQueryItensContrato(TQXSQuery* Query);

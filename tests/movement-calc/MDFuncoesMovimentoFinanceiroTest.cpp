@@ -1,10 +1,12 @@
 #include "MDFuncoesMovimento.h"
 #include "MDParametros.h"
 #include "MDServicosCobranca.h"
+#include "MDServicosMovimento.h"
 #include "MovimentoFixture.h"
 #include "PlenorbQX.h"
 #include "QXSDates.h"
 #include "db/TClientDataSet.h"
+#include "db/TParams.h"
 
 namespace {
 
@@ -390,6 +392,53 @@ TEST_P(ContratoMovimento, ContractCodesPricesAndInstalmentTexts)
 
   EXPECT_NEAR(Numero("IPF", Cnt(2, 7, 2)), 123.46, 1e-9);
   EXPECT_NEAR(Numero("VALORPRIMPARCITMCNT", Cnt(2, 7, 2)), 369.87, 1e-9);
+}
+
+// The movement items billed from contract item 7/1: cancelled movements left out, the latest
+// billed period first and an item never billed last, with the item's billing columns.
+TEST_P(ContratoMovimento, BilledItemsOfAContractItemLatestPeriodFirst)
+{
+  struct Faturado {
+    int IdMov;
+    const char* Status;
+    QDate Inicio, Fim;
+  } faturados[] = {
+      {11, "A", QDate(2024, 4, 1), QDate(2024, 4, 30)},
+      {12, "C", QDate(2024, 5, 1), QDate(2024, 5, 31)},
+      {13, "A", QDate(), QDate()},
+  };
+  for (const Faturado& f : faturados) {
+    Movimento(f.IdMov, 1);
+    Exec(S("UPDATE TMOV SET STATUS = :1 WHERE IDMOV = :2"), {S(f.Status), f.IdMov});
+    Exec(S("UPDATE TITMMOV SET IDCNT = 7, NSEQITMCNT = 1, IMPRIMEMOV = 1, DATAINIFAT = :1, DATAFIMFAT = :2 WHERE "
+           "IDMOV = :3"),
+         {f.Inicio.isValid() ? QVariant(f.Inicio) : QVariant(), f.Fim.isValid() ? QVariant(f.Fim) : QVariant(),
+          f.IdMov});
+  }
+  TQXSQuery q;
+  // prepared twice: the second closes what the first left open
+  for (int vez = 0; vez < 2; ++vez) {
+    PreparaQueryItensContrato(&q);
+    q.ParamByName(S("iIdContrato"))->SetValue(7);
+    q.ParamByName(S("iNumSequencial"))->SetValue(1);
+    q.Open();
+  }
+  QList<QVariantList> linhas;
+  for (q.First(); !q.Eof(); q.Next())
+    linhas << QVariantList{q.FieldByName(S("STATUS"))->AsString(), q.FieldByName(S("CODTMV"))->AsString(),
+                           q.FieldByName(S("IMPRIMEMOV"))->Value().toInt(),
+                           q.FieldByName(S("DATAINIFAT"))->IsNull()
+                               ? QVariant()
+                               : QVariant(q.FieldByName(S("DATAINIFAT"))->AsDateTime().date())};
+  const QList<QVariantList> esperado{{S("A"), S("2.2.01"), 1, QDate(2024, 4, 1)},
+                                     {S("F"), S("2.2.01"), 0, QDate(2024, 3, 1)},
+                                     {S("A"), S("2.2.01"), 1, QVariant()}};
+  EXPECT_EQ(linhas, esperado);
+
+  // the next due date of an open-ended item starts the latest period billed
+  Exec(S("UPDATE TITMCNT SET DATAFIM = NULL WHERE NSEQITMCNT = 1"));
+  Reabre();
+  EXPECT_EQ(Texto("PROXVCTOTMCNT", Cnt(1, 7, 1)), S("01/04/2024"));
 }
 
 TEST_P(ContratoMovimento, ReadjustmentByAnIndexAppliesTheMonthlyRates)
