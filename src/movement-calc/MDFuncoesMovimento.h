@@ -3,6 +3,7 @@
 #include "QXFormula.h"
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -63,6 +64,14 @@ void LeCampoTabela(TDataSet* DataSet, const QString& Funcao, const TValorFormula
 void ResultadoTexto(TValorFormula& Resultado, const QString& Texto);
 // Today's date as the system's short date text read back.
 TDataPacked DataDoSistema();
+
+// The item fiscal rows (keyed by IDMOV and NSEQITMMOV, unsaved rows included) of the open
+// movement whose header a caller pushed into the TMOV role; nullptr when that header is not
+// an open movement's. The movement core installs the search; without one TABITMMOVFISCAL
+// reads the stored rows.
+using TItensFiscaisMovimento = std::function<TDataSet*(TDataSet* Cabecalho)>;
+void InstalaItensFiscaisMovimento(TItensFiscaisMovimento Busca);
+TDataSet* ItensFiscaisMovimento(TDataSet* Cabecalho);
 
 // The production centres of a product: for each structure the product is a component of,
 // the centres of its production processes, in the order the database gives them. One

@@ -19,6 +19,24 @@ QString TabelasFormulaEmCurso()
 
 }  // namespace
 
+namespace {
+
+TItensFiscaisMovimento& TabelasBuscaFiscal()
+{
+  static TItensFiscaisMovimento busca;
+  return busca;
+}
+
+}  // namespace
+
+void InstalaItensFiscaisMovimento(TItensFiscaisMovimento Busca) { TabelasBuscaFiscal() = std::move(Busca); }
+
+TDataSet* ItensFiscaisMovimento(TDataSet* Cabecalho)
+{
+  const TItensFiscaisMovimento& busca = TabelasBuscaFiscal();
+  return busca && Cabecalho ? busca(Cabecalho) : nullptr;
+}
+
 void PedeDataSets(quint32 Pedidos)
 {
   if (tTFormula* f = FormulaMovimento(); f && Pedidos)
@@ -564,6 +582,37 @@ void TabItmMovCompl(TValorFormula& R, const TValorFormula* P, int)
     LeCampoTabela(d, QStringLiteral("TABITMMOVCOMPL"), P, R);
 }
 
+// The current item's row of an open movement's item fiscal rows; the rows stay where they were.
+void TabelasLeFiscalAberto(TDataSet* Fiscal, const QVariantList& Chave, const TValorFormula* P, TValorFormula& R)
+{
+  if (!Fiscal->Active())
+    return;
+  TabelasCampo(Fiscal, TextoDoValor(P[0]), QStringLiteral("TITMMOVFISCAL"));
+  const auto noItem = [&] {
+    return !Fiscal->IsEmpty() && TabelasInteiro(TabelasCampoDe(Fiscal, "IDMOV")) == Chave[0].toInt() &&
+           TabelasInteiro(TabelasCampoDe(Fiscal, "NSEQITMMOV")) == Chave[1].toInt();
+  };
+  if (noItem()) {
+    LeCampoTabela(Fiscal, QStringLiteral("TABITMMOVFISCAL"), P, R);
+    return;
+  }
+  // a row under edit is not left to read another
+  if (Fiscal->State() == dsEdit || Fiscal->State() == dsInsert)
+    return;
+  const TBookmark marca = Fiscal->GetBookmark();
+  Fiscal->DisableControls();
+  try {
+    if (Fiscal->Locate(QStringLiteral("IDMOV;NSEQITMMOV"), QVariant(Chave)))
+      LeCampoTabela(Fiscal, QStringLiteral("TABITMMOVFISCAL"), P, R);
+  } catch (...) {
+    Fiscal->GotoBookmark(marca);
+    Fiscal->EnableControls();
+    throw;
+  }
+  Fiscal->GotoBookmark(marca);
+  Fiscal->EnableControls();
+}
+
 void TabItmMovFiscal(TValorFormula& R, const TValorFormula* P, int)
 {
   PedeDataSets(ppTITMMOV | ppTITMMOVFISCAL);
@@ -571,6 +620,11 @@ void TabItmMovFiscal(TValorFormula& R, const TValorFormula* P, int)
   if (!TabelasTextoOk(QStringLiteral("TABITMMOVFISCAL"), P, R))
     return;
   const QVariantList chave = TabelasChaveItem();
+  // a pushed open movement: its own rows, saved or not
+  if (TDataSet* aberto = ItensFiscaisMovimento(DadosFormula().DataSet(pfTMOV))) {
+    TabelasLeFiscalAberto(aberto, chave, P, R);
+    return;
+  }
   auto q = TabelasConsulta(QStringLiteral("TITMMOVFISCAL"),
                            QStringLiteral("CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3"),
                            {TabelasColigada(), chave[0], chave[1]}, P);
