@@ -362,12 +362,26 @@ private:
       if (prd.isEmpty())
         throw EArmRecusa(
             QStringLiteral("O item %1 do movimento está sem produto.").arg(e.Valor(QStringLiteral("NSEQITMMOV"))));
-      if (produtos && !FA.Valor(QStringLiteral("SELECT 1 FROM TPRD WHERE CODCOLIGADA = :1 AND IDPRD = :2"),
-                                {FColigada, prd.toInt()}, 0)
-                           .toInt())
+      if (produtos &&
+          !FA.Valor(QStringLiteral("SELECT 1 FROM TPRD WHERE CODCOLIGADA = :1 AND IDPRD = :2"),
+                    {FColigada, prd.toInt()}, 0)
+               .toInt() &&
+          !ProdutoGuardado(Cab, e, prd.toInt()))
         throw EArmRecusa(
             QStringLiteral("O produto %1 do item %2 não existe.").arg(prd, e.Valor(QStringLiteral("NSEQITMMOV"))));
     }
+  }
+
+  // An item stored before keeps its product, registered or not.
+  bool ProdutoGuardado(const TArmElemento& Cab, const TArmElemento& Item, int IdPrd)
+  {
+    const int idMov = Cab.Valor(QStringLiteral("IDMOV")).toInt();
+    if (idMov <= 0)
+      return false;
+    const QVariant guardado =
+        FA.Valor(QStringLiteral("SELECT IDPRD FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND NSEQITMMOV = :3"),
+                 {FColigada, idMov, Item.Valor(QStringLiteral("NSEQITMMOV")).toInt()}, QVariant());
+    return !guardado.isNull() && guardado.toInt() == IdPrd;
   }
 
   // A new movement keeps its provisional identifier unless another movement has it.

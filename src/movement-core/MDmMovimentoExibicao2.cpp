@@ -93,7 +93,7 @@ void TdmMovimento::CriaExibicao()
       Consulta(QStringLiteral("qAprovaItem"),
                QStringLiteral(
                    "SELECT I.CODCOLIGADA, I.IDMOV, I.NSEQITMMOV, I.IDPRD, P.CODIGOPRD, P.NOMEFANTASIA, I.QUANTIDADE, "
-                   "I.PRECOUNITARIO, CAST(NULL AS VARCHAR(15)) AS STATUSAPROVACAO FROM TITMMOV I JOIN TPRD P ON "
+                   "I.PRECOUNITARIO, CAST(NULL AS VARCHAR(15)) AS STATUSAPROVACAO FROM TITMMOV I LEFT JOIN TPRD P ON "
                    "P.CODCOLIGADA = I.CODCOLIGADA AND P.IDPRD = I.IDPRD WHERE I.CODCOLIGADA = :CODCOLIGADA AND "
                    "I.IDMOV = :IDMOV ORDER BY I.NSEQITMMOV"),
                true);

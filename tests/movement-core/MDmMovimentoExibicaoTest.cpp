@@ -184,6 +184,25 @@ TEST_P(ExibicaoMov, ItemApprovalListing)
   EXPECT_EQ(status->DisplayText(), QStringLiteral("Não Aprovado"));
 }
 
+// An item whose product is no longer registered is still listed for approval.
+TEST_P(ExibicaoMov, ItemApprovalListingKeepsAnItemWithoutProduct)
+{
+  Abre({});
+  InsereMovimento(51, CodTmv, {{"CODFILIAL", 1}});
+  Item(51, 1, 10);
+  Item(51, 2, 99);
+  auto* aprova = static_cast<TQXSQuery*>(Modulo->DataSetPorNome(QStringLiteral("qAprovaItem")));
+  ASSERT_TRUE(aprova);
+  aprova->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(1);
+  aprova->Params()->ParamByName(QStringLiteral("IDMOV"))->SetValue(51);
+  aprova->Open();
+  QStringList linhas;
+  for (aprova->First(); !aprova->Eof(); aprova->Next())
+    linhas << aprova->FieldByName(QStringLiteral("IDPRD"))->AsString() + u' ' +
+                  aprova->FieldByName(QStringLiteral("CODIGOPRD"))->AsString();
+  EXPECT_EQ(linhas, (QStringList{QStringLiteral("10 01.001"), QStringLiteral("99 ")}));
+}
+
 // The grid items lookup lists the active items of the current item's product grid.
 TEST_P(ExibicaoMov, GridItemsLookupOfTheItemsProduct)
 {

@@ -665,6 +665,57 @@ TEST_P(MovimentoModulo, CostCentreHistoriesAreSentAndStored)
             (QList<QVariantList>{{1, "Chapa 1"}}));
 }
 
+// A stored item whose product was removed from the products stays in the movement: listed
+// when the movement opens and saved back as it was with the rest of the movement; giving it
+// another missing product is still refused.
+TEST_P(MovimentoModulo, ItemWhoseProductIsGoneIsListedAndSavedBackUnchanged)
+{
+  NovoMovimento();
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  Exec("DELETE FROM TPRD WHERE CODCOLIGADA = 1 AND IDPRD = 11");
+  const auto gravados = [&] {
+    QStringList linhas;
+    ForEachSQLRecordDB(Db,
+                       QStringLiteral("SELECT NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, PRECOUNITARIO FROM "
+                                      "TITMMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1 ORDER BY NSEQITMMOV"),
+                       {id}, [&](TDataSet* D) {
+                         QStringList l;
+                         for (int i = 0; i < D->FieldCount(); ++i)
+                           l << D->Fields(i)->AsString();
+                         linhas << l.join(u' ');
+                       });
+    return linhas;
+  };
+  const QStringList antes = gravados();
+  ASSERT_EQ(antes.size(), 3);
+
+  ASSERT_TRUE(Modulo->AbreMovimento(id));
+  QList<int> produtos;
+  for (Modulo->TItmMov()->First(); !Modulo->TItmMov()->Eof(); Modulo->TItmMov()->Next())
+    produtos << Item("IDPRD")->AsInteger();
+  EXPECT_EQ(produtos, (QList<int>{10, 11, 12}));
+
+  Modulo->TMov()->Edit();
+  Cab("OBSERVACAO")->SetAsString(QStringLiteral("Revisado"));
+  Modulo->Salvar();
+  EXPECT_EQ(gravados(), antes);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1 AND OBSERVACAO = 'Revisado'", {id}), 1);
+
+  Modulo->TMov()->Edit();
+  ASSERT_TRUE(Modulo->TItmMov()->Locate(QStringLiteral("IDPRD"), 11));
+  Modulo->TItmMov()->Edit();
+  Item("IDPRD")->SetAsInteger(98);
+  Modulo->TItmMov()->Post();
+  try {
+    Modulo->Salvar();
+    FAIL() << "o produto 98 foi aceito";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("O produto 98 do item"))) << qPrintable(e.Message());
+  }
+  EXPECT_EQ(gravados(), antes);
+}
+
 QX_INSTANTIATE_DB_TEST(MovimentoModulo);
 
 }  // namespace
