@@ -794,7 +794,8 @@ TEST_P(MovimentoSatelites, ProductCodeOfTheCustomerOrSupplier)
 // The accounting apportionment opens with the movement: the rows of its active lines only,
 // each with the reduced code of its management account (empty when the account is not
 // registered). The equipment history opens once the equipment tables are in the
-// database, with each unit's invalid flag (0 for a unit without a row).
+// database, with each unit's invalid flag (0 for a unit without a row). Changes to both
+// are stored by a batch-mode save.
 TEST_P(MovimentoSatelites, ApportionmentAndEquipmentHistoryOpenWithTheMovement)
 {
   EXPECT_FALSE(Ds("VHistEPI")->Active());
@@ -838,6 +839,24 @@ TEST_P(MovimentoSatelites, ApportionmentAndEquipmentHistoryOpenWithTheMovement)
   EXPECT_EQ(linhas("TMovContRat", {"IDMOVCONT", "CODCONTAGER", "REDUZIDO"}), (QStringList{"1|01.01|201", "1|09.99|"}));
   EXPECT_EQ(linhas("VHistEPI", {"CODHISTMOVEPI", "CODIDENTEPI", "INVALIDO"}),
             (QStringList{"1|LUV - 001|1", "2|LUV - 002|0"}));
+
+  // outside ordinary entry their changes are stored with the movement
+  Modulo->SetModoOperacao(TMovimentoServico::moProcessamento);
+  Modulo->TMov()->Edit();
+  TDataSet* rateio = Ds("TMovContRat");
+  rateio->First();
+  rateio->Edit();
+  rateio->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(5.5);
+  rateio->Post();
+  Ds("VHistEPI")->Last();
+  Ds("VHistEPI")->Delete();
+  Modulo->Salvar();
+  EXPECT_EQ(
+      qxtest::SelectAll(*Db, QStringLiteral("SELECT IDMOV, IDMOVCONT, CODCONTAGER, VALOR FROM ZMOVRAT ORDER BY "
+                                            "IDMOVCONT, CODCONTAGER")),
+      (QList<QVariantList>{{20, 1, "01.01", 5.5}, {20, 1, "09.99", 4}, {20, 2, "01.01", 10}, {10, 3, "01.01", 7}}));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM VHISTMOVEPI WHERE IDMOV = 20"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM VHISTMOVEPI WHERE CODHISTMOVEPI = 2"), 0);
 }
 
 // The apportionment lookups open in edit for the kinds of apportionment the type uses and
