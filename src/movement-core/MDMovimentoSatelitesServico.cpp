@@ -1,6 +1,7 @@
 // The movement data module: satellite rows made by the service, payment descriptions, the
 // names of apportionment rows and the display fields of the satellites.
 #include "MDDadosApp.h"
+#include "MDMovLookupCalcServices.h"
 #include "MDMovimentoServ.h"
 #include "MDmMovimento.h"
 #include "QXSBDE.h"
@@ -133,10 +134,12 @@ void TdmMovimento::LigaSatelitesServico()
     Serv()->DescricaoFormaPagamento(forma->AsInteger(), texto);
     descricao->SetAsString(texto);
   });
-  SsvExibicao(pagamento, "DESCFORMAPAGTO", 60, [](TDataSet* D) {
-    return ExecSQLValor(QStringLiteral("SELECT DESCFORMAPAGTO FROM TFORMAPAGTO WHERE CODCOLIGADA = :1 AND "
-                                       "IDFORMAPAGTO = :2"),
-                        {MdDadosApp()->GetCodColigada(), SsvCampo(D, "IDFORMAPAGTO")}, QVariant());
+  SsvExibicao(pagamento, "DESCFORMAPAGTO", 60, [this](TDataSet* D) -> QVariant {
+    const QVariant forma = SsvCampo(D, "IDFORMAPAGTO");
+    if (forma.isNull())
+      return QVariant();
+    return LookupCalc()->FormaPagamento(MdDadosApp()->GetCodColigada(), forma.toInt(), QStringLiteral("DESCFORMAPAGTO"),
+                                        QVariant());
   });
 
   // apportionment rows read the names of their cost centres and departments
@@ -175,36 +178,39 @@ void TdmMovimento::LigaSatelitesServico()
   // accounting lines show their accounts
   for (const char* n : {"TMovContDeb", "TMovContCred"}) {
     TDataSet* d = ds(n);
-    const auto conta = [](const char* Coluna) {
-      return [Coluna](TDataSet* D) -> QVariant {
-        if (SsvCampo(D, "CODCONTA").isNull())
+    const auto conta = [this](const char* Coluna) {
+      return [this, Coluna](TDataSet* D) -> QVariant {
+        const QVariant codigo = SsvCampo(D, "CODCONTA");
+        if (codigo.isNull())
           return QVariant();
-        return ExecSQLValor(
-            QStringLiteral("SELECT %1 FROM CCONTA WHERE CODCOLIGADA = :1 AND CODCONTA = :2").arg(QLatin1String(Coluna)),
-            {SsvCampo(D, "CODCOLCONTA"), SsvCampo(D, "CODCONTA")}, QVariant());
+        return LookupCalc()->ContaContabil(SsvCampo(D, "CODCOLCONTA").toInt(), codigo.toString(), QLatin1String(Coluna),
+                                           QVariant());
       };
     };
     SsvExibicao(d, "DESCCONTA", 60, conta("DESCRICAO"));
     SsvExibicao(d, "REDUZIDO", 20, conta("REDUZIDO"));
   }
-  SsvExibicao(ds("TMovContRat"), "REDUZIDO", 20, [](TDataSet* D) -> QVariant {
-    if (SsvCampo(D, "CODCONTAGER").isNull())
+  SsvExibicao(ds("TMovContRat"), "REDUZIDO", 20, [this](TDataSet* D) -> QVariant {
+    const QVariant codigo = SsvCampo(D, "CODCONTAGER");
+    if (codigo.isNull())
       return QVariant();
-    return ExecSQLValor(QStringLiteral("SELECT REDUZIDO FROM CGERENCIA WHERE CODCOLIGADA = :1 AND CODCONTA = :2"),
-                        {SsvCampo(D, "CODCOLCONTAGER"), SsvCampo(D, "CODCONTAGER")}, QVariant());
+    return LookupCalc()->ContaGerencial(SsvCampo(D, "CODCOLCONTAGER").toInt(), codigo.toString(),
+                                        QStringLiteral("REDUZIDO"), QVariant());
   });
   // protective equipment: whether the equipment is no longer valid
+  LigaHistoricoEPI();
   SsvExibicao(ds("VHistEPI"), "INVALIDO", 5, [](TDataSet* D) -> QVariant {
     return ExecSQLValor(QStringLiteral(
                             "SELECT INVALIDO FROM VEPI (NOLOCK) WHERE CODCOLIGADA=:1 AND CODEPI=:2 AND CODIDENTEPI=:3"),
                         {MdDadosApp()->GetCodColigada(), SsvCampo(D, "CODEPI"), SsvCampo(D, "CODIDENTEPI")}, 0);
   });
   // batches of the items: the batch number
-  SsvExibicao(ds("TItmLotePrd"), "NUMLOTE", 40, [](TDataSet* D) -> QVariant {
-    if (SsvCampo(D, "IDLOTE").isNull())
+  SsvExibicao(ds("TItmLotePrd"), "NUMLOTE", 40, [this](TDataSet* D) -> QVariant {
+    const QVariant lote = SsvCampo(D, "IDLOTE");
+    if (lote.isNull())
       return QVariant();
-    return ExecSQLValor(QStringLiteral("SELECT NUMLOTE FROM TLOTEPRD WHERE CODCOLIGADA = :1 AND IDLOTE = :2"),
-                        {MdDadosApp()->GetCodColigada(), SsvCampo(D, "IDLOTE")}, QVariant());
+    return LookupCalc()->LoteProduto(MdDadosApp()->GetCodColigada(), lote.toInt(), QStringLiteral("NUMLOTE"),
+                                     QVariant());
   });
 
   // the fiscal record of a final consumer takes no deferral of tax

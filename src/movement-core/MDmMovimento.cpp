@@ -56,7 +56,10 @@ const TMovDataSetDef kMovDataSets[mcNumDataSets] = {
      "SELECT * FROM ZMOVCONT WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND TIPO = 1 ORDER BY IDMOVCONT"},
     {"TMovContCred", "ZMOVCONT",
      "SELECT * FROM ZMOVCONT WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND TIPO = 2 ORDER BY IDMOVCONT"},
-    {"TMovContRat", "", ""},
+    {"TMovContRat", "ZMOVRAT",
+     "SELECT R.* FROM ZMOVRAT R WHERE R.CODCOLIGADA = :CODCOLIGADA AND R.IDMOV = :IDMOV AND EXISTS (SELECT 1 FROM "
+     "ZMOVCONT C WHERE C.CODCOLIGADA = R.CODCOLIGADA AND C.IDMOVCONT = R.IDMOVCONT AND C.ATIVO = 1) ORDER BY "
+     "R.IDMOVCONT, R.CODCOLCONTAGER, R.CODCONTAGER"},
     {"TMovRatCCu", "TMOVRATCCU", "SELECT * FROM TMOVRATCCU WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TMovRatDep", "TMOVRATDEP", "SELECT * FROM TMOVRATDEP WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TMovCompl", "TMOVCOMPL", "SELECT * FROM TMOVCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
@@ -91,7 +94,8 @@ const TMovDataSetDef kMovDataSets[mcNumDataSets] = {
     {"TMovTransp", "TMOVTRANSP", "SELECT * FROM TMOVTRANSP WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TItemCupom", "", ""},
     {"VEPI", "", ""},
-    {"VHistEPI", "", ""},
+    {"VHistEPI", "VHISTMOVEPI",
+     "SELECT * FROM VHISTMOVEPI WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY CODHISTMOVEPI"},
     {"TMovFiscal", "TMOVFISCAL", "SELECT * FROM TMOVFISCAL WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TNFE", "TNFE", "SELECT * FROM TNFE WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV"},
     {"TMovNormaReferenciada", "", ""},
@@ -139,6 +143,10 @@ QStringList MovChave(const QString& Tabela)
       {QStringLiteral("TNFE"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}},
       {QStringLiteral("ZMOVCONT"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOVCONT")}},
       {QStringLiteral("TNFTERCEIROS"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDNFTERCEIROS")}},
+      {QStringLiteral("ZMOVRAT"),
+       {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOVCONT"), QStringLiteral("CODCOLCONTAGER"),
+        QStringLiteral("CODCONTAGER")}},
+      {QStringLiteral("VHISTMOVEPI"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODHISTMOVEPI")}},
   };
   return chaves.value(Tabela);
 }
@@ -535,6 +543,12 @@ void TdmMovimento::LigaEventos()
       antesCancelarServico(D);
     AntesCancelarItem();
   };
+  const TDataSetNotifyEvent antesEditar = itens->BeforeEdit;
+  itens->BeforeEdit = [this, antesEditar](TDataSet* D) {
+    if (antesEditar)
+      antesEditar(D);
+    AntesEditarItem();
+  };
   itens->AfterInsert = [this](TDataSet*) { MarcaMovAlterado(); };
   itens->AfterEdit = [this](TDataSet*) { MarcaMovAlterado(); };
 
@@ -554,7 +568,8 @@ void TdmMovimento::LigaEventos()
         if (aberto)
           aberto(D);
       };
-      if (i != mcTItmMov) {
+      // the accounting apportionment rows follow their lines and mark nothing themselves
+      if (i != mcTItmMov && i != mcTMovContRat) {
         const TDataSetNotifyEvent marca = [this](TDataSet*) { MarcaMovAlterado(); };
         d->AfterInsert = marca;
         d->AfterEdit = marca;

@@ -387,6 +387,10 @@ private:
   bool FPermiteExcluir = false;
   bool FPermiteAlterarItensMov = false;
   QString FMensagemPermissao;
+
+  // The item edit lock, and the equipment history left closed without its table (own file).
+  void AntesEditarItem();
+  void LigaHistoricoEPI();
 };
 
 extern TdmMovimento* dmMovimentoI;

@@ -313,5 +313,3 @@ void TdmMovimento::GeraContabilidade(TSelectionList* Lista, int Valor)
 }
 void TdmMovimento::GeraContabilidadeMovimento(int Valor) { Serv()->GeraContabilidadeMovimento(Valor); }
 void TdmMovimento::ExcluiContabilidade(TSelectionList* Lista) { Serv()->ExcluiContabilidade(EncSelecao(Lista)); }
-
-void TdmMovimento::CodigoProdutoCliFor(QString& Campo) const { ::CodigoProdutoPorTipo(GetTmv(), Campo); }

@@ -705,6 +705,160 @@ TEST_P(MovimentoSatelites, ProductionChecksOfTheCurrentItem)
   EXPECT_EQ(dados.at(7), QString());
 }
 
+// Changing an item of a purchase movement while it is in a quotation, or an item that
+// production holds, is refused as the edit starts: the row keeps its values and no edit
+// stays open. Other items, and a quotation row of a type that is not a purchase, edit.
+TEST_P(MovimentoSatelites, ItemEditRefusedInQuotationOrProduction)
+{
+  struct Restaura {
+    ~Restaura() { InstalaServicosProducao({}); }
+  } restaura;
+  GaranteTabelaMovimento(Db, QStringLiteral("TCCOTACAOITMMOV"),
+                         {"CODCOLIGADA SMALLINT NOT NULL", "IDMOV INTEGER", "NSEQITMMOV INTEGER",
+                          "CODCOTACAO VARCHAR(15)", "TIPOMOVCOMPRAS SMALLINT"});
+  Exec(
+      "INSERT INTO TCCOTACAOITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODCOTACAO, TIPOMOVCOMPRAS) VALUES "
+      "(1, 20, 2, 'Q1', 1), (1, 20, 4, 'Q2', 2)");
+  TServicosProducao p;
+  p.ItemProducaoIndefinido = [](int, int, int Seq, int) { return Seq != 3; };
+  InstalaServicosProducao(p);
+  const char* cotacao = "Esse item de movimento não pode ser editado pois está em cotação";
+  const struct {
+    const char* Tipo;
+    int Seq;
+    const char* Erro;
+  } casos[] = {
+      {"TIPOMOVCOMPRAS = 0, INTEGRADOFABRIX = 0", 2, ""},
+      {"TIPOMOVCOMPRAS = 1, INTEGRADOFABRIX = 0", 2, cotacao},
+      {"TIPOMOVCOMPRAS = 1, INTEGRADOFABRIX = 0", 1, ""},
+      // a quotation row of another kind does not lock the item
+      {"TIPOMOVCOMPRAS = 1, INTEGRADOFABRIX = 0", 4, ""},
+      {"TIPOMOVCOMPRAS = 0, INTEGRADOFABRIX = 1", 3,
+       "Item 3 (Id Mov 20) já programado no módulo de Produção, portanto não pode ser alterado."},
+      {"TIPOMOVCOMPRAS = 0, INTEGRADOFABRIX = 1", 5, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QStringLiteral("%1, item %2").arg(QLatin1String(c.Tipo)).arg(c.Seq).toStdString());
+    AtualizaTipo(QLatin1String(c.Tipo), QStringLiteral("2.2.01"));
+    Modulo.reset();
+    LimpaCachesModulo();
+    Modulo = std::make_unique<TdmMovimento>();
+    Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV = 20"));
+    ASSERT_TRUE(Modulo->LocalizaItem(20, c.Seq));
+    TDataSet* itens = Modulo->TItmMov();
+    TField* quantidade = itens->FieldByName(QStringLiteral("QUANTIDADE"));
+    const double antes = quantidade->AsFloat();
+    const QString erro = Erro([&] {
+      itens->Edit();
+      quantidade->SetAsFloat(antes + 10);
+      itens->Post();
+    });
+    EXPECT_EQ(erro, QString::fromUtf8(c.Erro));
+    EXPECT_EQ(itens->State(), dsBrowse);
+    EXPECT_EQ(itens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger(), c.Seq);
+    EXPECT_DOUBLE_EQ(quantidade->AsFloat(), *c.Erro ? antes : antes + 10);
+  }
+}
+
+// The customer/supplier's own code for the current item's product comes from the
+// product's customer/supplier rows of the company; without a row, or without a
+// customer/supplier on the header, the code is empty.
+TEST_P(MovimentoSatelites, ProductCodeOfTheCustomerOrSupplier)
+{
+  GaranteTabelaMovimento(Db, QStringLiteral("TPRDCFO"),
+                         {"CODCOLIGADA SMALLINT NOT NULL", "IDPRD INTEGER NOT NULL", "CODCOLCFO SMALLINT NOT NULL",
+                          "CODCFO VARCHAR(25) NOT NULL", "CODNOFORN VARCHAR(30)"});
+  Exec(
+      "INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, CODNOFORN) VALUES (2, 10, 1, 'C001', 'OUTRA'), "
+      "(1, 10, 1, 'C001', 'MARM-77'), (1, 11, 1, 'C002', 'GRAN-12'), (1, 10, 2, 'C002', 'OUTRA-COL')");
+  const struct {
+    const char* CodCfo;
+    int Seq;
+    const char* Codigo;
+  } casos[] = {{"C001", 1, "MARM-77"}, {"C001", 4, ""}, {"C002", 4, "GRAN-12"}, {"C002", 1, ""}, {nullptr, 1, ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QStringLiteral("%1, item %2").arg(QLatin1String(c.CodCfo)).arg(c.Seq).toStdString());
+    Exec("UPDATE TMOV SET CODCOLCFO = 1, CODCFO = :1 WHERE IDMOV = 20",
+         {c.CodCfo ? QVariant(QString::fromLatin1(c.CodCfo)) : QVariant()});
+    ASSERT_TRUE(Modulo->AbreMovimento(20));
+    ASSERT_TRUE(Modulo->LocalizaItem(20, c.Seq));
+    QString codigo = QStringLiteral("velho");
+    Modulo->CodigoProdutoCliFor(codigo);
+    EXPECT_EQ(codigo, QString::fromLatin1(c.Codigo));
+  }
+  QString campo;
+  Modulo->CodigoProdutoPorTipo(campo);
+  EXPECT_EQ(campo, QStringLiteral("CODIGOPRD"));
+}
+
+// The accounting apportionment opens with the movement: the rows of its active lines only,
+// each with the reduced code of its management account (empty when the account is not
+// registered). The equipment history opens once the equipment tables are in the
+// database, with each unit's invalid flag (0 for a unit without a row). Changes to both
+// are stored by a batch-mode save.
+TEST_P(MovimentoSatelites, ApportionmentAndEquipmentHistoryOpenWithTheMovement)
+{
+  EXPECT_FALSE(Ds("VHistEPI")->Active());
+  Exec("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO) VALUES (1, '01.01', 'Vendas', '201')");
+  Exec(
+      "INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, VALOR, ATIVO) VALUES "
+      "(1, 20, 1, 1, 1, '1.1', 10, 1), (1, 20, 2, 1, 1, '1.1', 10, 0), (1, 10, 3, 1, 1, '1.1', 7, 1)");
+  Exec(
+      "INSERT INTO ZMOVRAT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTAGER, CODCONTAGER, VALOR) VALUES "
+      "(1, 20, 1, 1, 1, '01.01', 6), (1, 20, 1, 1, 1, '09.99', 4), (1, 20, 2, 1, 1, '01.01', 10), "
+      "(1, 10, 3, 1, 1, '01.01', 7)");
+  GaranteTabelaMovimento(Db, QStringLiteral("VHISTMOVEPI"),
+                         {"CODCOLIGADA SMALLINT NOT NULL", "CODHISTMOVEPI INTEGER NOT NULL", "CODEPI VARCHAR(10)",
+                          "CODIDENTEPI VARCHAR(30)", "SEQUENCIAL INTEGER", "IDMOV INTEGER", "NSEQITMMOV INTEGER"},
+                         QStringLiteral("CODCOLIGADA, CODHISTMOVEPI"));
+  GaranteTabelaMovimento(Db, QStringLiteral("VEPI"),
+                         {"CODCOLIGADA SMALLINT NOT NULL", "CODEPI VARCHAR(10) NOT NULL",
+                          "CODIDENTEPI VARCHAR(30) NOT NULL", "INVALIDO SMALLINT"},
+                         QStringLiteral("CODCOLIGADA, CODEPI, CODIDENTEPI"));
+  Exec(
+      "INSERT INTO VHISTMOVEPI (CODCOLIGADA, CODHISTMOVEPI, CODEPI, CODIDENTEPI, IDMOV, NSEQITMMOV) VALUES "
+      "(1, 1, 'LUVA', 'LUV - 001', 20, 1), (1, 2, 'LUVA', 'LUV - 002', 20, 1), (1, 3, 'LUVA', 'LUV - 003', 10, 1)");
+  Exec("INSERT INTO VEPI (CODCOLIGADA, CODEPI, CODIDENTEPI, INVALIDO) VALUES (1, 'LUVA', 'LUV - 001', 1)");
+  Modulo.reset();
+  LimpaCachesModulo();
+  Modulo = std::make_unique<TdmMovimento>();
+  Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
+  ASSERT_TRUE(Modulo->AbreMovimento(20));
+  const auto linhas = [this](const char* Conjunto, std::initializer_list<const char*> Campos) {
+    QStringList r;
+    TDataSet* d = Ds(Conjunto);
+    EXPECT_TRUE(d->Active()) << Conjunto;
+    for (d->First(); !d->Eof(); d->Next()) {
+      QStringList l;
+      for (const char* c : Campos)
+        l << d->FieldByName(QLatin1String(c))->AsString();
+      r << l.join(u'|');
+    }
+    return r;
+  };
+  EXPECT_EQ(linhas("TMovContRat", {"IDMOVCONT", "CODCONTAGER", "REDUZIDO"}), (QStringList{"1|01.01|201", "1|09.99|"}));
+  EXPECT_EQ(linhas("VHistEPI", {"CODHISTMOVEPI", "CODIDENTEPI", "INVALIDO"}),
+            (QStringList{"1|LUV - 001|1", "2|LUV - 002|0"}));
+
+  // outside ordinary entry their changes are stored with the movement
+  Modulo->SetModoOperacao(TMovimentoServico::moProcessamento);
+  Modulo->TMov()->Edit();
+  TDataSet* rateio = Ds("TMovContRat");
+  rateio->First();
+  rateio->Edit();
+  rateio->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(5.5);
+  rateio->Post();
+  Ds("VHistEPI")->Last();
+  Ds("VHistEPI")->Delete();
+  Modulo->Salvar();
+  EXPECT_EQ(
+      qxtest::SelectAll(*Db, QStringLiteral("SELECT IDMOV, IDMOVCONT, CODCONTAGER, VALOR FROM ZMOVRAT ORDER BY "
+                                            "IDMOVCONT, CODCONTAGER")),
+      (QList<QVariantList>{{20, 1, "01.01", 5.5}, {20, 1, "09.99", 4}, {20, 2, "01.01", 10}, {10, 3, "01.01", 7}}));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM VHISTMOVEPI WHERE IDMOV = 20"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM VHISTMOVEPI WHERE CODHISTMOVEPI = 2"), 0);
+}
+
 // The apportionment lookups open in edit for the kinds of apportionment the type uses and
 // are released again; the freight-document lookup only for a type that records them.
 TEST_P(MovimentoOperacoes, LookupsFollowTheType)
