@@ -542,6 +542,7 @@ void TfdTipoMov::FormCreate()
   cCODTMV->SetMascara(mascara);
   if (auto* rel = qobject_cast<TTmvEditCodigo*>(Controle(QStringLiteral("TITMTMV.TMVMOVRELAC"))))
     rel->SetMascara(mascara);
+  ChildCtrlCreate();
   ConfiguraParametros(false);
   ConfiguraRotulos();
   ConfiguraFiltros();

@@ -220,6 +220,8 @@ public:
   // What the show does: first pages, the groups set at show, hints.
   void ConfiguraShow();
   void ConfiguraRotulos();
+  // Help contexts of the form and its pages.
+  void ChildCtrlCreate();
   void ConfiguraFiltros();
   void AjustaPortugal();
   void AjustaCamposDescritivos();

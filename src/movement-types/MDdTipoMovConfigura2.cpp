@@ -12,6 +12,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSHelp.h"
 #include "QXSLookup.h"
 #include "QXSLookupSearch.h"
 #include "db/TField.h"
@@ -693,4 +694,21 @@ void TfdTipoMov::ConfiguraShow()
     dm->HistoricoAlterado = false;
   TmvCfgHabilita(this, QStringLiteral("TTMV.CODMOEDALAN"),
                  TmvCfgTexto(dsTTMvExt->GetDataSet(), "USARMOEDAMOV").toInt() != 1);
+}
+
+void TfdTipoMov::ChildCtrlCreate()
+{
+  SetComponentHelpContext(this, 5344);
+  const std::pair<QWidget*, int> topos[] = {{tsIdentificacao, 5346}, {tsItens, 5356},         {tsTabelas, 5364},
+                                            {tsTributos, 5365},      {tsValFinanc, 5366},     {tsTransporte, 5370},
+                                            {tsCamposLivres, 5371},  {tsFaturamento, 5374},   {tsIntegracao, 5378},
+                                            {tsImpressao, 5382},     {tsContabilizacao, 5383}};
+  for (const auto& [pagina, contexto] : topos)
+    SetComponentHelpContext(pagina, contexto);
+  const std::pair<const char*, int> subs[] = {{"Faturamento/Características", 5379},
+                                              {"Faturamento/Outras Opções", 5380},
+                                              {"Itens/Outros Dados", 5355}};
+  for (const auto& [caminho, contexto] : subs)
+    if (QWidget* p = Pagina(QString::fromUtf8(caminho)))
+      SetComponentHelpContext(p, contexto);
 }

@@ -2,20 +2,31 @@
 // and controls switched by the module's and the financial parameters and by the family of
 // the code, captions and lookup filters taken from the parameters, and the budget controls.
 #include "MDdTipoMov.h"
+#include "MDRegistroTipoMov.h"
 #include "MDdmMedulonLk.h"
+#include "MDdtmvcopy.h"
+#include "MDvTmv.h"
+#include "Main.h"
+#include "QXSFormRegistry.h"
 #include "MDLookup.h"
 #include "MDuUtil.h"
 #include "PEuParam.h"
 #include "PlenorbQX.h"
 #include "QXSControls.h"
+#include "QXSHelp.h"
 #include "QXSLookup.h"
 #include "QXSLookupSearch.h"
 #include "TipoMovFormFixture.h"
+#include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -351,6 +362,10 @@ TEST_P(TipoMovConfigura, CaptionsAndLookupsFollowTheParameters)
             QStringLiteral("Editar Carteira"));
   EXPECT_EQ(Rotulo("TITMTMV.CODTB2PCNIT"), QStringLiteral("Carteira Default"));
   EXPECT_EQ(Rotulo("TTMV.CODTB1FATMOV"), QStringLiteral("Material Default"));
+  // help contexts of the form and its pages
+  EXPECT_EQ(ComponentHelpContext(Form.get()), 5344);
+  EXPECT_EQ(ComponentHelpContext(Form->tsIntegracao), 5378);
+  EXPECT_EQ(ComponentHelpContext(Form->Pagina(QStringLiteral("Itens/Outros Dados"))), 5355);
   // the describing fields of carriers and representatives
   EXPECT_EQ(qobject_cast<TQXSLookupControl*>(Form->Controle(QStringLiteral("TTMV.CODTRA")))->ListField(),
             QStringLiteral("CODTRA;NOME"));
@@ -501,5 +516,139 @@ TEST_P(TipoMovConfigura, TheTypeShownSwitchesItsDependentGroups)
 }
 
 QX_INSTANTIATE_DB_TEST(TipoMovConfigura);
+
+// The form as a user meets it: the list of types opened from its command, a new type of each
+// family typed in and saved, then opened again.
+class TipoMovConfiguraUsuario : public TipoMovForm {
+protected:
+  void SetUp() override
+  {
+    TipoMovForm::SetUp();
+    Restaura = std::make_unique<TmvCfgRestaura>();
+    Lookups = std::make_unique<TdmMedulonLk>();
+    Frame = new TForm;
+    Frame->SetName(QStringLiteral("fMain"));
+    auto* area = new QMdiArea(Frame);
+    (new QVBoxLayout(Frame))->addWidget(area);
+    Frame->SetMdiArea(area);
+    auto* mov = new QMenu(Frame);
+    mov->menuAction()->setObjectName(QStringLiteral("mnuMovimentos"));
+    mov->menuAction()->setParent(Frame);
+    for (const char* b : {"btnMovCompras", "btnMovVendas", "btnMovTransf"})
+      mov->addAction(QString::fromLatin1(b))->setObjectName(QString::fromLatin1(b));
+    Frame->resize(1366, 768);
+    Frame->Show();
+    Application->SetMainForm(Frame);
+    RegistraTiposMovimento();
+    FormRegistry->RegisterPair(fvTipoMov, fdTipoMov);
+    FDireitos = UserRightProc;
+    UserRightProc = [](int, int) { return true; };
+  }
+  void TearDown() override
+  {
+    if (fdTipoMov) {
+      if (TDataSet* d = fdTipoMov->GetDataSet(); d && (d->State() == dsEdit || d->State() == dsInsert))
+        d->Cancel();
+      fdTipoMov->Close();
+    }
+    if (fvTipoMov)
+      fvTipoMov->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    UnregisterMenuTarget(QStringLiteral("TfvTipoMov"));
+    UnregisterFormPair(QStringLiteral("TfvTipoMov"));
+    UserRightProc = FDireitos;
+    Application->SetMainForm(nullptr);
+    delete Frame;
+    Lookups.reset();
+    Restaura.reset();
+    TipoMovForm::TearDown();
+  }
+  std::unique_ptr<TmvCfgRestaura> Restaura;
+  std::unique_ptr<TdmMedulonLk> Lookups;
+  TForm* Frame = nullptr;
+  decltype(UserRightProc) FDireitos;
+};
+
+TEST_P(TipoMovConfiguraUsuario, ANewTypeOfEachFamilyIsSetUpSavedAndReopened)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvTipoMov"));
+  ASSERT_NE(fvTipoMov, nullptr);
+  struct Caso {
+    const char* Codigo;
+    bool Financeiro;  // the tab is in the tree
+    bool GeraNaInclusao;  // ticked and disabled
+    const char* Faturamento;  // caption of the billing tab
+    int PagaRecebe;  // stored PAGOURECLAN (0: none)
+  } casos[] = {
+      {"1.2.05", true, false, "Faturamento - Compras", 0},
+      {"2.1.05", true, true, "Faturamento - Vendas", 0},
+      {"3.1.05", false, true, "Integração Transferência", 0},
+      {"3.2.05", true, true, "Integração Transferência", 3},
+  };
+  const auto confere = [&](const Caso& c) {
+    TfdTipoMov* f = fdTipoMov;
+    EXPECT_EQ(f->AbaVisivel(QStringLiteral("Financeiro")), c.Financeiro);
+    auto* inclusao = qobject_cast<QCheckBox*>(f->Controle(QStringLiteral("TTMV.FATURAMANUTENCAO")));
+    EXPECT_EQ(inclusao->isChecked() && !inclusao->isEnabled(), c.GeraNaInclusao);
+    bool achou = false;
+    for (int i = 0; i < f->tvPaginas->topLevelItemCount(); ++i)
+      achou = achou || f->tvPaginas->topLevelItem(i)->text(0) == QString::fromUtf8(c.Faturamento);
+    EXPECT_TRUE(achou) << c.Faturamento;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Codigo);
+    fvTipoMov->btnNovo->click();
+    QCoreApplication::processEvents();
+    ASSERT_NE(fdTipoMov, nullptr);
+    ASSERT_EQ(fdTipoMov->GetDataSet()->State(), dsInsert);
+    fdTipoMov->activateWindow();
+    QApplication::setActiveWindow(fdTipoMov);
+    DigitaCodigo(fdTipoMov->cCODTMV, QString::fromLatin1(c.Codigo));
+    Digita(fdTipoMov->cNOME, QStringLiteral("Tipo %1").arg(QLatin1String(c.Codigo)));
+    confere(c);
+    fdTipoMov->MostraPagina(QStringLiteral("Identificação/Características"));
+    Digita(fdTipoMov->Controle(QStringLiteral("TTMV.MASCARANUMEROMOV")), QStringLiteral("######"));
+    // choice lists, formula keys and the series grid: their values are given directly
+    dmTipoMov()->TitmTMV->FieldByName(QStringLiteral("QUALTIPOUNID"))->SetAsString(QStringLiteral("E"));
+    for (const char* f : {"CODFRMBRUTO", "CODFRMSUBTOTAL", "CODFRMLIQUIDO"})
+      dmTipoMov()->TTMV->FieldByName(QLatin1String(f))->SetAsString(QStringLiteral("F0"));
+    if (QString::fromLatin1(c.Codigo).startsWith(QStringLiteral("3.1")))  // a transfer has a destination
+      dmTipoMov()->TitmTMV->FieldByName(QStringLiteral("EDICAOLOCALESTOQUEDESTINO"))->SetAsString(QStringLiteral("E"));
+    TDataSet* series = dmTipoMov()->qSerieTmv;
+    series->Append();
+    series->FieldByName(QStringLiteral("SERIE"))->SetAsString(QStringLiteral("1"));
+    series->FieldByName(QStringLiteral("PRINCIPAL"))->SetAsInteger(1);
+    series->Post();
+    Dialogos->Answer(mrYes, QStringLiteral("Confirma"));
+    fdTipoMov->btnOK->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Dialogos->Pending(), 0);
+    const QString cod = QString::fromLatin1(c.Codigo);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM TTMV WHERE CODCOLIGADA = 1 AND CODTMV = :1"), {cod}).toString(),
+              QStringLiteral("Tipo ") + cod);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT FATURAMANUTENCAO FROM TTMV WHERE CODCOLIGADA = 1 AND CODTMV = :1"), {cod})
+                      .toInt() == 1,
+              c.GeraNaInclusao);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PAGOURECLAN FROM TTMV WHERE CODCOLIGADA = 1 AND CODTMV = :1"), {cod}).toInt(),
+              c.PagaRecebe);
+    if (fdTipoMov)
+      fdTipoMov->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // opened again from the list, each type shows its family's set-up
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Codigo);
+    ASSERT_TRUE(fvTipoMov->GetDataSet()->Locate(QStringLiteral("CODTMV"), QLatin1String(c.Codigo)));
+    fvTipoMov->btnEditar->click();
+    QCoreApplication::processEvents();
+    ASSERT_NE(fdTipoMov, nullptr);
+    EXPECT_EQ(fdTipoMov->cCODTMV->text(), QLatin1String(c.Codigo));
+    confere(c);
+    fdTipoMov->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+QX_INSTANTIATE_DB_TEST(TipoMovConfiguraUsuario);
 
 }  // namespace
