@@ -357,6 +357,11 @@ void TfdTipoMov::ConfiguraFiltros()
   filtra(QStringLiteral("TTMV.CODCCUSTO"), ccusto);
   filtra(QStringLiteral("TITMTMV.CODCCUSTO"), ccusto);
   filtra(QStringLiteral("TTMVEXT.CODFRMVALSERVICONFE"), FiltroCodColigada(col));
+  // the generated types are typed against the type-code mask
+  const QString mascara = par ? par->MascCodTipoMov() : QString();
+  for (TQXSLookupSearchKey* k : findChildren<TQXSLookupSearchKey*>())
+    if (k->DataField().compare(u"CODTMVPED", Qt::CaseInsensitive) == 0)
+      k->SetEditMask(mascara);
   // the item quantity formula edits no column: it is found by its label
   for (TQXSLookupSearchKey* k : findChildren<TQXSLookupSearchKey*>())
     if (QLabel* l = TmvRotuloDoControle(k); l && l->text() == u"Fórmula para Calcular Quantidade do Item ") {

@@ -290,6 +290,20 @@ TEST_P(TipoMovConfigura, EachFamilySetsUpItsPagesCaptionsAndLists)
     EXPECT_EQ(lista("LookUsarCTRC"), QLatin1String(c.Ctrc));
     EXPECT_EQ(lista("LookTipoDoc"), QLatin1String(c.Documentos));
   }
+  // a family above "3" uses no CTRC; the next type shows it again
+  for (const char* c : {"4", "4.1", "4.1.01"})
+    InsereTipo(1, QString::fromLatin1(c), {{QStringLiteral("NOME"), QStringLiteral("Tipo ") + c}});
+  Dm->TTMV->Close();
+  Dm->TTMV->Open();
+  ASSERT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QStringLiteral("4.1.01")));
+  EXPECT_TRUE(Visivel(QStringLiteral("TITMTMV.USARCTRC"), false));
+  ASSERT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QStringLiteral("2.2.01")));
+  EXPECT_TRUE(Visivel(QStringLiteral("TITMTMV.USARCTRC"), true));
+  // the generated type is typed against the type-code mask
+  for (TQXSLookupSearchKey* k : Form->findChildren<TQXSLookupSearchKey*>())
+    if (k->DataField() == u"CODTMVPED") {
+      EXPECT_EQ(k->EditMask(), QStringLiteral("#.#.##"));
+    }
   // a purchase's dates are entry dates
   ASSERT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QStringLiteral("1.2.01")));
   EXPECT_EQ(Rotulo("TTMV.EDICAOSAIDA"), QStringLiteral("Edição da Data de Entrada:"));
