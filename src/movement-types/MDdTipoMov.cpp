@@ -226,6 +226,7 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
 TfdTipoMov::~TfdTipoMov()
 {
   BeforeDestruction();
+  DesligaAfterScroll();
   if (fdTipoMov == this)
     fdTipoMov = nullptr;
 }
@@ -526,6 +527,7 @@ void TfdTipoMov::FormCreate()
   dsNatureza->SetDataSet(dm->LookNatureza);
   dsConsist->SetDataSet(dm->qConsist);
   SetMainDataSource(dsChild);
+  LigaAfterScroll();
   for (TQXSQuery* q :
        {dm->qFormulas, dm->qTributoBase, dm->LookNatureza, dm->qLookupDiarioPtg, dm->qMotivoRef, dm->qGrupoAtendimento})
     if (TParam* p = q->Params()->FindParam(QStringLiteral("CODCOLIGADA")))
@@ -562,7 +564,11 @@ void TfdTipoMov::FormShow()
     ReageDependentes(s, nullptr);
 }
 
-void TfdTipoMov::FormDestroy() { TfQXSEdit::FormDestroy(); }
+void TfdTipoMov::FormDestroy()
+{
+  DesligaAfterScroll();
+  TfQXSEdit::FormDestroy();
+}
 
 void TfdTipoMov::AtualizaPaginas()
 {

@@ -240,6 +240,11 @@ public:
   QWidget* GrupoDe(const QString& Nome) const;
   // Base filter of the two customer/supplier defaults (company or company 0, active).
   QString FiltroCliForBase;
+  // The header's after-scroll chained to the refresh for the type shown, and put back.
+  void LigaAfterScroll();
+  void DesligaAfterScroll();
+  std::function<void(TDataSet*)> FAfterScrollAnterior;
+  QPointer<QObject> FDmAfterScroll;
 
 protected:
   void FormCreate() override;

@@ -89,6 +89,7 @@ void TfdTipoMov::AfterScrollTipoMov()
   AtualizaPorTipo();
   ConfiguraFamilia();
   AplicaCamposComplementares();
+  AplicaPreferenciasCampos();  // the required columns follow the type
 }
 
 void TfdTipoMov::ConfiguraTabelasOpcionais()

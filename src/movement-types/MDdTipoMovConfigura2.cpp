@@ -717,3 +717,27 @@ void TfdTipoMov::ChildCtrlCreate()
     if (QWidget* p = Pagina(QString::fromUtf8(caminho)))
       SetComponentHelpContext(p, contexto);
 }
+
+void TfdTipoMov::LigaAfterScroll()
+{
+  TdmTipoMov* dm = dmTipoMov();
+  if (!dm || FDmAfterScroll)
+    return;
+  FDmAfterScroll = dm;
+  FAfterScrollAnterior = dm->TTMV->AfterScroll;
+  dm->TTMV->AfterScroll = [this](TDataSet* D) {
+    // the data module positions the type's rows and marks its required columns first
+    if (FAfterScrollAnterior)
+      FAfterScrollAnterior(D);
+    if (!FMontando)
+      AfterScrollTipoMov();
+  };
+}
+
+void TfdTipoMov::DesligaAfterScroll()
+{
+  if (auto* dm = qobject_cast<TdmTipoMov*>(FDmAfterScroll.data()))
+    dm->TTMV->AfterScroll = FAfterScrollAnterior;
+  FDmAfterScroll = nullptr;
+  FAfterScrollAnterior = nullptr;
+}

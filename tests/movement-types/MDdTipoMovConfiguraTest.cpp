@@ -504,7 +504,7 @@ TEST_P(TipoMovConfigura, TheBudgetGroupFollowsItsParameterAndABudgetInUseLocksIt
 TEST_P(TipoMovConfigura, TheTypeShownSwitchesItsDependentGroups)
 {
   AtualizaTipo(QStringLiteral("TIPOMOVCOMPRAS = '1', EDITAPRECOTOTIT = 1, EDICAOENTREGA = 'E', TIPODESCIT = 'V', "
-                              "VERPRJTRF = 1, TIPOGESTAOMAT = 4"),
+                              "VERPRJTRF = 1, TIPOGESTAOMAT = 4, EDICAOCONDPGTO = 'M'"),
                QStringLiteral("1.1.01"));
   Abre(QStringLiteral("1.2.01"));
   struct Caso {
@@ -526,7 +526,17 @@ TEST_P(TipoMovConfigura, TheTypeShownSwitchesItsDependentGroups)
     auto* gestao = qobject_cast<QListWidget*>(Form->Controle(QStringLiteral("TITMTMV.TIPOGESTAOMAT")));
     EXPECT_EQ((gestao->item(4)->flags() & Qt::ItemIsEnabled) != 0, !c.Requisicao);
     EXPECT_TRUE((gestao->item(2)->flags() & Qt::ItemIsEnabled) != 0);
+    // a payment condition shown without editing must have its default: the edit is painted required
+    EXPECT_EQ(Form->Controle(QStringLiteral("TTMV.CODCPG"))->palette().color(QPalette::Base) == QColor(255, 255, 225),
+              c.Requisicao);
   }
+  // closed, the form gives the header its own after-scroll back: moving reaches no form
+  Fecha();
+  ASSERT_TRUE(Dm->TTMV->AfterScroll != nullptr);
+  Dm->TTMV->Close();
+  Dm->TTMV->Open();
+  EXPECT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QStringLiteral("1.2.01")));
+  EXPECT_EQ(Dm->TitmTMV->FieldByName(QStringLiteral("CODTMV"))->AsString(), QStringLiteral("1.2.01"));
 }
 
 QX_INSTANTIATE_DB_TEST(TipoMovConfigura);
