@@ -539,8 +539,10 @@ void TmvFamAplica(TfdTipoMov* F, int Familia)
         TdmMedulonLk::AdicionaLinha(l, QStringLiteral("3"), QStringLiteral("Indicar CTRC"));
       }
     }
-    F->MostraAba(QStringLiteral("Itens/Custos"), TmvCfgEstoque({ParametrosGeraisAtuais(), nullptr, QString()}));
   }
+  // the costs page holds the transfer's own boxes too: it follows the stock module for
+  // every family, whatever type was shown before
+  F->MostraAba(QStringLiteral("Itens/Custos"), TmvCfgEstoque({ParametrosGeraisAtuais(), nullptr, QString()}));
   // production
   const auto fam = [F](const char* P) { return F->Familia(QLatin1String(P)); };
   const struct {

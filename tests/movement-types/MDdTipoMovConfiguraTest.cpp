@@ -210,7 +210,11 @@ TEST_P(TipoMovConfigura, ModuleAndFinancialParametersSwitchTabsGroupsAndControls
        "NIVELLOCINFO = 4, USARELACPRODFORN = 1",
        [](TPECXParametros&) {},
        "3.2.01",
-       {{"@Itens/Ressuprimento", false}, {"TITMTMV.USARELACPRODFORN", false}, {"#Integração com QX Havro", true}}},
+       {{"@Itens/Ressuprimento", false},
+        {"TITMTMV.USARELACPRODFORN", false},
+        {"#Integração com QX Havro", true},
+        {"@Itens/Custos", true},  // opened on a transfer, its costs page is there
+        {"TITMTMV.USAFRMVALFINTRANSF", true}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Nome);
