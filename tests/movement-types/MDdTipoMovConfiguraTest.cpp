@@ -413,6 +413,9 @@ TEST_P(TipoMovConfigura, CaptionsAndLookupsFollowTheParameters)
   EXPECT_TRUE(ccusto == QStringLiteral("CODCOLIGADA = 1") || ccusto == FiltroCodColigadaPermiteLanc(1))
       << ccusto.toStdString();
   EXPECT_EQ(Filtro("TITMTMV.CODCCUSTO"), ccusto);
+  // a type without a branch offers the company's departments (no condition left open)
+  Abre(QStringLiteral("2.2.01"));
+  EXPECT_EQ(Filtro("TTMV.CODDEPTODEFAULTMOV"), QStringLiteral("CODCOLIGADA = 1"));
   auto* quantidade = Form->findChild<TQXSLookupSearchKey*>(QStringLiteral("cFormulaQtdeItem"));
   ASSERT_NE(quantidade, nullptr);
   EXPECT_TRUE(quantidade->Filter().startsWith(QStringLiteral(" CODCOLIGADA = 1 AND APLICACAO = '")));
