@@ -200,13 +200,23 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
   dsItmTmv->OnDataChange = [this](TDataSource*, TField* Campo) {
     if (!Campo || Campo->FieldName == u"BUSCARPRECOEM")
       AtualizaBuscarPreco();
+    if (!Campo && !FMontando)
+      AtualizaPorTipo();  // the item row follows the header's
     ReageCampo(Campo);
     ReageDependentes(dsItmTmv, Campo);
   };
   dsTTMvExt->OnDataChange = [this](TDataSource*, TField* Campo) {
+    if (!Campo && !FMontando)
+      AtualizaPorTipo();
     ReageCampo(Campo);
     ReageDependentes(dsTTMvExt, Campo);
   };
+  // the item and extension rows are reopened after the header moved: the refresh reads them
+  for (TQXSDataSource* s : {dsItmTmv, dsTTMvExt})
+    s->OnStateChange = [this, s](TDataSource*) {
+      if (!FMontando && s->State() == dsBrowse)
+        AtualizaPorTipo();
+    };
   LigaGradesListas();
   FMontando = false;
   AplicaPausaDicas();
@@ -216,6 +226,7 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
 TfdTipoMov::~TfdTipoMov()
 {
   BeforeDestruction();
+  DesligaAfterScroll();
   if (fdTipoMov == this)
     fdTipoMov = nullptr;
 }
@@ -254,11 +265,12 @@ QWidget* TfdTipoMov::NovaSubPagina(QWidget* Topo, const QString& Titulo, bool Oc
   p->setObjectName(QStringLiteral("ts") + QString(Titulo).remove(u' ').remove(u'/'));
   p->setProperty("Caminho", caminho);
   FPaginas.insert(caminho, p);
-  // hidden tabs stay out of the tree
-  if (!Titulo.isEmpty() && !Oculta) {
+  // hidden tabs stay out of the tree until they are shown
+  if (!Titulo.isEmpty()) {
     QTreeWidgetItem* pai = FCaminhoItem.key(topo);
     auto* it = new QTreeWidgetItem(pai, {Titulo});
     FCaminhoItem.insert(it, caminho);
+    it->setHidden(Oculta);
   }
   return p;
 }
@@ -270,7 +282,8 @@ QStringList TfdTipoMov::Caminhos() const
   QStringList out;
   QTreeWidgetItemIterator it(tvPaginas);
   for (; *it; ++it)
-    out << FCaminhoItem.value(*it);
+    if (AbaVisivel(FCaminhoItem.value(*it)))
+      out << FCaminhoItem.value(*it);
   return out;
 }
 
@@ -514,6 +527,7 @@ void TfdTipoMov::FormCreate()
   dsNatureza->SetDataSet(dm->LookNatureza);
   dsConsist->SetDataSet(dm->qConsist);
   SetMainDataSource(dsChild);
+  LigaAfterScroll();
   for (TQXSQuery* q :
        {dm->qFormulas, dm->qTributoBase, dm->LookNatureza, dm->qLookupDiarioPtg, dm->qMotivoRef, dm->qGrupoAtendimento})
     if (TParam* p = q->Params()->FindParam(QStringLiteral("CODCOLIGADA")))
@@ -530,12 +544,19 @@ void TfdTipoMov::FormCreate()
   cCODTMV->SetMascara(mascara);
   if (auto* rel = qobject_cast<TTmvEditCodigo*>(Controle(QStringLiteral("TITMTMV.TMVMOVRELAC"))))
     rel->SetMascara(mascara);
+  ChildCtrlCreate();
+  ConfiguraParametros(false);
+  ConfiguraRotulos();
+  ConfiguraFiltros();
+  ConfiguraOrcamento();
+  AjustaPortugal();
+  AjustaCamposDescritivos();
 }
 
 void TfdTipoMov::FormShow()
 {
   TfQXSEdit::FormShow();
-  ConfiguraTabelasOpcionais();
+  ConfiguraShow();
   AtualizaPaginas();
   AtualizaBuscarPreco();
   for (TDataSource* s :
@@ -543,7 +564,11 @@ void TfdTipoMov::FormShow()
     ReageDependentes(s, nullptr);
 }
 
-void TfdTipoMov::FormDestroy() { TfQXSEdit::FormDestroy(); }
+void TfdTipoMov::FormDestroy()
+{
+  DesligaAfterScroll();
+  TfQXSEdit::FormDestroy();
+}
 
 void TfdTipoMov::AtualizaPaginas()
 {

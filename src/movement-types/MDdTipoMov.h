@@ -210,6 +210,42 @@ public:
   // A change of the type's rows, companion rows or lists counts as a change of the type.
   bool IsModified() override;
 
+  // ---- set-up by family and by the module's and the financial parameters
+  // A tab of the tree shown or hidden ("Itens/Custos", "Financeiro"); a hidden tab stays
+  // out of the tree.
+  void MostraAba(const QString& Caminho, bool Visivel);
+  bool AbaVisivel(const QString& Caminho) const;
+  // The controls switched by the parameters: those set at creation, or those set at show.
+  void ConfiguraParametros(bool NoShow);
+  // What the show does: first pages, the groups set at show, hints.
+  void ConfiguraShow();
+  void ConfiguraRotulos();
+  // Help contexts of the form and its pages.
+  void ChildCtrlCreate();
+  void ConfiguraFiltros();
+  void AjustaPortugal();
+  void AjustaCamposDescritivos();
+  void ConfiguraOrcamento();
+  void BloqueiaOrcamentoEmUso();
+  void ConfiguraCompras();
+  void ConfiguraVendas();
+  void ConfiguraTransferencia();
+  void ConfiguraFinanceiroTransferencia();
+  void AjustaNumeracaoLancamento();
+  // What the shown type's values switch on the form (refresh for the current type).
+  void AtualizaPorTipo();
+  // The check box of that caption (several boxes may edit one column).
+  QCheckBox* CaixaDeTexto(const QString& Texto) const;
+  // The group of that object name or, failing it, of that caption.
+  QWidget* GrupoDe(const QString& Nome) const;
+  // Base filter of the two customer/supplier defaults (company or company 0, active).
+  QString FiltroCliForBase;
+  // The header's after-scroll chained to the refresh for the type shown, and put back.
+  void LigaAfterScroll();
+  void DesligaAfterScroll();
+  std::function<void(TDataSet*)> FAfterScrollAnterior;
+  QPointer<QObject> FDmAfterScroll;
+
 protected:
   void FormCreate() override;
   void FormShow() override;

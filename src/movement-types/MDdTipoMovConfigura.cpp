@@ -44,7 +44,6 @@ void TfdTipoMov::AfterScrollTipoMov()
   TDataSet* d = dsChild->GetDataSet();
   if (!d || !d->Active())
     return;
-  const QString cod = CodigoTipo();
   const bool compra = Familia(QStringLiteral("1"));
   const bool transferencia = Familia(QStringLiteral("3"));
   const bool venda = !compra && !transferencia;
@@ -64,21 +63,20 @@ void TfdTipoMov::AfterScrollTipoMov()
     }
   }
 
-  // captions by family
-  if (auto* b = qobject_cast<QAbstractButton*>(Controle(QStringLiteral("TTMV.GERAMOVPED"))))
-    b->setText(compra          ? QStringLiteral("Gera Movimento de Compra")
-               : transferencia ? QStringLiteral("Gera Movimento de Transferência")
-                               : QStringLiteral("Gera Movimento de Venda"));
+  // family set-up, then the tab captions the refresh gives
+  if (compra)
+    ConfiguraCompras();
+  else if (transferencia)
+    ConfiguraTransferencia();
+  else
+    ConfiguraVendas();
+  ConfiguraFinanceiroTransferencia();
   for (int i = 0; i < tvPaginas->topLevelItemCount(); ++i) {
     QTreeWidgetItem* it = tvPaginas->topLevelItem(i);
-    const QString caminho = FCaminhoItem.value(it);
-    if (caminho == u"Faturamento")
+    if (FCaminhoItem.value(it) == u"Faturamento")
       it->setText(0, compra          ? QStringLiteral("Faturamento - Compras")
                      : transferencia ? QStringLiteral("Integração Transferência")
                                      : QStringLiteral("Faturamento - Vendas"));
-    // a transfer between locations has no financial page
-    if (caminho == u"Financeiro")
-      it->setHidden(cod.startsWith(QStringLiteral("3.1")));
   }
 
   // controls of one family only
@@ -87,14 +85,11 @@ void TfdTipoMov::AfterScrollTipoMov()
   MostraControle(QStringLiteral("TTMVEXT.REGISTRARNFTERCEIROS"),
                  Familia(QStringLiteral("2.2")) || Familia(QStringLiteral("1.2")));
   MostraControle(QStringLiteral("TTMVEXT.EDITADADOSCOLETA"), Familia(QStringLiteral("2")));
-  MostraControle(QStringLiteral("TTMVEXT.MOVGERACONTROLEEPI"), !transferencia);
-  for (const char* c :
-       {"TITMTMV.IDCLASSMOVGERADO", "TITMTMV.GERARLOGMOV", "TITMTMV.IGNORAQTDECOTADA", "TTMV.RELACITENSFATURAMENTO"})
-    MostraControle(QLatin1String(c), compra);
   MostraControle(QStringLiteral("TITMTMV.CONSIDERARSALDOAOFATURARPED"), venda && Familia(QStringLiteral("2.1")));
-  MostraControle(QStringLiteral("TITMTMV.USAFRMVALFINTRANSF"), transferencia);
+  AtualizaPorTipo();
   ConfiguraFamilia();
   AplicaCamposComplementares();
+  AplicaPreferenciasCampos();  // the required columns follow the type
 }
 
 void TfdTipoMov::ConfiguraTabelasOpcionais()

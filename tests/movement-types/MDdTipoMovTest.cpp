@@ -2,6 +2,7 @@
 // price sources written as bits, and a value typed on each top page reaching its column.
 #include "MDdTipoMov.h"
 #include "MDdtmvcopy.h"
+#include "PEuParam.h"
 #include "QXSControls.h"
 #include "TipoMovFormFixture.h"
 #include <QtWidgets/QCheckBox>
@@ -29,6 +30,9 @@ protected:
     LimpaParametrosGerais();
     FDireitos = UserRightProc;
     UserRightProc = [](int, int) { return true; };
+    // the entries' history is edited where the financial module uses it
+    FHistorico = ParametrosPecuno()->UsarHistorico;
+    ParametrosPecuno()->UsarHistorico = true;
     Dm->TTMV->Open();
     ASSERT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QStringLiteral("1.2.01")));
     Form.reset(CreateForm<TfdTipoMov>(nullptr));
@@ -44,6 +48,7 @@ protected:
         d->Cancel();
     Form.reset();
     UserRightProc = FDireitos;
+    ParametrosPecuno()->UsarHistorico = FHistorico;
     TipoMovForm::TearDown();
   }
   QString Coluna(const QString& Tabela, const QString& Campo, const QString& CodTmv = QStringLiteral("1.2.01"))
@@ -53,6 +58,7 @@ protected:
   }
   std::unique_ptr<TfdTipoMov> Form;
   decltype(UserRightProc) FDireitos;
+  bool FHistorico = false;
 };
 
 TEST_P(TipoMovEdicao, TheTreeOpensEveryPageAndLeavesHiddenTabsOut)
@@ -63,8 +69,12 @@ TEST_P(TipoMovEdicao, TheTreeOpensEveryPageAndLeavesHiddenTabsOut)
                         "Tabelas/Cabeçalho", "Tributos/Movimento", "Transporte", "Financeiro/Valores Opcionais",
                         "Faturamento/Outras Opções", "Impressão", "Contabilização/Diário"})
     EXPECT_TRUE(caminhos.contains(QString::fromUtf8(c))) << c;
-  for (const char* c : {"Identificação/Escrituração Fiscal", "Identificação/Consistências", "Itens/Custos",
-                        "Itens/Ressuprimento", "Itens/Separação"}) {
+  // shown by the set-up: always, at show, and with the stock module
+  for (const char* c :
+       {"Identificação/Escrituração Fiscal", "Identificação/Consistências", "Itens/Custos", "Itens/Separação"})
+    EXPECT_TRUE(caminhos.contains(QString::fromUtf8(c))) << c;
+  // replenishment asks for a location level the company does not inform
+  for (const char* c : {"Itens/Ressuprimento"}) {
     EXPECT_FALSE(caminhos.contains(QString::fromUtf8(c))) << c;
     EXPECT_NE(Form->Pagina(QString::fromUtf8(c)), nullptr) << c;  // built, only out of the tree
   }
