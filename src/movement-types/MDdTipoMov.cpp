@@ -207,6 +207,7 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
     ReageCampo(Campo);
     ReageDependentes(dsTTMvExt, Campo);
   };
+  MontaDependentes();
   LigaGradesListas();
   FMontando = false;
   AplicaPausaDicas();

@@ -207,6 +207,29 @@ public:
   void ReageDependentes(TDataSource* Fonte, TField* Campo);
   // Captions and switches of the billing page and the exit location by family.
   void ConfiguraFamilia();
+
+  // Parameters switching locations and branches, parties and employees, the numbering,
+  // the currency of the entries, the Havro integration, the budget and the departments;
+  // the filters given to the lookups when they are used.
+  TQXSLookupControl* cLOOKGERARNUMEROMOV = nullptr;  // the numbering's registered generators
+  void MontaDependentes();
+  void ReageDependentes2(TDataSource* Fonte, TField* Campo);
+  void AjustaNumeracao(const QString& Edicao);
+  void AjustaLocais();
+  void AjustaEmitenteDestino();
+  // "(CODCOLIGADA = c OR CODCOLIGADA = 0 ) AND (ATIVO = 1)" and the party kind's restriction.
+  QString FiltroBaseCliFor() const;
+  QString FiltroCliFor(const QString& Tipo) const;
+  void FiltraFuncionarios();
+  void AjustaIndexador();
+  void FilialAlterada(const QString& Coluna);
+  // The branch choices list the global branch list.
+  void LigaFiliais();
+  void FiltraLookupUsado(TQXSLookupControl* Busca);
+  void HabilitaLocalizacaoHavro();
+  void HabilitaOrcamento();
+  void AjustaDepartamentos();
+  void MostraFaturamento();
   // A change of the type's rows, companion rows or lists counts as a change of the type.
   bool IsModified() override;
 

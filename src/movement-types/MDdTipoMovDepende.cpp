@@ -103,6 +103,7 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
   TDataSet* d = Fonte ? Fonte->DataSet() : nullptr;
   if (!d || !d->Active())
     return;
+  ReageDependentes2(Fonte, Campo);
   const auto habilita = [this](const char* Coluna, bool Sim) {
     if (QWidget* w = Controle(QLatin1String(Coluna))) {
       w->setEnabled(Sim);
