@@ -230,6 +230,13 @@ public:
   void HabilitaOrcamento();
   void AjustaDepartamentos();
   void MostraFaturamento();
+  // Controls enabled or shown by one column's value.
+  void AplicaRegrasDependentes(TDataSource* Fonte, TField* Campo);
+  void AjustaFuncionario1();
+  void HabilitaMaximoProdutoServico();
+  // "Tipo de Consumo" and the consumption items by the supply kinds (-1: as the list shows them).
+  void AjustaRessuprimento(qint64 Valor = -1);
+  void AjustaContaTrabalho();
   // A change of the type's rows, companion rows or lists counts as a change of the type.
   bool IsModified() override;
 

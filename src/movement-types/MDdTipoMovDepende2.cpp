@@ -4,9 +4,11 @@
 #include "MDLookup.h"
 #include "MDParametros.h"
 #include "MDdTipoMov.h"
+#include "MDdmMedulonLk.h"
 #include "MDdmTipoMov.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXDBBinCheckLst.h"
 #include "QXSControls.h"
 #include "QXSData.h"
 #include "QXSLookup.h"
@@ -21,6 +23,7 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QTreeWidget>
 
 namespace {
@@ -74,7 +77,97 @@ const struct {
     {"TTMVEXT.IDRELATNFE", nullptr},
 };
 
+bool TmvDep2E(const QString& V) { return V == u"E"; }
+bool TmvDep2Um(const QString& V) { return V == u"1"; }
+bool TmvDep2NaoUm(const QString& V) { return V != u"1"; }
+bool TmvDep2Zero(const QString& V) { return V.isEmpty() || V == u"0"; }
+bool TmvDep2A(const QString& V) { return V == u"A"; }
+bool TmvDep2NaoV(const QString& V) { return V != u"V"; }
+bool TmvDep2Dois(const QString& V) { return V == u"2"; }
+bool TmvDep2UmOuDois(const QString& V) { return V == u"1" || V == u"2"; }
+bool TmvDep2Preenchido(const QString& V) { return !V.isEmpty(); }
+
+// A control enabled, or shown, by the value of one column: on that column's change and
+// whenever its row is loaded. "^" before the control's column stands for its group.
+struct TTmvDep2Regra {
+  const char* Gatilho;
+  const char* Alvo;
+  bool Mostra;
+  bool (*Liga)(const QString& Valor);
+};
+
+const TTmvDep2Regra kTmvDep2Regras[] = {
+    {"TTMV.EDICAOENTREGA", "TTMVEXT.EDICAOPRAZOENTREGA", false, TmvDep2E},
+    {"TTMV.ACEITANUMSERIE", "TTMV.USANUMSERIESEQ", false, TmvDep2Um},
+    {"TITMTMV.EDICAODATAEMISSAO", "TTMVEXT.DTEMISSAOBRANCO", false, TmvDep2E},
+    {"TITMTMV.VERPRJTRF", "TITMTMV.AGRUPARITENSINCLUSAO", false, TmvDep2Zero},
+    {"TITMTMV.EDITARFORMAPAGAMENTO", "^TTMV.EDICAOCONDPGTO", false, TmvDep2NaoUm},
+    {"TITMTMV.EDITARFORMAPAGAMENTO", "TTMV.EDICAOCONDPGTO", false, TmvDep2NaoUm},
+    {"TITMTMV.EDITARFORMAPAGAMENTO", "TTMV.CODCPG", false, TmvDep2NaoUm},
+    {"TITMTMV.EDITARFORMAPAGAMENTO", "TTMVEXT.GERARLCTCARTAO", false, TmvDep2Um},
+    {"TITMTMV.EMITECUPOMFISCAL", "TTMVEXT.GERALCTAGRUPADO", false, TmvDep2Um},
+    {"TITMTMV.TIPODESCIT", "TTMVEXT.COPIAPERCENTDESCPRD", false, TmvDep2NaoV},
+    {"TITMTMV.USACONTATRABALHO", "TITMTMV.CODCOLCFOCT;CODCFOCT", true, TmvDep2A},
+    {"TITMTMV.EDITAPRECOTOTIT", "^TTMVEXT.CODVALOROPFRM1", true, TmvDep2NaoUm},
+    {"TITMTMV.EDITAPRECOTOTIT", "^TTMVEXT.CODVALOROPFRM2", true, TmvDep2NaoUm},
+    {"TITMTMV.CALCULAJUROS", "TITMTMV.USAFRMVALOROP1LAN", false, TmvDep2NaoUm},
+    {"TITMTMV.USAFRMVALOROP2LAN", "TITMTMV.CODFRMVALOROP2LAN", false, TmvDep2Um},
+    {"TITMTMV.USAFRMVALOROP3LAN", "TITMTMV.CODFRMVALOROP3LAN", false, TmvDep2Um},
+    {"TITMTMV.USAFRMVALOROP4LAN", "TITMTMV.CODFRMVALOROP4LAN", false, TmvDep2Um},
+    {"TITMTMV.USAFRMVALOROP5LAN", "TITMTMV.CODFRMVALOROP5LAN", false, TmvDep2Um},
+    {"TITMTMV.USAFRMVALOROP6LAN", "TITMTMV.CODFRMVALOROP6LAN", false, TmvDep2Um},
+    {"TITMTMV.USAFRMVALOROP7LAN", "TITMTMV.CODFRMVALOROP7LAN", false, TmvDep2Um},
+    {"TITMTMV.USAFRMVALOROP8LAN", "TITMTMV.CODFRMVALOROP8LAN", false, TmvDep2Um},
+    {"TTMVEXT.USARCOPIA", "TTMVEXT.IDMOTIVOREF", false, TmvDep2Um},
+    {"TTMVEXT.NFE", "TTMVEXT.IDRELATNFE", true, TmvDep2UmOuDois},
+    {"TTMVEXT.NFE", "TTMVEXT.CODFRMVALSERVICONFE", true, TmvDep2UmOuDois},
+    {"TTMVEXT.EDICAOFILIAL", "TTMV.CODFILIAL", true, TmvDep2Preenchido},
+    {"TTMVEXT.TIPORATEIOFRETE", "TTMVEXT.CODFRMRATEIOFRETE", true, TmvDep2Dois},
+    {"TTMVEXT.TIPORATEIOSEGURO", "TTMVEXT.CODFRMRATEIOSEGURO", true, TmvDep2Dois},
+    {"TTMVEXT.TIPORATEIODESC", "TTMVEXT.CODFRMRATEIODESC", true, TmvDep2Dois},
+    {"TTMVEXT.TIPORATEIODESP", "TTMVEXT.CODFRMRATEIODESP", true, TmvDep2Dois},
+    {"TTMVEXT.TIPORATEIOEXTRA1", "TTMVEXT.CODFRMRATEIOEXTRA1", true, TmvDep2Dois},
+    {"TTMVEXT.TIPORATEIOEXTRA2", "TTMVEXT.CODFRMRATEIOEXTRA2", true, TmvDep2Dois},
+    {"TTMVEXT.TIPORATEIOFRETECTRC", "TTMVEXT.CODFRMRATEIOFRETECTRC", true, TmvDep2Dois},
+    {"TTMVEXT.TIPORATEIODEDMAT", "TTMVEXT.CODFRMRATEIODEDMAT", true, TmvDep2Dois},
+    {"TTMVEXT.TIPORATEIODEDSUB", "TTMVEXT.CODFRMRATEIODEDSUB", true, TmvDep2Dois},
+    {"TTMVEXT.TIPORATEIODEDOUT", "TTMVEXT.CODFRMRATEIODEDOUT", true, TmvDep2Dois},
+};
+
 }  // namespace
+
+void TfdTipoMov::AplicaRegrasDependentes(TDataSource* Fonte, TField* Campo)
+{
+  const QString tabela = Fonte == dsItmTmv    ? QStringLiteral("TITMTMV")
+                         : Fonte == dsTTMvExt ? QStringLiteral("TTMVEXT")
+                                              : QStringLiteral("TTMV");
+  TDataSet* d = Fonte->DataSet();
+  for (const TTmvDep2Regra& r : kTmvDep2Regras) {
+    const QString gatilho = QLatin1String(r.Gatilho);
+    if (gatilho.section(u'.', 0, 0) != tabela)
+      continue;
+    if (Campo && Campo->FieldName.compare(gatilho.section(u'.', 1), Qt::CaseInsensitive) != 0)
+      continue;
+    const bool liga = r.Liga(TmvDep2Texto(d, gatilho.section(u'.', 1).toLatin1().constData()));
+    QString alvo = QLatin1String(r.Alvo);
+    const bool grupo = alvo.startsWith(u'^');
+    QWidget* w = Controle(grupo ? alvo.mid(1) : alvo);
+    if (w && grupo)
+      w = qobject_cast<QGroupBox*>(w->parentWidget());
+    if (!w)
+      continue;
+    QLabel* l = grupo ? nullptr : TmvRotuloDoControle(w);
+    if (r.Mostra) {
+      w->setVisible(liga);
+      if (l)
+        l->setVisible(liga);
+    } else {
+      w->setEnabled(liga);
+      if (l)
+        l->setEnabled(liga);
+    }
+  }
+}
 
 void TfdTipoMov::MontaDependentes()
 {
@@ -105,6 +198,8 @@ void TfdTipoMov::MontaDependentes()
       f->setWidget(linha, QFormLayout::FieldRole, lugar);
     }
   }
+  if (auto* lista = qobject_cast<TQXSDBBinCheckListBox*>(Controle(QStringLiteral("TITMTMV.TIPOGESTAOMAT"))))
+    connect(lista, &QListWidget::itemChanged, this, Guarded([this] { AjustaRessuprimento(); }));
   // the lookups take their filters when entered
   for (TQXSLookupSearchKey* k : findChildren<TQXSLookupSearchKey*>())
     if (k->Edit())
@@ -120,6 +215,85 @@ void TfdTipoMov::ReageDependentes2(TDataSource* Fonte, TField* Campo)
   TDataSet* cab = dm->TTMV;
   const QString nome = Campo ? Campo->FieldName.toUpper() : QString();
   const auto mudou = [&](const char* Coluna) { return !Campo || nome == QLatin1String(Coluna); };
+  AplicaRegrasDependentes(Fonte, Campo);
+  const bool editando = TmvDep2Editando(d);
+  const auto zera = [](TDataSet* D, const char* Coluna) {
+    TField* f = D->FieldByName(QLatin1String(Coluna));
+    if (f->IsNull() || f->AsInteger() == 0)
+      return;
+    if (!TmvDep2Editando(D))
+      D->Edit();
+    f->SetAsInteger(0);
+  };
+  const auto habilita = [this](const char* Coluna, bool Sim) {
+    if (QWidget* w = Controle(QLatin1String(Coluna))) {
+      w->setEnabled(Sim);
+      if (QLabel* l = TmvRotuloDoControle(w))
+        l->setEnabled(Sim);
+    }
+  };
+  // the reports of the invoice and of the duplicate follow the entries generated and the
+  // kind of document
+  if (Fonte == dsChild && (mudou("FATURA") || mudou("TIPODOCGERADO"))) {
+    const bool fatura = TmvDep2Texto(cab, "FATURA") == u"1";
+    const bool nota = TmvDep2Texto(cab, "TIPODOCGERADO") == u"F";
+    bool relFatura =
+        Controle(QStringLiteral("TTMV.IDRELATFAT")) && Controle(QStringLiteral("TTMV.IDRELATFAT"))->isEnabled();
+    bool relDuplicata =
+        Controle(QStringLiteral("TTMV.IDRELATDUP")) && Controle(QStringLiteral("TTMV.IDRELATDUP"))->isEnabled();
+    if (!Campo)
+      relFatura = relDuplicata = fatura;
+    else if (nome == u"FATURA" && !fatura)
+      relFatura = relDuplicata = false;
+    else if (nome == u"TIPODOCGERADO" && !TmvDep2Texto(cab, "TIPODOCGERADO").isEmpty()) {
+      relFatura = nota;
+      relDuplicata = relDuplicata || nota;
+    }
+    habilita("TTMV.IDRELATFAT", relFatura);
+    habilita("TTMV.IMPINSTFAT", relFatura);
+    habilita("TTMV.IDRELATDUP", relDuplicata);
+    habilita("TTMV.IMPINSTDUP", relDuplicata);
+  }
+  if (Campo && editando) {
+    if (nome == u"ACEITANUMSERIE" && Campo->AsInteger() != 1)
+      zera(cab, "USANUMSERIESEQ");
+    else if (nome == u"VERPRJTRF" && Campo->AsInteger() >= 1 && Campo->AsInteger() <= 4)
+      zera(d, "AGRUPARITENSINCLUSAO");
+    else if (nome == u"TIPODESCIT" && Campo->AsString().trimmed() == u"V" && dm->TTMVEXT->Active() &&
+             !dm->TTMVEXT->FieldByName(QStringLiteral("COPIAPERCENTDESCPRD"))->IsNull()) {
+      if (!TmvDep2Editando(dm->TTMVEXT))
+        dm->TTMVEXT->Edit();
+      dm->TTMVEXT->FieldByName(QStringLiteral("COPIAPERCENTDESCPRD"))->Clear();
+    }
+  }
+  // the required columns follow the edit modes
+  if (Campo && Fonte == dsChild) {
+    static const QStringList obrigam{"EDICAONUMEROMOV", "EDICAOREPR", "EDICAONATUREZA", "EDICAONATUREZA2",
+                                     "EDICAODESTIN",    "TIPODESTIN", "EDICAOCONDPGTO", "EDICAOVEN1",
+                                     "EDICAOVEN2",      "EDICAOVEN3", "EDICAOVEN4",     "EDICAOLOCALESTOQUE",
+                                     "TIPODOCGERADO",   "FATURA",     "CODTMV",         "USAREVC",
+                                     "EDICAOLOCALSAIDA"};
+    if (obrigam.contains(nome))
+      dm->AtualizaObrigatorios();
+  } else if (Campo && Fonte == dsItmTmv) {
+    if (nome == u"USAORDENARALIQ" || nome == u"EDICAOLOCALESTOQUEDESTINO" || nome == u"VALORPRIMPARCELA")
+      dm->AtualizaObrigatoriosItem();
+    else if (nome == u"TIPOINTEGRACAOFABRIX")
+      dm->AtualizaObrigatorios();
+  }
+  if (Fonte == dsItmTmv && mudou("TIPOGESTAOMAT"))
+    AjustaRessuprimento(TmvDep2Texto(d, "TIPOGESTAOMAT").toLongLong());
+  if (Fonte == dsChild && !Campo && !TmvDep2Editando(cab))
+    AjustaContaTrabalho();
+  if (Fonte == dsTTMvExt && nome == u"CODGRUPOATENDIMENTO")
+    dm->AtualizaTipoAtendimentoObrigatorio();
+  if (Fonte == dsItmTmv && (mudou("CALCULAJUROS") || mudou("USAFRMVALOROP1LAN")))
+    habilita("TITMTMV.CODFRMVALOROP1LAN",
+             TmvDep2Texto(d, "CALCULAJUROS") != u"1" && TmvDep2Texto(d, "USAFRMVALOROP1LAN") == u"1");
+  if ((Fonte == dsChild && mudou("NUMEROVERSAOTMOV")) || (Fonte == dsItmTmv && mudou("NOMEVEN1")))
+    AjustaFuncionario1();
+  if ((Fonte == dsChild && nome == u"TIPOIDENTIFIC") || (Fonte == dsItmTmv && mudou("CONSISTIRMAXPRODESERV")))
+    HabilitaMaximoProdutoServico();
 
   if (Fonte == dsChild) {
     if (!Campo) {
@@ -460,4 +634,105 @@ void TfdTipoMov::MostraFaturamento()
   for (auto i = FCaminhoItem.cbegin(); i != FCaminhoItem.cend(); ++i)
     if (i.value() == u"Faturamento")
       i.key()->setHidden(!fatura);
+  // advances and the values added on billing belong to orders
+  const bool pedido = Familia(QStringLiteral("2.1")) || Familia(QStringLiteral("1.1"));
+  for (const char* c : {"TITMTMV.USARADIANTAMENTO", "TITMTMV.SOMARVALFINFAT"})
+    if (QWidget* w = Controle(QLatin1String(c)))
+      if (auto* g = qobject_cast<QGroupBox*>(w->parentWidget()))
+        g->setVisible(pedido);
+}
+
+void TfdTipoMov::AjustaFuncionario1()
+{
+  TdmTipoMov* dm = dmTipoMov();
+  auto* caixa = qobject_cast<TQXSDBCheckBox*>(Controle(QStringLiteral("TTMV.NUMEROVERSAOTMOV")));
+  if (!caixa)
+    return;
+  // the login user is employee 1: nothing of it is edited
+  const bool relaciona = TmvDep2Texto(dm->TTMV, "NUMEROVERSAOTMOV") == caixa->ValueChecked;
+  for (const char* c : {"TTMV.EDICAOVEN1", "TTMV.CODVEN1", "TTMV.EDICAOCOMISVEN1"})
+    if (QWidget* w = Controle(QLatin1String(c))) {
+      w->setEnabled(!relaciona);
+      if (QLabel* l = TmvRotuloDoControle(w))
+        l->setEnabled(!relaciona);
+    }
+  const QString titulo = TmvDep2Texto(dm->TitmTMV, "NOMEVEN1");
+  caixa->setText(titulo.isEmpty() ? QStringLiteral("Relacionar Funcionário 1 com Usuário de Login")
+                                  : QStringLiteral("Relacionar %1 com Usuário de Login").arg(titulo));
+}
+
+void TfdTipoMov::HabilitaMaximoProdutoServico()
+{
+  TdmTipoMov* dm = dmTipoMov();
+  const bool liga =
+      TmvDep2Texto(dm->TitmTMV, "CONSISTIRMAXPRODESERV") == u"1" && TmvDep2Texto(dm->TTMV, "TIPOIDENTIFIC") == u"A";
+  if (QWidget* w = Controle(QStringLiteral("TITMTMV.NUMEROMAXIMOITPRODUTO"))) {
+    w->setEnabled(liga);
+    if (QLabel* l = TmvRotuloDoControle(w))
+      l->setEnabled(liga);
+    // the services' maximum stands beside the products'
+    if (auto* f = qobject_cast<QFormLayout*>(w->parentWidget()->layout()))
+      for (int i = 0; i < f->rowCount(); ++i)
+        if (QLayoutItem* rotulo = f->itemAt(i, QFormLayout::LabelRole))
+          if (auto* r = qobject_cast<QLabel*>(rotulo->widget()); r && r->text() == u"Nº máx. de serviços:") {
+            r->setEnabled(liga);
+            if (QLayoutItem* campo = f->itemAt(i, QFormLayout::FieldRole); campo && campo->widget())
+              campo->widget()->setEnabled(liga);
+          }
+  }
+}
+
+void TfdTipoMov::AjustaRessuprimento(qint64 Valor)
+{
+  auto* lista = qobject_cast<TQXSDBBinCheckListBox*>(Controle(QStringLiteral("TITMTMV.TIPOGESTAOMAT")));
+  if (!lista || lista->count() < 5)
+    return;
+  // the checks are written to the column when the list is left
+  const qint64 valor = Valor >= 0 ? Valor : lista->Valor();
+  const bool calculo = valor & 4;
+  const bool devolucao = valor & 16;
+  MostraControle(QStringLiteral("TITMTMV.TIPOCONSUMO"), calculo || devolucao);
+  // the consumption is worked out or given back, not both
+  const QSignalBlocker bloqueio(lista);
+  const auto liga = [lista](int Item, bool Sim) {
+    QListWidgetItem* i = lista->item(Item);
+    i->setFlags(Sim ? i->flags() | Qt::ItemIsEnabled : i->flags() & ~Qt::ItemIsEnabled);
+  };
+  liga(2, !devolucao);
+  liga(4, !calculo);
+}
+
+void TfdTipoMov::AjustaContaTrabalho()
+{
+  const TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  const bool relacionados =
+      par && par->UsaRelacProdForn() && (Familia(QStringLiteral("1")) || Familia(QStringLiteral("2")));
+  MostraControle(QStringLiteral("TITMTMV.USARELACPRODFORN"), relacionados);
+  QWidget* conta = Controle(QStringLiteral("TITMTMV.USACONTATRABALHO"));
+  auto* grupo = conta ? qobject_cast<QGroupBox*>(conta->parentWidget()) : nullptr;
+  const bool usa = par && par->UsaContaTrabalho();
+  if (grupo)
+    grupo->setVisible(usa);
+  if (!usa)
+    return;
+  TdmMedulonLk* lk = dmMedulonLk();
+  TDataSet* lista = lk ? lk->Lista(QStringLiteral("LookContaTrabalho")) : nullptr;
+  if (!lista)
+    return;
+  QStringList linhas{QStringLiteral("N=Não Afeta")};
+  if (Familia(QStringLiteral("1")))
+    linhas << QStringLiteral("A=Entrada CT") << QStringLiteral("C=Entrada CT Devolução Prd. Acabado")
+           << QStringLiteral("B=NF gerada por Devolução Prd. Acabado");
+  else if (Familia(QStringLiteral("3")))
+    linhas << QStringLiteral("M=Saída CT por Refugo Mat.Prima") << QStringLiteral("R=Saída CT por Refugo Prd.Acab.");
+  else if (!CodigoTipo().isEmpty() && CodigoTipo().at(0) >= u'2')
+    linhas << QStringLiteral("D=Saída CT por Faturamento") << QStringLiteral("G=NF gerada por Faturamento")
+           << QStringLiteral("E=Saída CT para Acerto Entrada") << QStringLiteral("S=Saída CT por Devolução")
+           << QStringLiteral("V=NF gerada por Devolução") << QStringLiteral("M=Saída CT por Refugo Mat.Prima")
+           << QStringLiteral("R=Saída CT por Refugo Prd.Acab.") << QStringLiteral("P=Mov. gerado Refugo Mat.Prima")
+           << QStringLiteral("F=Mov. gerado Refugo Prd.Acab.")
+           << QStringLiteral("O=NF de Devolução de Sobra de Produção");
+  TdmMedulonLk::LimpaTabela(lista);
+  for (const QString& l : linhas)
+    TdmMedulonLk::AdicionaLinha(lista, l.section(u'=', 0, 0), l.section(u'=', 1));
 }

@@ -3,7 +3,9 @@
 // Havro integration, the budget, the departments and the billing tab.
 #include "MDNumeroMov.h"
 #include "MDdTipoMov.h"
+#include "MDdmMedulonLk.h"
 #include "MDdtmvcopy.h"
+#include "QXDBBinCheckLst.h"
 #include "QXSApplication.h"
 #include "QXSControls.h"
 #include "QXSData.h"
@@ -38,6 +40,7 @@ protected:
   {
     Fecha();
     Dados.reset();
+    Lookups.reset();
     UserRightProc = FDireitos;
     TipoMovForm::TearDown();
   }
@@ -126,6 +129,7 @@ protected:
   }
   std::unique_ptr<TfdTipoMov> Form;
   std::unique_ptr<TdmQXSData> Dados;
+  std::unique_ptr<TdmMedulonLk> Lookups;
   decltype(UserRightProc) FDireitos;
 };
 
@@ -464,6 +468,163 @@ TEST_P(TipoMovDependentes, TheBillingTabIsOfferedToOrdersAndTransfersOnly)
   EXPECT_FALSE(faturamento()->isHidden());
   Dialogos->Answer(mrYes, QStringLiteral("Confirma o cancelamento"));
   Form->btnDesfazer->click();
+}
+
+// A changed parameter switches the controls depending on it; undone, the stored values do.
+TEST_P(TipoMovDependentes, ChangedParametersSwitchTheControlsDependingOnThem)
+{
+  enum Efeito { Habilita, Mostra, HabilitaGrupo, MostraGrupo };
+  struct Caso {
+    const char* Coluna;
+    const char* Valor;
+    const char* Controle;
+    Efeito Como;
+    bool Ligado;
+  } casos[] = {
+      {"TTMV.EDICAOENTREGA", "E", "TTMVEXT.EDICAOPRAZOENTREGA", Habilita, true},
+      {"TTMV.EDICAOENTREGA", "M", "TTMVEXT.EDICAOPRAZOENTREGA", Habilita, false},
+      {"TITMTMV.EDICAODATAEMISSAO", "E", "TTMVEXT.DTEMISSAOBRANCO", Habilita, true},
+      {"TTMV.ACEITANUMSERIE", "1", "TTMV.USANUMSERIESEQ", Habilita, true},
+      {"TTMV.USANUMSERIESEQ", "1", "TTMV.USANUMSERIESEQ", Habilita, true},
+      {"TTMV.ACEITANUMSERIE", "0", "TTMV.USANUMSERIESEQ", Habilita, false},
+      {"TITMTMV.AGRUPARITENSINCLUSAO", "1", "TITMTMV.AGRUPARITENSINCLUSAO", Habilita, true},
+      {"TITMTMV.VERPRJTRF", "2", "TITMTMV.AGRUPARITENSINCLUSAO", Habilita, false},
+      {"TITMTMV.EDITARFORMAPAGAMENTO", "1", "TTMV.CODCPG", Habilita, false},
+      {"TITMTMV.EDITARFORMAPAGAMENTO", "1", "TTMV.EDICAOCONDPGTO", HabilitaGrupo, false},
+      {"TITMTMV.EDITARFORMAPAGAMENTO", "1", "TTMVEXT.GERARLCTCARTAO", Habilita, true},
+      {"TITMTMV.EMITECUPOMFISCAL", "1", "TTMVEXT.GERALCTAGRUPADO", Habilita, true},
+      {"TITMTMV.EMITECUPOMFISCAL", "0", "TTMVEXT.GERALCTAGRUPADO", Habilita, false},
+      {"TITMTMV.USADESCIT", "1", "TITMTMV.TIPODESCIT", Habilita, true},  // the discount's group
+      {"TITMTMV.TIPODESCIT", "P", "TTMVEXT.COPIAPERCENTDESCPRD", Habilita, true},
+      {"TTMVEXT.COPIAPERCENTDESCPRD", "1", "TTMVEXT.COPIAPERCENTDESCPRD", Habilita, true},
+      {"TITMTMV.TIPODESCIT", "V", "TTMVEXT.COPIAPERCENTDESCPRD", Habilita, false},
+      {"TITMTMV.USACONTATRABALHO", "A", "TITMTMV.CODCOLCFOCT;CODCFOCT", Mostra, true},
+      {"TITMTMV.USACONTATRABALHO", "N", "TITMTMV.CODCOLCFOCT;CODCFOCT", Mostra, false},
+      {"TITMTMV.EDITAPRECOTOTIT", "1", "TTMVEXT.CODVALOROPFRM1", MostraGrupo, false},
+      {"TITMTMV.EDITAPRECOTOTIT", "0", "TTMVEXT.CODVALOROPFRM2", MostraGrupo, true},
+      {"TITMTMV.USAFRMVALOROP1LAN", "1", "TITMTMV.CODFRMVALOROP1LAN", Habilita, true},
+      {"TITMTMV.CALCULAJUROS", "1", "TITMTMV.USAFRMVALOROP1LAN", Habilita, false},
+      {"TITMTMV.CALCULAJUROS", "1", "TITMTMV.CODFRMVALOROP1LAN", Habilita, false},
+      {"TITMTMV.USAFRMVALOROP3LAN", "1", "TITMTMV.CODFRMVALOROP3LAN", Habilita, true},
+      {"TTMVEXT.USARCOPIA", "1", "TTMVEXT.IDMOTIVOREF", Habilita, true},
+      {"TTMVEXT.NFE", "2", "TTMVEXT.IDRELATNFE", Mostra, true},
+      {"TTMVEXT.NFE", "0", "TTMVEXT.CODFRMVALSERVICONFE", Mostra, false},
+      {"TTMVEXT.TIPORATEIOFRETE", "2", "TTMVEXT.CODFRMRATEIOFRETE", Mostra, true},
+      {"TTMVEXT.TIPORATEIODEDOUT", "1", "TTMVEXT.CODFRMRATEIODEDOUT", Mostra, false},
+      {"TTMVEXT.EDICAOFILIAL", "", "TTMV.CODFILIAL", Mostra, false},
+      {"TTMVEXT.EDICAOFILIAL", "M", "TTMV.CODFILIAL", Mostra, true},
+      // the invoice's report after the entries and the kind of document
+      {"TTMV.FATURA", "0", "TTMV.IDRELATFAT", Habilita, false},
+      {"TTMV.FATURA", "0", "TTMV.IDRELATDUP", Habilita, false},
+      {"TTMV.TIPODOCGERADO", "F", "TTMV.IDRELATFAT", Habilita, true},
+      {"TTMV.TIPODOCGERADO", "O", "TTMV.IDRELATFAT", Habilita, false},
+      {"TTMV.TIPODOCGERADO", "O", "TTMV.IDRELATDUP", Habilita, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.Coluna) + "=" + c.Valor + " " + c.Controle);
+    Poe(QLatin1String(c.Coluna), QLatin1String(c.Valor));
+    QWidget* w = Form->Controle(QLatin1String(c.Controle));
+    ASSERT_NE(w, nullptr);
+    if (c.Como == HabilitaGrupo || c.Como == MostraGrupo)
+      w = w->parentWidget();
+    EXPECT_EQ(c.Como == Habilita || c.Como == HabilitaGrupo ? w->isEnabled() : !w->isHidden(), c.Ligado);
+  }
+  // the entries' generation is asked only while entries are generated
+  const auto exigido = [&](const char* Coluna) { return Dm->TTMV->FieldByName(QLatin1String(Coluna))->Required; };
+  EXPECT_FALSE(exigido("EDICAOLAN"));
+  Poe(QStringLiteral("TTMV.FATURA"), QStringLiteral("1"));
+  EXPECT_TRUE(exigido("EDICAOLAN"));
+  EXPECT_FALSE(exigido("CODTDOLANNF"));
+  Poe(QStringLiteral("TTMV.TIPODOCGERADO"), QStringLiteral("F"));
+  EXPECT_TRUE(exigido("CODTDOLANNF"));
+
+  // the boxes turned off were unticked
+  EXPECT_EQ(Campo(QStringLiteral("TTMV.USANUMSERIESEQ")), QStringLiteral("0"));
+  EXPECT_EQ(Campo(QStringLiteral("TITMTMV.AGRUPARITENSINCLUSAO")), QStringLiteral("0"));
+  EXPECT_TRUE(Dm->TTMVEXT->FieldByName(QStringLiteral("COPIAPERCENTDESCPRD"))->IsNull());
+
+  // employee 1 related to the login user: its title names the box, its choices go
+  QWidget* titulo = Form->Controle(QStringLiteral("TITMTMV.NOMEVEN1"));
+  MostraPaginaDe(titulo);
+  Digita(titulo, QStringLiteral("Vendedor"));
+  auto* relaciona = qobject_cast<QCheckBox*>(Form->Controle(QStringLiteral("TTMV.NUMEROVERSAOTMOV")));
+  EXPECT_EQ(relaciona->text(), QStringLiteral("Relacionar Vendedor com Usuário de Login"));
+  Poe(QStringLiteral("TTMV.NUMEROVERSAOTMOV"), QStringLiteral("1"));
+  EXPECT_EQ(Campo(QStringLiteral("TTMV.NUMEROVERSAOTMOV")), QStringLiteral("3"));
+  for (const char* c : {"TTMV.EDICAOVEN1", "TTMV.CODVEN1", "TTMV.EDICAOCOMISVEN1"})
+    EXPECT_FALSE(Form->Controle(QLatin1String(c))->isEnabled()) << c;
+  Digita(titulo, QString());
+  EXPECT_EQ(relaciona->text(), QStringLiteral("Relacionar Funcionário 1 com Usuário de Login"));
+
+  // undone: the stored values
+  Dialogos->Answer(mrYes, QStringLiteral("Confirma o cancelamento"));
+  Form->btnDesfazer->click();
+  EXPECT_EQ(Dialogos->Pending(), 0);
+  EXPECT_TRUE(Form->Controle(QStringLiteral("TTMVEXT.CODFRMRATEIOFRETE"))->isHidden());
+  EXPECT_TRUE(Form->Controle(QStringLiteral("TTMV.IDRELATFAT"))->isEnabled());
+  EXPECT_TRUE(Form->Controle(QStringLiteral("TTMV.CODVEN1"))->isEnabled());
+  EXPECT_FALSE(Form->Controle(QStringLiteral("TTMVEXT.GERALCTAGRUPADO"))->isEnabled());
+}
+
+TEST_P(TipoMovDependentes, SupplyKindsAndTheWorkAccountFollowTheirParameters)
+{
+  // the consumption is worked out or given back, and then its kind is asked
+  auto* ressuprimento = qobject_cast<TQXSDBBinCheckListBox*>(Form->Controle(QStringLiteral("TITMTMV.TIPOGESTAOMAT")));
+  ASSERT_NE(ressuprimento, nullptr);
+  QWidget* consumo = Form->Controle(QStringLiteral("TITMTMV.TIPOCONSUMO"));
+  const auto ligado = [&](int Item) { return (ressuprimento->item(Item)->flags() & Qt::ItemIsEnabled) != 0; };
+  EXPECT_TRUE(consumo->isHidden());
+  struct Caso {
+    int Item;  // toggled
+    int Valor;
+    bool Consumo, Calculo, Devolucao;  // shown, and the two items offered
+  } casos[] = {{2, 4, true, true, false},
+               {0, 5, true, true, false},
+               {2, 1, false, true, true},
+               {4, 17, true, false, true},
+               {4, 1, false, true, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Item);
+    ASSERT_TRUE(ressuprimento->Toggle(c.Item));
+    EXPECT_EQ(ressuprimento->Valor(), c.Valor);
+    EXPECT_EQ(!consumo->isHidden(), c.Consumo);
+    EXPECT_EQ(ligado(2), c.Calculo);
+    EXPECT_EQ(ligado(4), c.Devolucao);
+  }
+  ressuprimento->DoExit();
+  EXPECT_EQ(Dm->TitmTMV->FieldByName(QStringLiteral("TIPOGESTAOMAT"))->AsInteger(), 1);
+  EXPECT_TRUE(consumo->isHidden());
+  Cancela();
+
+  // the work account's choices by family
+  Exec(QStringLiteral("UPDATE zPAR SET USACONTATRABALHO = 1, USARELACPRODFORN = 1"));
+  LimpaParametrosGerais();
+  Fecha();
+  Lookups = std::make_unique<TdmMedulonLk>();
+  Abre(QStringLiteral("1.2.01"));
+  struct Conta {
+    const char* Tipo;
+    const char* Codigos;
+    bool Relacionados;  // "Visualizar apenas produtos relacionados com o Cliente / Fornecedor"
+  } contas[] = {{"1.2.01", "NACB", true},
+                {"3.1.01", "NMR", false},
+                {"2.2.01", "NDGESVMRPFO", true},
+                {"4.1.01", "NDGESVMRPFO", false}};
+  TDataSet* lista = Lookups->Lista(QStringLiteral("LookContaTrabalho"));
+  for (const Conta& c : contas) {
+    SCOPED_TRACE(c.Tipo);
+    ASSERT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QLatin1String(c.Tipo)));
+    EXPECT_FALSE(GrupoDe("TITMTMV.USACONTATRABALHO")->isHidden());
+    QString codigos;
+    for (lista->First(); !lista->Eof(); lista->Next())
+      codigos += lista->FieldByName(QStringLiteral("CODIGO"))->AsString();
+    EXPECT_EQ(codigos, QLatin1String(c.Codigos));
+    EXPECT_EQ(Mostrado("TITMTMV.USARELACPRODFORN"), c.Relacionados);
+  }
+  ASSERT_TRUE(
+      Lookups->Lista(QStringLiteral("LookContaTrabalho"))->Locate(QStringLiteral("CODIGO"), QStringLiteral("O")));
+  EXPECT_EQ(lista->FieldByName(QStringLiteral("DESCRICAO"))->AsString(),
+            QStringLiteral("NF de Devolução de Sobra de Produção"));
 }
 
 QX_INSTANTIATE_DB_TEST(TipoMovDependentes);
