@@ -237,6 +237,8 @@ public:
   // "Tipo de Consumo" and the consumption items by the supply kinds (-1: as the list shows them).
   void AjustaRessuprimento(qint64 Valor = -1);
   void AjustaContaTrabalho();
+  // Shown another page: the stock and cost effects of a purchase requisition are locked.
+  void AjustaRequisicaoCompra();
   // A change of the type's rows, companion rows or lists counts as a change of the type.
   bool IsModified() override;
 

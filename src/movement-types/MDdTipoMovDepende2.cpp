@@ -16,14 +16,18 @@
 #include "QXSSpecial.h"
 #include "core/Exception.h"
 #include "db/TField.h"
+#include "ui/Dialogs.h"
 #include "ui/Forms.h"
 #include <QtCore/QEvent>
+#include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTreeWidget>
 
 namespace {
@@ -200,6 +204,16 @@ void TfdTipoMov::MontaDependentes()
   }
   if (auto* lista = qobject_cast<TQXSDBBinCheckListBox*>(Controle(QStringLiteral("TITMTMV.TIPOGESTAOMAT"))))
     connect(lista, &QListWidget::itemChanged, this, Guarded([this] { AjustaRessuprimento(); }));
+  if (!popTipoMovCompras->actions().isEmpty())
+    connect(popTipoMovCompras->actions().first(), &QAction::triggered, this, Guarded([this] {
+              TDataSet* itm = dsItmTmv->DataSet();
+              if (!itm || !itm->Active() || itm->FieldByName(QStringLiteral("TIPOMOVCOMPRAS"))->IsNull())
+                return;
+              if (!TmvDep2Editando(itm))
+                itm->Edit();
+              itm->FieldByName(QStringLiteral("TIPOMOVCOMPRAS"))->Clear();
+            }));
+  connect(stPaginas, &QStackedWidget::currentChanged, this, Guarded([this] { AjustaRequisicaoCompra(); }));
   // the lookups take their filters when entered
   for (TQXSLookupSearchKey* k : findChildren<TQXSLookupSearchKey*>())
     if (k->Edit())
@@ -285,6 +299,13 @@ void TfdTipoMov::ReageDependentes2(TDataSource* Fonte, TField* Campo)
     AjustaRessuprimento(TmvDep2Texto(d, "TIPOGESTAOMAT").toLongLong());
   if (Fonte == dsChild && !Campo && !TmvDep2Editando(cab))
     AjustaContaTrabalho();
+  // a purchase order's number is shown or customised, never typed
+  if (Fonte == dsChild && nome == u"EDICAONUMEROMOV" && editando && Campo->AsString() == u"E" &&
+      TmvDep2Texto(dm->TitmTMV, "TIPOMOVCOMPRAS") == u"2") {
+    Campo->SetAsString(QStringLiteral("M"));
+    MessageDlg(QStringLiteral("Movimentos do tipo Pedido de Compra não podem ter numeração do tipo Edita."),
+               mtInformation, mbOK);
+  }
   if (Fonte == dsTTMvExt && nome == u"CODGRUPOATENDIMENTO")
     dm->AtualizaTipoAtendimentoObrigatorio();
   if (Fonte == dsItmTmv && (mudou("CALCULAJUROS") || mudou("USAFRMVALOROP1LAN")))
@@ -735,4 +756,17 @@ void TfdTipoMov::AjustaContaTrabalho()
   TdmMedulonLk::LimpaTabela(lista);
   for (const QString& l : linhas)
     TdmMedulonLk::AdicionaLinha(lista, l.section(u'=', 0, 0), l.section(u'=', 1));
+}
+
+void TfdTipoMov::AjustaRequisicaoCompra()
+{
+  // a purchase requisition moves no stock and no cost
+  const bool liga = TmvDep2Texto(dmTipoMov()->TitmTMV, "TIPOMOVCOMPRAS") != u"1";
+  for (const char* c : {"TITMTMV.EFEITOSALDOA1", "TITMTMV.EFEITOSALDOB2"})
+    if (QWidget* w = Controle(QLatin1String(c)))
+      if (auto* g = qobject_cast<QGroupBox*>(w->parentWidget()))
+        g->setEnabled(liga);
+  for (const char* c : {"TTMV.AFETACUSTOREP", "TTMV.AFETACUSTOREPB"})
+    if (QWidget* w = Controle(QLatin1String(c)))
+      w->setEnabled(liga);
 }

@@ -15,6 +15,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 #include <gtest/gtest.h>
@@ -625,6 +626,56 @@ TEST_P(TipoMovDependentes, SupplyKindsAndTheWorkAccountFollowTheirParameters)
       Lookups->Lista(QStringLiteral("LookContaTrabalho"))->Locate(QStringLiteral("CODIGO"), QStringLiteral("O")));
   EXPECT_EQ(lista->FieldByName(QStringLiteral("DESCRICAO"))->AsString(),
             QStringLiteral("NF de Devolução de Sobra de Produção"));
+}
+
+TEST_P(TipoMovDependentes, APurchaseRequisitionLocksStockEffectsAndAnOrderItsNumbering)
+{
+  QGroupBox* saldos = GrupoDe("TITMTMV.EFEITOSALDOA1");
+  QGroupBox* financeiro = GrupoDe("TITMTMV.EFEITOSALDOB2");
+  QWidget* custoA = Form->Controle(QStringLiteral("TTMV.AFETACUSTOREP"));
+  Poe(QStringLiteral("TITMTMV.EFEITOSALDOA1"), QStringLiteral("A"));
+  struct Caso {
+    const char* Tipo;  // "": the popup clears it
+    const char* Mensagem;
+    bool Liberado;  // the stock page shown afterwards
+  } casos[] = {
+      {"1", "Movimentos do tipo Solicitação de Compra não podem afetar estoque", false},
+      {"", nullptr, true},
+      {"1", nullptr, false},  // nothing left to take away
+      {"0", nullptr, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Tipo);
+    Form->MostraPagina(QStringLiteral("Faturamento/Outras Opções"));
+    if (c.Mensagem)
+      Dialogos->Answer(mrOk, QString::fromUtf8(c.Mensagem));
+    if (*c.Tipo)
+      Poe(QStringLiteral("TITMTMV.TIPOMOVCOMPRAS"), QLatin1String(c.Tipo));
+    else
+      Form->popTipoMovCompras->actions().first()->trigger();
+    EXPECT_EQ(Dialogos->Pending(), 0);
+    EXPECT_EQ(Campo(QStringLiteral("TITMTMV.TIPOMOVCOMPRAS")), QLatin1String(c.Tipo));
+    Form->MostraPagina(QStringLiteral("Itens/Estoque"));
+    EXPECT_EQ(saldos->isEnabled(), c.Liberado);
+    EXPECT_EQ(financeiro->isEnabled(), c.Liberado);
+    EXPECT_EQ(custoA->isEnabled(), c.Liberado);
+  }
+  EXPECT_EQ(Campo(QStringLiteral("TITMTMV.EFEITOSALDOA1")), QStringLiteral("N"));
+  // the header's replacement cost is taken away too
+  Poe(QStringLiteral("TTMV.AFETACUSTOREP"), QStringLiteral("1"));
+  Dialogos->Answer(mrOk, QStringLiteral("Movimentos do tipo Solicitação de Compra não podem afetar estoque"));
+  Poe(QStringLiteral("TITMTMV.TIPOMOVCOMPRAS"), QStringLiteral("1"));
+  EXPECT_EQ(Dialogos->Pending(), 0);
+  EXPECT_EQ(Campo(QStringLiteral("TTMV.AFETACUSTOREP")), QStringLiteral("0"));
+
+  // an order's number is shown, not typed
+  Poe(QStringLiteral("TITMTMV.TIPOMOVCOMPRAS"), QStringLiteral("2"));
+  Poe(QStringLiteral("TTMV.EDICAONUMEROMOV"), QStringLiteral("P"));
+  EXPECT_EQ(Campo(QStringLiteral("TTMV.EDICAONUMEROMOV")), QStringLiteral("P"));
+  Dialogos->Answer(mrOk, QStringLiteral("Movimentos do tipo Pedido de Compra não podem ter numeração do tipo Edita."));
+  Poe(QStringLiteral("TTMV.EDICAONUMEROMOV"), QStringLiteral("E"));
+  EXPECT_EQ(Dialogos->Pending(), 0);
+  EXPECT_EQ(Campo(QStringLiteral("TTMV.EDICAONUMEROMOV")), QStringLiteral("M"));
 }
 
 QX_INSTANTIATE_DB_TEST(TipoMovDependentes);
