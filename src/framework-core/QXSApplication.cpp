@@ -28,6 +28,7 @@ TColigadaAtual ColigadaAtual;
 TUsuarioAtual UsuarioAtual;
 QString CodSistema = QStringLiteral("P");
 QString ApplicationName = QStringLiteral("QX UNION");
+QString SimboloMoedaLocal = QStringLiteral("R$");
 QString DefaultDatabaseName = QStringLiteral("ZOVIZER");
 TLoginProc LoginProc;
 TSessionEvent OnCreateChild;

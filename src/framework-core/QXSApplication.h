@@ -51,6 +51,8 @@ extern QString CodSistema;
 extern QString ApplicationName;
 // Name of the main window's database component ("ZOVIZER" until it sets its own).
 extern QString DefaultDatabaseName;
+// The local currency's symbol ("R$" until set otherwise).
+extern QString SimboloMoedaLocal;
 
 using TSessionEvent = std::function<void(QObject* Sender)>;
 // Asks for the user until one is accepted (leaving its code in UsuarioAtual.CodUsuario)

@@ -217,6 +217,7 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
       if (!FMontando && s->State() == dsBrowse)
         AtualizaPorTipo();
     };
+  MontaDependentes();
   LigaGradesListas();
   FMontando = false;
   AplicaPausaDicas();

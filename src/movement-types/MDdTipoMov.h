@@ -207,6 +207,38 @@ public:
   void ReageDependentes(TDataSource* Fonte, TField* Campo);
   // Captions and switches of the billing page and the exit location by family.
   void ConfiguraFamilia();
+
+  // Parameters switching locations and branches, parties and employees, the numbering,
+  // the currency of the entries, the Havro integration, the budget and the departments;
+  // the filters given to the lookups when they are used.
+  TQXSLookupControl* cLOOKGERARNUMEROMOV = nullptr;  // the numbering's registered generators
+  void MontaDependentes();
+  void ReageDependentes2(TDataSource* Fonte, TField* Campo);
+  void AjustaNumeracao(const QString& Edicao);
+  void AjustaLocais();
+  void AjustaEmitenteDestino();
+  // "(CODCOLIGADA = c OR CODCOLIGADA = 0 ) AND (ATIVO = 1)" and the party kind's restriction.
+  QString FiltroBaseCliFor() const;
+  QString FiltroCliFor(const QString& Tipo) const;
+  void FiltraFuncionarios();
+  void AjustaIndexador();
+  void FilialAlterada(const QString& Coluna);
+  // The branch choices list the global branch list.
+  void LigaFiliais();
+  void FiltraLookupUsado(TQXSLookupControl* Busca);
+  void HabilitaLocalizacaoHavro();
+  void HabilitaOrcamento();
+  void AjustaDepartamentos();
+  void MostraFaturamento();
+  // Controls enabled or shown by one column's value.
+  void AplicaRegrasDependentes(TDataSource* Fonte, TField* Campo);
+  void AjustaFuncionario1();
+  void HabilitaMaximoProdutoServico();
+  // "Tipo de Consumo" and the consumption items by the supply kinds (-1: as the list shows them).
+  void AjustaRessuprimento(qint64 Valor = -1);
+  void AjustaContaTrabalho();
+  // Shown another page: the stock and cost effects of a purchase requisition are locked.
+  void AjustaRequisicaoCompra();
   // A change of the type's rows, companion rows or lists counts as a change of the type.
   bool IsModified() override;
 
@@ -238,8 +270,6 @@ public:
   QCheckBox* CaixaDeTexto(const QString& Texto) const;
   // The group of that object name or, failing it, of that caption.
   QWidget* GrupoDe(const QString& Nome) const;
-  // Base filter of the two customer/supplier defaults (company or company 0, active).
-  QString FiltroCliForBase;
   // The header's after-scroll chained to the refresh for the type shown, and put back.
   void LigaAfterScroll();
   void DesligaAfterScroll();

@@ -346,9 +346,8 @@ void TfdTipoMov::ConfiguraFiltros()
     if (!k->Filter().contains(proprio))
       k->SetFilter(k->Filter().isEmpty() ? proprio : k->Filter() + QStringLiteral(" AND ") + proprio);
   }
-  FiltroCliForBase = QStringLiteral("(CODCOLIGADA = ") + c + QStringLiteral(" OR CODCOLIGADA = 0 ) AND (ATIVO = 1)");
-  filtra(QStringLiteral("TTMV.CODCOLCFODESTIN;CODCFODESTIN"), FiltroCliForBase);
-  filtra(QStringLiteral("TTMV.CODCOLCFOEMISSAO;CODCFOEMISSAO"), FiltroCliForBase);
+  filtra(QStringLiteral("TTMV.CODCOLCFODESTIN;CODCFODESTIN"), FiltroBaseCliFor());
+  filtra(QStringLiteral("TTMV.CODCOLCFOEMISSAO;CODCFOEMISSAO"), FiltroBaseCliFor());
   filtra(QStringLiteral("TTMV.CODCPG"), QStringLiteral("CODCOLIGADA = ") + c);
   filtra(QStringLiteral("TITMTMV.CODTDOADIANTAMENTO"),
          QStringLiteral("CODCOLIGADA = ") + c + QStringLiteral(" AND ") + QStringLiteral("EDEVOLUCAO = ") + u'2');

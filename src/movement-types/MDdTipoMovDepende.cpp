@@ -103,6 +103,7 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
   TDataSet* d = Fonte ? Fonte->DataSet() : nullptr;
   if (!d || !d->Active())
     return;
+  ReageDependentes2(Fonte, Campo);
   const auto habilita = [this](const char* Coluna, bool Sim) {
     if (QWidget* w = Controle(QLatin1String(Coluna))) {
       w->setEnabled(Sim);
@@ -186,9 +187,11 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
   } else if (nome == u"TIPOMOVCOMPRAS" && editando) {
     TDataSet* itm = dm->TitmTMV;
     if (valor == u"1") {
+      // the replacement costs are the header's
+      TDataSet* cab = dm->TTMV;
       bool afeta = itm->FieldByName(QStringLiteral("EFEITOSALDOB2"))->AsString() != u"N" ||
-                   itm->FieldByName(QStringLiteral("AFETACUSTOREP"))->AsInteger() == 1 ||
-                   itm->FieldByName(QStringLiteral("AFETACUSTOREPB"))->AsInteger() == 1;
+                   cab->FieldByName(QStringLiteral("AFETACUSTOREP"))->AsInteger() == 1 ||
+                   cab->FieldByName(QStringLiteral("AFETACUSTOREPB"))->AsInteger() == 1;
       for (int n = 1; n <= 10 && !afeta; ++n)
         afeta = itm->FindField(QStringLiteral("EFEITOSALDOA%1").arg(n)) &&
                 itm->FieldByName(QStringLiteral("EFEITOSALDOA%1").arg(n))->AsString() != u"N";
@@ -198,8 +201,11 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
             f->SetAsString(QStringLiteral("N"));
         itm->FieldByName(QStringLiteral("EFEITOSALDOB2"))->SetAsString(QStringLiteral("N"));
         for (const char* c : {"AFETACUSTOREP", "AFETACUSTOREPB"})
-          if (TField* f = itm->FindField(QLatin1String(c)); f && f->AsInteger() != 0)
+          if (TField* f = cab->FieldByName(QLatin1String(c)); !f->IsNull() && f->AsInteger() != 0) {
+            if (!TmvDepEditando(cab))
+              cab->Edit();
             f->SetAsInteger(0);
+          }
         MessageDlg(QStringLiteral("Movimentos do tipo Solicitação de Compra não podem afetar estoque e \rcustos. "
                                   "Todas as opções de alteração de saldos e custos foram anuladas."),
                    mtWarning, mbOK);

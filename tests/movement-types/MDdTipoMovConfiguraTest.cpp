@@ -408,7 +408,7 @@ TEST_P(TipoMovConfigura, CaptionsAndLookupsFollowTheParameters)
   };
   for (const Caso& c : casos)
     EXPECT_EQ(Filtro(c.Coluna), c.Filtro) << c.Coluna;
-  EXPECT_EQ(Form->FiltroCliForBase, QStringLiteral("(CODCOLIGADA = 1 OR CODCOLIGADA = 0 ) AND (ATIVO = 1)"));
+  EXPECT_EQ(Form->FiltroBaseCliFor(), QStringLiteral("(CODCOLIGADA = 1 OR CODCOLIGADA = 0 ) AND (ATIVO = 1)"));
   const QString ccusto = Filtro("TTMV.CODCCUSTO");
   EXPECT_TRUE(ccusto == QStringLiteral("CODCOLIGADA = 1") || ccusto == FiltroCodColigadaPermiteLanc(1))
       << ccusto.toStdString();

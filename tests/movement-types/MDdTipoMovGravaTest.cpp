@@ -264,6 +264,13 @@ TEST_P(TipoMovGravacao, TheFamilySetsUpPagesAndBoxesWithoutModifyingTheType)
         return !(*it)->isHidden();
     return false;
   };
+  const auto existe = [&](const char* Caminho) {
+    QTreeWidgetItemIterator it(Form->tvPaginas);
+    for (; *it; ++it)
+      if ((*it)->text(0) == QString::fromUtf8(Caminho))
+        return true;
+    return false;
+  };
   struct Caso {
     const char* Codigo;
     bool Financeiro;  // the page is in the tree
@@ -282,7 +289,8 @@ TEST_P(TipoMovGravacao, TheFamilySetsUpPagesAndBoxesWithoutModifyingTheType)
     ASSERT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QLatin1String(c.Codigo)));
     EXPECT_EQ(Dm->TTMV->State(), dsBrowse);  // moving to a type does not edit it
     EXPECT_EQ(pagina("Financeiro"), c.Financeiro);
-    EXPECT_TRUE(pagina(c.Faturamento));
+    EXPECT_TRUE(existe(c.Faturamento));
+    EXPECT_EQ(pagina(c.Faturamento), c.Codigo[0] == '3');  // offered to orders and transfers
     auto* gera = qobject_cast<QAbstractButton*>(Form->Controle(QStringLiteral("TTMV.GERAMOVPED")));
     EXPECT_EQ(gera->text(), QString::fromUtf8(c.GeraMov));
     auto* inclusao = qobject_cast<QCheckBox*>(Form->Controle(QStringLiteral("TTMV.FATURAMANUTENCAO")));

@@ -127,6 +127,10 @@ TEST_P(TipoMovEdicao, ATypedValueOnEachTopPageReachesItsColumn)
   Dm->TTMV->FieldByName(QStringLiteral("EDICAOTB1FATMOV"))->SetAsInteger(1);
   Dm->TTMV->FieldByName(QStringLiteral("EDICAOCONDPGTO"))->SetAsString(QStringLiteral("E"));
   Dm->TTMV->FieldByName(QStringLiteral("CODTDOLANDUP"))->SetAsString(QStringLiteral("DUP"));
+  // ticking "Gera Financeiro" asks for the entries' generation
+  for (const char* c : {"EDICAOLAN=M", "TIPODOCGERADO=O", "NUMERACAOLAN=S", "PAGOURECLAN=2", "DATABASEVENCLAN=E"})
+    Dm->TTMV->FieldByName(QString::fromLatin1(c).section(u'=', 0, 0))
+        ->SetAsString(QString::fromLatin1(c).section(u'=', 1));
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.Coluna);
     Form->MostraPagina(QString::fromUtf8(c.Pagina));
