@@ -227,7 +227,6 @@ public:
   void LigaFiliais();
   void FiltraLookupUsado(TQXSLookupControl* Busca);
   void HabilitaLocalizacaoHavro();
-  void HabilitaOrcamento();
   void AjustaDepartamentos();
   void MostraFaturamento();
   // Controls enabled or shown by one column's value.

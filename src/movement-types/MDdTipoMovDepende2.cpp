@@ -370,7 +370,7 @@ void TfdTipoMov::ReageDependentes2(TDataSource* Fonte, TField* Campo)
     if (mudou("EDICAOLOCALESTOQUEDESTINO") || mudou("CODFILIALDESTINO") || mudou("CODFILIALSAIDA"))
       AjustaLocais();
     if (mudou("HABILITAORCAMENTO"))
-      HabilitaOrcamento();
+      ConfiguraOrcamento();
     if (mudou("EDICAODEPARTAMENTOIT"))
       AjustaDepartamentos();
     if (mudou("COPIARCCUSTOMOVPARAITEM")) {
@@ -602,28 +602,6 @@ void TfdTipoMov::HabilitaLocalizacaoHavro()
   };
   habilita("TTMVEXT.USARLOCALIZACAOHV", (compra || Familia(QStringLiteral("2"))) && (havro == u"1" || nenhuma));
   habilita("TITMTMV.CODFRMVALORBEM", compra && havro == u"1");
-}
-
-void TfdTipoMov::HabilitaOrcamento()
-{
-  auto* g = findChild<QGroupBox*>(QStringLiteral("gbOrcamento"));
-  if (!g)
-    return;
-  TQXSDBCheckBox* caixa = nullptr;
-  for (TQXSDBCheckBox* c : g->findChildren<TQXSDBCheckBox*>())
-    if (c->DataField().compare(QStringLiteral("HABILITAORCAMENTO"), Qt::CaseInsensitive) == 0)
-      caixa = c;
-  if (!caixa)
-    return;
-  const TField* f = caixa->Field();
-  const bool controla = f && !f->IsNull() && f->AsString().trimmed() == caixa->ValueChecked;
-  for (QWidget* w : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (w == caixa || qobject_cast<QLabel*>(w))
-      continue;
-    w->setEnabled(controla);
-    if (QLabel* l = TmvRotuloDoControle(w))
-      l->setEnabled(controla);
-  }
 }
 
 void TfdTipoMov::AjustaDepartamentos()

@@ -156,7 +156,7 @@ TEST_P(TipoMovConfigura, ModuleAndFinancialParametersSwitchTabsGroupsAndControls
         {"@Identificação/Escrituração Fiscal", true},
         {"@Identificação/Consistências", true},
         {"@Contabilização", true},
-        {"TTMV.CODLOC", true},
+        {"TTMV.CODLOC", false},  // shown only once its edit mode and branch are set
         {"#gbLocalSaida", true},
         {"TITMTMV.EDITACNT", true},
         {"TITMTMV.EDICAOITMMOVGRD", false},

@@ -391,10 +391,14 @@ TEST_P(TipoMovDependentes, HavroBudgetAndDepartmentsFollowTheirSwitches)
   }
   ASSERT_TRUE(Dm->TTMV->Locate(QStringLiteral("CODTMV"), QStringLiteral("1.2.01")));
 
-  // the new budget's choices while "Controla Orçamento" is ticked
+  // the new budget's choices while "Controla Orçamento" is ticked (offered by the module's parameter)
+  Exec(QStringLiteral("UPDATE zPAR SET CONTROLEORCAMENTO = '1'"));
+  LimpaParametrosGerais();
+  Fecha();
+  Abre(QStringLiteral("1.2.01"));
   auto* orcamento = Form->findChild<QGroupBox*>(QStringLiteral("gbOrcamento"));
   ASSERT_NE(orcamento, nullptr);
-  orcamento->show();  // offered by the module's parameter
+  ASSERT_FALSE(orcamento->isHidden());
   QCheckBox* controla = nullptr;
   for (QCheckBox* c : orcamento->findChildren<QCheckBox*>())
     if (c->text() == QStringLiteral("Controla Orçamento"))

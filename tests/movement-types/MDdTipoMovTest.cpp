@@ -65,16 +65,16 @@ TEST_P(TipoMovEdicao, TheTreeOpensEveryPageAndLeavesHiddenTabsOut)
 {
   const QStringList caminhos = Form->Caminhos();
   EXPECT_EQ(caminhos.first(), QStringLiteral("Identificação"));
-  for (const char* c : {"Identificação/Características", "Identificação/Aprovação", "Itens/Estoque",
-                        "Tabelas/Cabeçalho", "Tributos/Movimento", "Transporte", "Financeiro/Valores Opcionais",
-                        "Faturamento/Outras Opções", "Impressão", "Contabilização/Diário"})
+  for (const char* c :
+       {"Identificação/Características", "Identificação/Aprovação", "Itens/Estoque", "Tabelas/Cabeçalho",
+        "Tributos/Movimento", "Transporte", "Financeiro/Valores Opcionais", "Impressão", "Contabilização/Diário"})
     EXPECT_TRUE(caminhos.contains(QString::fromUtf8(c))) << c;
   // shown by the set-up: always, at show, and with the stock module
   for (const char* c :
        {"Identificação/Escrituração Fiscal", "Identificação/Consistências", "Itens/Custos", "Itens/Separação"})
     EXPECT_TRUE(caminhos.contains(QString::fromUtf8(c))) << c;
-  // replenishment asks for a location level the company does not inform
-  for (const char* c : {"Itens/Ressuprimento"}) {
+  // replenishment asks for a location level the company does not inform; billing is for 1.1, 2.1 and 3
+  for (const char* c : {"Itens/Ressuprimento", "Faturamento/Outras Opções"}) {
     EXPECT_FALSE(caminhos.contains(QString::fromUtf8(c))) << c;
     EXPECT_NE(Form->Pagina(QString::fromUtf8(c)), nullptr) << c;  // built, only out of the tree
   }
