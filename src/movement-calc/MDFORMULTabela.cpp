@@ -1,6 +1,81 @@
 #include "MDFORMULTabela.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TSqlBackend.h"
+#include <algorithm>
+
+namespace {
+
+// The values of a row's key columns as one text, for matching rows read apart.
+QString TabelaChaveTexto(const QVariantList& Valores, const QList<int>& Posicoes)
+{
+  QString t;
+  for (int p : Posicoes) {
+    t += Valores.value(p).toString();
+    t += QChar(0x1f);
+  }
+  return t;
+}
+
+}  // namespace
+
+bool TTabelaFormula::PreparaColunas()
+{
+  TDatabase* db = Database();
+  if (!db->Connected())
+    db->Open();
+  const quint64 geracao = TSqlBackend::SchemaGeneration();
+  if (FColunas.Banco != db || FColunas.Conexao != db->Backend() || FColunas.Geracao != geracao) {
+    FColunas = TColunas();
+    FLidas.clear();
+    auto cursor = db->OpenCursor(QStringLiteral("SELECT * FROM ") + TableName + QStringLiteral(" WHERE 1 = 0"), {});
+    FColunas.Colunas = cursor->Columns();
+    cursor.reset();
+    for (int i = 0; i < FColunas.Colunas.size(); ++i)
+      FColunas.Posicao.insert(FColunas.Colunas.at(i).Name.toUpper(), i);
+    for (const QString& k : db->PrimaryKeyFields(TableName)) {
+      const int p = FColunas.Posicao.value(k.toUpper(), -1);
+      if (p < 0) {
+        FColunas.Chave.clear();
+        break;
+      }
+      FColunas.Chave << p;
+    }
+    FColunas.Banco = db;
+    FColunas.Conexao = db->Backend();
+    FColunas.Geracao = geracao;
+    for (int p : FColunas.Chave)
+      AcrescentaLida(FColunas.Colunas.at(p).Name);
+  }
+  if (FColunas.Chave.isEmpty())
+    return false;
+  // what positioning reads and filters on
+  for (const auto& c : Condicoes)
+    AcrescentaLida(c.first);
+  for (const QString& n : NomesIndice())
+    AcrescentaLida(n);
+  return true;
+}
+
+void TTabelaFormula::AcrescentaLida(const QString& Nome)
+{
+  const int p = FColunas.Posicao.value(Nome.trimmed().toUpper(), -1);
+  if (p < 0)
+    return;
+  const auto it = std::lower_bound(FLidas.begin(), FLidas.end(), p);
+  if (it == FLidas.end() || *it != p)
+    FLidas.insert(it, p);
+}
+
+QString TTabelaFormula::ListaLidas() const { return ColunasLidas().join(QStringLiteral(", ")); }
+
+QStringList TTabelaFormula::ColunasLidas() const
+{
+  QStringList nomes;
+  for (int p : FLidas)
+    nomes << FColunas.Colunas.at(p).Name;
+  return nomes;
+}
 
 void TTabelaFormula::AbreFiltrada()
 {
@@ -12,8 +87,8 @@ void TTabelaFormula::AbreFiltrada()
     v.Value = c.second;
     valores << v;
   }
-  QString sql = QStringLiteral("SELECT * FROM ") + TableName + QStringLiteral(" WHERE ") +
-                condicoes.join(QStringLiteral(" AND "));
+  QString sql = QStringLiteral("SELECT ") + (FParcial ? ListaLidas() : QStringLiteral("*")) + QStringLiteral(" FROM ") +
+                TableName + QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
   const QString indice = IndexFieldNames();
   if (!indice.isEmpty())
     sql += QStringLiteral(" ORDER BY ") + QString(indice).replace(u';', QStringLiteral(", "));
@@ -23,11 +98,110 @@ void TTabelaFormula::AbreFiltrada()
 void TTabelaFormula::InternalOpen()
 {
   if (Condicoes.isEmpty()) {
+    FParcial = false;
     TTable::InternalOpen();
     return;
   }
+  FParcial = PreparaColunas();
   AbreFiltrada();
   TDBDataSet::InternalOpen();
+  if (!FParcial)
+    return;
+  // every column the opening did not read waits for its first reader
+  QList<int> adiadas;
+  for (int i = 0, j = 0; i < FColunas.Colunas.size(); ++i) {
+    if (j < FLidas.size() && FLidas.at(j) == i)
+      ++j;
+    else if (TField* f = FindField(FColunas.Colunas.at(i).Name); f && f->ValueSlot() == i)
+      adiadas << i;
+  }
+  SetDeferredColumns(adiadas);
+}
+
+void TTabelaFormula::InternalInitFieldDefs()
+{
+  if (!FParcial) {
+    TTable::InternalInitFieldDefs();
+    return;
+  }
+  FieldDefs()->Clear();
+  for (const TColumnInfo& c : FColunas.Colunas) {
+    TFieldDef& d = FieldDefs()->Add(c.Name, c.DataType, c.DataType == ftBCD ? c.Scale : c.Size);
+    d.Precision = c.Precision;
+    d.Origin = c.Origin;
+  }
+}
+
+bool TTabelaFormula::InternalFetch(int Max, QList<QVariantList>& Rows)
+{
+  if (!FParcial)
+    return TTable::InternalFetch(Max, Rows);
+  QList<QVariantList> lidas;
+  const bool mais = TTable::InternalFetch(Max, lidas);
+  // each value at its column's position
+  const qsizetype largura = FLidas.isEmpty() ? 0 : FLidas.last() + 1;
+  Rows.reserve(Rows.size() + lidas.size());
+  for (QVariantList& l : lidas) {
+    QVariantList r(largura);
+    QVariant* destino = r.data();
+    for (qsizetype i = 0; i < l.size() && i < FLidas.size(); ++i)
+      destino[FLidas.at(i)] = std::move(l[i]);
+    Rows.append(std::move(r));
+  }
+  return mais;
+}
+
+void TTabelaFormula::LoadDeferredColumn(TField* Field)
+{
+  const int posicao = Field->ValueSlot();
+  if (!FParcial || posicao < 0 || posicao >= FColunas.Colunas.size())
+    return;
+  // the rows still to come are read as they were asked for
+  FetchAll();
+  AcrescentaLida(FColunas.Colunas.at(posicao).Name);
+  // the column for the rows read, with their keys
+  QStringList chave, condicoes;
+  for (int p : FColunas.Chave)
+    chave << FColunas.Colunas.at(p).Name;
+  QList<TSqlValue> valores;
+  for (const auto& c : Condicoes) {
+    condicoes << c.first + QStringLiteral(" = ?");
+    TSqlValue v;
+    v.Value = c.second;
+    valores << v;
+  }
+  const QString sql = QStringLiteral("SELECT ") + chave.join(QStringLiteral(", ")) + QStringLiteral(", ") +
+                      FColunas.Colunas.at(posicao).Name + QStringLiteral(" FROM ") + TableName +
+                      QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND ")) +
+                      QStringLiteral(" ORDER BY ") + chave.join(QStringLiteral(", "));
+  QList<QVariantList> linhas;
+  {
+    auto cursor = Database()->OpenCursor(sql, valores);
+    while (cursor->Fetch(256, linhas)) {
+    }
+  }
+  const qsizetype n = FColunas.Chave.size();
+  qsizetype proxima = 0;
+  bool porChave = false;
+  QHash<QString, QVariant> valoresPorChave;
+  FillColumn(posicao, [&](const QVariantList& Registro) -> QVariant {
+    // rows in the order of the records, else found by key
+    if (!porChave && proxima < linhas.size()) {
+      const QVariantList& l = linhas.at(proxima);
+      bool igual = true;
+      for (qsizetype k = 0; k < n && igual; ++k)
+        igual = Registro.value(FColunas.Chave.at(k)) == l.value(k);
+      if (igual)
+        return linhas.at(proxima++).value(n);
+      porChave = true;
+      QList<int> posicoes;
+      for (qsizetype k = 0; k < n; ++k)
+        posicoes << int(k);
+      for (const QVariantList& o : linhas)
+        valoresPorChave.insert(TabelaChaveTexto(o, posicoes), o.value(n));
+    }
+    return porChave ? valoresPorChave.value(TabelaChaveTexto(Registro, FColunas.Chave)) : QVariant();
+  });
 }
 
 void TTabelaFormula::ReopenCursor()

@@ -1,12 +1,18 @@
 #pragma once
+#include "db/TDatabase.h"
 #include "db/TTable.h"
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPair>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 // An own table of the movement formula context. Its filter is applied by the database
 // with bound values; the filter text stays readable as the context wrote it.
+// Filtered, it has a field for every column of the table but reads the values of the
+// columns asked for so far (key, filter and index columns at first); a column read later
+// is fetched for the rows already read and is read with the others from then on.
 class TTabelaFormula : public TTable {
   Q_OBJECT
 public:
@@ -15,19 +21,40 @@ public:
   // The fields of the index, found once per opening.
   const QList<TField*>& CamposIndice();
   const QStringList& NomesIndice();
+  // The columns whose values the filtered openings read (names, in the table's order).
+  QStringList ColunasLidas() const;
 
 protected:
   void InternalOpen() override;
   void ReopenCursor() override;
   QString EngineFilterText() const override;
+  void InternalInitFieldDefs() override;
+  bool InternalFetch(int Max, QList<QVariantList>& Rows) override;
+  void LoadDeferredColumn(TField* Field) override;
 
   void InternalClose() override;
 
 private:
   void AbreFiltrada();
+  // Reads the table's columns and key when the connection or the schema changed; false
+  // when the table must read every column (no primary key).
+  bool PreparaColunas();
+  void AcrescentaLida(const QString& Nome);
+  QString ListaLidas() const;
   QList<TField*> FCamposIndice;
   QString FFonteNomes;
   QStringList FNomesIndice;
+  // the table's columns as the database describes them, for one connection and schema
+  struct TColunas {
+    QPointer<TDatabase> Banco;
+    const void* Conexao = nullptr;
+    quint64 Geracao = 0;
+    QList<TColumnInfo> Colunas;
+    QHash<QString, int> Posicao;  // by upper-case name
+    QList<int> Chave;  // the primary key's columns
+  } FColunas;
+  QList<int> FLidas;  // positions of the columns read, ascending
+  bool FParcial = false;  // this opening reads FLidas alone
 };
 
 // A filter of the context: columns and values, in order.

@@ -56,6 +56,8 @@ struct TDataSetData {
   std::vector<std::unique_ptr<TRecord[]>> Chunks;
   int ChunkUsed = kChunk;
   std::vector<TRecord*> All;  // every record read or inserted, in order
+  std::vector<char> Deferred;  // by slot: the records do not hold the column's values yet
+  int DeferredCount = 0;
   std::vector<TRecord*> View;  // the records shown, when some are hidden
   bool Projected = false;
   bool EndOfData = true;
@@ -336,10 +338,12 @@ TRecord* TDataSet::ActiveRec() const
 const QVariant& TDataSet::FieldValueRef(const TField* Field) const
 {
   static const QVariant kNull;
+  const int s = Field->FSlot;
+  if (D->DeferredCount > 0)
+    EnsureColumn(Field);
   const TRecord* r = ActiveRec();
   if (!r)
     return kNull;
-  const int s = Field->FSlot;
   if (s < 0 || s >= r->Values.size())
     return kNull;
   return r->Values.at(s);
@@ -355,6 +359,7 @@ QVariant TDataSet::GetFieldOldValue(const TField* Field) const
 {
   if (Field->FieldKind != fkData)
     return GetFieldValue(Field);
+  EnsureColumn(Field);
   if (!D->Override && FState == dsInsert)
     return QVariant();
   const TRecord* r = D->Override ? D->Override : CurrentRec();
@@ -367,9 +372,64 @@ QVariant TDataSet::GetFieldOldValue(const TField* Field) const
 
 QVariant TDataSet::GetFieldCurValue(const TField* Field) const
 {
+  EnsureColumn(Field);
   const TRecord* r = D->Override ? D->Override : CurrentRec();
   const int s = Field->FSlot;
   return r && s >= 0 && s < r->Values.size() ? r->Values.at(s) : QVariant();
+}
+
+void TDataSet::SetDeferredColumns(const QList<int>& Slots)
+{
+  D->Deferred.assign(size_t(std::max(D->SlotCount, 0)), 0);
+  D->DeferredCount = 0;
+  for (int s : Slots)
+    if (s >= 0 && s < int(D->Deferred.size()) && !D->Deferred[size_t(s)]) {
+      D->Deferred[size_t(s)] = 1;
+      ++D->DeferredCount;
+    }
+}
+
+bool TDataSet::ColumnDeferred(int Slot) const
+{
+  return Slot >= 0 && Slot < int(D->Deferred.size()) && D->Deferred[size_t(Slot)];
+}
+
+void TDataSet::LoadDeferredColumn(TField*) {}
+
+void TDataSet::EnsureColumn(const TField* Field) const
+{
+  const int s = Field->FSlot;
+  if (D->DeferredCount == 0 || !ColumnDeferred(s))
+    return;
+  // marked loaded first: the load reads the dataset's own fields
+  D->Deferred[size_t(s)] = 0;
+  --D->DeferredCount;
+  try {
+    const_cast<TDataSet*>(this)->LoadDeferredColumn(const_cast<TField*>(Field));
+  } catch (...) {
+    if (s < int(D->Deferred.size()) && !D->Deferred[size_t(s)]) {
+      D->Deferred[size_t(s)] = 1;
+      ++D->DeferredCount;
+    }
+    throw;
+  }
+}
+
+void TDataSet::FillColumn(int Slot, const std::function<QVariant(const QVariantList& Values)>& Value)
+{
+  if (Slot < 0)
+    return;
+  for (TRecord* r : D->All) {
+    QVariant v = Value(r->Values);
+    if (r->Values.size() <= Slot)
+      r->Values.resize(std::max<qsizetype>(Slot + 1, D->SlotCount));
+    if (r->Orig) {
+      if (r->Orig->size() <= Slot)
+        r->Orig->resize(std::max<qsizetype>(Slot + 1, D->SlotCount));
+      (*r->Orig)[Slot] = v;
+    }
+    r->Values[Slot] = std::move(v);
+  }
 }
 
 void TDataSet::SetFieldNewValue(TField* Field, const QVariant& Value)
@@ -729,6 +789,8 @@ bool TDataSet::InternalFetch(int, QList<QVariantList>&) { return false; }
 void TDataSet::InternalClose()
 {
   D->ClearRecords();
+  D->Deferred.clear();
+  D->DeferredCount = 0;
   D->FilterExpr.reset();
   D->Projected = false;
   UnbindFields();
@@ -1234,6 +1296,8 @@ int TDataSet::LocateIndex(const QList<TField*>& Fields, const QVariantList& Valu
   for (TField* f : Fields)
     if (f->FieldKind != fkData)
       needCalc = true;
+  for (TField* f : Fields)
+    EnsureColumn(f);
   auto* self = const_cast<TDataSet*>(this);
   for (int i = 0; EnsureLoaded(i); ++i) {
     TRecord* r = D->Rows()[i];
