@@ -3,6 +3,7 @@
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -67,8 +68,6 @@ void TTabelaFormula::AcrescentaLida(const QString& Nome)
     FLidas.insert(it, p);
 }
 
-QString TTabelaFormula::ListaLidas() const { return ColunasLidas().join(QStringLiteral(", ")); }
-
 QStringList TTabelaFormula::ColunasLidas() const
 {
   QStringList nomes;
@@ -87,8 +86,15 @@ void TTabelaFormula::AbreFiltrada()
     v.Value = c.second;
     valores << v;
   }
-  QString sql = QStringLiteral("SELECT ") + (FParcial ? ListaLidas() : QStringLiteral("*")) + QStringLiteral(" FROM ") +
-                TableName + QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+  QString lista = QStringLiteral("*");
+  if (FParcial) {
+    QStringList nomes;
+    for (int c : FCamposLidos)
+      nomes << FColunas.Colunas.at(FOrdem.at(c)).Name;
+    lista = nomes.join(QStringLiteral(", "));
+  }
+  QString sql = QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + TableName + QStringLiteral(" WHERE ") +
+                condicoes.join(QStringLiteral(" AND "));
   const QString indice = IndexFieldNames();
   if (!indice.isEmpty())
     sql += QStringLiteral(" ORDER BY ") + QString(indice).replace(u';', QStringLiteral(", "));
@@ -103,18 +109,33 @@ void TTabelaFormula::InternalOpen()
     return;
   }
   FParcial = PreparaColunas();
+  if (FParcial) {
+    // the columns read come first, so that a row holds their values alone
+    const int n = int(FColunas.Colunas.size());
+    FOrdem = FLidas;
+    FCampoDe = QList<int>(n, -1);
+    for (int i = 0, j = 0; i < n; ++i) {
+      if (j < FLidas.size() && FLidas.at(j) == i)
+        ++j;
+      else
+        FOrdem << i;
+    }
+    FCamposLidos.clear();
+    for (int c = 0; c < n; ++c) {
+      FCampoDe[FOrdem.at(c)] = c;
+      if (c < FLidas.size())
+        FCamposLidos << c;
+    }
+  }
   AbreFiltrada();
   TDBDataSet::InternalOpen();
   if (!FParcial)
     return;
   // every column the opening did not read waits for its first reader
   QList<int> adiadas;
-  for (int i = 0, j = 0; i < FColunas.Colunas.size(); ++i) {
-    if (j < FLidas.size() && FLidas.at(j) == i)
-      ++j;
-    else if (TField* f = FindField(FColunas.Colunas.at(i).Name); f && f->ValueSlot() == i)
-      adiadas << i;
-  }
+  for (int c = int(FLidas.size()); c < FOrdem.size(); ++c)
+    if (TField* f = FindField(FColunas.Colunas.at(FOrdem.at(c)).Name); f && f->ValueSlot() == c)
+      adiadas << c;
   SetDeferredColumns(adiadas);
 }
 
@@ -125,7 +146,8 @@ void TTabelaFormula::InternalInitFieldDefs()
     return;
   }
   FieldDefs()->Clear();
-  for (const TColumnInfo& c : FColunas.Colunas) {
+  for (int p : FOrdem) {
+    const TColumnInfo& c = FColunas.Colunas.at(p);
     TFieldDef& d = FieldDefs()->Add(c.Name, c.DataType, c.DataType == ftBCD ? c.Scale : c.Size);
     d.Precision = c.Precision;
     d.Origin = c.Origin;
@@ -136,29 +158,37 @@ bool TTabelaFormula::InternalFetch(int Max, QList<QVariantList>& Rows)
 {
   if (!FParcial)
     return TTable::InternalFetch(Max, Rows);
-  QList<QVariantList> lidas;
-  const bool mais = TTable::InternalFetch(Max, lidas);
-  // each value at its column's position
-  const qsizetype largura = FLidas.isEmpty() ? 0 : FLidas.last() + 1;
-  Rows.reserve(Rows.size() + lidas.size());
-  for (QVariantList& l : lidas) {
-    QVariantList r(largura);
-    QVariant* destino = r.data();
-    for (qsizetype i = 0; i < l.size() && i < FLidas.size(); ++i)
-      destino[FLidas.at(i)] = std::move(l[i]);
-    Rows.append(std::move(r));
+  const qsizetype antes = Rows.size();
+  const bool mais = TTable::InternalFetch(Max, Rows);
+  // each value moved to its field's place, from the last (places never fall behind); the
+  // fields read at the opening come first and need no move
+  const qsizetype lidas = FCamposLidos.size();
+  const qsizetype largura = lidas == 0 ? 0 : FCamposLidos.last() + 1;
+  if (largura == lidas)
+    return mais;
+  for (qsizetype r = antes; r < Rows.size(); ++r) {
+    QVariantList& l = Rows[r];
+    l.resize(largura);
+    QVariant* v = l.data();
+    for (qsizetype i = lidas - 1; i >= 0; --i)
+      if (const int p = FCamposLidos.at(i); p != i)
+        v[p] = std::exchange(v[i], QVariant());
   }
   return mais;
 }
 
 void TTabelaFormula::LoadDeferredColumn(TField* Field)
 {
-  const int posicao = Field->ValueSlot();
-  if (!FParcial || posicao < 0 || posicao >= FColunas.Colunas.size())
+  const int campo = Field->ValueSlot();
+  if (!FParcial || campo < 0 || campo >= FOrdem.size())
     return;
+  const int posicao = FOrdem.at(campo);
   // the rows still to come are read as they were asked for
   FetchAll();
   AcrescentaLida(FColunas.Colunas.at(posicao).Name);
+  if (const auto it = std::lower_bound(FCamposLidos.begin(), FCamposLidos.end(), campo);
+      it == FCamposLidos.end() || *it != campo)
+    FCamposLidos.insert(it, campo);
   // the column for the rows read, with their keys
   QStringList chave, condicoes;
   for (int p : FColunas.Chave)
@@ -184,13 +214,16 @@ void TTabelaFormula::LoadDeferredColumn(TField* Field)
   qsizetype proxima = 0;
   bool porChave = false;
   QHash<QString, QVariant> valoresPorChave;
-  FillColumn(posicao, [&](const QVariantList& Registro) -> QVariant {
+  QList<int> camposChave;
+  for (int p : FColunas.Chave)
+    camposChave << FCampoDe.at(p);
+  FillColumn(campo, [&](const QVariantList& Registro) -> QVariant {
     // rows in the order of the records, else found by key
     if (!porChave && proxima < linhas.size()) {
       const QVariantList& l = linhas.at(proxima);
       bool igual = true;
       for (qsizetype k = 0; k < n && igual; ++k)
-        igual = Registro.value(FColunas.Chave.at(k)) == l.value(k);
+        igual = Registro.value(camposChave.at(k)) == l.value(k);
       if (igual)
         return linhas.at(proxima++).value(n);
       porChave = true;
@@ -200,7 +233,7 @@ void TTabelaFormula::LoadDeferredColumn(TField* Field)
       for (const QVariantList& o : linhas)
         valoresPorChave.insert(TabelaChaveTexto(o, posicoes), o.value(n));
     }
-    return porChave ? valoresPorChave.value(TabelaChaveTexto(Registro, FColunas.Chave)) : QVariant();
+    return porChave ? valoresPorChave.value(TabelaChaveTexto(Registro, camposChave)) : QVariant();
   });
 }
 

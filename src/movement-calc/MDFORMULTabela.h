@@ -10,9 +10,10 @@
 
 // An own table of the movement formula context. Its filter is applied by the database
 // with bound values; the filter text stays readable as the context wrote it.
-// Filtered, it has a field for every column of the table but reads the values of the
-// columns asked for so far (key, filter and index columns at first); a column read later
-// is fetched for the rows already read and is read with the others from then on.
+// Filtered, it has a field for every column of the table (the columns it reads first) but
+// reads the values of the columns asked for so far (key, filter and index columns at
+// first); a column read later is fetched for the rows already read and is read with the
+// others from then on.
 class TTabelaFormula : public TTable {
   Q_OBJECT
 public:
@@ -40,7 +41,6 @@ private:
   // when the table must read every column (no primary key).
   bool PreparaColunas();
   void AcrescentaLida(const QString& Nome);
-  QString ListaLidas() const;
   QList<TField*> FCamposIndice;
   QString FFonteNomes;
   QStringList FNomesIndice;
@@ -55,6 +55,9 @@ private:
   } FColunas;
   QList<int> FLidas;  // positions of the columns read, ascending
   bool FParcial = false;  // this opening reads FLidas alone
+  // this opening's fields: the columns read first, then the others; the column of each
+  // field, the field of each column, and the fields whose values the cursor gives
+  QList<int> FOrdem, FCampoDe, FCamposLidos;
 };
 
 // A filter of the context: columns and values, in order.

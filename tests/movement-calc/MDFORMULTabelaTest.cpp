@@ -38,8 +38,7 @@ protected:
   double Numero(const QString& Texto, int Item, int IdMov = 10)
   {
     TValorFormula v;
-    Motor->ExecuteText(Texto, {IdMov, Item, 100 + Item, 0, 0, 0, 1, QStringLiteral("01"), QVariant(), QVariant()},
-                       v);
+    Motor->ExecuteText(Texto, {IdMov, Item, 100 + Item, 0, 0, 0, 1, QStringLiteral("01"), QVariant(), QVariant()}, v);
     EXPECT_EQ(v.Tipo, tvfNumero) << Texto.toStdString();
     return v.Numero;
   }

@@ -339,7 +339,7 @@ const QVariant& TDataSet::FieldValueRef(const TField* Field) const
 {
   static const QVariant kNull;
   const int s = Field->FSlot;
-  if (D->DeferredCount > 0)
+  if (D->DeferredCount > 0 && s >= 0 && s < int(D->Deferred.size()) && D->Deferred[size_t(s)])
     EnsureColumn(Field);
   const TRecord* r = ActiveRec();
   if (!r)
