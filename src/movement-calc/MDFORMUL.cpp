@@ -14,14 +14,8 @@ int GColigadaContexto = 0;
 // the keys the last GetContextKeys returned
 TChavesFormula GUltimasChaves;
 
-// Copies the keys value by value, so that the caller's vector stays its own.
-void GuardaUltimasChaves(const TChavesFormula& Chaves)
-{
-  if (GUltimasChaves.size() != Chaves.size())
-    GUltimasChaves = TChavesFormula(Chaves.size());
-  for (qsizetype i = 0; i < Chaves.size(); ++i)
-    GUltimasChaves[i] = Chaves.at(i);
-}
+// Shares the caller's vector: a later write to it makes it a copy of its own.
+void GuardaUltimasChaves(const TChavesFormula& Chaves) { GUltimasChaves = Chaves; }
 
 const char* const kNomesChaves[cfQuantidadeChaves] = {"IDMOV", "NSEQITMMOV", "IDPRD",  "IDCNT",     "NSEQITMCNT",
                                                       "IDLAN", "CODFILIAL",  "CODLOC", "CODCCUSTO", "CODDEPARTAMENTO"};

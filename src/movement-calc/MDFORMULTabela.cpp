@@ -18,6 +18,14 @@ QString TabelaChaveTexto(const QVariantList& Valores, const QList<int>& Posicoes
   return t;
 }
 
+// Two key values as integers; two ints are compared without conversion.
+bool MesmoInteiroChave(const QVariant& A, const QVariant& B)
+{
+  if (A.typeId() == QMetaType::Int && B.typeId() == QMetaType::Int)
+    return *static_cast<const int*>(A.constData()) == *static_cast<const int*>(B.constData());
+  return A.toLongLong() == B.toLongLong();
+}
+
 }  // namespace
 
 bool TTabelaFormula::PreparaColunas()
@@ -298,7 +306,7 @@ bool LocalizaChaveFormula(TTable* Tabela, const QVariantList& Chave, bool TentaA
     while (fixos < Chave.size() - 1 && fixos < t->Condicoes.size() && fixos < indice.size() &&
            (t->Condicoes.at(fixos).first == indice.at(fixos) ||
             t->Condicoes.at(fixos).first.compare(indice.at(fixos), Qt::CaseInsensitive) == 0) &&
-           t->Condicoes.at(fixos).second.toLongLong() == Chave.at(fixos).toLongLong())
+           MesmoInteiroChave(t->Condicoes.at(fixos).second, Chave.at(fixos)))
       ++fixos;
   } else
     for (const QString& n : Tabela->IndexFieldNames().split(u';', Qt::SkipEmptyParts))
