@@ -1,5 +1,6 @@
 #pragma once
 #include "db/TDatabase.h"
+#include "db/TField.h"
 #include "db/TTable.h"
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -73,3 +74,17 @@ void FiltraAbertoFormula(TDataSet* DataSet, const TFiltroFormula& Filtro);
 // when the table was just filtered, the next one otherwise (items are read in order),
 // before the search.
 bool LocalizaChaveFormula(TTable* Tabela, const QVariantList& Chave, bool TentaAtual);
+
+// The int a field holds, read once: false when it holds none (null or another kind) or when
+// a validation may be showing it a proposed value; the caller then reads it as before.
+inline bool InteiroGuardadoFormula(const TField* Campo, int& Valor)
+{
+  const TDataSet* ds = Campo->DataSet();
+  if (!ds || Campo->OnValidate)
+    return false;
+  const QVariant& v = ds->FieldValueRef(Campo);
+  if (v.typeId() != QMetaType::Int || v.isNull())
+    return false;
+  Valor = *static_cast<const int*>(v.constData());
+  return true;
+}
