@@ -28,6 +28,30 @@ namespace {
 
 constexpr int kChunk = 256;
 constexpr int kFirstFetch = 64;
+
+// A name as toCaseFolded gives it; a plain ASCII name (the usual column name) is only
+// lowered, without the Unicode tables.
+QString CaseFoldKey(const QString& Name)
+{
+  const QChar* p = Name.constData();
+  bool upper = false;
+  for (qsizetype i = 0; i < Name.size(); ++i) {
+    const char16_t c = p[i].unicode();
+    if (c >= 0x80)
+      return Name.toCaseFolded();
+    if (c >= u'A' && c <= u'Z')
+      upper = true;
+  }
+  if (!upper)
+    return Name;
+  QString key(Name.size(), Qt::Uninitialized);
+  QChar* q = key.data();
+  for (qsizetype i = 0; i < Name.size(); ++i) {
+    const char16_t c = p[i].unicode();
+    q[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+  }
+  return key;
+}
 constexpr int kMaxFetch = 4096;
 // Past this many columns names are matched through a hash rather than one by one.
 constexpr int kManyColumns = 16;
@@ -234,7 +258,7 @@ void TDataSet::CreateFields()
   auto remember = [&](TField* F) {
     if (!exact.contains(F->FieldName))
       exact.insert(F->FieldName, F);
-    const QString key = F->FieldName.toCaseFolded();
+    const QString key = CaseFoldKey(F->FieldName);
     if (!folded.contains(key))
       folded.insert(key, F);
   };
@@ -244,7 +268,7 @@ void TDataSet::CreateFields()
     const TFieldDef& def = FFieldDefs->Items(i);
     TField* existing = exact.value(def.Name);
     if (!existing)
-      existing = folded.value(def.Name.toCaseFolded());
+      existing = folded.value(CaseFoldKey(def.Name));
     if (existing) {
       const int at = FFields->FList.indexOf(existing);
       if (existing->FieldKind == fkData && at >= pos) {
@@ -279,11 +303,11 @@ void TDataSet::BindFields()
   QHash<QString, int> positions;
   if (columns > kManyColumns)
     for (int i = 0; i < columns; ++i)
-      positions.insert(FFieldDefs->Items(columns - 1 - i).Name.toCaseFolded(), columns - 1 - i);
+      positions.insert(CaseFoldKey(FFieldDefs->Items(columns - 1 - i).Name), columns - 1 - i);
   for (TField* f : FFields->FList) {
     if (f->FieldKind == fkData || f->FieldKind == fkInternalCalc) {
       const int i =
-          columns > kManyColumns ? positions.value(f->FieldName.toCaseFolded(), -1) : FFieldDefs->IndexOf(f->FieldName);
+          columns > kManyColumns ? positions.value(CaseFoldKey(f->FieldName), -1) : FFieldDefs->IndexOf(f->FieldName);
       if (i < 0)
         throw EDatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(f->FieldName));
       f->FFieldNo = FFieldDefs->Items(i).FieldNo;
