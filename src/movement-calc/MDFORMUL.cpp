@@ -14,26 +14,26 @@ int GColigadaContexto = 0;
 // the keys the last GetContextKeys returned
 TChavesFormula GUltimasChaves;
 
-// Copies the keys value by value, so that the caller's vector stays its own.
-void GuardaUltimasChaves(const TChavesFormula& Chaves)
-{
-  if (GUltimasChaves.size() != Chaves.size())
-    GUltimasChaves = TChavesFormula(Chaves.size());
-  for (qsizetype i = 0; i < Chaves.size(); ++i)
-    GUltimasChaves[i] = Chaves.at(i);
-}
+// Shares the caller's vector: a later write to it makes it a copy of its own.
+void GuardaUltimasChaves(const TChavesFormula& Chaves) { GUltimasChaves = Chaves; }
 
 const char* const kNomesChaves[cfQuantidadeChaves] = {"IDMOV", "NSEQITMMOV", "IDPRD",  "IDCNT",     "NSEQITMCNT",
                                                       "IDLAN", "CODFILIAL",  "CODLOC", "CODCCUSTO", "CODDEPARTAMENTO"};
 
+// An int key is read where it is; no key, no text: nothing converted.
 int InteiroChave(const TChavesFormula& Chaves, int Indice)
 {
-  return Indice < Chaves.size() ? Chaves.at(Indice).toInt() : 0;
+  if (Indice >= Chaves.size())
+    return 0;
+  const QVariant& v = Chaves.at(Indice);
+  return v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData()) : v.toInt();
 }
 
 QString TextoChave(const TChavesFormula& Chaves, int Indice, int Tamanho)
 {
-  return Indice < Chaves.size() ? Chaves.at(Indice).toString().left(Tamanho) : QString();
+  if (Indice >= Chaves.size() || !Chaves.at(Indice).isValid())
+    return QString();
+  return Chaves.at(Indice).toString().left(Tamanho);
 }
 
 bool ChaveInteira(const TField* F)
@@ -375,7 +375,8 @@ void LeChavesFormula(TDataSet* DataSet, TChavesFormula& Chaves)
       continue;
     // an integer column is read as an integer, without a copy of its value
     if (i < cfCODLOC && ChaveInteira(f)) {
-      Chaves[i] = f->IsNull() ? 0 : f->AsInteger();
+      int valor = 0;
+      Chaves[i] = InteiroGuardadoFormula(f, valor) ? valor : f->IsNull() ? 0 : f->AsInteger();
       continue;
     }
     // one read of the value: null gives 0 or no text

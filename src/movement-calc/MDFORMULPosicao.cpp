@@ -39,6 +39,8 @@ int PosicaoInteiro(TDataSet* D, const QString& Campo)
   if (!D || !D->Active())
     return 0;
   TField* f = PosicaoCampo(D, Campo);
+  if (int valor = 0; InteiroGuardadoFormula(f, valor))
+    return valor;
   if (f->DataType == ftInteger || f->DataType == ftSmallint || f->DataType == ftAutoInc)
     return f->IsNull() ? 0 : f->AsInteger();
   const QVariant v = f->Value();

@@ -1,6 +1,88 @@
 #include "MDFORMULTabela.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TSqlBackend.h"
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The values of a row's key columns as one text, for matching rows read apart.
+QString TabelaChaveTexto(const QVariantList& Valores, const QList<int>& Posicoes)
+{
+  QString t;
+  for (int p : Posicoes) {
+    t += Valores.value(p).toString();
+    t += QChar(0x1f);
+  }
+  return t;
+}
+
+// Two key values as integers; two ints are compared without conversion.
+bool MesmoInteiroChave(const QVariant& A, const QVariant& B)
+{
+  if (A.typeId() == QMetaType::Int && B.typeId() == QMetaType::Int)
+    return *static_cast<const int*>(A.constData()) == *static_cast<const int*>(B.constData());
+  return A.toLongLong() == B.toLongLong();
+}
+
+}  // namespace
+
+bool TTabelaFormula::PreparaColunas()
+{
+  TDatabase* db = Database();
+  if (!db->Connected())
+    db->Open();
+  const quint64 geracao = TSqlBackend::SchemaGeneration();
+  if (FColunas.Banco != db || FColunas.Conexao != db->Backend() || FColunas.Geracao != geracao) {
+    FColunas = TColunas();
+    FLidas.clear();
+    auto cursor = db->OpenCursor(QStringLiteral("SELECT * FROM ") + TableName + QStringLiteral(" WHERE 1 = 0"), {});
+    FColunas.Colunas = cursor->Columns();
+    cursor.reset();
+    for (int i = 0; i < FColunas.Colunas.size(); ++i)
+      FColunas.Posicao.insert(FColunas.Colunas.at(i).Name.toUpper(), i);
+    for (const QString& k : db->PrimaryKeyFields(TableName)) {
+      const int p = FColunas.Posicao.value(k.toUpper(), -1);
+      if (p < 0) {
+        FColunas.Chave.clear();
+        break;
+      }
+      FColunas.Chave << p;
+    }
+    FColunas.Banco = db;
+    FColunas.Conexao = db->Backend();
+    FColunas.Geracao = geracao;
+    for (int p : FColunas.Chave)
+      AcrescentaLida(FColunas.Colunas.at(p).Name);
+  }
+  if (FColunas.Chave.isEmpty())
+    return false;
+  // what positioning reads and filters on
+  for (const auto& c : Condicoes)
+    AcrescentaLida(c.first);
+  for (const QString& n : NomesIndice())
+    AcrescentaLida(n);
+  return true;
+}
+
+void TTabelaFormula::AcrescentaLida(const QString& Nome)
+{
+  const int p = FColunas.Posicao.value(Nome.trimmed().toUpper(), -1);
+  if (p < 0)
+    return;
+  const auto it = std::lower_bound(FLidas.begin(), FLidas.end(), p);
+  if (it == FLidas.end() || *it != p)
+    FLidas.insert(it, p);
+}
+
+QStringList TTabelaFormula::ColunasLidas() const
+{
+  QStringList nomes;
+  for (int p : FLidas)
+    nomes << FColunas.Colunas.at(p).Name;
+  return nomes;
+}
 
 void TTabelaFormula::AbreFiltrada()
 {
@@ -12,7 +94,14 @@ void TTabelaFormula::AbreFiltrada()
     v.Value = c.second;
     valores << v;
   }
-  QString sql = QStringLiteral("SELECT * FROM ") + TableName + QStringLiteral(" WHERE ") +
+  QString lista = QStringLiteral("*");
+  if (FParcial) {
+    QStringList nomes;
+    for (int c : FCamposLidos)
+      nomes << FColunas.Colunas.at(FOrdem.at(c)).Name;
+    lista = nomes.join(QStringLiteral(", "));
+  }
+  QString sql = QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + TableName + QStringLiteral(" WHERE ") +
                 condicoes.join(QStringLiteral(" AND "));
   const QString indice = IndexFieldNames();
   if (!indice.isEmpty())
@@ -23,11 +112,137 @@ void TTabelaFormula::AbreFiltrada()
 void TTabelaFormula::InternalOpen()
 {
   if (Condicoes.isEmpty()) {
+    FParcial = false;
     TTable::InternalOpen();
     return;
   }
+  FParcial = PreparaColunas();
+  if (FParcial) {
+    // the columns read come first, so that a row holds their values alone
+    const int n = int(FColunas.Colunas.size());
+    FOrdem = FLidas;
+    FCampoDe = QList<int>(n, -1);
+    for (int i = 0, j = 0; i < n; ++i) {
+      if (j < FLidas.size() && FLidas.at(j) == i)
+        ++j;
+      else
+        FOrdem << i;
+    }
+    FCamposLidos.clear();
+    for (int c = 0; c < n; ++c) {
+      FCampoDe[FOrdem.at(c)] = c;
+      if (c < FLidas.size())
+        FCamposLidos << c;
+    }
+  }
   AbreFiltrada();
   TDBDataSet::InternalOpen();
+  if (!FParcial)
+    return;
+  // every column the opening did not read waits for its first reader
+  QList<int> adiadas;
+  for (int c = int(FLidas.size()); c < FOrdem.size(); ++c)
+    if (TField* f = FindField(FColunas.Colunas.at(FOrdem.at(c)).Name); f && f->ValueSlot() == c)
+      adiadas << c;
+  SetDeferredColumns(adiadas);
+}
+
+void TTabelaFormula::InternalInitFieldDefs()
+{
+  if (!FParcial) {
+    TTable::InternalInitFieldDefs();
+    return;
+  }
+  FieldDefs()->Clear();
+  for (int p : FOrdem) {
+    const TColumnInfo& c = FColunas.Colunas.at(p);
+    TFieldDef& d = FieldDefs()->Add(c.Name, c.DataType, c.DataType == ftBCD ? c.Scale : c.Size);
+    d.Precision = c.Precision;
+    d.Origin = c.Origin;
+  }
+}
+
+bool TTabelaFormula::InternalFetch(int Max, QList<QVariantList>& Rows)
+{
+  if (!FParcial)
+    return TTable::InternalFetch(Max, Rows);
+  const qsizetype antes = Rows.size();
+  const bool mais = TTable::InternalFetch(Max, Rows);
+  // each value moved to its field's place, from the last (places never fall behind); the
+  // fields read at the opening come first and need no move
+  const qsizetype lidas = FCamposLidos.size();
+  const qsizetype largura = lidas == 0 ? 0 : FCamposLidos.last() + 1;
+  if (largura == lidas)
+    return mais;
+  for (qsizetype r = antes; r < Rows.size(); ++r) {
+    QVariantList& l = Rows[r];
+    l.resize(largura);
+    QVariant* v = l.data();
+    for (qsizetype i = lidas - 1; i >= 0; --i)
+      if (const int p = FCamposLidos.at(i); p != i)
+        v[p] = std::exchange(v[i], QVariant());
+  }
+  return mais;
+}
+
+void TTabelaFormula::LoadDeferredColumn(TField* Field)
+{
+  const int campo = Field->ValueSlot();
+  if (!FParcial || campo < 0 || campo >= FOrdem.size())
+    return;
+  const int posicao = FOrdem.at(campo);
+  // the rows still to come are read as they were asked for
+  FetchAll();
+  AcrescentaLida(FColunas.Colunas.at(posicao).Name);
+  if (const auto it = std::lower_bound(FCamposLidos.begin(), FCamposLidos.end(), campo);
+      it == FCamposLidos.end() || *it != campo)
+    FCamposLidos.insert(it, campo);
+  // the column for the rows read, with their keys
+  QStringList chave, condicoes;
+  for (int p : FColunas.Chave)
+    chave << FColunas.Colunas.at(p).Name;
+  QList<TSqlValue> valores;
+  for (const auto& c : Condicoes) {
+    condicoes << c.first + QStringLiteral(" = ?");
+    TSqlValue v;
+    v.Value = c.second;
+    valores << v;
+  }
+  const QString sql = QStringLiteral("SELECT ") + chave.join(QStringLiteral(", ")) + QStringLiteral(", ") +
+                      FColunas.Colunas.at(posicao).Name + QStringLiteral(" FROM ") + TableName +
+                      QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND ")) +
+                      QStringLiteral(" ORDER BY ") + chave.join(QStringLiteral(", "));
+  QList<QVariantList> linhas;
+  {
+    auto cursor = Database()->OpenCursor(sql, valores);
+    while (cursor->Fetch(256, linhas)) {
+    }
+  }
+  const qsizetype n = FColunas.Chave.size();
+  qsizetype proxima = 0;
+  bool porChave = false;
+  QHash<QString, QVariant> valoresPorChave;
+  QList<int> camposChave;
+  for (int p : FColunas.Chave)
+    camposChave << FCampoDe.at(p);
+  FillColumn(campo, [&](const QVariantList& Registro) -> QVariant {
+    // rows in the order of the records, else found by key
+    if (!porChave && proxima < linhas.size()) {
+      const QVariantList& l = linhas.at(proxima);
+      bool igual = true;
+      for (qsizetype k = 0; k < n && igual; ++k)
+        igual = Registro.value(camposChave.at(k)) == l.value(k);
+      if (igual)
+        return linhas.at(proxima++).value(n);
+      porChave = true;
+      QList<int> posicoes;
+      for (qsizetype k = 0; k < n; ++k)
+        posicoes << int(k);
+      for (const QVariantList& o : linhas)
+        valoresPorChave.insert(TabelaChaveTexto(o, posicoes), o.value(n));
+    }
+    return porChave ? valoresPorChave.value(TabelaChaveTexto(Registro, camposChave)) : QVariant();
+  });
 }
 
 void TTabelaFormula::ReopenCursor()
@@ -91,7 +306,7 @@ bool LocalizaChaveFormula(TTable* Tabela, const QVariantList& Chave, bool TentaA
     while (fixos < Chave.size() - 1 && fixos < t->Condicoes.size() && fixos < indice.size() &&
            (t->Condicoes.at(fixos).first == indice.at(fixos) ||
             t->Condicoes.at(fixos).first.compare(indice.at(fixos), Qt::CaseInsensitive) == 0) &&
-           t->Condicoes.at(fixos).second.toLongLong() == Chave.at(fixos).toLongLong())
+           MesmoInteiroChave(t->Condicoes.at(fixos).second, Chave.at(fixos)))
       ++fixos;
   } else
     for (const QString& n : Tabela->IndexFieldNames().split(u';', Qt::SkipEmptyParts))

@@ -28,6 +28,30 @@ namespace {
 
 constexpr int kChunk = 256;
 constexpr int kFirstFetch = 64;
+
+// A name as toCaseFolded gives it; a plain ASCII name (the usual column name) is only
+// lowered, without the Unicode tables.
+QString CaseFoldKey(const QString& Name)
+{
+  const QChar* p = Name.constData();
+  bool upper = false;
+  for (qsizetype i = 0; i < Name.size(); ++i) {
+    const char16_t c = p[i].unicode();
+    if (c >= 0x80)
+      return Name.toCaseFolded();
+    if (c >= u'A' && c <= u'Z')
+      upper = true;
+  }
+  if (!upper)
+    return Name;
+  QString key(Name.size(), Qt::Uninitialized);
+  QChar* q = key.data();
+  for (qsizetype i = 0; i < Name.size(); ++i) {
+    const char16_t c = p[i].unicode();
+    q[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+  }
+  return key;
+}
 constexpr int kMaxFetch = 4096;
 // Past this many columns names are matched through a hash rather than one by one.
 constexpr int kManyColumns = 16;
@@ -56,6 +80,8 @@ struct TDataSetData {
   std::vector<std::unique_ptr<TRecord[]>> Chunks;
   int ChunkUsed = kChunk;
   std::vector<TRecord*> All;  // every record read or inserted, in order
+  std::vector<char> Deferred;  // by slot: the records do not hold the column's values yet
+  int DeferredCount = 0;
   std::vector<TRecord*> View;  // the records shown, when some are hidden
   bool Projected = false;
   bool EndOfData = true;
@@ -232,7 +258,7 @@ void TDataSet::CreateFields()
   auto remember = [&](TField* F) {
     if (!exact.contains(F->FieldName))
       exact.insert(F->FieldName, F);
-    const QString key = F->FieldName.toCaseFolded();
+    const QString key = CaseFoldKey(F->FieldName);
     if (!folded.contains(key))
       folded.insert(key, F);
   };
@@ -242,7 +268,7 @@ void TDataSet::CreateFields()
     const TFieldDef& def = FFieldDefs->Items(i);
     TField* existing = exact.value(def.Name);
     if (!existing)
-      existing = folded.value(def.Name.toCaseFolded());
+      existing = folded.value(CaseFoldKey(def.Name));
     if (existing) {
       const int at = FFields->FList.indexOf(existing);
       if (existing->FieldKind == fkData && at >= pos) {
@@ -277,11 +303,11 @@ void TDataSet::BindFields()
   QHash<QString, int> positions;
   if (columns > kManyColumns)
     for (int i = 0; i < columns; ++i)
-      positions.insert(FFieldDefs->Items(columns - 1 - i).Name.toCaseFolded(), columns - 1 - i);
+      positions.insert(CaseFoldKey(FFieldDefs->Items(columns - 1 - i).Name), columns - 1 - i);
   for (TField* f : FFields->FList) {
     if (f->FieldKind == fkData || f->FieldKind == fkInternalCalc) {
       const int i =
-          columns > kManyColumns ? positions.value(f->FieldName.toCaseFolded(), -1) : FFieldDefs->IndexOf(f->FieldName);
+          columns > kManyColumns ? positions.value(CaseFoldKey(f->FieldName), -1) : FFieldDefs->IndexOf(f->FieldName);
       if (i < 0)
         throw EDatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(f->FieldName));
       f->FFieldNo = FFieldDefs->Items(i).FieldNo;
@@ -336,10 +362,12 @@ TRecord* TDataSet::ActiveRec() const
 const QVariant& TDataSet::FieldValueRef(const TField* Field) const
 {
   static const QVariant kNull;
+  const int s = Field->FSlot;
+  if (D->DeferredCount > 0 && s >= 0 && s < int(D->Deferred.size()) && D->Deferred[size_t(s)])
+    EnsureColumn(Field);
   const TRecord* r = ActiveRec();
   if (!r)
     return kNull;
-  const int s = Field->FSlot;
   if (s < 0 || s >= r->Values.size())
     return kNull;
   return r->Values.at(s);
@@ -355,6 +383,7 @@ QVariant TDataSet::GetFieldOldValue(const TField* Field) const
 {
   if (Field->FieldKind != fkData)
     return GetFieldValue(Field);
+  EnsureColumn(Field);
   if (!D->Override && FState == dsInsert)
     return QVariant();
   const TRecord* r = D->Override ? D->Override : CurrentRec();
@@ -367,9 +396,64 @@ QVariant TDataSet::GetFieldOldValue(const TField* Field) const
 
 QVariant TDataSet::GetFieldCurValue(const TField* Field) const
 {
+  EnsureColumn(Field);
   const TRecord* r = D->Override ? D->Override : CurrentRec();
   const int s = Field->FSlot;
   return r && s >= 0 && s < r->Values.size() ? r->Values.at(s) : QVariant();
+}
+
+void TDataSet::SetDeferredColumns(const QList<int>& Slots)
+{
+  D->Deferred.assign(size_t(std::max(D->SlotCount, 0)), 0);
+  D->DeferredCount = 0;
+  for (int s : Slots)
+    if (s >= 0 && s < int(D->Deferred.size()) && !D->Deferred[size_t(s)]) {
+      D->Deferred[size_t(s)] = 1;
+      ++D->DeferredCount;
+    }
+}
+
+bool TDataSet::ColumnDeferred(int Slot) const
+{
+  return Slot >= 0 && Slot < int(D->Deferred.size()) && D->Deferred[size_t(Slot)];
+}
+
+void TDataSet::LoadDeferredColumn(TField*) {}
+
+void TDataSet::EnsureColumn(const TField* Field) const
+{
+  const int s = Field->FSlot;
+  if (D->DeferredCount == 0 || !ColumnDeferred(s))
+    return;
+  // marked loaded first: the load reads the dataset's own fields
+  D->Deferred[size_t(s)] = 0;
+  --D->DeferredCount;
+  try {
+    const_cast<TDataSet*>(this)->LoadDeferredColumn(const_cast<TField*>(Field));
+  } catch (...) {
+    if (s < int(D->Deferred.size()) && !D->Deferred[size_t(s)]) {
+      D->Deferred[size_t(s)] = 1;
+      ++D->DeferredCount;
+    }
+    throw;
+  }
+}
+
+void TDataSet::FillColumn(int Slot, const std::function<QVariant(const QVariantList& Values)>& Value)
+{
+  if (Slot < 0)
+    return;
+  for (TRecord* r : D->All) {
+    QVariant v = Value(r->Values);
+    if (r->Values.size() <= Slot)
+      r->Values.resize(std::max<qsizetype>(Slot + 1, D->SlotCount));
+    if (r->Orig) {
+      if (r->Orig->size() <= Slot)
+        r->Orig->resize(std::max<qsizetype>(Slot + 1, D->SlotCount));
+      (*r->Orig)[Slot] = v;
+    }
+    r->Values[Slot] = std::move(v);
+  }
 }
 
 void TDataSet::SetFieldNewValue(TField* Field, const QVariant& Value)
@@ -729,6 +813,8 @@ bool TDataSet::InternalFetch(int, QList<QVariantList>&) { return false; }
 void TDataSet::InternalClose()
 {
   D->ClearRecords();
+  D->Deferred.clear();
+  D->DeferredCount = 0;
   D->FilterExpr.reset();
   D->Projected = false;
   UnbindFields();
@@ -1234,6 +1320,8 @@ int TDataSet::LocateIndex(const QList<TField*>& Fields, const QVariantList& Valu
   for (TField* f : Fields)
     if (f->FieldKind != fkData)
       needCalc = true;
+  for (TField* f : Fields)
+    EnsureColumn(f);
   auto* self = const_cast<TDataSet*>(this);
   for (int i = 0; EnsureLoaded(i); ++i) {
     TRecord* r = D->Rows()[i];

@@ -249,6 +249,15 @@ protected:
   bool FindRecordIndex(const std::function<bool(const QVariantList&)>& Match, int& Index) const;
   virtual bool GetCanModify() const;
 
+  // Columns read on demand (read-only datasets): the records do not hold the values of the
+  // slots marked deferred until a read of one calls LoadDeferredColumn, which fills them in
+  // every record (FillColumn). The marks go when the dataset closes.
+  void SetDeferredColumns(const QList<int>& Slots);
+  bool ColumnDeferred(int Slot) const;
+  virtual void LoadDeferredColumn(TField* Field);
+  // Sets one slot of every record read to the value Value gives for the record's values.
+  void FillColumn(int Slot, const std::function<QVariant(const QVariantList& Values)>& Value);
+
 private:
   friend class TField;
   friend class TDataSource;
@@ -276,6 +285,8 @@ private:
   void BindFields();
   void UnbindFields();
   void UpdateFilter();
+  // Loads a deferred column before its values are read.
+  void EnsureColumn(const TField* Field) const;
   void LinkSource(TDataSource* Source, bool Link);
 
   TDataSetState FState = dsInactive;

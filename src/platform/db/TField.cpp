@@ -321,7 +321,12 @@ QVariant TField::Value() const
   return ConvertValue(v);
 }
 
-bool TField::IsNull() const { return Kind(RawValue()) == VK::Null; }
+bool TField::IsNull() const
+{
+  // what Kind calls null, without sorting the value's type
+  const QVariant& v = RawValue();
+  return !v.isValid() || v.isNull();
+}
 
 void TField::SetValue(const QVariant& Value)
 {

@@ -56,6 +56,8 @@ namespace {
 std::atomic<quint64> gSchemaGeneration{1};
 }  // namespace
 
+quint64 TSqlBackend::SchemaGeneration() { return gSchemaGeneration.load(std::memory_order_acquire); }
+
 QString TSqlBackend::AdaptStatement(const QString& Sql) const
 {
   const quint64 generation = gSchemaGeneration.load(std::memory_order_acquire);

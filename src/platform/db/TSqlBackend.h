@@ -31,6 +31,9 @@ public:
   QString AdaptStatement(const QString& Sql) const;
   // Times the database was asked for the columns of a table.
   int ColumnQuestions() const { return FColumnQuestions; }
+  // Grows whenever a connection of the process changes the schema (or may have): what was
+  // read of the tables' columns under an older number may be stale.
+  static quint64 SchemaGeneration();
   // One statement of the portable schema dialect in this backend's DDL.
   virtual QString AdaptSchemaStatement(const QString& Ddl) const = 0;
   // The tag of schema blocks for this backend only ("sqlite", "postgresql").
