@@ -700,6 +700,8 @@ void TfdItmEventCont::FormCreate()
   cCODFILIAL->SetListDataSet(qFilial);
   cCODFILIAL->SetKeyField(QStringLiteral("CODFILIAL"));
   cCODFILIAL->SetListField(QStringLiteral("CODFILIAL;NOME"));
+  // closed, it names the branch; typed letters find it by name
+  cCODFILIAL->SetListFieldIndex(1);
   cCODFILIAL->SetDataSource(dsChild);
   cCODFILIAL->SetDataField(QStringLiteral("CODFILIAL"));
   cCODCONTA->SetEditMask(MascaraContaContabil(QString()));

@@ -558,8 +558,9 @@ TEST_P(EventContForms, ItemDigitaCodigosComMascaras)
     f->PageCtrl->setCurrentWidget(f->tsComplementares);
     EXPECT_EQ(f->cCODFILIAL->ListDataSet()->RecordCount(), 2);
     f->cCODFILIAL->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(f->cCODFILIAL, QStringLiteral("2"));
+    QTest::keyClicks(f->cCODFILIAL, QStringLiteral("Se"));
     EXPECT_EQ(item->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(), 2);
+    EXPECT_EQ(f->cCODFILIAL->Text(), QStringLiteral("Serra"));
     {
       CaixaQueTomaOFoco s;
       s.Answer(mrOk, QStringLiteral("Registro nao existente"));
@@ -571,6 +572,8 @@ TEST_P(EventContForms, ItemDigitaCodigosComMascaras)
     EXPECT_EQ(f->cCODCCUSTO->EditMask(), ColigadaAtual.MascaraCC);
     Digita(f->cCODCCUSTO, QStringLiteral("100101"));
     EXPECT_EQ(item->FieldByName(QStringLiteral("CODCCUSTO"))->AsString(), QStringLiteral("1.001.01"));
+    if (qEnvironmentVariableIsSet("QX_EVENTO_OLHAR"))
+      QTest::qWait(qEnvironmentVariableIntValue("QX_EVENTO_OLHAR") * 1000);
     F->SetModalResult(mrCancel);
   });
   // the accounts of company 0 serve when registries are shared
