@@ -466,7 +466,8 @@ void TfQXSEdit::Commit()
       ToolbarAction->setFocus();
       // a control that refused to be left (it said why and took the focus back) stops
       // the commit: no second message over the same typing
-      if (focusWidget() != ToolbarAction && focusWidget() == focused)
+      if (focused != ToolbarAction && ToolbarAction->isVisible() && ToolbarAction->isEnabled() &&
+          ToolbarAction->focusPolicy() != Qt::NoFocus && focusWidget() == focused)
         Abort();
     } else {
       focused = nullptr;
