@@ -4,7 +4,10 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSGeneralForms.h"
+#include "MDContabParam.h"
 #include "MDParametros.h"
+#include "PEuParam.h"
+#include "QXSCodeEdit.h"
 #include "QXSLookup.h"
 #include "QXSLookupSearch.h"
 #include "QXSMidas.h"
@@ -75,10 +78,11 @@ TQXSDBLookupComboBox* EvFormLookup(QWidget* Pai, TDataSource* Fonte, const char*
 }
 
 // A search over Tabela bound to Campos, listing Lista; the filter is set by the form.
-TQXSLookupSearchKey* EvFormPesquisa(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campos,
-                                    const char* Tabela, const char* Chave, const char* Lista)
+template <class TChave = TQXSLookupSearchKey> TChave* EvFormPesquisa(QWidget* Pai, const char* Nome, TDataSource* Fonte,
+                                                                     const char* Campos, const char* Tabela,
+                                                                     const char* Chave, const char* Lista)
 {
-  auto* k = new TQXSLookupSearchKey(Pai);
+  auto* k = new TChave(Pai);
   k->setObjectName(QString::fromLatin1(Nome));
   k->ComponentState |= csLoading;
   k->SetListTableName(QString::fromLatin1(Tabela));
@@ -99,16 +103,31 @@ QWidget* EvFormPar(QWidget* Pai, QWidget* Codigo, QWidget* Pesquisa)
   h->setContentsMargins(0, 0, 0, 0);
   Codigo->setParent(w);
   Pesquisa->setParent(w);
-  Codigo->setMaximumWidth(120);
+  Codigo->setMinimumWidth(110);
+  Codigo->setMaximumWidth(160);
   h->addWidget(Codigo);
   h->addWidget(Pesquisa, 1);
   return w;
 }
 
-// The company's analytic accounts.
+// The company's analytic accounts, and those of company 0 when registries are shared.
 QString EvFormFiltroContas()
 {
-  return QStringLiteral("( CODCOLIGADA = %1) AND ANALITICA = 1").arg(CurrentCodColigada());
+  QString f = QString::asprintf("( %s = %d", "CODCOLIGADA", CurrentCodColigada());
+  if (ParametrosPecuno()->AceitaCfoGlobal)
+    f += QString::asprintf(" OR %s = %d", "CODCOLIGADA", 0);
+  f += QString::asprintf(") AND %s = %d", "ANALITICA", 1);
+  return f;
+}
+
+// Gives the search the mask of the code's first character when it differs.
+void EvFormMascara(TQXSLookupMaskSearchKey* Chave, const QString& Mascara, bool& Guarda)
+{
+  if (Guarda || Mascara == Chave->EditMask())
+    return;
+  Guarda = true;
+  Chave->SetEditMask(Mascara);
+  Guarda = false;
 }
 
 TPainelEventCont EvFormPainel(QWidget* Pai, const QString& Titulo, const char* Nome,
@@ -554,13 +573,16 @@ TfdItmEventCont::TfdItmEventCont(QWidget* Owner) : TfQXSEdit(Owner)
   fd->addRow(QStringLiteral("Obter default de:"), cORIGEMDEFAULT);
   cCLASSCONTA = EvFormEdit(tsDefault, dsChild, "CLASSCONTA");
   fd->addRow(QStringLiteral("Classif. da conta:"), cCLASSCONTA);
-  cCODCLASSIFICA = EvFormEdit(tsDefault, dsChild, "CODCLASSIFICA");
+  cCODCLASSIFICA = EvFormPesquisa(tsDefault, "cCODCLASSIFICA", dsChild, "CODCLASSIFICA", "CCLASSIFICACC",
+                                  "CODCLASSIFICA", "CODCLASSIFICA;DESCRICAO");
   pqClassifica = EvFormPesquisa(tsDefault, "pqClassifica", dsChild, "CODCLASSIFICA", "CCLASSIFICACC", "CODCLASSIFICA",
                                 "DESCRICAO");
   fd->addRow(QStringLiteral("Classificação Centro de Custo Gerencial"),
              EvFormPar(tsDefault, cCODCLASSIFICA, pqClassifica));
   auto* fi = new QFormLayout(tsInformar);
-  cCODCONTA = EvFormEdit(tsInformar, dsChild, "CODCONTA");
+  cCODCONTA = EvFormPesquisa<TQXSLookupMaskSearchKey>(tsInformar, "cCODCONTA", dsChild, "CODCOLCONTA;CODCONTA",
+                                                      "CCONTA", "CODCOLIGADA;CODCONTA", "CODCONTA;DESCRICAO");
+  cCODCONTA->OnChange = [this](QObject*) { AjustaMascaraConta(cCODCONTA->Text().trimmed()); };
   fi->addRow(QStringLiteral("Conta Contábil"), cCODCONTA);
   pqContaDescricao = EvFormPesquisa(tsInformar, "pqContaDescricao", dsChild, "CODCOLCONTA;CODCONTA", "CCONTA",
                                     "CODCOLIGADA;CODCONTA", "DESCRICAO");
@@ -573,7 +595,8 @@ TfdItmEventCont::TfdItmEventCont(QWidget* Owner) : TfQXSEdit(Owner)
   auto* comum = new QFormLayout;
   cTIPOLANCAMENTO = EvFormLookup(tsIdentificacao, dsChild, "TIPOLANCAMENTO", nullptr);
   comum->addRow(QStringLiteral("Lançar como:"), cTIPOLANCAMENTO);
-  cCODFRM = EvFormEdit(tsIdentificacao, dsChild, "CODFRM");
+  cCODFRM = EvFormPesquisa(tsIdentificacao, "cCODFRM", dsChild, "APLICACAOFRM;CODFRM", "GFORMULA", "APLICACAO;CODIGO",
+                           "CODIGO;TITULO");
   lCODFRM = new QLabel(QStringLiteral("Fórmula:"), tsIdentificacao);
   pqFormula = EvFormPesquisa(tsIdentificacao, "pqFormula", dsChild, "APLICACAOFRM;CODFRM", "GFORMULA",
                              "APLICACAO;CODIGO", "TITULO");
@@ -583,7 +606,7 @@ TfdItmEventCont::TfdItmEventCont(QWidget* Owner) : TfQXSEdit(Owner)
   comum->addRow(lPERCENTUAL, cPERCENTUAL);
   cINCIDENCIA = EvFormLookup(tsIdentificacao, dsChild, "INCIDENCIA", nullptr);
   comum->addRow(QStringLiteral("Aplicar em:"), cINCIDENCIA);
-  cCODTRB = EvFormEdit(tsIdentificacao, dsChild, "CODTRB");
+  cCODTRB = EvFormPesquisa(tsIdentificacao, "cCODTRB", dsChild, "CODTRB", "DTRIBUTO", "CODTRB", "CODTRB;DESCRICAO");
   lCODTRB = new QLabel(QStringLiteral("Tributo:"), tsIdentificacao);
   pqTributo = EvFormPesquisa(tsIdentificacao, "pqTributo", dsChild, "CODTRB", "DTRIBUTO", "CODTRB", "DESCRICAO");
   comum->addRow(lCODTRB, EvFormPar(tsIdentificacao, cCODTRB, pqTributo));
@@ -617,18 +640,27 @@ TfdItmEventCont::TfdItmEventCont(QWidget* Owner) : TfQXSEdit(Owner)
   auto* c = new QFormLayout(tsComplementares);
   cDESCRICAO = EvFormEdit(tsComplementares, dsChild, "DESCRICAO");
   c->addRow(QStringLiteral("Descrição"), cDESCRICAO);
-  cCODHISTP = EvFormEdit(tsComplementares, dsChild, "CODHISTP");
+  cCODHISTP =
+      EvFormPesquisa(tsComplementares, "cCODHISTP", dsChild, "CODHISTP", "CHISTP", "CODHISTP", "CODHISTP;DESCRICAO");
   pqHistorico = EvFormPesquisa(tsComplementares, "pqHistorico", dsChild, "CODHISTP", "CHISTP", "CODHISTP", "DESCRICAO");
   c->addRow(QStringLiteral("Histórico Padrão"), EvFormPar(tsComplementares, cCODHISTP, pqHistorico));
   cCOMPLHISTORICO = EvFormEdit(tsComplementares, dsChild, "COMPLHISTORICO");
   c->addRow(QStringLiteral("Complemento Histórico"), cCOMPLHISTORICO);
-  cCODFILIAL = EvFormEdit(tsComplementares, dsChild, "CODFILIAL");
+  qFilial = new TQXSQuery(this);
+  qFilial->setObjectName(QStringLiteral("qFilial"));
+  qFilial->SetSQLText(QStringLiteral(
+      "SELECT CODCOLIGADA, CODFILIAL, NOME FROM GFILIAL WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODFILIAL"));
+  cCODFILIAL = new TQXSDBLookupComboBox(tsComplementares);
+  cCODFILIAL->setObjectName(QStringLiteral("cCODFILIAL"));
+  cCODFILIAL->setMinimumWidth(220);
   c->addRow(QStringLiteral("Filial"), cCODFILIAL);
-  cCODDEPARTAMENTO = EvFormEdit(tsComplementares, dsChild, "CODDEPARTAMENTO");
+  cCODDEPARTAMENTO = EvFormPesquisa(tsComplementares, "cCODDEPARTAMENTO", dsChild, "CODDEPARTAMENTO", "GDEPTO",
+                                    "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME");
   pqDepartamento = EvFormPesquisa(tsComplementares, "pqDepartamento", dsChild, "CODDEPARTAMENTO", "GDEPTO",
                                   "CODDEPARTAMENTO", "NOME");
   c->addRow(QStringLiteral("Departamento"), EvFormPar(tsComplementares, cCODDEPARTAMENTO, pqDepartamento));
-  cCODCCUSTO = EvFormEdit(tsComplementares, dsChild, "CODCCUSTO");
+  cCODCCUSTO = EvFormPesquisa<TQXSLookupMaskSearchKey>(tsComplementares, "cCODCCUSTO", dsChild, "CODCCUSTO", "GCCUSTO",
+                                                       "CODCCUSTO", "CODCCUSTO;NOME");
   pqCCusto = EvFormPesquisa(tsComplementares, "pqCCusto", dsChild, "CODCCUSTO", "GCCUSTO", "CODCCUSTO", "NOME");
   c->addRow(QStringLiteral("Centro de Custo"), EvFormPar(tsComplementares, cCODCCUSTO, pqCCusto));
   resize(600, 560);
@@ -657,15 +689,37 @@ void TfdItmEventCont::FormCreate()
   }
   cCOMPLHISTORICO->setToolTip(MacrosHistorico);
   const QString coligada = QStringLiteral("CODCOLIGADA = %1").arg(CurrentCodColigada());
-  pqFormula->SetFilter(coligada + QStringLiteral(" AND APLICACAO = '%1'").arg(Dm->CodAplicacao()));
-  for (TQXSLookupSearchKey* k : {pqTributo, pqHistorico, pqClassifica})
+  for (TQXSLookupSearchKey* k : {cCODFRM, pqFormula})
+    k->SetFilter(coligada + QStringLiteral(" AND APLICACAO = '%1'").arg(Dm->CodAplicacao()));
+  for (TQXSLookupSearchKey* k : {cCODTRB, pqTributo, cCODHISTP, pqHistorico, cCODCLASSIFICA, pqClassifica})
     k->SetFilter(coligada);
+  // the company's branches, shown as code and name
+  qFilial->DatabaseName = DefaultDatabaseName;
+  qFilial->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  ActivateDataSets({qFilial});
+  cCODFILIAL->SetListDataSet(qFilial);
+  cCODFILIAL->SetKeyField(QStringLiteral("CODFILIAL"));
+  cCODFILIAL->SetListField(QStringLiteral("CODFILIAL;NOME"));
+  // closed, it names the branch; typed letters find it by name
+  cCODFILIAL->SetListFieldIndex(1);
+  cCODFILIAL->SetDataSource(dsChild);
+  cCODFILIAL->SetDataField(QStringLiteral("CODFILIAL"));
+  cCODCONTA->SetEditMask(MascaraContaContabil(QString()));
+  cCODCCUSTO->SetEditMask(ColigadaAtual.MascaraCC);
   TfQXSEdit::FormCreate();
   // Save and OK post into the module's cache: the event form writes the database
   ControlUpdates = false;
   for (TQXSLookupSearchKey* k :
-       {pqFormula, pqContaDescricao, pqContaReduzido, pqTributo, pqHistorico, pqDepartamento, pqCCusto, pqClassifica})
+       {static_cast<TQXSLookupSearchKey*>(cCODCONTA), cCODFRM, cCODTRB, cCODHISTP, cCODDEPARTAMENTO,
+        static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), cCODCLASSIFICA, pqFormula, pqContaDescricao, pqContaReduzido,
+        pqTributo, pqHistorico, pqDepartamento, pqCCusto, pqClassifica})
     k->Loaded();
+}
+
+void TfdItmEventCont::AjustaMascaraConta(const QString& Codigo)
+{
+  if (!Codigo.isEmpty())
+    EvFormMascara(cCODCONTA, MascaraContaContabil(Codigo), FMascarando);
 }
 
 void TfdItmEventCont::FiltraDepartamento()
@@ -676,27 +730,32 @@ void TfdItmEventCont::FiltraDepartamento()
       !filial || filial->IsNull()
           ? QStringLiteral("CODCOLIGADA = 0")
           : QStringLiteral("CODCOLIGADA = %1 AND CODFILIAL = %2").arg(CurrentCodColigada()).arg(filial->AsInteger());
-  if (pqDepartamento->Filter() != filtro)
-    pqDepartamento->SetFilter(filtro);
+  for (TQXSLookupSearchKey* k : {cCODDEPARTAMENTO, pqDepartamento})
+    if (k->Filter() != filtro)
+      k->SetFilter(filtro);
 }
 
 void TfdItmEventCont::FormShow()
 {
   TfQXSEdit::FormShow();
   PageCtrl->setCurrentWidget(tsIdentificacao);
-  for (TQXSLookupSearchKey* k : {pqContaDescricao, pqContaReduzido})
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTA), pqContaDescricao, pqContaReduzido})
     k->SetFilter(EvFormFiltroContas());
   const TCacheParItemGerais* g = ParametrosGeraisAtuais();
-  if (!(g && g->VisualizarLookupsTodosCCU()))
-    pqCCusto->SetFilter(QStringLiteral("CODCOLIGADA = %1 AND PERMITELANC = 'T'").arg(CurrentCodColigada()));
-  else
-    pqCCusto->SetFilter(QStringLiteral("CODCOLIGADA = %1").arg(CurrentCodColigada()));
+  const QString filtroCCusto = !(g && g->VisualizarLookupsTodosCCU())
+                                   ? QStringLiteral("CODCOLIGADA = %1 AND PERMITELANC = 'T'").arg(CurrentCodColigada())
+                                   : QStringLiteral("CODCOLIGADA = %1").arg(CurrentCodColigada());
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCusto})
+    k->SetFilter(filtroCCusto);
   FiltraDepartamento();
   AtualizaOrigem();
 }
 
 void TfdItmEventCont::FormDestroy()
 {
+  cCODFILIAL->SetListDataSet(nullptr);
+  if (SharedDataSetCount(qFilial) > 0)
+    DeactivateDataSets({qFilial});
   TfQXSEdit::FormDestroy();
   LiberaModulo();
   Dm = nullptr;
@@ -716,6 +775,7 @@ void TfdItmEventCont::DoDataChange(TField* Field)
     TField* coligada = Dm->qItmEvc->FieldByName(QStringLiteral("CODCOLCONTA"));
     if (coligada->IsNull())
       coligada->SetAsInteger(CurrentCodColigada());
+    AjustaMascaraConta(Field->AsString().trimmed());
   }
   if (Field && Field->FieldName == u"DEFAULTCONTA") {
     const int d = Field->AsInteger();
@@ -812,14 +872,18 @@ TfdItmEvcGer::TfdItmEvcGer(QWidget* Owner) : TfQXSEdit(Owner)
   cDEFAULTCONTA = EvFormLookup(tsDefault, dsChild, "DEFAULTCONTA", nullptr);
   fd->addRow(QStringLiteral("Buscar default em"), cDEFAULTCONTA);
   auto* fi = new QFormLayout(tsInformar);
-  cCODCONTAGER = EvFormEdit(tsInformar, dsChild, "CODCONTAGER");
+  cCODCONTAGER =
+      EvFormPesquisa<TQXSLookupMaskSearchKey>(tsInformar, "cCODCONTAGER", dsChild, "CODCOLCONTAGER;CODCONTAGER",
+                                              "CGERENCIA", "CODCOLIGADA;CODCONTA", "CODCONTA;DESCRICAO");
+  cCODCONTAGER->OnChange = [this](QObject*) { AjustaMascaraConta(cCODCONTAGER->Text().trimmed()); };
   fi->addRow(QStringLiteral("Conta contábil"), cCODCONTAGER);
   pqContaGer = EvFormPesquisa(tsInformar, "pqContaGer", dsChild, "CODCOLCONTAGER;CODCONTAGER", "CGERENCIA",
                               "CODCOLIGADA;CODCONTA", "DESCRICAO");
   fi->addRow(QStringLiteral("Descrição"), pqContaGer);
   v->addWidget(pcConta);
   auto* comum = new QFormLayout;
-  cCODFRM = EvFormEdit(pagina, dsChild, "CODFRM");
+  cCODFRM = EvFormPesquisa(pagina, "cCODFRM", dsChild, "APLICACAOFRM;CODFRM", "GFORMULA", "APLICACAO;CODIGO",
+                           "CODIGO;TITULO");
   pqFormula =
       EvFormPesquisa(pagina, "pqFormula", dsChild, "APLICACAOFRM;CODFRM", "GFORMULA", "APLICACAO;CODIGO", "TITULO");
   comum->addRow(QStringLiteral("Fórmula"), EvFormPar(pagina, cCODFRM, pqFormula));
@@ -852,13 +916,22 @@ void TfdItmEvcGer::FormCreate()
     controle->SetListField(QStringLiteral("DESCRICAO"));
     controle->SetDataField(campo);
   }
-  pqFormula->SetFilter(
-      QStringLiteral("CODCOLIGADA = %1 AND APLICACAO = '%2'").arg(CurrentCodColigada()).arg(Dm->CodAplicacao()));
-  pqContaGer->SetFilter(EvFormFiltroContas());
+  for (TQXSLookupSearchKey* k : {cCODFRM, pqFormula})
+    k->SetFilter(
+        QStringLiteral("CODCOLIGADA = %1 AND APLICACAO = '%2'").arg(CurrentCodColigada()).arg(Dm->CodAplicacao()));
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTAGER), pqContaGer})
+    k->SetFilter(EvFormFiltroContas());
+  cCODCONTAGER->SetEditMask(MascaraContaGerencial());
   TfQXSEdit::FormCreate();
   ControlUpdates = false;
-  pqFormula->Loaded();
-  pqContaGer->Loaded();
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTAGER), cCODFRM, pqFormula, pqContaGer})
+    k->Loaded();
+}
+
+void TfdItmEvcGer::AjustaMascaraConta(const QString& Codigo)
+{
+  if (!Codigo.isEmpty())
+    EvFormMascara(cCODCONTAGER, MascaraContaGerencial(Codigo), FMascarando);
 }
 
 void TfdItmEvcGer::FormShow()
@@ -883,6 +956,7 @@ void TfdItmEvcGer::DoDataChange(TField* Field)
     TField* coligada = Dm->qItmEvcGer->FieldByName(QStringLiteral("CODCOLCONTAGER"));
     if (coligada->IsNull())
       coligada->SetAsInteger(CurrentCodColigada());
+    AjustaMascaraConta(Field->AsString().trimmed());
   }
 }
 

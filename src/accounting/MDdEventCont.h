@@ -15,7 +15,9 @@ class TQXSDBGrid;
 class TQXSDBLookupComboBox;
 class TQXSDBRadioGroup;
 class TQXSDataSource;
+class TQXSLookupMaskSearchKey;
 class TQXSLookupSearchKey;
+class TQXSQuery;
 class TQXSWorkTable;
 
 // The priority digits of a branch or cost-centre search as four sources: a "0" in front
@@ -125,18 +127,21 @@ public:
   TQXSDBLookupComboBox* cORIGEMDEFAULT = nullptr;
   TQXSDBLookupComboBox* cTIPOLANCAMENTO = nullptr;
   TQXSDBLookupComboBox* cINCIDENCIA = nullptr;
-  TQXSDBEdit* cCODFRM = nullptr;
+  // The codes are typed into searches: the account and the cost centre under their masks,
+  // the branch chosen from the company's branches.
+  TQXSLookupSearchKey* cCODFRM = nullptr;
   TQXSDBEdit* cPERCENTUAL = nullptr;
-  TQXSDBEdit* cCODTRB = nullptr;
+  TQXSLookupSearchKey* cCODTRB = nullptr;
   TQXSDBEdit* cCLASSCONTA = nullptr;
-  TQXSDBEdit* cCODCLASSIFICA = nullptr;
-  TQXSDBEdit* cCODCONTA = nullptr;
+  TQXSLookupSearchKey* cCODCLASSIFICA = nullptr;
+  TQXSLookupMaskSearchKey* cCODCONTA = nullptr;
   TQXSDBEdit* cDESCRICAO = nullptr;
-  TQXSDBEdit* cCODHISTP = nullptr;
+  TQXSLookupSearchKey* cCODHISTP = nullptr;
   TQXSDBEdit* cCOMPLHISTORICO = nullptr;
-  TQXSDBEdit* cCODFILIAL = nullptr;
-  TQXSDBEdit* cCODDEPARTAMENTO = nullptr;
-  TQXSDBEdit* cCODCCUSTO = nullptr;
+  TQXSDBLookupComboBox* cCODFILIAL = nullptr;
+  TQXSQuery* qFilial = nullptr;
+  TQXSLookupSearchKey* cCODDEPARTAMENTO = nullptr;
+  TQXSLookupMaskSearchKey* cCODCCUSTO = nullptr;
   QLabel* lCODFRM = nullptr;
   QLabel* lPERCENTUAL = nullptr;
   QLabel* lCODTRB = nullptr;
@@ -168,6 +173,9 @@ protected:
 private:
   void AtualizaOrigem();
   void FiltraDepartamento();
+  // The account's mask follows the first character of its code.
+  void AjustaMascaraConta(const QString& Codigo);
+  bool FMascarando = false;
 };
 
 class TfdItmEventContExt : public TfdItmEventCont {
@@ -196,8 +204,8 @@ public:
   TQXSDBLookupComboBox* cORIGEMCONTA = nullptr;
   TQXSDBLookupComboBox* cDEFAULTCONTA = nullptr;
   TQXSDBLookupComboBox* cINCIDENCIA = nullptr;
-  TQXSDBEdit* cCODCONTAGER = nullptr;
-  TQXSDBEdit* cCODFRM = nullptr;
+  TQXSLookupMaskSearchKey* cCODCONTAGER = nullptr;
+  TQXSLookupSearchKey* cCODFRM = nullptr;
   TQXSDBEdit* cPERCENTUAL = nullptr;
   TQXSDBEdit* cDESCRICAO = nullptr;
   // The management account by description and the formula by title.
@@ -215,6 +223,8 @@ protected:
 
 private:
   void AtualizaOrigem();
+  void AjustaMascaraConta(const QString& Codigo);
+  bool FMascarando = false;
 };
 
 class TfdItmEvcGerExt : public TfdItmEvcGer {

@@ -323,7 +323,7 @@ void TfQXSDBChild::FormShow()
     if (auto* b = qobject_cast<QAbstractButton*>(c.data()))
       QXSFormSecurity()->LinkControl(this, b);
   InternalSource->SetEnabled(true);
-  if (FMainDataSource && FMainDataSource->DataSet() && dsChild->DataSet() && !FSharedDataSet) {
+  if (ShareMainDataSet && FMainDataSource && FMainDataSource->DataSet() && dsChild->DataSet() && !FSharedDataSet) {
     FSharedDataSet = dsChild->DataSet();
     ActivateDataSets({FSharedDataSet.data()});
   }

@@ -83,6 +83,9 @@ public:
   bool CommitOnPost = true;
   bool ControlUpdates = true;
   bool ApplyFieldRights = true;
+  // Showing opens the main dataset as a shared user of it (closed with its last user); a
+  // form over datasets that another form opened and owns switches this off.
+  bool ShareMainDataSet = true;
   QString BaseCaption;
   QList<QPointer<QWidget>> SecurityControls;
   QMap<QString, QString> SearchMasks;  // field name = code mask

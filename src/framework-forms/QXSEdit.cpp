@@ -464,6 +464,11 @@ void TfQXSEdit::Commit()
       // leaving the control hands its value over
       UpdateRecordIfEditing();
       ToolbarAction->setFocus();
+      // a control that refused to be left (it said why and took the focus back) stops
+      // the commit: no second message over the same typing
+      if (focused != ToolbarAction && ToolbarAction->isVisible() && ToolbarAction->isEnabled() &&
+          ToolbarAction->focusPolicy() != Qt::NoFocus && focusWidget() == focused)
+        Abort();
     } else {
       focused = nullptr;
     }

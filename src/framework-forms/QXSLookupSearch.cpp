@@ -673,13 +673,19 @@ bool TQXSLookupSearchKey::InnerKeyPress(QKeyEvent* Event)
   return consumed;
 }
 
-void TQXSLookupSearchKey::InnerFocusIn(QFocusEvent*)
+// Another window taking the activation (a message box, a dialog) is no leaving of the
+// control: the focus stays in it within its own window, and comes back with the window.
+void TQXSLookupSearchKey::InnerFocusIn(QFocusEvent* Event)
 {
+  if (Event && Event->reason() == Qt::ActiveWindowFocusReason)
+    return;
   RunGuarded([&] { EditEnter(FEdit); });
 }
 
 void TQXSLookupSearchKey::InnerFocusOut(QFocusEvent* Event)
 {
+  if (Event && Event->reason() == Qt::ActiveWindowFocusReason)
+    return;
   RunGuarded([&] { EditFocusLost(Event); });
   RunGuarded([&] { EditExit(FEdit); });
 }

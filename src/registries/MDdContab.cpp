@@ -8,6 +8,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSDictionary.h"
 #include "QXSGeneralForms.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
@@ -53,6 +54,8 @@ TfdContDlg::TfdContDlg(QWidget* Owner) : TfQXSEdit(Owner)
   SetName(QStringLiteral("fdContDlg"));
   SetCaption(QStringLiteral("Contabilidade"));
   HelpContext = 5316;
+  // the registry opened both datasets and keeps them: the dialog never closes them
+  ShareMainDataSet = false;
   dsContas = dsChild;
   dsRateio = new TQXSDataSource(this);
   dsRateio->setObjectName(QStringLiteral("dsRateio"));
@@ -84,6 +87,11 @@ TfdContDlg::TfdContDlg(QWidget* Owner) : TfQXSEdit(Owner)
   auto* vr = new QVBoxLayout(gbRateadas);
   GridRateio = new TQXSDBGrid(gbRateadas);
   GridRateio->setObjectName(QStringLiteral("GridRateio"));
+  // the dialog's own columns, made before any dataset gives the grid its default ones; the
+  // value column follows the mode
+  GridRateio->AddColumn(QStringLiteral("CODCONTAGER"), QStringLiteral("Conta Gerencial"));
+  GridRateio->AddColumn(QStringLiteral("REDUZIDO"), QStringLiteral("Reduzido"));
+  GridRateio->AddColumn(QStringLiteral("PERCENTUAL"), QStringLiteral("Percentual"));
   GridRateio->SetDataSource(dsRateio);
   vr->addWidget(GridRateio);
   auto* linha = new QHBoxLayout;
@@ -176,6 +184,12 @@ void TfdContDlg::Prepara(TDataSet* Contas, TDataSet* Rateio, bool Editavel, bool
   FCampoTipo = CampoTipo;
   FColigada = Coligada == 0 ? CurrentCodColigada() : Coligada;
   FCampoValor = Percentual ? QStringLiteral("PERCENTUAL") : QStringLiteral("VALOR");
+  TColumn* reduzido = GridRateio->Columns(1);
+  reduzido->SetVisible(Rateio && Rateio->FindField(QStringLiteral("REDUZIDO")));
+  TColumn* valor = GridRateio->Columns(2);
+  valor->FieldName = FCampoValor;
+  valor->Title.Caption = Percentual ? QStringLiteral("Percentual") : QStringLiteral("Valor");
+  DaRotulosAsContas(Contas);
   dsChild->SetDataSet(Contas);
   SetMainDataSource(dsChild);
   dsRateio->SetDataSet(Rateio);
@@ -194,15 +208,28 @@ void TfdContDlg::Prepara(TDataSet* Contas, TDataSet* Rateio, bool Editavel, bool
   lClassConta->setVisible(classifica);
   cCLASSCONTA->setVisible(classifica);
   cCLASSCONTA->SetDataField(classifica ? QStringLiteral("CLASSCONTA") : QString());
-  while (GridRateio->ColumnCount() == 0 && Rateio) {
-    GridRateio->AddColumn(QStringLiteral("CODCONTAGER"), QStringLiteral("Conta Gerencial"));
-    if (Rateio->FindField(QStringLiteral("REDUZIDO")))
-      GridRateio->AddColumn(QStringLiteral("REDUZIDO"), QStringLiteral("Reduzido"));
-    GridRateio->AddColumn(FCampoValor, Percentual ? QStringLiteral("Percentual") : QStringLiteral("Valor"));
-  }
+  GridRateio->ApplyColumnLayout();
   InstalaEventos();
   FiltraRateio();
   AtualizaTotal();
+}
+
+void TfdContDlg::DaRotulosAsContas(TDataSet* Contas)
+{
+  if (!Contas)
+    return;
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  // a link dataset kept in memory has no table behind it: its columns take the captions
+  // they carry in the data dictionary
+  for (int i = 0; i < Contas->FieldCount(); ++i) {
+    TField* f = Contas->Fields(i);
+    if (!f->DisplayLabel.isEmpty() || f->DisplayName() != f->FieldName)
+      continue;
+    const QString rotulo = DictionaryCaption(db, QString(), f->FieldName);
+    if (!rotulo.isEmpty())
+      f->DisplayLabel = rotulo;
+  }
 }
 
 void TfdContDlg::InstalaEventos()

@@ -122,6 +122,7 @@ private:
   void InstalaEventos();
   void PaginaMudou(int Indice);
   void AtualizaDescricaoConta();
+  void DaRotulosAsContas(TDataSet* Contas);
 
   TDataSet* FContas = nullptr;
   TDataSet* FRateio = nullptr;

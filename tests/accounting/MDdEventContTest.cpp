@@ -5,6 +5,9 @@
 #include "ModuleSession.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSCodeEdit.h"
+#include "MDContabParam.h"
+#include "PEuParam.h"
 #include "QXSControls.h"
 #include "QXSFormRegistry.h"
 #include "QXSLookup.h"
@@ -31,6 +34,26 @@ TEST(NormalizaPrioridade, QuatroFontes)
   for (const auto& [texto, esperado] : casos)
     EXPECT_EQ(NormalizaPrioridade(QString::fromLatin1(texto)), QString::fromLatin1(esperado)) << texto;
 }
+
+// Answers by script, but each message takes the focus away as a real message box does: its
+// window becomes the active one while it is open.
+class CaixaQueTomaOFoco : public qxui::Script {
+public:
+  TDialogAnswer Execute(const TDialogRequest& Pedido) override
+  {
+    QWidget* antes = QApplication::activeWindow();
+    QWidget caixa;
+    caixa.setFocusPolicy(Qt::StrongFocus);
+    caixa.show();
+    QApplication::setActiveWindow(&caixa);
+    caixa.setFocus();
+    const TDialogAnswer r = qxui::Script::Execute(Pedido);
+    caixa.hide();
+    if (antes)
+      QApplication::setActiveWindow(antes);
+    return r;
+  }
+};
 
 // The registry's forms over company 1 with event 3 (number 10) whose branch priority is 213.
 class EventContForms : public ModuleSession {
@@ -61,11 +84,41 @@ protected:
     DefaultDatabaseName = FBanco;
     ModuleSession::TearDown();
   }
+  // Typed as a user types; a search is left with Tab when its window is active, else by
+  // its focus leaving.
   static void Digita(QWidget* Controle, const QString& Texto)
   {
-    Controle->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(Controle, Texto);
-    QTest::keyClick(Controle, Qt::Key_Tab);
+    auto* k = qobject_cast<TQXSLookupSearchKey*>(Controle);
+    if (!k) {
+      Controle->setFocus(Qt::MouseFocusReason);
+      QTest::keyClicks(Controle, Texto);
+      QTest::keyClick(Controle, Qt::Key_Tab);
+      return;
+    }
+    k->Edit()->setFocus(Qt::MouseFocusReason);
+    k->Edit()->selectAll();
+    QTest::keyClicks(k->Edit(), Texto);
+    if (k->Edit()->hasFocus()) {
+      QTest::keyClick(k->Edit(), Qt::Key_Tab);
+    } else {
+      QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+      QCoreApplication::sendEvent(k->Edit(), &saida);
+    }
+  }
+  // The rows the item forms choose from: an analytic account, a management account, the
+  // formula of the running system and a tax.
+  void Cadastros()
+  {
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA, RATEIO) VALUES (1, '1.1', "
+                     "'Caixa geral', 1, '1')",
+                     {});
+    ExecSQLCommandDB(
+        Db, "INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, 'G1', 'Vendas', 1)", {});
+    ExecSQLCommandDB(Db, "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, DESCRICAO) VALUES (1, 'ICMS', 'ICMS')", {});
+    ExecSQLCommandDB(Db,
+                     "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO) VALUES (1, :1, 'LIQ', 'Liquido')",
+                     {dmEventContExt->CodAplicacao()});
   }
   int Conta(const char* SQL) { return ExecSQLValor(QString::fromUtf8(SQL), {}, 0).toInt(); }
 };
@@ -77,6 +130,7 @@ TEST_P(EventContForms, NovoEventoComItemPeloMenu)
   ASSERT_TRUE(fvEventContExt->isVisible());
   ASSERT_NE(dmEventContExt, nullptr);
   EXPECT_EQ(dmEventContExt->qEvc->RecordCount(), 1);
+  Cadastros();
   fvEventContExt->btnNovo->click();
   ASSERT_NE(fdEventContExt, nullptr);
   ASSERT_TRUE(fdEventContExt->isVisible());
@@ -214,9 +268,9 @@ TEST_P(EventContForms, UsuarioNovoErraEDepoisExclui)
 
 TEST_P(EventContForms, ItemGerencialPeloFormDoItem)
 {
-  ExecSQLCommandDB(Db, "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '1.1', '1')", {});
   TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
   ASSERT_NE(fvEventContExt, nullptr);
+  Cadastros();
   fvEventContExt->btnEditar->click();
   ASSERT_NE(fdEventContExt, nullptr);
   QStringList abertos;
@@ -260,6 +314,7 @@ TEST_P(EventContForms, TributoSegueOrigemDoDefault)
 {
   TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
   ASSERT_NE(fvEventContExt, nullptr);
+  Cadastros();
   fvEventContExt->btnEditar->click();
   ASSERT_NE(fdEventContExt, nullptr);
   FHook = SetModalFormHook([](TForm* F) {
@@ -389,7 +444,7 @@ TEST_P(EventContForms, ItemAchaContaFormulaEHistoricoPelaPesquisa)
     digita(f->pqContaDescricao, QStringLiteral("banc"));
     EXPECT_EQ(item->FieldByName(QStringLiteral("CODCONTA"))->AsString(), QStringLiteral("1.2"));
     EXPECT_EQ(item->FieldByName(QStringLiteral("CODCOLCONTA"))->AsInteger(), 1);
-    EXPECT_EQ(f->cCODCONTA->text(), QStringLiteral("1.2"));
+    EXPECT_EQ(f->cCODCONTA->Text(), QStringLiteral("1.2"));
     digita(f->pqContaReduzido, QStringLiteral("101"));
     EXPECT_EQ(item->FieldByName(QStringLiteral("CODCONTA"))->AsString(), QStringLiteral("1.1"));
     EXPECT_EQ(f->pqContaDescricao->Text(), QStringLiteral("Caixa geral"));
@@ -415,6 +470,154 @@ TEST_P(EventContForms, ItemAchaContaFormulaEHistoricoPelaPesquisa)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC WHERE CODEVENTO = 3 AND CODCOLCONTA = 1 AND CODCONTA = '1.1' AND "
                   "CODFRM = 'LIQ' AND CODHISTP = 'H1'"),
             1);
+}
+
+// The item's codes are typed as the user types them: the account under the mask of its first
+// character (company 0's accounts only when registries are shared), the cost centre under the
+// company's mask, the branch from the company's branches and a department of that branch. A
+// code that names nothing says so once.
+TEST_P(EventContForms, ItemDigitaCodigosComMascaras)
+{
+  struct Volta {
+    TRegParams Contab = ParametrosContabeis();
+    bool Global = ParametrosPecuno()->AceitaCfoGlobal;
+    ~Volta()
+    {
+      ParametrosContabeis() = Contab;
+      ParametrosPecuno()->AceitaCfoGlobal = Global;
+    }
+  } volta;
+  ParametrosContabeis().MascaraConta[0] = QStringLiteral("#.#.##");
+  ParametrosContabeis().MascaraConta[1] = QStringLiteral("#.#.##");
+  ParametrosContabeis().MascaraConta[2] = QStringLiteral("##.###");
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '1.1.01', 'Caixa', 1), "
+                   "(1, '21.001', 'Fornecedores', 1), (0, '1.1.02', 'Bancos comuns', 1), (2, '1.1.03', 'De outra', 1)",
+                   {});
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz'), (1, 2, 'Serra'), "
+                   "(2, 3, 'Outra empresa')",
+                   {});
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 1, '01', 'Vendas'), "
+                   "(1, 2, '02', 'Serraria')",
+                   {});
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '1.001.01', 'Corte', "
+                   "'1')",
+                   {});
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  fvEventContExt->btnEditar->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  int aberturas = 0;
+  bool global = false;
+  FHook = SetModalFormHook([&aberturas, &global](TForm* F) {
+    auto* f = qobject_cast<TfdItmEventCont*>(F);
+    ASSERT_NE(f, nullptr);
+    ++aberturas;
+    QApplication::setActiveWindow(f);
+    TDataSet* item = dmEventContExt->qItmEvc;
+    f->cORIGEMCONTA->SelectKeyValue(2);
+    EXPECT_EQ(f->cCODCONTA->EditMask(), QStringLiteral("#.#.##"));
+    // the mask puts the separators in; the first character chooses it
+    const struct {
+      bool Global;
+      const char* Digitado;
+      const char* Conta;  // empty: not found
+      int Coligada;
+      const char* Mascara;
+    } casos[] = {{false, "1101", "1.1.01", 1, "#.#.##"},
+                 {false, "21001", "21.001", 1, "##.###"},
+                 {false, "1102", "", 0, "#.#.##"},
+                 {true, "1102", "1.1.02", 0, "#.#.##"},
+                 {true, "1103", "", 0, "#.#.##"}};
+    for (const auto& c : casos) {
+      if (c.Global != global)
+        continue;
+      SCOPED_TRACE(c.Digitado);
+      f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+      CaixaQueTomaOFoco s;
+      if (!*c.Conta)
+        s.Answer(mrOk, QStringLiteral("Registro nao existente"));
+      Digita(f->cCODCONTA, QString::fromLatin1(c.Digitado));
+      EXPECT_EQ(f->cCODCONTA->EditMask(), QString::fromLatin1(c.Mascara));
+      if (*c.Conta) {
+        EXPECT_EQ(item->FieldByName(QStringLiteral("CODCONTA"))->AsString(), QString::fromLatin1(c.Conta));
+        EXPECT_EQ(item->FieldByName(QStringLiteral("CODCOLCONTA"))->AsInteger(), c.Coligada);
+      }
+      EXPECT_EQ(s.Shown().size(), *c.Conta ? 0 : 1) << "one message for a code that names nothing";
+      if (!*c.Conta)
+        f->cCODCONTA->Edit()->clear();
+    }
+    if (global) {
+      F->SetModalResult(mrCancel);
+      return;
+    }
+    // branch 2 of the company, then only its departments
+    f->PageCtrl->setCurrentWidget(f->tsComplementares);
+    EXPECT_EQ(f->cCODFILIAL->ListDataSet()->RecordCount(), 2);
+    f->cCODFILIAL->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(f->cCODFILIAL, QStringLiteral("Se"));
+    EXPECT_EQ(item->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(), 2);
+    EXPECT_EQ(f->cCODFILIAL->Text(), QStringLiteral("Serra"));
+    {
+      CaixaQueTomaOFoco s;
+      s.Answer(mrOk, QStringLiteral("Registro nao existente"));
+      Digita(f->cCODDEPARTAMENTO, QStringLiteral("01"));
+      EXPECT_TRUE(item->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->IsNull());
+    }
+    Digita(f->cCODDEPARTAMENTO, QStringLiteral("02"));
+    EXPECT_EQ(item->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->AsString(), QStringLiteral("02"));
+    EXPECT_EQ(f->cCODCCUSTO->EditMask(), ColigadaAtual.MascaraCC);
+    Digita(f->cCODCCUSTO, QStringLiteral("100101"));
+    EXPECT_EQ(item->FieldByName(QStringLiteral("CODCCUSTO"))->AsString(), QStringLiteral("1.001.01"));
+    if (qEnvironmentVariableIsSet("QX_EVENTO_OLHAR"))
+      QTest::qWait(qEnvironmentVariableIntValue("QX_EVENTO_OLHAR") * 1000);
+    F->SetModalResult(mrCancel);
+  });
+  // the accounts of company 0 serve when registries are shared
+  for (bool g : {false, true}) {
+    global = g;
+    ParametrosPecuno()->AceitaCfoGlobal = g;
+    fdEventContExt->Itens.btnNovo->click();
+  }
+  SetModalFormHook(nullptr);
+  EXPECT_EQ(aberturas, 2);
+}
+
+// OK over a code that names nothing: the confirmation's box is no leaving of the search, and
+// the search's "not found" when the focus leaves it for the save stops the save there, with
+// no second message about the empty account; the item stays in the form.
+TEST_P(EventContForms, CodigoNaoAchadoParaOOK)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  Cadastros();
+  fvEventContExt->btnEditar->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  QStringList vistas;
+  FHook = SetModalFormHook([&vistas](TForm* F) {
+    auto* f = qobject_cast<TfdItmEventCont*>(F);
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(f);
+    f->cORIGEMCONTA->SelectKeyValue(2);
+    f->cCODCONTA->Edit()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(f->cCODCONTA->Edit(), QStringLiteral("9.9"));
+    ASSERT_TRUE(f->cCODCONTA->Edit()->hasFocus());
+    CaixaQueTomaOFoco s;
+    s.Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+    s.Answer(mrOk, QStringLiteral("Registro nao existente"));
+    f->btnOK->click();
+    for (const TDialogRequest& r : s.Shown())
+      vistas << r.Text;
+    EXPECT_EQ(dmEventContExt->qItmEvc->State(), dsInsert);
+    EXPECT_NE(F->ModalResult(), mrOk);
+    F->SetModalResult(mrCancel);
+  });
+  fdEventContExt->Itens.btnNovo->click();
+  SetModalFormHook(nullptr);
+  EXPECT_EQ(vistas, QStringList({"Confirma a inclusão ?", "Registro nao existente"}));
 }
 
 QX_INSTANTIATE_DB_TEST(EventContForms);

@@ -4,6 +4,9 @@
 #include "MDdContab.h"
 #include "QXSControls.h"
 #include "QXSDataLkp.h"
+#include "QXSDictionary.h"
+#include <QtCore/QPointer>
+#include <QtWidgets/QComboBox>
 #include "UiScript.h"
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -246,6 +249,66 @@ TEST_P(ContDlgRateio, CalculadoraEDicasDaGrade)
     s.Answer(mrOk, QStringLiteral("Total das contas de rateio não fecham com o valor da conta contábil!"));
     d->close();
   }
+}
+
+// The registry's links kept in memory outlive the dialog: closed and shown again, it finds
+// them as they were and says nothing. Its search bar and apportionment grid speak in
+// captions, and the grid shows the dialog's own columns in either mode.
+TEST_P(ContDlgRateio, ReabertoSobreAsMesmasContas)
+{
+  Monta("PERCENTUAL");
+  Contas.AppendRecord({1, 1, 1, QStringLiteral("1.1.02"), 100.0});
+  Contas.AppendRecord({2, 2, 1, QStringLiteral("1.1.02"), 100.0});
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE(vez);
+    qxui::Script s;
+    QPointer<TfdContDlg> d = DialogoContabil();
+    ASSERT_TRUE(d);
+    d->Prepara(&Contas, &Rateio, true, true, QStringLiteral("IDFILCONT"), false, QStringLiteral("TIPO"));
+    d->show();
+    EXPECT_TRUE(s.Shown().isEmpty());
+    EXPECT_TRUE(Contas.Active());
+    EXPECT_EQ(Contas.RecordCount(), 2);
+    QStringList procura;
+    for (int i = 0; i < d->eProcurarPor->count(); ++i)
+      procura << d->eProcurarPor->itemText(i);
+    const QString rotulo = DictionaryCaption(Main.get(), QString(), QStringLiteral("CODCONTA"));
+    EXPECT_FALSE(rotulo.isEmpty());
+    EXPECT_TRUE(procura.contains(rotulo)) << procura.join(u'|').toStdString();
+    EXPECT_FALSE(procura.contains(QStringLiteral("CODCONTA"))) << procura.join(u'|').toStdString();
+    QStringList colunas;
+    for (int i = 0; i < d->GridRateio->ColumnCount(); ++i)
+      if (d->GridRateio->Columns(i)->Visible())
+        colunas << d->GridRateio->Columns(i)->FieldName + u'=' + d->GridRateio->Columns(i)->Title.Caption;
+    EXPECT_EQ(colunas, QStringList({"CODCONTAGER=Conta Gerencial", "PERCENTUAL=Percentual"}));
+    d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Contas.Active()) << "the registry's links stay open";
+    EXPECT_EQ(Contas.RecordCount(), 2);
+    delete d.data();
+  }
+  // value mode over another registry's apportionment with short codes
+  TQXSClientDataSet contas, rateio;
+  contas.FieldDefs()->Add(QStringLiteral("IDMOVCONT"), ftInteger);
+  contas.FieldDefs()->Add(QStringLiteral("CODCOLCONTA"), ftInteger);
+  contas.FieldDefs()->Add(QStringLiteral("CODCONTA"), ftString, 40);
+  contas.FieldDefs()->Add(QStringLiteral("VALOR"), ftFloat);
+  contas.CreateDataSet();
+  rateio.FieldDefs()->Add(QStringLiteral("IDMOVCONT"), ftInteger);
+  rateio.FieldDefs()->Add(QStringLiteral("CODCONTAGER"), ftString, 40);
+  rateio.FieldDefs()->Add(QStringLiteral("REDUZIDO"), ftString, 20);
+  rateio.FieldDefs()->Add(QStringLiteral("VALOR"), ftFloat);
+  rateio.CreateDataSet();
+  contas.AppendRecord({7, 1, QStringLiteral("1.1.02"), 80.0});
+  std::unique_ptr<TfdContDlg> d(new TfdContDlg);
+  d->Prepara(&contas, &rateio, true, false, QStringLiteral("IDMOVCONT"), true, QString());
+  d->show();
+  QStringList colunas;
+  for (int i = 0; i < d->GridRateio->ColumnCount(); ++i)
+    if (d->GridRateio->Columns(i)->Visible())
+      colunas << d->GridRateio->Columns(i)->FieldName + u'=' + d->GridRateio->Columns(i)->Title.Caption;
+  EXPECT_EQ(colunas, QStringList({"CODCONTAGER=Conta Gerencial", "REDUZIDO=Reduzido", "VALOR=Valor"}));
+  d->close();
 }
 
 QX_INSTANTIATE_DB_TEST(ContDlgRateio);
