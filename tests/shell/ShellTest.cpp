@@ -973,7 +973,7 @@ TEST_P(Shell, TheFrameMakesTheGlobalDataModuleOnlyWhenNoneExists)
   EXPECT_EQ(EnsureGlobalObject(QStringLiteral("TdmQXSData"), QCoreApplication::instance()), &proprio);
   EXPECT_EQ(modulos(), 0);
   // a name nobody registered makes nothing
-  EXPECT_EQ(EnsureGlobalObject(QStringLiteral("TdmSecurity"), QCoreApplication::instance()), nullptr);
+  EXPECT_EQ(EnsureGlobalObject(QStringLiteral("TdmNenhum"), QCoreApplication::instance()), nullptr);
   QXSApplication()->CompanyQuery = ConsultaColigadas();
 }
 
