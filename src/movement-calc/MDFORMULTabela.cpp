@@ -7,6 +7,19 @@
 
 namespace {
 
+// "COLUNA = ?" per filter condition, joined by AND, with its bound values.
+QString TabelaFiltro(const QList<QPair<QString, QVariant>>& Condicoes, QList<TSqlValue>& Valores)
+{
+  QStringList condicoes;
+  for (const auto& c : Condicoes) {
+    condicoes << c.first + QStringLiteral(" = ?");
+    TSqlValue v;
+    v.Value = c.second;
+    Valores << v;
+  }
+  return condicoes.join(QStringLiteral(" AND "));
+}
+
 // The values of a row's key columns as one text, for matching rows read apart.
 QString TabelaChaveTexto(const QVariantList& Valores, const QList<int>& Posicoes)
 {
@@ -86,14 +99,8 @@ QStringList TTabelaFormula::ColunasLidas() const
 
 void TTabelaFormula::AbreFiltrada()
 {
-  QStringList condicoes;
   QList<TSqlValue> valores;
-  for (const auto& c : Condicoes) {
-    condicoes << c.first + QStringLiteral(" = ?");
-    TSqlValue v;
-    v.Value = c.second;
-    valores << v;
-  }
+  const QString filtro = TabelaFiltro(Condicoes, valores);
   QString lista = QStringLiteral("*");
   if (FParcial) {
     QStringList nomes;
@@ -101,8 +108,8 @@ void TTabelaFormula::AbreFiltrada()
       nomes << FColunas.Colunas.at(FOrdem.at(c)).Name;
     lista = nomes.join(QStringLiteral(", "));
   }
-  QString sql = QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + TableName + QStringLiteral(" WHERE ") +
-                condicoes.join(QStringLiteral(" AND "));
+  QString sql =
+      QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + TableName + QStringLiteral(" WHERE ") + filtro;
   const QString indice = IndexFieldNames();
   if (!indice.isEmpty())
     sql += QStringLiteral(" ORDER BY ") + QString(indice).replace(u';', QStringLiteral(", "));
@@ -198,20 +205,15 @@ void TTabelaFormula::LoadDeferredColumn(TField* Field)
       it == FCamposLidos.end() || *it != campo)
     FCamposLidos.insert(it, campo);
   // the column for the rows read, with their keys
-  QStringList chave, condicoes;
+  QStringList chave;
   for (int p : FColunas.Chave)
     chave << FColunas.Colunas.at(p).Name;
   QList<TSqlValue> valores;
-  for (const auto& c : Condicoes) {
-    condicoes << c.first + QStringLiteral(" = ?");
-    TSqlValue v;
-    v.Value = c.second;
-    valores << v;
-  }
+  const QString filtro = TabelaFiltro(Condicoes, valores);
   const QString sql = QStringLiteral("SELECT ") + chave.join(QStringLiteral(", ")) + QStringLiteral(", ") +
                       FColunas.Colunas.at(posicao).Name + QStringLiteral(" FROM ") + TableName +
-                      QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND ")) +
-                      QStringLiteral(" ORDER BY ") + chave.join(QStringLiteral(", "));
+                      QStringLiteral(" WHERE ") + filtro + QStringLiteral(" ORDER BY ") +
+                      chave.join(QStringLiteral(", "));
   QList<QVariantList> linhas;
   {
     auto cursor = Database()->OpenCursor(sql, valores);

@@ -26,22 +26,7 @@ protected:
   void SetUp() override
   {
     TipoMovForm::SetUp();
-    Frame = new TForm;
-    Frame->SetName(QStringLiteral("fMain"));
-    auto* area = new QMdiArea(Frame);
-    (new QVBoxLayout(Frame))->addWidget(area);
-    Frame->SetMdiArea(area);
-    auto* mov = new QMenu(Frame);
-    mov->menuAction()->setObjectName(QStringLiteral("mnuMovimentos"));
-    mov->menuAction()->setParent(Frame);
-    for (const char* b : {"btnMovCompras", "btnMovVendas", "btnMovTransf"})
-      mov->addAction(QString::fromLatin1(b))->setObjectName(QString::fromLatin1(b));
-    Frame->resize(1366, 768);
-    Frame->Show();
-    Application->SetMainForm(Frame);
-    RegistraTiposMovimento();
-    // as the main window does with the pairs registered by the modules
-    FormRegistry->RegisterPair(fvTipoMov, fdTipoMov);
+    Frame = CriaFrameTiposMovimento();
     FDireitos = UserRightProc;
     UserRightProc = [](int, int) { return true; };
   }

@@ -2,6 +2,10 @@
 // Company 1 with the type-code mask "#.#.##", its movement-type data module, scripted
 // dialogs, and typing helpers for the movement-type windows.
 #include "MDParametros.h"
+#include "MDRegistroTipoMov.h"
+#include "MDdTipoMov.h"
+#include "MDvTmv.h"
+#include "QXSFormRegistry.h"
 #include "MDRegistroCalculo.h"
 #include "MDdmTipoMov.h"
 #include "QXSMDI.h"
@@ -13,10 +17,34 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
 #include <memory>
 
 class TipoMovForm : public TipoMovimentoSession {
 protected:
+  // A main window with its MDI area and the movements menu, the type list and form registered
+  // as the main window registers them.
+  static TForm* CriaFrameTiposMovimento()
+  {
+    auto* frame = new TForm;
+    frame->SetName(QStringLiteral("fMain"));
+    auto* area = new QMdiArea(frame);
+    (new QVBoxLayout(frame))->addWidget(area);
+    frame->SetMdiArea(area);
+    auto* mov = new QMenu(frame);
+    mov->menuAction()->setObjectName(QStringLiteral("mnuMovimentos"));
+    mov->menuAction()->setParent(frame);
+    for (const char* b : {"btnMovCompras", "btnMovVendas", "btnMovTransf"})
+      mov->addAction(QString::fromLatin1(b))->setObjectName(QString::fromLatin1(b));
+    frame->resize(1366, 768);
+    frame->Show();
+    Application->SetMainForm(frame);
+    RegistraTiposMovimento();
+    FormRegistry->RegisterPair(fvTipoMov, fdTipoMov);
+    return frame;
+  }
   void SetUp() override
   {
     TipoMovimentoSession::SetUp();
