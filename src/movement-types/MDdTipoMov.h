@@ -93,6 +93,8 @@ public:
   // The optional billing tables offered on the header and item pages.
   void ConfiguraTabelasOpcionais();
   void MostraControle(const QString& Coluna, bool Visivel);
+  // Enables or disables the control of "TABLE.COLUMN" with its label.
+  void HabilitaControle(const char* Coluna, bool Sim);
   // The reactions of the form to a parameter changed on one of the type's rows.
   void ReageCampo(TField* Campo);
   // The hint pause of the form's controls (5000 ms).
@@ -309,3 +311,5 @@ extern TfdTipoMov* fdTipoMov;
 
 // The label standing for a control on its form layout (nullptr when none).
 QLabel* TmvRotuloDoControle(QWidget* Controle);
+// Enables or disables a control and its label (nothing for nullptr).
+void TmvHabilitaComRotulo(QWidget* Controle, bool Sim);

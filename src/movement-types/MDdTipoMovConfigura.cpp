@@ -22,6 +22,20 @@ QLabel* TmvRotuloDoControle(QWidget* Controle)
   return nullptr;
 }
 
+void TmvHabilitaComRotulo(QWidget* Controle, bool Sim)
+{
+  if (!Controle)
+    return;
+  Controle->setEnabled(Sim);
+  if (QLabel* l = TmvRotuloDoControle(Controle))
+    l->setEnabled(Sim);
+}
+
+void TfdTipoMov::HabilitaControle(const char* Coluna, bool Sim)
+{
+  TmvHabilitaComRotulo(Controle(QLatin1String(Coluna)), Sim);
+}
+
 void TfdTipoMov::AplicaPausaDicas() { DefinePausaDicas(this, 5000); }
 
 void TfdTipoMov::MostraControle(const QString& Coluna, bool Visivel)
@@ -127,13 +141,6 @@ void TfdTipoMov::ReageCampo(TField* Campo)
   const auto texto = [cab](const char* Coluna) {
     return cab->FieldByName(QLatin1String(Coluna))->AsString().trimmed();
   };
-  const auto habilita = [this](const char* Coluna, bool Sim) {
-    if (QWidget* w = Controle(QLatin1String(Coluna))) {
-      w->setEnabled(Sim);
-      if (QLabel* l = TmvRotuloDoControle(w))
-        l->setEnabled(Sim);
-    }
-  };
   if (Campo->DataSet() == cab) {
     if (nome == u"TIPOEMITENTE" && editando && texto("TIPODESTIN").isEmpty() && !cod.isEmpty()) {
       const QString emitente = texto("TIPOEMITENTE");
@@ -166,11 +173,11 @@ void TfdTipoMov::ReageCampo(TField* Campo)
       }
     } else if (nome == u"TIPOIDENTIFIC") {
       const QString tipo = texto("TIPOIDENTIFIC");
-      habilita("TITMTMV.DESCMAXIMOIT", tipo == u"A" || tipo == u"P");
-      habilita("TITMTMV.DESCMAXIMOITSERVICO", tipo == u"A" || tipo == u"P");
-      habilita("TITMTMV.CONSISTIRMAXPRODESERV", tipo == u"A");
+      HabilitaControle("TITMTMV.DESCMAXIMOIT", tipo == u"A" || tipo == u"P");
+      HabilitaControle("TITMTMV.DESCMAXIMOITSERVICO", tipo == u"A" || tipo == u"P");
+      HabilitaControle("TITMTMV.CONSISTIRMAXPRODESERV", tipo == u"A");
       auto* c = qobject_cast<QCheckBox*>(Controle(QStringLiteral("TITMTMV.CONSISTIRMAXPRODESERV")));
-      habilita("TITMTMV.NUMEROMAXIMOITPRODUTO", tipo == u"A" && c && c->isChecked());
+      HabilitaControle("TITMTMV.NUMEROMAXIMOITPRODUTO", tipo == u"A" && c && c->isChecked());
     }
     return;
   }
@@ -187,6 +194,6 @@ void TfdTipoMov::ReageCampo(TField* Campo)
         outro->Edit();
       outro->FieldByName(QLatin1String(coluna))->SetAsInteger(0);
     }
-    habilita(nome == u"CONSISTELOTE" ? "TTMVEXT.CARREGALOTEMAISANTIGO" : "TITMTMV.CONSISTELOTE", !marcado);
+    HabilitaControle(nome == u"CONSISTELOTE" ? "TTMVEXT.CARREGALOTEMAISANTIGO" : "TITMTMV.CONSISTELOTE", !marcado);
   }
 }

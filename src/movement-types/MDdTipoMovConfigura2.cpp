@@ -231,15 +231,7 @@ void TmvCfgMostra(TfdTipoMov* F, const QString& Alvo, bool Visivel)
     l->setVisible(Visivel);
 }
 
-void TmvCfgHabilita(TfdTipoMov* F, const QString& Alvo, bool Sim)
-{
-  QWidget* w = TmvCfgAlvo(F, Alvo);
-  if (!w)
-    return;
-  w->setEnabled(Sim);
-  if (QLabel* l = TmvRotuloDoControle(w))
-    l->setEnabled(Sim);
-}
+void TmvCfgHabilita(TfdTipoMov* F, const QString& Alvo, bool Sim) { TmvHabilitaComRotulo(TmvCfgAlvo(F, Alvo), Sim); }
 
 }  // namespace
 
@@ -413,15 +405,6 @@ QWidget* TmvOrcControle(const QWidget* Grupo, const QString& Rotulo)
   return nullptr;
 }
 
-void TmvOrcHabilita(QWidget* Controle, bool Sim)
-{
-  if (!Controle)
-    return;
-  Controle->setEnabled(Sim);
-  if (QLabel* l = TmvRotuloDoControle(Controle))
-    l->setEnabled(Sim);
-}
-
 }  // namespace
 
 void TfdTipoMov::ConfiguraOrcamento()
@@ -450,7 +433,7 @@ void TfdTipoMov::ConfiguraOrcamento()
   for (const char* r :
        {"Ação ao Exceder Orçamento:", "Efeito no Orçamento:", "Data Default do Orçamento:",
         "Fórmula valor unitário Orçamento", "Natureza Orçamento do Item ", "Utiliza Rateio no Orçamento"})
-    TmvOrcHabilita(TmvOrcControle(novo, QString::fromUtf8(r)), marcado);
+    TmvHabilitaComRotulo(TmvOrcControle(novo, QString::fromUtf8(r)), marcado);
   if (marcado)
     BloqueiaOrcamentoEmUso();
 }
@@ -473,7 +456,7 @@ void TfdTipoMov::BloqueiaOrcamentoEmUso()
     c->GetDataLink()->SetReadOnly(true);
   if (QWidget* novo = findChild<QGroupBox*>(QStringLiteral("gbOrcamento")))
     for (const char* r : {"Efeito no Orçamento:", "Utiliza Rateio no Orçamento"})
-      TmvOrcHabilita(TmvOrcControle(novo, QString::fromUtf8(r)), false);
+      TmvHabilitaComRotulo(TmvOrcControle(novo, QString::fromUtf8(r)), false);
 }
 
 // ---- families ----------------------------------------------------------------------

@@ -104,13 +104,6 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
   if (!d || !d->Active())
     return;
   ReageDependentes2(Fonte, Campo);
-  const auto habilita = [this](const char* Coluna, bool Sim) {
-    if (QWidget* w = Controle(QLatin1String(Coluna))) {
-      w->setEnabled(Sim);
-      if (QLabel* l = TmvRotuloDoControle(w))
-        l->setEnabled(Sim);
-    }
-  };
   if (!Campo) {
     // the whole record: every switch and every rule again
     if (!TmvDepEditando(d))
@@ -119,7 +112,7 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
       return;
     for (const TTmvDepRegra& r : kTmvDepRegras)
       if (TField* f = d->FindField(QLatin1String(r.Campo)))
-        habilita(r.Controle, r.Liga(f->AsString().trimmed()));
+        HabilitaControle(r.Controle, r.Liga(f->AsString().trimmed()));
     return;
   }
   const QString nome = Campo->FieldName.toUpper();
@@ -136,7 +129,7 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
   const QString valor = Campo->AsString().trimmed();
   for (const TTmvDepRegra& r : kTmvDepRegras)
     if (nome == QLatin1String(r.Campo))
-      habilita(r.Controle, r.Liga(valor));
+      HabilitaControle(r.Controle, r.Liga(valor));
   TdmTipoMov* dm = dmTipoMov();
   const bool editando = TmvDepEditando(d);
   if (nome == u"FATURA" && valor.toInt() == 1 && editando && GeraFinanceiroSempreNaInclusao()) {
@@ -145,8 +138,9 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
       f->SetAsInteger(1);
   } else if (nome == u"EDICAOHISTORMOV" || nome == u"TIPOHISTORICO") {
     const QString edicao = dm->TTMV->FieldByName(QStringLiteral("EDICAOHISTORMOV"))->AsString().trimmed();
-    habilita("TTMV.TIPOHISTORICO", (edicao == u"1" || edicao == u"2") &&
-                                       dm->TTMV->FieldByName(QStringLiteral("TIPOHISTORICO"))->AsInteger() != 1);
+    HabilitaControle("TTMV.TIPOHISTORICO",
+                     (edicao == u"1" || edicao == u"2") &&
+                         dm->TTMV->FieldByName(QStringLiteral("TIPOHISTORICO"))->AsInteger() != 1);
   } else if (nome == u"MASCARANUMEROMOV" && editando && valor.size() > 6) {
     MessageDlg(QStringLiteral("Atenção: O tamanho do campo número do documento é superior a 6 dígitos.\rEsse tamanho "
                               "poderá acarretar problemas na geração das rotinas legais."),
@@ -166,20 +160,20 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
           TdmMedulonLk::AdicionaLinha(lista, QStringLiteral("B"), QStringLiteral("Baixa Contábil"));
         }
       }
-    habilita("TITMTMV.OBRIGAEVENTOCONT", eventos);
+    HabilitaControle("TITMTMV.OBRIGAEVENTOCONT", eventos);
   } else if (nome == u"AJUSTARCUSTOMEDIOFILIAL") {
     const bool ajusta = valor.toInt() != 0;
     TField* f = dm->TTMVEXT->FieldByName(QStringLiteral("AJUSTESALDOFINANCEIRO"));
     if (ajusta && editando && f->AsInteger() != 0)
       f->SetAsInteger(0);
-    habilita("TTMVEXT.AJUSTESALDOFINANCEIRO", !ajusta);
+    HabilitaControle("TTMVEXT.AJUSTESALDOFINANCEIRO", !ajusta);
   } else if (nome == u"AJUSTESALDOFINANCEIRO" && valor.toInt() == 1 && editando) {
     TField* f = dm->TTMVEXT->FieldByName(QStringLiteral("AJUSTARCUSTOMEDIOFILIAL"));
     if (f->AsInteger() != 0)
       f->SetAsInteger(0);
-    habilita("TTMVEXT.AJUSTARCUSTOMEDIOFILIAL", false);
+    HabilitaControle("TTMVEXT.AJUSTARCUSTOMEDIOFILIAL", false);
   } else if (nome == u"AJUSTESALDOFINANCEIRO") {
-    habilita("TTMVEXT.AJUSTARCUSTOMEDIOFILIAL", true);
+    HabilitaControle("TTMVEXT.AJUSTARCUSTOMEDIOFILIAL", true);
   } else if (nome == u"FATGERANMOVIMENTOS") {
     if (QWidget* c = Controle(QStringLiteral("TITMTMV.RATEARVALFINANCPED")))
       if (auto* g = qobject_cast<QGroupBox*>(c->parentWidget()))
@@ -225,7 +219,7 @@ void TfdTipoMov::ReageDependentes(TDataSource* Fonte, TField* Campo)
     const bool usa = valor.toInt() == 1;
     if (usa && TmvDepEditando(dm->TTMV) && !dm->TTMV->FieldByName(QStringLiteral("CODMOEDALAN"))->IsNull())
       dm->TTMV->FieldByName(QStringLiteral("CODMOEDALAN"))->Clear();
-    habilita("TTMV.CODMOEDALAN", !usa);
+    HabilitaControle("TTMV.CODMOEDALAN", !usa);
   }
 }
 
@@ -237,19 +231,12 @@ void TfdTipoMov::ConfiguraFamilia()
     if (QLabel* l = TmvRotuloDoControle(Controle(QLatin1String(Coluna))))
       l->setText(Texto);
   };
-  const auto habilita = [this](const char* Coluna, bool Sim) {
-    if (QWidget* w = Controle(QLatin1String(Coluna))) {
-      w->setEnabled(Sim);
-      if (QLabel* l = TmvRotuloDoControle(w))
-        l->setEnabled(Sim);
-    }
-  };
   rotulo("TTMV.BAIXAGERACAOPED", compra ? QStringLiteral("Baixar Pedido de Compra após geração do Movimento")
                                  : transferencia ? QStringLiteral("Baixar transferência após geração do Movimento")
                                                  : QStringLiteral("Baixar Pedido de venda após geração do Movimento"));
   // a transfer shows its billing options without letting them change
-  habilita("TTMV.BAIXAGERACAOPED", !transferencia);
-  habilita("TTMV.GERAMOVAUTOPED", !transferencia);
+  HabilitaControle("TTMV.BAIXAGERACAOPED", !transferencia);
+  HabilitaControle("TTMV.GERAMOVAUTOPED", !transferencia);
   if (auto* b = qobject_cast<QAbstractButton*>(Controle(QStringLiteral("TTMV.CONFIRMABAIXAPED"))))
     b->setText(compra          ? QStringLiteral("Pedir confirmação da baixa do pedido de compra")
                : transferencia ? QStringLiteral("Pedir confirmação da baixa de transferência")

@@ -239,13 +239,6 @@ void TfdTipoMov::ReageDependentes2(TDataSource* Fonte, TField* Campo)
       D->Edit();
     f->SetAsInteger(0);
   };
-  const auto habilita = [this](const char* Coluna, bool Sim) {
-    if (QWidget* w = Controle(QLatin1String(Coluna))) {
-      w->setEnabled(Sim);
-      if (QLabel* l = TmvRotuloDoControle(w))
-        l->setEnabled(Sim);
-    }
-  };
   // the reports of the invoice and of the duplicate follow the entries generated and the
   // kind of document
   if (Fonte == dsChild && (mudou("FATURA") || mudou("TIPODOCGERADO"))) {
@@ -263,10 +256,10 @@ void TfdTipoMov::ReageDependentes2(TDataSource* Fonte, TField* Campo)
       relFatura = nota;
       relDuplicata = relDuplicata || nota;
     }
-    habilita("TTMV.IDRELATFAT", relFatura);
-    habilita("TTMV.IMPINSTFAT", relFatura);
-    habilita("TTMV.IDRELATDUP", relDuplicata);
-    habilita("TTMV.IMPINSTDUP", relDuplicata);
+    HabilitaControle("TTMV.IDRELATFAT", relFatura);
+    HabilitaControle("TTMV.IMPINSTFAT", relFatura);
+    HabilitaControle("TTMV.IDRELATDUP", relDuplicata);
+    HabilitaControle("TTMV.IMPINSTDUP", relDuplicata);
   }
   if (Campo && editando) {
     if (nome == u"ACEITANUMSERIE" && Campo->AsInteger() != 1)
@@ -309,8 +302,8 @@ void TfdTipoMov::ReageDependentes2(TDataSource* Fonte, TField* Campo)
   if (Fonte == dsTTMvExt && nome == u"CODGRUPOATENDIMENTO")
     dm->AtualizaTipoAtendimentoObrigatorio();
   if (Fonte == dsItmTmv && (mudou("CALCULAJUROS") || mudou("USAFRMVALOROP1LAN")))
-    habilita("TITMTMV.CODFRMVALOROP1LAN",
-             TmvDep2Texto(d, "CALCULAJUROS") != u"1" && TmvDep2Texto(d, "USAFRMVALOROP1LAN") == u"1");
+    HabilitaControle("TITMTMV.CODFRMVALOROP1LAN",
+                     TmvDep2Texto(d, "CALCULAJUROS") != u"1" && TmvDep2Texto(d, "USAFRMVALOROP1LAN") == u"1");
   if ((Fonte == dsChild && mudou("NUMEROVERSAOTMOV")) || (Fonte == dsItmTmv && mudou("NOMEVEN1")))
     AjustaFuncionario1();
   if ((Fonte == dsChild && nome == u"TIPOIDENTIFIC") || (Fonte == dsItmTmv && mudou("CONSISTIRMAXPRODESERV")))
@@ -479,11 +472,7 @@ void TfdTipoMov::AjustaIndexador()
   TDataSet* cab = dmTipoMov()->TTMV;
   // an indexer applies to entries in the local currency only
   const bool local = TmvDep2Texto(cab, "CODMOEDALAN") == SimboloMoedaLocal.trimmed();
-  if (QWidget* w = Controle(QStringLiteral("TTMV.CODINDEXADORLAN"))) {
-    w->setEnabled(local);
-    if (QLabel* l = TmvRotuloDoControle(w))
-      l->setEnabled(local);
-  }
+  HabilitaControle("TTMV.CODINDEXADORLAN", local);
   TField* indexador = cab->FieldByName(QStringLiteral("CODINDEXADORLAN"));
   if (!local && TmvDep2Editando(cab) && !indexador->IsNull())
     indexador->Clear();
@@ -593,15 +582,8 @@ void TfdTipoMov::HabilitaLocalizacaoHavro()
   const QString havro = TmvDep2Texto(dmTipoMov()->TitmTMV, "INTEGRARHAVRO");
   const bool nenhuma = havro.isEmpty() || havro == u"0";
   const bool compra = Familia(QStringLiteral("1"));
-  const auto habilita = [this](const char* Coluna, bool Sim) {
-    if (QWidget* w = Controle(QLatin1String(Coluna))) {
-      w->setEnabled(Sim);
-      if (QLabel* l = TmvRotuloDoControle(w))
-        l->setEnabled(Sim);
-    }
-  };
-  habilita("TTMVEXT.USARLOCALIZACAOHV", (compra || Familia(QStringLiteral("2"))) && (havro == u"1" || nenhuma));
-  habilita("TITMTMV.CODFRMVALORBEM", compra && havro == u"1");
+  HabilitaControle("TTMVEXT.USARLOCALIZACAOHV", (compra || Familia(QStringLiteral("2"))) && (havro == u"1" || nenhuma));
+  HabilitaControle("TITMTMV.CODFRMVALORBEM", compra && havro == u"1");
 }
 
 void TfdTipoMov::AjustaDepartamentos()
@@ -612,18 +594,11 @@ void TfdTipoMov::AjustaDepartamentos()
   const bool cabecalho = marcado(dm->TTMV, "EDICAODEPARTAMENTO");
   const bool item = marcado(dm->TitmTMV, "EDICAODEPARTAMENTOIT");
   const bool copia = marcado(dm->TTMVEXT, "COPIARDEPTOMOVPARITEM");
-  const auto habilita = [this](const char* Coluna, bool Sim) {
-    if (QWidget* w = Controle(QLatin1String(Coluna))) {
-      w->setEnabled(Sim);
-      if (QLabel* l = TmvRotuloDoControle(w))
-        l->setEnabled(Sim);
-    }
-  };
-  habilita("TTMV.CODDEPTODEFAULTMOV", cabecalho && filial);
-  habilita("TTMVEXT.OBRIGADEPTOMOV", cabecalho);
-  habilita("TTMV.CODDEPTODEFAULTITEM", item && !copia && filial);
-  habilita("TTMVEXT.OBRIGADEPTOITMMOV", item);
-  habilita("TTMVEXT.COPIARDEPTOMOVPARITEM", item);
+  HabilitaControle("TTMV.CODDEPTODEFAULTMOV", cabecalho && filial);
+  HabilitaControle("TTMVEXT.OBRIGADEPTOMOV", cabecalho);
+  HabilitaControle("TTMV.CODDEPTODEFAULTITEM", item && !copia && filial);
+  HabilitaControle("TTMVEXT.OBRIGADEPTOITMMOV", item);
+  HabilitaControle("TTMVEXT.COPIARDEPTOMOVPARITEM", item);
 }
 
 void TfdTipoMov::MostraFaturamento()
@@ -650,11 +625,7 @@ void TfdTipoMov::AjustaFuncionario1()
   // the login user is employee 1: nothing of it is edited
   const bool relaciona = TmvDep2Texto(dm->TTMV, "NUMEROVERSAOTMOV") == caixa->ValueChecked;
   for (const char* c : {"TTMV.EDICAOVEN1", "TTMV.CODVEN1", "TTMV.EDICAOCOMISVEN1"})
-    if (QWidget* w = Controle(QLatin1String(c))) {
-      w->setEnabled(!relaciona);
-      if (QLabel* l = TmvRotuloDoControle(w))
-        l->setEnabled(!relaciona);
-    }
+    HabilitaControle(c, !relaciona);
   const QString titulo = TmvDep2Texto(dm->TitmTMV, "NOMEVEN1");
   caixa->setText(titulo.isEmpty() ? QStringLiteral("Relacionar Funcionário 1 com Usuário de Login")
                                   : QStringLiteral("Relacionar %1 com Usuário de Login").arg(titulo));
@@ -666,9 +637,7 @@ void TfdTipoMov::HabilitaMaximoProdutoServico()
   const bool liga =
       TmvDep2Texto(dm->TitmTMV, "CONSISTIRMAXPRODESERV") == u"1" && TmvDep2Texto(dm->TTMV, "TIPOIDENTIFIC") == u"A";
   if (QWidget* w = Controle(QStringLiteral("TITMTMV.NUMEROMAXIMOITPRODUTO"))) {
-    w->setEnabled(liga);
-    if (QLabel* l = TmvRotuloDoControle(w))
-      l->setEnabled(liga);
+    TmvHabilitaComRotulo(w, liga);
     // the services' maximum stands beside the products'
     if (auto* f = qobject_cast<QFormLayout*>(w->parentWidget()->layout()))
       for (int i = 0; i < f->rowCount(); ++i)

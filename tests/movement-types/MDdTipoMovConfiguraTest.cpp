@@ -568,14 +568,8 @@ protected:
         d->Cancel();
       fdTipoMov->Close();
     }
-    if (fvTipoMov)
-      fvTipoMov->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    UnregisterMenuTarget(QStringLiteral("TfvTipoMov"));
-    UnregisterFormPair(QStringLiteral("TfvTipoMov"));
+    FechaFrameTiposMovimento(Frame);
     UserRightProc = FDireitos;
-    Application->SetMainForm(nullptr);
-    delete Frame;
     Lookups.reset();
     Restaura.reset();
     TipoMovForm::TearDown();

@@ -32,14 +32,8 @@ protected:
   }
   void TearDown() override
   {
-    if (fvTipoMov)
-      fvTipoMov->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    UnregisterMenuTarget(QStringLiteral("TfvTipoMov"));
-    UnregisterFormPair(QStringLiteral("TfvTipoMov"));
+    FechaFrameTiposMovimento(Frame);
     UserRightProc = FDireitos;
-    Application->SetMainForm(nullptr);
-    delete Frame;
     TipoMovForm::TearDown();
   }
   // As the main window's command does: the view opens and the movement commands go off.

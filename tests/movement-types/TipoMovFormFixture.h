@@ -5,6 +5,7 @@
 #include "MDRegistroTipoMov.h"
 #include "MDdTipoMov.h"
 #include "MDvTmv.h"
+#include "Main.h"
 #include "QXSFormRegistry.h"
 #include "MDRegistroCalculo.h"
 #include "MDdmTipoMov.h"
@@ -44,6 +45,17 @@ protected:
     RegistraTiposMovimento();
     FormRegistry->RegisterPair(fvTipoMov, fdTipoMov);
     return frame;
+  }
+  // Closes the type list, unregisters it and frees the main window made above.
+  static void FechaFrameTiposMovimento(TForm* Frame)
+  {
+    if (fvTipoMov)
+      fvTipoMov->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    UnregisterMenuTarget(QStringLiteral("TfvTipoMov"));
+    UnregisterFormPair(QStringLiteral("TfvTipoMov"));
+    Application->SetMainForm(nullptr);
+    delete Frame;
   }
   void SetUp() override
   {
