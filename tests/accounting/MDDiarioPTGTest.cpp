@@ -8,6 +8,7 @@
 #include "TipoMovimentoFixture.h"
 #include "core/Ansi.h"
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 // A Portuguese installation with journal D1 numbered in 2026 (radical by branch).
@@ -25,11 +26,17 @@ protected:
     Periodo(1, 1, "A");
     Periodo(2, 2, "F2");
     Parametro(108, 6);
-    QFile::remove(TLogDiario::NomeArquivo());
+    // the journal log lives under the installation folder: each test has one of its own,
+    // as tests of other processes run at the same time
+    FRaizAnterior = qgetenv("QX_ROOT");
+    qputenv("QX_ROOT", FRaiz.path().toLocal8Bit());
   }
   void TearDown() override
   {
-    QFile::remove(TLogDiario::NomeArquivo());
+    if (FRaizAnterior.isEmpty())
+      qunsetenv("QX_ROOT");
+    else
+      qputenv("QX_ROOT", FRaizAnterior);
     PlenorbQX()->SetPais(QString());
     TipoMovimentoSession::TearDown();
   }
@@ -61,6 +68,8 @@ protected:
                      Filial, QDate(2026, 3, 2));
     return s;
   }
+  QTemporaryDir FRaiz;
+  QByteArray FRaizAnterior;
 };
 
 // Sequences: padded to the length, prefixed with the radical; only leading zeros give way
