@@ -24,8 +24,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFormLayout>
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -123,14 +123,17 @@ TfwGeradorCubos::TfwGeradorCubos(QWidget* Owner) : TfQXSWizard(Owner)
       QStringLiteral("Seu cubo foi salvo com sucesso!\n\nVocê pode visualizá-lo em Relatórios | Cubos "
                      "(EIS)."));
 
-  // SQL
-  auto* barra = new QHBoxLayout;
+  // SQL: the four buttons in two rows, so their texts fit a small screen
+  auto* barra = new QGridLayout;
+  int posicao = 0;
   auto botao = [&](const char* Nome, const char* Texto) {
     auto* b = new QToolButton(Step1);
     b->setObjectName(QLatin1String(Nome));
     b->setText(QString::fromUtf8(Texto));
     b->setToolTip(b->text());
-    barra->addWidget(b);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    barra->addWidget(b, posicao / 2, posicao % 2);
+    ++posicao;
     return b;
   };
   btnLoadSQL = botao("btnLoadSQL", "Carregar sentença SQL a partir de um arquivo");
@@ -138,7 +141,6 @@ TfwGeradorCubos::TfwGeradorCubos(QWidget* Owner) : TfQXSWizard(Owner)
   btnMaximized->setCheckable(true);
   btnVarColigada = botao("btnVarColigada", "Inserir variável Código da Coligada corrente");
   btnVarUsuario = botao("btnVarUsuario", "Inserir variável Código do Usuário corrente");
-  barra->addStretch();
   static_cast<QVBoxLayout*>(Step1->layout())->addLayout(barra);
   mSQL = new QPlainTextEdit(Step1);
   mSQL->setObjectName(QStringLiteral("mSQL"));

@@ -224,7 +224,7 @@ TEST_P(MenuWalk, EveryEnabledCommandOpensAWindowThatFits)
 }
 
 // The cube creation wizard, opened from the cube list, lies inside the screen with its
-// buttons within reach.
+// buttons within reach, and needs no more than 1024 pixels of width.
 TEST_P(MenuWalk, CubeWizardFitsTheScreen)
 {
   EntraNoPrograma();
@@ -238,6 +238,9 @@ TEST_P(MenuWalk, CubeWizardFitsTheScreen)
   QStringList botoes;
   const TModalFormHook anterior = SetModalFormHook([&](TForm* F) {
     defeito = Defeito(F, F);
+    // it also fits a 1024-pixel-wide screen
+    if (F->minimumSizeHint().width() > 1024)
+      defeito += QStringLiteral(" largura mínima %1").arg(F->minimumSizeHint().width());
     for (QAbstractButton* b : F->findChildren<QAbstractButton*>())
       if (b->isVisible() && !kTela.contains(QRect(b->mapToGlobal(QPoint()), b->size())))
         botoes << b->text();
