@@ -228,6 +228,7 @@ TfdTipoMov::~TfdTipoMov()
 {
   BeforeDestruction();
   DesligaAfterScroll();
+  DesativaCompartilhados();
   if (fdTipoMov == this)
     fdTipoMov = nullptr;
 }
@@ -533,6 +534,7 @@ void TfdTipoMov::FormCreate()
        {dm->qFormulas, dm->qTributoBase, dm->LookNatureza, dm->qLookupDiarioPtg, dm->qMotivoRef, dm->qGrupoAtendimento})
     if (TParam* p = q->Params()->FindParam(QStringLiteral("CODCOLIGADA")))
       p->SetValue(CurrentCodColigada());
+  AtivaCompartilhados();
   LigaListas();
   CarregaStatusLote();
   TfQXSEdit::FormCreate();
@@ -568,6 +570,7 @@ void TfdTipoMov::FormShow()
 void TfdTipoMov::FormDestroy()
 {
   DesligaAfterScroll();
+  DesativaCompartilhados();
   TfQXSEdit::FormDestroy();
 }
 

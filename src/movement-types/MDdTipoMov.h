@@ -277,6 +277,15 @@ public:
   std::function<void(TDataSet*)> FAfterScrollAnterior;
   QPointer<QObject> FDmAfterScroll;
 
+  // The datasets of other modules and of the type's module the form works on, acquired
+  // through the shared-dataset counter at creation and released on closing.
+  QList<TDataSet*> ConjuntosCompartilhados() const;
+  void AtivaCompartilhados();
+  void DesativaCompartilhados();
+  // "Editar Preço Total" switches the group of the total price and the items' optional values.
+  void AjustaPrecoTotal();
+  QWidget* eMaximoServicos = nullptr;  // "Nº máx. de serviços:", bound to no column
+
 protected:
   void FormCreate() override;
   void FormShow() override;
@@ -305,6 +314,7 @@ private:
   QString FTipoListas;  // the type whose lists are shown
   bool FCarregandoListas = false;
   bool FListasAlteradas = false;
+  QList<QPointer<TDataSet>> FCompartilhados;
 };
 
 extern TfdTipoMov* fdTipoMov;

@@ -176,8 +176,7 @@ void TfdTipoMov::ReageCampo(TField* Campo)
       HabilitaControle("TITMTMV.DESCMAXIMOIT", tipo == u"A" || tipo == u"P");
       HabilitaControle("TITMTMV.DESCMAXIMOITSERVICO", tipo == u"A" || tipo == u"P");
       HabilitaControle("TITMTMV.CONSISTIRMAXPRODESERV", tipo == u"A");
-      auto* c = qobject_cast<QCheckBox*>(Controle(QStringLiteral("TITMTMV.CONSISTIRMAXPRODESERV")));
-      HabilitaControle("TITMTMV.NUMEROMAXIMOITPRODUTO", tipo == u"A" && c && c->isChecked());
+      HabilitaMaximoProdutoServico();
     }
     return;
   }

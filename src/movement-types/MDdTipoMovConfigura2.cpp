@@ -638,9 +638,7 @@ void TfdTipoMov::AtualizaPorTipo()
     liga(4, (bits & 4) == 0);
     liga(2, (bits & 16) == 0);
   }
-  const bool precoTotal = TmvCfgTexto(itm, "EDITAPRECOTOTIT").toInt() != 0;
-  for (const char* g : {"#Valor Opcional 1", "#Valor Opcional 2"})
-    TmvCfgMostra(this, QLatin1String(g), !precoTotal);
+  AjustaPrecoTotal();
   TmvCfgHabilita(this, QStringLiteral("TITMTMV.AGRUPARITENSINCLUSAO"), TmvCfgTexto(itm, "VERPRJTRF").toInt() == 0);
   TmvCfgHabilita(this, QStringLiteral("TTMVEXT.EDICAOPRAZOENTREGA"), TmvCfgTexto(cab, "EDICAOENTREGA") == u"E");
   TmvCfgHabilita(this, QStringLiteral("TTMVEXT.DTEMISSAOBRANCO"), TmvCfgTexto(itm, "EDICAODATAEMISSAO") == u"E");

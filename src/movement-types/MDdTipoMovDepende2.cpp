@@ -112,8 +112,6 @@ const TTmvDep2Regra kTmvDep2Regras[] = {
     {"TITMTMV.EMITECUPOMFISCAL", "TTMVEXT.GERALCTAGRUPADO", false, TmvDep2Um},
     {"TITMTMV.TIPODESCIT", "TTMVEXT.COPIAPERCENTDESCPRD", false, TmvDep2NaoV},
     {"TITMTMV.USACONTATRABALHO", "TITMTMV.CODCOLCFOCT;CODCFOCT", true, TmvDep2A},
-    {"TITMTMV.EDITAPRECOTOTIT", "^TTMVEXT.CODVALOROPFRM1", true, TmvDep2NaoUm},
-    {"TITMTMV.EDITAPRECOTOTIT", "^TTMVEXT.CODVALOROPFRM2", true, TmvDep2NaoUm},
     {"TITMTMV.CALCULAJUROS", "TITMTMV.USAFRMVALOROP1LAN", false, TmvDep2NaoUm},
     {"TITMTMV.USAFRMVALOROP2LAN", "TITMTMV.CODFRMVALOROP2LAN", false, TmvDep2Um},
     {"TITMTMV.USAFRMVALOROP3LAN", "TITMTMV.CODFRMVALOROP3LAN", false, TmvDep2Um},
@@ -122,7 +120,6 @@ const TTmvDep2Regra kTmvDep2Regras[] = {
     {"TITMTMV.USAFRMVALOROP6LAN", "TITMTMV.CODFRMVALOROP6LAN", false, TmvDep2Um},
     {"TITMTMV.USAFRMVALOROP7LAN", "TITMTMV.CODFRMVALOROP7LAN", false, TmvDep2Um},
     {"TITMTMV.USAFRMVALOROP8LAN", "TITMTMV.CODFRMVALOROP8LAN", false, TmvDep2Um},
-    {"TTMVEXT.USARCOPIA", "TTMVEXT.IDMOTIVOREF", false, TmvDep2Um},
     {"TTMVEXT.NFE", "TTMVEXT.IDRELATNFE", true, TmvDep2UmOuDois},
     {"TTMVEXT.NFE", "TTMVEXT.CODFRMVALSERVICONFE", true, TmvDep2UmOuDois},
     {"TTMVEXT.EDICAOFILIAL", "TTMV.CODFILIAL", true, TmvDep2Preenchido},
@@ -283,10 +280,13 @@ void TfdTipoMov::ReageDependentes2(TDataSource* Fonte, TField* Campo)
     if (obrigam.contains(nome))
       dm->AtualizaObrigatorios();
   } else if (Campo && Fonte == dsItmTmv) {
-    if (nome == u"USAORDENARALIQ" || nome == u"EDICAOLOCALESTOQUEDESTINO" || nome == u"VALORPRIMPARCELA")
+    if (nome == u"USAORDENARALIQ" || nome == u"EDICAOLOCALESTOQUEDESTINO" || nome == u"VALORPRIMPARCELA") {
       dm->AtualizaObrigatoriosItem();
-    else if (nome == u"TIPOINTEGRACAOFABRIX")
+      AplicaPreferenciasCampos();
+    } else if (nome == u"TIPOINTEGRACAOFABRIX") {
       dm->AtualizaObrigatorios();
+      AplicaPreferenciasCampos();
+    }
   }
   if (Fonte == dsItmTmv && mudou("TIPOGESTAOMAT"))
     AjustaRessuprimento(TmvDep2Texto(d, "TIPOGESTAOMAT").toLongLong());
@@ -308,6 +308,11 @@ void TfdTipoMov::ReageDependentes2(TDataSource* Fonte, TField* Campo)
     AjustaFuncionario1();
   if ((Fonte == dsChild && nome == u"TIPOIDENTIFIC") || (Fonte == dsItmTmv && mudou("CONSISTIRMAXPRODESERV")))
     HabilitaMaximoProdutoServico();
+  if (Fonte == dsItmTmv && (mudou("EDICAOPRECO") || mudou("EDITAPRECOTOTIT")))
+    AjustaPrecoTotal();
+  // the reference reason follows the copy by reference, whichever of its two switches changed
+  if (Fonte == dsTTMvExt && (mudou("USARCOPIA") || nome == u"EDITARCCOMPLMOVSEPARADO"))
+    HabilitaControle("TTMVEXT.IDMOTIVOREF", TmvDep2Texto(d, "USARCOPIA") == u"1");
 
   if (Fonte == dsChild) {
     if (!Campo) {
@@ -636,18 +641,22 @@ void TfdTipoMov::HabilitaMaximoProdutoServico()
   TdmTipoMov* dm = dmTipoMov();
   const bool liga =
       TmvDep2Texto(dm->TitmTMV, "CONSISTIRMAXPRODESERV") == u"1" && TmvDep2Texto(dm->TTMV, "TIPOIDENTIFIC") == u"A";
-  if (QWidget* w = Controle(QStringLiteral("TITMTMV.NUMEROMAXIMOITPRODUTO"))) {
-    TmvHabilitaComRotulo(w, liga);
-    // the services' maximum stands beside the products'
-    if (auto* f = qobject_cast<QFormLayout*>(w->parentWidget()->layout()))
-      for (int i = 0; i < f->rowCount(); ++i)
-        if (QLayoutItem* rotulo = f->itemAt(i, QFormLayout::LabelRole))
-          if (auto* r = qobject_cast<QLabel*>(rotulo->widget()); r && r->text() == u"Nº máx. de serviços:") {
-            r->setEnabled(liga);
-            if (QLayoutItem* campo = f->itemAt(i, QFormLayout::FieldRole); campo && campo->widget())
-              campo->widget()->setEnabled(liga);
-          }
-  }
+  TmvHabilitaComRotulo(Controle(QStringLiteral("TITMTMV.NUMEROMAXIMOITPRODUTO")), liga);
+  TmvHabilitaComRotulo(eMaximoServicos, liga);
+}
+
+void TfdTipoMov::AjustaPrecoTotal()
+{
+  TDataSet* itm = dsItmTmv->DataSet();
+  const bool edita = TmvDep2Texto(itm, "EDICAOPRECO") != u"N";
+  const bool precoTotal = TmvDep2Texto(itm, "EDITAPRECOTOTIT") == u"1";
+  if (QWidget* g = findChild<QWidget*>(QStringLiteral("gbPrecoTotal")))
+    g->setEnabled(edita && precoTotal);
+  // the items' optional values give way to the total price
+  for (const char* c : {"TTMVEXT.CODVALOROPFRM1", "TTMVEXT.CODVALOROPFRM2"})
+    if (QWidget* w = Controle(QLatin1String(c)))
+      if (auto* g = qobject_cast<QGroupBox*>(w->parentWidget()))
+        g->setVisible(!precoTotal);
 }
 
 void TfdTipoMov::AjustaRessuprimento(qint64 Valor)

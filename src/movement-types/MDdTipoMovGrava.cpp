@@ -175,4 +175,10 @@ void TfdTipoMov::Commit()
     dm->TTMV->FieldByName(QStringLiteral("IDRELATFAT"))->Clear();
   }
   dm->Salva();
+  // the shared lists are read again unless another window still holds them
+  const QString codigo = TmvFormTexto(dm, "CODTMV");
+  DesativaCompartilhados();
+  AtivaCompartilhados();
+  if (dm->TTMV->Active() && TmvFormTexto(dm, "CODTMV") != codigo)
+    dm->TTMV->Locate(QStringLiteral("CODTMV"), codigo);
 }

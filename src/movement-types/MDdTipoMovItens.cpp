@@ -34,7 +34,8 @@ void TfdTipoMov::MontaItensIdentificacao(QWidget*)
   Grupo(QString(), 0, true);
   Edit("Nº máx. de produtos:", "TITMTMV.NUMEROMAXIMOITPRODUTO");
   Caixa("Consistir nº máximo por produto e serviço", "TITMTMV.CONSISTIRMAXPRODESERV");
-  Edit("Nº máx. de serviços:", nullptr, 0, true);
+  eMaximoServicos = Edit("Nº máx. de serviços:", nullptr, 0, true);
+  eMaximoServicos->setObjectName(QStringLiteral("eMaximoServicos"));
   FimGrupo();
   FimGrupo();
   for (int n = 1; n <= 2; ++n) {
@@ -53,7 +54,9 @@ void TfdTipoMov::MontaItensIdentificacao(QWidget*)
 
 void TfdTipoMov::MontaItensPrecos(QWidget* P)
 {
+  Grupo(QString())->setObjectName(QStringLiteral("gbPrecoTotal"));
   Escolha(QString(), "TITMTMV.ALTERAPRECOUNIT", "LookAlteraPreco");
+  FimGrupo();
   auto* g = new QGroupBox(QStringLiteral("Buscar Preco Em"), P);
   g->setObjectName(QStringLiteral("gbBuscarPrecoEm"));
   g->setToolTip(QStringLiteral("Para atribuição automática deve-se escolher apenas um único preço."));

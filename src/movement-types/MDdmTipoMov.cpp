@@ -1,4 +1,5 @@
 #include "MDdmTipoMov.h"
+#include "QXSGeneralForms.h"
 #include "MDCacheAPI.h"
 #include "MDNumeroMov.h"
 #include "MDParametros.h"
@@ -240,6 +241,8 @@ TdmTipoMov::TdmTipoMov(QObject* Owner) : TDataModule(Owner)
 
 TdmTipoMov::~TdmTipoMov()
 {
+  TTMV->AfterClose = nullptr;
+  SoltaSegurados();
   if (TipoMovAtual() == this)
     TipoMovAtual() = nullptr;
 }
@@ -328,6 +331,7 @@ void TdmTipoMov::LigaEventos()
     }
   };
   TTMV->AfterOpen = [this](TDataSet*) { AbreFilhos(); };
+  TTMV->AfterClose = [this](TDataSet*) { SoltaSegurados(); };
   TTMV->AfterScroll = [this](TDataSet*) {
     if (TTMV->State() == dsInsert)
       return;
@@ -513,7 +517,7 @@ void TdmTipoMov::LigaTributos(TQXSQuery* Q, const QString& Tipo)
   Q->BeforeInsert = [this, Q, Tipo](TDataSet*) {
     if (!qPar->Active()) {
       TipoMovParam(qPar, QStringLiteral("CODCOLIGADA"), CurrentCodColigada());
-      qPar->Open();
+      Segura(qPar);
     }
     TField* max = qPar->FindField(Tipo == u"M" ? QStringLiteral("NUMMAXTRIBMOV") : QStringLiteral("NUMMAXTRIBITEM"));
     if (max && !qPar->IsEmpty() && !max->IsNull() && Q->RecordCount() >= max->AsInteger())
@@ -596,10 +600,32 @@ void TdmTipoMov::AbreFilhos()
   for (TQXSQuery* q : {TitmTMV, TTMVEXT}) {
     q->Close();
     ParametrosFilho(q);
-    q->Open();
+    Segura(q);
   }
   ReabreCompanheiras();
+  for (TQXSQuery* q : {qTrbTmv, qTrbItmTmv, qSerieTmv, qTtmvTipoDoc, qStatusLotePrdTmv, qMovFatDefault, qUsrTMV,
+                       qConsist, qTmvFaturamento})
+    Segura(q);
   AtualizaObrigatorios();
+}
+
+void TdmTipoMov::Segura(TDataSet* DataSet)
+{
+  if (!FSegurados.contains(DataSet)) {
+    ActivateDataSets({DataSet});
+    FSegurados << DataSet;
+  }
+  if (!DataSet->Active())
+    DataSet->Open();
+}
+
+void TdmTipoMov::SoltaSegurados()
+{
+  const QList<QPointer<TDataSet>> segurados = FSegurados;
+  FSegurados.clear();
+  for (auto i = segurados.crbegin(); i != segurados.crend(); ++i)
+    if (!i->isNull())
+      DeactivateDataSets({i->data()});
 }
 
 void TdmTipoMov::ReabreCompanheiras()

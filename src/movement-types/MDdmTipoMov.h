@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/Forms.h"
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <functional>
 
@@ -127,6 +128,10 @@ private:
   void LigaTributos(TQXSQuery* Q, const QString& Tipo);
   void AbreFilhos();
   void ReabreCompanheiras();
+  // The rows of the current type are held through the shared-dataset counter while the
+  // header is open, so that a form releasing them never closes what the list still shows.
+  void Segura(TDataSet* DataSet);
+  void SoltaSegurados();
   void ParametrosFilho(TQXSQuery* Q);
   void PoeCabecalhoEmEdicao();
   void DefaultsFamilia(bool Entrada);
@@ -141,6 +146,7 @@ private:
   void AvisaCasasDecimais();
 
   QHash<QString, TQXSWorkTable*> FListas;
+  QList<QPointer<TDataSet>> FSegurados;
   QHash<const TQXSQuery*, int> FProximoTributo;
   TFamiliaItem FFamiliaItem = TFamiliaItem::Nenhuma;
   bool FCancelando = false;

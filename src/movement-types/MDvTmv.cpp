@@ -1,4 +1,5 @@
 #include "MDvTmv.h"
+#include "QXSGeneralForms.h"
 #include "MDParametros.h"
 #include "MDdTipoMov.h"
 #include "MDdmTipoMov.h"
@@ -57,6 +58,7 @@ TfvTipoMov::TfvTipoMov(QWidget* Owner) : TfQXSView(Owner)
 {
   SetName(QStringLiteral("fvTipoMov"));
   SetCaption(QStringLiteral("Tipos de Movimento"));
+  ShareMainDataSet = false;  // the list holds the types itself from its creation
   ChildCtrl->FormID = QStringLiteral("310551");
   HelpContext = 5344;
   Grid->AddColumn(QStringLiteral("CODTMV"), QStringLiteral("Código"));
@@ -97,8 +99,8 @@ void TfvTipoMov::FormCreate()
         FMovimentoLigado << (a && a->isEnabled());
     }
   TfQXSView::FormCreate();
-  if (!dmTipoMov()->TTMV->Active())
-    dmTipoMov()->TTMV->Open();
+  FTipos = dmTipoMov()->TTMV;
+  ActivateDataSets({FTipos.data()});
 }
 
 void TfvTipoMov::FormShow()
@@ -120,7 +122,13 @@ void TfvTipoMov::FormClose(TCloseAction& Action)
       comandos.at(i)->setEnabled(FMovimentoLigado.value(i, true));
 }
 
-void TfvTipoMov::FormDestroy() { TfQXSView::FormDestroy(); }
+void TfvTipoMov::FormDestroy()
+{
+  TfQXSView::FormDestroy();
+  if (FTipos)
+    DeactivateDataSets({FTipos.data()});
+  FTipos = nullptr;
+}
 
 void TfvTipoMov::FiltraColigada()
 {

@@ -41,6 +41,7 @@ protected:
 
 private:
   QList<bool> FMovimentoLigado;
+  QPointer<TDataSet> FTipos;  // the types, held while the list is open
 };
 
 extern TfvTipoMov* fvTipoMov;

@@ -682,6 +682,82 @@ TEST_P(TipoMovDependentes, APurchaseRequisitionLocksStockEffectsAndAnOrderItsNum
   EXPECT_EQ(Campo(QStringLiteral("TTMV.EDICAONUMEROMOV")), QStringLiteral("M"));
 }
 
+// The total price, the reference reason and the maxima by product and service, each after
+// the switches the user changes; the controls' own widgets are looked at, never their labels.
+TEST_P(TipoMovDependentes, TotalPriceReferenceReasonAndMaximaFollowTheirSwitches)
+{
+  enum Efeito { Habilita, HabilitaGrupo, MostraGrupo };
+  struct Caso {
+    const char* Coluna;
+    const char* Valor;
+    const char* Controle;  // "gbPrecoTotal" and "eMaximoServicos" are found by name
+    Efeito Como;
+    bool Ligado;
+  } casos[] = {
+      {"TITMTMV.EDICAOPRECO", "E", "TITMTMV.EDITAPRECOTOTIT", Habilita, true},
+      {"TITMTMV.EDITAPRECOTOTIT", "0", "gbPrecoTotal", Habilita, false},
+      {"TITMTMV.EDITAPRECOTOTIT", "1", "gbPrecoTotal", Habilita, true},
+      {"TITMTMV.EDITAPRECOTOTIT", "1", "TTMVEXT.CODVALOROPFRM1", MostraGrupo, false},
+      {"TITMTMV.EDITAPRECOTOTIT", "1", "TTMVEXT.CODVALOROPFRM2", MostraGrupo, false},
+      {"TITMTMV.EDICAOPRECO", "N", "TITMTMV.EDITAPRECOTOTIT", Habilita, false},
+      {"TITMTMV.EDICAOPRECO", "N", "gbPrecoTotal", Habilita, false},
+      {"TITMTMV.EDICAOPRECO", "M", "gbPrecoTotal", Habilita, true},
+      {"TITMTMV.EDITAPRECOTOTIT", "0", "gbPrecoTotal", Habilita, false},
+      {"TITMTMV.EDITAPRECOTOTIT", "0", "TTMVEXT.CODVALOROPFRM1", MostraGrupo, true},
+      // the reference reason: the copy by reference decides, the second switch re-reads it
+      {"TITMTMV.CAMPOSCOMPLEMENTARES", "1", "TTMVEXT.EDITARCCOMPLMOVSEPARADO", Habilita, true},
+      {"TTMVEXT.USARCOPIA", "0", "TTMVEXT.IDMOTIVOREF", Habilita, false},
+      {"TTMVEXT.EDITARCCOMPLMOVSEPARADO", "1", "TTMVEXT.IDMOTIVOREF", Habilita, false},
+      {"TTMVEXT.USARCOPIA", "1", "TTMVEXT.IDMOTIVOREF", Habilita, true},
+      {"TTMVEXT.EDITARCCOMPLMOVSEPARADO", "0", "TTMVEXT.IDMOTIVOREF", Habilita, true},
+      // maxima by product and service: products and services, and their box ticked
+      {"TTMV.TIPOIDENTIFIC", "A", "TITMTMV.CONSISTIRMAXPRODESERV", Habilita, true},
+      {"TITMTMV.CONSISTIRMAXPRODESERV", "0", "eMaximoServicos", Habilita, false},
+      {"TITMTMV.CONSISTIRMAXPRODESERV", "1", "TITMTMV.NUMEROMAXIMOITPRODUTO", Habilita, true},
+      {"TITMTMV.CONSISTIRMAXPRODESERV", "1", "eMaximoServicos", Habilita, true},
+      {"TTMV.TIPOIDENTIFIC", "P", "eMaximoServicos", Habilita, false},
+      {"TTMV.TIPOIDENTIFIC", "P", "TITMTMV.NUMEROMAXIMOITPRODUTO", Habilita, false},
+      {"TTMV.TIPOIDENTIFIC", "A", "eMaximoServicos", Habilita, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.Coluna) + "=" + c.Valor + " " + c.Controle);
+    Poe(QLatin1String(c.Coluna), QLatin1String(c.Valor));
+    const QString nome = QLatin1String(c.Controle);
+    QWidget* w = nome.contains(u'.') ? Form->Controle(nome) : Form->findChild<QWidget*>(nome);
+    ASSERT_NE(w, nullptr);
+    if (c.Como == HabilitaGrupo || c.Como == MostraGrupo)
+      w = w->parentWidget();
+    EXPECT_EQ(c.Como == MostraGrupo ? !w->isHidden() : w->isEnabled(), c.Ligado);
+    if (QLabel* l = TmvRotuloDoControle(w); l && c.Como == Habilita) {
+      EXPECT_EQ(l->isEnabled(), c.Ligado);
+    }
+  }
+}
+
+// A parameter that makes another column required paints that column's control at once.
+TEST_P(TipoMovDependentes, AColumnMadeRequiredIsPaintedAsSoonAsItsSwitchChanges)
+{
+  const QColor exigido(255, 255, 225);
+  struct Caso {
+    const char* Coluna;
+    const char* Valor;
+    const char* Controle;
+    bool Pintado;
+  } casos[] = {
+      {"TITMTMV.USAORDENARALIQ", "1", "TITMTMV.TRBORDENACAO", true},
+      {"TITMTMV.USAORDENARALIQ", "0", "TITMTMV.TRBORDENACAO", false},
+      {"TITMTMV.VALORPRIMPARCELA", "4", "TITMTMV.OPERACAOPRIMPARCELA", true},
+      {"TITMTMV.VALORPRIMPARCELA", "0", "TITMTMV.OPERACAOPRIMPARCELA", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.Coluna) + "=" + c.Valor);
+    Poe(QLatin1String(c.Coluna), QLatin1String(c.Valor));
+    QWidget* w = Form->Controle(QLatin1String(c.Controle));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->palette().color(QPalette::Base) == exigido, c.Pintado);
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(TipoMovDependentes);
 
 }  // namespace
