@@ -201,7 +201,14 @@ void TdmMovimento::LigaSatelites()
     SatPadrao(D, "IDCAMPO", 1);
   });
 
-  // accounting lines
+  // accounting lines: a new line is an active one of its dataset's side
+  for (const auto& [n, tipo] : {std::pair{"TMovContDeb", 1}, std::pair{"TMovContCred", 2}})
+    SatDepois(ds(n)->OnNewRecord, [=](TDataSet* D) {
+      SatPadrao(D, "CODCOLIGADA", col());
+      SatPadrao(D, "IDMOV", idCab());
+      SatPadrao(D, "TIPO", tipo);
+      SatPadrao(D, "ATIVO", 1);
+    });
   for (const char* n : {"TMovContDeb", "TMovContCred"})
     SatDepois(ds(n)->BeforePost, [](TDataSet* D) {
       const QString ccusto = D->FieldByName(QStringLiteral("CODCCUSTO"))->AsString();

@@ -399,6 +399,66 @@ TEST_P(MovimentoSatelites, AccountingLineChecks)
   }
 }
 
+// Reversed (inactive) accounting lines are neither listed nor touched by the movement's
+// save; a line added to either side is stored active on its side and listed again.
+TEST_P(MovimentoSatelites, InactiveAccountingLinesStayOutOfTheMovement)
+{
+  Exec(
+      "INSERT INTO ZMOVCONT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTA, CODCONTA, VALOR, ATIVO) VALUES "
+      "(1, 20, 1, 1, 1, '1.1', 10, 1), (1, 20, 2, 1, 1, '1.1', 30, 0), (1, 20, 3, 2, 1, '2.1', 10, 1), "
+      "(1, 20, 4, 2, 1, '2.1', 30, 0)");
+  Exec(
+      "INSERT INTO ZMOVRAT (CODCOLIGADA, IDMOV, IDMOVCONT, TIPO, CODCOLCONTAGER, CODCONTAGER, VALOR) VALUES "
+      "(1, 20, 1, 1, 1, '01.01', 10), (1, 20, 2, 1, 1, '01.01', 30)");
+  ASSERT_TRUE(Modulo->AbreMovimento(20));
+  const auto ids = [this](const char* Conjunto) {
+    QList<int> r;
+    TDataSet* d = Ds(Conjunto);
+    for (d->First(); !d->Eof(); d->Next())
+      r << d->FieldByName(QStringLiteral("IDMOVCONT"))->AsInteger();
+    return r;
+  };
+  EXPECT_EQ(ids("TMovContDeb"), QList<int>{1});
+  EXPECT_EQ(ids("TMovContCred"), QList<int>{3});
+  EXPECT_EQ(ids("TMovContRat"), QList<int>{1});
+
+  // outside ordinary entry the lines are stored with the movement
+  Modulo->SetModoOperacao(TMovimentoServico::moProcessamento);
+  Modulo->TMov()->Edit();
+  TDataSet* deb = Ds("TMovContDeb");
+  deb->First();
+  deb->Edit();
+  deb->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(12);
+  deb->Post();
+  const struct {
+    const char* Conjunto;
+    int Id;
+  } novas[] = {{"TMovContDeb", 5}, {"TMovContCred", 6}};
+  for (const auto& n : novas) {
+    TDataSet* d = Ds(n.Conjunto);
+    d->Append();
+    d->FieldByName(QStringLiteral("IDMOVCONT"))->SetAsInteger(n.Id);
+    d->FieldByName(QStringLiteral("CODCOLCONTA"))->SetAsInteger(1);
+    d->FieldByName(QStringLiteral("CODCONTA"))->SetAsString(QStringLiteral("3.1"));
+    d->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(2);
+    d->Post();
+  }
+  TDataSet* cred = Ds("TMovContCred");
+  ASSERT_TRUE(cred->Locate(QStringLiteral("IDMOVCONT"), 3));
+  cred->Delete();
+  Modulo->Salvar();
+  EXPECT_EQ(qxtest::SelectAll(*Db, QStringLiteral("SELECT IDMOVCONT, IDMOV, TIPO, VALOR, ATIVO FROM ZMOVCONT WHERE "
+                                                  "CODCOLIGADA = 1 ORDER BY IDMOVCONT")),
+            (QList<QVariantList>{
+                {1, 20, 1, 12, 1}, {2, 20, 1, 30, 0}, {4, 20, 2, 30, 0}, {5, 20, 1, 2, 1}, {6, 20, 2, 2, 1}}));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZMOVRAT WHERE IDMOVCONT = 2"), 1);
+
+  ASSERT_TRUE(Modulo->AbreMovimento(20));
+  EXPECT_EQ(ids("TMovContDeb"), (QList<int>{1, 5}));
+  EXPECT_EQ(ids("TMovContCred"), QList<int>{6});
+  EXPECT_EQ(ids("TMovContRat"), QList<int>{1});
+}
+
 // Revisions are written at once, outside the movement's save, under an identity the
 // database gives; a cancelled movement keeps them, a deleted revision goes at once.
 TEST_P(MovimentoSatelites, RevisionsAreWrittenAtOnce)
