@@ -54,6 +54,7 @@ QToolButton* NewToolButton(QWidget* Parent, const QString& Name, const QString& 
 {
   auto* b = new QToolButton(Parent);
   b->setObjectName(Name);
+  b->setText(Hint);
   b->setToolTip(Hint);
   b->setAutoRaise(true);
   static_cast<QHBoxLayout*>(Parent->layout())->insertWidget(Parent->layout()->count() - 1, b);
@@ -150,11 +151,13 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
   acnLast->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageDown));
   acnCopy = new TAction(this);
   acnCopy->SetName(QStringLiteral("acnCopy"));
+  acnCopy->SetCaption(QStringLiteral("Copiar Valores"));
   acnCopy->SetHint(QStringLiteral("Copiar Valores"));
   acnCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   acnCopy->SetActionList(Actions);
   acnPaste = new TAction(this);
   acnPaste->SetName(QStringLiteral("acnPaste"));
+  acnPaste->SetCaption(QStringLiteral("Colar Valores"));
   acnPaste->SetHint(QStringLiteral("Colar Valores"));
   acnPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
   acnPaste->SetActionList(Actions);
