@@ -15,12 +15,13 @@ void ChildGrowToContents(QWidget* Form, QMdiSubWindow* Sub)
   if (!area || !Form->layout())
     return;
   Form->layout()->activate();
-  const QSize need = Form->minimumSizeHint();
-  const QSize lack(qMax(0, need.width() - Form->width()), qMax(0, need.height() - Form->height()));
-  if (lack.isNull())
+  // the form fills the window inside its frame and title
+  const QSize need = Form->minimumSizeHint().grownBy(Sub->contentsMargins());
+  const QSize size = Sub->size().expandedTo(need);
+  if (size == Sub->size())
     return;
   const QRect room = area->viewport()->rect();
-  QRect g(Sub->pos(), (Sub->size() + lack).boundedTo(room.size()));
+  QRect g(Sub->pos(), size.boundedTo(room.size()));
   g.moveLeft(qMax(0, qMin(g.left(), room.right() + 1 - g.width())));
   g.moveTop(qMax(0, qMin(g.top(), room.bottom() + 1 - g.height())));
   Sub->setGeometry(g);

@@ -245,6 +245,7 @@ TEST(QXSChildTest, AChildGrowsToWhatItsSetUpShows)
   ASSERT_NE(f->MdiSubWindow(), nullptr);
   EXPECT_GE(f->height(), f->minimumSizeHint().height());
   EXPECT_GE(f->width(), f->minimumSizeHint().width());
+  EXPECT_LE(f->width(), f->minimumSizeHint().width() + 40);  // grown to it, not beyond
   EXPECT_TRUE(main.Area->viewport()->rect().contains(f->MdiSubWindow()->geometry()));
   f->Close();
   qxforms::FlushDeletes();
