@@ -161,8 +161,10 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
   acnPaste->SetHint(QStringLiteral("Colar Valores"));
   acnPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
   acnPaste->SetActionList(Actions);
-  SetControlAction(btnCopy, acnCopy);
-  SetControlAction(btnPaste, acnPaste);
+  // linked to their actions and shown by FormShow where they apply: hidden, they do not
+  // widen the opening window
+  for (QToolButton* b : {btnCopiarRegistros, btnCopy, btnPaste})
+    b->hide();
   acnCopy->OnExecute = [this](TAction*) { btnCopyClick(); };
   acnPaste->OnExecute = [this](TAction*) { btnPasteClick(); };
   acnCopy->OnUpdate = [this](TAction*) { acnCopyPasteUpdate(); };

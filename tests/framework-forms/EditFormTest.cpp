@@ -424,6 +424,15 @@ TEST_P(EditForm, TheSearchBoxStaysOnTheRowOfTheSearchButton)
   EXPECT_GE(f->eProcurarPor->findText(QStringLiteral("Consistir percentuais do default contábil")), 0);
 }
 
+// The form opens at the width of what it shows, not of the buttons its set-up hides.
+TEST_P(EditForm, TheFormOpensAtTheWidthOfWhatItShows)
+{
+  TfdCliEdit* f = Open();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(f->btnCopiarRegistros->isHidden());
+  EXPECT_LE(f->width(), f->sizeHint().width());
+}
+
 // No button of the form's bars is a blank square: each shows what it does.
 TEST_P(EditForm, EveryButtonOfTheBarsShowsACaption)
 {
