@@ -5,6 +5,30 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 
+namespace {
+
+// Grows the child's window when what its set-up showed needs more room than the window was
+// opened with, within the frame's area.
+void ChildGrowToContents(QWidget* Form, QMdiSubWindow* Sub)
+{
+  QMdiArea* area = Sub->mdiArea();
+  if (!area || !Form->layout())
+    return;
+  Form->layout()->activate();
+  // the form fills the window inside its frame and title
+  const QSize need = Form->minimumSizeHint().grownBy(Sub->contentsMargins());
+  const QSize size = Sub->size().expandedTo(need);
+  if (size == Sub->size())
+    return;
+  const QRect room = area->viewport()->rect();
+  QRect g(Sub->pos(), size.boundedTo(room.size()));
+  g.moveLeft(qMax(0, qMin(g.left(), room.right() + 1 - g.width())));
+  g.moveTop(qMax(0, qMin(g.top(), room.bottom() + 1 - g.height())));
+  Sub->setGeometry(g);
+}
+
+}  // namespace
+
 TfQXSChild::TfQXSChild(QWidget* Owner) : TfQXSForm(Owner)
 {
   setObjectName(QStringLiteral("fQXSChild"));
@@ -40,6 +64,8 @@ void TfQXSChild::DoShow()
     Position = poDesigned;
   }
   FormShow();
+  if (QMdiSubWindow* sub = Modal() ? nullptr : MdiSubWindow())
+    ChildGrowToContents(this, sub);
   TfQXSForm::DoShow();
 }
 

@@ -580,6 +580,8 @@ private:
   QFont FTitleFont;
   void SectionResized(int Section, int NewSize);
   void SectionMoved(int OldVisual, int NewVisual);
+  // Widens the columns of no width of their own to show their whole titles.
+  void FitTitles();
 };
 
 // The first column whose FieldName equals Name (any case), else nullptr.

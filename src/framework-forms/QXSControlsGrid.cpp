@@ -195,6 +195,12 @@ TQXSDBGrid::TQXSDBGrid(QWidget* Parent)
   setSortingEnabled(false);
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setSectionsMovable(true);
+  // a title wider than its column loses its end, never its start
+  horizontalHeader()->setTextElideMode(Qt::ElideRight);
+  connect(FModel, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation O) {
+    if (O == Qt::Horizontal)
+      FitTitles();
+  });
   connect(horizontalHeader(), &QHeaderView::sectionResized, this,
           Guarded([this](int Section, int, int NewSize) { SectionResized(Section, NewSize); }));
   connect(horizontalHeader(), &QHeaderView::sectionMoved, this,
@@ -267,6 +273,20 @@ void TQXSDBGrid::ApplyColumnLayout()
     setColumnHidden(i, !FColumns[i]->Visible());
     if (FColumns[i]->Width > 0)
       setColumnWidth(i, FColumns[i]->Width);
+  }
+  FitTitles();
+}
+
+void TQXSDBGrid::FitTitles()
+{
+  const QScopedValueRollback laying(FLayingOut, true);
+  QHeaderView* titles = horizontalHeader();
+  for (int i = 0; i < ColumnCount() && i < titles->count(); ++i) {
+    if (FColumns[i]->Width > 0 || isColumnHidden(i))
+      continue;
+    const int need = titles->sectionSizeHint(i);
+    if (columnWidth(i) < need)
+      setColumnWidth(i, need);
   }
 }
 

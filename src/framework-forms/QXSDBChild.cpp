@@ -99,7 +99,7 @@ QSize TWrapBarLayout::minimumSize() const
   for (int i = 0; i < count(); ++i) {
     QLayoutItem* it = itemAt(i);
     if (!it->spacerItem() && !it->isEmpty())
-      s = s.expandedTo(it->sizeHint());
+      s = s.expandedTo(QSize(LeastWidth(it), it->sizeHint().height()));
   }
   return s.grownBy(m);
 }
@@ -117,6 +117,7 @@ int TWrapBarLayout::Arrange(const QRect& Rect, bool Apply) const
   const int gap = qMax(0, spacing());
   struct TRow {
     QList<QLayoutItem*> Items;
+    QList<int> Widths;
     int Width = 0;
     int Height = 0;
     int Stretches = 0;
@@ -127,9 +128,15 @@ int TWrapBarLayout::Arrange(const QRect& Rect, bool Apply) const
     QSpacerItem* spacer = it->spacerItem();
     if (!spacer && it->isEmpty())
       continue;
-    const int w = it->sizeHint().width();
-    if (!spacer && rows.last().Width > 0 && rows.last().Width + gap + w > area.width())
-      rows.append(TRow());
+    int w = it->sizeHint().width();
+    if (!spacer && rows.last().Width > 0) {
+      const int room = area.width() - rows.last().Width - gap;
+      // an item that may shrink (a text box) takes the rest of the row rather than wrap
+      if (w > room && room >= LeastWidth(it))
+        w = room;
+      else if (w > room)
+        rows.append(TRow());
+    }
     TRow& row = rows.last();
     row.Width += (row.Items.isEmpty() ? 0 : gap) + w;
     if (!spacer)
@@ -137,6 +144,7 @@ int TWrapBarLayout::Arrange(const QRect& Rect, bool Apply) const
     else if (spacer->expandingDirections() & Qt::Horizontal)
       ++row.Stretches;
     row.Items << it;
+    row.Widths << w;
   }
   int y = area.top();
   for (const TRow& row : std::as_const(rows)) {
@@ -144,8 +152,9 @@ int TWrapBarLayout::Arrange(const QRect& Rect, bool Apply) const
       const int free = qMax(0, area.width() - row.Width);
       int x = area.left();
       int stretch = 0;
-      for (QLayoutItem* it : row.Items) {
-        int w = it->sizeHint().width();
+      for (int i = 0; i < row.Items.size(); ++i) {
+        QLayoutItem* it = row.Items.at(i);
+        int w = row.Widths.at(i);
         if (it->spacerItem() && (it->expandingDirections() & Qt::Horizontal) && row.Stretches > 0) {
           // the free width is shared; the last stretch takes what division leaves
           w += ++stretch == row.Stretches ? free - free / row.Stretches * (row.Stretches - 1) : free / row.Stretches;
@@ -158,6 +167,14 @@ int TWrapBarLayout::Arrange(const QRect& Rect, bool Apply) const
     y += row.Height + (row.Height > 0 ? gap : 0);
   }
   return y - area.top() - (y > area.top() ? gap : 0) + m.top() + m.bottom();
+}
+
+int TWrapBarLayout::LeastWidth(QLayoutItem* Item)
+{
+  QWidget* w = Item->widget();
+  if (!w || !(w->sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag) || w->minimumWidth() <= 0)
+    return Item->sizeHint().width();
+  return w->minimumWidth();
 }
 
 // ---------------------------------------------------------------------------
@@ -192,6 +209,9 @@ TfQXSDBChild::TfQXSDBChild(QWidget* Owner) : TfQXSChild(Owner)
   eProcurarPor->setObjectName(QStringLiteral("eProcurarPor"));
   eProcurarPor->setToolTip(QStringLiteral("Procurar Por"));
   eProcurarPor->setEditable(false);
+  // long field captions do not widen the bar: the list shows them whole when it opens
+  eProcurarPor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  eProcurarPor->setMinimumContentsLength(12);
   locateLayout->addWidget(eProcurarPor);
   eProcurar = new TQXSDBEditMask(ToolbarLocate);
   eProcurar->setObjectName(QStringLiteral("eProcurar"));
@@ -199,6 +219,8 @@ TfQXSDBChild::TfQXSDBChild(QWidget* Owner) : TfQXSChild(Owner)
   eProcurar->VerificaExistencia = false;
   eProcurar->VerificaNivelSuperior = false;
   eProcurar->PermiteIncompleto = true;
+  // it may narrow to this to stay beside the field list
+  eProcurar->setMinimumWidth(eProcurar->fontMetrics().averageCharWidth() * 10);
   locateLayout->addWidget(eProcurar);
   lOrdenar = new QLabel(QStringLiteral("Ordenar:"), ToolbarLocate);
   lOrdenar->setObjectName(QStringLiteral("lOrdenar"));

@@ -42,6 +42,8 @@ public:
 private:
   // Places the items in rows inside Rect (when Apply) and returns the height they take.
   int Arrange(const QRect& Rect, bool Apply) const;
+  // The width an item may be narrowed to: its minimum width when it has one and may shrink.
+  static int LeastWidth(QLayoutItem* Item);
 };
 
 // Base of the forms that show and edit the rows of one main dataset: its paired form,

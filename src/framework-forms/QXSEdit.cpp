@@ -54,6 +54,7 @@ QToolButton* NewToolButton(QWidget* Parent, const QString& Name, const QString& 
 {
   auto* b = new QToolButton(Parent);
   b->setObjectName(Name);
+  b->setText(Hint);
   b->setToolTip(Hint);
   b->setAutoRaise(true);
   static_cast<QHBoxLayout*>(Parent->layout())->insertWidget(Parent->layout()->count() - 1, b);
@@ -150,16 +151,20 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
   acnLast->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageDown));
   acnCopy = new TAction(this);
   acnCopy->SetName(QStringLiteral("acnCopy"));
+  acnCopy->SetCaption(QStringLiteral("Copiar Valores"));
   acnCopy->SetHint(QStringLiteral("Copiar Valores"));
   acnCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   acnCopy->SetActionList(Actions);
   acnPaste = new TAction(this);
   acnPaste->SetName(QStringLiteral("acnPaste"));
+  acnPaste->SetCaption(QStringLiteral("Colar Valores"));
   acnPaste->SetHint(QStringLiteral("Colar Valores"));
   acnPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
   acnPaste->SetActionList(Actions);
-  SetControlAction(btnCopy, acnCopy);
-  SetControlAction(btnPaste, acnPaste);
+  // linked to their actions and shown by FormShow where they apply: hidden, they do not
+  // widen the opening window
+  for (QToolButton* b : {btnCopiarRegistros, btnCopy, btnPaste})
+    b->hide();
   acnCopy->OnExecute = [this](TAction*) { btnCopyClick(); };
   acnPaste->OnExecute = [this](TAction*) { btnPasteClick(); };
   acnCopy->OnUpdate = [this](TAction*) { acnCopyPasteUpdate(); };

@@ -94,18 +94,21 @@ TfQXSView::TfQXSView(QWidget* Owner) : TfQXSDBChild(Owner)
 
   acnRefresh = new TAction(this);
   acnRefresh->SetName(QStringLiteral("acnRefresh"));
+  acnRefresh->SetCaption(QStringLiteral("Atualizar Visão"));
   acnRefresh->SetHint(QStringLiteral("Atualizar Visão"));
   acnRefresh->OnExecute = [this](TAction*) { btnRefreshClick(); };
   acnRefresh->OnUpdate = [this](TAction* A) { btnRefreshUpdate(A); };
   acnRefresh->SetActionList(Actions);
   acnMultiUpdate = new TAction(this);
   acnMultiUpdate->SetName(QStringLiteral("acnMultiUpdate"));
+  acnMultiUpdate->SetCaption(QStringLiteral("Atualização de Múltiplos Registros"));
   acnMultiUpdate->SetHint(QStringLiteral("Atualização de Múltiplos Registros"));
   acnMultiUpdate->OnExecute = [this](TAction*) { btnMultiUpdateClick(); };
   acnMultiUpdate->OnUpdate = [this](TAction* A) { btnMultiUpdateUpdate(A); };
   acnMultiUpdate->SetActionList(Actions);
   acnExecSQL = new TAction(this);
   acnExecSQL->SetName(QStringLiteral("acnExecSQL"));
+  acnExecSQL->SetCaption(QStringLiteral("Executar Consulta SQL"));
   acnExecSQL->SetHint(QStringLiteral("Executar Consulta SQL"));
   acnExecSQL->OnExecute = [this](TAction*) { btnExecSQLClick(); };
   acnExecSQL->SetActionList(Actions);
@@ -243,8 +246,9 @@ void TfQXSView::FormShow()
   Grid->MostraOrdenacao(true);
   LoadLayout();
   FillSearchFields();
-  btnMultiUpdate->setVisible(!MultiUpdateFields.isEmpty());
-  btnExecSQL->setVisible(ChildCtrl->ExecSQL);
+  // the buttons follow their actions
+  acnMultiUpdate->setVisible(!MultiUpdateFields.isEmpty());
+  acnExecSQL->setVisible(ChildCtrl->ExecSQL);
   btnNovo->setToolTip(btnNovo->toolTip() + QStringLiteral(" (Ctrl + Ins)"));
   btnExcluir->setToolTip(btnExcluir->toolTip() + QStringLiteral(" (Ctrl + Del)"));
   btnEditar->setToolTip(btnEditar->toolTip() + QStringLiteral(" (Ctrl + Enter)"));
@@ -295,6 +299,7 @@ void TfQXSView::SetMultiUpdateFields(const QStringList& FieldNames)
   }
   if (!MultiUpdateFields.isEmpty())
     Grid->MultiSelect = true;
+  acnMultiUpdate->setVisible(!MultiUpdateFields.isEmpty());
 }
 
 void TfQXSView::FillSearchFields()

@@ -12,6 +12,7 @@
 #include "db/TField.h"
 #include "ui/Actions.h"
 #include <QtCore/QPointer>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -392,6 +393,58 @@ TEST_P(EditForm, DetailPageDataSetsOpenWithTheirPageAndCloseOnAMoveWhileHidden)
   delete detail.data();  // a dataset freed before the form is passed over
   f->Release();
   qxforms::FlushDeletes();
+}
+
+// The search box stays on the row of the search button, beside the field list, however
+// long the captions of the fields it searches and whatever buttons the bar carries.
+TEST_P(EditForm, TheSearchBoxStaysOnTheRowOfTheSearchButton)
+{
+  TfdCliEdit* f = CreateForm<TfdCliEdit>(Main->Form);
+  f->Query->AfterOpen = [](TDataSet* D) {
+    D->FieldByName("NOME")->DisplayLabel = QStringLiteral("Consistir percentuais do default contábil");
+  };
+  f->ShowChild();
+  f->btnView->show();
+  f->btnCopiarRegistros->show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(f->eProcurarPor->count(), 2);
+  for (const int width : {f->MdiSubWindow()->width(), 560}) {
+    SCOPED_TRACE(width);
+    f->MdiSubWindow()->resize(width, f->MdiSubWindow()->height());
+    QCoreApplication::processEvents();
+    const QRect button = f->btnProcurar->geometry();
+    const QRect box = f->eProcurar->geometry();
+    EXPECT_LT(box.top(), button.bottom());
+    EXPECT_GT(box.bottom(), button.top());
+    EXPECT_GE(box.width(), f->eProcurar->fontMetrics().averageCharWidth() * 8);
+    EXPECT_LE(box.right(), f->ToolbarLocate->contentsRect().right());
+    EXPECT_GT(box.left(), f->eProcurarPor->geometry().left());
+  }
+  // the list still offers the whole caption
+  EXPECT_GE(f->eProcurarPor->findText(QStringLiteral("Consistir percentuais do default contábil")), 0);
+}
+
+// The form opens at the width of what it shows, not of the buttons its set-up hides.
+TEST_P(EditForm, TheFormOpensAtTheWidthOfWhatItShows)
+{
+  TfdCliEdit* f = Open();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(f->btnCopiarRegistros->isHidden());
+  EXPECT_LE(f->width(), f->sizeHint().width());
+}
+
+// No button of the form's bars is a blank square: each shows what it does.
+TEST_P(EditForm, EveryButtonOfTheBarsShowsACaption)
+{
+  TfdCliEdit* f = Open();
+  for (QToolButton* b : {f->btnView, f->btnCopiarRegistros, f->btnCopy, f->btnPaste})
+    b->show();
+  QCoreApplication::processEvents();
+  for (QWidget* bar : {f->ToolbarLocate, f->ToolbarAction})
+    for (QAbstractButton* b : bar->findChildren<QAbstractButton*>())
+      if (b->isVisible()) {
+        EXPECT_TRUE(!b->text().isEmpty() || !b->icon().isNull()) << b->objectName().toStdString();
+      }
 }
 
 TEST(EditFormText, ShortenedDefaultsKeepTheirFirstCharactersInQuotes)

@@ -7,7 +7,9 @@
 #include "core/Exception.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,30 @@ class TfTestC : public TfQXSChild {
   Q_OBJECT
 public:
   explicit TfTestC(QWidget* Owner = nullptr) : TfQXSChild(Owner) {}
+};
+
+// A child whose set-up shows a panel that its opening size did not count.
+class TfTestGrows : public TfQXSChild {
+  Q_OBJECT
+public:
+  explicit TfTestGrows(QWidget* Owner = nullptr) : TfQXSChild(Owner)
+  {
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QPushButton("Primeiro", this);
+    Late = new QPushButton("Mostrado ao abrir", this);
+    Late->setMinimumSize(300, 250);
+    Late->hide();
+    layout->addWidget(top);
+    layout->addWidget(Late);
+  }
+  QPushButton* Late;
+
+protected:
+  void FormShow() override
+  {
+    Late->show();
+    TfQXSChild::FormShow();
+  }
 };
 
 TEST(QXSFormTest, TitleIsTheCaptionWhateverIdentifierOrCountIsGiven)
@@ -205,6 +231,23 @@ TEST(QXSChildTest, FitToMdiClientShrinksAndCentresOrFillsForTheDefaultPosition)
   filling->Position = poDefault;
   filling->ShowChild();
   EXPECT_EQ(filling->MdiSubWindow()->geometry(), QRect(QPoint(0, 0), area));
+  qxforms::FlushDeletes();
+}
+
+// What a child's set-up shows gets its room: the window grows to the contents' minimum,
+// within the frame's area.
+TEST(QXSChildTest, AChildGrowsToWhatItsSetUpShows)
+{
+  qxforms::TMainWindow main;
+  TfTestGrows* f = CreateForm<TfTestGrows>(main.Form);
+  f->ShowChild();
+  QCoreApplication::processEvents();
+  ASSERT_NE(f->MdiSubWindow(), nullptr);
+  EXPECT_GE(f->height(), f->minimumSizeHint().height());
+  EXPECT_GE(f->width(), f->minimumSizeHint().width());
+  EXPECT_LE(f->width(), f->minimumSizeHint().width() + 40);  // grown to it, not beyond
+  EXPECT_TRUE(main.Area->viewport()->rect().contains(f->MdiSubWindow()->geometry()));
+  f->Close();
   qxforms::FlushDeletes();
 }
 

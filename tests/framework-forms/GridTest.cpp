@@ -7,6 +7,8 @@
 #include "db/TField.h"
 #include "db/TTable.h"
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +152,47 @@ TEST(Grid, MemoColumnsDoNotSortAndACtrlClickAddsAColumn)
   EXPECT_EQ(Title(grid, 0), "Código (1) ");
   EXPECT_EQ(Title(grid, 1), "Nome");
   EXPECT_FALSE(grid.model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).isValid());
+}
+
+// Titles wider than the default column show whole, in the plain header and in the bold one
+// of the lists, also once the sort marks lengthen them; a width the code or the user gave
+// is kept.
+TEST(Grid, ColumnsWithoutAWidthOfTheirOwnShowTheirWholeTitle)
+{
+  qxui::App();
+  for (const bool bold : {false, true}) {
+    SCOPED_TRACE(bold ? "bold" : "plain");
+    TQXSClientDataSet ds;
+    ds.FieldDefs()->Add("DESCDEFAULTCONTA", ftString, 20);
+    ds.FieldDefs()->Add("DESCORIGEMCONTA", ftString, 20);
+    ds.FieldDefs()->Add("OBS", ftString, 20);
+    ds.CreateDataSet();
+    ds.AppendRecord({"Filial", "Informada", "x"});
+    ds.SetIndexFieldNames("DESCORIGEMCONTA");
+    TQXSDataSource src;
+    src.SetDataSet(&ds);
+    TQXSDBGrid grid;
+    QFont font = grid.horizontalHeader()->font();
+    font.setBold(bold);
+    grid.horizontalHeader()->setFont(font);
+    grid.AddColumn("DESCDEFAULTCONTA", "Buscar Default em");
+    grid.AddColumn("DESCORIGEMCONTA", "Origem da Conta Contábil");
+    grid.AddColumn("OBS", "Observações do Item Gerencial")->SetWidth(40);
+    grid.SetDataSource(&src);
+    grid.SetSortColumns(true);
+    ASSERT_EQ(Title(grid, 1), "Origem da Conta Contábil (1) ");
+    grid.resize(300, 150);
+    grid.show();
+    QCoreApplication::processEvents();
+    // the section is drawn in bold when its row is selected: measured so
+    QFont drawn = font;
+    drawn.setBold(true);
+    const int margins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
+    for (int c = 0; c < 2; ++c)
+      EXPECT_GE(grid.columnWidth(c), QFontMetrics(drawn).horizontalAdvance(Title(grid, c)) + margins) << c;
+    EXPECT_EQ(grid.columnWidth(2), 40);
+    EXPECT_EQ(grid.Columns(0)->Width, 0);  // fitted, not a width of its own
+  }
 }
 
 class GridSort : public qxtest::DbTest {

@@ -446,6 +446,27 @@ TEST_P(ViewEndToEnd, TwoViewsKeepTheirOwnCounts)
   delete other;
 }
 
+// Every button of the list's bar says what it does; the multiple update shows only where
+// fields may be updated so, whatever the actions' updates do.
+TEST_P(ViewEndToEnd, TheBarShowsCaptionedButtonsAndMultipleUpdateOnlyWhereItApplies)
+{
+  QApplication::setActiveWindow(Main->Form);
+  TfvCliente* view = OpenView();
+  view->Grid->selectRow(1);
+  view->Actions->UpdateActions();
+  QCoreApplication::processEvents();
+  for (QAbstractButton* b : view->ToolbarAction->findChildren<QAbstractButton*>())
+    if (b->isVisible()) {
+      EXPECT_FALSE(b->text().isEmpty()) << b->objectName().toStdString();
+    }
+  EXPECT_FALSE(view->btnMultiUpdate->isVisible());
+  EXPECT_FALSE(view->btnExecSQL->isVisible());
+  EXPECT_TRUE(view->btnRefresh->isVisible());
+  view->SetMultiUpdateFields({"NOME"});
+  view->Actions->UpdateActions();
+  EXPECT_TRUE(view->btnMultiUpdate->isVisible());
+}
+
 TEST_P(ViewEndToEnd, MultipleUpdateShowsItsProgressAndStopsWhereItIsCancelled)
 {
   ExecSQLCommandDB(Db, "INSERT INTO TCLIENTE (CODCOLIGADA, CODIGO, NOME) VALUES (1, 4, 'Dora')", {});

@@ -1,7 +1,10 @@
 #include "ShellFixture.h"
 #include "PLGeraTags.h"
 #include "PLmPlenorb.h"
+#include "QXSControls.h"
+#include "QXSDBChild.h"
 #include "QXSMDI.h"
+#include "db/TDataSet.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QFile>
 #include <QtCore/QSet>
@@ -10,10 +13,13 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -111,6 +117,24 @@ protected:
     for (QAbstractButton* b : Conteudo->findChildren<QAbstractButton*>())
       if (b->isVisibleTo(Conteudo) && !rolavel(b) && !dentro.contains(QRect(b->mapTo(Conteudo, QPoint()), b->size())))
         out << QStringLiteral("botão %1 cortado").arg(b->objectName().isEmpty() ? b->text() : b->objectName());
+    // a button shown says what it does: a caption or a picture (arrows of scrolling bars are pictures)
+    for (QAbstractButton* b : Conteudo->findChildren<QAbstractButton*>()) {
+      auto* tool = qobject_cast<QToolButton*>(b);
+      if (!b->isVisibleTo(Conteudo) || !(tool || qobject_cast<QPushButton*>(b)) ||
+          (tool && tool->arrowType() != Qt::NoArrow))
+        continue;
+      if (b->text().remove(u'&').trimmed().isEmpty() && b->icon().isNull())
+        out << QStringLiteral("botão %1 sem legenda").arg(b->objectName());
+    }
+    // the titles of the grids' columns show whole, unless the column has a width of its own
+    for (TQXSDBGrid* g : Conteudo->findChildren<TQXSDBGrid*>()) {
+      if (!g->isVisibleTo(Conteudo))
+        continue;
+      for (int c = 0; c < g->ColumnCount(); ++c)
+        if (g->Columns(c)->Width <= 0 && !g->isColumnHidden(c) &&
+            g->columnWidth(c) < g->horizontalHeader()->sectionSizeHint(c))
+          out << QStringLiteral("título \"%1\" cortado em %2").arg(g->Columns(c)->Title.Caption, g->objectName());
+    }
     return out.join(QStringLiteral(", "));
   }
   QTemporaryDir FTela;
@@ -220,6 +244,82 @@ TEST_P(MenuWalk, EveryEnabledCommandOpensAWindowThatFits)
       falhas << nome + QStringLiteral(" (") + a->text().remove(u'&') + QStringLiteral("): ") + falha;
   }
   EXPECT_GT(percorridos, 10);
+  EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+}
+
+// The New button of every list a command opens shows an edit form that lies inside the
+// screen at no less than its layout's minimum, with every button captioned and every title
+// whole; what the form's set-up shows is counted too.
+TEST_P(MenuWalk, EveryListsNewOpensAnEditFormThatFits)
+{
+  EntraNoPrograma();
+  QList<QAction*> comandos;
+  for (QAction* a : Frame->mmnuPrincipal->actions())
+    if (a->menu() && a->isVisible())
+      Comandos(a->menu(), comandos);
+  QStringList falhas;
+  int novos = 0;
+  for (QAction* a : comandos) {
+    const QString nome = a->objectName();
+    if (!a->isEnabled() || nome.isEmpty() || kSemJanela.contains(nome))
+      continue;
+    TRecusa dialogos;
+    const TModalFormHook anterior = SetModalFormHook([](TForm* F) { F->SetModalResult(mrCancel); });
+    const QList<QMdiSubWindow*> antes = Frame->MdiClient->subWindowList();
+    a->trigger();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* lista = nullptr;
+    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
+      if (!antes.contains(s) && s->isVisible())
+        lista = s;
+    auto* novo =
+        lista && lista->widget() ? lista->widget()->findChild<QAbstractButton*>(QStringLiteral("btnNovo")) : nullptr;
+    QStringList defeitos;
+    if (novo && novo->isVisible() && novo->isEnabled()) {
+      ++novos;
+      // a form the list shows modally is read inside its loop
+      SetModalFormHook([&](TForm* F) {
+        const QString d = Defeito(F, F);
+        if (!d.isEmpty())
+          defeitos << F->objectName() + u' ' + d;
+        if (auto* db = qobject_cast<TfQXSDBChild*>(F); db && db->IsEditing())
+          db->GetDataSet()->Cancel();
+        F->SetModalResult(mrCancel);
+      });
+      const QList<QMdiSubWindow*> comLista = Frame->MdiClient->subWindowList();
+      novo->click();
+      QCoreApplication::processEvents();
+      for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
+        if (!comLista.contains(s) && s->isVisible() && s->widget()) {
+          const QString d = Defeito(s, s->widget());
+          if (!d.isEmpty())
+            defeitos << s->widget()->objectName() + u' ' + d;
+        }
+    }
+    SetModalFormHook(anterior);
+    // closed again, the new record given up
+    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
+      if (auto* db = qobject_cast<TfQXSDBChild*>(s->widget()); db && !antes.contains(s) && db->IsEditing())
+        db->GetDataSet()->Cancel();
+    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
+      if (!antes.contains(s)) {
+        if (auto* f = qobject_cast<TForm*>(s->widget())) {
+          f->OnCloseQuery = nullptr;
+          f->Close();
+        } else {
+          s->close();
+        }
+      }
+    for (TForm* f : Screen->Forms())
+      if (f != Frame && f->isVisible() && !f->MdiSubWindow())
+        f->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    if (!defeitos.isEmpty())
+      falhas << nome + QStringLiteral(" (") + a->text().remove(u'&') + QStringLiteral("): ") +
+                    defeitos.join(QStringLiteral("; "));
+  }
+  EXPECT_GT(novos, 5);
   EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 
