@@ -2,6 +2,7 @@
 #include "PLGeraTags.h"
 #include "PLmPlenorb.h"
 #include "QXSApplication.h"
+#include "QXSChildCtrl.h"
 #include "QXSBDE.h"
 #include "QXSData.h"
 #include "QXSCrypto.h"
@@ -43,6 +44,24 @@ void TagColetaItens(TDataSet* Tabela, const QList<QAction*>& Itens)
       for (TAction* acao : seg->ActionList()->ActionsList())
         if (acao->Category == QString::number(codigo))
           RegistraTag(Tabela, codigo, acao->Tag);
+  }
+}
+
+// Every right the registered actions define, also of forms whose rights code no menu
+// item carries (a list's actions are filed under the list's own code).
+void ColetaAcoesRegistradas(TDataSet* Tabela)
+{
+  TQXSFormSecurity* seg = QXSFormSecurity();
+  if (!seg)
+    return;
+  for (TAction* acao : seg->ActionList()->ActionsList()) {
+    bool numero = false;
+    const int codigo = acao->Category.toInt(&numero);
+    if (!numero || codigo <= 0)
+      continue;
+    RegistraTag(Tabela, codigo, 0);
+    if (acao->Tag > 0)
+      RegistraTag(Tabela, codigo, acao->Tag);
   }
 }
 
@@ -127,10 +146,11 @@ void EscreveArquivoTags(TDataSet* Tabela, const QString& Arquivo)
     throw Exception(f.errorString());
 }
 
-void ConcedePerfilGeral(TDatabase* Db, const QString& CodSistema)
+void ConcedePerfilGeral(TDatabase* Db, const QString& CodSistema, bool AmpliaExistentes)
 {
   std::unique_ptr<TDataSet> tabela = CriaTabelaTags();
   ColetaTags(tabela.get());
+  ColetaAcoesRegistradas(tabela.get());
   PreencheTags(tabela.get());
   const QString geral = QStringLiteral("Geral");
   EmTransacao(Db, [&] {
@@ -149,8 +169,16 @@ void ConcedePerfilGeral(TDatabase* Db, const QString& CodSistema)
                             {CodSistema, geral}, true);
     for (tabela->First(); !tabela->Eof(); tabela->Next()) {
       const int codigo = TagCampo(tabela.get(), "TAGMENU")->AsInteger();
-      if (m->Locate(QStringLiteral("TAGMENU"), codigo))
+      if (m->Locate(QStringLiteral("TAGMENU"), codigo)) {
+        const QString novas = TagCampo(tabela.get(), "PERMISSOES")->AsString();
+        if (AmpliaExistentes && novas.count(u'*') > TagCampo(m.get(), "PERMISSOES")->AsString().count(u'*')) {
+          m->Edit();
+          TagCampo(m.get(), "PERMISSOES")->SetAsString(novas);
+          TagCampo(m.get(), "CONTROLE")->SetAsInteger(ControleAutzMenu(m.get()));
+          m->Post();
+        }
         continue;
+      }
       m->Append();
       TagCampo(m.get(), "CODSISTEMA")->SetAsString(CodSistema);
       TagCampo(m.get(), "CODPERFIL")->SetAsString(geral);
@@ -187,6 +215,30 @@ void ConcedePerfilGeral(TDatabase* Db, const QString& CodSistema)
     for (const QString& usuario : usuarios)
       RenumeraPerfisUsuario(Db, usuario);
   });
+}
+
+void ConcedePerfilGeralNoInicio(TQXSMDICtrl* Controle)
+{
+  auto concedido = std::make_shared<bool>(false);
+  TNotifyEvent inicio = Controle->OnStartup;
+  Controle->OnStartup = [inicio, concedido](QObject* Sender) {
+    if (inicio)
+      inicio(Sender);
+    const QString sistema = QXSApplication()->GetCodSistema();
+    if (!ExistsSQL(QStringLiteral("SELECT 1 FROM GPERFIL WHERE CODSISTEMA = :1"), {sistema})) {
+      ConcedePerfilGeral(QXSApplication()->Database(), sistema);
+      *concedido = true;
+    }
+  };
+  TNotifyEvent troca = Controle->OnChangeColigada;
+  Controle->OnChangeColigada = [troca, concedido](QObject* Sender) {
+    if (troca)
+      troca(Sender);
+    if (*concedido && QXSApplication()->GetCodColigada() > 0) {
+      *concedido = false;
+      ConcedePerfilGeral(QXSApplication()->Database(), QXSApplication()->GetCodSistema(), true);
+    }
+  };
 }
 
 void GeraArquivoTags()

@@ -6,6 +6,7 @@
 class TDataSet;
 class TDatabase;
 class QWidget;
+class TQXSMDICtrl;
 
 // The script that grants the profile "Geral" of the current system every right that the
 // running program's menus and registered actions use.
@@ -27,8 +28,14 @@ void EscreveArquivoTags(TDataSet* Tabela, const QString& Arquivo);
 
 // A new database: the profile "Geral" of the system, with every right that the running
 // program's menus and registered actions use, held by each supervisor of the system in
-// the companies they supervise; what already stands is kept. One transaction.
-void ConcedePerfilGeral(TDatabase* Db, const QString& CodSistema);
+// the companies they supervise; what already stands is kept, or with AmpliaExistentes a
+// right code already granted gains the rights found since. One transaction.
+void ConcedePerfilGeral(TDatabase* Db, const QString& CodSistema, bool AmpliaExistentes = false);
+// While the system has no access profile, its supervisors receive the profile "Geral" at the
+// first login (a new database, also when its first start ended before a login); the rights
+// of the company's modules, registered once a company is chosen, are added at the first
+// company change of that same run.
+void ConcedePerfilGeralNoInicio(TQXSMDICtrl* Controle);
 
 // The save dialog of the command (tests replace it).
 extern std::function<QString(QWidget* Parent, const QString& Pasta, const QString& Proposta)> DialogoArquivoTags;

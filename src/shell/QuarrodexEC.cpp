@@ -129,21 +129,6 @@ void EnsureDefaultAlias()
                     {QStringLiteral("DATABASE NAME=") + dataDir + QStringLiteral("/quarrodex.db")});
 }
 
-// While the system has no access profile, its supervisors receive the profile "Geral" with
-// every right of the menus at the first login (a new database, also when its first start
-// ended before a login).
-void ConcedePerfilGeralNoInicio(TMainform* Principal)
-{
-  TNotifyEvent inicio = Principal->MDICtrl->OnStartup;
-  Principal->MDICtrl->OnStartup = [inicio](QObject* Sender) {
-    if (inicio)
-      inicio(Sender);
-    const QString sistema = QXSApplication()->GetCodSistema();
-    if (!ExistsSQL(QStringLiteral("SELECT 1 FROM GPERFIL WHERE CODSISTEMA = :1"), {sistema}))
-      ConcedePerfilGeral(QXSApplication()->Database(), sistema);
-  };
-}
-
 // Creates or upgrades the database and writes the first data of a new one.
 void PreparaBanco()
 {
@@ -214,7 +199,7 @@ int QuarrodexEC(int argc, char** argv, const std::function<void()>& RegistraProg
   try {
     RegistraPrograma();
     globals = CreateGlobalObjects(&app);
-    ConcedePerfilGeralNoInicio(Mainform);
+    ConcedePerfilGeralNoInicio(Mainform->MDICtrl);
     Mainform->Show();
     rc = app.exec();
   } catch (const EAbort&) {

@@ -5,6 +5,7 @@
 #include "QXSDBChild.h"
 #include "QXSMDI.h"
 #include "db/TDataSet.h"
+#include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QFile>
 #include <QtCore/QSet>
@@ -351,6 +352,42 @@ TEST_P(MenuWalk, CubeWizardFitsTheScreen)
   SetModalFormHook(anterior);
   EXPECT_EQ(defeito, QString());
   EXPECT_TRUE(botoes.isEmpty()) << botoes.join(u',').toStdString();
+  sub->close();
+}
+
+// On a fresh database the supervisor holds every right the program's registered actions
+// define, also of forms whose rights code is not a menu item's: the accounting event list
+// lets a new record be added.
+TEST_P(MenuWalk, TheSupervisorOfAFreshDatabaseHoldsEveryRegisteredRight)
+{
+  SemTroca();
+  PreparaPrograma();
+  // no profile yet, as in a database never entered: the program's start grants it
+  for (const char* t : {"GUSRPERFIL", "GAUTZMENU", "GPERFIL"})
+    Exec(QStringLiteral("DELETE FROM %1 WHERE CODPERFIL = 'Geral'").arg(QLatin1String(t)));
+  ConcedePerfilGeralNoInicio(Frame->MDICtrl);
+  When<TfQXSLogin>([](TfQXSLogin* D) { Shell::Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  Frame->ConectaBanco();
+  ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
+  Frame->Show();
+  Frame->setGeometry(kTela.adjusted(0, 30, 0, 0));
+  QCoreApplication::processEvents();
+  QStringList faltam;
+  for (TAction* acao : QXSFormSecurity()->ActionList()->ActionsList()) {
+    bool numero = false;
+    const int codigo = acao->Category.toInt(&numero);
+    if (numero && codigo > 0 && !Autorizacao.TemPermissao(codigo, acao->Tag))
+      faltam << QStringLiteral("%1/%2").arg(codigo).arg(acao->Tag);
+  }
+  EXPECT_TRUE(faltam.isEmpty()) << faltam.join(u',').toStdString();
+
+  Frame->Item(QStringLiteral("mnuEvC"))->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* sub = Frame->MdiClient->activeSubWindow();
+  ASSERT_NE(sub, nullptr);
+  auto* novo = sub->widget()->findChild<QAbstractButton*>(QStringLiteral("btnNovo"));
+  ASSERT_NE(novo, nullptr);
+  EXPECT_TRUE(novo->isVisible() && novo->isEnabled());
   sub->close();
 }
 
