@@ -27,6 +27,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(NormalizaPrioridade, QuatroFontes)
 {
@@ -61,11 +62,14 @@ class EventContForms : public ModuleSession {
 protected:
   QString FBanco;
   TModalFormHook FHook;
+  // a message no test answers fails the test instead of waiting
+  std::unique_ptr<qxui::Script> FSemResposta;
 
   void SetUp() override
   {
     ModuleSession::SetUp();
     qxui::App();
+    FSemResposta = std::make_unique<qxui::Script>();
     ExecSQLCommandDB(Db,
                      "INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, CODAPLIC, NUMEVENTO, USAPERCENTUAL, "
                      "BUSCARFILIALEM, USARPRIORIDADEFILIAL, INATIVO) VALUES (1, 3, 'Venda', 'T', 10, 0, 213, 0, 0)",
@@ -83,6 +87,7 @@ protected:
     UnregisterMenuTarget(QStringLiteral("TfvEventContExt"));
     UnregisterFormPair(QStringLiteral("TfvEventContExt"));
     DefaultDatabaseName = FBanco;
+    FSemResposta.reset();
     ModuleSession::TearDown();
   }
   // Typed as a user types; a search is left with Tab when its window is active, else by
@@ -623,10 +628,9 @@ TEST_P(EventContForms, CodigoNaoAchadoParaOOK)
 
 // The generated item's management account is typed under the mask of its first character;
 // a code of another company names nothing and says so once. Every message is answered
-// here: one left unanswered fails the test instead of waiting.
+// here: the fixture fails one left unanswered instead of waiting.
 TEST_P(EventContForms, GeradoDigitaContaGerencialComMascara)
 {
-  qxui::Script semResposta;
   struct Volta {
     TRegParams Contab = ParametrosContabeis();
     ~Volta() { ParametrosContabeis() = Contab; }
@@ -692,7 +696,6 @@ TEST_P(EventContForms, GeradoDigitaContaGerencialComMascara)
 // centre; switched off it does. Those closed for entries are never offered.
 TEST_P(EventContForms, CentroDeCustoSoAtivos)
 {
-  qxui::Script semResposta;
   // the typed-text searches' own active condition is not what is tried here
   const QStringList condicoes = LookupTableConditions();
   struct Volta {

@@ -68,8 +68,8 @@ protected:
     if (Valor("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1") == "0")
       Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')");
     Exec(
-        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, ATIVO, PERMITELANC) VALUES (1, '01.02', 'Corte', 'T', "
-        "'T')");
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, '01.02', "
+        "'Corte', '12', 'T', 'T')");
   }
   QString Valor(const char* Sql) { return ExecSQLValorDB(Db, QString::fromUtf8(Sql), {}, QVariant()).toString(); }
   std::unique_ptr<TdmQXSData> Dm;
@@ -193,10 +193,11 @@ TEST_P(TabOpFormTest, UserReplacesALinkOnTheAccountingPageAndTheSaveWritesAllOrN
     auto* d = qobject_cast<TfdContDlg*>(F);
     ASSERT_NE(d, nullptr);
     propostos << d->cValor->text();
+    qxui::Script semResposta;
     TypeIntoSearch(d->cCODCONTA, QStringLiteral("1.2"));
     d->cCODFILIAL->setFocus();
     QTest::keyClicks(d->cCODFILIAL, QStringLiteral("1"));
-    TypeIntoSearch(d->cCODCCUSTO, QStringLiteral("01.02"));
+    TypeIntoSearch(d->pqCCustoReduzido, QStringLiteral("12"));
     d->cValor->setFocus();
     d->cValor->selectAll();
     QTest::keyClicks(d->cValor, QStringLiteral("50"));
@@ -261,6 +262,7 @@ TEST_P(TabOpFormTest, UndoDropsPendingLinksAndMovingOnWritesThem)
   const TModalFormHook antes = SetModalFormHook([](TForm* F) {
     auto* d = qobject_cast<TfdContDlg*>(F);
     ASSERT_NE(d, nullptr);
+    qxui::Script semResposta;
     TypeIntoSearch(d->cCODCONTA, QStringLiteral("2.1"));
     d->cCODFILIAL->setFocus();
     QTest::keyClicks(d->cCODFILIAL, QStringLiteral("1"));
