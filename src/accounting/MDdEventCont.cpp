@@ -1,4 +1,5 @@
 #include "MDdEventCont.h"
+#include "MDdContab.h"
 #include "MDmEventContExt.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -118,16 +119,6 @@ QString EvFormFiltroContas()
     f += QString::asprintf(" OR %s = %d", "CODCOLIGADA", 0);
   f += QString::asprintf(") AND %s = %d", "ANALITICA", 1);
   return f;
-}
-
-// Gives the search the mask of the code's first character when it differs.
-void EvFormMascara(TQXSLookupMaskSearchKey* Chave, const QString& Mascara, bool& Guarda)
-{
-  if (Guarda || Mascara == Chave->EditMask())
-    return;
-  Guarda = true;
-  Chave->SetEditMask(Mascara);
-  Guarda = false;
 }
 
 TPainelEventCont EvFormPainel(QWidget* Pai, const QString& Titulo, const char* Nome,
@@ -663,6 +654,11 @@ TfdItmEventCont::TfdItmEventCont(QWidget* Owner) : TfQXSEdit(Owner)
                                                        "CODCCUSTO", "CODCCUSTO;NOME");
   pqCCusto = EvFormPesquisa(tsComplementares, "pqCCusto", dsChild, "CODCCUSTO", "GCCUSTO", "CODCCUSTO", "NOME");
   c->addRow(QStringLiteral("Centro de Custo"), EvFormPar(tsComplementares, cCODCCUSTO, pqCCusto));
+  // inactive cost centres are not offered
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCusto}) {
+    k->SomenteAtivos = true;
+    k->OnChange = [this](QObject*) { FiltraCentroCusto(); };
+  }
   resize(600, 560);
 }
 
@@ -719,7 +715,20 @@ void TfdItmEventCont::FormCreate()
 void TfdItmEventCont::AjustaMascaraConta(const QString& Codigo)
 {
   if (!Codigo.isEmpty())
-    EvFormMascara(cCODCONTA, MascaraContaContabil(Codigo), FMascarando);
+    TrocaMascaraPesquisa(cCODCONTA, MascaraContaContabil(Codigo), FMascarando);
+}
+
+void TfdItmEventCont::FiltraCentroCusto()
+{
+  const TCacheParItemGerais* g = ParametrosGeraisAtuais();
+  const bool todos = g && g->VisualizarLookupsTodosCCU();
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCusto}) {
+    // listing every cost centre, the active ones too
+    const QString filtro = todos ? FiltroCentroCusto(CurrentCodColigada(), true)
+                                 : FiltroCentroCusto(CurrentCodColigada(), false, k->SomenteAtivos);
+    if (k->Filter() != filtro)
+      k->SetFilter(filtro);
+  }
 }
 
 void TfdItmEventCont::FiltraDepartamento()
@@ -741,12 +750,7 @@ void TfdItmEventCont::FormShow()
   PageCtrl->setCurrentWidget(tsIdentificacao);
   for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTA), pqContaDescricao, pqContaReduzido})
     k->SetFilter(EvFormFiltroContas());
-  const TCacheParItemGerais* g = ParametrosGeraisAtuais();
-  const QString filtroCCusto = !(g && g->VisualizarLookupsTodosCCU())
-                                   ? QStringLiteral("CODCOLIGADA = %1 AND PERMITELANC = 'T'").arg(CurrentCodColigada())
-                                   : QStringLiteral("CODCOLIGADA = %1").arg(CurrentCodColigada());
-  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCusto})
-    k->SetFilter(filtroCCusto);
+  FiltraCentroCusto();
   FiltraDepartamento();
   AtualizaOrigem();
 }
@@ -931,7 +935,7 @@ void TfdItmEvcGer::FormCreate()
 void TfdItmEvcGer::AjustaMascaraConta(const QString& Codigo)
 {
   if (!Codigo.isEmpty())
-    EvFormMascara(cCODCONTAGER, MascaraContaGerencial(Codigo), FMascarando);
+    TrocaMascaraPesquisa(cCODCONTAGER, MascaraContaGerencial(Codigo), FMascarando);
 }
 
 void TfdItmEvcGer::FormShow()

@@ -173,6 +173,7 @@ protected:
 private:
   void AtualizaOrigem();
   void FiltraDepartamento();
+  void FiltraCentroCusto();
   // The account's mask follows the first character of its code.
   void AjustaMascaraConta(const QString& Codigo);
   bool FMascarando = false;

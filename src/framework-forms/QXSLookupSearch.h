@@ -51,6 +51,8 @@ public:
   bool ShowList = true;
   bool Like = true;
   bool NullKeyFields = true;
+  // List active rows only: the forms that build the list's filter add the condition.
+  bool SomenteAtivos = false;
 
   QString ListTableName() const { return FListTableName; }
   void SetListTableName(const QString& Value);

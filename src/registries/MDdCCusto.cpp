@@ -3,6 +3,7 @@
 #include "MDContabParam.h"
 #include "MDParametros.h"
 #include "MDdContab.h"
+#include "QXSCodeEdit.h"
 #include "MDdmCCusto.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -197,6 +198,7 @@ void TfdCCustoMD::AbreConta(const TPainelContabil& Painel, bool Novo)
   d->Prepara(contas, Contabil->qCCustoRat, true, true, QStringLiteral("IDCCUSTOCONT"), false, QStringLiteral("TIPO"),
              0);
   d->cCODCCUSTO->SetReadOnly(true);
+  d->pqCCustoReduzido->SetReadOnly(true);
   if (Novo)
     contas->Append();
   d->ShowModal();

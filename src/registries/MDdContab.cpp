@@ -1,5 +1,8 @@
 #include "MDdContab.h"
 #include "QXSDBControlHint.h"
+#include "QXSCodeEdit.h"
+#include "QXSLookup.h"
+#include "QXSLookupSearch.h"
 #include "MDContabParam.h"
 #include "MDParametros.h"
 #include "Calculadora.h"
@@ -27,6 +30,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -43,6 +47,48 @@ TQXSDBEdit* ContabEdit(QWidget* Pai, QFormLayout* F, const char* Nome, const QSt
   if (RotuloCriado)
     *RotuloCriado = l;
   return e;
+}
+
+// A search over Tabela listing Lista; keys and fields are given when the dialog is prepared.
+template <class TChave = TQXSLookupSearchKey>
+TChave* ContabPesquisa(QWidget* Pai, const char* Nome, const char* Tabela, const char* Lista)
+{
+  auto* k = new TChave(Pai);
+  k->setObjectName(QString::fromLatin1(Nome));
+  k->ComponentState |= csLoading;
+  k->SetListTableName(QString::fromLatin1(Tabela));
+  k->SetListField(QString::fromLatin1(Lista));
+  k->setMinimumWidth(120);
+  return k;
+}
+
+TQXSDBLookupComboBox* ContabLista(QWidget* Pai, const char* Nome)
+{
+  auto* l = new TQXSDBLookupComboBox(Pai);
+  l->setObjectName(QString::fromLatin1(Nome));
+  l->setMinimumWidth(220);
+  return l;
+}
+
+QLabel* ContabRotulo(QWidget* Pai, const QString& Texto, QWidget* Controle)
+{
+  auto* l = new QLabel(Texto, Pai);
+  l->setBuddy(Controle);
+  return l;
+}
+
+// The code and its second search side by side.
+QWidget* ContabPar(QWidget* Pai, QWidget* Codigo, QWidget* Outra)
+{
+  auto* w = new QWidget(Pai);
+  auto* h = new QHBoxLayout(w);
+  h->setContentsMargins(0, 0, 0, 0);
+  Codigo->setParent(w);
+  Outra->setParent(w);
+  Codigo->setMaximumWidth(180);
+  h->addWidget(Codigo);
+  h->addWidget(Outra, 1);
+  return w;
 }
 
 bool ContabVazio(TField* F) { return !F || F->IsNull() || F->AsString().trimmed().isEmpty(); }
@@ -64,15 +110,31 @@ TfdContDlg::TfdContDlg(QWidget* Owner) : TfQXSEdit(Owner)
   tsIdentificacao->setObjectName(QStringLiteral("tsIdentificacao"));
   PageCtrl->addTab(tsIdentificacao, QStringLiteral("Identificação"));
   auto* f = new QFormLayout(tsIdentificacao);
-  cCODCONTA = ContabEdit(tsIdentificacao, f, "cCODCONTA", QStringLiteral("Conta Contábil:"), dsChild, "CODCONTA");
+  cCODCONTA = ContabPesquisa<TQXSLookupMaskSearchKey>(tsIdentificacao, "cCODCONTA", "CCONTA", "CODCONTA;DESCRICAO");
+  cCODCONTA->OnChange = [this](QObject*) { AjustaMascaraConta(cCODCONTA->Text().trimmed()); };
+  pqContaDescricao = ContabPesquisa(tsIdentificacao, "pqContaDescricao", "CCONTA", "DESCRICAO");
+  f->addRow(ContabRotulo(tsIdentificacao, QStringLiteral("Conta Contábil:"), cCODCONTA),
+            ContabPar(tsIdentificacao, cCODCONTA, pqContaDescricao));
+  pqContaReduzido = ContabPesquisa(tsIdentificacao, "pqContaReduzido", "CCONTA", "REDUZIDO;DESCRICAO");
+  f->addRow(ContabRotulo(tsIdentificacao, QStringLiteral("Código Reduzido:"), pqContaReduzido), pqContaReduzido);
   lDescConta = new QLabel(tsIdentificacao);
   lDescConta->setObjectName(QStringLiteral("lDescConta"));
   f->addRow(QString(), lDescConta);
-  cCODFILIAL = ContabEdit(tsIdentificacao, f, "cCODFILIAL", QStringLiteral("Filial:"), dsChild, "CODFILIAL");
-  cCODDEPARTAMENTO =
-      ContabEdit(tsIdentificacao, f, "cCODDEPARTAMENTO", QStringLiteral("Departamento:"), dsChild, "CODDEPARTAMENTO");
-  cCODCCUSTO = ContabEdit(tsIdentificacao, f, "cCODCCUSTO", QStringLiteral("Centro de Custo:"), dsChild, "CODCCUSTO");
-  cCODHISTP = ContabEdit(tsIdentificacao, f, "cCODHISTP", QStringLiteral("Histórico Padrão:"), dsChild, "CODHISTP");
+  Lk = new TdmLkContabil(this);
+  cCODFILIAL = ContabLista(tsIdentificacao, "cCODFILIAL");
+  f->addRow(ContabRotulo(tsIdentificacao, QStringLiteral("Filial:"), cCODFILIAL), cCODFILIAL);
+  cCODDEPARTAMENTO = ContabLista(tsIdentificacao, "cCODDEPARTAMENTO");
+  f->addRow(ContabRotulo(tsIdentificacao, QStringLiteral("Departamento:"), cCODDEPARTAMENTO), cCODDEPARTAMENTO);
+  cCODCCUSTO = ContabPesquisa<TQXSLookupMaskSearchKey>(tsIdentificacao, "cCODCCUSTO", "GCCUSTO", "CODCCUSTO;NOME");
+  pqCCustoReduzido = ContabPesquisa(tsIdentificacao, "pqCCustoReduzido", "GCCUSTO", "CODREDUZIDO;NOME");
+  f->addRow(ContabRotulo(tsIdentificacao, QStringLiteral("Centro de Custo:"), cCODCCUSTO),
+            ContabPar(tsIdentificacao, cCODCCUSTO, pqCCustoReduzido));
+  cCODHISTP = new TQXSDBLookupComboMask(tsIdentificacao);
+  cCODHISTP->setObjectName(QStringLiteral("cCODHISTP"));
+  cCODHISTP->Selected = {QStringLiteral("CODHISTP\t8\tCódigo"), QStringLiteral("DESCRICAO\t30\tDescrição")};
+  cCODHISTP->setMinimumWidth(220);
+  cCODHISTP->Edit()->installEventFilter(this);
+  f->addRow(ContabRotulo(tsIdentificacao, QStringLiteral("Histórico Padrão:"), cCODHISTP), cCODHISTP);
   cCOMPLHISTORICO = ContabEdit(tsIdentificacao, f, "cCOMPLHISTORICO", QStringLiteral("Complemento do Histórico:"),
                                dsChild, "COMPLHISTORICO");
   cValor = ContabEdit(tsIdentificacao, f, "cValor", QStringLiteral("&Valor:"), dsChild, "VALOR", &lValor);
@@ -209,9 +271,142 @@ void TfdContDlg::Prepara(TDataSet* Contas, TDataSet* Rateio, bool Editavel, bool
   cCLASSCONTA->setVisible(classifica);
   cCLASSCONTA->SetDataField(classifica ? QStringLiteral("CLASSCONTA") : QString());
   GridRateio->ApplyColumnLayout();
+  LigaPesquisas();
   InstalaEventos();
   FiltraRateio();
   AtualizaTotal();
+}
+
+void TfdContDlg::LigaPesquisas()
+{
+  // an account is kept with its company when the links have the column for it
+  const bool comColigada = FContas && FContas->FindField(QStringLiteral("CODCOLCONTA"));
+  const QString campos = comColigada ? QStringLiteral("CODCOLCONTA;CODCONTA") : QStringLiteral("CODCONTA");
+  const QString chave = comColigada ? QStringLiteral("CODCOLIGADA;CODCONTA") : QStringLiteral("CODCONTA");
+  // the searches of links kept in memory read the session's database
+  TDatabase* banco = nullptr;
+  ResolveDatabase(banco);
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTA), pqContaDescricao, pqContaReduzido,
+                                 static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCustoReduzido})
+    k->AlternateDBName = banco->DatabaseName;
+  // a box whose column the links lack stays unbound and off
+  const bool temConta = FContas && FContas->FindField(QStringLiteral("CODCONTA"));
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTA), pqContaDescricao, pqContaReduzido}) {
+    k->SetDataSource(nullptr);
+    k->SetKeyField(chave);
+    k->SetDataSource(temConta ? dsChild : nullptr);
+    k->SetDataField(temConta ? campos : QString());
+    k->setEnabled(temConta);
+  }
+  const bool temCentro = FContas && FContas->FindField(QStringLiteral("CODCCUSTO"));
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCustoReduzido}) {
+    k->SetDataSource(nullptr);
+    k->SetKeyField(QStringLiteral("CODCCUSTO"));
+    k->SetDataSource(temCentro ? dsChild : nullptr);
+    k->SetDataField(temCentro ? QStringLiteral("CODCCUSTO") : QString());
+    k->setEnabled(temCentro);
+  }
+  cCODCONTA->SetEditMask(MascaraContaContabil(QString()));
+  cCODCCUSTO->SetEditMask(ColigadaAtual.MascaraCC);
+  FiltraPesquisas();
+  if (cCODCONTA->ComponentState.testFlag(csLoading))
+    for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTA), pqContaDescricao, pqContaReduzido,
+                                   static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCustoReduzido})
+      k->Loaded();
+  // the company's branches, the departments of the link's branch and the histories
+  Lk->Abre();
+  const std::tuple<TQXSDBLookupComboBox*, TDataSet*, const char*, const char*> listas[] = {
+      {cCODFILIAL, Lk->LookFilial, "CODFILIAL", "CODFILIAL;NOME"},
+      {cCODDEPARTAMENTO, Lk->LookDepto, "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME"},
+      {cCODHISTP, Lk->LookHistP, "CODHISTP", "CODHISTP;DESCRICAO"}};
+  for (const auto& [controle, lista, chaveLista, campos] : listas) {
+    controle->SetDataField(QString());
+    controle->SetDataSource(nullptr);
+    controle->setEnabled(lista->Active() && FContas && FContas->FindField(QString::fromLatin1(chaveLista)));
+    if (!controle->isEnabled())
+      continue;
+    controle->SetListDataSet(lista);
+    controle->SetKeyField(QString::fromLatin1(chaveLista));
+    controle->SetListField(QString::fromLatin1(campos));
+    controle->SetDataSource(dsChild);
+    controle->SetDataField(QString::fromLatin1(chaveLista));
+  }
+  PosicionaFilial();
+}
+
+void TfdContDlg::FiltraPesquisas()
+{
+  const QString contas =
+      ParametrosContabeis().PlanoContasCompartilhado
+          ? QStringLiteral("CODCOLIGADA IN (0,") + QString::number(FColigada) + QStringLiteral(")") +
+                QStringLiteral(" AND ANALITICA = 1")
+          : QStringLiteral("CODCOLIGADA = ") + QString::number(FColigada) + QStringLiteral(" AND ANALITICA = 1");
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTA), pqContaDescricao, pqContaReduzido})
+    if (k->Filter() != contas)
+      k->SetFilter(contas);
+  const QString centros = FiltroCentroCusto(FColigada, LeParametroContabil());
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCustoReduzido})
+    if (k->Filter() != centros)
+      k->SetFilter(centros);
+}
+
+void TfdContDlg::AjustaMascaraConta(const QString& Codigo)
+{
+  if (!Codigo.isEmpty())
+    TrocaMascaraPesquisa(cCODCONTA, MascaraContaContabil(Codigo), FMascarando);
+}
+
+void TfdContDlg::PosicionaFilial()
+{
+  // the department list follows the link's branch
+  TDataSet* filiais = Lk->LookFilial;
+  TField* f = FContas && FContas->Active() ? FContas->FindField(QStringLiteral("CODFILIAL")) : nullptr;
+  if (!f || f->IsNull() || !filiais->Active())
+    return;
+  if (filiais->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger() != f->AsInteger())
+    filiais->Locate(QStringLiteral("CODFILIAL"), f->AsInteger());
+}
+
+bool TfdContDlg::ConfereHistoricoDigitado()
+{
+  if (FConferindoHistorico || !FContas || !FContas->Active())
+    return true;
+  const QString digitado = cCODHISTP->Edit()->text().trimmed();
+  TField* campo = FContas->FindField(QStringLiteral("CODHISTP"));
+  if (digitado.isEmpty() || !campo || digitado == campo->AsString())
+    return true;
+  const QString codigo = HistoricoPadrao(digitado);
+  if (!codigo.isEmpty()) {
+    // the padded code is the one kept; the combo then shows it
+    if (codigo != digitado) {
+      dsChild->Edit();
+      campo->SetAsString(codigo);
+      cCODHISTP->Edit()->setText(codigo);
+    }
+    return true;
+  }
+  // refused: the box is emptied and keeps the focus
+  FConferindoHistorico = true;
+  dsChild->Edit();
+  campo->Clear();
+  cCODHISTP->Edit()->clear();
+  QMetaObject::invokeMethod(
+      this, [this] { cCODHISTP->setFocus(); }, Qt::QueuedConnection);
+  try {
+    WarningDlg(QStringLiteral("Histórico Padrão Inválido!"));
+  } catch (...) {
+    FConferindoHistorico = false;
+    throw;
+  }
+  FConferindoHistorico = false;
+  return false;
+}
+
+bool TfdContDlg::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+  if (Evento->type() == QEvent::FocusOut && cCODHISTP && Objeto == cCODHISTP->Edit())
+    RunGuarded([this] { ConfereHistoricoDigitado(); });
+  return TfQXSEdit::eventFilter(Objeto, Evento);
 }
 
 void TfdContDlg::DaRotulosAsContas(TDataSet* Contas)
@@ -561,6 +756,11 @@ void TfdContDlg::DoDataChange(TField* Field)
       WarningDlg(QStringLiteral("Histórico Padrão Inválido!"));
     }
   }
+  // an account found by description or reduced code gives the code's mask too
+  if (Field && Field->FieldName == u"CODCONTA" && !Field->IsNull())
+    AjustaMascaraConta(Field->AsString().trimmed());
+  if (!Field || Field->FieldName == u"CODFILIAL")
+    PosicionaFilial();
   if (Field)
     return;
   FiltraRateio();
@@ -576,6 +776,7 @@ void TfdContDlg::FormShow()
   HelpContext = 5316;
   const QString sistema = PlenorbQX()->CodSistema;
   btnCalculadora->setVisible(sistema == QLatin1String("D") || sistema == QLatin1String("F"));
+  FiltraPesquisas();
   InstalaEventos();
   FiltraRateio();
   AtualizaTotal();

@@ -13,7 +13,38 @@ class TQXSDataSource;
 class TQXSDBEdit;
 class TQXSDBGrid;
 class TQXSDBLookupComboBox;
+class TQXSDBLookupComboMask;
+class TQXSLookupMaskSearchKey;
+class TQXSLookupSearchKey;
 class TQXSQuery;
+
+// Gives the search the mask of a typed code's first character when it differs; Guarda keeps
+// the change from re-entering itself.
+void TrocaMascaraPesquisa(TQXSLookupMaskSearchKey* Chave, const QString& Mascara, bool& Guarda);
+// The filter of a cost-centre list: the company's cost centres, those accepting entries
+// unless Todos, and only the active ones when SomenteAtivos.
+QString FiltroCentroCusto(int Coligada, bool Todos, bool SomenteAtivos = false);
+
+// The lists behind the accounting-links dialog: the company's branches, the departments of
+// the current branch and the standard histories.
+class TdmLkContabil : public TDataModule {
+  Q_OBJECT
+public:
+  explicit TdmLkContabil(QObject* Owner = nullptr);
+  ~TdmLkContabil() override;
+
+  TQXSQuery* LookFilial = nullptr;
+  TQXSQuery* LookDepto = nullptr;
+  TQXSQuery* LookHistP = nullptr;
+
+  // Opens the lists for the session's company (the histories only where CHISTP exists).
+  void Abre();
+  // The departments of the branch LookFilial stands on.
+  void AbreDepartamentos();
+
+private:
+  QString FBanco;
+};
 
 // "Contabilidade": edits one accounting link of a registry (account, value or percentage,
 // branch, department, cost centre, history) and its apportionment over management
@@ -72,12 +103,19 @@ public:
   QWidget* tsIdentificacao = nullptr;
   TQXSDataSource* dsContas = nullptr;
   TQXSDataSource* dsRateio = nullptr;
-  TQXSDBEdit* cCODCONTA = nullptr;
+  // The account by code (under the account mask), by description and by reduced code.
+  TQXSLookupMaskSearchKey* cCODCONTA = nullptr;
+  TQXSLookupSearchKey* pqContaDescricao = nullptr;
+  TQXSLookupSearchKey* pqContaReduzido = nullptr;
   QLabel* lDescConta = nullptr;
-  TQXSDBEdit* cCODFILIAL = nullptr;
-  TQXSDBEdit* cCODDEPARTAMENTO = nullptr;
-  TQXSDBEdit* cCODCCUSTO = nullptr;
-  TQXSDBEdit* cCODHISTP = nullptr;
+  // The branch and the department from the company's lists.
+  TQXSDBLookupComboBox* cCODFILIAL = nullptr;
+  TQXSDBLookupComboBox* cCODDEPARTAMENTO = nullptr;
+  // The cost centre by code (under the cost-centre mask) and by reduced code.
+  TQXSLookupMaskSearchKey* cCODCCUSTO = nullptr;
+  TQXSLookupSearchKey* pqCCustoReduzido = nullptr;
+  TQXSDBLookupComboMask* cCODHISTP = nullptr;
+  TdmLkContabil* Lk = nullptr;
   TQXSDBEdit* cCOMPLHISTORICO = nullptr;
   QLabel* lValor = nullptr;
   TQXSDBEdit* cValor = nullptr;
@@ -123,6 +161,13 @@ private:
   void PaginaMudou(int Indice);
   void AtualizaDescricaoConta();
   void DaRotulosAsContas(TDataSet* Contas);
+  void LigaPesquisas();
+  void FiltraPesquisas();
+  void AjustaMascaraConta(const QString& Codigo);
+  void PosicionaFilial();
+  // A typed standard history leaving its combo: padded, accepted or refused.
+  bool ConfereHistoricoDigitado();
+  bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
   TDataSet* FContas = nullptr;
   TDataSet* FRateio = nullptr;
@@ -131,6 +176,7 @@ private:
   bool FEventosTrocados = false;
   bool FInserindo = false;
   bool FConferindoHistorico = false;
+  bool FMascarando = false;
   bool FPercentual = true;
   bool FFilialObrigatoria = false;
   bool FEditavel = true;

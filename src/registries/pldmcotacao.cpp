@@ -1,4 +1,5 @@
 #include "pldmcotacao.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSFloatText.h"
 #include "QXSFormatSettings.h"

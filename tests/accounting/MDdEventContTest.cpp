@@ -7,6 +7,7 @@
 #include "QXSBDE.h"
 #include "QXSCodeEdit.h"
 #include "MDContabParam.h"
+#include "MDParametros.h"
 #include "PEuParam.h"
 #include "QXSControls.h"
 #include "QXSFormRegistry.h"
@@ -26,6 +27,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(NormalizaPrioridade, QuatroFontes)
 {
@@ -60,11 +62,14 @@ class EventContForms : public ModuleSession {
 protected:
   QString FBanco;
   TModalFormHook FHook;
+  // a message no test answers fails the test instead of waiting
+  std::unique_ptr<qxui::Script> FSemResposta;
 
   void SetUp() override
   {
     ModuleSession::SetUp();
     qxui::App();
+    FSemResposta = std::make_unique<qxui::Script>();
     ExecSQLCommandDB(Db,
                      "INSERT INTO TEVENTOSCONT (CODCOLIGADA, CODEVENTO, NOME, CODAPLIC, NUMEVENTO, USAPERCENTUAL, "
                      "BUSCARFILIALEM, USARPRIORIDADEFILIAL, INATIVO) VALUES (1, 3, 'Venda', 'T', 10, 0, 213, 0, 0)",
@@ -82,6 +87,7 @@ protected:
     UnregisterMenuTarget(QStringLiteral("TfvEventContExt"));
     UnregisterFormPair(QStringLiteral("TfvEventContExt"));
     DefaultDatabaseName = FBanco;
+    FSemResposta.reset();
     ModuleSession::TearDown();
   }
   // Typed as a user types; a search is left with Tab when its window is active, else by
@@ -618,6 +624,138 @@ TEST_P(EventContForms, CodigoNaoAchadoParaOOK)
   fdEventContExt->Itens.btnNovo->click();
   SetModalFormHook(nullptr);
   EXPECT_EQ(vistas, QStringList({"Confirma a inclusão ?", "Registro nao existente"}));
+}
+
+// The generated item's management account is typed under the mask of its first character;
+// a code of another company names nothing and says so once. Every message is answered
+// here: the fixture fails one left unanswered instead of waiting.
+TEST_P(EventContForms, GeradoDigitaContaGerencialComMascara)
+{
+  struct Volta {
+    TRegParams Contab = ParametrosContabeis();
+    ~Volta() { ParametrosContabeis() = Contab; }
+  } volta;
+  ParametrosContabeis().MascaraGerencial[0] = QStringLiteral("#.##");
+  ParametrosContabeis().MascaraGerencial[1] = QStringLiteral("#.##");
+  ParametrosContabeis().MascaraGerencial[2] = QStringLiteral("##.#");
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '1.01', 'Vendas', "
+                   "1), (1, '21.1', 'Custos', 1), (2, '1.02', 'De outra', 1)",
+                   {});
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  Cadastros();
+  fvEventContExt->btnEditar->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  QStringList vistos;
+  FHook = SetModalFormHook([&vistos](TForm* F) {
+    if (auto* g = qobject_cast<TfdItmEvcGer*>(F)) {
+      vistos << QStringLiteral("gerado");
+      QApplication::setActiveWindow(g);
+      g->cORIGEMCONTA->SelectKeyValue(2);
+      EXPECT_EQ(g->cCODCONTAGER->EditMask(), QStringLiteral("#.##"));
+      TDataSet* gerado = dmEventContExt->qItmEvcGer;
+      const struct {
+        const char* Digitado;
+        const char* Conta;  // empty: not found
+        const char* Mascara;
+      } casos[] = {{"101", "1.01", "#.##"}, {"211", "21.1", "##.#"}, {"102", "", "#.##"}};
+      for (const auto& c : casos) {
+        SCOPED_TRACE(c.Digitado);
+        CaixaQueTomaOFoco s;
+        if (!*c.Conta)
+          s.Answer(mrOk, QStringLiteral("Registro nao existente"));
+        Digita(g->cCODCONTAGER, QString::fromLatin1(c.Digitado));
+        EXPECT_EQ(g->cCODCONTAGER->EditMask(), QString::fromLatin1(c.Mascara));
+        if (*c.Conta) {
+          EXPECT_EQ(gerado->FieldByName(QStringLiteral("CODCONTAGER"))->AsString(), QString::fromLatin1(c.Conta));
+          EXPECT_EQ(gerado->FieldByName(QStringLiteral("CODCOLCONTAGER"))->AsInteger(), 1);
+        }
+        EXPECT_EQ(s.Shown().size(), *c.Conta ? 0 : 1);
+        if (!*c.Conta)
+          g->cCODCONTAGER->Edit()->clear();
+      }
+      F->SetModalResult(mrCancel);
+    } else if (auto* f = qobject_cast<TfdItmEventCont*>(F)) {
+      vistos << QStringLiteral("item");
+      // a generated item needs its item first
+      f->cORIGEMCONTA->SelectKeyValue(2);
+      Digita(f->cCODCONTA, QStringLiteral("1.1"));
+      f->cTIPOLANCAMENTO->SelectKeyValue(2);
+      Digita(f->cCODFRM, QStringLiteral("LIQ"));
+      f->Gerados.btnNovo->click();
+      F->SetModalResult(mrCancel);
+    }
+  });
+  fdEventContExt->Itens.btnNovo->click();
+  SetModalFormHook(nullptr);
+  EXPECT_EQ(vistos, QStringList({"item", "gerado"}));
+}
+
+// The item's cost-centre search, set to list active rows only, offers no inactive cost
+// centre; switched off it does. Those closed for entries are never offered.
+TEST_P(EventContForms, CentroDeCustoSoAtivos)
+{
+  // the typed-text searches' own active condition is not what is tried here
+  const QStringList condicoes = LookupTableConditions();
+  struct Volta {
+    QStringList Condicoes;
+    ~Volta()
+    {
+      LookupTableConditions() = Condicoes;
+      LimpaCachesModulo();
+    }
+  } volta{condicoes};
+  LookupTableConditions().removeIf([](const QString& c) { return c.startsWith(u"GCCUSTO=", Qt::CaseInsensitive); });
+  // the company lists only the cost centres accepting entries
+  if (ExecSQLCommandDB(Db, "UPDATE GCCUPAR SET LOOKUPTODOS = 'F' WHERE CODCOLIGADA = 1", {}) == 0)
+    ExecSQLCommandDB(Db, "INSERT INTO GCCUPAR (CODCOLIGADA, LOOKUPTODOS) VALUES (1, 'F')", {});
+  LimpaCachesModulo();
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, "
+                   "'1.001.01', 'Corte', '1', 'T', 'T'), (1, '1.001.02', 'Parado', '2', 'F', 'T'), (1, '1.001.03', "
+                   "'Fechado', '3', 'T', 'F')",
+                   {});
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  fvEventContExt->btnEditar->click();
+  ASSERT_NE(fdEventContExt, nullptr);
+  int aberturas = 0;
+  FHook = SetModalFormHook([&aberturas](TForm* F) {
+    auto* f = qobject_cast<TfdItmEventCont*>(F);
+    ASSERT_NE(f, nullptr);
+    ++aberturas;
+    QApplication::setActiveWindow(f);
+    f->PageCtrl->setCurrentWidget(f->tsComplementares);
+    EXPECT_TRUE(f->cCODCCUSTO->SomenteAtivos);
+    TDataSet* item = dmEventContExt->qItmEvc;
+    const struct {
+      bool SoAtivos;
+      const char* Digitado;
+      const char* Centro;  // empty: not offered
+    } casos[] = {{true, "100101", "1.001.01"},
+                 {true, "100102", ""},
+                 {false, "100102", "1.001.02"},
+                 {false, "100103", ""},
+                 {true, "100103", ""}};
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.Digitado);
+      f->cCODCCUSTO->SomenteAtivos = c.SoAtivos;
+      item->FieldByName(QStringLiteral("CODCCUSTO"))->Clear();
+      CaixaQueTomaOFoco s;
+      if (!*c.Centro)
+        s.Answer(mrOk, QStringLiteral("Registro nao existente"));
+      Digita(f->cCODCCUSTO, QString::fromLatin1(c.Digitado));
+      EXPECT_EQ(item->FieldByName(QStringLiteral("CODCCUSTO"))->AsString(), QString::fromLatin1(c.Centro));
+      EXPECT_EQ(f->cCODCCUSTO->Filter().contains(u"ATIVO = 'T'"), c.SoAtivos);
+      if (!*c.Centro)
+        f->cCODCCUSTO->Edit()->clear();
+    }
+    F->SetModalResult(mrCancel);
+  });
+  fdEventContExt->Itens.btnNovo->click();
+  SetModalFormHook(nullptr);
+  EXPECT_EQ(aberturas, 1);
 }
 
 QX_INSTANTIATE_DB_TEST(EventContForms);

@@ -1,4 +1,6 @@
 #include "PEdTabOp.h"
+#include "LookupTyping.h"
+#include "QXSCodeEdit.h"
 #include "PEmPcn.h"
 #include "PEvTabOp.h"
 #include "QXSApplication.h"
@@ -57,6 +59,18 @@ protected:
     TabelasFinanceiras::TearDown();
   }
   void Exec(const char* Sql) { ExecSQLCommandDB(Db, QString::fromUtf8(Sql), {}); }
+  // The accounts, branch and cost centre the links dialog finds.
+  void PlanoFilialCentro()
+  {
+    Exec(
+        "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '1.2', 'Bancos', 1), (1, '2.1', "
+        "'Fornecedores', 1)");
+    if (Valor("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1") == "0")
+      Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')");
+    Exec(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, '01.02', "
+        "'Corte', '12', 'T', 'T')");
+  }
   QString Valor(const char* Sql) { return ExecSQLValorDB(Db, QString::fromUtf8(Sql), {}, QVariant()).toString(); }
   std::unique_ptr<TdmQXSData> Dm;
   std::unique_ptr<TfdmPcn> Pcn;
@@ -144,6 +158,7 @@ TEST_P(TabOpFormTest, UserReplacesALinkOnTheAccountingPageAndTheSaveWritesAllOrN
 {
   Param()->NomeTabOp3 = QStringLiteral("Frentes");
   Param()->IntegracaoQXRatium = true;
+  PlanoFilialCentro();
   Exec("INSERT INTO FTB3 (CODCOLIGADA, CODTB3PCN, DESCRICAO) VALUES (1, 'A', 'Alfa')");
   Exec(
       "INSERT INTO FTB3CONT (CODCOLIGADA, IDTB3CONT, CODTB3PCN, DEBOUCRED, CODCOLCONTA, CODCONTA, PERCENTUAL, "
@@ -178,12 +193,11 @@ TEST_P(TabOpFormTest, UserReplacesALinkOnTheAccountingPageAndTheSaveWritesAllOrN
     auto* d = qobject_cast<TfdContDlg*>(F);
     ASSERT_NE(d, nullptr);
     propostos << d->cValor->text();
-    for (auto [controle, texto] :
-         {std::pair<QWidget*, const char*>{d->cCODCONTA, "1.2"}, {d->cCODFILIAL, "1"}, {d->cCODCCUSTO, "01.02"}}) {
-      controle->setFocus();
-      QTest::keyClicks(controle, QString::fromLatin1(texto));
-      QTest::keyClick(controle, Qt::Key_Tab);
-    }
+    qxui::Script semResposta;
+    TypeIntoSearch(d->cCODCONTA, QStringLiteral("1.2"));
+    d->cCODFILIAL->setFocus();
+    QTest::keyClicks(d->cCODFILIAL, QStringLiteral("1"));
+    TypeIntoSearch(d->pqCCustoReduzido, QStringLiteral("12"));
     d->cValor->setFocus();
     d->cValor->selectAll();
     QTest::keyClicks(d->cValor, QStringLiteral("50"));
@@ -232,6 +246,7 @@ TEST_P(TabOpFormTest, UserReplacesALinkOnTheAccountingPageAndTheSaveWritesAllOrN
 TEST_P(TabOpFormTest, UndoDropsPendingLinksAndMovingOnWritesThem)
 {
   Param()->IntegracaoQXRatium = true;
+  PlanoFilialCentro();
   Exec("INSERT INTO FTB5 (CODCOLIGADA, CODTB5PCN, DESCRICAO) VALUES (1, 'A', 'Alfa')");
   Exec("INSERT INTO FTB5 (CODCOLIGADA, CODTB5PCN, DESCRICAO) VALUES (1, 'B', 'Beta')");
   FormRegistry->RegisterPair(fvTabOp5Ext, fdTabOp5Ext);
@@ -247,11 +262,10 @@ TEST_P(TabOpFormTest, UndoDropsPendingLinksAndMovingOnWritesThem)
   const TModalFormHook antes = SetModalFormHook([](TForm* F) {
     auto* d = qobject_cast<TfdContDlg*>(F);
     ASSERT_NE(d, nullptr);
-    for (auto [controle, texto] : {std::pair<QWidget*, const char*>{d->cCODCONTA, "2.1"}, {d->cCODFILIAL, "1"}}) {
-      controle->setFocus();
-      QTest::keyClicks(controle, QString::fromLatin1(texto));
-      QTest::keyClick(controle, Qt::Key_Tab);
-    }
+    qxui::Script semResposta;
+    TypeIntoSearch(d->cCODCONTA, QStringLiteral("2.1"));
+    d->cCODFILIAL->setFocus();
+    QTest::keyClicks(d->cCODFILIAL, QStringLiteral("1"));
     d->btnOK->click();
     F->SetModalResult(mrOk);
   });

@@ -1,6 +1,8 @@
 // The tributes registry as a user drives it: the list from its menu command, a new tribute
 // typed in the edit form with its defaults, and its debit lines edited on the accounting page.
 #include "MDRegistroCalculo.h"
+#include "LookupTyping.h"
+#include "QXSCodeEdit.h"
 #include "MDdContab.h"
 #include "MDdTributo.h"
 #include "MDvTributo.h"
@@ -156,6 +158,8 @@ TEST_P(TributoForm, TheListOpensFromItsCommandAndANewTributeIsTypedWithItsDefaul
 
 TEST_P(TributoForm, TheAccountingPageEditsTheDebitLinesWithTheTribute)
 {
+  Exec(QStringLiteral(
+      "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '3.1.01', 'ICMS', 1)"));
   TfQXSMDI::RunTarget(QStringLiteral("TfvMDTributo"));
   ASSERT_NE(fvMDTributo, nullptr);
   fvMDTributo->btnEditar->click();
@@ -170,7 +174,7 @@ TEST_P(TributoForm, TheAccountingPageEditsTheDebitLinesWithTheTribute)
   TributoQuandoModal<TfdContDlg>([&](TfdContDlg* d) {
     aberto = true;
     EXPECT_EQ(d->Contas(), dmTributo->QTrbContDeb);
-    QTest::keyClicks(d->cCODCONTA, QStringLiteral("3.1.01"));
+    TypeIntoSearch(d->cCODCONTA, QStringLiteral("3.1.01"));
     QTest::keyClicks(d->cCOMPLHISTORICO, QStringLiteral("ICMS a recolher"));
     d->btnOK->click();
   });

@@ -1,4 +1,6 @@
 #include "CCustoFixture.h"
+#include "LookupTyping.h"
+#include "QXSCodeEdit.h"
 #include "MDParametros.h"
 #include "MDContaGerPadrao.h"
 #include "MDdCCusto.h"
@@ -110,6 +112,8 @@ TEST_P(CCustoContabil, AnUnsavedCostCentreHasNoAccountingYet)
 TEST_P(CCustoContabil, LinksAreEnteredInTheDialogAndGoWithTheCostCentre)
 {
   CentrosCusto({"01", "01.01", "02"});
+  Exec(QStringLiteral(
+      "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '1.1.01', 'Caixa', 1)"));
   AbreArvore();
   fvCCustoMD->SelecionaNo(QStringLiteral("02"));
   ASSERT_EQ(fvCCustoMD->CodigoSelecionado(), QStringLiteral("02"));
@@ -132,7 +136,10 @@ TEST_P(CCustoContabil, LinksAreEnteredInTheDialogAndGoWithTheCostCentre)
       s.Answer(mrOk, QStringLiteral("Nenhum valor foi informado para conta contábil!"));
       d->btnSalvar->click();
     }
-    Digita(d->cCODCONTA, QStringLiteral("1.1.01"));
+    TypeIntoSearch(d->cCODCONTA, QStringLiteral("1.1.01"));
+    qxui::Script s;
+    if (UsuarioAtual.ConfirmaBtnOk)
+      s.Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
     d->btnOK->click();
     F->SetModalResult(mrOk);
   });
@@ -282,10 +289,9 @@ TEST_P(CCustoContabil, TheLinksStandardHistoryMustExist)
       qxui::Script s;
       if (recusado)
         s.Answer(mrOk, QStringLiteral("Histórico Padrão Inválido!"));
-      d->cCODHISTP->setFocus(Qt::MouseFocusReason);
-      d->cCODHISTP->selectAll();
-      QTest::keyClicks(d->cCODHISTP, QString::fromLatin1(c.Digitado));
-      QTest::keyClick(d->cCODHISTP, Qt::Key_Tab);
+      TypeIntoEdit(d->cCODHISTP->Edit(), QString::fromLatin1(c.Digitado));
+      if (UsuarioAtual.ConfirmaBtnOk)
+        s.Answer(mrYes, QStringLiteral("Confirma a alteração ?"));
       d->btnOK->click();
       F->SetModalResult(mrOk);
     });

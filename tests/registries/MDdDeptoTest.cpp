@@ -1,8 +1,9 @@
 #include "CCustoFixture.h"
+#include "LookupTyping.h"
+#include "QXSCodeEdit.h"
 #include "MDdContab.h"
 #include "MDdDepto.h"
 #include "MDmDepto.h"
-#include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSData.h"
 #include "QXSMDI.h"
@@ -91,6 +92,8 @@ TEST_P(Departamentos, BranchesWithTheirDepartmentsInOneTree)
 
 TEST_P(Departamentos, LinksStartAt100AndGoWithTheirApportionment)
 {
+  Exec(QStringLiteral(
+      "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '3.1.01', 'Vendas', 1)"));
   TfQXSMDI::RunTarget(QStringLiteral("TfvDeptoMD"));
   ASSERT_NE(fvDeptoMD, nullptr);
   ASSERT_TRUE(Dm->Depto->Locate(QStringLiteral("CODFILIAL;CODDEPARTAMENTO"), QVariantList{1, QStringLiteral("01")}));
@@ -106,8 +109,10 @@ TEST_P(Departamentos, LinksStartAt100AndGoWithTheirApportionment)
     EXPECT_EQ(c->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->AsString(), QStringLiteral("01"));
     EXPECT_TRUE(c->FieldByName(QStringLiteral("CODFILIAL"))->ReadOnly);
     EXPECT_TRUE(c->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->ReadOnly);
-    d->cCODCONTA->setFocus();
-    QTest::keyClicks(d->cCODCONTA, QStringLiteral("3.1.01"));
+    TypeIntoSearch(d->cCODCONTA, QStringLiteral("3.1.01"));
+    qxui::Script s;
+    if (UsuarioAtual.ConfirmaBtnOk)
+      s.Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
     d->btnOK->click();
     F->SetModalResult(mrOk);
   });
