@@ -74,7 +74,16 @@ TCacheList::TCacheList(TCacheItemClass ItemClass, const QString& Contexto) : FIt
   SetContexto(Contexto);
 }
 
-TCacheList::~TCacheList() = default;
+namespace {
+
+quint64 CacheGeracao = 0;
+
+}  // namespace
+
+quint64 GeracaoCaches() { return CacheGeracao; }
+
+// the items go with the list
+TCacheList::~TCacheList() { ++CacheGeracao; }
 
 TCacheItem* TCacheList::Procura(int CodColigada, const QString& Chave) const
 {
@@ -119,6 +128,7 @@ TCacheItem* TCacheList::GetItemInt(int Chave) { return GetItem(QString::number(C
 
 void TCacheList::Limpa()
 {
+  ++CacheGeracao;
   FIndice.clear();
   LiberaObjetosLista(*this);
   Clear();

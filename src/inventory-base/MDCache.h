@@ -116,6 +116,9 @@ const QList<TCacheList*>& ListaCaches();
 void RegistraCache(TCacheList* List);
 // Empties every registered list.
 void LimpaCaches();
+// Counts the emptyings of cache lists: an item pointer kept with the count it was found at
+// is still loaded while the count is unchanged.
+quint64 GeracaoCaches();
 
 // The text of the session's context (empty while there is none).
 QString ContextoGlobalAtual();

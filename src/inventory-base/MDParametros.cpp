@@ -382,7 +382,18 @@ TCacheParGerais* CacheParGerais()
 
 TCacheParItemGerais* ParametrosGeraisAtuais()
 {
-  return ParametrosGerais(CacheParGerais(), MdDadosApp()->GetCodColigada());
+  // the item found last serves while the company is the same and no list was emptied
+  // (a save of the parameters and a company change empty them)
+  static TCacheParItemGerais* ultimo = nullptr;
+  static int coligada = 0;
+  static quint64 geracao = 0;
+  const int atual = MdDadosApp()->GetCodColigada();
+  if (ultimo && atual == coligada && geracao == GeracaoCaches())
+    return ultimo;
+  ultimo = ParametrosGerais(CacheParGerais(), atual);
+  coligada = atual;
+  geracao = GeracaoCaches();
+  return ultimo;
 }
 
 void LimpaCachesModulo() { LimpaCaches(); }

@@ -364,35 +364,61 @@ void LeChavesFormula(TDataSet* DataSet, TChavesFormula& Chaves)
   // a vector of the right size that nobody shares is filled where it is
   if (Chaves.size() != cfQuantidadeChaves || !Chaves.isDetached())
     Chaves = TChavesFormula(cfQuantidadeChaves);
-  for (int i = 0; i < cfQuantidadeChaves; ++i)
-    Chaves[i] = i < cfCODLOC ? QVariant(0) : QVariant();
-  if (!DataSet)
-    return;
-  const TCamposChave& campos = CamposChave(DataSet);
-  for (int i = 0; i < cfQuantidadeChaves; ++i) {
-    TField* f = campos.Campos[i];
-    if (!f)
-      continue;
-    // an integer column is read as an integer, without a copy of its value
-    if (i < cfCODLOC && ChaveInteira(f)) {
-      int valor = 0;
-      Chaves[i] = InteiroGuardadoFormula(f, valor) ? valor : f->IsNull() ? 0 : f->AsInteger();
-      continue;
-    }
-    // one read of the value: null gives 0 or no text
-    const QVariant v = f->Value();
-    const int tipo = v.typeId();
-    if (i < cfCODLOC)
-      Chaves[i] = v.isNull() ? 0 : tipo == QMetaType::Int || tipo == QMetaType::LongLong ? v.toInt() : f->AsInteger();
+  QVariant* chaves = Chaves.data();
+  // an int already in place takes the new value where it is
+  auto inteiro = [chaves](int I, int Valor) {
+    if (chaves[I].typeId() == QMetaType::Int)
+      *static_cast<int*>(chaves[I].data()) = Valor;
     else
-      Chaves[i] = v.isNull()
-                      ? QVariant()
-                      : QVariant((tipo == QMetaType::QString ? v.toString() : f->AsString()).left(TamanhoTexto(i)));
+      chaves[I] = Valor;
+  };
+  // the entries of keys the dataset lacks: 0, or no text
+  auto vazia = [&](int I) {
+    if (I < cfCODLOC)
+      inteiro(I, 0);
+    else if (chaves[I].isValid())
+      chaves[I] = QVariant();
+  };
+  if (!DataSet) {
+    for (int i = 0; i < cfQuantidadeChaves; ++i)
+      vazia(i);
+    return;
+  }
+  const TCamposChave& campos = CamposChave(DataSet);
+  int i = 0;
+  try {
+    for (; i < cfQuantidadeChaves; ++i) {
+      TField* f = campos.Campos[i];
+      if (!f) {
+        vazia(i);
+        continue;
+      }
+      // an integer column is read as an integer, without a copy of its value
+      if (i < cfCODLOC && ChaveInteira(f)) {
+        int valor = 0;
+        inteiro(i, InteiroGuardadoFormula(f, valor) ? valor : f->IsNull() ? 0 : f->AsInteger());
+        continue;
+      }
+      // one read of the value: null gives 0 or no text
+      const QVariant v = f->Value();
+      const int tipo = v.typeId();
+      if (i < cfCODLOC)
+        Chaves[i] = v.isNull() ? 0 : tipo == QMetaType::Int || tipo == QMetaType::LongLong ? v.toInt() : f->AsInteger();
+      else
+        Chaves[i] = v.isNull()
+                        ? QVariant()
+                        : QVariant((tipo == QMetaType::QString ? v.toString() : f->AsString()).left(TamanhoTexto(i)));
+    }
+  } catch (...) {
+    // the key that failed and those after it stay 0 or empty
+    for (; i < cfQuantidadeChaves; ++i)
+      vazia(i);
+    throw;
   }
   // a movement context never carries contract keys
   if (Chaves.at(cfIDMOV).toInt() != 0) {
-    Chaves[cfIDCNT] = 0;
-    Chaves[cfNSEQITMCNT] = 0;
+    inteiro(cfIDCNT, 0);
+    inteiro(cfNSEQITMCNT, 0);
   }
 }
 

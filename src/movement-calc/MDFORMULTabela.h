@@ -18,7 +18,8 @@
 class TTabelaFormula : public TTable {
   Q_OBJECT
 public:
-  explicit TTabelaFormula(QObject* Owner = nullptr) : TTable(Owner) {}
+  // the fields outlive the closes between evaluations while the columns read stay the same
+  explicit TTabelaFormula(QObject* Owner = nullptr) : TTable(Owner) { KeepDefaultFields = true; }
   QList<QPair<QString, QVariant>> Condicoes;
   // The fields of the index, found once per opening.
   const QList<TField*>& CamposIndice();

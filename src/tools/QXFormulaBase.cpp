@@ -12,7 +12,10 @@
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -430,13 +433,64 @@ bool VerificaParametro(const QString& Funcao, const TValorFormula* Argumentos, i
   return false;
 }
 
+namespace {
+
+// The column a reader names: its name trimmed and the field found for it last. The last few
+// names are remembered by their stored characters, as formulas read the same columns row
+// after row; the field serves while the dataset's fields are the same and it keeps its name.
+struct TCampoLembrado {
+  QByteArray Bytes;
+  QString Nome;
+  QPointer<TDataSet> DataSet;
+  quint64 Geracao = 0;
+  QPointer<TField> Campo;
+};
+
+TCampoLembrado& BaseCampoLembrado(const TValorFormula& Nome)
+{
+  thread_local TCampoLembrado lembrados[8];
+  thread_local TCampoLembrado avulso;
+  thread_local unsigned proximo = 0;
+  if (Nome.Tipo != tvfTexto || !Nome.Texto) {
+    avulso = TCampoLembrado();
+    avulso.Nome = TextoDoValor(Nome).trimmed();
+    return avulso;
+  }
+  const char* bytes = reinterpret_cast<const char*>(Nome.Texto + 1);
+  const int tamanho = Nome.Texto[0];
+  for (TCampoLembrado& l : lembrados)
+    if (l.Bytes.size() == tamanho && !l.Bytes.isNull() && std::memcmp(l.Bytes.constData(), bytes, size_t(tamanho)) == 0)
+      return l;
+  TCampoLembrado& l = lembrados[proximo++ % std::size(lembrados)];
+  l = TCampoLembrado();
+  l.Bytes = QByteArray(bytes, tamanho);
+  l.Nome = TextoDoValor(Nome).trimmed();
+  return l;
+}
+
+TField* BaseCampoDe(TDataSet* DataSet, TCampoLembrado& Lembrado)
+{
+  const quint64 geracao = DataSet->Fields()->Generation();
+  if (Lembrado.Campo && Lembrado.DataSet == DataSet && Lembrado.Geracao == geracao &&
+      Lembrado.Campo->FieldName == Lembrado.Nome)
+    return Lembrado.Campo;
+  TField* campo = DataSet->FindField(Lembrado.Nome);
+  Lembrado.DataSet = DataSet;
+  Lembrado.Geracao = geracao;
+  Lembrado.Campo = campo;
+  return campo;
+}
+
+}  // namespace
+
 void GetValorCampoFormula(TDataSet* DataSet, const QString&, const TValorFormula* Argumentos, TValorFormula& Resultado)
 {
   try {
     if (!DataSet)
       throw EQXFormula(QStringLiteral("Não há consulta de relatório"));
-    const QString nome = TextoDoValor(Argumentos[0]).trimmed();
-    TField* campo = DataSet->FindField(nome);
+    TCampoLembrado& lembrado = BaseCampoLembrado(Argumentos[0]);
+    const QString nome = lembrado.Nome;
+    TField* campo = BaseCampoDe(DataSet, lembrado);
     if (!campo) {
       // the select-list line that names the column as ".name"
       if (auto* q = qobject_cast<TQuery*>(DataSet)) {

@@ -133,6 +133,31 @@ TEST_P(CacheDb, GlobalListFollowsTheSessionCompany)
   EXPECT_EQ(ListaCaches().count(list), 1);
 }
 
+// The parameters of the session's company, read item after item, still see at once a save
+// (which empties their list), a company change and the module's emptying.
+TEST_P(CacheDb, CurrentParametersSeeSavesAndCompanyChangesAtOnce)
+{
+  TCacheParItemGerais* um = ParametrosGeraisAtuais();
+  ASSERT_NE(um, nullptr);
+  EXPECT_EQ(um->CodColigada(), 1);
+  EXPECT_EQ(ParametrosGeraisAtuais(), um);
+  ExecSQLCommandDB(Db, "UPDATE zPAR SET NUMDECVALORES = 3 WHERE CODCOLIGADA = 1", {});
+  EXPECT_NE(ParametrosGeraisAtuais()->NumDecValores(), 3);  // the values loaded, until a save
+  LimpaParametrosGerais();  // what the parameters' save does
+  EXPECT_EQ(ParametrosGeraisAtuais()->NumDecValores(), 3);
+
+  App.SetCodColigada(2);
+  ASSERT_NE(ParametrosGeraisAtuais(), nullptr);
+  EXPECT_EQ(ParametrosGeraisAtuais()->CodColigada(), 2);
+  App.SetCodColigada(1);
+  EXPECT_EQ(ParametrosGeraisAtuais()->CodColigada(), 1);
+  EXPECT_EQ(ParametrosGeraisAtuais()->NumDecValores(), 3);
+
+  ExecSQLCommandDB(Db, "UPDATE zPAR SET NUMDECVALORES = 4 WHERE CODCOLIGADA = 1", {});
+  LimpaCachesModulo();
+  EXPECT_EQ(ParametrosGeraisAtuais()->NumDecValores(), 4);
+}
+
 TEST_P(CacheDb, ModuleSessionData)
 {
   EXPECT_EQ(MdDadosApp()->GetCodColigada(), 1);

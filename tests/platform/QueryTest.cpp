@@ -5,6 +5,7 @@
 #include "db/TQuery.h"
 #include "db/postgresql/PgBackend.h"
 #include "core/Currency.h"
+#include <QtCore/QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -328,6 +329,75 @@ TEST_P(QueryDb, CalculatedFieldsBesideTheColumnsAndCloseWithTheDatabase)
   EXPECT_EQ(closes, 1);
   q->Open();  // connects again
   EXPECT_EQ(q->RecordCount(), 3);
+}
+
+// A dataset that keeps its default fields gets the same field objects back while the
+// statement's columns are the same, reading the new rows; a changed column list (names or
+// kinds) or a field declared while closed makes them anew, as every opening does otherwise.
+TEST_P(QueryDb, KeptDefaultFieldsServeAgainWhileTheColumnsAreTheSame)
+{
+  auto kept = Query("SELECT * FROM TPEDIDO");
+  TQuery& q = *kept;
+  q.KeepDefaultFields = true;
+  auto* twice = new TBCDField(&q);
+  twice->FieldName = QStringLiteral("DOBRO");
+  twice->FieldKind = fkCalculated;
+  q.OnCalcFields = [](TDataSet* d) {
+    const Currency v = d->FieldByName(QStringLiteral("VALOR"))->AsCurrency();
+    d->FieldByName(QStringLiteral("DOBRO"))->SetAsCurrency(v + v);
+  };
+  auto open = [&](const char* Sql) {
+    q.Close();
+    q.SetSQLText(QString::fromLatin1(Sql));
+    q.Open();
+  };
+  open("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID");
+  // null once the field is freed
+  const QPointer<TField> valor = q.FieldByName(QStringLiteral("VALOR"));
+  const QPointer<TField> cliente = q.FieldByName(QStringLiteral("CLIENTE"));
+  q.Close();
+  EXPECT_EQ(q.FindField(QStringLiteral("VALOR")), nullptr);  // closed: the calculated field alone
+  EXPECT_EQ(q.FieldCount(), 1);
+
+  struct Passo {
+    const char* Sql;
+    bool Mesmos;  // the same field objects as the first opening
+    const char* Cliente;  // the first row's CLIENTE
+    qint64 Valor;  // the first row's VALOR, raw
+  };
+  const Passo passos[] = {
+      {"SELECT * FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID", true, "Cliente 2.1", 212345},
+      {"SELECT * FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 3", true, "Cliente 1.3", 137035},
+      // other columns, then other kinds under the same names
+      {"SELECT VALOR, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID", false, "Cliente 2.1", 212345},
+      {"SELECT CODCOLIGADA, ID, CLIENTE, VALOR, ID AS DATA FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID", false,
+       "Cliente 1.1", 112345},
+  };
+  for (const Passo& p : passos) {
+    open(p.Sql);
+    EXPECT_EQ(valor && q.FieldByName(QStringLiteral("VALOR")) == valor.data(), p.Mesmos) << p.Sql;
+    EXPECT_EQ(cliente && q.FieldByName(QStringLiteral("CLIENTE")) == cliente.data(), p.Mesmos) << p.Sql;
+    EXPECT_EQ(q.FieldByName(QStringLiteral("CLIENTE"))->AsString(), QString::fromLatin1(p.Cliente)) << p.Sql;
+    EXPECT_EQ(q.FieldByName(QStringLiteral("VALOR"))->AsCurrency(), Currency::FromRaw(p.Valor)) << p.Sql;
+    EXPECT_EQ(twice->AsCurrency(), Currency::FromRaw(2 * p.Valor)) << p.Sql;
+    EXPECT_EQ(q.Fields(q.FieldCount() - 1), twice) << p.Sql;
+    EXPECT_EQ(q.FieldByName(QStringLiteral("VALOR"))->DataSet(), &q) << p.Sql;
+  }
+  EXPECT_NE(dynamic_cast<TIntegerField*>(q.FieldByName(QStringLiteral("DATA"))), nullptr);
+
+  // a data field declared while closed: the declared fields alone, as always
+  q.Close();
+  auto* id = new TIntegerField(&q);
+  id->FieldName = QStringLiteral("ID");
+  id->SetDataSet(&q);
+  auto* v = new TBCDField(&q);
+  v->FieldName = QStringLiteral("VALOR");
+  v->SetDataSet(&q);
+  open("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");
+  EXPECT_EQ(q.FieldCount(), 3);
+  EXPECT_EQ(q.FindField(QStringLiteral("CLIENTE")), nullptr);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("VALOR")), v);
+  EXPECT_EQ(twice->AsCurrency(), Currency::FromRaw(2 * 212345));
 }
 
 QX_INSTANTIATE_DB_TEST(QueryDb);

@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 #include "DbValues.h"
 
@@ -102,6 +103,20 @@ struct TDataSetData {
   QList<TDataSource*> Sources;
   TDataSetState DisableState = dsInactive;
   quint32 CalcGen = 1;
+  // Default fields kept over a close: the columns they were made for, the field list open
+  // (with its name index) and as the close left it.
+  std::vector<TField*> Kept;
+  TFieldDefs KeptDefs;
+  QList<TField*> KeptOpen, KeptClosed;
+  QHash<QString, TField*> KeptIndex;
+  bool KeptIndexed = false;
+  // the bindings of KeptOpen: each field's kind, slot and column number, and the slot counts
+  struct TKeptBinding {
+    TFieldKind Kind;
+    int Slot, FieldNo;
+  };
+  std::vector<TKeptBinding> KeptBindings;
+  int KeptCalcCount = 0, KeptSlotCount = 0;
 
   std::vector<TRecord*>& Rows() { return Projected ? View : All; }
   TRecord* NewRecord()
@@ -166,6 +181,7 @@ TDataSet::~TDataSet()
 {
   FState = dsInactive;
   D->ClearRecords();
+  DropKeptFields();
   const auto sources = D->Sources;
   for (TDataSource* s : sources)
     s->SetDataSet(nullptr);
@@ -801,9 +817,72 @@ void TDataSet::InternalOpen()
     if (f->FieldKind == fkData)
       persistentData = true;
   FDefaultFields = false;
-  if (!persistentData)
-    CreateFields();
-  BindFields();
+  if (persistentData || !RestoreKeptFields()) {
+    DropKeptFields();
+    if (!persistentData)
+      CreateFields();
+    BindFields();
+  }
+}
+
+bool TDataSet::RestoreKeptFields()
+{
+  if (D->Kept.empty() || !KeepDefaultFields || FFields->FList != D->KeptClosed)
+    return false;
+  const int n = FFieldDefs->Count();
+  if (n != D->KeptDefs.Count())
+    return false;
+  for (int i = 0; i < n; ++i)
+    if (!(FFieldDefs->Items(i) == D->KeptDefs.Items(i)))
+      return false;
+  // the fields bind as they were bound: the same columns, the same fields of the same kinds
+  const QList<TField*>& open = D->KeptOpen;
+  if (D->KeptBindings.size() != size_t(open.size()))
+    return false;
+  for (qsizetype i = 0; i < open.size(); ++i) {
+    const TField* f = open.at(i);
+    const auto& b = D->KeptBindings[size_t(i)];
+    if (f->FieldKind != b.Kind)
+      return false;
+    if ((b.Kind == fkData || b.Kind == fkInternalCalc) &&
+        (b.Slot < 0 || b.Slot >= n || f->FieldName.compare(FFieldDefs->Items(b.Slot).Name, Qt::CaseInsensitive) != 0))
+      return false;
+  }
+  D->CalcFields.clear();
+  for (qsizetype i = 0; i < open.size(); ++i) {
+    TField* f = open.at(i);
+    const auto& b = D->KeptBindings[size_t(i)];
+    f->FSlot = b.Slot;
+    f->FFieldNo = b.FieldNo;
+    if (b.Kind != fkData && b.Kind != fkInternalCalc)
+      D->CalcFields.push_back(f);
+  }
+  D->CalcCount = D->KeptCalcCount;
+  D->SlotCount = D->KeptSlotCount;
+  FFields->FList = std::exchange(D->KeptOpen, {});
+  FFields->FByName = std::exchange(D->KeptIndex, {});
+  FFields->FIndexed = D->KeptIndexed;
+  ++FFields->FGeneration;
+  for (TField* f : D->Kept)
+    f->FDataSet = this;
+  D->Kept.clear();
+  D->KeptClosed.clear();
+  D->KeptDefs.Clear();
+  D->KeptBindings.clear();
+  FDefaultFields = true;
+  return true;
+}
+
+void TDataSet::DropKeptFields()
+{
+  const std::vector<TField*> kept = std::exchange(D->Kept, {});
+  D->KeptOpen.clear();
+  D->KeptClosed.clear();
+  D->KeptIndex.clear();
+  D->KeptDefs.Clear();
+  D->KeptBindings.clear();
+  for (TField* f : kept)
+    delete f;  // detached already
 }
 
 void TDataSet::InternalInitFieldDefs() {}
@@ -817,7 +896,32 @@ void TDataSet::InternalClose()
   D->DeferredCount = 0;
   D->FilterExpr.reset();
   D->Projected = false;
+  if (FDefaultFields && KeepDefaultFields) {
+    DropKeptFields();
+    for (const TField* f : FFields->FList)
+      D->KeptBindings.push_back({f->FieldKind, f->FSlot, f->FFieldNo});
+    D->KeptCalcCount = D->CalcCount;
+    D->KeptSlotCount = D->SlotCount;
+  }
   UnbindFields();
+  if (FDefaultFields && KeepDefaultFields) {
+    D->KeptOpen = FFields->FList;
+    D->KeptIndex = FFields->FByName;
+    D->KeptIndexed = FFields->FIndexed;
+    D->KeptDefs = *FFieldDefs;
+    QList<TField*> rest;
+    for (TField* f : D->KeptOpen) {
+      if (f->FDefaultField) {
+        f->FDataSet = nullptr;
+        D->Kept.push_back(f);
+      } else
+        rest << f;
+    }
+    FFields->FList = rest;
+    D->KeptClosed = rest;
+    FFields->Forget();
+    FDefaultFields = false;
+  }
   if (FDefaultFields) {
     const auto fields = FFields->FList;
     for (TField* f : fields) {

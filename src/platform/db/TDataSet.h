@@ -40,6 +40,10 @@ public:
   void SetName(const QString& Name) { setObjectName(Name); }
   int Tag = 0;
   bool AutoCalcFields = true;
+  // The fields made from the columns outlive a close: the next opening takes them back,
+  // with what code set on them, while the columns are the same (names, kinds, sizes) and no
+  // field was added or removed; otherwise they are made anew. Off: made at every opening.
+  bool KeepDefaultFields = false;
 
   // Opening and state.
   bool Active() const { return FState != dsInactive; }
@@ -284,6 +288,9 @@ private:
   void DetachField(TField* Field);
   void BindFields();
   void UnbindFields();
+  // The fields kept at the last close back in place; false when they do not fit the columns.
+  bool RestoreKeptFields();
+  void DropKeptFields();
   void UpdateFilter();
   // Loads a deferred column before its values are read.
   void EnsureColumn(const TField* Field) const;

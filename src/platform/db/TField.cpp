@@ -1097,6 +1097,7 @@ TField* TFields::Fields(int Index) const
 
 void TFields::Added(TField* Field) const
 {
+  ++FGeneration;
   if (FIndexed && !FByName.contains(Field->FieldName))
     FByName.insert(Field->FieldName, Field);
 }

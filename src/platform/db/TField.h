@@ -347,6 +347,9 @@ public:
   TDataSet* DataSet() const { return FDataSet; }
   QList<TField*>::const_iterator begin() const { return FList.cbegin(); }
   QList<TField*>::const_iterator end() const { return FList.cend(); }
+  // Changes whenever a field joins, leaves or moves: a field found by name stays the one
+  // FindField finds while the count is the same and the field keeps its name.
+  quint64 Generation() const { return FGeneration; }
 
 private:
   friend class TDataSet;
@@ -359,10 +362,12 @@ private:
   {
     FByName.clear();
     FIndexed = false;
+    ++FGeneration;
   }
   void Added(TField* Field) const;
   mutable QHash<QString, TField*> FByName;
   mutable bool FIndexed = false;
+  mutable quint64 FGeneration = 0;
 };
 
 // Value conversions shared by fields and parameters (EConvertError in Portuguese).
