@@ -21,6 +21,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <functional>
 
 namespace {
 
@@ -81,16 +82,37 @@ protected:
     Shell::SetUp();
   }
   // Logs mestre in to company 1 with the program's registrations and global objects.
-  void EntraNoPrograma()
+  // Antes runs between the program's preparation and the login.
+  void EntraNoPrograma(const std::function<void()>& Antes = {})
   {
     SemTroca();
     PreparaPrograma();
+    if (Antes)
+      Antes();
     When<TfQXSLogin>([](TfQXSLogin* D) { Shell::Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
     Frame->ConectaBanco();
     ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
     Frame->Show();
     // the frame takes the screen a user has at least, as when maximised
     Frame->setGeometry(kTela.adjusted(0, 30, 0, 0));
+    QCoreApplication::processEvents();
+  }
+  // Closes the windows opened since SubAntes and Antes were taken, giving up their edits' questions.
+  void FechaNovas(const QList<QMdiSubWindow*>& SubAntes, const QList<TForm*>& Antes)
+  {
+    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
+      if (!SubAntes.contains(s)) {
+        if (auto* f = qobject_cast<TForm*>(s->widget())) {
+          f->OnCloseQuery = nullptr;
+          f->Close();
+        } else {
+          s->close();
+        }
+      }
+    for (TForm* f : Screen->Forms())
+      if (!Antes.contains(f) && f != Frame && f->isVisible() && !f->MdiSubWindow())
+        f->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
   }
   // What is wrong with a window: outside the screen, or smaller than its layout needs.
@@ -218,20 +240,7 @@ TEST_P(MenuWalk, EveryEnabledCommandOpensAWindowThatFits)
     }
     SetModalFormHook(anterior);
     // closed again
-    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
-      if (!subAntes.contains(s)) {
-        if (auto* f = qobject_cast<TForm*>(s->widget())) {
-          f->OnCloseQuery = nullptr;
-          f->Close();
-        } else {
-          s->close();
-        }
-      }
-    for (TForm* f : Screen->Forms())
-      if (!antes.contains(f) && f != Frame && f->isVisible() && !f->MdiSubWindow())
-        f->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    FechaNovas(subAntes, antes);
     for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
       if (!subAntes.contains(s) && s->isVisible())
         defeitos << s->windowTitle() + QStringLiteral(" não fechou");
@@ -302,20 +311,7 @@ TEST_P(MenuWalk, EveryListsNewOpensAnEditFormThatFits)
     for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
       if (auto* db = qobject_cast<TfQXSDBChild*>(s->widget()); db && !antes.contains(s) && db->IsEditing())
         db->GetDataSet()->Cancel();
-    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
-      if (!antes.contains(s)) {
-        if (auto* f = qobject_cast<TForm*>(s->widget())) {
-          f->OnCloseQuery = nullptr;
-          f->Close();
-        } else {
-          s->close();
-        }
-      }
-    for (TForm* f : Screen->Forms())
-      if (f != Frame && f->isVisible() && !f->MdiSubWindow())
-        f->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    FechaNovas(antes, {});
     if (!defeitos.isEmpty())
       falhas << nome + QStringLiteral(" (") + a->text().remove(u'&') + QStringLiteral("): ") +
                     defeitos.join(QStringLiteral("; "));
@@ -360,18 +356,12 @@ TEST_P(MenuWalk, CubeWizardFitsTheScreen)
 // lets a new record be added.
 TEST_P(MenuWalk, TheSupervisorOfAFreshDatabaseHoldsEveryRegisteredRight)
 {
-  SemTroca();
-  PreparaPrograma();
   // no profile yet, as in a database never entered: the program's start grants it
-  for (const char* t : {"GUSRPERFIL", "GAUTZMENU", "GPERFIL"})
-    Exec(QStringLiteral("DELETE FROM %1 WHERE CODPERFIL = 'Geral'").arg(QLatin1String(t)));
-  ConcedePerfilGeralNoInicio(Frame->MDICtrl);
-  When<TfQXSLogin>([](TfQXSLogin* D) { Shell::Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
-  Frame->ConectaBanco();
-  ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
-  Frame->Show();
-  Frame->setGeometry(kTela.adjusted(0, 30, 0, 0));
-  QCoreApplication::processEvents();
+  EntraNoPrograma([this] {
+    for (const char* t : {"GUSRPERFIL", "GAUTZMENU", "GPERFIL"})
+      Exec(QStringLiteral("DELETE FROM %1 WHERE CODPERFIL = 'Geral'").arg(QLatin1String(t)));
+    ConcedePerfilGeralNoInicio(Frame->MDICtrl);
+  });
   QStringList faltam;
   for (TAction* acao : QXSFormSecurity()->ActionList()->ActionsList()) {
     bool numero = false;
