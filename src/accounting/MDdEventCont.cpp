@@ -99,16 +99,7 @@ template <class TChave = TQXSLookupSearchKey> TChave* EvFormPesquisa(QWidget* Pa
 // The typed code and its search side by side.
 QWidget* EvFormPar(QWidget* Pai, QWidget* Codigo, QWidget* Pesquisa)
 {
-  auto* w = new QWidget(Pai);
-  auto* h = new QHBoxLayout(w);
-  h->setContentsMargins(0, 0, 0, 0);
-  Codigo->setParent(w);
-  Pesquisa->setParent(w);
-  Codigo->setMinimumWidth(110);
-  Codigo->setMaximumWidth(160);
-  h->addWidget(Codigo);
-  h->addWidget(Pesquisa, 1);
-  return w;
+  return ContabPar(Pai, Codigo, Pesquisa, 110, 160);
 }
 
 // The company's analytic accounts, and those of company 0 when registries are shared.

@@ -77,23 +77,24 @@ QLabel* ContabRotulo(QWidget* Pai, const QString& Texto, QWidget* Controle)
   return l;
 }
 
-// The code and its second search side by side.
-QWidget* ContabPar(QWidget* Pai, QWidget* Codigo, QWidget* Outra)
+bool ContabVazio(TField* F) { return !F || F->IsNull() || F->AsString().trimmed().isEmpty(); }
+
+}  // namespace
+
+QWidget* ContabPar(QWidget* Pai, QWidget* Codigo, QWidget* Outra, int Minima, int Maxima)
 {
   auto* w = new QWidget(Pai);
   auto* h = new QHBoxLayout(w);
   h->setContentsMargins(0, 0, 0, 0);
   Codigo->setParent(w);
   Outra->setParent(w);
-  Codigo->setMaximumWidth(180);
+  if (Minima > 0)
+    Codigo->setMinimumWidth(Minima);
+  Codigo->setMaximumWidth(Maxima);
   h->addWidget(Codigo);
   h->addWidget(Outra, 1);
   return w;
 }
-
-bool ContabVazio(TField* F) { return !F || F->IsNull() || F->AsString().trimmed().isEmpty(); }
-
-}  // namespace
 
 TfdContDlg::TfdContDlg(QWidget* Owner) : TfQXSEdit(Owner)
 {

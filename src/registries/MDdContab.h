@@ -17,6 +17,7 @@ class TQXSDBLookupComboMask;
 class TQXSLookupMaskSearchKey;
 class TQXSLookupSearchKey;
 class TQXSQuery;
+class QWidget;
 
 // Gives the search the mask of a typed code's first character when it differs; Guarda keeps
 // the change from re-entering itself.
@@ -24,6 +25,9 @@ void TrocaMascaraPesquisa(TQXSLookupMaskSearchKey* Chave, const QString& Mascara
 // The filter of a cost-centre list: the company's cost centres, those accepting entries
 // unless Todos, and only the active ones when SomenteAtivos.
 QString FiltroCentroCusto(int Coligada, bool Todos, bool SomenteAtivos = false);
+// A code box and its second search side by side, the code between the two widths given
+// (0: no least width).
+QWidget* ContabPar(QWidget* Pai, QWidget* Codigo, QWidget* Outra, int Minima = 0, int Maxima = 180);
 
 // The lists behind the accounting-links dialog: the company's branches, the departments of
 // the current branch and the standard histories.
