@@ -1,4 +1,5 @@
 #include "QXSApplication.h"
+#include "QXSLookupsColigada.h"
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 #include "PlenorbQX.h"
@@ -303,6 +304,7 @@ void TQXSApplication::SetCodColigada(int Code)
     throw;
   }
 
+  ReabreLookupsColigada(Code);
   if (OnChangeColigada)
     OnChangeColigada(nullptr);
 }

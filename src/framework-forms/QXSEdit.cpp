@@ -313,9 +313,11 @@ void TfQXSEdit::FormShow()
 
 void TfQXSEdit::AddControlSearchFields(QWidget* Parent)
 {
+  // only the main dataset's fields: the search finds its field there by number
+  TDataSet* principal = GetDataSet();
   for (QWidget* w : DataControls())
-    if (Parent->isAncestorOf(w))
-      AddSearchField(ControlField(w));
+    if (TField* f = ControlField(w); f && f->DataSet() == principal && Parent->isAncestorOf(w))
+      AddSearchField(f);
 }
 
 void TfQXSEdit::FormDestroy()

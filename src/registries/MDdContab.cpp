@@ -13,6 +13,7 @@
 #include "QXSControls.h"
 #include "QXSDictionary.h"
 #include "QXSGeneralForms.h"
+#include "QXSMidas.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
@@ -118,9 +119,6 @@ TfdContDlg::TfdContDlg(QWidget* Owner) : TfQXSEdit(Owner)
             ContabPar(tsIdentificacao, cCODCONTA, pqContaDescricao));
   pqContaReduzido = ContabPesquisa(tsIdentificacao, "pqContaReduzido", "CCONTA", "REDUZIDO;DESCRICAO");
   f->addRow(ContabRotulo(tsIdentificacao, QStringLiteral("Código Reduzido:"), pqContaReduzido), pqContaReduzido);
-  lDescConta = new QLabel(tsIdentificacao);
-  lDescConta->setObjectName(QStringLiteral("lDescConta"));
-  f->addRow(QString(), lDescConta);
   Lk = new TdmLkContabil(this);
   cCODFILIAL = ContabLista(tsIdentificacao, "cCODFILIAL");
   f->addRow(ContabRotulo(tsIdentificacao, QStringLiteral("Filial:"), cCODFILIAL), cCODFILIAL);
@@ -172,31 +170,34 @@ TfdContDlg::TfdContDlg(QWidget* Owner) : TfQXSEdit(Owner)
   vr->addLayout(linha);
   v->addWidget(gbRateadas, 1);
   gbCadastradas = new QGroupBox(QStringLiteral("Contas Gerenciais Cadastradas"), tsRateio);
-  auto* lc = new QHBoxLayout(gbCadastradas);
-  lc->addWidget(new QLabel(QStringLiteral("Conta Gerencial:"), gbCadastradas));
-  eContaGerencial = new QLineEdit(gbCadastradas);
-  eContaGerencial->setObjectName(QStringLiteral("eContaGerencial"));
-  lc->addWidget(eContaGerencial, 1);
-  lValorRateio = new QLabel(QStringLiteral("&Valor ou Percentual:"), gbCadastradas);
-  lc->addWidget(lValorRateio);
-  eValorRateio = new QLineEdit(gbCadastradas);
+  auto* lc = new QFormLayout(gbCadastradas);
+  CriaContaGerencial();
+  cCODCONTAGER = ContabPesquisa<TQXSLookupMaskSearchKey>(gbCadastradas, "cCODCONTAGER", "CGERENCIA",
+                                                         "CODCONTA;DESCRICAO;REDUZIDO");
+  cCODCONTAGER->OnChange = [this](QObject*) { AjustaMascaraGerencial(cCODCONTAGER->Text().trimmed()); };
+  pqContaGerReduzido = ContabPesquisa(gbCadastradas, "pqContaGerReduzido", "CGERENCIA", "REDUZIDO;CODCONTA;DESCRICAO");
+  lc->addRow(ContabRotulo(gbCadastradas, QStringLiteral("Conta Gerencial:"), cCODCONTAGER),
+             ContabPar(gbCadastradas, cCODCONTAGER, pqContaGerReduzido));
+  auto* linhaValor = new QWidget(gbCadastradas);
+  auto* hv = new QHBoxLayout(linhaValor);
+  hv->setContentsMargins(0, 0, 0, 0);
+  eValorRateio = new QLineEdit(linhaValor);
   eValorRateio->setObjectName(QStringLiteral("eValorRateio"));
-  lValorRateio->setBuddy(eValorRateio);
-  lc->addWidget(eValorRateio);
-  btnIncluirRateio = new QPushButton(QStringLiteral("&Incluir"), gbCadastradas);
+  hv->addWidget(eValorRateio);
+  btnIncluirRateio = new QPushButton(QStringLiteral("&Incluir"), linhaValor);
   btnIncluirRateio->setObjectName(QStringLiteral("btnIncluirRateio"));
-  lc->addWidget(btnIncluirRateio);
+  hv->addWidget(btnIncluirRateio);
+  hv->addStretch();
+  lValorRateio = ContabRotulo(gbCadastradas, QStringLiteral("&Valor ou Percentual:"), eValorRateio);
+  lc->addRow(lValorRateio, linhaValor);
   v->addWidget(gbCadastradas);
 
   connect(btnIncluirRateio, &QPushButton::clicked, this, Guarded([this] { btnIncluirRateioClick(); }));
   connect(btnExcluirRateio, &QPushButton::clicked, this, Guarded([this] { btnExcluirRateioClick(); }));
   connect(btnExcluirTodos, &QPushButton::clicked, this, Guarded([this] { btnExcluirTodosClick(); }));
   // leaving the management account proposes what is missing to 100 %
-  connect(eContaGerencial, &QLineEdit::editingFinished, this, Guarded([this] {
-            if (FPercentual && eValorRateio->text().trimmed().isEmpty() && !eContaGerencial->text().trimmed().isEmpty())
-              eValorRateio->setText(QLocale(QLocale::Portuguese, QLocale::Brazil)
-                                        .toString(std::round((100.0 - TotalRateado()) * 100.0) / 100.0, 'f', 2));
-          }));
+  cCODCONTAGER->OnEditExit = [this](QObject*) { RunGuarded([this] { PropoeRestante(); }); };
+  pqContaGerReduzido->OnEditExit = cCODCONTAGER->OnEditExit;
   connect(PageCtrl, &QTabWidget::currentChanged, this, [this](int i) { RunGuarded([this, i] { PaginaMudou(i); }); });
   btnCalculadora = new QToolButton(this);
   btnCalculadora->setObjectName(QStringLiteral("btnCalculadora"));
@@ -221,6 +222,8 @@ TfdContDlg::~TfdContDlg()
 {
   BeforeDestruction();
   DevolveEventos();
+  if (ContaGer->State() == dsInsert)
+    ContaGer->Cancel();
 }
 
 void TfdContDlg::FormCreate()
@@ -230,7 +233,8 @@ void TfdContDlg::FormCreate()
   CommitOnPost = false;
   QString macros;
   MostraMacrosHistorico(macros);
-  cCOMPLHISTORICO->setToolTip(macros);
+  // one macro a line
+  cCOMPLHISTORICO->setToolTip(macros.replace(u'\r', u'\n'));
   ControlUpdates = false;
 }
 
@@ -288,8 +292,16 @@ void TfdContDlg::LigaPesquisas()
   TDatabase* banco = nullptr;
   ResolveDatabase(banco);
   for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTA), pqContaDescricao, pqContaReduzido,
-                                 static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCustoReduzido})
+                                 static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCustoReduzido,
+                                 static_cast<TQXSLookupSearchKey*>(cCODCONTAGER), pqContaGerReduzido})
     k->AlternateDBName = banco->DatabaseName;
+  // the management account to add is chosen into the dialog's own row
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTAGER), pqContaGerReduzido}) {
+    k->SetDataSource(nullptr);
+    k->SetKeyField(QStringLiteral("CODCOLIGADA;CODCONTA"));
+    k->SetDataSource(dsContaGer);
+    k->SetDataField(QStringLiteral("CODCOLIGADA;CODCONTA"));
+  }
   // a box whose column the links lack stays unbound and off
   const bool temConta = FContas && FContas->FindField(QStringLiteral("CODCONTA"));
   for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTA), pqContaDescricao, pqContaReduzido}) {
@@ -308,11 +320,13 @@ void TfdContDlg::LigaPesquisas()
     k->setEnabled(temCentro);
   }
   cCODCONTA->SetEditMask(MascaraContaContabil(QString()));
+  cCODCONTAGER->SetEditMask(MascaraContaGerencial(QString()));
   cCODCCUSTO->SetEditMask(ColigadaAtual.MascaraCC);
   FiltraPesquisas();
   if (cCODCONTA->ComponentState.testFlag(csLoading))
     for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTA), pqContaDescricao, pqContaReduzido,
-                                   static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCustoReduzido})
+                                   static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCustoReduzido,
+                                   static_cast<TQXSLookupSearchKey*>(cCODCONTAGER), pqContaGerReduzido})
       k->Loaded();
   // the company's branches, the departments of the link's branch and the histories
   Lk->Abre();
@@ -342,7 +356,8 @@ void TfdContDlg::FiltraPesquisas()
           ? QStringLiteral("CODCOLIGADA IN (0,") + QString::number(FColigada) + QStringLiteral(")") +
                 QStringLiteral(" AND ANALITICA = 1")
           : QStringLiteral("CODCOLIGADA = ") + QString::number(FColigada) + QStringLiteral(" AND ANALITICA = 1");
-  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTA), pqContaDescricao, pqContaReduzido})
+  for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTA), pqContaDescricao, pqContaReduzido,
+                                 static_cast<TQXSLookupSearchKey*>(cCODCONTAGER), pqContaGerReduzido})
     if (k->Filter() != contas)
       k->SetFilter(contas);
   const QString centros = FiltroCentroCusto(FColigada, LeParametroContabil());
@@ -355,6 +370,50 @@ void TfdContDlg::AjustaMascaraConta(const QString& Codigo)
 {
   if (!Codigo.isEmpty())
     TrocaMascaraPesquisa(cCODCONTA, MascaraContaContabil(Codigo), FMascarando);
+}
+
+void TfdContDlg::AjustaMascaraGerencial(const QString& Codigo)
+{
+  if (!Codigo.isEmpty())
+    TrocaMascaraPesquisa(cCODCONTAGER, MascaraContaGerencial(Codigo), FMascarandoGerencial);
+}
+
+void TfdContDlg::CriaContaGerencial()
+{
+  ContaGer = new TQXSClientDataSet(this);
+  ContaGer->setObjectName(QStringLiteral("ContaGer"));
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  // the structure of the management accounts' key
+  if (db && ExisteTabela(db, QStringLiteral("CGERENCIA"))) {
+    auto q = OpenSQLQueryDB(db, QStringLiteral("SELECT CODCOLIGADA, CODCONTA FROM CGERENCIA WHERE 0=1"), {});
+    for (int i = 0; i < q->FieldCount(); ++i)
+      ContaGer->FieldDefs()->Add(q->Fields(i)->FieldName.toUpper(), q->Fields(i)->DataType, q->Fields(i)->Size);
+  } else {
+    ContaGer->FieldDefs()->Add(QStringLiteral("CODCOLIGADA"), ftSmallint);
+    ContaGer->FieldDefs()->Add(QStringLiteral("CODCONTA"), ftString, 40);
+  }
+  ContaGer->CreateDataSet();
+  ContaGer->Append();
+  dsContaGer = new TQXSDataSource(this);
+  dsContaGer->setObjectName(QStringLiteral("dsContaGer"));
+  dsContaGer->SetDataSet(ContaGer);
+}
+
+void TfdContDlg::LimpaContaGerencial()
+{
+  if (ContaGer->State() != dsBrowse)
+    ContaGer->Cancel();
+  ContaGer->Append();
+}
+
+void TfdContDlg::PropoeRestante()
+{
+  const bool escolhida =
+      !cCODCONTAGER->Edit()->text().trimmed().isEmpty() || !pqContaGerReduzido->Edit()->text().trimmed().isEmpty();
+  if (FPercentual && escolhida && eValorRateio->text().trimmed().isEmpty())
+    eValorRateio->setText(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                              .toString(std::round((100.0 - TotalRateado()) * 100.0) / 100.0, 'f', 2));
 }
 
 void TfdContDlg::PosicionaFilial()
@@ -619,23 +678,32 @@ void TfdContDlg::btnIncluirRateioClick()
   double valor = c.ToDouble();
   if (percentualDoValor)
     valor = ArredondaValor(2, valor * FContas->FieldByName(QStringLiteral("VALOR"))->AsFloat() / 100.0);
-  const QString conta = eContaGerencial->text().trimmed();
+  TField* contaGer = ContaGer->FieldByName(QStringLiteral("CODCONTA"));
+  const QString conta = contaGer->AsString().trimmed();
+  const int coligadaGer = ContaGer->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
   if (conta.isEmpty())
     return;
-  if (FRateio->Locate(QStringLiteral("CODCONTAGER"), conta)) {
+  const bool temColigada = FRateio->FindField(QStringLiteral("CODCOLCONTAGER"));
+  const bool existe =
+      temColigada ? FRateio->Locate(QStringLiteral("CODCOLCONTAGER;CODCONTAGER"), QVariantList{coligadaGer, conta})
+                  : FRateio->Locate(QStringLiteral("CODCONTAGER"), conta);
+  if (existe) {
     if (MessageDlg(QStringLiteral("Esta conta já faz parte do rateio. Alterar o valor?"), mtConfirmation,
                    mbYes | mbNo) == mrYes) {
       if (FRateio->State() == dsBrowse)
         FRateio->Edit();
       FRateio->FieldByName(FCampoValor)->SetAsFloat(valor);
       FRateio->Post();
+    } else if (FRateio->State() == dsInsert) {
+      FRateio->Cancel();
     }
   } else {
-    CopiaContaGerencial(FRateio, FColigada, valor, conta);
+    CopiaContaGerencial(FRateio, coligadaGer, valor, conta);
   }
   FiltraRateio();
+  LimpaContaGerencial();
   eValorRateio->clear();
-  eContaGerencial->setFocus();
+  cCODCONTAGER->setFocus();
   AtualizaTotal();
 }
 
@@ -712,9 +780,6 @@ void TfdContDlg::AtualizaDescricaoConta()
     const QString conta = FContas->FieldByName(QStringLiteral("CODCONTA"))->AsString();
     if (!conta.isEmpty())
       caption += QStringLiteral(": ") + conta;
-    TField* col = FContas->FindField(QStringLiteral("CODCOLCONTA"));
-    lDescConta->setText(GetCampoContaContabil(col && !col->IsNull() ? col->AsInteger() : FColigada, conta,
-                                              QStringLiteral("DESCRICAO")));
   }
   SetCaption(caption);
 }

@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class TDataSet;
+class TQXSClientDataSet;
 class TQXSDataSource;
 class TQXSDBEdit;
 class TQXSDBGrid;
@@ -111,7 +112,6 @@ public:
   TQXSLookupMaskSearchKey* cCODCONTA = nullptr;
   TQXSLookupSearchKey* pqContaDescricao = nullptr;
   TQXSLookupSearchKey* pqContaReduzido = nullptr;
-  QLabel* lDescConta = nullptr;
   // The branch and the department from the company's lists.
   TQXSDBLookupComboBox* cCODFILIAL = nullptr;
   TQXSDBLookupComboBox* cCODDEPARTAMENTO = nullptr;
@@ -133,7 +133,12 @@ public:
   QPushButton* btnExcluirRateio = nullptr;
   QPushButton* btnExcluirTodos = nullptr;
   QGroupBox* gbCadastradas = nullptr;
-  QLineEdit* eContaGerencial = nullptr;
+  // The management account to add, by code (under the management mask) and by reduced
+  // code, chosen into an in-memory row (CODCOLIGADA, CODCONTA) kept in insert state.
+  TQXSClientDataSet* ContaGer = nullptr;
+  TQXSDataSource* dsContaGer = nullptr;
+  TQXSLookupMaskSearchKey* cCODCONTAGER = nullptr;
+  TQXSLookupSearchKey* pqContaGerReduzido = nullptr;
   QLabel* lValorRateio = nullptr;
   QLineEdit* eValorRateio = nullptr;
   QPushButton* btnIncluirRateio = nullptr;
@@ -168,6 +173,11 @@ private:
   void LigaPesquisas();
   void FiltraPesquisas();
   void AjustaMascaraConta(const QString& Codigo);
+  void AjustaMascaraGerencial(const QString& Codigo);
+  void CriaContaGerencial();
+  // The management-account row emptied and ready for the next choice.
+  void LimpaContaGerencial();
+  void PropoeRestante();
   void PosicionaFilial();
   // A typed standard history leaving its combo: padded, accepted or refused.
   bool ConfereHistoricoDigitado();
@@ -181,6 +191,7 @@ private:
   bool FInserindo = false;
   bool FConferindoHistorico = false;
   bool FMascarando = false;
+  bool FMascarandoGerencial = false;
   bool FPercentual = true;
   bool FFilialObrigatoria = false;
   bool FEditavel = true;

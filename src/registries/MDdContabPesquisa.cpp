@@ -1,4 +1,5 @@
 #include "MDdContab.h"
+#include "QXSLookupsColigada.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSCodeEdit.h"
@@ -52,6 +53,8 @@ TdmLkContabil::TdmLkContabil(QObject* Owner) : TDataModule(Owner)
       LkContabConsulta(this, "LookHistP",
                        QStringLiteral(
                            "SELECT CODCOLIGADA, CODHISTP, DESCRICAO FROM CHISTP WHERE CODCOLIGADA = :CODCOLIGADA"));
+  // the departments follow the company as well
+  RegistraLookupColigada(LookDepto);
   // the departments follow the branch the list stands on
   LookFilial->AfterScroll = [this](TDataSet*) { AbreDepartamentos(); };
 }

@@ -197,7 +197,7 @@ TEST_P(TabOpFormTest, UserReplacesALinkOnTheAccountingPageAndTheSaveWritesAllOrN
     TypeIntoSearch(d->cCODCONTA, QStringLiteral("1.2"));
     d->cCODFILIAL->setFocus();
     QTest::keyClicks(d->cCODFILIAL, QStringLiteral("1"));
-    TypeIntoSearch(d->pqCCustoReduzido, QStringLiteral("12"));
+    TypeIntoSearch(d->cCODCCUSTO, QStringLiteral("01.02"));
     d->cValor->setFocus();
     d->cValor->selectAll();
     QTest::keyClicks(d->cValor, QStringLiteral("50"));

@@ -78,7 +78,7 @@ protected:
                          "(CODCOLIGADA, CODCONTA))"));
     Exec(
         QStringLiteral("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, ANALITICA) VALUES (1, "
-                       "'G1', 'Vendas', 'R1', 1), (1, 'G2', 'Compras', 'R2', 1)"));
+                       "'G1', 'Vendas', 'R1', 1), (1, 'G2', 'Compras', 'R2', 1), (1, 'G3', 'Serviços', 'R3', 1)"));
   }
   std::unique_ptr<qxui::Script> Base;
 

@@ -308,6 +308,7 @@ TEST_P(CCustoContabil, TheApportionmentMustCloseAt100)
 {
   CentrosCusto({"02"});
   PlanoDeContas();
+  ContasGerenciais();
   Exec(
       QStringLiteral("INSERT INTO TCCUSTOCONT (CODCOLIGADA, IDCCUSTOCONT, TIPO, PERCENTUAL, CODCCUSTO, CODCOLCONTA, "
                      "CODCONTA) VALUES (1, 7, 1, 100, '02', 1, '1.1.01')"));
@@ -328,7 +329,8 @@ TEST_P(CCustoContabil, TheApportionmentMustCloseAt100)
     if (passo++ == 1) {
       // the missing 10 % on a third management account closes it
       d->PageCtrl->setCurrentWidget(d->tsRateio);
-      d->eContaGerencial->setText(QStringLiteral("G3"));
+      TypeIntoSearch(d->cCODCONTAGER, QStringLiteral("G3"));
+      d->eValorRateio->clear();
       QTest::keyClicks(d->eValorRateio, QStringLiteral("10"));
       d->btnIncluirRateio->click();
       EXPECT_DOUBLE_EQ(d->TotalRateado(), 100.0);

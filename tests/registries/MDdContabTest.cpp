@@ -1,10 +1,14 @@
 #include "CCustoFixture.h"
+#include "LookupTyping.h"
+#include "QXSCodeEdit.h"
 #include "Calculadora.h"
 #include "PlenorbQX.h"
 #include "MDdContab.h"
 #include "QXSControls.h"
 #include "QXSDataLkp.h"
 #include "QXSDictionary.h"
+#include "QXSLookupsColigada.h"
+#include "db/TParams.h"
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
 #include "UiScript.h"
@@ -87,6 +91,7 @@ protected:
   void Monta(const char* CampoValor)
   {
     PlanoDeContas();
+    ContasGerenciais();
     Contas.FieldDefs()->Add(QStringLiteral("IDFILCONT"), ftInteger);
     Contas.FieldDefs()->Add(QStringLiteral("TIPO"), ftInteger);
     Contas.FieldDefs()->Add(QStringLiteral("CODCOLCONTA"), ftInteger);
@@ -110,9 +115,7 @@ protected:
   }
   static void Inclui(TfdContDlg* D, const QString& Conta, const QString& Valor)
   {
-    D->eContaGerencial->clear();
-    D->eContaGerencial->setFocus();
-    QTest::keyClicks(D->eContaGerencial, Conta);
+    TypeIntoSearch(D->cCODCONTAGER, Conta);
     D->eValorRateio->setFocus();
     D->eValorRateio->clear();
     QTest::keyClicks(D->eValorRateio, Valor);
@@ -127,19 +130,16 @@ TEST_P(ContDlgRateio, PercentualFechaEm100)
   std::unique_ptr<TfdContDlg> d(new TfdContDlg);
   d->Prepara(&Contas, &Rateio, true, true, QStringLiteral("IDFILCONT"), false, QStringLiteral("TIPO"));
   d->show();
-  EXPECT_EQ(d->cCOMPLHISTORICO->toolTip().count(u'\r'), 14);
+  EXPECT_EQ(d->cCOMPLHISTORICO->toolTip().split(u'\n').size(), 15);
+  EXPECT_FALSE(d->cCOMPLHISTORICO->toolTip().contains(u'\r'));
   d->PageCtrl->setCurrentWidget(d->tsRateio);
   Inclui(d.get(), QStringLiteral("G1"), QStringLiteral("60"));
   Inclui(d.get(), QStringLiteral("G2"), QStringLiteral("30"));
   EXPECT_EQ(Linhas("PERCENTUAL"), QStringList({"G1=60.00", "G2=30.00"}));
   // leaving the management account proposes what is missing to 100
   d->eValorRateio->clear();
-  d->eContaGerencial->clear();
-  d->eContaGerencial->setFocus();
-  QTest::keyClicks(d->eContaGerencial, QStringLiteral("G3"));
-  emit d->eContaGerencial->editingFinished();
+  TypeIntoSearch(d->cCODCONTAGER, QStringLiteral("G3"));
   EXPECT_EQ(d->eValorRateio->text(), QStringLiteral("10,00"));
-  d->eContaGerencial->clear();
   d->eValorRateio->clear();
   {
     // an account already there: asked first; No keeps its value
@@ -176,6 +176,63 @@ TEST_P(ContDlgRateio, PercentualDigitadoNoModoValor)
   d->close();
 }
 
+// The management account to add is typed under the mask of its first character or found
+// by its reduced code, among the company's analytic accounts only; once added, the choice
+// is emptied for the next one.
+TEST_P(ContDlgRateio, ContaGerencialPorCodigoComMascaraOuPorReduzido)
+{
+  struct Volta {
+    TRegParams Contab = ParametrosContabeis();
+    ~Volta() { ParametrosContabeis() = Contab; }
+  } volta;
+  ParametrosContabeis().MascaraGerencial[1] = QStringLiteral("#.##");
+  ParametrosContabeis().MascaraGerencial[2] = QStringLiteral("##.#");
+  Monta("PERCENTUAL");
+  Exec(QStringLiteral("DELETE FROM CGERENCIA"));
+  Exec(
+      QStringLiteral("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, ANALITICA) VALUES (1, "
+                     "'1.01', 'Vendas', 'V1', 1), (1, '21.1', 'Custos', 'C2', 1), (1, '1.03', 'Grupo', 'G', 0), "
+                     "(2, '1.02', 'De outra', 'O', 1)"));
+  Contas.AppendRecord({1, 1, 1, QStringLiteral("1.1.01"), 100.0});
+  std::unique_ptr<TfdContDlg> d(new TfdContDlg);
+  d->Prepara(&Contas, &Rateio, true, true, QStringLiteral("IDFILCONT"), false, QStringLiteral("TIPO"));
+  d->show();
+  d->PageCtrl->setCurrentWidget(d->tsRateio);
+  ASSERT_TRUE(d->cCODCONTAGER->isVisible());
+  ASSERT_TRUE(d->pqContaGerReduzido->isVisible());
+  TypeIntoSearch(d->cCODCONTAGER, QStringLiteral("101"));
+  EXPECT_EQ(d->cCODCONTAGER->EditMask(), QStringLiteral("#.##"));
+  EXPECT_EQ(d->ContaGer->FieldByName(QStringLiteral("CODCONTA"))->AsString(), QStringLiteral("1.01"));
+  EXPECT_EQ(d->pqContaGerReduzido->Text(), QStringLiteral("V1"));
+  // leaving it proposes the whole 100 %
+  EXPECT_EQ(d->eValorRateio->text(), QStringLiteral("100,00"));
+  d->eValorRateio->clear();
+  QTest::keyClicks(d->eValorRateio, QStringLiteral("40"));
+  d->btnIncluirRateio->click();
+  EXPECT_TRUE(d->ContaGer->FieldByName(QStringLiteral("CODCONTA"))->IsNull());
+  EXPECT_TRUE(d->cCODCONTAGER->Text().trimmed().remove(u'.').isEmpty()) << qPrintable(d->cCODCONTAGER->Text());
+  EXPECT_TRUE(d->eValorRateio->text().isEmpty());
+  // by reduced code, the code follows
+  TypeIntoSearch(d->pqContaGerReduzido, QStringLiteral("C2"));
+  EXPECT_EQ(d->cCODCONTAGER->Text(), QStringLiteral("21.1"));
+  EXPECT_EQ(d->eValorRateio->text(), QStringLiteral("60,00"));
+  d->btnIncluirRateio->click();
+  EXPECT_EQ(Linhas("PERCENTUAL"), QStringList({"1.01=40.00", "21.1=60.00"}));
+  Rateio.First();
+  EXPECT_EQ(Rateio.FieldByName(QStringLiteral("CODCOLCONTAGER"))->AsInteger(), 1);
+  // another company's account and a synthetic one name nothing
+  for (const char* digitado : {"102", "103"}) {
+    SCOPED_TRACE(digitado);
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Registro não existe."));
+    TypeIntoSearch(d->cCODCONTAGER, QString::fromLatin1(digitado));
+    EXPECT_EQ(s.Shown().size(), 1);
+    EXPECT_TRUE(d->ContaGer->FieldByName(QStringLiteral("CODCONTA"))->IsNull());
+    d->cCODCONTAGER->Edit()->clear();
+  }
+  d->close();
+}
+
 // The calculator (financial and accounting systems only) hands its result to the field
 // being edited; the grid's hints name the management account and wait 5 s to show.
 TEST_P(ContDlgRateio, CalculadoraEDicasDaGrade)
@@ -185,7 +242,6 @@ TEST_P(ContDlgRateio, CalculadoraEDicasDaGrade)
     ~SistemaDeVolta() { PlenorbQX()->CodSistema = Antigo; }
   } volta;
   Monta("VALOR");
-  ContasGerenciais();
   Contas.AppendRecord({1, 1, 1, QStringLiteral("1.1.01"), 250.0});
   Rateio.AppendRecord({1, 1, 1, 1, 1, QStringLiteral("1.1.01"), QStringLiteral("G1"), 100.0});
   Rateio.AppendRecord({1, 1, 1, 1, 1, QStringLiteral("1.1.01"), QStringLiteral("G9"), 150.0});
@@ -312,5 +368,46 @@ TEST_P(ContDlgRateio, ReabertoSobreAsMesmasContas)
 }
 
 QX_INSTANTIATE_DB_TEST(ContDlgRateio);
+
+// The dialog's department list is bound to the company: a company change reads it again for
+// the new company; a freed list leaves the framework's list of such lookups.
+class LkContabilColigada : public CCustoSession {};
+
+TEST_P(LkContabilColigada, DepartmentsFollowTheCompany)
+{
+  Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz'), (2, 1, 'Sede')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME, ATIVO) VALUES (1, 1, '01', "
+                     "'Produção', 'T'), (2, 1, '07', 'Vendas', 'T')"));
+  const auto departamentos = [](TDataSet* D) {
+    QStringList r;
+    for (D->First(); !D->Eof(); D->Next())
+      r << D->FieldByName(QStringLiteral("CODDEPARTAMENTO"))->AsString();
+    return r;
+  };
+  QPointer<TQuery> lista;
+  {
+    TdmLkContabil lk;
+    lista = lk.LookDepto;
+    EXPECT_TRUE(ListaLookupsColigada().contains(lista));
+    lk.Abre();
+    EXPECT_EQ(departamentos(lk.LookDepto), QStringList({"01"}));
+    App.SetCodColigada(2);
+    EXPECT_TRUE(lk.LookDepto->Active());
+    EXPECT_EQ(lk.LookDepto->ParamByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), 2);
+    EXPECT_EQ(departamentos(lk.LookDepto), QStringList({"07"}));
+    // a closed one only takes the company
+    lk.LookDepto->Close();
+    App.SetCodColigada(1);
+    EXPECT_FALSE(lk.LookDepto->Active());
+    EXPECT_EQ(lk.LookDepto->ParamByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), 1);
+  }
+  EXPECT_TRUE(lista.isNull());
+  App.SetCodColigada(2);
+  EXPECT_FALSE(ListaLookupsColigada().contains(nullptr));
+  App.SetCodColigada(1);
+}
+
+QX_INSTANTIATE_DB_TEST(LkContabilColigada);
 
 }  // namespace

@@ -19,6 +19,7 @@ TEST_P(EstadoForm, CodeIsTypedOnlyWhileNew)
   std::unique_ptr<TfdEstado> f(CreateForm<TfdEstado>(nullptr));
   f->show();
   f->btnNovo->click();
+  EXPECT_EQ(f->Caption(), "Estado");
   ASSERT_TRUE(f->cCODETD->isEnabled());
   Digita(f->cCODETD, QStringLiteral("zz"));
   Digita(f->cNOME, QStringLiteral("Zona Franca"));
