@@ -319,10 +319,11 @@ void TfdContDlg::LigaPesquisas()
     k->SetDataField(temCentro ? QStringLiteral("CODCCUSTO") : QString());
     k->setEnabled(temCentro);
   }
+  // the filters read the module's parameters, which bring the company's masks
+  FiltraPesquisas();
   cCODCONTA->SetEditMask(MascaraContaContabil(QString()));
   cCODCONTAGER->SetEditMask(MascaraContaGerencial(QString()));
   cCODCCUSTO->SetEditMask(ColigadaAtual.MascaraCC);
-  FiltraPesquisas();
   if (cCODCONTA->ComponentState.testFlag(csLoading))
     for (TQXSLookupSearchKey* k : {static_cast<TQXSLookupSearchKey*>(cCODCONTA), pqContaDescricao, pqContaReduzido,
                                    static_cast<TQXSLookupSearchKey*>(cCODCCUSTO), pqCCustoReduzido,
@@ -493,8 +494,16 @@ void TfdContDlg::InstalaEventos()
     return;
   FContasBeforePost = FContas->BeforePost;
   FRateioNewRecord = FRateio->OnNewRecord;
+  FRateioAfterPost = FRateio->AfterPost;
   FContas->BeforePost = [this](TDataSet* D) { ContasBeforePost(D); };
   FRateio->OnNewRecord = [this](TDataSet* D) { RateioNewRecord(D); };
+  // every saved apportionment row refreshes the total
+  FRateio->AfterPost = [this](TDataSet* D) {
+    if (FRateioAfterPost)
+      FRateioAfterPost(D);
+    ReleRateio();
+    AtualizaTotal();
+  };
   FEventosTrocados = true;
 }
 
@@ -504,8 +513,10 @@ void TfdContDlg::DevolveEventos()
     return;
   if (FContas)
     FContas->BeforePost = FContasBeforePost;
-  if (FRateio)
+  if (FRateio) {
     FRateio->OnNewRecord = FRateioNewRecord;
+    FRateio->AfterPost = FRateioAfterPost;
+  }
   FEventosTrocados = false;
 }
 
@@ -606,6 +617,16 @@ void TfdContDlg::FiltraRateio()
     FRateio->SetFilter(filtro);
     FRateio->SetFiltered(true);
   }
+}
+
+void TfdContDlg::ReleRateio()
+{
+  // a plain query shows what was saved by reading it again; cached rows are already here
+  auto* q = qobject_cast<TQXSQuery*>(FRateio);
+  if (!q || q->CachedUpdates() || !q->Active())
+    return;
+  q->Close();
+  q->Open();
 }
 
 double TfdContDlg::TotalRateado() const
@@ -854,6 +875,11 @@ void TfdContDlg::FormClose(TCloseAction& Action)
     FRateio->Post();
   ValidaRateio();
   DevolveEventos();
+  // a plain link query shows what was saved by reading it again
+  if (auto* q = qobject_cast<TQXSQuery*>(FContas); q && q->Active() && !q->CachedUpdates()) {
+    q->Close();
+    q->Open();
+  }
   TfQXSEdit::FormClose(Action);
 }
 

@@ -164,6 +164,7 @@ private:
   void ContasBeforePost(TDataSet* DataSet);
   void RateioNewRecord(TDataSet* DataSet);
   void FiltraRateio();
+  void ReleRateio();
   void AtualizaTotal();
   void DevolveEventos();
   void InstalaEventos();
@@ -187,6 +188,7 @@ private:
   TDataSet* FRateio = nullptr;
   std::function<void(TDataSet*)> FContasBeforePost;
   std::function<void(TDataSet*)> FRateioNewRecord;
+  std::function<void(TDataSet*)> FRateioAfterPost;
   bool FEventosTrocados = false;
   bool FInserindo = false;
   bool FConferindoHistorico = false;

@@ -461,6 +461,8 @@ void TfdDepto::FormShow()
 void TfdDepto::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
-  if (!Field && dmQXSData && dmQXSData->Depto->Active() && !dmQXSData->Depto->IsEmpty())
-    SetCaption(dmQXSData->TituloDepto());
+  if (!Field && dmQXSData && dmQXSData->Depto->Active())
+    // a new department has no code or name yet
+    SetCaption(dmQXSData->Depto->IsEmpty() || dmQXSData->Depto->State() == dsInsert ? QStringLiteral("Departamento")
+                                                                                    : dmQXSData->TituloDepto());
 }

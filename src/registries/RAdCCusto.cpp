@@ -196,8 +196,10 @@ void TfRAdCCusto::DoStateChange()
 void TfRAdCCusto::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
-  if (!Field && Modulo)
-    SetCaption(Modulo->DescricaoCCusto());
+  if (!Field && Modulo) {
+    const QString titulo = Modulo->DescricaoCCusto();
+    SetCaption(titulo.isEmpty() ? QStringLiteral("Centro de Custo") : titulo);
+  }
 }
 
 // ---------------------------------------------------------------------------

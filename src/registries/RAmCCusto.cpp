@@ -197,7 +197,8 @@ void TRAdmCCusto::SetAntesExcluir(std::function<void(TDataSet*)> Value)
 
 QString TRAdmCCusto::DescricaoCCusto() const
 {
-  if (!CCusto->Active() || CCusto->IsEmpty())
+  // a new cost centre has no code or name yet
+  if (!CCusto->Active() || CCusto->IsEmpty() || CCusto->State() == dsInsert)
     return QString();
   return RAmCCustoCampo(CCusto, "CODCCUSTO")->AsString() + QStringLiteral(" - ") +
          RAmCCustoCampo(CCusto, "NOME")->AsString();

@@ -68,7 +68,7 @@ protected:
     if (Valor("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1") == "0")
       Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')");
     Exec(
-        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, '01.02', "
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, '1.002.03', "
         "'Corte', '12', 'T', 'T')");
   }
   QString Valor(const char* Sql) { return ExecSQLValorDB(Db, QString::fromUtf8(Sql), {}, QVariant()).toString(); }
@@ -197,7 +197,7 @@ TEST_P(TabOpFormTest, UserReplacesALinkOnTheAccountingPageAndTheSaveWritesAllOrN
     TypeIntoSearch(d->cCODCONTA, QStringLiteral("1.2"));
     d->cCODFILIAL->setFocus();
     QTest::keyClicks(d->cCODFILIAL, QStringLiteral("1"));
-    TypeIntoSearch(d->cCODCCUSTO, QStringLiteral("01.02"));
+    TypeIntoSearch(d->cCODCCUSTO, QStringLiteral("100203"));
     d->cValor->setFocus();
     d->cValor->selectAll();
     QTest::keyClicks(d->cValor, QStringLiteral("50"));
@@ -236,7 +236,7 @@ TEST_P(TabOpFormTest, UserReplacesALinkOnTheAccountingPageAndTheSaveWritesAllOrN
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FTB3CONT"), "1");
   EXPECT_EQ(Valor("SELECT CODTB3PCN || '/' || DEBOUCRED || '/' || CODCONTA || '/' || CODFILIAL || '/' || CODCCUSTO || "
                   "'/' || CAST(PERCENTUAL AS INTEGER) FROM FTB3CONT"),
-            "A/1/1.2/1/01.02/50");
+            "A/1/1.2/1/1.002.03/50");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FTB3RAT"), "0");
   EXPECT_FALSE(Main->InTransaction());
 }

@@ -74,6 +74,7 @@ TEST_P(CCustoContabil, TheUserAddsACostCentreFromTheMenu)
   ASSERT_TRUE(fdCCustoMD->isVisible());
   EXPECT_GE(fdCCustoMD->width(), 400);
   EXPECT_FALSE(fdCCustoMD->cCODCCUSTO->ReadOnly());
+  EXPECT_EQ(fdCCustoMD->Caption(), QStringLiteral("Centro de Custo"));
   Digita(fdCCustoMD->cCODCCUSTO, QStringLiteral("01.02"));
   Digita(fdCCustoMD->cNOME, QStringLiteral("Serraria"));
   fdCCustoMD->btnSalvar->click();
@@ -85,6 +86,7 @@ TEST_P(CCustoContabil, TheUserAddsACostCentreFromTheMenu)
   EXPECT_EQ(fvCCustoMD->CodigoSelecionado(), QStringLiteral("01.02"));
   EXPECT_EQ(fvCCustoMD->TreeView->currentItem()->parent()->data(0, ArvoreCCusto::Codigo).toString(), "01");
   EXPECT_TRUE(fdCCustoMD->cCODCCUSTO->ReadOnly());
+  EXPECT_EQ(fdCCustoMD->Caption(), QStringLiteral("01.02 - Serraria"));
 }
 
 TEST_P(CCustoContabil, AnUnsavedCostCentreHasNoAccountingYet)

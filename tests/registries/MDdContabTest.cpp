@@ -173,7 +173,19 @@ TEST_P(ContDlgRateio, PercentualDigitadoNoModoValor)
     s.Answer(mrOk, QStringLiteral("Valor inválido."));
     Inclui(d.get(), QStringLiteral("G3"), QStringLiteral("0"));
   }
-  d->close();
+  // a row changed and saved in place refreshes the total
+  EXPECT_EQ(d->eTotalRateado->text(), QStringLiteral("250.000000"));
+  Rateio.First();
+  Rateio.Edit();
+  Rateio.FieldByName(QStringLiteral("VALOR"))->SetAsFloat(30.0);
+  Rateio.Post();
+  EXPECT_EQ(d->eTotalRateado->text(), QStringLiteral("255.000000"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Total das contas de rateio não fecham com o valor da conta contábil!"));
+    d->close();
+  }
+  EXPECT_FALSE(Rateio.AfterPost) << "the registry's handler is put back";
 }
 
 // The management account to add is typed under the mask of its first character or found
