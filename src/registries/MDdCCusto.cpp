@@ -78,6 +78,9 @@ TfdCCustoMD::TfdCCustoMD(QWidget* Owner) : TfRAdCCusto(Owner)
   tsContabilidade = new QWidget;
   tsContabilidade->setObjectName(QStringLiteral("tsContabilidade"));
   PageCtrl->addTab(tsContabilidade, QStringLiteral("Conta&bilidade"));
+  // shown only once the form knows the company works with accounting
+  PageCtrl->setTabVisible(PageCtrl->indexOf(tsContabilidade), false);
+  ContaGer->SetVisible(false);
   auto* v = new QVBoxLayout(tsContabilidade);
   Debito = CriaPainelContabil(tsContabilidade, QStringLiteral("Débito"), "Debito");
   Credito = CriaPainelContabil(tsContabilidade, QStringLiteral("Crédito"), "Credito");

@@ -455,6 +455,9 @@ void TfdDepto::FormShow()
   if (dmQXSData->LookFilial->Active())
     dmQXSData->LookFilial->Close();
   dmQXSData->LookFilial->Open();
+  // the branch name is looked up in the list just read
+  if (dmQXSData->Depto->Active())
+    dmQXSData->Depto->Resync();
   DoDataChange(nullptr);
 }
 

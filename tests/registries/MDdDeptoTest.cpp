@@ -35,6 +35,8 @@ protected:
                        "(1, 2, '02', 'Loja', NULL, 't')"));
     Dm = std::make_unique<TdmQXSData>();
     QXSApplication()->CompanyQuery = Dm->Coligada;
+    // the session of these tests is the fixture's own
+    App.CompanyQuery = Dm->Coligada;
     LoginAs(QStringLiteral("ANA"), 1);
     ColigadaAtual.MascaraCC = QStringLiteral("##.##.###");
     RegistraCentrosCustoDepartamentos();
@@ -47,6 +49,7 @@ protected:
     for (const char* t : {"TfvCCusto", "TfvCCustoMD", "TfvDepto", "TfvDeptoMD"})
       UnregisterMenuTarget(QString::fromLatin1(t));
     QXSApplication()->CompanyQuery = nullptr;
+    App.CompanyQuery = nullptr;
     for (TDataSet* d : Dm->findChildren<TDataSet*>())
       if (d->State() == dsEdit || d->State() == dsInsert)
         d->Cancel();
@@ -88,6 +91,15 @@ TEST_P(Departamentos, BranchesWithTheirDepartmentsInOneTree)
   fvDepto->TrvDepto->setCurrentItem(fvDepto->TrvDepto->topLevelItem(0)->child(1)->child(0));
   EXPECT_EQ(Dm->Depto->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger(), 2);
   EXPECT_TRUE(fvDepto->btnEditar->isEnabled());
+  // the edit form names the department's branch
+  QStringList visto;
+  FHook = SetModalFormHook([&visto](TForm* F) {
+    if (auto* f = qobject_cast<TfdDepto*>(F))
+      visto << f->cNOMEFILIAL->text() << f->Caption();
+    F->SetModalResult(mrCancel);
+  });
+  fvDepto->btnEditar->click();
+  EXPECT_EQ(visto, QStringList({"Pátio", "01 - Vendas"}));
 }
 
 TEST_P(Departamentos, LinksStartAt100AndGoWithTheirApportionment)
