@@ -85,8 +85,8 @@ void TfdEstado::DoStateChange()
 void TfdEstado::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
-  if (!Field && dmQXSData && dmQXSData->Etd->Active())
-    // a new record has no code or name yet
-    SetCaption(dmQXSData->Etd->IsEmpty() || dmQXSData->Etd->State() == dsInsert ? QStringLiteral("Estado")
-                                                                                : dmQXSData->TituloEstado());
+  if (!Field && dmQXSData) {
+    const QString titulo = dmQXSData->TituloEstado();
+    SetCaption(titulo.isEmpty() ? BaseCaption : titulo);
+  }
 }

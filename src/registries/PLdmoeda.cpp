@@ -82,8 +82,8 @@ void TfdMoeda::DoStateChange()
 void TfdMoeda::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
-  if (!Field && dmQXSData && dmQXSData->Moeda->Active())
-    // a new record has no code or name yet
-    SetCaption(dmQXSData->Moeda->IsEmpty() || dmQXSData->Moeda->State() == dsInsert ? QStringLiteral("Moeda")
-                                                                                    : dmQXSData->TituloMoeda());
+  if (!Field && dmQXSData) {
+    const QString titulo = dmQXSData->TituloMoeda();
+    SetCaption(titulo.isEmpty() ? BaseCaption : titulo);
+  }
 }

@@ -464,8 +464,8 @@ void TfdDepto::FormShow()
 void TfdDepto::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
-  if (!Field && dmQXSData && dmQXSData->Depto->Active())
-    // a new department has no code or name yet
-    SetCaption(dmQXSData->Depto->IsEmpty() || dmQXSData->Depto->State() == dsInsert ? QStringLiteral("Departamento")
-                                                                                    : dmQXSData->TituloDepto());
+  if (!Field && dmQXSData) {
+    const QString titulo = dmQXSData->TituloDepto();
+    SetCaption(titulo.isEmpty() ? BaseCaption : titulo);
+  }
 }

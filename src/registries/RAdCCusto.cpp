@@ -198,7 +198,7 @@ void TfRAdCCusto::DoDataChange(TField* Field)
   TfQXSEdit::DoDataChange(Field);
   if (!Field && Modulo) {
     const QString titulo = Modulo->DescricaoCCusto();
-    SetCaption(titulo.isEmpty() ? QStringLiteral("Centro de Custo") : titulo);
+    SetCaption(titulo.isEmpty() ? BaseCaption : titulo);
   }
 }
 

@@ -85,9 +85,11 @@ void Mestre(TQXSTable* Detalhe, TDataSet* Mestre, const char* Campos)
   Detalhe->SetMasterFields(QString::fromLatin1(Campos));
 }
 
-// "A - B" of two fields of the current row.
+// "A - B" of two fields of the current row; empty while there is no row or it is new.
 QString Titulo(TDataSet* D, const char* Codigo, const char* Nome)
 {
+  if (!D->Active() || D->IsEmpty() || D->State() == dsInsert)
+    return QString();
   return D->FieldByName(QString::fromLatin1(Codigo))->AsString() + QStringLiteral(" - ") +
          D->FieldByName(QString::fromLatin1(Nome))->AsString();
 }
