@@ -134,7 +134,7 @@ TfQXSError::TfQXSError(QWidget* Owner) : TForm(Owner)
   btnDetails->setVisible(false);
   btnOK = new QPushButton(QStringLiteral("OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setVisible(false);
+  btnOK->setDefault(true);
   BindModalResult(btnOK, mrOk);
 
   auto* msg = new QHBoxLayout;
@@ -145,6 +145,13 @@ TfQXSError::TfQXSError(QWidget* Owner) : TForm(Owner)
   lay->addWidget(Panel1);
   lay->addLayout(msg);
   lay->addWidget(pgDetalhes, 1);
+  // the window is left with OK (or Esc)
+  auto* botoes = new QHBoxLayout;
+  botoes->setContentsMargins(8, 0, 8, 8);
+  botoes->addStretch(1);
+  botoes->addWidget(btnDetails);
+  botoes->addWidget(btnOK);
+  lay->addLayout(botoes);
 
   if (!Application->Title().isEmpty())
     SetCaption(Application->Title());

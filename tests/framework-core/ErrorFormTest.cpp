@@ -4,6 +4,7 @@
 #include "UiScript.h"
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
 namespace {
@@ -67,6 +68,29 @@ TEST(ErrorForm, EngineCodesChooseTheMessage)
     EXPECT_EQ(s.Details, QStringLiteral("servidordisse\nSELECT 1"));
     EXPECT_EQ(s.Caption, QStringLiteral("Quarrodex EC"));
   }
+}
+
+// The window is left with its OK button, which is the default one.
+TEST(ErrorForm, OkButtonClosesTheWindow)
+{
+  qxui::Script script;
+  int resultado = mrNone;
+  bool visivel = false, padrao = false;
+  TModalFormHook previous = SetModalFormHook([&](TForm* F) {
+    auto* w = qobject_cast<TfQXSError*>(F);
+    ASSERT_NE(w, nullptr);
+    visivel = w->btnOK->isVisibleTo(w) && w->btnOK->isEnabled();
+    padrao = w->btnOK->isDefault();
+    w->btnOK->click();
+    resultado = F->ModalResult();
+    if (resultado == mrNone)
+      F->SetModalResult(mrCancel);
+  });
+  ShowErrorForm(EDBEngineError(DbiErr::KeyViol, QStringLiteral("chave"), {{DbiErr::KeyViol, 0, {}, QStringLiteral("x")}}));
+  SetModalFormHook(previous);
+  EXPECT_TRUE(visivel);
+  EXPECT_TRUE(padrao);
+  EXPECT_EQ(resultado, mrOk);
 }
 
 TEST(ErrorForm, ForeignKeyReasonFollowsTheStatement)
