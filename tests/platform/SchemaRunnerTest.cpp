@@ -212,6 +212,16 @@ TEST_P(SchemaRunner, StepsRunOnceInOrderAndAnAppliedStepNeverChanges)
   EXPECT_FALSE(Db->InTransaction());
 }
 
+// Step numbers order the steps as numbers: 100 follows 99 and 9.
+TEST_P(SchemaRunner, StepOneHundredFollowsStepNinetyNine)
+{
+  const QPair<QString, QByteArray> nove{QStringLiteral("9-a.sql"), "CREATE TABLE TN (ID INTEGER);\n"},
+      noventa{QStringLiteral("99-b.sql"), "INSERT INTO TN (ID) VALUES (99);\n"},
+      cem{QStringLiteral("100-c.sql"), "INSERT INTO TN (ID) SELECT MAX(ID) + 1 FROM TN;\n"};
+  RunSchema(*Db, {cem, noventa, nove});
+  EXPECT_EQ(Count(QStringLiteral("SELECT MAX(ID) FROM TN")), 100);
+}
+
 // A database made by the first schema step alone, with data in it, upgrades to every step.
 TEST_P(SchemaRunner, UpgradesADatabaseMadeByTheFirstStep)
 {

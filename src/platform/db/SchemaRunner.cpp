@@ -169,7 +169,17 @@ void RunSchema(TDatabase& Database, const QList<QPair<QString, QByteArray>>& Fil
   backend->Execute(backend->AdaptSchemaStatement(table), {}, table);
 
   QList<QPair<QString, QByteArray>> steps = Files;
-  std::stable_sort(steps.begin(), steps.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  // by the number of the step, so that step 100 follows step 99; then by name
+  const auto numero = [](const QString& File) {
+    qsizetype n = 0;
+    while (n < File.size() && File.at(n).isDigit())
+      ++n;
+    return n > 0 ? File.left(n).toLongLong() : -1;
+  };
+  std::stable_sort(steps.begin(), steps.end(), [&numero](const auto& A, const auto& B) {
+    const qint64 a = numero(A.first), b = numero(B.first);
+    return a != b ? a < b : A.first < B.first;
+  });
 
   // every applied step must be as it was applied before any step runs
   QHash<QString, QString> applied = AppliedSteps(Database);
