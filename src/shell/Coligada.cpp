@@ -47,7 +47,7 @@ TfvColig::TfvColig(QWidget* Owner) : TfQXSView(Owner)
   btnExcluir->setToolTip(kSemExclusao);
   for (const char* c : kColigColunas) {
     // the labels the companies' data set gives its columns
-    const QString titulo = qstrcmp(c, "CODCOLIGADA") == 0    ? QStringLiteral("Codigo")
+    const QString titulo = qstrcmp(c, "CODCOLIGADA") == 0    ? QStringLiteral("Código")
                            : qstrcmp(c, "NOMEFANTASIA") == 0 ? QStringLiteral("Nome Fantasia")
                            : qstrcmp(c, "CGC") == 0          ? QStringLiteral("CNPJ/CPF")
                                                              : QString();

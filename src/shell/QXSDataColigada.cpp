@@ -211,7 +211,7 @@ void TdmQXSData::InstalaRegrasEmpresas()
   // Companies
   // -----------------------------------------------------------------------------------
   Colig->AfterOpen = [](TDataSet* D) {
-    Campo(D, "CODCOLIGADA")->DisplayLabel = QStringLiteral("Codigo");
+    Campo(D, "CODCOLIGADA")->DisplayLabel = QStringLiteral("Código");
     Campo(D, "NOMEFANTASIA")->DisplayLabel = QStringLiteral("Nome Fantasia");
     Campo(D, "CGC")->DisplayLabel = QStringLiteral("CNPJ/CPF");
     for (const char* c : {"NOMEFANTASIA", "CGC", "NOME"})

@@ -400,7 +400,7 @@ TEST_P(DictionaryCaptions, FieldsWithoutLabelShowTheirColumnsCaption)
     const char* Nome;
   } casos[] = {
       // the company's code, not the permission's
-      {"SELECT C.* FROM GPERMIS P, GCOLIGADA C WHERE P.CODCOLIGADA = C.CODCOLIGADA", "CODCOLIGADA", "", "Codigo"},
+      {"SELECT C.* FROM GPERMIS P, GCOLIGADA C WHERE P.CODCOLIGADA = C.CODCOLIGADA", "CODCOLIGADA", "", "Código"},
       {"SELECT CODCOLIGADA FROM GPERMIS", "CODCOLIGADA", "", "Coligada"},
       {"SELECT F.NOMEFANTASIA AS APELIDO FROM GFILIAL F", "APELIDO", "", "Nome Fantasia"},
       {"SELECT INSCRICAOESTADUAL FROM GFILIAL", "INSCRICAOESTADUAL", "", "Inscrição Estadual"},

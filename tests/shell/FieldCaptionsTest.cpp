@@ -110,7 +110,7 @@ TEST_P(FieldCaptions, CompanyLabelsSetInCodeStay)
   const QStringList titulos = Titulos(lista);
   EXPECT_EQ(NomesDeColuna(titulos), QStringList()) << titulos.join(u'|').toStdString();
   EXPECT_EQ(titulos.mid(0, 5),
-            (QStringList{QStringLiteral("Codigo (1) "), QStringLiteral("Nome Fantasia"), QStringLiteral("CNPJ/CPF"),
+            (QStringList{QStringLiteral("Código (1) "), QStringLiteral("Nome Fantasia"), QStringLiteral("CNPJ/CPF"),
                          QStringLiteral("Razão Social da Coligada"), QStringLiteral("Inscrição Estadual")}));
   const QStringList procura = Procura(lista);
   EXPECT_EQ(NomesDeColuna(procura), QStringList()) << procura.join(u'|').toStdString();
