@@ -86,7 +86,8 @@ TEST(ErrorForm, OkButtonClosesTheWindow)
     if (resultado == mrNone)
       F->SetModalResult(mrCancel);
   });
-  ShowErrorForm(EDBEngineError(DbiErr::KeyViol, QStringLiteral("chave"), {{DbiErr::KeyViol, 0, {}, QStringLiteral("x")}}));
+  ShowErrorForm(
+      EDBEngineError(DbiErr::KeyViol, QStringLiteral("chave"), {{DbiErr::KeyViol, 0, {}, QStringLiteral("x")}}));
   SetModalFormHook(previous);
   EXPECT_TRUE(visivel);
   EXPECT_TRUE(padrao);
