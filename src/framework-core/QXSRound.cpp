@@ -88,3 +88,26 @@ long double ArredondaCasas(long double Value, int Places)
   const long double x = Value >= 0 ? Value * p + 0.5L : Value * p - 0.5L;
   return std::trunc(x) / p;
 }
+
+void DistribuiResto(const std::vector<Currency*>& Ordem, Currency Resto, Currency Total)
+{
+  if (Ordem.empty() || Resto == Currency())
+    return;
+  const bool positivo = Total >= Currency();
+  if ((Resto > Currency()) == positivo) {
+    *Ordem.front() += Resto;
+    return;
+  }
+  for (Currency* v : Ordem) {
+    // what this share holds on the total's side of zero
+    const Currency folga = positivo ? (*v > Currency() ? *v : Currency()) : (*v < Currency() ? -*v : Currency());
+    const Currency falta = Resto < Currency() ? -Resto : Resto;
+    const Currency parte = falta < folga ? falta : folga;
+    const Currency passo = positivo ? -parte : parte;
+    *v += passo;
+    Resto -= passo;
+    if (Resto == Currency())
+      return;
+  }
+  *Ordem.front() += Resto;
+}

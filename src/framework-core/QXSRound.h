@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Currency.h"
 #include <cmath>
+#include <vector>
 
 // Rounding of money and floating values to a number of decimal places.
 //
@@ -12,6 +13,12 @@
 Currency ArredondaValor(Currency Value, int Places, bool Truncate);
 Currency ArredondaPara(Currency Value, int Places);
 Currency TruncaPara(Currency Value, int Places);
+
+// Adds the remainder of a spreading to its shares, in the order given, so that their sum
+// stays the total and no share crosses zero against the total's sign: a remainder that
+// takes shares toward zero takes each at most to zero, then goes on to the next; one
+// that takes them away from zero goes whole to the first.
+void DistribuiResto(const std::vector<Currency*>& Ordem, Currency Resto, Currency Total);
 
 // Floating values rounded through the pattern "0.00..": the magnitude is taken to
 // 18 significant digits and then rounded half up at the last place kept.

@@ -2,7 +2,9 @@
 #include "MDuVencimento.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 void TCPG::Limpa()
 {
@@ -143,8 +145,18 @@ void TCondicaoPagamento::CalculaParcelas(const TCPG& Condicao, int Decimais, boo
     soma += GetParcela(i).Valor;
   if (soma == Currency())
     return;
-  const Currency diferenca = Valor - ValorTotal();
-  GetParcela(Condicao.ArredPrimOuUlt == u'U' ? NumParcelas() : primeira).Valor += diferenca;
+  // only the instalments of this calculation: others may have been added before
+  AjustaResto(primeira, Condicao.ArredPrimOuUlt == u'U', Valor - soma, Valor);
+}
+
+void TCondicaoPagamento::AjustaResto(int Primeira, bool DaUltima, Currency Resto, Currency Total)
+{
+  std::vector<Currency*> ordem;
+  for (int i = Primeira; i <= NumParcelas(); ++i)
+    ordem.push_back(&GetParcela(i).Valor);
+  if (DaUltima)
+    std::reverse(ordem.begin(), ordem.end());
+  DistribuiResto(ordem, Resto, Total);
 }
 
 void TCondicaoPagamento::CalculaParcelasItem(const TCPG& Condicao, const TItemCpg& Item, bool UsaDiasCondicao,
@@ -188,6 +200,5 @@ void TCondicaoPagamento::CalculaParcelasItem(const TCPG& Condicao, const TItemCp
       base = CalculaVencimentoDiaFixoCPG(de.day(), Item.PeriodoEmDias, contagem, Item.Tipo, diasSemana, Feriados, 0,
                                          &dias, proximo, de);
   }
-  const Currency resto = Parte - Currency(n) * parcela;
-  GetParcela(Condicao.ArredPrimOuUlt == u'U' ? NumParcelas() : primeira).Valor += resto;
+  AjustaResto(primeira, Condicao.ArredPrimOuUlt == u'U', Parte - Currency(n) * parcela, Parte);
 }

@@ -123,6 +123,9 @@ protected:
   void CalculaParcelasItem(const TCPG& Condicao, const TItemCpg& Item, bool UsaDiasCondicao,
                            const TCarenciaCfo* Cliente, const TCacheFeriado* Feriados, const QDate& DataBase,
                            int Decimais, Currency Parte);
+  // The remainder into the instalments from Primeira on (from the last back when
+  // DaUltima), none turned against the sign of Total.
+  void AjustaResto(int Primeira, bool DaUltima, Currency Resto, Currency Total);
 
 private:
   std::vector<TParcela> FParcelas;

@@ -1,6 +1,8 @@
 #include "MDuCPG.h"
 #include "core/Exception.h"
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -63,6 +65,44 @@ TEST(PaymentConditions, InstalmentValues)
     for (const char* v : c.esperado)
       esperado << CpgValor(v);
     EXPECT_EQ(CpgValores(cond), esperado) << c.valor << " " << c.modo << c.resto << " " << c.linhas.size();
+  }
+}
+
+// A calculation appended to the instalments of another adjusts only its own; many
+// instalments of a small total never go below zero, and every calculation sums to its total.
+TEST(PaymentConditions, InstalmentsSumToTheirTotalAndNoneIsNegative)
+{
+  const auto condicao = [](int Vezes, char Modo, char Resto) {
+    auto c = std::make_unique<TCPG>();
+    c->ArredDezOuCent = QChar(Modo);
+    c->ArredPrimOuUlt = QChar(Resto);
+    c->AdicionaItem(Vezes, 0, 30, {}, u'F', u'0', CpgValor("100"));
+    return c;
+  };
+  {
+    TCondicaoPagamento cond;
+    cond.CalculaParcelas(*condicao(1, 'N', 'P'), 2, true, nullptr, nullptr, QDate(2024, 3, 1), CpgValor("100"));
+    cond.CalculaParcelas(*condicao(3, 'N', 'P'), 2, true, nullptr, nullptr, QDate(2024, 3, 1), CpgValor("50"));
+    EXPECT_EQ(CpgValores(cond),
+              (QList<Currency>{CpgValor("100"), CpgValor("16.66"), CpgValor("16.67"), CpgValor("16.67")}));
+  }
+  const struct {
+    const char* Valor;
+    int Vezes;
+    char Modo, Resto;
+  } casos[] = {
+      {"1.00", 150, 'N', 'P'}, {"1.00", 150, 'N', 'U'}, {"1.00", 199, 'N', 'P'}, {"0.05", 10, 'N', 'P'},
+      {"2.00", 3, 'C', 'P'},   {"19.00", 3, 'D', 'U'},  {"1.00", 7, 'N', 'P'},   {"-1.00", 150, 'N', 'P'},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Valor) + " " + std::to_string(c.Vezes) + c.Modo + c.Resto);
+    TCondicaoPagamento cond;
+    const Currency total = CpgValor(c.Valor);
+    cond.CalculaParcelas(*condicao(c.Vezes, c.Modo, c.Resto), 2, true, nullptr, nullptr, QDate(2024, 3, 1), total);
+    ASSERT_EQ(cond.NumParcelas(), c.Vezes);
+    EXPECT_EQ(cond.ValorTotal(), total);
+    for (const Currency& v : CpgValores(cond))
+      EXPECT_TRUE(total > Currency() ? v >= Currency() : v <= Currency()) << v.ToString().toStdString();
   }
 }
 

@@ -1,4 +1,8 @@
 #include "core/Currency.h"
+#include "core/Exception.h"
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 TEST(Currency, ParsesAndPrints)
@@ -58,4 +62,54 @@ TEST(Currency, VariantConvertsToNumberAndText)
   EXPECT_DOUBLE_EQ(v.toDouble(), -12.345);
   EXPECT_EQ(v.toString(), QStringLiteral("-12.345"));
   EXPECT_TRUE(v.canConvert<double>());
+}
+
+// Values money cannot hold are refused with a message, never wrapped around: not a finite
+// number, beyond the range, and sums, differences and products that leave it.
+TEST(Currency, RefusesWhatItCannotHold)
+{
+  const QString naoFinito = QStringLiteral("Valor monetário inválido: o valor não é um número finito.");
+  const QString limite = QStringLiteral("Valor monetário fora do limite permitido (±922.337.203.685.477,5807).");
+  const auto erro = [](auto F) -> QString {
+    try {
+      F();
+    } catch (const EConvertError& e) {
+      return e.Message();
+    }
+    return QString();
+  };
+  const struct {
+    double Valor;
+    bool Finito;
+  } recusados[] = {{std::nan(""), false}, {HUGE_VAL, false}, {-HUGE_VAL, false},       {1e15, true},
+                   {-1e15, true},         {1e300, true},     {922337203685477.6, true}};
+  for (const auto& c : recusados)
+    EXPECT_EQ(erro([&] { (void)Currency(c.Valor); }), c.Finito ? limite : naoFinito) << c.Valor;
+  EXPECT_EQ(Currency(900000000000000.0).Raw(), 9000000000000000000);
+  EXPECT_EQ(Currency(-900000000000000.0).Raw(), -9000000000000000000);
+
+  const Currency maximo = Currency::FromRaw(std::numeric_limits<qint64>::max());
+  const Currency minimo = Currency::FromRaw(std::numeric_limits<qint64>::min());
+  const Currency um = Currency::FromRaw(1);
+  const std::function<void()> operacoes[] = {
+      [&] { (void)(maximo + um); },
+      [&] { (void)(minimo - um); },
+      [&] { (void)(-minimo); },
+      [&] {
+        Currency s = maximo;
+        s += um;
+      },
+      [&] {
+        Currency s = minimo;
+        s -= um;
+      },
+      [&] { (void)(maximo * Currency(2)); },
+      [&] { (void)(maximo / Currency(0.5)); },
+      [] { (void)Currency::FromInt(1000000000000000); },
+  };
+  for (const auto& op : operacoes)
+    EXPECT_EQ(erro(op), limite);
+  // a sum that stays in range is exact
+  EXPECT_EQ((maximo - um + um), maximo);
+  EXPECT_EQ(erro([] { (void)Currency::FromInt(922337203685477); }), QString());
 }

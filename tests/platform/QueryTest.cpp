@@ -6,6 +6,7 @@
 #include "db/postgresql/PgBackend.h"
 #include "core/Currency.h"
 #include <QtCore/QPointer>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +80,28 @@ TEST_P(QueryDb, ExecSQLReportsRowsAffected)
   n->ExecSQL();
   EXPECT_EQ(n->RowsAffected(), 2);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM TPEDIDO WHERE CLIENTE IS NULL").toInt(), 2);
+}
+
+// A number that is not finite ("inf", "nan" read as numbers) never reaches a column: its
+// statement is refused with a message and writes nothing.
+TEST_P(QueryDb, NumbersThatAreNotFiniteAreRefused)
+{
+  const double antes = Value("SELECT SUM(QTD) FROM TITEM").toDouble();
+  for (const QVariant& v : {QVariant(std::nan("")), QVariant(HUGE_VAL), QVariant(-HUGE_VAL),
+                            QVariant(QStringLiteral("inf")), QVariant(QStringLiteral("nan"))}) {
+    SCOPED_TRACE(v.toString().toStdString());
+    auto q = Query("UPDATE TITEM SET QTD = :QTD WHERE CODCOLIGADA = 1");
+    q->ParamByName(QStringLiteral("QTD"))->SetValue(v);
+    if (v.typeId() == QMetaType::QString)
+      q->ParamByName(QStringLiteral("QTD"))->DataType = ftFloat;
+    try {
+      q->ExecSQL();
+      ADD_FAILURE() << "aceito";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Valor numérico inválido: o valor não é um número finito."));
+    }
+  }
+  EXPECT_EQ(Value("SELECT SUM(QTD) FROM TITEM").toDouble(), antes);
 }
 
 TEST_P(QueryDb, BigResultStreamsWhileTheConnectionRunsOtherStatements)

@@ -2,6 +2,7 @@
 #include "Exception.h"
 #include <QtCore/QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace {
 // std::round without the library call: below 2^52 the fraction x - trunc(x) is exact.
@@ -29,9 +30,20 @@ namespace {
 }();
 }  // namespace
 
+void Currency::Estouro()
+{
+  throw EConvertError(QStringLiteral("Valor monetário fora do limite permitido (±922.337.203.685.477,5807)."));
+}
+
 Currency::Currency(double Value)
 {
   const double scaled = Value * 10000.0;
+  // 2^63 ten-thousandths; false for NaN as well
+  if (!(std::fabs(scaled) < 9223372036854775808.0)) {
+    if (!std::isfinite(Value))
+      throw EConvertError(QStringLiteral("Valor monetário inválido: o valor não é um número finito."));
+    Estouro();
+  }
   // a whole number of ten-thousandths needs no rounding (scaled by 1e6 it stays exact)
   if (std::fabs(scaled) < 9.0e9) {
     const qint64 inteiro = qint64(scaled);
@@ -42,7 +54,14 @@ Currency::Currency(double Value)
   }
   // Correct binary noise (1.00005 is 10000.4999.. scaled) before rounding halves away from zero.
   const double nearest = CurrencyRound(scaled * 1e6) / 1e6;
-  FRaw = std::fabs(nearest) < 4503599627370496.0 ? qint64(CurrencyRound(nearest)) : qint64(std::llround(nearest));
+  if (std::fabs(nearest) < 4503599627370496.0) {
+    FRaw = qint64(CurrencyRound(nearest));
+    return;
+  }
+  // past 2^52 a double holds whole counts only; the rounding may reach 2^63
+  if (!(std::fabs(nearest) < 9223372036854775808.0))
+    Estouro();
+  FRaw = qint64(nearest);
 }
 
 bool Currency::TryParse(const QString& Text, Currency& Out)
@@ -96,13 +115,15 @@ QString Currency::ToString() const
 
 static qint64 DivRound(__int128 n, __int128 d)
 {
-  // Division rounding halves away from zero.
+  // Division rounding halves away from zero; a quotient beyond 64 bits is refused.
   const bool neg = (n < 0) != (d < 0);
   if (n < 0)
     n = -n;
   if (d < 0)
     d = -d;
-  __int128 q = (n + d / 2) / d;
+  const __int128 q = (n + d / 2) / d;
+  if (q > __int128(std::numeric_limits<qint64>::max()))
+    Currency::Estouro();
   return qint64(neg ? -q : q);
 }
 

@@ -6,6 +6,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
 #include <QtCore/QTimeZone>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -418,6 +419,14 @@ double QxVariantDouble(const QVariant& Value, bool& Ok)
     return s.toDouble(&Ok);
   }
   return Value.toDouble(&Ok);
+}
+
+double QxBindDouble(const QVariant& Value, bool& Ok)
+{
+  const double d = QxVariantDouble(Value, Ok);
+  if (!std::isfinite(d) && (Ok || Value.metaType().id() == QMetaType::Double))
+    throw EConvertError(QStringLiteral("Valor numérico inválido: o valor não é um número finito."));
+  return d;
 }
 
 qint64 QxVariantInt(const QVariant& Value, bool& Ok)

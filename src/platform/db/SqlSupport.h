@@ -73,6 +73,9 @@ int QxNaturalFieldType(const QVariant& Value);
 bool QxIsCurrency(const QVariant& Value);
 // Readings of a bound value; Ok false when the value is not of that kind.
 double QxVariantDouble(const QVariant& Value, bool& Ok);
+// The number a parameter binds; raises EConvertError for one that is not finite ("inf",
+// "nan"): no column holds those.
+double QxBindDouble(const QVariant& Value, bool& Ok);
 qint64 QxVariantInt(const QVariant& Value, bool& Ok);
 QDate QxVariantDate(const QVariant& Value);
 QDateTime QxVariantDateTime(const QVariant& Value);

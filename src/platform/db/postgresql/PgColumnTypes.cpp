@@ -207,7 +207,7 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
   }
   case ftFloat:
   case ftCurrency: {
-    const double d = QxVariantDouble(v, ok);
+    const double d = QxBindDouble(v, ok);
     if (ok)
       text(QString::number(d, 'g', QLocale::FloatingPointShortest), Float8Oid);
     else
@@ -215,7 +215,7 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
     break;
   }
   case ftBCD: {
-    QxVariantDouble(v, ok);
+    QxBindDouble(v, ok);
     text(QxVariantDecimal(v), ok ? Oid(NumericOid) : Oid(0));
     break;
   }

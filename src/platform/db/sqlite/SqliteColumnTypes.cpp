@@ -198,13 +198,13 @@ int TSqliteColumnTypes::Bind(sqlite3_stmt* Stmt, int Index, const TSqlValue& Val
     const qint64 i = QxVariantInt(v, ok);
     if (ok)
       return sqlite3_bind_int64(Stmt, Index, i);
-    const double d = QxVariantDouble(v, ok);
+    const double d = QxBindDouble(v, ok);
     return ok ? sqlite3_bind_double(Stmt, Index, d) : text(v.toString());
   }
   case ftFloat:
   case ftCurrency:
   case ftBCD: {
-    const double d = QxVariantDouble(v, ok);
+    const double d = QxBindDouble(v, ok);
     return ok ? sqlite3_bind_double(Stmt, Index, d) : text(v.toString());
   }
   case ftDate: {
