@@ -9,9 +9,9 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <unordered_map>
@@ -181,16 +181,92 @@ bool IsNumber(const QVariant& V)
   }
 }
 
-bool IsInteger(const QVariant& V)
+// The whole number a value holds, read without QVariant's conversions; false for a value
+// of another kind.
+bool IntegerIn(const QVariant& V, qint64& Out)
 {
+  const void* p = V.constData();
   switch (V.typeId()) {
-  case QMetaType::Int:
-  case QMetaType::UInt:
-  case QMetaType::LongLong:
-  case QMetaType::Short:
-  case QMetaType::UShort: return true;
+  case QMetaType::Int: Out = *static_cast<const int*>(p); return true;
+  case QMetaType::LongLong: Out = *static_cast<const qlonglong*>(p); return true;
+  case QMetaType::UInt: Out = *static_cast<const uint*>(p); return true;
+  case QMetaType::Short: Out = *static_cast<const short*>(p); return true;
+  case QMetaType::UShort: Out = *static_cast<const ushort*>(p); return true;
   default: return false;
   }
+}
+
+// A value as a floating-point number (0 when null), the usual kinds read directly.
+double DoubleOf(const QVariant& V)
+{
+  const void* p = V.constData();
+  switch (V.typeId()) {
+  case QMetaType::Double: return *static_cast<const double*>(p);
+  case QMetaType::Int: return *static_cast<const int*>(p);
+  case QMetaType::LongLong: return double(*static_cast<const qlonglong*>(p));
+  default: return V.toDouble();
+  }
+}
+
+// Whole numbers below this are found by value in a table, not by hashing.
+constexpr qint64 kDirectMembers = 1 << 16;
+
+// Cells by their keys (N numbers each, kept in order in Keys): open addressing over the
+// keys themselves, no allocation per cell.
+struct TCellIndex {
+  std::vector<quint32> Slots;  // cell + 1; 0 free
+  static quint64 Hash(const qint32* Ids, size_t N)
+  {
+    quint64 h = 0x9E3779B97F4A7C15ull ^ N;
+    for (size_t i = 0; i < N; ++i)
+      h = (h ^ quint32(Ids[i])) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+  }
+  // The cell of Ids among the Count cells of Keys, or Count for a new one (New true).
+  size_t Find(const qint32* Ids, size_t N, const std::vector<qint32>& Keys, size_t Count, bool& New)
+  {
+    if ((Count + 1) * 2 > Slots.size())
+      Grow(N, Keys, Count);
+    const size_t mask = Slots.size() - 1;
+    for (size_t i = size_t(Hash(Ids, N)) & mask;; i = (i + 1) & mask) {
+      const quint32 c = Slots[i];
+      if (c == 0) {
+        Slots[i] = quint32(Count + 1);
+        New = true;
+        return Count;
+      }
+      if (N == 0 || std::equal(Ids, Ids + N, Keys.data() + size_t(c - 1) * N)) {
+        New = false;
+        return c - 1;
+      }
+    }
+  }
+  void Grow(size_t N, const std::vector<qint32>& Keys, size_t Count)
+  {
+    Slots.assign(std::max<size_t>(64, Slots.size() * 2), 0);
+    const size_t mask = Slots.size() - 1;
+    for (size_t c = 0; c < Count; ++c) {
+      size_t i = size_t(Hash(Keys.data() + c * N, N)) & mask;
+      while (Slots[i] != 0)
+        i = (i + 1) & mask;
+      Slots[i] = quint32(c + 1);
+    }
+  }
+};
+
+// The number a value holds: a number, or a text that reads as one (the database sums it
+// so, as a column of no declared type may come as text).
+bool NumberIn(const QVariant& V, double& Out)
+{
+  if (IsNumber(V)) {
+    Out = V.toDouble();
+    return true;
+  }
+  if (V.typeId() != QMetaType::QString)
+    return false;
+  bool ok = false;
+  Out = V.toString().trimmed().toDouble(&ok);
+  return ok;
 }
 
 bool IsDate(const QVariant& V) { return V.typeId() == QMetaType::QDate || V.typeId() == QMetaType::QDateTime; }
@@ -362,7 +438,7 @@ void TDCube::FetchData()
   TDatabase* db = c->ConnectionObject();
   if (!db)
     throw EDCubeError(QStringLiteral("Conexão com o banco de dados não disponível."));
-  if (FetchAggregated(db, texto))
+  if (FetchAggregated(db, texto, c->GetDatabaseKind() == dkSQLite))
     return;
   // The rows straight from the engine's cursor, in batches: no dataset between them.
   std::unique_ptr<TSqlCursor> cursor = db->OpenCursor(texto, {});
@@ -396,16 +472,20 @@ std::function<bool(QVariantList&)> TDCube::CursorRows(TSqlCursor* Cursor)
 // The database sums the sentence by the dimensions and the cube reads one row per
 // combination: sum, count, minimum and maximum of each measure and the count of rows.
 // False (nothing changed) when the sentence cannot be read that way.
-bool TDCube::FetchAggregated(TDatabase* Db, const QString& Sql)
+bool TDCube::FetchAggregated(TDatabase* Db, const QString& Sql, bool Untyped)
 {
   if (FFields.empty())
     return false;
   QHash<QString, TFieldType> tipos;
+  QSet<QString> calculadas;  // columns not read from a table
   try {
     std::unique_ptr<TSqlCursor> sonda =
         Db->OpenCursor(QStringLiteral("SELECT * FROM (%1) QXCUBO WHERE 1 = 0").arg(Sql), {});
-    for (const TColumnInfo& i : sonda->Columns())
+    for (const TColumnInfo& i : sonda->Columns()) {
       tipos.insert(i.Name.toUpper(), i.DataType);
+      if (i.Origin.Column.isEmpty())
+        calculadas.insert(i.Name.toUpper());
+    }
   } catch (const Exception&) {
     return false;
   }
@@ -420,6 +500,10 @@ bool TDCube::FetchAggregated(TDatabase* Db, const QString& Sql)
     if (!valido || n.front().isDigit())
       return false;
     nomes << n;
+    // SQLite names no type for a computed column ("1 AS QTD", "A * B"): a measure is summed
+    // as numbers by the database, which reads a text that is not one as 0
+    if (Untyped && f->FOrientation == DCData && calculadas.contains(n) && !NumericType(tipos.value(n)))
+      tipos.insert(n, ftFloat);
     colunas << int(tipos.value(n));
     if (f->FOrientation != DCData) {
       selecao << n;
@@ -582,40 +666,47 @@ void TDCube::LoadRows(const QStringList& Names, const QList<int>& Types,
   store->SumsOnly = Aggregated && SumsOnly;
   std::vector<QHash<QString, int>> index(nd);
   std::vector<QHash<qint64, int>> porNumero(nd);
+  // small non-negative whole numbers (codes, years) straight by value: member + 1
+  std::vector<std::vector<qint32>> porValor(nd);
   std::vector<std::vector<QVariant>> keys(nd);
-  std::unordered_map<std::string, size_t> cells;
-  std::string key(nd * sizeof(qint32), '\0');
+  TCellIndex cells;
   std::vector<qint32> ids(nd);
+  auto membro = [&](size_t D, const QVariant& V) {
+    const QString nome = MemberName(V);
+    auto t = index[D].constFind(nome);
+    if (t == index[D].constEnd()) {
+      t = index[D].insert(nome, int(keys[D].size()));
+      keys[D].push_back(V);
+    }
+    return t.value();
+  };
   QVariantList linha;
   while (NextRow(linha)) {
     for (size_t d = 0; d < nd; ++d) {
       const QVariant& v = linha.at(dimCols[d]);
-      if (IsInteger(v)) {  // the common case, without a text per row
-        const qint64 n = v.toLongLong();
-        auto it = porNumero[d].constFind(n);
-        if (it == porNumero[d].constEnd()) {
-          const QString nome = MemberName(v);
-          auto t = index[d].constFind(nome);
-          if (t == index[d].constEnd()) {
-            t = index[d].insert(nome, int(keys[d].size()));
-            keys[d].push_back(v);
-          }
-          it = porNumero[d].insert(n, t.value());
-        }
-        ids[d] = it.value();
+      qint64 n = 0;
+      if (!IntegerIn(v, n)) {
+        ids[d] = membro(d, v);
         continue;
       }
-      const QString nome = MemberName(v);
-      auto it = index[d].constFind(nome);
-      if (it == index[d].constEnd()) {
-        it = index[d].insert(nome, int(keys[d].size()));
-        keys[d].push_back(v);
+      // the common case, without a text per row
+      if (n >= 0 && n < kDirectMembers) {
+        std::vector<qint32>& direto = porValor[d];
+        if (size_t(n) >= direto.size())
+          direto.resize(size_t(n) + 1, 0);
+        qint32& m = direto[size_t(n)];
+        if (m == 0)
+          m = membro(d, v) + 1;
+        ids[d] = m - 1;
+        continue;
       }
+      auto it = porNumero[d].constFind(n);
+      if (it == porNumero[d].constEnd())
+        it = porNumero[d].insert(n, membro(d, v));
       ids[d] = it.value();
     }
-    if (nd)
-      memcpy(key.data(), ids.data(), nd * sizeof(qint32));
-    auto [pos, novo] = cells.try_emplace(key, store->Cells);
+    bool novo = false;
+    const size_t pos = cells.Find(ids.data(), nd, store->Members, store->Cells, novo);
     if (novo) {
       store->Members.insert(store->Members.end(), ids.begin(), ids.end());
       store->Acc.resize(store->Acc.size() + stride, 0.0);
@@ -625,29 +716,29 @@ void TDCube::LoadRows(const QStringList& Names, const QList<int>& Types,
       }
       ++store->Cells;
     }
-    double* a = store->Acc.data() + pos->second * stride;
+    double* a = store->Acc.data() + pos * stride;
     if (Aggregated) {
       for (size_t m = 0; m < nm; ++m) {
         double* am = a + m * 4;
         const int k = aggCols[m];
         if (!measNumeric[m]) {
-          am[1] += linha.at(k).toDouble();
+          am[1] += DoubleOf(linha.at(k));
           continue;
         }
         if (SumsOnly) {
-          am[0] += linha.at(k).toDouble();  // NULL when no value: nothing added
+          am[0] += DoubleOf(linha.at(k));  // NULL when no value: nothing added
           continue;
         }
-        const double n = linha.at(k + 1).toDouble();
+        const double n = DoubleOf(linha.at(k + 1));
         if (n <= 0)
           continue;
-        am[0] += linha.at(k).toDouble();
+        am[0] += DoubleOf(linha.at(k));
         am[1] += n;
-        am[2] = std::min(am[2], linha.at(k + 2).toDouble());
-        am[3] = std::max(am[3], linha.at(k + 3).toDouble());
+        am[2] = std::min(am[2], DoubleOf(linha.at(k + 2)));
+        am[3] = std::max(am[3], DoubleOf(linha.at(k + 3)));
       }
       if (!SumsOnly)
-        a[nm * 4] += linha.at(totalCol).toDouble();
+        a[nm * 4] += DoubleOf(linha.at(totalCol));
       continue;
     }
     for (size_t m = 0; m < nm; ++m) {
@@ -656,9 +747,11 @@ void TDCube::LoadRows(const QStringList& Names, const QList<int>& Types,
         continue;
       double* am = a + m * 4;
       am[1] += 1;
-      if (!measNumeric[m])
+      double x = 0;
+      if (measNumeric[m])
+        x = DoubleOf(c);
+      else if (!NumberIn(c, x))  // a column of no declared type holds numbers row by row
         continue;
-      const double x = c.toDouble();
       am[0] += x;
       am[2] = std::min(am[2], x);
       am[3] = std::max(am[3], x);
@@ -674,8 +767,16 @@ void TDCube::LoadRows(const QStringList& Names, const QList<int>& Types,
     std::vector<int> ordem(keys[d].size());
     for (size_t i = 0; i < ordem.size(); ++i)
       ordem[i] = int(i);
-    std::sort(ordem.begin(), ordem.end(),
-              [&](int A, int B) { return CompareKeys(keys[d][size_t(A)], keys[d][size_t(B)]) < 0; });
+    const std::vector<QVariant>& k = keys[d];
+    if (std::all_of(k.begin(), k.end(), [](const QVariant& V) { return IsNumber(V); })) {
+      // numbers alone: by their values, read once
+      std::vector<double> v(k.size());
+      for (size_t i = 0; i < k.size(); ++i)
+        v[i] = DoubleOf(k[i]);
+      std::sort(ordem.begin(), ordem.end(), [&](int A, int B) { return v[size_t(A)] < v[size_t(B)]; });
+    } else {
+      std::sort(ordem.begin(), ordem.end(), [&](int A, int B) { return CompareKeys(k[size_t(A)], k[size_t(B)]) < 0; });
+    }
     for (int m : ordem) {
       auto it = std::make_unique<TDCubeItem>();
       it->FField = f;
@@ -802,7 +903,12 @@ const TDCubePivot& TDCube::Pivot() const
   TAxisBuild rows{p->RowNodes, {}}, cols{p->ColNodes, {}};
   const size_t nData = p->Data.size();
   p->Stride = nData * 4 + 1;
-  std::vector<int> rn(p->RowDims.size() + 1), cn(p->ColDims.size() + 1);
+  // The cells of the store summed first by their row and column (the members of the
+  // query area fold together), then into every total above them.
+  const size_t nm = s.Measures.size();
+  std::vector<qint32> pares;  // row node, column node
+  std::vector<double> somas;  // p->Stride per pair
+  TCellIndex indice;
   for (size_t c = 0; c < s.Cells; ++c) {
     const qint32* mem = s.Members.data() + c * nd;
     bool ok = true;
@@ -810,37 +916,56 @@ const TDCubePivot& TDCube::Pivot() const
       ok = size_t(mem[d]) < visivel[d].size() && visivel[d][size_t(mem[d])];
     if (!ok)
       continue;
-    rn[0] = 0;
+    qint32 par[2] = {0, 0};
     for (size_t l = 0; l < p->RowDims.size(); ++l)
-      rn[l + 1] = rows.Child(rn[l], int(l + 1), mem[p->RowDims[l]]);
-    cn[0] = 0;
+      par[0] = rows.Child(par[0], int(l + 1), mem[p->RowDims[l]]);
     for (size_t l = 0; l < p->ColDims.size(); ++l)
-      cn[l + 1] = cols.Child(cn[l], int(l + 1), mem[p->ColDims[l]]);
+      par[1] = cols.Child(par[1], int(l + 1), mem[p->ColDims[l]]);
+    bool novo = false;
+    const size_t i = indice.Find(par, 2, pares, pares.size() / 2, novo);
+    if (novo) {
+      pares.insert(pares.end(), par, par + 2);
+      somas.resize(somas.size() + p->Stride, 0.0);
+      for (size_t k = 0; k < nData; ++k) {
+        somas[i * p->Stride + k * 4 + 2] = std::numeric_limits<double>::infinity();
+        somas[i * p->Stride + k * 4 + 3] = -std::numeric_limits<double>::infinity();
+      }
+    }
     const double* src = s.Acc.data() + c * stride;
-    for (int r : rn)
-      for (int k : cn) {
+    double* a = somas.data() + i * p->Stride;
+    for (size_t k = 0; k < nData; ++k) {
+      const int m = p->DataMeasure[k];
+      if (m < 0)
+        continue;
+      const double* sm = src + size_t(m) * 4;
+      double* am = a + k * 4;
+      am[0] += sm[0];
+      am[1] += sm[1];
+      am[2] = std::min(am[2], sm[2]);
+      am[3] = std::max(am[3], sm[3]);
+    }
+    a[nData * 4] += src[nm * 4];
+  }
+  for (size_t i = 0; i < pares.size() / 2; ++i) {
+    const double* src = somas.data() + i * p->Stride;
+    for (int r = pares[2 * i]; r >= 0; r = p->RowNodes[size_t(r)].Parent)
+      for (int k = pares[2 * i + 1]; k >= 0; k = p->ColNodes[size_t(k)].Parent) {
         const quint64 key = (quint64(quint32(r)) << 32) | quint32(k);
         auto [it, novo] = p->Cells.try_emplace(key);
         std::vector<double>& a = it->second;
         if (novo) {
-          a.assign(p->Stride, 0.0);
-          for (size_t i = 0; i < nData; ++i) {
-            a[i * 4 + 2] = std::numeric_limits<double>::infinity();
-            a[i * 4 + 3] = -std::numeric_limits<double>::infinity();
-          }
+          a.assign(src, src + p->Stride);
+          continue;
         }
-        for (size_t i = 0; i < nData; ++i) {
-          const int m = p->DataMeasure[i];
-          if (m < 0)
-            continue;
-          const double* sm = src + size_t(m) * 4;
-          double* am = a.data() + i * 4;
+        for (size_t d = 0; d < nData; ++d) {
+          const double* sm = src + d * 4;
+          double* am = a.data() + d * 4;
           am[0] += sm[0];
           am[1] += sm[1];
           am[2] = std::min(am[2], sm[2]);
           am[3] = std::max(am[3], sm[3]);
         }
-        a[nData * 4] += src[s.Measures.size() * 4];
+        a[nData * 4] += src[nData * 4];
       }
   }
   // Order of the members and the lines of each axis.

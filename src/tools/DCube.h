@@ -236,7 +236,8 @@ private:
   // of the field types Types.
   void LoadRows(const QStringList& Names, const QList<int>& Types,
                 const std::function<bool(QVariantList& Row)>& NextRow, bool Aggregated, bool SumsOnly = false);
-  bool FetchAggregated(TDatabase* Db, const QString& Sql);
+  // Untyped: the database gives no type to a computed column (SQLite).
+  bool FetchAggregated(TDatabase* Db, const QString& Sql, bool Untyped);
   // Whether the fields show more than the sums of the measures (other aggregates,
   // subtotals of averages or counts).
   bool NeedsStatistics() const;

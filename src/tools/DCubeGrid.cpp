@@ -67,6 +67,11 @@ public:
     }
     if (r < 0) {  // column headings, repeated ones left blank
       const int level = I.row() + 1;
+      // no column field: the data field's caption heads its column
+      if (FCube->ColumnHeadingLevels(c) == 0) {
+        const TDCubeField* f = FCube->DataFieldOfCol(c);
+        return f && level == FColLevels ? f->Caption() : QString();
+      }
       const QString h = FCube->ColumnHeading(c, level);
       if (c > 0 && h == FCube->ColumnHeading(c - 1, level) && SamePrefix(false, c, level))
         return QString();

@@ -1,8 +1,11 @@
 #include "CubeFixture.h"
 #include "DCube.h"
+#include "DCubeGrid.h"
+#include "UiScript.h"
 #include "QXSADO.h"
 #include <QtCore/QDataStream>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,6 +254,62 @@ TEST_P(PivotCube, SumsByTheDatabaseAsByReadingEveryRow)
     EXPECT_EQ(Grade(banco), Grade(linhas)) << agregado;
     EXPECT_EQ(banco.FindField(QStringLiteral("REGIAO"))->ItemCount(), 4) << agregado;  // NULL is a member
   }
+}
+
+// A measure is summed whatever kind the database gives its column: a constant, an
+// expression (of no declared type in SQLite), a cast, a column NULL on the first rows,
+// an aggregate of an inner sentence; summed by the database and read row by row alike.
+TEST_P(PivotCube, MeasuresOfEveryKindAreSummed)
+{
+  const QString base = S("SELECT REGIAO, %1 AS M FROM FATO");
+  struct Caso {
+    QString Sql;
+    const char* Somas;  // LESTE, NORTE, SUL, Total
+  } casos[] = {
+      {base.arg(S("1")), "1 2 3 6"},
+      {base.arg(S("2.5")), "2.5 5 7.5 15"},
+      {base.arg(S("QTD * 2")), "2 18 12 32"},
+      {base.arg(S("CAST(QTD AS INTEGER)")), "1 9 6 16"},
+      {base.arg(S("CASE WHEN ANO = 2005 THEN 1 END")), "1 1 1 3"},
+      {base.arg(S("VALOR * 0.5")), "3.5 195 90 288.5"},
+      {base.arg(S("QTD")), "1 9 6 16"},
+      {S("SELECT REGIAO, COUNT(*) AS M FROM FATO GROUP BY REGIAO"), "1 2 3 6"},
+  };
+  for (const Caso& c : casos) {
+    for (bool porLinhas : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.Sql.toStdString() << (porLinhas ? " (linhas)" : " (banco)"));
+      TDCube cube;
+      cube.DCRecordSource = c.Sql;
+      cube.Connection = Ado.get();
+      cube.AddField(S("M"), S("Quantidade"), DCData);
+      cube.AddField(S("REGIAO"), S("REGIAO"), DCRow);
+      if (porLinhas) {
+        auto q = OpenSQLQueryADO(c.Sql, {}, Ado.get());
+        cube.LoadData(q.get());
+      } else {
+        cube.FetchData();
+      }
+      QStringList v;
+      for (int r = 0; r < cube.DataRows(); ++r)
+        v << QString::number(cube.DataValue(r, 0).toDouble());
+      EXPECT_EQ(v.join(u' '), S(c.Somas));
+    }
+  }
+}
+
+// With no column field the grid heads the data column by the data field's caption.
+TEST_P(PivotCube, TheGridHeadsADataColumnByItsCaption)
+{
+  qxui::App();
+  TDCubeGrid grade;
+  Monta(*grade.Cube(), {"REGIAO"}, {}, {"QTD"});
+  grade.Cube()->FindField(S("QTD"))->SetCaption(S("Quantidade"));
+  grade.RefreshDisplay();
+  QAbstractItemModel* m = grade.findChild<QTableView*>(S("Grid"))->model();
+  ASSERT_EQ(m->columnCount(), 2);
+  EXPECT_EQ(m->index(0, 0).data().toString(), S("REGIAO"));
+  EXPECT_EQ(m->index(0, 1).data().toString(), S("Quantidade"));
+  EXPECT_EQ(m->index(4, 1).data().toString(), S("16"));
 }
 
 TEST_P(PivotCube, SumsFetchedAloneServeEveryLaterAggregate)
