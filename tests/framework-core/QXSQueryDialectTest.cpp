@@ -280,6 +280,24 @@ TEST_P(SqlServerForms, TemporaryTablesAreReadOutsideATransaction)
   EXPECT_EQ(Rows("SELECT N FROM #T2"), "7");
 }
 
+// "+" joins the texts of the columns the statement's tables hold, of tables and columns made
+// while the program runs too, and still adds numbers.
+TEST_P(SqlServerForms, PlusJoinsTextColumnsOfTablesMadeAtRunTime)
+{
+  Exec("CREATE TABLE DT (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), SOBRENOME VARCHAR(20), N NUMERIC(15,2))");
+  Exec("INSERT INTO DT VALUES (1, 'Ana', 'Lima', 2)");
+  EXPECT_EQ(Rows("SELECT NOME + SOBRENOME AS V FROM DT WHERE ID = 1"), "AnaLima");
+  EXPECT_EQ(Rows("SELECT NOME + :P AS V FROM DT WHERE ID = 1", {"!"}), "Ana!");
+  EXPECT_EQ(Rows("SELECT D.NOME + D.SOBRENOME + :P FROM DT D WHERE D.ID = 1", {"?"}), "AnaLima?");
+  EXPECT_EQ(Rows("SELECT N + ID AS A, N + :P AS B FROM DT WHERE ID = 1", {1}), "3|3");
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM DT WHERE NOME + SOBRENOME = :P", {"AnaLima"}), "1");
+  // a column added later, read and written
+  Exec("ALTER TABLE DT ADD APELIDO VARCHAR(20)");
+  Exec("UPDATE DT SET APELIDO = SOBRENOME + NOME WHERE ID = 1");
+  EXPECT_EQ(Rows("SELECT APELIDO + :P FROM DT WHERE ID = 1", {"."}), "LimaAna.");
+  EXPECT_EQ(Rows("SELECT X.V FROM (SELECT APELIDO + NOME AS V FROM DT) X"), "LimaAnaAna");
+}
+
 TEST_P(SqlServerForms, DateMacroConditionsInEitherFormat)
 {
   EXPECT_EQ(GetSQLDateFormat(Db), QStringLiteral("yyyy-mm-dd"));

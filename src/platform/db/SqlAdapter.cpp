@@ -661,6 +661,63 @@ struct TAdapter {
     }
   }
 
+  static bool AnyPlus(const TSeq& seq)
+  {
+    for (const TNode& n : seq)
+      if (n.Kind == TTok::Group ? AnyPlus(n.Items) : IsPlus(n))
+        return true;
+    return false;
+  }
+
+  // Marks the columns beside a "+" that the tables of their query level (or the levels
+  // around it) show to hold text, so that the "+" joins texts whatever the operator types
+  // of the database.
+  void PlusColumns(TSeq& seq, const TScope* outer, bool level)
+  {
+    const auto sig = SigIndexes(seq);
+    size_t a = 0;
+    while (true) {
+      size_t b = sig.size();
+      const TScope* s = outer;
+      TScope scope;
+      if (level) {
+        b = a;
+        while (b < sig.size() && seq[sig[b]].Kind != TTok::Semicolon && !IsWord(seq[sig[b]], "UNION") &&
+               !IsWord(seq[sig[b]], "EXCEPT") && !IsWord(seq[sig[b]], "INTERSECT"))
+          ++b;
+        scope.Outer = outer;
+        BuildScope(seq, sig, a, b, scope);
+        s = &scope;
+      }
+      const auto column = [&](size_t k) {
+        if (k < a || k >= b)
+          return;
+        TNode& n = seq[sig[k]];
+        if ((n.Kind != TTok::Word && n.Kind != TTok::Name) || RefName(n).isEmpty())
+          return;
+        if (k + 1 < b && seq[sig[k + 1]].Kind == TTok::Group)
+          return;  // a function
+        if (s && TextColumn(n, s))
+          n.TextColumn = true;
+      };
+      for (size_t k = a; k < b; ++k) {
+        TNode& g = seq[sig[k]];
+        if (IsPlus(g)) {
+          if (k > a)
+            column(k - 1);
+          column(k + 1);
+        }
+        if (g.Kind != TTok::Group)
+          continue;
+        const size_t f = NextSig(g.Items, 0);
+        PlusColumns(g.Items, s, f < g.Items.size() && (IsWord(g.Items[f], "SELECT") || IsWord(g.Items[f], "WITH")));
+      }
+      if (b >= sig.size())
+        break;
+      a = b + 1;
+    }
+  }
+
   static bool DateLiteralValue(const QString& Quoted, QDateTime& Out)
   {
     if (Quoted.size() < 10 || Quoted.size() > 27 || !Quoted.endsWith(u'\''))
@@ -1093,7 +1150,6 @@ struct TAdapter {
     case TTok::Literal: stringy = true; return p + 1;
     case TTok::Number:
     case TTok::Marker:
-    case TTok::Name:
     case TTok::Raw: return p + 1;
     case TTok::Group: stringy = StringyGroup(t); return p + 1;
     case TTok::Word: {
@@ -1104,8 +1160,10 @@ struct TAdapter {
       }
       if (Keywords().contains(u))
         return 0;
+      stringy = t.TextColumn;
       return p + 1;
     }
+    case TTok::Name: stringy = t.TextColumn; return p + 1;
     default: return 0;
     }
   }
@@ -1113,7 +1171,8 @@ struct TAdapter {
   static bool IsPlus(const TNode& n) { return n.Kind == TTok::Op && n.Text == u"+"; }
 
   // "+" between texts becomes "||": in a chain of operands joined by "+" where one operand
-  // is a text literal, a text function or a cast to a character type, and next to a literal.
+  // is a text literal, a text column, a text function or a cast to a character type, and next
+  // to a literal.
   void Concat(TSeq& seq)
   {
     const auto sig = SigIndexes(seq);
@@ -1395,6 +1454,11 @@ QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* Mark
     if (Rules.DateLiteral) {
       a.Source = Columns && TAdapter::AnyDateLiteral(seq) ? Columns : nullptr;
       a.Dates(seq, nullptr, true);
+    }
+    // where the database has no "+" of its own for texts, text columns show where it joins them
+    if (Columns && Rules.AddFunction.isEmpty() && TAdapter::AnyPlus(seq)) {
+      a.Source = Columns;
+      a.PlusColumns(seq, nullptr, true);
     }
     a.Process(seq, true);
   } catch (const TMalformed&) {

@@ -17,6 +17,7 @@ struct TNode {
   TTok Kind = TTok::Raw;
   QString Text;  // token text; a Group renders "(" Items ")"
   std::vector<TNode> Items;  // contents of a Group
+  bool TextColumn = false;  // a column that the tables of its query show to hold text
 };
 using TSeq = std::vector<TNode>;
 
