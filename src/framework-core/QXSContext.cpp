@@ -4,6 +4,7 @@
 #include "os/Paths.h"
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 
 std::shared_ptr<IPlenorbContext> PlenorbContext;
 
@@ -53,12 +54,18 @@ QString QuoteItem(const QString& Item)
                           .arg(Text, Name, QString::fromLatin1(Type)));
 }
 
-// Values never written to the diagnostic copy: the connection string and passwords.
+// Values never written to the diagnostic copy: the connection string, passwords, and any
+// value that carries one (a connection text with "Password=...", a URL with user:password@).
 bool IsSecretLine(const QString& Line)
 {
-  const QString name = Line.left(Line.indexOf(u'=')).toUpper();
-  return name == kConnectionString.toUpper() || name.contains(QLatin1String("PASSWORD")) ||
-         name.contains(QLatin1String("SENHA")) || name.contains(QLatin1String("PWD"));
+  static const QRegularExpression key(QStringLiteral("(PASSWORD|PASSWD|SENHA|PWD|SECRET|TOKEN)"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression url(QStringLiteral("://[^/\\s:@]*:[^/\\s@]*@"));
+  const qsizetype eq = Line.indexOf(u'=');
+  const QString name = eq < 0 ? Line : Line.left(eq);
+  const QString value = eq < 0 ? QString() : Line.mid(eq + 1);
+  return name.compare(kConnectionString, Qt::CaseInsensitive) == 0 || key.match(Line).hasMatch() ||
+         url.match(value).hasMatch();
 }
 
 QString BoolText(bool Value) { return Value ? QStringLiteral("True") : QStringLiteral("False"); }

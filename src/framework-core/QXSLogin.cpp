@@ -8,6 +8,12 @@
 
 const QString MsgUsuarioInvalido = QStringLiteral("Usuário inválido ou autorização vencida");
 const QString MsgSenhaInvalida = QStringLiteral("Usuário ou senha inválidos.");
+namespace {
+// The user may enter no company of the system.
+const QString MsgSemPermissaoColigada = QStringLiteral(
+    "O usuário não tem permissão de acesso a nenhuma coligada neste sistema.\r"
+    "Um supervisor deve concedê-la em Opções > Segurança > Usuários, página \"Configurações de Segurança\".");
+}  // namespace
 const QString MsgSenhaDeveSerTrocada = QStringLiteral("A senha deve ser trocada.");
 const QString MsgUsuarioBloqueado = QStringLiteral(
     "Usuário bloqueado por excesso de tentativas de login com senha inválida.\r"
@@ -104,13 +110,17 @@ bool ContaTentativa(TDatabase* Database, const QString& Tabela, const QString& C
   return false;
 }
 
+// A name that no user row can hold (a NUL character): no user, and nothing the database
+// can be asked about.
+bool NomeImpossivel(const QString& Usuario) { return Usuario.contains(QChar(0)); }
+
 // A try under a name that is no user: counted in GLOGINRECUSADO, the dummy hash checked
 // and the answer given that a user with a wrong password would get.
 int RecusaNomeDesconhecido(TDatabase* Database, const QString& Usuario, const QString& Digitada,
                            const TLoginParams& Params, const QDateTime& Agora, QString& Mensagem)
 {
-  if (!ContaTentativa(Database, QStringLiteral("GLOGINRECUSADO"), QStringLiteral("NOME"), Usuario.left(255), Params,
-                      Agora, Mensagem))
+  if (!NomeImpossivel(Usuario) && !ContaTentativa(Database, QStringLiteral("GLOGINRECUSADO"), QStringLiteral("NOME"),
+                                                  Usuario.left(255), Params, Agora, Mensagem))
     return LoginBloqueado;
   ConfereHashSenha(HashFicticio(), Digitada);
   Mensagem = MsgSenhaInvalida;
@@ -128,6 +138,10 @@ bool ConfereSenhaArmazenada(const QString& Hash, const QString& Antiga, const QS
 
 bool ConfereSenhaUsuario(TDatabase* Database, const QString& Usuario, const QString& Digitada)
 {
+  if (NomeImpossivel(Usuario)) {
+    ConfereHashSenha(HashFicticio(), Digitada);
+    return false;
+  }
   auto u = OpenSQLQueryDB(Database, QStringLiteral("SELECT SENHA, SENHAHASH FROM GUSUARIO WHERE CODUSUARIO = :1"),
                           {Usuario});
   if (u->IsEmpty()) {
@@ -205,6 +219,8 @@ int ConfereSenhaContada(TDatabase* Database, const QString& Usuario, const QStri
   Mensagem.clear();
   const TLoginParams params = LeLoginParams(Database);
   const QString digitada = params.Upcase ? Senha.toUpper() : Senha;
+  if (NomeImpossivel(Usuario))
+    return RecusaNomeDesconhecido(Database, Usuario, digitada, params, QDateTime(), Mensagem);
   auto u = OpenSQLQueryDB(
       Database,
       QStringLiteral(
@@ -229,6 +245,8 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
   ParametrosConexao.clear();
   const TLoginParams params = LeLoginParams(Database);
   const QString digitada = params.Upcase ? Senha.toUpper() : Senha;
+  if (NomeImpossivel(Usuario))
+    return RecusaNomeDesconhecido(Database, Usuario, digitada, params, QDateTime(), Mensagem);
 
   auto u = OpenSQLQueryDB(Database,
                           QStringLiteral(
@@ -247,21 +265,24 @@ int LoginConexao(TDatabase* Database, const QString& Usuario, const QString& Sen
   if (const int r = ConfereContando(Database, u.get(), Usuario, digitada, params, agora, Mensagem); r != LoginAceito)
     return r;
 
-  const bool valido =
-      u->FieldByName(QStringLiteral("STATUS"))->AsInteger() != 0 &&
-      (u->FieldByName(QStringLiteral("DATAINICIO"))->IsNull() ||
-       u->FieldByName(QStringLiteral("DATAINICIO"))->AsDateTime() <= agora) &&
-      (u->FieldByName(QStringLiteral("DATAEXPIRACAO"))->IsNull() ||
-       u->FieldByName(QStringLiteral("DATAEXPIRACAO"))->AsDateTime() >= agora) &&
+  const bool autorizado = u->FieldByName(QStringLiteral("STATUS"))->AsInteger() != 0 &&
+                          (u->FieldByName(QStringLiteral("DATAINICIO"))->IsNull() ||
+                           u->FieldByName(QStringLiteral("DATAINICIO"))->AsDateTime() <= agora) &&
+                          (u->FieldByName(QStringLiteral("DATAEXPIRACAO"))->IsNull() ||
+                           u->FieldByName(QStringLiteral("DATAEXPIRACAO"))->AsDateTime() >= agora);
+  // told apart only to one who gave the right password
+  const bool comColigada =
+      autorizado &&
       ExistsSQLDB(Database, QStringLiteral("SELECT 1 FROM GPERMIS WHERE CODUSUARIO = :1 AND CODSISTEMA = :2"),
                   {Usuario, CodSistema});
+  const bool valido = autorizado && comColigada;
   const bool troca = u->FieldByName(QStringLiteral("OBRIGAALTERARSENHA"))->AsString().toUpper() == QLatin1String("T") ||
                      (!u->FieldByName(QStringLiteral("DTAEXPSENHA"))->IsNull() &&
                       agora.date() >= u->FieldByName(QStringLiteral("DTAEXPSENHA"))->AsDateTime().date());
   u->Close();
   DescontaTentativa(Database, Usuario, valido);
   if (!valido) {
-    Mensagem = MsgUsuarioInvalido;
+    Mensagem = autorizado ? MsgSemPermissaoColigada : MsgUsuarioInvalido;
     return LoginRecusado;
   }
   // a row that holds only the old transform gets the strong hash now

@@ -107,4 +107,35 @@ TEST_F(Context, TheCopyKeepsNoSecretAndOnlyItsOwnerReadsIt)
             QFileDevice::Permissions());
 }
 
+// A value whose name says nothing of a password but that carries one (a connection text,
+// a URL with its user's password) stays out of the copy; the others are kept.
+TEST_F(Context, TheCopyLeavesOutValuesThatCarryAPassword)
+{
+  const struct {
+    const char* Nome;
+    const char* Valor;
+    bool Copiado;
+  } casos[] = {
+      {"Fin.Conexao", "Provider=PG;Host=db;User ID=fin;Password=x3", false},
+      {"Ext.Banco", "Server=db;Uid=u;PWD=x4", false},
+      {"Ext.Url", "postgresql://u:x5@db:5432/base", false},
+      {"Ext.Aliases", "DRIVER=POSTGRESQL\rSERVER NAME=db\rPASSWORD=x6", false},
+      {"Ext.Site", "https://db.example.local/base", true},
+      {"Ext.Nota", "Servidor=db;Base=quarrodex", true},
+  };
+  TPlenorbContext c;
+  c.SetCodUsuario(QStringLiteral("mestre"));
+  for (const auto& k : casos)
+    c.SetValue(QString::fromLatin1(k.Nome), QString::fromLatin1(k.Valor));
+  const QString text = c.GetDelimitedText();
+  QFile f(ContextCopyFile());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString copia = QString::fromUtf8(f.readAll());
+  for (const auto& k : casos) {
+    EXPECT_EQ(copia.contains(QString::fromLatin1(k.Nome) + u'='), k.Copiado) << k.Nome;
+    EXPECT_TRUE(text.contains(QString::fromLatin1(k.Nome) + u'=')) << "the callers still get " << k.Nome;
+  }
+  EXPECT_TRUE(copia.contains(QStringLiteral("Global.CodUsuario=mestre")));
+}
+
 }  // namespace

@@ -173,7 +173,10 @@ TEST_P(FirstData, RefusedLoginsLeaveTheSessionAsItWas)
       {"inativo", "errada", "T", LoginSenhaErrada, QStringLiteral("Usuário ou senha inválidos.")},
       // only the right password learns that the user may not enter
       {"inativo", "mestre", "T", LoginRecusado, QStringLiteral("Usuário inválido ou autorização vencida")},
-      {"mestre", "mestre", "F", LoginRecusado, QStringLiteral("Usuário inválido ou autorização vencida")},
+      // a user who may enter no company of the system is told so
+      {"mestre", "mestre", "F", LoginRecusado,
+       QStringLiteral("O usuário não tem permissão de acesso a nenhuma coligada neste sistema.\rUm supervisor deve "
+                      "concedê-la em Opções > Segurança > Usuários, página \"Configurações de Segurança\".")},
   };
   int erradas = 0;
   for (const Case& k : cases) {
@@ -201,6 +204,21 @@ TEST_P(FirstData, RefusedLoginsLeaveTheSessionAsItWas)
                              {}, -1)
                   .toInt(),
               erradas);
+  }
+  // a name holding NUL is answered as an unknown name, not with the database's refusal of the
+  // character, and counts nothing
+  {
+    QString mensagem, parametros;
+    const QString nome = QStringLiteral("mes") + QChar(0) + QStringLiteral("tre");
+    EXPECT_EQ(LoginConexao(Db, nome, QStringLiteral("mestre"), QStringLiteral("T"), mensagem, parametros),
+              LoginSenhaErrada);
+    EXPECT_EQ(mensagem, MsgSenhaInvalida);
+    EXPECT_EQ(ConfereSenhaContada(Db, nome, QStringLiteral("mestre"), mensagem), LoginSenhaErrada);
+    EXPECT_EQ(mensagem, MsgSenhaInvalida);
+    EXPECT_FALSE(ConfereSenhaUsuario(Db, nome, QStringLiteral("mestre")));
+    EXPECT_EQ(ExecSQLValorDB(Db, QStringLiteral("SELECT COUNT(*) FROM GLOGINRECUSADO WHERE NOME LIKE 'mes%'"), {}, -1)
+                  .toInt(),
+              0);
   }
 
   // the right password clears the count of wrong ones; under UPCASELOGIN the case does not count
