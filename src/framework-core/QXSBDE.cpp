@@ -1031,7 +1031,7 @@ void TQXSUpdateSQL::ExecSQL(TUpdateKind UpdateKind)
   TQuery* q = Query(UpdateKind);
   q->ExecSQL();
   if (q->RowsAffected() != 1)
-    throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Update failed"));
+    throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
 }
 
 void TQXSUpdateSQL::SetParams(TUpdateKind UpdateKind)

@@ -1,4 +1,5 @@
 #include "PedidoDb.h"
+#include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "db/TUpdateSQL.h"
@@ -64,7 +65,11 @@ TEST_P(CachedUpdatesDb, UpdateObjectWritesEveryKindInOneTransaction)
             (QStringList{"3|Cliente 1.3|13,7035|03/01/2024", "7|novo|9,99|02/03/2024",
                          "11|renumerado|11,2345|01/01/2024"}));
   EXPECT_EQ(Upd.Query(ukDelete)->RowsAffected(), 1);
-  EXPECT_EQ(Upd.Query(ukModify)->SQLText(), Upd.ModifySQL.join(u'\n'));
+  // the kind's statement, also comparing as read the column it sets besides the key
+  EXPECT_TRUE(Upd.Query(ukModify)->SQLText().startsWith(
+      QStringLiteral("UPDATE TPEDIDO SET ID = :ID, CLIENTE = :CLIENTE WHERE (CODCOLIGADA = :OLD_CODCOLIGADA AND ID = "
+                     ":OLD_ID) AND CLIENTE ")))
+      << qPrintable(Upd.Query(ukModify)->SQLText());
 }
 
 TEST_P(CachedUpdatesDb, AFailureRollsBackEveryDataSetAndKeepsTheirChanges)
@@ -118,7 +123,7 @@ TEST_P(CachedUpdatesDb, StatementThatFindsNoRowIsChangedByAnotherUser)
     ADD_FAILURE();
   } catch (const EDBEngineError& e) {
     EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed);
-    EXPECT_EQ(e.Message(), QStringLiteral("Update failed"));
+    EXPECT_EQ(e.Message(), QStringLiteral("Este registro foi alterado por outro usuário."));
   }
   EXPECT_TRUE(Orders->UpdatesPending());
 
@@ -404,6 +409,134 @@ TEST_P(CachedUpdatesDb, WhereAllFindsAnotherUsersChangeToAColumnOfAnyKind)
     EXPECT_EQ(Value("SELECT NOME FROM TCASO").toString(), QStringLiteral("a"));
     EXPECT_EQ(Value((QStringLiteral("SELECT ") + column + QStringLiteral(" FROM TCASO")).toUtf8().constData()),
               gravado);
+  }
+}
+
+// Another user changed the row since it was read, in a column of any kind (text, memo,
+// integer, float, money, date, date-time, blob, a null given a value, a value made null):
+// each way of writing refuses to save over it or to delete it with the system's message and
+// writes nothing, although it finds the row by its key alone: the live write by key only,
+// an update object whose statements name the key alone, and a provider by key only. Read
+// again, the row is saved.
+TEST_P(CachedUpdatesDb, EveryWriterByKeyRefusesAnotherUsersChangeOfAnyColumnKind)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE TTIPOS (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), OBS TEXT, "
+                             "QTD INTEGER, PESO DOUBLE PRECISION, PRECO NUMERIC(15,4), DIA DATE, MOMENTO TIMESTAMP, "
+                             "FOTO BLOB, VAZIO VARCHAR(10), LIVRE VARCHAR(20))")
+                  .replace(QStringLiteral("BLOB"), IsPostgreSQL() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")),
+              {});
+  auto reset = [&] {
+    Exec("DELETE FROM TTIPOS");
+    Db->Execute(QStringLiteral("INSERT INTO TTIPOS VALUES (1, 'nome', 'obs', 7, ?, 2.5, ?, ?, ?, NULL, 'livre')"),
+                {{1.0 / 3, ftFloat},
+                 {QDate(2024, 5, 6), ftDate},
+                 {QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123)), ftDateTime},
+                 {QByteArray("\x01\x00\x02", 3), ftBlob}});
+  };
+  auto other = NewConnection(QStringLiteral("OUTRO"));
+  const QString mensagem = QStringLiteral("Este registro foi alterado por outro usuário.");
+  struct Change {
+    const char* Column;
+    TSqlValue Value;
+  };
+  const Change changes[] = {
+      {"NOME", {QStringLiteral("Nome"), ftString}},
+      {"OBS", {QStringLiteral("obs deles"), ftMemo}},
+      {"QTD", {8, ftInteger}},
+      {"PESO", {1.0 / 3 + 1e-6, ftFloat}},
+      {"PRECO", {2.5001, ftFloat}},
+      {"DIA", {QDate(2024, 5, 7), ftDate}},
+      {"MOMENTO", {QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 124)), ftDateTime}},
+      {"FOTO", {QByteArray("\x01\x00\x03", 3), ftBlob}},
+      {"VAZIO", {QStringLiteral("agora"), ftString}},
+      {"NOME", {QVariant(), ftString}},
+  };
+  enum Writer { LiveByKey, UpdateObjectByKey, ProviderByKey };
+  for (Writer writer : {LiveByKey, UpdateObjectByKey, ProviderByKey})
+    for (bool excluir : {false, true})
+      for (const Change& c : changes) {
+        SCOPED_TRACE(std::to_string(writer) + (excluir ? " excluir " : " alterar ") + c.Column);
+        reset();
+        auto q = Query("SELECT * FROM TTIPOS");
+        q->UpdateMode = upWhereKeyOnly;
+        TUpdateSQL upd;
+        upd.ModifySQL << QStringLiteral("UPDATE TTIPOS SET NOME = :NOME, OBS = :OBS, QTD = :QTD, PESO = :PESO,")
+                      << QStringLiteral(
+                             "PRECO = :PRECO, DIA = :DIA, MOMENTO = :MOMENTO, FOTO = :FOTO, VAZIO = :VAZIO, ")
+                      << QStringLiteral("LIVRE = :LIVRE WHERE ID = :OLD_ID");
+        upd.DeleteSQL << QStringLiteral("DELETE FROM TTIPOS WHERE ID = :OLD_ID");
+        TDataSetProvider provider;
+        provider.SetDataSet(q.get());
+        provider.UpdateMode = upWhereKeyOnly;
+        TClientDataSet cds;
+        TDataSet* d = q.get();
+        if (writer == LiveByKey) {
+          q->RequestLive = true;
+          q->Open();
+        } else if (writer == UpdateObjectByKey) {
+          q->SetCachedUpdates(true);
+          q->SetUpdateObject(&upd);
+          q->Open();
+        } else {
+          cds.SetProvider(&provider);
+          cds.Open();
+          d = &cds;
+        }
+        const QString coluna = QString::fromUtf8(c.Column);
+        ASSERT_EQ(other->Execute(QStringLiteral("UPDATE TTIPOS SET %1 = ?").arg(coluna), {c.Value}), 1);
+        const QList<QVariantList> deles = qxtest::SelectAll(*Db, QStringLiteral("SELECT * FROM TTIPOS"));
+        QString erro;
+        try {
+          if (excluir) {
+            d->Delete();
+          } else {
+            d->Edit();
+            d->FieldByName(QStringLiteral("LIVRE"))->SetAsString(QStringLiteral("meu"));
+            d->Post();
+          }
+          if (writer == UpdateObjectByKey) {
+            Db->ApplyUpdates({q.get()});
+          } else if (writer == ProviderByKey) {
+            cds.OnReconcileError = [&erro](TClientDataSet*, EReconcileError& E, TUpdateKind, TReconcileAction&) {
+              erro = E.Message();
+            };
+            EXPECT_EQ(cds.ApplyUpdates(0), 1);
+          }
+        } catch (const EDBEngineError& e) {
+          EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed);
+          erro = e.Message();
+        }
+        EXPECT_EQ(erro, mensagem);
+        EXPECT_EQ(qxtest::SelectAll(*Db, QStringLiteral("SELECT * FROM TTIPOS")), deles);
+      }
+
+  // nobody else changed it: saved and deleted by every writer, nulls and blob included
+  for (Writer writer : {LiveByKey, UpdateObjectByKey}) {
+    reset();
+    Exec("UPDATE TTIPOS SET NOME = NULL");
+    auto q = Query("SELECT * FROM TTIPOS");
+    q->UpdateMode = upWhereKeyOnly;
+    TUpdateSQL upd;
+    upd.ModifySQL << QStringLiteral(
+        "UPDATE TTIPOS SET NOME = :NOME, OBS = :OBS, FOTO = :FOTO, LIVRE = :LIVRE "
+        "WHERE ID = :OLD_ID");
+    upd.DeleteSQL << QStringLiteral("DELETE FROM TTIPOS WHERE ID = :OLD_ID");
+    q->RequestLive = writer == LiveByKey;
+    if (writer == UpdateObjectByKey) {
+      q->SetCachedUpdates(true);
+      q->SetUpdateObject(&upd);
+    }
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("LIVRE"))->SetAsString(QStringLiteral("meu"));
+    q->Post();
+    if (writer == UpdateObjectByKey)
+      Db->ApplyUpdates({q.get()});
+    EXPECT_EQ(Value("SELECT LIVRE FROM TTIPOS").toString(), QStringLiteral("meu"));
+    q->Delete();
+    if (writer == UpdateObjectByKey)
+      Db->ApplyUpdates({q.get()});
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM TTIPOS").toInt(), 0);
   }
 }
 

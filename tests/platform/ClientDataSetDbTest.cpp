@@ -86,7 +86,7 @@ TEST_P(ClientDataSetDb, AFailureBeyondMaxErrorsRollsEverythingBackAndKeepsTheLog
 
 TEST_P(ClientDataSetDb, ARecordChangedByAnotherUserIsAnErrorInEveryUpdateMode)
 {
-  for (TUpdateMode mode : {upWhereAll, upWhereChanged}) {
+  for (TUpdateMode mode : {upWhereAll, upWhereChanged, upWhereKeyOnly}) {
     Provider->UpdateMode = mode;
     Cds->First();
     Cds->Edit();
@@ -99,12 +99,12 @@ TEST_P(ClientDataSetDb, ARecordChangedByAnotherUserIsAnErrorInEveryUpdateMode)
     Cds->CancelUpdates();
     Exec("UPDATE TPEDIDO SET CLIENTE = 'Cliente 1.1' WHERE CODCOLIGADA = 1 AND ID = 1");
   }
-  // By key only, the other user's change is overwritten.
-  Provider->UpdateMode = upWhereKeyOnly;
+  // By key only too, read again it is saved.
+  Cds->Close();
+  Cds->Open();
   Cds->Edit();
   F("CLIENTE")->SetAsString(QStringLiteral("meu"));
   Cds->Post();
-  Exec("UPDATE TPEDIDO SET CLIENTE = 'outro' WHERE CODCOLIGADA = 1 AND ID = 1");
   EXPECT_EQ(Cds->ApplyUpdates(0), 0);
   EXPECT_EQ(Value("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID = 1").toString(), QStringLiteral("meu"));
 }

@@ -1663,8 +1663,9 @@ void TDataSetProvider::WriteChange(TDataSet* Delta, TUpdateKind Kind, const QStr
     const bool key = KeyFields.contains(f->FieldName.toUpper());
     bool use;
     const bool noKey = KeyFields.isEmpty();
+    // where-key-only compares every column as where-all does: a write over another user's
+    // change is refused, never silent
     switch (UpdateMode) {
-    case upWhereKeyOnly: use = noKey ? !f->IsBlob() : key; break;
     case upWhereChanged: use = key || (changed(f) && (noKey ? !f->IsBlob() : QxComparableField(f))); break;
     default: use = key || (noKey ? !f->IsBlob() : QxComparableField(f)); break;
     }
@@ -1682,7 +1683,7 @@ void TDataSetProvider::WriteChange(TDataSet* Delta, TUpdateKind Kind, const QStr
     sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
   const int rows = db->Execute(sql, values);
   if (rows == 0)
-    throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+    throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
   if (rows > 1 && !(Options & poAllowMultiRecordUpdates))
     throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Mais de um registro seria alterado"));
 }

@@ -29,7 +29,10 @@ TSqlValue SqlValueOf(const TField* Field, const QVariant& Value)
   return v;
 }
 
-[[noreturn]] void UpdateFailed() { throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Update failed")); }
+[[noreturn]] void UpdateFailed()
+{
+  throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
+}
 
 }  // namespace
 
@@ -254,10 +257,11 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
       if (!SameValue(f->Value(), f->OldValue()))
         changed << f;
   // Besides the key, where-all compares every column as read and where-changed the
-  // changed ones, so that a row another user changed since is not overwritten.
+  // changed ones, so that a row another user changed since is not overwritten; where-key-only
+  // compares every column too: a write over another user's change is refused, never silent.
   const QList<TField*> keys = where;
   QList<TField*> compared;
-  if (keys.isEmpty() || UpdateMode == upWhereAll)
+  if (keys.isEmpty() || UpdateMode != upWhereChanged)
     compared = data;
   else if (UpdateMode == upWhereChanged)
     compared = changed;
@@ -292,15 +296,7 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     UpdateFailed();
 }
 
-bool QxComparableField(const TField* Field)
-{
-  switch (Field->DataType) {
-  case ftMemo:
-  case ftFmtMemo: return true;
-  case ftDataSet: return false;
-  default: return !Field->IsBlob();
-  }
-}
+bool QxComparableField(const TField* Field) { return Field->DataType != ftDataSet; }
 
 QString QxCompareCondition(const TField* Field, TDatabase* Database)
 {
@@ -325,6 +321,11 @@ QString QxCompareCondition(const TField* Field, TDatabase* Database)
   case ftMemo:
   case ftFmtMemo:
     return pg ? QStringLiteral("%1 COLLATE \"C\" = ?").arg(c) : QStringLiteral("%1 = ? COLLATE BINARY").arg(c);
+  // bytes as they are (SQLite may keep a text in a blob column)
+  case ftBlob:
+  case ftGraphic:
+  case ftBytes:
+  case ftVarBytes: return pg ? c + QStringLiteral(" = ?") : QStringLiteral("CAST(%1 AS BLOB) = ?").arg(c);
   default: return c + QStringLiteral(" = ?");
   }
 }

@@ -61,10 +61,10 @@ private:
 class TField;
 
 // Whether a where-all or where-changed write compares a column that is not part of the
-// key with its value as read: every one but binary blobs and nested data sets.
+// key with its value as read: every one but nested data sets.
 bool QxComparableField(const TField* Field);
 // The comparison of such a column with one "?" marker, exact on both backends for what the
 // field reads: BCD and money to their four places, floats to 12 significant digits, date-times
 // and times to the millisecond (PostgreSQL keeps microseconds, SQLite may hold the text
-// without them), memos and the rest as they are.
+// without them), memos, blobs and the rest as they are.
 QString QxCompareCondition(const TField* Field, TDatabase* Database);

@@ -1,9 +1,12 @@
 #include "TUpdateSQL.h"
+#include "DbValues.h"
 #include "TDataSet.h"
+#include "TDatabase.h"
 #include "TField.h"
 #include "TParams.h"
 #include "TQuery.h"
 #include "core/Exception.h"
+#include <QtCore/QRegularExpression>
 
 TDataSetUpdateObject::TDataSetUpdateObject(QObject* Owner) : QObject(Owner) {}
 
@@ -28,6 +31,95 @@ bool TDataSetUpdateObject::ApplyTo(TDataSet* Values, TUpdateKind UpdateKind)
 }
 
 // ---- TUpdateSQL ----
+
+namespace {
+
+// A statement cut at its top-level SET and WHERE (outside quotes and parentheses).
+struct TUpdateStatement {
+  bool Valid = false;
+  bool Update = false;
+  QString Table;
+  QString Head;  // up to the WHERE clause (all of it without one)
+  QString Where;  // the condition, empty without one
+  QStringList Sets;  // columns the statement sets from the parameter of the same name
+};
+
+// Whether the character at Index belongs to a name (false outside the text).
+bool PartOfName(const QString& Text, int Index)
+{
+  if (Index < 0 || Index >= Text.size())
+    return false;
+  const QChar c = Text.at(Index);
+  return c.isLetterOrNumber() || c == u'_';
+}
+
+TUpdateStatement ParseUpdateStatement(const QString& Text)
+{
+  TUpdateStatement out;
+  static const QRegularExpression update(QStringLiteral("^\\s*UPDATE\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s+SET\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression remove(QStringLiteral("^\\s*DELETE\\s+FROM\\s+([A-Za-z_][A-Za-z0-9_.]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  QRegularExpressionMatch m = update.match(Text);
+  out.Update = m.hasMatch();
+  if (!out.Update)
+    m = remove.match(Text);
+  if (!m.hasMatch())
+    return out;
+  out.Table = m.captured(1).toUpper();
+  // top-level WHERE, commas of the SET list; a second statement is left as it stands
+  int depth = 0;
+  QChar quote;
+  int where = -1;
+  QList<int> commas;
+  const int setsFrom = out.Update ? int(m.capturedEnd(0)) : -1;
+  for (int i = int(m.capturedEnd(0)); i < Text.size(); ++i) {
+    const QChar c = Text.at(i);
+    if (!quote.isNull()) {
+      if (c == quote)
+        quote = QChar();
+      continue;
+    }
+    if (c == u'\'' || c == u'"')
+      quote = c;
+    else if (c == u'(')
+      ++depth;
+    else if (c == u')')
+      --depth;
+    else if (depth == 0 && c == u';' && !Text.mid(i + 1).trimmed().isEmpty())
+      return out;
+    else if (depth == 0 && c == u',' && where < 0)
+      commas << i;
+    else if (depth == 0 && where < 0 && (c == u'W' || c == u'w') &&
+             QStringView(Text).mid(i, 5).compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0 &&
+             !PartOfName(Text, i - 1) && !PartOfName(Text, i + 5))
+      where = i;
+  }
+  QString tail = where < 0 ? QString() : Text.mid(where + 5).trimmed();
+  while (tail.endsWith(u';'))
+    tail.chop(1);
+  out.Head = where < 0 ? Text.trimmed() : Text.left(where).trimmed();
+  while (out.Head.endsWith(u';'))
+    out.Head.chop(1);
+  out.Where = tail.trimmed();
+  if (out.Update) {
+    static const QRegularExpression set(
+        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*:([A-Za-z_][A-Za-z0-9_]*)\\s*$"));
+    const int setsTo = where < 0 ? int(Text.size()) : where;
+    int from = setsFrom;
+    commas << setsTo;
+    for (int comma : commas) {
+      const QRegularExpressionMatch a = set.match(Text.mid(from, comma - from));
+      from = comma + 1;
+      if (a.hasMatch() && a.captured(1).compare(a.captured(2), Qt::CaseInsensitive) == 0)
+        out.Sets << a.captured(1).toUpper();
+    }
+  }
+  out.Valid = true;
+  return out;
+}
+
+}  // namespace
 
 TUpdateSQL::TUpdateSQL(QObject* Owner) : TDataSetUpdateObject(Owner) {}
 
@@ -57,10 +149,54 @@ TQuery* TUpdateSQL::Query(TUpdateKind UpdateKind)
     q = CreateQuery();
   if (auto* ds = qobject_cast<TDBDataSet*>(DataSet()))
     q->DatabaseName = ds->DatabaseName;
-  const QStringList& text = SQL(UpdateKind);
+  const QStringList text = CheckedSQL(UpdateKind, q);
   if (q->SQL != text)
     q->SQL = text;
   return q;
+}
+
+QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
+{
+  const QStringList& text = SQL(UpdateKind);
+  TDataSet* ds = DataSet();
+  if (UpdateKind == ukInsert || !ds)
+    return text;
+  const TUpdateStatement statement = ParseUpdateStatement(text.join(u'\n'));
+  if (!statement.Valid)
+    return text;
+  // the columns the modify statement sets; a delete, every column of the table
+  QStringList columns = statement.Sets;
+  if (UpdateKind == ukDelete) {
+    auto known = FColumns.find(statement.Table);
+    if (known == FColumns.end()) {
+      QStringList names;
+      const std::unique_ptr<TSqlCursor> cursor =
+          Query->Database()->OpenCursor(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(statement.Table), {});
+      for (const TColumnInfo& c : cursor->Columns())
+        names << c.Name.toUpper();
+      known = FColumns.insert(statement.Table, names);
+    }
+    columns = known.value();
+  }
+  QStringList conditions;
+  for (const QString& c : columns) {
+    // a column the statement already finds the row by
+    const QString old = QStringLiteral(":OLD_") + c;
+    const int at = int(statement.Where.indexOf(old, 0, Qt::CaseInsensitive));
+    if (at >= 0 && !PartOfName(statement.Where, at + int(old.size())))
+      continue;
+    TField* f = ds->FindField(c);
+    if (!f || f->FieldKind != fkData || !QxComparableField(f))
+      continue;
+    if (qxdb::IsNullV(f->OldValue()))
+      conditions << c + QStringLiteral(" IS NULL");
+    else
+      conditions << QxCompareCondition(f, Query->Database()).replace(u'?', old);
+  }
+  if (conditions.isEmpty())
+    return text;
+  QString where = statement.Where.isEmpty() ? QString() : u'(' + statement.Where + QStringLiteral(") AND ");
+  return {statement.Head + QStringLiteral(" WHERE ") + where + conditions.join(QStringLiteral(" AND "))};
 }
 
 void TUpdateSQL::SetParams(TUpdateKind UpdateKind)
@@ -85,7 +221,7 @@ void TUpdateSQL::ExecSQL(TUpdateKind UpdateKind)
   TQuery* q = Query(UpdateKind);
   q->ExecSQL();
   if (q->RowsAffected() != 1)
-    throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Update failed"));
+    throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
 }
 
 void TUpdateSQL::Apply(TUpdateKind UpdateKind)

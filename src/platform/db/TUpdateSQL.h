@@ -1,6 +1,7 @@
 #pragma once
 #include "DbTypes.h"
 #include <QtCore/QObject>
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
@@ -31,7 +32,11 @@ class TQuery;
 
 // Writes a dataset's records with three statements; ":FIELD" takes the field's new value,
 // ":OLD_FIELD" its value as read. Each statement runs on a query of the dataset's
-// database; a statement that affects no row raises the engine's "Update failed".
+// database. The modify statement also compares, as read, every column that it sets from the
+// field of its name, and the delete statement every column of its table that the dataset
+// holds, so that a row another user changed since it was read is neither overwritten nor
+// deleted; a statement that affects no row raises the engine's
+// UpdateFailed, "Este registro foi alterado por outro usuário.".
 class TUpdateSQL : public TDataSetUpdateObject {
   Q_OBJECT
 public:
@@ -59,5 +64,8 @@ protected:
   virtual TQuery* CreateQuery();
 
 private:
+  // The statement of a kind with the comparison of the columns as read.
+  QStringList CheckedSQL(TUpdateKind UpdateKind, TQuery* Query);
   TQuery* FQueries[3] = {nullptr, nullptr, nullptr};
+  QHash<QString, QStringList> FColumns;  // of the tables deleted from
 };
