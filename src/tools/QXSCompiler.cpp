@@ -823,6 +823,15 @@ int Operate(int Op, TaggedVal& A, const TaggedVal& B)
   return 3;
 }
 
+// The floor of Y without a call: a value of 2^52 or more (or not finite) is whole already.
+inline double PisoFrm(double Y)
+{
+  if (!(std::fabs(Y) < 4503599627370496.0))
+    return Y;
+  const double t = double(qint64(Y));
+  return t > Y ? t - 1.0 : t;
+}
+
 // One-argument built-in Fn on the number X, replaced by its result: 0 or a run error.
 inline int NumericBuiltin(int Fn, double& X)
 {
@@ -857,7 +866,7 @@ inline int NumericBuiltin(int Fn, double& X)
     break;
   }
   case 38: r = std::ceil(x) + 0.0; break;  // no negative zero
-  case 39: r = std::trunc(x + 0.5); break;
+  case 39: r = PisoFrm(x + 0.5); break;  // halves up, as the main language rounds
   case 42: r = x - std::trunc(x); break;
   default: return 4;
   }
@@ -1206,6 +1215,135 @@ int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunct
     }
   }
   return RunCells(Image, Names, Functions, Result, Trace, Host, Numbers, stack, sp, ip, loops);
+}
+
+namespace {
+
+// The steps of a decoded image.
+enum : qint32 {
+  dsPushK = 1,  // Num
+  dsPushN,  // source Arg
+  dsOpK,  // top op(Arg) Num; the arithmetic operator is Arg
+  dsOpN = dsOpK + 8,  // top op source: Op - dsOpN is the operator, Arg the source
+  dsBinary = dsOpN + 8,  // the two top values, operator Arg (1-14)
+  dsNegate,
+  dsBuiltin,  // one-argument built-in Arg
+  dsMax,
+  dsMin,
+  dsEnd,
+};
+
+}  // namespace
+
+std::unique_ptr<TFrmDecoded> DecodeFormula(const TFormulaImage& Image, const TFrmNumberSource* Numbers)
+{
+  // the same walk as RunFormula's run over numbers, its operands fused the same way
+  auto d = std::make_unique<TFrmDecoded>();
+  const qint32* const code = Image.Code;
+  int sp = 0;
+  const auto fundido = [&](int Ip) { return sp > 0 && Ip + 1 < FrmCodeSize && quint32(code[Ip + 1] - 1) < 4; };
+  for (int ip = 0; ip < FrmCodeSize; ++ip) {
+    const qint32 w = code[ip];
+    if (w >= 50 && w <= 99) {
+      const TaggedVal& c = Image.Constants[w - 50];
+      if (c.Kind != tgNumber || sp >= FrmStackSize)
+        return nullptr;
+      if (fundido(ip)) {
+        d->Steps.push_back({dsOpK, code[ip + 1], c.Num});
+        ++ip;
+      } else {
+        d->Steps.push_back({dsPushK, 0, c.Num});
+        ++sp;
+      }
+    } else if (w >= 10000 && w <= 29999) {
+      if (!Numbers || !Numbers[w - 10000].Read || sp >= FrmStackSize)
+        return nullptr;
+      if (fundido(ip)) {
+        d->Steps.push_back({dsOpN + code[ip + 1], w - 10000, 0});
+        ++ip;
+      } else {
+        d->Steps.push_back({dsPushN, w - 10000, 0});
+        ++sp;
+      }
+    } else if (w >= 1 && w <= 14) {
+      if (sp < 2)
+        return nullptr;
+      d->Steps.push_back({dsBinary, w, 0});
+      --sp;
+    } else if (w == fwEnd) {
+      if (sp == 0)
+        return nullptr;
+      d->Steps.push_back({dsEnd, 0, 0});
+      return d;
+    } else if (w == fwNegate) {
+      if (sp < 1)
+        return nullptr;
+      d->Steps.push_back({dsNegate, 0, 0});
+    } else if (w >= 21 && w <= 49 && w != tkSETVAR) {
+      if (w == 40 || w == 41) {
+        if (sp < 2)
+          return nullptr;
+        d->Steps.push_back({w == 40 ? dsMax : dsMin, 0, 0});
+        --sp;
+      } else {
+        if (sp < 1)
+          return nullptr;
+        d->Steps.push_back({dsBuiltin, w, 0});
+      }
+    } else {
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+int RunDecoded(const TFrmDecoded& Decoded, TaggedVal& Result, const TFrmNumberSource* Numbers)
+{
+  double stack[FrmStackSize];
+  int sp = 0;
+  const auto ler = [Numbers](qint32 Fonte) {
+    const TFrmNumberSource& n = Numbers[Fonte];
+    return (*n.Read)(n.Provider);
+  };
+  for (const TFrmStep* s = Decoded.Steps.data();; ++s) {
+    switch (s->Op) {
+    case dsPushK: stack[sp++] = s->Num; break;
+    case dsPushN: stack[sp++] = ler(s->Arg); break;
+    case dsOpK:
+      if (!Arithmetic(s->Arg, stack[sp - 1], s->Num))
+        return 5;
+      break;
+    case dsOpN + 1:
+    case dsOpN + 2:
+    case dsOpN + 3:
+    case dsOpN + 4:
+      if (!Arithmetic(s->Op - dsOpN, stack[sp - 1], ler(s->Arg)))
+        return 5;
+      break;
+    case dsBinary:
+      if (s->Arg <= 4) {
+        if (!Arithmetic(s->Arg, stack[sp - 2], stack[sp - 1]))
+          return 5;
+      } else if (const int e = NumericOperate(s->Arg, stack[sp - 2], stack[sp - 1])) {
+        return e;
+      }
+      --sp;
+      break;
+    case dsNegate: stack[sp - 1] = -stack[sp - 1]; break;
+    case dsBuiltin:
+      if (const int e = NumericBuiltin(s->Arg, stack[sp - 1]))
+        return e;
+      break;
+    case dsMax:
+    case dsMin: {
+      const double a = stack[sp - 2], b = stack[sp - 1];
+      stack[sp - 2] = s->Op == dsMax ? (a >= b ? a : b) : (a > b ? b : a);
+      --sp;
+      break;
+    }
+    default: Result.SetNumber(stack[sp - 1]); return 0;
+    }
+  }
 }
 
 QString CompileErrorText(int Code)

@@ -3,6 +3,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 // The compact formula language: a one-pass compiler into a fixed-size image and the
 // stack interpreter that runs it. Host names and functions come from two tables; their
@@ -106,6 +108,22 @@ struct TFrmNumberSource {
 int CompileFormula(const QString& Text, TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions);
 int RunFormula(const TFormulaImage& Image, const TNameEntry* Names, const TFunctionEntry* Functions, TaggedVal& Result,
                const TFrmTrace& Trace, TFrmHost* Host = nullptr, const TFrmNumberSource* Numbers = nullptr);
+
+// An image of numbers alone that runs straight to its end (constants, names with a
+// number source, operators and one-argument or MAX/MIN built-ins), decoded once into
+// steps whose operands are resolved: it runs without the word-by-word dispatch and gives
+// what RunFormula gives. DecodeFormula answers null for any other image.
+struct TFrmStep {
+  qint32 Op = 0;
+  qint32 Arg = 0;
+  double Num = 0;
+};
+struct TFrmDecoded {
+  std::vector<TFrmStep> Steps;
+};
+std::unique_ptr<TFrmDecoded> DecodeFormula(const TFormulaImage& Image, const TFrmNumberSource* Numbers);
+// Runs a decoded image with the number sources it was decoded with; 0 or a run error.
+int RunDecoded(const TFrmDecoded& Decoded, TaggedVal& Result, const TFrmNumberSource* Numbers);
 
 QString CompileErrorText(int Code);
 QString RunErrorText(int Code);

@@ -197,8 +197,10 @@ void TFrmEngine::Execute(const QString& Code, QVariant& Result)
       if (--E->FDepth == 0) {
         if (!E->FMemory.empty())
           E->ClearMemory();
-        if (!E->FRetained.empty())
+        if (!E->FRetained.empty()) {
           E->FRetained.clear();
+          E->FRetainedDecoded.clear();
+        }
       }
     }
   } depth{this};
@@ -227,8 +229,9 @@ void TFrmEngine::Execute(const QString& Code, QVariant& Result)
   }
   static const TFrmTrace noTrace;
   TaggedVal cell;
-  const int code =
-      RunFormula(*formula->Image, FNames.data(), FFunctionTable.data(), cell, noTrace, this, FNumbers.data());
+  const int code = formula->Decoded ? RunDecoded(*formula->Decoded, cell, FNumbers.data())
+                                    : RunFormula(*formula->Image, FNames.data(), FFunctionTable.data(), cell, noTrace,
+                                                 this, FNumbers.data());
   if (cell.Kind == tgNumber && Result.metaType() == QMetaType::fromType<double>())
     Result.setValue(cell.Num);  // in place, without the calls of data()
   else
@@ -257,14 +260,19 @@ void TFrmEngine::Compile(TFormula* Formula)
   if (code != 0)
     throw EFormulaError(QStringLiteral("Erro na compilação da fórmula!\r%1").arg(CompileErrorText(code)), img.Code[3],
                         img.Code[4] - 1, img.Code[5] - img.Code[4], img.Code[2] - 1);
+  Formula->Decoded = DecodeFormula(img, FNumbers.data());
 }
 
 void TFrmEngine::RetainImages()
 {
   if (FDepth == 0)
     return;
-  for (int i = 0; i < FCache.Count(); ++i)
-    FRetained.push_back(static_cast<TFormula*>(FCache.At(i))->Image);
+  for (int i = 0; i < FCache.Count(); ++i) {
+    const auto* f = static_cast<TFormula*>(FCache.At(i));
+    FRetained.push_back(f->Image);
+    if (f->Decoded)
+      FRetainedDecoded.push_back(f->Decoded);
+  }
 }
 
 void TFrmEngine::CallFunction(int Index, TaggedVal& Result, TaggedVal* Args, int Count)

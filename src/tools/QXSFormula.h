@@ -136,6 +136,8 @@ class TFormula : public QObject {
 public:
   QString Text;
   std::shared_ptr<TFormulaImage> Image = std::make_shared<TFormulaImage>();
+  // the image decoded into steps, when it is of numbers alone
+  std::shared_ptr<const TFrmDecoded> Decoded;
 };
 
 struct TMemoryValue {
@@ -194,6 +196,7 @@ private:
   // a run does not hold its own image.
   void RetainImages();
   std::vector<std::shared_ptr<const TFormulaImage>> FRetained;
+  std::vector<std::shared_ptr<const TFrmDecoded>> FRetainedDecoded;
   TQXSCache FCache{CacheSize};
   // the code last looked up in the cache and its formula, at the cache's front
   QString FLastCode;

@@ -510,6 +510,29 @@ TEST_P(CachedUpdatesDb, EveryWriterByKeyRefusesAnotherUsersChangeOfAnyColumnKind
         EXPECT_EQ(qxtest::SelectAll(*Db, QStringLiteral("SELECT * FROM TTIPOS")), deles);
       }
 
+  // a row inserted here holds what the database filled in (a default): changed and deleted
+  // by key without a refusal
+  {
+    Exec("DELETE FROM TTIPOS");
+    Db->Execute(QStringLiteral("CREATE TABLE TPADRAO (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), "
+                               "ATIVO VARCHAR(1) DEFAULT 'T')"),
+                {});
+    auto q = Query("SELECT * FROM TPADRAO");
+    q->UpdateMode = upWhereKeyOnly;
+    q->RequestLive = true;
+    q->Open();
+    q->Append();
+    q->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+    q->Post();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("ATIVO"))->AsString(), QStringLiteral("T"));
+    q->Edit();
+    q->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("meu"));
+    q->Post();
+    EXPECT_EQ(Value("SELECT NOME FROM TPADRAO").toString(), QStringLiteral("meu"));
+    q->Delete();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM TPADRAO").toInt(), 0);
+  }
+
   // nobody else changed it: saved and deleted by every writer, nulls and blob included
   for (Writer writer : {LiveByKey, UpdateObjectByKey}) {
     reset();

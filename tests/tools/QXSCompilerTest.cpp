@@ -5,6 +5,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QStringList>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -106,7 +107,7 @@ TEST(QXSCompiler, FormulasGiveTheirValues)
       {"TETO(-2)", -2.0},
       {"TETO(2.1)", 3.0},
       {"TETO(2)", 2.0},
-      {"ARRED(-1.2)", 0.0},
+      {"ARRED(-1.2)", -1.0},
       {"ARRED(2.5)", 3.0},
       {"INT(-2.7)", -2.0},
       {"FRAC(-2.5)", -0.5},
@@ -150,6 +151,29 @@ TEST(QXSCompiler, FormulasGiveTheirValues)
   // PI is the double nearest to pi
   const Outcome pi = Eval(QStringLiteral("PI"));
   EXPECT_EQ(pi.Value.Num, std::numbers::pi);
+}
+
+// The two formula languages round alike: ARRED is the floor of x + 0.5 in both, negative
+// values included (ARRED(-2.7) is -3, ARRED(-2.5) is -2).
+TEST(QXSCompiler, RoundsAsTheMainFormulaLanguage)
+{
+  const std::vector<TEntradaVariavelSistema> variaveis = {{}};
+  const std::vector<TEntradaFuncao> funcoes = {{}};
+  for (const char* arg : {"-2.7", "-2.5", "-2.4999", "-1.5", "-1.2", "-0.7", "-0.5", "-0.2", "0", "0.49", "2.5", "2.7",
+                          "-1@17", "-4503599627370495.5", "-123456.5", "-123456.51"}) {
+    const QString texto = QStringLiteral("ARRED(%1)").arg(QLatin1String(arg));
+    SCOPED_TRACE(texto.toStdString());
+    TCodigoFormula codigo;
+    ASSERT_EQ(CompilaFormula(texto, codigo, variaveis.data(), funcoes.data()), 0);
+    TValorFormula principal;
+    ASSERT_EQ(ExecutaCodigoFormula(codigo, variaveis.data(), TFormulaTrace(), principal, funcoes.data()), 0);
+    const Outcome o = Eval(texto);
+    ASSERT_EQ(o.Compile, 0);
+    ASSERT_EQ(o.Run, 0);
+    EXPECT_EQ(o.Value.Num, principal.Numero);
+    EXPECT_EQ(std::signbit(o.Value.Num), std::signbit(principal.Numero));
+  }
+  EXPECT_EQ(Eval(QStringLiteral("ARRED(-2.7)")).Value.Num, -3.0);
 }
 
 TEST(QXSCompiler, CompileErrorsStopAtTheirToken)
@@ -567,6 +591,69 @@ TEST(QXSCompiler, NamesWithANumberSourceAreReadFromIt)
   TaggedVal r;
   EXPECT_EQ(RunFormula(*image, names, Functions, r, TFrmTrace(), nullptr, numbers), 4);
   FrmHost = saved;
+}
+
+// An image of numbers alone decoded into steps gives what the run of the image gives:
+// values, run errors and raised faults; any other image is not decoded.
+TEST(QXSCompiler, DecodedImagesRunAsTheImage)
+{
+  FakeHost host;
+  const TNameEntry names[] = {{"X", 0}, {"Y", 1}, {"Z", 2}, {}};
+  double x = 7.25, y = -3;
+  const std::function<double(TFrmProvider*)> readX = [&x](TFrmProvider*) { return x; };
+  const std::function<double(TFrmProvider*)> readY = [&y](TFrmProvider*) { return y; };
+  const TFrmNumberSource numbers[] = {{&readX, nullptr}, {&readY, nullptr}, {}, {}};
+  const char* const decodificaveis[] = {
+      "(X * Y + 0.125) / 2 - ARRED(X * 100) / 100",
+      "X - Y - 1 + 2 * 3 / 4",
+      "-(X + Y * 2) - X",
+      "MAX(X, Y) + MIN(X, Y) + ABS(Y) + INT(-X) + FRAC(X) + TETO(-X) + ARRED(-X) + RAIZ(X) + LN(X) + LOG(X)",
+      "COS(X) + SEN(Y) + TAN(1) + EXP(1) + ATAN(X) + COTAN(1)",
+      "X / 0",
+      "X / (Y + 3)",
+      "RAIZ(Y)",
+      "X % 0",
+      "X * 1@300 * 1@300",
+      "2",
+  };
+  for (const char* texto : decodificaveis) {
+    SCOPED_TRACE(texto);
+    auto image = std::make_unique<TFormulaImage>();
+    ASSERT_EQ(CompileFormula(QString::fromLatin1(texto), *image, names, Functions), 0);
+    const std::unique_ptr<TFrmDecoded> d = DecodeFormula(*image, numbers);
+    ASSERT_TRUE(d);
+    for (const double vx : {7.25, 0.0, -2.5, 1e6}) {
+      x = vx;
+      TaggedVal a, b;
+      QString erroA, erroB;
+      int ca = -1, cb = -1;
+      try {
+        ca = RunFormula(*image, names, Functions, a, TFrmTrace(), &host, numbers);
+      } catch (const std::exception& e) {
+        erroA = QString::fromUtf8(e.what());
+      }
+      try {
+        cb = RunDecoded(*d, b, numbers);
+      } catch (const std::exception& e) {
+        erroB = QString::fromUtf8(e.what());
+      }
+      EXPECT_EQ(ca, cb) << vx;
+      EXPECT_EQ(erroA, erroB) << vx;
+      if (ca == 0 && cb == 0) {
+        EXPECT_EQ(a.Kind, b.Kind);
+        EXPECT_EQ(std::memcmp(&a.Num, &b.Num, sizeof(double)), 0) << vx << " " << a.Num << " " << b.Num;
+      }
+    }
+  }
+  x = 7.25;
+  // texts, host names without a source, host functions, locals and branches stay with the image
+  for (const char* texto :
+       {"'a'", "Z + 1", "DOBRO(X)", "DECL A; SETVAR(A, X); A", "SE X > 1 ENTAO 1 SENAO 2 FIMSE", "X; Y"}) {
+    SCOPED_TRACE(texto);
+    auto image = std::make_unique<TFormulaImage>();
+    ASSERT_EQ(CompileFormula(QString::fromLatin1(texto), *image, names, Functions), 0);
+    EXPECT_FALSE(DecodeFormula(*image, numbers));
+  }
 }
 
 }  // namespace

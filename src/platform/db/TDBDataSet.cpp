@@ -238,6 +238,7 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     Database()->Execute(sql, values);
+    ReadBackInserted(data);
     return;
   }
 
@@ -294,6 +295,47 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
   if (Database()->Execute(sql, values) == 0)
     UpdateFailed();
+}
+
+void TDBDataSet::ReadBackInserted(const QList<TField*>& Data)
+{
+  // the row as the database keeps it (defaults, values it fills), so that a later write of
+  // the record compares what is stored
+  QStringList conds;
+  QList<TSqlValue> values;
+  for (const QString& k : UpdateKeyFields()) {
+    TField* f = FindField(k);
+    if (!f || f->IsNull())
+      return;
+    conds << f->FieldName + QStringLiteral(" = ?");
+    values << SqlValueOf(f, f->Value());
+  }
+  if (conds.isEmpty())
+    return;
+  QStringList cols;
+  for (TField* f : Data)
+    cols << f->FieldName;
+  auto cursor = Database()->OpenCursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                           .arg(cols.join(QStringLiteral(", ")), UpdateTableName(),
+                                                conds.join(QStringLiteral(" AND "))),
+                                       values);
+  QList<QVariantList> rows;
+  while (cursor->Fetch(2, rows) && rows.size() < 2) {
+  }
+  if (rows.size() != 1)
+    return;
+  for (int i = 0; i < Data.size() && i < rows.first().size(); ++i) {
+    QVariant v = rows.first().at(i);
+    if (!IsNullV(v)) {
+      try {
+        v = Data.at(i)->ConvertValue(v);
+      } catch (const Exception&) {
+        continue;
+      }
+    }
+    if (!SameValue(v, Data.at(i)->Value()))
+      SetFieldNewValue(Data.at(i), IsNullV(v) ? QVariant() : v);
+  }
 }
 
 bool QxComparableField(const TField* Field) { return Field->DataType != ftDataSet; }

@@ -48,6 +48,8 @@ protected:
   virtual QStringList UpdateKeyFields();
   // Writes the active record to UpdateTableName by its key (old values).
   void WriteLiveRecord(TUpdateKind UpdateKind);
+  // After a live insert: the record takes the values the database stored for its key.
+  void ReadBackInserted(const QList<TField*>& Data);
 
 private:
   void DatabaseClosing();

@@ -164,9 +164,14 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
   const TUpdateStatement statement = ParseUpdateStatement(text.join(u'\n'));
   if (!statement.Valid)
     return text;
-  // the columns the modify statement sets; a delete, every column of the table
+  // the columns the modify statement sets; a delete, those of the modify statement of its
+  // table, else every column of the table
   QStringList columns = statement.Sets;
-  if (UpdateKind == ukDelete) {
+  const TUpdateStatement modify =
+      UpdateKind == ukDelete ? ParseUpdateStatement(ModifySQL.join(u'\n')) : TUpdateStatement();
+  if (modify.Valid && modify.Update && modify.Table == statement.Table)
+    columns = modify.Sets;
+  else if (UpdateKind == ukDelete) {
     auto known = FColumns.find(statement.Table);
     if (known == FColumns.end()) {
       QStringList names;
