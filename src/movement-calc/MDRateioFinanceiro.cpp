@@ -3,6 +3,7 @@
 #include "MDFORMUL.h"
 #include "MDParametros.h"
 #include "MDuUtil.h"
+#include "QXSRound.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
@@ -99,8 +100,19 @@ void TRateioFinanceiroGenerico::Rateia()
       }
       soma += campo.Rateio;
     }
-    if (soma > Currency() && valor != soma && maior >= 0)
-      FItens[size_t(maior)].second->Campos[size_t(k)].Rateio += valor - soma;
+    if (total <= Currency() || valor == soma || maior < 0)
+      continue;
+    // the remainder, of either sign, from the first greatest base down the others by base
+    std::vector<size_t> ordem(FItens.size());
+    for (size_t i = 0; i < ordem.size(); ++i)
+      ordem[i] = i;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
+      return FItens[a].second->Campos[size_t(k)].Base > FItens[b].second->Campos[size_t(k)].Base;
+    });
+    std::vector<Currency*> parcelas;
+    for (size_t i : ordem)
+      parcelas.push_back(&FItens[i].second->Campos[size_t(k)].Rateio);
+    DistribuiResto(parcelas, valor - soma, valor);
   }
 }
 

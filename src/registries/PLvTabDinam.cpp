@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "ui/Actions.h"
+#include "ui/Dialogs.h"
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QPushButton>
@@ -167,6 +168,11 @@ TfdTabDinam::~TfdTabDinam()
 
 void TfdTabDinam::FormCreate()
 {
+  // the lists (and their items) are copied to the companies chosen in the copy dialog
+  ChildCtrl->OnCopyRecords = [](QObject*, int De, int Para, bool Todos, bool Sobrescreve) {
+    dmTabDinam->CopiaRegistros(De, Para, Todos, Sobrescreve);
+    ShowMessage(QStringLiteral("A cópia dos registros entre as coligadas foi concluída!"));
+  };
   TfQXSEdit::FormCreate();
   cGlobal->ValueUnchecked = QString::number(CurrentCodColigada());
   dsChild->SetDataSet(TabDinamModulo()->TabDinam);

@@ -4,6 +4,9 @@
 #include "QXSControls.h"
 #include "QXSDBChild.h"
 #include "QXSMDI.h"
+#include "QXSParam.h"
+#include "UiScript.h"
+#include <QtWidgets/QListWidget>
 #include "db/TDataSet.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
@@ -379,6 +382,44 @@ TEST_P(MenuWalk, TheSupervisorOfAFreshDatabaseHoldsEveryRegisteredRight)
   ASSERT_NE(novo, nullptr);
   EXPECT_TRUE(novo->isVisible() && novo->isEnabled());
   sub->close();
+}
+
+// The copy of a user-defined table to another company is offered on its edit form and
+// copies the list there.
+TEST_P(MenuWalk, AUserDefinedTableIsCopiedToAnotherCompany)
+{
+  EntraNoPrograma();
+  SegundaColigada(true);
+  Exec(
+      QStringLiteral("INSERT INTO GDINAM (CODCOLIGADA, APLICACAO, CODIGO, FINALIDADE, DESCRICAO, NOMETABELA) "
+                     "VALUES (1, 'T', 'ACAB', 2, 'Acabamentos', 'GCONSIST')"));
+  Frame->Item(QStringLiteral("mnuTabelasDinam"))->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* lista = Frame->MdiClient->activeSubWindow();
+  ASSERT_NE(lista, nullptr);
+  auto* editar = lista->widget()->findChild<QAbstractButton*>(QStringLiteral("btnEditar"));
+  ASSERT_NE(editar, nullptr);
+  editar->click();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* form = Frame->MdiClient->activeSubWindow();
+  ASSERT_NE(form, nullptr);
+  auto* copia = form->widget()->findChild<QAbstractButton*>(QStringLiteral("btnCopiarRegistros"));
+  ASSERT_NE(copia, nullptr);
+  ASSERT_TRUE(copia->isVisible() && copia->isEnabled());
+  When<TfQXSCopy>([](TfQXSCopy* D) {
+    for (int i = 0; i < D->eColigadas->count(); ++i)
+      if (D->eColigadas->item(i)->text().contains(QStringLiteral("Pedreira Sul")))
+        D->eColigadas->item(i)->setCheckState(Qt::Checked);
+    D->btnOK->click();
+  });
+  qxui::Script s;
+  s.Answer(mrYes, QStringLiteral("Confirma a cópia"));
+  s.Answer(mrOk, QStringLiteral("A cópia dos registros entre as coligadas foi concluída!"));
+  copia->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT DESCRICAO FROM GDINAM WHERE CODCOLIGADA = 2 AND CODIGO = 'ACAB'")).toString(),
+            QStringLiteral("Acabamentos"));
+  FechaNovas({}, {});
 }
 
 QX_INSTANTIATE_DB_TEST(MenuWalk);

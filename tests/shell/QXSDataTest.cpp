@@ -438,6 +438,43 @@ TEST_P(GlobalData, AFormulaChangedByAnotherUserIsNotOverwritten)
   EXPECT_EQ(Linhas(QStringLiteral("SELECT TITULO, TEXTO FROM GFORMULA")), QStringList{"meu|A*B"});
 }
 
+// Two editors of one formula, through the client dataset the forms edit or through its
+// cached query: a change or a deletion over the other's text since the row was read is
+// refused with the system's message and writes nothing.
+TEST_P(GlobalData, AFormulaChangedByAnotherUserIsNeitherOverwrittenNorDeleted)
+{
+  auto other = NewConnection(QStringLiteral("OUTRO"));
+  for (TDataSet* d : std::initializer_list<TDataSet*>{Dm->Formula, Dm->qFormula})
+    for (bool excluir : {false, true}) {
+      SCOPED_TRACE(d->objectName().toStdString() + (excluir ? " excluir" : " alterar"));
+      Exec(QStringLiteral("DELETE FROM GFORMULA"));
+      Exec(
+          QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) "
+                         "VALUES (1, 'T', 'AREA', 'Área', 'A*B')"));
+      Dm->Formula->Close();
+      Dm->qFormula->Close();
+      d->Open();
+      other->Execute(QStringLiteral("UPDATE GFORMULA SET TEXTO = 'deles'"), {});
+      try {
+        if (excluir) {
+          d->Delete();
+        } else {
+          d->Edit();
+          F(d, "TITULO")->SetAsString(QStringLiteral("meu"));
+          d->Post();
+        }
+        ADD_FAILURE() << "a alteração do outro usuário foi desfeita";
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Este registro foi alterado por outro usuário."));
+      }
+      if (d == Dm->Formula)
+        Dm->Formula->CancelUpdates();
+      else
+        Dm->qFormula->CancelUpdates();
+      EXPECT_EQ(Linhas(QStringLiteral("SELECT TITULO, TEXTO FROM GFORMULA")), QStringList{"Área|deles"});
+    }
+}
+
 // Copies into company 2: formulas overwrite only when asked; departments need
 // the same mask and, one by one, their superior level in the target.
 TEST_P(GlobalData, FormulasAndDepartmentsAreCopiedIntoAnotherCompany)
