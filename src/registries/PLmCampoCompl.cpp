@@ -4,6 +4,7 @@
 #include "QXSBusiness.h"
 #include "QXSMidas.h"
 #include "core/Exception.h"
+#include "db/SqlSupport.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "db/TSqlBackend.h"
@@ -446,6 +447,9 @@ void TdmCampoCompl::CriaColuna()
                                    "até %2 caracteres.")
                         .arg(coluna)
                         .arg(kTamanhoNomeColuna));
+  if (QxReservedWord(coluna))
+    throw Exception(
+        QStringLiteral("Nome da Coluna inválido: \"%1\" é uma palavra reservada do banco de dados.").arg(coluna));
   AbreEstrutura();
   if (ColunaDaTabela(coluna))
     throw Exception(

@@ -79,8 +79,8 @@ TEST_P(CampoComplTest, CriaCamposDeCadaTipo)
   EXPECT_TRUE(CampoExisteNaTabela(QStringLiteral("ZFIXCOMPL"), QStringLiteral("ENTREGA")));
 }
 
-// A column name other than a letter followed by letters and digits is refused before any
-// statement runs.
+// A column name other than a letter followed by letters and digits, or a key word of a
+// database, is refused before any statement runs.
 TEST_P(CampoComplTest, NomeInvalidoRecusadoAntesDoDDL)
 {
   Modulo->CarregaDefinicoes();
@@ -91,7 +91,11 @@ TEST_P(CampoComplTest, NomeInvalidoRecusadoAntesDoDDL)
                {"CO.R", "Nome da Coluna inválido"},
                {".", "Nome da Coluna inválido"},
                {"1COR", "Nome da Coluna inválido"},
-               {"COR;DROP", "Nome da Coluna inválido"}};
+               {"COR;DROP", "Nome da Coluna inválido"},
+               // key words of either database: usable on neither
+               {"CAST", "Nome da Coluna inválido: \"CAST\" é uma palavra reservada do banco de dados."},
+               {"User", "Nome da Coluna inválido: \"User\" é uma palavra reservada"},
+               {"PRAGMA", "Nome da Coluna inválido: \"PRAGMA\" é uma palavra reservada"}};
   qxui::Script s;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nome);

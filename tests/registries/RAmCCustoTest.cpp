@@ -134,6 +134,38 @@ TEST_P(CCustoModulo, EntriesKeepPermitsEntriesOn)
   EXPECT_FALSE(Main->InTransaction());
 }
 
+// A cost centre that a movement or a movement item names is neither closed for entries nor
+// deleted; one that nothing names is.
+TEST_P(CCustoModulo, MovementsKeepTheirCostCentre)
+{
+  CentrosCusto({"01", "02", "03"});
+  Exec(QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODCCUSTO) VALUES (1, 1, '01')"));
+  Exec(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODCCUSTO) VALUES (1, 1, 1, '02')"));
+  Modulo->CCusto->Open();
+  for (const char* codigo : {"01", "02", "03"}) {
+    SCOPED_TRACE(codigo);
+    const bool usado = QLatin1String(codigo) != QLatin1String("03");
+    ASSERT_TRUE(Modulo->CCusto->Locate(QStringLiteral("CODCCUSTO"), QString::fromLatin1(codigo)));
+    Modulo->CCusto->Edit();
+    Campo("PERMITELANC")->SetAsString(QStringLiteral("F"));
+    {
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("O sistema irá verificar se há lançamentos para o Centro de Custo."));
+      if (usado)
+        s.Answer(mrOk, QStringLiteral("Centro de Custo já tem lançamento(s) associado(s)."));
+      Modulo->CCusto->Post();
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PERMITELANC FROM GCCUSTO WHERE CODCCUSTO = :1"),
+                    {QString::fromLatin1(codigo)})
+                  .toString(),
+              usado ? QStringLiteral("T") : QStringLiteral("F"));
+    const QString erro = Erro([&] { Modulo->CCusto->Delete(); });
+    EXPECT_EQ(erro.isEmpty(), !usado) << erro.toStdString();
+  }
+  EXPECT_EQ(Codigos(), (QStringList{"01", "02"}));
+  EXPECT_FALSE(Main->InTransaction());
+}
+
 TEST_P(CCustoModulo, RepeatedKeysAreNamed)
 {
   CentrosCusto({"01", "02"});

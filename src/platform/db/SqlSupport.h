@@ -61,6 +61,10 @@ bool QxConvertDateStyle(int Style, QString* QtPattern, QString* PgPattern);
 // to case, and to accents as the searches expect.
 bool QxByteWiseTextColumn(const QString& UpperName);
 
+// Whether a name is a key word that SQLite or PostgreSQL keeps from being a column name
+// (CAST, SELECT, USER ...): a column of that name is not usable on one of them.
+bool QxReservedWord(const QString& Name);
+
 // Blob, graphic and other byte types, bound as bytes.
 bool QxIsBinaryFieldType(int FieldType);
 // Raises for a text value (FieldType ftUnknown: its natural type) that holds a NUL

@@ -177,6 +177,14 @@ QString SqliteChaveEstrangeira(sqlite3* Db, sqlite3_stmt* Stmt)
   return QString();
 }
 
+// A trigger that stands for a foreign key refuses with "FOREIGN KEY constraint failed: <name>".
+const QString kSqliteGatilhoChave = QStringLiteral("FOREIGN KEY constraint failed: ");
+
+bool SqliteGatilhoChave(int ExtendedCode, const QString& Message)
+{
+  return ExtendedCode == SQLITE_CONSTRAINT_TRIGGER && Message.startsWith(kSqliteGatilhoChave);
+}
+
 }  // namespace
 
 int TSqliteErrors::EngineCode(int ExtendedCode)
@@ -198,6 +206,11 @@ int TSqliteErrors::EngineCode(int ExtendedCode)
 
 EDBEngineError TSqliteErrors::Error(int ExtendedCode, const QString& Message, const QString& Statement)
 {
+  if (SqliteGatilhoChave(ExtendedCode, Message))
+    return QxStatementError(DbiErr::ForeignKey, SQLITE_CONSTRAINT_FOREIGNKEY, QString(),
+                            QStringLiteral("FOREIGN KEY constraint failed\nRestrição: ") +
+                                Message.mid(kSqliteGatilhoChave.size()).trimmed(),
+                            Statement);
   return QxStatementError(EngineCode(ExtendedCode), ExtendedCode, QString(), Message, Statement);
 }
 

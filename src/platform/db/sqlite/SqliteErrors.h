@@ -5,8 +5,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 class EDBEngineError;
 
-// SQLite's result codes as engine errors: unique key 1555/2067, foreign key 787,
-// not null 1299, check 275, busy/locked; everything else a general SQL error.
+// SQLite's result codes as engine errors: unique key 1555/2067, foreign key 787 (and a
+// trigger's "FOREIGN KEY constraint failed: <name>", the foreign key that names the
+// constraint), not null 1299, check 275, busy/locked; everything else a general SQL error.
 class TSqliteErrors {
 public:
   static int EngineCode(int ExtendedCode);
