@@ -616,6 +616,16 @@ struct TAdapter {
     }
   }
 
+  // End of the query level that starts at a: the next ";", UNION, EXCEPT or INTERSECT.
+  static size_t LevelEnd(const TSeq& seq, const TSig& sig, size_t a)
+  {
+    size_t b = a;
+    while (b < sig.size() && seq[sig[b]].Kind != TTok::Semicolon && !IsWord(seq[sig[b]], "UNION") &&
+           !IsWord(seq[sig[b]], "EXCEPT") && !IsWord(seq[sig[b]], "INTERSECT"))
+      ++b;
+    return b;
+  }
+
   // Date literals of a statement, top down: each query level resolves its columns through
   // its own tables, then those of the levels around it.
   void Dates(TSeq& seq, const TScope* outer, bool level)
@@ -627,10 +637,7 @@ struct TAdapter {
       const TScope* s = outer;
       TScope scope;
       if (Source && level) {
-        b = a;
-        while (b < sig.size() && seq[sig[b]].Kind != TTok::Semicolon && !IsWord(seq[sig[b]], "UNION") &&
-               !IsWord(seq[sig[b]], "EXCEPT") && !IsWord(seq[sig[b]], "INTERSECT"))
-          ++b;
+        b = LevelEnd(seq, sig, a);
         scope.Outer = outer;
         BuildScope(seq, sig, a, b, scope);
         s = &scope;
@@ -681,10 +688,7 @@ struct TAdapter {
       const TScope* s = outer;
       TScope scope;
       if (level) {
-        b = a;
-        while (b < sig.size() && seq[sig[b]].Kind != TTok::Semicolon && !IsWord(seq[sig[b]], "UNION") &&
-               !IsWord(seq[sig[b]], "EXCEPT") && !IsWord(seq[sig[b]], "INTERSECT"))
-          ++b;
+        b = LevelEnd(seq, sig, a);
         scope.Outer = outer;
         BuildScope(seq, sig, a, b, scope);
         s = &scope;
