@@ -109,15 +109,15 @@ QString DiffGram(const QString& Current, const QString& Before)
   return xml + QStringLiteral("</diffgr:diffgram>");
 }
 
-QString Row(int Order, int Id, const char* Name, const char* Changes = nullptr)
+QString Row(int Order, int Id, const char* Name, const char* Changes = nullptr, const char* Medida = "2.25")
 {
   return QStringLiteral(
              "<ITEM diffgr:id=\"ITEM%1\" "
-             "msdata:rowOrder=\"%1\"%2><ID>%3</ID><NOME>%4</NOME><MEDIDA>2.25</MEDIDA></ITEM>")
+             "msdata:rowOrder=\"%1\"%2><ID>%3</ID><NOME>%4</NOME><MEDIDA>%5</MEDIDA></ITEM>")
       .arg(Order)
       .arg(Changes ? QStringLiteral(" diffgr:hasChanges=\"%1\"").arg(QString::fromLatin1(Changes)) : QString())
       .arg(Id)
-      .arg(QString::fromUtf8(Name));
+      .arg(QString::fromUtf8(Name), QString::fromLatin1(Medida));
 }
 
 QStringList DeltaText(const TDataPacket& P)
@@ -447,11 +447,22 @@ TEST_P(NetRequests, ReadAndSaveGoThroughTheProvider)
   const QString read = Provider->DataRequest(QStringLiteral(".NETRead") + QStringLiteral("ctx")).toString();
   EXPECT_TRUE(read.contains(QStringLiteral("<NOME>dois</NOME>")));
   EXPECT_TRUE(read.contains(QStringLiteral("<MEDIDA>2.5</MEDIDA>")));
-  const QString diff = DiffGram(Row(0, 1, "UM", "modified") + Row(1, 3, "três", "inserted"), Row(0, 1, "um"));
+  // The before image is the row as stored: the save compares it with the database.
+  const QString diff =
+      DiffGram(Row(0, 1, "UM", "modified") + Row(1, 3, "três", "inserted"), Row(0, 1, "um", nullptr, "1.5"));
   const QVariant answer = Provider->DataRequest(QStringLiteral(".NETSave") + QStringLiteral("ctx") + QChar(255) + diff);
   EXPECT_TRUE(answer.isNull());
   EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM ITEM WHERE ID = 1", {}, QString()).toString(), QStringLiteral("UM"));
   EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM ITEM WHERE ID = 3", {}, QString()).toString(), QStringLiteral("três"));
+  // A before image the stored row no longer matches is another user's change: refused, nothing written.
+  const QString stale = DiffGram(Row(0, 1, "outro", "modified"), Row(0, 1, "um", nullptr, "1.5"));
+  try {
+    Provider->DataRequest(QStringLiteral(".NETSave") + QStringLiteral("ctx") + QChar(255) + stale);
+    ADD_FAILURE() << "stale save accepted";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Este registro foi alterado por outro usuário."));
+  }
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT NOME FROM ITEM WHERE ID = 1", {}, QString()).toString(), QStringLiteral("UM"));
   // A save that fails writes nothing and reports the error.
   const QString dup = DiffGram(Row(0, 4, "quatro", "inserted") + Row(1, 2, "repetido", "inserted"), QString());
   EXPECT_THROW(Provider->DataRequest(QStringLiteral(".NETSave") + QChar(255) + dup), EDatabaseError);
