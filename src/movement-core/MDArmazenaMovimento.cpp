@@ -8,10 +8,13 @@
 #include "db/TParams.h"
 #include "db/TQuery.h"
 #include "interop/HostedObjects.h"
+#include "os/OsInfo.h"
 #include <cmath>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QXmlStreamReader>
 #include <map>
 #include <memory>
@@ -105,8 +108,9 @@ void ArmValoresDerivadosItem(const TArmElemento& E, const QHash<QString, TArmTip
                                                       {"QUANTIDADETOTAL", num("QUANTIDADE")}};
   for (const auto& [nome, valor] : derivados) {
     const QString c = QLatin1String(nome);
-    if (!Colunas.contains(c) || !E.Valor(c).isEmpty())
+    if (!Colunas.contains(c) || !E.Valor(c).trimmed().isEmpty())
       continue;
+    Valores.removeIf([&c](const QPair<QString, QString>& V) { return V.first.compare(c, Qt::CaseInsensitive) == 0; });
     Valores << qMakePair(c, QString::number(valor, 'f', 4));
   }
 }
@@ -151,6 +155,9 @@ public:
 
   static QVariant Converte(const QString& Texto, TArmTipo Tipo)
   {
+    // a text is stored as sent, blanks included; only an empty one is no value
+    if (Tipo == atTexto)
+      return Texto.isEmpty() ? QVariant() : QVariant(Texto);
     const QString t = Texto.trimmed();
     if (t.isEmpty())
       return QVariant();
@@ -195,8 +202,19 @@ public:
     return Texto;
   }
 
-  // Inserts one row: the columns of Valores that the table has, in their order.
-  void Insere(const QString& Tabela, const QList<QPair<QString, QString>>& Valores)
+  // The columns of a table's primary key, upper case.
+  const QStringList& Chave(const QString& Tabela)
+  {
+    auto it = FChaves.find(Tabela);
+    if (it == FChaves.end())
+      it = FChaves.insert(Tabela, FDb->PrimaryKeyFields(Tabela));
+    return it.value();
+  }
+
+  // Writes one row: the columns of Valores that the table has (the first of a name wins).
+  // A row whose key is stored already is updated in those columns only, the others kept;
+  // else it is inserted. The keys written are remembered per table.
+  void Grava(const QString& Tabela, const QList<QPair<QString, QString>>& Valores)
   {
     const QHash<QString, TArmTipo>& tipos = Colunas(Tabela);
     if (tipos.isEmpty())
@@ -209,22 +227,115 @@ public:
       if (t == tipos.constEnd() || nomes.contains(c))
         continue;
       nomes << c;
-      valores << Converte(v.second, t.value());
+      try {
+        valores << Converte(v.second, t.value());
+      } catch (const EArmRecusa& e) {
+        throw EArmRecusa(QStringLiteral("%1.%2: %3").arg(Tabela, c, e.Message()));
+      }
     }
-    const QString chave = Tabela + u'|' + nomes.join(u',');
+    const QStringList& chave = Chave(Tabela);
+    QVariantList valoresChave;
+    for (const QString& k : chave) {
+      const qsizetype i = nomes.indexOf(k);
+      if (i < 0 || valores.at(i).isNull()) {
+        valoresChave.clear();
+        break;
+      }
+      valoresChave << valores.at(i);
+    }
+    // a new row leaves out its empty columns: they take the table's defaults
+    const auto insere = [&] {
+      QStringList n;
+      QVariantList v;
+      for (int i = 0; i < nomes.size(); ++i)
+        if (!valores.at(i).isNull()) {
+          n << nomes.at(i);
+          v << valores.at(i);
+        }
+      Insere(Tabela, n, v);
+    };
+    if (chave.isEmpty() || valoresChave.isEmpty()) {
+      insere();
+      return;
+    }
+    FEscritas[Tabela] << TextoChave(valoresChave);
+    QStringList onde;
+    for (int i = 0; i < chave.size(); ++i)
+      onde << QStringLiteral("%1 = :%2").arg(chave.at(i)).arg(i + 1);
+    const bool existe =
+        Valor(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Tabela, onde.join(QStringLiteral(" AND "))), valoresChave,
+              0)
+            .toInt();
+    if (!existe) {
+      insere();
+      return;
+    }
+    QStringList sets;
+    QVariantList args;
+    for (int i = 0; i < nomes.size(); ++i) {
+      if (chave.contains(nomes.at(i)))
+        continue;
+      args << valores.at(i);
+      sets << QStringLiteral("%1 = :%2").arg(nomes.at(i)).arg(args.size());
+    }
+    if (sets.isEmpty())
+      return;
+    QStringList ondeArgs;
+    for (int i = 0; i < chave.size(); ++i) {
+      args << valoresChave.at(i);
+      ondeArgs << QStringLiteral("%1 = :%2").arg(chave.at(i)).arg(args.size());
+    }
+    Executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(Tabela, sets.join(QStringLiteral(", ")), ondeArgs.join(QStringLiteral(" AND "))),
+            args);
+  }
+
+  // Deletes the rows of the movement in a table that this request did not write.
+  void RemoveNaoEscritas(const QString& Tabela, int CodColigada, int IdMov)
+  {
+    if (Colunas(Tabela).isEmpty())
+      return;
+    const QStringList& chave = Chave(Tabela);
+    if (chave.isEmpty() || !chave.contains(QStringLiteral("IDMOV"))) {
+      Executa(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(Tabela), {CodColigada, IdMov});
+      return;
+    }
+    const QSet<QString>& escritas = FEscritas[Tabela];
+    QList<QVariantList> sobras;
+    ForEachSQLRecordDB(FDb,
+                       QStringLiteral("SELECT %1 FROM %2 WHERE CODCOLIGADA = :1 AND IDMOV = :2")
+                           .arg(chave.join(QStringLiteral(", ")), Tabela),
+                       {CodColigada, IdMov}, [&](TDataSet* D) {
+                         QVariantList k;
+                         for (int i = 0; i < D->FieldCount(); ++i)
+                           k << D->Fields(i)->Value();
+                         if (!escritas.contains(TextoChave(k)))
+                           sobras << k;
+                       });
+    QStringList onde;
+    for (int i = 0; i < chave.size(); ++i)
+      onde << QStringLiteral("%1 = :%2").arg(chave.at(i)).arg(i + 1);
+    for (const QVariantList& k : sobras)
+      Executa(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabela, onde.join(QStringLiteral(" AND "))), k);
+  }
+
+  // Inserts one row of the named columns.
+  void Insere(const QString& Tabela, const QStringList& Nomes, const QVariantList& Valores)
+  {
+    const QString chave = Tabela + u'|' + Nomes.join(u',');
     TQuery*& q = FInsercoes[chave];
     if (!q) {
       QStringList marcas;
-      for (int i = 0; i < nomes.size(); ++i)
+      for (int i = 0; i < Nomes.size(); ++i)
         marcas << QStringLiteral(":P%1").arg(i);
       FQueries.emplace_back(std::make_unique<TQXSQuery>());
       q = FQueries.back().get();
       q->DatabaseName = FDb->DatabaseName;
-      q->SetSQLText(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, nomes.join(u','), marcas.join(u',')));
+      q->SetSQLText(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, Nomes.join(u','), marcas.join(u',')));
       q->Prepare();
     }
-    for (int i = 0; i < valores.size(); ++i)
-      q->Params()->Items(i)->SetValue(valores.at(i));
+    for (int i = 0; i < Valores.size(); ++i)
+      q->Params()->Items(i)->SetValue(Valores.at(i));
     q->ExecSQL();
   }
 
@@ -237,7 +348,21 @@ public:
 
 private:
   TDatabase* FDb;
+  // a key's values as one text, numbers and texts alike
+  static QString TextoChave(const QVariantList& Valores)
+  {
+    QStringList t;
+    for (const QVariant& v : Valores) {
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      t << (ok && v.typeId() != QMetaType::QString ? QString::number(d, 'g', 15) : v.toString());
+    }
+    return t.join(QChar(0x1f));
+  }
+
   QHash<QString, QHash<QString, TArmTipo>> FColunas;
+  QHash<QString, QStringList> FChaves;
+  QHash<QString, QSet<QString>> FEscritas;
   std::map<QString, TQuery*> FInsercoes;
   std::vector<std::unique_ptr<TQXSQuery>> FQueries;
 };
@@ -312,22 +437,34 @@ public:
     const TArmElemento* ctx = Primeiro(QStringLiteral("Context"));
     if (!cab || !ctx)
       throw EArmRecusa(QStringLiteral("Requisição de movimento inválida: faltam o contexto ou o cabeçalho."));
-    FColigada = ctx->Valor(QStringLiteral("CodColigada")).toInt();
+    FColigada = MdDadosApp()->GetCodColigada();
+    ConsisteColigada(*ctx);
     const QString idTexto = cab->Valor(QStringLiteral("IDMOV"));
     Consiste(*cab);
     if (idTexto == QLatin1String("-1")) {
-      FNovo = true;
-      FIdMov = NovoIdMov(*cab);
+      // a new movement sent again (its integration id is stored) is that movement
+      const int prov = cab->Valor(QStringLiteral("IDINTEGRACAO")).trimmed().toInt();
+      FIdMov = prov > 0
+                   ? FA.Valor(QStringLiteral("SELECT IDMOV FROM TMOV WHERE CODCOLIGADA = :1 AND IDINTEGRACAO = :2"),
+                              {FColigada, prov}, 0)
+                         .toInt()
+                   : 0;
+      FNovo = FIdMov == 0;
+      if (FNovo)
+        FIdMov = NovoIdMov(*cab);
     } else {
-      FIdMov = idTexto.toInt();
-      if (!FA.Valor(QStringLiteral("SELECT 1 FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {FColigada, FIdMov}, 0)
+      bool ok = false;
+      FIdMov = idTexto.trimmed().toInt(&ok);
+      if (!ok ||
+          !FA.Valor(QStringLiteral("SELECT 1 FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {FColigada, FIdMov}, 0)
                .toInt())
-        throw EArmRecusa(QStringLiteral("Movimento %1 não encontrado na coligada %2.").arg(FIdMov).arg(FColigada));
-      RemoveSatelites();
+        throw EArmRecusa(QStringLiteral("Movimento %1 não encontrado na coligada %2.").arg(idTexto).arg(FColigada));
     }
     GravaCabecalho(*cab);
     for (const TArmElemento& e : FElementos)
       GravaElemento(e);
+    if (!FNovo)
+      RemoveNaoEnviados();
     // the batches of the stored movement are marked as in movement
     FA.Executa(QStringLiteral("DELETE FROM ZLOTEMOVSTATUS WHERE IDMOV = :1 AND CODCOLIGADA = :2"), {FIdMov, FColigada});
     FA.Executa(QStringLiteral("INSERT INTO ZLOTEMOVSTATUS (CODCOLIGADA, CODUSUARIO, IDLOTE, IDMOV) SELECT CODCOLIGADA, "
@@ -343,6 +480,23 @@ private:
       if (e.Nome == Nome)
         return &e;
     return nullptr;
+  }
+
+  // The request acts on the session's company only: every company it names is that one.
+  void ConsisteColigada(const TArmElemento& Ctx)
+  {
+    const auto confere = [this](const QString& Texto) {
+      const QString t = Texto.trimmed();
+      if (!t.isEmpty() && t != QString::number(FColigada))
+        throw EArmRecusa(
+            QStringLiteral("A requisição é da coligada %1, mas a sessão está na coligada %2.").arg(t).arg(FColigada));
+    };
+    confere(Ctx.Valor(QStringLiteral("CodColigada")));
+    for (const TArmElemento& e : FElementos)
+      for (const auto& f : e.Filhos)
+        for (const char* c : {"CODCOLIGADA", "CODCOLORIGEM", "CODCOLDESTINO", "CODCOLIGADAREF"})
+          if (f.first.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            confere(f.second);
   }
 
   // What the landed registries answer: the type of the movement and the items' products.
@@ -395,32 +549,26 @@ private:
     return MdAutoInc()->NextValueColigada(FColigada, QStringLiteral("IDMOV"), QStringLiteral("T"));
   }
 
-  // The rows an edited movement sends again, children first.
-  void RemoveSatelites()
+  // The rows of an edited movement that the request no longer carries, children first.
+  void RemoveNaoEnviados()
   {
-    const QVariantList chave{FColigada, FIdMov};
-    // complement columns the request does not carry are kept
-    for (const char* t : {"TMOVCOMPL", "TITMMOVCOMPL"})
-      ForEachSQLRecordDB(FA.Db(),
-                         QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(QLatin1String(t)),
-                         chave, [&](TDataSet* D) {
-                           QVariantMap linha;
-                           for (int i = 0; i < D->FieldCount(); ++i)
-                             linha.insert(D->Fields(i)->FieldName.toUpper(), D->Fields(i)->Value());
-                           FComplementos[QLatin1String(t)] << linha;
-                         });
     for (const char* t : {"TITMMOVHISTORICO", "TITMMOVCOMPL", "TITMMOVFISCAL", "TITMMOVRATCCU", "TITMMOVRATDEP",
                           "TITMLOTEPRD", "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TTRBMOV", "TMOVHISTORICO",
                           "TMOVCOMPL", "TMOVFISCAL", "TMOVRATCCU", "TMOVRATDEP", "TMOVTRANSP"})
-      FA.Executa(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(QLatin1String(t)), chave);
+      FA.RemoveNaoEscritas(QLatin1String(t), FColigada, FIdMov);
+    // payments: the link rows, then the payments they held
     QList<int> pagamentos;
     ForEachSQLRecordDB(FA.Db(),
-                       QStringLiteral("SELECT IDSEQPAGTO FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), chave,
-                       [&](TDataSet* D) { pagamentos << D->Fields(0)->AsInteger(); });
-    FA.Executa(QStringLiteral("DELETE FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), chave);
+                       QStringLiteral("SELECT IDSEQPAGTO FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                       {FColigada, FIdMov}, [&](TDataSet* D) { pagamentos << D->Fields(0)->AsInteger(); });
+    FA.RemoveNaoEscritas(QStringLiteral("TMOVPAGTO"), FColigada, FIdMov);
     for (int p : pagamentos)
-      FA.Executa(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND IDSEQPAGTO = :2"), {FColigada, p});
-    FA.Executa(QStringLiteral("DELETE FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), chave);
+      if (!FPagamentos.contains(p))
+        FA.Executa(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND IDSEQPAGTO = :2 AND NOT EXISTS "
+                                  "(SELECT 1 FROM TMOVPAGTO M WHERE M.CODCOLIGADA = TPAGTO.CODCOLIGADA AND "
+                                  "M.IDSEQPAGTO = TPAGTO.IDSEQPAGTO)"),
+                   {FColigada, p});
+    FA.RemoveNaoEscritas(QStringLiteral("TITMMOV"), FColigada, FIdMov);
   }
 
   // The request carries no movement date: it is the header date the type chooses
@@ -445,156 +593,109 @@ private:
 
   void GravaCabecalho(const TArmElemento& Cab)
   {
-    QList<QPair<QString, QString>> valores;
+    // the columns the request carries; those it leaves out are kept
+    QList<QPair<QString, QString>> valores{{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
+                                           {QStringLiteral("IDMOV"), QString::number(FIdMov)}};
     for (const auto& f : Cab.Filhos) {
       const QString n = f.first.toUpper();
-      if (n == QLatin1String("IDMOV") || n == QLatin1String("CODCOLIGADA") || n.startsWith(QLatin1String("HISTORICO")))
+      if (n.startsWith(QLatin1String("HISTORICO")) || (!FNovo && ArmColunaPreservada(n)))
         continue;
       valores << f;
     }
-    if (FNovo) {
-      valores.prepend({QStringLiteral("IDMOV"), QString::number(FIdMov)});
-      valores.prepend({QStringLiteral("CODCOLIGADA"), QString::number(FColigada)});
-      FA.Insere(QStringLiteral("TMOV"), valores);
-    } else {
-      // every column the request carries: those it leaves out are null now
-      const QHash<QString, TArmTipo>& tipos = FA.Colunas(QStringLiteral("TMOV"));
-      QStringList nomes = tipos.keys();
-      nomes.sort();
-      QStringList sets;
-      QVariantList args;
-      for (const QString& c : nomes) {
-        if (ArmColunaPreservada(c))
-          continue;
-        QString texto;
-        for (const auto& v : valores)
-          if (v.first.compare(c, Qt::CaseInsensitive) == 0) {
-            texto = v.second;
-            break;
-          }
-        sets << QStringLiteral("%1 = :%2").arg(c).arg(args.size() + 1);
-        args << TArmazem::Converte(texto, tipos.value(c));
-      }
-      args << FColigada << FIdMov;
-      FA.Executa(QStringLiteral("UPDATE TMOV SET %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3")
-                     .arg(sets.join(QStringLiteral(", ")))
-                     .arg(args.size() - 1)
-                     .arg(args.size()),
-                 args);
-    }
+    FA.Grava(QStringLiteral("TMOV"), valores);
     DefineDataMovimento(Cab.Valor(QStringLiteral("CODTMV")));
     const auto h = ArmHistorico(Cab);
     if (!h.second.isEmpty())
-      FA.Insere(QStringLiteral("TMOVHISTORICO"), {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
-                                                  {QStringLiteral("IDMOV"), QString::number(FIdMov)},
-                                                  h});
+      FA.Grava(QStringLiteral("TMOVHISTORICO"), {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
+                                                 {QStringLiteral("IDMOV"), QString::number(FIdMov)},
+                                                 h});
   }
 
   void GravaElemento(const TArmElemento& E)
   {
     const QString& n = E.Nome;
     if (n == QLatin1String("TTRBMOV") || n == QLatin1String("TTRBITMMOV")) {
-      FA.Insere(QStringLiteral("TTRBMOV"), ArmComChave(E, FColigada, FIdMov));
+      FA.Grava(QStringLiteral("TTRBMOV"), ArmComChave(E, FColigada, FIdMov));
     } else if (n == QLatin1String("TMOVFISCAL") || n == QLatin1String("TNFE")) {
       if (E.Filhos.size() > 2)
-        FA.Insere(n, ArmComChave(E, FColigada, FIdMov));
+        FA.Grava(n, ArmComChave(E, FColigada, FIdMov));
     } else if (n == QLatin1String("TMOVRATCCU") || n == QLatin1String("TMOVRATDEP") ||
                n == QLatin1String("TITMMOVRATCCU") || n == QLatin1String("TITMMOVRATDEP") ||
                n == QLatin1String("TITMLOTEPRD") || n == QLatin1String("TMOVCOMPL") ||
                n == QLatin1String("TITMMOVCOMPL") || n == QLatin1String("TITMMOVFISCAL") ||
                n == QLatin1String("TCHAVEACESSOREF")) {
-      FA.Insere(n, ArmComChave(E, FColigada, FIdMov));
-      if (n == QLatin1String("TMOVCOMPL") || n == QLatin1String("TITMMOVCOMPL"))
-        RestauraComplemento(E);
+      FA.Grava(n, ArmComChave(E, FColigada, FIdMov));
     } else if (n == QLatin1String("TITMMOVNFECAMPOSLIVRES")) {
-      FA.Insere(QStringLiteral("TMOVNFECAMPOSLIVRES"), ArmComChave(E, FColigada, FIdMov));
+      FA.Grava(QStringLiteral("TMOVNFECAMPOSLIVRES"), ArmComChave(E, FColigada, FIdMov));
     } else if (n == QLatin1String("TITMMOV")) {
       QList<QPair<QString, QString>> valores = ArmComChave(E, FColigada, FIdMov);
       for (auto& v : valores)
         if (v.first == QLatin1String("IDNAT") && v.second.toInt() == 0)
           v.second.clear();  // no nature
       ArmValoresDerivadosItem(E, FA.Colunas(n), valores);
-      FA.Insere(n, valores);
+      FA.Grava(n, valores);
       const auto h = ArmHistorico(E);
       if (!h.second.isEmpty())
-        FA.Insere(QStringLiteral("TITMMOVHISTORICO"),
-                  {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
-                   {QStringLiteral("IDMOV"), QString::number(FIdMov)},
-                   {QStringLiteral("NSEQITMMOV"), E.Valor(QStringLiteral("NSEQITMMOV"))},
-                   h});
+        FA.Grava(QStringLiteral("TITMMOVHISTORICO"),
+                 {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
+                  {QStringLiteral("IDMOV"), QString::number(FIdMov)},
+                  {QStringLiteral("NSEQITMMOV"), E.Valor(QStringLiteral("NSEQITMMOV"))},
+                  h});
     } else if (n == QLatin1String("TMOVTRANSP") || n == QLatin1String("TCTRCMOV")) {
       for (const auto& linha : ArmLinhas(E)) {
         QList<QPair<QString, QString>> valores{{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
                                                {QStringLiteral("IDMOV"), QString::number(FIdMov)}};
         valores << linha;
-        FA.Insere(n, valores);
+        FA.Grava(n, valores);
       }
     } else if (n == QLatin1String("TMOVPAGTO")) {
-      const QString seq = E.Valor(QStringLiteral("IDSEQPAGTO"));
-      FA.Executa(QStringLiteral("DELETE FROM TPAGTO WHERE CODCOLIGADA = :1 AND IDSEQPAGTO = :2"),
-                 {FColigada, seq.toInt()});
-      FA.Insere(QStringLiteral("TPAGTO"),
-                {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
-                 {QStringLiteral("IDSEQPAGTO"), seq},
-                 {QStringLiteral("IDFORMAPAGTO"), E.Valor(QStringLiteral("IDFORMAPAGTO"))},
-                 {QStringLiteral("DEBITOCREDITO"), E.Valor(QStringLiteral("DEBITOCREDITO"))},
-                 {QStringLiteral("DESCRICAO"), E.Valor(QStringLiteral("DESCFORMAPAGTO"))},
-                 {QStringLiteral("DATAVENCIMENTO"), E.Valor(QStringLiteral("DATAVENCIMENTO"))},
-                 {QStringLiteral("VALOR"), E.Valor(QStringLiteral("VALOR"))}});
-      FA.Insere(QStringLiteral("TMOVPAGTO"), {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
-                                              {QStringLiteral("IDMOV"), QString::number(FIdMov)},
-                                              {QStringLiteral("IDSEQPAGTO"), seq}});
+      GravaPagamento(E);
     } else if (n == QLatin1String("TMOVRELAC") || n == QLatin1String("TITMMOVRELAC") ||
                n == QLatin1String("TITMLOTEPRDRELAC")) {
       QList<QPair<QString, QString>> valores = E.Filhos;
       for (auto& v : valores)
         if (v.first == QLatin1String("IDMOVORIGEM") && v.second == QLatin1String("-1"))
           v.second = QString::number(FIdMov);
-      FA.Insere(n, valores);
+      FA.Grava(n, valores);
     }
   }
 
-  // Puts back the columns of the complement row the request left out.
-  void RestauraComplemento(const TArmElemento& E)
+  // A payment: its row of TPAGTO (the form's description is its DESCRICAO) and the link
+  // row of the movement. A payment of another movement is never taken.
+  void GravaPagamento(const TArmElemento& E)
   {
-    const bool item = E.Nome == QLatin1String("TITMMOVCOMPL");
-    const QString seq = item ? E.Valor(QStringLiteral("NSEQITMMOV")) : QString();
-    for (const QVariantMap& linha : FComplementos.value(E.Nome)) {
-      if (item && linha.value(QStringLiteral("NSEQITMMOV")).toString() != seq)
-        continue;
-      QStringList sets;
-      QVariantList valores;
-      for (auto it = linha.cbegin(); it != linha.cend(); ++it) {
-        const QString& c = it.key();
-        if (c == u"CODCOLIGADA" || c == u"IDMOV" || c == u"NSEQITMMOV" || it.value().isNull())
-          continue;
-        bool enviado = false;
-        for (const auto& f : E.Filhos)
-          enviado = enviado || f.first.compare(c, Qt::CaseInsensitive) == 0;
-        if (enviado)
-          continue;
-        valores << it.value();
-        sets << QStringLiteral("%1 = :%2").arg(c).arg(valores.size());
-      }
-      if (sets.isEmpty())
-        return;
-      QString onde =
-          QStringLiteral("CODCOLIGADA = :%1 AND IDMOV = :%2").arg(valores.size() + 1).arg(valores.size() + 2);
-      valores << FColigada << FIdMov;
-      if (item) {
-        valores << linha.value(QStringLiteral("NSEQITMMOV"));
-        onde += QStringLiteral(" AND NSEQITMMOV = :%1").arg(valores.size());
-      }
-      FA.Executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(E.Nome, sets.join(QStringLiteral(", ")), onde),
-                 valores);
-      return;
-    }
+    const QString seqTexto = E.Valor(QStringLiteral("IDSEQPAGTO")).trimmed();
+    bool ok = false;
+    const int seq = seqTexto.toInt(&ok);
+    if (!ok)
+      throw EArmRecusa(QStringLiteral("Pagamento sem identificador válido: \"%1\".").arg(seqTexto));
+    const QVariant dono =
+        FA.Valor(QStringLiteral(
+                     "SELECT MIN(IDMOV) FROM TMOVPAGTO WHERE CODCOLIGADA = :1 AND IDSEQPAGTO = :2 AND IDMOV <> :3"),
+                 {FColigada, seq, FIdMov}, QVariant());
+    if (!dono.isNull())
+      throw EArmRecusa(QStringLiteral("O pagamento %1 pertence ao movimento %2.").arg(seq).arg(dono.toInt()));
+    const QString col = QString::number(FColigada);
+    QList<QPair<QString, QString>> pagto{{QStringLiteral("CODCOLIGADA"), col},
+                                         {QStringLiteral("IDSEQPAGTO"), seqTexto}};
+    if (E.Tem(QStringLiteral("DESCFORMAPAGTO")))
+      pagto << qMakePair(QStringLiteral("DESCRICAO"), E.Valor(QStringLiteral("DESCFORMAPAGTO")));
+    for (const auto& f : E.Filhos)
+      if (f.first.compare(QLatin1String("IDMOV"), Qt::CaseInsensitive) != 0)
+        pagto << f;
+    FA.Grava(QStringLiteral("TPAGTO"), pagto);
+    QList<QPair<QString, QString>> elo{{QStringLiteral("CODCOLIGADA"), col},
+                                       {QStringLiteral("IDMOV"), QString::number(FIdMov)},
+                                       {QStringLiteral("IDSEQPAGTO"), seqTexto}};
+    elo << E.Filhos;
+    FA.Grava(QStringLiteral("TMOVPAGTO"), elo);
+    FPagamentos << seq;
   }
 
   TArmazem& FA;
   const QList<TArmElemento>& FElementos;
-  // the complement rows as they were before the movement was stored again
-  QHash<QString, QList<QVariantMap>> FComplementos;
+  // the payments the request carries
+  QSet<int> FPagamentos;
   QString FCodUsuario;
   int FColigada = 0;
   int FIdMov = 0;
@@ -605,8 +706,10 @@ private:
 
 QString ArquivoRetornoMovimento(const QString& CodUsuario)
 {
-  // the process's id keeps two sessions of one user in one folder apart
-  return QStringLiteral("RetornoWsIncMov_%1_%2.xml").arg(CodUsuario).arg(QCoreApplication::applicationPid());
+  // in the installation's temporary folder; the process's id keeps two sessions of one
+  // user apart
+  return QDir(QxTempDir())
+      .filePath(QStringLiteral("RetornoWsIncMov_%1_%2.xml").arg(CodUsuario).arg(QCoreApplication::applicationPid()));
 }
 
 QString ArmazenaMovimento(const QString& Requisicao, const QString& CodUsuario)
@@ -614,10 +717,16 @@ QString ArmazenaMovimento(const QString& Requisicao, const QString& CodUsuario)
   TDatabase* db = nullptr;
   ResolveDatabase(db);
   const bool propria = !db->InTransaction();
+  // inside a caller's transaction the store undoes its own rows on a refusal
+  bool marca = false;
   try {
     const QList<TArmElemento> elementos = ArmLeRequisicao(Requisicao);
     if (propria)
       db->StartTransaction();
+    else {
+      db->Execute(QStringLiteral("SAVEPOINT QXARMAZENAMOV"), {});
+      marca = true;
+    }
     int idMov = 0;
     {
       TArmazem armazem(db);
@@ -626,10 +735,16 @@ QString ArmazenaMovimento(const QString& Requisicao, const QString& CodUsuario)
     }
     if (propria)
       db->Commit();
+    else
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXARMAZENAMOV"), {});
     return QString::number(idMov);
   } catch (const Exception& e) {
     if (propria && db->InTransaction())
       db->Rollback();
+    else if (marca && db->InTransaction()) {
+      db->Execute(QStringLiteral("ROLLBACK TO SAVEPOINT QXARMAZENAMOV"), {});
+      db->Execute(QStringLiteral("RELEASE SAVEPOINT QXARMAZENAMOV"), {});
+    }
     return QStringLiteral("Movimento não gravado: ") + e.Message();
   }
 }

@@ -214,6 +214,11 @@ QString ExcluiMovimento(const QString& Requisicao)
   const int id = idMov.trimmed().toInt(&okId);
   if (r.hasError() || !okCol || !okId)
     return QStringLiteral("Requisição de exclusão inválida.");
+  // only movements of the session's company
+  if (col != MdDadosApp()->GetCodColigada())
+    return QStringLiteral("A requisição é da coligada %1, mas a sessão está na coligada %2.")
+        .arg(col)
+        .arg(MdDadosApp()->GetCodColigada());
   if (!ExistsSQL(QStringLiteral("SELECT 1 FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, id}))
     return QString();
   try {

@@ -936,6 +936,7 @@ void TdmMovimento::AcertaLotesRecorte(int IdMov)
 void TdmMovimento::Salvar()
 {
   FIdMovGravado = 0;
+  FFalhaAposGravar.clear();
   TDataSet* cab = TMov();
   FContexto->PostaDataSets(false);
   const quint8 modo = GetModoOperacao();
@@ -1005,6 +1006,8 @@ void TdmMovimento::Salvar()
   } catch (const Exception& e) {
     falha = e.Message();
   }
+  const QString aposGravar = FFalhaAposGravar;
+  FFalhaAposGravar.clear();
   if (FIdMovGravado) {
     if (FIdMovFiltro == 0 && !FCodTmv.isEmpty()) {
       AbreMovimentos(FCodTmv, FCodFilial);
@@ -1012,6 +1015,11 @@ void TdmMovimento::Salvar()
     } else
       AbreMovimento(FIdMovGravado);
   }
+  if (!aposGravar.isEmpty())
+    throw Exception(QStringLiteral("O movimento foi salvo, mas ") + aposGravar +
+                    (falha.isEmpty()
+                         ? QString()
+                         : QStringLiteral("; o acerto das quantidades dos lotes de recorte falhou: ") + falha));
   if (!falha.isEmpty())
     throw Exception(
         QStringLiteral("O movimento foi salvo, mas o acerto das quantidades dos lotes de recorte falhou: ") + falha);

@@ -330,6 +330,8 @@ private:
   int FIdMovFiltro = 0;
   int FIdMovExcluido = 0;
   int FIdMovGravado = 0;
+  // what failed after the store had saved the movement (reported once the save ends)
+  QString FFalhaAposGravar;
   // statements a delete or cancel asks for, run with the save
   QList<QPair<QString, QVariantList>> FPendentes;
   bool FCriado = false;

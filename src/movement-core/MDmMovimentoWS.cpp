@@ -12,7 +12,10 @@
 #include "interop/HostedObjects.h"
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -31,9 +34,23 @@ QString WsTextoDecimal(double V)
   return s;
 }
 
+// A character an XML text can carry (a carriage return goes as a reference).
+bool WsCaractereValido(char32_t C)
+{
+  return C == 0x9 || C == 0xA || C == 0xD || (C >= 0x20 && C <= 0xD7FF) || (C >= 0xE000 && C <= 0xFFFD) ||
+         (C >= 0x10000 && C <= 0x10FFFF);
+}
+
 QString WsEl(const QString& Nome, const QString& Valor)
 {
-  return u'<' + Nome + u'>' + Valor.toHtmlEscaped() + QStringLiteral("</") + Nome + u'>';
+  for (const char32_t c : Valor.toUcs4())
+    if (!WsCaractereValido(c))
+      throw Exception(QStringLiteral("O campo %1 contém um caractere que não pode ser gravado (código %2).")
+                          .arg(Nome)
+                          .arg(static_cast<uint>(c)));
+  // texts go byte for byte: a carriage return would be read back as a line feed
+  return u'<' + Nome + u'>' + Valor.toHtmlEscaped().replace(u'\r', QStringLiteral("&#13;")) + QStringLiteral("</") +
+         Nome + u'>';
 }
 
 // The renderings of a field's value.
@@ -66,9 +83,42 @@ QString WsColuna(const TField* F, bool DataComoTexto = false)
 {
   if (WsDecimal(F))
     return WsEl(F->FieldName, WsDec(F));
-  if (WsData(F) && !DataComoTexto)
-    return WsEl(F->FieldName, F->IsNull() ? QString() : WsDataTexto(F));
+  if (WsData(F) && !DataComoTexto) {
+    if (F->IsNull())
+      return WsEl(F->FieldName, QString());
+    // a time of day goes with its date
+    const QDateTime d = F->AsDateTime();
+    return WsEl(F->FieldName,
+                d.time() == QTime(0, 0) ? WsDataTexto(F) : d.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+  }
   return WsEl(F->FieldName, WsTexto(F));
+}
+
+bool WsExcluida(const QString& Coluna, std::initializer_list<const char*> Lista)
+{
+  for (const char* c : Lista)
+    if (Coluna.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+// The data columns of the current row that an element does not carry yet, each as its
+// column element (a null one empty), so that the store keeps every column of the row.
+QString WsDemaisColunas(const TDataSet* D, const QString& Elemento)
+{
+  static const QRegularExpression nomes(QStringLiteral("<([A-Za-z_][A-Za-z0-9_]*)>"));
+  QSet<QString> enviados;
+  for (auto it = nomes.globalMatch(Elemento); it.hasNext();)
+    enviados.insert(it.next().captured(1).toUpper());
+  QString s;
+  for (int i = 0; i < D->FieldCount(); ++i) {
+    const TField* f = D->Fields(i);
+    if (f->FieldKind != fkData || enviados.contains(f->FieldName.toUpper()) ||
+        WsExcluida(f->FieldName, {"RECCREATEDBY", "RECCREATEDON", "RECMODIFIEDON", "RECMODIFIEDBY"}))
+      continue;
+    s += WsColuna(f);
+  }
+  return s;
 }
 
 // Runs Fazer on every row of an open, non-empty dataset, its filter off.
@@ -81,14 +131,6 @@ void WsLinhas(TDataSet* D, const std::function<void()>& Fazer)
   for (D->First(); !D->Eof(); D->Next())
     Fazer();
   D->SetFiltered(filtrado);
-}
-
-bool WsExcluida(const QString& Coluna, std::initializer_list<const char*> Lista)
-{
-  for (const char* c : Lista)
-    if (Coluna.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
-      return true;
-  return false;
 }
 
 }  // namespace
@@ -143,7 +185,8 @@ QString TdmMovimento::MontaRequisicao()
   }
   for (int i = 0; i < cab->FieldCount(); ++i) {
     const TField* f = cab->Fields(i);
-    if (f->FieldKind != fkData || f->IsNull())
+    // a null column goes empty: the store clears it
+    if (f->FieldKind != fkData)
       continue;
     if (WsExcluida(f->FieldName,
                    {"IDMOV", "NOME", "NOMEFANTASIA", "CODNOMENAT", "DATAEMISSAO", "DATASAIDA", "RECCREATEDBY",
@@ -178,7 +221,8 @@ QString TdmMovimento::MontaRequisicao()
       req += WsEl(QString::fromLatin1(n), WsDec(c(n)));
     req += WsEl(QStringLiteral("EDITADO"), WsInteiro(c("EDITADO"))) +
            WsEl(QStringLiteral("TIPORENDIMENTO"), WsTexto(c("TIPORENDIMENTO"))) +
-           WsEl(QStringLiteral("FORMATRIBUTACAO"), WsTexto(c("FORMATRIBUTACAO"))) + QStringLiteral("</TTRBMOV>");
+           WsEl(QStringLiteral("FORMATRIBUTACAO"), WsTexto(c("FORMATRIBUTACAO")));
+    req += WsDemaisColunas(t, req.mid(req.lastIndexOf(QStringLiteral("<TTRBMOV>")))) + QStringLiteral("</TTRBMOV>");
   });
   const QString chaveCab =
       WsEl(QStringLiteral("CODCOLIGADA"), WsInteiro(cab->FieldByName(QStringLiteral("CODCOLIGADA")))) +
@@ -188,29 +232,31 @@ QString TdmMovimento::MontaRequisicao()
     fiscal->First();
     for (int i = 0; i < fiscal->FieldCount(); ++i) {
       const TField* f = fiscal->Fields(i);
-      if (f->FieldKind == fkData && !f->IsNull() &&
-          !WsExcluida(f->FieldName,
-                      {"IDMOV", "CODCOLIGADA", "RECCREATEDBY", "RECCREATEDON", "RECMODIFIEDBY", "RECMODIFIEDON"}))
+      if (f->FieldKind == fkData && !WsExcluida(f->FieldName, {"IDMOV", "CODCOLIGADA", "RECCREATEDBY", "RECCREATEDON",
+                                                               "RECMODIFIEDBY", "RECMODIFIEDON"}))
         req += WsColuna(f);
     }
   }
   req += QStringLiteral("</TMOVFISCAL>");
   WsLinhas(DataSetPorNome(QStringLiteral("TMovRatCCu")), [&] {
     TDataSet* r = DataSetPorNome(QStringLiteral("TMovRatCCu"));
-    req += QStringLiteral("<TMOVRATCCU>") + chave +
-           WsEl(QStringLiteral("CODCCUSTO"), WsTexto(r->FieldByName(QStringLiteral("CODCCUSTO")))) +
-           WsEl(QStringLiteral("VALOR"), WsDec(r->FieldByName(QStringLiteral("VALOR")))) +
-           WsEl(QStringLiteral("IDMOVRATCCU"), WsInteiro(r->FieldByName(QStringLiteral("IDMOVRATCCU")))) +
-           WsEl(QStringLiteral("HISTORICO"), WsTexto(r->FindField(QStringLiteral("HISTORICO")))) +
-           QStringLiteral("</TMOVRATCCU>");
+    const QString el = QStringLiteral("<TMOVRATCCU>") + chave +
+                       WsEl(QStringLiteral("CODCCUSTO"), WsTexto(r->FieldByName(QStringLiteral("CODCCUSTO")))) +
+                       WsEl(QStringLiteral("VALOR"), WsDec(r->FieldByName(QStringLiteral("VALOR")))) +
+                       WsEl(QStringLiteral("IDMOVRATCCU"), WsInteiro(r->FieldByName(QStringLiteral("IDMOVRATCCU")))) +
+                       WsEl(QStringLiteral("HISTORICO"), WsTexto(r->FindField(QStringLiteral("HISTORICO"))));
+    // the history closes the element
+    const qsizetype h = el.lastIndexOf(QStringLiteral("<HISTORICO>"));
+    req += el.left(h) + WsDemaisColunas(r, el) + el.mid(h) + QStringLiteral("</TMOVRATCCU>");
   });
   WsLinhas(DataSetPorNome(QStringLiteral("TMovRatDep")), [&] {
     TDataSet* r = DataSetPorNome(QStringLiteral("TMovRatDep"));
-    req += QStringLiteral("<TMOVRATDEP>") + chave +
-           WsEl(QStringLiteral("CODFILIAL"), WsInteiro(r->FieldByName(QStringLiteral("CODFILIAL")))) +
-           WsEl(QStringLiteral("CODDEPARTAMENTO"), WsTexto(r->FieldByName(QStringLiteral("CODDEPARTAMENTO")))) +
-           WsEl(QStringLiteral("VALOR"), WsDec(r->FieldByName(QStringLiteral("VALOR")))) +
-           QStringLiteral("</TMOVRATDEP>");
+    const QString el =
+        QStringLiteral("<TMOVRATDEP>") + chave +
+        WsEl(QStringLiteral("CODFILIAL"), WsInteiro(r->FieldByName(QStringLiteral("CODFILIAL")))) +
+        WsEl(QStringLiteral("CODDEPARTAMENTO"), WsTexto(r->FieldByName(QStringLiteral("CODDEPARTAMENTO")))) +
+        WsEl(QStringLiteral("VALOR"), WsDec(r->FieldByName(QStringLiteral("VALOR"))));
+    req += el + WsDemaisColunas(r, el) + QStringLiteral("</TMOVRATDEP>");
   });
 
   // the relation kind of a copy
@@ -305,8 +351,9 @@ QString TdmMovimento::MontaRequisicao()
       QString texto;
       if (FHstItem->Locate(QStringLiteral("SEQUENCIAL"), c("NSEQITMMOV")->Value()))
         texto = FHstItem->FieldByName(QStringLiteral("HISTORICO"))->AsString();
-      it += historico(texto);
-    }
+      it += WsDemaisColunas(itens, it + QStringLiteral("<PRECOTOTALEDITADO>")) + historico(texto);
+    } else
+      it += WsDemaisColunas(itens, it + QStringLiteral("<PRECOTOTALEDITADO>"));
     req += QStringLiteral("<TITMMOV>") + it + QStringLiteral("</TITMMOV>");
   });
   if (histFiltrado)
@@ -314,34 +361,38 @@ QString TdmMovimento::MontaRequisicao()
 
   WsLinhas(DataSetPorNome(QStringLiteral("TItmMovRatCCu")), [&] {
     TDataSet* r = DataSetPorNome(QStringLiteral("TItmMovRatCCu"));
-    req += QStringLiteral("<TITMMOVRATCCU>") + chave +
-           WsEl(QStringLiteral("NSEQITMMOV"), WsInteiro(r->FieldByName(QStringLiteral("NSEQITMMOV")))) +
-           WsEl(QStringLiteral("CODCCUSTO"), WsTexto(r->FieldByName(QStringLiteral("CODCCUSTO")))) +
-           WsEl(QStringLiteral("VALOR"), WsDec(r->FieldByName(QStringLiteral("VALOR")))) +
-           WsEl(QStringLiteral("IDMOVRATCCU"), WsInteiro(r->FieldByName(QStringLiteral("IDMOVRATCCU")))) +
-           WsEl(QStringLiteral("HISTORICO"), WsTexto(r->FindField(QStringLiteral("HISTORICO")))) +
-           QStringLiteral("</TITMMOVRATCCU>");
+    const QString el = QStringLiteral("<TITMMOVRATCCU>") + chave +
+                       WsEl(QStringLiteral("NSEQITMMOV"), WsInteiro(r->FieldByName(QStringLiteral("NSEQITMMOV")))) +
+                       WsEl(QStringLiteral("CODCCUSTO"), WsTexto(r->FieldByName(QStringLiteral("CODCCUSTO")))) +
+                       WsEl(QStringLiteral("VALOR"), WsDec(r->FieldByName(QStringLiteral("VALOR")))) +
+                       WsEl(QStringLiteral("IDMOVRATCCU"), WsInteiro(r->FieldByName(QStringLiteral("IDMOVRATCCU")))) +
+                       WsEl(QStringLiteral("HISTORICO"), WsTexto(r->FindField(QStringLiteral("HISTORICO"))));
+    // the history closes the element
+    const qsizetype h = el.lastIndexOf(QStringLiteral("<HISTORICO>"));
+    req += el.left(h) + WsDemaisColunas(r, el) + el.mid(h) + QStringLiteral("</TITMMOVRATCCU>");
   });
   WsLinhas(DataSetPorNome(QStringLiteral("TItmMovRatDep")), [&] {
     TDataSet* r = DataSetPorNome(QStringLiteral("TItmMovRatDep"));
-    req += QStringLiteral("<TITMMOVRATDEP>") + chave +
-           WsEl(QStringLiteral("NSEQITMMOV"), WsInteiro(r->FieldByName(QStringLiteral("NSEQITMMOV")))) +
-           WsEl(QStringLiteral("CODFILIAL"), WsInteiro(r->FieldByName(QStringLiteral("CODFILIAL")))) +
-           WsEl(QStringLiteral("CODDEPARTAMENTO"), WsTexto(r->FieldByName(QStringLiteral("CODDEPARTAMENTO")))) +
-           WsEl(QStringLiteral("VALOR"), WsDec(r->FieldByName(QStringLiteral("VALOR")))) +
-           QStringLiteral("</TITMMOVRATDEP>");
+    const QString el =
+        QStringLiteral("<TITMMOVRATDEP>") + chave +
+        WsEl(QStringLiteral("NSEQITMMOV"), WsInteiro(r->FieldByName(QStringLiteral("NSEQITMMOV")))) +
+        WsEl(QStringLiteral("CODFILIAL"), WsInteiro(r->FieldByName(QStringLiteral("CODFILIAL")))) +
+        WsEl(QStringLiteral("CODDEPARTAMENTO"), WsTexto(r->FieldByName(QStringLiteral("CODDEPARTAMENTO")))) +
+        WsEl(QStringLiteral("VALOR"), WsDec(r->FieldByName(QStringLiteral("VALOR"))));
+    req += el + WsDemaisColunas(r, el) + QStringLiteral("</TITMMOVRATDEP>");
   });
   bool primeiroLote = true;
   WsLinhas(lotes, [&] {
     if (primeiroLote)
       req += u' ';
     primeiroLote = false;
-    req += QStringLiteral("<TITMLOTEPRD>") + chave +
-           WsEl(QStringLiteral("NSEQITMMOV"), WsInteiro(lotes->FieldByName(QStringLiteral("NSEQITMMOV")))) +
-           WsEl(QStringLiteral("IDLOTE"), WsInteiro(lotes->FieldByName(QStringLiteral("IDLOTE")))) +
-           WsEl(QStringLiteral("QUANTIDADE2"), WsDec(lotes->FieldByName(QStringLiteral("QUANTIDADE2")))) +
-           WsEl(QStringLiteral("QUANTIDADEARECEBER"), WsDec(lotes->FieldByName(QStringLiteral("QUANTIDADE2")))) +
-           QStringLiteral("</TITMLOTEPRD>");
+    const QString el =
+        QStringLiteral("<TITMLOTEPRD>") + chave +
+        WsEl(QStringLiteral("NSEQITMMOV"), WsInteiro(lotes->FieldByName(QStringLiteral("NSEQITMMOV")))) +
+        WsEl(QStringLiteral("IDLOTE"), WsInteiro(lotes->FieldByName(QStringLiteral("IDLOTE")))) +
+        WsEl(QStringLiteral("QUANTIDADE2"), WsDec(lotes->FieldByName(QStringLiteral("QUANTIDADE2")))) +
+        WsEl(QStringLiteral("QUANTIDADEARECEBER"), WsDec(lotes->FieldByName(QStringLiteral("QUANTIDADE2"))));
+    req += el + WsDemaisColunas(lotes, el) + QStringLiteral("</TITMLOTEPRD>");
   });
   const auto complementos = [&](TDataSet* D, bool Item) {
     QString s = chave;
@@ -370,7 +421,7 @@ QString TdmMovimento::MontaRequisicao()
     QString s;
     for (int i = 0; i < D->FieldCount(); ++i) {
       const TField* f = D->Fields(i);
-      if (f->FieldKind != fkData || (f->IsNull() && !Sessao) || WsExcluida(f->FieldName, Fora))
+      if (f->FieldKind != fkData || WsExcluida(f->FieldName, Fora))
         continue;
       s += Sessao ? WsEl(f->FieldName, WsSessao(f)) : WsColuna(f, true);
     }
@@ -397,16 +448,18 @@ QString TdmMovimento::MontaRequisicao()
   }
   WsLinhas(DataSetPorNome(QStringLiteral("TPagamento")), [&] {
     TDataSet* p = DataSetPorNome(QStringLiteral("TPagamento"));
-    req += QStringLiteral("<TMOVPAGTO>") + WsEl(QStringLiteral("CODCOLIGADA"), col) +
-           WsEl(QStringLiteral("IDSEQPAGTO"), WsInteiro(p->FieldByName(QStringLiteral("IDSEQPAGTO")))) +
-           WsEl(QStringLiteral("IDMOV"), id) +
-           WsEl(QStringLiteral("IDFORMAPAGTO"), WsInteiro(p->FieldByName(QStringLiteral("IDFORMAPAGTO")))) +
-           WsEl(QStringLiteral("DEBITOCREDITO"), WsTexto(p->FieldByName(QStringLiteral("DEBITOCREDITO")))) +
-           WsEl(QStringLiteral("DESCFORMAPAGTO"), WsTexto(p->FieldByName(QStringLiteral("DESCRICAO")))) +
-           WsEl(QStringLiteral("DATAVENCIMENTO"),
-                WsDataTexto(p->FieldByName(QStringLiteral("DATAVENCIMENTO"))) + QStringLiteral("T00:00:00")) +
-           WsEl(QStringLiteral("VALOR"), WsDec(p->FieldByName(QStringLiteral("VALOR")))) +
-           QStringLiteral("</TMOVPAGTO>");
+    const QString el =
+        QStringLiteral("<TMOVPAGTO>") + WsEl(QStringLiteral("CODCOLIGADA"), col) +
+        WsEl(QStringLiteral("IDSEQPAGTO"), WsInteiro(p->FieldByName(QStringLiteral("IDSEQPAGTO")))) +
+        WsEl(QStringLiteral("IDMOV"), id) +
+        WsEl(QStringLiteral("IDFORMAPAGTO"), WsInteiro(p->FieldByName(QStringLiteral("IDFORMAPAGTO")))) +
+        WsEl(QStringLiteral("DEBITOCREDITO"), WsTexto(p->FieldByName(QStringLiteral("DEBITOCREDITO")))) +
+        WsEl(QStringLiteral("DESCFORMAPAGTO"), WsTexto(p->FieldByName(QStringLiteral("DESCRICAO")))) +
+        WsEl(QStringLiteral("DATAVENCIMENTO"),
+             WsDataTexto(p->FieldByName(QStringLiteral("DATAVENCIMENTO"))) + QStringLiteral("T00:00:00")) +
+        WsEl(QStringLiteral("VALOR"), WsDec(p->FieldByName(QStringLiteral("VALOR"))));
+    // the payment's description goes as DESCFORMAPAGTO
+    req += el + WsDemaisColunas(p, el + QStringLiteral("<DESCRICAO>")) + QStringLiteral("</TMOVPAGTO>");
   });
   if (relacoes && !ultimaOrigem.isNull())
     req += QStringLiteral("<TMOVRELAC>") + WsEl(QStringLiteral("IDMOVORIGEM"), QStringLiteral("-1")) +
@@ -447,36 +500,75 @@ QString TdmMovimento::MontaRequisicao()
 void TdmMovimento::EnviaMovimentoWS()
 {
   FIdMovGravado = 0;
+  FFalhaAposGravar.clear();
   TDataSet* cab = TMov();
   const bool novo = cab->State() == dsInsert;
   const QString requisicao = MontaRequisicao();
   const QString usuario = MdDadosApp()->GetCodUsuario();
-  const QString arquivo = ArquivoRetornoMovimento(usuario);
+  const QString arquivo = QDir(HostedWorkFolder()).filePath(ArquivoRetornoMovimento(usuario));
   // a result left by an earlier call never reads as this one's
-  QFile::remove(QDir(HostedWorkFolder()).filePath(arquivo));
+  QFile::remove(arquivo);
   const QString forma = GetModoOperacao() == TMovimentoServico::moCopiaReferencia
                             ? QStringLiteral("Trivax.Ws.frmMovRef")
                             : QStringLiteral("Trivax.Ws.frmMovEC");
-  if (QXSInteropX)
-    QXSInteropX->ExecuteZ(forma, requisicao, QStringLiteral("Trivax.Ws"), false);
-  else {
-    TQXSInteropX host;
-    host.ExecuteZ(forma, requisicao, QStringLiteral("Trivax.Ws"), false);
+  std::exception_ptr falhaChamada;
+  QString motivo;
+  try {
+    if (QXSInteropX)
+      QXSInteropX->ExecuteZ(forma, requisicao, QStringLiteral("Trivax.Ws"), false);
+    else {
+      TQXSInteropX host;
+      host.ExecuteZ(forma, requisicao, QStringLiteral("Trivax.Ws"), false);
+    }
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception& e) {
+    falhaChamada = std::current_exception();
+    motivo = e.Message();
   }
-  if (!QFile::exists(QDir(HostedWorkFolder()).filePath(arquivo)))
-    throw Exception(QStringLiteral("Erro Webservice: o resultado da gravação do movimento não foi encontrado."));
-  const QString resultado = ReadHostedResult(arquivo);
-  QFile::remove(QDir(HostedWorkFolder()).filePath(arquivo));
-  if (resultado.size() > 11)
-    throw Exception(QStringLiteral("Erro Webservice: ") + resultado);
+  QString resultado;
+  bool lido = false;
+  if (!falhaChamada) {
+    if (!QFile::exists(arquivo))
+      motivo = QStringLiteral("Erro Webservice: o resultado da gravação do movimento não foi encontrado.");
+    else {
+      try {
+        resultado = ReadHostedResult(arquivo);
+        lido = true;
+      } catch (const Exception& e) {
+        falhaChamada = std::current_exception();
+        motivo = e.Message();
+      }
+      QFile::remove(arquivo);
+    }
+  }
   const QVariant col = MdDadosApp()->GetCodColigada();
-  const int idMov =
-      novo ? ExecSQLValor(QStringLiteral("SELECT IDMOV FROM TMOV WHERE IDINTEGRACAO = :1 AND CODCOLIGADA = :2"),
-                          {cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), col}, 0)
-                 .toInt()
-           : cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
-  if (!idMov)
-    throw Exception(QStringLiteral("Erro Webservice: o movimento gravado não foi encontrado."));
+  const auto gravadoNovo = [&] {
+    return ExecSQLValor(QStringLiteral("SELECT IDMOV FROM TMOV WHERE IDINTEGRACAO = :1 AND CODCOLIGADA = :2"),
+                        {cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), col}, 0)
+        .toInt();
+  };
+  int idMov = 0;
+  if (lido) {
+    // success is the stored IDMOV, digits only: any other text is the reason of a refusal
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,11}$"));
+    const bool sucesso = numero.match(resultado).hasMatch() &&
+                         (novo || resultado.toLongLong() == cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger());
+    if (!sucesso)
+      throw Exception(QStringLiteral("Erro Webservice: ") + resultado);
+    idMov = novo ? gravadoNovo() : cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
+    if (!idMov)
+      throw Exception(QStringLiteral("Erro Webservice: o movimento gravado não foi encontrado."));
+  } else {
+    // without its result a new movement may still have been stored: it is then saved
+    idMov = novo ? gravadoNovo() : 0;
+    if (!idMov) {
+      if (falhaChamada)
+        std::rethrow_exception(falhaChamada);
+      throw Exception(motivo);
+    }
+    FFalhaAposGravar = QStringLiteral("o resultado da gravação não pôde ser lido: ") + motivo;
+  }
   FIdMovGravado = idMov;
   // what waits for the save, and the boxes of the stored movement
   TDatabase* db = nullptr;
@@ -489,10 +581,14 @@ void TdmMovimento::EnviaMovimentoWS()
     GravaCaixas(idMov);
     if (propria)
       db->Commit();
-  } catch (...) {
+  } catch (const Exception& e) {
     if (propria)
       db->Rollback();
-    throw;
+    if (!propria)
+      throw;
+    // the movement is stored: the save goes on and reports this
+    FFalhaAposGravar += (FFalhaAposGravar.isEmpty() ? QString() : QStringLiteral("; ")) +
+                        QStringLiteral("a gravação das caixas falhou: ") + e.Message();
   }
 }
 

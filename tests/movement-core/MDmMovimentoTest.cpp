@@ -12,6 +12,7 @@
 #include "interop/HostedObjects.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 namespace {
@@ -312,8 +313,8 @@ TEST_P(MovimentoModulo, BatchQuantityRoutineRunsAfterTheSave)
 TEST_P(MovimentoModulo, MissingOrStaleResultNeverReadsAsSuccess)
 {
   const QString arquivo = ArquivoRetornoMovimento(QStringLiteral("ANA"));
-  EXPECT_TRUE(arquivo.startsWith(QStringLiteral("RetornoWsIncMov_ANA_")));
-  EXPECT_TRUE(arquivo.contains(QString::number(QCoreApplication::applicationPid())));
+  EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(QStringLiteral("RetornoWsIncMov_ANA_")));
+  EXPECT_TRUE(QFileInfo(arquivo).fileName().contains(QString::number(QCoreApplication::applicationPid())));
   WriteHostedResult(arquivo, QStringLiteral("4711"));
   RegisterHostedHandler(QStringLiteral("Trivax.Ws"), QStringLiteral("Trivax.Ws.frmMovEC"),
                         [](const THostedCall&) { return QVariant(); });
@@ -526,7 +527,8 @@ TEST_P(MovimentoModulo, CopySendsAndStoresTheRelationsOfItsReason)
     }
     const QString req = Modulo->MontaRequisicao();
     if (!c.Relacao) {
-      EXPECT_FALSE(req.contains(QStringLiteral("RELAC>"))) << c.Motivo;
+      for (const char* e : {"<TMOVRELAC>", "<TITMMOVRELAC>", "<TITMLOTEPRDRELAC>"})
+        EXPECT_FALSE(req.contains(QLatin1String(e))) << c.Motivo;
       Modulo->Cancelar();
       continue;
     }
