@@ -145,6 +145,8 @@ protected:
     for (auto it = Mudancas.cbegin(); it != Mudancas.cend(); ++it)
       if (it.key() != QLatin1String("BCISS"))
         p[it.key()] = it.value();
+    // a type that movements name is not deleted: they are set aside while it is written again
+    Exec(QStringLiteral("UPDATE TMOV SET CODTMV = '2.2.01-' WHERE CODTMV = '2.2.01'"));
     for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT", "TTRBTMV"})
       Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     QMap<QString, QPair<QStringList, QVariantList>> porTabela;
@@ -170,6 +172,7 @@ protected:
     Exec(QStringLiteral("INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB, "
                         "CODFRMBCTRIBUTO) VALUES (1, '2.2.01', 'M', 1, 'ISS', :1)"),
          {Mudancas.value(QStringLiteral("BCISS"), QStringLiteral("BCISS"))});
+    Exec(QStringLiteral("UPDATE TMOV SET CODTMV = '2.2.01' WHERE CODTMV = '2.2.01-'"));
     LimpaCachesModulo();
   }
   TTMV* TipoMov() { return CacheTMV()->GetTMV(QStringLiteral("2.2.01")); }
