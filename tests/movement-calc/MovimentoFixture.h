@@ -1,5 +1,6 @@
 #pragma once
 #include "../inventory-base/ModuleSession.h"
+#include "../inventory-base/ReferenciaFixture.h"
 #include "MDFORMUL.h"
 #include "QXFormula.h"
 #include "db/TClientDataSet.h"
@@ -26,9 +27,6 @@ protected:
     RegistraLeitores();
     Extra();
     const std::pair<const char*, const char*> tabelas[] = {
-        {"TPRD",
-         "CREATE TABLE TPRD (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODIGOPRD VARCHAR(30), "
-         "DESCRICAO VARCHAR(120), PRIMARY KEY (CODCOLIGADA, IDPRD))"},
         {"TPRDLOC",
          "CREATE TABLE TPRDLOC (CODCOLIGADA SMALLINT NOT NULL, CODFILIAL SMALLINT NOT NULL, CODLOC VARCHAR(15) NOT "
          "NULL, IDPRD INTEGER NOT NULL, SALDOFISICO2 NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, CODFILIAL, CODLOC, "
@@ -46,6 +44,12 @@ protected:
          "CREATE TABLE TITMCNT (CODCOLIGADA SMALLINT NOT NULL, IDCNT INTEGER NOT NULL, NSEQITMCNT INTEGER NOT NULL, "
          "QUANTIDADE NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDCNT, NSEQITMCNT))"},
     };
+    // products carry every column the product cache reads
+    if (!ExisteTabela(Db, QStringLiteral("TPRD"))) {
+      QStringList prd{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDPRD INTEGER NOT NULL")};
+      prd << ColunasProdutoCache() << QStringLiteral("PRIMARY KEY (CODCOLIGADA, IDPRD)");
+      Exec(QStringLiteral("CREATE TABLE TPRD (%1)").arg(prd.join(QStringLiteral(", "))));
+    }
     for (const auto& [nome, ddl] : tabelas)
       if (!ExisteTabela(Db, QString::fromLatin1(nome)))
         Exec(QString::fromLatin1(ddl));
