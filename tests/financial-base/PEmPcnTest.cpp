@@ -202,6 +202,39 @@ TEST_P(PcnDb, CustomerAndItsDefaultsAreSavedTogetherOrNotAtAll)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFODEF"), 1);
 }
 
+// Another user changed a customer's name after it was read here; the credit limit changed
+// here is refused with the system's message and writes nothing: the other's name stays.
+// Read again, the limit is saved over the other's name.
+TEST_P(PcnDb, ACustomerChangedByAnotherUserIsNotOverwritten)
+{
+  CliFor(1, QStringLiteral("C1"), {QStringLiteral("NOME"), QStringLiteral("LIMITECREDITO")},
+         {QStringLiteral("Granito Azul"), 1000});
+  M->qCfo->SetSQLText(QStringLiteral("SELECT * FROM FCFO WHERE CODCOLIGADA = 1"));
+  M->qCfo->Open();
+  auto outro = NewConnection(QStringLiteral("OUTRO"));
+  ASSERT_EQ(outro->Execute(QStringLiteral("UPDATE FCFO SET NOME = 'Granito Azul Ltda' WHERE CODCFO = 'C1'"), {}), 1);
+  const auto novoLimite = [this] {
+    M->qCfo->Edit();
+    M->qCfo->FieldByName(QStringLiteral("LIMITECREDITO"))->SetAsFloat(2500);
+    M->qCfo->Post();
+  };
+  novoLimite();
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Erro na atualização do cli/for (Este registro foi alterado por outro usuário.)."));
+    EXPECT_FALSE(Erro([&] { M->GravaCliFor(); }).isEmpty());
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFO WHERE NOME = 'Granito Azul Ltda' AND LIMITECREDITO = 1000"), 1);
+  EXPECT_FALSE(Db->InTransaction());
+  M->qCfo->CancelUpdates();
+  M->qCfo->Close();
+  M->qCfo->Open();
+  EXPECT_EQ(M->qCfo->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("Granito Azul Ltda"));
+  novoLimite();
+  M->GravaCliFor();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFO WHERE NOME = 'Granito Azul Ltda' AND LIMITECREDITO = 2500"), 1);
+}
+
 TEST_P(PcnDb, DeletingACustomerUsedByAnEntryNamesTheEntries)
 {
   CliFor(1, QStringLiteral("C1"));

@@ -89,6 +89,47 @@ TEST_P(CCustoContabil, TheUserAddsACostCentreFromTheMenu)
   EXPECT_EQ(fdCCustoMD->Caption(), QStringLiteral("01.02 - Serraria"));
 }
 
+// Two users edit one cost centre: the other one saves a new name after this form read the
+// row; the name typed here is then refused with the system's message and nothing is
+// written. Read again, the form shows the other's name and saves.
+TEST_P(CCustoContabil, ACostCentreChangedByAnotherUserIsNotOverwritten)
+{
+  CentrosCusto({"01", "02"});
+  AbreArvore();
+  fvCCustoMD->SelecionaNo(QStringLiteral("02"));
+  fvCCustoMD->btnEditar->click();
+  ASSERT_NE(fdCCustoMD, nullptr);
+  auto outro = NewConnection(QStringLiteral("OUTRO"));
+  ASSERT_EQ(outro->Execute(QStringLiteral("UPDATE GCCUSTO SET NOME = 'Britagem' WHERE CODCOLIGADA = 1 AND "
+                                          "CODCCUSTO = '02'"),
+                           {}),
+            1);
+  const auto novoNome = [this](const QString& Nome) {
+    fdCCustoMD->cNOME->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(fdCCustoMD->cNOME, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(fdCCustoMD->cNOME, Nome);
+    QTest::keyClick(fdCCustoMD->cNOME, Qt::Key_Tab);
+  };
+  novoNome(QStringLiteral("Serraria"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Este registro foi alterado por outro usuário."));
+    fdCCustoMD->btnSalvar->click();
+  }
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GCCUSTO WHERE CODCCUSTO = '02'")).toString(),
+            QStringLiteral("Britagem"));
+  TDataSet* cc = fdCCustoMD->GetDataSet();
+  cc->Cancel();
+  cc->Refresh();
+  ASSERT_TRUE(cc->Locate(QStringLiteral("CODCCUSTO"), QStringLiteral("02")));
+  EXPECT_EQ(cc->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("Britagem"));
+  cc->Edit();
+  novoNome(QStringLiteral("Serraria"));
+  fdCCustoMD->btnSalvar->click();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GCCUSTO WHERE CODCCUSTO = '02'")).toString(),
+            QStringLiteral("Serraria"));
+}
+
 TEST_P(CCustoContabil, AnUnsavedCostCentreHasNoAccountingYet)
 {
   AbreArvore();
