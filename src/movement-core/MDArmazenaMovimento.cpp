@@ -1,5 +1,6 @@
 #include "MDArmazenaMovimento.h"
 #include "MDDadosApp.h"
+#include "MDMovimentoDireitos.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
@@ -441,6 +442,9 @@ public:
     ConsisteColigada(*ctx);
     const QString idTexto = cab->Valor(QStringLiteral("IDMOV"));
     Consiste(*cab);
+    // the session user's right and, for an edit, its rows as the editor read them
+    VerificaGravacaoMovimento(FA.Db(), FColigada, idTexto == QLatin1String("-1") ? 0 : idTexto.toInt(),
+                              cab->Valor(QStringLiteral("CODTMV")), 0, ctx->Valor(QStringLiteral("VersaoMovimento")));
     if (idTexto == QLatin1String("-1")) {
       // a new movement sent again (its integration id is stored) is that movement
       const int prov = cab->Valor(QStringLiteral("IDINTEGRACAO")).trimmed().toInt();

@@ -3,6 +3,7 @@
 // concurrent change check.
 #include "MDMovimentoDireitos.h"
 #include "MDCacheTMV.h"
+#include "MDDadosApp.h"
 #include "MDMovRegras.h"
 #include "MDMovService.h"
 #include "MDMovimentoServ.h"
@@ -10,9 +11,12 @@
 #include "MDPermissao.h"
 #include "MDmMovimento.h"
 #include "QXSBDE.h"
+#include "core/Exception.h"
 #include "db/TDataSet.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
 #include <cmath>
 
@@ -64,6 +68,77 @@ bool MovimentoInalterado(TDataSet* DataSet)
       return false;
   }
   return true;
+}
+
+namespace {
+
+// A value as one text, the same for every read of the same stored value.
+QString DirTextoValor(const QVariant& V)
+{
+  if (V.isNull() || !V.isValid())
+    return QStringLiteral("\x01");
+  switch (V.typeId()) {
+  case QMetaType::Double:
+  case QMetaType::Float: return QString::number(V.toDouble(), 'g', 17);
+  case QMetaType::QDateTime: return V.toDateTime().toString(Qt::ISODateWithMs);
+  case QMetaType::QByteArray: return QString::fromLatin1(V.toByteArray().toHex());
+  default: return V.toString();
+  }
+}
+
+}  // namespace
+
+QString VersaoMovimento(TDatabase* Db, int CodColigada, int IdMov)
+{
+  // the tables the store writes for a movement, by its company and IDMOV
+  static const char* const tabelas[] = {
+      "TMOV",          "TITMMOV",     "TITMMOVHISTORICO", "TITMMOVCOMPL",        "TITMMOVFISCAL",   "TITMMOVRATCCU",
+      "TITMMOVRATDEP", "TITMLOTEPRD", "TTRBMOV",          "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TMOVHISTORICO",
+      "TMOVCOMPL",     "TMOVFISCAL",  "TMOVRATCCU",       "TMOVRATDEP",          "TMOVTRANSP",      "TMOVPAGTO"};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  const auto linhas = [&](const QString& Nome, const QString& Sql) {
+    QStringList lidas;
+    ForEachSQLRecordDB(Db, Sql, {CodColigada, IdMov}, [&](TDataSet* D) {
+      QStringList valores;
+      for (int i = 0; i < D->FieldCount(); ++i)
+        valores << D->Fields(i)->FieldName + u'=' + DirTextoValor(D->Fields(i)->Value());
+      lidas << valores.join(u'\x1f');
+    });
+    lidas.sort();
+    hash.addData(Nome.toUtf8() + '\x1e' + lidas.join(u'\x1e').toUtf8() + '\x1d');
+  };
+  for (const char* t : tabelas) {
+    const QString tabela = QLatin1String(t);
+    if (ExisteTabela(Db, tabela))
+      linhas(tabela, QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND IDMOV = :2").arg(tabela));
+  }
+  linhas(QStringLiteral("TPAGTO"), QStringLiteral("SELECT P.* FROM TPAGTO P, TMOVPAGTO M WHERE M.CODCOLIGADA = :1 AND "
+                                                  "M.IDMOV = :2 AND P.CODCOLIGADA = M.CODCOLIGADA AND "
+                                                  "P.IDSEQPAGTO = M.IDSEQPAGTO"));
+  return QString::fromLatin1(hash.result().toHex());
+}
+
+void VerificaGravacaoMovimento(TDatabase* Db, int CodColigada, int IdMov, const QString& CodTmv, quint8 Modo,
+                               const QString& VersaoLida)
+{
+  if (IdMov <= 0) {
+    TPermissao::VerificaPermissaoMovimentos(OpMov::Incluir, CodTmv, false, Modo);
+    return;
+  }
+  // a movement that is not stored is the caller's to report
+  if (!ExecSQLValorDB(Db, QStringLiteral("SELECT 1 FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                      {CodColigada, IdMov}, 0)
+           .toInt())
+    return;
+  TPermissao::VerificaPermissaoMovimentos(OpMov::Alterar, QString::number(IdMov), false, Modo);
+  if (VersaoLida.isEmpty())
+    return;
+  // the header row is locked first: a second save of the movement waits for this one
+  if (Db->InTransaction())
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE TMOV SET IDMOV = IDMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                     {CodColigada, IdMov});
+  if (VersaoMovimento(Db, CodColigada, IdMov) != VersaoLida)
+    throw Exception(QStringLiteral("Este registro foi alterado por outro usuário."));
 }
 
 void DefineSomenteLeitura(const QList<TDataSet*>& DataSets, bool Editavel)
@@ -224,4 +299,30 @@ void TdmMovimento::VerificaPermissoesMov()
     FPermiteAlterar = false;
   }
   FPermiteAlterarItensMov = FPermiteAlterar;
+}
+
+void TdmMovimento::LeVersaoMovimento()
+{
+  FVersaoLida.clear();
+  TDataSet* cab = TMov();
+  const int idMov = IdSatelites().toInt();
+  if (idMov <= 0)
+    return;
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  // a header read before the other rows that someone changed since reads as changed
+  FVersaoLida = MovimentoInalterado(cab)
+                    ? VersaoMovimento(db, cab->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), idMov)
+                    : QStringLiteral("-");
+}
+
+void TdmMovimento::VerificaGravacao(bool ComVersao)
+{
+  TDataSet* cab = TMov();
+  const bool novo = cab->State() == dsInsert;
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  VerificaGravacaoMovimento(db, MdDadosApp()->GetCodColigada(),
+                            novo ? 0 : cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger(), GetCodTmv(),
+                            GetModoOperacao(), ComVersao && !novo ? FVersaoLida : QString());
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <QtCore/QList>
+#include <QtCore/QString>
 
 class TDataSet;
+class TDatabase;
 
 // True when the dataset is closed or empty, or its current row, as it was read, still
 // equals the TMOV row of its key (CODCOLIGADA, IDMOV). A row someone else deleted is a
@@ -11,3 +13,15 @@ bool MovimentoInalterado(TDataSet* DataSet);
 // Locks every field that is not read-only (ReadOnly, and Tag 1 as the marker), or unlocks
 // the fields whose Tag is 1; controls are disabled meanwhile. Null datasets are skipped.
 void DefineSomenteLeitura(const QList<TDataSet*>& DataSets, bool Editavel);
+
+// A digest of every stored row of a movement that the store writes (header, items and
+// their satellites, payments): equal digests, unchanged rows.
+QString VersaoMovimento(TDatabase* Db, int CodColigada, int IdMov);
+
+// Before a movement is written: the right of the session's user to include it (IdMov 0, a
+// new movement) or to change it, and, when the version the editor read is given, that
+// nobody changed its stored rows since ("Este registro foi alterado por outro usuário.").
+// Inside the caller's transaction the header row stays locked until it ends. Raises the
+// refusal; passes silently.
+void VerificaGravacaoMovimento(TDatabase* Db, int CodColigada, int IdMov, const QString& CodTmv, quint8 Modo,
+                               const QString& VersaoLida);

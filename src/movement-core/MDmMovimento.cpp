@@ -3,6 +3,7 @@
 #include "MDDadosApp.h"
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
+#include "MDPermissao.h"
 #include "MDPlugins.h"
 #include "MDRequisicoesMovimento.h"
 #include "MDuUtil.h"
@@ -395,6 +396,7 @@ void TdmMovimento::AbreSatelites()
   if (!cab->Active())
     return;
   const QVariant idMov = IdSatelites();
+  LeVersaoMovimento();
   MontaTextosComplemento();
   for (TDataSet* d : Satelites())
     if (auto* q = qobject_cast<TQXSQuery*>(d); q && !q->SQL.isEmpty()) {
@@ -886,6 +888,8 @@ void TdmMovimento::AntesExcluirCabecalho()
           : QStringLiteral("0");
   if (uso != QLatin1String("0"))
     return;
+  TPermissao::VerificaPermissaoMovimentos(OpMov::Excluir, cab->FieldByName(QStringLiteral("IDMOV"))->AsString(), false,
+                                          GetModoOperacao());
   FIdMovExcluido = cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
   FPendentes.append(
       {QStringLiteral("DELETE FROM TMOVLAN WHERE IDMOV = :1 AND CODCOLIGADA = :2"), {FIdMovExcluido, col}});
@@ -908,7 +912,10 @@ void TdmMovimento::AntesGravarCabecalho()
     FaturaMovimentosWS(SelecaoMovimentos());
     return;
   }
-  if (modo != TMovimentoServico::moNormal && modo != TMovimentoServico::moCopiaReferencia)
+  // the session's rights; what the store writes over, unchanged since it was read
+  const bool armazena = modo == TMovimentoServico::moNormal || modo == TMovimentoServico::moCopiaReferencia;
+  VerificaGravacao(armazena);
+  if (!armazena)
     return;
   EnviaMovimentoWS();
   TDataSet* itens = TItmMov();

@@ -291,6 +291,10 @@ private:
   void AplicaHistoricoItem(TDataSet* D, TUpdateKind Tipo);
   void AplicaPagamento(TDataSet* D, TUpdateKind Tipo, TUpdateAction& Acao);
   void AntesGravarCabecalho();
+  // The stored rows of the movement as this module reads them, and the check of the
+  // session's rights (and of those rows when ComVersao) before a save writes (own file).
+  void LeVersaoMovimento();
+  void VerificaGravacao(bool ComVersao);
   void NovoItem();
   void AntesGravarItem();
   void AntesExcluirItem();
@@ -389,6 +393,8 @@ private:
   bool FPermiteExcluir = false;
   bool FPermiteAlterarItensMov = false;
   QString FMensagemPermissao;
+  // the digest of the stored movement as it was read; empty for a new one
+  QString FVersaoLida;
 
   // The item edit lock, and the equipment history left closed without its table (own file).
   void AntesEditarItem();

@@ -205,8 +205,9 @@ QString TdmMovimento::MontaRequisicao()
   }
   QString req = QStringLiteral("<MovMovimento><Context>") + WsEl(QStringLiteral("CodColigada"), col) +
                 WsEl(QStringLiteral("CodUsuario"), MdDadosApp()->GetCodUsuario()) +
-                WsEl(QStringLiteral("CodSistema"), QStringLiteral("T")) + QStringLiteral("</Context><TMOV>") + tmov +
-                QStringLiteral("</TMOV>");
+                WsEl(QStringLiteral("CodSistema"), QStringLiteral("T")) +
+                (novo ? QString() : WsEl(QStringLiteral("VersaoMovimento"), FVersaoLida)) +
+                QStringLiteral("</Context><TMOV>") + tmov + QStringLiteral("</TMOV>");
 
   // movement taxes, invoice, fiscal data, apportionments
   WsLinhas(DataSetPorNome(QStringLiteral("TTrbMov")), [&] {

@@ -221,6 +221,149 @@ TEST_P(MovimentoModulo, OrdinaryEntryStoresTheWholeMovementAndReopensIt)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TPAGTO WHERE CODCOLIGADA = 1"), 1);
 }
 
+// Two editors of one stored movement: the first changes the observation and an item's
+// quantity and saves; the second, who read the movement before, changes a free field and
+// saves: refused with the system's message and nothing of it written. Reopened, the second
+// sees the first's change and saves. Another connection's change of any stored row of the
+// movement (header, item, tax, complement, history, payment) since it was read refuses it
+// too.
+TEST_P(MovimentoModulo, ASecondEditorIsRefusedInsteadOfUndoingTheFirst)
+{
+  NovoMovimento();
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  const QString mensagem = QStringLiteral("Este registro foi alterado por outro usuário.");
+  const auto salvaRecusado = [&](TdmMovimento* M) {
+    try {
+      M->Salvar();
+      ADD_FAILURE() << "a alteração do outro usuário foi desfeita";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().contains(mensagem)) << qPrintable(e.Message());
+    }
+  };
+  {
+    auto segundo = std::make_unique<TdmMovimento>();
+    segundo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
+    segundo->AbreMovimentos(QStringLiteral("2.2.01"), 1);
+    ASSERT_TRUE(segundo->AbreMovimento(id));
+    Modulo->TMov()->Edit();
+    Cab("OBSERVACAO")->SetAsString(QStringLiteral("do primeiro"));
+    Modulo->TItmMov()->First();
+    Modulo->TItmMov()->Edit();
+    Item("QUANTIDADE")->SetAsFloat(9);
+    Modulo->TItmMov()->Post();
+    Modulo->Salvar();
+    segundo->TMov()->Edit();
+    segundo->TMov()->FieldByName(QStringLiteral("CAMPOLIVRE1"))->SetAsString(QStringLiteral("do segundo"));
+    salvaRecusado(segundo.get());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1 AND OBSERVACAO = 'do primeiro' AND CAMPOLIVRE1 IS NULL",
+                    {id}),
+              1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1 AND QUANTIDADE = 9", {id}), 1);
+    segundo->Cancelar();
+    ASSERT_TRUE(segundo->AbreMovimento(id));
+    EXPECT_EQ(segundo->TMov()->FieldByName(QStringLiteral("OBSERVACAO"))->AsString(), QStringLiteral("do primeiro"));
+    segundo->TMov()->Edit();
+    segundo->TMov()->FieldByName(QStringLiteral("CAMPOLIVRE1"))->SetAsString(QStringLiteral("do segundo"));
+    segundo->Salvar();
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1 AND OBSERVACAO = 'do primeiro' AND "
+                    "CAMPOLIVRE1 = 'do segundo'",
+                    {id}),
+              1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1 AND QUANTIDADE = 9", {id}), 1);
+  }
+
+  auto outro = NewConnection(QStringLiteral("OUTRO"));
+  const char* const mudancas[] = {
+      "UPDATE TMOV SET VALORBRUTO = 1 WHERE IDMOV = %1",
+      "UPDATE TITMMOV SET PRECOUNITARIO = 3 WHERE IDMOV = %1 AND NSEQITMMOV = 2",
+      "UPDATE TTRBMOV SET VALOR = 1 WHERE IDMOV = %1",
+      "UPDATE TMOVHISTORICO SET HISTORICOCURTO = 'deles' WHERE IDMOV = %1",
+      "DELETE FROM TITMMOVHISTORICO WHERE IDMOV = %1",
+      "UPDATE TPAGTO SET VALOR = 1 WHERE IDSEQPAGTO IN (SELECT IDSEQPAGTO FROM TMOVPAGTO WHERE IDMOV = %1)",
+  };
+  for (const char* mudanca : mudancas) {
+    SCOPED_TRACE(mudanca);
+    Modulo->Cancelar();
+    ASSERT_TRUE(Modulo->AbreMovimento(id));
+    outro->StartTransaction();
+    ASSERT_GE(outro->Execute(QString::fromLatin1(mudanca).arg(id), {}), 1);
+    outro->Commit();
+    const QList<QVariantList> deles = qxtest::SelectAll(*Db, QStringLiteral("SELECT * FROM TMOV"));
+    const QList<QVariantList> itens =
+        qxtest::SelectAll(*Db, QStringLiteral("SELECT * FROM TITMMOV ORDER BY NSEQITMMOV"));
+    Modulo->TMov()->Edit();
+    Cab("CAMPOLIVRE1")->SetAsString(QStringLiteral("meu"));
+    salvaRecusado(Modulo.get());
+    EXPECT_EQ(qxtest::SelectAll(*Db, QStringLiteral("SELECT * FROM TMOV")), deles);
+    EXPECT_EQ(qxtest::SelectAll(*Db, QStringLiteral("SELECT * FROM TITMMOV ORDER BY NSEQITMMOV")), itens);
+  }
+}
+
+// A user whose right on the type is to view only: the data module and the store refuse to
+// change or delete a stored movement and to include one, with the rights gate's message,
+// and write nothing.
+TEST_P(MovimentoModulo, AViewOnlyUserChangesNoMovementThroughTheModuleOrTheStore)
+{
+  NovoMovimento();
+  Modulo->Salvar();
+  const int id = Modulo->IdMovGravado();
+  ASSERT_GT(id, 0);
+  // the requests the module sends for a change and for a new movement, built while allowed
+  ASSERT_TRUE(Modulo->AbreMovimento(id));
+  Modulo->TMov()->Edit();
+  Cab("OBSERVACAO")->SetAsString(QStringLiteral("sem direito"));
+  const QString edicao = Modulo->MontaRequisicao();
+  Modulo->Cancelar();
+  Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1);
+  NovoMovimento();
+  Ds("TPagamento")->Edit();
+  Ds("TPagamento")->FieldByName(QStringLiteral("IDSEQPAGTO"))->SetAsInteger(901);
+  Ds("TPagamento")->Post();
+  const QString inclusao = Modulo->MontaRequisicao();
+  Modulo->Cancelar();
+
+  Exec("DELETE FROM TUSRTMV WHERE CODTMV = '2.2.01'");
+  InsereDireitos(QStringLiteral("2.2.01"), {{"CONSULTAR", 1}});
+  const auto tudo = [this] {
+    QList<QList<QVariantList>> t;
+    for (const char* tabela : {"TMOV", "TITMMOV", "TTRBMOV", "TMOVPAGTO", "TPAGTO", "TMOVHISTORICO"})
+      t << qxtest::SelectAll(*Db, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(tabela)));
+    return t;
+  };
+  const QList<QList<QVariantList>> antes = tudo();
+  const QString negado = QStringLiteral("Usuário não possui permissão para %1 movimentos do tipo 2.2.01.");
+  const auto recusado = [&](const std::function<void()>& Fazer, const QString& Operacao) {
+    try {
+      Fazer();
+      ADD_FAILURE() << "gravado sem o direito de " << qPrintable(Operacao);
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().contains(negado.arg(Operacao))) << qPrintable(e.Message());
+    }
+  };
+  // the module: change, delete, include
+  ASSERT_TRUE(Modulo->AbreMovimento(id));
+  Modulo->TMov()->Edit();
+  Cab("OBSERVACAO")->SetAsString(QStringLiteral("sem direito"));
+  recusado([&] { Modulo->Salvar(); }, QStringLiteral("alterar"));
+  Modulo->Cancelar();
+  ASSERT_TRUE(Modulo->AbreMovimento(id));
+  recusado([&] { Modulo->TMov()->Delete(); }, QStringLiteral("excluir"));
+  Modulo->Cancelar();
+  recusado([&] { Modulo->TMov()->Insert(); }, QStringLiteral("incluir"));
+  Modulo->Cancelar();
+  EXPECT_EQ(tudo(), antes);
+  // the store, given the requests the module would send
+  for (const auto& [requisicao, operacao] :
+       {std::pair{edicao, QStringLiteral("alterar")}, std::pair{inclusao, QStringLiteral("incluir")}}) {
+    const QString resultado = ArmazenaMovimento(requisicao, QStringLiteral("ANA"));
+    EXPECT_TRUE(resultado.contains(negado.arg(operacao))) << qPrintable(resultado);
+    EXPECT_EQ(tudo(), antes);
+  }
+  EXPECT_FALSE(Db->InTransaction());
+}
+
 // A refusal of the store leaves no row of the movement and the header in insert with its
 // items cached; the corrected movement is then stored once.
 TEST_P(MovimentoModulo, RefusedMovementLeavesNothingAndCanBeSavedAgain)
