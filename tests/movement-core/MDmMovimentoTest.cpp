@@ -225,8 +225,8 @@ TEST_P(MovimentoModulo, OrdinaryEntryStoresTheWholeMovementAndReopensIt)
 // quantity and saves; the second, who read the movement before, changes a free field and
 // saves: refused with the system's message and nothing of it written. Reopened, the second
 // sees the first's change and saves. Another connection's change of any stored row of the
-// movement (header, item, tax, complement, history, payment) since it was read refuses it
-// too.
+// movement since it was read (header number and date, item, tax, histories, payment)
+// refuses it too.
 TEST_P(MovimentoModulo, ASecondEditorIsRefusedInsteadOfUndoingTheFirst)
 {
   NovoMovimento();
@@ -277,6 +277,7 @@ TEST_P(MovimentoModulo, ASecondEditorIsRefusedInsteadOfUndoingTheFirst)
   auto outro = NewConnection(QStringLiteral("OUTRO"));
   const char* const mudancas[] = {
       "UPDATE TMOV SET VALORBRUTO = 1 WHERE IDMOV = %1",
+      "UPDATE TMOV SET DATAEXTRA1 = DATAEMISSAO WHERE IDMOV = %1",
       "UPDATE TITMMOV SET PRECOUNITARIO = 3 WHERE IDMOV = %1 AND NSEQITMMOV = 2",
       "UPDATE TTRBMOV SET VALOR = 1 WHERE IDMOV = %1",
       "UPDATE TMOVHISTORICO SET HISTORICOCURTO = 'deles' WHERE IDMOV = %1",
