@@ -8,6 +8,7 @@
 #include "MDdDepto.h"
 #include "MDdCCusto.h"
 #include "MDDPARFAT.h"
+#include "MDParametros.h"
 #include "MDdTipoMov.h"
 #include "MDdtmvcopy.h"
 #include "MDvTmv.h"
@@ -395,6 +396,71 @@ TEST_P(MenuWalk, TheSupervisorOfAFreshDatabaseHoldsEveryRegisteredRight)
   ASSERT_NE(novo, nullptr);
   EXPECT_TRUE(novo->isVisible() && novo->isEnabled());
   sub->close();
+}
+
+// True when a user reaches the item through the visible menus.
+bool Alcancavel(QMenuBar* Barra, const QAction* Item)
+{
+  std::function<bool(const QList<QAction*>&)> procura = [&](const QList<QAction*>& Acoes) {
+    for (QAction* a : Acoes) {
+      if (!a->isVisible())
+        continue;
+      if (a == Item || (a->menu() && procura(a->menu()->actions())))
+        return true;
+    }
+    return false;
+  };
+  return procura(Barra->actions());
+}
+
+// The submenus and items the menu tables create hidden show once one of their commands has
+// a registered target: the module and financial parameters, the tax and auxiliary tables,
+// banks, calendars and the Portuguese places; those whose windows are not here stay hidden.
+// Departamentos opens the module's form with the accounting links.
+TEST_P(MenuWalk, HiddenMenusShowOnceTheirCommandsCanRun)
+{
+  EntraNoPrograma();
+  QStringList faltam;
+  for (const char* n : {"mnuParametrosGeraisTabelas", "mnuPrincipais", "mnuParametrosContasAReceber",
+                        "mnuTabelasTributacao", "mnuNat", "mnuTrb", "mnuIRRF", "mnuInssPJ", "mnuBancos",
+                        "mnuCalendario", "mnuLocalizacao", "mnuFreguesia", "mnuCodPostal"}) {
+    QAction* a = Frame->Item(QString::fromLatin1(n));
+    if (!a || !Alcancavel(Frame->mmnuPrincipal, a) || !a->isEnabled())
+      faltam << QString::fromLatin1(n);
+  }
+  EXPECT_TRUE(faltam.isEmpty()) << faltam.join(u',').toStdString();
+  for (const char* n :
+       {"mnuClassificaCC", "mnuTabAux", "mnuVeiculos", "mnuParametrosContratos", "mnuSelecionarExercicio"})
+    EXPECT_FALSE(Alcancavel(Frame->mmnuPrincipal, Frame->Item(QString::fromLatin1(n)))) << n;
+
+  Frame->Item(QStringLiteral("mnuDepartamentos"))->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* sub = Frame->MdiClient->activeSubWindow();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(qobject_cast<TfvDeptoMD*>(sub->widget())) << sub->widget()->metaObject()->className();
+  FechaNovas({}, {});
+}
+
+// The optional tables of the financial module show in the menu once the financial
+// parameters, reached from Parâmetros > Principais > Financeiro, switch them on.
+TEST_P(MenuWalk, TheFinancialParametersSwitchTheOptionalTablesOn)
+{
+  EntraNoPrograma();
+  EXPECT_FALSE(Alcancavel(Frame->mmnuPrincipal, Frame->Item(QStringLiteral("mnuTb2Flx"))));
+  bool abriu = false;
+  When<TfdParamPcn>([&abriu](TfdParamPcn* D) {
+    abriu = true;
+    auto* uso = qobject_cast<QCheckBox*>(D->Controle(QStringLiteral("UsarTabOp2")));
+    ASSERT_NE(uso, nullptr);
+    D->MostraPagina(QStringLiteral("Opcionais"));
+    QTest::mouseClick(uso, Qt::LeftButton, {}, QPoint(8, uso->height() / 2));
+    ASSERT_TRUE(uso->isChecked());
+    D->btnOK->click();
+  });
+  Frame->Item(QStringLiteral("mnuParametrosContasAReceber"))->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(abriu);
+  EXPECT_TRUE(Alcancavel(Frame->mmnuPrincipal, Frame->Item(QStringLiteral("mnuTb2Flx"))));
 }
 
 // The copy of a user-defined table to another company is offered on its edit form and
