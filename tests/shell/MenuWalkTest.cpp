@@ -501,6 +501,67 @@ TEST_P(MenuWalk, AUserDefinedTableIsCopiedToAnotherCompany)
   FechaNovas({}, {});
 }
 
+// A new company works integrated with the modules this program has (financial,
+// accounting, fiscal books) and not with the others; the switches are kept with the module
+// parameters and changed on their page "Gerais", and the cost centre's accounting page
+// follows the accounting one.
+TEST_P(MenuWalk, TheCompanysIntegrationsAreKeptWithItsModuleParameters)
+{
+  // the cost centres' mask, which a new cost centre needs
+  Exec(QStringLiteral("INSERT INTO GCCUPAR (CODCOLIGADA, MASCARACC) VALUES (1, '##.##')"));
+  // the parameters of this database's company, not those an earlier case of this program loaded
+  EntraNoPrograma([] { LimpaParametrosGerais(); });
+  const auto integracao = [this](const char* Coluna) {
+    return Valor(QStringLiteral("SELECT %1 FROM zPAR WHERE CODCOLIGADA = 1").arg(QLatin1String(Coluna))).toInt();
+  };
+  for (const char* c : {"INTEGRADOQXPECUNO", "INTEGRADOQXRATIUM", "INTEGRADOQXTABRO"})
+    EXPECT_EQ(integracao(c), 1) << c;
+  for (const char* c : {"INTEGRADOQXFABRIX", "INTEGRADOQXOPILAN", "INTEGRADOQXSANIO", "INTEGRADOQXTERRO",
+                        "INTEGRADOQXREPARANA", "INTEGRADOQXHAVRO"})
+    EXPECT_EQ(integracao(c), 0) << c;
+
+  // the accounting page of a new cost centre
+  const auto paginaContabil = [this] {
+    Frame->Item(QStringLiteral("mnuCentrosdeCustos"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_NE(fvCCustoMD, nullptr);
+    if (!fvCCustoMD)
+      return false;
+    fvCCustoMD->btnIncluir->click();
+    QCoreApplication::processEvents();
+    EXPECT_NE(fdCCustoMD, nullptr);
+    const bool visivel =
+        fdCCustoMD && fdCCustoMD->PageCtrl->isTabVisible(fdCCustoMD->PageCtrl->indexOf(fdCCustoMD->tsContabilidade));
+    if (fdCCustoMD && fdCCustoMD->GetDataSet())
+      fdCCustoMD->GetDataSet()->Cancel();
+    FechaNovas({}, {});
+    return visivel;
+  };
+  EXPECT_TRUE(paginaContabil());
+
+  bool abriu = false;
+  When<TfdParFat>([&abriu](TfdParFat* F) {
+    abriu = true;
+    EXPECT_EQ(F->pagctrlPar->tabText(F->pagctrlPar->currentIndex()), QStringLiteral("&Gerais"));
+    auto* ctb = F->findChild<QCheckBox*>(QStringLiteral("cINTEGRADOQXRATIUM"));
+    ASSERT_NE(ctb, nullptr);
+    EXPECT_TRUE(ctb->isVisible());
+    EXPECT_TRUE(ctb->isChecked());
+    EXPECT_FALSE(F->findChild<QCheckBox*>(QStringLiteral("cINTEGRADOQXFABRIX"))->isChecked());
+    QTest::mouseClick(ctb, Qt::LeftButton, {}, QPoint(8, ctb->height() / 2));
+    EXPECT_FALSE(ctb->isChecked());
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma alterações nos parâmetros ?"));
+    F->btnOk->click();
+  });
+  Frame->Item(QStringLiteral("mnuParametrosGeraisTabelas"))->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(abriu);
+  EXPECT_EQ(integracao("INTEGRADOQXRATIUM"), 0);
+  EXPECT_EQ(integracao("INTEGRADOQXPECUNO"), 1);
+  EXPECT_FALSE(paginaContabil());
+}
+
 // Every dialog recorded and answered as a user who goes on: Yes, else OK.
 class TAceita : public TDialogService {
 public:
