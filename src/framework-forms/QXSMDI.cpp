@@ -101,6 +101,9 @@ const char* const kCommand = "QXCommand";
 const char* const kMotivo = "QXMotivo";
 // An item that never runs here: the reason.
 const char* const kBloqueio = "QXBloqueio";
+// An item the menu tables create hidden: it shows once one of its commands has a
+// registered target (and hides again while none has).
+const char* const kOculto = "QXOculto";
 
 const QString kMsgVersaoTeste = QStringLiteral("Disponível apenas nas versões de teste do programa.");
 const QString kMsgSemMensagens =
@@ -121,6 +124,22 @@ QString MotivoIndisponivel(const QAction* Item)
   if (ComponentTag(Item) == -1 && !QXSApplication()->PrivateBuild)
     return kMsgVersaoTeste;
   return QString();
+}
+
+// A command that can run here, or a submenu holding one (its hidden items count when they can
+// show themselves).
+bool TemComandoDisponivel(const QAction* Item)
+{
+  if (Item->isSeparator() || !Item->property(kBloqueio).toString().isEmpty())
+    return false;
+  if (QMenu* m = Item->menu()) {
+    for (const QAction* c : m->actions())
+      if ((c->isVisible() || c->property(kOculto).toBool()) && TemComandoDisponivel(c))
+        return true;
+    return false;
+  }
+  const QString target = Item->property(kTarget).toString();
+  return !target.isEmpty() && AlvoDisponivel(target);
 }
 
 // The hint of an item: its reason, else its caption.
@@ -240,6 +259,12 @@ bool IsMenuTargetRegistered(const QString& Name) { return Targets().contains(Nam
 QString MenuTargetMissingHint(const QString&)
 {
   return QStringLiteral("Ainda não disponível: esta função ainda não faz parte desta versão do programa.");
+}
+
+void SetMenuItemHidden(QAction* Item, bool Hidden)
+{
+  Item->setProperty(kOculto, Hidden ? QVariant(true) : QVariant());
+  Item->setVisible(!Hidden);
 }
 
 // ---------------------------------------------------------------------------
@@ -467,7 +492,7 @@ void TfQXSMDI::BuildMenus()
     for (const Row& r : Rows) {
       QAction* a =
           AddItem(Menu, QString::fromUtf8(r.Name), QString::fromUtf8(r.Caption), r.Tag, QString::fromUtf8(r.Target));
-      a->setVisible(!r.Hidden);
+      SetMenuItemHidden(a, r.Hidden);
     }
   };
   add(g, {{"mnuTabelasDinam", "&Tabelas Dinâmicas", 100120, "TfvTabDinam", false},
@@ -481,7 +506,7 @@ void TfQXSMDI::BuildMenus()
           {"mnuBancos", "&Bancos e Agências", 810010000, "FinBancoAction", true},
           {"mnuCalendario", "Calen&dários", 800000006, "GlbCalendAction", true}});
   QMenu* loc = AddMenu(g, QStringLiteral("mnuLocalizacao"), QStringLiteral("&Localização"), 100077);
-  loc->menuAction()->setVisible(false);
+  SetMenuItemHidden(loc->menuAction(), true);
   add(loc, {{"mnuFreguesia", "&Freguesias", 800900001, "TfvFreguesia", false},
             {"mnuCodPostal", "&Códigos Postais", 800900000, "TfvCodigoPostal", false}});
   add(g, {{"mnuMunicipios", "Mu&nicípios", 100074, "TfvMunicipioGlobal", false},
@@ -590,6 +615,10 @@ void TfQXSMDI::AtualizaAlvos()
 {
   for (QAction* a : findChildren<QAction*>())
     AtualizaItem(a);
+  // the items the menu tables create hidden show once one of their commands can run
+  for (QAction* a : findChildren<QAction*>())
+    if (a->property(kOculto).toBool())
+      a->setVisible(TemComandoDisponivel(a));
 }
 
 void TfQXSMDI::AtualizaItem(QAction* Item)

@@ -47,6 +47,9 @@ bool IsMenuTargetRegistered(const QString& Name);
 // The reason a command whose target nobody registered stays disabled; the target's name
 // stays out of the text.
 QString MenuTargetMissingHint(const QString& Name = QString());
+// Marks a menu item that the menu tables create hidden: the frame shows it once one of its
+// commands has a registered target (and hides it while none has).
+void SetMenuItemHidden(QAction* Item, bool Hidden);
 
 // The program's global objects and its module data modules, made through one ordered
 // registry of named creators that each folder fills in its registration routine. A

@@ -24,6 +24,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -543,6 +544,27 @@ void TfdParFat::CriaPaginas()
                               gbxPeriodosExit();
                           }));
   controles(tabshtGerais, l, std::begin(kPfGerais), std::end(kPfGerais));
+  // the suite's modules the company works integrated with
+  gbxIntegracoes = new QGroupBox(QStringLiteral("&Integrações"), tabshtGerais);
+  gbxIntegracoes->setObjectName(QStringLiteral("gbxIntegracoes"));
+  auto* igl = new QGridLayout(gbxIntegracoes);
+  const char* const integracoes[][2] = {
+      {"INTEGRADOQXPECUNO", "Financeiro"},         {"INTEGRADOQXRATIUM", "Contabilidade"},
+      {"INTEGRADOQXTABRO", "Livros Fiscais"},      {"INTEGRADOQXFABRIX", "Produção"},
+      {"INTEGRADOQXOPILAN", "Folha de Pagamento"}, {"INTEGRADOQXSANIO", "Recursos Humanos"},
+      {"INTEGRADOQXTERRO", "Projetos e Obras"},    {"INTEGRADOQXREPARANA", "Manutenção"},
+      {"INTEGRADOQXHAVRO", "Patrimônio"}};
+  for (int i = 0; i < int(std::size(integracoes)); ++i) {
+    auto* c = new TQXSDBCheckBox(gbxIntegracoes);
+    c->setObjectName(QStringLiteral("c") + QLatin1String(integracoes[i][0]));
+    c->ValueChecked = QStringLiteral("1");
+    c->ValueUnchecked = QStringLiteral("0");
+    c->SetCaption(QString::fromUtf8(integracoes[i][1]));
+    c->SetDataSource(dsPar);
+    c->SetDataField(QString::fromLatin1(integracoes[i][0]));
+    igl->addWidget(c, i / 3, i % 3);
+  }
+  l->addRow(gbxIntegracoes);
   gbxTaxasFinanceiras = new QGroupBox(QStringLiteral("&Taxas Financeiras ( % )"), tabshtGerais);
   gbxTaxasFinanceiras->setObjectName(QStringLiteral("gbxTaxasFinanceiras"));
   auto* txl = new QFormLayout(gbxTaxasFinanceiras);

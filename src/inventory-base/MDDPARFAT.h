@@ -126,6 +126,7 @@ public:
   TQXSDBRadioGroup* cUSAGRDNUMERADA;
   QLabel* lUltimaDataLiberacao;
   QGroupBox* gbxTaxasFinanceiras;
+  QGroupBox* gbxIntegracoes;
   TQXSLookupSearchKey *dblkcmbUnd, *cIdPrdFrete;
   QWidget* tbsEscrituracaoFiscal;
 

@@ -74,6 +74,11 @@ int TextoParaInteiro(const QString& Text)
 
 bool Entre1e10(int N) { return N >= 1 && N <= 10; }
 
+// The zPAR column of each integration switch.
+#define QX_COLUNA_INTEGRACAO(Name) QString(QLatin1String(#Name)).toUpper(),
+const QStringList kColunasIntegracao = {QX_INTEGRACOES(QX_COLUNA_INTEGRACAO)};
+#undef QX_COLUNA_INTEGRACAO
+
 }  // namespace
 
 void TCacheParItemGerais::Carrega()
@@ -227,6 +232,16 @@ void TCacheParItemGerais::InsereParametrosPadrao()
     columns << column;
     params << QLatin1Char(':') + column;
     values << value;
+  }
+  // the integrations the load found for the company (those of a new company: no row yet)
+  QList<bool> ligadas;
+#define QX_LIGADA(Name) ligadas << F##Name;
+  QX_INTEGRACOES(QX_LIGADA)
+#undef QX_LIGADA
+  for (int i = 0; i < kColunasIntegracao.size(); ++i) {
+    columns << kColunasIntegracao.at(i);
+    params << QLatin1Char(':') + kColunasIntegracao.at(i);
+    values << (ligadas.at(i) ? 1 : 0);
   }
   columns << QStringLiteral("TIPOINVENTARIO") << QStringLiteral("CONTROLAESTOQUEFISCAL");
   ExecSQL(QStringLiteral("insert into zPAR (") + columns.join(u',') + QStringLiteral(") values(") + params.join(u',') +

@@ -15,6 +15,8 @@
 #include "QXSMDI.h"
 #include "MDMovLookupCalcServices.h"
 #include "MDProducao.h"
+#include "QXSBDE.h"
+#include "db/TField.h"
 
 namespace {
 
@@ -49,11 +51,47 @@ private:
   TParametrosShell FParametros;
 };
 
+// The integrations of a new company: the modules this program has (financial, accounting,
+// fiscal books).
+TIntegracoesColigada IntegracoesNovaColigada()
+{
+  TIntegracoesColigada i;
+  i.IntegradoQxPecuno = i.IntegradoQXRatium = i.IntegradoQxTabro = true;
+  return i;
+}
+
+// The integrations kept in the company's module parameters (zPAR); a company without its
+// row yet has those of a new company, which the load then writes into the new row.
+TIntegracoesColigada IntegracoesGravadas(int CodColigada)
+{
+  TIntegracoesColigada i = IntegracoesNovaColigada();
+  QStringList colunas;
+#define QX_COLUNA(Name) colunas << QString(QLatin1String(#Name)).toUpper();
+  QX_INTEGRACOES(QX_COLUNA)
+#undef QX_COLUNA
+  const auto q = OpenSQLQuery(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" FROM zPAR WHERE CODCOLIGADA = :1"),
+                              {CodColigada});
+  if (q->IsEmpty())
+    return i;
+  int n = 0;
+  const auto ligada = [&q, &n] {
+    TField* f = q->Fields(n++);
+    return !f->IsNull() && f->AsInteger() == 1;
+  };
+#define QX_LE(Name) i.Name = ligada();
+  QX_INTEGRACOES(QX_LE)
+#undef QX_LE
+  return i;
+}
+
 }  // namespace
 
 void RegistraModuloBase()
 {
   InstalaModuloShell(std::make_shared<TModuloShell>());
+  // the company's integrations with the suite's modules are kept with its module parameters
+  IntegracoesColigada = IntegracoesGravadas;
   // the production status texts of movements and items, read by plain queries
   InstalaStatusProducao(StatusProducaoMovimento, StatusProducaoItem);
   // the module data modules the main window rebuilds at every company selection

@@ -583,7 +583,10 @@ void TfdTipoMov::AtualizaPaginas()
   const bool inserindo = d->State() == dsInsert;
   PageCtrl->setEnabled(inserindo || TdmTipoMov::UltimoNivel(cod));
   cCODTMV->SetReadOnly(!inserindo);
-  if (!cod.isEmpty())
+  // a type being added keeps the form's caption until it is saved
+  if (inserindo)
+    SetCaption(QStringLiteral("Tipo de Movimento"));
+  else if (!cod.isEmpty())
     SetCaption(cod + QStringLiteral(" - ") + d->FieldByName(QStringLiteral("NOME"))->AsString());
   AfterScrollTipoMov();
 }

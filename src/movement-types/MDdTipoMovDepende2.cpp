@@ -330,6 +330,16 @@ void TfdTipoMov::ReageDependentes2(TDataSource* Fonte, TField* Campo)
         MostraFaturamento();
       }
     } else if (nome == u"CODTMV") {
+      // the code gives the family, and a new type the defaults of its family
+      if (Familia(QStringLiteral("3"))) {
+        if (editando)
+          dm->DefaultsGeracaoTransferencia();
+      } else if (cab->State() == dsInsert && !CodigoTipo().trimmed().isEmpty()) {
+        if (Familia(QStringLiteral("1")))
+          dm->DefaultsEntrada();
+        else
+          dm->DefaultsSaida();
+      }
       MostraFaturamento();
     } else if (nome == u"EDICAONUMEROMOV" && TmvDep2Editando(cab)) {
       AjustaNumeracao(Campo->AsString().trimmed());

@@ -1,6 +1,7 @@
 #include "MDdTipoMov.h"
 #include "MDdmTipoMov.h"
 #include "MDdTrbTMv.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSLookupSearch.h"
@@ -9,6 +10,10 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QScopeGuard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtCore/QPointer>
+#include <QtWidgets/QComboBox>
+#include <algorithm>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
@@ -623,12 +628,175 @@ private:
   std::function<void()> FAcao;
 };
 
+// The series grid edited in its cells, as a user edits a grid: Insert (or Down below the
+// last row) adds a row; a letter or digit, F2, Enter or a double click opens a list over the
+// cell (the company's series in the first column, Não/Sim in the second) that Enter, Tab or
+// a pick writes into the row and Esc closes; Esc on the grid gives up the row's changes.
+class TTmvEditorSeries : public QObject {
+public:
+  TTmvEditorSeries(TQXSDBGrid* Grade, std::function<TDataSet*()> Series)
+      : QObject(Grade), FGrade(Grade), FSeries(std::move(Series))
+  {
+    Grade->installEventFilter(this);
+    Grade->viewport()->installEventFilter(this);
+    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grade->setSelectionBehavior(QAbstractItemView::SelectItems);
+  }
+  bool eventFilter(QObject* Alvo, QEvent* Evento) override
+  {
+    if (Alvo == FEditor && Evento->type() == QEvent::KeyPress) {
+      const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+      if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab) {
+        RunGuarded([this] { Grava(); });
+        return true;
+      }
+      if (tecla == Qt::Key_Escape) {
+        Fecha();
+        return true;
+      }
+      return false;
+    }
+    if (Alvo == FGrade->viewport() && Evento->type() == QEvent::MouseButtonDblClick) {
+      RunGuarded([this] { Edita(QString()); });
+      return true;
+    }
+    if (Alvo != FGrade || Evento->type() != QEvent::KeyPress || FEditor)
+      return false;
+    auto* k = static_cast<QKeyEvent*>(Evento);
+    bool feito = true;
+    RunGuarded([&] {
+      TDataSet* d = FSeries();
+      const bool ultima = FGrade->currentIndex().row() >= FGrade->model()->rowCount() - 1;
+      switch (k->key()) {
+      case Qt::Key_Insert: Insere(); break;
+      case Qt::Key_Down:
+        if (!ultima || (d->State() == dsInsert && !d->Modified()))
+          feito = false;
+        else
+          Insere();
+        break;
+      case Qt::Key_F2:
+      case Qt::Key_Return:
+      case Qt::Key_Enter: Edita(QString()); break;
+      case Qt::Key_Escape:
+        if (d->State() == dsInsert || d->State() == dsEdit)
+          d->Cancel();
+        else
+          feito = false;
+        break;
+      default:
+        feito = !k->text().trimmed().isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (feito)
+          Edita(k->text());
+      }
+    });
+    return feito;
+  }
+
+private:
+  void Insere()
+  {
+    TDataSet* d = FSeries();
+    if (d->State() == dsInsert || d->State() == dsEdit)
+      d->Post();
+    d->Append();
+    Vai(d->CurrentRecordIndex(), 0);
+  }
+  void Vai(int Linha, int Coluna)
+  {
+    if (Linha >= 0 && Linha < FGrade->model()->rowCount())
+      FGrade->setCurrentIndex(FGrade->model()->index(Linha, Coluna));
+  }
+  // The choices of a column: stored value and the text shown.
+  static QList<QPair<QString, QString>> Escolhas(int Coluna)
+  {
+    QList<QPair<QString, QString>> out;
+    if (Coluna == 1)
+      return {{QStringLiteral("0"), QStringLiteral("Não")}, {QStringLiteral("1"), QStringLiteral("Sim")}};
+    ForEachSQLRecord(QStringLiteral("SELECT SERIE, DESCRICAO FROM TSERIE WHERE CODCOLIGADA = :1 ORDER BY SERIE"),
+                     {CurrentCodColigada()}, [&out](TDataSet* D) {
+                       const QString serie = D->Fields(0)->AsString();
+                       const QString descricao = D->Fields(1)->AsString().trimmed();
+                       out.append({serie, descricao.isEmpty() ? serie : serie + QStringLiteral(" - ") + descricao});
+                     });
+    return out;
+  }
+  void Edita(const QString& Inicio)
+  {
+    TDataSet* d = FSeries();
+    if (!d->Active() || !d->CanModify())
+      return;
+    if (d->IsEmpty())
+      Insere();
+    const int coluna = std::clamp(FGrade->currentIndex().column(), 0, 1);
+    Vai(d->CurrentRecordIndex(), coluna);
+    const QList<QPair<QString, QString>> escolhas = Escolhas(coluna);
+    if (escolhas.isEmpty())
+      throw Exception(
+          QStringLiteral("Nenhuma série cadastrada para a coligada: cadastre as séries nos parâmetros "
+                         "gerais (Numeração de Movimentos)."));
+    FCampo = coluna == 0 ? QStringLiteral("SERIE") : QStringLiteral("PRINCIPAL");
+    FEditor = new QComboBox(FGrade->viewport());
+    FEditor->setObjectName(QStringLiteral("EditorLista"));
+    for (const auto& [valor, texto] : escolhas)
+      FEditor->addItem(texto, valor);
+    const QString atual = d->FieldByName(FCampo)->AsString();
+    int i = std::max(0, FEditor->findData(atual));
+    if (!Inicio.isEmpty())
+      for (int j = 0; j < FEditor->count(); ++j)
+        if (FEditor->itemText(j).startsWith(Inicio, Qt::CaseInsensitive)) {
+          i = j;
+          break;
+        }
+    FEditor->setCurrentIndex(i);
+    QRect area = FGrade->visualRect(FGrade->currentIndex());
+    area.setHeight(std::max(area.height(), FEditor->sizeHint().height()));
+    area.setWidth(std::max(area.width(), FEditor->sizeHint().width()));
+    FEditor->setGeometry(area);
+    FEditor->installEventFilter(this);
+    connect(FEditor, &QComboBox::activated, this, Guarded([this](int) { Grava(); }));
+    FEditor->show();
+    FEditor->setFocus(Qt::OtherFocusReason);
+  }
+  void Grava()
+  {
+    if (!FEditor)
+      return;
+    const QString valor = FEditor->currentData().toString();
+    const QString campo = FCampo;
+    Fecha();
+    TDataSet* d = FSeries();
+    TField* f = d->FieldByName(campo);
+    if (f->AsString() == valor && d->State() == dsBrowse)
+      return;
+    if (d->State() != dsInsert && d->State() != dsEdit)
+      d->Edit();
+    f->SetAsString(valor);
+  }
+  void Fecha()
+  {
+    if (!FEditor)
+      return;
+    QComboBox* e = FEditor;
+    FEditor = nullptr;
+    e->hide();
+    e->deleteLater();
+    FGrade->setFocus(Qt::OtherFocusReason);
+  }
+  TQXSDBGrid* FGrade;
+  std::function<TDataSet*()> FSeries;
+  QPointer<QComboBox> FEditor;
+  QString FCampo;
+};
+
 }  // namespace
 
 void TfdTipoMov::LigaGradesListas()
 {
-  if (auto* g = findChild<TQXSDBGrid*>(QStringLiteral("gdSerieTmv")))
+  if (auto* g = findChild<TQXSDBGrid*>(QStringLiteral("gdSerieTmv"))) {
     g->installEventFilter(new TTmvListaEntrada(g, [this] { EntraSeries(); }));
+    new TTmvEditorSeries(g, [] { return static_cast<TDataSet*>(dmTipoMov()->qSerieTmv); });
+  }
   for (const char* nome : {"gdTrbItmTmv", "gdTrbTmv"})
     if (auto* g = findChild<TQXSDBGrid*>(QLatin1String(nome))) {
       TDataSource* fonte = nome == std::string_view("gdTrbTmv") ? static_cast<TDataSource*>(dsTTrbTmv)

@@ -333,8 +333,11 @@ void TdmTipoMov::LigaEventos()
   TTMV->AfterOpen = [this](TDataSet*) { AbreFilhos(); };
   TTMV->AfterClose = [this](TDataSet*) { SoltaSegurados(); };
   TTMV->AfterScroll = [this](TDataSet*) {
-    if (TTMV->State() == dsInsert)
+    if (TTMV->State() == dsInsert) {
+      // a new type starts without the rows of the type the header stood on
+      ReabreCompanheiras();
       return;
+    }
     for (TQXSQuery* q : {TitmTMV, TTMVEXT})
       if (q->Active() && !TipoMovEditando(q) && !q->UpdatesPending()) {
         q->Close();
@@ -463,6 +466,14 @@ void TdmTipoMov::LigaEventos()
     PoeCabecalhoEmEdicao();
   };
   qTtmvTipoDoc->BeforeEdit = qSerieTmv->BeforeEdit;
+  // the main series shows as Sim or Não
+  qSerieTmv->AfterOpen = [](TDataSet* D) {
+    if (TField* f = D->FindField(QStringLiteral("PRINCIPAL")))
+      f->OnGetText = [](TField* Campo, QString& Texto, bool Exibe) {
+        if (Exibe && !Campo->IsNull())
+          Texto = Campo->AsInteger() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não");
+      };
+  };
   qSerieTmv->OnNewRecord = [](TDataSet* D) {
     TipoMovPoe(D, "CODCOLIGADA", CurrentCodColigada());
     TipoMovPoe(D, "CODTMV", dmTipoMov() ? dmTipoMov()->CodigoAtual() : QString());

@@ -139,7 +139,7 @@ void TMainform::CriaMenus()
       const QString target = QString::fromUtf8(r.Target);
       QAction* a = AddItem(Menu, QString::fromUtf8(r.Name), QString::fromUtf8(r.Caption), r.Tag,
                            r.Tipo == mtNenhum ? QString() : target);
-      a->setVisible(!r.Hidden);
+      SetMenuItemHidden(a, r.Hidden);
       switch (r.Tipo) {
       case mtExclusivo: SetTarget(a, target, [this, target] { ExecutaExclusivo(target); }); break;
       case mtSozinho: SetTarget(a, target, [this, target] { ExecutaSozinho(target); }); break;
@@ -152,7 +152,7 @@ void TMainform::CriaMenus()
   };
   auto menu = [this](QMenu* Parent, const char* Name, const char* Caption, int Tag, bool Hidden = false) {
     QMenu* m = AddMenu(Parent, QString::fromUtf8(Name), QString::fromUtf8(Caption), Tag);
-    m->menuAction()->setVisible(!Hidden);
+    SetMenuItemHidden(m->menuAction(), Hidden);
     return m;
   };
   const QString mov = ServicoModulo::CriaVisaoMovimento;
@@ -225,6 +225,7 @@ void TMainform::CriaMenus()
   QMenu* complementares = menu(m, "mnuCamposCompl", "Campos Complementares", 895);
   for (const TMainCompl& c : kMainCompl) {
     QAction* a = AddItem(complementares, QString::fromUtf8(c.Name), QString::fromUtf8(c.Caption), c.Tag);
+    // the fields of tables of modules not here stay off the menu
     a->setVisible(!c.Hidden);
     const QString name = a->objectName();
     SetTarget(a, ServicoModulo::CamposComplementares, [this, name] { AbreCamposComplementares(name); });
@@ -236,11 +237,9 @@ void TMainform::CriaMenus()
     cad->removeAction(globais);
     cad->addAction(globais);
   }
-  const char* const globais[][2] = {{"mnuMoedas", "TfvMoeda"},
-                                    {"mnuCentrosdeCustos", "TfvCCustoMD"},
-                                    {"mnuBancos", "TfvBancos"},
-                                    {"mnuUsuarios", "TfvUserMD"},
-                                    {"mnuPerfil", "TfvPerfilMD"}};
+  const char* const globais[][2] = {
+      {"mnuMoedas", "TfvMoeda"},  {"mnuDepartamentos", "TfvDeptoMD"}, {"mnuCentrosdeCustos", "TfvCCustoMD"},
+      {"mnuBancos", "TfvBancos"}, {"mnuUsuarios", "TfvUserMD"},       {"mnuPerfil", "TfvPerfilMD"}};
   for (const auto& g : globais)
     SetTarget(Item(QString::fromLatin1(g[0])), QString::fromLatin1(g[1]));
   SetMissingReason(QStringLiteral("mnuUsuarios"), kMsgUsuariosModulo);
@@ -378,6 +377,12 @@ void TMainform::CriaMenus()
           {"mnuParametrosTiposdeMovimentos", "Tipos de Movimentos (.Net)", 815001040, mtView, "QXSParamsWizardAction", false},
           {"ParmetrosAdicionais1", "Parâmetros Adicionais", 9997334, mtView, "TfParamAd", false},
           {"FrmulaVisual1", "Fórmula Visual", 0, mtView, "GlbWorkflowAction", false}});
+  // the optional tables of the financial module follow its parameters at once
+  SetTarget(Item(QStringLiteral("mnuParametrosContasAReceber")), QStringLiteral("TfdParamPcn"), [this] {
+    ExecutaExclusivo(QStringLiteral("TfdParamPcn"));
+    for (int codigo = 115; codigo <= 118; ++codigo)
+      AdaptaMenu(codigo);
+  });
   SetTarget(Item(QStringLiteral("ParmetrosIntegraoNet1")), QStringLiteral("TfvTipoMov"),
             [this] { ParmetrosIntegraoNet1Click(); });
   SetTarget(Item(QStringLiteral("mnuParametrosTiposdeMovimentos")), QStringLiteral("QXSParamsWizardAction"),

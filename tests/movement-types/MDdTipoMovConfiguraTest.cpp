@@ -589,10 +589,10 @@ TEST_P(TipoMovConfiguraUsuario, ANewTypeOfEachFamilyIsSetUpSavedAndReopened)
     bool Financeiro;  // the tab is in the tree
     bool GeraNaInclusao;  // ticked and disabled
     const char* Faturamento;  // caption of the billing tab
-    int PagaRecebe;  // stored PAGOURECLAN (0: none)
+    int PagaRecebe;  // stored PAGOURECLAN: the family's default (0: none)
   } casos[] = {
-      {"1.2.05", true, false, "Faturamento - Compras", 0},
-      {"2.1.05", true, true, "Faturamento - Vendas", 0},
+      {"1.2.05", true, false, "Faturamento - Compras", 2},
+      {"2.1.05", true, true, "Faturamento - Vendas", 1},
       {"3.1.05", false, true, "Integração Transferência", 0},
       {"3.2.05", true, true, "Integração Transferência", 3},
   };

@@ -5,7 +5,21 @@
 #include "QXSDBChild.h"
 #include "QXSMDI.h"
 #include "QXSParam.h"
+#include "MDdDepto.h"
+#include "MDdCCusto.h"
+#include "MDDPARFAT.h"
+#include "MDParametros.h"
+#include "MDdTipoMov.h"
+#include "MDdtmvcopy.h"
+#include "MDvTmv.h"
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QApplication>
+#include "PEdParam.h"
 #include "UiScript.h"
+#include "LookupTyping.h"
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include "db/TDataSet.h"
 #include "ui/Actions.h"
@@ -384,6 +398,71 @@ TEST_P(MenuWalk, TheSupervisorOfAFreshDatabaseHoldsEveryRegisteredRight)
   sub->close();
 }
 
+// True when a user reaches the item through the visible menus.
+bool Alcancavel(QMenuBar* Barra, const QAction* Item)
+{
+  std::function<bool(const QList<QAction*>&)> procura = [&](const QList<QAction*>& Acoes) {
+    for (QAction* a : Acoes) {
+      if (!a->isVisible())
+        continue;
+      if (a == Item || (a->menu() && procura(a->menu()->actions())))
+        return true;
+    }
+    return false;
+  };
+  return procura(Barra->actions());
+}
+
+// The submenus and items the menu tables create hidden show once one of their commands has
+// a registered target: the module and financial parameters, the tax and auxiliary tables,
+// banks, calendars and the Portuguese places; those whose windows are not here stay hidden.
+// Departamentos opens the module's form with the accounting links.
+TEST_P(MenuWalk, HiddenMenusShowOnceTheirCommandsCanRun)
+{
+  EntraNoPrograma();
+  QStringList faltam;
+  for (const char* n : {"mnuParametrosGeraisTabelas", "mnuPrincipais", "mnuParametrosContasAReceber",
+                        "mnuTabelasTributacao", "mnuNat", "mnuTrb", "mnuIRRF", "mnuInssPJ", "mnuBancos",
+                        "mnuCalendario", "mnuLocalizacao", "mnuFreguesia", "mnuCodPostal"}) {
+    QAction* a = Frame->Item(QString::fromLatin1(n));
+    if (!a || !Alcancavel(Frame->mmnuPrincipal, a) || !a->isEnabled())
+      faltam << QString::fromLatin1(n);
+  }
+  EXPECT_TRUE(faltam.isEmpty()) << faltam.join(u',').toStdString();
+  for (const char* n :
+       {"mnuClassificaCC", "mnuTabAux", "mnuVeiculos", "mnuParametrosContratos", "mnuSelecionarExercicio"})
+    EXPECT_FALSE(Alcancavel(Frame->mmnuPrincipal, Frame->Item(QString::fromLatin1(n)))) << n;
+
+  Frame->Item(QStringLiteral("mnuDepartamentos"))->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* sub = Frame->MdiClient->activeSubWindow();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(qobject_cast<TfvDeptoMD*>(sub->widget())) << sub->widget()->metaObject()->className();
+  FechaNovas({}, {});
+}
+
+// The optional tables of the financial module show in the menu once the financial
+// parameters, reached from Parâmetros > Principais > Financeiro, switch them on.
+TEST_P(MenuWalk, TheFinancialParametersSwitchTheOptionalTablesOn)
+{
+  EntraNoPrograma();
+  EXPECT_FALSE(Alcancavel(Frame->mmnuPrincipal, Frame->Item(QStringLiteral("mnuTb2Flx"))));
+  bool abriu = false;
+  When<TfdParamPcn>([&abriu](TfdParamPcn* D) {
+    abriu = true;
+    auto* uso = qobject_cast<QCheckBox*>(D->Controle(QStringLiteral("UsarTabOp2")));
+    ASSERT_NE(uso, nullptr);
+    D->MostraPagina(QStringLiteral("Opcionais"));
+    QTest::mouseClick(uso, Qt::LeftButton, {}, QPoint(8, uso->height() / 2));
+    ASSERT_TRUE(uso->isChecked());
+    D->btnOK->click();
+  });
+  Frame->Item(QStringLiteral("mnuParametrosContasAReceber"))->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(abriu);
+  EXPECT_TRUE(Alcancavel(Frame->mmnuPrincipal, Frame->Item(QStringLiteral("mnuTb2Flx"))));
+}
+
 // The copy of a user-defined table to another company is offered on its edit form and
 // copies the list there.
 TEST_P(MenuWalk, AUserDefinedTableIsCopiedToAnotherCompany)
@@ -419,6 +498,208 @@ TEST_P(MenuWalk, AUserDefinedTableIsCopiedToAnotherCompany)
   QCoreApplication::processEvents();
   EXPECT_EQ(Valor(QStringLiteral("SELECT DESCRICAO FROM GDINAM WHERE CODCOLIGADA = 2 AND CODIGO = 'ACAB'")).toString(),
             QStringLiteral("Acabamentos"));
+  FechaNovas({}, {});
+}
+
+// A new company works integrated with the modules this program has (financial,
+// accounting, fiscal books) and not with the others; the switches are kept with the module
+// parameters and changed on their page "Gerais", and the cost centre's accounting page
+// follows the accounting one.
+TEST_P(MenuWalk, TheCompanysIntegrationsAreKeptWithItsModuleParameters)
+{
+  // the cost centres' mask, which a new cost centre needs
+  Exec(QStringLiteral("INSERT INTO GCCUPAR (CODCOLIGADA, MASCARACC) VALUES (1, '##.##')"));
+  // the parameters of this database's company, not those an earlier case of this program loaded
+  EntraNoPrograma([] { LimpaParametrosGerais(); });
+  const auto integracao = [this](const char* Coluna) {
+    return Valor(QStringLiteral("SELECT %1 FROM zPAR WHERE CODCOLIGADA = 1").arg(QLatin1String(Coluna))).toInt();
+  };
+  for (const char* c : {"INTEGRADOQXPECUNO", "INTEGRADOQXRATIUM", "INTEGRADOQXTABRO"})
+    EXPECT_EQ(integracao(c), 1) << c;
+  for (const char* c : {"INTEGRADOQXFABRIX", "INTEGRADOQXOPILAN", "INTEGRADOQXSANIO", "INTEGRADOQXTERRO",
+                        "INTEGRADOQXREPARANA", "INTEGRADOQXHAVRO"})
+    EXPECT_EQ(integracao(c), 0) << c;
+
+  // the accounting page of a new cost centre
+  const auto paginaContabil = [this] {
+    Frame->Item(QStringLiteral("mnuCentrosdeCustos"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_NE(fvCCustoMD, nullptr);
+    if (!fvCCustoMD)
+      return false;
+    fvCCustoMD->btnIncluir->click();
+    QCoreApplication::processEvents();
+    EXPECT_NE(fdCCustoMD, nullptr);
+    const bool visivel =
+        fdCCustoMD && fdCCustoMD->PageCtrl->isTabVisible(fdCCustoMD->PageCtrl->indexOf(fdCCustoMD->tsContabilidade));
+    if (fdCCustoMD && fdCCustoMD->GetDataSet())
+      fdCCustoMD->GetDataSet()->Cancel();
+    FechaNovas({}, {});
+    return visivel;
+  };
+  EXPECT_TRUE(paginaContabil());
+
+  bool abriu = false;
+  When<TfdParFat>([&abriu](TfdParFat* F) {
+    abriu = true;
+    EXPECT_EQ(F->pagctrlPar->tabText(F->pagctrlPar->currentIndex()), QStringLiteral("&Gerais"));
+    auto* ctb = F->findChild<QCheckBox*>(QStringLiteral("cINTEGRADOQXRATIUM"));
+    ASSERT_NE(ctb, nullptr);
+    EXPECT_TRUE(ctb->isVisible());
+    EXPECT_TRUE(ctb->isChecked());
+    EXPECT_FALSE(F->findChild<QCheckBox*>(QStringLiteral("cINTEGRADOQXFABRIX"))->isChecked());
+    QTest::mouseClick(ctb, Qt::LeftButton, {}, QPoint(8, ctb->height() / 2));
+    EXPECT_FALSE(ctb->isChecked());
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma alterações nos parâmetros ?"));
+    F->btnOk->click();
+  });
+  Frame->Item(QStringLiteral("mnuParametrosGeraisTabelas"))->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(abriu);
+  EXPECT_EQ(integracao("INTEGRADOQXRATIUM"), 0);
+  EXPECT_EQ(integracao("INTEGRADOQXPECUNO"), 1);
+  EXPECT_FALSE(paginaContabil());
+}
+
+// Every dialog recorded and answered as a user who goes on: Yes, else OK.
+class TAceita : public TDialogService {
+public:
+  TAceita() : FScope(this) {}
+  TDialogAnswer Execute(const TDialogRequest& Request) override
+  {
+    Shown << Request.Text;
+    TDialogAnswer a;
+    a.ModalResult = Request.Buttons & mbYes ? mrYes : mrOk;
+    return a;
+  }
+  QStringList Shown;
+
+private:
+  TDialogServiceScope FScope;
+};
+
+// Opens the cell editor of the grid's current cell and picks the entry whose text starts
+// with Texto, as a user does with the keyboard.
+void EscolheNaCelula(QAbstractItemView* Grade, const QString& Texto)
+{
+  QTest::keyClick(Grade, Qt::Key_F2);
+  QCoreApplication::processEvents();
+  auto* lista = Grade->findChild<QComboBox*>(QStringLiteral("EditorLista"));
+  ASSERT_NE(lista, nullptr);
+  ASSERT_TRUE(lista->isVisible());
+  QTest::keyClicks(lista, Texto);
+  EXPECT_TRUE(lista->currentText().startsWith(Texto)) << lista->currentText().toStdString();
+  QTest::keyClick(lista, Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
+
+// On a fresh database a person registers the series in the module parameters' numbering
+// page and creates, from the menus, the purchase type 1.2.01 and the sale type 2.2.01 with
+// their main series picked in the type's series grid.
+TEST_P(MenuWalk, APurchaseAndASaleTypeAreCreatedWithTheirSeriesFromTheMenus)
+{
+  EntraNoPrograma();
+  bool abriu = false;
+  When<TfdParFat>([&abriu](TfdParFat* F) {
+    abriu = true;
+    {
+      qxui::Script s;
+      s.Answer(mrYes, QStringLiteral("Carregar a Numeração de Movimento"));
+      F->pagctrlPar->setCurrentWidget(F->tabshtNumeracao);
+    }
+    F->grdSerie->setFocus();
+    QTest::keyClick(F->grdSerie, Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma alterações nos parâmetros ?"));
+    F->btnOk->click();
+  });
+  Frame->Item(QStringLiteral("mnuParametrosGeraisTabelas"))->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(abriu);
+  ASSERT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TSERIE WHERE CODCOLIGADA = 1 AND SERIE = '1'")).toInt(), 1);
+
+  // the formula every type's totals name
+  Exec(
+      QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) "
+                     "VALUES (1, 'T', 'TOTAL', 'Total', '0')"));
+  Frame->Item(QStringLiteral("ParmetrosIntegraoNet1"))->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_NE(fvTipoMov, nullptr);
+  // each type with the issuer and recipient kinds its family gives a new type
+  struct Tipo {
+    const char* codigo;
+    const char* nome;
+    const char* partes;
+  };
+  for (const auto& [codigo, nome, partes] :
+       {Tipo{"1.2.01", "Compra de Blocos", "F/E"}, Tipo{"2.2.01", "Venda de Chapas", "E/C"}}) {
+    SCOPED_TRACE(codigo);
+    const QString cod = QString::fromLatin1(codigo);
+    fvTipoMov->btnNovo->click();
+    QCoreApplication::processEvents();
+    ASSERT_NE(fdTipoMov, nullptr);
+    TfdTipoMov* f = fdTipoMov;
+    EXPECT_EQ(f->Caption(), QStringLiteral("Tipo de Movimento"));
+    f->cCODTMV->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(f->cCODTMV, QString(cod).remove(u'.'));
+    QTest::keyClick(f->cCODTMV, Qt::Key_Tab);
+    EXPECT_EQ(f->cCODTMV->text(), cod);
+    f->cNOME->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(f->cNOME, QString::fromUtf8(nome));
+    QTest::keyClick(f->cNOME, Qt::Key_Tab);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Tipo de Movimento"));
+    f->MostraPagina(QStringLiteral("Identificação/Características"));
+    QCoreApplication::processEvents();
+    auto* grade = f->findChild<TQXSDBGrid*>(QStringLiteral("gdSerieTmv"));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_TRUE(grade->isVisible());
+    grade->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(grade, Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    EscolheNaCelula(grade, QStringLiteral("1"));
+    QTest::keyClick(grade, Qt::Key_Right);
+    EscolheNaCelula(grade, QStringLiteral("Sim"));
+    EXPECT_EQ(grade->model()->index(0, 1).data().toString(), QStringLiteral("Sim"));
+    f->MostraPagina(QStringLiteral("Valores Financeiros/Valores Extras / Fórmulas"));
+    QCoreApplication::processEvents();
+    for (const char* c : {"TTMV.CODFRMBRUTO", "TTMV.CODFRMSUBTOTAL", "TTMV.CODFRMLIQUIDO"})
+      if (auto* k = qobject_cast<TQXSLookupSearchKey*>(f->Controle(QLatin1String(c)))) {
+        TypeIntoSearch(k, QStringLiteral("TOTAL"));
+        f->cNOME->setFocus(Qt::MouseFocusReason);  // a click on another box
+        QCoreApplication::processEvents();
+      }
+    TAceita dialogos;
+    f->btnOK->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM TTMV WHERE CODCOLIGADA = 1 AND CODTMV = '%1'").arg(cod)).toString(),
+              QString::fromUtf8(nome))
+        << dialogos.Shown.join(u'\n').toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT SERIE || '/' || PRINCIPAL FROM TTMVSERIE WHERE CODCOLIGADA = 1 AND CODTMV "
+                                   "= '%1'")
+                        .arg(cod))
+                  .toString(),
+              QStringLiteral("1/1"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT TIPOEMITENTE || '/' || TIPODESTIN FROM TTMV WHERE CODCOLIGADA = 1 AND "
+                                   "CODTMV = '%1'")
+                        .arg(cod))
+                  .toString(),
+              QLatin1String(partes));
+    if (fdTipoMov) {
+      if (TDataSet* d = fdTipoMov->GetDataSet(); d && (d->State() == dsEdit || d->State() == dsInsert))
+        d->Cancel();
+      fdTipoMov->Close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
   FechaNovas({}, {});
 }
 

@@ -220,7 +220,8 @@ void TForm::PlaceOnScreen()
 
 void TForm::Show()
 {
-  if (FFormStyle == fsMDIChild && !FSubWindow) {
+  const bool novaJanela = FFormStyle == fsMDIChild && !FSubWindow;
+  if (novaJanela) {
     TForm* main = Application->MainForm();
     if (QMdiArea* area = main ? main->MdiArea() : nullptr) {
       QSize own = size();
@@ -244,8 +245,15 @@ void TForm::Show()
   if (FSubWindow) {
     QWidget::show();
     FSubWindow->show();
-    if (QMdiArea* area = FSubWindow->mdiArea())
+    if (QMdiArea* area = FSubWindow->mdiArea()) {
+      // the area places a new window beside the others: moved back where it lies whole
+      const QRect room = area->viewport()->rect();
+      const QRect g = FSubWindow->geometry();
+      if (novaJanela && !FSubWindow->isMaximized() && !room.isEmpty() && !room.contains(g))
+        FSubWindow->move(qMax(0, qMin(g.x(), room.width() - g.width())),
+                         qMax(0, qMin(g.y(), room.height() - g.height())));
       area->setActiveSubWindow(FSubWindow);
+    }
     return;
   }
   PlaceOnScreen();
