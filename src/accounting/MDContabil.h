@@ -231,6 +231,9 @@ private:
   TEventos FSalvoDebito, FSalvoCredito, FSalvoRatDebito, FSalvoRatCredito;
   Currency FTotalDebito, FTotalCredito, FValorBase;
   bool FFecha = false;
+  // false while a source's rows before its last are generated: they do not close
+  bool FUltimaLinhaFonte = true;
+  template <typename F> void PercorreFonte(TDataSet* Fonte, F&& Funcao);
   bool FReinserindo = false;
   // The line being completed (CompletaFilialCCusto) and its parts.
   QList<TParteLinha> FPartes;

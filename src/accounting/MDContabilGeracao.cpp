@@ -42,6 +42,23 @@ template <typename F> void ContabilGeracaoPercorre(TDataSet* DataSet, F&& Funcao
 
 }  // namespace
 
+template <typename F> void TContabil::PercorreFonte(TDataSet* Fonte, F&& Funcao)
+{
+  // only the last row of the source may close the side
+  const int n = ContabilGeracaoAberto(Fonte) ? Fonte->RecordCount() : 0;
+  int k = 0;
+  try {
+    ContabilGeracaoPercorre(Fonte, [&] {
+      FUltimaLinhaFonte = ++k >= n;
+      Funcao();
+    });
+  } catch (...) {
+    FUltimaLinhaFonte = true;
+    throw;
+  }
+  FUltimaLinhaFonte = true;
+}
+
 void TContabil::VerificaParametrosGeracao()
 {
   if (ValorPosicao(FDS.Cabecalho, poFilial).isNull())
@@ -183,9 +200,15 @@ void TContabil::GeraUmLancamentoCont(TDataSet* Linhas, TDataSet* Rateio)
     w[QStringLiteral("COMPLHISTORICO")] = DescricaoHistorico(hist) + Item("COMPLHISTORICO").toString();
     Currency v;
     if (percentual) {
-      v = CalculaValorLancamento(FFecha, lado, S, ValorCabecalho());
-      if (DoDataSet)
+      // over a source's rows only the last closes the side: the others are shares
+      const bool fecha = FFecha && (!DoDataSet || FUltimaLinhaFonte);
+      v = CalculaValorLancamento(fecha, lado, S, ValorCabecalho());
+      if (DoDataSet && !fecha) {
+        // the side's total holds what the line carries
+        const Currency parte = v;
         v = Arredonda(Currency(v.ToDouble() * Item("PERCENTUAL").toDouble() / 100.0));
+        (lado == 1 ? FTotalDebito : FTotalCredito) += v - parte;
+      }
     } else {
       ObtemValorFormula(Item("CODFRM").toString(), 4, v, S);
     }
@@ -194,7 +217,7 @@ void TContabil::GeraUmLancamentoCont(TDataSet* Linhas, TDataSet* Rateio)
       trabalho << w;
     }
   };
-  auto porLinha = [&](TDataSet* S) { ContabilGeracaoPercorre(S, [&] { linhaDe(S, true); }); };
+  auto porLinha = [&](TDataSet* S) { PercorreFonte(S, [&] { linhaDe(S, true); }); };
   if (percentual) {
     if (inc == u"R" || inc == u"D" || inc == u"T" || inc == u"B")
       porLinha(FonteIncidencia(inc));
@@ -234,16 +257,16 @@ void TContabil::GeraLancamentosCont(TDataSet* Linhas, TDataSet* Rateio)
 {
   const QString inc = Incidencia();
   if (inc == u"I") {
-    ContabilGeracaoPercorre(FDS.Itens, [&] { GeraDefaultLanCont(Linhas, Rateio, inc); });
+    PercorreFonte(FDS.Itens, [&] { GeraDefaultLanCont(Linhas, Rateio, inc); });
   } else if (inc == u"M" || inc == u"A") {
     GeraDefaultLanCont(Linhas, Rateio, inc);
   } else if (inc == u"P") {
-    ContabilGeracaoPercorre(FDS.Pagamentos, [&] { GeraDefaultLanCont(Linhas, Rateio, inc); });
+    PercorreFonte(FDS.Pagamentos, [&] { GeraDefaultLanCont(Linhas, Rateio, inc); });
   } else if (inc == u"R" || inc == u"D" || inc == u"T" || inc == u"B") {
     TDataSet* fonte = FonteIncidencia(inc);
     if (!fonte)
       return;
-    ContabilGeracaoPercorre(fonte, [&] { GeraDefaultLanCont(Linhas, Rateio, inc); });
+    PercorreFonte(fonte, [&] { GeraDefaultLanCont(Linhas, Rateio, inc); });
     ContabilGeracaoPercorre(Linhas, [&] {
       TField* v = Linhas->FieldByName(QStringLiteral("VALOR"));
       const Currency r = Arredonda(v->AsCurrency());
@@ -321,7 +344,7 @@ void TContabil::GeraDefaultLanCont(TDataSet* Linhas, TDataSet* Rateio, const QSt
       static const QString letras = QStringLiteral("ABDIMPRT");
       if (letras.contains(Letra)) {
         if (temPercentual)
-          v = Arredonda(CalculaValorLancamento(FFecha && i == n, lado, nullptr,
+          v = Arredonda(CalculaValorLancamento(FFecha && i == n && FUltimaLinhaFonte, lado, nullptr,
                                                Currency(GetPercentualItem(&defaults) / 100.0 * base.ToDouble())));
         else if (origem == 37)
           v = Arredonda(defaults.FieldByName(QStringLiteral("VALOR"))->AsCurrency());

@@ -17,16 +17,39 @@ const QString kMoedaNacional = QStringLiteral("R$");
 
 double MoedaPotencia10(int Decimais) { return std::pow(10.0, Decimais); }
 
-// The quotation of Simbolo through LeCotacaoMoeda; 1 for "R$" and on any failure.
+[[noreturn]] void MoedaSemCotacao(const QString& Simbolo, const QDate& Data)
+{
+  throw Exception(QStringLiteral("Não há cotação da moeda \"%1\" para %2: o valor não pode ser convertido.")
+                      .arg(Simbolo, Data.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+// The quotation of Simbolo through LeCotacaoMoeda; 1 for "R$". False when the currency has
+// none (no row, no currency, a quotation of zero); a failure of the database goes on.
+bool MoedaLeCotacao(const QString& Simbolo, const QDate& Data, int Modo, double& Cotacao)
+{
+  Cotacao = 1.0;
+  if (Simbolo == kMoedaNacional)
+    return true;
+  if (!LeCotacaoMoeda)
+    return false;
+  try {
+    Cotacao = LeCotacaoMoeda(Simbolo, Data, Modo);
+  } catch (const EDatabaseError&) {
+    throw;
+  } catch (const Exception&) {
+    return false;
+  }
+  return Cotacao > 0 && std::isfinite(Cotacao);
+}
+
+// A currency without a quotation is refused: converting it at 1 would turn 1000 of it into
+// 1000 of the national currency.
 double MoedaCotacao(const QString& Simbolo, const QDate& Data, int Modo)
 {
-  if (Simbolo == kMoedaNacional)
-    return 1.0;
-  try {
-    return LeCotacaoMoeda ? LeCotacaoMoeda(Simbolo, Data, Modo) : 1.0;
-  } catch (...) {
-    return 1.0;
-  }
+  double cotacao = 1.0;
+  if (!MoedaLeCotacao(Simbolo, Data, Modo, cotacao))
+    MoedaSemCotacao(Simbolo, Data);
+  return cotacao;
 }
 
 QString MoedaTextoDataHora(const QDateTime& Data)
@@ -135,8 +158,15 @@ Currency ValorLancamentoNacional(TDataSet* Lancamento, const QDate& Data)
 qint64 ValidaValorMoeda(const QString& Simbolo, bool Perguntar, const QDateTime& Data, double CotacaoArmazenada)
 {
   const int d = NumCasasDecimaisMoeda(Simbolo);
-  double q =
-      CotacaoArmazenada != 0 ? CotacaoArmazenada / MoedaPotencia10(d) : CotacaoParaMoedaNacional(Simbolo, Data.date());
+  double q = 0;
+  if (CotacaoArmazenada != 0)
+    q = CotacaoArmazenada / MoedaPotencia10(d);
+  else if (!MoedaLeCotacao(Simbolo, Data.date(), 0, q)) {
+    // without a quotation the user types it; nothing is offered
+    if (!Perguntar)
+      MoedaSemCotacao(Simbolo, Data.date());
+    q = 0;
+  }
   if (Perguntar &&
       !PerguntaValor(
           QStringLiteral("Cotação da Moeda"),

@@ -98,7 +98,10 @@ QVariant PEuParamColuna(const TParametroPecuno& P, const QVariant& Valor)
   case 4: return Valor.toInt();
   case 3: return Valor.toString();
   case 2: return TextoDataParametro(Valor.toDouble());
-  case 5: return TextoValorParametro(Valor.toDouble());
+  case 5:
+    // a text is read as the stored form is, so that "inf" or "abc" never pass for a number
+    return TextoValorParametro(Valor.typeId() == QMetaType::QString ? ValorTextoParametro(Valor.toString())
+                                                                    : Valor.toDouble());
   }
   return {};
 }
@@ -295,6 +298,8 @@ int CodColigadaAtual() { return PEDadosApp()->GetCodColigada(); }
 
 QString TextoValorParametro(double Valor)
 {
+  if (!std::isfinite(Valor))
+    throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(Valor));
   QString s = QString::number(PEuParamArredonda4(Valor), 'f', 4);
   while (s.endsWith(QLatin1Char('0')))
     s.chop(1);
@@ -315,7 +320,8 @@ double ValorTextoParametro(const QString& Texto)
   n.replace(QLatin1Char(','), QLatin1Char('.'));
   bool ok = false;
   const double v = n.count(QLatin1Char('.')) <= 1 ? n.toDouble(&ok) : 0.0;
-  if (!ok)
+  // "inf" and "nan" read as numbers: no parameter holds them
+  if (!ok || !std::isfinite(v))
     throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(t));
   return PEuParamArredonda4(v);
 }

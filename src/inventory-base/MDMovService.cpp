@@ -197,7 +197,9 @@ void TMovService::DefineSomenteLeitura(TDataSet* Header)
   for (int n = 1; n <= 5; ++n) {
     const bool mostra = t.Inteiro(MovServiceColuna("EDICAOTB%dFATMOV", n).constData()) == 2;
     ro(MovServiceColuna("CODTB%dFAT", n).constData(), mostra);
-    ro(MovServiceColuna("DESCRICAOTTB%d", n).constData(), mostra);
+    // the table's description is an alias of the listing query, absent from a header read from TMOV alone
+    if (TField* d = Header->FindField(QLatin1String(MovServiceColuna("DESCRICAOTTB%d", n))))
+      d->ReadOnly = mostra;
   }
   for (int n = 1; n <= 5; ++n)
     ro(MovServiceColuna("CODTB%dPCN", n).constData(),
@@ -300,7 +302,8 @@ void TMovService::DefineVisiveis(TDataSet* Header)
   for (int n = 1; n <= 5; ++n) {
     const bool v = MovServiceTabEstoqueMov(p, n) && t.Inteiro(MovServiceColuna("EDICAOTB%dFATMOV", n).constData()) != 0;
     vis(MovServiceColuna("CODTB%dFAT", n).constData(), v);
-    vis(MovServiceColuna("DESCRICAOTTB%d", n).constData(), v);
+    if (TField* d = Header->FindField(QLatin1String(MovServiceColuna("DESCRICAOTTB%d", n))))
+      d->Visible = v;
   }
   for (int n = 1; n <= 5; ++n)
     vis(MovServiceColuna("CODTB%dPCN", n).constData(),
@@ -350,7 +353,8 @@ void TMovService::DefineRotulos(TDataSet* Header)
   rot(QStringLiteral("PERCCOMISSAOVEN2"), QStringLiteral("Comissão Vendedor2"));
   for (int n = 1; n <= 5; ++n) {
     rot(QStringLiteral("CODTB%1FAT").arg(n), MovServiceNomeTabEstoque(p, n));
-    rot(QStringLiteral("DESCRICAOTTB%1").arg(n), MovServiceNomeTabEstoque(p, n) + QStringLiteral(" - Descrição"));
+    if (Header->FindField(QStringLiteral("DESCRICAOTTB%1").arg(n)))
+      rot(QStringLiteral("DESCRICAOTTB%1").arg(n), MovServiceNomeTabEstoque(p, n) + QStringLiteral(" - Descrição"));
   }
   for (int n = 1; n <= 5; ++n)
     rot(QStringLiteral("CODTB%1PCN").arg(n), ParametrosFinanceiros().NomeTabelaOpcional(n));

@@ -195,6 +195,9 @@ bool TMovimentoServ::TipoDevolveComConsistencia() const
 
 void TMovimentoServ::AtivaDataSet(TDataSet* DataSet, bool Condicao)
 {
+  // a query the data module left without a statement is one it does not use
+  if (auto* q = dynamic_cast<TQuery*>(DataSet); q && q->SQLText().trimmed().isEmpty())
+    return;
   if (DataSet && Condicao && !FAtivados.contains(QPointer<TDataSet>(DataSet))) {
     ActivateDataSets({DataSet});
     FAtivados << DataSet;

@@ -1,6 +1,7 @@
 #include "MDmMovimento.h"
 #include "MDCacheTMV.h"
 #include "MDDadosApp.h"
+#include "MDMovService.h"
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
 #include "MDPermissao.h"
@@ -313,8 +314,22 @@ QString TdmMovimento::SQLCabecalho(const QString& Filtro) const
   return QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :CODCOLIGADA AND %1 ORDER BY IDMOV").arg(Filtro);
 }
 
+void TdmMovimento::AssumeTipoServico(const QString& CodTmv, int CodFilial)
+{
+  auto* s = dynamic_cast<TMovimentoServ*>(Servico());
+  if (!s)
+    return;
+  if (!CacheTMV()->GetTMV(CodTmv))
+    throw EExceptionMov(QStringLiteral("Tipo de movimento %1 não encontrado.").arg(CodTmv));
+  // the service's own opening prepares what hangs on the type and branch
+  if (!s->TipoCarregado() || s->TipoDiferente(CodTmv) || s->FilialDiferente(CodFilial))
+    s->AbreMovimentosTipoFilial(CodTmv, CodFilial);
+}
+
 void TdmMovimento::AbreMovimentos(const QString& CodTmv, int CodFilial)
 {
+  // the service works by the type of what is open
+  AssumeTipoServico(CodTmv, CodFilial);
   FCodTmv = CodTmv;
   FCodFilial = CodFilial;
   FIdMovFiltro = 0;
@@ -342,6 +357,15 @@ bool TdmMovimento::AbreMovimento(int IdMov)
 {
   if (auto* servico = dynamic_cast<TMovimentoServ*>(Servico()))
     servico->EncerraInclusao();
+  // the service takes the type and branch of the movement
+  {
+    const auto q =
+        OpenSQLQuery(QStringLiteral("SELECT CODTMV, CODFILIAL FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                     {MdDadosApp()->GetCodColigada(), IdMov});
+    if (!q->IsEmpty())
+      AssumeTipoServico(q->FieldByName(QStringLiteral("CODTMV"))->AsString(),
+                        q->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger());
+  }
   FIdMovFiltro = IdMov;
   auto* cab = static_cast<TQXSQuery*>(TMov());
   cab->Close();

@@ -277,6 +277,8 @@ private:
   void LigaSatelitesServico();
 
 private:
+  // The service's type and branch set to those opened; an unknown type is refused.
+  void AssumeTipoServico(const QString& CodTmv, int CodFilial);
   void CriaDataSets();
   TQXSQuery* Consulta(const QString& Nome, const QString& SQL, bool Cache = true);
   void AbreSatelites();

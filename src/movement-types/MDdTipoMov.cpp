@@ -14,6 +14,7 @@
 #include "QXSLookupSearch.h"
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
+#include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
@@ -221,6 +222,19 @@ TfdTipoMov::TfdTipoMov(QWidget* Owner) : TfQXSEdit(Owner)
   LigaGradesListas();
   FMontando = false;
   AplicaPausaDicas();
+  // a stored type is deleted with its companion rows, by the type's own deletion
+  SetControlOnClick(btnExcluir, [this] {
+    TdmTipoMov* dm = dmTipoMov();
+    if (!dm || dm->TTMV->State() == dsInsert) {
+      btnExcluirClick();
+      return;
+    }
+    ConfirmDelete();
+    // the pending changes of the type go with it
+    if (dm->TTMV->State() == dsEdit)
+      dm->TTMV->Cancel();
+    dm->Exclui();
+  });
   resize(1010, 560);
 }
 

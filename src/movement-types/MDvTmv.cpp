@@ -14,6 +14,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QHBoxLayout>
@@ -71,6 +72,7 @@ TfvTipoMov::TfvTipoMov(QWidget* Owner) : TfQXSView(Owner)
   BtnCustom->hide();
   connect(btnCopy, &QToolButton::clicked, this, Guarded([this] { btnCopyClick(); }));
   connect(BtnCustom, &QToolButton::clicked, this, Guarded([this] { BtnCustomClick(); }));
+  SetControlOnClick(btnExcluir, [this] { btnExcluirTipoClick(); });
   resize(560, 420);
 }
 
@@ -79,6 +81,27 @@ TfvTipoMov::~TfvTipoMov()
   BeforeDestruction();
   if (fvTipoMov == this)
     fvTipoMov = nullptr;
+}
+
+void TfvTipoMov::btnExcluirTipoClick()
+{
+  TdmTipoMov* dm = dmTipoMov();
+  TDataSet* ds = dm->TTMV;
+  const QList<int> linhas = Grid->SelectedRows();
+  if (linhas.size() < 2) {
+    ConfirmDelete();
+    dm->Exclui();
+    return;
+  }
+  QStringList codigos;
+  for (int linha : linhas) {
+    ds->SetRecNo(linha + 1);
+    codigos << ds->FieldByName(QStringLiteral("CODTMV"))->AsString();
+  }
+  ConfirmDeleteSelected();
+  for (const QString& codigo : codigos)
+    if (ds->Locate(QStringLiteral("CODTMV"), codigo))
+      dm->Exclui();
 }
 
 void TfvTipoMov::FormCreate()

@@ -27,6 +27,8 @@ public:
 
   void btnEditarClick() override;
   void btnCopyClick();
+  // Deletes the selected types through the type's own deletion (companion rows included).
+  void btnExcluirTipoClick();
   void BtnCustomClick() {}
   // The company filter; a company without types receives the standard group types.
   void FiltraColigada();

@@ -418,6 +418,64 @@ TEST_P(Contabil, GeneratesByPercentageClosingWithTheValue)
   EXPECT_EQ(Debito->RecordCount(), 2);
 }
 
+// With FECHARCOMVALORCONTABIL each side ends exactly on the accounting value, whatever the
+// percentages, incidences and rounding: the last line of a side takes what the others left.
+TEST_P(Contabil, EachSideClosesOnTheAccountingValue)
+{
+  Exec(
+      QStringLiteral("INSERT INTO TFILCONT (CODCOLIGADA, IDFILCONT, CODFILIAL, TIPO, CODCOLCONTA, CODCONTA, "
+                     "PERCENTUAL) VALUES (1, 1, 1, 1, 1, '2.1.01', 33.33), (1, 2, 1, 1, 1, '2.1.02', 33.33), (1, 3, "
+                     "1, 1, 1, '2.1.03', 33.34), (1, 4, 1, 2, 1, '2.1.04', 100)"));
+  RatCCusto->AppendRecord({1, 500, QStringLiteral("CC1"), 33.33, QVariant()});
+  RatCCusto->AppendRecord({1, 500, QStringLiteral("CC2"), 66.67, QVariant()});
+  G->CCustoPorPercentual = true;
+  const struct {
+    const char* Nome;
+    std::vector<ContabilEventoItem> Itens;
+  } eventos[] = {
+      {"own accounts",
+       {{1, 2, "2.1.01", 0, "M", 33.33, nullptr},
+        {1, 2, "2.1.02", 0, "M", 33.33, nullptr},
+        {1, 2, "2.1.03", 0, "M", 33.34, nullptr},
+        {2, 2, "2.1.04", 0, "M", 50, nullptr},
+        {2, 2, "2.1.05", 0, "M", 50, nullptr}}},
+      {"uneven percentages",
+       {{1, 2, "2.1.01", 0, "M", 12.345, nullptr},
+        {1, 2, "2.1.02", 0, "M", 87.655, nullptr},
+        {2, 2, "2.1.04", 0, "M", 66.666, nullptr},
+        {2, 2, "2.1.05", 0, "M", 33.334, nullptr}}},
+      {"branch defaults", {{1, 1, nullptr, 4, "M", 100, nullptr}, {2, 1, nullptr, 4, "M", 100, nullptr}}},
+      {"cost-centre lines",
+       {{1, 2, "2.1.01", 0, "R", 40, nullptr},
+        {1, 2, "2.1.02", 0, "R", 60, nullptr},
+        {2, 2, "2.1.04", 0, "M", 100, nullptr}}},
+  };
+  const auto soma = [](TDataSet* D) {
+    Currency s;
+    for (D->First(); !D->Eof(); D->Next())
+      s += D->FieldByName(QStringLiteral("VALOR"))->AsCurrency();
+    return s;
+  };
+  int cod = 0;
+  for (const auto& e : eventos) {
+    Evento(++cod, {{"USAPERCENTUAL", 1}, {"FECHARCOMVALORCONTABIL", 1}}, e.Itens);
+    for (const double valor : {5595.20, 5595.21, 0.05, 1000.0, 333.33}) {
+      for (const bool trunca : {false, true}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QLatin1String(e.Nome)).arg(valor).arg(trunca).toStdString());
+        Mov->Edit();
+        Mov->FieldByName(QStringLiteral("VALORLIQUIDO"))->SetAsFloat(valor);
+        Mov->Post();
+        G->Trunca = trunca;
+        Liga();
+        G->GeraContabilidadeNF(cod, QString(), QDate(2026, 5, 1));
+        EXPECT_EQ(soma(Debito.get()), Currency(valor)) << Linhas(Debito.get()).join(u';').toStdString();
+        EXPECT_EQ(soma(Credito.get()), Currency(valor)) << Linhas(Credito.get()).join(u';').toStdString();
+        G->Finaliza();
+      }
+    }
+  }
+}
+
 // Formula mode: an item falling on the items yields one line per item, a refused value none.
 TEST_P(Contabil, GeneratesByFormula)
 {

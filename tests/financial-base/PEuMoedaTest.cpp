@@ -68,16 +68,30 @@ TEST_P(MoedaDb, NationalCurrencyIsQuotedOneWithoutALookup)
   EXPECT_EQ(leituras, 0);
   EXPECT_EQ(CotacaoParaMoedaNacional(QStringLiteral("US$"), Dia), 3.0);
   EXPECT_EQ(leituras, 1);
-  // a lookup that fails counts as 1
+  // a lookup that fails, or finds a quotation of zero, is refused naming the currency and day
+  const QString semCotacao =
+      QStringLiteral("Não há cotação da moeda \"US$\" para 15/03/2024: o valor não pode ser convertido.");
   LeCotacaoMoeda = [](const QString&, const QDate&, int) -> double { throw Exception(QStringLiteral("falhou")); };
-  EXPECT_EQ(CotacaoParaMoedaNacional(QStringLiteral("US$"), Dia), 1.0);
+  EXPECT_EQ(Erro([&] { CotacaoParaMoedaNacional(QStringLiteral("US$"), Dia); }), semCotacao);
+  LeCotacaoMoeda = [](const QString&, const QDate&, int) { return 0.0; };
+  EXPECT_EQ(Erro([&] { ConverteParaMoedaNacional(QStringLiteral("US$"), Dia, Currency(10)); }), semCotacao);
+  // a failure of the database is not mistaken for a missing quotation
+  LeCotacaoMoeda = [](const QString&, const QDate&, int) -> double {
+    throw EDatabaseError(QStringLiteral("conexão perdida"));
+  };
+  EXPECT_EQ(Erro([&] { CotacaoParaMoedaNacional(QStringLiteral("US$"), Dia); }), QStringLiteral("conexão perdida"));
 }
 
 TEST_P(MoedaDb, QuotationsAndConversionsFromTheRegistry)
 {
   EXPECT_DOUBLE_EQ(CotacaoParaMoedaNacional(QStringLiteral("US$"), Dia), 5.1234);
-  EXPECT_DOUBLE_EQ(CotacaoParaMoedaNacional(QStringLiteral("EUR"), Dia), 1.0);  // no quotation
-  EXPECT_DOUBLE_EQ(CotacaoParaMoedaNacional(QStringLiteral("XYZ"), Dia), 1.0);  // no currency
+  // a currency without a quotation, or unknown, is refused: 1000 EUR never become R$ 1000
+  EXPECT_EQ(Erro([&] { ConverteParaMoedaNacional(QStringLiteral("EUR"), Dia, Currency(1000)); }),
+            QStringLiteral("Não há cotação da moeda \"EUR\" para 15/03/2024: o valor não pode ser convertido."));
+  EXPECT_EQ(Erro([&] { CotacaoParaMoedaNacional(QStringLiteral("XYZ"), Dia); }),
+            QStringLiteral("Não há cotação da moeda \"XYZ\" para 15/03/2024: o valor não pode ser convertido."));
+  EXPECT_EQ(Erro([&] { CotacaoMoedaNoMes(QStringLiteral("EUR"), Dia); }),
+            QStringLiteral("Não há cotação da moeda \"EUR\" para 15/03/2024: o valor não pode ser convertido."));
   EXPECT_EQ(NumCasasDecimaisMoeda(QStringLiteral("US$")), 4);
   EXPECT_EQ(NumCasasDecimaisMoeda(QStringLiteral("XYZ")), 2);
   EXPECT_DOUBLE_EQ(CotacaoInteiraMoeda(QStringLiteral("US$"), Dia), 51234.0);
@@ -128,6 +142,12 @@ TEST_P(MoedaDb, StoredQuotationsOfferedAndKept)
   EXPECT_EQ(script.Shown().last().Value, "5,1234");
   script.Answer(mrCancel);
   EXPECT_EQ(ValidaValorMoeda(QStringLiteral("US$"), true, QDateTime(Dia, QTime(0, 0)), 0), 0);
+  // a currency without a quotation: the user types one, nothing is offered; not asked, refused
+  script.AnswerInput(QStringLiteral("6,1"));
+  EXPECT_EQ(ValidaValorMoeda(QStringLiteral("EUR"), true, QDateTime(Dia, QTime(0, 0)), 0), 61000);
+  EXPECT_EQ(script.Shown().last().Value, "0");
+  EXPECT_EQ(Erro([&] { ValidaValorMoeda(QStringLiteral("EUR"), false, QDateTime(Dia, QTime(0, 0)), 0); }),
+            QStringLiteral("Não há cotação da moeda \"EUR\" para 15/03/2024: o valor não pode ser convertido."));
   // text that is no number
   double valor = 2;
   script.AnswerInput(QStringLiteral("dois"));

@@ -359,6 +359,30 @@ TEST_P(ParametrosPecunoDb, SingleParametersOfOneCompanyOrTheSharedOne)
   EXPECT_DOUBLE_EQ(LeValorParametro(q.get()), 0);
 }
 
+// An amount stored as "inf" or "nan" is refused when read, and an amount that is not a finite
+// number is refused before anything is written.
+TEST_P(ParametrosPecunoDb, AmountsThatAreNotFiniteNumbersAreRefused)
+{
+  for (const char* texto : {"inf", "-inf", "nan", "Infinity", "1e999"}) {
+    SCOPED_TRACE(texto);
+    EXPECT_THROW(ValorTextoParametro(QString::fromLatin1(texto)), EConvertError);
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FPARAM"), {});
+    Grava(1, {{20, QString::fromLatin1(texto), {}}});
+    double valor = 9;
+    EXPECT_THROW(LeParametro(20, valor), EConvertError);
+    EXPECT_DOUBLE_EQ(valor, 9);
+  }
+  ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FPARAM"), {});
+  GravaParametro(20, 3.75);
+  for (const QVariant& v :
+       {QVariant(std::nan("")), QVariant(HUGE_VAL), QVariant(QStringLiteral("inf")), QVariant(QStringLiteral("nan"))})
+    EXPECT_THROW(GravaParametro(20, v), EConvertError) << v.toString().toStdString();
+  for (const double v : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+    EXPECT_THROW(TextoValorParametro(v), EConvertError);
+  EXPECT_EQ(Texto(1, 20).toString(), QStringLiteral("3,75"));
+  EXPECT_EQ(Linhas(1), 1);
+}
+
 TEST_P(ParametrosPecunoDb, TaxChecksNameWhatIsMissing)
 {
   PEuParam::CarregaParametrosPecuno();

@@ -123,8 +123,7 @@ inline QStringList ColunasTMOV()
       "RECIBONFESTATUS SMALLINT,STSEMAIL SMALLINT,CODIGOIRRF VARCHAR(10),DEDUCAOIRRF NUMERIC(15,4),"
       "PERCENTBASEINSS NUMERIC(15,4),PERCBASEINSSEMPREGADO NUMERIC(15,4)");
   for (int n = 1; n <= 5; ++n)
-    c << QStringLiteral("CODTB%1FAT VARCHAR(10)").arg(n) << QStringLiteral("DESCRICAOTTB%1 VARCHAR(40)").arg(n)
-      << QStringLiteral("CODTB%1PCN VARCHAR(10)").arg(n);
+    c << QStringLiteral("CODTB%1FAT VARCHAR(10)").arg(n) << QStringLiteral("CODTB%1PCN VARCHAR(10)").arg(n);
   return c;
 }
 

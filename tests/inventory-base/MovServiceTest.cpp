@@ -233,7 +233,9 @@ TEST_P(MovServiceDb, OptionalTablesFollowTheirUseAndLabels)
   EXPECT_TRUE(Modulo->Cab("CODTB1FAT")->ReadOnly);
   EXPECT_TRUE(Modulo->Cab("DESCRICAOTTB1")->ReadOnly);
   EXPECT_EQ(Modulo->Cab("CODTB2FAT")->DisplayLabel, QStringLiteral("Classe"));
-  EXPECT_EQ(Modulo->Cab("DESCRICAOTTB2")->DisplayLabel, QStringLiteral("Classe - Descrição"));
+  EXPECT_EQ(Modulo->Cab("DESCRICAOTTB1")->DisplayLabel, Modulo->Cab("CODTB1FAT")->DisplayLabel + " - Descrição");
+  // the descriptions of tables 2 and 3 are aliases of the listing query: a header of TMOV goes without them
+  EXPECT_EQ(Modulo->TMov()->FindField(QStringLiteral("DESCRICAOTTB2")), nullptr);
   EXPECT_EQ(Modulo->Cab("CAMPOLIVRE2")->DisplayLabel, QStringLiteral("Bloco"));
   // a name without the switch on is not used
   EXPECT_EQ(Modulo->Cab("CAMPOLIVRE3")->DisplayLabel, QStringLiteral("Campo Livre 3"));

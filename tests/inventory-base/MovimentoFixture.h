@@ -154,33 +154,6 @@ protected:
                            {col, "IDPRJ INTEGER", "ESTADO VARCHAR(2)", "CODMUNICIPIO VARCHAR(20)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TUSRTMV"),
                            {"ALTERARDEPOISEMAIL SMALLINT", "EMAIL SMALLINT", "COTAR SMALLINT"});
-    // The type columns the movement rules read.
-    const char* tipo[] = {
-        "IDMOTIVOREF INTEGER",         "CONSISTECODCFO SMALLINT",
-        "QUALCODIGOIT VARCHAR(1)",     "TIPOIDENTIFIC VARCHAR(1)",
-        "USACONTATRABALHO VARCHAR(1)", "TMVMOVRELAC VARCHAR(10)",
-        "MOVGERACONTROLEEPI SMALLINT", "USARELACPRODFORN SMALLINT",
-        "EDITAPRECOTOTIT SMALLINT",    "ALTERAPRECOUNIT SMALLINT",
-        "USAVALOROPFRM1 SMALLINT",     "USAVALOROPFRM2 SMALLINT",
-        "TIPORATEIO VARCHAR(1)",       "AFETAESTOQUEAPOSFAT SMALLINT",
-        "GERAMOVPED SMALLINT",         "FATURA SMALLINT",
-        "USARCTRC SMALLINT",           "CODGRUPOATENDIMENTO INTEGER",
-        "USARAPROVACAO SMALLINT",      "COPIALANCTOSPED VARCHAR(1)",
-        "INTEGRADOFABRIX SMALLINT",    "CANCELARMOVFABRIX SMALLINT",
-        "CODLOTEESTORNO VARCHAR(10)",  "FATURAMANUTENCAO SMALLINT",
-        "TIPOMOVCOMPRAS SMALLINT",     "STATUSINICIAL VARCHAR(1)",
-        "IMPRIMEBOLETO SMALLINT",      "PAGOURECLAN SMALLINT",
-        "CADASTRACHEQLAN SMALLINT",    "AFETACUSTOREP SMALLINT",
-        "AFETACUSTOREPB SMALLINT",     "RELACITENSFATURAMENTO SMALLINT",
-    };
-    // the work-account letter is read from TITMTMV itself
-    if (!TipoTemColuna(Db, QStringLiteral("USACONTATRABALHO")))
-      ExecSQLCommandDB(Db, QStringLiteral("ALTER TABLE TITMTMV ADD USACONTATRABALHO VARCHAR(1)"), {});
-    for (const char* c : tipo) {
-      const QString coluna = QString::fromLatin1(c);
-      if (!TipoTemColuna(Db, coluna.section(u' ', 0, 0)))
-        ExecSQLCommandDB(Db, QStringLiteral("ALTER TABLE TTMV ADD %1").arg(coluna), {});
-    }
   }
 
   // A row of the table with the columns given.

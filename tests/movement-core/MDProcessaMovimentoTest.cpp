@@ -1,6 +1,6 @@
 #include "MDClasses.h"
 #include "MDEstoqueInterface.h"
-#include "MovimentoServFixture.h"
+#include "ModuloMovimentoFixture.h"
 #include "PLPluginMan.h"
 #include "QXSGeneralForms.h"
 #include "core/Exception.h"
@@ -8,8 +8,6 @@
 #include "db/TDatabase.h"
 
 namespace {
-
-using movservfixture::TdmMovimentoServTeste;
 
 // Records the movements whose stock effect was applied.
 class ProcEstoque : public IMDEstoqueMov {
@@ -57,12 +55,12 @@ struct ProcComando {
 };
 
 // Sales of a type that bills (2.1.01) and of one that neither bills nor orders (2.1.02),
-// whose header posts write the row at once, as the movement store does.
-class ProcessaMovimentoDb : public MovimentoServSession {
+// processed through the program's own movement data module.
+class ProcessaMovimentoDb : public ModuloMovimentoSession {
 protected:
   void SetUp() override
   {
-    MovimentoServSession::SetUp();
+    ModuloMovimentoSession::SetUp();
     Exec(
         "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz SA', "
         "'Matriz', 'ES')");
@@ -79,11 +77,7 @@ protected:
   {
     Modulo.reset();
     LimpaCachesModulo();
-    Modulo = std::make_unique<TdmMovimentoServTeste>();
-    Modulo->TMov()->AfterPost = [](TDataSet* D) {
-      D->ApplyUpdates();
-      D->CommitUpdates();
-    };
+    Modulo = std::make_unique<TdmMovimento>();
     S()->SetCodFilial(1);
   }
   void TearDown() override
@@ -91,7 +85,7 @@ protected:
     Modulo.reset();
     CloseSharedDataSets();
     LimpaCachesModulo();
-    MovimentoServSession::TearDown();
+    ModuloMovimentoSession::TearDown();
   }
 
   static std::unique_ptr<TSelectionList> Lista(std::initializer_list<const char*> Ids)
@@ -111,7 +105,6 @@ protected:
   }
 
   TMovimentoServ* S() const { return Modulo->Serv(); }
-  std::unique_ptr<TdmMovimentoServTeste> Modulo;
 };
 
 // Every movement is checked before any changes: a bad one anywhere in the selection

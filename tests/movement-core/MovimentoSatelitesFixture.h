@@ -179,15 +179,6 @@ protected:
                            {col, "IDMOV INTEGER NOT NULL", "NSEQITMMOV INTEGER NOT NULL",
                             "IDLOTECUSTO INTEGER NOT NULL", "QUANTIDADE NUMERIC(15,4)"},
                            QStringLiteral("CODCOLIGADA, IDMOV, NSEQITMMOV, IDLOTECUSTO"));
-    const char* tipo[] = {"USARRATCCU SMALLINT",        "USARRATDEP SMALLINT",       "ACEITAPRECOZERO SMALLINT",
-                          "DATABASEVENCLAN VARCHAR(1)", "DATAEMISSAOLAN VARCHAR(1)", "DATAPREVISAOLAN VARCHAR(1)",
-                          "DATA1LAN VARCHAR(1)",        "DATA2LAN VARCHAR(1)",       "DATA3LAN VARCHAR(1)",
-                          "AVICREDITOCLIFOR VARCHAR(1)"};
-    for (const char* c : tipo) {
-      const QString coluna = QString::fromLatin1(c);
-      if (!TipoTemColuna(Db, coluna.section(u' ', 0, 0)))
-        Exec(QStringLiteral("ALTER TABLE TTMV ADD %1").arg(coluna));
-    }
     Exec(
         "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', 'Matriz', "
         "'ES')");

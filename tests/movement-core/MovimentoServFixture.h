@@ -210,13 +210,6 @@ protected:
                             "CODTB2PCN VARCHAR(25)", "CODTB3PCN VARCHAR(25)", "CODTB4PCN VARCHAR(25)",
                             "CODTB5PCN VARCHAR(25)"},
                            QStringLiteral("CODCOLIGADA, CODRPR"));
-    const char* tipo[] = {"USATRBMOV SMALLINT",      "USARRATCCUIT SMALLINT", "USARRATDEPIT SMALLINT",
-                          "ACEITANUMSERIE SMALLINT", "EDITACCUSTO SMALLINT",  "CONSISTECFOLOTEMOV SMALLINT"};
-    for (const char* c : tipo) {
-      const QString coluna = QString::fromLatin1(c);
-      if (!TipoTemColuna(Db, coluna.section(u' ', 0, 0)))
-        Exec(QStringLiteral("ALTER TABLE TTMV ADD %1").arg(coluna));
-    }
     ParametrosGeraisAtuais();
   }
 

@@ -150,6 +150,49 @@ TEST_P(TmvView, EditOpensOnlyLastLevelTypesAndACopyReloadsTheList)
     fdTipoMov->Close();
 }
 
+// "Excluir" deletes a type through the type's own deletion: its item, extension, tax, series,
+// rights, batch-status and document-type rows go with it, so that a new type of the same code
+// starts clean. A type that stored movements use is refused and keeps every row.
+TEST_P(TmvView, DeleteGoesThroughTheTypesDeletionAndRefusesATypeInUse)
+{
+  TiposBasicos();
+  Exec(QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV) VALUES (1, 1, '2.2.01')"));
+  const char* const tabelas[] = {"TTMV",      "TITMTMV", "TTMVEXT",           "TTRBTMV",
+                                 "TTMVSERIE", "TUSRTMV", "TSTATUSLOTEPRDTMV", "TTMVTIPODOC"};
+  Abre();
+  TDataSet* t = Dm->TTMV;
+  ASSERT_TRUE(t->Locate(QStringLiteral("CODTMV"), QStringLiteral("1.2.01")));
+  Dialogos->Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+  fvTipoMov->btnExcluir->click();
+  for (const char* tabela : tabelas)
+    EXPECT_EQ(Conta(tabela, QStringLiteral("1.2.01")), 0) << tabela;
+
+  ASSERT_TRUE(t->Locate(QStringLiteral("CODTMV"), QStringLiteral("2.2.01")));
+  const int antes = Conta("TITMTMV", QStringLiteral("2.2.01"));
+  Dialogos->Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+  Dialogos->Answer(mrOk, QString());  // the database's refusal
+  fvTipoMov->btnExcluir->click();
+  ASSERT_FALSE(Dialogos->Shown().isEmpty());
+  EXPECT_TRUE(Dialogos->Shown().last().Text.contains(QLatin1String("FKTMOV_TTMV")))
+      << Dialogos->Shown().last().Text.toStdString();
+  EXPECT_EQ(Conta("TTMV", QStringLiteral("2.2.01")), 1);
+  EXPECT_EQ(Conta("TITMTMV", QStringLiteral("2.2.01")), antes);
+  EXPECT_TRUE(t->Locate(QStringLiteral("CODTMV"), QStringLiteral("2.2.01")));
+  EXPECT_FALSE(Db->InTransaction());
+
+  // the edit form's "Excluir" takes the same way, its pending changes dropped
+  Exec(QStringLiteral("DELETE FROM TMOV"));
+  fvTipoMov->btnEditar->click();
+  ASSERT_NE(fdTipoMov, nullptr);
+  Digita(fdTipoMov->cNOME, QStringLiteral("Venda alterada"));
+  Dialogos->Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+  fdTipoMov->btnExcluir->click();
+  for (const char* tabela : tabelas)
+    EXPECT_EQ(Conta(tabela, QStringLiteral("2.2.01")), 0) << tabela;
+  if (fdTipoMov)
+    fdTipoMov->Close();
+}
+
 QX_INSTANTIATE_DB_TEST(TmvView);
 
 }  // namespace
