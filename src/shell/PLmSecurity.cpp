@@ -95,6 +95,30 @@ const char* const kColunasUsuario[] = {"CODUSUARIO",
                                        "USERID",
                                        "USUARIOTWITTER"};
 
+// The columns of a user row that only a supervisor changes, of any user (his own too).
+const char* const kColunasSupervisor[] = {
+    "CODUSUARIO", "NOME",          "EMAIL",     "CODACESSO",      "STATUS",           "CONFIRMABTNOK",
+    "DATAINICIO", "DATAEXPIRACAO", "ACESSONET", "ULTIMACOLIGADA", "NUMLOGININVALIDO", "DATALOGININVALIDO"};
+
+// A user who supervises nothing here includes no user, changes no other user's row and, in
+// his own, none of the columns of access, validity, identity and login counts.
+void ConfereAlteracaoUsuario(TDataSet* U)
+{
+  if (QXSApplication()->IsSupervisor())
+    return;
+  if (U->State() == dsInsert)
+    throw Exception(QStringLiteral("Somente um supervisor pode incluir usuários."));
+  const QString proprio = QXSApplication()->GetCodUsuario();
+  if (Campo(U, "CODUSUARIO")->OldValue().toString().compare(proprio, Qt::CaseInsensitive) != 0)
+    throw Exception(QStringLiteral("Somente um supervisor pode alterar outro usuário."));
+  for (const char* c : kColunasSupervisor) {
+    TField* f = U->FindField(QString::fromLatin1(c));
+    if (f && f->Value() != f->OldValue())
+      throw Exception(
+          QStringLiteral("Somente um supervisor pode alterar o campo \"%1\" de um usuário.").arg(f->DisplayName()));
+  }
+}
+
 bool EmailValido(const QString& Email)
 {
   for (QChar c : Email) {
@@ -491,6 +515,7 @@ void TdmSecurity::FiltroUsrBeforeOpen()
 void TdmSecurity::UsuarioBeforePost()
 {
   TDataSet* u = Usuario;
+  ConfereAlteracaoUsuario(u);
   const bool novo = u->State() == dsInsert;
   TField* inicio = Campo(u, "DATAINICIO");
   TField* expiracao = Campo(u, "DATAEXPIRACAO");
@@ -524,6 +549,8 @@ void TdmSecurity::UsuarioBeforePost()
 
 void TdmSecurity::ExcluiUsuario()
 {
+  if (!QXSApplication()->IsSupervisor())
+    throw Exception(QStringLiteral("Somente um supervisor pode excluir usuários."));
   TDatabase* db = Usuario->Database();
   const QString codigo = Campo(Usuario, "CODUSUARIO")->AsString();
   ConfereUnicoSupervisor(db, codigo);
