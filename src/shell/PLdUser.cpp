@@ -497,7 +497,8 @@ void TfdUser::AposMover()
   cDIASEXPSENHA->setEnabled(cbTrocaSenha->isChecked());
   cbSempreValido->setChecked(UsCampo("DATAEXPIRACAO")->IsNull());
   cDATAEXPIRACAO->setEnabled(!cbSempreValido->isChecked());
-  eSenha->setText(UsCampo("SENHA")->IsNull() ? QString() : QStringLiteral("********"));
+  eSenha->setText(UsCampo("SENHA")->IsNull() && UsCampo("SENHAHASH")->IsNull() ? QString()
+                                                                               : QStringLiteral("********"));
   const QString usuario = UsCampo("CODUSUARIO")->AsString();
   if (usuario != FUsuarioPermis && u->State() != dsInsert) {
     FPermis.reset();
@@ -1183,7 +1184,7 @@ void TfdUserCopy::bOkClick()
                     {eUsuario->text().trimmed()}))
       throw Exception(QStringLiteral("Usuário \"%1\" já existe!").arg(eUsuario->text().trimmed()));
     const QString senha = QXSApplication()->IsUpcaseLogin() ? eSenha->text().toUpper() : eSenha->text();
-    eSenha->setText(GeraChecksum(senha));
+    eSenha->setText(GeraHashSenha(senha));
   }
   SetModalResult(mrOk);
 }

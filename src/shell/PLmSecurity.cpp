@@ -82,6 +82,7 @@ const char* const kColunasUsuario[] = {"CODUSUARIO",
                                        "DATAEXPIRACAO",
                                        "CONFIRMABTNOK",
                                        "SENHA",
+                                       "SENHAHASH",
                                        "CONTROLE",
                                        "ULTIMACOLIGADA",
                                        "CODACESSO",
@@ -202,12 +203,15 @@ TdmSecurity::TdmSecurity(QObject* Owner) : TDataModule(Owner)
   QStringList atribui, valores;
   for (const QString& c : colunas) {
     valores << u':' + c;
-    if (c != QLatin1String("USERID"))
+    if (c == QLatin1String("SENHA") || c == QLatin1String("SENHAHASH"))
+      // written only by an edit that set a password: a password changed meanwhile
+      // elsewhere is not put back
+      atribui << QStringLiteral(
+                     "%1 = CASE WHEN COALESCE(:SENHAHASH, '') = COALESCE(:OLD_SENHAHASH, '') THEN %1 ELSE :%1 END")
+                     .arg(c);
+    else if (c != QLatin1String("USERID"))
       atribui << QStringLiteral("%1 = :%1").arg(c);
   }
-  // a new password drops the hash the login keeps of the old one
-  atribui << QStringLiteral(
-      "SENHAHASH = CASE WHEN COALESCE(SENHA, '') = COALESCE(:SENHA, '') THEN SENHAHASH ELSE NULL END");
   updUsuario =
       SegAtualizacao(this, "updUsuario",
                      QStringLiteral("UPDATE GUSUARIO SET %1 WHERE CODUSUARIO = :OLD_CODUSUARIO")
@@ -528,7 +532,9 @@ void TdmSecurity::UsuarioBeforePost()
     if (NovaSenha.isEmpty())
       throw Exception(QStringLiteral("Deve-se informar o campo Senha para o usuário."));
     const QString senha = QXSApplication()->IsUpcaseLogin() ? NovaSenha.toUpper() : NovaSenha;
-    Campo(u, "SENHA")->SetAsString(GeraChecksum(senha));
+    // the strong hash only: the old transform is never written again
+    Campo(u, "SENHAHASH")->SetAsString(GeraHashSenha(senha));
+    Campo(u, "SENHA")->Clear();
   }
   TField* dias = Campo(u, "DIASEXPSENHA");
   if (!dias->IsNull() && dias->AsInteger() < 1)

@@ -377,7 +377,7 @@ TEST_P(UsuarioForm, DialogoDeCopia)
   SetModalFormHook(antigo);
   EXPECT_TRUE(r.Novo);
   EXPECT_EQ(r.Codigo, QStringLiteral("NOVO"));
-  EXPECT_TRUE(ConfereChecksum(r.Senha, QStringLiteral("segredo")));
+  EXPECT_TRUE(ConfereHashSenha(r.Senha, QStringLiteral("segredo")));
 }
 
 // A user who is no supervisor sees only his own row, cannot add, delete or copy users,

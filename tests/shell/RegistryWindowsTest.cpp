@@ -1,8 +1,23 @@
 // The registry windows of the shell as a user drives them: opened from the main
 // window's menu, typed into with keys, buttons clicked, the database read.
 #include "RegistryWindowsFixture.h"
+#include "QXSCrypto.h"
+#include "QXSViewTools.h"
+#include "ui/Actions.h"
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QTableWidget>
 
 namespace {
+
+// The open window of the class in the main window, whichever module's subclass it is.
+template <class T> T* Janela(QMdiArea* Area)
+{
+  for (QMdiSubWindow* w : Area->subWindowList())
+    if (auto* f = qobject_cast<T*>(w->widget()))
+      return f;
+  return nullptr;
+}
 
 // A new company: a failed save keeps it editable and its code; the supervisor who made
 // it may then select it; no company is deleted, and the list says why.
@@ -308,6 +323,130 @@ TEST_P(RegistryWindows, NewUserKeepsWhatWasTypedWhenThePasswordIsMissing)
   Clica(f->btnSalvar);
   EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GUSUARIO WHERE CODUSUARIO = 'joana'")).toString(),
             QStringLiteral("Joana Lima"));
+}
+
+// A supervisor creates a user with a password in Usuários: it is stored as its Argon2id hash
+// only. The user's first login is told that he may enter no company; given company 1 and a
+// profile on the security page, he logs in with the password typed in the form. As no
+// supervisor, his list's multiple update offers him only his password settings, and his row
+// refuses a change of its validity or state.
+TEST_P(RegistryWindows, ANewUserLogsInWithThePasswordTypedInTheForm)
+{
+  Menu("mnuUsuarios");
+  QPointer<TfvUser> lista = Janela<TfvUser>(Frame->MdiClient);
+  ASSERT_TRUE(lista);
+  Clica(lista->btnNovo);
+  QPointer<TfdUser> f = Janela<TfdUser>(Frame->MdiClient);
+  ASSERT_TRUE(f);
+  Digita(f->eCODUSUARIO, QStringLiteral("joao"));
+  Digita(f->eNOME, QStringLiteral("Joao Silva"));
+  When<TfdSenha>([](TfdSenha* D) {
+    Digita(D->cNovaSenha, QStringLiteral("granito9"));
+    Digita(D->cConfirmacao, QStringLiteral("granito9"));
+    D->bOk->click();
+  });
+  Clica(f->btnTrocaSenha);
+  qsizetype mark = Base->Shown().size();
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  {
+    auto linha =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT SENHA, SENHAHASH FROM GUSUARIO WHERE CODUSUARIO = 'joao'"), {});
+    ASSERT_FALSE(linha->IsEmpty());
+    EXPECT_TRUE(linha->FieldByName(QStringLiteral("SENHA"))->IsNull());
+    EXPECT_TRUE(
+        ConfereHashSenha(linha->FieldByName(QStringLiteral("SENHAHASH"))->AsString(), QStringLiteral("granito9")));
+  }
+  f->Close();
+  lista->Close();
+  Fecha();
+
+  // no company permission: said so, and another user may still log in
+  Base->Answer(mrOk, QStringLiteral("O usuário não tem permissão de acesso a nenhuma coligada neste sistema."));
+  When<TfQXSLogin>([](TfQXSLogin* D) {
+    Entra(D, QStringLiteral("joao"), QStringLiteral("granito9"));
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre"));
+  });
+  Menu("mnuLogoutLogin");
+  ASSERT_EQ(QXSApplication()->GetCodUsuario(), QStringLiteral("mestre"));
+
+  // company 1 and the profile "Geral" given on the security page
+  Menu("mnuUsuarios");
+  lista = Janela<TfvUser>(Frame->MdiClient);
+  ASSERT_TRUE(lista);
+  ASSERT_TRUE(lista->GetDataSet()->Locate(QStringLiteral("CODUSUARIO"), QStringLiteral("joao")));
+  Clica(lista->btnEditar);
+  f = Janela<TfdUser>(Frame->MdiClient);
+  ASSERT_TRUE(f);
+  f->PageCtrl->setCurrentWidget(f->PageSeguranca);
+  Fecha();
+  ASSERT_GE(f->GridPermis->rowCount(), 1);
+  QTableWidgetItem* acesso = f->GridPermis->item(0, TfdUser::colDescricao);
+  QTest::mouseClick(f->GridPermis->viewport(), Qt::LeftButton, {}, f->GridPermis->visualItemRect(acesso).center());
+  const auto geral = f->ListPerfis->findItems(QStringLiteral("Geral"), Qt::MatchExactly);
+  ASSERT_EQ(geral.size(), 1);
+  geral.first()->setCheckState(Qt::Checked);
+  mark = Base->Shown().size();
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GPERMIS WHERE CODUSUARIO = 'joao' AND CODCOLIGADA = 1")).toInt(),
+            1);
+  f->Close();
+  lista->Close();
+  Fecha();
+
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("joao"), QStringLiteral("granito9")); });
+  Menu("mnuLogoutLogin");
+  ASSERT_EQ(QXSApplication()->GetCodUsuario(), QStringLiteral("joao"));
+  EXPECT_EQ(QXSApplication()->GetCodColigada(), 1);
+  EXPECT_FALSE(QXSApplication()->IsSupervisor());
+
+  // his own row: the multiple update offers his password settings and writes them
+  Menu("mnuUsuarios");
+  lista = Janela<TfvUser>(Frame->MdiClient);
+  ASSERT_TRUE(lista);
+  TDataSet* u = lista->GetDataSet();
+  ASSERT_EQ(u->RecordCount(), 1);
+  lista->Grid->selectionModel()->select(lista->Grid->model()->index(0, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  lista->acnMultiUpdate->Update();
+  QStringList oferecidos;
+  const QString dias = u->FieldByName(QStringLiteral("DIASEXPSENHA"))->DisplayName();
+  auto antigo = SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TfQXSMultiUpdate*>(F);
+    if (!d)
+      return;  // the update's progress
+    for (int i = 0; i < d->eCampo->count(); ++i)
+      oferecidos << d->eCampo->itemText(i);
+    d->eCampo->setCurrentIndex(d->eCampo->findText(dias));
+    QTest::keyClicks(d->eValor, QStringLiteral("45"));
+    d->btnOK->click();
+  });
+  Base->Answer(mrYes, QStringLiteral("Confirma atualização do campo \"%1\" nos 1 registros selecionados?").arg(dias));
+  Clica(lista->btnMultiUpdate);
+  SetModalFormHook(antigo);
+  EXPECT_EQ(oferecidos, QStringList({u->FieldByName(QStringLiteral("OBRIGAALTERARSENHA"))->DisplayName(), dias}));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT DIASEXPSENHA FROM GUSUARIO WHERE CODUSUARIO = 'joao'")).toInt(), 45);
+  // no write of his row changes its validity or state
+  const auto seguranca = [this] {
+    auto q = OpenSQLQueryDB(
+        Db, QStringLiteral("SELECT STATUS, DATAINICIO, DATAEXPIRACAO FROM GUSUARIO WHERE CODUSUARIO = 'joao'"), {});
+    return q->Fields(0)->AsString() + u'|' + q->Fields(1)->AsString() + u'|' + q->Fields(2)->AsString();
+  };
+  const QString antes = seguranca();
+  const struct {
+    const char* Campo;
+    const char* Valor;
+  } recusados[] = {{"DATAEXPIRACAO", "31/12/2099 00:00"}, {"DATAINICIO", "01/01/2000 00:00"}, {"STATUS", "0"}};
+  for (const auto& r : recusados) {
+    SCOPED_TRACE(r.Campo);
+    u->Edit();
+    u->FieldByName(QString::fromLatin1(r.Campo))->SetText(QString::fromLatin1(r.Valor));
+    EXPECT_THROW(u->Post(), Exception);
+    u->Cancel();
+  }
+  EXPECT_EQ(seguranca(), antes);
 }
 
 }  // namespace
