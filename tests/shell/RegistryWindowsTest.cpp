@@ -1,6 +1,10 @@
 // The registry windows of the shell as a user drives them: opened from the main
 // window's menu, typed into with keys, buttons clicked, the database read.
 #include "RegistryWindowsFixture.h"
+#include "LookupTyping.h"
+#include "PLRegistroGlobais.h"
+#include "PLdMunicipio.h"
+#include "PLvMunicipio.h"
 #include "QXSCrypto.h"
 #include "QXSViewTools.h"
 #include "ui/Actions.h"
@@ -292,6 +296,50 @@ TEST_P(RegistryWindows, UserAndProfileListsShowTheirColumns)
   ASSERT_TRUE(fvPerfil);
   EXPECT_GE(fvPerfil->Grid->model()->columnCount(), 2);
   EXPECT_EQ(fvPerfil->Grid->model()->rowCount(), 1);  // Geral
+}
+
+// A new database holds no municipality: one registered in Municípios is offered to the
+// branches of its state, and a branch is saved with it.
+TEST_P(RegistryWindows, AMunicipalityRegisteredIsOfferedToTheBranchesOfItsState)
+{
+  // the shared registries' windows, as the program registers them at start
+  RegistraCadastrosGlobais();
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  Menu("mnuLogoutLogin");
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GMUNICIPIO")).toInt(), 0);
+  Menu("mnuMunicipios");
+  ASSERT_TRUE(fvMunicipioGlobal);
+  Clica(fvMunicipioGlobal->btnNovo);
+  QPointer<TfdMunicipioGlobal> m = fdMunicipioGlobal;
+  ASSERT_TRUE(m);
+  Digita(m->cCODMUNICIPIO, QStringLiteral("3205200"));
+  Digita(m->cNOMEMUNICIPIO, QStringLiteral("Vila Velha"));
+  Digita(m->cCODETDMUNICIPIO, QStringLiteral("ES"));
+  qsizetype mark = Base->Shown().size();
+  Clica(m->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOMEMUNICIPIO FROM GMUNICIPIO WHERE CODMUNICIPIO = '3205200' AND "
+                                 "CODETDMUNICIPIO = 'ES'"))
+                .toString(),
+            QStringLiteral("Vila Velha"));
+
+  Menu("mnuFiliais");
+  ASSERT_TRUE(fvFilial);
+  Clica(fvFilial->btnNovo);
+  QPointer<TfdFilial> f = fdFilial;
+  ASSERT_TRUE(f);
+  Digita(f->cCODFILIAL, QStringLiteral("1"));
+  Digita(f->findChild<TQXSDBEdit*>(QStringLiteral("cNOME")), QStringLiteral("Serraria Vila Velha"));
+  Digita(f->cCGC, QStringLiteral("11222333000181"));
+  f->PageCtrl->setCurrentWidget(f->tsEndereco);
+  Digita(f->cLookupEstado, QStringLiteral("ES"));
+  TypeIntoSearch(f->cNOMEMUNICIPIO, QStringLiteral("Vila"));
+  EXPECT_EQ(f->GetDataSet()->FieldByName(QStringLiteral("CODMUNICIPIO"))->AsString(), QStringLiteral("3205200"));
+  mark = Base->Shown().size();
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODMUNICIPIO FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")).toString(),
+            QStringLiteral("3205200"));
 }
 
 // A new user whose save stops at the password keeps what was typed; with its password
