@@ -112,6 +112,82 @@ TEST_P(RegistryWindows, CompaniesAreCreatedFoundAndEdited)
   }
 }
 
+// A new company whose first save was refused is saved by the next one with what was typed,
+// whichever rule refused it and whichever button saved it.
+TEST_P(RegistryWindows, ANewCompanyRefusedAtItsFirstSaveIsSavedByTheNext)
+{
+  struct TCaso {
+    const char* Regra;
+    const char* Inscricao;  // typed before the first save
+    const char* Estado;  // typed before the first save
+    const char* Recusa;
+    bool Ok;  // saved with OK instead of Salvar
+  } casos[] = {
+      {"sem razão social", "", "", "deve ter um valor", false},
+      {"sem razão social, com OK", "", "", "deve ter um valor", true},
+      {"inscrição sem estado", "081234562", "", "Ao preencher a inscrição estadual", false},
+      {"inscrição inválida", "1", "ES", "Inscrição Estadual inválida", false},
+  };
+  Menu("mnuColigadas");
+  QPointer<TfvColig> lista = fvColig;
+  ASSERT_TRUE(lista);
+  int codigo = 2;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Regra);
+    Clica(lista->btnNovo);
+    QPointer<TfdColig> f = fdColig;
+    ASSERT_TRUE(f);
+    TDataSet* ds = f->GetDataSet();
+    ASSERT_EQ(ds->State(), dsInsert);
+    EXPECT_EQ(f->cCODCOLIGADA->text(), QString::number(codigo));
+    f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+    Digita(f->cNOMEFANTASIA, QStringLiteral("Pedreira %1").arg(codigo));
+    Digita(f->cCGC, QStringLiteral("11222333000181"));
+    if (*c.Inscricao)
+      Digita(f->cINSCRICAOESTADUAL, QString::fromLatin1(c.Inscricao));
+    else
+      Digita(f->cNOME, QString());
+    TQXSDBEdit* estado = f->findChild<TQXSDBEdit*>(QStringLiteral("cESTADO"));
+    ASSERT_TRUE(estado);
+    if (*c.Estado) {
+      f->PageCtrl->setCurrentWidget(f->tsEndereco);
+      Digita(estado, QString::fromLatin1(c.Estado));
+      f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+    }
+    qsizetype mark = Base->Shown().size();
+    if (c.Ok)
+      Base->Answer(mrYes, QStringLiteral("Confirma a inclusão"));
+    Base->Answer(mrOk, QString::fromUtf8(c.Recusa));
+    Clica(c.Ok ? static_cast<QAbstractButton*>(f->btnOK) : static_cast<QAbstractButton*>(f->btnSalvar));
+    EXPECT_EQ(Dialogos(mark).size(), c.Ok ? 2 : 1) << Dialogos(mark).join(u'|').toStdString();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(ds->State(), dsInsert);
+    EXPECT_EQ(f->cNOMEFANTASIA->text(), QStringLiteral("Pedreira %1").arg(codigo));
+    EXPECT_EQ(f->cCODCOLIGADA->text(), QString::number(codigo));
+    // mended and saved again
+    if (*c.Inscricao) {
+      f->PageCtrl->setCurrentWidget(f->tsEndereco);
+      Digita(estado, QStringLiteral("ES"));
+      f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+      Digita(f->cINSCRICAOESTADUAL, QStringLiteral("081234562"));
+    }
+    Digita(f->cNOME, QStringLiteral("Pedreira %1 Ltda").arg(codigo));
+    mark = Base->Shown().size();
+    if (c.Ok)
+      Base->Answer(mrYes, QStringLiteral("Confirma a inclusão"));
+    Clica(c.Ok ? static_cast<QAbstractButton*>(f->btnOK) : static_cast<QAbstractButton*>(f->btnSalvar));
+    EXPECT_EQ(Dialogos(mark).size(), c.Ok ? 1 : 0) << Dialogos(mark).join(u'|').toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NOMEFANTASIA FROM GCOLIGADA WHERE CODCOLIGADA = %1").arg(codigo)).toString(),
+              QStringLiteral("Pedreira %1").arg(codigo));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GCOLIGADA WHERE CODCOLIGADA = %1").arg(codigo)).toString(),
+              QStringLiteral("Pedreira %1 Ltda").arg(codigo));
+    ++codigo;
+    if (f)
+      f->Close();
+    Fecha();
+  }
+}
+
 // A branch of the first company is saved on a new database: its state comes from the
 // list of the 27 states, its CNPJ is typed in its mask.
 TEST_P(RegistryWindows, FirstBranchIsSavedWithItsStateAndCNPJ)
