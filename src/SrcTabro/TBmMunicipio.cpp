@@ -1,5 +1,4 @@
 #include "TBmMunicipio.h"
-#include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
@@ -31,8 +30,8 @@ TdmMunicipio::TdmMunicipio(QObject* Owner) : TDataModule(Owner)
   LookEstado->DatabaseName = DefaultDatabaseName;
   LookEstado->SetSQLText(QStringLiteral("SELECT CODETD, NOME FROM GETD"));
 
-  // changes only in Portugal
-  qMunicipio->BeforeOpen = [](TDataSet* D) { static_cast<TQXSQuery*>(D)->RequestLive = PlenorbQX()->IsPortugal(); };
+  // a new database holds no municipality: they are registered here in every installation
+  qMunicipio->RequestLive = true;
   qMunicipio->AfterOpen = [](TDataSet* D) {
     const struct {
       const char* Nome;

@@ -360,6 +360,7 @@ void TCopyPermissions::LimpaPermissoesUsuario(const QString& Usuario, bool SoSis
                      valores);
 }
 
+// Senha: the new user's password hash (GeraHashSenha).
 void TCopyPermissions::CopiaUsuario(const QString& Origem, const QString& Novo, const TNotificaCopia& Notifica,
                                     bool SoSistemaAtual, const QString& Senha, const QString& Email,
                                     const QString& Nome)
@@ -375,9 +376,10 @@ void TCopyPermissions::CopiaUsuario(const QString& Origem, const QString& Novo, 
       // a user of that code is never overwritten
       if (ExistsSQLDB(FDb, QStringLiteral("SELECT 1 FROM GUSUARIO WHERE CODUSUARIO = :1"), {Novo}))
         throw Exception(QStringLiteral("Usuário \"%1\" já existe.").arg(Novo));
-      // the copy signs in with its own password: the source's password hash stays behind
+      // the copy signs in with its own password, kept as its hash only: the source's
+      // password stays behind
       CopiaRegistros(QStringLiteral("GUSUARIO"), QStringLiteral("CODUSUARIO"),
-                     {Novo, Nome, Email, Senha, QVariant(), Novo},
+                     {Novo, Nome, Email, QVariant(), Senha, Novo},
                      QStringLiteral("CODUSUARIO;NOME;EMAIL;SENHA;SENHAHASH;USERID"),
                      QStringLiteral("SELECT * FROM GUSUARIO(NOLOCK) WHERE CODUSUARIO = :1"), {Origem});
       CopiaRegistros(QStringLiteral("GPERMIS"), QStringLiteral("CODCOLIGADA;CODSISTEMA;CODUSUARIO"), {Novo},

@@ -161,10 +161,14 @@ void TfvUser::FormCreate()
     u->Open();
   for (QToolButton* b : {bCopyUsr, btnReportPermis, btnRepMenuUsr, btnRepNotMenuUsr})
     b->setEnabled(supervisor);
-  // each only where the user may change it
-  SetMultiUpdateFields({QStringLiteral("CODACESSO"), QStringLiteral("STATUS"), QStringLiteral("CONFIRMABTNOK"),
-                        QStringLiteral("OBRIGAALTERARSENHA"), QStringLiteral("DATAEXPIRACAO"),
-                        QStringLiteral("DATAINICIO"), QStringLiteral("DIASEXPSENHA")});
+  // each only where the user may change it: the validity, access and state of a user
+  // only by a supervisor
+  if (supervisor)
+    SetMultiUpdateFields({QStringLiteral("CODACESSO"), QStringLiteral("STATUS"), QStringLiteral("CONFIRMABTNOK"),
+                          QStringLiteral("OBRIGAALTERARSENHA"), QStringLiteral("DATAEXPIRACAO"),
+                          QStringLiteral("DATAINICIO"), QStringLiteral("DIASEXPSENHA")});
+  else
+    SetMultiUpdateFields({QStringLiteral("OBRIGAALTERARSENHA"), QStringLiteral("DIASEXPSENHA")});
 }
 
 void TfvUser::FormClose(TCloseAction& Action)
@@ -189,6 +193,8 @@ void TfvUser::TiraFiltroProprio()
 
 void TfvUser::bCopyUsrClick()
 {
+  if (!QXSApplication()->IsSupervisor())
+    throw Exception(QStringLiteral("Somente um supervisor pode copiar usuários."));
   TDataSet* u = dmSecurity->Usuario;
   if (!u->Active() || u->IsEmpty())
     return;
@@ -491,7 +497,8 @@ void TfdUser::AposMover()
   cDIASEXPSENHA->setEnabled(cbTrocaSenha->isChecked());
   cbSempreValido->setChecked(UsCampo("DATAEXPIRACAO")->IsNull());
   cDATAEXPIRACAO->setEnabled(!cbSempreValido->isChecked());
-  eSenha->setText(UsCampo("SENHA")->IsNull() ? QString() : QStringLiteral("********"));
+  eSenha->setText(UsCampo("SENHA")->IsNull() && UsCampo("SENHAHASH")->IsNull() ? QString()
+                                                                               : QStringLiteral("********"));
   const QString usuario = UsCampo("CODUSUARIO")->AsString();
   if (usuario != FUsuarioPermis && u->State() != dsInsert) {
     FPermis.reset();
@@ -993,6 +1000,8 @@ bool TfdUser::IsModified()
 
 void TfdUser::Commit()
 {
+  if (FSegAlterado && !QXSApplication()->IsSupervisor())
+    throw Exception(QStringLiteral("Somente um supervisor pode alterar as configurações de segurança."));
   TDataSet* u = dmSecurity->Usuario;
   UpdateRecordIfEditing();
   if (u->State() == dsEdit || u->State() == dsInsert)
@@ -1175,7 +1184,7 @@ void TfdUserCopy::bOkClick()
                     {eUsuario->text().trimmed()}))
       throw Exception(QStringLiteral("Usuário \"%1\" já existe!").arg(eUsuario->text().trimmed()));
     const QString senha = QXSApplication()->IsUpcaseLogin() ? eSenha->text().toUpper() : eSenha->text();
-    eSenha->setText(GeraChecksum(senha));
+    eSenha->setText(GeraHashSenha(senha));
   }
   SetModalResult(mrOk);
 }

@@ -82,6 +82,7 @@ const char* const kColunasUsuario[] = {"CODUSUARIO",
                                        "DATAEXPIRACAO",
                                        "CONFIRMABTNOK",
                                        "SENHA",
+                                       "SENHAHASH",
                                        "CONTROLE",
                                        "ULTIMACOLIGADA",
                                        "CODACESSO",
@@ -94,6 +95,30 @@ const char* const kColunasUsuario[] = {"CODUSUARIO",
                                        "ACESSONET",
                                        "USERID",
                                        "USUARIOTWITTER"};
+
+// The columns of a user row that only a supervisor changes, of any user (his own too).
+const char* const kColunasSupervisor[] = {
+    "CODUSUARIO", "NOME",          "EMAIL",     "CODACESSO",      "STATUS",           "CONFIRMABTNOK",
+    "DATAINICIO", "DATAEXPIRACAO", "ACESSONET", "ULTIMACOLIGADA", "NUMLOGININVALIDO", "DATALOGININVALIDO"};
+
+// A user who supervises nothing here includes no user, changes no other user's row and, in
+// his own, none of the columns of access, validity, identity and login counts.
+void ConfereAlteracaoUsuario(TDataSet* U)
+{
+  if (QXSApplication()->IsSupervisor())
+    return;
+  if (U->State() == dsInsert)
+    throw Exception(QStringLiteral("Somente um supervisor pode incluir usuários."));
+  const QString proprio = QXSApplication()->GetCodUsuario();
+  if (Campo(U, "CODUSUARIO")->OldValue().toString().compare(proprio, Qt::CaseInsensitive) != 0)
+    throw Exception(QStringLiteral("Somente um supervisor pode alterar outro usuário."));
+  for (const char* c : kColunasSupervisor) {
+    TField* f = U->FindField(QString::fromLatin1(c));
+    if (f && f->Value() != f->OldValue())
+      throw Exception(
+          QStringLiteral("Somente um supervisor pode alterar o campo \"%1\" de um usuário.").arg(f->DisplayName()));
+  }
+}
 
 bool EmailValido(const QString& Email)
 {
@@ -178,12 +203,15 @@ TdmSecurity::TdmSecurity(QObject* Owner) : TDataModule(Owner)
   QStringList atribui, valores;
   for (const QString& c : colunas) {
     valores << u':' + c;
-    if (c != QLatin1String("USERID"))
+    if (c == QLatin1String("SENHA") || c == QLatin1String("SENHAHASH"))
+      // written only by an edit that set a password: a password changed meanwhile
+      // elsewhere is not put back
+      atribui << QStringLiteral(
+                     "%1 = CASE WHEN COALESCE(:SENHAHASH, '') = COALESCE(:OLD_SENHAHASH, '') THEN %1 ELSE :%1 END")
+                     .arg(c);
+    else if (c != QLatin1String("USERID"))
       atribui << QStringLiteral("%1 = :%1").arg(c);
   }
-  // a new password drops the hash the login keeps of the old one
-  atribui << QStringLiteral(
-      "SENHAHASH = CASE WHEN COALESCE(SENHA, '') = COALESCE(:SENHA, '') THEN SENHAHASH ELSE NULL END");
   updUsuario =
       SegAtualizacao(this, "updUsuario",
                      QStringLiteral("UPDATE GUSUARIO SET %1 WHERE CODUSUARIO = :OLD_CODUSUARIO")
@@ -491,6 +519,7 @@ void TdmSecurity::FiltroUsrBeforeOpen()
 void TdmSecurity::UsuarioBeforePost()
 {
   TDataSet* u = Usuario;
+  ConfereAlteracaoUsuario(u);
   const bool novo = u->State() == dsInsert;
   TField* inicio = Campo(u, "DATAINICIO");
   TField* expiracao = Campo(u, "DATAEXPIRACAO");
@@ -503,7 +532,9 @@ void TdmSecurity::UsuarioBeforePost()
     if (NovaSenha.isEmpty())
       throw Exception(QStringLiteral("Deve-se informar o campo Senha para o usuário."));
     const QString senha = QXSApplication()->IsUpcaseLogin() ? NovaSenha.toUpper() : NovaSenha;
-    Campo(u, "SENHA")->SetAsString(GeraChecksum(senha));
+    // the strong hash only: the old transform is never written again
+    Campo(u, "SENHAHASH")->SetAsString(GeraHashSenha(senha));
+    Campo(u, "SENHA")->Clear();
   }
   TField* dias = Campo(u, "DIASEXPSENHA");
   if (!dias->IsNull() && dias->AsInteger() < 1)
@@ -524,6 +555,8 @@ void TdmSecurity::UsuarioBeforePost()
 
 void TdmSecurity::ExcluiUsuario()
 {
+  if (!QXSApplication()->IsSupervisor())
+    throw Exception(QStringLiteral("Somente um supervisor pode excluir usuários."));
   TDatabase* db = Usuario->Database();
   const QString codigo = Campo(Usuario, "CODUSUARIO")->AsString();
   ConfereUnicoSupervisor(db, codigo);

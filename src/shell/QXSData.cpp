@@ -337,8 +337,8 @@ void TdmQXSData::CriaSeguranca()
   Usuario->SetSQLText(
       QStringLiteral("SELECT %1 FROM GUSUARIO")
           .arg(QStringList{QStringLiteral("CODUSUARIO"), QStringLiteral("NOME"), QStringLiteral("SENHA"),
-                           QStringLiteral("STATUS"), QStringLiteral("DATAINICIO"), QStringLiteral("DATAEXPIRACAO"),
-                           QStringLiteral("CONFIRMABTNOK"), QStringLiteral("CONTROLE"),
+                           QStringLiteral("SENHAHASH"), QStringLiteral("STATUS"), QStringLiteral("DATAINICIO"),
+                           QStringLiteral("DATAEXPIRACAO"), QStringLiteral("CONFIRMABTNOK"), QStringLiteral("CONTROLE"),
                            QStringLiteral("ULTIMACOLIGADA"), QStringLiteral("CODACESSO"), QStringLiteral("DTAEXPSENHA"),
                            QStringLiteral("DIASEXPSENHA"), QStringLiteral("OBRIGAALTERARSENHA"),
                            QStringLiteral("NUMLOGININVALIDO"), QStringLiteral("DATALOGININVALIDO"),
@@ -348,8 +348,10 @@ void TdmQXSData::CriaSeguranca()
   updUsuario = new TQXSUpdateSQL(this);
   updUsuario->setObjectName(QStringLiteral("updUsuario"));
   updUsuario->ModifySQL << QStringLiteral(
-      "UPDATE GUSUARIO SET CODUSUARIO = :CODUSUARIO, NOME = :NOME, SENHA = "
-      ":SENHA, STATUS = :STATUS, "
+      "UPDATE GUSUARIO SET CODUSUARIO = :CODUSUARIO, NOME = :NOME, "
+      "SENHA = CASE WHEN COALESCE(:SENHAHASH, '') = COALESCE(:OLD_SENHAHASH, '') THEN SENHA ELSE :SENHA END, "
+      "SENHAHASH = CASE WHEN COALESCE(:SENHAHASH, '') = COALESCE(:OLD_SENHAHASH, '') THEN SENHAHASH "
+      "ELSE :SENHAHASH END, STATUS = :STATUS, "
       "DATAINICIO = :DATAINICIO, DATAEXPIRACAO = :DATAEXPIRACAO, CONFIRMABTNOK "
       "= :CONFIRMABTNOK, "
       "CONTROLE = :CONTROLE, ULTIMACOLIGADA = :ULTIMACOLIGADA, CODACESSO = "
@@ -359,11 +361,11 @@ void TdmQXSData::CriaSeguranca()
       "DATALOGININVALIDO = :DATALOGININVALIDO, EMAIL = :EMAIL WHERE CODUSUARIO "
       "= :OLD_CODUSUARIO");
   updUsuario->InsertSQL << QStringLiteral(
-      "INSERT INTO GUSUARIO (CODUSUARIO, NOME, SENHA, STATUS, DATAINICIO, "
+      "INSERT INTO GUSUARIO (CODUSUARIO, NOME, SENHA, SENHAHASH, STATUS, DATAINICIO, "
       "DATAEXPIRACAO, CONFIRMABTNOK, CONTROLE, "
       "ULTIMACOLIGADA, CODACESSO, DTAEXPSENHA, DIASEXPSENHA, "
       "OBRIGAALTERARSENHA, NUMLOGININVALIDO, "
-      "DATALOGININVALIDO, EMAIL) VALUES (:CODUSUARIO, :NOME, :SENHA, :STATUS, "
+      "DATALOGININVALIDO, EMAIL) VALUES (:CODUSUARIO, :NOME, :SENHA, :SENHAHASH, :STATUS, "
       ":DATAINICIO, :DATAEXPIRACAO, "
       ":CONFIRMABTNOK, :CONTROLE, :ULTIMACOLIGADA, :CODACESSO, :DTAEXPSENHA, "
       ":DIASEXPSENHA, :OBRIGAALTERARSENHA, "

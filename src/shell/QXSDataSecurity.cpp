@@ -252,11 +252,6 @@ QString Aspas(QString S) { return S.replace(u'\'', QStringLiteral("''")); }
 void TdmQXSData::InstalaRegrasSeguranca()
 {
   // --- users
-  // the login checks a password hash before the transform: a new password drops it
-  updUsuario->ModifySQL = QStringList{updUsuario->ModifySQL.join(u' ').replace(
-      QStringLiteral(", EMAIL = :EMAIL"),
-      QStringLiteral(", EMAIL = :EMAIL, SENHAHASH = CASE WHEN COALESCE(SENHA, '') = COALESCE(:SENHA, '') "
-                     "THEN SENHAHASH ELSE NULL END"))};
   Usuario->AfterOpen = [this](TDataSet* D) {
     if (TField* senha = D->FindField(QStringLiteral("SENHA")))
       senha->OnChange = [this](TField*) { FSenhaAlterada = true; };
@@ -434,7 +429,9 @@ void TdmQXSData::UsuarioBeforePost()
     if (SenhaDigitada.isEmpty())
       throw Exception(QStringLiteral("Deve-se informar o campo Senha para o usuário."));
     const QString senha = QXSApplication()->IsUpcaseLogin() ? SenhaDigitada.toUpper() : SenhaDigitada;
-    Campo(u, "SENHA")->SetAsString(GeraChecksum(senha));
+    // the strong hash only: the old transform is never written again
+    Campo(u, "SENHAHASH")->SetAsString(GeraHashSenha(senha));
+    Campo(u, "SENHA")->Clear();
   }
 
   TField* dtaExp = Campo(u, "DTAEXPSENHA");

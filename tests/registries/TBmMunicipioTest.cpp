@@ -29,8 +29,9 @@ protected:
   }
 };
 
-// Outside Portugal the rows are shown and refused changes.
-TEST_P(MunicipioForm, OutsidePortugalTheRowsAreReadOnly)
+// A new database holds no municipality: outside Portugal too, the registry takes new ones
+// and changes.
+TEST_P(MunicipioForm, OutsidePortugalMunicipalitiesAreRegisteredToo)
 {
   MunicipioPais brasil("BRA");
   TfQXSMDI::RunTarget(QStringLiteral("TfvMunicipioGlobal"));
@@ -38,9 +39,8 @@ TEST_P(MunicipioForm, OutsidePortugalTheRowsAreReadOnly)
   TDataSet* q = fvMunicipioGlobal->GetDataSet();
   ASSERT_TRUE(q->Active());
   EXPECT_EQ(q->RecordCount(), 1);
-  EXPECT_FALSE(q->CanModify());
-  EXPECT_FALSE(fvMunicipioGlobal->btnNovo->isEnabled());
-  EXPECT_THROW(q->Insert(), Exception);
+  EXPECT_TRUE(q->CanModify());
+  EXPECT_TRUE(fvMunicipioGlobal->btnNovo->isEnabled());
 }
 
 // In Portugal a code or state of blanks is refused with its label; an existing

@@ -163,7 +163,7 @@ TEST_P(Permissoes, CopiaDePerfil)
 TEST_P(Permissoes, CopiaDeUsuario)
 {
   TCopyPermissions copia(Db);
-  const QString senha = GeraChecksum(QStringLiteral("nova"));
+  const QString senha = GeraHashSenha(QStringLiteral("nova"));
   copia.CopiaUsuario(QStringLiteral("BETO"), QStringLiteral("DORA"), {}, true, senha, QStringLiteral("dora@x.com"),
                      QStringLiteral("Dora"));
   EXPECT_EQ(Acessos(QStringLiteral("DORA")), QStringList{QStringLiteral("1:T:0:0")});
@@ -175,7 +175,8 @@ TEST_P(Permissoes, CopiaDeUsuario)
     auto u = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM GUSUARIO WHERE CODUSUARIO = 'DORA'"), {});
     EXPECT_EQ(F(u.get(), "NOME")->AsString(), QStringLiteral("Dora"));
     EXPECT_EQ(F(u.get(), "USERID")->AsString(), QStringLiteral("DORA"));
-    EXPECT_TRUE(ConfereChecksum(F(u.get(), "SENHA")->AsString(), QStringLiteral("nova")));
+    EXPECT_TRUE(F(u.get(), "SENHA")->IsNull());
+    EXPECT_TRUE(ConfereHashSenha(F(u.get(), "SENHAHASH")->AsString(), QStringLiteral("nova")));
     EXPECT_EQ(F(u.get(), "CONTROLE")->AsInteger(), ControleUsuario(u.get()));
   }
 

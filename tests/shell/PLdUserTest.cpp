@@ -377,7 +377,7 @@ TEST_P(UsuarioForm, DialogoDeCopia)
   SetModalFormHook(antigo);
   EXPECT_TRUE(r.Novo);
   EXPECT_EQ(r.Codigo, QStringLiteral("NOVO"));
-  EXPECT_TRUE(ConfereChecksum(r.Senha, QStringLiteral("segredo")));
+  EXPECT_TRUE(ConfereHashSenha(r.Senha, QStringLiteral("segredo")));
 }
 
 // A user who is no supervisor sees only his own row, cannot add, delete or copy users,
@@ -464,6 +464,85 @@ TEST_P(UsuarioForm, AtualizacaoMultiplaSoDoQueOCadastroDeixaAlterar)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(lista.isNull());
   }
+}
+
+// A user who supervises nothing changes, through no route, a column of access, validity or
+// identity of any user, his own row included; his password settings he does change, and
+// such a save puts back nothing a supervisor changed meanwhile.
+TEST_P(UsuarioForm, SemSupervisaoNenhumaRotaAlteraOAcessoDeUmUsuario)
+{
+  LoginAs(QStringLiteral("BETO"), 1);
+  UsuarioAtual.Supervisor = false;
+  TDataSet* u = Dm->Usuario;
+  u->Open();
+  const QString campo = QStringLiteral("Somente um supervisor pode alterar o campo \"%1\" de um usuário.");
+  const struct {
+    const char* Usuario;
+    const char* Campo;
+    const char* Valor;
+    QString Recusa;  // empty: written
+  } casos[] = {
+      {"BETO", "DATAEXPIRACAO", "31/12/2099 00:00", campo},
+      {"BETO", "DATAINICIO", "01/01/2000 00:00", campo},
+      {"BETO", "CODACESSO", "1", campo},
+      {"BETO", "STATUS", "0", campo},
+      {"BETO", "CONFIRMABTNOK", "1", campo},
+      {"BETO", "NOME", "Outro Nome", campo},
+      {"BETO", "EMAIL", "beto@x.com", campo},
+      {"CAIO", "DIASEXPSENHA", "45", QStringLiteral("Somente um supervisor pode alterar outro usuário.")},
+      {"BETO", "DIASEXPSENHA", "45", QString()},
+      {"BETO", "OBRIGAALTERARSENHA", "T", QString()},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Campo);
+    const QString nome = QString::fromLatin1(c.Campo);
+    const QString consulta =
+        QStringLiteral("SELECT %1 FROM GUSUARIO WHERE CODUSUARIO = '%2'").arg(nome, QString::fromLatin1(c.Usuario));
+    const QString antes = Valor(consulta).toString();
+    ASSERT_TRUE(u->Locate(QStringLiteral("CODUSUARIO"), QString::fromLatin1(c.Usuario)));
+    u->Edit();
+    u->FieldByName(nome)->SetText(QString::fromLatin1(c.Valor));
+    if (c.Recusa.isEmpty()) {
+      Dm->GravaUsuario();
+      EXPECT_NE(Valor(consulta).toString(), antes);
+      continue;
+    }
+    const QString recusa =
+        c.Recusa.contains(QStringLiteral("%1")) ? c.Recusa.arg(u->FieldByName(nome)->DisplayName()) : c.Recusa;
+    EXPECT_EQ(Falha([&] { Dm->GravaUsuario(); }), recusa);
+    u->Cancel();
+    if (u->UpdatesPending())
+      u->CancelUpdates();
+    EXPECT_EQ(Valor(consulta).toString(), antes);
+  }
+
+  // a supervisor deactivates him while his row is open here: his save of his own
+  // settings puts nothing back
+  Exec(QStringLiteral("UPDATE GUSUARIO SET STATUS = 0 WHERE CODUSUARIO = 'BETO'"));
+  ASSERT_TRUE(u->Locate(QStringLiteral("CODUSUARIO"), QStringLiteral("BETO")));
+  u->Edit();
+  u->FieldByName(QStringLiteral("DIASEXPSENHA"))->SetText(QStringLiteral("60"));
+  EXPECT_EQ(Falha([&] { Dm->GravaUsuario(); }), QStringLiteral("Este registro foi alterado por outro usuário."));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT STATUS FROM GUSUARIO WHERE CODUSUARIO = 'BETO'")).toInt(), 0);
+  u->Cancel();
+  if (u->UpdatesPending())
+    u->CancelUpdates();
+
+  // nor a new user, a deletion or a copy
+  u->Append();
+  F(u, "CODUSUARIO")->SetAsString(QStringLiteral("NOVO"));
+  F(u, "NOME")->SetAsString(QStringLiteral("Novo"));
+  Dm->NovaSenha = QStringLiteral("segredo");
+  EXPECT_EQ(Falha([&] { Dm->GravaUsuario(); }), QStringLiteral("Somente um supervisor pode incluir usuários."));
+  u->Cancel();
+  ASSERT_TRUE(u->Locate(QStringLiteral("CODUSUARIO"), QStringLiteral("BETO")));
+  EXPECT_EQ(Falha([&] { u->Delete(); }), QStringLiteral("Somente um supervisor pode excluir usuários."));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GUSUARIO")).toInt(), 3);
+  TfQXSChild::ShowChildForm(TFormReference(fvUser), FormClassOf<TfvUser>(), false);
+  ASSERT_TRUE(fvUser);
+  EXPECT_EQ(Falha([] { fvUser->bCopyUsrClick(); }), QStringLiteral("Somente um supervisor pode copiar usuários."));
+  QPointer<TfvUser> lista = fvUser;
+  lista->Close();
 }
 
 // The e-mail key filter.

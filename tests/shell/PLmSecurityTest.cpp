@@ -102,7 +102,7 @@ TEST_P(Security, RecusasComSuasMensagens)
             int(ControlePermisRel(Dm->PermissRel)));
 }
 
-// A new user gets the defaults, the transformed password, the expiry and the check value;
+// A new user gets the defaults, the password's hash only, the expiry and the check value;
 // an edit without a new password keeps it; a name change keeps the expiry.
 TEST_P(Security, GravaUsuario)
 {
@@ -127,8 +127,9 @@ TEST_P(Security, GravaUsuario)
   QString senha;
   {
     auto u = linha();
-    senha = F(u.get(), "SENHA")->AsString();
-    EXPECT_TRUE(ConfereChecksum(senha, QStringLiteral("segredo")));
+    senha = F(u.get(), "SENHAHASH")->AsString();
+    EXPECT_TRUE(F(u.get(), "SENHA")->IsNull());
+    EXPECT_TRUE(ConfereHashSenha(senha, QStringLiteral("segredo")));
     EXPECT_EQ(F(u.get(), "DTAEXPSENHA")->AsDateTime().date(), hoje.addDays(30));
     EXPECT_EQ(F(u.get(), "USERID")->AsString(), QStringLiteral("DAVI"));
     EXPECT_EQ(F(u.get(), "CONTROLE")->AsInteger(), ControleUsuario(u.get()));
@@ -144,7 +145,7 @@ TEST_P(Security, GravaUsuario)
   Dm->GravaUsuario();
   {
     auto u = linha();
-    EXPECT_EQ(F(u.get(), "SENHA")->AsString(), senha);
+    EXPECT_EQ(F(u.get(), "SENHAHASH")->AsString(), senha);
     EXPECT_EQ(F(u.get(), "NOME")->AsString(), QStringLiteral("Davi Souza"));
     EXPECT_EQ(F(u.get(), "DTAEXPSENHA")->AsDateTime().date(), QDate(2030, 1, 1));
     EXPECT_EQ(F(u.get(), "CONTROLE")->AsInteger(), ControleUsuario(u.get()));

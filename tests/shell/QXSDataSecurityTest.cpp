@@ -370,7 +370,7 @@ TEST_P(SegurancaDm, ValidacoesComSuasMensagens)
   EXPECT_EQ(Conta("GACESSO"), 0);
 }
 
-// A new user: defaults, the transformed password, the expiry and the check value; a
+// A new user: defaults, the password's hash only, the expiry and the check value; a
 // change of days moves the expiry; a new password replaces the hash the login checks.
 TEST_P(SegurancaDm, GravaUsuario)
 {
@@ -389,7 +389,8 @@ TEST_P(SegurancaDm, GravaUsuario)
   };
   {
     auto u = linha();
-    EXPECT_TRUE(ConfereChecksum(u->FieldByName(QStringLiteral("SENHA"))->AsString(), QStringLiteral("segredo")));
+    EXPECT_TRUE(u->FieldByName(QStringLiteral("SENHA"))->IsNull());
+    EXPECT_TRUE(ConfereHashSenha(u->FieldByName(QStringLiteral("SENHAHASH"))->AsString(), QStringLiteral("segredo")));
     EXPECT_EQ(u->FieldByName(QStringLiteral("DTAEXPSENHA"))->AsDateTime().date(), hoje.addDays(30));
     EXPECT_EQ(u->FieldByName(QStringLiteral("CONTROLE"))->AsInteger(), ControleUsuario(u.get()));
   }

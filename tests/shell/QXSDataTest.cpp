@@ -138,7 +138,7 @@ TEST_P(GlobalData, CreatedAtStartUpAndItsDataSetsOpenOverTheCurrentCompany)
   EXPECT_EQ(F(Dm->tDepPar, "MASCARADEP")->AsString().trimmed(), QStringLiteral("##.##"));
   EXPECT_EQ(Dm->LookEstNac->Lookup(QStringLiteral("Tipo"), QStringLiteral("N"), QStringLiteral("Descricao")),
             QVariant(QStringLiteral("Estrangeiro")));
-  EXPECT_EQ(Dm->Usuario->FieldCount(), 16);
+  EXPECT_EQ(Dm->Usuario->FieldCount(), 17);
   EXPECT_EQ(Dm->Sistemas->SQLText(), QStringLiteral("SELECT CODSISTEMA, CODSISTCOMERCIAL, NOMESISTEMA FROM GSISTEMA "
                                                     "ORDER BY NOMESISTEMA"));
 

@@ -1,8 +1,27 @@
 // The registry windows of the shell as a user drives them: opened from the main
 // window's menu, typed into with keys, buttons clicked, the database read.
 #include "RegistryWindowsFixture.h"
+#include "LookupTyping.h"
+#include "PLRegistroGlobais.h"
+#include "PLdMunicipio.h"
+#include "PLvMunicipio.h"
+#include "QXSCrypto.h"
+#include "QXSViewTools.h"
+#include "ui/Actions.h"
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QTableWidget>
 
 namespace {
+
+// The open window of the class in the main window, whichever module's subclass it is.
+template <class T> T* Janela(QMdiArea* Area)
+{
+  for (QMdiSubWindow* w : Area->subWindowList())
+    if (auto* f = qobject_cast<T*>(w->widget()))
+      return f;
+  return nullptr;
+}
 
 // A new company: a failed save keeps it editable and its code; the supervisor who made
 // it may then select it; no company is deleted, and the list says why.
@@ -90,6 +109,82 @@ TEST_P(RegistryWindows, CompaniesAreCreatedFoundAndEdited)
        {static_cast<QAbstractButton*>(lista->btnExcluir), static_cast<QAbstractButton*>(f->btnExcluir)}) {
     EXPECT_FALSE(excluir->isEnabled());
     EXPECT_TRUE(excluir->toolTip().startsWith(QStringLiteral("Coligadas não são excluídas")));
+  }
+}
+
+// A new company whose first save was refused is saved by the next one with what was typed,
+// whichever rule refused it and whichever button saved it.
+TEST_P(RegistryWindows, ANewCompanyRefusedAtItsFirstSaveIsSavedByTheNext)
+{
+  struct TCaso {
+    const char* Regra;
+    const char* Inscricao;  // typed before the first save
+    const char* Estado;  // typed before the first save
+    const char* Recusa;
+    bool Ok;  // saved with OK instead of Salvar
+  } casos[] = {
+      {"sem razão social", "", "", "deve ter um valor", false},
+      {"sem razão social, com OK", "", "", "deve ter um valor", true},
+      {"inscrição sem estado", "081234562", "", "Ao preencher a inscrição estadual", false},
+      {"inscrição inválida", "1", "ES", "Inscrição Estadual inválida", false},
+  };
+  Menu("mnuColigadas");
+  QPointer<TfvColig> lista = fvColig;
+  ASSERT_TRUE(lista);
+  int codigo = 2;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Regra);
+    Clica(lista->btnNovo);
+    QPointer<TfdColig> f = fdColig;
+    ASSERT_TRUE(f);
+    TDataSet* ds = f->GetDataSet();
+    ASSERT_EQ(ds->State(), dsInsert);
+    EXPECT_EQ(f->cCODCOLIGADA->text(), QString::number(codigo));
+    f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+    Digita(f->cNOMEFANTASIA, QStringLiteral("Pedreira %1").arg(codigo));
+    Digita(f->cCGC, QStringLiteral("11222333000181"));
+    if (*c.Inscricao)
+      Digita(f->cINSCRICAOESTADUAL, QString::fromLatin1(c.Inscricao));
+    else
+      Digita(f->cNOME, QString());
+    TQXSDBEdit* estado = f->findChild<TQXSDBEdit*>(QStringLiteral("cESTADO"));
+    ASSERT_TRUE(estado);
+    if (*c.Estado) {
+      f->PageCtrl->setCurrentWidget(f->tsEndereco);
+      Digita(estado, QString::fromLatin1(c.Estado));
+      f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+    }
+    qsizetype mark = Base->Shown().size();
+    if (c.Ok)
+      Base->Answer(mrYes, QStringLiteral("Confirma a inclusão"));
+    Base->Answer(mrOk, QString::fromUtf8(c.Recusa));
+    Clica(c.Ok ? static_cast<QAbstractButton*>(f->btnOK) : static_cast<QAbstractButton*>(f->btnSalvar));
+    EXPECT_EQ(Dialogos(mark).size(), c.Ok ? 2 : 1) << Dialogos(mark).join(u'|').toStdString();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(ds->State(), dsInsert);
+    EXPECT_EQ(f->cNOMEFANTASIA->text(), QStringLiteral("Pedreira %1").arg(codigo));
+    EXPECT_EQ(f->cCODCOLIGADA->text(), QString::number(codigo));
+    // mended and saved again
+    if (*c.Inscricao) {
+      f->PageCtrl->setCurrentWidget(f->tsEndereco);
+      Digita(estado, QStringLiteral("ES"));
+      f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+      Digita(f->cINSCRICAOESTADUAL, QStringLiteral("081234562"));
+    }
+    Digita(f->cNOME, QStringLiteral("Pedreira %1 Ltda").arg(codigo));
+    mark = Base->Shown().size();
+    if (c.Ok)
+      Base->Answer(mrYes, QStringLiteral("Confirma a inclusão"));
+    Clica(c.Ok ? static_cast<QAbstractButton*>(f->btnOK) : static_cast<QAbstractButton*>(f->btnSalvar));
+    EXPECT_EQ(Dialogos(mark).size(), c.Ok ? 1 : 0) << Dialogos(mark).join(u'|').toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NOMEFANTASIA FROM GCOLIGADA WHERE CODCOLIGADA = %1").arg(codigo)).toString(),
+              QStringLiteral("Pedreira %1").arg(codigo));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GCOLIGADA WHERE CODCOLIGADA = %1").arg(codigo)).toString(),
+              QStringLiteral("Pedreira %1 Ltda").arg(codigo));
+    ++codigo;
+    if (f)
+      f->Close();
+    Fecha();
   }
 }
 
@@ -279,6 +374,50 @@ TEST_P(RegistryWindows, UserAndProfileListsShowTheirColumns)
   EXPECT_EQ(fvPerfil->Grid->model()->rowCount(), 1);  // Geral
 }
 
+// A new database holds no municipality: one registered in Municípios is offered to the
+// branches of its state, and a branch is saved with it.
+TEST_P(RegistryWindows, AMunicipalityRegisteredIsOfferedToTheBranchesOfItsState)
+{
+  // the shared registries' windows, as the program registers them at start
+  RegistraCadastrosGlobais();
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
+  Menu("mnuLogoutLogin");
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GMUNICIPIO")).toInt(), 0);
+  Menu("mnuMunicipios");
+  ASSERT_TRUE(fvMunicipioGlobal);
+  Clica(fvMunicipioGlobal->btnNovo);
+  QPointer<TfdMunicipioGlobal> m = fdMunicipioGlobal;
+  ASSERT_TRUE(m);
+  Digita(m->cCODMUNICIPIO, QStringLiteral("3205200"));
+  Digita(m->cNOMEMUNICIPIO, QStringLiteral("Vila Velha"));
+  Digita(m->cCODETDMUNICIPIO, QStringLiteral("ES"));
+  qsizetype mark = Base->Shown().size();
+  Clica(m->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOMEMUNICIPIO FROM GMUNICIPIO WHERE CODMUNICIPIO = '3205200' AND "
+                                 "CODETDMUNICIPIO = 'ES'"))
+                .toString(),
+            QStringLiteral("Vila Velha"));
+
+  Menu("mnuFiliais");
+  ASSERT_TRUE(fvFilial);
+  Clica(fvFilial->btnNovo);
+  QPointer<TfdFilial> f = fdFilial;
+  ASSERT_TRUE(f);
+  Digita(f->cCODFILIAL, QStringLiteral("1"));
+  Digita(f->findChild<TQXSDBEdit*>(QStringLiteral("cNOME")), QStringLiteral("Serraria Vila Velha"));
+  Digita(f->cCGC, QStringLiteral("11222333000181"));
+  f->PageCtrl->setCurrentWidget(f->tsEndereco);
+  Digita(f->cLookupEstado, QStringLiteral("ES"));
+  TypeIntoSearch(f->cNOMEMUNICIPIO, QStringLiteral("Vila"));
+  EXPECT_EQ(f->GetDataSet()->FieldByName(QStringLiteral("CODMUNICIPIO"))->AsString(), QStringLiteral("3205200"));
+  mark = Base->Shown().size();
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT CODMUNICIPIO FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")).toString(),
+            QStringLiteral("3205200"));
+}
+
 // A new user whose save stops at the password keeps what was typed; with its password
 // it is saved.
 TEST_P(RegistryWindows, NewUserKeepsWhatWasTypedWhenThePasswordIsMissing)
@@ -308,6 +447,130 @@ TEST_P(RegistryWindows, NewUserKeepsWhatWasTypedWhenThePasswordIsMissing)
   Clica(f->btnSalvar);
   EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GUSUARIO WHERE CODUSUARIO = 'joana'")).toString(),
             QStringLiteral("Joana Lima"));
+}
+
+// A supervisor creates a user with a password in Usuários: it is stored as its Argon2id hash
+// only. The user's first login is told that he may enter no company; given company 1 and a
+// profile on the security page, he logs in with the password typed in the form. As no
+// supervisor, his list's multiple update offers him only his password settings, and his row
+// refuses a change of its validity or state.
+TEST_P(RegistryWindows, ANewUserLogsInWithThePasswordTypedInTheForm)
+{
+  Menu("mnuUsuarios");
+  QPointer<TfvUser> lista = Janela<TfvUser>(Frame->MdiClient);
+  ASSERT_TRUE(lista);
+  Clica(lista->btnNovo);
+  QPointer<TfdUser> f = Janela<TfdUser>(Frame->MdiClient);
+  ASSERT_TRUE(f);
+  Digita(f->eCODUSUARIO, QStringLiteral("joao"));
+  Digita(f->eNOME, QStringLiteral("Joao Silva"));
+  When<TfdSenha>([](TfdSenha* D) {
+    Digita(D->cNovaSenha, QStringLiteral("granito9"));
+    Digita(D->cConfirmacao, QStringLiteral("granito9"));
+    D->bOk->click();
+  });
+  Clica(f->btnTrocaSenha);
+  qsizetype mark = Base->Shown().size();
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  {
+    auto linha =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT SENHA, SENHAHASH FROM GUSUARIO WHERE CODUSUARIO = 'joao'"), {});
+    ASSERT_FALSE(linha->IsEmpty());
+    EXPECT_TRUE(linha->FieldByName(QStringLiteral("SENHA"))->IsNull());
+    EXPECT_TRUE(
+        ConfereHashSenha(linha->FieldByName(QStringLiteral("SENHAHASH"))->AsString(), QStringLiteral("granito9")));
+  }
+  f->Close();
+  lista->Close();
+  Fecha();
+
+  // no company permission: said so, and another user may still log in
+  Base->Answer(mrOk, QStringLiteral("O usuário não tem permissão de acesso a nenhuma coligada neste sistema."));
+  When<TfQXSLogin>([](TfQXSLogin* D) {
+    Entra(D, QStringLiteral("joao"), QStringLiteral("granito9"));
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre"));
+  });
+  Menu("mnuLogoutLogin");
+  ASSERT_EQ(QXSApplication()->GetCodUsuario(), QStringLiteral("mestre"));
+
+  // company 1 and the profile "Geral" given on the security page
+  Menu("mnuUsuarios");
+  lista = Janela<TfvUser>(Frame->MdiClient);
+  ASSERT_TRUE(lista);
+  ASSERT_TRUE(lista->GetDataSet()->Locate(QStringLiteral("CODUSUARIO"), QStringLiteral("joao")));
+  Clica(lista->btnEditar);
+  f = Janela<TfdUser>(Frame->MdiClient);
+  ASSERT_TRUE(f);
+  f->PageCtrl->setCurrentWidget(f->PageSeguranca);
+  Fecha();
+  ASSERT_GE(f->GridPermis->rowCount(), 1);
+  QTableWidgetItem* acesso = f->GridPermis->item(0, TfdUser::colDescricao);
+  QTest::mouseClick(f->GridPermis->viewport(), Qt::LeftButton, {}, f->GridPermis->visualItemRect(acesso).center());
+  const auto geral = f->ListPerfis->findItems(QStringLiteral("Geral"), Qt::MatchExactly);
+  ASSERT_EQ(geral.size(), 1);
+  geral.first()->setCheckState(Qt::Checked);
+  mark = Base->Shown().size();
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GPERMIS WHERE CODUSUARIO = 'joao' AND CODCOLIGADA = 1")).toInt(),
+            1);
+  f->Close();
+  lista->Close();
+  Fecha();
+
+  When<TfQXSLogin>([](TfQXSLogin* D) { Entra(D, QStringLiteral("joao"), QStringLiteral("granito9")); });
+  Menu("mnuLogoutLogin");
+  ASSERT_EQ(QXSApplication()->GetCodUsuario(), QStringLiteral("joao"));
+  EXPECT_EQ(QXSApplication()->GetCodColigada(), 1);
+  EXPECT_FALSE(QXSApplication()->IsSupervisor());
+
+  // his own row: the multiple update offers his password settings and writes them
+  Menu("mnuUsuarios");
+  lista = Janela<TfvUser>(Frame->MdiClient);
+  ASSERT_TRUE(lista);
+  TDataSet* u = lista->GetDataSet();
+  ASSERT_EQ(u->RecordCount(), 1);
+  lista->Grid->selectionModel()->select(lista->Grid->model()->index(0, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  lista->acnMultiUpdate->Update();
+  QStringList oferecidos;
+  const QString dias = u->FieldByName(QStringLiteral("DIASEXPSENHA"))->DisplayName();
+  auto antigo = SetModalFormHook([&](TForm* F) {
+    auto* d = qobject_cast<TfQXSMultiUpdate*>(F);
+    if (!d)
+      return;  // the update's progress
+    for (int i = 0; i < d->eCampo->count(); ++i)
+      oferecidos << d->eCampo->itemText(i);
+    d->eCampo->setCurrentIndex(d->eCampo->findText(dias));
+    QTest::keyClicks(d->eValor, QStringLiteral("45"));
+    d->btnOK->click();
+  });
+  Base->Answer(mrYes, QStringLiteral("Confirma atualização do campo \"%1\" nos 1 registros selecionados?").arg(dias));
+  Clica(lista->btnMultiUpdate);
+  SetModalFormHook(antigo);
+  EXPECT_EQ(oferecidos, QStringList({u->FieldByName(QStringLiteral("OBRIGAALTERARSENHA"))->DisplayName(), dias}));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT DIASEXPSENHA FROM GUSUARIO WHERE CODUSUARIO = 'joao'")).toInt(), 45);
+  // no write of his row changes its validity or state
+  const auto seguranca = [this] {
+    auto q = OpenSQLQueryDB(
+        Db, QStringLiteral("SELECT STATUS, DATAINICIO, DATAEXPIRACAO FROM GUSUARIO WHERE CODUSUARIO = 'joao'"), {});
+    return q->Fields(0)->AsString() + u'|' + q->Fields(1)->AsString() + u'|' + q->Fields(2)->AsString();
+  };
+  const QString antes = seguranca();
+  const struct {
+    const char* Campo;
+    const char* Valor;
+  } recusados[] = {{"DATAEXPIRACAO", "31/12/2099 00:00"}, {"DATAINICIO", "01/01/2000 00:00"}, {"STATUS", "0"}};
+  for (const auto& r : recusados) {
+    SCOPED_TRACE(r.Campo);
+    u->Edit();
+    u->FieldByName(QString::fromLatin1(r.Campo))->SetText(QString::fromLatin1(r.Valor));
+    EXPECT_THROW(u->Post(), Exception);
+    u->Cancel();
+  }
+  EXPECT_EQ(seguranca(), antes);
 }
 
 }  // namespace
