@@ -225,6 +225,8 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
   std::optional<QString> pendente;  // the failure raised once the run has ended
   TPilhaInstancias& pilha = Pilha();
   rinstancia* entrada = nullptr;
+  // the instance of this run is the one its level keeps (a run deeper in keeps its own)
+  const TInstanceFormula* instanciaNivel = nullptr;
   // runs are nested: the entry of this run is the top
   auto termina = [&]() __attribute__((always_inline))
   {
@@ -235,7 +237,7 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
       if (TInstanceFormula* i = entrada->Instancia.get()) {
         // the base instance is only its zeroed data: it serves the next run of an engine
         // whose instance class is the base one
-        if (i == pilha.Base[size_t(pilha.Profundidade)]) {
+        if (i == instanciaNivel) {
           i->TInstanceFormula::Finalize();
         } else {
           i->Finalize();
@@ -267,27 +269,30 @@ void TQXFormula::Run(const QString& Text, const TCodigoFormula& Code, const TCon
     if (e->Formula.data_ptr().data() != FormulaCode.data_ptr().data() || e->Formula.size() != FormulaCode.size())
       e->Formula = FormulaCode;
     const bool classeBase = FClasseBase;
-    if (classeBase && e->Instancia && e->Instancia.get() == pilha.Base[nivel] &&
-        e->Instancia->DataSize() == qMax(InstanceDataSize, 0)) {
-      if (!e->Instancia->Data.isEmpty())
-        ZeraDados(e->Instancia->Data.data(), e->Instancia->Data.size());
+    TInstanceFormula* instancia = e->Instancia.get();
+    const TInstanceFormula* base = pilha.Base[nivel];
+    if (classeBase && instancia && instancia == base && instancia->DataSize() == qMax(InstanceDataSize, 0)) {
+      if (!instancia->Data.isEmpty())
+        ZeraDados(instancia->Data.data(), instancia->Data.size());
     } else {
       e->Instancia = InstanceClass(InstanceDataSize);
-      pilha.Base[nivel] = classeBase ? e->Instancia.get() : nullptr;
+      instancia = e->Instancia.get();
+      base = classeBase ? instancia : nullptr;
+      pilha.Base[nivel] = base;
     }
-    TInstanceFormula* const instancia = e->Instancia.get();
-    const bool instanciaBase = instancia == pilha.Base[nivel];
+    const bool instanciaBase = instancia == base;
     if (instanciaBase)
       instancia->TInstanceFormula::Initialize();
     else
       instancia->Initialize();
     e->HostValue = HostValue;
     e->ReportDataSet = ReportDataSet;
+    instanciaNivel = base;
     entrada = e;
     ++pilha.Profundidade;
 
     SetContext(Context);
-    if (TInstanceFormula* i = entrada->Instancia.get(); i == pilha.Base[nivel])
+    if (TInstanceFormula* i = entrada->Instancia.get(); i == base)
       i->TInstanceFormula::Capture(Context, this);
     else
       i->Capture(Context, this);

@@ -315,6 +315,14 @@ int Intrinseca(int Op, double& X)
   return 0;
 }
 
+// Verifica in one operation less: X - X is 0 for a finite X and not a number otherwise.
+[[gnu::always_inline]] inline double VerificaPasso(double Valor)
+{
+  if (std::isnan(Valor - Valor)) [[unlikely]]
+    FalhaPontoFlutuante(Valor);
+  return Valor;
+}
+
 // An operand followed by "-", "+", "*" or "/" on two numbers is applied at once,
 // without pushing it; false leaves it to the general path.
 [[gnu::always_inline]] inline bool OperaDireto(qint32 Op, TValorFormula& A, double Y)
@@ -331,7 +339,7 @@ int Intrinseca(int Op, double& X)
     break;
   default: return false;
   }
-  A.Numero = Verifica(r);
+  A.Numero = VerificaPasso(r);
   return true;
 }
 
@@ -888,7 +896,7 @@ rotArred:
     return erPilha;
   if (topo->Tipo != tvfNumero)
     return erNaoNumerico;
-  topo->Numero = Verifica(Piso(topo->Numero + 0.5));
+  topo->Numero = VerificaPasso(Piso(topo->Numero + 0.5));
   QX_PROXIMO;
 rotIntrinseca:
   if (topo == base) [[unlikely]]
