@@ -88,6 +88,32 @@ TEST_P(CotacaoForm, TypedQuotationKeepsOneScaleWithTheReader)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GCOTACAO")).toInt(), 2);
 }
 
+// A symbol left empty is named by its caption before the database sees the row; typed, the
+// quotation is saved.
+TEST_P(CotacaoForm, EmptySymbolIsNamedBeforeSaving)
+{
+  qxui::Script dialogos;
+  TfQXSMDI::RunTarget(QStringLiteral("TfvCotaMoeda"));
+  ASSERT_NE(fvCotaMoeda, nullptr);
+  std::unique_ptr<TfdCotaMoeda> f(CreateForm<TfdCotaMoeda>(nullptr));
+  f->show();
+  f->btnNovo->click();
+  Digita(f->cDATA, QStringLiteral("02/01/2025"));
+  Digita(f->cFATOR, QStringLiteral("5,25"));
+  Digita(f->cSIMBOLOREF->Edit(), QStringLiteral("R$"));
+  dialogos.Answer(mrOk, QStringLiteral("O campo 'Símbolo' deve ter um valor"));
+  f->btnSalvar->click();
+  EXPECT_EQ(dialogos.Pending(), 0);
+  EXPECT_EQ(dialogos.Shown().size(), 1);
+  EXPECT_EQ(Modulo->qcotacao->State(), dsInsert);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GCOTACAO")).toInt(), 0);
+  Digita(f->cSIMBOLO->Edit(), QStringLiteral("US$"));
+  f->btnSalvar->click();
+  EXPECT_EQ(dialogos.Shown().size(), 1);
+  EXPECT_EQ(Modulo->qcotacao->State(), dsBrowse);
+  EXPECT_EQ(Fator(QStringLiteral("US$")), 52500.0);
+}
+
 // The filter's condition chooses the rows; none keeps the whole table.
 TEST_P(CotacaoForm, FilterConditionChoosesTheRows)
 {
