@@ -114,6 +114,31 @@ TEST_P(CotacaoForm, EmptySymbolIsNamedBeforeSaving)
   EXPECT_EQ(Fator(QStringLiteral("US$")), 52500.0);
 }
 
+// The arrows of both symbols list the currencies before anything is typed; Enter takes the
+// one chosen.
+TEST_P(CotacaoForm, SymbolArrowsListTheCurrencies)
+{
+  qxui::Script dialogos;
+  TfQXSMDI::RunTarget(QStringLiteral("TfvCotaMoeda"));
+  std::unique_ptr<TfdCotaMoeda> f(CreateForm<TfdCotaMoeda>(nullptr));
+  f->show();
+  f->btnNovo->click();
+  for (TQXSLookupSearchKey* k : {f->cSIMBOLO, f->cSIMBOLOREF}) {
+    SCOPED_TRACE(k->objectName().toStdString());
+    QApplication::setActiveWindow(f.get());
+    QTest::mouseClick(k, Qt::LeftButton, {}, QPoint(k->width() - 4, k->height() / 2));
+    ASSERT_TRUE(k->ListVisible());
+    EXPECT_EQ(k->Query()->RecordCount(), 3);
+    QTest::keyClick(k->Edit(), Qt::Key_Down);
+    QTest::keyClick(k->Edit(), Qt::Key_Return);
+    EXPECT_FALSE(k->ListVisible());
+    EXPECT_FALSE(k->Edit()->text().isEmpty());
+  }
+  EXPECT_FALSE(Modulo->qcotacao->FieldByName(QStringLiteral("SIMBOLO"))->IsNull());
+  EXPECT_FALSE(Modulo->qcotacao->FieldByName(QStringLiteral("SIMBOLOREF"))->IsNull());
+  EXPECT_TRUE(dialogos.Shown().isEmpty());
+}
+
 // The filter's condition chooses the rows; none keeps the whole table.
 TEST_P(CotacaoForm, FilterConditionChoosesTheRows)
 {
