@@ -105,7 +105,9 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
   FormLayout->removeWidget(ToolbarLocate);
   FormLayout->addWidget(ToolbarLocate);
   FormLayout->addWidget(ToolbarAction);
-  ToolbarAction->setFocusPolicy(Qt::StrongFocus);
+  // reached by Tab; a click on it (or on a button that takes no focus) leaves the focus
+  // where it is
+  ToolbarAction->setFocusPolicy(Qt::TabFocus);
   static_cast<QHBoxLayout*>(ToolbarAction->layout())->addStretch(1);
   pnlButtons = new QWidget(ToolbarAction);
   pnlButtons->setObjectName(QStringLiteral("pnlButtons"));

@@ -261,6 +261,43 @@ TEST_P(RegistryWindows, GlobalParametersKeepTheLoginLockout)
   EXPECT_EQ(Valor(QStringLiteral("SELECT NUMTENTLOGIN FROM GPARAMS")).toInt(), 3);
 }
 
+// A click in the empty CNPJ types from its first free position; a half-typed number does
+// not keep Cancelar from closing the form.
+TEST_P(RegistryWindows, MaskedFieldTypesFromItsFirstFreePositionAndCancelLeaves)
+{
+  Menu("mnuFiliais");
+  ASSERT_TRUE(fvFilial);
+  Clica(fvFilial->btnNovo);
+  QPointer<TfdFilial> f = fdFilial;
+  ASSERT_TRUE(f);
+  QApplication::setActiveWindow(f->window());
+  QTest::mouseClick(f->cCGC, Qt::LeftButton, {}, QPoint(f->cCGC->width() - 12, f->cCGC->height() / 2));
+  EXPECT_TRUE(f->cCGC->hasFocus());
+  QTest::keyClicks(f->cCGC, QStringLiteral("1122"));
+  EXPECT_EQ(f->cCGC->displayText(), QStringLiteral("11.22_.___/____-__"));
+  // a click past the typed digits goes on after them
+  QTest::mouseClick(f->cCGC, Qt::LeftButton, {}, QPoint(f->cCGC->width() - 12, f->cCGC->height() / 2));
+  QTest::keyClicks(f->cCGC, QStringLiteral("2"));
+  EXPECT_EQ(f->cCGC->displayText(), QStringLiteral("11.222.___/____-__"));
+  // Esc takes the half-typed number back and the field is left without a word
+  qsizetype mark = Base->Shown().size();
+  QTest::keyClick(f->cCGC, Qt::Key_Escape);
+  EXPECT_EQ(f->cCGC->displayText(), QStringLiteral("__.___.___/____-__"));
+  QTest::keyClick(f->cCGC, Qt::Key_Tab);
+  EXPECT_FALSE(f->cCGC->hasFocus());
+  EXPECT_EQ(Dialogos(mark), QStringList());
+  // typed again in part, Cancelar closes the form
+  f->cCGC->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(f->cCGC, QStringLiteral("112"));
+  mark = Base->Shown().size();
+  Base->Answer(mrYes, QStringLiteral("Confirma o cancelamento"));
+  Clica(f->btnCancelar);
+  Fecha();
+  EXPECT_EQ(Dialogos(mark).filter(QStringLiteral("válido")), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_TRUE(!f || !f->isVisible());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GFILIAL")).toInt(), 0);
+}
+
 // The lists of users and of profiles show their columns.
 TEST_P(RegistryWindows, UserAndProfileListsShowTheirColumns)
 {
