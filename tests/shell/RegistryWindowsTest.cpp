@@ -298,6 +298,39 @@ TEST_P(RegistryWindows, MaskedFieldTypesFromItsFirstFreePositionAndCancelLeaves)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GFILIAL")).toInt(), 0);
 }
 
+// A cost-centre mask is judged as it is typed: digits do not go in, a mask without a
+// position is refused with its syntax, which the hint shows line by line; a sound one is saved.
+TEST_P(RegistryWindows, CostCentreMaskIsJudgedWhenTyped)
+{
+  TQXSADOConnection ado;
+  ado.ConnectionString = BuildADOConnectionString(Db);
+  SetDefaultADOConnection(&ado);
+  ado.Open();
+  struct TSemAdo {
+    ~TSemAdo() { SetDefaultADOConnection(nullptr); }
+  } semAdo;
+  When<TfdParGlob>([this](TfdParGlob* f) {
+    f->show();
+    QApplication::setActiveWindow(f);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->dbedtMascaraCC->toolTip().contains(QStringLiteral("\n#  Somente números")))
+        << f->dbedtMascaraCC->toolTip().toStdString();
+    qsizetype mark = Base->Shown().size();
+    Base->Answer(mrOk, QStringLiteral("Máscara inválida"));
+    Digita(f->dbedtMascaraCC, QStringLiteral("99.999"));
+    EXPECT_EQ(Dialogos(mark).size(), 1) << Dialogos(mark).join(u'|').toStdString();
+    EXPECT_EQ(f->dbedtMascaraCC->text(), QStringLiteral("."));
+    EXPECT_TRUE(f->dbedtMascaraCC->hasFocus());
+    Digita(f->dbedtMascaraCC, QStringLiteral("##.###"));
+    mark = Base->Shown().size();
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    EXPECT_EQ(Dialogos(mark), QStringList());
+  });
+  Menu("mnuParametrosGlobais");
+  EXPECT_EQ(Valor(QStringLiteral("SELECT MASCARACC FROM GCCUPAR WHERE CODCOLIGADA = 1")).toString(),
+            QStringLiteral("##.###"));
+}
+
 // The lists of users and of profiles show their columns.
 TEST_P(RegistryWindows, UserAndProfileListsShowTheirColumns)
 {
