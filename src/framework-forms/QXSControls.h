@@ -457,6 +457,8 @@ public:
   QString FieldName;
   TColumnTitle Title;
   int Width = 0;
+  // A flag stored as 1/0, T/F or S/N, shown as "Sim" or "Não".
+  bool SimNao = false;
   TField* Field() const;
   TQXSDBGrid* Grid() const { return FGrid; }
   // Shown in the grid; a hidden column keeps its place among the columns.

@@ -113,7 +113,7 @@ TEST_P(CampoComplDlgTest, FieldsOfEachKindAreCreatedThroughTheDialog)
                {"Cor", "COR", tcAlfanumerico, "15"},
                {"obs", "OBS", tcTexto, ""}};
   const bool aberto = AbrePeloMenu("ZDCCOMPL", [&](TfdCampoCompl* d) {
-    EXPECT_EQ(d->Caption(), "Campos Complementares:  (ZDCCOMPL)");
+    EXPECT_EQ(d->Caption(), "Campos Complementares (ZDCCOMPL)");
     for (const auto& c : casos) {
       SCOPED_TRACE(c.Nome);
       Digita(d, QString::fromLatin1(c.Digitado), c.Tipo, QString::fromLatin1(c.Tamanho));

@@ -138,6 +138,16 @@ TEST_P(RegistryWindows, FirstBranchIsSavedWithItsStateAndCNPJ)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GFILIAL F, GETD E WHERE F.ESTADO = E.CODETD")).toInt(), 1);
   EXPECT_EQ(Valor(QStringLiteral("SELECT ESTADO FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")).toString(),
             QStringLiteral("ES"));
+  // the list shows the whole CNPJ
+  QAbstractItemModel* m = fvFilial->Grid->model();
+  for (int c = 0; c < m->columnCount(); ++c) {
+    const QString texto = m->index(0, c).data().toString();
+    if (texto != QLatin1String("11.222.333/0001-81"))
+      continue;
+    EXPECT_GE(fvFilial->Grid->columnWidth(c), fvFilial->Grid->fontMetrics().horizontalAdvance(texto) + 8);
+    return;
+  }
+  ADD_FAILURE() << "the CNPJ is not listed";
 }
 
 // An appointment without a description is refused with one message and saved once
@@ -340,6 +350,11 @@ TEST_P(RegistryWindows, UserAndProfileListsShowTheirColumns)
   EXPECT_GE(fvUser->Grid->model()->columnCount(), 4);
   EXPECT_EQ(fvUser->Grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usuário"));
   EXPECT_EQ(fvUser->Grid->model()->rowCount(), 1);
+  // the flag of an active user reads as a word
+  EXPECT_EQ(fvUser->Grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Ativo"));
+  EXPECT_EQ(fvUser->Grid->model()->index(0, 3).data().toString(), QStringLiteral("Sim"));
+  // the search starts on the first column shown
+  EXPECT_EQ(fvUser->eProcurarPor->currentText(), QStringLiteral("Usuário"));
   fvUser->close();
   Fecha();
   TfQXSMDI::RunTarget(QStringLiteral("TfvPerfil"));
@@ -347,6 +362,8 @@ TEST_P(RegistryWindows, UserAndProfileListsShowTheirColumns)
   ASSERT_TRUE(fvPerfil);
   EXPECT_GE(fvPerfil->Grid->model()->columnCount(), 2);
   EXPECT_EQ(fvPerfil->Grid->model()->rowCount(), 1);  // Geral
+  EXPECT_EQ(fvPerfil->Grid->model()->index(0, 2).data().toString(), QStringLiteral("Sim"));
+  EXPECT_EQ(fvPerfil->eProcurarPor->currentText(), QStringLiteral("Código"));
 }
 
 // A new user whose save stops at the password keeps what was typed; with its password
