@@ -380,8 +380,11 @@ void TfdEventCont::DoDataChange(TField* Field)
   if (Field || !Dm || FCarregando)
     return;
   CarregaPrioridades();
-  if (Dm->qEvc->Active() && !Dm->qEvc->IsEmpty())
-    SetCaption(QStringLiteral("Evento Contábil - ") + Dm->qEvc->FieldByName(QStringLiteral("NOME"))->AsString());
+  // a new event, or one without a name, keeps the form's caption
+  const QString nome = Dm->qEvc->Active() && !Dm->qEvc->IsEmpty() && Dm->qEvc->State() != dsInsert
+                           ? Dm->qEvc->FieldByName(QStringLiteral("NOME"))->AsString().trimmed()
+                           : QString();
+  SetCaption(nome.isEmpty() ? QStringLiteral("Evento Contábil") : QStringLiteral("Evento Contábil - ") + nome);
 }
 
 void TfdEventCont::AtualizaDiario()

@@ -10,6 +10,7 @@
 #include "db/TTable.h"
 #include "db/TDatabase.h"
 #include "db/TDBDataSet.h"
+#include "db/TSqlBackend.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 #include <QtCore/QHash>
@@ -438,6 +439,40 @@ void TDataDictionary::CheckRequired(TDataSetListItem* Item, TDataSet* DataSet)
       continue;
     f->FocusControl();
     throw EDatabaseError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayName()));
+  }
+}
+
+bool ColumnRequired(TField* Field)
+{
+  if (!Field || Field->FieldKind != fkData || !Field->DataSet())
+    return false;
+  TDatabase* db = nullptr;
+  try {
+    if (auto* own = qobject_cast<TDBDataSet*>(Field->DataSet()); own && own->Active())
+      db = own->Database();
+    ResolveDatabase(db);
+  } catch (const Exception&) {
+    return false;
+  }
+  // the column the field reads: its origin as the code set it, else as the result tells
+  QString table, column;
+  if (!Field->Origin.trimmed().isEmpty() || qobject_cast<TTable*>(Field->DataSet())) {
+    SplitFieldOrigin(Field, table, column);
+  } else {
+    const TFieldDef* def = Field->DataSet()->FieldDefs()->Find(Field->FieldName);
+    TColumnOrigin origin = def ? def->Origin : TColumnOrigin();
+    if (origin.IsEmpty() || !db->NameOrigin(origin))
+      return false;
+    table = origin.Table.toUpper();
+    column = origin.Column.toUpper();
+  }
+  if (table.isEmpty() || column.isEmpty() || !db->Connected() || !db->Backend())
+    return false;
+  try {
+    const auto columns = db->Backend()->TableColumns(table);
+    return columns && columns->Required.contains(column);
+  } catch (...) {
+    return false;  // the database judges the row itself then
   }
 }
 

@@ -108,6 +108,9 @@ class TDatabase;
 QString DictionaryCaption(TDatabase* Database, const QString& Table, const QString& Column);
 // The captions are read again at their next use.
 void ClearDictionaryCaptions();
+// Whether the column the field reads takes no null in its table and has no default there:
+// a value the user must give.
+bool ColumnRequired(TField* Field);
 
 // The field a data-aware control shows (its "DataField" and "DataSource" properties),
 // or nullptr. Controls that stand for another one are redirected first.

@@ -47,6 +47,8 @@ TfQXSAbout::TfQXSAbout(QWidget* Owner) : TfQXSChild(Owner)
   auto label = [this, layout](const char* Name, const QString& Text) {
     auto* l = new QLabel(Text, this);
     l->setObjectName(QString::fromUtf8(Name));
+    // a long server version or path wraps rather than widen the box past the screen
+    l->setWordWrap(true);
     layout->addWidget(l);
     return l;
   };
@@ -57,9 +59,9 @@ TfQXSAbout::TfQXSAbout(QWidget* Owner) : TfQXSChild(Owner)
   lApplication->setFont(f);
   lVersaoSistema = label("lVersaoSistema", QStringLiteral("Versão: 1.0.0.0 - 00/00/0000 00:00"));
   lBancoDados = label("lBancoDados", QStringLiteral("Banco de dados: "));
-  lServer = label("lServer", QStringLiteral("Server: "));
+  lServer = label("lServer", QStringLiteral("Servidor: "));
   lAlias = label("lAlias", QStringLiteral("Nome do Alias: "));
-  lDBName = label("lDBName", QStringLiteral("Database Name: "));
+  lDBName = label("lDBName", QStringLiteral("Nome do Banco de Dados: "));
   lMDACVersion = label("lMDACVersion", QStringLiteral("Versão do cliente do banco de dados: "));
   btnParamDB = new QPushButton(QStringLiteral("Parâmetros de Conexão"), this);
   btnParamDB->setObjectName(QStringLiteral("btnParamDB"));

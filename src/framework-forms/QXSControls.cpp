@@ -619,6 +619,42 @@ void TQXSDBEdit::focusInEvent(QFocusEvent* Event)
   TQXSDBLineEdit::focusInEvent(Event);
 }
 
+int TQXSDBEdit::FirstFreePosition() const
+{
+  TField* f = Field();
+  if (inputMask().isEmpty() || !f || f->EditMask.isEmpty())
+    return -1;
+  const QString mask = MaskPositions(f->EditMask);
+  const QString shown = displayText();
+  int at = 0;
+  for (qsizetype i = 0; i < mask.size(); ++i) {
+    const QChar m = mask.at(i);
+    if (m == u'!' || m == u'>' || m == u'<')
+      continue;
+    if (m == u'\\' && i + 1 < mask.size()) {
+      ++i;
+      ++at;
+      continue;
+    }
+    if (IsMaskInput(m) && (at >= shown.size() || shown.at(at) == QChar(kInputBlank)))
+      return at;
+    ++at;
+  }
+  return -1;
+}
+
+void TQXSDBEdit::mouseReleaseEvent(QMouseEvent* Event)
+{
+  TQXSDBLineEdit::mouseReleaseEvent(Event);
+  // a click past what was typed in a mask goes on from the first free position, so the
+  // digits typed next are not shifted
+  if (Event->button() != Qt::LeftButton || hasSelectedText())
+    return;
+  const int free = FirstFreePosition();
+  if (free >= 0 && cursorPosition() > free)
+    setCursorPosition(free);
+}
+
 QString TQXSDBEdit::MaskedText(bool& Typed) const
 {
   Typed = false;

@@ -270,10 +270,13 @@ protected:
   void UpdateData() override;
   std::function<bool(QChar)> CharFilter() override;
   void focusInEvent(QFocusEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
   // The field's edit mask, shown by the edit (set again when the field's mask changed).
   void ApplyMask();
+  // The first free position of the mask (-1 when every one is typed).
+  int FirstFreePosition() const;
   // The text as the mask forms it, free positions blank; empty when nothing was typed.
   QString MaskedText(bool& Typed) const;
 };
@@ -454,6 +457,8 @@ public:
   QString FieldName;
   TColumnTitle Title;
   int Width = 0;
+  // A flag stored as 1/0, T/F or S/N, shown as "Sim" or "Não".
+  bool SimNao = false;
   TField* Field() const;
   TQXSDBGrid* Grid() const { return FGrid; }
   // Shown in the grid; a hidden column keeps its place among the columns.

@@ -105,6 +105,10 @@ QVariant TQXSDataSetModel::data(const QModelIndex& Index, int Role) const
     ds->SetDisplayRecord(Index.row());
     try {
       text = f->DisplayText();
+      if (FGrid->Columns(Index.column())->SimNao && !f->IsNull()) {
+        const QString v = f->AsString().trimmed().toUpper();
+        text = v == u"1" || v == u"T" || v == u"S" || v == u"TRUE" ? QStringLiteral("Sim") : QStringLiteral("Não");
+      }
     } catch (...) {
       ds->SetDisplayRecord(-1);
       throw;
@@ -197,6 +201,8 @@ TQXSDBGrid::TQXSDBGrid(QWidget* Parent)
   horizontalHeader()->setSectionsMovable(true);
   // a title wider than its column loses its end, never its start
   horizontalHeader()->setTextElideMode(Qt::ElideRight);
+  // a row is one line: a long text loses its end, it is not wrapped
+  setWordWrap(false);
   connect(FModel, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation O) {
     if (O == Qt::Horizontal)
       FitTitles();

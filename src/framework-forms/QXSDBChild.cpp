@@ -857,7 +857,10 @@ void TfQXSDBChild::AddSearchField(TField* Field, const QString& Label)
   while (at < eProcurarPor->count() && QString::localeAwareCompare(eProcurarPor->itemText(at), label) < 0)
     ++at;
   const QSignalBlocker block(eProcurarPor);
-  eProcurarPor->insertItem(at, label, Field->FieldNo() > 0 ? Field->FieldNo() : Field->Index() + 1);
+  const int number = Field->FieldNo() > 0 ? Field->FieldNo() : Field->Index() + 1;
+  if (eProcurarPor->count() == 0)
+    FFirstSearchField = number;
+  eProcurarPor->insertItem(at, label, number);
 }
 
 TField* TfQXSDBChild::GetSearchField() const
@@ -942,7 +945,9 @@ void TfQXSDBChild::RefreshSearchBar()
   const bool any = eProcurarPor->count() > 0;
   eProcurarPor->setEnabled(any);
   eProcurar->setEnabled(any);
-  int index = any ? 0 : -1;
+  // without an order, the search starts on the first field the window shows, not the
+  // first of the sorted list
+  int index = any ? qMax(0, eProcurarPor->findData(FFirstSearchField)) : -1;
   if (TField* order = GetOrderField()) {
     const int number = order->FieldNo() > 0 ? order->FieldNo() : order->Index() + 1;
     const int found = eProcurarPor->findData(number);

@@ -192,4 +192,5 @@ private:
   bool FDestroyed = false;
   TDataSetState FLastState = dsInactive;
   TDataSetState FLastChildState = dsInactive;
+  int FFirstSearchField = 0;  // the field first added to the search list (its number)
 };

@@ -105,7 +105,9 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
   FormLayout->removeWidget(ToolbarLocate);
   FormLayout->addWidget(ToolbarLocate);
   FormLayout->addWidget(ToolbarAction);
-  ToolbarAction->setFocusPolicy(Qt::StrongFocus);
+  // reached by Tab; a click on it (or on a button that takes no focus) leaves the focus
+  // where it is
+  ToolbarAction->setFocusPolicy(Qt::TabFocus);
   static_cast<QHBoxLayout*>(ToolbarAction->layout())->addStretch(1);
   pnlButtons = new QWidget(ToolbarAction);
   pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
@@ -300,6 +302,7 @@ void TfQXSEdit::FormShow()
   SetControlAction(btnPaste, shown ? acnPaste : nullptr);
   btnCopy->setVisible(shown);
   btnPaste->setVisible(shown);
+  MarcaCamposObrigatorios();
   AplicaPreferenciasCampos();
   btnView->setEnabled(!IsModal());
   UpdateToolbar();
@@ -407,6 +410,9 @@ void TfQXSEdit::DoDataChange(TField* Field)
 void TfQXSEdit::DoStateChange()
 {
   TfQXSDBChild::DoStateChange();
+  // fields made again by a reopened dataset are marked when a record is edited
+  if (IsEditing())
+    MarcaCamposObrigatorios();
   UpdateToolbar();
   ActionsUpdate();
 }
@@ -433,12 +439,25 @@ void TfQXSEdit::ApplyKeyFieldState()
   }
 }
 
+void TfQXSEdit::MarcaCamposObrigatorios()
+{
+  for (QWidget* w : DataControls()) {
+    if (qobject_cast<TQXSDBText*>(w))
+      continue;  // shown, not typed
+    TField* f = ControlField(w);
+    if (!f->Required && !f->ReadOnly && f->DataSet() && f->DataSet()->Active() && ColumnRequired(f)) {
+      f->Required = true;
+      f->setProperty("ColunaObrigatoria", true);  // checked, not painted
+    }
+  }
+}
+
 void TfQXSEdit::AplicaPreferenciasCampos()
 {
   const QColor requiredColor(255, 255, 225);
   for (QWidget* w : DataControls()) {
     TField* f = ControlField(w);
-    bool required = f->Required;
+    bool required = f->Required && !f->property("ColunaObrigatoria").toBool();
     if (!required && ChildCtrl->UseFieldPreferences)
       if (TFieldPreferences* p = DataDictionary()->GetFieldPreferences(f, ChildCtrl->OnGetPreference))
         required = p->Required();

@@ -77,6 +77,9 @@ public:
 
   void UpdateToolbar();
   void AplicaPreferenciasCampos();
+  // The fields of the form's controls whose columns the database requires are marked
+  // required: an empty one is named before the record is posted.
+  void MarcaCamposObrigatorios();
   void ApplyKeyFieldState();
   void CollectKeyFields();
   // The data sources whose fields are copied and pasted, and the controls left out.

@@ -810,7 +810,8 @@ void TQXSLookupListBox::paintEvent(QPaintEvent*)
         int dw = f->GetDisplayWidth();
         if (MaxDisplayWidth() > 0 && dw > MaxDisplayWidth())
           dw = MaxDisplayWidth();
-        w = cw * dw + 4;
+        // a character's room more than the digits it holds: capitals are wider ("AM")
+        w = cw * (dw + 1) + 4;
       }
       DrawCell(p, QRect(x, r.top(), w, rh), f->DisplayText(), f->Alignment);
       x += w;

@@ -9,6 +9,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QScopedValueRollback>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -327,7 +328,7 @@ void TQXSLookupSearchKey::RunQuery()
       p->SetAsString(text);
       bound = text;
     }
-    if (bound != QLatin1String("%"))
+    if (bound != QLatin1String("%") || FListAll)
       OpenQuery();
     return;
   }
@@ -554,6 +555,27 @@ void TQXSLookupSearchKey::DropDown()
   update();
 }
 
+void TQXSLookupSearchKey::ListAll()
+{
+  if (FListVisible || !ShowList || ReadOnly() || !DataLink()->Active())
+    return;
+  const bool ativa = ListActive();
+  SetListActive(true);
+  if (!CanModify() || !DataLink()->Edit()) {
+    SetListActive(ativa);
+    return;
+  }
+  SetSearchMode(true);
+  {
+    const QScopedValueRollback todos(FListAll, true);
+    RunQuery();
+  }
+  if (FQuery->Active() && !FQuery->IsEmpty())
+    DropDown();
+  else
+    SetListActive(ativa);
+}
+
 void TQXSLookupSearchKey::CloseUp(bool Accept)
 {
   if (!FListVisible)
@@ -561,9 +583,8 @@ void TQXSLookupSearchKey::CloseUp(bool Accept)
   if (QWidget::mouseGrabber())
     QWidget::mouseGrabber()->releaseMouse();
   const QVariant value = FDataList->KeyValue();
-  QString text;
-  if (!FEdit->text().isEmpty())
-    text = ListText();
+  // the row chosen shows its text, typed before or not
+  const QString text = Accept ? ListText() : QString();
   FDataList->hide();
   FDataList->SetListSource(nullptr);
   FListVisible = false;
@@ -601,6 +622,9 @@ void TQXSLookupSearchKey::mousePressEvent(QMouseEvent* Event)
     if (DataLink()->Editing() && FQuery->Active() && FQuery->RecordCount() > 1 && ShowList && ListActive()) {
       FPressed = Event->button() == Qt::LeftButton;
       DropDown();
+    } else if (Event->button() == Qt::LeftButton) {
+      FPressed = true;
+      ListAll();
     }
   });
 }
@@ -624,7 +648,7 @@ void TQXSLookupSearchKey::paintEvent(QPaintEvent*)
   arrow.initFrom(this);
   const int bw = ButtonWidth();
   arrow.rect = QRect(width() - bw, 0, bw, height());
-  const bool active = ListActive() && DataLink()->Editing() && FQuery->Active() && FQuery->RecordCount() > 1;
+  const bool active = ShowList && !ReadOnly() && DataLink()->Active() && CanModify();
   if (!active)
     arrow.state &= ~QStyle::State_Enabled;
   if (FPressed)

@@ -87,6 +87,9 @@ public:
   void Reload();
   void DropDown();
   void CloseUp(bool Accept);
+  // The arrow: the rows of the list that start with the typed text (all of them when
+  // nothing is typed), dropped down.
+  void ListAll();
   // Marks the end of the form's loading: the query is loaded.
   void Loaded();
 
@@ -134,4 +137,5 @@ private:
   bool FFocusLeaving = false;
   bool FListVisible = false;
   bool FPressed = false;
+  bool FListAll = false;  // the query runs for an empty text too
 };

@@ -267,6 +267,22 @@ void TfQXSView::FormClose(TCloseAction& Action)
   SaveLayout();
 }
 
+void TfQXSView::FormCloseQuery()
+{
+  TfQXSDBChild::FormCloseQuery();
+  TFormReference ref;
+  TFormClass cls;
+  FindLinkForm(ref, cls);
+  if (cls.IsNull())
+    return;
+  QPointer<TForm> edit = FindFormOfClass(cls);
+  if (!edit || edit == this || edit->Modal() || !edit->Visible())
+    return;
+  edit->Close();
+  if (edit && edit->Visible())
+    Abort();
+}
+
 void TfQXSView::FormDestroy()
 {
   MultiUpdateFields.clear();

@@ -76,6 +76,8 @@ protected:
   void FormCreate() override;
   void FormShow() override;
   void FormClose(TCloseAction& Action) override;
+  // The list's edit form is closed first; one that stays open keeps the list open too.
+  void FormCloseQuery() override;
   void FormDestroy() override;
   void dsChildDataChange(TDataSource* Sender, TField* Field) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -455,11 +455,20 @@ bool tTFormula::GetParamDefs(TChavesFormula& Chaves)
 QString tTFormula::BuildContextSQL()
 {
   const int coligada = CurrentCodColigada();
+  // the sample joins the products and their stock: a database without them, or a company
+  // without movements, has no sample and formulas are tried without context
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  for (const char* tabela : {"TMOV", "TITMMOV", "TPRD", "TPRDLOC"})
+    if (!ExisteTabela(db, QString::fromLatin1(tabela)))
+      return QString();
   QString hint;
   GetNoLockHint(hint);
   const QVariant numero =
       ExecSQLValor(QStringLiteral("SELECT MAX(NUMEROMOV) FROM TMOV ") + hint + QStringLiteral("WHERE CODCOLIGADA = :1"),
-                   {coligada}, 0);
+                   {coligada}, QVariant());
+  if (numero.isNull())
+    return QString();
   QString n = numero.toString();
   n.replace(u'\'', QStringLiteral("''"));
   const QString mov = QStringLiteral("TMOV") + hint, itm = QStringLiteral("TITMMOV") + hint,

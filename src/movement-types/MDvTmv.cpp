@@ -63,7 +63,8 @@ TfvTipoMov::TfvTipoMov(QWidget* Owner) : TfQXSView(Owner)
   ChildCtrl->FormID = QStringLiteral("310551");
   HelpContext = 5344;
   Grid->AddColumn(QStringLiteral("CODTMV"), QStringLiteral("Código"));
-  Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
+  Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"))
+      ->SetWidth(Grid->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40);
   btnCopy = TmvViewBotao(ToolbarAction, "btnCopy", QStringLiteral("Copiar"), QStringLiteral("Copiar"));
   sbPreview = TmvViewBotao(ToolbarAction, "sbPreview", QStringLiteral("Diagrama de tipo de movimentos"),
                            QStringLiteral("Diagrama"));

@@ -447,7 +447,9 @@ void MostraCamposComplementares(const QString& Tabela, const QStringList& Chaves
   CampoComplHelpForm = HelpContextForm;
   CampoComplHelpLista = HelpContextLista;
   std::unique_ptr<TfdCampoCompl> f(CreateForm<TfdCampoCompl>(nullptr));
-  f->SetCaption(QStringLiteral("Campos Complementares: %1 (%2)").arg(CaptionDetalhe, Tabela.toUpper()));
+  f->SetCaption(CaptionDetalhe.trimmed().isEmpty()
+                    ? QStringLiteral("Campos Complementares (%1)").arg(Tabela.toUpper())
+                    : QStringLiteral("Campos Complementares: %1 (%2)").arg(CaptionDetalhe.trimmed(), Tabela.toUpper()));
   f->dmCampoCompl->Tabela = Tabela.toUpper();
   f->dmCampoCompl->Aplicacao = sistema;
   f->dmCampoCompl->DefineChaves(Chaves);

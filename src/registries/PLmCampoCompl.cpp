@@ -383,7 +383,7 @@ void TdmCampoCompl::CamposComplBeforePost(TDataSet* DataSet)
     TField* f = DataSet->Fields(i);
     if (f->Required && !f->ReadOnly && f->FieldKind == fkData && f->AsString().trimmed().isEmpty()) {
       f->FocusControl();
-      throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
+      throw EDatabaseError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayName()));
     }
   }
   const int tipo = CampoComplCampo(DataSet, "TIPO")->AsInteger();

@@ -15,7 +15,7 @@ TfvEstado::TfvEstado(QWidget* Owner) : TfQXSView(Owner)
   Grid->AddColumn(QStringLiteral("CODETD"), QStringLiteral("Sigla"));
   Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
   Grid->AddColumn(QStringLiteral("DescNacional"), QStringLiteral("Nacional"));
-  Grid->AddColumn(QStringLiteral("IDPAIS"), QStringLiteral("País"));
+  Grid->AddColumn(QStringLiteral("DescPais"), QStringLiteral("País"));
   resize(560, 420);
 }
 
@@ -30,7 +30,8 @@ void TfvEstado::FormCreate()
   dsChild->SetDataSet(dmQXSData->Etd);
   SetMainDataSource(dsChild);
   TfQXSView::FormCreate();
-  ActivateDataSets({dmQXSData->Etd});
+  // the countries name the states' country
+  ActivateDataSets({dmQXSData->LookPais, dmQXSData->Etd});
   FAberto = true;
 }
 
@@ -39,6 +40,6 @@ void TfvEstado::FormDestroy()
   TfQXSView::FormDestroy();
   if (FAberto && dmQXSData) {
     FAberto = false;
-    DeactivateDataSets({dmQXSData->Etd});
+    DeactivateDataSets({dmQXSData->Etd, dmQXSData->LookPais});
   }
 }

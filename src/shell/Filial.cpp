@@ -195,7 +195,10 @@ void TfvFilial::FormCreate()
                         "RUA", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE", "ESTADO", "PAIS", "CEP", "CONTATO"}) {
     if (PlenorbQX()->IsPortugal() && qstrcmp(c, "INSCRICAOESTADUAL") == 0)
       continue;
-    Grid->AddColumn(QString::fromLatin1(c));
+    TColumn* coluna = Grid->AddColumn(QString::fromLatin1(c));
+    // the number whole, in its mask
+    if (qstrcmp(c, "CGC") == 0)
+      coluna->SetWidth(Grid->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16);
   }
 }
 

@@ -507,7 +507,7 @@ void TMainform::AdaptaMenu(int Codigo)
       caption("mnuGrade", par->NomeGradeNumerada());
       break;
     case 146: visible("mnuRegiao", par->IntegradoQxTabro() || EhPortugal()); break;
-    case 150: caption("mnuStatusLotePrd", QStringLiteral("Status do Lote do ") + par->NomeTabelaProd()); break;
+    case 150: caption("mnuStatusLotePrd", QStringLiteral("Status do Lote de ") + par->NomeTabelaProd()); break;
     case 151: caption("mnuTra", par->NomeTabelaTra()); break;
     default: break;
     }

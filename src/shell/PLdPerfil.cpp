@@ -84,7 +84,7 @@ TfvPerfil::TfvPerfil(QWidget* Owner)
   HelpContext = 30078;
   Grid->AddColumn(QStringLiteral("CODPERFIL"), QStringLiteral("Código"));
   Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
-  Grid->AddColumn(QStringLiteral("STATUS"), QStringLiteral("Ativo"));
+  Grid->AddColumn(QStringLiteral("STATUS"), QStringLiteral("Ativo"))->SimNao = true;
   btnCopyPerfil = NovoBotao("btnCopyPerfil", QStringLiteral("Copiar"), QStringLiteral("Copiar Perfil"));
   btnReportPermis =
       NovoBotao("btnReportPermis", QStringLiteral("Permissões"), QStringLiteral("Relatório de permissões dos Perfis"));

@@ -112,7 +112,7 @@ TfvUser::TfvUser(QWidget* Owner) : TfvSegCadastro(Owner, QStringLiteral("Usuári
   Grid->AddColumn(QStringLiteral("CODUSUARIO"), QStringLiteral("Usuário"));
   Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
   Grid->AddColumn(QStringLiteral("EMAIL"), QStringLiteral("E-mail"));
-  Grid->AddColumn(QStringLiteral("STATUS"), QStringLiteral("Ativo"));
+  Grid->AddColumn(QStringLiteral("STATUS"), QStringLiteral("Ativo"))->SimNao = true;
   auto botao = [this](QToolButton*& B, const char* Nome, const QString& Texto, const QString& Dica,
                       std::function<void()> Acao) {
     B = NovoBotao(Nome, Texto, Dica);

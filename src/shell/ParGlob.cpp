@@ -109,6 +109,24 @@ void PgLinhaDaColigada(TDataSet* D, int Coligada)
 
 bool TfdParGlob::CaracterMascara(QChar C) { return QStringLiteral("#lLaAQ (),-./:").contains(C) || C == QChar(8); }
 
+void TfdParGlob::ValidaMascara(const QString& Mascara)
+{
+  const QString m = Mascara.trimmed();
+  if (m.isEmpty())
+    return;
+  bool posicao = false;
+  for (QChar c : m) {
+    if (!CaracterMascara(c) || c == QChar(8))
+      throw Exception(QStringLiteral("Máscara inválida: \"%1\" não é um caractere de máscara.\n\n%2")
+                          .arg(c, QString(kPgDicaMascara).replace(u'\r', u'\n')));
+    posicao = posicao || QStringLiteral("#lLaAQ").contains(c);
+  }
+  if (!posicao)
+    throw Exception(
+        QStringLiteral("Máscara inválida: informe ao menos uma posição do código (#, l, L, a, A ou Q).\n\n%1")
+            .arg(QString(kPgDicaMascara).replace(u'\r', u'\n')));
+}
+
 TfdParGlob::TfdParGlob(QWidget* Owner) : TfQXSParam(Owner)
 {
   SetName(QStringLiteral("fdParGlob"));
@@ -206,8 +224,14 @@ void TfdParGlob::FormCreate()
   const bool supervisor = QXSApplication()->IsSupervisor();
   chkSegurancaGerador->setEnabled(supervisor);
   cNUMDIASLOGREL->setEnabled(supervisor);
-  dbedtMascaraDep->setToolTip(kPgDicaMascara);
-  dbedtMascaraCC->setToolTip(kPgDicaMascara);
+  // the hint shows one character per line
+  dbedtMascaraDep->setToolTip(QString(kPgDicaMascara).replace(u'\r', u'\n'));
+  dbedtMascaraCC->setToolTip(QString(kPgDicaMascara).replace(u'\r', u'\n'));
+  // a mask is judged when it is typed: leaving the edit with a bad one says why
+  for (auto [d, campo] : {std::pair<TDataSet*, const char*>{dmQXSData->tDepPar, "MASCARADEP"},
+                          std::pair<TDataSet*, const char*>{dmQXSData->tCCuPar, "MASCARACC"}})
+    if (TField* f = d->FindField(QString::fromLatin1(campo)))
+      f->OnValidate = [](TField* F) { ValidaMascara(F->AsString()); };
   if (UserAutz())
     UserAutz()->AplicaPermissoesCampos(this);
 }
@@ -278,6 +302,10 @@ void TfdParGlob::Fecha(bool Recarrega)
   if (!FAberto)
     return;
   FAberto = false;
+  for (auto [d, campo] : {std::pair<TDataSet*, const char*>{dmQXSData->tDepPar, "MASCARADEP"},
+                          std::pair<TDataSet*, const char*>{dmQXSData->tCCuPar, "MASCARACC"}})
+    if (TField* f = d->Active() ? d->FindField(QString::fromLatin1(campo)) : nullptr)
+      f->OnValidate = nullptr;
   for (TDataSet* d : Tabelas())
     if (PgEditando(d))
       d->Cancel();

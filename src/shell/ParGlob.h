@@ -40,6 +40,9 @@ public:
 
   // The characters a code mask accepts.
   static bool CaracterMascara(QChar C);
+  // A code mask of those characters with at least one position (empty: no mask); raises
+  // the message that says why otherwise.
+  static void ValidaMascara(const QString& Mascara);
 
 protected:
   void FormCreate() override;

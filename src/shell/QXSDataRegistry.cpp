@@ -237,6 +237,7 @@ void TdmQXSData::InstalaRegrasCadastros()
   // States
   // ---------------------------------------------------------------------------------------
   Procura(Etd, "DescNacional", 15, LookEstNac, "NACIONAL", "Tipo", "Descricao");
+  Procura(Etd, "DescPais", 60, LookPais, "IDPAIS", "IDPAIS", "DESCRICAO");
   Etd->OnNewRecord = [](TDataSet* D) { Campo(D, "NACIONAL")->SetAsString(QStringLiteral("S")); };
   Etd->AfterOpen = [](TDataSet* D) { Campo(D, "CODETD")->EditMask = QStringLiteral(">cc"); };
 

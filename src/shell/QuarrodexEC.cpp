@@ -165,9 +165,27 @@ void InstalaTratamentoErros()
   Application->OnException = [](const Exception& E) { ShowErrorForm(E); };
 }
 
+namespace {
+
+// Qt's Portuguese texts; the kinds of the file dialog's entries ("Folder"), which this Qt
+// asks under another context than its translation files, come from the file dialog's.
+class TTraducoesQt : public QTranslator {
+public:
+  using QTranslator::QTranslator;
+  QString translate(const char* Context, const char* Source, const char* Disambiguation, int N) const override
+  {
+    QString t = QTranslator::translate(Context, Source, Disambiguation, N);
+    if (t.isEmpty() && Context && qstrcmp(Context, "QAbstractFileIconProvider") == 0)
+      t = QTranslator::translate("QFileDialog", Source, Disambiguation, N);
+    return t;
+  }
+};
+
+}  // namespace
+
 QTranslator* CarregaTraducoesQt(QCoreApplication* App)
 {
-  auto* t = new QTranslator(App);
+  auto* t = new TTraducoesQt(App);
   if (!t->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete t;
     return nullptr;

@@ -70,7 +70,7 @@ TfdSenha::TfdSenha(QWidget* Owner) : TfQXSForm(Owner)
   bOk = new QPushButton(QStringLiteral("OK"), this);
   bOk->setObjectName(QStringLiteral("bOk"));
   bOk->setDefault(true);
-  bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  bCancel = new QPushButton(QStringLiteral("Cancelar"), this);
   bCancel->setObjectName(QStringLiteral("bCancel"));
   buttons->addWidget(bOk);
   buttons->addWidget(bCancel);

@@ -176,6 +176,34 @@ TEST_P(EventContForms, NovoEventoComItemPeloMenu)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM TITMEVC WHERE CODCONTA = '1.1' AND CODFRM = 'LIQ' AND TIPOLANCAMENTO = 1"), 1);
 }
 
+// An event opened and left as it was is closed with OK without a question; its caption
+// names it, a new one has the form's own; closing the list closes its form.
+TEST_P(EventContForms, SemMudancaOKNaoPerguntaEAListaLevaOForm)
+{
+  TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));
+  ASSERT_NE(fvEventContExt, nullptr);
+  QTest::mouseClick(fvEventContExt->btnEditar, Qt::LeftButton);
+  QPointer<TfdEventContExt> f = fdEventContExt;
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->isVisible());
+  EXPECT_EQ(f->Caption(), QStringLiteral("Evento Contábil - Venda"));
+  QTest::mouseClick(f->btnOK, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(FSemResposta->Shown().isEmpty()) << FSemResposta->Shown().value(0).Text.toStdString();
+  EXPECT_TRUE(!f || !f->isVisible());
+  // a new event: the form's caption; the list closed takes the form with it
+  QTest::mouseClick(fvEventContExt->btnNovo, Qt::LeftButton);
+  f = fdEventContExt;
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->Caption(), QStringLiteral("Evento Contábil"));
+  QPointer<TfvEventContExt> lista = fvEventContExt;
+  lista->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(!f || !f->isVisible());
+  EXPECT_TRUE(FSemResposta->Shown().isEmpty()) << FSemResposta->Shown().value(0).Text.toStdString();
+}
+
 TEST_P(EventContForms, PrioridadesTrocamEGravamOsDigitos)
 {
   TfQXSMDI::RunTarget(QStringLiteral("TfvEventContExt"));

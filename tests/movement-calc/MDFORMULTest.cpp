@@ -1,8 +1,16 @@
 #include "MovimentoFixture.h"
 #include "MDPlugins.h"
 #include "PLPluginMan.h"
+#include "PLdFormulas.h"
+#include "PLvFormulas.h"
+#include "QXSControls.h"
 #include "UiScript.h"
 #include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 namespace {
 
@@ -506,5 +514,73 @@ TEST_P(AvaliacaoMovimento, BuildContextSQLListsTheLastMovementsItems)
 }
 
 QX_INSTANTIATE_DB_TEST(AvaliacaoMovimento);
+
+// The formula window over the movement engine on a database as a new one is: no product
+// tables and no movement.
+class FormulaJanela : public ModuleSession {
+protected:
+  void SetUp() override
+  {
+    ModuleSession::SetUp();
+    qxui::App();
+    RegistraFuncoesBase();
+    Motor = std::make_unique<tTFormula>(Main->DatabaseName, QStringLiteral("T"), 1);
+    FSistema = PlenorbQX()->CodSistema;
+    PlenorbQX()->CodSistema = QStringLiteral("T");
+    Formulas = std::make_unique<TQXSQuery>();
+    Formulas->DatabaseName = Main->DatabaseName;
+    Formulas->RequestLive = true;
+    Formulas->UpdateMode = upWhereKeyOnly;
+    Formulas->SetSQLText(QStringLiteral("SELECT * FROM GFORMULA WHERE CODCOLIGADA = 1 AND APLICACAO = 'T'"));
+    FAnterior = SetFormulaDataSetProc([this] { return Formulas.get(); });
+  }
+  void TearDown() override
+  {
+    SetFormulaDataSetProc(FAnterior);
+    Formulas.reset();
+    PlenorbQX()->CodSistema = FSistema;
+    Motor.reset();
+    ModuleSession::TearDown();
+  }
+  std::unique_ptr<tTFormula> Motor;
+  std::unique_ptr<TQXSQuery> Formulas;
+
+private:
+  QString FSistema;
+  TFormulaDataSetProc FAnterior;
+};
+
+// "Testar Fórmula" and the test after a save give the value without asking for a context
+// the database cannot give.
+TEST_P(FormulaJanela, FormulaIsTriedWithoutProductsOrMovements)
+{
+  EXPECT_EQ(Motor->BuildContextSQL(), QString());
+  Exec(
+      QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'F1', "
+                     "'Conta', '2 + 3 * 4')"));
+  Formulas->Open();
+  qxui::Script dialogos;
+  std::unique_ptr<TfdFormulas> f(CreateForm<TfdFormulas>());
+  f->show();
+  QApplication::setActiveWindow(f.get());
+  QTest::mouseClick(f->btnTestar, Qt::LeftButton);
+  EXPECT_EQ(f->lResultado->text(), QStringLiteral("14,0000"));
+  EXPECT_EQ(dialogos.Shown().size(), 0);
+  // changed and saved with the automatic test
+  f->cTestarAoSalvar->setChecked(true);
+  f->mTEXTO->setFocus();
+  QTest::keyClick(f->mTEXTO, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(f->mTEXTO, QStringLiteral(" + 1"));
+  dialogos.Answer(mrYes, QStringLiteral("Confirma"));
+  QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT TEXTO FROM GFORMULA WHERE CODIGO = 'F1'")).toString(),
+            QStringLiteral("2 + 3 * 4 + 1"));
+  EXPECT_EQ(f->lResultado->text(), QStringLiteral("15,0000"));
+  EXPECT_EQ(dialogos.Shown().size(), 1);
+  f->close();
+}
+
+QX_INSTANTIATE_DB_TEST(FormulaJanela);
 
 }  // namespace

@@ -72,6 +72,22 @@ TEST_P(TmvView, ANewCompanyGetsTheTwelveGroupsOnceAndClosingGivesTheCommandsBack
   EXPECT_EQ(Codigos(), grupos);
 }
 
+// Every group's name fits its column on one line.
+TEST_P(TmvView, NamesFitTheirColumnOnOneLine)
+{
+  Abre();
+  TQXSDBGrid* g = fvTipoMov->Grid;
+  EXPECT_FALSE(g->wordWrap());
+  QAbstractItemModel* m = g->model();
+  ASSERT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+  for (int linha = 0; linha < m->rowCount(); ++linha) {
+    const QString nome = m->index(linha, 1).data().toString();
+    EXPECT_GE(g->columnWidth(1), g->fontMetrics().horizontalAdvance(nome)) << nome.toStdString();
+  }
+  fvTipoMov->Close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_P(TmvView, TheGroupsAreWrittenAllOrNone)
 {
   // a row already holding one of the codes makes the twelfth insert fail

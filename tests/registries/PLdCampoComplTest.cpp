@@ -113,7 +113,7 @@ TEST_P(CampoComplDlgTest, FieldsOfEachKindAreCreatedThroughTheDialog)
                {"Cor", "COR", tcAlfanumerico, "15"},
                {"obs", "OBS", tcTexto, ""}};
   const bool aberto = AbrePeloMenu("ZDCCOMPL", [&](TfdCampoCompl* d) {
-    EXPECT_EQ(d->Caption(), "Campos Complementares:  (ZDCCOMPL)");
+    EXPECT_EQ(d->Caption(), "Campos Complementares (ZDCCOMPL)");
     for (const auto& c : casos) {
       SCOPED_TRACE(c.Nome);
       Digita(d, QString::fromLatin1(c.Digitado), c.Tipo, QString::fromLatin1(c.Tamanho));
@@ -151,6 +151,14 @@ TEST_P(CampoComplDlgTest, ABadNameIsRefusedBeforeTheTableChanges)
       s.Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
       d->btnDesfazer->click();
     }
+    // no name at all: the field is named in Portuguese
+    Digita(d, QString(), tcInteiro);
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("O campo 'Nome da Coluna' deve ter um valor"));
+    d->btnSalvar->click();
+    EXPECT_NE(d->dmCampoCompl->CamposCompl->State(), dsBrowse);
+    s.Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+    d->btnDesfazer->click();
   });
   EXPECT_EQ(Colunas(), antes);
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GDEFCOMPL WHERE CODCOLIGADA = 1")).toInt(), 0);

@@ -88,6 +88,57 @@ TEST_P(CotacaoForm, TypedQuotationKeepsOneScaleWithTheReader)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GCOTACAO")).toInt(), 2);
 }
 
+// A symbol left empty is named by its caption before the database sees the row; typed, the
+// quotation is saved.
+TEST_P(CotacaoForm, EmptySymbolIsNamedBeforeSaving)
+{
+  qxui::Script dialogos;
+  TfQXSMDI::RunTarget(QStringLiteral("TfvCotaMoeda"));
+  ASSERT_NE(fvCotaMoeda, nullptr);
+  std::unique_ptr<TfdCotaMoeda> f(CreateForm<TfdCotaMoeda>(nullptr));
+  f->show();
+  f->btnNovo->click();
+  Digita(f->cDATA, QStringLiteral("02/01/2025"));
+  Digita(f->cFATOR, QStringLiteral("5,25"));
+  Digita(f->cSIMBOLOREF->Edit(), QStringLiteral("R$"));
+  dialogos.Answer(mrOk, QStringLiteral("O campo 'Símbolo' deve ter um valor"));
+  f->btnSalvar->click();
+  EXPECT_EQ(dialogos.Pending(), 0);
+  EXPECT_EQ(dialogos.Shown().size(), 1);
+  EXPECT_EQ(Modulo->qcotacao->State(), dsInsert);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GCOTACAO")).toInt(), 0);
+  Digita(f->cSIMBOLO->Edit(), QStringLiteral("US$"));
+  f->btnSalvar->click();
+  EXPECT_EQ(dialogos.Shown().size(), 1);
+  EXPECT_EQ(Modulo->qcotacao->State(), dsBrowse);
+  EXPECT_EQ(Fator(QStringLiteral("US$")), 52500.0);
+}
+
+// The arrows of both symbols list the currencies before anything is typed; Enter takes the
+// one chosen.
+TEST_P(CotacaoForm, SymbolArrowsListTheCurrencies)
+{
+  qxui::Script dialogos;
+  TfQXSMDI::RunTarget(QStringLiteral("TfvCotaMoeda"));
+  std::unique_ptr<TfdCotaMoeda> f(CreateForm<TfdCotaMoeda>(nullptr));
+  f->show();
+  f->btnNovo->click();
+  for (TQXSLookupSearchKey* k : {f->cSIMBOLO, f->cSIMBOLOREF}) {
+    SCOPED_TRACE(k->objectName().toStdString());
+    QApplication::setActiveWindow(f.get());
+    QTest::mouseClick(k, Qt::LeftButton, {}, QPoint(k->width() - 4, k->height() / 2));
+    ASSERT_TRUE(k->ListVisible());
+    EXPECT_EQ(k->Query()->RecordCount(), 3);
+    QTest::keyClick(k->Edit(), Qt::Key_Down);
+    QTest::keyClick(k->Edit(), Qt::Key_Return);
+    EXPECT_FALSE(k->ListVisible());
+    EXPECT_FALSE(k->Edit()->text().isEmpty());
+  }
+  EXPECT_FALSE(Modulo->qcotacao->FieldByName(QStringLiteral("SIMBOLO"))->IsNull());
+  EXPECT_FALSE(Modulo->qcotacao->FieldByName(QStringLiteral("SIMBOLOREF"))->IsNull());
+  EXPECT_TRUE(dialogos.Shown().isEmpty());
+}
+
 // The filter's condition chooses the rows; none keeps the whole table.
 TEST_P(CotacaoForm, FilterConditionChoosesTheRows)
 {

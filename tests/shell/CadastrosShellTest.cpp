@@ -434,7 +434,7 @@ TEST_P(CompanyForms, GlobalParametersSaveTheMasksOrRefuseEmptyOnes)
   auto f = abre();
   EXPECT_FALSE(f->dbedtMascaraDep->isEnabled());
   EXPECT_TRUE(f->dbedtMascaraCC->isEnabled());
-  EXPECT_TRUE(f->dbedtMascaraDep->toolTip().startsWith("Caracteres válidos : \r#  Somente números"));
+  EXPECT_TRUE(f->dbedtMascaraDep->toolTip().startsWith("Caracteres válidos : \n#  Somente números"));
   // nothing typed: the company's new cost-centre row is not written, the dialog closes
   f->btnOK->click();
   EXPECT_EQ(f->ModalResult(), mrOk);

@@ -5,6 +5,9 @@
 #include "PLvConsSQL.h"
 #include "PLvFormulas.h"
 #include "QXSViewServices.h"
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QFileIconProvider>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QAction>
 #include <QtCore/QTranslator>
@@ -133,6 +136,9 @@ TEST(QtTranslations, StartUpLoadsQtsPortugueseTexts)
   QDialogButtonBox botoes(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
   EXPECT_EQ(botoes.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
   EXPECT_EQ(botoes.button(QDialogButtonBox::Yes)->text().remove(u'&'), QStringLiteral("Sim"));
+  // the file dialog's kinds of entries
+  QFileIconProvider icones;
+  EXPECT_EQ(icones.type(QFileInfo(QDir::tempPath())), QStringLiteral("Pasta"));
 }
 
 }  // namespace

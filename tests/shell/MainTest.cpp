@@ -161,7 +161,7 @@ TEST_P(Main, MenusFollowTheModuleParameters)
   } cases[] = {{"mnuTb1Fat", true, "Cores"},
                {"mnuTb2Fat", false, nullptr},
                {"mnuPrd", true, "Chapas"},
-               {"mnuStatusLotePrd", true, "Status do Lote do Chapas"},
+               {"mnuStatusLotePrd", true, "Status do Lote de Chapas"},
                {"mnuGradeNumerada2D", true, nullptr},
                {"mnuGrade", false, nullptr},  // the numbered grid per product replaces it
                {"mnuTb3Flx", true, "Obras"},

@@ -233,6 +233,16 @@ TEST_P(RegistryWindows, FirstBranchIsSavedWithItsStateAndCNPJ)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GFILIAL F, GETD E WHERE F.ESTADO = E.CODETD")).toInt(), 1);
   EXPECT_EQ(Valor(QStringLiteral("SELECT ESTADO FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")).toString(),
             QStringLiteral("ES"));
+  // the list shows the whole CNPJ
+  QAbstractItemModel* m = fvFilial->Grid->model();
+  for (int c = 0; c < m->columnCount(); ++c) {
+    const QString texto = m->index(0, c).data().toString();
+    if (texto != QLatin1String("11.222.333/0001-81"))
+      continue;
+    EXPECT_GE(fvFilial->Grid->columnWidth(c), fvFilial->Grid->fontMetrics().horizontalAdvance(texto) + 8);
+    return;
+  }
+  ADD_FAILURE() << "the CNPJ is not listed";
 }
 
 // An appointment without a description is refused with one message and saved once
@@ -356,6 +366,76 @@ TEST_P(RegistryWindows, GlobalParametersKeepTheLoginLockout)
   EXPECT_EQ(Valor(QStringLiteral("SELECT NUMTENTLOGIN FROM GPARAMS")).toInt(), 3);
 }
 
+// A click in the empty CNPJ types from its first free position; a half-typed number does
+// not keep Cancelar from closing the form.
+TEST_P(RegistryWindows, MaskedFieldTypesFromItsFirstFreePositionAndCancelLeaves)
+{
+  Menu("mnuFiliais");
+  ASSERT_TRUE(fvFilial);
+  Clica(fvFilial->btnNovo);
+  QPointer<TfdFilial> f = fdFilial;
+  ASSERT_TRUE(f);
+  QApplication::setActiveWindow(f->window());
+  QTest::mouseClick(f->cCGC, Qt::LeftButton, {}, QPoint(f->cCGC->width() - 12, f->cCGC->height() / 2));
+  EXPECT_TRUE(f->cCGC->hasFocus());
+  QTest::keyClicks(f->cCGC, QStringLiteral("1122"));
+  EXPECT_EQ(f->cCGC->displayText(), QStringLiteral("11.22_.___/____-__"));
+  // a click past the typed digits goes on after them
+  QTest::mouseClick(f->cCGC, Qt::LeftButton, {}, QPoint(f->cCGC->width() - 12, f->cCGC->height() / 2));
+  QTest::keyClicks(f->cCGC, QStringLiteral("2"));
+  EXPECT_EQ(f->cCGC->displayText(), QStringLiteral("11.222.___/____-__"));
+  // Esc takes the half-typed number back and the field is left without a word
+  qsizetype mark = Base->Shown().size();
+  QTest::keyClick(f->cCGC, Qt::Key_Escape);
+  EXPECT_EQ(f->cCGC->displayText(), QStringLiteral("__.___.___/____-__"));
+  QTest::keyClick(f->cCGC, Qt::Key_Tab);
+  EXPECT_FALSE(f->cCGC->hasFocus());
+  EXPECT_EQ(Dialogos(mark), QStringList());
+  // typed again in part, Cancelar closes the form
+  f->cCGC->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(f->cCGC, QStringLiteral("112"));
+  mark = Base->Shown().size();
+  Base->Answer(mrYes, QStringLiteral("Confirma o cancelamento"));
+  Clica(f->btnCancelar);
+  Fecha();
+  EXPECT_EQ(Dialogos(mark).filter(QStringLiteral("válido")), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_TRUE(!f || !f->isVisible());
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GFILIAL")).toInt(), 0);
+}
+
+// A cost-centre mask is judged as it is typed: digits do not go in, a mask without a
+// position is refused with its syntax, which the hint shows line by line; a sound one is saved.
+TEST_P(RegistryWindows, CostCentreMaskIsJudgedWhenTyped)
+{
+  TQXSADOConnection ado;
+  ado.ConnectionString = BuildADOConnectionString(Db);
+  SetDefaultADOConnection(&ado);
+  ado.Open();
+  struct TSemAdo {
+    ~TSemAdo() { SetDefaultADOConnection(nullptr); }
+  } semAdo;
+  When<TfdParGlob>([this](TfdParGlob* f) {
+    f->show();
+    QApplication::setActiveWindow(f);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->dbedtMascaraCC->toolTip().contains(QStringLiteral("\n#  Somente números")))
+        << f->dbedtMascaraCC->toolTip().toStdString();
+    qsizetype mark = Base->Shown().size();
+    Base->Answer(mrOk, QStringLiteral("Máscara inválida"));
+    Digita(f->dbedtMascaraCC, QStringLiteral("99.999"));
+    EXPECT_EQ(Dialogos(mark).size(), 1) << Dialogos(mark).join(u'|').toStdString();
+    EXPECT_EQ(f->dbedtMascaraCC->text(), QStringLiteral("."));
+    EXPECT_TRUE(f->dbedtMascaraCC->hasFocus());
+    Digita(f->dbedtMascaraCC, QStringLiteral("##.###"));
+    mark = Base->Shown().size();
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    EXPECT_EQ(Dialogos(mark), QStringList());
+  });
+  Menu("mnuParametrosGlobais");
+  EXPECT_EQ(Valor(QStringLiteral("SELECT MASCARACC FROM GCCUPAR WHERE CODCOLIGADA = 1")).toString(),
+            QStringLiteral("##.###"));
+}
+
 // The lists of users and of profiles show their columns.
 TEST_P(RegistryWindows, UserAndProfileListsShowTheirColumns)
 {
@@ -365,6 +445,11 @@ TEST_P(RegistryWindows, UserAndProfileListsShowTheirColumns)
   EXPECT_GE(fvUser->Grid->model()->columnCount(), 4);
   EXPECT_EQ(fvUser->Grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usuário"));
   EXPECT_EQ(fvUser->Grid->model()->rowCount(), 1);
+  // the flag of an active user reads as a word
+  EXPECT_EQ(fvUser->Grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Ativo"));
+  EXPECT_EQ(fvUser->Grid->model()->index(0, 3).data().toString(), QStringLiteral("Sim"));
+  // the search starts on the first column shown
+  EXPECT_EQ(fvUser->eProcurarPor->currentText(), QStringLiteral("Usuário"));
   fvUser->close();
   Fecha();
   TfQXSMDI::RunTarget(QStringLiteral("TfvPerfil"));
@@ -372,6 +457,8 @@ TEST_P(RegistryWindows, UserAndProfileListsShowTheirColumns)
   ASSERT_TRUE(fvPerfil);
   EXPECT_GE(fvPerfil->Grid->model()->columnCount(), 2);
   EXPECT_EQ(fvPerfil->Grid->model()->rowCount(), 1);  // Geral
+  EXPECT_EQ(fvPerfil->Grid->model()->index(0, 2).data().toString(), QStringLiteral("Sim"));
+  EXPECT_EQ(fvPerfil->eProcurarPor->currentText(), QStringLiteral("Código"));
 }
 
 // A new database holds no municipality: one registered in Municípios is offered to the

@@ -543,6 +543,34 @@ TEST_P(Shell, MenuCommandsWithoutTheirWindowStayDisabledWithTheReason)
     EXPECT_TRUE(Frame->Item(QString::fromUtf8(n))->isEnabled()) << n;
 }
 
+// The about box and the password change carry no English text.
+TEST_P(Shell, DialogsSpeakPortuguese)
+{
+  const auto textos = [](QWidget* W) {
+    QStringList t;
+    for (QLabel* l : W->findChildren<QLabel*>())
+      t << l->text();
+    for (QAbstractButton* b : W->findChildren<QAbstractButton*>())
+      t << b->text().remove(u'&');
+    return t;
+  };
+  QStringList vistos;
+  When<TfQXSAbout>([&](TfQXSAbout* A) {
+    vistos << textos(A);
+    A->SetModalResult(mrOk);
+  });
+  Frame->Item(QStringLiteral("mnuSobre"))->trigger();
+  When<TfdSenha>([&](TfdSenha* S) {
+    vistos << textos(S);
+    S->SetModalResult(mrCancel);
+  });
+  Frame->Item(QStringLiteral("mnuTrocaSenha"))->trigger();
+  EXPECT_TRUE(vistos.contains(QStringLiteral("Cancelar"))) << vistos.join(u'|').toStdString();
+  for (const QString& v : vistos)
+    for (const char* ingles : {"Cancel", "Database", "Server", "Name"})
+      EXPECT_FALSE(v == QLatin1String(ingles) || v.startsWith(QLatin1String(ingles) + u' ')) << v.toStdString();
+}
+
 // Keys and the wheel are seen by the main window before any other window.
 TEST_P(Shell, ApplicationKeysAndWheel)
 {

@@ -56,10 +56,12 @@ struct TDialectRules {
 };
 
 // The columns of a table as the adapter needs them: upper-case names in table order, and
-// whether each holds text.
+// whether each holds text; and those that must be given a value.
 struct TTableColumns {
   QStringList Names;
   QHash<QString, bool> Text;  // by upper-case name
+  // Upper-case names of the columns that take no null and have no default of their own.
+  QStringList Required;
 };
 
 // Where the adapter learns the columns of a table named in a statement (as written there).

@@ -31,6 +31,8 @@ public:
   QString AdaptStatement(const QString& Sql) const;
   // Times the database was asked for the columns of a table.
   int ColumnQuestions() const { return FColumnQuestions; }
+  // The columns of a table as kept for the adapter; nullptr for one the database does not know.
+  std::shared_ptr<const qxsql::TTableColumns> TableColumns(const QString& Table) const { return Columns(Table); }
   // Grows whenever a connection of the process changes the schema (or may have): what was
   // read of the tables' columns under an older number may be stale.
   static quint64 SchemaGeneration();

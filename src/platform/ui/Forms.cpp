@@ -245,6 +245,9 @@ void TForm::Show()
   if (FSubWindow) {
     QWidget::show();
     FSubWindow->show();
+    // its title bar stays within the frame's area
+    if (const QPoint at = FSubWindow->pos(); at.x() < 0 || at.y() < 0)
+      FSubWindow->move(qMax(0, at.x()), qMax(0, at.y()));
     if (QMdiArea* area = FSubWindow->mdiArea()) {
       // the area places a new window beside the others: moved back where it lies whole
       const QRect room = area->viewport()->rect();

@@ -681,7 +681,8 @@ bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bo
   if (!FInTransaction && Ended(FConn))
     Reconnect();
   static const char* sql =
-      "SELECT a.attname, t.typcategory FROM pg_catalog.pg_class c "
+      "SELECT a.attname, t.typcategory, a.attnotnull AND NOT a.atthasdef AND a.attidentity = '' "
+      "FROM pg_catalog.pg_class c "
       "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
       "WHERE c.relname = $1 AND c.relkind IN ('r', 'v', 'm', 'p', 'f') AND a.attnum > 0 AND NOT a.attisdropped "
       "AND CASE WHEN $2 = '' THEN pg_catalog.pg_table_is_visible(c.oid) ELSE c.relnamespace IN "
@@ -697,6 +698,8 @@ bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bo
       const QString column = QString::fromUtf8(PQgetvalue(r, i, 0)).toUpper();
       Out.Names << column;
       Out.Text.insert(column, PQgetvalue(r, i, 1)[0] == 'S');  // the string category
+      if (PQgetvalue(r, i, 2)[0] == 't')
+        Out.Required << column;
     }
   PQclear(r);
   Found = !Out.Names.isEmpty();

@@ -272,8 +272,9 @@ bool TSqliteBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out
   QString schema, name;
   bool quoted = false;
   SplitTableName(Table, schema, name, quoted);
-  const char* sql = schema.isEmpty() ? "SELECT name, type FROM pragma_table_info(?1)"
-                                     : "SELECT name, type FROM pragma_table_info(?1, ?2)";
+  const char* sql = schema.isEmpty()
+                        ? "SELECT name, type, \"notnull\" <> 0 AND dflt_value IS NULL FROM pragma_table_info(?1)"
+                        : "SELECT name, type, \"notnull\" <> 0 AND dflt_value IS NULL FROM pragma_table_info(?1, ?2)";
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(FDb, sql, -1, &st, nullptr) != SQLITE_OK) {
     sqlite3_finalize(st);
@@ -290,6 +291,8 @@ bool TSqliteBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out
     const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper();
     Out.Names << column;
     Out.Text.insert(column, type.contains(u"CHAR") || type.contains(u"CLOB") || type.contains(u"TEXT"));
+    if (sqlite3_column_int(st, 2) != 0)
+      Out.Required << column;
   }
   sqlite3_finalize(st);
   Found = rc == SQLITE_DONE && !Out.Names.isEmpty();
