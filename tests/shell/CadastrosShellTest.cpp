@@ -20,7 +20,7 @@
 #include "QXSMDI.h"
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
-#include "QXSADO.h"
+#include "AdoPadrao.h"
 #include "ParGlob.h"
 #include "QXSUserSetup.h"
 #include "VersaoExigida.h"
@@ -38,23 +38,6 @@
 namespace {
 
 const QString kRaiz = QStringLiteral("\rDigite o valor correto ou pressione <ESC> para abandonar.");
-
-// The default ADO connection, open on Database for the life of the object.
-class TAdoPadrao {
-public:
-  explicit TAdoPadrao(TDatabase* Database)
-  {
-    FAdo.ConnectionString = BuildADOConnectionString(Database);
-    SetDefaultADOConnection(&FAdo);
-    FAdo.Open();
-  }
-  ~TAdoPadrao() { SetDefaultADOConnection(nullptr); }
-  TAdoPadrao(const TAdoPadrao&) = delete;
-  TAdoPadrao& operator=(const TAdoPadrao&) = delete;
-
-private:
-  TQXSADOConnection FAdo;
-};
 
 // The company and branch forms over the company fixture, in a main window, with the
 // user's rights answered by the authorisation object.

@@ -87,15 +87,7 @@ class MenuWalk : public Shell {
 protected:
   void SetUp() override
   {
-    // a program of its own (as CTest runs each case) gets the screen a user has at least
-    if (!QCoreApplication::instance() && FTela.isValid()) {
-      QFile f(FTela.filePath(QStringLiteral("tela.json")));
-      if (f.open(QIODevice::WriteOnly))
-        f.write(R"({"screens": [{"name": "T", "x": 0, "y": 0, "width": 1366, "height": 768,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-      f.close();
-      qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + f.fileName().toUtf8());
-    }
+    TelaDeUsuario(FTela);
     Shell::SetUp();
   }
   // Logs mestre in to company 1 with the program's registrations and global objects.

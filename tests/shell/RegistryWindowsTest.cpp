@@ -1,6 +1,7 @@
 // The registry windows of the shell as a user drives them: opened from the main
 // window's menu, typed into with keys, buttons clicked, the database read.
 #include "RegistryWindowsFixture.h"
+#include "AdoPadrao.h"
 #include "LookupTyping.h"
 #include "PLRegistroGlobais.h"
 #include "PLdMunicipio.h"
@@ -339,13 +340,7 @@ TEST_P(RegistryWindows, AppointmentIsFoundEditedAndDeleted)
 TEST_P(RegistryWindows, GlobalParametersKeepTheLoginLockout)
 {
   // the mail parameters are read through the session's ADO connection
-  TQXSADOConnection ado;
-  ado.ConnectionString = BuildADOConnectionString(Db);
-  SetDefaultADOConnection(&ado);
-  ado.Open();
-  struct TSemAdo {
-    ~TSemAdo() { SetDefaultADOConnection(nullptr); }
-  } semAdo;
+  TAdoPadrao ado(Db);
   When<TfdParGlob>([this](TfdParGlob* f) {
     // the dialog on the screen, taking the keys
     f->show();
@@ -407,13 +402,7 @@ TEST_P(RegistryWindows, MaskedFieldTypesFromItsFirstFreePositionAndCancelLeaves)
 // position is refused with its syntax, which the hint shows line by line; a sound one is saved.
 TEST_P(RegistryWindows, CostCentreMaskIsJudgedWhenTyped)
 {
-  TQXSADOConnection ado;
-  ado.ConnectionString = BuildADOConnectionString(Db);
-  SetDefaultADOConnection(&ado);
-  ado.Open();
-  struct TSemAdo {
-    ~TSemAdo() { SetDefaultADOConnection(nullptr); }
-  } semAdo;
+  TAdoPadrao ado(Db);
   When<TfdParGlob>([this](TfdParGlob* f) {
     f->show();
     QApplication::setActiveWindow(f);

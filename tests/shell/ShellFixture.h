@@ -23,6 +23,7 @@
 #include "UserAutz.h"
 #include "core/Exception.h"
 #include "db/SchemaRunner.h"
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -34,6 +35,20 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("Quarrodex EC - Gestão  Rochas Ornamentais | Versão: 12.1.2506.7");
+
+// A test program of its own (as CTest runs each case) gets the screen a user has at least,
+// 1366x768, described in a file of Pasta; called before the application exists.
+inline void TelaDeUsuario(const QTemporaryDir& Pasta)
+{
+  if (QCoreApplication::instance() || !Pasta.isValid())
+    return;
+  QFile f(Pasta.filePath(QStringLiteral("tela.json")));
+  if (f.open(QIODevice::WriteOnly))
+    f.write(R"({"screens": [{"name": "T", "x": 0, "y": 0, "width": 1366, "height": 768,
+               "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  f.close();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + f.fileName().toUtf8());
+}
 
 // A new database with its first data, the shell's registrations and a main window on
 // it; modal forms are handled in turn by the steps the test queues.

@@ -685,7 +685,7 @@ TEST_P(Shell, MenusFollowTheProfilesOfTheCompany)
   const QStringList itens = {QStringLiteral("mnuColigadas"), QStringLiteral("mnuTabelasDinam"),
                              QStringLiteral("mnuDepartamentos"), QStringLiteral("mnuMunicipios"),
                              QStringLiteral("mnuPais")};
-  const QStringList alvos = {QStringLiteral("TfvColig"), QStringLiteral("TfvTabDinam"), QStringLiteral("TfvDepto"),
+  const QStringList alvos = {QStringLiteral("TfvColig"), QStringLiteral("TfvTabDinam"), QStringLiteral("TfvDeptoMD"),
                              QStringLiteral("TfvMunicipioGlobal"), QStringLiteral("TfvPais")};
   for (const QString& a : alvos)
     RegisterMenuTarget(a, [] {});
