@@ -12,6 +12,7 @@
 #include "PLdPesquisaCEP.h"
 #include "PLvPortugal.h"
 #include "PLvTabDinam.h"
+#include "PPRegistro.h"
 #include "PLRegistro.h"
 #include "RARegistro.h"
 #include "PLRegistroGlobais.h"
@@ -48,4 +49,5 @@ void RegistraPrograma()
   RegistraCalculoMovimento();
   RegistraContabilidade();
   RegistraMovimento();
+  RegistraProdutosParceiros();
 }

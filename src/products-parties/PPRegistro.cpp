@@ -1,0 +1,5 @@
+#include "PPRegistro.h"
+
+void RegistraProdutosParceiros()
+{
+}
