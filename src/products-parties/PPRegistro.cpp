@@ -1,5 +1,3 @@
 #include "PPRegistro.h"
 
-void RegistraProdutosParceiros()
-{
-}
+void RegistraProdutosParceiros() {}
