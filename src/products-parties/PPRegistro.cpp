@@ -1,3 +1,4 @@
 #include "PPRegistro.h"
+#include "MDdSelExercicio.h"
 
-void RegistraProdutosParceiros() {}
+void RegistraProdutosParceiros() { RegistraSelExercicio(); }

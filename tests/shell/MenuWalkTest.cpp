@@ -6,6 +6,8 @@
 #include "QXSMDI.h"
 #include "QXSParam.h"
 #include "MDdDepto.h"
+#include "MDdSelExercicio.h"
+#include "TBExercicioNatureza.h"
 #include "MDdCCusto.h"
 #include "MDDPARFAT.h"
 #include "MDParametros.h"
@@ -415,14 +417,13 @@ TEST_P(MenuWalk, HiddenMenusShowOnceTheirCommandsCanRun)
   QStringList faltam;
   for (const char* n : {"mnuParametrosGeraisTabelas", "mnuPrincipais", "mnuParametrosContasAReceber",
                         "mnuTabelasTributacao", "mnuNat", "mnuTrb", "mnuIRRF", "mnuInssPJ", "mnuBancos",
-                        "mnuCalendario", "mnuLocalizacao", "mnuFreguesia", "mnuCodPostal"}) {
+                        "mnuCalendario", "mnuLocalizacao", "mnuFreguesia", "mnuCodPostal", "mnuSelecionarExercicio"}) {
     QAction* a = Frame->Item(QString::fromLatin1(n));
     if (!a || !Alcancavel(Frame->mmnuPrincipal, a) || !a->isEnabled())
       faltam << QString::fromLatin1(n);
   }
   EXPECT_TRUE(faltam.isEmpty()) << faltam.join(u',').toStdString();
-  for (const char* n :
-       {"mnuClassificaCC", "mnuTabAux", "mnuVeiculos", "mnuParametrosContratos", "mnuSelecionarExercicio"})
+  for (const char* n : {"mnuClassificaCC", "mnuTabAux", "mnuVeiculos", "mnuParametrosContratos"})
     EXPECT_FALSE(Alcancavel(Frame->mmnuPrincipal, Frame->Item(QString::fromLatin1(n)))) << n;
 
   Frame->Item(QStringLiteral("mnuDepartamentos"))->trigger();
@@ -431,6 +432,42 @@ TEST_P(MenuWalk, HiddenMenusShowOnceTheirCommandsCanRun)
   ASSERT_NE(sub, nullptr);
   EXPECT_TRUE(qobject_cast<TfvDeptoMD*>(sub->widget())) << sub->widget()->metaObject()->className();
   FechaNovas({}, {});
+}
+
+// Selecionar Exercício Fiscal makes a fiscal year of the natures the session's current one;
+// confirming without a year is refused and changes nothing.
+TEST_P(MenuWalk, TheSessionsCurrentFiscalYearIsChosenFromTheMenu)
+{
+  EntraNoPrograma();
+  Exec(
+      QStringLiteral("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, DATAINICIAL, DATAFINAL, DESCRICAO) "
+                     "VALUES (1, 1, '2025-01-01', '2025-12-31', 'Exercício 2025')"));
+  Exec(
+      QStringLiteral("INSERT INTO DEXERCICIONATUREZA (CODCOLIGADA, ID_EXERCICIO, DATAINICIAL, DATAFINAL, DESCRICAO) "
+                     "VALUES (1, 2, '2026-01-01', '2026-12-31', 'Exercício 2026')"));
+  ExercicioNatureza()->Limpa();
+  TRecusa dialogos;
+  bool abriu = false;
+  When<TfdMDSelExercicio>([&](TfdMDSelExercicio* D) {
+    abriu = true;
+    // natures kept for the whole company: no branch to choose
+    EXPECT_TRUE(D->cFilial->isHidden());
+    D->btnConfirmar->click();
+    ASSERT_EQ(dialogos.Shown.size(), 1);
+    EXPECT_TRUE(dialogos.Shown.first().Text.contains(QStringLiteral("Exercício fiscal não encontrado.")))
+        << dialogos.Shown.first().Text.toStdString();
+    EXPECT_EQ(ExercicioNatureza()->GetIdExercicio(0), 0);
+    D->cExercicio->setFocus();
+    QTest::keyClick(D->cExercicio, Qt::Key_Down);
+    QTest::keyClick(D->cExercicio, Qt::Key_Down);
+    D->btnConfirmar->click();
+  });
+  Frame->Item(QStringLiteral("mnuSelecionarExercicio"))->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(abriu);
+  EXPECT_EQ(dialogos.Shown.size(), 1);
+  EXPECT_EQ(ExercicioNatureza()->GetIdExercicio(0), 2);
+  EXPECT_TRUE(ExercicioNatureza()->DescricaoExercicio(0).contains(QStringLiteral("Exercício 2026")));
 }
 
 // The optional tables of the financial module show in the menu once the financial
