@@ -1,3 +1,4 @@
 #include "PPRegistro.h"
+#include "MDRegistroMedulon.h"
 
-void RegistraProdutosParceiros() {}
+void RegistraProdutosParceiros() { RegistraMedulonUnidadesTipos(); }
