@@ -1,4 +1,10 @@
 #include "PPRegistro.h"
+<<<<<<< HEAD
 #include "MDdSelExercicio.h"
 
 void RegistraProdutosParceiros() { RegistraSelExercicio(); }
+=======
+#include "MDRegistroMedulon.h"
+
+void RegistraProdutosParceiros() { RegistraMedulonUnidadesTipos(); }
+>>>>>>> h-reach

@@ -188,7 +188,6 @@ TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
       "RECALCSALDO3 SMALLINT, RECALCSALDO4 SMALLINT, RECALCSALDO5 SMALLINT, RECALCSALDO6 SMALLINT, RECALCSALDO7 "
       "SMALLINT, RECALCSALDO8 SMALLINT, RECALCSALDO9 SMALLINT, RECALCSALDO10 SMALLINT, CODIGOREDUZIDO VARCHAR(10), "
       "NUMEROCCF VARCHAR(20))");
-  Exec("CREATE TABLE TUND (CODUND VARCHAR(5), NCASASDECIMAIS SMALLINT)");
   ParametrosGeraisAtuais();  // the company's row with its defaults
   Exec(
       "UPDATE zPAR SET MASCCODPROD = '##.###', DATAFECHAMENTOESTOQUE = :1, DATACONVCUSTOFILIAL = :2 WHERE "
@@ -237,7 +236,8 @@ TEST_P(ParFatDb, SaveRefusesBrokenRulesAndKeepsTheStoredRow)
        fechamento,
        QStringLiteral("Data de Fechamento do Estoque deve ser maior ou igual a Data de Fechamento da Contabilidade")},
       {"contabilidade sem fechamento", nullptr, fechamento, QString()},
-      {"unidades com 3 casas", [](ParFatDb* T) { T->Executa("INSERT INTO TUND VALUES ('M3', 3)"); },
+      {"unidades com 3 casas",
+       [](ParFatDb* T) { T->Executa("INSERT INTO TUND (CODUND, NCASASDECIMAIS) VALUES ('M3', 3)"); },
        [](TfdParFat* F) { Marca(F, "cDEFAULTCASASDECUND"); },
        QStringLiteral("Não é possível habilitar parâmetro (Buscar default de casas decimais para quantidade em "
                       "Unidades).\rExiste Unidades contendo número de casas decimais maior que o número cadastrado nos "
@@ -671,8 +671,6 @@ TEST_P(ParFatDb, IntegrationsAndProductChoicesReachTheRow)
       "'Classe', "
       "USATABESTOQUE3 = 0, NOMETABESTOQUE3 = 'Status', USACONTATRABALHO = 1 WHERE CODCOLIGADA = 1",
       {QDateTime(QDate(2026, 3, 15), QTime(0, 0))});
-  if (!ExisteTabela(Db, QStringLiteral("TUND")))
-    Exec("CREATE TABLE TUND (CODUND VARCHAR(5) NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(40))");
   Exec("INSERT INTO TUND (CODUND, DESCRICAO) VALUES ('M2', 'Metro quadrado')");
   const auto caixa = [](TfdParFat* F, const char* Nome) { return F->findChild<QCheckBox*>(QString::fromLatin1(Nome)); };
   const auto fiscal = [](TfdParFat* F) {

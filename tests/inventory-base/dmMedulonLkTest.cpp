@@ -155,8 +155,6 @@ TEST_P(dmMedulonLkDb, ClassificationTablesFollowTheirMasks)
 // The message list shows the first 50 characters of each message.
 TEST_P(dmMedulonLkDb, MessagesShowTheirStart)
 {
-  GaranteTabelaMovimento(Db, QStringLiteral("TMEN"),
-                         {"CODCOLIGADA SMALLINT NOT NULL", "CODMEN VARCHAR(5) NOT NULL", "DESCRICAOMEMO TEXT"});
   const QString longa = QString(48, u'a') + QStringLiteral("bcdef");
   Insere(QStringLiteral("TMEN"), {{"CODCOLIGADA", 1}, {"CODMEN", "01"}, {"DESCRICAOMEMO", longa}});
   Insere(QStringLiteral("TMEN"), {{"CODCOLIGADA", 2}, {"CODMEN", "02"}, {"DESCRICAOMEMO", "outra"}});

@@ -30,9 +30,6 @@ protected:
         "'Matriz', 'ES')");
     Tipo(QStringLiteral("2.1.01"));
     TodosDireitos(QStringLiteral("2.1.01"));
-    GaranteTabelaMovimento(Db, QStringLiteral("TUND"),
-                           {"CODUND VARCHAR(5) NOT NULL", "NCASASDECIMAIS SMALLINT", "FATORCONVERSAO NUMERIC(15,4)",
-                            "CODUNDBASE VARCHAR(5)"});
     Exec("INSERT INTO TUND (CODUND, NCASASDECIMAIS, FATORCONVERSAO, CODUNDBASE) VALUES ('M2', 1, 1, 'M2')");
     Exec("INSERT INTO TUND (CODUND, NCASASDECIMAIS, FATORCONVERSAO, CODUNDBASE) VALUES ('PC', 0, 1, 'PC')");
     Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, TIPO) VALUES (1, 7, '01.001', 'P')");

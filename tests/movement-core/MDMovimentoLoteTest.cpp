@@ -44,9 +44,6 @@ protected:
   void SetUp() override
   {
     MovimentoSatelitesDb::SetUp();
-    GaranteTabelaMovimento(Db, QStringLiteral("TUND"),
-                           {"CODUND VARCHAR(5)", "NCASASDECIMAIS SMALLINT", "FATORCONVERSAO NUMERIC(15,4)",
-                            "CODUNDBASE VARCHAR(5)"});
     Exec("INSERT INTO TUND (CODUND, FATORCONVERSAO, CODUNDBASE) VALUES ('UN', 1, 'UN')");
     Exec("INSERT INTO TUND (CODUND, FATORCONVERSAO, CODUNDBASE) VALUES ('DZ', 12, 'UN')");
     Exec("INSERT INTO TUND (CODUND, FATORCONVERSAO, CODUNDBASE) VALUES ('CX', 1, 'CX')");

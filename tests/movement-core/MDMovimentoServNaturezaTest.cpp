@@ -39,8 +39,6 @@ protected:
                            QStringLiteral("CODCOLIGADA, IDPRD"));
     GaranteTabelaMovimento(Db, QStringLiteral("GFILIAL"), {"CODMUNICIPIO VARCHAR(20)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TITMMOV"), {"FLAG SMALLINT"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TUND"), {"CODUND VARCHAR(5) NOT NULL", "NCASASDECIMAIS SMALLINT"},
-                           QStringLiteral("CODUND"));
     for (const char* c : {"EDICAOHISTORMOV SMALLINT", "EDICAOTB3PCNIT SMALLINT"})
       if (!TipoTemColuna(Db, QString::fromLatin1(c).section(u' ', 0, 0)))
         Exec(QStringLiteral("ALTER TABLE TTMV ADD %1").arg(QLatin1String(c)));

@@ -18,8 +18,6 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TRPR"), {col, "CODRPR VARCHAR(15) NOT NULL", "PERCENTCOMISSAO FLOAT"});
     GaranteTabelaMovimento(Db, QStringLiteral("TVEN"), {col, "CODVEN VARCHAR(16) NOT NULL", "COMISSAO1 FLOAT"},
                            QStringLiteral("CODCOLIGADA, CODVEN"));
-    GaranteTabelaMovimento(Db, QStringLiteral("TMEN"), {col, "CODMEN VARCHAR(5) NOT NULL", "DESCRICAOMEMO TEXT"},
-                           QStringLiteral("CODCOLIGADA, CODMEN"));
     GaranteTabelaMovimento(Db, QStringLiteral("DPARAMETROSEMPRESA"),
                            {"EMITELIVROCONSTCIVIL SMALLINT", "DEDUZMATERIAIS SMALLINT", "DEDUZSUBEMPREITADA SMALLINT"});
     GaranteTabelaMovimento(Db, QStringLiteral("TMOV"), {"INTEGRAAPLICACAO VARCHAR(1)"});

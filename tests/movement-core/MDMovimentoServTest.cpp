@@ -642,7 +642,6 @@ protected:
                             "DATAENTRADA TIMESTAMP", "CAMPOLIVRE1 VARCHAR(20)", "CODCOLCFO SMALLINT",
                             "CODCFO VARCHAR(25)", "CODFAB VARCHAR(10)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TSTATUSLOTEPRDTMV"), {col, "IDSTATUS INTEGER", "CODTMV VARCHAR(10)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TFAB"), {col, "CODFAB VARCHAR(10)", "NOME VARCHAR(40)"});
     QStringList local{col, "IDLOTE INTEGER", "CODFILIAL SMALLINT", "CODLOC VARCHAR(15)"};
     for (int n = 1; n <= 10; ++n)
       local << QStringLiteral("SALDOFISICO%1 NUMERIC(15,4)").arg(n);

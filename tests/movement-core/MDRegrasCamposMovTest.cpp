@@ -22,8 +22,6 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TVEN"),
                            {col, "CODVEN VARCHAR(16) NOT NULL", "NOME VARCHAR(40)", "COMISSAO1 NUMERIC(15,4)"},
                            QStringLiteral("CODCOLIGADA, CODVEN"));
-    GaranteTabelaMovimento(Db, QStringLiteral("TUND"), {"CODUND VARCHAR(5) NOT NULL", "NCASASDECIMAIS SMALLINT"},
-                           QStringLiteral("CODUND"));
     GaranteTabelaMovimento(Db, QStringLiteral("TLOC"),
                            {col, "CODFILIAL SMALLINT NOT NULL", "CODLOC VARCHAR(15) NOT NULL", "NOME VARCHAR(40)"},
                            QStringLiteral("CODCOLIGADA, CODFILIAL, CODLOC"));

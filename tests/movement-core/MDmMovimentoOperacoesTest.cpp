@@ -171,8 +171,6 @@ TEST_P(MovimentoOperacoes, OrderingOfTheHeader)
 // reopening stays on the movement; the messages of the header come from their codes.
 TEST_P(MovimentoOperacoes, FilterRowReopenAndMessages)
 {
-  GaranteTabelaMovimento(Db, QStringLiteral("TMEN"),
-                         {"CODCOLIGADA SMALLINT NOT NULL", "CODMEN VARCHAR(25) NOT NULL", "DESCRICAOMEMO TEXT"});
   Exec("INSERT INTO TMEN (CODCOLIGADA, CODMEN, DESCRICAOMEMO) VALUES (1, 'M1', 'Mercadoria sujeita a conferência')");
   Exec("UPDATE TMOV SET CODMEN = 'M1', CODMEN2 = 'M9' WHERE IDMOV = 12");
   Modulo->AbreMovimentos(QStringLiteral("2.2.01"), 1, true, QStringLiteral("TMOV.IDMOV >= 11"));

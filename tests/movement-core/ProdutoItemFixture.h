@@ -52,9 +52,6 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TTRBPRD"),
                            {col, "IDPRD INTEGER", "CODTRB VARCHAR(10)", "ALIQUOTA NUMERIC(15,4)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TITMMOVGRD"), {"IDPRD INTEGER", "CODGRD VARCHAR(10)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TUND"),
-                           {"CODUND VARCHAR(5) NOT NULL", "CODUNDBASE VARCHAR(5)", "FATORCONVERSAO NUMERIC(15,4)",
-                            "NCASASDECIMAIS SMALLINT", "DESCRICAO VARCHAR(40)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TPRDVEN"),
                            {col, "IDPRD INTEGER", "CODVEN VARCHAR(16)", "COMISSAO NUMERIC(15,4)"});
     Exec("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', 'M', 'ES')");

@@ -415,15 +415,16 @@ TEST_P(MenuWalk, HiddenMenusShowOnceTheirCommandsCanRun)
 {
   EntraNoPrograma();
   QStringList faltam;
-  for (const char* n : {"mnuParametrosGeraisTabelas", "mnuPrincipais", "mnuParametrosContasAReceber",
-                        "mnuTabelasTributacao", "mnuNat", "mnuTrb", "mnuIRRF", "mnuInssPJ", "mnuBancos",
-                        "mnuCalendario", "mnuLocalizacao", "mnuFreguesia", "mnuCodPostal", "mnuSelecionarExercicio"}) {
+  for (const char* n :
+       {"mnuParametrosGeraisTabelas", "mnuPrincipais", "mnuParametrosContasAReceber", "mnuTabelasTributacao", "mnuNat",
+        "mnuTrb", "mnuIRRF", "mnuInssPJ", "mnuBancos", "mnuCalendario", "mnuLocalizacao", "mnuFreguesia",
+        "mnuCodPostal", "mnuTabAux", "mnuTcf", "mnuUnd", "mnuSelecionarExercicio"}) {
     QAction* a = Frame->Item(QString::fromLatin1(n));
     if (!a || !Alcancavel(Frame->mmnuPrincipal, a) || !a->isEnabled())
       faltam << QString::fromLatin1(n);
   }
   EXPECT_TRUE(faltam.isEmpty()) << faltam.join(u',').toStdString();
-  for (const char* n : {"mnuClassificaCC", "mnuTabAux", "mnuVeiculos", "mnuParametrosContratos"})
+  for (const char* n : {"mnuClassificaCC", "mnuVeiculos", "mnuParametrosContratos"})
     EXPECT_FALSE(Alcancavel(Frame->mmnuPrincipal, Frame->Item(QString::fromLatin1(n)))) << n;
 
   Frame->Item(QStringLiteral("mnuDepartamentos"))->trigger();

@@ -4,6 +4,12 @@
 #include <QtCore/QHash>
 #include <QtCore/QMap>
 
+// A foreign key of a table as the schema names it, with the table it refers to (upper case).
+struct TForeignKey {
+  QString Name;
+  QString Referenced;
+};
+
 // One open connection to a database engine, as the data layer needs it; one implementation
 // per backend (sqlite/, postgresql/). Statements given to OpenCursor and Execute are already
 // in the backend's dialect (see AdaptStatement); CallerSql is the caller's text, which errors
@@ -63,6 +69,11 @@ public:
                                                  const QString& CallerSql) = 0;
   // Rows affected.
   virtual int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) = 0;
+
+  // The foreign keys of a table (the name as the system writes it) that the schema names,
+  // with their referenced tables; keys the engine named itself are left out. Raises when
+  // the catalogue cannot be read.
+  virtual QList<TForeignKey> ForeignKeys(const QString& Table) = 0;
 
   // The names of an origin the backend's cursors give by number (see TColumnOrigin);
   // false when it has none. May raise.

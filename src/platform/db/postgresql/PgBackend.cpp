@@ -706,6 +706,40 @@ bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bo
   return ok;
 }
 
+QList<TForeignKey> TPgBackend::ForeignKeys(const QString& Table)
+{
+  QString schema, name;
+  bool quoted = false;
+  SplitTableName(Table, schema, name, quoted);
+  if (!quoted)
+    name = name.toLower();
+  DrainCursors();
+  if (!FInTransaction && Ended(FConn))
+    Reconnect();
+  static const char* sql =
+      "SELECT k.conname, r.relname FROM pg_catalog.pg_constraint k "
+      "JOIN pg_catalog.pg_class c ON c.oid = k.conrelid JOIN pg_catalog.pg_class r ON r.oid = k.confrelid "
+      "WHERE k.contype = 'f' AND c.relname = $1 AND CASE WHEN $2 = '' THEN pg_catalog.pg_table_is_visible(c.oid) "
+      "ELSE c.relnamespace IN (SELECT n.oid FROM pg_catalog.pg_namespace n WHERE lower(n.nspname) = lower($2)) END";
+  const QByteArray n = name.toUtf8(), sc = schema.toUtf8();
+  const char* values[2] = {n.constData(), sc.constData()};
+  const Oid types[2] = {25, 25};  // text
+  PGresult* r = PQexecParams(FConn, sql, 2, types, values, nullptr, nullptr, 0);
+  if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+    const EDBEngineError e = TPgErrors::Error(FConn, r, QString::fromLatin1(sql));
+    PQclear(r);
+    throw e;
+  }
+  QList<TForeignKey> keys;
+  for (int i = 0; i < PQntuples(r); ++i) {
+    const QString key = QString::fromUtf8(PQgetvalue(r, i, 0));
+    if (!key.endsWith(u"_fkey"))  // the names the server makes up, as its errors leave them out
+      keys << TForeignKey{key.toUpper(), QString::fromUtf8(PQgetvalue(r, i, 1)).toUpper()};
+  }
+  PQclear(r);
+  return keys;
+}
+
 bool TPgBackend::NameOrigin(TColumnOrigin& Origin)
 {
   if (!Origin.Column.isEmpty())

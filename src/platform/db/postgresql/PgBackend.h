@@ -55,6 +55,8 @@ public:
   // Names a table's columns by their numbers once per connection (one catalog read).
   bool NameOrigin(TColumnOrigin& Origin) override;
 
+  QList<TForeignKey> ForeignKeys(const QString& Table) override;
+
   void StartTransaction() override;
   void Commit() override;
   void Rollback() override;

@@ -300,6 +300,14 @@ bool TSqliteBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out
   return rc == SQLITE_DONE || rc == SQLITE_ERROR;
 }
 
+QList<TForeignKey> TSqliteBackend::ForeignKeys(const QString& Table)
+{
+  QString schema, name;
+  bool quoted = false;
+  SplitTableName(Table, schema, name, quoted);
+  return TSqliteErrors::ForeignKeys(FDb, name);
+}
+
 QString TSqliteBackend::AdaptSchemaStatement(const QString& Ddl) const
 {
   return TSqliteDialect::AdaptSchemaStatement(Ddl);

@@ -32,6 +32,8 @@ public:
                                          const QString& CallerSql) override;
   int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
 
+  QList<TForeignKey> ForeignKeys(const QString& Table) override;
+
   void StartTransaction() override;
   void Commit() override;
   void Rollback() override;

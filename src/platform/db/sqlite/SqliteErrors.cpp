@@ -1,6 +1,7 @@
 #include "SqliteErrors.h"
 #include "core/Exception.h"
 #include "db/SqlSupport.h"
+#include "db/TSqlBackend.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <sqlite3.h>
@@ -217,6 +218,15 @@ EDBEngineError TSqliteErrors::Error(int ExtendedCode, const QString& Message, co
 EDBEngineError TSqliteErrors::Error(sqlite3* Db, const QString& Statement)
 {
   return Error(sqlite3_extended_errcode(Db), QString::fromUtf8(sqlite3_errmsg(Db)), Statement);
+}
+
+QList<TForeignKey> TSqliteErrors::ForeignKeys(sqlite3* Db, const QString& Table)
+{
+  QList<TForeignKey> r;
+  for (const SqliteRestricao& c : SqliteRestricoes(Db, SqliteSemAspas(Table)))
+    if (c.Tipo == u"FOREIGN KEY")
+      r << TForeignKey{c.Nome, c.Referencia};
+  return r;
 }
 
 QString TSqliteErrors::ConstraintName(sqlite3* Db, sqlite3_stmt* Stmt, int ExtendedCode, const QString& Message)

@@ -4,6 +4,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class EDBEngineError;
+struct TForeignKey;
+template <typename T> class QList;
 
 // SQLite's result codes as engine errors: unique key 1555/2067, foreign key 787 (and a
 // trigger's "FOREIGN KEY constraint failed: <name>", the foreign key that names the
@@ -19,6 +21,9 @@ public:
   // key is found by running the statement again with the check deferred, inside a savepoint
   // that is rolled back.
   static EDBEngineError WriteError(sqlite3* Db, sqlite3_stmt* Stmt, int ExtendedCode, const QString& Statement);
+  // The foreign keys of a table that its CREATE TABLE names, as the backend's catalogue
+  // question answers them.
+  static QList<TForeignKey> ForeignKeys(sqlite3* Db, const QString& Table);
   // The name of the violated constraint; empty when the schema gives it none.
   static QString ConstraintName(sqlite3* Db, sqlite3_stmt* Stmt, int ExtendedCode, const QString& Message);
 };

@@ -1,0 +1,19 @@
+#pragma once
+#include "QXSView.h"
+
+// "Tipos de Cliente/Fornecedor": the types that classify customers and suppliers.
+class TfvTipoCF : public TfQXSView {
+  Q_OBJECT
+public:
+  explicit TfvTipoCF(QWidget* Owner = nullptr);
+  ~TfvTipoCF() override;
+
+protected:
+  void FormCreate() override;
+  void FormDestroy() override;
+
+private:
+  bool FAberto = false;
+};
+
+extern TfvTipoCF* fvTipoCF;

@@ -1,0 +1,15 @@
+#pragma once
+#include "PEdTipoCF.h"
+
+class TQXSLookupSearchKey;
+
+// The module's customer/supplier type: with its customer segment.
+class TfdTipoCFExt : public TfdTipoCF {
+  Q_OBJECT
+public:
+  explicit TfdTipoCFExt(QWidget* Owner = nullptr);
+  ~TfdTipoCFExt() override;
+  TQXSLookupSearchKey* cCODSEGM = nullptr;
+};
+
+extern TfdTipoCFExt* fdTipoCFExt;
