@@ -1,3 +1,4 @@
 #include "PPRegistro.h"
+#include "MDvTabFat.h"
 
-void RegistraProdutosParceiros() {}
+void RegistraProdutosParceiros() { RegistraTabelasClassificacao(); }
