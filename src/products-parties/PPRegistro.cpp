@@ -1,10 +1,11 @@
 #include "PPRegistro.h"
-<<<<<<< HEAD
-#include "MDdSelExercicio.h"
-
-void RegistraProdutosParceiros() { RegistraSelExercicio(); }
-=======
 #include "MDRegistroMedulon.h"
+#include "MDdSelExercicio.h"
+#include "MDvTabFat.h"
 
-void RegistraProdutosParceiros() { RegistraMedulonUnidadesTipos(); }
->>>>>>> h-reach
+void RegistraProdutosParceiros()
+{
+  RegistraSelExercicio();
+  RegistraMedulonUnidadesTipos();
+  RegistraTabelasClassificacao();
+}

@@ -6,6 +6,7 @@
 #include "QXSBDE.h"
 #include "QXSData.h"
 #include "QXSCrypto.h"
+#include "QXSMDI.h"
 #include "QXSMidas.h"
 #include "UserAutz.h"
 #include "core/Exception.h"
@@ -237,6 +238,9 @@ void ConcedePerfilGeralNoInicio(TQXSMDICtrl* Controle)
     if (*concedido && QXSApplication()->GetCodColigada() > 0) {
       *concedido = false;
       ConcedePerfilGeral(QXSApplication()->Database(), QXSApplication()->GetCodSistema(), true);
+      // the rights of the company's modules reach the menus now, not at the next login
+      if (auto* mdi = qobject_cast<TfQXSMDI*>(TUserAutz::FormPrincipal()))
+        mdi->AplicaPermissoes();
     }
   };
 }

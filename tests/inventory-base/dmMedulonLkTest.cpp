@@ -135,8 +135,6 @@ TEST_P(dmMedulonLkDb, TypeListFollowsTheMask)
 // The classification lookups bind the company and the mask's pattern.
 TEST_P(dmMedulonLkDb, ClassificationTablesFollowTheirMasks)
 {
-  GaranteTabelaMovimento(Db, QStringLiteral("TTB1"),
-                         {"CODCOLIGADA SMALLINT NOT NULL", "CODTB1FAT VARCHAR(10) NOT NULL", "DESCRICAO VARCHAR(40)"});
   for (const char* c : {"01", "011", "1"})
     Insere(QStringLiteral("TTB1"), {{"CODCOLIGADA", 1}, {"CODTB1FAT", c}, {"DESCRICAO", "X"}});
   Insere(QStringLiteral("TTB1"), {{"CODCOLIGADA", 2}, {"CODTB1FAT", "02"}, {"DESCRICAO", "X"}});

@@ -27,13 +27,6 @@ protected:
     Tabela("DTRIBUTO",
            "CODCOLIGADA SMALLINT NOT NULL, CODTRB VARCHAR(10) NOT NULL, ACHARALIQUOTA VARCHAR(1), ALIQUOTA "
            "NUMERIC(15,4), TIPOTRIBFISC VARCHAR(5), PRIMARY KEY (CODCOLIGADA, CODTRB)");
-    for (int n = 1; n <= 5; ++n)
-      Tabela(QStringLiteral("TTB%1").arg(n).toLatin1().constData(),
-             QStringLiteral("CODCOLIGADA SMALLINT NOT NULL, CODTB%1FAT VARCHAR(25) NOT NULL, COMISSAO NUMERIC(15,4), "
-                            "PRIMARY KEY (CODCOLIGADA, CODTB%1FAT)")
-                 .arg(n)
-                 .toLatin1()
-                 .constData());
   }
   void SetUp() override
   {
@@ -383,7 +376,7 @@ TEST_P(ValoresMovimento, CostCentreSumsAndCommissions)
       "UPDATE TITMMOV SET CODTB2FAT = 'I2' WHERE IDMOV = 10",
       "INSERT INTO TTB1 (CODCOLIGADA, CODTB1FAT, COMISSAO) VALUES (1, 'M1', 2.5)",
       "INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, COMISSAO) VALUES (1, 'M2', 3)",
-      "INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, COMISSAO) VALUES (1, 'I2', 4.125)",
+      "INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, COMISSAO) VALUES (1, 'I2', 4.25)",
   };
   for (const char* l : linhas)
     Exec(S(l));
@@ -394,7 +387,7 @@ TEST_P(ValoresMovimento, CostCentreSumsAndCommissions)
       {"SOMAITMRATCCU('')", 2, 4.5},
       {"SOMAITMRATCCU('')", 1, 0},
       {"QPC", 1, 2.5},
-      {"COMISSAOTABNMOV(2)", 1, 4.125},
+      {"COMISSAOTABNMOV(2)", 1, 4.25},
       {"COMISSAOTABNMOV(1)", 1, 0},
       {"COMISSAOTABNMOV(6)", 1, 0},
       {"COMISSAOTABNMOV(0)", 1, 0},

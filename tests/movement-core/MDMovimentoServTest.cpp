@@ -633,9 +633,6 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("FCFO"),
                            {col, "CODCFO VARCHAR(25)", "NOME VARCHAR(60)", "NOMEFANTASIA VARCHAR(60)",
                             "CGCCFO VARCHAR(20)", "CODETD VARCHAR(2)"});
-    for (int n = 1; n <= 5; ++n)
-      GaranteTabelaMovimento(Db, QStringLiteral("TTB%1").arg(n),
-                             {col, QStringLiteral("CODTB%1FAT VARCHAR(10)").arg(n), "DESCRICAO VARCHAR(40)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRD"),
                            {col, "IDLOTE INTEGER", "IDPRD INTEGER", "IDSTATUS INTEGER", "NUMLOTE VARCHAR(20)",
                             "NUMLOTEFABRICANTE VARCHAR(20)", "DATAVALIDADE TIMESTAMP", "DATAFABRICACAO TIMESTAMP",
