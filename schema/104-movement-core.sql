@@ -1,0 +1,5 @@
+-- The cancellation motive of a movement, kept in its fiscal row.
+ALTER TABLE TMOVFISCAL ADD COLUMN MOTIVOCANCELAMENTO VARCHAR(255);
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('TMOVFISCAL', 'MOTIVOCANCELAMENTO', 'Motivo do Cancelamento');
