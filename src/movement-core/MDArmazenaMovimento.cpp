@@ -1,6 +1,8 @@
 #include "MDArmazenaMovimento.h"
 #include "MDDadosApp.h"
+#include "MDMovHistorico.h"
 #include "MDMovimentoDireitos.h"
+#include "MDNumeraMovimento.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
@@ -469,6 +471,9 @@ public:
       GravaElemento(e);
     if (!FNovo)
       RemoveNaoEnviados();
+    // a new movement takes its number from its series counter, in this transaction
+    if (FNovo)
+      NumeraMovimentoGravado(FIdMov, true, true);
     // the batches of the stored movement are marked as in movement
     FA.Executa(QStringLiteral("DELETE FROM ZLOTEMOVSTATUS WHERE IDMOV = :1 AND CODCOLIGADA = :2"), {FIdMov, FColigada});
     FA.Executa(QStringLiteral("INSERT INTO ZLOTEMOVSTATUS (CODCOLIGADA, CODUSUARIO, IDLOTE, IDMOV) SELECT CODCOLIGADA, "
@@ -557,8 +562,8 @@ private:
   void RemoveNaoEnviados()
   {
     for (const char* t : {"TITMMOVHISTORICO", "TITMMOVCOMPL", "TITMMOVFISCAL", "TITMMOVRATCCU", "TITMMOVRATDEP",
-                          "TITMLOTEPRD", "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TTRBMOV", "TMOVHISTORICO",
-                          "TMOVCOMPL", "TMOVFISCAL", "TMOVRATCCU", "TMOVRATDEP", "TMOVTRANSP"})
+                          "TITMLOTEPRD", "TMOVNFECAMPOSLIVRES", "TCHAVEACESSOREF", "TTRBMOV", "TMOVCOMPL", "TMOVFISCAL",
+                          "TMOVRATCCU", "TMOVRATDEP", "TMOVTRANSP"})
       FA.RemoveNaoEscritas(QLatin1String(t), FColigada, FIdMov);
     // payments: the link rows, then the payments they held
     QList<int> pagamentos;
@@ -608,11 +613,9 @@ private:
     }
     FA.Grava(QStringLiteral("TMOV"), valores);
     DefineDataMovimento(Cab.Valor(QStringLiteral("CODTMV")));
-    const auto h = ArmHistorico(Cab);
-    if (!h.second.isEmpty())
-      FA.Grava(QStringLiteral("TMOVHISTORICO"), {{QStringLiteral("CODCOLIGADA"), QString::number(FColigada)},
-                                                 {QStringLiteral("IDMOV"), QString::number(FIdMov)},
-                                                 h});
+    // the history goes to the column of the movement's type; a blank one deletes its row
+    GravaTextoHistoricoMov(FColigada, FIdMov, CampoHistoricoMov(FIdMov),
+                           AjustaTamanhoHistorico(FIdMov, ArmHistorico(Cab).second));
   }
 
   void GravaElemento(const TArmElemento& E)

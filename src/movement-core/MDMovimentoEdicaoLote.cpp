@@ -1,5 +1,6 @@
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
+#include "MDMovHistorico.h"
 #include "MDMovRegras.h"
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
@@ -251,8 +252,6 @@ void TMovimentoServ::GravaRelacoesAgrupadas(int IdMov)
 {
   const QList<QVariantList> relacoes = std::exchange(FRelacoesAgrupadas, {});
   for (const QVariantList& r : relacoes)
-    ExecSQLCommand(QStringLiteral(
-                       "INSERT INTO TITMMOVRELAC (IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLORIGEM, IDMOVDESTINO, "
-                       "NSEQITMMOVDESTINO, CODCOLDESTINO) VALUES(:1, :2, :3, :4, :5, :6)"),
-                   {r.value(0), r.value(1), r.value(2), IdMov, r.value(3), GetCodColigada()});
+    InsereRelacItmMov(r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt(), IdMov, r.value(3).toInt(),
+                      GetCodColigada());
 }

@@ -2,6 +2,7 @@
 // module's history buffers, written back row by row and copied from another movement.
 #include "MDCacheTMV.h"
 #include "MDLookup.h"
+#include "MDMovHistorico.h"
 #include "MDMovService.h"
 #include "MDMovimentoServ.h"
 #include "QXSBDE.h"
@@ -46,14 +47,11 @@ void HistReabre(TDataSet* D)
 
 }  // namespace
 
-QString TMovimentoServ::ColunaHistorico() const
-{
-  return InteiroTmv("TIPOHISTORICO") == 1 ? QStringLiteral("HISTORICOLONGO") : QStringLiteral("HISTORICOCURTO");
-}
+QString TMovimentoServ::ColunaHistorico() const { return CampoHistoricoTmv(Tmv()); }
 
 void TMovimentoServ::AjustaTextoHistorico(const QString& Texto, QString& Resultado) const
 {
-  Resultado = InteiroTmv("TIPOHISTORICO") == 1 ? Texto : Texto.left(255);
+  Resultado = AjustaTamanhoHistorico(Tmv(), Texto);
 }
 
 void TMovimentoServ::ExcluiHistoricoMov(bool& Flag)

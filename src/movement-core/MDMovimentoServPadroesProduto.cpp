@@ -5,6 +5,7 @@
 #include "MDCacheAPI.h"
 #include "MDCacheTMV.h"
 #include "MDFORMUL.h"
+#include "MDMovHistorico.h"
 #include "MDMovService.h"
 #include "MDMovimentoServ.h"
 #include "MDNaturezaTributo.h"
@@ -148,8 +149,7 @@ void TMovimentoServ::AplicaDefaultsProduto()
 {
   TDataSet* itens = DataSet(mcTItmMov);
   TDataSet* cab = DataSet(mcTMov);
-  PdpGrava(itens, QStringLiteral("CODCOLIGADA"), GetCodColigada());
-  PdpGrava(itens, QStringLiteral("FLAGREFATURAMENTO"), 0);
+  InicializaFlagRefaturamento(itens);
   TField* produto = itens->FieldByName(QStringLiteral("IDPRD"));
   if (produto->IsNull())
     return;

@@ -52,6 +52,9 @@ public:
   virtual bool GeraLancamentosParcelas(const TParcelas& Dados);
   // Settles the open entries that the movement generated.
   virtual void BaixaLancamentosMovimento(int /*IdMov*/) {}
+  // Rewrites the document data (number, series, dates) of the movement's entries from the
+  // stored movement; no entries without the subsystem.
+  virtual void AtualizaDocumentoLancamentos(int /*IdMov*/) {}
 };
 
 using TCriaFinanceiro = std::function<std::unique_ptr<TFinanceiro>()>;

@@ -1,6 +1,7 @@
 #include "MDmMovimento.h"
 #include "MDCacheTMV.h"
 #include "MDDadosApp.h"
+#include "MDMovHistorico.h"
 #include "MDMovService.h"
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
@@ -429,10 +430,7 @@ void TdmMovimento::AbreSatelites()
     }
   AbreTransfFat();
   // the histories, as the type keeps them
-  const TTMV* tmv = GetTmv();
-  const TTMVItem* tipoHist = tmv ? tmv->ProcuraCampo(QStringLiteral("TIPOHISTORICO")) : nullptr;
-  const QString coluna =
-      tipoHist && tipoHist->GetAsInteger() == 1 ? QStringLiteral("HISTORICOLONGO") : QStringLiteral("HISTORICOCURTO");
+  const QString coluna = CampoHistoricoTmv(GetTmv());
   FHstMov->Close();
   FHstMov->CreateDataSet();
   FHstMov->Append();
@@ -685,23 +683,8 @@ void TdmMovimento::AplicaHistoricoMov(TUpdateKind Tipo)
   FHstMov->First();
   const QString texto = FHstMov->FieldByName(QStringLiteral("HISTORICO"))->AsString();
   const TTMV* tmv = GetTmv();
-  const TTMVItem* tipoHist = tmv ? tmv->ProcuraCampo(QStringLiteral("TIPOHISTORICO")) : nullptr;
-  const bool longo = tipoHist && tipoHist->GetAsInteger() == 1;
-  const QString coluna = longo ? QStringLiteral("HISTORICOLONGO") : QStringLiteral("HISTORICOCURTO");
-  const QString valor = longo ? texto : texto.left(255);
-  const int idMov = TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
-  const QVariant coligada = MdDadosApp()->GetCodColigada();
-  const bool existe =
-      ExistsSQL(QStringLiteral("SELECT 1 FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {coligada, idMov});
-  if (existe && valor.isEmpty())
-    ExecSQLCommand(QStringLiteral("DELETE FROM TMOVHISTORICO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                   {coligada, idMov});
-  else if (existe)
-    ExecSQLCommand(QStringLiteral("UPDATE TMOVHISTORICO SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3").arg(coluna),
-                   {valor, coligada, idMov});
-  else if (!valor.isEmpty())
-    ExecSQLCommand(QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, %1) VALUES (:1, :2, :3)").arg(coluna),
-                   {coligada, idMov, valor});
+  GravaTextoHistoricoMov(MdDadosApp()->GetCodColigada(), TMov()->FieldByName(QStringLiteral("IDMOV"))->AsInteger(),
+                         CampoHistoricoTmv(tmv), AjustaTamanhoHistorico(tmv, texto));
 }
 
 void TdmMovimento::AplicaHistoricoItem(TDataSet* D, TUpdateKind Tipo)
@@ -725,11 +708,8 @@ void TdmMovimento::AplicaHistoricoItem(TDataSet* D, TUpdateKind Tipo)
     FHstItem->SetFiltered(filtrado);
   }
   const TTMV* tmv = GetTmv();
-  const TTMVItem* tipoHist = tmv ? tmv->ProcuraCampo(QStringLiteral("TIPOHISTORICO")) : nullptr;
-  const bool longo = tipoHist && tipoHist->GetAsInteger() == 1;
-  const QString coluna = longo ? QStringLiteral("HISTORICOLONGO") : QStringLiteral("HISTORICOCURTO");
-  if (!longo)
-    texto = texto.left(255);
+  const QString coluna = CampoHistoricoTmv(tmv);
+  texto = AjustaTamanhoHistorico(tmv, texto);
   const bool existe = Tipo != ukInsert && ExistsSQL(QStringLiteral("SELECT 1 FROM TITMMOVHISTORICO WHERE CODCOLIGADA "
                                                                    "= :1 AND IDMOV = :2 AND NSEQITMMOV = :3"),
                                                     {coligada, idMov, seq});

@@ -1,5 +1,6 @@
 #include "MDCacheTMV.h"
 #include "MDDadosApp.h"
+#include "MDMovHistorico.h"
 #include "MDParametros.h"
 #include "MDuMovUtil.h"
 #include "MDmMovimento.h"
@@ -246,8 +247,7 @@ void TdmMovimento::PrefixaOrigemCampos(TDataSet* D)
 void TdmMovimento::OrigemHistoricos()
 {
   // the user's field rights reach the histories through the column the type keeps
-  const QString coluna = MovPassosParametroTipo(GetTmv(), "TIPOHISTORICO") ? QStringLiteral("HISTORICOLONGO")
-                                                                           : QStringLiteral("HISTORICOCURTO");
+  const QString coluna = CampoHistoricoTmv(GetTmv());
   if (TField* f = FHstMov->FindField(QStringLiteral("HISTORICO")))
     f->Origin = QStringLiteral("TMOVHISTORICO.") + coluna;
   if (TField* f = FHstItem->FindField(QStringLiteral("HISTORICO")))

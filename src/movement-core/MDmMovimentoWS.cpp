@@ -1,6 +1,7 @@
 #include "MDArmazenaMovimento.h"
 #include "MDCacheTMV.h"
 #include "MDDadosApp.h"
+#include "MDMovHistorico.h"
 #include "MDmMovimento.h"
 #include "QXSBDE.h"
 #include "QXSFormatSettings.h"
@@ -145,10 +146,8 @@ QString TdmMovimento::MontaRequisicao()
       novo ? QStringLiteral("-1") : QString::number(cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger());
   const quint8 modo = GetModoOperacao();
   const TTMV* tmv = GetTmv();
-  const TTMVItem* tipoHist = tmv ? tmv->ProcuraCampo(QStringLiteral("TIPOHISTORICO")) : nullptr;
-  const bool longo = tipoHist && tipoHist->GetAsInteger() == 1;
-  const QString nomeHist = longo ? QStringLiteral("HISTORICOLONGO") : QStringLiteral("HISTORICOCURTO");
-  const auto historico = [&](const QString& Texto) { return WsEl(nomeHist, longo ? Texto : Texto.left(255)); };
+  const QString nomeHist = CampoHistoricoTmv(tmv);
+  const auto historico = [&](const QString& Texto) { return WsEl(nomeHist, AjustaTamanhoHistorico(tmv, Texto)); };
   TDatabase* db = nullptr;
   ResolveDatabase(db);
   const QString chave = WsEl(QStringLiteral("CODCOLIGADA"), col) + WsEl(QStringLiteral("IDMOV"), id);

@@ -1,0 +1,146 @@
+#include "MDNumeraMovimento.h"
+#include "MDCacheTMV.h"
+#include "MDDadosApp.h"
+#include "MDMovService.h"
+#include "MDPlugins.h"
+#include "MDServicosOutrosModulos.h"
+#include "MDuUtil.h"
+#include "PLPluginMan.h"
+#include "PlenorbQX.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "db/TDataSet.h"
+#include "db/TField.h"
+#include "db/TQuery.h"
+
+namespace {
+
+const QString kNumSistema = QStringLiteral("T");
+
+int NumColigada() { return MdDadosApp()->GetCodColigada(); }
+
+QString NumTexto(TDataSet* D, const char* Campo)
+{
+  const TField* f = D->FindField(QLatin1String(Campo));
+  return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+// A counter kind that asks for no counter: none, "N" or "E".
+bool NumSemSegundo(const QString& Tipo)
+{
+  const QString t = Tipo.trimmed();
+  return t.isEmpty() || t == QLatin1String("N") || t == QLatin1String("E");
+}
+
+}  // namespace
+
+QString VerificaContadorSerie(int CodFilial, const QString& TipoContador, const QString& Serie)
+{
+  const bool filial = TipoContador.startsWith(u'F');
+  // the numbering service keeps its keys upper-cased
+  const QString chave = ChaveContador(Serie, filial ? CodFilial : 0).toUpper();
+  if (!ExistsSQL(QStringLiteral("SELECT * FROM GAUTOINC WHERE CODCOLIGADA = :1 AND CODSISTEMA = 'T' AND CODAUTOINC "
+                                "= :2"),
+                 {NumColigada(), chave}))
+    throw EExceptionMov(QStringLiteral("O contador sequencial") +
+                        (filial ? QStringLiteral(" desta filial ") : QStringLiteral(" geral ")) +
+                        QStringLiteral("da série ") + Serie +
+                        QStringLiteral(" não está inicializado. Utilize a opção de ") +
+                        QStringLiteral("Parâmetros Gerais/Tabelas para fazê-lo."));
+  return chave;
+}
+
+QString ProximoNumeroMov(bool Proximo, const QString& Mascara, const QString& Contador, TQXSAutoInc* AutoInc,
+                         TDataSet* Movimento)
+{
+  TQXSAutoInc* numeracao = AutoInc ? AutoInc : QXSAutoInc();
+  const int coligada = NumColigada();
+  const qint64 valor = Proximo ? numeracao->NextValueColigada(coligada, Contador, kNumSistema)
+                               : qint64(numeracao->CurrentValueEx(coligada, kNumSistema, Contador)) + 1;
+  QString numero = QString::number(valor).rightJustified(Mascara.size(), u'0');
+  const QString evento = QStringLiteral("ccGerarNumeroMov");
+  if (TQXSPlugin* plugins = QXSPlugin(); plugins && plugins->Commands()->IsRegistered(evento)) {
+    TPlgGenerico plg;
+    plg.Valor = Proximo;
+    plg.Resultado = numero;
+    plg.DataSet = Movimento;
+    plugins->Commands()->Execute(evento, false, &plg);
+    numero = plg.Resultado.toString();
+  }
+  return numero;
+}
+
+QString MontaMarcadorTexto(int IdMov) { return u'?' + QString::number(IdMov % 1000) + QStringLiteral("?!"); }
+
+QString SeriePrincipalTmv(const TTMV* Tmv) { return Tmv ? Tmv->SeriePrincipal() : QString(); }
+
+void NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao)
+{
+  // no transaction of its own: the draws belong to the caller's
+  TQXSAutoInc numeracao;
+  numeracao.SetDatabase(BancoConexao ? PlenorbQX()->Database : QXSAutoInc()->Database, true);
+  std::unique_ptr<TFinanceiro> financeiro = CriaFinanceiro();
+  const int coligada = NumColigada();
+  std::unique_ptr<TQXSQuery> mov =
+      OpenSQLQuery(QStringLiteral(
+                       "SELECT TMOV.CODFILIAL, TMOV.SERIE, TTMV.BUSCARNUMEROMOV,  TTMV.EDICAONUMEROMOV, "
+                       "TTMV.SEGNUMSEQUENCIAL, TMOV.NAONUMERADO, TMOV.CODLOC,  TMOV.IDMOV, TMOV.CODTMV, "
+                       "TTMV.MASCARANUMEROMOV, TMOV.CODLOTE, TMOV.NUMEROMOV,  TMOV.IDMOVRELAC, TMOV.SEGUNDONUMERO, "
+                       "TITMTMV.ASSOCIASEGNUMEROCONT  FROM TMOV (NOLOCK) JOIN TTMV (NOLOCK) ON TTMV.CODCOLIGADA = "
+                       "TMOV.CODCOLIGADA AND TTMV.CODTMV = TMOV.CODTMV LEFT JOIN TITMTMV (NOLOCK) ON "
+                       "TITMTMV.CODCOLIGADA = TMOV.CODCOLIGADA AND TITMTMV.CODTMV = TMOV.CODTMV WHERE "
+                       "TMOV.CODCOLIGADA = :1 AND TMOV.IDMOV = :2"),
+                   {coligada, IdMov});
+  if (mov->IsEmpty())
+    throw EExceptionMov(QStringLiteral("Movimento %1 não encontrado para numeração.").arg(IdMov));
+  const QVariantList chave{coligada, IdMov};
+  const int filial = mov->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger();
+  QString numero = NumTexto(mov.get(), "NUMEROMOV");
+  QString segundo = NumTexto(mov.get(), "SEGUNDONUMERO");
+
+  if (NumTexto(mov.get(), "EDICAONUMEROMOV") == QLatin1String("M")) {
+    const QString contador =
+        VerificaContadorSerie(filial, NumTexto(mov.get(), "BUSCARNUMEROMOV"), NumTexto(mov.get(), "SERIE"));
+    numero = ProximoNumeroMov(true, NumTexto(mov.get(), "MASCARANUMEROMOV"), contador, &numeracao, mov.get());
+    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET NUMEROMOV = :NUMEROMOV WHERE CODCOLIGADA = :CODCOLIGADA  AND "
+                                  "IDMOV = :IDMOV"),
+                   {numero, coligada, IdMov});
+  }
+  const QString tipoSegundo = NumTexto(mov.get(), "SEGNUMSEQUENCIAL");
+  if (!NumSemSegundo(tipoSegundo)) {
+    const QString contador = VerificaContadorSerie(filial, tipoSegundo, QStringLiteral("%SN"));
+    segundo = QString::number(numeracao.NextValueColigada(coligada, contador, kNumSistema));
+    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET SEGUNDONUMERO = :SEGUNDONUMERO WHERE CODCOLIGADA = :CODCOLIGADA "
+                                  "AND IDMOV = :IDMOV"),
+                   {segundo, coligada, IdMov});
+  }
+  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET NAONUMERADO = NULL WHERE CODCOLIGADA = :CODCOLIGADA  AND IDMOV = "
+                                ":IDMOV"),
+                 chave);
+  if (!AtualizaDocumentos)
+    return;
+
+  financeiro->AtualizaDocumentoLancamentos(IdMov);
+  // the lot entries of the movement's accounting copies; a movement without a lot has none
+  bool temLote = false;
+  const int lote = NumTexto(mov.get(), "CODLOTE").trimmed().toInt(&temLote);
+  if (!temLote)
+    return;
+  const QString documento =
+      mov->FieldByName(QStringLiteral("ASSOCIASEGNUMEROCONT"))->AsInteger() == 1 && !segundo.isEmpty() ? segundo
+                                                                                                       : numero;
+  const QString marcador = MontaMarcadorTexto(IdMov);
+  QList<QVariantList> lancamentos;
+  ForEachSQLRecord(QStringLiteral("SELECT CODLOTE, LCTREF, COMPLEMENTO FROM CLCTLOTE (NOLOCK)  WHERE "
+                                  "CODCOLIGADA=:CODCOLIGADA AND CODLOTE=:CODLOTE AND  LCTREF IN (SELECT LCTREF FROM "
+                                  "ZMOVCONT WHERE CODCOLIGADA=:CODCOLIGADA2 AND IDMOV=:IDMOV)"),
+                   {coligada, lote, coligada, IdMov}, [&lancamentos](TDataSet* D) {
+                     lancamentos << QVariantList{D->Fields(0)->Value(), D->Fields(1)->Value(), D->Fields(2)->Value()};
+                   });
+  for (const QVariantList& l : lancamentos) {
+    const QVariant complemento = l.at(2).isNull() ? QVariant() : QVariant(l.at(2).toString().replace(marcador, numero));
+    ExecSQLCommand(QStringLiteral("UPDATE CLCTLOTE SET DOCUMENTO = :DOCUMENTO, COMPLEMENTO=:COMPLEMENTO  WHERE "
+                                  "CODCOLIGADA=:CODCOLIGADA AND CODLOTE=:CODLOTE AND LCTREF=:LCTREF"),
+                   {documento, complemento, coligada, l.at(0), l.at(1)});
+  }
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QtCore/QString>
+
+class TDataSet;
+class TQXSAutoInc;
+class TTMV;
+
+// Numbering of movements from the series counters of GAUTOINC (system "T"): one counter per
+// series, per branch or for the whole company, and the second-number counters of the
+// series "%SN". Counters draw inside the caller's transaction, so that a rollback gives the
+// numbers back.
+
+// The counter key of the series, per branch when TipoContador begins with "F", else the
+// company's; raises "O contador sequencial ... não está inicializado. ..." when the
+// counter of the current company is missing.
+QString VerificaContadorSerie(int CodFilial, const QString& TipoContador, const QString& Serie);
+// The counter's next value (taken when Proximo, else only read) written with zeros to the
+// mask's length; a plug-in command of "ccGerarNumeroMov" may replace it. No numbering
+// service: the global one.
+QString ProximoNumeroMov(bool Proximo, const QString& Mascara, const QString& Contador, TQXSAutoInc* AutoInc,
+                         TDataSet* Movimento);
+// Gives the stored movement (current company) its number and second number as its type
+// asks, clears NAONUMERADO and, with AtualizaDocumentos, carries the number into the
+// documents of its financial entries and accounting-lot entries. BancoConexao: counters
+// on the connection context's database, else on the numbering service's.
+void NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao);
+// "?" + the movement id modulo 1000 + "?!": where accounting texts wait for the number.
+QString MontaMarcadorTexto(int IdMov);
+// The type's main series.
+QString SeriePrincipalTmv(const TTMV* Tmv);
