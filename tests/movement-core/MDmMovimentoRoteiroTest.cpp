@@ -147,6 +147,61 @@ TEST_P(RoteiroModulo, TypedCalculatedSavedReopenedAndDeleted)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM ZLOTEPRDAUX WHERE IDLOTE = 777 AND IDMOV = 4242"), 1);
 }
 
+// A sale of a type that numbers from the counter of its series: typed without a number and
+// saved, it takes the counter's next value padded to the mask, and the next sale the value
+// after; a save the store refuses (the second-number counter is missing) keeps no row and
+// gives the number back.
+TEST_P(RoteiroModulo, SavedSaleTakesTheNextNumberOfItsSeriesCounter)
+{
+  for (const auto& [coluna, valor] : {std::pair<const char*, const char*>{"EDICAONUMEROMOV", "M"},
+                                      {"BUSCARNUMEROMOV", "G"},
+                                      {"MASCARANUMEROMOV", "######"},
+                                      {"SEGNUMSEQUENCIAL", "N"}})
+    Exec(QStringLiteral("UPDATE TTMV SET %1 = :1 WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'")
+             .arg(QLatin1String(coluna)),
+         {QString::fromLatin1(valor)});
+  Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'A  000000', 41)");
+  const auto contador = [this] {
+    return Conta(
+        "SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = "
+        "'A  000000'");
+  };
+  // a sale typed as the user types it; its stored number, empty when it was not stored
+  const auto venda = [this](const char* Produto) {
+    RecriaModulo();
+    Modulo->AbreMovimentosTipoFilial(QStringLiteral("2.2.01"), 1);
+    Modulo->TMov()->Insert();
+    Cab("CODCOLCFO")->SetAsInteger(1);
+    Cab("CODCFO")->SetAsString(QStringLiteral("C001"));
+    Cab("DATAEMISSAO")->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    ItemPorCodigo(Produto, 2);
+    Servico()->CalculaMovimento();
+    Modulo->Salvar();
+    const int id = Modulo->IdMovGravado();
+    return id > 0 ? ExecSQLValorDB(Db, QStringLiteral("SELECT NUMEROMOV FROM TMOV WHERE IDMOV = :1"), {id}, QString())
+                        .toString()
+                  : QString();
+  };
+  EXPECT_EQ(venda("01.001"), QStringLiteral("000042"));
+  EXPECT_EQ(contador(), 42);
+  EXPECT_EQ(venda("01.002"), QStringLiteral("000043"));
+  EXPECT_EQ(contador(), 43);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV WHERE CODTMV = '2.2.01' AND NAONUMERADO IS NULL"), 2);
+
+  Exec("UPDATE TTMV SET SEGNUMSEQUENCIAL = 'G' WHERE CODCOLIGADA = 1 AND CODTMV = '2.2.01'");
+  LimpaCachesModulo();
+  QString erro;
+  try {
+    erro = venda("01.003");
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  EXPECT_TRUE(erro.contains(QStringLiteral("O contador sequencial geral da série %SN não está inicializado.")))
+      << qPrintable(erro);
+  EXPECT_EQ(contador(), 43);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TMOV WHERE CODTMV = '2.2.01'"), 2);
+}
+
 QX_INSTANTIATE_DB_TEST(RoteiroModulo);
 
 }  // namespace
