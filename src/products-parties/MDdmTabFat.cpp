@@ -120,10 +120,10 @@ void TdmTabFat::CriaTabela(int n)
 {
   const int i = n - 1;
   const QString tabela = TabFatTabela(n), codigo = TabFatCodigo(n), id = TabFatId(n);
-  TQXSQuery* t = TabFatConsulta(
-      this, QString::fromLatin1(TabFatNomes[i]),
-      QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :%2 ORDER BY %3")
-          .arg(tabela, n == 4 ? QStringLiteral("COLIGADA") : QStringLiteral("CODCOLIGADA"), codigo));
+  TQXSQuery* t =
+      TabFatConsulta(this, QString::fromLatin1(TabFatNomes[i]),
+                     QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :%2 ORDER BY %3")
+                         .arg(tabela, n == 4 ? QStringLiteral("COLIGADA") : QStringLiteral("CODCOLIGADA"), codigo));
   Tabelas[i] = t;
   t->OnNewRecord = [this, n](TDataSet* D) { NovoValor(n, D); };
   t->BeforePost = [this, n](TDataSet* D) { AntesDeGravar(n, D); };
@@ -145,17 +145,27 @@ void TdmTabFat::CriaTabela(int n)
     Action = uaAbort;
   };
 
-  const QStringList colunasLinha = {QStringLiteral("CODCOLIGADA"),    id,
-                                    codigo,                           QStringLiteral("TIPO"),
-                                    QStringLiteral("CODCOLCONTA"),    QStringLiteral("CODCONTA"),
-                                    QStringLiteral("CODFILIAL"),      QStringLiteral("CODDEPARTAMENTO"),
-                                    QStringLiteral("PERCENTUAL"),     QStringLiteral("CODCCUSTO"),
-                                    QStringLiteral("CODHISTP"),       QStringLiteral("CLASSCONTA"),
+  const QStringList colunasLinha = {QStringLiteral("CODCOLIGADA"),
+                                    id,
+                                    codigo,
+                                    QStringLiteral("TIPO"),
+                                    QStringLiteral("CODCOLCONTA"),
+                                    QStringLiteral("CODCONTA"),
+                                    QStringLiteral("CODFILIAL"),
+                                    QStringLiteral("CODDEPARTAMENTO"),
+                                    QStringLiteral("PERCENTUAL"),
+                                    QStringLiteral("CODCCUSTO"),
+                                    QStringLiteral("CODHISTP"),
+                                    QStringLiteral("CLASSCONTA"),
                                     QStringLiteral("COMPLHISTORICO")};
-  const QStringList colunasRateio = {QStringLiteral("CODCOLIGADA"),    id,
-                                     codigo,                           QStringLiteral("TIPO"),
-                                     QStringLiteral("CODCOLCONTA"),    QStringLiteral("CODCOLCONTAGER"),
-                                     QStringLiteral("PERCENTUAL"),     QStringLiteral("CODCONTA"),
+  const QStringList colunasRateio = {QStringLiteral("CODCOLIGADA"),
+                                     id,
+                                     codigo,
+                                     QStringLiteral("TIPO"),
+                                     QStringLiteral("CODCOLCONTA"),
+                                     QStringLiteral("CODCOLCONTAGER"),
+                                     QStringLiteral("PERCENTUAL"),
+                                     QStringLiteral("CODCONTA"),
                                      QStringLiteral("CODCONTAGER")};
   const QString linhas = QStringLiteral(
                              "SELECT * FROM %1CONT WHERE CODCOLIGADA = :CODCOLIGADA AND %2 = :%2 AND TIPO = %3 "
@@ -372,6 +382,15 @@ void TdmTabFat::AntesDeGravar(int n, TDataSet* D)
   }
   if (D->State() == dsInsert || cod->AsString() != cod->OldValue().toString())
     ValidaNivelAnterior(n, D->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), cod->AsString());
+  // the default management account is one of the company's
+  TField* gerencial = D->FieldByName(QStringLiteral("CODCONTAGER"));
+  TField* colGerencial = D->FieldByName(QStringLiteral("CODCOLCONTAGER"));
+  if (gerencial->AsString().trimmed().isEmpty()) {
+    gerencial->Clear();
+    colGerencial->Clear();
+  } else if (colGerencial->IsNull()) {
+    colGerencial->SetAsInteger(D->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger());
+  }
   const QString usuario = QXSApplication()->GetCodUsuario();
   const QDateTime agora = QDateTime::currentDateTime();
   if (D->State() == dsInsert) {
@@ -522,10 +541,10 @@ void TdmTabFat::AposExcluir(int n)
         if (q->Active() && q->UpdatesPending())
           q->CancelUpdates();
       for (const QString& s : {QStringLiteral("RAT"), QStringLiteral("CONT")})
-        ExecSQLCommandDB(db,
-                         QStringLiteral("delete from %1%2 where CODCOLIGADA = :CODCOLIGADA and %3 = :%3 ")
-                             .arg(tabela, s, codigo),
-                         FExcluido);
+        ExecSQLCommandDB(
+            db,
+            QStringLiteral("delete from %1%2 where CODCOLIGADA = :CODCOLIGADA and %3 = :%3 ").arg(tabela, s, codigo),
+            FExcluido);
       t->ApplyUpdates();
       db->Commit();
     } catch (...) {
@@ -582,8 +601,9 @@ void TdmTabFat::CopiaCodigo(const QString& Codigo)
   const QString numero = QString::number(n);
   TDatabase* db = nullptr;
   ResolveDatabase(db);
-  const bool existe = ExistsSQLDB(
-      db, QStringLiteral("SELECT 1 FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(tabela, codigo), {FPara, Codigo});
+  const bool existe =
+      ExistsSQLDB(db, QStringLiteral("SELECT 1 FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(tabela, codigo),
+                  {FPara, Codigo});
   // an existing value is left as it is without overwrite, with its links
   if (existe && !FSobrepoe)
     return;
@@ -596,14 +616,16 @@ void TdmTabFat::CopiaCodigo(const QString& Codigo)
     // the links' identifiers are drawn first: the counter keeps its own transaction
     QMap<int, int> novos;
     ForEachSQLRecordDB(
-        db, QStringLiteral("SELECT %1 FROM %2CONT WHERE CODCOLIGADA = :1 AND %3 = :2 ORDER BY %1").arg(id, tabela, codigo),
+        db,
+        QStringLiteral("SELECT %1 FROM %2CONT WHERE CODCOLIGADA = :1 AND %3 = :2 ORDER BY %1").arg(id, tabela, codigo),
         {FDe, Codigo}, [&](TDataSet* D) {
           novos.insert(D->Fields(0)->AsInteger(), QXSAutoInc()->NextValueColigada(FPara, id, QStringLiteral("T")));
         });
     db->StartTransaction();
     try {
-      auto valor = OpenSQLQueryDB(
-          db, QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(tabela, codigo), {FDe, Codigo});
+      auto valor =
+          OpenSQLQueryDB(db, QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :1 AND %2 = :2").arg(tabela, codigo),
+                         {FDe, Codigo});
       QStringList colunas, marcas, sets;
       QVariantList valores;
       for (int k = 0; k < valor->FieldCount(); ++k) {
@@ -637,11 +659,13 @@ void TdmTabFat::CopiaCodigo(const QString& Codigo)
       falha.Formato = QStringLiteral(
           "Erro ao copiar registro de Contabilização da Tabela %1 cujo Código = [%2] para a coligada %3.");
       auto links = OpenSQLQueryDB(
-          db, QStringLiteral("SELECT * FROM %1CONT WHERE CODCOLIGADA = :1 AND %2 = :2 ORDER BY %3").arg(tabela, codigo, id),
+          db,
+          QStringLiteral("SELECT * FROM %1CONT WHERE CODCOLIGADA = :1 AND %2 = :2 ORDER BY %3").arg(tabela, codigo, id),
           {FDe, Codigo});
       // the target's links of the code give way to the source's, with their apportionment
       for (const QString& s : {QStringLiteral("RAT"), QStringLiteral("CONT")})
-        ExecSQLCommandDB(db, QStringLiteral("DELETE FROM %1%2 WHERE CODCOLIGADA = :1 AND %3 = :2").arg(tabela, s, codigo),
+        ExecSQLCommandDB(db,
+                         QStringLiteral("DELETE FROM %1%2 WHERE CODCOLIGADA = :1 AND %3 = :2").arg(tabela, s, codigo),
                          {FPara, Codigo});
       for (links->First(); !links->Eof(); links->Next()) {
         QVariantList v;
@@ -650,9 +674,10 @@ void TdmTabFat::CopiaCodigo(const QString& Codigo)
           v << links->FieldByName(QString::fromLatin1(c))->Value();
         v[1] = TabFatColigada(v[1], FPara);
         ExecSQLCommandDB(db,
-                         QStringLiteral("INSERT INTO %1CONT (CODCOLIGADA, %2, %3, TIPO, CODCOLCONTA, CODCONTA, CODFILIAL, "
-                                        "CODDEPARTAMENTO, PERCENTUAL, CODCCUSTO, CODHISTP, CLASSCONTA, COMPLHISTORICO) "
-                                        "VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13)")
+                         QStringLiteral(
+                             "INSERT INTO %1CONT (CODCOLIGADA, %2, %3, TIPO, CODCOLCONTA, CODCONTA, CODFILIAL, "
+                             "CODDEPARTAMENTO, PERCENTUAL, CODCCUSTO, CODHISTP, CLASSCONTA, COMPLHISTORICO) "
+                             "VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10, :11, :12, :13)")
                              .arg(tabela, id, codigo),
                          QVariantList{FPara, novos.value(links->FieldByName(id)->AsInteger()), Codigo} + v);
       }
@@ -667,9 +692,10 @@ void TdmTabFat::CopiaCodigo(const QString& Codigo)
             if (!novos.contains(origem))
               return;
             ExecSQLCommandDB(db,
-                             QStringLiteral("INSERT INTO %1RAT (CODCOLIGADA, %2, %3, TIPO, CODCOLCONTA, CODCOLCONTAGER, "
-                                            "PERCENTUAL, CODCONTA, CODCONTAGER) VALUES (:1, :2, :3, :4, :5, :6, :7, "
-                                            ":8, :9)")
+                             QStringLiteral(
+                                 "INSERT INTO %1RAT (CODCOLIGADA, %2, %3, TIPO, CODCOLCONTA, CODCOLCONTAGER, "
+                                 "PERCENTUAL, CODCONTA, CODCONTAGER) VALUES (:1, :2, :3, :4, :5, :6, :7, "
+                                 ":8, :9)")
                                  .arg(tabela, id, codigo),
                              {FPara, novos.value(origem), Codigo, R->FieldByName(QStringLiteral("TIPO"))->Value(),
                               TabFatColigada(R->FieldByName(QStringLiteral("CODCOLCONTA"))->Value(), FPara),

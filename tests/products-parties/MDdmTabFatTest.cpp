@@ -44,8 +44,9 @@ protected:
       Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, RATEIO, ANALITICA) VALUES (%1, "
                           "'1.1.01', 'Despesas rateadas', '1', 1), (%1, '1.1.02', 'Despesas', '1', 1)")
                .arg(c));
-    Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '9.9', 'Só "
-                        "da primeira', 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '9.9', 'Só "
+                       "da primeira', 1)"));
     for (int c : {1, 2})
       Exec(QStringLiteral("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, ANALITICA) VALUES (%1, "
                           "'G1', 'Vendas', 'R1', 1), (%1, 'G2', 'Compras', 'R2', 1)")
@@ -230,8 +231,9 @@ TEST_P(TabFat, EveryTableChecksLevelsAndADeletedValueTakesItsLinks)
   ReleaseDataModuleRef(dm);
 }
 
-// A debit link typed in the links dialog with its apportionment is saved with the value;
-// deleting the value from the list takes both.
+// A debit link typed in the links dialog with its apportionment is saved with the value,
+// and so is the default management account; deleting the value from the list takes the
+// link and its apportionment.
 TEST_P(TabFat, LinksAndApportionmentAreSavedAndDeletedWithTheValue)
 {
   Exec(QStringLiteral("INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, '1', 'Granitos')"));
@@ -266,6 +268,11 @@ TEST_P(TabFat, LinksAndApportionmentAreSavedAndDeletedWithTheValue)
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDTB2CONT, CODTB2FAT, CODCOLCONTAGER, CODCONTAGER, CAST(PERCENTUAL AS "
                                   "INTEGER) FROM TTB2RAT")),
             QStringList{id + QStringLiteral("/1/1/G1/100")});
+  // the default management account is one of the company's
+  Digita(f->cCODCONTAGER, QStringLiteral("G2"));
+  f->btnSalvar->click();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCOLCONTAGER, CODCONTAGER FROM TTB2")), QStringList{"1/G2"});
+  EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM TTB2RAT")), "1");
   f->close();
   Fecha();
 
@@ -284,13 +291,16 @@ TEST_P(TabFat, LinksAndApportionmentAreSavedAndDeletedWithTheValue)
 // the copy goes on; the warning comes at the end.
 TEST_P(TabFat, TheCopyTakesEachApportionmentWithItsLinkAndGoesOnPastAFailure)
 {
-  Exec(QStringLiteral("INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, '1', 'Granitos'), (1, '2', "
-                      "'Mármores'), (2, '1', 'Antigo')"));
-  Exec(QStringLiteral("INSERT INTO TTB2CONT (CODCOLIGADA, IDTB2CONT, CODTB2FAT, TIPO, CODCOLCONTA, CODCONTA) VALUES "
-                      "(1, 11, '1', 1, 1, '1.1.01'), (1, 12, '1', 2, 1, '1.1.02'), (1, 13, '2', 1, 1, '9.9')"));
-  Exec(QStringLiteral("INSERT INTO TTB2RAT (CODCOLIGADA, IDTB2CONT, CODTB2FAT, TIPO, CODCOLCONTA, CODCONTA, "
-                      "CODCOLCONTAGER, CODCONTAGER, PERCENTUAL) VALUES (1, 11, '1', 1, 1, '1.1.01', 1, 'G1', 100), "
-                      "(1, 12, '1', 2, 1, '1.1.02', 1, 'G2', 100), (1, 13, '2', 1, 1, '9.9', 1, 'G1', 100)"));
+  Exec(
+      QStringLiteral("INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, '1', 'Granitos'), (1, '2', "
+                     "'Mármores'), (2, '1', 'Antigo')"));
+  Exec(
+      QStringLiteral("INSERT INTO TTB2CONT (CODCOLIGADA, IDTB2CONT, CODTB2FAT, TIPO, CODCOLCONTA, CODCONTA) VALUES "
+                     "(1, 11, '1', 1, 1, '1.1.01'), (1, 12, '1', 2, 1, '1.1.02'), (1, 13, '2', 1, 1, '9.9')"));
+  Exec(
+      QStringLiteral("INSERT INTO TTB2RAT (CODCOLIGADA, IDTB2CONT, CODTB2FAT, TIPO, CODCOLCONTA, CODCONTA, "
+                     "CODCOLCONTAGER, CODCONTAGER, PERCENTUAL) VALUES (1, 11, '1', 1, 1, '1.1.01', 1, 'G1', 100), "
+                     "(1, 12, '1', 2, 1, '1.1.02', 1, 'G2', 100), (1, 13, '2', 1, 1, '9.9', 1, 'G1', 100)"));
   Menu("mnuTb2Fat");
   ASSERT_NE(fvTabFat2, nullptr);
   fvTabFat2->btnEditar->click();
@@ -317,7 +327,8 @@ TEST_P(TabFat, TheCopyTakesEachApportionmentWithItsLinkAndGoesOnPastAFailure)
   QStringList esperado;
   for (const QString& l : links) {
     EXPECT_NE(l.section(u'/', 0, 0), QStringLiteral("11"));
-    esperado << l.section(u'/', 0, 0) + (l.section(u'/', 1, 1) == QLatin1String("1") ? "/1/2/1.1.01/G1" : "/2/2/1.1.02/G2");
+    esperado << l.section(u'/', 0, 0) +
+                    (l.section(u'/', 1, 1) == QLatin1String("1") ? "/1/2/1.1.01/G1" : "/2/2/1.1.02/G2");
   }
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDTB2CONT, TIPO, CODCOLCONTAGER, CODCONTA, CODCONTAGER FROM TTB2RAT WHERE "
                                   "CODCOLIGADA = 2 ORDER BY TIPO")),
@@ -327,7 +338,8 @@ TEST_P(TabFat, TheCopyTakesEachApportionmentWithItsLinkAndGoesOnPastAFailure)
   QFile log(TdmTabFat::ArquivoLogCopia());
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QString texto = QString::fromUtf8(log.readAll());
-  EXPECT_TRUE(texto.contains(QStringLiteral("Cópia entre coligadas da tabela de classificação 2"))) << qPrintable(texto);
+  EXPECT_TRUE(texto.contains(QStringLiteral("Cópia entre coligadas da tabela de classificação 2")))
+      << qPrintable(texto);
   EXPECT_TRUE(texto.contains(QStringLiteral("Tabela 2 cujo Código = [2] para a coligada 2."))) << qPrintable(texto);
   EXPECT_FALSE(texto.contains(QStringLiteral("[1]"))) << qPrintable(texto);
   EXPECT_TRUE(texto.contains(QStringLiteral("Hora de finalização do processo: "))) << qPrintable(texto);
@@ -337,8 +349,9 @@ TEST_P(TabFat, TheCopyTakesEachApportionmentWithItsLinkAndGoesOnPastAFailure)
 // of the commission, chosen among the company's branches only.
 TEST_P(TabFat, TableFourKeepsABranchOfTheCompany)
 {
-  Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 7, 'Serraria "
-                      "Norte', 'Norte'), (2, 8, 'Outra', 'Outra')"));
+  Exec(
+      QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 7, 'Serraria "
+                     "Norte', 'Norte'), (2, 8, 'Outra', 'Outra')"));
   Menu("mnuTb4Fat");
   ASSERT_NE(fvTabFat4, nullptr);
   EXPECT_TRUE(fvTabFat4->Caption().startsWith(QStringLiteral("Materiais"))) << qPrintable(fvTabFat4->Caption());
