@@ -24,11 +24,7 @@ protected:
                            QStringLiteral("CODCOLIGADA, CODVEN"));
     GaranteTabelaMovimento(Db, QStringLiteral("TUND"), {"CODUND VARCHAR(5) NOT NULL", "NCASASDECIMAIS SMALLINT"},
                            QStringLiteral("CODUND"));
-    GaranteTabelaMovimento(Db, QStringLiteral("TLOC"),
-                           {col, "CODFILIAL SMALLINT NOT NULL", "CODLOC VARCHAR(15) NOT NULL", "NOME VARCHAR(40)"},
-                           QStringLiteral("CODCOLIGADA, CODFILIAL, CODLOC"));
     GaranteTabelaMovimento(Db, QStringLiteral("TRPR"), {"PERCENTCOMISSAO NUMERIC(15,4)"});
-    GaranteTabelaCondicaoPagamento(Db);
     Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD) VALUES (1, 10, '01.001')");
   }
   void TearDown() override
