@@ -1,3 +1,4 @@
 #include "PPRegistro.h"
+#include "PPCondLocais.h"
 
-void RegistraProdutosParceiros() {}
+void RegistraProdutosParceiros() { RegistraCondicoesLocais(); }
