@@ -2,10 +2,12 @@
 #include "MDRegistroMedulon.h"
 #include "MDdSelExercicio.h"
 #include "MDvTabFat.h"
+#include "PPCondLocais.h"
 
 void RegistraProdutosParceiros()
 {
   RegistraSelExercicio();
   RegistraMedulonUnidadesTipos();
   RegistraTabelasClassificacao();
+  RegistraCondicoesLocais();
 }

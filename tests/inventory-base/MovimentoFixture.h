@@ -29,23 +29,6 @@ inline void GaranteTabelaMovimento(TDatabase* Db, const QString& Tabela, const Q
     ExecSQLCommandDB(Db, QStringLiteral("ALTER TABLE %1 ADD %2").arg(Tabela, c), {});
 }
 
-// The payment conditions (TCPG) with the columns the condition cache reads, until the
-// payment-terms tables come with their module.
-inline void GaranteTabelaCondicaoPagamento(TDatabase* Db)
-{
-  QStringList cpg{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("CODCPG VARCHAR(5) NOT NULL")};
-  for (const char* c :
-       {"NOME VARCHAR(40)", "ARREDPRIMOUULT VARCHAR(1)", "ARREDDEZOUCENT VARCHAR(1)", "NUMVETCONDICOES INTEGER",
-        "DEFLATOR NUMERIC(15,4)", "APLICACAOFRM VARCHAR(1)", "CODFRMPRECO1 VARCHAR(10)", "CODFRMPRECO2 VARCHAR(10)",
-        "TAXAJUROS NUMERIC(15,4)", "JUROSCOMPOSTO INTEGER", "CAPITALIZMENSAL NUMERIC(15,4)", "DIASVENCSEMANA INTEGER"})
-    cpg << QString::fromLatin1(c);
-  for (int n = 1; n <= 5; ++n)
-    cpg << QStringLiteral("VALORPAGAMENTO%1 NUMERIC(15,4)").arg(n) << QStringLiteral("QUANTASVEZES%1 INTEGER").arg(n)
-        << QStringLiteral("PERIODOEMDIAS%1 INTEGER").arg(n) << QStringLiteral("PRAZO%1 INTEGER").arg(n)
-        << QStringLiteral("CONTAGEMDIAS%1 VARCHAR(1)").arg(n) << QStringLiteral("TIPO%1 VARCHAR(1)").arg(n);
-  GaranteTabelaMovimento(Db, QStringLiteral("TCPG"), cpg);
-}
-
 // True when one of the movement-type tables already has the column.
 inline bool TipoTemColuna(TDatabase* Db, const QString& Coluna)
 {

@@ -47,28 +47,6 @@ protected:
     prd << QStringLiteral("PRIMARY KEY (CODCOLIGADA, IDPRD)");
     Db->Execute(QStringLiteral("CREATE TABLE TPRD (%1)").arg(prd.join(QStringLiteral(", "))), {});
 
-    QStringList cpg{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"),
-                    QStringLiteral("CODCPG VARCHAR(5) NOT NULL"),
-                    QStringLiteral("NOME VARCHAR(40)"),
-                    QStringLiteral("ARREDPRIMOUULT VARCHAR(1)"),
-                    QStringLiteral("ARREDDEZOUCENT VARCHAR(1)"),
-                    QStringLiteral("NUMVETCONDICOES INTEGER"),
-                    QStringLiteral("DEFLATOR NUMERIC(15,4)"),
-                    QStringLiteral("APLICACAOFRM VARCHAR(1)"),
-                    QStringLiteral("CODFRMPRECO1 VARCHAR(10)"),
-                    QStringLiteral("CODFRMPRECO2 VARCHAR(10)"),
-                    QStringLiteral("TAXAJUROS NUMERIC(15,4)"),
-                    QStringLiteral("JUROSCOMPOSTO INTEGER"),
-                    QStringLiteral("CAPITALIZMENSAL NUMERIC(15,4)"),
-                    QStringLiteral("DIASVENCSEMANA INTEGER")};
-    for (int n = 1; n <= 5; ++n)
-      cpg << QStringLiteral(
-                 "VALORPAGAMENTO%1 NUMERIC(15,4), QUANTASVEZES%1 INTEGER, PERIODOEMDIAS%1 INTEGER, "
-                 "PRAZO%1 INTEGER, CONTAGEMDIAS%1 VARCHAR(1), TIPO%1 VARCHAR(1)")
-                 .arg(n);
-    cpg << QStringLiteral("PRIMARY KEY (CODCOLIGADA, CODCPG)");
-    Db->Execute(QStringLiteral("CREATE TABLE TCPG (%1)").arg(cpg.join(QStringLiteral(", "))), {});
-
     const char* ddl[] = {
         "CREATE TABLE TTRBPRD (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODTRB VARCHAR(10) NOT NULL, "
         "ALIQUOTA NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDPRD, CODTRB))",
@@ -78,8 +56,6 @@ protected:
         "CREATE TABLE TPRDLOCBASE (CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODFILIAL SMALLINT NOT "
         "NULL, CODLOC VARCHAR(15) NOT NULL, NIVEL INTEGER, ALOCACAO VARCHAR(20), SALDODESEJADO NUMERIC(15,4), "
         "PRIMARY KEY (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC))",
-        "CREATE TABLE TCPGDIASFIXOS (CODCOLIGADA SMALLINT NOT NULL, CODCPG VARCHAR(5) NOT NULL, NUMPARCELA INTEGER "
-        "NOT NULL, DIA VARCHAR(2) NOT NULL, PRIMARY KEY (CODCOLIGADA, CODCPG, NUMPARCELA, DIA))",
         "DROP TABLE IF EXISTS FTDO",
         "CREATE TABLE FTDO (CODCOLIGADA SMALLINT NOT NULL, CODTDO VARCHAR(10) NOT NULL, SEPARADORSEQ VARCHAR(1), "
         "TIPOSEQ VARCHAR(1), ULTIMONUMERO VARCHAR(20), EDEVOLUCAO INTEGER, PRIMARY KEY (CODCOLIGADA, CODTDO))",

@@ -452,23 +452,6 @@ TEST_P(AvaliacaoMovimento, AnAllRowsRequestDropsACostCentresFilter)
 TEST_P(AvaliacaoMovimento, AtribuiPrecoFormulaSetsThePriceOnlyFromAFormulaThatRan)
 {
   Movimento(7, 1);
-  // the columns the payment-condition cache reads
-  QStringList cpg = {
-      QStringLiteral("CODCOLIGADA SMALLINT NOT NULL, CODCPG VARCHAR(5) NOT NULL, ARREDPRIMOUULT "
-                     "VARCHAR(1), ARREDDEZOUCENT VARCHAR(1), NUMVETCONDICOES INTEGER, DEFLATOR "
-                     "NUMERIC(15,4), APLICACAOFRM VARCHAR(1), CODFRMPRECO1 VARCHAR(10), CODFRMPRECO2 "
-                     "VARCHAR(10), TAXAJUROS NUMERIC(15,4), JUROSCOMPOSTO INTEGER, CAPITALIZMENSAL "
-                     "NUMERIC(15,4), DIASVENCSEMANA INTEGER")};
-  for (int n = 1; n <= 5; ++n)
-    cpg << QStringLiteral(
-               "VALORPAGAMENTO%1 NUMERIC(15,4), QUANTASVEZES%1 INTEGER, PERIODOEMDIAS%1 INTEGER, PRAZO%1 "
-               "INTEGER, CONTAGEMDIAS%1 VARCHAR(1), TIPO%1 VARCHAR(1)")
-               .arg(n);
-  Exec(QStringLiteral("CREATE TABLE TCPG (%1, PRIMARY KEY (CODCOLIGADA, CODCPG))").arg(cpg.join(QStringLiteral(", "))));
-  Exec(
-      QStringLiteral("CREATE TABLE TCPGDIASFIXOS (CODCOLIGADA SMALLINT NOT NULL, CODCPG VARCHAR(5) NOT NULL, "
-                     "NUMPARCELA INTEGER NOT NULL, DIA VARCHAR(2) NOT NULL, PRIMARY KEY (CODCOLIGADA, CODCPG, "
-                     "NUMPARCELA, DIA))"));
   Exec(
       QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, CODFRMPRECO1, CODFRMPRECO2) VALUES (1, '01', 'P1', "
                      "'P2')"));

@@ -108,10 +108,7 @@ TEST_P(MovimentoPagamentoDb, ConditionInstalmentsFromTheTypesBaseDate)
 
 TEST_P(MovimentoPagamentoDb, ConditionRowsGiveTheInstalmentsWithoutAnInstalledCalculation)
 {
-  GaranteTabelaCondicaoPagamento(Db);
   Parametros(QStringLiteral("NUMDECVALORES = 2"));
-  GaranteTabelaMovimento(Db, QStringLiteral("TCPGDIASFIXOS"),
-                         {"CODCOLIGADA SMALLINT", "CODCPG VARCHAR(5)", "NUMPARCELA INTEGER", "DIA VARCHAR(10)"});
   // three monthly instalments, the first ten days after the base date, the cents on the last
   Insere(QStringLiteral("TCPG"), {{"CODCOLIGADA", 1},
                                   {"CODCPG", "03X"},

@@ -44,10 +44,6 @@ TEST_P(ProdutoItemDb, PriceSourcesTakeTheirValueConvertAndRound)
       "INSERT INTO TITMMOVRELAC (CODCOLORIGEM, IDMOVORIGEM, NSEQITMMOVORIGEM, CODCOLDESTINO, IDMOVDESTINO, "
       "NSEQITMMOVDESTINO) VALUES (1, 63, 1, 1, 62, 1)");
   // the first price formula of the payment condition
-  GaranteTabelaCondicaoPagamento(Db);
-  GaranteTabelaMovimento(Db, QStringLiteral("TCPGDIASFIXOS"),
-                         {"CODCOLIGADA SMALLINT NOT NULL", "CODCPG VARCHAR(5)", "NUMPARCELA INTEGER",
-                          "DIA VARCHAR(2)"});
   Exec("INSERT INTO TCPG (CODCOLIGADA, CODCPG, CODFRMPRECO1) VALUES (1, 'P1', 'FPRECO')");
   Exec(
       "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'FPRECO', 'Preço', "

@@ -22,11 +22,7 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TVEN"),
                            {col, "CODVEN VARCHAR(16) NOT NULL", "NOME VARCHAR(40)", "COMISSAO1 NUMERIC(15,4)"},
                            QStringLiteral("CODCOLIGADA, CODVEN"));
-    GaranteTabelaMovimento(Db, QStringLiteral("TLOC"),
-                           {col, "CODFILIAL SMALLINT NOT NULL", "CODLOC VARCHAR(15) NOT NULL", "NOME VARCHAR(40)"},
-                           QStringLiteral("CODCOLIGADA, CODFILIAL, CODLOC"));
     GaranteTabelaMovimento(Db, QStringLiteral("TRPR"), {"PERCENTCOMISSAO NUMERIC(15,4)"});
-    GaranteTabelaCondicaoPagamento(Db);
     Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD) VALUES (1, 10, '01.001')");
   }
   void TearDown() override

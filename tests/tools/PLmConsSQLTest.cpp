@@ -66,7 +66,6 @@ protected:
     ColigadaAtual.CodColigada = 1;
     PlenorbQX()->CodSistema = S("T");
     Exec(S("CREATE TABLE TPRD (CODCOLIGADA SMALLINT, NOME VARCHAR(30), PRECO NUMERIC(15,4), CADASTRO TIMESTAMP)"));
-    Exec(S("CREATE TABLE TLOC (CODLOC INTEGER, DESCRICAO VARCHAR(30))"));
     Exec(S("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TEXTO) VALUES (1, 'T', 'PRECO', '1')"));
     Exec(S("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TEXTO) VALUES (0, 'T', 'GLOBAL', '1')"));
   }
@@ -83,8 +82,7 @@ private:
 TEST_P(SentenceChecks, TablesAndParameterTypesFromTheDatabase)
 {
   QStringList tabelas;
-  CollectFromTables(S("SELECT P.NOME FROM TPRD P, TLOC WHERE P.NOME IN (SELECT DESCRICAO FROM TLOC) AND X = 1"),
-                    tabelas);
+  CollectFromTables(S("SELECT P.NOME FROM TPRD P, TLOC WHERE P.NOME IN (SELECT NOME FROM TLOC) AND X = 1"), tabelas);
   EXPECT_EQ(tabelas, (QStringList{S("TPRD"), S("TLOC")}));
   tabelas.clear();
   // a word that is no plain name is never pasted into a statement
