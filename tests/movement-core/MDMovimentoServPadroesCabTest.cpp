@@ -20,9 +20,6 @@ protected:
                            QStringLiteral("CODCOLIGADA, CODVEN"));
     GaranteTabelaMovimento(Db, QStringLiteral("TMEN"), {col, "CODMEN VARCHAR(5) NOT NULL", "DESCRICAOMEMO TEXT"},
                            QStringLiteral("CODCOLIGADA, CODMEN"));
-    GaranteTabelaMovimento(Db, QStringLiteral("DPARAMETROSEMPRESA"),
-                           {"EMITELIVROCONSTCIVIL SMALLINT", "DEDUZMATERIAIS SMALLINT", "DEDUZSUBEMPREITADA SMALLINT"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TMOV"), {"INTEGRAAPLICACAO VARCHAR(1)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TPRD"), {"PERCENTBASEINSS NUMERIC(15,4)"});
     Exec(
         "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', "
