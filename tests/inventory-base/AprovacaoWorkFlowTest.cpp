@@ -45,15 +45,8 @@ protected:
   void SetUp() override
   {
     MovimentoSession::SetUp();
-    for (const char* c : {"CODTIPOATENDIMENTO INTEGER", "CODGRUPOATENDIMENTO INTEGER"})
-      if (!TipoTemColuna(Db, QString::fromLatin1(c).section(u' ', 0, 0)))
-        Exec(QStringLiteral("ALTER TABLE TTMV ADD %1").arg(QLatin1String(c)));
     GaranteTabelaMovimento(Db, QStringLiteral("TPRD"),
                            {"CODCOLIGADA SMALLINT NOT NULL", "IDPRD INTEGER NOT NULL", "NOMEFANTASIA VARCHAR(150)"});
-    for (const char* c : {"CODCCUSTO VARCHAR(25)", "VALORLIQUIDO NUMERIC(15,4)"})
-      GaranteTabelaMovimento(Db, QStringLiteral("TMOV"), {QString::fromLatin1(c)});
-    for (const char* c : {"CODUND VARCHAR(5)"})
-      GaranteTabelaMovimento(Db, QStringLiteral("TITMMOV"), {QString::fromLatin1(c)});
     InsereTipo(1, QStringLiteral("1.1.10"), {{"CODTIPOATENDIMENTO", 5}, {"CODGRUPOATENDIMENTO", 9}});
     for (int id : {1, 2, 3})
       InsereMovimento(id, QStringLiteral("1.1.10"), {{"VALORLIQUIDO", 150.5}, {"CODCCUSTO", "01.02"}});

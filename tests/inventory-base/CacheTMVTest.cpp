@@ -6,10 +6,22 @@ namespace {
 
 class CacheTMVDb : public TipoMovimentoSession {
 protected:
+  // Floating-point columns, and the names the cache skips, that the program's type tables
+  // lack: the cache maps whatever columns a database's tables hold.
+  void ColunasForaDoEsquema()
+  {
+    for (const char* c : {"TTMV PERCENTUAL FLOAT", "TITMTMV FATOR FLOAT", "TITMTMV QTXPED INTEGER",
+                          "TTMVEXT TAXA FLOAT", "TTMVEXT RELACIONARNOTAS SMALLINT"}) {
+      const QString d = QString::fromLatin1(c);
+      Db->Execute(QStringLiteral("ALTER TABLE %1 ADD %2").arg(d.section(u' ', 0, 0), d.section(u' ', 1)), {});
+    }
+  }
+
   // Type 2.1.01 of company 1: a value in each kind of column of the three tables, two
   // taxes and two series.
   void InsereTipoCompleto()
   {
+    ColunasForaDoEsquema();
     InsereTipo(1, QStringLiteral("2.1.01"),
                {{QStringLiteral("NOME"), QStringLiteral("Venda")},
                 {QStringLiteral("TIPODESTIN"), QStringLiteral("C")},
@@ -17,16 +29,16 @@ protected:
                 {QStringLiteral("CODCCUSTO"), QStringLiteral("01.001")},
                 {QStringLiteral("APLICACAOFRM"), QStringLiteral("T")},
                 {QStringLiteral("PERCENTUAL"), 12.5},
-                {QStringLiteral("VALORMINIMO"), QVariant::fromValue(Currency::FromRaw(1234567))},
+                {QStringLiteral("VALORMINPARCELA"), QVariant::fromValue(Currency::FromRaw(1234567))},
                 {QStringLiteral("RECCREATEDON"), QDateTime(QDate(2024, 1, 2), QTime(3, 4))},
                 {QStringLiteral("NUMEROVERSAOTMOV"), 3},
                 {QStringLiteral("OBSERVACAO"), QStringLiteral("Nota de venda")},
                 {QStringLiteral("RECCREATEDBY"), QStringLiteral("ANA")}});
     Exec(
         "UPDATE TITMTMV SET CODCCUSTO = '02.002', EDITACCUSTO = 2, APLICACAOFRM = 'I', EDICAOPRECO = 'M', "
-        "NUMCASASDEC = 3, FATOR = 0.25, VALORPADRAO = 7.5, QTXPED = 9");
+        "NUMEROMAXIMOIT = 3, FATOR = 0.25, DESCMAXIMOIT = 7.5, QTXPED = 9");
     Exec(
-        "UPDATE TTMVEXT SET APLICACAOFRM = 'X', LIMITE = 99.99, "
+        "UPDATE TTMVEXT SET APLICACAOFRM = 'X', SEGURODEFAULT = 99.99, "
         "TAXA = 0.5");
     Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, 'ICMS', 'IC')");
     Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, 'PIS', 'PI')");
@@ -51,9 +63,9 @@ TEST_P(CacheTMVDb, TypedReadsTaxesAndSeries)
   EXPECT_EQ(t->Campo(QStringLiteral("NOME"))->Tamanho(), 100);
   EXPECT_EQ(t->Campo(QStringLiteral("efeitosaldob2"))->GetAsChar(), u'D');
   EXPECT_DOUBLE_EQ(t->Campo(QStringLiteral("PERCENTUAL"))->GetAsFloat(), 12.5);
-  EXPECT_EQ(t->Campo(QStringLiteral("VALORMINIMO"))->GetAsCurrency(), Currency::FromRaw(1234567));
-  EXPECT_EQ(t->Campo(QStringLiteral("NUMCASASDEC"))->GetAsInteger(), 3);
-  EXPECT_EQ(t->Campo(QStringLiteral("LIMITE"))->GetAsCurrency(), Currency::FromRaw(999900));
+  EXPECT_EQ(t->Campo(QStringLiteral("VALORMINPARCELA"))->GetAsCurrency(), Currency::FromRaw(1234567));
+  EXPECT_EQ(t->Campo(QStringLiteral("NUMEROMAXIMOIT"))->GetAsInteger(), 3);
+  EXPECT_EQ(t->Campo(QStringLiteral("SEGURODEFAULT"))->GetAsCurrency(), Currency::FromRaw(999900));
   EXPECT_DOUBLE_EQ(t->Campo(QStringLiteral("Taxa"))->GetAsFloat(), 0.5);
   EXPECT_EQ(t->Campo(QStringLiteral("OBSERVACAO"))->GetAsString(), QStringLiteral("Nota de venda"));
   EXPECT_TRUE(t->UsaVersao3());
@@ -121,16 +133,16 @@ TEST_P(CacheTMVDb, ConversionsOfEachKind)
       {QStringLiteral("SetAsFloat"), [](TTMVItem* i) { i->SetAsFloat(1); }},
   };
   const Caso casos[] = {
-      {"NUMCASASDEC", "GetAsInteger", ""},
-      {"NUMCASASDEC", "GetAsString", ""},
-      {"NUMCASASDEC", "GetAsCurrency", "Currency"},
-      {"NUMCASASDEC", "GetAsFloat", "Float"},
-      {"NUMCASASDEC", "GetAsChar", "Char"},
-      {"NUMCASASDEC", "GetAsBoolean", ""},
-      {"NUMCASASDEC", "SetAsInteger", ""},
-      {"NUMCASASDEC", "SetAsString", "String"},
-      {"NUMCASASDEC", "SetAsCurrency", "Currency"},
-      {"NUMCASASDEC", "SetAsFloat", "Float"},
+      {"NUMEROMAXIMOIT", "GetAsInteger", ""},
+      {"NUMEROMAXIMOIT", "GetAsString", ""},
+      {"NUMEROMAXIMOIT", "GetAsCurrency", "Currency"},
+      {"NUMEROMAXIMOIT", "GetAsFloat", "Float"},
+      {"NUMEROMAXIMOIT", "GetAsChar", "Char"},
+      {"NUMEROMAXIMOIT", "GetAsBoolean", ""},
+      {"NUMEROMAXIMOIT", "SetAsInteger", ""},
+      {"NUMEROMAXIMOIT", "SetAsString", "String"},
+      {"NUMEROMAXIMOIT", "SetAsCurrency", "Currency"},
+      {"NUMEROMAXIMOIT", "SetAsFloat", "Float"},
       {"EDICAOPRECO", "GetAsInteger", ""},
       {"EDICAOPRECO", "GetAsString", ""},
       {"EDICAOPRECO", "GetAsCurrency", "Currency"},
@@ -141,16 +153,16 @@ TEST_P(CacheTMVDb, ConversionsOfEachKind)
       {"EDICAOPRECO", "SetAsString", ""},
       {"EDICAOPRECO", "SetAsCurrency", "Currency"},
       {"EDICAOPRECO", "SetAsFloat", "Float"},
-      {"VALORPADRAO", "GetAsInteger", "Inteiro"},
-      {"VALORPADRAO", "GetAsString", ""},
-      {"VALORPADRAO", "GetAsCurrency", ""},
-      {"VALORPADRAO", "GetAsFloat", "Float"},
-      {"VALORPADRAO", "GetAsChar", "Char"},
-      {"VALORPADRAO", "GetAsBoolean", "Boolean"},
-      {"VALORPADRAO", "SetAsInteger", "Inteiro"},
-      {"VALORPADRAO", "SetAsString", ""},
-      {"VALORPADRAO", "SetAsCurrency", ""},
-      {"VALORPADRAO", "SetAsFloat", "Float"},
+      {"DESCMAXIMOIT", "GetAsInteger", "Inteiro"},
+      {"DESCMAXIMOIT", "GetAsString", ""},
+      {"DESCMAXIMOIT", "GetAsCurrency", ""},
+      {"DESCMAXIMOIT", "GetAsFloat", "Float"},
+      {"DESCMAXIMOIT", "GetAsChar", "Char"},
+      {"DESCMAXIMOIT", "GetAsBoolean", "Boolean"},
+      {"DESCMAXIMOIT", "SetAsInteger", "Inteiro"},
+      {"DESCMAXIMOIT", "SetAsString", ""},
+      {"DESCMAXIMOIT", "SetAsCurrency", ""},
+      {"DESCMAXIMOIT", "SetAsFloat", "Float"},
       {"FATOR", "GetAsInteger", "Inteiro"},
       {"FATOR", "GetAsString", "String"},
       {"FATOR", "GetAsCurrency", "Currency"},
@@ -176,14 +188,14 @@ TEST_P(CacheTMVDb, ConversionsOfEachKind)
         << c.Coluna << " " << c.Operacao;
   }
   // the setters changed the cached values only
-  EXPECT_EQ(t->Campo(QStringLiteral("NUMCASASDEC"))->GetAsString(), QStringLiteral("1"));
+  EXPECT_EQ(t->Campo(QStringLiteral("NUMEROMAXIMOIT"))->GetAsString(), QStringLiteral("1"));
   EXPECT_EQ(t->Campo(QStringLiteral("EDICAOPRECO"))->GetAsInteger(), 2);
-  EXPECT_EQ(t->Campo(QStringLiteral("VALORPADRAO"))->GetAsCurrency(), Currency(1));
+  EXPECT_EQ(t->Campo(QStringLiteral("DESCMAXIMOIT"))->GetAsCurrency(), Currency(1));
   EXPECT_DOUBLE_EQ(t->Campo(QStringLiteral("FATOR"))->GetAsFloat(), 1.0);
-  EXPECT_EQ(Valor("SELECT NUMCASASDEC FROM TITMTMV").toInt(), 3);
-  t->Campo(QStringLiteral("VALORPADRAO"))->SetAsString(QStringLiteral("2,5"));
-  EXPECT_EQ(t->Campo(QStringLiteral("VALORPADRAO"))->GetAsString(), QStringLiteral("2,5"));
-  EXPECT_THROW(t->Campo(QStringLiteral("VALORPADRAO"))->SetAsString(QStringLiteral("x")), EConvertError);
+  EXPECT_EQ(Valor("SELECT NUMEROMAXIMOIT FROM TITMTMV").toInt(), 3);
+  t->Campo(QStringLiteral("DESCMAXIMOIT"))->SetAsString(QStringLiteral("2,5"));
+  EXPECT_EQ(t->Campo(QStringLiteral("DESCMAXIMOIT"))->GetAsString(), QStringLiteral("2,5"));
+  EXPECT_THROW(t->Campo(QStringLiteral("DESCMAXIMOIT"))->SetAsString(QStringLiteral("x")), EConvertError);
 }
 
 TEST_P(CacheTMVDb, PartyKindsAndStockEffect)

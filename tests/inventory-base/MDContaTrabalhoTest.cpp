@@ -13,7 +13,6 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TPRD"),
                            {"CODCOLIGADA SMALLINT NOT NULL", "IDPRD INTEGER NOT NULL", "TIPOCONTA VARCHAR(1)"},
                            QStringLiteral("CODCOLIGADA, IDPRD"));
-    GaranteTabelaMovimento(Db, QStringLiteral("TITMMOV"), {"QTDUNDPEDIDO NUMERIC(15,4)"});
     const std::pair<int, const char*> produtos[] = {{10, "T"}, {11, "P"}, {12, "t"}, {13, nullptr}};
     for (const auto& [id, tipo] : produtos)
       Insere(QStringLiteral("TPRD"),

@@ -18,9 +18,6 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TITMGRD"),
                            {col, "CODGRD VARCHAR(10) NOT NULL", "NSEQITMGRD INTEGER NOT NULL",
                             "CODITMGRD VARCHAR(20)"});
-    for (const char* c : {"SEPARACAO SMALLINT"})
-      if (!TipoTemColuna(Db, QString::fromLatin1(c).section(u' ', 0, 0)))
-        Exec(QStringLiteral("ALTER TABLE TTMV ADD %1").arg(QLatin1String(c)));
   }
   void TearDown() override
   {

@@ -7,8 +7,9 @@
 #include <QtCore/QMap>
 #include <QtCore/QStringList>
 
-// Creates the table when the database lacks it, else adds only the columns it lacks, so
-// that a schema that already has the table keeps its own definition. Colunas: "NAME TYPE".
+// Creates the table when the database lacks it, else adds only the columns it lacks. A
+// table the program's schema creates keeps its own definition: asking to add a column to
+// it fails the test, but for the few that wait for their table. Colunas: "NAME TYPE".
 inline void GaranteTabelaMovimento(TDatabase* Db, const QString& Tabela, const QStringList& Colunas,
                                    const QString& Chave = QString())
 {
@@ -26,7 +27,8 @@ inline void GaranteTabelaMovimento(TDatabase* Db, const QString& Tabela, const Q
       faltam << c;
   q.reset();
   for (const QString& c : faltam)
-    ExecSQLCommandDB(Db, QStringLiteral("ALTER TABLE %1 ADD %2").arg(Tabela, c), {});
+    if (FixturePodeAcrescentar(Tabela, c.section(u' ', 0, 0)))
+      ExecSQLCommandDB(Db, QStringLiteral("ALTER TABLE %1 ADD %2").arg(Tabela, c), {});
 }
 
 // True when one of the movement-type tables already has the column.

@@ -3,52 +3,67 @@
 #include "MDCacheTMV.h"
 #include "db/TDatabase.h"
 #include "QXSBDE.h"
+#include "SchemaFiles.h"
 #include <memory>
 #include <QtCore/QMap>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <gtest/gtest.h>
 
-// The movement-type tables with a few more columns of each kind, and a way to add types.
+// The tables the program's schema creates.
+inline const QSet<QString>& TabelasDoEsquema()
+{
+  static const QSet<QString> tabelas = [] {
+    QSet<QString> t;
+    static const QRegularExpression criacao(QStringLiteral("CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const auto& arquivo : SchemaFiles())
+      for (auto it = criacao.globalMatch(QString::fromUtf8(arquivo.second)); it.hasNext();)
+        t.insert(it.next().captured(1).toUpper());
+    return t;
+  }();
+  return tabelas;
+}
+
+// Columns of the program's tables that stand in for a column of a table the schema does not
+// create yet, which the movement's queries will join in; each with the table it waits for.
+inline const QMap<QString, QString>& ColunasAguardandoTabela()
+{
+  static const QMap<QString, QString> colunas{
+      {QStringLiteral("TITMMOV.CODIGOPRD"), QStringLiteral("TPRD")},
+      {QStringLiteral("TITMMOV.DESCPRD"), QStringLiteral("TPRD")},
+      {QStringLiteral("TITMMOV.CODIGOREDUZIDO"), QStringLiteral("TPRD")},
+      {QStringLiteral("TITMMOV.CODIGOAUXILIAR"), QStringLiteral("TPRD")},
+      {QStringLiteral("TITMMOV.CODFAB"), QStringLiteral("TPRD")},
+  };
+  return colunas;
+}
+
+// Whether a fixture may add the column to the table: not to a table the program's schema
+// creates (that fails the test), but for the columns that wait for their table and the
+// complementary tables, which hold the user's own fields.
+inline bool FixturePodeAcrescentar(const QString& Tabela, const QString& Coluna)
+{
+  const QString tabela = Tabela.toUpper(), coluna = tabela + u'.' + Coluna.toUpper();
+  if (!TabelasDoEsquema().contains(tabela) || tabela.endsWith(QLatin1String("COMPL")) ||
+      ColunasAguardandoTabela().contains(coluna))
+    return true;
+  ADD_FAILURE() << "the fixture would add " << coluna.toStdString()
+                << " to a table of the program's schema: add the column to the schema instead";
+  return false;
+}
+
+// The movement-type tables as the program creates them, and a way to add types.
 class TipoMovimentoSession : public ModuleSession {
 protected:
   void SetUp() override
   {
     ModuleSession::SetUp();
-    // Columns of each kind that the schema's tables lack, added to them; the other
-    // tables are made only where the schema has none.
-    const char* extras[][2] = {
-        {"TTMV", "USAPRATELEIRAIT SMALLINT"},
-        {"TTMV", "PERCENTUAL FLOAT"},
-        {"TTMV", "VALORMINIMO NUMERIC(15,4)"},
-        {"TITMTMV", "NUMCASASDEC INTEGER"},
-        {"TITMTMV", "FATOR FLOAT"},
-        {"TITMTMV", "VALORPADRAO NUMERIC(15,4)"},
-        {"TITMTMV", "QTXPED INTEGER"},
-        {"TTMVEXT", "OBSERVACAO TEXT"},
-        {"TTMVEXT", "RELACIONARNOTAS SMALLINT"},
-        {"TTMVEXT", "TAXA FLOAT"},
-        {"TTMVEXT", "LIMITE NUMERIC(15,2)"},
-    };
-    for (const auto& e : extras) {
-      const QString coluna = QString::fromLatin1(e[1]);
-      if (!ColunaDoTipo(coluna.section(u' ', 0, 0)))
-        Db->Execute(QStringLiteral("ALTER TABLE %1 ADD %2").arg(QLatin1String(e[0]), coluna), {});
-    }
     if (!ExisteTabela(Db, QStringLiteral("DTRIBUTO")))
       Db->Execute(QStringLiteral("CREATE TABLE DTRIBUTO (CODCOLIGADA SMALLINT NOT NULL, CODTRB VARCHAR(10) NOT NULL, "
                                  "ACHARALIQUOTA VARCHAR(1), ALIQUOTA NUMERIC(15,4), TIPOTRIBFISC VARCHAR(5), "
                                  "PRIMARY KEY (CODCOLIGADA, CODTRB))"),
                   {});
-  }
-
-  // True when one of the three parameter tables has the column.
-  bool ColunaDoTipo(const QString& Coluna)
-  {
-    for (const char* t : {"TTMV", "TITMTMV", "TTMVEXT"}) {
-      std::unique_ptr<TQXSQuery> q =
-          OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(t)), {});
-      if (q->FindField(Coluna))
-        return true;
-    }
-    return false;
   }
 
   // The one of the three parameter tables that has the column (TTMV first); empty when none.

@@ -24,9 +24,6 @@ protected:
     MovimentoSession::SetUp();
     FBanco = DefaultDatabaseName;
     DefaultDatabaseName = QStringLiteral("QXSMAIN");
-    for (const char* c : {"EDICAOLOCALESTOQUE VARCHAR(1)", "CODFILIAL SMALLINT"})
-      if (!TipoTemColuna(Db, QString::fromLatin1(c).section(u' ', 0, 0)))
-        Exec(QStringLiteral("ALTER TABLE TTMV ADD %1").arg(QLatin1String(c)));
   }
   void TearDown() override
   {

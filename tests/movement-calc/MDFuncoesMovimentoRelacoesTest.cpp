@@ -42,11 +42,6 @@ protected:
   void SetUp() override
   {
     MovimentoFixture::SetUp();
-    for (const char* c : {"DATAMOVIMENTO DATE", "CODTIP VARCHAR(10)", "HISTORICO VARCHAR(255)"})
-      try {
-        Exec(S("ALTER TABLE TITMMOV ADD COLUMN %1").arg(QLatin1String(c)));
-      } catch (const Exception&) {
-      }
     Motor.reset();
     RegistraCatalogoMovimento(FuncoesFormula());
     Reabre();

@@ -146,7 +146,8 @@ protected:
       existentes << nomes;
     }
     for (const QString& c : Colunas)
-      if (!existentes.contains(c.section(u' ', 0, 0), Qt::CaseInsensitive))
+      if (!existentes.contains(c.section(u' ', 0, 0), Qt::CaseInsensitive) &&
+          FixturePodeAcrescentar(Tabela, c.section(u' ', 0, 0)))
         Exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Tabela, c));
   }
 

@@ -28,7 +28,6 @@ protected:
                            {col, "CODCFO VARCHAR(25) NOT NULL", "CODTCF VARCHAR(25)", "CONTRIBUINTE SMALLINT",
                             "CODETD VARCHAR(2)", "CODMUNICIPIO VARCHAR(20)"},
                            QStringLiteral("CODCOLIGADA, CODCFO"));
-    GaranteTabelaMovimento(Db, QStringLiteral("DTRBNATUREZA"), {"SITTRIBUTARIA VARCHAR(3)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TPRDCODFISCAL"),
                            {col, "IDPRD INTEGER NOT NULL", "CODETD VARCHAR(2) NOT NULL", "MODALIDADEBCICMS SMALLINT",
                             "PERCDIFERIMENTOPARCIALICMS NUMERIC(15,4)"},
@@ -37,11 +36,6 @@ protected:
                            {col, "IDPRD INTEGER NOT NULL", "SITTRIBUTARIAPIS VARCHAR(3)",
                             "SITTRIBUTARIACOFINS VARCHAR(3)"},
                            QStringLiteral("CODCOLIGADA, IDPRD"));
-    GaranteTabelaMovimento(Db, QStringLiteral("GFILIAL"), {"CODMUNICIPIO VARCHAR(20)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TITMMOV"), {"FLAG SMALLINT"});
-    for (const char* c : {"EDICAOHISTORMOV SMALLINT", "EDICAOTB3PCNIT SMALLINT"})
-      if (!TipoTemColuna(Db, QString::fromLatin1(c).section(u' ', 0, 0)))
-        Exec(QStringLiteral("ALTER TABLE TTMV ADD %1").arg(QLatin1String(c)));
     Exec(
         "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', "
         "'Matriz', 'ES')");

@@ -18,9 +18,6 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TRPR"), {col, "CODRPR VARCHAR(15) NOT NULL", "PERCENTCOMISSAO FLOAT"});
     GaranteTabelaMovimento(Db, QStringLiteral("TVEN"), {col, "CODVEN VARCHAR(16) NOT NULL", "COMISSAO1 FLOAT"},
                            QStringLiteral("CODCOLIGADA, CODVEN"));
-    GaranteTabelaMovimento(Db, QStringLiteral("DPARAMETROSEMPRESA"),
-                           {"EMITELIVROCONSTCIVIL SMALLINT", "DEDUZMATERIAIS SMALLINT", "DEDUZSUBEMPREITADA SMALLINT"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TMOV"), {"INTEGRAAPLICACAO VARCHAR(1)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TPRD"), {"PERCENTBASEINSS NUMERIC(15,4)"});
     Exec(
         "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', "

@@ -191,7 +191,6 @@ protected:
     QStringList prd{col, QStringLiteral("IDPRD INTEGER NOT NULL")};
     prd << ColunasProdutoCache() << QStringLiteral("INATIVO SMALLINT");
     GaranteTabelaMovimento(Db, QStringLiteral("TPRD"), prd, QStringLiteral("CODCOLIGADA, IDPRD"));
-    GaranteTabelaMovimento(Db, QStringLiteral("TTRBMOV"), {"SITTRIBUTARIA VARCHAR(10)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TITMNUMSERIEPRD"),
                            {col, "IDMOV INTEGER NOT NULL", "NSEQITMMOV INTEGER NOT NULL",
                             "NUMSERIE VARCHAR(30) NOT NULL"},

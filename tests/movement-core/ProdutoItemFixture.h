@@ -26,8 +26,7 @@ protected:
                             "PERCENTCOMISSAO3 NUMERIC(15,4)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TITMMOV"),
                            {"CODIGOPRD VARCHAR(30)", "DESCPRD VARCHAR(100)", "CODIGOREDUZIDO VARCHAR(30)",
-                            "CODIGOAUXILIAR VARCHAR(30)", "CODFAB VARCHAR(20)", "VALORCODIGOPRD VARCHAR(30)",
-                            "ALIQORDENACAO NUMERIC(15,4)"});
+                            "CODIGOAUXILIAR VARCHAR(30)", "CODFAB VARCHAR(20)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TPRDCFO"),
                            {"VALOR NUMERIC(15,4)", "DESCONTO NUMERIC(15,4)", "CODMOEDAPRECO VARCHAR(10)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TPRDLOC"),
