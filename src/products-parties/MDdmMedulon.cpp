@@ -28,7 +28,9 @@ TQXSQuery* MedulonConsulta(QObject* Owner, const char* Nome, const QString& SQL,
   q->SetSQLText(SQL);
   q->RequestLive = true;
   if (Coligada)
-    q->BeforeOpen = [q](TDataSet*) { q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada()); };
+    q->BeforeOpen = [q](TDataSet*) {
+      q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+    };
   return q;
 }
 
@@ -74,8 +76,8 @@ TdmMedulon::TdmMedulon(QObject* Owner) : TDataModule(Owner)
   };
   TMen->BeforePost = [this](TDataSet* D) { TMenBeforePost(D); };
 
-  const QString lotes = QStringLiteral(
-      "SELECT * FROM TLOTEPROCESSO WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY IDLOTEPROCESSO");
+  const QString lotes =
+      QStringLiteral("SELECT * FROM TLOTEPROCESSO WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY IDLOTEPROCESSO");
   TLoteProcBaixaAuto = MedulonConsulta(this, "TLoteProcBaixaAuto", lotes, true);
   MedulonCalculado(TLoteProcBaixaAuto, "STATUSCALC", 10);
   TLoteProcBaixaAuto->OnCalcFields = [](TDataSet* D) {
@@ -102,9 +104,10 @@ TdmMedulon::TdmMedulon(QObject* Owner) : TDataModule(Owner)
 
   TSegm = MedulonConsulta(this, "TSegm", QStringLiteral("SELECT * FROM TSEGMENTO ORDER BY CODSEGM"), false);
 
-  qMotivos = MedulonConsulta(this, "qMotivos",
-                             QStringLiteral("SELECT * FROM TMOTIVO \nWHERE (CODCOLIGADA = :CODCOLIGADA)\nORDER BY CODMOTIVO"),
-                             true);
+  qMotivos =
+      MedulonConsulta(this, "qMotivos",
+                      QStringLiteral("SELECT * FROM TMOTIVO \nWHERE (CODCOLIGADA = :CODCOLIGADA)\nORDER BY CODMOTIVO"),
+                      true);
   qMotivos->SetCachedUpdates(true);
   qMotivos->OnNewRecord = [](TDataSet* D) {
     D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
@@ -140,7 +143,7 @@ void TdmMedulon::TFabBeforePost(TDataSet* D)
     return;
   const QString digitos = SomenteDigitos(cgc->AsString());
   const bool valido = digitos.size() == 14 ? ValidaCNPJ(digitos) : digitos.size() == 11 && ValidaCPF(digitos);
-  if (!valido || digitos.size() != SomenteDigitos(cgc->AsString().trimmed()).size()) {
+  if (!valido) {
     MensagemErro(QStringLiteral("Valor inválido de CNPJ/CPF"));
     Abort();
   }
@@ -158,7 +161,8 @@ void TdmMedulon::TLoteProcNewRecord(TDataSet* D)
 {
   D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   D->FieldByName(QStringLiteral("IDLOTEPROCESSO"))
-      ->SetAsInteger(QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("T"), QStringLiteral("IDLOTEPROCESSO")));
+      ->SetAsInteger(
+          QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("T"), QStringLiteral("IDLOTEPROCESSO")));
   D->FieldByName(QStringLiteral("TIPOPROCESSO"))->SetAsString(QStringLiteral("Baixa Est. Giro"));
   D->FieldByName(QStringLiteral("CODUSUARIOINCLUSAO"))->SetAsString(UsuarioAtual.CodUsuario);
 }
@@ -196,7 +200,10 @@ void TdmMedulon::IniciaCopiaMotivo(int Origem, int Destino, bool Sobrescreve)
               QStringLiteral("Cópia entre coligadas da tabela de Motivos."));
 }
 
-void TdmMedulon::CopiaMen(const QString& CodMen) { CopiaLinha(QStringLiteral("TMEN"), QStringLiteral("CODMEN"), CodMen); }
+void TdmMedulon::CopiaMen(const QString& CodMen)
+{
+  CopiaLinha(QStringLiteral("TMEN"), QStringLiteral("CODMEN"), CodMen);
+}
 
 void TdmMedulon::CopiaMotivo(const QString& CodMotivo)
 {
@@ -224,7 +231,7 @@ void TdmMedulon::CopiaLinha(const QString& Tabela, const QString& Chave, const Q
       TField* f = origem->Fields(i);
       colunas << f->FieldName;
       valores << (f->FieldName.compare(QLatin1String("CODCOLIGADA"), Qt::CaseInsensitive) == 0 ? QVariant(FDestino)
-                                                                                                  : f->Value());
+                                                                                               : f->Value());
     }
   }
   QStringList marcas, atribuicoes;
@@ -232,9 +239,8 @@ void TdmMedulon::CopiaLinha(const QString& Tabela, const QString& Chave, const Q
     marcas << QStringLiteral(":P%1").arg(i);
     atribuicoes << QStringLiteral("%1 = :P%2").arg(colunas.at(i)).arg(i);
   }
-  const QString insere =
-      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, colunas.join(QStringLiteral(", ")),
-                                                           marcas.join(QStringLiteral(", ")));
+  const QString insere = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(Tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
   const QString atualiza = QStringLiteral("UPDATE %1 SET %2 WHERE CODCOLIGADA = :DESTINO AND %3 = :CODIGO")
                                .arg(Tabela, atribuicoes.join(QStringLiteral(", ")), Chave);
   const auto grava = [db](const QString& SQL, const QVariantList& Valores) {
@@ -290,14 +296,16 @@ void TdmMedulon::CopiaTodasMen()
 void TdmMedulon::CopiaTodosMotivos()
 {
   for (const QString& c :
-       MedulonCodigos(QStringLiteral("SELECT CODMOTIVO FROM TMOTIVO WHERE CODCOLIGADA = :0 ORDER BY CODMOTIVO"), FOrigem))
+       MedulonCodigos(QStringLiteral("SELECT CODMOTIVO FROM TMOTIVO WHERE CODCOLIGADA = :0 ORDER BY CODMOTIVO"),
+                      FOrigem))
     CopiaMotivo(c);
   FinalizaCopiaMotivo();
 }
 
 void TdmMedulon::FinalizaCopiaMen()
 {
-  FinalizaCopia(QStringLiteral("Ocorreram erros ao copiar a tabela de Mensagens.\r\nFavor verificar o arquivo CopiaMen.LOG."));
+  FinalizaCopia(
+      QStringLiteral("Ocorreram erros ao copiar a tabela de Mensagens.\r\nFavor verificar o arquivo CopiaMen.LOG."));
 }
 
 void TdmMedulon::FinalizaCopiaMotivo()

@@ -18,10 +18,12 @@ protected:
   {
     CadastrosMenu::SetUp();
     Exec(QStringLiteral("INSERT INTO TSEGMENTO (CODSEGM, DESCRICAO) VALUES ('MARM', 'Marmorarias')"));
-    Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (3, 'Outra', '3', "
-                        "'Outra')"));
-    Exec(QStringLiteral("INSERT INTO FTCF (CODCOLIGADA, CODTCF, DESCRICAO) VALUES (1, 'ATAC', 'Atacado'), "
-                        "(0, 'GLOB', 'Compartilhado'), (3, 'OUTRO', 'De outra coligada')"));
+    Exec(
+        QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (3, 'Outra', '3', "
+                       "'Outra')"));
+    Exec(
+        QStringLiteral("INSERT INTO FTCF (CODCOLIGADA, CODTCF, DESCRICAO) VALUES (1, 'ATAC', 'Atacado'), "
+                       "(0, 'GLOB', 'Compartilhado'), (3, 'OUTRO', 'De outra coligada')"));
   }
   void Salva(TfdTipoCF* F)
   {

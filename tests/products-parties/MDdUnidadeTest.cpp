@@ -17,9 +17,10 @@ protected:
   {
     CadastrosMenu::SetUp();
     LimpaCachesModulo();  // nothing kept of another database
-    Exec(QStringLiteral("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO, EBASE, NCASASDECIMAIS) "
-                        "VALUES ('UN', 'Unidade', 'UN', 1, 1, 0), ('KG', 'Quilo', 'KG', 1, 1, 3), "
-                        "('T', 'Tonelada', 'KG', 1000, 0, 3)"));
+    Exec(
+        QStringLiteral("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO, EBASE, NCASASDECIMAIS) "
+                       "VALUES ('UN', 'Unidade', 'UN', 1, 1, 0), ('KG', 'Quilo', 'KG', 1, 1, 3), "
+                       "('T', 'Tonelada', 'KG', 1000, 0, 3)"));
     Lista = Abre<TfvUnidadeExt>("mnuUnd");
     ASSERT_NE(Lista, nullptr);
   }

@@ -189,8 +189,9 @@ TEST_P(MedulonDb, ACopyCountsAndLogsItsFailingRowsAndGoesOn)
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString log = QString::fromUtf8(f.readAll());
   EXPECT_TRUE(log.contains("Cópia entre coligadas da tabela de Mensagens."));
-  EXPECT_TRUE(log.contains("Erro ao copiar registro nº  01  na tabela TMEN. \rCódigo incorreto para a informação "
-                           "Coligadas."));
+  EXPECT_TRUE(
+      log.contains("Erro ao copiar registro nº  01  na tabela TMEN. \rCódigo incorreto para a informação "
+                   "Coligadas."));
   EXPECT_TRUE(log.contains("Erro ao copiar registro nº  02  na tabela TMEN."));
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM TMEN WHERE CODCOLIGADA = 7").toInt(), 0);
 

@@ -11,7 +11,8 @@ protected:
   // The engine's message of a manufacturer written with a state that does not exist.
   QString ErroFabricante()
   {
-    return Erro([this] { Exec("INSERT INTO TFAB (CODCOLIGADA, CODFAB, NOME, CODETD) VALUES (1, 'F1', 'Marmi', 'XX')"); });
+    return Erro(
+        [this] { Exec("INSERT INTO TFAB (CODCOLIGADA, CODFAB, NOME, CODETD) VALUES (1, 'F1', 'Marmi', 'XX')"); });
   }
 };
 
