@@ -22,9 +22,13 @@
 #include "db/TField.h"
 #include "os/Paths.h"
 #include <QtCore/QDir>
+#include <QtCore/QIdentityProxyModel>
 #include <QtCore/QLibraryInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QTranslator>
+#include <QtGui/QFileSystemModel>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <cstdio>
 
 const QStringList& GlobalObjectNames()
@@ -167,8 +171,27 @@ void InstalaTratamentoErros()
 
 namespace {
 
+// The file dialog's entries with their size and date written as in Portuguese: the file
+// system's model writes them in the machine's language.
+class TArquivosEmPortugues : public QIdentityProxyModel {
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& Index, int Role) const override
+  {
+    const auto* arquivos = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!arquivos || Role != Qt::DisplayRole || (Index.column() != 1 && Index.column() != 3))
+      return QIdentityProxyModel::data(Index, Role);
+    const QModelIndex origem = mapToSource(Index);
+    const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    if (Index.column() == 3)
+      return pt.toString(arquivos->lastModified(origem), QLocale::ShortFormat);
+    return arquivos->isDir(origem) ? QString() : pt.formattedDataSize(arquivos->size(origem));
+  }
+};
+
 // Qt's Portuguese texts; the kinds of the file dialog's entries ("Folder"), which this Qt
-// asks under another context than its translation files, come from the file dialog's.
+// asks under another context than its translation files, come from the file dialog's. A
+// file dialog shown gets its sizes and dates in Portuguese as well.
 class TTraducoesQt : public QTranslator {
 public:
   using QTranslator::QTranslator;
@@ -178,6 +201,13 @@ public:
     if (t.isEmpty() && Context && qstrcmp(Context, "QAbstractFileIconProvider") == 0)
       t = QTranslator::translate("QFileDialog", Source, Disambiguation, N);
     return t;
+  }
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    if (Event->type() == QEvent::Show)
+      if (auto* d = qobject_cast<QFileDialog*>(Watched); d && !d->proxyModel())
+        d->setProxyModel(new TArquivosEmPortugues(d));
+    return QTranslator::eventFilter(Watched, Event);
   }
 };
 
@@ -191,6 +221,7 @@ QTranslator* CarregaTraducoesQt(QCoreApplication* App)
     return nullptr;
   }
   App->installTranslator(t);
+  App->installEventFilter(t);
   return t;
 }
 

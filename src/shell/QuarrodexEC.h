@@ -32,8 +32,9 @@ void LeNiveisGrupoRelatorio(const QString& CodUsuario, const QString& CodSistema
 bool PreparaInicio();
 // Errors that reach the event loop are shown in the framework's error window.
 void InstalaTratamentoErros();
-// Installs Qt's own Portuguese texts (its dialogs and buttons) in the application; the
-// translator, owned by App, or nullptr when the translations are not installed.
+// Installs Qt's own Portuguese texts (its dialogs and buttons, the file dialog's sizes and
+// dates) in the application; the translator, owned by App, or nullptr when the translations
+// are not installed.
 QTranslator* CarregaTraducoesQt(QCoreApplication* App);
 
 // The program entry; RegistraPrograma makes every folder's registrations.

@@ -15,6 +15,12 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QToolButton>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QFileSystemModel>
+#include <QtTest/QTest>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTreeView>
 
 namespace {
 
@@ -139,6 +145,45 @@ TEST(QtTranslations, StartUpLoadsQtsPortugueseTexts)
   // the file dialog's kinds of entries
   QFileIconProvider icones;
   EXPECT_EQ(icones.type(QFileInfo(QDir::tempPath())), QStringLiteral("Pasta"));
+}
+
+// The file dialog's columns show a file's date and size as Portuguese writes them, whatever
+// the machine's own language.
+TEST(QtTranslations, FileDialogShowsDatesAndSizesInPortuguese)
+{
+  qxui::App();
+  std::unique_ptr<QTranslator> traducoes(CarregaTraducoesQt(QCoreApplication::instance()));
+  ASSERT_TRUE(traducoes);
+  QTemporaryDir pasta;
+  QFile arquivo(pasta.filePath(QStringLiteral("blocos.txt")));
+  ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+  arquivo.write(QByteArray(1536, 'x'));
+  arquivo.flush();
+  const QDateTime quando(QDate(2026, 12, 14), QTime(9, 30));
+  ASSERT_TRUE(arquivo.setFileTime(quando, QFileDevice::FileModificationTime));
+  arquivo.close();
+
+  QFileDialog dialogo(nullptr, QStringLiteral("Abrir"), pasta.path());
+  dialogo.setViewMode(QFileDialog::Detail);
+  dialogo.show();
+  auto* lista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"));
+  ASSERT_NE(lista, nullptr);
+  QModelIndex nome;
+  for (int i = 0; i < 100 && !nome.isValid(); ++i) {
+    QTest::qWait(20);
+    const QModelIndex raiz = lista->rootIndex();
+    for (int r = 0; r < lista->model()->rowCount(raiz); ++r)
+      if (lista->model()->index(r, 0, raiz).data().toString() == u"blocos.txt")
+        nome = lista->model()->index(r, 0, raiz);
+  }
+  ASSERT_TRUE(nome.isValid());
+  const auto coluna = [&](int C) { return nome.siblingAtColumn(C).data().toString(); };
+  EXPECT_EQ(coluna(3), QStringLiteral("14/12/2026 09:30"));
+  EXPECT_EQ(coluna(1), QStringLiteral("1,50 KiB"));
+  QStringList titulos;
+  for (int c = 0; c < 4; ++c)
+    titulos << lista->model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(titulos.join(u'|'), QStringLiteral("Nome|Tamanho|Tipo|Data de modificação"));
 }
 
 }  // namespace
