@@ -51,6 +51,7 @@ public:
         .arg(CodColigadaAtual())
         .arg(ParametrosPecuno()->AceitaCfoGlobal ? QStringLiteral(" OR CODCOLIGADA = 0") : QString());
   }
+  bool IntegracaoQXRatium() const override { return ParametrosPecuno()->IntegracaoQXRatium; }
 };
 
 }  // namespace

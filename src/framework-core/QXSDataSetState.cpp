@@ -5,6 +5,7 @@
 #include "QXSSQLUtils.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
+#include "db/TDatabase.h"
 #include "db/TDBDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -271,14 +272,10 @@ std::unique_ptr<TQXSQuery> OpenStoredRow(TDataSet* DataSet, const QString& Table
 {
   QVariantList values;
   const QString sql = BuildKeySelect(DataSet, Table, KeyFields, values);
-  auto q = std::make_unique<TQXSQuery>();
-  q->DatabaseName = DefaultDatabaseName;
-  q->SetSQLText(sql);
-  TParams* params = q->Params();
-  for (int i = 0; i < params->Count() && i < values.size(); ++i)
-    q->SetParamValue(params->Items(i), values.at(i));
-  q->Open();
-  return q;
+  // the main database by its name, else the session's connection
+  TDatabase* db = TSession::Default()->FindDatabase(DefaultDatabaseName);
+  ResolveDatabase(db);
+  return OpenSQLQueryDB(db, sql, values);
 }
 
 bool NewRecordPending(TDataSet* DataSet)

@@ -24,6 +24,8 @@ public:
   virtual int RegraDiaNaoUtilCondPagto(int PagRec) const = 0;
   // The company condition of customer/supplier lookups.
   virtual QString FiltroColigadaCfo() const = 0;
+  // The financial module's entries integrated with accounting.
+  virtual bool IntegracaoQXRatium() const { return false; }
 };
 
 // The answers of a company without financial parameters.

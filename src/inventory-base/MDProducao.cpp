@@ -25,8 +25,21 @@ QString StatusProducaoItem(int CodColigada, int IdMov, int NSeqItmMov, int IdPrd
   return texto.isEmpty() ? QStringLiteral("Indefinido") : texto;
 }
 
+namespace {
+
+bool ProducaoInstalada(const char* Tabela)
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  return ExisteTabela(db, QLatin1String(Tabela));
+}
+
+}  // namespace
+
 QString StatusProducaoMovimento(int CodColigada, int IdMov)
 {
+  if (!ProducaoInstalada("KITMMOVITEMORDEM") || !ProducaoInstalada("KORDEM") || !ProducaoInstalada("KSTATUS"))
+    return QStringLiteral("À PROGRAMAR");
   const int itens =
       ExecSQLValor(QStringLiteral("SELECT COUNT(CODCOLIGADA) FROM TITMMOV WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
                    {CodColigada, IdMov}, 0)

@@ -8,6 +8,9 @@
 #include "MDMovService.h"
 #include "MDMovimentoServ.h"
 #include "MDNumeroMov.h"
+#include "MDPermissTMvUsr.h"
+#include "MDuMovUtil.h"
+#include "QXSDataSetState.h"
 #include "MDPermissao.h"
 #include "MDmMovimento.h"
 #include "QXSBDE.h"
@@ -68,6 +71,24 @@ bool MovimentoInalterado(TDataSet* DataSet)
       return false;
   }
   return true;
+}
+
+bool RegistroMovInalterado(TDataSet* DataSet)
+{
+  if (!DataSet || !DataSet->Active() || DataSet->IsEmpty())
+    return true;
+  return CompareDataSetRecords(DataSet, QStringLiteral("TMOV"),
+                               {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")});
+}
+
+void VerificaAlteracaoOutroUsuario(const QString& Operacao, TDataSet* DataSet)
+{
+  if (Operacao == OpMov::Incluir || RegistroMovInalterado(DataSet))
+    return;
+  QString descricao;
+  DescricaoMovimento(DataSet, descricao);
+  throw EExceptionMov(QStringLiteral("%1: \r\nImpossível %2 movimentos. %3")
+                          .arg(descricao, Operacao, QStringLiteral("Este registro foi alterado por outro usuário.")));
 }
 
 namespace {

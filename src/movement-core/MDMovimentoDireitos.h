@@ -10,6 +10,15 @@ class TDatabase;
 // changed row.
 bool MovimentoInalterado(TDataSet* DataSet);
 
+// True when the dataset is closed or empty, or its current record equals the stored TMOV
+// row of its key (CODCOLIGADA, IDMOV), column by column.
+bool RegistroMovInalterado(TDataSet* DataSet);
+// Before an operation on a stored movement (the operation word: "excluir", "cancelar",
+// "alterar" ...): raises "<movement>: Impossível <operation> movimentos. Este registro foi
+// alterado por outro usuário." when its stored row is no longer the one under edit. The
+// operation "incluir" is never refused.
+void VerificaAlteracaoOutroUsuario(const QString& Operacao, TDataSet* DataSet);
+
 // Locks every field that is not read-only (ReadOnly, and Tag 1 as the marker), or unlocks
 // the fields whose Tag is 1; controls are disabled meanwhile. Null datasets are skipped.
 void DefineSomenteLeitura(const QList<TDataSet*>& DataSets, bool Editavel);

@@ -3,6 +3,7 @@
 #include "MDCacheTMV.h"
 #include "MDDadosApp.h"
 #include "MDMovService.h"
+#include "MDMovServicosDataSet.h"
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
 #include "MDuMovUtil.h"
@@ -37,38 +38,13 @@ int RatDecimais()
   return p ? p->NumDecValores() : 2;
 }
 
-// Re-spreads Total over the rows shown in proportion to their Campo, the last row taking the
-// remainder, when their sum differs from it. Rows that sum to zero give no proportion.
-void RatAjustaTotalCampo(TDataSet* D, const QString& Campo, bool Arredonda, Currency Total)
+// Spreads Total over the rows shown when they sum to something else; rows that sum to
+// nothing give no proportion and stay.
+void RatAjustaTotal(TDataSet* D, const QString& Campo, bool Arredonda, Currency Total)
 {
-  if (!D || !D->Active() || D->IsEmpty())
+  if (!D || !D->Active() || D->IsEmpty() || SomaCampoDataSet(D, Campo) == Currency())
     return;
-  Currency soma;
-  int linhas = 0;
-  for (D->First(); !D->Eof(); D->Next()) {
-    soma += RatValor(D, Campo);
-    ++linhas;
-  }
-  if (soma == Total || soma == Currency())
-    return;
-  const int decimais = RatDecimais();
-  Currency distribuido;
-  int i = 0;
-  for (D->First(); !D->Eof(); D->Next()) {
-    ++i;
-    Currency novo;
-    if (i == linhas)
-      novo = Total - distribuido;
-    else {
-      const double parte = RatValor(D, Campo).ToDouble() * Total.ToDouble() / soma.ToDouble();
-      novo = Arredonda ? ArredondaValorParametro(decimais, parte) : Currency(parte);
-    }
-    distribuido += novo;
-    if (!RatEditando(D))
-      D->Edit();
-    D->FieldByName(Campo)->SetAsCurrency(novo);
-    D->Post();
-  }
+  AjustaTotalCampo(D, Campo, Arredonda, Total);
 }
 
 // Deletes every row the dataset shows.
@@ -289,7 +265,7 @@ void TMovimentoServ::AjustaRateioItensPorValor(TDataSet* Rateio)
     const RatEstado estado(itens, false);
     for (itens->First(); !itens->Eof(); itens->Next()) {
       FiltraDetalhesItem();
-      RatAjustaTotalCampo(Rateio, QStringLiteral("VALOR"), true, CalculaPrecoItem(itens, FTmv));
+      RatAjustaTotal(Rateio, QStringLiteral("VALOR"), true, CalculaPrecoItem(itens, FTmv));
     }
   }
   FiltraDetalhesItem();
@@ -417,14 +393,14 @@ void TMovimentoServ::SomaRateioDeptoItens()
 
 void TMovimentoServ::AjustaRateioCCustoValorLiquido()
 {
-  RatAjustaTotalCampo(DataSet(mcTMovRatCCu), QStringLiteral("VALOR"), true,
-                      RatValor(DataSet(mcTMov), QStringLiteral("VALORLIQUIDO")));
+  RatAjustaTotal(DataSet(mcTMovRatCCu), QStringLiteral("VALOR"), true,
+                 RatValor(DataSet(mcTMov), QStringLiteral("VALORLIQUIDO")));
 }
 
 void TMovimentoServ::AjustaRateioDeptoValorLiquido()
 {
-  RatAjustaTotalCampo(DataSet(mcTMovRatDep), QStringLiteral("VALOR"), true,
-                      RatValor(DataSet(mcTMov), QStringLiteral("VALORLIQUIDO")));
+  RatAjustaTotal(DataSet(mcTMovRatDep), QStringLiteral("VALOR"), true,
+                 RatValor(DataSet(mcTMov), QStringLiteral("VALORLIQUIDO")));
 }
 
 namespace {

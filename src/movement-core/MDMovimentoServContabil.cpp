@@ -6,6 +6,7 @@
 #include "MDContabilizaMov.h"
 #include "MDEstornoContabilMov.h"
 #include "MDFORMUL.h"
+#include "MDMovimentoDireitos.h"
 #include "MDMovRotinas.h"
 #include "MDMovService.h"
 #include "MDMovimentoServ.h"
@@ -73,28 +74,7 @@ const QString& MovServLista(const QString& Lista)
 
 void TMovimentoServ::VerificaAlteracaoOutroUsuario(const QString& Operacao)
 {
-  TDataSet* cab = DataSet(mcTMov);
-  if (Operacao == OpMov::Incluir || !cab || !cab->Active() || cab->IsEmpty() || cab->State() != dsBrowse)
-    return;
-  const QVariant id = cab->FieldByName(QStringLiteral("IDMOV"))->AsVariant();
-  std::unique_ptr<TQXSQuery> q =
-      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {GetCodColigada(), id});
-  bool alterado = q->IsEmpty();
-  for (TField* f : *cab->Fields()) {
-    if (alterado)
-      break;
-    if (f->FieldKind != fkData)
-      continue;
-    TField* g = q->FindField(f->FieldName);
-    if (g && (f->IsNull() != g->IsNull() || f->AsString() != g->AsString()))
-      alterado = true;
-  }
-  if (!alterado)
-    return;
-  QString descricao;
-  DescricaoMovimento(cab, descricao);
-  throw EExceptionMov(QStringLiteral("%1: \r\nImpossível %2 movimentos. %3")
-                          .arg(descricao, Operacao, QStringLiteral("Este registro foi alterado por outro usuário.")));
+  ::VerificaAlteracaoOutroUsuario(Operacao, DataSet(mcTMov));
 }
 
 void TMovimentoServ::AplicaEmTransacao(const std::function<void()>& Passo)

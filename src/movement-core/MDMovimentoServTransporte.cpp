@@ -4,6 +4,7 @@
 #include "MDDadosApp.h"
 #include "MDFORMUL.h"
 #include "MDFinanceiro.h"
+#include "MDMovNatureza.h"
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
 #include "MDuUtil.h"
@@ -32,61 +33,6 @@ void TranspRotulo(TDataSet* D, const QString& Campo, const QString& Rotulo)
 {
   if (TField* f = D->FindField(Campo))
     f->DisplayLabel = Rotulo;
-}
-
-QString TranspEstadoFilial(int CodColigada, const QVariant& CodFilial)
-{
-  return ExecSQLValor(QStringLiteral("SELECT ESTADO FROM GFILIAL (NOLOCK) WHERE CODCOLIGADA = :1 AND CODFILIAL = :2"),
-                      {CodColigada, CodFilial}, QString())
-      .toString()
-      .trimmed();
-}
-
-QString TranspEstadoCfo(const QVariant& CodColCfo, const QString& CodCfo)
-{
-  return ExecSQLValor(QStringLiteral("SELECT CODETD FROM FCFO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                      {CodColCfo, CodCfo}, QString())
-      .toString()
-      .trimmed();
-}
-
-// Among the natures of the filter, the one of lowest code that begins with the code of
-// the base nature (of the branch when natures are kept by branch); 0 when none.
-int TranspLocalizaNatureza(const QString& Filtro, int Base, const QVariant& CodFilial)
-{
-  TCacheNaturezaItem* n = Base > 0 ? GetCacheNaturezaItem(CacheNatureza(), Base) : nullptr;
-  const QString codigo = n ? n->CodNat.trimmed() : QString();
-  if (codigo.isEmpty())
-    return 0;
-  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
-  const bool porFilial = p && p->NaturezaPorFilial();
-  QString sql = QStringLiteral("SELECT IDNAT, CODNAT, CODFILIAL FROM DNATUREZA WHERE CODCOLIGADA=:1");
-  if (!Filtro.trimmed().isEmpty())
-    sql += QStringLiteral(" AND ") + Filtro;
-  sql += QStringLiteral(" ORDER BY CODNAT DESC");
-  int achada = 0;
-  const auto q = OpenSQLQuery(sql, {MdDadosApp()->GetCodColigada()});
-  for (; !q->Eof(); q->Next()) {
-    if (!q->FieldByName(QStringLiteral("CODNAT"))->AsString().startsWith(codigo))
-      continue;
-    if (porFilial && q->FieldByName(QStringLiteral("CODFILIAL"))->AsVariant() != CodFilial)
-      continue;
-    achada = q->FieldByName(QStringLiteral("IDNAT"))->AsInteger();
-  }
-  return achada;
-}
-
-bool TranspNaturezaAtendeFiltro(int IdNat, const QString& Filtro)
-{
-  if (IdNat == 0)
-    return false;
-  QString sql = QStringLiteral("SELECT IDNAT FROM DNATUREZA WHERE ");
-  sql += Filtro.trimmed().isEmpty() ? QStringLiteral("1 = 1") : Filtro;
-  const auto q = OpenSQLQuery(sql, {});
-  for (; !q->Eof(); q->Next())
-    if (q->Fields(0)->AsInteger() == IdNat)
-      return true;
-  return false;
 }
 
 }  // namespace
@@ -155,48 +101,12 @@ void TMovimentoServ::AtualizaNaturezasTransporte()
 void TMovimentoServ::DefineNaturezaPorEstado(const QString& Campo, const QString& Filtro)
 {
   TDataSet* cab = DataSet(mcTMov);
-  TField* campo = cab->FieldByName(Campo);
-  const bool segunda = Campo.toUpper() == QLatin1String("IDNAT2");
-  if (!campo->IsNull() || !TipoEdicaoValido(TextoTmv(segunda ? "EDICAONATUREZA2" : "EDICAONATUREZA")))
-    return;
-  TDataSet* transp = DataSet(mcTMovTransp);
-  const QVariant filial = cab->FieldByName(QStringLiteral("CODFILIAL"))->AsVariant();
-  const int coligada = GetCodColigada();
-  const int ctrc = InteiroTmv("USARCTRC");
-  const QString coleta = TranspTexto(transp, "CODETDCOLETA");
-  const QString entrega = TranspTexto(transp, "CODETDENTREGA");
-  bool mesmo = false;
-  if (ctrc == 1 && !TranspTexto(transp, "TIPODESTINATARIO").isEmpty() && (!coleta.isEmpty() || !entrega.isEmpty()))
-    mesmo = coleta == entrega;
-  else if (ctrc == 2)
-    mesmo = coleta == TranspEstadoFilial(coligada, filial);
-  else if (FTmv->ExigeCfo() || RegraTmv("EDITACFOORIGEMDESTINO")) {
-    const QString cfoNat = TranspTexto(cab, "CODCFONATUREZA");
-    const QString cfo = TranspTexto(cab, "CODCFO");
-    QString estado;
-    if (!cfoNat.isEmpty())
-      estado = TranspEstadoCfo(cab->FieldByName(QStringLiteral("CODCOLCFONATUREZA"))->AsVariant(), cfoNat);
-    else if (!cfo.isEmpty())
-      estado = TranspEstadoCfo(cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsVariant(), cfo);
-    else
-      return;
-    mesmo = estado == TranspEstadoFilial(coligada, filial);
-  } else {
-    const TField* destino = cab->FieldByName(QStringLiteral("CODFILIALDESTINO"));
-    if (destino->IsNull())
-      return;
-    mesmo = TranspEstadoFilial(coligada, filial) == TranspEstadoFilial(coligada, destino->AsVariant());
-  }
-  const char* padrao = mesmo ? (segunda ? "IDNAT2" : "IDNAT") : (segunda ? "IDNATFORAESTADO2" : "IDNATFORAESTADO");
-  const int base = InteiroTmv(padrao);
-  if (base == 0)
-    return;
-  const int natureza = TranspLocalizaNatureza(Filtro, base, filial);
-  if (!TranspNaturezaAtendeFiltro(natureza, Filtro))
-    return;
-  if (!TranspEditando(cab))
-    cab->Edit();
-  AtribuiQuieto(mcdsMov, campo, natureza);
+  DefineNaturezaPadrao(Campo, Filtro, TipoRegras() ? TipoRegras() : FTmv, DataSet(mcTMovTransp), cab,
+                       [this, cab](TField* F, int IdNat) {
+                         if (!TranspEditando(cab))
+                           cab->Edit();
+                         AtribuiQuieto(mcdsMov, F, IdNat);
+                       });
 }
 
 void TMovimentoServ::ConfiguraRotulosOpcionais()

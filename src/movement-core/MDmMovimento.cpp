@@ -1,4 +1,5 @@
 #include "MDmMovimento.h"
+#include "MDMovimentoDireitos.h"
 #include "MDCacheTMV.h"
 #include "MDDadosApp.h"
 #include "MDMovHistorico.h"
@@ -894,6 +895,7 @@ void TdmMovimento::AntesExcluirCabecalho()
     return;
   TPermissao::VerificaPermissaoMovimentos(OpMov::Excluir, cab->FieldByName(QStringLiteral("IDMOV"))->AsString(), false,
                                           GetModoOperacao());
+  VerificaAlteracaoOutroUsuario(OpMov::Excluir, cab);
   FIdMovExcluido = cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
   FPendentes.append(
       {QStringLiteral("DELETE FROM TMOVLAN WHERE IDMOV = :1 AND CODCOLIGADA = :2"), {FIdMovExcluido, col}});

@@ -1,19 +1,22 @@
 #include "MovimentoFixture.h"
 #include "MDMovRotinas.h"
+#include "MDCacheTMV.h"
 
 namespace {
 
 class MovRotinasDb : public MovimentoSession {
 protected:
-  void Integracao(bool Ratium)
+  void Integracao(bool Ratium, bool Pecuno = false)
   {
-    IntegracoesColigada = [Ratium](int) {
+    IntegracoesColigada = [Ratium, Pecuno](int) {
       TIntegracoesColigada i;
       i.IntegradoQXRatium = Ratium;
+      i.IntegradoQxPecuno = Pecuno;
       return i;
     };
     LimpaCachesModulo();
   }
+  TTMV* Tipo(const QString& CodTmv) { return CacheTMV()->GetTMV(CodTmv); }
 };
 
 TEST_P(MovRotinasDb, AccountingExportAndBookkeeping)
@@ -192,6 +195,227 @@ TEST_P(MovRotinasDb, AccountingParameters)
   EXPECT_EQ(DataFechamentoContabil(1), QDateTime(QDate(2024, 5, 31), QTime(0, 0)));
   EXPECT_TRUE(UsarMultiplasMoedas(1));
   EXPECT_FALSE(UsarMultiplasMoedas(2));
+}
+
+// Stored movements and what each predicate answers of them: entries, collection, statement,
+// invoices, accounting copies, split orders, relation "V", re-invoicing and freight.
+TEST_P(MovRotinasDb, PredicatesOfStoredMovements)
+{
+  // 1: sale with entries, a slip and its own invoice, exported accounting, split into 3
+  // 2: order re-invoiced by 4, with a cheque on the statement, entries of two invoices
+  // 3: split from 1, destination of a "V" relation of 1, apportioned freight
+  // 4: the re-invoicing movement; 5: nothing at all
+  InsereMovimento(1, QStringLiteral("2.2.01"));
+  InsereMovimento(2, QStringLiteral("2.1.01"));
+  InsereMovimento(3, QStringLiteral("2.2.01"), {{"IDMOVPEDDESDOBRADO", 1}});
+  InsereMovimento(4, QStringLiteral("2.2.01"), {{"IDMOVRELAC", 2}, {"IDLOTEPROCESSOREFAT", 9}});
+  InsereMovimento(5, QStringLiteral("2.2.01"));
+  Insere("TITMMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 2}, {"NSEQITMMOV", 1}, {"FLAGREFATURAMENTO", 1}});
+  Insere("FFAT", {{"CODCOLIGADA", 1}, {"IDFAT", 7}, {"IDMOV", 1}});
+  Insere("FLAN", {{"CODCOLIGADA", 1}, {"IDLAN", 1}, {"IDMOV", 1}, {"IDFAT", 7}, {"CNABNOSSONUMERO", "0001"}});
+  Insere("FLAN", {{"CODCOLIGADA", 1}, {"IDLAN", 2}, {"IDMOV", 2}, {"IDFAT", 8}, {"CNABSTATUS", 0}});
+  Insere("FLAN", {{"CODCOLIGADA", 1},
+                  {"IDLAN", 3},
+                  {"IDMOV", 2},
+                  {"IDFAT", 9},
+                  {"CNABSTATUS", 0},
+                  {"CODCOLXCX", 1},
+                  {"STATUSEXTRATO", 7}});
+  // a cash statement of company 2 is not the current company's
+  Insere("FLAN", {{"CODCOLIGADA", 1}, {"IDLAN", 4}, {"IDMOV", 5}, {"CODCOLXCX", 2}, {"STATUSEXTRATO", 12}});
+  Insere("ZMOVCONT", {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"ATIVO", 1}, {"LCTREFINT", 12}});
+  Insere("ZMOVCONT", {{"CODCOLIGADA", 1}, {"IDMOV", 2}, {"ATIVO", 1}, {"LCTREFINT", 0}});
+  Insere("ZMOVCONT", {{"CODCOLIGADA", 1}, {"IDMOV", 3}, {"ATIVO", 0}, {"LCTREFINT", 5}});
+  Insere("TMOVRELAC",
+         {{"CODCOLORIGEM", 1}, {"IDMOVORIGEM", 1}, {"CODCOLDESTINO", 1}, {"IDMOVDESTINO", 3}, {"TIPORELAC", "V"}});
+  Insere("TCTRCMOV", {{"CODCOLIGADA", 1}, {"IDMOV", 3}, {"QUANTIDADERATEADAS", 1}});
+  Integracao(true);
+
+  struct Caso {
+    int Id;
+    bool Lancamentos, Cnab, Extrato, Divergente, Contabilizado, Integrada, Desdobrado, RelacaoV, Frete;
+    int Refaturamento;
+  } casos[] = {
+      {1, true, true, false, false, true, true, true, false, false, 0},
+      {2, true, false, true, true, true, false, false, false, false, 4},
+      {3, false, false, false, false, false, false, false, true, true, 0},
+      {4, false, false, false, false, false, false, false, false, false, 0},
+      {5, true, false, false, false, false, false, false, false, false, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Id);
+    EXPECT_EQ(MovTemLancamentos(c.Id), c.Lancamentos);
+    EXPECT_EQ(MovTemLanCNAB(c.Id), c.Cnab);
+    EXPECT_EQ(MovTemLanExtrato(c.Id), c.Extrato);
+    EXPECT_EQ(FaturaMovDivergente(c.Id), c.Divergente);
+    EXPECT_EQ(MovContabilizado(c.Id), c.Contabilizado);
+    EXPECT_EQ(MovContabilizacaoIntegrada(c.Id), c.Integrada);
+    EXPECT_EQ(MovDesdobradoExiste(c.Id), c.Desdobrado);
+    EXPECT_EQ(MovDestinoRelacaoV(1, c.Id), c.RelacaoV);
+    EXPECT_EQ(CtrcRateado(c.Id), c.Frete);
+    EXPECT_EQ(MovRefaturamento(c.Id), c.Refaturamento);
+  }
+  // accounting copies count only with the accounting module integrated
+  Integracao(false);
+  EXPECT_FALSE(MovContabilizado(1));
+  EXPECT_TRUE(MovContabilizacaoIntegrada(1));
+}
+
+// The tables of modules not installed hold no row for the predicates that read them.
+TEST_P(MovRotinasDb, ModulesNotInstalledAnswerAsWithoutRows)
+{
+  InsereMovimento(1, QStringLiteral("2.2.01"));
+  InsereTipo(1, QStringLiteral("2.2.01"));
+  Exec("UPDATE TITMTMV SET USACONTATRABALHO = 'E'");
+  Integracao(true);
+  for (const char* t : {"FLAN", "FFAT", "DLAF", "TCTRCMOV", "TCCOTACAOITMMOV", "KMOVESTOQUE", "KITMMOVITEMORDEM",
+                        "KORDEM", "KSTATUS", "TCTT", "ZMOVCONT"})
+    Exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
+  EXPECT_FALSE(MovTemLancamentos(1));
+  EXPECT_FALSE(MovTemLanCNAB(1));
+  EXPECT_FALSE(MovTemLanExtrato(1));
+  EXPECT_FALSE(FaturaMovDivergente(1));
+  EXPECT_FALSE(MovTemLafCancelado(1));
+  EXPECT_FALSE(CtrcRateado(1));
+  EXPECT_FALSE(MovTemItensCotacao(1));
+  EXPECT_FALSE(MovTemEstoqueProducao(1));
+  EXPECT_TRUE(ProducaoFlagLivre(1));
+  EXPECT_TRUE(ProducaoFlagPermitido(1));
+  EXPECT_EQ(StatusProducaoMov(1), QStringLiteral("À PROGRAMAR"));
+  EXPECT_FALSE(MovContabilizado(1));
+  EXPECT_FALSE(MovContabilizacaoIntegrada(1));
+  EXPECT_FALSE(MovContabilidadeExportada(1));
+  QString mensagem;
+  EXPECT_TRUE(VerificaBaixaContaTrabalho(QStringLiteral("2.2.01"), 1, mensagem));
+  EXPECT_TRUE(mensagem.isEmpty());
+}
+
+// The type's letter is read with the code bound: a code that would break a pasted
+// statement finds no type and reads blank.
+TEST_P(MovRotinasDb, WorkAccountLetterOfTheTypeIsBound)
+{
+  InsereTipo(1, QStringLiteral("1.2.01"));
+  InsereTipo(2, QStringLiteral("1.2.01"));
+  Exec("UPDATE TITMTMV SET USACONTATRABALHO = 'A' WHERE CODCOLIGADA = 1");
+  Exec("UPDATE TITMTMV SET USACONTATRABALHO = 'B' WHERE CODCOLIGADA = 2");
+  EXPECT_EQ(UsaContaTrabalhoTmv(QStringLiteral("1.2.01")), QChar(u'A'));
+  EXPECT_EQ(UsaContaTrabalhoTmv(QStringLiteral("1.2.01' OR CODTMV <> '")), QChar(u' '));
+  EXPECT_EQ(UsaContaTrabalhoTmv(QStringLiteral("9.9.99")), QChar(u' '));
+}
+
+// Settings of the type: financial entries, copies of entries, accounting events, split
+// orders, cancellation of unprocessed movements, purchase items and stock invalidation.
+TEST_P(MovRotinasDb, PredicatesOfTheTypesSettings)
+{
+  InsereTipo(1, QStringLiteral("2.2.01"),
+             {{"FATURA", 1},
+              {"FATURAMANUTENCAO", 1},
+              {"COPIALANCTOSPED", "D"},
+              {"COPIALANCTOSPFAT", "D"},
+              {"USAREVC", 1},
+              {"NAOCONTABILIZARDESDOBRADO", 1},
+              {"STATUSINICIAL", "R"},
+              {"TIPOMOVCOMPRAS", 2}});
+  InsereTipo(1, QStringLiteral("1.1.01"), {{"FATURA", 1}, {"FATURAMANUTENCAO", 0}, {"USAREVC", 0}});
+  InsereTipo(1, QStringLiteral("1.2.01"), {{"FATURA", 0}});
+  InsereMovimento(1, QStringLiteral("2.2.01"));
+  InsereMovimento(2, QStringLiteral("2.2.01"), {{"IDMOVPEDDESDOBRADO", 1}});
+  InsereMovimento(3, QStringLiteral("1.1.01"), {{"IDMOVLCTPECUNO", 3}});
+  InsereMovimento(4, QStringLiteral("1.1.01"));
+  auto movimento = [this](int Id) {
+    auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"), {Id});
+    return q;
+  };
+  TTMV* venda = Tipo(QStringLiteral("2.2.01"));
+  TTMV* compra = Tipo(QStringLiteral("1.1.01"));
+  TTMV* outro = Tipo(QStringLiteral("1.2.01"));
+  ASSERT_TRUE(venda && compra && outro);
+
+  // financial entries: generated on inclusion for "2" types; else the movement's own link
+  EXPECT_TRUE(MovPossuiFinanceiro(movimento(1).get(), venda));
+  EXPECT_TRUE(MovPossuiFinanceiro(movimento(3).get(), compra));
+  EXPECT_FALSE(MovPossuiFinanceiro(movimento(4).get(), compra));
+  EXPECT_FALSE(MovPossuiFinanceiro(movimento(3).get(), outro));
+  EXPECT_TRUE(CopiaLanctosPedido(6, venda));
+  EXPECT_FALSE(CopiaLanctosPedido(4, venda));
+  EXPECT_TRUE(CopiaLanctosPedFat(4, venda));
+  EXPECT_FALSE(CopiaLanctosPedFat(4, compra));
+  EXPECT_TRUE(TmvInsereItensOutroMov(venda));
+  EXPECT_FALSE(TmvInsereItensOutroMov(compra));
+
+  // accounting events only with the accounting module; a split order is not accounted
+  EXPECT_FALSE(TmvUsaEventoContabil(venda));
+  Integracao(true);  // empties the caches
+  venda = Tipo(QStringLiteral("2.2.01"));
+  compra = Tipo(QStringLiteral("1.1.01"));
+  EXPECT_TRUE(TmvUsaEventoContabil(venda));
+  EXPECT_FALSE(TmvUsaEventoContabil(compra));
+  EXPECT_FALSE(DeveContabilizarMov(venda, 1, true));
+  EXPECT_TRUE(DeveContabilizarMov(venda, 1, false));
+  EXPECT_TRUE(DeveContabilizarMov(venda, 2, true));
+
+  // an unprocessed movement of a type that starts unprocessed is not cancelled
+  EXPECT_FALSE(StatusPermiteCancelar(venda, QStringLiteral("R"), QString(), 0));
+  EXPECT_TRUE(StatusPermiteCancelar(venda, QStringLiteral("A"), QString(), 0));
+  EXPECT_TRUE(StatusPermiteCancelar(compra, QStringLiteral("R"), QString(), 0));
+
+  // stock invalidation: stock control on, not a "3.2" type, not cancelled, not re-invoiced
+  Exec("UPDATE TMOV SET STATUS = 'C' WHERE IDMOV = 2");
+  Exec("UPDATE TMOV SET IDLOTEPROCESSOREFAT = 4 WHERE IDMOV = 3");
+  EXPECT_TRUE(MovInvalidavelEstoque(movimento(1).get()));
+  EXPECT_FALSE(MovInvalidavelEstoque(movimento(2).get()));
+  EXPECT_FALSE(MovInvalidavelEstoque(movimento(3).get()));
+}
+
+// The status choice of each movement class, codes and descriptions in the same order.
+TEST(MovRotinas, StatusListPerClass)
+{
+  const QString comuns = QStringLiteral("C;D;I;N;R;B");
+  const QString descComuns = QStringLiteral("Cancelado;Perda;Inativo;Normal;Não Processado;Bloqueado");
+  const struct {
+    const char* Tipo;
+    const char* Codigos;
+    const char* Descricoes;
+  } casos[] = {
+      {"1.2.01", "A;F;P;Q", "Pendente;A Pagar;Parc.Quitado;Quitado"},
+      {"1.1.01", "A;F;P;P;Q", "Pendente;Recebido;Parc.Atendido;Parc.Quitado;Quitado"},
+      {"2.2.01", "A;F;G;P;Q", "A Faturar;Faturado;Parc.Faturado;Fat.Parc.Quitado;Fat.Quitado"},
+      {"2.1.01", "A;F;G;P;Q;P", "A Faturar;Faturado;Parc.Faturado;Fat.Parc.Quitado;Fat.Quitado;Parc.Atendido"},
+      {"3.1.01", "F;A;P;Q", "Em Aberto;Pendente;Parc.Quitado;Quitado"},
+      {"3.3.01", "F;A;P;Q", "Faturado;Pendente;Parc.Quitado;Quitado"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Tipo);
+    EXPECT_EQ(ListaStatusMov(QString::fromLatin1(c.Tipo)), QStringLiteral("STATUS:") + QString::fromLatin1(c.Codigos) +
+                                                               u';' + comuns + u',' + QString::fromUtf8(c.Descricoes) +
+                                                               u';' + descComuns);
+  }
+  // a sale lists eleven codes
+  EXPECT_EQ(ListaStatusMov(QStringLiteral("2.1.01")).section(u',', 0, 0).count(u';') + 1, 12);
+}
+
+TEST(MovRotinas, DayWithinTheMonthAtMonthEnds)
+{
+  const struct {
+    int Dia;
+    QDate Hoje;
+    bool Dentro;
+  } casos[] = {
+      {30, QDate(2024, 4, 15), true}, {31, QDate(2024, 4, 1), false},  {31, QDate(2024, 1, 31), true},
+      {29, QDate(2024, 2, 10), true}, {30, QDate(2024, 2, 29), false}, {29, QDate(2023, 2, 28), false},
+      {28, QDate(2023, 2, 1), true},  {31, QDate(2024, 12, 31), true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE((c.Hoje.toString(Qt::ISODate) + QStringLiteral(" %1").arg(c.Dia)).toStdString());
+    EXPECT_EQ(DiaDentroDoMes(c.Dia, c.Hoje), c.Dentro);
+  }
+}
+
+TEST_P(MovRotinasDb, DayWithinTheMonthOfTheServersDate)
+{
+  const QDate hoje = GetServerDate();
+  EXPECT_TRUE(DiaDentroDoMes(hoje.daysInMonth()));
+  EXPECT_FALSE(DiaDentroDoMes(hoje.daysInMonth() + 1));
 }
 
 QX_INSTANTIATE_DB_TEST(MovRotinasDb);

@@ -173,6 +173,45 @@ TEST_P(DireitosModulo, NumberingClassLocksThePartyOfAStoredMovement)
   }
 }
 
+// The stored movement as another connection leaves it: deleting, cancelling and changing
+// are refused with the movement's number, series and date; including never is. A stored
+// float and date-time read back are no change.
+TEST_P(DireitosModulo, ChangedByAnotherUserRefusesItsOperations)
+{
+  InsereMovimento(701, QStringLiteral("2.2.01"),
+                  {{"CODFILIAL", 1},
+                   {"VALORLIQUIDO", 1234.5678},
+                   {"DATAEMISSAO", QDateTime(QDate(2024, 6, 10), QTime(14, 35, 12))},
+                   {"DATAMOVIMENTO", QDateTime(QDate(2024, 6, 10), QTime(23, 59, 59, 997))}});
+  ASSERT_TRUE(Modulo->AbreMovimento(701));
+  TDataSet* cab = Modulo->TMov();
+  const QStringList operacoes{QStringLiteral("excluir"), QStringLiteral("cancelar"), QStringLiteral("alterar"),
+                              QStringLiteral("incluir")};
+  EXPECT_TRUE(RegistroMovInalterado(cab));
+  for (const QString& op : operacoes)
+    EXPECT_EQ(Erro([&] { VerificaAlteracaoOutroUsuario(op, cab); }), QString()) << qPrintable(op);
+
+  std::unique_ptr<TDatabase> outra = NewConnection(QStringLiteral("OUTRA"));
+  ExecSQLCommandDB(outra.get(), QStringLiteral("UPDATE TMOV SET VALORLIQUIDO = 13 WHERE IDMOV = 701"), {});
+  EXPECT_FALSE(RegistroMovInalterado(cab));
+  const QString descricao =
+      QStringLiteral("000701 A de ") + cab->FieldByName(QStringLiteral("DATAEMISSAO"))->DisplayText();
+  ASSERT_TRUE(descricao.contains(QStringLiteral("10/06/2024")));
+  for (const QString& op : operacoes) {
+    SCOPED_TRACE(op.toStdString());
+    const QString esperado = op == QLatin1String("incluir")
+                                 ? QString()
+                                 : descricao + QStringLiteral(": \r\nImpossível ") + op +
+                                       QStringLiteral(" movimentos. Este registro foi alterado por outro usuário.");
+    EXPECT_EQ(Erro([&] { VerificaAlteracaoOutroUsuario(op, cab); }), esperado);
+  }
+  // deleting through the data module is refused and the row stays as the other user left it
+  EXPECT_TRUE(Erro([&] { cab->Delete(); }).contains(QStringLiteral("Impossível excluir movimentos.")));
+  Modulo->Cancelar();
+  EXPECT_EQ(ExecSQLValor(QStringLiteral("SELECT VALORLIQUIDO FROM TMOV WHERE IDMOV = 701"), {}, 0).toDouble(), 13.0);
+  outra.reset();
+}
+
 QX_INSTANTIATE_DB_TEST(DireitosModulo);
 
 }  // namespace

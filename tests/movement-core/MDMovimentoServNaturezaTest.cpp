@@ -1,6 +1,9 @@
 #include "MovimentoServFixture.h"
 #include "MDFinanceiro.h"
+#include "MDMovNatureza.h"
 #include "MDMovService.h"
+#include "PlenorbQX.h"
+#include "db/TClientDataSet.h"
 #include "QXSGeneralForms.h"
 #include "TBExercicioNatureza.h"
 #include "core/Exception.h"
@@ -391,6 +394,184 @@ TEST_P(MovimentoServNaturezaDb, LabelsFormatsAndMarkedItems)
   EXPECT_FALSE(itens->Filtered());
   EXPECT_TRUE(itens->Filter().isEmpty());
   EXPECT_EQ(itens->RecordCount(), 2);
+}
+
+// The nature of lowest code under the base nature, within the filter; natures kept by
+// branch never come from another branch.
+TEST_P(MovimentoServNaturezaDb, LocatesTheLowestMatchingNatureOfTheBranch)
+{
+  EXPECT_EQ(CodigoNatureza(12), QStringLiteral("5.102"));
+  EXPECT_EQ(LocalizaNatureza(QString(), 12, 1), 12);
+  EXPECT_EQ(LocalizaNatureza(QStringLiteral("IDNAT <> 12"), 12, 1), 10);
+  EXPECT_EQ(LocalizaNatureza(QStringLiteral("IDNAT = 21"), 12, 1), 0);
+  EXPECT_EQ(LocalizaNatureza(QString(), 99, 1), 0);
+  EXPECT_TRUE(NaturezaAtendeFiltro(11, QStringLiteral("CODNAT LIKE '5.102%' OR IDNAT = 99")));
+  EXPECT_FALSE(NaturezaAtendeFiltro(20, QStringLiteral("CODNAT LIKE '5.102%' OR IDNAT = 99")));
+  EXPECT_FALSE(NaturezaAtendeFiltro(0, QString()));
+
+  // natures per branch: 5.405 of branch 2 and 5.405.01 of branch 1
+  Natureza(30, "5.405", "00", {{"CODFILIAL", 2}});
+  Natureza(31, "5.405.01", "00", {{"CODFILIAL", 1}});
+  Natureza(32, "5.949", "00", {{"CODFILIAL", 2}});
+  Exec("INSERT INTO DPARAMETROS (CODCOLIGADA, NATUREZAGLOBAL) VALUES (1, 0)");
+  LimpaParametrosGerais();
+  ASSERT_TRUE(ParametrosGeraisAtuais()->NaturezaPorFilial());
+  EXPECT_EQ(LocalizaNatureza(QString(), 30, 1), 31);
+  EXPECT_EQ(LocalizaNatureza(QString(), 30, 2), 30);
+  EXPECT_EQ(LocalizaNatureza(QString(), 32, 1), 0);
+  EXPECT_EQ(LocalizaNatureza(QString(), 32, QVariant()), 0);
+}
+
+// The header's default nature: inside or outside the state by the collection state, always
+// inside in Portugal, and never over a nature already set.
+TEST_P(MovimentoServNaturezaDb, DefaultNatureByStatesCountryAndSetValue)
+{
+  Tipo(QStringLiteral("2.1.03"), {{"EDITANATIT", 0},
+                                  {"USARCTRC", 2},
+                                  {"EDICAONATUREZA", "E"},
+                                  {"EDICAONATUREZA2", "N"},
+                                  {"IDNAT", 12},
+                                  {"IDNATFORAESTADO", 20}});
+  TodosDireitos(QStringLiteral("2.1.03"));
+  Exec("INSERT INTO TMOVTRANSP (CODCOLIGADA, IDMOV, CODETDCOLETA) VALUES (1, 10, 'MG')");
+  Abre(QStringLiteral("2.1.03"));
+  TDataSet* transp = Modulo->DataSet(mcTMovTransp);
+  TTMV* tipo = S()->Tmv();
+  ASSERT_NE(tipo, nullptr);
+
+  // the second nature is not editable: no default
+  EXPECT_FALSE(DefineNaturezaPadrao(QStringLiteral("IDNAT2"), QString(), tipo, transp, Modulo->TMov()));
+  EXPECT_TRUE(Cab("IDNAT2")->IsNull());
+  // collected in MG, branch in ES: outside the state
+  EXPECT_TRUE(DefineNaturezaPadrao(QStringLiteral("IDNAT"), QString(), tipo, transp, Modulo->TMov()));
+  EXPECT_EQ(Cab("IDNAT")->AsInteger(), 20);
+  // a nature already set stays
+  EXPECT_FALSE(DefineNaturezaPadrao(QStringLiteral("IDNAT"), QString(), tipo, transp, Modulo->TMov()));
+  EXPECT_EQ(Cab("IDNAT")->AsInteger(), 20);
+  // inside the state the lowest nature under 5.102 that the filter lets through
+  Cab("IDNAT")->Clear();
+  {
+    struct TPortugal {
+      TPortugal() { PlenorbQX()->SetPais(QStringLiteral("PTG")); }
+      ~TPortugal() { PlenorbQX()->SetPais(QString()); }
+    } portugal;
+    ASSERT_TRUE(EhPortugal());
+    EXPECT_TRUE(
+        DefineNaturezaPadrao(QStringLiteral("IDNAT"), QStringLiteral("IDNAT <> 12"), tipo, transp, Modulo->TMov()));
+    EXPECT_EQ(Cab("IDNAT")->AsInteger(), 10);
+  }
+  // a default the filter refuses sets nothing
+  Cab("IDNAT")->Clear();
+  EXPECT_FALSE(
+      DefineNaturezaPadrao(QStringLiteral("IDNAT"), QStringLiteral("IDNAT = 21"), tipo, transp, Modulo->TMov()));
+  EXPECT_TRUE(Cab("IDNAT")->IsNull());
+  Modulo->TMov()->Cancel();
+}
+
+namespace {
+
+// Tax rows: CODTRB, BASEDECALCULO, VALOR (null for a missing number).
+void NatTributos(TClientDataSet& D, const QList<QVariantList>& Linhas)
+{
+  D.FieldDefs()->Add(QStringLiteral("CODTRB"), ftString, 10);
+  D.FieldDefs()->Add(QStringLiteral("BASEDECALCULO"), ftFloat);
+  D.FieldDefs()->Add(QStringLiteral("VALOR"), ftFloat);
+  D.CreateDataSet();
+  for (const QVariantList& l : Linhas)
+    D.AppendRecord(l);
+}
+
+}  // namespace
+
+// ICMS and IPI rows against what the nature declares, for the whole movement and per item,
+// with each message.
+TEST_P(MovimentoServNaturezaDb, TaxesAgreeWithTheNatureOfMovementAndItem)
+{
+  Exec(
+      "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA, TIPOTRIBFISC) VALUES (1, 'IPI', 'N', 0, "
+      "'2')");
+  // fiscal natures: 40 ICMS "A" without IPI; 41 ICMS "C" with IPI "C"; 42 no ICMS, IPI "S";
+  // 43 the same as 40 with an incomplete code
+  Natureza(40, "5.101.01", "00", {{"FISCAL", 1}, {"TIPONATICMS", "A"}, {"TIPOIPI", "S"}});
+  Natureza(41, "5.101.02", "00", {{"FISCAL", 1}, {"TIPONATICMS", "C"}, {"TIPOIPI", "C"}});
+  Natureza(42, "5.101.03", "00", {{"FISCAL", 1}, {"TIPONATICMS", "Z"}, {"TIPOIPI", "S"}});
+  Natureza(43, "5.101", "00", {{"FISCAL", 1}, {"TIPONATICMS", "A"}, {"TIPOIPI", "S"}});
+  Natureza(44, "5.101.04", "00", {{"FISCAL", 0}, {"TIPONATICMS", "A"}, {"TIPOIPI", "C"}});
+  Tipo(QStringLiteral("2.2.01"), {{"EDITANATIT", 0}});
+  Tipo(QStringLiteral("2.2.02"), {{"EDITANATIT", 2}});
+  LimpaParametrosGerais();
+
+  TClientDataSet cab;
+  cab.FieldDefs()->Add(QStringLiteral("CODTMV"), ftString, 10);
+  cab.FieldDefs()->Add(QStringLiteral("CODFILIAL"), ftInteger);
+  cab.CreateDataSet();
+  cab.AppendRecord({QStringLiteral("2.2.01"), 1});
+
+  const QString mov = QStringLiteral("Tributos do Movimento incompatíveis com a definição da Natureza.");
+  const QVariant nulo;
+  const struct {
+    int IdNat;
+    QList<QVariantList> Mov, Itens;
+    bool Falha;
+  } casosMov[] = {
+      {40, {{"ICMS", 100.0, 17.0}}, {}, false},
+      {40, {{"ICMS", 100.0, 0.0}}, {}, true},  // kind "A" wants the value
+      {40, {{"COFINS", 100.0, 7.6}}, {}, true},  // ICMS called for, none found
+      {43, {{"COFINS", 100.0, 7.6}}, {}, false},  // incomplete code: not checked
+      {44, {}, {}, false},  // not a fiscal nature
+      {41, {{"ICMS", 10.0, nulo}}, {}, true},  // kind "C" passes without value, but IPI is called for
+      {41, {{"ICMS", 10.0, nulo}}, {{"IPI", 50.0, 5.0}}, false},  // the items' IPI counts
+      {41, {{"ICMS", 10.0, 1.0}}, {{"IPI", 0.0, 5.0}}, true},  // IPI "C" wants the base
+      {42, {}, {}, false},
+  };
+  for (const auto& c : casosMov) {
+    SCOPED_TRACE(c.IdNat);
+    TClientDataSet trbMov, trbItens;
+    NatTributos(trbMov, c.Mov);
+    NatTributos(trbItens, c.Itens);
+    const QString erro = Erro([&] { VerificaNaturezaTributosMov(c.IdNat, &cab, &trbMov, &trbItens); });
+    EXPECT_EQ(erro, c.Falha ? mov : QString());
+  }
+  // a type with natures per item skips the movement check
+  cab.Edit();
+  cab.FieldByName(QStringLiteral("CODTMV"))->SetAsString(QStringLiteral("2.2.02"));
+  cab.Post();
+  {
+    TClientDataSet trbMov, trbItens;
+    NatTributos(trbMov, {});
+    NatTributos(trbItens, {});
+    EXPECT_EQ(Erro([&] { VerificaNaturezaTributosMov(40, &cab, &trbMov, &trbItens); }), QString());
+  }
+
+  const QString item = QStringLiteral("Item 3:\r\nTributos do Item incompatíveis com a definição da Natureza.");
+  const struct {
+    int IdNat;
+    QList<QVariantList> Itens, Mov;
+    QString Mensagem;
+  } casosItem[] = {
+      {40, {{"ICMS", 100.0, 17.0}}, {}, QString()},
+      {40, {{"ICMS", 100.0, nulo}}, {}, item},  // "A" wants the value
+      {40, {}, {{"ICMS", 100.0, 17.0}}, QString()},  // the movement's ICMS serves
+      {40, {}, {{"ICMS", 100.0, 0.0}}, mov},  // ... when it agrees
+      {42, {{"IPI", 100.0, 10.0}}, {}, item},  // IPI found though not called for
+      {41, {{"ICMS", 0.0, 0.0}, {"IPI", 10.0, 1.0}}, {}, item},  // "C" passes empty, but ICMS is missing
+      {41, {{"ICMS", 5.0, 0.0}, {"IPI", 10.0, 1.0}}, {}, QString()},
+  };
+  for (const auto& c : casosItem) {
+    SCOPED_TRACE(c.IdNat);
+    TClientDataSet itm, trbItens, trbMov;
+    itm.FieldDefs()->Add(QStringLiteral("IDNAT"), ftInteger);
+    itm.FieldDefs()->Add(QStringLiteral("NUMEROSEQUENCIAL"), ftInteger);
+    itm.CreateDataSet();
+    itm.AppendRecord({c.IdNat, 3});
+    NatTributos(trbItens, c.Itens);
+    NatTributos(trbMov, c.Mov);
+    EXPECT_EQ(Erro([&] { VerificaNaturezaTributosItem(QStringLiteral("2.2.02"), &itm, &trbItens, &trbMov); }),
+              c.Mensagem);
+    // the type without natures per item checks nothing per item
+    EXPECT_EQ(Erro([&] { VerificaNaturezaTributosItem(QStringLiteral("2.2.01"), &itm, &trbItens, &trbMov); }),
+              QString());
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(MovimentoServNaturezaDb);
