@@ -76,9 +76,9 @@ TfdCondPagto::TfdCondPagto(QWidget* Owner) : TfQXSEdit(Owner)
   f->addRow(QStringLiteral("Nome:"), cNOME);
   cDEFLATOR = CpgEdit(tsIdentificacao, QStringLiteral("cDEFLATOR"), dsChild, QStringLiteral("DEFLATOR"));
   f->addRow(QStringLiteral("Deflator:"), cDEFLATOR);
-  cARREDDEZOUCENT = CpgCombo(tsIdentificacao, QStringLiteral("cARREDDEZOUCENT"), dsChild,
-                             QStringLiteral("ARREDDEZOUCENT"),
-                             {QStringLiteral("Não Arredonda"), QStringLiteral("Dezena"), QStringLiteral("Centavos")});
+  cARREDDEZOUCENT =
+      CpgCombo(tsIdentificacao, QStringLiteral("cARREDDEZOUCENT"), dsChild, QStringLiteral("ARREDDEZOUCENT"),
+               {QStringLiteral("Não Arredonda"), QStringLiteral("Dezena"), QStringLiteral("Centavos")});
   f->addRow(QStringLiteral("Moeda:"), cARREDDEZOUCENT);
   cARREDPRIMOUULT =
       CpgCombo(tsIdentificacao, QStringLiteral("cARREDPRIMOUULT"), dsChild, QStringLiteral("ARREDPRIMOUULT"),
@@ -86,9 +86,11 @@ TfdCondPagto::TfdCondPagto(QWidget* Owner) : TfQXSEdit(Owner)
   lblARREDPRIMOUULT = new QLabel(QStringLiteral("Parcela:"), tsIdentificacao);
   lblARREDPRIMOUULT->setObjectName(QStringLiteral("lblARREDPRIMOUULT"));
   f->addRow(lblARREDPRIMOUULT, cARREDPRIMOUULT);
-  cCODFRMPRECO1 = CpgCombo(tsIdentificacao, QStringLiteral("cCODFRMPRECO1"), dsChild, QStringLiteral("CODFRMPRECO1"), {});
+  cCODFRMPRECO1 =
+      CpgCombo(tsIdentificacao, QStringLiteral("cCODFRMPRECO1"), dsChild, QStringLiteral("CODFRMPRECO1"), {});
   f->addRow(QStringLiteral("Preço 01:"), cCODFRMPRECO1);
-  cCODFRMPRECO2 = CpgCombo(tsIdentificacao, QStringLiteral("cCODFRMPRECO2"), dsChild, QStringLiteral("CODFRMPRECO2"), {});
+  cCODFRMPRECO2 =
+      CpgCombo(tsIdentificacao, QStringLiteral("cCODFRMPRECO2"), dsChild, QStringLiteral("CODFRMPRECO2"), {});
   f->addRow(QStringLiteral("Preço 02:"), cCODFRMPRECO2);
   cDIACARENCIA = CpgEdit(tsIdentificacao, QStringLiteral("cDIACARENCIA"), dsChild, QStringLiteral("DIACARENCIA"));
   f->addRow(QStringLiteral("Dia de Carência (parcela 1):"), cDIACARENCIA);
@@ -126,14 +128,19 @@ TfdCondPagto::TfdCondPagto(QWidget* Owner) : TfQXSEdit(Owner)
   tsParcelas->setObjectName(QStringLiteral("tsParcelas"));
   PageCtrl->addTab(tsParcelas, QStringLiteral("Composição das Parcelas"));
   auto* g = new QGridLayout(tsParcelas);
-  const QStringList titulos = {QString(),          QStringLiteral("% do valor total"), QStringLiteral("Número de Vezes"),
-                               QStringLiteral("Prazo"), QStringLiteral("Intervalo"), QStringLiteral("Tipo"),
-                               QStringLiteral("Contagem de Dias"), QStringLiteral("Dias de Carência")};
+  const QStringList titulos = {QString(),
+                               QStringLiteral("% do valor total"),
+                               QStringLiteral("Número de Vezes"),
+                               QStringLiteral("Prazo"),
+                               QStringLiteral("Intervalo"),
+                               QStringLiteral("Tipo"),
+                               QStringLiteral("Contagem de Dias"),
+                               QStringLiteral("Dias de Carência")};
   for (int i = 0; i < titulos.size(); ++i)
     g->addWidget(new QLabel(titulos[i], tsParcelas), 0, i);
-  const QStringList tipos = {QStringLiteral("Normal"),        QStringLiteral("Fora Semana"),
-                             QStringLiteral("Fora Mês"),      QStringLiteral("Fora Quinzena"),
-                             QStringLiteral("Fora Dezena"),   QStringLiteral("Fora Ano")};
+  const QStringList tipos = {QStringLiteral("Normal"),      QStringLiteral("Fora Semana"),
+                             QStringLiteral("Fora Mês"),    QStringLiteral("Fora Quinzena"),
+                             QStringLiteral("Fora Dezena"), QStringLiteral("Fora Ano")};
   const QStringList contagens = {QStringLiteral("Dias Corridos"), QStringLiteral("Dias Úteis"),
                                  QStringLiteral("Dias Fixos"), QStringLiteral("Dias Fixos Com Prazo")};
   for (int n = 1; n <= 5; ++n) {
@@ -143,14 +150,15 @@ TfdCondPagto::TfdCondPagto(QWidget* Owner) : TfQXSEdit(Owner)
     rotulo->setObjectName(QStringLiteral("lblParcela") + s);
     gr.Linha = rotulo;
     g->addWidget(rotulo, n, 0);
-    gr.Valor = CpgEdit(tsParcelas, QStringLiteral("cVALORPAGAMENTO") + s, dsChild, QStringLiteral("VALORPAGAMENTO") + s);
+    gr.Valor =
+        CpgEdit(tsParcelas, QStringLiteral("cVALORPAGAMENTO") + s, dsChild, QStringLiteral("VALORPAGAMENTO") + s);
     gr.Vezes = CpgEdit(tsParcelas, QStringLiteral("cQUANTASVEZES") + s, dsChild, QStringLiteral("QUANTASVEZES") + s);
     gr.Prazo = CpgEdit(tsParcelas, QStringLiteral("cPRAZO") + s, dsChild, QStringLiteral("PRAZO") + s);
     gr.Intervalo =
         CpgEdit(tsParcelas, QStringLiteral("cPERIODOEMDIAS") + s, dsChild, QStringLiteral("PERIODOEMDIAS") + s);
     gr.Tipo = CpgCombo(tsParcelas, QStringLiteral("cTIPO") + s, dsChild, QStringLiteral("TIPO") + s, tipos);
-    gr.Contagem =
-        CpgCombo(tsParcelas, QStringLiteral("cCONTAGEMDIAS") + s, dsChild, QStringLiteral("CONTAGEMDIAS") + s, contagens);
+    gr.Contagem = CpgCombo(tsParcelas, QStringLiteral("cCONTAGEMDIAS") + s, dsChild, QStringLiteral("CONTAGEMDIAS") + s,
+                           contagens);
     gr.Fonte = new TQXSDataSource(this);
     gr.Carencias = new TQXSDBGrid(tsParcelas);
     gr.Carencias->setObjectName(QStringLiteral("grdCarencia") + s);
@@ -285,7 +293,8 @@ void TfdCondPagto::EditaCarencias(int N)
 void TfdCondPagto::ChildCtrlCopyRecords(int FromColigada, int ToColigada, bool CopyAll, bool Overwrite)
 {
   TDataSet* d = Modulo->TCpg;
-  const QString codigo = d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("CODCPG"))->AsString() : QString();
+  const QString codigo =
+      d->Active() && !d->IsEmpty() ? d->FieldByName(QStringLiteral("CODCPG"))->AsString() : QString();
   Modulo->IniciaCopiaCPG(FromColigada, ToColigada, Overwrite);
   if (CopyAll)
     Modulo->CopiaTodasCPG();

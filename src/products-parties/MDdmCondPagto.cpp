@@ -444,12 +444,16 @@ void TdmCondPagto::CopiaCPG(const QString& CodCpg)
     }
     QList<QVariantList> dias;
     ForEachSQLRecordDB(db,
-                       QStringLiteral("SELECT NUMPARCELA, DIA FROM TCPGDIASFIXOS WHERE CODCOLIGADA = :1 AND CODCPG = :2"),
-                       {FOrigem, CodCpg}, [&](TDataSet* D) { dias << QVariantList{D->Fields(0)->Value(), D->Fields(1)->Value()}; });
+                       QStringLiteral(
+                           "SELECT NUMPARCELA, DIA FROM TCPGDIASFIXOS WHERE CODCOLIGADA = :1 AND CODCPG = :2"),
+                       {FOrigem, CodCpg}, [&](TDataSet* D) {
+                         dias << QVariantList{D->Fields(0)->Value(), D->Fields(1)->Value()};
+                       });
     for (const QVariantList& d : dias)
       ExecSQLCommandDB(db,
-                       QStringLiteral("INSERT INTO TCPGDIASFIXOS (CODCOLIGADA, CODCPG, NUMPARCELA, DIA) VALUES (:1, :2, "
-                                      ":3, :4)"),
+                       QStringLiteral(
+                           "INSERT INTO TCPGDIASFIXOS (CODCOLIGADA, CODCPG, NUMPARCELA, DIA) VALUES (:1, :2, "
+                           ":3, :4)"),
                        {FDestino, CodCpg, d.value(0), d.value(1)});
     if (propria)
       db->Commit();

@@ -69,10 +69,11 @@ TEST_P(CondPagtoJanela, AConditionWithGraceDaysAndWeekdaysTypedFromTheMenu)
   const qsizetype marca = Base->Shown().size();
   Clica(f->btnSalvar);
   EXPECT_EQ(Dialogos(marca), QStringList());
-  EXPECT_EQ(Linhas(QStringLiteral(
-                "SELECT CODCPG, NOME, CAST(VALORPAGAMENTO1 AS INTEGER) AS V1, QUANTASVEZES1, CAST(VALORPAGAMENTO2 AS "
-                "INTEGER) AS V2, QUANTASVEZES2, PRAZO2, PERIODOEMDIAS2, DIASVENCSEMANA FROM TCPG WHERE CODCOLIGADA = 1")),
-            QStringLiteral("30X60,Entrada e 30/60,40,1,60,2,30,30,0"));
+  EXPECT_EQ(
+      Linhas(QStringLiteral(
+          "SELECT CODCPG, NOME, CAST(VALORPAGAMENTO1 AS INTEGER) AS V1, QUANTASVEZES1, CAST(VALORPAGAMENTO2 AS "
+          "INTEGER) AS V2, QUANTASVEZES2, PRAZO2, PERIODOEMDIAS2, DIASVENCSEMANA FROM TCPG WHERE CODCOLIGADA = 1")),
+      QStringLiteral("30X60,Entrada e 30/60,40,1,60,2,30,30,0"));
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCPG, NUMPARCELA, DIA FROM TCPGDIASFIXOS")), QStringLiteral("30X60,2,10"));
   EXPECT_FALSE(QXSApplication()->Database()->InTransaction());
 }

@@ -85,8 +85,9 @@ TEST_P(LocaisJanela, ADenyingPermissionOpensThemReadOnly)
 {
   Exec(QStringLiteral("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio')"));
   Exec(QStringLiteral("DELETE FROM GAUTZMENU WHERE TAGMENU = 809001040"));
-  Exec(QStringLiteral("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES, CONTROLE) VALUES ('T', "
-                      "'Geral', 809001040, '*****', 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES, CONTROLE) VALUES ('T', "
+                     "'Geral', 809001040, '*****', 0)"));
   Menu("mnuLoc");
   QPointer<TfvLocal> lista = Janela<TfvLocal>();
   ASSERT_TRUE(lista);

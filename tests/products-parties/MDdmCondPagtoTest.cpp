@@ -137,10 +137,12 @@ protected:
   void SetUp() override
   {
     CondPagtoDm::SetUp();
-    Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES (2, 'Sul', '1', "
-                        "'Sul', 'T')"));
-    Exec(QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'F1', "
-                        "'Preço', '1')"));
+    Exec(
+        QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME, ATIVO) VALUES (2, 'Sul', '1', "
+                       "'Sul', 'T')"));
+    Exec(
+        QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'F1', "
+                       "'Preço', '1')"));
     for (const char* c : {"A", "B", "C"})
       Exec(QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME, APLICACAOFRM, VALORPAGAMENTO1, QUANTASVEZES1) "
                           "VALUES (1, '%1', 'Origem %1', 'T', 100, 1)")
@@ -148,8 +150,9 @@ protected:
     // B names a price formula company 2 does not have
     Exec(QStringLiteral("UPDATE TCPG SET CODFRMPRECO1 = 'F1' WHERE CODCPG = 'B'"));
     Exec(QStringLiteral("INSERT INTO TCPGDIASFIXOS (CODCOLIGADA, CODCPG, NUMPARCELA, DIA) VALUES (1, 'C', 1, 10)"));
-    Exec(QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME, VALORPAGAMENTO1, QUANTASVEZES1) VALUES (2, 'A', "
-                        "'Destino A', 100, 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME, VALORPAGAMENTO1, QUANTASVEZES1) VALUES (2, 'A', "
+                       "'Destino A', 100, 1)"));
   }
   QString Log()
   {
@@ -183,8 +186,9 @@ TEST_P(CondPagtoCopia, EveryRowIsCopiedOrLoggedAndTheCopyGoesOn)
   EXPECT_FALSE(QXSApplication()->Database()->InTransaction());
 
   // with the formula there and overwrite on: A is replaced, B arrives, no warning
-  Exec(QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (2, 'T', 'F1', "
-                      "'Preço', '1')"));
+  Exec(
+      QStringLiteral("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (2, 'T', 'F1', "
+                     "'Preço', '1')"));
   Exec(QStringLiteral("INSERT INTO TCPGDIASFIXOS (CODCOLIGADA, CODCPG, NUMPARCELA, DIA) VALUES (2, 'A', 1, 5)"));
   Abertos.clear();
   Dm->IniciaCopiaCPG(1, 2, true);
@@ -203,8 +207,9 @@ TEST_P(CondPagtoCopia, EveryRowIsCopiedOrLoggedAndTheCopyGoesOn)
 // part of their text.
 TEST_P(CondPagtoCopia, OneConditionWhoseCodeHasAQuote)
 {
-  Exec(QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME, VALORPAGAMENTO1, QUANTASVEZES1) VALUES (1, "
-                      "'D''X', 'Aspas', 100, 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME, VALORPAGAMENTO1, QUANTASVEZES1) VALUES (1, "
+                     "'D''X', 'Aspas', 100, 1)"));
   Dm->IniciaCopiaCPG(1, 2, true);
   Dm->CopiaCPG(QStringLiteral("D'X"));
   Dm->TerminaCopiaCPG();
