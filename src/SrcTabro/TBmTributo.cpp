@@ -1,4 +1,5 @@
 #include "TBmTributo.h"
+#include "QXSCampoCalculado.h"
 #include "MDContabParam.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
@@ -198,15 +199,9 @@ TQXSQuery* TributoConsulta(QObject* Owner, const char* Nome, const QString& SQL)
   return q;
 }
 
-// A calculated text field filled by the dataset's OnCalcFields.
 void TributoCampoCalculado(TDataSet* D, const char* Nome, int Tamanho)
 {
-  auto* f = new TStringField(D);
-  f->FieldName = QString::fromLatin1(Nome);
-  f->setObjectName(f->FieldName);
-  f->FieldKind = fkCalculated;
-  f->Size = Tamanho;
-  f->SetDataSet(D);
+  CriaCampoCalculado(D, QString::fromLatin1(Nome), Tamanho);
 }
 
 QString TributoErroBanco(const std::exception& E, int& Codigo)

@@ -1,4 +1,5 @@
 #include "MDdmContMov.h"
+#include "QXSCampoCalculado.h"
 #include "MDContabParam.h"
 #include "MDParametros.h"
 #include "PEuMoeda.h"
@@ -23,12 +24,7 @@ TQXSQuery* DmContMovConsulta(QObject* Owner, const char* Nome, const QString& SQ
 
 void DmContMovCalculado(TDataSet* D, const char* Nome, int Tamanho)
 {
-  auto* f = new TStringField(D);
-  f->FieldName = QString::fromLatin1(Nome);
-  f->setObjectName(f->FieldName);
-  f->FieldKind = fkCalculated;
-  f->Size = Tamanho;
-  f->SetDataSet(D);
+  CriaCampoCalculado(D, QString::fromLatin1(Nome), Tamanho);
 }
 
 int DmContMovColigada(TDataSet* D, const char* Campo)

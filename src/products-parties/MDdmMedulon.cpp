@@ -1,4 +1,5 @@
 #include "MDdmMedulon.h"
+#include "QXSCampoCalculado.h"
 #include "MDuMensagens.h"
 #include "MDuTrataErro.h"
 #include "QXSApplication.h"
@@ -36,12 +37,7 @@ TQXSQuery* MedulonConsulta(QObject* Owner, const char* Nome, const QString& SQL,
 
 void MedulonCalculado(TDataSet* D, const char* Nome, int Tamanho)
 {
-  auto* f = new TStringField(D);
-  f->FieldName = QString::fromLatin1(Nome);
-  f->setObjectName(f->FieldName);
-  f->FieldKind = fkCalculated;
-  f->Size = Tamanho;
-  f->SetDataSet(D);
+  CriaCampoCalculado(D, QString::fromLatin1(Nome), Tamanho);
 }
 
 QString MedulonStatus(TDataSet* D)

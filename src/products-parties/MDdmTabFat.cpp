@@ -1,4 +1,5 @@
 #include "MDdmTabFat.h"
+#include "QXSCampoCalculado.h"
 #include "MDContabParam.h"
 #include "MDParametros.h"
 #include "MDuTrataErro.h"
@@ -43,12 +44,7 @@ TQXSQuery* TabFatConsulta(QObject* Owner, const QString& Nome, const QString& SQ
 
 void TabFatCalculado(TDataSet* D, const char* Nome, int Tamanho)
 {
-  auto* f = new TStringField(D);
-  f->FieldName = QString::fromLatin1(Nome);
-  f->setObjectName(f->FieldName);
-  f->FieldKind = fkCalculated;
-  f->Size = Tamanho;
-  f->SetDataSet(D);
+  CriaCampoCalculado(D, QString::fromLatin1(Nome), Tamanho);
 }
 
 void TabFatComandos(TUpdateSQL* U, const QString& Tabela, const QStringList& Colunas, const QStringList& Chave)

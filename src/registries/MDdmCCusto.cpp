@@ -1,4 +1,5 @@
 #include "MDdmCCusto.h"
+#include "QXSCampoCalculado.h"
 #include "MDContabParam.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
@@ -22,15 +23,9 @@ TQXSQuery* DmCCustoConsulta(QObject* Owner, const char* Nome, const QString& SQL
   return q;
 }
 
-// A text field computed on each record (not stored).
 void DmCCustoCalculado(TDataSet* D, const char* Nome, int Tamanho)
 {
-  auto* f = new TStringField(D);
-  f->FieldName = QString::fromLatin1(Nome);
-  f->setObjectName(f->FieldName);
-  f->FieldKind = fkCalculated;
-  f->Size = Tamanho;
-  f->SetDataSet(D);
+  CriaCampoCalculado(D, QString::fromLatin1(Nome), Tamanho);
 }
 
 int DmCCustoColigada(TDataSet* D, const char* Campo)

@@ -363,7 +363,7 @@ TEST_P(DictionaryCaptions, UpgradedDatabase)
 {
   QList<QPair<QString, QByteArray>> antes;
   for (const auto& f : SchemaFiles())
-    if (f.first < QStringLiteral("28"))
+    if (f.first.section(u'-', 0, 0).toInt() < 28)
       antes << f;
   ASSERT_LT(antes.size(), SchemaFiles().size());
   RunSchema(*Db, antes);

@@ -1,6 +1,7 @@
 // Relations between movements and their items, the history text of a movement and its
 // cancellation motive.
 #include "MDMovHistorico.h"
+#include "LinhasConsulta.h"
 #include "MovServiceFixture.h"
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
@@ -11,19 +12,7 @@ namespace {
 
 class MovHistoricoDb : public MovServiceSession {
 protected:
-  // The rows of the statement, their columns joined by " | " (a null as "<nulo>").
-  QStringList Linhas(const QString& Sql, const QVariantList& Valores = {})
-  {
-    QStringList out;
-    std::unique_ptr<TQXSQuery> q = OpenSQLQueryDB(Db, Sql, Valores);
-    for (; !q->Eof(); q->Next()) {
-      QStringList t;
-      for (int i = 0; i < q->FieldCount(); ++i)
-        t << (q->Fields(i)->IsNull() ? QStringLiteral("<nulo>") : q->Fields(i)->AsString());
-      out << t.join(QStringLiteral(" | "));
-    }
-    return out;
-  }
+  QStringList Linhas(const QString& Sql, const QVariantList& Valores = {}) { return LinhasConsulta(Db, Sql, Valores); }
   // CURTO | LONGO of the movement's history row, with the row count.
   QStringList Historico(int IdMov)
   {

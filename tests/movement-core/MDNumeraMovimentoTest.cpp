@@ -2,6 +2,7 @@
 // say on the number and the documents of the movement's accounting-lot entries.
 #include "MDNumeraMovimento.h"
 #include "MDPlugins.h"
+#include "LinhasConsulta.h"
 #include "MovServiceFixture.h"
 #include "PLPluginMan.h"
 #include "db/TDatabase.h"
@@ -48,19 +49,7 @@ protected:
                  {Chave})
         .toInt();
   }
-  // The rows of the statement, their columns joined by " | " (a null as "<nulo>").
-  QStringList Linhas(const QString& Sql, const QVariantList& Valores)
-  {
-    QStringList out;
-    std::unique_ptr<TQXSQuery> q = OpenSQLQueryDB(Db, Sql, Valores);
-    for (; !q->Eof(); q->Next()) {
-      QStringList t;
-      for (int i = 0; i < q->FieldCount(); ++i)
-        t << (q->Fields(i)->IsNull() ? QStringLiteral("<nulo>") : q->Fields(i)->AsString());
-      out << t.join(QStringLiteral(" | "));
-    }
-    return out;
-  }
+  QStringList Linhas(const QString& Sql, const QVariantList& Valores = {}) { return LinhasConsulta(Db, Sql, Valores); }
   // NUMEROMOV | SEGUNDONUMERO | NAONUMERADO of the movement.
   QString Numeros(int IdMov)
   {
