@@ -14,6 +14,11 @@
 #include "MDdTipoMov.h"
 #include "MDdtmvcopy.h"
 #include "MDvTmv.h"
+#include "MDdEventCont.h"
+#include "MDvEventCont.h"
+#include "PLdCampoCompl.h"
+#include "PLdExecSQL.h"
+#include "PLvConsSQL.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QApplication>
 #include "PEdParam.h"
@@ -730,6 +735,99 @@ TEST_P(MenuWalk, APurchaseAndASaleTypeAreCreatedWithTheirSeriesFromTheMenus)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
   }
+  FechaNovas({}, {});
+}
+
+// What is wrong with the place of a window opened over the frame: its frame outside the
+// screen, or over the frame's menu bar.
+QString ForaDoLugar(QWidget* Janela, QMenuBar* Menus)
+{
+  const QRect g = Janela->frameGeometry();
+  const int abaixo = Menus->mapToGlobal(QPoint(0, Menus->height())).y();
+  QStringList out;
+  if (!kTela.contains(g))
+    out << QStringLiteral("fora da tela");
+  if (g.top() < abaixo)
+    out << QStringLiteral("sobre o menu (até %1)").arg(abaixo);
+  if (out.isEmpty())
+    return QString();
+  return out.join(u' ') + QStringLiteral(" em %1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+}
+
+// The run window of a stored sentence, opened by the list's Executar with the sentence's
+// rows in it, lies inside the screen below the frame's menu.
+TEST_P(MenuWalk, TheRunWindowOfAStoredSentenceOpensInsideTheScreenBelowTheMenu)
+{
+  EntraNoPrograma();
+  Exec(
+      QStringLiteral("INSERT INTO GCONSSQL (CODCOLIGADA, APLICACAO, CODSENTENCA, TITULO, SENTENCA) VALUES (0, 'T', "
+                     "'ETD', 'Estados', 'SELECT CODETD, NOME FROM GETD')"));
+  Frame->Item(QStringLiteral("mnuConsultasSQL"))->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* sub = Frame->MdiClient->activeSubWindow();
+  ASSERT_NE(sub, nullptr);
+  auto* lista = qobject_cast<TfvConsSQL*>(sub->widget());
+  ASSERT_NE(lista, nullptr);
+  lista->eProcurar->setFocus();
+  QTest::keyClicks(lista->eProcurar, QStringLiteral("ETD"));
+  QTest::keyClick(lista->eProcurar, Qt::Key_Return);
+  bool abriu = false;
+  QString defeito;
+  When<TfdExecSQL>([&](TfdExecSQL* F) {
+    abriu = true;
+    QTest::qWait(50);
+    EXPECT_GT(F->gResult->model()->rowCount(), 0);
+    defeito = ForaDoLugar(F, Frame->mmnuPrincipal);
+    F->SetModalResult(mrCancel);
+  });
+  lista->btnExecutar->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(abriu);
+  EXPECT_EQ(defeito, QString());
+  FechaNovas({}, {});
+}
+
+// The item form of a new accounting event, opened from the event's form that the menu's
+// list gave, lies inside the screen below the frame's menu.
+TEST_P(MenuWalk, TheAccountingEventsItemFormOpensBelowTheMenu)
+{
+  // as at the program's start, the profile Geral holds the rights of the registered actions
+  EntraNoPrograma([this] {
+    for (const char* t : {"GUSRPERFIL", "GAUTZMENU", "GPERFIL"})
+      Exec(QStringLiteral("DELETE FROM %1 WHERE CODPERFIL = 'Geral'").arg(QLatin1String(t)));
+    ConcedePerfilGeralNoInicio(Frame->MDICtrl);
+  });
+  Frame->Item(QStringLiteral("mnuEvC"))->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_NE(fvEventContExt, nullptr);
+  ASSERT_TRUE(fvEventContExt->btnNovo->isEnabled());
+  fvEventContExt->btnNovo->click();
+  QCoreApplication::processEvents();
+  TfdEventCont* evento = nullptr;
+  for (TForm* f : Screen->Forms())
+    if (auto* e = qobject_cast<TfdEventCont*>(f); e && e->isVisible())
+      evento = e;
+  QStringList vistos;
+  for (const TDialogRequest& d : Base->Shown())
+    vistos << d.Text;
+  ASSERT_NE(evento, nullptr) << vistos.join(u'\n').toStdString();
+  bool abriu = false;
+  QString defeito;
+  SetModalFormHook([&](TForm* F) {
+    auto* item = qobject_cast<TfdItmEventCont*>(F);
+    ASSERT_NE(item, nullptr) << F->metaObject()->className();
+    abriu = true;
+    QTest::qWait(50);
+    defeito = ForaDoLugar(F, Frame->mmnuPrincipal);
+    F->SetModalResult(mrCancel);
+  });
+  TRecusa dialogos;
+  evento->Itens.btnNovo->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(abriu);
+  EXPECT_EQ(defeito, QString());
+  if (TDataSet* d = evento->GetDataSet(); d && (d->State() == dsEdit || d->State() == dsInsert))
+    d->Cancel();
   FechaNovas({}, {});
 }
 

@@ -11,6 +11,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <climits>
 
 namespace {
 
@@ -169,6 +170,62 @@ QRect AvailableArea(const QWidget* Near)
   return s ? s->availableGeometry() : QRect();
 }
 
+// Where the main window's menu bar ends on the screen; INT_MIN when it shows none.
+int BelowMainMenus(const QWidget* Main)
+{
+  QLayout* l = Main && Main->isVisible() ? Main->layout() : nullptr;
+  QWidget* bar = l ? l->menuBar() : nullptr;
+  if (!bar || !bar->isVisible())
+    return INT_MIN;
+  return bar->mapToGlobal(QPoint(0, bar->height())).y();
+}
+
+// The screen area a window near Near may take: below the main window's menus.
+QRect PlaceArea(const QWidget* Self, const QWidget* Near)
+{
+  QRect area = AvailableArea(Near);
+  // a window over the main window leaves its menus in sight, while the screen has room
+  TForm* main = Application->MainForm();
+  if (main && main != Self) {
+    const int below = BelowMainMenus(main);
+    if (below > area.top() && below < area.top() + area.height() / 4)
+      area.setTop(below);
+  }
+  return area;
+}
+
+// Brings a window that grew while it was shown back inside that area.
+void KeepOnScreen(QWidget* W)
+{
+  if (!W->isVisible())
+    return;
+  if (QLayout* l = W->layout())
+    l->activate();
+  TForm* main = Application->MainForm();
+  const QRect area = PlaceArea(W, main && main != W && main->isVisible() ? main : W);
+  QRect frame = W->frameGeometry();
+  if (area.isEmpty() || area.contains(frame))
+    return;
+  // what the window's set-up showed made it grow: squeezed to the area when it must be
+  const QRect client = W->geometry();
+  const QMargins around(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                        frame.bottom() - client.bottom());
+  const QSize room = area.size().shrunkBy(around);
+  if (W->width() > room.width() || W->height() > room.height()) {
+    if (W->minimumWidth() > room.width() || W->minimumHeight() > room.height()) {
+      if (QLayout* l = W->layout())
+        l->setSizeConstraint(QLayout::SetNoConstraint);
+      W->setMinimumSize(W->minimumSize().boundedTo(room));
+    }
+    W->resize(W->size().boundedTo(room));
+    frame = W->frameGeometry();
+  }
+  const QPoint at(qMax(area.left(), qMin(frame.left(), area.right() + 1 - frame.width())),
+                  qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - frame.height())));
+  if (at != frame.topLeft())
+    W->move(at);
+}
+
 }  // namespace
 
 void TForm::PlaceOnScreen()
@@ -181,7 +238,7 @@ void TForm::PlaceOnScreen()
     ref = parentWidget()->window();
   if (!ref && main && main != this && main->isVisible())
     ref = main;
-  const QRect area = AvailableArea(ref ? ref : this);
+  const QRect area = PlaceArea(this, ref ? ref : this);
   // never smaller than what the contents need, never larger than the screen
   const QSize want = ContentsSize(this);
   QSize size = this->size();
@@ -261,6 +318,8 @@ void TForm::Show()
   }
   PlaceOnScreen();
   QWidget::show();
+  if (!FSubWindow)
+    KeepOnScreen(this);
   BringToFront(this);
 }
 
@@ -390,6 +449,8 @@ int TForm::ShowModal()
   setWindowModality(Qt::ApplicationModal);
   PlaceOnScreen();
   QWidget::show();
+  if (!FSubWindow)
+    KeepOnScreen(this);
   BringToFront(this);
   if (ModalHook())
     QTimer::singleShot(0, this, [this] { RunGuarded([this] { ModalHook()(this); }); });
