@@ -1,4 +1,5 @@
 #include "TBmTributo.h"
+#include "QXSAtualizacaoEmFases.h"
 #include "QXSCampoCalculado.h"
 #include "MDContabParam.h"
 #include "PlenorbQX.h"
@@ -456,16 +457,7 @@ void TdmTributo::FiltraRateioConta(TDataSet* Linha)
 
 void TdmTributo::LinhaUpdateRecord(TDataSet* D, TUpdateKind UpdateKind, TUpdateAction& UpdateAction)
 {
-  if (FaseExclusao) {
-    if (UpdateKind != ukDelete) {
-      UpdateAction = uaSkip;
-      return;
-    }
-    D->UpdateObject()->Apply(UpdateKind);
-  } else if (UpdateKind != ukDelete) {
-    D->UpdateObject()->Apply(UpdateKind);
-  }
-  UpdateAction = uaApplied;
+  AplicaAtualizacaoNaFase(D, UpdateKind, FaseExclusao, UpdateAction);
 }
 
 bool TdmTributo::LinhasPendentes() const

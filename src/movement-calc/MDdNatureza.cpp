@@ -1,4 +1,5 @@
 #include "MDdNatureza.h"
+#include "QXSEditLinha.h"
 #include "MDParametros.h"
 #include "MDvNatureza.h"
 #include "QXSApplication.h"
@@ -20,21 +21,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 TfdMDNatureza* fdMDNatureza = nullptr;
-
-namespace {
-
-TQXSDBEdit* MDNatEdit(QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo, TDataSource* Fonte,
-                      const char* Campo)
-{
-  auto* e = new TQXSDBEdit(Pai);
-  e->setObjectName(QString::fromLatin1(Nome));
-  e->SetDataSource(Fonte);
-  e->SetDataField(QString::fromLatin1(Campo));
-  L->addRow(Rotulo, e);
-  return e;
-}
-
-}  // namespace
 
 TfdMDNatureza::TfdMDNatureza(QWidget* Owner) : TfdNatureza(Owner)
 {
@@ -111,8 +97,8 @@ TfdMDNatureza::TfdMDNatureza(QWidget* Owner) : TfdNatureza(Owner)
                    {"cCODMENDESCONTO", "Mensagem Desconto:", "CODMENDESCONTO"},
                    {"cCODMENDESPESA", "Mensagem Despesa::", "CODMENDESPESA"}};
   for (int i = 0; i < 5; ++i)
-    cCODMEN[i] = MDNatEdit(tsMensagens, fm, mensagens[i].Nome, QString::fromUtf8(mensagens[i].Rotulo), dsMensagens,
-                           mensagens[i].Campo);
+    cCODMEN[i] = AdicionaEditDB(tsMensagens, fm, mensagens[i].Nome, QString::fromUtf8(mensagens[i].Rotulo), dsMensagens,
+                                mensagens[i].Campo);
   const std::pair<QWidget*, int> ajudas[] = {{tsIdentificacao, 5219},
                                              {tsContabilidade, 5220},
                                              {tsMensagens, 5221},

@@ -1,4 +1,5 @@
 #include "MDdLoc.h"
+#include "QXSEditLinha.h"
 #include "MDParametros.h"
 #include "MDdmLoc.h"
 #include "MDuUtil.h"
@@ -13,21 +14,6 @@
 #include <QtWidgets/QTabWidget>
 
 TfdLocal* fdLocal = nullptr;
-
-namespace {
-
-TQXSDBEdit* LocEdit(QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo, TDataSource* Fonte,
-                    const char* Campo)
-{
-  auto* e = new TQXSDBEdit(Pai);
-  e->setObjectName(QString::fromLatin1(Nome));
-  e->SetDataSource(Fonte);
-  e->SetDataField(QString::fromLatin1(Campo));
-  L->addRow(Rotulo, e);
-  return e;
-}
-
-}  // namespace
 
 TfdLocal::TfdLocal(QWidget* Owner) : TfQXSEdit(Owner)
 {
@@ -59,7 +45,7 @@ TfdLocal::TfdLocal(QWidget* Owner) : TfQXSEdit(Owner)
   cCODLOC->SetDataSource(dsChild);
   cCODLOC->SetDataField(QStringLiteral("CODLOC"));
   f->addRow(QStringLiteral("Código:"), cCODLOC);
-  cNOME = LocEdit(tsIdentificacao, f, "cNOME", QStringLiteral("Nome:"), dsChild, "NOME");
+  cNOME = AdicionaEditDB(tsIdentificacao, f, "cNOME", QStringLiteral("Nome:"), dsChild, "NOME");
   cNIVELESTOQUE = new TQXSDBComboBox(tsIdentificacao);
   cNIVELESTOQUE->setObjectName(QStringLiteral("cNIVELESTOQUE"));
   cNIVELESTOQUE->SetStyle(TQXSDBComboBox::csDropDownList);
@@ -72,19 +58,19 @@ TfdLocal::TfdLocal(QWidget* Owner) : TfQXSEdit(Owner)
   tsEndereco->setObjectName(QStringLiteral("tsEndereco"));
   PageCtrl->addTab(tsEndereco, QStringLiteral("Endereço"));
   auto* e = new QFormLayout(tsEndereco);
-  LocEdit(tsEndereco, e, "cRUA", QStringLiteral("Rua:"), dsChild, "RUA");
-  LocEdit(tsEndereco, e, "cNUMERO", QStringLiteral("Número:"), dsChild, "NUMERO");
-  LocEdit(tsEndereco, e, "cCOMPLEMENTO", QStringLiteral("Complemento:"), dsChild, "COMPLEMENTO");
-  LocEdit(tsEndereco, e, "cBAIRRO", QStringLiteral("Bairro:"), dsChild, "BAIRRO");
-  LocEdit(tsEndereco, e, "cCIDADE", QStringLiteral("Cidade:"), dsChild, "CIDADE");
-  LocEdit(tsEndereco, e, "cCEP", QStringLiteral("C.E.P.:"), dsChild, "CEP");
-  LocEdit(tsEndereco, e, "cCODETD", QStringLiteral("Estado:"), dsChild, "CODETD");
-  LocEdit(tsEndereco, e, "cPAIS", QStringLiteral("País:"), dsChild, "PAIS");
-  LocEdit(tsEndereco, e, "cDDD", QStringLiteral("D.D.D.:"), dsChild, "DDD");
-  LocEdit(tsEndereco, e, "cTELEFONE", QStringLiteral("Telefone:"), dsChild, "TELEFONE");
-  LocEdit(tsEndereco, e, "cFAX", QStringLiteral("Fax:"), dsChild, "FAX");
-  LocEdit(tsEndereco, e, "cCONTATO", QStringLiteral("Contato:"), dsChild, "CONTATO");
-  LocEdit(tsEndereco, e, "cEMAIL", QStringLiteral("E-mail:"), dsChild, "EMAIL");
+  AdicionaEditDB(tsEndereco, e, "cRUA", QStringLiteral("Rua:"), dsChild, "RUA");
+  AdicionaEditDB(tsEndereco, e, "cNUMERO", QStringLiteral("Número:"), dsChild, "NUMERO");
+  AdicionaEditDB(tsEndereco, e, "cCOMPLEMENTO", QStringLiteral("Complemento:"), dsChild, "COMPLEMENTO");
+  AdicionaEditDB(tsEndereco, e, "cBAIRRO", QStringLiteral("Bairro:"), dsChild, "BAIRRO");
+  AdicionaEditDB(tsEndereco, e, "cCIDADE", QStringLiteral("Cidade:"), dsChild, "CIDADE");
+  AdicionaEditDB(tsEndereco, e, "cCEP", QStringLiteral("C.E.P.:"), dsChild, "CEP");
+  AdicionaEditDB(tsEndereco, e, "cCODETD", QStringLiteral("Estado:"), dsChild, "CODETD");
+  AdicionaEditDB(tsEndereco, e, "cPAIS", QStringLiteral("País:"), dsChild, "PAIS");
+  AdicionaEditDB(tsEndereco, e, "cDDD", QStringLiteral("D.D.D.:"), dsChild, "DDD");
+  AdicionaEditDB(tsEndereco, e, "cTELEFONE", QStringLiteral("Telefone:"), dsChild, "TELEFONE");
+  AdicionaEditDB(tsEndereco, e, "cFAX", QStringLiteral("Fax:"), dsChild, "FAX");
+  AdicionaEditDB(tsEndereco, e, "cCONTATO", QStringLiteral("Contato:"), dsChild, "CONTATO");
+  AdicionaEditDB(tsEndereco, e, "cEMAIL", QStringLiteral("E-mail:"), dsChild, "EMAIL");
   resize(560, 420);
 }
 

@@ -1,4 +1,5 @@
 #include "MDdUnidade.h"
+#include "QXSEditLinha.h"
 #include "MDCacheAPI.h"
 #include "MDdmUnidade.h"
 #include "QXSBDE.h"
@@ -30,12 +31,7 @@ TfdUnidade::TfdUnidade(QWidget* Owner) : TfQXSEdit(Owner)
   auto* f = new QFormLayout;
   v->addLayout(f);
   const auto edit = [this](QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo, const char* Campo) {
-    auto* e = new TQXSDBEdit(Pai);
-    e->setObjectName(QString::fromLatin1(Nome));
-    e->SetDataSource(dsChild);
-    e->SetDataField(QString::fromLatin1(Campo));
-    L->addRow(Rotulo, e);
-    return e;
+    return AdicionaEditDB(Pai, L, Nome, Rotulo, dsChild, Campo);
   };
   cCODUND = edit(p, f, "cCODUND", QStringLiteral("Cód. Unidade:"), "CODUND");
   cDESCRICAO = edit(p, f, "cDESCRICAO", QStringLiteral("Descrição:"), "DESCRICAO");

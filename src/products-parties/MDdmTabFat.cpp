@@ -1,4 +1,5 @@
 #include "MDdmTabFat.h"
+#include "QXSAtualizacaoEmFases.h"
 #include "QXSCampoCalculado.h"
 #include "MDContabParam.h"
 #include "MDParametros.h"
@@ -399,16 +400,7 @@ void TdmTabFat::AntesDeGravar(int n, TDataSet* D)
 
 void TdmTabFat::LinhaUpdateRecord(TDataSet* D, TUpdateKind UpdateKind, TUpdateAction& UpdateAction)
 {
-  if (FFaseExclusao) {
-    if (UpdateKind != ukDelete) {
-      UpdateAction = uaSkip;
-      return;
-    }
-    D->UpdateObject()->Apply(UpdateKind);
-  } else if (UpdateKind != ukDelete) {
-    D->UpdateObject()->Apply(UpdateKind);
-  }
-  UpdateAction = uaApplied;
+  AplicaAtualizacaoNaFase(D, UpdateKind, FFaseExclusao, UpdateAction);
 }
 
 bool TdmTabFat::LinhasPendentes(int Numero) const
