@@ -17,3 +17,7 @@ private:
 };
 
 extern TfvTipoCF* fvTipoCF;
+
+class TDataSet;
+// The picture name of the current type: "bmpTcfGlob" for a shared one, else "bmpTcf".
+QString NomeIconeTipoCF(TDataSet* TipoCF);

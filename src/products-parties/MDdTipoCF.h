@@ -10,6 +10,7 @@ public:
   explicit TfdTipoCFExt(QWidget* Owner = nullptr);
   ~TfdTipoCFExt() override;
   TQXSLookupSearchKey* cCODSEGM = nullptr;
+  TQXSLookupSearchKey* cDESCSEGM = nullptr;
 };
 
 extern TfdTipoCFExt* fdTipoCFExt;
