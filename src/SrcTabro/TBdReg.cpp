@@ -4,6 +4,7 @@
 #include "QXSEditLinha.h"
 #include "QXSGeneralForms.h"
 #include "TBmRegiao.h"
+#include "ui/Actions.h"
 #include "db/TField.h"
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QFormLayout>
@@ -55,6 +56,13 @@ TfdReg::TfdReg(QWidget* Owner) : TfQXSEdit(Owner)
   // Undo takes back the pending states too
   connect(btnDesfazer, &QPushButton::pressed, this, Guarded([this] { PreparaGravacao(false); }));
   dsEtdReg->OnStateChange = [this](TDataSource*) { RunGuarded([this] { EstadosMudaram(); }); };
+  // the list is read again after a Delete, also a refused one
+  SetControlOnClick(btnExcluir, [this, excluir = ControlOnClick(btnExcluir)] {
+    if (dmRegiao)
+      dmRegiao->ExcluiDaJanela(excluir);
+    else if (excluir)
+      excluir();
+  });
   resize(480, 440);
 }
 

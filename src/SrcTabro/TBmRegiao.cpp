@@ -275,6 +275,25 @@ void TdmRegiao::Reposiciona(int CodColigada, int IdRegiao)
   QRegiaoAfterScroll();
 }
 
+void TdmRegiao::ExcluiDaJanela(const std::function<void()>& Excluir)
+{
+  const bool tem = QRegiao->Active() && !QRegiao->IsEmpty();
+  const int coligada = tem ? QRegiao->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger() : 0;
+  const int regiao = tem ? QRegiao->FieldByName(QStringLiteral("IDREGIAO"))->AsInteger() : 0;
+  const auto reabre = [this, coligada, regiao] {
+    if (QRegiao->Active() && QRegiao->State() == dsBrowse && !QRegiao->UpdatesPending() && !EstadosPendentes())
+      Reposiciona(coligada, regiao);
+  };
+  try {
+    if (Excluir)
+      Excluir();
+  } catch (...) {
+    reabre();
+    throw;
+  }
+  reabre();
+}
+
 void TdmRegiao::QRegiaoAfterPost() { SalvaRegiao(); }
 
 void TdmRegiao::QRegiaoAfterCancel()

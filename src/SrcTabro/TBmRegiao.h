@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <functional>
 #include "db/DbTypes.h"
 #include "ui/Forms.h"
 
@@ -49,6 +50,9 @@ public:
   void MarcaRegiaoAlterada();
   // Reopens the regions and stands on the company and region (when it still exists).
   void Reposiciona(int CodColigada, int IdRegiao);
+  // Runs the Delete of a form; then, with nothing pending, the list is read again and
+  // stands on the same region when it still exists.
+  void ExcluiDaJanela(const std::function<void()>& Excluir);
 
 private:
   void DataModuleCreate();

@@ -3,6 +3,7 @@
 #include "QXSControls.h"
 #include "QXSGeneralForms.h"
 #include "TBmRegiao.h"
+#include "ui/Actions.h"
 #include <QtCore/QCoreApplication>
 
 TfvReg* fvReg = nullptr;
@@ -14,6 +15,13 @@ TfvReg::TfvReg(QWidget* Owner) : TfQXSView(Owner)
   ChildCtrl->FormID = QStringLiteral("3200301");
   Grid->AddColumn(QStringLiteral("CODREGIAO"), QStringLiteral("Sigla"));
   Grid->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
+  // the list is read again after a Delete, also a refused one
+  SetControlOnClick(btnExcluir, [this, excluir = ControlOnClick(btnExcluir)] {
+    if (dmRegiao)
+      dmRegiao->ExcluiDaJanela(excluir);
+    else if (excluir)
+      excluir();
+  });
   resize(480, 380);
 }
 

@@ -308,6 +308,36 @@ TEST_P(RegiaoMenu, AFailureOnTheStatesLeavesTheRegionAsItWas)
   EXPECT_EQ(dmRegiao->QEtdReg->RecordCount(), 2);
 }
 
+// A region deleted from the list takes its states along in one transaction; a delete not
+// confirmed leaves the region current and stored.
+TEST_P(RegiaoMenu, ADeletedRegionTakesItsStatesAlong)
+{
+  Regiao(50, QStringLiteral("NE"), QStringLiteral("Nordeste"), {QStringLiteral("BA"), QStringLiteral("PE")});
+  Regiao(51, QStringLiteral("SL"), QStringLiteral("Sul"), {QStringLiteral("RS")});
+  TfvReg* lista = AbreLista();
+  ASSERT_NE(lista, nullptr);
+  TDataSet* regioes = dmRegiao->QRegiao;
+  ASSERT_TRUE(regioes->Locate(QStringLiteral("CODREGIAO"), QStringLiteral("SL")));
+  {
+    qxui::Script s;
+    s.Answer(mrNo, QStringLiteral("Confirma a exclusão ?"));
+    lista->btnExcluir->click();
+  }
+  EXPECT_EQ(regioes->FieldByName(QStringLiteral("CODREGIAO"))->AsString(), QStringLiteral("SL"));
+  EXPECT_EQ(LinhasEstados(), 3);
+  ASSERT_TRUE(regioes->Locate(QStringLiteral("CODREGIAO"), QStringLiteral("NE")));
+  {
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+    lista->btnExcluir->click();
+  }
+  EXPECT_EQ(Regioes(), QStringLiteral("SL/Sul/0/0"));
+  EXPECT_EQ(Estados(QStringLiteral("SL")), QStringLiteral("RS"));
+  EXPECT_EQ(LinhasEstados(), 1);
+  EXPECT_EQ(regioes->RecordCount(), 1);
+  EXPECT_FALSE(dmRegiao->EstadosPendentes());
+}
+
 QX_INSTANTIATE_DB_TEST(RegiaoMenu);
 
 }  // namespace
