@@ -15,8 +15,11 @@
 #include "QXSFormRegistry.h"
 #include "QXSMDI.h"
 #include "TBExercicioNatureza.h"
+#include "TBdReg.h"
 #include "TBmNatureza.h"
+#include "TBmRegiao.h"
 #include "TBmTributo.h"
+#include "TBvReg.h"
 
 void RegistraCalculoMovimento()
 {
@@ -38,6 +41,7 @@ void RegistraCalculoMovimento()
   });
   RegisterModuleCreator(QStringLiteral("TdmTributo"), [](QObject* Owner) { return new TdmTributo(Owner); });
   RegisterModuleCreator(QStringLiteral("TdmNatureza"), [](QObject* Owner) { return new TdmNatureza(Owner); });
+  RegisterModuleCreator(QStringLiteral("TdmRegiao"), [](QObject* Owner) { return new TdmRegiao(Owner); });
   // the rate sources as "code;description;" entries
   RegisterModuleService(ServicoModulo::OpcoesBuscaAliquota, [](const QVariantList& Args) {
     if (dmTributo)
@@ -59,4 +63,7 @@ void RegistraCalculoMovimento()
     TfQXSChild::ShowChildForm(TFormReference(fvMDTributo), FormClassOf<TfvMDTributo>(), false);
   });
   RegisterFormPair(QStringLiteral("TfvMDTributo"), [] { FormRegistry->RegisterPair(fvMDTributo, fdMDTributo); });
+  RegisterMenuTarget(QStringLiteral("TfvReg"),
+                     [] { TfQXSChild::ShowChildForm(TFormReference(fvReg), FormClassOf<TfvReg>(), false); });
+  RegisterFormPair(QStringLiteral("TfvReg"), [] { FormRegistry->RegisterPair(fvReg, fdReg); });
 }

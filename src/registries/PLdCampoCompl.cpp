@@ -167,7 +167,12 @@ TfdCampoCompl::TfdCampoCompl(QWidget* Owner) : TfQXSEdit(Owner)
     colunas->addWidget(cTIPO->Button(i), i / 3, i % 3);
   g->addWidget(cTIPO, 2, 0, 1, 3);
 
-  auto* linha = new QHBoxLayout;
+  // the size/default/order row keeps the width of its widest kind (Alfanumérico), so
+  // choosing another kind never resizes the form
+  auto* pnlLinha = new QWidget(tsIdentificacao);
+  pnlLinha->setObjectName(QStringLiteral("pnlTamanho"));
+  auto* linha = new QHBoxLayout(pnlLinha);
+  linha->setContentsMargins(0, 0, 0, 0);
   cTAMANHO = CampoComplDlgEdit(tsIdentificacao, "cTAMANHO", dsChild, "TAMANHO");
   cTAMANHO->setFixedWidth(64);
   lTAMANHO = CampoComplDlgRotulo(tsIdentificacao, "lTAMANHO", QStringLiteral("Tamanho:"), cTAMANHO);
@@ -190,7 +195,10 @@ TfdCampoCompl::TfdCampoCompl(QWidget* Owner) : TfQXSEdit(Owner)
   linha->addStretch();
   linha->addWidget(lORDEM);
   linha->addWidget(cORDEM);
-  g->addLayout(linha, 3, 0, 1, 3);
+  cVALORDEFAULT->setFixedWidth(321);
+  cVALORDEFAULTData->hide();
+  pnlLinha->setMinimumWidth(linha->sizeHint().width());
+  g->addWidget(pnlLinha, 3, 0, 1, 3);
 
   pnlFormula = new QWidget(tsIdentificacao);
   pnlFormula->setObjectName(QStringLiteral("pnlFormula"));

@@ -789,6 +789,52 @@ TEST_P(MenuWalk, TheRunWindowOfAStoredSentenceOpensInsideTheScreenBelowTheMenu)
 
 // The item form of a new accounting event, opened from the event's form that the menu's
 // list gave, lies inside the screen below the frame's menu.
+// The complementary fields form of the movements, opened from its menu, keeps its width
+// while the mouse moves over each of its controls and clicks a new field's kinds, and lies
+// inside the screen below the menu.
+TEST_P(MenuWalk, TheComplementaryFieldsFormKeepsItsWidthUnderTheMouse)
+{
+  EntraNoPrograma();
+  bool abriu = false;
+  QString defeito;
+  QStringList larguras;
+  When<TfdCampoCompl>([&](TfdCampoCompl* F) {
+    abriu = true;
+    QTest::qWait(20);
+    defeito = ForaDoLugar(F, Frame->mmnuPrincipal);
+    const int largura = F->frameGeometry().width();
+    QTest::mouseMove(F, QPoint(F->width() / 2, F->height() / 2));
+    QTest::mouseClick(F->btnNovo, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    for (int tipo : {3, 0, 3, 2, 4, 3}) {
+      QAbstractButton* b = F->cTIPO->Button(tipo);
+      QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+      QCoreApplication::processEvents();
+      if (F->frameGeometry().width() != largura)
+        larguras << QStringLiteral("%1: %2").arg(b->text()).arg(F->frameGeometry().width());
+    }
+    for (int volta = 0; volta < 2; ++volta)
+      for (QWidget* w : F->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() < 2 || w->height() < 2)
+          continue;
+        for (const QPoint& p : {QPoint(1, 1), QPoint(w->width() / 2, w->height() / 2)}) {
+          QTest::mouseMove(w, p);
+          QCoreApplication::processEvents();
+          if (F->frameGeometry().width() != largura)
+            larguras << QStringLiteral("%1: %2").arg(w->objectName()).arg(F->frameGeometry().width());
+        }
+      }
+    if (TDataSet* d = F->GetDataSet(); d && (d->State() == dsInsert || d->State() == dsEdit))
+      d->Cancel();
+    F->SetModalResult(mrCancel);
+  });
+  Frame->Item(QStringLiteral("mnuMovCompl"))->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(abriu);
+  EXPECT_EQ(defeito, QString());
+  EXPECT_TRUE(larguras.isEmpty()) << larguras.mid(0, 10).join(u'\n').toStdString();
+}
+
 TEST_P(MenuWalk, TheAccountingEventsItemFormOpensBelowTheMenu)
 {
   // as at the program's start, the profile Geral holds the rights of the registered actions
