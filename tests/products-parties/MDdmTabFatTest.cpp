@@ -525,6 +525,13 @@ TEST_P(TabFat, MaterialsChangeSeveralValuesAtOnceAndEachTableHasItsRightsCode)
   }
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODTB4FAT, CAMPOLIVRE FROM TTB4 ORDER BY CODTB4FAT")),
             (QStringList{"1/Exportação", "2/b", "3/Exportação"}));
+  // the list read again after each value written still shows its own columns
+  QStringList colunas;
+  for (int i = 0; i < lista->Grid->ColumnCount(); ++i)
+    if (lista->Grid->Columns(i)->Visible())
+      colunas << lista->Grid->Columns(i)->FieldName;
+  EXPECT_EQ(colunas, (QStringList{"CODTB4FAT", "DESCRICAO", "COMISSAO", "CAMPOLIVRE"}));
+  EXPECT_EQ(lista->GetDataSet()->FieldByName(QStringLiteral("COMISSAO"))->DisplayLabel, "Filial");
   lista->close();
   Fecha();
 
