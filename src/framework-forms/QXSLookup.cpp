@@ -144,6 +144,13 @@ public:
 
 protected:
   void ActiveChanged() override { FControl->UpdateDataFields(); }
+  // fields made anew: found again by name
+  void LayoutChanged() override
+  {
+    if (FControl->FLookupMode)
+      FControl->SetLookupMode(false);
+    FControl->UpdateDataFields();
+  }
   void RecordChanged(TField* Field) override { FControl->DataLinkChanged(Field); }
   void EditingChanged() override { FControl->DataLinkEditingChanged(); }
   void UpdateData() override { FControl->UpdateRecordData(); }

@@ -479,12 +479,14 @@ void TfQXSMultiUpdate::ProgressExecute(QObject*)
     ds->EnableControls();
   };
   try {
-    TField* field = ds->FieldByName(ChosenFieldName());
+    const QString name = ds->FieldByName(ChosenFieldName())->FieldName;
     const QString value = eValor->text();
     const QList<int> rows = FGrid->SelectedRows();
     Progress->SetMax(int(rows.size()));
     for (int row : rows) {
       ds->SetRecNo(row + 1);
+      // a dataset that reopens after its post makes its fields again
+      TField* field = ds->FieldByName(name);
       const bool allowed = !CanChange || CanChange(field->FieldName);
       if (allowed) {
         ds->Edit();

@@ -1,6 +1,8 @@
 #include "MDdTabFat.h"
 #include "CadastrosShell.h"
+#include "MDContabParam.h"
 #include "MDParametros.h"
+#include "MDdContab.h"
 #include "MDdmTabFat.h"
 #include "MDuUtil.h"
 #include "MDvTabFat.h"
@@ -9,6 +11,7 @@
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSGeneralForms.h"
+#include "QXSLookupSearch.h"
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -17,6 +20,7 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolTip>
 
 namespace {
 
@@ -35,6 +39,8 @@ void TabFatColunasConta(TQXSDBGrid* Grade)
 
 TfdTabFat::TfdTabFat(int Numero, QWidget* Owner) : TfdContabil(Owner), FNumero(Numero)
 {
+  // rights 834 to 838
+  Tag = 833 + Numero;
   HelpContext = 5300;
   tsIdentificacao = new QWidget;
   tsIdentificacao->setObjectName(QStringLiteral("tsIdentificacao"));
@@ -82,11 +88,27 @@ TfdTabFat::TfdTabFat(int Numero, QWidget* Owner) : TfdContabil(Owner), FNumero(N
   TabFatColunasConta(gridDebito);
   TabFatColunasConta(gridCredito);
   auto* g = new QFormLayout;
-  cCODCONTAGER = new TQXSDBEdit(tsContabilidade);
-  cCODCONTAGER->setObjectName(QStringLiteral("cCODCONTAGER"));
-  cCODCONTAGER->SetDataSource(dsChild);
-  cCODCONTAGER->SetDataField(QStringLiteral("CODCONTAGER"));
-  g->addRow(QStringLiteral("Conta Gerencial Default:"), cCODCONTAGER);
+  auto* linhaGer = new QWidget(tsContabilidade);
+  auto* hg = new QHBoxLayout(linhaGer);
+  hg->setContentsMargins(0, 0, 0, 0);
+  const auto gerencial = [&](TQXSLookupSearchKey* k, const char* Nome, const char* Lista) {
+    k->setObjectName(QString::fromLatin1(Nome));
+    k->SetListTableName(QStringLiteral("CGERENCIA"));
+    k->SetKeyField(QStringLiteral("CODCOLIGADA;CODCONTA"));
+    k->SetListField(QString::fromLatin1(Lista));
+    k->SetDataSource(dsChild);
+    k->SetDataField(QStringLiteral("CODCOLCONTAGER;CODCONTAGER"));
+  };
+  cGerCODCONTA = new TQXSLookupMaskSearchKey(linhaGer);
+  gerencial(cGerCODCONTA, "cGerCODCONTA", "CODCONTA;DESCRICAO");
+  cGerCODCONTA->OnChange = [this](QObject*) { cGerCODCONTAChange(); };
+  cGerDESCRICAO = new TQXSLookupSearchKey(linhaGer);
+  gerencial(cGerDESCRICAO, "cGerDESCRICAO", "DESCRICAO;CODCONTA");
+  hg->addWidget(cGerCODCONTA, 1);
+  hg->addWidget(cGerDESCRICAO, 2);
+  auto* lGer = new QLabel(QStringLiteral("Conta Gerencial Default:"), tsContabilidade);
+  lGer->setBuddy(cGerCODCONTA);
+  g->addRow(lGer, linhaGer);
   if (auto* v = qobject_cast<QBoxLayout*>(tsContabilidade->layout()))
     v->addLayout(g);
   for (TDataSource* s : {static_cast<TDataSource*>(dsDebitos), static_cast<TDataSource*>(dsCreditos),
@@ -94,6 +116,7 @@ TfdTabFat::TfdTabFat(int Numero, QWidget* Owner) : TfdContabil(Owner), FNumero(N
     s->OnStateChange = [this](TDataSource*) { RunGuarded([this] { LinhasMudaram(); }); };
     s->OnDataChange = [this](TDataSource*, TField*) { RunGuarded([this] { LinhasMudaram(); }); };
   }
+  gridDebito->OnMouseOverCell = [this](QObject*, TField* Campo) { gridDebitoMouseOverCell(Campo); };
   ChildCtrl->OnCopyRecords = [this](QObject*, int De, int Para, bool Todos, bool Sobrepoe) {
     ChildCtrlCopyRecords(De, Para, Todos, Sobrepoe);
   };
@@ -156,6 +179,15 @@ void TfdTabFat::FormShow()
     ActivateDataSets({Modulo->ContDeb[i], Modulo->ContCred[i], Modulo->Rateios[i]});
     FDetalhesAtivos = true;
   }
+  // the company's analytic accounts, and company 0's when those serve every company
+  const int coligada = CurrentCodColigada();
+  QString filtro = ContaGerencialGlobal && ContaGerencialGlobal()
+                       ? QStringLiteral("%1 in (%2,%3)").arg(QStringLiteral("CODCOLIGADA")).arg(coligada).arg(0)
+                       : QStringLiteral("%1 = %2").arg(QStringLiteral("CODCOLIGADA")).arg(coligada);
+  filtro += QStringLiteral(" AND %1 = %2").arg(QStringLiteral("ANALITICA")).arg(1);
+  cGerCODCONTA->SetFilter(filtro);
+  cGerDESCRICAO->SetFilter(filtro);
+  cGerCODCONTAChange();
   Modulo->DefineTabela(FNumero);
   PageCtrl->setCurrentIndex(0);
   cCODTBFAT->setEnabled(GetDataSet() && GetDataSet()->State() == dsInsert);
@@ -199,6 +231,44 @@ void TfdTabFat::DoStateChange()
   // the code is typed only in a new value
   TDataSet* d = GetDataSet();
   cCODTBFAT->setEnabled(d && d->State() == dsInsert);
+}
+
+void TfdTabFat::cGerCODCONTAChange()
+{
+  // an account shown takes the management accounts' mask
+  const QString conta = cGerCODCONTA->Text().trimmed();
+  if (!conta.isEmpty())
+    TrocaMascaraPesquisa(cGerCODCONTA, MascaraContaGerencial(conta), FMascarandoGer);
+}
+
+void TfdTabFat::gridDebitoMouseOverCell(TField* Campo)
+{
+  const QString coluna = Campo ? Campo->FieldName.toUpper() : QString();
+  if (coluna == FColunaDica)
+    QToolTip::hideText();
+  FColunaDica = coluna;
+  QString dica;
+  if (Campo && !Campo->IsNull() && !Campo->AsString().trimmed().isEmpty()) {
+    const QString codigo = Campo->AsString();
+    const int coligada = CurrentCodColigada();
+    const auto nome = [&](const char* Sql, const QVariantList& Valores) {
+      return codigo + QStringLiteral(" - ") + ExecSQLValor(QString::fromLatin1(Sql), Valores, QString()).toString();
+    };
+    if (coluna == u"CODHISTP")
+      dica = nome("SELECT DESCRICAO FROM CHISTP WHERE CODCOLIGADA = :1 AND CODHISTP = :2", {coligada, codigo});
+    else if (coluna == u"CODFILIAL")
+      dica = nome("SELECT NOMEFANTASIA FROM GFILIAL WHERE CODCOLIGADA = :1 AND CODFILIAL = :2",
+                  {coligada, Campo->AsInteger()});
+    else if (coluna == u"CODDEPARTAMENTO") {
+      TField* filial = Campo->DataSet()->FindField(QStringLiteral("CODFILIAL"));
+      dica = nome("SELECT NOME FROM GDEPTO WHERE CODCOLIGADA = :1 AND CODFILIAL = :2 AND CODDEPARTAMENTO = :3",
+                  {coligada, filial ? filial->AsInteger() : 0, codigo});
+    } else if (coluna == u"CODCCUSTO")
+      dica = nome("SELECT NOME FROM GCCUSTO WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2", {coligada, codigo});
+    else if (coluna == u"COMPLHISTORICO" || coluna == u"DESCRICAO")
+      dica = Campo->DisplayText();
+  }
+  gridDebito->setToolTip(dica);
 }
 
 void TfdTabFat::LinhasMudaram()

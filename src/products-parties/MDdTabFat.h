@@ -7,6 +7,9 @@ class TQXSDBCheckBox;
 class TQXSDBEdit;
 class TQXSDBEditMask;
 class TQXSDBLookupComboBox;
+class TQXSLookupMaskSearchKey;
+class TQXSLookupSearchKey;
+class TField;
 class TdmTabFat;
 
 // The edit form of a value of one billing classification table: "Identificação" with its
@@ -32,13 +35,18 @@ public:
   TQXSDBLookupComboBox* cCODFILIAL = nullptr;
   TQXSDBEdit* cCAMPOLIVRE = nullptr;
   TQXSDBCheckBox* cINATIVO = nullptr;
-  TQXSDBEdit* cCODCONTAGER = nullptr;
+  // the default management account, by its code (under the accounts' mask) or description
+  TQXSLookupMaskSearchKey* cGerCODCONTA = nullptr;
+  TQXSLookupSearchKey* cGerDESCRICAO = nullptr;
   TdmTabFat* Modulo = nullptr;
 
   bool IsModified() override;
   void Commit() override;
   void Rollback() override;
   void ChildCtrlCopyRecords(int FromColigada, int ToColigada, bool CopyAll, bool Overwrite);
+  void cGerCODCONTAChange();
+  // The hint of a cell of the debit links: the code and name of what it names.
+  void gridDebitoMouseOverCell(TField* Campo);
 
 protected:
   void FormCreate() override;
@@ -52,6 +60,8 @@ private:
   void LiberaDetalhes();
   void LiberaModulo();
   int FNumero;
+  QString FColunaDica;
+  bool FMascarandoGer = false;
   bool FDetalhesAtivos = false;
   bool FAdquirido = false;
 };

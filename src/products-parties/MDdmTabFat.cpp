@@ -122,6 +122,8 @@ void TdmTabFat::CriaTabela(int n)
                      QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = :%2 ORDER BY %3")
                          .arg(tabela, n == 4 ? QStringLiteral("COLIGADA") : QStringLiteral("CODCOLIGADA"), codigo));
   Tabelas[i] = t;
+  // read again after each value written: the fields keep what the list set on them
+  t->KeepDefaultFields = true;
   t->OnNewRecord = [this, n](TDataSet* D) { NovoValor(n, D); };
   t->BeforePost = [this, n](TDataSet* D) { AntesDeGravar(n, D); };
   t->AfterPost = [this, n](TDataSet*) { Grava(n); };

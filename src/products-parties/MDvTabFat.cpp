@@ -26,6 +26,8 @@ QString NomeTabelaClassificacao(int Numero)
 
 TfvTabFat::TfvTabFat(int Numero, QWidget* Owner) : TfQXSView(Owner), FNumero(Numero)
 {
+  // rights 834 to 838
+  Tag = 833 + Numero;
   HelpContext = 5300;
   resize(640, 420);
 }
@@ -54,6 +56,8 @@ void TfvTabFat::FormCreate()
   TfQXSView::FormCreate();
   SetCaption(NomeTabelaClassificacao(FNumero));
   btnReport->show();
+  if (FNumero == 4)
+    SetMultiUpdateFields({QStringLiteral("COMISSAO"), QStringLiteral("CAMPOLIVRE")});
   Modulo->DefineTabela(FNumero);
 }
 

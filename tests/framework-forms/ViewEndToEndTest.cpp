@@ -694,6 +694,42 @@ TEST_P(ViewEndToEnd, ReportPrintsTheVisibleColumnsOfTheGrid)
   EXPECT_EQ(lines.size(), 9) << "sem linha de total: não há valores";
 }
 
+// A list that reads its rows again after writing one (as registries that write their details
+// after the post do) makes its fields anew: the update goes on over the other rows, on the
+// chosen field, and the controls follow the new fields.
+TEST_P(ViewEndToEnd, MultipleUpdateGoesOnWhenTheListReopensAfterEachPost)
+{
+  QApplication::setActiveWindow(Main->Form);
+  TfvCliente* view = OpenView();
+  TDataSet* ds = view->GetDataSet();
+  view->SetMultiUpdateFields({"NOME"});
+  view->Grid->NewMultiSelect = true;
+  view->Grid->setSelectionMode(QAbstractItemView::MultiSelection);
+  for (int r : {0, 2})
+    view->Grid->selectionModel()->select(view->Grid->model()->index(r, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  view->acnMultiUpdate->Update();
+  ASSERT_TRUE(view->acnMultiUpdate->Enabled());
+  ds->AfterPost = [](TDataSet* D) {
+    auto* q = static_cast<TQXSQuery*>(D);
+    q->Database()->ApplyUpdates({q});
+    q->Close();
+    q->Open();
+  };
+  qxui::Script script;
+  script.Answer(mrYes, "Confirma atualização do campo \"NOME\" nos 2 registros selecionados?");
+  WhenModal<TfQXSMultiUpdate>([&](TfQXSMultiUpdate* D) {
+    D->eCampo->setCurrentIndex(0);
+    D->eValor->setText("Zeca");
+    D->btnOK->click();
+  });
+  view->acnMultiUpdate->Execute();
+  qxforms::FlushDeletes();
+  ds->AfterPost = nullptr;
+  EXPECT_EQ(script.Pending(), 0);
+  EXPECT_EQ(Rows(Db), QStringList({"1=Zeca", "2=Ana", "3=Zeca"}));
+}
+
 QX_INSTANTIATE_DB_TEST(ViewEndToEnd);
 
 }  // namespace

@@ -147,6 +147,28 @@ TEST(DataLinks, DisableControlsHoldsNotificationsUntilEnabled)
   ds.EnableControls();
   EXPECT_EQ(link.Log, (QStringList{"editing:1", "changed"}));
   ds.Cancel();
+
+  // Closed and opened again while disabled, the dataset made its fields anew: the links hear
+  // of a new layout, so that none keeps a field that is gone.
+  class TLayoutLink : public TDataLink {
+  public:
+    QStringList Log;
+
+  protected:
+    void DataSetChanged() override { Log << QStringLiteral("changed"); }
+    void LayoutChanged() override { Log << QStringLiteral("layout"); }
+  } layout;
+  layout.SetDataSource(&src);
+  ds.DisableControls();
+  ds.Close();
+  ds.Open();
+  ds.EnableControls();
+  EXPECT_EQ(layout.Log, (QStringList{"layout"}));
+  layout.Log.clear();
+  ds.DisableControls();
+  ds.Next();
+  ds.EnableControls();
+  EXPECT_EQ(layout.Log, (QStringList{"changed"}));
 }
 
 TEST(DataLinks, SourcesAndLinksOutliveEachOther)

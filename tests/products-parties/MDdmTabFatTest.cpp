@@ -3,18 +3,24 @@
 // driven from the main window's menu as a user does.
 #include "ShellFixture.h"
 #include "LookupTyping.h"
+#include "MDContabParam.h"
 #include "MDdContab.h"
 #include "MDdTabFat.h"
 #include "MDdmTabFat.h"
 #include "MDvTabFat.h"
+#include "PEuParam.h"
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSParam.h"
 #include "QXSViewTools.h"
 #include "db/TField.h"
 #include "os/OsInfo.h"
+#include "ui/Actions.h"
+#include "ui/Forms.h"
+#include <QtCore/QScopeGuard>
 #include <QtCore/QFile>
 #include <QtGui/QAction>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -269,7 +275,7 @@ TEST_P(TabFat, LinksAndApportionmentAreSavedAndDeletedWithTheValue)
                                   "INTEGER) FROM TTB2RAT")),
             QStringList{id + QStringLiteral("/1/1/G1/100")});
   // the default management account is one of the company's
-  Digita(f->cCODCONTAGER, QStringLiteral("G2"));
+  TypeIntoSearch(f->cGerCODCONTA, QStringLiteral("G2"));
   f->btnSalvar->click();
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCOLCONTAGER, CODCONTAGER FROM TTB2")), QStringList{"1/G2"});
   EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM TTB2RAT")), "1");
@@ -376,6 +382,177 @@ TEST_P(TabFat, TableFourKeepsABranchOfTheCompany)
   f->btnSalvar->click();
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODTB4FAT, DESCRICAO, CAST(COMISSAO AS INTEGER) FROM TTB4")),
             QStringList{"3/Quartzito/7"});
+}
+
+// The default management account is found by its code or its description among the analytic
+// accounts of the company, and of company 0 only when those serve every company; an
+// account shown takes the management accounts' mask.
+TEST_P(TabFat, TheDefaultManagementAccountIsOneOfTheAnalyticAccountsItMaySee)
+{
+  struct Volta {
+    TRegParams Contab = ParametrosContabeis();
+    bool Global = ParametrosPecuno()->AceitaCfoGlobal;
+    ~Volta()
+    {
+      ParametrosContabeis() = Contab;
+      ParametrosPecuno()->AceitaCfoGlobal = Global;
+    }
+  } volta;
+  ParametrosContabeis().MascaraGerencial[3] = QStringLiteral("#.##");
+  Exec(
+      QStringLiteral("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '3.01', "
+                     "'Serragem', 1), (0, '3.02', 'Comum', 1), (1, '3', 'Custos', 0)"));
+  Exec(QStringLiteral("INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, '1', 'Granitos')"));
+  const struct {
+    bool Global;
+    const char* Gravada;
+  } casos[] = {{false, "1/3.01"}, {true, "0/3.02"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Global);
+    ParametrosPecuno()->AceitaCfoGlobal = c.Global;
+    Menu("mnuTb2Fat");
+    ASSERT_NE(fvTabFat2, nullptr);
+    fvTabFat2->btnEditar->click();
+    QCoreApplication::processEvents();
+    ASSERT_NE(fdTabFat2, nullptr);
+    TfdTabFat* f = fdTabFat2;
+    f->PageCtrl->setCurrentWidget(f->tsContabilidade);
+    {
+      // a synthetic account is never offered; a shared one only when shared accounts serve
+      qxui::Script s;
+      s.Answer(mrOk, QStringLiteral("Registro não existe."));
+      if (!c.Global)
+        s.Answer(mrOk, QStringLiteral("Registro não existe."));
+      TypeIntoSearch(f->cGerDESCRICAO, QStringLiteral("Custos"));
+      TypeIntoSearch(f->cGerDESCRICAO, QStringLiteral("Comum"));
+      EXPECT_EQ(s.Pending(), 0);
+    }
+    if (!c.Global)
+      TypeIntoSearch(f->cGerDESCRICAO, QStringLiteral("Serragem"));
+    EXPECT_EQ(f->cGerCODCONTA->Text(), QString::fromLatin1(c.Gravada).section(u'/', 1));
+    EXPECT_EQ(f->cGerCODCONTA->EditMask(), QStringLiteral("#.##"));
+    f->btnSalvar->click();
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCOLCONTAGER, CODCONTAGER FROM TTB2")),
+              QStringList{QString::fromLatin1(c.Gravada)});
+    f->close();
+    fvTabFat2->close();
+    Fecha();
+  }
+}
+
+// Resting the mouse on a cell of the debit links shows the code with the name of what it
+// names (the department of the row's branch); free texts show themselves, other columns nothing.
+TEST_P(TabFat, TheDebitLinksHintTheNamesOfTheirCodes)
+{
+  Exec(
+      QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA) VALUES (1, 7, 'Serraria "
+                     "Norte', 'Norte'), (1, 8, 'Serraria Sul', 'Sul')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 7, 'D1', "
+                     "'Corte'), (1, 8, 'D1', 'Polimento')"));
+  Exec(QStringLiteral(
+      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME) VALUES (1, '01', '1', 'Produção')"));
+  Exec(QStringLiteral("INSERT INTO CHISTP (CODCOLIGADA, CODHISTP, DESCRICAO) VALUES (1, 'H1', 'Venda de chapas')"));
+  Exec(QStringLiteral("INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, '1', 'Granitos')"));
+  Exec(
+      QStringLiteral("INSERT INTO TTB2CONT (CODCOLIGADA, IDTB2CONT, CODTB2FAT, TIPO, CODCOLCONTA, CODCONTA, "
+                     "CODFILIAL, CODDEPARTAMENTO, PERCENTUAL, CODCCUSTO, CODHISTP, COMPLHISTORICO) VALUES (1, 11, "
+                     "'1', 1, 1, '1.1.01', 8, 'D1', 100, '01', 'H1', 'Lote de maio')"));
+  Menu("mnuTb2Fat");
+  ASSERT_NE(fvTabFat2, nullptr);
+  fvTabFat2->btnEditar->click();
+  QCoreApplication::processEvents();
+  ASSERT_NE(fdTabFat2, nullptr);
+  TfdTabFat* f = fdTabFat2;
+  f->PageCtrl->setCurrentWidget(f->tsContabilidade);
+  QCoreApplication::processEvents();
+  TQXSDBGrid* g = f->gridDebito;
+  ASSERT_EQ(g->model()->rowCount(), 1);
+  const auto dica = [&](const char* Coluna) {
+    int i = 0;
+    while (i < g->ColumnCount() && g->Columns(i)->FieldName != QLatin1String(Coluna))
+      ++i;
+    EXPECT_LT(i, g->ColumnCount()) << Coluna;
+    const QPoint p = g->visualRect(g->model()->index(0, i)).center();
+    QMouseEvent mover(QEvent::MouseMove, p, g->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(g->viewport(), &mover);
+    return g->toolTip();
+  };
+  const struct {
+    const char* Coluna;
+    const char* Dica;
+  } casos[] = {{"CODHISTP", "H1 - Venda de chapas"},  {"CODFILIAL", "8 - Sul"},
+               {"CODDEPARTAMENTO", "D1 - Polimento"}, {"CODCCUSTO", "01 - Produção"},
+               {"COMPLHISTORICO", "Lote de maio"},    {"PERCENTUAL", ""}};
+  for (const auto& c : casos)
+    EXPECT_EQ(dica(c.Coluna), QString::fromUtf8(c.Dica)) << c.Coluna;
+}
+
+// "Materiais" lets the branch and the free field be changed on several values at once;
+// each of the five tables opens its list and edit form under its own rights code.
+TEST_P(TabFat, MaterialsChangeSeveralValuesAtOnceAndEachTableHasItsRightsCode)
+{
+  Exec(
+      QStringLiteral("INSERT INTO TTB4 (CODCOLIGADA, CODTB4FAT, DESCRICAO, CAMPOLIVRE) VALUES (1, '1', 'Granito', "
+                     "'a'), (1, '2', 'Mármore', 'b'), (1, '3', 'Quartzito', 'c')"));
+  Menu("mnuTb4Fat");
+  ASSERT_NE(fvTabFat4, nullptr);
+  TfvTabFat* lista = fvTabFat4;
+  EXPECT_EQ(lista->MultiUpdateFields, (QStringList{"COMISSAO", "CAMPOLIVRE"}));
+  lista->Grid->NewMultiSelect = true;
+  lista->Grid->setSelectionMode(QAbstractItemView::MultiSelection);
+  for (int r : {0, 2})
+    lista->Grid->selectionModel()->select(lista->Grid->model()->index(r, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  lista->acnMultiUpdate->Update();
+  ASSERT_TRUE(lista->acnMultiUpdate->Enabled());
+  {
+    qxui::Script s;
+    s.Answer(mrYes);
+    // the dialog answered as a user does; the progress window runs the update in its own loop
+    TModalFormHook antigo = SetModalFormHook([](TForm* F) {
+      auto* D = qobject_cast<TfQXSMultiUpdate*>(F);
+      if (!D)
+        return;
+      for (int i = 0; i < D->eCampo->count() && D->ChosenFieldName() != u"CAMPOLIVRE"; ++i)
+        D->eCampo->setCurrentIndex(i);
+      D->eValor->setText(QStringLiteral("Exportação"));
+      D->btnOK->click();
+    });
+    const auto volta = qScopeGuard([&] { SetModalFormHook(std::move(antigo)); });
+    lista->acnMultiUpdate->Execute();
+    Fecha();
+  }
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODTB4FAT, CAMPOLIVRE FROM TTB4 ORDER BY CODTB4FAT")),
+            (QStringList{"1/Exportação", "2/b", "3/Exportação"}));
+  // the list read again after each value written still shows its own columns
+  QStringList colunas;
+  for (int i = 0; i < lista->Grid->ColumnCount(); ++i)
+    if (lista->Grid->Columns(i)->Visible())
+      colunas << lista->Grid->Columns(i)->FieldName;
+  EXPECT_EQ(colunas, (QStringList{"CODTB4FAT", "DESCRICAO", "COMISSAO", "CAMPOLIVRE"}));
+  EXPECT_EQ(lista->GetDataSet()->FieldByName(QStringLiteral("COMISSAO"))->DisplayLabel, "Filial");
+  lista->close();
+  Fecha();
+
+  const char* comandos[] = {"mnuTb1Fat", "mnuTb2Fat", "mnuTb3Fat", "mnuTb4Fat", "mnuTb5Fat"};
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    Menu(comandos[n - 1]);
+    TfvTabFat* v = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* e = qobject_cast<TfvTabFat*>(w); e && e->Numero() == n)
+        v = e;
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Tag, 833 + n);
+    TfdTabFat* f = NovoValor(v, QStringLiteral("9"), QStringLiteral("Novo"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Tag, 833 + n);
+    f->GetDataSet()->Cancel();
+    f->close();
+    v->close();
+    Fecha();
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(TabFat);

@@ -102,6 +102,9 @@ struct TDataSetData {
   int DeletedCount = 0;  // cached deletions kept in All
   QList<TDataSource*> Sources;
   TDataSetState DisableState = dsInactive;
+  // what the controls hear when enabled again: the fields made anew when the dataset
+  // was closed or changed its layout meanwhile
+  TDataEvent EnableEvent = deDataSetChange;
   quint32 CalcGen = 1;
   // Default fields kept over a close: the columns they were made for, the field list open
   // (with its name index) and as the close left it.
@@ -575,8 +578,11 @@ void TDataSet::DataEvent(TDataEvent Event, qintptr Info)
   case deLayoutChange: ++D->CalcGen; break;
   default: break;
   }
-  if (FDisableCount != 0)
+  if (FDisableCount != 0) {
+    if ((Event == deUpdateState && FState == dsInactive) || Event == deLayoutChange)
+      D->EnableEvent = deLayoutChange;
     return;
+  }
   const auto sources = D->Sources;
   for (TDataSource* s : sources)
     if (D->Sources.contains(s))
@@ -585,8 +591,10 @@ void TDataSet::DataEvent(TDataEvent Event, qintptr Info)
 
 void TDataSet::DisableControls()
 {
-  if (FDisableCount == 0)
+  if (FDisableCount == 0) {
     D->DisableState = FState;
+    D->EnableEvent = deDataSetChange;
+  }
   ++FDisableCount;
 }
 
@@ -599,7 +607,7 @@ void TDataSet::EnableControls()
   if (D->DisableState != FState)
     DataEvent(deUpdateState);
   if (D->DisableState != dsInactive && FState != dsInactive)
-    DataEvent(deDataSetChange);
+    DataEvent(D->EnableEvent);
 }
 
 // ---- events ----

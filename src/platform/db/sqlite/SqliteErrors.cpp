@@ -226,6 +226,20 @@ QList<TForeignKey> TSqliteErrors::ForeignKeys(sqlite3* Db, const QString& Table)
   for (const SqliteRestricao& c : SqliteRestricoes(Db, SqliteSemAspas(Table)))
     if (c.Tipo == u"FOREIGN KEY")
       r << TForeignKey{c.Nome, c.Referencia};
+  // keys added after the table, held by triggers: "QXI_<key>" checks each new row against the
+  // table it names
+  static const QRegularExpression referencia(QStringLiteral(
+                                                 "NOT\\s+EXISTS\\s*\\(\\s*SELECT\\s+1\\s+FROM\\s+(\"?\\w+\"?)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+  for (const QStringList& t :
+       SqliteLinhas(Db,
+                    QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 "
+                                   "COLLATE NOCASE AND substr(name, 1, 4) = 'QXI_' ORDER BY name"),
+                    SqliteSemAspas(Table))) {
+    const auto m = referencia.match(t.value(1));
+    if (m.hasMatch())
+      r << TForeignKey{t.value(0).mid(4), SqliteSemAspas(m.captured(1))};
+  }
   return r;
 }
 
