@@ -4,6 +4,7 @@
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
+#include "QXSData.h"
 #include "QXSMDI.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
@@ -109,6 +110,7 @@ TdmProduto::TdmProduto(QObject* Owner) : TDataModule(Owner)
   qPrd->BeforeDelete = [this](TDataSet* D) { qPrdBeforeDelete(D); };
   qPrd->AfterDelete = [this](TDataSet* D) { qPrdAfterDelete(D); };
   FSQLOriginal = qPrd->SQLText();
+  RegistraConsultaProduto();
 
   qPrdLocInfo = PrdConsulta(this, QStringLiteral("qPrdLocInfo"),
                             QStringLiteral("SELECT * FROM TPRDLOCINFO WHERE (CODCOLIGADA = :CODCOLIGADA OR "
@@ -192,8 +194,24 @@ TdmProduto::TdmProduto(QObject* Owner) : TDataModule(Owner)
 
 TdmProduto::~TdmProduto()
 {
+  if (dmQXSData && dmQXSData->FindQuery(QStringLiteral("TPRD")) == qPrd)
+    dmQXSData->RemoveQuery(QStringLiteral("TPRD"));
   if (dmProduto == this)
     dmProduto = nullptr;
+}
+
+// The main window finds the product query by name to hand the user's restriction to reports.
+void TdmProduto::RemoveConsultaProduto()
+{
+  if (dmQXSData && dmQXSData->FindQuery(QStringLiteral("TPRD")))
+    dmQXSData->RemoveQuery(QStringLiteral("TPRD"));
+}
+
+void TdmProduto::RegistraConsultaProduto()
+{
+  RemoveConsultaProduto();
+  if (dmQXSData)
+    dmQXSData->AddQuery(QStringLiteral("TPRD"), qPrd);
 }
 
 void TdmProduto::AbreProdutos(const QString& Where, const QVariantList& Valores)

@@ -67,6 +67,8 @@ public:
   static QString PadraoCodigoTabela(const QString& Mascara);
 
 private:
+  void RegistraConsultaProduto();
+  void RemoveConsultaProduto();
   void VerificaTributosPorTipo(TDataSet* D);
   void VerificaCodigoAuxiliarUnico(TDataSet* D);
   void MontaAtualizacaoProduto();

@@ -3,6 +3,7 @@
 #include "MDdmProduto.h"
 #include "ModuleSession.h"
 #include "QXSAutoInc.h"
+#include "QXSData.h"
 #include "UiScript.h"
 #include "db/TField.h"
 #include <gtest/gtest.h>
@@ -307,6 +308,21 @@ TEST_P(ProdutoDm, CompositionRefusesCyclesThroughEveryParent)
   EXPECT_TRUE(Dm->DescricaoComponente().startsWith(QStringLiteral("04 - Produto 4(")));
   Dm->Componente->Delete();
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KESTRUTURA WHERE CODESTRUTURA = '2'"), 0);
+}
+
+// The product query is found by name while its module lives; a new module takes the name.
+TEST_P(ProdutoDm, TheProductQueryIsFoundByNameWhileItsModuleLives)
+{
+  Dm.reset();
+  auto dados = std::make_unique<TdmQXSData>();
+  Dm = std::make_unique<TdmProduto>();
+  EXPECT_EQ(dados->FindQuery(QStringLiteral("TPRD")), Dm->qPrd);
+  auto outro = std::make_unique<TdmProduto>();
+  EXPECT_EQ(dados->FindQuery(QStringLiteral("TPRD")), outro->qPrd);
+  Dm.reset();
+  EXPECT_EQ(dados->FindQuery(QStringLiteral("TPRD")), outro->qPrd);
+  outro.reset();
+  EXPECT_EQ(dados->FindQuery(QStringLiteral("TPRD")), nullptr);
 }
 
 QX_INSTANTIATE_DB_TEST(ProdutoDm);
