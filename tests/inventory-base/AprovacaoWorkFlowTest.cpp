@@ -45,8 +45,6 @@ protected:
   void SetUp() override
   {
     MovimentoSession::SetUp();
-    GaranteTabelaMovimento(Db, QStringLiteral("TPRD"),
-                           {"CODCOLIGADA SMALLINT NOT NULL", "IDPRD INTEGER NOT NULL", "NOMEFANTASIA VARCHAR(150)"});
     InsereTipo(1, QStringLiteral("1.1.10"), {{"CODTIPOATENDIMENTO", 5}, {"CODGRUPOATENDIMENTO", 9}});
     for (int id : {1, 2, 3})
       InsereMovimento(id, QStringLiteral("1.1.10"), {{"VALORLIQUIDO", 150.5}, {"CODCCUSTO", "01.02"}});
@@ -171,10 +169,11 @@ TEST_P(AprovacaoWorkFlowDb, ListCommandCountsApprovedMovements)
   EXPECT_EQ(Fake.Chamadas, QStringList{QStringLiteral("CUAtendente.GetInfoAtendente(ANA)")});
 }
 
-// The request text: fixed-width cells, money with four decimals, long names cut with ".".
+// The request text: fixed-width cells (a product name as long as its column fills its cell),
+// money with four decimals.
 TEST_P(AprovacaoWorkFlowDb, RequestText)
 {
-  Insere(QStringLiteral("TPRD"), {{"CODCOLIGADA", 1}, {"IDPRD", 5}, {"NOMEFANTASIA", QString(120, u'M')}});
+  Insere(QStringLiteral("TPRD"), {{"CODCOLIGADA", 1}, {"IDPRD", 5}, {"NOMEFANTASIA", QString(100, u'M')}});
   Insere(QStringLiteral("TITMMOV"), {{"CODCOLIGADA", 1},
                                      {"IDMOV", 2},
                                      {"NSEQITMMOV", 1},
@@ -194,7 +193,7 @@ TEST_P(AprovacaoWorkFlowDb, RequestText)
   EXPECT_EQ(linhas.at(4),
             QStringLiteral("Descrição").leftJustified(100) + QStringLiteral("Unidade").rightJustified(15) +
                 QStringLiteral("Quantidade").rightJustified(15) + QStringLiteral("Preço Unitário").rightJustified(20));
-  EXPECT_EQ(linhas.at(6), QString(99, u'M') + u'.' + QStringLiteral("M2").rightJustified(15) +
+  EXPECT_EQ(linhas.at(6), QString(100, u'M') + QStringLiteral("M2").rightJustified(15) +
                               QStringLiteral("3").rightJustified(15) + QStringLiteral("12.5000").rightJustified(20));
   EXPECT_EQ(linhas.at(7), QString());
 }

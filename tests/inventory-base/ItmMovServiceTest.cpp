@@ -413,9 +413,6 @@ TEST_P(ItmMovServiceDb, RenumberAndProductDiscount)
 
 TEST_P(ItmMovServiceDb, HeaderTaxDataFromTheItemProduct)
 {
-  const QStringList prd = ColunasProdutoCache();
-  GaranteTabelaMovimento(Db, QStringLiteral("TPRD"),
-                         QStringList{QStringLiteral("CODCOLIGADA SMALLINT"), QStringLiteral("IDPRD INTEGER")} + prd);
   GaranteTabelaMovimento(Db, QStringLiteral("TPRDCFO"),
                          movfixture::Colunas("CODCOLIGADA SMALLINT,IDPRD INTEGER,CODCOLCFO SMALLINT,CODCFO "
                                              "VARCHAR(25),CODIGOIRRF VARCHAR(40),DEDUCAOIRRF NUMERIC(15,4)"));

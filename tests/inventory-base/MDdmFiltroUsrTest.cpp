@@ -35,9 +35,10 @@ protected:
 // after it is freed; the next company's module offers them again with its own data sets.
 TEST_P(FiltroUsrDb, RegistersItsTablesWhileItLives)
 {
-  const QStringList presentes = {QStringLiteral("TMOV"),          QStringLiteral("TITMMOV"),
-                                 QStringLiteral("TMOVRATCCU"),    QStringLiteral("TMOVRATDEP"),
-                                 QStringLiteral("TITMMOVRATDEP"), QStringLiteral("TITMMOVRATCCU")};
+  const QStringList presentes = {QStringLiteral("TMOV"),         QStringLiteral("TITMMOV"),
+                                 QStringLiteral("TPRD"),         QStringLiteral("TMOVRATCCU"),
+                                 QStringLiteral("TMOVRATDEP"),   QStringLiteral("TITMMOVRATDEP"),
+                                 QStringLiteral("TITMMOVRATCCU")};
   auto modulo = std::make_unique<TdmFiltroUsr>();
   EXPECT_EQ(Registrados(), presentes);
   EXPECT_EQ(dmSecurity->Tabelas().size(), presentes.size());

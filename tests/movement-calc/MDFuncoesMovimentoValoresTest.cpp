@@ -16,11 +16,6 @@ class ValoresMovimento : public MovimentoFixture {
 protected:
   void Extra() override
   {
-    if (!ExisteTabela(Db, QStringLiteral("TPRD"))) {
-      QStringList prd{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDPRD INTEGER NOT NULL")};
-      prd << ColunasProdutoCache() << QStringLiteral("PRIMARY KEY (CODCOLIGADA, IDPRD)");
-      Exec(QStringLiteral("CREATE TABLE TPRD (%1)").arg(prd.join(QStringLiteral(", "))));
-    }
     Tabela("TTRBPRD",
            "CODCOLIGADA SMALLINT NOT NULL, IDPRD INTEGER NOT NULL, CODTRB VARCHAR(10) NOT NULL, ALIQUOTA "
            "NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDPRD, CODTRB)");

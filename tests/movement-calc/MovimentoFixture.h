@@ -44,12 +44,6 @@ protected:
          "CREATE TABLE TITMCNT (CODCOLIGADA SMALLINT NOT NULL, IDCNT INTEGER NOT NULL, NSEQITMCNT INTEGER NOT NULL, "
          "QUANTIDADE NUMERIC(15,4), PRIMARY KEY (CODCOLIGADA, IDCNT, NSEQITMCNT))"},
     };
-    // products carry every column the product cache reads
-    if (!ExisteTabela(Db, QStringLiteral("TPRD"))) {
-      QStringList prd{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDPRD INTEGER NOT NULL")};
-      prd << ColunasProdutoCache() << QStringLiteral("PRIMARY KEY (CODCOLIGADA, IDPRD)");
-      Exec(QStringLiteral("CREATE TABLE TPRD (%1)").arg(prd.join(QStringLiteral(", "))));
-    }
     for (const auto& [nome, ddl] : tabelas)
       if (!ExisteTabela(Db, QString::fromLatin1(nome)))
         Exec(QString::fromLatin1(ddl));

@@ -28,9 +28,6 @@ protected:
     QXSApplication()->SetDataBase(QDate(2024, 6, 11));
     Tipo(QStringLiteral("2.2.01"), {{"CODLOC", "01"}, {"USARAPROVACAO", 1}});
     TodosDireitos(QStringLiteral("2.2.01"));
-    QStringList prd{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDPRD INTEGER NOT NULL")};
-    prd << ColunasProdutoCache() << QStringLiteral("PRIMARY KEY (CODCOLIGADA, IDPRD)");
-    Exec(QStringLiteral("CREATE TABLE TPRD (%1)").arg(prd.join(QStringLiteral(", "))));
     for (int p : {10, 11})
       Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (1, :1)", {p});
     for (int id : {10, 11, 12, 20})
@@ -823,9 +820,7 @@ TEST_P(MovimentoSatelites, ItemEditRefusedInQuotationOrProduction)
 // customer/supplier on the header, the code is empty.
 TEST_P(MovimentoSatelites, ProductCodeOfTheCustomerOrSupplier)
 {
-  GaranteTabelaMovimento(Db, QStringLiteral("TPRDCFO"),
-                         {"CODCOLIGADA SMALLINT NOT NULL", "IDPRD INTEGER NOT NULL", "CODCOLCFO SMALLINT NOT NULL",
-                          "CODCFO VARCHAR(25) NOT NULL", "CODNOFORN VARCHAR(30)"});
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (2, 10)");
   Exec(
       "INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, CODNOFORN) VALUES (2, 10, 1, 'C001', 'OUTRA'), "
       "(1, 10, 1, 'C001', 'MARM-77'), (1, 11, 1, 'C002', 'GRAN-12'), (1, 10, 2, 'C002', 'OUTRA-COL')");

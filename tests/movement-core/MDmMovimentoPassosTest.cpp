@@ -23,9 +23,6 @@ protected:
     FPasta = QDir::currentPath();
     ASSERT_TRUE(FTrabalho.isValid());
     QDir::setCurrent(FTrabalho.path());
-    QStringList prd{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDPRD INTEGER NOT NULL")};
-    prd << ColunasProdutoCache() << QStringLiteral("PRIMARY KEY (CODCOLIGADA, IDPRD)");
-    Exec(QStringLiteral("CREATE TABLE TPRD (%1)").arg(prd.join(QStringLiteral(", "))));
     for (int p : {10, 11, 12})
       Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (1, :1)", {p});
     RegistraArmazenamentoMovimento();

@@ -34,9 +34,6 @@ protected:
     Tipo(QStringLiteral("2.2.01"), {{"CODLOC", "01"}});
     TodosDireitos(QStringLiteral("2.2.01"));
     Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.01', 'A', 1)");
-    QStringList prd{QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("IDPRD INTEGER NOT NULL")};
-    prd << ColunasProdutoCache() << QStringLiteral("PRIMARY KEY (CODCOLIGADA, IDPRD)");
-    Exec(QStringLiteral("CREATE TABLE TPRD (%1)").arg(prd.join(QStringLiteral(", "))));
     for (int p : {10, 11, 12})
       Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD) VALUES (1, :1)", {p});
     Exec(

@@ -188,9 +188,6 @@ protected:
   {
     MovServiceSession::SetUp();
     const QString col = QStringLiteral("CODCOLIGADA SMALLINT NOT NULL");
-    QStringList prd{col, QStringLiteral("IDPRD INTEGER NOT NULL")};
-    prd << ColunasProdutoCache() << QStringLiteral("INATIVO SMALLINT");
-    GaranteTabelaMovimento(Db, QStringLiteral("TPRD"), prd, QStringLiteral("CODCOLIGADA, IDPRD"));
     GaranteTabelaMovimento(Db, QStringLiteral("TITMNUMSERIEPRD"),
                            {col, "IDMOV INTEGER NOT NULL", "NSEQITMMOV INTEGER NOT NULL",
                             "NUMSERIE VARCHAR(30) NOT NULL"},

@@ -65,7 +65,6 @@ protected:
     SessionDbTest::SetUp();
     ColigadaAtual.CodColigada = 1;
     PlenorbQX()->CodSistema = S("T");
-    Exec(S("CREATE TABLE TPRD (CODCOLIGADA SMALLINT, NOME VARCHAR(30), PRECO NUMERIC(15,4), CADASTRO TIMESTAMP)"));
     Exec(S("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TEXTO) VALUES (1, 'T', 'PRECO', '1')"));
     Exec(S("INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TEXTO) VALUES (0, 'T', 'GLOBAL', '1')"));
   }
@@ -82,16 +81,18 @@ private:
 TEST_P(SentenceChecks, TablesAndParameterTypesFromTheDatabase)
 {
   QStringList tabelas;
-  CollectFromTables(S("SELECT P.NOME FROM TPRD P, TLOC WHERE P.NOME IN (SELECT NOME FROM TLOC) AND X = 1"), tabelas);
+  CollectFromTables(
+      S("SELECT P.NOMEFANTASIA FROM TPRD P, TLOC WHERE P.NOMEFANTASIA IN (SELECT NOME FROM TLOC) AND X = 1"), tabelas);
   EXPECT_EQ(tabelas, (QStringList{S("TPRD"), S("TLOC")}));
   tabelas.clear();
   // a word that is no plain name is never pasted into a statement
   CollectFromTables(S("SELECT 1 FROM TPRD;DROP"), tabelas);
   EXPECT_TRUE(tabelas.isEmpty());
 
-  auto q = CreateSQLQuery(S("SELECT * FROM TPRD T WHERE T.CODCOLIGADA = :COL AND NOME LIKE :NOME AND "
-                            "CADASTRO < :ATE_D AND T.PRECO > :PRECO AND NOME <> '10:30' AND T.NOME = :OUTRO"),
-                          {});
+  auto q = CreateSQLQuery(
+      S("SELECT * FROM TPRD T WHERE T.CODCOLIGADA = :COL AND NOMEFANTASIA LIKE :NOME AND "
+        "DTCADASTRAMENTO < :ATE_D AND T.PRECO1 > :PRECO AND NOMEFANTASIA <> '10:30' AND T.NOMEFANTASIA = :OUTRO"),
+      {});
   SetQueryParamTypes(q.get());
   struct Caso {
     const char* Nome;
@@ -111,17 +112,17 @@ TEST_P(SentenceChecks, TablesAndParameterTypesFromTheDatabase)
 
 TEST_P(SentenceChecks, SaveTimeChecks)
 {
-  CheckFormulaParams(S("SELECT * FROM TPRD WHERE PRECO > :FRM_PRECO_V AND NOME = :frm_PRECO"));
+  CheckFormulaParams(S("SELECT * FROM TPRD WHERE PRECO1 > :FRM_PRECO_V AND NOMEFANTASIA = :frm_PRECO"));
   struct Caso {
     const char* Texto;
     const char* Mensagem;
   } casos[] = {
-      {"SELECT * FROM TPRD WHERE PRECO > :FRM_CUSTO_V",
+      {"SELECT * FROM TPRD WHERE PRECO1 > :FRM_CUSTO_V",
        "Parâmetro \"FRM_CUSTO_V\" é inválido: \rFórmula \"CUSTO\" inexistente!"},
-      {"SELECT * FROM TPRD WHERE PRECO > :FRM_CUSTO",
+      {"SELECT * FROM TPRD WHERE PRECO1 > :FRM_CUSTO",
        "Parâmetro \"FRM_CUSTO\" é inválido: \rFórmula \"CUSTO\" inexistente!"},
       // formulas of company 0 do not count
-      {"SELECT * FROM TPRD WHERE PRECO > :FRM_GLOBAL",
+      {"SELECT * FROM TPRD WHERE PRECO1 > :FRM_GLOBAL",
        "Parâmetro \"FRM_GLOBAL\" é inválido: \rFórmula \"GLOBAL\" inexistente!"},
   };
   for (const Caso& c : casos) {
@@ -135,8 +136,9 @@ TEST_P(SentenceChecks, SaveTimeChecks)
 
   EXPECT_EQ(ValidateSQLSentence(S("SELECT FROM TPRD")), S("Os campos da cláusula SELECT não foram informados!"));
   EXPECT_EQ(ValidateSQLSentence(S("SELECT NOME")), S("Os campos da cláusula FROM não foram informados!"));
-  EXPECT_EQ(ValidateSQLSentence(S("select nome\r\n  from tprd\twhere preco > :P_V or nome = :N")), QString());
-  EXPECT_EQ(ValidateSQLSentence(S("SELECT NOME FROM TPRD")), QString());
+  EXPECT_EQ(ValidateSQLSentence(S("select nomefantasia\r\n  from tprd\twhere preco1 > :P_V or nomefantasia = :N")),
+            QString());
+  EXPECT_EQ(ValidateSQLSentence(S("SELECT NOMEFANTASIA FROM TPRD")), QString());
   EXPECT_FALSE(ValidateSQLSentence(S("SELECT NADA FROM TPRD")).isEmpty());
   EXPECT_EQ(CompactUpperSQL(S("  select a,\r\n\t b from 'x  y'  ")), S("SELECT A, B FROM 'X  Y'"));
 }
@@ -151,8 +153,8 @@ protected:
   {
     SentenceChecks::SetUp();
     PlenorbQX()->CodUsuario = S("ANA");
-    Sentenca(0, "T", "COMUM", "SELECT NOME FROM TPRD");
-    Sentenca(1, "T", "MINHA", "SELECT PRECO FROM TPRD");
+    Sentenca(0, "T", "COMUM", "SELECT NOMEFANTASIA FROM TPRD");
+    Sentenca(1, "T", "MINHA", "SELECT PRECO1 FROM TPRD");
     Sentenca(2, "T", "OUTRA", "SELECT 1 FROM TPRD");
     Sentenca(1, "X", "SISTEMA", "SELECT 1 FROM TPRD");
     Exec(S("UPDATE GCONSSQL SET DTULTALTERACAO = :1, USRULTALTERACAO = 'OLGA', TAMANHO = 0"), {Antigo});
@@ -222,15 +224,15 @@ TEST_P(ConsSQLModule, NewSentencesAreCheckedInOrderBeforeTheyAreSaved)
   } casos[] = {
       // the code is refused before the text is looked at
       {"A-1", "DELETE FROM TPRD", "O caracter \"-\" não pode ser utilizado\rno código da sentença."},
-      {"N1", "SELECT * FROM TPRD WHERE NOME = 'X'; DELETE FROM TPRD", "A sentença SQL deve ser um SELECT!"},
-      {"N2", "UPDATE TPRD SET NOME = 'X'", "A sentença SQL deve ser um SELECT!"},
-      {"N3", "SELECT * FROM TPRD WHERE PRECO > :FRM_CUSTO_V",
+      {"N1", "SELECT * FROM TPRD WHERE NOMEFANTASIA = 'X'; DELETE FROM TPRD", "A sentença SQL deve ser um SELECT!"},
+      {"N2", "UPDATE TPRD SET NOMEFANTASIA = 'X'", "A sentença SQL deve ser um SELECT!"},
+      {"N3", "SELECT * FROM TPRD WHERE PRECO1 > :FRM_CUSTO_V",
        "Parâmetro \"FRM_CUSTO_V\" é inválido: \rFórmula \"CUSTO\" inexistente!"},
       {"N4", "SELECT FROM TPRD", "A sentença SQL não é válida!\r\rOs campos da cláusula SELECT não foram informados!"},
       {"N5", "SELECT NADA FROM TPRD", "*"},
       {"N6", "select 'DELETE' from tprd", ""},
       {"N7", "SELECT * FROM TPRD -- DROP", ""},
-      {"N8", "select nome from tprd where preco > :FRM_PRECO_V and nome = :nome", ""},
+      {"N8", "select nomefantasia from tprd where preco1 > :FRM_PRECO_V and nomefantasia = :nome", ""},
   };
   Dm->qConsSQL->Open();
   for (const Caso& c : casos) {
@@ -256,8 +258,8 @@ TEST_P(ConsSQLModule, NewSentencesAreCheckedInOrderBeforeTheyAreSaved)
   EXPECT_TRUE(Dm->Modified);
   // a new row: company, application, flags, size and change stamp
   EXPECT_EQ(Coluna("SENTENCA", "N8").toString(),
-            S("SELECT NOME FROM TPRD WHERE PRECO > :FRM_PRECO_V AND NOME = :NOME"));
-  EXPECT_EQ(Coluna("TAMANHO", "N8").toInt(), 65);
+            S("SELECT NOMEFANTASIA FROM TPRD WHERE PRECO1 > :FRM_PRECO_V AND NOMEFANTASIA = :NOME"));
+  EXPECT_EQ(Coluna("TAMANHO", "N8").toInt(), 82);
   EXPECT_EQ(Coluna("USRULTALTERACAO", "N8").toString().trimmed(), S("ANA"));
   EXPECT_GT(Coluna("DTULTALTERACAO", "N8").toDateTime(), Antigo);
   for (const char* f : {"DISPONIVELFILTRO", "DISPONIVELRELATORIO", "DISPONIVELVISAO"})
@@ -277,7 +279,7 @@ TEST_P(ConsSQLModule, ChangesAskAndStampOnlyAChangedText)
   script.Answer(mrYes, S("Consultas SQL é do usuário.\rAntes de confirmar"));
   EXPECT_EQ(Grava(), QString());
   EXPECT_EQ(Coluna("TITULO", "MINHA").toString().trimmed(), S("Novo título"));
-  EXPECT_EQ(Coluna("TAMANHO", "MINHA").toInt(), 22);
+  EXPECT_EQ(Coluna("TAMANHO", "MINHA").toInt(), 23);
   EXPECT_EQ(Coluna("USRULTALTERACAO", "MINHA").toString().trimmed(), S("OLGA"));
   EXPECT_EQ(Coluna("DTULTALTERACAO", "MINHA").toDateTime(), Antigo);
   EXPECT_TRUE(Dm->Modified);
@@ -285,12 +287,12 @@ TEST_P(ConsSQLModule, ChangesAskAndStampOnlyAChangedText)
   // answered No: nothing is written and the row stays in edit state
   Dm->Modified = false;
   Dm->qConsSQL->Edit();
-  Campo("SENTENCA")->SetAsString(S("SELECT NOME, PRECO FROM TPRD"));
+  Campo("SENTENCA")->SetAsString(S("SELECT NOMEFANTASIA, PRECO1 FROM TPRD"));
   script.Answer(mrNo, S("Confirma alteração?"));
   EXPECT_EQ(Grava(), S("<abort>"));
   EXPECT_EQ(Dm->qConsSQL->State(), dsEdit);
   EXPECT_FALSE(Dm->Modified);
-  EXPECT_EQ(Coluna("SENTENCA", "MINHA").toString(), S("SELECT PRECO FROM TPRD"));
+  EXPECT_EQ(Coluna("SENTENCA", "MINHA").toString(), S("SELECT PRECO1 FROM TPRD"));
 
   // the references of the sentence as stored, though its code was changed in the form;
   // then Yes: the new text is stamped
@@ -308,7 +310,7 @@ TEST_P(ConsSQLModule, ChangesAskAndStampOnlyAChangedText)
   SetModalFormHook(gancho);
   EXPECT_EQ(rotulo, S("MINHA - Novo título"));
   EXPECT_FALSE(Coluna("SENTENCA", "MINHA").isValid());
-  EXPECT_EQ(Coluna("SENTENCA", "MINHA2").toString(), S("SELECT NOME, PRECO FROM TPRD"));
+  EXPECT_EQ(Coluna("SENTENCA", "MINHA2").toString(), S("SELECT NOMEFANTASIA, PRECO1 FROM TPRD"));
   EXPECT_EQ(Coluna("USRULTALTERACAO", "MINHA2").toString().trimmed(), S("ANA"));
   EXPECT_GT(Coluna("DTULTALTERACAO", "MINHA2").toDateTime(), Antigo);
 }
@@ -325,9 +327,10 @@ TEST_P(ConsSQLModule, ASentenceChangedByAnotherUserIsNotOverwritten)
     const char* Deles;  // column the other user changed meanwhile
     const char* ValorDeles;
   };
-  const Case cases[] = {{"TITULO", "Meu título", "SENTENCA", "SELECT NOME FROM TPRD"},
-                        {"SENTENCA", "SELECT NOME, PRECO FROM TPRD", "SENTENCA", "SELECT NOME FROM TPRD"},
-                        {"SENTENCA", "SELECT NOME, PRECO FROM TPRD", "TITULO", "Título deles"},
+  const Case cases[] = {{"TITULO", "Meu título", "SENTENCA", "SELECT NOMEFANTASIA FROM TPRD"},
+                        {"SENTENCA", "SELECT NOMEFANTASIA, PRECO1 FROM TPRD", "SENTENCA",
+                         "SELECT NOMEFANTASIA FROM TPRD"},
+                        {"SENTENCA", "SELECT NOMEFANTASIA, PRECO1 FROM TPRD", "TITULO", "Título deles"},
                         {"TITULO", "Meu título", "DTULTALTERACAO", ""}};
   auto other = NewConnection(S("OUTRO"));
   auto linha = [&] {
@@ -337,7 +340,7 @@ TEST_P(ConsSQLModule, ASentenceChangedByAnotherUserIsNotOverwritten)
   const QDateTime quando = Antigo.addSecs(60);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Meu) + " / " + c.Deles);
-    Exec(S("UPDATE GCONSSQL SET TITULO = 'Título MINHA', SENTENCA = 'SELECT PRECO FROM TPRD', DTULTALTERACAO = :1 "
+    Exec(S("UPDATE GCONSSQL SET TITULO = 'Título MINHA', SENTENCA = 'SELECT PRECO1 FROM TPRD', DTULTALTERACAO = :1 "
            "WHERE CODSENTENCA = 'MINHA'"),
          {Antigo});
     Dm->qConsSQL->Close();
@@ -366,7 +369,7 @@ TEST_P(ConsSQLModule, ASentenceChangedByAnotherUserIsNotOverwritten)
   script.Answer(mrYes, S("Confirma alteração?"));
   EXPECT_EQ(Grava(), QString());
   EXPECT_EQ(Coluna("TITULO", "MINHA").toString().trimmed(), S("Meu título"));
-  EXPECT_EQ(Coluna("SENTENCA", "MINHA").toString(), S("SELECT PRECO FROM TPRD"));
+  EXPECT_EQ(Coluna("SENTENCA", "MINHA").toString(), S("SELECT PRECO1 FROM TPRD"));
   EXPECT_EQ(Coluna("DTULTALTERACAO", "MINHA").toDateTime(), quando);
 }
 
@@ -389,7 +392,7 @@ TEST_P(ConsSQLModule, DeletesAskFirst)
 
 TEST_P(ConsSQLModule, ASentenceLongerThanASmallIntegerIsStoredWhole)
 {
-  const QString texto = S("SELECT NOME FROM TPRD WHERE NOME <> '") + QString(40000, u'X') + S("'");
+  const QString texto = S("SELECT NOMEFANTASIA FROM TPRD WHERE NOMEFANTASIA <> '") + QString(40000, u'X') + S("'");
   Dm->qConsSQL->Open();
   Dm->qConsSQL->Insert();
   Campo("CODSENTENCA")->SetAsString(S("LONGA"));
@@ -405,7 +408,7 @@ TEST_P(ConsSQLModule, CopiesToAnotherCompany)
   Dm->qConsSQL->Open();
   ASSERT_TRUE(Dm->qConsSQL->Locate(S("CODSENTENCA"), S("MINHA")));
   Dm->CopyConsSQL(1, 2, false, false);
-  EXPECT_EQ(Coluna("SENTENCA", "MINHA", 2).toString(), S("SELECT PRECO FROM TPRD"));
+  EXPECT_EQ(Coluna("SENTENCA", "MINHA", 2).toString(), S("SELECT PRECO1 FROM TPRD"));
   EXPECT_FALSE(Coluna("SENTENCA", "COMUM", 2).isValid());
 
   // every row without overwrite: the one already there fails, is shown and stays as it is;
@@ -414,12 +417,12 @@ TEST_P(ConsSQLModule, CopiesToAnotherCompany)
   script.Answer(mrOk, S("Violação de chave"));
   Dm->CopyConsSQL(1, 2, true, false);
   EXPECT_EQ(Coluna("SENTENCA", "MINHA", 2).toString(), S("SELECT 2"));
-  EXPECT_EQ(Coluna("SENTENCA", "COMUM", 2).toString(), S("SELECT NOME FROM TPRD"));
+  EXPECT_EQ(Coluna("SENTENCA", "COMUM", 2).toString(), S("SELECT NOMEFANTASIA FROM TPRD"));
   EXPECT_EQ(Campo("CODSENTENCA")->AsString().trimmed(), S("MINHA"));  // back where it was
 
   // overwrite
   Dm->CopyConsSQL(1, 2, true, true);
-  EXPECT_EQ(Coluna("SENTENCA", "MINHA", 2).toString(), S("SELECT PRECO FROM TPRD"));
+  EXPECT_EQ(Coluna("SENTENCA", "MINHA", 2).toString(), S("SELECT PRECO1 FROM TPRD"));
 }
 
 QX_INSTANTIATE_DB_TEST(ConsSQLModule);
