@@ -47,6 +47,11 @@ TfrmPrdLocBase::TfrmPrdLocBase(QWidget* Parent) : QFrame(Parent)
                                  QStringLiteral("AND CODLOC = :CODLOC")};
   qPrdLocBase->DatabaseName = DefaultDatabaseName;
   qPrdLocBase->RequestLive = true;
+  // a location without its branch or code is refused by name before it reaches the table
+  qPrdLocBase->AfterOpen = [](TDataSet* D) {
+    for (const char* c : {"CODFILIAL", "CODLOC"})
+      D->FieldByName(QLatin1String(c))->Required = true;
+  };
   qPrdLocBase->BeforePost = [this](TDataSet* D) { qPrdLocBaseBeforePost(D); };
   qPrdLocBase->AfterPost = [this](TDataSet* D) { qPrdLocBaseAfterPost(D); };
 

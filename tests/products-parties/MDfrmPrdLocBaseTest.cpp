@@ -314,6 +314,16 @@ TEST_P(PrdLocBaseDb, EditingAndDeletingALocation)
   Clica(Frame->btnNovo);
   EXPECT_EQ(Niveis(10), U("1/01=0 3/01=1"));
 
+  // "Ok" without a branch or a location is refused with the field's name and the dialog stays
+  Passos.push_back([&](TfdPrdLocBase* D) {
+    Base->Answer(mrOk, U("O campo 'Filial' deve ter um valor"));
+    QTest::mouseClick(D->btnOk, Qt::LeftButton);
+    EXPECT_EQ(D->ModalResult(), mrNone);
+    QTest::mouseClick(D->btnCancelar, Qt::LeftButton);
+  });
+  Clica(Frame->btnNovo);
+  EXPECT_EQ(Niveis(10), U("1/01=0 3/01=1"));
+
   // deleting asks first; deleting the base leaves none
   Seleciona(U("Filial: 3 - 01"));
   Base->Answer(mrCancel, U("Confirma a exclusão ?"));
