@@ -141,12 +141,12 @@ void TfrmPrdLocBase::MontaArvore()
   raiz->setIcon(0, IconeDoNo(this, tnRaiz));
   if (FPorFilial)
     ForEachSQLRecord(
-        QStringLiteral("select codfilial,nomefantasia from gfilial where codcoligada = :codcoligada order by codfilial"),
+        QStringLiteral(
+            "select codfilial,nomefantasia from gfilial where codcoligada = :codcoligada order by codfilial"),
         {CurrentCodColigada()}, [&](TDataSet* D) {
           const int filial = D->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger();
-          auto* no = new QTreeWidgetItem(
-              raiz, QStringList{QStringLiteral("%1 - %2").arg(filial).arg(
-                        D->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString())});
+          auto* no = new QTreeWidgetItem(raiz, QStringList{QStringLiteral("%1 - %2").arg(filial).arg(
+                                                   D->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString())});
           no->setData(0, kTipoRole, int(tnFilial));
           no->setData(0, kFilialRole, filial);
           no->setIcon(0, IconeDoNo(this, tnFilial));

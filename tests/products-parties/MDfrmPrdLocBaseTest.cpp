@@ -51,8 +51,8 @@ protected:
       int Filial;
       const char* Codigo;
       const char* Nome;
-    } locais[] = {{1, "01", "Pátio"}, {1, "02", "Galpão"}, {3, "01", "Depósito Sul"},
-                  {3, "02", "Pátio Sul"},  {3, "002", "Fundo"},  {2, "02", "Centro"}};
+    } locais[] = {{1, "01", "Pátio"},     {1, "02", "Galpão"}, {3, "01", "Depósito Sul"},
+                  {3, "02", "Pátio Sul"}, {3, "002", "Fundo"}, {2, "02", "Centro"}};
     for (const auto& l : locais)
       Exec(U("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, :1, :2, :3)"),
            {l.Filial, U(l.Codigo), U(l.Nome)});
@@ -90,13 +90,13 @@ protected:
   QString Niveis(int Produto)
   {
     QStringList l;
-    ForEachSQLRecordDB(Db,
-                       U("SELECT CODFILIAL, CODLOC, NIVEL, ALOCACAO FROM TPRDLOCBASE WHERE CODCOLIGADA = 1 AND IDPRD "
-                         "= :1 ORDER BY CODFILIAL, CODLOC"),
-                       {Produto}, [&](TDataSet* D) {
-                         l << U("%1/%2=%3").arg(D->Fields(0)->AsString(), D->Fields(1)->AsString(),
-                                                D->Fields(2)->AsString());
-                       });
+    ForEachSQLRecordDB(
+        Db,
+        U("SELECT CODFILIAL, CODLOC, NIVEL, ALOCACAO FROM TPRDLOCBASE WHERE CODCOLIGADA = 1 AND IDPRD "
+          "= :1 ORDER BY CODFILIAL, CODLOC"),
+        {Produto}, [&](TDataSet* D) {
+          l << U("%1/%2=%3").arg(D->Fields(0)->AsString(), D->Fields(1)->AsString(), D->Fields(2)->AsString());
+        });
     return l.join(u' ');
   }
   // The tree as text: a node, then its children in braces; "*" marks the base location.
@@ -269,7 +269,8 @@ TEST_P(PrdLocBaseDb, ANewBaseLocationMakesTheFormerOneNormal)
     EXPECT_EQ(vistos, QStringList{U("3/02:0")});
     EXPECT_EQ(Valor(U("SELECT ALOCACAO FROM TPRDLOCBASE WHERE CODFILIAL = 3 AND CODLOC = '02'")).toString(),
               U("Rua 4+"));
-    EXPECT_TRUE(Arvore().contains(U("*%1").arg(c.Tipo == 2 ? "" : "Filial: 3 - ") + U("02 - Pátio Sul{Alocação: Rua 4+}")))
+    EXPECT_TRUE(
+        Arvore().contains(U("*%1").arg(c.Tipo == 2 ? "" : "Filial: 3 - ") + U("02 - Pátio Sul{Alocação: Rua 4+}")))
         << Arvore().toStdString();
 
     // a normal location changes no level
