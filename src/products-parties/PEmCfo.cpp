@@ -21,12 +21,13 @@
 namespace {
 
 // The dependent tables of a customer/supplier and the company column each names it by.
-const char* const kCfoDependentes[][2] = {
-    {"FTRBCFO", "CODCOLCFO"},          {"FCFOPT", "CODCOLIGADA"},        {"FCFOCONTATOPT", "CODCOLIGADA"},
-    {"FCFOCONTATOCOMPL", "CODCOLIGADA"}, {"FCFOCONTATO", "CODCOLIGADA"}, {"FDADOSPGTO", "CODCOLIGADA"},
-    {"FCFORAT", "CODCOLCFO"},          {"FCFOCONT", "CODCOLCFO"},        {"FCFORATCCU", "CODCOLCFO"},
-    {"FCFORATDEP", "CODCOLCFO"},       {"FCFODEF", "CODCOLCFO"},         {"FCFOCOMPL", "CODCOLIGADA"},
-    {"TDIASFIXOSVENCFO", "CODCOLCFO"}, {"FCFOINSCST", "CODCOLIGADA"}};
+const char* const kCfoDependentes[][2] = {{"FTRBCFO", "CODCOLCFO"},          {"FCFOPT", "CODCOLIGADA"},
+                                          {"FCFOCONTATOPT", "CODCOLIGADA"},  {"FCFOCONTATOCOMPL", "CODCOLIGADA"},
+                                          {"FCFOCONTATO", "CODCOLIGADA"},    {"FDADOSPGTO", "CODCOLIGADA"},
+                                          {"FCFORAT", "CODCOLCFO"},          {"FCFOCONT", "CODCOLCFO"},
+                                          {"FCFORATCCU", "CODCOLCFO"},       {"FCFORATDEP", "CODCOLCFO"},
+                                          {"FCFODEF", "CODCOLCFO"},          {"FCFOCOMPL", "CODCOLIGADA"},
+                                          {"TDIASFIXOSVENCFO", "CODCOLCFO"}, {"FCFOINSCST", "CODCOLIGADA"}};
 
 TQXSQuery* CfoConsulta(QObject* Owner, const char* Nome, const QString& SQL)
 {
@@ -47,14 +48,6 @@ void CfoSomenteLeitura(TDataSet* D, const char* Nome, bool Valor)
 {
   if (TField* f = D->FindField(QString::fromLatin1(Nome)))
     f->ReadOnly = Valor;
-}
-
-// The user's restriction of FCFO as a condition, with dates as SQL Server reads them.
-QString CfoRestricaoUsuario()
-{
-  QString condicao;
-  GetFiltroRestricaoUsuario(QStringLiteral("FCFO"), false, QStringLiteral("mm/dd/yyyy"), condicao);
-  return condicao;
 }
 
 QString CfoFormataCodigo(const QString& Numero, int Tamanho)
@@ -83,9 +76,8 @@ bool PermiteAlterarPagRec(int CodColigada, int PagRec, int PagRecAnterior, const
     return true;
   // a customer keeps no payable entries, a supplier no receivable ones
   const int outro = PagRec == 1 ? 2 : 1;
-  return !ExistsSQL(
-      QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLCFO = :1 AND CODCFO = :2 AND PAGREC = :3"),
-      {CodColigada, CodCfo, outro});
+  return !ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLCFO = :1 AND CODCFO = :2 AND PAGREC = :3"),
+                    {CodColigada, CodCfo, outro});
 }
 
 TdmCFO::TdmCFO(QObject* Owner) : TDataModule(Owner)
@@ -140,9 +132,9 @@ TdmCFO::TdmCFO(QObject* Owner) : TDataModule(Owner)
     CliForUpdateError(D, E, A);
   };
 
-  CliForCompl = CfoConsulta(
-      this, "CliForCompl",
-      QStringLiteral("SELECT * FROM FCFOCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
+  CliForCompl =
+      CfoConsulta(this, "CliForCompl",
+                  QStringLiteral("SELECT * FROM FCFOCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
   CliForCompl->RequestLive = true;
   CliForCompl->BeforeOpen = [this](TDataSet*) {
     CliForCompl->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CfoCampo(CliFor, "CODCOLIGADA")->AsInteger());
@@ -225,6 +217,13 @@ void TdmCFO::RegistraSeguranca()
   dmSecurity->AddDataSet(QStringLiteral("FCFO"), CliFor);
 }
 
+QString TdmCFO::RestricaoCliFor() const
+{
+  QString condicao;
+  GetFiltroRestricaoUsuario(QStringLiteral("FCFO"), false, QStringLiteral("mm/dd/yyyy"), condicao);
+  return condicao;
+}
+
 QString TdmCFO::GetSQLCliFor()
 {
   QString sql = QStringLiteral("SELECT * FROM FCFO(nolock)  ");
@@ -232,7 +231,7 @@ QString TdmCFO::GetSQLCliFor()
     sql += QStringLiteral("WHERE (FCFO.CODCOLIGADA = 0 OR FCFO.CODCOLIGADA = :CODCOLIGADA)");
   else
     sql += QStringLiteral("WHERE FCFO.CODCOLIGADA = :CODCOLIGADA");
-  const QString restricao = CfoRestricaoUsuario();
+  const QString restricao = RestricaoCliFor();
   if (!restricao.isEmpty())
     sql += QStringLiteral(" AND ") + restricao;
   MascaraCodigo = ParametrosPecuno()->MascaraCliFor.left(25);
@@ -278,8 +277,7 @@ void TdmCFO::MontaUpdateCliFor()
   const QString onde = QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCFO = :OLD_CODCFO");
   UpdateCliFor->ModifySQL = QStringList{QStringLiteral("UPDATE FCFO SET ") + atribui.join(QStringLiteral(", ")) + onde};
   UpdateCliFor->InsertSQL = QStringList{QStringLiteral("INSERT INTO FCFO (") + colunas.join(QStringLiteral(", ")) +
-                                        QStringLiteral(") VALUES (") + parametros.join(QStringLiteral(", ")) +
-                                        u')'};
+                                        QStringLiteral(") VALUES (") + parametros.join(QStringLiteral(", ")) + u')'};
   UpdateCliFor->DeleteSQL = QStringList{QStringLiteral("DELETE FROM FCFO") + onde};
 }
 
@@ -308,9 +306,7 @@ void TdmCFO::ConfiguraCamposCliFor()
   };
   CfoCampo(CliFor, "CEP")->OnSetText = [this](TField* F, const QString& T) { CepSetText(F, T, "PAIS"); };
   CfoCampo(CliFor, "CEPPGTO")->OnSetText = [this](TField* F, const QString& T) { CepSetText(F, T, "PAISPAGTO"); };
-  CfoCampo(CliFor, "CEPENTREGA")->OnSetText = [this](TField* F, const QString& T) {
-    CepSetText(F, T, "PAISENTREGA");
-  };
+  CfoCampo(CliFor, "CEPENTREGA")->OnSetText = [this](TField* F, const QString& T) { CepSetText(F, T, "PAISENTREGA"); };
 }
 
 // ---------------------------------------------------------------------------
@@ -329,10 +325,7 @@ void TdmCFO::CliForBeforeEdit(TDataSet* D)
   CfoSomenteLeitura(D, "CODCFO", bloqueia);
 }
 
-bool TdmCFO::InsercaoPendente() const
-{
-  return CliFor->CachedUpdates() && CliFor->UpdateStatus() == usInserted;
-}
+bool TdmCFO::InsercaoPendente() const { return CliFor->CachedUpdates() && CliFor->UpdateStatus() == usInserted; }
 
 void TdmCFO::CliForNewRecord(TDataSet* D)
 {
@@ -432,7 +425,8 @@ void TdmCFO::ValidaCodigo(TField* Campo)
   if (mesma)
     throw Exception(QStringLiteral("O código do cliente/fornecedor já está cadastrado."));
   if (outra >= 0)
-    MessageDlg(QStringLiteral("Código do cliente/fornecedor já cadastrado na coligada %1.").arg(outra), mtWarning, mbOK);
+    MessageDlg(QStringLiteral("Código do cliente/fornecedor já cadastrado na coligada %1.").arg(outra), mtWarning,
+               mbOK);
 }
 
 bool TdmCFO::PaisBrasil(const QString& Pais) const
@@ -487,8 +481,8 @@ void TdmCFO::ConsisteCategoria()
   const QString pessoa = CfoTexto(CliFor, "PESSOAFISOUJUR");
   const int tamanho = CfoTexto(CliFor, "CGCCFO").size();
   if ((pessoa == QLatin1String("F") && tamanho == 18) || (pessoa == QLatin1String("J") && tamanho == 14))
-    throw Exception(QStringLiteral(
-        "A categoria de Cliente/Fornecedor selecionada não esta coerente com o CNPJ/CPF informado."));
+    throw Exception(
+        QStringLiteral("A categoria de Cliente/Fornecedor selecionada não esta coerente com o CNPJ/CPF informado."));
 }
 
 void TdmCFO::ConsisteMunicipio()
@@ -569,8 +563,9 @@ void TdmCFO::CliForBeforePost(TDataSet* D)
     if (ExistsSQL(QStringLiteral("SELECT 1 FROM FCFO (NOLOCK) WHERE CGCCFO = :CGCCFO AND (CODCOLIGADA <> :CODCOLIGADA "
                                  "OR CODCFO <> :CODCFO)"),
                   {CgcFormatado, coligada, codigo}))
-      throw Exception(QStringLiteral("Este Cliente/Fornecedor já está incluído em outra coligada. \\rDevido a "
-                                     "parametrização do sistema o mesmo não poderá ser cadastrado."));
+      throw Exception(
+          QStringLiteral("Este Cliente/Fornecedor já está incluído em outra coligada. \\rDevido a "
+                         "parametrização do sistema o mesmo não poderá ser cadastrado."));
   }
   ConsisteCNPJOitoDigitosCliFor(coligada, codigo, cgc.left(10), RespeitaCfoGlobal, true);
   if (CfoCampo(D, "PAGREC")->IsNull())
@@ -672,9 +667,10 @@ bool TdmCFO::CarregaDefaultsCompl()
 void TdmCFO::ExcluiDependentes(int CodColigada, const QString& CodCfo)
 {
   for (const auto& d : kCfoDependentes)
-    ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE %2 = :1 AND CODCFO = :2")
-                       .arg(QLatin1String(d[0]), QLatin1String(d[1])),
-                   {CodColigada, CodCfo});
+    ExecSQLCommandDB(
+        CliFor->Database(),
+        QStringLiteral("DELETE FROM %1 WHERE %2 = :1 AND CODCFO = :2").arg(QLatin1String(d[0]), QLatin1String(d[1])),
+        {CodColigada, CodCfo});
 }
 
 // The database refused the deletion: the dependent rows go with the row in one
@@ -694,8 +690,7 @@ void TdmCFO::CliForDeleteError(TDataSet* D, TDataAction& Action)
   db->StartTransaction();
   try {
     ExcluiDependentes(coligada, codigo);
-    ExecSQLCommandDB(db, QStringLiteral("DELETE FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"),
-                     {coligada, codigo});
+    ExecSQLCommandDB(db, QStringLiteral("DELETE FROM FCFO WHERE CODCOLIGADA = :1 AND CODCFO = :2"), {coligada, codigo});
     db->Commit();
   } catch (...) {
     if (db->InTransaction())

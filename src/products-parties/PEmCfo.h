@@ -63,6 +63,8 @@ public:
   void ValidaCei(TField* Campo);
 
 protected:
+  // The user's restriction of FCFO as a condition (dates as "mm/dd/yyyy"); empty when none.
+  QString RestricaoCliFor() const;
   // The handlers of CliFor's fields, set at every opening.
   virtual void ConfiguraCamposCliFor();
   virtual void CliForNewRecord(TDataSet* D);
