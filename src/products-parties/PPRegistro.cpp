@@ -1,5 +1,6 @@
 #include "PPRegistro.h"
 #include "MDRegistroMedulon.h"
+#include "MDdmProduto.h"
 #include "MDdSelExercicio.h"
 #include "MDvTabFat.h"
 #include "PPCondLocais.h"
@@ -10,4 +11,5 @@ void RegistraProdutosParceiros()
   RegistraMedulonUnidadesTipos();
   RegistraTabelasClassificacao();
   RegistraCondicoesLocais();
+  RegistraDmProduto();
 }
