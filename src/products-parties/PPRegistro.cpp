@@ -1,7 +1,8 @@
 #include "PPRegistro.h"
 #include "MDRegistroMedulon.h"
-#include "MDmCFO.h"
 #include "MDdSelExercicio.h"
+#include "MDdmProduto.h"
+#include "MDmCFO.h"
 #include "MDvTabFat.h"
 #include "PPCondLocais.h"
 
@@ -12,4 +13,5 @@ void RegistraProdutosParceiros()
   RegistraTabelasClassificacao();
   RegistraCondicoesLocais();
   RegistraMDCFO();
+  RegistraDmProduto();
 }
