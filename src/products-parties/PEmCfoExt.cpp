@@ -8,6 +8,7 @@
 #include "QXSBusiness.h"
 #include "QXSData.h"
 #include "QXSMDI.h"
+#include "QXSMidas.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -124,23 +125,23 @@ TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
   CfoDef->SetCachedUpdates(true);
   UpdateCfoDef = new TUpdateSQL(this);
   UpdateCfoDef->setObjectName(QStringLiteral("UpdateCfoDef"));
-  const QStringList colunasDef{
-      "CODTB1PCN", "CODTB2PCN", "CODTB3PCN",   "CODTB4PCN",      "CODTB5PCN", "CODDEPARTAMENTO", "CODCCUSTO",
-      "CODFILIAL", "CODBANCOCOBRANCA", "CNABCARTEIRA", "CODCPG", "CODVEN", "PERCENTUALDESC", "CODRPR", "CODTDO",
-      "CODCOLCXA", "CODCXA", "CODTRA", "TIPOCONTABILLAN", "IDPGTO", "CODCPGVENDA", "CODIGOINSS"};
+  const QStringList colunasDef{"CODTB1PCN",       "CODTB2PCN", "CODTB3PCN",      "CODTB4PCN",        "CODTB5PCN",
+                               "CODDEPARTAMENTO", "CODCCUSTO", "CODFILIAL",      "CODBANCOCOBRANCA", "CNABCARTEIRA",
+                               "CODCPG",          "CODVEN",    "PERCENTUALDESC", "CODRPR",           "CODTDO",
+                               "CODCOLCXA",       "CODCXA",    "CODTRA",         "TIPOCONTABILLAN",  "IDPGTO",
+                               "CODCPGVENDA",     "CODIGOINSS"};
   QStringList atribui, parametros;
   for (const QString& c : colunasDef) {
     atribui << c + QStringLiteral(" = :") + c;
     parametros << u':' + c;
   }
-  const QString ondeDef = QStringLiteral(
-      " WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCFO = :OLD_CODCFO AND CODCOLCFO = :OLD_CODCOLCFO");
+  const QString ondeDef =
+      QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCFO = :OLD_CODCFO AND CODCOLCFO = :OLD_CODCOLCFO");
   UpdateCfoDef->ModifySQL =
       QStringList{QStringLiteral("UPDATE FCFODEF SET ") + atribui.join(QStringLiteral(", ")) + ondeDef};
-  UpdateCfoDef->InsertSQL = QStringList{QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, ") +
-                                        colunasDef.join(QStringLiteral(", ")) +
-                                        QStringLiteral(") VALUES (:CODCOLIGADA, :CODCOLCFO, :CODCFO, ") +
-                                        parametros.join(QStringLiteral(", ")) + u')'};
+  UpdateCfoDef->InsertSQL = QStringList{
+      QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, ") + colunasDef.join(QStringLiteral(", ")) +
+      QStringLiteral(") VALUES (:CODCOLIGADA, :CODCOLCFO, :CODCFO, ") + parametros.join(QStringLiteral(", ")) + u')'};
   UpdateCfoDef->DeleteSQL = QStringList{QStringLiteral("DELETE FROM FCFODEF") + ondeDef};
   CfoDef->SetUpdateObject(UpdateCfoDef);
   CfoDef->OnUpdateRecord = atualiza;
@@ -196,9 +197,10 @@ TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
   LookCGerencia = CfoExtConsulta(this, QStringLiteral("LookCGerencia"),
                                  QStringLiteral("SELECT * FROM CGERENCIA WHERE CODCOLIGADA IN (0, :CODCOLIGADA)"));
   LookDMunicipio = CfoExtConsulta(this, QStringLiteral("LookDMunicipio"), QStringLiteral("SELECT * FROM GMUNICIPIO"));
-  LookTdo = CfoExtConsulta(
-      this, QStringLiteral("LookTdo"),
-      QStringLiteral("SELECT CODTDO,DESCRICAO FROM FTDO WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODTDO ASC"));
+  LookTdo =
+      CfoExtConsulta(this, QStringLiteral("LookTdo"),
+                     QStringLiteral(
+                         "SELECT CODTDO,DESCRICAO FROM FTDO WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODTDO ASC"));
   LookCPG = CfoExtConsulta(this, QStringLiteral("LookCPG"),
                            QStringLiteral("SELECT CODCPG, NOME FROM TCPG WHERE CODCOLIGADA = :CODCOLIGADA"));
   LookRPR = CfoExtConsulta(this, QStringLiteral("LookRPR"),
@@ -212,17 +214,18 @@ TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
   };
   LookFBanco =
       CfoExtConsulta(this, QStringLiteral("LookFBanco"), QStringLiteral("SELECT NUMBANCO, NOMEREDUZIDO FROM GBANCO"));
-  LookEtd = CfoExtConsulta(this, QStringLiteral("LookEtd"),
-                           QStringLiteral("SELECT CODETD, NOME FROM GETD ORDER BY CODETD"));
+  LookEtd =
+      CfoExtConsulta(this, QStringLiteral("LookEtd"), QStringLiteral("SELECT CODETD, NOME FROM GETD ORDER BY CODETD"));
   LookEstadoCivil =
       CfoExtConsulta(this, QStringLiteral("LookEstadoCivil"), QStringLiteral("SELECT * FROM PCODESTCIVIL (NOLOCK)"));
   LookTipoRua = CfoExtConsulta(this, QStringLiteral("LookTipoRua"), QStringLiteral("SELECT * FROM DTIPORUA"));
   LookTipoBairro = CfoExtConsulta(this, QStringLiteral("LookTipoBairro"), QStringLiteral("SELECT * FROM DTIPOBAIRRO"));
   LookVendas = CfoExtConsulta(
       this, QStringLiteral("LookVendas"),
-      QStringLiteral("SELECT B.NOME VENDEDOR, C.NOME REPRESENTANTE, A.CODRPR, A.CODVEN, A.CODCFO FROM FCFODEF A(NOLOCK) "
-                     "LEFT JOIN TVEN B ON A.CODVEN=B.CODVEN AND A.CODCOLIGADA=B.CODCOLIGADA LEFT JOIN TRPR C ON "
-                     "A.CODRPR=C.CODRPR AND A.CODCOLIGADA=C.CODCOLIGADA WHERE A.CODCFO=:A AND A.CODCOLIGADA=:B"));
+      QStringLiteral(
+          "SELECT B.NOME VENDEDOR, C.NOME REPRESENTANTE, A.CODRPR, A.CODVEN, A.CODCFO FROM FCFODEF A(NOLOCK) "
+          "LEFT JOIN TVEN B ON A.CODVEN=B.CODVEN AND A.CODCOLIGADA=B.CODCOLIGADA LEFT JOIN TRPR C ON "
+          "A.CODRPR=C.CODRPR AND A.CODCOLIGADA=C.CODCOLIGADA WHERE A.CODCFO=:A AND A.CODCOLIGADA=:B"));
   LookVendas->BeforeOpen = [this](TDataSet*) {
     LookVendas->ParamByName(QStringLiteral("A"))->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
     LookVendas->ParamByName(QStringLiteral("B"))->SetAsInteger(CurrentCodColigada());
@@ -236,6 +239,22 @@ TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
     CfoExtLookup(CliFor, "LOOKSIMBMOEDAINDEX", 40, dmQXSData->LookMoeda, "SIMBMOEDAINDEX", "SIMBOLO", "DESCRICAO");
   CfoExtLookup(CliFor, "VENDEDOR", 40, LookVendas, "CODCFO", "CODCFO", "VENDEDOR");
   CfoExtLookup(CliFor, "REPRESENTANTE", 40, LookVendas, "CODCFO", "CODCFO", "REPRESENTANTE");
+
+  cRegimeISSEmpresa = new TQXSWorkTable(this);
+  cRegimeISSEmpresa->SetName(QStringLiteral("cRegimeISSEmpresa"));
+  cRegimeISSEmpresa->FieldDefs()->Add(QStringLiteral("CODIGO"), ftString, 1);
+  cRegimeISSEmpresa->FieldDefs()->Add(QStringLiteral("DESCRICAO"), ftString, 40);
+  cRegimeISSEmpresa->SetRecords({"G;Construção Civil", "H;Estimativa", "F;Imune", "C;Isenta ISSQN",
+                                 "I;Sociedade Profissional", "L;Incentivo à Cultura", "J;Micro Empresa",
+                                 "N;Não se Aplica"});
+  cTipoOpCombustivel = new TQXSWorkTable(this);
+  cTipoOpCombustivel->SetName(QStringLiteral("cTipoOpCombustivel"));
+  cTipoOpCombustivel->FieldDefs()->Add(QStringLiteral("CODIGO"), ftSmallint);
+  cTipoOpCombustivel->FieldDefs()->Add(QStringLiteral("DESCRICAO"), ftString, 40);
+  cTipoOpCombustivel->SetRecords({"1;Distribuidor", "2;Refinaria", "4;Armazenador", "5;Consumidor Final",
+                                  "6;Central Petroquímica", "7;Formulador", "8;Importador", "9;Posto Varejista",
+                                  "10;Transportador e Revendedor Retalhista", "11;Usina", "12;Varejista de GLP",
+                                  "3;Não se Aplica"});
 
   CliFor->AfterDelete = [this](TDataSet*) {
     try {
@@ -273,21 +292,21 @@ QString TdmCFOExt::GetSQLCliFor()
 
 QList<TQXSQuery*> TdmCFOExt::OrdemExclusoes() const
 {
-  return {qTrbCfo,   qRatDep, qRatCcu,  CfoRateio, CfoContCredFor, CfoContDebFor, CfoContCredCli, CfoContDebCli,
-          CfoDef,    DadosPgto, ContatoPT, Contato,   CliForPT,       CliFor,        qInscST};
+  return {qTrbCfo, qRatDep,   qRatCcu,   CfoRateio, CfoContCredFor, CfoContDebFor, CfoContCredCli, CfoContDebCli,
+          CfoDef,  DadosPgto, ContatoPT, Contato,   CliForPT,       CliFor,        qInscST};
 }
 
 QList<TQXSQuery*> TdmCFOExt::OrdemGravacao() const
 {
-  return {CliFor,        Contato,        DadosPgto,     CfoDef,         CliForCompl, CfoContDebCli,
-          CfoContCredCli, CfoContDebFor, CfoContCredFor, CfoRateio,     qRatCcu,     qRatDep,
-          ContatoCompl,  qTrbCfo,        qInscST,       CliForPT,       ContatoPT};
+  return {CliFor,         Contato,       DadosPgto,      CfoDef,    CliForCompl, CfoContDebCli,
+          CfoContCredCli, CfoContDebFor, CfoContCredFor, CfoRateio, qRatCcu,     qRatDep,
+          ContatoCompl,   qTrbCfo,       qInscST,        CliForPT,  ContatoPT};
 }
 
 QList<TQXSQuery*> TdmCFOExt::Detalhes() const
 {
-  return {Contato,        DadosPgto,      qTrbCfo,   qInscST, CfoContDebCli, CfoContCredCli, CfoContDebFor,
-          CfoContCredFor, CfoRateio,      qRatCcu,   qRatDep, CfoDef,        ContatoCompl,   ContatoPT};
+  return {Contato,        DadosPgto, qTrbCfo, qInscST, CfoContDebCli, CfoContCredCli, CfoContDebFor,
+          CfoContCredFor, CfoRateio, qRatCcu, qRatDep, CfoDef,        ContatoCompl,   ContatoPT};
 }
 
 // ---------------------------------------------------------------------------
@@ -412,8 +431,8 @@ void TdmCFOExt::PropagaChave()
   try {
     for (TQXSQuery* q : {CliForCompl, CliForPT, Contato, ContatoCompl, ContatoPT, DadosPgto, qInscST})
       CfoExtPropaga(q, {{"CODCOLIGADA", coligada}, {"CODCFO", codigo}});
-    for (TQXSQuery* q : {CfoDef, qTrbCfo, CfoContDebCli, CfoContCredCli, CfoContDebFor, CfoContCredFor, CfoRateio,
-                         qRatCcu, qRatDep})
+    for (TQXSQuery* q :
+         {CfoDef, qTrbCfo, CfoContDebCli, CfoContCredCli, CfoContDebFor, CfoContCredFor, CfoRateio, qRatCcu, qRatDep})
       CfoExtPropaga(q, {{"CODCOLCFO", coligada}, {"CODCFO", codigo}});
   } catch (...) {
     FPropagando = false;
@@ -557,14 +576,15 @@ void TdmCFOExt::CopiaEndereco(const QString& TipoRua, const QString& TipoBairro)
     };
     copiaComTipo("RUA", "TIPORUA", TipoRua);
     copiaComTipo("BAIRRO", "TIPOBAIRRO", TipoBairro);
-    for (const char* c : {"NUMERO", "CIDADE", "CEP", "TELEFONE", "IDPAIS", "CODETD", "FAX", "EMAIL", "CONTATO",
-                          "CODMUNICIPIO"})
+    for (const char* c :
+         {"NUMERO", "CIDADE", "CEP", "TELEFONE", "IDPAIS", "CODETD", "FAX", "EMAIL", "CONTATO", "CODMUNICIPIO"})
       alvo(c)->SetAsVariant(CfoExtCampo(CliFor, c)->AsVariant());
-    CliFor->FieldByName(s == QLatin1String("PGTO") ? QStringLiteral("COMPLEMENTOPGTO")
-                                                    : QStringLiteral("COMPLEMENTREGA"))
+    CliFor
+        ->FieldByName(s == QLatin1String("PGTO") ? QStringLiteral("COMPLEMENTOPGTO") : QStringLiteral("COMPLEMENTREGA"))
         ->SetAsString(texto("COMPLEMENTO"));
-    CliFor->FieldByName(s == QLatin1String("PGTO") ? QStringLiteral("CAIXAPOSTALPAGAMENTO")
-                                                    : QStringLiteral("CAIXAPOSTALENTREGA"))
+    CliFor
+        ->FieldByName(s == QLatin1String("PGTO") ? QStringLiteral("CAIXAPOSTALPAGAMENTO")
+                                                 : QStringLiteral("CAIXAPOSTALENTREGA"))
         ->SetAsString(texto("CAIXAPOSTAL"));
   }
 }
@@ -576,12 +596,14 @@ void TdmCFOExt::AlteraPagRec()
   const int novo = pagrec->AsInteger();
   if (!OnPergunta || (novo != 1 && novo != 2))
     return;
-  QVariant resposta = novo == 2 ? QStringLiteral("O campo CLIENTE/FORNECEDOR está sendo alterado para FORNECEDOR. Os "
-                                                 "dados da  \\rcontabilidade de Cliente serão excluídos. Deseja "
-                                                 "alterar assim mesmo?")
-                                : QStringLiteral("O campo CLIENTE/FORNECEDOR está sendo alterado para CLIENTE. Os dados "
-                                                 "da  \\rcontabilidade de Fornecedor serão excluídos. Deseja alterar "
-                                                 "assim mesmo?");
+  QVariant resposta = novo == 2 ? QStringLiteral(
+                                      "O campo CLIENTE/FORNECEDOR está sendo alterado para FORNECEDOR. Os "
+                                      "dados da  \\rcontabilidade de Cliente serão excluídos. Deseja "
+                                      "alterar assim mesmo?")
+                                : QStringLiteral(
+                                      "O campo CLIENTE/FORNECEDOR está sendo alterado para CLIENTE. Os dados "
+                                      "da  \\rcontabilidade de Fornecedor serão excluídos. Deseja alterar "
+                                      "assim mesmo?");
   OnPergunta(this, resposta);
   if (resposta.toInt() != mrYes) {
     pagrec->SetAsInteger(PagRecAnterior);
@@ -599,8 +621,8 @@ void TdmCFOExt::AlteraPagRec()
     CfoRateio->SetFilter(filtro);
     CfoRateio->SetFiltered(filtrado);
   }
-  for (TQXSQuery* q : lado == 2 ? QList<TQXSQuery*>{CfoContCredFor, CfoContDebFor}
-                                : QList<TQXSQuery*>{CfoContCredCli, CfoContDebCli})
+  for (TQXSQuery* q :
+       lado == 2 ? QList<TQXSQuery*>{CfoContCredFor, CfoContDebFor} : QList<TQXSQuery*>{CfoContCredCli, CfoContDebCli})
     if (q && q->Active())
       while (!q->IsEmpty())
         q->Delete();
@@ -616,13 +638,13 @@ void TdmCFOExt::ConsisteCodReceita(TDataSet* DataSet, const QString& CodReceita)
 {
   if (CodReceita.isEmpty())
     return;
-  const QString pessoa =
-      ExecSQLValor(QStringLiteral("SELECT PESSOAFISOUJUR FROM FIRRF (NOLOCK) WHERE CODRECEITA = :1"), {CodReceita},
-                   QString())
-          .toString();
+  const QString pessoa = ExecSQLValor(QStringLiteral("SELECT PESSOAFISOUJUR FROM FIRRF (NOLOCK) WHERE CODRECEITA = :1"),
+                                      {CodReceita}, QString())
+                             .toString();
   if (pessoa != QLatin1String("A") && pessoa != DataSet->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString())
-    throw Exception(QStringLiteral("A categoria de Cliente/Fornecedor selecionada não esta coerente com o Código da "
-                                   "Receita (IRRF) informado."));
+    throw Exception(
+        QStringLiteral("A categoria de Cliente/Fornecedor selecionada não esta coerente com o Código da "
+                       "Receita (IRRF) informado."));
 }
 
 void TdmCFOExt::AtualizaTributos()

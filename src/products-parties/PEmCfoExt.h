@@ -4,11 +4,12 @@
 #include <QtCore/QVariant>
 #include <functional>
 
-
 // The whole customer/supplier record: the row, its satellites, its per-company defaults
 // (FCFODEF) and its detail datasets, kept as cached changes and written together, in one
 // transaction, by GravaCliFor. Adds the lookups of the forms, the optional fields of the
 // financial parameters, the copy of the main address and the change of kind.
+class TQXSWorkTable;
+
 class TdmCFOExt : public TdmCFO {
   Q_OBJECT
 public:
@@ -50,6 +51,9 @@ public:
   TQXSQuery* LookTipoRua = nullptr;
   TQXSQuery* LookTipoBairro = nullptr;
   TQXSQuery* LookVendas = nullptr;
+  // The company's service-tax regimes and the fuel-trade kinds (CODIGO, DESCRICAO).
+  TQXSWorkTable* cRegimeISSEmpresa = nullptr;
+  TQXSWorkTable* cTipoOpCombustivel = nullptr;
 
   bool AplicandoExclusoes = false;
   int ProximoIdContato = 0;
