@@ -94,10 +94,12 @@ TdmMDCFO::TdmMDCFO(QObject* Owner) : TdmCFOExt(Owner)
   }
 
   // the inventory defaults are written with the others
-  const QString extras = QStringLiteral("CIFFOB = :CIFFOB, CODTRA2 = :CODTRA2, DIASVENCSEMANA = :DIASVENCSEMANA, "
-                                        "PERCDESCCOMPRA = :PERCDESCCOMPRA, ");
-  UpdateCfoDef->ModifySQL = QStringList{UpdateCfoDef->ModifySQL.join(u' ').replace(
-      QStringLiteral("UPDATE FCFODEF SET "), QStringLiteral("UPDATE FCFODEF SET ") + extras)};
+  const QString extras = QStringLiteral(
+      "CIFFOB = :CIFFOB, CODTRA2 = :CODTRA2, DIASVENCSEMANA = :DIASVENCSEMANA, "
+      "PERCDESCCOMPRA = :PERCDESCCOMPRA, ");
+  UpdateCfoDef->ModifySQL =
+      QStringList{UpdateCfoDef->ModifySQL.join(u' ').replace(QStringLiteral("UPDATE FCFODEF SET "),
+                                                             QStringLiteral("UPDATE FCFODEF SET ") + extras)};
   UpdateCfoDef->InsertSQL = QStringList{
       UpdateCfoDef->InsertSQL.join(u' ')
           .replace(QStringLiteral("(CODCOLIGADA, CODCOLCFO, CODCFO, "),
@@ -110,13 +112,15 @@ TdmMDCFO::TdmMDCFO(QObject* Owner) : TdmCFOExt(Owner)
   qCarencia = new TQXSQuery(this);
   qCarencia->setObjectName(QStringLiteral("qCarencia"));
   qCarencia->DatabaseName = DefaultDatabaseName;
-  qCarencia->SetSQLText(QStringLiteral("SELECT * FROM TDIASFIXOSVENCFO WHERE CODCOLIGADA=:CODCOLIGADA AND "
-                                       "CODCOLCFO=:CODCOLCFO AND CODCFO=:CODCFO ORDER BY DIA"));
+  qCarencia->SetSQLText(
+      QStringLiteral("SELECT * FROM TDIASFIXOSVENCFO WHERE CODCOLIGADA=:CODCOLIGADA AND "
+                     "CODCOLCFO=:CODCOLCFO AND CODCFO=:CODCFO ORDER BY DIA"));
   qCarencia->SetCachedUpdates(true);
   usCarencia = new TUpdateSQL(this);
   usCarencia->setObjectName(QStringLiteral("usCarencia"));
-  const QString ondeCarencia = QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCOLCFO = :OLD_CODCOLCFO "
-                                              "AND CODCFO = :OLD_CODCFO AND DIA = :OLD_DIA");
+  const QString ondeCarencia = QStringLiteral(
+      " WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCOLCFO = :OLD_CODCOLCFO "
+      "AND CODCFO = :OLD_CODCFO AND DIA = :OLD_DIA");
   usCarencia->ModifySQL =
       QStringList{QStringLiteral("UPDATE TDIASFIXOSVENCFO SET CODCOLIGADA = :CODCOLIGADA, CODCOLCFO = :CODCOLCFO, "
                                  "CODCFO = :CODCFO, DIA = :DIA") +
@@ -181,9 +185,10 @@ QString TdmMDCFO::GetSQLCliFor()
   const QString condicao = !RespeitaCfoGlobal || ParametrosPecuno()->AceitaCfoGlobal
                                ? QStringLiteral("(FCFO.CODCOLIGADA = 0 OR FCFO.CODCOLIGADA = :CODCOLIGADA)")
                                : QStringLiteral("FCFO.CODCOLIGADA = :CODCOLIGADA");
-  QString sql = QStringLiteral("SELECT FCFO.*, FCFODEF.CODVEN, FCFODEF.CODTRA CODTRADEF FROM FCFO LEFT JOIN FCFODEF "
-                               "ON FCFO.CODCOLIGADA = FCFODEF.CODCOLCFO AND FCFO.CODCFO = FCFODEF.CODCFO AND "
-                               "FCFODEF.CODCOLIGADA = :CODCOLIGADA WHERE ") +
+  QString sql = QStringLiteral(
+                    "SELECT FCFO.*, FCFODEF.CODVEN, FCFODEF.CODTRA CODTRADEF FROM FCFO LEFT JOIN FCFODEF "
+                    "ON FCFO.CODCOLIGADA = FCFODEF.CODCOLCFO AND FCFO.CODCFO = FCFODEF.CODCFO AND "
+                    "FCFODEF.CODCOLIGADA = :CODCOLIGADA WHERE ") +
                 condicao;
   const QString restricao = RestricaoCliFor();
   if (!restricao.isEmpty())
@@ -348,7 +353,8 @@ void TdmMDCFO::PropagaChave()
   try {
     qCarencia->DisableControls();
     for (qCarencia->First(); !qCarencia->Eof(); qCarencia->Next()) {
-      if (MDCampo(qCarencia, "CODCOLCFO")->AsInteger() == coligada && MDCampo(qCarencia, "CODCFO")->AsString() == codigo)
+      if (MDCampo(qCarencia, "CODCOLCFO")->AsInteger() == coligada &&
+          MDCampo(qCarencia, "CODCFO")->AsString() == codigo)
         continue;
       qCarencia->Edit();
       MDCampo(qCarencia, "CODCOLCFO")->SetAsInteger(coligada);
