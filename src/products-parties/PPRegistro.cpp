@@ -1,7 +1,8 @@
 #include "PPRegistro.h"
 #include "MDRegistroMedulon.h"
-#include "MDdmProduto.h"
 #include "MDdSelExercicio.h"
+#include "MDdmProduto.h"
+#include "MDmCFO.h"
 #include "MDvTabFat.h"
 #include "PPCondLocais.h"
 
@@ -11,5 +12,6 @@ void RegistraProdutosParceiros()
   RegistraMedulonUnidadesTipos();
   RegistraTabelasClassificacao();
   RegistraCondicoesLocais();
+  RegistraMDCFO();
   RegistraDmProduto();
 }

@@ -213,6 +213,17 @@ void TSaveGroupBox::CreateControls()
 {
   for (int i = 0; i < FControlItems.Count(); ++i)
     FControlItems.GetItem(i)->CreateControl(this);
+  // the box grows to hold its lowest control
+  int fundo = 0;
+  for (const QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    fundo = qMax(fundo, w->geometry().bottom() + 1);
+  if (fundo > 0) {
+    const int altura = fundo + 8;
+    if (minimumHeight() < altura)
+      setMinimumHeight(altura);
+    if (height() < altura)
+      resize(width(), altura);
+  }
 }
 
 void TSaveGroupBox::ClearControlRefs()

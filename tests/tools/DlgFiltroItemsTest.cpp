@@ -5,6 +5,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +89,32 @@ TEST(FilterControlItems, ControlsOfEachKindAndCopiesBack)
   box.DoSave();
   EXPECT_EQ(loaded, 7);
   EXPECT_EQ(saved, 1);
+}
+
+TEST(FilterControlItems, BoxGrowsToHoldItsLowestControl)
+{
+  qxui::App();
+  // laid out as the filter window lays it: a minimum of 60 px in a column
+  QWidget janela;
+  auto* layout = new QVBoxLayout(&janela);
+  auto* box = new TSaveGroupBox(&janela);
+  box->setMinimumHeight(60);
+  layout->addWidget(box);
+  layout->addStretch();
+  TControlItem* ultimo = nullptr;
+  for (int i = 0; i < 9; ++i) {
+    ultimo = box->ControlItems().Add();
+    ultimo->ControlType = ctEdit;
+    ultimo->Description = S("Campo %1").arg(i + 1);
+    ultimo->ControlPosition = {8, 16 + 40 * i, 120, 21};
+  }
+  box->CreateControls();
+  janela.resize(300, 200);
+  janela.show();
+  QApplication::processEvents();
+  ASSERT_NE(ultimo->Control(), nullptr);
+  EXPECT_LT(ultimo->Control()->geometry().bottom(), box->height());
+  EXPECT_GE(box->height(), 16 + 40 * 8 + 21);
 }
 
 TEST(FilterControlItems, GroupAndLookupItems)

@@ -1,0 +1,668 @@
+#include "PEmCfoExt.h"
+#include "Main.h"
+#include "PEuCliFor.h"
+#include "PEuParam.h"
+#include "QXSApplication.h"
+#include "QXSAtualizacaoEmFases.h"
+#include "QXSBDE.h"
+#include "QXSBusiness.h"
+#include "QXSData.h"
+#include "QXSMDI.h"
+#include "QXSMidas.h"
+#include "core/Exception.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include "db/TUpdateSQL.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+TdmCFOExt*& CfoExtAtual()
+{
+  static TdmCFOExt* atual = nullptr;
+  return atual;
+}
+
+TQXSQuery* CfoExtConsulta(QObject* Owner, const QString& Nome, const QString& SQL)
+{
+  auto* q = new TQXSQuery(Owner);
+  q->setObjectName(Nome);
+  q->DatabaseName = DefaultDatabaseName;
+  q->SetSQLText(SQL);
+  // the company of the session, unless a handler of its own gives it
+  q->BeforeOpen = [q](TDataSet*) {
+    if (TParam* p = q->Params()->FindParam(QStringLiteral("CODCOLIGADA")))
+      p->SetAsInteger(CurrentCodColigada());
+  };
+  return q;
+}
+
+TField* CfoExtCampo(TDataSet* D, const char* Nome) { return D->FieldByName(QString::fromLatin1(Nome)); }
+
+bool CfoExtEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+
+void CfoExtLookup(TDataSet* D, const char* Nome, int Tamanho, TDataSet* Origem, const char* Chave,
+                  const char* ChaveOrigem, const char* Resultado)
+{
+  auto* f = new TStringField(D);
+  f->FieldName = QString::fromLatin1(Nome);
+  f->setObjectName(f->FieldName);
+  f->FieldKind = fkLookup;
+  f->Size = Tamanho;
+  f->LookupDataSet = Origem;
+  f->KeyFields = QString::fromLatin1(Chave);
+  f->LookupKeyFields = QString::fromLatin1(ChaveOrigem);
+  f->LookupResultField = QString::fromLatin1(Resultado);
+  f->SetDataSet(D);
+}
+
+// Sets the fields of every row of a cached detail whose values differ.
+void CfoExtPropaga(TDataSet* D, const QList<QPair<const char*, QVariant>>& Valores)
+{
+  if (!D || !D->Active())
+    return;
+  D->DisableControls();
+  for (D->First(); !D->Eof(); D->Next()) {
+    bool difere = false;
+    for (const auto& [campo, valor] : Valores)
+      if (CfoExtCampo(D, campo)->AsVariant().toString() != valor.toString())
+        difere = true;
+    if (!difere)
+      continue;
+    D->Edit();
+    for (const auto& [campo, valor] : Valores)
+      CfoExtCampo(D, campo)->SetAsVariant(valor);
+    D->Post();
+  }
+  D->First();
+  D->EnableControls();
+}
+
+}  // namespace
+
+TdmCFOExt* dmCFOExt() { return CfoExtAtual(); }
+
+TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
+{
+  SetName(QStringLiteral("dmCFOExt"));
+  RespeitaCfoGlobal = true;
+  const TUpdateRecordEvent atualiza = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) {
+    AtualizaRegistro(D, K, A);
+  };
+  CliFor->RequestLive = false;
+  CliFor->SetCachedUpdates(true);
+  CliFor->OnUpdateRecord = atualiza;
+  CliForCompl->SetCachedUpdates(true);
+  CliForPT->RequestLive = false;
+  CliForPT->SetCachedUpdates(true);
+  CliForPT->OnUpdateRecord = atualiza;
+
+  const QString ondeAnexo =
+      QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCFO = :OLD_CODCFO AND ID = :OLD_ID");
+  QXSUpdateSQL1->ModifySQL = QStringList{
+      QStringLiteral("UPDATE ZCFOANEXOS SET CODCOLIGADA = :CODCOLIGADA, CODCFO = :CODCFO, CODCOLCFO = :CODCOLCFO, "
+                     "NOMEARQUIVO = :NOMEARQUIVO, ARQUIVO = :ARQUIVO, TAMANHO = :TAMANHO, DATAHORA = :DATAHORA, "
+                     "USUARIO = :USUARIO") +
+      ondeAnexo};
+  QXSUpdateSQL1->InsertSQL = QStringList{
+      QStringLiteral("INSERT INTO ZCFOANEXOS (CODCOLIGADA, CODCFO, CODCOLCFO, NOMEARQUIVO, ARQUIVO, TAMANHO, DATAHORA, "
+                     "USUARIO) VALUES (:CODCOLIGADA, :CODCFO, :CODCOLCFO, :NOMEARQUIVO, :ARQUIVO, :TAMANHO, "
+                     ":DATAHORA, :USUARIO)")};
+  QXSUpdateSQL1->DeleteSQL = QStringList{QStringLiteral("DELETE FROM ZCFOANEXOS") + ondeAnexo};
+  qAnexos->OnNewRecord = [](TDataSet* D) {
+    CfoExtCampo(D, "USUARIO")->SetAsString(QXSApplication()->GetCodUsuario());
+    CfoExtCampo(D, "DATAHORA")->SetAsDateTime(QDateTime::currentDateTime());
+  };
+
+  // the defaults of the customer/supplier in the current company
+  CfoDef = CfoExtConsulta(
+      this, QStringLiteral("CfoDef"),
+      QStringLiteral("SELECT FCFODEF.*, TVEN.NOME DESCFUNC, TRPR.NOME FROM FCFODEF LEFT JOIN TVEN(NOLOCK) ON "
+                     "FCFODEF.CODVEN=TVEN.CODVEN AND TVEN.CODCOLIGADA=FCFODEF.CODCOLIGADA LEFT JOIN TRPR(NOLOCK) ON "
+                     "FCFODEF.CODRPR=TRPR.CODRPR AND TRPR.CODCOLIGADA=FCFODEF.CODCOLIGADA WHERE FCFODEF.CODCOLIGADA = "
+                     ":CODCOLIGADA AND FCFODEF.CODCOLCFO = :CODCOLCFO AND FCFODEF.CODCFO = :CODCFO"));
+  CfoDef->SetCachedUpdates(true);
+  UpdateCfoDef = new TUpdateSQL(this);
+  UpdateCfoDef->setObjectName(QStringLiteral("UpdateCfoDef"));
+  const QStringList colunasDef{"CODTB1PCN",       "CODTB2PCN", "CODTB3PCN",      "CODTB4PCN",        "CODTB5PCN",
+                               "CODDEPARTAMENTO", "CODCCUSTO", "CODFILIAL",      "CODBANCOCOBRANCA", "CNABCARTEIRA",
+                               "CODCPG",          "CODVEN",    "PERCENTUALDESC", "CODRPR",           "CODTDO",
+                               "CODCOLCXA",       "CODCXA",    "CODTRA",         "TIPOCONTABILLAN",  "IDPGTO",
+                               "CODCPGVENDA",     "CODIGOINSS"};
+  QStringList atribui, parametros;
+  for (const QString& c : colunasDef) {
+    atribui << c + QStringLiteral(" = :") + c;
+    parametros << u':' + c;
+  }
+  const QString ondeDef =
+      QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCFO = :OLD_CODCFO AND CODCOLCFO = :OLD_CODCOLCFO");
+  UpdateCfoDef->ModifySQL =
+      QStringList{QStringLiteral("UPDATE FCFODEF SET ") + atribui.join(QStringLiteral(", ")) + ondeDef};
+  UpdateCfoDef->InsertSQL = QStringList{
+      QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, ") + colunasDef.join(QStringLiteral(", ")) +
+      QStringLiteral(") VALUES (:CODCOLIGADA, :CODCOLCFO, :CODCFO, ") + parametros.join(QStringLiteral(", ")) + u')'};
+  UpdateCfoDef->DeleteSQL = QStringList{QStringLiteral("DELETE FROM FCFODEF") + ondeDef};
+  CfoDef->SetUpdateObject(UpdateCfoDef);
+  CfoDef->OnUpdateRecord = atualiza;
+  CfoDef->BeforeOpen = [this](TDataSet*) {
+    CfoDef->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+    CfoDef->ParamByName(QStringLiteral("CODCOLCFO"))->SetAsInteger(CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger());
+    CfoDef->ParamByName(QStringLiteral("CODCFO"))->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
+  };
+  CfoDef->AfterOpen = [this](TDataSet* D) {
+    CfoExtCampo(D, "CODFILIAL")->OnChange = [D](TField*) {
+      if (D->State() == dsEdit)
+        CfoExtCampo(D, "CODDEPARTAMENTO")->Clear();
+    };
+    if (FConfigurado)
+      AplicaConfiguracao();
+  };
+  CfoDef->OnNewRecord = [this](TDataSet* D) {
+    CfoExtCampo(D, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
+    CfoExtCampo(D, "CODCOLCFO")->SetAsInteger(CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger());
+    CfoExtCampo(D, "CODCFO")->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
+  };
+  CfoDef->BeforeInsert = [this](TDataSet*) { MarcaCliFor(); };
+  CfoDef->BeforeEdit = [this](TDataSet*) { MarcaCliFor(); };
+  CfoDef->BeforePost = [this](TDataSet* D) {
+    const TPECXParametros* par = ParametrosPecuno();
+    const bool exige = CfoExtCampo(CliFor, "PAGREC")->AsInteger() != 2 && par->UsarCNAB && par->BancoCarteiraObrig;
+    if (exige && CfoExtCampo(D, "CODBANCOCOBRANCA")->AsString().isEmpty())
+      throw Exception(QStringLiteral("O campo Banco Cobrança é obrigatório."));
+    if (exige && CfoExtCampo(D, "CNABCARTEIRA")->AsString().isEmpty())
+      throw Exception(QStringLiteral("O campo Carteira é obrigatório."));
+    if (CfoExtCampo(D, "PERCENTUALDESC")->AsFloat() > 100)
+      throw Exception(QStringLiteral("Valor inválido."));
+  };
+
+  // lookups of the forms
+  LookTcf = CfoExtConsulta(this, QStringLiteral("LookTcf"), QString());
+  LookTcf->BeforeOpen = [this](TDataSet*) {
+    LookTcf->SetSQLText(QStringLiteral("SELECT CODCOLIGADA,CODTCF,DESCRICAO FROM FTCF(NOLOCK)  WHERE ") +
+                        (ParametrosPecuno()->AceitaCfoGlobal
+                             ? QStringLiteral("(CODCOLIGADA = 0 OR CODCOLIGADA = :CODCOLIGADA)")
+                             : QStringLiteral("CODCOLIGADA = :CODCOLIGADA")));
+    LookTcf->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  };
+  for (int n = 1; n <= 5; ++n)
+    LookFTB[n - 1] = CfoExtConsulta(this, QStringLiteral("LookFTB%1").arg(n),
+                                    QStringLiteral("SELECT CODTB%1PCN, DESCRICAO FROM FTB%1 WHERE CODCOLIGADA = "
+                                                   ":CODCOLIGADA AND (PERMITELANC = 1 OR PERMITELANC IS NULL)")
+                                        .arg(n));
+  LookHistP = CfoExtConsulta(this, QStringLiteral("LookHistP"),
+                             QStringLiteral("SELECT * FROM CHISTP WHERE CODCOLIGADA = :CODCOLIGADA"));
+  LookCConta = CfoExtConsulta(this, QStringLiteral("LookCConta"),
+                              QStringLiteral("SELECT * FROM CCONTA WHERE CODCOLIGADA IN (0, :CODCOLIGADA)"));
+  LookCGerencia = CfoExtConsulta(this, QStringLiteral("LookCGerencia"),
+                                 QStringLiteral("SELECT * FROM CGERENCIA WHERE CODCOLIGADA IN (0, :CODCOLIGADA)"));
+  LookDMunicipio = CfoExtConsulta(this, QStringLiteral("LookDMunicipio"), QStringLiteral("SELECT * FROM GMUNICIPIO"));
+  LookTdo =
+      CfoExtConsulta(this, QStringLiteral("LookTdo"),
+                     QStringLiteral(
+                         "SELECT CODTDO,DESCRICAO FROM FTDO WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODTDO ASC"));
+  LookCPG = CfoExtConsulta(this, QStringLiteral("LookCPG"),
+                           QStringLiteral("SELECT CODCPG, NOME FROM TCPG WHERE CODCOLIGADA = :CODCOLIGADA"));
+  LookRPR = CfoExtConsulta(this, QStringLiteral("LookRPR"),
+                           QStringLiteral("SELECT CODRPR, NOME FROM TRPR WHERE CODCOLIGADA = :CODCOLIGADA"));
+  LookCxa = CfoExtConsulta(this, QStringLiteral("LookCxa"), QString());
+  LookCxa->BeforeOpen = [this](TDataSet*) {
+    LookCxa->SetSQLText(
+        QStringLiteral("SELECT CODCOLIGADA, CODCXA, DESCRICAO FROM FCXA (NOLOCK) WHERE (CODCOLIGADA = :CODCOLIGADA)") +
+        (ParametrosPecuno()->AceitaCfoGlobal ? QStringLiteral(" OR (CODCOLIGADA = 0)") : QString()));
+    LookCxa->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  };
+  LookFBanco =
+      CfoExtConsulta(this, QStringLiteral("LookFBanco"), QStringLiteral("SELECT NUMBANCO, NOMEREDUZIDO FROM GBANCO"));
+  LookEtd =
+      CfoExtConsulta(this, QStringLiteral("LookEtd"), QStringLiteral("SELECT CODETD, NOME FROM GETD ORDER BY CODETD"));
+  LookEstadoCivil =
+      CfoExtConsulta(this, QStringLiteral("LookEstadoCivil"), QStringLiteral("SELECT * FROM PCODESTCIVIL (NOLOCK)"));
+  LookTipoRua = CfoExtConsulta(this, QStringLiteral("LookTipoRua"), QStringLiteral("SELECT * FROM DTIPORUA"));
+  LookTipoBairro = CfoExtConsulta(this, QStringLiteral("LookTipoBairro"), QStringLiteral("SELECT * FROM DTIPOBAIRRO"));
+  LookVendas = CfoExtConsulta(
+      this, QStringLiteral("LookVendas"),
+      QStringLiteral(
+          "SELECT B.NOME VENDEDOR, C.NOME REPRESENTANTE, A.CODRPR, A.CODVEN, A.CODCFO FROM FCFODEF A(NOLOCK) "
+          "LEFT JOIN TVEN B ON A.CODVEN=B.CODVEN AND A.CODCOLIGADA=B.CODCOLIGADA LEFT JOIN TRPR C ON "
+          "A.CODRPR=C.CODRPR AND A.CODCOLIGADA=C.CODCOLIGADA WHERE A.CODCFO=:A AND A.CODCOLIGADA=:B"));
+  LookVendas->BeforeOpen = [this](TDataSet*) {
+    LookVendas->ParamByName(QStringLiteral("A"))->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
+    LookVendas->ParamByName(QStringLiteral("B"))->SetAsInteger(CurrentCodColigada());
+  };
+
+  if (dmQXSData && dmQXSData->LookEstado) {
+    CfoExtLookup(CliFor, "LOOKCODETDPGTO", 40, dmQXSData->LookEstado, "CODETDPGTO", "CODETD", "NOME");
+    CfoExtLookup(CliFor, "LOOKCODETDENTREGA", 40, dmQXSData->LookEstado, "CODETDENTREGA", "CODETD", "NOME");
+  }
+  if (dmQXSData && dmQXSData->LookMoeda)
+    CfoExtLookup(CliFor, "LOOKSIMBMOEDAINDEX", 40, dmQXSData->LookMoeda, "SIMBMOEDAINDEX", "SIMBOLO", "DESCRICAO");
+  CfoExtLookup(CliFor, "VENDEDOR", 40, LookVendas, "CODCFO", "CODCFO", "VENDEDOR");
+  CfoExtLookup(CliFor, "REPRESENTANTE", 40, LookVendas, "CODCFO", "CODCFO", "REPRESENTANTE");
+
+  cRegimeISSEmpresa = new TQXSWorkTable(this);
+  cRegimeISSEmpresa->SetName(QStringLiteral("cRegimeISSEmpresa"));
+  cRegimeISSEmpresa->FieldDefs()->Add(QStringLiteral("CODIGO"), ftString, 1);
+  cRegimeISSEmpresa->FieldDefs()->Add(QStringLiteral("DESCRICAO"), ftString, 40);
+  cRegimeISSEmpresa->SetRecords({"G;Construção Civil", "H;Estimativa", "F;Imune", "C;Isenta ISSQN",
+                                 "I;Sociedade Profissional", "L;Incentivo à Cultura", "J;Micro Empresa",
+                                 "N;Não se Aplica"});
+  cTipoOpCombustivel = new TQXSWorkTable(this);
+  cTipoOpCombustivel->SetName(QStringLiteral("cTipoOpCombustivel"));
+  cTipoOpCombustivel->FieldDefs()->Add(QStringLiteral("CODIGO"), ftSmallint);
+  cTipoOpCombustivel->FieldDefs()->Add(QStringLiteral("DESCRICAO"), ftString, 40);
+  cTipoOpCombustivel->SetRecords({"1;Distribuidor", "2;Refinaria", "4;Armazenador", "5;Consumidor Final",
+                                  "6;Central Petroquímica", "7;Formulador", "8;Importador", "9;Posto Varejista",
+                                  "10;Transportador e Revendedor Retalhista", "11;Usina", "12;Varejista de GLP",
+                                  "3;Não se Aplica"});
+
+  CliFor->AfterDelete = [this](TDataSet*) {
+    try {
+      GravaCliFor();
+    } catch (...) {
+      CliFor->CancelUpdates();
+      throw;
+    }
+  };
+  CfoExtAtual() = this;
+}
+
+TdmCFOExt::~TdmCFOExt()
+{
+  if (CfoExtAtual() == this)
+    CfoExtAtual() = nullptr;
+}
+
+QString TdmCFOExt::GetSQLCliFor()
+{
+  QString sql = QStringLiteral(" SELECT * FROM FCFO WHERE ");
+  if (!RespeitaCfoGlobal || ParametrosPecuno()->AceitaCfoGlobal)
+    sql += QStringLiteral("(CODCOLIGADA = 0 OR CODCOLIGADA = :CODCOLIGADA)");
+  else
+    sql += QStringLiteral("CODCOLIGADA = :CODCOLIGADA");
+  const QString restricao = RestricaoCliFor();
+  if (!restricao.isEmpty())
+    sql += QStringLiteral(" AND ") + restricao;
+  MascaraCodigo = ParametrosPecuno()->MascaraCliFor.left(25);
+  return sql;
+}
+
+// ---------------------------------------------------------------------------
+// Detail datasets and their order
+
+QList<TQXSQuery*> TdmCFOExt::OrdemExclusoes() const
+{
+  return {qTrbCfo, qRatDep,   qRatCcu,   CfoRateio, CfoContCredFor, CfoContDebFor, CfoContCredCli, CfoContDebCli,
+          CfoDef,  DadosPgto, ContatoPT, Contato,   CliForPT,       CliFor,        qInscST};
+}
+
+QList<TQXSQuery*> TdmCFOExt::OrdemGravacao() const
+{
+  return {CliFor,         Contato,       DadosPgto,      CfoDef,    CliForCompl, CfoContDebCli,
+          CfoContCredCli, CfoContDebFor, CfoContCredFor, CfoRateio, qRatCcu,     qRatDep,
+          ContatoCompl,   qTrbCfo,       qInscST,        CliForPT,  ContatoPT};
+}
+
+QList<TQXSQuery*> TdmCFOExt::Detalhes() const
+{
+  return {Contato,        DadosPgto, qTrbCfo, qInscST, CfoContDebCli, CfoContCredCli, CfoContDebFor,
+          CfoContCredFor, CfoRateio, qRatCcu, qRatDep, CfoDef,        ContatoCompl,   ContatoPT};
+}
+
+// ---------------------------------------------------------------------------
+// Row events
+
+void TdmCFOExt::MarcaCliFor()
+{
+  if (FPropagando || CfoExtEditando(CliFor))
+    return;
+  CliFor->Edit();
+  TField* nome = CfoExtCampo(CliFor, "NOME");
+  nome->SetAsVariant(nome->AsVariant());
+}
+
+void TdmCFOExt::ConfiguraCamposCliFor()
+{
+  TdmCFO::ConfiguraCamposCliFor();
+  CfoExtCampo(CliFor, "TELEX")->DisplayLabel = QStringLiteral("Celular");
+  CfoExtCampo(CliFor, "CODCOLCONTAGER")->DisplayLabel = QStringLiteral("Colig. conta gerencial");
+  CfoExtCampo(CliFor, "CODTCF")->OnValidate = [this](TField*) {
+    const TPECXParametros* par = ParametrosPecuno();
+    if (par->UsarTipoCliFor && par->TcfObrigatorio &&
+        (CfoExtCampo(CliFor, "CODTCF")->AsString().isEmpty() || CfoExtCampo(CliFor, "CODCOLTCF")->IsNull()))
+      throw Exception(QStringLiteral("O campo Tipo de Cli/For é obrigatório"));
+  };
+  if (FConfigurado)
+    AplicaConfiguracao();
+  AbreDetalhes();
+}
+
+void TdmCFOExt::AbreDetalhes()
+{
+  for (TQXSQuery* q : {CfoDef, LookVendas})
+    if (!q->Active())
+      q->Open();
+}
+
+void TdmCFOExt::CliForNewRecord(TDataSet* D)
+{
+  TdmCFO::CliForNewRecord(D);
+  if (ParametrosPecuno()->LimiteCreDefault > 0)
+    CfoExtCampo(D, "LIMITECREDITO")->SetAsFloat(ParametrosPecuno()->LimiteCreDefault);
+  AtualizaTributos();
+  if (qInscST && qInscST->Active()) {
+    qInscST->Close();
+    qInscST->Open();
+  }
+}
+
+void TdmCFOExt::ValidaCgc(TField* Campo)
+{
+  const QString cgc = Campo->AsString();
+  if (!cgc.trimmed().isEmpty()) {
+    ValidaCgcPreenchido(cgc);
+    return;
+  }
+  if (!PaisBrasil(CfoExtCampo(CliFor, "PAIS")->AsString()))
+    return;
+  const QString pessoa = CfoExtCampo(CliFor, "PESSOAFISOUJUR")->AsString();
+  if (pessoa == QLatin1String("J") && ParametrosPecuno()->CGCObrigatorio == 1)
+    throw Exception(QStringLiteral("O CNPJ deve ser preenchido (Parâmetro \"CNPJ Obrigatório\" selecionado)."));
+  if (pessoa == QLatin1String("F") && ParametrosPecuno()->CPFObrigatorio)
+    throw Exception(QStringLiteral("O CPF deve ser preenchido. O parâmetro \"CPF Obrigatório\" está habilitado."));
+}
+
+void TdmCFOExt::CliForBeforePost(TDataSet* D)
+{
+  TdmCFO::CliForBeforePost(D);
+  const QString pessoa = CfoExtCampo(D, "PESSOAFISOUJUR")->AsString();
+  if (!IdentificacaoEstrangeira(CfoExtCampo(D, "CGCCFO")->AsString(), CfoExtCampo(D, "CEI")->AsString(), pessoa,
+                                CfoExtCampo(D, "PAIS")->AsString())) {
+    if (pessoa == QLatin1String("J"))
+      throw Exception(QStringLiteral("O CNPJ deve ser preenchido (Parâmetro \"CNPJ Obrigatório\" selecionado)."));
+    throw Exception(QStringLiteral("O CPF deve ser preenchido. O parâmetro \"CPF Obrigatório\" está habilitado."));
+  }
+  const QString nit = CfoExtCampo(D, "CIAUTONOMO")->AsString();
+  if (!nit.isEmpty() && !ValidaPIS(nit))
+    throw Exception(QStringLiteral("Número do contribuinte inválido."));
+}
+
+void TdmCFOExt::CliForAfterScroll(TDataSet* D)
+{
+  TdmCFO::CliForAfterScroll(D);
+  QList<TQXSQuery*> reabre = Detalhes();
+  reabre << LookVendas;
+  for (TQXSQuery* q : reabre)
+    if (q && q->Active()) {
+      q->Close();
+      q->Open();
+    }
+  ProximoIdContato = 0;
+  ProximoIdPgto = 0;
+}
+
+void TdmCFOExt::CliForAfterCancel(TDataSet* D)
+{
+  TdmCFO::CliForAfterCancel(D);
+  for (TQXSQuery* q : Detalhes())
+    if (q && q != ContatoCompl && q != ContatoPT)
+      DescartaAlteracoes(q);
+  if (CliFor->UpdatesPending())
+    CliFor->CancelUpdates();
+}
+
+// ---------------------------------------------------------------------------
+// Save
+
+void TdmCFOExt::AtualizaRegistro(TDataSet* D, TUpdateKind Kind, TUpdateAction& Action)
+{
+  // the dependent rows of a deleted customer/supplier go before it
+  if (AplicandoExclusoes && Kind == ukDelete && D == CliFor)
+    ExcluiDependentes(CfoExtCampo(D, "CODCOLIGADA")->OldValue().toInt(),
+                      CfoExtCampo(D, "CODCFO")->OldValue().toString());
+  AplicaAtualizacaoNaFase(D, Kind, AplicandoExclusoes, Action);
+}
+
+void TdmCFOExt::PropagaChave()
+{
+  const int coligada = CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger();
+  const QString codigo = CfoExtCampo(CliFor, "CODCFO")->AsString();
+  FPropagando = true;
+  try {
+    for (TQXSQuery* q : {CliForCompl, CliForPT, Contato, ContatoCompl, ContatoPT, DadosPgto, qInscST})
+      CfoExtPropaga(q, {{"CODCOLIGADA", coligada}, {"CODCFO", codigo}});
+    for (TQXSQuery* q :
+         {CfoDef, qTrbCfo, CfoContDebCli, CfoContCredCli, CfoContDebFor, CfoContCredFor, CfoRateio, qRatCcu, qRatDep})
+      CfoExtPropaga(q, {{"CODCOLCFO", coligada}, {"CODCFO", codigo}});
+  } catch (...) {
+    FPropagando = false;
+    throw;
+  }
+  FPropagando = false;
+}
+
+void TdmCFOExt::AplicaAtualizacoes()
+{
+  const bool nova = CliFor->UpdateStatus() == usInserted;
+  try {
+    if (!nova) {
+      AplicandoExclusoes = true;
+      for (TQXSQuery* q : OrdemExclusoes())
+        if (q && q->Active() && q->UpdatesPending())
+          q->ApplyUpdates();
+    }
+    AplicandoExclusoes = false;
+    for (TQXSQuery* q : OrdemGravacao())
+      if (q && q->Active() && q->UpdatesPending())
+        q->ApplyUpdates();
+  } catch (const EAbort&) {
+    AplicandoExclusoes = false;
+    throw;
+  } catch (const Exception& e) {
+    AplicandoExclusoes = false;
+    throw Exception(e.Message());
+  }
+}
+
+void TdmCFOExt::Filtra(bool Remove)
+{
+  TQXSQuery* filtrados[3] = {CfoRateio, ContatoCompl, ContatoPT};
+  for (int i = 0; i < 3; ++i) {
+    TQXSQuery* q = filtrados[i];
+    if (!q || !q->Active())
+      continue;
+    if (Remove) {
+      FFiltros[i] = q->Filtered() ? q->Filter() : QString();
+      q->SetFiltered(false);
+    } else if (!FFiltros[i].isEmpty()) {
+      q->SetFilter(FFiltros[i]);
+      q->SetFiltered(true);
+    }
+  }
+}
+
+void TdmCFOExt::GravaCliFor()
+{
+  if (CfoExtEditando(CliFor))
+    CliFor->Post();
+  const TUpdateStatus status = CliFor->UpdateStatus();
+  const bool nova = status == usInserted;
+  TDatabase* db = CliFor->Database();
+  bool propria = false;
+  try {
+    if (nova)
+      PropagaChave();
+    Filtra(true);
+    propria = !db->InTransaction();
+    if (propria)
+      db->StartTransaction();
+    AplicaAtualizacoes();
+    if (propria)
+      db->Commit();
+  } catch (...) {
+    if (propria && db->InTransaction())
+      db->Rollback();
+    Filtra(false);
+    if ((status == usModified || status == usInserted) && !CfoExtEditando(CliFor) && CliFor->Active() &&
+        !CliFor->IsEmpty())
+      CliFor->Edit();
+    throw;
+  }
+  // the caches go once the rows are in the database
+  for (TQXSQuery* q : OrdemGravacao())
+    if (q && q->Active() && q->CachedUpdates())
+      q->CommitUpdates();
+  Filtra(false);
+  if (nova)
+    GravaUltimoCliForDoDataSet(CliFor);
+}
+
+// ---------------------------------------------------------------------------
+// Services of the forms
+
+void TdmCFOExt::ConfiguraCampos()
+{
+  FConfigurado = true;
+  AplicaConfiguracao();
+}
+
+void TdmCFOExt::AplicaConfiguracao()
+{
+  const TPECXParametros* par = ParametrosPecuno();
+  const auto campo = [](TDataSet* D, const QString& Nome, bool Visivel, const QString& Titulo) {
+    if (!D->Active())
+      return;
+    TField* f = D->FieldByName(Nome);
+    f->Visible = Visivel;
+    if (!Titulo.isNull())
+      f->DisplayLabel = Titulo;
+  };
+  campo(CliFor, QStringLiteral("CODTCF"), par->UsarTipoCliFor, QString());
+  const bool alfa[] = {par->UsarAlfaCliFor1, par->UsarAlfaCliFor2, par->UsarAlfaCliFor3};
+  const QString nomeAlfa[] = {par->NomeAlfaCliFor1, par->NomeAlfaCliFor2, par->NomeAlfaCliFor3};
+  const bool valor[] = {par->UsarValorCliFor1, par->UsarValorCliFor2, par->UsarValorCliFor3};
+  const QString nomeValor[] = {par->NomeValorCliFor1, par->NomeValorCliFor2, par->NomeValorCliFor3};
+  const bool data[] = {par->UsarDataCliFor1, par->UsarDataCliFor2, par->UsarDataCliFor3};
+  const QString nomeData[] = {par->NomeDataClifFor1, par->NomeDataCliFor2, par->NomeDataCliFor3};
+  for (int i = 0; i < 3; ++i) {
+    campo(CliFor, QStringLiteral("CAMPOALFAOP%1").arg(i + 1), alfa[i], nomeAlfa[i]);
+    campo(CliFor, QStringLiteral("VALOROP%1").arg(i + 1), valor[i], nomeValor[i]);
+    campo(CliFor, QStringLiteral("DATAOP%1").arg(i + 1), data[i], nomeData[i]);
+  }
+  const bool tab[] = {par->UsarTabOp1, par->UsarTabOp2, par->UsarTabOp3, par->UsarTabOp4, par->UsarTabOp5};
+  const QString nomeTab[] = {par->NomeTabOp1, par->NomeTabOp2, par->NomeTabOp3, par->NomeTabOp4, par->NomeTabOp5};
+  for (int i = 0; i < 5; ++i)
+    campo(CfoDef, QStringLiteral("CODTB%1PCN").arg(i + 1), tab[i], nomeTab[i]);
+}
+
+void TdmCFOExt::CopiaEndereco(const QString& TipoRua, const QString& TipoBairro)
+{
+  if (!CfoExtEditando(CliFor))
+    CliFor->Edit();
+  const auto texto = [this](const char* Nome) { return CfoExtCampo(CliFor, Nome)->AsString(); };
+  for (const char* sufixo : {"PGTO", "ENTREGA"}) {
+    const QString s = QString::fromLatin1(sufixo);
+    const auto alvo = [&](const char* Nome) { return CliFor->FieldByName(QString::fromLatin1(Nome) + s); };
+    // a street with its kind keeps room for the kind's text
+    const auto copiaComTipo = [&](const char* Nome, const char* Tipo, const QString& TextoTipo) {
+      TField* destino = alvo(Nome);
+      TField* tipo = CfoExtCampo(CliFor, Tipo);
+      if (!tipo->IsNull() && !TextoTipo.isEmpty()) {
+        const int largura = destino->Size > 0 ? destino->Size : 100;
+        destino->SetAsString(texto(Nome).left(qMax(0, largura - int(TextoTipo.size()) - 1)));
+        alvo(Tipo)->SetAsVariant(tipo->AsVariant());
+      } else
+        destino->SetAsString(texto(Nome));
+    };
+    copiaComTipo("RUA", "TIPORUA", TipoRua);
+    copiaComTipo("BAIRRO", "TIPOBAIRRO", TipoBairro);
+    for (const char* c :
+         {"NUMERO", "CIDADE", "CEP", "TELEFONE", "IDPAIS", "CODETD", "FAX", "EMAIL", "CONTATO", "CODMUNICIPIO"})
+      alvo(c)->SetAsVariant(CfoExtCampo(CliFor, c)->AsVariant());
+    CliFor
+        ->FieldByName(s == QLatin1String("PGTO") ? QStringLiteral("COMPLEMENTOPGTO") : QStringLiteral("COMPLEMENTREGA"))
+        ->SetAsString(texto("COMPLEMENTO"));
+    CliFor
+        ->FieldByName(s == QLatin1String("PGTO") ? QStringLiteral("CAIXAPOSTALPAGAMENTO")
+                                                 : QStringLiteral("CAIXAPOSTALENTREGA"))
+        ->SetAsString(texto("CAIXAPOSTAL"));
+  }
+}
+
+void TdmCFOExt::AlteraPagRec()
+{
+  ConsistePagRec();
+  TField* pagrec = CfoExtCampo(CliFor, "PAGREC");
+  const int novo = pagrec->AsInteger();
+  if (!OnPergunta || (novo != 1 && novo != 2))
+    return;
+  QVariant resposta = novo == 2 ? QStringLiteral(
+                                      "O campo CLIENTE/FORNECEDOR está sendo alterado para FORNECEDOR. Os "
+                                      "dados da  \\rcontabilidade de Cliente serão excluídos. Deseja "
+                                      "alterar assim mesmo?")
+                                : QStringLiteral(
+                                      "O campo CLIENTE/FORNECEDOR está sendo alterado para CLIENTE. Os dados "
+                                      "da  \\rcontabilidade de Fornecedor serão excluídos. Deseja alterar "
+                                      "assim mesmo?");
+  OnPergunta(this, resposta);
+  if (resposta.toInt() != mrYes) {
+    pagrec->SetAsInteger(PagRecAnterior);
+    return;
+  }
+  // the accounting links of the side given up
+  const int lado = novo == 1 ? 2 : 1;
+  if (CfoRateio && CfoRateio->Active()) {
+    const QString filtro = CfoRateio->Filter();
+    const bool filtrado = CfoRateio->Filtered();
+    CfoRateio->SetFilter(QStringLiteral("PAGREC = %1").arg(lado));
+    CfoRateio->SetFiltered(true);
+    while (!CfoRateio->IsEmpty())
+      CfoRateio->Delete();
+    CfoRateio->SetFilter(filtro);
+    CfoRateio->SetFiltered(filtrado);
+  }
+  for (TQXSQuery* q :
+       lado == 2 ? QList<TQXSQuery*>{CfoContCredFor, CfoContDebFor} : QList<TQXSQuery*>{CfoContCredCli, CfoContDebCli})
+    if (q && q->Active())
+      while (!q->IsEmpty())
+        q->Delete();
+}
+
+void TdmCFOExt::ConsisteEstado()
+{
+  if (CfoExtCampo(CliFor, "CODETD")->AsString().isEmpty() && ParametrosPecuno()->EstadoObrig)
+    throw Exception(QStringLiteral("O campo Estado é obrigatório."));
+}
+
+void TdmCFOExt::ConsisteCodReceita(TDataSet* DataSet, const QString& CodReceita)
+{
+  if (CodReceita.isEmpty())
+    return;
+  const QString pessoa = ExecSQLValor(QStringLiteral("SELECT PESSOAFISOUJUR FROM FIRRF (NOLOCK) WHERE CODRECEITA = :1"),
+                                      {CodReceita}, QString())
+                             .toString();
+  if (pessoa != QLatin1String("A") && pessoa != DataSet->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString())
+    throw Exception(
+        QStringLiteral("A categoria de Cliente/Fornecedor selecionada não esta coerente com o Código da "
+                       "Receita (IRRF) informado."));
+}
+
+void TdmCFOExt::AtualizaTributos()
+{
+  if (!qTrbCfo)
+    return;
+  qTrbCfo->Close();
+  qTrbCfo->Open();
+}
+
+// ---------------------------------------------------------------------------
+
+void RegistraCliFor()
+{
+  RegisterModuleCreator(QStringLiteral("TdmCFOExt"), [](QObject* Owner) { return new TdmCFOExt(Owner); });
+  RegisterModuleService(ServicoModulo::AtualizaConsultaCFOExt, [](const QVariantList&) {
+    if (TdmCFOExt* dm = dmCFOExt())
+      dm->Prepara();
+    return QVariant();
+  });
+}
