@@ -53,12 +53,13 @@ protected:
     PlenorbQX()->Database = Db;
     PlenorbQX()->CodColigada = 1;
     ExecSQLCommandDB(Db,
-                     "CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
+                     "CREATE TABLE QXCOLUNAS (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
                      "NUMERO INTEGER, NOME VARCHAR(60), VALOR NUMERIC(15,2), DATA DATE, FOTO BLOB, OBS TEXT, "
                      "PRIMARY KEY (CODCOLIGADA, CODCFO))",
                      {});
-    ExecSQLCommandDB(Db, "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NUMERO, NOME) VALUES (1, 'C01', 7, 'Pedreira')", {});
-    ExecSQLCommandDB(Db, "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NUMERO, NOME) VALUES (2, 'C01', 8, 'Outra')", {});
+    ExecSQLCommandDB(Db, "INSERT INTO QXCOLUNAS (CODCOLIGADA, CODCFO, NUMERO, NOME) VALUES (1, 'C01', 7, 'Pedreira')",
+                     {});
+    ExecSQLCommandDB(Db, "INSERT INTO QXCOLUNAS (CODCOLIGADA, CODCFO, NUMERO, NOME) VALUES (2, 'C01', 8, 'Outra')", {});
   }
   void TearDown() override
   {
@@ -77,37 +78,38 @@ TEST_P(SQLUtilsDb, ColumnTypesOfThisServer)
       {"CODCFO", 1}, {"CODCOLIGADA", 2}, {"NUMERO", 3}, {"VALOR", 6}, {"DATA", 9}, {"FOTO", 15}, {"OBS", 16},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(GetColumnFieldType("FCFO", QString::fromUtf8(c.column)), c.type) << c.column;
-  EXPECT_THROW(GetColumnFieldType("FCFO; DROP TABLE FCFO", "NOME"), EDatabaseError);
-  EXPECT_THROW(GetColumnFieldType("FCFO", "NAO_EXISTE"), EDBEngineError);
+    EXPECT_EQ(GetColumnFieldType("QXCOLUNAS", QString::fromUtf8(c.column)), c.type) << c.column;
+  EXPECT_THROW(GetColumnFieldType("QXCOLUNAS; DROP TABLE QXCOLUNAS", "NOME"), EDatabaseError);
+  EXPECT_THROW(GetColumnFieldType("QXCOLUNAS", "NAO_EXISTE"), EDBEngineError);
 }
 
 TEST_P(SQLUtilsDb, SelectColumnValueBindsTheKeys)
 {
   QString result = QStringLiteral("x");
-  SelectColumnValue("FCFO", "CODCFO", "", "", "", "NOME", true, result);
+  SelectColumnValue("QXCOLUNAS", "CODCFO", "", "", "", "NOME", true, result);
   EXPECT_EQ(result, QString());  // nothing to look for: the database is not touched
-  SelectColumnValue("FCFO", "CODCFO", "C01", "", "", "NOME", true, result);
+  SelectColumnValue("QXCOLUNAS", "CODCFO", "C01", "", "", "NOME", true, result);
   EXPECT_EQ(result, QStringLiteral("Pedreira"));
-  SelectColumnValue("FCFO", "CODCFO", "C01", "NUMERO", "8", "NOME", false, result);
+  SelectColumnValue("QXCOLUNAS", "CODCFO", "C01", "NUMERO", "8", "NOME", false, result);
   EXPECT_EQ(result, QStringLiteral("Outra"));
   // A quote in a key value is a value, not SQL.
-  SelectColumnValue("FCFO", "CODCFO", "C01' OR '1'='1", "", "", "NOME", false, result);
+  SelectColumnValue("QXCOLUNAS", "CODCFO", "C01' OR '1'='1", "", "", "NOME", false, result);
   EXPECT_EQ(result, QString());
-  EXPECT_THROW(SelectColumnValue("FCFO", "NUMERO", "sete", "", "", "NOME", false, result), EConvertError);
+  EXPECT_THROW(SelectColumnValue("QXCOLUNAS", "NUMERO", "sete", "", "", "NOME", false, result), EConvertError);
 }
 
 TEST_P(SQLUtilsDb, FieldRoutines)
 {
-  auto q = OpenSQLQueryDB(Db, "SELECT CODCOLIGADA, CODCFO, NOME, FOTO, OBS FROM FCFO ORDER BY CODCOLIGADA", {}, true);
+  auto q =
+      OpenSQLQueryDB(Db, "SELECT CODCOLIGADA, CODCFO, NOME, FOTO, OBS FROM QXCOLUNAS ORDER BY CODCOLIGADA", {}, true);
   TField* nome = q->FieldByName("NOME");
   struct Case {
     const char* origin;
     const char* name;
   } cases[] = {
       {"", "NOME"},
-      {"FCFO.NOME", "FCFO.NOME"},
-      {"DBO.FCFO.NOME", "FCFO.NOME"},
+      {"QXCOLUNAS.NOME", "QXCOLUNAS.NOME"},
+      {"DBO.QXCOLUNAS.NOME", "QXCOLUNAS.NOME"},
   };
   for (const auto& c : cases) {
     nome->Origin = QString::fromUtf8(c.origin);
@@ -124,10 +126,10 @@ TEST_P(SQLUtilsDb, FieldRoutines)
   q->Cancel();
 
   // Detail link fields of a table fall back on its index fields.
-  auto master = OpenSQLQueryDB(Db, "SELECT CODCOLIGADA, CODCFO FROM FCFO", {});
+  auto master = OpenSQLQueryDB(Db, "SELECT CODCOLIGADA, CODCFO FROM QXCOLUNAS", {});
   TQXSTable detail;
   detail.DatabaseName = Db->DatabaseName;
-  detail.TableName = QStringLiteral("FCFO");
+  detail.TableName = QStringLiteral("QXCOLUNAS");
   detail.SetIndexFieldNames(QStringLiteral("CODCOLIGADA;CODCFO"));
   detail.SetMasterDataSet(master.get());
   detail.SetMasterFields(QStringLiteral("CODCOLIGADA;CODCFO"));

@@ -81,18 +81,16 @@ protected:
   {
     DbTest::SetUp();
     qxui::App();
-    ExecSQLCommandDB(Db,
-                     "CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
-                     "NOME VARCHAR(60), PRIMARY KEY (CODCOLIGADA, CODCFO))",
-                     {});
+    RunSchema(*Db, SchemaFiles());
     const struct {
       int col;
       const char* cfo;
       const char* nome;
     } rows[] = {{1, "001", "Mármores do Sul"}, {2, "001", "Granitos Serra"}, {2, "002", "Ardósias Minas"}};
     for (const auto& r : rows)
-      ExecSQLCommandDB(Db, "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME) VALUES (:A, :B, :C)",
-                       {r.col, r.cfo, QString::fromUtf8(r.nome)});
+      ExecSQLCommandDB(Db,
+                       "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (:A, :B, :C, :D, 1)",
+                       {r.col, r.cfo, QString::fromUtf8(r.nome), QString::fromUtf8(r.nome)});
     List = CreateSQLQueryDB(Db, "SELECT CODCOLIGADA, CODCFO, NOME FROM FCFO ORDER BY NOME", {});
     List->Open();
     Rec.FieldDefs()->Add("ID", ftInteger);
@@ -312,13 +310,7 @@ protected:
   {
     DbTest::SetUp();
     qxui::App();
-    for (const auto& f : SchemaFiles())
-      if (f.first == QLatin1String("00-platform.sql"))
-        RunSchema(*Db, {f});
-    ExecSQLCommandDB(Db,
-                     "CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
-                     "NOME VARCHAR(60), ATIVO SMALLINT, PRIMARY KEY (CODCOLIGADA, CODCFO))",
-                     {});
+    RunSchema(*Db, SchemaFiles());
     const struct {
       int col;
       const char* cfo;
@@ -327,8 +319,10 @@ protected:
     } rows[] = {{1, "001", "Mármores do Sul", 1}, {2, "001", "Granitos Serra", 1},   {2, "002", "Granitos Bahia", 1},
                 {2, "003", "Ardósias Minas", 1},  {2, "004", "Granitos Parados", 0}, {2, "000042", "Quartzitos", 1}};
     for (const auto& r : rows)
-      ExecSQLCommandDB(Db, "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, ATIVO) VALUES (:A, :B, :C, :D)",
-                       {r.col, r.cfo, QString::fromUtf8(r.nome), r.ativo});
+      ExecSQLCommandDB(Db,
+                       "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) "
+                       "VALUES (:A, :B, :C, :D, 1, :E)",
+                       {r.col, r.cfo, QString::fromUtf8(r.nome), QString::fromUtf8(r.nome), r.ativo});
     LookupTableConditions() << "GCCUSTO=ATIVO='T'"
                             << "fcfo=ATIVO=1";
     Rec.FieldDefs()->Add("ID", ftInteger);
@@ -548,9 +542,7 @@ class DataLkp : public qxtest::DbTest {};
 
 TEST_P(DataLkp, CompanyQueriesFollowTheCompanyDataSet)
 {
-  ExecSQLCommandDB(Db,
-                   "CREATE TABLE TVEN (CODCOLIGADA SMALLINT NOT NULL, CODVEN VARCHAR(16) NOT NULL, NOME VARCHAR(40))",
-                   {});
+  RunSchema(*Db, SchemaFiles());
   for (const auto& r : {QVariantList{1, "V1", "Ana"}, QVariantList{2, "V2", "Bia"}, QVariantList{2, "V3", "Caio"}})
     ExecSQLCommandDB(Db, "INSERT INTO TVEN (CODCOLIGADA, CODVEN, NOME) VALUES (:A, :B, :C)", r);
   TQXSClientDataSet coligada;

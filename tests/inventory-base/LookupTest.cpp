@@ -9,9 +9,15 @@ protected:
   void SetUp() override
   {
     ReferenciaSession::SetUp();
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA) VALUES (1, 'C1', 'Alfa Pedras Ltda', 'Alfa')");
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA) VALUES (1, 'C2', 'Beta Granitos SA', 'Beta')");
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA) VALUES (0, 'C1', 'Global SA', 'Global')");
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'C1', 'Alfa Pedras Ltda', "
+        "'Alfa', 1)");
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'C2', 'Beta Granitos SA', "
+        "'Beta', 2)");
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (0, 'C1', 'Global SA', 'Global', "
+        "3)");
   }
 };
 

@@ -61,10 +61,6 @@ TEST_P(FiltroUsrDb, RegistersItsTablesWhileItLives)
 // joined columns carry their labels.
 TEST_P(FiltroUsrDb, FieldsDescribeTheColumns)
 {
-  Db->Execute(QStringLiteral("CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
-                             "NOMEFANTASIA VARCHAR(60), NOME VARCHAR(60), CGCCFO VARCHAR(20), CODETD VARCHAR(2), "
-                             "PRIMARY KEY (CODCOLIGADA, CODCFO))"),
-              {});
   TdmFiltroUsr modulo;
   const struct {
     const char* Tabela;
@@ -75,6 +71,7 @@ TEST_P(FiltroUsrDb, FieldsDescribeTheColumns)
   } casos[] = {
       {"TMOV", "NOMEFANTASIA", "FCFO.NOMEFANTASIA", "Nome Cli/For", true},
       {"TMOV", "ETDCFO", "FCFO.CODETD", "UF CliFor", true},
+      {"TMOV", "NOMERPR", "TRPR.NOME", "Nome Representante", true},
       {"TMOV", "IDMOV", "TMOV.IDMOV", nullptr, true},
       {"TMOVRATCCU", "CODCOLIGADA", "TMOVRATCCU.CODCOLIGADA", nullptr, false},
       {"TMOVRATCCU", "IDMOV", "TMOVRATCCU.IDMOV", nullptr, false},
@@ -94,8 +91,6 @@ TEST_P(FiltroUsrDb, FieldsDescribeTheColumns)
       EXPECT_EQ(f->DisplayName(), QString::fromUtf8(c.Rotulo));
     }
   }
-  // the representative's table is not there: its column is left out
-  EXPECT_EQ(dmSecurity->FindDataSet(QStringLiteral("TMOV"))->FindField(QStringLiteral("NOMERPR")), nullptr);
 }
 
 QX_INSTANTIATE_DB_TEST(FiltroUsrDb);

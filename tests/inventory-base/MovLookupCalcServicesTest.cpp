@@ -212,12 +212,12 @@ TEST_P(MovLookupCalcDb, BranchTexts)
 TEST_P(MovLookupCalcDb, FreightAndProjectStatementsRun)
 {
   GaranteTabelaMovimento(Db, QStringLiteral("TCTRCMOV"), {"QUANTIDADENOTAS INTEGER"});
-  GaranteTabelaMovimento(Db, QStringLiteral("FCFO"), {"NOMEFANTASIA VARCHAR(60)"});
   GaranteTabelaMovimento(Db, QStringLiteral("MPRJ"),
                          {"CODPRJ VARCHAR(20)", "DESCRICAO VARCHAR(60)", "REVISAO INTEGER", "TIPOPRJ SMALLINT"});
   InsereMovimento(1, QStringLiteral("1.2.01"), {{"CODCOLCFO", 1}, {"CODCFO", "C1"}, {"VALORLIQUIDO", 10}});
   InsereMovimento(2, QStringLiteral("1.2.01"));
-  Insere(QStringLiteral("FCFO"), {{"CODCOLIGADA", 1}, {"CODCFO", "C1"}, {"NOMEFANTASIA", "Transportes Rio"}});
+  Insere(QStringLiteral("FCFO"),
+         {{"CODCOLIGADA", 1}, {"CODCFO", "C1"}, {"NOMEFANTASIA", "Transportes Rio"}, {"PAGREC", 3}});
   Insere(QStringLiteral("TCTRCMOV"),
          {{"CODCOLIGADA", 1}, {"IDMOV", 1}, {"QUANTIDADERATEADAS", 1}, {"QUANTIDADENOTAS", 2}});
   Insere(QStringLiteral("TCTRCMOV"),

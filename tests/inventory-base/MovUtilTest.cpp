@@ -55,10 +55,17 @@ protected:
 
 TEST_P(MovUtilDb, CustomerLookupConditionByTheTypesParties)
 {
-  Insere("FCFO", {{"CODCOLIGADA", 1}, {"CODCFO", "F1"}, {"CGCCFO", "12.345.678/0001-90"}, {"PAGREC", 2}});
-  Insere("FCFO", {{"CODCOLIGADA", 1}, {"CODCFO", "F2"}, {"CGCCFO", "12.345.678/0002-71"}, {"PAGREC", 3}});
-  Insere("FCFO", {{"CODCOLIGADA", 1}, {"CODCFO", "F3"}, {"CGCCFO", "123.456.789-01"}, {"PAGREC", 2}});
-  Insere("FCFO", {{"CODCOLIGADA", 1}, {"CODCFO", "C1"}, {"CGCCFO", "99.345.678/0001-90"}, {"PAGREC", 1}});
+  Insere(
+      "FCFO",
+      {{"CODCOLIGADA", 1}, {"CODCFO", "F1"}, {"NOMEFANTASIA", "F1"}, {"CGCCFO", "12.345.678/0001-90"}, {"PAGREC", 2}});
+  Insere(
+      "FCFO",
+      {{"CODCOLIGADA", 1}, {"CODCFO", "F2"}, {"NOMEFANTASIA", "F2"}, {"CGCCFO", "12.345.678/0002-71"}, {"PAGREC", 3}});
+  Insere("FCFO",
+         {{"CODCOLIGADA", 1}, {"CODCFO", "F3"}, {"NOMEFANTASIA", "F3"}, {"CGCCFO", "123.456.789-01"}, {"PAGREC", 2}});
+  Insere(
+      "FCFO",
+      {{"CODCOLIGADA", 1}, {"CODCFO", "C1"}, {"NOMEFANTASIA", "C1"}, {"CGCCFO", "99.345.678/0001-90"}, {"PAGREC", 1}});
   TClientDataSet cab;
   cab.FieldDefs()->Add(QStringLiteral("CODCOLCFO"), ftInteger);
   cab.FieldDefs()->Add(QStringLiteral("CODCFO"), ftString, 25);
@@ -485,7 +492,12 @@ TEST_P(MovUtilDb, ServicePlaceTaxesAndServiceRecords)
   GaranteTabelaMovimento(Db, QStringLiteral("DFILIAL"),
                          {QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("CODFILIAL SMALLINT")});
   Insere("MPRJ", {{"CODCOLIGADA", 1}, {"IDPRJ", 3}, {"ESTADO", "ES"}, {"CODMUNICIPIO", "03200"}});
-  Insere("FCFO", {{"CODCOLIGADA", 2}, {"CODCFO", "C1"}, {"CODETD", "MG"}, {"CODMUNICIPIO", "06200"}});
+  Insere("FCFO", {{"CODCOLIGADA", 2},
+                  {"CODCFO", "C1"},
+                  {"NOMEFANTASIA", "C1"},
+                  {"PAGREC", 1},
+                  {"CODETD", "MG"},
+                  {"CODMUNICIPIO", "06200"}});
   Insere("GFILIAL",
          {{"CODCOLIGADA", 1}, {"CODFILIAL", 4}, {"NOME", "Matriz"}, {"ESTADO", "RJ"}, {"CODMUNICIPIO", "04557"}});
   Insere("DFILIAL", {{"CODCOLIGADA", 1}, {"CODFILIAL", 4}});

@@ -301,8 +301,8 @@ TEST_P(NaturezaForm, FrameSearchesTypedText)
   } volta;
   ParametrosPecuno()->MascaraCliFor.clear();
   Exec(
-      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, CODETD) VALUES (1, 'C1', 'Granitos Serra', "
-                     "'ES'), (2, 'C2', 'Granitos Bahia', 'BA')"));
+      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, CODETD) VALUES (1, 'C1', "
+                     "'Granitos Serra', 1, 'ES'), (2, 'C2', 'Granitos Bahia', 1, 'BA')"));
   Exec(
       QStringLiteral("INSERT INTO FTCF (CODCOLIGADA, CODTCF, DESCRICAO) VALUES (0, 'REV', 'Revenda'), (2, 'REV2', "
                      "'Revenda Sul')"));

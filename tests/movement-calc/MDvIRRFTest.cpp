@@ -25,10 +25,6 @@ protected:
     qxui::App();
     FNomeBanco = DefaultDatabaseName;
     DefaultDatabaseName = Main->DatabaseName;
-    if (!ExisteTabela(Db, QStringLiteral("FCFO")))
-      Exec(
-          QStringLiteral("CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, CODRECEITA "
-                         "VARCHAR(10), PRIMARY KEY (CODCOLIGADA, CODCFO))"));
     const char* linhas[] = {
         "INSERT INTO FIRRF (CODRECEITA, DESCRICAO, ALIQUOTA, PESSOAFISOUJUR, CODRECEITAOFICIAL) VALUES ('1708', "
         "'Serviços', 1.5, 'A', '1708')",
@@ -36,8 +32,9 @@ protected:
         "'Trabalho', 1, 'F', '0588')",
         "INSERT INTO FIRRF (CODRECEITA, DESCRICAO, ALIQUOTA, PESSOAFISOUJUR, CODRECEITAOFICIAL) VALUES ('32''08', "
         "'Aluguéis', 15, 'F', '3208')",
-        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, CODRECEITA) VALUES (1, 'C1', '1708')",
-        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, CODRECEITA) VALUES (1, 'C2', '32''08')",
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, CODRECEITA) VALUES (1, 'C1', 'Um', 2, '1708')",
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, CODRECEITA) VALUES (1, 'C2', 'Dois', 2, "
+        "'32''08')",
     };
     for (const char* s : linhas)
       Exec(QString::fromUtf8(s));

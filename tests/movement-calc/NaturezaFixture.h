@@ -24,10 +24,6 @@ protected:
     PlenorbQX()->SetContextDate(QDate(2026, 6, 15));
     // created where the schema lacks them; a table the schema has gets the columns it lacks
     const char* tabelas[][3] = {
-        {"FCFO",
-         "CODCOLIGADA SMALLINT NOT NULL,CODCFO VARCHAR(25) NOT NULL,CODTCF VARCHAR(25),CONTRIBUINTE "
-         "SMALLINT,CODETD VARCHAR(2),CODMUNICIPIO VARCHAR(20)",
-         "CODCOLIGADA, CODCFO"},
         {"DREGIAO",
          "CODCOLIGADA SMALLINT NOT NULL,IDREGIAO SMALLINT NOT NULL,CODREGIAO VARCHAR(2),DESCRICAO VARCHAR(40)",
          "CODCOLIGADA, IDREGIAO"},

@@ -16,9 +16,9 @@ protected:
     Exercicio(7, 1, QDate(2026, 1, 1), QDate(2026, 12, 31));
     Exercicio(8, QVariant(), QDate(2026, 1, 1), QDate(2026, 12, 31));
     for (const char* f : {"C_ES", "C_SP", "C_EX"})
-      Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, CODTCF, CONTRIBUINTE, CODETD) VALUES (1, :1, 'T1', "
-                          "1, :2)"),
-           {QString::fromLatin1(f), QString::fromLatin1(f + 2)});
+      Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, CODTCF, CONTRIBUINTE, "
+                          "CODETD) VALUES (1, :1, :2, 1, 'T1', 1, :3)"),
+           {QString::fromLatin1(f), QString::fromLatin1(f), QString::fromLatin1(f + 2)});
     Movimento = Dados({"CODCOLIGADA", "CODTMV", "IDNAT", "IDNAT2", "CODFILIAL", "CODCFO", "CODCOLCFO", "CODCFONATUREZA",
                        "CODCOLCFONATUREZA", "CODFILIALDESTINO", "CODFILIALENTREGA"});
     Item = Dados({"IDNAT", "IDPRD", "NUMEROSEQUENCIAL", "TRIBUTACAOECF", "CODTB1FAT"});

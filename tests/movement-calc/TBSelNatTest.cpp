@@ -30,8 +30,8 @@ protected:
         QStringLiteral("INSERT INTO DITMGRUPOMUNICIPIO (CODCOLIGADA, IDGRUPO, CODETDMUNICIPIO, CODMUNICIPIO) "
                        "VALUES (1, 6, 'RJ', '04557')"));
     Exec(
-        QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, CODTCF, CONTRIBUINTE, CODETD) VALUES (1, 'C1', 'T1', "
-                       "1, 'SP')"));
+        QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, CODTCF, CONTRIBUINTE, "
+                       "CODETD) VALUES (1, 'C1', 'Um', 1, 'T1', 1, 'SP')"));
     Exec(QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODTB1FAT, CODTB2FAT) VALUES (1, 7, 'A', 'B')"));
   }
   // An exit to another state, customer C1 of type T1, contributor, in municipality 50308 of SP.

@@ -9,10 +9,6 @@ protected:
   {
     ModuloMovimentoSession::SetUp();
     // the sellers the party rules read
-    GaranteTabelaMovimento(Db, QStringLiteral("TVEN"),
-                           {"CODCOLIGADA SMALLINT NOT NULL", "CODVEN VARCHAR(16) NOT NULL", "NOME VARCHAR(40)",
-                            "COMISSAO1 NUMERIC(15,4)"},
-                           QStringLiteral("CODCOLIGADA, CODVEN"));
   }
 };
 

@@ -176,8 +176,7 @@ TEST_P(MovimentoPagamentoDb, FieldsAffectingEntriesAndWholeNameLookup)
 TEST_P(MovimentoPagamentoDb, CustomerChecksWarnOnlyWhenTheTypeSaysSo)
 {
   const ServicosInstalados servicos;
-  GaranteTabelaMovimento(Db, QStringLiteral("FCFO"), {"ATIVO SMALLINT", "CFOIMOB SMALLINT"});
-  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, ATIVO, CFOIMOB) VALUES (1, 'C01', 1, 1)");
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO, CFOIMOB) VALUES (1, 'C01', 'Um', 1, 1, 1)");
   int id = 10;
   for (const char* letra : {"A", "B"}) {
     SCOPED_TRACE(letra);

@@ -27,10 +27,6 @@ protected:
       return i;
     };
     const QString col = QStringLiteral("CODCOLIGADA SMALLINT NOT NULL");
-    GaranteTabelaMovimento(Db, QStringLiteral("FCFO"),
-                           {col, "CODCFO VARCHAR(25) NOT NULL", "CODTCF VARCHAR(25)", "CONTRIBUINTE SMALLINT",
-                            "CODETD VARCHAR(2)", "CODMUNICIPIO VARCHAR(20)"},
-                           QStringLiteral("CODCOLIGADA, CODCFO"));
     GaranteTabelaMovimento(Db, QStringLiteral("TPRDCODFISCAL"),
                            {col, "IDPRD INTEGER NOT NULL", "CODETD VARCHAR(2) NOT NULL", "MODALIDADEBCICMS SMALLINT",
                             "PERCDIFERIMENTOPARCIALICMS NUMERIC(15,4)"},

@@ -14,10 +14,6 @@ protected:
   void SetUp() override
   {
     MovimentoServSession::SetUp();
-    const QString col = QStringLiteral("CODCOLIGADA SMALLINT NOT NULL");
-    GaranteTabelaMovimento(Db, QStringLiteral("TRPR"), {col, "CODRPR VARCHAR(15) NOT NULL", "PERCENTCOMISSAO FLOAT"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TVEN"), {col, "CODVEN VARCHAR(16) NOT NULL", "COMISSAO1 FLOAT"},
-                           QStringLiteral("CODCOLIGADA, CODVEN"));
     GaranteTabelaMovimento(Db, QStringLiteral("TPRD"), {"PERCENTBASEINSS NUMERIC(15,4)"});
     Exec(
         "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME, NOMEFANTASIA, ESTADO) VALUES (1, 1, 'Matriz', "

@@ -390,6 +390,7 @@ TEST_P(MovimentoServDb, RepresentativeDefaultsFillOnlyTheOptionalTables)
 {
   const MovServParametrosFinanceiros tabelas(std::make_shared<MovServTabela1>());
   AtualizaTipo(QStringLiteral("EDICAOCONDPGTO = 'E', EDICAOTB1PCNMOV = 1"));
+  Exec("INSERT INTO FTB1 (CODCOLIGADA, CODTB1PCN, DESCRICAO) VALUES (1, 'TAB1', 'Tabela Um')");
   Exec("INSERT INTO TRPR (CODCOLIGADA, CODRPR, CODTB1PCN) VALUES (1, 'R1', 'TAB1')");
   S()->SetCodFilial(1);
   S()->AbreMovimentos(QStringLiteral("2.1.01"), 1, false, QStringLiteral("TMOV.IDMOV = 0"));
@@ -630,9 +631,6 @@ protected:
   {
     MovimentoServDb::SetUp();
     const QString col = QStringLiteral("CODCOLIGADA SMALLINT NOT NULL");
-    GaranteTabelaMovimento(Db, QStringLiteral("FCFO"),
-                           {col, "CODCFO VARCHAR(25)", "NOME VARCHAR(60)", "NOMEFANTASIA VARCHAR(60)",
-                            "CGCCFO VARCHAR(20)", "CODETD VARCHAR(2)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRD"),
                            {col, "IDLOTE INTEGER", "IDPRD INTEGER", "IDSTATUS INTEGER", "NUMLOTE VARCHAR(20)",
                             "NUMLOTEFABRICANTE VARCHAR(20)", "DATAVALIDADE TIMESTAMP", "DATAFABRICACAO TIMESTAMP",
@@ -643,8 +641,9 @@ protected:
     for (int n = 1; n <= 10; ++n)
       local << QStringLiteral("SALDOFISICO%1 NUMERIC(15,4)").arg(n);
     GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRDLOC"), local);
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA) VALUES (1, 'C1', 'Marmoraria Um', 'Um')");
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA) VALUES (1, 'C2', 'Marmoraria Dois', 'Dois')");
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES "
+        "(1, 'C1', 'Marmoraria Um', 'Um', 1), (1, 'C2', 'Marmoraria Dois', 'Dois', 1)");
     Exec("INSERT INTO TRPR (CODCOLIGADA, CODRPR, NOME) VALUES (1, 'R1', 'Representante Um')");
     S()->SetCodFilial(1);
   }

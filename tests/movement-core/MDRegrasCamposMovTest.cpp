@@ -18,11 +18,6 @@ protected:
   void SetUp() override
   {
     MovimentoServSession::SetUp();
-    const QString col = QStringLiteral("CODCOLIGADA SMALLINT NOT NULL");
-    GaranteTabelaMovimento(Db, QStringLiteral("TVEN"),
-                           {col, "CODVEN VARCHAR(16) NOT NULL", "NOME VARCHAR(40)", "COMISSAO1 NUMERIC(15,4)"},
-                           QStringLiteral("CODCOLIGADA, CODVEN"));
-    GaranteTabelaMovimento(Db, QStringLiteral("TRPR"), {"PERCENTCOMISSAO NUMERIC(15,4)"});
     Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD) VALUES (1, 10, '01.001')");
   }
   void TearDown() override

@@ -923,7 +923,6 @@ TEST_P(MovimentoOperacoes, LookupsFollowTheType)
     ~Restaura() { DefaultDatabaseName = Banco; }
   } restaura{banco};
   AtualizaTipo(QStringLiteral("USARRATCCU = 1, USARRATDEP = 0, USARCTRC = 3"), QStringLiteral("2.2.01"));
-  GaranteTabelaMovimento(Db, QStringLiteral("FCFO"), {"NOMEFANTASIA VARCHAR(100)"});
   GaranteTabelaMovimento(Db, QStringLiteral("TCTRCMOV"),
                          {"CODCOLIGADA SMALLINT", "IDMOV INTEGER", "QUANTIDADERATEADAS INTEGER",
                           "QUANTIDADENOTAS INTEGER"});

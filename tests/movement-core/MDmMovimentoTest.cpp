@@ -691,7 +691,9 @@ TEST_P(MovimentoModulo, CopySendsAndStoresTheRelationsOfItsReason)
 // header holds one of its own; an edited movement sends the header's.
 TEST_P(MovimentoModulo, OperationPlaceIsSentOnce)
 {
-  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, CODMUNICIPIO, CODETD) VALUES (1, 'C001', '3205309', 'ES')");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, CODMUNICIPIO, CODETD) VALUES (1, 'C001', 'Um', 1, "
+      "'3205309', 'ES')");
   NovoMovimento();
   Cab("CODMUNOPER")->SetAsString(QStringLiteral("9999999"));
   Cab("CODUFOPER")->SetAsString(QStringLiteral("SP"));

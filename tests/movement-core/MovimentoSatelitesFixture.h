@@ -160,12 +160,6 @@ protected:
   {
     MovimentoServSession::SetUp();
     const QString col = QStringLiteral("CODCOLIGADA SMALLINT NOT NULL");
-    GaranteTabelaMovimento(Db, QStringLiteral("FCFORATCCU"),
-                           {col, "CODCFO VARCHAR(25)", "CODCOLCFO SMALLINT", "CODCCUSTO VARCHAR(25)",
-                            "PERCENTUAL NUMERIC(15,4)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("FCFORATDEP"),
-                           {col, "CODCFO VARCHAR(25)", "CODCOLCFO SMALLINT", "CODDEPARTAMENTO VARCHAR(25)",
-                            "PERCENTUAL NUMERIC(15,4)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRD"),
                            {col, "IDLOTE INTEGER", "IDPRD INTEGER", "NUMLOTE VARCHAR(30)", "CODCOLCFO SMALLINT",
                             "CODCFO VARCHAR(25)", "DATAVALIDADE TIMESTAMP"});

@@ -201,11 +201,6 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TCCOTACAOITMMOV"),
                            {col, "IDMOV INTEGER", "NSEQITMMOV INTEGER", "CODCOTACAO VARCHAR(15)",
                             "TIPOMOVCOMPRAS SMALLINT"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TRPR"),
-                           {col, "CODRPR VARCHAR(15) NOT NULL", "NOME VARCHAR(40)", "CODTB1PCN VARCHAR(25)",
-                            "CODTB2PCN VARCHAR(25)", "CODTB3PCN VARCHAR(25)", "CODTB4PCN VARCHAR(25)",
-                            "CODTB5PCN VARCHAR(25)"},
-                           QStringLiteral("CODCOLIGADA, CODRPR"));
     ParametrosGeraisAtuais();
   }
 
