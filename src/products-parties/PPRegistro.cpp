@@ -1,12 +1,14 @@
 #include "PPRegistro.h"
 #include "MDRegistroMedulon.h"
 #include "MDdSelExercicio.h"
+#include "MDvExercicio.h"
 #include "MDvTabFat.h"
 #include "PPCondLocais.h"
 
 void RegistraProdutosParceiros()
 {
   RegistraSelExercicio();
+  RegistraExercicioFiscal();
   RegistraMedulonUnidadesTipos();
   RegistraTabelasClassificacao();
   RegistraCondicoesLocais();
