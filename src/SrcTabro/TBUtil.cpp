@@ -125,12 +125,17 @@ void FiltraTipoCampo(TDataSet* Origem, const QString& Campo, TDataSet* Destino)
   Destino->SetFiltered(true);
 }
 
-bool NaturezaGlobal(int CodColigada)
+TParamQXTabro TParamQXTabro::Le(int CodColigada)
 {
+  TParamQXTabro p;
   const auto q = OpenSQLQuery(QStringLiteral("SELECT NATUREZAGLOBAL FROM DPARAMETROS WHERE CODCOLIGADA = :CODCOLIGADA"),
                               {CodColigada});
-  return q->IsEmpty() || q->Fields(0)->AsInteger() != 0;
+  if (!q->IsEmpty())
+    p.NATUREZAGLOBAL = q->Fields(0)->AsInteger();
+  return p;
 }
+
+bool NaturezaGlobal(int CodColigada) { return TParamQXTabro::Le(CodColigada).NATUREZAGLOBAL != 0; }
 
 QString MascaraNaturezaExercicio(int CodColigada, int CodFilial, int IdExercicio, int Global)
 {

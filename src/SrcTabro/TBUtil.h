@@ -34,7 +34,12 @@ void ValidaCampoObrigatorio(TField* Campo);
 // Filters Destino by the TIPO and the field Campo of Origem's current record.
 void FiltraTipoCampo(TDataSet* Origem, const QString& Campo, TDataSet* Destino);
 
-// DPARAMETROS.NATUREZAGLOBAL; true for a company without parameters.
+// The fiscal-book parameters of a company (DPARAMETROS); the defaults without a row.
+struct TParamQXTabro {
+  int NATUREZAGLOBAL = 1;
+  static TParamQXTabro Le(int CodColigada);
+};
+// NATUREZAGLOBAL not 0; true for a company without parameters.
 bool NaturezaGlobal(int CodColigada);
 // The mask of a fiscal year of natures (the global one when Global is 1); empty when none.
 QString MascaraNaturezaExercicio(int CodColigada, int CodFilial, int IdExercicio, int Global);

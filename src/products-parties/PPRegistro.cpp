@@ -3,12 +3,14 @@
 #include "MDdSelExercicio.h"
 #include "MDdmProduto.h"
 #include "MDmCFO.h"
+#include "MDvExercicio.h"
 #include "MDvTabFat.h"
 #include "PPCondLocais.h"
 
 void RegistraProdutosParceiros()
 {
   RegistraSelExercicio();
+  RegistraExercicioFiscal();
   RegistraMedulonUnidadesTipos();
   RegistraTabelasClassificacao();
   RegistraCondicoesLocais();

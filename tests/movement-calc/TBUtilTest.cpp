@@ -105,6 +105,8 @@ TEST_P(FiscalUtilDb, LookupsFollowTheScopeOfTheNatures)
   Natureza(11, QStringLiteral("5.102"), QVariant(), 2);
   EXPECT_FALSE(NaturezaGlobal(1));
   EXPECT_TRUE(NaturezaGlobal(2));  // no parameters
+  EXPECT_EQ(TParamQXTabro::Le(1).NATUREZAGLOBAL, 0);
+  EXPECT_EQ(TParamQXTabro::Le(2).NATUREZAGLOBAL, 1);
   EXPECT_TRUE(ExisteNaturezaExercicio(1, 1, 1, QStringLiteral("5.102")));
   EXPECT_FALSE(ExisteNaturezaExercicio(1, 2, 1, QStringLiteral("5.102")));
   EXPECT_FALSE(ExisteNaturezaExercicio(1, 1, 2, QStringLiteral("5.102")));
