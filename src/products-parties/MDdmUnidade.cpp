@@ -1,5 +1,6 @@
 #include "MDdmUnidade.h"
 #include "MDuMensagens.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/TField.h"
