@@ -128,9 +128,6 @@ TdmCFO::TdmCFO(QObject* Owner) : TDataModule(Owner)
   CliFor->AfterCancel = [this](TDataSet* D) { CliForAfterCancel(D); };
   CliFor->AfterScroll = [this](TDataSet* D) { CliForAfterScroll(D); };
   CliFor->OnDeleteError = [this](TDataSet* D, EDatabaseError&, TDataAction& A) { CliForDeleteError(D, A); };
-  CliFor->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind, TUpdateAction& A) {
-    CliForUpdateError(D, E, A);
-  };
 
   CliForCompl =
       CfoConsulta(this, "CliForCompl",
@@ -701,13 +698,4 @@ void TdmCFO::CliForDeleteError(TDataSet* D, TDataAction& Action)
   if (!D->CachedUpdates())
     AtualizaCliFor();
   Action = daAbort;
-}
-
-void TdmCFO::CliForUpdateError(TDataSet* D, EDatabaseError& E, TUpdateAction& Action)
-{
-  const auto* engine = dynamic_cast<const EDBEngineError*>(&E);
-  if (engine && engine->ErrorCode() == 9729 && !CfoEditando(D))
-    D->Edit();
-  Application->ShowException(E);
-  Action = uaAbort;
 }

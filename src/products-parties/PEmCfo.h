@@ -86,7 +86,6 @@ private:
   void ProximoCodigoSequencial();
   void AtribuiCodigoSequencial();
   void CliForDeleteError(TDataSet* D, TDataAction& Action);
-  void CliForUpdateError(TDataSet* D, EDatabaseError& E, TUpdateAction& Action);
   void InsereCompl();
   bool CarregaDefaultsCompl();
   void MunicipioChange(TField* Campo, const char* Estado, const char* Cidade);

@@ -92,6 +92,7 @@ TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
   };
   CliFor->RequestLive = false;
   CliFor->SetCachedUpdates(true);
+  // a failed write goes up to the save, which ends its transaction before anything is shown
   CliFor->OnUpdateRecord = atualiza;
   CliForCompl->SetCachedUpdates(true);
   CliForPT->RequestLive = false;

@@ -25,7 +25,10 @@ TEST_P(CfoExtDb, TheSaveWritesTheRowAndItsDefaultsOnceOrNothing)
   d->Post();
   c->Post();
   EXPECT_EQ(Contagem("FCFO", "NOV01"), 0);
-  EXPECT_FALSE(Erro([&] { Dm->GravaCliFor(); }).isEmpty());
+  {
+    qxui::Script s;
+    EXPECT_FALSE(Erro([&] { Dm->GravaCliFor(); }).isEmpty());
+  }
   EXPECT_EQ(Contagem("FCFO", "NOV01"), 0);
   EXPECT_FALSE(Db->InTransaction());
   EXPECT_EQ(c->State(), dsEdit);
@@ -269,7 +272,11 @@ TEST_P(CfoExtDb, ADeletionIsSavedWithTheDependentRowsOrNotAtAll)
   c->Delete();
   EXPECT_EQ(linhas("EXC01"), "0,0,0,0");
   ASSERT_TRUE(c->Locate("CODCFO", "EXC02"));
-  EXPECT_FALSE(Erro([&] { c->Delete(); }).isEmpty());
+  {
+    // no message waits while the transaction is open: the error reaches the caller
+    qxui::Script s;
+    EXPECT_TRUE(Erro([&] { c->Delete(); }).contains("FKTMOV_FCFO"));
+  }
   EXPECT_EQ(linhas("EXC02"), "1,1,1,1");
   EXPECT_FALSE(Db->InTransaction());
   EXPECT_TRUE(c->Locate("CODCFO", "EXC02"));
