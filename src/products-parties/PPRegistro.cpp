@@ -3,6 +3,7 @@
 #include "MDdSelExercicio.h"
 #include "MDvTabFat.h"
 #include "PPCondLocais.h"
+#include "PEmCfoExt.h"
 
 void RegistraProdutosParceiros()
 {
@@ -10,4 +11,5 @@ void RegistraProdutosParceiros()
   RegistraMedulonUnidadesTipos();
   RegistraTabelasClassificacao();
   RegistraCondicoesLocais();
+  RegistraCliFor();
 }
