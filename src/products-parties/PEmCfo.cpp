@@ -3,6 +3,7 @@
 #include "PEmActions.h"
 #include "PEuCliFor.h"
 #include "PEuParam.h"
+#include "PEuRelacoes.h"
 #include "PLmSecurity.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
@@ -68,16 +69,6 @@ QString FormataCEP(const QString& Texto, const QString& Pais)
   if (!numero || Texto.size() <= 5)
     return Texto;
   return Texto.left(5) + u'-' + Texto.mid(5);
-}
-
-bool PermiteAlterarPagRec(int CodColigada, int PagRec, int PagRecAnterior, const QString& CodCfo)
-{
-  if (PagRec == PagRecAnterior || (PagRec != 1 && PagRec != 2))
-    return true;
-  // a customer keeps no payable entries, a supplier no receivable ones
-  const int outro = PagRec == 1 ? 2 : 1;
-  return !ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLCFO = :1 AND CODCFO = :2 AND PAGREC = :3"),
-                    {CodColigada, CodCfo, outro});
 }
 
 TdmCFO::TdmCFO(QObject* Owner) : TDataModule(Owner)
@@ -497,8 +488,8 @@ void TdmCFO::ConsistePagRec()
 {
   TField* pagrec = CfoCampo(CliFor, "PAGREC");
   const int novo = pagrec->AsInteger();
-  if (PermiteAlterarPagRec(CfoCampo(CliFor, "CODCOLIGADA")->AsInteger(), novo, PagRecAnterior,
-                           CfoTexto(CliFor, "CODCFO")))
+  if (PermiteMudarClasseCliFor(CfoCampo(CliFor, "CODCOLIGADA")->AsInteger(), novo, PagRecAnterior,
+                               CfoTexto(CliFor, "CODCFO")))
     return;
   pagrec->SetAsInteger(PagRecAnterior);
   throw Exception(QStringLiteral("A definição do Cliente/Fornecedor não pode ser alterada, pois já existem "

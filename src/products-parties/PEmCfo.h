@@ -96,7 +96,3 @@ private:
 // A Brazilian postal code of eight digits gets its dash after the fifth; other texts, and
 // codes of other countries, stay as typed.
 QString FormataCEP(const QString& Texto, const QString& Pais);
-
-// Whether the customer/supplier may change from PagRecAnterior to PagRec: not to customer
-// while it has payable entries, nor to supplier while it has receivable ones.
-bool PermiteAlterarPagRec(int CodColigada, int PagRec, int PagRecAnterior, const QString& CodCfo);
