@@ -312,6 +312,50 @@ TEST_P(CfoExtDb, TheCompanySelectionPreparesTheModule)
   }
 }
 
+// The optional fields follow the financial parameters; the state and the person kind of
+// a withholding-tax revenue code are checked on request.
+TEST_P(CfoExtDb, OptionalFieldsStateAndRevenueCode)
+{
+  Par()->UsarAlfaCliFor2 = true;
+  Par()->NomeAlfaCliFor2 = QStringLiteral("Pedreira de origem");
+  Par()->UsarTabOp1 = true;
+  Par()->NomeTabOp1 = QStringLiteral("Região");
+  TDataSet* c = Dm->CliFor;
+  c->Open();
+  Dm->ConfiguraCampos();
+  // kept when the query opens again
+  c->Close();
+  c->Open();
+  EXPECT_FALSE(c->FieldByName("CAMPOALFAOP1")->Visible);
+  EXPECT_TRUE(c->FieldByName("CAMPOALFAOP2")->Visible);
+  EXPECT_EQ(c->FieldByName("CAMPOALFAOP2")->DisplayName(), "Pedreira de origem");
+  EXPECT_TRUE(Dm->CfoDef->FieldByName("CODTB1PCN")->Visible);
+  EXPECT_EQ(Dm->CfoDef->FieldByName("CODTB1PCN")->DisplayName(), "Região");
+  EXPECT_FALSE(Dm->CfoDef->FieldByName("CODTB2PCN")->Visible);
+
+  Novo("EST01");
+  Par()->EstadoObrig = true;
+  EXPECT_EQ(Erro([&] { Dm->ConsisteEstado(); }), "O campo Estado é obrigatório.");
+  c->FieldByName("CODETD")->SetAsString("ES");
+  Dm->ConsisteEstado();
+
+  Exec("INSERT INTO FIRRF (CODRECEITA, DESCRICAO, PESSOAFISOUJUR) VALUES ('1708', 'Serviços PJ', 'J')");
+  Exec("INSERT INTO FIRRF (CODRECEITA, DESCRICAO, PESSOAFISOUJUR) VALUES ('0588', 'Trabalho', 'A')");
+  const QString mensagem = QStringLiteral(
+      "A categoria de Cliente/Fornecedor selecionada não esta coerente com o Código da Receita (IRRF) informado.");
+  struct Caso {
+    const char* Pessoa;
+    const char* Receita;
+    bool Aceita;
+  } casos[] = {{"J", "1708", true}, {"F", "1708", false}, {"F", "0588", true}, {"J", "9999", false}, {"F", "", true}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(std::string(k.Pessoa) + k.Receita);
+    c->FieldByName("PESSOAFISOUJUR")->SetAsString(k.Pessoa);
+    EXPECT_EQ(Erro([&] { Dm->ConsisteCodReceita(c, k.Receita); }), k.Aceita ? QString() : mensagem);
+  }
+  c->Cancel();
+}
+
 QX_INSTANTIATE_DB_TEST(CfoExtDb);
 
 }  // namespace
