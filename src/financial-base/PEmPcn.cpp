@@ -302,6 +302,18 @@ void AtribuiUsuarioDataAlteracao(TDataSet* DataSet)
     f->SetAsDateTime(ColigadaAtual.DataBase.startOfDay());
 }
 
+TUpdateSQL* AtualizacaoCfoDef(QObject* Owner, const char* Nome)
+{
+  return PcnAtualizacao(Owner, Nome, QStringLiteral("FCFODEF"), PcnColunas({"CODCOLIGADA", "CODCFO", "CODCOLCFO"}),
+                        PcnColunas({"CODTB1PCN",        "CODTB2PCN",       "CODTB3PCN",       "CODTB4PCN",
+                                    "CODTB5PCN",        "CODDEPARTAMENTO", "CODCCUSTO",       "CODFILIAL",
+                                    "CODBANCOCOBRANCA", "CNABCARTEIRA",    "CODCPG",          "CODVEN",
+                                    "PERCENTUALDESC",   "CODRPR",          "CODTDO",          "CODCOLCXA",
+                                    "CODCXA",           "CODTRA",          "TIPOCONTABILLAN", "IDPGTO",
+                                    "CODCPGVENDA",      "CODIGOINSS",      "CIFFOB",          "CODTRA2",
+                                    "DIASVENCSEMANA",   "PERCDESCCOMPRA"}));
+}
+
 TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("fdmPcn"));
@@ -336,11 +348,7 @@ TfdmPcn::TfdmPcn(QObject* Owner) : TDataModule(Owner)
   qCfoDef->BeforePost = [this](TDataSet* D) { CfoDefBeforePost(D); };
   // kept in the cache until GravaCliFor writes it with the customer/supplier
   qCfoDef->SetCachedUpdates(true);
-  usqlCfoDef =
-      PcnAtualizacao(this, "usqlCfoDef", QStringLiteral("FCFODEF"), PcnColunas({"CODCOLIGADA", "CODCFO", "CODCOLCFO"}),
-                     PcnColunas({"CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN", "CODDEPARTAMENTO",
-                                 "CODCCUSTO", "CODFILIAL", "CODBANCOCOBRANCA", "CNABCARTEIRA", "CODVEN", "CODRPR",
-                                 "PERCENTUALDESC"}));
+  usqlCfoDef = AtualizacaoCfoDef(this, "usqlCfoDef");
   qCfoDef->SetUpdateObject(usqlCfoDef);
   qCliFor = PcnConsulta(this, "qCliFor", QStringLiteral("SELECT * FROM FCFO WHERE 1=0"), false);
   qCliFor->BeforeOpen = [this](TDataSet*) {

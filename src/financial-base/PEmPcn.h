@@ -9,6 +9,11 @@ class TDataSet;
 class TQXSQuery;
 class TUpdateSQL;
 
+// The update object that writes a customer/supplier's defaults (FCFODEF) of a company: the
+// row is located by the old company, customer/supplier company and code, and every column
+// of the defaults is written. Each register of the defaults writes through it.
+TUpdateSQL* AtualizacaoCfoDef(QObject* Owner, const char* Nome);
+
 // The registers of the financial module for the current company: customers/suppliers
 // with their financial defaults, cash accounts with their defaults, document types with
 // their accounting links, the link totals and the in-memory choice tables. One instance,

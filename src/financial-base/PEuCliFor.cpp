@@ -47,11 +47,31 @@ void CliForAvisa(bool Avisa, const QString& Mensagem)
     MessageDlg(Mensagem, mtWarning, mbOK);
 }
 
-// The first row found is another record than (CodColigada, CodCfo).
+// The current row is another record than (CodColigada, CodCfo).
 bool CliForOutroRegistro(TDataSet* Q, int CodColigada, const QString& CodCfo)
 {
   return Q->FieldByName(QStringLiteral("CODCFO"))->AsString() != CodCfo ||
          Q->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger() != CodColigada;
+}
+
+// The repetitions found, other records than (CodColigada, CodCfo) when Proprio is set: the
+// first one the parameters forbid is raised, else the first one is shown with Avisa. Every
+// row counts, not only the first.
+void CliForRepetido(TDataSet* Q, int CodColigada, const QString& CodCfo, bool Proprio, const char* Texto,
+                    const std::function<bool(const QString& PessoaFisOuJur)>& Proibido, bool Avisa)
+{
+  QString primeiro;
+  for (Q->First(); !Q->Eof(); Q->Next()) {
+    if (Proprio && !CliForOutroRegistro(Q, CodColigada, CodCfo))
+      continue;
+    const QString codigo = Q->FieldByName(QStringLiteral("CODCFO"))->AsString();
+    if (Proibido(Q->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString()))
+      throw Exception(CliForMensagem(codigo, Texto));
+    if (primeiro.isNull())
+      primeiro = codigo;
+  }
+  if (!primeiro.isNull())
+    CliForAvisa(Avisa, CliForMensagem(primeiro, Texto));
 }
 
 // Whole-table check: the repeated values of the first query; for each, the codes holding
@@ -116,14 +136,12 @@ void ConsisteCgcDuplicado(int, const QString& CodCfo, const QString& Cgc, bool P
     valores << CodCfo;
   }
   const auto q = OpenSQLQuery(sql, valores);
-  if (q->IsEmpty())
-    return;
-  const QString mensagem =
-      CliForMensagem(q->FieldByName(QStringLiteral("CODCFO"))->AsString(), " já está cadastrado com este CNPJ.");
-  const bool pessoa = q->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString() == QLatin1String("F");
-  if ((pessoa && ParametrosPecuno()->CPFUnico) || (!pessoa && ParametrosPecuno()->CNPJUnico))
-    throw Exception(mensagem);
-  CliForAvisa(Avisa, mensagem);
+  CliForRepetido(
+      q.get(), 0, CodCfo, false, " já está cadastrado com este CNPJ.",
+      [](const QString& Pessoa) {
+        return Pessoa == QLatin1String("F") ? ParametrosPecuno()->CPFUnico : ParametrosPecuno()->CNPJUnico;
+      },
+      Avisa);
 }
 
 void ConsisteCgcDuplicadoRural(int CodColigada, const QString& CodCfo, const QString& Cgc, const QString& InscrEstadual,
@@ -136,14 +154,9 @@ void ConsisteCgcDuplicadoRural(int CodColigada, const QString& CodCfo, const QSt
                                   "WHERE \n") +
                        CliForEscopo(PropriaColigada) + QStringLiteral("\n AND CGCCFO = :2\n AND INSCRESTADUAL = :3"),
                    {QXSApplication()->GetCodColigada(), Cgc, InscrEstadual});
-  if (q->IsEmpty() || !CliForOutroRegistro(q.get(), CodColigada, CodCfo))
-    return;
-  const QString mensagem = CliForMensagem(q->FieldByName(QStringLiteral("CODCFO"))->AsString(),
-                                          " já está cadastrado com este CPF e esta Inscrição Estadual.");
-  if (q->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString() == QLatin1String("F") &&
-      ParametrosPecuno()->CPFUnico)
-    throw Exception(mensagem);
-  CliForAvisa(Avisa, mensagem);
+  CliForRepetido(
+      q.get(), CodColigada, CodCfo, true, " já está cadastrado com este CPF e esta Inscrição Estadual.",
+      [](const QString& Pessoa) { return Pessoa == QLatin1String("F") && ParametrosPecuno()->CPFUnico; }, Avisa);
 }
 
 void ConsisteCNPJOitoDigitosCliFor(int CodColigada, const QString& CodCfo, const QString& Raiz, bool PropriaColigada,
@@ -154,13 +167,9 @@ void ConsisteCNPJOitoDigitosCliFor(int CodColigada, const QString& CodCfo, const
   const auto q = OpenSQLQuery(QStringLiteral("SELECT CODCOLIGADA,CODCFO,PESSOAFISOUJUR FROM FCFO WHERE \n") +
                                   CliForEscopo(PropriaColigada) + QStringLiteral("\n AND CGCCFO LIKE :2"),
                               {QXSApplication()->GetCodColigada(), Raiz + QLatin1Char('%')});
-  if (q->IsEmpty() || !CliForOutroRegistro(q.get(), CodColigada, CodCfo))
-    return;
-  const QString mensagem = CliForMensagem(q->FieldByName(QStringLiteral("CODCFO"))->AsString(),
-                                          " já está cadastrado com um CNPJ contendo estes oito primeiros dígitos. ");
-  if (q->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString() == QLatin1String("J"))
-    throw Exception(mensagem);
-  CliForAvisa(Avisa, mensagem);
+  CliForRepetido(
+      q.get(), CodColigada, CodCfo, true, " já está cadastrado com um CNPJ contendo estes oito primeiros dígitos. ",
+      [](const QString& Pessoa) { return Pessoa == QLatin1String("J"); }, Avisa);
 }
 
 void ConsisteCgcCeiDuplicado(int, const QString& CodCfo, const QString& Cgc, const QString& Cei, bool PropriaColigada)
@@ -174,14 +183,17 @@ void ConsisteCgcCeiDuplicado(int, const QString& CodCfo, const QString& Cgc, con
                                                                "(CODCOLIGADA = 0 OR CODCOLIGADA = :1) AND       "
                                                                "CGCCFO = :2 AND CEI = :3"),
                               {coligada, Cgc, Cei});
-  if (q->IsEmpty())
+  // passes only when the one row found is this record; the message names another one
+  QString outro;
+  int linhas = 0;
+  for (q->First(); !q->Eof(); q->Next()) {
+    ++linhas;
+    if (outro.isNull() && CliForOutroRegistro(q.get(), coligada, CodCfo))
+      outro = q->FieldByName(QStringLiteral("CODCFO"))->AsString();
+  }
+  if (linhas == 0 || (linhas == 1 && outro.isNull()))
     return;
-  const QString primeiro = q->FieldByName(QStringLiteral("CODCFO"))->AsString();
-  const bool proprio = !CliForOutroRegistro(q.get(), coligada, CodCfo);
-  q->Next();
-  if (proprio && q->Eof())
-    return;
-  throw Exception(CliForMensagem(primeiro, " já está cadastrado com este CNPJ e esse CEI."));
+  throw Exception(CliForMensagem(outro.isNull() ? CodCfo : outro, " já está cadastrado com este CNPJ e esse CEI."));
 }
 
 bool IdentificacaoEstrangeira(const QString& Cgc, const QString& Cei, const QString& PessoaFisOuJur,

@@ -25,8 +25,19 @@ void ConsisteCgcDuplicadoRural(int CodColigada, const QString& CodCfo, const QSt
 // Raiz: the first ten characters of the formatted CNPJ (its eight root digits).
 void ConsisteCNPJOitoDigitosCliFor(int CodColigada, const QString& CodCfo, const QString& Raiz, bool PropriaColigada,
                                    bool Avisa);
+inline void ConsisteCgcRaizDuplicada(int CodColigada, const QString& CodCfo, const QString& Raiz, bool PropriaColigada,
+                                     bool Avisa)
+{
+  ConsisteCNPJOitoDigitosCliFor(CodColigada, CodCfo, Raiz, PropriaColigada, Avisa);
+}
+// Under CNPJIgualSeCEIDiferente: the number and CEI belong to this record only.
 void ConsisteCgcCeiDuplicado(int CodColigada, const QString& CodCfo, const QString& Cgc, const QString& Cei,
                              bool PropriaColigada);
+inline void LocalizaCliForPorCgc(int CodColigada, const QString& CodCfo, const QString& Cgc, bool PropriaColigada,
+                                 const QString& Cei)
+{
+  ConsisteCgcCeiDuplicado(CodColigada, CodCfo, Cgc, Cei, PropriaColigada);
+}
 // Whether the row may be posted as it is: with a number, from abroad, or as the
 // "CNPJ/CPF required" parameters allow.
 bool IdentificacaoEstrangeira(const QString& Cgc, const QString& Cei, const QString& PessoaFisOuJur,
@@ -47,10 +58,12 @@ QString ArquivoLogCliFor(const QString& Nome);
 // Sets the counter of new customer/supplier codes to one more than the highest code in
 // use (as a number). False, with the counter unchanged, when no number is obtained.
 bool DefineProximoCodCfo();
+inline bool RessincronizaCodCfo() { return DefineProximoCodCfo(); }
 // Stores the code as the last customer (Tipo 1), supplier (2) or both (3); company 0
 // stores the shared parameters.
 void GravaUltimoCliFor(int CodColigada, int Tipo, const QString& CodCfo);
 void GravaUltimoCliForDoDataSet(TDataSet* DataSet);
+inline void GravaUltimoCodCfo(TDataSet* DataSet) { GravaUltimoCliForDoDataSet(DataSet); }
 // Applies the cached updates of every open query, in one transaction when asked;
 // Confirma marks them applied afterwards.
 void AplicaAtualizacoesQueries(const QList<TDataSet*>& Queries, bool UsaTransacao, bool Confirma);

@@ -8,3 +8,7 @@ class TDataSet;
 // duplicate keys, else the table and the thing whose code is wrong followed by the
 // server's text. For those tables it always raises; other codes return.
 void TrataErroBanco(const QString& Mensagem, int Tabela, TDataSet* DataSet);
+inline void TraduzErroRestricaoCfo(const QString& Mensagem, int Tabela, TDataSet* DataSet)
+{
+  TrataErroBanco(Mensagem, Tabela, DataSet);
+}

@@ -139,6 +139,10 @@ bool PermiteMudarClasseCliFor(int CodColCfo, int NovaClasse, int ClasseAtual, co
 {
   if (NovaClasse == ClasseAtual || NovaClasse == 3 || (NovaClasse != 1 && NovaClasse != 2))
     return true;
+  TDatabase* db = PlenorbQX()->Database;
+  ResolveDatabase(db);
+  if (!ExisteTabela(db, QStringLiteral("FLAN")))
+    return true;
   // a customer may have no payables, a supplier no receivables
   return !ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLCFO = :1 AND CODCFO = :2 AND PAGREC = :3"),
                     {CodColCfo, CodCfo, NovaClasse == 1 ? 2 : 1});

@@ -44,4 +44,9 @@ bool ParametroPagRecNegado(int PagRec);
 // Whether the customer/supplier may change its classification (1 customer, 2 supplier,
 // 3 both) from ClasseAtual to NovaClasse: not to one side while it has entries of the
 // other.
+// Without the entries' table nothing stops the change.
 bool PermiteMudarClasseCliFor(int CodColCfo, int NovaClasse, int ClasseAtual, const QString& CodCfo);
+inline bool PermiteAlterarPagRec(int CodColCfo, int NovoPagRec, int PagRecAnterior, const QString& CodCfo)
+{
+  return PermiteMudarClasseCliFor(CodColCfo, NovoPagRec, PagRecAnterior, CodCfo);
+}

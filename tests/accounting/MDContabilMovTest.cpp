@@ -201,11 +201,9 @@ TEST_P(ContabilMov, PluginChangesTheEventAndBatchIsKeptOnlyWhenItExists)
 // History tags in either case, values inserted once, the history cut to the room left.
 TEST_P(ContabilMov, ExpandsHistoryTags)
 {
-  if (!ExisteTabela(Db, QStringLiteral("FCFO")))
-    Exec(
-        "CREATE TABLE FCFO (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, NOME VARCHAR(60), "
-        "NOMEFANTASIA VARCHAR(60), PRIMARY KEY (CODCOLIGADA, CODCFO))");
-  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME) VALUES (1, 'C01', 'Granitos', 'Granitos Ltda')");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC) VALUES (1, 'C01', 'Granitos', 'Granitos "
+      "Ltda', 1)");
   Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, NUMEROMOV) VALUES (1, 400, '2.2.01', '000077')");
   auto hist = ContabilMovDataSet({{"HISTORICO", ftString}});
   hist->AppendRecord({QStringLiteral("chapas [VLL]")});

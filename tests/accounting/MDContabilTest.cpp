@@ -67,11 +67,6 @@ protected:
   {
     ModuleSession::SetUp();
     const std::pair<const char*, const char*> tabelas[] = {
-        {"FCFOCONT",
-         "CREATE TABLE FCFOCONT (CODCOLIGADA SMALLINT NOT NULL, IDCFOCONT INTEGER NOT NULL, CODCOLCFO SMALLINT, CODCFO "
-         "VARCHAR(25), PAGREC SMALLINT, TIPO SMALLINT, CODCOLCONTA SMALLINT, CODCONTA VARCHAR(40), PERCENTUAL "
-         "NUMERIC(15,4), CODFILIAL SMALLINT, CODDEPARTAMENTO VARCHAR(25), CODCCUSTO VARCHAR(25), CODHISTP VARCHAR(10), "
-         "COMPLHISTORICO VARCHAR(250), CLASSCONTA VARCHAR(10), PRIMARY KEY (CODCOLIGADA, IDCFOCONT))"},
         {"TPRDCONT",
          "CREATE TABLE TPRDCONT (CODCOLIGADA SMALLINT NOT NULL, IDPRDCONT INTEGER NOT NULL, IDPRD INTEGER, TIPO "
          "SMALLINT, CODCOLCONTA SMALLINT, CODCONTA VARCHAR(40), PERCENTUAL NUMERIC(15,4), CODFILIAL SMALLINT, "
@@ -492,6 +487,8 @@ TEST_P(Contabil, GeneratesByFormula)
 // case), of each item's product and of the branch; an empty default set gives no line.
 TEST_P(Contabil, TakesAccountsFromTheDefaultsOfTheirOrigin)
 {
+  Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'C01', 'Granitos', 3)"));
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA) VALUES (1, '1.1.03'), (1, '2.1.09'), (1, '1.1.09')"));
   Exec(QStringLiteral(
       "INSERT INTO FCFOCONT (CODCOLIGADA, IDCFOCONT, CODCOLCFO, CODCFO, PAGREC, TIPO, CODCOLCONTA, CODCONTA, "
       "PERCENTUAL, "
@@ -638,6 +635,8 @@ TEST_P(Contabil, DefaultRowsCloseWithTheBaseAndHistoriesShowTheirMacros)
 TEST_P(Contabil, CompletesTheBranchInTheEventsPriority)
 {
   // the customer's default row names branch 3 for its lines
+  Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'C01', 'Granitos', 3)"));
+  Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 3, 'Pedreira')"));
   Exec(
       QStringLiteral("INSERT INTO FCFOCONT (CODCOLIGADA, IDCFOCONT, CODCOLCFO, CODCFO, PAGREC, TIPO, CODCOLCONTA, "
                      "CODCONTA, PERCENTUAL, CODFILIAL) VALUES (1, 1, 1, 'C01', 1, 1, 1, '2.1.01', 100, 3)"));

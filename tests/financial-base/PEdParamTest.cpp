@@ -306,9 +306,10 @@ TEST_P(ParamPcnDb, FineDefaultAndFormulasExcludeEachOther)
 
 TEST_P(ParamPcnDb, UniqueCnpjWithRepeatedNumbersAsksAndStaysOff)
 {
-  Exec(
-      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, CGCCFO, PESSOAFISOUJUR) VALUES "
-                     "(1, 'C1', 'Um', '11.111.111/0001-11', 'J'), (1, 'C2', 'Dois', '11.111.111/0001-11', 'J')"));
+  Exec(QStringLiteral(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, CGCCFO, PESSOAFISOUJUR) VALUES "
+      "(1, 'C1', 'Um', 'Um', 1, '11.111.111/0001-11', 'J'), "
+      "(1, 'C2', 'Dois', 'Dois', 1, '11.111.111/0001-11', 'J')"));
   TfdParamPcn* f = Abre();
   f->MostraPagina(QStringLiteral("Cli/For/Gerais"));
   {
@@ -531,8 +532,9 @@ TEST_P(ParamPcnDb, DefaultAccountsShowTheNamesOfTheirValues)
 TEST_P(ParamPcnDb, TaxSuppliersAreSuppliersOfTheCompany)
 {
   Exec(
-      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, PAGREC) VALUES (1, 'C1', 'Cliente', 1), "
-                     "(1, 'F1', 'Receita', 2), (0, 'G1', 'Global', 3)"));
+      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES "
+                     "(1, 'C1', 'Cliente', 'Cliente', 1), (1, 'F1', 'Receita', 'Receita', 2), "
+                     "(0, 'G1', 'Global', 'Global', 3)"));
   GravaFparam(180, true);
   TfdParamPcn* f = Abre();
   f->MostraPagina(QStringLiteral("Impostos/Tributos/Imposto de Renda"));

@@ -101,13 +101,14 @@ TEST_P(LookupPecunoDb, OptionalTablesAndCashAccountsFollowTheParameters)
 
 TEST_P(LookupPecunoDb, LookupsOverMissingTablesStayClosedAndEventsFollowTheirIncidence)
 {
-  // without the sellers' table the shared lookups open without it
-  ASSERT_FALSE(ExisteTabela(Db, QStringLiteral("TVEN")));
+  // without the contracts' table the shared lookups open without it; the sellers' is there
+  ASSERT_FALSE(ExisteTabela(Db, QStringLiteral("TCNT")));
   {
     TfPEmLookup m;
     EXPECT_NO_THROW(m.AbreLookups());
     EXPECT_TRUE(m.qLookTb1->Active());
-    EXPECT_FALSE(m.TabelasPresentes(m.qLookVend));
+    EXPECT_FALSE(m.TabelasPresentes(m.qLookCnt));
+    EXPECT_TRUE(m.TabelasPresentes(m.qLookVend));
     EXPECT_NO_THROW(m.FechaLookups());
     EXPECT_FALSE(m.qLookTb1->Active());
   }

@@ -128,6 +128,7 @@ TEST_P(PcnDb, NewCustomerDefaultsBlankDefaultCodesAndCompanyFilter)
   EXPECT_EQ(M->qCfo->FieldByName(QStringLiteral("LIMITECREDITO"))->AsCurrency(), Currency());
   EXPECT_FALSE(M->qCfo->FieldByName(QStringLiteral("LIMITECREDITO"))->IsNull());
   M->qCfo->FieldByName(QStringLiteral("CODCFO"))->SetAsString(QStringLiteral("C1"));
+  M->qCfo->FieldByName(QStringLiteral("NOMEFANTASIA"))->SetAsString(QStringLiteral("Granitos"));
   M->qCfo->Post();
   // the register is cached: nothing reaches the table before its updates are applied
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFO"), 0);
@@ -168,6 +169,7 @@ TEST_P(PcnDb, CustomerAndItsDefaultsAreSavedTogetherOrNotAtAll)
   M->qCfo->Open();
   M->qCfo->Append();
   M->qCfo->FieldByName(QStringLiteral("CODCFO"))->SetAsString(QStringLiteral("C7"));
+  M->qCfo->FieldByName(QStringLiteral("NOMEFANTASIA"))->SetAsString(QStringLiteral("Mármores"));
   M->qCfo->Post();
   M->qCfoDef->Open();
   M->qCfoDef->Append();
@@ -199,6 +201,42 @@ TEST_P(PcnDb, CustomerAndItsDefaultsAreSavedTogetherOrNotAtAll)
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFODEF WHERE CODVEN = 'V2'"), 0);
   M->GravaCliFor();
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFODEF WHERE CODVEN = 'V2'"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFODEF"), 1);
+}
+
+// The defaults are written with every column they hold, those of the sales and purchases
+// defaults too, by the one update object of the defaults.
+TEST_P(PcnDb, DefaultsAreWrittenWithEveryColumn)
+{
+  M->qCfo->Open();
+  M->qCfo->Append();
+  M->qCfo->FieldByName(QStringLiteral("CODCFO"))->SetAsString(QStringLiteral("C3"));
+  M->qCfo->FieldByName(QStringLiteral("NOMEFANTASIA"))->SetAsString(QStringLiteral("Ardósias"));
+  M->qCfo->Post();
+  M->qCfoDef->Open();
+  M->qCfoDef->Append();
+  const struct {
+    const char* Coluna;
+    QVariant Valor;
+  } valores[] = {{"DIASVENCSEMANA", 3},  {"CIFFOB", 1},        {"CODTRA2", "T2"},      {"PERCDESCCOMPRA", 1.5},
+                 {"CODCPGVENDA", "V30"}, {"CODIGOINSS", "I2"}, {"TIPOCONTABILLAN", 2}, {"CODTDO", "NF"}};
+  for (const auto& v : valores)
+    M->qCfoDef->FieldByName(QLatin1String(v.Coluna))->SetValue(v.Valor);
+  M->qCfoDef->Post();
+  M->GravaCliFor();
+  for (const auto& v : valores)
+    EXPECT_EQ(ExecSQLValorDB(Db,
+                             QStringLiteral("SELECT %1 FROM FCFODEF WHERE CODCFO = 'C3'").arg(QLatin1String(v.Coluna)),
+                             {}, QVariant())
+                  .toString(),
+              v.Valor.toString())
+        << v.Coluna;
+  // a change goes over the same row
+  M->qCfoDef->Edit();
+  M->qCfoDef->FieldByName(QStringLiteral("DIASVENCSEMANA"))->SetAsInteger(5);
+  M->qCfoDef->Post();
+  M->GravaCliFor();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFODEF WHERE CODCFO = 'C3' AND DIASVENCSEMANA = 5"), 1);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM FCFODEF"), 1);
 }
 

@@ -127,6 +127,60 @@ TEST_P(CliForDb, RuralProducerRootAndCei)
   EXPECT_NE(Erro([&] { ConsisteCgcCeiDuplicado(1, QStringLiteral("J1"), cnpj, QStringLiteral("CEI-1"), false); }), "");
 }
 
+// Every row a check finds counts, not only the first: the record itself stored first, a
+// row the parameters allow found before one they forbid, and the shared company's rows.
+TEST_P(CliForDb, RepetitionsBeyondTheFirstRowFound)
+{
+  const QString cpf = QStringLiteral("123.456.789-00"), cnpj = QStringLiteral("11.222.333/0001-44");
+  Numero(1, "R1", "F", "123.456.789-00", {}, QStringLiteral("IE-1"), "T");
+  Numero(1, "R2", "F", "123.456.789-00", {}, QStringLiteral("IE-1"), "T");
+  Numero(1, "J1", "J", "11.222.333/0001-44", QStringLiteral("CEI-1"));
+  Numero(1, "J2", "J", "11.222.333/0002-25");
+  Numero(1, "J5", "J", "11.222.333/0001-44", QStringLiteral("CEI-1"));
+  Numero(1, "F1", "F", "44.555.666/0001-77");
+  Numero(1, "C2", "J", "44.555.666/0001-77");
+  Numero(1, "J7", "J", "77.888.999/0001-10");
+  Numero(0, "G1", "J", "77.888.999/0002-00");
+  Param()->CNPJOitoDigitosUnicos = true;
+  Param()->CNPJIgualSeCEIDiferente = true;
+  Param()->CNPJUnico = true;
+  const char* rural = " já está cadastrado com este CPF e esta Inscrição Estadual.";
+  const char* oito = " já está cadastrado com um CNPJ contendo estes oito primeiros dígitos. ";
+  const struct {
+    const char* Caso;
+    bool CPFUnico;
+    std::function<void()> Verifica;
+    const char* Codigo;  // named by the message; nullptr: passes
+    const char* Texto;
+  } casos[] = {
+      {"rural: itself first", true,
+       [&] { ConsisteCgcDuplicadoRural(1, QStringLiteral("R1"), cpf, QStringLiteral("IE-1"), false, false); }, "R2",
+       rural},
+      {"root: itself first", false,
+       [&] { ConsisteCgcRaizDuplicada(1, QStringLiteral("J1"), QStringLiteral("11.222.333"), false, false); }, "J2",
+       oito},
+      {"number: a person's row before a company's", false,
+       [&] { ConsisteCgcDuplicado(1, QStringLiteral("NOVO"), QStringLiteral("44.555.666/0001-77"), false, false); },
+       "C2", " já está cadastrado com este CNPJ."},
+      {"number and CEI: itself first", false,
+       [&] { LocalizaCliForPorCgc(1, QStringLiteral("J1"), cnpj, true, QStringLiteral("CEI-1")); }, "J5",
+       " já está cadastrado com este CNPJ e esse CEI."},
+      {"root: a shared row", false,
+       [&] { ConsisteCgcRaizDuplicada(1, QStringLiteral("J7"), QStringLiteral("77.888.999"), false, false); }, "G1",
+       oito},
+      {"root: the own company only", false,
+       [&] { ConsisteCgcRaizDuplicada(1, QStringLiteral("J7"), QStringLiteral("77.888.999"), true, false); }, nullptr,
+       ""},
+  };
+  for (const auto& c : casos) {
+    Param()->CPFUnico = c.CPFUnico;
+    EXPECT_EQ(Erro(c.Verifica), c.Codigo ? QStringLiteral("O cliente/fornecedor %1 ").arg(QLatin1String(c.Codigo)) +
+                                               QString::fromUtf8(c.Texto)
+                                         : QString())
+        << c.Caso;
+  }
+}
+
 TEST_P(CliForDb, NumberRequiredUnlessForeign)
 {
   struct Caso {

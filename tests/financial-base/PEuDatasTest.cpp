@@ -113,8 +113,9 @@ TEST_P(DatasDb, BranchCalendarOrTheOfficialOne)
 
 TEST_P(DatasDb, WithheldIncomeTaxDueDates)
 {
-  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, PESSOAFISOUJUR) VALUES (1, 'PF', 'F')");
-  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, PESSOAFISOUJUR) VALUES (1, 'PJ', 'J')");
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, PESSOAFISOUJUR) VALUES (1, 'PF', 'Ana', 1, 'F')");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, PESSOAFISOUJUR) VALUES (1, 'PJ', 'Pedra', 1, 'J')");
   struct Caso {
     QDate emissao;
     QDate esperada;

@@ -31,11 +31,6 @@ protected:
         "CREATE TABLE IF NOT EXISTS FLANCOMPL (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, "
         "CONSTRAINT PKFLANCOMPL PRIMARY KEY (CODCOLIGADA, IDLAN), CONSTRAINT FKFLANCOMPL_FLAN FOREIGN KEY "
         "(CODCOLIGADA, IDLAN) REFERENCES FLAN (CODCOLIGADA, IDLAN))");
-    Exec("DROP TABLE IF EXISTS FCFODEF");
-    Exec(
-        "CREATE TABLE IF NOT EXISTS FCFODEF (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
-        "CODCXA VARCHAR(10), CONSTRAINT PKFCFODEF PRIMARY KEY (CODCOLIGADA, CODCFO), CONSTRAINT FKFCFODEF_FCFO "
-        "FOREIGN KEY (CODCOLIGADA, CODCFO) REFERENCES FCFO (CODCOLIGADA, CODCFO))");
   }
   // The engine's message of a statement that fails.
   QString Falha(const char* Sql)
@@ -93,16 +88,16 @@ TEST(ErroBanco, ConstraintNamesGiveTheirSentences)
 
 TEST_P(ErroBancoDb, RealViolationsReachTheirSentences)
 {
-  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO) VALUES (1, 'C1')");
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'C1', 'Granitos', 3)");
   Lancamento(7, {"PAGREC"}, {1});
   // a foreign key broken by an insert, by an update and by deleting the referred row
-  QString m = Falha("INSERT INTO FCFODEF (CODCOLIGADA, CODCFO) VALUES (1, 'NAOHA')");
+  QString m = Falha("INSERT INTO FCFOCOMPL (CODCOLIGADA, CODCFO) VALUES (1, 'NAOHA')");
   EXPECT_EQ(Tratada(m, 211), Rotulada("FCFO", "Cli/For", m));
   m = Falha("INSERT INTO FLANCOMPL (CODCOLIGADA, IDLAN) VALUES (1, 8)");
   EXPECT_EQ(Tratada(m, 208), Rotulada("FLAN", "Lançamento", m));
   Exec("INSERT INTO FLANCOMPL (CODCOLIGADA, IDLAN) VALUES (1, 7)");
-  Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCFO) VALUES (1, 'C1')");
-  m = Falha("UPDATE FCFODEF SET CODCFO = 'C2'");
+  Exec("INSERT INTO FCFOCOMPL (CODCOLIGADA, CODCFO) VALUES (1, 'C1')");
+  m = Falha("UPDATE FCFOCOMPL SET CODCFO = 'C2'");
   EXPECT_EQ(Tratada(m, 211), Rotulada("FCFO", "Cli/For", m));
   m = Falha("DELETE FROM FLAN WHERE IDLAN = 7");
   EXPECT_EQ(Tratada(m, 208), Rotulada("FLAN", "Lançamento", m));
@@ -110,7 +105,7 @@ TEST_P(ErroBancoDb, RealViolationsReachTheirSentences)
   m = Falha("INSERT INTO FLANCOMPL (CODCOLIGADA, IDLAN) VALUES (1, 7)");
   EXPECT_EQ(Tratada(m, 208), QString::fromUtf8("Já existe um registro de campos complementares para este lançamento."));
   // nothing of the failed statements stayed
-  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT COUNT(*) FROM FCFODEF", {}, 0).toInt(), 1);
+  EXPECT_EQ(ExecSQLValorDB(Db, "SELECT COUNT(*) FROM FCFOCOMPL", {}, 0).toInt(), 1);
   EXPECT_EQ(ExecSQLValorDB(Db, "SELECT COUNT(*) FROM FLAN", {}, 0).toInt(), 1);
 }
 

@@ -164,6 +164,9 @@ TEST_P(RelacoesDb, ClassificationChangeKeepsEntriesOnTheirSide)
   Exec("DROP TABLE FLAN");
   EXPECT_TRUE(PermiteMudarClasseCliFor(1, 3, 3, QStringLiteral("AMBOS")));
   EXPECT_TRUE(PermiteMudarClasseCliFor(1, 2, 2, QStringLiteral("AMBOS")));
+  // without entries nothing holds the change back
+  EXPECT_TRUE(PermiteAlterarPagRec(1, 1, 3, QStringLiteral("AMBOS")));
+  EXPECT_TRUE(PermiteAlterarPagRec(0, 2, 1, QStringLiteral("GLOBAL")));
 }
 
 QX_INSTANTIATE_DB_TEST(RelacoesDb);

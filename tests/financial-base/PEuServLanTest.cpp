@@ -9,8 +9,10 @@ class ServLanDb : public ServicosFinanceiros {
 protected:
   void Cliente(const char* Codigo, const char* Pessoa, double Limite, int Coligada = 1)
   {
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, PESSOAFISOUJUR, LIMITECREDITO) VALUES (:1, :2, :3, :4)",
-         {Coligada, QString::fromUtf8(Codigo), QString::fromUtf8(Pessoa), Limite});
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, PESSOAFISOUJUR, LIMITECREDITO) "
+        "VALUES (:1, :2, :3, 1, :4, :5)",
+        {Coligada, QString::fromUtf8(Codigo), QString::fromUtf8(Codigo), QString::fromUtf8(Pessoa), Limite});
   }
   // An entry of customer C1 of company 1.
   void Aberto(int IdLan, int PagRec, double Valor, int Status = 0, const QVariant& NfOuDup = QVariant(),

@@ -1,7 +1,7 @@
 #pragma once
-// The session of ServicosFinanceiros with the columns and tables of customers/suppliers,
-// entries, relations and movements that the checks read: each table is made when no
-// schema step made it, and only the columns it lacks are added.
+// The session of ServicosFinanceiros with the columns and tables of entries, relations and
+// movements that the checks read: each table is made when no schema step made it, and only
+// the columns it lacks are added. Customers/suppliers are the program's own.
 #include "QXSBusiness.h"
 #include "ServicosFinanceirosFixture.h"
 
@@ -15,10 +15,6 @@ protected:
              "VALORIRRF NUMERIC(15,4)", "VALORINSS NUMERIC(15,4)", "IDMOV INTEGER", "IDFAT INTEGER",
              "STATUSEXTRATO SMALLINT", "LIBAUTORIZADA SMALLINT", "TEMCHEQUEPARCIAL SMALLINT",
              "STATUSEXPORTACAO SMALLINT"});
-    Garante("FCFO", {},
-            {"CGCCFO VARCHAR(20)", "INSCRESTADUAL VARCHAR(20)", "CEI VARCHAR(20)", "PRODUTORRURAL VARCHAR(1)",
-             "PAGREC SMALLINT", "ATIVO SMALLINT", "CFOIMOB SMALLINT", "DATAULTALTERACAO TIMESTAMP",
-             "OPTANTEPELOSIMPLES SMALLINT"});
     Garante("FTDO", {},
             {"USARPARAMETROSGERAIS SMALLINT", "GERAREXTCOMPNABAIXA SMALLINT", "NAOCONTABILIZABX0 SMALLINT"});
     // relations name real entries
@@ -40,10 +36,6 @@ protected:
             "CREATE TABLE FIRRF (CODRECEITA VARCHAR(10) NOT NULL, CODRECEITAOFICIAL VARCHAR(10), ALIQUOTA "
             "NUMERIC(15,4), PRIMARY KEY (CODRECEITA))",
             {});
-    Garante("FCFOCOMPL",
-            "CREATE TABLE FCFOCOMPL (CODCOLIGADA SMALLINT NOT NULL, CODCFO VARCHAR(25) NOT NULL, "
-            "PRIMARY KEY (CODCOLIGADA, CODCFO))",
-            {});
     Garante("TMOV",
             "CREATE TABLE TMOV (CODCOLIGADA SMALLINT NOT NULL, IDMOV INTEGER NOT NULL, CODTMV VARCHAR(10), "
             "STATUS VARCHAR(1), PRIMARY KEY (CODCOLIGADA, IDMOV))",
@@ -62,8 +54,17 @@ protected:
     }
   }
   // A customer/supplier of company Coligada with the columns given.
-  void CliFor(int Coligada, const QString& CodCfo, const QStringList& Colunas = {}, const QVariantList& Valores = {})
+  // A customer/supplier row; the required name and kind are the code and 3 unless given.
+  void CliFor(int Coligada, const QString& CodCfo, QStringList Colunas = {}, QVariantList Valores = {})
   {
+    if (!Colunas.contains(QStringLiteral("NOMEFANTASIA"))) {
+      Colunas << QStringLiteral("NOMEFANTASIA");
+      Valores << CodCfo;
+    }
+    if (!Colunas.contains(QStringLiteral("PAGREC"))) {
+      Colunas << QStringLiteral("PAGREC");
+      Valores << 3;
+    }
     Insere(QStringLiteral("FCFO"), QStringList{QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCFO")} + Colunas,
            QVariantList{Coligada, CodCfo} + Valores);
   }

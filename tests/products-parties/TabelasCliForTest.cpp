@@ -13,10 +13,10 @@ protected:
   QStringList Colunas(const QString& Tabela)
   {
     const QString sql =
-        IsPostgreSQL()
-            ? QStringLiteral("SELECT upper(column_name) FROM information_schema.columns WHERE table_name = lower(?) "
+        IsPostgreSQL() ? QStringLiteral(
+                             "SELECT upper(column_name) FROM information_schema.columns WHERE table_name = lower(?) "
                              "AND table_schema = current_schema()")
-            : QStringLiteral("SELECT upper(name) FROM pragma_table_info(?)");
+                       : QStringLiteral("SELECT upper(name) FROM pragma_table_info(?)");
     QStringList r;
     for (const QVariantList& l : qxtest::SelectAll(*Db, sql, {{Tabela, ftString}}))
       r << l.value(0).toString();
@@ -39,11 +39,10 @@ TEST_P(TabelasCliFor, EveryColumnHasItsCaption)
   QHash<QString, QString> legendas;
   for (const QVariantList& l : qxtest::SelectAll(*Db, QStringLiteral("SELECT TABELA, COLUNA, DESCRICAO FROM GCAMPOS")))
     legendas.insert(l.value(0).toString() + u'.' + l.value(1).toString(), l.value(2).toString());
-  const char* tabelas[] = {"FCFO",        "FCFOCOMPL",  "FCFOPT",     "ZCFOANEXOS",      "GENDERECO",
-                           "FCFOCONTATO", "FCFOCONTATOCOMPL",         "FCFOCONTATOPT",   "FDADOSPGTO",
-                           "FTRBCFO",     "FCFOINSCST", "FCFOCONT",   "FCFORAT",         "FCFORATCCU",
-                           "FCFORATDEP",  "TDIASFIXOSVENCFO",         "FCFODEF",         "TVEN",
-                           "TRPR",        "TTRA"};
+  const char* tabelas[] = {
+      "FCFO",          "FCFOCOMPL",        "FCFOPT",  "ZCFOANEXOS", "GENDERECO", "FCFOCONTATO", "FCFOCONTATOCOMPL",
+      "FCFOCONTATOPT", "FDADOSPGTO",       "FTRBCFO", "FCFOINSCST", "FCFOCONT",  "FCFORAT",     "FCFORATCCU",
+      "FCFORATDEP",    "TDIASFIXOSVENCFO", "FCFODEF", "TVEN",       "TRPR",      "TTRA"};
   for (const char* t : tabelas) {
     const QString tabela = QLatin1String(t);
     const QStringList colunas = Colunas(tabela);
@@ -80,11 +79,14 @@ TEST_P(TabelasCliFor, APartyStillNamedIsKeptWhole)
       {"INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODTMV, CODCOLCFO, CODCFO) VALUES (1, 7, '2.2.01', 1, 'C1')",
        "FKTMOV_FCFO", true},
   };
-  ExecSQLCommandDB(Db, "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME) VALUES (1, '1.001.01', '1', 'Serraria')", {});
+  ExecSQLCommandDB(
+      Db, "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME) VALUES (1, '1.001.01', '1', 'Serraria')",
+      {});
   for (const auto& c : casos) {
     const QString detalhe = QString::fromUtf8(c.Detalhe);
     ExecSQLCommandDB(Db, detalhe, {});
-    for (const char* sql : {"DELETE FROM FCFO WHERE CODCFO = 'C1'", "UPDATE FCFO SET CODCFO = 'C9' WHERE CODCFO = 'C1'"}) {
+    for (const char* sql :
+         {"DELETE FROM FCFO WHERE CODCFO = 'C1'", "UPDATE FCFO SET CODCFO = 'C9' WHERE CODCFO = 'C1'"}) {
       const QString m = Erro([&] { ExecSQLCommandDB(Db, QString::fromUtf8(sql), {}); });
       EXPECT_TRUE(m.contains(QLatin1String(c.Restricao))) << c.Restricao << ": " << qPrintable(m);
       if (c.Traduzida) {
@@ -114,10 +116,12 @@ TEST_P(TabelasCliFor, SharedPartiesAndTheRegistriesTheyName)
   CliFor(0, "G1");
   ExecSQLCommandDB(Db, "INSERT INTO CCONTA (CODCOLIGADA, CODCONTA) VALUES (1, '1.1')", {});
   ExecSQLCommandDB(Db, "INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA) VALUES (1, '1')", {});
-  ExecSQLCommandDB(Db, "INSERT INTO FCFOINSCST (CODCOLIGADA, CODCFO, CODETD, INSCRESTADUALST) VALUES (0, 'G1', 'ES', '1')",
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO FCFOINSCST (CODCOLIGADA, CODCFO, CODETD, INSCRESTADUALST) VALUES (0, 'G1', 'ES', '1')",
                    {});
-  ExecSQLCommandDB(Db, "INSERT INTO FCFOCONT (CODCOLIGADA, IDCFOCONT, CODCOLCFO, CODCFO, TIPO, PAGREC, PERCENTUAL, "
-                       "CODCOLCONTA, CODCONTA) VALUES (1, 1, 0, 'G1', 1, 1, 100, 1, '1.1')",
+  ExecSQLCommandDB(Db,
+                   "INSERT INTO FCFOCONT (CODCOLIGADA, IDCFOCONT, CODCOLCFO, CODCFO, TIPO, PAGREC, PERCENTUAL, "
+                   "CODCOLCONTA, CODCONTA) VALUES (1, 1, 0, 'G1', 1, 1, 100, 1, '1.1')",
                    {});
   const struct {
     const char* Sql;
