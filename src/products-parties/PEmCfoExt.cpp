@@ -1,5 +1,6 @@
 #include "PEmCfoExt.h"
 #include "Main.h"
+#include "PEmPcn.h"
 #include "PEuCliFor.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
@@ -124,26 +125,7 @@ TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
                      "FCFODEF.CODRPR=TRPR.CODRPR AND TRPR.CODCOLIGADA=FCFODEF.CODCOLIGADA WHERE FCFODEF.CODCOLIGADA = "
                      ":CODCOLIGADA AND FCFODEF.CODCOLCFO = :CODCOLCFO AND FCFODEF.CODCFO = :CODCFO"));
   CfoDef->SetCachedUpdates(true);
-  UpdateCfoDef = new TUpdateSQL(this);
-  UpdateCfoDef->setObjectName(QStringLiteral("UpdateCfoDef"));
-  const QStringList colunasDef{"CODTB1PCN",       "CODTB2PCN", "CODTB3PCN",      "CODTB4PCN",        "CODTB5PCN",
-                               "CODDEPARTAMENTO", "CODCCUSTO", "CODFILIAL",      "CODBANCOCOBRANCA", "CNABCARTEIRA",
-                               "CODCPG",          "CODVEN",    "PERCENTUALDESC", "CODRPR",           "CODTDO",
-                               "CODCOLCXA",       "CODCXA",    "CODTRA",         "TIPOCONTABILLAN",  "IDPGTO",
-                               "CODCPGVENDA",     "CODIGOINSS"};
-  QStringList atribui, parametros;
-  for (const QString& c : colunasDef) {
-    atribui << c + QStringLiteral(" = :") + c;
-    parametros << u':' + c;
-  }
-  const QString ondeDef =
-      QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCFO = :OLD_CODCFO AND CODCOLCFO = :OLD_CODCOLCFO");
-  UpdateCfoDef->ModifySQL =
-      QStringList{QStringLiteral("UPDATE FCFODEF SET ") + atribui.join(QStringLiteral(", ")) + ondeDef};
-  UpdateCfoDef->InsertSQL = QStringList{
-      QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, ") + colunasDef.join(QStringLiteral(", ")) +
-      QStringLiteral(") VALUES (:CODCOLIGADA, :CODCOLCFO, :CODCFO, ") + parametros.join(QStringLiteral(", ")) + u')'};
-  UpdateCfoDef->DeleteSQL = QStringList{QStringLiteral("DELETE FROM FCFODEF") + ondeDef};
+  UpdateCfoDef = AtualizacaoCfoDef(this, "UpdateCfoDef");
   CfoDef->SetUpdateObject(UpdateCfoDef);
   CfoDef->OnUpdateRecord = atualiza;
   CfoDef->BeforeOpen = [this](TDataSet*) {
