@@ -80,6 +80,28 @@ void CfoExtPropaga(TDataSet* D, const QList<QPair<const char*, QVariant>>& Valor
   D->EnableControls();
 }
 
+// Updates the columns by the old key, inserts key and columns, deletes by the old key.
+TUpdateSQL* CfoExtAtualizacao(QObject* Owner, const char* Nome, const QString& Tabela, const QStringList& Chave,
+                              const QStringList& Colunas)
+{
+  auto* u = new TUpdateSQL(Owner);
+  u->setObjectName(QString::fromLatin1(Nome));
+  QStringList onde, atribui;
+  for (const QString& c : Chave)
+    onde << QStringLiteral("%1 = :OLD_%1").arg(c);
+  for (const QString& c : Colunas)
+    atribui << QStringLiteral("%1 = :%1").arg(c);
+  const QString where = QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "));
+  const QStringList todas = Chave + Colunas;
+  if (!Colunas.isEmpty())
+    u->ModifySQL =
+        QStringList{QStringLiteral("UPDATE %1 SET %2").arg(Tabela, atribui.join(QStringLiteral(", "))) + where};
+  u->InsertSQL = QStringList{QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                                 .arg(Tabela, todas.join(QStringLiteral(", ")), todas.join(QStringLiteral(", :")))};
+  u->DeleteSQL = QStringList{QStringLiteral("DELETE FROM %1").arg(Tabela) + where};
+  return u;
+}
+
 }  // namespace
 
 TdmCFOExt* dmCFOExt() { return CfoExtAtual(); }
@@ -148,6 +170,7 @@ TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
   };
   CfoDef->BeforeInsert = [this](TDataSet*) { MarcaCliFor(); };
   CfoDef->BeforeEdit = [this](TDataSet*) { MarcaCliFor(); };
+  CriaContatosEPagamentos(atualiza);
   CfoDef->BeforePost = [this](TDataSet* D) {
     const TPECXParametros* par = ParametrosPecuno();
     const bool exige = CfoExtCampo(CliFor, "PAGREC")->AsInteger() != 2 && par->UsarCNAB && par->BancoCarteiraObrig;
@@ -295,12 +318,12 @@ QList<TQXSQuery*> TdmCFOExt::Detalhes() const
 // ---------------------------------------------------------------------------
 // Row events
 
-void TdmCFOExt::MarcaCliFor()
+void TdmCFOExt::MarcaCliFor(const char* Campo)
 {
   if (FPropagando || CfoExtEditando(CliFor))
     return;
   CliFor->Edit();
-  TField* nome = CfoExtCampo(CliFor, "NOME");
+  TField* nome = CfoExtCampo(CliFor, Campo);
   nome->SetAsVariant(nome->AsVariant());
 }
 
@@ -648,4 +671,202 @@ void RegistraCliFor()
       dm->Prepara();
     return QVariant();
   });
+}
+
+// ---------------------------------------------------------------------------
+// Contacts, payment data, tributes and state registrations
+
+void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
+{
+  // the key of the customer/supplier as the detail's parameters
+  const auto chaveCliFor = [this](TQXSQuery* q, bool ColCfo) {
+    q->BeforeOpen = [this, q, ColCfo](TDataSet*) {
+      const int coligada = CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger();
+      q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(ColCfo ? CurrentCodColigada() : coligada);
+      if (ColCfo)
+        q->ParamByName(QStringLiteral("CODCOLCFO"))->SetAsInteger(coligada);
+      q->ParamByName(QStringLiteral("CODCFO"))->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
+    };
+  };
+  // the highest identifier stored for the customer/supplier
+  const auto maiorId = [this](const char* Coluna, const char* Tabela) {
+    return ExecSQLValorDB(CliFor->Database(),
+                          QStringLiteral("SELECT MAX(%1) FROM %2 WHERE CODCOLIGADA = :1 AND CODCFO = :2")
+                              .arg(QLatin1String(Coluna), QLatin1String(Tabela)),
+                          {CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger(), CfoExtCampo(CliFor, "CODCFO")->AsString()},
+                          0)
+        .toInt();
+  };
+  const auto chaveNova = [this](TDataSet* D) {
+    CfoExtCampo(D, "CODCOLIGADA")->SetAsInteger(CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger());
+    CfoExtCampo(D, "CODCFO")->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
+  };
+  const auto origem = [](TDataSet* D) {
+    const QString aplic = CfoExtCampo(D, "CODAPLIC")->AsString();
+    if (!aplic.isEmpty() && aplic != QXSApplication()->GetCodSistema())
+      throw Exception(QStringLiteral("Contatos incluídos por outros aplicativos não podem ser alterados."));
+  };
+
+  Contato =
+      CfoExtConsulta(this, QStringLiteral("Contato"),
+                     QStringLiteral("SELECT * FROM FCFOCONTATO WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
+  Contato->SetCachedUpdates(true);
+  UpdateContato =
+      CfoExtAtualizacao(this, "UpdateContato", QStringLiteral("FCFOCONTATO"), {"CODCOLIGADA", "CODCFO", "IDCONTATO"},
+                        {"NOME",
+                         "EMAIL",
+                         "TELEFONE",
+                         "RAMAL",
+                         "FAX",
+                         "FUNCAO",
+                         "OBSERVACAO",
+                         "CODUSUARIO",
+                         "RUA",
+                         "NUMERO",
+                         "COMPLEMENTO",
+                         "BAIRRO",
+                         "CIDADE",
+                         "CODETD",
+                         "CEP",
+                         "PAIS",
+                         "CODMUNICIPIO",
+                         "LOCALIDADE",
+                         "USUARIOALTERACAO",
+                         "DATAALTERACAO",
+                         "ATIVO",
+                         "DATANASCIMENTO",
+                         "DEFAUTPARAEMAIL",
+                         "CODAPLIC"});
+  Contato->SetUpdateObject(UpdateContato);
+  Contato->OnUpdateRecord = Atualiza;
+  chaveCliFor(Contato, false);
+  Contato->OnNewRecord = [this, chaveNova, maiorId](TDataSet* D) {
+    chaveNova(D);
+    if (ProximoIdContato == 0)
+      ProximoIdContato = maiorId("IDCONTATO", "FCFOCONTATO");
+    CfoExtCampo(D, "IDCONTATO")->SetAsInteger(++ProximoIdContato);
+    CfoExtCampo(D, "ATIVO")->SetAsInteger(1);
+    CfoExtCampo(D, "CODAPLIC")->SetAsString(QXSApplication()->GetCodSistema());
+  };
+  Contato->BeforePost = [this, origem](TDataSet* D) {
+    CfoExtCampo(D, "DATAALTERACAO")->SetAsDateTime(QXSApplication()->GetDataBase().startOfDay());
+    CfoExtCampo(D, "USUARIOALTERACAO")->SetAsString(QXSApplication()->GetCodUsuario());
+    const QString nome = CfoExtCampo(D, "NOME")->AsString().trimmed();
+    if (!nome.contains(u' '))
+      throw Exception(QStringLiteral("É necessário se cadastrar um sobrenome para o contato."));
+    if (!ParametrosPecuno()->PermitirNomeContatoIgual &&
+        !ExecSQLValorDB(CliFor->Database(),
+                        QStringLiteral("SELECT IDCONTATO FROM FCFOCONTATO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODCFO "
+                                       "=:2 AND IDCONTATO <> :3 AND NOME = :4"),
+                        {CfoExtCampo(D, "CODCOLIGADA")->AsInteger(), CfoExtCampo(D, "CODCFO")->AsString(),
+                         CfoExtCampo(D, "IDCONTATO")->AsInteger(), CfoExtCampo(D, "NOME")->AsString()},
+                        QVariant())
+             .isNull())
+      throw Exception(QStringLiteral("O contato \"%1\" já está cadastrado.").arg(CfoExtCampo(D, "NOME")->AsString()));
+    origem(D);
+  };
+  Contato->AfterPost = [this](TDataSet*) { MarcaCliFor(); };
+  Contato->BeforeDelete = origem;
+  Contato->AfterDelete = [this](TDataSet*) { MarcaCliFor(); };
+
+  DadosPgto =
+      CfoExtConsulta(this, QStringLiteral("DadosPgto"),
+                     QStringLiteral("SELECT * FROM FDADOSPGTO WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
+  DadosPgto->SetCachedUpdates(true);
+  UpdateDadosPgto =
+      CfoExtAtualizacao(this, "UpdateDadosPgto", QStringLiteral("FDADOSPGTO"), {"CODCOLIGADA", "CODCFO", "IDPGTO"},
+                        {"DESCRICAO", "FORMAPAGAMENTO", "ATIVO", "NUMEROBANCO", "CODIGOAGENCIA", "DIGITOAGENCIA",
+                         "CONTACORRENTE", "DIGITOCONTA", "NOMEAGENCIA", "CEPAGENCIA", "CAMARACOMPENSACAO", "TIPOCONTA",
+                         "TIPODOC", "CODFINALIDADE", "FAVORECIDO", "CGCFAVORECIDO"});
+  DadosPgto->SetUpdateObject(UpdateDadosPgto);
+  DadosPgto->OnUpdateRecord = Atualiza;
+  chaveCliFor(DadosPgto, false);
+  const auto idPgto = [this](bool Leitura) {
+    if (DadosPgto->Active())
+      CfoExtCampo(DadosPgto, "IDPGTO")->ReadOnly = Leitura;
+  };
+  DadosPgto->AfterOpen = [idPgto](TDataSet* D) {
+    idPgto(true);
+    CfoExtCampo(D, "FORMAPAGAMENTO")->OnChange = [D](TField* F) {
+      // DOC kind and purpose belong to DOC and TED transfers only
+      const QString forma = F->AsString();
+      const bool transferencia =
+          forma == QLatin1String("D") || forma == QLatin1String("Y") || forma == QLatin1String("Z");
+      for (const char* c : {"TIPODOC", "CODFINALIDADE"}) {
+        TField* f = CfoExtCampo(D, c);
+        f->ReadOnly = false;
+        if (!transferencia) {
+          f->Clear();
+          f->ReadOnly = true;
+        }
+      }
+    };
+  };
+  DadosPgto->BeforeInsert = [this, idPgto](TDataSet*) {
+    MarcaCliFor();
+    idPgto(false);
+  };
+  DadosPgto->BeforeEdit = [this, idPgto](TDataSet*) {
+    MarcaCliFor();
+    idPgto(true);
+  };
+  DadosPgto->OnNewRecord = [this, chaveNova, maiorId](TDataSet* D) {
+    chaveNova(D);
+    CfoExtCampo(D, "FAVORECIDO")->SetAsString(CfoExtCampo(CliFor, "NOME")->AsString());
+    CfoExtCampo(D, "ATIVO")->SetAsInteger(1);
+    const QString cgc = CfoExtCampo(CliFor, "CGCCFO")->AsString();
+    if (ValidaCNPJ(cgc) || ValidaCPF(cgc))
+      CfoExtCampo(D, "CGCFAVORECIDO")->SetAsString(cgc);
+    if (ProximoIdPgto == 0)
+      ProximoIdPgto = maiorId("IDPGTO", "FDADOSPGTO");
+    CfoExtCampo(D, "IDPGTO")->SetAsInteger(++ProximoIdPgto);
+  };
+  DadosPgto->BeforePost = [](TDataSet* D) {
+    const QString cgc = CfoExtCampo(D, "CGCFAVORECIDO")->AsString();
+    if (!cgc.isEmpty() && !ValidaCNPJ(cgc) && !ValidaCPF(cgc))
+      throw Exception(QStringLiteral("Valor inválido de CNPJ"));
+  };
+  DadosPgto->AfterPost = [idPgto](TDataSet*) { idPgto(true); };
+  DadosPgto->AfterCancel = [this, idPgto](TDataSet*) {
+    idPgto(true);
+    MarcaCliFor();
+  };
+  DadosPgto->AfterDelete = [this](TDataSet*) { MarcaCliFor(); };
+
+  qTrbCfo = CfoExtConsulta(
+      this, QStringLiteral("qTrbCfo"),
+      QStringLiteral("SELECT FTRBCFO.*, DTRIBUTO.DESCRICAO, DTRIBUTO.ALIQUOTA, DTRIBUTO.CODRECEITA FROM FTRBCFO, "
+                     "DTRIBUTO WHERE FTRBCFO.CODCOLIGADA = DTRIBUTO.CODCOLIGADA AND FTRBCFO.CODTRB = DTRIBUTO.CODTRB "
+                     "AND FTRBCFO.CODCOLIGADA = :CODCOLIGADA AND FTRBCFO.CODCFO = :CODCFO AND FTRBCFO.CODCOLCFO = "
+                     ":CODCOLCFO"));
+  qTrbCfo->SetCachedUpdates(true);
+  UpdateTrbCfo = CfoExtAtualizacao(this, "UpdateTrbCfo", QStringLiteral("FTRBCFO"),
+                                   {"CODCOLIGADA", "CODCFO", "CODTRB", "CODCOLCFO"}, {});
+  UpdateTrbCfo->ModifySQL = QStringList{
+      QStringLiteral("UPDATE FTRBCFO SET CODCOLIGADA = :CODCOLIGADA, CODCFO = :CODCFO, CODTRB = :CODTRB, CODCOLCFO = "
+                     ":CODCOLCFO WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCFO = :OLD_CODCFO AND CODTRB = "
+                     ":OLD_CODTRB AND CODCOLCFO = :OLD_CODCOLCFO")};
+  qTrbCfo->SetUpdateObject(UpdateTrbCfo);
+  qTrbCfo->OnUpdateRecord = Atualiza;
+  chaveCliFor(qTrbCfo, true);
+  qTrbCfo->OnNewRecord = [this](TDataSet* D) {
+    CfoExtCampo(D, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
+    CfoExtCampo(D, "CODCFO")->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
+    CfoExtCampo(D, "CODCOLCFO")->SetAsInteger(CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger());
+  };
+  qTrbCfo->BeforeInsert = [this](TDataSet*) { MarcaCliFor(); };
+  qTrbCfo->AfterDelete = [this](TDataSet*) { MarcaCliFor(); };
+
+  qInscST = CfoExtConsulta(this, QStringLiteral("qInscST"),
+                           QStringLiteral("SELECT CODCOLIGADA, CODCFO, CODETD, INSCRESTADUALST FROM FCFOINSCST WHERE "
+                                          "CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO ORDER BY CODETD"));
+  qInscST->SetCachedUpdates(true);
+  UpdateInscST = CfoExtAtualizacao(this, "UpdateInscST", QStringLiteral("FCFOINSCST"),
+                                   {"CODCOLIGADA", "CODCFO", "CODETD"}, {"INSCRESTADUALST"});
+  qInscST->SetUpdateObject(UpdateInscST);
+  qInscST->OnUpdateRecord = Atualiza;
+  chaveCliFor(qInscST, false);
+  qInscST->OnNewRecord = chaveNova;
+  qInscST->BeforeInsert = [this](TDataSet*) { MarcaCliFor("NOMEFANTASIA"); };
+  qInscST->AfterDelete = [this](TDataSet*) { MarcaCliFor("NOMEFANTASIA"); };
 }
