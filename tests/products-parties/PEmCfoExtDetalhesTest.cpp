@@ -93,8 +93,9 @@ TEST_P(CfoDetalhesDb, DetailsAreSavedWithTheRowOnceOrNothing)
 TEST_P(CfoDetalhesDb, ContactsAndPaymentDataAreChecked)
 {
   Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'CHK01', 'Pedreira', 1)");
-  Exec("INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME, CODAPLIC) VALUES (1, 'CHK01', 1, 'Ana Souza', "
-       "'Z')");
+  Exec(
+      "INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME, CODAPLIC) VALUES (1, 'CHK01', 1, 'Ana Souza', "
+      "'Z')");
   TDataSet* c = Dm->CliFor;
   c->Open();
   ASSERT_TRUE(c->Locate("CODCFO", "CHK01"));
@@ -133,6 +134,51 @@ TEST_P(CfoDetalhesDb, ContactsAndPaymentDataAreChecked)
   c->Cancel();
   EXPECT_EQ(Contagem("FCFOCONTATO", "CHK01"), 1);
   EXPECT_EQ(Contagem("FDADOSPGTO", "CHK01"), 0);
+}
+
+// A code changed after the details were entered: every detail is stored with the new code.
+// A contact deleted and then the customer's edit cancelled: the contact stays.
+TEST_P(CfoDetalhesDb, DetailsTakeTheNewCodeAndACancelKeepsThem)
+{
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, DESCRICAO, ALIQUOTA) VALUES (1, 'INSS', 'Previdência', 11)");
+  TDataSet* c = Dm->CliFor;
+  c->Open();
+  Novo("NCD01");
+  for (TQXSQuery* q : {Dm->Contato, Dm->DadosPgto, Dm->qTrbCfo, Dm->qInscST})
+    q->Open();
+  Dm->Contato->Append();
+  Dm->Contato->FieldByName("NOME")->SetAsString("Ana Souza");
+  Dm->Contato->Post();
+  Dm->DadosPgto->Append();
+  Dm->DadosPgto->Post();
+  Dm->qTrbCfo->Append();
+  Dm->qTrbCfo->FieldByName("CODTRB")->SetAsString("INSS");
+  Dm->qTrbCfo->Post();
+  Dm->qInscST->Append();
+  Dm->qInscST->FieldByName("CODETD")->SetAsString("SP");
+  Dm->qInscST->Post();
+  c->FieldByName("CODCFO")->SetAsString("NCD02");
+  c->Post();
+  Dm->GravaCliFor();
+  const auto linhas = [this](const char* Codigo) {
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(Contagem("FCFOCONTATO", Codigo))
+        .arg(Contagem("FDADOSPGTO", Codigo))
+        .arg(Valor("SELECT COUNT(*) FROM FTRBCFO WHERE CODCOLCFO = 1 AND CODCFO = :1", {Codigo}).toInt())
+        .arg(Contagem("FCFOINSCST", Codigo));
+  };
+  EXPECT_EQ(linhas("NCD02"), "1,1,1,1");
+  EXPECT_EQ(linhas("NCD01"), "0,0,0,0");
+
+  ASSERT_TRUE(c->Locate("CODCFO", "NCD02"));
+  ASSERT_FALSE(Dm->Contato->IsEmpty());
+  Dm->Contato->Delete();
+  EXPECT_EQ(c->State(), dsEdit);
+  c->Cancel();
+  EXPECT_FALSE(Dm->Contato->UpdatesPending());
+  EXPECT_EQ(Dm->Contato->RecordCount(), 1);
+  Dm->GravaCliFor();
+  EXPECT_EQ(linhas("NCD02"), "1,1,1,1");
 }
 
 QX_INSTANTIATE_DB_TEST(CfoDetalhesDb);
