@@ -4,6 +4,7 @@
 #include "PEuCliFor.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
+#include "QXSAutoInc.h"
 #include "QXSAtualizacaoEmFases.h"
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
@@ -102,6 +103,20 @@ TUpdateSQL* CfoExtAtualizacao(QObject* Owner, const char* Nome, const QString& T
   return u;
 }
 
+// The key of the customer/supplier as the detail's parameters: with ColCfo the detail
+// belongs to the session's company and names the customer/supplier's company in CODCOLCFO.
+void CfoExtChave(TQXSQuery* Q, TDataSet* CliFor, bool ColCfo)
+{
+  Q->BeforeOpen = [Q, CliFor, ColCfo](TDataSet*) {
+    TField* col = CfoExtCampo(CliFor, "CODCOLIGADA");
+    const int coligada = col->IsNull() ? CurrentCodColigada() : col->AsInteger();
+    Q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(ColCfo ? CurrentCodColigada() : coligada);
+    if (ColCfo)
+      Q->ParamByName(QStringLiteral("CODCOLCFO"))->SetAsInteger(coligada);
+    Q->ParamByName(QStringLiteral("CODCFO"))->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
+  };
+}
+
 }  // namespace
 
 TdmCFOExt* dmCFOExt() { return CfoExtAtual(); }
@@ -171,6 +186,7 @@ TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
   CfoDef->BeforeInsert = [this](TDataSet*) { MarcaCliFor(); };
   CfoDef->BeforeEdit = [this](TDataSet*) { MarcaCliFor(); };
   CriaContatosEPagamentos(atualiza);
+  CriaVinculosContabeis(atualiza);
   CfoDef->BeforePost = [this](TDataSet* D) {
     const TPECXParametros* par = ParametrosPecuno();
     const bool exige = CfoExtCampo(CliFor, "PAGREC")->AsInteger() != 2 && par->UsarCNAB && par->BancoCarteiraObrig;
@@ -678,16 +694,7 @@ void RegistraCliFor()
 
 void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
 {
-  // the key of the customer/supplier as the detail's parameters
-  const auto chaveCliFor = [this](TQXSQuery* q, bool ColCfo) {
-    q->BeforeOpen = [this, q, ColCfo](TDataSet*) {
-      const int coligada = CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger();
-      q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(ColCfo ? CurrentCodColigada() : coligada);
-      if (ColCfo)
-        q->ParamByName(QStringLiteral("CODCOLCFO"))->SetAsInteger(coligada);
-      q->ParamByName(QStringLiteral("CODCFO"))->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
-    };
-  };
+  const auto chaveCliFor = [this](TQXSQuery* q, bool ColCfo) { CfoExtChave(q, CliFor, ColCfo); };
   // the highest identifier stored for the customer/supplier
   const auto maiorId = [this](const char* Coluna, const char* Tabela) {
     return ExecSQLValorDB(CliFor->Database(),
@@ -869,4 +876,184 @@ void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
   qInscST->OnNewRecord = chaveNova;
   qInscST->BeforeInsert = [this](TDataSet*) { MarcaCliFor("NOMEFANTASIA"); };
   qInscST->AfterDelete = [this](TDataSet*) { MarcaCliFor("NOMEFANTASIA"); };
+}
+
+// ---------------------------------------------------------------------------
+// Accounting links and allocations
+
+void TdmCFOExt::CriaVinculosContabeis(const TUpdateRecordEvent& Atualiza)
+{
+  const auto novoDaColigada = [this](TDataSet* D) {
+    CfoExtCampo(D, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
+    CfoExtCampo(D, "CODCOLCFO")->SetAsInteger(CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger());
+    CfoExtCampo(D, "CODCFO")->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
+  };
+  const auto marca = [this](TDataSet*) { MarcaCliFor(); };
+
+  CfoRateio = CfoExtConsulta(this, QStringLiteral("CfoRateio"),
+                             QStringLiteral("SELECT * FROM FCFORAT WHERE CODCOLIGADA = :CODCOLIGADA AND CODCOLCFO = "
+                                            ":CODCOLCFO AND CODCFO = :CODCFO"));
+  CfoRateio->SetCachedUpdates(true);
+  UpdateRateio = CfoExtAtualizacao(this, "UpdateRateio", QStringLiteral("FCFORAT"),
+                                   {"CODCOLIGADA", "IDCFOCONT", "CODCOLCONTAGER", "CODCONTAGER"},
+                                   {"CODCOLCFO", "CODCFO", "TIPO", "PAGREC", "CODCOLCONTA", "CODCONTA", "PERCENTUAL"});
+  UpdateRateio->ModifySQL = QStringList{
+      QStringLiteral("UPDATE FCFORAT SET CODCOLCFO = :CODCOLCFO, CODCFO = :CODCFO, TIPO = :TIPO, PAGREC = :PAGREC, "
+                     "CODCOLCONTA = :CODCOLCONTA, CODCONTA = :CODCONTA, CODCOLCONTAGER = :CODCOLCONTAGER, CODCONTAGER "
+                     "= :CODCONTAGER, PERCENTUAL = :PERCENTUAL WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDCFOCONT = "
+                     ":OLD_IDCFOCONT AND CODCOLCONTAGER = :OLD_CODCOLCONTAGER AND CODCONTAGER = :OLD_CODCONTAGER")};
+  CfoRateio->SetUpdateObject(UpdateRateio);
+  CfoRateio->OnUpdateRecord = Atualiza;
+  CfoExtChave(CfoRateio, CliFor, true);
+  CfoRateio->OnNewRecord = [this, novoDaColigada](TDataSet* D) {
+    novoDaColigada(D);
+    if (CfoRateio->Tag == 1 || CfoRateio->Tag == 2)
+      CfoExtCampo(D, "PAGREC")->SetAsInteger(static_cast<int>(CfoRateio->Tag));
+  };
+  CfoRateio->BeforePost = marca;
+  CfoRateio->AfterDelete = marca;
+
+  struct TVinculo {
+    TQXSQuery** Conjunto;
+    const char* Nome;
+    int Tipo;
+    int PagRec;
+  };
+  const TVinculo vinculos[] = {{&CfoContDebCli, "CfoContDebCli", 1, 1},
+                               {&CfoContCredCli, "CfoContCredCli", 2, 1},
+                               {&CfoContDebFor, "CfoContDebFor", 1, 2},
+                               {&CfoContCredFor, "CfoContCredFor", 2, 2}};
+  for (const TVinculo& v : vinculos) {
+    TQXSQuery* q = CfoExtConsulta(
+        this, QString::fromLatin1(v.Nome),
+        QStringLiteral("SELECT * FROM FCFOCONT WHERE CODCOLIGADA = :CODCOLIGADA AND CODCOLCFO = :CODCOLCFO AND CODCFO "
+                       "= :CODCFO AND TIPO = %1 AND PAGREC = %2")
+            .arg(v.Tipo)
+            .arg(v.PagRec));
+    *v.Conjunto = q;
+    q->SetCachedUpdates(true);
+    TUpdateSQL* u =
+        CfoExtAtualizacao(q, "UpdateCfoCont", QStringLiteral("FCFOCONT"), {"CODCOLIGADA", "IDCFOCONT"},
+                          {"CODCOLCFO", "CODCFO", "TIPO", "PAGREC", "PERCENTUAL", "CODFILIAL", "CODDEPARTAMENTO",
+                           "CODCCUSTO", "CODHISTP", "COMPLHISTORICO", "CODCOLCONTA", "CODCONTA", "CLASSCONTA"});
+    q->SetUpdateObject(u);
+    q->OnUpdateRecord = Atualiza;
+    CfoExtChave(q, CliFor, true);
+    q->OnNewRecord = [this, novoDaColigada, v](TDataSet* D) {
+      novoDaColigada(D);
+      CfoExtCampo(D, "IDCFOCONT")
+          ->SetAsInteger(QXSAutoInc()->NextGlobalValueSistema(QStringLiteral("IDCFOCONT"), QStringLiteral("F")));
+      if (CfoDef->Active() && !CfoDef->IsEmpty())
+        CfoExtCampo(D, "CODFILIAL")->SetAsVariant(CfoExtCampo(CfoDef, "CODFILIAL")->AsVariant());
+      CfoExtCampo(D, "TIPO")->SetAsInteger(v.Tipo);
+      CfoExtCampo(D, "PAGREC")->SetAsInteger(v.PagRec);
+      CfoExtCampo(D, "PERCENTUAL")->SetAsFloat(100);
+    };
+    q->AfterOpen = [](TDataSet* D) {
+      CfoExtCampo(D, "CODCONTA")->OnValidate = [](TField* F) {
+        if (F->AsString().isEmpty())
+          throw Exception(QStringLiteral("O campo Conta Contábil é obrigatório."));
+      };
+      CfoExtCampo(D, "PERCENTUAL")->OnValidate = [](TField* F) {
+        if (F->IsNull())
+          throw Exception(QStringLiteral("O campo Percentual é obrigatório."));
+      };
+    };
+    q->BeforePost = [](TDataSet* D) {
+      if (CfoExtCampo(D, "CODCONTA")->AsString().isEmpty())
+        throw Exception(QStringLiteral("O campo Conta Contábil é obrigatório."));
+      if (CfoExtCampo(D, "PERCENTUAL")->IsNull())
+        throw Exception(QStringLiteral("O campo Percentual é obrigatório."));
+      for (const char* c : {"CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO", "CODHISTP"})
+        if (CfoExtCampo(D, c)->AsString().isEmpty())
+          CfoExtCampo(D, c)->Clear();
+    };
+    q->AfterPost = marca;
+    q->AfterDelete = marca;
+    // the link's management allocations go with it
+    q->BeforeDelete = [this](TDataSet* D) {
+      if (!CfoRateio->Active())
+        CfoRateio->Open();
+      const QString filtro = CfoRateio->Filter();
+      const bool filtrado = CfoRateio->Filtered();
+      CfoRateio->SetFilter(QStringLiteral("PAGREC = %1 AND TIPO = %2 AND IDCFOCONT = %3")
+                               .arg(CfoExtCampo(D, "PAGREC")->AsInteger())
+                               .arg(CfoExtCampo(D, "TIPO")->AsInteger())
+                               .arg(CfoExtCampo(D, "IDCFOCONT")->AsInteger()));
+      CfoRateio->SetFiltered(true);
+      while (!CfoRateio->IsEmpty())
+        CfoRateio->Delete();
+      CfoRateio->SetFilter(filtro);
+      CfoRateio->SetFiltered(filtrado);
+    };
+  }
+
+  // allocations to cost centres and departments, numbered by counters of the company
+  struct TRateio {
+    TQXSQuery** Conjunto;
+    TUpdateSQL** Atualizacao;
+    const char* Nome;
+    const char* NomeAtualizacao;
+    const char* Tabela;
+    const char* Id;
+    QString SQL;
+    QStringList Colunas;
+    QString SQLNome;
+    QStringList ChaveNome;
+  };
+  const TRateio rateios[] = {
+      {&qRatCcu,
+       &usRatCCu,
+       "qRatCcu",
+       "usRatCCu",
+       "FCFORATCCU",
+       "IDCFORATCCU",
+       QStringLiteral("SELECT FCFORATCCU.*, GCCUSTO.NOME FROM FCFORATCCU, GCCUSTO WHERE FCFORATCCU.CODCOLIGADA = "
+                      ":CODCOLIGADA AND FCFORATCCU.CODCOLCFO = :CODCOLCFO AND FCFORATCCU.CODCFO = :CODCFO AND "
+                      "FCFORATCCU.CODCOLIGADA = GCCUSTO.CODCOLIGADA AND FCFORATCCU.CODCCUSTO = GCCUSTO.CODCCUSTO"),
+       {"CODCFO", "CODCOLCFO", "CODCCUSTO", "PERCENTUAL", "HISTORICO"},
+       QStringLiteral("SELECT NOME FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2 "),
+       {"CODCCUSTO"}},
+      {&qRatDep,
+       &usRatDep,
+       "qRatDep",
+       "usRatDep",
+       "FCFORATDEP",
+       "IDCFORATDEP",
+       QStringLiteral("SELECT FCFORATDEP.*, GDEPTO.NOME FROM FCFORATDEP, GDEPTO WHERE FCFORATDEP.CODCOLIGADA = "
+                      ":CODCOLIGADA AND FCFORATDEP.CODCFO = :CODCFO AND FCFORATDEP.CODCOLCFO = :CODCOLCFO AND "
+                      "FCFORATDEP.CODCOLIGADA = GDEPTO.CODCOLIGADA AND FCFORATDEP.CODFILIAL = GDEPTO.CODFILIAL AND "
+                      "FCFORATDEP.CODDEPARTAMENTO = GDEPTO.CODDEPARTAMENTO"),
+       {"CODCFO", "CODCOLCFO", "CODFILIAL", "CODDEPARTAMENTO", "PERCENTUAL"},
+       QStringLiteral(
+           "SELECT NOME FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODDEPARTAMENTO = :2 AND CODFILIAL = :3 "),
+       {"CODDEPARTAMENTO", "CODFILIAL"}},
+  };
+  for (const TRateio& r : rateios) {
+    TQXSQuery* q = CfoExtConsulta(this, QString::fromLatin1(r.Nome), r.SQL);
+    *r.Conjunto = q;
+    q->SetCachedUpdates(true);
+    *r.Atualizacao = CfoExtAtualizacao(this, r.NomeAtualizacao, QString::fromLatin1(r.Tabela),
+                                       {"CODCOLIGADA", QString::fromLatin1(r.Id)}, r.Colunas);
+    q->SetUpdateObject(*r.Atualizacao);
+    q->OnUpdateRecord = Atualiza;
+    CfoExtChave(q, CliFor, true);
+    const QString id = QString::fromLatin1(r.Id);
+    q->OnNewRecord = [novoDaColigada, id](TDataSet* D) {
+      novoDaColigada(D);
+      D->FieldByName(id)->SetAsInteger(QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("F"), id));
+    };
+    q->AfterOpen = [r](TDataSet* D) {
+      for (const QString& c : r.ChaveNome)
+        D->FieldByName(c)->OnChange = [D, r](TField*) {
+          QVariantList valores{CurrentCodColigada()};
+          for (const QString& k : r.ChaveNome)
+            valores << D->FieldByName(k)->AsVariant();
+          CfoExtCampo(D, "NOME")->SetAsString(ExecSQLValor(r.SQLNome, valores, QString()).toString());
+        };
+    };
+    q->BeforeInsert = marca;
+    q->BeforeEdit = marca;
+    q->AfterDelete = marca;
+  }
 }

@@ -32,6 +32,9 @@ public:
   TUpdateSQL* UpdateDadosPgto = nullptr;
   TUpdateSQL* UpdateTrbCfo = nullptr;
   TUpdateSQL* UpdateInscST = nullptr;
+  TUpdateSQL* UpdateRateio = nullptr;
+  TUpdateSQL* usRatCCu = nullptr;
+  TUpdateSQL* usRatDep = nullptr;
   TQXSQuery* CfoContDebCli = nullptr;
   TQXSQuery* CfoContCredCli = nullptr;
   TQXSQuery* CfoContDebFor = nullptr;
@@ -101,6 +104,7 @@ private:
   // Puts the customer/supplier row into edit, so that a change of a detail alone is saved.
   void MarcaCliFor(const char* Campo = "NOME");
   void CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza);
+  void CriaVinculosContabeis(const TUpdateRecordEvent& Atualiza);
   void AbreDetalhes();
   void AplicaConfiguracao();
   void Filtra(bool Remove);
