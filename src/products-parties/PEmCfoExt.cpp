@@ -17,6 +17,7 @@
 #include "db/TParams.h"
 #include "db/TUpdateSQL.h"
 #include "ui/Dialogs.h"
+#include <memory>
 
 namespace {
 
@@ -772,9 +773,107 @@ void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
       throw Exception(QStringLiteral("O contato \"%1\" já está cadastrado.").arg(CfoExtCampo(D, "NOME")->AsString()));
     origem(D);
   };
-  Contato->AfterPost = [this](TDataSet*) { MarcaCliFor(); };
-  Contato->BeforeDelete = origem;
   Contato->AfterDelete = [this](TDataSet*) { MarcaCliFor(); };
+
+  // complementary fields and Portuguese data of the contacts: the rows of every contact,
+  // filtered to the current one
+  ContatoCompl =
+      CfoExtConsulta(this, QStringLiteral("ContatoCompl"),
+                     QStringLiteral(
+                         "SELECT * FROM FCFOCONTATOCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
+  ContatoCompl->RequestLive = true;
+  ContatoCompl->SetCachedUpdates(true);
+  ContatoPT = CfoExtConsulta(this, QStringLiteral("ContatoPT"),
+                             QStringLiteral(
+                                 "SELECT * FROM FCFOCONTATOPT WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
+  ContatoPT->SetCachedUpdates(true);
+  UpdateContatoPT = CfoExtAtualizacao(this, "UpdateContatoPT", QStringLiteral("FCFOCONTATOPT"),
+                                      {"CODCOLIGADA", "CODCFO", "IDCONTATO"}, {"CODFREGUESIA", "CODPOSTAL"});
+  ContatoPT->SetUpdateObject(UpdateContatoPT);
+  ContatoPT->OnUpdateRecord = Atualiza;
+  const auto filtraContato = [this](TQXSQuery* Q) {
+    if (!Q->Active())
+      return;
+    const bool comId = Contato->Active() && !CfoExtCampo(Contato, "IDCONTATO")->IsNull();
+    Q->SetFilter(comId ? QStringLiteral("IDCONTATO = %1").arg(CfoExtCampo(Contato, "IDCONTATO")->AsInteger())
+                       : QString());
+    Q->SetFiltered(comId);
+  };
+  auto excluindo = std::make_shared<bool>(false);
+  const auto editaContato = [this, excluindo](TDataSet*) {
+    if (!*excluindo && Contato->Active() && !CfoExtEditando(Contato))
+      Contato->Edit();
+  };
+  for (TQXSQuery* q : {ContatoCompl, ContatoPT}) {
+    CfoExtChave(q, CliFor, false);
+    q->AfterOpen = [q, filtraContato](TDataSet*) { filtraContato(q); };
+    q->OnNewRecord = [this](TDataSet* D) {
+      CfoExtCampo(D, "CODCOLIGADA")->SetAsInteger(CfoExtCampo(Contato, "CODCOLIGADA")->AsInteger());
+      CfoExtCampo(D, "CODCFO")->SetAsString(CfoExtCampo(Contato, "CODCFO")->AsString());
+      CfoExtCampo(D, "IDCONTATO")->SetAsInteger(CfoExtCampo(Contato, "IDCONTATO")->AsInteger());
+    };
+    q->BeforeInsert = editaContato;
+    q->BeforeEdit = editaContato;
+    q->BeforeDelete = editaContato;
+    q->BeforeClose = [](TDataSet* D) {
+      if (CfoExtEditando(D))
+        D->Cancel();
+    };
+  }
+  Contato->AfterInsert = [this, filtraContato](TDataSet*) {
+    if (!ContatoCompl->Active())
+      return;
+    ContatoCompl->SetFiltered(false);
+    ContatoCompl->Insert();
+    bool algum = false;
+    ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL (NOLOCK) WHERE CODCOLIGADA = :1 "
+                                    "AND APLICACAO = 'F' AND TABDADOS = 'FCFOCONTATOCOMPL'"),
+                     {CurrentCodColigada()}, [&](TDataSet* D) {
+                       const QString valor = D->Fields(1)->AsString();
+                       if (valor.isEmpty())
+                         return;
+                       algum = true;
+                       if (TField* f = ContatoCompl->FindField(D->Fields(0)->AsString().trimmed()))
+                         f->SetAsString(valor);
+                     });
+    if (algum)
+      ContatoCompl->Post();
+    else
+      ContatoCompl->Cancel();
+    filtraContato(ContatoCompl);
+  };
+  Contato->AfterPost = [this](TDataSet*) {
+    MarcaCliFor();
+    for (TQXSQuery* q : {ContatoCompl, ContatoPT})
+      if (q->Active() && CfoExtEditando(q))
+        q->Post();
+  };
+  Contato->AfterCancel = [this](TDataSet*) {
+    for (TQXSQuery* q : {ContatoCompl, ContatoPT})
+      if (q->Active() && CfoExtEditando(q))
+        q->Cancel();
+  };
+  Contato->AfterScroll = [filtraContato, this](TDataSet*) {
+    filtraContato(ContatoCompl);
+    filtraContato(ContatoPT);
+  };
+  // the contact's complementary fields and Portuguese data are deleted with it
+  Contato->BeforeDelete = [this, origem, filtraContato, excluindo](TDataSet* D) {
+    origem(D);
+    *excluindo = true;
+    try {
+      for (TQXSQuery* q : {ContatoCompl, ContatoPT})
+        if (q->Active() && !q->IsEmpty()) {
+          filtraContato(q);
+          while (!q->IsEmpty())
+            q->Delete();
+        }
+    } catch (...) {
+      *excluindo = false;
+      throw;
+    }
+    *excluindo = false;
+  };
 
   DadosPgto =
       CfoExtConsulta(this, QStringLiteral("DadosPgto"),

@@ -29,6 +29,7 @@ public:
   TQXSQuery* qTrbCfo = nullptr;
   TQXSQuery* qInscST = nullptr;
   TUpdateSQL* UpdateContato = nullptr;
+  TUpdateSQL* UpdateContatoPT = nullptr;
   TUpdateSQL* UpdateDadosPgto = nullptr;
   TUpdateSQL* UpdateTrbCfo = nullptr;
   TUpdateSQL* UpdateInscST = nullptr;

@@ -23,8 +23,9 @@ TEST_P(CfoContabilDb, LinksAndAllocationsAreSavedAndFollowTheKind)
 {
   Exec("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '1.1', 'Clientes', 1)");
   Exec("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '2.1', 'Fornecedores', 1)");
-  Exec("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, ANALITICA) VALUES (1, '9.1', 'Vendas', "
-       "'91', 1)");
+  Exec(
+      "INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, ANALITICA) VALUES (1, '9.1', 'Vendas', "
+      "'91', 1)");
   Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '1.001', 'Serraria', '1')");
   TDataSet* c = Dm->CliFor;
   c->Open();
@@ -63,9 +64,10 @@ TEST_P(CfoContabilDb, LinksAndAllocationsAreSavedAndFollowTheKind)
   Dm->GravaCliFor();
 
   const auto vinculos = [this](int PagRec) {
-    return Valor("SELECT COUNT(*) FROM FCFOCONT WHERE CODCOLIGADA = 1 AND CODCOLCFO = 1 AND CODCFO = 'CTB01' AND "
-                 "PAGREC = :1",
-                 {PagRec})
+    return Valor(
+               "SELECT COUNT(*) FROM FCFOCONT WHERE CODCOLIGADA = 1 AND CODCOLCFO = 1 AND CODCFO = 'CTB01' AND "
+               "PAGREC = :1",
+               {PagRec})
         .toInt();
   };
   EXPECT_EQ(vinculos(1), 2);

@@ -181,6 +181,36 @@ TEST_P(CfoDetalhesDb, DetailsTakeTheNewCodeAndACancelKeepsThem)
   EXPECT_EQ(linhas("NCD02"), "1,1,1,1");
 }
 
+// The Portuguese data of a contact are saved with it, each contact sees its own, and they
+// are deleted with the contact.
+TEST_P(CfoDetalhesDb, PortugueseDataOfContacts)
+{
+  TDataSet* c = Dm->CliFor;
+  c->Open();
+  Novo("PTC01");
+  Dm->Contato->Open();
+  Dm->ContatoPT->Open();
+  for (const char* nome : {"Ana Souza", "Beto Lima"}) {
+    Dm->Contato->Append();
+    Dm->Contato->FieldByName("NOME")->SetAsString(nome);
+    Dm->ContatoPT->Append();
+    Dm->ContatoPT->FieldByName("CODPOSTAL")->SetAsString(nome[0] == 'A' ? "1000-001" : "2000-002");
+    Dm->Contato->Post();
+  }
+  c->Post();
+  Dm->GravaCliFor();
+  EXPECT_EQ(Valor("SELECT CODPOSTAL FROM FCFOCONTATOPT WHERE CODCOLIGADA = 1 AND CODCFO = 'PTC01' AND IDCONTATO = 1")
+                .toString(),
+            "1000-001");
+  ASSERT_TRUE(Dm->Contato->Locate("IDCONTATO", 2));
+  EXPECT_EQ(Dm->ContatoPT->RecordCount(), 1);
+  EXPECT_EQ(Dm->ContatoPT->FieldByName("CODPOSTAL")->AsString(), "2000-002");
+  Dm->Contato->Delete();
+  Dm->GravaCliFor();
+  EXPECT_EQ(Contagem("FCFOCONTATO", "PTC01"), 1);
+  EXPECT_EQ(Valor("SELECT IDCONTATO FROM FCFOCONTATOPT WHERE CODCFO = 'PTC01'").toInt(), 1);
+}
+
 QX_INSTANTIATE_DB_TEST(CfoDetalhesDb);
 
 }  // namespace
