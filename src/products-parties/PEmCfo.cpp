@@ -3,6 +3,7 @@
 #include "PEmActions.h"
 #include "PEuCliFor.h"
 #include "PEuParam.h"
+#include "PEuRelacoes.h"
 #include "PLmSecurity.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
@@ -70,16 +71,6 @@ QString FormataCEP(const QString& Texto, const QString& Pais)
   return Texto.left(5) + u'-' + Texto.mid(5);
 }
 
-bool PermiteAlterarPagRec(int CodColigada, int PagRec, int PagRecAnterior, const QString& CodCfo)
-{
-  if (PagRec == PagRecAnterior || (PagRec != 1 && PagRec != 2))
-    return true;
-  // a customer keeps no payable entries, a supplier no receivable ones
-  const int outro = PagRec == 1 ? 2 : 1;
-  return !ExistsSQL(QStringLiteral("SELECT 1 FROM FLAN WHERE CODCOLCFO = :1 AND CODCFO = :2 AND PAGREC = :3"),
-                    {CodColigada, CodCfo, outro});
-}
-
 TdmCFO::TdmCFO(QObject* Owner) : TDataModule(Owner)
 {
   SetName(QStringLiteral("dmCFO"));
@@ -128,9 +119,6 @@ TdmCFO::TdmCFO(QObject* Owner) : TDataModule(Owner)
   CliFor->AfterCancel = [this](TDataSet* D) { CliForAfterCancel(D); };
   CliFor->AfterScroll = [this](TDataSet* D) { CliForAfterScroll(D); };
   CliFor->OnDeleteError = [this](TDataSet* D, EDatabaseError&, TDataAction& A) { CliForDeleteError(D, A); };
-  CliFor->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind, TUpdateAction& A) {
-    CliForUpdateError(D, E, A);
-  };
 
   CliForCompl =
       CfoConsulta(this, "CliForCompl",
@@ -500,8 +488,8 @@ void TdmCFO::ConsistePagRec()
 {
   TField* pagrec = CfoCampo(CliFor, "PAGREC");
   const int novo = pagrec->AsInteger();
-  if (PermiteAlterarPagRec(CfoCampo(CliFor, "CODCOLIGADA")->AsInteger(), novo, PagRecAnterior,
-                           CfoTexto(CliFor, "CODCFO")))
+  if (PermiteMudarClasseCliFor(CfoCampo(CliFor, "CODCOLIGADA")->AsInteger(), novo, PagRecAnterior,
+                               CfoTexto(CliFor, "CODCFO")))
     return;
   pagrec->SetAsInteger(PagRecAnterior);
   throw Exception(QStringLiteral("A definição do Cliente/Fornecedor não pode ser alterada, pois já existem "
@@ -701,13 +689,4 @@ void TdmCFO::CliForDeleteError(TDataSet* D, TDataAction& Action)
   if (!D->CachedUpdates())
     AtualizaCliFor();
   Action = daAbort;
-}
-
-void TdmCFO::CliForUpdateError(TDataSet* D, EDatabaseError& E, TUpdateAction& Action)
-{
-  const auto* engine = dynamic_cast<const EDBEngineError*>(&E);
-  if (engine && engine->ErrorCode() == 9729 && !CfoEditando(D))
-    D->Edit();
-  Application->ShowException(E);
-  Action = uaAbort;
 }

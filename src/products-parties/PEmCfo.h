@@ -86,7 +86,6 @@ private:
   void ProximoCodigoSequencial();
   void AtribuiCodigoSequencial();
   void CliForDeleteError(TDataSet* D, TDataAction& Action);
-  void CliForUpdateError(TDataSet* D, EDatabaseError& E, TUpdateAction& Action);
   void InsereCompl();
   bool CarregaDefaultsCompl();
   void MunicipioChange(TField* Campo, const char* Estado, const char* Cidade);
@@ -97,7 +96,3 @@ private:
 // A Brazilian postal code of eight digits gets its dash after the fifth; other texts, and
 // codes of other countries, stay as typed.
 QString FormataCEP(const QString& Texto, const QString& Pais);
-
-// Whether the customer/supplier may change from PagRecAnterior to PagRec: not to customer
-// while it has payable entries, nor to supplier while it has receivable ones.
-bool PermiteAlterarPagRec(int CodColigada, int PagRec, int PagRecAnterior, const QString& CodCfo);

@@ -1,8 +1,10 @@
 #include "PEmCfoExt.h"
 #include "Main.h"
+#include "PEmPcn.h"
 #include "PEuCliFor.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
+#include "QXSAutoInc.h"
 #include "QXSAtualizacaoEmFases.h"
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
@@ -15,6 +17,7 @@
 #include "db/TParams.h"
 #include "db/TUpdateSQL.h"
 #include "ui/Dialogs.h"
+#include <memory>
 
 namespace {
 
@@ -79,6 +82,42 @@ void CfoExtPropaga(TDataSet* D, const QList<QPair<const char*, QVariant>>& Valor
   D->EnableControls();
 }
 
+// Updates the columns by the old key, inserts key and columns, deletes by the old key.
+TUpdateSQL* CfoExtAtualizacao(QObject* Owner, const char* Nome, const QString& Tabela, const QStringList& Chave,
+                              const QStringList& Colunas)
+{
+  auto* u = new TUpdateSQL(Owner);
+  u->setObjectName(QString::fromLatin1(Nome));
+  QStringList onde, atribui;
+  for (const QString& c : Chave)
+    onde << QStringLiteral("%1 = :OLD_%1").arg(c);
+  for (const QString& c : Colunas)
+    atribui << QStringLiteral("%1 = :%1").arg(c);
+  const QString where = QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "));
+  const QStringList todas = Chave + Colunas;
+  if (!Colunas.isEmpty())
+    u->ModifySQL =
+        QStringList{QStringLiteral("UPDATE %1 SET %2").arg(Tabela, atribui.join(QStringLiteral(", "))) + where};
+  u->InsertSQL = QStringList{QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                                 .arg(Tabela, todas.join(QStringLiteral(", ")), todas.join(QStringLiteral(", :")))};
+  u->DeleteSQL = QStringList{QStringLiteral("DELETE FROM %1").arg(Tabela) + where};
+  return u;
+}
+
+// The key of the customer/supplier as the detail's parameters: with ColCfo the detail
+// belongs to the session's company and names the customer/supplier's company in CODCOLCFO.
+void CfoExtChave(TQXSQuery* Q, TDataSet* CliFor, bool ColCfo)
+{
+  Q->BeforeOpen = [Q, CliFor, ColCfo](TDataSet*) {
+    TField* col = CfoExtCampo(CliFor, "CODCOLIGADA");
+    const int coligada = col->IsNull() ? CurrentCodColigada() : col->AsInteger();
+    Q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(ColCfo ? CurrentCodColigada() : coligada);
+    if (ColCfo)
+      Q->ParamByName(QStringLiteral("CODCOLCFO"))->SetAsInteger(coligada);
+    Q->ParamByName(QStringLiteral("CODCFO"))->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
+  };
+}
+
 }  // namespace
 
 TdmCFOExt* dmCFOExt() { return CfoExtAtual(); }
@@ -92,6 +131,7 @@ TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
   };
   CliFor->RequestLive = false;
   CliFor->SetCachedUpdates(true);
+  // a failed write goes up to the save, which ends its transaction before anything is shown
   CliFor->OnUpdateRecord = atualiza;
   CliForCompl->SetCachedUpdates(true);
   CliForPT->RequestLive = false;
@@ -123,26 +163,7 @@ TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
                      "FCFODEF.CODRPR=TRPR.CODRPR AND TRPR.CODCOLIGADA=FCFODEF.CODCOLIGADA WHERE FCFODEF.CODCOLIGADA = "
                      ":CODCOLIGADA AND FCFODEF.CODCOLCFO = :CODCOLCFO AND FCFODEF.CODCFO = :CODCFO"));
   CfoDef->SetCachedUpdates(true);
-  UpdateCfoDef = new TUpdateSQL(this);
-  UpdateCfoDef->setObjectName(QStringLiteral("UpdateCfoDef"));
-  const QStringList colunasDef{"CODTB1PCN",       "CODTB2PCN", "CODTB3PCN",      "CODTB4PCN",        "CODTB5PCN",
-                               "CODDEPARTAMENTO", "CODCCUSTO", "CODFILIAL",      "CODBANCOCOBRANCA", "CNABCARTEIRA",
-                               "CODCPG",          "CODVEN",    "PERCENTUALDESC", "CODRPR",           "CODTDO",
-                               "CODCOLCXA",       "CODCXA",    "CODTRA",         "TIPOCONTABILLAN",  "IDPGTO",
-                               "CODCPGVENDA",     "CODIGOINSS"};
-  QStringList atribui, parametros;
-  for (const QString& c : colunasDef) {
-    atribui << c + QStringLiteral(" = :") + c;
-    parametros << u':' + c;
-  }
-  const QString ondeDef =
-      QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCFO = :OLD_CODCFO AND CODCOLCFO = :OLD_CODCOLCFO");
-  UpdateCfoDef->ModifySQL =
-      QStringList{QStringLiteral("UPDATE FCFODEF SET ") + atribui.join(QStringLiteral(", ")) + ondeDef};
-  UpdateCfoDef->InsertSQL = QStringList{
-      QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, ") + colunasDef.join(QStringLiteral(", ")) +
-      QStringLiteral(") VALUES (:CODCOLIGADA, :CODCOLCFO, :CODCFO, ") + parametros.join(QStringLiteral(", ")) + u')'};
-  UpdateCfoDef->DeleteSQL = QStringList{QStringLiteral("DELETE FROM FCFODEF") + ondeDef};
+  UpdateCfoDef = AtualizacaoCfoDef(this, "UpdateCfoDef");
   CfoDef->SetUpdateObject(UpdateCfoDef);
   CfoDef->OnUpdateRecord = atualiza;
   CfoDef->BeforeOpen = [this](TDataSet*) {
@@ -165,6 +186,8 @@ TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
   };
   CfoDef->BeforeInsert = [this](TDataSet*) { MarcaCliFor(); };
   CfoDef->BeforeEdit = [this](TDataSet*) { MarcaCliFor(); };
+  CriaContatosEPagamentos(atualiza);
+  CriaVinculosContabeis(atualiza);
   CfoDef->BeforePost = [this](TDataSet* D) {
     const TPECXParametros* par = ParametrosPecuno();
     const bool exige = CfoExtCampo(CliFor, "PAGREC")->AsInteger() != 2 && par->UsarCNAB && par->BancoCarteiraObrig;
@@ -312,12 +335,12 @@ QList<TQXSQuery*> TdmCFOExt::Detalhes() const
 // ---------------------------------------------------------------------------
 // Row events
 
-void TdmCFOExt::MarcaCliFor()
+void TdmCFOExt::MarcaCliFor(const char* Campo)
 {
   if (FPropagando || CfoExtEditando(CliFor))
     return;
   CliFor->Edit();
-  TField* nome = CfoExtCampo(CliFor, "NOME");
+  TField* nome = CfoExtCampo(CliFor, Campo);
   nome->SetAsVariant(nome->AsVariant());
 }
 
@@ -665,4 +688,471 @@ void RegistraCliFor()
       dm->Prepara();
     return QVariant();
   });
+}
+
+// ---------------------------------------------------------------------------
+// Contacts, payment data, tributes and state registrations
+
+void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
+{
+  const auto chaveCliFor = [this](TQXSQuery* q, bool ColCfo) { CfoExtChave(q, CliFor, ColCfo); };
+  // the highest identifier stored for the customer/supplier
+  const auto maiorId = [this](const char* Coluna, const char* Tabela) {
+    return ExecSQLValorDB(CliFor->Database(),
+                          QStringLiteral("SELECT MAX(%1) FROM %2 WHERE CODCOLIGADA = :1 AND CODCFO = :2")
+                              .arg(QLatin1String(Coluna), QLatin1String(Tabela)),
+                          {CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger(), CfoExtCampo(CliFor, "CODCFO")->AsString()},
+                          0)
+        .toInt();
+  };
+  const auto chaveNova = [this](TDataSet* D) {
+    CfoExtCampo(D, "CODCOLIGADA")->SetAsInteger(CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger());
+    CfoExtCampo(D, "CODCFO")->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
+  };
+  const auto origem = [](TDataSet* D) {
+    const QString aplic = CfoExtCampo(D, "CODAPLIC")->AsString();
+    if (!aplic.isEmpty() && aplic != QXSApplication()->GetCodSistema())
+      throw Exception(QStringLiteral("Contatos incluídos por outros aplicativos não podem ser alterados."));
+  };
+
+  Contato =
+      CfoExtConsulta(this, QStringLiteral("Contato"),
+                     QStringLiteral("SELECT * FROM FCFOCONTATO WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
+  Contato->SetCachedUpdates(true);
+  UpdateContato =
+      CfoExtAtualizacao(this, "UpdateContato", QStringLiteral("FCFOCONTATO"), {"CODCOLIGADA", "CODCFO", "IDCONTATO"},
+                        {"NOME",
+                         "EMAIL",
+                         "TELEFONE",
+                         "RAMAL",
+                         "FAX",
+                         "FUNCAO",
+                         "OBSERVACAO",
+                         "CODUSUARIO",
+                         "RUA",
+                         "NUMERO",
+                         "COMPLEMENTO",
+                         "BAIRRO",
+                         "CIDADE",
+                         "CODETD",
+                         "CEP",
+                         "PAIS",
+                         "CODMUNICIPIO",
+                         "LOCALIDADE",
+                         "USUARIOALTERACAO",
+                         "DATAALTERACAO",
+                         "ATIVO",
+                         "DATANASCIMENTO",
+                         "DEFAUTPARAEMAIL",
+                         "CODAPLIC"});
+  Contato->SetUpdateObject(UpdateContato);
+  Contato->OnUpdateRecord = Atualiza;
+  chaveCliFor(Contato, false);
+  Contato->OnNewRecord = [this, chaveNova, maiorId](TDataSet* D) {
+    chaveNova(D);
+    if (ProximoIdContato == 0)
+      ProximoIdContato = maiorId("IDCONTATO", "FCFOCONTATO");
+    CfoExtCampo(D, "IDCONTATO")->SetAsInteger(++ProximoIdContato);
+    CfoExtCampo(D, "ATIVO")->SetAsInteger(1);
+    CfoExtCampo(D, "CODAPLIC")->SetAsString(QXSApplication()->GetCodSistema());
+  };
+  Contato->BeforePost = [this, origem](TDataSet* D) {
+    CfoExtCampo(D, "DATAALTERACAO")->SetAsDateTime(QXSApplication()->GetDataBase().startOfDay());
+    CfoExtCampo(D, "USUARIOALTERACAO")->SetAsString(QXSApplication()->GetCodUsuario());
+    const QString nome = CfoExtCampo(D, "NOME")->AsString().trimmed();
+    if (!nome.contains(u' '))
+      throw Exception(QStringLiteral("É necessário se cadastrar um sobrenome para o contato."));
+    if (!ParametrosPecuno()->PermitirNomeContatoIgual &&
+        !ExecSQLValorDB(CliFor->Database(),
+                        QStringLiteral("SELECT IDCONTATO FROM FCFOCONTATO (NOLOCK) WHERE CODCOLIGADA =:1 AND CODCFO "
+                                       "=:2 AND IDCONTATO <> :3 AND NOME = :4"),
+                        {CfoExtCampo(D, "CODCOLIGADA")->AsInteger(), CfoExtCampo(D, "CODCFO")->AsString(),
+                         CfoExtCampo(D, "IDCONTATO")->AsInteger(), CfoExtCampo(D, "NOME")->AsString()},
+                        QVariant())
+             .isNull())
+      throw Exception(QStringLiteral("O contato \"%1\" já está cadastrado.").arg(CfoExtCampo(D, "NOME")->AsString()));
+    origem(D);
+  };
+  Contato->AfterDelete = [this](TDataSet*) { MarcaCliFor(); };
+
+  // complementary fields and Portuguese data of the contacts: the rows of every contact,
+  // filtered to the current one
+  ContatoCompl =
+      CfoExtConsulta(this, QStringLiteral("ContatoCompl"),
+                     QStringLiteral(
+                         "SELECT * FROM FCFOCONTATOCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
+  ContatoCompl->RequestLive = true;
+  ContatoCompl->SetCachedUpdates(true);
+  ContatoPT = CfoExtConsulta(this, QStringLiteral("ContatoPT"),
+                             QStringLiteral(
+                                 "SELECT * FROM FCFOCONTATOPT WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
+  ContatoPT->SetCachedUpdates(true);
+  UpdateContatoPT = CfoExtAtualizacao(this, "UpdateContatoPT", QStringLiteral("FCFOCONTATOPT"),
+                                      {"CODCOLIGADA", "CODCFO", "IDCONTATO"}, {"CODFREGUESIA", "CODPOSTAL"});
+  ContatoPT->SetUpdateObject(UpdateContatoPT);
+  ContatoPT->OnUpdateRecord = Atualiza;
+  const auto filtraContato = [this](TQXSQuery* Q) {
+    if (!Q->Active())
+      return;
+    const bool comId = Contato->Active() && !CfoExtCampo(Contato, "IDCONTATO")->IsNull();
+    Q->SetFilter(comId ? QStringLiteral("IDCONTATO = %1").arg(CfoExtCampo(Contato, "IDCONTATO")->AsInteger())
+                       : QString());
+    Q->SetFiltered(comId);
+  };
+  auto excluindo = std::make_shared<bool>(false);
+  const auto editaContato = [this, excluindo](TDataSet*) {
+    if (!*excluindo && Contato->Active() && !CfoExtEditando(Contato))
+      Contato->Edit();
+  };
+  for (TQXSQuery* q : {ContatoCompl, ContatoPT}) {
+    CfoExtChave(q, CliFor, false);
+    q->AfterOpen = [q, filtraContato](TDataSet*) { filtraContato(q); };
+    q->OnNewRecord = [this](TDataSet* D) {
+      CfoExtCampo(D, "CODCOLIGADA")->SetAsInteger(CfoExtCampo(Contato, "CODCOLIGADA")->AsInteger());
+      CfoExtCampo(D, "CODCFO")->SetAsString(CfoExtCampo(Contato, "CODCFO")->AsString());
+      CfoExtCampo(D, "IDCONTATO")->SetAsInteger(CfoExtCampo(Contato, "IDCONTATO")->AsInteger());
+    };
+    q->BeforeInsert = editaContato;
+    q->BeforeEdit = editaContato;
+    q->BeforeDelete = editaContato;
+    q->BeforeClose = [](TDataSet* D) {
+      if (CfoExtEditando(D))
+        D->Cancel();
+    };
+  }
+  Contato->AfterInsert = [this, filtraContato](TDataSet*) {
+    if (!ContatoCompl->Active())
+      return;
+    ContatoCompl->SetFiltered(false);
+    ContatoCompl->Insert();
+    bool algum = false;
+    ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL (NOLOCK) WHERE CODCOLIGADA = :1 "
+                                    "AND APLICACAO = 'F' AND TABDADOS = 'FCFOCONTATOCOMPL'"),
+                     {CurrentCodColigada()}, [&](TDataSet* D) {
+                       const QString valor = D->Fields(1)->AsString();
+                       if (valor.isEmpty())
+                         return;
+                       algum = true;
+                       if (TField* f = ContatoCompl->FindField(D->Fields(0)->AsString().trimmed()))
+                         f->SetAsString(valor);
+                     });
+    if (algum)
+      ContatoCompl->Post();
+    else
+      ContatoCompl->Cancel();
+    filtraContato(ContatoCompl);
+  };
+  Contato->AfterPost = [this](TDataSet*) {
+    MarcaCliFor();
+    for (TQXSQuery* q : {ContatoCompl, ContatoPT})
+      if (q->Active() && CfoExtEditando(q))
+        q->Post();
+  };
+  Contato->AfterCancel = [this](TDataSet*) {
+    for (TQXSQuery* q : {ContatoCompl, ContatoPT})
+      if (q->Active() && CfoExtEditando(q))
+        q->Cancel();
+  };
+  Contato->AfterScroll = [filtraContato, this](TDataSet*) {
+    filtraContato(ContatoCompl);
+    filtraContato(ContatoPT);
+  };
+  // the contact's complementary fields and Portuguese data are deleted with it
+  Contato->BeforeDelete = [this, origem, filtraContato, excluindo](TDataSet* D) {
+    origem(D);
+    *excluindo = true;
+    try {
+      for (TQXSQuery* q : {ContatoCompl, ContatoPT})
+        if (q->Active() && !q->IsEmpty()) {
+          filtraContato(q);
+          while (!q->IsEmpty())
+            q->Delete();
+        }
+    } catch (...) {
+      *excluindo = false;
+      throw;
+    }
+    *excluindo = false;
+  };
+
+  DadosPgto =
+      CfoExtConsulta(this, QStringLiteral("DadosPgto"),
+                     QStringLiteral("SELECT * FROM FDADOSPGTO WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
+  DadosPgto->SetCachedUpdates(true);
+  UpdateDadosPgto =
+      CfoExtAtualizacao(this, "UpdateDadosPgto", QStringLiteral("FDADOSPGTO"), {"CODCOLIGADA", "CODCFO", "IDPGTO"},
+                        {"DESCRICAO", "FORMAPAGAMENTO", "ATIVO", "NUMEROBANCO", "CODIGOAGENCIA", "DIGITOAGENCIA",
+                         "CONTACORRENTE", "DIGITOCONTA", "NOMEAGENCIA", "CEPAGENCIA", "CAMARACOMPENSACAO", "TIPOCONTA",
+                         "TIPODOC", "CODFINALIDADE", "FAVORECIDO", "CGCFAVORECIDO"});
+  DadosPgto->SetUpdateObject(UpdateDadosPgto);
+  DadosPgto->OnUpdateRecord = Atualiza;
+  chaveCliFor(DadosPgto, false);
+  const auto idPgto = [this](bool Leitura) {
+    if (DadosPgto->Active())
+      CfoExtCampo(DadosPgto, "IDPGTO")->ReadOnly = Leitura;
+  };
+  DadosPgto->AfterOpen = [idPgto](TDataSet* D) {
+    idPgto(true);
+    CfoExtCampo(D, "FORMAPAGAMENTO")->OnChange = [D](TField* F) {
+      // DOC kind and purpose belong to DOC and TED transfers only
+      const QString forma = F->AsString();
+      const bool transferencia =
+          forma == QLatin1String("D") || forma == QLatin1String("Y") || forma == QLatin1String("Z");
+      for (const char* c : {"TIPODOC", "CODFINALIDADE"}) {
+        TField* f = CfoExtCampo(D, c);
+        f->ReadOnly = false;
+        if (!transferencia) {
+          f->Clear();
+          f->ReadOnly = true;
+        }
+      }
+    };
+  };
+  DadosPgto->BeforeInsert = [this, idPgto](TDataSet*) {
+    MarcaCliFor();
+    idPgto(false);
+  };
+  DadosPgto->BeforeEdit = [this, idPgto](TDataSet*) {
+    MarcaCliFor();
+    idPgto(true);
+  };
+  DadosPgto->OnNewRecord = [this, chaveNova, maiorId](TDataSet* D) {
+    chaveNova(D);
+    CfoExtCampo(D, "FAVORECIDO")->SetAsString(CfoExtCampo(CliFor, "NOME")->AsString());
+    CfoExtCampo(D, "ATIVO")->SetAsInteger(1);
+    const QString cgc = CfoExtCampo(CliFor, "CGCCFO")->AsString();
+    if (ValidaCNPJ(cgc) || ValidaCPF(cgc))
+      CfoExtCampo(D, "CGCFAVORECIDO")->SetAsString(cgc);
+    if (ProximoIdPgto == 0)
+      ProximoIdPgto = maiorId("IDPGTO", "FDADOSPGTO");
+    CfoExtCampo(D, "IDPGTO")->SetAsInteger(++ProximoIdPgto);
+  };
+  DadosPgto->BeforePost = [](TDataSet* D) {
+    const QString cgc = CfoExtCampo(D, "CGCFAVORECIDO")->AsString();
+    if (!cgc.isEmpty() && !ValidaCNPJ(cgc) && !ValidaCPF(cgc))
+      throw Exception(QStringLiteral("Valor inválido de CNPJ"));
+  };
+  DadosPgto->AfterPost = [idPgto](TDataSet*) { idPgto(true); };
+  DadosPgto->AfterCancel = [this, idPgto](TDataSet*) {
+    idPgto(true);
+    MarcaCliFor();
+  };
+  DadosPgto->AfterDelete = [this](TDataSet*) { MarcaCliFor(); };
+
+  qTrbCfo = CfoExtConsulta(
+      this, QStringLiteral("qTrbCfo"),
+      QStringLiteral("SELECT FTRBCFO.*, DTRIBUTO.DESCRICAO, DTRIBUTO.ALIQUOTA, DTRIBUTO.CODRECEITA FROM FTRBCFO, "
+                     "DTRIBUTO WHERE FTRBCFO.CODCOLIGADA = DTRIBUTO.CODCOLIGADA AND FTRBCFO.CODTRB = DTRIBUTO.CODTRB "
+                     "AND FTRBCFO.CODCOLIGADA = :CODCOLIGADA AND FTRBCFO.CODCFO = :CODCFO AND FTRBCFO.CODCOLCFO = "
+                     ":CODCOLCFO"));
+  qTrbCfo->SetCachedUpdates(true);
+  UpdateTrbCfo = CfoExtAtualizacao(this, "UpdateTrbCfo", QStringLiteral("FTRBCFO"),
+                                   {"CODCOLIGADA", "CODCFO", "CODTRB", "CODCOLCFO"}, {});
+  UpdateTrbCfo->ModifySQL = QStringList{
+      QStringLiteral("UPDATE FTRBCFO SET CODCOLIGADA = :CODCOLIGADA, CODCFO = :CODCFO, CODTRB = :CODTRB, CODCOLCFO = "
+                     ":CODCOLCFO WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCFO = :OLD_CODCFO AND CODTRB = "
+                     ":OLD_CODTRB AND CODCOLCFO = :OLD_CODCOLCFO")};
+  qTrbCfo->SetUpdateObject(UpdateTrbCfo);
+  qTrbCfo->OnUpdateRecord = Atualiza;
+  chaveCliFor(qTrbCfo, true);
+  qTrbCfo->OnNewRecord = [this](TDataSet* D) {
+    CfoExtCampo(D, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
+    CfoExtCampo(D, "CODCFO")->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
+    CfoExtCampo(D, "CODCOLCFO")->SetAsInteger(CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger());
+  };
+  qTrbCfo->BeforeInsert = [this](TDataSet*) { MarcaCliFor(); };
+  qTrbCfo->AfterDelete = [this](TDataSet*) { MarcaCliFor(); };
+
+  qInscST = CfoExtConsulta(this, QStringLiteral("qInscST"),
+                           QStringLiteral("SELECT CODCOLIGADA, CODCFO, CODETD, INSCRESTADUALST FROM FCFOINSCST WHERE "
+                                          "CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO ORDER BY CODETD"));
+  qInscST->SetCachedUpdates(true);
+  UpdateInscST = CfoExtAtualizacao(this, "UpdateInscST", QStringLiteral("FCFOINSCST"),
+                                   {"CODCOLIGADA", "CODCFO", "CODETD"}, {"INSCRESTADUALST"});
+  qInscST->SetUpdateObject(UpdateInscST);
+  qInscST->OnUpdateRecord = Atualiza;
+  chaveCliFor(qInscST, false);
+  qInscST->OnNewRecord = chaveNova;
+  qInscST->BeforeInsert = [this](TDataSet*) { MarcaCliFor("NOMEFANTASIA"); };
+  qInscST->AfterDelete = [this](TDataSet*) { MarcaCliFor("NOMEFANTASIA"); };
+}
+
+// ---------------------------------------------------------------------------
+// Accounting links and allocations
+
+void TdmCFOExt::CriaVinculosContabeis(const TUpdateRecordEvent& Atualiza)
+{
+  const auto novoDaColigada = [this](TDataSet* D) {
+    CfoExtCampo(D, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
+    CfoExtCampo(D, "CODCOLCFO")->SetAsInteger(CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger());
+    CfoExtCampo(D, "CODCFO")->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
+  };
+  const auto marca = [this](TDataSet*) { MarcaCliFor(); };
+
+  CfoRateio = CfoExtConsulta(this, QStringLiteral("CfoRateio"),
+                             QStringLiteral("SELECT * FROM FCFORAT WHERE CODCOLIGADA = :CODCOLIGADA AND CODCOLCFO = "
+                                            ":CODCOLCFO AND CODCFO = :CODCFO"));
+  CfoRateio->SetCachedUpdates(true);
+  UpdateRateio = CfoExtAtualizacao(this, "UpdateRateio", QStringLiteral("FCFORAT"),
+                                   {"CODCOLIGADA", "IDCFOCONT", "CODCOLCONTAGER", "CODCONTAGER"},
+                                   {"CODCOLCFO", "CODCFO", "TIPO", "PAGREC", "CODCOLCONTA", "CODCONTA", "PERCENTUAL"});
+  UpdateRateio->ModifySQL = QStringList{
+      QStringLiteral("UPDATE FCFORAT SET CODCOLCFO = :CODCOLCFO, CODCFO = :CODCFO, TIPO = :TIPO, PAGREC = :PAGREC, "
+                     "CODCOLCONTA = :CODCOLCONTA, CODCONTA = :CODCONTA, CODCOLCONTAGER = :CODCOLCONTAGER, CODCONTAGER "
+                     "= :CODCONTAGER, PERCENTUAL = :PERCENTUAL WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDCFOCONT = "
+                     ":OLD_IDCFOCONT AND CODCOLCONTAGER = :OLD_CODCOLCONTAGER AND CODCONTAGER = :OLD_CODCONTAGER")};
+  CfoRateio->SetUpdateObject(UpdateRateio);
+  CfoRateio->OnUpdateRecord = Atualiza;
+  CfoExtChave(CfoRateio, CliFor, true);
+  CfoRateio->OnNewRecord = [this, novoDaColigada](TDataSet* D) {
+    novoDaColigada(D);
+    if (CfoRateio->Tag == 1 || CfoRateio->Tag == 2)
+      CfoExtCampo(D, "PAGREC")->SetAsInteger(static_cast<int>(CfoRateio->Tag));
+  };
+  CfoRateio->BeforePost = marca;
+  CfoRateio->AfterDelete = marca;
+
+  struct TVinculo {
+    TQXSQuery** Conjunto;
+    const char* Nome;
+    int Tipo;
+    int PagRec;
+  };
+  const TVinculo vinculos[] = {{&CfoContDebCli, "CfoContDebCli", 1, 1},
+                               {&CfoContCredCli, "CfoContCredCli", 2, 1},
+                               {&CfoContDebFor, "CfoContDebFor", 1, 2},
+                               {&CfoContCredFor, "CfoContCredFor", 2, 2}};
+  for (const TVinculo& v : vinculos) {
+    TQXSQuery* q = CfoExtConsulta(
+        this, QString::fromLatin1(v.Nome),
+        QStringLiteral("SELECT * FROM FCFOCONT WHERE CODCOLIGADA = :CODCOLIGADA AND CODCOLCFO = :CODCOLCFO AND CODCFO "
+                       "= :CODCFO AND TIPO = %1 AND PAGREC = %2")
+            .arg(v.Tipo)
+            .arg(v.PagRec));
+    *v.Conjunto = q;
+    q->SetCachedUpdates(true);
+    TUpdateSQL* u =
+        CfoExtAtualizacao(q, "UpdateCfoCont", QStringLiteral("FCFOCONT"), {"CODCOLIGADA", "IDCFOCONT"},
+                          {"CODCOLCFO", "CODCFO", "TIPO", "PAGREC", "PERCENTUAL", "CODFILIAL", "CODDEPARTAMENTO",
+                           "CODCCUSTO", "CODHISTP", "COMPLHISTORICO", "CODCOLCONTA", "CODCONTA", "CLASSCONTA"});
+    q->SetUpdateObject(u);
+    q->OnUpdateRecord = Atualiza;
+    CfoExtChave(q, CliFor, true);
+    q->OnNewRecord = [this, novoDaColigada, v](TDataSet* D) {
+      novoDaColigada(D);
+      CfoExtCampo(D, "IDCFOCONT")
+          ->SetAsInteger(QXSAutoInc()->NextGlobalValueSistema(QStringLiteral("IDCFOCONT"), QStringLiteral("F")));
+      if (CfoDef->Active() && !CfoDef->IsEmpty())
+        CfoExtCampo(D, "CODFILIAL")->SetAsVariant(CfoExtCampo(CfoDef, "CODFILIAL")->AsVariant());
+      CfoExtCampo(D, "TIPO")->SetAsInteger(v.Tipo);
+      CfoExtCampo(D, "PAGREC")->SetAsInteger(v.PagRec);
+      CfoExtCampo(D, "PERCENTUAL")->SetAsFloat(100);
+    };
+    q->AfterOpen = [](TDataSet* D) {
+      CfoExtCampo(D, "CODCONTA")->OnValidate = [](TField* F) {
+        if (F->AsString().isEmpty())
+          throw Exception(QStringLiteral("O campo Conta Contábil é obrigatório."));
+      };
+      CfoExtCampo(D, "PERCENTUAL")->OnValidate = [](TField* F) {
+        if (F->IsNull())
+          throw Exception(QStringLiteral("O campo Percentual é obrigatório."));
+      };
+    };
+    q->BeforePost = [](TDataSet* D) {
+      if (CfoExtCampo(D, "CODCONTA")->AsString().isEmpty())
+        throw Exception(QStringLiteral("O campo Conta Contábil é obrigatório."));
+      if (CfoExtCampo(D, "PERCENTUAL")->IsNull())
+        throw Exception(QStringLiteral("O campo Percentual é obrigatório."));
+      for (const char* c : {"CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO", "CODHISTP"})
+        if (CfoExtCampo(D, c)->AsString().isEmpty())
+          CfoExtCampo(D, c)->Clear();
+    };
+    q->AfterPost = marca;
+    q->AfterDelete = marca;
+    // the link's management allocations go with it
+    q->BeforeDelete = [this](TDataSet* D) {
+      if (!CfoRateio->Active())
+        CfoRateio->Open();
+      const QString filtro = CfoRateio->Filter();
+      const bool filtrado = CfoRateio->Filtered();
+      CfoRateio->SetFilter(QStringLiteral("PAGREC = %1 AND TIPO = %2 AND IDCFOCONT = %3")
+                               .arg(CfoExtCampo(D, "PAGREC")->AsInteger())
+                               .arg(CfoExtCampo(D, "TIPO")->AsInteger())
+                               .arg(CfoExtCampo(D, "IDCFOCONT")->AsInteger()));
+      CfoRateio->SetFiltered(true);
+      while (!CfoRateio->IsEmpty())
+        CfoRateio->Delete();
+      CfoRateio->SetFilter(filtro);
+      CfoRateio->SetFiltered(filtrado);
+    };
+  }
+
+  // allocations to cost centres and departments, numbered by counters of the company
+  struct TRateio {
+    TQXSQuery** Conjunto;
+    TUpdateSQL** Atualizacao;
+    const char* Nome;
+    const char* NomeAtualizacao;
+    const char* Tabela;
+    const char* Id;
+    QString SQL;
+    QStringList Colunas;
+    QString SQLNome;
+    QStringList ChaveNome;
+  };
+  const TRateio rateios[] = {
+      {&qRatCcu,
+       &usRatCCu,
+       "qRatCcu",
+       "usRatCCu",
+       "FCFORATCCU",
+       "IDCFORATCCU",
+       QStringLiteral("SELECT FCFORATCCU.*, GCCUSTO.NOME FROM FCFORATCCU, GCCUSTO WHERE FCFORATCCU.CODCOLIGADA = "
+                      ":CODCOLIGADA AND FCFORATCCU.CODCOLCFO = :CODCOLCFO AND FCFORATCCU.CODCFO = :CODCFO AND "
+                      "FCFORATCCU.CODCOLIGADA = GCCUSTO.CODCOLIGADA AND FCFORATCCU.CODCCUSTO = GCCUSTO.CODCCUSTO"),
+       {"CODCFO", "CODCOLCFO", "CODCCUSTO", "PERCENTUAL", "HISTORICO"},
+       QStringLiteral("SELECT NOME FROM GCCUSTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2 "),
+       {"CODCCUSTO"}},
+      {&qRatDep,
+       &usRatDep,
+       "qRatDep",
+       "usRatDep",
+       "FCFORATDEP",
+       "IDCFORATDEP",
+       QStringLiteral("SELECT FCFORATDEP.*, GDEPTO.NOME FROM FCFORATDEP, GDEPTO WHERE FCFORATDEP.CODCOLIGADA = "
+                      ":CODCOLIGADA AND FCFORATDEP.CODCFO = :CODCFO AND FCFORATDEP.CODCOLCFO = :CODCOLCFO AND "
+                      "FCFORATDEP.CODCOLIGADA = GDEPTO.CODCOLIGADA AND FCFORATDEP.CODFILIAL = GDEPTO.CODFILIAL AND "
+                      "FCFORATDEP.CODDEPARTAMENTO = GDEPTO.CODDEPARTAMENTO"),
+       {"CODCFO", "CODCOLCFO", "CODFILIAL", "CODDEPARTAMENTO", "PERCENTUAL"},
+       QStringLiteral(
+           "SELECT NOME FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODDEPARTAMENTO = :2 AND CODFILIAL = :3 "),
+       {"CODDEPARTAMENTO", "CODFILIAL"}},
+  };
+  for (const TRateio& r : rateios) {
+    TQXSQuery* q = CfoExtConsulta(this, QString::fromLatin1(r.Nome), r.SQL);
+    *r.Conjunto = q;
+    q->SetCachedUpdates(true);
+    *r.Atualizacao = CfoExtAtualizacao(this, r.NomeAtualizacao, QString::fromLatin1(r.Tabela),
+                                       {"CODCOLIGADA", QString::fromLatin1(r.Id)}, r.Colunas);
+    q->SetUpdateObject(*r.Atualizacao);
+    q->OnUpdateRecord = Atualiza;
+    CfoExtChave(q, CliFor, true);
+    const QString id = QString::fromLatin1(r.Id);
+    q->OnNewRecord = [novoDaColigada, id](TDataSet* D) {
+      novoDaColigada(D);
+      D->FieldByName(id)->SetAsInteger(QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("F"), id));
+    };
+    q->AfterOpen = [r](TDataSet* D) {
+      for (const QString& c : r.ChaveNome)
+        D->FieldByName(c)->OnChange = [D, r](TField*) {
+          QVariantList valores{CurrentCodColigada()};
+          for (const QString& k : r.ChaveNome)
+            valores << D->FieldByName(k)->AsVariant();
+          CfoExtCampo(D, "NOME")->SetAsString(ExecSQLValor(r.SQLNome, valores, QString()).toString());
+        };
+    };
+    q->BeforeInsert = marca;
+    q->BeforeEdit = marca;
+    q->AfterDelete = marca;
+  }
 }

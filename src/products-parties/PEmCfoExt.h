@@ -1,5 +1,6 @@
 #pragma once
 #include "PEmCfo.h"
+#include "db/TDataSet.h"
 #include <QtCore/QList>
 #include <QtCore/QVariant>
 #include <functional>
@@ -27,6 +28,14 @@ public:
   TQXSQuery* DadosPgto = nullptr;
   TQXSQuery* qTrbCfo = nullptr;
   TQXSQuery* qInscST = nullptr;
+  TUpdateSQL* UpdateContato = nullptr;
+  TUpdateSQL* UpdateContatoPT = nullptr;
+  TUpdateSQL* UpdateDadosPgto = nullptr;
+  TUpdateSQL* UpdateTrbCfo = nullptr;
+  TUpdateSQL* UpdateInscST = nullptr;
+  TUpdateSQL* UpdateRateio = nullptr;
+  TUpdateSQL* usRatCCu = nullptr;
+  TUpdateSQL* usRatDep = nullptr;
   TQXSQuery* CfoContDebCli = nullptr;
   TQXSQuery* CfoContCredCli = nullptr;
   TQXSQuery* CfoContDebFor = nullptr;
@@ -93,7 +102,10 @@ protected:
 
 private:
   void AtualizaRegistro(TDataSet* D, TUpdateKind Kind, TUpdateAction& Action);
-  void MarcaCliFor();
+  // Puts the customer/supplier row into edit, so that a change of a detail alone is saved.
+  void MarcaCliFor(const char* Campo = "NOME");
+  void CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza);
+  void CriaVinculosContabeis(const TUpdateRecordEvent& Atualiza);
   void AbreDetalhes();
   void AplicaConfiguracao();
   void Filtra(bool Remove);

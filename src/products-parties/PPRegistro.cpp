@@ -5,6 +5,7 @@
 #include "MDmCFO.h"
 #include "MDvExercicio.h"
 #include "MDvTabFat.h"
+#include "PEmCfoExt.h"
 #include "PPCondLocais.h"
 
 void RegistraProdutosParceiros()
@@ -15,5 +16,6 @@ void RegistraProdutosParceiros()
   RegistraTabelasClassificacao();
   RegistraCondicoesLocais();
   RegistraMDCFO();
+  RegistraCliFor();
   RegistraDmProduto();
 }

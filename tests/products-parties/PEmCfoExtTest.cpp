@@ -25,7 +25,10 @@ TEST_P(CfoExtDb, TheSaveWritesTheRowAndItsDefaultsOnceOrNothing)
   d->Post();
   c->Post();
   EXPECT_EQ(Contagem("FCFO", "NOV01"), 0);
-  EXPECT_FALSE(Erro([&] { Dm->GravaCliFor(); }).isEmpty());
+  {
+    qxui::Script s;
+    EXPECT_FALSE(Erro([&] { Dm->GravaCliFor(); }).isEmpty());
+  }
   EXPECT_EQ(Contagem("FCFO", "NOV01"), 0);
   EXPECT_FALSE(Db->InTransaction());
   EXPECT_EQ(c->State(), dsEdit);
@@ -269,7 +272,11 @@ TEST_P(CfoExtDb, ADeletionIsSavedWithTheDependentRowsOrNotAtAll)
   c->Delete();
   EXPECT_EQ(linhas("EXC01"), "0,0,0,0");
   ASSERT_TRUE(c->Locate("CODCFO", "EXC02"));
-  EXPECT_FALSE(Erro([&] { c->Delete(); }).isEmpty());
+  {
+    // no message waits while the transaction is open: the error reaches the caller
+    qxui::Script s;
+    EXPECT_TRUE(Erro([&] { c->Delete(); }).contains("FKTMOV_FCFO"));
+  }
   EXPECT_EQ(linhas("EXC02"), "1,1,1,1");
   EXPECT_FALSE(Db->InTransaction());
   EXPECT_TRUE(c->Locate("CODCFO", "EXC02"));
@@ -303,6 +310,50 @@ TEST_P(CfoExtDb, TheCompanySelectionPreparesTheModule)
     codigos.sort();
     EXPECT_EQ(codigos, global ? QStringList({"GLB01", "LOC01"}) : QStringList({"LOC01"}));
   }
+}
+
+// The optional fields follow the financial parameters; the state and the person kind of
+// a withholding-tax revenue code are checked on request.
+TEST_P(CfoExtDb, OptionalFieldsStateAndRevenueCode)
+{
+  Par()->UsarAlfaCliFor2 = true;
+  Par()->NomeAlfaCliFor2 = QStringLiteral("Pedreira de origem");
+  Par()->UsarTabOp1 = true;
+  Par()->NomeTabOp1 = QStringLiteral("Região");
+  TDataSet* c = Dm->CliFor;
+  c->Open();
+  Dm->ConfiguraCampos();
+  // kept when the query opens again
+  c->Close();
+  c->Open();
+  EXPECT_FALSE(c->FieldByName("CAMPOALFAOP1")->Visible);
+  EXPECT_TRUE(c->FieldByName("CAMPOALFAOP2")->Visible);
+  EXPECT_EQ(c->FieldByName("CAMPOALFAOP2")->DisplayName(), "Pedreira de origem");
+  EXPECT_TRUE(Dm->CfoDef->FieldByName("CODTB1PCN")->Visible);
+  EXPECT_EQ(Dm->CfoDef->FieldByName("CODTB1PCN")->DisplayName(), "Região");
+  EXPECT_FALSE(Dm->CfoDef->FieldByName("CODTB2PCN")->Visible);
+
+  Novo("EST01");
+  Par()->EstadoObrig = true;
+  EXPECT_EQ(Erro([&] { Dm->ConsisteEstado(); }), "O campo Estado é obrigatório.");
+  c->FieldByName("CODETD")->SetAsString("ES");
+  Dm->ConsisteEstado();
+
+  Exec("INSERT INTO FIRRF (CODRECEITA, DESCRICAO, PESSOAFISOUJUR) VALUES ('1708', 'Serviços PJ', 'J')");
+  Exec("INSERT INTO FIRRF (CODRECEITA, DESCRICAO, PESSOAFISOUJUR) VALUES ('0588', 'Trabalho', 'A')");
+  const QString mensagem = QStringLiteral(
+      "A categoria de Cliente/Fornecedor selecionada não esta coerente com o Código da Receita (IRRF) informado.");
+  struct Caso {
+    const char* Pessoa;
+    const char* Receita;
+    bool Aceita;
+  } casos[] = {{"J", "1708", true}, {"F", "1708", false}, {"F", "0588", true}, {"J", "9999", false}, {"F", "", true}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(std::string(k.Pessoa) + k.Receita);
+    c->FieldByName("PESSOAFISOUJUR")->SetAsString(k.Pessoa);
+    EXPECT_EQ(Erro([&] { Dm->ConsisteCodReceita(c, k.Receita); }), k.Aceita ? QString() : mensagem);
+  }
+  c->Cancel();
 }
 
 QX_INSTANTIATE_DB_TEST(CfoExtDb);

@@ -1,0 +1,104 @@
+#include "PEmCfoExt.h"
+#include "CfoFixture.h"
+#include "QXSMDI.h"
+#include "db/TDatabase.h"
+
+namespace {
+
+using CfoContabilDb = CfoFixture<TdmCFOExt>;
+
+void Vincula(TQXSQuery* Q, const char* Conta)
+{
+  Q->Append();
+  Q->FieldByName("CODCOLCONTA")->SetAsInteger(1);
+  Q->FieldByName("CODCONTA")->SetAsString(Conta);
+  Q->Post();
+}
+
+// The accounting links of both sides with their management allocation and a cost-centre
+// allocation are saved with a new customer/supplier; a change of kind answered Yes
+// removes the links of the side given up, No keeps them; a deleted link takes its
+// allocation with it.
+TEST_P(CfoContabilDb, LinksAndAllocationsAreSavedAndFollowTheKind)
+{
+  Exec("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '1.1', 'Clientes', 1)");
+  Exec("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA) VALUES (1, '2.1', 'Fornecedores', 1)");
+  Exec(
+      "INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, ANALITICA) VALUES (1, '9.1', 'Vendas', "
+      "'91', 1)");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '1.001', 'Serraria', '1')");
+  TDataSet* c = Dm->CliFor;
+  c->Open();
+  Novo("CTB01");
+  c->FieldByName("PAGREC")->SetAsInteger(3);
+  c->Post();
+  for (TQXSQuery* q : {Dm->CfoContDebCli, Dm->CfoContCredCli, Dm->CfoContDebFor, Dm->CfoContCredFor, Dm->CfoRateio,
+                       Dm->qRatCcu, Dm->qRatDep})
+    q->Open();
+  Dm->CfoContDebCli->Append();
+  EXPECT_EQ(Dm->CfoContDebCli->FieldByName("PERCENTUAL")->AsFloat(), 100.0);
+  EXPECT_EQ(Dm->CfoContDebCli->FieldByName("TIPO")->AsInteger(), 1);
+  EXPECT_EQ(Dm->CfoContDebCli->FieldByName("PAGREC")->AsInteger(), 1);
+  EXPECT_EQ(Erro([&] { Dm->CfoContDebCli->Post(); }), "O campo Conta Contábil é obrigatório.");
+  Dm->CfoContDebCli->Cancel();
+  Vincula(Dm->CfoContDebCli, "1.1");
+  const int debito = Dm->CfoContDebCli->FieldByName("IDCFOCONT")->AsInteger();
+  Vincula(Dm->CfoContCredCli, "1.1");
+  Vincula(Dm->CfoContDebFor, "2.1");
+  Vincula(Dm->CfoContCredFor, "2.1");
+  Dm->CfoRateio->Tag = 1;
+  Dm->CfoRateio->Append();
+  Dm->CfoRateio->FieldByName("IDCFOCONT")->SetAsInteger(debito);
+  Dm->CfoRateio->FieldByName("TIPO")->SetAsInteger(1);
+  Dm->CfoRateio->FieldByName("CODCOLCONTA")->SetAsInteger(1);
+  Dm->CfoRateio->FieldByName("CODCONTA")->SetAsString("1.1");
+  Dm->CfoRateio->FieldByName("CODCOLCONTAGER")->SetAsInteger(1);
+  Dm->CfoRateio->FieldByName("CODCONTAGER")->SetAsString("9.1");
+  Dm->CfoRateio->FieldByName("PERCENTUAL")->SetAsFloat(100);
+  Dm->CfoRateio->Post();
+  Dm->qRatCcu->Append();
+  Dm->qRatCcu->FieldByName("CODCCUSTO")->SetAsString("1.001");
+  EXPECT_EQ(Dm->qRatCcu->FieldByName("NOME")->AsString(), "Serraria");
+  Dm->qRatCcu->FieldByName("PERCENTUAL")->SetAsFloat(60);
+  Dm->qRatCcu->Post();
+  Dm->GravaCliFor();
+
+  const auto vinculos = [this](int PagRec) {
+    return Valor(
+               "SELECT COUNT(*) FROM FCFOCONT WHERE CODCOLIGADA = 1 AND CODCOLCFO = 1 AND CODCFO = 'CTB01' AND "
+               "PAGREC = :1",
+               {PagRec})
+        .toInt();
+  };
+  EXPECT_EQ(vinculos(1), 2);
+  EXPECT_EQ(vinculos(2), 2);
+  EXPECT_EQ(Valor("SELECT PAGREC FROM FCFORAT WHERE CODCFO = 'CTB01' AND IDCFOCONT = :1", {debito}).toInt(), 1);
+  EXPECT_EQ(Valor("SELECT PERCENTUAL FROM FCFORATCCU WHERE CODCOLIGADA = 1 AND CODCFO = 'CTB01'").toDouble(), 60.0);
+  for (TQXSQuery* q : {Dm->CfoContDebCli, Dm->CfoRateio, Dm->qRatCcu})
+    EXPECT_FALSE(q->UpdatesPending()) << q->objectName().toStdString();
+
+  int resposta = mrNo;
+  Dm->OnPergunta = [&](QObject*, QVariant& R) { R = resposta; };
+  for (int r : {mrNo, mrYes}) {
+    resposta = r;
+    c->Edit();
+    c->FieldByName("PAGREC")->SetAsInteger(1);
+    Dm->AlteraPagRec();
+    Dm->GravaCliFor();
+    EXPECT_EQ(vinculos(2), r == mrYes ? 0 : 2) << r;
+    EXPECT_EQ(vinculos(1), 2) << r;
+  }
+  EXPECT_EQ(Valor("SELECT PAGREC FROM FCFO WHERE CODCFO = 'CTB01'").toInt(), 1);
+
+  // the debit link goes with its management allocation
+  ASSERT_TRUE(Dm->CfoContDebCli->Locate("IDCFOCONT", debito));
+  Dm->CfoContDebCli->Delete();
+  EXPECT_EQ(c->State(), dsEdit);
+  Dm->GravaCliFor();
+  EXPECT_EQ(vinculos(1), 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FCFORAT WHERE CODCFO = 'CTB01'").toInt(), 0);
+}
+
+QX_INSTANTIATE_DB_TEST(CfoContabilDb);
+
+}  // namespace
