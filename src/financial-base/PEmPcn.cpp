@@ -77,28 +77,6 @@ const std::initializer_list<const char*> kPcnCodigosDefault = {"CODFILIAL", "COD
 
 bool PcnEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
 
-// An update object over Tabela: the row is located by the old values of Chave; Colunas
-// are written (the insert also writes Chave and Extras).
-TUpdateSQL* PcnAtualizacao(QObject* Owner, const char* Nome, const QString& Tabela, const QStringList& Chave,
-                           const QStringList& Colunas, const QStringList& Extras = {})
-{
-  auto* u = new TUpdateSQL(Owner);
-  u->setObjectName(QString::fromLatin1(Nome));
-  QStringList onde, sets;
-  for (const QString& c : Chave)
-    onde << QStringLiteral("%1 = :OLD_%1").arg(c);
-  for (const QString& c : Colunas)
-    sets << QStringLiteral("%1 = :%1").arg(c);
-  const QString where = QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "));
-  const QStringList inseridas = Chave + Colunas + Extras;
-  u->ModifySQL = QStringList{QStringLiteral("UPDATE %1 SET %2").arg(Tabela, sets.join(QStringLiteral(", "))) + where};
-  u->InsertSQL =
-      QStringList{QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-                      .arg(Tabela, inseridas.join(QStringLiteral(", ")), inseridas.join(QStringLiteral(", :")))};
-  u->DeleteSQL = QStringList{QStringLiteral("DELETE FROM %1").arg(Tabela) + where};
-  return u;
-}
-
 QStringList PcnColunas(std::initializer_list<const char*> Nomes)
 {
   QStringList r;
@@ -193,6 +171,29 @@ bool PcnTabelasContabeis(int Tipo, QString& Contab, QString& Rateio, QString& Ch
 }
 
 }  // namespace
+
+// An update object over Tabela: the row is located by the old values of Chave; Colunas
+// are written (the insert also writes Chave and Extras).
+TUpdateSQL* PcnAtualizacao(QObject* Owner, const char* Nome, const QString& Tabela, const QStringList& Chave,
+                           const QStringList& Colunas, const QStringList& Extras)
+{
+  auto* u = new TUpdateSQL(Owner);
+  u->setObjectName(QString::fromLatin1(Nome));
+  QStringList onde, sets;
+  for (const QString& c : Chave)
+    onde << QStringLiteral("%1 = :OLD_%1").arg(c);
+  for (const QString& c : Colunas)
+    sets << QStringLiteral("%1 = :%1").arg(c);
+  const QString where = QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "));
+  const QStringList inseridas = Chave + Colunas + Extras;
+  if (!Colunas.isEmpty())
+    u->ModifySQL = QStringList{QStringLiteral("UPDATE %1 SET %2").arg(Tabela, sets.join(QStringLiteral(", "))) + where};
+  u->InsertSQL =
+      QStringList{QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                      .arg(Tabela, inseridas.join(QStringLiteral(", ")), inseridas.join(QStringLiteral(", :")))};
+  u->DeleteSQL = QStringList{QStringLiteral("DELETE FROM %1").arg(Tabela) + where};
+  return u;
+}
 
 QString TabelaReferenciaCliFor(const QString& Mensagem)
 {

@@ -2,6 +2,7 @@
 #include "db/DbTypes.h"
 #include "ui/Forms.h"
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class EDatabaseError;
 class TClientDataSet;
@@ -13,6 +14,10 @@ class TUpdateSQL;
 // row is located by the old company, customer/supplier company and code, and every column
 // of the defaults is written. Each register of the defaults writes through it.
 TUpdateSQL* AtualizacaoCfoDef(QObject* Owner, const char* Nome);
+// An update object over Tabela: the row is located by the old values of Chave; Colunas
+// are written (the insert also writes Chave and Extras).
+TUpdateSQL* PcnAtualizacao(QObject* Owner, const char* Nome, const QString& Tabela, const QStringList& Chave,
+                           const QStringList& Colunas, const QStringList& Extras = {});
 
 // The registers of the financial module for the current company: customers/suppliers
 // with their financial defaults, cash accounts with their defaults, document types with

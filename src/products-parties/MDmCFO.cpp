@@ -93,20 +93,8 @@ TdmMDCFO::TdmMDCFO(QObject* Owner) : TdmCFOExt(Owner)
     MDLookup(CliFor, "LOOKCODTRADEF", dmQXSDataLkp->LookTTra, "CODTRADEF", "CODTRA");
   }
 
-  // the inventory defaults are written with the others
-  const QString extras = QStringLiteral(
-      "CIFFOB = :CIFFOB, CODTRA2 = :CODTRA2, DIASVENCSEMANA = :DIASVENCSEMANA, "
-      "PERCDESCCOMPRA = :PERCDESCCOMPRA, ");
-  UpdateCfoDef->ModifySQL =
-      QStringList{UpdateCfoDef->ModifySQL.join(u' ').replace(QStringLiteral("UPDATE FCFODEF SET "),
-                                                             QStringLiteral("UPDATE FCFODEF SET ") + extras)};
-  UpdateCfoDef->InsertSQL = QStringList{
-      UpdateCfoDef->InsertSQL.join(u' ')
-          .replace(QStringLiteral("(CODCOLIGADA, CODCOLCFO, CODCFO, "),
-                   QStringLiteral("(CODCOLIGADA, CODCOLCFO, CODCFO, CIFFOB, CODTRA2, DIASVENCSEMANA, PERCDESCCOMPRA, "))
-          .replace(QStringLiteral("(:CODCOLIGADA, :CODCOLCFO, :CODCFO, "),
-                   QStringLiteral("(:CODCOLIGADA, :CODCOLCFO, :CODCFO, :CIFFOB, :CODTRA2, :DIASVENCSEMANA, "
-                                  ":PERCDESCCOMPRA, "))};
+  // the inventory defaults (CIFFOB, CODTRA2, DIASVENCSEMANA, PERCDESCCOMPRA) are written by
+  // the one update of FCFODEF with the others
 
   // fixed due days of the month
   qCarencia = new TQXSQuery(this);
@@ -245,33 +233,12 @@ void TdmMDCFO::RestauraSQL()
 // ---------------------------------------------------------------------------
 // Row events
 
-void TdmMDCFO::MontaAtualizacaoCliFor()
-{
-  QStringList colunas;
-  for (int i = 0; i < CliFor->FieldCount(); ++i) {
-    TField* f = CliFor->Fields(i);
-    if (f->FieldKind != fkData)
-      continue;
-    bool lida = false;
-    for (const char* c : kColunasDefaults)
-      lida = lida || f->FieldName.compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
-    if (!lida)
-      colunas << f->FieldName;
-  }
-  QStringList atribui, parametros;
-  for (const QString& c : colunas) {
-    atribui << c + QStringLiteral(" = :") + c;
-    parametros << u':' + c;
-  }
-  const QString onde = QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCFO = :OLD_CODCFO");
-  UpdateCliFor->ModifySQL = QStringList{QStringLiteral("UPDATE FCFO SET ") + atribui.join(QStringLiteral(", ")) + onde};
-  UpdateCliFor->InsertSQL = QStringList{QStringLiteral("INSERT INTO FCFO (") + colunas.join(QStringLiteral(", ")) +
-                                        QStringLiteral(") VALUES (") + parametros.join(QStringLiteral(", ")) + u')'};
-}
-
 void TdmMDCFO::ConfiguraCamposCliFor()
 {
-  MontaAtualizacaoCliFor();
+  QStringList juntadas;
+  for (const char* c : kColunasDefaults)
+    juntadas << QString::fromLatin1(c);
+  MontaUpdateCliFor(juntadas);
   for (const char* c : kColunasDefaults)
     if (TField* f = CliFor->FindField(QString::fromLatin1(c)))
       f->ReadOnly = true;

@@ -45,7 +45,6 @@ protected:
 private:
   void AntesDeAbrirCliFor();
   void MarcaCarencia();
-  void MontaAtualizacaoCliFor();
   QString FSQLGuardado;
   QString FCodigoLocalizado;
   bool FLocalizando = false;

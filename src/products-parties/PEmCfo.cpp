@@ -251,12 +251,12 @@ void TdmCFO::AtualizaCliFor()
 }
 
 // Every stored column of the table as the query reads it.
-void TdmCFO::MontaUpdateCliFor()
+void TdmCFO::MontaUpdateCliFor(const QStringList& Juntadas)
 {
   QStringList colunas;
   for (int i = 0; i < CliFor->FieldCount(); ++i)
-    if (CliFor->Fields(i)->FieldKind == fkData)
-      colunas << CliFor->Fields(i)->FieldName;
+    if (TField* f = CliFor->Fields(i); f->FieldKind == fkData && !Juntadas.contains(f->FieldName, Qt::CaseInsensitive))
+      colunas << f->FieldName;
   QStringList atribui, parametros;
   for (const QString& c : colunas) {
     atribui << c + QStringLiteral(" = :") + c;

@@ -82,6 +82,10 @@ protected:
   bool PaisBrasil(const QString& Pais) const;
   void PostCompl();
 
+protected:
+  // The update of FCFO over every stored column the query reads, less the joined ones named.
+  void MontaUpdateCliFor(const QStringList& Juntadas = {});
+
 private:
   void ProximoCodigoSequencial();
   void AtribuiCodigoSequencial();
@@ -90,7 +94,6 @@ private:
   bool CarregaDefaultsCompl();
   void MunicipioChange(TField* Campo, const char* Estado, const char* Cidade);
   void CepSetText(TField* Campo, const QString& Texto, const char* Pais);
-  void MontaUpdateCliFor();
 };
 
 // A Brazilian postal code of eight digits gets its dash after the fifth; other texts, and

@@ -82,28 +82,6 @@ void CfoExtPropaga(TDataSet* D, const QList<QPair<const char*, QVariant>>& Valor
   D->EnableControls();
 }
 
-// Updates the columns by the old key, inserts key and columns, deletes by the old key.
-TUpdateSQL* CfoExtAtualizacao(QObject* Owner, const char* Nome, const QString& Tabela, const QStringList& Chave,
-                              const QStringList& Colunas)
-{
-  auto* u = new TUpdateSQL(Owner);
-  u->setObjectName(QString::fromLatin1(Nome));
-  QStringList onde, atribui;
-  for (const QString& c : Chave)
-    onde << QStringLiteral("%1 = :OLD_%1").arg(c);
-  for (const QString& c : Colunas)
-    atribui << QStringLiteral("%1 = :%1").arg(c);
-  const QString where = QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "));
-  const QStringList todas = Chave + Colunas;
-  if (!Colunas.isEmpty())
-    u->ModifySQL =
-        QStringList{QStringLiteral("UPDATE %1 SET %2").arg(Tabela, atribui.join(QStringLiteral(", "))) + where};
-  u->InsertSQL = QStringList{QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-                                 .arg(Tabela, todas.join(QStringLiteral(", ")), todas.join(QStringLiteral(", :")))};
-  u->DeleteSQL = QStringList{QStringLiteral("DELETE FROM %1").arg(Tabela) + where};
-  return u;
-}
-
 // The key of the customer/supplier as the detail's parameters: with ColCfo the detail
 // belongs to the session's company and names the customer/supplier's company in CODCOLCFO.
 void CfoExtChave(TQXSQuery* Q, TDataSet* CliFor, bool ColCfo)
@@ -720,31 +698,31 @@ void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
                      QStringLiteral("SELECT * FROM FCFOCONTATO WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
   Contato->SetCachedUpdates(true);
   UpdateContato =
-      CfoExtAtualizacao(this, "UpdateContato", QStringLiteral("FCFOCONTATO"), {"CODCOLIGADA", "CODCFO", "IDCONTATO"},
-                        {"NOME",
-                         "EMAIL",
-                         "TELEFONE",
-                         "RAMAL",
-                         "FAX",
-                         "FUNCAO",
-                         "OBSERVACAO",
-                         "CODUSUARIO",
-                         "RUA",
-                         "NUMERO",
-                         "COMPLEMENTO",
-                         "BAIRRO",
-                         "CIDADE",
-                         "CODETD",
-                         "CEP",
-                         "PAIS",
-                         "CODMUNICIPIO",
-                         "LOCALIDADE",
-                         "USUARIOALTERACAO",
-                         "DATAALTERACAO",
-                         "ATIVO",
-                         "DATANASCIMENTO",
-                         "DEFAUTPARAEMAIL",
-                         "CODAPLIC"});
+      PcnAtualizacao(this, "UpdateContato", QStringLiteral("FCFOCONTATO"), {"CODCOLIGADA", "CODCFO", "IDCONTATO"},
+                     {"NOME",
+                      "EMAIL",
+                      "TELEFONE",
+                      "RAMAL",
+                      "FAX",
+                      "FUNCAO",
+                      "OBSERVACAO",
+                      "CODUSUARIO",
+                      "RUA",
+                      "NUMERO",
+                      "COMPLEMENTO",
+                      "BAIRRO",
+                      "CIDADE",
+                      "CODETD",
+                      "CEP",
+                      "PAIS",
+                      "CODMUNICIPIO",
+                      "LOCALIDADE",
+                      "USUARIOALTERACAO",
+                      "DATAALTERACAO",
+                      "ATIVO",
+                      "DATANASCIMENTO",
+                      "DEFAUTPARAEMAIL",
+                      "CODAPLIC"});
   Contato->SetUpdateObject(UpdateContato);
   Contato->OnUpdateRecord = Atualiza;
   chaveCliFor(Contato, false);
@@ -787,8 +765,8 @@ void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
                              QStringLiteral(
                                  "SELECT * FROM FCFOCONTATOPT WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
   ContatoPT->SetCachedUpdates(true);
-  UpdateContatoPT = CfoExtAtualizacao(this, "UpdateContatoPT", QStringLiteral("FCFOCONTATOPT"),
-                                      {"CODCOLIGADA", "CODCFO", "IDCONTATO"}, {"CODFREGUESIA", "CODPOSTAL"});
+  UpdateContatoPT = PcnAtualizacao(this, "UpdateContatoPT", QStringLiteral("FCFOCONTATOPT"),
+                                   {"CODCOLIGADA", "CODCFO", "IDCONTATO"}, {"CODFREGUESIA", "CODPOSTAL"});
   ContatoPT->SetUpdateObject(UpdateContatoPT);
   ContatoPT->OnUpdateRecord = Atualiza;
   const auto filtraContato = [this](TQXSQuery* Q) {
@@ -880,10 +858,10 @@ void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
                      QStringLiteral("SELECT * FROM FDADOSPGTO WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
   DadosPgto->SetCachedUpdates(true);
   UpdateDadosPgto =
-      CfoExtAtualizacao(this, "UpdateDadosPgto", QStringLiteral("FDADOSPGTO"), {"CODCOLIGADA", "CODCFO", "IDPGTO"},
-                        {"DESCRICAO", "FORMAPAGAMENTO", "ATIVO", "NUMEROBANCO", "CODIGOAGENCIA", "DIGITOAGENCIA",
-                         "CONTACORRENTE", "DIGITOCONTA", "NOMEAGENCIA", "CEPAGENCIA", "CAMARACOMPENSACAO", "TIPOCONTA",
-                         "TIPODOC", "CODFINALIDADE", "FAVORECIDO", "CGCFAVORECIDO"});
+      PcnAtualizacao(this, "UpdateDadosPgto", QStringLiteral("FDADOSPGTO"), {"CODCOLIGADA", "CODCFO", "IDPGTO"},
+                     {"DESCRICAO", "FORMAPAGAMENTO", "ATIVO", "NUMEROBANCO", "CODIGOAGENCIA", "DIGITOAGENCIA",
+                      "CONTACORRENTE", "DIGITOCONTA", "NOMEAGENCIA", "CEPAGENCIA", "CAMARACOMPENSACAO", "TIPOCONTA",
+                      "TIPODOC", "CODFINALIDADE", "FAVORECIDO", "CGCFAVORECIDO"});
   DadosPgto->SetUpdateObject(UpdateDadosPgto);
   DadosPgto->OnUpdateRecord = Atualiza;
   chaveCliFor(DadosPgto, false);
@@ -946,8 +924,8 @@ void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
                      "AND FTRBCFO.CODCOLIGADA = :CODCOLIGADA AND FTRBCFO.CODCFO = :CODCFO AND FTRBCFO.CODCOLCFO = "
                      ":CODCOLCFO"));
   qTrbCfo->SetCachedUpdates(true);
-  UpdateTrbCfo = CfoExtAtualizacao(this, "UpdateTrbCfo", QStringLiteral("FTRBCFO"),
-                                   {"CODCOLIGADA", "CODCFO", "CODTRB", "CODCOLCFO"}, {});
+  UpdateTrbCfo = PcnAtualizacao(this, "UpdateTrbCfo", QStringLiteral("FTRBCFO"),
+                                {"CODCOLIGADA", "CODCFO", "CODTRB", "CODCOLCFO"}, {});
   UpdateTrbCfo->ModifySQL = QStringList{
       QStringLiteral("UPDATE FTRBCFO SET CODCOLIGADA = :CODCOLIGADA, CODCFO = :CODCFO, CODTRB = :CODTRB, CODCOLCFO = "
                      ":CODCOLCFO WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCFO = :OLD_CODCFO AND CODTRB = "
@@ -967,8 +945,8 @@ void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
                            QStringLiteral("SELECT CODCOLIGADA, CODCFO, CODETD, INSCRESTADUALST FROM FCFOINSCST WHERE "
                                           "CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO ORDER BY CODETD"));
   qInscST->SetCachedUpdates(true);
-  UpdateInscST = CfoExtAtualizacao(this, "UpdateInscST", QStringLiteral("FCFOINSCST"),
-                                   {"CODCOLIGADA", "CODCFO", "CODETD"}, {"INSCRESTADUALST"});
+  UpdateInscST = PcnAtualizacao(this, "UpdateInscST", QStringLiteral("FCFOINSCST"), {"CODCOLIGADA", "CODCFO", "CODETD"},
+                                {"INSCRESTADUALST"});
   qInscST->SetUpdateObject(UpdateInscST);
   qInscST->OnUpdateRecord = Atualiza;
   chaveCliFor(qInscST, false);
@@ -993,9 +971,9 @@ void TdmCFOExt::CriaVinculosContabeis(const TUpdateRecordEvent& Atualiza)
                              QStringLiteral("SELECT * FROM FCFORAT WHERE CODCOLIGADA = :CODCOLIGADA AND CODCOLCFO = "
                                             ":CODCOLCFO AND CODCFO = :CODCFO"));
   CfoRateio->SetCachedUpdates(true);
-  UpdateRateio = CfoExtAtualizacao(this, "UpdateRateio", QStringLiteral("FCFORAT"),
-                                   {"CODCOLIGADA", "IDCFOCONT", "CODCOLCONTAGER", "CODCONTAGER"},
-                                   {"CODCOLCFO", "CODCFO", "TIPO", "PAGREC", "CODCOLCONTA", "CODCONTA", "PERCENTUAL"});
+  UpdateRateio = PcnAtualizacao(this, "UpdateRateio", QStringLiteral("FCFORAT"),
+                                {"CODCOLIGADA", "IDCFOCONT", "CODCOLCONTAGER", "CODCONTAGER"},
+                                {"CODCOLCFO", "CODCFO", "TIPO", "PAGREC", "CODCOLCONTA", "CODCONTA", "PERCENTUAL"});
   UpdateRateio->ModifySQL = QStringList{
       QStringLiteral("UPDATE FCFORAT SET CODCOLCFO = :CODCOLCFO, CODCFO = :CODCFO, TIPO = :TIPO, PAGREC = :PAGREC, "
                      "CODCOLCONTA = :CODCOLCONTA, CODCONTA = :CODCONTA, CODCOLCONTAGER = :CODCOLCONTAGER, CODCONTAGER "
@@ -1032,9 +1010,9 @@ void TdmCFOExt::CriaVinculosContabeis(const TUpdateRecordEvent& Atualiza)
     *v.Conjunto = q;
     q->SetCachedUpdates(true);
     TUpdateSQL* u =
-        CfoExtAtualizacao(q, "UpdateCfoCont", QStringLiteral("FCFOCONT"), {"CODCOLIGADA", "IDCFOCONT"},
-                          {"CODCOLCFO", "CODCFO", "TIPO", "PAGREC", "PERCENTUAL", "CODFILIAL", "CODDEPARTAMENTO",
-                           "CODCCUSTO", "CODHISTP", "COMPLHISTORICO", "CODCOLCONTA", "CODCONTA", "CLASSCONTA"});
+        PcnAtualizacao(q, "UpdateCfoCont", QStringLiteral("FCFOCONT"), {"CODCOLIGADA", "IDCFOCONT"},
+                       {"CODCOLCFO", "CODCFO", "TIPO", "PAGREC", "PERCENTUAL", "CODFILIAL", "CODDEPARTAMENTO",
+                        "CODCCUSTO", "CODHISTP", "COMPLHISTORICO", "CODCOLCONTA", "CODCONTA", "CLASSCONTA"});
     q->SetUpdateObject(u);
     q->OnUpdateRecord = Atualiza;
     CfoExtChave(q, CliFor, true);
@@ -1132,8 +1110,8 @@ void TdmCFOExt::CriaVinculosContabeis(const TUpdateRecordEvent& Atualiza)
     TQXSQuery* q = CfoExtConsulta(this, QString::fromLatin1(r.Nome), r.SQL);
     *r.Conjunto = q;
     q->SetCachedUpdates(true);
-    *r.Atualizacao = CfoExtAtualizacao(this, r.NomeAtualizacao, QString::fromLatin1(r.Tabela),
-                                       {"CODCOLIGADA", QString::fromLatin1(r.Id)}, r.Colunas);
+    *r.Atualizacao = PcnAtualizacao(this, r.NomeAtualizacao, QString::fromLatin1(r.Tabela),
+                                    {"CODCOLIGADA", QString::fromLatin1(r.Id)}, r.Colunas);
     q->SetUpdateObject(*r.Atualizacao);
     q->OnUpdateRecord = Atualiza;
     CfoExtChave(q, CliFor, true);

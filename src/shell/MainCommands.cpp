@@ -80,7 +80,7 @@ const TMainCompl kMainCompl[] = {
     {"mnuItemMovCompl", "Itens de Movimentos", 919, "TITMMOVCOMPL", "CODCOLIGADA;IDMOV;NSEQITMMOV", 5228, "T", false},
     {"mnuCntCompl", "Contratos", 920, "TCNTCOMPL", "CODCOLIGADA;IDCNT", 5229, "T", true},
     {"mnuItemCntCompl", "Itens de Contratos", 921, "TITMCNTCOMPL", "CODCOLIGADA;IDCNT;NSEQITMCNT", 5230, "T", true},
-    {"mnuContatoCliForCompl", "Contatos de Clientes/Fornecedores", 961, "FCFOCONTATOCOMPL", "CODCOLIGADA;CODCFO;IDCONTATO", 5620, "F", true},
+    {"mnuContatoCliForCompl", "Contatos de Clientes/Fornecedores", 961, "FCFOCONTATOCOMPL", "CODCOLIGADA;CODCFO;IDCONTATO", 5620, "F", false},
     {"mnuVenCompl", "Funcionários/Vendedores", 968, "TVENCOMPL", "CODCOLIGADA;CODVEN", 5233, "T", false},
     {"mnuLotePrd", "Lotes de Produto", 967, "TLOTEPRDCOMPL", "CODCOLIGADA;IDLOTE", 5622, "T", false},
     {"mnuRprCompl", "Representantes", 969, "TRPRCOMPL", "CODCOLIGADA;CODRPR", 5232, "T", false},

@@ -1,7 +1,7 @@
 // The regions as a user drives them: the list from Tabelas de Tributação > Região, a region
 // typed with its rates and states, and the saves that write the region and its states
 // together or not at all.
-#include "../shell/ShellFixture.h"
+#include "../shell/CadastrosMenuFixture.h"
 #include "QXSControls.h"
 #include "QXSDBChild.h"
 #include "TBdReg.h"
@@ -20,67 +20,16 @@
 
 namespace {
 
-class RegiaoMenu : public Shell {
+class RegiaoMenu : public CadastrosMenu {
 protected:
-  void SetUp() override
-  {
-    TelaDeUsuario(FTela);
-    Shell::SetUp();
-    SemTroca();
-    PreparaPrograma();
-    When<TfQXSLogin>([](TfQXSLogin* D) { Shell::Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre")); });
-    Frame->ConectaBanco();
-    ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
-    Frame->Show();
-    QCoreApplication::processEvents();
-  }
-  void TearDown() override
-  {
-    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList()) {
-      if (auto* db = qobject_cast<TfQXSDBChild*>(s->widget()); db && db->IsEditing())
-        db->GetDataSet()->Cancel();
-      if (auto* f = qobject_cast<TForm*>(s->widget())) {
-        f->OnCloseQuery = nullptr;
-        f->Close();
-      }
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    Shell::TearDown();
-  }
-  // The list from its menu command.
+  // The list from its menu command, in the submenu shown once the command can run.
   TfvReg* AbreLista()
   {
     QAction* a = Frame->Item(QStringLiteral("mnuRegiao"));
-    EXPECT_TRUE(a && a->isEnabled() && a->isVisible());
-    if (!a)
-      return nullptr;
-    a->trigger();
-    QCoreApplication::processEvents();
-    QMdiSubWindow* s = Frame->MdiClient->activeSubWindow();
-    return s ? qobject_cast<TfvReg*>(s->widget()) : nullptr;
+    EXPECT_TRUE(a && a->isVisible());
+    return Abre<TfvReg>("mnuRegiao");
   }
-  // The edit form a button of the list opens.
-  TfdReg* Clica(TfvReg* Lista, const char* Botao)
-  {
-    auto* b = Lista->findChild<QAbstractButton*>(QString::fromLatin1(Botao));
-    EXPECT_TRUE(b && b->isEnabled()) << Botao;
-    if (!b)
-      return nullptr;
-    b->click();
-    QCoreApplication::processEvents();
-    QMdiSubWindow* s = Frame->MdiClient->activeSubWindow();
-    return s ? qobject_cast<TfdReg*>(s->widget()) : nullptr;
-  }
-  static void Digita(QWidget* Controle, const QString& Texto)
-  {
-    QApplication::setActiveWindow(Controle->window());
-    Controle->setFocus(Qt::MouseFocusReason);
-    if (auto* e = qobject_cast<QLineEdit*>(Controle))
-      e->selectAll();
-    QTest::keyClicks(Controle, Texto);
-    QTest::keyClick(Controle, Qt::Key_Tab);
-  }
+  TfdReg* Clica(TfvReg* Lista, const char* Botao) { return CadastrosMenu::Clica<TfdReg>(Lista, Botao); }
   static void IncluiEstados(TfdReg* F, const QStringList& Estados)
   {
     for (const QString& e : Estados) {
@@ -142,9 +91,6 @@ protected:
       ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO DETDREGIAO (CODCOLIGADA, IDREGIAO, CODETD) VALUES (1, :1, :2)"),
                        {Id, e});
   }
-
-private:
-  QTemporaryDir FTela;
 };
 
 // A region typed from the menu is saved with its rates and three states; removing one and

@@ -131,14 +131,24 @@ TEST_P(MovimentoRateioDb, ValueRowsFollowTheItemValueAndTheNetValue)
 
 TEST_P(MovimentoRateioDb, CustomerDefaultSplitGivesTheLastRowTheRemainder)
 {
+  for (const char* c : {"A", "B", "X"})
+    Insere(QStringLiteral("GCCUSTO"), {{"CODCOLIGADA", 1}, {"CODCCUSTO", c}, {"CODREDUZIDO", c}});
+  for (const char* c : {"C01", "C02"})
+    Insere(QStringLiteral("FCFO"), {{"CODCOLIGADA", 1}, {"CODCFO", c}, {"NOMEFANTASIA", c}, {"PAGREC", 1}});
+  int id = 0;
   for (const auto& l : {std::pair{"A", 33.33}, std::pair{"B", 66.67}})
     Insere(QStringLiteral("FCFORATCCU"), {{"CODCOLIGADA", 1},
+                                          {"IDCFORATCCU", ++id},
                                           {"CODCFO", "C01"},
                                           {"CODCOLCFO", 1},
                                           {"CODCCUSTO", QString::fromLatin1(l.first)},
                                           {"PERCENTUAL", l.second}});
-  Insere(QStringLiteral("FCFORATCCU"),
-         {{"CODCOLIGADA", 1}, {"CODCFO", "C02"}, {"CODCOLCFO", 1}, {"CODCCUSTO", "X"}, {"PERCENTUAL", 100}});
+  Insere(QStringLiteral("FCFORATCCU"), {{"CODCOLIGADA", 1},
+                                        {"IDCFORATCCU", ++id},
+                                        {"CODCFO", "C02"},
+                                        {"CODCOLCFO", 1},
+                                        {"CODCCUSTO", "X"},
+                                        {"PERCENTUAL", 100}});
   const struct {
     const char* Tipo;
     QList<QVariantList> Esperado;

@@ -17,6 +17,7 @@
 #include "MDdEventCont.h"
 #include "MDvEventCont.h"
 #include "PLdCampoCompl.h"
+#include "PLmCampoCompl.h"
 #include "PLdExecSQL.h"
 #include "PLvConsSQL.h"
 #include <QtWidgets/QComboBox>
@@ -833,6 +834,28 @@ TEST_P(MenuWalk, TheComplementaryFieldsFormKeepsItsWidthUnderTheMouse)
   EXPECT_TRUE(abriu);
   EXPECT_EQ(defeito, QString());
   EXPECT_TRUE(larguras.isEmpty()) << larguras.mid(0, 10).join(u'\n').toStdString();
+}
+
+// The complementary fields of customers/suppliers and of their contacts open from their menu
+// items, each over its own table.
+TEST_P(MenuWalk, TheCustomerAndContactComplementaryFieldsOpenFromTheMenu)
+{
+  EntraNoPrograma();
+  const std::pair<const char*, const char*> itens[] = {{"mnuCliForCompl", "FCFOCOMPL"},
+                                                       {"mnuContatoCliForCompl", "FCFOCONTATOCOMPL"}};
+  for (const auto& [item, tabela] : itens) {
+    QAction* a = Frame->Item(QString::fromLatin1(item));
+    ASSERT_NE(a, nullptr) << item;
+    EXPECT_TRUE(a->isVisible() && a->isEnabled()) << item;
+    QString aberta;
+    When<TfdCampoCompl>([&](TfdCampoCompl* F) {
+      aberta = F->dmCampoCompl->Tabela;
+      F->SetModalResult(mrCancel);
+    });
+    a->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aberta, QString::fromLatin1(tabela)) << item;
+  }
 }
 
 TEST_P(MenuWalk, TheAccountingEventsItemFormOpensBelowTheMenu)
