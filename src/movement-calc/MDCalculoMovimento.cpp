@@ -116,7 +116,9 @@ struct TCalculoMovimento::TCopiaDataSet {
   TBookmark Posicao;
   QVariantList Atual;
   std::vector<std::pair<TBookmark, QVariantList>> Linhas;
-  QList<TField*> Campos;
+  // the kept fields by name with their slot in the kept records: a dataset reopened during
+  // the run has new field objects, found again by name
+  QList<std::pair<QString, int>> Campos;
 
   // Campos: the fields kept, empty for every data field. PorOrdem: a dataset whose rows the
   // run neither adds nor removes, given back row by row in its order.
@@ -125,11 +127,11 @@ struct TCalculoMovimento::TCopiaDataSet {
     if (Nomes.isEmpty()) {
       for (TField* f : *D->Fields())
         if (f->FieldKind == fkData)
-          Campos << f;
+          Campos.append({f->FieldName, f->ValueSlot()});
     } else {
       for (const QString& n : Nomes)
         if (TField* f = D->FindField(n))
-          Campos << f;
+          Campos.append({f->FieldName, f->ValueSlot()});
     }
     Editando = D->State() == dsEdit || D->State() == dsInsert;
     if (Editando) {
@@ -153,10 +155,9 @@ struct TCalculoMovimento::TCopiaDataSet {
     return valores ? *valores : QVariantList();
   }
 
-  // A field's value in a record kept by Valores.
-  static QVariant Valor(const QVariantList& Registro, const TField* Campo)
+  // A field's value in a record kept by Valores, from its slot there.
+  static QVariant Valor(const QVariantList& Registro, int s, const TField* Campo)
   {
-    const int s = Campo->ValueSlot();
     if (s < 0 || s >= Registro.size())
       return QVariant();
     const QVariant& v = Registro.at(s);
@@ -167,8 +168,11 @@ struct TCalculoMovimento::TCopiaDataSet {
   void Poe(const QVariantList& Registro, bool Grava)
   {
     bool editando = false;
-    for (TField* f : Campos) {
-      const QVariant v = Valor(Registro, f);
+    for (const auto& [nome, slot] : Campos) {
+      TField* f = DataSet->FindField(nome);
+      if (!f)
+        continue;
+      const QVariant v = Valor(Registro, slot, f);
       if (f->Value() != v) {
         if (!editando)
           CalcEdita(DataSet);
@@ -186,8 +190,9 @@ struct TCalculoMovimento::TCopiaDataSet {
       return;
     TStatusReadOnly somenteLeitura;
     SaveFieldsReadOnly(DataSet, somenteLeitura);
-    for (TField* f : Campos)
-      f->ReadOnly = false;
+    for (const auto& c : Campos)
+      if (TField* f = DataSet->FindField(c.first))
+        f->ReadOnly = false;
     if (Editando)
       Poe(Atual, false);
     else
@@ -228,8 +233,9 @@ struct TCalculoMovimento::TCopiaDataSet {
     for (size_t i = 0; i < Linhas.size(); ++i)
       if (!achadas[i]) {
         DataSet->Append();
-        for (TField* f : Campos)
-          f->SetValue(Valor(Linhas[i].second, f));
+        for (const auto& [nome, slot] : Campos)
+          if (TField* f = DataSet->FindField(nome))
+            f->SetValue(Valor(Linhas[i].second, slot, f));
         DataSet->Post();
       }
     if (!Posicao.isEmpty() && DataSet->BookmarkValid(Posicao))
