@@ -57,8 +57,6 @@ TfdCliForContato::TfdCliForContato(QWidget* Owner) : TfQXSEdit(Owner)
   ChildCtrl->FormID = QStringLiteral("300443");
   // the customer/supplier module opened the contacts and keeps them
   ShareMainDataSet = false;
-  // posts stay in the cached contacts: the customer/supplier's save writes them
-  ControlUpdates = false;
 
   tUsuarios = new TQXSQuery(this);
   tUsuarios->setObjectName(QStringLiteral("tUsuarios"));
@@ -159,9 +157,6 @@ TfdCliForContato::TfdCliForContato(QWidget* Owner) : TfQXSEdit(Owner)
   vc->addWidget(ComplView);
   dsContatoCompl->OnStateChange = [this](TDataSource*) { dsContatoComplStateChange(); };
 
-  for (QPushButton* b : {btnNovo, btnExcluir, btnSalvar, btnDesfazer})
-    if (b)
-      b->setEnabled(false);
   resize(560, 460);
 }
 
@@ -174,6 +169,8 @@ TfdCliForContato::~TfdCliForContato()
 void TfdCliForContato::FormCreate()
 {
   TfQXSEdit::FormCreate();
+  // posts stay in the cached contacts: the customer/supplier's save writes them
+  ControlUpdates = false;
   ActivateDataSets({tUsuarios, tEstados});
   FListasAbertas = true;
   PageCtrl->setCurrentWidget(tsIdentificacao);
@@ -200,8 +197,7 @@ void TfdCliForContato::AjustaExcluir()
   TdmPeActions* acoes = dmPeActions();
   const bool pode = acoes && acoes->PermiteEditarCliFor();
   CanDelete = pode;
-  if (btnExcluir)
-    btnExcluir->setEnabled(pode && GetDataSet());
+  UpdateToolbar();
 }
 
 void TfdCliForContato::btnScrollClick(TAction* Sender)
@@ -215,9 +211,8 @@ void TfdCliForContato::Vincula(TDataSet* Contatos)
   dsChild->SetDataSet(Contatos);
   dsChild->AutoEdit = true;
   SetMainDataSource(dsChild);
-  for (QPushButton* b : {btnNovo, btnExcluir, btnSalvar, btnDesfazer})
-    if (b)
-      b->setEnabled(true);
+  CanInsert = true;
+  CanEdit = true;
   TdmCFOExt* m = dmCFOExt();
   TDataSet* complemento = m && Contatos && m->Contato == Contatos ? m->ContatoCompl : nullptr;
   dsContatoCompl->SetDataSet(complemento);
@@ -226,6 +221,7 @@ void TfdCliForContato::Vincula(TDataSet* Contatos)
   if (complemento)
     ComplView->CarregaCampos(QStringLiteral("F"), CurrentCodColigada(), QStringLiteral("CODCOLIGADA;CODCFO;IDCONTATO"));
   AjustaExcluir();
+  UpdateToolbar();
 }
 
 void TfdCliForContato::Commit()

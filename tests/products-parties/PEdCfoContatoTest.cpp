@@ -1,0 +1,162 @@
+#include "CadastrosMenuFixture.h"
+#include "PEdCfoContato.h"
+#include "PEmCfoExt.h"
+#include "PEuParam.h"
+#include "QXSControls.h"
+#include "QXSViewTools.h"
+#include "UiScript.h"
+#include "db/TField.h"
+#include <QtWidgets/QPushButton>
+
+namespace {
+
+// The program logged in, a customer of company 1 held by the customer/supplier module and
+// the contacts panel of its form, whose New opens the dialog.
+class ContatoCliFor : public CadastrosMenu {
+protected:
+  void SetUp() override
+  {
+    CadastrosMenu::SetUp();
+    FPermite = ParametrosPecuno()->PermitirNomeContatoIgual;
+    Exec(QStringLiteral(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'CTT01', 'Pedreira', 1)"));
+    Dm = dmCFOExt();
+    ASSERT_NE(Dm, nullptr);
+    Dm->CliFor->Open();
+    ASSERT_TRUE(Dm->CliFor->Locate(QStringLiteral("CODCFO"), QStringLiteral("CTT01")));
+    Dm->Contato->Open();
+    Painel = new TQXSViewPanel(Frame);
+    auto* grade = new TQXSDBGrid(Painel);
+    auto* fonte = new TDataSource(Painel);
+    fonte->SetDataSet(Dm->Contato);
+    grade->SetDataSource(fonte);
+    Painel->SetDBGrid(grade);
+    Painel->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+      LigaContatosCliFor(Frame, Dm->Contato, R, C);
+    };
+  }
+  void TearDown() override
+  {
+    if (fdCliForContato) {
+      if (fdCliForContato->IsEditing())
+        fdCliForContato->GetDataSet()->Cancel();
+      fdCliForContato->Close();
+    }
+    if (Dm && Dm->CliFor->Active() && Dm->CliFor->State() != dsBrowse)
+      Dm->CliFor->Cancel();
+    delete Painel;
+    ParametrosPecuno()->PermitirNomeContatoIgual = FPermite;
+    CadastrosMenu::TearDown();
+  }
+  // New on the panel, the name and phone typed, Salvar clicked.
+  TfdCliForContato* Inclui(const QString& Nome, const QString& Telefone)
+  {
+    Painel->NewClick();
+    QCoreApplication::processEvents();
+    TfdCliForContato* d = fdCliForContato;
+    EXPECT_NE(d, nullptr);
+    if (!d)
+      return nullptr;
+    EXPECT_EQ(Dm->Contato->State(), dsInsert);
+    Digita(d->cNOME, Nome);
+    Digita(d->cTELEFONE, Telefone);
+    d->btnSalvar->click();
+    QCoreApplication::processEvents();
+    return d;
+  }
+  QString Contatos()
+  {
+    return Valor(QStringLiteral("SELECT COUNT(*) || ':' || COALESCE(MIN(NOME), '') || ':' || COALESCE(MAX(NOME), '') "
+                                "FROM FCFOCONTATO WHERE CODCOLIGADA = 1 AND CODCFO = 'CTT01'"))
+        .toString();
+  }
+  TdmCFOExt* Dm = nullptr;
+  TQXSViewPanel* Painel = nullptr;
+
+private:
+  bool FPermite = false;
+};
+
+// Two contacts typed in the dialog stay in the record's cached contacts until the record's
+// save writes them; a later one repeating a stored name is refused with its message unless
+// the parameter allows repeated names.
+TEST_P(ContatoCliFor, ContactsAreWrittenByTheRecordsSave)
+{
+  const struct {
+    bool Permite;
+    const char* Resultado;
+  } casos[] = {{false, "2:Ana Souza:Beto Lima"}, {true, "3:Ana Souza:Beto Lima"}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.Permite);
+    Exec(QStringLiteral("DELETE FROM FCFOCONTATO"));
+    Dm->CliFor->Close();
+    Dm->CliFor->Open();
+    ASSERT_TRUE(Dm->CliFor->Locate(QStringLiteral("CODCFO"), QStringLiteral("CTT01")));
+    Dm->Contato->Open();
+    ParametrosPecuno()->PermitirNomeContatoIgual = k.Permite;
+    TfdCliForContato* d = Inclui(QStringLiteral("Ana Souza"), QStringLiteral("2733334444"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle().left(7), "Contato");
+    d->btnNovo->click();
+    QCoreApplication::processEvents();
+    Digita(d->cNOME, QStringLiteral("Beto Lima"));
+    d->btnSalvar->click();
+    EXPECT_EQ(Dm->Contato->State(), dsBrowse);
+    EXPECT_EQ(Contatos(), "0::");
+    EXPECT_EQ(Dm->CliFor->State(), dsEdit);
+    Dm->GravaCliFor();
+    EXPECT_EQ(Contatos(), "2:Ana Souza:Beto Lima");
+    EXPECT_EQ(Valor("SELECT TELEFONE FROM FCFOCONTATO WHERE CODCFO = 'CTT01' AND IDCONTATO = 1").toString(),
+              "2733334444");
+    EXPECT_EQ(Valor("SELECT IDCONTATO FROM FCFOCONTATO WHERE CODCFO = 'CTT01' AND NOME = 'Beto Lima'").toInt(), 2);
+    {
+      qxui::Script s;
+      if (!k.Permite)
+        s.Answer(mrOk, QStringLiteral("O contato \"Ana Souza\" já está cadastrado."));
+      d->btnNovo->click();
+      QCoreApplication::processEvents();
+      Digita(d->cNOME, QStringLiteral("Ana Souza"));
+      d->btnSalvar->click();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(Dm->Contato->State(), k.Permite ? dsBrowse : dsInsert);
+      if (!k.Permite) {
+        s.Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+        d->btnDesfazer->click();
+      }
+    }
+    Dm->GravaCliFor();
+    EXPECT_EQ(Contatos(), k.Resultado);
+    d->Close();
+    QCoreApplication::processEvents();
+  }
+}
+
+// Desfazer in the dialog drops the contact being typed; a contact posted and then the
+// record's changes cancelled leaves nothing either.
+TEST_P(ContatoCliFor, UndoLeavesNothing)
+{
+  Painel->NewClick();
+  QCoreApplication::processEvents();
+  TfdCliForContato* d = fdCliForContato;
+  ASSERT_NE(d, nullptr);
+  Digita(d->cNOME, QStringLiteral("Caio Reis"));
+  {
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+    d->btnDesfazer->click();
+  }
+  EXPECT_EQ(Dm->Contato->State(), dsBrowse);
+  EXPECT_EQ(Dm->Contato->RecordCount(), 0);
+  EXPECT_FALSE(Dm->Contato->UpdatesPending());
+
+  Inclui(QStringLiteral("Davi Melo"), QStringLiteral("11"));
+  EXPECT_TRUE(Dm->Contato->UpdatesPending());
+  Dm->CliFor->Cancel();
+  EXPECT_FALSE(Dm->Contato->UpdatesPending());
+  Dm->GravaCliFor();
+  EXPECT_EQ(Contatos(), "0::");
+}
+
+QX_INSTANTIATE_DB_TEST(ContatoCliFor);
+
+}  // namespace
