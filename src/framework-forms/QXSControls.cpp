@@ -990,9 +990,18 @@ void TQXSDBComboBox::Change()
 {
   if (FSetting)
     return;
+  // putting the record into edit shows the field again: the text typed is kept
+  const QString typed = currentText();
   if (ReadOnly || !FDataLink.Edit()) {
     DataChange();
     return;
+  }
+  if (currentText() != typed) {
+    const QScopedValueRollback setting(FSetting, true);
+    if (isEditable())
+      setEditText(typed);
+    else
+      setCurrentIndex(findText(typed));
   }
   FDataLink.Modified_();
   FMark->MarkModified();

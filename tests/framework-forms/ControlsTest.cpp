@@ -108,6 +108,24 @@ TEST_F(Controls, TypedValueReachesTheFieldOnExitAndSurvivesPost)
   Ds.Cancel();
 }
 
+// The first key typed into an editable combo of a record being browsed puts the record into
+// edit and stays in the text with those typed after it.
+TEST_F(Controls, TypingIntoAnEditableComboKeepsTheFirstKey)
+{
+  TQXSDBComboBox combo;
+  combo.SetItems({"Ana", "Bia"});
+  combo.SetDataSource(&Src);
+  combo.SetDataField("NOME");
+  ASSERT_EQ(Ds.State(), dsBrowse);
+  combo.lineEdit()->selectAll();
+  Type(combo.lineEdit(), "Carla");
+  EXPECT_EQ(Ds.State(), dsEdit);
+  EXPECT_EQ(combo.currentText(), "Carla");
+  Leave(&combo);
+  EXPECT_EQ(Ds.FieldByName("NOME")->AsString(), "Carla");
+  Ds.Cancel();
+}
+
 TEST_F(Controls, MovingTheDataSetUpdatesEveryControl)
 {
   TQXSDBMemo memo;

@@ -157,6 +157,39 @@ TEST_P(ContatoCliFor, UndoLeavesNothing)
   EXPECT_EQ(Contatos(), "0::");
 }
 
+// The job-title list, filled the first time the field is entered, offers the titles of
+// every customer/supplier of every company; a title typed is kept with the contact.
+TEST_P(ContatoCliFor, JobTitlesOfEveryCompanyAreOffered)
+{
+  Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (2, 'OUT01', 'Outra', 1)"));
+  Exec(
+      QStringLiteral("INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME, FUNCAO) VALUES "
+                     "(2, 'OUT01', 1, 'Rui Prado', 'Vendas'), (2, 'OUT01', 2, 'Lia Prado', NULL), "
+                     "(1, 'CTT01', 1, 'Eva Mota', 'Compras'), (1, 'CTT01', 2, 'Ivo Mota', 'Compras')"));
+  Exec(QStringLiteral("UPDATE FCFOCONTATO SET FUNCAO = 'Diretoria' WHERE NOME = 'Lia Prado'"));
+  Dm->Contato->Close();
+  Dm->Contato->Open();
+  TfdCliForContato* d = Inclui(QStringLiteral("Gil Souza"), QStringLiteral("22"));
+  ASSERT_NE(d, nullptr);
+  const auto itens = [d] {
+    QStringList r;
+    for (int i = 0; i < d->cFUNCAO->count(); ++i)
+      r << d->cFUNCAO->itemText(i);
+    return r;
+  };
+  QApplication::setActiveWindow(d->window());
+  d->cFUNCAO->setFocus(Qt::MouseFocusReason);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(itens(), (QStringList{"Compras", "Diretoria", "Vendas"}));
+  Exec(QStringLiteral("UPDATE FCFOCONTATO SET FUNCAO = 'Estoque' WHERE NOME = 'Rui Prado'"));
+  d->cNOME->setFocus(Qt::MouseFocusReason);
+  Digita(d->cFUNCAO, QStringLiteral("Qualidade"));
+  EXPECT_EQ(itens(), (QStringList{"Compras", "Diretoria", "Vendas"}));
+  d->btnSalvar->click();
+  Dm->GravaCliFor();
+  EXPECT_EQ(Valor("SELECT FUNCAO FROM FCFOCONTATO WHERE NOME = 'Gil Souza'").toString(), "Qualidade");
+}
+
 QX_INSTANTIATE_DB_TEST(ContatoCliFor);
 
 }  // namespace
