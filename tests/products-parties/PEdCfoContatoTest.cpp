@@ -1,11 +1,14 @@
 #include "CadastrosMenuFixture.h"
 #include "PEdCfoContato.h"
+#include "PEmActions.h"
 #include "PEmCfoExt.h"
 #include "PEuParam.h"
+#include "QXSApplication.h"
 #include "QXSControls.h"
 #include "QXSViewTools.h"
 #include "UiScript.h"
 #include "db/TField.h"
+#include "ui/Actions.h"
 #include <QtWidgets/QPushButton>
 
 namespace {
@@ -188,6 +191,51 @@ TEST_P(ContatoCliFor, JobTitlesOfEveryCompanyAreOffered)
   d->btnSalvar->click();
   Dm->GravaCliFor();
   EXPECT_EQ(Valor("SELECT FUNCAO FROM FCFOCONTATO WHERE NOME = 'Gil Souza'").toString(), "Qualidade");
+}
+
+// Without the right "Editar cliente/fornecedor" a contact is changed and another added, but
+// Excluir stays off; with the right it is on.
+TEST_P(ContatoCliFor, WithoutTheEditRightAContactIsNotDeleted)
+{
+  ASSERT_NE(dmPeActions(), nullptr);
+  TAction* editar = dmPeActions()->Acao(QStringLiteral("actCliForEditar"));
+  ASSERT_NE(editar, nullptr);
+  struct Volta {
+    TUserRightProc Antes = UserRightProc;
+    ~Volta() { UserRightProc = Antes; }
+  } volta;
+  const int codigo = editar->Category.toInt();
+  const int indice = editar->Tag;
+  UserRightProc = [antes = volta.Antes, codigo, indice](int Codigo, int Indice) {
+    return !(Codigo == codigo && Indice == indice) && antes && antes(Codigo, Indice);
+  };
+  Exec(
+      QStringLiteral("INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME, TELEFONE) VALUES "
+                     "(1, 'CTT01', 1, 'Eva Mota', '11')"));
+  Dm->Contato->Close();
+  Dm->Contato->Open();
+  Painel->EditClick();
+  QCoreApplication::processEvents();
+  TfdCliForContato* d = fdCliForContato;
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(d->btnExcluir->isEnabled());
+  Digita(d->cTELEFONE, QStringLiteral("2799998888"));
+  d->btnSalvar->click();
+  EXPECT_FALSE(d->btnExcluir->isEnabled());
+  d->btnNovo->click();
+  Digita(d->cNOME, QStringLiteral("Gil Souza"));
+  d->btnSalvar->click();
+  EXPECT_FALSE(d->btnExcluir->isEnabled());
+  Dm->GravaCliFor();
+  EXPECT_EQ(Contatos(), "2:Eva Mota:Gil Souza");
+  EXPECT_EQ(Valor("SELECT TELEFONE FROM FCFOCONTATO WHERE NOME = 'Eva Mota'").toString(), "2799998888");
+
+  UserRightProc = [antes = volta.Antes, codigo, indice](int Codigo, int Indice) {
+    return (Codigo == codigo && Indice == indice) || (antes && antes(Codigo, Indice));
+  };
+  Painel->EditClick();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(d->btnExcluir->isEnabled());
 }
 
 QX_INSTANTIATE_DB_TEST(ContatoCliFor);
