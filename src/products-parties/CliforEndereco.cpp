@@ -115,7 +115,9 @@ void TfdCliForEndereco::FormDestroy()
 
 void LigaEnderecosEntrega(TFormReference& Reference, TFormClass& FormClass)
 {
-  ModuloEndereco();
+  // the list opens on the customer/supplier held now when its page has not opened it
+  if (TdmEndereco* m = ModuloEndereco(); !m->qEndereco->Active())
+    m->qEndereco->Open();
   FormClass = FormClassOf<TfdCliForEndereco>();
   if (Reference.IsNull())
     Reference = TFormReference(fdCliForEndereco);

@@ -124,10 +124,12 @@ TEST_P(EnderecoCliFor, AnAddressIsWrittenByTheDialogsSave)
             "Rua da Outra Coligada");
 }
 
-// Desfazer drops the address being typed: nothing is written.
+// New opens the list when its page has not; Desfazer drops the address being typed: nothing
+// is written.
 TEST_P(EnderecoCliFor, UndoLeavesNothing)
 {
   Posiciona("END01");
+  dmEndereco->qEndereco->Close();
   TfdCliForEndereco* d = Novo();
   ASSERT_NE(d, nullptr);
   Digita(d->cRUA, QStringLiteral("Rua Desfeita"));
