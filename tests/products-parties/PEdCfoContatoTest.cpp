@@ -3,6 +3,9 @@
 #include "PEmActions.h"
 #include "PEmCfoExt.h"
 #include "PEuParam.h"
+#include "PLRecordView.h"
+#include "PLmCampoCompl.h"
+#include "QXSMidas.h"
 #include "QXSApplication.h"
 #include "QXSControls.h"
 #include "QXSViewTools.h"
@@ -236,6 +239,46 @@ TEST_P(ContatoCliFor, WithoutTheEditRightAContactIsNotDeleted)
   Painel->EditClick();
   QCoreApplication::processEvents();
   EXPECT_TRUE(d->btnExcluir->isEnabled());
+}
+
+// A complementary value alone, typed on its page, puts the contact into edit, so that the
+// customer/supplier's save writes it.
+TEST_P(ContatoCliFor, AComplementaryValueAloneIsSavedWithItsContact)
+{
+  {
+    TdmCampoCompl campos;
+    campos.Aplicacao = QStringLiteral("F");
+    campos.Tabela = QStringLiteral("FCFOCONTATOCOMPL");
+    campos.DefineChaves({QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCFO"), QStringLiteral("IDCONTATO")});
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("O campo complementar foi incluído com sucesso!"));
+    TDataSet* c = campos.CamposCompl;
+    c->Append();
+    c->FieldByName(QStringLiteral("NOMECOLUNA"))->SetAsString(QStringLiteral("SETOR"));
+    c->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Setor"));
+    c->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(tcAlfanumerico);
+    c->FieldByName(QStringLiteral("TAMANHO"))->SetAsInteger(20);
+    c->Post();
+  }
+  Exec(QStringLiteral(
+      "INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME) VALUES (1, 'CTT01', 1, 'Eva Mota')"));
+  Exec(QStringLiteral("INSERT INTO FCFOCONTATOCOMPL (CODCOLIGADA, CODCFO, IDCONTATO) VALUES (1, 'CTT01', 1)"));
+  Dm->ContatoCompl->Close();
+  Dm->Contato->Close();
+  Dm->Contato->Open();
+  Painel->EditClick();
+  QCoreApplication::processEvents();
+  TfdCliForContato* d = fdCliForContato;
+  ASSERT_NE(d, nullptr);
+  d->PageCtrl->setCurrentWidget(d->tsComplementares);
+  QWidget* setor = d->ComplView->Editor(QStringLiteral("SETOR"));
+  ASSERT_NE(setor, nullptr);
+  EXPECT_EQ(Dm->Contato->State(), dsBrowse);
+  Digita(setor, QStringLiteral("Lavra"));
+  EXPECT_EQ(Dm->Contato->State(), dsEdit);
+  d->btnSalvar->click();
+  Dm->GravaCliFor();
+  EXPECT_EQ(Valor("SELECT SETOR FROM FCFOCONTATOCOMPL WHERE CODCFO = 'CTT01' AND IDCONTATO = 1").toString(), "Lavra");
 }
 
 QX_INSTANTIATE_DB_TEST(ContatoCliFor);
