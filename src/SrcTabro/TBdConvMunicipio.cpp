@@ -11,6 +11,8 @@
 #include "db/TField.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -19,11 +21,15 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
 
 const QString kEstrangeiro = QStringLiteral("--");
+// unsaved associations are offered for saving this often
+constexpr int kMinutos30 = 30 * 60 * 1000;
 
 // The text without its trailing blanks.
 QString ConvTexto(TField* F)
@@ -86,6 +92,29 @@ void CopiaCamposRegistro(TDataSet* Origem, TDataSet* Destino)
     throw Exception(QStringLiteral("Erro durante cópia de registros"));
   }
 }
+
+QIcon IconeAssociacao(bool Associado)
+{
+  return QApplication::style()->standardIcon(Associado ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton);
+}
+
+// The first column of the list: one picture for the associated rows, another for the rest.
+class TIconeAssociacao : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+  {
+    QStyleOptionViewItem o(Option);
+    initStyleOption(&o, Index);
+    const bool associado = Index.data(Qt::DisplayRole).toString() == QLatin1String("Sim");
+    o.text.clear();
+    QStyle* estilo = o.widget ? o.widget->style() : QApplication::style();
+    estilo->drawControl(QStyle::CE_ItemViewItem, &o, Painter, o.widget);
+    const int lado = qMin(o.rect.height() - 2, 16);
+    IconeAssociacao(associado).paint(Painter,
+                                     QRect(o.rect.center().x() - lado / 2, o.rect.center().y() - lado / 2, lado, lado));
+  }
+};
 
 struct TMunicipioOficial {
   QString Codigo, Estado, Nome, Pesquisa;
@@ -188,8 +217,11 @@ TfTBdConvMunicipio::TfTBdConvMunicipio(QWidget* Owner) : TfQXSWizard(Owner)
   grdNotInGMunicipio->setObjectName(QStringLiteral("grdNotInGMunicipio"));
   grdNotInGMunicipio->RowSelect = true;
   grdNotInGMunicipio->SetDataSource(dsNotInGMunicipio);
-  for (const auto& [campo, titulo] : {std::pair{"REGISTROATUALIZADO", "Associado"},
-                                      {"CODMUNICIPIO", "Cod. Munic."},
+  TColumn* icone = grdNotInGMunicipio->AddColumn(QStringLiteral("REGISTROATUALIZADO"), QString());
+  icone->SimNao = true;
+  icone->SetWidth(24);
+  grdNotInGMunicipio->setItemDelegateForColumn(0, new TIconeAssociacao(grdNotInGMunicipio));
+  for (const auto& [campo, titulo] : {std::pair{"CODMUNICIPIO", "Cod. Munic."},
                                       {"NOMEMUNICIPIO", "Município"},
                                       {"CODETDMUNICIPIO", "UF"},
                                       {"CODMUNICIPIONOVO", "Cod. Sugerido"},
@@ -197,8 +229,16 @@ TfTBdConvMunicipio::TfTBdConvMunicipio(QWidget* Owner) : TfQXSWizard(Owner)
                                       {"CODETDMUNICIPIONOVO", "UF Sugerida"}})
     grdNotInGMunicipio->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
   s1->addWidget(grdNotInGMunicipio, 1);
-  auto* legenda = new QLabel(QStringLiteral("Associado: Municípios associados / Municípios não associados"), Step1);
-  s1->addWidget(legenda);
+  auto* legenda = new QHBoxLayout;
+  for (const auto& [associado, texto] :
+       {std::pair{true, "Municípios associados"}, {false, "Municípios não associados"}}) {
+    auto* figura = new QLabel(Step1);
+    figura->setPixmap(IconeAssociacao(associado).pixmap(16, 16));
+    legenda->addWidget(figura);
+    legenda->addWidget(new QLabel(QString::fromUtf8(texto), Step1));
+  }
+  legenda->addStretch();
+  s1->addLayout(legenda);
 
   auto* linha = new QHBoxLayout;
   cNACIONALIDADE = new TQXSDBRadioGroup(Step1);
@@ -280,7 +320,7 @@ TfTBdConvMunicipio::TfTBdConvMunicipio(QWidget* Owner) : TfQXSWizard(Owner)
   AddPage(Step2, QString());
 
   timer = new QTimer(this);
-  timer->setInterval(1800000);
+  timer->setInterval(kMinutos30);
   connect(timer, &QTimer::timeout, this, Guarded([this] { timerTimer(); }));
   connect(eProcurar, &QLineEdit::textEdited, this, Guarded([this] { eProcurarChange(); }));
   connect(grdGMunicipio, &QAbstractItemView::doubleClicked, this, Guarded([this] { AssociaMunicipio(); }));
@@ -661,7 +701,7 @@ void TfTBdConvMunicipio::RecarregaMunicipios()
   }
   CDSNotInGMunicipio->First();
   AtualizaContadores();
-  timer->start();
+  timer->start(kMinutos30);
 }
 
 void TfTBdConvMunicipio::VoltaClick()

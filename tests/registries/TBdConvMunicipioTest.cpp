@@ -7,6 +7,7 @@
 #include "TBdConvMunicipio.h"
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
+#include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -251,6 +252,59 @@ TEST_P(ConvMunicipioMenu, AFailedRowIsCountedAndTheOthersAreSaved)
   EXPECT_TRUE(mostrou);
   EXPECT_EQ(Endereco(QStringLiteral("C1")), QStringLiteral("3550308/SP/São Paulo"));
   EXPECT_EQ(Endereco(QStringLiteral("C2")), QStringLiteral("//Zeta"));
+}
+
+// Unsaved associations are offered for saving when the timer runs out; after the final save,
+// going back to the association page starts over from what is still inconsistent.
+TEST_P(ConvMunicipioMenu, TheTimerOffersTheSaveAndBackAfterTheFinalSaveReloads)
+{
+  Cliente(QStringLiteral("C1"), QVariant(), QStringLiteral("SP"), QStringLiteral("Sao Paulo"));
+  Cliente(QStringLiteral("C2"), QVariant(), QStringLiteral("SP"), QStringLiteral("Sampa"));
+  bool mostrou = false;
+  When<TfTBdConvMunicipio>([&](TfTBdConvMunicipio* W) {
+    mostrou = true;
+    EXPECT_TRUE(W->timer->isActive());
+    EXPECT_EQ(W->timer->interval(), 30 * 60 * 1000);
+    W->btnNext->click();
+    EXPECT_EQ(W->Associados(), 1);
+    {
+      qxui::Script s;
+      s.Answer(mrYes, QStringLiteral("Atenção! Foram realizadas diversas associações de municípios, \rporém estas "
+                                     "alterações ainda não foram salvas no banco de dados.\rDeseja salvar as "
+                                     "alterações realizadas até então?\r(Uma vez salvas, estas alterações não "
+                                     "poderão ser desfeitas)."));
+      W->timer->start(1);
+      QTest::qWait(50);
+    }
+    EXPECT_EQ(Endereco(QStringLiteral("C1")), QStringLiteral("3550308/SP/São Paulo"));
+    EXPECT_EQ(W->timer->interval(), 30 * 60 * 1000);
+    EXPECT_EQ(W->lblTotalRegistros->text(), QStringLiteral("Total de registros: 1"));
+    EXPECT_EQ(W->lblTotalAtualizados->text(), QStringLiteral("Total de registros atualizados: 0"));
+    // the conclusion with Sampa still unassociated names what is left
+    W->btnNext->click();
+    {
+      qxui::Script s;
+      s.Answer(mrYes, QStringLiteral("Atenção! Ainda existe(m) 1 município(s) a ser(em) atualizado(s). \rAo concluir "
+                                     "a atualização dos municípios, ainda existirão dados inconsistentes na base "
+                                     "\rreferentes aos municípios cadastrados.\rConfirma a atualização de somente "
+                                     "estes municípios?"));
+      W->btnConcluirAtualizacao->click();
+    }
+    EXPECT_TRUE(W->GravacaoFinal());
+    Exec(QStringLiteral("UPDATE FCFO SET CIDADE = 'Campinas', CODMUNICIPIO = '3509502' WHERE CODCFO = 'C2'"));
+    Cliente(QStringLiteral("C3"), QVariant(), QVariant(), QStringLiteral("Lisboa"));
+    W->btnBack->click();
+    ASSERT_EQ(W->GetActivePage(), W->Step1);
+    EXPECT_FALSE(W->GravacaoFinal());
+    EXPECT_TRUE(W->btnConcluirAtualizacao->isEnabled());
+    EXPECT_EQ(W->lblTotalRegistros->text(), QStringLiteral("Total de registros: 1"));
+    ASSERT_TRUE(Linha(W, QStringLiteral("Lisboa")));
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Tem certeza que deseja sair do Conversor de Municípios?"));
+    W->btnCancel->click();
+  });
+  Valida();
+  EXPECT_TRUE(mostrou);
 }
 
 // With every municipality matching the official table the command says so and opens nothing.
