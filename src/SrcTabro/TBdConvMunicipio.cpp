@@ -40,18 +40,17 @@ QString ConvTexto(TField* F)
   return t;
 }
 
-// The three columns of one source: "code;state;name".
+// The code, state and name columns of one address of FCFO.
 struct TFonteMunicipio {
-  const char* Tabela;
   const char* Codigo;
   const char* Estado;
   const char* Nome;
 };
 
 const TFonteMunicipio kFontesCfo[] = {
-    {"FCFO", "CODMUNICIPIO", "CODETD", "CIDADE"},
-    {"FCFO", "CODMUNICIPIOENTREGA", "CODETDENTREGA", "CIDADEENTREGA"},
-    {"FCFO", "CODMUNICIPIOPGTO", "CODETDPGTO", "CIDADEPGTO"},
+    {"CODMUNICIPIO", "CODETD", "CIDADE"},
+    {"CODMUNICIPIOENTREGA", "CODETDENTREGA", "CIDADEENTREGA"},
+    {"CODMUNICIPIOPGTO", "CODETDPGTO", "CIDADEPGTO"},
 };
 
 // Blank texts count as absent; texts compare as the database's text columns do, without
@@ -151,8 +150,7 @@ std::unique_ptr<TQXSQuery> ListaMunicipiosAConverter()
       if (ConvExisteTabela(pessoas))
         partes << QStringLiteral(
                       "SELECT CAST(N.COD_NAC AS VARCHAR(20)) COLLATE QXCI, CAST(NULL AS VARCHAR(2)) COLLATE QXCI, %1 "
-                      "FROM %2 P, "
-                      "XNACIONALIDADE N WHERE N.COD_NAC = P.COD_NAC AND %3")
+                      "FROM %2 P, XNACIONALIDADE N WHERE N.COD_NAC = P.COD_NAC AND %3")
                       .arg(ConvPresente(QStringLiteral("N.DSC_NAC")), QLatin1String(pessoas),
                            NacionalidadeAmbigua(QStringLiteral("N.DSC_NAC")));
   const QString sql =
