@@ -8,6 +8,7 @@
 #include "PEmCfoExt.h"
 #include "PPCondLocais.h"
 #include "mEndereco.h"
+#include "TBdConvMunicipio.h"
 
 void RegistraProdutosParceiros()
 {
@@ -20,4 +21,5 @@ void RegistraProdutosParceiros()
   RegistraCliFor();
   RegistraDmProduto();
   RegistraEndereco();
+  RegistraConvMunicipio();
 }

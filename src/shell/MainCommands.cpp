@@ -212,6 +212,10 @@ void TMainform::CriaMenus()
             {"mnuEsquemaExportacao", "Esquema de Exportação", 973, mtView, "TfvLoteEsquema", false},
             {"mnuGrupoFaturamento", "Grupo de Faturamento", 809001030, mtView, "TfvGrupoFaturamento", false},
             {"mnuVeiculos", "&Veículos", 815001090, mtNenhum, "", true}});
+  // the municipality check: the wizard opens only when something is inconsistent
+  SetTarget(AddItem(aux, QStringLiteral("mnuValidacaodeMunicpios"), QStringLiteral("Validação de Municípios"), 0),
+            QStringLiteral("TfTBdConvMunicipio"),
+            [this] { ExecutaHandler(QStringLiteral("mnuValidacaodeMunicpiosClick")); });
   QMenu* cla = menu(m, "mnuTabCla", "Ta&belas de Classificação", 823);
   add(cla, {{"mnuTb1Fat", "Tabela de Classificação 1", 809001060, mtView, "TfvTabFat1", false},
             {"mnuTb2Fat", "Tabela de Classificação 2", 809001070, mtView, "TfvTabFat2", false},

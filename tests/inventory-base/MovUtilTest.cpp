@@ -489,8 +489,6 @@ TEST_P(MovUtilDb, RelatedMovementAndContractStatementsRun)
 
 TEST_P(MovUtilDb, ServicePlaceTaxesAndServiceRecords)
 {
-  GaranteTabelaMovimento(Db, QStringLiteral("DFILIAL"),
-                         {QStringLiteral("CODCOLIGADA SMALLINT NOT NULL"), QStringLiteral("CODFILIAL SMALLINT")});
   Insere("MPRJ", {{"CODCOLIGADA", 1}, {"IDPRJ", 3}, {"ESTADO", "ES"}, {"CODMUNICIPIO", "03200"}});
   Insere("FCFO", {{"CODCOLIGADA", 2},
                   {"CODCFO", "C1"},
