@@ -1,12 +1,21 @@
-// The customer/supplier edit form as a user drives it.
+// The customer/supplier edit form as a user drives it: keys typed into its controls, its
+// buttons clicked, its questions answered, then the database read.
 #include "CadastrosMenuFixture.h"
+#include "LookupTyping.h"
 #include "PEdCfoExt.h"
 #include "PEmCfoExt.h"
 #include "PEuParam.h"
+#include "PLFrameCEP.h"
 #include "QXSChild.h"
+#include "QXSCodeEdit.h"
+#include "QXSControls.h"
+#include "QXSLookupSearch.h"
 #include "UiScript.h"
 #include "db/TField.h"
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <gtest/gtest.h>
 
@@ -14,24 +23,139 @@ namespace {
 
 class CliForJanela : public CadastrosMenu {
 protected:
+  void SetUp() override
+  {
+    CadastrosMenu::SetUp();
+    FParametros = *ParametrosPecuno();
+    FBase = TFrmCEP::BaseCarregada;
+    FPesquisa = TFrmCEP::PesquisaCEP;
+    Exec(
+        QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOMEFANTASIA, NOME) VALUES (1, 7, 'Serraria', "
+                       "'Serraria do Vale')"));
+    Exec(
+        QStringLiteral("INSERT INTO GMUNICIPIO (CODMUNICIPIO, CODETDMUNICIPIO, NOMEMUNICIPIO) VALUES "
+                       "('03202', 'ES', 'Cachoeiro de Itapemirim'), ('50308', 'SP', 'São Paulo')"));
+  }
+  void TearDown() override
+  {
+    CadastrosMenu::TearDown();
+    TFrmCEP::BaseCarregada = FBase;
+    TFrmCEP::PesquisaCEP = FPesquisa;
+    *ParametrosPecuno() = FParametros;
+  }
+  static TPECXParametros* Par() { return ParametrosPecuno(); }
   TfdCliForExt* AbreForm()
   {
     TfQXSChild::ShowChildForm(TFormReference(fdCliForExt), FormClassOf<TfdCliForExt>(), false);
     QCoreApplication::processEvents();
     return fdCliForExt;
   }
+  // A party of company 1 stored before the form opens.
+  void Parte(const char* Codigo, const char* Cgc, const char* Pessoa = "J")
+  {
+    ExecSQLCommandDB(Db,
+                     QStringLiteral(
+                         "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC, PESSOAFISOUJUR, "
+                         "CGCCFO, ATIVO) VALUES (1, :1, :2, :2, 1, :3, :4, 1)"),
+                     {QString::fromLatin1(Codigo), QStringLiteral("Pedreira ") + QLatin1String(Codigo),
+                      QString::fromLatin1(Pessoa), QString::fromLatin1(Cgc)});
+  }
+  // A new row with its code and name typed, of the category given.
+  static void Novo(TfdCliForExt* F, const QString& Codigo, int Categoria = 1)
+  {
+    F->btnNovo->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(F->GetDataSet()->State(), dsInsert);
+    Digita(F->cCODCFO, Codigo);
+    Digita(F->cNOMEFANTASIA, QStringLiteral("Granitos ") + Codigo);
+    F->cPAGREC->Button(0)->click();
+    F->cPESSOAFISOUJUR->Button(Categoria)->click();
+  }
+  // The texts of the dialogs shown since Marca.
+  QStringList Dialogos(qsizetype Marca) const
+  {
+    QStringList l;
+    for (qsizetype i = Marca; i < Base->Shown().size(); ++i)
+      l << Base->Shown().at(i).Text;
+    return l;
+  }
+  QString Campo(TfdCliForExt* F, const char* Nome) const
+  {
+    return F->GetDataSet()->FieldByName(QString::fromLatin1(Nome))->AsString();
+  }
+  QString Texto(const QString& Sql, const QVariantList& Valores = {})
+  {
+    return ExecSQLValorDB(Db, Sql, Valores, QVariant()).toString();
+  }
+
+private:
+  TPECXParametros FParametros;
+  std::function<bool()> FBase;
+  std::function<bool(const QString&, TEnderecoCEP&)> FPesquisa;
 };
 
-// The form opens over the company's module and a new customer is saved.
-TEST_P(CliForJanela, ANewCustomerIsTypedAndSaved)
+// A company customer typed field by field: its CNPJ typed as bare digits is stored
+// formatted, with the defaults row of the branch chosen on "Defaults". A wrong number, or
+// a CPF under "Pessoa Jurídica" while the category must agree, is refused with one
+// message, the focus stays on the number and nothing is stored; without that parameter
+// the CPF only warns.
+TEST_P(CliForJanela, ATaxNumberTypedAsDigitsIsCheckedAndStoredFormatted)
 {
+  const struct {
+    const char* Codigo;
+    const char* Digitos;
+    bool Consiste;
+    const char* Mensagem;
+    const char* Gravado;  // nullptr: refused
+  } casos[] = {
+      {"C00001", "11222333000181", false, nullptr, "11.222.333/0001-81"},
+      {"C00002", "11222333000182", false, "Valor inválido de CNPJ / CPF / CEI.", nullptr},
+      {"C00003", "52998224725", true,
+       "A categoria de Cliente/Fornecedor selecionada não esta coerente com o CNPJ/CPF informado.", nullptr},
+      {"C00004", "52998224725", false,
+       "A categoria de Cliente/Fornecedor selecionada não esta coerente com o CNPJ/CPF informado.", "529.982.247-25"},
+  };
   QPointer<TfdCliForExt> f = AbreForm();
   ASSERT_TRUE(f);
-  EXPECT_EQ(f->Modulo, dmCFOExt());
-  EXPECT_EQ(f->lNOME->text(), "Razão Social:");
-  f->btnNovo->click();
-  QCoreApplication::processEvents();
-  ASSERT_EQ(f->GetDataSet()->State(), dsInsert);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Codigo);
+    Par()->ConsisteCategoriaCliFor = c.Consiste;
+    const QString codigo = QString::fromLatin1(c.Codigo);
+    Novo(f, codigo);
+    const qsizetype marca = Base->Shown().size();
+    if (c.Mensagem)
+      Base->Answer(mrOk, QString::fromUtf8(c.Mensagem));
+    Digita(f->cCGCCFO, QString::fromLatin1(c.Digitos));
+    EXPECT_EQ(Dialogos(marca).size(), c.Mensagem ? 1 : 0) << Dialogos(marca).join(u'|').toStdString();
+    if (!c.Gravado) {
+      EXPECT_EQ(QApplication::focusWidget(), f->cCGCCFO);
+      // the save runs the field's exit again: the same refusal, nothing stored
+      Base->Answer(mrOk, QString::fromUtf8(c.Mensagem));
+      f->btnSalvar->click();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(Dialogos(marca).size(), 2);
+      EXPECT_EQ(f->GetDataSet()->State(), dsInsert);
+      EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM FCFO WHERE CODCFO = :1"), {codigo}), "0");
+      EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM FCFODEF WHERE CODCFO = :1"), {codigo}), "0");
+      Base->Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+      f->btnDesfazer->click();
+      QCoreApplication::processEvents();
+      continue;
+    }
+    EXPECT_EQ(Campo(f, "CGCCFO"), c.Gravado);
+    f->PageCtrl->setCurrentWidget(f->tsDefaults);
+    TypeIntoSearch(f->cLOOKCODFILIAL, QStringLiteral("7"));
+    f->btnSalvar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Dialogos(marca).size(), c.Mensagem ? 1 : 0) << Dialogos(marca).join(u'|').toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT CGCCFO FROM FCFO WHERE CODCOLIGADA = 1 AND CODCFO = :1"), {codigo}),
+              c.Gravado);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT CODFILIAL FROM FCFODEF WHERE CODCOLIGADA = 1 AND CODCOLCFO = 1 AND CODCFO "
+                                   "= :1"),
+                    {codigo}),
+              "7");
+    f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(CliForJanela);
