@@ -722,7 +722,8 @@ void TfdCliForExt::ConfiguraFrameCEP()
 void TfdCliForExt::CEPPesquisado()
 {
   TDataSet* c = Modulo->CliFor;
-  if (!EndPrincipal.TipoRua->isVisibleTo(this) || !ExtEmEdicao(c) || !TFrmCEP::PesquisaCEP)
+  if (!EndPrincipal.TipoRua->isVisibleTo(this) || !ExtEmEdicao(c) || !TFrmCEP::PesquisaCEP ||
+      !ExisteTabela(Modulo->CliFor->Database(), QStringLiteral("DTIPORUA")))
     return;
   const QString cep = c->FieldByName(QStringLiteral("CEP"))->AsString().remove(u'-');
   TEnderecoCEP e;

@@ -56,9 +56,10 @@ protected:
     ExecSQLCommandDB(Db,
                      QStringLiteral(
                          "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC, PESSOAFISOUJUR, "
-                         "CGCCFO, ATIVO) VALUES (1, :1, :2, :2, 1, :3, :4, 1)"),
+                         "CGCCFO, ATIVO) VALUES (1, :1, :2, :3, 1, :4, :5, 1)"),
                      {QString::fromLatin1(Codigo), QStringLiteral("Pedreira ") + QLatin1String(Codigo),
-                      QString::fromLatin1(Pessoa), QString::fromLatin1(Cgc)});
+                      QStringLiteral("Pedreira ") + QLatin1String(Codigo), QString::fromLatin1(Pessoa),
+                      QString::fromLatin1(Cgc)});
   }
   // A new row with its code and name typed, of the category given.
   static void Novo(TfdCliForExt* F, const QString& Codigo, int Categoria = 1)
@@ -156,6 +157,126 @@ TEST_P(CliForJanela, ATaxNumberTypedAsDigitsIsCheckedAndStoredFormatted)
               "7");
     f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
   }
+}
+
+// A CNPJ another party holds: a warning, or a refusal when CNPJs must be unique. The
+// button beside the number lists the other parties with it; with no number it says so.
+TEST_P(CliForJanela, ARepeatedTaxNumberWarnsOrIsRefusedAndItsHoldersAreListed)
+{
+  Parte("C00009", "11.222.333/0001-81");
+  QPointer<TfdCliForExt> f = AbreForm();
+  ASSERT_TRUE(f);
+  Novo(f, QStringLiteral("C00001"));
+  const qsizetype marca = Base->Shown().size();
+  Base->Answer(mrOk, QStringLiteral("Nenhum CNPJ/CPF/CEI foi digitado"));
+  f->btnCFOExistente->click();
+  EXPECT_FALSE(f->btnCFOExistente->isChecked());
+  EXPECT_FALSE(f->pnlCFOExistente->isVisible());
+  EXPECT_EQ(Dialogos(marca).size(), 1);
+
+  const struct {
+    bool Unico;
+    const char* Codigo;
+    bool Gravado;
+  } casos[] = {{true, "C00001", false}, {false, "C00002", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Codigo);
+    Par()->CNPJUnico = c.Unico;
+    if (f->GetDataSet()->State() != dsInsert)
+      Novo(f, QString::fromLatin1(c.Codigo));
+    const qsizetype antes = Base->Shown().size();
+    Base->Answer(mrOk, QStringLiteral("O cliente/fornecedor C00009"));
+    Digita(f->cCGCCFO, QStringLiteral("11222333000181"));
+    ASSERT_EQ(Dialogos(antes).size(), 1);
+    EXPECT_TRUE(Dialogos(antes).at(0).contains(QStringLiteral("já está cadastrado com este CNPJ")));
+    EXPECT_EQ(Base->Shown().last().Type, c.Unico ? mtError : mtWarning);
+    EXPECT_EQ(QApplication::focusWidget() == f->cCGCCFO, c.Unico);
+
+    f->btnCFOExistente->click();
+    ASSERT_TRUE(f->btnCFOExistente->isChecked());
+    EXPECT_TRUE(f->pnlCFOExistente->isVisible());
+    TDataSet* q = f->qCFOExistente;
+    ASSERT_TRUE(q->Active());
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CODCFO"))->AsString(), "C00009");
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOMEFANTASIA"))->DisplayLabel, "Nome Fantasia");
+    f->btnCFOExistente->click();
+    EXPECT_FALSE(f->pnlCFOExistente->isVisible());
+    EXPECT_FALSE(q->Active());
+
+    if (c.Unico)
+      Base->Answer(mrOk, QStringLiteral("já está cadastrado com este CNPJ"));
+    f->btnSalvar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM FCFO WHERE CGCCFO = '11.222.333/0001-81'")),
+              c.Gravado ? "2" : "1");
+    if (!c.Gravado) {
+      Base->Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+      f->btnDesfazer->click();
+      QCoreApplication::processEvents();
+    }
+  }
+}
+
+// The main address: eight digits into CEP are stored with their dash and fill the street,
+// state and city from the postal base; a municipality left from another state is refused
+// at the save with nothing stored; "Repetir Endereço" copies the main address into the
+// payment and delivery ones; choosing another state clears the municipality.
+TEST_P(CliForJanela, TheMainAddressIsCheckedAndRepeatedForPaymentAndDelivery)
+{
+  TFrmCEP::BaseCarregada = [] { return true; };
+  TFrmCEP::PesquisaCEP = [](const QString& Cep, TEnderecoCEP& E) {
+    const bool se = Cep == QLatin1String("01001000");
+    E.CEP = Cep;
+    E.UF = se ? QStringLiteral("SP") : QStringLiteral("ES");
+    E.Cidade = se ? QStringLiteral("São Paulo") : QStringLiteral("Cachoeiro de Itapemirim");
+    E.TipoLogradouro = QStringLiteral("Praça");
+    E.Logradouro = se ? QStringLiteral("da Sé") : QStringLiteral("Jerônimo Monteiro");
+    E.Bairro = QStringLiteral("Centro");
+    return true;
+  };
+  QPointer<TfdCliForExt> f = AbreForm();
+  ASSERT_TRUE(f);
+  Novo(f, QStringLiteral("C00001"));
+  f->PageCtrl->setCurrentWidget(f->tsEndereco);
+  EXPECT_EQ(f->PageCtrlEndereco->currentWidget(), f->tsPrincipal);
+  Digita(f->frameCEP->edtCEP, QStringLiteral("29300000"));
+  EXPECT_EQ(Campo(f, "CEP"), "29300-000");
+  EXPECT_EQ(Campo(f, "CODETD"), "ES");
+  EXPECT_EQ(Campo(f, "RUA"), "Praça Jerônimo Monteiro");
+  TypeIntoSearch(f->cMunicipio, QStringLiteral("03202"));
+  EXPECT_EQ(Campo(f, "CODMUNICIPIO"), "03202");
+  EXPECT_EQ(Campo(f, "CIDADE"), "Cachoeiro de Itapemirim");
+
+  // another postal code moves the state away from the municipality
+  Digita(f->frameCEP->edtCEP, QStringLiteral("01001000"));
+  EXPECT_EQ(Campo(f, "CODETD"), "SP");
+  const qsizetype marca = Base->Shown().size();
+  Base->Answer(mrOk, QStringLiteral("Estado do Cliente/Fornecedor incompatível com o Município informado."));
+  f->btnSalvar->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Dialogos(marca).size(), 1);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM FCFO")), "0");
+  EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM FCFODEF")), "0");
+  EXPECT_EQ(Campo(f, "CODMUNICIPIO"), "03202");
+
+  Base->Answer(mrYes, QStringLiteral("Deseja copiar endereço para entrega e pagamento?"));
+  f->btnRepetir->click();
+  for (const char* s : {"PGTO", "ENTREGA"}) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(Campo(f, (QByteArray("RUA") + s).constData()), "Praça da Sé");
+    EXPECT_EQ(Campo(f, (QByteArray("CEP") + s).constData()), "01001-000");
+    EXPECT_EQ(Campo(f, (QByteArray("CODETD") + s).constData()), "SP");
+  }
+  TypeIntoSearch(f->cLOOKCODETD, QStringLiteral("ES"));
+  EXPECT_EQ(Campo(f, "CODMUNICIPIO"), "");
+  EXPECT_EQ(Campo(f, "CIDADE"), "");
+  f->btnSalvar->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Dialogos(marca).size(), 2) << Dialogos(marca).join(u'|').toStdString();
+  EXPECT_EQ(Texto(QStringLiteral("SELECT CEP || '/' || CODETD || '/' || RUAPGTO || '/' || CEPENTREGA || '/' || "
+                                 "COALESCE(CODMUNICIPIO, '-') FROM FCFO WHERE CODCFO = 'C00001'")),
+            "01001-000/ES/Praça da Sé/01001-000/-");
 }
 
 QX_INSTANTIATE_DB_TEST(CliForJanela);
