@@ -84,6 +84,18 @@ protected:
   {
     return F->GetDataSet()->FieldByName(QString::fromLatin1(Nome))->AsString();
   }
+  // The rows of a statement, columns joined by "," and rows by ";".
+  QString Linhas(const QString& Sql)
+  {
+    QStringList l;
+    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
+      QStringList c;
+      for (int i = 0; i < D->FieldCount(); ++i)
+        c << D->Fields(i)->AsString();
+      l << c.join(u',');
+    });
+    return l.join(u';');
+  }
   QString Texto(const QString& Sql, const QVariantList& Valores = {})
   {
     return ExecSQLValorDB(Db, Sql, Valores, QVariant()).toString();
@@ -277,6 +289,111 @@ TEST_P(CliForJanela, TheMainAddressIsCheckedAndRepeatedForPaymentAndDelivery)
   EXPECT_EQ(Texto(QStringLiteral("SELECT CEP || '/' || CODETD || '/' || RUAPGTO || '/' || CEPENTREGA || '/' || "
                                  "COALESCE(CODMUNICIPIO, '-') FROM FCFO WHERE CODCFO = 'C00001'")),
             "01001-000/ES/Praça da Sé/01001-000/-");
+}
+
+// Moving to the next record writes the pending change of the one left; a change the checks
+// refuse keeps the user on the record, in edit, with one warning and nothing written.
+TEST_P(CliForJanela, MovingAwayWritesThePendingChangeOrStaysOnTheRefusedRecord)
+{
+  Parte("C00001", "");
+  Parte("C00002", "");
+  QPointer<TfdCliForExt> f = AbreForm();
+  ASSERT_TRUE(f);
+  TDataSet* d = f->GetDataSet();
+  ASSERT_TRUE(d->Locate(QStringLiteral("CODCFO"), QStringLiteral("C00001")));
+  const QString proximo = [d] {
+    d->Next();
+    const QString c = d->FieldByName(QStringLiteral("CODCFO"))->AsString();
+    d->Prior();
+    return c;
+  }();
+  ASSERT_EQ(proximo, "C00002");
+  const qsizetype marca = Base->Shown().size();
+  Digita(f->cNOMEFANTASIA, QStringLiteral("Marmores do Norte"));
+  f->btnNext->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Dialogos(marca), QStringList());
+  EXPECT_EQ(Campo(f, "CODCFO"), "C00002");
+  EXPECT_EQ(Texto(QStringLiteral("SELECT NOMEFANTASIA FROM FCFO WHERE CODCFO = 'C00001'")), "Marmores do Norte");
+
+  Par()->EstadoObrig = true;
+  Digita(f->cNOMEFANTASIA, QStringLiteral("Granitos do Sul"));
+  Base->Answer(mrOk, QStringLiteral("O campo Estado é obrigatório."));
+  f->btnNext->click();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Dialogos(marca).size(), 1);
+  EXPECT_EQ(Base->Shown().last().Type, mtWarning);
+  EXPECT_EQ(Campo(f, "CODCFO"), "C00002");
+  EXPECT_EQ(Campo(f, "NOMEFANTASIA"), "Granitos do Sul");
+  EXPECT_EQ(d->State(), dsEdit);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT NOMEFANTASIA FROM FCFO WHERE CODCFO = 'C00002'")), "Pedreira C00002");
+  Par()->EstadoObrig = false;
+  f->btnSalvar->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Dialogos(marca).size(), 1);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT NOMEFANTASIA FROM FCFO WHERE CODCFO = 'C00002'")), "Granitos do Sul");
+}
+
+// "Global" can be ticked only on a new row and only when shared parties are accepted;
+// ticked, the last codes are those of the shared rows and the row is saved at company 0.
+TEST_P(CliForJanela, GlobalIsOfferedOnlyOnANewRowWhenSharedPartiesAreAccepted)
+{
+  Parte("C00009", "");
+  for (const bool aceita : {false, true}) {
+    SCOPED_TRACE(aceita);
+    Par()->AceitaCfoGlobal = aceita;
+    QPointer<TfdCliForExt> f = AbreForm();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->cCODCOLIGADA->isEnabled());
+    Novo(f, aceita ? QStringLiteral("C00001") : QStringLiteral("C00002"));
+    EXPECT_EQ(f->cCODCOLIGADA->isEnabled(), aceita);
+    EXPECT_EQ(f->lUltimoCli->text(), "Último Cliente:");
+    if (aceita) {
+      f->cCODCOLIGADA->click();
+      EXPECT_EQ(f->lUltimoCli->text(), "Último Cliente Global:");
+      EXPECT_EQ(f->lUltimoFor->text(), "Último Fornecedor Global:");
+    }
+    f->btnSalvar->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->cCODCOLIGADA->isEnabled());
+    f->Close();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCOLIGADA, CODCFO, COALESCE(CODCOLCHAVESESTRANG, -1) FROM FCFO WHERE "
+                                  "CODCFO <> 'C00009' ORDER BY CODCFO")),
+            "0,C00001,-1;1,C00002,1");
+}
+
+// At its least size the form fits a 1366x768 screen, and no caption shows a column's name.
+TEST_P(CliForJanela, TheFormFitsTheScreenAndNamesNoColumn)
+{
+  Par()->UsarOpCliFor = true;
+  QPointer<TfdCliForExt> f = AbreForm();
+  ASSERT_TRUE(f);
+  const QSize minimo = f->minimumSizeHint().expandedTo(f->minimumSize());
+  EXPECT_LE(minimo.width(), 1366);
+  EXPECT_LE(minimo.height(), 768);
+  QStringList colunas;
+  for (TDataSet* d : {f->GetDataSet(), f->dsFCFODef->DataSet()})
+    for (int i = 0; i < d->FieldCount(); ++i)
+      colunas << d->Fields(i)->FieldName;
+  QStringList cruas;
+  const auto confere = [&](const QString& Texto) {
+    QString t = Texto;
+    t.remove(u'&').remove(u':');
+    // the postal code and the CEI are called by their own names
+    if (colunas.contains(t.trimmed()) && t.trimmed() != QLatin1String("CEP") && t.trimmed() != QLatin1String("CEI"))
+      cruas << t;
+  };
+  for (QLabel* l : f->findChildren<QLabel*>())
+    confere(l->text());
+  for (QAbstractButton* b : f->findChildren<QAbstractButton*>())
+    confere(b->text());
+  for (QGroupBox* g : f->findChildren<QGroupBox*>())
+    confere(g->title());
+  for (int i = 0; i < f->PageCtrl->count(); ++i)
+    confere(f->PageCtrl->tabText(i));
+  EXPECT_EQ(cruas, QStringList());
 }
 
 QX_INSTANTIATE_DB_TEST(CliForJanela);
