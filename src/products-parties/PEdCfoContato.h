@@ -1,0 +1,81 @@
+#pragma once
+#include "QXSEdit.h"
+
+class QLabel;
+class QWidget;
+class TDataSource;
+class TFrmCEP;
+class TPLCampoComplView;
+class TQXSDBCheckBox;
+class TQXSDBComboBox;
+class TQXSDBEdit;
+class TQXSDBEditDate;
+class TQXSDBGrid;
+class TQXSDBLookupComboBox;
+class TQXSDBMemo;
+class TQXSDataSource;
+class TQXSQuery;
+
+// "Contato": one contact of a customer/supplier, in the record's own cached contacts.
+// What it posts is written by the customer/supplier's save.
+class TfdCliForContato : public TfQXSEdit {
+  Q_OBJECT
+public:
+  explicit TfdCliForContato(QWidget* Owner = nullptr);
+  ~TfdCliForContato() override;
+
+  // Binds the dialog to the contacts of a customer/supplier module.
+  void Vincula(TDataSet* Contatos);
+  void Commit() override;
+
+  QWidget* tsIdentificacao = nullptr;
+  QWidget* tsEndereco = nullptr;
+  QWidget* tsComplementares = nullptr;
+  TQXSDBEdit* cIDCONTATO = nullptr;
+  TQXSDBEdit* cNOME = nullptr;
+  TQXSDBEdit* cTELEFONE = nullptr;
+  TQXSDBComboBox* cFUNCAO = nullptr;
+  TQXSDBEdit* cRAMAL = nullptr;
+  TQXSDBEdit* cFAX = nullptr;
+  TQXSDBEdit* cEMAIL = nullptr;
+  TQXSDBMemo* cOBSERVACAO = nullptr;
+  TQXSDBLookupComboBox* cCODUSUARIO = nullptr;
+  TQXSDBCheckBox* cATIVO = nullptr;
+  TQXSDBEditDate* cDATANASCIMENTO = nullptr;
+  QWidget* pnlEndereco = nullptr;
+  TQXSDBEdit* cRUA = nullptr;
+  TQXSDBEdit* cNUMERO = nullptr;
+  TQXSDBEdit* cCOMPLEMENTO = nullptr;
+  TQXSDBEdit* cBAIRRO = nullptr;
+  TQXSDBEdit* cCIDADE = nullptr;
+  TQXSDBLookupComboBox* cCODETD = nullptr;
+  TQXSDBEdit* cPAIS = nullptr;
+  TFrmCEP* FrameCEP = nullptr;
+  TQXSDataSource* dsContatoCompl = nullptr;
+  TPLCampoComplView* ComplView = nullptr;
+  TQXSQuery* tUsuarios = nullptr;
+  TQXSQuery* tEstados = nullptr;
+  TDataSource* dsUsuarios = nullptr;
+  TDataSource* dsEstados = nullptr;
+
+protected:
+  void FormCreate() override;
+  void FormShow() override;
+  void FormDestroy() override;
+  void btnScrollClick(TAction* Sender) override;
+  void dsContatoComplStateChange();
+  void cFuncaoEnter();
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  void AjustaExcluir();
+  bool FFuncoesCarregadas = false;
+  bool FListasAbertas = false;
+};
+
+extern TfdCliForContato* fdCliForContato;
+
+// The contacts panel of a customer/supplier form: makes the dialog (owned by Dono) when
+// none is open, binds it to Contatos and gives it as the panel's linked form.
+TfdCliForContato* LigaContatosCliFor(QWidget* Dono, TDataSet* Contatos, TFormReference& Reference,
+                                     TFormClass& FormClass);
