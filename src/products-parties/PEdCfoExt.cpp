@@ -1,4 +1,8 @@
 #include "PEdCfoExt.h"
+#include "CliforEndereco.h"
+#include "PEdCfoContato.h"
+#include "QXSViewTools.h"
+#include "mEndereco.h"
 #include "PEmActions.h"
 #include "PEmCfoExt.h"
 #include "PEuFormatos.h"
@@ -134,6 +138,29 @@ TfdCliForExt::TfdCliForExt(QWidget* Owner) : TfdCliFor(Owner)
       PageCtrlEndereco->setCurrentWidget(tsPrincipal);
   });
 
+  // Endereços Entrega: further delivery addresses, written by their own dialog
+  tsEnderecosEntrega = new QWidget;
+  tsEnderecosEntrega->setObjectName(QStringLiteral("tsEnderecosEntrega"));
+  PageCtrl->insertTab(PageCtrl->indexOf(tsCompl), tsEnderecosEntrega, QStringLiteral("Endereços Entrega"));
+  dsEndereco = new TQXSDataSource(this);
+  dsEndereco->setObjectName(QStringLiteral("dsEndereco"));
+  auto* ee = new QVBoxLayout(tsEnderecosEntrega);
+  pnlEndereco = new TQXSViewPanel(tsEnderecosEntrega);
+  pnlEndereco->setObjectName(QStringLiteral("pnlEndereco"));
+  pnlEndereco->ModalLinkForm = true;
+  pnlEndereco->OnLinkForm = [](QObject*, TFormReference& R, TFormClass& C) { LigaEnderecosEntrega(R, C); };
+  dbgEndereco = new TQXSDBGrid(tsEnderecosEntrega);
+  dbgEndereco->setObjectName(QStringLiteral("dbgEndereco"));
+  dbgEndereco->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dbgEndereco->SetDataSource(dsEndereco);
+  for (const auto& [campo, titulo] :
+       {std::pair{"IDENDERECO", "Código"}, std::pair{"RUA", "Rua"}, std::pair{"BAIRRO", "Bairro"},
+        std::pair{"CIDADE", "Cidade"}, std::pair{"ESTADO", "UF"}})
+    dbgEndereco->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+  pnlEndereco->SetDBGrid(dbgEndereco);
+  ee->addWidget(pnlEndereco);
+  ee->addWidget(dbgEndereco, 1);
+
   // Opcionais
   tsOpcionais = new QWidget;
   tsOpcionais->setObjectName(QStringLiteral("tsOpcionais"));
@@ -202,6 +229,29 @@ TfdCliForExt::TfdCliForExt(QWidget* Owner) : TfdCliFor(Owner)
     e->SetReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
   }
+
+  // Contatos: edited in their dialog, written with the record
+  tsContatos = new QWidget;
+  tsContatos->setObjectName(QStringLiteral("tsContatos"));
+  PageCtrl->addTab(tsContatos, QStringLiteral("Contatos"));
+  dsFcfoContato = new TQXSDataSource(this);
+  dsFcfoContato->setObjectName(QStringLiteral("dsFcfoContato"));
+  auto* ct = new QVBoxLayout(tsContatos);
+  pnlFcfoContato = new TQXSViewPanel(tsContatos);
+  pnlFcfoContato->setObjectName(QStringLiteral("pnlFcfoContato"));
+  pnlFcfoContato->AutoCommit = false;
+  pnlFcfoContato->ModalLinkForm = true;
+  pnlFcfoContato->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    // what the dialog posts waits in the record's cached contacts for the record's save
+    LigaContatosCliFor(this, ModuloExt()->Contato, R, C)->ControlUpdates = false;
+  };
+  dbgContato = new TQXSDBGrid(tsContatos);
+  dbgContato->setObjectName(QStringLiteral("dbgContato"));
+  dbgContato->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dbgContato->SetDataSource(dsFcfoContato);
+  pnlFcfoContato->SetDBGrid(dbgContato);
+  ct->addWidget(pnlFcfoContato);
+  ct->addWidget(dbgContato, 1);
 
   // Outros Dados
   tsOutrosDados = new QWidget;
@@ -310,7 +360,7 @@ QList<TDataSet*> TfdCliForExt::DataSetsAbertos() const
 {
   QList<TDataSet*> l = TfdCliFor::DataSetsAbertos();
   TdmCFOExt* dm = ModuloExt();
-  l << dm->CfoDef << dm->LookTcf;
+  l << dm->CfoDef << dm->LookTcf << dm->Contato;
   // lists of registries that a database may not hold yet
   const struct {
     TQXSQuery* Lista;
@@ -337,6 +387,8 @@ void TfdCliForExt::FormCreate()
   if (!dsChild->DataSet())
     dsChild->SetDataSet(dm->CliFor);
   dsFCFODef->SetDataSet(dm->CfoDef);
+  dsFcfoContato->SetDataSet(dm->Contato);
+  dsEndereco->SetDataSet(ModuloEndereco()->qEndereco);
   dm->ConfiguraCampos();
   dm->OnPergunta = [](QObject*, QVariant& Resposta) {
     Resposta = MessageDlg(Resposta.toString(), mtConfirmation, mbYes | mbNo);
@@ -700,6 +752,8 @@ void TfdCliForExt::PageCtrlChange()
 {
   TfdCliFor::PageCtrlChange();
   QWidget* pagina = PageCtrl->currentWidget();
+  if (pagina == tsEnderecosEntrega)
+    ModuloEndereco()->Reabre();
   if (pagina == tsDefaults || pagina == tsOutrosDados) {
     InsereDefaults();
     AjustaCobranca();

@@ -2,6 +2,7 @@
 #include "PEdCfo.h"
 
 class TQXSDBLookupComboBox;
+class TQXSViewPanel;
 class TdmCFOExt;
 
 // The customer/supplier edit form users work with: the row with its payment and delivery
@@ -60,6 +61,16 @@ public:
   QWidget* tsEntrega = nullptr;
   TQXSDBEdit* cCEPCAIXAPOSTAL = nullptr;
   QPushButton* btnRepetir = nullptr;
+
+  QWidget* tsEnderecosEntrega = nullptr;
+  TQXSDataSource* dsEndereco = nullptr;
+  TQXSViewPanel* pnlEndereco = nullptr;
+  TQXSDBGrid* dbgEndereco = nullptr;
+
+  QWidget* tsContatos = nullptr;
+  TQXSDataSource* dsFcfoContato = nullptr;
+  TQXSViewPanel* pnlFcfoContato = nullptr;
+  TQXSDBGrid* dbgContato = nullptr;
 
   QWidget* tsOpcionais = nullptr;
   TQXSDBEdit* cOpcional[10] = {};  // CAMPOALFAOP1..3, VALOROP1..3, DATAOP1..3, CAMPOLIVRE

@@ -2,7 +2,10 @@
 // buttons clicked, its questions answered, then the database read.
 #include "CadastrosMenuFixture.h"
 #include "LookupTyping.h"
+#include "CliforEndereco.h"
+#include "PEdCfoContato.h"
 #include "PEdCfoExt.h"
+#include "QXSViewTools.h"
 #include "PEmCfoExt.h"
 #include "PEuParam.h"
 #include "PLFrameCEP.h"
@@ -394,6 +397,70 @@ TEST_P(CliForJanela, TheFormFitsTheScreenAndNamesNoColumn)
   for (int i = 0; i < f->PageCtrl->count(); ++i)
     confere(f->PageCtrl->tabText(i));
   EXPECT_EQ(cruas, QStringList());
+}
+
+// Contacts typed in their dialog wait in the record and are written by its save; a name the
+// party already has is refused, and Desfazer drops a contact not yet saved. A further
+// delivery address is written by its own dialog with its own identifier.
+TEST_P(CliForJanela, ContactsAreSavedWithTheRecordAndDeliveryAddressesByTheirDialog)
+{
+  Parte("C00001", "");
+  Exec(
+      QStringLiteral("INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME) VALUES (1, 'C00001', 1, "
+                     "'Maria Souza')"));
+  QPointer<TfdCliForExt> f = AbreForm();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(Campo(f, "CODCFO"), "C00001");
+  f->PageCtrl->setCurrentWidget(f->tsContatos);
+  const auto contato = [this, f](const char* Nome, const char* Recusa) {
+    When<TfdCliForContato>([this, Nome, Recusa](TfdCliForContato* D) {
+      Digita(D->cNOME, QString::fromLatin1(Nome));
+      if (UsuarioAtual.ConfirmaBtnOk)
+        Base->Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+      if (Recusa)
+        Base->Answer(mrOk, QString::fromUtf8(Recusa));
+      D->btnOK->click();
+      if (Recusa) {
+        D->GetDataSet()->Cancel();
+        D->btnCancelar->click();
+      }
+    });
+    f->pnlFcfoContato->ButtonNew->Button()->click();
+    // the closed dialog goes, as when the event loop gets back
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  };
+  contato("Maria Souza", "O contato \"Maria Souza\" já está cadastrado.");
+  contato("Joao Silva", nullptr);
+  contato("Ana Lima", nullptr);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM FCFOCONTATO")), "1");
+  f->btnSalvar->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NOME FROM FCFOCONTATO WHERE CODCFO = 'C00001' ORDER BY NOME")),
+            "Ana Lima;Joao Silva;Maria Souza");
+
+  contato("Pedro Alves", nullptr);
+  Base->Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+  f->btnDesfazer->click();
+  QCoreApplication::processEvents();
+  f->btnSalvar->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM FCFOCONTATO")), "3");
+
+  f->PageCtrl->setCurrentWidget(f->tsEnderecosEntrega);
+  When<TfdCliForEndereco>([this](TfdCliForEndereco* D) {
+    Digita(D->cRUA, QStringLiteral("Rua das Pedras"));
+    Digita(D->cCIDADE, QStringLiteral("Vitoria"));
+    if (UsuarioAtual.ConfirmaBtnOk)
+      Base->Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+    D->btnOK->click();
+  });
+  f->pnlEndereco->ButtonNew->Button()->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCOLIGADA, CODCFO, RUA, CIDADE, CASE WHEN IDENDERECO > 0 THEN 'id' END "
+                                  "FROM ZENDERECO")),
+            "1,C00001,Rua das Pedras,Vitoria,id");
+  EXPECT_EQ(f->dbgEndereco->DataSet()->RecordCount(), 1);
 }
 
 QX_INSTANTIATE_DB_TEST(CliForJanela);
