@@ -463,6 +463,40 @@ TEST_P(CliForJanela, ContactsAreSavedWithTheRecordAndDeliveryAddressesByTheirDia
   EXPECT_EQ(f->dbgEndereco->DataSet()->RecordCount(), 1);
 }
 
+// The category decides which controls take values: a person has identity, dependants and a
+// commercial phone; a company has the simplified-tax option and may be a public body. A
+// switch clears what the new category does not take.
+TEST_P(CliForJanela, SwitchingTheCategoryClearsWhatTheOtherOneDoesNotTake)
+{
+  QPointer<TfdCliForExt> f = AbreForm();
+  ASSERT_TRUE(f);
+  Novo(f, QStringLiteral("C00001"), 0);
+  EXPECT_TRUE(f->grpIdentidade->isEnabled());
+  EXPECT_TRUE(f->cNUMDEPENDENTES->isEnabled());
+  EXPECT_FALSE(f->cORGAOPUBLICO->isEnabled());
+  EXPECT_FALSE(f->cOPTANTEPELOSIMPLES->isEnabled());
+  EXPECT_FALSE(f->cTELEFONECOMERCIAL->isHidden());
+  Digita(f->cCIDENTIDADE, QStringLiteral("1234567"));
+  Digita(f->cCI_ORGAO, QStringLiteral("SSP"));
+  Digita(f->cNUMDEPENDENTES, QStringLiteral("2"));
+  EXPECT_EQ(Campo(f, "CIDENTIDADE"), "1234567");
+
+  f->cPESSOAFISOUJUR->Button(1)->click();
+  EXPECT_EQ(Campo(f, "CIDENTIDADE") + Campo(f, "CI_ORGAO"), "");
+  EXPECT_EQ(Campo(f, "NUMDEPENDENTES"), "0");
+  EXPECT_FALSE(f->grpIdentidade->isEnabled());
+  EXPECT_TRUE(f->cTELEFONECOMERCIAL->isHidden());
+  EXPECT_TRUE(f->cORGAOPUBLICO->isEnabled());
+  EXPECT_TRUE(f->cOPTANTEPELOSIMPLES->isEnabled());
+  f->cORGAOPUBLICO->click();
+  f->cOPTANTEPELOSIMPLES->click();
+  EXPECT_EQ(Campo(f, "ORGAOPUBLICO") + Campo(f, "OPTANTEPELOSIMPLES"), "11");
+
+  f->cPESSOAFISOUJUR->Button(0)->click();
+  EXPECT_EQ(Campo(f, "ORGAOPUBLICO") + Campo(f, "OPTANTEPELOSIMPLES"), "00");
+  EXPECT_FALSE(f->cTELEFONECOMERCIAL->isHidden());
+}
+
 QX_INSTANTIATE_DB_TEST(CliForJanela);
 
 }  // namespace
