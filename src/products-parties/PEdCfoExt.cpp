@@ -17,7 +17,9 @@
 #include "QXSLookupSearch.h"
 #include "QXSMidas.h"
 #include "core/Exception.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TUpdateSQL.h"
 #include "ui/Dialogs.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -51,6 +53,34 @@ TQXSDBLookupComboBox* ExtLista(QWidget* Pai, const char* Nome, TDataSource* Font
   c->SetDataSource(Fonte);
   c->SetDataField(QString::fromLatin1(Campo));
   return c;
+}
+
+QLabel* ExtRotulo(QWidget* Pai, const QString& Texto, QWidget* Controle);
+
+TQXSQuery* ExtConsulta(QObject* Dono, const char* Nome, const QString& Sql)
+{
+  auto* q = new TQXSQuery(Dono);
+  q->setObjectName(QString::fromLatin1(Nome));
+  q->DatabaseName = DefaultDatabaseName;
+  q->SetSQLText(Sql);
+  return q;
+}
+
+// A text looked up in Origem by the key fields.
+void ExtLookup(TDataSet* D, const char* Nome, TDataSet* Origem, const char* Chave, const char* ChaveOrigem,
+               const char* Resultado, const QString& Rotulo)
+{
+  auto* f = new TStringField(D);
+  f->FieldName = QString::fromLatin1(Nome);
+  f->setObjectName(f->FieldName);
+  f->FieldKind = fkLookup;
+  f->Size = 100;
+  f->DisplayLabel = Rotulo;
+  f->LookupDataSet = Origem;
+  f->KeyFields = QString::fromLatin1(Chave);
+  f->LookupKeyFields = QString::fromLatin1(ChaveOrigem);
+  f->LookupResultField = QString::fromLatin1(Resultado);
+  f->SetDataSet(D);
 }
 
 QLabel* ExtRotulo(QWidget* Pai, const QString& Texto, QWidget* Controle)
@@ -160,6 +190,9 @@ TfdCliForExt::TfdCliForExt(QWidget* Owner) : TfdCliFor(Owner)
   pnlEndereco->SetDBGrid(dbgEndereco);
   ee->addWidget(pnlEndereco);
   ee->addWidget(dbgEndereco, 1);
+
+  // Repr/Prd: representatives per product type, written as each row is posted
+  CriaRepresentantes();
 
   // Opcionais
   tsOpcionais = new QWidget;
@@ -277,6 +310,142 @@ TfdCliForExt::TfdCliForExt(QWidget* Owner) : TfdCliFor(Owner)
   cp->addRow(lCODCPG, cLOOKCODCPG);
   od->addRow(grpCondPagto);
   resize(960, 600);
+}
+
+void TfdCliForExt::CriaRepresentantes()
+{
+  qRep = ExtConsulta(this, "qRep", QStringLiteral("SELECT * FROM ZREPPRD (NOLOCK) WHERE CODCFO = :CODCFO"));
+  qRep->SetCachedUpdates(true);
+  auto* atualiza = new TUpdateSQL(this);
+  atualiza->setObjectName(QStringLiteral("usRep"));
+  const QString onde =
+      QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND CODCFO = :OLD_CODCFO AND CODRPR = :OLD_CODRPR");
+  atualiza->InsertSQL =
+      QStringList{QStringLiteral("INSERT INTO ZREPPRD (CODCOLIGADA, CODCFO, CODRPR, CODTBFAT) "
+                                 "VALUES (:CODCOLIGADA, :CODCFO, :CODRPR, :CODTBFAT)")};
+  atualiza->ModifySQL = QStringList{
+      QStringLiteral("UPDATE ZREPPRD SET CODCOLIGADA = :CODCOLIGADA, CODCFO = :CODCFO, CODRPR = :CODRPR, CODTBFAT = "
+                     ":CODTBFAT") +
+      onde};
+  atualiza->DeleteSQL = QStringList{QStringLiteral("DELETE FROM ZREPPRD") + onde};
+  qRep->SetUpdateObject(atualiza);
+  lookrep = ExtConsulta(this, "lookrep",
+                        QStringLiteral("SELECT CODRPR, NOMEFANTASIA FROM TRPR WHERE CODCOLIGADA = :CODCOLIGADA"));
+  qTipoPrd = ExtConsulta(this, "qTipoPrd",
+                         QStringLiteral("SELECT CODTB3FAT, DESCRICAO FROM TTB3 WHERE CODCOLIGADA = :CODCOLIGADA"));
+  ExtLookup(qRep, "DESCREP", lookrep, "CODRPR", "CODRPR", "NOMEFANTASIA", QStringLiteral("Representante"));
+  ExtLookup(qRep, "TIPOPRD", qTipoPrd, "CODTBFAT", "CODTB3FAT", "DESCRICAO", QStringLiteral("Tipo de Produto"));
+  qRep->BeforeOpen = [this](TDataSet*) {
+    for (TQXSQuery* l : {lookrep, qTipoPrd}) {
+      l->Close();
+      l->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+      l->Open();
+    }
+    const bool aberto = Modulo && Modulo->CliFor->Active();
+    qRep->ParamByName(QStringLiteral("CODCFO"))
+        ->SetAsString(aberto ? Modulo->CliFor->FieldByName(QStringLiteral("CODCFO"))->AsString() : QString());
+  };
+  qRep->AfterClose = [this](TDataSet*) {
+    lookrep->Close();
+    qTipoPrd->Close();
+  };
+  qRep->OnNewRecord = [this](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+    D->FieldByName(QStringLiteral("CODCFO"))
+        ->SetAsString(Modulo->CliFor->FieldByName(QStringLiteral("CODCFO"))->AsString());
+  };
+  qRep->BeforeEdit = [this](TDataSet*) {
+    TDataSet* c = Modulo->CliFor;
+    if (c->Active() && !c->IsEmpty() && !ExtEmEdicao(c))
+      c->Edit();
+  };
+  // each change of a row is written at once
+  const auto aplica = [this](TDataSet*) {
+    if (qRep->UpdatesPending()) {
+      qRep->Database()->ApplyUpdates({qRep});
+      qRep->CommitUpdates();
+    }
+  };
+  qRep->AfterPost = aplica;
+  qRep->AfterCancel = aplica;
+  qRep->AfterDelete = aplica;
+  dsRep = new TQXSDataSource(this);
+  dsRep->setObjectName(QStringLiteral("dsRep"));
+  dsRep->SetDataSet(qRep);
+
+  tsRepPrd = new QWidget;
+  tsRepPrd->setObjectName(QStringLiteral("tsRepPrd"));
+  PageCtrl->insertTab(PageCtrl->indexOf(tsCompl), tsRepPrd, QStringLiteral("Repr/Prd"));
+  auto* rp = new QVBoxLayout(tsRepPrd);
+  auto* botoes = new QHBoxLayout;
+  SpeedButton1 = new QToolButton(tsRepPrd);
+  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+  SpeedButton1->setText(QStringLiteral("Gravar"));
+  SpeedButton1->setToolTip(QStringLiteral("Gravar"));
+  SpeedButton2 = new QToolButton(tsRepPrd);
+  SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+  SpeedButton2->setText(QStringLiteral("Excluir"));
+  SpeedButton2->setToolTip(QStringLiteral("Excluir"));
+  connect(SpeedButton1, &QToolButton::clicked, this, Guarded([this] {
+            if (ExtEmEdicao(qRep))
+              qRep->Post();
+          }));
+  connect(SpeedButton2, &QToolButton::clicked, this, Guarded([this] {
+            if (!qRep->Active() || qRep->IsEmpty() || ExtEmEdicao(qRep))
+              return;
+            TDialogRequest pergunta;
+            pergunta.Text = QStringLiteral("Confirma apagar o registro ?");
+            pergunta.Caption = QStringLiteral("Confirma");
+            pergunta.Type = mtConfirmation;
+            pergunta.Buttons = mbOK | mbCancel;
+            if (DialogService()->Execute(pergunta).ModalResult == mrOk)
+              qRep->Delete();
+          }));
+  btnIncluirRep = new QToolButton(tsRepPrd);
+  btnIncluirRep->setObjectName(QStringLiteral("btnIncluirRep"));
+  btnIncluirRep->setText(QStringLiteral("Incluir"));
+  btnIncluirRep->setToolTip(QStringLiteral("Incluir"));
+  connect(btnIncluirRep, &QToolButton::clicked, this, Guarded([this] {
+            if (!qRep->Active())
+              return;
+            if (ExtEmEdicao(qRep))
+              qRep->Post();
+            qRep->Append();
+            cCODRPR->setFocus();
+          }));
+  botoes->addWidget(btnIncluirRep);
+  botoes->addWidget(SpeedButton1);
+  botoes->addWidget(SpeedButton2);
+  botoes->addStretch();
+  rp->addLayout(botoes);
+  dbgRep = new TQXSDBGrid(tsRepPrd);
+  dbgRep->setObjectName(QStringLiteral("dbgRep"));
+  dbgRep->SetDataSource(dsRep);
+  dbgRep->AddColumn(QStringLiteral("CODRPR"), QStringLiteral("Cód. Rep"));
+  dbgRep->AddColumn(QStringLiteral("DESCREP"), QStringLiteral("Representante"));
+  dbgRep->AddColumn(QStringLiteral("CODTBFAT"), QStringLiteral("Tipo de Produto"));
+  dbgRep->AddColumn(QStringLiteral("TIPOPRD"), QStringLiteral("Descrição"));
+  rp->addWidget(dbgRep, 1);
+  // the row under the cursor is typed here
+  auto* linha = new QFormLayout;
+  cCODRPR = NovaBusca(tsRepPrd, "cCODRPR", dsRep, "CODRPR", "TRPR", "CODRPR", "CODRPR;NOMEFANTASIA");
+  linha->addRow(ExtRotulo(tsRepPrd, QStringLiteral("Representante:"), EditDe(cCODRPR)), cCODRPR);
+  cCODTBFAT = NovaBusca(tsRepPrd, "cCODTBFAT", dsRep, "CODTBFAT", "TTB3", "CODTB3FAT", "CODTB3FAT;DESCRICAO");
+  linha->addRow(ExtRotulo(tsRepPrd, QStringLiteral("Tipo de Produto:"), EditDe(cCODTBFAT)), cCODTBFAT);
+  rp->addLayout(linha);
+}
+
+void TfdCliForExt::ReabreRepresentantes()
+{
+  if (!qRep || !Modulo || !Modulo->CliFor->Active())
+    return;
+  const QString codigo = Modulo->CliFor->FieldByName(QStringLiteral("CODCFO"))->AsString();
+  if (qRep->Active() && qRep->ParamByName(QStringLiteral("CODCFO"))->AsString() == codigo)
+    return;
+  if (ExtEmEdicao(qRep))
+    qRep->Cancel();
+  qRep->Close();
+  qRep->Open();
 }
 
 TfdCliForExt::~TfdCliForExt()
@@ -415,6 +584,7 @@ void TfdCliForExt::FormShow()
   AplicaFiltrosBusca();
   AjustaCobranca();
   AtualizaTiposCliFor();
+  ReabreRepresentantes();
   AjustaCidades();
 }
 
@@ -423,6 +593,8 @@ void TfdCliForExt::FormDestroy()
   TdmCFOExt* dm = ModuloExt();
   if (FCriado && dm)
     dm->OnPergunta = nullptr;
+  if (qRep)
+    qRep->Close();
   FCriado = false;
   TfdCliFor::FormDestroy();
 }
@@ -438,7 +610,7 @@ void TfdCliForExt::AplicaFiltrosBusca()
     tabelas += QStringLiteral(" AND (PERMITELANC = 1 OR PERMITELANC IS NULL)");
   for (TQXSLookupSearchKey* k : cCODTBPCN)
     k->SetFilter(tabelas);
-  for (TQXSLookupSearchKey* k : {cLOOKCODVEN, cLOOKCODTRA, cLOOKCODCPG, cLOOKCODRPR, cLOOKCODCXA})
+  for (TQXSLookupSearchKey* k : {cLOOKCODVEN, cLOOKCODTRA, cLOOKCODCPG, cLOOKCODRPR, cLOOKCODCXA, cCODRPR, cCODTBFAT})
     k->SetFilter(coligada);
 }
 
@@ -594,6 +766,8 @@ void TfdCliForExt::DoDataChange(TField* Field)
     return;
   if (!Field || Field->FieldName.startsWith(QLatin1String("CODETD")))
     AjustaCidades();
+  if (!Field && Modulo->CliFor->State() == dsBrowse)
+    ReabreRepresentantes();
   if (!Field || Field->FieldName == QLatin1String("PAGREC")) {
     AjustaCondicoesPagamento();
     AjustaCobranca();
@@ -698,12 +872,16 @@ void TfdCliForExt::btnSalvarClick()
   if (!GravaPendencias(true))
     return;
   TfdCliFor::btnSalvarClick();
+  if (ExtEmEdicao(qRep))
+    qRep->Post();
 }
 
 void TfdCliForExt::btnOKClick()
 {
   if (!GravaPendencias(true))
     return;
+  if (ExtEmEdicao(qRep))
+    qRep->Post();
   TfdCliFor::btnOKClick();
 }
 

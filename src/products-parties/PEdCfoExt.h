@@ -3,6 +3,7 @@
 
 class TQXSDBLookupComboBox;
 class TQXSViewPanel;
+class QToolButton;
 class TdmCFOExt;
 
 // The customer/supplier edit form users work with: the row with its payment and delivery
@@ -72,6 +73,18 @@ public:
   TQXSViewPanel* pnlFcfoContato = nullptr;
   TQXSDBGrid* dbgContato = nullptr;
 
+  QWidget* tsRepPrd = nullptr;
+  TQXSQuery* qRep = nullptr;
+  TQXSQuery* lookrep = nullptr;
+  TQXSQuery* qTipoPrd = nullptr;
+  TQXSDataSource* dsRep = nullptr;
+  TQXSDBGrid* dbgRep = nullptr;
+  QToolButton* btnIncluirRep = nullptr;
+  TQXSLookupSearchKey* cCODRPR = nullptr;
+  TQXSLookupSearchKey* cCODTBFAT = nullptr;
+  QToolButton* SpeedButton1 = nullptr;  // posts the row being edited
+  QToolButton* SpeedButton2 = nullptr;  // deletes the current row
+
   QWidget* tsOpcionais = nullptr;
   TQXSDBEdit* cOpcional[10] = {};  // CAMPOALFAOP1..3, VALOROP1..3, DATAOP1..3, CAMPOLIVRE
   QLabel* lOpcional[10] = {};
@@ -132,6 +145,9 @@ protected:
 
 private:
   TEndereco CriaEndereco(QWidget* Pagina, const QString& Sufixo);
+  void CriaRepresentantes();
+  // Opens the representatives of the record shown (again only when it changed).
+  void ReabreRepresentantes();
   void AtualizaTiposCliFor();
   void AjustaCondicoesPagamento();
   void AjustaCobranca();

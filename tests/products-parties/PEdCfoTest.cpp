@@ -497,6 +497,35 @@ TEST_P(CliForJanela, SwitchingTheCategoryClearsWhatTheOtherOneDoesNotTake)
   EXPECT_FALSE(f->cTELEFONECOMERCIAL->isHidden());
 }
 
+// Representatives per product type: a row typed on "Repr/Prd" is written when posted, with
+// the company and the party's code; the delete asks first and Cancel keeps the row.
+TEST_P(CliForJanela, RepresentativesPerProductTypeAreWrittenAsEachRowIsPosted)
+{
+  Parte("C00001", "");
+  Exec(
+      QStringLiteral("INSERT INTO TRPR (CODCOLIGADA, CODRPR, NOME, NOMEFANTASIA, INATIVO) VALUES (1, 'R01', "
+                     "'Representante Um', 'Rep Um', 0)"));
+  Exec(QStringLiteral("INSERT INTO TTB3 (CODCOLIGADA, CODTB3FAT, DESCRICAO) VALUES (1, 'MAR', 'Marmores')"));
+  QPointer<TfdCliForExt> f = AbreForm();
+  ASSERT_TRUE(f);
+  f->PageCtrl->setCurrentWidget(f->tsRepPrd);
+  ASSERT_TRUE(f->qRep->Active());
+  f->btnIncluirRep->click();
+  TypeIntoSearch(f->cCODRPR, QStringLiteral("R01"));
+  TypeIntoSearch(f->cCODTBFAT, QStringLiteral("MAR"));
+  EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM ZREPPRD")), "0");
+  f->SpeedButton1->click();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCOLIGADA, CODCFO, CODRPR, CODTBFAT FROM ZREPPRD")), "1,C00001,R01,MAR");
+  EXPECT_EQ(f->qRep->FieldByName(QStringLiteral("DESCREP"))->AsString(), "Rep Um");
+  EXPECT_EQ(f->qRep->FieldByName(QStringLiteral("TIPOPRD"))->AsString(), "Marmores");
+
+  for (const int resposta : {mrCancel, mrOk}) {
+    Base->Answer(resposta, QStringLiteral("Confirma apagar o registro ?"));
+    f->SpeedButton2->click();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) FROM ZREPPRD")), resposta == mrOk ? "0" : "1");
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(CliForJanela);
 
 }  // namespace
