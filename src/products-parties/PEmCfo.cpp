@@ -28,7 +28,8 @@ const char* const kCfoDependentes[][2] = {{"FTRBCFO", "CODCOLCFO"},          {"F
                                           {"FCFORAT", "CODCOLCFO"},          {"FCFOCONT", "CODCOLCFO"},
                                           {"FCFORATCCU", "CODCOLCFO"},       {"FCFORATDEP", "CODCOLCFO"},
                                           {"FCFODEF", "CODCOLCFO"},          {"FCFOCOMPL", "CODCOLIGADA"},
-                                          {"TDIASFIXOSVENCFO", "CODCOLCFO"}, {"FCFOINSCST", "CODCOLIGADA"}};
+                                          {"TDIASFIXOSVENCFO", "CODCOLCFO"}, {"FCFOINSCST", "CODCOLIGADA"},
+                                          {"ZCFOANEXOS", "CODCOLCFO"}};
 
 TQXSQuery* CfoConsulta(QObject* Owner, const char* Nome, const QString& SQL)
 {

@@ -230,8 +230,8 @@ TEST_P(CfoDb, APostStampsTheAuditColumnsAndRefusesIncompleteRows)
   c->Cancel();
 }
 
-// Deleting a customer/supplier takes its contacts, allocations, defaults and
-// complementary row with it; one that a movement names stays with all of them.
+// Deleting a customer/supplier takes its contacts, allocations, defaults, complementary
+// row and attachments with it; one that a movement names stays with all of them.
 TEST_P(CfoDb, DeletionTakesTheDependentRowsUnlessMovementsNameTheParty)
 {
   Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '1.001.01', 'Serraria', '1')");
@@ -245,13 +245,17 @@ TEST_P(CfoDb, DeletionTakesTheDependentRowsUnlessMovementsNameTheParty)
         {codigo[4] == '1' ? 1 : 2, codigo});
     Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO) VALUES (1, 1, :1)", {codigo});
     Exec("INSERT INTO FCFOCOMPL (CODCOLIGADA, CODCFO) VALUES (1, :1)", {codigo});
+    Exec(
+        "INSERT INTO ZCFOANEXOS (CODCOLIGADA, CODCFO, CODCOLCFO, NOMEARQUIVO, TAMANHO) VALUES (1, :1, 1, "
+        "'contrato.pdf', 0)",
+        {codigo});
   }
   Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODCOLCFO, CODCFO) VALUES (1, 1, 1, 'EXC02')");
   const auto linhas = [this](const char* Codigo) {
     QStringList r;
     for (const char* t : {"FCFO", "FCFOCONTATO", "FCFOCOMPL"})
       r << QString::number(Contagem(t, Codigo));
-    for (const char* t : {"FCFORATCCU", "FCFODEF"})
+    for (const char* t : {"FCFORATCCU", "FCFODEF", "ZCFOANEXOS"})
       r << QString::number(
           Valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLCFO = 1 AND CODCFO = :1").arg(QLatin1String(t)),
                 {Codigo})
@@ -262,11 +266,11 @@ TEST_P(CfoDb, DeletionTakesTheDependentRowsUnlessMovementsNameTheParty)
   c->Open();
   ASSERT_TRUE(c->Locate("CODCOLIGADA;CODCFO", QVariantList{1, "EXC01"}));
   EXPECT_THROW(c->Delete(), EAbort);
-  EXPECT_EQ(linhas("EXC01"), "0,0,0,0,0");
+  EXPECT_EQ(linhas("EXC01"), "0,0,0,0,0,0");
   EXPECT_FALSE(c->Locate("CODCOLIGADA;CODCFO", QVariantList{1, "EXC01"}));
   ASSERT_TRUE(c->Locate("CODCOLIGADA;CODCFO", QVariantList{1, "EXC02"}));
   EXPECT_THROW(c->Delete(), EDatabaseError);
-  EXPECT_EQ(linhas("EXC02"), "1,2,1,1,1");
+  EXPECT_EQ(linhas("EXC02"), "1,2,1,1,1,1");
 }
 
 QX_INSTANTIATE_DB_TEST(CfoDb);
