@@ -1,9 +1,12 @@
 #include "PEmCfoExt.h"
 #include "CfoFixture.h"
+#include "QXSApplication.h"
+#include "QXSData.h"
 #include "QXSMDI.h"
 #include "QXSMidas.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
+#include <functional>
 
 namespace {
 
@@ -132,6 +135,23 @@ TEST_P(CfoContabilDb, NamesOfTheLinksAndTotalsOfTheAllocations)
   };
   for (const char* l : linhas)
     Exec(l);
+  Exec("UPDATE FCFOCONT SET CODFILIAL = 5, CODDEPARTAMENTO = '01', CODCCUSTO = '1.002' WHERE IDCFOCONT = 1");
+  // the session's lists of branches, departments and cost centres of the company
+  Dm.reset();
+  auto dados = std::make_unique<TdmQXSData>();
+  struct TFim {
+    std::function<void()> F;
+    ~TFim() { F(); }
+  } fim{[this] {
+    Dm.reset();
+    QXSApplication()->CompanyQuery = nullptr;
+    App.CompanyQuery = nullptr;
+  }};
+  QXSApplication()->CompanyQuery = dados->Coligada;
+  App.CompanyQuery = dados->Coligada;
+  LoginAs(QStringLiteral("ANA"), 1);
+  Dm = std::make_unique<TdmCFOExt>();
+  Dm->Prepara();
   TDataSet* c = Dm->CliFor;
   c->Open();
   ASSERT_TRUE(c->Locate("CODCFO", "NOM01"));
@@ -143,8 +163,9 @@ TEST_P(CfoContabilDb, NamesOfTheLinksAndTotalsOfTheAllocations)
       r << D->FieldByName(f)->AsString();
     return r.join(u'|');
   };
-  EXPECT_EQ(nomes(Dm->CfoContDebCli, {"LOOKCODHISTP", "LOOKCODCONTA", "LOOK2CODCONTA", "LOOK3CODCONTA"}),
-            "Venda de chapas|1.1|11|Clientes");
+  EXPECT_EQ(nomes(Dm->CfoContDebCli, {"LOOKCODFILIAL", "LOOKCODDEPARTAMENTO", "LOOKCODCCUSTO", "LOOKCODHISTP",
+                                      "LOOKCODCONTA", "LOOK2CODCONTA", "LOOK3CODCONTA"}),
+            "Filial Serra|Comercial|Polimento|Venda de chapas|1.1|11|Clientes");
   EXPECT_EQ(nomes(Dm->CfoRateio, {"LOOKCODCONTA", "LOOK2CODCONTA", "LOOK3CODCONTA", "LOOKCODCONTAGER", "REDUZIDO"}),
             "1.1|11|Clientes|Vendas|91");
 

@@ -1,5 +1,8 @@
 #include "PEmCfo.h"
 #include "CfoFixture.h"
+#include "QXSBDE.h"
+#include "QXSDataLkp.h"
+#include <functional>
 
 namespace {
 
@@ -336,6 +339,29 @@ TEST_P(CfoDb, DeletionTakesTheDependentRowsUnlessMovementsNameTheParty)
   ASSERT_TRUE(c->Locate("CODCOLIGADA;CODCFO", QVariantList{1, "EXC02"}));
   EXPECT_THROW(c->Delete(), EDatabaseError);
   EXPECT_EQ(linhas("EXC02"), "1,2,1,1,1,1");
+}
+
+// The employment link shows its description from the session's list of links.
+TEST_P(CfoDb, TheEmploymentLinkShowsItsDescription)
+{
+  Exec("CREATE TABLE PCODVINCULO (CODCLIENTE VARCHAR(10) NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(40))");
+  Exec("INSERT INTO PCODVINCULO (CODCLIENTE, DESCRICAO) VALUES ('1', 'Empregado'), ('2', 'Autônomo')");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, CODVINCULO) VALUES (1, 'VIN01', 'Pedreira', 2, "
+      "'2')");
+  Dm.reset();
+  auto lookups = std::make_unique<TdmQXSDataLkp>();
+  struct TFim {
+    std::function<void()> F;
+    ~TFim() { F(); }
+  } fim{[this] { Dm.reset(); }};
+  Dm = std::make_unique<TdmCFO>();
+  Dm->Prepara();
+  lookups->LookPCodVinculo->DatabaseName = DefaultDatabaseName;
+  lookups->LookPCodVinculo->Open();
+  Dm->CliFor->Open();
+  ASSERT_TRUE(Dm->CliFor->Locate("CODCFO", "VIN01"));
+  EXPECT_EQ(Texto("LOOKCODVINCULO"), "Autônomo");
 }
 
 QX_INSTANTIATE_DB_TEST(CfoDb);
