@@ -449,6 +449,10 @@ void TdmCFOExt::CliForAfterCancel(TDataSet* D)
       DescartaAlteracoes(q);
   if (CliFor->UpdatesPending())
     CliFor->CancelUpdates();
+  // the totals follow the allocations put back
+  for (TQXSQuery* q : {qRatCcu, qRatDep})
+    if (q->Active())
+      TotalizaRateio(q);
 }
 
 // ---------------------------------------------------------------------------

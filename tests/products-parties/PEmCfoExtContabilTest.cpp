@@ -104,9 +104,10 @@ TEST_P(CfoContabilDb, LinksAndAllocationsAreSavedAndFollowTheKind)
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM FCFORAT WHERE CODCFO = 'CTB01'").toInt(), 0);
 }
 
-// A link shows its history and its account's code, reduced code and description; a
-// management allocation also its management account; the cost-centre and department
-// allocations keep their totals and what lacks to 100, shown with the percentage decimals.
+// A link shows its branch, department, cost centre, history and its account's code, reduced
+// code and description; a management allocation also its management account; the
+// cost-centre and department allocations keep their totals and what lacks to 100 (after a
+// cancel too), shown with the percentage decimals.
 TEST_P(CfoContabilDb, NamesOfTheLinksAndTotalsOfTheAllocations)
 {
   Par()->NumCasasDecimaisPerc = 3;
@@ -188,6 +189,14 @@ TEST_P(CfoContabilDb, NamesOfTheLinksAndTotalsOfTheAllocations)
   // nothing prevents saving allocations that do not reach 100
   Dm->GravaCliFor();
   EXPECT_EQ(Valor("SELECT SUM(PERCENTUAL) FROM FCFORATCCU WHERE CODCFO = 'NOM01'").toDouble(), 45.0);
+  // a cancel of the customer/supplier puts back the allocations and their totals
+  Dm->qRatDep->Edit();
+  Dm->qRatDep->FieldByName("PERCENTUAL")->SetAsFloat(100);
+  Dm->qRatDep->Post();
+  EXPECT_EQ(totais(Dm->wtTotalRatDep), "100/0");
+  c->Cancel();
+  EXPECT_EQ(Dm->qRatDep->FieldByName("PERCENTUAL")->AsFloat(), 25.0);
+  EXPECT_EQ(totais(Dm->wtTotalRatDep), "25/75");
 }
 
 QX_INSTANTIATE_DB_TEST(CfoContabilDb);
