@@ -57,6 +57,8 @@ TdmQXSDataLkp::TdmQXSDataLkp(QObject* Owner) : TDataModule(Owner)
   LookFBan = NewQuery("LookFBan", {QStringLiteral("SELECT * FROM FBAN")}, true);
   LookTipoFeriado =
       NewQuery("LookTipoFeriado", {QStringLiteral("SELECT CODCLIENTE, DESCRICAO FROM GTPFERIADO")}, false);
+  LookPCodVinculo =
+      NewQuery("LookPCodVinculo", {QStringLiteral("SELECT CODCLIENTE, DESCRICAO FROM PCODVINCULO")}, false);
 
   LookTabelasFiltro = new TQXSClientDataSet(this);
   LookTabelasFiltro->SetName(QStringLiteral("LookTabelasFiltro"));

@@ -34,6 +34,8 @@ public:
   TQXSQuery* LookTTra;
   TQXSQuery* LookFBan;
   TQXSQuery* LookTipoFeriado;
+  // Employment links (CODCLIENTE, DESCRICAO).
+  TQXSQuery* LookPCodVinculo;
   TQXSClientDataSet* LookTabelasFiltro;
   TQXSWorkTable* LookSimNao;
   TQXSQuery* LookGColigada;

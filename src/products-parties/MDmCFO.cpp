@@ -1,5 +1,6 @@
 #include "MDmCFO.h"
 #include "MDuUtil.h"
+#include "PEmPcn.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -92,6 +93,21 @@ TdmMDCFO::TdmMDCFO(QObject* Owner) : TdmCFOExt(Owner)
     MDLookup(CliFor, "LOOKVEN", dmQXSDataLkp->LookTVen, "CODVEN", "CODVEN");
     MDLookup(CliFor, "LOOKCODTRADEF", dmQXSDataLkp->LookTTra, "CODTRADEF", "CODTRA");
   }
+
+  // contacts are written without their application, municipality and locality
+  QStringList colunasContato = ColunasContato();
+  for (const char* c : {"CODAPLIC", "CODMUNICIPIO", "LOCALIDADE"})
+    colunasContato.removeAll(QString::fromLatin1(c));
+  TUpdateSQL* completa = UpdateContato;
+  UpdateContato = PcnAtualizacao(this, "UpdateContato", QStringLiteral("FCFOCONTATO"),
+                                 {"CODCOLIGADA", "CODCFO", "IDCONTATO"}, colunasContato);
+  Contato->SetUpdateObject(UpdateContato);
+  delete completa;
+  const TDataSetNotifyEvent novoContato = Contato->OnNewRecord;
+  Contato->OnNewRecord = [novoContato](TDataSet* D) {
+    novoContato(D);
+    MDCampo(D, "DEFAUTPARAEMAIL")->SetAsInteger(0);
+  };
 
   // the inventory defaults (CIFFOB, CODTRA2, DIASVENCSEMANA, PERCDESCCOMPRA) are written by
   // the one update of FCFODEF with the others

@@ -11,6 +11,7 @@
 #include "QXSBDE.h"
 #include "QXSBusiness.h"
 #include "QXSData.h"
+#include "QXSDataLkp.h"
 #include "QXSMask.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
@@ -28,7 +29,8 @@ const char* const kCfoDependentes[][2] = {{"FTRBCFO", "CODCOLCFO"},          {"F
                                           {"FCFORAT", "CODCOLCFO"},          {"FCFOCONT", "CODCOLCFO"},
                                           {"FCFORATCCU", "CODCOLCFO"},       {"FCFORATDEP", "CODCOLCFO"},
                                           {"FCFODEF", "CODCOLCFO"},          {"FCFOCOMPL", "CODCOLIGADA"},
-                                          {"TDIASFIXOSVENCFO", "CODCOLCFO"}, {"FCFOINSCST", "CODCOLIGADA"}};
+                                          {"TDIASFIXOSVENCFO", "CODCOLCFO"}, {"FCFOINSCST", "CODCOLIGADA"},
+                                          {"ZCFOANEXOS", "CODCOLCFO"}};
 
 TQXSQuery* CfoConsulta(QObject* Owner, const char* Nome, const QString& SQL)
 {
@@ -99,6 +101,18 @@ TdmCFO::TdmCFO(QObject* Owner) : TDataModule(Owner)
         f->LookupResultField = QStringLiteral("NOME");
         f->SetDataSet(CliFor);
       }
+    if (dmQXSDataLkp && dmQXSDataLkp->LookPCodVinculo) {
+      auto* f = new TStringField(CliFor);
+      f->FieldName = QStringLiteral("LOOKCODVINCULO");
+      f->setObjectName(f->FieldName);
+      f->FieldKind = fkLookup;
+      f->Size = 40;
+      f->LookupDataSet = dmQXSDataLkp->LookPCodVinculo;
+      f->KeyFields = QStringLiteral("CODVINCULO");
+      f->LookupKeyFields = QStringLiteral("CODCLIENTE");
+      f->LookupResultField = QStringLiteral("DESCRICAO");
+      f->SetDataSet(CliFor);
+    }
   }
   CliFor->BeforeOpen = [this](TDataSet*) {
     if (TParam* p = CliFor->Params()->FindParam(QStringLiteral("CODCOLIGADA")))

@@ -2,7 +2,10 @@
 #include "Main.h"
 #include "PEmPcn.h"
 #include "PEuCliFor.h"
+#include "PEuMoeda.h"
 #include "PEuParam.h"
+#include "PEuUtil.h"
+#include "PLuCampoComplCalc.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSAtualizacaoEmFases.h"
@@ -12,6 +15,7 @@
 #include "QXSMDI.h"
 #include "QXSMidas.h"
 #include "core/Exception.h"
+#include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -58,6 +62,30 @@ void CfoExtLookup(TDataSet* D, const char* Nome, int Tamanho, TDataSet* Origem, 
   f->LookupKeyFields = QString::fromLatin1(ChaveOrigem);
   f->LookupResultField = QString::fromLatin1(Resultado);
   f->SetDataSet(D);
+}
+
+// Lookups of a detail read their names only from open lists: these open before it does.
+void CfoExtAbreAntes(TQXSQuery* Q, const QList<TDataSet*>& Listas)
+{
+  const TDataSetNotifyEvent antes = Q->BeforeOpen;
+  Q->BeforeOpen = [antes, Listas](TDataSet* D) {
+    for (TDataSet* l : Listas)
+      if (l && !l->Active())
+        l->Open();
+    if (antes)
+      antes(D);
+  };
+}
+
+TQXSWorkTable* CfoExtLista(QObject* Owner, const char* Nome, int TamanhoCodigo, int TamanhoDescricao,
+                           const QStringList& Linhas)
+{
+  auto* t = new TQXSWorkTable(Owner);
+  t->SetName(QString::fromLatin1(Nome));
+  t->FieldDefs()->Add(QStringLiteral("Codigo"), ftString, TamanhoCodigo);
+  t->FieldDefs()->Add(QStringLiteral("Descricao"), ftString, TamanhoDescricao);
+  t->SetRecords(Linhas);
+  return t;
 }
 
 // Sets the fields of every row of a cached detail whose values differ.
@@ -252,6 +280,17 @@ TdmCFOExt::TdmCFOExt(QObject* Owner) : TdmCFO(Owner)
   cTipoOpCombustivel->SetName(QStringLiteral("cTipoOpCombustivel"));
   cTipoOpCombustivel->FieldDefs()->Add(QStringLiteral("CODIGO"), ftSmallint);
   cTipoOpCombustivel->FieldDefs()->Add(QStringLiteral("DESCRICAO"), ftString, 40);
+  wtFormaPag =
+      CfoExtLista(this, "wtFormaPag", 1, 40,
+                  {"D;DOC (Compe)", "T;Crédito em Conta Corrente no mesmo Banco", "C;Cheque Administrativo",
+                   "I;Título de Cobrança (Boleto)", "N;Pagamento Eletrônico a Concessionários",
+                   "P;Crédito em Conta de Poupança", "R;Ordem de Pagamento à disposição",
+                   "X;Crédito em Conta real time", "Y;TED CIP", "Z;TED STR", "A;DARF", "G;GPS", "E;Débito Automático"});
+  wtTipoConta = CfoExtLista(this, "wtTipoConta", 2, 50,
+                            {"1;Conta Corrente Individual", "2;Conta Poupança Individual",
+                             "3;Conta Depósito Judicial/Em Consignação Individual", "11;Conta Corrente Conjunta",
+                             "12;Conta Poupança Conjunta", "13;Conta Depósito Judicial/Em Consignação Conjunta"});
+  CriaLookupsDetalhes();
   cTipoOpCombustivel->SetRecords({"1;Distribuidor", "2;Refinaria", "4;Armazenador", "5;Consumidor Final",
                                   "6;Central Petroquímica", "7;Formulador", "8;Importador", "9;Posto Varejista",
                                   "10;Transportador e Revendedor Retalhista", "11;Usina", "12;Varejista de GLP",
@@ -410,6 +449,10 @@ void TdmCFOExt::CliForAfterCancel(TDataSet* D)
       DescartaAlteracoes(q);
   if (CliFor->UpdatesPending())
     CliFor->CancelUpdates();
+  // the totals follow the allocations put back
+  for (TQXSQuery* q : {qRatCcu, qRatDep})
+    if (q->Active())
+      TotalizaRateio(q);
 }
 
 // ---------------------------------------------------------------------------
@@ -671,6 +714,34 @@ void RegistraCliFor()
 // ---------------------------------------------------------------------------
 // Contacts, payment data, tributes and state registrations
 
+QStringList TdmCFOExt::ColunasContato()
+{
+  return {"NOME",
+          "EMAIL",
+          "TELEFONE",
+          "RAMAL",
+          "FAX",
+          "FUNCAO",
+          "OBSERVACAO",
+          "CODUSUARIO",
+          "RUA",
+          "NUMERO",
+          "COMPLEMENTO",
+          "BAIRRO",
+          "CIDADE",
+          "CODETD",
+          "CEP",
+          "PAIS",
+          "CODMUNICIPIO",
+          "LOCALIDADE",
+          "USUARIOALTERACAO",
+          "DATAALTERACAO",
+          "ATIVO",
+          "DATANASCIMENTO",
+          "DEFAUTPARAEMAIL",
+          "CODAPLIC"};
+}
+
 void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
 {
   const auto chaveCliFor = [this](TQXSQuery* q, bool ColCfo) { CfoExtChave(q, CliFor, ColCfo); };
@@ -697,32 +768,8 @@ void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
       CfoExtConsulta(this, QStringLiteral("Contato"),
                      QStringLiteral("SELECT * FROM FCFOCONTATO WHERE CODCOLIGADA = :CODCOLIGADA AND CODCFO = :CODCFO"));
   Contato->SetCachedUpdates(true);
-  UpdateContato =
-      PcnAtualizacao(this, "UpdateContato", QStringLiteral("FCFOCONTATO"), {"CODCOLIGADA", "CODCFO", "IDCONTATO"},
-                     {"NOME",
-                      "EMAIL",
-                      "TELEFONE",
-                      "RAMAL",
-                      "FAX",
-                      "FUNCAO",
-                      "OBSERVACAO",
-                      "CODUSUARIO",
-                      "RUA",
-                      "NUMERO",
-                      "COMPLEMENTO",
-                      "BAIRRO",
-                      "CIDADE",
-                      "CODETD",
-                      "CEP",
-                      "PAIS",
-                      "CODMUNICIPIO",
-                      "LOCALIDADE",
-                      "USUARIOALTERACAO",
-                      "DATAALTERACAO",
-                      "ATIVO",
-                      "DATANASCIMENTO",
-                      "DEFAUTPARAEMAIL",
-                      "CODAPLIC"});
+  UpdateContato = PcnAtualizacao(this, "UpdateContato", QStringLiteral("FCFOCONTATO"),
+                                 {"CODCOLIGADA", "CODCFO", "IDCONTATO"}, ColunasContato());
   Contato->SetUpdateObject(UpdateContato);
   Contato->OnUpdateRecord = Atualiza;
   chaveCliFor(Contato, false);
@@ -752,6 +799,19 @@ void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
     origem(D);
   };
   Contato->AfterDelete = [this](TDataSet*) { MarcaCliFor(); };
+  Contato->AfterOpen = [](TDataSet* D) {
+    CfoExtCampo(D, "CEP")->OnSetText = [D](TField* F, const QString& Texto) {
+      if (Texto.isEmpty())
+        F->Clear();
+      else
+        F->SetAsString(FormataCEP(Texto, CfoExtCampo(D, "PAIS")->AsString()));
+    };
+  };
+  Contato->OnCalcFields = [this](TDataSet* D) {
+    if (CalculoCompl)
+      CalculoCompl->CalculaCampos(D, {CfoExtCampo(D, "CODCOLIGADA")->AsVariant(), CfoExtCampo(D, "CODCFO")->AsVariant(),
+                                      CfoExtCampo(D, "IDCONTATO")->AsVariant()});
+  };
 
   // complementary fields and Portuguese data of the contacts: the rows of every contact,
   // filtered to the current one
@@ -938,6 +998,7 @@ void TdmCFOExt::CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza)
     CfoExtCampo(D, "CODCFO")->SetAsString(CfoExtCampo(CliFor, "CODCFO")->AsString());
     CfoExtCampo(D, "CODCOLCFO")->SetAsInteger(CfoExtCampo(CliFor, "CODCOLIGADA")->AsInteger());
   };
+  qTrbCfo->AfterOpen = [](TDataSet* D) { FormataCamposValor(D, ParametrosPecuno()->NumCasasDecimais); };
   qTrbCfo->BeforeInsert = [this](TDataSet*) { MarcaCliFor(); };
   qTrbCfo->AfterDelete = [this](TDataSet*) { MarcaCliFor(); };
 
@@ -1106,6 +1167,20 @@ void TdmCFOExt::CriaVinculosContabeis(const TUpdateRecordEvent& Atualiza)
            "SELECT NOME FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODDEPARTAMENTO = :2 AND CODFILIAL = :3 "),
        {"CODDEPARTAMENTO", "CODFILIAL"}},
   };
+  const auto total = [this](const char* Nome, TDataSource*& Fonte) {
+    auto* t = new TQXSWorkTable(this);
+    t->SetName(QString::fromLatin1(Nome));
+    t->FieldDefs()->Add(QStringLiteral("Total"), ftCurrency);
+    t->FieldDefs()->Add(QStringLiteral("Diferenca"), ftCurrency);
+    t->SetRecords({QStringLiteral("0;100")});
+    Fonte = new TDataSource(this);
+    Fonte->setObjectName(QStringLiteral("ds") + QString::fromLatin1(Nome).mid(2));
+    Fonte->SetDataSet(t);
+    return t;
+  };
+  wtTotalRatCcu = total("wtTotalRatCCu", dsTotalRatCCu);
+  wtTotalRatCcu->SetName(QStringLiteral("wtTotalRatCcu"));
+  wtTotalRatDep = total("wtTotalRatDep", dsTotalRatDep);
   for (const TRateio& r : rateios) {
     TQXSQuery* q = CfoExtConsulta(this, QString::fromLatin1(r.Nome), r.SQL);
     *r.Conjunto = q;
@@ -1120,7 +1195,9 @@ void TdmCFOExt::CriaVinculosContabeis(const TUpdateRecordEvent& Atualiza)
       novoDaColigada(D);
       D->FieldByName(id)->SetAsInteger(QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("F"), id));
     };
-    q->AfterOpen = [r](TDataSet* D) {
+    q->AfterOpen = [this, r, q](TDataSet* D) {
+      FormataCamposValor(D, ParametrosPecuno()->NumCasasDecimaisPerc);
+      TotalizaRateio(q);
       for (const QString& c : r.ChaveNome)
         D->FieldByName(c)->OnChange = [D, r](TField*) {
           QVariantList valores{CurrentCodColigada()};
@@ -1131,6 +1208,54 @@ void TdmCFOExt::CriaVinculosContabeis(const TUpdateRecordEvent& Atualiza)
     };
     q->BeforeInsert = marca;
     q->BeforeEdit = marca;
-    q->AfterDelete = marca;
+    q->AfterPost = [this, q](TDataSet*) { TotalizaRateio(q); };
+    q->AfterDelete = [this, q](TDataSet*) {
+      MarcaCliFor();
+      TotalizaRateio(q);
+    };
   }
+}
+
+void TdmCFOExt::TotalizaRateio(TQXSQuery* Rateio)
+{
+  TQXSWorkTable* t = Rateio == qRatCcu ? wtTotalRatCcu : wtTotalRatDep;
+  const Currency soma = SomaCampoDataSet(Rateio, QStringLiteral("PERCENTUAL"));
+  if (!t->Active())
+    t->Open();
+  t->Edit();
+  t->FieldByName(QStringLiteral("Total"))->SetAsCurrency(soma);
+  t->FieldByName(QStringLiteral("Diferenca"))->SetAsCurrency(Currency(100) - soma);
+  t->Post();
+}
+
+// The names shown with the links and allocations: branch, department, cost centre,
+// history, account and management account.
+void TdmCFOExt::CriaLookupsDetalhes()
+{
+  CfoExtLookup(qInscST, "ESTADO", 40, LookEtd, "CODETD", "CODETD", "NOME");
+  CfoExtAbreAntes(qInscST, {LookEtd});
+  const auto conta = [this](TQXSQuery* Q) {
+    CfoExtLookup(Q, "LOOKCODCONTA", 40, LookCConta, "CODCOLCONTA;CODCONTA", "CODCOLIGADA;CODCONTA", "CODCONTA");
+    CfoExtLookup(Q, "LOOK2CODCONTA", 20, LookCConta, "CODCOLCONTA;CODCONTA", "CODCOLIGADA;CODCONTA", "REDUZIDO");
+    CfoExtLookup(Q, "LOOK3CODCONTA", 60, LookCConta, "CODCOLCONTA;CODCONTA", "CODCOLIGADA;CODCONTA", "DESCRICAO");
+  };
+  for (TQXSQuery* q : {CfoContDebCli, CfoContCredCli, CfoContDebFor, CfoContCredFor}) {
+    QList<TDataSet*> listas{LookHistP, LookCConta};
+    if (dmQXSData) {
+      CfoExtLookup(q, "LOOKCODFILIAL", 60, dmQXSData->LookFilial, "CODFILIAL", "CODFILIAL", "NOME");
+      CfoExtLookup(q, "LOOKCODDEPARTAMENTO", 100, dmQXSData->LookDepto, "CODFILIAL;CODDEPARTAMENTO",
+                   "CODFILIAL;CODDEPARTAMENTO", "NOME");
+      CfoExtLookup(q, "LOOKCODCCUSTO", 60, dmQXSData->LookCCusto, "CODCCUSTO", "CODCCUSTO", "NOME");
+      listas << dmQXSData->LookFilial << dmQXSData->LookDepto << dmQXSData->LookCCusto;
+    }
+    CfoExtLookup(q, "LOOKCODHISTP", 250, LookHistP, "CODHISTP", "CODHISTP", "DESCRICAO");
+    conta(q);
+    CfoExtAbreAntes(q, listas);
+  }
+  conta(CfoRateio);
+  CfoExtLookup(CfoRateio, "LOOKCODCONTAGER", 60, LookCGerencia, "CODCOLCONTAGER;CODCONTAGER", "CODCOLIGADA;CODCONTA",
+               "DESCRICAO");
+  CfoExtLookup(CfoRateio, "REDUZIDO", 20, LookCGerencia, "CODCOLCONTAGER;CODCONTAGER", "CODCOLIGADA;CODCONTA",
+               "REDUZIDO");
+  CfoExtAbreAntes(CfoRateio, {LookCConta, LookCGerencia});
 }

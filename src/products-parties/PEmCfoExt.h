@@ -4,11 +4,14 @@
 #include <QtCore/QList>
 #include <QtCore/QVariant>
 #include <functional>
+#include <memory>
 
 // The whole customer/supplier record: the row, its satellites, its per-company defaults
 // (FCFODEF) and its detail datasets, kept as cached changes and written together, in one
 // transaction, by GravaCliFor. Adds the lookups of the forms, the optional fields of the
 // financial parameters, the copy of the main address and the change of kind.
+class TCampoComplementarCalc;
+class TDataSource;
 class TQXSWorkTable;
 
 class TdmCFOExt : public TdmCFO {
@@ -43,6 +46,14 @@ public:
   TQXSQuery* CfoRateio = nullptr;
   TQXSQuery* qRatCcu = nullptr;
   TQXSQuery* qRatDep = nullptr;
+  // The payment forms (Codigo, Descricao) and account kinds offered for payment data.
+  TQXSWorkTable* wtFormaPag = nullptr;
+  TQXSWorkTable* wtTipoConta = nullptr;
+  // One row each: the sum of the cost-centre / department percentages and what lacks to 100.
+  TQXSWorkTable* wtTotalRatCcu = nullptr;
+  TQXSWorkTable* wtTotalRatDep = nullptr;
+  TDataSource* dsTotalRatCCu = nullptr;
+  TDataSource* dsTotalRatDep = nullptr;
 
   TQXSQuery* LookTcf = nullptr;
   TQXSQuery* LookFTB[5] = {};
@@ -70,6 +81,8 @@ public:
   // Asks a yes/no question: the module puts the text in Resposta, the handler returns
   // the dialog's result there (6 for Yes).
   std::function<void(QObject* Sender, QVariant& Resposta)> OnPergunta;
+  // Computes the contacts' calculated complementary fields when installed; none by default.
+  std::unique_ptr<TCampoComplementarCalc> CalculoCompl;
 
   QString GetSQLCliFor() override;
   // Writes the key of the customer/supplier into every detail row that holds another.
@@ -86,6 +99,8 @@ public:
   void ConsisteEstado();
   void ConsisteCodReceita(TDataSet* DataSet, const QString& CodReceita);
   void AtualizaTributos();
+  // The columns of a contact that its update writes besides the key.
+  static QStringList ColunasContato();
   void ValidaCgc(TField* Campo) override;
 
 protected:
@@ -107,6 +122,8 @@ private:
   void CriaContatosEPagamentos(const TUpdateRecordEvent& Atualiza);
   void CriaVinculosContabeis(const TUpdateRecordEvent& Atualiza);
   void AbreDetalhes();
+  void CriaLookupsDetalhes();
+  void TotalizaRateio(TQXSQuery* Rateio);
   void AplicaConfiguracao();
   void Filtra(bool Remove);
   bool FConfigurado = false;

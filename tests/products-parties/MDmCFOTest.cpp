@@ -135,6 +135,43 @@ TEST_P(MDCFO, EditWithoutRightsKeepsItsValues)
   EXPECT_EQ(Valor(S("SELECT NOME FROM FCFO WHERE CODCFO = 'C0001'")).toString(), S("Granitos Novos"));
 }
 
+// A new contact of this module is not the default for e-mail; its application,
+// municipality and locality are left as stored, for a new contact and a changed one.
+TEST_P(MDCFO, ContactsAreWrittenWithoutApplicationMunicipalityAndLocality)
+{
+  Exec(
+      S("INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME, CODMUNICIPIO, LOCALIDADE) VALUES (1, "
+        "'C0001', 1, 'Ana Souza', '05309', 'Centro')"));
+  TdmMDCFO::ConcedeAlteracaoCliFor();
+  Abre("C0001");
+  Dm->Contato->Open();
+  Dm->Contato->Append();
+  EXPECT_FALSE(Campo(Dm->Contato, "DEFAUTPARAEMAIL")->IsNull());
+  EXPECT_EQ(Campo(Dm->Contato, "DEFAUTPARAEMAIL")->AsInteger(), 0);
+  Campo(Dm->Contato, "NOME")->SetAsString(S("Beto Lima"));
+  Campo(Dm->Contato, "EMAIL")->SetAsString(S("beto@pedreira.com.br"));
+  Campo(Dm->Contato, "CODMUNICIPIO")->SetAsString(S("00100"));
+  Campo(Dm->Contato, "LOCALIDADE")->SetAsString(S("Norte"));
+  Dm->Contato->Post();
+  ASSERT_TRUE(Dm->Contato->Locate(QStringLiteral("IDCONTATO"), 1));
+  Dm->Contato->Edit();
+  Campo(Dm->Contato, "TELEFONE")->SetAsString(S("2733334444"));
+  Campo(Dm->Contato, "CODMUNICIPIO")->SetAsString(S("99999"));
+  Campo(Dm->Contato, "LOCALIDADE")->SetAsString(S("Sul"));
+  Dm->Contato->Post();
+  Dm->GravaCliFor();
+  const auto linha = [this](int Id) {
+    return Valor(S("SELECT COALESCE(CODAPLIC, '-') || '|' || COALESCE(CODMUNICIPIO, '-') || '|' || "
+                   "COALESCE(LOCALIDADE, '-') || '|' || COALESCE(EMAIL, TELEFONE, '-') || '|' || "
+                   "COALESCE(CAST(DEFAUTPARAEMAIL AS VARCHAR(5)), '-') FROM FCFOCONTATO WHERE CODCOLIGADA = 1 AND "
+                   "CODCFO = 'C0001' AND IDCONTATO = :1"),
+                 {Id})
+        .toString();
+  };
+  EXPECT_EQ(linha(2), S("-|-|-|beto@pedreira.com.br|0"));
+  EXPECT_EQ(linha(1), S("-|05309|Centro|2733334444|-"));
+}
+
 // Weekday due days and fixed days of the month exclude each other; a day lies in 1..31
 // and needs the party's code.
 TEST_P(MDCFO, DueDaysRules)

@@ -1,5 +1,9 @@
 #include "PEmCfoExt.h"
 #include "CfoFixture.h"
+#include "PLuCampoComplCalc.h"
+#include "QXSApplication.h"
+#include "QXSMidas.h"
+#include "QXSPermission.h"
 #include "db/TDatabase.h"
 
 namespace {
@@ -209,6 +213,99 @@ TEST_P(CfoDetalhesDb, PortugueseDataOfContacts)
   Dm->GravaCliFor();
   EXPECT_EQ(Contagem("FCFOCONTATO", "PTC01"), 1);
   EXPECT_EQ(Valor("SELECT IDCONTATO FROM FCFOCONTATOPT WHERE CODCFO = 'PTC01'").toInt(), 1);
+}
+
+// The payment forms and account kinds offered for payment data; a state registration shows
+// the state's name; a contact's postal code is formatted for Brazil only; tribute rates
+// show the money decimals of the parameters.
+TEST_P(CfoDetalhesDb, ListsNamesPostalCodesAndDecimalsOfTheDetails)
+{
+  const auto codigos = [](TDataSet* T) {
+    QStringList r;
+    T->Open();
+    for (T->First(); !T->Eof(); T->Next())
+      r << T->FieldByName("Codigo")->AsString();
+    return r.join(u',');
+  };
+  EXPECT_EQ(codigos(Dm->wtFormaPag), "D,T,C,I,N,P,R,X,Y,Z,A,G,E");
+  EXPECT_EQ(codigos(Dm->wtTipoConta), "1,2,3,11,12,13");
+  ASSERT_TRUE(Dm->wtFormaPag->Locate("Codigo", "I"));
+  EXPECT_EQ(Dm->wtFormaPag->FieldByName("Descricao")->AsString(), "Título de Cobrança (Boleto)");
+  ASSERT_TRUE(Dm->wtTipoConta->Locate("Codigo", "13"));
+  EXPECT_EQ(Dm->wtTipoConta->FieldByName("Descricao")->AsString(), "Conta Depósito Judicial/Em Consignação Conjunta");
+
+  Par()->NumCasasDecimais = 3;
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, DESCRICAO, ALIQUOTA) VALUES (1, 'IRRF', 'Imposto de renda', 1.5)");
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'LST01', 'Pedreira', 1)");
+  Exec("INSERT INTO FTRBCFO (CODCOLIGADA, CODCFO, CODTRB, CODCOLCFO) VALUES (1, 'LST01', 'IRRF', 1)");
+  Exec("INSERT INTO FCFOINSCST (CODCOLIGADA, CODCFO, CODETD, INSCRESTADUALST) VALUES (1, 'LST01', 'SP', '123')");
+  TDataSet* c = Dm->CliFor;
+  c->Open();
+  ASSERT_TRUE(c->Locate("CODCFO", "LST01"));
+  Dm->qTrbCfo->Open();
+  EXPECT_EQ(Dm->qTrbCfo->FieldByName("ALIQUOTA")->DisplayText(), "1,500");
+  Dm->qInscST->Open();
+  const QString estado = Valor("SELECT NOME FROM GETD WHERE CODETD = 'SP'").toString();
+  ASSERT_FALSE(estado.isEmpty());
+  EXPECT_EQ(Dm->qInscST->FieldByName("ESTADO")->AsString(), estado);
+
+  struct TCaso {
+    const char* Pais;
+    const char* Digitado;
+    const char* Gravado;
+  } casos[] = {
+      {"", "29300100", "29300-100"},
+      {"Brasil", "29300100", "29300-100"},
+      {"", "AB123456", "AB123456"},
+      {"PORTUGAL", "1000001", "1000001"},
+      {"", "", ""},
+  };
+  Dm->Contato->Open();
+  Dm->Contato->Append();
+  for (const TCaso& k : casos) {
+    SCOPED_TRACE(std::string(k.Pais) + " " + k.Digitado);
+    Dm->Contato->FieldByName("PAIS")->SetAsString(k.Pais);
+    Dm->Contato->FieldByName("CEP")->SetText(k.Digitado);
+    EXPECT_EQ(Dm->Contato->FieldByName("CEP")->AsString(), k.Gravado);
+  }
+  Dm->Contato->Cancel();
+}
+
+// An installed calculator fills the contacts' calculated complementary fields from
+// their stored rows; without one they stay empty.
+TEST_P(CfoDetalhesDb, ComputedComplementaryFieldsOfContacts)
+{
+  Exec("ALTER TABLE FCFOCONTATOCOMPL ADD COR VARCHAR(10)");
+  Exec(
+      "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'F', "
+      "'FCFOCONTATOCOMPL', 'COR', 'Cor preferida')");
+  Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'CPL01', 'Pedreira', 1)");
+  Exec("INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME) VALUES (1, 'CPL01', 1, 'Ana Souza')");
+  Exec("INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME) VALUES (1, 'CPL01', 2, 'Beto Lima')");
+  Exec("INSERT INTO FCFOCONTATOCOMPL (CODCOLIGADA, CODCFO, IDCONTATO, COR) VALUES (1, 'CPL01', 2, 'VERDE')");
+  const std::shared_ptr<IPermission> permissao = QXSApplication()->Permission;
+  auto local = std::make_shared<TLocalPermission>();
+  local->NotifySession(QStringLiteral("ANA"), QStringLiteral("F"), 1);
+  local->SetFieldReader([](const QString&, const QString&, int, const QString&, const QString&, bool& Consultar,
+                           bool& Alterar) { Consultar = Alterar = true; });
+  QXSApplication()->Permission = local;
+  Dm->CalculoCompl = std::make_unique<TCampoComplementarCalc>(1, QStringLiteral("FCFOCONTATOCOMPL"), u'F',
+                                                              QStringList{"CODCOLIGADA", "CODCFO", "IDCONTATO"});
+  QXSApplication()->Permission = permissao;
+  Dm->CalculoCompl->CriaCamposCalc(Dm->Contato);
+  TDataSet* c = Dm->CliFor;
+  c->Open();
+  ASSERT_TRUE(c->Locate("CODCFO", "CPL01"));
+  Dm->Contato->Open();
+  QStringList cores;
+  for (Dm->Contato->First(); !Dm->Contato->Eof(); Dm->Contato->Next())
+    cores << Dm->Contato->FieldByName("IDCONTATO")->AsString() + u'=' + Dm->Contato->FieldByName("COR_cpl")->AsString();
+  EXPECT_EQ(cores.join(u','), "1=,2=VERDE");
+  Dm->Contato->Close();
+  Dm->CalculoCompl.reset();
+  Dm->Contato->Open();
+  ASSERT_TRUE(Dm->Contato->Locate("IDCONTATO", 2));
+  EXPECT_TRUE(Dm->Contato->FieldByName("COR_cpl")->IsNull());
 }
 
 QX_INSTANTIATE_DB_TEST(CfoDetalhesDb);

@@ -257,27 +257,32 @@ TEST_P(CfoExtDb, ADeletionIsSavedWithTheDependentRowsOrNotAtAll)
         "VALUES (1, :1, :2, 1, '1.001.01', 100)",
         {++id, codigo});
     Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO) VALUES (1, 1, :1)", {codigo});
+    Exec(
+        "INSERT INTO ZCFOANEXOS (CODCOLIGADA, CODCFO, CODCOLCFO, NOMEARQUIVO, TAMANHO) VALUES (1, :1, 1, "
+        "'contrato.pdf', 0)",
+        {codigo});
   }
   Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODCOLCFO, CODCFO) VALUES (1, 1, 1, 'EXC02')");
   const auto linhas = [this](const char* Codigo) {
-    return QStringLiteral("%1,%2,%3,%4")
+    return QStringLiteral("%1,%2,%3,%4,%5")
         .arg(Contagem("FCFO", Codigo))
         .arg(Contagem("FCFOCONTATO", Codigo))
         .arg(Valor("SELECT COUNT(*) FROM FCFORATCCU WHERE CODCFO = :1", {Codigo}).toInt())
-        .arg(Valor("SELECT COUNT(*) FROM FCFODEF WHERE CODCFO = :1", {Codigo}).toInt());
+        .arg(Valor("SELECT COUNT(*) FROM FCFODEF WHERE CODCFO = :1", {Codigo}).toInt())
+        .arg(Valor("SELECT COUNT(*) FROM ZCFOANEXOS WHERE CODCFO = :1", {Codigo}).toInt());
   };
   TDataSet* c = Dm->CliFor;
   c->Open();
   ASSERT_TRUE(c->Locate("CODCFO", "EXC01"));
   c->Delete();
-  EXPECT_EQ(linhas("EXC01"), "0,0,0,0");
+  EXPECT_EQ(linhas("EXC01"), "0,0,0,0,0");
   ASSERT_TRUE(c->Locate("CODCFO", "EXC02"));
   {
     // no message waits while the transaction is open: the error reaches the caller
     qxui::Script s;
     EXPECT_TRUE(Erro([&] { c->Delete(); }).contains("FKTMOV_FCFO"));
   }
-  EXPECT_EQ(linhas("EXC02"), "1,1,1,1");
+  EXPECT_EQ(linhas("EXC02"), "1,1,1,1,1");
   EXPECT_FALSE(Db->InTransaction());
   EXPECT_TRUE(c->Locate("CODCFO", "EXC02"));
   EXPECT_FALSE(c->UpdatesPending());

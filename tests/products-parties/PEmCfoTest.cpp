@@ -1,5 +1,8 @@
 #include "PEmCfo.h"
 #include "CfoFixture.h"
+#include "QXSBDE.h"
+#include "QXSDataLkp.h"
+#include <functional>
 
 namespace {
 
@@ -119,6 +122,71 @@ TEST_P(CfoDb, TaxpayerNumbersAreCheckedByCountry)
   c->Cancel();
 }
 
+// Repeated taxpayer numbers at the post, as the parameters say: a company's under
+// CNPJUnico, a person's under CPFUnico, the eight-digit root, a shared row counted with the
+// company's, a forbidden repetition found after an allowed one, and a shared row whose
+// number another company holds.
+TEST_P(CfoDb, RepeatedTaxpayerNumbersFollowTheParameters)
+{
+  const char* linhas[] = {
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, PESSOAFISOUJUR, CGCCFO) VALUES (1, 'D0001', "
+      "'Granitos', 1, 'J', '11.222.333/0001-81')",
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, PESSOAFISOUJUR, CGCCFO) VALUES (1, 'D0002', "
+      "'Ana Souza', 1, 'F', '529.982.247-25')",
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, PESSOAFISOUJUR, CGCCFO) VALUES (0, 'G0001', "
+      "'Compartilhado', 1, 'J', '11.444.777/0001-61')",
+      // the same number as a person first, then as a company
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, PESSOAFISOUJUR, CGCCFO) VALUES (1, 'D0003', "
+      "'Pessoa', 1, 'F', '33.444.555/0001-81')",
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, PESSOAFISOUJUR, CGCCFO) VALUES (1, 'D0004', "
+      "'Empresa', 1, 'J', '33.444.555/0001-81')",
+  };
+  for (const char* l : linhas)
+    Exec(l);
+  const QString cnpj = QStringLiteral(" já está cadastrado com este CNPJ.");
+  struct TCaso {
+    int Coligada;
+    const char* Pessoa;
+    const char* Numero;
+    bool CnpjUnico, CpfUnico, Raiz, GlobalRepetido;
+    QString Erro;
+  } casos[] = {
+      {1, "J", "11.222.333/0001-81", true, false, false, true, "O cliente/fornecedor D0001 " + cnpj},
+      {1, "J", "11.222.333/0001-81", false, true, false, true, {}},
+      {1, "F", "529.982.247-25", false, true, false, true, "O cliente/fornecedor D0002 " + cnpj},
+      {1, "F", "529.982.247-25", true, false, false, true, {}},
+      {1, "J", "33.444.555/0001-81", true, false, false, true, "O cliente/fornecedor D0004 " + cnpj},
+      {1, "J", "11.444.777/0001-61", true, false, false, true, "O cliente/fornecedor G0001 " + cnpj},
+      {1, "J", "11.222.333/0002-62", false, false, true, true,
+       "O cliente/fornecedor D0001  já está cadastrado com um CNPJ contendo estes oito primeiros dígitos. "},
+      {1, "J", "11.222.333/0002-62", true, true, false, true, {}},
+      {0, "J", "11.222.333/0001-81", false, false, false, false,
+       "Este Cliente/Fornecedor já está incluído em outra coligada. \\rDevido a parametrização do sistema o mesmo "
+       "não poderá ser cadastrado."},
+      {0, "J", "11.222.333/0001-81", false, false, false, true, {}},
+  };
+  TDataSet* c = Dm->CliFor;
+  c->Open();
+  int n = 0;
+  for (const TCaso& k : casos) {
+    SCOPED_TRACE(std::to_string(k.Coligada) + " " + k.Numero);
+    Par()->CNPJUnico = k.CnpjUnico;
+    Par()->CPFUnico = k.CpfUnico;
+    Par()->CNPJOitoDigitosUnicos = k.Raiz;
+    Par()->PermiteCNPJCliForGlobRepColDist = k.GlobalRepetido;
+    const QString codigo = QStringLiteral("N%1").arg(++n, 4, 10, QLatin1Char('0'));
+    Novo(codigo.toLatin1().constData());
+    c->FieldByName("CODCOLIGADA")->SetAsInteger(k.Coligada);
+    c->FieldByName("PESSOAFISOUJUR")->SetAsString(k.Pessoa);
+    c->FieldByName("CGCCFO")->SetAsString(k.Numero);
+    EXPECT_EQ(Erro([&] { c->Post(); }), k.Erro);
+    if (k.Erro.isEmpty())
+      Exec("DELETE FROM FCFO WHERE CODCFO = :1", {codigo});
+    else
+      c->Cancel();
+  }
+}
+
 // A CPF on a company ("J") or a CNPJ on a person ("F") is refused at the post only while
 // the category is checked.
 TEST_P(CfoDb, TheCategoryMustAgreeWithTheNumberWhenChecked)
@@ -230,8 +298,8 @@ TEST_P(CfoDb, APostStampsTheAuditColumnsAndRefusesIncompleteRows)
   c->Cancel();
 }
 
-// Deleting a customer/supplier takes its contacts, allocations, defaults and
-// complementary row with it; one that a movement names stays with all of them.
+// Deleting a customer/supplier takes its contacts, allocations, defaults, complementary
+// row and attachments with it; one that a movement names stays with all of them.
 TEST_P(CfoDb, DeletionTakesTheDependentRowsUnlessMovementsNameTheParty)
 {
   Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '1.001.01', 'Serraria', '1')");
@@ -245,13 +313,17 @@ TEST_P(CfoDb, DeletionTakesTheDependentRowsUnlessMovementsNameTheParty)
         {codigo[4] == '1' ? 1 : 2, codigo});
     Exec("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO) VALUES (1, 1, :1)", {codigo});
     Exec("INSERT INTO FCFOCOMPL (CODCOLIGADA, CODCFO) VALUES (1, :1)", {codigo});
+    Exec(
+        "INSERT INTO ZCFOANEXOS (CODCOLIGADA, CODCFO, CODCOLCFO, NOMEARQUIVO, TAMANHO) VALUES (1, :1, 1, "
+        "'contrato.pdf', 0)",
+        {codigo});
   }
   Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV, CODCOLCFO, CODCFO) VALUES (1, 1, 1, 'EXC02')");
   const auto linhas = [this](const char* Codigo) {
     QStringList r;
     for (const char* t : {"FCFO", "FCFOCONTATO", "FCFOCOMPL"})
       r << QString::number(Contagem(t, Codigo));
-    for (const char* t : {"FCFORATCCU", "FCFODEF"})
+    for (const char* t : {"FCFORATCCU", "FCFODEF", "ZCFOANEXOS"})
       r << QString::number(
           Valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLCFO = 1 AND CODCFO = :1").arg(QLatin1String(t)),
                 {Codigo})
@@ -262,11 +334,34 @@ TEST_P(CfoDb, DeletionTakesTheDependentRowsUnlessMovementsNameTheParty)
   c->Open();
   ASSERT_TRUE(c->Locate("CODCOLIGADA;CODCFO", QVariantList{1, "EXC01"}));
   EXPECT_THROW(c->Delete(), EAbort);
-  EXPECT_EQ(linhas("EXC01"), "0,0,0,0,0");
+  EXPECT_EQ(linhas("EXC01"), "0,0,0,0,0,0");
   EXPECT_FALSE(c->Locate("CODCOLIGADA;CODCFO", QVariantList{1, "EXC01"}));
   ASSERT_TRUE(c->Locate("CODCOLIGADA;CODCFO", QVariantList{1, "EXC02"}));
   EXPECT_THROW(c->Delete(), EDatabaseError);
-  EXPECT_EQ(linhas("EXC02"), "1,2,1,1,1");
+  EXPECT_EQ(linhas("EXC02"), "1,2,1,1,1,1");
+}
+
+// The employment link shows its description from the session's list of links.
+TEST_P(CfoDb, TheEmploymentLinkShowsItsDescription)
+{
+  Exec("CREATE TABLE PCODVINCULO (CODCLIENTE VARCHAR(10) NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(40))");
+  Exec("INSERT INTO PCODVINCULO (CODCLIENTE, DESCRICAO) VALUES ('1', 'Empregado'), ('2', 'Autônomo')");
+  Exec(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, CODVINCULO) VALUES (1, 'VIN01', 'Pedreira', 2, "
+      "'2')");
+  Dm.reset();
+  auto lookups = std::make_unique<TdmQXSDataLkp>();
+  struct TFim {
+    std::function<void()> F;
+    ~TFim() { F(); }
+  } fim{[this] { Dm.reset(); }};
+  Dm = std::make_unique<TdmCFO>();
+  Dm->Prepara();
+  lookups->LookPCodVinculo->DatabaseName = DefaultDatabaseName;
+  lookups->LookPCodVinculo->Open();
+  Dm->CliFor->Open();
+  ASSERT_TRUE(Dm->CliFor->Locate("CODCFO", "VIN01"));
+  EXPECT_EQ(Texto("LOOKCODVINCULO"), "Autônomo");
 }
 
 QX_INSTANTIATE_DB_TEST(CfoDb);
