@@ -7,6 +7,7 @@
 #include "MDvTabFat.h"
 #include "PEmCfoExt.h"
 #include "PPCondLocais.h"
+#include "PPProdutos.h"
 
 void RegistraProdutosParceiros()
 {
@@ -18,4 +19,5 @@ void RegistraProdutosParceiros()
   RegistraMDCFO();
   RegistraCliFor();
   RegistraDmProduto();
+  RegistraJanelasProduto();
 }
