@@ -128,8 +128,8 @@ TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
   auto* caixas = new QHBoxLayout;
   cULTIMONIVEL = CaixaPrd(tsIdentificacao, "cULTIMONIVEL", QStringLiteral("&Último Nível"), dsChild, "ULTIMONIVEL");
   cINATIVO = CaixaPrd(tsIdentificacao, "cINATIVO", QStringLiteral("&Inativo"), dsChild, "INATIVO");
-  cINVENTARIOFISCAL =
-      CaixaPrd(tsIdentificacao, "cINVENTARIOFISCAL", QStringLiteral("Produto Inventariado"), dsChild, "INVENTARIOFISCAL");
+  cINVENTARIOFISCAL = CaixaPrd(tsIdentificacao, "cINVENTARIOFISCAL", QStringLiteral("Produto Inventariado"), dsChild,
+                               "INVENTARIOFISCAL");
   caixas->addWidget(cULTIMONIVEL);
   caixas->addWidget(cINATIVO);
   caixas->addWidget(cINVENTARIOFISCAL);
@@ -272,7 +272,8 @@ TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
   auto* fo = new QFormLayout(tsOutros);
   fo->addRow(QStringLiteral("Condição de Pagamento:"), EditPrd(tsOutros, "cCODCPG", dsChild, "CODCPG"));
   fo->addRow(QStringLiteral("Tipo de Aplicação:"), EditPrd(tsOutros, "cCODTIPOAPL", dsChild, "CODTIPOAPL"));
-  fo->addRow(QStringLiteral("Margem Bruta de Lucro:"), EditPrd(tsOutros, "cMARGEMBRUTALUCRO", dsChild, "MARGEMBRUTALUCRO"));
+  fo->addRow(QStringLiteral("Margem Bruta de Lucro:"),
+             EditPrd(tsOutros, "cMARGEMBRUTALUCRO", dsChild, "MARGEMBRUTALUCRO"));
   fo->addRow(QStringLiteral("Grupo de Faturamento:"), EditPrd(tsOutros, "cGRPFATURAMENTO", dsChild, "GRPFATURAMENTO"));
 
   // Local Base
@@ -301,7 +302,10 @@ QWidget* TfdProduto::NovaPagina(const char* Nome, const QString& Titulo)
   return p;
 }
 
-void TfdProduto::MostraPagina(QWidget* Pagina, bool Visivel) { PageCtrl->setTabVisible(PageCtrl->indexOf(Pagina), Visivel); }
+void TfdProduto::MostraPagina(QWidget* Pagina, bool Visivel)
+{
+  PageCtrl->setTabVisible(PageCtrl->indexOf(Pagina), Visivel);
+}
 
 void TfdProduto::FormCreate()
 {
@@ -345,7 +349,8 @@ void TfdProduto::ConfiguraParametros()
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   if (!p)
     return;
-  const QString nome = p->NomeTabelaProd().trimmed().isEmpty() ? QStringLiteral("Produtos/Serviços") : p->NomeTabelaProd();
+  const QString nome =
+      p->NomeTabelaProd().trimmed().isEmpty() ? QStringLiteral("Produtos/Serviços") : p->NomeTabelaProd();
   SetCaption(nome);
   lCODIGOPRD->setText(QStringLiteral("Código: ") + nome);
   btnNovo->setToolTip(QStringLiteral("Inserir ") + nome);
@@ -386,8 +391,8 @@ void TfdProduto::ConfiguraParametros()
   MostraPagina(tsPrecos, algumPreco);
   const int usaTabela[] = {p->UsaTabEstoque1(), p->UsaTabEstoque2(), p->UsaTabEstoque3(), p->UsaTabEstoque4(),
                            p->UsaTabEstoque5()};
-  const QString nomeTabela[] = {p->NomeTabEstoque1(), p->NomeTabEstoque2(), p->NomeTabEstoque3(),
-                                p->NomeTabEstoque4(), p->NomeTabEstoque5()};
+  const QString nomeTabela[] = {p->NomeTabEstoque1(), p->NomeTabEstoque2(), p->NomeTabEstoque3(), p->NomeTabEstoque4(),
+                                p->NomeTabEstoque5()};
   bool algumaTabela = false;
   for (int i = 0; i < 5; ++i) {
     const bool usa = usaTabela[i] != 0;
@@ -490,7 +495,8 @@ void TfdProduto::cCODIGOPRDExit()
     const QString grade =
         ExecSQLValor(QStringLiteral("SELECT CODGRD FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA AND CODIGOPRD = "
                                     ":CODIGOPRD AND IDPRD <> :IDPRD AND ULTIMONIVEL <> 1"),
-                     {CurrentCodColigada(), CodigoPai(mascara, atual), d->FieldByName(QStringLiteral("IDPRD"))->AsInteger()},
+                     {CurrentCodColigada(), CodigoPai(mascara, atual),
+                      d->FieldByName(QStringLiteral("IDPRD"))->AsInteger()},
                      QString())
             .toString();
     TField* codgrd = d->FieldByName(QStringLiteral("CODGRD"));

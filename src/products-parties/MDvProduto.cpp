@@ -86,10 +86,7 @@ const ColunaPrd kColunasPrd[] = {
     {"GRPFATURAMENTO", "", true},
 };
 
-QString MascaraColuna(int Decimais)
-{
-  return QStringLiteral("#,##0.") + QString(std::max(0, Decimais), u'0');
-}
+QString MascaraColuna(int Decimais) { return QStringLiteral("#,##0.") + QString(std::max(0, Decimais), u'0'); }
 
 }  // namespace
 
@@ -177,8 +174,8 @@ void TfvProduto::FormCreate()
       if (!livres[i].trimmed().isEmpty())
         if (TColumn* c = GetColumnByFieldName(Grid, QString::fromLatin1(campos[i])))
           c->Title.Caption = livres[i].trimmed();
-    const QString tabelas[] = {p->NomeTabEstoque1(), p->NomeTabEstoque2(), p->NomeTabEstoque3(),
-                               p->NomeTabEstoque4(), p->NomeTabEstoque5()};
+    const QString tabelas[] = {p->NomeTabEstoque1(), p->NomeTabEstoque2(), p->NomeTabEstoque3(), p->NomeTabEstoque4(),
+                               p->NomeTabEstoque5()};
     for (int i = 0; i < 5; ++i)
       if (!tabelas[i].trimmed().isEmpty())
         if (TColumn* c = GetColumnByFieldName(Grid, QStringLiteral("CODTB%1FAT").arg(i + 1)))

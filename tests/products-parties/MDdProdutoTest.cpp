@@ -22,7 +22,8 @@ protected:
   // Rows of the product's tables.
   int LinhasDoProduto()
   {
-    return Conta(QStringLiteral("SELECT COUNT(*) FROM TPRD")) + Conta(QStringLiteral("SELECT COUNT(*) FROM TPRDHISTORICO")) +
+    return Conta(QStringLiteral("SELECT COUNT(*) FROM TPRD")) +
+           Conta(QStringLiteral("SELECT COUNT(*) FROM TPRDHISTORICO")) +
            Conta(QStringLiteral("SELECT COUNT(*) FROM TPRDCOMPL"));
   }
 };
@@ -127,11 +128,8 @@ TEST_P(FormProduto, TheCodeExitProposesTheNextFreeCode)
     const char* Codigo;
     const char* Grade;
   } casos[] = {
-      {"01", "01.003", ""},
-      {"01002", "01.002.0008", "5"},
-      {"01003", "01.003", ""},
-      {"02", "", ""},
-      {"010020009", "01.002.0009", "5"},
+      {"01", "01.003", ""}, {"01002", "01.002.0008", "5"},     {"01003", "01.003", ""},
+      {"02", "", ""},       {"010020009", "01.002.0009", "5"},
   };
   QPointer<TfdProduto> f = Novo();
   ASSERT_TRUE(f);

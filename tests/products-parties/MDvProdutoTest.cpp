@@ -13,7 +13,8 @@ TEST_P(ListaProdutos, TheMenuOpensTheFilteredList)
 {
   Produto(1, "02", "Granito Preto");
   Produto(2, "01", "Mármore Branco");
-  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Outra', '2', 'Outra')"));
+  Exec(
+      QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Outra', '2', 'Outra')"));
   Produto(3, "00", "De outra coligada", 2);
   QPointer<TfvProduto> lista = AbreLista();
   ASSERT_TRUE(lista);
@@ -57,7 +58,8 @@ TEST_P(ListaProdutos, DeletesOneOrSeveralSelectedProducts)
   Produto(3, "03", "Livre B");
   Produto(4, "04", "Fica");
   for (int id : {1, 2, 3})
-    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO TPRDHISTORICO (CODCOLIGADA, IDPRD, HISTORICOCURTO) VALUES (1, :1, 'h')"), {id});
+    ExecSQLCommandDB(
+        Db, QStringLiteral("INSERT INTO TPRDHISTORICO (CODCOLIGADA, IDPRD, HISTORICOCURTO) VALUES (1, :1, 'h')"), {id});
   Exec(QStringLiteral("INSERT INTO TMOV (CODCOLIGADA, IDMOV) VALUES (1, 50)"));
   Exec(QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD) VALUES (1, 50, 1, 1)"));
   QPointer<TfvProduto> lista = AbreLista();

@@ -22,8 +22,9 @@ protected:
     RegistraJanelasProduto();
     CondLocais::SetUp();
     Exec(QStringLiteral("DELETE FROM GAUTZMENU WHERE TAGMENU = 809002000"));
-    Exec(QStringLiteral("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES, CONTROLE) VALUES ('T', "
-                        "'Geral', 809002000, '****', 0)"));
+    Exec(
+        QStringLiteral("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES, CONTROLE) VALUES ('T', "
+                       "'Geral', 809002000, '****', 0)"));
   }
   void TearDown() override
   {
@@ -37,9 +38,11 @@ protected:
   }
   void Produto(int Id, const char* Codigo, const char* Nome, int Coligada = 1)
   {
-    ExecSQLCommandDB(Db, QStringLiteral("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, TIPO, INATIVO, ULTIMONIVEL) "
-                        "VALUES (:1, :2, :3, :4, 'P', 0, 0)"),
-         {Coligada, Id, QString::fromUtf8(Codigo), QString::fromUtf8(Nome)});
+    ExecSQLCommandDB(Db,
+                     QStringLiteral(
+                         "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, TIPO, INATIVO, ULTIMONIVEL) "
+                         "VALUES (:1, :2, :3, :4, 'P', 0, 0)"),
+                     {Coligada, Id, QString::fromUtf8(Codigo), QString::fromUtf8(Nome)});
   }
   // The filter dialog of the next opening answered with "Todos".
   void FiltroTodos()
