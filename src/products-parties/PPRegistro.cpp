@@ -9,6 +9,7 @@
 #include "PPCondLocais.h"
 #include "mEndereco.h"
 #include "TBdConvMunicipio.h"
+#include "PPProdutos.h"
 
 void RegistraProdutosParceiros()
 {
@@ -22,4 +23,5 @@ void RegistraProdutosParceiros()
   RegistraDmProduto();
   RegistraEndereco();
   RegistraConvMunicipio();
+  RegistraJanelasProduto();
 }

@@ -1,0 +1,518 @@
+#include "MDdProduto.h"
+#include "MDParametros.h"
+#include "MDdmProduto.h"
+#include "MDfrmPrdLocBase.h"
+#include "MDuUtil.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSChildCtrl.h"
+#include "QXSControls.h"
+#include "QXSGeneralForms.h"
+#include "QXSMask.h"
+#include "core/Exception.h"
+#include "db/TField.h"
+#include "ui/Actions.h"
+#include "ui/Dialogs.h"
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+
+TfdProduto* fdProduto = nullptr;
+
+namespace {
+
+TQXSDBEdit* EditPrd(QWidget* Pai, const QByteArray& Nome, TDataSource* Fonte, const QByteArray& Campo)
+{
+  auto* e = new TQXSDBEdit(Pai);
+  e->setObjectName(QString::fromLatin1(Nome));
+  e->SetDataSource(Fonte);
+  e->SetDataField(QString::fromLatin1(Campo));
+  return e;
+}
+
+TQXSDBCheckBox* CaixaPrd(QWidget* Pai, const char* Nome, const QString& Texto, TDataSource* Fonte, const char* Campo)
+{
+  auto* c = new TQXSDBCheckBox(Pai);
+  c->setObjectName(QString::fromLatin1(Nome));
+  c->SetCaption(Texto);
+  c->ValueChecked = QStringLiteral("1");
+  c->ValueUnchecked = QStringLiteral("0");
+  c->SetDataSource(Fonte);
+  c->SetDataField(QString::fromLatin1(Campo));
+  return c;
+}
+
+bool EditandoPrd(TDataSet* D) { return D && (D->State() == dsEdit || D->State() == dsInsert); }
+
+// Code puts the characters of a code without separators back under the mask's separators.
+QString EncaixaNaMascara(const QString& Codigo, const QString& Mascara)
+{
+  QString r;
+  qsizetype i = 0;
+  for (QChar m : Mascara) {
+    if (i >= Codigo.size())
+      break;
+    if (EhSeparadorMascara(m))
+      r += m;
+    else
+      r += Codigo[i++];
+  }
+  return r + Codigo.mid(i);
+}
+
+}  // namespace
+
+void TPrdCodigoEdit::focusOutEvent(QFocusEvent* Event)
+{
+  TQXSDBEditMask::focusOutEvent(Event);
+  // the form's check runs only once the code reached the record
+  if (AoSair && hasFocus() == false && Field() && Field()->AsString() == text())
+    RunGuarded([this] { AoSair(); });
+}
+
+TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
+{
+  SetName(QStringLiteral("fdProduto"));
+  SetCaption(QStringLiteral("Produtos"));
+  Tag = 809002000;
+  HelpContext = 5148;
+  ChildCtrl->FormID = QStringLiteral("310012");
+
+  // Identificação
+  tsIdentificacao = NovaPagina("tsIdentificacao", QStringLiteral("&Identificação"));
+  auto* fi = new QFormLayout(tsIdentificacao);
+  cIDPRD = EditPrd(tsIdentificacao, "cIDPRD", dsChild, "IDPRD");
+  cIDPRD->SetReadOnly(true);
+  fi->addRow(QStringLiteral("Identificador:"), cIDPRD);
+  cTIPO = new TQXSDBRadioGroup(tsIdentificacao);
+  cTIPO->setObjectName(QStringLiteral("cTIPO"));
+  cTIPO->setTitle(QStringLiteral("Tipo"));
+  cTIPO->SetItems({QStringLiteral("Produto"), QStringLiteral("Serviço")});
+  cTIPO->Values = {QStringLiteral("P"), QStringLiteral("S")};
+  cTIPO->SetDataSource(dsChild);
+  cTIPO->SetDataField(QStringLiteral("TIPO"));
+  fi->addRow(cTIPO);
+  cCODIGOPRD = new TPrdCodigoEdit(tsIdentificacao);
+  cCODIGOPRD->setObjectName(QStringLiteral("cCODIGOPRD"));
+  cCODIGOPRD->VerificaExistencia = false;
+  cCODIGOPRD->SetDataSource(dsChild);
+  cCODIGOPRD->SetDataField(QStringLiteral("CODIGOPRD"));
+  cCODIGOPRD->AoSair = [this] { cCODIGOPRDExit(); };
+  lCODIGOPRD = new QLabel(QStringLiteral("Código:"), tsIdentificacao);
+  lCODIGOPRD->setBuddy(cCODIGOPRD);
+  fi->addRow(lCODIGOPRD, cCODIGOPRD);
+  auto* reduzido = new QHBoxLayout;
+  cCODIGOREDUZIDO = new TQXSDBEditMask(tsIdentificacao);
+  cCODIGOREDUZIDO->setObjectName(QStringLiteral("cCODIGOREDUZIDO"));
+  cCODIGOREDUZIDO->VerificaExistencia = false;
+  cCODIGOREDUZIDO->PermiteIncompleto = true;
+  cCODIGOREDUZIDO->SetDataSource(dsChild);
+  cCODIGOREDUZIDO->SetDataField(QStringLiteral("CODIGOREDUZIDO"));
+  cCODIGOREDUZIDOTexto = EditPrd(tsIdentificacao, "cCODIGOREDUZIDOTexto", dsChild, "CODIGOREDUZIDO");
+  cCODIGOREDUZIDOTexto->SetReadOnly(true);
+  reduzido->addWidget(cCODIGOREDUZIDO);
+  reduzido->addWidget(cCODIGOREDUZIDOTexto);
+  lCODIGOREDUZIDO = new QLabel(QStringLiteral("Código Reduzido:"), tsIdentificacao);
+  fi->addRow(lCODIGOREDUZIDO, reduzido);
+  cCODIGOAUXILIAR = EditPrd(tsIdentificacao, "cCODIGOAUXILIAR", dsChild, "CODIGOAUXILIAR");
+  lCODIGOAUXILIAR = new QLabel(QStringLiteral("Código Auxiliar:"), tsIdentificacao);
+  lCODIGOAUXILIAR->setBuddy(cCODIGOAUXILIAR);
+  fi->addRow(lCODIGOAUXILIAR, cCODIGOAUXILIAR);
+  cNOMEFANTASIA = EditPrd(tsIdentificacao, "cNOMEFANTASIA", dsChild, "NOMEFANTASIA");
+  fi->addRow(QStringLiteral("Nome Fantasia:"), cNOMEFANTASIA);
+  auto* caixas = new QHBoxLayout;
+  cULTIMONIVEL = CaixaPrd(tsIdentificacao, "cULTIMONIVEL", QStringLiteral("&Último Nível"), dsChild, "ULTIMONIVEL");
+  cINATIVO = CaixaPrd(tsIdentificacao, "cINATIVO", QStringLiteral("&Inativo"), dsChild, "INATIVO");
+  cINVENTARIOFISCAL = CaixaPrd(tsIdentificacao, "cINVENTARIOFISCAL", QStringLiteral("Produto Inventariado"), dsChild,
+                               "INVENTARIOFISCAL");
+  caixas->addWidget(cULTIMONIVEL);
+  caixas->addWidget(cINATIVO);
+  caixas->addWidget(cINVENTARIOFISCAL);
+  caixas->addStretch();
+  fi->addRow(caixas);
+  auto* alterados = new QGroupBox(QStringLiteral("Últimos Dados Alterados:"), tsIdentificacao);
+  auto* la = new QHBoxLayout(alterados);
+  for (const char* c : {"CODUSUARIO", "DATAULTALTERACAO"}) {
+    auto* e = EditPrd(alterados, QByteArray("c") + c, dsChild, c);
+    e->SetReadOnly(true);
+    la->addWidget(e);
+  }
+  fi->addRow(alterados);
+  auto* criacao = new QGroupBox(QStringLiteral("Dados de Criação:"), tsIdentificacao);
+  auto* lc = new QHBoxLayout(criacao);
+  for (const char* c : {"DTCADASTRAMENTO", "USUARIOCRIACAO"}) {
+    auto* e = EditPrd(criacao, QByteArray("c") + c, dsChild, c);
+    e->SetReadOnly(true);
+    lc->addWidget(e);
+  }
+  fi->addRow(criacao);
+
+  // Descrição
+  tsDescricao = NovaPagina("tsDescricao", QStringLiteral("Desc&rição"));
+  auto* fd = new QVBoxLayout(tsDescricao);
+  fd->addWidget(new QLabel(QStringLiteral("Descrição:"), tsDescricao));
+  cDESCRICAO = new TQXSDBMemo(tsDescricao);
+  cDESCRICAO->setObjectName(QStringLiteral("cDESCRICAO"));
+  cDESCRICAO->SetDataSource(dsChild);
+  cDESCRICAO->SetDataField(QStringLiteral("DESCRICAO"));
+  fd->addWidget(cDESCRICAO);
+  lDESCRICAOAUX = new QLabel(QStringLiteral("Descrição Auxiliar:"), tsDescricao);
+  fd->addWidget(lDESCRICAOAUX);
+  cDESCRICAOAUX = new TQXSDBMemo(tsDescricao);
+  cDESCRICAOAUX->setObjectName(QStringLiteral("cDESCRICAOAUX"));
+  cDESCRICAOAUX->SetDataSource(dsChild);
+  cDESCRICAOAUX->SetDataField(QStringLiteral("DESCRICAOAUX"));
+  fd->addWidget(cDESCRICAOAUX);
+
+  // Características
+  tsCaracteristicas = NovaPagina("tsCaracteristicas", QStringLiteral("Carac&terísticas"));
+  auto* fc = new QGridLayout(tsCaracteristicas);
+  const struct {
+    const char* Nome;
+    const char* Rotulo;
+    const char* Campo;
+  } caracteristicas[] = {
+      {"cLOCALDESCARGA", "Local de Descarga:", "LOCALDESCARGA"},
+      {"cOBSERVACAO", "Observação:", "OBSERVACAO"},
+      {"cCOR", "Cor:", "COR"},
+      {"cTEMPOVALIDADE", "Validade (em dias):", "TEMPOVALIDADE"},
+      {"cQTDEVOLUME", "Quantidade de Volumes:", "QTDEVOLUME"},
+      {"cCOMPRIMENTO", "Comprimento:", "COMPRIMENTO"},
+      {"cLARGURA", "Largura:", "LARGURA"},
+      {"cESPESSURA", "Espessura:", "ESPESSURA"},
+      {"cDIAMETRO", "Diâmetro:", "DIAMETRO"},
+      {"cPESOLIQUIDO", "Peso Líquido:", "PESOLIQUIDO"},
+      {"cPESOBRUTO", "Peso Bruto:", "PESOBRUTO"},
+  };
+  int linha = 0;
+  for (const auto& c : caracteristicas) {
+    fc->addWidget(new QLabel(QString::fromUtf8(c.Rotulo), tsCaracteristicas), linha % 6, (linha / 6) * 2);
+    fc->addWidget(EditPrd(tsCaracteristicas, c.Nome, dsChild, c.Campo), linha % 6, (linha / 6) * 2 + 1);
+    ++linha;
+  }
+  fc->setRowStretch(6, 1);
+
+  // Classificação
+  tsClassificacao = NovaPagina("tsClassificacao", QStringLiteral("Classificação"));
+  auto* fcl = new QFormLayout(tsClassificacao);
+  for (int i = 0; i < 5; ++i) {
+    const QByteArray campo = "CODTB" + QByteArray::number(i + 1) + "FAT";
+    cCODTBFAT[i] = EditPrd(tsClassificacao, "c" + campo, dsChild, campo);
+    lTabela[i] = new QLabel(QStringLiteral("&%1 )").arg(i + 1), tsClassificacao);
+    lTabela[i]->setBuddy(cCODTBFAT[i]);
+    fcl->addRow(lTabela[i], cCODTBFAT[i]);
+  }
+
+  // Preços
+  tsPrecos = NovaPagina("tsPrecos", QStringLiteral("&Preços"));
+  auto* fp = new QGridLayout(tsPrecos);
+  fp->addWidget(new QLabel(QStringLiteral("Preço"), tsPrecos), 0, 1);
+  fp->addWidget(new QLabel(QStringLiteral("Moeda"), tsPrecos), 0, 2);
+  fp->addWidget(new QLabel(QStringLiteral("Data Base"), tsPrecos), 0, 3);
+  for (int i = 0; i < 5; ++i) {
+    const QByteArray n = QByteArray::number(i + 1);
+    lPreco[i] = new QLabel(QStringLiteral("Preço %1:").arg(i + 1), tsPrecos);
+    cPRECO[i] = EditPrd(tsPrecos, "cPRECO" + n, dsChild, "PRECO" + n);
+    cCODMOEPRECO[i] = EditPrd(tsPrecos, "cCODMOEPRECO" + n, dsChild, "CODMOEPRECO" + n);
+    auto* data = EditPrd(tsPrecos, "cDATABASEPRECO" + n, dsChild, "DATABASEPRECO" + n);
+    data->SetReadOnly(true);
+    lPreco[i]->setBuddy(cPRECO[i]);
+    fp->addWidget(lPreco[i], i + 1, 0);
+    fp->addWidget(cPRECO[i], i + 1, 1);
+    fp->addWidget(cCODMOEPRECO[i], i + 1, 2);
+    fp->addWidget(data, i + 1, 3);
+  }
+  fp->setRowStretch(6, 1);
+
+  // Fabricantes/Unidades
+  tsFabricantes = NovaPagina("tsFabricantes", QStringLiteral("Fabricantes/Unidades"));
+  auto* ff = new QFormLayout(tsFabricantes);
+  cCODFAB = EditPrd(tsFabricantes, "cCODFAB", dsChild, "CODFAB");
+  ff->addRow(QStringLiteral("Fabricante:"), cCODFAB);
+  cNUMNOFABRIC = EditPrd(tsFabricantes, "cNUMNOFABRIC", dsChild, "NUMNOFABRIC");
+  ff->addRow(QStringLiteral("Nº no Fabricante:"), cNUMNOFABRIC);
+  cCODUNDCONTROLE = EditPrd(tsFabricantes, "cCODUNDCONTROLE", dsChild, "CODUNDCONTROLE");
+  ff->addRow(QStringLiteral("Controle:"), cCODUNDCONTROLE);
+  cCODUNDVENDA = EditPrd(tsFabricantes, "cCODUNDVENDA", dsChild, "CODUNDVENDA");
+  ff->addRow(QStringLiteral("Venda Default:"), cCODUNDVENDA);
+  cCODUNDCOMPRA = EditPrd(tsFabricantes, "cCODUNDCOMPRA", dsChild, "CODUNDCOMPRA");
+  ff->addRow(QStringLiteral("Compra Default:"), cCODUNDCOMPRA);
+  ff->addRow(QStringLiteral("Múltiplo:"), EditPrd(tsFabricantes, "cMULTIPLOPRD", dsChild, "MULTIPLOPRD"));
+  cPESAVEL = CaixaPrd(tsFabricantes, "cPESAVEL", QStringLiteral("Produto Pesável"), dsChild, "PESAVEL");
+  ff->addRow(cPESAVEL);
+  cCONTROLADOPORLOTE =
+      CaixaPrd(tsFabricantes, "cCONTROLADOPORLOTE", QStringLiteral("Controle por lote"), dsChild, "CONTROLADOPORLOTE");
+  connect(cCONTROLADOPORLOTE, &QCheckBox::clicked, this, Guarded([this] { cCONTROLADOPORLOTEClick(); }));
+  ff->addRow(cCONTROLADOPORLOTE);
+  gbLote = new QGroupBox(QStringLiteral("Lote"), tsFabricantes);
+  auto* fl = new QFormLayout(gbLote);
+  cVALIDADEMINIMA = EditPrd(gbLote, "cVALIDADEMINIMA", dsChild, "VALIDADEMINIMA");
+  fl->addRow(QStringLiteral("Prazo Mínimo para Entrada em Estoque (em dias):"), cVALIDADEMINIMA);
+  ff->addRow(gbLote);
+
+  // Descontos/Comissões
+  tsDescontos = NovaPagina("tsDescontos", QStringLiteral("Descontos/Comissões"));
+  auto* fdc = new QFormLayout(tsDescontos);
+  cDESCONTOVENDA = EditPrd(tsDescontos, "cDESCONTOVENDA", dsChild, "DESCONTOVENDA");
+  fdc->addRow(QStringLiteral("Desconto de Venda (%):"), cDESCONTOVENDA);
+  cDESCONTOCOMPRA = EditPrd(tsDescontos, "cDESCONTOCOMPRA", dsChild, "DESCONTOCOMPRA");
+  fdc->addRow(QStringLiteral("Desconto de Compra (%):"), cDESCONTOCOMPRA);
+  const char* comissoes[] = {"PERCENTCOMISSAO", "PERCENTCOMISSAO2", "PERCENTCOMISSAO3"};
+  for (int i = 0; i < 3; ++i)
+    fdc->addRow(QStringLiteral("Comissão %1 (%):").arg(i + 1),
+                EditPrd(tsDescontos, QByteArray("c") + comissoes[i], dsChild, comissoes[i]));
+
+  // Outros Dados
+  tsOutros = NovaPagina("tsOutros", QStringLiteral("O&utros Dados"));
+  auto* fo = new QFormLayout(tsOutros);
+  fo->addRow(QStringLiteral("Condição de Pagamento:"), EditPrd(tsOutros, "cCODCPG", dsChild, "CODCPG"));
+  fo->addRow(QStringLiteral("Tipo de Aplicação:"), EditPrd(tsOutros, "cCODTIPOAPL", dsChild, "CODTIPOAPL"));
+  fo->addRow(QStringLiteral("Margem Bruta de Lucro:"),
+             EditPrd(tsOutros, "cMARGEMBRUTALUCRO", dsChild, "MARGEMBRUTALUCRO"));
+  fo->addRow(QStringLiteral("Grupo de Faturamento:"), EditPrd(tsOutros, "cGRPFATURAMENTO", dsChild, "GRPFATURAMENTO"));
+
+  // Local Base
+  tsLocalBase = NovaPagina("tsLocalBase", QStringLiteral("Local Base"));
+  auto* flb = new QVBoxLayout(tsLocalBase);
+  frmPrdLocBase = new TfrmPrdLocBase(tsLocalBase);
+  frmPrdLocBase->setObjectName(QStringLiteral("frmPrdLocBase"));
+  flb->addWidget(frmPrdLocBase);
+
+  SetControlOnClick(btnSalvar, [this] { btnSalvarProdutoClick(); });
+  resize(720, 520);
+}
+
+TfdProduto::~TfdProduto()
+{
+  BeforeDestruction();
+  if (fdProduto == this)
+    fdProduto = nullptr;
+}
+
+QWidget* TfdProduto::NovaPagina(const char* Nome, const QString& Titulo)
+{
+  auto* p = new QWidget;
+  p->setObjectName(QString::fromLatin1(Nome));
+  PageCtrl->addTab(p, Titulo);
+  return p;
+}
+
+void TfdProduto::MostraPagina(QWidget* Pagina, bool Visivel)
+{
+  PageCtrl->setTabVisible(PageCtrl->indexOf(Pagina), Visivel);
+}
+
+void TfdProduto::FormCreate()
+{
+  Modulo = AcquireDataModule(dmProduto);
+  FAdquirido = true;
+  dsChild->SetDataSet(Modulo->qPrd);
+  SetMainDataSource(dsChild);
+  if (!Modulo->qPrd->Active())
+    Modulo->qPrd->Open();
+  TfQXSEdit::FormCreate();
+  Modulo->AbreDetalhes();
+  ConfiguraParametros();
+  FAposMover = Modulo->qPrd->AfterScroll;
+  Modulo->qPrd->AfterScroll = [this](TDataSet* D) {
+    if (FAposMover)
+      FAposMover(D);
+    RunGuarded([this] { AtualizaProdutoCorrente(); });
+  };
+  AtualizaProdutoCorrente();
+}
+
+void TfdProduto::FormShow()
+{
+  TfQXSEdit::FormShow();
+  PageCtrl->setCurrentWidget(tsIdentificacao);
+}
+
+void TfdProduto::FormDestroy()
+{
+  TfQXSEdit::FormDestroy();
+  if (FAdquirido && Modulo) {
+    Modulo->qPrd->AfterScroll = FAposMover;
+    FAdquirido = false;
+    ReleaseDataModule(Modulo);
+  }
+  Modulo = nullptr;
+}
+
+void TfdProduto::ConfiguraParametros()
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  if (!p)
+    return;
+  const QString nome =
+      p->NomeTabelaProd().trimmed().isEmpty() ? QStringLiteral("Produtos/Serviços") : p->NomeTabelaProd();
+  SetCaption(nome);
+  lCODIGOPRD->setText(QStringLiteral("Código: ") + nome);
+  btnNovo->setToolTip(QStringLiteral("Inserir ") + nome);
+  btnExcluir->setToolTip(QStringLiteral("Remover ") + nome);
+  // the code under the product mask; incomplete codes only with a free hierarchy
+  cCODIGOPRD->SetMascara(p->MascCodProd());
+  if (p->MascCodProd().isEmpty())
+    AjustaMascaraVazia(cCODIGOPRD);
+  cCODIGOPRD->PermiteIncompleto = p->OpcaoMascProd() == 0 || cCODIGOPRD->PermiteIncompleto;
+  cULTIMONIVEL->setVisible(p->OpcaoMascProd() == 1);
+  cCODIGOREDUZIDO->SetMascara(p->MascCodReduzProd());
+  if (p->MascCodReduzProd().isEmpty())
+    AjustaMascaraVazia(cCODIGOREDUZIDO);
+  const QString reduzido = QString(p->UsaCodReduzProd());
+  cCODIGOREDUZIDO->setVisible(reduzido == QLatin1String("2"));
+  cCODIGOREDUZIDOTexto->setVisible(reduzido == QLatin1String("1"));
+  lCODIGOREDUZIDO->setVisible(reduzido == QLatin1String("1") || reduzido == QLatin1String("2"));
+  cCODIGOAUXILIAR->setVisible(p->CadCodAuxProd());
+  lCODIGOAUXILIAR->setVisible(p->CadCodAuxProd());
+  cDESCRICAO->WantReturns = p->TipoHistorico() == 1;
+  cDESCRICAOAUX->WantReturns = p->TipoHistorico() == 1;
+  cDESCRICAOAUX->setVisible(p->CadDescrAuxProd());
+  lDESCRICAOAUX->setVisible(p->CadDescrAuxProd());
+  const bool usaPreco[] = {p->UsaPrecoProd1(), p->UsaPrecoProd2(), p->UsaPrecoProd3(), p->UsaPrecoProd4(),
+                           p->UsaPrecoProd5()};
+  const QString nomePreco[] = {p->NomeDoPrecoProd1(), p->NomeDoPrecoProd2(), p->NomeDoPrecoProd3(),
+                               p->NomeDoPrecoProd4(), p->NomeDoPrecoProd5()};
+  bool algumPreco = false;
+  auto* gp = static_cast<QGridLayout*>(tsPrecos->layout());
+  for (int i = 0; i < 5; ++i) {
+    if (!nomePreco[i].trimmed().isEmpty())
+      lPreco[i]->setText(nomePreco[i].trimmed() + u':');
+    for (int c = 0; c < 4; ++c)
+      if (QLayoutItem* it = gp->itemAtPosition(i + 1, c); it && it->widget())
+        it->widget()->setVisible(usaPreco[i]);
+    algumPreco = algumPreco || usaPreco[i];
+  }
+  MostraPagina(tsPrecos, algumPreco);
+  const int usaTabela[] = {p->UsaTabEstoque1(), p->UsaTabEstoque2(), p->UsaTabEstoque3(), p->UsaTabEstoque4(),
+                           p->UsaTabEstoque5()};
+  const QString nomeTabela[] = {p->NomeTabEstoque1(), p->NomeTabEstoque2(), p->NomeTabEstoque3(), p->NomeTabEstoque4(),
+                                p->NomeTabEstoque5()};
+  bool algumaTabela = false;
+  for (int i = 0; i < 5; ++i) {
+    const bool usa = usaTabela[i] != 0;
+    if (!nomeTabela[i].trimmed().isEmpty())
+      lTabela[i]->setText(QStringLiteral("&%1 ) ").arg(i + 1) + nomeTabela[i].trimmed());
+    lTabela[i]->setVisible(usa);
+    cCODTBFAT[i]->setVisible(usa);
+    algumaTabela = algumaTabela || usa;
+  }
+  MostraPagina(tsClassificacao, algumaTabela);
+  cPESAVEL->setVisible(p->UsaPesavel());
+  MostraPagina(tsCaracteristicas, p->CadCaracFisProd());
+  cDESCONTOCOMPRA->setVisible(p->CadDescCompraProd());
+  cDESCONTOVENDA->setVisible(p->CadDescVendaProd());
+  if (auto* f = static_cast<QFormLayout*>(tsDescontos->layout())) {
+    f->setRowVisible(cDESCONTOVENDA, p->CadDescVendaProd());
+    f->setRowVisible(cDESCONTOCOMPRA, p->CadDescCompraProd());
+    for (int r = 2; r < f->rowCount(); ++r)
+      f->setRowVisible(r, p->CadComisProd());
+  }
+  MostraPagina(tsDescontos, p->CadDescCompraProd() || p->CadDescVendaProd() || p->CadComisProd());
+  MostraPagina(tsLocalBase, p->TipoCtrlLocBase() != 0);
+  frmPrdLocBase->SetAtivo(p->TipoCtrlLocBase() != 0);
+}
+
+void TfdProduto::AtualizaProdutoCorrente()
+{
+  if (!Modulo || !Modulo->qPrd->Active())
+    return;
+  TDataSet* d = Modulo->qPrd;
+  frmPrdLocBase->SetProduto(d->IsEmpty() ? 0 : d->FieldByName(QStringLiteral("IDPRD"))->AsInteger());
+  gbLote->setEnabled(d->FieldByName(QStringLiteral("CONTROLADOPORLOTE"))->AsInteger() == 1);
+}
+
+void TfdProduto::cCONTROLADOPORLOTEClick() { gbLote->setEnabled(cCONTROLADOPORLOTE->isChecked()); }
+
+void TfdProduto::DoDataChange(TField* Field)
+{
+  TfQXSEdit::DoDataChange(Field);
+  if (!Field && Modulo && Modulo->qPrd->Active() && !Modulo->qPrd->IsEmpty()) {
+    TDataSet* d = Modulo->qPrd;
+    SetCaption(d->FieldByName(QStringLiteral("CODIGOPRD"))->AsString() + QStringLiteral(" - ") +
+               d->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString());
+  }
+}
+
+void TfdProduto::DoStateChange()
+{
+  TfQXSEdit::DoStateChange();
+  if (Modulo && frmPrdLocBase && Modulo->qPrd->Active())
+    AtualizaProdutoCorrente();
+}
+
+QString TfdProduto::ProximoCodigoDoNivel(const QString& Base)
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  const QString mascara = p ? p->MascCodProd() : QString();
+  const int niveisMascara = ContaNiveisMascara(mascara);
+  int nivel = ContaNiveisMascara(Base);
+  if (nivel < niveisMascara)
+    ++nivel;
+  QString padrao;
+  if (niveisMascara > 1 && Base.size() < mascara.size())
+    padrao = Base + mascara[Base.size()];
+  padrao += QString(RemoveSeparadoresMascara(TextoDoNivel(mascara, nivel)).size(), u'_');
+  const QString maximo =
+      ExecSQLValor(QStringLiteral(" SELECT MAX(CODIGOPRD) FROM TPRD WHERE CODCOLIGADA =:CODCOLIGADA  AND CODIGOPRD "
+                                  "LIKE :MASCGRAUN "),
+                   {CurrentCodColigada(), padrao}, QString())
+          .toString();
+  QString candidato = RemoveSeparadoresMascara(maximo.isEmpty() ? QString(padrao).replace(u'_', u'0') : maximo);
+  bool numero = false;
+  const qulonglong valor = candidato.toULongLong(&numero);
+  if (numero)
+    candidato = QString::number(valor + 1).rightJustified(candidato.size(), u'0');
+  const QString resultado = EncaixaNaMascara(candidato, mascara);
+  return resultado.startsWith(Base) ? resultado : QString();
+}
+
+void TfdProduto::cCODIGOPRDExit()
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  TDataSet* d = Modulo ? Modulo->qPrd : nullptr;
+  if (!p || !EditandoPrd(d))
+    return;
+  TField* codigo = d->FieldByName(QStringLiteral("CODIGOPRD"));
+  const QString digitado = codigo->AsString();
+  const QString mascara = p->MascCodProd();
+  // an existing group code typed: the next free code one level below it (the product's
+  // own stored code is not a group typed)
+  const bool proprio = d->State() == dsEdit && codigo->OldValue().toString() == digitado;
+  if (p->OpcaoMascProd() == 1 && p->ComplUltNivCodPrd() && !digitado.isEmpty() && !proprio &&
+      ExistsSQL(QStringLiteral("SELECT ULTIMONIVEL FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA AND CODIGOPRD = "
+                               ":CODIGOPRD"),
+                {CurrentCodColigada(), digitado}) &&
+      ContaNiveisMascara(digitado) < ContaNiveisMascara(mascara))
+    codigo->SetAsString(ProximoCodigoDoNivel(digitado));
+  const QString atual = codigo->AsString();
+  if (p->OpcaoMascProd() == 1 && !atual.isEmpty() && NivelCodigo(mascara, atual) > 1) {
+    const QString grade =
+        ExecSQLValor(QStringLiteral("SELECT CODGRD FROM TPRD WHERE CODCOLIGADA = :CODCOLIGADA AND CODIGOPRD = "
+                                    ":CODIGOPRD AND IDPRD <> :IDPRD AND ULTIMONIVEL <> 1"),
+                     {CurrentCodColigada(), CodigoPai(mascara, atual),
+                      d->FieldByName(QStringLiteral("IDPRD"))->AsInteger()},
+                     QString())
+            .toString();
+    TField* codgrd = d->FieldByName(QStringLiteral("CODGRD"));
+    if (d->State() == dsInsert && !grade.isEmpty() && codgrd->AsString().isEmpty())
+      codgrd->SetAsString(grade);
+  }
+  TField* fabricante = d->FieldByName(QStringLiteral("NUMNOFABRIC"));
+  if (fabricante->AsString().isEmpty())
+    fabricante->SetAsString(atual);
+}
+
+void TfdProduto::btnSalvarProdutoClick()
+{
+  // leaving the code runs its exit check before the question
+  UpdateRecordIfEditing();
+  if (MessageDlg(QStringLiteral("Confirma salvar o registro ?"), mtConfirmation, mbOK | mbCancel) != mrOk)
+    return;
+  Commit();
+}
