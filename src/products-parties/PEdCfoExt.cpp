@@ -305,6 +305,10 @@ TfdCliForExt::TfdCliForExt(QWidget* Owner) : TfdCliFor(Owner)
   grpCondPagto = new QGroupBox(QStringLiteral("Condição de Pagamento: "), tsOutrosDados);
   grpCondPagto->setObjectName(QStringLiteral("grpCondPagto"));
   auto* cp = new QFormLayout(grpCondPagto);
+  cLOOKCODCPGVENDA =
+      NovaBusca(grpCondPagto, "cLOOKCODCPGVENDA", dsFCFODef, "CODCPGVENDA", "TCPG", "CODCPG", "CODCPG;NOME");
+  lCODCPGVENDA = ExtRotulo(grpCondPagto, QStringLiteral("Cliente:"), EditDe(cLOOKCODCPGVENDA));
+  cp->addRow(lCODCPGVENDA, cLOOKCODCPGVENDA);
   cLOOKCODCPG = NovaBusca(grpCondPagto, "cLOOKCODCPG", dsFCFODef, "CODCPG", "TCPG", "CODCPG", "CODCPG;NOME");
   lCODCPG = ExtRotulo(grpCondPagto, QStringLiteral("Fornecedor:"), EditDe(cLOOKCODCPG));
   cp->addRow(lCODCPG, cLOOKCODCPG);
@@ -610,7 +614,7 @@ void TfdCliForExt::AplicaFiltrosBusca()
     tabelas += QStringLiteral(" AND (PERMITELANC = 1 OR PERMITELANC IS NULL)");
   for (TQXSLookupSearchKey* k : cCODTBPCN)
     k->SetFilter(tabelas);
-  for (TQXSLookupSearchKey* k : {cLOOKCODVEN, cLOOKCODTRA, cLOOKCODCPG, cLOOKCODRPR, cLOOKCODCXA, cCODRPR, cCODTBFAT})
+  for (TQXSLookupSearchKey* k : {cLOOKCODVEN, cLOOKCODTRA, cLOOKCODCPG, cLOOKCODCPGVENDA, cLOOKCODRPR, cLOOKCODCXA, cCODRPR, cCODTBFAT})
     k->SetFilter(coligada);
 }
 
@@ -632,6 +636,9 @@ void TfdCliForExt::FiltraDepartamento()
 void TfdCliForExt::AjustaCondicoesPagamento()
 {
   const int pagrec = Modulo->CliFor->Active() ? Modulo->CliFor->FieldByName(QStringLiteral("PAGREC"))->AsInteger() : 0;
+  const bool cliente = pagrec == 1 || pagrec == 3;
+  lCODCPGVENDA->setVisible(cliente);
+  cLOOKCODCPGVENDA->setVisible(cliente);
   const bool fornecedor = pagrec == 2 || pagrec == 3;
   lCODCPG->setVisible(fornecedor);
   cLOOKCODCPG->setVisible(fornecedor);

@@ -118,6 +118,8 @@ public:
   QGroupBox* grpCondPagto = nullptr;
   QLabel* lCODCPG = nullptr;
   TQXSLookupSearchKey* cLOOKCODCPG = nullptr;
+  QLabel* lCODCPGVENDA = nullptr;
+  TQXSLookupSearchKey* cLOOKCODCPGVENDA = nullptr;
 
   // Writes the record and its details in one step after the checks: false, with one
   // warning and nothing written, when one refuses.

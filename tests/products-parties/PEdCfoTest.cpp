@@ -526,28 +526,37 @@ TEST_P(CliForJanela, RepresentativesPerProductTypeAreWrittenAsEachRowIsPosted)
   }
 }
 
-// A supplier's defaults and other data typed on their pages: the carrier is kept on the
-// row, the seller, payment condition and cost centre on its defaults row; the payment
-// condition is offered for suppliers only.
+// A party's defaults and other data typed on their pages: the carrier is kept on the
+// row, the seller, payment conditions and cost centre on its defaults row; the purchase
+// condition is offered to suppliers, the sales condition to customers, both to "Ambos".
 TEST_P(CliForJanela, ASuppliersDefaultsAndOtherDataAreSavedWithIt)
 {
   Exec(QStringLiteral("INSERT INTO TTRA (CODCOLIGADA, CODTRA, NOME, INATIVO) VALUES (1, 'T01', 'Transvale', 0)"));
   Exec(QStringLiteral("INSERT INTO TVEN (CODCOLIGADA, CODVEN, NOME, INATIVO) VALUES (1, 'V01', 'Vendedor Um', 0)"));
   Exec(QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME) VALUES (1, '30D', 'Trinta dias')"));
+  Exec(QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME) VALUES (1, '15D', 'Quinze dias')"));
   Exec(QStringLiteral(
       "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO, NOME) VALUES (1, '01.001', '1001', 'Serraria')"));
   QPointer<TfdCliForExt> f = AbreForm();
   ASSERT_TRUE(f);
   Novo(f, QStringLiteral("C00001"));
-  f->PageCtrl->setCurrentWidget(f->tsOutrosDados);
-  EXPECT_TRUE(f->cLOOKCODCPG->isHidden());
-  f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
-  f->cPAGREC->Button(1)->click();
-  f->PageCtrl->setCurrentWidget(f->tsOutrosDados);
-  EXPECT_FALSE(f->cLOOKCODCPG->isHidden());
+  // customer, supplier, both: which conditions are offered
+  const struct {
+    int Botao;
+    bool Compra, Venda;
+  } casos[] = {{0, false, true}, {1, true, false}, {2, true, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Botao);
+    f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+    f->cPAGREC->Button(c.Botao)->click();
+    f->PageCtrl->setCurrentWidget(f->tsOutrosDados);
+    EXPECT_EQ(!f->cLOOKCODCPG->isHidden(), c.Compra);
+    EXPECT_EQ(!f->cLOOKCODCPGVENDA->isHidden(), c.Venda);
+  }
   TypeIntoSearch(f->cLOOKCODTRA, QStringLiteral("T01"));
   TypeIntoSearch(f->cLOOKCODVEN, QStringLiteral("V01"));
   TypeIntoSearch(f->cLOOKCODCPG, QStringLiteral("30D"));
+  TypeIntoSearch(f->cLOOKCODCPGVENDA, QStringLiteral("15D"));
   f->PageCtrl->setCurrentWidget(f->tsDefaults);
   TypeIntoSearch(f->cLOOKCODCCUSTO, QStringLiteral("01.001"));
   const qsizetype marca = Base->Shown().size();
@@ -555,9 +564,10 @@ TEST_P(CliForJanela, ASuppliersDefaultsAndOtherDataAreSavedWithIt)
   QCoreApplication::processEvents();
   EXPECT_EQ(Dialogos(marca), QStringList());
   EXPECT_EQ(Linhas(
-                QStringLiteral("SELECT F.PAGREC, F.CODTRA, D.CODVEN, D.CODCPG, D.CODCCUSTO FROM FCFO F JOIN FCFODEF D "
-                               "ON D.CODCOLCFO = F.CODCOLIGADA AND D.CODCFO = F.CODCFO WHERE F.CODCFO = 'C00001'")),
-            "2,T01,V01,30D,01.001");
+                QStringLiteral("SELECT F.PAGREC, F.CODTRA, D.CODVEN, D.CODCPG, D.CODCPGVENDA, D.CODCCUSTO FROM FCFO F "
+                               "JOIN FCFODEF D ON D.CODCOLCFO = F.CODCOLIGADA AND D.CODCFO = F.CODCFO "
+                               "WHERE F.CODCFO = 'C00001'")),
+            "3,T01,V01,30D,15D,01.001");
 }
 
 QX_INSTANTIATE_DB_TEST(CliForJanela);
