@@ -6,6 +6,7 @@
 #include "MDvExercicio.h"
 #include "MDvTabFat.h"
 #include "PEmCfoExt.h"
+#include "PPCadastroCliFor.h"
 #include "PPCondLocais.h"
 
 void RegistraProdutosParceiros()
@@ -18,4 +19,5 @@ void RegistraProdutosParceiros()
   RegistraMDCFO();
   RegistraCliFor();
   RegistraDmProduto();
+  RegistraCadastroCliFor();
 }
