@@ -1,0 +1,136 @@
+#pragma once
+#include "PEdCfo.h"
+
+class TQXSDBLookupComboBox;
+class TdmCFOExt;
+
+// The customer/supplier edit form users work with: the row with its payment and delivery
+// addresses, defaults, optional fields and other commercial data. Before any move away
+// from the record (New, scroll, search, Save, OK) the record and all its details are
+// written in one step; a refusal keeps the user on the record with one warning.
+class TfdCliForExt : public TfdCliFor {
+  Q_OBJECT
+public:
+  explicit TfdCliForExt(QWidget* Owner = nullptr);
+  ~TfdCliForExt() override;
+
+  // The controls of one address (main, payment or delivery).
+  struct TEndereco {
+    QWidget* Pagina = nullptr;
+    TFrmCEP* CEP = nullptr;
+    TQXSDBEdit* Rua = nullptr;
+    TQXSDBEdit* Numero = nullptr;
+    TQXSDBEdit* Complemento = nullptr;
+    TQXSDBEdit* Bairro = nullptr;
+    TQXSLookupSearchKey* Estado = nullptr;
+    TQXSLookupSearchKey* Municipio = nullptr;
+    TQXSDBEdit* CaixaPostal = nullptr;
+    TQXSLookupSearchKey* Pais = nullptr;
+    TQXSDBLookupComboBox* TipoRua = nullptr;
+    TQXSDBLookupComboBox* TipoBairro = nullptr;
+    QWidget* pnlCidade = nullptr;
+    TQXSDBEdit* Cidade = nullptr;
+    TQXSDBEdit* Telefone = nullptr;
+    TQXSDBEdit* Fax = nullptr;
+    TQXSDBEdit* Email = nullptr;
+    TQXSDBEdit* Contato = nullptr;
+    QString Sufixo;  // "", "PGTO" or "ENTREGA"
+  };
+
+  TdmCFOExt* ModuloExt() const;
+
+  TQXSDataSource* dsFCFODef = nullptr;
+
+  TQXSLookupSearchKey* cCODTCF = nullptr;
+  QLabel* lCODTCF = nullptr;
+  TQXSDBCheckBox* cCONTRIBUINTE = nullptr;
+  QLabel* lSUFRAMA = nullptr;
+  TQXSDBEdit* cSUFRAMA = nullptr;
+  QLabel* lTIPOOPCOMBUSTIVEL = nullptr;
+  TQXSDBLookupComboBox* cTIPOOPCOMBUSTIVEL = nullptr;
+  QLabel* lDTNASCIMENTO = nullptr;
+  TQXSDBEdit* cDTNASCIMENTO = nullptr;
+  QLabel* lESTADOCIVIL = nullptr;
+  TQXSDBLookupComboBox* cESTADOCIVIL = nullptr;
+
+  TEndereco EndPrincipal;
+  TEndereco EndPagamento;
+  TEndereco EndEntrega;
+  QWidget* tsPagamento = nullptr;
+  QWidget* tsEntrega = nullptr;
+  TQXSDBEdit* cCEPCAIXAPOSTAL = nullptr;
+  QPushButton* btnRepetir = nullptr;
+
+  QWidget* tsOpcionais = nullptr;
+  TQXSDBEdit* cOpcional[10] = {};  // CAMPOALFAOP1..3, VALOROP1..3, DATAOP1..3, CAMPOLIVRE
+  QLabel* lOpcional[10] = {};
+
+  QWidget* tsDefaults = nullptr;
+  TQXSLookupSearchKey* cCODTBPCN[5] = {};
+  QLabel* lCODTBPCN[5] = {};
+  TQXSLookupSearchKey* cLOOKCODFILIAL = nullptr;
+  TQXSLookupSearchKey* cLOOKCODDEPARTAMENTO = nullptr;
+  TQXSLookupSearchKey* cLOOKCODCCUSTO = nullptr;
+  TQXSLookupSearchKey* cLOOKCODCXA = nullptr;
+  TQXSDBEdit* cTIPOCONTABILLAN = nullptr;
+  QLabel* lIDPGTO = nullptr;
+  TQXSDBEdit* cIDPGTO = nullptr;
+  QGroupBox* grpCobranca = nullptr;
+  TQXSDBEdit* cCODBANCOCOBRANCA = nullptr;
+  TQXSDBEdit* cCNABCARTEIRA = nullptr;
+
+  QWidget* tsParametros = nullptr;
+  TQXSDBEdit* cDATACRIACAO = nullptr;
+  TQXSDBEdit* cDATAULTMOVIMENTO = nullptr;
+  TQXSDBEdit* cDATAULTALTERACAO = nullptr;
+
+  QWidget* tsOutrosDados = nullptr;
+  TQXSLookupSearchKey* cLOOKCODTRA = nullptr;
+  TQXSLookupSearchKey* cLOOKCODVEN = nullptr;
+  TQXSDBEdit* cDTINICATIVIDADES = nullptr;
+  TQXSDBEdit* cPATRIMONIO = nullptr;
+  TQXSDBEdit* cNUMFUNCIONARIOS = nullptr;
+  TQXSLookupSearchKey* cLOOKCODRPR = nullptr;
+  QGroupBox* grpCondPagto = nullptr;
+  QLabel* lCODCPG = nullptr;
+  TQXSLookupSearchKey* cLOOKCODCPG = nullptr;
+
+  // Writes the record and its details in one step after the checks: false, with one
+  // warning and nothing written, when one refuses.
+  bool GravaPendencias(bool Confirma);
+
+  void btnNovoClick() override;
+  void btnSalvarClick() override;
+  void btnOKClick() override;
+  void btnProcurarClick() override;
+  void btnRepetirClick();
+  void DoDataChange(TField* Field) override;
+
+protected:
+  void FormCreate() override;
+  void FormShow() override;
+  void FormDestroy() override;
+  void btnScrollClick(TAction* Sender) override;
+  void PageCtrlChange() override;
+  void ConfiguraFrameCEP() override;
+  void CEPPesquisado() override;
+  void AjustaCategoria() override;
+  void cPAGRECExit() override;
+  void cCODCOLIGADAClick() override;
+  QList<TDataSet*> DataSetsAbertos() const override;
+
+private:
+  TEndereco CriaEndereco(QWidget* Pagina, const QString& Sufixo);
+  void AtualizaTiposCliFor();
+  void AjustaCondicoesPagamento();
+  void AjustaCobranca();
+  void AjustaOpcionais();
+  void AjustaCidades();
+  void AplicaFiltrosBusca();
+  void FiltraDepartamento();
+  // The default row of a new record exists before its page is edited.
+  void InsereDefaults();
+  bool FCriado = false;
+};
+
+extern TfdCliForExt* fdCliForExt;
