@@ -223,6 +223,8 @@ void TfvCliFor::FormShow()
   if (!ModoDialogo) {
     q->Close();
     q->SetSQLText(Modulo()->SQLBaseCliFor + QStringLiteral(" AND 1 = 0"));
+    // open and empty, so that the saved order finds its fields
+    q->Open();
     // the kind icon is sorted by the kind itself
     if (QXSUserSetup()->ReadValue(kSecaoOrdem, QStringLiteral("SalvaOrdenacao"), false).toBool() &&
         QXSUserSetup()->ReadValue(kSecaoOrdem, Name(), QString()).toString() == QLatin1String("ICONE_TIPO"))

@@ -8,6 +8,7 @@
 #include "PEuParam.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSUserSetup.h"
 #include "db/TField.h"
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
@@ -210,6 +211,28 @@ TEST_P(CfoLista, RowLimitFitAndTitles)
     EXPECT_FALSE(titulo.trimmed().isEmpty()) << campo.toStdString();
   }
   EXPECT_GT(visiveis, 20);
+}
+
+// A saved order of the icon column is the kind's: the first show keeps it; filtering again
+// with F4 sorts by code.
+TEST_P(CfoLista, SavedKindOrderThenF4SortsByCode)
+{
+  QXSUserSetup()->WriteValue(QStringLiteral("OrdenacaoVisao"), QStringLiteral("SalvaOrdenacao"), true);
+  QXSUserSetup()->WriteValue(QStringLiteral("OrdenacaoVisao"), QStringLiteral("fvMDCFO"), QStringLiteral("ICONE_TIPO"));
+  TfvMDCFO* l = AbreLista();
+  ASSERT_TRUE(l);
+  EXPECT_EQ(QXSUserSetup()->ReadValue(QStringLiteral("OrdenacaoVisao"), QStringLiteral("fvMDCFO"), QString()),
+            QStringLiteral("PAGREC"));
+  QStringList tipos;
+  TDataSet* d = l->GetDataSet();
+  for (d->First(); !d->Eof(); d->Next())
+    tipos << d->FieldByName(QStringLiteral("PAGREC"))->AsString();
+  EXPECT_EQ(tipos, QStringList({"1", "1", "2", "3"}));
+  When<TDlgGFiltros>([](TDlgGFiltros* D) { D->btnTodos->click(); });
+  l->Grid->setFocus();
+  QTest::keyClick(l->Grid, Qt::Key_F4);
+  EXPECT_EQ(Codigos(l), QStringList({"A0003", "C0001", "F0002", "I0004"}));
+  QXSUserSetup()->WriteValue(QStringLiteral("OrdenacaoVisao"), QStringLiteral("SalvaOrdenacao"), false);
 }
 
 QX_INSTANTIATE_DB_TEST(CfoLista);
