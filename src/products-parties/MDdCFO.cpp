@@ -1,4 +1,5 @@
 #include "MDdCFO.h"
+#include "MDParametros.h"
 #include "MDdCarenciaCPG.h"
 #include "MDmCFO.h"
 #include "MDvCFO.h"
@@ -154,6 +155,9 @@ void TfdMDCFO::AtualizaMDCFO()
   for (QWidget* p : {tsPrincipal, tsPagamento, tsEntrega})
     if (p)
       p->setEnabled(pode);
+  // blocking a party belongs to the integration with the financial module
+  const TCacheParItemGerais* par = ParametrosGeraisAtuais();
+  cCFOIMOB->setVisible(par && par->IntegradoQxPecuno());
 }
 
 void TfdMDCFO::sbtnShowCarencia1Click()
