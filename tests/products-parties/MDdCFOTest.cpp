@@ -5,6 +5,8 @@
 #include "MDdCFO.h"
 #include "MDmCFO.h"
 #include "MDvCFO.h"
+#include "MDParametros.h"
+#include "PEuParam.h"
 #include "PLPluginMan.h"
 #include "PPCadastroCliFor.h"
 #include "QXDBBinCheckLst.h"
@@ -27,10 +29,18 @@ class CfoEdicao : public CadastrosMenu {
 protected:
   void SetUp() override
   {
+    FParametros = *ParametrosPecuno();
     CadastrosMenu::SetUp();
     for (const char* linha : {"(1, 'C0001', 'Mármores Tijuca', 1, 1)", "(1, 'O''B', 'Granitos Aspas', 2, 1)"})
       Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES %1")
                .arg(QString::fromUtf8(linha)));
+  }
+  void TearDown() override
+  {
+    CadastrosMenu::TearDown();
+    TdmMDCFO::RetiraAlteracaoCliFor();
+    *ParametrosPecuno() = FParametros;
+    LimpaParametrosGerais();
   }
   static void Fecha(TForm* F)
   {
@@ -39,6 +49,9 @@ protected:
     QCoreApplication::processEvents();
   }
   static std::shared_ptr<TInterfaceCFO> Interface() { return QXSPlugin()->Services()->GetService<TInterfaceCFO>(); }
+
+private:
+  TPECXParametros FParametros;
 };
 
 // A plug-in opens the form on a code with a quote: that party alone; while the form or the
