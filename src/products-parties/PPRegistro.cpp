@@ -6,6 +6,7 @@
 #include "MDvExercicio.h"
 #include "MDvTabFat.h"
 #include "PEmCfoExt.h"
+#include "PPCadastroCliFor.h"
 #include "PPCondLocais.h"
 #include "mEndereco.h"
 #include "TBdConvMunicipio.h"
@@ -24,4 +25,5 @@ void RegistraProdutosParceiros()
   RegistraEndereco();
   RegistraConvMunicipio();
   RegistraJanelasProduto();
+  RegistraCadastroCliFor();
 }
