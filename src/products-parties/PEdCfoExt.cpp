@@ -19,6 +19,7 @@
 #include "core/Exception.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include "db/TUpdateSQL.h"
 #include "ui/Dialogs.h"
 #include <QtWidgets/QComboBox>
