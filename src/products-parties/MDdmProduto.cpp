@@ -193,6 +193,16 @@ TdmProduto::TdmProduto(QObject* Owner) : TDataModule(Owner)
   };
   FComplementos = std::make_unique<TComplSmartDataSet>();
   {
+    // a complementary field typed marks the product as changed
+    TDataSet* c = FComplementos->DataSet();
+    const TDataSetNotifyEvent gravado = c->AfterPost;
+    c->AfterPost = [this, gravado](TDataSet* D) {
+      if (gravado)
+        gravado(D);
+      MarcaProdutoAlterado(qPrd);
+    };
+  }
+  {
     TCacheParItemGerais* par = ParametrosGeraisAtuais();
     if (par && par->CComplementarVisaoProduto()) {
       FCalcComplementar = std::make_unique<TCampoComplementarCalc>(CurrentCodColigada(), QStringLiteral("TPRDCOMPL"),
@@ -320,9 +330,6 @@ void TdmProduto::qPrdAfterScroll(TDataSet* D)
   D->FieldByName(QStringLiteral("CODIGOPRD"))->ReadOnly =
       par && par->NaoAlterarCodigoPrd() == 1 && D->State() != dsInsert;
   ReabreDetalhes();
-  if (FComplementos && TPrdCompl->Active())
-    FComplementos->Setup(QStringLiteral("TPRDCOMPL"), QStringLiteral("CODCOLIGADA;IDPRD"), QStringLiteral("T"), true,
-                         TPrdCompl);
   const bool servico = D->FieldByName(QStringLiteral("TIPO"))->AsString() != QLatin1String("P");
   const bool aberta = LookTrb->Active();
   LookTrb->Close();
@@ -430,7 +437,9 @@ void TdmProduto::GravaProduto(bool Novo, int CodColigada, int IdPrd)
   for (TQXSQuery* q : DetalhesInclusao())
     if (q->Active() && q->UpdatesPending())
       pendentes << q;
-  if (db->InTransaction() || (!qPrd->UpdatesPending() && pendentes.isEmpty() && FCfoExcluidos.isEmpty()))
+  const bool complementos = FComplementos && FComplementos->CommandCount() > 0;
+  if (db->InTransaction() ||
+      (!qPrd->UpdatesPending() && pendentes.isEmpty() && FCfoExcluidos.isEmpty() && !complementos))
     return;
   FUltimoErro.clear();
   db->StartTransaction();
@@ -472,6 +481,7 @@ void TdmProduto::GravaProduto(bool Novo, int CodColigada, int IdPrd)
                            {CodColigada, IdPrd});
       }
     }
+    GravaComplementos(db, CodColigada, IdPrd);
     db->Commit();
   } catch (const EAbort&) {
     FFaseExclusao = false;
@@ -484,8 +494,13 @@ void TdmProduto::GravaProduto(bool Novo, int CodColigada, int IdPrd)
     db->Rollback();
     throw Exception(QStringLiteral("Erro ao aplicar modificações em Produtos\r\nMensagem original: \r\n") +
                     (FUltimoErro.isEmpty() ? e.Message() : FUltimoErro));
+  } catch (...) {
+    FFaseExclusao = false;
+    db->Rollback();
+    throw;
   }
   FCfoExcluidos.clear();
+  LimpaComplementos();
   qPrd->CommitUpdates();
   for (TQXSQuery* q : pendentes)
     q->CommitUpdates();
@@ -507,6 +522,7 @@ void TdmProduto::qPrdAfterCancel(TDataSet* D)
       if (q->Active() && q->UpdatesPending())
         q->CancelUpdates();
     FCfoExcluidos.clear();
+    LimpaComplementos();
     if (qPrd->UpdatesPending())
       qPrd->CancelUpdates();
     qPrd->Close();

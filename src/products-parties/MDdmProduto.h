@@ -154,6 +154,8 @@ private:
   QList<TQXSQuery*> DetalhesExclusao() const;
   QList<TQXSQuery*> DetalhesInclusao() const;
   void ReabreDetalhes();
+  void CarregaComplementos();
+  void GravaComplementos(TDatabase* Db, int CodColigada, int IdPrd);
   void AplicaNaFase(TDataSet* D, TUpdateKind UpdateKind, TUpdateAction& UpdateAction);
   void RegistraConsultaProduto();
   void RemoveConsultaProduto();

@@ -34,8 +34,7 @@ TQXSQuery* DetConsulta(QObject* Owner, const char* Nome, const QString& SQL)
 }
 
 // The statements that write Colunas of Tabela, locating the row by Chave.
-TUpdateSQL* DetAtualizacao(QObject* Owner, const QString& Tabela, const QStringList& Colunas,
-                           const QStringList& Chave)
+TUpdateSQL* DetAtualizacao(QObject* Owner, const QString& Tabela, const QStringList& Colunas, const QStringList& Chave)
 {
   auto* u = new TUpdateSQL(Owner);
   QStringList params, sets, onde;
@@ -109,8 +108,8 @@ QString TdmProduto::TipoVendedor(const QVariant& VendeCompra)
 {
   if (VendeCompra.isNull() || !VendeCompra.isValid())
     return QString();
-  static const char* const tipos[] = {"Vendedor", "Comprador", "Vendedor e Comprador", "Programador", "Caixa",
-                                      "Gerente"};
+  static const char* const tipos[] = {"Vendedor",    "Comprador", "Vendedor e Comprador",
+                                      "Programador", "Caixa",     "Gerente"};
   const int v = VendeCompra.toInt();
   return v >= 0 && v <= 5 ? QString::fromUtf8(tipos[v]) : QString();
 }
@@ -143,20 +142,20 @@ void TdmProduto::AplicaNaFase(TDataSet* D, TUpdateKind UpdateKind, TUpdateAction
 
 QList<TQXSQuery*> TdmProduto::Detalhes() const
 {
-  return {qPrdCfo, TPrdHst,   TTrbPrd,     TTrbMun,   TPrdCred,    TPrdDeb,       TPrdRat,        qPRDSimilar,
+  return {qPrdCfo, TPrdHst,     TTrbPrd,    TTrbMun,     TPrdCred,  TPrdDeb,    TPrdRat,        qPRDSimilar,
           qPrdVen, qPrdCfoHist, qCodigoEAN, TPRDFamilia, Estrutura, Componente, qUnidadeMedida, qIRRF};
 }
 
 QList<TQXSQuery*> TdmProduto::DetalhesExclusao() const
 {
-  return {TPrdRat, TPrdDeb,    TPrdCred,       qPrdCfoHist, qPrdCfo,    TTrbPrd,    TPrdHst,
-          qPrdVen, qPRDSimilar, qCodigoEAN, qUnidadeMedida, TPRDFamilia, TTrbMun, qHistorico, qPrdLocInfo};
+  return {TPrdRat,     TPrdDeb,    TPrdCred,       qPrdCfoHist, qPrdCfo, TTrbPrd,    TPrdHst,    qPrdVen,
+          qPRDSimilar, qCodigoEAN, qUnidadeMedida, TPRDFamilia, TTrbMun, qHistorico, qPrdLocInfo};
 }
 
 QList<TQXSQuery*> TdmProduto::DetalhesInclusao() const
 {
-  return {TPrdDeb, TPrdCred,    TPrdRat,    qPrdCfo,        qPrdCfoHist, TTrbPrd, TPrdHst,   qPrdVen,
-          qPRDSimilar, qCodigoEAN, qUnidadeMedida, TPRDFamilia, TTrbMun, qHistorico, qPrdLocInfo};
+  return {TPrdDeb,     TPrdCred,   TPrdRat,        qPrdCfo,     qPrdCfoHist, TTrbPrd,    TPrdHst,    qPrdVen,
+          qPRDSimilar, qCodigoEAN, qUnidadeMedida, TPRDFamilia, TTrbMun,     qHistorico, qPrdLocInfo};
 }
 
 void TdmProduto::CriaDetalhes()
@@ -199,10 +198,11 @@ void TdmProduto::CriaDetalhes()
   TTrbPrd->OnCalcFields = [](TDataSet* D) {
     const QString trb = C(D, "CODTRB")->AsString();
     if (!trb.isEmpty())
-      C(D, "NOMETRB")->SetAsString(ExecSQLValor(QStringLiteral("SELECT DESCRICAO FROM DTRIBUTO WHERE CODCOLIGADA = "
-                                                               ":1 AND CODTRB = :2"),
-                                                {C(D, "CODCOLIGADA")->AsInteger(), trb}, QString())
-                                       .toString());
+      C(D, "NOMETRB")
+          ->SetAsString(ExecSQLValor(QStringLiteral("SELECT DESCRICAO FROM DTRIBUTO WHERE CODCOLIGADA = "
+                                                    ":1 AND CODTRB = :2"),
+                                     {C(D, "CODCOLIGADA")->AsInteger(), trb}, QString())
+                            .toString());
   };
 
   TPrdHst = detalhe("TPrdHst",
@@ -217,11 +217,10 @@ void TdmProduto::CriaDetalhes()
       Nomes({"CODCOLIGADA", "IDPRDCONT", "IDPRD", "TIPO", "CODCOLCONTA", "CODCONTA", "CODFILIAL", "CODDEPARTAMENTO",
              "PERCENTUAL", "CODCCUSTO", "CODHISTP", "CLASSCONTA", "COMPLHISTORICO"});
   for (int tipo : {1, 2}) {
-    TQXSQuery* q =
-        detalhe(tipo == 1 ? "TPrdDeb" : "TPrdCred",
-                QStringLiteral("SELECT * FROM TPRDCONT") + produto +
-                    QStringLiteral(" AND TIPO = %1 ORDER BY IDPRDCONT").arg(tipo),
-                QStringLiteral("TPRDCONT"), colunasConta, Nomes({"CODCOLIGADA", "IDPRDCONT"}));
+    TQXSQuery* q = detalhe(tipo == 1 ? "TPrdDeb" : "TPrdCred",
+                           QStringLiteral("SELECT * FROM TPRDCONT") + produto +
+                               QStringLiteral(" AND TIPO = %1 ORDER BY IDPRDCONT").arg(tipo),
+                           QStringLiteral("TPRDCONT"), colunasConta, Nomes({"CODCOLIGADA", "IDPRDCONT"}));
     (tipo == 1 ? TPrdDeb : TPrdCred) = q;
     q->AfterOpen = [](TDataSet* D) {
       C(D, "CODCONTA")->Required = true;
@@ -315,16 +314,17 @@ void TdmProduto::CriaDetalhes()
     C(D, "DESCTIPOSIMILAR")->SetAsString(TipoSimilar(C(D, "TIPOSIMILAR")->AsInteger()));
   };
 
-  qPrdCfo = detalhe(
-      "qPrdCfo",
-      QStringLiteral("SELECT TPRDCFO.*, FCFO.NOMEFANTASIA, FCFO.NOME FROM TPRDCFO LEFT JOIN FCFO ON FCFO.CODCOLIGADA = "
-                     "TPRDCFO.CODCOLCFO AND FCFO.CODCFO = TPRDCFO.CODCFO WHERE TPRDCFO.CODCOLIGADA = :CODCOLIGADA AND "
-                     "TPRDCFO.IDPRD = :IDPRD ORDER BY TPRDCFO.CODCOLCFO, TPRDCFO.CODCFO"),
-      QStringLiteral("TPRDCFO"),
-      Nomes({"CODCOLIGADA", "IDPRD", "CODCOLCFO", "CODCFO", "CODNOFORN", "PERCENTFORNECIMENTO", "FATOREMBALAGEM",
-             "ATIVO", "VALOR", "DT_VALIDADE", "NUM_CONTRATO", "PATH_IMAGEM", "FORNECPRIORITARIO", "DESCONTO",
-             "CAMPOLIVRE", "CODMOEDAPRECO"}),
-      Nomes({"CODCOLIGADA", "IDPRD", "CODCOLCFO", "CODCFO"}));
+  qPrdCfo =
+      detalhe("qPrdCfo",
+              QStringLiteral(
+                  "SELECT TPRDCFO.*, FCFO.NOMEFANTASIA, FCFO.NOME FROM TPRDCFO LEFT JOIN FCFO ON FCFO.CODCOLIGADA = "
+                  "TPRDCFO.CODCOLCFO AND FCFO.CODCFO = TPRDCFO.CODCFO WHERE TPRDCFO.CODCOLIGADA = :CODCOLIGADA AND "
+                  "TPRDCFO.IDPRD = :IDPRD ORDER BY TPRDCFO.CODCOLCFO, TPRDCFO.CODCFO"),
+              QStringLiteral("TPRDCFO"),
+              Nomes({"CODCOLIGADA", "IDPRD", "CODCOLCFO", "CODCFO", "CODNOFORN", "PERCENTFORNECIMENTO",
+                     "FATOREMBALAGEM", "ATIVO", "VALOR", "DT_VALIDADE", "NUM_CONTRATO", "PATH_IMAGEM",
+                     "FORNECPRIORITARIO", "DESCONTO", "CAMPOLIVRE", "CODMOEDAPRECO"}),
+              Nomes({"CODCOLIGADA", "IDPRD", "CODCOLCFO", "CODCFO"}));
   qPrdCfo->BeforeOpen = [this](TDataSet*) {
     DetParametro(qPrdCfo, kDetColigada, qPrd->FieldByName(kDetColigada)->AsInteger());
     DetParametro(qPrdCfo, kDetIdPrd, qPrd->FieldByName(kDetIdPrd)->AsInteger());
@@ -356,13 +356,12 @@ void TdmProduto::CriaDetalhes()
   qPrdCfoHist->BeforeInsert = [this](TDataSet* D) { qPrdCfoHistBeforeInsert(D); };
   qPrdCfoHist->OnNewRecord = [this](TDataSet* D) { qPrdCfoHistNewRecord(D); };
 
-  qCodigoEAN = detalhe("qCodigoEAN",
-                       QStringLiteral("SELECT * FROM TPRDCODIGO") + produto +
-                           QStringLiteral(" AND TIPO=1 ORDER BY DTCADASTRO"),
-                       QStringLiteral("TPRDCODIGO"),
-                       Nomes({"CODCOLIGADA", "TIPO", "CODIGO", "IDPRD", "DTCADASTRO", "OBSERVACAO", "CODUND",
-                              "PRECOVENDA"}),
-                       Nomes({"CODCOLIGADA", "TIPO", "CODIGO"}));
+  qCodigoEAN =
+      detalhe("qCodigoEAN",
+              QStringLiteral("SELECT * FROM TPRDCODIGO") + produto + QStringLiteral(" AND TIPO=1 ORDER BY DTCADASTRO"),
+              QStringLiteral("TPRDCODIGO"),
+              Nomes({"CODCOLIGADA", "TIPO", "CODIGO", "IDPRD", "DTCADASTRO", "OBSERVACAO", "CODUND", "PRECOVENDA"}),
+              Nomes({"CODCOLIGADA", "TIPO", "CODIGO"}));
   qCodigoEAN->OnNewRecord = [this](TDataSet* D) { qCodigoEANNewRecord(D); };
   qCodigoEAN->BeforeDelete = [this](TDataSet* D) { qCodigoEANBeforeDelete(D); };
 
@@ -390,14 +389,13 @@ void TdmProduto::CriaDetalhes()
     C(D, "IDPRD")->SetAsInteger(qPrd->FieldByName(kDetIdPrd)->AsInteger());
   };
 
-  TTrbMun = detalhe(
-      "TTrbMun",
-      QStringLiteral("SELECT * FROM DTRBMUNICIPIOPRD") + produto +
-          QStringLiteral(" ORDER BY CODETDMUNICIPIO, CODMUNICIPIO, CODTRB"),
-      QStringLiteral("DTRBMUNICIPIOPRD"),
-      Nomes({"CODCOLIGADA", "IDPRD", "CODETDMUNICIPIO", "CODMUNICIPIO", "CODTRB", "ALIQUOTA", "FATORISS",
-             "CODIGOSERVICO"}),
-      Nomes({"CODCOLIGADA", "CODETDMUNICIPIO", "CODMUNICIPIO", "CODTRB", "IDPRD"}));
+  TTrbMun = detalhe("TTrbMun",
+                    QStringLiteral("SELECT * FROM DTRBMUNICIPIOPRD") + produto +
+                        QStringLiteral(" ORDER BY CODETDMUNICIPIO, CODMUNICIPIO, CODTRB"),
+                    QStringLiteral("DTRBMUNICIPIOPRD"),
+                    Nomes({"CODCOLIGADA", "IDPRD", "CODETDMUNICIPIO", "CODMUNICIPIO", "CODTRB", "ALIQUOTA", "FATORISS",
+                           "CODIGOSERVICO"}),
+                    Nomes({"CODCOLIGADA", "CODETDMUNICIPIO", "CODMUNICIPIO", "CODTRB", "IDPRD"}));
   TTrbMun->BeforeOpen = [this](TDataSet*) {
     if (!LookMunicipio->Active())
       LookMunicipio->Open();
@@ -412,22 +410,21 @@ void TdmProduto::CriaDetalhes()
   TTrbMun->OnCalcFields = [this](TDataSet* D) {
     if (!LookMunicipio->Active())
       return;
-    const QVariant nome =
-        LookMunicipio->Lookup(QStringLiteral("CODMUNICIPIO;CODETDMUNICIPIO"),
-                              QVariant(QVariantList{C(D, "CODMUNICIPIO")->AsString(), C(D, "CODETDMUNICIPIO")->AsString()}),
-                              QStringLiteral("NOMEMUNICIPIO"));
+    const QVariant nome = LookMunicipio->Lookup(QStringLiteral("CODMUNICIPIO;CODETDMUNICIPIO"),
+                                                QVariant(QVariantList{C(D, "CODMUNICIPIO")->AsString(),
+                                                                      C(D, "CODETDMUNICIPIO")->AsString()}),
+                                                QStringLiteral("NOMEMUNICIPIO"));
     C(D, "NOMEMUNICIPIO")->SetAsString(nome.isNull() ? QString() : nome.toString());
   };
 
   qIRRF = DetConsulta(this, "qIRRF", QStringLiteral("SELECT * FROM FIRRF ORDER BY CODRECEITA"));
   CriaCampoCalculado(qIRRF, QStringLiteral("DESCRICAOAUX"), 40);
   qIRRF->OnCalcFields = [](TDataSet* D) {
-    C(D, "DESCRICAOAUX")->SetAsString(C(D, "CODRECEITA")->AsString() + QStringLiteral(" - ") +
-                                      C(D, "DESCRICAO")->AsString());
+    C(D, "DESCRICAOAUX")
+        ->SetAsString(C(D, "CODRECEITA")->AsString() + QStringLiteral(" - ") + C(D, "DESCRICAO")->AsString());
   };
 
-  qPar = DetConsulta(this, "qPar",
-                     QStringLiteral("SELECT NUMMAXTRIBPROD FROM ZPAR WHERE CODCOLIGADA = :CODCOLIGADA"));
+  qPar = DetConsulta(this, "qPar", QStringLiteral("SELECT NUMMAXTRIBPROD FROM ZPAR WHERE CODCOLIGADA = :CODCOLIGADA"));
   qPar->BeforeOpen = [this](TDataSet*) { DetParametro(qPar, kDetColigada, CurrentCodColigada()); };
 }
 
@@ -500,9 +497,9 @@ void TdmProduto::CriaConsultas()
                          {QStringLiteral("0;Não;Falso;Inativo"), QStringLiteral("1;Sim;Verdadeiro;Ativo")});
   LookPrdInativo =
       ListaFixa(this, "LookPrdInativo", "CODIGO", ftInteger, {QStringLiteral("0;Ativo"), QStringLiteral("1;Inativo")});
-  LookTipoFaturamentoCnt = ListaFixa(
-      this, "LookTipoFaturamentoCnt", "CODIGO", ftInteger,
-      {QStringLiteral("0;Não Periódico"), QStringLiteral("1;Periódico"), QStringLiteral("2;Por Medição")});
+  LookTipoFaturamentoCnt =
+      ListaFixa(this, "LookTipoFaturamentoCnt", "CODIGO", ftInteger,
+                {QStringLiteral("0;Não Periódico"), QStringLiteral("1;Periódico"), QStringLiteral("2;Por Medição")});
   LookTipoCalculoCusto = ListaFixa(this, "LookTipoCalculoCusto", "CODIGO", ftInteger, {});
   LookTipoCalculoCustoBeforeOpen();
   LookPrecosPrd = new TClientDataSet(this);
@@ -528,7 +525,8 @@ void TdmProduto::LookTipoCalculoCustoBeforeOpen()
                    : QStringList{QStringLiteral("0;Custo Médio"),
                                  QStringLiteral("1;PEPS - Primeiro a entrar/Primeiro a sair"),
                                  QStringLiteral("2;UEPS- Último a entrar/Primeiro a sair"),
-                                 QStringLiteral("3;Custo Específico"), QStringLiteral("4;Custo Padrão"),
+                                 QStringLiteral("3;Custo Específico"),
+                                 QStringLiteral("4;Custo Padrão"),
                                  QStringLiteral("5;Custo de Aquisição")};
   LookTipoCalculoCusto->DisableControls();
   while (!LookTipoCalculoCusto->IsEmpty())
@@ -570,6 +568,7 @@ void TdmProduto::AbreDetalhes()
       q->Open();
   if (!qPar->Active())
     qPar->Open();
+  CarregaComplementos();
   const QList<TQXSQuery*> d = Detalhes();
   ActivateDataSets(QList<TDataSet*>(d.cbegin(), d.cend()));
 }
@@ -584,6 +583,7 @@ void TdmProduto::FechaDetalhes()
 void TdmProduto::ReabreDetalhes()
 {
   FCfoExcluidos.clear();
+  LimpaComplementos();
   QList<TQXSQuery*> todos = Detalhes();
   todos << qPrdLocInfo << qHistorico << TPrdCompl;
   for (TQXSQuery* q : todos)
@@ -595,6 +595,7 @@ void TdmProduto::ReabreDetalhes()
       q->Open();
       q->EnableControls();
     }
+  CarregaComplementos();
 }
 
 void TdmProduto::TTrbPrdBeforeInsert(TDataSet* D)
@@ -712,8 +713,8 @@ void TdmProduto::qPrdCfoBeforeDelete(TDataSet* D)
   if (MessageDlg(QStringLiteral("Dados do histórico serão perdidos! Confirma exclusão ?"), mtConfirmation,
                  mbYes | mbNo) != mrYes)
     Abort();
-  const QVariantList chave{C(D, "CODCOLIGADA")->AsInteger(), C(D, "IDPRD")->AsInteger(),
-                           C(D, "CODCOLCFO")->AsInteger(), C(D, "CODCFO")->AsString()};
+  const QVariantList chave{C(D, "CODCOLIGADA")->AsInteger(), C(D, "IDPRD")->AsInteger(), C(D, "CODCOLCFO")->AsInteger(),
+                           C(D, "CODCFO")->AsString()};
   if (qPrdCfoHist->Active()) {
     qPrdCfoHist->DisableControls();
     while (!qPrdCfoHist->IsEmpty())
@@ -740,13 +741,14 @@ void TdmProduto::qPrdCfoHistBeforeInsert(TDataSet* D)
 {
   if (!qPrdCfo->Active() || qPrdCfo->IsEmpty())
     Abort();
-  int ultimo = ExecSQLValorDB(qPrd->Database(),
-                              QStringLiteral("SELECT MAX(IDHIST) FROM TPRDCFOHIST WHERE CODCOLIGADA = :1 AND IDPRD = :2 "
-                                             "AND CODCOLCFO = :3 AND CODCFO = :4"),
-                              {qPrd->FieldByName(kDetColigada)->AsInteger(), qPrd->FieldByName(kDetIdPrd)->AsInteger(),
-                               C(qPrdCfo, "CODCOLCFO")->AsInteger(), C(qPrdCfo, "CODCFO")->AsString()},
-                              0)
-                   .toInt();
+  int ultimo =
+      ExecSQLValorDB(qPrd->Database(),
+                     QStringLiteral("SELECT MAX(IDHIST) FROM TPRDCFOHIST WHERE CODCOLIGADA = :1 AND IDPRD = :2 "
+                                    "AND CODCOLCFO = :3 AND CODCFO = :4"),
+                     {qPrd->FieldByName(kDetColigada)->AsInteger(), qPrd->FieldByName(kDetIdPrd)->AsInteger(),
+                      C(qPrdCfo, "CODCOLCFO")->AsInteger(), C(qPrdCfo, "CODCFO")->AsString()},
+                     0)
+          .toInt();
   for (int i = 0; i < D->LoadedRecordCount(); ++i) {
     D->SetDisplayRecord(i);
     ultimo = qMax(ultimo, C(D, "IDHIST")->AsInteger());
@@ -779,4 +781,60 @@ void TdmProduto::LimpaComplementos()
 {
   if (FComplementos)
     FComplementos->ClearCommands();
+}
+
+void TdmProduto::CarregaComplementos()
+{
+  if (FComplementos && TPrdCompl->Active() && FComplementos->CommandCount() == 0)
+    FComplementos->Setup(QStringLiteral("TPRDCOMPL"), QStringLiteral("CODCOLIGADA;IDPRD"), QStringLiteral("T"), true,
+                         TPrdCompl);
+}
+
+// The complementary fields typed for the product, each converted to its column's type.
+void TdmProduto::GravaComplementos(TDatabase* Db, int CodColigada, int IdPrd)
+{
+  if (!FComplementos || FComplementos->CommandCount() == 0)
+    return;
+  TClientDataSet* linhas = FComplementos->DataSet();
+  std::unique_ptr<TQXSQuery> estrutura = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM TPRDCOMPL WHERE 1 = 0"), {});
+  TClientDataSet valores;
+  CopiaParaClientDataSet(&valores, estrutura.get(), 0);
+  valores.Append();
+  QStringList sets;
+  QVariantList parametros;
+  const TBookmark marca = linhas->GetBookmark();
+  linhas->DisableControls();
+  try {
+    for (linhas->First(); !linhas->Eof(); linhas->Next()) {
+      TField* f = valores.FindField(C(linhas, "FIELDNAME")->AsString());
+      if (!f || f->FieldName.compare(kDetColigada, Qt::CaseInsensitive) == 0 ||
+          f->FieldName.compare(kDetIdPrd, Qt::CaseInsensitive) == 0)
+        continue;
+      const QString texto = C(linhas, "VALUE")->AsString();
+      if (texto.isEmpty())
+        f->Clear();
+      else
+        f->SetText(texto);
+      parametros << f->Value();
+      sets << QStringLiteral("%1 = :%2").arg(f->FieldName).arg(parametros.size());
+    }
+  } catch (...) {
+    if (linhas->BookmarkValid(marca))
+      linhas->GotoBookmark(marca);
+    linhas->EnableControls();
+    throw;
+  }
+  if (linhas->BookmarkValid(marca))
+    linhas->GotoBookmark(marca);
+  linhas->EnableControls();
+  valores.Cancel();
+  if (sets.isEmpty())
+    return;
+  parametros << CodColigada << IdPrd;
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("UPDATE TPRDCOMPL SET %1 WHERE CODCOLIGADA = :%2 AND IDPRD = :%3")
+                       .arg(sets.join(QStringLiteral(", ")))
+                       .arg(parametros.size() - 1)
+                       .arg(parametros.size()),
+                   parametros);
 }

@@ -5,6 +5,9 @@
 #include "QXSAutoInc.h"
 #include "QXSData.h"
 #include "QXSGeneralForms.h"
+#include "QXSPermission.h"
+#include "QXSSmartDataSet.h"
+#include "db/TClientDataSet.h"
 #include "UiScript.h"
 #include "db/TField.h"
 #include <gtest/gtest.h>
@@ -555,6 +558,64 @@ TEST_P(ProdutoDm, LookupsAndSharedDetails)
   EXPECT_TRUE(Dm->qPrdVen->Active());
   Dm->FechaDetalhes();
   EXPECT_FALSE(Dm->qPrdVen->Active());
+}
+
+// The complementary fields typed for a product are written with it, each in its column's
+// type; a value its column cannot hold stops the whole save and writes nothing.
+TEST_P(ProdutoDm, ComplementaryFieldsAreSavedWithTheProduct)
+{
+  Exec("ALTER TABLE TPRDCOMPL ADD ACABAMENTO VARCHAR(20)");
+  Exec("ALTER TABLE TPRDCOMPL ADD CHAPAS INTEGER");
+  Exec(
+      "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', 'TPRDCOMPL', "
+      "'ACABAMENTO', 'Acabamento'), (1, 'T', 'TPRDCOMPL', 'CHAPAS', 'Chapas por bloco')");
+  Produto(1, "01.001");
+  Exec("INSERT INTO TPRDCOMPL (CODCOLIGADA, IDPRD, ACABAMENTO) VALUES (1, 1, 'Bruto')");
+  const std::shared_ptr<IPermission> anterior = QXSApplication()->Permission;
+  auto permissao = std::make_shared<TLocalPermission>();
+  permissao->NotifySession(QStringLiteral("ANA"), QStringLiteral("T"), 1);
+  permissao->SetFieldReader([](const QString&, const QString&, int, const QString&, const QString&, bool& PodeConsultar,
+                               bool& PodeAlterar) { PodeConsultar = PodeAlterar = true; });
+  QXSApplication()->Permission = permissao;
+  struct TRestaura {
+    std::shared_ptr<IPermission> P;
+    ~TRestaura() { QXSApplication()->Permission = P; }
+  } restaura{anterior};
+  Dm = std::make_unique<TdmProduto>();
+  Vai("01.001");
+  Dm->AbreDetalhes();
+  TDataSet* c = Dm->Complementos()->DataSet();
+  ASSERT_EQ(c->RecordCount(), 2);
+  auto digita = [&](const char* Campo, const char* Valor) {
+    ASSERT_TRUE(c->Locate(QStringLiteral("FIELDNAME"), QString::fromLatin1(Campo)));
+    c->Edit();
+    c->FieldByName(QStringLiteral("VALUE"))->SetAsString(QString::fromUtf8(Valor));
+    c->Post();
+  };
+  EXPECT_EQ(c->Lookup(QStringLiteral("FIELDNAME"), QStringLiteral("ACABAMENTO"), QStringLiteral("VALUE")).toString(),
+            "Bruto");
+  digita("ACABAMENTO", "Polido");
+  digita("CHAPAS", "muitas");
+  ASSERT_EQ(Dm->qPrd->State(), dsEdit);
+  F("NOMEFANTASIA")->SetAsString(QStringLiteral("Alterado"));
+  const QString erro = Erro([&] { Dm->qPrd->Post(); });
+  EXPECT_TRUE(erro.endsWith(QStringLiteral("'muitas' não é um valor inteiro válido"))) << erro.toStdString();
+  EXPECT_EQ(Valor("SELECT NOMEFANTASIA FROM TPRD WHERE IDPRD = 1").toString(), "Produto 1");
+  EXPECT_EQ(Valor("SELECT ACABAMENTO FROM TPRDCOMPL WHERE IDPRD = 1").toString(), "Bruto");
+
+  digita("CHAPAS", "12");
+  Dm->qPrd->Edit();
+  Dm->qPrd->Post();
+  EXPECT_EQ(Valor("SELECT NOMEFANTASIA FROM TPRD WHERE IDPRD = 1").toString(), "Alterado");
+  EXPECT_EQ(Valor("SELECT ACABAMENTO FROM TPRDCOMPL WHERE IDPRD = 1").toString(), "Polido");
+  EXPECT_EQ(Valor("SELECT CHAPAS FROM TPRDCOMPL WHERE IDPRD = 1").toInt(), 12);
+
+  // the list shows the complementary fields when the company asks for them
+  Parametro("CAMPOCOMPVISAOPRD", 1);
+  Dm = std::make_unique<TdmProduto>();
+  Vai("01.001");
+  EXPECT_EQ(F("ACABAMENTO_cpl")->AsString(), "Polido");
+  EXPECT_EQ(F("CHAPAS_cpl")->AsInteger(), 12);
 }
 
 QX_INSTANTIATE_DB_TEST(ProdutoDm);
