@@ -618,6 +618,17 @@ TEST_P(ProdutoDm, ComplementaryFieldsAreSavedWithTheProduct)
   EXPECT_EQ(F("CHAPAS_cpl")->AsInteger(), 12);
 }
 
+// A base location's allocation text holds 40 characters on every backend.
+TEST_P(ProdutoDm, BaseLocationAllocationHoldsFortyCharacters)
+{
+  Produto(1, "01.001");
+  const QString alocacao = QStringLiteral("Galpão 3, corredor B, prateleira 12 - AB");
+  ASSERT_EQ(alocacao.size(), 40);
+  Exec("INSERT INTO TPRDLOCBASE (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, ALOCACAO) VALUES (1, 1, 1, '01', :1)",
+       {alocacao});
+  EXPECT_EQ(Valor("SELECT ALOCACAO FROM TPRDLOCBASE WHERE IDPRD = 1").toString(), alocacao);
+}
+
 QX_INSTANTIATE_DB_TEST(ProdutoDm);
 
 }  // namespace
