@@ -1,6 +1,9 @@
 #include "MDdmProduto.h"
 #include "FiltroUsuario.h"
 #include "MDParametros.h"
+#include "PLuCampoComplCalc.h"
+#include "QXSAtualizacaoEmFases.h"
+#include "QXSSmartDataSet.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
@@ -109,6 +112,10 @@ TdmProduto::TdmProduto(QObject* Owner) : TDataModule(Owner)
   qPrd->AfterCancel = [this](TDataSet* D) { qPrdAfterCancel(D); };
   qPrd->BeforeDelete = [this](TDataSet* D) { qPrdBeforeDelete(D); };
   qPrd->AfterDelete = [this](TDataSet* D) { qPrdAfterDelete(D); };
+  qPrd->OnUpdateError = [this](TDataSet*, EDatabaseError& E, TUpdateKind, TUpdateAction& A) {
+    FUltimoErro = MensagemErroGravacao(E, false);
+    A = uaAbort;
+  };
   FSQLOriginal = qPrd->SQLText();
   RegistraConsultaProduto();
 
@@ -149,12 +156,28 @@ TdmProduto::TdmProduto(QObject* Owner) : TDataModule(Owner)
   qPrdLocInfo->AfterPost = [this](TDataSet* D) { qPrdLocInfoAfterPostDelete(D); };
   qPrdLocInfo->AfterDelete = [this](TDataSet* D) { qPrdLocInfoAfterPostDelete(D); };
   qPrdLocInfo->AfterCancel = [this](TDataSet* D) { qPrdLocInfoAfterCancel(D); };
+  qPrdLocInfo->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { AplicaNaFase(D, K, A); };
+  qPrdLocInfo->OnUpdateError = qPrd->OnUpdateError;
 
   qHistorico = PrdConsulta(this, QStringLiteral("qHistorico"),
                            QStringLiteral("SELECT * FROM TPRDHISTORICO WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = "
                                           ":IDPRD"));
   qHistorico->RequestLive = true;
   qHistorico->SetCachedUpdates(true);
+  {
+    auto* u = new TUpdateSQL(this);
+    const QString onde = QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDPRD = :OLD_IDPRD");
+    u->InsertSQL = {
+        QStringLiteral("INSERT INTO TPRDHISTORICO (CODCOLIGADA, IDPRD, HISTORICOCURTO, HISTORICOLONGO) "
+                       "VALUES (:CODCOLIGADA, :IDPRD, :HISTORICOCURTO, :HISTORICOLONGO)")};
+    u->ModifySQL = {QStringLiteral("UPDATE TPRDHISTORICO SET CODCOLIGADA = :CODCOLIGADA, IDPRD = :IDPRD, "
+                                   "HISTORICOCURTO = :HISTORICOCURTO, HISTORICOLONGO = :HISTORICOLONGO") +
+                    onde};
+    u->DeleteSQL = {QStringLiteral("DELETE FROM TPRDHISTORICO") + onde};
+    qHistorico->SetUpdateObject(u);
+  }
+  qHistorico->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { AplicaNaFase(D, K, A); };
+  qHistorico->OnUpdateError = qPrd->OnUpdateError;
   qHistorico->BeforeOpen = [this](TDataSet*) {
     PrdParametro(qHistorico, kCodColigada, qPrd->FieldByName(kCodColigada)->AsInteger());
     PrdParametro(qHistorico, kIdPrd, qPrd->FieldByName(kIdPrd)->AsInteger());
@@ -164,6 +187,33 @@ TdmProduto::TdmProduto(QObject* Owner) : TDataModule(Owner)
   TPrdCompl =
       PrdConsulta(this, QStringLiteral("TPrdCompl"),
                   QStringLiteral("SELECT * FROM TPRDCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD"));
+  TPrdCompl->BeforeOpen = [this](TDataSet*) {
+    PrdParametro(TPrdCompl, kCodColigada, qPrd->FieldByName(kCodColigada)->AsInteger());
+    PrdParametro(TPrdCompl, kIdPrd, qPrd->FieldByName(kIdPrd)->AsInteger());
+  };
+  FComplementos = std::make_unique<TComplSmartDataSet>();
+  {
+    // a complementary field typed marks the product as changed
+    TDataSet* c = FComplementos->DataSet();
+    const TDataSetNotifyEvent gravado = c->AfterPost;
+    c->AfterPost = [this, gravado](TDataSet* D) {
+      if (gravado)
+        gravado(D);
+      MarcaProdutoAlterado(qPrd);
+    };
+  }
+  {
+    TCacheParItemGerais* par = ParametrosGeraisAtuais();
+    if (par && par->CComplementarVisaoProduto()) {
+      FCalcComplementar = std::make_unique<TCampoComplementarCalc>(CurrentCodColigada(), QStringLiteral("TPRDCOMPL"),
+                                                                   u'T', QStringList{kCodColigada, kIdPrd});
+      FCalcComplementar->CriaCamposCalc(qPrd);
+      qPrd->OnCalcFields = [this](TDataSet* D) {
+        FCalcComplementar->CalculaCampos(D, {D->FieldByName(kCodColigada)->AsInteger(),
+                                             D->FieldByName(kIdPrd)->AsInteger()});
+      };
+    }
+  }
 
   Estrutura = PrdConsulta(this, QStringLiteral("Estrutura"),
                           QStringLiteral("SELECT * FROM KESTRUTURA WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRODUTO = "
@@ -190,6 +240,9 @@ TdmProduto::TdmProduto(QObject* Owner) : TDataModule(Owner)
   Componente->OnNewRecord = [this](TDataSet* D) { ComponenteNewRecord(D); };
   Componente->BeforePost = [this](TDataSet* D) { ComponenteBeforePost(D); };
   Componente->AfterDelete = [this](TDataSet* D) { ComponenteAfterDelete(D); };
+
+  CriaConsultas();
+  CriaDetalhes();
 }
 
 TdmProduto::~TdmProduto()
@@ -225,14 +278,6 @@ void TdmProduto::AbreProdutos(const QString& Where, const QVariantList& Valores)
   for (int i = 0; i < Valores.size(); ++i)
     qPrd->Params()->Items(i + 1)->SetValue(Valores.at(i));
   qPrd->Open();
-}
-
-void TdmProduto::AbreDetalhes()
-{
-  for (TQXSQuery* q : {qPrdLocInfo, qHistorico, TPrdCompl, Estrutura, Componente}) {
-    q->Close();
-    q->Open();
-  }
 }
 
 void TdmProduto::qPrdBeforeOpen(TDataSet*) { PrdParametro(qPrd, kCodColigada, CurrentCodColigada()); }
@@ -284,13 +329,16 @@ void TdmProduto::qPrdAfterScroll(TDataSet* D)
   TCacheParItemGerais* par = ParametrosGeraisAtuais();
   D->FieldByName(QStringLiteral("CODIGOPRD"))->ReadOnly =
       par && par->NaoAlterarCodigoPrd() == 1 && D->State() != dsInsert;
-  for (TQXSQuery* q : {qPrdLocInfo, qHistorico, TPrdCompl, Estrutura, Componente})
-    if (q->Active()) {
-      if (q->CachedUpdates() && q->UpdatesPending())
-        q->CancelUpdates();
-      q->Close();
-      q->Open();
-    }
+  ReabreDetalhes();
+  const bool servico = D->FieldByName(QStringLiteral("TIPO"))->AsString() != QLatin1String("P");
+  const bool aberta = LookTrb->Active();
+  LookTrb->Close();
+  LookTrb->SetSQLText(QStringLiteral("SELECT CODCOLIGADA, CODTRB, DESCRICAO FROM DTRIBUTO ") +
+                      (servico ? QStringLiteral("WHERE CODCOLIGADA=:CODCOLIGADA AND (INCIDENCIA='S' OR INCIDENCIA='T')")
+                               : QStringLiteral("WHERE CODCOLIGADA=:CODCOLIGADA AND (INCIDENCIA='P' OR "
+                                                "INCIDENCIA='T')")));
+  if (aberta)
+    LookTrb->Open();
 }
 
 void TdmProduto::qPrdNewRecord(TDataSet* D)
@@ -378,17 +426,51 @@ void TdmProduto::qPrdBeforePost(TDataSet* D)
   }
 }
 
-// Writes the product's cached change with its stock data and history, and for a new
-// product its history and complementary rows, all in one transaction. Inside a transaction
-// of its caller the writing is left to that caller.
+// Writes the product's cached change with every cached detail, and for a new product its
+// history and complementary rows, all in one transaction: the deletions first (a detail
+// before the row it hangs on), then the rest (the product before its details). Inside a
+// transaction of its caller the writing is left to that caller.
 void TdmProduto::GravaProduto(bool Novo, int CodColigada, int IdPrd)
 {
   TDatabase* db = qPrd->Database();
-  if (db->InTransaction() || !qPrd->UpdatesPending())
+  QList<TQXSQuery*> pendentes;
+  for (TQXSQuery* q : DetalhesInclusao())
+    if (q->Active() && q->UpdatesPending())
+      pendentes << q;
+  const bool complementos = FComplementos && FComplementos->CommandCount() > 0;
+  if (db->InTransaction() ||
+      (!qPrd->UpdatesPending() && pendentes.isEmpty() && FCfoExcluidos.isEmpty() && !complementos))
     return;
+  FUltimoErro.clear();
   db->StartTransaction();
   try {
-    qPrd->ApplyUpdates();
+    if (qPrd->UpdatesPending())
+      qPrd->ApplyUpdates();
+    FFaseExclusao = true;
+    for (TQXSQuery* q : DetalhesExclusao())
+      if (pendentes.contains(q)) {
+        q->ApplyUpdates();
+        if (q == qPrdCfoHist)
+          for (const QVariantList& c : FCfoExcluidos)
+            for (const char* t : {"TPRDCFOHIST", "TPRDCFOCOMPL"})
+              ExecSQLCommandDB(db,
+                               QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDPRD = :2 AND CODCOLCFO = :3 "
+                                              "AND CODCFO = :4")
+                                   .arg(QLatin1String(t)),
+                               c);
+      }
+    if (!pendentes.contains(qPrdCfoHist))
+      for (const QVariantList& c : FCfoExcluidos)
+        for (const char* t : {"TPRDCFOHIST", "TPRDCFOCOMPL"})
+          ExecSQLCommandDB(db,
+                           QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDPRD = :2 AND CODCOLCFO = :3 AND "
+                                          "CODCFO = :4")
+                               .arg(QLatin1String(t)),
+                           c);
+    FFaseExclusao = false;
+    for (TQXSQuery* q : DetalhesInclusao())
+      if (pendentes.contains(q))
+        q->ApplyUpdates();
     if (Novo) {
       for (const char* t : {"TPRDHISTORICO", "TPRDCOMPL"}) {
         const QString tabela = QString::fromLatin1(t);
@@ -399,22 +481,29 @@ void TdmProduto::GravaProduto(bool Novo, int CodColigada, int IdPrd)
                            {CodColigada, IdPrd});
       }
     }
-    for (TQXSQuery* q : {qHistorico, qPrdLocInfo})
-      if (q->Active() && q->UpdatesPending())
-        q->ApplyUpdates();
+    GravaComplementos(db, CodColigada, IdPrd);
     db->Commit();
   } catch (const EAbort&) {
+    FFaseExclusao = false;
     db->Rollback();
-    throw;
+    if (FUltimoErro.isEmpty())
+      throw;
+    throw Exception(FUltimoErro);
   } catch (const Exception& e) {
+    FFaseExclusao = false;
     db->Rollback();
     throw Exception(QStringLiteral("Erro ao aplicar modificações em Produtos\r\nMensagem original: \r\n") +
-                    e.Message());
+                    (FUltimoErro.isEmpty() ? e.Message() : FUltimoErro));
+  } catch (...) {
+    FFaseExclusao = false;
+    db->Rollback();
+    throw;
   }
+  FCfoExcluidos.clear();
+  LimpaComplementos();
   qPrd->CommitUpdates();
-  for (TQXSQuery* q : {qHistorico, qPrdLocInfo})
-    if (q->Active() && q->UpdatesPending())
-      q->CommitUpdates();
+  for (TQXSQuery* q : pendentes)
+    q->CommitUpdates();
 }
 
 void TdmProduto::qPrdAfterPost(TDataSet* D)
@@ -429,9 +518,11 @@ void TdmProduto::qPrdAfterCancel(TDataSet* D)
   FReduzidoPrevisto.clear();
   D->DisableControls();
   try {
-    for (TQXSQuery* q : {qHistorico, qPrdLocInfo})
+    for (TQXSQuery* q : DetalhesInclusao())
       if (q->Active() && q->UpdatesPending())
         q->CancelUpdates();
+    FCfoExcluidos.clear();
+    LimpaComplementos();
     if (qPrd->UpdatesPending())
       qPrd->CancelUpdates();
     qPrd->Close();
@@ -515,12 +606,13 @@ void TdmProduto::qPrdBeforeDelete(TDataSet* D)
                     {coligada, idPrd}))
       CaixaDeErro(QStringLiteral("Exclusão inválida, registro é referenciado por outra(s)tabela(s)."));
   }
-  for (TQXSQuery* q : {qHistorico, qPrdLocInfo})
+  for (TQXSQuery* q : DetalhesInclusao())
     if (q->Active()) {
       if (q->UpdatesPending())
         q->CancelUpdates();
       q->Close();
     }
+  FCfoExcluidos.clear();
   for (TQXSQuery* q : {TPrdCompl, Estrutura, Componente})
     q->Close();
   // the satellites, the composition and the product row go in one transaction, which the

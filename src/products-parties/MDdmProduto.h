@@ -1,10 +1,17 @@
 #pragma once
+#include "db/DbTypes.h"
 #include "ui/Forms.h"
+#include <QtCore/QDateTime>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <memory>
 
+class TCampoComplementarCalc;
+class TClientDataSet;
+class TComplSmartDataSet;
 class TDataSet;
 class TDatabase;
+class TField;
 class TQXSQuery;
 class TUpdateSQL;
 
@@ -14,7 +21,10 @@ class TUpdateSQL;
 // in KCOMPONENTE). A product is saved or cancelled as a whole: its row, and for a new one
 // its history and complementary rows, are written in one transaction; a deletion removes
 // the product, every row of its satellite tables and its composition in one transaction,
-// and is refused while other tables use the product.
+// and is refused while other tables use the product. The detail rows of the product under
+// edit (taxes, accounts, sellers, similar products, suppliers and their prices, bar codes,
+// units, families, municipal taxes) are kept in cached updates and written with the
+// product's save, in the same transaction.
 class TdmProduto : public TDataModule {
   Q_OBJECT
 public:
@@ -28,11 +38,64 @@ public:
   TQXSQuery* Estrutura = nullptr;
   TQXSQuery* Componente = nullptr;
 
+  // Details of the current product, written with it.
+  TQXSQuery* TTrbPrd = nullptr;
+  TQXSQuery* TPrdHst = nullptr;
+  TQXSQuery* TPrdDeb = nullptr;
+  TQXSQuery* TPrdCred = nullptr;
+  TQXSQuery* TPrdRat = nullptr;
+  TQXSQuery* qPrdVen = nullptr;
+  TQXSQuery* qPRDSimilar = nullptr;
+  TQXSQuery* qPrdCfo = nullptr;
+  TQXSQuery* qPrdCfoHist = nullptr;
+  TQXSQuery* qCodigoEAN = nullptr;
+  TQXSQuery* qUnidadeMedida = nullptr;
+  TQXSQuery* TPRDFamilia = nullptr;
+  TQXSQuery* TTrbMun = nullptr;
+  TQXSQuery* qIRRF = nullptr;
+  TQXSQuery* qPar = nullptr;
+
+  // Lookups of the edit form.
+  TQXSQuery* LookTFab = nullptr;
+  TQXSQuery* LookMoeda = nullptr;
+  TQXSQuery* LookUnidade = nullptr;
+  TQXSQuery* LookUnidadeBase = nullptr;
+  TQXSQuery* LookCpg = nullptr;
+  TQXSQuery* LookTTB[5] = {};
+  TQXSQuery* LookTrb = nullptr;
+  TQXSQuery* LookChistp = nullptr;
+  TQXSQuery* LookCCusto = nullptr;
+  TQXSQuery* LookFilial = nullptr;
+  TQXSQuery* LookDepto = nullptr;
+  TQXSQuery* LookNomeFantasia = nullptr;
+  TQXSQuery* LookMunicipio = nullptr;
+  TClientDataSet* LookTipoContaPrd = nullptr;
+  TClientDataSet* LookSimNao = nullptr;
+  TClientDataSet* LookPrdInativo = nullptr;
+  TClientDataSet* LookTipoFaturamentoCnt = nullptr;
+  TClientDataSet* LookTipoCalculoCusto = nullptr;
+  TClientDataSet* LookPrecosPrd = nullptr;
+  TClientDataSet* LookPrdComp = nullptr;
+
   // The products of the current company; Where, when given, narrows them (a condition
   // of the list view's filter, built with parameters).
   void AbreProdutos(const QString& Where = QString(), const QVariantList& Valores = {});
-  // Opens the rows kept with the current product.
+  // Opens the rows kept with the current product; a dataset another user opened is only
+  // counted. FechaDetalhes gives them back.
   void AbreDetalhes();
+  void FechaDetalhes();
+  // The complementary fields of the current product, one row per field.
+  TComplSmartDataSet* Complementos() const { return FComplementos.get(); }
+  void LimpaComplementos();
+  // The supplier's price and validity as last read.
+  double ValorCfoLido() const { return FValorCfoLido; }
+  QDateTime ValidadeCfoLida() const { return FValidadeCfoLida; }
+  // The text of a write error of the products or their sellers (engine codes 9729, 9733,
+  // 9734 have their own).
+  static QString MensagemErroGravacao(const std::exception& E, bool Vendedores);
+  // The kind of a seller (VENDECOMPRA) and of a similar product (TIPOSIMILAR) as shown.
+  static QString TipoVendedor(const QVariant& VendeCompra);
+  static QString TipoSimilar(int TipoSimilar);
   // The text shown for the current component: code - name (quantity).
   QString DescricaoComponente();
 
@@ -55,6 +118,22 @@ public:
   void ComponenteNewRecord(TDataSet* DataSet);
   void ComponenteBeforePost(TDataSet* DataSet);
   void ComponenteAfterDelete(TDataSet* DataSet);
+  void TTrbPrdBeforeInsert(TDataSet* DataSet);
+  void TPrdCredDebNewRecord(TDataSet* DataSet, int Tipo);
+  void TPrdCredDebBeforeDelete(TDataSet* DataSet);
+  void qPrdVenCODVENValidate(TField* Sender);
+  void qPRDSimilarCODIGOPRDValidate(TField* Sender);
+  void qPRDSimilarBeforePost(TDataSet* DataSet);
+  void qPrdCfoAfterOpen(TDataSet* DataSet);
+  void qPrdCfoAfterScroll(TDataSet* DataSet);
+  void qPrdCfoNewRecord(TDataSet* DataSet);
+  void qPrdCfoBeforeDelete(TDataSet* DataSet);
+  void qPrdCfoHistBeforeInsert(TDataSet* DataSet);
+  void qPrdCfoHistNewRecord(TDataSet* DataSet);
+  void qCodigoEANNewRecord(TDataSet* DataSet);
+  void qCodigoEANBeforeDelete(TDataSet* DataSet);
+  void LookPrecosPrdAfterOpen();
+  void LookTipoCalculoCustoBeforeOpen();
 
   // Whether another product of the company has a code under Codigo (compared byte-wise:
   // the codes after Codigo up to Codigo followed by "ZZZ").
@@ -67,6 +146,17 @@ public:
   static QString PadraoCodigoTabela(const QString& Mascara);
 
 private:
+  void CriaDetalhes();
+  void CriaConsultas();
+  QList<TQXSQuery*> Detalhes() const;
+  // The cached details in the order their deletions are written, and in the order the
+  // rest is written.
+  QList<TQXSQuery*> DetalhesExclusao() const;
+  QList<TQXSQuery*> DetalhesInclusao() const;
+  void ReabreDetalhes();
+  void CarregaComplementos();
+  void GravaComplementos(TDatabase* Db, int CodColigada, int IdPrd);
+  void AplicaNaFase(TDataSet* D, TUpdateKind UpdateKind, TUpdateAction& UpdateAction);
   void RegistraConsultaProduto();
   void RemoveConsultaProduto();
   void VerificaTributosPorTipo(TDataSet* D);
@@ -79,6 +169,16 @@ private:
   QString FReduzidoPrevisto;
   QSet<int> FNovos;
   bool FExcluindo = false;
+  bool FFaseExclusao = false;
+  QString FUltimoErro;
+  // suppliers removed from the product: their price history and complementary rows go
+  // with them when the product is saved
+  QList<QVariantList> FCfoExcluidos;
+  int FProximoHist = 1;
+  double FValorCfoLido = 0;
+  QDateTime FValidadeCfoLida;
+  std::unique_ptr<TComplSmartDataSet> FComplementos;
+  std::unique_ptr<TCampoComplementarCalc> FCalcComplementar;
   TUpdateSQL* uPrd = nullptr;
   TUpdateSQL* upLocinfo = nullptr;
 };

@@ -24,13 +24,15 @@ TEST_P(MovimentoFixtureDb, TheProgramsTablesKeepTheirOwnColumns)
                           "TMOV.CAMPOINVENTADO");
   EXPECT_NONFATAL_FAILURE(GaranteTabelaMovimento(Db, QStringLiteral("TTMV"), {"CAMPOINVENTADO SMALLINT"}),
                           "TTMV.CAMPOINVENTADO");
+  // the items read their product's columns from the product table
+  EXPECT_NONFATAL_FAILURE(GaranteTabelaMovimento(Db, QStringLiteral("TITMMOV"), {"DESCPRD VARCHAR(100)"}),
+                          "TITMMOV.DESCPRD");
   EXPECT_FALSE(TemColuna(QStringLiteral("TMOV"), QStringLiteral("CAMPOINVENTADO")));
   EXPECT_FALSE(TemColuna(QStringLiteral("TTMV"), QStringLiteral("CAMPOINVENTADO")));
   // a column the schema has is asked for without harm
   GaranteTabelaMovimento(Db, QStringLiteral("TMOV"), {"IDOBJRN VARCHAR(20)"});
 
-  GaranteTabelaMovimento(Db, QStringLiteral("TITMMOV"), {"DESCPRD VARCHAR(100)"});
-  EXPECT_TRUE(TemColuna(QStringLiteral("TITMMOV"), QStringLiteral("DESCPRD")));
+  EXPECT_FALSE(TemColuna(QStringLiteral("TITMMOV"), QStringLiteral("DESCPRD")));
   GaranteTabelaMovimento(Db, QStringLiteral("TMOVCOMPL"), {"OBRA VARCHAR(20)"});
   EXPECT_TRUE(TemColuna(QStringLiteral("TMOVCOMPL"), QStringLiteral("OBRA")));
   GaranteTabelaMovimento(Db, QStringLiteral("ZFIXTABELA"), {"CODCOLIGADA SMALLINT", "NOME VARCHAR(10)"});

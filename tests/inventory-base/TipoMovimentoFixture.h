@@ -25,28 +25,13 @@ inline const QSet<QString>& TabelasDoEsquema()
   return tabelas;
 }
 
-// Columns of the program's tables that stand in for a column of a table the schema does not
-// create yet, which the movement's queries will join in; each with the table it waits for.
-inline const QMap<QString, QString>& ColunasAguardandoTabela()
-{
-  static const QMap<QString, QString> colunas{
-      {QStringLiteral("TITMMOV.CODIGOPRD"), QStringLiteral("TPRD")},
-      {QStringLiteral("TITMMOV.DESCPRD"), QStringLiteral("TPRD")},
-      {QStringLiteral("TITMMOV.CODIGOREDUZIDO"), QStringLiteral("TPRD")},
-      {QStringLiteral("TITMMOV.CODIGOAUXILIAR"), QStringLiteral("TPRD")},
-      {QStringLiteral("TITMMOV.CODFAB"), QStringLiteral("TPRD")},
-  };
-  return colunas;
-}
-
 // Whether a fixture may add the column to the table: not to a table the program's schema
-// creates (that fails the test), but for the columns that wait for their table and the
-// complementary tables, which hold the user's own fields.
+// creates (that fails the test), but to the complementary tables, which hold the user's own
+// fields.
 inline bool FixturePodeAcrescentar(const QString& Tabela, const QString& Coluna)
 {
   const QString tabela = Tabela.toUpper(), coluna = tabela + u'.' + Coluna.toUpper();
-  if (!TabelasDoEsquema().contains(tabela) || tabela.endsWith(QLatin1String("COMPL")) ||
-      ColunasAguardandoTabela().contains(coluna))
+  if (!TabelasDoEsquema().contains(tabela) || tabela.endsWith(QLatin1String("COMPL")))
     return true;
   ADD_FAILURE() << "the fixture would add " << coluna.toStdString()
                 << " to a table of the program's schema: add the column to the schema instead";

@@ -10,6 +10,7 @@
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TUpdateSQL.h"
 #include <map>
 #include <memory>
 
@@ -54,6 +55,7 @@ public:
     Detalhe(mcTItmMov,
             "SELECT * FROM TITMMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV ORDER BY "
             "NUMEROSEQUENCIAL");
+    LigaItensProduto();
     Detalhe(mcTTrbMov, "SELECT * FROM TTRBMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV = 0");
     Detalhe(mcTTrbItmMov,
             "SELECT * FROM TTRBMOV WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV AND NSEQITMMOV > 0");
@@ -168,6 +170,35 @@ private:
       d->ParamByName(QStringLiteral("CODCOLIGADA"))->SetValue(FServico->GetCodColigada());
       d->ParamByName(QStringLiteral("IDMOV"))
           ->SetValue(c->Active() && !c->IsEmpty() ? c->FieldByName(QStringLiteral("IDMOV"))->AsVariant() : QVariant(0));
+    };
+  }
+
+  // The items read with their product's codes and description through the service's item
+  // statement, as the data module reads them; only TITMMOV's own columns are written.
+  void LigaItensProduto()
+  {
+    auto* itens = static_cast<TQXSQuery*>(DataSet(mcTItmMov));
+    QStringList colunas, sets, marcas;
+    {
+      std::unique_ptr<TQXSQuery> q = OpenSQLQuery(QStringLiteral("SELECT * FROM TITMMOV WHERE 1 = 0"), {});
+      for (int i = 0; i < q->FieldCount(); ++i)
+        colunas << q->Fields(i)->FieldName.toUpper();
+    }
+    for (const QString& c : colunas) {
+      sets << QStringLiteral("%1 = :%1").arg(c);
+      marcas << u':' + c;
+    }
+    const QString onde =
+        QStringLiteral(" WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND IDMOV = :OLD_IDMOV AND NSEQITMMOV = :OLD_NSEQITMMOV");
+    auto* u = new TUpdateSQL(itens);
+    u->InsertSQL = {QStringLiteral("INSERT INTO TITMMOV (%1) VALUES (%2)").arg(colunas.join(u','), marcas.join(u','))};
+    u->ModifySQL = {QStringLiteral("UPDATE TITMMOV SET %1").arg(sets.join(QStringLiteral(", "))) + onde};
+    u->DeleteSQL = {QStringLiteral("DELETE FROM TITMMOV") + onde};
+    itens->SetUpdateObject(u);
+    const TDataSetNotifyEvent parametros = itens->BeforeOpen;
+    itens->BeforeOpen = [this, parametros](TDataSet* D) {
+      static_cast<TQXSQuery*>(D)->SetSQLText(FServico->SQLItens(QString()));
+      parametros(D);
     };
   }
 

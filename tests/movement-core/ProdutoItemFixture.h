@@ -24,9 +24,6 @@ protected:
     GaranteTabelaMovimento(Db, QStringLiteral("TPRD"),
                            {"PERCENTCOMISSAO NUMERIC(15,4)", "PERCENTCOMISSAO2 NUMERIC(15,4)",
                             "PERCENTCOMISSAO3 NUMERIC(15,4)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TITMMOV"),
-                           {"CODIGOPRD VARCHAR(30)", "DESCPRD VARCHAR(100)", "CODIGOREDUZIDO VARCHAR(30)",
-                            "CODIGOAUXILIAR VARCHAR(30)", "CODFAB VARCHAR(20)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TPRDCFO"),
                            {"VALOR NUMERIC(15,4)", "DESCONTO NUMERIC(15,4)", "CODMOEDAPRECO VARCHAR(10)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TPRDLOC"),

@@ -4,6 +4,10 @@
 #include "ModuleSession.h"
 #include "QXSAutoInc.h"
 #include "QXSData.h"
+#include "QXSGeneralForms.h"
+#include "QXSPermission.h"
+#include "QXSSmartDataSet.h"
+#include "db/TClientDataSet.h"
 #include "UiScript.h"
 #include "db/TField.h"
 #include <gtest/gtest.h>
@@ -44,6 +48,20 @@ protected:
     if (!Dm->qPrd->Active())
       Dm->AbreProdutos();
     ASSERT_TRUE(Dm->qPrd->Locate(QStringLiteral("CODIGOPRD"), QString::fromUtf8(Codigo)));
+  }
+  // The product's registries that its details name.
+  void Registros()
+  {
+    Exec(
+        "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, DESCRICAO, INCIDENCIA) VALUES (1, 'ICMS', 'Imposto Estadual', "
+        "'T')");
+    Exec("INSERT INTO TVEN (CODCOLIGADA, CODVEN, NOME, VENDECOMPRA) VALUES (1, 'V01', 'Rita', 2)");
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC) VALUES (1, 'F01', 'Granitos ES', 'Granitos "
+        "do Espírito Santo', 2)");
+    Exec("INSERT INTO TUND (CODUND, DESCRICAO) VALUES ('M2', 'Metro quadrado')");
+    Exec("INSERT INTO TFAMILIA (CODCOLIGADA, IDFAMILIA, CODFAMILIA, DESCFAMILIA) VALUES (1, 7, 'GRA', 'Granitos')");
+    Exec("INSERT INTO GMUNICIPIO (CODMUNICIPIO, CODETDMUNICIPIO, NOMEMUNICIPIO) VALUES ('3205002', 'ES', 'Serra')");
   }
   TField* F(const char* Nome) { return Dm->qPrd->FieldByName(QString::fromLatin1(Nome)); }
   std::unique_ptr<TdmProduto> Dm;
@@ -323,6 +341,292 @@ TEST_P(ProdutoDm, TheProductQueryIsFoundByNameWhileItsModuleLives)
   EXPECT_EQ(dados->FindQuery(QStringLiteral("TPRD")), outro->qPrd);
   outro.reset();
   EXPECT_EQ(dados->FindQuery(QStringLiteral("TPRD")), nullptr);
+}
+
+// A product with a row in every detail: nothing is written until the product is saved,
+// then all of it in one go, and a new module reads it back.
+TEST_P(ProdutoDm, ProductIsSavedWithEveryDetailAndReadBack)
+{
+  Registros();
+  Produto(1, "01.001");
+  Produto(2, "01.002");
+  Vai("01.001");
+  Dm->AbreDetalhes();
+  auto linha = [](TQXSQuery* Q, std::initializer_list<std::pair<const char*, QVariant>> Valores) {
+    Q->Append();
+    for (const auto& [c, v] : Valores)
+      Q->FieldByName(QString::fromLatin1(c))->SetValue(v);
+    Q->Post();
+  };
+  linha(Dm->TTrbPrd, {{"CODTRB", "ICMS"}, {"ALIQUOTA", 12}});
+  linha(Dm->TPrdDeb, {{"CODCOLCONTA", 1}, {"CODCONTA", "1.1.01"}});
+  const int conta = Dm->TPrdDeb->FieldByName(QStringLiteral("IDPRDCONT"))->AsInteger();
+  linha(Dm->TPrdRat, {{"IDPRDCONT", conta},
+                      {"TIPO", 1},
+                      {"CODCOLCONTA", 1},
+                      {"CODCONTA", "1.1.01"},
+                      {"CODCOLCONTAGER", 1},
+                      {"CODCONTAGER", "G1"},
+                      {"PERCENTUAL", 100}});
+  linha(Dm->qPrdVen, {{"CODVEN", "V01"}, {"COMISSAO", 3}});
+  EXPECT_EQ(Dm->qPrdVen->FieldByName(QStringLiteral("NOME"))->AsString(), "Rita");
+  linha(Dm->qPRDSimilar, {{"CODIGOPRD", "01.002"}});
+  linha(Dm->qPrdCfo, {{"CODCOLCFO", 1}, {"CODCFO", "F01"}, {"VALOR", 80}});
+  linha(Dm->qPrdCfoHist, {{"VALOR", 75}});
+  linha(Dm->qPrdCfoHist, {{"VALOR", 80}});
+  linha(Dm->qCodigoEAN, {{"CODIGO", "7891234567895"}});
+  linha(Dm->qUnidadeMedida, {{"CODUND", "M2"}});
+  linha(Dm->TPRDFamilia, {{"IDFAMILIA", 7}});
+  linha(Dm->TTrbMun, {{"CODETDMUNICIPIO", "ES"}, {"CODMUNICIPIO", "3205002"}, {"CODTRB", "ISS"}, {"ALIQUOTA", 5}});
+  const char* const tabelas[] = {"TTRBPRD",     "TPRDCONT",   "TPRDRAT", "TPRDVEN",     "TPRDSIMILAR",     "TPRDCFO",
+                                 "TPRDCFOHIST", "TPRDCODIGO", "TPRDUND", "TPRDFAMILIA", "DTRBMUNICIPIOPRD"};
+  const int esperadas[] = {1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1};
+  auto contagens = [&] {
+    QList<int> n;
+    for (const char* t : tabelas)
+      n << Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDPRD = 1").arg(QLatin1String(t)));
+    return n;
+  };
+  EXPECT_EQ(contagens(), QList<int>(11, 0));
+  ASSERT_EQ(Dm->qPrd->State(), dsEdit);
+  Dm->qPrd->Post();
+  EXPECT_EQ(contagens(), QList<int>(std::begin(esperadas), std::end(esperadas)));
+  EXPECT_EQ(Valor("SELECT IDHIST FROM TPRDCFOHIST WHERE VALOR = 80").toInt(), 2);
+
+  Dm = std::make_unique<TdmProduto>();
+  Vai("01.001");
+  Dm->AbreDetalhes();
+  EXPECT_EQ(Dm->TTrbPrd->FieldByName(QStringLiteral("NOMETRB"))->AsString(), "Imposto Estadual");
+  EXPECT_EQ(Dm->qPrdVen->FieldByName(QStringLiteral("TIPOVENDEDOR"))->AsString(), "Vendedor e Comprador");
+  EXPECT_EQ(Dm->qPRDSimilar->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString(), "Produto 2");
+  EXPECT_EQ(Dm->qPRDSimilar->FieldByName(QStringLiteral("DESCTIPOSIMILAR"))->AsString(), "Similar");
+  EXPECT_EQ(Dm->qPrdCfo->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString(), "Granitos ES");
+  EXPECT_DOUBLE_EQ(Dm->ValorCfoLido(), 80);
+  EXPECT_EQ(Dm->qPrdCfoHist->RecordCount(), 2);
+  EXPECT_EQ(Dm->TPRDFamilia->FieldByName(QStringLiteral("DESCFAMILIA"))->AsString(), "Granitos");
+  EXPECT_EQ(Dm->TTrbMun->FieldByName(QStringLiteral("NOMEMUNICIPIO"))->AsString(), "Serra");
+  EXPECT_EQ(Dm->TPrdRat->RecordCount(), 1);
+
+  // a debit line goes with its apportionment, a supplier with its prices, on the next save
+  Dm->TPrdDeb->Delete();
+  {
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Dados do histórico serão perdidos! Confirma exclusão ?"));
+    Dm->qPrdCfo->Delete();
+  }
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TPRDCFOHIST"), 2);
+  Dm->qPrd->Post();
+  for (const char* t : {"TPRDCONT", "TPRDRAT", "TPRDCFO", "TPRDCFOHIST"})
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0) << t;
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TTRBPRD"), 1);
+}
+
+// A new product whose last detail fails to be written leaves no row anywhere, and the
+// failure is told in the module's words.
+TEST_P(ProdutoDm, AFailureOnTheLastDetailLeavesNoRow)
+{
+  Registros();
+  Dm->AbreProdutos();
+  Dm->qPrd->Append();
+  const int id = F("IDPRD")->AsInteger();
+  F("CODIGOPRD")->SetAsString(QStringLiteral("02.001"));
+  F("NOMEFANTASIA")->SetAsString(QStringLiteral("Bloco Ocre"));
+  Dm->AbreDetalhes();
+  Dm->TTrbPrd->Append();
+  Dm->TTrbPrd->FieldByName(QStringLiteral("CODTRB"))->SetAsString(QStringLiteral("ICMS"));
+  Dm->TTrbPrd->Post();
+  Dm->qHistorico->Append();
+  Dm->qHistorico->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(1);
+  Dm->qHistorico->FieldByName(QStringLiteral("IDPRD"))->SetAsInteger(id);
+  Dm->qHistorico->FieldByName(QStringLiteral("HISTORICOCURTO"))->SetAsString(QStringLiteral("Bloco de pedreira"));
+  Dm->qHistorico->Post();
+  // two stock rows of the same branch and location: the second breaks the unique key
+  for (int i = 0; i < 2; ++i) {
+    Dm->qPrdLocInfo->Append();
+    Dm->qPrdLocInfo->FieldByName(QStringLiteral("CODFILIAL"))->SetAsInteger(1);
+    Dm->qPrdLocInfo->FieldByName(QStringLiteral("CODLOC"))->SetAsString(QStringLiteral("01"));
+    Dm->qPrdLocInfo->Post();
+  }
+  const QString erro = Erro([&] { Dm->qPrd->Post(); });
+  EXPECT_TRUE(erro.startsWith(QStringLiteral("Código já existente !\r\nMensagem original: \r\n")))
+      << erro.toStdString();
+  for (const char* t : {"TPRD", "TTRBPRD", "TPRDHISTORICO", "TPRDCOMPL", "TPRDLOCINFO"})
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDPRD = %2").arg(QLatin1String(t)).arg(id)), 0) << t;
+  EXPECT_FALSE(Dm->qPrd->Database()->InTransaction());
+
+  // the stock row mended, the same save writes everything once
+  Dm->qPrdLocInfo->Last();
+  Dm->qPrdLocInfo->Delete();
+  Dm->qPrd->Post();
+  for (const char* t : {"TPRD", "TTRBPRD", "TPRDHISTORICO", "TPRDCOMPL", "TPRDLOCINFO"})
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDPRD = %2").arg(QLatin1String(t)).arg(id)), 1) << t;
+  EXPECT_EQ(Valor(QStringLiteral("SELECT HISTORICOCURTO FROM TPRDHISTORICO WHERE IDPRD = %1").arg(id)).toString(),
+            "Bloco de pedreira");
+}
+
+// The rules of the detail rows: each refusal with its message, and nothing written.
+TEST_P(ProdutoDm, DetailRowRules)
+{
+  Registros();
+  Produto(1, "01.001");
+  Produto(2, "01.002");
+  Parametro("NUMMAXTRIBPROD", 1);
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, INCIDENCIA) VALUES (1, 'IPI', 'P')");
+  Exec("INSERT INTO TPRDCODIGO (CODCOLIGADA, TIPO, CODIGO, IDPRD) VALUES (1, 1, '789', 1)");
+  Exec("INSERT INTO TMOV (CODCOLIGADA, IDMOV) VALUES (1, 50)");
+  Exec("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, VALORCODIGOPRD) VALUES (1, 50, 1, 2, '789')");
+  Vai("01.001");
+  Dm->AbreDetalhes();
+  struct TCaso {
+    const char* Nome;
+    TQXSQuery* Dados;
+    const char* Campo;
+    const char* Valor;
+    const char* Mensagem;
+  } casos[] = {
+      {"vendedor inexistente", Dm->qPrdVen, "CODVEN", "V99", "Código não existe."},
+      {"similar: o próprio produto", Dm->qPRDSimilar, "CODIGOPRD", "01.001", "O código não pode ser o mesmo."},
+      {"similar inexistente", Dm->qPRDSimilar, "CODIGOPRD", "09", "Código não existe."},
+      {"similar sem código", Dm->qPRDSimilar, nullptr, nullptr, "O código do produto similar deve ser preenchido."},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    c.Dados->Append();
+    QString erro =
+        c.Campo
+            ? Erro([&] { c.Dados->FieldByName(QString::fromLatin1(c.Campo))->SetAsString(QString::fromUtf8(c.Valor)); })
+            : Erro([&] { c.Dados->Post(); });
+    EXPECT_EQ(erro, QString::fromUtf8(c.Mensagem));
+    c.Dados->Cancel();
+  }
+  // the company allows one tax per product: the second is refused without a word
+  Dm->TTrbPrd->Append();
+  Dm->TTrbPrd->FieldByName(QStringLiteral("CODTRB"))->SetAsString(QStringLiteral("ICMS"));
+  Dm->TTrbPrd->Post();
+  EXPECT_THROW(Dm->TTrbPrd->Append(), EAbort);
+  EXPECT_EQ(Dm->TTrbPrd->RecordCount(), 1);
+  // a bar code read by a movement item stays
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("Exclusão inválida, registro é referenciado por outra(s)tabela(s)."));
+    EXPECT_THROW(Dm->qCodigoEAN->Delete(), EAbort);
+  }
+  // a supplier kept when the question is answered No
+  Exec("INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO) VALUES (1, 1, 1, 'F01')");
+  Dm->qPrd->Cancel();
+  Dm->AbreDetalhes();
+  {
+    qxui::Script s;
+    s.Answer(mrNo, QStringLiteral("Dados do histórico serão perdidos! Confirma exclusão ?"));
+    EXPECT_THROW(Dm->qPrdCfo->Delete(), EAbort);
+  }
+  EXPECT_EQ(Dm->qPrdCfo->RecordCount(), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TTRBPRD"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TPRDCODIGO"), 1);
+}
+
+// The edit form's lookups: classification codes by the table's mask, the named prices,
+// the cost methods; the details opened by two users stay open for the second.
+TEST_P(ProdutoDm, LookupsAndSharedDetails)
+{
+  Exec(
+      "INSERT INTO TTB1 (CODCOLIGADA, CODTB1FAT, DESCRICAO) VALUES (1, '01', 'Grupo'), (1, '01.01', 'Mármores'), (1, "
+      "'01.02', 'Granitos')");
+  Parametro("MASCTABESTOQUE1", QStringLiteral("##.##"));
+  Parametro("NOMEDOPRECOPROD2", QStringLiteral("Atacado"));
+  Parametro("NOMEDOPRECOPROD4", QStringLiteral("Varejo"));
+  Dm = std::make_unique<TdmProduto>();
+  Dm->LookTTB[0]->Open();
+  EXPECT_EQ(Dm->LookTTB[0]->RecordCount(), 2);
+  EXPECT_EQ(Dm->LookTTB[0]->FieldByName(QStringLiteral("CODDESCRICAO"))->AsString(), "01.01 - Mármores");
+  Parametro("MASCTABESTOQUE1", QStringLiteral("QQQQ"));
+  Dm->LookTTB[0]->Close();
+  Dm->LookTTB[0]->Open();
+  EXPECT_EQ(Dm->LookTTB[0]->RecordCount(), 3);
+  QStringList precos;
+  for (Dm->LookPrecosPrd->First(); !Dm->LookPrecosPrd->Eof(); Dm->LookPrecosPrd->Next())
+    precos << Dm->LookPrecosPrd->Fields(0)->AsString() + u'=' + Dm->LookPrecosPrd->Fields(1)->AsString();
+  EXPECT_EQ(precos, QStringList({"2=Atacado", "4=Varejo"}));
+  EXPECT_EQ(Dm->LookTipoCalculoCusto->RecordCount(), 6);
+
+  Produto(1, "01.001");
+  Vai("01.001");
+  Dm->AbreDetalhes();
+  Dm->AbreDetalhes();
+  EXPECT_EQ(SharedDataSetCount(Dm->qPrdVen), 2);
+  Dm->FechaDetalhes();
+  EXPECT_TRUE(Dm->qPrdVen->Active());
+  Dm->FechaDetalhes();
+  EXPECT_FALSE(Dm->qPrdVen->Active());
+}
+
+// The complementary fields typed for a product are written with it, each in its column's
+// type; a value its column cannot hold stops the whole save and writes nothing.
+TEST_P(ProdutoDm, ComplementaryFieldsAreSavedWithTheProduct)
+{
+  Exec("ALTER TABLE TPRDCOMPL ADD ACABAMENTO VARCHAR(20)");
+  Exec("ALTER TABLE TPRDCOMPL ADD CHAPAS INTEGER");
+  Exec(
+      "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', 'TPRDCOMPL', "
+      "'ACABAMENTO', 'Acabamento'), (1, 'T', 'TPRDCOMPL', 'CHAPAS', 'Chapas por bloco')");
+  Produto(1, "01.001");
+  Exec("INSERT INTO TPRDCOMPL (CODCOLIGADA, IDPRD, ACABAMENTO) VALUES (1, 1, 'Bruto')");
+  const std::shared_ptr<IPermission> anterior = QXSApplication()->Permission;
+  auto permissao = std::make_shared<TLocalPermission>();
+  permissao->NotifySession(QStringLiteral("ANA"), QStringLiteral("T"), 1);
+  permissao->SetFieldReader([](const QString&, const QString&, int, const QString&, const QString&, bool& PodeConsultar,
+                               bool& PodeAlterar) { PodeConsultar = PodeAlterar = true; });
+  QXSApplication()->Permission = permissao;
+  struct TRestaura {
+    std::shared_ptr<IPermission> P;
+    ~TRestaura() { QXSApplication()->Permission = P; }
+  } restaura{anterior};
+  Dm = std::make_unique<TdmProduto>();
+  Vai("01.001");
+  Dm->AbreDetalhes();
+  TDataSet* c = Dm->Complementos()->DataSet();
+  ASSERT_EQ(c->RecordCount(), 2);
+  auto digita = [&](const char* Campo, const char* Valor) {
+    ASSERT_TRUE(c->Locate(QStringLiteral("FIELDNAME"), QString::fromLatin1(Campo)));
+    c->Edit();
+    c->FieldByName(QStringLiteral("VALUE"))->SetAsString(QString::fromUtf8(Valor));
+    c->Post();
+  };
+  EXPECT_EQ(c->Lookup(QStringLiteral("FIELDNAME"), QStringLiteral("ACABAMENTO"), QStringLiteral("VALUE")).toString(),
+            "Bruto");
+  digita("ACABAMENTO", "Polido");
+  digita("CHAPAS", "muitas");
+  ASSERT_EQ(Dm->qPrd->State(), dsEdit);
+  F("NOMEFANTASIA")->SetAsString(QStringLiteral("Alterado"));
+  const QString erro = Erro([&] { Dm->qPrd->Post(); });
+  EXPECT_TRUE(erro.endsWith(QStringLiteral("'muitas' não é um valor inteiro válido"))) << erro.toStdString();
+  EXPECT_EQ(Valor("SELECT NOMEFANTASIA FROM TPRD WHERE IDPRD = 1").toString(), "Produto 1");
+  EXPECT_EQ(Valor("SELECT ACABAMENTO FROM TPRDCOMPL WHERE IDPRD = 1").toString(), "Bruto");
+
+  digita("CHAPAS", "12");
+  Dm->qPrd->Edit();
+  Dm->qPrd->Post();
+  EXPECT_EQ(Valor("SELECT NOMEFANTASIA FROM TPRD WHERE IDPRD = 1").toString(), "Alterado");
+  EXPECT_EQ(Valor("SELECT ACABAMENTO FROM TPRDCOMPL WHERE IDPRD = 1").toString(), "Polido");
+  EXPECT_EQ(Valor("SELECT CHAPAS FROM TPRDCOMPL WHERE IDPRD = 1").toInt(), 12);
+
+  // the list shows the complementary fields when the company asks for them
+  Parametro("CAMPOCOMPVISAOPRD", 1);
+  Dm = std::make_unique<TdmProduto>();
+  Vai("01.001");
+  EXPECT_EQ(F("ACABAMENTO_cpl")->AsString(), "Polido");
+  EXPECT_EQ(F("CHAPAS_cpl")->AsInteger(), 12);
+}
+
+// A base location's allocation text holds 40 characters on every backend.
+TEST_P(ProdutoDm, BaseLocationAllocationHoldsFortyCharacters)
+{
+  Produto(1, "01.001");
+  const QString alocacao = QStringLiteral("Galpão 3, corredor B, prateleira 12 - AB");
+  ASSERT_EQ(alocacao.size(), 40);
+  Exec("INSERT INTO TPRDLOCBASE (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, ALOCACAO) VALUES (1, 1, 1, '01', :1)",
+       {alocacao});
+  EXPECT_EQ(Valor("SELECT ALOCACAO FROM TPRDLOCBASE WHERE IDPRD = 1").toString(), alocacao);
 }
 
 QX_INSTANTIATE_DB_TEST(ProdutoDm);
