@@ -615,7 +615,8 @@ void TfdCliForExt::AplicaFiltrosBusca()
     tabelas += QStringLiteral(" AND (PERMITELANC = 1 OR PERMITELANC IS NULL)");
   for (TQXSLookupSearchKey* k : cCODTBPCN)
     k->SetFilter(tabelas);
-  for (TQXSLookupSearchKey* k : {cLOOKCODVEN, cLOOKCODTRA, cLOOKCODCPG, cLOOKCODCPGVENDA, cLOOKCODRPR, cLOOKCODCXA, cCODRPR, cCODTBFAT})
+  for (TQXSLookupSearchKey* k :
+       {cLOOKCODVEN, cLOOKCODTRA, cLOOKCODCPG, cLOOKCODCPGVENDA, cLOOKCODRPR, cLOOKCODCXA, cCODRPR, cCODTBFAT})
     k->SetFilter(coligada);
 }
 
