@@ -32,15 +32,6 @@ struct TTarget {
   std::unique_ptr<TQXSDatabase> Db;
 };
 
-std::unique_ptr<TQXSDatabase> OpenOurs(const QString& Alias)
-{
-  auto db = std::make_unique<TQXSDatabase>(nullptr, TSession::Default());
-  db->DatabaseName = Alias;
-  db->AliasName = Alias;
-  db->Open();
-  return db;
-}
-
 void Ativa(TTarget* T)
 {
   SetDefaultConnection(T->Db.get());
@@ -141,28 +132,6 @@ void Lookup(benchmark::State& State, TTarget* T)
   State.SetItemsProcessed(State.iterations() * kLinhas);
 }
 
-std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
-{
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("SQLite");
-  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_SQLITE"), QStringLiteral("SQLITE"),
-                                {QStringLiteral("DATABASE NAME=") + Dir.filePath(QStringLiteral("bench.db"))});
-  t->Db = OpenOurs(QStringLiteral("QXBENCH_SQLITE"));
-  Prepara(*t);
-  return t;
-}
-
-std::unique_ptr<TTarget> PgTarget()
-{
-  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_%1").arg(getpid()));
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("PostgreSQL");
-  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), s.AliasParams());
-  t->Db = OpenOurs(QStringLiteral("QXBENCH_PG"));
-  Prepara(*t);
-  return t;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -176,8 +145,8 @@ int main(int argc, char** argv)
                                  bool& Alterar) { Consultar = Alterar = true; });
     QXSApplication()->Permission = permissao;
   };
-  p.Sqlite = SqliteTarget;
-  p.Pg = PgTarget;
+  p.Sqlite = [](QTemporaryDir& Dir) { return qxbench::SqliteTarget<TTarget>(Dir, Prepara); };
+  p.Pg = [] { return qxbench::PgTarget<TTarget>(Prepara); };
   p.Register = [](TTarget& T, const std::string& N) {
     benchmark::RegisterBenchmark(("list/" + N + "/calc").c_str(), ListaCalc, &T)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("list/" + N + "/lookup").c_str(), Lookup, &T)->Unit(benchmark::kMillisecond);

@@ -36,15 +36,6 @@ struct TTarget {
   std::unique_ptr<TdmMDCFO> Dm;
 };
 
-std::unique_ptr<TQXSDatabase> OpenOurs(const QString& Alias)
-{
-  auto db = std::make_unique<TQXSDatabase>(nullptr, TSession::Default());
-  db->DatabaseName = Alias;
-  db->AliasName = Alias;
-  db->Open();
-  return db;
-}
-
 void Ativa(TTarget* T)
 {
   SetDefaultConnection(T->Db.get());
@@ -131,28 +122,6 @@ void Bare(benchmark::State& State, TTarget* T)
   }
 }
 
-std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
-{
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("SQLite");
-  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_SQLITE"), QStringLiteral("SQLITE"),
-                                {QStringLiteral("DATABASE NAME=") + Dir.filePath(QStringLiteral("bench.db"))});
-  t->Db = OpenOurs(QStringLiteral("QXBENCH_SQLITE"));
-  Prepara(*t);
-  return t;
-}
-
-std::unique_ptr<TTarget> PgTarget()
-{
-  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_%1").arg(getpid()));
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("PostgreSQL");
-  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), s.AliasParams());
-  t->Db = OpenOurs(QStringLiteral("QXBENCH_PG"));
-  Prepara(*t);
-  return t;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -166,8 +135,8 @@ int main(int argc, char** argv)
                                  bool& Alterar) { Consultar = Alterar = true; });
     QXSApplication()->Permission = permissao;
   };
-  p.Sqlite = SqliteTarget;
-  p.Pg = PgTarget;
+  p.Sqlite = [](QTemporaryDir& Dir) { return qxbench::SqliteTarget<TTarget>(Dir, Prepara); };
+  p.Pg = [] { return qxbench::PgTarget<TTarget>(Prepara); };
   p.Register = [](TTarget& T, const std::string& N) {
     benchmark::RegisterBenchmark(("listacfo/" + N + "/lista").c_str(), Lista, &T)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("listacfo/" + N + "/bare").c_str(), Bare, &T)->Unit(benchmark::kMillisecond);

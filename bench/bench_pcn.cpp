@@ -34,15 +34,6 @@ struct TTarget {
   std::unique_ptr<TfdmPcn> Modulo;
 };
 
-std::unique_ptr<TQXSDatabase> OpenOurs(const QString& Alias)
-{
-  auto db = std::make_unique<TQXSDatabase>(nullptr, TSession::Default());
-  db->DatabaseName = Alias;
-  db->AliasName = Alias;
-  db->Open();
-  return db;
-}
-
 // The schema, one company and its table-2 row with its links.
 void Prepara(TTarget& T)
 {
@@ -138,36 +129,13 @@ void SaveSql(benchmark::State& State, TTarget* T)
   State.SetItemsProcessed(State.iterations() * kPcnLinks);
 }
 
-std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir)
-{
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("SQLite");
-  const QString file = Dir.filePath(QStringLiteral("bench.db"));
-  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_SQLITE"), QStringLiteral("SQLITE"),
-                                {QStringLiteral("DATABASE NAME=") + file});
-  t->Db = OpenOurs(QStringLiteral("QXBENCH_SQLITE"));
-  Prepara(*t);
-  return t;
-}
-
-std::unique_ptr<TTarget> PgTarget()
-{
-  const qxbench::TPgServer& s = qxbench::PgOwnDatabase(QStringLiteral("qxbench_%1").arg(getpid()));
-  auto t = std::make_unique<TTarget>();
-  t->Name = QStringLiteral("PostgreSQL");
-  TSession::Default()->AddAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), s.AliasParams());
-  t->Db = OpenOurs(QStringLiteral("QXBENCH_PG"));
-  Prepara(*t);
-  return t;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
   qxbench::TBenchProgram<TTarget> p;
-  p.Sqlite = SqliteTarget;
-  p.Pg = PgTarget;
+  p.Sqlite = [](QTemporaryDir& Dir) { return qxbench::SqliteTarget<TTarget>(Dir, Prepara); };
+  p.Pg = [] { return qxbench::PgTarget<TTarget>(Prepara); };
   p.Register = [](TTarget& T, const std::string& N) {
     benchmark::RegisterBenchmark(("tb2/" + N + "/qx").c_str(), SaveQx, &T)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("tb2/" + N + "/sql").c_str(), SaveSql, &T)->Unit(benchmark::kMillisecond);

@@ -48,3 +48,9 @@ INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
   ('XCLIENTEPESSOAFISICA', 'COD_NAC', 'Nacionalidade'),
   ('XCLIENTEPESSOAFISICA', 'CODETDMUNICIPIO', 'UF do Município'),
   ('XCLIENTEPESSOAFISICA', 'CODMUNICIPIO', 'Município');
+
+INSERT INTO GCAMPOS (TABELA, COLUNA, DESCRICAO) VALUES
+  ('DFILIAL', '#', 'Filiais dos Livros Fiscais'),
+  ('XNACIONALIDADE', '#', 'Nacionalidades'),
+  ('XPESSOAFISICA', '#', 'Pessoas Físicas'),
+  ('XCLIENTEPESSOAFISICA', '#', 'Nacionalidade dos Clientes Pessoa Física');

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace qxbench {
 
@@ -82,6 +83,40 @@ template <class TApp, class TTarget> int RunBenchProgram(int argc, char** argv, 
     P.Finish();
   DropPgDatabase();
   return 0;
+}
+
+// The database of a target as the program opens its own, under an alias of the session: a
+// SQLite file in the program's folder, or this run's own PostgreSQL database.
+inline std::unique_ptr<TQXSDatabase> OpenAlias(const QString& Alias, const QString& Driver, const QStringList& Params)
+{
+  TSession::Default()->AddAlias(Alias, Driver, Params);
+  auto db = std::make_unique<TQXSDatabase>(nullptr, TSession::Default());
+  db->DatabaseName = Alias;
+  db->AliasName = Alias;
+  db->Open();
+  return db;
+}
+
+// A target named "SQLite" or "PostgreSQL" over such a database, prepared by Prepara.
+template <class TTarget>
+std::unique_ptr<TTarget> SqliteTarget(QTemporaryDir& Dir, const std::function<void(TTarget&)>& Prepara)
+{
+  auto t = std::make_unique<TTarget>();
+  t->Name = QStringLiteral("SQLite");
+  t->Db = OpenAlias(QStringLiteral("QXBENCH_SQLITE"), QStringLiteral("SQLITE"),
+                    {QStringLiteral("DATABASE NAME=") + Dir.filePath(QStringLiteral("bench.db"))});
+  Prepara(*t);
+  return t;
+}
+
+template <class TTarget> std::unique_ptr<TTarget> PgTarget(const std::function<void(TTarget&)>& Prepara)
+{
+  const TPgServer& s = PgOwnDatabase(QStringLiteral("qxbench_%1").arg(getpid()));
+  auto t = std::make_unique<TTarget>();
+  t->Name = QStringLiteral("PostgreSQL");
+  t->Db = OpenAlias(QStringLiteral("QXBENCH_PG"), QStringLiteral("POSTGRESQL"), s.AliasParams());
+  Prepara(*t);
+  return t;
 }
 
 }  // namespace qxbench

@@ -274,7 +274,8 @@ TEST_P(ConvMunicipioMenu, TheTimerOffersTheSaveAndBackAfterTheFinalSaveReloads)
                                      "alterações realizadas até então?\r(Uma vez salvas, estas alterações não "
                                      "poderão ser desfeitas)."));
       W->timer->start(1);
-      QTest::qWait(50);
+      // the handler sets the half hour again once it has asked
+      EXPECT_TRUE(QTest::qWaitFor([&] { return W->timer->interval() == 30 * 60 * 1000; }, 10000));
     }
     EXPECT_EQ(Endereco(QStringLiteral("C1")), QStringLiteral("3550308/SP/São Paulo"));
     EXPECT_EQ(W->timer->interval(), 30 * 60 * 1000);
