@@ -215,7 +215,8 @@ TfTBdConvMunicipio::TfTBdConvMunicipio(QWidget* Owner) : TfQXSWizard(Owner)
   grdNotInGMunicipio->setObjectName(QStringLiteral("grdNotInGMunicipio"));
   grdNotInGMunicipio->RowSelect = true;
   grdNotInGMunicipio->SetDataSource(dsNotInGMunicipio);
-  TColumn* icone = grdNotInGMunicipio->AddColumn(QStringLiteral("REGISTROATUALIZADO"), QString());
+  // the icon column has no title
+  TColumn* icone = grdNotInGMunicipio->AddColumn(QStringLiteral("REGISTROATUALIZADO"), QStringLiteral(" "));
   icone->SimNao = true;
   icone->SetWidth(24);
   grdNotInGMunicipio->setItemDelegateForColumn(0, new TIconeAssociacao(grdNotInGMunicipio));

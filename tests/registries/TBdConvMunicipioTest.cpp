@@ -123,6 +123,10 @@ TEST_P(ConvMunicipioMenu, MismatchedMunicipalitiesAreAssociatedAndRewrittenInEve
     EXPECT_LE(W->height(), 768);
     W->btnNext->click();
     ASSERT_EQ(W->GetActivePage(), W->Step1);
+    // the lists' titles are words, never column names
+    for (TQXSDBGrid* g : {W->grdNotInGMunicipio, W->grdGMunicipio})
+      for (int i = 0; i < g->ColumnCount(); ++i)
+        EXPECT_NE(g->Columns(i)->Title.Caption.trimmed(), g->Columns(i)->FieldName);
     // São Paulo (C1, C2 and the branch), Sampa, Lisboa, Rio (the persons, code 7)
     EXPECT_EQ(W->lblTotalRegistros->text(), QStringLiteral("Total de registros: 4"));
     EXPECT_EQ(W->lblTotalAtualizados->text(), QStringLiteral("Total de registros atualizados: 2"));
