@@ -12,7 +12,12 @@ int MensagemAviso(const QString& Texto) { return MessageDlg(Texto, mtWarning, mb
 
 int MensagemErroComOriginal(const QString& Texto, const std::exception& E)
 {
-  return MensagemErro(Texto + QStringLiteral("\r\nMensagem original: \r\n") + TextoErroBanco(E));
+  return MensagemErro(TextoComMensagemBanco(Texto, TextoErroBanco(E)));
+}
+
+QString TextoComMensagemBanco(const QString& Texto, const QString& Mensagem)
+{
+  return Texto + QStringLiteral("\r\nMensagem original: \r\n") + Mensagem;
 }
 
 QString TextoErroBanco(const std::exception& E)

@@ -1,4 +1,5 @@
 #include "MDdmProduto.h"
+#include "MDuMensagens.h"
 #include "FiltroUsuario.h"
 #include "MDParametros.h"
 #include "PLuCampoComplCalc.h"
@@ -492,8 +493,8 @@ void TdmProduto::GravaProduto(bool Novo, int CodColigada, int IdPrd)
   } catch (const Exception& e) {
     FFaseExclusao = false;
     db->Rollback();
-    throw Exception(QStringLiteral("Erro ao aplicar modificações em Produtos\r\nMensagem original: \r\n") +
-                    (FUltimoErro.isEmpty() ? e.Message() : FUltimoErro));
+    throw Exception(TextoComMensagemBanco(QStringLiteral("Erro ao aplicar modificações em Produtos"),
+                                          FUltimoErro.isEmpty() ? e.Message() : FUltimoErro));
   } catch (...) {
     FFaseExclusao = false;
     db->Rollback();

@@ -2,6 +2,7 @@
 #include "MDContabParam.h"
 #include "MDParametros.h"
 #include "MDdmProduto.h"
+#include "MDuMensagens.h"
 #include "PLuCampoComplCalc.h"
 #include "QXSApplication.h"
 #include "QXSAtualizacaoEmFases.h"
@@ -123,16 +124,14 @@ QString TdmProduto::MensagemErroGravacao(const std::exception& E, bool Vendedore
 {
   QString msg;
   const int codigo = BDEErrorCode(E, msg);
-  const QString original = QStringLiteral("Mensagem original: ");
   if (codigo == 9729)
     return Vendedores ? QStringLiteral("Código já existente !")
-                      : QStringLiteral("Código já existente !\r\n") + original + QStringLiteral("\r\n") + msg;
+                      : TextoComMensagemBanco(QStringLiteral("Código já existente !"), msg);
   if (!Vendedores && (codigo == 9733 || codigo == 9734))
-    return QStringLiteral("Este produto está sendo utilizado por outra tabela !\r\n") + original +
-           QStringLiteral("\r\n") + msg;
+    return TextoComMensagemBanco(QStringLiteral("Este produto está sendo utilizado por outra tabela !"), msg);
   if (codigo >= 0)
-    return QStringLiteral("Erro durante gravação de registro !\r\n") + original + QStringLiteral("\r\n") + msg;
-  return QStringLiteral("Erro durante gravação de registro !\r\n\r\n") + original + QStringLiteral("\r\n") + msg;
+    return TextoComMensagemBanco(QStringLiteral("Erro durante gravação de registro !"), msg);
+  return TextoComMensagemBanco(QStringLiteral("Erro durante gravação de registro !\r\n"), msg);
 }
 
 void TdmProduto::AplicaNaFase(TDataSet* D, TUpdateKind UpdateKind, TUpdateAction& UpdateAction)

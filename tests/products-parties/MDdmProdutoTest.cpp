@@ -1,5 +1,6 @@
 // The product data module: a new product's defaults and the rows saved with it, the save
 // checks, the guarded deletion and the composition's cycle check.
+#include "NovoCampoCompl.h"
 #include "MDdmProduto.h"
 #include "ModuleSession.h"
 #include "QXSAutoInc.h"
@@ -564,11 +565,11 @@ TEST_P(ProdutoDm, LookupsAndSharedDetails)
 // type; a value its column cannot hold stops the whole save and writes nothing.
 TEST_P(ProdutoDm, ComplementaryFieldsAreSavedWithTheProduct)
 {
-  Exec("ALTER TABLE TPRDCOMPL ADD ACABAMENTO VARCHAR(20)");
-  Exec("ALTER TABLE TPRDCOMPL ADD CHAPAS INTEGER");
-  Exec(
-      "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'T', 'TPRDCOMPL', "
-      "'ACABAMENTO', 'Acabamento'), (1, 'T', 'TPRDCOMPL', 'CHAPAS', 'Chapas por bloco')");
+  const QStringList chaves = {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD")};
+  NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TPRDCOMPL"), chaves, QStringLiteral("ACABAMENTO"),
+                 QStringLiteral("Acabamento"), tcAlfanumerico);
+  NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TPRDCOMPL"), chaves, QStringLiteral("CHAPAS"),
+                 QStringLiteral("Chapas por bloco"), tcInteiro);
   Produto(1, "01.001");
   Exec("INSERT INTO TPRDCOMPL (CODCOLIGADA, IDPRD, ACABAMENTO) VALUES (1, 1, 'Bruto')");
   const std::shared_ptr<IPermission> anterior = QXSApplication()->Permission;

@@ -4,6 +4,7 @@
 #include "PEmCfoExt.h"
 #include "PEuParam.h"
 #include "PLRecordView.h"
+#include "NovoCampoCompl.h"
 #include "PLmCampoCompl.h"
 #include "QXSMidas.h"
 #include "QXSApplication.h"
@@ -245,21 +246,9 @@ TEST_P(ContatoCliFor, WithoutTheEditRightAContactIsNotDeleted)
 // customer/supplier's save writes it.
 TEST_P(ContatoCliFor, AComplementaryValueAloneIsSavedWithItsContact)
 {
-  {
-    TdmCampoCompl campos;
-    campos.Aplicacao = QStringLiteral("F");
-    campos.Tabela = QStringLiteral("FCFOCONTATOCOMPL");
-    campos.DefineChaves({QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCFO"), QStringLiteral("IDCONTATO")});
-    qxui::Script s;
-    s.Answer(mrOk, QStringLiteral("O campo complementar foi incluído com sucesso!"));
-    TDataSet* c = campos.CamposCompl;
-    c->Append();
-    c->FieldByName(QStringLiteral("NOMECOLUNA"))->SetAsString(QStringLiteral("SETOR"));
-    c->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Setor"));
-    c->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(tcAlfanumerico);
-    c->FieldByName(QStringLiteral("TAMANHO"))->SetAsInteger(20);
-    c->Post();
-  }
+  NovoCampoCompl(QStringLiteral("F"), QStringLiteral("FCFOCONTATOCOMPL"),
+                 {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCFO"), QStringLiteral("IDCONTATO")},
+                 QStringLiteral("SETOR"), QStringLiteral("Setor"), tcAlfanumerico);
   Exec(QStringLiteral(
       "INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME) VALUES (1, 'CTT01', 1, 'Eva Mota')"));
   Exec(QStringLiteral("INSERT INTO FCFOCONTATOCOMPL (CODCOLIGADA, CODCFO, IDCONTATO) VALUES (1, 'CTT01', 1)"));

@@ -1,3 +1,4 @@
+#include "NovoCampoCompl.h"
 #include "PEmCfoExt.h"
 #include "CfoFixture.h"
 #include "PLuCampoComplCalc.h"
@@ -275,10 +276,9 @@ TEST_P(CfoDetalhesDb, ListsNamesPostalCodesAndDecimalsOfTheDetails)
 // their stored rows; without one they stay empty.
 TEST_P(CfoDetalhesDb, ComputedComplementaryFieldsOfContacts)
 {
-  Exec("ALTER TABLE FCFOCONTATOCOMPL ADD COR VARCHAR(10)");
-  Exec(
-      "INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO) VALUES (1, 'F', "
-      "'FCFOCONTATOCOMPL', 'COR', 'Cor preferida')");
+  NovoCampoCompl(QStringLiteral("F"), QStringLiteral("FCFOCONTATOCOMPL"),
+                 {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCFO"), QStringLiteral("IDCONTATO")},
+                 QStringLiteral("COR"), QStringLiteral("Cor preferida"), tcAlfanumerico, 10);
   Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'CPL01', 'Pedreira', 1)");
   Exec("INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME) VALUES (1, 'CPL01', 1, 'Ana Souza')");
   Exec("INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME) VALUES (1, 'CPL01', 2, 'Beto Lima')");
