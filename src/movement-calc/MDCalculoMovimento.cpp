@@ -493,9 +493,9 @@ void TCalculoMovimento::CalculaTotalItem()
                              : CalcValor(FItens, "QUANTIDADE") * preco;
   if (total > Currency()) {
     if (FItem.UsaDescIt)
-      CalculaDescontoItem(FTipoMov, FItens, total);
+      AjustaDescontoItem(FTipoMov, FItens, total);
     if (FItem.UsaDespIt)
-      CalculaDespesaItem(FTipoMov, FItens, total);
+      AjustaDespesaItem(FTipoMov, FItens, total);
   } else {
     CalcEdita(FItens);
     CalcCampo(FItens, "VALORDESC")->SetAsCurrency(Currency());

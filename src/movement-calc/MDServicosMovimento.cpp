@@ -25,6 +25,19 @@ int ServicosInteiro(TTMV* Tipo, const char* Coluna)
   return i ? i->GetAsInteger() : 0;
 }
 
+QString ServicosTexto(TTMV* Tipo, const char* Coluna)
+{
+  TTMVItem* i = Tipo->ProcuraCampo(QString::fromLatin1(Coluna));
+  return i ? i->GetAsString().trimmed().toUpper() : QString();
+}
+
+Currency ServicosValor(TDataSet* Itens, const char* Campo)
+{
+  return Itens->FieldByName(QString::fromLatin1(Campo))->AsCurrency();
+}
+
+Currency ServicosArredonda(double Valor) { return ArredondaValorParametro(ServicosDecimaisValores(), Valor); }
+
 // Writes a value only when it differs.
 void ServicosGrava(TField* Campo, Currency Valor)
 {
@@ -32,24 +45,32 @@ void ServicosGrava(TField* Campo, Currency Valor)
     Campo->SetAsCurrency(Valor);
 }
 
-// Value and percentage of a discount or an expense, each from the other on Base.
-struct TValorPercentual {
-  Currency Valor, Percentual;
-};
-
-TValorPercentual ServicosCalcula(const QString& Tipo, TField* Valor, TField* Percentual, Currency Base)
+// Raises when the discount passes the type's maximum for the item's kind of product.
+void ServicosVerificaMaximo(TTMV* TipoMov, TDataSet* Itens, Currency Percentual)
 {
-  const int decimais = ServicosDecimaisValores();
-  const QString t = Tipo.trimmed().toUpper();
-  TValorPercentual r{Valor->AsCurrency(), Percentual->AsCurrency()};
-  if (t == QLatin1String("V") || (t == QLatin1String("A") && r.Valor > Currency())) {
-    r.Valor = ArredondaValorParametro(decimais, r.Valor.ToDouble());
-    // percentages derived from values keep four decimals
-    r.Percentual = Base > Currency() ? Currency(r.Valor.ToDouble() * 100.0 / Base.ToDouble()) : Currency();
-  } else if (t == QLatin1String("P") || t == QLatin1String("A")) {
-    r.Valor = ArredondaValorParametro(decimais, (Base * r.Percentual / Currency::FromInt(100)).ToDouble());
+  TField* id = Itens->FindField(QStringLiteral("IDPRD"));
+  if (!id || id->IsNull())
+    return;
+  TCacheProdutoItem* prd = GetProdutoCache(id->AsInteger());
+  const QString tipo = prd ? prd->Tipo.trimmed().toUpper().left(1) : QString();
+  Currency limite;
+  QString especie;
+  if (tipo == QLatin1String("P")) {
+    if (TTMVItem* m = TipoMov->ProcuraCampo(QStringLiteral("DESCMAXIMOIT")))
+      limite = m->GetAsCurrency();
+    especie = QStringLiteral(" de produto");
+  } else if (tipo == QLatin1String("S")) {
+    if (TTMVItem* m = TipoMov->ProcuraCampo(QStringLiteral("DESCMAXIMOITSERVICO")))
+      limite = m->GetAsCurrency();
+    especie = QStringLiteral(" de serviço");
   }
-  return r;
+  if (limite == Currency() || limite >= Percentual)
+    return;
+  if (!ServicosTexto(TipoMov, "TIPOIDENTIFIC").startsWith(u'A'))
+    especie.clear();
+  throw MdException(QStringLiteral("Este tipo de movimento pode conter no máximo ") +
+                    DbConvert::FloatToStr(limite.ToDouble()) + QStringLiteral("% de desconto por item") + especie +
+                    u'.');
 }
 
 }  // namespace
@@ -66,41 +87,53 @@ QDate DataConversaoMoeda(const QString& DataBaseMov, TDataSet* Movimento, bool L
   return QDate::currentDate();
 }
 
-void CalculaDescontoItem(TTMV* TipoMov, TDataSet* Itens, Currency TotalItem)
+void AjustaDescontoItem(TTMV* TipoMov, TDataSet* Itens, Currency Base)
 {
-  Currency base = TotalItem;
-  if (ServicosInteiro(TipoMov, "PRECOCOMDESCPED") == 1 && ServicosInteiro(TipoMov, "EDITAPRECOTOTIT") == 1)
-    base = Itens->FieldByName(QStringLiteral("PRECOUNITARIO"))->AsCurrency();
-  TField* valor = Itens->FieldByName(QStringLiteral("VALORDESC"));
-  TField* percentual = Itens->FieldByName(QStringLiteral("PERCENTUALDESC"));
-  const TValorPercentual r =
-      ServicosCalcula(TipoMov->Campo(QStringLiteral("TIPODESCIT"))->GetAsString(), valor, percentual, base);
-  TCacheProdutoItem* prd = nullptr;
-  if (TField* id = Itens->FindField(QStringLiteral("IDPRD")); id && !id->IsNull())
-    prd = GetProdutoCache(id->AsInteger());
-  const bool servico = prd && prd->Tipo.trimmed().toUpper() == QLatin1String("S");
-  TTMVItem* maximo =
-      TipoMov->ProcuraCampo(servico ? QStringLiteral("DESCMAXIMOITSERVICO") : QStringLiteral("DESCMAXIMOIT"));
-  const Currency limite = maximo ? maximo->GetAsCurrency() : Currency();
-  // a type without a maximum takes any discount
-  if (limite > Currency() && r.Percentual > limite)
-    throw MdException(QStringLiteral("Este tipo de movimento pode conter no máximo ") +
-                      DbConvert::FloatToStr(limite.ToDouble()) + QStringLiteral("% de desconto por item"));
-  ServicosGrava(valor, r.Valor);
-  ServicosGrava(percentual, r.Percentual);
+  const QString tipo = ServicosTexto(TipoMov, "TIPODESCIT");
+  TField* campoValor = Itens->FieldByName(QStringLiteral("VALORDESC"));
+  TField* campoPercentual = Itens->FieldByName(QStringLiteral("PERCENTUALDESC"));
+  Currency valor = campoValor->AsCurrency(), percentual = campoPercentual->AsCurrency();
+  const Currency cem = Currency::FromInt(100);
+  if (tipo == QLatin1String("V") || (tipo == QLatin1String("A") && valor > Currency())) {
+    percentual = Base > Currency() ? ServicosArredonda(valor.ToDouble() * 100.0 / Base.ToDouble()) : Currency();
+  } else if (ServicosInteiro(TipoMov, "PRECOCOMDESCPED") != 0) {
+    const Currency preco = ServicosValor(Itens, "PRECOUNITARIO");
+    if (ServicosInteiro(TipoMov, "EDITAPRECOTOTIT") == 1 && preco == Currency()) {
+      valor = ServicosArredonda((ServicosValor(Itens, "VALORTOTALITEM") * percentual / cem).ToDouble());
+    } else {
+      // a discount per unit, times the quantity
+      const Currency unitario = ServicosArredonda((preco * percentual / cem).ToDouble());
+      valor = ServicosArredonda(Itens->FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat() * unitario.ToDouble());
+    }
+  } else if (tipo == QLatin1String("P") || valor == Currency()) {
+    valor = ServicosArredonda((percentual * Base / cem).ToDouble());
+  } else {
+    percentual = Base > Currency() ? ServicosArredonda(valor.ToDouble() / Base.ToDouble() * 100.0) : Currency();
+  }
+  // refused: the item keeps what was typed
+  ServicosVerificaMaximo(TipoMov, Itens, percentual);
+  ServicosGrava(campoValor, valor);
+  ServicosGrava(campoPercentual, percentual);
 }
 
-void CalculaDespesaItem(TTMV* TipoMov, TDataSet* Itens, Currency TotalItem)
+void AjustaDespesaItem(TTMV* TipoMov, TDataSet* Itens, Currency Base)
 {
-  Currency base = TotalItem;
-  if (ServicosInteiro(TipoMov, "USADESCONTOPARADESPESA") == 1)
-    base = base - Itens->FieldByName(QStringLiteral("VALORDESC"))->AsCurrency();
-  TField* valor = Itens->FieldByName(QStringLiteral("VALORDESP"));
-  TField* percentual = Itens->FieldByName(QStringLiteral("PERCENTUALDESP"));
-  const TValorPercentual r =
-      ServicosCalcula(TipoMov->Campo(QStringLiteral("TIPODESPIT"))->GetAsString(), valor, percentual, base);
-  ServicosGrava(valor, r.Valor);
-  ServicosGrava(percentual, r.Percentual);
+  const QString tipo = ServicosTexto(TipoMov, "TIPODESPIT");
+  const Currency base =
+      ServicosInteiro(TipoMov, "USADESCONTOPARADESPESA") == 1 ? Base - ServicosValor(Itens, "VALORDESC") : Base;
+  TField* campoValor = Itens->FieldByName(QStringLiteral("VALORDESP"));
+  TField* campoPercentual = Itens->FieldByName(QStringLiteral("PERCENTUALDESP"));
+  Currency valor = campoValor->AsCurrency(), percentual = campoPercentual->AsCurrency();
+  if (tipo == QLatin1String("V") || (tipo == QLatin1String("A") && valor > Currency())) {
+    // four decimals, not the value decimals
+    percentual = base > Currency() ? Currency(valor.ToDouble() * 100.0 / base.ToDouble()) : Currency();
+  } else if (tipo == QLatin1String("P") || (tipo == QLatin1String("A") && valor == Currency())) {
+    valor = ServicosArredonda((base * percentual / Currency::FromInt(100)).ToDouble());
+  } else {
+    percentual = base > Currency() ? ServicosArredonda(valor.ToDouble() / base.ToDouble() * 100.0) : Currency();
+  }
+  ServicosGrava(campoValor, valor);
+  ServicosGrava(campoPercentual, percentual);
 }
 
 void PreparaQueryItensContrato(TQXSQuery* Query)

@@ -12,13 +12,14 @@ class TTMV;
 // of DATABASEMOV ("0" DATAEMISSAO, "1" DATASAIDA, "2" DATAEXTRA1, "3" DATAEXTRA2); today for
 // any other character, when Le is false or when the column is empty.
 QDate DataConversaoMoeda(const QString& DataBaseMov, TDataSet* Movimento, bool Le);
-// The current item's VALORDESC and PERCENTUALDESC, each from the other by the type's
-// TIPODESCIT, on TotalItem (on the unit price for PRECOCOMDESCPED with EDITAPRECOTOTIT 1);
-// raises when the percentage passes the type's maximum for the item's kind of product.
-void CalculaDescontoItem(TTMV* TipoMov, TDataSet* Itens, Currency TotalItem);
-// The current item's VALORDESP and PERCENTUALDESP by TIPODESPIT, on TotalItem less the
-// discount when USADESCONTOPARADESPESA is 1.
-void CalculaDespesaItem(TTMV* TipoMov, TDataSet* Itens, Currency TotalItem);
+// The current item's VALORDESC and PERCENTUALDESC, each from the other on Base by the type's
+// TIPODESCIT (per unit of the price with PRECOCOMDESCPED); raises "Este tipo de movimento pode
+// conter no máximo ..." when the percentage passes the type's maximum for the product's kind,
+// leaving the item as it was.
+void AjustaDescontoItem(TTMV* TipoMov, TDataSet* Itens, Currency Base);
+// The current item's VALORDESP and PERCENTUALDESP by TIPODESPIT, on Base less the discount
+// when USADESCONTOPARADESPESA is 1.
+void AjustaDespesaItem(TTMV* TipoMov, TDataSet* Itens, Currency Base);
 
 // Contract items billed into movements.
 class TQXSQuery;

@@ -84,7 +84,7 @@ void TMovimentoServ::DespesaItemAlterada()
       AjustaPrecoTotalEditavel();
     }
     const Currency base = BaseValoresItem();
-    RegItmSemEvento(FContexto, [&] { CalculaDespesaItem(TipoRegras(), itens, base); });
+    RegItmSemEvento(FContexto, [&] { AjustaDespesaItem(TipoRegras(), itens, base); });
   } catch (...) {
     RestauraCampos(itens, leitura);
     throw;
@@ -103,7 +103,7 @@ void TMovimentoServ::DescontoItemAlterado()
     if (TextoTmv("TIPODESCIT") == QLatin1String("A") && !RegItmZero(perc))
       AtribuiSemEvento(mcdsItem, perc, 0);
     const Currency base = BaseValoresItem();
-    RegItmSemEvento(FContexto, [&] { CalculaDescontoItem(TipoRegras(), itens, base); });
+    RegItmSemEvento(FContexto, [&] { AjustaDescontoItem(TipoRegras(), itens, base); });
     AjustaPrecoTotalEditavel();
   } catch (...) {
     RestauraCampos(itens, leitura);

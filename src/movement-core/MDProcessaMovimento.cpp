@@ -1,6 +1,7 @@
 #include "MDCacheTMV.h"
 #include "MDClasses.h"
 #include "MDEstoqueInterface.h"
+#include "MDMovService.h"
 #include "MDMovimentoServ.h"
 #include "MDuMovUtil.h"
 #include "PLPluginMan.h"

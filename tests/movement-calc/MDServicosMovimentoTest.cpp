@@ -21,13 +21,15 @@ protected:
         "INSERT INTO TTMVEXT (CODCOLIGADA, CODTMV) VALUES (1, '2.2.01')",
         "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, TIPO) VALUES (1, 1, 'P', 'P')",
         "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, TIPO) VALUES (1, 2, 'S', 'S')",
+        "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, TIPO) VALUES (1, 3, 'K', 'K')",
         "UPDATE zPAR SET NUMDECVALORES = 2, ARREDOUTRUNCA = 'A'",
     };
     for (const char* s : ddl)
       Exec(QString::fromLatin1(s));
     LimpaCachesModulo();
     Item.FieldDefs()->Add(QStringLiteral("IDPRD"), ftInteger);
-    for (const char* c : {"PRECOUNITARIO", "VALORDESC", "PERCENTUALDESC", "VALORDESP", "PERCENTUALDESP"})
+    for (const char* c : {"PRECOUNITARIO", "QUANTIDADE", "VALORTOTALITEM", "VALORDESC", "PERCENTUALDESC", "VALORDESP",
+                          "PERCENTUALDESP"})
       Item.FieldDefs()->Add(QString::fromLatin1(c), ftFloat);
     Item.CreateDataSet();
     Item.Append();
@@ -53,31 +55,45 @@ protected:
   TClientDataSet Item;
 };
 
-// Discount kind, value and percentage typed, item total, value and percentage expected.
+// Kind, value and percentage typed, item base; discount and expense value and percentage expected.
 struct CasoDesconto {
   const char* Tipo;
-  double Valor, Percentual, Total, ValorEsperado, PercentualEsperado;
+  double Valor, Percentual, Base, ValorDesc, PercDesc, ValorDesp, PercDesp;
 };
 
 TEST_P(ServicosMovimento, DiscountAndExpenseFollowTheTypesKind)
 {
   const CasoDesconto casos[] = {
-      {"V", 10, 0, 200, 10, 5},   {"P", 0, 2.5, 200, 5, 2.5},        {"A", 0, 10, 33.33, 3.33, 10},
-      {"A", 7, 1, 200, 7, 3.5},   {"P", 0, 3.336, 100, 3.34, 3.336}, {"V", 3, 0, 0, 3, 0},
-      {"V", 1, 0, 3, 1, 33.3333},
+      {"V", 10, 0, 200, 10, 5, 10, 5},
+      {"P", 0, 2.5, 200, 5, 2.5, 5, 2.5},
+      {"P", 0, 10, 200, 20, 10, 20, 10},
+      {"A", 0, 10, 33.33, 3.33, 10, 3.33, 10},
+      {"A", 15, 0, 300, 15, 5, 15, 5},
+      {"A", 7, 1, 200, 7, 3.5, 7, 3.5},
+      {"A", 0, 4, 50, 2, 4, 2, 4},
+      {"A", -2, 0, 200, -2, -1, -2, -1},
+      {"P", 0, 3.336, 100, 3.34, 3.336, 3.34, 3.336},
+      {"V", 3, 0, 0, 3, 0, 3, 0},
+      {"P", 0, 5, 0, 0, 5, 0, 5},
+      // a discount percentage keeps the value decimals, an expense percentage four
+      {"V", 1, 0, 3, 1, 33.33, 1, 33.3333},
+      // another letter: the discount from its percentage while it has no value, the
+      // expense percentage always from the value
+      {"X", 0, 5, 200, 10, 5, 0, 0},
+      {"X", 4, 0, 200, 4, 2, 4, 2},
   };
   for (const CasoDesconto& c : casos) {
-    SCOPED_TRACE(c.Tipo);
+    SCOPED_TRACE(testing::Message() << c.Tipo << " " << c.Valor << " " << c.Percentual << " " << c.Base);
     Exec(QStringLiteral("UPDATE TITMTMV SET TIPODESCIT = :1, TIPODESPIT = :2, DESCMAXIMOIT = 0"),
          {QString::fromLatin1(c.Tipo), QString::fromLatin1(c.Tipo)});
     TTMV* t = Tipo();
     Poe(1, 1, c.Valor, c.Percentual);
-    CalculaDescontoItem(t, &Item, Currency(c.Total));
-    CalculaDespesaItem(t, &Item, Currency(c.Total));
-    EXPECT_DOUBLE_EQ(Le("VALORDESC"), c.ValorEsperado);
-    EXPECT_DOUBLE_EQ(Le("PERCENTUALDESC"), c.PercentualEsperado);
-    EXPECT_DOUBLE_EQ(Le("VALORDESP"), c.ValorEsperado);
-    EXPECT_DOUBLE_EQ(Le("PERCENTUALDESP"), c.PercentualEsperado);
+    AjustaDescontoItem(t, &Item, Currency(c.Base));
+    AjustaDespesaItem(t, &Item, Currency(c.Base));
+    EXPECT_DOUBLE_EQ(Le("VALORDESC"), c.ValorDesc);
+    EXPECT_DOUBLE_EQ(Le("PERCENTUALDESC"), c.PercDesc);
+    EXPECT_DOUBLE_EQ(Le("VALORDESP"), c.ValorDesp);
+    EXPECT_DOUBLE_EQ(Le("PERCENTUALDESP"), c.PercDesp);
   }
 }
 
@@ -85,19 +101,51 @@ TEST_P(ServicosMovimento, TheMaximumDiscountDependsOnTheKindOfProduct)
 {
   TTMV* t = Tipo();
   Poe(1, 1, 12, 0);
-  EXPECT_EQ(Erro([&] { CalculaDescontoItem(t, &Item, Currency(200)); }),
-            QStringLiteral("Este tipo de movimento pode conter no máximo 5% de desconto por item"));
+  EXPECT_EQ(Erro([&] { AjustaDescontoItem(t, &Item, Currency(200)); }),
+            QStringLiteral("Este tipo de movimento pode conter no máximo 5% de desconto por item."));
   EXPECT_DOUBLE_EQ(Le("PERCENTUALDESC"), 0);  // refused: left as typed
   Poe(2, 1, 12, 0);
-  CalculaDescontoItem(t, &Item, Currency(200));
+  AjustaDescontoItem(t, &Item, Currency(200));
   EXPECT_DOUBLE_EQ(Le("PERCENTUALDESC"), 6);
   Poe(2, 1, 22, 0);
-  EXPECT_EQ(Erro([&] { CalculaDescontoItem(t, &Item, Currency(200)); }),
-            QStringLiteral("Este tipo de movimento pode conter no máximo 10% de desconto por item"));
+  EXPECT_EQ(Erro([&] { AjustaDescontoItem(t, &Item, Currency(200)); }),
+            QStringLiteral("Este tipo de movimento pode conter no máximo 10% de desconto por item."));
+  // a kind that is neither product nor service has no limit; nor has an item without product
+  Poe(3, 1, 150, 0);
+  AjustaDescontoItem(t, &Item, Currency(200));
+  EXPECT_DOUBLE_EQ(Le("PERCENTUALDESC"), 75);
+  Poe(1, 1, 150, 0);
+  Item.FieldByName(QStringLiteral("IDPRD"))->Clear();
+  AjustaDescontoItem(t, &Item, Currency(200));
+  EXPECT_DOUBLE_EQ(Le("PERCENTUALDESC"), 75);
   Exec(QStringLiteral("UPDATE TITMTMV SET DESCMAXIMOITSERVICO = 0"));
   t = Tipo();
-  CalculaDescontoItem(t, &Item, Currency(200));
+  Poe(2, 1, 22, 0);
+  AjustaDescontoItem(t, &Item, Currency(200));
   EXPECT_DOUBLE_EQ(Le("PERCENTUALDESC"), 11);
+}
+
+TEST_P(ServicosMovimento, TheLimitMessageNamesTheKindWhenTheTypeIdentifiesIt)
+{
+  Exec(QStringLiteral("UPDATE TITMTMV SET DESCMAXIMOIT = 12.5, DESCMAXIMOITSERVICO = 2"));
+  const struct {
+    const char* Identific;
+    int IdPrd;
+    const char* Mensagem;
+  } casos[] = {
+      {"A", 1, "Este tipo de movimento pode conter no máximo 12,5% de desconto por item de produto."},
+      {"A", 2, "Este tipo de movimento pode conter no máximo 2% de desconto por item de serviço."},
+      {"P", 1, "Este tipo de movimento pode conter no máximo 12,5% de desconto por item."},
+      {"S", 2, "Este tipo de movimento pode conter no máximo 2% de desconto por item."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Identific);
+    Exec(QStringLiteral("UPDATE TTMV SET TIPOIDENTIFIC = :1"), {QString::fromLatin1(c.Identific)});
+    TTMV* t = Tipo();
+    Poe(c.IdPrd, 1, 26, 0);
+    EXPECT_EQ(Erro([&] { AjustaDescontoItem(t, &Item, Currency(200)); }), QString::fromUtf8(c.Mensagem));
+    EXPECT_DOUBLE_EQ(Le("VALORDESC"), 26);
+  }
 }
 
 TEST_P(ServicosMovimento, BasesOfTheUnitPriceAndOfTheTotalLessTheDiscount)
@@ -106,16 +154,25 @@ TEST_P(ServicosMovimento, BasesOfTheUnitPriceAndOfTheTotalLessTheDiscount)
   Exec(QStringLiteral("UPDATE TITMTMV SET EDITAPRECOTOTIT = 1"));
   Exec(QStringLiteral("UPDATE TITMTMV SET TIPODESCIT = 'P', TIPODESPIT = 'P', USADESCONTOPARADESPESA = 1"));
   TTMV* t = Tipo();
-  Poe(1, 40, 0, 5);
-  CalculaDescontoItem(t, &Item, Currency(400));
-  EXPECT_DOUBLE_EQ(Le("VALORDESC"), 2);  // 5% of the unit price
-  CalculaDespesaItem(t, &Item, Currency(400));
-  EXPECT_DOUBLE_EQ(Le("VALORDESP"), 19.9);  // 5% of 400 - 2
+  Poe(1, 40.3, 0, 5);
+  Item.FieldByName(QStringLiteral("QUANTIDADE"))->SetAsFloat(10);
+  AjustaDescontoItem(t, &Item, Currency(403));
+  EXPECT_DOUBLE_EQ(Le("VALORDESC"), 20.2);  // 2.02 off each of 10 units
+  AjustaDespesaItem(t, &Item, Currency(403));
+  EXPECT_DOUBLE_EQ(Le("VALORDESP"), 19.14);  // 5% of 403 - 20.20
+  // a total typed without a unit price
+  Poe(1, 0, 0, 5);
+  Item.FieldByName(QStringLiteral("VALORTOTALITEM"))->SetAsFloat(300);
+  AjustaDescontoItem(t, &Item, Currency(300));
+  EXPECT_DOUBLE_EQ(Le("VALORDESC"), 15);
   Exec(QStringLiteral("UPDATE TITMTMV SET TIPODESPIT = 'V'"));
   t = Tipo();
   Item.FieldByName(QStringLiteral("VALORDESC"))->SetAsFloat(500);
-  CalculaDespesaItem(t, &Item, Currency(400));
-  EXPECT_DOUBLE_EQ(Le("PERCENTUALDESP"), 0);  // a total of 0 or less
+  AjustaDespesaItem(t, &Item, Currency(400));
+  EXPECT_DOUBLE_EQ(Le("PERCENTUALDESP"), 0);  // a base of 0 or less
+  Item.FieldByName(QStringLiteral("VALORDESC"))->SetAsFloat(100);
+  AjustaDespesaItem(t, &Item, Currency(100));
+  EXPECT_DOUBLE_EQ(Le("PERCENTUALDESP"), 0);
 }
 
 TEST_P(ServicosMovimento, CurrencyConversionDateByTheTypesChoice)
