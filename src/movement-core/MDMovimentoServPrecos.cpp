@@ -6,6 +6,7 @@
 #include "MDLookup.h"
 #include "MDMovimentoServ.h"
 #include "MDParametros.h"
+#include "MDPrecosItem.h"
 #include "MDServicosMovimento.h"
 #include "MDuUtil.h"
 #include "QXSBDE.h"
@@ -33,13 +34,6 @@ int PrcInteiro(const TDataSet* D, const char* Campo)
 {
   const TField* f = D ? D->FindField(QLatin1String(Campo)) : nullptr;
   return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-// The first column of the first row as money; 0 without a row or value.
-Currency PrcConsulta(const QString& SQL, const QVariantList& Valores)
-{
-  const QVariant v = ExecSQLValor(SQL, Valores, QVariant());
-  return v.isNull() ? Currency() : Currency(v.toDouble());
 }
 
 // The cost sources round to the decimals of costs.
@@ -181,10 +175,7 @@ void TMovimentoServ::BuscaPrecoItem(QChar Fonte)
   const PrcSomenteLeitura leitura(preco);
 
   const auto custoLocal = [&](const char* Coluna) {
-    return PrcConsulta(QStringLiteral("SELECT %1 FROM TPRDLOC (NOLOCK) WHERE CODCOLIGADA = :1 AND CODFILIAL = :2 AND "
-                                      "CODLOC = :3 AND IDPRD = :4")
-                           .arg(QLatin1String(Coluna)),
-                       {GetCodColigada(), filial, local, idPrd});
+    return ValorLocalProduto(filial, local, idPrd, QLatin1String(Coluna));
   };
   const auto precoProduto = [&](int N) {
     preco->SetAsCurrency(prd ? prd->GetPreco(N) : Currency());
@@ -206,10 +197,7 @@ void TMovimentoServ::BuscaPrecoItem(QChar Fonte)
   case u'B': preco->SetAsCurrency(prd ? prd->CustoReposicaoB : Currency()); break;
   case u'F':
     if (par && par->ContratosAtivo())
-      preco->SetAsCurrency(
-          PrcConsulta(QStringLiteral("SELECT VALOR FROM TVENVAL (NOLOCK) WHERE CODCOLIGADA = :1 AND "
-                                     "CODVEN = :2 AND CODFILIAL = :3 AND CODCCUSTO = :4"),
-                      {GetCodColigada(), PrcTexto(cab, "CODVEN1"), filial, PrcTexto(cab, "CODCCUSTO")}));
+      preco->SetAsCurrency(ValorVendedor(filial, PrcTexto(cab, "CODVEN1"), PrcTexto(cab, "CODCCUSTO")));
     break;
   case u'G':
   case u'H': {
@@ -239,23 +227,12 @@ void TMovimentoServ::BuscaPrecoItem(QChar Fonte)
         idMov = PrcInteiro(rel, "IDMOVDESTINO");
         nseq = PrcInteiro(rel, "NSEQITMMOVDESTINO");
       }
-      preco->SetAsCurrency(PrcConsulta(QStringLiteral("SELECT VALORUNITARIO FROM TITMMOV (NOLOCK) WHERE CODCOLIGADA = "
-                                                      ":1 AND IDMOV = :2 AND NSEQITMMOV = :3"),
-                                       {GetCodColigada(), idMov, nseq}));
+      preco->SetAsCurrency(PrecoItemOutroMov(idMov, nseq, true));
     } else
-      preco->SetAsCurrency(PrcConsulta(QStringLiteral("SELECT VALORUNITARIO FROM TITMMOV WHERE CODCOLIGADA = :1 AND "
-                                                      "IDMOV = :IDMOV AND IDPRD = :IDPRD"),
-                                       {GetCodColigada(), PrcInteiro(cab, "IDMOVRELAC"), idPrd}));
+      preco->SetAsCurrency(PrecoProdutoOutroMov(PrcInteiro(cab, "IDMOVRELAC"), idPrd));
     break;
   case u'L': preco->SetAsCurrency(UltimaCompra(idPrd, filial, false)); break;
-  case u'M':
-    preco->SetAsCurrency(
-        PrcConsulta(QStringLiteral(
-                        "SELECT P.PRECOVENDA FROM TPRDGRUPOCF P (NOLOCK), TCFOGRUPOCF G (NOLOCK) WHERE P.CODCOLIGADA = "
-                        ":1 AND P.IDPRD = :2 AND G.CODCOLCFO = :3 AND G.CODCFO = :4 AND G.CODCOLIGADA = P.CODCOLIGADA "
-                        "AND G.CODGRUPOCF = P.CODGRUPOCF"),
-                    {GetCodColigada(), idPrd, PrcInteiro(cab, "CODCOLCFO"), PrcTexto(cab, "CODCFO")}));
-    break;
+  case u'M': preco->SetAsCurrency(PrecoGrupoCfo(PrcInteiro(cab, "CODCOLCFO"), PrcTexto(cab, "CODCFO"), idPrd)); break;
   case u'N': preco->SetAsCurrency(UltimaCompra(idPrd, filial, true)); break;
   case u'O': preco->SetAsCurrency(prd ? prd->CustoMedio : Currency()); break;
   case u'P': preco->SetAsCurrency(Currency(BuscaCustoMedio(idPrd, filial))); break;
