@@ -12,13 +12,6 @@ protected:
   void SetUp() override
   {
     MovServiceSession::SetUp();
-    const QString col = QStringLiteral("CODCOLIGADA SMALLINT NOT NULL");
-    // the groups' tables, until their registry's schema is there
-    GaranteTabelaMovimento(Db, QStringLiteral("TGRUPOCF"), {col, "GRUPOCF VARCHAR(10)", "DESCRICAO VARCHAR(40)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TCFOGRUPOCF"),
-                           {col, "GRUPOCF VARCHAR(10)", "CODCOLCFO SMALLINT", "CODCFO VARCHAR(25)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TPRDGRUPOCF"),
-                           {col, "IDPRD INTEGER", "GRUPOCF VARCHAR(10)", "PRECOVENDA NUMERIC(15,4)"});
     Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('UN', 'Unidade', 'UN', 1)");
     Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('CX', 'Caixa', 'UN', 12)");
     Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M2', 'Metro', 'M2', 1)");
@@ -26,6 +19,8 @@ protected:
          "'01.040', 'CX', 1, 'P')");
     Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, CONTROLADOPORLOTE, TIPO) VALUES (1, 41, "
          "'01.041', 'UN', 0, 'P')");
+    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'C001', 'Marmoraria Sul', 1)");
+    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'C002', 'Obras Norte', 1)");
     Exec("INSERT INTO TGRUPOCF (CODCOLIGADA, GRUPOCF, DESCRICAO) VALUES (1, 'G1', 'Marmorarias')");
     Exec("INSERT INTO TGRUPOCF (CODCOLIGADA, GRUPOCF, DESCRICAO) VALUES (1, 'G2', 'Construtoras')");
     Exec("INSERT INTO TCFOGRUPOCF (CODCOLIGADA, GRUPOCF, CODCOLCFO, CODCFO) VALUES (1, 'G1', 1, 'C001')");

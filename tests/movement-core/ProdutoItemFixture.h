@@ -35,11 +35,6 @@ protected:
                             "VALOR NUMERIC(15,4)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TPRDCUSTOFILIAL"),
                            {col, "CODFILIAL SMALLINT", "IDPRD INTEGER", "CUSTOMEDIO NUMERIC(15,4)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TGRUPOCF"), {col, "GRUPOCF VARCHAR(10)", "DESCRICAO VARCHAR(40)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TPRDGRUPOCF"),
-                           {col, "IDPRD INTEGER", "GRUPOCF VARCHAR(10)", "PRECOVENDA NUMERIC(15,4)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TCFOGRUPOCF"),
-                           {col, "GRUPOCF VARCHAR(10)", "CODCOLCFO SMALLINT", "CODCFO VARCHAR(25)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TPRDCODIGO"),
                            {col, "IDPRD INTEGER", "CODIGO VARCHAR(30)", "TIPO VARCHAR(1)", "CODUND VARCHAR(5)",
                             "PRECOVENDA INTEGER", "INATIVO SMALLINT"});
