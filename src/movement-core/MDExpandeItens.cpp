@@ -128,15 +128,17 @@ bool TExpandeItens::Reune()
   const bool estrutura = !FUsaComposicao;
   if (estrutura && !(ExpTabelaExiste("KESTRUTURA") && ExpTabelaExiste("KCOMPONENTE")))
     return false;
-  const QString sql =
-      FUsaComposicao ? QStringLiteral("SELECT IDPRDCOMPONENTE, IDPRD, QUANTIDADE FROM TPRDCOMPOSTO (NOLOCK) WHERE "
-                                      "CODCOLIGADA = :1 AND IDPRD = :2 ORDER BY NUMEROSEQUENCIAL")
-                     : QStringLiteral("SELECT KCOMPONENTE.IDPRODUTO AS IDPRDCOMPONENTE, KESTRUTURA.IDPRODUTO AS IDPRD, "
-                                      "KCOMPONENTE.QTDUSADA FROM "
-                                      "KCOMPONENTE (NOLOCK), KESTRUTURA (NOLOCK) WHERE KESTRUTURA.CODCOLIGADA = :1 "
-                                      "AND KESTRUTURA.IDPRODUTO = :2 AND KESTRUTURA.CODCOLIGADA = "
-                                      "KCOMPONENTE.CODCOLIGADA AND KESTRUTURA.CODESTRUTURA = KCOMPONENTE.CODESTRUTURA "
-                                      "ORDER BY KCOMPONENTE.IDAUTOINC");
+  const QString sql = FUsaComposicao
+                          ? QStringLiteral(
+                                "SELECT IDPRDCOMPONENTE, IDPRD, QUANTIDADE FROM TPRDCOMPOSTO (NOLOCK) WHERE "
+                                "CODCOLIGADA = :1 AND IDPRD = :2 ORDER BY NUMEROSEQUENCIAL")
+                          : QStringLiteral(
+                                "SELECT KCOMPONENTE.IDPRODUTO AS IDPRDCOMPONENTE, KESTRUTURA.IDPRODUTO AS IDPRD, "
+                                "KCOMPONENTE.QTDUSADA FROM "
+                                "KCOMPONENTE (NOLOCK), KESTRUTURA (NOLOCK) WHERE KESTRUTURA.CODCOLIGADA = :1 "
+                                "AND KESTRUTURA.IDPRODUTO = :2 AND KESTRUTURA.CODCOLIGADA = "
+                                "KCOMPONENTE.CODCOLIGADA AND KESTRUTURA.CODESTRUTURA = KCOMPONENTE.CODESTRUTURA "
+                                "ORDER BY KCOMPONENTE.IDAUTOINC");
   // structures keep their used quantities in ten-thousandths
   const double divisor = FUsaComposicao ? 1.0 : 10000.0;
   const ExpControles controles(FItens);

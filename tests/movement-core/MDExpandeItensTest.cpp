@@ -50,13 +50,14 @@ protected:
     Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('UN', 'Unidade', 'UN', 1)");
     Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('CX', 'Caixa', 'UN', 12)");
     Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('KG', 'Quilo', 'KG', 1)");
-    const std::pair<int, const char*> produtos[] = {{29, "UN"}, {30, "UN"}, {31, "UN"}, {32, "UN"}, {33, "UN"},
-                                                    {34, "KG"}, {35, "UN"}, {36, "UN"}, {37, "UN"}, {38, "UN"},
-                                                    {39, "UN"}};
+    const std::pair<int, const char*> produtos[] = {{29, "UN"}, {30, "UN"}, {31, "UN"}, {32, "UN"},
+                                                    {33, "UN"}, {34, "KG"}, {35, "UN"}, {36, "UN"},
+                                                    {37, "UN"}, {38, "UN"}, {39, "UN"}};
     for (const auto& [id, und] : produtos)
-      Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, CODUNDCONTROLE, TIPO, ULTIMONIVEL) "
-           "VALUES (1, :1, :2, :3, :4, 'P', 1)",
-           {id, QStringLiteral("01.%1").arg(id), QStringLiteral("Produto %1").arg(id), QString::fromLatin1(und)});
+      Exec(
+          "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, CODUNDCONTROLE, TIPO, ULTIMONIVEL) "
+          "VALUES (1, :1, :2, :3, :4, 'P', 1)",
+          {id, QStringLiteral("01.%1").arg(id), QStringLiteral("Produto %1").arg(id), QString::fromLatin1(und)});
     const struct {
       int Kit, Componente, Seq;
       double Quantidade;
@@ -65,12 +66,14 @@ protected:
                       {34, 32, 1, 4, "UN"}, {35, 31, 1, 1, "UN"}, {35, 35, 2, 1, "UN"}, {36, 37, 1, 1, "UN"},
                       {37, 36, 1, 1, "UN"}, {39, 31, 1, 1, "UN"}, {39, 29, 2, 2, "KG"}, {29, 32, 1, 1, "UN"}};
     for (const auto& c : composicao)
-      Exec("INSERT INTO TPRDCOMPOSTO (CODCOLIGADA, IDPRD, IDPRDCOMPONENTE, NUMEROSEQUENCIAL, QUANTIDADE, CODUND) "
-           "VALUES (1, :1, :2, :3, :4, :5)",
-           {c.Kit, c.Componente, c.Seq, c.Quantidade, QString::fromLatin1(c.Und)});
+      Exec(
+          "INSERT INTO TPRDCOMPOSTO (CODCOLIGADA, IDPRD, IDPRDCOMPONENTE, NUMEROSEQUENCIAL, QUANTIDADE, CODUND) "
+          "VALUES (1, :1, :2, :3, :4, :5)",
+          {c.Kit, c.Componente, c.Seq, c.Quantidade, QString::fromLatin1(c.Und)});
     Exec("INSERT INTO KESTRUTURA (CODCOLIGADA, CODESTRUTURA, IDPRODUTO) VALUES (1, 'E38', 38)");
-    Exec("INSERT INTO KCOMPONENTE (CODCOLIGADA, CODESTRUTURA, IDAUTOINC, IDPRODUTO, QTDUSADA) VALUES (1, 'E38', 1, "
-         "31, 20000)");
+    Exec(
+        "INSERT INTO KCOMPONENTE (CODCOLIGADA, CODESTRUTURA, IDAUTOINC, IDPRODUTO, QTDUSADA) VALUES (1, 'E38', 1, "
+        "31, 20000)");
     LimpaCachesModulo();
     Modulo = std::make_unique<TdmMovimento>();
     Modulo->Servico()->DefineTipoMovimento(QStringLiteral("2.2.01"), 1);
@@ -127,8 +130,11 @@ TEST_P(ExpandeItens, AKitItemBecomesItsComponentsWithScaledQuantities)
   NovoItem(32, 5, "UN");
   NovoItem(30, 1, "CX");
   ExpandeItensMovimento(Itens(), true, false);
-  const QList<ItemKit> esperado{{32, 5, "UN", "", 0},       {31, 6, "UN", "1.01", 30}, {32, 3, "UN", "1.01", 30},
-                                {31, 24, "UN", "", 30},      {32, 12, "UN", "", 30}};
+  const QList<ItemKit> esperado{{32, 5, "UN", "", 0},
+                                {31, 6, "UN", "1.01", 30},
+                                {32, 3, "UN", "1.01", 30},
+                                {31, 24, "UN", "", 30},
+                                {32, 12, "UN", "", 30}};
   EXPECT_EQ(Lista(), esperado);
   // nothing left to expand: nothing changes
   ExpandeItensMovimento(Itens(), true, true);

@@ -15,10 +15,12 @@ protected:
     Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('UN', 'Unidade', 'UN', 1)");
     Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('CX', 'Caixa', 'UN', 12)");
     Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('M2', 'Metro', 'M2', 1)");
-    Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, CONTROLADOPORLOTE, TIPO) VALUES (1, 40, "
-         "'01.040', 'CX', 1, 'P')");
-    Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, CONTROLADOPORLOTE, TIPO) VALUES (1, 41, "
-         "'01.041', 'UN', 0, 'P')");
+    Exec(
+        "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, CONTROLADOPORLOTE, TIPO) VALUES (1, 40, "
+        "'01.040', 'CX', 1, 'P')");
+    Exec(
+        "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, CONTROLADOPORLOTE, TIPO) VALUES (1, 41, "
+        "'01.041', 'UN', 0, 'P')");
     Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'C001', 'Marmoraria Sul', 1)");
     Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC) VALUES (1, 'C002', 'Obras Norte', 1)");
     Exec("INSERT INTO TGRUPOCF (CODCOLIGADA, GRUPOCF, DESCRICAO) VALUES (1, 'G1', 'Marmorarias')");
@@ -51,7 +53,7 @@ TEST_P(PrecosItem, GroupAndRelatedMovementPrices)
     int IdMov, SeqOuProduto;
     bool PorSequencia;
     double Preco;
-  } casos[] = {{70, 2, true, 12.25}, {70, 3, true, 13},  {70, 4, true, 0},  {71, 1, true, 0},
+  } casos[] = {{70, 2, true, 12.25},   {70, 3, true, 13},    {70, 4, true, 0},  {71, 1, true, 0},
                {70, 40, false, 12.25}, {70, 41, false, 5.5}, {70, 42, false, 0}};
   for (const auto& c : casos)
     EXPECT_EQ(PrecoItemOutroMov(c.IdMov, c.SeqOuProduto, c.PorSequencia), Currency(c.Preco))
@@ -89,8 +91,8 @@ TEST_P(PrecosItem, SellerLocationAndLotLookupsWithAndWithoutTheirTables)
   EXPECT_EQ(ValorVendedor(1, QStringLiteral("x' OR '1' = '1"), QStringLiteral("1.01")), Currency());
   EXPECT_EQ(ValorLocalProduto(1, QStringLiteral("01"), 40, QStringLiteral("CUSTOUNITARIO")), Currency(7.5));
   EXPECT_EQ(ValorLocalProduto(1, QStringLiteral("02"), 40, QStringLiteral("CUSTOUNITARIO")), Currency());
-  EXPECT_FALSE(Erro([] { ValorLocalProduto(1, QStringLiteral("01"), 40, QStringLiteral("1; DROP TABLE TPRD")); })
-                   .isEmpty());
+  EXPECT_FALSE(
+      Erro([] { ValorLocalProduto(1, QStringLiteral("01"), 40, QStringLiteral("1; DROP TABLE TPRD")); }).isEmpty());
   EXPECT_EQ(IdLotePorNumero(40, QStringLiteral("L-1")).toInt(), 900);
   EXPECT_FALSE(IdLotePorNumero(41, QStringLiteral("L-1")).isValid());
   EXPECT_FALSE(IdLotePorNumero(40, QStringLiteral("   ")).isValid());
