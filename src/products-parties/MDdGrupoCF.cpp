@@ -104,8 +104,8 @@ TfdGrupoCF::TfdGrupoCF(QWidget* Owner) : TfQXSEdit(Owner)
   lPreco->setBuddy(cPRECOVENDA);
   btnIncluirProduto = GrupoBotao(tsProduto, "btnIncluirProduto", QStringLiteral("Incluir"));
   btnExcluirProduto = GrupoBotao(tsProduto, "btnExcluirProduto", QStringLiteral("Excluir"));
-  for (QWidget* w : std::initializer_list<QWidget*>{lPrd, cIDPRD, lPreco, cPRECOVENDA, btnIncluirProduto,
-                                                     btnExcluirProduto})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lPrd, cIDPRD, lPreco, cPRECOVENDA, btnIncluirProduto, btnExcluirProduto})
     linhaPrd->addWidget(w, w == cIDPRD ? 1 : 0);
   p->addLayout(linhaPrd);
 
@@ -125,11 +125,9 @@ TfdGrupoCF::TfdGrupoCF(QWidget* Owner) : TfQXSEdit(Owner)
         d->Delete();
     }
   };
-  connect(btnIncluirCliFor, &QPushButton::clicked, this,
-          Guarded([this, inclui] { inclui(dsCFOGRUPOCF, cCODCFO); }));
+  connect(btnIncluirCliFor, &QPushButton::clicked, this, Guarded([this, inclui] { inclui(dsCFOGRUPOCF, cCODCFO); }));
   connect(btnExcluirCliFor, &QPushButton::clicked, this, Guarded([this, exclui] { exclui(dsCFOGRUPOCF); }));
-  connect(btnIncluirProduto, &QPushButton::clicked, this,
-          Guarded([this, inclui] { inclui(dsPRDGRUPOCF, cIDPRD); }));
+  connect(btnIncluirProduto, &QPushButton::clicked, this, Guarded([this, inclui] { inclui(dsPRDGRUPOCF, cIDPRD); }));
   connect(btnExcluirProduto, &QPushButton::clicked, this, Guarded([this, exclui] { exclui(dsPRDGRUPOCF); }));
   resize(620, 440);
 }

@@ -104,18 +104,18 @@ TdmGrupoCF::TdmGrupoCF(QObject* Owner) : TDataModule(Owner)
 {
   setObjectName(QStringLiteral("dmGrupoCF"));
   dmGrupoCF = this;
-  usGRUPOCF =
-      GrupoComandos(this, QStringLiteral("usGRUPOCF"), QStringLiteral("TGRUPOCF"),
-                    {QStringLiteral("CODCOLIGADA"), QStringLiteral("GRUPOCF"), QStringLiteral("DESCRICAO")},
-                    {QStringLiteral("CODCOLIGADA"), QStringLiteral("GRUPOCF")});
-  usCFOGRUPOCF = GrupoComandos(
-      this, QStringLiteral("usCFOGRUPOCF"), QStringLiteral("TCFOGRUPOCF"),
-      {QStringLiteral("CODCOLIGADA"), QStringLiteral("GRUPOCF"), QStringLiteral("CODCOLCFO"), QStringLiteral("CODCFO")},
-      {QStringLiteral("CODCOLIGADA"), QStringLiteral("GRUPOCF"), QStringLiteral("CODCOLCFO"), QStringLiteral("CODCFO")});
-  usPRDGRUPOCF = GrupoComandos(
-      this, QStringLiteral("usPRDGRUPOCF"), QStringLiteral("TPRDGRUPOCF"),
-      {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD"), QStringLiteral("GRUPOCF"), QStringLiteral("PRECOVENDA")},
-      {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD"), QStringLiteral("GRUPOCF")});
+  usGRUPOCF = GrupoComandos(this, QStringLiteral("usGRUPOCF"), QStringLiteral("TGRUPOCF"),
+                            {QStringLiteral("CODCOLIGADA"), QStringLiteral("GRUPOCF"), QStringLiteral("DESCRICAO")},
+                            {QStringLiteral("CODCOLIGADA"), QStringLiteral("GRUPOCF")});
+  usCFOGRUPOCF = GrupoComandos(this, QStringLiteral("usCFOGRUPOCF"), QStringLiteral("TCFOGRUPOCF"),
+                               {QStringLiteral("CODCOLIGADA"), QStringLiteral("GRUPOCF"), QStringLiteral("CODCOLCFO"),
+                                QStringLiteral("CODCFO")},
+                               {QStringLiteral("CODCOLIGADA"), QStringLiteral("GRUPOCF"), QStringLiteral("CODCOLCFO"),
+                                QStringLiteral("CODCFO")});
+  usPRDGRUPOCF = GrupoComandos(this, QStringLiteral("usPRDGRUPOCF"), QStringLiteral("TPRDGRUPOCF"),
+                               {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD"), QStringLiteral("GRUPOCF"),
+                                QStringLiteral("PRECOVENDA")},
+                               {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD"), QStringLiteral("GRUPOCF")});
 
   qGRUPOCF = GrupoConsulta(this, QStringLiteral("qGRUPOCF"),
                            QStringLiteral("SELECT * FROM TGRUPOCF WHERE CODCOLIGADA=:CODCOLIGADA ORDER BY GRUPOCF"),
@@ -148,8 +148,7 @@ TdmGrupoCF::TdmGrupoCF(QObject* Owner) : TDataModule(Owner)
   };
 
   qCFOGRUPOCF = GrupoConsulta(this, QStringLiteral("qCFOGRUPOCF"), SQLMembros(false), usCFOGRUPOCF);
-  GrupoLookup(qCFOGRUPOCF, "LookNOMEFANTASIA", QStringLiteral("Nome Fantasia"), LookCfo, "CODCFO", "NOMEFANTASIA",
-              60);
+  GrupoLookup(qCFOGRUPOCF, "LookNOMEFANTASIA", QStringLiteral("Nome Fantasia"), LookCfo, "CODCFO", "NOMEFANTASIA", 60);
   qCFOGRUPOCF->BeforeOpen = [this](TDataSet*) { ParametrosDetalhe(qCFOGRUPOCF); };
   qCFOGRUPOCF->OnNewRecord = [this](TDataSet* D) { MembroNovo(D); };
   qCFOGRUPOCF->BeforePost = [this](TDataSet* D) { MembroAntesDeGravar(D); };
@@ -159,8 +158,7 @@ TdmGrupoCF::TdmGrupoCF(QObject* Owner) : TDataModule(Owner)
                                              "A.CODCOLIGADA=B.CODCOLIGADA AND A.IDPRD=B.IDPRD AND "
                                              "A.CODCOLIGADA=:CODCOLIGADA AND A.GRUPOCF=:GRUPOCF ORDER BY B.CODIGOPRD"),
                               usPRDGRUPOCF);
-  GrupoLookup(qPRDGRUPOCF, "LookCODIGOPRD", QStringLiteral("Código do Produto"), LookProduto, "IDPRD", "CODIGOPRD",
-              30);
+  GrupoLookup(qPRDGRUPOCF, "LookCODIGOPRD", QStringLiteral("Código do Produto"), LookProduto, "IDPRD", "CODIGOPRD", 30);
   GrupoLookup(qPRDGRUPOCF, "LookNOMEFANTASIA", QStringLiteral("Nome Fantasia"), LookProduto, "IDPRD", "NOMEFANTASIA",
               100);
   qPRDGRUPOCF->BeforeOpen = [this](TDataSet*) { ParametrosDetalhe(qPRDGRUPOCF); };

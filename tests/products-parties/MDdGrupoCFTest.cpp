@@ -28,11 +28,13 @@ protected:
     LookupSearchClock = [this] { return FRelogio; };
     FGlobal = ParametrosPecuno()->AceitaCfoGlobal;
     ParametrosPecuno()->AceitaCfoGlobal = false;
-    Exec("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'C1', 'Marmoraria Norte "
-         "Ltda', 'Marmoraria Norte', 1), (1, 'C2', 'Granitos Sul Ltda', 'Granitos Sul', 1), (0, 'C9', 'Pedreira "
-         "Comum Ltda', 'Pedreira Comum', 3)");
-    Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, ULTIMONIVEL) VALUES (1, 10, '01', "
-         "'Granitos', 0), (1, 11, '01.001', 'Granito Preto', 1), (1, 12, '01.002', 'Granito Branco', 1)");
+    Exec(
+        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'C1', 'Marmoraria Norte "
+        "Ltda', 'Marmoraria Norte', 1), (1, 'C2', 'Granitos Sul Ltda', 'Granitos Sul', 1), (0, 'C9', 'Pedreira "
+        "Comum Ltda', 'Pedreira Comum', 3)");
+    Exec(
+        "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, ULTIMONIVEL) VALUES (1, 10, '01', "
+        "'Granitos', 0), (1, 11, '01.001', 'Granito Preto', 1), (1, 12, '01.002', 'Granito Branco', 1)");
   }
   void TearDown() override
   {
@@ -63,7 +65,10 @@ protected:
            Linhas(QStringLiteral("SELECT GRUPOCF, IDPRD, CAST(PRECOVENDA * 100 AS INTEGER) FROM TPRDGRUPOCF ORDER BY "
                                  "IDPRD"));
   }
-  static bool Visivel(TfdGrupoCF* F, QWidget* Pagina) { return F->PageCtrl->isTabVisible(F->PageCtrl->indexOf(Pagina)); }
+  static bool Visivel(TfdGrupoCF* F, QWidget* Pagina)
+  {
+    return F->PageCtrl->isTabVisible(F->PageCtrl->indexOf(Pagina));
+  }
   // A member chosen by its trade name, then a price line of a product typed by its code.
   void Membro(TfdGrupoCF* F, const QString& Nome)
   {
@@ -96,15 +101,17 @@ protected:
                        QStringLiteral("CREATE FUNCTION QX_RECUSA() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
                                       "'recusado'; END; $$ LANGUAGE plpgsql"),
                        {});
-      ExecSQLCommandDB(
-          Db, QStringLiteral("CREATE TRIGGER QX_RECUSA BEFORE DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION QX_RECUSA()")
-                  .arg(t),
-          {});
+      ExecSQLCommandDB(Db,
+                       QStringLiteral(
+                           "CREATE TRIGGER QX_RECUSA BEFORE DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION QX_RECUSA()")
+                           .arg(t),
+                       {});
     } else {
-      ExecSQLCommandDB(
-          Db, QStringLiteral("CREATE TRIGGER QX_RECUSA BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'recusado'); END")
-                  .arg(t),
-          {});
+      ExecSQLCommandDB(Db,
+                       QStringLiteral(
+                           "CREATE TRIGGER QX_RECUSA BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'recusado'); END")
+                           .arg(t),
+                       {});
     }
   }
   template <class T> T* Janela()
@@ -219,7 +226,8 @@ TEST_P(GrupoCFJanela, DeletingAGroupRemovesItsMembersAndPricesOrNothing)
   EXPECT_EQ(Grupo(), QStringLiteral("ATAC,Atacado|ATAC,1,C1|ATAC,11,8000"));
   EXPECT_FALSE(QXSApplication()->Database()->InTransaction());
 
-  ExecSQLCommandDB(Db, QStringLiteral("DROP TRIGGER QX_RECUSA") + (IsPostgreSQL() ? QStringLiteral(" ON TGRUPOCF") : QString()), {});
+  ExecSQLCommandDB(
+      Db, QStringLiteral("DROP TRIGGER QX_RECUSA") + (IsPostgreSQL() ? QStringLiteral(" ON TGRUPOCF") : QString()), {});
   Base->Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
   Clica(lista->btnExcluir);
   EXPECT_EQ(Grupo(), QStringLiteral("||"));
@@ -240,8 +248,7 @@ TEST_P(GrupoCFJanela, MembersAndProductsOfferedFollowTheParameters)
     SCOPED_TRACE(c.Clientes);
     ParametrosPecuno()->AceitaCfoGlobal = c.Global;
     ParametrosGeraisAtuais();
-    ExecSQLCommandDB(Db, QStringLiteral("UPDATE zPAR SET MASCHIERARQPROD = :1 WHERE CODCOLIGADA = 1"),
-                     {c.UltimoNivel});
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE zPAR SET MASCHIERARQPROD = :1 WHERE CODCOLIGADA = 1"), {c.UltimoNivel});
     LimpaParametrosGerais();
     GrupoGravado();
     Menu("mnuGrupoCF");
