@@ -1,4 +1,5 @@
 #include "MDvProduto.h"
+#include "MDdReajust.h"
 #include "DlgFiltro.h"
 #include "MDFiltroProduto.h"
 #include "MDParametros.h"
@@ -135,6 +136,7 @@ TfvProduto::TfvProduto(QWidget* Owner) : TfQXSView(Owner)
     Grid->addAction(a);
     return a;
   };
+  AdicionaReajustePreco(this);
   mnuMarcarTodos = acao("mnuMarcarTodos", QStringLiteral("&Marcar Todos"), QKeySequence(QStringLiteral("Ctrl+M")),
                         &TfvProduto::mnuMarcarTodosClick);
   mnuDesmarcartodos = acao("mnuDesmarcartodos", QStringLiteral("D&esmarcar Todos"),

@@ -11,6 +11,7 @@
 #include "mEndereco.h"
 #include "TBdConvMunicipio.h"
 #include "PPProdutos.h"
+#include "MDvGrupoCF.h"
 
 void RegistraProdutosParceiros()
 {
@@ -26,4 +27,5 @@ void RegistraProdutosParceiros()
   RegistraConvMunicipio();
   RegistraJanelasProduto();
   RegistraCadastroCliFor();
+  RegistraGrupoCF();
 }
