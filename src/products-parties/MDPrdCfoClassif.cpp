@@ -86,15 +86,13 @@ void TPrdCfoClassificacao::ExcluirCFOTabelaClassificacao(const QString&, int, in
 void AplicaCfoTabelaClassificacao(int Flag, int CodColCfo, const QString& Valor, const QString& Coluna,
                                   const QString& CodCfo)
 {
-  TPrdCfoClassificacao::AplicarCFOTabelaClassificacao(BuildConnectionString(nullptr), Flag, CodColCfo, Valor, Coluna,
-                                                      CodCfo);
+  TPrdCfoClassificacao::AplicarCFOTabelaClassificacao(DefaultDatabaseName, Flag, CodColCfo, Valor, Coluna, CodCfo);
 }
 
 void ExcluiCfoTabelaClassificacao(int Flag, int CodColCfo, const QString& Valor, const QString& Coluna,
                                   const QString& CodCfo)
 {
-  TPrdCfoClassificacao::ExcluirCFOTabelaClassificacao(BuildConnectionString(nullptr), Flag, CodColCfo, Valor, Coluna,
-                                                      CodCfo);
+  TPrdCfoClassificacao::ExcluirCFOTabelaClassificacao(DefaultDatabaseName, Flag, CodColCfo, Valor, Coluna, CodCfo);
 }
 
 void IncluiCfoProduto(TdmProduto* Modulo, int CodColCfo, const QString& CodCfo)

@@ -19,7 +19,7 @@ public:
                                             const QString& Coluna, const QString& CodCfo);
 };
 
-// The product module's calls of the service, with the program's connection text.
+// The product module's calls of the service, on the program's database.
 void AplicaCfoTabelaClassificacao(int Flag, int CodColCfo, const QString& Valor, const QString& Coluna,
                                   const QString& CodCfo);
 void ExcluiCfoTabelaClassificacao(int Flag, int CodColCfo, const QString& Valor, const QString& Coluna,

@@ -89,13 +89,16 @@ TfdCodigoEAN::~TfdCodigoEAN()
 
 bool TfdCodigoEAN::Vincula(TdmProduto* Produto)
 {
-  const QVariant base = ExecSQLValor(
-      QStringLiteral("SELECT U.CODUNDBASE FROM TUND U,TPRD P WHERE P.CODCOLIGADA =:CODCOLIGADA  AND "
-                     "P.CODUNDCONTROLE=U.CODUND       AND P.IDPRD =:IDPRD "),
-      {CurrentCodColigada(), Produto->qPrd->FieldByName(QStringLiteral("IDPRD"))->AsInteger()}, QVariant());
+  const QVariant base =
+      ExecSQLValor(QStringLiteral("SELECT U.CODUNDBASE FROM TUND U,TPRD P WHERE P.CODCOLIGADA =:CODCOLIGADA  AND "
+                                  "P.CODUNDCONTROLE=U.CODUND       AND P.IDPRD =:IDPRD "),
+                   {CurrentCodColigada(), Produto->qPrd->FieldByName(QStringLiteral("IDPRD"))->AsInteger()},
+                   QVariant());
   FUnidadeBase = base.isNull() ? QString() : base.toString();
-  if (FUnidadeBase.isEmpty())
+  if (FUnidadeBase.isEmpty()) {
+    dsDetalhe->SetDataSet(nullptr);
     return false;
+  }
   VinculaDetalhe(Produto, Produto->qCodigoEAN);
   dsPrecos->SetDataSet(Produto->LookPrecosPrd);
   LookUnidade->Close();
@@ -133,14 +136,10 @@ void TfdCodigoEAN::btnCalculoDigitoClick()
 
 TfdCodigoEAN* LigaCodigoEAN(QWidget* Dono, TdmProduto* Produto, TFormReference& Reference, TFormClass& FormClass)
 {
-  if (!fdCodigoEAN) {
-    auto* d = new TfdCodigoEAN(Dono);
-    if (!d->Vincula(Produto)) {
-      delete d;
-      return nullptr;
-    }
-    fdCodigoEAN = d;
-  }
+  if (!fdCodigoEAN)
+    fdCodigoEAN = new TfdCodigoEAN(Dono);
+  if (!fdCodigoEAN->Vincula(Produto))
+    return nullptr;
   FormClass = FormClassOf<TfdCodigoEAN>();
   if (!Reference.IsNull())
     Reference.Assign(fdCodigoEAN);

@@ -65,5 +65,4 @@ void TfdPrdDetalhe::DoClose(TCloseAction& Action)
   if (Editando())
     Detalhe()->Cancel();
   TForm::DoClose(Action);
-  Action = caFree;
 }

@@ -10,7 +10,7 @@ class TdmProduto;
 
 // Base of the product form's detail dialogs: edits the current row of one detail dataset of
 // the product module; OK posts the row being typed and closes, Cancel (or closing the window)
-// cancels it. A closed dialog frees itself.
+// cancels it.
 class TfdPrdDetalhe : public TForm {
   Q_OBJECT
 public:

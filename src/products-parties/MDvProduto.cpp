@@ -1,4 +1,5 @@
 #include "MDvProduto.h"
+#include "MDdAplicaFornec.h"
 #include "DlgFiltro.h"
 #include "MDFiltroProduto.h"
 #include "MDParametros.h"
@@ -112,6 +113,13 @@ TfvProduto::TfvProduto(QWidget* Owner) : TfQXSView(Owner)
   btnFiltrar->setAutoRaise(true);
   ToolbarAction->layout()->addWidget(btnFiltrar);
   connect(btnFiltrar, &QToolButton::clicked, this, Guarded([this] { btnFiltrarClick(); }));
+  spbAplicaCFOaPRD = new QToolButton(ToolbarAction);
+  spbAplicaCFOaPRD->setObjectName(QStringLiteral("spbAplicaCFOaPRD"));
+  spbAplicaCFOaPRD->setText(QStringLiteral("Aplicar Cliente/Fornecedor"));
+  spbAplicaCFOaPRD->setToolTip(QStringLiteral("Aplicar Cliente/Fornecedor"));
+  spbAplicaCFOaPRD->setAutoRaise(true);
+  ToolbarAction->layout()->addWidget(spbAplicaCFOaPRD);
+  connect(spbAplicaCFOaPRD, &QToolButton::clicked, this, Guarded([this] { spbAplicaCFOaPRDClick(); }));
 
   dlgFiltroProduto = new TDlgFiltro(this);
   dlgFiltroProduto->SetName(QStringLiteral("dlgFiltroProduto"));
@@ -234,6 +242,8 @@ void TfvProduto::DoStateChange()
   if (!aberto)
     SetButtonEnabled(btnNovo, false);
 }
+
+void TfvProduto::spbAplicaCFOaPRDClick() { AplicaCfoProdutos(); }
 
 void TfvProduto::btnFiltrarClick()
 {
