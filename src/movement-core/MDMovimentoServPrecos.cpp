@@ -253,7 +253,7 @@ void TMovimentoServ::BuscaPrecoItem(QChar Fonte)
         PrcConsulta(QStringLiteral(
                         "SELECT P.PRECOVENDA FROM TPRDGRUPOCF P (NOLOCK), TCFOGRUPOCF G (NOLOCK) WHERE P.CODCOLIGADA = "
                         ":1 AND P.IDPRD = :2 AND G.CODCOLCFO = :3 AND G.CODCFO = :4 AND G.CODCOLIGADA = P.CODCOLIGADA "
-                        "AND G.CODGRUPOCF = P.CODGRUPOCF"),
+                        "AND G.GRUPOCF = P.GRUPOCF"),
                     {GetCodColigada(), idPrd, PrcInteiro(cab, "CODCOLCFO"), PrcTexto(cab, "CODCFO")}));
     break;
   case u'N': preco->SetAsCurrency(UltimaCompra(idPrd, filial, true)); break;

@@ -35,10 +35,6 @@ protected:
                             "VALOR NUMERIC(15,4)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TPRDCUSTOFILIAL"),
                            {col, "CODFILIAL SMALLINT", "IDPRD INTEGER", "CUSTOMEDIO NUMERIC(15,4)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TPRDGRUPOCF"),
-                           {col, "CODGRUPOCF VARCHAR(10)", "IDPRD INTEGER", "PRECOVENDA NUMERIC(15,4)"});
-    GaranteTabelaMovimento(Db, QStringLiteral("TCFOGRUPOCF"),
-                           {col, "CODCOLCFO SMALLINT", "CODCFO VARCHAR(25)", "CODGRUPOCF VARCHAR(10)"});
     GaranteTabelaMovimento(Db, QStringLiteral("TPRDCODIGO"),
                            {col, "IDPRD INTEGER", "CODIGO VARCHAR(30)", "TIPO VARCHAR(1)", "CODUND VARCHAR(5)",
                             "PRECOVENDA INTEGER", "INATIVO SMALLINT"});
