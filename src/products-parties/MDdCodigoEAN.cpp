@@ -100,6 +100,8 @@ bool TfdCodigoEAN::Vincula(TdmProduto* Produto)
     return false;
   }
   VinculaDetalhe(Produto, Produto->qCodigoEAN);
+  // the price names as the company's parameters give them now
+  Produto->LookPrecosPrdAfterOpen();
   dsPrecos->SetDataSet(Produto->LookPrecosPrd);
   LookUnidade->Close();
   LookUnidade->ParamByName(QStringLiteral("CODUNDBASE"))->SetValue(FUnidadeBase);

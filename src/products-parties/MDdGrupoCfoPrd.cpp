@@ -55,7 +55,13 @@ TfdGrupoCfoPrd::TfdGrupoCfoPrd(QWidget* Owner) : TForm(Owner)
     c->SetListSource(dsGrupos);
     c->SetKeyField(QStringLiteral("GRUPOCF"));
     c->SetListField(QString::fromLatin1(Campos));
-    c->OnClick = [this](QObject*) { RunGuarded([this] { AbreMembros(); }); };
+    // another group chosen shows its members
+    c->OnClick = [this](QObject*) {
+      RunGuarded([this] {
+        if (cdsEscolha->FieldByName(QStringLiteral("GRUPOCF"))->AsString() != FGrupoAberto)
+          AbreMembros();
+      });
+    };
     return c;
   };
   cGRUPOCF = combo("cGRUPOCF", "GRUPOCF;DESCRICAO");
@@ -79,17 +85,11 @@ TfdGrupoCfoPrd::TfdGrupoCfoPrd(QWidget* Owner) : TForm(Owner)
   connect(btnInserirGrupo, &QPushButton::clicked, this, Guarded([this] { btnInserirGrupoClick(); }));
   connect(btnFechar, &QPushButton::clicked, this, Guarded([this] { btnFecharClick(); }));
   v->addLayout(b);
-  // a group chosen in either combo shows its members
-  dsEscolha->OnDataChange = [this](TDataSource*, TField* Campo) {
-    if (Campo)
-      AbreMembros();
-  };
   resize(520, 380);
 }
 
 TfdGrupoCfoPrd::~TfdGrupoCfoPrd()
 {
-  dsEscolha->OnDataChange = nullptr;
   if (cdsEscolha->State() == dsInsert || cdsEscolha->State() == dsEdit)
     cdsEscolha->Cancel();
   qMembros->Close();
@@ -108,6 +108,7 @@ void TfdGrupoCfoPrd::Vincula(TdmProduto* Produto)
 void TfdGrupoCfoPrd::AbreMembros()
 {
   const QString grupo = cdsEscolha->FieldByName(QStringLiteral("GRUPOCF"))->AsString();
+  FGrupoAberto = grupo;
   qMembros->Close();
   btnInserirGrupo->setEnabled(false);
   if (grupo.isEmpty())

@@ -36,6 +36,9 @@ public:
   void AbreMembros();
   void btnInserirGrupoClick();
   void btnFecharClick();
+
+private:
+  QString FGrupoAberto;
 };
 
 // The suppliers tab's "Agrupa Cliente / Fornecedor": the dialog over the product under edit,

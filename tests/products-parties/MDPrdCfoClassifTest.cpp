@@ -31,10 +31,11 @@ protected:
   }
   void Produto(int Coligada, int Id, const char* Valor)
   {
-    Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, TIPO, INATIVO, CODTB2FAT) VALUES (:1, :2, "
-         ":3, :4, 'P', 0, :5)",
-         {Coligada, Id, QStringLiteral("01.%1").arg(Id), QStringLiteral("Produto %1").arg(Id),
-          QString::fromLatin1(Valor)});
+    Exec(
+        "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, NOMEFANTASIA, TIPO, INATIVO, CODTB2FAT) VALUES (:1, :2, "
+        ":3, :4, 'P', 0, :5)",
+        {Coligada, Id, QStringLiteral("01.%1").arg(Id), QStringLiteral("Produto %1").arg(Id),
+         QString::fromLatin1(Valor)});
   }
   // The customer/supplier rows: company:product:customer company:code, by product.
   QString Linhas(const QString& Tabela = QStringLiteral("TPRDCFO"))
@@ -144,18 +145,18 @@ TEST_P(PrdCfoClassif, BadCallsRaiseAndWriteNothing)
 TEST_P(PrdCfoClassif, AFailureLeavesEveryProductAsItWas)
 {
   FalhaNoProduto2("INSERT");
-  EXPECT_THROW(
-      AplicaCfoTabelaClassificacao(0, 1, QStringLiteral("GRA"), QStringLiteral("CODTB2FAT"), QStringLiteral("F01")),
-      Exception);
+  EXPECT_THROW(AplicaCfoTabelaClassificacao(0, 1, QStringLiteral("GRA"), QStringLiteral("CODTB2FAT"),
+                                            QStringLiteral("F01")),
+               Exception);
   EXPECT_EQ(Linhas(), "");
   SemFalha();
 
   AplicaCfoTabelaClassificacao(0, 1, QStringLiteral("GRA"), QStringLiteral("CODTB2FAT"), QStringLiteral("F01"));
   Exec("INSERT INTO TPRDCFOHIST (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, IDHIST, VALOR) VALUES (1, 1, 1, 'F01', 1, 12)");
   FalhaNoProduto2("DELETE");
-  EXPECT_THROW(
-      ExcluiCfoTabelaClassificacao(0, 1, QStringLiteral("GRA"), QStringLiteral("CODTB2FAT"), QStringLiteral("F01")),
-      Exception);
+  EXPECT_THROW(ExcluiCfoTabelaClassificacao(0, 1, QStringLiteral("GRA"), QStringLiteral("CODTB2FAT"),
+                                            QStringLiteral("F01")),
+               Exception);
   EXPECT_EQ(Linhas(), "1:1:1:F01,1:2:1:F01");
   EXPECT_EQ(Linhas(QStringLiteral("TPRDCFOHIST")), "1:1:1:F01");
   SemFalha();

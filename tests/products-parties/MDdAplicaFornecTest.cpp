@@ -16,8 +16,9 @@ protected:
   {
     Parametro("TABCLASSIFGRPPRD", 2);
     Parametro("NOMETABESTOQUE2", QStringLiteral("Material"));
-    Exec(QStringLiteral("INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, 'GRA', 'Granito'), (1, 'MAR', "
-                        "'Mármore')"));
+    Exec(
+        QStringLiteral("INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, 'GRA', 'Granito'), (1, 'MAR', "
+                       "'Mármore')"));
     Exec(QStringLiteral(
         "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'F01', 'Pedreira Alfa', "
         "'Alfa', 2)"));

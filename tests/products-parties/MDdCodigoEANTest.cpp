@@ -37,7 +37,7 @@ TEST_P(CodigoEAN, TheCheckDigitIsComputedAndBadCodesRefused)
     QString visto;
     bool botaoDepois = true;
     When<TfdCodigoEAN>([&](TfdCodigoEAN* d) {
-    Ativa(d);
+      Ativa(d);
       EXPECT_FALSE(d->cCODIGO->ReadOnly());
       EXPECT_TRUE(d->btnCalculoDigito->isEnabled());
       Digita(d->cCODIGO, QString::fromUtf8(c.Digitado));

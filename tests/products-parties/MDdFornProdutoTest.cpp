@@ -29,8 +29,9 @@ private:
 
 TEST_P(FornProduto, ASupplierIsTypedWithItsPriceAndIRRF)
 {
-  Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'F01', 'Pedreira "
-                      "Alfa', 'Alfa', 2), (0, 'G01', 'Global', 'Global', 2), (2, 'X01', 'Outra', 'Outra', 2)"));
+  Exec(
+      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC) VALUES (1, 'F01', 'Pedreira "
+                     "Alfa', 'Alfa', 2), (0, 'G01', 'Global', 'Global', 2), (2, 'X01', 'Outra', 'Outra', 2)"));
   Exec(QStringLiteral("INSERT INTO FIRRF (CODRECEITA, DESCRICAO) VALUES ('1708', 'Serviços')"));
   QPointer<TfdProduto> f = EditaProduto();
   ASSERT_TRUE(f);
@@ -40,7 +41,7 @@ TEST_P(FornProduto, ASupplierIsTypedWithItsPriceAndIRRF)
     ParametrosPecuno()->AceitaCfoGlobal = global;
     QStringList oferecidos;
     When<TfdFornProduto>([&](TfdFornProduto* d) {
-    Ativa(d);
+      Ativa(d);
       for (d->LookCfo->First(); !d->LookCfo->Eof(); d->LookCfo->Next())
         oferecidos << d->LookCfo->FieldByName(QStringLiteral("CODCFO"))->AsString();
       Clica(d->btnCancel);
@@ -53,8 +54,7 @@ TEST_P(FornProduto, ASupplierIsTypedWithItsPriceAndIRRF)
   int pagina = -1;
   When<TfdFornProduto>([&](TfdFornProduto* d) {
     Ativa(d);
-    Base->Answer(mrOk,
-                 QStringLiteral("É necessário salvar o registro antes de cadastrar informações complementares."));
+    Base->Answer(mrOk, QStringLiteral("É necessário salvar o registro antes de cadastrar informações complementares."));
     d->PageCtrl->setCurrentWidget(d->tsComplementares);
     pagina = d->PageCtrl->currentIndex();
     Digita(d->cCODCFO, QStringLiteral("F01"));

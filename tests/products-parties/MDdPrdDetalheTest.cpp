@@ -41,8 +41,9 @@ TEST_P(PrdDetalhe, ASimilarProductIsTypedByItsCode)
 // A staff member chosen by code shows name and kind; the commission typed is kept.
 TEST_P(PrdDetalhe, AResponsibleStaffMemberIsChosen)
 {
-  Exec(QStringLiteral("INSERT INTO TVEN (CODCOLIGADA, CODVEN, NOME, VENDECOMPRA) VALUES (1, 'V01', 'Rita', 2), (2, "
-                      "'V09', 'Outra', 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO TVEN (CODCOLIGADA, CODVEN, NOME, VENDECOMPRA) VALUES (1, 'V01', 'Rita', 2), (2, "
+                     "'V09', 'Outra', 0)"));
   QPointer<TfdProduto> f = EditaProduto();
   ASSERT_TRUE(f);
   TdmProduto* m = f->Modulo;
@@ -72,10 +73,12 @@ TEST_P(PrdDetalhe, AResponsibleStaffMemberIsChosen)
 // are those of the chosen branch. The row typed is written with the product.
 TEST_P(PrdDetalhe, StockDataFollowTheLevelAndTheBranch)
 {
-  Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOMEFANTASIA, NOME) SELECT 1, 2, 'Filial Sul', "
-                      "'Filial Sul' WHERE NOT EXISTS (SELECT 1 FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 2)"));
-  Exec(QStringLiteral("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio'), (1, 2, "
-                      "'02', 'Galpão'), (1, 2, '03', 'Serraria')"));
+  Exec(
+      QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOMEFANTASIA, NOME) SELECT 1, 2, 'Filial Sul', "
+                     "'Filial Sul' WHERE NOT EXISTS (SELECT 1 FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 2)"));
+  Exec(
+      QStringLiteral("INSERT INTO TLOC (CODCOLIGADA, CODFILIAL, CODLOC, NOME) VALUES (1, 1, '01', 'Pátio'), (1, 2, "
+                     "'02', 'Galpão'), (1, 2, '03', 'Serraria')"));
   QPointer<TfdProduto> f = EditaProduto();
   ASSERT_TRUE(f);
   TdmProduto* m = f->Modulo;
@@ -90,7 +93,7 @@ TEST_P(PrdDetalhe, StockDataFollowTheLevelAndTheBranch)
     Parametro("NIVELLOCINFO", n.Nivel);
     bool filial = false, local = false;
     When<TfdPrdLocInfo>([&](TfdPrdLocInfo* d) {
-    Ativa(d);
+      Ativa(d);
       filial = d->pnlFilial->isVisibleTo(d);
       local = d->pnlLocal->isVisibleTo(d);
       Clica(d->btnCancel);

@@ -19,8 +19,9 @@ protected:
   // Product 101 "01.001" (control unit M2), edited from the list.
   TfdProduto* EditaProduto()
   {
-    Exec(QStringLiteral("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE) VALUES ('M2', 'Metro quadrado', 'M2'), "
-                        "('CX', 'Caixa', 'M2'), ('KG', 'Quilo', 'KG'), ('UN', 'Unidade', NULL)"));
+    Exec(
+        QStringLiteral("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE) VALUES ('M2', 'Metro quadrado', 'M2'), "
+                       "('CX', 'Caixa', 'M2'), ('KG', 'Quilo', 'KG'), ('UN', 'Unidade', NULL)"));
     Produto(101, "01.001", "Chapa Branco Siena");
     Exec(QStringLiteral("UPDATE TPRD SET CODUNDCONTROLE = 'M2' WHERE IDPRD = 101"));
     QPointer<TfvProduto> lista = AbreLista();
