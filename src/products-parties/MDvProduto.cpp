@@ -1,5 +1,6 @@
 #include "MDvProduto.h"
 #include "MDdReajust.h"
+#include "MDdAplicaFornec.h"
 #include "DlgFiltro.h"
 #include "MDFiltroProduto.h"
 #include "MDParametros.h"
@@ -113,6 +114,13 @@ TfvProduto::TfvProduto(QWidget* Owner) : TfQXSView(Owner)
   btnFiltrar->setAutoRaise(true);
   ToolbarAction->layout()->addWidget(btnFiltrar);
   connect(btnFiltrar, &QToolButton::clicked, this, Guarded([this] { btnFiltrarClick(); }));
+  spbAplicaCFOaPRD = new QToolButton(ToolbarAction);
+  spbAplicaCFOaPRD->setObjectName(QStringLiteral("spbAplicaCFOaPRD"));
+  spbAplicaCFOaPRD->setText(QStringLiteral("Aplicar Cliente/Fornecedor"));
+  spbAplicaCFOaPRD->setToolTip(QStringLiteral("Aplicar Cliente/Fornecedor"));
+  spbAplicaCFOaPRD->setAutoRaise(true);
+  ToolbarAction->layout()->addWidget(spbAplicaCFOaPRD);
+  connect(spbAplicaCFOaPRD, &QToolButton::clicked, this, Guarded([this] { spbAplicaCFOaPRDClick(); }));
 
   dlgFiltroProduto = new TDlgFiltro(this);
   dlgFiltroProduto->SetName(QStringLiteral("dlgFiltroProduto"));
@@ -236,6 +244,8 @@ void TfvProduto::DoStateChange()
   if (!aberto)
     SetButtonEnabled(btnNovo, false);
 }
+
+void TfvProduto::spbAplicaCFOaPRDClick() { AplicaCfoProdutos(); }
 
 void TfvProduto::btnFiltrarClick()
 {

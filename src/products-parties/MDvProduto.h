@@ -22,12 +22,14 @@ public:
   TDlgFiltro* dlgFiltroProduto = nullptr;
   TDBMemoIni* IniFiltros = nullptr;
   QToolButton* btnFiltrar = nullptr;
+  QToolButton* spbAplicaCFOaPRD = nullptr;
   QAction* mnuMarcarTodos = nullptr;
   QAction* mnuDesmarcartodos = nullptr;
   QAction* mnuInverterSelecao = nullptr;
 
   // Shows the filter dialog; unless it is cancelled the list reads the chosen products.
   void btnFiltrarClick();
+  void spbAplicaCFOaPRDClick();
   void mnuMarcarTodosClick();
   void mnuDesmarcartodosClick();
   void mnuInverterSelecaoClick();
