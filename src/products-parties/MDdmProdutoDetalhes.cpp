@@ -322,7 +322,7 @@ void TdmProduto::CriaDetalhes()
               QStringLiteral("TPRDCFO"),
               Nomes({"CODCOLIGADA", "IDPRD", "CODCOLCFO", "CODCFO", "CODNOFORN", "PERCENTFORNECIMENTO",
                      "FATOREMBALAGEM", "ATIVO", "VALOR", "DT_VALIDADE", "NUM_CONTRATO", "PATH_IMAGEM",
-                     "FORNECPRIORITARIO", "DESCONTO", "CAMPOLIVRE", "CODMOEDAPRECO"}),
+                     "FORNECPRIORITARIO", "DESCONTO", "CAMPOLIVRE", "CODMOEDAPRECO", "CODIGOIRRF", "DEDUCAOIRRF"}),
               Nomes({"CODCOLIGADA", "IDPRD", "CODCOLCFO", "CODCFO"}));
   qPrdCfo->BeforeOpen = [this](TDataSet*) {
     DetParametro(qPrdCfo, kDetColigada, qPrd->FieldByName(kDetColigada)->AsInteger());
@@ -359,7 +359,8 @@ void TdmProduto::CriaDetalhes()
       detalhe("qCodigoEAN",
               QStringLiteral("SELECT * FROM TPRDCODIGO") + produto + QStringLiteral(" AND TIPO=1 ORDER BY DTCADASTRO"),
               QStringLiteral("TPRDCODIGO"),
-              Nomes({"CODCOLIGADA", "TIPO", "CODIGO", "IDPRD", "DTCADASTRO", "OBSERVACAO", "CODUND", "PRECOVENDA"}),
+              Nomes({"CODCOLIGADA", "TIPO", "CODIGO", "IDPRD", "DTCADASTRO", "OBSERVACAO", "CODUND", "PRECOVENDA",
+                     "INATIVO"}),
               Nomes({"CODCOLIGADA", "TIPO", "CODIGO"}));
   qCodigoEAN->OnNewRecord = [this](TDataSet* D) { qCodigoEANNewRecord(D); };
   qCodigoEAN->BeforeDelete = [this](TDataSet* D) { qCodigoEANBeforeDelete(D); };
@@ -764,6 +765,7 @@ void TdmProduto::qCodigoEANNewRecord(TDataSet* D)
   C(D, "IDPRD")->SetAsInteger(qPrd->FieldByName(kDetIdPrd)->AsInteger());
   C(D, "DTCADASTRO")->SetAsDateTime(QDateTime::currentDateTime());
   C(D, "OBSERVACAO")->SetAsString(QString());
+  C(D, "INATIVO")->SetAsInteger(0);
   ProdutoAlterado(qPrd);
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+#include "ui/Forms.h"
+
+class QFormLayout;
+class QPushButton;
+class QVBoxLayout;
+class TDataSet;
+class TQXSDataSource;
+class TdmProduto;
+
+// Base of the product form's detail dialogs: edits the current row of one detail dataset of
+// the product module; OK posts the row being typed and closes, Cancel (or closing the window)
+// cancels it. A closed dialog frees itself.
+class TfdPrdDetalhe : public TForm {
+  Q_OBJECT
+public:
+  explicit TfdPrdDetalhe(QWidget* Owner = nullptr);
+  ~TfdPrdDetalhe() override;
+
+  TdmProduto* Modulo = nullptr;
+  TQXSDataSource* dsDetalhe = nullptr;
+  QVBoxLayout* Corpo = nullptr;
+  QPushButton* btnOk = nullptr;
+  QPushButton* btnCancel = nullptr;
+
+  TDataSet* Detalhe() const;
+  bool Editando() const;
+  virtual void btnOkClick();
+  virtual void btnCancelClick();
+
+protected:
+  // Binds the dialog to Modulo and the dataset it edits.
+  void VinculaDetalhe(TdmProduto* Produto, TDataSet* DataSet);
+  void DoClose(TCloseAction& Action) override;
+};
