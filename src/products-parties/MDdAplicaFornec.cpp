@@ -46,8 +46,9 @@ TfdAplicaCFO::TfdAplicaCFO(QWidget* Owner) : TForm(Owner)
   LookCfo = new TQXSQuery(this);
   LookCfo->setObjectName(QStringLiteral("LookCfo"));
   LookCfo->DatabaseName = DefaultDatabaseName;
-  LookCfo->SetSQLText(QStringLiteral("SELECT CODCOLIGADA, CODCFO, NOME FROM FCFO WHERE CODCOLIGADA = :CODCOLIGADA OR "
-                                     "CODCOLIGADA = 0 ORDER BY CODCFO"));
+  LookCfo->SetSQLText(
+      QStringLiteral("SELECT CODCOLIGADA, CODCFO, NOME FROM FCFO WHERE CODCOLIGADA = :CODCOLIGADA OR "
+                     "CODCOLIGADA = 0 ORDER BY CODCFO"));
   dsCfo = new TDataSource(this);
   dsCfo->SetDataSet(LookCfo);
   LookValor = new TQXSQuery(this);

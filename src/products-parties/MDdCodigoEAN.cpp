@@ -89,10 +89,11 @@ TfdCodigoEAN::~TfdCodigoEAN()
 
 bool TfdCodigoEAN::Vincula(TdmProduto* Produto)
 {
-  const QVariant base = ExecSQLValor(
-      QStringLiteral("SELECT U.CODUNDBASE FROM TUND U,TPRD P WHERE P.CODCOLIGADA =:CODCOLIGADA  AND "
-                     "P.CODUNDCONTROLE=U.CODUND       AND P.IDPRD =:IDPRD "),
-      {CurrentCodColigada(), Produto->qPrd->FieldByName(QStringLiteral("IDPRD"))->AsInteger()}, QVariant());
+  const QVariant base =
+      ExecSQLValor(QStringLiteral("SELECT U.CODUNDBASE FROM TUND U,TPRD P WHERE P.CODCOLIGADA =:CODCOLIGADA  AND "
+                                  "P.CODUNDCONTROLE=U.CODUND       AND P.IDPRD =:IDPRD "),
+                   {CurrentCodColigada(), Produto->qPrd->FieldByName(QStringLiteral("IDPRD"))->AsInteger()},
+                   QVariant());
   FUnidadeBase = base.isNull() ? QString() : base.toString();
   if (FUnidadeBase.isEmpty())
     return false;

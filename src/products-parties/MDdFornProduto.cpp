@@ -28,9 +28,10 @@ TfdFornProduto::TfdFornProduto(QWidget* Owner) : TfdPrdDetalhe(Owner)
   LookCfo->setObjectName(QStringLiteral("LookCfo"));
   LookCfo->DatabaseName = DefaultDatabaseName;
   // :GLOBAL 1 also offers the customers/suppliers of company 0
-  LookCfo->SetSQLText(QStringLiteral("SELECT CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, CODETD, CGCCFO FROM FCFO WHERE "
-                                     "CODCOLIGADA = :CODCOLIGADA OR (CODCOLIGADA = 0 AND :GLOBAL = 1) ORDER BY "
-                                     "CODCFO"));
+  LookCfo->SetSQLText(
+      QStringLiteral("SELECT CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, CODETD, CGCCFO FROM FCFO WHERE "
+                     "CODCOLIGADA = :CODCOLIGADA OR (CODCOLIGADA = 0 AND :GLOBAL = 1) ORDER BY "
+                     "CODCFO"));
   dsCfo = new TDataSource(this);
   dsCfo->SetDataSet(LookCfo);
   dsHistorico = new TDataSource(this);
@@ -92,10 +93,10 @@ TfdFornProduto::TfdFornProduto(QWidget* Owner) : TfdPrdDetalhe(Owner)
   lCfo->setBuddy(cCODCFO);
   fi->addRow(lCfo, cfo);
   cCODNOFORN = edit(tsIdentificacao, fi, "cCODNOFORN", QStringLiteral("Cód. no Cli./For:"), "CODNOFORN");
-  cFATOREMBALAGEM = edit(tsIdentificacao, fi, "cFATOREMBALAGEM", QStringLiteral("Fator da Embalagem:"),
-                         "FATOREMBALAGEM");
-  cPERCENTFORNECIMENTO = edit(tsIdentificacao, fi, "cPERCENTFORNECIMENTO", QStringLiteral("% Fornecimento:"),
-                              "PERCENTFORNECIMENTO");
+  cFATOREMBALAGEM =
+      edit(tsIdentificacao, fi, "cFATOREMBALAGEM", QStringLiteral("Fator da Embalagem:"), "FATOREMBALAGEM");
+  cPERCENTFORNECIMENTO =
+      edit(tsIdentificacao, fi, "cPERCENTFORNECIMENTO", QStringLiteral("% Fornecimento:"), "PERCENTFORNECIMENTO");
   cVALOR = edit(tsIdentificacao, fi, "cVALOR", QStringLiteral("Valor:"), "VALOR");
   cDT_VALIDADE = new TQXSDBEditDate(tsIdentificacao);
   cDT_VALIDADE->setObjectName(QStringLiteral("cDT_VALIDADE"));
@@ -177,8 +178,8 @@ void TfdFornProduto::PageCtrlChange()
   TDataSet* d = Detalhe();
   if (d && d->State() == dsInsert) {
     PageCtrl->setCurrentWidget(tsIdentificacao);
-    MessageDlg(QStringLiteral("É necessário salvar o registro antes de cadastrar informações complementares."),
-               mtError, {mbOK});
+    MessageDlg(QStringLiteral("É necessário salvar o registro antes de cadastrar informações complementares."), mtError,
+               {mbOK});
   }
 }
 

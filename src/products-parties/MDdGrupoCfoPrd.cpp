@@ -27,11 +27,12 @@ TfdGrupoCfoPrd::TfdGrupoCfoPrd(QWidget* Owner) : TForm(Owner)
   qMembros = new TQXSQuery(this);
   qMembros->setObjectName(QStringLiteral("qMembros"));
   qMembros->DatabaseName = DefaultDatabaseName;
-  qMembros->SetSQLText(QStringLiteral("SELECT F.CODCOLIGADA, F.CODCFO, F.NOMEFANTASIA\n"
-                                      "FROM TCFOGRUPOCF G, FCFO F\n"
-                                      "WHERE G.CODCOLIGADA = :COLIGADA AND G.GRUPOCF = :GRUPO AND\n"
-                                      "G.CODCOLCFO = F.CODCOLIGADA AND G.CODCFO = F.CODCFO AND\n"
-                                      "F.ATIVO = 1"));
+  qMembros->SetSQLText(
+      QStringLiteral("SELECT F.CODCOLIGADA, F.CODCFO, F.NOMEFANTASIA\n"
+                     "FROM TCFOGRUPOCF G, FCFO F\n"
+                     "WHERE G.CODCOLIGADA = :COLIGADA AND G.GRUPOCF = :GRUPO AND\n"
+                     "G.CODCOLCFO = F.CODCOLIGADA AND G.CODCFO = F.CODCFO AND\n"
+                     "F.ATIVO = 1"));
   cdsEscolha = new TClientDataSet(this);
   cdsEscolha->setObjectName(QStringLiteral("cdsEscolha"));
   cdsEscolha->FieldDefs()->Add(QStringLiteral("GRUPOCF"), ftString, 10);
@@ -116,8 +117,7 @@ void TfdGrupoCfoPrd::AbreMembros()
   qMembros->Open();
   if (qMembros->IsEmpty()) {
     qMembros->Close();
-    MessageDlg(QStringLiteral("Este grupo não possui cliente/fornecedor cadastrado ou ativo"), mtInformation,
-               {mbOK});
+    MessageDlg(QStringLiteral("Este grupo não possui cliente/fornecedor cadastrado ou ativo"), mtInformation, {mbOK});
     return;
   }
   btnInserirGrupo->setEnabled(true);

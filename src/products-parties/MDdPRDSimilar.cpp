@@ -18,8 +18,9 @@ TfdPRDSimilar::TfdPRDSimilar(QWidget* Owner) : TfdPrdDetalhe(Owner)
   LookProduto = new TQXSQuery(this);
   LookProduto->setObjectName(QStringLiteral("LookProduto"));
   LookProduto->DatabaseName = DefaultDatabaseName;
-  LookProduto->SetSQLText(QStringLiteral("SELECT IDPRD, CODIGOPRD, NOMEFANTASIA FROM TPRD WHERE CODCOLIGADA = "
-                                         ":CODCOLIGADA ORDER BY NOMEFANTASIA"));
+  LookProduto->SetSQLText(
+      QStringLiteral("SELECT IDPRD, CODIGOPRD, NOMEFANTASIA FROM TPRD WHERE CODCOLIGADA = "
+                     ":CODCOLIGADA ORDER BY NOMEFANTASIA"));
   dsProduto = new TDataSource(this);
   dsProduto->SetDataSet(LookProduto);
 

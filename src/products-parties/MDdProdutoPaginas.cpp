@@ -3,7 +3,13 @@
 // complementary fields; and the fiscal, contract and numbered-grid pages.
 #include "MDContabParam.h"
 #include "MDParametros.h"
+#include "MDdCodigoEAN.h"
 #include "MDdContab.h"
+#include "MDdFornProduto.h"
+#include "MDdGrupoCfoPrd.h"
+#include "MDdPRDSimilar.h"
+#include "MDdPrdFunc.h"
+#include "MDdPrdLocInfo.h"
 #include "MDdProduto.h"
 #include "MDdProdutoPaginas.h"
 #include "MDdmProduto.h"
@@ -71,8 +77,8 @@ TQXSDBCheckBox* PrdCaixa(QWidget* Pai, const char* Nome, const QString& Texto, T
   return c;
 }
 
-TQXSLookupSearchKey* PrdBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo,
-                              const char* Tabela, const char* Chave, const char* Lista)
+TQXSLookupSearchKey* PrdBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, const char* Tabela,
+                              const char* Chave, const char* Lista)
 {
   auto* k = new TQXSLookupSearchKey(Pai);
   k->setObjectName(QString::fromLatin1(Nome));
@@ -179,8 +185,8 @@ void TfdProduto::CriaPaginaFiscal()
 
   tsTrbProduto = PrdPaginaFilha(pcFiscal, "tsTrbProduto", QStringLiteral("Produto"));
   new QVBoxLayout(tsTrbProduto);
-  Tributos = CriaGrade(tsTrbProduto, "Tributos",
-                       {{"CODTRB", "Tributo"}, {"NOMETRB", "Descrição"}, {"ALIQUOTA", "Alíquota"}});
+  Tributos =
+      CriaGrade(tsTrbProduto, "Tributos", {{"CODTRB", "Tributo"}, {"NOMETRB", "Descrição"}, {"ALIQUOTA", "Alíquota"}});
   tsTrbMunicipio = PrdPaginaFilha(pcFiscal, "tsTrbMunicipio", QStringLiteral("Município"));
   new QVBoxLayout(tsTrbMunicipio);
   TributosMun = CriaGrade(tsTrbMunicipio, "TrbMun",
@@ -242,8 +248,8 @@ void TfdProduto::CriaPaginasDetalhe()
   periodico->SetDataSource(dsChild);
   periodico->SetDataField(QStringLiteral("EPERIODICO"));
   fc->addRow(QStringLiteral("Tipo de Faturamento:"), periodico);
-  auto* relac = PrdBusca(tsContrato, "cIDPRODUTORELAC", dsChild, "IDPRODUTORELAC", "TPRD", "IDPRD",
-                         "CODIGOPRD;NOMEFANTASIA");
+  auto* relac =
+      PrdBusca(tsContrato, "cIDPRODUTORELAC", dsChild, "IDPRODUTORELAC", "TPRD", "IDPRD", "CODIGOPRD;NOMEFANTASIA");
   relac->SetFilter(FiltroColigadaPrd());
   fc->addRow(QStringLiteral("Código Produto para Encargos :"), relac);
 
@@ -345,9 +351,9 @@ void TfdProduto::CriaPaginasDetalhe()
   tsContabilidade = NovaPagina("tsContabilidade", QStringLiteral("Conta&bilidade"));
   auto* lc = new QVBoxLayout(tsContabilidade);
   const std::initializer_list<std::pair<const char*, const char*>> colunasConta = {
-      {"CODCONTA", "Conta Contábil"},  {"DESCRICAO", "Descrição"},        {"CODFILIAL", "Filial"},
-      {"CODDEPARTAMENTO", "Depto"},    {"PERCENTUAL", "Percentual"},      {"CODCCUSTO", "Centro de Custo"},
-      {"CODHISTP", "Histórico"},       {"CLASSCONTA", "Classif. da Conta"}, {"COMPLHISTORICO", "Compl. Hist."}};
+      {"CODCONTA", "Conta Contábil"}, {"DESCRICAO", "Descrição"},          {"CODFILIAL", "Filial"},
+      {"CODDEPARTAMENTO", "Depto"},   {"PERCENTUAL", "Percentual"},        {"CODCCUSTO", "Centro de Custo"},
+      {"CODHISTP", "Histórico"},      {"CLASSCONTA", "Classif. da Conta"}, {"COMPLHISTORICO", "Compl. Hist."}};
   lc->addWidget(new QLabel(QStringLiteral("Créditos Default"), tsContabilidade));
   Creditos = CriaGrade(tsContabilidade, "PrdCred", colunasConta);
   lc->addWidget(new QLabel(QStringLiteral("Débitos Default"), tsContabilidade));
@@ -383,8 +389,9 @@ void TfdProduto::CriaPaginasDetalhe()
   // Funcionários/Responsáveis
   tsFuncionarios = NovaPagina("tsFuncionarios", QStringLiteral("Funcionários/Responsáveis"));
   new QVBoxLayout(tsFuncionarios);
-  Funcionarios = CriaGrade(tsFuncionarios, "PrdVen",
-                           {{"CODVEN", "Código"}, {"NOME", "Nome"}, {"TIPOVENDEDOR", "Tipo"}, {"COMISSAO", "Comissão"}});
+  Funcionarios =
+      CriaGrade(tsFuncionarios, "PrdVen",
+                {{"CODVEN", "Código"}, {"NOME", "Nome"}, {"TIPOVENDEDOR", "Tipo"}, {"COMISSAO", "Comissão"}});
 
   // Campos Complementares: one row per field, the value typed below the list
   tsCompl = NovaPagina("tsCompl", QStringLiteral("Campos Comp&lementares"));
@@ -407,8 +414,8 @@ void TfdProduto::CriaPaginasDetalhe()
   tsGradeNumerada = NovaPagina("tsGradeNumerada", QStringLiteral("Grade Numerada"));
   auto* fg = new QFormLayout(tsGradeNumerada);
   fg->addRow(PrdCaixa(tsGradeNumerada, "cPRODUTOBASE", QStringLiteral("Produto Base"), dsChild, "PRODUTOBASE"));
-  for (const auto& [campo, titulo] : {std::pair{"IDGRD", "Grade:"}, std::pair{"CODLINHA", "Linha:"},
-                                      std::pair{"CODCOLUNA", "Coluna:"}}) {
+  for (const auto& [campo, titulo] :
+       {std::pair{"IDGRD", "Grade:"}, std::pair{"CODLINHA", "Linha:"}, std::pair{"CODCOLUNA", "Coluna:"}}) {
     TQXSDBEdit* e = PrdEdit(tsGradeNumerada, QByteArray("cGrd") + campo, dsChild, campo);
     e->SetReadOnly(true);
     fg->addRow(QString::fromUtf8(titulo), e);
@@ -436,7 +443,23 @@ void TfdProduto::CriaPaginasDetalhe()
     g->Painel->ButtonEdit->SetOnClick([this, g] { RunGuarded([this, g] { AbreConta(*g, false); }); });
     g->Painel->ButtonDelete->SetOnClick([this, g] { RunGuarded([this, g] { ExcluiDetalhe(*g); }); });
   }
+  // suppliers, similar products, staff, bar codes and stock data in their own dialogs
+  Fornecedores.Painel->ButtonNew->SetOnClick([this] { RunGuarded([this] { AbreFornProduto(Modulo, true); }); });
+  Fornecedores.Painel->ButtonEdit->SetOnClick([this] { RunGuarded([this] { AbreFornProduto(Modulo, false); }); });
   Fornecedores.Painel->ButtonDelete->SetOnClick([this] { RunGuarded([this] { ExcluiFornecedor(); }); });
+  connect(btnAgrupaCliFor, &QPushButton::clicked, this, Guarded([this] { AbreGrupoCfoPrd(Modulo); }));
+  Similares.Painel->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    LigaPRDSimilar(this, Modulo, R, C);
+  };
+  Funcionarios.Painel->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    LigaPrdFunc(this, Modulo, R, C);
+  };
+  CodigosEAN.Painel->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    LigaCodigoEAN(this, Modulo, R, C);
+  };
+  LocInfo.Painel->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    LigaPrdLocInfo(this, Modulo, R, C);
+  };
   for (TGradeDetalhe* g : {&Similares, &Funcionarios, &CodigosEAN, &LocInfo})
     g->Painel->ButtonDelete->SetOnClick([this, g] { RunGuarded([this, g] { ExcluiDetalhe(*g); }); });
 }
@@ -510,8 +533,8 @@ void TfdProduto::ConfiguraPaginasDetalhe()
     gbCustoReposicaoB->setTitle(p->NomeCustoReposicaoB().trimmed());
   gbCalculoCusto->setVisible(p->UsarCalculoCustoProduto());
   // the management accounts offered: analytic ones of the company or of company 0
-  const QString contas = QStringLiteral("( CODCOLIGADA = %1 OR CODCOLIGADA = 0) AND ANALITICA = 1")
-                             .arg(CurrentCodColigada());
+  const QString contas =
+      QStringLiteral("( CODCOLIGADA = %1 OR CODCOLIGADA = 0) AND ANALITICA = 1").arg(CurrentCodColigada());
   cGERCODCONTA->SetFilter(contas);
   cGERDESCRICAO->SetFilter(contas);
 }
@@ -635,9 +658,9 @@ void TfdProduto::LayoutPortugal()
     return;
   pcFiscal->setTabVisible(pcFiscal->indexOf(tsTrbMunicipio), false);
   pcFiscal->setTabVisible(pcFiscal->indexOf(tsDadosEstaduais), false);
-  for (QWidget* w : {static_cast<QWidget*>(gbProcedencia), static_cast<QWidget*>(gbMercosul),
-                     static_cast<QWidget*>(gbDadosFiscais), static_cast<QWidget*>(cTRIBUTACAOECF),
-                     static_cast<QWidget*>(lTRIBUTACAOECF)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(gbProcedencia), static_cast<QWidget*>(gbMercosul), static_cast<QWidget*>(gbDadosFiscais),
+        static_cast<QWidget*>(cTRIBUTACAOECF), static_cast<QWidget*>(lTRIBUTACAOECF)})
     w->setVisible(false);
   for (QWidget* w : {static_cast<QWidget*>(cCODCPG), static_cast<QWidget*>(lCODCPG),
                      static_cast<QWidget*>(cMARGEMBRUTALUCRO), static_cast<QWidget*>(lMARGEMBRUTALUCRO),

@@ -33,7 +33,7 @@ public:
 TQXSDBEdit* PrdEdit(QWidget* Pai, const QByteArray& Nome, TDataSource* Fonte, const QByteArray& Campo);
 TQXSDBCheckBox* PrdCaixa(QWidget* Pai, const char* Nome, const QString& Texto, TDataSource* Fonte, const char* Campo);
 // A search over Tabela that fills Campo of the product (Chave and Lista name its columns).
-TQXSLookupSearchKey* PrdBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo,
-                              const char* Tabela, const char* Chave, const char* Lista);
+TQXSLookupSearchKey* PrdBusca(QWidget* Pai, const char* Nome, TDataSource* Fonte, const char* Campo, const char* Tabela,
+                              const char* Chave, const char* Lista);
 // The filter of a list kept by company: "(CODCOLIGADA = n)".
 QString FiltroColigadaPrd();

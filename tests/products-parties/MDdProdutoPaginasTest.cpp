@@ -3,7 +3,9 @@
 // dialogs and written with the product in one save; the searches of the form; the pages
 // the parameters show and the Portugal layout.
 #include "LookupTyping.h"
+#include "MDdCodigoEAN.h"
 #include "MDdContab.h"
+#include "MDdFornProduto.h"
 #include "MDdProdutoPaginas.h"
 #include "PlenorbQX.h"
 #include "ProdutoJanelasFixture.h"
@@ -25,12 +27,15 @@ protected:
     Parametro("MASCCODPROD", QStringLiteral("##.###"));
     Parametro("NUMMAXTRIBPROD", 3);
     Parametro("INTEGRADOQXRATIUM", 1);
-    Exec(QStringLiteral("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, DESCRICAO, INCIDENCIA) VALUES (1, 'ICMS', "
-                        "'ICMS', 'P'), (1, 'IPI', 'IPI', 'T'), (1, 'ISS', 'ISS', 'M')"));
-    Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA, RATEIO) VALUES (1, "
-                        "'3.1.01', 'Receita de Chapas', 1, '1')"));
-    Exec(QStringLiteral("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, ANALITICA) VALUES (1, "
-                        "'G1', 'Serraria', 'S1', 1), (1, 'G2', 'Polimento', 'P1', 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, DESCRICAO, INCIDENCIA) VALUES (1, 'ICMS', "
+                       "'ICMS', 'P'), (1, 'IPI', 'IPI', 'T'), (1, 'ISS', 'ISS', 'M')"));
+    Exec(
+        QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, DESCRICAO, ANALITICA, RATEIO) VALUES (1, "
+                       "'3.1.01', 'Receita de Chapas', 1, '1')"));
+    Exec(
+        QStringLiteral("INSERT INTO CGERENCIA (CODCOLIGADA, CODCONTA, DESCRICAO, REDUZIDO, ANALITICA) VALUES (1, "
+                       "'G1', 'Serraria', 'S1', 1), (1, 'G2', 'Polimento', 'P1', 1)"));
   }
   void TearDown() override
   {
@@ -83,41 +88,74 @@ protected:
   }
 };
 
-// A new product typed with a tax row and a debit default apportioned over two management
-// accounts: nothing is written before the save, and the save writes the product with every
-// detail row.
+// An existing product given a tax row, a debit default apportioned over two management
+// accounts, a supplier and a bar code, each typed in its dialog from its page: nothing is
+// written before the save, and one save writes every row.
 TEST_P(PaginasProduto, DetailRowsAreWrittenWithTheProductInOneSave)
 {
-  QPointer<TfdProduto> f = Novo();
+  Parametro("USARELACPRODFORN", 1);
+  Parametro("USACODIGOEAN", 1);
+  Exec(QStringLiteral("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE) VALUES ('M2', 'Metro quadrado', 'M2')"));
+  Exec(
+      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, NOME, PAGREC, ATIVO) VALUES (1, 'F001', "
+                     "'Pedreira Norte', 'Pedreira Norte Ltda', 2, 1)"));
+  Produto(101, "01.001", "Chapa Verde Ubatuba");
+  Exec(QStringLiteral("UPDATE TPRD SET CODUNDCONTROLE = 'M2'"));
+  QPointer<TfvProduto> lista = AbreLista();
+  ASSERT_TRUE(lista);
+  Clica(lista->btnEditar);
+  QPointer<TfdProduto> f = fdProduto;
   ASSERT_TRUE(f);
-  ASSERT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->tsFiscal)));
-  ASSERT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->tsContabilidade)));
-  const int id = f->GetDataSet()->FieldByName(QStringLiteral("IDPRD"))->AsInteger();
-  Digita(f->cCODIGOPRD, QStringLiteral("01001"));
-  Digita(f->cNOMEFANTASIA, QStringLiteral("Chapa Verde Ubatuba"));
+  for (QWidget* p : {f->tsFiscal, f->tsContabilidade, f->tsCliFor, f->tsCodigoBarras})
+    ASSERT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(p))) << p->objectName().toStdString();
   Tributo(f, QStringLiteral("ICMS"), QStringLiteral("18"));
   Tributo(f, QStringLiteral("IPI"), QStringLiteral("5"));
   EXPECT_EQ(Base->Pending(), 0);
   ASSERT_EQ(f->Modulo->TTrbPrd->RecordCount(), 2);
   Debito(f);
   ASSERT_EQ(f->Modulo->TPrdDeb->RecordCount(), 1);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TPRD") + Conta("SELECT COUNT(*) FROM TTRBPRD") +
-                Conta("SELECT COUNT(*) FROM TPRDCONT") + Conta("SELECT COUNT(*) FROM TPRDRAT"),
+
+  f->PageCtrl->setCurrentWidget(f->tsCliFor);
+  When<TfdFornProduto>([](TfdFornProduto* D) {
+    D->cCODCFO->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(D->cCODCFO, QStringLiteral("F001"));
+    QTest::keyClick(D->cCODCFO, Qt::Key_Tab);
+    Digita(D->cCODNOFORN, QStringLiteral("UB-77"));
+    D->btnOk->click();
+  });
+  Clica(Botao(f->Fornecedores.Painel->ButtonNew));
+  ASSERT_EQ(f->Modulo->qPrdCfo->RecordCount(), 1);
+
+  f->PageCtrl->setCurrentWidget(f->tsCodigoBarras);
+  When<TfdCodigoEAN>([](TfdCodigoEAN* D) {
+    Digita(D->cCODIGO, QStringLiteral("7891000315507"));
+    Digita(D->cOBSERVACAO, QStringLiteral("Caixa"));
+    D->btnOk->click();
+  });
+  f->CodigosEAN.Painel->UpdateButtons();
+  Clica(Botao(f->CodigosEAN.Painel->ButtonNew));
+  ASSERT_EQ(f->Modulo->qCodigoEAN->RecordCount(), 1);
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM TTRBPRD") + Conta("SELECT COUNT(*) FROM TPRDCONT") +
+                Conta("SELECT COUNT(*) FROM TPRDRAT") + Conta("SELECT COUNT(*) FROM TPRDCFO") +
+                Conta("SELECT COUNT(*) FROM TPRDCODIGO"),
             0);
 
   Base->Answer(mrOk, QStringLiteral("Confirma salvar o registro ?"));
   Clica(f->btnSalvar);
   EXPECT_EQ(Base->Pending(), 0);
-  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODIGOPRD, NOMEFANTASIA FROM TPRD WHERE IDPRD = %1").arg(id)),
-            QStringLiteral("01.001,Chapa Verde Ubatuba"));
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDPRD, CODTRB, CAST(ALIQUOTA AS INTEGER) FROM TTRBPRD ORDER BY CODTRB")),
-            QStringLiteral("%1,ICMS,18;%1,IPI,5").arg(id));
+            QStringLiteral("101,ICMS,18;101,IPI,5"));
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDPRD, TIPO, CODCONTA, CAST(PERCENTUAL AS INTEGER) FROM TPRDCONT")),
-            QStringLiteral("%1,1,3.1.01,100").arg(id));
-  EXPECT_EQ(Linhas(QStringLiteral("SELECT R.IDPRD, R.TIPO, R.CODCONTA, R.CODCONTAGER, CAST(R.PERCENTUAL AS INTEGER) FROM TPRDRAT R "
-                                  "JOIN TPRDCONT C ON C.CODCOLIGADA = R.CODCOLIGADA AND C.IDPRDCONT = R.IDPRDCONT "
-                                  "ORDER BY R.CODCONTAGER")),
-            QStringLiteral("%1,1,3.1.01,G1,60;%1,1,3.1.01,G2,40").arg(id));
+            QStringLiteral("101,1,3.1.01,100"));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT R.IDPRD, R.TIPO, R.CODCONTA, R.CODCONTAGER, CAST(R.PERCENTUAL AS INTEGER) "
+                                  "FROM TPRDRAT R JOIN TPRDCONT C ON C.CODCOLIGADA = R.CODCOLIGADA AND C.IDPRDCONT = "
+                                  "R.IDPRDCONT ORDER BY R.CODCONTAGER")),
+            QStringLiteral("101,1,3.1.01,G1,60;101,1,3.1.01,G2,40"));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT IDPRD, CODCOLCFO, CODCFO, CODNOFORN FROM TPRDCFO")),
+            QStringLiteral("101,1,F001,UB-77"));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT IDPRD, TIPO, CODIGO, OBSERVACAO FROM TPRDCODIGO")),
+            QStringLiteral("101,1,7891000315507,Caixa"));
   EXPECT_EQ(f->GetDataSet()->State(), dsBrowse);
 }
 
@@ -174,8 +212,9 @@ TEST_P(PaginasProduto, SearchesFillTheCodesAndMissingTablesStayClosed)
   Parametro("USATABESTOQUE2", 1);
   Parametro("USAPRECOPROD1", 1);
   Parametro("CADCONDPGTOPROD", 1);
-  Exec(QStringLiteral("INSERT INTO TFAB (CODCOLIGADA, CODFAB, NOME) VALUES (1, 'F01', 'Pedreira Norte'), (2, "
-                      "'F02', 'Outra Empresa')"));
+  Exec(
+      QStringLiteral("INSERT INTO TFAB (CODCOLIGADA, CODFAB, NOME) VALUES (1, 'F01', 'Pedreira Norte'), (2, "
+                     "'F02', 'Outra Empresa')"));
   Exec(QStringLiteral("INSERT INTO TUND (CODUND, DESCRICAO) VALUES ('M2', 'Metro quadrado')"));
   Exec(QStringLiteral("INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, 'GR', 'Granitos')"));
   Exec(QStringLiteral("INSERT INTO TCPG (CODCOLIGADA, CODCPG, NOME) VALUES (1, '030', 'Trinta dias')"));
@@ -214,8 +253,8 @@ TEST_P(PaginasProduto, SearchesFillTheCodesAndMissingTablesStayClosed)
   TypeIntoSearch(f->cCODFAB, QStringLiteral("F01"));
   for (TQXSLookupSearchKey* k : {f->cCODTIPOAPL, f->cGRPFATURAMENTO, f->cTRIBUTACAOECF, f->cCODTIP, f->cCODGRD})
     EXPECT_FALSE(k->isEnabled()) << k->objectName().toStdString();
-  for (TQXSLookupSearchKey* k : {f->cCODFAB, f->cCODCPG, f->cCODUNDVENDA, f->cCODIGOIRRF,
-                                 static_cast<TQXSLookupSearchKey*>(f->cGERCODCONTA)})
+  for (TQXSLookupSearchKey* k :
+       {f->cCODFAB, f->cCODCPG, f->cCODUNDVENDA, f->cCODIGOIRRF, static_cast<TQXSLookupSearchKey*>(f->cGERCODCONTA)})
     EXPECT_TRUE(k->isEnabled()) << k->objectName().toStdString();
   Base->Answer(mrOk, QStringLiteral("Confirma salvar o registro ?"));
   Clica(f->btnSalvar);
@@ -226,7 +265,9 @@ TEST_P(PaginasProduto, SearchesFillTheCodesAndMissingTablesStayClosed)
 // The pages the parameters show, and what the Portugal installation hides or shows.
 TEST_P(PaginasProduto, PagesFollowTheParametersAndThePortugalLayout)
 {
-  const auto visivel = [](TfdProduto* F, QWidget* Pagina) { return F->PageCtrl->isTabVisible(F->PageCtrl->indexOf(Pagina)); };
+  const auto visivel = [](TfdProduto* F, QWidget* Pagina) {
+    return F->PageCtrl->isTabVisible(F->PageCtrl->indexOf(Pagina));
+  };
   Parametro("NUMMAXTRIBPROD", 0);
   Parametro("INTEGRADOQXRATIUM", 0);
   Parametro("USADADOSFISCPROD", 1);
@@ -235,8 +276,8 @@ TEST_P(PaginasProduto, PagesFollowTheParametersAndThePortugalLayout)
   Clica(lista->btnNovo);
   QPointer<TfdProduto> f = fdProduto;
   ASSERT_TRUE(f);
-  for (QWidget* p : {f->tsFiscal, f->tsContabilidade, f->tsCliFor, f->tsSimilares, f->tsFuncionarios,
-                     f->tsCodigoBarras, f->tsGradeNumerada})
+  for (QWidget* p : {f->tsFiscal, f->tsContabilidade, f->tsCliFor, f->tsSimilares, f->tsFuncionarios, f->tsCodigoBarras,
+                     f->tsGradeNumerada})
     EXPECT_FALSE(visivel(f, p)) << p->objectName().toStdString();
   EXPECT_TRUE(visivel(f, f->tsCompl));
   EXPECT_TRUE(f->gbMercosul->isVisibleTo(f->tsOutros));
@@ -253,8 +294,8 @@ TEST_P(PaginasProduto, PagesFollowTheParametersAndThePortugalLayout)
   Clica(lista->btnNovo);
   f = fdProduto;
   ASSERT_TRUE(f);
-  for (QWidget* p : {f->tsFiscal, f->tsContabilidade, f->tsCliFor, f->tsSimilares, f->tsFuncionarios,
-                     f->tsCodigoBarras})
+  for (QWidget* p :
+       {f->tsFiscal, f->tsContabilidade, f->tsCliFor, f->tsSimilares, f->tsFuncionarios, f->tsCodigoBarras})
     EXPECT_TRUE(visivel(f, p)) << p->objectName().toStdString();
   EXPECT_TRUE(f->pcFiscal->isTabVisible(f->pcFiscal->indexOf(f->tsTrbProduto)));
   EXPECT_FALSE(f->pcFiscal->isTabVisible(f->pcFiscal->indexOf(f->tsTrbMunicipio)));
