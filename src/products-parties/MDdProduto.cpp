@@ -390,6 +390,10 @@ TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
   flb->addWidget(frmPrdLocBase);
 
   SetControlOnClick(btnSalvar, [this] { btnSalvarProdutoClick(); });
+  SetControlOnClick(btnOK, [this] {
+    PostaComplementos();
+    btnOKClick();
+  });
   resize(720, 520);
 }
 
@@ -654,11 +658,25 @@ void TfdProduto::cCODIGOPRDExit()
     fabricante->SetAsString(atual);
 }
 
+// A complementary value being typed goes with the product's save.
+void TfdProduto::PostaComplementos()
+{
+  TDataSet* c = Complementos.Fonte ? Complementos.Fonte->DataSet() : nullptr;
+
+  if (!c || !c->Active())
+    return;
+  if (cValorCompl->hasFocus())
+    cValorCompl->GetDataLink()->UpdateRecordNow();
+  if (c->State() == dsEdit || c->State() == dsInsert)
+    c->Post();
+}
+
 void TfdProduto::btnSalvarProdutoClick()
 {
   // leaving the code runs its exit check before the question
   UpdateRecordIfEditing();
   if (MessageDlg(QStringLiteral("Confirma salvar o registro ?"), mtConfirmation, mbOK | mbCancel) != mrOk)
     return;
+  PostaComplementos();
   Commit();
 }

@@ -196,6 +196,7 @@ private:
   void ConfiguraParametros();
   void AtualizaProdutoCorrente();
   void btnSalvarProdutoClick();
+  void PostaComplementos();
   std::function<void(TDataSet*)> FAposMover;
   bool FAdquirido = false;
 };

@@ -7,6 +7,8 @@
 #include "MDdContab.h"
 #include "MDdFornProduto.h"
 #include "MDdProdutoPaginas.h"
+#include "NovoCampoCompl.h"
+#include "QXSSmartDataSet.h"
 #include "PlenorbQX.h"
 #include "ProdutoJanelasFixture.h"
 #include "QXSLookupSearch.h"
@@ -202,6 +204,31 @@ TEST_P(PaginasProduto, ARefusedDetailRowLeavesNothingWritten)
             QStringLiteral("%1,ICMS,18").arg(id));
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TPRDRAT WHERE IDPRD = %1").arg(id)).toInt(), 2);
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TPRD WHERE IDPRD = %1").arg(id)).toInt(), 1);
+}
+
+// A complementary field typed on its page is written with the product's save.
+TEST_P(PaginasProduto, AComplementaryValueTypedOnItsPageIsSavedWithTheProduct)
+{
+  NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TPRDCOMPL"),
+                 {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDPRD")}, QStringLiteral("ACABAMENTO"),
+                 QStringLiteral("Acabamento"), tcAlfanumerico);
+  Produto(101, "01.001", "Chapa");
+  Exec(QStringLiteral("INSERT INTO TPRDCOMPL (CODCOLIGADA, IDPRD, ACABAMENTO) VALUES (1, 101, 'Bruto')"));
+  QPointer<TfvProduto> lista = AbreLista();
+  ASSERT_TRUE(lista);
+  Clica(lista->btnEditar);
+  QPointer<TfdProduto> f = fdProduto;
+  ASSERT_TRUE(f);
+  f->PageCtrl->setCurrentWidget(f->tsCompl);
+  TDataSet* c = f->Complementos.Fonte->DataSet();
+  ASSERT_TRUE(c && c->Locate(QStringLiteral("FIELDNAME"), QStringLiteral("ACABAMENTO")));
+  EXPECT_EQ(f->cValorCompl->text(), QStringLiteral("Bruto"));
+  Digita(f->cValorCompl, QStringLiteral("Polido"));
+  EXPECT_TRUE(f->btnSalvar->isEnabled());
+  Base->Answer(mrOk, QStringLiteral("Confirma salvar o registro ?"));
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT ACABAMENTO FROM TPRDCOMPL WHERE IDPRD = 101")), QStringLiteral("Polido"));
 }
 
 // The form's searches fill the product's codes from their tables (manufacturer, units,
