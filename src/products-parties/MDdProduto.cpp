@@ -244,6 +244,7 @@ TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
     cPRECO[i] = EditPrd(tsPrecos, "cPRECO" + n, dsChild, "PRECO" + n);
     cCODMOEPRECO[i] = PrdBusca(tsPrecos, ("cCODMOEPRECO" + n).constData(), dsChild, ("CODMOEPRECO" + n).constData(),
                                "GMOEDA", "SIMBOLO", "SIMBOLO;DESCRICAO");
+    cCODMOEPRECO[i]->setMinimumWidth(110);
     auto* data = EditPrd(tsPrecos, "cDATABASEPRECO" + n, dsChild, "DATABASEPRECO" + n);
     data->SetReadOnly(true);
     lPreco[i]->setBuddy(cPRECO[i]);
