@@ -1,4 +1,5 @@
 #include "MDdProduto.h"
+#include "MDdProdutoPaginas.h"
 #include "MDParametros.h"
 #include "MDdmProduto.h"
 #include "MDfrmPrdLocBase.h"
@@ -8,6 +9,8 @@
 #include "QXSChildCtrl.h"
 #include "QXSControls.h"
 #include "QXSGeneralForms.h"
+#include "QXSLookup.h"
+#include "QXSLookupSearch.h"
 #include "QXSMask.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -28,23 +31,24 @@ namespace {
 
 TQXSDBEdit* EditPrd(QWidget* Pai, const QByteArray& Nome, TDataSource* Fonte, const QByteArray& Campo)
 {
-  auto* e = new TQXSDBEdit(Pai);
-  e->setObjectName(QString::fromLatin1(Nome));
-  e->SetDataSource(Fonte);
-  e->SetDataField(QString::fromLatin1(Campo));
-  return e;
+  return PrdEdit(Pai, Nome, Fonte, Campo);
 }
 
 TQXSDBCheckBox* CaixaPrd(QWidget* Pai, const char* Nome, const QString& Texto, TDataSource* Fonte, const char* Campo)
 {
-  auto* c = new TQXSDBCheckBox(Pai);
-  c->setObjectName(QString::fromLatin1(Nome));
-  c->SetCaption(Texto);
-  c->ValueChecked = QStringLiteral("1");
-  c->ValueUnchecked = QStringLiteral("0");
-  c->SetDataSource(Fonte);
-  c->SetDataField(QString::fromLatin1(Campo));
-  return c;
+  return PrdCaixa(Pai, Nome, Texto, Fonte, Campo);
+}
+
+// A code search and its description search side by side.
+QWidget* PrdParBusca(QWidget* Pai, QWidget* Codigo, QWidget* Descricao)
+{
+  auto* w = new QWidget(Pai);
+  auto* h = new QHBoxLayout(w);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addWidget(Codigo, 1);
+  if (Descricao)
+    h->addWidget(Descricao, 2);
+  return w;
 }
 
 bool EditandoPrd(TDataSet* D) { return D && (D->State() == dsEdit || D->State() == dsInsert); }
@@ -195,17 +199,37 @@ TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
     fc->addWidget(EditPrd(tsCaracteristicas, c.Nome, dsChild, c.Campo), linha % 6, (linha / 6) * 2 + 1);
     ++linha;
   }
-  fc->setRowStretch(6, 1);
+  lTIPOCONTA = new QLabel(QStringLiteral("Tipo Conta:"), tsCaracteristicas);
+  cTIPOCONTA = new TQXSDBLookupComboBox(tsCaracteristicas);
+  cTIPOCONTA->setObjectName(QStringLiteral("cTIPOCONTA"));
+  auto* dsTipoConta = new TQXSDataSource(this);
+  cTIPOCONTA->SetListSource(dsTipoConta);
+  cTIPOCONTA->SetKeyField(QStringLiteral("CODIGO"));
+  cTIPOCONTA->SetListField(QStringLiteral("DESCRICAO"));
+  cTIPOCONTA->SetDataSource(dsChild);
+  cTIPOCONTA->SetDataField(QStringLiteral("TIPOCONTA"));
+  fc->addWidget(lTIPOCONTA, 5, 2);
+  fc->addWidget(cTIPOCONTA, 5, 3);
+  lTEMPO = new QLabel(QStringLiteral("Tempo do Serviço:"), tsCaracteristicas);
+  cTEMPO = EditPrd(tsCaracteristicas, "cTEMPO", dsChild, "TEMPO");
+  fc->addWidget(lTEMPO, 6, 0);
+  fc->addWidget(cTEMPO, 6, 1);
+  fc->setRowStretch(7, 1);
 
   // Classificação
   tsClassificacao = NovaPagina("tsClassificacao", QStringLiteral("Classificação"));
   auto* fcl = new QFormLayout(tsClassificacao);
   for (int i = 0; i < 5; ++i) {
-    const QByteArray campo = "CODTB" + QByteArray::number(i + 1) + "FAT";
-    cCODTBFAT[i] = EditPrd(tsClassificacao, "c" + campo, dsChild, campo);
+    const QByteArray n = QByteArray::number(i + 1);
+    const QByteArray campo = "CODTB" + n + "FAT";
+    const QByteArray tabela = "TTB" + n;
+    cCODTBFAT[i] = PrdBusca(tsClassificacao, ("c" + campo).constData(), dsChild, campo.constData(), tabela.constData(),
+                            campo.constData(), (campo + ";DESCRICAO").constData());
+    cDESCTBFAT[i] = PrdBusca(tsClassificacao, ("cDESCTB" + n + "FAT").constData(), dsChild, campo.constData(),
+                             tabela.constData(), campo.constData(), ("DESCRICAO;" + campo).constData());
     lTabela[i] = new QLabel(QStringLiteral("&%1 )").arg(i + 1), tsClassificacao);
     lTabela[i]->setBuddy(cCODTBFAT[i]);
-    fcl->addRow(lTabela[i], cCODTBFAT[i]);
+    fcl->addRow(lTabela[i], PrdParBusca(tsClassificacao, cCODTBFAT[i], cDESCTBFAT[i]));
   }
 
   // Preços
@@ -218,7 +242,9 @@ TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
     const QByteArray n = QByteArray::number(i + 1);
     lPreco[i] = new QLabel(QStringLiteral("Preço %1:").arg(i + 1), tsPrecos);
     cPRECO[i] = EditPrd(tsPrecos, "cPRECO" + n, dsChild, "PRECO" + n);
-    cCODMOEPRECO[i] = EditPrd(tsPrecos, "cCODMOEPRECO" + n, dsChild, "CODMOEPRECO" + n);
+    cCODMOEPRECO[i] = PrdBusca(tsPrecos, ("cCODMOEPRECO" + n).constData(), dsChild, ("CODMOEPRECO" + n).constData(),
+                               "GMOEDA", "SIMBOLO", "SIMBOLO;DESCRICAO");
+    cCODMOEPRECO[i]->setMinimumWidth(110);
     auto* data = EditPrd(tsPrecos, "cDATABASEPRECO" + n, dsChild, "DATABASEPRECO" + n);
     data->SetReadOnly(true);
     lPreco[i]->setBuddy(cPRECO[i]);
@@ -232,16 +258,23 @@ TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
   // Fabricantes/Unidades
   tsFabricantes = NovaPagina("tsFabricantes", QStringLiteral("Fabricantes/Unidades"));
   auto* ff = new QFormLayout(tsFabricantes);
-  cCODFAB = EditPrd(tsFabricantes, "cCODFAB", dsChild, "CODFAB");
-  ff->addRow(QStringLiteral("Fabricante:"), cCODFAB);
+  cCODFAB = PrdBusca(tsFabricantes, "cCODFAB", dsChild, "CODFAB", "TFAB", "CODFAB", "CODFAB;NOME");
+  cNOMEFAB = PrdBusca(tsFabricantes, "cNOMEFAB", dsChild, "CODFAB", "TFAB", "CODFAB", "NOME;CODFAB");
+  auto* lFab = new QLabel(QStringLiteral("Fabricante:"), tsFabricantes);
+  lFab->setBuddy(cCODFAB);
+  ff->addRow(lFab, PrdParBusca(tsFabricantes, cCODFAB, cNOMEFAB));
   cNUMNOFABRIC = EditPrd(tsFabricantes, "cNUMNOFABRIC", dsChild, "NUMNOFABRIC");
   ff->addRow(QStringLiteral("Nº no Fabricante:"), cNUMNOFABRIC);
-  cCODUNDCONTROLE = EditPrd(tsFabricantes, "cCODUNDCONTROLE", dsChild, "CODUNDCONTROLE");
-  ff->addRow(QStringLiteral("Controle:"), cCODUNDCONTROLE);
-  cCODUNDVENDA = EditPrd(tsFabricantes, "cCODUNDVENDA", dsChild, "CODUNDVENDA");
-  ff->addRow(QStringLiteral("Venda Default:"), cCODUNDVENDA);
-  cCODUNDCOMPRA = EditPrd(tsFabricantes, "cCODUNDCOMPRA", dsChild, "CODUNDCOMPRA");
-  ff->addRow(QStringLiteral("Compra Default:"), cCODUNDCOMPRA);
+  const auto unidade = [&](const char* Nome, const char* Campo, const QString& Rotulo) {
+    TQXSLookupSearchKey* k = PrdBusca(tsFabricantes, Nome, dsChild, Campo, "TUND", "CODUND", "CODUND;DESCRICAO");
+    auto* l = new QLabel(Rotulo, tsFabricantes);
+    l->setBuddy(k);
+    ff->addRow(l, k);
+    return k;
+  };
+  cCODUNDCONTROLE = unidade("cCODUNDCONTROLE", "CODUNDCONTROLE", QStringLiteral("Controle:"));
+  cCODUNDVENDA = unidade("cCODUNDVENDA", "CODUNDVENDA", QStringLiteral("Venda Default:"));
+  cCODUNDCOMPRA = unidade("cCODUNDCOMPRA", "CODUNDCOMPRA", QStringLiteral("Compra Default:"));
   ff->addRow(QStringLiteral("Múltiplo:"), EditPrd(tsFabricantes, "cMULTIPLOPRD", dsChild, "MULTIPLOPRD"));
   cPESAVEL = CaixaPrd(tsFabricantes, "cPESAVEL", QStringLiteral("Produto Pesável"), dsChild, "PESAVEL");
   ff->addRow(cPESAVEL);
@@ -254,6 +287,8 @@ TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
   cVALIDADEMINIMA = EditPrd(gbLote, "cVALIDADEMINIMA", dsChild, "VALIDADEMINIMA");
   fl->addRow(QStringLiteral("Prazo Mínimo para Entrada em Estoque (em dias):"), cVALIDADEMINIMA);
   ff->addRow(gbLote);
+
+  CriaPaginaFiscal();
 
   // Descontos/Comissões
   tsDescontos = NovaPagina("tsDescontos", QStringLiteral("Descontos/Comissões"));
@@ -269,12 +304,84 @@ TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
 
   // Outros Dados
   tsOutros = NovaPagina("tsOutros", QStringLiteral("O&utros Dados"));
-  auto* fo = new QFormLayout(tsOutros);
-  fo->addRow(QStringLiteral("Condição de Pagamento:"), EditPrd(tsOutros, "cCODCPG", dsChild, "CODCPG"));
-  fo->addRow(QStringLiteral("Tipo de Aplicação:"), EditPrd(tsOutros, "cCODTIPOAPL", dsChild, "CODTIPOAPL"));
-  fo->addRow(QStringLiteral("Margem Bruta de Lucro:"),
-             EditPrd(tsOutros, "cMARGEMBRUTALUCRO", dsChild, "MARGEMBRUTALUCRO"));
-  fo->addRow(QStringLiteral("Grupo de Faturamento:"), EditPrd(tsOutros, "cGRPFATURAMENTO", dsChild, "GRPFATURAMENTO"));
+  auto* go = new QGridLayout(tsOutros);
+  auto* fo = new QFormLayout;
+  const auto rotulo = [this](const QString& Texto, QWidget* Controle) {
+    auto* l = new QLabel(Texto, tsOutros);
+    l->setBuddy(Controle);
+    return l;
+  };
+  cCODCPG = PrdBusca(tsOutros, "cCODCPG", dsChild, "CODCPG", "TCPG", "CODCPG", "CODCPG;NOME");
+  lCODCPG = rotulo(QStringLiteral("Condição de Pagamento:"), cCODCPG);
+  fo->addRow(lCODCPG, cCODCPG);
+  cTRIBUTACAOECF =
+      PrdBusca(tsOutros, "cTRIBUTACAOECF", dsChild, "TRIBUTACAOECF", "TTRIBUTACAOECF", "CODIGO", "CODIGO;DESCRICAO");
+  lTRIBUTACAOECF = rotulo(QStringLiteral("Tributação Cupom Fiscal :"), cTRIBUTACAOECF);
+  fo->addRow(lTRIBUTACAOECF, cTRIBUTACAOECF);
+  cCODTIPOAPL =
+      PrdBusca(tsOutros, "cCODTIPOAPL", dsChild, "CODTIPOAPL", "TTIPOAPL", "CODTIPOAPL", "CODTIPOAPL;DESCRICAO");
+  lCODTIPOAPL = rotulo(QStringLiteral("Tipo de Aplicação:"), cCODTIPOAPL);
+  fo->addRow(lCODTIPOAPL, cCODTIPOAPL);
+  cMARGEMBRUTALUCRO = EditPrd(tsOutros, "cMARGEMBRUTALUCRO", dsChild, "MARGEMBRUTALUCRO");
+  lMARGEMBRUTALUCRO = rotulo(QStringLiteral("Margem Bruta de Lucro:"), cMARGEMBRUTALUCRO);
+  fo->addRow(lMARGEMBRUTALUCRO, cMARGEMBRUTALUCRO);
+  cGRPFATURAMENTO = PrdBusca(tsOutros, "cGRPFATURAMENTO", dsChild, "GRPFATURAMENTO", "TGRPFATURAMENTO",
+                             "GRPFATURAMENTO", "GRPFATURAMENTO;DESCRICAO");
+  fo->addRow(rotulo(QStringLiteral("Grupo de Faturamento:"), cGRPFATURAMENTO), cGRPFATURAMENTO);
+  fo->addRow(CaixaPrd(tsOutros, "cSERVICOPRODUTOQXREPARANA", QStringLiteral("Disponível para o QX Reparana"), dsChild,
+                      "SERVICOPRODUTOQXREPARANA"));
+  go->addLayout(fo, 0, 0);
+  pnlDatasExtra = new QWidget(tsOutros);
+  pnlDatasExtra->setObjectName(QStringLiteral("pnlDatasExtra"));
+  auto* fde = new QFormLayout(pnlDatasExtra);
+  fde->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 2; ++i) {
+    const QByteArray n = QByteArray::number(i + 1);
+    cDATAEXTRA[i] = EditPrd(pnlDatasExtra, "cDATAEXTRA" + n, dsChild, "DATAEXTRA" + n);
+    lDATAEXTRA[i] = new QLabel(QStringLiteral("Data %1:").arg(i + 1), pnlDatasExtra);
+    lDATAEXTRA[i]->setBuddy(cDATAEXTRA[i]);
+    fde->addRow(lDATAEXTRA[i], cDATAEXTRA[i]);
+  }
+  go->addWidget(pnlDatasExtra, 1, 0);
+  auto* direita = new QVBoxLayout;
+  gbProcedencia = new QGroupBox(QStringLiteral("Procedência"), tsOutros);
+  gbProcedencia->setObjectName(QStringLiteral("gbProcedencia"));
+  auto* fpr = new QFormLayout(gbProcedencia);
+  fpr->addRow(QStringLiteral("Referência (00-99):"), EditPrd(gbProcedencia, "cREFERENCIACP", dsChild, "REFERENCIACP"));
+  fpr->addRow(QStringLiteral("Descrição:"), EditPrd(gbProcedencia, "cDESCRICAOCP", dsChild, "DESCRICAOCP"));
+  direita->addWidget(gbProcedencia);
+  gbMercosul = new QGroupBox(QStringLiteral("Nomenclatura comum do Mercosul"), tsOutros);
+  gbMercosul->setObjectName(QStringLiteral("gbMercosul"));
+  auto* fme = new QFormLayout(gbMercosul);
+  cNUMEROCCF = new TQXSDBEditMask(gbMercosul);
+  cNUMEROCCF->setObjectName(QStringLiteral("cNUMEROCCF"));
+  cNUMEROCCF->VerificaExistencia = false;
+  cNUMEROCCF->PermiteIncompleto = true;
+  cNUMEROCCF->SetDataSource(dsChild);
+  cNUMEROCCF->SetDataField(QStringLiteral("NUMEROCCF"));
+  fme->addRow(QStringLiteral("Número:"), cNUMEROCCF);
+  fme->addRow(QStringLiteral("Referência (A-Z):"), EditPrd(gbMercosul, "cREFERENCIACCF", dsChild, "REFERENCIACCF"));
+  direita->addWidget(gbMercosul);
+  gbDadosFiscais = new QGroupBox(QStringLiteral("Dados &Fiscais"), tsOutros);
+  gbDadosFiscais->setObjectName(QStringLiteral("gbDadosFiscais"));
+  auto* fdf = new QFormLayout(gbDadosFiscais);
+  fdf->addRow(QStringLiteral("Fator de Redução ICMS:"),
+              EditPrd(gbDadosFiscais, "cFATORREDUCAOICMS", dsChild, "FATORREDUCAOICMS"));
+  fdf->addRow(QStringLiteral("Margem de Lucro Fiscal:"),
+              EditPrd(gbDadosFiscais, "cMARGEMLUCROFISC", dsChild, "MARGEMLUCROFISC"));
+  direita->addWidget(gbDadosFiscais);
+  go->addLayout(direita, 0, 1, 2, 1);
+  gbNumSerie = new QGroupBox(QStringLiteral("Número de Série"), tsOutros);
+  gbNumSerie->setObjectName(QStringLiteral("gbNumSerie"));
+  auto* fns = new QFormLayout(gbNumSerie);
+  cUSANUMSERIE = CaixaPrd(gbNumSerie, "cUSANUMSERIE", QStringLiteral("Usa número de série"), dsChild, "USANUMSERIE");
+  fns->addRow(cUSANUMSERIE);
+  fns->addRow(QStringLiteral("Máscara do número de série"),
+              EditPrd(gbNumSerie, "cMASCARANUMSERIE", dsChild, "MASCARANUMSERIE"));
+  go->addWidget(gbNumSerie, 2, 0);
+  go->setRowStretch(3, 1);
+
+  CriaPaginasDetalhe();
 
   // Local Base
   tsLocalBase = NovaPagina("tsLocalBase", QStringLiteral("Local Base"));
@@ -284,6 +391,10 @@ TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
   flb->addWidget(frmPrdLocBase);
 
   SetControlOnClick(btnSalvar, [this] { btnSalvarProdutoClick(); });
+  SetControlOnClick(btnOK, [this] {
+    PostaComplementos();
+    btnOKClick();
+  });
   resize(720, 520);
 }
 
@@ -317,7 +428,11 @@ void TfdProduto::FormCreate()
     Modulo->qPrd->Open();
   TfQXSEdit::FormCreate();
   Modulo->AbreDetalhes();
+  LigaDetalhes();
   ConfiguraParametros();
+  ConfiguraPaginasDetalhe();
+  FechaBuscasSemTabela();
+  LayoutPortugal();
   FAposMover = Modulo->qPrd->AfterScroll;
   Modulo->qPrd->AfterScroll = [this](TDataSet* D) {
     if (FAposMover)
@@ -414,6 +529,33 @@ void TfdProduto::ConfiguraParametros()
       f->setRowVisible(r, p->CadComisProd());
   }
   MostraPagina(tsDescontos, p->CadDescCompraProd() || p->CadDescVendaProd() || p->CadComisProd());
+  for (int i = 0; i < 5; ++i)
+    cDESCTBFAT[i]->setVisible(usaTabela[i] != 0);
+  // lists kept by company
+  for (TQXSLookupSearchKey* k : {cCODFAB, cNOMEFAB, cCODCPG, cCODTIPOAPL, cGRPFATURAMENTO, cCODGRD, cDESCGRD})
+    k->SetFilter(FiltroColigadaPrd());
+  for (int i = 0; i < 5; ++i) {
+    cCODTBFAT[i]->SetFilter(FiltroColigadaPrd());
+    cDESCTBFAT[i]->SetFilter(FiltroColigadaPrd());
+  }
+  lTIPOCONTA->setVisible(p->UsaContaTrabalho());
+  cTIPOCONTA->setVisible(p->UsaContaTrabalho());
+  lCODCPG->setVisible(p->CadCondPgtoProd());
+  cCODCPG->setVisible(p->CadCondPgtoProd());
+  for (QWidget* g :
+       {static_cast<QWidget*>(gbProcedencia), static_cast<QWidget*>(gbMercosul), static_cast<QWidget*>(gbDadosFiscais)})
+    g->setVisible(p->UsaDadosFiscProd());
+  cNUMEROCCF->SetMascara(p->MascCodNCM());
+  if (p->MascCodNCM().isEmpty())
+    AjustaMascaraVazia(cNUMEROCCF);
+  const bool datas[] = {p->EdicaoPrdDataExtra1(), p->EdicaoPrdDataExtra2()};
+  const QString nomesDatas[] = {p->NomePrdDataExtra1(), p->NomePrdDataExtra2()};
+  for (int i = 0; i < 2; ++i) {
+    cDATAEXTRA[i]->setVisible(datas[i]);
+    lDATAEXTRA[i]->setVisible(datas[i]);
+    if (!nomesDatas[i].trimmed().isEmpty())
+      lDATAEXTRA[i]->setText(nomesDatas[i].trimmed() + u':');
+  }
   MostraPagina(tsLocalBase, p->TipoCtrlLocBase() != 0);
   frmPrdLocBase->SetAtivo(p->TipoCtrlLocBase() != 0);
 }
@@ -425,6 +567,7 @@ void TfdProduto::AtualizaProdutoCorrente()
   TDataSet* d = Modulo->qPrd;
   frmPrdLocBase->SetProduto(d->IsEmpty() ? 0 : d->FieldByName(QStringLiteral("IDPRD"))->AsInteger());
   gbLote->setEnabled(d->FieldByName(QStringLiteral("CONTROLADOPORLOTE"))->AsInteger() == 1);
+  btnGeraEAN->setEnabled(!d->IsEmpty() && d->FieldByName(QStringLiteral("ULTIMONIVEL"))->AsInteger() == 1);
 }
 
 void TfdProduto::cCONTROLADOPORLOTEClick() { gbLote->setEnabled(cCONTROLADOPORLOTE->isChecked()); }
@@ -432,6 +575,14 @@ void TfdProduto::cCONTROLADOPORLOTEClick() { gbLote->setEnabled(cCONTROLADOPORLO
 void TfdProduto::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
+  if (Modulo && Modulo->qPrd->Active() && (!Field || Field->FieldName == QLatin1String("TIPO"))) {
+    // the service time only for services of an integrated repair module
+    const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+    const bool tempo = p && p->IntegradoQxReparana() &&
+                       Modulo->qPrd->FieldByName(QStringLiteral("TIPO"))->AsString() == QLatin1String("S");
+    lTEMPO->setVisible(tempo);
+    cTEMPO->setVisible(tempo);
+  }
   if (!Field && Modulo && Modulo->qPrd->Active() && !Modulo->qPrd->IsEmpty()) {
     TDataSet* d = Modulo->qPrd;
     SetCaption(d->FieldByName(QStringLiteral("CODIGOPRD"))->AsString() + QStringLiteral(" - ") +
@@ -508,11 +659,25 @@ void TfdProduto::cCODIGOPRDExit()
     fabricante->SetAsString(atual);
 }
 
+// A complementary value being typed goes with the product's save.
+void TfdProduto::PostaComplementos()
+{
+  TDataSet* c = Complementos.Fonte ? Complementos.Fonte->DataSet() : nullptr;
+
+  if (!c || !c->Active())
+    return;
+  if (cValorCompl->hasFocus())
+    cValorCompl->GetDataLink()->UpdateRecordNow();
+  if (c->State() == dsEdit || c->State() == dsInsert)
+    c->Post();
+}
+
 void TfdProduto::btnSalvarProdutoClick()
 {
   // leaving the code runs its exit check before the question
   UpdateRecordIfEditing();
   if (MessageDlg(QStringLiteral("Confirma salvar o registro ?"), mtConfirmation, mbOK | mbCancel) != mrOk)
     return;
+  PostaComplementos();
   Commit();
 }

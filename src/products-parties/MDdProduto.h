@@ -2,8 +2,18 @@
 #include "QXSCodeEdit.h"
 #include "QXSEdit.h"
 
+class QGroupBox;
 class QLabel;
+class QPushButton;
+class QTabWidget;
+class TDataSet;
+class TQXSDataSource;
 class TQXSDBCheckBox;
+class TQXSDBGrid;
+class TQXSDBLookupComboBox;
+class TQXSLookupMaskSearchKey;
+class TQXSLookupSearchKey;
+class TQXSViewPanel;
 class TQXSDBEdit;
 class TQXSDBMemo;
 class TQXSDBRadioGroup;
@@ -39,6 +49,43 @@ public:
   QWidget* tsDescontos = nullptr;
   QWidget* tsOutros = nullptr;
   QWidget* tsLocalBase = nullptr;
+  QWidget* tsFiscal = nullptr;
+  QTabWidget* pcFiscal = nullptr;
+  QWidget* tsTrbProduto = nullptr;
+  QWidget* tsTrbMunicipio = nullptr;
+  QWidget* tsOutrosFiscais = nullptr;
+  QWidget* tsDadosEstaduais = nullptr;
+  QWidget* tsContrato = nullptr;
+  QWidget* tsEstoque = nullptr;
+  QWidget* tsCustos = nullptr;
+  QWidget* tsCliFor = nullptr;
+  QWidget* tsContabilidade = nullptr;
+  QWidget* tsSimilares = nullptr;
+  QWidget* tsFuncionarios = nullptr;
+  QWidget* tsCompl = nullptr;
+  QWidget* tsGradeNumerada = nullptr;
+  QWidget* tsCodigoBarras = nullptr;
+
+  // A detail page: the rows of one detail dataset of the product in a grid, with the
+  // buttons that add, change and remove them.
+  struct TGradeDetalhe {
+    TQXSDataSource* Fonte = nullptr;
+    TQXSViewPanel* Painel = nullptr;
+    TQXSDBGrid* Grade = nullptr;
+  };
+  TGradeDetalhe Tributos;
+  TGradeDetalhe TributosMun;
+  TGradeDetalhe LocInfo;
+  TGradeDetalhe Fornecedores;
+  TGradeDetalhe Creditos;
+  TGradeDetalhe Debitos;
+  TGradeDetalhe Similares;
+  TGradeDetalhe Funcionarios;
+  TGradeDetalhe CodigosEAN;
+  TGradeDetalhe Complementos;
+  QPushButton* btnAgrupaCliFor = nullptr;
+  QPushButton* btnGeraEAN = nullptr;
+  TQXSDBEdit* cValorCompl = nullptr;
 
   TQXSDBEdit* cIDPRD = nullptr;
   TQXSDBRadioGroup* cTIPO = nullptr;
@@ -58,14 +105,50 @@ public:
   QLabel* lDESCRICAOAUX = nullptr;
   QLabel* lPreco[5] = {};
   TQXSDBEdit* cPRECO[5] = {};
-  TQXSDBEdit* cCODMOEPRECO[5] = {};
+  TQXSLookupSearchKey* cCODMOEPRECO[5] = {};
   QLabel* lTabela[5] = {};
-  TQXSDBEdit* cCODTBFAT[5] = {};
-  TQXSDBEdit* cCODFAB = nullptr;
+  TQXSLookupSearchKey* cCODTBFAT[5] = {};
+  TQXSLookupSearchKey* cDESCTBFAT[5] = {};
+  TQXSLookupSearchKey* cCODFAB = nullptr;
+  TQXSLookupSearchKey* cNOMEFAB = nullptr;
   TQXSDBEdit* cNUMNOFABRIC = nullptr;
-  TQXSDBEdit* cCODUNDCONTROLE = nullptr;
-  TQXSDBEdit* cCODUNDVENDA = nullptr;
-  TQXSDBEdit* cCODUNDCOMPRA = nullptr;
+  TQXSLookupSearchKey* cCODUNDCONTROLE = nullptr;
+  TQXSLookupSearchKey* cCODUNDVENDA = nullptr;
+  TQXSLookupSearchKey* cCODUNDCOMPRA = nullptr;
+  TQXSLookupSearchKey* cCODCPG = nullptr;
+  QLabel* lCODCPG = nullptr;
+  TQXSLookupSearchKey* cCODTIPOAPL = nullptr;
+  QLabel* lCODTIPOAPL = nullptr;
+  TQXSLookupSearchKey* cGRPFATURAMENTO = nullptr;
+  TQXSLookupSearchKey* cTRIBUTACAOECF = nullptr;
+  QLabel* lTRIBUTACAOECF = nullptr;
+  TQXSDBEdit* cMARGEMBRUTALUCRO = nullptr;
+  QLabel* lMARGEMBRUTALUCRO = nullptr;
+  QWidget* pnlDatasExtra = nullptr;
+  TQXSDBEdit* cDATAEXTRA[2] = {};
+  QLabel* lDATAEXTRA[2] = {};
+  QGroupBox* gbProcedencia = nullptr;
+  QGroupBox* gbMercosul = nullptr;
+  QGroupBox* gbDadosFiscais = nullptr;
+  QGroupBox* gbNumSerie = nullptr;
+  TQXSDBEditMask* cNUMEROCCF = nullptr;
+  TQXSDBCheckBox* cUSANUMSERIE = nullptr;
+  QLabel* lTEMPO = nullptr;
+  TQXSDBEdit* cTEMPO = nullptr;
+  QLabel* lTIPOCONTA = nullptr;
+  TQXSDBLookupComboBox* cTIPOCONTA = nullptr;
+  TQXSLookupSearchKey* cCODIGOIRRF = nullptr;
+  TQXSLookupSearchKey* cCODGRD = nullptr;
+  TQXSLookupSearchKey* cDESCGRD = nullptr;
+  QWidget* pnlGradeNumerada = nullptr;
+  QLabel* lGradeNumerada = nullptr;
+  QGroupBox* gbNiveisEstoque = nullptr;
+  QGroupBox* gbCustoReposicao = nullptr;
+  QGroupBox* gbCustoReposicaoB = nullptr;
+  QGroupBox* gbCalculoCusto = nullptr;
+  TQXSLookupSearchKey* cCODTIP = nullptr;
+  TQXSLookupMaskSearchKey* cGERCODCONTA = nullptr;
+  TQXSLookupSearchKey* cGERDESCRICAO = nullptr;
   TQXSDBCheckBox* cPESAVEL = nullptr;
   TQXSDBCheckBox* cCONTROLADOPORLOTE = nullptr;
   QWidget* gbLote = nullptr;
@@ -82,6 +165,13 @@ public:
   // leave Base's branch.
   static QString ProximoCodigoDoNivel(const QString& Base);
   void cCONTROLADOPORLOTEClick();
+  // The detail rows: a new one or the current one in its dialog, the current one removed.
+  void NovoTributo(TGradeDetalhe& Pagina, bool Novo);
+  void AbreConta(TGradeDetalhe& Pagina, bool Novo);
+  void ExcluiDetalhe(TGradeDetalhe& Pagina);
+  void ExcluiFornecedor();
+  // Whether the user may change the product's taxes (right 5 of the products, or supervisor).
+  static bool PodeAlterarTributos();
 
 protected:
   void FormCreate() override;
@@ -92,10 +182,21 @@ protected:
 
 private:
   QWidget* NovaPagina(const char* Nome, const QString& Titulo);
+  void CriaPaginaFiscal();
+  void CriaPaginasDetalhe();
+  TGradeDetalhe CriaGrade(QWidget* Pai, const char* Nome,
+                          std::initializer_list<std::pair<const char*, const char*>> Colunas);
+  void LigaDetalhes();
+  void ConfiguraPaginasDetalhe();
+  void FechaBuscasSemTabela();
+  void LayoutPortugal();
+  void cGERCODCONTAChange();
+  bool FMascarandoGer = false;
   void MostraPagina(QWidget* Pagina, bool Visivel);
   void ConfiguraParametros();
   void AtualizaProdutoCorrente();
   void btnSalvarProdutoClick();
+  void PostaComplementos();
   std::function<void(TDataSet*)> FAposMover;
   bool FAdquirido = false;
 };
