@@ -7,6 +7,7 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSGeneralForms.h"
+#include "QXSHelp.h"
 #include "QXSLookupSearch.h"
 #include "core/Exception.h"
 #include <QtWidgets/QFormLayout>
@@ -18,6 +19,20 @@
 #include <QtWidgets/QVBoxLayout>
 
 TfdMDCFO* fdMDCFO = nullptr;
+
+namespace {
+
+// The help context of each page, by its title.
+const struct {
+  const char* Pagina;
+  int Contexto;
+} kAjudaPaginasMDCFO[] = {{"Identificação", 5191}, {"Endereço", 5192},
+                          {"Defaults", 5193},      {"Parâmetros", 5194},
+                          {"Opcionais", 5195},     {"Outros Dados", 5196},
+                          {"Contatos", 5197},      {"Campos Complementares", 5198},
+                          {"Contabilidade", 5199}, {"Impostos/Tributos", 5200}};
+
+}  // namespace
 
 TfdMDCFO::TfdMDCFO(QWidget* Owner) : TfdCliForExt(Owner)
 {
@@ -117,6 +132,16 @@ void TfdMDCFO::FormCreate()
   ActivateDataSets({ModuloMD()->qCarencia});
   FCarenciaAberta = true;
   dsCarencia->SetDataSet(ModuloMD()->qCarencia);
+  ChildCtrlHelpContext();
+}
+
+void TfdMDCFO::ChildCtrlHelpContext()
+{
+  HelpContext = 5190;
+  for (int i = 0; i < PageCtrl->count(); ++i)
+    for (const auto& a : kAjudaPaginasMDCFO)
+      if (PageCtrl->tabText(i).remove(u'&') == QString::fromUtf8(a.Pagina))
+        SetComponentHelpContext(PageCtrl->widget(i), a.Contexto);
 }
 
 void TfdMDCFO::FormDestroy()
@@ -133,6 +158,8 @@ void TfdMDCFO::FormDestroy()
 void TfdMDCFO::FormShow()
 {
   TfdCliForExt::FormShow();
+  // pages added after creation get theirs too
+  ChildCtrlHelpContext();
   AtualizaMDCFO();
 }
 

@@ -33,6 +33,8 @@ public:
   void sbtnShowCarencia1Click();
   // Grants the module-wide editing rights and enables the address pages by them.
   void AtualizaMDCFO();
+  // The form's help context and each page's.
+  void ChildCtrlHelpContext();
 
 protected:
   TdmCFO* ModuloPadrao() override;

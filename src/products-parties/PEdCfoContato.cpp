@@ -2,6 +2,7 @@
 #include "PEmActions.h"
 #include "PEmCfoExt.h"
 #include "PLFrameCEP.h"
+#include "PLdValCompl.h"
 #include "PLRecordView.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -10,6 +11,7 @@
 #include "QXSEditLinha.h"
 #include "QXSGeneralForms.h"
 #include "QXSLookup.h"
+#include "QXSSmartDataSet.h"
 #include "db/TField.h"
 #include <QtCore/QEvent>
 #include <QtWidgets/QFormLayout>
@@ -155,7 +157,22 @@ TfdCliForContato::TfdCliForContato(QWidget* Owner) : TfQXSEdit(Owner)
   ComplView->TableName = QStringLiteral("FCFOCONTATOCOMPL");
   ComplView->SetDataSource(dsContatoCompl);
   vc->addWidget(ComplView);
+  FValoresCompl = std::make_unique<TSmartDataSet>();
+  dsValoresCompl = new TQXSDataSource(this);
+  dsValoresCompl->setObjectName(QStringLiteral("dsValoresCompl"));
+  dsValoresCompl->AutoEdit = false;
+  dbgContatoCompl = new TQXSDBGrid(tsComplementares);
+  dbgContatoCompl->setObjectName(QStringLiteral("dbgContatoCompl"));
+  dbgContatoCompl->SetDataSource(dsValoresCompl);
+  dbgContatoCompl->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dbgContatoCompl->setMinimumHeight(90);
+  vc->addWidget(dbgContatoCompl);
+  connect(dbgContatoCompl, &QAbstractItemView::doubleClicked, this, Guarded([this] { dbgContatoComplDblClick(); }));
   dsContatoCompl->OnStateChange = [this](TDataSource*) { dsContatoComplStateChange(); };
+  connect(PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] {
+            if (PageCtrl->currentWidget() == tsComplementares)
+              CarregaValoresCompl();
+          }));
 
   resize(560, 460);
 }
@@ -204,6 +221,7 @@ void TfdCliForContato::btnScrollClick(TAction* Sender)
 {
   TfQXSEdit::btnScrollClick(Sender);
   AjustaExcluir();
+  CarregaValoresCompl();
 }
 
 void TfdCliForContato::Vincula(TDataSet* Contatos)
@@ -220,6 +238,7 @@ void TfdCliForContato::Vincula(TDataSet* Contatos)
     complemento->Open();
   if (complemento)
     ComplView->CarregaCampos(QStringLiteral("F"), CurrentCodColigada(), QStringLiteral("CODCOLIGADA;CODCFO;IDCONTATO"));
+  CarregaValoresCompl();
   AjustaExcluir();
   UpdateToolbar();
 }
@@ -237,6 +256,56 @@ void TfdCliForContato::dsContatoComplStateChange()
   TDataSet* contato = dsChild->DataSet();
   if (ContatoEditando(complemento) && contato && contato->Active() && !ContatoEditando(contato))
     contato->Edit();
+}
+
+void TfdCliForContato::CarregaValoresCompl()
+{
+  TDataSet* complemento = dsContatoCompl->DataSet();
+  if (!complemento || !complemento->Active()) {
+    dsValoresCompl->SetDataSet(nullptr);
+    return;
+  }
+  FValoresCompl->ClearCommands();
+  FValoresCompl->Setup(QStringLiteral("FCFOCONTATOCOMPL"), QStringLiteral("CODCOLIGADA;CODCFO;IDCONTATO"),
+                       QStringLiteral("F"), true, complemento);
+  dsValoresCompl->SetDataSet(FValoresCompl->DataSet());
+}
+
+void TfdCliForContato::dbgContatoComplDblClick()
+{
+  TDataSet* valores = dsValoresCompl->DataSet();
+  TDataSet* complemento = dsContatoCompl->DataSet();
+  TDataSet* contato = dsChild->DataSet();
+  if (!valores || !valores->Active() || valores->IsEmpty() || !complemento || !contato || !contato->Active())
+    return;
+  const QString campo = valores->FieldByName(QStringLiteral("FIELDNAME"))->AsString();
+  TField* destino = campo.isEmpty() ? nullptr : complemento->FindField(campo);
+  if (!destino)
+    return;
+  TField* valor = valores->FieldByName(QStringLiteral("VALUE"));
+  EditaValorComplementar(CurrentCodColigada(), QStringLiteral("FCFOCONTATOCOMPL"), campo, QStringLiteral("F"), valor,
+                         valores->FieldByName(QStringLiteral("DATATYPE"))->AsInteger(), valores, false);
+  if (ContatoEditando(valores))
+    valores->Cancel();  // the editor left without confirming
+  const QString novo = valor->AsString();
+  if (novo == destino->Text())
+    return;
+  // the contact counts as changed, so that the customer/supplier's save writes the value
+  if (!ContatoEditando(contato)) {
+    contato->Edit();
+    TField* nome = contato->FieldByName(QStringLiteral("NOME"));
+    nome->SetAsVariant(nome->AsVariant());
+  }
+  if (!ContatoEditando(complemento)) {
+    if (complemento->IsEmpty())
+      complemento->Insert();
+    else
+      complemento->Edit();
+  }
+  if (novo.isEmpty())
+    destino->Clear();
+  else
+    destino->SetText(novo);
 }
 
 void TfdCliForContato::cFuncaoEnter()

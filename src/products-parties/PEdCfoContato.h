@@ -1,5 +1,6 @@
 #pragma once
 #include "QXSEdit.h"
+#include <memory>
 
 class QLabel;
 class QWidget;
@@ -15,6 +16,7 @@ class TQXSDBLookupComboBox;
 class TQXSDBMemo;
 class TQXSDataSource;
 class TQXSQuery;
+class TSmartDataSet;
 
 // "Contato": one contact of a customer/supplier, in the record's own cached contacts.
 // What it posts is written by the customer/supplier's save.
@@ -53,6 +55,9 @@ public:
   TFrmCEP* FrameCEP = nullptr;
   TQXSDataSource* dsContatoCompl = nullptr;
   TPLCampoComplView* ComplView = nullptr;
+  // the contact's complementary values, a row per field (FIELDNAME, VALUE, DATATYPE)
+  TQXSDBGrid* dbgContatoCompl = nullptr;
+  TQXSDataSource* dsValoresCompl = nullptr;
   TQXSQuery* tUsuarios = nullptr;
   TQXSQuery* tEstados = nullptr;
   TDataSource* dsUsuarios = nullptr;
@@ -64,6 +69,11 @@ protected:
   void FormDestroy() override;
   void btnScrollClick(TAction* Sender) override;
   void dsContatoComplStateChange();
+  // The value of the grid's row in the complementary-value editor, then into the contact's
+  // complementary row; the contact counts as changed.
+  void dbgContatoComplDblClick();
+  // The grid's rows from the current contact's complementary row.
+  void CarregaValoresCompl();
   void cFuncaoEnter();
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
@@ -71,6 +81,7 @@ private:
   void AjustaExcluir();
   bool FFuncoesCarregadas = false;
   bool FListasAbertas = false;
+  std::unique_ptr<TSmartDataSet> FValoresCompl;
 };
 
 extern TfdCliForContato* fdCliForContato;

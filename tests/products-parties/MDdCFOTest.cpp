@@ -11,6 +11,7 @@
 #include "PPCadastroCliFor.h"
 #include "QXDBBinCheckLst.h"
 #include "QXSControls.h"
+#include "QXSHelp.h"
 #include "QXSLookupSearch.h"
 #include "db/TField.h"
 #include <QtWidgets/QLineEdit>
@@ -124,6 +125,31 @@ TEST_P(CfoEdicao, OtherDataOfTheDefaultsAreSavedFromTheList)
   EXPECT_EQ(q->Fields(2)->AsInteger(), 1 + 16);
   EXPECT_DOUBLE_EQ(q->Fields(3)->AsFloat(), 2.5);
   EXPECT_DOUBLE_EQ(q->Fields(4)->AsFloat(), 3.0);
+}
+
+// Each page of the form opened from the list leads F1 to its own help topic.
+TEST_P(CfoEdicao, EachPageHasItsHelpContext)
+{
+  When<TDlgGFiltros>([](TDlgGFiltros* D) { D->btnTodos->click(); });
+  TfvMDCFO* l = Abre<TfvMDCFO>("mnuCfo");
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->HelpContext, 5190);
+  TfdMDCFO* f = Clica<TfdMDCFO>(l, "btnEditar");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->HelpContext, 5190);
+  const QMap<QString, int> esperados{{"Identificação", 5191}, {"Endereço", 5192},
+                                     {"Defaults", 5193},      {"Parâmetros", 5194},
+                                     {"Opcionais", 5195},     {"Outros Dados", 5196},
+                                     {"Contatos", 5197},      {"Campos Complementares", 5198}};
+  QStringList vistas;
+  for (int i = 0; i < f->PageCtrl->count(); ++i) {
+    const QString titulo = f->PageCtrl->tabText(i).remove(u'&');
+    if (!esperados.contains(titulo))
+      continue;
+    vistas << titulo;
+    EXPECT_EQ(ComponentHelpContext(f->PageCtrl->widget(i)), esperados.value(titulo)) << titulo.toStdString();
+  }
+  EXPECT_EQ(vistas.size(), esperados.size()) << vistas.join(u',').toStdString();
 }
 
 QX_INSTANTIATE_DB_TEST(CfoEdicao);

@@ -1,4 +1,5 @@
 #include "CadastrosMenuFixture.h"
+#include "PLdValCompl.h"
 #include "PEdCfoContato.h"
 #include "PEmActions.h"
 #include "PEmCfoExt.h"
@@ -268,6 +269,59 @@ TEST_P(ContatoCliFor, AComplementaryValueAloneIsSavedWithItsContact)
   d->btnSalvar->click();
   Dm->GravaCliFor();
   EXPECT_EQ(Valor("SELECT SETOR FROM FCFOCONTATOCOMPL WHERE CODCFO = 'CTT01' AND IDCONTATO = 1").toString(), "Lavra");
+}
+
+// A complementary value edited from the values grid with a double click, the contact left
+// as it was otherwise: the contact counts as changed and the customer/supplier's save writes
+// the value, whether the contact had a complementary row or not.
+TEST_P(ContatoCliFor, AValueEditedFromTheGridIsSavedWithItsContact)
+{
+  NovoCampoCompl(QStringLiteral("F"), QStringLiteral("FCFOCONTATOCOMPL"),
+                 {QStringLiteral("CODCOLIGADA"), QStringLiteral("CODCFO"), QStringLiteral("IDCONTATO")},
+                 QStringLiteral("SETOR"), QStringLiteral("Setor"), tcAlfanumerico);
+  for (const bool comLinha : {true, false}) {
+    SCOPED_TRACE(comLinha);
+    Exec(QStringLiteral("DELETE FROM FCFOCONTATOCOMPL"));
+    Exec(QStringLiteral("DELETE FROM FCFOCONTATO"));
+    Exec(QStringLiteral(
+        "INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME) VALUES (1, 'CTT01', 1, 'Eva Mota')"));
+    if (comLinha)
+      Exec(QStringLiteral(
+          "INSERT INTO FCFOCONTATOCOMPL (CODCOLIGADA, CODCFO, IDCONTATO, SETOR) VALUES (1, 'CTT01', 1, 'Pátio')"));
+    Dm->ContatoCompl->Close();
+    Dm->Contato->Close();
+    Dm->Contato->Open();
+    Painel->EditClick();
+    QCoreApplication::processEvents();
+    TfdCliForContato* d = fdCliForContato;
+    ASSERT_NE(d, nullptr);
+    d->PageCtrl->setCurrentWidget(d->tsComplementares);
+    QCoreApplication::processEvents();
+    TDataSet* valores = d->dsValoresCompl->DataSet();
+    ASSERT_NE(valores, nullptr);
+    ASSERT_TRUE(valores->Locate(QStringLiteral("FIELDNAME"), QStringLiteral("SETOR")));
+    EXPECT_EQ(valores->FieldByName(QStringLiteral("VALUE"))->AsString(), comLinha ? "Pátio" : "");
+    EXPECT_EQ(Dm->Contato->State(), dsBrowse);
+    When<TfdValCompl>([](TfdValCompl* V) {
+      EXPECT_EQ(V->Caption(), QStringLiteral("Setor"));
+      Digita(V->Editor(), QStringLiteral("Lavra"));
+      V->btnOK->click();
+    });
+    QTableView* grade = d->dbgContatoCompl;
+    const QModelIndex celula = grade->model()->index(valores->RecNo() - 1, 1);
+    grade->setCurrentIndex(celula);
+    Base->Answer(mrYes, QStringLiteral("Confirma a alteração ?"));
+    emit grade->doubleClicked(celula);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Dm->Contato->State(), dsEdit);
+    EXPECT_EQ(Dm->ContatoCompl->FieldByName(QStringLiteral("SETOR"))->AsString(), QStringLiteral("Lavra"));
+    d->btnSalvar->click();
+    Dm->GravaCliFor();
+    EXPECT_EQ(Valor("SELECT SETOR FROM FCFOCONTATOCOMPL WHERE CODCFO = 'CTT01' AND IDCONTATO = 1").toString(), "Lavra");
+    EXPECT_EQ(Valor("SELECT NOME FROM FCFOCONTATO WHERE CODCFO = 'CTT01' AND IDCONTATO = 1").toString(), "Eva Mota");
+    d->Close();
+    QCoreApplication::processEvents();
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(ContatoCliFor);
