@@ -6,6 +6,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSChild.h"
+#include "QXSControls.h"
 #include "QXSFormRegistry.h"
 #include "QXSGeneralForms.h"
 #include "QXSMDI.h"
