@@ -1,6 +1,10 @@
 #include "PEdCfoExt.h"
+#include "AnexoClifor.h"
 #include "CliforEndereco.h"
+#include "PEdCfoContab.h"
 #include "PEdCfoContato.h"
+#include "PEdCfoRateio.h"
+#include "PEdDadosPgto.h"
 #include "QXSViewTools.h"
 #include "mEndereco.h"
 #include "PEmActions.h"
@@ -314,6 +318,10 @@ TfdCliForExt::TfdCliForExt(QWidget* Owner) : TfdCliFor(Owner)
   lCODCPG = ExtRotulo(grpCondPagto, QStringLiteral("Fornecedor:"), EditDe(cLOOKCODCPG));
   cp->addRow(lCODCPG, cLOOKCODCPG);
   od->addRow(grpCondPagto);
+  Contabilidade = new TCfoContabilidade(this);
+  Rateios = new TCfoRateios(this);
+  DadosBancarios = new TCfoDadosBancarios(this);
+  Anexos = new TCfoAnexos(this);
   resize(960, 600);
 }
 
@@ -580,6 +588,10 @@ void TfdCliForExt::FormCreate()
   const TPECXParametros* par = ParametrosPecuno();
   PageCtrl->setTabVisible(PageCtrl->indexOf(tsOpcionais), par->UsarOpCliFor);
   AjustaCondicoesPagamento();
+  Contabilidade->Liga();
+  Rateios->Liga();
+  DadosBancarios->Liga();
+  Anexos->Liga();
 }
 
 void TfdCliForExt::FormShow()
@@ -775,11 +787,14 @@ void TfdCliForExt::DoDataChange(TField* Field)
     return;
   if (!Field || Field->FieldName.startsWith(QLatin1String("CODETD")))
     AjustaCidades();
-  if (!Field && Modulo->CliFor->State() == dsBrowse)
+  if (!Field && Modulo->CliFor->State() == dsBrowse) {
     ReabreRepresentantes();
+    Anexos->Reabre();
+  }
   if (!Field || Field->FieldName == QLatin1String("PAGREC")) {
     AjustaCondicoesPagamento();
     AjustaCobranca();
+    Contabilidade->AjustaPaginasContabeis();
   }
 }
 
@@ -789,6 +804,8 @@ void TfdCliForExt::DoDataChange(TField* Field)
 bool TfdCliForExt::GravaPendencias(bool Confirma)
 {
   ValidaCampoAtual();
+  if (Confirma && !Contabilidade->ConfereContabilidade())
+    return false;
   TdmCFOExt* dm = ModuloExt();
   TDataSet* c = dm->CliFor;
   if (!c->Active())

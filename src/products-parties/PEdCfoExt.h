@@ -5,6 +5,10 @@ class TQXSDBLookupComboBox;
 class TQXSViewPanel;
 class QToolButton;
 class TdmCFOExt;
+class TCfoContabilidade;
+class TCfoDadosBancarios;
+class TCfoAnexos;
+class TCfoRateios;
 
 // The customer/supplier edit form users work with: the row with its payment and delivery
 // addresses, defaults, optional fields and other commercial data. Before any move away
@@ -108,6 +112,12 @@ public:
   TQXSDBEdit* cDATAULTMOVIMENTO = nullptr;
   TQXSDBEdit* cDATAULTALTERACAO = nullptr;
 
+  // Pages of their own files.
+  TCfoContabilidade* Contabilidade = nullptr;
+  TCfoDadosBancarios* DadosBancarios = nullptr;
+  TCfoAnexos* Anexos = nullptr;
+  TCfoRateios* Rateios = nullptr;
+
   QWidget* tsOutrosDados = nullptr;
   TQXSLookupSearchKey* cLOOKCODTRA = nullptr;
   TQXSLookupSearchKey* cLOOKCODVEN = nullptr;
@@ -146,6 +156,7 @@ protected:
   QList<TDataSet*> DataSetsAbertos() const override;
 
 private:
+  friend class TCfoContabilidade;
   TEndereco CriaEndereco(QWidget* Pagina, const QString& Sufixo);
   void CriaRepresentantes();
   // Opens the representatives of the record shown (again only when it changed).
