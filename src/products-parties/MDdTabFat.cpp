@@ -16,11 +16,16 @@
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolTip>
+#include <algorithm>
 
 namespace {
 
@@ -121,6 +126,10 @@ TfdTabFat::TfdTabFat(int Numero, QWidget* Owner) : TfdContabil(Owner), FNumero(N
     ChildCtrlCopyRecords(De, Para, Todos, Sobrepoe);
   };
   resize(680, 520);
+  connect(PageCtrl, &QTabWidget::currentChanged, this, [this](int) {
+    if (PageCtrl->currentWidget() == tsContabilidade)
+      AjustaLarguraContas();
+  });
 }
 
 TfdTabFat::~TfdTabFat()
@@ -191,6 +200,27 @@ void TfdTabFat::FormShow()
   Modulo->DefineTabela(FNumero);
   PageCtrl->setCurrentIndex(0);
   cCODTBFAT->setEnabled(GetDataSet() && GetDataSet()->State() == dsInsert);
+  AjustaLarguraContas();
+}
+
+// wide enough for every column of the link grids, within the screen
+void TfdTabFat::AjustaLarguraContas()
+{
+  int colunas = gridDebito->verticalHeader()->isHidden() ? 0 : gridDebito->verticalHeader()->sizeHint().width();
+  for (int c = 0; gridDebito->model() && c < gridDebito->model()->columnCount(); ++c)
+    if (!gridDebito->isColumnHidden(c))
+      colunas += gridDebito->columnWidth(c);
+  const int falta = colunas + 2 * gridDebito->frameWidth() + 48 - width();
+  if (falta <= 0)
+    return;
+  // the form's frame: its window inside the workspace, or a window of its own on the screen
+  QWidget* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : window();
+  int limite = moldura->width() + falta;
+  if (!moldura->isWindow() && moldura->parentWidget())
+    limite = moldura->parentWidget()->width() - std::max(0, moldura->x());
+  else if (const QScreen* tela = moldura->screen() ? moldura->screen() : QGuiApplication::primaryScreen())
+    limite = tela->availableGeometry().width() - (moldura->frameGeometry().width() - moldura->width());
+  moldura->resize(std::min(moldura->width() + falta, limite), moldura->height());
 }
 
 void TfdTabFat::FormClose(TCloseAction& Action)

@@ -58,6 +58,7 @@ protected:
 private:
   void LinhasMudaram();
   void LiberaDetalhes();
+  void AjustaLarguraContas();
   void LiberaModulo();
   int FNumero;
   QString FColunaDica;

@@ -84,8 +84,11 @@ void TfdUnidade::FormDestroy()
 void TfdUnidade::DoDataChange(TField* Field)
 {
   TfQXSEdit::DoDataChange(Field);
-  if (!Field && dmUnidade && dmUnidade->TUnd->Active())
-    SetCaption(dmUnidade->TUnd->FieldByName(QStringLiteral("DESCRICAO"))->AsString());
+  if (!Field && dmUnidade && dmUnidade->TUnd->Active()) {
+    // a unit without a description yet keeps the form's own title
+    const QString descricao = dmUnidade->TUnd->FieldByName(QStringLiteral("DESCRICAO"))->AsString();
+    SetCaption(descricao.trimmed().isEmpty() ? QStringLiteral("Unidade") : descricao);
+  }
 }
 
 bool TfdUnidade::eventFilter(QObject* Watched, QEvent* Event)

@@ -89,6 +89,9 @@ TfdColig::TfdColig(QWidget* Owner) : TfQXSEdit(Owner)
   tsIdentificacao = qxcad::Pagina(PageCtrl, "tsIdentificacao", QStringLiteral("Identificação"), 30034);
   auto* id = new QFormLayout(tsIdentificacao);
   cCODCOLIGADA = qxcad::Edit(tsIdentificacao, id, "cCODCOLIGADA", QStringLiteral("Código:"), dsChild, "CODCOLIGADA");
+  // the code is drawn when the company is written: it takes no keys
+  cCODCOLIGADA->SetReadOnly(true);
+  cCODCOLIGADA->setFocusPolicy(Qt::ClickFocus);
   cNOMEFANTASIA =
       qxcad::Edit(tsIdentificacao, id, "cNOMEFANTASIA", QStringLiteral("Nome Fantasia:"), dsChild, "NOMEFANTASIA");
   cNOME = qxcad::Edit(tsIdentificacao, id, "cNOME", QStringLiteral("Nome:"), dsChild, "NOME");

@@ -42,10 +42,12 @@ protected:
 };
 
 // A new unit typed with blanks around its code is saved trimmed, with base "UN" and factor 1.
+// Until it has a description its form is titled "Unidade".
 TEST_P(UnidadesMenu, ANewUnitIsSavedTrimmedWithItsDefaults)
 {
   TfdUnidadeExt* f = Novo();
   ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->windowTitle(), "Unidade");
   EXPECT_TRUE(f->cCODUND->isEnabled());
   Digita(f->cCODUND, QStringLiteral(" CX "));
   Digita(f->cDESCRICAO, QStringLiteral("Caixa"));

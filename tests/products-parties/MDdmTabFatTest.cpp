@@ -21,13 +21,16 @@
 #include <QtCore/QFile>
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
@@ -486,6 +489,35 @@ TEST_P(TabFat, TheDebitLinksHintTheNamesOfTheirCodes)
                {"COMPLHISTORICO", "Lote de maio"},    {"PERCENTUAL", ""}};
   for (const auto& c : casos)
     EXPECT_EQ(dica(c.Coluna), QString::fromUtf8(c.Dica)) << c.Coluna;
+}
+
+// The links page of a value opened from the menu shows every column of its link grids,
+// and the form stays inside the workspace that holds it.
+TEST_P(TabFat, TheLinkGridsShowEveryColumnInsideTheWorkspace)
+{
+  Exec(QStringLiteral("INSERT INTO TTB2 (CODCOLIGADA, CODTB2FAT, DESCRICAO) VALUES (1, '1', 'Granitos')"));
+  // the main window as wide as a 1366x768 screen
+  Frame->resize(1366, 740);
+  QCoreApplication::processEvents();
+  Menu("mnuTb2Fat");
+  ASSERT_NE(fvTabFat2, nullptr);
+  fvTabFat2->btnEditar->click();
+  QCoreApplication::processEvents();
+  ASSERT_NE(fdTabFat2, nullptr);
+  TfdTabFat* f = fdTabFat2;
+  f->PageCtrl->setCurrentWidget(f->tsContabilidade);
+  QCoreApplication::processEvents();
+  for (TQXSDBGrid* g : {f->gridDebito, f->gridCredito}) {
+    ASSERT_EQ(g->ColumnCount(), 9);
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << g->objectName().toStdString();
+    EXPECT_LE(g->horizontalHeader()->sectionViewportPosition(8) + g->columnWidth(8), g->viewport()->width());
+  }
+  // inside the workspace that holds it
+  QWidget* moldura = f->parentWidget();
+  ASSERT_NE(moldura, nullptr);
+  ASSERT_NE(moldura->parentWidget(), nullptr);
+  EXPECT_TRUE(moldura->parentWidget()->rect().contains(moldura->geometry()))
+      << moldura->geometry().width() << " de " << moldura->parentWidget()->width();
 }
 
 // "Materiais" lets the branch and the free field be changed on several values at once;

@@ -189,6 +189,34 @@ TEST_P(RegistryWindows, ANewCompanyRefusedAtItsFirstSaveIsSavedByTheNext)
   }
 }
 
+// The code of a new company is drawn by the system: keys typed into it change nothing and
+// no message stops the user from going on, and the company is saved with what was typed.
+TEST_P(RegistryWindows, ANewCompanysCodeTakesNoKeys)
+{
+  Menu("mnuColigadas");
+  QPointer<TfvColig> lista = fvColig;
+  ASSERT_TRUE(lista);
+  Clica(lista->btnNovo);
+  QPointer<TfdColig> f = fdColig;
+  ASSERT_TRUE(f);
+  f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+  const qsizetype mark = Base->Shown().size();
+  QTest::mouseClick(f->cCODCOLIGADA, Qt::LeftButton);
+  QTest::keyClicks(f->cCODCOLIGADA, QStringLiteral("5"));
+  EXPECT_EQ(f->cCODCOLIGADA->text(), QStringLiteral("2"));
+  Digita(f->cNOMEFANTASIA, QStringLiteral("Pedreira Dois"));
+  Digita(f->cNOME, QStringLiteral("Pedreira Dois Ltda"));
+  Digita(f->cCGC, QStringLiteral("11222333000181"));
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Dialogos(mark), QStringList()) << Dialogos(mark).join(u'|').toStdString();
+  EXPECT_EQ(Valor(QStringLiteral("SELECT NOME FROM GCOLIGADA WHERE CODCOLIGADA = 2")).toString(),
+            QStringLiteral("Pedreira Dois Ltda"));
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM GCOLIGADA")).toInt(), 2);
+  if (f)
+    f->Close();
+  Fecha();
+}
+
 // A branch of the first company is saved on a new database: its state comes from the
 // list of the 27 states, its CNPJ is typed in its mask.
 TEST_P(RegistryWindows, FirstBranchIsSavedWithItsStateAndCNPJ)
