@@ -210,6 +210,27 @@ TEST_P(Reajuste, PercentagesWithEachRoundingRule)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TPRDHST WHERE IDPRD = 7")).toInt(), id);
 }
 
+// A formula that cannot be evaluated raises with the product's code and name; the price and
+// the history stay as they were.
+TEST_P(Reajuste, AFailingFormulaChangesNothing)
+{
+  std::unique_ptr<TQXSQuery> produto = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM TPRD WHERE IDPRD = 7"), {});
+  TParametrosReajuste p;
+  p.Coluna = QStringLiteral("PRECO1");
+  p.Tipo = 0;
+  p.Formula = QStringLiteral("NAOHA");
+  p.Regra = QStringLiteral("N");
+  QString mensagem;
+  try {
+    ReajustaPrecoProduto(produto.get(), p);
+  } catch (const EReajusteErro& e) {
+    mensagem = e.Message();
+  }
+  EXPECT_EQ(mensagem, QStringLiteral("Houve erro de execução na fórmula no reajuste do produto 01.001  Granito Preto"));
+  EXPECT_DOUBLE_EQ(Preco(1), 100);
+  EXPECT_EQ(Historico(), QString());
+}
+
 // IUR('15/03/2024','IGPM',12,1,1): twelve monthly values from March 2023 to February 2024;
 // at 1 % each the accumulated rate is 12,68 %. Other texts show nothing; a text that cannot
 // be read raises.
