@@ -85,8 +85,8 @@ QList<QPair<QString, QString>> ReajPrecos()
     return l;
   const bool usa[] = {p->UsaPrecoProd1(), p->UsaPrecoProd2(), p->UsaPrecoProd3(), p->UsaPrecoProd4(),
                       p->UsaPrecoProd5()};
-  const QString nomes[] = {p->NomeDoPrecoProd1(), p->NomeDoPrecoProd2(), p->NomeDoPrecoProd3(),
-                           p->NomeDoPrecoProd4(), p->NomeDoPrecoProd5()};
+  const QString nomes[] = {p->NomeDoPrecoProd1(), p->NomeDoPrecoProd2(), p->NomeDoPrecoProd3(), p->NomeDoPrecoProd4(),
+                           p->NomeDoPrecoProd5()};
   for (int n = 1; n <= 5; ++n)
     if (usa[n - 1])
       l.append({QStringLiteral("PRECO%1").arg(n), nomes[n - 1]});
@@ -194,8 +194,8 @@ TfdReajust::TfdReajust(QWidget* Owner) : TfQXSForm(Owner)
   auto* fa = new QFormLayout(arred);
   dbcmbArredondamento = new QComboBox(arred);
   dbcmbArredondamento->setObjectName(QStringLiteral("dbcmbArredondamento"));
-  dbcmbArredondamento->addItems({QStringLiteral("Não Arredonda"), QStringLiteral("Centavos"),
-                                 QStringLiteral("Dezena"), QStringLiteral("Centena"), QString()});
+  dbcmbArredondamento->addItems({QStringLiteral("Não Arredonda"), QStringLiteral("Centavos"), QStringLiteral("Dezena"),
+                                 QStringLiteral("Centena"), QString()});
   fa->addRow(dbcmbArredondamento);
   edtLimite = new QSpinBox(arred);
   edtLimite->setObjectName(QStringLiteral("edtLimite"));
@@ -264,8 +264,8 @@ void TfdReajust::dbcmbArredondamentoClick()
 {
   const QString texto = dbcmbArredondamento->currentText();
   edtLimite->setValue(0);
-  const bool arredonda = texto == QLatin1String("Centavos") || texto == QLatin1String("Dezena") ||
-                         texto == QLatin1String("Centena");
+  const bool arredonda =
+      texto == QLatin1String("Centavos") || texto == QLatin1String("Dezena") || texto == QLatin1String("Centena");
   edtLimite->setEnabled(arredonda);
   if (arredonda)
     edtLimite->setRange(0, texto == QLatin1String("Dezena") ? 9 : 99);
@@ -280,8 +280,8 @@ void TfdReajust::LeControles(TParametrosReajuste& P) const
   P.Motivo = edtMotivo->text().left(100);
   P.Limite = edtLimite->value();
   const QString arred = dbcmbArredondamento->currentText();
-  P.Regra = arred == QLatin1String("Centavos") ? QStringLiteral("C")
-            : arred == QLatin1String("Dezena") ? QStringLiteral("D")
+  P.Regra = arred == QLatin1String("Centavos")  ? QStringLiteral("C")
+            : arred == QLatin1String("Dezena")  ? QStringLiteral("D")
             : arred == QLatin1String("Centena") ? QStringLiteral("E")
                                                 : QStringLiteral("N");
   // the first price in use of the name chosen
@@ -316,9 +316,8 @@ void TfdReajust::btnOkClick()
     SetModalResult(mrOk);
     return;
   }
-  SetModalResult(MessageDlg(TextoPreviaIUR(previa, ReajDecimais()), mtConfirmation, mbOK | mbCancel) == mrOk
-                     ? mrOk
-                     : mrCancel);
+  SetModalResult(
+      MessageDlg(TextoPreviaIUR(previa, ReajDecimais()), mtConfirmation, mbOK | mbCancel) == mrOk ? mrOk : mrCancel);
 }
 
 void ReajustaPrecoProduto(TDataSet* Produtos, const TParametrosReajuste& P)
@@ -420,6 +419,7 @@ void AdicionaReajustePreco(TfvProduto* Lista)
   a->setObjectName(QStringLiteral("mnuReajuste"));
   a->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
   a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  QObject::connect(a, &QAction::triggered, Lista, Guarded([Lista] { ReajustaProdutoSelecionado(Lista->GetDataSet()); }));
+  QObject::connect(a, &QAction::triggered, Lista,
+                   Guarded([Lista] { ReajustaProdutoSelecionado(Lista->GetDataSet()); }));
   Lista->Grid->addAction(a);
 }

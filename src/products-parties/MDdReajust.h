@@ -22,12 +22,12 @@ public:
 
 // What the readjustment dialog returns.
 struct TParametrosReajuste {
-  QString Coluna;   // "PRECO1" to "PRECO5"
+  QString Coluna;  // "PRECO1" to "PRECO5"
   QString Motivo;
   QString Formula;  // formula code
-  QString Regra;    // rounding rule: "C", "D", "E" or "N"
+  QString Regra;  // rounding rule: "C", "D", "E" or "N"
   int Limite = 0;
-  int Tipo = 0;     // 0 formula, 1 percentage
+  int Tipo = 0;  // 0 formula, 1 percentage
   int Direcao = 0;  // 0 increase, 1 decrease
   double Taxa = 0;  // percentage, four decimals
 };
@@ -37,12 +37,12 @@ struct TParametrosReajuste {
 // accumulated rate.
 struct TPreviaIUR {
   bool Mostra = false;  // false: not an IUR formula, or C is 0 or the index is empty
-  QString Data;         // the readjustment date as written in the formula
+  QString Data;  // the readjustment date as written in the formula
   QString Indice;
   QList<QDate> Datas;
   QList<double> Valores;
   QStringList Linhas;  // "date: value"
-  double Taxa = 0;     // accumulated rate, in percent
+  double Taxa = 0;  // accumulated rate, in percent
 };
 
 // Reads the formula text and the quotations; a text that cannot be read raises.

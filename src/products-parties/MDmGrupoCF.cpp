@@ -162,6 +162,11 @@ TdmGrupoCF::TdmGrupoCF(QObject* Owner) : TDataModule(Owner)
   GrupoLookup(qPRDGRUPOCF, "LookNOMEFANTASIA", QStringLiteral("Nome Fantasia"), LookProduto, "IDPRD", "NOMEFANTASIA",
               100);
   qPRDGRUPOCF->BeforeOpen = [this](TDataSet*) { ParametrosDetalhe(qPRDGRUPOCF); };
+  qPRDGRUPOCF->AfterOpen = [](TDataSet* D) {
+    TCacheParItemGerais* p = ParametrosGeraisAtuais();
+    const int casas = p ? p->NumDecValores() : 2;
+    D->FieldByName(QStringLiteral("PRECOVENDA"))->DisplayFormat = QStringLiteral(",0.") + QString(qMax(casas, 0), u'0');
+  };
   qPRDGRUPOCF->OnNewRecord = [this](TDataSet* D) { PrecoNovo(D); };
   qPRDGRUPOCF->BeforePost = [this](TDataSet* D) { PrecoAntesDeGravar(D); };
 

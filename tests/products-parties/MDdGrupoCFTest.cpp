@@ -18,13 +18,6 @@ protected:
   {
     RegistraGrupoCF();
     RegistryWindows::SetUp();
-    for (int tag : {936, 809001140}) {
-      ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM GAUTZMENU WHERE TAGMENU = :1"), {tag});
-      ExecSQLCommandDB(Db,
-                       QStringLiteral("INSERT INTO GAUTZMENU (CODSISTEMA, CODPERFIL, TAGMENU, PERMISSOES, CONTROLE) "
-                                      "VALUES ('T', 'Geral', :1, '****', 0)"),
-                       {tag});
-    }
     LookupSearchClock = [this] { return FRelogio; };
     FGlobal = ParametrosPecuno()->AceitaCfoGlobal;
     ParametrosPecuno()->AceitaCfoGlobal = false;

@@ -17,9 +17,10 @@ protected:
   void SetUp() override
   {
     ProdutoJanelas::SetUp();
-    Exec(QStringLiteral("UPDATE zPAR SET USAPRECOPROD1 = 1, NOMEDOPRECOPROD1 = 'Preço à Vista', USAPRECOPROD2 = 1, "
-                        "NOMEDOPRECOPROD2 = 'Preço a Prazo', USAPRECOPROD3 = 0, NOMEDOPRECOPROD3 = 'Preço a Prazo', "
-                        "NUMDECVALORES = 2 WHERE CODCOLIGADA = 1"));
+    Exec(
+        QStringLiteral("UPDATE zPAR SET USAPRECOPROD1 = 1, NOMEDOPRECOPROD1 = 'Preço à Vista', USAPRECOPROD2 = 1, "
+                       "NOMEDOPRECOPROD2 = 'Preço a Prazo', USAPRECOPROD3 = 0, NOMEDOPRECOPROD3 = 'Preço a Prazo', "
+                       "NUMDECVALORES = 2 WHERE CODCOLIGADA = 1"));
     LimpaParametrosGerais();
     Produto(7, "01.001", "Granito Preto");
     Exec(QStringLiteral("UPDATE TPRD SET PRECO1 = 100, PRECO2 = 123.45 WHERE IDPRD = 7"));
@@ -28,21 +29,24 @@ protected:
   void RecusaHistorico()
   {
     if (IsPostgreSQL()) {
-      Exec(QStringLiteral("CREATE FUNCTION QX_RECUSA() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'recusado'; END; "
-                          "$$ LANGUAGE plpgsql"));
+      Exec(
+          QStringLiteral("CREATE FUNCTION QX_RECUSA() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'recusado'; END; "
+                         "$$ LANGUAGE plpgsql"));
       Exec(QStringLiteral(
           "CREATE TRIGGER QX_RECUSA BEFORE INSERT ON TPRDHST FOR EACH ROW EXECUTE FUNCTION QX_RECUSA()"));
     } else {
-      Exec(QStringLiteral("CREATE TRIGGER QX_RECUSA BEFORE INSERT ON TPRDHST BEGIN SELECT RAISE(ABORT, 'recusado'); "
-                          "END"));
+      Exec(
+          QStringLiteral("CREATE TRIGGER QX_RECUSA BEFORE INSERT ON TPRDHST BEGIN SELECT RAISE(ABORT, 'recusado'); "
+                         "END"));
     }
   }
   // The index IGPM with a quotation of Valor on day 1 of each month from March 2023 to
   // February 2024.
   void IndiceMensal(double Valor)
   {
-    Exec(QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS, TIPO) VALUES ('IGPM', 'IGP-M', 2, "
-                        "'I')"));
+    Exec(
+        QStringLiteral("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS, TIPO) VALUES ('IGPM', 'IGP-M', 2, "
+                       "'I')"));
     for (int i = 0; i < 12; ++i)
       ExecSQLCommandDB(Db,
                        QStringLiteral("INSERT INTO GCOTACAO (SIMBOLO, SIMBOLOREF, DATA, FATOR) VALUES ('IGPM', 'IGPM', "
@@ -166,9 +170,9 @@ TEST_P(Reajuste, PercentagesWithEachRoundingRule)
     int Limite;
     double Depois;
   } casos[] = {
-      {100, 0, "N", 0, 110},     {100, 1, "N", 0, 90},       {12.34, 0, "N", 0, 13.574},
-      {12.34, 0, "C", 50, 14},   {12.34, 0, "C", 60, 13},    {123.45, 0, "D", 5, 140},
-      {123.45, 1, "D", 5, 110},  {1234.5, 0, "E", 50, 1400}, {1234.5, 1, "E", 50, 1100},
+      {100, 0, "N", 0, 110},    {100, 1, "N", 0, 90},       {12.34, 0, "N", 0, 13.574},
+      {12.34, 0, "C", 50, 14},  {12.34, 0, "C", 60, 13},    {123.45, 0, "D", 5, 140},
+      {123.45, 1, "D", 5, 110}, {1234.5, 0, "E", 50, 1400}, {1234.5, 1, "E", 50, 1100},
   };
   int id = 0;
   for (const auto& c : casos) {
@@ -206,6 +210,27 @@ TEST_P(Reajuste, PercentagesWithEachRoundingRule)
   EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TPRDHST WHERE IDPRD = 7")).toInt(), id);
 }
 
+// A formula that cannot be evaluated raises with the product's code and name; the price and
+// the history stay as they were.
+TEST_P(Reajuste, AFailingFormulaChangesNothing)
+{
+  std::unique_ptr<TQXSQuery> produto = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM TPRD WHERE IDPRD = 7"), {});
+  TParametrosReajuste p;
+  p.Coluna = QStringLiteral("PRECO1");
+  p.Tipo = 0;
+  p.Formula = QStringLiteral("NAOHA");
+  p.Regra = QStringLiteral("N");
+  QString mensagem;
+  try {
+    ReajustaPrecoProduto(produto.get(), p);
+  } catch (const EReajusteErro& e) {
+    mensagem = e.Message();
+  }
+  EXPECT_EQ(mensagem, QStringLiteral("Houve erro de execução na fórmula no reajuste do produto 01.001  Granito Preto"));
+  EXPECT_DOUBLE_EQ(Preco(1), 100);
+  EXPECT_EQ(Historico(), QString());
+}
+
 // IUR('15/03/2024','IGPM',12,1,1): twelve monthly values from March 2023 to February 2024;
 // at 1 % each the accumulated rate is 12,68 %. Other texts show nothing; a text that cannot
 // be read raises.
@@ -224,8 +249,9 @@ TEST_P(Reajuste, TheIndexValuesOfAnIURFormulaAndTheirAccumulatedRate)
   EXPECT_EQ(curta.Datas, (QList<QDate>{QDate(2023, 11, 1), QDate(2023, 12, 1), QDate(2024, 1, 1)}));
   for (const char* t : {"IUR('15/03/2024','IGPM',12,1,0)", "IUR('15/03/2024','',12,1,1)", "PRECO1*1,1", ""})
     EXPECT_FALSE(PreviaIUR(QString::fromLatin1(t)).Mostra) << t;
-  for (const char* t : {"IUR('15/03/2024','IGPM',X,1,1)", "IUR('15/03/2024','IGPM',12)", "IUR('31/02/2024','IGPM',2,1,1)",
-                        "IUR('15/03/2024','IGPM',12,1,31)", "IUR('15/03/2024','IPCA',2,1,1)"})
+  for (const char* t :
+       {"IUR('15/03/2024','IGPM',X,1,1)", "IUR('15/03/2024','IGPM',12)", "IUR('31/02/2024','IGPM',2,1,1)",
+        "IUR('15/03/2024','IGPM',12,1,31)", "IUR('15/03/2024','IPCA',2,1,1)"})
     EXPECT_THROW(PreviaIUR(QString::fromLatin1(t)), Exception) << t;
 }
 
