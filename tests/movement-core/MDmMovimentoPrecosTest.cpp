@@ -32,7 +32,11 @@ protected:
                                     {"DESCMAXIMOIT", 10},
                                     {"TIPOIDENTIFIC", "A"},
                                     {"CADASTRAUNID", 1},
-                                    {"QUALTIPOUNID", "V"}});
+                                    {"QUALTIPOUNID", "V"},
+                                    {"EDICAONUMEROMOV", "M"},
+                                    {"BUSCARNUMEROMOV", "G"},
+                                    {"MASCARANUMEROMOV", "######"}});
+    Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'A  000000', 41)");
     TodosDireitos(QStringLiteral("2.2.01"));
     Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.2.01', 'A', 1)");
     Exec("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES ('UN', 'Unidade', 'UN', 1)");
@@ -76,12 +80,11 @@ private:
 };
 
 // Products typed by code take the group's price; a discount within the limit gets its
-// percentage, one over it is refused with the type's message; a box is 12 units; the
-// sale is saved and read again as it was typed.
+// percentage, one over it is refused with the type's message; the sale is saved, numbered
+// from its series counter and read again as it was typed.
 TEST_P(MovimentoPrecos, ASaleOfAGroupMemberTakesTheGroupPriceAndTheDiscountLimit)
 {
   Modulo->TMov()->Insert();
-  Cab("NUMEROMOV")->SetAsString(QStringLiteral("000001"));
   Cab("CODCOLCFO")->SetAsInteger(1);
   Cab("CODCFO")->SetAsString(QStringLiteral("C001"));
   TDataSet* itens = Modulo->TItmMov();
@@ -111,6 +114,18 @@ TEST_P(MovimentoPrecos, ASaleOfAGroupMemberTakesTheGroupPriceAndTheDiscountLimit
   Modulo->Salvar();
   const int id = Modulo->IdMovGravado();
   ASSERT_GT(id, 0);
+  EXPECT_EQ(LinhasConsulta(Db,
+                           QStringLiteral("SELECT NUMEROMOV, CODCFO FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1"),
+                           {id}),
+            QStringList{"000042 | C001"});
+  // reopened in the module as stored
+  EXPECT_EQ(Cab("IDMOV")->AsInteger(), id);
+  EXPECT_EQ(Cab("NUMEROMOV")->AsString(), QStringLiteral("000042"));
+  EXPECT_EQ(itens->RecordCount(), 2);
+  itens->First();
+  EXPECT_DOUBLE_EQ(Item("VALORDESC")->AsFloat(), 12);
+  itens->Next();
+  EXPECT_EQ(Item("CODUND")->AsString(), QStringLiteral("CX"));
   const QStringList linhas =
       LinhasConsulta(Db,
                      QStringLiteral(
