@@ -74,7 +74,7 @@ void TMovimentoServ::GuardaValoresItem()
   FItemAnterior.NSeqItmMov = itens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsVariant();
   FItemAnterior.Valores.clear();
   for (const char* c : {"IDPRD", "CODIGOPRD", "CODIGOREDUZIDO", "CODIGOAUXILIAR", "NUMNOFABRIC", "CODFAB",
-                        "VALORCODIGOPRD", "DESCPRD", "PERCENTCOMISSAO"})
+                        "VALORCODIGOPRD", "DESCPRD", "PERCENTCOMISSAO", "VALORDESC"})
     if (const TField* f = itens->FindField(QLatin1String(c)))
       FItemAnterior.Valores.insert(QLatin1String(c), f->AsVariant());
 }

@@ -98,14 +98,19 @@ void TMovimentoServ::DescontoItemAlterado()
     return;
   TDataSet* itens = DataSet(mcTItmMov);
   const QList<bool> leitura = LiberaCampos(itens);
+  TField* perc = itens->FieldByName(QStringLiteral("PERCENTUALDESC"));
+  const QVariant percAntes = perc->Value();
   try {
-    TField* perc = itens->FieldByName(QStringLiteral("PERCENTUALDESC"));
     if (TextoTmv("TIPODESCIT") == QLatin1String("A") && !RegItmZero(perc))
       AtribuiSemEvento(mcdsItem, perc, 0);
     const Currency base = BaseValoresItem();
     RegItmSemEvento(FContexto, [&] { AjustaDescontoItem(TipoRegras(), itens, base); });
     AjustaPrecoTotalEditavel();
   } catch (...) {
+    // a refused discount leaves the item's discount as it was
+    AtribuiSemEvento(mcdsItem, perc, percAntes);
+    AtribuiSemEvento(mcdsItem, itens->FieldByName(QStringLiteral("VALORDESC")),
+                     ValorAnteriorItem(QStringLiteral("VALORDESC")));
     RestauraCampos(itens, leitura);
     throw;
   }
