@@ -15,16 +15,20 @@ using GrupoCfoPrd = PrdDialogos;
 // product's save writes the rows.
 TEST_P(GrupoCfoPrd, InsertsOnlyTheActiveMembersOnce)
 {
-  Exec(QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'A1', 'Alfa', 2, "
-                      "1), (1, 'B2', 'Beta', 2, 1), (1, 'C3', 'Gama', 2, 0)"));
-  Exec(QStringLiteral("INSERT INTO TGRUPOCF (CODCOLIGADA, GRUPOCF, DESCRICAO) VALUES (1, 'G1', 'Pedreiras'), (1, "
-                      "'G2', 'Inativos')"));
-  Exec(QStringLiteral("INSERT INTO TCFOGRUPOCF (CODCOLIGADA, GRUPOCF, CODCOLCFO, CODCFO) VALUES (1, 'G1', 1, 'A1'), "
-                      "(1, 'G1', 1, 'B2'), (1, 'G1', 1, 'C3'), (1, 'G2', 1, 'C3')"));
+  Exec(
+      QStringLiteral("INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'A1', 'Alfa', 2, "
+                     "1), (1, 'B2', 'Beta', 2, 1), (1, 'C3', 'Gama', 2, 0)"));
+  Exec(
+      QStringLiteral("INSERT INTO TGRUPOCF (CODCOLIGADA, GRUPOCF, DESCRICAO) VALUES (1, 'G1', 'Pedreiras'), (1, "
+                     "'G2', 'Inativos')"));
+  Exec(
+      QStringLiteral("INSERT INTO TCFOGRUPOCF (CODCOLIGADA, GRUPOCF, CODCOLCFO, CODCFO) VALUES (1, 'G1', 1, 'A1'), "
+                     "(1, 'G1', 1, 'B2'), (1, 'G1', 1, 'C3'), (1, 'G2', 1, 'C3')"));
   QPointer<TfdProduto> f = EditaProduto();
   ASSERT_TRUE(f);
   TdmProduto* m = f->Modulo;
-  Exec(QStringLiteral("INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, VALOR) VALUES (1, 101, 1, 'B2', 9)"));
+  Exec(
+      QStringLiteral("INSERT INTO TPRDCFO (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO, VALOR) VALUES (1, 101, 1, 'B2', 9)"));
   m->qPrdCfo->Close();
   m->qPrdCfo->Open();
   bool inicio = true, comMembros = false, semMembros = true;
