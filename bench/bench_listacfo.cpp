@@ -5,11 +5,14 @@
 //   listacfo/<backend>/lista:  the module's list query, first 100 rows
 //   listacfo/<backend>/bare:   SELECT * FROM FCFO of the company in code order, first 100 rows
 //   listacfo/<backend>/texto:  the list's own text in a plain query, first 100 rows
-// The rows are read as the grid paints them, without moving the list's current row.
+// The rows are read as the grid paints them, without moving the list's current row. The module
+// knows a list shows its rows, as the list window tells it, and the list holds the current
+// row's seller and representative open.
 // On SQLite (a temporary file) and on PostgreSQL when QX_TEST_PG holds a connection text.
 #include "MDmCFO.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSGeneralForms.h"
 #include "QXSPermission.h"
 #include "SchemaFiles.h"
 #include "db/SchemaRunner.h"
@@ -85,12 +88,19 @@ void Lista(benchmark::State& State, TTarget* T)
 {
   Ativa(T);
   TQXSQuery* q = T->Dm->CliFor;
+  ++T->Dm->ListasSemDetalhes;
+  q->Close();
+  q->SetSQLText(T->Dm->SQLBaseCliFor + QStringLiteral(" ORDER BY FCFO.CODCFO"));
+  q->Open();
+  ActivateDataSets({T->Dm->LookVendas});
   for (auto _ : State) {
     q->Close();
     q->SetSQLText(T->Dm->SQLBaseCliFor + QStringLiteral(" ORDER BY FCFO.CODCFO"));
     q->Open();
     LeTela(q);
   }
+  DeactivateDataSets({T->Dm->LookVendas});
+  --T->Dm->ListasSemDetalhes;
   q->Close();
 }
 

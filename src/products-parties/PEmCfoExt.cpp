@@ -1,4 +1,5 @@
 #include "PEmCfoExt.h"
+#include "QXSGeneralForms.h"
 #include "Main.h"
 #include "PEmPcn.h"
 #include "PEuCliFor.h"
@@ -379,6 +380,8 @@ void TdmCFOExt::ConfiguraCamposCliFor()
 
 void TdmCFOExt::AbreDetalhes()
 {
+  if (ListasSemDetalhes > 0)
+    return;
   for (TQXSQuery* q : {CfoDef, LookVendas})
     if (!q->Active())
       q->Open();
@@ -435,7 +438,10 @@ void TdmCFOExt::CliForAfterScroll(TDataSet* D)
   for (TQXSQuery* q : reabre)
     if (q && q->Active()) {
       q->Close();
-      q->Open();
+      // a list that shows rows only leaves closed the details the module opens itself
+      // while no window holds them
+      if (ListasSemDetalhes == 0 || (q != CfoDef && q != LookVendas) || SharedDataSetCount(q) > 0)
+        q->Open();
     }
   ProximoIdContato = 0;
   ProximoIdPgto = 0;

@@ -78,6 +78,9 @@ public:
   bool AplicandoExclusoes = false;
   int ProximoIdContato = 0;
   int ProximoIdPgto = 0;
+  // Lists open that show rows only: while there is one, a detail that no window holds open
+  // is not read for each row the list passes.
+  int ListasSemDetalhes = 0;
   // Asks a yes/no question: the module puts the text in Resposta, the handler returns
   // the dialog's result there (6 for Yes).
   std::function<void(QObject* Sender, QVariant& Resposta)> OnPergunta;

@@ -173,10 +173,31 @@ void TfvCliForExt::FormCreate()
     if (TColumn* c = GetColumnByFieldName(Grid, QString::fromLatin1(campo)))
       c->Title.Caption = QString::fromUtf8(titulo);
   TfvCliFor::FormCreate();
+  // the list shows rows: the details are read for the windows that show them
+  ++ModuloExt()->ListasSemDetalhes;
+  FSemDetalhes = true;
+}
+
+void TfvCliForExt::FormDestroy()
+{
+  if (TdmCFOExt* dm = ModuloExt()) {
+    if (FVendasAberta)
+      DeactivateDataSets({dm->LookVendas});
+    if (FSemDetalhes)
+      --dm->ListasSemDetalhes;
+  }
+  FVendasAberta = false;
+  FSemDetalhes = false;
+  TfvCliFor::FormDestroy();
 }
 
 void TfvCliForExt::ListaAberta()
 {
+  // the seller and representative of the current row, once the list has rows
+  if (!FVendasAberta && ModuloExt()->CliFor->Active()) {
+    ActivateDataSets({ModuloExt()->LookVendas});
+    FVendasAberta = true;
+  }
   if (FVisibilidadeAplicada)
     return;
   FVisibilidadeAplicada = true;

@@ -28,12 +28,15 @@ public:
 protected:
   void FormCreate() override;
   void FormActivate() override;
+  void FormDestroy() override;
   void PreparaConsulta() override;
   void ListaAberta() override;
 
 private:
   void GridTitleClick(int Secao);
   bool FVisibilidadeAplicada = false;
+  bool FVendasAberta = false;
+  bool FSemDetalhes = false;
 };
 
 extern TfvCliForExt* fvCliForExt;

@@ -1,4 +1,8 @@
 #include "CadastrosMenuFixture.h"
+#include "DlgGFiltros.h"
+#include "MDdCFO.h"
+#include "MDvCFO.h"
+#include "PLGeraTags.h"
 #include "PLdValCompl.h"
 #include "PEdCfoContato.h"
 #include "PEmActions.h"
@@ -325,5 +329,94 @@ TEST_P(ContatoCliFor, AValueEditedFromTheGridIsSavedWithItsContact)
 }
 
 QX_INSTANTIATE_DB_TEST(ContatoCliFor);
+
+// A database never entered, its first login as README says: mestre changes the password,
+// the program grants the supervisor the profile "Geral" with every right it registers, the
+// financial module's actions too; in a party's contacts Excluir is on for him.
+class PrimeiroAcesso : public Shell {
+protected:
+  void SetUp() override
+  {
+    TelaDeUsuario(FTela);
+    Shell::SetUp();
+  }
+  void TearDown() override
+  {
+    for (QMdiSubWindow* s : Frame->MdiClient->subWindowList())
+      if (auto* f = qobject_cast<TForm*>(s->widget())) {
+        if (auto* db = qobject_cast<TfQXSDBChild*>(f); db && db->IsEditing())
+          db->GetDataSet()->Cancel();
+        f->OnCloseQuery = nullptr;
+        f->Close();
+      }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    Shell::TearDown();
+  }
+
+private:
+  QTemporaryDir FTela;
+};
+
+TEST_P(PrimeiroAcesso, TheSupervisorHoldsEveryRightTheProgramRegisters)
+{
+  PreparaPrograma();
+  for (const char* t : {"GUSRPERFIL", "GAUTZMENU", "GPERFIL"})
+    Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+  ConcedePerfilGeralNoInicio(Frame->MDICtrl);
+  Exec(QStringLiteral(
+      "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'CTT01', 'Pedreira', 1, 1)"));
+  Exec(QStringLiteral(
+      "INSERT INTO FCFOCONTATO (CODCOLIGADA, CODCFO, IDCONTATO, NOME) VALUES (1, 'CTT01', 1, 'Eva Mota')"));
+  {
+    qxui::Script s;
+    s.Answer(mrOk, QStringLiteral("A senha deve ser trocada"));
+    When<TfQXSLogin>([](TfQXSLogin* D) {
+      Entra(D, QStringLiteral("mestre"), QStringLiteral("mestre"));
+      Entra(D, QString(), QStringLiteral("granito9"), QStringLiteral("granito9"));
+    });
+    Frame->ConectaBanco();
+  }
+  ASSERT_EQ(QXSApplication()->GetCodColigada(), 1);
+  Frame->Show();
+  QCoreApplication::processEvents();
+  QStringList faltam;
+  for (TAction* acao : QXSFormSecurity()->ActionList()->ActionsList()) {
+    bool numero = false;
+    const int codigo = acao->Category.toInt(&numero);
+    if (numero && codigo > 0 && !UserHasRight(codigo, acao->Tag))
+      faltam << QStringLiteral("%1/%2").arg(codigo).arg(acao->Tag);
+  }
+  EXPECT_TRUE(faltam.isEmpty()) << faltam.join(u',').toStdString();
+  ASSERT_NE(dmPeActions(), nullptr);
+  EXPECT_TRUE(dmPeActions()->PermiteEditarCliFor());
+
+  When<TDlgGFiltros>([](TDlgGFiltros* D) { D->btnTodos->click(); });
+  QAction* comando = Frame->Item(QStringLiteral("mnuCfo"));
+  ASSERT_TRUE(comando && comando->isEnabled());
+  comando->trigger();
+  QCoreApplication::processEvents();
+  auto* lista = qobject_cast<TfvMDCFO*>(Frame->MdiClient->activeSubWindow()->widget());
+  ASSERT_NE(lista, nullptr);
+  ASSERT_TRUE(lista->GetDataSet()->Locate(QStringLiteral("CODCFO"), QStringLiteral("CTT01")));
+  lista->findChild<QAbstractButton*>(QStringLiteral("btnEditar"))->click();
+  QCoreApplication::processEvents();
+  ASSERT_NE(fdMDCFO, nullptr);
+  fdMDCFO->PageCtrl->setCurrentWidget(fdMDCFO->tsContatos);
+  auto* painel = fdMDCFO->findChild<TQXSViewPanel*>(QStringLiteral("pnlFcfoContato"));
+  ASSERT_NE(painel, nullptr);
+  bool aberto = false;
+  When<TfdCliForContato>([&aberto](TfdCliForContato* D) {
+    aberto = true;
+    EXPECT_EQ(D->cNOME->text(), QStringLiteral("Eva Mota"));
+    EXPECT_TRUE(D->btnExcluir->isEnabled());
+    D->SetModalResult(mrCancel);
+  });
+  painel->EditClick();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(aberto);
+}
+
+QX_INSTANTIATE_DB_TEST(PrimeiroAcesso);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the rows of the shared company.
 #include "CadastrosMenuFixture.h"
 #include "DlgGFiltros.h"
+#include "MDdCFO.h"
 #include "MDmCFO.h"
 #include "MDvCFO.h"
 #include "PEuParam.h"
@@ -233,6 +234,38 @@ TEST_P(CfoLista, SavedKindOrderThenF4SortsByCode)
   QTest::keyClick(l->Grid, Qt::Key_F4);
   EXPECT_EQ(Codigos(l), QStringList({"A0003", "C0001", "F0002", "I0004"}));
   QXSUserSetup()->WriteValue(QStringLiteral("OrdenacaoVisao"), QStringLiteral("SalvaOrdenacao"), false);
+}
+
+// Passing rows in the list reads only the current row's seller and representative, not the
+// defaults the edit form shows; the form opened from the list reads them for its row and
+// follows the rows it scrolls to.
+TEST_P(CfoLista, TheListReadsTheDefaultsOnlyForTheEditForm)
+{
+  Exec(QStringLiteral("INSERT INTO TVEN (CODCOLIGADA, CODVEN, NOME) VALUES (1, 'V1', 'Vera Vendas')"));
+  Exec(
+      QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODVEN, PERCENTUALDESC) VALUES "
+                     "(1, 1, 'C0001', 'V1', 4), (1, 1, 'F0002', NULL, 6)"));
+  TfvMDCFO* l = AbreLista();
+  ASSERT_TRUE(l);
+  TdmMDCFO* dm = dmMDCFO();
+  TDataSet* d = l->GetDataSet();
+  for (const char* codigo : {"A0003", "C0001"}) {
+    ASSERT_TRUE(d->Locate(QStringLiteral("CODCFO"), QString::fromLatin1(codigo)));
+    EXPECT_FALSE(dm->CfoDef->Active()) << codigo;
+  }
+  EXPECT_TRUE(dm->LookVendas->Active());
+  EXPECT_EQ(dm->LookVendas->FieldByName(QStringLiteral("VENDEDOR"))->AsString(), QStringLiteral("Vera Vendas"));
+  TfdMDCFO* f = Clica<TfdMDCFO>(l, "btnEditar");
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(dm->CfoDef->Active());
+  EXPECT_DOUBLE_EQ(dm->CfoDef->FieldByName(QStringLiteral("PERCENTUALDESC"))->AsFloat(), 4.0);
+  ASSERT_TRUE(d->Locate(QStringLiteral("CODCFO"), QStringLiteral("F0002")));
+  EXPECT_DOUBLE_EQ(dm->CfoDef->FieldByName(QStringLiteral("PERCENTUALDESC"))->AsFloat(), 6.0);
+  f->Close();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(d->Locate(QStringLiteral("CODCFO"), QStringLiteral("C0001")));
+  EXPECT_FALSE(dm->CfoDef->Active());
+  EXPECT_EQ(dm->LookVendas->FieldByName(QStringLiteral("VENDEDOR"))->AsString(), QStringLiteral("Vera Vendas"));
 }
 
 QX_INSTANTIATE_DB_TEST(CfoLista);
