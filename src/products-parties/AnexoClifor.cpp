@@ -28,9 +28,8 @@
 Tfdanexoclifor* fdanexoclifor = nullptr;
 
 std::function<QString(QWidget*, const QString&)> Tfdanexoclifor::DialogoAbrir = [](QWidget* Parent,
-                                                                                    const QString& Titulo) {
-  return QFileDialog::getOpenFileName(Parent, Titulo, QString(), QString(), nullptr,
-                                      QFileDialog::DontUseNativeDialog);
+                                                                                   const QString& Titulo) {
+  return QFileDialog::getOpenFileName(Parent, Titulo, QString(), QString(), nullptr, QFileDialog::DontUseNativeDialog);
 };
 
 std::function<QString(QWidget*, const QString&, const QString&)> TCfoAnexos::DialogoSalvar =
@@ -105,8 +104,8 @@ void Tfdanexoclifor::btnAlterarLogoClick()
     ExecSQLCommand(QStringLiteral("INSERT INTO ZCFOANEXOS (CODCOLIGADA, CODCFO, CODCOLCFO, NOMEARQUIVO, ARQUIVO, "
                                   "TAMANHO, DATAHORA, USUARIO) VALUES (:A,:B,:C,:D,:E,:F,:G,:H) "),
                    {CurrentCodColigada(), c->FieldByName(QStringLiteral("CODCFO"))->AsString(),
-                    c->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), QFileInfo(arquivo).fileName(),
-                    conteudo, static_cast<qlonglong>(conteudo.size()), QDateTime::currentDateTime(),
+                    c->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(), QFileInfo(arquivo).fileName(), conteudo,
+                    static_cast<qlonglong>(conteudo.size()), QDateTime::currentDateTime(),
                     QXSApplication()->GetCodUsuario()});
   }
   // a row the dialog started goes: only the stored file remains

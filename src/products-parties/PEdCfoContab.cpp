@@ -47,9 +47,8 @@ TCfoContabilidade::TCfoContabilidade(TfdCliForExt* Form) : QObject(Form), FForm(
                             QStringLiteral("Contabilidade"));
   auto* v = new QVBoxLayout(tsContabilidade);
   auto* ger = new QFormLayout;
-  cGERCODCONTA = TfdCliForExt::NovaBusca(tsContabilidade, "cGERCODCONTA", Form->dsChild,
-                                         "CODCOLCONTAGER;CODCONTAGER", "CGERENCIA", "CODCOLIGADA;CODCONTA",
-                                         "CODCONTA;DESCRICAO");
+  cGERCODCONTA = TfdCliForExt::NovaBusca(tsContabilidade, "cGERCODCONTA", Form->dsChild, "CODCOLCONTAGER;CODCONTAGER",
+                                         "CGERENCIA", "CODCOLIGADA;CODCONTA", "CODCONTA;DESCRICAO");
   auto* lGer = new QLabel(QStringLiteral("Conta Gerencial Default:"), tsContabilidade);
   lGer->setBuddy(TfdCliForExt::EditDe(cGERCODCONTA));
   ger->addRow(lGer, cGERCODCONTA);
@@ -65,14 +64,13 @@ TCfoContabilidade::TCfoContabilidade(TfdCliForExt* Form) : QObject(Form), FForm(
   v->addWidget(PageCtrlContab, 1);
   for (int i = 0; i < 4; ++i) {
     FFontes[i] = new TQXSDataSource(this);
-    FFontes[i]->setObjectName(QStringList{"dsCfoContDebCli", "dsCfoContCredCli", "dsCfoContDebFor",
-                                          "dsCfoContCredFor"}[i]);
+    FFontes[i]->setObjectName(
+        QStringList{"dsCfoContDebCli", "dsCfoContCredCli", "dsCfoContDebFor", "dsCfoContCredFor"}[i]);
   }
   CriaLado(tsCliente, 0);
   CriaLado(tsFornecedor, 1);
-  connect(PageCtrlContab, &QTabWidget::currentChanged, this, [this](int) {
-    AtualizaTotais(PageCtrlContab->currentWidget() == tsFornecedor ? 1 : 0);
-  });
+  connect(PageCtrlContab, &QTabWidget::currentChanged, this,
+          [this](int) { AtualizaTotais(PageCtrlContab->currentWidget() == tsFornecedor ? 1 : 0); });
   connect(Form->PageCtrl, &QTabWidget::currentChanged, this, [this](int) {
     if (FForm->PageCtrl->currentWidget() != tsContabilidade)
       return;

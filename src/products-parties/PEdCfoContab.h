@@ -49,7 +49,7 @@ public:
   QLineEdit* eTotDeb[2] = {};
   QLineEdit* eTotCred[2] = {};
   QLineEdit* eDiferenca[2] = {};
-  TTotais TParams;        // customer side
+  TTotais TParams;  // customer side
   TTotais TParamsFornec;  // supplier side
 
   // Whether the page is shown (accounting integration on).

@@ -3,6 +3,7 @@
 #include "CliforEndereco.h"
 #include "PEdCfoContab.h"
 #include "PEdCfoContato.h"
+#include "PEdCfoCredito.h"
 #include "PEdCfoRateio.h"
 #include "PEdDadosPgto.h"
 #include "QXSViewTools.h"
@@ -319,6 +320,7 @@ TfdCliForExt::TfdCliForExt(QWidget* Owner) : TfdCliFor(Owner)
   cp->addRow(lCODCPG, cLOOKCODCPG);
   od->addRow(grpCondPagto);
   Contabilidade = new TCfoContabilidade(this);
+  Credito = new TCfoCredito(this);
   Rateios = new TCfoRateios(this);
   DadosBancarios = new TCfoDadosBancarios(this);
   Anexos = new TCfoAnexos(this);
@@ -589,6 +591,7 @@ void TfdCliForExt::FormCreate()
   PageCtrl->setTabVisible(PageCtrl->indexOf(tsOpcionais), par->UsarOpCliFor);
   AjustaCondicoesPagamento();
   Contabilidade->Liga();
+  Credito->Liga();
   Rateios->Liga();
   DadosBancarios->Liga();
   Anexos->Liga();

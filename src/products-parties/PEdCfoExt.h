@@ -9,6 +9,7 @@ class TCfoContabilidade;
 class TCfoDadosBancarios;
 class TCfoAnexos;
 class TCfoRateios;
+class TCfoCredito;
 
 // The customer/supplier edit form users work with: the row with its payment and delivery
 // addresses, defaults, optional fields and other commercial data. Before any move away
@@ -117,6 +118,7 @@ public:
   TCfoDadosBancarios* DadosBancarios = nullptr;
   TCfoAnexos* Anexos = nullptr;
   TCfoRateios* Rateios = nullptr;
+  TCfoCredito* Credito = nullptr;
 
   QWidget* tsOutrosDados = nullptr;
   TQXSLookupSearchKey* cLOOKCODTRA = nullptr;

@@ -42,8 +42,8 @@ struct TRateioLado {
   TQXSDBEdit* Diferenca;
 };
 
-TRateioLado RateioLado(QObject* Dono, QWidget* Pagina, const QString& Titulo, const QString& Grupo,
-                       const char* Sufixo, TQXSDataSource* Fonte, TQXSDataSource* Totais)
+TRateioLado RateioLado(QObject* Dono, QWidget* Pagina, const QString& Titulo, const QString& Grupo, const char* Sufixo,
+                       TQXSDataSource* Fonte, TQXSDataSource* Totais)
 {
   TRateioLado r{};
   r.Pagina = Pagina;
@@ -128,8 +128,8 @@ TCfoRateios::TCfoRateios(TfdCliForExt* Form) : QObject(Form), FForm(Form)
   GridRateioCCusto->setObjectName(QStringLiteral("GridRateioCCusto"));
   eTotalCCu = c.Total;
   eDiferencaCCu = c.Diferenca;
-  for (const auto& [campo, titulo] : {std::pair{"CODCCUSTO", "Centro de Custo"}, std::pair{"NOME", "Nome"},
-                                      std::pair{"PERCENTUAL", "Percentual"}})
+  for (const auto& [campo, titulo] :
+       {std::pair{"CODCCUSTO", "Centro de Custo"}, std::pair{"NOME", "Nome"}, std::pair{"PERCENTUAL", "Percentual"}})
     GridRateioCCusto->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
   const TRateioLado d = RateioLado(this, tsRatDep, QStringLiteral("Rateio por Departamento"),
                                    QStringLiteral("Departamentos"), "Dep", dsRatDep, dsTotalDep);
@@ -216,13 +216,13 @@ void TCfoRateios::btnIncluirRateioDepClick()
                               ? dm->CfoDef->FieldByName(QStringLiteral("CODFILIAL"))->AsVariant()
                               : QVariant();
   // only the departments of the default branch are offered
-  const QVariant achado = ExecSQLValor(
-      QStringLiteral("SELECT CODFILIAL FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODFILIAL = :2 AND "
-                     "CODDEPARTAMENTO = :3"),
-      {CurrentCodColigada(), filial, codigo}, QVariant());
+  const QVariant achado =
+      ExecSQLValor(QStringLiteral("SELECT CODFILIAL FROM GDEPTO (NOLOCK) WHERE CODCOLIGADA = :1 AND CODFILIAL = :2 AND "
+                                  "CODDEPARTAMENTO = :3"),
+                   {CurrentCodColigada(), filial, codigo}, QVariant());
   if (filial.isNull() || achado.isNull())
-    throw Exception(QStringLiteral("O departamento \"%1\" não pertence à filial default do cliente/fornecedor.")
-                        .arg(codigo));
+    throw Exception(
+        QStringLiteral("O departamento \"%1\" não pertence à filial default do cliente/fornecedor.").arg(codigo));
   if (r->Locate(QStringLiteral("CODFILIAL;CODDEPARTAMENTO"), QVariantList{filial, codigo}))
     throw Exception(QStringLiteral("Este departamento já faz parte do rateio."));
   r->Insert();

@@ -68,8 +68,7 @@ TfdDadosPgto::TfdDadosPgto(QWidget* Owner) : TfQXSEdit(Owner)
   cIDPGTO = AdicionaEditDB(pagina, topo, "cIDPGTO", QStringLiteral("Identificador:"), dsChild, "IDPGTO");
   cDESCRICAO = AdicionaEditDB(pagina, topo, "cDESCRICAO", QStringLiteral("Descrição:"), dsChild, "DESCRICAO");
   cFORMAPAGAMENTOLookup = DadosPgtoLista(pagina, "cFORMAPAGAMENTOLookup", dsChild, "FORMAPAGAMENTO", dsFormaPagto);
-  lFORMAPAGAMENTO =
-      DadosPgtoRotulo(pagina, topo, QStringLiteral("Forma de Pagamento/Débito:"), cFORMAPAGAMENTOLookup);
+  lFORMAPAGAMENTO = DadosPgtoRotulo(pagina, topo, QStringLiteral("Forma de Pagamento/Débito:"), cFORMAPAGAMENTOLookup);
   cFORMAPAGAMENTOLookup->installEventFilter(this);
   cATIVO = new TQXSDBCheckBox(pagina);
   cATIVO->setObjectName(QStringLiteral("cATIVO"));
@@ -86,8 +85,7 @@ TfdDadosPgto::TfdDadosPgto(QWidget* Owner) : TfQXSEdit(Owner)
   auto* b = new QFormLayout(grpBancarios);
   QWidget* g = grpBancarios;
   cNUMEROBANCO = AdicionaEditDB(g, b, "cNUMEROBANCO", QStringLiteral("Número Banco:"), dsChild, "NUMEROBANCO");
-  cCODIGOAGENCIA =
-      AdicionaEditDB(g, b, "cCODIGOAGENCIA", QStringLiteral("Código Agência:"), dsChild, "CODIGOAGENCIA");
+  cCODIGOAGENCIA = AdicionaEditDB(g, b, "cCODIGOAGENCIA", QStringLiteral("Código Agência:"), dsChild, "CODIGOAGENCIA");
   cDIGITOAGENCIA = AdicionaEditDB(g, b, "cDIGITOAGENCIA", QStringLiteral("Dígito:"), dsChild, "DIGITOAGENCIA");
   lDIGITOAGENCIA = qobject_cast<QLabel*>(b->labelForField(cDIGITOAGENCIA));
   cNOMEAGENCIA = AdicionaEditDB(g, b, "cNOMEAGENCIA", QStringLiteral("Nome da Agência:"), dsChild, "NOMEAGENCIA");
@@ -99,8 +97,8 @@ TfdDadosPgto::TfdDadosPgto(QWidget* Owner) : TfQXSEdit(Owner)
   cTIPOCONTA = DadosPgtoLista(g, "cTIPOCONTA", dsChild, "TIPOCONTA", dsTipoConta);
   lTIPOCONTA = DadosPgtoRotulo(g, b, QStringLiteral("Tipo da Conta:"), cTIPOCONTA);
   cFAVORECIDO = AdicionaEditDB(g, b, "cFAVORECIDO", QStringLiteral("Favorecido : "), dsChild, "FAVORECIDO");
-  cCGCFAVORECIDO = AdicionaEditDB(g, b, "cCGCFAVORECIDO", QStringLiteral("CNPJ/CGC/CPF do Favorecido :"), dsChild,
-                                  "CGCFAVORECIDO");
+  cCGCFAVORECIDO =
+      AdicionaEditDB(g, b, "cCGCFAVORECIDO", QStringLiteral("CNPJ/CGC/CPF do Favorecido :"), dsChild, "CGCFAVORECIDO");
   lCGCFAVORECIDO = qobject_cast<QLabel*>(b->labelForField(cCGCFAVORECIDO));
   cCGCFAVORECIDO->installEventFilter(this);
   v->addWidget(grpBancarios);
@@ -121,9 +119,9 @@ TfdDadosPgto::TfdDadosPgto(QWidget* Owner) : TfQXSEdit(Owner)
   v->addStretch(1);
 
   if (PlenorbQX()->IsPortugal()) {
-    for (QWidget* w : QList<QWidget*>{grpComplementares, lFORMAPAGAMENTO, cFORMAPAGAMENTOLookup, lDIGITOAGENCIA,
-                                      cDIGITOAGENCIA, lDIGITOCONTA, cDIGITOCONTA, lTIPOCONTA, cTIPOCONTA,
-                                      lCGCFAVORECIDO, cCGCFAVORECIDO})
+    for (QWidget* w :
+         QList<QWidget*>{grpComplementares, lFORMAPAGAMENTO, cFORMAPAGAMENTOLookup, lDIGITOAGENCIA, cDIGITOAGENCIA,
+                         lDIGITOCONTA, cDIGITOCONTA, lTIPOCONTA, cTIPOCONTA, lCGCFAVORECIDO, cCGCFAVORECIDO})
       if (w)
         w->setVisible(false);
   }
@@ -159,8 +157,7 @@ void TfdDadosPgto::AjustaTipoDoc()
   if (!d || !d->Active())
     return;
   const QString forma = d->FieldByName(QStringLiteral("FORMAPAGAMENTO"))->AsString().trimmed();
-  cTIPODOC->setEnabled(forma.isEmpty() || forma.startsWith(u'D') || forma.startsWith(u'Y') ||
-                       forma.startsWith(u'Z'));
+  cTIPODOC->setEnabled(forma.isEmpty() || forma.startsWith(u'D') || forma.startsWith(u'Y') || forma.startsWith(u'Z'));
 }
 
 void TfdDadosPgto::DoDataChange(TField* Field)
@@ -222,11 +219,10 @@ TCfoDadosBancarios::TCfoDadosBancarios(TfdCliForExt* Form) : QObject(Form), FFor
   dbgDadosPgto->setObjectName(QStringLiteral("dbgDadosPgto"));
   dbgDadosPgto->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dbgDadosPgto->SetDataSource(dsDadosPgto);
-  for (const auto& [campo, titulo] :
-       {std::pair{"IDPGTO", "Identificador"}, std::pair{"DESCRICAO", "Descrição"},
-        std::pair{"FORMAPAGAMENTO", "Forma de Pagamento"}, std::pair{"NUMEROBANCO", "Banco"},
-        std::pair{"CODIGOAGENCIA", "Agência"}, std::pair{"CONTACORRENTE", "Conta"},
-        std::pair{"FAVORECIDO", "Favorecido"}})
+  for (const auto& [campo, titulo] : {std::pair{"IDPGTO", "Identificador"}, std::pair{"DESCRICAO", "Descrição"},
+                                      std::pair{"FORMAPAGAMENTO", "Forma de Pagamento"},
+                                      std::pair{"NUMEROBANCO", "Banco"}, std::pair{"CODIGOAGENCIA", "Agência"},
+                                      std::pair{"CONTACORRENTE", "Conta"}, std::pair{"FAVORECIDO", "Favorecido"}})
     dbgDadosPgto->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
   pnlDadosPgto->SetDBGrid(dbgDadosPgto);
   v->addWidget(pnlDadosPgto);

@@ -10,6 +10,7 @@
 #include "MDmCFO.h"
 #include "MDvCFO.h"
 #include "PEdCfoContab.h"
+#include "PEdCfoCredito.h"
 #include "PEdCfoRateio.h"
 #include "PEdDadosPgto.h"
 #include "PEmCfoExt.h"
@@ -137,7 +138,7 @@ TEST_P(CfoPaginas, TheAccountingPercentagesAreCheckedBeforeASave)
     int Deb, Cred, DebFor, CredFor;  // 0: no link
     int Perguntas;
   } casos[] = {
-      {"C1", 1, 100, 100, 0, 0, 0}, {"C2", 1, 0, 0, 0, 0, 0},   {"C3", 1, 60, 60, 0, 0, 1},
+      {"C1", 1, 100, 100, 0, 0, 0}, {"C2", 1, 0, 0, 0, 0, 0},     {"C3", 1, 60, 60, 0, 0, 1},
       {"C4", 1, 60, 100, 0, 0, 1},  {"C5", 3, 60, 100, 50, 0, 2}, {"C6", 2, 60, 100, 100, 100, 0},
   };
   int id = 1;
@@ -232,12 +233,15 @@ TEST_P(CfoPaginas, LinksTypedInTheDialogAreSavedAfterTheQuestion)
 TEST_P(CfoPaginas, AllocationsProposeTheRemainderAndRefuseRepeatedEntries)
 {
   Parte("C0001", 1);
-  Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOMEFANTASIA, NOME) VALUES (1, 7, 'Serraria', "
-                      "'Serraria do Vale'), (1, 8, 'Matriz', 'Matriz')"));
-  Exec(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Extração', "
-                      "'1'), (1, '02', 'Serragem', '2'), (1, '03', 'Polimento', '3')"));
-  Exec(QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 7, 'D7', "
-                      "'Corte'), (1, 8, 'D8', 'Matriz')"));
+  Exec(
+      QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOMEFANTASIA, NOME) VALUES (1, 7, 'Serraria', "
+                     "'Serraria do Vale'), (1, 8, 'Matriz', 'Matriz')"));
+  Exec(
+      QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Extração', "
+                     "'1'), (1, '02', 'Serragem', '2'), (1, '03', 'Polimento', '3')"));
+  Exec(
+      QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME) VALUES (1, 7, 'D7', "
+                     "'Corte'), (1, 8, 'D8', 'Matriz')"));
   Exec(QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODFILIAL) VALUES (1, 1, 'C0001', 7)"));
   TfdMDCFO* f = Edita("C0001");
   ASSERT_TRUE(f);
@@ -283,6 +287,60 @@ TEST_P(CfoPaginas, AllocationsProposeTheRemainderAndRefuseRepeatedEntries)
             "1,C0001,01,60;1,C0001,02,40;1,C0001,03,0");
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODFILIAL, CODDEPARTAMENTO, CAST(PERCENTUAL AS INTEGER) FROM FCFORATDEP")),
             "7,D7,100");
+}
+
+// The credit of "Parâmetros": without the entries table the list is empty and the open
+// balance 0; with entries, the open balance counts receivables less payables, leaves out
+// returns and invoices, shows what remains of the limit, and totals all or selected rows.
+TEST_P(CfoPaginas, CreditShowsTheOpenBalanceAndTotalsTheEntries)
+{
+  Parte("C0001", 3);
+  Exec(QStringLiteral("UPDATE FCFO SET LIMITECREDITO = 500 WHERE CODCFO = 'C0001'"));
+  const bool semTabela = !ExisteTabela(Db, QStringLiteral("FLAN"));
+  TfdMDCFO* f = Edita("C0001");
+  ASSERT_TRUE(f);
+  TCfoCredito* p = f->Credito;
+  f->PageCtrl->setCurrentWidget(f->tsParametros);
+  Processa();
+  ASSERT_TRUE(p->grpLancamentos->isVisible());
+  if (semTabela) {
+    p->btnLanAberto->click();
+    Processa();
+    EXPECT_EQ(p->eValorAberto->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(p->eRestante->text(), QStringLiteral("500,00"));
+    EXPECT_FALSE(p->LanAberto->Active() && !p->LanAberto->IsEmpty());
+    Exec(
+        QStringLiteral("CREATE TABLE FLAN (CODCOLIGADA SMALLINT NOT NULL, IDLAN INTEGER NOT NULL, CODFILIAL "
+                       "SMALLINT, PAGREC SMALLINT, CODCOLCFO SMALLINT, CODCFO VARCHAR(25), CODTDO VARCHAR(10), "
+                       "NUMERODOCUMENTO VARCHAR(40), STATUSLAN SMALLINT, NFOUDUP SMALLINT, CODMOEVALORORIGINAL "
+                       "VARCHAR(10), VALORORIGINAL NUMERIC(15,4), VALORBAIXADO NUMERIC(15,4), DATAEMISSAO "
+                       "TIMESTAMP, DATAVENCIMENTO TIMESTAMP, DATABAIXA TIMESTAMP, HISTORICO VARCHAR(250), PRIMARY "
+                       "KEY (CODCOLIGADA, IDLAN))"));
+  }
+  Exec(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, EDEVOLUCAO) VALUES (1, 'NF', 0), (1, 'DV', 4)"));
+  Exec(
+      QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, PAGREC, CODCOLCFO, CODCFO, CODTDO, STATUSLAN, NFOUDUP, "
+                     "VALORORIGINAL, VALORBAIXADO) VALUES (1, 1, 1, 1, 'C0001', 'NF', 0, 0, 100, 0), (1, 2, 1, 1, "
+                     "'C0001', 'NF', 0, 0, 100, 0), (1, 3, 2, 1, 'C0001', 'NF', 0, 0, 30, 0), (1, 4, 1, 1, 'C0001', "
+                     "'DV', 0, 0, 50, 0), (1, 5, 1, 1, 'C0001', 'NF', 0, 1, 70, 0), (1, 6, 1, 1, 'C0001', 'NF', 1, 0, "
+                     "40, 40), (1, 7, 1, 1, 'OUTRO', 'NF', 0, 0, 900, 0)"));
+  Exec(QStringLiteral("UPDATE FLAN SET CODMOEVALORORIGINAL = 'R$'"));
+  p->btnLanAberto->click();
+  Processa();
+  EXPECT_EQ(p->eValorAberto->text(), QStringLiteral("170,00"));
+  EXPECT_EQ(p->eRestante->text(), QStringLiteral("330,00"));
+  ASSERT_EQ(p->LanAberto->RecordCount(), 3);
+  p->sbtnTotalAberto->click();
+  EXPECT_EQ(p->lTotalAberto->text(), QStringLiteral("Total na col. 1 : 170,00"));
+  p->dbgLanAberto->selectAll();
+  p->sbtnTotalSelecionado->click();
+  EXPECT_EQ(p->lTotalSelecionado->text(), QStringLiteral("Selecionados: 3 - Total: 170,00 "));
+  p->btnLanBaixados->click();
+  Processa();
+  EXPECT_FALSE(p->eValorAberto->isVisible());
+  ASSERT_EQ(p->LanAberto->RecordCount(), 1);
+  p->sbtnTotalAberto->click();
+  EXPECT_EQ(p->lTotalAberto->text(), QStringLiteral("Total na col. 1 : 40,00"));
 }
 
 // A bank payment row typed in its dialog waits for the record's save and can then be the
@@ -427,9 +485,12 @@ TEST(CfoAnexoNomes, TheSafeNameAndTheProposedExtension)
     const char* Nome;
     const char* Extensao;
   } casos[] = {
-      {"foto.jpeg", "foto.jpeg", "jpeg"},   {"relatorio", "relatorio", "relat"},
-      {"C:\\docs\\nota.txt", "nota.txt", "txt"}, {"../../etc/passwd", "passwd", "passw"},
-      {"..", "anexo", "anexo"},             {"a.tar.gz", "a.tar.gz", "tar"},
+      {"foto.jpeg", "foto.jpeg", "jpeg"},
+      {"relatorio", "relatorio", "relat"},
+      {"C:\\docs\\nota.txt", "nota.txt", "txt"},
+      {"../../etc/passwd", "passwd", "passw"},
+      {"..", "anexo", "anexo"},
+      {"a.tar.gz", "a.tar.gz", "tar"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Armazenado);

@@ -1,0 +1,273 @@
+#include "PEdCfoCredito.h"
+#include "PEDadosApp.h"
+#include "PEdCfoExt.h"
+#include "PEmCfoExt.h"
+#include "PEuMoeda.h"
+#include "PEuParam.h"
+#include "PEuServLan.h"
+#include "PEuUtil.h"
+#include "QXSApplication.h"
+#include "QXSBDE.h"
+#include "QXSControls.h"
+#include "QXSRound.h"
+#include "UserAutz.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+#include <QtCore/QEvent>
+#include <QtCore/QSet>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+QLineEdit* CreditoValor(QWidget* Pai, const char* Nome)
+{
+  auto* e = new QLineEdit(Pai);
+  e->setObjectName(QString::fromLatin1(Nome));
+  e->setReadOnly(true);
+  e->setAlignment(Qt::AlignRight);
+  e->setMaximumWidth(140);
+  return e;
+}
+
+}  // namespace
+
+TCfoCredito::TCfoCredito(TfdCliForExt* Form) : QObject(Form), FForm(Form)
+{
+  setObjectName(QStringLiteral("Credito"));
+  QWidget* pagina = Form->tsParametros;
+  auto* layout = qobject_cast<QFormLayout*>(pagina->layout());
+  grpCredito = new QGroupBox(QStringLiteral(" &Crédito "), pagina);
+  grpCredito->setObjectName(QStringLiteral("grpCredito"));
+  auto* c = new QFormLayout(grpCredito);
+  cLIMITECREDITO = new TQXSDBEdit(grpCredito);
+  cLIMITECREDITO->setObjectName(QStringLiteral("cLIMITECREDITO"));
+  cLIMITECREDITO->SetDataSource(Form->dsChild);
+  cLIMITECREDITO->SetDataField(QStringLiteral("LIMITECREDITO"));
+  cLIMITECREDITO->installEventFilter(this);
+  auto* l = new QLabel(QStringLiteral("&Limite de Crédito:"), grpCredito);
+  l->setBuddy(cLIMITECREDITO);
+  c->addRow(l, cLIMITECREDITO);
+
+  grpLancamentos = new QGroupBox(QStringLiteral(" &Lançamentos "), pagina);
+  grpLancamentos->setObjectName(QStringLiteral("grpLancamentos"));
+  auto* v = new QVBoxLayout(grpLancamentos);
+  auto* botoes = new QHBoxLayout;
+  btnLanAberto = new QToolButton(grpLancamentos);
+  btnLanAberto->setObjectName(QStringLiteral("btnLanAberto"));
+  btnLanAberto->setText(QStringLiteral("Em aberto"));
+  btnLanAberto->setToolTip(QStringLiteral("Lançamentos em aberto do cliente"));
+  btnLanBaixados = new QToolButton(grpLancamentos);
+  btnLanBaixados->setObjectName(QStringLiteral("btnLanBaixados"));
+  btnLanBaixados->setText(QStringLiteral("Baixados"));
+  btnLanBaixados->setToolTip(QStringLiteral("Lançamentos baixados do cliente"));
+  botoes->addWidget(btnLanAberto);
+  botoes->addWidget(btnLanBaixados);
+  lValorAberto = new QLabel(QStringLiteral("Valor em Aberto:"), grpLancamentos);
+  eValorAberto = CreditoValor(grpLancamentos, "eValorAberto");
+  lRestante = new QLabel(QStringLiteral("Restante do Lim. Crédito"), grpLancamentos);
+  eRestante = CreditoValor(grpLancamentos, "eRestante");
+  for (QWidget* w : QList<QWidget*>{lValorAberto, eValorAberto, lRestante, eRestante})
+    botoes->addWidget(w);
+  botoes->addStretch(1);
+  v->addLayout(botoes);
+  lLancamentos = new QLabel(QStringLiteral("Lançamentos"), grpLancamentos);
+  v->addWidget(lLancamentos);
+
+  LanAberto = new TQXSQuery(this);
+  LanAberto->setObjectName(QStringLiteral("LanAberto"));
+  LanAberto->DatabaseName = DefaultDatabaseName;
+  LanAberto->SetSQLText(QStringLiteral("SELECT * FROM FLAN WHERE 0=1"));
+  LanAberto->AfterOpen = [](TDataSet* D) { FormataCamposValor(D, ParametrosPecuno()->NumCasasDecimais); };
+  dsLanAberto = new TQXSDataSource(this);
+  dsLanAberto->setObjectName(QStringLiteral("dsLanAberto"));
+  dsLanAberto->SetDataSet(LanAberto);
+  dbgLanAberto = new TQXSDBGrid(grpLancamentos);
+  dbgLanAberto->setObjectName(QStringLiteral("dbgLanAberto"));
+  dbgLanAberto->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dbgLanAberto->MultiSelect = true;
+  dbgLanAberto->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  dbgLanAberto->setSelectionBehavior(QAbstractItemView::SelectRows);
+  dbgLanAberto->SetDataSource(dsLanAberto);
+  for (const auto& [campo, titulo] :
+       {std::pair{"IDLAN", "Ref."}, std::pair{"CODFILIAL", "Filial"}, std::pair{"CODTDO", "Tipo Doc."},
+        std::pair{"NUMERODOCUMENTO", "Número Documento"}, std::pair{"DATAEMISSAO", "Emissão"},
+        std::pair{"DATAVENCIMENTO", "Vencimento"}, std::pair{"VALORORIGINAL", "Valor Original"},
+        std::pair{"VALORBAIXADO", "Valor Baixado"}, std::pair{"HISTORICO", "Histórico"}})
+    dbgLanAberto->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+  v->addWidget(dbgLanAberto, 1);
+  auto* totais = new QHBoxLayout;
+  sbtnTotalAberto = new QPushButton(grpLancamentos);
+  sbtnTotalAberto->setObjectName(QStringLiteral("sbtnTotalAberto"));
+  lTotalAberto = new QLabel(grpLancamentos);
+  lTotalAberto->setObjectName(QStringLiteral("lTotalAberto"));
+  sbtnTotalSelecionado = new QPushButton(grpLancamentos);
+  sbtnTotalSelecionado->setObjectName(QStringLiteral("sbtnTotalSelecionado"));
+  lTotalSelecionado = new QLabel(grpLancamentos);
+  lTotalSelecionado->setObjectName(QStringLiteral("lTotalSelecionado"));
+  for (QWidget* w : QList<QWidget*>{sbtnTotalAberto, lTotalAberto, sbtnTotalSelecionado, lTotalSelecionado})
+    totais->addWidget(w);
+  totais->addStretch(1);
+  v->addLayout(totais);
+  for (QWidget* w : QList<QWidget*>{lValorAberto, eValorAberto, lRestante, eRestante, lLancamentos, dbgLanAberto,
+                                    sbtnTotalAberto, lTotalAberto, sbtnTotalSelecionado, lTotalSelecionado})
+    w->setVisible(false);
+  if (layout) {
+    layout->addRow(grpCredito);
+    layout->addRow(grpLancamentos);
+  }
+  connect(btnLanAberto, &QToolButton::clicked, this, Guarded([this] { btnLanAbertoClick(); }));
+  connect(btnLanBaixados, &QToolButton::clicked, this, Guarded([this] { btnLanBaixadosClick(); }));
+  connect(sbtnTotalAberto, &QPushButton::clicked, this, Guarded([this] { sbtnTotalAbertoClick(); }));
+  connect(sbtnTotalSelecionado, &QPushButton::clicked, this, Guarded([this] { sbtnTotalSelecionadoClick(); }));
+}
+
+void TCfoCredito::Liga()
+{
+  const bool pode = QXSApplication()->IsSupervisor() || TUserAutz().TemPermissao(962, 0);
+  grpCredito->setVisible(pode);
+  grpLancamentos->setVisible(pode);
+}
+
+Currency TCfoCredito::ValorEmAberto() const
+{
+  TdmCFOExt* dm = FForm->ModuloExt();
+  auto* c = dm->CliFor;
+  if (!c->Active() || !ExisteTabela(c->Database(), QStringLiteral("FLAN")))
+    return Currency();
+  return ArredondaPara(SaldoAbertoCliFor(c->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger(),
+                                         c->FieldByName(QStringLiteral("CODCFO"))->AsString()),
+                       4);
+}
+
+QString TCfoCredito::Formata(Currency Valor) const
+{
+  const int casas = ParametrosPecuno()->NumCasasDecimais;
+  return DbConvert::FormatFloat(QStringLiteral("#,##0.") + QString(casas > 0 ? casas : 0, u'0'), Valor.ToDouble());
+}
+
+void TCfoCredito::MontaSQLLancamentos(int Status)
+{
+  TDataSet* c = FForm->ModuloExt()->CliFor;
+  QString sql = QStringLiteral(
+      " SELECT FTDO.CODTDO, FLAN.* FROM FLAN,FTDO  WHERE FLAN.CODCOLIGADA=:CODCOLIGADA  AND   FLAN.CODCOLCFO=:CODCOLCFO "
+      " AND   FLAN.CODCFO=:CODCFO  AND   STATUSLAN=:STATUSLAN  AND   (NFOUDUP IS NULL OR NFOUDUP <> 1)  AND   "
+      "FLAN.CODCOLIGADA=FTDO.CODCOLIGADA  AND   FLAN.CODTDO=FTDO.CODTDO  AND   (FTDO.EDEVOLUCAO IS NULL OR "
+      "FTDO.EDEVOLUCAO <> 4) ");
+  if (ParametrosPecuno()->DesconsideraLanPagLimCred)
+    sql += QStringLiteral(" AND FLAN.PAGREC <> 2 ");
+  LanAberto->Close();
+  LanAberto->SetSQLText(sql);
+  LanAberto->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  LanAberto->ParamByName(QStringLiteral("CODCOLCFO"))
+      ->SetAsInteger(c->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger());
+  LanAberto->ParamByName(QStringLiteral("CODCFO"))->SetAsString(c->FieldByName(QStringLiteral("CODCFO"))->AsString());
+  LanAberto->ParamByName(QStringLiteral("STATUSLAN"))->SetAsInteger(Status);
+}
+
+void TCfoCredito::MostraLista(bool Abertos)
+{
+  FTag = Abertos ? 1 : 2;
+  for (QWidget* w : QList<QWidget*>{lLancamentos, dbgLanAberto, sbtnTotalAberto, lTotalAberto, sbtnTotalSelecionado,
+                                    lTotalSelecionado})
+    w->setVisible(true);
+  sbtnTotalAberto->setText(Abertos ? QStringLiteral("Total em aberto nesta coligada")
+                                   : QStringLiteral("Total baixado nesta coligada  "));
+  sbtnTotalSelecionado->setText(QStringLiteral("Total dos lançamentos selecionados"));
+  for (QWidget* w : QList<QWidget*>{lValorAberto, eValorAberto, lRestante, eRestante})
+    w->setVisible(Abertos);
+  if (Abertos) {
+    eValorAberto->setText(Formata(ValorEmAberto()));
+    eRestante->clear();
+    MostraRestante();
+  }
+  lTotalAberto->clear();
+  lTotalSelecionado->clear();
+  LanAberto->Close();
+  // a company whose entries are not kept here lists nothing
+  if (!ExisteTabela(FForm->ModuloExt()->CliFor->Database(), QStringLiteral("FLAN")))
+    return;
+  MontaSQLLancamentos(Abertos ? 0 : 1);
+  LanAberto->Open();
+}
+
+void TCfoCredito::MostraRestante()
+{
+  TDataSet* c = FForm->ModuloExt()->CliFor;
+  if (!c->Active())
+    return;
+  const double limite = c->FieldByName(QStringLiteral("LIMITECREDITO"))->AsFloat();
+  if (std::nearbyint(limite) == 0)
+    return;
+  eRestante->setText(Formata(Currency(limite) - ValorEmAberto()));
+}
+
+void TCfoCredito::btnLanAbertoClick() { MostraLista(true); }
+
+void TCfoCredito::btnLanBaixadosClick() { MostraLista(false); }
+
+Currency TCfoCredito::ValorLancamento(TDataSet* D) const
+{
+  Currency v;
+  if (FTag == 1)
+    v = ConverteParaMoedaNacional(D->FieldByName(QStringLiteral("CODMOEVALORORIGINAL"))->AsString(),
+                                  PEDadosApp()->GetDataBase(),
+                                  D->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency());
+  else
+    v = D->FieldByName(QStringLiteral("VALORBAIXADO"))->AsCurrency();
+  return D->FieldByName(QStringLiteral("PAGREC"))->AsInteger() == 1 ? v : -v;
+}
+
+void TCfoCredito::sbtnTotalAbertoClick()
+{
+  Currency total;
+  if (LanAberto->Active()) {
+    LanAberto->DisableControls();
+    for (LanAberto->First(); !LanAberto->Eof(); LanAberto->Next())
+      total += ValorLancamento(LanAberto);
+    LanAberto->First();
+    LanAberto->EnableControls();
+  }
+  lTotalAberto->setText(QStringLiteral("Total na col. %1 : %2").arg(CurrentCodColigada()).arg(Formata(total)));
+}
+
+void TCfoCredito::sbtnTotalSelecionadoClick()
+{
+  Currency total;
+  const QList<int> linhas = dbgLanAberto->SelectedRows();
+  const QSet<int> selecionadas(linhas.begin(), linhas.end());
+  if (LanAberto->Active() && !selecionadas.isEmpty()) {
+    LanAberto->DisableControls();
+    int i = 0;
+    for (LanAberto->First(); !LanAberto->Eof(); LanAberto->Next(), ++i)
+      if (selecionadas.contains(i))
+        total += ValorLancamento(LanAberto);
+    LanAberto->First();
+    LanAberto->EnableControls();
+  }
+  lTotalSelecionado->setText(
+      QStringLiteral("Selecionados: %1 - Total: %2 ").arg(selecionadas.size()).arg(Formata(total)));
+}
+
+void TCfoCredito::cLIMITECREDITOExit()
+{
+  if (!eValorAberto->isVisible())
+    return;
+  eValorAberto->setText(Formata(ValorEmAberto()));
+  MostraRestante();
+}
+
+bool TCfoCredito::eventFilter(QObject* Watched, QEvent* Event)
+{
+  const bool r = QObject::eventFilter(Watched, Event);
+  if (Watched == cLIMITECREDITO && Event->type() == QEvent::FocusOut)
+    RunGuarded([this] { cLIMITECREDITOExit(); });
+  return r;
+}
