@@ -10,7 +10,9 @@
 #include "QXSViewTools.h"
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include "ui/Actions.h"
 #include "ui/ComponentTag.h"
 #include <QtCore/QScopeGuard>
@@ -36,6 +38,54 @@ QToolButton* NewButton(QWidget* Parent, const QString& Name, const QString& Hint
 }
 
 const QString SOrderSection = QStringLiteral("OrdenacaoVisao");
+
+// The number of records the title shows, per view: counted by the database while rows of the
+// statement remain unread, kept until the view's dataset changes state or statement.
+struct TViewCount {
+  QString Sql;
+  QString Values;
+  int Count = -1;
+  int Loaded = 0;  // rows read at the last question: fewer now means rows were deleted
+};
+QHash<const QObject*, TViewCount>& ViewCounts()
+{
+  static QHash<const QObject*, TViewCount> counts;
+  return counts;
+}
+
+// Whether a statement is one SELECT, which a derived table may hold.
+bool IsSingleSelect(const QString& Sql)
+{
+  const QString t = Sql.trimmed();
+  return t.size() > 7 && t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && t[6].isSpace() &&
+         !t.contains(u';');
+}
+
+int CountForTitle(const QObject* View, TDataSet* DataSet)
+{
+  auto* q = qobject_cast<TQXSQuery*>(DataSet);
+  TDatabase* db = q && !DataSet->AllRecordsLoaded() ? q->Database() : nullptr;
+  if (!db || DataSet->Filtered() || DataSet->UpdatesPending() || db->InTransaction() || !IsSingleSelect(q->SQLText()))
+    return DataSet->RecordCount();
+  QString values;
+  for (int i = 0; i < q->Params()->Count(); ++i)
+    values += q->Params()->Items(i)->AsString() + u'\x1f';
+  TViewCount& c = ViewCounts()[View];
+  const int loaded = DataSet->LoadedRecordCount();
+  if (c.Count < 0 || c.Sql != q->SQLText() || c.Values != values || loaded < c.Loaded) {
+    TQXSQuery count;
+    count.DatabaseName = q->DatabaseName;
+    count.SetSQLText(QStringLiteral("SELECT COUNT(*) FROM (") + q->SQLText() + QStringLiteral("\n) QXCONTAGEM"));
+    count.Params()->AssignValues(*q->Params());
+    count.Open();
+    c.Sql = q->SQLText();
+    c.Values = values;
+    c.Count = count.Fields(0)->AsInteger();
+  }
+  c.Loaded = loaded;
+  // never fewer than the rows already read
+  return std::max(c.Count, loaded);
+}
 
 // The company's trade name and the server's date and time; empty parts when the
 // database cannot tell them.
@@ -151,6 +201,7 @@ TfQXSView::TfQXSView(QWidget* Owner) : TfQXSDBChild(Owner)
 
 TfQXSView::~TfQXSView()
 {
+  ViewCounts().remove(this);
   if (qApp)
     qApp->removeEventFilter(this);
 }
@@ -343,6 +394,7 @@ void TfQXSView::DoDataChange(TField* Field)
 void TfQXSView::DoStateChange()
 {
   TfQXSDBChild::DoStateChange();
+  ViewCounts().remove(this);
   TDataSet* ds = GetDataSet();
   const bool open = ds && ds->Active();
   SetButtonEnabled(btnNovo, CanInsert && HasEditForm && open && ds->CanModify());
@@ -355,7 +407,7 @@ void TfQXSView::dsChildDataChange(TDataSource* Sender, TField* Field)
   TfQXSDBChild::dsChildDataChange(Sender, Field);
   TDataSet* ds = GetDataSet();
   if (ds && ds->Active() && ds->State() == dsBrowse)
-    SetCaption(ViewCaption + QStringLiteral(" (") + QString::number(ds->RecordCount()) + u')');
+    SetCaption(ViewCaption + QStringLiteral(" (") + QString::number(CountForTitle(this, ds)) + u')');
   Grid->viewport()->update();
 }
 

@@ -2,7 +2,6 @@
 #include "MDFORMUL.h"
 #include "MDParametros.h"
 #include "MDuUtil.h"
-#include "MDvProduto.h"
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
@@ -16,7 +15,6 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
-#include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFormLayout>
@@ -413,13 +411,3 @@ void ReajustaProdutoSelecionado(TDataSet* Produtos)
   Produtos->EnableControls();
 }
 
-void AdicionaReajustePreco(TfvProduto* Lista)
-{
-  auto* a = new QAction(QStringLiteral("&Reajustar preços do produto selecionado"), Lista);
-  a->setObjectName(QStringLiteral("mnuReajuste"));
-  a->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-  a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  QObject::connect(a, &QAction::triggered, Lista,
-                   Guarded([Lista] { ReajustaProdutoSelecionado(Lista->GetDataSet()); }));
-  Lista->Grid->addAction(a);
-}

@@ -12,7 +12,6 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class TDataSet;
-class TfvProduto;
 
 // A readjustment whose formula failed.
 class EReajusteErro : public Exception {
@@ -90,5 +89,3 @@ void ReajustaPrecoProduto(TDataSet* Produtos, const TParametrosReajuste& P);
 // The product list's command: asks, runs the dialog and readjusts the current product;
 // any failure is told and the list is read again.
 void ReajustaProdutoSelecionado(TDataSet* Produtos);
-// The command on the product list's grid menu ("&Reajustar preços do produto selecionado").
-void AdicionaReajustePreco(TfvProduto* Lista);

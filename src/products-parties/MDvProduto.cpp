@@ -13,13 +13,16 @@
 #include "QXSGeneralForms.h"
 #include "core/Exception.h"
 #include "db/TField.h"
+#include "mddMovPend.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QItemSelectionModel>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 
 TfvProduto* fvProduto = nullptr;
 
@@ -90,7 +93,20 @@ const ColunaPrd kColunasPrd[] = {
 
 QString MascaraColuna(int Decimais) { return QStringLiteral("#,##0.") + QString(std::max(0, Decimais), u'0'); }
 
+const QString kSemSaldos =
+    QStringLiteral("Ainda não disponível: a consulta de saldos e custos chega com o módulo de estoque.");
+const QString kSemOrcamento =
+    QStringLiteral("Ainda não disponível: o controle orçamentário chega com o módulo financeiro dos movimentos.");
+const QString kSemUltimasCompras =
+    QStringLiteral("Ainda não disponível: as últimas compras chegam com os formulários de movimentos.");
+
 }  // namespace
+
+TConsultasProduto& ConsultasProduto()
+{
+  static TConsultasProduto consultas;
+  return consultas;
+}
 
 TfvProduto::TfvProduto(QWidget* Owner) : TfQXSView(Owner)
 {
@@ -114,13 +130,19 @@ TfvProduto::TfvProduto(QWidget* Owner) : TfQXSView(Owner)
   btnFiltrar->setAutoRaise(true);
   ToolbarAction->layout()->addWidget(btnFiltrar);
   connect(btnFiltrar, &QToolButton::clicked, this, Guarded([this] { btnFiltrarClick(); }));
-  spbAplicaCFOaPRD = new QToolButton(ToolbarAction);
-  spbAplicaCFOaPRD->setObjectName(QStringLiteral("spbAplicaCFOaPRD"));
-  spbAplicaCFOaPRD->setText(QStringLiteral("Aplicar Cliente/Fornecedor"));
-  spbAplicaCFOaPRD->setToolTip(QStringLiteral("Aplicar Cliente/Fornecedor"));
-  spbAplicaCFOaPRD->setAutoRaise(true);
-  ToolbarAction->layout()->addWidget(spbAplicaCFOaPRD);
-  connect(spbAplicaCFOaPRD, &QToolButton::clicked, this, Guarded([this] { spbAplicaCFOaPRDClick(); }));
+
+  const auto botao = [this](QToolButton*& B, const char* Nome, const QString& Texto, void (TfvProduto::*Metodo)()) {
+    B = new QToolButton(ToolbarAction);
+    B->setObjectName(QString::fromLatin1(Nome));
+    B->setText(Texto);
+    B->setToolTip(Texto);
+    B->setAutoRaise(true);
+    ToolbarAction->layout()->addWidget(B);
+    connect(B, &QToolButton::clicked, this, Guarded([this, Metodo] { (this->*Metodo)(); }));
+  };
+  botao(spbAplicaCFOaPRD, "spbAplicaCFOaPRD", QStringLiteral("Aplicar Cliente/Fornecedor"),
+        &TfvProduto::spbAplicaCFOaPRDClick);
+  botao(btnSaldos, "btnSaldos", QStringLiteral("Consultar saldos e custos - Ctrl+T"), &TfvProduto::btnSaldosClick);
 
   dlgFiltroProduto = new TDlgFiltro(this);
   dlgFiltroProduto->SetName(QStringLiteral("dlgFiltroProduto"));
@@ -144,13 +166,26 @@ TfvProduto::TfvProduto(QWidget* Owner) : TfQXSView(Owner)
     Grid->addAction(a);
     return a;
   };
-  AdicionaReajustePreco(this);
+  mnuSaldoseCustos = acao("mnuSaldoseCustos", QStringLiteral("&Consultar saldos e custos"),
+                          QKeySequence(QStringLiteral("Ctrl+T")), &TfvProduto::mnuSaldoseCustosClick);
+  mnuReajuste = acao("mnuReajuste", QStringLiteral("&Reajustar preços do produto selecionado"),
+                     QKeySequence(QStringLiteral("Ctrl+R")), &TfvProduto::mnuReajusteClick);
   mnuMarcarTodos = acao("mnuMarcarTodos", QStringLiteral("&Marcar Todos"), QKeySequence(QStringLiteral("Ctrl+M")),
                         &TfvProduto::mnuMarcarTodosClick);
   mnuDesmarcartodos = acao("mnuDesmarcartodos", QStringLiteral("D&esmarcar Todos"),
                            QKeySequence(QStringLiteral("Ctrl+E")), &TfvProduto::mnuDesmarcartodosClick);
   mnuInverterSelecao = acao("mnuInverterSelecao", QStringLiteral("&Inverter Seleção"),
                             QKeySequence(QStringLiteral("Ctrl+I")), &TfvProduto::mnuInverterSelecaoClick);
+  mnuConsultarControleOrcamentario =
+      acao("mnuConsultarControleOrcamentario", QStringLiteral("Consultar Controle &Orçamentário"),
+           QKeySequence(QStringLiteral("Ctrl+O")), &TfvProduto::mnuConsultarControleOrcamentarioClick);
+  mnuConsultarMovimentosPendentes =
+      acao("mnuConsultarMovimentosPendentes", QStringLiteral("Consultar Movimentos Pendentes"),
+           QKeySequence(QStringLiteral("Ctrl+P")), &TfvProduto::mnuConsultarMovimentosPendentesClick);
+  ltimasComprasdoProduto1 = acao("ltimasComprasdoProduto1", QStringLiteral("Consultar Últimas Compras do Produto"),
+                                 QKeySequence(), &TfvProduto::ltimasComprasdoProduto1Click);
+  Grid->OnMouseOverCell = [this](QObject*, TField* Campo) { GridMouseOverCell(Campo); };
+  AtualizaConsultas();
   resize(900, 480);
 }
 
@@ -243,6 +278,125 @@ void TfvProduto::DoStateChange()
   SetButtonEnabled(btnFiltrar, !ds || ds->State() == dsBrowse || ds->State() == dsInactive);
   if (!aberto)
     SetButtonEnabled(btnNovo, false);
+  AtualizaConsultas();
+}
+
+bool TfvProduto::eventFilter(QObject* Watched, QEvent* Event)
+{
+  const QEvent::Type tipo = Event->type();
+  if (Watched == Grid && (tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress)) {
+    const QKeySequence tecla(static_cast<QKeyEvent*>(Event)->keyCombination());
+    for (QAction* a : Grid->actions())
+      if (!a->shortcut().isEmpty() && a->shortcut() == tecla) {
+        Event->accept();
+        if (tipo == QEvent::ShortcutOverride)
+          return false;
+        if (a->isEnabled())
+          a->trigger();
+        return true;
+      }
+  }
+  return TfQXSView::eventFilter(Watched, Event);
+}
+
+void TfvProduto::DoDataChange(TField* Field)
+{
+  TfQXSView::DoDataChange(Field);
+  AtualizaConsultas();
+}
+
+void TfvProduto::AtualizaConsultas()
+{
+  TDataSet* ds = GetDataSet();
+  const bool linha = ds && ds->Active() && ds->State() == dsBrowse && !ds->IsEmpty();
+  const TConsultasProduto& c = ConsultasProduto();
+  const auto ajusta = [linha](QAction* A, bool Instalada, const QString& Texto, const QString& Motivo) {
+    A->setEnabled(linha && Instalada);
+    A->setToolTip(Instalada ? Texto : Motivo);
+  };
+  ajusta(mnuSaldoseCustos, bool(c.SaldosECustos), mnuSaldoseCustos->text(), kSemSaldos);
+  ajusta(mnuConsultarControleOrcamentario, bool(c.ControleOrcamentario), mnuConsultarControleOrcamentario->text(),
+         kSemOrcamento);
+  ajusta(ltimasComprasdoProduto1, bool(c.UltimasCompras), ltimasComprasdoProduto1->text(), kSemUltimasCompras);
+  mnuConsultarMovimentosPendentes->setEnabled(linha);
+  btnSaldos->setEnabled(linha && c.SaldosECustos);
+  btnSaldos->setToolTip(c.SaldosECustos ? QStringLiteral("Consultar saldos e custos - Ctrl+T") : kSemSaldos);
+}
+
+int TfvProduto::IdPrdAtual() const
+{
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty())
+    throw Exception(QStringLiteral("Nenhum produto selecionado."));
+  return ds->FieldByName(QStringLiteral("IDPRD"))->AsInteger();
+}
+
+void TfvProduto::btnSaldosClick() { mnuSaldoseCustosClick(); }
+
+void TfvProduto::mnuSaldoseCustosClick()
+{
+  if (!ConsultasProduto().SaldosECustos)
+    throw Exception(kSemSaldos);
+  ConsultasProduto().SaldosECustos(IdPrdAtual());
+}
+
+void TfvProduto::mnuReajusteClick() { ReajustaProdutoSelecionado(GetDataSet()); }
+
+
+void TfvProduto::mnuConsultarControleOrcamentarioClick()
+{
+  if (!ConsultasProduto().ControleOrcamentario)
+    throw Exception(kSemOrcamento);
+  ConsultasProduto().ControleOrcamentario(IdPrdAtual());
+}
+
+void TfvProduto::ltimasComprasdoProduto1Click()
+{
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty())
+    return;
+  if (!ConsultasProduto().UltimasCompras)
+    throw Exception(kSemUltimasCompras);
+  ConsultasProduto().UltimasCompras(IdPrdAtual());
+}
+
+void TfvProduto::mnuConsultarMovimentosPendentesClick()
+{
+  if (Grid->SelectedRows().size() > 1)
+    throw Exception(QStringLiteral("Operação inválida para vários produtos.\rSelecione apenas o produto desejado."));
+  TDataSet* ds = GetDataSet();
+  const int id = IdPrdAtual();
+  TfdMovPendente dialogo(this);
+  dialogo.MostraPendentes(CurrentCodColigada(), id, ds->FieldByName(QStringLiteral("CODIGOPRD"))->AsString(),
+                          ds->FieldByName(QStringLiteral("DESCRICAO"))->AsString());
+}
+
+QString TfvProduto::DicaCelula(TField* Field) const
+{
+  if (!Field || Field->IsNull())
+    return QString();
+  if (Field->DataType == ftDateTime) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    return br.toString(Field->AsDateTime().date(), QStringLiteral("dddd', 'dd' de 'MMMM' de 'yyyy ")).trimmed();
+  }
+  const QString texto = Field->DisplayText().trimmed();
+  for (int n = 1; n <= 5; ++n)
+    if (Field->FieldName.compare(QStringLiteral("CODTB%1FAT").arg(n), Qt::CaseInsensitive) == 0) {
+      const QString descricao =
+          ExecSQLValor(
+              QStringLiteral("SELECT DESCRICAO FROM TTB%1 (NOLOCK) WHERE CODCOLIGADA = :1 AND CODTB%1FAT = :2").arg(n),
+              {CurrentCodColigada(), Field->AsString()}, QString())
+              .toString();
+      return (Field->AsString() + QStringLiteral(" - ") + descricao).trimmed();
+    }
+  return texto;
+}
+
+void TfvProduto::GridMouseOverCell(TField* Field)
+{
+  const QString dica = DicaCelula(Field);
+  Grid->setToolTip(dica);
+  QToolTip::hideText();
 }
 
 void TfvProduto::spbAplicaCFOaPRDClick() { AplicaCfoProdutos(); }
