@@ -325,14 +325,15 @@ std::optional<TCotacao> BuscaCotacao(const QString& Simbolo, const QString& Ref,
                   q->FieldByName(QStringLiteral("DATA"))->AsDateTime().date()};
 }
 
-[[noreturn]] void SemCotacao(const QString& Simbolo)
-{
-  throw Exception(QStringLiteral("Não foi localizada uma cotação para o símbolo \"%1\"!").arg(Simbolo));
-}
-
 bool NoMes(const QDate& D, const QDate& Mes) { return D.year() == Mes.year() && D.month() == Mes.month(); }
 
 }  // namespace
+
+void CotacaoNaoLocalizada(const QString& Simbolo, const QDate& Data)
+{
+  throw Exception(QStringLiteral("Não foi localizada uma cotação para o símbolo \"%1\" em %2!")
+                      .arg(Simbolo, Data.toString(QStringLiteral("dd/MM/yyyy"))));
+}
 
 long double CotacaoMoedaData(const QString& Simbolo, const QString& SimboloRef, bool UsaDefasagem, int Modo,
                              const QDate& Data, QDate& DataCotacao)
@@ -383,7 +384,7 @@ long double CotacaoMoedaData(const QString& Simbolo, const QString& SimboloRef, 
     }
   }
   if (!c)
-    SemCotacao(Simbolo);
+    CotacaoNaoLocalizada(Simbolo, Data);
   DataCotacao = c->Data;
   return (long double)c->Fator / std::pow(10.0L, casas);
 }

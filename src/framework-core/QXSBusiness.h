@@ -50,8 +50,10 @@ bool ConsisteInscricaoEstadual(const QString& Inscricao, const QString& UF);
 // Modo picks one: 0 the latest before, 1 the earliest after, 3 the latest of all, 2 (and
 // any other) the nearest in the date's month, before first, then any before, then any
 // after. The result is FATOR over 10^NUMCASASDECIMAIS; DataCotacao the quotation's date.
-// Raises "Símbolo "<s>" não localizado!!!" or "Não foi localizada uma cotação para o
-// símbolo "<s>"!".
+// Raises "Símbolo "<s>" não localizado!!!" or CotacaoNaoLocalizada's message for Data.
+//
+// CotacaoNaoLocalizada raises "Não foi localizada uma cotação para o símbolo "<s>" em dd/MM/yyyy!".
+[[noreturn]] void CotacaoNaoLocalizada(const QString& Simbolo, const QDate& Data);
 long double CotacaoMoedaData(const QString& Simbolo, const QString& SimboloRef, bool UsaDefasagem, int Modo,
                              const QDate& Data, QDate& DataCotacao);
 long double CotacaoMoeda(const QString& Simbolo, const QString& SimboloRef, int Modo, bool UsaDefasagem,

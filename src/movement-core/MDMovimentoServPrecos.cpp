@@ -51,7 +51,7 @@ double PrcFatorConversaoMoeda(const QString& De, const QString& Para, const QDat
   };
   const long double para = cotacao(Para);
   if (para == 0)
-    throw Exception(QStringLiteral("Não foi localizada uma cotação para o símbolo \"%1\"!").arg(Para));
+    CotacaoNaoLocalizada(Para, Data);
   return double(cotacao(De) / para);
 }
 

@@ -491,7 +491,7 @@ double TdmQXSData::GetFatorConversao(const QString& De, const QString& Para, con
   const long double para = taxa(Para);
   // a quotation of zero converts nothing into that currency
   if (para == 0)
-    throw Exception(QStringLiteral("Não foi localizada uma cotação para o símbolo \"%1\"!").arg(Para));
+    CotacaoNaoLocalizada(Para, Data);
   return double(de / para);
 }
 

@@ -117,10 +117,10 @@ TEST_P(BusinessDb, QuotationSearchModes)
     QDate data;
     const char* message;
   } fails[] = {
-      {"A", 1, D(25, 3, 2024), "Não foi localizada uma cotação para o símbolo \"A\"!"},
-      {"A", 0, D(1, 3, 2024), "Não foi localizada uma cotação para o símbolo \"A\"!"},
-      {"E", 2, D(1, 3, 2024), "Não foi localizada uma cotação para o símbolo \"E\"!"},
-      {"E", 3, D(1, 3, 2024), "Não foi localizada uma cotação para o símbolo \"E\"!"},
+      {"A", 1, D(25, 3, 2024), "Não foi localizada uma cotação para o símbolo \"A\" em 25/03/2024!"},
+      {"A", 0, D(1, 3, 2024), "Não foi localizada uma cotação para o símbolo \"A\" em 01/03/2024!"},
+      {"E", 2, D(1, 3, 2024), "Não foi localizada uma cotação para o símbolo \"E\" em 01/03/2024!"},
+      {"E", 3, D(1, 3, 2024), "Não foi localizada uma cotação para o símbolo \"E\" em 01/03/2024!"},
       {"XX", 2, D(1, 3, 2024), "Símbolo \"XX\" não localizado!!!"},
       {"", 2, D(1, 3, 2024), "Símbolo \"\" não localizado!!!"},
   };

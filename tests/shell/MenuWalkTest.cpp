@@ -45,6 +45,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <functional>
 
@@ -438,6 +439,49 @@ TEST_P(MenuWalk, HiddenMenusShowOnceTheirCommandsCanRun)
   QMdiSubWindow* sub = Frame->MdiClient->activeSubWindow();
   ASSERT_NE(sub, nullptr);
   EXPECT_TRUE(qobject_cast<TfvDeptoMD*>(sub->widget())) << sub->widget()->metaObject()->className();
+  FechaNovas({}, {});
+}
+
+// Departamentos, reached through the menus as the supervisor of a company with the
+// departments' mask, lists the departments in the module's window, whose Novo opens the
+// department form with its accounting page.
+TEST_P(MenuWalk, DepartmentsOpenTheFormWithItsAccountingLinks)
+{
+  // the departments' mask, as Parâmetros Globais keeps it
+  EntraNoPrograma(
+      [this] { Exec(QStringLiteral("INSERT INTO GDEPPAR (CODCOLIGADA, MASCARADEP) VALUES (1, '##.##')")); });
+  QAction* item = Frame->Item(QStringLiteral("mnuDepartamentos"));
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(Alcancavel(Frame->mmnuPrincipal, item));
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* sub = Frame->MdiClient->activeSubWindow();
+  ASSERT_NE(sub, nullptr);
+  auto* lista = qobject_cast<TfvDeptoMD*>(sub->widget());
+  ASSERT_NE(lista, nullptr) << sub->widget()->metaObject()->className();
+  auto* novo = lista->findChild<QAbstractButton*>(QStringLiteral("btnNovo"));
+  ASSERT_TRUE(novo && novo->isVisible() && novo->isEnabled());
+  QString classe, paginas;
+  bool contabilVisivel = false;
+  const TModalFormHook anterior = SetModalFormHook([&](TForm* F) {
+    classe = QString::fromLatin1(F->metaObject()->className());
+    if (auto* d = qobject_cast<TfdDeptoMD*>(F)) {
+      for (int i = 0; i < d->PageCtrl->count(); ++i)
+        if (d->PageCtrl->isTabVisible(i))
+          paginas += d->PageCtrl->tabText(i) + u'|';
+      contabilVisivel = d->tsContabilidade && d->PageCtrl->indexOf(d->tsContabilidade) >= 0;
+    }
+    if (auto* db = qobject_cast<TfQXSDBChild*>(F); db && db->IsEditing())
+      db->GetDataSet()->Cancel();
+    F->SetModalResult(mrCancel);
+  });
+  novo->click();
+  QCoreApplication::processEvents();
+  SetModalFormHook(anterior);
+  EXPECT_EQ(classe, QStringLiteral("TfdDeptoMD"));
+  EXPECT_TRUE(contabilVisivel);
+  EXPECT_TRUE(paginas.contains(QStringLiteral("Contabilidade|"))) << paginas.toStdString();
   FechaNovas({}, {});
 }
 

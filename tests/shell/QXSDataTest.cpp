@@ -630,13 +630,13 @@ TEST_P(GlobalData, CurrencyConversion)
   EXPECT_EQ(Falha([&] { Dm->GetFatorConversao(QStringLiteral("XYZ"), QStringLiteral("R$"), meio, 0); }),
             QStringLiteral("Símbolo \"XYZ\" não localizado!!!"));
   EXPECT_EQ(Falha([&] { Dm->GetFatorConversao(QStringLiteral("R$"), QStringLiteral("EUR"), meio, 1); }),
-            QStringLiteral("Não foi localizada uma cotação para o símbolo \"EUR\"!"));
+            QStringLiteral("Não foi localizada uma cotação para o símbolo \"EUR\" em 15/03/2024!"));
   // a quotation of zero is none to divide by
   Exec(QStringLiteral("INSERT INTO GCOTACAO (SIMBOLO, SIMBOLOREF, DATA, FATOR) VALUES ('EUR', 'R$', :1, 0)"),
        {QDate(2024, 5, 1)});
   EXPECT_DOUBLE_EQ(Dm->GetFatorConversao(QStringLiteral("R$"), QStringLiteral("EUR"), meio, 0), 1.0 / 5.4321);
   EXPECT_EQ(Falha([&] { Dm->GetFatorConversao(QStringLiteral("US$"), QStringLiteral("EUR"), meio, 1); }),
-            QStringLiteral("Não foi localizada uma cotação para o símbolo \"EUR\"!"));
+            QStringLiteral("Não foi localizada uma cotação para o símbolo \"EUR\" em 15/03/2024!"));
 }
 
 // Typed quotations are kept as whole numbers under the currency's places; a
