@@ -410,4 +410,3 @@ void ReajustaProdutoSelecionado(TDataSet* Produtos)
   }
   Produtos->EnableControls();
 }
-

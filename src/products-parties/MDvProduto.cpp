@@ -342,7 +342,6 @@ void TfvProduto::mnuSaldoseCustosClick()
 
 void TfvProduto::mnuReajusteClick() { ReajustaProdutoSelecionado(GetDataSet()); }
 
-
 void TfvProduto::mnuConsultarControleOrcamentarioClick()
 {
   if (!ConsultasProduto().ControleOrcamentario)

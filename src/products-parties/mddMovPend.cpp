@@ -68,10 +68,13 @@ void TfdMovPendente::MostraPendentes(int CodColigada, int IdPrd, const QString& 
   if (qMovPend->IsEmpty())
     throw Exception(QStringLiteral("Não existem movimentos pendentes para o produto escolhido"));
   dsMovPend->SetDataSet(qMovPend.get());
-  const std::pair<const char*, const char*> colunas[] = {
-      {"TIPO", "Tipo"},       {"NUMERO", "Número"}, {"SERIE", "Série"},
-      {"EMISSAO", "Emissão"}, {"ENTREGA", "Entrega"}, {"QTDE", "Qtde"},
-      {"CENTRO_CUSTO", "Centro de Custo"}};
+  const std::pair<const char*, const char*> colunas[] = {{"TIPO", "Tipo"},
+                                                         {"NUMERO", "Número"},
+                                                         {"SERIE", "Série"},
+                                                         {"EMISSAO", "Emissão"},
+                                                         {"ENTREGA", "Entrega"},
+                                                         {"QTDE", "Qtde"},
+                                                         {"CENTRO_CUSTO", "Centro de Custo"}};
   for (const auto& [campo, titulo] : colunas) {
     TColumn* col = Grid->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
     if (qstrcmp(campo, "NUMERO") == 0 || qstrcmp(campo, "QTDE") == 0)
