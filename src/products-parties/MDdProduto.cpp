@@ -79,6 +79,18 @@ void TPrdCodigoEdit::focusOutEvent(QFocusEvent* Event)
     RunGuarded([this] { AoSair(); });
 }
 
+namespace {
+
+// The registry's name as the company's parameters call it.
+QString NomeTabelaProduto(const TCacheParItemGerais* P)
+{
+  if (!P || P->NomeTabelaProd().trimmed().isEmpty())
+    return QStringLiteral("Produtos/Serviços");
+  return P->NomeTabelaProd();
+}
+
+}  // namespace
+
 TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
 {
   SetName(QStringLiteral("fdProduto"));
@@ -464,8 +476,7 @@ void TfdProduto::ConfiguraParametros()
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   if (!p)
     return;
-  const QString nome =
-      p->NomeTabelaProd().trimmed().isEmpty() ? QStringLiteral("Produtos/Serviços") : p->NomeTabelaProd();
+  const QString nome = NomeTabelaProduto(p);
   SetCaption(nome);
   lCODIGOPRD->setText(QStringLiteral("Código: ") + nome);
   btnNovo->setToolTip(QStringLiteral("Inserir ") + nome);
@@ -584,9 +595,14 @@ void TfdProduto::DoDataChange(TField* Field)
     cTEMPO->setVisible(tempo);
   }
   if (!Field && Modulo && Modulo->qPrd->Active() && !Modulo->qPrd->IsEmpty()) {
+    // A new product with neither code nor name keeps the registry's name as its caption.
     TDataSet* d = Modulo->qPrd;
-    SetCaption(d->FieldByName(QStringLiteral("CODIGOPRD"))->AsString() + QStringLiteral(" - ") +
-               d->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString());
+    const QString codigo = d->FieldByName(QStringLiteral("CODIGOPRD"))->AsString();
+    const QString nome = d->FieldByName(QStringLiteral("NOMEFANTASIA"))->AsString();
+    if (!codigo.trimmed().isEmpty() || !nome.trimmed().isEmpty())
+      SetCaption(codigo + QStringLiteral(" - ") + nome);
+    else
+      SetCaption(NomeTabelaProduto(ParametrosGeraisAtuais()));
   }
 }
 

@@ -48,22 +48,6 @@ void TabFatCalculado(TDataSet* D, const char* Nome, int Tamanho)
   CriaCampoCalculado(D, QString::fromLatin1(Nome), Tamanho);
 }
 
-void TabFatComandos(TUpdateSQL* U, const QString& Tabela, const QStringList& Colunas, const QStringList& Chave)
-{
-  QStringList params, sets, onde;
-  for (const QString& c : Colunas) {
-    params << QLatin1Char(':') + c;
-    sets << QStringLiteral("%1 = :%1").arg(c);
-  }
-  for (const QString& c : Chave)
-    onde << QStringLiteral("%1 = :OLD_%1").arg(c);
-  U->InsertSQL = {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(Tabela, Colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")))};
-  U->ModifySQL = {QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                      .arg(Tabela, sets.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")))};
-  U->DeleteSQL = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabela, onde.join(QStringLiteral(" AND ")))};
-}
-
 // Company 0 (shared accounts) stays; any other becomes the target.
 QVariant TabFatColigada(const QVariant& Origem, int Para)
 {
@@ -92,6 +76,22 @@ struct TabFatFalha {
 };
 
 }  // namespace
+
+void ComandosAtualizacao(TUpdateSQL* U, const QString& Tabela, const QStringList& Colunas, const QStringList& Chave)
+{
+  QStringList params, sets, onde;
+  for (const QString& c : Colunas) {
+    params << QLatin1Char(':') + c;
+    sets << QStringLiteral("%1 = :%1").arg(c);
+  }
+  for (const QString& c : Chave)
+    onde << QStringLiteral("%1 = :OLD_%1").arg(c);
+  U->InsertSQL = {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(Tabela, Colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")))};
+  U->ModifySQL = {QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(Tabela, sets.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")))};
+  U->DeleteSQL = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabela, onde.join(QStringLiteral(" AND ")))};
+}
 
 TdmTabFat::TdmTabFat(QObject* Owner) : TDataModule(Owner)
 {
@@ -176,7 +176,7 @@ void TdmTabFat::CriaTabela(int n)
         linhas.arg(tipo).arg(id));
     (tipo == 1 ? ContDeb : ContCred)[i] = q;
     auto* u = new TUpdateSQL(this);
-    TabFatComandos(u, tabela + QStringLiteral("CONT"), colunasLinha, {QStringLiteral("CODCOLIGADA"), id});
+    ComandosAtualizacao(u, tabela + QStringLiteral("CONT"), colunasLinha, {QStringLiteral("CODCOLIGADA"), id});
     q->SetUpdateObject(u);
     TabFatCalculado(q, "DESCRICAO", 60);
     q->OnCalcFields = [](TDataSet* D) {
@@ -233,8 +233,9 @@ void TdmTabFat::CriaTabela(int n)
           .arg(tabela, codigo, id));
   Rateios[i] = r;
   auto* u = new TUpdateSQL(this);
-  TabFatComandos(u, tabela + QStringLiteral("RAT"), colunasRateio,
-                 {QStringLiteral("CODCOLIGADA"), id, QStringLiteral("CODCOLCONTAGER"), QStringLiteral("CODCONTAGER")});
+  ComandosAtualizacao(u, tabela + QStringLiteral("RAT"), colunasRateio,
+                      {QStringLiteral("CODCOLIGADA"), id, QStringLiteral("CODCOLCONTAGER"),
+                       QStringLiteral("CODCONTAGER")});
   r->SetUpdateObject(u);
   TabFatCalculado(r, "REDUZIDO", 10);
   r->OnCalcFields = [](TDataSet* D) {

@@ -2,6 +2,7 @@
 #include "db/DbTypes.h"
 #include "ui/Forms.h"
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <memory>
 
@@ -9,6 +10,10 @@ class TCustomLog;
 class TDataSet;
 class TQXSQuery;
 class TUpdateSQL;
+
+// Writes into U the statements that insert, change and delete Colunas of Tabela, locating
+// the row by the old values of Chave.
+void ComandosAtualizacao(TUpdateSQL* U, const QString& Tabela, const QStringList& Colunas, const QStringList& Chave);
 
 // The five billing classification tables of the company (TTB1 to TTB5): each value with
 // its default debit and credit accounts and, per account, its apportionment over

@@ -7,6 +7,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "MDdmTabFat.h"
 #include "db/TUpdateSQL.h"
 
 TdmGrupoCF* dmGrupoCF = nullptr;
@@ -32,18 +33,7 @@ TUpdateSQL* GrupoComandos(QObject* Owner, const QString& Nome, const QString& Ta
 {
   auto* u = new TUpdateSQL(Owner);
   u->setObjectName(Nome);
-  QStringList params, sets, onde;
-  for (const QString& c : Colunas) {
-    params << QLatin1Char(':') + c;
-    sets << QStringLiteral("%1 = :%1").arg(c);
-  }
-  for (const QString& c : Chave)
-    onde << QStringLiteral("%1 = :OLD_%1").arg(c);
-  u->InsertSQL = {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(Tabela, Colunas.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")))};
-  u->ModifySQL = {QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                      .arg(Tabela, sets.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")))};
-  u->DeleteSQL = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabela, onde.join(QStringLiteral(" AND ")))};
+  ComandosAtualizacao(u, Tabela, Colunas, Chave);
   return u;
 }
 

@@ -39,6 +39,8 @@ TEST_P(FormProduto, ANewProductIsTypedAndSavedOrUndone)
   Parametro("NOMEDOPRECOPROD1", QStringLiteral("Preço de Tabela"));
   QPointer<TfdProduto> f = Novo();
   ASSERT_TRUE(f);
+  // a new product has neither code nor name: the window keeps the registry's name
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("Produtos/Serviços"));
   EXPECT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(f->tsPrecos)));
   EXPECT_EQ(f->lPreco[0]->text(), QStringLiteral("Preço de Tabela:"));
   EXPECT_FALSE(f->lPreco[1]->isVisibleTo(f->tsPrecos));
@@ -59,6 +61,7 @@ TEST_P(FormProduto, ANewProductIsTypedAndSavedOrUndone)
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDPRD FROM TPRDHISTORICO")), QString::number(id));
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDPRD FROM TPRDCOMPL")), QString::number(id));
   EXPECT_EQ(f->GetDataSet()->State(), dsBrowse);
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("01.001 - Chapa Branco Siena"));
 
   // another one typed and undone
   Clica(f->btnNovo);
