@@ -51,25 +51,9 @@ TfdFornProduto::TfdFornProduto(QWidget* Owner) : TfdPrdDetalhe(Owner)
   pagina(tsComplementares, "tsComplementares", QStringLiteral("Campos Complementares"));
 
   const auto lista = [this](QWidget* Pai, const char* Nome, const char* Campo, TDataSource* Fonte, const char* Chave,
-                            const char* Campos) {
-    auto* c = new TQXSDBLookupComboBox(Pai);
-    c->setObjectName(QString::fromLatin1(Nome));
-    c->SetDataSource(dsDetalhe);
-    c->SetDataField(QString::fromLatin1(Campo));
-    c->SetListSource(Fonte);
-    c->SetKeyField(QString::fromLatin1(Chave));
-    c->SetListField(QString::fromLatin1(Campos));
-    return c;
-  };
+                            const char* Campos) { return ListaDetalhe(Pai, Nome, Campo, Fonte, Chave, Campos); };
   const auto edit = [this](QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo, const char* Campo) {
-    auto* e = new TQXSDBEdit(Pai);
-    e->setObjectName(QString::fromLatin1(Nome));
-    e->SetDataSource(dsDetalhe);
-    e->SetDataField(QString::fromLatin1(Campo));
-    auto* l = new QLabel(Rotulo, Pai);
-    l->setBuddy(e);
-    L->addRow(l, e);
-    return e;
+    return EditDetalhe(Pai, L, Nome, Rotulo, Campo);
   };
   const auto marca = [this](QWidget* Pai, const char* Nome, const QString& Texto, const char* Campo) {
     auto* c = new TQXSDBCheckBox(Pai);

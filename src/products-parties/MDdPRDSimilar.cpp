@@ -36,13 +36,8 @@ TfdPRDSimilar::TfdPRDSimilar(QWidget* Owner) : TfdPrdDetalhe(Owner)
   cCODIGOPRD->SetDataField(QStringLiteral("CODIGOPRD"));
   linha(cCODIGOPRD, QStringLiteral("Código:"));
   // choosing a name writes its code, which the module checks and resolves
-  cNOMEFANTASIALk = new TQXSDBLookupComboBox(this);
-  cNOMEFANTASIALk->setObjectName(QStringLiteral("cNOMEFANTASIALk"));
-  cNOMEFANTASIALk->SetDataSource(dsDetalhe);
-  cNOMEFANTASIALk->SetDataField(QStringLiteral("CODIGOPRD"));
-  cNOMEFANTASIALk->SetListSource(dsProduto);
-  cNOMEFANTASIALk->SetKeyField(QStringLiteral("CODIGOPRD"));
-  cNOMEFANTASIALk->SetListField(QStringLiteral("NOMEFANTASIA;CODIGOPRD"));
+  cNOMEFANTASIALk =
+      ListaDetalhe(this, "cNOMEFANTASIALk", "CODIGOPRD", dsProduto, "CODIGOPRD", "NOMEFANTASIA;CODIGOPRD");
   linha(cNOMEFANTASIALk, QStringLiteral("Nome Fantasia:"));
   cNOMEFANTASIA = new TQXSDBEdit(this);
   cNOMEFANTASIA->setObjectName(QStringLiteral("cNOMEFANTASIA"));

@@ -1,5 +1,7 @@
 #include "MDdPrdDetalhe.h"
 #include "QXSControls.h"
+#include "QXSEditLinha.h"
+#include "QXSLookup.h"
 #include "db/TDataSet.h"
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -65,4 +67,23 @@ void TfdPrdDetalhe::DoClose(TCloseAction& Action)
   if (Editando())
     Detalhe()->Cancel();
   TForm::DoClose(Action);
+}
+
+TQXSDBLookupComboBox* TfdPrdDetalhe::ListaDetalhe(QWidget* Pai, const char* Nome, const char* Campo, TDataSource* Fonte,
+                                                  const char* Chave, const char* Campos)
+{
+  auto* c = new TQXSDBLookupComboBox(Pai);
+  c->setObjectName(QString::fromLatin1(Nome));
+  c->SetDataSource(dsDetalhe);
+  c->SetDataField(QString::fromLatin1(Campo));
+  c->SetListSource(Fonte);
+  c->SetKeyField(QString::fromLatin1(Chave));
+  c->SetListField(QString::fromLatin1(Campos));
+  return c;
+}
+
+TQXSDBEdit* TfdPrdDetalhe::EditDetalhe(QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo,
+                                       const char* Campo)
+{
+  return AdicionaEditDB(Pai, L, Nome, Rotulo, dsDetalhe, Campo);
 }

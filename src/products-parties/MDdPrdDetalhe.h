@@ -5,6 +5,9 @@ class QFormLayout;
 class QPushButton;
 class QVBoxLayout;
 class TDataSet;
+class TDataSource;
+class TQXSDBEdit;
+class TQXSDBLookupComboBox;
 class TQXSDataSource;
 class TdmProduto;
 
@@ -32,4 +35,9 @@ protected:
   // Binds the dialog to Modulo and the dataset it edits.
   void VinculaDetalhe(TdmProduto* Produto, TDataSet* DataSet);
   void DoClose(TCloseAction& Action) override;
+  // A lookup list over Fonte that writes Campo of the detail row.
+  TQXSDBLookupComboBox* ListaDetalhe(QWidget* Pai, const char* Nome, const char* Campo, TDataSource* Fonte,
+                                     const char* Chave, const char* Campos);
+  // An edit of Campo of the detail row, added as a labelled row of L.
+  TQXSDBEdit* EditDetalhe(QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo, const char* Campo);
 };

@@ -29,13 +29,7 @@ TfdPrdFunc::TfdPrdFunc(QWidget* Owner) : TfdPrdDetalhe(Owner)
     l->setBuddy(Controle);
     f->addRow(l, Controle);
   };
-  cCODVEN = new TQXSDBLookupComboBox(this);
-  cCODVEN->setObjectName(QStringLiteral("cCODVEN"));
-  cCODVEN->SetDataSource(dsDetalhe);
-  cCODVEN->SetDataField(QStringLiteral("CODVEN"));
-  cCODVEN->SetListSource(dsVendedor);
-  cCODVEN->SetKeyField(QStringLiteral("CODVEN"));
-  cCODVEN->SetListField(QStringLiteral("CODVEN;NOME"));
+  cCODVEN = ListaDetalhe(this, "cCODVEN", "CODVEN", dsVendedor, "CODVEN", "CODVEN;NOME");
   linha(cCODVEN, QStringLiteral("Código:"));
   cNOME = new TQXSDBEdit(this);
   cNOME->setObjectName(QStringLiteral("cNOME"));

@@ -39,25 +39,9 @@ TfdPrdLocInfo::TfdPrdLocInfo(QWidget* Owner) : TfdPrdDetalhe(Owner)
                                       "(CODFILIAL = :CODFILIAL OR :TODAS = 1) ORDER BY CODLOC"),
                        dsLocal);
   const auto lista = [this](const char* Nome, const char* Campo, TDataSource* Fonte, const char* Chave,
-                            const char* Campos) {
-    auto* c = new TQXSDBLookupComboBox(this);
-    c->setObjectName(QString::fromLatin1(Nome));
-    c->SetDataSource(dsDetalhe);
-    c->SetDataField(QString::fromLatin1(Campo));
-    c->SetListSource(Fonte);
-    c->SetKeyField(QString::fromLatin1(Chave));
-    c->SetListField(QString::fromLatin1(Campos));
-    return c;
-  };
+                            const char* Campos) { return ListaDetalhe(this, Nome, Campo, Fonte, Chave, Campos); };
   const auto edit = [this](QWidget* Pai, QFormLayout* L, const char* Nome, const QString& Rotulo, const char* Campo) {
-    auto* e = new TQXSDBEdit(Pai);
-    e->setObjectName(QString::fromLatin1(Nome));
-    e->SetDataSource(dsDetalhe);
-    e->SetDataField(QString::fromLatin1(Campo));
-    auto* l = new QLabel(Rotulo, Pai);
-    l->setBuddy(e);
-    L->addRow(l, e);
-    return e;
+    return EditDetalhe(Pai, L, Nome, Rotulo, Campo);
   };
   const auto chave = [this](QWidget*& Painel, const char* Nome, const QString& Rotulo, QWidget* Codigo,
                             QWidget* Descricao) {

@@ -195,13 +195,14 @@ void TCfoRateios::btnIncluirRateioCCuClick()
   FForm->btnSalvar->setEnabled(true);
 }
 
-void TCfoRateios::btnExcluirRateioCCuClick()
+void TCfoRateios::ExcluiRateio(TDataSet* R)
 {
-  TDataSet* r = FForm->ModuloExt()->qRatCcu;
-  if (r->Active() && !r->IsEmpty())
-    r->Delete();
+  if (R->Active() && !R->IsEmpty())
+    R->Delete();
   FForm->btnSalvar->setEnabled(true);
 }
+
+void TCfoRateios::btnExcluirRateioCCuClick() { ExcluiRateio(FForm->ModuloExt()->qRatCcu); }
 
 void TCfoRateios::btnIncluirRateioDepClick()
 {
@@ -233,13 +234,7 @@ void TCfoRateios::btnIncluirRateioDepClick()
   FForm->btnSalvar->setEnabled(true);
 }
 
-void TCfoRateios::btnExcluirRateioDepClick()
-{
-  TDataSet* r = FForm->ModuloExt()->qRatDep;
-  if (r->Active() && !r->IsEmpty())
-    r->Delete();
-  FForm->btnSalvar->setEnabled(true);
-}
+void TCfoRateios::btnExcluirRateioDepClick() { ExcluiRateio(FForm->ModuloExt()->qRatDep); }
 
 bool TCfoRateios::eventFilter(QObject* Watched, QEvent* Event)
 {

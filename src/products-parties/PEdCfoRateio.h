@@ -5,6 +5,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+class TDataSet;
 class TQXSDBEdit;
 class TQXSDBGrid;
 class TQXSDataSource;
@@ -47,6 +48,8 @@ public:
   void btnExcluirRateioCCuClick();
   void btnIncluirRateioDepClick();
   void btnExcluirRateioDepClick();
+  // Deletes the current allocation row of R; the record's save writes it.
+  void ExcluiRateio(TDataSet* R);
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
