@@ -6,13 +6,16 @@
 #include "PEuParam.h"
 #include "PEuServLan.h"
 #include "PEuUtil.h"
+#include "FiltroUsuario.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSRound.h"
+#include "QXSViewTools.h"
 #include "UserAutz.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtCore/QDate>
 #include <QtCore/QEvent>
 #include <QtCore/QSet>
 #include <QtWidgets/QFormLayout>
@@ -86,6 +89,13 @@ TCfoCredito::TCfoCredito(TfdCliForExt* Form) : QObject(Form), FForm(Form)
   LanAberto->DatabaseName = DefaultDatabaseName;
   LanAberto->SetSQLText(QStringLiteral("SELECT * FROM FLAN WHERE 0=1"));
   LanAberto->AfterOpen = [](TDataSet* D) { FormataCamposValor(D, ParametrosPecuno()->NumCasasDecimais); };
+  auto* atraso = new TIntegerField(LanAberto);
+  atraso->FieldName = QStringLiteral("DIASATRASO");
+  atraso->setObjectName(QStringLiteral("LanAbertoDIASATRASO"));
+  atraso->FieldKind = fkCalculated;
+  atraso->DisplayLabel = QStringLiteral("Dias em Atraso");
+  atraso->SetDataSet(LanAberto);
+  LanAberto->OnCalcFields = [this](TDataSet* D) { LanAbertoCalcFields(D); };
   dsLanAberto = new TQXSDataSource(this);
   dsLanAberto->setObjectName(QStringLiteral("dsLanAberto"));
   dsLanAberto->SetDataSet(LanAberto);
@@ -102,6 +112,28 @@ TCfoCredito::TCfoCredito(TfdCliForExt* Form) : QObject(Form), FForm(Form)
         std::pair{"DATAVENCIMENTO", "Vencimento"}, std::pair{"VALORORIGINAL", "Valor Original"},
         std::pair{"VALORBAIXADO", "Valor Baixado"}, std::pair{"HISTORICO", "Histórico"}})
     dbgLanAberto->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+  // shown by the user through "Configurar Colunas" or by the financial parameters
+  QList<std::pair<QString, QString>> ocultas = {{QStringLiteral("PAGREC"), QString()},
+                                                {QStringLiteral("CODCXA"), QStringLiteral("Conta Caixa")},
+                                                {QStringLiteral("CODMOEVALORORIGINAL"), QStringLiteral("Moeda")},
+                                                {QStringLiteral("TEMCHEQUEPARCIAL"), QStringLiteral("Cheque Parcial")},
+                                                {QStringLiteral("VALORJUROS"), QStringLiteral("Juros")},
+                                                {QStringLiteral("VALORDESCONTO"), QStringLiteral("Desconto")},
+                                                {QStringLiteral("DATABAIXA"), QStringLiteral("Data da Baixa")}};
+  for (int n = 1; n <= 3; ++n)
+    ocultas.append({QStringLiteral("CAMPOALFAOP%1").arg(n), QString()});
+  for (int n = 1; n <= 5; ++n)
+    ocultas.append({QStringLiteral("DATAOP%1").arg(n), QString()});
+  for (int n = 1; n <= 8; ++n)
+    ocultas.append({QStringLiteral("VALOROP%1").arg(n), QString()});
+  ocultas.append({QStringLiteral("DIASATRASO"), QString()});
+  for (int n = 1; n <= 5; ++n)
+    ocultas.append({QStringLiteral("CODTB%1PCN").arg(n), QString()});
+  ocultas.append({QStringLiteral("CODCCUSTO"), QStringLiteral("Centro de Custo")});
+  ocultas.append({QStringLiteral("CODDEPARTAMENTO"), QStringLiteral("Departamento")});
+  for (const auto& [campo, titulo] : ocultas)
+    dbgLanAberto->AddColumn(campo, titulo)->SetVisible(false);
+  ConfiguraColunasLancamentos();
   v->addWidget(dbgLanAberto, 1);
   auto* totais = new QHBoxLayout;
   sbtnTotalAberto = new QPushButton(grpLancamentos);
@@ -115,9 +147,13 @@ TCfoCredito::TCfoCredito(TfdCliForExt* Form) : QObject(Form), FForm(Form)
   for (QWidget* w : QList<QWidget*>{sbtnTotalAberto, lTotalAberto, sbtnTotalSelecionado, lTotalSelecionado})
     totais->addWidget(w);
   totais->addStretch(1);
+  btnConfigurar = new QPushButton(QStringLiteral("Configurar Colunas"), grpLancamentos);
+  btnConfigurar->setObjectName(QStringLiteral("btnConfigurar"));
+  totais->addWidget(btnConfigurar);
   v->addLayout(totais);
-  for (QWidget* w : QList<QWidget*>{lValorAberto, eValorAberto, lRestante, eRestante, lLancamentos, dbgLanAberto,
-                                    sbtnTotalAberto, lTotalAberto, sbtnTotalSelecionado, lTotalSelecionado})
+  for (QWidget* w :
+       QList<QWidget*>{lValorAberto, eValorAberto, lRestante, eRestante, lLancamentos, dbgLanAberto, sbtnTotalAberto,
+                       lTotalAberto, sbtnTotalSelecionado, lTotalSelecionado, btnConfigurar})
     w->setVisible(false);
   if (layout) {
     layout->addRow(grpCredito);
@@ -127,6 +163,75 @@ TCfoCredito::TCfoCredito(TfdCliForExt* Form) : QObject(Form), FForm(Form)
   connect(btnLanBaixados, &QToolButton::clicked, this, Guarded([this] { btnLanBaixadosClick(); }));
   connect(sbtnTotalAberto, &QPushButton::clicked, this, Guarded([this] { sbtnTotalAbertoClick(); }));
   connect(sbtnTotalSelecionado, &QPushButton::clicked, this, Guarded([this] { sbtnTotalSelecionadoClick(); }));
+  connect(btnConfigurar, &QPushButton::clicked, this, Guarded([this] { btnConfigurarClick(); }));
+}
+
+void TCfoCredito::ConfiguraColunasLancamentos()
+{
+  using P = TPECXParametros;
+  struct TOpcional {
+    QString Campo;
+    bool P::*Usa;
+    QString P::*Nome;
+  };
+  const TOpcional opcionais[] = {
+      {QStringLiteral("CAMPOALFAOP1"), &P::UsarCampoAlfaOp1, &P::NomeCampoAlfaOp1},
+      {QStringLiteral("CAMPOALFAOP2"), &P::UsarCampoAlfaOp2, &P::NomeCampoAlfaOp2},
+      {QStringLiteral("CAMPOALFAOP3"), &P::UsarCampoAlfaOp3, &P::NomeCampoAlfaOp3},
+      {QStringLiteral("DATAOP1"), &P::UsarDataOp1, &P::NomeDataOp1},
+      {QStringLiteral("DATAOP2"), &P::UsarDataOp2, &P::NomeDataOp2},
+      {QStringLiteral("DATAOP3"), &P::UsarDataOp3, &P::NomeDataOp3},
+      {QStringLiteral("DATAOP4"), &P::UsarDataOp4, &P::NomeDataOp4},
+      {QStringLiteral("DATAOP5"), &P::UsarDataOp5, &P::NomeDataOp5},
+      {QStringLiteral("VALOROP1"), &P::UsarValorOp1, &P::NomeValorOp1},
+      {QStringLiteral("VALOROP2"), &P::UsarValorOp2, &P::NomeValorOp2},
+      {QStringLiteral("VALOROP3"), &P::UsarValorOp3, &P::NomeValorOp3},
+      {QStringLiteral("VALOROP4"), &P::UsarValorOp4, &P::NomeValorOp4},
+      {QStringLiteral("VALOROP5"), &P::UsarValorOp5, &P::NomeValorOp5},
+      {QStringLiteral("VALOROP6"), &P::UsarValorOp6, &P::NomeValorOp6},
+      {QStringLiteral("VALOROP7"), &P::UsarValorOp7, &P::NomeValorOp7},
+      {QStringLiteral("VALOROP8"), &P::UsarValorOp8, &P::NomeValorOp8},
+      {QStringLiteral("CODTB1PCN"), &P::UsarTabOp1, &P::NomeTabOp1},
+      {QStringLiteral("CODTB2PCN"), &P::UsarTabOp2, &P::NomeTabOp2},
+      {QStringLiteral("CODTB3PCN"), &P::UsarTabOp3, &P::NomeTabOp3},
+      {QStringLiteral("CODTB4PCN"), &P::UsarTabOp4, &P::NomeTabOp4},
+      {QStringLiteral("CODTB5PCN"), &P::UsarTabOp5, &P::NomeTabOp5},
+  };
+  const P* par = ParametrosPecuno();
+  for (int i = 0; i < dbgLanAberto->ColumnCount(); ++i) {
+    TColumn* c = dbgLanAberto->Columns(i);
+    for (const TOpcional& o : opcionais)
+      if (c->FieldName == o.Campo) {
+        c->SetVisible(par->*o.Usa);
+        if (par->*o.Usa && !(par->*o.Nome).isEmpty())
+          c->Title.Caption = par->*o.Nome;
+      }
+  }
+  dbgLanAberto->ApplyColumnLayout();
+}
+
+void TCfoCredito::LanAbertoCalcFields(TDataSet* D)
+{
+  TField* atraso = D->FieldByName(QStringLiteral("DIASATRASO"));
+  const int status = D->FieldByName(QStringLiteral("STATUSLAN"))->AsInteger();
+  const QDate vencimento = D->FieldByName(QStringLiteral("DATAVENCIMENTO"))->AsDateTime().date();
+  QDate ate;
+  if (status == 0)
+    ate = QDate::currentDate();
+  else if (status == 1 || status == 3) {
+    if (TField* baixa = D->FindField(QStringLiteral("DATABAIXA")); baixa && !baixa->IsNull())
+      ate = baixa->AsDateTime().date();
+  }
+  if (vencimento.isValid() && ate.isValid())
+    atraso->SetAsInteger(int(vencimento.daysTo(ate)));
+  else
+    atraso->Clear();
+}
+
+void TCfoCredito::btnConfigurarClick()
+{
+  TfQXSViewConfig dialogo(FForm);
+  dialogo.Executa(dbgLanAberto);
 }
 
 void TCfoCredito::Liga()
@@ -164,6 +269,16 @@ void TCfoCredito::MontaSQLLancamentos(int Status)
       "FTDO.EDEVOLUCAO <> 4) ");
   if (ParametrosPecuno()->DesconsideraLanPagLimCred)
     sql += QStringLiteral(" AND FLAN.PAGREC <> 2 ");
+  if (!ParametrosPecuno()->PermiteVisDadosFiltroUsu && RestrictionFilterId(QStringLiteral("FLAN")) >= 0) {
+    // the fields of the entries give the restriction its columns
+    QString restricao;
+    const auto campos =
+        OpenSQLQueryDB(FForm->ModuloExt()->CliFor->Database(), QStringLiteral("SELECT * FROM FLAN WHERE 0=1"), {});
+    GetFiltroRestricaoUsuario(QStringLiteral("FLAN"), false, QStringLiteral("mm/dd/yyyy"), restricao, QString(),
+                              campos.get());
+    if (!restricao.isEmpty())
+      sql += QStringLiteral(" AND ") + restricao;
+  }
   LanAberto->Close();
   LanAberto->SetSQLText(sql);
   LanAberto->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
@@ -184,6 +299,8 @@ void TCfoCredito::MostraLista(bool Abertos)
   sbtnTotalSelecionado->setText(QStringLiteral("Total dos lançamentos selecionados"));
   for (QWidget* w : QList<QWidget*>{lValorAberto, eValorAberto, lRestante, eRestante})
     w->setVisible(Abertos);
+  if (Abertos)
+    btnConfigurar->setVisible(true);
   if (Abertos) {
     eValorAberto->setText(Formata(ValorEmAberto()));
     eRestante->clear();
@@ -197,6 +314,8 @@ void TCfoCredito::MostraLista(bool Abertos)
     return;
   MontaSQLLancamentos(Abertos ? 0 : 1);
   LanAberto->Open();
+  if (Abertos)
+    CarregaConfigGrid(dbgLanAberto);
 }
 
 void TCfoCredito::MostraRestante()

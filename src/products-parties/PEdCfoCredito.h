@@ -37,6 +37,7 @@ public:
   QLabel* lTotalAberto = nullptr;
   QPushButton* sbtnTotalSelecionado = nullptr;
   QLabel* lTotalSelecionado = nullptr;
+  QPushButton* btnConfigurar = nullptr;
   TQXSQuery* LanAberto = nullptr;
   TQXSDataSource* dsLanAberto = nullptr;
 
@@ -47,6 +48,7 @@ public:
   void sbtnTotalAbertoClick();
   void sbtnTotalSelecionadoClick();
   void cLIMITECREDITOExit();
+  void btnConfigurarClick();
   // The open balance of the party; 0 where the company keeps no entries.
   Currency ValorEmAberto() const;
 
@@ -55,6 +57,9 @@ protected:
 
 private:
   void MontaSQLLancamentos(int Status);
+  // The optional columns of the entries follow the financial parameters.
+  void ConfiguraColunasLancamentos();
+  void LanAbertoCalcFields(TDataSet* D);
   void MostraLista(bool Abertos);
   void MostraRestante();
   Currency ValorLancamento(TDataSet* D) const;

@@ -4,6 +4,7 @@
 #include "PEdCfoContab.h"
 #include "PEdCfoContato.h"
 #include "PEdCfoCredito.h"
+#include "PEdCfoImpostos.h"
 #include "PEdCfoRateio.h"
 #include "PEdDadosPgto.h"
 #include "QXSViewTools.h"
@@ -324,6 +325,7 @@ TfdCliForExt::TfdCliForExt(QWidget* Owner) : TfdCliFor(Owner)
   Rateios = new TCfoRateios(this);
   DadosBancarios = new TCfoDadosBancarios(this);
   Anexos = new TCfoAnexos(this);
+  Impostos = new TCfoImpostos(this);
   resize(960, 600);
 }
 
@@ -595,6 +597,7 @@ void TfdCliForExt::FormCreate()
   Rateios->Liga();
   DadosBancarios->Liga();
   Anexos->Liga();
+  Impostos->Liga();
 }
 
 void TfdCliForExt::FormShow()
@@ -604,6 +607,10 @@ void TfdCliForExt::FormShow()
   AplicaFiltrosBusca();
   AjustaCobranca();
   AtualizaTiposCliFor();
+  Rateios->AjustaDireitos();
+  Impostos->AjustaDireitos();
+  Impostos->AjustaImpostos();
+  Impostos->FiltraReceitasIRRF();
   ReabreRepresentantes();
   AjustaCidades();
 }
@@ -762,6 +769,10 @@ void TfdCliForExt::AjustaCategoria()
   TDataSet* c = Modulo ? Modulo->CliFor : nullptr;
   if (!c || !c->Active() || !cSUFRAMA)
     return;
+  if (Impostos) {
+    Impostos->AjustaImpostos();
+    Impostos->FiltraReceitasIRRF();
+  }
   const bool fisica = c->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString() == QLatin1String("F");
   for (QWidget* w : QList<QWidget*>{lSUFRAMA, cSUFRAMA, lTIPOOPCOMBUSTIVEL, cTIPOOPCOMBUSTIVEL})
     w->setEnabled(!fisica);

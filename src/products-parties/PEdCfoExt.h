@@ -10,6 +10,7 @@ class TCfoDadosBancarios;
 class TCfoAnexos;
 class TCfoRateios;
 class TCfoCredito;
+class TCfoImpostos;
 
 // The customer/supplier edit form users work with: the row with its payment and delivery
 // addresses, defaults, optional fields and other commercial data. Before any move away
@@ -119,6 +120,7 @@ public:
   TCfoAnexos* Anexos = nullptr;
   TCfoRateios* Rateios = nullptr;
   TCfoCredito* Credito = nullptr;
+  TCfoImpostos* Impostos = nullptr;
 
   QWidget* tsOutrosDados = nullptr;
   TQXSLookupSearchKey* cLOOKCODTRA = nullptr;
@@ -159,6 +161,7 @@ protected:
 
 private:
   friend class TCfoContabilidade;
+  friend class TCfoImpostos;
   TEndereco CriaEndereco(QWidget* Pagina, const QString& Sufixo);
   void CriaRepresentantes();
   // Opens the representatives of the record shown (again only when it changed).

@@ -5,6 +5,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "UserAutz.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include <QtCore/QEvent>
@@ -131,6 +132,14 @@ TCfoRateios::TCfoRateios(TfdCliForExt* Form) : QObject(Form), FForm(Form)
   for (const auto& [campo, titulo] :
        {std::pair{"CODCCUSTO", "Centro de Custo"}, std::pair{"NOME", "Nome"}, std::pair{"PERCENTUAL", "Percentual"}})
     GridRateioCCusto->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+  eHistoricoCCu = new QLineEdit(c.Percentual->parentWidget());
+  eHistoricoCCu->setObjectName(QStringLiteral("eHistoricoCCu"));
+  auto* lHistorico = new QLabel(QStringLiteral("&Histórico:"), eHistoricoCCu->parentWidget());
+  lHistorico->setBuddy(eHistoricoCCu);
+  if (auto* f = qobject_cast<QFormLayout*>(eHistoricoCCu->parentWidget()->layout()))
+    f->insertRow(2, lHistorico, eHistoricoCCu);
+  eHistoricoCCu->setVisible(false);
+  lHistorico->setVisible(false);
   const TRateioLado d = RateioLado(this, tsRatDep, QStringLiteral("Rateio por Departamento"),
                                    QStringLiteral("Departamentos"), "Dep", dsRatDep, dsTotalDep);
   cCODDEPARTAMENTOLookup = d.Codigo;
@@ -176,6 +185,42 @@ void TCfoRateios::AjustaRateios()
   FForm->PageCtrl->setTabVisible(FForm->PageCtrl->indexOf(tsRateios), ccusto || depto);
   PageCtrlRateio->setTabVisible(PageCtrlRateio->indexOf(tsRatCCu), ccusto);
   PageCtrlRateio->setTabVisible(PageCtrlRateio->indexOf(tsRatDep), depto);
+}
+
+namespace {
+
+// A column right of the user; denied when no rights service answers.
+bool RateioDireito(const char* Tabela, const char* Coluna, bool Alterar)
+{
+  try {
+    TUserAutz autz;
+    return Alterar ? autz.PodeAlterar(QString::fromLatin1(Tabela), QString::fromLatin1(Coluna))
+                   : autz.PodeConsultar(QString::fromLatin1(Tabela), QString::fromLatin1(Coluna));
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+void RateioColunaNome(TQXSDBGrid* Grade, bool Visivel)
+{
+  for (int i = 0; i < Grade->ColumnCount(); ++i)
+    if (Grade->Columns(i)->FieldName == QLatin1String("NOME"))
+      Grade->Columns(i)->SetVisible(Visivel);
+  Grade->ApplyColumnLayout();
+}
+
+}  // namespace
+
+void TCfoRateios::AjustaDireitos()
+{
+  RateioColunaNome(GridRateioCCusto, RateioDireito("FCFORATCCU", "CODCCUSTO", false));
+  RateioColunaNome(GridRateioDepto, RateioDireito("FCFORATDEP", "CODDEPARTAMENTO", false));
+  btnIncluirRateioCCu->setEnabled(RateioDireito("FCFORATCCU", "CODCOLIGADA", true) &&
+                                  RateioDireito("FCFORATCCU", "CODCCUSTO", true));
+  btnIncluirRateioDep->setEnabled(RateioDireito("FCFORATDEP", "CODCOLIGADA", true) &&
+                                  RateioDireito("FCFORATDEP", "CODDEPARTAMENTO", true));
+  btnExcluirRateioCCu->setEnabled(GridRateioCCusto->DataSource() != nullptr);
+  btnExcluirRateioDep->setEnabled(GridRateioDepto->DataSource() != nullptr);
 }
 
 void TCfoRateios::btnIncluirRateioCCuClick()

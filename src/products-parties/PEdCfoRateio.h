@@ -28,6 +28,7 @@ public:
   TQXSDataSource* dsTotalDep = nullptr;
   QLineEdit* cCODCCUSTOLookup = nullptr;
   QLineEdit* ePercentualCCu = nullptr;
+  QLineEdit* eHistoricoCCu = nullptr;  // hidden
   QPushButton* btnIncluirRateioCCu = nullptr;
   QPushButton* btnExcluirRateioCCu = nullptr;
   TQXSDBGrid* GridRateioCCusto = nullptr;
@@ -44,6 +45,8 @@ public:
   // Binds the allocations and shows the pages the financial parameters offer.
   void Liga();
   void AjustaRateios();
+  // Name columns and the include buttons by the user's column rights; run at show.
+  void AjustaDireitos();
   void btnIncluirRateioCCuClick();
   void btnExcluirRateioCCuClick();
   void btnIncluirRateioDepClick();
