@@ -104,6 +104,9 @@ TfdCliForExt::TfdCliForExt(QWidget* Owner) : TfdCliFor(Owner)
 {
   SetName(QStringLiteral("fdCliForExt"));
   ChildCtrl->FormID = QStringLiteral("300212");
+  ChildCtrl->OnCopyRecords = [this](QObject*, int De, int Para, bool Todos, bool Sobrepoe) {
+    ChildCtrlCopyRecords(De, Para, Todos, Sobrepoe);
+  };
   lNOME->setText(QStringLiteral("Razão Social:"));
   dsFCFODef = new TQXSDataSource(this);
   dsFCFODef->setObjectName(QStringLiteral("dsFCFODef"));
@@ -1009,4 +1012,12 @@ void TfdCliForExt::CEPPesquisado()
   }
   c->FieldByName(QStringLiteral("TIPORUA"))->SetAsInteger(tipo.toInt());
   c->FieldByName(QStringLiteral("RUA"))->SetAsString(e.Logradouro);
+}
+
+// What a row already in the target company gets is fixed per table, whatever the choice.
+void TfdCliForExt::ChildCtrlCopyRecords(int FromColigada, int ToColigada, bool CopyAll, bool Overwrite)
+{
+  Q_UNUSED(FromColigada);
+  Q_UNUSED(Overwrite);
+  ModuloExt()->CopiaCliForColigada(ToColigada, CopyAll);
 }

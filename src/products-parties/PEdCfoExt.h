@@ -144,6 +144,8 @@ public:
   void btnOKClick() override;
   void btnProcurarClick() override;
   void btnRepetirClick();
+  // The copy dialog's handler: the current record, or every record, into company To.
+  void ChildCtrlCopyRecords(int FromColigada, int ToColigada, bool CopyAll, bool Overwrite);
   void DoDataChange(TField* Field) override;
 
 protected:

@@ -105,6 +105,12 @@ public:
   // The columns of a contact that its update writes besides the key.
   static QStringList ColunasContato();
   void ValidaCgc(TField* Campo) override;
+  // Copies the current customer/supplier, or with Todos every row of CliFor, into the
+  // company Coligada with the rows of its open details; each one is written whole or not at
+  // all. With Todos the failures are asked about as they come and listed in LOGTEXTO.TXT.
+  void CopiaCliForColigada(int Coligada, bool Todos);
+  // The error list of a copy of every row.
+  static QString ArquivoLogCopia();
 
 protected:
   void ConfiguraCamposCliFor() override;
@@ -129,6 +135,8 @@ private:
   void TotalizaRateio(TQXSQuery* Rateio);
   void AplicaConfiguracao();
   void Filtra(bool Remove);
+  // The current row into Coligada, in a transaction of its own.
+  void CopiaCliFor(int Coligada);
   bool FConfigurado = false;
   bool FPropagando = false;
   QString FFiltros[3];
