@@ -6,8 +6,8 @@
 //   listacfo/<backend>/bare:   SELECT * FROM FCFO of the company in code order, first 100 rows
 //   listacfo/<backend>/texto:  the list's own text in a plain query, first 100 rows
 // The rows are read as the grid paints them, without moving the list's current row. The module
-// knows a list shows its rows, as the list window tells it, and the list holds the current
-// row's seller and representative open.
+// knows a list shows its rows, as the list window tells it; each row brings its defaults'
+// seller and representative codes, named from the company's lists.
 // On SQLite (a temporary file) and on PostgreSQL when QX_TEST_PG holds a connection text.
 #include "MDmCFO.h"
 #include "QXSApplication.h"
@@ -46,7 +46,8 @@ void Ativa(TTarget* T)
   ColigadaAtual.CodColigada = 1;
 }
 
-// The schema, 100,000 parties of company 1 and 500 of another, defaults for one in ten.
+// The schema, 100,000 parties of company 1 and 500 of another, defaults with a seller and a
+// representative for one in three.
 void Prepara(TTarget& T)
 {
   RunSchema(*T.Db, SchemaFiles());
@@ -57,7 +58,16 @@ void Prepara(TTarget& T)
       "'12.345.678/0001-' || (10 + N % 90), 1 + N % 3, 1, 'Cachoeiro de Itapemirim', 'ES' FROM S");
   T.Db->Execute(partes, {{kPartes, ftInteger}, {1, ftInteger}});
   T.Db->Execute(partes, {{500, ftInteger}, {2, ftInteger}});
-  T.Db->Execute(QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO) SELECT 1, CODCOLIGADA, CODCFO "
+  // a hundred sellers and representatives, named by the defaults of the suppliers
+  for (const char* tabela :
+       {"TVEN (CODCOLIGADA, CODVEN, NOME) SELECT 1, 'V'", "TRPR (CODCOLIGADA, CODRPR, NOME) SELECT 1, 'R'"})
+    T.Db->Execute(QStringLiteral("INSERT INTO %1 || CASE WHEN N < 10 THEN '0' ELSE '' END || N, 'Nome ' || N FROM "
+                                 "(WITH RECURSIVE S(N) AS (SELECT 0 UNION ALL SELECT N + 1 FROM S WHERE N < 99) "
+                                 "SELECT N FROM S) X")
+                      .arg(QLatin1String(tabela)),
+                  {});
+  T.Db->Execute(QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODVEN, CODRPR) SELECT 1, "
+                               "CODCOLIGADA, CODCFO, 'V' || SUBSTR(CODCFO, 6, 2), 'R' || SUBSTR(CODCFO, 6, 2) "
                                "FROM FCFO WHERE CODCOLIGADA = 1 AND PAGREC = 2"),
                 {});
   if (T.Name == QLatin1String("PostgreSQL"))
@@ -92,14 +102,12 @@ void Lista(benchmark::State& State, TTarget* T)
   q->Close();
   q->SetSQLText(T->Dm->SQLBaseCliFor + QStringLiteral(" ORDER BY FCFO.CODCFO"));
   q->Open();
-  ActivateDataSets({T->Dm->LookVendas});
   for (auto _ : State) {
     q->Close();
     q->SetSQLText(T->Dm->SQLBaseCliFor + QStringLiteral(" ORDER BY FCFO.CODCFO"));
     q->Open();
     LeTela(q);
   }
-  DeactivateDataSets({T->Dm->LookVendas});
   --T->Dm->ListasSemDetalhes;
   q->Close();
 }

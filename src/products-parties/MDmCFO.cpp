@@ -14,11 +14,12 @@
 namespace {
 
 const QString kSQLProjeto = QStringLiteral(
-    "SELECT FCFO.*, FCFODEF.CODVEN, FCFODEF.CODTRA CODTRADEF FROM FCFO LEFT OUTER JOIN FCFODEF ON ( "
+    "SELECT FCFO.*, FCFODEF.CODVEN, FCFODEF.CODTRA CODTRADEF, FCFODEF.CODRPR CODRPRDEF FROM FCFO LEFT OUTER JOIN "
+    "FCFODEF ON ( "
     "(FCFO.CODCOLIGADA=FCFODEF.CODCOLCFO) AND (FCFO.CODCFO=FCFODEF.CODCFO) ) WHERE (1 = 0)");
 
 // Columns read with the row but written through the defaults.
-const char* const kColunasDefaults[] = {"CODVEN", "CODTRADEF"};
+const char* const kColunasDefaults[] = {"CODVEN", "CODTRADEF", "CODRPRDEF"};
 
 // The editing rights of the session, granted together by the edit form.
 struct TDireitosCliFor {
@@ -93,6 +94,18 @@ TdmMDCFO::TdmMDCFO(QObject* Owner) : TdmCFOExt(Owner)
     MDLookup(CliFor, "LOOKVEN", dmQXSDataLkp->LookTVen, "CODVEN", "CODVEN");
     MDLookup(CliFor, "LOOKCODTRADEF", dmQXSDataLkp->LookTTra, "CODTRADEF", "CODTRA");
   }
+  // each row's seller and representative come with the row's defaults, not from the
+  // current row's
+  const auto nomeDe = [this](const char* Campo, TDataSet* Lista, const char* Chave, const char* Codigo) {
+    TField* f = MDCampo(CliFor, Campo);
+    f->LookupDataSet = Lista;
+    f->KeyFields = QString::fromLatin1(Chave);
+    f->LookupKeyFields = QString::fromLatin1(Codigo);
+    f->LookupResultField = QStringLiteral("NOME");
+  };
+  if (dmQXSDataLkp)
+    nomeDe("VENDEDOR", dmQXSDataLkp->LookTVen, "CODVEN", "CODVEN");
+  nomeDe("REPRESENTANTE", LookRPR, "CODRPRDEF", "CODRPR");
 
   // contacts are written without their application, municipality and locality
   QStringList colunasContato = ColunasContato();
@@ -190,8 +203,8 @@ QString TdmMDCFO::GetSQLCliFor()
                                ? QStringLiteral("(FCFO.CODCOLIGADA = 0 OR FCFO.CODCOLIGADA = :CODCOLIGADA)")
                                : QStringLiteral("FCFO.CODCOLIGADA = :CODCOLIGADA");
   QString sql = QStringLiteral(
-                    "SELECT FCFO.*, FCFODEF.CODVEN, FCFODEF.CODTRA CODTRADEF FROM FCFO LEFT JOIN FCFODEF "
-                    "ON FCFO.CODCOLIGADA = FCFODEF.CODCOLCFO AND FCFO.CODCFO = FCFODEF.CODCFO AND "
+                    "SELECT FCFO.*, FCFODEF.CODVEN, FCFODEF.CODTRA CODTRADEF, FCFODEF.CODRPR CODRPRDEF FROM FCFO "
+                    "LEFT JOIN FCFODEF ON FCFO.CODCOLIGADA = FCFODEF.CODCOLCFO AND FCFO.CODCFO = FCFODEF.CODCFO AND "
                     "FCFODEF.CODCOLIGADA = :CODCOLIGADA WHERE ") +
                 condicao;
   const QString restricao = RestricaoCliFor();
@@ -215,6 +228,24 @@ void TdmMDCFO::AntesDeAbrirCliFor()
     AbreLookupColigada(dmQXSDataLkp->LookTVen);
     AbreLookupColigada(dmQXSDataLkp->LookTTra);
   }
+  AbreLookupColigada(LookRPR);
+}
+
+void TdmMDCFO::AtualizaNomesVendas()
+{
+  TdmCFOExt::AtualizaNomesVendas();
+  QList<TQXSQuery*> listas{LookRPR};
+  if (dmQXSDataLkp)
+    listas << dmQXSDataLkp->LookTVen;
+  bool lidas = false;
+  for (TQXSQuery* q : listas)
+    if (q && q->Active()) {
+      q->Refresh();
+      lidas = true;
+    }
+  // the rows' names are looked up again
+  if (lidas && CliFor->Active() && CliFor->State() == dsBrowse)
+    CliFor->Resync();
 }
 
 void TdmMDCFO::LocalizaCodigo(const QString& Codigo)
@@ -258,6 +289,11 @@ void TdmMDCFO::ConfiguraCamposCliFor()
   for (const char* c : kColunasDefaults)
     if (TField* f = CliFor->FindField(QString::fromLatin1(c)))
       f->ReadOnly = true;
+  // the representative's code only names the row's representative
+  if (TField* f = CliFor->FindField(QStringLiteral("CODRPRDEF"))) {
+    f->DisplayLabel = QStringLiteral("Cód. Representante");
+    f->Visible = false;
+  }
   TdmCFOExt::ConfiguraCamposCliFor();
 }
 

@@ -32,6 +32,7 @@ public:
   QString GetSQLCliFor() override;
   void PropagaChave() override;
   void AplicaAtualizacoes() override;
+  void AtualizaNomesVendas() override;
 
 protected:
   void ConfiguraCamposCliFor() override;

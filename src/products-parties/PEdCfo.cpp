@@ -5,6 +5,7 @@
 #include "PEuCliFor.h"
 #include "PEuParam.h"
 #include "PLFrameCEP.h"
+#include "PLFrameMorada.h"
 #include "PLRecordView.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -326,6 +327,10 @@ TfdCliFor::TfdCliFor(QWidget* Owner) : TfQXSEdit(Owner)
   pnlEnderecoPrincipal = new QWidget(tsPrincipal);
   pnlEnderecoPrincipal->setObjectName(QStringLiteral("pnlEnderecoPrincipal"));
   tp->addWidget(pnlEnderecoPrincipal);
+  FrmMoradaPrincipal = new TFrmMorada(tsPrincipal);
+  FrmMoradaPrincipal->setObjectName(QStringLiteral("FrmMoradaPrincipal"));
+  FrmMoradaPrincipal->setVisible(false);
+  tp->addWidget(FrmMoradaPrincipal);
   tp->addStretch();
   auto* endGrade = new QGridLayout(pnlEnderecoPrincipal);
   auto* en = LayoutEndereco = new QFormLayout;
@@ -493,6 +498,49 @@ void TfdCliFor::FormCreate()
   FAfterPostAnterior = Modulo->CliFor->AfterPost;
   Modulo->CliFor->AfterPost = [this](TDataSet* D) { CliForAfterPost(D); };
   ConfiguraFrameCEP();
+  FPortugal = EhPortugal();
+  if (FPortugal) {
+    ConectaMorada(FrmMoradaPrincipal);
+    pnlEnderecoPrincipal->setVisible(false);
+  }
+}
+
+void TfdCliFor::ConectaMorada(TFrmMorada* Frame)
+{
+  // FCFO keeps the district in CODETD
+  Frame->cCODMUNICIPIO->SetDataField(QStringLiteral("CODMUNICIPIO;CODETD"));
+  Frame->cCODMUNICIPIOLookup->SetDataField(QStringLiteral("CODMUNICIPIO;CODETD"));
+  Frame->dsEndereco->SetDataSet(Modulo->CliFor);
+  Frame->dsEnderecoPT->SetDataSet(Modulo->CliForPT);
+  Frame->setVisible(true);
+  Frame->raise();
+  Frame->Conecta();
+  for (QWidget* w : {static_cast<QWidget*>(Frame->cCODETD), static_cast<QWidget*>(Frame->cCODETDLookup),
+                     static_cast<QWidget*>(Frame->cCODMUNICIPIO), static_cast<QWidget*>(Frame->cCODMUNICIPIOLookup)})
+    AoSair(w, [this] { AtualizaPaisMorada(); });
+}
+
+void TfdCliFor::AjustaLayoutPortugal()
+{
+  if (!FPortugal)
+    return;
+  for (QWidget* w : std::initializer_list<QWidget*>{grpIdentidade, lINSCRESTADUAL, cINSCRESTADUAL, lINSCRMUNICIPAL,
+                                                    cINSCRMUNICIPAL, cPRODUTORRURAL, lNUMDEPENDENTES, cNUMDEPENDENTES,
+                                                    cOPTANTEPELOSIMPLES, lCEI, cCEI, cORGAOPUBLICO})
+    w->setVisible(false);
+  lCGCCFO->setText(QStringLiteral("Número do Contribuinte:"));
+}
+
+void TfdCliFor::AtualizaPaisMorada()
+{
+  if (!FPortugal || !Modulo || !(Editando() || Modulo->CliFor->State() == dsSetKey))
+    return;
+  const QString distrito = Campo("CODETD")->AsString().trimmed();
+  TQXSQuery* estados = FrmMoradaPrincipal->LookEstado;
+  QString pais;
+  if (!distrito.isEmpty() && estados->Active())
+    pais = estados->Lookup(QStringLiteral("CODETD"), distrito, QStringLiteral("DESCRICAO")).toString().trimmed();
+  Zera("PAIS", pais.isEmpty() ? QVariant() : QVariant(pais));
 }
 
 void TfdCliFor::FormShow()
@@ -530,16 +578,23 @@ void TfdCliFor::FormShow()
     Modulo->CliFor->Open();
   }
   AtualizaUltimosCodigos();
+  AjustaLayoutPortugal();
   HabilitaGlobalPagRec();
   AjustaCategoria();
 }
 
-void TfdCliFor::FormClose(TCloseAction& Action) { TfQXSEdit::FormClose(Action); }
+void TfdCliFor::FormClose(TCloseAction& Action)
+{
+  if (FPortugal)
+    FrmMoradaPrincipal->Desconecta();
+  TfQXSEdit::FormClose(Action);
+}
 
 void TfdCliFor::FormDestroy()
 {
   if (FAberto && Modulo) {
     FAberto = false;
+    FrmMoradaPrincipal->Desconecta();
     Modulo->CliFor->AfterPost = FAfterPostAnterior;
     DeactivateDataSets({Modulo->CliFor});
     DeactivateDataSets(DataSetsAbertos());

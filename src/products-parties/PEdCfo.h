@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TFrmCEP;
+class TFrmMorada;
 class TPLCampoComplView;
 class TQXSDBCheckBox;
 class TQXSDBEdit;
@@ -102,6 +103,8 @@ public:
   TQXSDBEdit* cTELEFONECOMERCIAL = nullptr;
   TQXSDBEdit* cEMAIL = nullptr;
   TQXSDBEdit* cCONTATO = nullptr;
+  // The address of Portugal (district, municipality, parish), in place of the panel above.
+  TFrmMorada* FrmMoradaPrincipal = nullptr;
 
   TQXSDataSource* dsCfoCompl = nullptr;
   TPLCampoComplView* CampoComplView = nullptr;
@@ -149,6 +152,12 @@ protected:
   // edited run; aborts silently when they kept the focus.
   void ValidaCampoAtual();
   void AtualizaUltimosCodigos();
+  // Portugal: hides the Brazilian registrations and names the tax number.
+  void AjustaLayoutPortugal();
+  // Portugal, while editing: PAIS takes the country of the district chosen in the frame.
+  void AtualizaPaisMorada();
+  // Binds a Portuguese address frame to the row and its extension row and connects it.
+  void ConectaMorada(TFrmMorada* Frame);
   void VerificaCategoria();
   void HabilitaGlobalPagRec();
   // The base save, with INSCRMUNICIPAL counted visible only while its edit is enabled.
@@ -191,6 +200,7 @@ private:
   void Zera(const char* Nome, const QVariant& Valor);
 
   bool FFiltroAntesVisao = false;
+  bool FPortugal = false;
   bool FAberto = false;
   QString FEstadoAnterior;
   std::function<void(TDataSet*)> FAfterPostAnterior;

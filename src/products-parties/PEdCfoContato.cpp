@@ -2,6 +2,7 @@
 #include "PEmActions.h"
 #include "PEmCfoExt.h"
 #include "PLFrameCEP.h"
+#include "PLFrameMorada.h"
 #include "PLdValCompl.h"
 #include "PLRecordView.h"
 #include "QXSApplication.h"
@@ -11,6 +12,7 @@
 #include "QXSEditLinha.h"
 #include "QXSGeneralForms.h"
 #include "QXSLookup.h"
+#include "QXSLookupSearch.h"
 #include "QXSSmartDataSet.h"
 #include "db/TField.h"
 #include <QtCore/QEvent>
@@ -127,6 +129,9 @@ TfdCliForContato::TfdCliForContato(QWidget* Owner) : TfQXSEdit(Owner)
   pnlEndereco = new QWidget(tsEndereco);
   pnlEndereco->setObjectName(QStringLiteral("pnlEndereco"));
   ve->addWidget(pnlEndereco);
+  FrmMorada = new TFrmMorada(tsEndereco);
+  FrmMorada->setVisible(false);
+  ve->addWidget(FrmMorada);
   ve->addStretch();
   auto* fe = new QFormLayout(pnlEndereco);
   cRUA = edit(pnlEndereco, fe, "cRUA", QStringLiteral("&Rua:"), "RUA");
@@ -200,8 +205,15 @@ void TfdCliForContato::FormShow()
   AjustaExcluir();
 }
 
+void TfdCliForContato::FormClose(TCloseAction& Action)
+{
+  FrmMorada->Desconecta();
+  TfQXSEdit::FormClose(Action);
+}
+
 void TfdCliForContato::FormDestroy()
 {
+  FrmMorada->Desconecta();
   if (FListasAbertas) {
     FListasAbertas = false;
     DeactivateDataSets({tUsuarios, tEstados});
@@ -231,7 +243,9 @@ void TfdCliForContato::Vincula(TDataSet* Contatos)
   SetMainDataSource(dsChild);
   CanInsert = true;
   CanEdit = true;
-  TdmCFOExt* m = dmCFOExt();
+  TdmCFOExt* m = Contatos ? qobject_cast<TdmCFOExt*>(Contatos->parent()) : nullptr;
+  if (!m)
+    m = dmCFOExt();
   TDataSet* complemento = m && Contatos && m->Contato == Contatos ? m->ContatoCompl : nullptr;
   dsContatoCompl->SetDataSet(complemento);
   if (complemento && !complemento->Active())
@@ -239,6 +253,18 @@ void TfdCliForContato::Vincula(TDataSet* Contatos)
   if (complemento)
     ComplView->CarregaCampos(QStringLiteral("F"), CurrentCodColigada(), QStringLiteral("CODCOLIGADA;CODCFO;IDCONTATO"));
   CarregaValoresCompl();
+  if (EhPortugal() && m && m->Contato == Contatos) {
+    FrmMorada->Desconecta();
+    // the contact keeps the district in CODETD
+    FrmMorada->cCODMUNICIPIO->SetDataField(QStringLiteral("CODMUNICIPIO;CODETD"));
+    FrmMorada->cCODMUNICIPIOLookup->SetDataField(QStringLiteral("CODMUNICIPIO;CODETD"));
+    FrmMorada->dsEndereco->SetDataSet(Contatos);
+    FrmMorada->dsEnderecoPT->SetDataSet(m->ContatoPT);
+    FrmMorada->setVisible(true);
+    pnlEndereco->setVisible(false);
+    FrmMorada->raise();
+    FrmMorada->Conecta();
+  }
   AjustaExcluir();
   UpdateToolbar();
 }

@@ -6,6 +6,7 @@ class QLabel;
 class QWidget;
 class TDataSource;
 class TFrmCEP;
+class TFrmMorada;
 class TPLCampoComplView;
 class TQXSDBCheckBox;
 class TQXSDBComboBox;
@@ -53,6 +54,8 @@ public:
   TQXSDBLookupComboBox* cCODETD = nullptr;
   TQXSDBEdit* cPAIS = nullptr;
   TFrmCEP* FrameCEP = nullptr;
+  // Portugal: the contact's address with district, municipality and parish.
+  TFrmMorada* FrmMorada = nullptr;
   TQXSDataSource* dsContatoCompl = nullptr;
   TPLCampoComplView* ComplView = nullptr;
   // the contact's complementary values, a row per field (FIELDNAME, VALUE, DATATYPE)
@@ -66,6 +69,7 @@ public:
 protected:
   void FormCreate() override;
   void FormShow() override;
+  void FormClose(TCloseAction& Action) override;
   void FormDestroy() override;
   void btnScrollClick(TAction* Sender) override;
   void dsContatoComplStateChange();

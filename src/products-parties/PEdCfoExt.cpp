@@ -550,6 +550,9 @@ QList<TDataSet*> TfdCliForExt::DataSetsAbertos() const
   QList<TDataSet*> l = TfdCliFor::DataSetsAbertos();
   TdmCFOExt* dm = ModuloExt();
   l << dm->CfoDef << dm->LookTcf << dm->Contato;
+  // in Portugal the contacts' parishes stay open for the contact dialog's frame
+  if (EhPortugal())
+    l << dm->ContatoPT;
   // lists of registries that a database may not hold yet
   const struct {
     TQXSQuery* Lista;

@@ -328,6 +328,14 @@ QString TdmCFOExt::GetSQLCliFor()
   return sql;
 }
 
+void TdmCFOExt::AtualizaNomesVendas()
+{
+  if (LookVendas->Active()) {
+    LookVendas->Close();
+    LookVendas->Open();
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Detail datasets and their order
 

@@ -92,6 +92,8 @@ public:
   virtual void PropagaChave();
   // Writes the cached changes: deletions first (details before the row), then the rest.
   virtual void AplicaAtualizacoes();
+  // Reads again the seller and representative names the rows show.
+  virtual void AtualizaNomesVendas();
 
   // Saves the row and every detail in one transaction (joining one already open): a
   // failure writes nothing, keeps every cached change and leaves the row in edit.

@@ -193,8 +193,11 @@ void TfvCliForExt::FormDestroy()
 
 void TfvCliForExt::ListaAberta()
 {
-  // the seller and representative of the current row, once the list has rows
-  if (!FVendasAberta && ModuloExt()->CliFor->Active()) {
+  // the seller and representative columns read the current row's defaults only in a module
+  // whose rows do not bring them
+  TdmCFOExt* dm = ModuloExt();
+  TField* vendedor = dm->CliFor->FindField(QStringLiteral("VENDEDOR"));
+  if (!FVendasAberta && dm->CliFor->Active() && vendedor && vendedor->LookupDataSet == dm->LookVendas) {
     ActivateDataSets({ModuloExt()->LookVendas});
     FVendasAberta = true;
   }
@@ -216,10 +219,9 @@ void TfvCliForExt::FormActivate()
 {
   TfvCliFor::FormActivate();
   // the seller and representative columns show fresh names
-  if (TdmCFOExt* dm = dmCFOExt(); dm && dm->LookVendas && dm->LookVendas->Active()) {
-    dm->LookVendas->Close();
-    dm->LookVendas->Open();
-  }
+  TDataSet* lista = dsChild->GetDataSet();
+  if (auto* dm = lista ? qobject_cast<TdmCFOExt*>(lista->parent()) : nullptr)
+    dm->AtualizaNomesVendas();
 }
 
 void TfvCliForExt::PreparaConsulta()

@@ -169,6 +169,42 @@ TEST_P(ContatoCliFor, UndoLeavesNothing)
   EXPECT_EQ(Contatos(), "0::");
 }
 
+// Closing the dialog drops only what was being typed: a contact posted stays in the record's
+// cached contacts and is written by its save; a new one or a change not posted is not.
+TEST_P(ContatoCliFor, ClosingKeepsPostedContactsAndDropsTheOneBeingTyped)
+{
+  TfdCliForContato* d = Inclui(QStringLiteral("Ana Souza"), QStringLiteral("2733334444"));
+  ASSERT_NE(d, nullptr);
+  d->btnNovo->click();
+  QCoreApplication::processEvents();
+  Digita(d->cNOME, QStringLiteral("Beto Lima"));
+  ASSERT_EQ(Dm->Contato->State(), dsInsert);
+  d->Close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fdCliForContato, nullptr);
+  EXPECT_EQ(Dm->Contato->State(), dsBrowse);
+  EXPECT_EQ(Dm->Contato->RecordCount(), 1);
+  EXPECT_TRUE(Dm->Contato->UpdatesPending());
+  EXPECT_EQ(Dm->CliFor->State(), dsEdit);
+  Dm->GravaCliFor();
+  EXPECT_EQ(Contatos(), "1:Ana Souza:Ana Souza");
+
+  // a change typed into the stored contact and the dialog closed
+  ASSERT_TRUE(Dm->Contato->Locate(QStringLiteral("NOME"), QStringLiteral("Ana Souza")));
+  Painel->EditClick();
+  QCoreApplication::processEvents();
+  d = fdCliForContato;
+  ASSERT_NE(d, nullptr);
+  Digita(d->cTELEFONE, QStringLiteral("99"));
+  EXPECT_EQ(Dm->Contato->State(), dsEdit);
+  d->Close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Dm->Contato->State(), dsBrowse);
+  if (Dm->CliFor->State() != dsBrowse)
+    Dm->GravaCliFor();
+  EXPECT_EQ(Valor("SELECT TELEFONE FROM FCFOCONTATO WHERE CODCFO = 'CTT01'").toString(), "2733334444");
+}
+
 // The job-title list, filled the first time the field is entered, offers the titles of
 // every customer/supplier of every company; a title typed is kept with the contact.
 TEST_P(ContatoCliFor, JobTitlesOfEveryCompanyAreOffered)

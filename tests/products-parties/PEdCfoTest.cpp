@@ -9,6 +9,8 @@
 #include "PEmCfoExt.h"
 #include "PEuParam.h"
 #include "PLFrameCEP.h"
+#include "PLFrameMorada.h"
+#include "PlenorbQX.h"
 #include "QXSChild.h"
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
@@ -461,6 +463,111 @@ TEST_P(CliForJanela, ContactsAreSavedWithTheRecordAndDeliveryAddressesByTheirDia
                                   "FROM ZENDERECO")),
             "1,C00001,Rua das Pedras,Vitoria,id");
   EXPECT_EQ(f->dbgEndereco->DataSet()->RecordCount(), 1);
+}
+
+// The installation country Portugal for one test, with district LX, the municipalities of
+// Lisbon and Cascais and a parish of each.
+class TPortugal {
+public:
+  explicit TPortugal(TDatabase* Db)
+  {
+    PlenorbQX()->SetPais(QStringLiteral("PTG"));
+    for (const char* sql : {"INSERT INTO GPAIS (IDPAIS, CODPAIS, DESCRICAO) VALUES (351, 'PT', 'Portugal')",
+                            "INSERT INTO GETD (CODETD, NOME, IDPAIS) VALUES ('LX', 'Lisboa', 351)",
+                            "INSERT INTO GMUNICIPIO VALUES ('1106', 'LX', 'Lisboa')",
+                            "INSERT INTO GMUNICIPIO VALUES ('1105', 'LX', 'Cascais')",
+                            "INSERT INTO GFREGUESIAPT VALUES ('F01', 'Alvalade', '1106', 'LX')",
+                            "INSERT INTO GFREGUESIAPT VALUES ('F02', 'Estoril', '1105', 'LX')"})
+      ExecSQLCommandDB(Db, QString::fromLatin1(sql), {});
+  }
+  ~TPortugal() { PlenorbQX()->SetPais(QString()); }
+  TPortugal(const TPortugal&) = delete;
+  TPortugal& operator=(const TPortugal&) = delete;
+};
+
+// In Portugal the address is typed in the frame: district, municipality and a parish of the
+// municipality are taken and written with the party, the district's country and the
+// municipality's name filling PAIS and CIDADE; the parish search offers the municipality's
+// parishes, and a parish left from another municipality is refused at the save with its
+// message and nothing changes. The Brazilian registrations are hidden.
+TEST_P(CliForJanela, PortugueseAddressIsSavedWithItsParish)
+{
+  TPortugal portugal(Db);
+  QPointer<TfdCliForExt> f = AbreForm();
+  ASSERT_TRUE(f);
+  TFrmMorada* m = f->FrmMoradaPrincipal;
+  EXPECT_FALSE(m->isHidden());
+  EXPECT_TRUE(f->pnlEnderecoPrincipal->isHidden());
+  EXPECT_TRUE(f->cINSCRESTADUAL->isHidden());
+  EXPECT_TRUE(f->grpIdentidade->isHidden());
+  EXPECT_EQ(f->lCGCCFO->text(), QStringLiteral("Número do Contribuinte:"));
+  Novo(f, QStringLiteral("P00001"));
+  f->PageCtrl->setCurrentWidget(f->tsEndereco);
+  QCoreApplication::processEvents();
+  const qsizetype marca = Base->Shown().size();
+  Digita(m->cRUA, QStringLiteral("Rua Augusta"));
+  Digita(m->cCODETD, QStringLiteral("LX"));
+  TypeIntoSearch(m->cCODMUNICIPIO, QStringLiteral("1106"));
+  TypeIntoSearch(m->cCODFREGUESIA, QStringLiteral("F01"));
+  EXPECT_EQ(Dialogos(marca), QStringList());
+  EXPECT_EQ(Campo(f, "PAIS"), "Portugal");
+  f->btnSalvar->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f->GetDataSet()->State(), dsBrowse);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT RUA, CODETD, CODMUNICIPIO, PAIS, CIDADE FROM FCFO WHERE CODCFO = 'P00001'")),
+            "Rua Augusta,LX,1106,Portugal,Lisboa");
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODCOLIGADA, CODFREGUESIA FROM FCFOPT WHERE CODCFO = 'P00001'")), "1,F01");
+
+  // the parish search offers the municipality's parishes only
+  Base->Answer(mrOk, QStringLiteral("Registro não existe."));
+  TypeIntoSearch(m->cCODFREGUESIA, QStringLiteral("F02"));
+  TypeIntoSearch(m->cCODFREGUESIA, QStringLiteral("F01"));
+  TypeIntoSearch(m->cCODMUNICIPIO, QStringLiteral("1105"));
+  Base->Answer(mrOk, QStringLiteral("Freguesia incompatível com concelho e distrito informados."));
+  f->btnSalvar->click();
+  QCoreApplication::processEvents();
+  EXPECT_NE(f->GetDataSet()->State(), dsBrowse);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODMUNICIPIO, CODFREGUESIA FROM FCFO, FCFOPT WHERE FCFO.CODCFO = "
+                                  "'P00001' AND FCFOPT.CODCFO = FCFO.CODCFO")),
+            "1106,F01");
+  Base->Answer(mrYes, QStringLiteral("Confirma o cancelamento ?"));
+  f->btnDesfazer->click();
+  QCoreApplication::processEvents();
+}
+
+// In Portugal a contact's parish typed in the contact dialog's frame stays with the contact
+// after the dialog closes, and the party's save writes both.
+TEST_P(CliForJanela, AContactsParishIsSavedAfterItsDialogCloses)
+{
+  TPortugal portugal(Db);
+  Parte("C00001", "");
+  QPointer<TfdCliForExt> f = AbreForm();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(Campo(f, "CODCFO"), "C00001");
+  f->PageCtrl->setCurrentWidget(f->tsContatos);
+  When<TfdCliForContato>([this](TfdCliForContato* D) {
+    EXPECT_FALSE(D->FrmMorada->isHidden());
+    EXPECT_TRUE(D->pnlEndereco->isHidden());
+    Digita(D->cNOME, QStringLiteral("Maria Souza"));
+    D->PageCtrl->setCurrentWidget(D->tsEndereco);
+    QCoreApplication::processEvents();
+    Digita(D->FrmMorada->cCODETD, QStringLiteral("LX"));
+    TypeIntoSearch(D->FrmMorada->cCODMUNICIPIO, QStringLiteral("1105"));
+    TypeIntoSearch(D->FrmMorada->cCODFREGUESIA, QStringLiteral("F02"));
+    if (UsuarioAtual.ConfirmaBtnOk)
+      Base->Answer(mrYes, QStringLiteral("Confirma a inclusão ?"));
+    D->btnOK->click();
+  });
+  f->pnlFcfoContato->ButtonNew->Button()->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fdCliForContato, nullptr);
+  f->btnSalvar->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NOME, CODETD, CODMUNICIPIO FROM FCFOCONTATO WHERE CODCFO = 'C00001'")),
+            "Maria Souza,LX,1105");
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT IDCONTATO, CODFREGUESIA FROM FCFOCONTATOPT WHERE CODCFO = 'C00001'")),
+            "1,F02");
 }
 
 // The category decides which controls take values: a person has identity, dependants and a

@@ -236,8 +236,7 @@ TEST_P(CfoLista, SavedKindOrderThenF4SortsByCode)
   QXSUserSetup()->WriteValue(QStringLiteral("OrdenacaoVisao"), QStringLiteral("SalvaOrdenacao"), false);
 }
 
-// Passing rows in the list reads only the current row's seller and representative, not the
-// defaults the edit form shows; the form opened from the list reads them for its row and
+// Passing rows in the list reads no defaults: the seller comes with the row; the form opened from the list reads them for its row and
 // follows the rows it scrolls to.
 TEST_P(CfoLista, TheListReadsTheDefaultsOnlyForTheEditForm)
 {
@@ -253,8 +252,9 @@ TEST_P(CfoLista, TheListReadsTheDefaultsOnlyForTheEditForm)
     ASSERT_TRUE(d->Locate(QStringLiteral("CODCFO"), QString::fromLatin1(codigo)));
     EXPECT_FALSE(dm->CfoDef->Active()) << codigo;
   }
-  EXPECT_TRUE(dm->LookVendas->Active());
-  EXPECT_EQ(dm->LookVendas->FieldByName(QStringLiteral("VENDEDOR"))->AsString(), QStringLiteral("Vera Vendas"));
+  // the rows bring their sellers: no query follows the current row
+  EXPECT_FALSE(dm->LookVendas->Active());
+  EXPECT_EQ(d->FieldByName(QStringLiteral("VENDEDOR"))->AsString(), QStringLiteral("Vera Vendas"));
   TfdMDCFO* f = Clica<TfdMDCFO>(l, "btnEditar");
   ASSERT_TRUE(f);
   ASSERT_TRUE(dm->CfoDef->Active());
@@ -265,7 +265,45 @@ TEST_P(CfoLista, TheListReadsTheDefaultsOnlyForTheEditForm)
   QCoreApplication::processEvents();
   ASSERT_TRUE(d->Locate(QStringLiteral("CODCFO"), QStringLiteral("C0001")));
   EXPECT_FALSE(dm->CfoDef->Active());
-  EXPECT_EQ(dm->LookVendas->FieldByName(QStringLiteral("VENDEDOR"))->AsString(), QStringLiteral("Vera Vendas"));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("VENDEDOR"))->AsString(), QStringLiteral("Vera Vendas"));
+}
+
+// Every row shows its own seller and representative, a shared row those of the company's
+// defaults; a row without defaults shows none.
+TEST_P(CfoLista, EachRowShowsItsOwnSellerAndRepresentative)
+{
+  GravaParametro(78, true);
+  Exec(
+      QStringLiteral("INSERT INTO TVEN (CODCOLIGADA, CODVEN, NOME) VALUES (1, 'V1', 'Vera Vendas'), "
+                     "(1, 'V2', 'Vitor Vendas')"));
+  Exec(
+      QStringLiteral("INSERT INTO TRPR (CODCOLIGADA, CODRPR, NOME) VALUES (1, 'R1', 'Rui Representa'), "
+                     "(1, 'R2', 'Rita Representa')"));
+  Exec(
+      QStringLiteral("INSERT INTO FCFODEF (CODCOLIGADA, CODCOLCFO, CODCFO, CODVEN, CODRPR) VALUES "
+                     "(1, 1, 'C0001', 'V1', 'R2'), (1, 1, 'F0002', 'V2', NULL), (1, 1, 'A0003', NULL, 'R1'), "
+                     "(1, 0, 'G0005', 'V2', 'R1')"));
+  TfvMDCFO* l = AbreLista();
+  ASSERT_TRUE(l);
+  const int vendedor = Coluna(l, "VENDEDOR");
+  const int representante = Coluna(l, "REPRESENTANTE");
+  ASSERT_GE(vendedor, 0);
+  ASSERT_GE(representante, 0);
+  EXPECT_FALSE(l->Grid->isColumnHidden(vendedor));
+  EXPECT_FALSE(l->Grid->isColumnHidden(representante));
+  const QMap<QString, QStringList> esperados = {{"A0003", {"", "Rui Representa"}},
+                                                {"C0001", {"Vera Vendas", "Rita Representa"}},
+                                                {"F0002", {"Vitor Vendas", ""}},
+                                                {"G0005", {"Vitor Vendas", "Rui Representa"}},
+                                                {"I0004", {"", ""}}};
+  QAbstractItemModel* m = l->Grid->model();
+  ASSERT_EQ(m->rowCount(), esperados.size());
+  for (int linha = 0; linha < m->rowCount(); ++linha) {
+    const QString codigo = m->data(m->index(linha, Coluna(l, "CODCFO"))).toString();
+    const QStringList lidos = {m->data(m->index(linha, vendedor)).toString(),
+                               m->data(m->index(linha, representante)).toString()};
+    EXPECT_EQ(lidos, esperados.value(codigo)) << codigo.toStdString();
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(CfoLista);
