@@ -5,6 +5,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
+#include "QXSMidas.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include <QtCore/QEvent>
