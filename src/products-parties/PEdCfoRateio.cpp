@@ -6,6 +6,7 @@
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "UserAutz.h"
+#include "QXSMidas.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include <QtCore/QEvent>

@@ -8,6 +8,7 @@
 #include "QXSControls.h"
 #include "QXSEditLinha.h"
 #include "QXSLookup.h"
+#include "QXSMidas.h"
 #include "QXSViewTools.h"
 #include "db/TField.h"
 #include <QtCore/QEvent>

@@ -12,6 +12,11 @@
 #include "TBdConvMunicipio.h"
 #include "PPProdutos.h"
 #include "MDvGrupoCF.h"
+#include "MDvTransp.h"
+#include "MDvRpr.h"
+#include "MDvFun.h"
+#include "MDvMen.h"
+#include "MDvFab.h"
 
 void RegistraProdutosParceiros()
 {
@@ -28,4 +33,9 @@ void RegistraProdutosParceiros()
   RegistraJanelasProduto();
   RegistraCadastroCliFor();
   RegistraGrupoCF();
+  RegistraTransp();
+  RegistraRpr();
+  RegistraFun();
+  RegistraMen();
+  RegistraFab();
 }

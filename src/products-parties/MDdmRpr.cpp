@@ -1,0 +1,331 @@
+#include "MDdmRpr.h"
+#include "MDContabParam.h"
+#include "MDdmTransp.h"
+#include "MDuMensagens.h"
+#include "MDuTrataErro.h"
+#include "PEuParam.h"
+#include "MDParametros.h"
+#include "QXSApplication.h"
+#include "QXSAutoInc.h"
+#include "QXSBDE.h"
+#include "QXSCampoCalculado.h"
+#include "core/Exception.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TParams.h"
+
+TdmRpr* dmRpr = nullptr;
+
+namespace {
+
+TQXSQuery* RprConsulta(QObject* Owner, const char* Nome, const QString& SQL)
+{
+  auto* q = new TQXSQuery(Owner);
+  q->SetName(QString::fromLatin1(Nome));
+  q->DatabaseName = DefaultDatabaseName;
+  q->SetSQLText(SQL);
+  q->RequestLive = true;
+  return q;
+}
+
+bool RprEditando(TDataSet* D) { return D->State() == dsEdit || D->State() == dsInsert; }
+
+void RprPercentual(TField* F, const QString& Mensagem)
+{
+  F->OnValidate = [Mensagem](TField* Sender) {
+    if (!Sender->IsNull() && Sender->AsFloat() > 100)
+      throw Exception(Mensagem);
+  };
+}
+
+}  // namespace
+
+TdmRpr::TdmRpr(QObject* Owner) : TDataModule(Owner)
+{
+  SetName(QStringLiteral("dmRpr"));
+  dmRpr = this;
+  TRpr =
+      RprConsulta(this, "TRpr", QStringLiteral("SELECT * FROM TRPR WHERE CODCOLIGADA = :CODCOLIGADA ORDER BY CODRPR"));
+  TRpr->BeforeOpen = [this](TDataSet*) {
+    TRpr->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  };
+  TRpr->AfterOpen = [](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))->Visible = false;
+    D->FieldByName(QStringLiteral("CODRPR"))->Required = true;
+    RprPercentual(D->FieldByName(QStringLiteral("PERCENTCOMISSAO")),
+                  QStringLiteral("Percentual da comissão não poderá ser superior a 100%. "));
+    RprPercentual(D->FieldByName(QStringLiteral("PERCENTREPASSE")),
+                  QStringLiteral("Percentual de repasse não poderá ser superior a 100%. "));
+  };
+  TRpr->OnNewRecord = [](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+    D->FieldByName(QStringLiteral("PERCENTCOMISSAO"))->SetAsFloat(0);
+    D->FieldByName(QStringLiteral("FATCLIENTEDIRETO"))->SetAsInteger(1);
+    D->FieldByName(QStringLiteral("PERCENTREPASSE"))->SetAsFloat(0);
+    D->FieldByName(QStringLiteral("INATIVO"))->SetAsInteger(0);
+  };
+  TRpr->BeforePost = [this](TDataSet* D) { TRprBeforePost(D); };
+  TRpr->AfterPost = [this](TDataSet*) { TRprAfterPost(); };
+  TRpr->BeforeDelete = [this](TDataSet* D) { TRprBeforeDelete(D); };
+  TRpr->AfterDelete = [this](TDataSet*) {
+    TDatabase* db = TRpr->Database();
+    if (FExcluindo && db->InTransaction())
+      db->Commit();
+    FExcluindo = false;
+    TRprAfterScroll();
+  };
+  TRpr->OnDeleteError = [this](TDataSet*, EDatabaseError&, TDataAction& Action) {
+    TDatabase* db = TRpr->Database();
+    if (FExcluindo && db->InTransaction())
+      db->Rollback();
+    FExcluindo = false;
+    Action = daFail;
+  };
+  TRpr->AfterScroll = [this](TDataSet*) { TRprAfterScroll(); };
+
+  TRprCompl =
+      RprConsulta(this, "TRprCompl",
+                  QStringLiteral("SELECT * FROM TRPRCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND CODRPR = :CODRPR"));
+  TRprCompl->BeforeOpen = [this](TDataSet*) { Parametros(TRprCompl); };
+  TRprCompl->OnNewRecord = [this](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+    D->FieldByName(QStringLiteral("CODRPR"))->SetAsString(TRpr->FieldByName(QStringLiteral("CODRPR"))->AsString());
+  };
+
+  for (int tipo : {1, 2}) {
+    TQXSQuery* q = RprConsulta(this, tipo == 1 ? "qRprContDeb" : "qRprContCred",
+                               QStringLiteral("SELECT * FROM TRPRCONT WHERE CODCOLIGADA=:CODCOLIGADA AND "
+                                              "CODRPR=:CODRPR AND TIPO = %1 ORDER BY IDRPRCONT")
+                                   .arg(tipo));
+    (tipo == 1 ? qRprContDeb : qRprContCred) = q;
+    CriaCampoCalculado(q, QStringLiteral("DESCRICAO"), 40);
+    q->BeforeOpen = [this, q](TDataSet*) { Parametros(q); };
+    q->OnNewRecord = [this, tipo](TDataSet* D) {
+      D->FieldByName(QStringLiteral("CODRPR"))->SetAsString(TRpr->FieldByName(QStringLiteral("CODRPR"))->AsString());
+      D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+      D->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(tipo);
+      D->FieldByName(QStringLiteral("IDRPRCONT"))
+          ->SetAsInteger(
+              QXSAutoInc()->NextValueFor(CurrentCodColigada(), QStringLiteral("T"), QStringLiteral("IDRPRCONT")));
+    };
+    // a link goes with its apportionment
+    q->BeforeDelete = [this](TDataSet* D) {
+      ExecSQLCommandDB(TRpr->Database(),
+                       QStringLiteral(
+                           "DELETE FROM TRPRRAT WHERE CODCOLIGADA = :CODCOLIGADA AND IDRPRCONT = :IDRPRCONT"),
+                       {CurrentCodColigada(), D->FieldByName(QStringLiteral("IDRPRCONT"))->AsInteger()});
+      Reabre(qRprRat);
+    };
+    q->OnCalcFields = [](TDataSet* D) {
+      const QString conta = D->FieldByName(QStringLiteral("CODCONTA"))->AsString();
+      TField* col = D->FieldByName(QStringLiteral("CODCOLCONTA"));
+      if (!conta.isEmpty())
+        D->FieldByName(QStringLiteral("DESCRICAO"))
+            ->SetAsString(GetCampoContaContabil(col->IsNull() ? CurrentCodColigada() : col->AsInteger(), conta,
+                                                QStringLiteral("DESCRICAO")));
+    };
+  }
+  qRprRat = RprConsulta(this, "qRprRat",
+                        QStringLiteral("SELECT * FROM TRPRRAT WHERE CODCOLIGADA=:CODCOLIGADA AND CODRPR=:CODRPR"));
+  CriaCampoCalculado(qRprRat, QStringLiteral("REDUZIDO"), 10);
+  qRprRat->BeforeOpen = [this](TDataSet*) { Parametros(qRprRat); };
+  qRprRat->BeforePost = [this](TDataSet* D) {
+    D->FieldByName(QStringLiteral("CODRPR"))->SetAsString(TRpr->FieldByName(QStringLiteral("CODRPR"))->AsString());
+  };
+  qRprRat->OnCalcFields = [](TDataSet* D) {
+    const QString conta = D->FieldByName(QStringLiteral("CODCONTAGER"))->AsString();
+    TField* col = D->FieldByName(QStringLiteral("CODCOLCONTAGER"));
+    if (!conta.isEmpty())
+      D->FieldByName(QStringLiteral("REDUZIDO"))
+          ->SetAsString(GetCampoContaGerencial(col->IsNull() ? CurrentCodColigada() : col->AsInteger(), conta,
+                                               QStringLiteral("REDUZIDO")));
+  };
+}
+
+TdmRpr::~TdmRpr()
+{
+  if (dmRpr == this)
+    dmRpr = nullptr;
+}
+
+void TdmRpr::Abre()
+{
+  if (!TRpr->Active())
+    TRpr->Open();
+}
+
+void TdmRpr::Parametros(TQXSQuery* Q)
+{
+  const bool tem = TRpr->Active() && !TRpr->IsEmpty();
+  Q->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  Q->ParamByName(QStringLiteral("CODRPR"))
+      ->SetAsString(tem ? TRpr->FieldByName(QStringLiteral("CODRPR"))->AsString() : QString());
+}
+
+void TdmRpr::Reabre(TQXSQuery* Q)
+{
+  if (Q->Active()) {
+    Q->Close();
+    Q->Open();
+  }
+}
+
+void TdmRpr::TRprAfterScroll()
+{
+  if (TRpr->State() == dsInsert)
+    return;
+  for (TQXSQuery* q : {TRprCompl, qRprContDeb, qRprContCred, qRprRat})
+    Reabre(q);
+}
+
+void TdmRpr::TRprBeforePost(TDataSet* D)
+{
+  TField* codigo = D->FieldByName(QStringLiteral("CODRPR"));
+  if (codigo->AsString() != codigo->AsString().trimmed())
+    codigo->SetAsString(codigo->AsString().trimmed());
+  ConfereCGCPais(D);
+}
+
+void TdmRpr::TRprAfterPost()
+{
+  Reabre(TRprCompl);
+  auto def = OpenSQLQuery(QStringLiteral("SELECT 1 FROM GDEFCOMPL WHERE CODCOLIGADA=:CODCOLIGADA AND TABDADOS=:TAB"),
+                          {CurrentCodColigada(), QStringLiteral("TRPRCOMPL")});
+  if (def->Eof())
+    return;
+  if (!TRprCompl->Active())
+    TRprCompl->Open();
+  if (!TRprCompl->IsEmpty())
+    return;
+  TRprCompl->Insert();
+  ForEachSQLRecord(QStringLiteral("SELECT NOMECOLUNA, VALORDEFAULT FROM GDEFCOMPL WHERE CODCOLIGADA = :1 AND "
+                                  "TABDADOS = 'TRPRCOMPL'"),
+                   {CurrentCodColigada()}, [this](TDataSet* D) {
+                     const QString valor = D->Fields(1)->AsString();
+                     if (TField* f = TRprCompl->FindField(D->Fields(0)->AsString().trimmed()); f && !valor.isEmpty())
+                       f->SetAsString(valor);
+                   });
+  TRprCompl->Post();
+}
+
+void TdmRpr::TRprBeforeDelete(TDataSet* D)
+{
+  const QString codigo = D->FieldByName(QStringLiteral("CODRPR"))->AsString();
+  const int coligada = D->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
+  for (TQXSQuery* l : {TRprCompl, qRprContDeb, qRprContCred, qRprRat})
+    if (RprEditando(l))
+      l->Cancel();
+  TDatabase* db = TRpr->Database();
+  const bool propria = !db->InTransaction();
+  if (propria)
+    db->StartTransaction();
+  try {
+    for (const char* t : {"TRPRRAT", "TRPRCONT", "TRPRCOMPL"})
+      ExecSQLCommandDB(
+          db,
+          QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :CODCOLIGADA AND CODRPR = :CODRPR").arg(QLatin1String(t)),
+          {coligada, codigo});
+  } catch (const EDatabaseError& e) {
+    if (db->InTransaction())
+      db->Rollback();
+    throw Exception(QStringLiteral("Não foi possível excluir o representante selecionado.\r%1").arg(e.Message()));
+  }
+  FExcluindo = propria;
+}
+
+void TdmRpr::PostCompl()
+{
+  if (TRprCompl->Active() && RprEditando(TRprCompl))
+    TRprCompl->Post();
+}
+
+void TdmRpr::VerificaParametrosCopia(int Para)
+{
+  const int de = CurrentCodColigada();
+  const auto recusa = [&] {
+    throw Exception(QStringLiteral("Impossível copiar representante entre as coligadas %1 e %2.\r\nParâmetros do "
+                                   "Representante e Máscara das Tabelas Opcionais devem ser iguais nas coligadas.")
+                        .arg(de)
+                        .arg(Para));
+  };
+  auto origem = OpenSQLQuery(QStringLiteral("SELECT MASCTABREPRES FROM zPAR WHERE CODCOLIGADA = :1"), {de});
+  const QString mascara = origem->Eof() ? QString() : origem->Fields(0)->AsString();
+  if (OpenSQLQuery(QStringLiteral("SELECT 1 FROM zPAR (NOLOCK) WHERE (CODCOLIGADA = :CODCOLIGADA) AND "
+                                  "(COALESCE(MASCTABREPRES, '') = :MASCTABREPRES)"),
+                   {Para, mascara})
+          ->Eof())
+    recusa();
+  TPECXParametros* p = ParametrosPecuno();
+  if (!p)
+    return;
+  const bool usa[] = {p->UsarTabOp1, p->UsarTabOp2, p->UsarTabOp3, p->UsarTabOp4, p->UsarTabOp5};
+  const QString masc[] = {p->MascaraTB1, p->MascaraTB2, p->MascaraTB3, p->MascaraTB4, p->MascaraTB5};
+  for (int n = 0; n < 5; ++n)
+    if (usa[n] && OpenSQLQuery(QStringLiteral("SELECT 1 FROM FPARAM (NOLOCK) WHERE (CODCOLIGADA = :CODCOLIGADA) AND "
+                                              "(ID = :ID) AND (TEXTO = :MASCARATB)"),
+                               {Para, 3 * (n + 1), masc[n]})
+                      ->Eof())
+      recusa();
+}
+
+bool TdmRpr::CopiaRepresentante(const QString& Codigo, int Para, bool Sobrescreve)
+{
+  const int de = CurrentCodColigada();
+  TDatabase* db = TRpr->Database();
+  QStringList tabelas;
+  {
+    auto r = OpenSQLQuery(
+        QStringLiteral("SELECT CODTB1PCN, CODTB2PCN, CODTB3PCN, CODTB4PCN, CODTB5PCN FROM TRPR WHERE CODCOLIGADA = :1 "
+                       "AND CODRPR = :2"),
+        {de, Codigo});
+    if (r->Eof())
+      return true;
+    for (int n = 0; n < 5; ++n)
+      tabelas << r->Fields(n)->AsString();
+  }
+  db->StartTransaction();
+  QString tabela;
+  try {
+    for (int n = 0; n < 5; ++n) {
+      if (tabelas.at(n).trimmed().isEmpty())
+        continue;
+      tabela = QStringLiteral("FTB%1").arg(n + 1);
+      CopiaRegistroColigada(db, tabela, QStringLiteral("CODTB%1PCN").arg(n + 1), tabelas.at(n), de, Para, Sobrescreve);
+    }
+    tabela.clear();
+    CopiaRegistroColigada(db, QStringLiteral("TRPR"), QStringLiteral("CODRPR"), Codigo, de, Para, Sobrescreve);
+    db->Commit();
+    return true;
+  } catch (const EDatabaseError& e) {
+    if (db->InTransaction())
+      db->Rollback();
+    if (!tabela.isEmpty())
+      throw Exception(QStringLiteral("Erro na cópia da tabela %1.\r\nMensagem original: %2").arg(tabela, e.Message()));
+    TrataErroCopia(Codigo, QStringLiteral("Erro na cópia de representante.\r\nMensagem original: %1").arg(e.Message()),
+                   QStringLiteral("TRPR"));
+  }
+}
+
+int TdmRpr::CopiaRepresentantes(int Para, bool Todos, bool Sobrescreve)
+{
+  Abre();
+  VerificaParametrosCopia(Para);
+  QStringList codigos;
+  if (Todos)
+    ForEachSQLRecord(QStringLiteral("SELECT CODRPR FROM TRPR WHERE CODCOLIGADA = :1 ORDER BY CODRPR"),
+                     {CurrentCodColigada()}, [&](TDataSet* D) { codigos << D->Fields(0)->AsString(); });
+  else if (!TRpr->IsEmpty())
+    codigos << TRpr->FieldByName(QStringLiteral("CODRPR"))->AsString();
+  int falhas = 0;
+  for (const QString& c : codigos) {
+    try {
+      CopiaRepresentante(c, Para, Sobrescreve);
+    } catch (const EAbort&) {
+      throw;
+    } catch (const Exception& e) {
+      ++falhas;
+      MensagemErro(e.Message());
+    }
+  }
+  return falhas;
+}

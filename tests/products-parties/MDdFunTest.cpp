@@ -1,0 +1,177 @@
+// "Vendedores" as a user drives it from the menu: a staff member with roles, maximum
+// discount, password and values per branch and cost centre that the seller price reads;
+// deletion with the values; the copy to another company.
+#include "RegistryWindowsFixture.h"
+#include "LookupTyping.h"
+#include "MDParametros.h"
+#include "MDPrecosItem.h"
+#include "MDdFun.h"
+#include "MDdmFun.h"
+#include "MDvFun.h"
+#include "QXSCodeEdit.h"
+#include "QXSEdit.h"
+#include "QXSParam.h"
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+
+namespace {
+
+class FunJanela : public RegistryWindows {
+protected:
+  void SetUp() override
+  {
+    RegistraFun();
+    RegistryWindows::SetUp();
+    Exec(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME) VALUES (1, 'CC1', 'Vendas')"));
+    if (Linhas(QStringLiteral("SELECT COUNT(*) FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1")) ==
+        QLatin1String("0"))
+      Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) VALUES (1, 1, 'Matriz')"));
+  }
+  void TearDown() override
+  {
+    RegistryWindows::TearDown();
+    UnregisterMenuTarget(QStringLiteral("TfvFunc"));
+    UnregisterFormPair(QStringLiteral("TfvFunc"));
+    LimpaParametrosGerais();
+  }
+  void Exec(const QString& Sql, const QVariantList& Valores = {}) { ExecSQLCommandDB(Db, Sql, Valores); }
+  QString Linhas(const QString& Sql)
+  {
+    QStringList l;
+    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
+      QStringList c;
+      for (int i = 0; i < D->FieldCount(); ++i)
+        c << D->Fields(i)->AsString();
+      l << c.join(u',');
+    });
+    return l.join(u';');
+  }
+};
+
+// New, save, edit, delete: defaults, a discount above 100 refused, the password kept
+// scrambled and shown in the clear to the form, the roles, a value per branch and cost
+// centre saved with the staff member and read by the seller price, and a deletion that
+// takes the values.
+TEST_P(FunJanela, DISABLED_AStaffMemberFromNewToDeleted)
+{
+  Menu("mnuFun");
+  QPointer<TfvFunc> lista = fvFunc;
+  ASSERT_TRUE(lista);
+  Clica(lista->btnNovo);
+  QPointer<TfdFunc> f = fdFunc;
+  ASSERT_TRUE(f);
+  TDataSet* d = f->GetDataSet();
+  EXPECT_EQ(d->FieldByName(QStringLiteral("VENDECOMPRA"))->AsInteger(), 0);
+  EXPECT_EQ(d->FieldByName(QStringLiteral("IDFUNCIONARIO"))->AsInteger(), 0);
+  Digita(f->cCODVEN, QStringLiteral("V1"));
+  Digita(f->cNOME, QStringLiteral("Ana Souza"));
+  Base->Answer(mrOk, QStringLiteral("Percentual Inválido"));
+  Digita(f->cDESCMAXIMO, QStringLiteral("101"));
+  EXPECT_EQ(Base->Pending(), 0);
+  Digita(f->cDESCMAXIMO, QStringLiteral("10"));
+  f->PageCtrl->setCurrentWidget(f->tsFrenteLoja);
+  Digita(f->cSENHA, QStringLiteral("abc123"));
+  Clica(f->cPF[1]);
+  Clica(f->cPF[3]);
+  f->PageCtrl->setCurrentWidget(f->tsValores);
+  Clica(f->btnIncluirValor);
+  TypeIntoSearch(f->cValCODFILIAL, QStringLiteral("1"));
+  TypeIntoSearch(f->cValCODCCUSTO, QStringLiteral("CC1"));
+  Digita(f->cValVALOR, QStringLiteral("12,5"));
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODVEN, NOME, CAST(DESCMAXIMO AS INTEGER), PFVENDEDOR, PFCAIXA, "
+                                  "PFGERENTE FROM TVEN")),
+            QStringLiteral("V1,Ana Souza,10,0,1,1"));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("PERFILFRENTELOJA"))->AsString(), QStringLiteral("Caixa, Gerente"));
+  EXPECT_GT(Linhas(QStringLiteral("SELECT IDFUNCIONARIO FROM TVEN")).toInt(), 0);
+  const QString senha = Linhas(QStringLiteral("SELECT SENHA FROM TVEN"));
+  EXPECT_NE(senha, QStringLiteral("abc123"));
+  EXPECT_EQ(f->Modulo->Password.Desembaralha(senha), QStringLiteral("abc123"));
+  EXPECT_EQ(d->FieldByName(QStringLiteral("SENHA"))->Text(), QStringLiteral("abc123"));
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODFILIAL, CODCCUSTO, CAST(VALOR * 10 AS INTEGER) FROM TVENVAL")),
+            QStringLiteral("1,CC1,125"));
+  EXPECT_EQ(ValorVendedor(1, QStringLiteral("V1"), QStringLiteral("CC1")), Currency(12.5));
+  // the list never shows the password
+  for (int i = 0; i < lista->Grid->ColumnCount(); ++i)
+    EXPECT_NE(lista->Grid->Columns(i)->FieldName, QStringLiteral("SENHA"));
+
+  // an edit keeps the identifier
+  const QString id = Linhas(QStringLiteral("SELECT IDFUNCIONARIO FROM TVEN"));
+  f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+  Digita(f->cNOME, QStringLiteral("Ana"));
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT NOME, IDFUNCIONARIO FROM TVEN")), QStringLiteral("Ana,") + id);
+  f->close();
+  Fecha();
+
+  Exec(QStringLiteral("INSERT INTO TVENCOMPL (CODCOLIGADA, CODVEN) VALUES (1, 'V1')"));
+  lista->Grid->setFocus();
+  Base->Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+  Clica(lista->btnExcluir);
+  EXPECT_EQ(Base->Pending(), 0);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT (SELECT COUNT(*) FROM TVEN) + (SELECT COUNT(*) FROM TVENVAL) + (SELECT "
+                                  "COUNT(*) FROM TVENCOMPL)")),
+            QStringLiteral("0"));
+  EXPECT_FALSE(QXSApplication()->Database()->InTransaction());
+}
+
+// The copy: refused with the registry's name when the staff mask differs; a row whose
+// branch the target lacks fails on its foreign key, is reported with its code and leaves
+// nothing there; without overwrite a row the target has stays, with it it is rewritten.
+TEST_P(FunJanela, DISABLED_CopiesToAnotherCompany)
+{
+  Exec(QStringLiteral("INSERT INTO GCOLIGADA (CODCOLIGADA, NOMEFANTASIA, CGC, NOME) VALUES (2, 'Sul', '2', 'Sul')"));
+  if (Linhas(QStringLiteral("SELECT COUNT(*) FROM zPAR WHERE CODCOLIGADA = 2")) == QLatin1String("0"))
+    Exec(QStringLiteral("INSERT INTO zPAR (CODCOLIGADA) VALUES (2)"));
+  Exec(QStringLiteral("UPDATE zPAR SET MASCVENDEDOR = '##', NOMEVENDEDOR = 'Vendedores' WHERE CODCOLIGADA = 1"));
+  Exec(QStringLiteral("UPDATE zPAR SET MASCVENDEDOR = '###' WHERE CODCOLIGADA = 2"));
+  Exec(QStringLiteral(
+      "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOMEFANTASIA, NOME) VALUES (1, 7, 'Filial 7', 'Filial 7')"));
+  Exec(
+      QStringLiteral("INSERT INTO TVEN (CODCOLIGADA, CODVEN, NOME, CODFILIAL) VALUES (1, '01', 'Ana', NULL), (1, "
+                     "'02', 'Bia', 7), (1, '03', 'Caio', NULL), (2, '01', 'Antiga', NULL)"));
+  LimpaParametrosGerais();
+  Menu("mnuFun");
+  QPointer<TfvFunc> lista = fvFunc;
+  ASSERT_TRUE(lista);
+  Clica(lista->btnEditar);
+  QPointer<TfdFunc> f = fdFunc;
+  ASSERT_TRUE(f);
+  const auto copia = [&](bool Todos, bool Sobrescreve, int Mensagens) {
+    QStringList textos;
+    When<TfQXSCopy>([&textos, Todos, Sobrescreve, Mensagens](TfQXSCopy* D) {
+      qxui::Script s;
+      s.Answer(mrYes, QStringLiteral("Confirma a cópia do(s) registro(s)?"));
+      for (int i = 0; i < Mensagens; ++i)
+        s.Answer(mrOk);
+      D->btnMarcarTodas->click();
+      D->eCopiar->findChildren<QRadioButton*>().at(Todos ? 1 : 0)->click();
+      D->eSeExistir->findChildren<QRadioButton*>().at(Sobrescreve ? 1 : 0)->click();
+      D->btnOK->click();
+      for (qsizetype i = 1; i < s.Shown().size(); ++i)
+        textos << s.Shown().at(i).Text;
+    });
+    f->btnCopiarRegistros->click();
+    QCoreApplication::processEvents();
+    return textos;
+  };
+  const QString destino = QStringLiteral("SELECT CODVEN, NOME FROM TVEN WHERE CODCOLIGADA = 2 ORDER BY CODVEN");
+  QStringList m = copia(true, true, 1);
+  ASSERT_EQ(m.size(), 1);
+  EXPECT_EQ(m.at(0), QStringLiteral("Impossível copiar Vendedores entre as coligadas 1 e 2.\r\nParâmetros de "
+                                    "Vendedores deve ser igual nas coligadas."));
+  EXPECT_EQ(Linhas(destino), QStringLiteral("01,Antiga"));
+
+  Exec(QStringLiteral("UPDATE zPAR SET MASCVENDEDOR = '##' WHERE CODCOLIGADA = 2"));
+  m = copia(true, false, 1);
+  EXPECT_EQ(Linhas(destino), QStringLiteral("01,Antiga;03,Caio"));
+  ASSERT_EQ(m.size(), 1);
+  EXPECT_TRUE(m.at(0).contains(QStringLiteral("02"))) << qPrintable(m.at(0));
+  EXPECT_FALSE(QXSApplication()->Database()->InTransaction());
+  EXPECT_EQ(copia(false, true, 0), QStringList());
+  EXPECT_EQ(Linhas(destino), QStringLiteral("01,Ana;03,Caio"));
+}
+
+QX_INSTANTIATE_DB_TEST(FunJanela);
+
+}  // namespace

@@ -1,0 +1,88 @@
+// "Mensagens" as a user drives it from the menu: the name taken from the text, the
+// classification list kept open while a message window is, and the grid's hint.
+#include "RegistryWindowsFixture.h"
+#include "MDParametros.h"
+#include "MDdMen.h"
+#include "MDvMen.h"
+#include "QXSLookup.h"
+#include <QtWidgets/QPlainTextEdit>
+
+namespace {
+
+class MenJanela : public RegistryWindows {
+protected:
+  void SetUp() override
+  {
+    RegistraMen();
+    RegistryWindows::SetUp();
+  }
+  void TearDown() override
+  {
+    RegistryWindows::TearDown();
+    UnregisterMenuTarget(QStringLiteral("TfvMens"));
+    UnregisterFormPair(QStringLiteral("TfvMens"));
+    LimpaParametrosGerais();
+  }
+  QString Linhas(const QString& Sql)
+  {
+    QStringList l;
+    ForEachSQLRecordDB(Db, Sql, {}, [&](TDataSet* D) {
+      QStringList c;
+      for (int i = 0; i < D->FieldCount(); ++i)
+        c << D->Fields(i)->AsString();
+      l << c.join(u',');
+    });
+    return l.join(u';');
+  }
+};
+
+// A new message without a name takes it from its text; the classification chosen by its
+// name keeps its code; the list of classifications stays open while a message window is
+// open and closes with the last; the hint of a classification cell names it.
+TEST_P(MenJanela, DISABLED_AMessageFromNewToDeleted)
+{
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE zPAR SET NOMETABMENSAGEM = 'Textos de Nota' WHERE CODCOLIGADA = 1"), {});
+  LimpaParametrosGerais();
+  Menu("mnuMen");
+  QPointer<TfvMens> lista = fvMens;
+  ASSERT_TRUE(lista);
+  EXPECT_TRUE(lista->Caption().startsWith(QStringLiteral("Textos de Nota")));
+  TDataSet* classes = ListaClasseMen();
+  ASSERT_TRUE(classes);
+  EXPECT_TRUE(classes->Active());
+  Clica(lista->btnNovo);
+  QPointer<TfdMens> f = fdMens;
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->Caption().startsWith(QStringLiteral("Textos de Nota")));
+  Digita(f->cCODMEN, QStringLiteral("M1"));
+  Digita(f->cCODCLASSEMEN, QStringLiteral("Compras"));
+  f->cDESCRICAOMEMO->setFocus();
+  QTest::keyClicks(f->cDESCRICAOMEMO, QStringLiteral("Mercadoria isenta conforme convênio"));
+  Clica(f->btnSalvar);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT CODMEN, DESCRICAO, CODCLASSEMEN, DESCRICAOMEMO FROM TMEN")),
+            QStringLiteral("M1,Mercadoria ise,003,Mercadoria isenta conforme convênio"));
+
+  // the hint over the classification, over an unknown one and over a name
+  TDataSet* d = f->GetDataSet();
+  lista->GridMouseOverCell(d->FieldByName(QStringLiteral("CODCLASSEMEN")));
+  EXPECT_EQ(lista->Grid->toolTip(), QStringLiteral("003 - Compras"));
+  lista->GridMouseOverCell(d->FieldByName(QStringLiteral("DESCRICAO")));
+  EXPECT_EQ(lista->Grid->toolTip(), QStringLiteral("Mercadoria ise"));
+  lista->GridMouseOverCell(nullptr);
+  EXPECT_EQ(lista->Grid->toolTip(), QString());
+
+  f->close();
+  Fecha();
+  EXPECT_TRUE(classes->Active());
+  lista->Grid->setFocus();
+  Base->Answer(mrYes, QStringLiteral("Confirma a exclusão ?"));
+  Clica(lista->btnExcluir);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM TMEN")), QStringLiteral("0"));
+  lista->close();
+  Fecha();
+  EXPECT_FALSE(classes->Active());
+}
+
+QX_INSTANTIATE_DB_TEST(MenJanela);
+
+}  // namespace
