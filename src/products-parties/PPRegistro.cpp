@@ -12,6 +12,8 @@
 #include "TBdConvMunicipio.h"
 #include "PPProdutos.h"
 #include "MDvGrupoCF.h"
+#include "MDvGradeNumerada.h"
+#include "MDvGrd.h"
 
 void RegistraProdutosParceiros()
 {
@@ -28,4 +30,6 @@ void RegistraProdutosParceiros()
   RegistraJanelasProduto();
   RegistraCadastroCliFor();
   RegistraGrupoCF();
+  RegistraGradeNumerada();
+  RegistraGrd();
 }
