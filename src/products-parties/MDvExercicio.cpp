@@ -1,6 +1,7 @@
 #include "MDvExercicio.h"
 #include "MDdExercicio.h"
 #include "Main.h"
+#include "QXSBDE.h"
 #include "QXSChild.h"
 #include "QXSControls.h"
 #include "QXSFormRegistry.h"

@@ -17,6 +17,8 @@
 #include "MDvFun.h"
 #include "MDvMen.h"
 #include "MDvFab.h"
+#include "MDvGradeNumerada.h"
+#include "MDvGrd.h"
 
 void RegistraProdutosParceiros()
 {
@@ -38,4 +40,6 @@ void RegistraProdutosParceiros()
   RegistraFun();
   RegistraMen();
   RegistraFab();
+  RegistraGradeNumerada();
+  RegistraGrd();
 }
