@@ -8,9 +8,12 @@
 #include "QXSDateEdit.h"
 #include "QXSLookup.h"
 #include "core/Exception.h"
+#include "QXSSmartDataSet.h"
+#include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "ui/Dialogs.h"
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -37,6 +40,7 @@ TfdFornProduto::TfdFornProduto(QWidget* Owner) : TfdPrdDetalhe(Owner)
   dsHistorico = new TDataSource(this);
   dsMoeda = new TDataSource(this);
   dsIRRF = new TDataSource(this);
+  dsCompl = new TDataSource(this);
 
   PageCtrl = new QTabWidget(this);
   PageCtrl->setObjectName(QStringLiteral("PageCtrl"));
@@ -119,8 +123,22 @@ TfdFornProduto::TfdFornProduto(QWidget* Owner) : TfdPrdDetalhe(Owner)
   grdHistorico->AddColumn(QStringLiteral("DT_VALIDADE"), QStringLiteral("Data de Validade"));
   grdHistorico->AddColumn(QStringLiteral("DATAATUALIZACAO"));
   vh->addWidget(grdHistorico);
+  // one row per complementary field, the value typed below the list
   auto* vc = new QVBoxLayout(tsComplementares);
-  vc->addStretch();
+  dbgCompl = new TQXSDBGrid(tsComplementares);
+  dbgCompl->setObjectName(QStringLiteral("dbgCompl"));
+  dbgCompl->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dbgCompl->SetDataSource(dsCompl);
+  dbgCompl->AddColumn(QStringLiteral("FIELDNAMELONG"), QStringLiteral("Campo"));
+  dbgCompl->AddColumn(QStringLiteral("VALUE"), QStringLiteral("Valor"));
+  vc->addWidget(dbgCompl, 1);
+  auto* fc = new QFormLayout;
+  cValorCompl = new TQXSDBEdit(tsComplementares);
+  cValorCompl->setObjectName(QStringLiteral("cValorCompl"));
+  cValorCompl->SetDataSource(dsCompl);
+  cValorCompl->SetDataField(QStringLiteral("VALUE"));
+  fc->addRow(QStringLiteral("Valor:"), cValorCompl);
+  vc->addLayout(fc);
 
   connect(PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] { PageCtrlChange(); }));
   resize(620, 560);
@@ -138,6 +156,7 @@ void TfdFornProduto::Vincula(TdmProduto* Produto)
   dsHistorico->SetDataSet(Produto->qPrdCfoHist);
   dsMoeda->SetDataSet(Produto->LookMoeda);
   dsIRRF->SetDataSet(Produto->qIRRF);
+  dsCompl->SetDataSet(Produto->ComplementosCfo()->DataSet());
   for (TDataSet* d : {static_cast<TDataSet*>(Produto->LookMoeda), static_cast<TDataSet*>(Produto->qIRRF)})
     if (!d->Active())
       d->Open();
@@ -167,6 +186,21 @@ void TfdFornProduto::PageCtrlChange()
   }
 }
 
+// The complementary value being typed is kept with the supplier's row.
+void TfdFornProduto::btnOkClick()
+{
+  TDataSet* c = dsCompl->DataSet();
+  if (c && c->Active()) {
+    if (cValorCompl->hasFocus())
+      cValorCompl->GetDataLink()->UpdateRecordNow();
+    if (c->State() == dsEdit || c->State() == dsInsert)
+      c->Post();
+  }
+  TfdPrdDetalhe::btnOkClick();
+  if (Modulo && ModalResult() == mrOk)
+    Modulo->GuardaComplementosCfo();
+}
+
 bool AbreFornProduto(TdmProduto* Produto, bool Novo)
 {
   TDataSet* cfo = Produto->qPrdCfo;
@@ -186,9 +220,17 @@ bool AbreFornProduto(TdmProduto* Produto, bool Novo)
       cfo->Append();
     else
       cfo->Edit();
+    Produto->AbreComplementosCfo();
   } catch (...) {
     d->Hide();
+    if (cfo->State() == dsEdit || cfo->State() == dsInsert)
+      cfo->Cancel();
+    Produto->FechaComplementosCfo();
     throw;
   }
+  struct TFecha {
+    TdmProduto* Produto;
+    ~TFecha() { Produto->FechaComplementosCfo(); }
+  } fecha{Produto};
   return d->ShowModal() == mrOk;
 }

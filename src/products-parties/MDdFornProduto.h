@@ -13,8 +13,9 @@ class TQXSQuery;
 
 // "Clientes/Fornecedores do Produto": a customer/supplier of the product with its code,
 // packing factor, price, validity, contract, discount, currency and IRRF, and the history
-// of its prices. The customers/suppliers offered are the company's, and those of company 0
-// when the financial parameters share them.
+// of its prices, and its complementary fields, written with the product's save. The
+// customers/suppliers offered are the company's, and those of company 0 when the financial
+// parameters share them.
 class TfdFornProduto : public TfdPrdDetalhe {
   Q_OBJECT
 public:
@@ -42,16 +43,20 @@ public:
   TQXSDBLookupComboBox* cCODIGOIRRF = nullptr;
   TQXSDBEdit* cDEDUCAOIRRF = nullptr;
   TQXSDBGrid* grdHistorico = nullptr;
+  TQXSDBGrid* dbgCompl = nullptr;
+  TQXSDBEdit* cValorCompl = nullptr;
   TQXSQuery* LookCfo = nullptr;
   TDataSource* dsCfo = nullptr;
   TDataSource* dsHistorico = nullptr;
   TDataSource* dsMoeda = nullptr;
   TDataSource* dsIRRF = nullptr;
+  TDataSource* dsCompl = nullptr;
 
   void Vincula(TdmProduto* Produto);
   // The name lookup lists "NOME;CODCFO" or "NOMEFANTASIA;CODCFO".
   void DefineListaNome(const QString& Campos);
   void PageCtrlChange();
+  void btnOkClick() override;
 
 protected:
   void DoShow() override;

@@ -193,6 +193,20 @@ TdmProduto::TdmProduto(QObject* Owner) : TDataModule(Owner)
     PrdParametro(TPrdCompl, kIdPrd, qPrd->FieldByName(kIdPrd)->AsInteger());
   };
   FComplementos = std::make_unique<TComplSmartDataSet>();
+  // the complementary row of the supplier under edit
+  qPrdCfoCompl = PrdConsulta(this, QStringLiteral("qPrdCfoCompl"),
+                             QStringLiteral("SELECT * FROM TPRDCFOCOMPL WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = "
+                                            ":IDPRD AND CODCOLCFO = :CODCOLCFO AND CODCFO = :CODCFO"));
+  qPrdCfoCompl->BeforeOpen = [this](TDataSet*) {
+    PrdParametro(qPrdCfoCompl, kCodColigada, qPrd->FieldByName(kCodColigada)->AsInteger());
+    PrdParametro(qPrdCfoCompl, kIdPrd, qPrd->FieldByName(kIdPrd)->AsInteger());
+    const bool cfo = qPrdCfo->Active() && !qPrdCfo->IsEmpty();
+    PrdParametro(qPrdCfoCompl, QStringLiteral("CODCOLCFO"),
+                 cfo ? qPrdCfo->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger() : 0);
+    PrdParametro(qPrdCfoCompl, QStringLiteral("CODCFO"),
+                 cfo ? qPrdCfo->FieldByName(QStringLiteral("CODCFO"))->AsString() : QString());
+  };
+  FCfoComplementos = std::make_unique<TComplSmartDataSet>();
   {
     // a complementary field typed marks the product as changed
     TDataSet* c = FComplementos->DataSet();
@@ -438,7 +452,7 @@ void TdmProduto::GravaProduto(bool Novo, int CodColigada, int IdPrd)
   for (TQXSQuery* q : DetalhesInclusao())
     if (q->Active() && q->UpdatesPending())
       pendentes << q;
-  const bool complementos = FComplementos && FComplementos->CommandCount() > 0;
+  const bool complementos = (FComplementos && FComplementos->CommandCount() > 0) || !FCfoComplPendentes.isEmpty();
   if (db->InTransaction() ||
       (!qPrd->UpdatesPending() && pendentes.isEmpty() && FCfoExcluidos.isEmpty() && !complementos))
     return;
@@ -483,6 +497,7 @@ void TdmProduto::GravaProduto(bool Novo, int CodColigada, int IdPrd)
       }
     }
     GravaComplementos(db, CodColigada, IdPrd);
+    GravaComplementosCfo(db, CodColigada, IdPrd);
     db->Commit();
   } catch (const EAbort&) {
     FFaseExclusao = false;

@@ -2,6 +2,8 @@
 #include "db/DbTypes.h"
 #include "ui/Forms.h"
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <memory>
@@ -35,6 +37,7 @@ public:
   TQXSQuery* qPrdLocInfo = nullptr;
   TQXSQuery* qHistorico = nullptr;
   TQXSQuery* TPrdCompl = nullptr;
+  TQXSQuery* qPrdCfoCompl = nullptr;
   TQXSQuery* Estrutura = nullptr;
   TQXSQuery* Componente = nullptr;
 
@@ -87,6 +90,12 @@ public:
   // The complementary fields of the current product, one row per field.
   TComplSmartDataSet* Complementos() const { return FComplementos.get(); }
   void LimpaComplementos();
+  // The complementary fields of the current supplier of the product, one row per field.
+  // Values confirmed in the supplier's dialog are kept and written with the product's save.
+  TComplSmartDataSet* ComplementosCfo() const { return FCfoComplementos.get(); }
+  void AbreComplementosCfo();
+  void GuardaComplementosCfo();
+  void FechaComplementosCfo();
   // The supplier's price and validity as last read.
   double ValorCfoLido() const { return FValorCfoLido; }
   QDateTime ValidadeCfoLida() const { return FValidadeCfoLida; }
@@ -156,6 +165,7 @@ private:
   void ReabreDetalhes();
   void CarregaComplementos();
   void GravaComplementos(TDatabase* Db, int CodColigada, int IdPrd);
+  void GravaComplementosCfo(TDatabase* Db, int CodColigada, int IdPrd);
   void AplicaNaFase(TDataSet* D, TUpdateKind UpdateKind, TUpdateAction& UpdateAction);
   void RegistraConsultaProduto();
   void RemoveConsultaProduto();
@@ -178,6 +188,14 @@ private:
   double FValorCfoLido = 0;
   QDateTime FValidadeCfoLida;
   std::unique_ptr<TComplSmartDataSet> FComplementos;
+  std::unique_ptr<TComplSmartDataSet> FCfoComplementos;
+  // complementary values of suppliers confirmed and not saved yet
+  struct TComplCfoPendente {
+    int CodColCfo = 0;
+    QString CodCfo;
+    QList<QPair<QString, QString>> Valores;
+  };
+  QList<TComplCfoPendente> FCfoComplPendentes;
   std::unique_ptr<TCampoComplementarCalc> FCalcComplementar;
   TUpdateSQL* uPrd = nullptr;
   TUpdateSQL* upLocinfo = nullptr;

@@ -772,6 +772,7 @@ void TdmProduto::LimpaComplementos()
 {
   if (FComplementos)
     FComplementos->ClearCommands();
+  FCfoComplPendentes.clear();
 }
 
 void TdmProduto::CarregaComplementos()
@@ -781,51 +782,154 @@ void TdmProduto::CarregaComplementos()
                          TPrdCompl);
 }
 
-// The complementary fields typed for the product, each converted to its column's type.
-void TdmProduto::GravaComplementos(TDatabase* Db, int CodColigada, int IdPrd)
+namespace {
+
+// The fields and values of a vertical complementary copy.
+QList<QPair<QString, QString>> ValoresCompl(TClientDataSet* Linhas)
 {
-  if (!FComplementos || FComplementos->CommandCount() == 0)
-    return;
-  TClientDataSet* linhas = FComplementos->DataSet();
-  std::unique_ptr<TQXSQuery> estrutura = OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM TPRDCOMPL WHERE 1 = 0"), {});
+  QList<QPair<QString, QString>> valores;
+  TBookmark marca = Linhas->GetBookmark();
+  Linhas->DisableControls();
+  for (Linhas->First(); !Linhas->Eof(); Linhas->Next())
+    valores.append({C(Linhas, "FIELDNAME")->AsString(), C(Linhas, "VALUE")->AsString()});
+  if (Linhas->BookmarkValid(marca))
+    Linhas->GotoBookmark(marca);
+  Linhas->FreeBookmark(marca);
+  Linhas->EnableControls();
+  return valores;
+}
+
+// Writes the typed values into the row of Tabela keyed by Chaves, each converted to its
+// column's type; key columns and columns the table lacks are left alone.
+void GravaValoresCompl(TDatabase* Db, const QString& Tabela, const QList<QPair<QString, QString>>& Valores,
+                       const QStringList& Chaves, const QVariantList& ValoresChave)
+{
+  std::unique_ptr<TQXSQuery> estrutura =
+      OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabela), {});
   TClientDataSet valores;
   CopiaParaClientDataSet(&valores, estrutura.get(), 0);
   valores.Append();
   QStringList sets;
   QVariantList parametros;
-  const TBookmark marca = linhas->GetBookmark();
-  linhas->DisableControls();
-  try {
-    for (linhas->First(); !linhas->Eof(); linhas->Next()) {
-      TField* f = valores.FindField(C(linhas, "FIELDNAME")->AsString());
-      if (!f || f->FieldName.compare(kDetColigada, Qt::CaseInsensitive) == 0 ||
-          f->FieldName.compare(kDetIdPrd, Qt::CaseInsensitive) == 0)
-        continue;
-      const QString texto = C(linhas, "VALUE")->AsString();
-      if (texto.isEmpty())
-        f->Clear();
-      else
-        f->SetText(texto);
-      parametros << f->Value();
-      sets << QStringLiteral("%1 = :%2").arg(f->FieldName).arg(parametros.size());
-    }
-  } catch (...) {
-    if (linhas->BookmarkValid(marca))
-      linhas->GotoBookmark(marca);
-    linhas->EnableControls();
-    throw;
+  for (const auto& [campo, texto] : Valores) {
+    TField* f = valores.FindField(campo);
+    if (!f || Chaves.contains(f->FieldName, Qt::CaseInsensitive))
+      continue;
+    if (texto.isEmpty())
+      f->Clear();
+    else
+      f->SetText(texto);
+    parametros << f->Value();
+    sets << QStringLiteral("%1 = :%2").arg(f->FieldName).arg(parametros.size());
   }
-  if (linhas->BookmarkValid(marca))
-    linhas->GotoBookmark(marca);
-  linhas->EnableControls();
   valores.Cancel();
   if (sets.isEmpty())
     return;
-  parametros << CodColigada << IdPrd;
+  QStringList onde;
+  for (int i = 0; i < Chaves.size(); ++i) {
+    parametros << ValoresChave.value(i);
+    onde << QStringLiteral("%1 = :%2").arg(Chaves.at(i)).arg(parametros.size());
+  }
   ExecSQLCommandDB(Db,
-                   QStringLiteral("UPDATE TPRDCOMPL SET %1 WHERE CODCOLIGADA = :%2 AND IDPRD = :%3")
-                       .arg(sets.join(QStringLiteral(", ")))
-                       .arg(parametros.size() - 1)
-                       .arg(parametros.size()),
+                   QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(Tabela, sets.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND "))),
                    parametros);
+}
+
+}  // namespace
+
+// The complementary fields typed for the product, each converted to its column's type.
+void TdmProduto::GravaComplementos(TDatabase* Db, int CodColigada, int IdPrd)
+{
+  if (!FComplementos || FComplementos->CommandCount() == 0)
+    return;
+  GravaValoresCompl(Db, QStringLiteral("TPRDCOMPL"), ValoresCompl(FComplementos->DataSet()), {kDetColigada, kDetIdPrd},
+                    {CodColigada, IdPrd});
+}
+
+// Opens the complementary fields of the current supplier, with the values confirmed for it
+// and not saved yet.
+void TdmProduto::AbreComplementosCfo()
+{
+  qPrdCfoCompl->Close();
+  qPrdCfoCompl->Open();
+  FCfoComplementos->ClearCommands();
+  FCfoComplementos->Setup(QStringLiteral("TPRDCFOCOMPL"), QStringLiteral("CODCOLIGADA;IDPRD;CODCOLCFO;CODCFO"),
+                          QStringLiteral("T"), true, qPrdCfoCompl);
+  if (!qPrdCfo->Active() || qPrdCfo->IsEmpty())
+    return;
+  const int colcfo = C(qPrdCfo, "CODCOLCFO")->AsInteger();
+  const QString codcfo = C(qPrdCfo, "CODCFO")->AsString();
+  for (const TComplCfoPendente& p : std::as_const(FCfoComplPendentes)) {
+    if (p.CodColCfo != colcfo || p.CodCfo != codcfo)
+      continue;
+    TClientDataSet* linhas = FCfoComplementos->DataSet();
+    linhas->DisableControls();
+    for (const auto& [campo, valor] : p.Valores)
+      if (linhas->Locate(QStringLiteral("FIELDNAME"), campo)) {
+        linhas->Edit();
+        C(linhas, "VALUE")->SetAsString(valor);
+        linhas->Post();
+      }
+    linhas->First();
+    linhas->EnableControls();
+  }
+}
+
+// Keeps the complementary values typed for the current supplier until the product is saved.
+void TdmProduto::GuardaComplementosCfo()
+{
+  TClientDataSet* linhas = FCfoComplementos->DataSet();
+  if (!linhas->Active())
+    return;
+  if (linhas->State() == dsEdit || linhas->State() == dsInsert)
+    linhas->Post();
+  if (FCfoComplementos->CommandCount() == 0 || !qPrdCfo->Active() || qPrdCfo->IsEmpty())
+    return;
+  TComplCfoPendente novo;
+  novo.CodColCfo = C(qPrdCfo, "CODCOLCFO")->AsInteger();
+  novo.CodCfo = C(qPrdCfo, "CODCFO")->AsString();
+  novo.Valores = ValoresCompl(linhas);
+  FCfoComplementos->ClearCommands();
+  for (TComplCfoPendente& p : FCfoComplPendentes)
+    if (p.CodColCfo == novo.CodColCfo && p.CodCfo == novo.CodCfo) {
+      p.Valores = novo.Valores;
+      ProdutoAlterado(qPrd);
+      return;
+    }
+  FCfoComplPendentes << novo;
+  ProdutoAlterado(qPrd);
+}
+
+void TdmProduto::FechaComplementosCfo()
+{
+  FCfoComplementos->ClearCommands();
+  if (TClientDataSet* linhas = FCfoComplementos->DataSet(); linhas->Active() && linhas->State() != dsBrowse)
+    linhas->Cancel();
+  qPrdCfoCompl->Close();
+}
+
+// The suppliers' complementary rows, made when absent; a supplier removed from the product
+// takes its values with it.
+void TdmProduto::GravaComplementosCfo(TDatabase* Db, int CodColigada, int IdPrd)
+{
+  for (const TComplCfoPendente& p : std::as_const(FCfoComplPendentes)) {
+    const QVariantList chave{CodColigada, IdPrd, p.CodColCfo, p.CodCfo};
+    if (!ExistsSQLDB(Db,
+                     QStringLiteral("SELECT 1 FROM TPRDCFO WHERE CODCOLIGADA = :1 AND IDPRD = :2 AND CODCOLCFO = :3 "
+                                    "AND CODCFO = :4"),
+                     chave))
+      continue;
+    if (!ExistsSQLDB(Db,
+                     QStringLiteral("SELECT 1 FROM TPRDCFOCOMPL WHERE CODCOLIGADA = :1 AND IDPRD = :2 AND CODCOLCFO "
+                                    "= :3 AND CODCFO = :4"),
+                     chave))
+      ExecSQLCommandDB(Db,
+                       QStringLiteral(
+                           "INSERT INTO TPRDCFOCOMPL (CODCOLIGADA, IDPRD, CODCOLCFO, CODCFO) VALUES (:1, :2, "
+                           ":3, :4)"),
+                       chave);
+    GravaValoresCompl(Db, QStringLiteral("TPRDCFOCOMPL"), p.Valores,
+                      {kDetColigada, kDetIdPrd, QStringLiteral("CODCOLCFO"), QStringLiteral("CODCFO")}, chave);
+  }
 }

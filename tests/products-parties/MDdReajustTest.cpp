@@ -1,8 +1,9 @@
-// Readjusting a product's prices: from the product list as a user does, by percentage with
-// each rounding rule, the history written with the price or nothing, and the index values
+// Readjusting a product's prices: from the product list as a user does, by formula and by
+// percentage with each rounding rule, the history written with the price or nothing, and the index values
 // an IUR formula shows before it is confirmed.
 #include "ProdutoJanelasFixture.h"
 #include "MDdReajust.h"
+#include "MDFORMUL.h"
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
@@ -289,6 +290,45 @@ TEST_P(Reajuste, TheDialogAsksWithTheIndexValuesAndStaysOnAMalformedFormula)
   EXPECT_EQ(Base->Pending(), 0);
   EXPECT_EQ(Historico(), QString());
   EXPECT_DOUBLE_EQ(Preco(1), 100);
+}
+
+// A formula chosen in the dialog gives the new price, evaluated on the product under the
+// cursor and rounded to the values' decimals; a rounding rule applies to its result. Each
+// readjustment keeps its history row.
+TEST_P(Reajuste, AFormulaChosenInTheDialogGivesTheNewPrice)
+{
+  const std::unique_ptr<tTFormula> motor(RegistraFuncoesMovimento());
+  Formula("MAIS", "TABPRD('PRECO1','V') * 1.125");
+  QPointer<TfvProduto> lista = AbreLista();
+  ASSERT_TRUE(lista);
+  QAction* acao = Acao(lista);
+  ASSERT_NE(acao, nullptr);
+  for (const bool dezena : {false, true}) {
+    SCOPED_TRACE(dezena);
+    Base->Answer(mrYes, Pergunta());
+    Steps.push_back([&](TForm* F) {
+      auto* d = qobject_cast<TfdReajust*>(F);
+      ASSERT_NE(d, nullptr);
+      EXPECT_TRUE(d->rbFormula->isChecked());
+      ASSERT_EQ(d->cFormula->count(), 1);
+      d->cFormula->setCurrentIndex(0);
+      Digita(d->edtMotivo, dezena ? QStringLiteral("Segunda") : QStringLiteral("Primeira"));
+      if (dezena) {
+        d->dbcmbArredondamento->setFocus();
+        QTest::keyClick(d->dbcmbArredondamento, Qt::Key_Down);
+        QTest::keyClick(d->dbcmbArredondamento, Qt::Key_Down);
+        Digita(d->edtLimite, QStringLiteral("5"));
+      }
+      d->btnOk->click();
+    });
+    acao->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Base->Pending(), 0);
+  }
+  // 100 x 1,125 = 112,5; then 126,5625 rounded to 126,56, and to the ten above (6 >= 5)
+  EXPECT_DOUBLE_EQ(Preco(1), 130);
+  EXPECT_DOUBLE_EQ(Preco(2), 123.45);
+  EXPECT_EQ(Historico(), QStringLiteral("1,PRECO1,100,112.5,mestre,Primeira;2,PRECO1,112.5,130,mestre,Segunda"));
 }
 
 QX_INSTANTIATE_DB_TEST(Reajuste);
