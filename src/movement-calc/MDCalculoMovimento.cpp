@@ -312,6 +312,9 @@ bool TCalculoMovimento::Calcula(TTMV* TipoMov, bool RecalculaPrecos)
   FRecalculaPrecos = RecalculaPrecos;
   if (!FAtribuido)
     throw Exception(QStringLiteral("Movimento a calcular ainda não informado."));
+  // the run stacks the datasets on the movement's formula engine
+  if (!FormulaMovimento())
+    throw Exception(QStringLiteral("Nenhum motor de fórmulas definido para o cálculo do movimento."));
 
   TDataSet* const suspensos[] = {FCabecalho,      FItens, FTributosMovimento, FTributosItem, FComplementoMovimento,
                                  FComplementoItem};

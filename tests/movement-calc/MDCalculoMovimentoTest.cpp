@@ -206,6 +206,17 @@ TEST_P(CalculoMovimento, WithoutBoundDataSetsRaises)
             QStringLiteral("Movimento a calcular ainda não informado."));
 }
 
+TEST_P(CalculoMovimento, WithoutAFormulaEngineRaisesAndChangesNothing)
+{
+  Liga();
+  const QList<QVariantList> antes = Linhas(Itens);
+  Motor.reset();
+  EXPECT_EQ(Erro([&] { Calc->Calcula(TipoMov(), false); }),
+            QStringLiteral("Nenhum motor de fórmulas definido para o cálculo do movimento."));
+  EXPECT_EQ(Linhas(Itens), antes);
+  EXPECT_EQ(Itens->State(), dsBrowse);
+}
+
 // Prices 15, 25, 35 by formula; totals 30, 25 and 140 less a discount of 14; freight 10 %
 // of 195 spread as 3, 2.50 and 14; ICMS at 18 % on 33, 27.50 and 140; ISS at 5 % on 214.50.
 TEST_P(CalculoMovimento, CalculatesASmallSaleInItsFixedOrder)
