@@ -1,6 +1,7 @@
 #include "PEvCfoExt.h"
 #include "DlgFiltro.h"
 #include "MDuUtil.h"
+#include "PEdAlterCfo.h"
 #include "PEmCfoExt.h"
 #include "PEuParam.h"
 #include "QXSApplication.h"
@@ -127,15 +128,19 @@ TfvCliForExt::TfvCliForExt(QWidget* Owner) : TfvCliFor(Owner)
                 .arg(FiltroCFO->FilterName);
   };
   sbptotal->setVisible(false);
-  // the global change and the e-mail to the selected rows come later
   btnAlteracaoGlobal = new QToolButton(ToolbarAction);
   btnAlteracaoGlobal->setObjectName(QStringLiteral("btnAlteracaoGlobal"));
+  btnAlteracaoGlobal->setText(QStringLiteral("Alteração Global"));
   btnAlteracaoGlobal->setToolTip(QStringLiteral("Alteração Global"));
-  btnAlteracaoGlobal->setVisible(false);
   btnSendEMail = new QToolButton(ToolbarAction);
   btnSendEMail->setObjectName(QStringLiteral("btnSendEMail"));
+  btnSendEMail->setText(QStringLiteral("E-mail"));
   btnSendEMail->setToolTip(QStringLiteral("Enviar e-mail"));
+  // the e-mail wizard is not there yet
   btnSendEMail->setVisible(false);
+  if (ToolbarAction->layout())
+    ToolbarAction->layout()->addWidget(btnAlteracaoGlobal);
+  connect(btnAlteracaoGlobal, &QToolButton::clicked, this, Guarded([this] { btnAlteracaoGlobalClick(); }));
   Grid->MultiSelect = true;
   Grid->RowSelect = true;
   FiltroCFO->OkNoDuploClique = true;
@@ -315,4 +320,16 @@ std::unique_ptr<TQXSQuery> TfvCliForExt::ConsultaSelecionados()
                           QStringLiteral("SELECT * FROM FCFO (NOLOCK) WHERE \n") +
                               condicoes.join(QStringLiteral("OR ")),
                           valores);
+}
+
+void TfvCliForExt::btnAlteracaoGlobalClick()
+{
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty())
+    return;
+  std::unique_ptr<TfdAlterCfo> dlg(new TfdAlterCfo(this, ModuloExt()));
+  dlg->AfterConstruction();
+  std::unique_ptr<TQXSQuery> selecionados = ConsultaSelecionados();
+  dlg->DefineDataSets(ds, selecionados.get());
+  dlg->ShowModal();
 }

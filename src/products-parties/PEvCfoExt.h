@@ -24,6 +24,8 @@ public:
   // The hint over the field of the row shown; empty for none.
   QString DicaCampo(TField* Field) const;
   void GridMouseOverCell(TField* Field);
+  // The global change of the selected rows (the current one when none is).
+  void btnAlteracaoGlobalClick();
 
 protected:
   void FormCreate() override;
