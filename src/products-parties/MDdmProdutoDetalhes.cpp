@@ -219,15 +219,7 @@ void TdmProduto::CriaDetalhes()
     q->BeforePost = [](TDataSet* D) { C(D, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada()); };
     q->BeforeDelete = [this](TDataSet* D) { TPrdCredDebBeforeDelete(D); };
     CriaCampoCalculado(q, QStringLiteral("DESCRICAO"), 80);
-    q->OnCalcFields = [](TDataSet* D) {
-      const QString conta = C(D, "CODCONTA")->AsString();
-      if (conta.isEmpty())
-        return;
-      TField* col = C(D, "CODCOLCONTA");
-      C(D, "DESCRICAO")
-          ->SetAsString(GetCampoContaContabil(col->IsNull() ? CurrentCodColigada() : col->AsInteger(), conta,
-                                              QStringLiteral("DESCRICAO")));
-    };
+    q->OnCalcFields = CalculaDescricaoConta;
   }
 
   TPrdRat = detalhe("TPrdRat",
@@ -246,15 +238,7 @@ void TdmProduto::CriaDetalhes()
     C(D, "IDPRD")->SetAsInteger(qPrd->FieldByName(kDetIdPrd)->AsInteger());
   };
   CriaCampoCalculado(TPrdRat, QStringLiteral("REDUZIDO"), 20);
-  TPrdRat->OnCalcFields = [](TDataSet* D) {
-    const QString conta = C(D, "CODCONTAGER")->AsString();
-    if (conta.isEmpty())
-      return;
-    TField* col = C(D, "CODCOLCONTAGER");
-    C(D, "REDUZIDO")
-        ->SetAsString(GetCampoContaGerencial(col->IsNull() ? CurrentCodColigada() : col->AsInteger(), conta,
-                                             QStringLiteral("REDUZIDO")));
-  };
+  TPrdRat->OnCalcFields = CalculaReduzidoGerencial;
 
   qPrdVen = detalhe("qPrdVen",
                     QStringLiteral("SELECT TPRDVEN.*, TVEN.NOME, TVEN.VENDECOMPRA FROM TPRDVEN LEFT JOIN TVEN ON "

@@ -1,4 +1,5 @@
 #include "MDdmRpr.h"
+#include "MDdmTabFat.h"
 #include "MDContabParam.h"
 #include "MDdmTransp.h"
 #include "MDuMensagens.h"
@@ -116,14 +117,7 @@ TdmRpr::TdmRpr(QObject* Owner) : TDataModule(Owner)
                        {CurrentCodColigada(), D->FieldByName(QStringLiteral("IDRPRCONT"))->AsInteger()});
       Reabre(qRprRat);
     };
-    q->OnCalcFields = [](TDataSet* D) {
-      const QString conta = D->FieldByName(QStringLiteral("CODCONTA"))->AsString();
-      TField* col = D->FieldByName(QStringLiteral("CODCOLCONTA"));
-      if (!conta.isEmpty())
-        D->FieldByName(QStringLiteral("DESCRICAO"))
-            ->SetAsString(GetCampoContaContabil(col->IsNull() ? CurrentCodColigada() : col->AsInteger(), conta,
-                                                QStringLiteral("DESCRICAO")));
-    };
+    q->OnCalcFields = CalculaDescricaoConta;
   }
   qRprRat = RprConsulta(this, "qRprRat",
                         QStringLiteral("SELECT * FROM TRPRRAT WHERE CODCOLIGADA=:CODCOLIGADA AND CODRPR=:CODRPR"));
@@ -132,14 +126,7 @@ TdmRpr::TdmRpr(QObject* Owner) : TDataModule(Owner)
   qRprRat->BeforePost = [this](TDataSet* D) {
     D->FieldByName(QStringLiteral("CODRPR"))->SetAsString(TRpr->FieldByName(QStringLiteral("CODRPR"))->AsString());
   };
-  qRprRat->OnCalcFields = [](TDataSet* D) {
-    const QString conta = D->FieldByName(QStringLiteral("CODCONTAGER"))->AsString();
-    TField* col = D->FieldByName(QStringLiteral("CODCOLCONTAGER"));
-    if (!conta.isEmpty())
-      D->FieldByName(QStringLiteral("REDUZIDO"))
-          ->SetAsString(GetCampoContaGerencial(col->IsNull() ? CurrentCodColigada() : col->AsInteger(), conta,
-                                               QStringLiteral("REDUZIDO")));
-  };
+  qRprRat->OnCalcFields = CalculaReduzidoGerencial;
 }
 
 TdmRpr::~TdmRpr()

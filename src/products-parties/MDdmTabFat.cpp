@@ -179,15 +179,7 @@ void TdmTabFat::CriaTabela(int n)
     ComandosAtualizacao(u, tabela + QStringLiteral("CONT"), colunasLinha, {QStringLiteral("CODCOLIGADA"), id});
     q->SetUpdateObject(u);
     TabFatCalculado(q, "DESCRICAO", 60);
-    q->OnCalcFields = [](TDataSet* D) {
-      TField* col = D->FieldByName(QStringLiteral("CODCOLCONTA"));
-      const QString conta = D->FieldByName(QStringLiteral("CODCONTA"))->AsString();
-      if (conta.isEmpty())
-        return;
-      D->FieldByName(QStringLiteral("DESCRICAO"))
-          ->SetAsString(GetCampoContaContabil(col->IsNull() ? CurrentCodColigada() : col->AsInteger(), conta,
-                                              QStringLiteral("DESCRICAO")));
-    };
+    q->OnCalcFields = CalculaDescricaoConta;
     q->OnNewRecord = [this, n, tipo, id, codigo](TDataSet* D) {
       TQXSQuery* valor = Tabelas[n - 1];
       const int coligada = valor->FieldByName(QStringLiteral("CODCOLIGADA"))->AsInteger();
@@ -238,15 +230,7 @@ void TdmTabFat::CriaTabela(int n)
                        QStringLiteral("CODCONTAGER")});
   r->SetUpdateObject(u);
   TabFatCalculado(r, "REDUZIDO", 10);
-  r->OnCalcFields = [](TDataSet* D) {
-    TField* col = D->FieldByName(QStringLiteral("CODCOLCONTAGER"));
-    const QString conta = D->FieldByName(QStringLiteral("CODCONTAGER"))->AsString();
-    if (conta.isEmpty())
-      return;
-    D->FieldByName(QStringLiteral("REDUZIDO"))
-        ->SetAsString(GetCampoContaGerencial(col->IsNull() ? CurrentCodColigada() : col->AsInteger(), conta,
-                                             QStringLiteral("REDUZIDO")));
-  };
+  r->OnCalcFields = CalculaReduzidoGerencial;
   r->BeforePost = [this, n, codigo](TDataSet* D) {
     TQXSQuery* valor = Tabelas[n - 1];
     D->FieldByName(QStringLiteral("CODCOLIGADA"))->SetValue(valor->FieldByName(QStringLiteral("CODCOLIGADA"))->Value());
@@ -724,4 +708,26 @@ void TdmTabFat::TerminaCopia()
   std::unique_ptr<TCustomLog> log = std::move(FLog);
   if (log)
     log->WriteEnd(abre);
+}
+
+void CalculaDescricaoConta(TDataSet* D)
+{
+  const QString conta = D->FieldByName(QStringLiteral("CODCONTA"))->AsString();
+  if (conta.isEmpty())
+    return;
+  TField* col = D->FieldByName(QStringLiteral("CODCOLCONTA"));
+  D->FieldByName(QStringLiteral("DESCRICAO"))
+      ->SetAsString(GetCampoContaContabil(col->IsNull() ? CurrentCodColigada() : col->AsInteger(), conta,
+                                          QStringLiteral("DESCRICAO")));
+}
+
+void CalculaReduzidoGerencial(TDataSet* D)
+{
+  const QString conta = D->FieldByName(QStringLiteral("CODCONTAGER"))->AsString();
+  if (conta.isEmpty())
+    return;
+  TField* col = D->FieldByName(QStringLiteral("CODCOLCONTAGER"));
+  D->FieldByName(QStringLiteral("REDUZIDO"))
+      ->SetAsString(GetCampoContaGerencial(col->IsNull() ? CurrentCodColigada() : col->AsInteger(), conta,
+                                           QStringLiteral("REDUZIDO")));
 }

@@ -14,6 +14,10 @@ class TUpdateSQL;
 // Writes into U the statements that insert, change and delete Colunas of Tabela, locating
 // the row by the old values of Chave.
 void ComandosAtualizacao(TUpdateSQL* U, const QString& Tabela, const QStringList& Colunas, const QStringList& Chave);
+// DESCRICAO of an accounting link row: its account's description, read in the row's company (or the current one).
+void CalculaDescricaoConta(TDataSet* D);
+// REDUZIDO of an apportionment row: its management account's reduced code.
+void CalculaReduzidoGerencial(TDataSet* D);
 
 // The five billing classification tables of the company (TTB1 to TTB5): each value with
 // its default debit and credit accounts and, per account, its apportionment over

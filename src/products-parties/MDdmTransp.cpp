@@ -1,4 +1,5 @@
 #include "MDdmTransp.h"
+#include "MDdmTabFat.h"
 #include "MDContabParam.h"
 #include "MDuMensagens.h"
 #include "MDuTrataErro.h"
@@ -176,12 +177,7 @@ TdmTransp::TdmTransp(QObject* Owner) : TDataModule(Owner)
     q->OnNewRecord = [this, tipo](TDataSet* D) { LinkNewRecord(D, tipo); };
     q->BeforeDelete = [this](TDataSet* D) { LinkBeforeDelete(D); };
     q->OnCalcFields = [](TDataSet* D) {
-      const QString conta = D->FieldByName(QStringLiteral("CODCONTA"))->AsString();
-      TField* col = D->FieldByName(QStringLiteral("CODCOLCONTA"));
-      if (!conta.isEmpty())
-        D->FieldByName(QStringLiteral("DESCRICAO"))
-            ->SetAsString(GetCampoContaContabil(col->IsNull() ? CurrentCodColigada() : col->AsInteger(), conta,
-                                                QStringLiteral("DESCRICAO")));
+      CalculaDescricaoConta(D);
       const QString ccusto = D->FieldByName(QStringLiteral("CODCCUSTO"))->AsString();
       if (!ccusto.isEmpty()) {
         auto c = OpenSQLQuery(QStringLiteral("SELECT NOME FROM GCCUSTO WHERE CODCOLIGADA = :1 AND CODCCUSTO = :2"),
@@ -199,14 +195,7 @@ TdmTransp::TdmTransp(QObject* Owner) : TDataModule(Owner)
   qTraRat->BeforePost = [this](TDataSet* D) {
     D->FieldByName(QStringLiteral("CODTRA"))->SetAsString(TTra->FieldByName(QStringLiteral("CODTRA"))->AsString());
   };
-  qTraRat->OnCalcFields = [](TDataSet* D) {
-    const QString conta = D->FieldByName(QStringLiteral("CODCONTAGER"))->AsString();
-    TField* col = D->FieldByName(QStringLiteral("CODCOLCONTAGER"));
-    if (!conta.isEmpty())
-      D->FieldByName(QStringLiteral("REDUZIDO"))
-          ->SetAsString(GetCampoContaGerencial(col->IsNull() ? CurrentCodColigada() : col->AsInteger(), conta,
-                                               QStringLiteral("REDUZIDO")));
-  };
+  qTraRat->OnCalcFields = CalculaReduzidoGerencial;
 }
 
 TdmTransp::~TdmTransp()
