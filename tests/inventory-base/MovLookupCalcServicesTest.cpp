@@ -55,6 +55,7 @@ TEST_P(MovLookupCalcDb, RowCachesAskTheDatabaseOncePerFoundKey)
 
   Insere(QStringLiteral("CGERENCIA"), {{"CODCOLIGADA", 1}, {"CODCONTA", "1.1.01"}, {"REDUZIDO", "G1"}});
   Insere(QStringLiteral("TLOTEPRD"), {{"CODCOLIGADA", 1}, {"IDLOTE", 4}, {"NUMLOTE", "L-004"}});
+  Insere(QStringLiteral("TGRD"), {{"CODCOLIGADA", 1}, {"CODGRD", "G"}});
   Insere(QStringLiteral("TITMGRD"), {{"CODCOLIGADA", 1}, {"CODGRD", "G"}, {"NSEQITMGRD", 2}, {"CODITMGRD", "AZ"}});
   Insere(QStringLiteral("TFORMAPAGTO"), {{"CODCOLIGADA", 1}, {"IDFORMAPAGTO", 3}, {"DESCFORMAPAGTO", "Boleto"}});
   EXPECT_EQ(s->ContaGerencial(1, QStringLiteral("1.1.01"), QStringLiteral("REDUZIDO"), QString()).toString(),
