@@ -67,8 +67,9 @@ TEST_P(PrecosItem, SellerLocationAndLotLookupsWithAndWithoutTheirTables)
   // the movement fixture's stand-in for the lots goes too
   if (ExisteTabela(Db, QStringLiteral("TLOTEPRD")))
     Exec("DROP TABLE TLOTEPRD");
-  for (const char* t : {"TVENVAL", "TPRDLOC", "TLOTEPRD"})
+  for (const char* t : {"TPRDLOC", "TLOTEPRD"})
     ASSERT_FALSE(ExisteTabela(Db, QString::fromLatin1(t))) << t;
+  // the seller values come with the staff registry: a seller without values answers nothing
   EXPECT_EQ(ValorVendedor(1, QStringLiteral("V1"), QStringLiteral("1.01")), Currency());
   EXPECT_EQ(ValorLocalProduto(1, QStringLiteral("01"), 40, QStringLiteral("CUSTOUNITARIO")), Currency());
   EXPECT_FALSE(IdLotePorNumero(40, QStringLiteral("L-1")).isValid());
@@ -82,6 +83,11 @@ TEST_P(PrecosItem, SellerLocationAndLotLookupsWithAndWithoutTheirTables)
                           "CUSTOUNITARIO NUMERIC(15,4)"});
   GaranteTabelaMovimento(Db, QStringLiteral("TLOTEPRD"),
                          {col, "IDLOTE INTEGER", "IDPRD INTEGER", "NUMLOTE VARCHAR(30)"});
+  Exec(
+      "INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) SELECT 1, 1, 'Matriz' WHERE NOT EXISTS (SELECT 1 FROM "
+      "GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = 1)");
+  Exec("INSERT INTO TVEN (CODCOLIGADA, CODVEN) VALUES (1, 'V''1')");
+  Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, CODREDUZIDO) VALUES (1, '1.01', '101')");
   Exec("INSERT INTO TVENVAL (CODCOLIGADA, CODVEN, CODFILIAL, CODCCUSTO, VALOR) VALUES (1, 'V''1', 1, '1.01', 15.25)");
   Exec("INSERT INTO TPRDLOC (CODCOLIGADA, CODFILIAL, CODLOC, IDPRD, CUSTOUNITARIO) VALUES (1, 1, '01', 40, 7.5)");
   Exec("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDPRD, NUMLOTE) VALUES (1, 900, 40, 'L-1')");

@@ -644,6 +644,8 @@ TEST_P(RegrasCamposMov, GridLineByItsCode)
                          {"CODCOLIGADA SMALLINT NOT NULL", "CODGRD VARCHAR(10) NOT NULL", "NSEQITMGRD INTEGER NOT NULL",
                           "CODITMGRD VARCHAR(20)", "INATIVO SMALLINT"},
                          QStringLiteral("CODCOLIGADA, CODGRD, NSEQITMGRD"));
+  // the grids the items belong to
+  Exec("INSERT INTO TGRD (CODCOLIGADA, CODGRD) VALUES (1, 'G1'), (1, 'G2')");
   Exec(
       "INSERT INTO TITMGRD (CODCOLIGADA, CODGRD, NSEQITMGRD, CODITMGRD, INATIVO) VALUES (1, 'G1', 1, 'AZ', 0), "
       "(1, 'G1', 2, 'VM', 1), (1, 'G2', 3, 'PT', 0)");

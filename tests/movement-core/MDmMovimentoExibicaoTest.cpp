@@ -210,6 +210,8 @@ TEST_P(ExibicaoMov, GridItemsLookupOfTheItemsProduct)
                          {"CODCOLIGADA SMALLINT NOT NULL", "CODGRD VARCHAR(10) NOT NULL", "NSEQITMGRD INTEGER NOT NULL",
                           "CODITMGRD VARCHAR(20)", "INATIVO SMALLINT"},
                          QStringLiteral("CODCOLIGADA, CODGRD, NSEQITMGRD"));
+  // the grids the items belong to
+  Exec("INSERT INTO TGRD (CODCOLIGADA, CODGRD) VALUES (1, 'G1'), (1, 'G2'), (2, 'G1')");
   Exec(
       "INSERT INTO TITMGRD (CODCOLIGADA, CODGRD, NSEQITMGRD, CODITMGRD, INATIVO) VALUES (1, 'G1', 1, 'AZ', 0), "
       "(1, 'G1', 2, 'VM', 1), (1, 'G1', 4, 'BR', NULL), (1, 'G2', 3, 'PT', 0), (2, 'G1', 5, 'XX', 0)");
