@@ -1,4 +1,5 @@
 #include "MDdFun.h"
+#include "MDuMensagens.h"
 #include "MDParametros.h"
 #include "MDdmFun.h"
 #include "MDuUtil.h"
@@ -259,7 +260,7 @@ void TfdFunc::Commit()
   } catch (const EAbort&) {
     throw;
   } catch (const Exception& e) {
-    throw Exception(QStringLiteral("Erro ao salvar !!\rMensagem original: ") + e.Message());
+    throw Exception(TextoComMensagemBanco(QStringLiteral("Erro ao salvar !!"), TextoErroBanco(e)));
   }
 }
 

@@ -243,31 +243,5 @@ int TdmFun::CopiaFuncionarios(int Para, bool Todos, bool Sobrescreve)
                           .arg(Para));
     }
   }
-  QStringList codigos;
-  if (Todos)
-    ForEachSQLRecord(QStringLiteral("SELECT CODVEN FROM TVEN WHERE CODCOLIGADA = :1 ORDER BY CODVEN"), {de},
-                     [&](TDataSet* D) { codigos << D->Fields(0)->AsString(); });
-  else if (!TVen->IsEmpty())
-    codigos << TVen->FieldByName(QStringLiteral("CODVEN"))->AsString();
-  TDatabase* db = TVen->Database();
-  int falhas = 0;
-  for (const QString& c : codigos) {
-    try {
-      db->StartTransaction();
-      try {
-        CopiaRegistroColigada(db, QStringLiteral("TVEN"), QStringLiteral("CODVEN"), c, de, Para, Sobrescreve);
-        db->Commit();
-      } catch (const EDatabaseError& e) {
-        if (db->InTransaction())
-          db->Rollback();
-        TrataErroCopia(c, e.Message(), QStringLiteral("TVEN"));
-      }
-    } catch (const EAbort&) {
-      throw;
-    } catch (const Exception& e) {
-      ++falhas;
-      MensagemErro(e.Message());
-    }
-  }
-  return falhas;
+  return CopiaCodigosColigada(TVen, QStringLiteral("TVEN"), QStringLiteral("CODVEN"), Para, Todos, Sobrescreve);
 }

@@ -347,26 +347,33 @@ void TdmTransp::PostCompl()
 int TdmTransp::CopiaTransportadoras(int Para, bool Todos, bool Sobrescreve)
 {
   Abre();
+  return CopiaCodigosColigada(TTra, QStringLiteral("TTRA"), QStringLiteral("CODTRA"), Para, Todos, Sobrescreve);
+}
+
+int CopiaCodigosColigada(TQXSQuery* Atual, const QString& Tabela, const QString& Coluna, int Para, bool Todos,
+                         bool Sobrescreve)
+{
   const int de = CurrentCodColigada();
   QStringList codigos;
   if (Todos) {
-    ForEachSQLRecord(QStringLiteral("SELECT CODTRA FROM TTRA WHERE CODCOLIGADA = :1 ORDER BY CODTRA"), {de},
+    // table and column come from the registries, never from the user
+    ForEachSQLRecord(QStringLiteral("SELECT %1 FROM %2 WHERE CODCOLIGADA = :1 ORDER BY %1").arg(Coluna, Tabela), {de},
                      [&](TDataSet* D) { codigos << D->Fields(0)->AsString(); });
-  } else if (!TTra->IsEmpty()) {
-    codigos << TTra->FieldByName(QStringLiteral("CODTRA"))->AsString();
+  } else if (!Atual->IsEmpty()) {
+    codigos << Atual->FieldByName(Coluna)->AsString();
   }
-  TDatabase* db = TTra->Database();
+  TDatabase* db = Atual->Database();
   int falhas = 0;
   for (const QString& c : codigos) {
     try {
       db->StartTransaction();
       try {
-        CopiaRegistroColigada(db, QStringLiteral("TTRA"), QStringLiteral("CODTRA"), c, de, Para, Sobrescreve);
+        CopiaRegistroColigada(db, Tabela, Coluna, c, de, Para, Sobrescreve);
         db->Commit();
       } catch (const EDatabaseError& e) {
         if (db->InTransaction())
           db->Rollback();
-        TrataErroCopia(c, e.Message(), QStringLiteral("TTRA"));
+        TrataErroCopia(c, e.Message(), Tabela);
       }
     } catch (const EAbort&) {
       throw;

@@ -13,6 +13,12 @@ class TQXSQuery;
 bool CopiaRegistroColigada(TDatabase* Db, const QString& Tabela, const QString& Coluna, const QString& Codigo, int De,
                            int Para, bool Sobrescreve);
 
+// Copies the current row of Atual (with Todos, every row of the current company) of Tabela
+// into company Para, each row in its own transaction; a row that fails is shown with its
+// cause and counted. Answers the number of failures.
+int CopiaCodigosColigada(TQXSQuery* Atual, const QString& Tabela, const QString& Coluna, int Para, bool Todos,
+                         bool Sobrescreve);
+
 // Taxpayer-number check of the parties' registries: by the country typed (BRASIL, PORTUGAL,
 // any other none), or by the installation when it is empty. A valid Brazilian number comes
 // back formatted; anything invalid shows "Valor inválido de CNPJ/CPF" and aborts.

@@ -83,7 +83,7 @@ int TdmMDFab::CopiaFabricantes(int Para, bool Todos, bool Sobrescreve)
       try {
         TrataErroCopia(c, e.Message(), QStringLiteral("TFAB"));
       } catch (const Exception& t) {
-        MensagemErro(QStringLiteral("Erro na cópia de fabricante.\r\nMensagem original: ") + t.Message());
+        MensagemErroComOriginal(QStringLiteral("Erro na cópia de fabricante."), t);
       }
     }
   }
