@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include <QtWidgets/QLineEdit>
 
 namespace {
@@ -217,6 +218,16 @@ void TfdAlterCfo::ConfiguraCombo(const QString& Campo)
   }
   if (!lista)
     throw Exception(QStringLiteral("A lista de %1 não está disponível.").arg(Atual() ? Atual()->Rotulo : Campo));
+  // a company list without the company record as master is read for the current company
+  if (auto* q = qobject_cast<TQXSQuery*>(lista); q && !q->MasterDataSet())
+    if (TParam* p = q->Params()->FindParam(QStringLiteral("CODCOLIGADA"));
+        p && (p->IsNull() || p->AsInteger() != CurrentCodColigada())) {
+      const bool aberta = q->Active();
+      q->Close();
+      p->SetAsInteger(CurrentCodColigada());
+      if (aberta)
+        q->Open();
+    }
   dbLookup->SetListDataSet(lista);
   dbLookup->SetKeyField(chave);
   QStringList campos;

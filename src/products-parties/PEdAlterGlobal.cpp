@@ -143,6 +143,7 @@ TfdAlterGlobal::TfdAlterGlobal(QWidget* Owner) : TfQXSChild(Owner)
   dbLookup->PermiteIncompleto = false;
   dbLookup->VerificaExistencia = true;
   dbLookup->OnCloseUp = [this](QObject*) { dbLookupCloseUp(); };
+  connect(dbLookup->Edit(), &QLineEdit::textEdited, this, [this](const QString& T) { FCodigoDigitado = T; });
   cCheckBx = new QCheckBox(this);
   cCheckBx->setObjectName(QStringLiteral("cCheckBx"));
   for (QWidget* w : {static_cast<QWidget*>(cValorNovo), static_cast<QWidget*>(cData), static_cast<QWidget*>(dbLookup),
@@ -278,6 +279,7 @@ void TfdAlterGlobal::SelecionaCampo()
   dbLookup->SetListDataSet(nullptr);
   dbLookup->Selected.clear();
   ValorNovo2 = QVariant();
+  FCodigoDigitado.clear();
   FValor->FieldByName(QStringLiteral("VALOR"))->Clear();
   const TListaCamposAlterados* c = Atual();
   if (!c)
@@ -334,11 +336,21 @@ QVariant TfdAlterGlobal::LeNovoValor()
   if (cData->isVisible())
     return cData->text().trimmed();
   if (dbLookup->isVisible()) {
-    const QString t = dbLookup->GetCodeText().trimmed();
+    // the combo drops a code it does not find when it is left: what was typed counts
+    QString t = dbLookup->GetCodeText().trimmed();
+    if (t.isEmpty())
+      t = FCodigoDigitado.trimmed();
     if (t.isEmpty())
       return QString();
     TDataSet* ds = dbLookup->ListDataSet();
-    if (!ds || !dbLookup->LookupExists())
+    const QString busca =
+        dbLookup->Selected.isEmpty() ? dbLookup->KeyField() : dbLookup->Selected.first().section(u'\t', 0, 0);
+    bool achou = false;
+    try {
+      achou = ds && ds->Active() && ds->Locate(busca, t, {});
+    } catch (const Exception&) {
+    }
+    if (!achou)
       throw Exception(QStringLiteral("Valor inválido."));
     return ds->FieldByName(dbLookup->KeyField())->AsString();
   }

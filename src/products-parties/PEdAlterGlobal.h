@@ -107,6 +107,7 @@ private:
   TClientDataSet* FValor = nullptr;
   TDataSource* FdsValor = nullptr;
   TDataSet* FLookupAberto = nullptr;
+  QString FCodigoDigitado;  // last text typed into the lookup's edit
 };
 
 // One parameter: the type given; an empty text is NULL; dates are read in the short

@@ -326,6 +326,53 @@ TEST_P(AlterCfo, RefusalsRestrictionAndFailureChangeNothing)
   EXPECT_EQ(Coluna("FCFO", "CAMPOLIVRE", "CAMPOLIVRE IS NOT NULL"), QStringList());
 }
 
+// A typed department writes its code and its branch after the question, also one added
+// after the list was first read; a code that is not in the list changes nothing. A typed
+// branch writes the branch and clears the department.
+TEST_P(AlterCfo, DepartmentWritesItsBranchAndBranchClearsDepartment)
+{
+  for (int filial : {1, 2})
+    Exec(QStringLiteral("INSERT INTO GFILIAL (CODCOLIGADA, CODFILIAL, NOME) SELECT 1, %1, 'Filial %1' WHERE NOT "
+                        "EXISTS (SELECT 1 FROM GFILIAL WHERE CODCOLIGADA = 1 AND CODFILIAL = %1)")
+             .arg(filial));
+  Exec(
+      QStringLiteral("INSERT INTO GDEPTO (CODCOLIGADA, CODFILIAL, CODDEPARTAMENTO, NOME, ATIVO) VALUES "
+                     "(1, 2, 'D01', 'Vendas', 'T'), (1, 1, 'D02', 'Compras', 'T')"));
+  TfvMDCFO* l = AbreLista();
+  ASSERT_TRUE(l);
+  Seleciona(l, {"C0001", "F0002"});
+  const QString depto = QStringLiteral("Atenção! Ao alterar o departamento, a filial também será alterada.");
+  Base->Answer(mrYes, depto);
+  Base->Answer(mrOk, QStringLiteral("Valor inválido."));
+  Base->Answer(mrNo, depto);
+  Base->Answer(mrYes, depto);
+  Base->Answer(mrOk, QStringLiteral("\"Departamento\" com 2 registros(s)"));
+  Altera(l, [this](TfdAlterCfo* D) {
+    Escolhe(D, QStringLiteral("Departamento"));
+    ASSERT_TRUE(D->dbLookup->isVisible());
+    TypeIntoEdit(D->dbLookup->Edit(), QStringLiteral("D99"));
+    D->btnAlterar->click();
+    EXPECT_EQ(D->cCampo->text(), QStringLiteral("Departamento"));
+    TypeIntoEdit(D->dbLookup->Edit(), QStringLiteral("D01"));
+    D->btnAlterar->click();
+    EXPECT_EQ(Coluna("FCFODEF", "CODDEPARTAMENTO", "CODDEPARTAMENTO IS NOT NULL"), QStringList());
+    D->btnAlterar->click();
+  });
+  EXPECT_EQ(Coluna("FCFODEF", "CODDEPARTAMENTO"), QStringList({"C0001=D01", "F0002=D01"}));
+  EXPECT_EQ(Coluna("FCFODEF", "CODFILIAL"), QStringList({"C0001=2", "F0002=2"}));
+
+  Base->Answer(mrYes, QStringLiteral("Atenção! Ao alterar a filial, o departamento ficará em branco"));
+  Base->Answer(mrOk, QStringLiteral("\"Filial\" com 1 registros(s)"));
+  Seleciona(l, {"C0001"});
+  Altera(l, [this](TfdAlterCfo* D) {
+    Escolhe(D, QStringLiteral("Filial"));
+    TypeIntoEdit(D->dbLookup->Edit(), QStringLiteral("1"));
+    D->btnAlterar->click();
+  });
+  EXPECT_EQ(Coluna("FCFODEF", "CODDEPARTAMENTO"), QStringList({"C0001=", "F0002=D01"}));
+  EXPECT_EQ(Coluna("FCFODEF", "CODFILIAL"), QStringList({"C0001=1", "F0002=2"}));
+}
+
 // Unchecking "Somente os selecionados" asks first: No changes nothing, Yes every row of the
 // view. A column without the preparatory insert changes only rows that have defaults.
 TEST_P(AlterCfo, AllRowsOfTheViewAfterTheQuestion)
