@@ -775,10 +775,9 @@ void TfdCliForExt::AjustaCategoria()
   TDataSet* c = Modulo ? Modulo->CliFor : nullptr;
   if (!c || !c->Active() || !cSUFRAMA)
     return;
-  if (Impostos) {
+  // the receipt codes follow a typed category when the field is left
+  if (Impostos)
     Impostos->AjustaImpostos();
-    Impostos->FiltraReceitasIRRF();
-  }
   const bool fisica = c->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString() == QLatin1String("F");
   for (QWidget* w : QList<QWidget*>{lSUFRAMA, cSUFRAMA, lTIPOOPCOMBUSTIVEL, cTIPOOPCOMBUSTIVEL})
     w->setEnabled(!fisica);
@@ -800,6 +799,13 @@ void TfdCliForExt::AjustaCategoria()
   }
 }
 
+void TfdCliForExt::cPESSOAFISOUJURExit()
+{
+  TfdCliFor::cPESSOAFISOUJURExit();
+  if (Impostos)
+    Impostos->FiltraReceitasIRRF();
+}
+
 void TfdCliForExt::DoDataChange(TField* Field)
 {
   TfdCliFor::DoDataChange(Field);
@@ -807,6 +813,8 @@ void TfdCliForExt::DoDataChange(TField* Field)
     return;
   if (!Field || Field->FieldName.startsWith(QLatin1String("CODETD")))
     AjustaCidades();
+  if (!Field && Impostos)
+    Impostos->FiltraReceitasIRRF();
   if (!Field && Modulo->CliFor->State() == dsBrowse) {
     ReabreRepresentantes();
     Anexos->Reabre();

@@ -158,6 +158,7 @@ protected:
   void CEPPesquisado() override;
   void AjustaCategoria() override;
   void cPAGRECExit() override;
+  void cPESSOAFISOUJURExit() override;
   void cCODCOLIGADAClick() override;
   QList<TDataSet*> DataSetsAbertos() const override;
 

@@ -150,7 +150,8 @@ TEST_P(CfoImpostos, TheReceiptCodesAndTheInssGroupsFollowTheCategory)
 
   f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
   Processa();
-  f->cPESSOAFISOUJUR->Button(0)->click();
+  QApplication::setActiveWindow(f->window());
+  QTest::mouseClick(f->cPESSOAFISOUJUR->Button(0), Qt::LeftButton, {}, QPoint(4, 4));
   Processa();
   f->PageCtrl->setCurrentWidget(p->tsImpostos);
   Processa();
@@ -168,6 +169,31 @@ TEST_P(CfoImpostos, TheReceiptCodesAndTheInssGroupsFollowTheCategory)
   EXPECT_FALSE(p->grpPessoaFisica->isVisible());
   EXPECT_FALSE(p->grpIRRF->isVisible());
   EXPECT_TRUE(p->grpPessoaJuridica->isVisible());
+}
+
+// The receipt codes follow a category typed with the keys only when the category is
+// left, not while the user moves through its choices.
+TEST_P(CfoImpostos, TheReceiptCodesAreFilteredWhenTheCategoryIsLeft)
+{
+  Parte("C0001", "J");
+  TfdMDCFO* f = Edita("C0001");
+  ASSERT_TRUE(f);
+  TCfoImpostos* p = f->Impostos;
+  EXPECT_EQ(Oferecidos(p->qLookIRRF, "CODRECEITA"), QStringLiteral("1708,3208"));
+  f->PageCtrl->setCurrentWidget(f->tsIdentificacao);
+  Processa();
+  QApplication::setActiveWindow(f->window());
+  QAbstractButton* juridica = f->cPESSOAFISOUJUR->Button(1);
+  juridica->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(juridica, Qt::Key_Up);
+  Processa();
+  ASSERT_TRUE(f->cPESSOAFISOUJUR->Button(0)->isChecked());
+  EXPECT_EQ(f->GetDataSet()->FieldByName(QStringLiteral("PESSOAFISOUJUR"))->AsString(), QStringLiteral("F"));
+  EXPECT_EQ(Oferecidos(p->qLookIRRF, "CODRECEITA"), QStringLiteral("1708,3208"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  Processa();
+  EXPECT_FALSE(f->cPESSOAFISOUJUR->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_EQ(Oferecidos(p->qLookIRRF, "CODRECEITA"), QStringLiteral("0588,3208"));
 }
 
 // An invalid contributor number warns when the field is left and stays as typed; the save
