@@ -13,22 +13,59 @@
 #include "QXSRound.h"
 #include "QXSViewTools.h"
 #include "UserAutz.h"
+#include "core/Exception.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include <QtCore/QDate>
 #include <QtCore/QEvent>
 #include <QtCore/QSet>
+#include <QtGui/QPainter>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
 
 namespace {
+
+// Draws the entry's status picture in the cells of the columns Icone and Status.
+class TBitmapLancamentoDelegate : public QStyledItemDelegate {
+public:
+  explicit TBitmapLancamentoDelegate(TQXSDBGrid* Grid) : QStyledItemDelegate(Grid), FGrid(Grid) {}
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+  {
+    TDataSet* ds = FGrid->DataSet();
+    TColumn* c = Index.column() < FGrid->ColumnCount() ? FGrid->Columns(Index.column()) : nullptr;
+    if (!ds || !ds->Active() || !c ||
+        (c->FieldName != QLatin1String("Icone") && c->FieldName != QLatin1String("Status")) ||
+        Index.row() >= ds->LoadedRecordCount()) {
+      QStyledItemDelegate::paint(Painter, Option, Index);
+      return;
+    }
+    QStyleOptionViewItem opcao = Option;
+    initStyleOption(&opcao, Index);
+    opcao.text.clear();
+    QStyledItemDelegate::paint(Painter, opcao, QModelIndex());
+    const QPixmap* figura = nullptr;
+    ds->SetDisplayRecord(Index.row());
+    try {
+      figura = PEuUtil::BitmapLancamento(c->FieldName, ds);
+    } catch (const Exception&) {
+      // an entry without the status columns has no picture
+    }
+    ds->SetDisplayRecord(-1);
+    if (figura)
+      Painter->drawPixmap(Option.rect.x() + 2, Option.rect.y() + 2, *figura);
+  }
+
+private:
+  TQXSDBGrid* FGrid;
+};
 
 QLineEdit* CreditoValor(QWidget* Pai, const char* Nome)
 {
@@ -95,6 +132,14 @@ TCfoCredito::TCfoCredito(TfdCliForExt* Form) : QObject(Form), FForm(Form)
   atraso->FieldKind = fkCalculated;
   atraso->DisplayLabel = QStringLiteral("Dias em Atraso");
   atraso->SetDataSet(LanAberto);
+  for (const char* nome : {"Icone", "Status"}) {
+    auto* figura = new TStringField(LanAberto);
+    figura->FieldName = QString::fromLatin1(nome);
+    figura->setObjectName(QStringLiteral("LanAberto") + figura->FieldName);
+    figura->FieldKind = fkCalculated;
+    figura->Size = 1;
+    figura->SetDataSet(LanAberto);
+  }
   LanAberto->OnCalcFields = [this](TDataSet* D) { LanAbertoCalcFields(D); };
   dsLanAberto = new TQXSDataSource(this);
   dsLanAberto->setObjectName(QStringLiteral("dsLanAberto"));
@@ -106,6 +151,9 @@ TCfoCredito::TCfoCredito(TfdCliForExt* Form) : QObject(Form), FForm(Form)
   dbgLanAberto->setSelectionMode(QAbstractItemView::ExtendedSelection);
   dbgLanAberto->setSelectionBehavior(QAbstractItemView::SelectRows);
   dbgLanAberto->SetDataSource(dsLanAberto);
+  dbgLanAberto->setItemDelegate(new TBitmapLancamentoDelegate(dbgLanAberto));
+  for (const char* nome : {"Icone", "Status"})
+    dbgLanAberto->AddColumn(QString::fromLatin1(nome), QString::fromLatin1(nome))->SetWidth(24);
   for (const auto& [campo, titulo] :
        {std::pair{"IDLAN", "Ref."}, std::pair{"CODFILIAL", "Filial"}, std::pair{"CODTDO", "Tipo Doc."},
         std::pair{"NUMERODOCUMENTO", "Número Documento"}, std::pair{"DATAEMISSAO", "Emissão"},

@@ -15,8 +15,10 @@
 #include "PEuParam.h"
 #include "QXSControls.h"
 #include "QXSViewTools.h"
+#include "PEmBmp.h"
 #include "db/TField.h"
 #include <QtCore/QDate>
+#include <QtGui/QImage>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -92,7 +94,8 @@ protected:
           "SMALLINT, CODCOLCFO SMALLINT, CODCFO VARCHAR(25), CODTDO VARCHAR(10), NUMERODOCUMENTO VARCHAR(40), "
           "STATUSLAN SMALLINT, NFOUDUP SMALLINT, CODMOEVALORORIGINAL VARCHAR(10), VALORORIGINAL NUMERIC(15,4), "
           "VALORBAIXADO NUMERIC(15,4), DATAEMISSAO TIMESTAMP, DATAVENCIMENTO TIMESTAMP, DATABAIXA TIMESTAMP, "
-          "HISTORICO VARCHAR(250), PRIMARY KEY (CODCOLIGADA, IDLAN))"));
+          "HISTORICO VARCHAR(250), STATUSEXTRATO SMALLINT, LIBAUTORIZADA SMALLINT, TEMCHEQUEPARCIAL SMALLINT, "
+          "STATUSEXPORTACAO SMALLINT, PRIMARY KEY (CODCOLIGADA, IDLAN))"));
     ExecSQLCommandDB(Db,
                      QStringLiteral("INSERT INTO FLAN (CODCOLIGADA, IDLAN, CODFILIAL, PAGREC, CODCOLCFO, CODCFO, "
                                     "CODTDO, STATUSLAN, NFOUDUP, CODMOEVALORORIGINAL, VALORORIGINAL, VALORBAIXADO, "
@@ -193,6 +196,54 @@ TEST_P(CfoCredito, EntriesFollowTheUserRestrictionAndShowTheDaysLate)
   p->btnConfigurar->click();
   Processa();
   EXPECT_TRUE(atraso->Visible());
+}
+
+// The first two columns of the entries show each entry's pictures: the receivable's and
+// the overdue one; an open entry due later has no status picture.
+TEST_P(CfoCredito, EntriesShowTheirStatusPictures)
+{
+  Parte("C0001");
+  Exec(QStringLiteral("INSERT INTO FTDO (CODCOLIGADA, CODTDO, EDEVOLUCAO) VALUES (1, 'NF', 0)"));
+  const QDate hoje = QDate::currentDate();
+  Lancamento(1, 1, 0, hoje.addDays(-10));
+  Lancamento(4, 1, 0, hoje.addDays(3));
+  TfdMDCFO* f = Edita("C0001");
+  ASSERT_TRUE(f);
+  TCfoCredito* p = f->Credito;
+  f->PageCtrl->setCurrentWidget(f->tsParametros);
+  Processa();
+  p->btnLanAberto->click();
+  Processa();
+  ASSERT_EQ(Coluna(p->LanAberto, "IDLAN"), QStringLiteral("1,4"));
+  TQXSDBGrid* g = p->dbgLanAberto;
+  ASSERT_GE(g->ColumnCount(), 2);
+  EXPECT_EQ(g->Columns(0)->FieldName, QStringLiteral("Icone"));
+  EXPECT_EQ(g->Columns(1)->FieldName, QStringLiteral("Status"));
+  ASSERT_TRUE(PecunoBitmaps());
+  const QImage tela = g->viewport()->grab().toImage();
+  // every opaque pixel of the picture stands two pixels right of and below the cell's corner
+  const auto mostra = [&](int Linha, int Coluna, const char* Nome) {
+    const QPixmap* figura = PecunoBitmaps()->Imagem(QString::fromLatin1(Nome));
+    if (!figura)
+      return false;
+    const QImage img = figura->toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRect r = g->visualRect(g->model()->index(Linha, Coluna));
+    const qreal escala = tela.devicePixelRatio();
+    int opacos = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qAlpha(img.pixel(x, y)) == 255) {
+          ++opacos;
+          const QPoint ponto((r.x() + 2 + x) * escala, (r.y() + 2 + y) * escala);
+          if (!tela.rect().contains(ponto) || (tela.pixel(ponto) & 0xFFFFFF) != (img.pixel(x, y) & 0xFFFFFF))
+            return false;
+        }
+    return opacos > 0;
+  };
+  EXPECT_TRUE(mostra(0, 0, "bmpRec"));
+  EXPECT_TRUE(mostra(0, 1, "bmpVencido"));
+  EXPECT_TRUE(mostra(1, 0, "bmpRec"));
+  EXPECT_FALSE(mostra(1, 1, "bmpVencido"));
 }
 
 // A non-supervisor sees the credit and entries only with right 962 (its first index).
