@@ -4,6 +4,7 @@
 #include "CadastrosMenuFixture.h"
 #include "MDDPARFAT.h"
 #include "MDdGradeNumerada.h"
+#include "MDdGradeNumeradaAssistente.h"
 #include "MDmGradeNumerada.h"
 #include "MDvGradeNumerada.h"
 #include "MDvGrd.h"
@@ -159,6 +160,18 @@ TEST_P(GradeNumeradaMenu, TheParametersShowTheGridCommands)
   ASSERT_NE(lista, nullptr);
   EXPECT_TRUE(lista->windowTitle().startsWith(QStringLiteral("Grades Numeradas por Produto")))
       << lista->windowTitle().toStdString();
+  // the list opens the grid wizard
+  bool assistente = false;
+  When<TfdGradeNumeradaAssistente>([&assistente](TfdGradeNumeradaAssistente* W) {
+    assistente = true;
+    EXPECT_EQ(W->Caption(), QStringLiteral("Assistente de Grade Numerada por Produto"));
+    qxui::Script s;
+    s.Answer(mrYes, QStringLiteral("Tem certeza que deseja sair do Assistente de Grade Numerada por Produto?"));
+    W->btnCancel->click();
+  });
+  lista->btnAssistente->click();
+  Libera();
+  EXPECT_TRUE(assistente);
 }
 
 // Cadastros > Tabelas Auxiliares > Grade Numerada por Produto: a grid typed for a base
