@@ -8,7 +8,11 @@
 #include "QXSGeneralForms.h"
 #include "core/Exception.h"
 #include "db/TField.h"
+#include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -22,6 +26,171 @@ QString NomeGradeGrdd()
   const QString n = p ? p->NomeGradeNumerada().trimmed() : QString();
   return n.isEmpty() ? QStringLiteral("Grade Numerada") : n;
 }
+
+// Typing in the item grid: Insert (or Down on the last row) adds an item; F2, Enter or a
+// typed key opens the cell's editor, which Enter or Tab writes (Tab going to the next
+// cell) and Esc drops. "Ativo/Inativo" is chosen from its two values.
+class TGrdEditorItens : public QObject {
+public:
+  explicit TGrdEditorItens(TQXSDBGrid* Grade) : QObject(Grade), FGrade(Grade)
+  {
+    Grade->installEventFilter(this);
+    Grade->viewport()->installEventFilter(this);
+    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grade->setSelectionBehavior(QAbstractItemView::SelectItems);
+  }
+  bool eventFilter(QObject* Alvo, QEvent* Evento) override
+  {
+    if (Alvo == FGrade->viewport() && Evento->type() == QEvent::MouseButtonDblClick) {
+      RunGuarded([this] { Edita(QString()); });
+      return true;
+    }
+    if (Evento->type() != QEvent::KeyPress)
+      return false;
+    auto* k = static_cast<QKeyEvent*>(Evento);
+    if (FEditor && Alvo == FEditor) {
+      switch (k->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: RunGuarded([this] { Grava(0); }); return true;
+      case Qt::Key_Tab: RunGuarded([this] { Grava(1); }); return true;
+      case Qt::Key_Escape: Fecha(); return true;
+      default: return false;
+      }
+    }
+    if (Alvo != FGrade || FEditor)
+      return false;
+    bool feito = true;
+    RunGuarded([&] {
+      TDataSet* d = Itens();
+      if (!d || !d->Active())
+        return void(feito = false);
+      const bool ultima = FGrade->currentIndex().row() >= FGrade->model()->rowCount() - 1;
+      switch (k->key()) {
+      case Qt::Key_Insert: Insere(); break;
+      case Qt::Key_Down:
+        if (!ultima || (d->State() == dsInsert && !d->Modified()))
+          feito = false;
+        else
+          Insere();
+        break;
+      case Qt::Key_F2:
+      case Qt::Key_Return:
+      case Qt::Key_Enter: Edita(QString()); break;
+      case Qt::Key_Escape:
+        if (d->State() == dsInsert || d->State() == dsEdit)
+          d->Cancel();
+        else
+          feito = false;
+        break;
+      default:
+        feito = !k->text().trimmed().isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (feito)
+          Edita(k->text());
+      }
+    });
+    return feito;
+  }
+
+private:
+  TDataSet* Itens() const { return FGrade->DataSet(); }
+  int Coluna() const { return std::clamp(FGrade->currentIndex().column(), 0, FGrade->ColumnCount() - 1); }
+  // The stored column of a grid column: the lookup shows INATIVO.
+  QString Campo(int Coluna) const
+  {
+    const QString nome = FGrade->Columns(Coluna)->FieldName;
+    return nome == QLatin1String("ATIVOINATIVO") ? QStringLiteral("INATIVO") : nome;
+  }
+  void Vai(int Linha, int Coluna)
+  {
+    if (Linha >= 0 && Linha < FGrade->model()->rowCount())
+      FGrade->setCurrentIndex(FGrade->model()->index(Linha, Coluna));
+  }
+  void Insere()
+  {
+    TDataSet* d = Itens();
+    if (!d->CanModify())
+      return;
+    if (d->State() == dsInsert || d->State() == dsEdit)
+      d->Post();
+    d->Append();
+    Vai(d->CurrentRecordIndex(), 0);
+  }
+  void Edita(const QString& Inicio)
+  {
+    TDataSet* d = Itens();
+    if (!d->Active() || !d->CanModify())
+      return;
+    if (d->IsEmpty() && d->State() != dsInsert)
+      Insere();
+    const int coluna = Coluna();
+    Vai(d->CurrentRecordIndex(), coluna);
+    FCampo = Campo(coluna);
+    TField* f = d->FieldByName(FCampo);
+    if (FCampo == QLatin1String("INATIVO")) {
+      auto* lista = new QComboBox(FGrade->viewport());
+      lista->addItem(QStringLiteral("Ativo"), 0);
+      lista->addItem(QStringLiteral("Inativo"), 1);
+      lista->setCurrentIndex(f->AsInteger() == 1 ? 1 : 0);
+      if (!Inicio.isEmpty())
+        for (int i = 0; i < lista->count(); ++i)
+          if (lista->itemText(i).startsWith(Inicio, Qt::CaseInsensitive))
+            lista->setCurrentIndex(i);
+      FEditor = lista;
+    } else {
+      auto* texto = new QLineEdit(FGrade->viewport());
+      texto->setMaxLength(f->Size > 0 ? f->Size : 32767);
+      texto->setText(Inicio.isEmpty() ? f->AsString() : Inicio);
+      FEditor = texto;
+    }
+    FEditor->setObjectName(QStringLiteral("EditorItem"));
+    QRect area = FGrade->visualRect(FGrade->currentIndex());
+    area.setHeight(std::max(area.height(), FEditor->sizeHint().height()));
+    FEditor->setGeometry(area);
+    FEditor->installEventFilter(this);
+    FEditor->show();
+    FEditor->setFocus(Qt::OtherFocusReason);
+  }
+  // Writes the editor's value into the item, then moves Passo cells to the right.
+  void Grava(int Passo)
+  {
+    if (!FEditor)
+      return;
+    QVariant valor;
+    if (auto* lista = qobject_cast<QComboBox*>(FEditor.data()))
+      valor = lista->currentData();
+    else if (auto* texto = qobject_cast<QLineEdit*>(FEditor.data()))
+      valor = texto->text();
+    const QString campo = FCampo;
+    Fecha();
+    TDataSet* d = Itens();
+
+    TField* f = d->FieldByName(campo);
+    if (f->AsVariant() != valor || d->State() != dsBrowse) {
+      if (d->State() != dsInsert && d->State() != dsEdit)
+        d->Edit();
+      if (valor.toString().isEmpty())
+        f->Clear();
+      else
+        f->SetAsString(valor.toString());
+    }
+    if (Passo)
+      Vai(d->CurrentRecordIndex(), std::min(Coluna() + Passo, FGrade->ColumnCount() - 1));
+  }
+  void Fecha()
+  {
+    if (!FEditor)
+      return;
+    QWidget* e = FEditor;
+    FEditor = nullptr;
+    // the grid takes the focus first: a focused editor hidden would hand it on down the chain
+    FGrade->setFocus(Qt::OtherFocusReason);
+    e->hide();
+    e->deleteLater();
+  }
+  TQXSDBGrid* FGrade;
+  QPointer<QWidget> FEditor;
+  QString FCampo;
+};
 
 }  // namespace
 
@@ -50,6 +219,7 @@ TfdGrd::TfdGrd(QWidget* Owner) : TfQXSEdit(Owner)
   gridItens->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição  do Item"))->SetWidth(220);
   gridItens->AddColumn(QStringLiteral("ATIVOINATIVO"), QStringLiteral("Ativo/Inativo"));
   v->addWidget(gridItens, 1);
+  new TGrdEditorItens(gridItens);
   ChildCtrl->OnCopyRecords = [this](QObject*, int, int Para, bool Todos, bool Sobrepoe) {
     Modulo->CopiaParaColigada(Para, Todos, Sobrepoe);
   };

@@ -78,8 +78,8 @@ void TfvGradeNumerada::btnAssistenteClick()
 
 void RegistraGradeNumerada()
 {
-  RegisterFormPair(QStringLiteral("TfvGradeNumerada"),
-                   [] { FormRegistry->RegisterPair(fvGradeNumerada, fdGradeNumerada); });
+  // not among the pairs the main window registers at its start: the list finds its form here
+  FormRegistry->RegisterPair(fvGradeNumerada, fdGradeNumerada);
   RegisterMenuTarget(QStringLiteral("TfvGradeNumerada"), [] {
     TfQXSChild::ShowChildForm(TFormReference(fvGradeNumerada), FormClassOf<TfvGradeNumerada>(), false);
   });

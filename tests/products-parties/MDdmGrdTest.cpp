@@ -123,6 +123,21 @@ TEST_P(GrdDm, UsedGridIsNotDeleted)
   EXPECT_FALSE(Dm->qGrd->Database()->InTransaction());
 }
 
+// The use check takes the grid's code as a value: a code with an apostrophe used by a
+// product keeps its grid.
+TEST_P(GrdDm, UsedGridWithAnApostropheInItsCodeIsKept)
+{
+  Grade("D'AGUA");
+  Exec("INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODGRD) VALUES (1, 5, '01', 'D''AGUA')");
+  ASSERT_TRUE(Dm->qGrd->Locate(QStringLiteral("CODGRD"), QStringLiteral("D'AGUA")));
+  {
+    qxui::Script script;
+    script.Answer(mrOk, QStringLiteral("Exclusão inválida, registro é referenciado por outra(s)tabela(s)."));
+    EXPECT_THROW(Dm->qGrd->Delete(), EAbort);
+  }
+  EXPECT_EQ(Linhas("SELECT CODGRD, (SELECT COUNT(*) FROM TITMGRD) FROM TGRD"), "D'AGUA,3");
+}
+
 // A copy to company 2: the current grid alone, then every grid; without overwrite a grid
 // company 2 has stops the copy with the composite message, with it the grid is updated.
 TEST_P(GrdDm, CopiesToAnotherCompany)
