@@ -12,6 +12,8 @@
 #include "QXSLookup.h"
 #include "QXSLookupSearch.h"
 #include "QXSMask.h"
+#include "QXSSQLUtils.h"
+#include "QXSViewTools.h"
 #include "core/Exception.h"
 #include "db/TField.h"
 #include "ui/Actions.h"
@@ -26,6 +28,19 @@
 #include <QtWidgets/QVBoxLayout>
 
 TfdProduto* fdProduto = nullptr;
+
+namespace {
+
+TServicoNumSerie* GServicoNumSerie = nullptr;
+
+const QString kSemNumSerie =
+    QStringLiteral("Ainda não disponível: os números de série chegam com o módulo de estoque.");
+
+}  // namespace
+
+TServicoNumSerie* ServicoNumSerie() { return GServicoNumSerie; }
+
+void SetServicoNumSerie(TServicoNumSerie* Servico) { GServicoNumSerie = Servico; }
 
 namespace {
 
@@ -402,6 +417,27 @@ TfdProduto::TfdProduto(QWidget* Owner) : TfQXSEdit(Owner)
   frmPrdLocBase->setObjectName(QStringLiteral("frmPrdLocBase"));
   flb->addWidget(frmPrdLocBase);
 
+  // Números de séries
+  tsNumSerie = NovaPagina("tsNumSerie", QStringLiteral("Números de séries"));
+  auto* fns2 = new QVBoxLayout(tsNumSerie);
+  btnVisualizarNumSerie = new QPushButton(QStringLiteral("Carregar Números de Série"), tsNumSerie);
+  btnVisualizarNumSerie->setObjectName(QStringLiteral("btnVisualizarNumSerie"));
+  fns2->addWidget(btnVisualizarNumSerie, 0, Qt::AlignLeft);
+  NumSeries = CriaGrade(tsNumSerie, "NumSerie",
+                        {{"NUMSERIE", "Número de Série"},
+                         {"DATAFABRICACAO", "Data de Fabricação"},
+                         {"LOOKFILIAL", "Filial"},
+                         {"CODLOC", "Local"},
+                         {"LOOKLOTE", "Lote"}});
+  NumSeries.Painel->OnLinkForm = [this](QObject*, TFormReference& R, TFormClass& C) {
+    if (!ServicoNumSerie())
+      throw Exception(kSemNumSerie);
+    PreparaNumSerie();
+    ServicoNumSerie()->LigaFormNumSerie(this, R, C);
+  };
+  SetControlOnClick(btnVisualizarNumSerie, [this] { btnVisualizarNumSerieClick(); });
+  connect(cUSANUMSERIE, &QAbstractButton::clicked, this, Guarded([this] { cUSANUMSERIEClick(); }));
+
   SetControlOnClick(btnSalvar, [this] { btnSalvarProdutoClick(); });
   SetControlOnClick(btnOK, [this] {
     PostaComplementos();
@@ -569,6 +605,63 @@ void TfdProduto::ConfiguraParametros()
   }
   MostraPagina(tsLocalBase, p->TipoCtrlLocBase() != 0);
   frmPrdLocBase->SetAtivo(p->TipoCtrlLocBase() != 0);
+  AjustaFormatos();
+  const bool numSerie = ServicoNumSerie() != nullptr;
+  btnVisualizarNumSerie->setEnabled(numSerie);
+  btnVisualizarNumSerie->setToolTip(numSerie ? QString() : kSemNumSerie);
+  for (TQXSViewButton* b :
+       {NumSeries.Painel->ButtonNew, NumSeries.Painel->ButtonEdit, NumSeries.Painel->ButtonDelete}) {
+    b->SetEnabled(numSerie);
+    if (!numSerie)
+      b->SetHint(kSemNumSerie);
+    NumSeries.Painel->SetButtonEnabled(b, numSerie);
+  }
+  NumSeries.Painel->setToolTip(numSerie ? QString() : kSemNumSerie);
+  if (numSerie)
+    NumSeries.Fonte->SetDataSet(ServicoNumSerie()->NumSeries());
+}
+
+// Numbers shown with the company's decimals; prices with the product's own when it has them.
+// The edits already showing a field whose format changed show it again.
+void TfdProduto::AjustaFormatos()
+{
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  if (!p || !Modulo || !Modulo->qPrd->Active())
+    return;
+  TDataSet* d = Modulo->qPrd;
+  QSet<TField*> mudados;
+  const auto formata = [&mudados](TDataSet* D, const QString& Campo, int Casas) {
+    TField* f = D->FindField(Campo);
+    const QString formato = FormatColumnMask(Casas);
+    if (f && f->DisplayFormat != formato) {
+      f->DisplayFormat = formato;
+      mudados.insert(f);
+    }
+  };
+  const bool proprias = !d->IsEmpty() && d->FieldByName(QStringLiteral("USANUMDECPRECO"))->AsInteger() == 1;
+  const int casasPreco = proprias ? d->FieldByName(QStringLiteral("NUMDECPRECO"))->AsInteger() : p->NumDecValores();
+  for (int i = 1; i <= 5; ++i)
+    formata(d, QStringLiteral("PRECO%1").arg(i), casasPreco);
+  for (int i = 1; i <= 3; ++i)
+    for (const char* c : {"ESTOQUEMINIMO%1", "ESTOQUEMAXIMO%1", "PONTODEPEDIDO%1"})
+      formata(d, QString::fromLatin1(c).arg(i), p->NumDecSaldo());
+  formata(d, QStringLiteral("SALDOGERALFISICO"), p->NumDecSaldo());
+  for (const char* c : {"PERCENTCOMISSAO", "PERCENTCOMISSAO2", "PERCENTCOMISSAO3", "DESCONTOVENDA", "DESCONTOCOMPRA",
+                        "FATORREDUCAOICMS"})
+    formata(d, QString::fromLatin1(c), 2);
+  for (const char* c : {"PERCENTFORNECIMENTO", "FATOREMBALAGEM"})
+    formata(Modulo->qPrdCfo, QString::fromLatin1(c), 2);
+  formata(d, QStringLiteral("MARGEMLUCROFISC"), 4);
+  formata(d, QStringLiteral("PESOLIQUIDO"), p->NumDecPeso());
+  formata(d, QStringLiteral("PESOBRUTO"), p->NumDecPeso());
+  for (const char* c : {"CUSTOUNITARIO", "CUSTOMEDIO", "CUSTOREPOSICAO", "CUSTOREPOSICAOB", "SALDOGERALFINANC"})
+    formata(d, QString::fromLatin1(c), p->NumDecCusto());
+  if (mudados.isEmpty())
+    return;
+  for (QWidget* w : findChildren<QWidget*>())
+    if (auto* c = dynamic_cast<IQXSDataAware*>(w))
+      if (TFieldDataLink* l = c->GetDataLink(); l && mudados.contains(l->Field()) && !l->Modified())
+        l->Reset();
 }
 
 void TfdProduto::AtualizaProdutoCorrente()
@@ -579,7 +672,37 @@ void TfdProduto::AtualizaProdutoCorrente()
   frmPrdLocBase->SetProduto(d->IsEmpty() ? 0 : d->FieldByName(QStringLiteral("IDPRD"))->AsInteger());
   gbLote->setEnabled(d->FieldByName(QStringLiteral("CONTROLADOPORLOTE"))->AsInteger() == 1);
   btnGeraEAN->setEnabled(!d->IsEmpty() && d->FieldByName(QStringLiteral("ULTIMONIVEL"))->AsInteger() == 1);
+  AjustaFormatos();
+  // the serial numbers are read on demand, for the product shown
+  const bool usaNumSerie = !d->IsEmpty() && d->FieldByName(QStringLiteral("USANUMSERIE"))->AsInteger() == 1;
+  MostraPagina(tsNumSerie, usaNumSerie);
+  gbNumSerie->setEnabled(usaNumSerie);
+  if (TServicoNumSerie* s = ServicoNumSerie(); s && s->NumSeries() && d->State() == dsBrowse)
+    s->NumSeries()->Close();
 }
+
+void TfdProduto::cUSANUMSERIEClick()
+{
+  MostraPagina(tsNumSerie, cUSANUMSERIE->isChecked());
+  gbNumSerie->setEnabled(cUSANUMSERIE->isChecked());
+}
+
+// The serial-number module told which product it serves, its numbers opened.
+void TfdProduto::PreparaNumSerie()
+{
+  TServicoNumSerie* s = ServicoNumSerie();
+  if (!s)
+    throw Exception(kSemNumSerie);
+  TDataSet* d = Modulo->qPrd;
+  NumSeries.Fonte->SetDataSet(s->NumSeries());
+  s->Prepara(d->FieldByName(QStringLiteral("IDPRD"))->AsInteger(),
+             d->FieldByName(QStringLiteral("CONTROLADOPORLOTE"))->AsInteger() == 1,
+             d->FieldByName(QStringLiteral("MASCARANUMSERIE"))->AsString());
+  if (s->NumSeries() && !s->NumSeries()->Active())
+    s->NumSeries()->Open();
+}
+
+void TfdProduto::btnVisualizarNumSerieClick() { PreparaNumSerie(); }
 
 void TfdProduto::cCONTROLADOPORLOTEClick() { gbLote->setEnabled(cCONTROLADOPORLOTE->isChecked()); }
 

@@ -20,6 +20,21 @@ class TQXSDBRadioGroup;
 class TdmProduto;
 class TfrmPrdLocBase;
 
+// The serial numbers of a product, served by the stock module once it installs them: its
+// serial-number dataset and the edit form of one number. Until then the product form's
+// serial-number commands stay disabled with the reason in their hint.
+class TServicoNumSerie {
+public:
+  virtual ~TServicoNumSerie() = default;
+  virtual TDataSet* NumSeries() = 0;
+  // Keeps the product, whether it is lot-controlled and its mask, and reopens the numbers.
+  virtual void Prepara(int IdPrd, bool ControladoPorLote, const QString& Mascara) = 0;
+  // The edit form of one serial number, linked to the page's panel.
+  virtual void LigaFormNumSerie(QWidget* Dono, TFormReference& Reference, TFormClass& FormClass) = 0;
+};
+TServicoNumSerie* ServicoNumSerie();
+void SetServicoNumSerie(TServicoNumSerie* Servico);
+
 // The product code edit: after the masked edit's own exit checks, the form's.
 class TPrdCodigoEdit : public TQXSDBEditMask {
   Q_OBJECT
@@ -65,6 +80,7 @@ public:
   QWidget* tsCompl = nullptr;
   QWidget* tsGradeNumerada = nullptr;
   QWidget* tsCodigoBarras = nullptr;
+  QWidget* tsNumSerie = nullptr;
 
   // A detail page: the rows of one detail dataset of the product in a grid, with the
   // buttons that add, change and remove them.
@@ -83,6 +99,8 @@ public:
   TGradeDetalhe Funcionarios;
   TGradeDetalhe CodigosEAN;
   TGradeDetalhe Complementos;
+  TGradeDetalhe NumSeries;
+  QPushButton* btnVisualizarNumSerie = nullptr;
   QPushButton* btnAgrupaCliFor = nullptr;
   QPushButton* btnGeraEAN = nullptr;
   TQXSDBEdit* cValorCompl = nullptr;
@@ -195,6 +213,10 @@ private:
   void MostraPagina(QWidget* Pagina, bool Visivel);
   void ConfiguraParametros();
   void AtualizaProdutoCorrente();
+  void AjustaFormatos();
+  void cUSANUMSERIEClick();
+  void PreparaNumSerie();
+  void btnVisualizarNumSerieClick();
   void btnSalvarProdutoClick();
   void PostaComplementos();
   std::function<void(TDataSet*)> FAposMover;

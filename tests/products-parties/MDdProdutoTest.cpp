@@ -2,6 +2,8 @@
 // or undone, the save checks, and the code's exit check with the next free code.
 #include "ProdutoJanelasFixture.h"
 #include "QXSAutoInc.h"
+#include "QXSViewTools.h"
+#include "db/TClientDataSet.h"
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 
@@ -169,6 +171,135 @@ TEST_P(FormProduto, AnEditedGroupKeepsItsCode)
   Clica(f->btnSalvar);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT CODIGOPRD, NOMEFANTASIA, NUMNOFABRIC FROM TPRD ORDER BY IDPRD")),
             QStringLiteral("01,Grupo Marmores,F-9;01.001,Item,F-9"));
+}
+
+// Numbers show the company's decimals in the list and in the form; a product with decimals
+// of its own shows its prices with them.
+TEST_P(FormProduto, NumbersShowTheCompanysDecimals)
+{
+  Parametro("NUMDECVALORES", 3);
+  Parametro("NUMDECSALDO", 1);
+  Parametro("NUMDECPESO", 4);
+  Parametro("NUMDECCUSTO", 0);
+  Parametro("USAPRECOPROD1", 1);
+  Produto(1, "01", "Chapa");
+  Produto(2, "02", "Ladrilho");
+  Exec(
+      QStringLiteral("UPDATE TPRD SET PRECO1 = 1234.5, PESOLIQUIDO = 2.5, CUSTOMEDIO = 10.6, ESTOQUEMINIMO1 = 7, "
+                     "MARGEMLUCROFISC = 1.5, DESCONTOVENDA = 3"));
+  Exec(QStringLiteral("UPDATE TPRD SET USANUMDECPRECO = 1, NUMDECPRECO = 1 WHERE IDPRD = 2"));
+  QPointer<TfvProduto> lista = AbreLista();
+  ASSERT_TRUE(lista);
+  int preco = -1;
+  for (int i = 0; i < lista->Grid->ColumnCount(); ++i)
+    if (lista->Grid->Columns(i)->FieldName == QLatin1String("PRECO1"))
+      preco = i;
+  ASSERT_GE(preco, 0);
+  EXPECT_EQ(lista->Grid->model()->index(0, preco).data().toString(), QStringLiteral("1.234,500"));
+
+  Clica(lista->btnEditar);
+  QPointer<TfdProduto> f = fdProduto;
+  ASSERT_TRUE(f);
+  const auto texto = [&f](const char* Nome) {
+    auto* e = f->findChild<TQXSDBEdit*>(QString::fromLatin1(Nome));
+    return e ? e->text() : QStringLiteral("(sem %1)").arg(QString::fromLatin1(Nome));
+  };
+  const struct {
+    const char* Controle;
+    const char* Texto;
+  } casos[] = {
+      {"cPRECO1", "1.234,500"},   {"cPESOLIQUIDO", "2,5000"},     {"cCUSTOMEDIO", "11"},
+      {"cESTOQUEMINIMO1", "7,0"}, {"cMARGEMLUCROFISC", "1,5000"}, {"cDESCONTOVENDA", "3,00"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(texto(c.Controle), QString::fromUtf8(c.Texto)) << c.Controle;
+
+  // the next product has decimals of its own for its prices
+  Clica(f->btnNext);
+  ASSERT_EQ(f->cCODIGOPRD->text(), QStringLiteral("02"));
+  EXPECT_EQ(texto("cPRECO1"), QStringLiteral("1.234,5"));
+  EXPECT_EQ(texto("cPESOLIQUIDO"), QStringLiteral("2,5000"));
+}
+
+// The stock module's serial numbers as the product form sees them: the numbers of the product
+// last prepared, and what it was prepared with.
+class TNumSeriesDeTeste : public TServicoNumSerie {
+public:
+  TNumSeriesDeTeste()
+  {
+    Numeros.FieldDefs()->Add(QStringLiteral("NUMSERIE"), ftString, 20);
+    Numeros.CreateDataSet();
+    Numeros.Close();
+  }
+  TDataSet* NumSeries() override { return &Numeros; }
+  void Prepara(int IdPrd, bool ControladoPorLote, const QString& Mascara) override
+  {
+    Preparado = QStringLiteral("%1,%2,%3").arg(IdPrd).arg(ControladoPorLote).arg(Mascara);
+    Numeros.Close();
+    Numeros.CreateDataSet();
+    for (const char* n : {"SN-001", "SN-002"})
+      Numeros.AppendRecord({QString::fromLatin1(n)});
+  }
+  void LigaFormNumSerie(QWidget*, TFormReference&, TFormClass&) override { ++Ligacoes; }
+  TClientDataSet Numeros;
+  QString Preparado;
+  int Ligacoes = 0;
+};
+
+struct TInstalaNumSeries {
+  explicit TInstalaNumSeries(TServicoNumSerie* S) { SetServicoNumSerie(S); }
+  ~TInstalaNumSeries() { SetServicoNumSerie(nullptr); }
+};
+
+// The serial-number page shows for a product that uses serial numbers; until the stock module serves the
+// numbers its commands stay disabled with the reason, and once served "Carregar Números de
+// Série" hands it the product, its lot control and its mask and lists the numbers.
+TEST_P(FormProduto, TheSerialNumberPageAsksTheStockModule)
+{
+  Produto(1, "01", "Sem série");
+  Produto(2, "02", "Com série");
+  Exec(
+      QStringLiteral("UPDATE TPRD SET USANUMSERIE = 1, CONTROLADOPORLOTE = 1, MASCARANUMSERIE = '###-##' WHERE "
+                     "IDPRD = 2"));
+  QPointer<TfvProduto> lista = AbreLista();
+  ASSERT_TRUE(lista);
+  Clica(lista->btnEditar);
+  QPointer<TfdProduto> f = fdProduto;
+  ASSERT_TRUE(f);
+  const int pagina = f->PageCtrl->indexOf(f->tsNumSerie);
+  EXPECT_FALSE(f->PageCtrl->isTabVisible(pagina));
+  Clica(f->btnNext);
+  ASSERT_EQ(f->cCODIGOPRD->text(), QStringLiteral("02"));
+  EXPECT_TRUE(f->PageCtrl->isTabVisible(pagina));
+  EXPECT_FALSE(f->btnVisualizarNumSerie->isEnabled());
+  EXPECT_TRUE(f->btnVisualizarNumSerie->toolTip().contains(QStringLiteral("módulo de estoque")));
+  for (TQXSViewButton* b : {f->NumSeries.Painel->ButtonNew, f->NumSeries.Painel->ButtonEdit})
+    EXPECT_FALSE(b->Button()->isEnabled());
+  f->close();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(f);
+
+  // the form opened once the stock module serves the numbers
+  TNumSeriesDeTeste servico;
+  TInstalaNumSeries instalado(&servico);
+  Clica(lista->btnEditar);
+  f = fdProduto;
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->cCODIGOPRD->text(), QStringLiteral("02"));
+  ASSERT_TRUE(f->btnVisualizarNumSerie->isEnabled());
+  EXPECT_TRUE(f->NumSeries.Painel->ButtonNew->Enabled());
+  f->PageCtrl->setCurrentWidget(f->tsNumSerie);
+  Clica(f->btnVisualizarNumSerie);
+  EXPECT_EQ(servico.Preparado, QStringLiteral("2,1,###-##"));
+  ASSERT_TRUE(servico.Numeros.Active());
+  QAbstractItemModel* m = f->NumSeries.Grade->model();
+  ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(m->index(1, 0).data().toString(), QStringLiteral("SN-002"));
+  // moving to another product closes the numbers until they are asked for again
+  Clica(f->btnPrior);
+  EXPECT_FALSE(servico.Numeros.Active());
+  f->close();
+  QCoreApplication::processEvents();
 }
 
 QX_INSTANTIATE_DB_TEST(FormProduto);
