@@ -20,6 +20,7 @@
 #include "MDvGradeNumerada.h"
 #include "MDvGrd.h"
 #include "MDvFormaPagamento.h"
+#include "Mdvfilial.h"
 
 void RegistraProdutosParceiros()
 {
@@ -44,4 +45,5 @@ void RegistraProdutosParceiros()
   RegistraGradeNumerada();
   RegistraGrd();
   RegistraFormaPagamento();
+  RegistraMDFilial();
 }
