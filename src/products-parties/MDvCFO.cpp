@@ -1,6 +1,7 @@
 #include "MDvCFO.h"
 #include "DlgFiltro.h"
 #include "MDmCFO.h"
+#include "QXSBDE.h"
 #include "QXSApplication.h"
 #include "QXSControls.h"
 #include "UserAutz.h"

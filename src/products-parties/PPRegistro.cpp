@@ -19,6 +19,8 @@
 #include "MDvFab.h"
 #include "MDvGradeNumerada.h"
 #include "MDvGrd.h"
+#include "MDvFormaPagamento.h"
+#include "Mdvfilial.h"
 
 void RegistraProdutosParceiros()
 {
@@ -42,4 +44,6 @@ void RegistraProdutosParceiros()
   RegistraFab();
   RegistraGradeNumerada();
   RegistraGrd();
+  RegistraFormaPagamento();
+  RegistraMDFilial();
 }

@@ -246,6 +246,9 @@ void TMainform::CriaMenus()
       {"mnuBancos", "TfvBancos"}, {"mnuUsuarios", "TfvUserMD"},       {"mnuPerfil", "TfvPerfilMD"}};
   for (const auto& g : globais)
     SetTarget(Item(QString::fromLatin1(g[0])), QString::fromLatin1(g[1]));
+  // the branches with their default accounting, where the module registered them
+  if (IsMenuTargetRegistered(QStringLiteral("TfvMDFilial")))
+    SetTarget(Item(QStringLiteral("mnuFiliais")), QStringLiteral("TfvMDFilial"));
   SetMissingReason(QStringLiteral("mnuUsuarios"), kMsgUsuariosModulo);
   SetMissingReason(QStringLiteral("mnuPerfil"), kMsgPerfisModulo);
 
