@@ -19,6 +19,7 @@
 #include "MDvFab.h"
 #include "MDvGradeNumerada.h"
 #include "MDvGrd.h"
+#include "MDRegistroTabAux.h"
 
 void RegistraProdutosParceiros()
 {
@@ -42,4 +43,5 @@ void RegistraProdutosParceiros()
   RegistraFab();
   RegistraGradeNumerada();
   RegistraGrd();
+  RegistraTabelasAuxiliares();
 }
