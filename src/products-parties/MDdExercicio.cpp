@@ -1,4 +1,5 @@
 #include "MDdExercicio.h"
+#include "QXSBDE.h"
 #include "QXSControls.h"
 #include "TBmExercicio.h"
 

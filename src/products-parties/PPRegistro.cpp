@@ -21,6 +21,7 @@
 #include "MDvGrd.h"
 #include "MDvFormaPagamento.h"
 #include "Mdvfilial.h"
+#include "MDRegistroTabAux.h"
 
 void RegistraProdutosParceiros()
 {
@@ -46,4 +47,5 @@ void RegistraProdutosParceiros()
   RegistraGrd();
   RegistraFormaPagamento();
   RegistraMDFilial();
+  RegistraTabelasAuxiliares();
 }
